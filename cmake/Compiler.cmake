@@ -1,0 +1,33 @@
+# Compiler set-up shared by every target of ours.
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+    # Relative paths and no directory hashing, so that a fresh clone in another folder hits the cache.
+    set(ORV_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+    set(CMAKE_C_COMPILER_LAUNCHER ${ORV_LAUNCHER})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${ORV_LAUNCHER})
+endif()
+
+if(ORV_SANITIZE)
+    set(ORV_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_compile_options(${ORV_SANITIZER_FLAGS} -O1)
+    add_link_options(${ORV_SANITIZER_FLAGS})
+endif()
+
+if(ORV_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(orv_defaults target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# Narrow literals of the game code are GBK at run time, as on the wire and in the content.
+# clang has no GBK execution charset; the fuzz build goes without.
+function(orv_gbk target)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=GBK)
+    endif()
+endfunction()

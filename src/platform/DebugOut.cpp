@@ -1,0 +1,82 @@
+#include "platform/DebugOut.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace
+{
+
+// The viewer listens on a local datagram socket; its path may be moved by ORV_DEBUG_SOCKET.
+const char* ViewerPath()
+{
+    const char* path = std::getenv("ORV_DEBUG_SOCKET");
+    return path && *path ? path : "/tmp/orvclient-debugout.sock";
+}
+
+class ViewerSink
+{
+public:
+    ~ViewerSink()
+    {
+        if (m_socket >= 0) close(m_socket);
+    }
+
+    void Send(const char* line, size_t length)
+    {
+        if (m_socket < 0)
+        {
+            m_socket = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (m_socket < 0) return;
+            std::memset(&m_address, 0, sizeof(m_address));
+            m_address.sun_family = AF_UNIX;
+            std::strncpy(m_address.sun_path, ViewerPath(), sizeof(m_address.sun_path) - 1);
+        }
+        // No listener or a full queue: the line is dropped, the caller never waits.
+        sendto(m_socket, line, length, MSG_DONTWAIT | MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&m_address),
+               sizeof(m_address));
+    }
+
+private:
+    int m_socket = -1;
+    sockaddr_un m_address{};
+};
+
+std::mutex g_mutex;
+orv::DebugLineHook g_hook;
+ViewerSink g_sink;
+
+} // namespace
+
+void DbgOut(const char* format, ...)
+{
+    char line[2048];
+    va_list args;
+    va_start(args, format);
+    int length = std::vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    if (length < 0) return;
+    size_t size = static_cast<size_t>(length) < sizeof(line) ? static_cast<size_t>(length) : sizeof(line) - 1;
+
+    std::lock_guard lock(g_mutex);
+    if (g_hook)
+        g_hook(std::string_view(line, size));
+    else
+        g_sink.Send(line, size);
+}
+
+namespace orv
+{
+void SetDebugLineHook(DebugLineHook hook)
+{
+    std::lock_guard lock(g_mutex);
+    g_hook = std::move(hook);
+}
+} // namespace orv
