@@ -25,9 +25,11 @@ function(orv_defaults target)
 endfunction()
 
 # Narrow literals of the game code are GBK at run time, as on the wire and in the content.
+# GB18030 gives the same bytes for every GBK text and, unlike GBK, can encode the few
+# non-GBK literals inside the standard headers (<chrono> has one).
 # clang has no GBK execution charset; the fuzz build goes without.
 function(orv_gbk target)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-        target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=GBK)
+        target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=GB18030)
     endif()
 endfunction()
