@@ -17,7 +17,8 @@ int CThread::Run()
 
 bool CThread::Start()
 {
-    if (m_Thread.joinable()) return false;
+    if (m_bStarted) return false;
+    m_bStarted = true;
     m_bRunning.store(1);
     try
     {

@@ -34,5 +34,6 @@ protected:
 private:
     std::atomic<int> m_bRunning{0};
     std::atomic<bool> m_bStopRequested{false};
+    bool m_bStarted = false;
     std::thread m_Thread;
 };
