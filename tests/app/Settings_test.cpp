@@ -18,7 +18,9 @@ TEST(ClientSettings, FileValuesReplaceDefaultsAndBadLinesKeepThem)
     key[255] = 'F';
     CLIENT_SETTINGS defaults = DefaultClientSettings();
     CLIENT_SETTINGS settings = ParseClientSettings("# comment\n"
-                                                   "packet_key = " + key + "\r\n"
+                                                   "packet_key = " +
+                                                   key +
+                                                   "\r\n"
                                                    "key_quest=abc\n"
                                                    "key_aflist = \n"
                                                    "screenshot_table = 12\n"
