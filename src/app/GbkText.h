@@ -1,0 +1,20 @@
+#pragma once
+// Character stepping in the GBK code page: a lead byte 0x81 to 0xFE and the byte after it form one
+// character. Text helpers step by character so that a double-byte character is never split and its
+// second byte (which may look like an ASCII letter, a backslash or a symbol) is never read alone.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+inline bool IsGbkLeadByte(uint8_t byte)
+{
+    return byte >= 0x81 && byte <= 0xFE;
+}
+
+// Bytes of the character at `pos`: 2 for a lead byte followed by another byte, else 1; 0 at the end.
+inline size_t GbkCharSize(std::string_view text, size_t pos)
+{
+    if (pos >= text.size()) return 0;
+    return IsGbkLeadByte(static_cast<uint8_t>(text[pos])) && pos + 1 < text.size() ? 2 : 1;
+}
