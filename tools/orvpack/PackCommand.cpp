@@ -39,7 +39,8 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args)
         if (args[i] == "--key" || args[i] == "-o")
         {
             if (i + 1 == args.size()) return std::nullopt;
-            (args[i] == "--key" ? parsed.key : parsed.outputDir) = args[++i];
+            std::string& value = args[i] == "--key" ? parsed.key : parsed.outputDir;
+            value = args[++i];
         }
         else
             parsed.positional.push_back(args[i]);
