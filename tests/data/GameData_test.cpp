@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -33,7 +34,7 @@ void ExpectEntry(const CGameDataEntry* entry, const std::vector<uint8_t>& data)
 {
     ASSERT_NE(entry, nullptr);
     ASSERT_EQ(entry->GetSize(), data.size());
-    EXPECT_EQ(std::memcmp(entry->GetData(), data.data(), data.size()), 0);
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), reinterpret_cast<const uint8_t*>(entry->GetData())));
     EXPECT_EQ(entry->GetData()[data.size()], '\0') << "data copies end in a terminator";
 }
 
