@@ -5,37 +5,39 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <unistd.h>
 
 namespace
 {
 
-const std::string& FuzzFilePath()
+// One file for the whole run, removed at exit.
+char g_path[] = "/tmp/archive_fuzz-XXXXXX";
+
+const char* FuzzFilePath()
 {
-    static const std::string path = []
+    static const bool made = []
     {
-        std::string pattern = "/tmp/archive_fuzz-XXXXXX";
-        int fd = mkstemp(pattern.data());
+        int fd = mkstemp(g_path);
         if (fd >= 0) close(fd);
+        std::atexit([] { unlink(g_path); });
         orv::SetDebugLineHook([](std::string_view) {});
-        return pattern;
+        return fd >= 0;
     }();
-    return path;
+    return made ? g_path : nullptr;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string& path = FuzzFilePath();
-    FILE* file = std::fopen(path.c_str(), "wb");
+    const char* path = FuzzFilePath();
+    FILE* file = path ? std::fopen(path, "wb") : nullptr;
     if (!file) return 0;
     std::fwrite(data, 1, size, file);
     std::fclose(file);
 
     CGameData plain;
-    if (plain.SetFile(path.c_str(), 0, nullptr, 0, 1))
+    if (plain.SetFile(path, 0, nullptr, 0, 1))
     {
         for (CGameDataEntry* entry = plain.GetFirst(); entry; entry = plain.GetNext())
         {
@@ -47,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     plain.ReadEntry("xxx");
 
     CGameData ciphered;
-    ciphered.SetFile(path.c_str(), 1, "0123456789abcdef", 16, 1);
+    ciphered.SetFile(path, 1, "0123456789abcdef", 16, 1);
     ciphered.Find("AFList");
     return 0;
 }
