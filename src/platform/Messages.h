@@ -2,7 +2,8 @@
 // Window messages and the message queue of the main window, shaped as the game code expects them:
 // post, send (synchronous), peek with and without removal, get, translate and dispatch.
 // The queue exists before and without a window; messages posted to no window are returned by
-// PeekMessage/GetMessage and dispatched to nobody.
+// PeekMessage/GetMessage and dispatched to nobody. Any thread may post; only the main thread
+// peeks, gets, sends and dispatches.
 
 #include "platform/Types.h"
 
