@@ -41,7 +41,7 @@ enum class WindowEventKind
     FocusLost,
     Resized, // width, height
     Minimized,
-    Restored, // width, height
+    Restored, // to the current client size
     Close,
 };
 void InjectWindowEvent(WindowEventKind kind, int width = 0, int height = 0);

@@ -27,6 +27,7 @@ std::condition_variable g_posted;
 std::deque<MSG> g_queue;
 std::vector<Timer> g_timers;
 bool g_quitPending = false;
+uint64_t g_postCount = 0; // lets a waiting GetMessage see that something arrived
 int g_quitCode = 0;
 
 bool IsDue(DWORD now, DWORD due)
@@ -85,7 +86,7 @@ std::chrono::milliseconds TimeToNextTimer()
     DWORD now = GetTickCount();
     int32_t wait = 10;
     for (const Timer& timer : g_timers)
-        wait = std::min(wait, std::max<int32_t>(0, static_cast<int32_t>(timer.due - now)));
+        wait = std::min(wait, std::max<int32_t>(1, static_cast<int32_t>(timer.due - now)));
     return std::chrono::milliseconds(wait);
 }
 } // namespace
@@ -103,6 +104,7 @@ void PostMessageFirst(const MSG& msg)
     {
         std::lock_guard lock(g_mutex);
         g_queue.push_front(msg);
+        ++g_postCount;
     }
     g_posted.notify_all();
 }
@@ -115,6 +117,7 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         std::lock_guard lock(g_mutex);
         g_queue.push_back(msg);
+        ++g_postCount;
     }
     g_posted.notify_all();
     return TRUE;
@@ -139,14 +142,17 @@ BOOL GetMessage(MSG* msg, HWND hWnd, UINT filterMin, UINT filterMax)
 {
     if (!msg) return FALSE;
     // SDL has no wake-up for us, so the wait is short and the pump runs again after it.
-    while (!PeekMessage(msg, hWnd, filterMin, filterMax, PM_REMOVE))
+    for (;;)
     {
-        std::unique_lock lock(g_mutex);
-        if (!g_queue.empty() || g_quitPending) continue;
-        lock.unlock();
+        uint64_t seen;
+        {
+            std::lock_guard lock(g_mutex);
+            seen = g_postCount;
+        }
+        if (PeekMessage(msg, hWnd, filterMin, filterMax, PM_REMOVE)) break;
         auto wait = TimeToNextTimer();
-        lock.lock();
-        g_posted.wait_for(lock, wait, [] { return !g_queue.empty() || g_quitPending; });
+        std::unique_lock lock(g_mutex);
+        g_posted.wait_for(lock, wait, [&] { return g_postCount != seen; });
     }
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
@@ -171,6 +177,7 @@ void PostQuitMessage(int exitCode)
         std::lock_guard lock(g_mutex);
         g_quitPending = true;
         g_quitCode = exitCode;
+        ++g_postCount;
     }
     g_posted.notify_all();
 }

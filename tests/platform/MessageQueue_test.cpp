@@ -68,8 +68,9 @@ TEST_F(MessageQueue, QuitComesAfterWaitingMessagesWithItsCode)
     EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
-TEST_F(MessageQueue, GetMessageWakesForAPostFromAnotherThread)
+TEST_F(MessageQueue, GetMessageWakesForAMatchingPostFromAnotherThread)
 {
+    PostMessage(nullptr, WM_USER, 0, 0); // outside the filter: GetMessage keeps waiting
     std::thread worker(
         []
         {
@@ -77,9 +78,10 @@ TEST_F(MessageQueue, GetMessageWakesForAPostFromAnotherThread)
             PostMessage(nullptr, WM_FIELD_SOCKET_NOTIFY, 4, 0);
         });
     MSG msg{};
-    EXPECT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_TRUE(GetMessage(&msg, nullptr, WM_FIELD_SOCKET_EVENT, WM_ARENA_FIELD_SOCKET_NOTIFY));
     worker.join();
     EXPECT_EQ(msg.message, WM_FIELD_SOCKET_NOTIFY);
+    EXPECT_EQ(msg.wParam, 4u);
 }
 
 TEST_F(MessageQueue, TimerPostsItsIdOnceHoweverManyPeriodsPassed)
