@@ -1,7 +1,28 @@
 #pragma once
-// The millisecond clock the game code measures intervals with. It wraps after 49.7 days, so
-// intervals are taken as unsigned differences.
+// The millisecond clocks, the high-resolution counter and Sleep. All read one monotonic clock,
+// which tests may advance so that rules of many seconds run in milliseconds.
 
 #include "platform/Types.h"
 
+union LARGE_INTEGER
+{
+    struct
+    {
+        DWORD LowPart;
+        LONG HighPart;
+    } u;
+    int64_t QuadPart;
+};
+
+// Milliseconds on a monotonic clock; wraps after 49.7 days like the system's.
+DWORD GetTickCount();
 DWORD timeGetTime();
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
+void Sleep(DWORD ms);
+
+namespace orv
+{
+// Moves every clock above, and with them the timers, forward without waiting.
+void AdvanceClock(int64_t ms);
+} // namespace orv

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 using BYTE = uint8_t;
+using SHORT = int16_t;
 using WORD = uint16_t;
 using DWORD = uint32_t;
 using UINT = uint32_t;
@@ -11,6 +12,7 @@ using INT = int32_t;
 using BOOL = int32_t;
 using LONG = int32_t;
 using HRESULT = int32_t;
+using UINT_PTR = uintptr_t;
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
@@ -47,3 +49,5 @@ constexpr bool FAILED(HRESULT hr) { return hr < 0; }
 constexpr WORD LOWORD(uintptr_t value) { return static_cast<WORD>(value & 0xFFFF); }
 constexpr WORD HIWORD(uintptr_t value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
 constexpr DWORD MAKELONG(WORD low, WORD high) { return static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16); }
+constexpr WPARAM MAKEWPARAM(WORD low, WORD high) { return MAKELONG(low, high); }
+constexpr LPARAM MAKELPARAM(WORD low, WORD high) { return static_cast<LPARAM>(MAKELONG(low, high)); }

@@ -1,0 +1,37 @@
+#pragma once
+// The one main window of the client: an SDL window whose events become the messages of the
+// queue (platform/Messages.h), handed to the window procedure by DispatchMessage.
+
+#include "platform/Types.h"
+#include "platform/Messages.h"
+
+struct SDL_Window;
+
+namespace orv
+{
+struct MainWindowDesc
+{
+    const char* title = ""; // GBK
+    int width = 800;        // client area in pixels
+    int height = 600;
+    bool fullScreen = false; // a display mode of width x height
+    bool openGl = true;      // a window the GL device can draw into
+    WNDPROC wndProc = nullptr;
+};
+
+// Creates the window (initialising SDL video when needed) and sends WM_CREATE to its procedure.
+// Null when SDL has no usable video driver; the reason goes to the debug output.
+HWND CreateMainWindow(const MainWindowDesc& desc);
+HWND GetMainWindow();
+// For the device backend, which creates its GL context on this window; null for a dead handle.
+SDL_Window* GetSdlWindow(HWND hWnd);
+bool SetWindowFullScreen(HWND hWnd, bool fullScreen, int width, int height);
+} // namespace orv
+
+// Sends WM_DESTROY, then closes the SDL window; the handle stays safe to test with IsWindow.
+BOOL DestroyWindow(HWND hWnd);
+BOOL IsWindow(HWND hWnd);
+// The client area: (0, 0, width, height).
+BOOL GetClientRect(HWND hWnd, RECT* rect);
+// The client area in screen coordinates.
+BOOL GetWindowRect(HWND hWnd, RECT* rect);

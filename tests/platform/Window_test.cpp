@@ -1,0 +1,159 @@
+#include "platform/Clipboard.h"
+#include "platform/Cursor.h"
+#include "platform/Timer.h"
+#include "platform/Window.h"
+#include "QueueHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using orvtest::TakeAllMessages;
+
+namespace
+{
+struct Received
+{
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::vector<Received> g_received;
+
+LRESULT TestWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    g_received.push_back({message, wParam, lParam});
+    if (message == WM_USER) return 42;
+    return DefWindowProc(hWnd, message, wParam, lParam);
+}
+
+class MainWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TakeAllMessages();
+        g_received.clear();
+        orv::MainWindowDesc desc;
+        desc.title = "Orvonline_R";
+        desc.width = 320;
+        desc.height = 240;
+        desc.openGl = false; // the device tests open GL; these need only the window
+        desc.wndProc = TestWndProc;
+        m_window = orv::CreateMainWindow(desc);
+        ASSERT_NE(m_window, nullptr);
+    }
+
+    void TearDown() override
+    {
+        DestroyWindow(m_window);
+        TakeAllMessages();
+    }
+
+    HWND m_window = nullptr;
+};
+} // namespace
+
+TEST_F(MainWindow, CreatesWithItsClientSizeAndSendsCreate)
+{
+    ASSERT_FALSE(g_received.empty());
+    EXPECT_EQ(g_received[0].message, WM_CREATE);
+    EXPECT_TRUE(IsWindow(m_window));
+    EXPECT_EQ(orv::GetMainWindow(), m_window);
+    EXPECT_NE(orv::GetSdlWindow(m_window), nullptr);
+    RECT client{};
+    ASSERT_TRUE(GetClientRect(m_window, &client));
+    EXPECT_EQ(client.right, 320);
+    EXPECT_EQ(client.bottom, 240);
+}
+
+TEST_F(MainWindow, SendIsSynchronousAndPostWaitsForDispatch)
+{
+    g_received.clear();
+    EXPECT_EQ(SendMessage(m_window, WM_USER, 1, 2), 42);
+    ASSERT_EQ(g_received.size(), 1u);
+
+    PostMessage(m_window, WM_FIELD_SOCKET_EVENT, 0, 0x20);
+    EXPECT_EQ(g_received.size(), 1u);
+    MSG msg{};
+    ASSERT_TRUE(PeekMessage(&msg, m_window, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, m_window);
+    DispatchMessage(&msg);
+    ASSERT_EQ(g_received.size(), 2u);
+    EXPECT_EQ(g_received[1].message, WM_FIELD_SOCKET_EVENT);
+    EXPECT_EQ(g_received[1].lParam, 0x20);
+}
+
+TEST_F(MainWindow, TimerReachesTheWindowProcedure)
+{
+    SetTimer(m_window, TIMER_MOVE_FALLBACK, 10, nullptr);
+    MSG msg{};
+    do ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    while (msg.message != WM_TIMER);
+    g_received.clear();
+    DispatchMessage(&msg);
+    ASSERT_EQ(g_received.size(), 1u);
+    EXPECT_EQ(g_received[0].message, WM_TIMER);
+    EXPECT_EQ(g_received[0].wParam, TIMER_MOVE_FALLBACK);
+}
+
+TEST_F(MainWindow, CloseThroughTheDefaultProcedureDestroysWindowAndTimers)
+{
+    SetTimer(m_window, TIMER_KEEP_ALIVE, 10, nullptr);
+    g_received.clear();
+    SendMessage(m_window, WM_CLOSE, 0, 0);
+    ASSERT_EQ(g_received.size(), 2u);
+    EXPECT_EQ(g_received[1].message, WM_DESTROY);
+    EXPECT_FALSE(IsWindow(m_window));
+    EXPECT_EQ(orv::GetSdlWindow(m_window), nullptr);
+    EXPECT_EQ(SendMessage(m_window, WM_USER, 0, 0), 0) << "a dead handle reaches nobody";
+    EXPECT_FALSE(PostMessage(m_window, WM_USER, 0, 0));
+    EXPECT_FALSE(KillTimer(m_window, TIMER_KEEP_ALIVE));
+}
+
+TEST_F(MainWindow, CursorConvertsBetweenScreenAndClient)
+{
+    RECT window{};
+    ASSERT_TRUE(GetWindowRect(m_window, &window));
+    ASSERT_TRUE(SetCursorPos(window.left + 30, window.top + 40));
+    POINT point{};
+    ASSERT_TRUE(GetCursorPos(&point));
+    EXPECT_EQ(point.x, window.left + 30);
+    ASSERT_TRUE(ScreenToClient(m_window, &point));
+    EXPECT_EQ(point.x, 30);
+    EXPECT_EQ(point.y, 40);
+    ASSERT_TRUE(ClientToScreen(m_window, &point));
+    EXPECT_EQ(point.y, window.top + 40);
+
+    RECT clip{window.left, window.top + 10, window.right, window.bottom};
+    EXPECT_TRUE(ClipCursor(&clip));
+    RECT current{};
+    ASSERT_TRUE(GetClipCursor(&current));
+    EXPECT_EQ(current.top, clip.top);
+    EXPECT_TRUE(ClipCursor(nullptr));
+    EXPECT_FALSE(GetClipCursor(&current));
+
+    EXPECT_EQ(ShowCursor(FALSE), -1);
+    EXPECT_EQ(ShowCursor(TRUE), 0);
+}
+
+TEST_F(MainWindow, PumpedSdlEventsBecomeMessages)
+{
+    TakeAllMessages();
+    RECT window{};
+    GetWindowRect(m_window, &window);
+    SetCursorPos(window.left + 12, window.top + 34); // SDL reports the warp as a motion event
+    bool moved = false;
+    for (const MSG& msg : TakeAllMessages())
+        if (msg.message == WM_MOUSEMOVE && msg.hwnd == m_window && msg.lParam == MAKELPARAM(12, 34))
+            moved = true;
+    EXPECT_TRUE(moved);
+}
+
+TEST_F(MainWindow, ClipboardKeepsGbkText)
+{
+    const char text[] = "\xC4\xE3\xBA\xC3 ok"; // 你好 in GBK
+    ASSERT_TRUE(orv::SetClipboardText(text));
+    EXPECT_EQ(orv::GetClipboardText(), text);
+}
