@@ -3,14 +3,13 @@
 // character. Text helpers step by character so that a double-byte character is never split and its
 // second byte (which may look like an ASCII letter, a backslash or a symbol) is never read alone.
 
+#include "platform/TextCodec.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-inline bool IsGbkLeadByte(uint8_t byte)
-{
-    return byte >= 0x81 && byte <= 0xFE;
-}
+using orv::IsGbkLeadByte;
 
 // Bytes of the character at `pos`: 2 for a lead byte followed by another byte, else 1; 0 at the end.
 inline size_t GbkCharSize(std::string_view text, size_t pos)
