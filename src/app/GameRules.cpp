@@ -1,6 +1,7 @@
 #include "app/GameRules.h"
 
 #include "app/GameRuleTables.h"
+#include "app/ItemKind.h"
 #include "app/ParamFactor.h"
 #include "data/InfoCache.h"
 #include "platform/Types.h"

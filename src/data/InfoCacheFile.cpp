@@ -2,6 +2,7 @@
 
 #include "data/InfoCache.h"
 
+#include "app/Sha256.h"
 #include "platform/ByteReader.h"
 #include "platform/ContentPath.h"
 #include "platform/DebugOut.h"
@@ -96,6 +97,11 @@ bool CInfoCache::LoadOmi()
             return false;
         }
     }
+}
+
+void CInfoCache::GetFileDigest(const char* fileName, uint8_t digestOut[32], uint32_t* sizeOut)
+{
+    GetFileSha256(digestOut, sizeOut, fileName);
 }
 
 bool CInfoCache::ReadBlocks(orv::ByteReader& file)

@@ -1,3 +1,4 @@
+#include "app/Sha256.h"
 #include "support/InfoCacheFixture.h"
 
 #include <gtest/gtest.h>
@@ -223,4 +224,26 @@ TEST(InfoCacheFile, SampleContentLoads)
     EXPECT_TRUE(fixture.debugLines.empty());
     EXPECT_NE(cache.GetItemInfo(7001000), nullptr);
     EXPECT_EQ(cache.GetMapInfo(2001)->TileKind, 1);
+}
+
+TEST(InfoCacheFile, DigestIsTheSha256OfTheWholeFile)
+{
+    CInfoCacheFixture fixture;
+    COmiWriter sample = BuildSampleOmi();
+    fixture.Load(sample);
+    uint8_t digest[32], expected[32];
+    uint32_t size = 0;
+    CInfoCache::GetFileDigest(".\\Res-Tex\\omi.tex", digest, &size);
+    Sha256(sample.Bytes().data(), sample.Bytes().size(), expected);
+    EXPECT_EQ(std::memcmp(digest, expected, 32), 0);
+    EXPECT_EQ(size, sample.Bytes().size());
+
+    for (const char* name : {"", ".\\Res-Tex\\missing.tex"})
+    {
+        std::memset(digest, 0xAA, sizeof(digest));
+        size = 7;
+        CInfoCache::GetFileDigest(name, digest, &size);
+        EXPECT_EQ(std::count(digest, digest + 32, 0), 32) << name;
+        EXPECT_EQ(size, 0u);
+    }
 }
