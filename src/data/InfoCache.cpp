@@ -300,13 +300,14 @@ void CInfoCache::CollectBuildingNpcsOfMap(uint16_t mapNumber,
 {
     auto collect = [&](const std::map<int32_t, std::unique_ptr<BUILDINGNPC_INFO>>& records)
     {
-        for (const auto& [key, record] : records)
+        for (const auto& entry : records)
         {
+            const BUILDINGNPC_INFO* record = entry.second.get();
             if (record->MapNum != mapNumber) continue;
             bool listed = std::any_of(listOut.begin(), listOut.end(),
                                       [&](const BUILDINGNPC_INFO* other)
                                       { return other->BuildingMapNum == record->BuildingMapNum; });
-            if (!listed) listOut.push_back(record.get());
+            if (!listed) listOut.push_back(record);
         }
     };
     collect(m_buildings.file);

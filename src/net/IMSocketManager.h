@@ -17,7 +17,7 @@ public:
     int SendMsg(uint16_t type, const void* body, int length);
 
 private:
-    HWND m_hWnd;
+    [[maybe_unused]] HWND m_hWnd; // the window the sockets will report to
 };
 
 extern CIMSocketManager* g_pIMSocketManager;
