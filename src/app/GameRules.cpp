@@ -4,6 +4,7 @@
 #include "app/ItemKind.h"
 #include "app/ParamFactor.h"
 #include "data/InfoCache.h"
+#include "platform/D3DTypes.h"
 #include "platform/Types.h"
 
 #include <algorithm>
@@ -478,6 +479,66 @@ int GetTableIndex2(bool flag, int n)
 int CapPlus30(int n, bool flag)
 {
     return flag ? std::min(n + 30, 300) : n;
+}
+
+float RandomBetween(float a, float b)
+{
+    if (a == b) return a;
+    float low = std::min(a, b);
+    int64_t steps = static_cast<int64_t>(std::trunc(std::abs(a - b))) * 100;
+    if (steps <= 0) return low;
+    return low + static_cast<float>(std::rand() % steps) * 0.01f;
+}
+
+void RandomPointNear(D3DVECTOR& out, const D3DVECTOR& point, int n)
+{
+    n = std::max(n, 10);
+    auto offset = [n]
+    {
+        int32_t random = ((std::rand() & 0x7FFF) << 16) | ((std::rand() & 0xFF) << 8) | (std::rand() & 0xFF);
+        return static_cast<float>(random % (2 * n + 1) - n);
+    };
+    out = point;
+    out.x += offset();
+    out.z += offset();
+}
+
+uint32_t CalcFadeAlpha(float time, int mode, float period, float hold)
+{
+    float opacity = 1;
+    if (period > 0) switch (mode)
+        {
+        case 0:
+        {
+            float half = period / 2;
+            float phase = std::fmod(std::max(time, 0.0f), period);
+            opacity = phase < half ? phase / half : (period - phase) / half;
+            break;
+        }
+        case 1:
+        {
+            float ramp = (period - hold) / 2;
+            if (ramp <= 0)
+                opacity = time < period ? 1 : 0;
+            else if (time < ramp)
+                opacity = time / ramp;
+            else if (time < ramp + hold)
+                opacity = 1;
+            else
+                opacity = (period - time) / ramp;
+            break;
+        }
+        case 2:
+            opacity = time / period;
+            break;
+        case 3:
+            opacity = 1 - time / period;
+            break;
+        default:
+            break;
+        }
+    uint32_t alpha = static_cast<uint32_t>(std::clamp(opacity, 0.0f, 1.0f) * 255);
+    return (alpha << 24) | 0xFFFFFF;
 }
 
 double TruncateDecimals(double x, int places)

@@ -8,6 +8,7 @@
 struct ITEM_INFO;
 struct PARAM_FACTOR;
 struct RECT;
+struct D3DVECTOR;
 
 // The pilot's six stats, as its character record holds them.
 struct GEAR_STAT
@@ -90,6 +91,12 @@ float GetPilotMoveSpeed();
 float GetUnitModelScale(int32_t number, bool altMode);
 
 // Small number helpers.
+float RandomBetween(float a, float b);
+// The point moved in x and z by whole random amounts of at most n (n at least 10).
+void RandomPointNear(D3DVECTOR& out, const D3DVECTOR& point, int n);
+// White (0xFFFFFF) with an alpha in the top byte: 0 a triangle wave over the period; 1 fade in,
+// hold, fade out within the period; 2 fade in over the period, then stay; 3 fade out, then stay clear.
+uint32_t CalcFadeAlpha(float time, int mode, float period, float hold);
 // Bit 1: left and right were swapped; bit 2: top and bottom.
 int NormalizeRect(RECT& rect);
 int GetButtonIndexForType(int type);

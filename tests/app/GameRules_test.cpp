@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -321,6 +323,34 @@ TEST_F(GameRules, SmallNumberHelpers)
     EXPECT_DOUBLE_EQ(TruncateDecimals(-2.789, 1), -2.7);
     EXPECT_DOUBLE_EQ(RoundToHundredths(2.675001), 2.68);
     EXPECT_EQ(CalcLogScale(50), 0);
+
+    std::srand(7);
+    EXPECT_FLOAT_EQ(RandomBetween(3, 3), 3);
+    EXPECT_FLOAT_EQ(RandomBetween(5, 4.5f), 4.5f);
+    for (int i = 0; i < 200; ++i)
+    {
+        float value = RandomBetween(10, 2);
+        EXPECT_GE(value, 2);
+        EXPECT_LT(value, 10);
+        D3DVECTOR near{};
+        RandomPointNear(near, D3DVECTOR{100, 5, -100}, 3);
+        EXPECT_LE(std::abs(near.x - 100), 10);
+        EXPECT_LE(std::abs(near.z + 100), 10);
+        EXPECT_EQ(near.x, std::trunc(near.x));
+        EXPECT_FLOAT_EQ(near.y, 5);
+    }
+
+    struct Fade
+    {
+        float time;
+        int mode;
+        uint32_t alpha;
+    };
+    for (const Fade& f : {Fade{0, 0, 0}, Fade{1, 0, 255}, Fade{0.5f, 0, 127}, Fade{2.5f, 0, 127},
+                          Fade{0.25f, 1, 127}, Fade{1, 1, 255}, Fade{1.75f, 1, 127}, Fade{3, 1, 0},
+                          Fade{1, 2, 127}, Fade{5, 2, 255}, Fade{1, 3, 127}, Fade{5, 3, 0}})
+        EXPECT_EQ(CalcFadeAlpha(f.time, f.mode, 2, 1), (f.alpha << 24) | 0xFFFFFFu)
+            << f.time << " mode " << f.mode;
 }
 
 TEST_F(GameRules, MapInformation)
