@@ -1,5 +1,7 @@
 #include "app/Item.h"
 
+#include "app/ColorText.h"
+#include "app/GbkText.h"
 #include "app/ParamFactor.h"
 #include "data/InfoCache.h"
 
@@ -23,17 +25,6 @@ template <size_t N>
 std::string FieldText(const char (&field)[N])
 {
     return std::string(field, strnlen(field, N));
-}
-
-// The letters of the colour table.
-bool IsColourLetter(char letter)
-{
-    return letter != '\0' && std::strchr("abcegmqrwy", letter) != nullptr;
-}
-
-bool IsGbkLeadByte(uint8_t byte)
-{
-    return byte >= 0x81 && byte <= 0xFE;
 }
 
 std::string Coloured(char letter, const std::string& text)
@@ -231,11 +222,11 @@ void CItem::CloseColourCode(std::string& text)
         if (text[i] != '\\')
         {
             // A double-byte character may carry a backslash as its second byte.
-            i += IsGbkLeadByte(static_cast<uint8_t>(text[i])) && i + 1 < text.size() ? 2 : 1;
+            i += GbkCharSize(text, i);
             continue;
         }
         while (i < text.size() && text[i] == '\\') ++i;
-        if (i < text.size() && IsColourLetter(text[i]))
+        if (i < text.size() && IsColorCodeLetter(text[i]))
         {
             ++codes;
             lastLetter = text[i];
