@@ -13,17 +13,24 @@
 namespace
 {
 
+// Kept alive until the exit handler has removed the folder.
 const std::string& ContentFolder()
 {
-    static const std::string folder = []
+    static const std::string* folder = []
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "orv-omi-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         std::filesystem::create_directories(pattern + "/Res-Tex");
         orv::SetContentDir(pattern);
-        return pattern;
+        std::atexit(
+            []
+            {
+                std::error_code error;
+                std::filesystem::remove_all(ContentFolder(), error);
+            });
+        return new std::string(pattern);
     }();
-    return folder;
+    return *folder;
 }
 
 } // namespace
