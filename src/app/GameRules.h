@@ -1,14 +1,12 @@
 #pragma once
 // Game-rule formulas: item definitions, parameter blocks and the pilot's stats turned into the
-// values the game uses (attack, re-attack time, ranges, weights, prices, fuel time), and the small
-// rule helpers many windows share. Free functions without state.
+// values the game uses (attack, re-attack time, ranges, weights, prices, fuel time), and the
+// requirement tests. Free functions without state.
 
 #include <cstdint>
 
 struct ITEM_INFO;
 struct PARAM_FACTOR;
-struct RECT;
-struct D3DVECTOR;
 
 // The pilot's six stats, as its character record holds them.
 struct GEAR_STAT
@@ -74,35 +72,3 @@ int32_t CalcFuelSeconds(const GEAR_STAT& pilot);
 double CalcPercent(int64_t value, double percent);
 // Cost and count of buying value of a kind; false (cost untouched) for a kind without a price rule.
 bool CalcCountCost(int64_t& costOut, int32_t& countOut, int kind, int32_t value, const ITEM_INFO& item);
-
-// Gear types: one nibble of the unit-kind mask each, B, M, A, I.
-int GetGearTypeIndex(uint16_t unitKind);
-int32_t GetGearBodyEffect(uint16_t unitKind);
-int32_t GetGearNumberA(uint16_t unitKind);
-int32_t GetGearNumberB(uint16_t unitKind);
-int32_t GetGearNumberC(uint16_t unitKind);
-int32_t GetGearNumberD(uint16_t unitKind);
-int32_t GetGearKindValue(uint16_t unitKind);
-
-// Unit and model numbers.
-int32_t GetUnitObjectNumber(int degree, int32_t fixedModel, uint16_t unitKind, bool cityMode);
-float GetPilotModelHeight(int32_t model);
-float GetPilotMoveSpeed();
-float GetUnitModelScale(int32_t number, bool altMode);
-
-// Small number helpers.
-float RandomBetween(float a, float b);
-// The point moved in x and z by whole random amounts of at most n (n at least 10).
-void RandomPointNear(D3DVECTOR& out, const D3DVECTOR& point, int n);
-// White (0xFFFFFF) with an alpha in the top byte: 0 a triangle wave over the period; 1 fade in,
-// hold, fade out within the period; 2 fade in over the period, then stay; 3 fade out, then stay clear.
-uint32_t CalcFadeAlpha(float time, int mode, float period, float hold);
-// Bit 1: left and right were swapped; bit 2: top and bottom.
-int NormalizeRect(RECT& rect);
-int GetButtonIndexForType(int type);
-int GetTableIndex(bool flag, int n);
-int GetTableIndex2(bool flag, int n);
-int CapPlus30(int n, bool flag);
-double TruncateDecimals(double x, int places);
-double RoundToHundredths(double x);
-int32_t CalcLogScale(int level);
