@@ -1,5 +1,8 @@
 #include "data/QuestManager.h"
 
+#include "app/Settings.h"
+#include "app/Sha256.h"
+#include "data/GameData.h"
 #include "data/QuestInfo.h"
 #include "data/QuestServices.h"
 #include "net/FieldSocketManager.h"
@@ -15,6 +18,9 @@ CQuestManager* g_pQuestManager = nullptr;
 
 namespace
 {
+constexpr const char* kQuestArchivePath = ".\\Res-Tex\\quest.tex";
+constexpr const char* kQuestArchiveName = "quest.tex";
+
 constexpr uint16_t kQuestRequestStart = 0x3D00;        // T_FC_QUEST_REQUEST_START
 constexpr uint16_t kQuestRequestSuccess = 0x3D04;      // T_FC_QUEST_REQUEST_SUCCESS
 constexpr uint16_t kQuestRequestSuccessCheck = 0x3D10; // T_FC_QUEST_REQUEST_SUCCESS_CHECK
@@ -65,6 +71,15 @@ void copyRecordText(char (&target)[AVAILABLE_QUEST_TEXT_SIZE], std::span<const u
 
 CQuestManager::CQuestManager()
 {
+    CGameData archive;
+    const std::string& key = GetClientSettings().keyQuest;
+    if (archive.SetFile(kQuestArchivePath, 1, key.data(), int(key.size()), 1))
+    {
+        std::vector<std::string_view> texts;
+        for (CGameDataEntry* entry = archive.GetFirst(); entry; entry = archive.GetNext())
+            texts.emplace_back(entry->GetData(), entry->GetSize());
+        CompileQuestTexts(texts);
+    }
     g_pQuestManager = this;
 }
 
@@ -371,4 +386,12 @@ int CQuestManager::RequestQuestSuccessCheck(int32_t questNumber, int32_t selecti
     return SendSuccessRequest(kQuestRequestSuccessCheck, questNumber, selection);
 }
 
-void ComputeQuestFileDigest(CQuestManager&) {}
+void ComputeQuestFileDigest(CQuestManager& manager)
+{
+    uint32_t size = 0;
+    GetFileSha256(manager.m_Digest, &size, kQuestArchivePath);
+    manager.m_nDigestFileSize = int32_t(size);
+    std::memset(manager.m_szDigestFileName, 0, sizeof(manager.m_szDigestFileName));
+    std::memcpy(manager.m_szDigestFileName, kQuestArchiveName, std::strlen(kQuestArchiveName));
+    manager.m_bDigestValid = 1;
+}
