@@ -11,7 +11,8 @@
 #include <memory>
 #include <vector>
 
-#pragma pack(push, 1)
+// The component records keep their documented sizes with natural alignment, so that fields of the
+// definition can be bound by reference.
 
 // Both ends inclusive.
 struct QUEST_RANGE
@@ -128,8 +129,6 @@ struct QUEST_NPC_BLOCK
     char SUCCESS_TALK[QUEST_TEXT_SIZE];
 };
 static_assert(sizeof(QUEST_NPC_BLOCK) == 8044);
-
-#pragma pack(pop)
 
 class CQuestInfo
 {
