@@ -22,7 +22,8 @@ inline constexpr int QUEST_PARSE_SYNTAX_ERROR = 1;
 inline constexpr int QUEST_PARSE_STACK_OVERFLOW = 2;
 inline constexpr int QUEST_PARSE_RULE_ERROR = -1; // duplicate quest, variable or division fault
 
-// The outcome of the last compile: its parse result and, after an error, the report.
+// The outcome of the last compile: its parse result and, after an error, the report. A definitions
+// text without its closing newline fails before parsing, as a syntax error without a message.
 struct QUEST_PARSE_REPORT
 {
     int Result = QUEST_PARSE_OK;

@@ -154,8 +154,6 @@ public:
     int32_t yylex(QUEST_TOKEN_VALUE& value);
 
 private:
-    int32_t Keyword(size_t length) const;
-
     std::string_view m_Text;
     size_t m_Pos = 0;
 };
