@@ -4,7 +4,8 @@
 // copy per quest; the quest manager owns the copies for the whole run. Nothing of it is sent or
 // saved. Texts are GBK.
 
-#include "data/MixingInfo.h"
+#include "app/GameRules.h"
+#include "data/InfoRecords.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,12 +15,8 @@
 // The component records keep their documented sizes with natural alignment, so that fields of the
 // definition can be bound by reference.
 
-// Both ends inclusive.
-struct QUEST_RANGE
-{
-    int32_t Min;
-    int32_t Max;
-};
+// Both ends inclusive; the requirement tests of the game rules read it.
+using QUEST_RANGE = INT_RANGE;
 static_assert(sizeof(QUEST_RANGE) == 8);
 
 // X, Y and Radius are -1 when a script names only the map.
@@ -197,7 +194,7 @@ public:
     std::vector<QUEST_PAY_ITEM> C_PAY_ITEM;
     std::vector<QUEST_PAY_ITEM> C_PAY_ITEM_MISSIONMASTER;
     std::vector<QUEST_RANDOM_PAY> C_RANDOM_PAY_ITEM;
-    std::vector<MIXING_INFO> C_MIX_ITEM;
+    std::vector<MIXING_INFO> C_MIX_ITEM; // cost 0
     uint8_t C_PAY_BONUS_STAT;
     int32_t C_PAY_FAME;
     int32_t C_PAY_STATUS;

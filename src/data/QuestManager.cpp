@@ -1,8 +1,10 @@
 #include "data/QuestManager.h"
 
+#include "app/GameRules.h"
 #include "app/Settings.h"
 #include "app/Sha256.h"
 #include "data/GameData.h"
+#include "data/InfoCache.h"
 #include "data/QuestInfo.h"
 #include "data/QuestServices.h"
 #include "net/FieldSocketManager.h"
@@ -29,25 +31,19 @@ constexpr uint32_t kMessageColour = 0xFFF6;
 constexpr uint32_t kRewardColour = 0xFF00;
 constexpr int32_t kMessageKind = 10;
 
-// CHARACTER_INFO, BUILDINGNPC_INFO and MAP_INFO fields read here.
+// CHARACTER_INFO fields, and the texts of BUILDINGNPC_INFO and MAP_INFO, read here.
 constexpr size_t kCharacterUnitKind = 58;
 constexpr size_t kCharacterStats = 76; // attack, defence, fuel, soul, shield, dodge: int16 each
 constexpr size_t kCharacterLevel = 124;
 constexpr size_t kBuildingText = 4;
-constexpr size_t kBuildingMapNumber = 46;
-constexpr size_t kBuildingNpcKey = 48;
 constexpr size_t kBuildingNpcText = 52;
 constexpr size_t kMapName = 6;
 
-bool isInRange(const QUEST_RANGE& range, int32_t value)
+template <typename Record>
+std::span<const uint8_t> bytesOf(const Record* record)
 {
-    if (range.Min != 0 && value < range.Min) return false;
-    return range.Max == 0 || range.Max >= value;
-}
-
-bool isFlagAllowed(uint16_t mask, uint16_t value)
-{
-    return mask == 0 || (mask & value) != 0;
+    if (!record) return {};
+    return {reinterpret_cast<const uint8_t*>(record), sizeof(Record)};
 }
 
 template <typename T>
@@ -193,13 +189,13 @@ bool CQuestManager::MeetsStartRequirements(const CQuestInfo& quest) const
         m_pServices ? m_pServices->GetCharacter() : std::span<const uint8_t>{};
     if (character.size() < kCharacterLevel + 1) return false;
 
-    if (!isFlagAllowed(quest.S_REQ_UNIT_KIND, readAt<uint16_t>(character, kCharacterUnitKind))) return false;
-    if (!isInRange(quest.S_REQ_LEVEL, readAt<uint8_t>(character, kCharacterLevel))) return false;
+    if (!IsFlagAllowed(quest.S_REQ_UNIT_KIND, readAt<uint16_t>(character, kCharacterUnitKind))) return false;
+    if (!IsInRange(quest.S_REQ_LEVEL, readAt<uint8_t>(character, kCharacterLevel))) return false;
     const QUEST_RANGE* stats[] = {&quest.S_REQ_ATTACK_PART, &quest.S_REQ_DEFENSE_PART,
                                   &quest.S_REQ_FUEL_PART,   &quest.S_REQ_SOUL_PART,
                                   &quest.S_REQ_SHIELD_PART, &quest.S_REQ_DODGE_PART};
     for (size_t i = 0; i < std::size(stats); ++i)
-        if (!isInRange(*stats[i], readAt<int16_t>(character, kCharacterStats + 2 * i))) return false;
+        if (!IsInRange(*stats[i], readAt<int16_t>(character, kCharacterStats + 2 * i))) return false;
 
     for (int32_t required : quest.S_REQ_QUEST_INDEX)
         if (!IsQuestCompleted(required)) return false;
@@ -280,22 +276,20 @@ void CQuestManager::FillQuestList(int32_t npcKey)
 void CQuestManager::UpdateAvailableQuests()
 {
     m_AvailableQuests.clear();
-    if (!m_pServices) return;
+    if (!g_pInfoCache) return;
     for (const auto& [number, quest] : m_QuestInfos)
     {
         if (!MeetsStartRequirements(*quest) || FindCharacterQuest(quest->QUEST_INDEX)) continue;
-        const std::span<const uint8_t> npc =
-            m_pServices->FindBuildingNpcByNpcKey(quest->QUEST_NPC_INFO.NPC_INDEX);
-        if (npc.size() < kBuildingNpcText) continue;
+        const BUILDINGNPC_INFO* npc = g_pInfoCache->FindBuildingNpcByNpcKey(quest->QUEST_NPC_INFO.NPC_INDEX);
+        if (!npc) continue;
 
         AVAILABLE_QUEST entry{};
         entry.QuestIndex = quest->QUEST_INDEX;
-        copyRecordText(entry.NpcText, npc, kBuildingNpcText);
-        copyRecordText(entry.MapName, m_pServices->GetMapInfo(readAt<uint16_t>(npc, kBuildingMapNumber)),
-                       kMapName);
+        copyRecordText(entry.NpcText, bytesOf(npc), kBuildingNpcText);
+        copyRecordText(entry.MapName, bytesOf(g_pInfoCache->GetMapInfo(npc->BuildingMapNum)), kMapName);
         std::memcpy(entry.QuestName, quest->QUEST_NAME, sizeof(quest->QUEST_NAME));
-        copyRecordText(entry.BuildingText, npc, kBuildingText);
-        entry.NpcKey = readAt<int32_t>(npc, kBuildingNpcKey);
+        copyRecordText(entry.BuildingText, bytesOf(npc), kBuildingText);
+        entry.NpcKey = npc->NpcKey;
         m_AvailableQuests.push_back(entry);
     }
 }

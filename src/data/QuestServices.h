@@ -1,8 +1,8 @@
 #pragma once
-// What the quest manager asks of its neighbours: the own craft, the item store, the static-data
-// cache and the windows. The application supplies one object that answers for all of them;
-// records are handed over as their raw little-endian bytes and read with bounds.
-// Without it the manager sees no pilot, no items and no windows.
+// What the quest manager asks of neighbours that are not built yet: the own craft, the item store,
+// the HUD countdown, the system message list and the city window. The application supplies one
+// object that answers for all of them; the pilot record is handed over as its raw little-endian
+// bytes and read with bounds. Without it the manager sees no pilot, no items and no windows.
 
 #include <cstdint>
 #include <span>
@@ -21,10 +21,6 @@ public:
     virtual void GetPosition(float& x, float& y, float& z) const = 0;
     // The item store holds at least the count of that item number.
     virtual bool HasEnoughItems(const QUEST_ITEM_COUNT& item) const = 0;
-    // The 1100-byte BUILDINGNPC_INFO whose NPC key equals the key; empty when none.
-    virtual std::span<const uint8_t> FindBuildingNpcByNpcKey(int32_t npcKey) const = 0;
-    // The 164-byte MAP_INFO of the map; empty (or zeroed) when the map has no record.
-    virtual std::span<const uint8_t> GetMapInfo(int32_t mapNumber) const = 0;
     // The seconds the HUD countdown still shows.
     virtual float GetCountdownSeconds() const = 0;
     // One line of the system message list.

@@ -409,8 +409,8 @@ void CQuestParser::ParseMixItem()
     MIXING_INFO recipe{};
     recipe.TargetItemNum = target;
     recipe.Probability = uint16_t(probability);
-    const size_t kept = std::min(sources.size(), size_t(MIXING_SOURCE_SLOTS));
-    for (size_t i = 0; i < kept; ++i) recipe.Sources[i] = {sources[i].ItemNum, sources[i].Count};
+    const size_t kept = std::min(sources.size(), std::size(recipe.Source));
+    for (size_t i = 0; i < kept; ++i) recipe.Source[i] = {sources[i].ItemNum, sources[i].Count};
     recipe.SourceCount = int32_t(kept);
     m_Scratch.C_MIX_ITEM.push_back(recipe);
 }

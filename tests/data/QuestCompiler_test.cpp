@@ -310,10 +310,10 @@ const CompileCase kStatementCases[] = {
          EXPECT_EQ(recipe.Probability, 10);
          EXPECT_EQ(recipe.Price, 0);
          EXPECT_EQ(recipe.SourceCount, 5);
-         EXPECT_EQ(recipe.Sources[4].ItemNum, 5);
+         EXPECT_EQ(recipe.Source[4].ItemNum, 5);
          EXPECT_EQ(q.C_MIX_ITEM[1].SourceCount, 1);
-         EXPECT_EQ(q.C_MIX_ITEM[1].Sources[0].Count, QUEST_COUNT_ALL);
-         EXPECT_EQ(q.C_MIX_ITEM[1].Sources[1].ItemNum, 0);
+         EXPECT_EQ(q.C_MIX_ITEM[1].Source[0].Count, QUEST_COUNT_ALL);
+         EXPECT_EQ(q.C_MIX_ITEM[1].Source[1].ItemNum, 0);
          EXPECT_EQ(q.C_MIX_ITEM[1].Probability, 128);
      }},
     {"DefaultsWhenNothingIsSaid", "",

@@ -5,6 +5,7 @@
 #include "data/QuestUserVariables.h"
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
+#include "support/InfoCacheFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +28,6 @@ public:
         for (int i = 0; i < 6; ++i) std::memcpy(&Character[76 + 2 * i], &stat, 2);
         Character[124] = level;
     }
-    void AddBuilding(int32_t npcKey, uint16_t mapNumber, const char* npcText, const char* buildingText)
-    {
-        std::vector<uint8_t> record(1100, 0);
-        std::memcpy(&record[4], buildingText, std::strlen(buildingText));
-        std::memcpy(&record[46], &mapNumber, 2);
-        std::memcpy(&record[48], &npcKey, 4);
-        std::memcpy(&record[52], npcText, std::strlen(npcText));
-        Buildings[npcKey] = record;
-    }
-
     std::span<const uint8_t> GetCharacter() const override { return Character; }
     void GetPosition(float& x, float& y, float& z) const override
     {
@@ -48,16 +39,6 @@ public:
     {
         auto it = Items.find(item.ItemNum);
         return it != Items.end() && it->second >= item.Count;
-    }
-    std::span<const uint8_t> FindBuildingNpcByNpcKey(int32_t npcKey) const override
-    {
-        auto it = Buildings.find(npcKey);
-        return it == Buildings.end() ? std::span<const uint8_t>{} : std::span<const uint8_t>(it->second);
-    }
-    std::span<const uint8_t> GetMapInfo(int32_t mapNumber) const override
-    {
-        auto it = Maps.find(mapNumber);
-        return it == Maps.end() ? std::span<const uint8_t>{} : std::span<const uint8_t>(it->second);
     }
     float GetCountdownSeconds() const override { return Countdown; }
     void AddMessage(const char* text, uint32_t colour, int32_t kind) override
@@ -79,8 +60,6 @@ public:
     std::vector<uint8_t> Character;
     float Position[3] = {};
     std::map<int32_t, int32_t> Items;
-    std::map<int32_t, std::vector<uint8_t>> Buildings;
-    std::map<int32_t, std::vector<uint8_t>> Maps;
     float Countdown = 0.0f;
     bool CityWindow = true;
     std::vector<Message> Messages;
@@ -308,14 +287,20 @@ TEST_F(QuestManagerTest, NpcListsQuestsItGivesAndThoseFinishedThereWithTheItems)
 
 TEST_F(QuestManagerTest, AvailableQuestsNameTheirNpcBuildingAndMap)
 {
-    m_Services.AddBuilding(500, 2001, "NPC 甲", "大楼");
-    std::vector<uint8_t> map(164, 0);
-    std::memcpy(&map[6], "城市", 4);
-    m_Services.Maps[2001] = map;
+    BUILDINGNPC_INFO building = MakeBuildingNpcInfo(1, 2001, 500, 2001);
+    std::memcpy(reinterpret_cast<char*>(&building) + 4, "大楼", 4);
+    std::memcpy(reinterpret_cast<char*>(&building) + 52, "NPC 甲", 6);
+    MAP_INFO city = MakeMapInfo(2001);
+    std::memcpy(reinterpret_cast<char*>(&city) + 6, "城市", 4);
+    COmiWriter omi;
+    omi.AddBlock(OMI_BUILDINGNPC_INFO, std::vector<BUILDINGNPC_INFO>{building});
+    CInfoCacheFixture cache;
+    cache.Load(COmiWriter(omi).AddBlock(OMI_MAP_INFO, std::vector<MAP_INFO>{city}));
+    ASSERT_TRUE(cache.loaded);
     m_Manager.AddCharacterQuest(characterQuest(30, QUEST_STATE_COMPLETED));
 
     m_Manager.UpdateAvailableQuests();
-    // 30 is taken, 20 needs 10 completed, and nothing offers through NPC 600.
+    // 30 is taken, 20 needs 10 completed, and no building holds NPC 600.
     ASSERT_EQ(m_Manager.GetAvailableQuests().size(), 1u);
     const AVAILABLE_QUEST& entry = m_Manager.GetAvailableQuests()[0];
     EXPECT_EQ(entry.QuestIndex, 10);
@@ -325,10 +310,11 @@ TEST_F(QuestManagerTest, AvailableQuestsNameTheirNpcBuildingAndMap)
     EXPECT_STREQ(entry.BuildingText, "大楼");
     EXPECT_EQ(entry.NpcKey, 500);
 
-    m_Services.Maps.clear();
+    cache.Load(omi); // the building's map has no record now
     m_Manager.RemoveCharacterQuest(30);
     m_Manager.UpdateAvailableQuests();
     ASSERT_EQ(m_Manager.GetAvailableQuests().size(), 2u);
+    EXPECT_EQ(m_Manager.GetAvailableQuests()[1].QuestIndex, 30);
     EXPECT_STREQ(m_Manager.GetAvailableQuests()[0].MapName, "");
 }
 
