@@ -7,7 +7,7 @@
 //   send CHANNEL TYPE [BODY] [; TYPE [BODY]]...
 //                              one enciphered packet holding these messages, in order
 //   sendplain CHANNEL ...      the same as a plain packet (flags 0, sequence byte in clear)
-//   drip CHANNEL ...           the same enciphered packet, written one byte at a time, 1 ms apart
+//   drip CHANNEL ...           the same enciphered packet, written one byte at a time, 2 ms apart
 //   raw CHANNEL BYTES          these bytes as they stand, no frame (broken packets, odd sizes)
 //   delay MILLISECONDS         wait
 //   close CHANNEL              close the client's connection from the server side

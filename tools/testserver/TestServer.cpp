@@ -196,7 +196,7 @@ void CTestServer::Write(Connection& connection, const uint8_t* data, size_t leng
     for (size_t i = 0; i < length && connection.open; ++i)
     {
         if (!orv::tcp::WriteAll(connection.fd, data + i, 1)) Drop(connection, "write failed");
-        SleepMs(1);
+        SleepMs(2);
     }
 }
 
@@ -284,6 +284,16 @@ bool CTestServer::SendPacket(ServerChannel channel, const std::vector<uint8_t>& 
     if (!connection || !Frame(*connection, body, encipher, record)) return false;
     Write(*connection, record.packet, static_cast<size_t>(record.length), false);
     return connection->open;
+}
+
+std::vector<uint8_t> CTestServer::FramePacket(ServerChannel channel, const std::vector<uint8_t>& body,
+                                              bool encipher)
+{
+    std::lock_guard lock(m_Mutex);
+    Connection* connection = Newest(channel);
+    PACKET_RECORD record;
+    if (!connection || !Frame(*connection, body, encipher, record)) return {};
+    return {record.packet, record.packet + record.length};
 }
 
 bool CTestServer::SendRaw(ServerChannel channel, const std::vector<uint8_t>& bytes)

@@ -51,6 +51,10 @@ public:
     // Direct control, on the newest connection of the channel; false without one.
     bool SendPacket(ServerChannel channel, const std::vector<uint8_t>& body, bool encipher = true);
     bool SendRaw(ServerChannel channel, const std::vector<uint8_t>& bytes);
+    // The packet SendPacket would write, framed with the connection's next sequence byte but not
+    // sent (for tests that hand it over in pieces with SendRaw); empty without a connection.
+    std::vector<uint8_t> FramePacket(ServerChannel channel, const std::vector<uint8_t>& body,
+                                     bool encipher = true);
     bool CloseClient(ServerChannel channel);
     int ConnectionCount(ServerChannel channel);
 
