@@ -35,7 +35,9 @@ void Split(const uint8_t* data, size_t size, std::span<const MESSAGE_LENGTH> tab
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > SIZE_MAX_PACKET_SIZE + 1) return 0;
-    if (data[0] & 1) Split<CIMWinSocket>(data + 1, size - 1, IMMessageLengths(), true);
-    else Split<CFieldWinSocket>(data + 1, size - 1, FieldMessageLengths(), false);
+    if (data[0] & 1)
+        Split<CIMWinSocket>(data + 1, size - 1, IMMessageLengths(), true);
+    else
+        Split<CFieldWinSocket>(data + 1, size - 1, FieldMessageLengths(), false);
     return 0;
 }

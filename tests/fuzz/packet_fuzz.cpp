@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     CPacketAssembler assembler(g_key);
     uint32_t sum = 0;
-    auto deliver = [&](const uint8_t* body, int length, uint8_t) {
+    auto deliver = [&](const uint8_t* body, int length, uint8_t)
+    {
         if (length < 1 || length > SIZE_MAX_PACKET_SIZE) std::abort();
         for (int i = 0; i < length; ++i) sum += body[i];
         return (sum & 7) != 0;
@@ -42,11 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         CPacketAssembler receiver(g_key);
         int delivered = 0;
-        bool ok = receiver.Feed(record.packet, static_cast<size_t>(record.length), [&](const uint8_t* body, int n, uint8_t s) {
-            if (n != length || s != sequence || std::memcmp(body, data, static_cast<size_t>(n)) != 0) std::abort();
-            ++delivered;
-            return true;
-        });
+        bool ok = receiver.Feed(record.packet, static_cast<size_t>(record.length),
+                                [&](const uint8_t* body, int n, uint8_t s)
+                                {
+                                    if (n != length || s != sequence ||
+                                        std::memcmp(body, data, static_cast<size_t>(n)) != 0)
+                                        std::abort();
+                                    ++delivered;
+                                    return true;
+                                });
         if (!ok || delivered != 1) std::abort();
     }
     return 0;
