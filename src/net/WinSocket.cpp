@@ -1,6 +1,7 @@
 #include "net/WinSocket.h"
 
 #include "app/Settings.h"
+#include "platform/DebugOut.h"
 #include "platform/WinSock.h"
 
 #include <cstdlib>
@@ -23,7 +24,6 @@ constexpr ERROR_RANGE kFatalErrors[] = {
 };
 
 constexpr long EVENTS_CONNECTED = ws::FD_READ | ws::FD_WRITE | ws::FD_OOB | ws::FD_CLOSE;
-constexpr int SIZE_MESSAGE_TYPE = 2;
 } // namespace
 
 int NetStartup()
@@ -319,6 +319,7 @@ int CWinSocket::ProcessReceivedBytes(const uint8_t* data, int length)
                              [this](const uint8_t* body, int size, uint8_t sequence)
                              { return OnRecvdPacket(body, size, sequence) != 0; });
     if (ok) return 1;
+    DbgOut("CWinSocket: protocol error from %s:%d, connection closed\n", m_szPeerAddress, m_nPeerPort);
     Close();
     return 0;
 }
@@ -326,53 +327,6 @@ int CWinSocket::ProcessReceivedBytes(const uint8_t* data, int length)
 int CWinSocket::OnRecvdPacket(const uint8_t*, int, uint8_t)
 {
     return 0;
-}
-
-bool CWinSocket::CheckReceiveSequence(uint8_t sequence)
-{
-    if (m_bReceiveSequenceStarted && sequence != m_byReceiveSequence)
-    {
-        Close();
-        return false;
-    }
-    m_bReceiveSequenceStarted = 1;
-    m_byReceiveSequence = NextSequenceByte(sequence);
-    return true;
-}
-
-void CWinSocket::QueueMessage(const uint8_t* bytes, uint32_t length)
-{
-    CMessage::Ptr message = CMessage::Create(bytes, length);
-    std::lock_guard lock(m_ReceiveLock);
-    m_ReceiveQueue.push_back(std::move(message));
-}
-
-int CWinSocket::ReadMessage(CMessage::Ptr& message)
-{
-    std::lock_guard lock(m_ReceiveLock);
-    message.reset();
-    if (m_ReceiveQueue.empty()) return 0;
-    message = std::move(m_ReceiveQueue.front());
-    m_ReceiveQueue.pop_front();
-    if (m_ReceiveQueue.empty()) m_bNotifyPosted = 0;
-    return 1;
-}
-
-int CWinSocket::WriteType(uint16_t type)
-{
-    uint8_t bytes[SIZE_MESSAGE_TYPE] = {static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8)};
-    return Write(bytes, SIZE_MESSAGE_TYPE);
-}
-
-int CWinSocket::WriteMessage(uint16_t type, const void* body, int length)
-{
-    if (!body) length = 0;
-    if (length < 0 || length > SIZE_MAX_PACKET_BODY - SIZE_MESSAGE_TYPE) return 0;
-    uint8_t buffer[SIZE_MAX_PACKET_BODY];
-    buffer[0] = static_cast<uint8_t>(type);
-    buffer[1] = static_cast<uint8_t>(type >> 8);
-    if (length) std::memcpy(buffer + SIZE_MESSAGE_TYPE, body, static_cast<size_t>(length));
-    return Write(buffer, length + SIZE_MESSAGE_TYPE);
 }
 
 int CWinSocket::PostNotify(int kind, int detail, LPARAM lParam)
@@ -395,10 +349,4 @@ size_t CWinSocket::GetSendListSize()
 {
     std::lock_guard lock(m_SendLock);
     return m_SendList.size();
-}
-
-size_t CWinSocket::GetReceiveQueueSize()
-{
-    std::lock_guard lock(m_ReceiveLock);
-    return m_ReceiveQueue.size();
 }

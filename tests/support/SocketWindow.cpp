@@ -1,6 +1,7 @@
 #include "support/SocketWindow.h"
 
 #include "net/WinSocket.h"
+#include "platform/PumpHooks.h"
 #include "platform/WinSock.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ CSocketWindow::~CSocketWindow()
 
 int CSocketWindow::Pump()
 {
-    ws::PollSockets();
+    orv::RunPumpHooks(); // the sockets are polled by the hook that NetStartup installs
     int handled = 0;
     while (!m_Queue.empty())
     {

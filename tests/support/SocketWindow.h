@@ -28,7 +28,8 @@ public:
     HWND Handle() const { return m_hWnd; }
     void Route(UINT eventMessage, CWinSocket* socket) { m_Sockets[eventMessage] = socket; }
 
-    // Polls the sockets and dispatches what was queued; returns the number of messages handled.
+    // Runs the pump hooks (which poll the sockets) and dispatches what was queued; returns the number of
+    // messages handled.
     int Pump();
     // Pumps until `done` holds or timeoutMs have passed.
     bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000);
