@@ -1,7 +1,10 @@
 #include "net/WinSocket.h"
 
 #include "app/Settings.h"
+#include "platform/Clock.h"
 #include "platform/DebugOut.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
 #include "platform/WinSock.h"
 
 #include <cstdlib>
@@ -29,7 +32,7 @@ constexpr long EVENTS_CONNECTED = ws::FD_READ | ws::FD_WRITE | ws::FD_OOB | ws::
 int NetStartup()
 {
     if (g_bNetStarted) return g_bNetStarted;
-    std::srand(ws::GetTickCount());
+    std::srand(GetTickCount());
     WORD version = 0;
     if (ws::WSAStartup(0x0202, &version) != 0) return 0;
     if (version != 0x0202)
@@ -90,7 +93,7 @@ int CWinSocket::CheckSocketError(int code)
 
 int CWinSocket::CreateSocket()
 {
-    if (!ws::IsWindowAlive(m_hWnd)) return 0;
+    if (!IsWindow(m_hWnd)) return 0;
     if (m_Socket != ws::INVALID_SOCKET) return 1;
     m_Socket = ws::CreateStreamSocket();
     if (m_Socket == ws::INVALID_SOCKET)
@@ -109,7 +112,7 @@ int CWinSocket::SetSockOpt(int level, int option, const void* value, int length)
 
 int CWinSocket::SetEventMask(long mask)
 {
-    if (m_Socket == ws::INVALID_SOCKET || !ws::IsWindowAlive(m_hWnd)) return 0;
+    if (m_Socket == ws::INVALID_SOCKET || !IsWindow(m_hWnd)) return 0;
     if (ws::WSAAsyncSelect(m_Socket, m_hWnd, mask ? m_uEventMessage : 0, mask) != 0 && CheckSocketError(0))
         return 0;
     return 1;
@@ -120,14 +123,14 @@ int CWinSocket::Connect(const char* address, int port)
     if (m_Socket == ws::INVALID_SOCKET && !CreateSocket()) return 0;
     if (m_Socket == ws::INVALID_SOCKET) return 0;
 
-    m_bySendSequence = SeedSequenceByte(ws::GetTickCount());
+    m_bySendSequence = SeedSequenceByte(GetTickCount());
     m_bReceiveSequenceStarted = 0;
 
     m_wPeerPortNet = ws::Htons(static_cast<uint16_t>(port));
     m_uPeerAddress = ws::InetAddr(address);
     if (m_uPeerAddress == ws::INADDR_NONE_VALUE) return 0;
 
-    if (ws::IsWindowAlive(m_hWnd))
+    if (IsWindow(m_hWnd))
     {
         if (ws::WSAAsyncSelect(m_Socket, m_hWnd, m_uEventMessage, ws::FD_CONNECT) != 0)
         {
@@ -160,8 +163,7 @@ int CWinSocket::Close()
     {
         intptr_t socket = m_Socket;
         m_Socket = ws::INVALID_SOCKET;
-        if (ws::WSAGetLastError() == 0 && ws::IsWindowAlive(m_hWnd) &&
-            ws::WSAAsyncSelect(socket, m_hWnd, 0, 0) != 0)
+        if (ws::WSAGetLastError() == 0 && IsWindow(m_hWnd) && ws::WSAAsyncSelect(socket, m_hWnd, 0, 0) != 0)
         {
             int code = FetchPendingError();
             if (IsFatalSocketError(code)) m_nLastError = code;
@@ -289,8 +291,8 @@ int CWinSocket::Write(const void* data, int length)
     auto record = std::make_unique<PACKET_RECORD>();
     // A message that cannot be framed sends nothing, so it must not use up a sequence value:
     // the server would see the next packet's byte as out of order.
-    if (!EncodePacket(*record, data, length, m_bEncipher, m_bySendSequence,
-                      KeyOffsetForTick(ws::GetTickCount()), m_Key))
+    if (!EncodePacket(*record, data, length, m_bEncipher, m_bySendSequence, KeyOffsetForTick(GetTickCount()),
+                      m_Key))
         return 0;
     m_bySendSequence = NextSequenceByte(m_bySendSequence);
     std::lock_guard lock(m_SendLock);
@@ -332,16 +334,16 @@ int CWinSocket::OnRecvdPacket(const uint8_t*, int, uint8_t)
 int CWinSocket::PostNotify(int kind, int detail, LPARAM lParam)
 {
     if (m_uNotifyMessage)
-        ws::PostWindowMessage(m_hWnd, m_uNotifyMessage,
-                              MAKELONG(static_cast<WORD>(kind), static_cast<WORD>(detail)), lParam);
+        PostMessage(m_hWnd, m_uNotifyMessage, MAKELONG(static_cast<WORD>(kind), static_cast<WORD>(detail)),
+                    lParam);
     return 1;
 }
 
 int CWinSocket::SendNotify(int kind, int detail, LPARAM lParam)
 {
     if (m_uNotifyMessage)
-        ws::SendWindowMessage(m_hWnd, m_uNotifyMessage,
-                              MAKELONG(static_cast<WORD>(kind), static_cast<WORD>(detail)), lParam);
+        SendMessage(m_hWnd, m_uNotifyMessage, MAKELONG(static_cast<WORD>(kind), static_cast<WORD>(detail)),
+                    lParam);
     return 1;
 }
 

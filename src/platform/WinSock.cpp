@@ -1,10 +1,10 @@
 #include "platform/WinSock.h"
 
+#include "platform/Messages.h"
 #include "platform/PumpHooks.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -34,7 +34,6 @@ struct Selection
 
 std::mutex g_mutex;
 std::map<SOCKET, Selection> g_sockets;
-WindowPort g_port;
 bool g_started = false;
 
 struct PendingEvent
@@ -279,12 +278,6 @@ std::string InetNtoa(uint32_t address)
     return text;
 }
 
-uint32_t GetTickCount()
-{
-    using namespace std::chrono;
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 uint16_t Htons(uint16_t value)
 {
     return htons(value);
@@ -317,44 +310,8 @@ void PollSockets()
     }
     // Posted without the lock: a window may handle the message at once and call back in.
     for (const PendingEvent& e : events)
-        PostWindowMessage(
-            e.window, e.message, static_cast<WPARAM>(e.socket),
-            static_cast<LPARAM>(MAKELONG(static_cast<WORD>(e.event), static_cast<WORD>(e.error))));
+        PostMessage(e.window, e.message, static_cast<WPARAM>(e.socket),
+                    static_cast<LPARAM>(MAKELONG(static_cast<WORD>(e.event), static_cast<WORD>(e.error))));
 }
 
-void SetWindowPort(WindowPort port)
-{
-    std::lock_guard lock(g_mutex);
-    g_port = std::move(port);
-}
-
-void PostWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    decltype(g_port.post) post;
-    {
-        std::lock_guard lock(g_mutex);
-        post = g_port.post;
-    }
-    if (post) post(window, message, wParam, lParam);
-}
-
-LRESULT SendWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    decltype(g_port.send) send;
-    {
-        std::lock_guard lock(g_mutex);
-        send = g_port.send;
-    }
-    return send ? send(window, message, wParam, lParam) : 0;
-}
-
-bool IsWindowAlive(HWND window)
-{
-    decltype(g_port.isWindow) isWindow;
-    {
-        std::lock_guard lock(g_mutex);
-        isWindow = g_port.isWindow;
-    }
-    return isWindow ? isWindow(window) : window != nullptr;
-}
 } // namespace ws

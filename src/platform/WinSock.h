@@ -7,7 +7,6 @@
 
 #include "platform/Types.h"
 
-#include <functional>
 #include <string>
 
 namespace ws
@@ -73,28 +72,13 @@ int SetSockOpt(SOCKET socket, int level, int option, const void* value, int leng
 int SetNonBlocking(SOCKET socket, bool on);
 int CloseSocket(SOCKET socket);
 
-// Milliseconds of a steady clock, for the sequence seed and the key offset.
-uint32_t GetTickCount();
-
 uint32_t InetAddr(const char* dotted);
 std::string InetNtoa(uint32_t address);
 uint16_t Htons(uint16_t value);
 uint16_t Ntohs(uint16_t value);
 
-// Finds the events of every selected socket and posts them; the message pump runs it through a
-// pump hook, tests may call it directly.
+// Finds the events of every selected socket and posts them (PostMessage); the message pump runs
+// it through a pump hook from WSAStartup on, tests may call it directly.
 void PollSockets();
 
-// How socket events and socket notifications reach a window. Until the window layer carries the
-// messages, the client wires this to its message queue; tests wire it to their own.
-struct WindowPort
-{
-    std::function<void(HWND, UINT, WPARAM, LPARAM)> post;
-    std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)> send;
-    std::function<bool(HWND)> isWindow;
-};
-void SetWindowPort(WindowPort port);
-void PostWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT SendWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-bool IsWindowAlive(HWND window);
 } // namespace ws

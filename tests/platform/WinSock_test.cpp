@@ -1,5 +1,6 @@
 #include "platform/TcpPeer.h"
 #include "platform/WinSock.h"
+#include "platform/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +26,11 @@ protected:
         WORD version = 0;
         ASSERT_EQ(ws::WSAStartup(0x0202, &version), 0);
         EXPECT_EQ(version, 0x0202);
-        ws::WindowPort port;
-        port.post = [this](HWND, UINT message, WPARAM, LPARAM lParam)
-        {
-            if (message == kEvent)
-                posted.push_back(
-                    {LOWORD(static_cast<uintptr_t>(lParam)), HIWORD(static_cast<uintptr_t>(lParam))});
-        };
-        ws::SetWindowPort(port);
+        orv::MainWindowDesc desc;
+        desc.openGl = false;
+        desc.wndProc = DefWindowProc;
+        window = orv::CreateMainWindow(desc);
+        ASSERT_NE(window, nullptr);
 
         uint16_t port16 = 0;
         listener = orv::tcp::Listen(0, port16);
@@ -52,7 +50,18 @@ protected:
         ws::CloseSocket(client);
         orv::tcp::Close(server);
         orv::tcp::Close(listener);
-        ws::SetWindowPort({});
+        DestroyWindow(window);
+        Poll();
+    }
+
+    // Takes the events the pump hook has posted.
+    void Poll()
+    {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            if (msg.message == kEvent)
+                posted.push_back(
+                    {LOWORD(static_cast<uintptr_t>(msg.lParam)), HIWORD(static_cast<uintptr_t>(msg.lParam))});
     }
 
     template <typename Done>
@@ -61,7 +70,7 @@ protected:
         for (int i = 0; i < 2000; ++i)
         {
             if (done()) return true;
-            ws::PollSockets();
+            Poll();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
@@ -74,7 +83,7 @@ protected:
         return n;
     }
 
-    HWND window = reinterpret_cast<HWND>(0x10);
+    HWND window = nullptr;
     int listener = -1;
     int server = -1;
     ws::SOCKET client = ws::INVALID_SOCKET;
@@ -88,7 +97,7 @@ TEST_F(WinSockEvents, ReadIsPostedAgainOnlyAfterAReceive)
     const uint8_t bytes[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     ASSERT_TRUE(orv::tcp::WriteAll(server, bytes, sizeof(bytes)));
     ASSERT_TRUE(PollUntil([&] { return Count(ws::FD_READ) == 1; }));
-    for (int i = 0; i < 20; ++i) ws::PollSockets();
+    for (int i = 0; i < 20; ++i) Poll();
     EXPECT_EQ(Count(ws::FD_READ), 1);
 
     uint8_t buffer[4];
@@ -98,7 +107,7 @@ TEST_F(WinSockEvents, ReadIsPostedAgainOnlyAfterAReceive)
     ASSERT_EQ(ws::Recv(client, rest, sizeof(rest)), 6);
     EXPECT_EQ(ws::Recv(client, rest, sizeof(rest)), ws::SOCKET_ERROR);
     EXPECT_EQ(ws::WSAGetLastError(), ws::WSAEWOULDBLOCK);
-    for (int i = 0; i < 20; ++i) ws::PollSockets();
+    for (int i = 0; i < 20; ++i) Poll();
     EXPECT_EQ(Count(ws::FD_READ), 2);
     EXPECT_EQ(Count(ws::FD_WRITE), 1);
 }
@@ -114,7 +123,7 @@ TEST_F(WinSockEvents, CloseIsPostedOnceAfterTheDataHasBeenRead)
     uint8_t buffer[8];
     ASSERT_EQ(ws::Recv(client, buffer, sizeof(buffer)), 3);
     ASSERT_TRUE(PollUntil([&] { return Count(ws::FD_CLOSE) == 1; }));
-    for (int i = 0; i < 20; ++i) ws::PollSockets();
+    for (int i = 0; i < 20; ++i) Poll();
     EXPECT_EQ(Count(ws::FD_CLOSE), 1);
 }
 
@@ -124,6 +133,6 @@ TEST_F(WinSockEvents, CancelledSelectionPostsNothing)
     posted.clear();
     const uint8_t byte = 1;
     ASSERT_TRUE(orv::tcp::WriteAll(server, &byte, 1));
-    for (int i = 0; i < 50; ++i) ws::PollSockets();
+    for (int i = 0; i < 50; ++i) Poll();
     EXPECT_TRUE(posted.empty());
 }

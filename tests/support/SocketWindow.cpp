@@ -1,55 +1,66 @@
 #include "support/SocketWindow.h"
 
 #include "net/WinSocket.h"
-#include "platform/PumpHooks.h"
+#include "platform/Messages.h"
 #include "platform/WinSock.h"
+#include "platform/Window.h"
 
 #include <algorithm>
 #include <thread>
 
-CSocketWindow::CSocketWindow() : m_hWnd(reinterpret_cast<HWND>(this))
+namespace
+{
+CSocketWindow* g_pWindow = nullptr;
+}
+
+CSocketWindow::CSocketWindow()
 {
     NetStartup();
-    ws::WindowPort port;
-    port.post = [this](HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (window == m_hWnd) m_Queue.push_back({message, wParam, lParam});
-    };
-    port.send = [this](HWND window, UINT message, WPARAM wParam, LPARAM) -> LRESULT
-    {
-        if (window == m_hWnd) notifications.push_back({message, LOWORD(wParam), HIWORD(wParam), true});
-        return 0;
-    };
-    port.isWindow = [this](HWND window) { return window == m_hWnd && alive; };
-    ws::SetWindowPort(std::move(port));
+    g_pWindow = this;
+    orv::MainWindowDesc desc;
+    desc.width = 64;
+    desc.height = 64;
+    desc.openGl = false;
+    desc.wndProc = &CSocketWindow::WndProc;
+    m_hWnd = orv::CreateMainWindow(desc);
 }
 
 CSocketWindow::~CSocketWindow()
 {
-    ws::SetWindowPort({});
+    DestroyWindow(m_hWnd);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+    }
+    g_pWindow = nullptr;
+}
+
+LRESULT CSocketWindow::WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CSocketWindow* self = g_pWindow;
+    if (!self || message < WM_USER) return DefWindowProc(hWnd, message, wParam, lParam);
+    auto it = self->m_Sockets.find(message);
+    if (it != self->m_Sockets.end())
+    {
+        if (LOWORD(static_cast<uintptr_t>(lParam)) == ws::FD_READ) ++self->readEvents;
+        return it->second->OnAsyncSelect(lParam);
+    }
+    self->notifications.push_back({message, LOWORD(wParam), HIWORD(wParam), message != self->m_uDispatching});
+    return 0;
 }
 
 int CSocketWindow::Pump()
 {
-    orv::RunPumpHooks(); // the sockets are polled by the hook that NetStartup installs
-    int handled = 0;
-    while (!m_Queue.empty())
+    int dispatched = 0;
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
     {
-        QUEUED queued = m_Queue.front();
-        m_Queue.pop_front();
-        ++handled;
-        auto it = m_Sockets.find(queued.message);
-        if (it != m_Sockets.end())
-        {
-            if (LOWORD(static_cast<uintptr_t>(queued.lParam)) == ws::FD_READ) ++readEvents;
-            it->second->OnAsyncSelect(queued.lParam);
-        }
-        else
-        {
-            notifications.push_back({queued.message, LOWORD(queued.wParam), HIWORD(queued.wParam), false});
-        }
+        m_uDispatching = msg.message;
+        DispatchMessage(&msg);
+        m_uDispatching = 0;
+        ++dispatched;
     }
-    return handled;
+    return dispatched;
 }
 
 bool CSocketWindow::PumpUntil(const std::function<bool()>& done, int timeoutMs)

@@ -1,10 +1,10 @@
 #pragma once
-// A stand-in main window for socket tests: socket events posted to it are queued and handed to
-// the sockets registered for their event message; notifications are recorded in arrival order.
+// A main window for socket tests: the message pump polls the sockets (the pump hook), socket
+// events are handed to the socket registered for their event message, and every other message
+// (the notifications) is recorded in arrival order.
 
 #include "platform/Types.h"
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <vector>
@@ -28,25 +28,20 @@ public:
     HWND Handle() const { return m_hWnd; }
     void Route(UINT eventMessage, CWinSocket* socket) { m_Sockets[eventMessage] = socket; }
 
-    // Runs the pump hooks (which poll the sockets) and dispatches what was queued; returns the number of
-    // messages handled.
+    // Runs the pump (its hooks poll the sockets) and dispatches what is queued; returns the
+    // number of messages dispatched.
     int Pump();
     // Pumps until `done` holds or timeoutMs have passed.
     bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000);
 
     std::vector<SOCKET_NOTIFICATION> notifications;
     int readEvents = 0; // FD_READ events handed to a socket
-    bool alive = true;  // false: the window is gone
 
 private:
-    struct QUEUED
-    {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-    HWND m_hWnd;
-    std::deque<QUEUED> m_Queue;
+    static LRESULT WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND m_hWnd = nullptr;
+    UINT m_uDispatching = 0; // the posted message being dispatched; anything else arrived by SendMessage
     std::map<UINT, CWinSocket*> m_Sockets;
 };
 

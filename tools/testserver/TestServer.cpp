@@ -2,8 +2,8 @@
 
 #include "app/Settings.h"
 #include "net/ProtocolNames.h"
+#include "platform/Clock.h"
 #include "platform/TcpPeer.h"
-#include "platform/WinSock.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -177,7 +177,7 @@ CTestServer::Connection* CTestServer::Newest(ServerChannel channel)
 bool CTestServer::Frame(Connection& connection, const std::vector<uint8_t>& body, bool encipher,
                         PACKET_RECORD& record)
 {
-    uint8_t offset = KeyOffsetForTick(ws::GetTickCount());
+    uint8_t offset = KeyOffsetForTick(GetTickCount());
     if (!EncodePacket(record, body.data(), static_cast<int>(body.size()), encipher ? 1 : 0,
                       connection.sendSequence, offset, m_Options.key))
         return false;
@@ -202,7 +202,7 @@ void CTestServer::Write(Connection& connection, const uint8_t* data, size_t leng
 
 bool CTestServer::RunStep(const SCRIPT_STEP& step)
 {
-    const uint32_t now = ws::GetTickCount();
+    const uint32_t now = GetTickCount();
     if (!m_StepWaiting)
     {
         m_StepWaiting = true;
