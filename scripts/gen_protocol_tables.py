@@ -12,7 +12,7 @@ field and the IM socket. The output is checked in; the build never runs this scr
 import re
 import sys
 
-HEADING = re.compile(r'^# Part (\d+\.\d+): (.*)$')
+HEADING = re.compile(r'^# [^:]*: (.*)$')
 CATEGORY = re.compile(r'^- 0x([0-9A-F]{2})nn: (.*)$')
 ENTRY = re.compile(r'([0-9A-F]{2}) `([A-Za-z0-9_]+)`')
 FIXED = re.compile(r'^- (\d+): (.*)$')
@@ -27,7 +27,7 @@ def sections(lines):
     for line in lines:
         m = HEADING.match(line)
         if m:
-            current = m.group(2)
+            current = m.group(1)
             out[current] = []
         elif current:
             out[current].append(line.rstrip('\n'))
