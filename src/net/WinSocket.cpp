@@ -121,7 +121,6 @@ int CWinSocket::SetEventMask(long mask)
 int CWinSocket::Connect(const char* address, int port)
 {
     if (m_Socket == ws::INVALID_SOCKET && !CreateSocket()) return 0;
-    if (m_Socket == ws::INVALID_SOCKET) return 0;
 
     m_bySendSequence = SeedSequenceByte(GetTickCount());
     m_bReceiveSequenceStarted = 0;
