@@ -8,6 +8,7 @@
 #include "data/QuestInfo.h"
 #include "data/QuestServices.h"
 #include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 
@@ -22,10 +23,6 @@ namespace
 {
 constexpr const char* kQuestArchivePath = ".\\Res-Tex\\quest.tex";
 constexpr const char* kQuestArchiveName = "quest.tex";
-
-constexpr uint16_t kQuestRequestStart = 0x3D00;        // T_FC_QUEST_REQUEST_START
-constexpr uint16_t kQuestRequestSuccess = 0x3D04;      // T_FC_QUEST_REQUEST_SUCCESS
-constexpr uint16_t kQuestRequestSuccessCheck = 0x3D10; // T_FC_QUEST_REQUEST_SUCCESS_CHECK
 
 constexpr uint32_t kMessageColour = 0xFFF6;
 constexpr uint32_t kRewardColour = 0xFF00;
@@ -359,7 +356,7 @@ int CQuestManager::RequestQuestStart(int32_t questNumber, uint8_t a, uint8_t b, 
         }
     }
     const MSG_FC_QUEST_REQUEST_START body = MakeStartRequest(questNumber, a, b, text);
-    return g_pFieldSocketManager ? g_pFieldSocketManager->SendMsg(kQuestRequestStart, &body, sizeof(body))
+    return g_pFieldSocketManager ? g_pFieldSocketManager->SendMsg(T_FC_QUEST_REQUEST_START, &body, sizeof(body))
                                  : 0;
 }
 
@@ -372,12 +369,12 @@ int CQuestManager::SendSuccessRequest(uint16_t type, int32_t questNumber, int32_
 
 int CQuestManager::RequestQuestSuccess(int32_t questNumber, int32_t selection)
 {
-    return SendSuccessRequest(kQuestRequestSuccess, questNumber, selection);
+    return SendSuccessRequest(T_FC_QUEST_REQUEST_SUCCESS, questNumber, selection);
 }
 
 int CQuestManager::RequestQuestSuccessCheck(int32_t questNumber, int32_t selection)
 {
-    return SendSuccessRequest(kQuestRequestSuccessCheck, questNumber, selection);
+    return SendSuccessRequest(T_FC_QUEST_REQUEST_SUCCESS_CHECK, questNumber, selection);
 }
 
 void ComputeQuestFileDigest(CQuestManager& manager)
