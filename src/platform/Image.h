@@ -44,6 +44,11 @@ struct Image
 // Larger pictures are refused before anything is allocated for them.
 constexpr uint32_t kMaxImageDimension = 8192;
 
+inline bool ImageSizeAcceptable(uint32_t width, uint32_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxImageDimension && height <= kMaxImageDimension;
+}
+
 bool IsCompressedFormat(D3DFORMAT format);
 // Bytes per pixel of an uncompressed format the readers produce; 0 for others.
 uint32_t FormatBytesPerPixel(D3DFORMAT format);

@@ -15,12 +15,6 @@ bool DecodeJpeg(std::span<const uint8_t> file, Image& out, bool infoOnly);
 
 bool LooksLikeTga(std::span<const uint8_t> file);
 
-// Width and height within the limits, and the pixel count small enough to allocate.
-inline bool ImageSizeAcceptable(uint32_t width, uint32_t height)
-{
-    return width > 0 && height > 0 && width <= kMaxImageDimension && height <= kMaxImageDimension;
-}
-
 // Reverses the row order of a level in place (bottom-up files).
 void FlipRows(std::vector<uint8_t>& pixels, size_t rowBytes, uint32_t height);
 
