@@ -271,6 +271,38 @@ D3DXMATRIX* D3DXMatrixRotationQuaternion(D3DXMATRIX* out, const D3DXQUATERNION* 
     return out;
 }
 
+D3DXMATRIX* D3DXMatrixTransformation2D(D3DXMATRIX* out, const D3DXVECTOR2* scalingCenter,
+                                       float scalingRotation, const D3DXVECTOR2* scaling,
+                                       const D3DXVECTOR2* rotationCenter, float rotation,
+                                       const D3DXVECTOR2* translation)
+{
+    D3DXMATRIX m, step;
+    D3DXMatrixIdentity(&m);
+    if (scaling)
+    {
+        D3DXVECTOR2 sc = scalingCenter ? *scalingCenter : D3DXVECTOR2(0, 0);
+        D3DXMATRIX toCentre, turn, scale, turnBack, fromCentre;
+        D3DXMatrixTranslation(&toCentre, -sc.x, -sc.y, 0);
+        D3DXMatrixRotationZ(&turn, -scalingRotation);
+        D3DXMatrixScaling(&scale, scaling->x, scaling->y, 1);
+        D3DXMatrixRotationZ(&turnBack, scalingRotation);
+        D3DXMatrixTranslation(&fromCentre, sc.x, sc.y, 0);
+        m = toCentre * turn * scale * turnBack * fromCentre;
+    }
+    if (rotation != 0.0f)
+    {
+        D3DXVECTOR2 rc = rotationCenter ? *rotationCenter : D3DXVECTOR2(0, 0);
+        D3DXMATRIX toCentre, turn, fromCentre;
+        D3DXMatrixTranslation(&toCentre, -rc.x, -rc.y, 0);
+        D3DXMatrixRotationZ(&turn, rotation);
+        D3DXMatrixTranslation(&fromCentre, rc.x, rc.y, 0);
+        m = m * toCentre * turn * fromCentre;
+    }
+    if (translation) m *= *D3DXMatrixTranslation(&step, translation->x, translation->y, 0);
+    *out = m;
+    return out;
+}
+
 // The view matrix whose rows hold the camera axes as columns; zAxis points forward.
 static D3DXMATRIX* viewFromAxes(D3DXMATRIX* out, const D3DXVECTOR3& eye, const D3DXVECTOR3& zAxis,
                                 const D3DXVECTOR3* up)

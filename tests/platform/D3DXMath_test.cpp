@@ -324,3 +324,17 @@ TEST(D3DXMath, ColourConversions)
     EXPECT_EQ(D3DCOLOR(colour), 0x80FF4000u);
     EXPECT_EQ(D3DCOLOR(D3DXCOLOR(2, -1, 0.5f, 1)), 0xFFFF0080u);
 }
+
+TEST(D3DXMath, Transformation2DScalesThenRotatesAboutTheCentreThenTranslates)
+{
+    D3DXVECTOR2 scaling(2, 3), centre(1, 0), translation(10, 20), scalingCentre(1, 1), twice(2, 2);
+    D3DXMATRIX m;
+    D3DXMatrixTransformation2D(&m, nullptr, 0, &scaling, &centre, kHalfPi, &translation);
+    expectVectorNear(transformCoord({1, 0, 0}, m), {11, 21, 0}, "scale, turn, move");
+    expectVectorNear(transformCoord({0, 1, 0}, m), {8, 19, 0}, "second point");
+
+    D3DXMatrixTransformation2D(&m, &scalingCentre, 0, &twice, nullptr, 0, nullptr);
+    expectVectorNear(transformCoord({0, 0, 0}, m), {-1, -1, 0}, "scaling centre");
+    D3DXMatrixTransformation2D(&m, nullptr, 0, nullptr, nullptr, 0, nullptr);
+    EXPECT_TRUE(D3DXMatrixIsIdentity(&m));
+}

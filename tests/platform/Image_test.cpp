@@ -1,6 +1,7 @@
 #include "platform/ByteReader.h"
 #include "platform/Image.h"
 #include "platform/ImageFixtureWriters.h"
+#include "support/ImageFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -10,104 +11,14 @@
 using orv::Image;
 using orv::ImageFileFormat;
 using orv::ImageInfo;
+using orv::test::writeBmp;
+using orv::test::writeDds;
+using orv::test::writeTga;
 
 namespace
 {
 
 using Bytes = std::vector<uint8_t>;
-
-// --- fixture builders --------------------------------------------------------------------------
-
-struct BmpSpec
-{
-    int32_t width = 0, height = 0; // negative height: top-down
-    uint16_t bitCount = 24;
-    uint32_t compression = 0;
-    Bytes palette{};               // 4 bytes an entry (B, G, R, 0)
-    std::vector<uint32_t> masks{}; // written after the 40-byte header
-    std::vector<Bytes> fileRows{}; // in file order, unpadded
-};
-
-Bytes writeBmp(const BmpSpec& s)
-{
-    size_t rowBytes = ((size_t(s.width) * s.bitCount + 31) / 32) * 4;
-    uint32_t offBits = uint32_t(14 + 40 + s.masks.size() * 4 + s.palette.size());
-    orv::ByteWriter w;
-    w.write<uint16_t>(0x4D42).write<uint32_t>(uint32_t(offBits + rowBytes * s.fileRows.size()));
-    w.write<uint32_t>(0).write<uint32_t>(offBits);
-    w.write<uint32_t>(40).write<int32_t>(s.width).write<int32_t>(s.height).write<uint16_t>(1).write(
-        s.bitCount);
-    w.write<uint32_t>(s.compression).write<uint32_t>(0).write<int32_t>(0).write<int32_t>(0);
-    w.write<uint32_t>(uint32_t(s.palette.size() / 4)).write<uint32_t>(0);
-    for (uint32_t mask : s.masks) w.write(mask);
-    w.writeBytes(s.palette.data(), s.palette.size());
-    for (const Bytes& row : s.fileRows)
-    {
-        w.writeBytes(row.data(), row.size());
-        w.pad(rowBytes - row.size(), 0xEE);
-    }
-    return w.release();
-}
-
-struct TgaSpec
-{
-    uint8_t type = 2;
-    uint16_t width = 0, height = 0;
-    uint8_t pixelBits = 24;
-    uint8_t descriptor = 0;
-    uint16_t mapFirst = 0;
-    uint8_t mapEntryBits = 0;
-    Bytes map{};
-    Bytes id{};
-    Bytes data{}; // as stored (already run-length encoded for types 9 to 11)
-};
-
-Bytes writeTga(const TgaSpec& s)
-{
-    orv::ByteWriter w;
-    uint16_t mapLength = s.mapEntryBits ? uint16_t(s.map.size() / ((s.mapEntryBits + 7) / 8)) : 0;
-    w.write<uint8_t>(uint8_t(s.id.size())).write<uint8_t>(s.map.empty() ? 0 : 1).write(s.type);
-    w.write(s.mapFirst).write(mapLength).write(s.mapEntryBits);
-    w.write<uint16_t>(0)
-        .write<uint16_t>(0)
-        .write(s.width)
-        .write(s.height)
-        .write(s.pixelBits)
-        .write(s.descriptor);
-    w.writeBytes(s.id.data(), s.id.size()).writeBytes(s.map.data(), s.map.size());
-    w.writeBytes(s.data.data(), s.data.size());
-    return w.release();
-}
-
-struct DdsSpec
-{
-    uint32_t width = 0, height = 0, mipCount = 0;
-    uint32_t pfFlags = 0, fourCC = 0, bits = 0, r = 0, g = 0, b = 0, a = 0;
-    uint32_t caps2 = 0;
-    Bytes data{};
-};
-
-Bytes writeDds(const DdsSpec& s)
-{
-    orv::ByteWriter w;
-    w.writeBytes("DDS ", 4);
-    w.write<uint32_t>(124)
-        .write<uint32_t>(0x1007 | (s.mipCount ? 0x20000 : 0))
-        .write(s.height)
-        .write(s.width);
-    w.write<uint32_t>(0).write<uint32_t>(0).write(s.mipCount).pad(44);
-    w.write<uint32_t>(32)
-        .write(s.pfFlags)
-        .write(s.fourCC)
-        .write(s.bits)
-        .write(s.r)
-        .write(s.g)
-        .write(s.b)
-        .write(s.a);
-    w.write<uint32_t>(0x1000).write(s.caps2).pad(12);
-    w.writeBytes(s.data.data(), s.data.size());
-    return w.release();
-}
 
 Bytes sequence(size_t n, uint8_t start)
 {
