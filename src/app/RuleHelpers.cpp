@@ -2,8 +2,10 @@
 
 #include "data/InfoCache.h"
 #include "platform/D3DTypes.h"
+#include "platform/Cursor.h"
 #include "platform/D3DXMath.h"
 #include "platform/Types.h"
+#include "platform/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -168,6 +170,17 @@ int GetTableIndex2(bool flag, int n)
 int CapPlus30(int n, bool flag)
 {
     return flag ? std::min(n + 30, 300) : n;
+}
+
+bool IsCursorInClient()
+{
+    HWND window = orv::GetMainWindow();
+    POINT cursor{};
+    RECT client{};
+    if (!GetCursorPos(&cursor) || !ScreenToClient(window, &cursor) || !GetClientRect(window, &client))
+        return false;
+    return cursor.x >= client.left && cursor.x < client.right && cursor.y >= client.top &&
+           cursor.y < client.bottom;
 }
 
 float RandomBetween(float a, float b)

@@ -36,6 +36,8 @@ int GetButtonIndexForType(int type);
 int GetTableIndex(bool flag, int n);
 int GetTableIndex2(bool flag, int n);
 int CapPlus30(int n, bool flag);
+// Whether the cursor lies in the main window's client area.
+bool IsCursorInClient();
 double TruncateDecimals(double x, int places);
 double RoundToHundredths(double x);
 int32_t CalcLogScale(int level);

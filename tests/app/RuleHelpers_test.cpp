@@ -1,8 +1,10 @@
 #include "app/GameRuleTables.h"
 #include "app/RuleHelpers.h"
 #include "platform/D3DTypes.h"
+#include "platform/Cursor.h"
 #include "platform/D3DXMath.h"
 #include "platform/Types.h"
+#include "platform/Window.h"
 #include "support/InfoCacheFixture.h"
 
 #include <gtest/gtest.h>
@@ -137,4 +139,28 @@ TEST(RuleHelpers, VectorHelpers)
     EXPECT_FLOAT_EQ(ReflectVector(out, D3DXVECTOR3(1, -1, 0), y, false), -1);
     EXPECT_NEAR(out.x, 1 / std::sqrt(10.0f), 1e-6);
     EXPECT_NEAR(out.y, -3 / std::sqrt(10.0f), 1e-6);
+}
+
+TEST(RuleHelpers, CursorInClient)
+{
+    EXPECT_FALSE(IsCursorInClient()) << "no window";
+    orv::MainWindowDesc desc;
+    desc.width = 320;
+    desc.height = 240;
+    desc.openGl = false;
+    desc.wndProc = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; };
+    HWND window = orv::CreateMainWindow(desc);
+    ASSERT_NE(window, nullptr);
+    RECT screen{};
+    ASSERT_TRUE(GetWindowRect(window, &screen));
+    const std::pair<POINT, bool> cases[] = {
+        {{10, 10}, true},    {{0, 0}, true},      {{319, 239}, true},
+        {{320, 100}, false}, {{100, 240}, false}, {{-1, 5}, false},
+    };
+    for (const auto& [client, inside] : cases)
+    {
+        SetCursorPos(screen.left + client.x, screen.top + client.y);
+        EXPECT_EQ(IsCursorInClient(), inside) << client.x << "," << client.y;
+    }
+    DestroyWindow(window);
 }
