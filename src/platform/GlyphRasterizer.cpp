@@ -9,6 +9,7 @@
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace orv
@@ -29,7 +30,13 @@ struct FontFile
 FontFile MatchFont(const char* family, bool bold, const char* lang)
 {
     FontFile found;
-    if (!FcInit()) return found;
+    static const bool initialised = [] {
+        if (!FcInit()) return false;
+        // Fontconfig keeps its configuration until FcFini; nothing uses it once the program ends.
+        std::atexit(FcFini);
+        return true;
+    }();
+    if (!initialised) return found;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
