@@ -113,16 +113,19 @@ int CItemStore::AddItemFromRecord(const ITEM_INSTANCE& record, int add)
             stored->CurrentCount = add ? record.CurrentCount + stored->CurrentCount : record.CurrentCount;
         else
             PutItem(std::make_unique<CItem>(record));
-        return kItemRecordSize;
     }
-    auto item = std::make_unique<CItem>(record);
-    CItem* placed = item.get();
-    PutItem(std::move(item));
-    if (placed->Wear)
+    else
     {
-        m_host.EquipOnCraft(*placed, false);
-        if (placed->Kind == ITEMKIND_MARK) UpdateInfluenceMark();
+        auto item = std::make_unique<CItem>(record);
+        CItem* placed = item.get();
+        PutItem(std::move(item));
+        if (placed->Wear)
+        {
+            m_host.EquipOnCraft(*placed, false);
+            if (placed->Kind == ITEMKIND_MARK) UpdateInfluenceMark();
+        }
     }
+    if (m_host.FindCompletableQuest()) m_host.ShowCenterNotice(0, 8.0f, 2.0f);
     return kItemRecordSize;
 }
 
@@ -263,6 +266,18 @@ void CItemStore::OnChangeWindowPositionOK(std::span<const uint8_t> body)
     if (newPosition == POS_MARK && markApplies) UpdateInfluenceMark();
     AfterItemsChanged();
     CheckCargoWeight();
+}
+
+void CItemStore::UpdateOpenWindowItemCount(uint64_t uniqueNumber)
+{
+    constexpr int kWindowKind = 24;
+    const CItem* held = m_host.GetBuildingWindowItem(kWindowKind);
+    CItem* stored = FindItemByUID(uniqueNumber);
+    if (!held || !stored || held->UniqueNumber != uniqueNumber || !IsCountableItemKind(held->Kind)) return;
+    if (stored->CurrentCount - held->CurrentCount < 1)
+        m_host.RemoveBuildingWindowItem(kWindowKind);
+    else
+        stored->CurrentCount -= held->CurrentCount;
 }
 
 void CItemStore::RefreshItemsOfInfo(uint32_t itemNumber)

@@ -63,6 +63,12 @@ public:
     virtual std::string GetCraftModelFile() { return {}; }
     // The model file could not be read: the client ends (the application's fatal exit).
     virtual void OnCraftModelUnreadable(const std::string& /*fileName*/) {}
+    // The application finds a quest whose completion conditions are met now.
+    virtual bool FindCompletableQuest() { return false; }
+    virtual void ShowCenterNotice(int /*image*/, float /*showSeconds*/, float /*fadeSeconds*/) {}
+    // The item the open building window of that kind holds; null when none is open.
+    virtual const CItem* GetBuildingWindowItem(int /*windowKind*/) { return nullptr; }
+    virtual void RemoveBuildingWindowItem(int /*windowKind*/) {}
     // The insertions and count updates kept during the tutorial go through their handlers again.
     virtual void ReplayTutorialMessages() {}
 };
@@ -87,6 +93,7 @@ public:
     int UpdateRareFix(std::span<const uint8_t> body);
     void OnChangeWindowPositionOK(std::span<const uint8_t> body);
     void RefreshItemsOfInfo(uint32_t itemNumber);
+    void UpdateOpenWindowItemCount(uint64_t uniqueNumber);
     void ShowItemChangeMessage(uint32_t itemNumber, int32_t oldCount, int32_t newCount);
     void SendWindowItemList() const;
     // The T_FC_ITEM_UPDATE_WINDOW_ITEM_LIST bodies (count and entries) in position order.

@@ -37,6 +37,10 @@ struct RecordingHost : ItemStoreHost
     std::string GetCraftModelFile() override { return modelFile; }
     void OnCraftModelUnreadable(const std::string& name) override { unreadable.push_back(name); }
     void ReplayTutorialMessages() override { ++replays; }
+    bool FindCompletableQuest() override { return questCompletable; }
+    void ShowCenterNotice(int image, float, float) override { notices.push_back(image); }
+    const CItem* GetBuildingWindowItem(int kind) override { return kind == 24 ? windowItem : nullptr; }
+    void RemoveBuildingWindowItem(int) override { windowItem = nullptr; }
 
     CHARACTER_INFO own{};
     std::vector<std::string> lines;
@@ -48,6 +52,9 @@ struct RecordingHost : ItemStoreHost
     std::string modelFile;
     std::vector<std::string> unreadable;
     int replays = 0;
+    bool questCompletable = false;
+    std::vector<int> notices;
+    const CItem* windowItem = nullptr;
 };
 
 ITEM_INSTANCE Record(uint64_t unique, uint32_t itemNumber, uint8_t kind, int32_t position, int32_t count = 1,
@@ -154,6 +161,19 @@ TEST_F(ItemStoreTest, MoneyStacksAndSkills)
     store.AddItemFromRecord(Record(5, kEnergy, 18, 100, 3), 0);
     EXPECT_EQ(store.FindItemByUID(5)->CurrentCount, 3);
     EXPECT_EQ(store.GetItemCountOfNumber(kEnergy), 3);
+
+    EXPECT_TRUE(host.notices.empty());
+    host.questCompletable = true;
+    store.AddItemFromRecord(Record(5, kEnergy, 18, 100, 1), 1);
+    EXPECT_EQ(host.notices, std::vector<int>{0}) << "a quest can be completed now";
+
+    CItem held(Record(5, kEnergy, 18, 0, 2));
+    host.windowItem = &held;
+    store.UpdateOpenWindowItemCount(5);
+    EXPECT_EQ(store.FindItemByUID(5)->CurrentCount, 2);
+    store.UpdateOpenWindowItemCount(5);
+    EXPECT_EQ(store.FindItemByUID(5)->CurrentCount, 2) << "would leave none: the window lets go instead";
+    EXPECT_EQ(host.windowItem, nullptr);
 
     EXPECT_EQ(store.AddItemFromRecord(Record(6, 1, 50, 0), 0), 48);
     EXPECT_EQ(store.AddItemFromRecord(Record(7, 1, 40, 100), 0), 96);
