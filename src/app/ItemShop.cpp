@@ -1,6 +1,7 @@
 #include "app/ItemShop.h"
 
 #include "app/Settings.h"
+#include "platform/D3D9.h"
 #include "platform/MessageBox.h"
 #include "platform/UrlOpener.h"
 
@@ -62,8 +63,14 @@ void CWebBrowserHost::Refresh()
 CItemShopWindow::CItemShopWindow() = default;
 CItemShopWindow::~CItemShopWindow() = default;
 
+void CItemShopWindow::SetDialogBoxMode(bool enabled)
+{
+    if (m_pd3dDevice) m_pd3dDevice->SetDialogBoxMode(enabled ? TRUE : FALSE);
+}
+
 void CItemShopWindow::OpenItemShop(HWND owner, std::string_view account)
 {
+    SetDialogBoxMode(false);
     if (!m_pBrowserHost)
         m_pBrowserHost = std::make_unique<CWebBrowserHost>(
             owner, BuildItemShopAddress(GetClientSettings().itemShopHost, account));
@@ -71,12 +78,14 @@ void CItemShopWindow::OpenItemShop(HWND owner, std::string_view account)
 
 void CItemShopWindow::ShowItemShop()
 {
+    SetDialogBoxMode(true);
     if (m_pBrowserHost) m_pBrowserHost->Refresh();
     m_nItemShopMode = 1;
 }
 
 void CItemShopWindow::HideItemShop()
 {
+    SetDialogBoxMode(false);
     m_nItemShopMode = 0;
 }
 

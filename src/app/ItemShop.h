@@ -33,11 +33,18 @@ private:
     bool m_bFresh = false; // opened and not shown since
 };
 
+class IDirect3DDevice9;
+
+// While the shop is shown the device is in dialog-box mode, so that a window can show over a
+// full-screen device.
 class CItemShopWindow
 {
 public:
     CItemShopWindow();
     ~CItemShopWindow();
+
+    // The frame's device (not owned); null while there is none.
+    void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = device; }
 
     // The shop for this account: makes the host (which opens the page) when there is none.
     void OpenItemShop(HWND owner, std::string_view account);
@@ -51,6 +58,9 @@ public:
     const CWebBrowserHost* GetBrowserHost() const { return m_pBrowserHost.get(); }
 
 private:
+    void SetDialogBoxMode(bool enabled);
+
+    IDirect3DDevice9* m_pd3dDevice = nullptr;
     std::unique_ptr<CWebBrowserHost> m_pBrowserHost;
     int m_nItemShopMode = 0;
 };

@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "platform/MessageBox.h"
 #include "platform/UrlOpener.h"
+#include "support/NullDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,20 @@ TEST_F(ItemShopTest, ShowingTwiceKeepsOneShopAndRefreshes)
     EXPECT_EQ(shop.GetItemShopMode(), 0);
     shop.OpenItemShop(nullptr, "pilot");
     EXPECT_EQ(opened.size(), 4u);
+}
+
+TEST_F(ItemShopTest, ShownShopKeepsTheDeviceInDialogBoxMode)
+{
+    orv::test::NullDevice device;
+    ASSERT_EQ(device.created, S_OK);
+    CItemShopWindow shop;
+    shop.SetDevice(device.device);
+    shop.OpenItemShop(nullptr, "pilot");
+    EXPECT_FALSE(device.backend->dialogBoxMode);
+    shop.ShowItemShop();
+    EXPECT_TRUE(device.backend->dialogBoxMode);
+    shop.HideItemShop();
+    EXPECT_FALSE(device.backend->dialogBoxMode);
 }
 
 TEST_F(ItemShopTest, NoBrowserShowsTheErrorOnceAndLeavesTheShopEmpty)
