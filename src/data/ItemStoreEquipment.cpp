@@ -5,7 +5,7 @@
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/ItemStore.h"
-#include "data/PendingMessageTypes.h"
+#include "net/MessageTypes.h"
 #include "net/FieldSocketManager.h"
 #include "platform/ByteReader.h"
 #include "world/CharacterInfo.h"

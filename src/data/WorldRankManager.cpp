@@ -2,7 +2,7 @@
 
 #include "app/GameValueNames.h"
 #include "app/GbkText.h"
-#include "data/PendingMessageTypes.h"
+#include "net/MessageTypes.h"
 #include "net/FieldSocketManager.h"
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
