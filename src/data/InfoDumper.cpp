@@ -1,5 +1,7 @@
 #include "data/InfoDumper.h"
 
+#include "app/Item.h"
+
 #include "platform/ByteReader.h"
 #include "platform/ContentPath.h"
 #include "platform/DebugOut.h"
@@ -10,6 +12,7 @@
 #include <string>
 
 static_assert(SIZE_CHARACTER_RECORD == sizeof(CHARACTER_INFO));
+static_assert(SIZE_ITEM_INSTANCE_RECORD == sizeof(ITEM_INSTANCE));
 
 namespace
 {
