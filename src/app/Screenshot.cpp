@@ -4,6 +4,8 @@
 #include "app/Settings.h"
 #include "platform/ByteReader.h"
 #include "platform/ContentPath.h"
+#include "platform/D3D9.h"
+#include "platform/D3DXTexture.h"
 #include "platform/GlyphRasterizer.h"
 
 #include <cstring>
@@ -89,6 +91,41 @@ int FindScreenshotNumber()
 void ResetScreenshotCounter()
 {
     g_nScreenshotNumber = 1;
+}
+
+void TakeScreenshot(IDirect3DDevice9* device, const std::string& fileName, UINT /*width*/, UINT /*height*/,
+                    const SCREENSHOT_CHAT* chat, const ScreenshotMessageSink& systemMessage)
+{
+    IDirect3DSurface9* backBuffer = nullptr;
+    if (!device || FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer)) || !backBuffer)
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(orv::ResolveContentPath(".\\ScreenShot\\"), error);
+    bool saved =
+        SUCCEEDED(D3DXSaveSurfaceToFile(fileName.c_str(), D3DXIFF_BMP, backBuffer, nullptr, nullptr));
+    if (saved && systemMessage)
+    {
+        char text[128];
+        std::snprintf(text, sizeof(text), "%s 文件截图储存", fileName.c_str());
+        systemMessage(text, COLOR_SCREENSHOT_MESSAGE, SCREENSHOT_MESSAGE_KIND);
+    }
+    backBuffer->Release();
+    if (!saved) return;
+
+    std::FILE* file = std::fopen(orv::ResolveContentPath(fileName).c_str(), "r+b");
+    if (!file) return;
+    CDateTime now;
+    GetServerTime(now);
+    StampScreenshotDate(file, now.Year | uint32_t(now.Month) << 16 | uint32_t(now.Day) << 24,
+                        now.Hour | uint32_t(now.Minute) << 8);
+    if (chat)
+    {
+        std::time_t seconds = std::time(nullptr);
+        tm local{};
+        localtime_r(&seconds, &local);
+        WriteScreenshotRecords(file, local, *chat);
+    }
+    std::fclose(file);
 }
 
 bool StampScreenshotDate(std::FILE* file, uint32_t date, uint32_t time)

@@ -7,9 +7,11 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+class IDirect3DDevice9;
 struct tm;
 
 constexpr size_t SCREENSHOT_RECORD_SIZE = 100;
@@ -29,6 +31,15 @@ std::string GetScreenshotFileName(int number);
 int FindScreenshotNumber();
 // Tests: the counter as at start.
 void ResetScreenshotCounter();
+
+// The message list's line adder.
+using ScreenshotMessageSink = std::function<void(const std::string& text, uint32_t colour, int kind)>;
+
+// Saves the back buffer as fileName (as GetScreenshotFileName gives it), then stamps the server
+// date and, with chat (null outside the game main), appends the records. The whole back buffer is
+// saved; width and height are the caller's back-buffer size.
+void TakeScreenshot(IDirect3DDevice9* device, const std::string& fileName, UINT width, UINT height,
+                    const SCREENSHOT_CHAT* chat, const ScreenshotMessageSink& systemMessage);
 
 // Draws "%04d/%02d/%02d %02d:%02d" into the BMP file open for reading and writing. date: year in
 // bits 0-15, month 16-23, day 24-31; time: hour in bits 0-7, minute 8-15. False leaves the file

@@ -1,7 +1,10 @@
 #include "app/Screenshot.h"
 
+#include "app/DateTime.h"
 #include "platform/ByteReader.h"
+#include "platform/D3D9.h"
 #include "platform/ContentPath.h"
+#include "support/NullDevice.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +155,59 @@ TEST_F(ScreenshotTest, RecordsAreScrambledHeaderAndShownChatLines)
     WriteScreenshotRecords(file, LocalTime(2026, 1, 2, 3, 4, 5), chat);
     std::fclose(file);
     EXPECT_EQ(ScratchDir::readFile(path).size(), bytes.size() + 2 * SCREENSHOT_RECORD_SIZE);
+}
+
+TEST_F(ScreenshotTest, BackBufferSavedStampedAndRecorded)
+{
+    orv::test::NullDevice device(orv::test::WindowedParams(160, 48));
+    ASSERT_EQ(device.created, S_OK);
+    device.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204080, 1.0f, 0);
+    g_ServerDateTime.Set(2026, 12, 13, 21, 5, 9);
+
+    std::vector<std::string> messages;
+    auto sink = [&](const std::string& text, uint32_t colour, int kind)
+    {
+        EXPECT_EQ(colour, COLOR_SCREENSHOT_MESSAGE);
+        EXPECT_EQ(kind, SCREENSHOT_MESSAGE_KIND);
+        messages.push_back(text);
+    };
+    int number = FindScreenshotNumber();
+    ASSERT_EQ(number, 1);
+    std::string name = GetScreenshotFileName(number);
+    SCREENSHOT_CHAT chat{{"hello"}, 100};
+    TakeScreenshot(device.device, name, 160, 48, &chat, sink);
+    EXPECT_EQ(messages, std::vector<std::string>{name + " 文件截图储存"});
+
+    std::vector<uint8_t> bytes = ScratchDir::readFile(scratch.path() / "ScreenShot" / "VRX00001.bmp");
+    orv::ByteReader reader(bytes);
+    ASSERT_EQ(reader.read<uint16_t>(), 0x4D42);
+    auto fileSize = reader.read<uint32_t>();
+    ASSERT_EQ(bytes.size(), fileSize + 2 * SCREENSHOT_RECORD_SIZE) << "image, then header and one chat line";
+    EXPECT_EQ(Unscrambled(bytes, fileSize + SCREENSHOT_RECORD_SIZE), "hello");
+    EXPECT_EQ(Unscrambled(bytes, fileSize).substr(0, 10), "Orvonline ");
+    reader.skip(12);
+    EXPECT_EQ(reader.read<int32_t>(), 160);
+    EXPECT_EQ(reader.read<int32_t>(), 48);
+    reader.skip(2);
+    int bitCount = reader.read<uint16_t>();
+    int bytesPerPixel = bitCount / 8;
+    size_t rowBytes = (160 * bytesPerPixel + 3) / 4 * 4;
+    const uint8_t* bottomLeft = &bytes[54];
+    EXPECT_EQ(bottomLeft[0], 0x80);
+    EXPECT_EQ(bottomLeft[1], 0x40);
+    EXPECT_EQ(bottomLeft[2], 0x20);
+    int yellow = 0;
+    for (size_t i = 54; i + 3 <= 54 + rowBytes * 48; i += bytesPerPixel)
+        if (bytes[i] < 0x40 && bytes[i + 1] > 0xF0 && bytes[i + 2] > 0xF0) ++yellow;
+    EXPECT_GT(yellow, 20) << "stamp drawn";
+
+    EXPECT_EQ(FindScreenshotNumber(), 2);
+    messages.clear();
+    TakeScreenshot(device.device, GetScreenshotFileName(2), 160, 48, nullptr, sink);
+    std::vector<uint8_t> select = ScratchDir::readFile(scratch.path() / "ScreenShot" / "VRX00002.bmp");
+    EXPECT_EQ(select.size(), fileSize) << "no records outside the game main";
+    EXPECT_EQ(messages.size(), 1u);
+    g_ServerDateTime = CDateTime();
 }
 
 } // namespace
