@@ -46,6 +46,11 @@ std::string Format(const char* format, ...)
     va_end(args);
     return text;
 }
+// Counts come from the server; a sum past the 32-bit range stays at its end.
+int32_t AddCounts(int64_t a, int64_t b)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));
+}
 } // namespace
 
 const ITEM_INFO* GetCachedItemInfo(CItem* item)
@@ -97,7 +102,7 @@ int CItemStore::AddItemFromRecord(const ITEM_INSTANCE& record, int add)
     if (record.ItemNum == MONEY_ITEM_NUM)
     {
         bool adds = add || m_uMoneyUniqueNumber != 0;
-        m_host.SetMoney(adds ? record.CurrentCount + m_host.GetMoney() : record.CurrentCount);
+        m_host.SetMoney(adds ? m_host.GetMoney() + record.CurrentCount : record.CurrentCount);
         if (m_uMoneyUniqueNumber == 0) m_uMoneyUniqueNumber = record.UniqueNumber;
         return kItemRecordSize;
     }
@@ -105,7 +110,8 @@ int CItemStore::AddItemFromRecord(const ITEM_INSTANCE& record, int add)
     if (IsMergedKind(record.Kind))
     {
         if (CItem* stored = FindItemByUID(record.UniqueNumber))
-            stored->CurrentCount = add ? record.CurrentCount + stored->CurrentCount : record.CurrentCount;
+            stored->CurrentCount =
+                add ? AddCounts(record.CurrentCount, stored->CurrentCount) : record.CurrentCount;
         else
             PutItem(std::make_unique<CItem>(record));
     }
@@ -154,7 +160,8 @@ void CItemStore::PutItem(std::unique_ptr<CItem> item)
     if (old != m_mapItemUniqueNumber.end())
     {
         RemovePosition(old->second.get());
-        if (IsCountableItemKind(item->Kind)) item->CurrentCount += old->second->CurrentCount;
+        if (IsCountableItemKind(item->Kind))
+            item->CurrentCount = AddCounts(item->CurrentCount, old->second->CurrentCount);
         m_mapItemUniqueNumber.erase(old);
     }
     CItem* placed = item.get();
@@ -269,10 +276,10 @@ void CItemStore::UpdateOpenWindowItemCount(uint64_t uniqueNumber)
     const CItem* held = m_host.GetBuildingWindowItem(kWindowKind);
     CItem* stored = FindItemByUID(uniqueNumber);
     if (!held || !stored || held->UniqueNumber != uniqueNumber || !IsCountableItemKind(held->Kind)) return;
-    if (stored->CurrentCount - held->CurrentCount < 1)
+    if (int64_t{stored->CurrentCount} - held->CurrentCount < 1)
         m_host.RemoveBuildingWindowItem(kWindowKind);
     else
-        stored->CurrentCount -= held->CurrentCount;
+        stored->CurrentCount = AddCounts(stored->CurrentCount, -int64_t{held->CurrentCount});
 }
 
 void CItemStore::RefreshItemsOfInfo(uint32_t itemNumber)
@@ -285,13 +292,15 @@ void CItemStore::RefreshItemsOfInfo(uint32_t itemNumber)
 void CItemStore::ShowItemChangeMessage(uint32_t itemNumber, int32_t oldCount, int32_t newCount)
 {
     if (m_host.IsTutorialRunning()) return;
-    int32_t difference = newCount - oldCount;
+    int64_t difference = int64_t{newCount} - oldCount;
     if (itemNumber == MONEY_ITEM_NUM)
     {
         if (difference > 0)
-            m_host.AddSystemMessage(Format("%dSPI已添加", difference), COLOR_ITEM_STORE_MESSAGE, 10);
+            m_host.AddSystemMessage(Format("%lldSPI已添加", static_cast<long long>(difference)),
+                                    COLOR_ITEM_STORE_MESSAGE, 10);
         if (difference < 0)
-            m_host.AddSystemMessage(Format("%dSPI已减少", -difference), COLOR_ITEM_STORE_MESSAGE, 10);
+            m_host.AddSystemMessage(Format("%lldSPI已减少", static_cast<long long>(-difference)),
+                                    COLOR_ITEM_STORE_MESSAGE, 10);
         return;
     }
     const ITEM_INFO* info =
@@ -301,8 +310,9 @@ void CItemStore::ShowItemChangeMessage(uint32_t itemNumber, int32_t oldCount, in
     if (newCount == 0)
         m_host.AddSystemMessage(Format("道具%s已删除", name.c_str()), COLOR_ITEM_STORE_MESSAGE, 10);
     else if (difference > 0)
-        m_host.AddSystemMessage(Format("道具%s,%d个已添加", name.c_str(), difference),
-                                COLOR_ITEM_STORE_MESSAGE, 10);
+        m_host.AddSystemMessage(
+            Format("道具%s,%lld个已添加", name.c_str(), static_cast<long long>(difference)),
+            COLOR_ITEM_STORE_MESSAGE, 10);
 }
 
 void CItemStore::RebuildPositionMap()

@@ -6,6 +6,8 @@
 #include "data/InfoRecords.h"
 #include "data/ItemStore.h"
 
+#include <algorithm>
+
 CItem* CItemStore::GetItemAtPosition(int position) const
 {
     auto found = m_mapItemWindowPosition.find(position);
@@ -27,10 +29,10 @@ CItem* CItemStore::FindItemByItemNumber(uint32_t itemNumber) const
 
 int32_t CItemStore::GetItemCountOfNumber(uint32_t itemNumber) const
 {
-    int32_t count = 0;
+    int64_t count = 0;
     for (const auto& [number, item] : m_mapItemUniqueNumber)
         if (item->ItemNum == itemNumber) count += item->CurrentCount;
-    return count;
+    return static_cast<int32_t>(std::clamp<int64_t>(count, INT32_MIN, INT32_MAX));
 }
 
 bool CItemStore::HasItemOfKindClass(char kindClass) const
