@@ -161,6 +161,11 @@ TEST_F(ItemStoreTest, MoneyStacksAndSkills)
     store.AddItemFromRecord(Record(5, kEnergy, 18, 100, 3), 0);
     EXPECT_EQ(store.FindItemByUID(5)->CurrentCount, 3);
     EXPECT_EQ(store.GetItemCountOfNumber(kEnergy), 3);
+    store.AddItemFromRecord(Record(8, kEnergy, 18, 101, INT32_MAX), 1);
+    store.AddItemFromRecord(Record(8, kEnergy, 18, 101, 10), 1);
+    EXPECT_EQ(store.FindItemByUID(8)->CurrentCount, INT32_MAX) << "a stack past the range stays at its end";
+    EXPECT_EQ(store.GetItemCountOfNumber(kEnergy), INT32_MAX);
+    store.DeleteItem(8);
 
     EXPECT_TRUE(host.notices.empty());
     host.questCompletable = true;
