@@ -92,8 +92,22 @@ TEST_F(SocketAgainstServer, RefusedConnectNotifiesFailureAndLeavesNoSocket)
     EXPECT_EQ(window.notifications.back().detail, 0);
     EXPECT_EQ(socket.IsConnected(), 0);
     EXPECT_EQ(socket.GetLastError(), 10061);
+    const uint8_t sequence = socket.GetSendSequence();
     uint8_t type[2] = {3, 0x31};
     EXPECT_EQ(socket.Write(type, 2), 0);
+    EXPECT_EQ(socket.GetSendSequence(), sequence);
+}
+
+TEST(SocketErrors, FatalCodesAreExactlyTheListedOnes)
+{
+    const int fatal[] = {6,     87,    995,   997,   10004, 10013, 10022, 10024, 10036,
+                         10054, 10056, 10058, 10060, 10061, 10064, 10065, 10067, 10091,
+                         10093, 10101, 10104, 10107, 10109, 11001, 11004};
+    const int harmless[] = {0,     5,     7,     86,    88,    994,   998,   10014, 10023,
+                            10035, 10055, 10059, 10062, 10063, 10066, 10068, 10090, 10094,
+                            10100, 10102, 10103, 10108, 10110, 11000, 11005};
+    for (int code : fatal) EXPECT_TRUE(CWinSocket::IsFatalSocketError(code)) << code;
+    for (int code : harmless) EXPECT_FALSE(CWinSocket::IsFatalSocketError(code)) << code;
 }
 
 TEST_F(SocketAgainstServer, EncipheredMessagesBothWays)
