@@ -307,7 +307,9 @@ int CWinSocket::OnReceive(int error)
     if (n == ws::SOCKET_ERROR)
     {
         if (CheckSocketError(0)) return 0;
-        SetEventMask(m_lEventMask);
+        // While connecting the mask is still 0, and selecting 0 would cancel the connect event: a
+        // read event left queued by an earlier connection would then strand the new one.
+        if (m_lEventMask) SetEventMask(m_lEventMask);
         return 1;
     }
     if (n == 0) return 1;

@@ -5,6 +5,7 @@
 #include "net/MessageTypes.h"
 #include "platform/ContentPath.h"
 #include "platform/TcpPeer.h"
+#include "platform/WinSock.h"
 #include "support/SocketWindow.h"
 #include "testserver/TestServer.h"
 
@@ -108,6 +109,16 @@ TEST(SocketErrors, FatalCodesAreExactlyTheListedOnes)
                             10100, 10102, 10103, 10108, 10110, 11000, 11005};
     for (int code : fatal) EXPECT_TRUE(CWinSocket::IsFatalSocketError(code)) << code;
     for (int code : harmless) EXPECT_FALSE(CWinSocket::IsFatalSocketError(code)) << code;
+}
+
+TEST_F(SocketAgainstServer, ReadEventLeftFromAnEarlierConnectionDoesNotCancelTheConnect)
+{
+    StartServer();
+    CFieldWinSocket socket(window.Handle(), kEvent, kNotify);
+    window.Route(kEvent, &socket);
+    ASSERT_EQ(socket.Connect("127.0.0.1", server->FieldPort()), 1);
+    EXPECT_EQ(socket.OnAsyncSelect(ws::FD_READ), 0);
+    EXPECT_TRUE(window.PumpUntil([&] { return socket.IsConnected() != 0; }));
 }
 
 TEST_F(SocketAgainstServer, EncipheredMessagesBothWays)
