@@ -107,7 +107,9 @@ int CWinSocket::CreateSocket()
 int CWinSocket::SetSockOpt(int level, int option, const void* value, int length)
 {
     if (m_Socket == ws::INVALID_SOCKET) return 0;
-    return ws::SetSockOpt(m_Socket, level, option, value, length) == 0 ? 1 : 0;
+    if (ws::SetSockOpt(m_Socket, level, option, value, length) == 0) return 1;
+    FetchPendingError();
+    return 0;
 }
 
 int CWinSocket::SetEventMask(long mask)

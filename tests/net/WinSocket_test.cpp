@@ -99,6 +99,15 @@ TEST_F(SocketAgainstServer, RefusedConnectNotifiesFailureAndLeavesNoSocket)
     EXPECT_EQ(socket.GetSendSequence(), sequence);
 }
 
+TEST_F(SocketAgainstServer, FailedSocketOptionLeavesNoPendingError)
+{
+    StartServer();
+    auto socket = Connected();
+    const int on = 1;
+    EXPECT_EQ(socket->SetSockOpt(-1, -1, &on, sizeof(on)), 0);
+    EXPECT_EQ(ws::WSAGetLastError(), 0);
+}
+
 TEST(SocketErrors, FatalCodesAreExactlyTheListedOnes)
 {
     const int fatal[] = {6,     87,    995,   997,   10004, 10013, 10022, 10024, 10036,
