@@ -21,6 +21,9 @@ CQuestManager* g_pQuestManager = nullptr;
 
 namespace
 {
+// The archive is opened under the quest loader's own name; the digest uses the texture folder's
+// resource path. Both name the same file.
+constexpr const char* kQuestArchiveOpenPath = "./Res-Tex/quest.tex";
 constexpr const char* kQuestArchivePath = ".\\Res-Tex\\quest.tex";
 constexpr const char* kQuestArchiveName = "quest.tex";
 
@@ -66,7 +69,7 @@ CQuestManager::CQuestManager()
 {
     CGameData archive;
     const std::string& key = GetClientSettings().keyQuest;
-    if (archive.SetFile(kQuestArchivePath, 1, key.data(), int(key.size()), 1))
+    if (archive.SetFile(kQuestArchiveOpenPath, 1, key.data(), int(key.size()), 1))
     {
         std::vector<std::string_view> texts;
         for (CGameDataEntry* entry = archive.GetFirst(); entry; entry = archive.GetNext())
@@ -356,8 +359,9 @@ int CQuestManager::RequestQuestStart(int32_t questNumber, uint8_t a, uint8_t b, 
         }
     }
     const MSG_FC_QUEST_REQUEST_START body = MakeStartRequest(questNumber, a, b, text);
-    return g_pFieldSocketManager ? g_pFieldSocketManager->SendMsg(T_FC_QUEST_REQUEST_START, &body, sizeof(body))
-                                 : 0;
+    return g_pFieldSocketManager
+               ? g_pFieldSocketManager->SendMsg(T_FC_QUEST_REQUEST_START, &body, sizeof(body))
+               : 0;
 }
 
 int CQuestManager::SendSuccessRequest(uint16_t type, int32_t questNumber, int32_t selection)
