@@ -22,6 +22,9 @@ CQuestManager* g_pQuestManager = nullptr;
 
 namespace
 {
+// The archive is opened under the quest loader's own name; the digest uses the texture folder's
+// resource path. Both name the same file.
+constexpr const char* kQuestArchiveOpenPath = "./Res-Tex/quest.tex";
 constexpr const char* kQuestArchivePath = ".\\Res-Tex\\quest.tex";
 constexpr const char* kQuestArchiveName = "quest.tex";
 
@@ -64,7 +67,7 @@ CQuestManager::CQuestManager()
 {
     CGameData archive;
     const std::string& key = GetClientSettings().keyQuest;
-    if (archive.SetFile(kQuestArchivePath, 1, key.data(), int(key.size()), 1))
+    if (archive.SetFile(kQuestArchiveOpenPath, 1, key.data(), int(key.size()), 1))
     {
         std::vector<std::string_view> texts;
         for (CGameDataEntry* entry = archive.GetFirst(); entry; entry = archive.GetNext())
