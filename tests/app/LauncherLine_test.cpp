@@ -1,3 +1,5 @@
+#include "ClientTestSupport.h"
+
 #include "app/LauncherLine.h"
 
 #include <gtest/gtest.h>
@@ -8,30 +10,6 @@
 
 namespace
 {
-
-// An argument vector whose strings live in one writable block, as the process's own do.
-class ArgumentMemory
-{
-public:
-    explicit ArgumentMemory(const std::vector<std::string>& args)
-    {
-        for (const std::string& arg : args)
-            m_Block.insert(m_Block.end(), arg.c_str(), arg.c_str() + arg.size() + 1);
-        size_t offset = 0;
-        for (const std::string& arg : args)
-        {
-            m_Argv.push_back(m_Block.data() + offset);
-            offset += arg.size() + 1;
-        }
-    }
-    int argc() const { return static_cast<int>(m_Argv.size()); }
-    char** argv() { return m_Argv.data(); }
-    std::string_view block() const { return {m_Block.data(), m_Block.size()}; }
-
-private:
-    std::vector<char> m_Block;
-    std::vector<char*> m_Argv;
-};
 
 const std::vector<std::string> kTenFields = {"orvclient", "10.0.0.1", "15100", "10.0.0.2", "15101", "pilot",
                                              "s3cretKey", "1",        "1024",  "768",      "0"};
