@@ -61,6 +61,22 @@ void DeleteObject(T*& object, std::string_view step)
 }
 
 template <typename T>
+void InitDevice(T* object, std::string_view step)
+{
+    if (object == nullptr) return;
+    Note(step);
+    object->InitDeviceObjects();
+}
+
+template <typename T>
+void RestoreDevice(T* object, std::string_view step)
+{
+    if (object == nullptr) return;
+    Note(step);
+    object->RestoreDeviceObjects();
+}
+
+template <typename T>
 void DeleteDevice(T* object, std::string_view step)
 {
     if (object == nullptr) return;
@@ -240,43 +256,40 @@ HRESULT CClientApplication::InitDeviceObjects()
 
     Note("create CEffectManager");
     m_pEffectManager = new CEffectManager();
-    Note("init CEffectManager");
-    m_pEffectManager->InitDeviceObjects();
+    InitDevice(m_pEffectManager, "init CEffectManager");
 
-    Note("init default font");
-    m_pDefaultFont->InitDeviceObjects(m_pd3dDevice);
-    Note("init CUnitModelSet");
-    m_pUnitModelSet->InitDeviceObjects();
-    Note("init CPilotModelSet");
-    m_pPilotModelSet->InitDeviceObjects();
-    Note("init CMyGear");
-    m_pMyGear->InitDeviceObjects();
-    Note("init CCityPilot");
-    m_pCityPilot->InitDeviceObjects();
-    Note("create select window");
-    m_pInterface->CreateSelectWindow();
-    Note("init CMessageList");
-    m_pMessageList->InitDeviceObjects();
-    Note("create CQuestManager");
-    m_pQuestManager = new CQuestManager();
-    ComputeQuestFileDigest(*m_pQuestManager);
+    if (m_pDefaultFont)
+    {
+        Note("init default font");
+        m_pDefaultFont->InitDeviceObjects(m_pd3dDevice);
+    }
+    InitDevice(m_pUnitModelSet, "init CUnitModelSet");
+    InitDevice(m_pPilotModelSet, "init CPilotModelSet");
+    InitDevice(m_pMyGear, "init CMyGear");
+    InitDevice(m_pCityPilot, "init CCityPilot");
+    if (m_pInterface)
+    {
+        Note("create select window");
+        m_pInterface->CreateSelectWindow();
+    }
+    InitDevice(m_pMessageList, "init CMessageList");
+    if (m_pQuestManager == nullptr)
+    {
+        Note("create CQuestManager");
+        m_pQuestManager = new CQuestManager();
+        ComputeQuestFileDigest(*m_pQuestManager);
+    }
 
-    Note("init CInterface");
-    m_pInterface->InitDeviceObjects();
+    InitDevice(m_pInterface, "init CInterface");
     m_pd3dDevice->ShowCursor(FALSE);
 
-    Note("init CGlowEffect");
-    m_pGlowEffect->InitDeviceObjects();
-    if (m_pTutorial->IsRunning())
-    {
-        Note("init CTutorial");
-        m_pTutorial->InitDeviceObjects();
-    }
+    InitDevice(m_pGlowEffect, "init CGlowEffect");
+    if (m_pTutorial && m_pTutorial->IsRunning()) InitDevice(m_pTutorial, "init CTutorial");
 
     Note("create overlay fonts");
     for (CTextureFont*& font : m_pImeFonts)
     {
-        font = new CTextureFont(m_strFontFaceName.c_str(), 9, 4, 1, 1024, 32, 0, 0);
+        if (font == nullptr) font = new CTextureFont(m_strFontFaceName.c_str(), 9, 4, 1, 1024, 32, 0, 0);
         font->InitDeviceObjects(m_pd3dDevice);
     }
     return S_OK;
@@ -284,42 +297,42 @@ HRESULT CClientApplication::InitDeviceObjects()
 
 HRESULT CClientApplication::RestoreDeviceObjects()
 {
-    Note("restore fading overlay");
-    if (m_pFadingOverlay) m_pFadingOverlay->RestoreDeviceObjects();
-    m_pScene->SetupLight();
+    RestoreDevice(m_pFadingOverlay, "restore fading overlay");
+    if (m_pScene) m_pScene->SetupLight();
 
     Note("create death tint");
-    const UINT size = 4 * sizeof(DEATH_TINT_VERTEX);
-    if (FAILED(m_pd3dDevice->CreateVertexBuffer(size, 0, D3DFVF_DEATH_TINT, D3DPOOL_MANAGED, &m_pDeathTintVB,
-                                                nullptr)))
-        return E_FAIL;
-    void* data = nullptr;
-    if (FAILED(m_pDeathTintVB->Lock(0, 0, &data, 0))) return E_FAIL;
-    const float w = m_dwCreationWidth > 1440 ? 1.7f : 1.5f;
-    const DEATH_TINT_VERTEX vertices[4] = {
-        {-w, -1.5f, 0.0f, kDeathTintColor},
-        {-w, 1.5f, 0.0f, kDeathTintColor},
-        {w, -1.5f, 0.0f, kDeathTintColor},
-        {w, 1.5f, 0.0f, kDeathTintColor},
-    };
-    memcpy(data, vertices, sizeof(vertices));
-    m_pDeathTintVB->Unlock();
+    if (FAILED(CreateDeathTint())) return E_FAIL;
 
-    Note("restore CEffectManager");
-    m_pEffectManager->RestoreDeviceObjects();
-    Note("restore CScene");
-    m_pScene->RestoreDeviceObjects();
+    RestoreDevice(m_pEffectManager, "restore CEffectManager");
+    RestoreDevice(m_pScene, "restore CScene");
 
-    Note("restore default font");
-    m_pDefaultFont->RestoreDeviceObjects();
-    Note("restore CUnitModelSet");
-    m_pUnitModelSet->RestoreDeviceObjects();
-    Note("restore CPilotModelSet");
-    m_pPilotModelSet->RestoreDeviceObjects();
-    Note("restore CMyGear");
-    m_pMyGear->RestoreDeviceObjects();
-    Note("restore CCityPilot");
-    m_pCityPilot->RestoreDeviceObjects();
+    RestoreDevice(m_pDefaultFont, "restore default font");
+    RestoreDevice(m_pUnitModelSet, "restore CUnitModelSet");
+    RestoreDevice(m_pPilotModelSet, "restore CPilotModelSet");
+    RestoreDevice(m_pMyGear, "restore CMyGear");
+    RestoreDevice(m_pCityPilot, "restore CCityPilot");
+    if (m_pInterface) RestoreWindowsOfState();
+    RestoreDevice(m_pMessageList, "restore CMessageList");
+
+    RestoreDevice(m_pInterface, "restore CInterface");
+
+    if (m_pGlowEffect)
+    {
+        m_pGlowEffect->m_bGlowEnabled = TRUE;
+        m_pGlowEffect->m_bBlurEnabled = TRUE;
+    }
+    RestoreDevice(m_pGlowEffect, "restore CGlowEffect");
+    if (m_pTutorial && m_pTutorial->IsRunning()) RestoreDevice(m_pTutorial, "restore CTutorial");
+    Note("restore overlay fonts");
+    for (CTextureFont* font : m_pImeFonts)
+        if (font) font->RestoreDeviceObjects();
+
+    m_bDeviceObjectsRestored = TRUE;
+    return S_OK;
+}
+
+void CClientApplication::RestoreWindowsOfState()
+{
     switch (m_nGameState)
     {
     case GAME_STATE_SELECT:
@@ -339,26 +352,25 @@ HRESULT CClientApplication::RestoreDeviceObjects()
     default:
         break;
     }
-    Note("restore CMessageList");
-    m_pMessageList->RestoreDeviceObjects();
+}
 
-    Note("restore CInterface");
-    m_pInterface->RestoreDeviceObjects();
-
-    m_pGlowEffect->m_bGlowEnabled = TRUE;
-    m_pGlowEffect->m_bBlurEnabled = TRUE;
-    Note("restore CGlowEffect");
-    m_pGlowEffect->RestoreDeviceObjects();
-    if (m_pTutorial->IsRunning())
-    {
-        Note("restore CTutorial");
-        m_pTutorial->RestoreDeviceObjects();
-    }
-    Note("restore overlay fonts");
-    for (CTextureFont* font : m_pImeFonts)
-        if (font) font->RestoreDeviceObjects();
-
-    m_bDeviceObjectsRestored = TRUE;
+HRESULT CClientApplication::CreateDeathTint()
+{
+    const UINT size = 4 * sizeof(DEATH_TINT_VERTEX);
+    if (FAILED(m_pd3dDevice->CreateVertexBuffer(size, 0, D3DFVF_DEATH_TINT, D3DPOOL_MANAGED, &m_pDeathTintVB,
+                                                nullptr)))
+        return E_FAIL;
+    void* data = nullptr;
+    if (FAILED(m_pDeathTintVB->Lock(0, 0, &data, 0))) return E_FAIL;
+    const float w = m_dwCreationWidth > 1440 ? 1.7f : 1.5f;
+    const DEATH_TINT_VERTEX vertices[4] = {
+        {-w, -1.5f, 0.0f, kDeathTintColor},
+        {-w, 1.5f, 0.0f, kDeathTintColor},
+        {w, -1.5f, 0.0f, kDeathTintColor},
+        {w, 1.5f, 0.0f, kDeathTintColor},
+    };
+    memcpy(data, vertices, sizeof(vertices));
+    m_pDeathTintVB->Unlock();
     return S_OK;
 }
 

@@ -118,6 +118,8 @@ protected:
 
 private:
     void DeleteFadingOverlay();
+    void RestoreWindowsOfState();
+    HRESULT CreateDeathTint();
 
     LAUNCHER_FIELDS m_Launcher;
     CTextInput m_TextInput;

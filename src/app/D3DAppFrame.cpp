@@ -10,6 +10,8 @@
 #include "platform/Window.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -32,6 +34,13 @@ LRESULT MainWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (g_pD3DAppFrame) return g_pD3DAppFrame->MsgProc(hWnd, msg, wParam, lParam);
     return DefWindowProc(hWnd, msg, wParam, lParam);
+}
+
+// Only a drawing backend draws into the window; the null device (ORV_DEVICE=null) needs no GL.
+bool WantsGlWindow()
+{
+    const char* device = std::getenv("ORV_DEVICE");
+    return device == nullptr || std::strcmp(device, "null") != 0;
 }
 
 bool SameRect(const RECT& a, const RECT& b)
@@ -80,6 +89,7 @@ HRESULT CD3DAppFrame::Create()
     desc.width = static_cast<int>(m_dwFullScreenWidth);
     desc.height = static_cast<int>(m_dwFullScreenHeight);
     desc.wndProc = MainWndProc;
+    desc.openGl = WantsGlWindow();
     m_hWnd = orv::CreateMainWindow(desc);
     if (m_hWnd == nullptr)
     {

@@ -1,6 +1,7 @@
 #include "ClientTestSupport.h"
 
 #include "app/OptionRecords.h"
+#include "platform/MessageBox.h"
 #include "engine/Camera.h"
 #include "engine/Scene.h"
 #include "ui/Interface.h"
@@ -178,4 +179,42 @@ TEST_F(ApplicationLifecycle, TearDownWithoutSetUpReleasesWhatTheConstructorMade)
     const Steps tail(m_Steps.end() - 6, m_Steps.end());
     EXPECT_EQ(tail, (Steps{"delete CInfoDumper", "delete CArenaManager", "delete CGlowEffect",
                            "delete CTutorial", "delete CTutorialStub", "delete CWorldRankManager"}));
+}
+
+namespace
+{
+class CFirstRestoreFails : public CClientApplication
+{
+public:
+    HRESULT RestoreDeviceObjects() override
+    {
+        if (m_nRestores++ == 0) return E_FAIL;
+        return CClientApplication::RestoreDeviceObjects();
+    }
+
+private:
+    int m_nRestores = 0;
+};
+} // namespace
+
+TEST_F(ApplicationLifecycle, FailedDeviceSetUpEndsCreateAndReleasesEverything)
+{
+    std::vector<std::string> boxes;
+    orv::SetMessageBoxHook(
+        [&](std::string_view text, std::string_view, UINT)
+        {
+            boxes.emplace_back(text);
+            return IDOK;
+        });
+    auto app = std::make_unique<CFirstRestoreFails>();
+    EXPECT_TRUE(FAILED(app->Create()));
+    orv::SetMessageBoxHook({});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Generic application error. Enable\ndebug output for detailed information."
+                        "\n\nHalvorkin will now exit.");
+    EXPECT_EQ(app->GetDevice(), nullptr);
+    EXPECT_FALSE(IsWindow(app->GetWindow()));
+    EXPECT_EQ(g_pScene, nullptr);
+    EXPECT_EQ(g_pInterface, nullptr);
+    EXPECT_EQ(g_pSystemOption, nullptr);
 }
