@@ -22,6 +22,7 @@
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "platform/MessageBox.h"
+#include "platform/WinSock.h"
 #include "platform/Timer.h"
 #include "ui/Interface.h"
 #include "ui/MessageList.h"
@@ -127,6 +128,10 @@ CClientApplication::CClientApplication()
     m_nCursorResourceId = kCursorResource;
     m_nIconResourceId = kIconResource;
 
+    Note("start socket library");
+    WORD version = 0;
+    m_bSocketLibraryStarted = ws::WSAStartup(0x0202, &version) == 0;
+
     ChangeGameState(GAME_STATE_INTRO);
 
     Note("create CGlowEffect");
@@ -147,6 +152,11 @@ CClientApplication::~CClientApplication()
 {
     DeleteObject(m_pInfoDumper, "delete CInfoDumper");
     DeleteObject(m_pArenaManager, "delete CArenaManager");
+    if (m_bSocketLibraryStarted)
+    {
+        Note("stop socket library");
+        ws::WSACleanup();
+    }
     DeleteObject(m_pGlowEffect, "delete CGlowEffect");
     DeleteObject(m_pTutorial, "delete CTutorial");
     DeleteObject(m_pTutorialStub, "delete CTutorialStub");

@@ -97,6 +97,12 @@ public:
     // Stores the text and closes the main window; the text is shown after the main loop.
     BOOL FatalExit(const char* text);
     void ReportResourceError(int kind);
+    // Data-file reports to the field server.
+    void ReportOmiDigest();
+    void ReportQuestDigest();
+    // 1 when the number belongs to a reported model archive, whether or not a report was sent.
+    int ReportObjectDigest(int objectNumber);
+
     bool HasFatalMessage() const { return m_bShowFatalMessage && m_szFatalMessage[0] != '\0'; }
     const char* GetFatalMessage() const { return m_szFatalMessage; }
 

@@ -68,8 +68,8 @@ void Append(Steps& steps, std::initializer_list<const char*> more)
 Steps ExpectedSteps()
 {
     Steps steps;
-    Append(steps, {"create CGlowEffect", "create CTutorial", "create CTutorialStub", "create CArenaManager",
-                   "create CInfoDumper", "create CWorldRankManager"});
+    Append(steps, {"start socket library", "create CGlowEffect", "create CTutorial", "create CTutorialStub",
+                   "create CArenaManager", "create CInfoDumper", "create CWorldRankManager"});
     Append(steps, {"== OneTimeSceneInit",
                    "create default font",
                    "create CKeyboard",
@@ -119,8 +119,8 @@ Steps ExpectedSteps()
                    "delete CUnitModelSet", "delete CPilotModelSet", "delete CMyGear", "delete CWordFilter",
                    "delete word-list archive", "release cache records", "delete CInfoCache",
                    "delete CQuestManager"});
-    Append(steps, {"delete CInfoDumper", "delete CArenaManager", "delete CGlowEffect", "delete CTutorial",
-                   "delete CTutorialStub", "delete CWorldRankManager"});
+    Append(steps, {"delete CInfoDumper", "delete CArenaManager", "stop socket library", "delete CGlowEffect",
+                   "delete CTutorial", "delete CTutorialStub", "delete CWorldRankManager"});
     return steps;
 }
 
@@ -176,9 +176,10 @@ TEST_F(ApplicationLifecycle, TearDownWithoutSetUpReleasesWhatTheConstructorMade)
     auto app = std::make_unique<CPhaseApplication>(m_Steps);
     app->Cleanup3DEnvironment();
     app.reset();
-    const Steps tail(m_Steps.end() - 6, m_Steps.end());
-    EXPECT_EQ(tail, (Steps{"delete CInfoDumper", "delete CArenaManager", "delete CGlowEffect",
-                           "delete CTutorial", "delete CTutorialStub", "delete CWorldRankManager"}));
+    const Steps tail(m_Steps.end() - 7, m_Steps.end());
+    EXPECT_EQ(tail, (Steps{"delete CInfoDumper", "delete CArenaManager", "stop socket library",
+                           "delete CGlowEffect", "delete CTutorial", "delete CTutorialStub",
+                           "delete CWorldRankManager"}));
 }
 
 namespace

@@ -91,3 +91,11 @@ TEST(ResourceErrors, KindsZeroToSevenHaveTexts)
     EXPECT_EQ(GetResourceErrorText(8), nullptr);
     EXPECT_EQ(GetResourceErrorText(-1), nullptr);
 }
+
+TEST_F(ResourcePaths, ModelArchiveReportsAnswerForTheirNumbersOnly)
+{
+    CClientApplication app;
+    EXPECT_EQ(app.ReportObjectDigest(2000000), 1);
+    EXPECT_EQ(app.ReportObjectDigest(20010400), 1);
+    EXPECT_EQ(app.ReportObjectDigest(3000000), 0);
+}
