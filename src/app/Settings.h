@@ -10,12 +10,12 @@
 
 struct CLIENT_SETTINGS
 {
-    std::array<uint8_t, 128> packetKey;       // packet_key: 256 hex digits
-    std::string keyAFList;                    // key_aflist: banned-word list archive, 16 characters
-    std::string keyHelpText;                  // key_helptext: help text archive, 16 characters
-    std::string keyQuest;                     // key_quest: quest script archive, 40 characters
+    std::array<uint8_t, 128> packetKey;      // packet_key: 256 hex digits
+    std::string keyAFList;                   // key_aflist: banned-word list archive, 16 characters
+    std::string keyHelpText;                 // key_helptext: help text archive, 16 characters
+    std::string keyQuest;                    // key_quest: quest script archive, 40 characters
     std::array<uint8_t, 100> screenshotTable; // screenshot_table: 200 hex digits
-    std::string itemShopHost;                 // itemshop_host
+    std::string itemShopHost;                // itemshop_host
 };
 
 // The built-in defaults.
