@@ -11,13 +11,8 @@
 namespace
 {
 
-constexpr const char* kDefaultPacketKey =
-    "666F16D907906B7E6137A33D7B15BACE91FC5B4589A6FC20B48A1115720D936F42B7A06F8B56D7EE56DE053A4B704817250CD501"
-    "B3770050A4E548CAA0CB4A581CC93720D3C7A3FE19ECCF576B7386B8ABA74FA155FEBA012F07917E60075B63379A55149CD9C4B5"
-    "090C18CA8446E3A08200CAA6656ABE3506805004F30C8571";
-constexpr const char* kDefaultScreenshotTable =
-    "63B41F52BA3EEC5090CF7919F4B36415620749434AD8C679E5D713EFB04E0969B0B8B72615CDC849B6916D30256C28B1BD23D264"
-    "8E6F439C463AE536640737241164046273CFF0306B093A17D02AFBAD02A1224F128D5A7BF9710E8B71882A1DAAF712B7";
+constexpr const char* kDefaultPacketKey = "666F16D907906B7E6137A33D7B15BACE91FC5B4589A6FC20B48A1115720D936F42B7A06F8B56D7EE56DE053A4B704817250CD501B3770050A4E548CAA0CB4A581CC93720D3C7A3FE19ECCF576B7386B8ABA74FA155FEBA012F07917E60075B63379A55149CD9C4B5090C18CA8446E3A08200CAA6656ABE3506805004F30C8571";
+constexpr const char* kDefaultScreenshotTable = "63B41F52BA3EEC5090CF7919F4B36415620749434AD8C679E5D713EFB04E0969B0B8B72615CDC849B6916D30256C28B1BD23D2648E6F439C463AE536640737241164046273CFF0306B093A17D02AFBAD02A1224F128D5A7BF9710E8B71882A1DAAF712B7";
 
 int HexValue(char c)
 {
@@ -79,11 +74,9 @@ CLIENT_SETTINGS DefaultClientSettings()
 }
 
 // Applies one setting; false when the value is malformed. Unknown names are ignored with a line.
-static bool ApplySetting(CLIENT_SETTINGS& settings, std::string_view name, std::string_view value,
-                         int lineNumber)
+static bool ApplySetting(CLIENT_SETTINGS& settings, std::string_view name, std::string_view value, int lineNumber)
 {
-    auto key = [&](std::string& field)
-    {
+    auto key = [&](std::string& field) {
         if (!IsArchiveKey(value)) return false;
         field = value;
         return true;
@@ -116,9 +109,8 @@ CLIENT_SETTINGS ParseClientSettings(std::string_view text)
         if (line.empty() || line.front() == '#') continue;
 
         size_t equals = line.find('=');
-        bool good =
-            equals != std::string_view::npos &&
-            ApplySetting(settings, Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)), lineNumber);
+        bool good = equals != std::string_view::npos &&
+                    ApplySetting(settings, Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)), lineNumber);
         if (!good) DbgOut("client.cfg:%d: malformed line, default kept\n", lineNumber);
     }
     return settings;
