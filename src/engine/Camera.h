@@ -2,6 +2,8 @@
 // The game camera: follows the own craft or the walking pilot and sets the view.
 // Least form until the camera is built: it stands still.
 
+#include "app/D3DCamera.h"
+
 class CCamera;
 inline CCamera* g_pCamera = nullptr;
 
@@ -13,4 +15,6 @@ public:
     {
         if (g_pCamera == this) g_pCamera = nullptr;
     }
+
+    CD3DCamera m_D3DCamera;
 };
