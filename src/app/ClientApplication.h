@@ -168,8 +168,6 @@ private:
     BOOL m_bDeviceObjectsRestored = FALSE;
     BOOL m_bQuickSlotsSaved = FALSE;
     BOOL m_bServerShutdownCountdown = FALSE;
-    BOOL m_bSpecialMap = FALSE;
-    BOOL m_bCityMode = FALSE;
     float m_fPrevClampedElapsed = 0.1f;
 
     BOOL m_bShowFatalMessage = FALSE;

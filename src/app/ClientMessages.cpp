@@ -3,6 +3,7 @@
 
 #include "engine/Keyboard.h"
 #include "platform/Messages.h"
+#include "ui/ImeContext.h"
 #include "ui/Interface.h"
 #include "windows/hud/FadingImageOverlay.h"
 
@@ -14,6 +15,7 @@ constexpr int kConsumed = 2;
 
 LRESULT CClientApplication::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    g_ImeContext.m_bConsumed = FALSE;
     if (m_pFadingOverlay) m_pFadingOverlay->WndProc(msg, wParam, lParam);
     if (m_pInterface && m_pInterface->WndProc(msg, wParam, lParam) == kConsumed) return 0;
 
@@ -32,6 +34,7 @@ LRESULT CClientApplication::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
         break;
     case WM_NOTIFY:
         return 0;
+
     default:
         break;
     }

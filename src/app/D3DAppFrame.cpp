@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "ui/ImeContext.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -442,6 +443,11 @@ LRESULT CD3DAppFrame::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return DefWindowProc(hWnd, msg, wParam, 0);
     default:
         break;
+    }
+    if (g_ImeContext.m_bConsumed)
+    {
+        g_ImeContext.m_bConsumed = FALSE;
+        return 0;
     }
     return DefWindowProc(hWnd, msg, wParam, lParam);
 }

@@ -162,10 +162,8 @@ protected:
     DWORD m_dwFullScreenWidth = 800;
     DWORD m_dwFullScreenHeight = 600;
     POINT m_ptAdjustedCursor{};
-    const char* m_strItemShopHost = nullptr;
     D3DPRESENT_PARAMETERS m_d3dpp{};
     HWND m_hWnd = nullptr;
-    HWND m_hWndItemShop = nullptr;
     HWND m_hWndFocus = nullptr;
     IDirect3D9* m_pD3D = nullptr;
     IDirect3DDevice9* m_pd3dDevice = nullptr;
