@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,4 +161,88 @@ TEST_F(ApplicationFrame, ErrorMessagesCarryTheTextOfTheirCodeAndKind)
         EXPECT_EQ(text.find(std::string(": ") + c.begins), 0u) << text;
         EXPECT_EQ(text.substr(text.size() - std::string(c.ends).size()), c.ends) << text;
     }
+}
+
+TEST_F(ApplicationFrame, NestedPausesResumeOnlyWhenAllAreUndone)
+{
+    CInspectedApplication& app = Start(0, 1024, 768);
+    ASSERT_TRUE(app.IsReady());
+    app.Pause(true);
+    app.Pause(true);
+    app.Pause(false);
+    EXPECT_FALSE(app.IsReady());
+    app.Pause(false);
+    EXPECT_TRUE(app.IsReady());
+    app.Pause(false);
+    EXPECT_TRUE(app.IsReady()) << "an extra resume does not pause the next pause's count";
+    app.Pause(true);
+    EXPECT_FALSE(app.IsReady());
+    app.Pause(false);
+    SendMessage(app.GetWindow(), WM_CLOSE, 0, 0);
+    app.Pause(true);
+    app.Pause(false);
+    EXPECT_FALSE(app.IsReady()) << "without a device there is nothing to render";
+}
+
+TEST_F(ApplicationFrame, AlphaBlendHelpersSetAndResetTheTranslucencyStates)
+{
+    CInspectedApplication& app = Start(0, 1024, 768);
+    IDirect3DDevice9* device = app.GetDevice();
+    app.SetAlphaBlendStates(0x80);
+    DWORD value = 0;
+    device->GetRenderState(D3DRS_ALPHABLENDENABLE, &value);
+    EXPECT_EQ(value, 1u);
+    device->GetRenderState(D3DRS_SRCBLEND, &value);
+    EXPECT_EQ(value, DWORD(D3DBLEND_SRCALPHA));
+    device->GetRenderState(D3DRS_DESTBLEND, &value);
+    EXPECT_EQ(value, DWORD(D3DBLEND_INVSRCALPHA));
+    device->GetRenderState(D3DRS_TEXTUREFACTOR, &value);
+    EXPECT_EQ(value, 0x80FFFFFFu);
+    device->GetTextureStageState(0, D3DTSS_ALPHAOP, &value);
+    EXPECT_EQ(value, DWORD(D3DTOP_MODULATE));
+    device->GetTextureStageState(0, D3DTSS_ALPHAARG2, &value);
+    EXPECT_EQ(value, D3DTA_TFACTOR);
+
+    app.ResetAlphaBlendStates();
+    device->GetRenderState(D3DRS_ALPHABLENDENABLE, &value);
+    EXPECT_EQ(value, 0u);
+    device->GetTextureStageState(0, D3DTSS_ALPHAOP, &value);
+    EXPECT_EQ(value, DWORD(D3DTOP_SELECTARG1));
+    device->GetTextureStageState(0, D3DTSS_ALPHAARG1, &value);
+    EXPECT_EQ(value, D3DTA_TEXTURE);
+}
+
+TEST(FrameTimer, StoppedTimeStandsStillAndAdvancesByTenthsOfASecond)
+{
+    FrameTimer(TIMER_RESET);
+    FrameTimer(TIMER_STOP);
+    const float stopped = FrameTimer(TIMER_GETAPPTIME);
+    EXPECT_FLOAT_EQ(FrameTimer(TIMER_GETAPPTIME), stopped);
+    FrameTimer(TIMER_ADVANCE);
+    EXPECT_NEAR(FrameTimer(TIMER_GETAPPTIME), stopped + 0.1f, 1e-4f);
+    EXPECT_NEAR(FrameTimer(TIMER_GETELAPSEDTIME), 0.1f, 1e-4f);
+    EXPECT_FLOAT_EQ(FrameTimer(TIMER_GETELAPSEDTIME), 0.0f);
+    FrameTimer(TIMER_START);
+    // The stopped span does not count as application time.
+    EXPECT_LT(FrameTimer(TIMER_GETAPPTIME), stopped + 0.2f);
+    EXPECT_GT(FrameTimer(TIMER_GETABSOLUTETIME), 0.0f);
+}
+
+TEST(MediaFiles, FoundUnderTheContentFolderByNameOrLastComponent)
+{
+    ClientEnvironment environment;
+    const std::string dir = environment.Dir();
+    std::filesystem::create_directories(dir + "/Res-Eff");
+    std::ofstream(dir + "/Res-Eff/glow.fx") << "x";
+    std::ofstream(dir + "/model.x") << "x";
+    char path[512];
+    EXPECT_EQ(FindMediaFile(path, sizeof(path), ".\\res-eff\\GLOW.fx"), S_OK);
+    EXPECT_EQ(std::string(path), dir + "/Res-Eff/glow.fx");
+    EXPECT_EQ(FindMediaFile(path, sizeof(path), "C:\\SDK\\Media\\model.x"), S_OK);
+    EXPECT_EQ(std::string(path), dir + "/model.x");
+    EXPECT_EQ(FindMediaFile(path, sizeof(path), "missing.x"), D3DAPPERR_MEDIANOTFOUND);
+    EXPECT_STREQ(path, "missing.x");
+    char tiny[4];
+    EXPECT_EQ(FindMediaFile(tiny, sizeof(tiny), "missing.x"), D3DAPPERR_MEDIANOTFOUND);
+    EXPECT_STREQ(tiny, "");
 }

@@ -4,6 +4,7 @@
 #include "data/InfoCache.h"
 #include "engine/Keyboard.h"
 #include "platform/D3D9Control.h"
+#include "platform/DebugOut.h"
 #include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,8 @@ protected:
 
 TEST_F(MainLoop, RunsInTheIntroStateAndEndsWhenTheWindowCloses)
 {
+    std::vector<std::string> debugLines;
+    orv::SetDebugLineHook([&](std::string_view line) { debugLines.emplace_back(line); });
     std::vector<int> states;
     HWND window = nullptr;
     const int exitCode = RunWith(
@@ -78,6 +81,9 @@ TEST_F(MainLoop, RunsInTheIntroStateAndEndsWhenTheWindowCloses)
     EXPECT_TRUE(std::all_of(states.begin(), states.end(), [](int s) { return s == GAME_STATE_INTRO; }));
     EXPECT_FALSE(IsWindow(window));
     EXPECT_TRUE(m_Boxes.empty());
+    orv::SetDebugLineHook({});
+    EXPECT_NE(std::find(debugLines.begin(), debugLines.end(), "FullMode = 0\n"), debugLines.end());
+    for (const std::string& line : debugLines) EXPECT_EQ(line.find("s3cretKey"), std::string::npos) << line;
 }
 
 TEST_F(MainLoop, QuitMessageCodeIsTheExitCode)
