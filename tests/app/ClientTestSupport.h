@@ -54,6 +54,7 @@ public:
         setenv("ORV_DEVICE", "null", 1);
         char pattern[] = "/tmp/orvtestXXXXXX";
         m_Dir = mkdtemp(pattern);
+        if (const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR")) m_SavedRuntimeDir = runtimeDir;
         setenv("XDG_RUNTIME_DIR", m_Dir.c_str(), 1);
         std::filesystem::create_directories(m_Dir + "/Res-Tex");
         BuildSampleOmi().WriteFile(m_Dir + "/Res-Tex/omi.tex");
@@ -65,6 +66,10 @@ public:
         DrainQueue();
         orv::SetContentDir("");
         unsetenv("ORV_CONTENT_DIR");
+        if (m_SavedRuntimeDir.empty())
+            unsetenv("XDG_RUNTIME_DIR");
+        else
+            setenv("XDG_RUNTIME_DIR", m_SavedRuntimeDir.c_str(), 1);
         std::error_code ignored;
         std::filesystem::remove_all(m_Dir, ignored);
     }
@@ -79,6 +84,7 @@ public:
 
 private:
     std::string m_Dir;
+    std::string m_SavedRuntimeDir;
 };
 
 // The application with hooks into its frame, and counts of what the frame did.
