@@ -148,9 +148,10 @@ TEST_F(SocketAgainstServer, EncipheredMessagesBothWays)
     ASSERT_TRUE(WaitForMessages(*socket, 2));
     EXPECT_EQ(ReadTypes(*socket), (std::vector<uint16_t>{T_FC_CHARACTER_DELETE_OK, T_FC_MONSTER_SHOW}));
     ASSERT_TRUE(server->WaitForScript(kWait));
+    // The script ends at the first keep-alive; the other four may still be on their way.
+    ASSERT_TRUE(window.PumpUntil([&] { return server->Received(ServerChannel::Field).size() == 6; }));
 
     auto received = server->Received(ServerChannel::Field);
-    ASSERT_EQ(received.size(), 6u);
     EXPECT_EQ(received[0].size(), 42u);
     EXPECT_EQ(received[0][2], 'p');
     for (const std::string& line : server->Log()) EXPECT_EQ(line.find("sequence"), std::string::npos) << line;
