@@ -11,10 +11,9 @@ class IDirect3DDevice9;
 class CTextureFont
 {
 public:
-    CTextureFont(const char* faceName, int size, int weight, int flags, int textureWidth, int textureHeight,
-                 int, int)
-        : m_strFaceName(faceName ? faceName : ""), m_nSize(size), m_nWeight(weight), m_nFlags(flags),
-          m_nTextureWidth(textureWidth), m_nTextureHeight(textureHeight)
+    CTextureFont(const char* faceName, int /*size*/, int /*weight*/, int /*flags*/, int /*textureWidth*/,
+                 int /*textureHeight*/, int, int)
+        : m_strFaceName(faceName ? faceName : "")
     {
     }
     virtual ~CTextureFont() = default;
@@ -36,10 +35,5 @@ public:
 
 private:
     std::string m_strFaceName;
-    int m_nSize;
-    int m_nWeight;
-    int m_nFlags;
-    int m_nTextureWidth;
-    int m_nTextureHeight;
     IDirect3DDevice9* m_pDevice = nullptr;
 };

@@ -9,8 +9,8 @@
 class CFadingImageOverlay : public CSceneNode
 {
 public:
-    CFadingImageOverlay(int kind, float seconds, int flag)
-        : m_nKind(kind), m_fDuration(seconds), m_nFlag(flag)
+    CFadingImageOverlay(int kind, float seconds, int /*flag*/)
+        : m_nKind(kind), m_fDuration(seconds)
     {
     }
 
@@ -35,6 +35,5 @@ public:
 private:
     int m_nKind;
     float m_fDuration;
-    int m_nFlag;
     float m_fTime = 0.0f;
 };
