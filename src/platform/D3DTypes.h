@@ -36,7 +36,10 @@ constexpr D3DCOLOR D3DCOLOR_ARGB(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
 {
     return ((a & 0xFF) << 24) | ((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF);
 }
-constexpr D3DCOLOR D3DCOLOR_XRGB(uint32_t r, uint32_t g, uint32_t b) { return D3DCOLOR_ARGB(0xFF, r, g, b); }
+constexpr D3DCOLOR D3DCOLOR_XRGB(uint32_t r, uint32_t g, uint32_t b)
+{
+    return D3DCOLOR_ARGB(0xFF, r, g, b);
+}
 
 constexpr uint32_t MAKEFOURCC(char a, char b, char c, char d)
 {
@@ -73,3 +76,114 @@ enum D3DFORMAT : uint32_t
 };
 
 static_assert(sizeof(D3DMATRIX) == 64);
+
+// Records the device takes and hands back. Layouts follow the Direct3D 9 ones so that code which
+// fills them field by field, or copies them whole, works unchanged.
+
+struct D3DRECT
+{
+    int32_t x1, y1, x2, y2;
+};
+
+struct D3DLIGHT9
+{
+    uint32_t Type; // D3DLIGHTTYPE
+    D3DCOLORVALUE Diffuse;
+    D3DCOLORVALUE Specular;
+    D3DCOLORVALUE Ambient;
+    D3DVECTOR Position;
+    D3DVECTOR Direction;
+    float Range;
+    float Falloff;
+    float Attenuation0;
+    float Attenuation1;
+    float Attenuation2;
+    float Theta;
+    float Phi;
+};
+
+struct D3DMATERIAL9
+{
+    D3DCOLORVALUE Diffuse;
+    D3DCOLORVALUE Ambient;
+    D3DCOLORVALUE Specular;
+    D3DCOLORVALUE Emissive;
+    float Power;
+};
+
+struct D3DVIEWPORT9
+{
+    uint32_t X, Y, Width, Height;
+    float MinZ, MaxZ;
+};
+
+struct D3DDISPLAYMODE
+{
+    uint32_t Width;
+    uint32_t Height;
+    uint32_t RefreshRate;
+    D3DFORMAT Format;
+};
+
+struct D3DSURFACE_DESC
+{
+    D3DFORMAT Format;
+    uint32_t Type;  // D3DRESOURCETYPE
+    uint32_t Usage; // D3DUSAGE_* bits
+    uint32_t Pool;  // D3DPOOL
+    uint32_t MultiSampleType;
+    uint32_t MultiSampleQuality;
+    uint32_t Width;
+    uint32_t Height;
+};
+
+struct D3DVERTEXBUFFER_DESC
+{
+    D3DFORMAT Format;
+    uint32_t Type;
+    uint32_t Usage;
+    uint32_t Pool;
+    uint32_t Size;
+    uint32_t FVF;
+};
+
+struct D3DINDEXBUFFER_DESC
+{
+    D3DFORMAT Format;
+    uint32_t Type;
+    uint32_t Usage;
+    uint32_t Pool;
+    uint32_t Size;
+};
+
+struct D3DLOCKED_RECT
+{
+    int32_t Pitch;
+    void* pBits;
+};
+
+struct D3DGAMMARAMP
+{
+    uint16_t red[256];
+    uint16_t green[256];
+    uint16_t blue[256];
+};
+
+struct D3DADAPTER_IDENTIFIER9
+{
+    char Driver[512];
+    char Description[512];
+    char DeviceName[32];
+    int64_t DriverVersion;
+    uint32_t VendorId;
+    uint32_t DeviceId;
+    uint32_t SubSysId;
+    uint32_t Revision;
+    uint8_t DeviceIdentifier[16];
+    uint32_t WHQLLevel;
+};
+
+static_assert(sizeof(D3DLIGHT9) == 104);
+static_assert(sizeof(D3DMATERIAL9) == 68);
+static_assert(sizeof(D3DVIEWPORT9) == 24);
+static_assert(sizeof(D3DGAMMARAMP) == 1536);
