@@ -220,7 +220,4 @@ private:
     AppliedState applied_;
 };
 
-// Bytes per vertex of a flexible vertex format; 0 for a format the device cannot read.
-UINT FvfStride(DWORD fvf);
-
 } // namespace orv

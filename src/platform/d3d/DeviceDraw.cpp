@@ -3,6 +3,7 @@
 
 #include "platform/d3d/Device.h"
 
+#include "platform/d3d/Formats.h"
 #include "platform/d3d/Resources.h"
 
 namespace orv
@@ -50,27 +51,6 @@ bool IndicesWithin(const void* indices, D3DFORMAT format, UINT count, UINT first
     return true;
 }
 } // namespace
-
-UINT FvfStride(DWORD fvf)
-{
-    static constexpr UINT kPositionBytes[] = {0, 0, 12, 0, 16, 0, 16, 0, 20, 0, 24, 0, 28, 0, 32};
-    const DWORD position = fvf & D3DFVF_POSITION_MASK;
-    if (position == D3DFVF_XYZW) return 0; // needs a vertex shader
-    if (position > 0xE || kPositionBytes[position] == 0) return 0;
-    UINT stride = kPositionBytes[position];
-    if (fvf & D3DFVF_NORMAL) stride += 12;
-    if (fvf & D3DFVF_PSIZE) stride += 4;
-    if (fvf & D3DFVF_DIFFUSE) stride += 4;
-    if (fvf & D3DFVF_SPECULAR) stride += 4;
-    const UINT texCount = (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
-    if (texCount > 8) return 0;
-    for (UINT i = 0; i < texCount; ++i)
-    {
-        static constexpr UINT kCoordBytes[] = {8, 12, 16, 4}; // indexed by D3DFVF_TEXTUREFORMATn
-        stride += kCoordBytes[(fvf >> (16 + i * 2)) & 3];
-    }
-    return stride;
-}
 
 HRESULT Device::BeginScene()
 {

@@ -1,5 +1,7 @@
 #include "platform/d3d/Formats.h"
 
+#include "platform/D3D9Constants.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -49,6 +51,27 @@ uint32_t FullMipCount(uint32_t width, uint32_t height)
     uint32_t levels = 1;
     for (uint32_t size = std::max(width, height); size > 1; size /= 2) ++levels;
     return levels;
+}
+
+UINT FvfStride(DWORD fvf)
+{
+    static constexpr UINT kPositionBytes[] = {0, 0, 12, 0, 16, 0, 16, 0, 20, 0, 24, 0, 28, 0, 32};
+    const DWORD position = fvf & D3DFVF_POSITION_MASK;
+    if (position == D3DFVF_XYZW) return 0; // needs a vertex shader
+    if (position > 0xE || kPositionBytes[position] == 0) return 0;
+    UINT stride = kPositionBytes[position];
+    if (fvf & D3DFVF_NORMAL) stride += 12;
+    if (fvf & D3DFVF_PSIZE) stride += 4;
+    if (fvf & D3DFVF_DIFFUSE) stride += 4;
+    if (fvf & D3DFVF_SPECULAR) stride += 4;
+    const UINT texCount = (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
+    if (texCount > 8) return 0;
+    for (UINT i = 0; i < texCount; ++i)
+    {
+        static constexpr UINT kCoordBytes[] = {8, 12, 16, 4}; // indexed by D3DFVF_TEXTUREFORMATn
+        stride += kCoordBytes[(fvf >> (16 + i * 2)) & 3];
+    }
+    return stride;
 }
 
 } // namespace orv

@@ -28,4 +28,7 @@ size_t ImageBytes(const FormatInfo& info, uint32_t width, uint32_t height);
 // Number of levels of a full mip chain down to 1x1.
 uint32_t FullMipCount(uint32_t width, uint32_t height);
 
+// Bytes per vertex of a flexible vertex format; 0 for a format the device cannot read.
+uint32_t FvfStride(uint32_t fvf);
+
 } // namespace orv

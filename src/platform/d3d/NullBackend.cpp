@@ -168,17 +168,21 @@ void NullBackend::StretchRect(ImageRef source, const RECT& sr, ImageRef dest, co
     UINT sw = 0, sh = 0, dw = 0, dh = 0;
     std::vector<uint8_t>* from = LevelBytes(source, &sf, &sw, &sh);
     std::vector<uint8_t>* to = LevelBytes(dest, &df, &dw, &dh);
-    if (!from || !to || sf->format != df->format || sf->compressed) return;
+    // Same formats, or 32-bit with and without alpha (as a glow copy of the back buffer is).
+    const bool both32 = sf->blockBytes == 4 && df->blockBytes == 4 && !sf->depth && !df->depth;
+    if (!from || !to || sf->compressed || (sf->format != df->format && !both32)) return;
     // Nearest-pixel copy: enough for tests to see that the right pixels went to the right place.
     const UINT bpp = sf->blockBytes;
+    const bool fillAlpha = sf->format == D3DFMT_X8R8G8B8 && df->format == D3DFMT_A8R8G8B8;
     const LONG dwidth = dr.right - dr.left, dheight = dr.bottom - dr.top;
     for (LONG y = 0; y < dheight; ++y)
         for (LONG x = 0; x < dwidth; ++x)
         {
             const LONG sx = sr.left + x * (sr.right - sr.left) / dwidth;
             const LONG sy = sr.top + y * (sr.bottom - sr.top) / dheight;
-            std::memcpy(to->data() + (size_t(dr.top + y) * dw + size_t(dr.left + x)) * bpp,
-                        from->data() + (size_t(sy) * sw + size_t(sx)) * bpp, bpp);
+            uint8_t* out = to->data() + (size_t(dr.top + y) * dw + size_t(dr.left + x)) * bpp;
+            std::memcpy(out, from->data() + (size_t(sy) * sw + size_t(sx)) * bpp, bpp);
+            if (fillAlpha) out[3] = 0xFF;
         }
 }
 
