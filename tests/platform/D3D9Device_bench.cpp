@@ -87,6 +87,7 @@ static void BM_RedundantStateChange(benchmark::State& state)
     dev->SetStreamSource(0, scene.vb, 0, 32);
     dev->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1);
     scene.d.backend->ClearRecords();
+    size_t backendStateCalls = 0;
     for (auto _ : state)
     {
         dev->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
@@ -94,9 +95,10 @@ static void BM_RedundantStateChange(benchmark::State& state)
         dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
         dev->SetTexture(0, nullptr);
         dev->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1);
+        backendStateCalls += scene.d.backend->stateCalls.size();
+        scene.d.backend->ClearRecords();
     }
-    state.counters["backend_state_calls"] = double(scene.d.backend->stateCalls.size());
-    if (!scene.d.backend->stateCalls.empty())
-        state.SkipWithError("a redundant state change reached the backend");
+    state.counters["backend_state_calls"] = double(backendStateCalls);
+    if (backendStateCalls > 0) state.SkipWithError("a redundant state change reached the backend");
 }
 BENCHMARK(BM_RedundantStateChange);

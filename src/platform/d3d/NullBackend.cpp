@@ -155,9 +155,11 @@ void NullBackend::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR
     for (DWORD i = 0; i < std::max<DWORD>(count, 1); ++i)
     {
         const D3DRECT r = count ? rects[i] : whole;
+        const int32_t left = std::max(r.x1, 0), right = std::min(r.x2, int32_t(width));
+        if (left >= right) continue;
+        const std::vector<D3DCOLOR> row(size_t(right - left), color);
         for (int32_t y = std::max(r.y1, 0); y < std::min(r.y2, int32_t(height)); ++y)
-            for (int32_t x = std::max(r.x1, 0); x < std::min(r.x2, int32_t(width)); ++x)
-                std::memcpy(bytes->data() + (size_t(y) * width + x) * 4, &color, 4);
+            std::memcpy(bytes->data() + (size_t(y) * width + left) * 4, row.data(), row.size() * 4);
     }
 }
 
