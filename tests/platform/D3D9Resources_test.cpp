@@ -348,3 +348,16 @@ TEST_F(D3D9Resources, AReleasedResourceIsUnboundFromTheDevice)
     const auto& backImage = d.backend->images.at(d.backend->state.color.id);
     EXPECT_EQ(backImage.desc.role, ImageRole::BackBuffer);
 }
+
+TEST(D3D9References, ABorrowedBackBufferKeepsTheDeviceAlive)
+{
+    NullDevice d;
+    IDirect3DSurface9* back = nullptr;
+    ASSERT_EQ(d.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    EXPECT_EQ(d.device->Release(), 1u);
+    d.device = nullptr;
+    D3DSURFACE_DESC desc{};
+    EXPECT_EQ(back->GetDesc(&desc), D3D_OK);
+    EXPECT_EQ(desc.Width, 800u);
+    EXPECT_EQ(back->Release(), 0u); // the device goes with it
+}

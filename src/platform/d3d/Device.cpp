@@ -269,7 +269,9 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters)
     window_ = params.hDeviceWindow;
     MakeSwapChain(params_);
     ResetState();
-    *pPresentationParameters = params;
+    // As at creation, the caller learns the format and count the device filled in.
+    pPresentationParameters->BackBufferFormat = params.BackBufferFormat;
+    pPresentationParameters->BackBufferCount = params.BackBufferCount;
     level_ = CooperativeLevel::Usable;
     return D3D_OK;
 }

@@ -34,11 +34,20 @@ Resource::Resource(Device& device, D3DRESOURCETYPE type, D3DPOOL pool, DWORD usa
 
 Resource::~Resource() = default;
 
+ULONG Resource::AddRefCount()
+{
+    if (++refs_ == 1 && ownership_ == Ownership::Device) device_.AddRef();
+    return refs_;
+}
+
 ULONG Resource::ReleaseCount()
 {
     if (refs_ == 0) return 0; // a device-owned resource nobody borrowed
-    if (--refs_ > 0 || ownership_ != Ownership::Caller) return refs_;
-    device_.DestroyResource(*this);
+    if (--refs_ > 0) return refs_;
+    if (ownership_ == Ownership::Caller)
+        device_.DestroyResource(*this);
+    else
+        device_.Release(); // may end the device and this surface with it
     return 0;
 }
 

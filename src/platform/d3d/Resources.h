@@ -15,7 +15,8 @@ namespace orv
 class Device;
 
 // Who holds a resource's life: the caller's references, the device (back buffer, automatic
-// depth-stencil: callers only borrow references), or the texture a level surface belongs to.
+// depth-stencil: callers only borrow references, which keep the device alive meanwhile), or the
+// texture a level surface belongs to.
 enum class Ownership : uint8_t
 {
     Caller,
@@ -40,7 +41,7 @@ public:
     Ownership Owner() const { return ownership_; }
     ULONG References() const { return refs_; }
 
-    ULONG AddRefCount() { return ++refs_; }
+    ULONG AddRefCount();
     ULONG ReleaseCount();
     HRESULT DeviceOut(IDirect3DDevice9** ppDevice);
 
