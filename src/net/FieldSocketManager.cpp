@@ -16,3 +16,8 @@ int CFieldSocketManager::SendMsg(uint16_t, const void*, int)
 {
     return 0;
 }
+
+int CFieldSocketManager::Write(const void*, int)
+{
+    return 0;
+}

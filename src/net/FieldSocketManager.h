@@ -17,6 +17,8 @@ public:
     // Sends one message (16-bit type and body); 0 when it could not be sent.
     int SendMsg(uint16_t type, const void* body, int length);
     int SendType(uint16_t type) { return SendMsg(type, nullptr, 0); }
+    // Writes messages the caller has already built (types included); 0 when not sent.
+    int Write(const void* bytes, int length);
 
 private:
     HWND m_hWnd;

@@ -1,0 +1,168 @@
+#include "omiwriter/OmiWriter.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+
+template <size_t N>
+void CopyName(char (&field)[N], std::string_view name)
+{
+    size_t n = std::min(name.size(), N - 1);
+    std::copy_n(name.data(), n, field);
+    field[n] = '\0';
+}
+
+} // namespace
+
+COmiWriter& COmiWriter::AddGuildMarks(const std::vector<std::pair<GUILD_MARK, std::vector<uint8_t>>>& marks)
+{
+    AddHeader(OMI_GUILD_MARK, static_cast<uint32_t>(marks.size()));
+    for (const auto& [head, image] : marks)
+    {
+        AddBytes(&head, sizeof(head));
+        AddBytes(image.data(), image.size());
+    }
+    return *this;
+}
+
+COmiWriter& COmiWriter::AddHeader(uint32_t kind, uint32_t count)
+{
+    OMI_BLOCK_HEADER header{kind, count};
+    return AddBytes(&header, sizeof(header));
+}
+
+COmiWriter& COmiWriter::AddBytes(const void* bytes, size_t length)
+{
+    const auto* begin = static_cast<const uint8_t*>(bytes);
+    m_bytes.insert(m_bytes.end(), begin, begin + length);
+    return *this;
+}
+
+bool COmiWriter::WriteFile(const std::string& path) const
+{
+    std::error_code error;
+    std::filesystem::path target(path);
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
+    std::ofstream file(target, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(m_bytes.data()), static_cast<std::streamsize>(m_bytes.size()));
+    return static_cast<bool>(file);
+}
+
+ITEM_INFO MakeItemInfo(uint32_t itemNumber, uint8_t kind, std::string_view name)
+{
+    ITEM_INFO item{};
+    item.ItemNum = itemNumber;
+    item.Kind = kind;
+    CopyName(item.ItemName, name);
+    item.PiecesPerUnit = 1;
+    return item;
+}
+
+MONSTER_INFO MakeMonsterInfo(uint32_t monsterNumber, std::string_view name, uint8_t level)
+{
+    MONSTER_INFO monster{};
+    monster.MonsterNum = monsterNumber;
+    CopyName(monster.Name, name);
+    monster.Level = level;
+    monster.Scale = 1.0f;
+    return monster;
+}
+
+MAPOBJECT_INFO MakeMapObjectInfo(uint32_t objectNumber)
+{
+    MAPOBJECT_INFO object{};
+    object.ObjectNum = objectNumber;
+    return object;
+}
+
+RARE_ITEM_INFO MakeRareItemInfo(uint32_t code, std::string_view name)
+{
+    RARE_ITEM_INFO rare{};
+    rare.Code = code;
+    CopyName(rare.Name, name);
+    return rare;
+}
+
+BUILDINGNPC_INFO MakeBuildingNpcInfo(uint32_t buildingNumber, uint16_t buildingMapNumber, int32_t npcKey,
+                                     uint16_t cityMapNumber)
+{
+    BUILDINGNPC_INFO building{};
+    building.BuildingNum = buildingNumber;
+    building.BuildingMapNum = buildingMapNumber;
+    building.NpcKey = npcKey;
+    building.MapNum = cityMapNumber;
+    return building;
+}
+
+MAP_INFO MakeMapInfo(uint16_t mapNumber)
+{
+    MAP_INFO map{};
+    map.MapNum = mapNumber;
+    return map;
+}
+
+COmiWriter BuildSampleOmi()
+{
+    ITEM_INFO gun = MakeItemInfo(7001000, 0, "练习机枪");
+    gun.AbilityMin = 10.0f;
+    gun.AbilityMax = 14.0f;
+    gun.ReattackTime = 500;
+    gun.ShotNum = 1;
+    gun.MultiNum = 1;
+    gun.Weight = 20;
+    gun.Price = 1000;
+    ITEM_INFO armour = MakeItemInfo(7002000, 16, "练习装甲");
+    armour.Weight = 50;
+    armour.Price = 2000;
+    ITEM_INFO money = MakeItemInfo(7000022, 18, "SPI");
+    ITEM_INFO card = MakeItemInfo(7003000, 21, "攻击锻造卡");
+    card.ParamKind[0] = 18;
+    card.ParamValue[0] = 0.05f;
+
+    RARE_ITEM_INFO prefix = MakeRareItemInfo(1001, "锐利的");
+    prefix.ParamKind[0] = 18;
+    prefix.ParamValue[0] = 0.1f;
+    RARE_ITEM_INFO suffix = MakeRareItemInfo(2001, "之力");
+    suffix.ParamKind[0] = 71;
+    suffix.ParamValue[0] = 0.1f;
+
+    MAP_INFO city = MakeMapInfo(2001);
+    city.TileKind = 1;
+    city.SkyFlag = 1;
+    city.OtherFlag = 1;
+    city.MusicNum = 1;
+    city.FogColor[0] = city.FogColor[1] = 0x808080;
+    city.FogRange[0][0] = city.FogRange[1][0] = 500;
+    city.FogRange[0][1] = city.FogRange[1][1] = 3000;
+    city.LightDir[0][1] = city.LightDir[1][1] = -1;
+    MAP_INFO field = MakeMapInfo(2002);
+    field.ReviveMapNum = 2001;
+
+    MIXING_INFO mixing{};
+    mixing.TargetItemNum = 7003000;
+    mixing.Probability = 100;
+    mixing.Price = 500;
+    mixing.Source[0] = {7001000, 1};
+    mixing.SourceCount = 1;
+    LUCKY_MACHINE_INFO machine{};
+    machine.MachineNum = 1;
+    LUCKY_PRIZE_INFO prize{};
+    prize.MachineKey = 1;
+    prize.PrizeItemNum = 7002000;
+
+    COmiWriter writer;
+    writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, money, card})
+        .AddBlock(OMI_MONSTER_INFO, std::vector{MakeMonsterInfo(2010100, "侦察机", 1)})
+        .AddBlock(OMI_MAPOBJECT_INFO, std::vector{MakeMapObjectInfo(1000)})
+        .AddBlock(OMI_RARE_ITEM_INFO, std::vector{prefix, suffix})
+        .AddBlock(OMI_BUILDINGNPC_INFO, std::vector{MakeBuildingNpcInfo(1, 2001, 100, 2001)})
+        .AddGuildMarks({})
+        .AddBlock(OMI_MAP_INFO, std::vector{city, field})
+        .AddBlock(OMI_MIXING_INFO, std::vector{mixing})
+        .AddBlock(OMI_LUCKY_PRIZE_INFO, std::vector{prize})
+        .AddBlock(OMI_LUCKY_MACHINE_INFO, std::vector{machine});
+    return writer;
+}
