@@ -164,8 +164,26 @@ void Device::Unbind(Resource& resource)
 
 // --- Life cycle -------------------------------------------------------------------------------
 
+void Device::FollowScreen()
+{
+    // The backend's own loss (a minimised window, a lost context) ends when the screen is back;
+    // a loss set from outside waits for AllowDeviceReset.
+    const bool lost = backend_->ScreenLost();
+    if (lost && level_ != CooperativeLevel::Lost)
+    {
+        level_ = CooperativeLevel::Lost;
+        screenLost_ = true;
+    }
+    else if (!lost && screenLost_)
+    {
+        screenLost_ = false;
+        if (level_ == CooperativeLevel::Lost) level_ = CooperativeLevel::NeedsReset;
+    }
+}
+
 HRESULT Device::TestCooperativeLevel()
 {
+    FollowScreen();
     switch (level_)
     {
     case CooperativeLevel::Usable:
@@ -242,6 +260,7 @@ BOOL Device::ShowCursor(BOOL bShow)
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters)
 {
     if (!pPresentationParameters) return D3DERR_INVALIDCALL;
+    FollowScreen();
     if (level_ == CooperativeLevel::Lost) return D3DERR_DEVICELOST;
     D3DPRESENT_PARAMETERS params = *pPresentationParameters;
     HRESULT hr = CheckPresentParameters(params);
@@ -267,6 +286,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters)
     }
     params_ = params;
     window_ = params.hDeviceWindow;
+    if (backend_->TakeContentsLost()) RestoreManagedContents();
     MakeSwapChain(params_);
     ResetState();
     // As at creation, the caller learns the format and count the device filled in.
@@ -279,6 +299,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters)
 HRESULT Device::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride, const void*)
 {
     if (inScene_) return D3DERR_INVALIDCALL;
+    FollowScreen();
     if (level_ != CooperativeLevel::Usable) return D3DERR_DEVICELOST;
     return backend_->Present(pSourceRect, pDestRect, hDestWindowOverride ? hDestWindowOverride : window_);
 }

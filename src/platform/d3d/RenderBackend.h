@@ -87,6 +87,12 @@ public:
     virtual HRESULT Create(HWND window, const D3DPRESENT_PARAMETERS& params) = 0;
     virtual HRESULT Reset(const D3DPRESENT_PARAMETERS& params) = 0;
     virtual HRESULT Present(const RECT* source, const RECT* dest, HWND window) = 0;
+    // The screen or the context went away (a minimised window, a lost GL context): the device
+    // reports itself lost while this holds, and needs a reset after.
+    virtual bool ScreenLost() { return false; }
+    // After a reset: true once when the backend lost the contents of its resources (a new
+    // context), so that the device hands it the bytes of every managed resource again.
+    virtual bool TakeContentsLost() { return false; }
     virtual void SetGammaRamp(const D3DGAMMARAMP& ramp) = 0;
     virtual void SetDialogBoxMode(bool enabled) = 0;
     // `argb` holds width x height 32-bit pixels, rows top to bottom.
