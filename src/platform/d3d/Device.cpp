@@ -166,18 +166,22 @@ void Device::Unbind(Resource& resource)
 
 void Device::FollowScreen()
 {
-    // The backend's own loss (a minimised window, a lost context) ends when the screen is back;
-    // a loss set from outside waits for AllowDeviceReset.
-    const bool lost = backend_->ScreenLost();
-    if (lost && level_ != CooperativeLevel::Lost)
+    // A loss set from outside (LoseDevice) waits for AllowDeviceReset; the backend's own ends when
+    // the screen is back.
+    switch (backend_->Loss())
     {
+    case BackendLoss::ScreenAway:
+        if (level_ != CooperativeLevel::Lost) screenLost_ = true;
         level_ = CooperativeLevel::Lost;
-        screenLost_ = true;
-    }
-    else if (!lost && screenLost_)
-    {
+        break;
+    case BackendLoss::ContextLost:
+        if (level_ == CooperativeLevel::Usable || screenLost_) level_ = CooperativeLevel::NeedsReset;
         screenLost_ = false;
-        if (level_ == CooperativeLevel::Lost) level_ = CooperativeLevel::NeedsReset;
+        break;
+    case BackendLoss::None:
+        if (screenLost_ && level_ == CooperativeLevel::Lost) level_ = CooperativeLevel::NeedsReset;
+        screenLost_ = false;
+        break;
     }
 }
 

@@ -77,6 +77,13 @@ struct DrawCall
     UINT numVertices = 0;
 };
 
+enum class BackendLoss : uint8_t
+{
+    None,
+    ScreenAway,
+    ContextLost,
+};
+
 class RenderBackend
 {
 public:
@@ -87,9 +94,9 @@ public:
     virtual HRESULT Create(HWND window, const D3DPRESENT_PARAMETERS& params) = 0;
     virtual HRESULT Reset(const D3DPRESENT_PARAMETERS& params) = 0;
     virtual HRESULT Present(const RECT* source, const RECT* dest, HWND window) = 0;
-    // The screen or the context went away (a minimised window, a lost GL context): the device
-    // reports itself lost while this holds, and needs a reset after.
-    virtual bool ScreenLost() { return false; }
+    // The screen went away (a minimised window: the device is lost until it is back, then needs a
+    // reset) or the context did (the device needs a reset at once).
+    virtual BackendLoss Loss() { return BackendLoss::None; }
     // After a reset: true once when the backend lost the contents of its resources (a new
     // context), so that the device hands it the bytes of every managed resource again.
     virtual bool TakeContentsLost() { return false; }

@@ -12,11 +12,12 @@ namespace orv
 // Entry points every context must give; creation fails without any of them.
 #define ORV_GL_REQUIRED(X)                                                                                   \
     X(Enable)                                                                                                \
-    X(Disable) X(GetString) X(GetIntegerv) X(GetError) X(Finish) X(Flush) X(PixelStorei) X(BlendFunc)        \
-        X(BlendEquation) X(DepthFunc) X(DepthMask) X(AlphaFunc) X(ColorMask) X(CullFace) X(FrontFace) X(     \
-            PolygonMode) X(PolygonOffset) X(ShadeModel) X(StencilFunc) X(StencilOp) X(StencilMask)           \
-            X(ClearColor) X(ClearDepth) X(ClearStencil) X(Clear) X(Scissor) X(Viewport) X(DepthRange) X(     \
-                MatrixMode) X(LoadMatrixf) X(LoadIdentity) X(ClipPlane) X(Lightfv) X(Lightf) X(LightModelfv) \
+    X(Disable)                                                                                               \
+    X(GetString) X(GetIntegerv) X(GetError) X(Finish) X(Flush) X(PixelStorei) X(BlendFunc) X(BlendEquation)  \
+        X(DepthFunc) X(DepthMask) X(AlphaFunc) X(ColorMask) X(CullFace) X(FrontFace) X(PolygonMode) X(       \
+            PolygonOffset) X(ShadeModel) X(StencilFunc) X(StencilOp) X(StencilMask) X(ClearColor)            \
+            X(ClearDepth) X(ClearStencil) X(Clear) X(Scissor) X(Viewport) X(DepthRange) X(MatrixMode) X(     \
+                LoadMatrixf) X(LoadIdentity) X(ClipPlane) X(Lightfv) X(Lightf) X(LightModelfv)               \
                 X(LightModeli) X(Materialfv) X(Materialf) X(ColorMaterial) X(Fogi) X(Fogf) X(Fogfv) X(       \
                     Color4f) X(Normal3f) X(TexEnvi) X(TexEnvf) X(TexEnvfv) X(TexParameteri) X(TexParameterf) \
                     X(TexParameterfv) X(GenTextures) X(DeleteTextures) X(BindTexture) X(TexImage2D)          \

@@ -225,9 +225,10 @@ HRESULT GlBackend::Reset(const D3DPRESENT_PARAMETERS& params)
     return D3D_OK;
 }
 
-bool GlBackend::ScreenLost()
+BackendLoss GlBackend::Loss()
 {
-    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0 || ContextLost();
+    if (ContextLost()) return BackendLoss::ContextLost;
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) ? BackendLoss::ScreenAway : BackendLoss::None;
 }
 
 bool GlBackend::TakeContentsLost()
@@ -237,7 +238,7 @@ bool GlBackend::TakeContentsLost()
 
 HRESULT GlBackend::Present(const RECT* source, const RECT*, HWND)
 {
-    if (ScreenLost()) return D3DERR_DEVICELOST;
+    if (Loss() != BackendLoss::None) return D3DERR_DEVICELOST;
     GlImage* back = nullptr;
     for (auto& [id, image] : images_)
         if (image.desc.role == ImageRole::BackBuffer) back = &image;

@@ -40,7 +40,7 @@ public:
     HRESULT Create(HWND window, const D3DPRESENT_PARAMETERS& params) override;
     HRESULT Reset(const D3DPRESENT_PARAMETERS& params) override;
     HRESULT Present(const RECT* source, const RECT* dest, HWND window) override;
-    bool ScreenLost() override;
+    BackendLoss Loss() override;
     bool TakeContentsLost() override;
     void SetGammaRamp(const D3DGAMMARAMP& ramp) override;
     void SetDialogBoxMode(bool) override {}
@@ -116,7 +116,7 @@ private:
     void ApplyTransforms(bool pretransformed);
     void ApplyLights();
     void ApplyMaterial(bool hasDiffuse);
-    void ApplyStages(bool pretransformed, bool hasDiffuse);
+    void ApplyStages();
     void ApplyCombiner(int unit, const TextureStageKey& key);
     void ApplySampler(int unit, ResourceId texture);
     void MakeBumpProgram();

@@ -267,9 +267,9 @@ bool GlBackend::ApplyBumpProgram()
     return true;
 }
 
-void GlBackend::ApplyStages(bool pretransformed, bool)
+void GlBackend::ApplyStages()
 {
-    if (!pretransformed && ApplyBumpProgram()) return;
+    if (ApplyBumpProgram()) return;
     cache_.UseProgram(0);
     bool active = true;
     for (int unit = 0; unit < kGlUnits; ++unit)

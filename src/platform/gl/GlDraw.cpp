@@ -448,7 +448,7 @@ void GlBackend::Draw(const DrawCall& call)
     ApplyPipeline(pretransformed);
     const bool hasDiffuse = (call.fvf & D3DFVF_DIFFUSE) != 0;
     if (lighting_.lighting && !pretransformed) ApplyMaterial(hasDiffuse);
-    ApplyStages(pretransformed, hasDiffuse);
+    ApplyStages();
 
     const GlBuffer* vertices = nullptr;
     if (!call.userVertices)
