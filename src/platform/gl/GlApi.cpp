@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace orv
@@ -29,7 +30,10 @@ bool GlApi::Load(const char** missing)
     ORV_GL_REQUIRED(ORV_GL_LOAD)
 #undef ORV_GL_LOAD
     const char* extensions = reinterpret_cast<const char*>(GetString(GL_EXTENSIONS));
-    s3tc = HasExtension(extensions, "GL_EXT_texture_compression_s3tc");
+    // ORV_GL_NO_S3TC=1 takes the path of drivers without S3TC, which decodes DXT images on upload.
+    const char* noS3tc = std::getenv("ORV_GL_NO_S3TC");
+    s3tc = HasExtension(extensions, "GL_EXT_texture_compression_s3tc") &&
+           !(noS3tc && std::strcmp(noS3tc, "1") == 0);
     anisotropic = HasExtension(extensions, "GL_EXT_texture_filter_anisotropic") ||
                   HasExtension(extensions, "GL_ARB_texture_filter_anisotropic");
     radialFog = HasExtension(extensions, "GL_NV_fog_distance");
