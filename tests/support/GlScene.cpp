@@ -12,14 +12,28 @@
 namespace orv::test
 {
 
+namespace
+{
+// One window for every scene of the program, never closed: closing the last window shuts SDL's
+// video down and unloads the GL driver, whose one-time allocations would then count as leaks.
+HWND SceneWindow()
+{
+    static HWND window = []
+    {
+        MainWindowDesc desc;
+        desc.title = "gl test";
+        desc.width = 64;
+        desc.height = 64;
+        desc.openGl = true;
+        return CreateMainWindow(desc);
+    }();
+    return window;
+}
+} // namespace
+
 GlScene::GlScene(UINT w, UINT h, Wrap wrap) : width(w), height(h)
 {
-    MainWindowDesc desc;
-    desc.title = "gl test";
-    desc.width = int(w);
-    desc.height = int(h);
-    desc.openGl = true;
-    window = CreateMainWindow(desc);
+    window = SceneWindow();
     if (!window)
     {
         reason = "no window";
@@ -44,7 +58,6 @@ GlScene::~GlScene()
 {
     if (device) device->Release();
     if (d3d) d3d->Release();
-    if (window) DestroyWindow(window);
 }
 
 std::vector<uint32_t> GlScene::ReadBack()

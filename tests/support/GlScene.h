@@ -1,5 +1,5 @@
 #pragma once
-// A Direct3D-shaped device on the GL backend, drawing into a small offscreen window, for pixel
+// A Direct3D-shaped device on the GL backend, drawing into the offscreen window of the program, for pixel
 // tests and the benchmark. Without a GL context the device stays null and `reason` says why.
 
 #include "platform/D3D9Control.h"
