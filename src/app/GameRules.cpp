@@ -175,7 +175,7 @@ float AddSecondaryWeaponParam(const ITEM_INFO& item, const PARAM_FACTOR& block)
 uint32_t CalcWeaponTime(const ITEM_INFO& item, const PARAM_FACTOR& block)
 {
     float factor = K(block, IsSecondaryKind(item.Kind) ? 32 : 31) + 1;
-    return static_cast<uint32_t>(TruncToInt32(static_cast<double>(item.ReattackTime) * factor));
+    return static_cast<uint32_t>(TruncToInt32(static_cast<float>(item.ReattackTime) * factor));
 }
 
 float CalcRatePerDivisor(const ITEM_INFO& item, const PARAM_FACTOR& block)

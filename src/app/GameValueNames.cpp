@@ -171,8 +171,7 @@ const char* GetGearTypeName(int unitKind)
 
 const char* GetGuildRankName(int rank)
 {
-    const uint8_t value = static_cast<uint8_t>(rank);
-    return value < std::size(kGuildRankNames) ? kGuildRankNames[value] : nullptr;
+    return rank >= 0 && rank < static_cast<int>(std::size(kGuildRankNames)) ? kGuildRankNames[rank] : nullptr;
 }
 
 const char* GetMilitaryRankName(int level)

@@ -7,7 +7,7 @@
 const char* GetItemKindName(int kind);
 // The craft type of a unit kind with exactly one bit set; "未知的机体" for any other value.
 const char* GetGearTypeName(int unitKind);
-// Guild rank 0 to 12 (the low byte counts), else null.
+// Guild rank 0 to 12, else null.
 const char* GetGuildRankName(int rank);
 // The military rank of a level (taken as 8-bit) from 12 to 100, else null.
 const char* GetMilitaryRankName(int level);

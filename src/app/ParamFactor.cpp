@@ -250,8 +250,9 @@ template <typename T>
 void AddToInteger(PARAM_FACTOR& block, int offset, float value, bool floatSum)
 {
     T slot = Load<T>(block, offset);
+    // The sum is a float sum, rounded as a float before it is truncated.
     if (floatSum)
-        Store<T>(block, offset, TruncTo<T>(static_cast<long double>(slot) + value));
+        Store<T>(block, offset, TruncTo<T>(static_cast<float>(slot) + value));
     else
         Store<T>(block, offset, static_cast<T>(slot + TruncToInt64(value)));
 }
@@ -352,30 +353,31 @@ void AddRareParams(PARAM_FACTOR& block, const PARAM_FACTOR& other)
 
 void ApplyParamFactorToItem(ITEM_INFO& item, const PARAM_FACTOR& block)
 {
-    auto k = [&](int kind) { return GetDesParamValue(block, kind); };
+    // Item fields change by float arithmetic: an integer field plus a kind is a float sum.
+    auto k = [&](int kind) { return static_cast<float>(GetDesParamValue(block, kind)); };
     for (int i = 0; i < 6; ++i) item.ReqStat[i] = TruncTo<int16_t>(item.ReqStat[i] + k(i + 1));
     item.Value202 = TruncTo<uint16_t>(item.Value202 + k(26));
     item.AttributeResistance = TruncTo<uint16_t>(item.AttributeResistance + k(27));
     item.MultiTarget =
         static_cast<uint8_t>(item.MultiTarget + static_cast<uint8_t>(Load<int32_t>(block, 144)));
     item.MineValue = TruncTo<uint16_t>(item.MineValue + k(91));
-    if (item.Value72 != 0) item.Value72 = TruncTo<uint8_t>(std::max<long double>(0, item.Value72 + k(96)));
+    if (item.Value72 != 0) item.Value72 = TruncTo<uint8_t>(std::max(0.0f, item.Value72 + k(96)));
     if (item.Value73 != 0) item.Value73 = TruncTo<uint8_t>(item.Value73 + k(97));
 
     if (item.Kind > 15) return;
     const bool secondary = item.Kind >= 8;
     auto pick = [&](int primaryKind, int secondaryKind)
     { return k(secondary ? secondaryKind : primaryKind); };
-    item.Endurance = static_cast<float>(item.Endurance + pick(8, 9));
+    item.Endurance = item.Endurance + pick(8, 9);
     item.Charging = TruncTo<uint16_t>(item.Charging + pick(10, 11));
-    item.AbilityMin = static_cast<float>(item.AbilityMin * (pick(18, 19) + 1));
-    item.AbilityMax = static_cast<float>(item.AbilityMax * (pick(71, 72) + 1));
+    item.AbilityMin = item.AbilityMin * (pick(18, 19) + 1);
+    item.AbilityMax = item.AbilityMax * (pick(71, 72) + 1);
     item.Defense = TruncTo<uint8_t>(item.Defense + pick(22, 23));
     item.HitRate = TruncTo<uint16_t>(item.HitRate + pick(20, 21));
     item.ReattackTime = TruncTo<uint32_t>(item.ReattackTime * (pick(31, 32) + 1));
     item.WearRate = TruncTo<uint16_t>(item.WearRate + pick(33, 34));
     item.Range = TruncTo<uint16_t>(item.Range * (pick(35, 36) + 1));
-    item.Angle = static_cast<float>(item.Angle + pick(37, 38));
+    item.Angle = item.Angle + pick(37, 38);
     item.ShotNum = TruncTo<uint8_t>(item.ShotNum + pick(44, 69));
     item.MultiNum = TruncTo<uint8_t>(item.MultiNum + pick(45, 70));
     item.StartupTime = TruncTo<uint16_t>(item.StartupTime + pick(46, 47));

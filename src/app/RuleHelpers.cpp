@@ -2,7 +2,10 @@
 
 #include "data/InfoCache.h"
 #include "platform/D3DTypes.h"
+#include "platform/Cursor.h"
+#include "platform/D3DXMath.h"
 #include "platform/Types.h"
+#include "platform/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,6 +172,17 @@ int CapPlus30(int n, bool flag)
     return flag ? std::min(n + 30, 300) : n;
 }
 
+bool IsCursorInClient()
+{
+    HWND window = orv::GetMainWindow();
+    POINT cursor{};
+    RECT client{};
+    if (!GetCursorPos(&cursor) || !ScreenToClient(window, &cursor) || !GetClientRect(window, &client))
+        return false;
+    return cursor.x >= client.left && cursor.x < client.right && cursor.y >= client.top &&
+           cursor.y < client.bottom;
+}
+
 float RandomBetween(float a, float b)
 {
     if (a == b) return a;
@@ -251,4 +265,34 @@ double RoundToHundredths(double x)
 int32_t CalcLogScale(int level)
 {
     return TruncToInt32(1000.0 * std::log(level * 0.02));
+}
+
+float AngleBetweenVectors(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
+{
+    // Rounding can push the product of unit vectors past -1 as well as past 1, and the arc
+    // cosine of either is not a number.
+    return std::acos(std::clamp(D3DXVec3Dot(&a, &b), -1.0f, 1.0f));
+}
+
+D3DXVECTOR3& RotateAboutSideAxis(D3DXVECTOR3& out, const D3DXVECTOR3& direction, const D3DXVECTOR3& up,
+                                 float angle)
+{
+    D3DXVECTOR3 forward, side;
+    D3DXVec3Normalize(&forward, &direction);
+    D3DXVec3Cross(&side, &forward, &up);
+    D3DXMATRIX rotation;
+    D3DXMatrixRotationAxis(&rotation, &side, angle);
+    D3DXVECTOR3 turned;
+    D3DXVec3TransformCoord(&turned, &up, &rotation);
+    D3DXVec3Normalize(&out, &turned);
+    return out;
+}
+
+float ReflectVector(D3DXVECTOR3& out, const D3DXVECTOR3& v, const D3DXVECTOR3& normal, bool negate)
+{
+    D3DXVECTOR3 incoming = negate ? -v : v;
+    float d = D3DXVec3Dot(&incoming, &normal);
+    D3DXVECTOR3 reflected = v + normal * (2 * d);
+    D3DXVec3Normalize(&out, &reflected);
+    return d;
 }

@@ -6,6 +6,7 @@
 
 struct RECT;
 struct D3DVECTOR;
+struct D3DXVECTOR3;
 
 // Gear types: one nibble of the unit-kind mask each, B, M, A, I.
 int GetGearTypeIndex(uint16_t unitKind);
@@ -35,6 +36,18 @@ int GetButtonIndexForType(int type);
 int GetTableIndex(bool flag, int n);
 int GetTableIndex2(bool flag, int n);
 int CapPlus30(int n, bool flag);
+// Whether the cursor lies in the main window's client area.
+bool IsCursorInClient();
 double TruncateDecimals(double x, int places);
 double RoundToHundredths(double x);
 int32_t CalcLogScale(int level);
+
+// Vector helpers.
+// The angle whose cosine is the dot product of the two (unit) vectors.
+float AngleBetweenVectors(const D3DXVECTOR3& a, const D3DXVECTOR3& b);
+// Up turned by angle about the side axis (direction x up), normalised. Returns out.
+D3DXVECTOR3& RotateAboutSideAxis(D3DXVECTOR3& out, const D3DXVECTOR3& direction, const D3DXVECTOR3& up,
+                                 float angle);
+// out = normalise(v + 2d * normal) with d the dot product of v (or -v with negate) and the
+// normal. Returns d.
+float ReflectVector(D3DXVECTOR3& out, const D3DXVECTOR3& v, const D3DXVECTOR3& normal, bool negate);

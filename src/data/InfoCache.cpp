@@ -1,6 +1,6 @@
 #include "data/InfoCache.h"
 
-#include "data/InfoMessageTypes.h"
+#include "net/MessageTypes.h"
 #include "data/InfoRequests.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
@@ -119,13 +119,13 @@ const MAPOBJECT_INFO* CInfoCache::GetMapObjectInfo(int32_t objectNumber)
 const RARE_ITEM_INFO* CInfoCache::GetRareItemInfo(int32_t code)
 {
     Lock lock(m_appLock);
-    return LookupAtOnce(m_rareItems, code, info_msg::T_FC_INFO_GET_RARE_ITEM_INFO);
+    return LookupAtOnce(m_rareItems, code, T_FC_INFO_GET_RARE_ITEM_INFO);
 }
 
 const BUILDINGNPC_INFO* CInfoCache::GetBuildingNpcInfo(int32_t buildingNumber)
 {
     Lock lock(m_appLock);
-    return LookupAtOnce(m_buildings, buildingNumber, info_msg::T_FC_INFO_GET_BUILDINGNPC_INFO);
+    return LookupAtOnce(m_buildings, buildingNumber, T_FC_INFO_GET_BUILDINGNPC_INFO);
 }
 
 const MAP_INFO* CInfoCache::GetMapInfo(uint16_t mapNumber) const
@@ -231,7 +231,7 @@ const GUILD_MARK_ENTRY* CInfoCache::GetGuildMark(uint32_t guildNumber)
     auto it = m_guildMarks.find(guildNumber);
     if (it != m_guildMarks.end()) return &it->second;
     if (m_guildMarksAsked.insert(guildNumber).second)
-        SendGuildRequest(info_msg::T_IC_GUILD_GET_GUILD_MARK, guildNumber);
+        SendGuildRequest(T_IC_GUILD_GET_GUILD_MARK, guildNumber);
     return nullptr;
 }
 
@@ -239,7 +239,7 @@ void CInfoCache::CheckGuildMarkVersion(uint32_t guildNumber, uint32_t version)
 {
     auto it = m_guildMarks.find(guildNumber);
     if (it != m_guildMarks.end() && it->second.Head.Version != version)
-        SendGuildRequest(info_msg::T_IC_GUILD_GET_GUILD_MARK, guildNumber);
+        SendGuildRequest(T_IC_GUILD_GET_GUILD_MARK, guildNumber);
 }
 
 void CInfoCache::PutGuildMark(uint32_t guildNumber, uint32_t version, const uint8_t* bytes, uint32_t length)
@@ -254,7 +254,7 @@ const MSG_IC_GUILD_GET_OTHER_GUILD_INFO_OK* CInfoCache::GetGuildInfo(uint32_t gu
     auto it = m_guildInfos.find(guildNumber);
     if (it != m_guildInfos.end()) return &it->second;
     if (m_guildInfosAsked.insert(guildNumber).second)
-        SendGuildRequest(info_msg::T_IC_GUILD_GET_OTHER_GUILD_INFO, guildNumber);
+        SendGuildRequest(T_IC_GUILD_GET_OTHER_GUILD_INFO, guildNumber);
     return nullptr;
 }
 

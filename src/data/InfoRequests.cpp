@@ -1,6 +1,6 @@
 #include "data/InfoRequests.h"
 
-#include "data/InfoMessageTypes.h"
+#include "net/MessageTypes.h"
 #include "net/FieldSocketManager.h"
 #include "platform/ByteReader.h"
 
@@ -32,8 +32,8 @@ void FlushInfoRequests(uint16_t messageType, std::vector<int32_t>& pendingList)
 
 void FlushInfoRequestLists(INFO_REQUEST_LISTS& lists)
 {
-    FlushInfoRequests(info_msg::T_FC_INFO_GET_MAPOBJECT_INFO, lists.MapObjects);
-    FlushInfoRequests(info_msg::T_FC_INFO_GET_MONSTER_INFO, lists.Monsters);
-    FlushInfoRequests(info_msg::T_FC_INFO_GET_SIMPLE_ITEM_INFO, lists.SimpleItems);
-    FlushInfoRequests(info_msg::T_FC_INFO_GET_ITEM_INFO, lists.Items);
+    FlushInfoRequests(T_FC_INFO_GET_MAPOBJECT_INFO, lists.MapObjects);
+    FlushInfoRequests(T_FC_INFO_GET_MONSTER_INFO, lists.Monsters);
+    FlushInfoRequests(T_FC_INFO_GET_SIMPLE_ITEM_INFO, lists.SimpleItems);
+    FlushInfoRequests(T_FC_INFO_GET_ITEM_INFO, lists.Items);
 }

@@ -18,8 +18,8 @@ struct DisplayAdapter
     std::vector<D3DDISPLAYMODE> modes; // in the display's order, any format
 };
 
-// The display's adapters: SDL's displays and their modes once SDL's video is running on a real
-// display; otherwise one adapter with a fixed list of common modes.
+// The display's adapters: SDL's displays and their modes on a real display; with SDL's offscreen
+// driver, or no video at all, one adapter with a fixed list of common modes.
 std::vector<DisplayAdapter> QueryDisplayAdapters();
 
 // The Direct3D object over these adapters; every device it creates draws with a backend from

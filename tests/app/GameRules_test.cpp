@@ -111,6 +111,8 @@ TEST_F(GameRules, FormulasOnItemsAndBlocks)
 {
     const GEAR_STAT pilot{100, 100, 0, 0, 0, 100};
     const ITEM_INFO gun = Weapon(1), missile = Weapon(9);
+    ITEM_INFO slowGun = Weapon(1);
+    slowGun.ReattackTime = 16777217; // not a float: the product rounds to 2^24
     const PARAM_FACTOR none = Block({});
     const PARAM_FACTOR block = Block(
         {{18, 0.5f},  {19, 1.f},   {71, 0.5f}, {31, 1.f},  {32, 3.f},   {44, 1.f},  {69, 2.f},   {45, 1.f},
@@ -171,6 +173,8 @@ TEST_F(GameRules, FormulasOnItemsAndBlocks)
     };
     for (const Case& c : cases)
         EXPECT_NEAR(c.value, c.expected, 1e-4 * std::max(1.0, std::abs(c.expected))) << c.name;
+    EXPECT_EQ(CalcWeaponTime(slowGun, none), 16777216u)
+        << "a float product, as the item application makes it";
 }
 
 TEST_F(GameRules, WeightsFuelAndCosts)

@@ -86,6 +86,7 @@ TEST(GameValueNames, RanksAndTypes)
         {GetGuildRankName, 12, "5队队员"},
         {GetGuildRankName, 13, nullptr},
         {GetGuildRankName, -1, nullptr},
+        {GetGuildRankName, 256 + 2, nullptr},
         {GetMilitaryRankName, 11, nullptr},
         {GetMilitaryRankName, 12, "下士"},
         {GetMilitaryRankName, 41, "上士"},

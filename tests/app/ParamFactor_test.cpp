@@ -40,6 +40,7 @@ TEST(ParamFactor, KindsLandInTheirSlotsWithTheirWidths)
         {"int16 float-sum slot truncates the sum", 22, {0.6f, 0.6f}, 0, 22},
         {"int16 float-sum keeps whole sums", 22, {3, -0.5f}, 2, 22},
         {"int16 plain slot ignores the fraction", 20, {3, -0.5f}, 3, 20},
+        {"int16 float-sum rounds as a float", 22, {1000, 0.99999994f}, 1001, 22},
         {"int32 float-sum slot", 39, {1.5f, 1.5f}, 2, 39},
         {"int32 plain slot", 12, {1.9f, 1.9f}, 2, 12},
         {"shared slot of kinds 26 and 64", 64, {4}, 4, 26},
@@ -130,7 +131,8 @@ TEST(ParamFactor, RareParamsAddOnlyTheFirstSlotsWithoutThe56th)
 TEST(ParamFactor, ItemApplicationByKind)
 {
     PARAM_FACTOR block = Cleared();
-    Poke<float>(block, 0, 2.7f); // kind 1: required attack
+    Poke<float>(block, 0, 2.7f);        // kind 1: required attack
+    Poke<float>(block, 4, 0.99999994f); // kind 2: required defence, a float sum with the stat
     for (auto [kind, value] : {std::pair{18, 0.5f},
                                {19, 1.0f},
                                {31, -0.5f},
@@ -154,6 +156,7 @@ TEST(ParamFactor, ItemApplicationByKind)
         ITEM_INFO item{};
         item.Kind = kind;
         item.ReqStat[0] = 10;
+        item.ReqStat[1] = 10;
         item.AbilityMin = 10;
         item.ReattackTime = 1000;
         item.ShotNum = 1;
@@ -172,6 +175,7 @@ TEST(ParamFactor, ItemApplicationByKind)
     for (const ITEM_INFO* item : {&primary, &secondary, &other})
     {
         EXPECT_EQ(item->ReqStat[0], 12);
+        EXPECT_EQ(item->ReqStat[1], 11);
         EXPECT_EQ(item->MultiTarget, 3);
         EXPECT_EQ(item->Value202, 4);
         EXPECT_EQ(item->Value72, 0) << "never below 0";

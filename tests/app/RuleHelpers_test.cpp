@@ -1,7 +1,10 @@
 #include "app/GameRuleTables.h"
 #include "app/RuleHelpers.h"
 #include "platform/D3DTypes.h"
+#include "platform/Cursor.h"
+#include "platform/D3DXMath.h"
 #include "platform/Types.h"
+#include "platform/Window.h"
 #include "support/InfoCacheFixture.h"
 
 #include <gtest/gtest.h>
@@ -111,4 +114,53 @@ TEST(RuleHelpers, SmallNumberHelpers)
                           Fade{1, 2, 127}, Fade{5, 2, 255}, Fade{1, 3, 127}, Fade{5, 3, 0}})
         EXPECT_EQ(CalcFadeAlpha(f.time, f.mode, 2, 1), (f.alpha << 24) | 0xFFFFFFu)
             << f.time << " mode " << f.mode;
+}
+
+TEST(RuleHelpers, VectorHelpers)
+{
+    const D3DXVECTOR3 x(1, 0, 0), y(0, 1, 0);
+    EXPECT_FLOAT_EQ(AngleBetweenVectors(x, y), D3DX_PI / 2);
+    EXPECT_FLOAT_EQ(AngleBetweenVectors(x, D3DXVECTOR3(1.0000001f, 0, 0)), 0);
+    EXPECT_FLOAT_EQ(AngleBetweenVectors(x, D3DXVECTOR3(-1.0000001f, 0, 0)), D3DX_PI) << "not a NaN";
+
+    // Looking along z, the side axis is -x; a quarter turn takes up to -z.
+    D3DXVECTOR3 turned;
+    RotateAboutSideAxis(turned, D3DXVECTOR3(0, 0, 5), D3DXVECTOR3(0, 2, 0), D3DX_PI / 2);
+    EXPECT_NEAR(turned.x, 0, 1e-6);
+    EXPECT_NEAR(turned.y, 0, 1e-6);
+    EXPECT_NEAR(turned.z, -1, 1e-6);
+    RotateAboutSideAxis(turned, D3DXVECTOR3(0, 0, 1), D3DXVECTOR3(0, 2, 0), 0);
+    EXPECT_NEAR(turned.y, 1, 1e-6) << "normalised";
+
+    D3DXVECTOR3 out;
+    EXPECT_FLOAT_EQ(ReflectVector(out, D3DXVECTOR3(1, -1, 0), y, true), 1);
+    EXPECT_NEAR(out.x, std::sqrt(0.5f), 1e-6);
+    EXPECT_NEAR(out.y, std::sqrt(0.5f), 1e-6);
+    EXPECT_FLOAT_EQ(ReflectVector(out, D3DXVECTOR3(1, -1, 0), y, false), -1);
+    EXPECT_NEAR(out.x, 1 / std::sqrt(10.0f), 1e-6);
+    EXPECT_NEAR(out.y, -3 / std::sqrt(10.0f), 1e-6);
+}
+
+TEST(RuleHelpers, CursorInClient)
+{
+    EXPECT_FALSE(IsCursorInClient()) << "no window";
+    orv::MainWindowDesc desc;
+    desc.width = 320;
+    desc.height = 240;
+    desc.openGl = false;
+    desc.wndProc = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; };
+    HWND window = orv::CreateMainWindow(desc);
+    ASSERT_NE(window, nullptr);
+    RECT screen{};
+    ASSERT_TRUE(GetWindowRect(window, &screen));
+    const std::pair<POINT, bool> cases[] = {
+        {{10, 10}, true},    {{0, 0}, true},      {{319, 239}, true},
+        {{320, 100}, false}, {{100, 240}, false}, {{-1, 5}, false},
+    };
+    for (const auto& [client, inside] : cases)
+    {
+        SetCursorPos(screen.left + client.x, screen.top + client.y);
+        EXPECT_EQ(IsCursorInClient(), inside) << client.x << "," << client.y;
+    }
+    DestroyWindow(window);
 }

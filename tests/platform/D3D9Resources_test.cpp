@@ -246,6 +246,15 @@ TEST_F(D3D9Resources, RenderTargetsStretchAndReadBack)
     EXPECT_EQ(static_cast<uint32_t*>(locked.pBits)[locked.Pitch / 4 * 599 + 799], 0xFF204080u);
     back->UnlockRect();
 
+    // A clear covers only the viewport.
+    const D3DVIEWPORT9 corner{0, 0, 10, 10, 0, 1};
+    device->SetViewport(&corner);
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(back->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(static_cast<uint32_t*>(locked.pBits)[locked.Pitch / 4 * 9 + 9], 0xFF000000u);
+    EXPECT_EQ(static_cast<uint32_t*>(locked.pBits)[locked.Pitch / 4 * 9 + 10], 0xFF204080u);
+    back->UnlockRect();
+
     const RECT tooBig{0, 0, 801, 600};
     EXPECT_EQ(device->StretchRect(back, &tooBig, glowSurface, nullptr, D3DTEXF_LINEAR), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->StretchRect(glowSurface, nullptr, glowSurface, nullptr, D3DTEXF_LINEAR),

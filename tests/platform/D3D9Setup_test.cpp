@@ -76,7 +76,7 @@ TEST(D3D9Setup, ModesAreListedPerFormatAndTheLaunchersSizePrefersThirtyTwoBits)
 
 TEST(D3D9Setup, WithoutARealDisplayTheFixedListOffersTheLauncherSizes)
 {
-    // The test main runs without SDL video, as the device's own tests do.
+    // Tests run on SDL's offscreen driver.
     const std::vector<DisplayAdapter> adapters = QueryDisplayAdapters();
     ASSERT_EQ(adapters.size(), 1u);
     for (const auto& [w, h] : {std::pair{800u, 600u}, {1024u, 768u}, {1280u, 1024u}})

@@ -2,6 +2,8 @@
 
 #include "platform/D3D9Control.h"
 
+#include "platform/DebugOut.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -54,11 +56,18 @@ DisplayAdapter FixedAdapter()
 
 std::vector<DisplayAdapter> QueryDisplayAdapters()
 {
-    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
-    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
+    // The Direct3D object is made before the window, so video may not be running yet: hold it
+    // for the query (SDL counts the holds, the window layer's included).
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        DbgOut("Display modes: %s; using the fixed list", SDL_GetError());
         return {FixedAdapter()};
+    }
     std::vector<DisplayAdapter> adapters;
-    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display)
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool realDisplay =
+        driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    for (int display = 0; realDisplay && display < SDL_GetNumVideoDisplays(); ++display)
     {
         DisplayAdapter adapter;
         const char* name = SDL_GetDisplayName(display);
@@ -75,7 +84,9 @@ std::vector<DisplayAdapter> QueryDisplayAdapters()
         }
         adapters.push_back(std::move(adapter));
     }
-    return adapters.empty() ? std::vector<DisplayAdapter>{FixedAdapter()} : adapters;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (adapters.empty()) adapters.push_back(FixedAdapter());
+    return adapters;
 }
 
 } // namespace orv

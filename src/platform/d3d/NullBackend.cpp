@@ -151,14 +151,17 @@ void NullBackend::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR
     UINT width = 0, height = 0;
     std::vector<uint8_t>* bytes = LevelBytes(state.color, &format, &width, &height);
     if (!bytes || format->blockBytes != 4 || format->compressed) return;
-    const D3DRECT whole{0, 0, int32_t(width), int32_t(height)};
+    // A clear covers the viewport, and within it the rectangles given.
+    const D3DVIEWPORT9& v = state.viewport;
+    const D3DRECT area{int32_t(v.X), int32_t(v.Y), int32_t(v.X + v.Width), int32_t(v.Y + v.Height)};
     for (DWORD i = 0; i < std::max<DWORD>(count, 1); ++i)
     {
-        const D3DRECT r = count ? rects[i] : whole;
-        const int32_t left = std::max(r.x1, 0), right = std::min(r.x2, int32_t(width));
+        const D3DRECT r = count ? rects[i] : area;
+        const int32_t left = std::max({r.x1, area.x1, 0}), right = std::min({r.x2, area.x2, int32_t(width)});
+        const int32_t top = std::max({r.y1, area.y1, 0}), bottom = std::min({r.y2, area.y2, int32_t(height)});
         if (left >= right) continue;
         const std::vector<D3DCOLOR> row(size_t(right - left), color);
-        for (int32_t y = std::max(r.y1, 0); y < std::min(r.y2, int32_t(height)); ++y)
+        for (int32_t y = top; y < bottom; ++y)
             std::memcpy(bytes->data() + (size_t(y) * width + left) * 4, row.data(), row.size() * 4);
     }
 }

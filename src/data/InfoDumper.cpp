@@ -1,0 +1,120 @@
+#include "data/InfoDumper.h"
+
+#include "app/Item.h"
+
+#include "platform/ByteReader.h"
+#include "platform/ContentPath.h"
+#include "platform/DebugOut.h"
+#include "world/CharacterInfo.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+static_assert(SIZE_CHARACTER_RECORD == sizeof(CHARACTER_INFO));
+static_assert(SIZE_ITEM_INSTANCE_RECORD == sizeof(ITEM_INSTANCE));
+
+namespace
+{
+template <size_t N>
+bool CopyRecord(std::span<const uint8_t> from, std::array<uint8_t, N>& to, const char* what)
+{
+    orv::ByteReader reader(from);
+    if (reader.readBytes(to.data(), N)) return true;
+    DbgOut("InfoDumper: %s of %zu bytes dropped", what, from.size());
+    return false;
+}
+
+// Creates the file only when no file of that name exists; a missing folder skips it silently.
+bool WriteNewFile(const std::string& name, std::span<const uint8_t> bytes)
+{
+    std::FILE* file = std::fopen(orv::ResolveContentPath(name).c_str(), "wxb");
+    if (!file) return false;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    return true;
+}
+
+bool Exists(const std::string& name)
+{
+    std::error_code error;
+    return std::filesystem::exists(orv::ResolveContentPath(name), error);
+}
+
+template <size_t N>
+void WriteNumberedFiles(const char* pattern, const std::vector<std::array<uint8_t, N>>& records)
+{
+    int number = 0;
+    char name[64];
+    for (const auto& record : records)
+    {
+        do std::snprintf(name, sizeof(name), pattern, number++);
+        while (Exists(name));
+        WriteNewFile(name, record);
+    }
+}
+
+void WriteSingleFile(const char* stem, std::span<const uint8_t> record)
+{
+    std::string name = std::string(stem) + ".Inf";
+    for (int number = 1; Exists(name); ++number)
+        name = std::string(stem) + "(" + std::to_string(number) + ").Inf";
+    WriteNewFile(name, record);
+}
+} // namespace
+
+CInfoDumper::CInfoDumper() = default;
+CInfoDumper::~CInfoDumper() = default;
+
+bool CInfoDumper::IsPrivileged() const
+{
+    return m_pOwnCharacter && (m_pOwnCharacter->Race & RACE_OPERATION);
+}
+
+void CInfoDumper::ClearItemRecords()
+{
+    m_ItemRecords.clear();
+}
+
+void CInfoDumper::AddItemRecord(std::span<const uint8_t> record)
+{
+    if (!IsPrivileged()) return;
+    std::array<uint8_t, SIZE_ITEM_INSTANCE_RECORD> copy;
+    if (CopyRecord(record, copy, "item record")) m_ItemRecords.push_back(copy);
+}
+
+void CInfoDumper::AddCharacterRecord(std::span<const uint8_t> record)
+{
+    std::array<uint8_t, SIZE_CHARACTER_RECORD> copy;
+    if (CopyRecord(record, copy, "pilot record")) m_CharacterRecords.push_back(copy);
+}
+
+void CInfoDumper::SetLoginRecord(std::span<const uint8_t> body)
+{
+    CopyRecord(body, m_LoginRecord, "login reply");
+}
+
+void CInfoDumper::SetGameStartRecord(std::span<const uint8_t> body)
+{
+    CopyRecord(body, m_GameStartRecord, "game-start reply");
+}
+
+void CInfoDumper::WriteItemFiles() const
+{
+    if (IsPrivileged()) WriteNumberedFiles("iteminfo\\iteminfo[%d].Inf", m_ItemRecords);
+}
+
+void CInfoDumper::WriteCharacterFiles() const
+{
+    if (IsPrivileged()) WriteNumberedFiles("characterinfo[%d].Inf", m_CharacterRecords);
+}
+
+void CInfoDumper::WriteLoginFile() const
+{
+    if (IsPrivileged()) WriteSingleFile("characterinfo", m_LoginRecord);
+}
+
+void CInfoDumper::WriteGameStartFile() const
+{
+    if (IsPrivileged()) WriteSingleFile("gamestartinfo", m_GameStartRecord);
+}

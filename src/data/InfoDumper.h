@@ -1,0 +1,50 @@
+#pragma once
+// Copies of the raw records the field server sent, written into files in the working folder when
+// a privileged pilot asks for them: owned items, pilot records, the login and game-start replies.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+struct CHARACTER_INFO;
+
+constexpr size_t SIZE_ITEM_INSTANCE_RECORD = 104;
+constexpr size_t SIZE_CHARACTER_RECORD = 384;
+constexpr size_t SIZE_LOGIN_RECORD = 360;
+constexpr size_t SIZE_GAMESTART_RECORD = 128;
+
+class CInfoDumper
+{
+public:
+    CInfoDumper();
+    virtual ~CInfoDumper();
+
+    // The own pilot record that decides the privilege (administrator bit); null: nobody is.
+    void SetOwnCharacter(const CHARACTER_INFO* character) { m_pOwnCharacter = character; }
+    bool IsPrivileged() const;
+
+    // Records shorter than their size are dropped with a diagnostic line.
+    void ClearItemRecords();
+    void AddItemRecord(std::span<const uint8_t> record);
+    void AddCharacterRecord(std::span<const uint8_t> record);
+    void SetLoginRecord(std::span<const uint8_t> body);
+    void SetGameStartRecord(std::span<const uint8_t> body);
+
+    // Each writes nothing unless the pilot is privileged. A file never replaces one already there:
+    // numbered files take the next free number, the two single files a "(%d)" suffix.
+    void WriteItemFiles() const;
+    void WriteCharacterFiles() const;
+    void WriteLoginFile() const;
+    void WriteGameStartFile() const;
+
+    int GetCharacterRecordCount() const { return static_cast<int>(m_CharacterRecords.size()); }
+    int GetItemRecordCount() const { return static_cast<int>(m_ItemRecords.size()); }
+
+private:
+    std::vector<std::array<uint8_t, SIZE_ITEM_INSTANCE_RECORD>> m_ItemRecords;
+    std::vector<std::array<uint8_t, SIZE_CHARACTER_RECORD>> m_CharacterRecords;
+    std::array<uint8_t, SIZE_LOGIN_RECORD> m_LoginRecord{};
+    std::array<uint8_t, SIZE_GAMESTART_RECORD> m_GameStartRecord{};
+    const CHARACTER_INFO* m_pOwnCharacter = nullptr;
+};

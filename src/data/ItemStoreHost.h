@@ -1,0 +1,50 @@
+#pragma once
+// The neighbours of the item store: the own craft, the windows, the message list and the
+// application.
+
+#include <cstdint>
+#include <string>
+
+class CItem;
+struct CHARACTER_INFO;
+struct ITEM_INSTANCE;
+
+// What the store needs of the craft, the windows and the application; each does nothing until
+// its owner is there.
+class ItemStoreHost
+{
+public:
+    virtual ~ItemStoreHost() = default;
+    virtual const CHARACTER_INFO* GetOwnCharacter() { return nullptr; }
+    // The system message list; lines are dropped while it does not exist.
+    virtual bool HasSystemMessageList() { return false; }
+    virtual void AddSystemMessage(const std::string& /*text*/, uint32_t /*colour*/, int /*kind*/) {}
+    // The item window's money.
+    virtual int64_t GetMoney() { return 0; }
+    virtual void SetMoney(int64_t /*money*/) {}
+    // The craft: a worn item put on, a slot (weapons, armour, radar, accessories, badge) cleared.
+    virtual void EquipOnCraft(const CItem& /*item*/, bool /*quiet*/) {}
+    virtual void ClearCraftSlot(int /*position*/, bool /*quiet*/) {}
+    // The weapon objects of slot 2 or 4 after the weapon's count changed.
+    virtual void RefreshCraftWeapon(int /*position*/) {}
+    // Skill records go to the own craft's skill list.
+    virtual void AddSkillRecord(const ITEM_INSTANCE& /*record*/) {}
+    // Craft parameters, item window and item tooltip after the items changed.
+    virtual void OnItemsChanged() {}
+    virtual void SetRequestEnable(int /*enable*/) {}
+    // Wars in progress; negative without the in-game interface.
+    virtual int GetWarCount() { return -1; }
+    virtual bool IsTutorialRunning() { return false; }
+    // The craft's model file for the armour checksum; empty when the craft has none.
+    virtual std::string GetCraftModelFile() { return {}; }
+    // The model file could not be read: the client ends (the application's fatal exit).
+    virtual void OnCraftModelUnreadable(const std::string& /*fileName*/) {}
+    // The application finds a quest whose completion conditions are met now.
+    virtual bool FindCompletableQuest() { return false; }
+    virtual void ShowCenterNotice(int /*image*/, float /*showSeconds*/, float /*fadeSeconds*/) {}
+    // The item the open building window of that kind holds; null when none is open.
+    virtual const CItem* GetBuildingWindowItem(int /*windowKind*/) { return nullptr; }
+    virtual void RemoveBuildingWindowItem(int /*windowKind*/) {}
+    // The insertions and count updates kept during the tutorial go through their handlers again.
+    virtual void ReplayTutorialMessages() {}
+};

@@ -1,0 +1,90 @@
+#pragma once
+// The scripted test server: listens on 127.0.0.1 for field and IM connections, speaks the packet
+// frame, cipher and sequence byte as the server side, logs every message it receives by its type
+// name and runs its script (Script.h). Tests run it in-process on a thread of its own and may also
+// drive it directly (send packets, raw bytes, close).
+
+#include "net/Packet.h"
+#include "testserver/Script.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct TEST_SERVER_OPTIONS
+{
+    uint16_t fieldPort = 0; // 0: a free port, reported by FieldPort()
+    uint16_t imPort = 0;
+    PACKET_KEY key; // the packet key; the client's setting unless given
+    std::string script;
+    bool echoLog = false; // also write each log line to stdout
+    TEST_SERVER_OPTIONS();
+};
+
+class CTestServer
+{
+public:
+    explicit CTestServer(TEST_SERVER_OPTIONS options);
+    ~CTestServer();
+    CTestServer(const CTestServer&) = delete;
+    CTestServer& operator=(const CTestServer&) = delete;
+
+    // Binds both ports and starts the thread; false (with Error()) when the script does not parse
+    // or a port cannot be bound.
+    bool Start();
+    void Stop();
+    const std::string& Error() const { return m_Error; }
+    uint16_t FieldPort() const { return m_FieldPort; }
+    uint16_t IMPort() const { return m_IMPort; }
+
+    // Log lines: "field: connected", "field: T_FC_CONNECT_ALIVE", "field: closed by client", ...
+    std::vector<std::string> Log();
+    // Waits until a log line equals `line`; false after timeoutMs.
+    bool WaitForLog(const std::string& line, int timeoutMs);
+    bool WaitForScript(int timeoutMs);
+    // The messages received on a channel (type and body), in order.
+    std::vector<std::vector<uint8_t>> Received(ServerChannel channel);
+
+    // Direct control, on the newest connection of the channel; false without one.
+    bool SendPacket(ServerChannel channel, const std::vector<uint8_t>& body, bool encipher = true);
+    bool SendRaw(ServerChannel channel, const std::vector<uint8_t>& bytes);
+    // The packet SendPacket would write, framed with the connection's next sequence byte but not
+    // sent (for tests that hand it over in pieces with SendRaw); empty without a connection.
+    std::vector<uint8_t> FramePacket(ServerChannel channel, const std::vector<uint8_t>& body,
+                                     bool encipher = true);
+    bool CloseClient(ServerChannel channel);
+    int ConnectionCount(ServerChannel channel);
+
+private:
+    struct Connection;
+    void Run();
+    void AcceptWaiting(int listener, ServerChannel channel);
+    void ReadFrom(Connection& connection);
+    bool RunStep(const SCRIPT_STEP& step); // false while the step waits
+    Connection* Newest(ServerChannel channel);
+    bool Frame(Connection& connection, const std::vector<uint8_t>& body, bool encipher,
+               PACKET_RECORD& record);
+    void Write(Connection& connection, const uint8_t* data, size_t length, bool drip);
+    void AddLog(ServerChannel channel, const std::string& text);
+    void Drop(Connection& connection, const std::string& why);
+
+    TEST_SERVER_OPTIONS m_Options;
+    SCRIPT m_Script;
+    std::string m_Error;
+    int m_FieldListener = -1;
+    int m_IMListener = -1;
+    uint16_t m_FieldPort = 0;
+    uint16_t m_IMPort = 0;
+    std::vector<std::unique_ptr<Connection>> m_Connections;
+    size_t m_Step = 0;
+    uint32_t m_StepStarted = 0;
+    bool m_StepWaiting = false;
+    std::vector<std::string> m_Log;
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    std::thread m_Thread;
+    bool m_Stop = false;
+};

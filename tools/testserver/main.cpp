@@ -1,0 +1,95 @@
+// testserver [--field-port N] [--im-port N] [--key HEX] [--script FILE] [--exit-after-script]
+// Serves field and IM connections on 127.0.0.1 (port 0: a free one, printed) with the packet key
+// of client.cfg unless --key gives 256 hex digits, and runs the script (format in Script.cpp).
+#include "testserver/TestServer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+volatile std::sig_atomic_t g_stop = 0;
+
+bool ParseKey(const char* text, PACKET_KEY& key)
+{
+    if (std::strlen(text) != key.size() * 2) return false;
+    for (size_t i = 0; i < key.size(); ++i)
+    {
+        unsigned byte = 0;
+        if (std::sscanf(text + 2 * i, "%2x", &byte) != 1) return false;
+        key[i] = static_cast<uint8_t>(byte);
+    }
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TEST_SERVER_OPTIONS options;
+    options.echoLog = true;
+    bool exitAfterScript = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--exit-after-script")
+        {
+            exitAfterScript = true;
+            continue;
+        }
+        if (!value)
+        {
+            std::fprintf(stderr, "testserver: %s needs a value\n", arg.c_str());
+            return 2;
+        }
+        ++i;
+        if (arg == "--field-port")
+            options.fieldPort = static_cast<uint16_t>(std::atoi(value));
+        else if (arg == "--im-port")
+            options.imPort = static_cast<uint16_t>(std::atoi(value));
+        else if (arg == "--key")
+        {
+            if (!ParseKey(value, options.key))
+            {
+                std::fprintf(stderr, "testserver: --key needs 256 hex digits\n");
+                return 2;
+            }
+        }
+        else if (arg == "--script")
+        {
+            std::ifstream file(value);
+            std::stringstream text;
+            text << file.rdbuf();
+            if (!file)
+            {
+                std::fprintf(stderr, "testserver: cannot read %s\n", value);
+                return 2;
+            }
+            options.script = text.str();
+        }
+        else
+        {
+            std::fprintf(stderr, "testserver: bad argument %s\n", arg.c_str());
+            return 2;
+        }
+    }
+
+    CTestServer server(options);
+    if (!server.Start())
+    {
+        std::fprintf(stderr, "testserver: %s\n", server.Error().c_str());
+        return 1;
+    }
+    std::printf("field port %u\nim port %u\n", server.FieldPort(), server.IMPort());
+    std::fflush(stdout);
+    std::signal(SIGINT, [](int) { g_stop = 1; });
+    std::signal(SIGTERM, [](int) { g_stop = 1; });
+    while (!g_stop)
+        if (server.WaitForScript(100) && exitAfterScript) break;
+    server.Stop();
+    return 0;
+}
