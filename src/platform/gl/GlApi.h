@@ -13,24 +13,25 @@ namespace orv
 #define ORV_GL_REQUIRED(X)                                                                                   \
     X(Enable)                                                                                                \
     X(Disable)                                                                                               \
-    X(GetString) X(GetIntegerv) X(GetError) X(Finish) X(Flush) X(PixelStorei) X(BlendFunc) X(BlendEquation)  \
-        X(DepthFunc) X(DepthMask) X(AlphaFunc) X(ColorMask) X(CullFace) X(FrontFace) X(PolygonMode) X(       \
-            PolygonOffset) X(ShadeModel) X(StencilFunc) X(StencilOp) X(StencilMask) X(ClearColor)            \
-            X(ClearDepth) X(ClearStencil) X(Clear) X(Scissor) X(Viewport) X(DepthRange) X(MatrixMode) X(     \
-                LoadMatrixf) X(LoadIdentity) X(ClipPlane) X(Lightfv) X(Lightf) X(LightModelfv)               \
-                X(LightModeli) X(Materialfv) X(Materialf) X(ColorMaterial) X(Fogi) X(Fogf) X(Fogfv) X(       \
-                    Color4f) X(Normal3f) X(TexEnvi) X(TexEnvf) X(TexEnvfv) X(TexParameteri) X(TexParameterf) \
-                    X(TexParameterfv) X(GenTextures) X(DeleteTextures) X(BindTexture) X(TexImage2D)          \
-                        X(TexSubImage2D) X(ReadPixels) X(VertexPointer) X(NormalPointer) X(ColorPointer) X(  \
-                            TexCoordPointer) X(EnableClientState) X(DisableClientState) X(DrawArrays)        \
-                            X(DrawElements) X(ActiveTexture) X(ClientActiveTexture) X(CompressedTexImage2D)  \
-                                X(CompressedTexSubImage2D) X(SecondaryColorPointer) X(GenBuffers)            \
-                                    X(DeleteBuffers) X(BindBuffer) X(BufferData) X(BufferSubData)            \
-                                        X(GenFramebuffers) X(DeleteFramebuffers) X(BindFramebuffer)          \
-                                            X(FramebufferTexture2D) X(FramebufferRenderbuffer)               \
-                                                X(CheckFramebufferStatus) X(GenRenderbuffers)                \
-                                                    X(DeleteRenderbuffers) X(BindRenderbuffer)               \
-                                                        X(RenderbufferStorage) X(BlitFramebuffer)            \
+    X(GetString)                                                                                             \
+    X(GetIntegerv) X(GetError) X(Finish) X(Flush) X(PixelStorei) X(BlendFunc) X(BlendEquation) X(DepthFunc)  \
+        X(DepthMask) X(AlphaFunc) X(ColorMask) X(CullFace) X(FrontFace) X(PolygonMode) X(PolygonOffset) X(   \
+            ShadeModel) X(StencilFunc) X(StencilOp) X(StencilMask) X(ClearColor) X(ClearDepth)               \
+            X(ClearStencil) X(Clear) X(Scissor) X(Viewport) X(DepthRange) X(MatrixMode) X(LoadMatrixf) X(    \
+                LoadIdentity) X(ClipPlane) X(Lightfv) X(Lightf) X(LightModelfv) X(LightModeli) X(Materialfv) \
+                X(Materialf) X(ColorMaterial) X(Fogi) X(Fogf) X(Fogfv) X(Color4f) X(Normal3f) X(TexEnvi) X(  \
+                    TexEnvf) X(TexEnvfv) X(TexParameteri) X(TexParameterf) X(TexParameterfv) X(GenTextures)  \
+                    X(DeleteTextures) X(BindTexture) X(TexImage2D) X(TexSubImage2D) X(ReadPixels)            \
+                        X(VertexPointer) X(NormalPointer) X(ColorPointer) X(TexCoordPointer)                 \
+                            X(EnableClientState) X(DisableClientState) X(DrawArrays) X(DrawElements)         \
+                                X(ActiveTexture) X(ClientActiveTexture) X(CompressedTexImage2D)              \
+                                    X(CompressedTexSubImage2D) X(SecondaryColorPointer) X(GenBuffers)        \
+                                        X(DeleteBuffers) X(BindBuffer) X(BufferData) X(BufferSubData)        \
+                                            X(GenFramebuffers) X(DeleteFramebuffers) X(BindFramebuffer)      \
+                                                X(FramebufferTexture2D) X(FramebufferRenderbuffer)           \
+                                                    X(CheckFramebufferStatus) X(GenRenderbuffers)            \
+                                                        X(DeleteRenderbuffers) X(BindRenderbuffer) X(        \
+                                                            RenderbufferStorage) X(BlitFramebuffer)          \
                                                             X(CreateShader) X(ShaderSource) X(CompileShader) \
                                                                 X(GetShaderiv) X(DeleteShader)               \
                                                                     X(CreateProgram) X(AttachShader)         \

@@ -9,6 +9,7 @@
 #include "platform/gl/GlStateCache.h"
 
 #include <array>
+#include <chrono>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,34 @@ struct SDL_Cursor;
 
 namespace orv
 {
+
+// Adds the time of a scope to a counter.
+class GlTimeInto
+{
+public:
+    explicit GlTimeInto(double& seconds) : seconds_(seconds), start_(std::chrono::steady_clock::now()) {}
+    ~GlTimeInto()
+    {
+        seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+    GlTimeInto(const GlTimeInto&) = delete;
+    GlTimeInto& operator=(const GlTimeInto&) = delete;
+
+private:
+    double& seconds_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+inline std::array<float, 4> GlColor(D3DCOLOR color)
+{
+    return {float((color >> 16) & 0xFF) / 255, float((color >> 8) & 0xFF) / 255, float(color & 0xFF) / 255,
+            float(color >> 24) / 255};
+}
+
+inline std::array<float, 4> GlColor(const D3DCOLORVALUE& c)
+{
+    return {c.r, c.g, c.b, c.a};
+}
 
 // How one device format lives in GL.
 struct GlPixelFormat

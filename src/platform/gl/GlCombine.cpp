@@ -11,12 +11,6 @@ namespace orv
 {
 namespace
 {
-std::array<float, 4> Rgba(D3DCOLOR color)
-{
-    return {float((color >> 16) & 0xFF) / 255, float((color >> 8) & 0xFF) / 255, float(color & 0xFF) / 255,
-            float(color >> 24) / 255};
-}
-
 GLenum SourceOf(uint8_t arg)
 {
     switch (arg & D3DTA_SELECTMASK)
@@ -221,7 +215,7 @@ void GlBackend::ApplySampler(int unit, ResourceId texture)
     p.baseLevel = std::min<GLint>(s.maxMipLevel, GLint(image->desc.levels) - 1);
     p.anisotropy = s.minFilter == D3DTEXF_ANISOTROPIC ? std::max<float>(1, s.maxAnisotropy) : 1;
     p.lodBias = s.mipLodBias;
-    p.border = Rgba(s.borderColor);
+    p.border = GlColor(s.borderColor);
     cache_.TextureParams(unit, name, p);
 }
 
@@ -245,7 +239,7 @@ void GlBackend::ApplyCombiner(int unit, const TextureStageKey& key)
     }
     cache_.TexEnv(unit, GL_RGB_SCALE, color.scale);
     cache_.TexEnv(unit, GL_ALPHA_SCALE, alpha.scale);
-    cache_.TexEnvColor(unit, Rgba(key.textureFactor));
+    cache_.TexEnvColor(unit, GlColor(key.textureFactor));
 }
 
 bool GlBackend::ApplyBumpProgram()
