@@ -308,3 +308,53 @@ TEST(GlBackend, WireframeDrawsOnlyEdges)
     EXPECT_TRUE(RgbNear(scene.PixelAt(40, 32), kBackground, 0));
     EXPECT_TRUE(RgbNear(scene.PixelAt(8, 32), 0xFFFFFFFF, 0));
 }
+
+TEST(GlBackend, FlatShadingTakesTheFirstVertexColour)
+{
+    GlScene scene;
+    ORV_REQUIRE_GL(scene);
+    IDirect3DDevice9* device = scene.device;
+    device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
+    const ScreenVertex triangle[3] = {{0, 0, 0.5f, 1, 0xFFFF0000, 0, 0},
+                                      {64, 0, 0.5f, 1, 0xFF00FF00, 0, 0},
+                                      {0, 64, 0.5f, 1, 0xFF0000FF, 0, 0}};
+    BeginFrame(device);
+    device->SetFVF(kScreenFvf);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(ScreenVertex));
+    device->EndScene();
+    EXPECT_TRUE(RgbNear(scene.PixelAt(20, 20), 0xFFFF0000, 0));
+}
+
+TEST(GlBackend, SpotLightLightsOnlyWithinItsCone)
+{
+    GlScene scene;
+    ORV_REQUIRE_GL(scene);
+    IDirect3DDevice9* device = scene.device;
+    const D3DMATRIX projection = PerspectiveFov(1.5707964f, 1, 1, 100, true);
+    device->SetTransform(D3DTS_PROJECTION, &projection);
+    D3DMATERIAL9 material{};
+    material.Diffuse = {1, 1, 1, 1};
+    device->SetMaterial(&material);
+    device->SetRenderState(D3DRS_AMBIENT, 0);
+    const LitVertex triangle[3] = {{-3, -3, 5, 0, 0, -1}, {0, 3, 5, 0, 0, -1}, {3, -3, 5, 0, 0, -1}};
+    for (float aim : {1.0f, -1.0f})
+    {
+        D3DLIGHT9 light{};
+        light.Type = D3DLIGHT_SPOT;
+        light.Diffuse = {0, 1, 0, 1};
+        light.Position = {0, 0, -100};
+        light.Direction = {0, 0, aim};
+        light.Range = 300;
+        light.Attenuation0 = 1;
+        light.Theta = 0.1f;
+        light.Phi = 0.2f;
+        light.Falloff = 1;
+        device->SetLight(0, &light);
+        device->LightEnable(0, TRUE);
+        BeginFrame(device);
+        device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL);
+        device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(LitVertex));
+        device->EndScene();
+        EXPECT_TRUE(RgbNear(scene.PixelAt(32, 34), aim > 0 ? 0xFF00FF00 : 0xFF000000, 8)) << aim;
+    }
+}

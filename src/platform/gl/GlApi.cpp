@@ -40,6 +40,7 @@ bool GlApi::Load(const char** missing)
     if (HasExtension(extensions, "GL_ARB_robustness"))
         GetGraphicsResetStatus = reinterpret_cast<decltype(GetGraphicsResetStatus)>(
             SDL_GL_GetProcAddress("glGetGraphicsResetStatusARB"));
+    ProvokingVertex = reinterpret_cast<decltype(ProvokingVertex)>(SDL_GL_GetProcAddress("glProvokingVertex"));
     return true;
 }
 

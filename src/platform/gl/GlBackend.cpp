@@ -31,6 +31,19 @@ private:
     double& seconds_;
     Clock::time_point start_;
 };
+// A compatibility-profile context that reports a reset where the driver can, else a plain one.
+SDL_GLContext CreateContext(SDL_Window* window)
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_ROBUST_ACCESS_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_RESET_NOTIFICATION, SDL_GL_CONTEXT_RESET_LOSE_CONTEXT);
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_RESET_NOTIFICATION, SDL_GL_CONTEXT_RESET_NO_NOTIFICATION);
+    return context ? context : SDL_GL_CreateContext(window);
+}
+
 bool TimingSetting()
 {
     const char* value = std::getenv("ORV_GL_TIMING");
@@ -50,11 +63,7 @@ std::unique_ptr<GlBackend> GlBackend::Make(SDL_Window* window, const char** reas
         *reason = "the window was made without OpenGL";
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GLContext context = SDL_GL_CreateContext(window);
+    SDL_GLContext context = CreateContext(window);
     if (!context)
     {
         *reason = SDL_GetError();
@@ -73,10 +82,14 @@ GlBackend::GlBackend(SDL_Window* window, void* context) : window_(window), conte
 
 GlBackend::~GlBackend()
 {
+    // Another backend's context, current meanwhile, stays current.
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previous = SDL_GL_GetCurrentContext();
     SDL_GL_MakeCurrent(window_, context_);
     DeleteObjects();
     if (cursor_) SDL_FreeCursor(cursor_);
     SDL_GL_DeleteContext(context_);
+    if (previous && previous != context_) SDL_GL_MakeCurrent(previousWindow, previous);
 }
 
 bool GlBackend::LoadContext(const char** reason)
@@ -106,6 +119,8 @@ void GlBackend::MakeObjects()
     const uint32_t white = 0xFFFFFFFF;
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &white);
     cache_.TextureParams(0, whiteTexture_, GlTextureParams{GL_NEAREST, GL_NEAREST});
+    // Flat shading takes the first vertex's colour, as Direct3D does.
+    if (gl_.ProvokingVertex) gl_.ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     MakeBumpProgram();
     targetsDirty_ = true;
     lightsDirty_ = true;
@@ -155,7 +170,7 @@ HRESULT GlBackend::Reset(const D3DPRESENT_PARAMETERS& params)
     if (!ContextLost()) return D3D_OK;
     // A new context: every object is re-made empty; the device sends managed contents again.
     SDL_GL_DeleteContext(context_);
-    context_ = SDL_GL_CreateContext(window_);
+    context_ = CreateContext(window_);
     const char* reason = nullptr;
     if (!context_ || !LoadContext(&reason))
     {
