@@ -1,7 +1,11 @@
 // The GL backend drawing small scenes offscreen (Mesa's software rasteriser), read back pixel by
 // pixel: clears and screen-space quads, lights, fog, alpha test and blending, depth.
 
+#include "platform/DebugOut.h"
+#include "platform/GlDevice.h"
+#include "platform/Window.h"
 #include "support/GlScene.h"
+#include "support/NullDevice.h"
 
 #include <cmath>
 #include <cstring>
@@ -357,4 +361,38 @@ TEST(GlBackend, SpotLightLightsOnlyWithinItsCone)
         device->EndScene();
         EXPECT_TRUE(RgbNear(scene.PixelAt(32, 34), aim > 0 ? 0xFF00FF00 : 0xFF000000, 8)) << aim;
     }
+}
+
+TEST(GlBackend, WithoutAContextTheDeviceDrawsOnTheNullBackendAndSaysSoOnce)
+{
+    std::vector<std::string> lines;
+    SetDebugLineHook([&lines](std::string_view line) { lines.emplace_back(line); });
+    MainWindowDesc desc;
+    desc.width = desc.height = 32;
+    desc.openGl = false;
+    HWND window = CreateMainWindow(desc);
+    ASSERT_NE(window, nullptr);
+    const char* reason = nullptr;
+    EXPECT_EQ(MakeGlBackend(window, &reason), nullptr);
+    EXPECT_NE(reason, nullptr);
+
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    for (int i = 0; i < 2; ++i)
+    {
+        D3DPRESENT_PARAMETERS params = WindowedParams(32, 32);
+        IDirect3DDevice9* device = nullptr;
+        ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
+                                    D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &device),
+                  D3D_OK);
+        EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1, 0), D3D_OK);
+        EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        device->Release();
+    }
+    d3d->Release();
+    DestroyWindow(window);
+    SetDebugLineHook({});
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line)
+                            { return line.find("null device") != std::string::npos; }),
+              1);
 }
