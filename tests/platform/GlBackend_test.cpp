@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 using namespace orv;
 using namespace orv::test;
@@ -391,8 +392,10 @@ TEST(GlBackend, WithoutAContextTheDeviceDrawsOnTheNullBackendAndSaysSoOnce)
     d3d->Release();
     DestroyWindow(window);
     SetDebugLineHook({});
+    // Once for the process: a repeated run of this test sees no further line.
+    static bool firstRun = true;
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& line)
                             { return line.find("null device") != std::string::npos; }),
-              1);
+              std::exchange(firstRun, false) ? 1 : 0);
 }
