@@ -1,5 +1,7 @@
 // The program entry: hands the launcher's command line to the client.
-int main(int, char**)
+#include "app/WinMain.h"
+
+int main(int argc, char** argv)
 {
-    return 0;
+    return WinMain(argc, argv);
 }

@@ -84,6 +84,9 @@ public:
     // The item list was reloaded on the server: lookups fall back to the file records.
     void ResetReceivedFlags();
 
+    // The application lock under which lookups append to the pending request lists.
+    std::recursive_mutex& GetAppLock() const { return m_appLock; }
+
 private:
     // Received and file records of one requestable kind, and what has been asked.
     template <typename T>

@@ -289,3 +289,4 @@ static_assert(sizeof(LUCKY_MACHINE_INFO) == 228 && offsetof(LUCKY_MACHINE_INFO, 
 
 static_assert(sizeof(MSG_IC_GUILD_GET_OTHER_GUILD_INFO_OK) == 40);
 static_assert(offsetof(MSG_IC_GUILD_GET_OTHER_GUILD_INFO_OK, GuildNum) == 32);
+static_assert(offsetof(MSG_IC_GUILD_GET_OTHER_GUILD_INFO_OK, MarkVersion) == 36);

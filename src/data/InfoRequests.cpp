@@ -1,7 +1,8 @@
 #include "data/InfoRequests.h"
 
-#include "net/MessageTypes.h"
+#include "data/InfoCache.h"
 #include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 
 std::vector<std::vector<uint8_t>> BuildInfoRequestBatches(uint16_t messageType,
@@ -24,10 +25,16 @@ std::vector<std::vector<uint8_t>> BuildInfoRequestBatches(uint16_t messageType,
 
 void FlushInfoRequests(uint16_t messageType, std::vector<int32_t>& pendingList)
 {
-    if (pendingList.empty()) return;
-    for (const std::vector<uint8_t>& batch : BuildInfoRequestBatches(messageType, pendingList))
+    // The map-loading thread appends while the frame update flushes; the list is taken under the
+    // same lock its lookups hold.
+    std::vector<int32_t> numbers;
+    {
+        std::unique_lock<std::recursive_mutex> lock;
+        if (g_pInfoCache) lock = std::unique_lock<std::recursive_mutex>(g_pInfoCache->GetAppLock());
+        numbers.swap(pendingList);
+    }
+    for (const std::vector<uint8_t>& batch : BuildInfoRequestBatches(messageType, numbers))
         if (g_pFieldSocketManager) g_pFieldSocketManager->Write(batch.data(), static_cast<int>(batch.size()));
-    pendingList.clear();
 }
 
 void FlushInfoRequestLists(INFO_REQUEST_LISTS& lists)

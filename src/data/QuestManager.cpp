@@ -11,6 +11,7 @@
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
+#include "world/CharacterInfo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +22,9 @@ CQuestManager* g_pQuestManager = nullptr;
 
 namespace
 {
+// The archive is opened under the quest loader's own name; the digest uses the texture folder's
+// resource path. Both name the same file.
+constexpr const char* kQuestArchiveOpenPath = "./Res-Tex/quest.tex";
 constexpr const char* kQuestArchivePath = ".\\Res-Tex\\quest.tex";
 constexpr const char* kQuestArchiveName = "quest.tex";
 
@@ -28,10 +32,7 @@ constexpr uint32_t kMessageColour = 0xFFF6;
 constexpr uint32_t kRewardColour = 0xFF00;
 constexpr int32_t kMessageKind = 10;
 
-// CHARACTER_INFO fields, and the texts of BUILDINGNPC_INFO and MAP_INFO, read here.
-constexpr size_t kCharacterUnitKind = 58;
-constexpr size_t kCharacterStats = 76; // attack, defence, fuel, soul, shield, dodge: int16 each
-constexpr size_t kCharacterLevel = 124;
+// The texts of BUILDINGNPC_INFO and MAP_INFO, read here.
 constexpr size_t kBuildingText = 4;
 constexpr size_t kBuildingNpcText = 52;
 constexpr size_t kMapName = 6;
@@ -66,7 +67,7 @@ CQuestManager::CQuestManager()
 {
     CGameData archive;
     const std::string& key = GetClientSettings().keyQuest;
-    if (archive.SetFile(kQuestArchivePath, 1, key.data(), int(key.size()), 1))
+    if (archive.SetFile(kQuestArchiveOpenPath, 1, key.data(), int(key.size()), 1))
     {
         std::vector<std::string_view> texts;
         for (CGameDataEntry* entry = archive.GetFirst(); entry; entry = archive.GetNext())
@@ -182,17 +183,17 @@ int CQuestManager::CountCompletedPartyType1Quests() const
 
 bool CQuestManager::MeetsStartRequirements(const CQuestInfo& quest) const
 {
-    const std::span<const uint8_t> character =
-        m_pServices ? m_pServices->GetCharacter() : std::span<const uint8_t>{};
-    if (character.size() < kCharacterLevel + 1) return false;
+    const CHARACTER_INFO* character = m_pServices ? m_pServices->GetCharacter() : nullptr;
+    if (!character) return false;
 
-    if (!IsFlagAllowed(quest.S_REQ_UNIT_KIND, readAt<uint16_t>(character, kCharacterUnitKind))) return false;
-    if (!IsInRange(quest.S_REQ_LEVEL, readAt<uint8_t>(character, kCharacterLevel))) return false;
-    const QUEST_RANGE* stats[] = {&quest.S_REQ_ATTACK_PART, &quest.S_REQ_DEFENSE_PART,
-                                  &quest.S_REQ_FUEL_PART,   &quest.S_REQ_SOUL_PART,
-                                  &quest.S_REQ_SHIELD_PART, &quest.S_REQ_DODGE_PART};
-    for (size_t i = 0; i < std::size(stats); ++i)
-        if (!IsInRange(*stats[i], readAt<int16_t>(character, kCharacterStats + 2 * i))) return false;
+    if (!IsFlagAllowed(quest.S_REQ_UNIT_KIND, character->UnitKind)) return false;
+    if (!IsInRange(quest.S_REQ_LEVEL, character->Level)) return false;
+    const std::pair<const QUEST_RANGE&, int16_t> stats[] = {
+        {quest.S_REQ_ATTACK_PART, character->AttackPart}, {quest.S_REQ_DEFENSE_PART, character->DefensePart},
+        {quest.S_REQ_FUEL_PART, character->FuelPart},     {quest.S_REQ_SOUL_PART, character->SoulPart},
+        {quest.S_REQ_SHIELD_PART, character->ShieldPart}, {quest.S_REQ_DODGE_PART, character->DodgePart}};
+    for (const auto& [range, value] : stats)
+        if (!IsInRange(range, value)) return false;
 
     for (int32_t required : quest.S_REQ_QUEST_INDEX)
         if (!IsQuestCompleted(required)) return false;
@@ -356,8 +357,9 @@ int CQuestManager::RequestQuestStart(int32_t questNumber, uint8_t a, uint8_t b, 
         }
     }
     const MSG_FC_QUEST_REQUEST_START body = MakeStartRequest(questNumber, a, b, text);
-    return g_pFieldSocketManager ? g_pFieldSocketManager->SendMsg(T_FC_QUEST_REQUEST_START, &body, sizeof(body))
-                                 : 0;
+    return g_pFieldSocketManager
+               ? g_pFieldSocketManager->SendMsg(T_FC_QUEST_REQUEST_START, &body, sizeof(body))
+               : 0;
 }
 
 int CQuestManager::SendSuccessRequest(uint16_t type, int32_t questNumber, int32_t selection)

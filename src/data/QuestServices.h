@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+struct CHARACTER_INFO;
+
 class CQuestInfo;
 struct QUEST_ITEM_COUNT;
 
@@ -15,8 +17,8 @@ class CQuestServices
 public:
     virtual ~CQuestServices() = default;
 
-    // The own craft's 384-byte CHARACTER_INFO; empty while there is none.
-    virtual std::span<const uint8_t> GetCharacter() const = 0;
+    // The own craft's pilot record; null while there is none.
+    virtual const CHARACTER_INFO* GetCharacter() const = 0;
     // The own craft's position (x, y, z).
     virtual void GetPosition(float& x, float& y, float& z) const = 0;
     // The item store holds at least the count of that item number.

@@ -32,7 +32,7 @@ constexpr long EVENTS_CONNECTED = ws::FD_READ | ws::FD_WRITE | ws::FD_OOB | ws::
 int NetStartup()
 {
     if (g_bNetStarted) return g_bNetStarted;
-    std::srand(GetTickCount());
+    std::srand(timeGetTime());
     WORD version = 0;
     if (ws::WSAStartup(0x0202, &version) != 0) return 0;
     if (version != 0x0202)
@@ -107,7 +107,9 @@ int CWinSocket::CreateSocket()
 int CWinSocket::SetSockOpt(int level, int option, const void* value, int length)
 {
     if (m_Socket == ws::INVALID_SOCKET) return 0;
-    return ws::SetSockOpt(m_Socket, level, option, value, length) == 0 ? 1 : 0;
+    if (ws::SetSockOpt(m_Socket, level, option, value, length) == 0) return 1;
+    FetchPendingError();
+    return 0;
 }
 
 int CWinSocket::SetEventMask(long mask)
@@ -131,11 +133,9 @@ int CWinSocket::Connect(const char* address, int port)
 
     if (IsWindow(m_hWnd))
     {
-        if (ws::WSAAsyncSelect(m_Socket, m_hWnd, m_uEventMessage, ws::FD_CONNECT) != 0)
-        {
-            if (CheckSocketError(0)) return 0;
-        }
-        else if (ws::Connect(m_Socket, m_uPeerAddress, m_wPeerPortNet) != 0)
+        if (ws::WSAAsyncSelect(m_Socket, m_hWnd, m_uEventMessage, ws::FD_CONNECT) != 0 && CheckSocketError(0))
+            return 0;
+        if (ws::Connect(m_Socket, m_uPeerAddress, m_wPeerPortNet) != 0)
         {
             // A connect that could not start at all (no route, no address) never brings a
             // connect event; reporting it as under way would leave the caller waiting forever.
@@ -269,6 +269,8 @@ int CWinSocket::FlushSendList()
         if (n == ws::SOCKET_ERROR)
         {
             if (CheckSocketError(0)) return 0;
+            // No new selection is needed for the next write event: the socket layer posts one
+            // after a send that would block, and selecting again could repost a queued close.
             return 1;
         }
         record.sent += n;
@@ -307,7 +309,9 @@ int CWinSocket::OnReceive(int error)
     if (n == ws::SOCKET_ERROR)
     {
         if (CheckSocketError(0)) return 0;
-        SetEventMask(m_lEventMask);
+        // While connecting the mask is still 0, and selecting 0 would cancel the connect event: a
+        // read event left queued by an earlier connection would then strand the new one.
+        if (m_lEventMask) SetEventMask(m_lEventMask);
         return 1;
     }
     if (n == 0) return 1;

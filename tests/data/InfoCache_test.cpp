@@ -59,8 +59,7 @@ TEST(InfoRequests, BatchesHoldAtMost248MessagesOf6Bytes)
         }
     }
     EXPECT_EQ(sent, numbers);
-    EXPECT_EQ(BuildInfoRequestBatches(T_FC_INFO_GET_ITEM_INFO, std::vector<int32_t>(248, 1)).size(),
-              1u);
+    EXPECT_EQ(BuildInfoRequestBatches(T_FC_INFO_GET_ITEM_INFO, std::vector<int32_t>(248, 1)).size(), 1u);
     EXPECT_TRUE(BuildInfoRequestBatches(T_FC_INFO_GET_ITEM_INFO, {}).empty());
 }
 
@@ -265,4 +264,25 @@ TEST(InfoCache, PutsWaitForTheApplicationLock)
     held.unlock();
     other.join();
     EXPECT_TRUE(stored);
+}
+
+TEST(InfoCache, FlushTakesThePendingListsUnderTheApplicationLock)
+{
+    LoadedCache f;
+    EXPECT_EQ(f.cache->GetItemInfo(500), nullptr);
+    std::unique_lock<std::recursive_mutex> held(f.appLock);
+    // A lookup on another thread may be appending right now; the flush waits for it.
+    std::atomic<bool> flushed{false};
+    std::thread frame(
+        [&]
+        {
+            FlushInfoRequestLists(f.pending);
+            flushed = true;
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(flushed);
+    EXPECT_EQ(f.pending.Items, (std::vector<int32_t>{500}));
+    held.unlock();
+    frame.join();
+    EXPECT_TRUE(f.pending.Items.empty());
 }

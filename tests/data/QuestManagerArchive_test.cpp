@@ -6,6 +6,7 @@
 #include "data/QuestUserVariables.h"
 #include "orvpack/ArchiveWriter.h"
 #include "platform/ContentPath.h"
+#include "platform/DebugOut.h"
 #include "support/QuestScriptFixture.h"
 #include "support/ScratchDir.h"
 
@@ -87,8 +88,13 @@ TEST_F(QuestArchiveTest, DefinitionsAloneYieldNoQuests)
 TEST_F(QuestArchiveTest, MissingOrWronglyEncipheredArchiveLeavesNoDefinitions)
 {
     {
+        // The archive is opened under the loader's own name, "./Res-Tex/quest.tex".
+        std::vector<std::string> lines;
+        orv::SetDebugLineHook([&](std::string_view line) { lines.emplace_back(line); });
         CQuestManager manager;
+        orv::SetDebugLineHook({});
         EXPECT_TRUE(manager.GetQuestsByInfluence(0xFF).empty());
+        EXPECT_EQ(lines, (std::vector<std::string>{"archive ./Res-Tex/quest.tex: cannot be opened"}));
     }
     WriteArchive({{"0000", bytesOf(orvtest::QuestDefinitionsText())},
                   {"0001", bytesOf(orvtest::GeneratedQuestText(1))}},

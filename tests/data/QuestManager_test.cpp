@@ -1,5 +1,6 @@
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
+#include "world/CharacterInfo.h"
 #include "data/QuestScanner.h"
 #include "data/QuestServices.h"
 #include "data/QuestUserVariables.h"
@@ -20,15 +21,14 @@ namespace
 class FakeQuestServices : public CQuestServices
 {
 public:
-    FakeQuestServices() : Character(384, 0) {}
-
     void SetPilot(uint16_t unitKind, uint8_t level, int16_t stat)
     {
-        std::memcpy(&Character[58], &unitKind, 2);
-        for (int i = 0; i < 6; ++i) std::memcpy(&Character[76 + 2 * i], &stat, 2);
-        Character[124] = level;
+        Character.UnitKind = unitKind;
+        Character.Level = level;
+        Character.AttackPart = Character.DefensePart = Character.FuelPart = stat;
+        Character.SoulPart = Character.ShieldPart = Character.DodgePart = stat;
     }
-    std::span<const uint8_t> GetCharacter() const override { return Character; }
+    const CHARACTER_INFO* GetCharacter() const override { return &Character; }
     void GetPosition(float& x, float& y, float& z) const override
     {
         x = Position[0];
@@ -57,7 +57,7 @@ public:
         int32_t Kind;
     };
 
-    std::vector<uint8_t> Character;
+    CHARACTER_INFO Character{};
     float Position[3] = {};
     std::map<int32_t, int32_t> Items;
     float Countdown = 0.0f;

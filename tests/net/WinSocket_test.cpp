@@ -5,6 +5,7 @@
 #include "net/MessageTypes.h"
 #include "platform/ContentPath.h"
 #include "platform/TcpPeer.h"
+#include "platform/WinSock.h"
 #include "support/SocketWindow.h"
 #include "testserver/TestServer.h"
 
@@ -92,8 +93,41 @@ TEST_F(SocketAgainstServer, RefusedConnectNotifiesFailureAndLeavesNoSocket)
     EXPECT_EQ(window.notifications.back().detail, 0);
     EXPECT_EQ(socket.IsConnected(), 0);
     EXPECT_EQ(socket.GetLastError(), 10061);
+    const uint8_t sequence = socket.GetSendSequence();
     uint8_t type[2] = {3, 0x31};
     EXPECT_EQ(socket.Write(type, 2), 0);
+    EXPECT_EQ(socket.GetSendSequence(), sequence);
+}
+
+TEST_F(SocketAgainstServer, FailedSocketOptionLeavesNoPendingError)
+{
+    StartServer();
+    auto socket = Connected();
+    const int on = 1;
+    EXPECT_EQ(socket->SetSockOpt(-1, -1, &on, sizeof(on)), 0);
+    EXPECT_EQ(ws::WSAGetLastError(), 0);
+}
+
+TEST(SocketErrors, FatalCodesAreExactlyTheListedOnes)
+{
+    const int fatal[] = {6,     87,    995,   997,   10004, 10013, 10022, 10024, 10036,
+                         10054, 10056, 10058, 10060, 10061, 10064, 10065, 10067, 10091,
+                         10093, 10101, 10104, 10107, 10109, 11001, 11004};
+    const int harmless[] = {0,     5,     7,     86,    88,    994,   998,   10014, 10023,
+                            10035, 10055, 10059, 10062, 10063, 10066, 10068, 10090, 10094,
+                            10100, 10102, 10103, 10108, 10110, 11000, 11005};
+    for (int code : fatal) EXPECT_TRUE(CWinSocket::IsFatalSocketError(code)) << code;
+    for (int code : harmless) EXPECT_FALSE(CWinSocket::IsFatalSocketError(code)) << code;
+}
+
+TEST_F(SocketAgainstServer, ReadEventLeftFromAnEarlierConnectionDoesNotCancelTheConnect)
+{
+    StartServer();
+    CFieldWinSocket socket(window.Handle(), kEvent, kNotify);
+    window.Route(kEvent, &socket);
+    ASSERT_EQ(socket.Connect("127.0.0.1", server->FieldPort()), 1);
+    EXPECT_EQ(socket.OnAsyncSelect(ws::FD_READ), 0);
+    EXPECT_TRUE(window.PumpUntil([&] { return socket.IsConnected() != 0; }));
 }
 
 TEST_F(SocketAgainstServer, EncipheredMessagesBothWays)
@@ -114,9 +148,10 @@ TEST_F(SocketAgainstServer, EncipheredMessagesBothWays)
     ASSERT_TRUE(WaitForMessages(*socket, 2));
     EXPECT_EQ(ReadTypes(*socket), (std::vector<uint16_t>{T_FC_CHARACTER_DELETE_OK, T_FC_MONSTER_SHOW}));
     ASSERT_TRUE(server->WaitForScript(kWait));
+    // The script ends at the first keep-alive; the other four may still be on their way.
+    ASSERT_TRUE(window.PumpUntil([&] { return server->Received(ServerChannel::Field).size() == 6; }));
 
     auto received = server->Received(ServerChannel::Field);
-    ASSERT_EQ(received.size(), 6u);
     EXPECT_EQ(received[0].size(), 42u);
     EXPECT_EQ(received[0][2], 'p');
     for (const std::string& line : server->Log()) EXPECT_EQ(line.find("sequence"), std::string::npos) << line;

@@ -1,0 +1,533 @@
+// Set-up and tear-down of the application object: what it creates, in which order, and how it
+// gives everything back. Every delete step tolerates an object that was never created.
+#include "app/ClientApplication.h"
+
+#include "app/OptionRecords.h"
+#include "app/ResourceStrings.h"
+#include "app/WordFilter.h"
+#include "data/GameData.h"
+#include "data/InfoCache.h"
+#include "data/InfoDumper.h"
+#include "data/QuestManager.h"
+#include "data/WorldRankManager.h"
+#include "engine/Camera.h"
+#include "engine/EffectManager.h"
+#include "engine/GlowEffect.h"
+#include "engine/Keyboard.h"
+#include "engine/ModelSet.h"
+#include "engine/Scene.h"
+#include "engine/SceneNode.h"
+#include "engine/SoundManager.h"
+#include "handlers/ArenaManager.h"
+#include "net/FieldSocketManager.h"
+#include "net/IMSocketManager.h"
+#include "platform/MessageBox.h"
+#include "platform/WinSock.h"
+#include "platform/Timer.h"
+#include "ui/Interface.h"
+#include "ui/MessageList.h"
+#include "ui/TextureFont.h"
+#include "windows/hud/FadingImageOverlay.h"
+#include "windows/war/Tutorial.h"
+#include "world/CityPilot.h"
+#include "world/MyGear.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+CClientApplication* g_pApp = nullptr;
+int32_t* g_pGameOptionTable = nullptr;
+JOYSTICK_OPTION* g_pJoystickOption = nullptr;
+SYSTEM_OPTION* g_pSystemOption = nullptr;
+CHARACTER_ENV* g_pCharacterEnv = nullptr;
+
+namespace
+{
+
+orv::AppStepHook g_StepHook;
+
+void Note(std::string_view step)
+{
+    if (g_StepHook) g_StepHook(step);
+}
+
+template <typename T>
+void DeleteObject(T*& object, std::string_view step)
+{
+    if (object == nullptr) return;
+    Note(step);
+    delete object;
+    object = nullptr;
+}
+
+template <typename T>
+void InitDevice(T* object, std::string_view step)
+{
+    if (object == nullptr) return;
+    Note(step);
+    object->InitDeviceObjects();
+}
+
+template <typename T>
+void RestoreDevice(T* object, std::string_view step)
+{
+    if (object == nullptr) return;
+    Note(step);
+    object->RestoreDeviceObjects();
+}
+
+template <typename T>
+void DeleteDevice(T* object, std::string_view step)
+{
+    if (object == nullptr) return;
+    Note(step);
+    object->DeleteDeviceObjects();
+}
+
+template <typename T>
+void FreeRecord(T*& global)
+{
+    delete global;
+    global = nullptr;
+}
+
+struct DEATH_TINT_VERTEX
+{
+    float x, y, z;
+    D3DCOLOR color;
+};
+static_assert(sizeof(DEATH_TINT_VERTEX) == 16);
+constexpr DWORD D3DFVF_DEATH_TINT = D3DFVF_XYZ | D3DFVF_DIFFUSE;
+constexpr D3DCOLOR kDeathTintColor = 0x77FF0000;
+
+constexpr const char* kWindowTitle = "Orvonline_R";
+constexpr int kCursorResource = 101;
+constexpr int kIconResource = 102;
+
+} // namespace
+
+namespace orv
+{
+void SetAppStepHook(AppStepHook hook)
+{
+    g_StepHook = std::move(hook);
+}
+} // namespace orv
+
+CClientApplication::CClientApplication()
+{
+    g_pApp = this;
+    srand(static_cast<unsigned>(time(nullptr)));
+
+    m_strWindowTitle = kWindowTitle;
+    m_dwCreationWidth = 800;
+    m_dwCreationHeight = 600;
+    m_bUseDepthBuffer = TRUE;
+    m_bShowCursorWhenFullscreen = TRUE;
+    m_nCursorResourceId = kCursorResource;
+    m_nIconResourceId = kIconResource;
+
+    Note("start socket library");
+    WORD version = 0;
+    m_bSocketLibraryStarted = ws::WSAStartup(0x0202, &version) == 0;
+
+    ChangeGameState(GAME_STATE_INTRO);
+
+    Note("create CGlowEffect");
+    m_pGlowEffect = new CGlowEffect();
+    Note("create CTutorial");
+    m_pTutorial = new CTutorial();
+    Note("create CTutorialStub");
+    m_pTutorialStub = new CTutorialStub();
+    Note("create CArenaManager");
+    m_pArenaManager = new CArenaManager();
+    Note("create CInfoDumper");
+    m_pInfoDumper = new CInfoDumper();
+    Note("create CWorldRankManager");
+    m_pWorldRankManager = new CWorldRankManager();
+}
+
+CClientApplication::~CClientApplication()
+{
+    DeleteObject(m_pInfoDumper, "delete CInfoDumper");
+    DeleteObject(m_pArenaManager, "delete CArenaManager");
+    if (m_bSocketLibraryStarted)
+    {
+        Note("stop socket library");
+        ws::WSACleanup();
+    }
+    DeleteObject(m_pGlowEffect, "delete CGlowEffect");
+    DeleteObject(m_pTutorial, "delete CTutorial");
+    DeleteObject(m_pTutorialStub, "delete CTutorialStub");
+    for (CTextureFont*& font : m_pImeFonts) DeleteObject(font, "delete overlay font");
+    DeleteObject(m_pWorldRankManager, "delete CWorldRankManager");
+    WipeLauncherSecret(m_Launcher);
+    if (g_pApp == this) g_pApp = nullptr;
+}
+
+void CClientApplication::SetLauncherFields(const LAUNCHER_FIELDS& fields)
+{
+    m_Launcher = fields;
+    m_dwFullScreenWidth = static_cast<DWORD>(fields.nFullScreenWidth);
+    m_dwFullScreenHeight = static_cast<DWORD>(fields.nFullScreenHeight);
+}
+
+HRESULT CClientApplication::ConfirmDevice(D3DCAPS9*, DWORD behavior, D3DFORMAT)
+{
+    // The game's vertex work is done on the CPU on every device.
+    if (behavior & (D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MIXED_VERTEXPROCESSING)) return E_FAIL;
+    return S_OK;
+}
+
+HRESULT CClientApplication::OneTimeSceneInit()
+{
+    m_bWindowed = m_Launcher.nFullScreenMode == 0 ? TRUE : FALSE;
+    ADAPTER_INFO& adapter = m_Adapters[m_dwAdapter];
+    adapter.devices[adapter.dwCurrentDevice].bWindowed = m_bWindowed;
+
+    Note("create default font");
+    m_pDefaultFont = new CTextureFont(m_strFontFaceName.c_str(), 9, 4, 0, 1024, 32, 0, 0);
+
+    Note("create CKeyboard");
+    m_pKeyboard = new CKeyboard();
+    if (FAILED(m_pKeyboard->Init(m_hWnd)))
+    {
+        delete m_pKeyboard;
+        m_pKeyboard = nullptr;
+        MessageBox(m_hWnd, "DirectInput初始化失败.不能使用键盘", kWindowTitle, MB_OK);
+    }
+
+    Note("create CCamera");
+    m_pCamera = new CCamera();
+    Note("create CUnitModelSet");
+    m_pUnitModelSet = new CUnitModelSet();
+    Note("create CPilotModelSet");
+    m_pPilotModelSet = new CPilotModelSet();
+    Note("create CMyGear");
+    m_pMyGear = new CMyGear();
+    Note("create CCityPilot");
+    m_pCityPilot = new CCityPilot();
+    Note("create CMessageList");
+    m_pMessageList = new CMessageList();
+    Note("create CFieldSocketManager");
+    m_pFieldSocketManager = new CFieldSocketManager(m_hWnd);
+    Note("create CIMSocketManager");
+    m_pIMSocketManager = new CIMSocketManager(m_hWnd);
+
+    Note("allocate option records");
+    g_pGameOptionTable = new int32_t[GAME_OPTION_COUNT]();
+    delete g_pJoystickOption;
+    g_pJoystickOption = new JOYSTICK_OPTION();
+    g_pSystemOption = new SYSTEM_OPTION();
+    g_pCharacterEnv = new CHARACTER_ENV();
+
+    Note("create CInterface");
+    m_pInterface = new CInterface();
+    m_pInterface->LoadSettings();
+
+    Note("create world-effect node");
+    m_pWorldEffectNode = new CSceneNode();
+
+    Note("start timers");
+    SetTimer(m_hWnd, TIMER_KEEP_ALIVE, 15000, nullptr);
+    SetTimer(m_hWnd, TIMER_MOVE_FALLBACK, 200, nullptr);
+
+    Note("create CWordFilter");
+    m_pWordFilter = new CWordFilter();
+    m_pWordFilterArchive = new CGameData();
+    LoadBannedWordList(*m_pWordFilter, *m_pWordFilterArchive);
+
+    Note("create CInfoCache");
+    m_pInfoCache = new CInfoCache(m_Lock, m_PendingInfoRequests);
+    // A cache file that cannot be used ends the game once the window has closed.
+    if (!m_pInfoCache->LoadOmi()) FatalExit(INFO_CACHE_FATAL_TEXT);
+    std::string omiPath;
+    GetResourcePath(omiPath, IDS_FOLDER_TEX, "omi.tex");
+    CInfoCache::GetFileDigest(omiPath.c_str(), m_OmiDigest, &m_nOmiSize);
+
+    Note("create CSoundManager");
+    m_pSoundManager = new CSoundManager();
+    m_pSoundManager->Init();
+
+    Note("create CScene");
+    m_pScene = new CScene();
+    Note("init CScene");
+    m_pScene->InitDeviceObjects();
+    return S_OK;
+}
+
+HRESULT CClientApplication::InitDeviceObjects()
+{
+    g_pD3DDevice = m_pd3dDevice;
+
+    Note("create fading overlay");
+    CreateFadingOverlay(2, 2.0f, 0);
+
+    Note("create CEffectManager");
+    m_pEffectManager = new CEffectManager();
+    InitDevice(m_pEffectManager, "init CEffectManager");
+
+    if (m_pDefaultFont)
+    {
+        Note("init default font");
+        m_pDefaultFont->InitDeviceObjects(m_pd3dDevice);
+    }
+    InitDevice(m_pUnitModelSet, "init CUnitModelSet");
+    InitDevice(m_pPilotModelSet, "init CPilotModelSet");
+    InitDevice(m_pMyGear, "init CMyGear");
+    InitDevice(m_pCityPilot, "init CCityPilot");
+    if (m_pInterface)
+    {
+        Note("create select window");
+        m_pInterface->CreateSelectWindow();
+    }
+    InitDevice(m_pMessageList, "init CMessageList");
+    if (m_pQuestManager == nullptr)
+    {
+        Note("create CQuestManager");
+        m_pQuestManager = new CQuestManager();
+        ComputeQuestFileDigest(*m_pQuestManager);
+    }
+
+    InitDevice(m_pInterface, "init CInterface");
+    m_pd3dDevice->ShowCursor(FALSE);
+
+    InitDevice(m_pGlowEffect, "init CGlowEffect");
+    if (m_pTutorial && m_pTutorial->IsRunning()) InitDevice(m_pTutorial, "init CTutorial");
+
+    Note("create overlay fonts");
+    for (CTextureFont*& font : m_pImeFonts)
+    {
+        if (font == nullptr) font = new CTextureFont(m_strFontFaceName.c_str(), 9, 4, 1, 1024, 32, 0, 0);
+        font->InitDeviceObjects(m_pd3dDevice);
+    }
+    return S_OK;
+}
+
+HRESULT CClientApplication::RestoreDeviceObjects()
+{
+    RestoreDevice(m_pFadingOverlay, "restore fading overlay");
+    if (m_pScene) m_pScene->SetupLight();
+
+    Note("create death tint");
+    if (FAILED(CreateDeathTint())) return E_FAIL;
+
+    RestoreDevice(m_pEffectManager, "restore CEffectManager");
+    RestoreDevice(m_pScene, "restore CScene");
+
+    RestoreDevice(m_pDefaultFont, "restore default font");
+    RestoreDevice(m_pUnitModelSet, "restore CUnitModelSet");
+    RestoreDevice(m_pPilotModelSet, "restore CPilotModelSet");
+    RestoreDevice(m_pMyGear, "restore CMyGear");
+    RestoreDevice(m_pCityPilot, "restore CCityPilot");
+    if (m_pInterface) RestoreWindowsOfState();
+    RestoreDevice(m_pMessageList, "restore CMessageList");
+
+    RestoreDevice(m_pInterface, "restore CInterface");
+
+    if (m_pGlowEffect)
+    {
+        m_pGlowEffect->m_bGlowEnabled = TRUE;
+        m_pGlowEffect->m_bBlurEnabled = TRUE;
+    }
+    RestoreDevice(m_pGlowEffect, "restore CGlowEffect");
+    if (m_pTutorial && m_pTutorial->IsRunning()) RestoreDevice(m_pTutorial, "restore CTutorial");
+    Note("restore overlay fonts");
+    for (CTextureFont* font : m_pImeFonts)
+        if (font) font->RestoreDeviceObjects();
+
+    m_bDeviceObjectsRestored = TRUE;
+    return S_OK;
+}
+
+void CClientApplication::RestoreWindowsOfState()
+{
+    switch (m_nGameState)
+    {
+    case GAME_STATE_SELECT:
+    case GAME_STATE_CREATE:
+        Note("restore select window");
+        m_pInterface->RestoreSelectWindow();
+        break;
+    case GAME_STATE_FIELD:
+    case GAME_STATE_SHOP:
+    case GAME_STATE_CITY:
+    case GAME_STATE_IMAGE_SEQUENCE:
+        Note("restore game windows");
+        m_pInterface->RestoreGameWindows();
+        m_pInterface->RestoreCityWindow();
+        if (m_nGameState == GAME_STATE_IMAGE_SEQUENCE) m_pInterface->RestoreImageSequence();
+        break;
+    default:
+        break;
+    }
+}
+
+HRESULT CClientApplication::CreateDeathTint()
+{
+    const UINT size = 4 * sizeof(DEATH_TINT_VERTEX);
+    if (FAILED(m_pd3dDevice->CreateVertexBuffer(size, 0, D3DFVF_DEATH_TINT, D3DPOOL_MANAGED, &m_pDeathTintVB,
+                                                nullptr)))
+        return E_FAIL;
+    void* data = nullptr;
+    if (FAILED(m_pDeathTintVB->Lock(0, 0, &data, 0))) return E_FAIL;
+    const float w = m_dwCreationWidth > 1440 ? 1.7f : 1.5f;
+    const DEATH_TINT_VERTEX vertices[4] = {
+        {-w, -1.5f, 0.0f, kDeathTintColor},
+        {-w, 1.5f, 0.0f, kDeathTintColor},
+        {w, -1.5f, 0.0f, kDeathTintColor},
+        {w, 1.5f, 0.0f, kDeathTintColor},
+    };
+    memcpy(data, vertices, sizeof(vertices));
+    m_pDeathTintVB->Unlock();
+    return S_OK;
+}
+
+HRESULT CClientApplication::InvalidateDeviceObjects()
+{
+    m_bDeviceObjectsRestored = FALSE;
+    Note("invalidate fading overlay");
+    if (m_pFadingOverlay) m_pFadingOverlay->InvalidateDeviceObjects();
+
+    Note("invalidate default font");
+    if (m_pDefaultFont) m_pDefaultFont->InvalidateDeviceObjects();
+    Note("invalidate CUnitModelSet");
+    if (m_pUnitModelSet) m_pUnitModelSet->InvalidateDeviceObjects();
+    Note("invalidate CPilotModelSet");
+    if (m_pPilotModelSet) m_pPilotModelSet->InvalidateDeviceObjects();
+    Note("invalidate CMyGear");
+    if (m_pMyGear) m_pMyGear->InvalidateDeviceObjects();
+    Note("invalidate CCityPilot");
+    if (m_pCityPilot) m_pCityPilot->InvalidateDeviceObjects();
+    Note("invalidate CMessageList");
+    if (m_pMessageList) m_pMessageList->InvalidateDeviceObjects();
+    Note("release death tint");
+    if (m_pDeathTintVB)
+    {
+        m_pDeathTintVB->Release();
+        m_pDeathTintVB = nullptr;
+    }
+    Note("invalidate CEffectManager");
+    if (m_pEffectManager) m_pEffectManager->InvalidateDeviceObjects();
+    Note("invalidate CScene");
+    if (m_pScene) m_pScene->InvalidateDeviceObjects();
+    if (m_pGlowEffect) m_pGlowEffect->m_bBlurEnabled = FALSE;
+    Note("invalidate CInterface");
+    if (m_pInterface) m_pInterface->InvalidateDeviceObjects();
+    Note("invalidate CGlowEffect");
+    if (m_pGlowEffect) m_pGlowEffect->InvalidateDeviceObjects();
+    if (m_pTutorial && m_pTutorial->IsRunning())
+    {
+        Note("invalidate CTutorial");
+        m_pTutorial->InvalidateDeviceObjects();
+    }
+    Note("invalidate overlay fonts");
+    for (CTextureFont* font : m_pImeFonts)
+        if (font) font->InvalidateDeviceObjects();
+    return S_OK;
+}
+
+HRESULT CClientApplication::DeleteDeviceObjects()
+{
+    if (!m_bQuickSlotsSaved && m_pInterface)
+    {
+        Note("save quick slots");
+        m_pInterface->SaveQuickSlots();
+    }
+    DeleteFadingOverlay();
+
+    DeleteDevice(m_pDefaultFont, "delete device objects of default font");
+    DeleteDevice(m_pUnitModelSet, "delete device objects of CUnitModelSet");
+    DeleteDevice(m_pPilotModelSet, "delete device objects of CPilotModelSet");
+    DeleteDevice(m_pCityPilot, "delete device objects of CCityPilot");
+    DeleteDevice(m_pMyGear, "delete device objects of CMyGear");
+
+    DeleteDevice(m_pScene, "delete device objects of CScene");
+    DeleteObject(m_pScene, "delete CScene");
+    DeleteDevice(m_pMessageList, "delete device objects of CMessageList");
+
+    DeleteDevice(m_pInterface, "delete device objects of CInterface");
+    DeleteObject(m_pInterface, "delete CInterface");
+    DeleteDevice(m_pEffectManager, "delete device objects of CEffectManager");
+    DeleteObject(m_pEffectManager, "delete CEffectManager");
+    if (m_pSoundManager) m_pSoundManager->Cleanup();
+    DeleteObject(m_pSoundManager, "delete CSoundManager");
+    DeleteDevice(m_pGlowEffect, "delete device objects of CGlowEffect");
+    if (m_pTutorial && m_pTutorial->IsRunning())
+        DeleteDevice(m_pTutorial, "delete device objects of CTutorial");
+    for (CTextureFont*& font : m_pImeFonts)
+    {
+        DeleteDevice(font, "delete device objects of overlay font");
+        DeleteObject(font, "delete overlay font");
+    }
+    return S_OK;
+}
+
+HRESULT CClientApplication::FinalCleanup()
+{
+    DeleteObject(m_pDefaultFont, "delete default font");
+    DeleteObject(m_pKeyboard, "delete CKeyboard");
+    DeleteObject(m_pCamera, "delete CCamera");
+
+    DeleteObject(m_pMessageList, "delete CMessageList");
+
+    DeleteObject(m_pFieldSocketManager, "delete CFieldSocketManager");
+    DeleteObject(m_pIMSocketManager, "delete CIMSocketManager");
+
+    DeleteObject(m_pCityPilot, "delete CCityPilot");
+    DeleteObject(m_pEffectManager, "delete CEffectManager");
+    DeleteObject(m_pWorldEffectNode, "delete world-effect node");
+
+    if (m_hWnd)
+    {
+        Note("kill timers");
+        KillTimer(m_hWnd, TIMER_KEEP_ALIVE);
+        KillTimer(m_hWnd, TIMER_MOVE_FALLBACK);
+    }
+
+    Note("free option records");
+    FreeRecord(g_pSystemOption);
+    FreeRecord(g_pCharacterEnv);
+    delete[] g_pGameOptionTable;
+    g_pGameOptionTable = nullptr;
+    FreeRecord(g_pJoystickOption);
+
+    DeleteObject(m_pInterface, "delete CInterface");
+    DeleteObject(m_pUnitModelSet, "delete CUnitModelSet");
+    DeleteObject(m_pPilotModelSet, "delete CPilotModelSet");
+    DeleteObject(m_pMyGear, "delete CMyGear");
+    DeleteObject(m_pWordFilter, "delete CWordFilter");
+    DeleteObject(m_pWordFilterArchive, "delete word-list archive");
+
+    if (m_pInfoCache)
+    {
+        Note("release cache records");
+        m_pInfoCache->SaveOmi();
+    }
+    if (m_pSoundManager) m_pSoundManager->Cleanup();
+    DeleteObject(m_pSoundManager, "delete CSoundManager");
+    DeleteDevice(m_pScene, "delete device objects of CScene");
+    DeleteObject(m_pScene, "delete CScene");
+    DeleteObject(m_pInfoCache, "delete CInfoCache");
+    DeleteObject(m_pQuestManager, "delete CQuestManager");
+    return S_OK;
+}
+
+void CClientApplication::CreateFadingOverlay(int kind, float seconds, int flag)
+{
+    DeleteFadingOverlay();
+    m_pFadingOverlay = new CFadingImageOverlay(kind, seconds, flag);
+    m_pFadingOverlay->InitDeviceObjects();
+    m_pFadingOverlay->RestoreDeviceObjects();
+}
+
+void CClientApplication::DeleteFadingOverlay()
+{
+    if (m_pFadingOverlay == nullptr) return;
+    Note("delete fading overlay");
+    m_pFadingOverlay->InvalidateDeviceObjects();
+    m_pFadingOverlay->DeleteDeviceObjects();
+    delete m_pFadingOverlay;
+    m_pFadingOverlay = nullptr;
+}

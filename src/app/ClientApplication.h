@@ -1,0 +1,183 @@
+#pragma once
+// The one application object of the client: owns the managers of every subsystem for the whole
+// run, carries the game state and the launcher's fields, and supplies the game to the frame.
+
+#include "app/D3DAppFrame.h"
+#include "app/LauncherLine.h"
+#include "data/InfoRequests.h"
+#include "ui/TextInput.h"
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CArenaManager;
+class CCamera;
+class CCityPilot;
+class CEffectManager;
+class CFadingImageOverlay;
+class CFieldSocketManager;
+class CGameData;
+class CIMSocketManager;
+class CInfoCache;
+class CGlowEffect;
+class CInfoDumper;
+class CInterface;
+class CKeyboard;
+class CMessageList;
+class CMyGear;
+class CPilotModelSet;
+class CQuestManager;
+class CScene;
+class CSceneNode;
+class CSoundManager;
+class CTextureFont;
+class CTutorial;
+class CTutorialStub;
+class CUnitModelSet;
+class CWordFilter;
+class CWorldRankManager;
+
+enum GAME_STATE
+{
+    GAME_STATE_INTRO = 2,
+    GAME_STATE_SELECT = 3,
+    GAME_STATE_CREATE = 4,
+    GAME_STATE_LOADING = 6,
+    GAME_STATE_FIELD = 7,
+    GAME_STATE_SHOP = 8,
+    GAME_STATE_CITY = 9,
+    GAME_STATE_IMAGE_SEQUENCE = 10,
+    GAME_STATE_QUIT = 11,
+    GAME_STATE_FINALE = 12,
+    GAME_STATE_CINEMA = 14,
+    GAME_STATE_CLOSE = 15,
+    GAME_STATE_CHANNEL_SELECT = 17,
+};
+
+constexpr int IME_OVERLAY_FONT_COUNT = 12;
+constexpr int FATAL_MESSAGE_SIZE = 512;
+constexpr const char* MESSAGE_BOX_CAPTION = "Orvonline";
+
+class CClientApplication;
+extern CClientApplication* g_pApp;
+
+class CClientApplication : public CD3DAppFrame
+{
+public:
+    CClientApplication();
+    ~CClientApplication() override;
+
+    HRESULT ConfirmDevice(D3DCAPS9* caps, DWORD behavior, D3DFORMAT format) override;
+    HRESULT OneTimeSceneInit() override;
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT FrameMove() override;
+    HRESULT Render() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    HRESULT FinalCleanup() override;
+    void OnIdleTick() override;
+    LRESULT MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    // Takes the launcher's fields; the full-screen size goes to the frame.
+    void SetLauncherFields(const LAUNCHER_FIELDS& fields);
+    const LAUNCHER_FIELDS& GetLauncherFields() const { return m_Launcher; }
+
+    void ChangeGameState(int state, BOOL keepInputMethod = FALSE);
+    int GetGameState() const { return m_nGameState; }
+
+    // Replaces the transition overlay with a new one of that kind.
+    void CreateFadingOverlay(int kind, float seconds, int flag);
+    CFadingImageOverlay* GetFadingOverlay() const { return m_pFadingOverlay; }
+
+    // Stores the text and closes the main window; the text is shown after the main loop.
+    BOOL FatalExit(const char* text);
+    void ReportResourceError(int kind);
+    // Data-file reports to the field server.
+    void ReportOmiDigest();
+    void ReportQuestDigest();
+    // 1 when the number belongs to a reported model archive, whether or not a report was sent.
+    int ReportObjectDigest(int objectNumber);
+
+    bool HasFatalMessage() const { return m_bShowFatalMessage && m_szFatalMessage[0] != '\0'; }
+    const char* GetFatalMessage() const { return m_szFatalMessage; }
+
+    // The real path of a file of a resource folder (IDS_FOLDER_*): 1, or 0 with an empty path when
+    // the folder does not exist or the name would leave the folder.
+    static int GetResourcePath(std::string& out, UINT folderId, std::string_view fileName);
+
+    bool IsPlayerIdle() const override;
+    std::recursive_mutex& GetLock() { return m_Lock; }
+
+    CSceneNode* GetWorldEffectNode() const { return m_pWorldEffectNode; }
+    CMessageList* GetMessageList() const { return m_pMessageList; }
+    CKeyboard* GetKeyboard() const { return m_pKeyboard; }
+    const std::string& GetFontFaceName() const { return m_strFontFaceName; }
+
+protected:
+    void OnDeviceLost() override;
+    void OnDeviceUsable() override;
+
+private:
+    void DeleteFadingOverlay();
+    void RestoreWindowsOfState();
+    HRESULT CreateDeathTint();
+
+    LAUNCHER_FIELDS m_Launcher;
+    CTextInput m_TextInput;
+    CKeyboard* m_pKeyboard = nullptr;
+    std::string m_strFontFaceName;
+    CTextureFont* m_pDefaultFont = nullptr;
+    CTextureFont* m_pImeFonts[IME_OVERLAY_FONT_COUNT] = {};
+    CCamera* m_pCamera = nullptr;
+    CUnitModelSet* m_pUnitModelSet = nullptr;
+    CPilotModelSet* m_pPilotModelSet = nullptr;
+    CMyGear* m_pMyGear = nullptr;
+    CCityPilot* m_pCityPilot = nullptr;
+    CScene* m_pScene = nullptr;
+    CSceneNode* m_pWorldEffectNode = nullptr;
+    CEffectManager* m_pEffectManager = nullptr;
+    CGlowEffect* m_pGlowEffect = nullptr;
+    IDirect3DVertexBuffer9* m_pDeathTintVB = nullptr;
+    CInterface* m_pInterface = nullptr;
+    CMessageList* m_pMessageList = nullptr;
+    CFadingImageOverlay* m_pFadingOverlay = nullptr;
+    CInfoDumper* m_pInfoDumper = nullptr;
+    CWorldRankManager* m_pWorldRankManager = nullptr;
+    CFieldSocketManager* m_pFieldSocketManager = nullptr;
+    CIMSocketManager* m_pIMSocketManager = nullptr;
+    CInfoCache* m_pInfoCache = nullptr;
+    INFO_REQUEST_LISTS m_PendingInfoRequests;
+    uint8_t m_OmiDigest[32] = {}; // of the static-data cache file, for the data-file report
+    uint32_t m_nOmiSize = 0;
+    CQuestManager* m_pQuestManager = nullptr;
+    CWordFilter* m_pWordFilter = nullptr;
+    CGameData* m_pWordFilterArchive = nullptr;
+    CSoundManager* m_pSoundManager = nullptr;
+    CTutorial* m_pTutorial = nullptr;
+    CTutorialStub* m_pTutorialStub = nullptr;
+    CArenaManager* m_pArenaManager = nullptr;
+    std::recursive_mutex m_Lock; // the application lock
+    bool m_bSocketLibraryStarted = false;
+
+    int m_nGameState = 0;
+    BOOL m_bDeviceObjectsRestored = FALSE;
+    BOOL m_bQuickSlotsSaved = FALSE;
+    BOOL m_bServerShutdownCountdown = FALSE;
+    float m_fPrevClampedElapsed = 0.1f;
+
+    BOOL m_bShowFatalMessage = FALSE;
+    char m_szFatalMessage[FATAL_MESSAGE_SIZE] = {};
+};
+
+namespace orv
+{
+// Tests follow the set-up and tear-down of the application object step by step through this
+// hook; an empty hook stops it.
+using AppStepHook = std::function<void(std::string_view step)>;
+void SetAppStepHook(AppStepHook hook);
+} // namespace orv

@@ -1,0 +1,42 @@
+// The application's handling of the main window's messages, before the frame's own.
+#include "app/ClientApplication.h"
+
+#include "engine/Keyboard.h"
+#include "platform/Messages.h"
+#include "ui/ImeContext.h"
+#include "ui/Interface.h"
+#include "windows/hud/FadingImageOverlay.h"
+
+namespace
+{
+constexpr const char* kFontFaceName = "Tahoma";
+constexpr int kConsumed = 2;
+} // namespace
+
+LRESULT CClientApplication::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    g_ImeContext.m_bConsumed = FALSE;
+    if (m_pFadingOverlay) m_pFadingOverlay->WndProc(msg, wParam, lParam);
+    if (m_pInterface && m_pInterface->WndProc(msg, wParam, lParam) == kConsumed) return 0;
+
+    switch (msg)
+    {
+    case WM_CREATE:
+        m_strFontFaceName = kFontFaceName;
+        break;
+    case WM_SETFOCUS:
+        if (m_pKeyboard) m_pKeyboard->Enable();
+        ClipCursorToWindow();
+        break;
+    case WM_KILLFOCUS:
+        if (m_pKeyboard) m_pKeyboard->Disable();
+        ClipCursorToWindowEx(FALSE);
+        break;
+    case WM_NOTIFY:
+        return 0;
+
+    default:
+        break;
+    }
+    return CD3DAppFrame::MsgProc(hWnd, msg, wParam, lParam);
+}

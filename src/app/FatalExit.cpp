@@ -1,0 +1,101 @@
+// The deferred fatal exit and the resource paths of the application.
+#include "app/ClientApplication.h"
+
+#include "app/DataFileReport.h"
+#include "app/ResourceStrings.h"
+#include "data/QuestManager.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
+#include "world/MyGear.h"
+#include "platform/ContentPath.h"
+#include "platform/Messages.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+
+// The longest prefix of text that fits capacity - 1 bytes without splitting a double-byte
+// GBK character.
+size_t FitGbk(const char* text, size_t capacity)
+{
+    size_t length = 0;
+    while (text[length] != '\0')
+    {
+        const bool lead = static_cast<unsigned char>(text[length]) >= 0x81 && text[length + 1] != '\0';
+        const size_t step = lead ? 2 : 1;
+        if (length + step > capacity - 1) break;
+        length += step;
+    }
+    return length;
+}
+
+constexpr int kFolderNameMax = 256;
+
+} // namespace
+
+BOOL CClientApplication::FatalExit(const char* text)
+{
+    m_bShowFatalMessage = TRUE;
+    const char* message = text ? text : "";
+    const size_t length = FitGbk(message, sizeof(m_szFatalMessage));
+    memcpy(m_szFatalMessage, message, length);
+    m_szFatalMessage[length] = '\0';
+    return PostMessage(m_hWnd, WM_CLOSE, 0, 0);
+}
+
+void CClientApplication::ReportResourceError(int kind)
+{
+    const char* text = GetResourceErrorText(kind);
+    FatalExit(text ? text : "");
+}
+
+int CClientApplication::GetResourcePath(std::string& out, UINT folderId, std::string_view fileName)
+{
+    out.clear();
+    char folder[kFolderNameMax];
+    if (LoadString(folderId, folder, sizeof(folder)) == 0) return 0;
+    if (!orv::IsSafeRelativePath(fileName)) return 0;
+    out = orv::ResolveContentPath(std::string(folder) + std::string(fileName));
+    return 1;
+}
+
+namespace
+{
+void SendDataFileReport(std::string_view name, uint32_t size, const uint8_t digest[32])
+{
+    if (g_pFieldSocketManager == nullptr) return;
+    const std::vector<uint8_t> body = BuildDataFileReport(name, size, digest);
+    g_pFieldSocketManager->SendMsg(T_FC_INFO_CHECK_RESOBJ_CHECKSUM, body.data(),
+                                   static_cast<int>(body.size()));
+}
+} // namespace
+
+void CClientApplication::ReportOmiDigest()
+{
+    SendDataFileReport("omi.tex", m_nOmiSize, m_OmiDigest);
+}
+
+void CClientApplication::ReportQuestDigest()
+{
+    uint8_t digest[32];
+    int32_t size = 0;
+    char name[64];
+    if (m_pQuestManager == nullptr || !m_pQuestManager->GetQuestFileDigest(digest, size, name)) return;
+    SendDataFileReport(name, static_cast<uint32_t>(size), digest);
+}
+
+int CClientApplication::ReportObjectDigest(int objectNumber)
+{
+    if (!IsReportedObjectNumber(objectNumber)) return 0;
+    char name[16];
+    snprintf(name, sizeof(name), "%08d.obj", objectNumber);
+    std::string path;
+    GetResourcePath(path, IDS_FOLDER_OBJ, name);
+    uint8_t digest[32];
+    uint32_t size = 0;
+    if (g_pMyGear && g_pMyGear->ComputeFileDigest(digest, size, path.c_str()))
+        SendDataFileReport(name, size, digest);
+    return 1;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The world scene: terrain, sky, map objects and the units of the current map.
+// Least form until the scene is built: no map is loaded.
+
+#include "engine/SceneNode.h"
+
+class CScene;
+inline CScene* g_pScene = nullptr;
+
+class CScene : public CSceneNode
+{
+public:
+    CScene() { g_pScene = this; }
+    ~CScene() override
+    {
+        if (g_pScene == this) g_pScene = nullptr;
+    }
+    // Sets up the sun light for the device after a restore.
+    void SetupLight() {}
+};

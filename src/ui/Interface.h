@@ -1,0 +1,32 @@
+#pragma once
+// The interface manager: routes input, ticks and drawing to the windows of the game state.
+// Least form until the interface framework is built: it has no window and takes no message.
+
+#include "engine/SceneNode.h"
+#include "platform/Types.h"
+
+class CInterface;
+inline CInterface* g_pInterface = nullptr;
+
+class CInterface : public CSceneNode
+{
+public:
+    CInterface() { g_pInterface = this; }
+    ~CInterface() override
+    {
+        if (g_pInterface == this) g_pInterface = nullptr;
+    }
+
+    // Reads the settings file, the joystick options and "option.sys" into the records that the
+    // application allocated.
+    void LoadSettings() {}
+    void CreateSelectWindow() {}
+    void RestoreSelectWindow() {}
+    void RestoreGameWindows() {}
+    void RestoreCityWindow() {}
+    void RestoreImageSequence() {}
+    // Copies the quick-slot bar into the quick-slot record (only in game).
+    void SaveQuickSlots() {}
+    // 2 when the message was consumed, 1 when not.
+    int WndProc(UINT, WPARAM, LPARAM) { return 1; }
+};

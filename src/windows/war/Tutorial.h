@@ -1,0 +1,38 @@
+#pragma once
+// The flight tutorial and its companion.
+// Least forms until the tutorial is built: it never runs.
+
+#include "platform/Types.h"
+
+class CTutorial;
+class CTutorialStub;
+inline CTutorial* g_pTutorial = nullptr;
+inline CTutorialStub* g_pTutorialStub = nullptr;
+
+class CTutorial
+{
+public:
+    CTutorial() { g_pTutorial = this; }
+    virtual ~CTutorial()
+    {
+        if (g_pTutorial == this) g_pTutorial = nullptr;
+    }
+    HRESULT InitDeviceObjects() { return S_OK; }
+    HRESULT RestoreDeviceObjects() { return S_OK; }
+    HRESULT InvalidateDeviceObjects() { return S_OK; }
+    HRESULT DeleteDeviceObjects() { return S_OK; }
+    bool IsRunning() const { return m_nMode != 0; }
+
+    int m_nMode = 0;         // 0 off, 1 the lessons run
+    int m_nWorldRelease = 1; // the world is ticked only while this is 1
+};
+
+class CTutorialStub
+{
+public:
+    CTutorialStub() { g_pTutorialStub = this; }
+    virtual ~CTutorialStub()
+    {
+        if (g_pTutorialStub == this) g_pTutorialStub = nullptr;
+    }
+};

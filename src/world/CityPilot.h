@@ -1,0 +1,18 @@
+#pragma once
+// The pilot walking on foot in a city.
+// Least form until the game world is built: a node with no pilot behind it.
+
+#include "engine/SceneNode.h"
+
+class CCityPilot;
+inline CCityPilot* g_pCityPilot = nullptr;
+
+class CCityPilot : public CSceneNode
+{
+public:
+    CCityPilot() { g_pCityPilot = this; }
+    ~CCityPilot() override
+    {
+        if (g_pCityPilot == this) g_pCityPilot = nullptr;
+    }
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The player's own craft.
+// Least form until the game world is built: a node with no craft behind it.
+
+#include "app/Sha256.h"
+#include "engine/SceneNode.h"
+
+#include <cstdint>
+
+class CMyGear;
+inline CMyGear* g_pMyGear = nullptr;
+
+class CMyGear : public CSceneNode
+{
+public:
+    CMyGear() { g_pMyGear = this; }
+    ~CMyGear() override
+    {
+        if (g_pMyGear == this) g_pMyGear = nullptr;
+    }
+
+    // 1 with the SHA-256 digest and the size of a whole file; 0 when the name is empty or the
+    // file cannot be read.
+    int ComputeFileDigest(uint8_t digest[32], uint32_t& size, const char* fileName)
+    {
+        return GetFileSha256(digest, &size, fileName);
+    }
+};

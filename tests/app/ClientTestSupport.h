@@ -1,0 +1,120 @@
+#pragma once
+// Running the client inside a test: the offscreen video driver, the null device, a lock folder of
+// the test's own, and a derived application that lets the test act from inside the frame.
+
+#include "app/ClientApplication.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "omiwriter/OmiWriter.h"
+#include "platform/ContentPath.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
+
+// An argument vector whose strings lie in one writable block, as the process's own do.
+class ArgumentMemory
+{
+public:
+    explicit ArgumentMemory(const std::vector<std::string>& args)
+    {
+        for (const std::string& arg : args)
+            m_Block.insert(m_Block.end(), arg.c_str(), arg.c_str() + arg.size() + 1);
+        size_t offset = 0;
+        for (const std::string& arg : args)
+        {
+            m_Argv.push_back(m_Block.data() + offset);
+            offset += arg.size() + 1;
+        }
+        m_Argv.push_back(nullptr);
+    }
+    int argc() const { return static_cast<int>(m_Argv.size()) - 1; }
+    char** argv() { return m_Argv.data(); }
+    std::string_view block() const { return {m_Block.data(), m_Block.size()}; }
+
+private:
+    std::vector<char> m_Block;
+    std::vector<char*> m_Argv;
+};
+
+inline const std::vector<std::string> kLauncherLine = {
+    "orvclient", "127.0.0.1", "15100", "127.0.0.1", "15101", "pilot", "s3cretKey", "0", "1024", "768", "2"};
+
+// The null device, a content folder with the sample static-data cache, and a single-instance
+// lock of this test alone (in this process and in the clients it starts); the queue is left empty.
+class ClientEnvironment
+{
+public:
+    ClientEnvironment()
+    {
+        setenv("ORV_DEVICE", "null", 1);
+        char pattern[] = "/tmp/orvtestXXXXXX";
+        m_Dir = mkdtemp(pattern);
+        if (const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR")) m_SavedRuntimeDir = runtimeDir;
+        setenv("XDG_RUNTIME_DIR", m_Dir.c_str(), 1);
+        std::filesystem::create_directories(m_Dir + "/Res-Tex");
+        BuildSampleOmi().WriteFile(m_Dir + "/Res-Tex/omi.tex");
+        setenv("ORV_CONTENT_DIR", m_Dir.c_str(), 1);
+        orv::SetContentDir(m_Dir);
+    }
+    ~ClientEnvironment()
+    {
+        DrainQueue();
+        orv::SetContentDir("");
+        unsetenv("ORV_CONTENT_DIR");
+        if (m_SavedRuntimeDir.empty())
+            unsetenv("XDG_RUNTIME_DIR");
+        else
+            setenv("XDG_RUNTIME_DIR", m_SavedRuntimeDir.c_str(), 1);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Dir, ignored);
+    }
+    static void DrainQueue()
+    {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+        }
+    }
+    const std::string& Dir() const { return m_Dir; }
+
+private:
+    std::string m_Dir;
+    std::string m_SavedRuntimeDir;
+};
+
+// The application with hooks into its frame, and counts of what the frame did.
+class CTestApplication : public CClientApplication
+{
+public:
+    std::function<void(CTestApplication&)> onFrame;
+    std::function<void(CTestApplication&)> onIdle;
+    int frames = 0;
+    int renders = 0;
+    int idleTicks = 0;
+    std::vector<int> states;
+
+    HRESULT FrameMove() override
+    {
+        ++frames;
+        states.push_back(GetGameState());
+        HRESULT hr = CClientApplication::FrameMove();
+        if (onFrame) onFrame(*this);
+        return hr;
+    }
+    HRESULT Render() override
+    {
+        ++renders;
+        return CClientApplication::Render();
+    }
+    void OnIdleTick() override
+    {
+        ++idleTicks;
+        CClientApplication::OnIdleTick();
+        if (onIdle) onIdle(*this);
+    }
+};

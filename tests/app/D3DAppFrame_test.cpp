@@ -1,0 +1,248 @@
+#include "ClientTestSupport.h"
+
+#include "platform/Keys.h"
+#include "platform/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Shows the frame's device list and the messages that reached the window procedure.
+class CInspectedApplication : public CTestApplication
+{
+public:
+    std::vector<MSG> seen;
+
+    LRESULT MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        seen.push_back({hWnd, msg, wParam, lParam, 0, {}});
+        return CTestApplication::MsgProc(hWnd, msg, wParam, lParam);
+    }
+    std::vector<MODE_INFO> AllModes() const
+    {
+        std::vector<MODE_INFO> modes;
+        for (DWORD a = 0; a < m_dwNumAdapters; ++a)
+            for (DWORD d = 0; d < m_Adapters[a].dwNumDevices; ++d)
+                for (DWORD m = 0; m < m_Adapters[a].devices[d].dwNumModes; ++m)
+                    modes.push_back(m_Adapters[a].devices[d].modes[m]);
+        return modes;
+    }
+    const MODE_INFO& CurrentMode() const
+    {
+        const ADAPTER_INFO& adapter = m_Adapters[m_dwAdapter];
+        const DEVICE_INFO& device = adapter.devices[adapter.dwCurrentDevice];
+        return device.modes[device.dwCurrentMode];
+    }
+    DWORD CurrentBehavior() const { return m_dwCreateFlags; }
+};
+
+class ApplicationFrame : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orv::SetMessageBoxHook(
+            [this](std::string_view text, std::string_view caption, UINT)
+            {
+                m_Boxes.push_back(std::string(caption) + ": " + std::string(text));
+                return IDOK;
+            });
+    }
+    void TearDown() override
+    {
+        if (m_App && IsWindow(m_App->GetWindow())) SendMessage(m_App->GetWindow(), WM_CLOSE, 0, 0);
+        m_App.reset();
+        orv::SetMessageBoxHook({});
+    }
+    CInspectedApplication& Start(int fullScreen, int width, int height)
+    {
+        m_App = std::make_unique<CInspectedApplication>();
+        LAUNCHER_FIELDS fields;
+        fields.nFullScreenMode = fullScreen;
+        fields.nFullScreenWidth = width;
+        fields.nFullScreenHeight = height;
+        m_App->SetLauncherFields(fields);
+        EXPECT_EQ(m_App->Create(), S_OK);
+        return *m_App;
+    }
+
+    ClientEnvironment m_Environment;
+    std::unique_ptr<CInspectedApplication> m_App;
+    std::vector<std::string> m_Boxes;
+};
+
+} // namespace
+
+TEST_F(ApplicationFrame, WindowedStartKeepsOnlyModesOfAtLeastEightHundredBySixHundred)
+{
+    CInspectedApplication& app = Start(0, 1024, 768);
+    EXPECT_TRUE(app.IsWindowed());
+    const std::vector<MODE_INFO> modes = app.AllModes();
+    ASSERT_FALSE(modes.empty());
+    for (const MODE_INFO& mode : modes)
+    {
+        EXPECT_GE(mode.Width, 800u);
+        EXPECT_GE(mode.Height, 600u);
+        EXPECT_EQ(mode.dwBehavior, D3DCREATE_SOFTWARE_VERTEXPROCESSING);
+    }
+    EXPECT_EQ(app.CurrentBehavior(), D3DCREATE_SOFTWARE_VERTEXPROCESSING);
+    EXPECT_TRUE(m_Boxes.empty());
+}
+
+TEST_F(ApplicationFrame, FullScreenStartTakesTheThirtyTwoBitModeOfTheLauncherSize)
+{
+    CInspectedApplication& app = Start(1, 1024, 768);
+    EXPECT_FALSE(app.IsWindowed());
+    EXPECT_EQ(app.CurrentMode().Width, 1024u);
+    EXPECT_EQ(app.CurrentMode().Height, 768u);
+    EXPECT_EQ(app.CurrentMode().Format, D3DFMT_X8R8G8B8);
+    EXPECT_EQ(app.GetBackBufferDesc().Width, 1024u);
+    EXPECT_EQ(app.GetBackBufferDesc().Height, 768u);
+}
+
+TEST_F(ApplicationFrame, LauncherSizeWithoutADisplayModeTellsThePlayerAndQuits)
+{
+    CInspectedApplication& app = Start(0, 1000, 700);
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes[0], "Orvonline: 不能支持游戏需要的分辨率");
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.frames, 0);
+}
+
+TEST_F(ApplicationFrame, SystemKeysOtherThanAltAndF10AreDropped)
+{
+    CInspectedApplication& app = Start(0, 1024, 768);
+    app.onFrame = [](CTestApplication& self)
+    {
+        if (self.frames == 1)
+        {
+            for (WPARAM key : {WPARAM(VK_F4), WPARAM(VK_MENU), WPARAM(VK_SPACE), WPARAM(VK_F10)})
+                PostMessage(self.GetWindow(), WM_SYSKEYDOWN, key, 0);
+        }
+        if (self.frames == 3) PostMessage(self.GetWindow(), WM_CLOSE, 0, 0);
+    };
+    EXPECT_EQ(app.Run(), 0);
+    std::vector<WPARAM> systemKeys;
+    for (const MSG& msg : app.seen)
+        if (msg.message == WM_SYSKEYDOWN) systemKeys.push_back(msg.wParam);
+    EXPECT_EQ(systemKeys, (std::vector<WPARAM>{VK_MENU, VK_F10}));
+}
+
+TEST_F(ApplicationFrame, ErrorMessagesCarryTheTextOfTheirCodeAndKind)
+{
+    const struct
+    {
+        HRESULT code;
+        APPMSGTYPE kind;
+        const char* begins;
+        const char* ends;
+    } cases[] = {
+        {D3DAPPERR_RESETFAILED, MSGERR_APPMUSTEXIT, "Could not reset the Direct3D device.",
+         "\n\nHalvorkin will now exit."},
+        {D3DAPPERR_NOHARDWAREDEVICE, MSGWARN_SWITCHEDTOREF, "No hardware-accelerated",
+         "but runs very slowly."},
+        {E_OUTOFMEMORY, MSG_WARNING, "Not enough memory.", "Not enough memory."},
+        {D3DERR_OUTOFVIDEOMEMORY, MSG_WARNING, "Not enough video memory.", "memory."},
+        {static_cast<HRESULT>(0x82000002u), MSG_WARNING, "Generic application error.", "information."},
+    };
+    CD3DAppFrame frame;
+    for (const auto& c : cases)
+    {
+        m_Boxes.clear();
+        EXPECT_EQ(frame.DisplayErrorMsg(c.code, c.kind), c.code);
+        ASSERT_EQ(m_Boxes.size(), 1u);
+        const std::string text = m_Boxes[0];
+        EXPECT_EQ(text.find(std::string(": ") + c.begins), 0u) << text;
+        EXPECT_EQ(text.substr(text.size() - std::string(c.ends).size()), c.ends) << text;
+    }
+}
+
+TEST_F(ApplicationFrame, NestedPausesResumeOnlyWhenAllAreUndone)
+{
+    CInspectedApplication& app = Start(0, 1024, 768);
+    ASSERT_TRUE(app.IsReady());
+    app.Pause(true);
+    app.Pause(true);
+    app.Pause(false);
+    EXPECT_FALSE(app.IsReady());
+    app.Pause(false);
+    EXPECT_TRUE(app.IsReady());
+    app.Pause(false);
+    EXPECT_TRUE(app.IsReady()) << "an extra resume does not pause the next pause's count";
+    app.Pause(true);
+    EXPECT_FALSE(app.IsReady());
+    app.Pause(false);
+    SendMessage(app.GetWindow(), WM_CLOSE, 0, 0);
+    app.Pause(true);
+    app.Pause(false);
+    EXPECT_FALSE(app.IsReady()) << "without a device there is nothing to render";
+}
+
+TEST_F(ApplicationFrame, AlphaBlendHelpersSetAndResetTheTranslucencyStates)
+{
+    CInspectedApplication& app = Start(0, 1024, 768);
+    IDirect3DDevice9* device = app.GetDevice();
+    app.SetAlphaBlendStates(0x80);
+    DWORD value = 0;
+    device->GetRenderState(D3DRS_ALPHABLENDENABLE, &value);
+    EXPECT_EQ(value, 1u);
+    device->GetRenderState(D3DRS_SRCBLEND, &value);
+    EXPECT_EQ(value, DWORD(D3DBLEND_SRCALPHA));
+    device->GetRenderState(D3DRS_DESTBLEND, &value);
+    EXPECT_EQ(value, DWORD(D3DBLEND_INVSRCALPHA));
+    device->GetRenderState(D3DRS_TEXTUREFACTOR, &value);
+    EXPECT_EQ(value, 0x80FFFFFFu);
+    device->GetTextureStageState(0, D3DTSS_ALPHAOP, &value);
+    EXPECT_EQ(value, DWORD(D3DTOP_MODULATE));
+    device->GetTextureStageState(0, D3DTSS_ALPHAARG2, &value);
+    EXPECT_EQ(value, D3DTA_TFACTOR);
+
+    app.ResetAlphaBlendStates();
+    device->GetRenderState(D3DRS_ALPHABLENDENABLE, &value);
+    EXPECT_EQ(value, 0u);
+    device->GetTextureStageState(0, D3DTSS_ALPHAOP, &value);
+    EXPECT_EQ(value, DWORD(D3DTOP_SELECTARG1));
+    device->GetTextureStageState(0, D3DTSS_ALPHAARG1, &value);
+    EXPECT_EQ(value, D3DTA_TEXTURE);
+}
+
+TEST(FrameTimer, StoppedTimeStandsStillAndAdvancesByTenthsOfASecond)
+{
+    FrameTimer(TIMER_RESET);
+    FrameTimer(TIMER_STOP);
+    const float stopped = FrameTimer(TIMER_GETAPPTIME);
+    EXPECT_FLOAT_EQ(FrameTimer(TIMER_GETAPPTIME), stopped);
+    FrameTimer(TIMER_ADVANCE);
+    EXPECT_NEAR(FrameTimer(TIMER_GETAPPTIME), stopped + 0.1f, 1e-4f);
+    EXPECT_NEAR(FrameTimer(TIMER_GETELAPSEDTIME), 0.1f, 1e-4f);
+    EXPECT_FLOAT_EQ(FrameTimer(TIMER_GETELAPSEDTIME), 0.0f);
+    FrameTimer(TIMER_START);
+    // The stopped span does not count as application time.
+    EXPECT_LT(FrameTimer(TIMER_GETAPPTIME), stopped + 0.2f);
+    EXPECT_GT(FrameTimer(TIMER_GETABSOLUTETIME), 0.0f);
+}
+
+TEST(MediaFiles, FoundUnderTheContentFolderByNameOrLastComponent)
+{
+    ClientEnvironment environment;
+    const std::string dir = environment.Dir();
+    std::filesystem::create_directories(dir + "/Res-Eff");
+    std::ofstream(dir + "/Res-Eff/glow.fx") << "x";
+    std::ofstream(dir + "/model.x") << "x";
+    char path[512];
+    EXPECT_EQ(FindMediaFile(path, sizeof(path), ".\\res-eff\\GLOW.fx"), S_OK);
+    EXPECT_EQ(std::string(path), dir + "/Res-Eff/glow.fx");
+    EXPECT_EQ(FindMediaFile(path, sizeof(path), "C:\\SDK\\Media\\model.x"), S_OK);
+    EXPECT_EQ(std::string(path), dir + "/model.x");
+    EXPECT_EQ(FindMediaFile(path, sizeof(path), "missing.x"), D3DAPPERR_MEDIANOTFOUND);
+    EXPECT_STREQ(path, "missing.x");
+    char tiny[4];
+    EXPECT_EQ(FindMediaFile(tiny, sizeof(tiny), "missing.x"), D3DAPPERR_MEDIANOTFOUND);
+    EXPECT_STREQ(tiny, "");
+}
