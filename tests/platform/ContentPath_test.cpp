@@ -15,7 +15,8 @@ TEST(ContentPath, ResolvesBackslashNamesWithoutRegardToCase)
 
     EXPECT_EQ(orv::ResolveContentPath(".\\res-tex\\aflist.TEX"), (dir / "Res-Tex" / "AFList.tex").string());
     EXPECT_EQ(orv::ResolveContentPath("./Res-Tex/new.tex"), (dir / "Res-Tex" / "new.tex").string());
-    EXPECT_EQ(orv::ResolveContentPath("ScreenShot\\VRX00001.bmp"), (dir / "ScreenShot" / "VRX00001.bmp").string());
+    EXPECT_EQ(orv::ResolveContentPath("ScreenShot\\VRX00001.bmp"),
+              (dir / "ScreenShot" / "VRX00001.bmp").string());
 
     orv::SetContentDir("");
     fs::remove_all(dir);
@@ -29,9 +30,15 @@ TEST(ContentPath, NamesFromOutsideAreChecked)
         bool file;
         bool relative;
     } cases[] = {
-        {"omi.tex", true, true},           {"..", false, false},          {".", false, true},
-        {"", false, false},                {"a/b.tex", false, true},      {"a\\..\\..\\etc", false, false},
-        {"/etc/passwd", false, false},     {"C:\\x", false, false},       {"Res-Tex/../x", false, false},
+        {"omi.tex", true, true},
+        {"..", false, false},
+        {".", false, true},
+        {"", false, false},
+        {"a/b.tex", false, true},
+        {"a\\..\\..\\etc", false, false},
+        {"/etc/passwd", false, false},
+        {"C:\\x", false, false},
+        {"Res-Tex/../x", false, false},
     };
     for (const Case& c : cases)
     {

@@ -164,8 +164,30 @@ void Device::Unbind(Resource& resource)
 
 // --- Life cycle -------------------------------------------------------------------------------
 
+void Device::FollowScreen()
+{
+    // A loss set from outside (LoseDevice) waits for AllowDeviceReset; the backend's own ends when
+    // the screen is back.
+    switch (backend_->Loss())
+    {
+    case BackendLoss::ScreenAway:
+        if (level_ != CooperativeLevel::Lost) screenLost_ = true;
+        level_ = CooperativeLevel::Lost;
+        break;
+    case BackendLoss::ContextLost:
+        if (level_ == CooperativeLevel::Usable || screenLost_) level_ = CooperativeLevel::NeedsReset;
+        screenLost_ = false;
+        break;
+    case BackendLoss::None:
+        if (screenLost_ && level_ == CooperativeLevel::Lost) level_ = CooperativeLevel::NeedsReset;
+        screenLost_ = false;
+        break;
+    }
+}
+
 HRESULT Device::TestCooperativeLevel()
 {
+    FollowScreen();
     switch (level_)
     {
     case CooperativeLevel::Usable:
@@ -242,6 +264,7 @@ BOOL Device::ShowCursor(BOOL bShow)
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters)
 {
     if (!pPresentationParameters) return D3DERR_INVALIDCALL;
+    FollowScreen();
     if (level_ == CooperativeLevel::Lost) return D3DERR_DEVICELOST;
     D3DPRESENT_PARAMETERS params = *pPresentationParameters;
     HRESULT hr = CheckPresentParameters(params);
@@ -267,6 +290,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters)
     }
     params_ = params;
     window_ = params.hDeviceWindow;
+    if (backend_->TakeContentsLost()) RestoreManagedContents();
     MakeSwapChain(params_);
     ResetState();
     // As at creation, the caller learns the format and count the device filled in.
@@ -279,6 +303,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters)
 HRESULT Device::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride, const void*)
 {
     if (inScene_) return D3DERR_INVALIDCALL;
+    FollowScreen();
     if (level_ != CooperativeLevel::Usable) return D3DERR_DEVICELOST;
     return backend_->Present(pSourceRect, pDestRect, hDestWindowOverride ? hDestWindowOverride : window_);
 }

@@ -181,6 +181,9 @@ private:
     HRESULT MakeSwapChain(const D3DPRESENT_PARAMETERS& params);
     void ReleaseSwapChain();
     void ResetState();
+    void FollowScreen();
+    // The backend has a new context: it gets the bytes of every managed resource again.
+    void RestoreManagedContents();
     void Unbind(Resource& resource);
     void MarkAllDirty() { dirty_ = ~0ull; }
     void FlushState();
@@ -195,6 +198,7 @@ private:
     std::unique_ptr<RenderBackend> backend_;
     ULONG refs_ = 1;
     CooperativeLevel level_ = CooperativeLevel::Usable;
+    bool screenLost_ = false; // the backend made the device lost
     D3DPRESENT_PARAMETERS params_{};
     HWND window_ = nullptr;
     bool inScene_ = false;

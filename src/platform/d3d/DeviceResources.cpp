@@ -150,4 +150,24 @@ HRESULT Device::GetDepthStencilSurface(IDirect3DSurface9** ppZStencilSurface)
     return D3D_OK;
 }
 
+void Device::RestoreManagedContents()
+{
+    // Default-pool resources are gone by now (a reset requires it); the others keep their bytes here.
+    auto resend = [this](const Surface& surface)
+    {
+        backend_->UpdateImage(surface.Ref(), RECT{0, 0, LONG(surface.Width()), LONG(surface.Height())},
+                              surface.Bits(), surface.Pitch());
+    };
+    for (Resource* resource : resources_)
+    {
+        if (resource->Pool() == D3DPOOL_DEFAULT) continue;
+        if (auto* buffer = dynamic_cast<Buffer*>(resource))
+            backend_->UpdateBuffer(buffer->Id(), 0, buffer->Size(), buffer->Bytes());
+        else if (auto* surface = dynamic_cast<Surface*>(resource))
+            resend(*surface);
+        else if (auto* texture = dynamic_cast<Texture*>(resource))
+            for (UINT level = 0; level < texture->GetLevelCount(); ++level) resend(texture->Level(level));
+    }
+}
+
 } // namespace orv

@@ -1,13 +1,10 @@
 #include "platform/d3d/Direct3D.h"
 
-#include "platform/DebugOut.h"
+#include "platform/GlDevice.h"
 #include "platform/d3d/Device.h"
 #include "platform/d3d/Formats.h"
-#include "platform/d3d/NullBackend.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 namespace orv
 {
@@ -236,9 +233,5 @@ void AllowDeviceReset(IDirect3DDevice9* device)
 IDirect3D9* Direct3DCreate9(UINT SDKVersion)
 {
     if (SDKVersion != 31 && SDKVersion != D3D_SDK_VERSION) return nullptr;
-    const char* choice = std::getenv("ORV_DEVICE");
-    if (!choice || std::strcmp(choice, "null") != 0)
-        DbgOut("Direct3D: no drawing backend is built yet; using the null device");
-    return orv::CreateDirect3D(orv::QueryDisplayAdapters(),
-                               [] { return std::make_unique<orv::NullBackend>(); });
+    return orv::CreateDirect3D(orv::QueryDisplayAdapters(), [] { return orv::MakeDeviceBackend(); });
 }

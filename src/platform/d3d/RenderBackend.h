@@ -77,6 +77,13 @@ struct DrawCall
     UINT numVertices = 0;
 };
 
+enum class BackendLoss : uint8_t
+{
+    None,
+    ScreenAway,
+    ContextLost,
+};
+
 class RenderBackend
 {
 public:
@@ -87,6 +94,12 @@ public:
     virtual HRESULT Create(HWND window, const D3DPRESENT_PARAMETERS& params) = 0;
     virtual HRESULT Reset(const D3DPRESENT_PARAMETERS& params) = 0;
     virtual HRESULT Present(const RECT* source, const RECT* dest, HWND window) = 0;
+    // The screen went away (a minimised window: the device is lost until it is back, then needs a
+    // reset) or the context did (the device needs a reset at once).
+    virtual BackendLoss Loss() { return BackendLoss::None; }
+    // After a reset: true once when the backend lost the contents of its resources (a new
+    // context), so that the device hands it the bytes of every managed resource again.
+    virtual bool TakeContentsLost() { return false; }
     virtual void SetGammaRamp(const D3DGAMMARAMP& ramp) = 0;
     virtual void SetDialogBoxMode(bool enabled) = 0;
     // `argb` holds width x height 32-bit pixels, rows top to bottom.

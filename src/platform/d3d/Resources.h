@@ -142,6 +142,7 @@ public:
     HRESULT UnlockRect(UINT Level) override;
 
     D3DFORMAT Format() const;
+    const Surface& Level(UINT level) const { return *levels_[level]; }
 
 private:
     std::vector<std::unique_ptr<Surface>> levels_;
