@@ -10,26 +10,6 @@ namespace orv
 {
 namespace
 {
-// Vertices a primitive count of a type reads; 0 for an unknown type.
-UINT VertexCount(D3DPRIMITIVETYPE type, UINT primitives)
-{
-    switch (type)
-    {
-    case D3DPT_POINTLIST:
-        return primitives;
-    case D3DPT_LINELIST:
-        return primitives * 2;
-    case D3DPT_LINESTRIP:
-        return primitives + 1;
-    case D3DPT_TRIANGLELIST:
-        return primitives * 3;
-    case D3DPT_TRIANGLESTRIP:
-    case D3DPT_TRIANGLEFAN:
-        return primitives + 2;
-    }
-    return 0;
-}
-
 // Counts past this many primitives would overflow the vertex arithmetic; no draw of the game nears it.
 constexpr UINT kMaxPrimitives = 0x00FFFFFF;
 
@@ -115,7 +95,7 @@ HRESULT Device::CheckStream(UINT firstVertex, UINT vertexCount, UINT& stride) co
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, UINT PrimitiveCount)
 {
     if (PrimitiveCount > kMaxPrimitives) return D3DERR_INVALIDCALL;
-    const UINT vertices = VertexCount(PrimitiveType, PrimitiveCount);
+    const UINT vertices = PrimitiveVertexCount(PrimitiveType, PrimitiveCount);
     if (vertices == 0 && PrimitiveCount > 0) return D3DERR_INVALIDCALL;
     UINT stride = 0;
     if (HRESULT hr = CheckStream(StartVertex, vertices, stride); FAILED(hr)) return hr;
@@ -137,7 +117,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVer
                                      UINT NumVertices, UINT startIndex, UINT primCount)
 {
     if (primCount > kMaxPrimitives || !indices_ || BaseVertexIndex < 0) return D3DERR_INVALIDCALL;
-    const UINT indexCount = VertexCount(PrimitiveType, primCount);
+    const UINT indexCount = PrimitiveVertexCount(PrimitiveType, primCount);
     if (indexCount == 0 && primCount > 0) return D3DERR_INVALIDCALL;
     const UINT indexBytes = indices_->IndexFormat() == D3DFMT_INDEX16 ? 2 : 4;
     if ((uint64_t(startIndex) + indexCount) * indexBytes > indices_->Size()) return D3DERR_INVALIDCALL;
@@ -169,7 +149,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCo
 {
     if (!pVertexStreamZeroData || PrimitiveCount > kMaxPrimitives || fvf_ == 0) return D3DERR_INVALIDCALL;
     if (VertexStreamZeroStride == 0 || VertexStreamZeroStride < FvfStride(fvf_)) return D3DERR_INVALIDCALL;
-    const UINT vertices = VertexCount(PrimitiveType, PrimitiveCount);
+    const UINT vertices = PrimitiveVertexCount(PrimitiveType, PrimitiveCount);
     if (vertices == 0 && PrimitiveCount > 0) return D3DERR_INVALIDCALL;
     // As on the original platform, drawing from user memory leaves stream 0 unset.
     stream_ = nullptr;
@@ -197,7 +177,7 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinV
     if (VertexStreamZeroStride == 0 || VertexStreamZeroStride < FvfStride(fvf_) || NumVertices == 0)
         return D3DERR_INVALIDCALL;
     if (uint64_t(MinVertexIndex) + NumVertices > kMaxPrimitives) return D3DERR_INVALIDCALL;
-    const UINT indexCount = VertexCount(PrimitiveType, PrimitiveCount);
+    const UINT indexCount = PrimitiveVertexCount(PrimitiveType, PrimitiveCount);
     if (indexCount == 0 && PrimitiveCount > 0) return D3DERR_INVALIDCALL;
     // The backend reads vertices from the caller's memory by these indices: one outside the
     // vertices the caller named would read past them.

@@ -74,4 +74,23 @@ UINT FvfStride(DWORD fvf)
     return stride;
 }
 
+uint32_t PrimitiveVertexCount(uint32_t primitiveType, uint32_t primitives)
+{
+    switch (primitiveType)
+    {
+    case D3DPT_POINTLIST:
+        return primitives;
+    case D3DPT_LINELIST:
+        return primitives * 2;
+    case D3DPT_LINESTRIP:
+        return primitives + 1;
+    case D3DPT_TRIANGLELIST:
+        return primitives * 3;
+    case D3DPT_TRIANGLESTRIP:
+    case D3DPT_TRIANGLEFAN:
+        return primitives + 2;
+    }
+    return 0;
+}
+
 } // namespace orv

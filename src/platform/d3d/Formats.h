@@ -31,4 +31,7 @@ uint32_t FullMipCount(uint32_t width, uint32_t height);
 // Bytes per vertex of a flexible vertex format; 0 for a format the device cannot read.
 uint32_t FvfStride(uint32_t fvf);
 
+// Vertices (or indices) that a primitive count of a type reads; 0 for an unknown type.
+uint32_t PrimitiveVertexCount(uint32_t primitiveType, uint32_t primitives);
+
 } // namespace orv

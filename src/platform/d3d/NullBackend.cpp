@@ -7,25 +7,6 @@
 
 namespace orv
 {
-namespace
-{
-UINT IndexCount(D3DPRIMITIVETYPE type, UINT primitives)
-{
-    switch (type)
-    {
-    case D3DPT_POINTLIST:
-        return primitives;
-    case D3DPT_LINELIST:
-        return primitives * 2;
-    case D3DPT_LINESTRIP:
-        return primitives + 1;
-    case D3DPT_TRIANGLELIST:
-        return primitives * 3;
-    default:
-        return primitives + 2;
-    }
-}
-} // namespace
 
 HRESULT NullBackend::Create(HWND, const D3DPRESENT_PARAMETERS& p)
 {
@@ -293,8 +274,8 @@ void NullBackend::Draw(const DrawCall& call)
     if (call.userIndices)
     {
         const auto* i = static_cast<const uint8_t*>(call.userIndices);
-        const UINT bytes =
-            IndexCount(call.type, call.primitiveCount) * (call.indexFormat == D3DFMT_INDEX16 ? 2 : 4);
+        const UINT bytes = PrimitiveVertexCount(call.type, call.primitiveCount) *
+                           (call.indexFormat == D3DFMT_INDEX16 ? 2 : 4);
         record.indices.assign(i, i + bytes);
         record.call.userIndices = nullptr;
     }

@@ -2,6 +2,7 @@
 // for GL, then GL's draw.
 
 #include "platform/gl/GlBackend.h"
+#include "platform/d3d/Formats.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,23 +28,6 @@ GLenum ModeOf(D3DPRIMITIVETYPE type)
         return GL_TRIANGLE_FAN;
     default:
         return GL_TRIANGLES;
-    }
-}
-
-UINT VertexCount(D3DPRIMITIVETYPE type, UINT primitives)
-{
-    switch (type)
-    {
-    case D3DPT_POINTLIST:
-        return primitives;
-    case D3DPT_LINELIST:
-        return primitives * 2;
-    case D3DPT_LINESTRIP:
-        return primitives + 1;
-    case D3DPT_TRIANGLELIST:
-        return primitives * 3;
-    default:
-        return primitives + 2;
     }
 }
 
@@ -98,7 +82,7 @@ const uint8_t* GlBackend::PretransformedVertices(const DrawCall& call, const uin
 {
     // GL divides by w: screen positions with their reciprocal w become (x, y, z, 1) / rhw.
     const UINT first = call.indexed ? UINT(call.baseVertex) + call.minIndex : call.startVertex;
-    const UINT count = call.indexed ? call.numVertices : VertexCount(call.type, call.primitiveCount);
+    const UINT count = call.indexed ? call.numVertices : PrimitiveVertexCount(call.type, call.primitiveCount);
     scratch_.resize(size_t(first + count) * call.stride);
     for (UINT v = first; v < first + count; ++v)
     {
@@ -180,7 +164,7 @@ void GlBackend::Draw(const DrawCall& call)
     BindVertexArrays(call, base, buffer);
 
     const GLenum mode = ModeOf(call.type);
-    const auto count = GLsizei(VertexCount(call.type, call.primitiveCount));
+    const auto count = GLsizei(PrimitiveVertexCount(call.type, call.primitiveCount));
     GlTimeInto inGl(timing_.glSeconds);
     if (!call.indexed)
         gl_.DrawArrays(mode, GLint(call.startVertex), count);
