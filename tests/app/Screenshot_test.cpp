@@ -4,6 +4,7 @@
 #include "platform/ByteReader.h"
 #include "platform/D3D9.h"
 #include "platform/ContentPath.h"
+#include "support/GlScene.h"
 #include "support/NullDevice.h"
 #include "support/ScratchDir.h"
 
@@ -157,11 +158,10 @@ TEST_F(ScreenshotTest, RecordsAreScrambledHeaderAndShownChatLines)
     EXPECT_EQ(ScratchDir::readFile(path).size(), bytes.size() + 2 * SCREENSHOT_RECORD_SIZE);
 }
 
-TEST_F(ScreenshotTest, BackBufferSavedStampedAndRecorded)
+// Clears the 160x48 back buffer, takes two screenshots and checks the files.
+void ExpectBackBufferSavedStampedAndRecorded(IDirect3DDevice9* device, const std::filesystem::path& folder)
 {
-    orv::test::NullDevice device(orv::test::WindowedParams(160, 48));
-    ASSERT_EQ(device.created, S_OK);
-    device.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204080, 1.0f, 0);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204080, 1.0f, 0);
     g_ServerDateTime.Set(2026, 12, 13, 21, 5, 9);
 
     std::vector<std::string> messages;
@@ -175,10 +175,10 @@ TEST_F(ScreenshotTest, BackBufferSavedStampedAndRecorded)
     ASSERT_EQ(number, 1);
     std::string name = GetScreenshotFileName(number);
     SCREENSHOT_CHAT chat{{"hello"}, 100};
-    TakeScreenshot(device.device, name, 160, 48, &chat, sink);
+    TakeScreenshot(device, name, 160, 48, &chat, sink);
     EXPECT_EQ(messages, std::vector<std::string>{name + " 文件截图储存"});
 
-    std::vector<uint8_t> bytes = ScratchDir::readFile(scratch.path() / "ScreenShot" / "VRX00001.bmp");
+    std::vector<uint8_t> bytes = ScratchDir::readFile(folder / "ScreenShot" / "VRX00001.bmp");
     orv::ByteReader reader(bytes);
     ASSERT_EQ(reader.read<uint16_t>(), 0x4D42);
     auto fileSize = reader.read<uint32_t>();
@@ -203,11 +203,25 @@ TEST_F(ScreenshotTest, BackBufferSavedStampedAndRecorded)
 
     EXPECT_EQ(FindScreenshotNumber(), 2);
     messages.clear();
-    TakeScreenshot(device.device, GetScreenshotFileName(2), 160, 48, nullptr, sink);
-    std::vector<uint8_t> select = ScratchDir::readFile(scratch.path() / "ScreenShot" / "VRX00002.bmp");
+    TakeScreenshot(device, GetScreenshotFileName(2), 160, 48, nullptr, sink);
+    std::vector<uint8_t> select = ScratchDir::readFile(folder / "ScreenShot" / "VRX00002.bmp");
     EXPECT_EQ(select.size(), fileSize) << "no records outside the game main";
     EXPECT_EQ(messages.size(), 1u);
     g_ServerDateTime = CDateTime();
+}
+
+TEST_F(ScreenshotTest, BackBufferOfTheNullDeviceSavedStampedAndRecorded)
+{
+    orv::test::NullDevice device(orv::test::WindowedParams(160, 48));
+    ASSERT_EQ(device.created, S_OK);
+    ExpectBackBufferSavedStampedAndRecorded(device.device, scratch.path());
+}
+
+TEST_F(ScreenshotTest, BackBufferOfTheGlDeviceSavedStampedAndRecorded)
+{
+    orv::test::GlScene scene(160, 48);
+    ORV_REQUIRE_GL(scene);
+    ExpectBackBufferSavedStampedAndRecorded(scene.device, scratch.path());
 }
 
 } // namespace
