@@ -5,6 +5,8 @@
 #include "app/ItemKind.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
+#include "data/QuestInfo.h"
+#include "data/QuestManager.h"
 #include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
 #include "world/CharacterInfo.h"
@@ -310,9 +312,43 @@ void CItemStore::ShowItemChangeMessage(uint32_t itemNumber, int32_t oldCount, in
     if (newCount == 0)
         m_host.AddSystemMessage(Format("道具%s已删除", name.c_str()), COLOR_ITEM_STORE_MESSAGE, 10);
     else if (difference > 0)
+    {
         m_host.AddSystemMessage(
             Format("道具%s,%lld个已添加", name.c_str(), static_cast<long long>(difference)),
             COLOR_ITEM_STORE_MESSAGE, 10);
+        ShowQuestItemProgress(itemNumber, name, newCount);
+    }
+}
+
+void CItemStore::ShowQuestItemProgress(uint32_t itemNumber, const std::string& name, int32_t newCount)
+{
+    if (!g_pQuestManager) return;
+    for (const CQuestInfo* quest : g_pQuestManager->GetProgressQuests())
+    {
+        if (quest->C_REQ_ITEM.empty()) continue;
+        bool allHeld = true;
+        for (const QUEST_ITEM_COUNT& required : quest->C_REQ_ITEM)
+        {
+            bool isThisItem = static_cast<uint32_t>(required.ItemNum) == itemNumber;
+            if (isThisItem)
+                m_host.AddSystemMessage(
+                    Format("道具%s,(%d/%d)个已添加", name.c_str(), newCount, required.Count),
+                    COLOR_QUEST_ITEM_MESSAGE, ITEM_STORE_MESSAGE_KIND);
+            // The changed item may not be stored with its new count yet.
+            int32_t held =
+                isThisItem ? newCount : GetItemCountOfNumber(static_cast<uint32_t>(required.ItemNum));
+            if (held < required.Count) allHeld = false;
+        }
+        if (!allHeld) continue;
+        if (m_host.FindCompletableQuest())
+        {
+            if (quest->IsFlagSet())
+                g_pQuestManager->RequestQuestSuccessCheck(quest->QUEST_INDEX, 0);
+            else
+                m_host.ShowCenterNotice(0, 8.0f, 2.0f);
+        }
+        return;
+    }
 }
 
 void CItemStore::RebuildPositionMap()

@@ -39,6 +39,7 @@ constexpr uint32_t INFLUENCE_MARK_BCU = 7014740;
 constexpr uint32_t INFLUENCE_MARK_ANI = 7014770;
 
 constexpr uint32_t COLOR_ITEM_STORE_MESSAGE = 0xFFB4FF;
+constexpr uint32_t COLOR_QUEST_ITEM_MESSAGE = 0x00FF00;
 constexpr int ITEM_STORE_MESSAGE_KIND = 10;
 
 class CItemStore
@@ -110,6 +111,8 @@ private:
     void RebuildPositionMap();
     int FirstFreeInventoryPosition() const;
     void AfterItemsChanged();
+    // The required-item lines of the quests in progress after an item was added.
+    void ShowQuestItemProgress(uint32_t itemNumber, const std::string& name, int32_t newCount);
     uint8_t OwnInfluence() const;
 
     ItemStoreHost& m_host;

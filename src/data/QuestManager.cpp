@@ -133,6 +133,15 @@ const CQuestInfo* CQuestManager::GetFirstProgressQuest() const
     return nullptr;
 }
 
+std::vector<const CQuestInfo*> CQuestManager::GetProgressQuests() const
+{
+    std::vector<const CQuestInfo*> quests;
+    for (const auto& [number, record] : m_CharacterQuests)
+        if (record.QuestState == QUEST_STATE_IN_PROGRESS)
+            if (const CQuestInfo* quest = FindQuestInfo(number)) quests.push_back(quest);
+    return quests;
+}
+
 const QUEST_MONSTER_COUNT* CQuestManager::FindMonsterCount(int32_t monsterNumber) const
 {
     for (const QUEST_MONSTER_COUNT& count : m_MonsterCounts)

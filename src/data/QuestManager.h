@@ -75,6 +75,8 @@ public:
     bool IsQuestInProgress(int32_t questNumber) const;
     bool IsQuestCompleted(int32_t questNumber) const;
     const CQuestInfo* GetFirstProgressQuest() const;
+    // Every quest in progress that has a definition, in quest-number order.
+    std::vector<const CQuestInfo*> GetProgressQuests() const;
     const QUEST_MONSTER_COUNT* FindMonsterCount(int32_t monsterNumber) const;
     const CQuestInfo* FindQuestByStartAreaMap(int32_t mapNumber) const;
     const CQuestInfo* FindQuestByMapKey(int32_t mapNumber) const;

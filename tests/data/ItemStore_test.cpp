@@ -3,6 +3,8 @@
 #include "app/Item.h"
 #include "app/ItemKind.h"
 #include "app/Sha256.h"
+#include "data/QuestManager.h"
+#include "data/QuestScanner.h"
 #include "platform/ByteReader.h"
 #include "support/InfoCacheFixture.h"
 #include "world/CharacterInfo.h"
@@ -365,6 +367,40 @@ TEST_F(ItemStoreTest, EnchantRareFixAndQueries)
     store.ShowItemChangeMessage(kGun, 1, 3);
     store.ShowItemChangeMessage(kGun, 1, 0);
     EXPECT_EQ(host.lines, std::vector<std::string>({"6SPI已减少", "道具Gun,2个已添加", "道具Gun已删除"}));
+}
+
+TEST_F(ItemStoreTest, AddedItemsReportTheQuestsThatNeedThem)
+{
+    SetQuestScriptEcho(false);
+    CQuestManager quests;
+    quests.CompileQuestTexts(
+        {"$ENERGY = 7003000;\n",
+         "quest(10) { BASIC_INFO { QUEST_INDEX = 10; QUEST_NAME = 'a'; };\n"
+         "  COMPLETION_REQ { C_REQ_ITEM = $ENERGY (5); C_REQ_ITEM = 7001000 (1); }; };\n",
+         "quest(20) { BASIC_INFO { QUEST_INDEX = 20; QUEST_NAME = 'b'; QUEST_PARTY_MEMBERS = 1; };\n"
+         "  COMPLETION_REQ { C_REQ_ITEM = $ENERGY (3); }; };\n"});
+    CHARACTER_QUEST inProgress{};
+    inProgress.QuestState = QUEST_STATE_IN_PROGRESS;
+    inProgress.QuestIndex = 10;
+    quests.AddCharacterQuest(inProgress);
+    store.AddItemsFromList(ItemList({Record(1, kGun, 1, 100), Record(2, kEnergy, 18, 101, 2)}), 0);
+
+    store.ShowItemChangeMessage(kEnergy, 2, 4);
+    EXPECT_EQ(host.lines, std::vector<std::string>({"道具Energy,2个已添加", "道具Energy,(4/5)个已添加"}));
+    host.lines.clear();
+    host.questCompletable = true;
+    store.ShowItemChangeMessage(kEnergy, 4, 5);
+    EXPECT_EQ(host.lines, std::vector<std::string>({"道具Energy,1个已添加", "道具Energy,(5/5)个已添加"}));
+    EXPECT_EQ(host.notices, std::vector<int>{0}) << "every required item held, no completion flag";
+
+    host.lines.clear();
+    host.notices.clear();
+    quests.RemoveCharacterQuest(10);
+    inProgress.QuestIndex = 20;
+    quests.AddCharacterQuest(inProgress);
+    store.ShowItemChangeMessage(kEnergy, 2, 3);
+    EXPECT_EQ(host.lines, std::vector<std::string>({"道具Energy,1个已添加", "道具Energy,(3/3)个已添加"}));
+    EXPECT_TRUE(host.notices.empty()) << "a quest with the completion flag asks the server instead";
 }
 
 } // namespace
