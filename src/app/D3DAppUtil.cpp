@@ -169,7 +169,7 @@ HRESULT FindMediaFile(char* out, int capacity, const char* fileName)
     if (CanOpen(local.c_str())) return CopyPath(out, capacity, local.c_str()) ? S_OK : E_INVALIDARG;
 
     if (!CopyPath(out, capacity, fileName)) out[0] = '\0';
-    return D3DAPPERR_MEDIANOTFOUND;
+    return E_FILENOTFOUND;
 }
 
 const char* GetFrameErrorText(HRESULT code)

@@ -391,9 +391,9 @@ TEST(MediaFiles, FoundUnderTheContentFolderByNameOrLastComponent)
     EXPECT_EQ(std::string(path), dir + "/Res-Eff/glow.fx");
     EXPECT_EQ(FindMediaFile(path, sizeof(path), "C:\\SDK\\Media\\model.x"), S_OK);
     EXPECT_EQ(std::string(path), dir + "/model.x");
-    EXPECT_EQ(FindMediaFile(path, sizeof(path), "missing.x"), D3DAPPERR_MEDIANOTFOUND);
+    EXPECT_EQ(FindMediaFile(path, sizeof(path), "missing.x"), static_cast<HRESULT>(0x80070002u));
     EXPECT_STREQ(path, "missing.x");
     char tiny[4];
-    EXPECT_EQ(FindMediaFile(tiny, sizeof(tiny), "missing.x"), D3DAPPERR_MEDIANOTFOUND);
+    EXPECT_EQ(FindMediaFile(tiny, sizeof(tiny), "missing.x"), E_FILENOTFOUND);
     EXPECT_STREQ(tiny, "");
 }
