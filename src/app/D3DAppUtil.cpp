@@ -1,9 +1,9 @@
 // The frame's helpers: the frame timer, materials, media files and the texts of frame errors.
 #include "app/D3DAppFrame.h"
 
+#include "platform/Clock.h"
 #include "platform/ContentPath.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,18 +11,14 @@
 namespace
 {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration span)
-{
-    return std::chrono::duration<double>(span).count();
-}
-
 struct FRAME_TIMER
 {
-    Clock::time_point base = Clock::now();
-    Clock::time_point lastElapsed = base;
-    Clock::time_point stop{};
+    bool initialised = false;
+    bool usesCounter = false; // else the millisecond clock
+    int64_t ticksPerSecond = 1000;
+    int64_t base = 0;
+    int64_t lastElapsed = 0;
+    int64_t stop = 0;
     bool stopped = false;
 };
 
@@ -90,14 +86,30 @@ bool CopyPath(char* out, int capacity, const char* path)
     return true;
 }
 
+int64_t ReadTimerTicks()
+{
+    LARGE_INTEGER count{};
+    if (g_Timer.usesCounter && QueryPerformanceCounter(&count)) return count.QuadPart;
+    return timeGetTime();
+}
+
 } // namespace
 
 float FrameTimer(TIMER_COMMAND command)
 {
+    if (!g_Timer.initialised)
+    {
+        LARGE_INTEGER frequency{};
+        g_Timer.usesCounter = QueryPerformanceFrequency(&frequency) && frequency.QuadPart > 0;
+        if (g_Timer.usesCounter) g_Timer.ticksPerSecond = frequency.QuadPart;
+        g_Timer.initialised = true;
+        g_Timer.base = g_Timer.lastElapsed = ReadTimerTicks();
+    }
     // A stopped timer reads the time it was stopped at, except for the absolute time.
-    const Clock::time_point now =
-        g_Timer.stopped && command != TIMER_START && command != TIMER_GETABSOLUTETIME ? g_Timer.stop
-                                                                                      : Clock::now();
+    const int64_t now = g_Timer.stopped && command != TIMER_START && command != TIMER_GETABSOLUTETIME
+                            ? g_Timer.stop
+                            : ReadTimerTicks();
+    const double perSecond = static_cast<double>(g_Timer.ticksPerSecond);
 
     switch (command)
     {
@@ -120,15 +132,15 @@ float FrameTimer(TIMER_COMMAND command)
         }
         return 0.0f;
     case TIMER_ADVANCE:
-        g_Timer.stop += std::chrono::milliseconds(100);
+        g_Timer.stop += g_Timer.ticksPerSecond / 10;
         return 0.0f;
     case TIMER_GETABSOLUTETIME:
-        return static_cast<float>(Seconds(now.time_since_epoch()));
+        return static_cast<float>(static_cast<double>(now) / perSecond);
     case TIMER_GETAPPTIME:
-        return static_cast<float>(Seconds(now - g_Timer.base));
+        return static_cast<float>(static_cast<double>(now - g_Timer.base) / perSecond);
     case TIMER_GETELAPSEDTIME:
     {
-        const double elapsed = Seconds(now - g_Timer.lastElapsed);
+        const double elapsed = static_cast<double>(now - g_Timer.lastElapsed) / perSecond;
         g_Timer.lastElapsed = now;
         return static_cast<float>(elapsed);
     }
@@ -157,7 +169,7 @@ HRESULT FindMediaFile(char* out, int capacity, const char* fileName)
     if (CanOpen(local.c_str())) return CopyPath(out, capacity, local.c_str()) ? S_OK : E_INVALIDARG;
 
     if (!CopyPath(out, capacity, fileName)) out[0] = '\0';
-    return D3DAPPERR_MEDIANOTFOUND;
+    return E_FILENOTFOUND;
 }
 
 const char* GetFrameErrorText(HRESULT code)

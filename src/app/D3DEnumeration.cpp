@@ -109,6 +109,8 @@ HRESULT CD3DAppFrame::BuildDeviceList()
     {
         ADAPTER_INFO& adapter = m_Adapters[m_dwNumAdapters];
         adapter = ADAPTER_INFO{};
+        // The slot of an adapter that did not count is reused by the next one.
+        halCaps[m_dwNumAdapters] = false;
         m_pD3D->GetAdapterIdentifier(iAdapter, 0, &adapter.d3dAdapterIdentifier);
         m_pD3D->GetAdapterDisplayMode(iAdapter, &adapter.d3ddmDesktop);
 

@@ -2,6 +2,7 @@
 #include "app/ClientApplication.h"
 
 #include "app/DataFileReport.h"
+#include "app/GbkText.h"
 #include "app/ResourceStrings.h"
 #include "data/QuestManager.h"
 #include "net/FieldSocketManager.h"
@@ -18,13 +19,11 @@ namespace
 
 // The longest prefix of text that fits capacity - 1 bytes without splitting a double-byte
 // GBK character.
-size_t FitGbk(const char* text, size_t capacity)
+size_t FitGbk(std::string_view text, size_t capacity)
 {
     size_t length = 0;
-    while (text[length] != '\0')
+    while (const size_t step = GbkCharSize(text, length))
     {
-        const bool lead = static_cast<unsigned char>(text[length]) >= 0x81 && text[length + 1] != '\0';
-        const size_t step = lead ? 2 : 1;
         if (length + step > capacity - 1) break;
         length += step;
     }

@@ -1,10 +1,14 @@
 #include "ClientTestSupport.h"
 
+#include "platform/Clock.h"
+#include "platform/D3D9Control.h"
+#include "platform/d3d/NullBackend.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -41,6 +45,110 @@ public:
     }
     DWORD CurrentBehavior() const { return m_dwCreateFlags; }
 };
+
+// The device stand-in over the given adapters, with device types that report no capabilities or
+// refuse every display format on chosen adapters.
+class CShapedDirect3D : public IDirect3D9
+{
+public:
+    struct DEVICE_KEY
+    {
+        UINT adapter;
+        D3DDEVTYPE type;
+        bool operator==(const DEVICE_KEY&) const = default;
+    };
+    std::vector<DEVICE_KEY> withoutCaps;
+    std::vector<DEVICE_KEY> withoutFormats;
+
+    explicit CShapedDirect3D(std::vector<orv::DisplayAdapter> adapters)
+        : m_pInner(
+              orv::CreateDirect3D(std::move(adapters), [] { return std::make_unique<orv::NullBackend>(); }))
+    {
+    }
+    ~CShapedDirect3D() { m_pInner->Release(); }
+
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    UINT GetAdapterCount() override { return m_pInner->GetAdapterCount(); }
+    HRESULT GetAdapterIdentifier(UINT a, DWORD f, D3DADAPTER_IDENTIFIER9* id) override
+    {
+        return m_pInner->GetAdapterIdentifier(a, f, id);
+    }
+    UINT GetAdapterModeCount(UINT a, D3DFORMAT f) override { return m_pInner->GetAdapterModeCount(a, f); }
+    HRESULT EnumAdapterModes(UINT a, D3DFORMAT f, UINT m, D3DDISPLAYMODE* mode) override
+    {
+        return m_pInner->EnumAdapterModes(a, f, m, mode);
+    }
+    HRESULT GetAdapterDisplayMode(UINT a, D3DDISPLAYMODE* mode) override
+    {
+        return m_pInner->GetAdapterDisplayMode(a, mode);
+    }
+    HRESULT CheckDeviceType(UINT a, D3DDEVTYPE t, D3DFORMAT af, D3DFORMAT bf, BOOL w) override
+    {
+        if (Listed(withoutFormats, a, t)) return D3DERR_NOTAVAILABLE;
+        return m_pInner->CheckDeviceType(a, t, af, bf, w);
+    }
+    HRESULT CheckDeviceFormat(UINT a, D3DDEVTYPE t, D3DFORMAT af, DWORD u, D3DRESOURCETYPE r,
+                              D3DFORMAT f) override
+    {
+        return m_pInner->CheckDeviceFormat(a, t, af, u, r, f);
+    }
+    HRESULT CheckDeviceMultiSampleType(UINT a, D3DDEVTYPE t, D3DFORMAT f, BOOL w, D3DMULTISAMPLE_TYPE m,
+                                       DWORD* q) override
+    {
+        return m_pInner->CheckDeviceMultiSampleType(a, t, f, w, m, q);
+    }
+    HRESULT CheckDepthStencilMatch(UINT a, D3DDEVTYPE t, D3DFORMAT af, D3DFORMAT rf, D3DFORMAT df) override
+    {
+        return m_pInner->CheckDepthStencilMatch(a, t, af, rf, df);
+    }
+    HRESULT GetDeviceCaps(UINT a, D3DDEVTYPE t, D3DCAPS9* caps) override
+    {
+        if (Listed(withoutCaps, a, t)) return D3DERR_NOTAVAILABLE;
+        return m_pInner->GetDeviceCaps(a, t, caps);
+    }
+    HRESULT CreateDevice(UINT a, D3DDEVTYPE t, HWND w, DWORD b, D3DPRESENT_PARAMETERS* p,
+                         IDirect3DDevice9** device) override
+    {
+        return m_pInner->CreateDevice(a, t, w, b, p, device);
+    }
+
+private:
+    static bool Listed(const std::vector<DEVICE_KEY>& keys, UINT adapter, D3DDEVTYPE type)
+    {
+        return std::find(keys.begin(), keys.end(), DEVICE_KEY{adapter, type}) != keys.end();
+    }
+    IDirect3D9* m_pInner;
+};
+
+// A frame that lists the devices of a given Direct3D object for the launcher's 1024 x 768.
+class CListingFrame : public CD3DAppFrame
+{
+public:
+    ~CListingFrame() override { m_pD3D = nullptr; }
+    HRESULT List(IDirect3D9* d3d)
+    {
+        m_pD3D = d3d;
+        m_bUseDepthBuffer = TRUE;
+        m_dwFullScreenWidth = 1024;
+        m_dwFullScreenHeight = 768;
+        return BuildDeviceList();
+    }
+    const DEVICE_INFO& CurrentDevice() const
+    {
+        return m_Adapters[m_dwAdapter].devices[m_Adapters[m_dwAdapter].dwCurrentDevice];
+    }
+    DWORD AdapterCount() const { return m_dwNumAdapters; }
+};
+
+orv::DisplayAdapter DesktopAdapter()
+{
+    const D3DDISPLAYMODE mode{1024, 768, 60, D3DFMT_X8R8G8B8};
+    orv::DisplayAdapter adapter;
+    adapter.desktopMode = mode;
+    adapter.modes = {mode, {800, 600, 60, D3DFMT_X8R8G8B8}};
+    return adapter;
+}
 
 class ApplicationFrame : public testing::Test
 {
@@ -113,6 +221,33 @@ TEST_F(ApplicationFrame, LauncherSizeWithoutADisplayModeTellsThePlayerAndQuits)
     EXPECT_EQ(m_Boxes[0], "Orvonline: 不能支持游戏需要的分辨率");
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(app.frames, 0);
+}
+
+TEST_F(ApplicationFrame, ReferenceDeviceIsTakenWithTheReasonTheHardwareOneFailed)
+{
+    const struct
+    {
+        std::vector<CShapedDirect3D::DEVICE_KEY> withoutCaps;
+        std::vector<CShapedDirect3D::DEVICE_KEY> withoutFormats;
+        const char* reason;
+    } cases[] = {
+        // The first adapter counts for nothing; the second has no hardware device.
+        {{{1, D3DDEVTYPE_HAL}}, {{0, D3DDEVTYPE_HAL}, {0, D3DDEVTYPE_REF}}, "No hardware-accelerated"},
+        {{}, {{0, D3DDEVTYPE_HAL}}, "This sample requires functionality"},
+    };
+    for (const auto& c : cases)
+    {
+        m_Boxes.clear();
+        CShapedDirect3D d3d({DesktopAdapter(), DesktopAdapter()});
+        d3d.withoutCaps = c.withoutCaps;
+        d3d.withoutFormats = c.withoutFormats;
+        CListingFrame frame;
+        ASSERT_EQ(frame.List(&d3d), S_OK);
+        EXPECT_EQ(frame.AdapterCount(), 1u);
+        EXPECT_EQ(frame.CurrentDevice().DeviceType, D3DDEVTYPE_REF);
+        ASSERT_EQ(m_Boxes.size(), 1u);
+        EXPECT_EQ(m_Boxes[0].find(std::string(": ") + c.reason), 0u) << m_Boxes[0];
+    }
 }
 
 TEST_F(ApplicationFrame, SystemKeysOtherThanAltAndF10AreDropped)
@@ -228,6 +363,22 @@ TEST(FrameTimer, StoppedTimeStandsStillAndAdvancesByTenthsOfASecond)
     EXPECT_GT(FrameTimer(TIMER_GETABSOLUTETIME), 0.0f);
 }
 
+TEST(FrameTimer, ReadsThePerformanceCounter)
+{
+    FrameTimer(TIMER_RESET);
+    FrameTimer(TIMER_GETELAPSEDTIME);
+    orv::AdvanceClock(250);
+    EXPECT_NEAR(FrameTimer(TIMER_GETELAPSEDTIME), 0.25f, 1e-3f);
+    EXPECT_NEAR(FrameTimer(TIMER_GETAPPTIME), 0.25f, 1e-3f);
+    FrameTimer(TIMER_STOP);
+    orv::AdvanceClock(5000);
+    FrameTimer(TIMER_ADVANCE);
+    EXPECT_NEAR(FrameTimer(TIMER_GETAPPTIME), 0.35f, 1e-3f);
+    FrameTimer(TIMER_START);
+    orv::AdvanceClock(1000);
+    EXPECT_NEAR(FrameTimer(TIMER_GETAPPTIME), 1.35f, 1e-3f) << "the stopped span is not application time";
+}
+
 TEST(MediaFiles, FoundUnderTheContentFolderByNameOrLastComponent)
 {
     ClientEnvironment environment;
@@ -240,9 +391,9 @@ TEST(MediaFiles, FoundUnderTheContentFolderByNameOrLastComponent)
     EXPECT_EQ(std::string(path), dir + "/Res-Eff/glow.fx");
     EXPECT_EQ(FindMediaFile(path, sizeof(path), "C:\\SDK\\Media\\model.x"), S_OK);
     EXPECT_EQ(std::string(path), dir + "/model.x");
-    EXPECT_EQ(FindMediaFile(path, sizeof(path), "missing.x"), D3DAPPERR_MEDIANOTFOUND);
+    EXPECT_EQ(FindMediaFile(path, sizeof(path), "missing.x"), static_cast<HRESULT>(0x80070002u));
     EXPECT_STREQ(path, "missing.x");
     char tiny[4];
-    EXPECT_EQ(FindMediaFile(tiny, sizeof(tiny), "missing.x"), D3DAPPERR_MEDIANOTFOUND);
+    EXPECT_EQ(FindMediaFile(tiny, sizeof(tiny), "missing.x"), E_FILENOTFOUND);
     EXPECT_STREQ(tiny, "");
 }

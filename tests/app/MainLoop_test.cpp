@@ -154,6 +154,11 @@ TEST_F(MainLoop, FatalTextIsCutToItsBufferWithoutSplittingACharacter)
     app.FatalExit(gbk.c_str());
     ClientEnvironment::DrainQueue();
     EXPECT_EQ(std::string(app.GetFatalMessage()).size(), 510u);
+    // 0xFF leads no GBK character: it fills the last byte on its own.
+    const std::string oddByte = std::string(510, 'a') + "\xFF" + "bb";
+    app.FatalExit(oddByte.c_str());
+    ClientEnvironment::DrainQueue();
+    EXPECT_EQ(std::string(app.GetFatalMessage()), oddByte.substr(0, 511));
 }
 
 TEST_F(MainLoop, LostDeviceStopsRenderingUntilTheResetRestoresIt)
