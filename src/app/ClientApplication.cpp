@@ -191,7 +191,7 @@ HRESULT CClientApplication::OneTimeSceneInit()
 
     Note("create CKeyboard");
     m_pKeyboard = new CKeyboard();
-    if (FAILED(m_pKeyboard->Init(m_hWnd)))
+    if (FAILED(m_pKeyboard->Create(m_hWnd)))
     {
         delete m_pKeyboard;
         m_pKeyboard = nullptr;

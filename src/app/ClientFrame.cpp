@@ -26,7 +26,7 @@ HRESULT CClientApplication::FrameMove()
     m_fElapsedTime = (m_fPrevClampedElapsed + clamped) * 0.5f;
     m_fPrevClampedElapsed = clamped;
 
-    if (m_pKeyboard && FAILED(m_pKeyboard->Poll(m_hWnd))) return E_FAIL;
+    if (m_pKeyboard && FAILED(m_pKeyboard->Poll())) return E_FAIL;
     if (m_pInterface) m_pInterface->Tick();
 
     switch (m_nGameState)

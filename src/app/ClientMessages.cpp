@@ -25,11 +25,11 @@ LRESULT CClientApplication::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
         m_strFontFaceName = kFontFaceName;
         break;
     case WM_SETFOCUS:
-        if (m_pKeyboard) m_pKeyboard->Enable();
+        if (m_pKeyboard) m_pKeyboard->SetEnabled(1);
         ClipCursorToWindow();
         break;
     case WM_KILLFOCUS:
-        if (m_pKeyboard) m_pKeyboard->Disable();
+        if (m_pKeyboard) m_pKeyboard->SetEnabled(0);
         ClipCursorToWindowEx(FALSE);
         break;
     case WM_NOTIFY:
