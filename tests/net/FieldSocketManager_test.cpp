@@ -187,3 +187,20 @@ TEST_F(FieldManager, ArenaConnectAndCloseKeepTheCloseRequestedWord)
     EXPECT_TRUE(arena->WaitForLog("field: closed by client", kWait));
     EXPECT_TRUE(main->WaitForLog("field: closed by client", kWait));
 }
+
+TEST_F(FieldManager, ServerClosingOnCommandReportsTheLostConnection)
+{
+    ConnectBoth();
+    std::string error;
+    EXPECT_FALSE(main->AddSteps("close somewhere", error));
+    EXPECT_EQ(error.rfind("line 1:", 0), 0u) << error;
+    ASSERT_TRUE(main->AddSteps("expect field T_FC_CONNECT_ALIVE\nclose field", error)) << error;
+    ASSERT_EQ(manager.SendType(T_FC_CONNECT_ALIVE), 1);
+    ASSERT_TRUE(window.PumpUntil([&] { return manager.IsConnected() == 0; }));
+    EXPECT_TRUE(main->WaitForLog("field: closed by server", kWait));
+    auto closed = std::find_if(window.notifications.begin(), window.notifications.end(),
+                               [](const SOCKET_NOTIFICATION& n) { return n.kind == SOCKET_NOTIFY_CLOSED; });
+    ASSERT_NE(closed, window.notifications.end());
+    EXPECT_EQ(closed->message, WM_FIELD_SOCKET_NOTIFY);
+    EXPECT_EQ(manager.IsArenaConnected(), 1);
+}
