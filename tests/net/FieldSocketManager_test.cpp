@@ -78,10 +78,7 @@ protected:
         toMain.push_back(T_FC_CONNECT_ALIVE);
         if (arenaConnected) toArena.push_back(T_FC_CONNECT_ALIVE);
         ASSERT_TRUE(WaitReceived(*main, kField, toMain.size()));
-        if (arenaConnected)
-        {
-            ASSERT_TRUE(WaitReceived(*arena, kField, toArena.size()));
-        }
+        ASSERT_TRUE(WaitReceived(*arena, kField, toArena.size()));
         EXPECT_EQ(Types(*main, kField), toMain);
         EXPECT_EQ(Types(*arena, kField), toArena);
     }

@@ -52,11 +52,9 @@ protected:
         ASSERT_EQ(manager.SendMsg(T_IC_CONNECT_ALIVE, nullptr, 0), 1);
         toMain.push_back(T_IC_CONNECT_ALIVE);
         ASSERT_TRUE(WaitReceived(*main, kIM, toMain.size()));
-        if (manager.IsArenaConnected())
-        {
-            toArena.push_back(T_IC_CONNECT_ALIVE);
-            ASSERT_TRUE(WaitReceived(*arena, kIM, toArena.size()));
-        }
+        if (manager.IsArenaConnected()) toArena.push_back(T_IC_CONNECT_ALIVE);
+        // What was sent before an arena close is waited for too: the close does not hold it back.
+        ASSERT_TRUE(WaitReceived(*arena, kIM, toArena.size()));
         EXPECT_EQ(Types(*main, kIM), toMain);
         EXPECT_EQ(Types(*arena, kIM), toArena);
     }
