@@ -22,10 +22,12 @@ void CClientApplication::ChangeGameState(int state, BOOL)
 
 HRESULT CClientApplication::FrameMove()
 {
+    UpdateFrameTime();
     const float clamped = std::min(m_fElapsedTime, kMaxFrameElapsed);
     m_fElapsedTime = (m_fPrevClampedElapsed + clamped) * 0.5f;
     m_fPrevClampedElapsed = clamped;
 
+    if (!CheckConnections(m_fElapsedTime)) return E_FAIL;
     if (m_pKeyboard && FAILED(m_pKeyboard->Poll())) return E_FAIL;
     if (m_pInterface) m_pInterface->Tick();
 
@@ -42,6 +44,10 @@ HRESULT CClientApplication::FrameMove()
                 if (m_pInterface) m_pInterface->RestoreSelectWindow();
             }
         }
+        break;
+    case GAME_STATE_FIELD:
+    case GAME_STATE_SHOP:
+        UpdateField(m_fElapsedTime);
         break;
     case GAME_STATE_CLOSE:
         return E_FAIL;

@@ -34,9 +34,25 @@ LRESULT CClientApplication::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
         break;
     case WM_NOTIFY:
         return 0;
+    case WM_TIMER:
+        if (wParam == TIMER_KEEP_ALIVE) OnKeepAliveTimer();
+        break;
 
+    default:
+        if (OnSocketWindowMessage(msg, wParam, lParam)) return 0;
+        break;
+    }
+
+    int result = 1;
+    switch (m_nGameState)
+    {
+    case GAME_STATE_FIELD:
+    case GAME_STATE_SHOP:
+        result = OnFieldInput(msg, wParam, lParam);
+        break;
     default:
         break;
     }
+    if (result == kConsumed) return 0;
     return CD3DAppFrame::MsgProc(hWnd, msg, wParam, lParam);
 }

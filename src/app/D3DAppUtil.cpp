@@ -1,6 +1,7 @@
 // The frame's helpers: the frame timer, materials, media files and the texts of frame errors.
 #include "app/D3DAppFrame.h"
 
+#include "platform/Clock.h"
 #include "platform/ContentPath.h"
 
 #include <chrono>
@@ -18,9 +19,23 @@ double Seconds(Clock::duration span)
     return std::chrono::duration<double>(span).count();
 }
 
+// The performance counter, so that time injected by tests reaches the frame as it does the
+// timers and the millisecond clock.
+Clock::time_point Now()
+{
+    LARGE_INTEGER count{};
+    LARGE_INTEGER frequency{};
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    const int64_t perSecond = frequency.QuadPart > 0 ? frequency.QuadPart : 1;
+    const std::chrono::nanoseconds since(count.QuadPart / perSecond * 1000000000 +
+                                         count.QuadPart % perSecond * 1000000000 / perSecond);
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(since));
+}
+
 struct FRAME_TIMER
 {
-    Clock::time_point base = Clock::now();
+    Clock::time_point base = Now();
     Clock::time_point lastElapsed = base;
     Clock::time_point stop{};
     bool stopped = false;
@@ -96,8 +111,7 @@ float FrameTimer(TIMER_COMMAND command)
 {
     // A stopped timer reads the time it was stopped at, except for the absolute time.
     const Clock::time_point now =
-        g_Timer.stopped && command != TIMER_START && command != TIMER_GETABSOLUTETIME ? g_Timer.stop
-                                                                                      : Clock::now();
+        g_Timer.stopped && command != TIMER_START && command != TIMER_GETABSOLUTETIME ? g_Timer.stop : Now();
 
     switch (command)
     {

@@ -17,4 +17,8 @@ public:
     }
     // Sets up the sun light for the device after a restore.
     void SetupLight() {}
+    // The current map is loaded and may be played on.
+    BOOL IsMapReady() const { return m_bMapReady; }
+
+    BOOL m_bMapReady = FALSE;
 };
