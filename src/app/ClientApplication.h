@@ -215,7 +215,8 @@ private:
     DWORD m_dwLastFrameMark = 0; // millisecond clock at the start of the last frame update
     float m_fAppElapsed = 0.0f;
     float m_fConnectionCheck = 10.0f;
-    uint32_t m_dwMoveAccumulator = 0; // milliseconds of play not yet reported
+    float m_fServerStatCountdown = 10.0f; // privileged pilots' server statistics
+    uint32_t m_dwMoveAccumulator = 0;     // milliseconds of play not yet reported
     D3DVECTOR m_vLastReportedPos{};
 
     BOOL m_bShowFatalMessage = FALSE;

@@ -5,6 +5,7 @@
 #include "app/MoveReport.h"
 #include "engine/Scene.h"
 #include "net/FieldSocketManager.h"
+#include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/Clock.h"
@@ -38,11 +39,23 @@ bool MayReportInState(int unitState)
     }
 }
 
+constexpr float kServerStatSeconds = 15.0f;
+constexpr size_t kOffsetAccountType = 56;
+constexpr uint16_t kOperatorBits = 0x0180; // administrator or game master
+
 uint16_t OwnClientIndex()
 {
     if (!g_pMyGear) return 0;
     orv::ByteReader reader(g_pMyGear->m_Character.data(), g_pMyGear->m_Character.size());
     return reader.read<uint16_t>();
+}
+
+bool IsOperator()
+{
+    if (!g_pMyGear) return false;
+    orv::ByteReader reader(g_pMyGear->m_Character.data(), g_pMyGear->m_Character.size());
+    reader.skip(kOffsetAccountType);
+    return (reader.read<uint16_t>() & kOperatorBits) != 0;
 }
 } // namespace
 
@@ -80,6 +93,16 @@ void CClientApplication::SendMove(int accumulated)
 
 void CClientApplication::UpdateField(float elapsed)
 {
+    if (IsOperator())
+    {
+        m_fServerStatCountdown -= elapsed;
+        if (m_fServerStatCountdown <= 0.0f)
+        {
+            if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_ADMIN_GET_SERVER_STAT, nullptr, 0);
+            if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_ADMIN_GET_SERVER_STAT, nullptr, 0);
+            m_fServerStatCountdown = kServerStatSeconds;
+        }
+    }
     m_dwMoveAccumulator += static_cast<uint32_t>(elapsed * 1000.0f);
     if (m_dwMoveAccumulator > kMoveIntervalMs) FlushPendingRequests();
     const bool mapReady = g_pScene && g_pScene->IsMapReady();

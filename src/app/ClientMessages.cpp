@@ -34,6 +34,20 @@ LRESULT CClientApplication::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
         break;
     case WM_NOTIFY:
         return 0;
+    case WM_IME_STARTCOMPOSITION:
+        g_ImeContext.m_bComposing = TRUE;
+        [[fallthrough]];
+    case WM_INPUTLANGCHANGE:
+    case WM_IME_ENDCOMPOSITION:
+    case WM_IME_COMPOSITION:
+    case WM_IME_NOTIFY:
+        // Composition belongs to the chat line and the name input; nobody else may see it.
+        if (!(m_pInterface && m_pInterface->IsChatInputActive()) && m_nGameState != GAME_STATE_CREATE)
+            return 0;
+        break;
+    case WM_IME_SETCONTEXT:
+        // The interface draws the composition and candidates itself.
+        return DefWindowProc(hWnd, msg, wParam, 0);
     case WM_TIMER:
         if (wParam == TIMER_KEEP_ALIVE) OnKeepAliveTimer();
         break;

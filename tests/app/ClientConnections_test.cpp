@@ -13,6 +13,7 @@
 #include "platform/InputTranslate.h"
 #include "platform/MessageBox.h"
 #include "testserver/TestServer.h"
+#include "ui/ImeContext.h"
 #include "world/MyGear.h"
 
 #include <gtest/gtest.h>
@@ -317,4 +318,46 @@ TEST_F(ClientAgainstServer, InjectedKeysReachTheKeyboardOfTheFrame)
         });
     EXPECT_EQ(seen, 0x80);
     EXPECT_EQ(afterFocusLoss, 0);
+}
+
+TEST_F(ClientAgainstServer, OperatorsAskBothServersForStatisticsInFlight)
+{
+    for (uint16_t accountType : {0x0100, 0x0070})
+    {
+        StartServer();
+        connected = false;
+        int frames = 0;
+        Run(
+            [&](CTestApplication& app)
+            {
+                if (frames == 0)
+                {
+                    StartFlying(app);
+                    g_pMyGear->m_Character[56] = static_cast<uint8_t>(accountType);
+                    g_pMyGear->m_Character[57] = static_cast<uint8_t>(accountType >> 8);
+                }
+                if (++frames > 130) Close(app); // 26 s of flight
+                orv::AdvanceClock(200);
+            });
+        ASSERT_TRUE(server->WaitForLog("field: closed by client", 3000));
+        ASSERT_TRUE(server->WaitForLog("im: closed by client", 3000));
+        const int expected = accountType == 0x0100 ? 2 : 0; // after 10 s, then every 15 s
+        EXPECT_EQ(Count("field: T_FC_ADMIN_GET_SERVER_STAT"), expected) << accountType;
+        EXPECT_EQ(Count("im: T_IC_ADMIN_GET_SERVER_STAT"), expected) << accountType;
+    }
+}
+
+TEST_F(ClientAgainstServer, CompositionStartsOnlyTheComposingFlagOutsideTheNameInput)
+{
+    Run(
+        [&](CTestApplication& app)
+        {
+            g_ImeContext.m_bComposing = FALSE;
+            app.ChangeGameState(GAME_STATE_SELECT);
+            EXPECT_EQ(SendMessage(app.GetWindow(), WM_IME_STARTCOMPOSITION, 0, 0), 0);
+            EXPECT_TRUE(g_ImeContext.m_bComposing);
+            EXPECT_EQ(SendMessage(app.GetWindow(), WM_IME_COMPOSITION, 0, 0), 0);
+            Close(app);
+        });
+    EXPECT_FALSE(timedOut);
 }
