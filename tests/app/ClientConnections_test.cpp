@@ -13,6 +13,8 @@
 #include "platform/InputTranslate.h"
 #include "platform/MessageBox.h"
 #include "testserver/TestServer.h"
+#include "samplecontent/SampleContent.h"
+#include "platform/DebugOut.h"
 #include "ui/ImeContext.h"
 #include "world/MyGear.h"
 
@@ -360,4 +362,19 @@ TEST_F(ClientAgainstServer, CompositionStartsOnlyTheComposingFlagOutsideTheNameI
             Close(app);
         });
     EXPECT_FALSE(timedOut);
+}
+
+TEST_F(ClientAgainstServer, SampleContentHoldsEveryFileTheClientOpensAtStart)
+{
+    std::string error;
+    ASSERT_TRUE(BuildSampleContent(environment.Dir(), error)) << error;
+    std::vector<std::string> lines;
+    orv::SetDebugLineHook([&](std::string_view line) { lines.emplace_back(line); });
+    Run([&](CTestApplication& app) { Close(app); });
+    orv::SetDebugLineHook({});
+    EXPECT_FALSE(timedOut);
+    EXPECT_TRUE(boxes.empty());
+    // Missing or unreadable files show as diagnostic lines; the launcher's own line is expected.
+    for (const auto& line : lines)
+        if (line.rfind("FullMode = ", 0) != 0) ADD_FAILURE() << line;
 }
