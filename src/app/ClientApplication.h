@@ -134,6 +134,8 @@ public:
 
     // The arena manager's state word; 4 and 5 while the pilot plays on an arena server.
     int GetArenaState() const;
+    // The game-end confirmation of the field server (body: the own client index first).
+    void FieldSocketCharacterGameendOK(uint16_t type, const uint8_t* body, int length);
     // Dispatchers of the socket notifications (main or arena message number).
     void OnFieldSocketMessage(WPARAM wParam, UINT msg);
     void OnIMSocketMessage(WPARAM wParam, UINT msg);
@@ -162,6 +164,8 @@ private:
     // Every 10 s of frame time: false (and the fatal exit) when a needed connection is gone.
     bool CheckConnections(float elapsed);
     void UpdateField(float elapsed);
+    // The world behind the select, creation and city screens.
+    void TickMenuWorld(float elapsed);
     int OnFieldInput(UINT msg, WPARAM wParam, LPARAM lParam);
 
     LAUNCHER_FIELDS m_Launcher;

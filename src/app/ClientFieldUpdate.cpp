@@ -3,6 +3,8 @@
 #include "app/ClientApplication.h"
 
 #include "app/MoveReport.h"
+#include "engine/EffectManager.h"
+#include "engine/ModelSet.h"
 #include "engine/Scene.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
@@ -10,6 +12,8 @@
 #include "platform/ByteReader.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "ui/MessageList.h"
+#include "windows/war/Tutorial.h"
 #include "world/MyGear.h"
 
 #include <mutex>
@@ -103,6 +107,15 @@ void CClientApplication::UpdateField(float elapsed)
             m_fServerStatCountdown = kServerStatSeconds;
         }
     }
+    // A tutorial lesson may hold the world still around the player.
+    const bool worldRuns = !m_pTutorial || !m_pTutorial->IsRunning() || m_pTutorial->m_nWorldRelease == 1;
+    if (g_pScene) g_pScene->Tick();
+    if (m_pUnitModelSet) m_pUnitModelSet->Advance(elapsed);
+    if (m_pPilotModelSet) m_pPilotModelSet->Advance(elapsed);
+    if (worldRuns && m_pWorldEffectNode) m_pWorldEffectNode->Tick();
+    if (m_pMessageList) m_pMessageList->Tick();
+    if (worldRuns && m_pEffectManager) m_pEffectManager->ReleaseUnused(elapsed);
+
     m_dwMoveAccumulator += static_cast<uint32_t>(elapsed * 1000.0f);
     if (m_dwMoveAccumulator > kMoveIntervalMs) FlushPendingRequests();
     const bool mapReady = g_pScene && g_pScene->IsMapReady();

@@ -16,6 +16,7 @@
 #include "samplecontent/SampleContent.h"
 #include "platform/DebugOut.h"
 #include "ui/ImeContext.h"
+#include "windows/hud/FadingImageOverlay.h"
 #include "world/MyGear.h"
 
 #include <gtest/gtest.h>
@@ -377,4 +378,23 @@ TEST_F(ClientAgainstServer, SampleContentHoldsEveryFileTheClientOpensAtStart)
     // Missing or unreadable files show as diagnostic lines; the launcher's own line is expected.
     for (const auto& line : lines)
         if (line.rfind("FullMode = ", 0) != 0) ADD_FAILURE() << line;
+}
+
+TEST_F(ClientAgainstServer, FinaleRunsTheClosingSequenceAndThenCloses)
+{
+    std::vector<int> states;
+    int overlayKind = 0;
+    Run(
+        [&](CTestApplication& app)
+        {
+            if (states.empty()) app.ChangeGameState(GAME_STATE_FINALE);
+            if (states.empty() || states.back() != app.GetGameState()) states.push_back(app.GetGameState());
+            if (app.GetGameState() == GAME_STATE_QUIT && app.GetFadingOverlay())
+                overlayKind = app.GetFadingOverlay()->GetKind();
+            orv::AdvanceClock(1000); // frames of 0.2 s: 247 s take about 1235 of them
+        });
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(states, (std::vector<int>{GAME_STATE_FINALE, GAME_STATE_QUIT, GAME_STATE_CLOSE}));
+    EXPECT_EQ(overlayKind, 3);
+    EXPECT_TRUE(boxes.empty());
 }
