@@ -1,122 +1,18 @@
-// The running client against the scripted test server: connecting both servers, keep-alives,
-// lost connections, the stall rule, movement reports and batched requests, with time injected.
-#include "ClientTestSupport.h"
+// The running client's connections: both servers connected at start, keep-alives, lost
+// connections, the stall rule, the keyboard of the frame and the sample content.
+#include "ClientServerFixture.h"
 
-#include "app/WinMain.h"
 #include "engine/Keyboard.h"
-#include "engine/Scene.h"
-#include "net/FieldSocketManager.h"
-#include "net/IMSocketManager.h"
-#include "net/MessageTypes.h"
-#include "platform/ByteReader.h"
-#include "platform/Clock.h"
-#include "platform/InputTranslate.h"
-#include "platform/MessageBox.h"
-#include "testserver/TestServer.h"
-#include "samplecontent/SampleContent.h"
 #include "platform/DebugOut.h"
+#include "platform/InputTranslate.h"
+#include "samplecontent/SampleContent.h"
 #include "ui/ImeContext.h"
-#include "windows/hud/FadingImageOverlay.h"
-#include "world/MyGear.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <chrono>
 
 namespace
 {
 const std::string kFieldLost = "与地图服务器连接已结束. 游戏即将终止";
 const std::string kIMLost = "与聊天服务器连接已结束.游戏即将终止";
 const std::string kStalled = "客户端无响应，与服务器中断连接";
-
-using Clock = std::chrono::steady_clock;
-
-class ClientAgainstServer : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        orv::SetMessageBoxHook(
-            [this](std::string_view text, std::string_view, UINT)
-            {
-                boxes.emplace_back(text);
-                return IDOK;
-            });
-        StartServer();
-    }
-    void StartServer()
-    {
-        server = std::make_unique<CTestServer>(TEST_SERVER_OPTIONS{});
-        ASSERT_TRUE(server->Start()) << server->Error();
-    }
-    void TearDown() override { orv::SetMessageBoxHook({}); }
-
-    // Runs the client against the server; `onFrame` runs after every frame update once both
-    // connections are up. A run that has not ended after 10 s of real time is closed.
-    int Run(std::function<void(CTestApplication&)> onFrame)
-    {
-        ArgumentMemory args({"orvclient", "127.0.0.1", std::to_string(server->FieldPort()), "127.0.0.1",
-                             std::to_string(server->IMPort()), "pilot", "s3cretKey", "0", "1024", "768",
-                             "2"});
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
-        return RunClient(args.argc(), args.argv(),
-                         [&]
-                         {
-                             auto app = std::make_unique<CTestApplication>();
-                             app->onFrame = [&, onFrame](CTestApplication& self)
-                             {
-                                 if (Clock::now() > deadline)
-                                 {
-                                     timedOut = true;
-                                     PostMessage(self.GetWindow(), WM_CLOSE, 0, 0);
-                                 }
-                                 else if (connected || (g_pFieldSocketManager->IsConnected() &&
-                                                        g_pIMSocketManager->IsConnected() &&
-                                                        server->ConnectionCount(ServerChannel::Field) == 1 &&
-                                                        server->ConnectionCount(ServerChannel::IM) == 1))
-                                 {
-                                     connected = true;
-                                     onFrame(self);
-                                 }
-                             };
-                             return app;
-                         });
-    }
-
-    int Count(const std::string& line)
-    {
-        auto log = server->Log();
-        return static_cast<int>(std::count(log.begin(), log.end(), line));
-    }
-
-    // The field messages of a type the server received, bodies only.
-    std::vector<std::vector<uint8_t>> Bodies(uint16_t type)
-    {
-        std::vector<std::vector<uint8_t>> bodies;
-        for (const auto& packet : server->Received(ServerChannel::Field))
-            if (packet.size() >= 2 && (packet[0] | (packet[1] << 8)) == type)
-                bodies.emplace_back(packet.begin() + 2, packet.end());
-        return bodies;
-    }
-
-    // Puts the client in flight: field state, a map, an own craft with client index 0x0102.
-    static void StartFlying(CTestApplication& app)
-    {
-        app.ChangeGameState(GAME_STATE_FIELD);
-        g_pMyGear->m_Character[0] = 0x02;
-        g_pMyGear->m_Character[1] = 0x01;
-        g_pMyGear->m_vPos = {100.7f, 20.0f, -30.2f};
-    }
-
-    static void Close(CTestApplication& app) { PostMessage(app.GetWindow(), WM_CLOSE, 0, 0); }
-
-    ClientEnvironment environment;
-    std::unique_ptr<CTestServer> server;
-    std::vector<std::string> boxes;
-    bool connected = false;
-    bool timedOut = false;
-};
 } // namespace
 
 TEST_F(ClientAgainstServer, KeepAlivesReachBothServersEveryFifteenSeconds)
@@ -219,88 +115,6 @@ TEST_F(ClientAgainstServer, StalledFrameLoopEndsTheClientExceptWhileQuitting)
     }
 }
 
-TEST_F(ClientAgainstServer, FlyingReportsTheMoveEveryTwoHundredMilliseconds)
-{
-    int frames = 0;
-    Run(
-        [&](CTestApplication& app)
-        {
-            if (frames == 0)
-            {
-                StartFlying(app);
-                g_pScene->m_bMapReady = TRUE;
-            }
-            if (++frames > 20) Close(app);
-            orv::AdvanceClock(200);
-        });
-    ASSERT_TRUE(server->WaitForLog("field: closed by client", 3000));
-    const auto moves = Bodies(T_FC_MOVE);
-    EXPECT_GE(moves.size(), 17u);
-    EXPECT_LE(moves.size(), 21u);
-    for (const auto& body : moves)
-    {
-        ASSERT_EQ(body.size(), 24u);
-        orv::ByteReader reader(body.data(), body.size());
-        EXPECT_EQ(reader.read<uint16_t>(), 0x0102);
-        const uint16_t covered = reader.read<uint16_t>();
-        EXPECT_GT(covered, 200);
-        EXPECT_LE(covered, 400);
-        reader.skip(2);
-        EXPECT_EQ(reader.read<int16_t>(), 100);
-        EXPECT_EQ(reader.read<int16_t>(), 20);
-        EXPECT_EQ(reader.read<int16_t>(), -30);
-        EXPECT_EQ(reader.read<int16_t>(), 0);
-        EXPECT_EQ(reader.read<int16_t>(), 0);
-        EXPECT_EQ(reader.read<int16_t>(), 1000);
-    }
-}
-
-TEST_F(ClientAgainstServer, StalledFramesStillReportTheMoveThroughTimer1252)
-{
-    int frames = 0;
-    Run(
-        [&](CTestApplication& app)
-        {
-            if (frames == 0) StartFlying(app); // no map: only the fallback reports
-            if (++frames > 6) Close(app);
-            orv::AdvanceClock(1500);
-        });
-    ASSERT_TRUE(server->WaitForLog("field: closed by client", 3000));
-    const auto moves = Bodies(T_FC_MOVE);
-    EXPECT_GE(moves.size(), 5u);
-    for (const auto& body : moves) EXPECT_EQ(body[2] | (body[3] << 8), 200) << "the fallback covers 200 ms";
-    EXPECT_TRUE(boxes.empty());
-}
-
-TEST_F(ClientAgainstServer, PendingRequestsLeaveInFullBuffers)
-{
-    int frames = 0;
-    Run(
-        [&](CTestApplication& app)
-        {
-            if (frames == 0)
-            {
-                StartFlying(app);
-                for (uint16_t i = 0; i < 400; ++i) app.GetPendingPlayerRequests().OtherInfo.push_back(i);
-                app.GetPendingPlayerRequests().MoveTargets.push_back(9);
-                for (int32_t i = 0; i < 300; ++i) app.GetPendingInfoRequests().Items.push_back(7000000 + i);
-            }
-            if (++frames > 4) Close(app);
-            orv::AdvanceClock(200);
-        });
-    ASSERT_TRUE(server->WaitForLog("field: closed by client", 3000));
-    std::vector<std::pair<uint16_t, size_t>> packets;
-    for (const auto& packet : server->Received(ServerChannel::Field))
-        packets.emplace_back(static_cast<uint16_t>(packet[0] | (packet[1] << 8)), packet.size());
-    const std::vector<std::pair<uint16_t, size_t>> expected = {
-        {T_FC_CHARACTER_GET_OTHER_INFO, 1492}, // 373 requests of 4 bytes
-        {T_FC_CHARACTER_GET_OTHER_INFO, 27 * 4}, {T_FC_MOVE_TARGET, 4},
-        {T_FC_INFO_GET_ITEM_INFO, 1488}, // 248 requests of 6 bytes
-        {T_FC_INFO_GET_ITEM_INFO, 52 * 6},
-    };
-    EXPECT_EQ(packets, expected);
-}
-
 TEST_F(ClientAgainstServer, InjectedKeysReachTheKeyboardOfTheFrame)
 {
     int frames = 0;
@@ -321,33 +135,6 @@ TEST_F(ClientAgainstServer, InjectedKeysReachTheKeyboardOfTheFrame)
         });
     EXPECT_EQ(seen, 0x80);
     EXPECT_EQ(afterFocusLoss, 0);
-}
-
-TEST_F(ClientAgainstServer, OperatorsAskBothServersForStatisticsInFlight)
-{
-    for (uint16_t accountType : {0x0100, 0x0070})
-    {
-        StartServer();
-        connected = false;
-        int frames = 0;
-        Run(
-            [&](CTestApplication& app)
-            {
-                if (frames == 0)
-                {
-                    StartFlying(app);
-                    g_pMyGear->m_Character[56] = static_cast<uint8_t>(accountType);
-                    g_pMyGear->m_Character[57] = static_cast<uint8_t>(accountType >> 8);
-                }
-                if (++frames > 130) Close(app); // 26 s of flight
-                orv::AdvanceClock(200);
-            });
-        ASSERT_TRUE(server->WaitForLog("field: closed by client", 3000));
-        ASSERT_TRUE(server->WaitForLog("im: closed by client", 3000));
-        const int expected = accountType == 0x0100 ? 2 : 0; // after 10 s, then every 15 s
-        EXPECT_EQ(Count("field: T_FC_ADMIN_GET_SERVER_STAT"), expected) << accountType;
-        EXPECT_EQ(Count("im: T_IC_ADMIN_GET_SERVER_STAT"), expected) << accountType;
-    }
 }
 
 TEST_F(ClientAgainstServer, CompositionStartsOnlyTheComposingFlagOutsideTheNameInput)
@@ -378,23 +165,4 @@ TEST_F(ClientAgainstServer, SampleContentHoldsEveryFileTheClientOpensAtStart)
     // Missing or unreadable files show as diagnostic lines; the launcher's own line is expected.
     for (const auto& line : lines)
         if (line.rfind("FullMode = ", 0) != 0) ADD_FAILURE() << line;
-}
-
-TEST_F(ClientAgainstServer, FinaleRunsTheClosingSequenceAndThenCloses)
-{
-    std::vector<int> states;
-    int overlayKind = 0;
-    Run(
-        [&](CTestApplication& app)
-        {
-            if (states.empty()) app.ChangeGameState(GAME_STATE_FINALE);
-            if (states.empty() || states.back() != app.GetGameState()) states.push_back(app.GetGameState());
-            if (app.GetGameState() == GAME_STATE_QUIT && app.GetFadingOverlay())
-                overlayKind = app.GetFadingOverlay()->GetKind();
-            orv::AdvanceClock(1000); // frames of 0.2 s: 247 s take about 1235 of them
-        });
-    EXPECT_FALSE(timedOut);
-    EXPECT_EQ(states, (std::vector<int>{GAME_STATE_FINALE, GAME_STATE_QUIT, GAME_STATE_CLOSE}));
-    EXPECT_EQ(overlayKind, 3);
-    EXPECT_TRUE(boxes.empty());
 }
