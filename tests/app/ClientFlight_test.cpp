@@ -134,3 +134,25 @@ TEST_F(ClientAgainstServer, FinaleRunsTheClosingSequenceAndThenCloses)
     EXPECT_EQ(overlayKind, 3);
     EXPECT_TRUE(boxes.empty());
 }
+
+TEST_F(ClientAgainstServer, BusyCraftReportsOnlyWhileTheBattleCooldownLasts)
+{
+    int frames = 0;
+    Run(
+        [&](CTestApplication& app)
+        {
+            if (frames == 0)
+            {
+                StartFlying(app);
+                g_pScene->m_bMapReady = TRUE;
+                g_pMyGear->m_nUnitState = 1; // not a state that reports by itself
+                g_fBattleCooldown = 0.5f;    // three reports: 0.5, 0.3 and 0.1 are above 0
+            }
+            if (++frames > 20) Close(app);
+            orv::AdvanceClock(200);
+        });
+    ASSERT_TRUE(server->WaitForLog("field: closed by client", 3000));
+    EXPECT_EQ(Bodies(T_FC_MOVE).size(), 3u);
+    EXPECT_LT(g_fBattleCooldown, 0.0f);
+    g_fBattleCooldown = 0.0f;
+}
