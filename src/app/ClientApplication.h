@@ -164,6 +164,14 @@ private:
     // Every 10 s of frame time: false (and the fatal exit) when a needed connection is gone.
     bool CheckConnections(float elapsed);
     void UpdateField(float elapsed);
+    void SetBaseRenderStates();
+    void SetCameraTransforms();
+    void SetWorldOverlayStates();
+    void RenderFieldPass();
+    void RenderCityPass();
+    void RenderDeathTint();
+    // What lies over the world: the message list and the interface.
+    void RenderOverlays();
     // The world behind the select, creation and city screens.
     void TickMenuWorld(float elapsed);
     int OnFieldInput(UINT msg, WPARAM wParam, LPARAM lParam);

@@ -1,5 +1,5 @@
-// The per-frame work of the application: the game-state switch, the frame update, the frame
-// render and the idle tick while the device is lost.
+// The per-frame work of the application: the game-state switch, the frame update and the idle
+// tick while the device is lost.
 #include "app/ClientApplication.h"
 
 #include "engine/EffectManager.h"
@@ -12,7 +12,6 @@
 #include "windows/hud/FadingImageOverlay.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace
 {
@@ -101,27 +100,6 @@ HRESULT CClientApplication::FrameMove()
         return E_FAIL;
     default:
         break;
-    }
-    return S_OK;
-}
-
-HRESULT CClientApplication::Render()
-{
-    if (!m_bDeviceObjectsRestored) return S_OK;
-    std::lock_guard<std::recursive_mutex> lock(m_Lock);
-
-    m_pd3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-    if (SUCCEEDED(m_pd3dDevice->BeginScene()))
-    {
-        if (m_nGameState == GAME_STATE_INTRO)
-        {
-            if (m_pFadingOverlay) m_pFadingOverlay->Render();
-        }
-        else if (m_pInterface)
-        {
-            m_pInterface->Render();
-        }
-        m_pd3dDevice->EndScene();
     }
     return S_OK;
 }
