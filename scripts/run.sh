@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The run command: builds the client, writes a small sample content folder and starts the client
-# with a launcher line for a local server. It runs until its window is closed.
+# The run command: builds the client, writes the sample content folder, starts the scripted test
+# server on free ports and the client against it. The server stops when the client exits; its log
+# (every connection and message it saw) stays in build/testserver.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,10 +10,27 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)"
 
 content=build/sample-content
-mkdir -p "$content/Res-Tex"
-build/default/tools/omiwriter "$content"
+build/default/tools/samplecontent "$content"
 export ORV_CONTENT_DIR="$PWD/$content"
+
+log=build/testserver.log
+build/default/tools/testserver </dev/null >"$log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
+
+# The server prints the free ports it took before anything else.
+for _ in $(seq 100); do
+    grep -q '^im port ' "$log" && break
+    kill -0 "$server" 2>/dev/null || { cat "$log" >&2; exit 1; }
+    sleep 0.1
+done
+field_port=$(sed -n 's/^field port //p' "$log")
+im_port=$(sed -n 's/^im port //p' "$log")
+[ -n "$field_port" ] && [ -n "$im_port" ] || { echo "run.sh: the test server reported no ports" >&2; exit 1; }
 
 # Field server address and port, IM server address and port, account, login string, full-screen
 # mode (0 windowed), full-screen width and height, graphics class.
-exec build/default/orvclient 127.0.0.1 15100 127.0.0.1 15101 player local-login 0 1024 768 2
+status=0
+build/default/orvclient 127.0.0.1 "$field_port" 127.0.0.1 "$im_port" player local-login 0 1024 768 2 || status=$?
+echo "run.sh: client ended with $status; test server log in $log"
+exit "$status"

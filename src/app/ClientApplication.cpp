@@ -118,6 +118,7 @@ void SetAppStepHook(AppStepHook hook)
 CClientApplication::CClientApplication()
 {
     g_pApp = this;
+    InstallConnectionServices(true);
     srand(static_cast<unsigned>(time(nullptr)));
 
     m_strWindowTitle = kWindowTitle;
@@ -163,7 +164,11 @@ CClientApplication::~CClientApplication()
     for (CTextureFont*& font : m_pImeFonts) DeleteObject(font, "delete overlay font");
     DeleteObject(m_pWorldRankManager, "delete CWorldRankManager");
     WipeLauncherSecret(m_Launcher);
-    if (g_pApp == this) g_pApp = nullptr;
+    if (g_pApp == this)
+    {
+        InstallConnectionServices(false);
+        g_pApp = nullptr;
+    }
 }
 
 void CClientApplication::SetLauncherFields(const LAUNCHER_FIELDS& fields)
@@ -191,7 +196,7 @@ HRESULT CClientApplication::OneTimeSceneInit()
 
     Note("create CKeyboard");
     m_pKeyboard = new CKeyboard();
-    if (FAILED(m_pKeyboard->Init(m_hWnd)))
+    if (FAILED(m_pKeyboard->Create(m_hWnd)))
     {
         delete m_pKeyboard;
         m_pKeyboard = nullptr;
@@ -292,6 +297,9 @@ HRESULT CClientApplication::InitDeviceObjects()
 
     InitDevice(m_pInterface, "init CInterface");
     m_pd3dDevice->ShowCursor(FALSE);
+
+    Note("connect servers");
+    if (FAILED(ConnectServers())) return E_FAIL;
 
     InitDevice(m_pGlowEffect, "init CGlowEffect");
     if (m_pTutorial && m_pTutorial->IsRunning()) InitDevice(m_pTutorial, "init CTutorial");

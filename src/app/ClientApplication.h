@@ -4,6 +4,7 @@
 
 #include "app/D3DAppFrame.h"
 #include "app/LauncherLine.h"
+#include "app/PlayerRequests.h"
 #include "data/InfoRequests.h"
 #include "ui/TextInput.h"
 
@@ -59,6 +60,10 @@ enum GAME_STATE
 };
 
 constexpr int IME_OVERLAY_FONT_COUNT = 12;
+
+// Seconds during which the own craft keeps reporting its position whatever its state; combat
+// raises it, every movement report lowers it by 0.2.
+extern float g_fBattleCooldown;
 constexpr int FATAL_MESSAGE_SIZE = 512;
 constexpr const char* MESSAGE_BOX_CAPTION = "Orvonline";
 
@@ -110,6 +115,31 @@ public:
     // the folder does not exist or the name would leave the folder.
     static int GetResourcePath(std::string& out, UINT folderId, std::string_view fileName);
 
+    // The frame update's own clock measure: seconds between the last two frame starts.
+    void UpdateFrameTime();
+    float GetElapsedTime() const { return m_fAppElapsed; }
+    // More than `ms` milliseconds since the last frame started (false before the first frame).
+    bool IsFrameStalled(DWORD ms) const;
+
+    // The own craft's movement report: with accumulated 1 it covers the 200 ms accumulator,
+    // else 200 ms and the accumulator is cleared.
+    void SendMove(int accumulated);
+    // Sends the pending requests about other players and the static-data cache's requests.
+    void FlushPendingRequests();
+    PLAYER_REQUEST_LISTS& GetPendingPlayerRequests() { return m_PendingPlayerRequests; }
+    INFO_REQUEST_LISTS& GetPendingInfoRequests() { return m_PendingInfoRequests; }
+    // 1 when requests may be sent.
+    int CanSendRequest() const { return m_bRequestEnable; }
+    void SetRequestEnable(BOOL enable) { m_bRequestEnable = enable; }
+
+    // The arena manager's state word; 4 and 5 while the pilot plays on an arena server.
+    int GetArenaState() const;
+    // The game-end confirmation of the field server (body: the own client index first).
+    void FieldSocketCharacterGameendOK(uint16_t type, const uint8_t* body, int length);
+    // Dispatchers of the socket notifications (main or arena message number).
+    void OnFieldSocketMessage(WPARAM wParam, UINT msg);
+    void OnIMSocketMessage(WPARAM wParam, UINT msg);
+
     bool IsPlayerIdle() const override;
     std::recursive_mutex& GetLock() { return m_Lock; }
 
@@ -126,6 +156,25 @@ private:
     void DeleteFadingOverlay();
     void RestoreWindowsOfState();
     HRESULT CreateDeathTint();
+    static void InstallConnectionServices(bool install);
+    HRESULT ConnectServers();
+    // The socket events and notifications of both connection managers; false for other messages.
+    bool OnSocketWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    void OnKeepAliveTimer();
+    // Every 10 s of frame time: false (and the fatal exit) when a needed connection is gone.
+    bool CheckConnections(float elapsed);
+    void UpdateField(float elapsed);
+    void SetBaseRenderStates();
+    void SetCameraTransforms();
+    void SetWorldOverlayStates();
+    void RenderFieldPass();
+    void RenderCityPass();
+    void RenderDeathTint();
+    // What lies over the world: the message list and the interface.
+    void RenderOverlays();
+    // The world behind the select, creation and city screens.
+    void TickMenuWorld(float elapsed);
+    int OnFieldInput(UINT msg, WPARAM wParam, LPARAM lParam);
 
     LAUNCHER_FIELDS m_Launcher;
     CTextInput m_TextInput;
@@ -152,6 +201,7 @@ private:
     CIMSocketManager* m_pIMSocketManager = nullptr;
     CInfoCache* m_pInfoCache = nullptr;
     INFO_REQUEST_LISTS m_PendingInfoRequests;
+    PLAYER_REQUEST_LISTS m_PendingPlayerRequests;
     uint8_t m_OmiDigest[32] = {}; // of the static-data cache file, for the data-file report
     uint32_t m_nOmiSize = 0;
     CQuestManager* m_pQuestManager = nullptr;
@@ -169,6 +219,17 @@ private:
     BOOL m_bQuickSlotsSaved = FALSE;
     BOOL m_bServerShutdownCountdown = FALSE;
     float m_fPrevClampedElapsed = 0.1f;
+    BOOL m_bCityMode = FALSE;
+    BOOL m_bClosingSequence = FALSE; // the quit runs the closing sequence
+    BOOL m_bRequestEnable = TRUE;
+
+    DWORD m_dwLastClock = 0;     // millisecond clock at the previous frame start; 0 before it
+    DWORD m_dwLastFrameMark = 0; // millisecond clock at the start of the last frame update
+    float m_fAppElapsed = 0.0f;
+    float m_fConnectionCheck = 10.0f;
+    float m_fServerStatCountdown = 10.0f; // privileged pilots' server statistics
+    uint32_t m_dwMoveAccumulator = 0;     // milliseconds of play not yet reported
+    D3DVECTOR m_vLastReportedPos{};
 
     BOOL m_bShowFatalMessage = FALSE;
     char m_szFatalMessage[FATAL_MESSAGE_SIZE] = {};

@@ -1,32 +1,53 @@
-// The per-frame work of the application: the game-state switch, the frame update, the frame
-// render and the idle tick while the device is lost.
+// The per-frame work of the application: the game-state switch, the frame update and the idle
+// tick while the device is lost.
 #include "app/ClientApplication.h"
 
+#include "engine/EffectManager.h"
 #include "engine/Keyboard.h"
+#include "engine/ModelSet.h"
+#include "net/MessageTypes.h"
 #include "ui/Interface.h"
+#include "ui/MessageList.h"
+#include "world/MyGear.h"
 #include "windows/hud/FadingImageOverlay.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace
 {
 // A stall must not make the world jump: a frame counts at most this long.
 constexpr float kMaxFrameElapsed = 0.2f;
+constexpr float kClosingSequenceSeconds = 247.0f;
 } // namespace
 
 void CClientApplication::ChangeGameState(int state, BOOL)
 {
+    if (state == GAME_STATE_QUIT && m_bClosingSequence) CreateFadingOverlay(3, kClosingSequenceSeconds, 1);
     m_nGameState = state;
+}
+
+void CClientApplication::FieldSocketCharacterGameendOK(uint16_t, const uint8_t*, int)
+{
+    // Least form until the field handlers exist: the confirmed game end enters the quit state.
+    ChangeGameState(GAME_STATE_QUIT);
+}
+
+void CClientApplication::TickMenuWorld(float elapsed)
+{
+    if (m_pWorldEffectNode) m_pWorldEffectNode->Tick();
+    if (m_pUnitModelSet) m_pUnitModelSet->Advance(elapsed);
+    if (m_pEffectManager) m_pEffectManager->ReleaseUnused(elapsed);
 }
 
 HRESULT CClientApplication::FrameMove()
 {
+    UpdateFrameTime();
     const float clamped = std::min(m_fElapsedTime, kMaxFrameElapsed);
     m_fElapsedTime = (m_fPrevClampedElapsed + clamped) * 0.5f;
     m_fPrevClampedElapsed = clamped;
 
-    if (m_pKeyboard && FAILED(m_pKeyboard->Poll(m_hWnd))) return E_FAIL;
+    if (!CheckConnections(m_fElapsedTime)) return E_FAIL;
+    if (m_pKeyboard && FAILED(m_pKeyboard->Poll())) return E_FAIL;
     if (m_pInterface) m_pInterface->Tick();
 
     switch (m_nGameState)
@@ -43,31 +64,42 @@ HRESULT CClientApplication::FrameMove()
             }
         }
         break;
+    case GAME_STATE_SELECT:
+    case GAME_STATE_CREATE:
+        TickMenuWorld(m_fElapsedTime);
+        break;
+    case GAME_STATE_FIELD:
+    case GAME_STATE_SHOP:
+        UpdateField(m_fElapsedTime);
+        break;
+    case GAME_STATE_CITY:
+        TickMenuWorld(m_fElapsedTime);
+        if (m_pMessageList) m_pMessageList->Tick();
+        break;
+    case GAME_STATE_QUIT:
+        if (m_bClosingSequence && m_pFadingOverlay)
+        {
+            m_pFadingOverlay->TickElapsed(m_fElapsedTime);
+            if (m_pFadingOverlay->IsFinished())
+            {
+                DeleteFadingOverlay();
+                ChangeGameState(GAME_STATE_CLOSE);
+            }
+        }
+        break;
+    case GAME_STATE_FINALE:
+    {
+        if (!g_pMyGear) return E_FAIL;
+        m_bClosingSequence = TRUE;
+        // As if the field server had confirmed the game end of the own craft.
+        const uint8_t body[2] = {g_pMyGear->m_Character[0], g_pMyGear->m_Character[1]};
+        FieldSocketCharacterGameendOK(T_FC_CHARACTER_GAMEEND_OK, body, sizeof(body));
+        break;
+    }
     case GAME_STATE_CLOSE:
         return E_FAIL;
     default:
         break;
-    }
-    return S_OK;
-}
-
-HRESULT CClientApplication::Render()
-{
-    if (!m_bDeviceObjectsRestored) return S_OK;
-    std::lock_guard<std::recursive_mutex> lock(m_Lock);
-
-    m_pd3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-    if (SUCCEEDED(m_pd3dDevice->BeginScene()))
-    {
-        if (m_nGameState == GAME_STATE_INTRO)
-        {
-            if (m_pFadingOverlay) m_pFadingOverlay->Render();
-        }
-        else if (m_pInterface)
-        {
-            m_pInterface->Render();
-        }
-        m_pd3dDevice->EndScene();
     }
     return S_OK;
 }

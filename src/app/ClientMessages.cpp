@@ -25,18 +25,48 @@ LRESULT CClientApplication::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
         m_strFontFaceName = kFontFaceName;
         break;
     case WM_SETFOCUS:
-        if (m_pKeyboard) m_pKeyboard->Enable();
+        if (m_pKeyboard) m_pKeyboard->SetEnabled(1);
         ClipCursorToWindow();
         break;
     case WM_KILLFOCUS:
-        if (m_pKeyboard) m_pKeyboard->Disable();
+        if (m_pKeyboard) m_pKeyboard->SetEnabled(0);
         ClipCursorToWindowEx(FALSE);
         break;
     case WM_NOTIFY:
         return 0;
+    case WM_IME_STARTCOMPOSITION:
+        g_ImeContext.m_bComposing = TRUE;
+        [[fallthrough]];
+    case WM_INPUTLANGCHANGE:
+    case WM_IME_ENDCOMPOSITION:
+    case WM_IME_COMPOSITION:
+    case WM_IME_NOTIFY:
+        // Composition belongs to the chat line and the name input; nobody else may see it.
+        if (!(m_pInterface && m_pInterface->IsChatInputActive()) && m_nGameState != GAME_STATE_CREATE)
+            return 0;
+        break;
+    case WM_IME_SETCONTEXT:
+        // The interface draws the composition and candidates itself.
+        return DefWindowProc(hWnd, msg, wParam, 0);
+    case WM_TIMER:
+        if (wParam == TIMER_KEEP_ALIVE) OnKeepAliveTimer();
+        break;
 
+    default:
+        if (OnSocketWindowMessage(msg, wParam, lParam)) return 0;
+        break;
+    }
+
+    int result = 1;
+    switch (m_nGameState)
+    {
+    case GAME_STATE_FIELD:
+    case GAME_STATE_SHOP:
+        result = OnFieldInput(msg, wParam, lParam);
+        break;
     default:
         break;
     }
+    if (result == kConsumed) return 0;
     return CD3DAppFrame::MsgProc(hWnd, msg, wParam, lParam);
 }

@@ -3,6 +3,7 @@
 // Least form until the scene is built: no map is loaded.
 
 #include "engine/SceneNode.h"
+#include "platform/D3DTypes.h"
 
 class CScene;
 inline CScene* g_pScene = nullptr;
@@ -17,4 +18,9 @@ public:
     }
     // Sets up the sun light for the device after a restore.
     void SetupLight() {}
+    // The current map is loaded and may be played on.
+    BOOL IsMapReady() const { return m_bMapReady; }
+
+    BOOL m_bMapReady = FALSE;
+    D3DCOLOR m_dwFogColor = 0; // the background colour of the frame
 };

@@ -27,6 +27,8 @@ public:
     void RestoreImageSequence() {}
     // Copies the quick-slot bar into the quick-slot record (only in game).
     void SaveQuickSlots() {}
+    // The chat line takes keyboard and composition text.
+    BOOL IsChatInputActive() const { return FALSE; }
     // 2 when the message was consumed, 1 when not.
     int WndProc(UINT, WPARAM, LPARAM) { return 1; }
 };

@@ -4,7 +4,9 @@
 
 #include "app/Sha256.h"
 #include "engine/SceneNode.h"
+#include "platform/D3DTypes.h"
 
+#include <array>
 #include <cstdint>
 
 class CMyGear;
@@ -25,4 +27,12 @@ public:
     {
         return GetFileSha256(digest, &size, fileName);
     }
+
+    // The own CHARACTER_INFO as the server sent it (the client index first, the account type at
+    // byte 56); zeros until then.
+    std::array<uint8_t, 384> m_Character{};
+    D3DVECTOR m_vPos{};
+    D3DVECTOR m_vForward{0.0f, 0.0f, 1.0f};
+    D3DVECTOR m_vUp{0.0f, 1.0f, 0.0f};
+    int m_nUnitState = 0;
 };

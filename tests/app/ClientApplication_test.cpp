@@ -23,7 +23,7 @@ using Steps = std::vector<std::string>;
 class CPhaseApplication : public CClientApplication
 {
 public:
-    explicit CPhaseApplication(Steps& steps) : m_Steps(steps) {}
+    explicit CPhaseApplication(Steps& steps) : m_Steps(steps) { SetLauncherFields(LoopbackLauncherFields()); }
     HRESULT OneTimeSceneInit() override
     {
         Mark("OneTimeSceneInit");
@@ -90,10 +90,11 @@ Steps ExpectedSteps()
                    "create CSoundManager",
                    "create CScene",
                    "init CScene"});
-    Append(steps, {"== InitDeviceObjects", "create fading overlay", "create CEffectManager",
-                   "init CEffectManager", "init default font", "init CUnitModelSet", "init CPilotModelSet",
-                   "init CMyGear", "init CCityPilot", "create select window", "init CMessageList",
-                   "create CQuestManager", "init CInterface", "init CGlowEffect", "create overlay fonts"});
+    Append(steps,
+           {"== InitDeviceObjects", "create fading overlay", "create CEffectManager", "init CEffectManager",
+            "init default font", "init CUnitModelSet", "init CPilotModelSet", "init CMyGear",
+            "init CCityPilot", "create select window", "init CMessageList", "create CQuestManager",
+            "init CInterface", "connect servers", "init CGlowEffect", "create overlay fonts"});
     Append(steps,
            {"== RestoreDeviceObjects", "restore fading overlay", "create death tint",
             "restore CEffectManager", "restore CScene", "restore default font", "restore CUnitModelSet",

@@ -5,6 +5,7 @@
 #include "app/ClientApplication.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -43,6 +44,18 @@ private:
 
 inline const std::vector<std::string> kLauncherLine = {
     "orvclient", "127.0.0.1", "15100", "127.0.0.1", "15101", "pilot", "s3cretKey", "0", "1024", "768", "2"};
+
+// Launcher fields naming the loopback, so that the start-up's connects can begin; with no server
+// listening there they fail later, by notification.
+inline LAUNCHER_FIELDS LoopbackLauncherFields(int fieldPort = 15100, int imPort = 15101)
+{
+    LAUNCHER_FIELDS fields;
+    std::strcpy(fields.szFieldServerIP, "127.0.0.1");
+    fields.nFieldServerPort = fieldPort;
+    std::strcpy(fields.szIMServerIP, "127.0.0.1");
+    fields.nIMServerPort = imPort;
+    return fields;
+}
 
 // The null device, a content folder with the sample static-data cache, and a single-instance
 // lock of this test alone (in this process and in the clients it starts); the queue is left empty.
@@ -97,6 +110,8 @@ public:
     int renders = 0;
     int idleTicks = 0;
     std::vector<int> states;
+
+    CTestApplication() { SetLauncherFields(LoopbackLauncherFields()); }
 
     HRESULT FrameMove() override
     {

@@ -171,7 +171,7 @@ protected:
     CInspectedApplication& Start(int fullScreen, int width, int height)
     {
         m_App = std::make_unique<CInspectedApplication>();
-        LAUNCHER_FIELDS fields;
+        LAUNCHER_FIELDS fields = LoopbackLauncherFields();
         fields.nFullScreenMode = fullScreen;
         fields.nFullScreenWidth = width;
         fields.nFullScreenHeight = height;

@@ -246,6 +246,19 @@ bool CTestServer::RunStep(const SCRIPT_STEP& step)
     return true;
 }
 
+bool CTestServer::AddSteps(const std::string& text, std::string& error)
+{
+    SCRIPT more = ParseScript(text);
+    if (!more.error.empty())
+    {
+        error = more.error;
+        return false;
+    }
+    std::lock_guard lock(m_Mutex);
+    for (SCRIPT_STEP& step : more.steps) m_Script.steps.push_back(std::move(step));
+    return true;
+}
+
 std::vector<std::string> CTestServer::Log()
 {
     std::lock_guard lock(m_Mutex);

@@ -36,6 +36,9 @@ public:
     // or a port cannot be bound.
     bool Start();
     void Stop();
+    // Appends steps (script text) that run after those already given, e.g. a command typed while
+    // the server runs; false (with the parse error in `error`) when the text does not parse.
+    bool AddSteps(const std::string& text, std::string& error);
     const std::string& Error() const { return m_Error; }
     uint16_t FieldPort() const { return m_FieldPort; }
     uint16_t IMPort() const { return m_IMPort; }

@@ -1,7 +1,12 @@
 // testserver [--field-port N] [--im-port N] [--key HEX] [--script FILE] [--exit-after-script]
 // Serves field and IM connections on 127.0.0.1 (port 0: a free one, printed) with the packet key
 // of client.cfg unless --key gives 256 hex digits, and runs the script (format in Script.cpp).
+// Lines typed on standard input are further script steps, run after the script: "close field"
+// drops the client's field connection, "send im T_IC_..." sends a message.
+#include "platform/TcpPeer.h"
 #include "testserver/TestServer.h"
+
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -13,6 +18,24 @@
 namespace
 {
 volatile std::sig_atomic_t g_stop = 0;
+
+// Runs every complete line that has arrived on standard input; false once it has ended.
+bool RunTypedSteps(CTestServer& server, std::string& pending)
+{
+    const int input[] = {STDIN_FILENO};
+    if (orv::tcp::WaitReadable(input, 100).empty()) return true;
+    char buffer[512];
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof(buffer));
+    if (n <= 0) return false;
+    pending.append(buffer, static_cast<size_t>(n));
+    for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
+    {
+        std::string error;
+        if (!server.AddSteps(pending.substr(0, end), error))
+            std::fprintf(stderr, "testserver: %s\n", error.c_str());
+    }
+    return true;
+}
 
 bool ParseKey(const char* text, PACKET_KEY& key)
 {
@@ -88,8 +111,13 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     std::signal(SIGINT, [](int) { g_stop = 1; });
     std::signal(SIGTERM, [](int) { g_stop = 1; });
+    std::string typed;
+    bool reading = true;
     while (!g_stop)
-        if (server.WaitForScript(100) && exitAfterScript) break;
+    {
+        if (reading) reading = RunTypedSteps(server, typed);
+        if (server.WaitForScript(reading ? 0 : 100) && exitAfterScript) break;
+    }
     server.Stop();
     return 0;
 }

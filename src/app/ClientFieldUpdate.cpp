@@ -1,0 +1,135 @@
+// The frame update's own clock measure and what it sends while the pilot flies: the movement
+// report every 200 ms and the batched requests, with the movement fallback of timer 1252.
+#include "app/ClientApplication.h"
+
+#include "app/MoveReport.h"
+#include "engine/EffectManager.h"
+#include "engine/ModelSet.h"
+#include "engine/Scene.h"
+#include "net/FieldSocketManager.h"
+#include "net/IMSocketManager.h"
+#include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "ui/MessageList.h"
+#include "windows/war/Tutorial.h"
+#include "world/MyGear.h"
+
+#include <mutex>
+
+float g_fBattleCooldown = 0.0f;
+
+namespace
+{
+constexpr uint32_t kMoveIntervalMs = 200;
+constexpr float kBattleCooldownPerReport = 0.2f;
+// Frames stalled this long leave the position to timer 1252.
+constexpr DWORD kMoveFallbackAfterMs = 1000;
+
+// Unit states in which the own craft reports its position even outside combat.
+bool MayReportInState(int unitState)
+{
+    switch (unitState)
+    {
+    case 0:
+    case 2:
+    case 4:
+    case 6:
+    case 7:
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr float kServerStatSeconds = 15.0f;
+constexpr size_t kOffsetAccountType = 56;
+constexpr uint16_t kOperatorBits = 0x0180; // administrator or game master
+
+uint16_t OwnClientIndex()
+{
+    if (!g_pMyGear) return 0;
+    orv::ByteReader reader(g_pMyGear->m_Character.data(), g_pMyGear->m_Character.size());
+    return reader.read<uint16_t>();
+}
+
+bool IsOperator()
+{
+    if (!g_pMyGear) return false;
+    orv::ByteReader reader(g_pMyGear->m_Character.data(), g_pMyGear->m_Character.size());
+    reader.skip(kOffsetAccountType);
+    return (reader.read<uint16_t>() & kOperatorBits) != 0;
+}
+} // namespace
+
+void CClientApplication::UpdateFrameTime()
+{
+    const DWORD clock = timeGetTime();
+    m_dwLastFrameMark = clock;
+    // A wrapped clock gives no measure for this frame rather than a huge one.
+    m_fAppElapsed = m_dwLastClock != 0 && clock >= m_dwLastClock ? (clock - m_dwLastClock) * 0.001f : 0.0f;
+    m_dwLastClock = clock;
+}
+
+void CClientApplication::FlushPendingRequests()
+{
+    // The static-data cache appends to its lists under the application lock.
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    FlushPlayerRequestLists(m_PendingPlayerRequests);
+    FlushInfoRequestLists(m_PendingInfoRequests);
+}
+
+void CClientApplication::SendMove(int accumulated)
+{
+    g_fBattleCooldown -= kBattleCooldownPerReport;
+    uint16_t milliseconds = static_cast<uint16_t>(kMoveIntervalMs);
+    if (accumulated == 1)
+        milliseconds = static_cast<uint16_t>(m_dwMoveAccumulator & 0xFFFF);
+    else
+        m_dwMoveAccumulator = 0;
+    if (!g_pMyGear || !CanSendRequest()) return;
+    const MSG_FC_MOVE body = MakeMoveReport(OwnClientIndex(), milliseconds, g_pMyGear->m_vPos,
+                                            g_pMyGear->m_vForward, g_pMyGear->m_vUp);
+    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_MOVE, &body, sizeof(body));
+    m_vLastReportedPos = g_pMyGear->m_vPos;
+}
+
+void CClientApplication::UpdateField(float elapsed)
+{
+    if (IsOperator())
+    {
+        m_fServerStatCountdown -= elapsed;
+        if (m_fServerStatCountdown <= 0.0f)
+        {
+            if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_ADMIN_GET_SERVER_STAT, nullptr, 0);
+            if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_ADMIN_GET_SERVER_STAT, nullptr, 0);
+            m_fServerStatCountdown = kServerStatSeconds;
+        }
+    }
+    // A tutorial lesson may hold the world still around the player.
+    const bool worldRuns = !m_pTutorial || !m_pTutorial->IsRunning() || m_pTutorial->m_nWorldRelease == 1;
+    if (g_pScene) g_pScene->Tick();
+    if (m_pUnitModelSet) m_pUnitModelSet->Advance(elapsed);
+    if (m_pPilotModelSet) m_pPilotModelSet->Advance(elapsed);
+    if (worldRuns && m_pWorldEffectNode) m_pWorldEffectNode->Tick();
+    if (m_pMessageList) m_pMessageList->Tick();
+    if (worldRuns && m_pEffectManager) m_pEffectManager->ReleaseUnused(elapsed);
+
+    m_dwMoveAccumulator += static_cast<uint32_t>(elapsed * 1000.0f);
+    if (m_dwMoveAccumulator > kMoveIntervalMs) FlushPendingRequests();
+    const bool mapReady = g_pScene && g_pScene->IsMapReady();
+    if (g_pMyGear && m_dwMoveAccumulator > kMoveIntervalMs && mapReady &&
+        (m_bCityMode || MayReportInState(g_pMyGear->m_nUnitState) || g_fBattleCooldown > 0.0f))
+    {
+        SendMove(1);
+        m_dwMoveAccumulator -= kMoveIntervalMs;
+        if (m_dwMoveAccumulator > kMoveIntervalMs) m_dwMoveAccumulator = 0;
+    }
+}
+
+int CClientApplication::OnFieldInput(UINT msg, WPARAM wParam, LPARAM)
+{
+    if (msg == WM_TIMER && wParam == TIMER_MOVE_FALLBACK && IsFrameStalled(kMoveFallbackAfterMs)) SendMove(0);
+    return 1;
+}

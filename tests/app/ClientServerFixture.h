@@ -1,0 +1,110 @@
+#pragma once
+// The running client against the scripted test server on the loopback, with time injected: the
+// launcher line names the server's ports, and the test acts from inside the frame once both
+// connections are up.
+
+#include "ClientTestSupport.h"
+
+#include "app/WinMain.h"
+#include "net/FieldSocketManager.h"
+#include "net/IMSocketManager.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "testserver/TestServer.h"
+#include "world/MyGear.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ClientAgainstServer : public testing::Test
+{
+protected:
+    using Clock = std::chrono::steady_clock;
+
+    void SetUp() override
+    {
+        orv::SetMessageBoxHook(
+            [this](std::string_view text, std::string_view, UINT)
+            {
+                boxes.emplace_back(text);
+                return IDOK;
+            });
+        StartServer();
+    }
+    void StartServer()
+    {
+        server = std::make_unique<CTestServer>(TEST_SERVER_OPTIONS{});
+        ASSERT_TRUE(server->Start()) << server->Error();
+    }
+    void TearDown() override { orv::SetMessageBoxHook({}); }
+
+    // Runs the client against the server; `onFrame` runs after every frame update once both
+    // connections are up. A run that has not ended after 10 s of real time is closed.
+    int Run(std::function<void(CTestApplication&)> onFrame)
+    {
+        ArgumentMemory args({"orvclient", "127.0.0.1", std::to_string(server->FieldPort()), "127.0.0.1",
+                             std::to_string(server->IMPort()), "pilot", "s3cretKey", "0", "1024", "768",
+                             "2"});
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        return RunClient(args.argc(), args.argv(),
+                         [&]
+                         {
+                             auto app = std::make_unique<CTestApplication>();
+                             app->onFrame = [&, onFrame](CTestApplication& self)
+                             {
+                                 if (Clock::now() > deadline)
+                                 {
+                                     timedOut = true;
+                                     PostMessage(self.GetWindow(), WM_CLOSE, 0, 0);
+                                 }
+                                 else if (connected || (g_pFieldSocketManager->IsConnected() &&
+                                                        g_pIMSocketManager->IsConnected() &&
+                                                        server->ConnectionCount(ServerChannel::Field) == 1 &&
+                                                        server->ConnectionCount(ServerChannel::IM) == 1))
+                                 {
+                                     connected = true;
+                                     onFrame(self);
+                                 }
+                             };
+                             return app;
+                         });
+    }
+
+    int Count(const std::string& line)
+    {
+        auto log = server->Log();
+        return static_cast<int>(std::count(log.begin(), log.end(), line));
+    }
+
+    // The field messages of a type the server received, bodies only.
+    std::vector<std::vector<uint8_t>> Bodies(uint16_t type)
+    {
+        std::vector<std::vector<uint8_t>> bodies;
+        for (const auto& packet : server->Received(ServerChannel::Field))
+            if (packet.size() >= 2 && (packet[0] | (packet[1] << 8)) == type)
+                bodies.emplace_back(packet.begin() + 2, packet.end());
+        return bodies;
+    }
+
+    // Puts the client in flight: field state, a map, an own craft with client index 0x0102.
+    static void StartFlying(CTestApplication& app)
+    {
+        app.ChangeGameState(GAME_STATE_FIELD);
+        g_pMyGear->m_Character[0] = 0x02;
+        g_pMyGear->m_Character[1] = 0x01;
+        g_pMyGear->m_vPos = {100.7f, 20.0f, -30.2f};
+    }
+
+    static void Close(CTestApplication& app) { PostMessage(app.GetWindow(), WM_CLOSE, 0, 0); }
+
+    ClientEnvironment environment;
+    std::unique_ptr<CTestServer> server;
+    std::vector<std::string> boxes;
+    bool connected = false;
+    bool timedOut = false;
+};

@@ -1,0 +1,87 @@
+#include "samplecontent/SampleContent.h"
+
+#include "app/Settings.h"
+#include "omiwriter/OmiWriter.h"
+#include "omiwriter/RuleTableWriter.h"
+#include "orvpack/ArchiveWriter.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr const char* kResourceFolders[] = {"Res-Tex", "Res-Map", "Res-Obj", "Res-Eff", "Res-Snd"};
+
+// One banned word per line, CR LF and LF both end a line.
+constexpr std::string_view kBannedWords = "badword\r\n脏话\nspamlink\n";
+
+constexpr std::string_view kQuestDefinitions = "# shared definitions\n"
+                                               "$TRAINING_MAP = 2001;\n";
+
+constexpr std::string_view kFirstQuest =
+    "quest(1)\n"
+    "{\n"
+    "  BASIC_INFO\n"
+    "  {\n"
+    "    QUEST_INDEX = 1;\n"
+    "    QUEST_NAME = '第一次飞行';\n"
+    "    QUEST_KIND = 1; QUEST_TYPE = 2; QUEST_PARTYTYPE = 0;\n"
+    "    QUEST_NPC_INFO { NPC_INDEX = 102; NPC_NAME = '教官'; PRE_TALK = '起飞吧';\n"
+    "      MID_TALK = 'mid'; FAIL_TALK = 'fail'; SUCCESS_TALK = 'success'; };\n"
+    "    DESCRIPTION = '飞到训练区';\n"
+    "    EVENT_MAP = $TRAINING_MAP; TIME_LIMIT_IN_MINUTES = 0;\n"
+    "    DISCARDABLE_QUEST = TRUE;\n"
+    "  };\n"
+    "  START_REQ { S_REQ_LEVEL = (1 ~ 10); };\n"
+    "  COMPLETION_REQ { C_REQ_MEET_MAP_AREA = AREA $TRAINING_MAP; };\n"
+    "  COMPLETION_ACTION { C_PAY_EXPERIENCE = 100; };\n"
+    "};\n";
+
+std::vector<uint8_t> Bytes(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
+
+bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::string& error)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (file) return true;
+    error = "cannot write " + path.string();
+    return false;
+}
+} // namespace
+
+bool BuildSampleContent(const std::string& dir, std::string& error)
+{
+    const fs::path root(dir);
+    std::error_code ec;
+    for (const char* folder : kResourceFolders)
+    {
+        fs::create_directories(root / folder, ec);
+        if (ec)
+        {
+            error = "cannot create " + (root / folder).string();
+            return false;
+        }
+    }
+    const fs::path tex = root / "Res-Tex";
+
+    const COmiWriter omi = BuildSampleOmi();
+    for (const char* name : {"omi.tex", "omi_o.tex"})
+        if (!WriteFile(tex / name, omi.Bytes(), error)) return false;
+    if (!WriteFile(tex / "stattable.tbl", BuildSampleStatTable(), error)) return false;
+    if (!WriteFile(tex / "exptable.tbl", BuildSampleExperienceTable(), error)) return false;
+
+    const CLIENT_SETTINGS& settings = GetClientSettings();
+    if (!orvpack::WriteArchive((tex / "AFList.tex").string(), {{"AFList", Bytes(kBannedWords)}},
+                               settings.keyAFList, error))
+        return false;
+    // The quest archive's first entry holds the definitions every quest may use.
+    return orvpack::WriteArchive((tex / "quest.tex").string(),
+                                 {{"define", Bytes(kQuestDefinitions)}, {"q0001", Bytes(kFirstQuest)}},
+                                 settings.keyQuest, error);
+}
