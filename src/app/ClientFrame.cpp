@@ -7,17 +7,13 @@
 #include "engine/EffectManager.h"
 #include "engine/Keyboard.h"
 #include "engine/ModelSet.h"
-#include "data/InfoDumper.h"
 #include "net/MessageTypes.h"
-#include "platform/Keys.h"
-#include "platform/Messages.h"
 #include "ui/Interface.h"
 #include "ui/MessageList.h"
 #include "world/MyGear.h"
 #include "windows/hud/FadingImageOverlay.h"
 
 #include <algorithm>
-#include <cstring>
 
 float g_fScreenshotCooldown = -1.0f;
 
@@ -27,8 +23,6 @@ namespace
 constexpr float kMaxFrameElapsed = 0.2f;
 constexpr float kClosingSequenceSeconds = 247.0f;
 constexpr float kScreenshotCooldownSeconds = 0.5f;
-// The R key's first press: scan code 0x13, repeat count 1.
-constexpr LPARAM kDumpKeyData = 0x130001;
 
 bool MayTakeScreenshot(int state)
 {
@@ -58,22 +52,6 @@ void SaveScreenshot(IDirect3DDevice9* device, const D3DSURFACE_DESC& backBuffer,
                    });
 }
 } // namespace
-
-std::string_view CClientApplication::GetItemShopAccount() const
-{
-    return {m_Launcher.szAccountName, strnlen(m_Launcher.szAccountName, sizeof(m_Launcher.szAccountName))};
-}
-
-bool CClientApplication::HandleDumpKey(UINT msg, WPARAM, LPARAM lParam)
-{
-    if (msg != WM_KEYDOWN || lParam != kDumpKeyData || !(GetAsyncKeyState(VK_CONTROL) & 0x8000)) return false;
-    if (m_pInfoDumper == nullptr || !m_pInfoDumper->IsPrivileged()) return false;
-    m_pInfoDumper->WriteItemFiles();
-    m_pInfoDumper->WriteCharacterFiles();
-    m_pInfoDumper->WriteLoginFile();
-    m_pInfoDumper->WriteGameStartFile();
-    return true;
-}
 
 void CClientApplication::ChangeGameState(int state, BOOL)
 {
