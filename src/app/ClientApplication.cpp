@@ -1,6 +1,7 @@
 // Set-up and tear-down of the application object: what it creates, in which order, and how it
 // gives everything back. Every delete step tolerates an object that was never created.
 #include "app/ClientApplication.h"
+#include "app/ClientItemStoreHost.h"
 
 #include "app/OptionRecords.h"
 #include "app/ResourceStrings.h"
@@ -8,6 +9,7 @@
 #include "data/GameData.h"
 #include "data/InfoCache.h"
 #include "data/InfoDumper.h"
+#include "data/ItemStore.h"
 #include "data/QuestManager.h"
 #include "data/WorldRankManager.h"
 #include "engine/Camera.h"
@@ -211,6 +213,7 @@ HRESULT CClientApplication::OneTimeSceneInit()
     m_pPilotModelSet = new CPilotModelSet();
     Note("create CMyGear");
     m_pMyGear = new CMyGear();
+    m_pInfoDumper->SetOwnCharacter(reinterpret_cast<const CHARACTER_INFO*>(m_pMyGear->m_Character.data()));
     Note("create CCityPilot");
     m_pCityPilot = new CCityPilot();
     Note("create CMessageList");
@@ -281,6 +284,10 @@ HRESULT CClientApplication::InitDeviceObjects()
     InitDevice(m_pUnitModelSet, "init CUnitModelSet");
     InitDevice(m_pPilotModelSet, "init CPilotModelSet");
     InitDevice(m_pMyGear, "init CMyGear");
+    // The own craft's store: made with the craft's device objects.
+    Note("create CItemStore");
+    m_pItemStoreHost = new CClientItemStoreHost(*this);
+    m_pItemStore = new CItemStore(*m_pItemStoreHost);
     InitDevice(m_pCityPilot, "init CCityPilot");
     if (m_pInterface)
     {
@@ -450,6 +457,9 @@ HRESULT CClientApplication::DeleteDeviceObjects()
     DeleteDevice(m_pPilotModelSet, "delete device objects of CPilotModelSet");
     DeleteDevice(m_pCityPilot, "delete device objects of CCityPilot");
     DeleteDevice(m_pMyGear, "delete device objects of CMyGear");
+    DeleteObject(m_pItemStore, "delete CItemStore");
+    delete m_pItemStoreHost;
+    m_pItemStoreHost = nullptr;
 
     DeleteDevice(m_pScene, "delete device objects of CScene");
     DeleteObject(m_pScene, "delete CScene");
@@ -504,6 +514,7 @@ HRESULT CClientApplication::FinalCleanup()
     DeleteObject(m_pInterface, "delete CInterface");
     DeleteObject(m_pUnitModelSet, "delete CUnitModelSet");
     DeleteObject(m_pPilotModelSet, "delete CPilotModelSet");
+    m_pInfoDumper->SetOwnCharacter(nullptr);
     DeleteObject(m_pMyGear, "delete CMyGear");
     DeleteObject(m_pWordFilter, "delete CWordFilter");
     DeleteObject(m_pWordFilterArchive, "delete word-list archive");

@@ -26,6 +26,8 @@ class CIMSocketManager;
 class CInfoCache;
 class CGlowEffect;
 class CInfoDumper;
+class CItemStore;
+class CClientItemStoreHost;
 class CInterface;
 class CKeyboard;
 class CMessageList;
@@ -64,6 +66,7 @@ constexpr int IME_OVERLAY_FONT_COUNT = 12;
 // Seconds during which the own craft keeps reporting its position whatever its state; combat
 // raises it, every movement report lowers it by 0.2.
 extern float g_fBattleCooldown;
+extern float g_fScreenshotCooldown; // F12 and the operators' shake key; negative when idle
 constexpr int FATAL_MESSAGE_SIZE = 512;
 constexpr const char* MESSAGE_BOX_CAPTION = "Orvonline";
 
@@ -102,6 +105,10 @@ public:
     // Stores the text and closes the main window; the text is shown after the main loop.
     BOOL FatalExit(const char* text);
     void ReportResourceError(int kind);
+    CInfoDumper* GetInfoDumper() const { return m_pInfoDumper; }
+    // Ctrl+R of a privileged pilot among the in-game hot keys writes the record dumps; true when
+    // the key was taken.
+    bool HandleDumpKey(UINT msg, WPARAM wParam, LPARAM lParam);
     // Data-file reports to the field server.
     void ReportOmiDigest();
     void ReportQuestDigest();
@@ -151,6 +158,7 @@ public:
 protected:
     void OnDeviceLost() override;
     void OnDeviceUsable() override;
+    std::string_view GetItemShopAccount() const override;
 
 private:
     void DeleteFadingOverlay();
@@ -196,6 +204,8 @@ private:
     CMessageList* m_pMessageList = nullptr;
     CFadingImageOverlay* m_pFadingOverlay = nullptr;
     CInfoDumper* m_pInfoDumper = nullptr;
+    CClientItemStoreHost* m_pItemStoreHost = nullptr;
+    CItemStore* m_pItemStore = nullptr; // made with the own craft's device objects
     CWorldRankManager* m_pWorldRankManager = nullptr;
     CFieldSocketManager* m_pFieldSocketManager = nullptr;
     CIMSocketManager* m_pIMSocketManager = nullptr;

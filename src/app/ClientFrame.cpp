@@ -2,6 +2,8 @@
 // tick while the device is lost.
 #include "app/ClientApplication.h"
 
+#include "app/Screenshot.h"
+
 #include "engine/EffectManager.h"
 #include "engine/Keyboard.h"
 #include "engine/ModelSet.h"
@@ -13,11 +15,42 @@
 
 #include <algorithm>
 
+float g_fScreenshotCooldown = -1.0f;
+
 namespace
 {
 // A stall must not make the world jump: a frame counts at most this long.
 constexpr float kMaxFrameElapsed = 0.2f;
 constexpr float kClosingSequenceSeconds = 247.0f;
+constexpr float kScreenshotCooldownSeconds = 0.5f;
+
+bool MayTakeScreenshot(int state)
+{
+    switch (state)
+    {
+    case GAME_STATE_SELECT:
+    case GAME_STATE_CREATE:
+    case GAME_STATE_LOADING:
+    case GAME_STATE_FIELD:
+    case GAME_STATE_SHOP:
+    case GAME_STATE_CITY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SaveScreenshot(IDirect3DDevice9* device, const D3DSURFACE_DESC& backBuffer, CMessageList* messages)
+{
+    const int number = FindScreenshotNumber();
+    if (number < 0) return;
+    // No chat window yet: the picture and its stamp, without text records.
+    TakeScreenshot(device, GetScreenshotFileName(number), backBuffer.Width, backBuffer.Height, nullptr,
+                   [messages](const std::string& text, uint32_t colour, int kind)
+                   {
+                       if (messages) messages->AddMessage(text.c_str(), colour, kind);
+                   });
+}
 } // namespace
 
 void CClientApplication::ChangeGameState(int state, BOOL)
@@ -41,6 +74,7 @@ void CClientApplication::TickMenuWorld(float elapsed)
 
 HRESULT CClientApplication::FrameMove()
 {
+    if (g_fScreenshotCooldown >= 0.0f) g_fScreenshotCooldown -= m_fElapsedTime;
     UpdateFrameTime();
     const float clamped = std::min(m_fElapsedTime, kMaxFrameElapsed);
     m_fElapsedTime = (m_fPrevClampedElapsed + clamped) * 0.5f;
@@ -48,6 +82,12 @@ HRESULT CClientApplication::FrameMove()
 
     if (!CheckConnections(m_fElapsedTime)) return E_FAIL;
     if (m_pKeyboard && FAILED(m_pKeyboard->Poll())) return E_FAIL;
+    if (m_bHasFocus && g_fScreenshotCooldown < 0.0f && m_pKeyboard && m_pKeyboard->IsKeyDown(DIK_F12) &&
+        MayTakeScreenshot(m_nGameState))
+    {
+        SaveScreenshot(m_pd3dDevice, m_d3dsdBackBuffer, m_pMessageList);
+        g_fScreenshotCooldown = kScreenshotCooldownSeconds;
+    }
     if (m_pInterface) m_pInterface->Tick();
 
     switch (m_nGameState)

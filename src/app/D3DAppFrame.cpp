@@ -1,6 +1,8 @@
 // The frame: window, device list, device set-up and reset, one frame and the lost-device cycle.
 #include "app/D3DAppFrame.h"
 
+#include "app/ItemShop.h"
+
 #include "platform/Cursor.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
@@ -33,7 +35,7 @@ bool WantsGlWindow()
 
 } // namespace
 
-CD3DAppFrame::CD3DAppFrame()
+CD3DAppFrame::CD3DAppFrame() : m_pItemShop(std::make_unique<CItemShopWindow>())
 {
     g_pD3DAppFrame = this;
 }
@@ -226,8 +228,7 @@ HRESULT CD3DAppFrame::Render3DEnvironment()
     HRESULT hr = m_pd3dDevice->TestCooperativeLevel();
     if (hr == D3DERR_DEVICELOST)
     {
-        m_bDeviceLost = TRUE;
-        OnDeviceLost();
+        SetDeviceLost();
     }
     else if (hr == D3DERR_DEVICENOTRESET)
     {
@@ -242,8 +243,7 @@ HRESULT CD3DAppFrame::Render3DEnvironment()
     }
     else if (SUCCEEDED(hr) && m_bDeviceLost)
     {
-        m_bDeviceLost = FALSE;
-        OnDeviceUsable();
+        SetDeviceUsable();
     }
 
     const float appTime = FrameTimer(TIMER_GETAPPTIME);
@@ -272,12 +272,30 @@ HRESULT CD3DAppFrame::Render3DEnvironment()
         m_dwFrames = 0;
     }
 
-    if (m_pd3dDevice->Present(nullptr, nullptr, nullptr, nullptr) == D3DERR_DEVICELOST)
-    {
-        m_bDeviceLost = TRUE;
-        OnDeviceLost();
-    }
+    if (m_pd3dDevice->Present(nullptr, nullptr, nullptr, nullptr) == D3DERR_DEVICELOST) SetDeviceLost();
     return S_OK;
+}
+
+void CD3DAppFrame::SetDeviceLost()
+{
+    m_bDeviceLost = TRUE;
+    if (GetItemShopMode())
+    {
+        HideItemShop();
+        m_bItemShopHiddenByLoss = true;
+    }
+    OnDeviceLost();
+}
+
+void CD3DAppFrame::SetDeviceUsable()
+{
+    m_bDeviceLost = FALSE;
+    if (m_bItemShopHiddenByLoss)
+    {
+        m_bItemShopHiddenByLoss = false;
+        ShowItemShop();
+    }
+    OnDeviceUsable();
 }
 
 void CD3DAppFrame::Cleanup3DEnvironment()

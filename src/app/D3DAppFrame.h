@@ -7,6 +7,9 @@
 #include "platform/D3D9.h"
 #include "platform/Types.h"
 
+#include <memory>
+#include <string_view>
+
 constexpr int MAX_ADAPTERS = 10;
 constexpr int MAX_DEVICES_PER_ADAPTER = 5;
 constexpr int MAX_MODES_PER_DEVICE = 150;
@@ -93,6 +96,7 @@ const char* GetFrameErrorText(HRESULT code);
 const char* GetFrameErrorSuffix(APPMSGTYPE kind);
 
 class CD3DAppFrame;
+class CItemShopWindow;
 extern CD3DAppFrame* g_pD3DAppFrame;
 // The device of the running frame, set by the application when its device objects are created.
 extern IDirect3DDevice9* g_pD3DDevice;
@@ -134,6 +138,16 @@ public:
     // One frame: test the device, FrameMove, Render, Present.
     HRESULT Render3DEnvironment();
 
+    // The cash shop of the player's account: open makes it (hidden), show and hide switch the
+    // device's dialog-box mode, close releases it.
+    void OpenItemShop();
+    void ShowItemShop();
+    void HideItemShop();
+    void CloseItemShop();
+    // 1 while the shop is shown.
+    int GetItemShopMode() const;
+    const CItemShopWindow* GetItemShop() const { return m_pItemShop.get(); }
+
     HWND GetWindow() const { return m_hWnd; }
     IDirect3DDevice9* GetDevice() const { return m_pd3dDevice; }
     BOOL IsActive() const { return m_bActive; }
@@ -151,6 +165,8 @@ protected:
     // Hook of the device-lost rule: the application ends the game when the server counts down.
     virtual void OnDeviceLost() {}
     virtual void OnDeviceUsable() {}
+    // The account whose shop page opens.
+    virtual std::string_view GetItemShopAccount() const { return {}; }
 
     ADAPTER_INFO m_Adapters[MAX_ADAPTERS];
     DWORD m_dwNumAdapters = 0;
@@ -199,6 +215,11 @@ private:
     void ApplyCursorClip();
     void ReadBackBufferDesc();
     void RenderPaintFrame();
+    void SetDeviceLost();
+    void SetDeviceUsable();
     DWORD m_dwFrames = 0;
+    std::unique_ptr<CItemShopWindow> m_pItemShop;
+    // The shop was shown when the device went; it shows again once the device is usable.
+    bool m_bItemShopHiddenByLoss = false;
     float m_fLastFpsTime = 0.0f;
 };

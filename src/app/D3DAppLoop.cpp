@@ -2,6 +2,7 @@
 #include "app/D3DAppFrame.h"
 
 #include "app/BlockPool.h"
+#include "app/ItemShop.h"
 #include "app/OptionRecords.h"
 #include "platform/Cursor.h"
 #include "platform/Keys.h"
@@ -64,8 +65,39 @@ int CD3DAppFrame::Run()
             SendMessage(m_hWnd, WM_CLOSE, 0, 0);
     }
 
+    CloseItemShop();
     DestroyBlockPools();
     return static_cast<int>(msg.wParam);
+}
+
+void CD3DAppFrame::OpenItemShop()
+{
+    m_pItemShop->SetDevice(m_pd3dDevice);
+    m_pItemShop->OpenItemShop(m_hWnd, GetItemShopAccount());
+}
+
+void CD3DAppFrame::ShowItemShop()
+{
+    m_pItemShop->SetDevice(m_pd3dDevice);
+    m_pItemShop->ShowItemShop();
+}
+
+void CD3DAppFrame::HideItemShop()
+{
+    m_bItemShopHiddenByLoss = false;
+    m_pItemShop->SetDevice(m_pd3dDevice);
+    m_pItemShop->HideItemShop();
+}
+
+void CD3DAppFrame::CloseItemShop()
+{
+    m_pItemShop->CloseItemShop();
+    m_bItemShopHiddenByLoss = false;
+}
+
+int CD3DAppFrame::GetItemShopMode() const
+{
+    return m_pItemShop->GetItemShopMode();
 }
 
 void CD3DAppFrame::Pause(bool pause)

@@ -1,0 +1,23 @@
+#pragma once
+// The application's side of the item store: its message list, request word, quest manager and
+// fatal exit. Craft, windows and tutorial answer nothing until they exist.
+
+#include "data/ItemStoreHost.h"
+
+class CClientApplication;
+
+class CClientItemStoreHost final : public ItemStoreHost
+{
+public:
+    explicit CClientItemStoreHost(CClientApplication& app) : m_App(app) {}
+
+    const CHARACTER_INFO* GetOwnCharacter() override;
+    bool HasSystemMessageList() override;
+    void AddSystemMessage(const std::string& text, uint32_t colour, int kind) override;
+    void SetRequestEnable(int enable) override;
+    void OnCraftModelUnreadable(const std::string& fileName) override;
+    bool FindCompletableQuest() override;
+
+private:
+    CClientApplication& m_App;
+};
