@@ -71,6 +71,7 @@ enum class Input
     WheelAway,
     MouseMove,
     CityWheel,
+    Composition,
 };
 
 struct RoutingCase
@@ -115,6 +116,8 @@ const RoutingCase kRoutingCases[] = {
      false, false, 0, 0, true},
     {"creation screen keeps keys from the world", GAME_STATE_CREATE, 0, 1, FALSE, 0, Input::KeyUp, WM_KEYDOWN,
      false, false, 0, 0, true},
+    {"composition outside the chat line stays from the world", GAME_STATE_FIELD, 0, 1, FALSE, 0,
+     Input::Composition, WM_IME_COMPOSITION, false, false, 0, 0, true},
     {"loading keeps the wheel from the camera", GAME_STATE_LOADING, 0, 1, TRUE, 0, Input::WheelAway,
      WM_MOUSEWHEEL, false, false, 0, 0, true},
 };
@@ -130,6 +133,9 @@ void InjectInput(Input input, int step)
     case Input::WheelAway:
     case Input::CityWheel:
         orv::InjectMouseWheel(1);
+        break;
+    case Input::Composition:
+        orv::InjectTextEditing("ni");
         break;
     case Input::MouseMove:
         orv::InjectMouseMove(40 + step, 30 + step);
