@@ -182,7 +182,10 @@ private:
     void RenderOverlays();
     // The world behind the select, creation and city screens.
     void TickMenuWorld(float elapsed);
+    // The input of the field, city and creation states: 2 when consumed, 1 when not.
     int OnFieldInput(UINT msg, WPARAM wParam, LPARAM lParam);
+    int OnCityInput(UINT msg, WPARAM wParam, LPARAM lParam);
+    int OnCreateNameInput(UINT msg, WPARAM wParam, LPARAM lParam);
 
     LAUNCHER_FIELDS m_Launcher;
     CTextInput m_TextInput;
@@ -232,6 +235,8 @@ private:
     BOOL m_bCityMode = FALSE;
     BOOL m_bClosingSequence = FALSE; // the quit runs the closing sequence
     BOOL m_bRequestEnable = TRUE;
+    BOOL m_bCityDragging = FALSE; // the right button turns the city camera
+    POINT m_ptCityDrag{};
 
     DWORD m_dwLastClock = 0;     // millisecond clock at the previous frame start; 0 before it
     DWORD m_dwLastFrameMark = 0; // millisecond clock at the start of the last frame update

@@ -24,8 +24,6 @@ namespace
 {
 constexpr uint32_t kMoveIntervalMs = 200;
 constexpr float kBattleCooldownPerReport = 0.2f;
-// Frames stalled this long leave the position to timer 1252.
-constexpr DWORD kMoveFallbackAfterMs = 1000;
 
 // Unit states in which the own craft reports its position even outside combat.
 bool MayReportInState(int unitState)
@@ -126,10 +124,4 @@ void CClientApplication::UpdateField(float elapsed)
         m_dwMoveAccumulator -= kMoveIntervalMs;
         if (m_dwMoveAccumulator > kMoveIntervalMs) m_dwMoveAccumulator = 0;
     }
-}
-
-int CClientApplication::OnFieldInput(UINT msg, WPARAM wParam, LPARAM)
-{
-    if (msg == WM_TIMER && wParam == TIMER_MOVE_FALLBACK && IsFrameStalled(kMoveFallbackAfterMs)) SendMove(0);
-    return 1;
 }

@@ -64,6 +64,12 @@ LRESULT CClientApplication::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
     case GAME_STATE_SHOP:
         result = OnFieldInput(msg, wParam, lParam);
         break;
+    case GAME_STATE_CITY:
+        result = OnCityInput(msg, wParam, lParam);
+        break;
+    case GAME_STATE_CREATE:
+        result = OnCreateNameInput(msg, wParam, lParam);
+        break;
     default:
         break;
     }

@@ -16,5 +16,12 @@ public:
         if (g_pCamera == this) g_pCamera = nullptr;
     }
 
+    // Wheel values of WM_MOUSEWHEEL: the flight camera's distance, the select scene's eye.
+    virtual void Zoom(int) {}
+    virtual void MoveSelectScreenCamera(int) {}
+    // Pointer steps since the previous message turn and raise the select scene's eye.
+    virtual void RotateSelectScreenCamera(int, int) {}
+
     CD3DCamera m_D3DCamera;
+    BOOL m_bMouseLook = FALSE; // the right button orbits the camera around the craft
 };

@@ -6,6 +6,8 @@
 
 #include "platform/Types.h"
 
+#include <string>
+
 class CImeContext
 {
 public:
@@ -13,6 +15,11 @@ public:
     // before each message.
     BOOL m_bConsumed = FALSE;
     BOOL m_bComposing = FALSE;
+    // Texts in the current code page. The committed results and the characters typed outside the input
+    // method, in order.
+    std::string m_strTypedText;
+    // The composition in progress.
+    std::string m_strComposition;
 };
 
 inline CImeContext g_ImeContext;

@@ -29,6 +29,8 @@ public:
     void SaveQuickSlots() {}
     // The chat line takes keyboard and composition text.
     BOOL IsChatInputActive() const { return FALSE; }
+    // A building's window of the city is open over the city view.
+    BOOL IsCityBuildingWindowOpen() const { return FALSE; }
     // 2 when the message was consumed, 1 when not.
     int WndProc(UINT, WPARAM, LPARAM) { return 1; }
 };

@@ -15,4 +15,6 @@ public:
     {
         if (g_pCityPilot == this) g_pCityPilot = nullptr;
     }
+    // The keys and the pointer of the walk: 2 when consumed, 1 when not.
+    virtual int WndProc(UINT, WPARAM, LPARAM) { return 1; }
 };

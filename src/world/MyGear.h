@@ -31,6 +31,9 @@ public:
     // The own CHARACTER_INFO as the server sent it (the client index first, the account type at
     // byte 56); zeros until then.
     std::array<uint8_t, 384> m_Character{};
+    // The command keys and the pointer of the flight: 2 when consumed, 1 when not.
+    virtual int WndProc(UINT, WPARAM, LPARAM) { return 1; }
+
     D3DVECTOR m_vPos{};
     D3DVECTOR m_vForward{0.0f, 0.0f, 1.0f};
     D3DVECTOR m_vUp{0.0f, 1.0f, 0.0f};

@@ -22,6 +22,8 @@ public:
     HRESULT InvalidateDeviceObjects() { return S_OK; }
     HRESULT DeleteDeviceObjects() { return S_OK; }
     bool IsRunning() const { return m_nMode != 0; }
+    // 2 when consumed, 1 when not.
+    virtual int WndProc(UINT, WPARAM, LPARAM) { return 1; }
 
     int m_nMode = 0;         // 0 off, 1 the lessons run
     int m_nWorldRelease = 1; // the world is ticked only while this is 1

@@ -1,0 +1,162 @@
+// The input the game states take after the interface: the flight, the city view and the name
+// field of the creation screen.
+#include "app/ClientApplication.h"
+
+#include "app/GbkText.h"
+#include "engine/Camera.h"
+#include "platform/Messages.h"
+#include "ui/ImeContext.h"
+#include "ui/Interface.h"
+#include "windows/select/CharacterSelectWindow.h"
+#include "windows/war/Tutorial.h"
+#include "world/CityPilot.h"
+#include "world/MyGear.h"
+
+#include <string>
+#include <string_view>
+
+namespace
+{
+constexpr int kConsumed = 2;
+constexpr int kNotConsumed = 1;
+// Frames stalled this long leave the position to timer 1252.
+constexpr DWORD kMoveFallbackAfterMs = 1000;
+constexpr int kUnitStateObserving = 5;
+constexpr int kTextOwnerCreateName = 4;
+// A pilot name holds at most this many bytes (seven double-byte characters).
+constexpr size_t kCreateNameMaxBytes = 14;
+constexpr size_t kCreateNameLineMaxBytes = 15;
+
+// The longest start of `text` within `maxBytes` that splits no double-byte character.
+size_t GbkPrefixLength(std::string_view text, size_t maxBytes)
+{
+    size_t pos = 0;
+    while (pos < text.size())
+    {
+        const size_t size = GbkCharSize(text, pos);
+        if (pos + size > maxBytes) break;
+        pos += size;
+    }
+    return pos;
+}
+
+// The name's first line, at most `maxBytes` whole characters.
+std::string_view FirstLine(std::string_view text, size_t maxBytes)
+{
+    text = text.substr(0, text.find_first_of("\r\n"));
+    return text.substr(0, GbkPrefixLength(text, maxBytes));
+}
+
+bool IsCreateNameTextMessage(UINT msg)
+{
+    switch (msg)
+    {
+    case WM_INPUTLANGCHANGE:
+    case WM_CHAR:
+    case WM_IME_SETCONTEXT:
+    case WM_IME_ENDCOMPOSITION:
+    case WM_IME_COMPOSITION:
+    case WM_IME_NOTIFY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The flight's keys go to the walking pilot in city mode, else to the own craft while the
+// tutorial lets the world run, and to a running tutorial as well.
+void PassToWorld(BOOL cityMode, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (cityMode)
+    {
+        if (g_pCityPilot) g_pCityPilot->WndProc(msg, wParam, lParam);
+    }
+    else if (!g_pTutorial || !g_pTutorial->IsRunning() || g_pTutorial->m_nWorldRelease == 1)
+    {
+        if (g_pMyGear) g_pMyGear->WndProc(msg, wParam, lParam);
+    }
+    if (g_pTutorial && g_pTutorial->m_nMode == 1) g_pTutorial->WndProc(msg, wParam, lParam);
+}
+} // namespace
+
+int CClientApplication::OnFieldInput(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_TIMER && wParam == TIMER_MOVE_FALLBACK && IsFrameStalled(kMoveFallbackAfterMs)) SendMove(0);
+
+    if (msg == WM_MOUSEWHEEL && !m_bCityMode && g_pCamera &&
+        (g_pCamera->m_bMouseLook || (g_pMyGear && g_pMyGear->m_nUnitState == kUnitStateObserving)))
+        g_pCamera->Zoom(static_cast<int>(static_cast<int32_t>(wParam)));
+
+    PassToWorld(m_bCityMode, msg, wParam, lParam);
+    return kNotConsumed;
+}
+
+int CClientApplication::OnCityInput(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const BOOL buildingOpen = m_pInterface && m_pInterface->IsCityBuildingWindowOpen();
+    const POINT pointer{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    switch (msg)
+    {
+    case WM_RBUTTONDOWN:
+        m_ptCityDrag = pointer;
+        m_bCityDragging = TRUE;
+        break;
+    case WM_RBUTTONUP:
+        m_bCityDragging = FALSE;
+        break;
+    case WM_MOUSEMOVE:
+        if (m_bCityDragging && !buildingOpen && g_pCamera)
+        {
+            g_pCamera->RotateSelectScreenCamera(pointer.x - m_ptCityDrag.x, pointer.y - m_ptCityDrag.y);
+            m_ptCityDrag = pointer;
+        }
+        break;
+    case WM_MOUSEWHEEL:
+        if (!buildingOpen && g_pCamera)
+            g_pCamera->MoveSelectScreenCamera(static_cast<int>(static_cast<int32_t>(wParam)));
+        break;
+    default:
+        break;
+    }
+    PassToWorld(m_bCityMode, msg, wParam, lParam);
+    return kNotConsumed;
+}
+
+int CClientApplication::OnCreateNameInput(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_KEYDOWN) return m_TextInput.OnCommandKey(wParam);
+    if (msg == WM_IME_STARTCOMPOSITION)
+    {
+        g_ImeContext.m_bComposing = TRUE;
+        return kConsumed;
+    }
+    if (!IsCreateNameTextMessage(msg)) return kNotConsumed;
+
+    g_nTextInputOwner = kTextOwnerCreateName;
+    const int handled = m_TextInput.OnWindowMessage(GetWindow(), msg, wParam, lParam);
+
+    // The name is kept within its limit by cutting the texts themselves, whole characters only:
+    // first the composition under way, then the finished text.
+    std::string& result = g_ImeContext.m_strTypedText;
+    std::string& composition = g_ImeContext.m_strComposition;
+    result.resize(GbkPrefixLength(result, kCreateNameMaxBytes));
+    composition.resize(GbkPrefixLength(composition, kCreateNameMaxBytes - result.size()));
+    const std::string visibleName = result + composition;
+
+    if (g_pCharacterSelectWindow)
+    {
+        CCharacterSelectWindow& window = *g_pCharacterSelectWindow;
+        if (!visibleName.empty())
+        {
+            const std::string_view line = FirstLine(visibleName, kCreateNameLineMaxBytes);
+            std::memset(window.m_szCreateName, 0, sizeof(window.m_szCreateName));
+            std::memcpy(window.m_szCreateName, line.data(), line.size());
+            window.m_nCreateNameLength = static_cast<int>(line.size()) + 1;
+        }
+        else
+        {
+            std::memset(window.m_szCreateName, 0, sizeof(window.m_szCreateName));
+        }
+    }
+    return handled == kConsumed ? kConsumed : kNotConsumed;
+}

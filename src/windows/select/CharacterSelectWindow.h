@@ -1,0 +1,24 @@
+#pragma once
+// The character select and creation screen.
+// Least form until the select screen is built: only the creation screen's name field.
+
+#include <cstring>
+
+class CCharacterSelectWindow;
+inline CCharacterSelectWindow* g_pCharacterSelectWindow = nullptr;
+
+constexpr int CREATE_NAME_SIZE = 260;
+
+class CCharacterSelectWindow
+{
+public:
+    CCharacterSelectWindow() { g_pCharacterSelectWindow = this; }
+    virtual ~CCharacterSelectWindow()
+    {
+        if (g_pCharacterSelectWindow == this) g_pCharacterSelectWindow = nullptr;
+    }
+
+    // The pilot name typed on the creation screen, and its length + 1 (0 while empty).
+    char m_szCreateName[CREATE_NAME_SIZE] = {};
+    int m_nCreateNameLength = 0;
+};

@@ -1,0 +1,381 @@
+// Input injected through the platform reaches the state's handlers: the flight, the city view and
+// the creation screen's name field, which keeps the name within its limit.
+#include "ClientServerFixture.h"
+
+#include "engine/Camera.h"
+#include "platform/InputTranslate.h"
+#include "ui/ImeContext.h"
+#include "ui/TextInput.h"
+#include "windows/select/CharacterSelectWindow.h"
+#include "windows/war/Tutorial.h"
+#include "world/CityPilot.h"
+
+#include <cstring>
+
+namespace
+{
+bool Has(const std::vector<UINT>& messages, UINT msg)
+{
+    return std::find(messages.begin(), messages.end(), msg) != messages.end();
+}
+
+struct RecordingGear : CMyGear
+{
+    std::vector<UINT> messages;
+    int WndProc(UINT msg, WPARAM, LPARAM) override
+    {
+        messages.push_back(msg);
+        return 1;
+    }
+};
+
+struct RecordingPilot : CCityPilot
+{
+    std::vector<UINT> messages;
+    int WndProc(UINT msg, WPARAM, LPARAM) override
+    {
+        messages.push_back(msg);
+        return 1;
+    }
+};
+
+struct RecordingTutorial : CTutorial
+{
+    std::vector<UINT> messages;
+    int WndProc(UINT msg, WPARAM, LPARAM) override
+    {
+        messages.push_back(msg);
+        return 1;
+    }
+};
+
+struct RecordingCamera : CCamera
+{
+    std::vector<int> zooms;
+    std::vector<int> moves;
+    std::vector<POINT> rotations;
+    void Zoom(int wheel) override { zooms.push_back(wheel); }
+    void MoveSelectScreenCamera(int wheel) override { moves.push_back(wheel); }
+    void RotateSelectScreenCamera(int dx, int dy) override { rotations.push_back(POINT{dx, dy}); }
+};
+
+// The frame's own pointer position, which only a mouse move that no handler consumed updates.
+struct FramePeek : CTestApplication
+{
+    static POINT Cursor(CTestApplication& app) { return app.*(&FramePeek::m_ptAdjustedCursor); }
+};
+
+enum class Input
+{
+    KeyUp,
+    WheelAway,
+    MouseMove,
+    CityWheel,
+    Composition,
+};
+
+struct RoutingCase
+{
+    const char* name;
+    int state;
+    int tutorialMode;
+    int worldRelease;
+    BOOL mouseLook;
+    int unitState;
+    Input input;
+    UINT message; // what the world's handlers should see
+    bool craftGets;
+    bool tutorialGets;
+    int zooms;
+    int selectMoves;
+    bool reachesFrame; // not consumed: the frame's own handling runs
+};
+
+const RoutingCase kRoutingCases[] = {
+    {"flight key to the craft", GAME_STATE_FIELD, 0, 1, FALSE, 0, Input::KeyUp, WM_KEYDOWN, true, false, 0, 0,
+     true},
+    {"shop key to the craft", GAME_STATE_SHOP, 0, 1, FALSE, 0, Input::KeyUp, WM_KEYDOWN, true, false, 0, 0,
+     true},
+    {"tutorial holding the world", GAME_STATE_FIELD, 1, 0, FALSE, 0, Input::KeyUp, WM_KEYDOWN, false, true, 0,
+     0, true},
+    {"tutorial letting the world run", GAME_STATE_FIELD, 1, 1, FALSE, 0, Input::KeyUp, WM_KEYDOWN, true, true,
+     0, 0, true},
+    {"wheel without mouse look", GAME_STATE_FIELD, 0, 1, FALSE, 0, Input::WheelAway, WM_MOUSEWHEEL, true,
+     false, 0, 0, true},
+    {"wheel with mouse look zooms", GAME_STATE_FIELD, 0, 1, TRUE, 0, Input::WheelAway, WM_MOUSEWHEEL, true,
+     false, 1, 0, true},
+    {"wheel while observing zooms", GAME_STATE_SHOP, 0, 1, FALSE, 5, Input::WheelAway, WM_MOUSEWHEEL, true,
+     false, 1, 0, true},
+    {"flight pointer reaches the frame", GAME_STATE_FIELD, 0, 1, FALSE, 0, Input::MouseMove, WM_MOUSEMOVE,
+     true, false, 0, 0, true},
+    {"city wheel moves the select camera", GAME_STATE_CITY, 0, 1, TRUE, 0, Input::CityWheel, WM_MOUSEWHEEL,
+     true, false, 0, 1, true},
+    {"city key to the craft", GAME_STATE_CITY, 0, 1, FALSE, 0, Input::KeyUp, WM_KEYDOWN, true, false, 0, 0,
+     true},
+    {"select screen keeps keys from the world", GAME_STATE_SELECT, 0, 1, FALSE, 0, Input::KeyUp, WM_KEYDOWN,
+     false, false, 0, 0, true},
+    {"creation screen keeps keys from the world", GAME_STATE_CREATE, 0, 1, FALSE, 0, Input::KeyUp, WM_KEYDOWN,
+     false, false, 0, 0, true},
+    {"composition outside the chat line stays from the world", GAME_STATE_FIELD, 0, 1, FALSE, 0,
+     Input::Composition, WM_IME_COMPOSITION, false, false, 0, 0, true},
+    {"loading keeps the wheel from the camera", GAME_STATE_LOADING, 0, 1, TRUE, 0, Input::WheelAway,
+     WM_MOUSEWHEEL, false, false, 0, 0, true},
+};
+
+void InjectInput(Input input, int step)
+{
+    switch (input)
+    {
+    case Input::KeyUp:
+        orv::InjectKey("Up", orv::KeyAction::Down);
+        orv::InjectKey("Up", orv::KeyAction::Up);
+        break;
+    case Input::WheelAway:
+    case Input::CityWheel:
+        orv::InjectMouseWheel(1);
+        break;
+    case Input::Composition:
+        orv::InjectTextEditing("ni");
+        break;
+    case Input::MouseMove:
+        orv::InjectMouseMove(40 + step, 30 + step);
+        break;
+    }
+}
+
+// Replaces the world's objects with recorders for the run, and puts the application's back.
+class WorldRecorders
+{
+public:
+    void Install()
+    {
+        m_pSavedGear = g_pMyGear;
+        m_pSavedPilot = g_pCityPilot;
+        m_pSavedTutorial = g_pTutorial;
+        m_pSavedCamera = g_pCamera;
+        g_pMyGear = &gear;
+        g_pCityPilot = &pilot;
+        g_pTutorial = &tutorial;
+        g_pCamera = &camera;
+    }
+    void Restore()
+    {
+        g_pMyGear = m_pSavedGear;
+        g_pCityPilot = m_pSavedPilot;
+        g_pTutorial = m_pSavedTutorial;
+        g_pCamera = m_pSavedCamera;
+    }
+    void Clear()
+    {
+        gear.messages.clear();
+        pilot.messages.clear();
+        tutorial.messages.clear();
+        camera.zooms.clear();
+        camera.moves.clear();
+        camera.rotations.clear();
+    }
+
+    RecordingGear gear;
+    RecordingPilot pilot;
+    RecordingTutorial tutorial;
+    RecordingCamera camera;
+
+private:
+    CMyGear* m_pSavedGear = nullptr;
+    CCityPilot* m_pSavedPilot = nullptr;
+    CTutorial* m_pSavedTutorial = nullptr;
+    CCamera* m_pSavedCamera = nullptr;
+};
+
+struct RoutingResult
+{
+    std::vector<UINT> craft;
+    std::vector<UINT> pilot;
+    std::vector<UINT> tutorial;
+    size_t zooms = 0;
+    int zoomSign = 0;
+    size_t selectMoves = 0;
+    bool reachedFrame = false;
+};
+} // namespace
+
+TEST_F(ClientAgainstServer, InputReachesTheHandlersOfTheGameState)
+{
+    WorldRecorders recorders;
+    std::vector<RoutingResult> results;
+    constexpr size_t kCaseCount = std::size(kRoutingCases);
+    size_t frame = 0;
+    POINT cursorBefore{};
+    Run(
+        [&](CTestApplication& app)
+        {
+            const size_t index = frame / 2;
+            const bool inject = frame % 2 == 0;
+            ++frame;
+            if (index == 0 && inject) recorders.Install();
+            if (index >= kCaseCount)
+            {
+                recorders.Restore();
+                Close(app);
+                return;
+            }
+            const RoutingCase& routing = kRoutingCases[index];
+            if (inject)
+            {
+                app.ChangeGameState(routing.state);
+                recorders.Clear();
+                recorders.tutorial.m_nMode = routing.tutorialMode;
+                recorders.tutorial.m_nWorldRelease = routing.worldRelease;
+                recorders.camera.m_bMouseLook = routing.mouseLook;
+                recorders.gear.m_nUnitState = routing.unitState;
+                cursorBefore = FramePeek::Cursor(app);
+                InjectInput(routing.input, static_cast<int>(index));
+                return;
+            }
+            RoutingResult result;
+            result.craft = recorders.gear.messages;
+            result.pilot = recorders.pilot.messages;
+            result.tutorial = recorders.tutorial.messages;
+            result.zooms = recorders.camera.zooms.size();
+            result.zoomSign = recorders.camera.zooms.empty() ? 0 : (recorders.camera.zooms[0] > 0 ? 1 : -1);
+            result.selectMoves = recorders.camera.moves.size();
+            const POINT cursor = FramePeek::Cursor(app);
+            result.reachedFrame =
+                routing.input != Input::MouseMove || cursor.x != cursorBefore.x || cursor.y != cursorBefore.y;
+            results.push_back(std::move(result));
+        });
+    ASSERT_FALSE(timedOut);
+    ASSERT_EQ(results.size(), kCaseCount);
+    for (size_t i = 0; i < kCaseCount; ++i)
+    {
+        const RoutingCase& routing = kRoutingCases[i];
+        const RoutingResult& result = results[i];
+        SCOPED_TRACE(routing.name);
+        EXPECT_EQ(Has(result.craft, routing.message), routing.craftGets);
+        EXPECT_EQ(Has(result.tutorial, routing.message), routing.tutorialGets);
+        EXPECT_TRUE(result.pilot.empty()) << "the walking pilot takes input only in city mode";
+        EXPECT_EQ(result.zooms, static_cast<size_t>(routing.zooms));
+        if (routing.zooms > 0)
+        {
+            EXPECT_EQ(result.zoomSign, 1) << "the wheel rolled away from the user";
+        }
+        EXPECT_EQ(result.selectMoves, static_cast<size_t>(routing.selectMoves));
+        EXPECT_EQ(result.reachedFrame, routing.reachesFrame);
+    }
+}
+
+TEST_F(ClientAgainstServer, RightButtonDragTurnsTheCityCamera)
+{
+    WorldRecorders recorders;
+    int frame = 0;
+    std::vector<POINT> rotations;
+    Run(
+        [&](CTestApplication& app)
+        {
+            if (frame == 0)
+            {
+                recorders.Install();
+                app.ChangeGameState(GAME_STATE_CITY);
+                orv::InjectMouseMove(90, 90); // no drag yet: nothing turns
+                orv::InjectMouseButton(orv::MouseButton::Right, true, 100, 100, 1000);
+                orv::InjectMouseMove(110, 95);
+                orv::InjectMouseMove(112, 99);
+                orv::InjectMouseButton(orv::MouseButton::Right, false, 112, 99, 1100);
+                orv::InjectMouseMove(150, 150);
+            }
+            else if (frame == 2)
+            {
+                rotations = recorders.camera.rotations;
+                recorders.Restore();
+                Close(app);
+            }
+            ++frame;
+        });
+    ASSERT_FALSE(timedOut);
+    ASSERT_EQ(rotations.size(), 2u);
+    EXPECT_EQ(rotations[0].x, 10);
+    EXPECT_EQ(rotations[0].y, -5);
+    EXPECT_EQ(rotations[1].x, 2) << "each step counts from the last position";
+    EXPECT_EQ(rotations[1].y, 4);
+}
+
+namespace
+{
+struct NameCase
+{
+    const char* name;
+    const char* typed; // GBK
+    const char* composition;
+    int state;
+    const char* expectedTyped;
+    const char* expectedComposition;
+    const char* expectedName;
+    int expectedLength;
+};
+
+const NameCase kNameCases[] = {
+    {"short name", "ab", "张", GAME_STATE_CREATE, "ab", "张", "ab张", 5},
+    {"composition cut to the limit", "张三李四", "王五六七", GAME_STATE_CREATE, "张三李四", "王五六",
+     "张三李四王五六", 15},
+    {"no half character", "abc", "张三李四王五", GAME_STATE_CREATE, "abc", "张三李四王", "abc张三李四王", 14},
+    {"typed text alone too long", "abcdefghijklmnop", "张", GAME_STATE_CREATE, "abcdefghijklmn", "",
+     "abcdefghijklmn", 15},
+    {"first line only", "ab\ncd", "", GAME_STATE_CREATE, "ab\ncd", "", "ab", 3},
+    {"empty name clears the field", "", "", GAME_STATE_CREATE, "", "", "", 9},
+    {"outside creation nothing is cut", "张三李四", "王五六七", GAME_STATE_SELECT, "张三李四", "王五六七",
+     "old", 9},
+};
+} // namespace
+
+TEST_F(ClientAgainstServer, NameInputKeepsTheNameWithinItsLimit)
+{
+    struct Outcome
+    {
+        std::string typed, composition, name;
+        int length = 0;
+        int owner = 0;
+    };
+    std::vector<Outcome> outcomes;
+    CCharacterSelectWindow window;
+    size_t frame = 0;
+    Run(
+        [&](CTestApplication& app)
+        {
+            const size_t index = frame / 2;
+            const bool inject = frame % 2 == 0;
+            ++frame;
+            if (index >= std::size(kNameCases))
+            {
+                Close(app);
+                return;
+            }
+            const NameCase& nameCase = kNameCases[index];
+            if (inject)
+            {
+                app.ChangeGameState(nameCase.state);
+                std::strcpy(window.m_szCreateName, "old");
+                window.m_nCreateNameLength = 9;
+                g_nTextInputOwner = 0;
+                g_ImeContext.m_strTypedText = nameCase.typed;
+                g_ImeContext.m_strComposition = nameCase.composition;
+                orv::InjectText("x");
+                return;
+            }
+            outcomes.push_back({g_ImeContext.m_strTypedText, g_ImeContext.m_strComposition,
+                                window.m_szCreateName, window.m_nCreateNameLength, g_nTextInputOwner});
+        });
+    g_ImeContext.m_strTypedText.clear();
+    g_ImeContext.m_strComposition.clear();
+    ASSERT_FALSE(timedOut);
+    ASSERT_EQ(outcomes.size(), std::size(kNameCases));
+    for (size_t i = 0; i < outcomes.size(); ++i)
+    {
+        const NameCase& nameCase = kNameCases[i];
+        SCOPED_TRACE(nameCase.name);
+        EXPECT_EQ(outcomes[i].typed, nameCase.expectedTyped);
+        EXPECT_EQ(outcomes[i].composition, nameCase.expectedComposition);
+        EXPECT_EQ(outcomes[i].name, nameCase.expectedName);
+        EXPECT_EQ(outcomes[i].length, nameCase.expectedLength);
+        EXPECT_EQ(outcomes[i].owner, nameCase.state == GAME_STATE_CREATE ? 4 : 0);
+    }
+}
