@@ -108,7 +108,11 @@ int CItemStore::AddItemFromRecord(const ITEM_INSTANCE& record, int add)
         if (m_uMoneyUniqueNumber == 0) m_uMoneyUniqueNumber = record.UniqueNumber;
         return kItemRecordSize;
     }
-    if (record.Kind > ITEMKIND_SKILL_SUPPORT_ITEM) return kItemRecordSize;
+    if (record.Kind > ITEMKIND_SKILL_SUPPORT_ITEM)
+    {
+        DbgOut("ItemStore: item %u of unknown kind %u ignored", record.ItemNum, record.Kind);
+        return kItemRecordSize;
+    }
     if (IsMergedKind(record.Kind))
     {
         if (CItem* stored = FindItemByUID(record.UniqueNumber))

@@ -202,7 +202,11 @@ void CWorldRankManager::PutRanker(int kind, int firstRank, const WRK_RANKER_ENTR
 {
     int page = std::clamp((firstRank - 1) / 10, 0, kPages - 1);
     RankerList* list = FindList(entry.Scope, kind, m_nCurrentGroup, page);
-    if (!list) return;
+    if (!list)
+    {
+        DbgOut("WorldRank: ranker of scope %u outside the lists, ignored", entry.Scope);
+        return;
+    }
     WRK_RANKER_INFO row{};
     row.ServiceUID = static_cast<int32_t>(entry.ServiceUID);
     row.Level = entry.Level;

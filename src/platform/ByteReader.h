@@ -89,11 +89,13 @@ public:
     }
 
     // A fixed text field of `width` bytes: cut at its first NUL, or at the field's end when it has none.
+    // A field cut short gives "" (its view is empty and null, which strnlen must never see).
     std::string readFixedString(size_t width)
     {
         std::span<const uint8_t> field = take(width);
-        const char* text = reinterpret_cast<const char*>(field.data());
-        return std::string(text, strnlen(text, field.size()));
+        size_t length = 0;
+        while (length < field.size() && field[length] != 0) ++length;
+        return std::string(field.begin(), field.begin() + length);
     }
 
     // `count` records of `recordSize` bytes each are there (guards counts from outside before a loop).

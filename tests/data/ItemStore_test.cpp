@@ -6,6 +6,7 @@
 #include "data/QuestManager.h"
 #include "data/QuestScanner.h"
 #include "platform/ByteReader.h"
+#include "platform/DebugOut.h"
 #include "support/InfoCacheFixture.h"
 #include "world/CharacterInfo.h"
 
@@ -182,9 +183,14 @@ TEST_F(ItemStoreTest, MoneyStacksAndSkills)
     EXPECT_EQ(store.FindItemByUID(5)->CurrentCount, 2) << "would leave none: the window lets go instead";
     EXPECT_EQ(host.windowItem, nullptr);
 
+    std::vector<std::string> diagnostics;
+    orv::SetDebugLineHook([&](std::string_view line) { diagnostics.emplace_back(line); });
     EXPECT_EQ(store.AddItemFromRecord(Record(6, 1, 50, 0), 0), 48);
     EXPECT_EQ(store.AddItemFromRecord(Record(7, 1, 40, 100), 0), 96);
+    orv::SetDebugLineHook(nullptr);
     EXPECT_EQ(store.GetItemCount(), 1u) << "skills and kinds above 37 are not stored";
+    ASSERT_EQ(diagnostics.size(), 1u) << "a kind outside the table is ignored with a line";
+    EXPECT_NE(diagnostics[0].find("kind 40"), std::string::npos);
 }
 
 TEST_F(ItemStoreTest, ListsThatDoNotFitAreCut)

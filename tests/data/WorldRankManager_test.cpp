@@ -2,10 +2,12 @@
 
 #include "app/GameValueNames.h"
 #include "platform/ByteReader.h"
+#include "platform/DebugOut.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -94,7 +96,12 @@ TEST(WorldRankManager, PagesScopesAndShortBodies)
     CWorldRankManager ranks;
     Ranker wrongScope;
     wrongScope.scope = 2;
+    std::vector<std::string> diagnostics;
+    orv::SetDebugLineHook([&](std::string_view line) { diagnostics.emplace_back(line); });
     ranks.PutRankerListMessage(WRK_KIND_LEVEL, RankerListBody(WRK_KIND_LEVEL, 1, {wrongScope}));
+    orv::SetDebugLineHook(nullptr);
+    ASSERT_EQ(diagnostics.size(), 1u) << "a scope outside the lists is ignored with a line";
+    EXPECT_NE(diagnostics[0].find("scope 2"), std::string::npos);
     ranks.PutRankerListMessage(WRK_KIND_LEVEL, RankerListBody(WRK_KIND_LEVEL, 0, {Ranker{}}));
     ranks.PutRankerListMessage(WRK_KIND_LEVEL, RankerListBody(WRK_KIND_LEVEL, 150, {Ranker{}}));
     EXPECT_EQ(ranks.GetRankerCount(1, WRK_KIND_LEVEL, 0, 0), 1) << "scope 2 dropped, first rank 0 on page 0";
