@@ -1,25 +1,13 @@
 #include "app/PlayerRequests.h"
 
 #include "net/FieldSocketManager.h"
+#include "net/MessageBatches.h"
 #include "net/MessageTypes.h"
-#include "platform/ByteReader.h"
 
 std::vector<std::vector<uint8_t>> BuildPlayerRequestBatches(uint16_t messageType,
                                                             const std::vector<uint16_t>& clientIndexes)
 {
-    std::vector<std::vector<uint8_t>> batches;
-    orv::ByteWriter buffer;
-    for (uint16_t clientIndex : clientIndexes)
-    {
-        if (buffer.size() + PLAYER_REQUEST_MESSAGE_SIZE > PLAYER_REQUEST_BUFFER_SIZE)
-        {
-            batches.push_back(buffer.release());
-            buffer = orv::ByteWriter();
-        }
-        buffer.write(messageType).write(clientIndex);
-    }
-    if (buffer.size() > 0) batches.push_back(buffer.release());
-    return batches;
+    return BuildMessageBatches(messageType, clientIndexes);
 }
 
 void FlushPlayerRequests(uint16_t messageType, std::vector<uint16_t>& pendingList)

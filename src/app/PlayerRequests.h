@@ -15,10 +15,6 @@ struct PLAYER_REQUEST_LISTS
     std::vector<uint16_t> MoveTargets;
 };
 
-// One packet's worth of (16-bit type, 16-bit client index) messages.
-constexpr int PLAYER_REQUEST_BUFFER_SIZE = 1492;
-constexpr int PLAYER_REQUEST_MESSAGE_SIZE = 4;
-
 // The buffers FlushPlayerRequests writes for a list, in order.
 std::vector<std::vector<uint8_t>> BuildPlayerRequestBatches(uint16_t messageType,
                                                             const std::vector<uint16_t>& clientIndexes);

@@ -2,25 +2,13 @@
 
 #include "data/InfoCache.h"
 #include "net/FieldSocketManager.h"
+#include "net/MessageBatches.h"
 #include "net/MessageTypes.h"
-#include "platform/ByteReader.h"
 
 std::vector<std::vector<uint8_t>> BuildInfoRequestBatches(uint16_t messageType,
                                                           const std::vector<int32_t>& numbers)
 {
-    std::vector<std::vector<uint8_t>> batches;
-    orv::ByteWriter buffer;
-    for (int32_t number : numbers)
-    {
-        if (buffer.size() + INFO_REQUEST_MESSAGE_SIZE > INFO_REQUEST_BUFFER_SIZE)
-        {
-            batches.push_back(buffer.release());
-            buffer = orv::ByteWriter();
-        }
-        buffer.write(messageType).write(number);
-    }
-    if (buffer.size() > 0) batches.push_back(buffer.release());
-    return batches;
+    return BuildMessageBatches(messageType, numbers);
 }
 
 void FlushInfoRequests(uint16_t messageType, std::vector<int32_t>& pendingList)

@@ -16,10 +16,6 @@ struct INFO_REQUEST_LISTS
     std::vector<int32_t> MapObjects;
 };
 
-// One packet's worth of pre-built messages: (16-bit type, 32-bit number) pairs.
-constexpr int INFO_REQUEST_BUFFER_SIZE = 1492;
-constexpr int INFO_REQUEST_MESSAGE_SIZE = 6;
-
 // The buffers FlushInfoRequests writes for a list, in order.
 std::vector<std::vector<uint8_t>> BuildInfoRequestBatches(uint16_t messageType,
                                                           const std::vector<int32_t>& numbers);
