@@ -7,11 +7,18 @@
 namespace
 {
 std::atomic<int64_t> g_advancedNs{0};
+std::atomic<int64_t> g_frozenAtNs{-1};
+
+int64_t SteadyNs()
+{
+    auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
+}
 
 int64_t NowNs()
 {
-    auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() + g_advancedNs.load();
+    const int64_t frozenAt = g_frozenAtNs.load();
+    return (frozenAt >= 0 ? frozenAt : SteadyNs()) + g_advancedNs.load();
 }
 } // namespace
 
@@ -49,5 +56,17 @@ namespace orv
 void AdvanceClock(int64_t ms)
 {
     g_advancedNs += ms * 1000000;
+}
+
+void FreezeClock(bool frozen)
+{
+    if (frozen)
+        g_frozenAtNs = SteadyNs();
+    else
+    {
+        // Thawing keeps the clocks where they stood, so that they never run backwards.
+        const int64_t frozenAt = g_frozenAtNs.exchange(-1);
+        if (frozenAt >= 0) g_advancedNs -= SteadyNs() - frozenAt;
+    }
 }
 } // namespace orv

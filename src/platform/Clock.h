@@ -25,4 +25,7 @@ namespace orv
 {
 // Moves every clock above, and with them the timers, forward without waiting.
 void AdvanceClock(int64_t ms);
+// Stops the clocks from following real time, so that only AdvanceClock moves them: tests whose
+// rules count time then hold however slowly the machine runs.
+void FreezeClock(bool frozen);
 } // namespace orv

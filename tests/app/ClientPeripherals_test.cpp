@@ -31,7 +31,12 @@ bool ScreenshotExists(const ClientEnvironment& environment, int number)
 // Presses F12 on the frames listed (released on the frame after), 100 ms of clock per frame.
 void PressF12OnFrames(CTestApplication& app, int frame, int state, const std::vector<int>& pressFrames)
 {
-    if (frame == 0) orv::InjectWindowEvent(orv::WindowEventKind::FocusGained);
+    if (frame == 0)
+    {
+        // From here only the injected time counts, however long a frame takes on a busy machine.
+        orv::FreezeClock(true);
+        orv::InjectWindowEvent(orv::WindowEventKind::FocusGained);
+    }
     app.ChangeGameState(state);
     for (int press : pressFrames)
     {
@@ -79,6 +84,7 @@ TEST_F(ClientAgainstServer, F12DoesNothingInOtherStates)
                 PressF12OnFrames(app, frame, state, {0});
                 if (++frame > 4) Close(app);
             });
+        orv::FreezeClock(false); // the next client connects on real time
         orv::InjectKey("F12", KeyAction::Up);
         EXPECT_FALSE(ScreenshotExists(environment, 1)) << state;
     }

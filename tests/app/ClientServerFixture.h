@@ -41,7 +41,12 @@ protected:
         server = std::make_unique<CTestServer>(TEST_SERVER_OPTIONS{});
         ASSERT_TRUE(server->Start()) << server->Error();
     }
-    void TearDown() override { orv::SetMessageBoxHook({}); }
+    void TearDown() override
+    {
+        orv::FreezeClock(false); // tests that froze the clock from a frame on
+
+        orv::SetMessageBoxHook({});
+    }
 
     // Runs the client against the server; `onFrame` runs after every frame update once both
     // connections are up. A run that has not ended after 10 s of real time is closed.

@@ -129,3 +129,20 @@ TEST(Clock, CountersAdvanceTogether)
     EXPECT_GE(timeGetTime() - tick, 30005u);
     EXPECT_GE((after.QuadPart - before.QuadPart) * 1000 / frequency.QuadPart, 30005);
 }
+
+TEST(Clock, FrozenClocksMoveOnlyByInjectedTimeAndThawWithoutGoingBack)
+{
+    orv::FreezeClock(true);
+    const DWORD frozen = GetTickCount();
+    Sleep(20);
+    EXPECT_EQ(GetTickCount(), frozen);
+    orv::AdvanceClock(500);
+    EXPECT_EQ(GetTickCount(), frozen + 500);
+    Sleep(300);
+    orv::FreezeClock(false);
+    const DWORD thawed = GetTickCount();
+    EXPECT_GE(thawed, frozen + 500);
+    EXPECT_LT(thawed, frozen + 700) << "the 300 ms spent frozen are not made up at once";
+    Sleep(5);
+    EXPECT_GT(GetTickCount(), thawed);
+}
