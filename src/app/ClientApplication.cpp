@@ -213,7 +213,7 @@ HRESULT CClientApplication::OneTimeSceneInit()
     m_pPilotModelSet = new CPilotModelSet();
     Note("create CMyGear");
     m_pMyGear = new CMyGear();
-    m_pInfoDumper->SetOwnCharacter(reinterpret_cast<const CHARACTER_INFO*>(m_pMyGear->m_Character.data()));
+    m_pInfoDumper->SetOwnCharacter(&m_pMyGear->m_Character);
     Note("create CCityPilot");
     m_pCityPilot = new CCityPilot();
     Note("create CMessageList");

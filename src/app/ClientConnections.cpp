@@ -28,10 +28,9 @@ class CApplicationConnectionServices final : public CConnectionServices
 {
 public:
     int GetArenaState() const override { return g_pApp ? g_pApp->GetArenaState() : 0; }
-    std::span<const uint8_t> GetCharacter() const override
+    const CHARACTER_INFO* GetCharacter() const override
     {
-        if (!g_pMyGear) return {};
-        return g_pMyGear->m_Character;
+        return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
     }
     void AddMessage(const char* text, uint32_t colour, int32_t kind) override
     {

@@ -9,7 +9,6 @@
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
-#include "platform/ByteReader.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "ui/MessageList.h"
@@ -42,22 +41,15 @@ bool MayReportInState(int unitState)
 }
 
 constexpr float kServerStatSeconds = 15.0f;
-constexpr size_t kOffsetAccountType = 56;
-constexpr uint16_t kOperatorBits = 0x0180; // administrator or game master
 
 uint16_t OwnClientIndex()
 {
-    if (!g_pMyGear) return 0;
-    orv::ByteReader reader(g_pMyGear->m_Character.data(), g_pMyGear->m_Character.size());
-    return reader.read<uint16_t>();
+    return g_pMyGear ? g_pMyGear->m_Character.ClientIndex : 0;
 }
 
 bool IsOperator()
 {
-    if (!g_pMyGear) return false;
-    orv::ByteReader reader(g_pMyGear->m_Character.data(), g_pMyGear->m_Character.size());
-    reader.skip(kOffsetAccountType);
-    return (reader.read<uint16_t>() & kOperatorBits) != 0;
+    return g_pMyGear && (g_pMyGear->m_Character.Race & RACE_PRIVILEGED) != 0;
 }
 } // namespace
 

@@ -132,7 +132,8 @@ HRESULT CClientApplication::FrameMove()
         if (!g_pMyGear) return E_FAIL;
         m_bClosingSequence = TRUE;
         // As if the field server had confirmed the game end of the own craft.
-        const uint8_t body[2] = {g_pMyGear->m_Character[0], g_pMyGear->m_Character[1]};
+        const uint16_t index = g_pMyGear->m_Character.ClientIndex;
+        const uint8_t body[2] = {static_cast<uint8_t>(index), static_cast<uint8_t>(index >> 8)};
         FieldSocketCharacterGameendOK(T_FC_CHARACTER_GAMEEND_OK, body, sizeof(body));
         break;
     }

@@ -14,7 +14,7 @@ constexpr int kResourceErrorMesh = 1;
 
 const CHARACTER_INFO* CClientItemStoreHost::GetOwnCharacter()
 {
-    return g_pMyGear ? reinterpret_cast<const CHARACTER_INFO*>(g_pMyGear->m_Character.data()) : nullptr;
+    return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
 }
 
 bool CClientItemStoreHost::HasSystemMessageList()

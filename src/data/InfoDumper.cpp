@@ -5,22 +5,22 @@
 #include "platform/ByteReader.h"
 #include "platform/ContentPath.h"
 #include "platform/DebugOut.h"
-#include "world/CharacterInfo.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 
-static_assert(SIZE_CHARACTER_RECORD == sizeof(CHARACTER_INFO));
 static_assert(SIZE_ITEM_INSTANCE_RECORD == sizeof(ITEM_INSTANCE));
 
 namespace
 {
-template <size_t N>
-bool CopyRecord(std::span<const uint8_t> from, std::array<uint8_t, N>& to, const char* what)
+template <typename Record>
+bool CopyRecord(std::span<const uint8_t> from, Record& to, const char* what)
 {
+    static_assert(std::is_trivially_copyable_v<Record>);
     orv::ByteReader reader(from);
-    if (reader.readBytes(to.data(), N)) return true;
+    if (reader.readBytes(&to, sizeof(to))) return true;
     DbgOut("InfoDumper: %s of %zu bytes dropped", what, from.size());
     return false;
 }
@@ -41,8 +41,8 @@ bool Exists(const std::string& name)
     return std::filesystem::exists(orv::ResolveContentPath(name), error);
 }
 
-template <size_t N>
-void WriteNumberedFiles(const char* pattern, const std::vector<std::array<uint8_t, N>>& records)
+template <typename Record>
+void WriteNumberedFiles(const char* pattern, const std::vector<Record>& records)
 {
     int number = 0;
     char name[64];
@@ -50,7 +50,7 @@ void WriteNumberedFiles(const char* pattern, const std::vector<std::array<uint8_
     {
         do std::snprintf(name, sizeof(name), pattern, number++);
         while (Exists(name));
-        WriteNewFile(name, record);
+        WriteNewFile(name, std::span(reinterpret_cast<const uint8_t*>(&record), sizeof(record)));
     }
 }
 
@@ -85,7 +85,7 @@ void CInfoDumper::AddItemRecord(std::span<const uint8_t> record)
 
 void CInfoDumper::AddCharacterRecord(std::span<const uint8_t> record)
 {
-    std::array<uint8_t, SIZE_CHARACTER_RECORD> copy;
+    CHARACTER_INFO copy;
     if (CopyRecord(record, copy, "pilot record")) m_CharacterRecords.push_back(copy);
 }
 

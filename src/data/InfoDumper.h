@@ -2,15 +2,14 @@
 // Copies of the raw records the field server sent, written into files in the working folder when
 // a privileged pilot asks for them: owned items, pilot records, the login and game-start replies.
 
+#include "world/CharacterInfo.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
-struct CHARACTER_INFO;
-
 constexpr size_t SIZE_ITEM_INSTANCE_RECORD = 104;
-constexpr size_t SIZE_CHARACTER_RECORD = 384;
 constexpr size_t SIZE_LOGIN_RECORD = 360;
 constexpr size_t SIZE_GAMESTART_RECORD = 128;
 
@@ -43,7 +42,7 @@ public:
 
 private:
     std::vector<std::array<uint8_t, SIZE_ITEM_INSTANCE_RECORD>> m_ItemRecords;
-    std::vector<std::array<uint8_t, SIZE_CHARACTER_RECORD>> m_CharacterRecords;
+    std::vector<CHARACTER_INFO> m_CharacterRecords;
     std::array<uint8_t, SIZE_LOGIN_RECORD> m_LoginRecord{};
     std::array<uint8_t, SIZE_GAMESTART_RECORD> m_GameStartRecord{};
     const CHARACTER_INFO* m_pOwnCharacter = nullptr;

@@ -1,13 +1,12 @@
 #include "net/ConnectionServices.h"
 
-#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
+#include "world/CharacterInfo.h"
 
 namespace
 {
 CConnectionServices* g_pConnectionServices = nullptr;
 
-constexpr size_t OFFSET_ACCOUNT_TYPE = 56;
 constexpr int ARENA_STATE_PLAYING = 4;
 constexpr int ARENA_STATE_PLAYING_END = 5;
 } // namespace
@@ -26,12 +25,8 @@ bool IsInArena()
 
 uint16_t GetOwnAccountType()
 {
-    if (!g_pConnectionServices) return 0;
-    std::span<const uint8_t> record = g_pConnectionServices->GetCharacter();
-    orv::ByteReader reader(record.data(), record.size());
-    reader.skip(OFFSET_ACCOUNT_TYPE);
-    const uint16_t type = reader.read<uint16_t>();
-    return reader.ok() ? type : 0;
+    const CHARACTER_INFO* character = g_pConnectionServices ? g_pConnectionServices->GetCharacter() : nullptr;
+    return character ? character->Race : 0;
 }
 
 void AddSystemMessage(const char* text, uint32_t colour, int32_t kind)

@@ -7,6 +7,7 @@
 #include "net/ProtocolNames.h"
 #include "platform/DebugOut.h"
 #include "platform/Messages.h"
+#include "world/CharacterInfo.h"
 
 #include <string_view>
 #include <tuple>
@@ -155,15 +156,15 @@ int CIMSocketManager::OnArenaAsyncSelect(LPARAM lParam)
     return m_pArenaSocket ? m_pArenaSocket->OnAsyncSelect(lParam) : 0;
 }
 
-void CIMSocketManager::SetCharacter(const void* record)
+void CIMSocketManager::SetCharacter(const CHARACTER_INFO& character)
 {
-    m_pMainSocket->SetCharacter(record);
+    m_pMainSocket->SetCharacter(character);
 }
 
-void CIMSocketManager::SetArenaCharacter(const void* record)
+void CIMSocketManager::SetArenaCharacter(const CHARACTER_INFO& character)
 {
     if (m_pArenaSocket)
-        m_pArenaSocket->SetCharacter(record);
+        m_pArenaSocket->SetCharacter(character);
     else
         DbgOut("CIMSocketManager: no arena socket for the arena character\n");
 }
@@ -203,7 +204,7 @@ int CIMSocketManager::SendType(uint16_t type)
 
 int CIMSocketManager::IsArenaEventCommand(const char* text) const
 {
-    if (!text || !HasBits(ACCOUNT_TYPE_OPERATOR)) return 0;
+    if (!text || !HasBits(RACE_PRIVILEGED)) return 0;
     std::string_view line(text, strnlen(text, MAX_COMMAND_WORD));
     const std::string_view word = line.substr(0, line.find(' '));
     for (const char* command : kArenaEventCommands)
@@ -250,7 +251,7 @@ void CIMSocketManager::SendChat(uint16_t chatType, const char* targetName, const
 
 int CIMSocketManager::IsChatAllowed()
 {
-    if (HasBits(ACCOUNT_TYPE_CHAT_PRIVILEGED | ACCOUNT_TYPE_OPERATOR)) return 1;
+    if (HasBits(RACE_LEADERSHIP | RACE_PRIVILEGED)) return 1;
     CDateTime now;
     GetServerTime(now);
     if (!IsUnset(m_ChatBlockEnd) && IsEarlier(now, m_ChatBlockEnd)) return 0;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+struct CHARACTER_INFO;
 class CIMWinSocket;
 class CWinSocket;
 
@@ -35,10 +36,10 @@ public:
     int OnAsyncSelect(LPARAM lParam);
     int OnArenaAsyncSelect(LPARAM lParam);
 
-    // The own 384-byte CHARACTER_INFO, whose name signs every chat line sent on that socket.
-    void SetCharacter(const void* record);
+    // The own pilot record, whose name signs every chat line sent on that socket.
+    void SetCharacter(const CHARACTER_INFO& character);
     // Needs the arena socket; without it the record is not kept.
-    void SetArenaCharacter(const void* record);
+    void SetArenaCharacter(const CHARACTER_INFO& character);
 
     // The keep-alive goes to both servers; the party's leaving of the arena only to the arena;
     // everything else to the main server, whatever the arena state.

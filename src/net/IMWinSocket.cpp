@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+static_assert(sizeof(CHARACTER_INFO::CharacterName) == SIZE_MAX_CHARACTER_NAME);
+
 namespace
 {
-constexpr int OFFSET_CHARACTER_NAME = 28;
-
 constexpr uint16_t kChatTypes[] = {
     T_IC_CHAT_ALL,   T_IC_CHAT_MAP,      T_IC_CHAT_REGION,   T_IC_CHAT_PARTY,
     T_IC_CHAT_GUILD, T_IC_CHAT_SELL_ALL, T_IC_CHAT_CASH_ALL, T_IC_CHAT_INFLUENCE_ALL,
@@ -33,11 +33,6 @@ int CIMWinSocket::OnRecvdPacket(const uint8_t* body, int length, uint8_t sequenc
     return SplitAndQueue(body, length, IMMessageLengths(), true);
 }
 
-void CIMWinSocket::SetCharacter(const void* record)
-{
-    std::memcpy(m_Character.data(), record, m_Character.size());
-}
-
 int CIMWinSocket::SendChat(uint16_t type, const char* targetName, const char* text)
 {
     if (!text) return 0;
@@ -47,8 +42,7 @@ int CIMWinSocket::SendChat(uint16_t type, const char* targetName, const char* te
     uint8_t buffer[SIZE_MAX_PACKET_BODY] = {};
     buffer[0] = static_cast<uint8_t>(type);
     buffer[1] = static_cast<uint8_t>(type >> 8);
-    const char* sender = reinterpret_cast<const char*>(m_Character.data() + OFFSET_CHARACTER_NAME);
-    CopyName(buffer + 2, sender, SIZE_MAX_CHARACTER_NAME);
+    CopyName(buffer + 2, m_Character.CharacterName, SIZE_MAX_CHARACTER_NAME);
     int length = 0;
     if (type == T_IC_CHAT_PTOP)
     {

@@ -3,10 +3,8 @@
 // notification per message, and builds the chat messages with the own pilot's name.
 
 #include "net/WinSocket.h"
+#include "world/CharacterInfo.h"
 
-#include <array>
-
-inline constexpr int SIZE_CHARACTER_INFO = 384;
 inline constexpr int SIZE_MAX_CHARACTER_NAME = 20;
 inline constexpr int SIZE_MAX_CHAT_MESSAGE = 100; // text with its terminating zero
 
@@ -19,9 +17,9 @@ public:
     // Builds and writes one chat line (whisper for T_IC_CHAT_PTOP); other types and texts of
     // 100 bytes or more send nothing. The result is Write's, 0 when nothing was sent.
     int SendChat(uint16_t type, const char* targetName, const char* text);
-    // Copies the own CHARACTER_INFO record (384 bytes); its name is the sender of every chat line.
-    void SetCharacter(const void* record);
+    // Keeps a copy of the own pilot record; its name is the sender of every chat line.
+    void SetCharacter(const CHARACTER_INFO& character) { m_Character = character; }
 
 private:
-    std::array<uint8_t, SIZE_CHARACTER_INFO> m_Character{};
+    CHARACTER_INFO m_Character{};
 };

@@ -46,7 +46,8 @@ static_assert(offsetof(CHARACTER_INFO, MapIndex) == 232 && offsetof(CHARACTER_IN
 
 // Account-type bits of CHARACTER_INFO::Race.
 constexpr uint16_t RACE_LEADER = 0x0010;
-constexpr uint16_t RACE_OPERATION = 0x0080; // administrator
+constexpr uint16_t RACE_LEADERSHIP = 0x0070; // the leader or one of the two offices under it
+constexpr uint16_t RACE_OPERATION = 0x0080;  // administrator
 constexpr uint16_t RACE_GAMEMASTER = 0x0100;
 constexpr uint16_t RACE_PRIVILEGED = RACE_OPERATION | RACE_GAMEMASTER;
 

@@ -5,8 +5,8 @@
 #include "app/Sha256.h"
 #include "engine/SceneNode.h"
 #include "platform/D3DTypes.h"
+#include "world/CharacterInfo.h"
 
-#include <array>
 #include <cstdint>
 
 class CMyGear;
@@ -28,9 +28,8 @@ public:
         return GetFileSha256(digest, &size, fileName);
     }
 
-    // The own CHARACTER_INFO as the server sent it (the client index first, the account type at
-    // byte 56); zeros until then.
-    std::array<uint8_t, 384> m_Character{};
+    // The own pilot record as the server sent it; zeros until then.
+    CHARACTER_INFO m_Character{};
     // The command keys and the pointer of the flight: 2 when consumed, 1 when not.
     virtual int WndProc(UINT, WPARAM, LPARAM) { return 1; }
 

@@ -102,8 +102,7 @@ TEST_F(ClientAgainstServer, OperatorsAskBothServersForStatisticsInFlight)
                 if (frames == 0)
                 {
                     StartFlying(app);
-                    g_pMyGear->m_Character[56] = static_cast<uint8_t>(accountType);
-                    g_pMyGear->m_Character[57] = static_cast<uint8_t>(accountType >> 8);
+                    g_pMyGear->m_Character.Race = static_cast<uint16_t>(accountType);
                 }
                 if (++frames > 130) Close(app); // 26 s of flight
                 orv::AdvanceClock(200);

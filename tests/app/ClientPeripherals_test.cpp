@@ -111,8 +111,8 @@ TEST_F(ClientAgainstServer, CtrlRDumpsTheRecordsOfPrivilegedPilotsOnly)
                 if (frame == 0)
                 {
                     app.ChangeGameState(GAME_STATE_FIELD);
-                    g_pMyGear->m_Character[56] = c.accountType;
-                    const std::vector<uint8_t> record(SIZE_CHARACTER_RECORD, 0x41);
+                    g_pMyGear->m_Character.Race = c.accountType;
+                    const std::vector<uint8_t> record(sizeof(CHARACTER_INFO), 0x41);
                     app.GetInfoDumper()->AddCharacterRecord(record);
                     app.GetInfoDumper()->SetLoginRecord(std::vector<uint8_t>(SIZE_LOGIN_RECORD, 0x42));
                     app.GetInfoDumper()->SetGameStartRecord(
@@ -137,7 +137,7 @@ TEST_F(ClientAgainstServer, CtrlRDumpsTheRecordsOfPrivilegedPilotsOnly)
         EXPECT_EQ(std::filesystem::exists(dir / "gamestartinfo.Inf"), c.dumps);
         if (c.dumps)
         {
-            EXPECT_EQ(std::filesystem::file_size(dir / "characterinfo[0].Inf"), SIZE_CHARACTER_RECORD);
+            EXPECT_EQ(std::filesystem::file_size(dir / "characterinfo[0].Inf"), sizeof(CHARACTER_INFO));
             for (const char* name : {"characterinfo[0].Inf", "characterinfo.Inf", "gamestartinfo.Inf"})
                 std::filesystem::remove(dir / name);
         }
@@ -211,8 +211,7 @@ TEST_F(ClientAgainstServer, ItemStoreHostReachesTheApplication)
                 EXPECT_EQ(app.CanSendRequest(), 0);
                 host.SetRequestEnable(1);
                 EXPECT_EQ(app.CanSendRequest(), 1);
-                EXPECT_EQ(host.GetOwnCharacter(),
-                          reinterpret_cast<const CHARACTER_INFO*>(g_pMyGear->m_Character.data()));
+                EXPECT_EQ(host.GetOwnCharacter(), &g_pMyGear->m_Character);
                 host.OnCraftModelUnreadable("Res-Obj/00001234.obj");
             }
             orv::AdvanceClock(100);

@@ -100,8 +100,7 @@ protected:
     static void StartFlying(CTestApplication& app)
     {
         app.ChangeGameState(GAME_STATE_FIELD);
-        g_pMyGear->m_Character[0] = 0x02;
-        g_pMyGear->m_Character[1] = 0x01;
+        g_pMyGear->m_Character.ClientIndex = 0x0102;
         g_pMyGear->m_vPos = {100.7f, 20.0f, -30.2f};
     }
 

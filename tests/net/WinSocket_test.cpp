@@ -252,9 +252,9 @@ TEST_F(SocketAgainstServer, ChatLinesCarryTheSenderAndTheirLengthLimit)
 {
     StartServer();
     auto socket = Connected<CIMWinSocket>(ServerChannel::IM);
-    std::vector<uint8_t> character(SIZE_CHARACTER_INFO, 0);
-    std::memcpy(character.data() + 28, "Pilot", 5);
-    socket->SetCharacter(character.data());
+    CHARACTER_INFO character{};
+    std::memcpy(character.CharacterName, "Pilot", 5);
+    socket->SetCharacter(character);
 
     EXPECT_EQ(socket->SendChat(T_IC_CHAT_ALL, nullptr, std::string(100, 'x').c_str()), 0);
     EXPECT_EQ(socket->SendChat(T_IC_CONNECT_ALIVE, nullptr, "hi"), 0);

@@ -6,12 +6,12 @@
 #include "net/ConnectionServices.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
+#include "world/CharacterInfo.h"
 #include "support/SocketWindow.h"
 #include "testserver/TestServer.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,21 +23,17 @@ public:
     ~CFakeConnectionServices() override { SetConnectionServices(nullptr); }
 
     int GetArenaState() const override { return arenaState; }
-    std::span<const uint8_t> GetCharacter() const override { return character; }
+    const CHARACTER_INFO* GetCharacter() const override { return &character; }
     void AddMessage(const char* text, uint32_t colour, int32_t kind) override
     {
         messages.push_back(text);
         EXPECT_EQ(colour, 0xFFF6u);
         EXPECT_EQ(kind, 10);
     }
-    void SetAccountType(uint16_t type)
-    {
-        character[56] = static_cast<uint8_t>(type);
-        character[57] = static_cast<uint8_t>(type >> 8);
-    }
+    void SetAccountType(uint16_t type) { character.Race = type; }
 
     int arenaState = 0;
-    std::array<uint8_t, 384> character{};
+    CHARACTER_INFO character{};
     std::vector<std::string> messages;
 };
 
