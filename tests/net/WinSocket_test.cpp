@@ -353,7 +353,9 @@ TEST_F(SocketAgainstServer, AnotherPacketKeyWorksWhenBothSidesHaveIt)
     ReloadClientSettings();
     std::filesystem::remove_all(dir);
 
-    // A client with the default key cannot talk to it.
+    // A client with the default key cannot talk to it. The first client goes first: both would
+    // share one event message, and its events must not reach the stranger.
+    socket.reset();
     auto stranger = Connected();
     ASSERT_EQ(stranger->WriteType(T_FC_CONNECT_ALIVE), 1);
     EXPECT_TRUE(server->WaitForLog("field: protocol error", kWait));
