@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -357,6 +359,16 @@ TEST_F(SocketAgainstServer, AnotherPacketKeyWorksWhenBothSidesHaveIt)
     // share one event message, and its events must not reach the stranger.
     socket.reset();
     auto stranger = Connected();
+    auto logged = [&](const std::string& line)
+    {
+        auto log = server->Log();
+        return std::count(log.begin(), log.end(), line);
+    };
+    ASSERT_TRUE(window.PumpUntil([&] { return logged("field: connected") == 2; }, kWait));
+    const size_t before = server->Log().size();
     ASSERT_EQ(stranger->WriteType(T_FC_CONNECT_ALIVE), 1);
-    EXPECT_TRUE(server->WaitForLog("field: protocol error", kWait));
+    ASSERT_TRUE(window.PumpUntil([&] { return server->Log().size() > before; }, kWait));
+    // Read with the other table the packet fails its checks or, once in a while, passes them as
+    // garbage; it never arrives as what was sent.
+    EXPECT_EQ(logged("field: T_FC_CONNECT_ALIVE"), 1);
 }
