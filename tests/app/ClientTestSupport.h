@@ -16,6 +16,7 @@
 #include "platform/ContentPath.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "support/ScratchDir.h"
 
 // An argument vector whose strings lie in one writable block, as the process's own do.
 class ArgumentMemory
@@ -65,8 +66,7 @@ public:
     ClientEnvironment()
     {
         setenv("ORV_DEVICE", "null", 1);
-        char pattern[] = "/tmp/orvtestXXXXXX";
-        m_Dir = mkdtemp(pattern);
+        m_Dir = m_Scratch.path().string();
         if (const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR")) m_SavedRuntimeDir = runtimeDir;
         setenv("XDG_RUNTIME_DIR", m_Dir.c_str(), 1);
         std::filesystem::create_directories(m_Dir + "/Res-Tex");
@@ -83,8 +83,6 @@ public:
             unsetenv("XDG_RUNTIME_DIR");
         else
             setenv("XDG_RUNTIME_DIR", m_SavedRuntimeDir.c_str(), 1);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Dir, ignored);
     }
     static void DrainQueue()
     {
@@ -96,6 +94,7 @@ public:
     const std::string& Dir() const { return m_Dir; }
 
 private:
+    ScratchDir m_Scratch;
     std::string m_Dir;
     std::string m_SavedRuntimeDir;
 };

@@ -5,13 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 
 CInfoCacheFixture::CInfoCacheFixture()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-cache-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    m_dir = pattern;
+    m_dir = m_scratch.path().string();
     std::filesystem::create_directories(m_dir + "/Res-Tex");
     orv::SetContentDir(m_dir);
     orv::SetDebugLineHook([this](std::string_view line) { debugLines.emplace_back(line); });
@@ -22,8 +19,6 @@ CInfoCacheFixture::~CInfoCacheFixture()
     cache.reset();
     orv::SetDebugLineHook({});
     orv::SetContentDir("");
-    std::error_code error;
-    std::filesystem::remove_all(m_dir, error);
 }
 
 std::string CInfoCacheFixture::ContentPath(const std::string& name) const

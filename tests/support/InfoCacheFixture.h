@@ -4,6 +4,7 @@
 #include "data/InfoCache.h"
 #include "data/InfoRequests.h"
 #include "omiwriter/OmiWriter.h"
+#include "support/ScratchDir.h"
 
 #include <memory>
 #include <mutex>
@@ -30,5 +31,6 @@ public:
     std::vector<std::string> debugLines;
 
 private:
+    ScratchDir m_scratch;
     std::string m_dir;
 };
