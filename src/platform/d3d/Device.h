@@ -187,6 +187,8 @@ private:
     void Unbind(Resource& resource);
     void MarkAllDirty() { dirty_ = ~0ull; }
     void FlushState();
+    // Flushes the state and starts the backend's record of a draw.
+    DrawCall PrepareDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT stride);
     void FlushLights();
     void FlushTransforms();
     bool Drawing() const { return level_ == CooperativeLevel::Usable; }

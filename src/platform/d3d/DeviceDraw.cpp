@@ -92,6 +92,17 @@ HRESULT Device::CheckStream(UINT firstVertex, UINT vertexCount, UINT& stride) co
     return end <= stream_->Size() ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
+DrawCall Device::PrepareDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT stride)
+{
+    FlushState();
+    DrawCall call;
+    call.type = type;
+    call.primitiveCount = primitiveCount;
+    call.fvf = fvf_;
+    call.stride = stride;
+    return call;
+}
+
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, UINT PrimitiveCount)
 {
     if (PrimitiveCount > kMaxPrimitives) return D3DERR_INVALIDCALL;
@@ -100,12 +111,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, 
     UINT stride = 0;
     if (HRESULT hr = CheckStream(StartVertex, vertices, stride); FAILED(hr)) return hr;
     if (PrimitiveCount == 0 || !Drawing()) return D3D_OK;
-    FlushState();
-    DrawCall call;
-    call.type = PrimitiveType;
-    call.primitiveCount = PrimitiveCount;
-    call.fvf = fvf_;
-    call.stride = stride;
+    DrawCall call = PrepareDraw(PrimitiveType, PrimitiveCount, stride);
     call.vertexBuffer = stream_->Id();
     call.vertexOffset = streamOffset_;
     call.startVertex = StartVertex;
@@ -125,12 +131,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVer
     if (HRESULT hr = CheckStream(UINT(BaseVertexIndex) + MinVertexIndex, NumVertices, stride); FAILED(hr))
         return hr;
     if (primCount == 0 || !Drawing()) return D3D_OK;
-    FlushState();
-    DrawCall call;
-    call.type = PrimitiveType;
-    call.primitiveCount = primCount;
-    call.fvf = fvf_;
-    call.stride = stride;
+    DrawCall call = PrepareDraw(PrimitiveType, primCount, stride);
     call.vertexBuffer = stream_->Id();
     call.vertexOffset = streamOffset_;
     call.indexed = true;
@@ -155,12 +156,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCo
     stream_ = nullptr;
     streamOffset_ = streamStride_ = 0;
     if (PrimitiveCount == 0 || !Drawing()) return D3D_OK;
-    FlushState();
-    DrawCall call;
-    call.type = PrimitiveType;
-    call.primitiveCount = PrimitiveCount;
-    call.fvf = fvf_;
-    call.stride = VertexStreamZeroStride;
+    DrawCall call = PrepareDraw(PrimitiveType, PrimitiveCount, VertexStreamZeroStride);
     call.userVertices = pVertexStreamZeroData;
     call.vertexBytes = vertices * VertexStreamZeroStride;
     backend_->Draw(call);
@@ -187,12 +183,7 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinV
     streamOffset_ = streamStride_ = 0;
     indices_ = nullptr;
     if (PrimitiveCount == 0 || !Drawing()) return D3D_OK;
-    FlushState();
-    DrawCall call;
-    call.type = PrimitiveType;
-    call.primitiveCount = PrimitiveCount;
-    call.fvf = fvf_;
-    call.stride = VertexStreamZeroStride;
+    DrawCall call = PrepareDraw(PrimitiveType, PrimitiveCount, VertexStreamZeroStride);
     call.userVertices = pVertexStreamZeroData;
     call.vertexBytes = (MinVertexIndex + NumVertices) * VertexStreamZeroStride;
     call.indexed = true;
