@@ -68,6 +68,7 @@ constexpr int IME_OVERLAY_FONT_COUNT = 12;
 extern float g_fBattleCooldown;
 extern float g_fScreenshotCooldown; // F12 and the operators' shake key; negative when idle
 constexpr int FATAL_MESSAGE_SIZE = 512;
+constexpr int PRIVILEGED_TEXT_SIZE = 512;
 constexpr const char* MESSAGE_BOX_CAPTION = "Orvonline";
 
 class CClientApplication;
@@ -155,6 +156,19 @@ public:
     CKeyboard* GetKeyboard() const { return m_pKeyboard; }
     const std::string& GetFontFaceName() const { return m_strFontFaceName; }
 
+    // The frame render's view of the application.
+    BOOL IsCityMode() const { return m_bCityMode; }
+    void SetCityMode(BOOL on) { m_bCityMode = on; }
+    CItemStore* GetItemStore() const { return m_pItemStore; }
+    CTextureFont* GetDefaultFont() const { return m_pDefaultFont; }
+    // The texts of the privileged pilots' information overlay, written by the message handlers;
+    // cut on a whole character to fit.
+    void SetServerText(const char* text);
+    void SetGameStartText(const char* text);
+    // Draws the mark that shows a request awaiting its answer. Least form until the server-message
+    // handling is built: no request waits.
+    void RenderRequestWaitMark() {}
+
 protected:
     void OnDeviceLost() override;
     void OnDeviceUsable() override;
@@ -176,10 +190,16 @@ private:
     void SetCameraTransforms();
     void SetWorldOverlayStates();
     void RenderFieldPass();
+    void SetCraftLight();
     void RenderCityPass();
     void RenderDeathTint();
-    // What lies over the world: the message list and the interface.
+    // The translucent units and the effects of translucent owners, after the effect pass.
+    void RenderSceneLists();
+    // What lies over the world: the glow and the blur, the message list and the interface.
     void RenderOverlays();
+    // The select screen's message boxes when it has any, else (withGameMain) the game main's.
+    void RenderMessageBoxes(bool withGameMain);
+    void RenderPrivilegedOverlay();
     // The world behind the select, creation and city screens.
     void TickMenuWorld(float elapsed);
     // The input of the field, city and creation states: 2 when consumed, 1 when not.
@@ -248,6 +268,9 @@ private:
 
     BOOL m_bShowFatalMessage = FALSE;
     char m_szFatalMessage[FATAL_MESSAGE_SIZE] = {};
+
+    char m_szServerText[PRIVILEGED_TEXT_SIZE] = {}; // T_FC_STRING_128 of kind 1
+    char m_szGameStartText[PRIVILEGED_TEXT_SIZE] = {};
 };
 
 namespace orv

@@ -1,13 +1,23 @@
 // The frame render: the background and base states, then what each game state draws, in order.
 #include "app/ClientApplication.h"
 
+#include "app/GameValueNames.h"
+#include "app/GbkText.h"
+#include "app/MapInfoHelpers.h"
+#include "app/OptionRecords.h"
+#include "data/ItemStore.h"
 #include "engine/Camera.h"
 #include "engine/EffectManager.h"
+#include "engine/GlowEffect.h"
 #include "engine/Scene.h"
 #include "platform/D3DXMath.h"
 #include "ui/Interface.h"
 #include "ui/MessageList.h"
+#include "ui/TextureFont.h"
 #include "windows/hud/FadingImageOverlay.h"
+#include "windows/hud/GameMain.h"
+#include "windows/select/CharacterSelectWindow.h"
+#include "world/CityPilot.h"
 #include "world/MyGear.h"
 
 #include <mutex>
@@ -17,6 +27,10 @@ namespace
 constexpr D3DCOLOR kChannelSelectBackground = 0x00161616;
 // The death tint hangs this far in front of the eye.
 constexpr float kDeathTintDistance = 1.5f;
+constexpr float kCraftLightRange = 1000.0f;
+constexpr int kPrivilegedOverlayX = 256;
+constexpr int kPrivilegedOverlayLineHeight = 14;
+constexpr D3DCOLOR kPrivilegedOverlayColour = 0xDEDEDE;
 
 bool HasBlackBackground(int state)
 {
@@ -38,11 +52,17 @@ bool ShowsDeathTint(int unitState)
 {
     return unitState == 2 || unitState == 3 || unitState == 7 || unitState == 8;
 }
+
+uint16_t OwnMapNumber()
+{
+    return g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
+}
 } // namespace
 
 HRESULT CClientApplication::Render()
 {
     if (!m_bDeviceObjectsRestored) return S_OK;
+    // The map-load worker swaps the scene's lists under the same lock.
     std::lock_guard<std::recursive_mutex> lock(m_Lock);
 
     D3DCOLOR background = 0;
@@ -60,6 +80,7 @@ HRESULT CClientApplication::Render()
     {
     case GAME_STATE_INTRO:
         if (m_pFadingOverlay) m_pFadingOverlay->Render();
+        RenderMessageBoxes(false);
         break;
     case GAME_STATE_SELECT:
     case GAME_STATE_CREATE:
@@ -67,20 +88,19 @@ HRESULT CClientApplication::Render()
         if (m_pInterface) m_pInterface->Render();
         break;
     case GAME_STATE_LOADING:
-    case GAME_STATE_IMAGE_SEQUENCE:
         m_pd3dDevice->SetRenderState(D3DRS_FOGENABLE, FALSE);
         if (m_pInterface) m_pInterface->Render();
+        RenderMessageBoxes(true);
         break;
     case GAME_STATE_FIELD:
+        RenderFieldPass();
+        if (m_pEffectManager) m_pEffectManager->Render();
+        RenderSceneLists();
+        RenderOverlays();
+        break;
     case GAME_STATE_SHOP:
         RenderFieldPass();
         if (m_pEffectManager) m_pEffectManager->Render();
-        if (m_nGameState == GAME_STATE_FIELD)
-        {
-            // The scene's units and effects are drawn with the scene until their lists exist.
-            ResetAlphaBlendStates();
-            m_pd3dDevice->SetRenderState(D3DRS_FOGENABLE, FALSE);
-        }
         RenderOverlays();
         break;
     case GAME_STATE_CITY:
@@ -88,14 +108,23 @@ HRESULT CClientApplication::Render()
         if (m_pEffectManager) m_pEffectManager->Render();
         RenderOverlays();
         break;
+    case GAME_STATE_IMAGE_SEQUENCE:
+        m_pd3dDevice->SetRenderState(D3DRS_FOGENABLE, FALSE);
+        if (m_pInterface) m_pInterface->Render();
+        break;
     case GAME_STATE_QUIT:
         if (m_pFadingOverlay) m_pFadingOverlay->Render();
         if (m_pInterface) m_pInterface->Render();
+        RenderMessageBoxes(true);
         break;
     default:
         if (m_pInterface) m_pInterface->Render();
         break;
     }
+
+    RenderRequestWaitMark();
+    // The screen fade is drawn here, over the mark and under the privileged overlay.
+    RenderPrivilegedOverlay();
     m_pd3dDevice->EndScene();
     return S_OK;
 }
@@ -146,15 +175,43 @@ void CClientApplication::SetWorldOverlayStates()
 void CClientApplication::RenderFieldPass()
 {
     SetCameraTransforms();
-    if (g_pScene) g_pScene->Render();
+    if (g_pScene)
+    {
+        m_pd3dDevice->SetLight(0, &g_pScene->m_Lights[0]);
+        if (g_pScene->m_pSky && GetMapOtherFlag(OwnMapNumber())) g_pScene->m_pSky->RenderSky();
+        SetCraftLight();
+        if (g_pScene->m_pTerrain) g_pScene->m_pTerrain->Render();
+        g_pScene->Render();
+    }
     if (g_pMyGear && ShowsDeathTint(g_pMyGear->m_nUnitState)) RenderDeathTint();
     SetWorldOverlayStates();
+}
+
+// Light 1 is the craft's own light, shining where the craft flies. It needs the item of
+// position 0, and on special maps the scene's light mode.
+void CClientApplication::SetCraftLight()
+{
+    D3DLIGHT9& light = g_pScene->m_Lights[1];
+    if (g_pMyGear)
+    {
+        light.Position = g_pMyGear->m_vPos;
+        light.Direction = g_pMyGear->m_vForward;
+        light.Range = kCraftLightRange;
+    }
+    m_pd3dDevice->SetLight(1, &light);
+    const bool on = !m_bCityMode && m_pItemStore && m_pItemStore->GetItemAtPosition(POS_RADAR) &&
+                    (g_pScene->m_bLightMode == 1 || GetMapSpecialFlag(OwnMapNumber()) == 0);
+    m_pd3dDevice->LightEnable(1, on);
 }
 
 void CClientApplication::RenderCityPass()
 {
     SetCameraTransforms();
-    if (g_pScene) g_pScene->Render();
+    if (g_pScene)
+    {
+        m_pd3dDevice->SetLight(0, &g_pScene->m_Lights[0]);
+        g_pScene->RenderMapObjects();
+    }
     if (m_pMyGear)
     {
         m_pd3dDevice->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
@@ -185,8 +242,88 @@ void CClientApplication::RenderDeathTint()
     device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
 }
 
+void CClientApplication::RenderSceneLists()
+{
+    if (g_pScene)
+    {
+        CSceneNode* selected = g_pCityPilot ? g_pCityPilot->m_pCurrentUnit : nullptr;
+        for (CSceneNode* unit : g_pScene->m_DeferredUnits)
+        {
+            if (unit != selected)
+            {
+                unit->Render();
+                continue;
+            }
+            // Only the selected unit is lit by the craft's light, whatever the field pass chose.
+            BOOL craftLight = FALSE;
+            m_pd3dDevice->GetLightEnable(1, &craftLight);
+            m_pd3dDevice->LightEnable(1, TRUE);
+            unit->Render();
+            m_pd3dDevice->LightEnable(1, craftLight);
+        }
+        if (m_pEffectManager)
+        {
+            for (const auto& [set, alpha] : g_pScene->m_FadePairs)
+                m_pEffectManager->CollectEffectSet(set, 1, alpha);
+            if (!m_pEffectManager->IsRenderListEmpty()) m_pEffectManager->DrawDeferredParts();
+        }
+    }
+    ResetAlphaBlendStates();
+    m_pd3dDevice->SetRenderState(D3DRS_FOGENABLE, FALSE);
+}
+
 void CClientApplication::RenderOverlays()
 {
+    const int glow = g_pSystemOption ? g_pSystemOption->nGlowLevel : 0;
+    const int blur = g_pSystemOption ? g_pSystemOption->nBlurLevel : 0;
+    if (m_pGlowEffect && m_pGlowEffect->m_bGlowEnabled && glow > 0)
+    {
+        m_pGlowEffect->CaptureBackBuffer();
+        m_pGlowEffect->DrawOverlay();
+    }
+    // The glow overlay turns depth off itself; the blur needs it off too.
+    if (glow == 0 && blur > 0) m_pd3dDevice->SetRenderState(D3DRS_ZENABLE, FALSE);
+    if (m_pGlowEffect && m_pGlowEffect->m_bBlurEnabled && blur > 0)
+    {
+        m_pGlowEffect->ApplyBlur();
+        m_pGlowEffect->DrawResult();
+    }
     if (m_pMessageList) m_pMessageList->Render();
     if (m_pInterface) m_pInterface->Render();
+}
+
+void CClientApplication::RenderMessageBoxes(bool withGameMain)
+{
+    if (g_pCharacterSelectWindow && g_pCharacterSelectWindow->m_MessageBoxManager.HasBoxes())
+        g_pCharacterSelectWindow->m_MessageBoxManager.RenderBoxes();
+    else if (withGameMain && g_pGameMain)
+        g_pGameMain->m_MessageBoxManager.RenderBoxes();
+}
+
+// Operators and game masters see the server's texts and their influence at the top of the
+// screen; an empty text takes no line.
+void CClientApplication::RenderPrivilegedOverlay()
+{
+    if (m_nGameState < GAME_STATE_FIELD || m_nGameState > GAME_STATE_CITY) return;
+    if (!g_pInterface || !g_pInterface->m_bShowInformation || !g_pMyGear || !m_pDefaultFont) return;
+    if ((g_pMyGear->m_Character.Race & RACE_PRIVILEGED) == 0) return;
+    int y = 0;
+    for (const char* text : {m_szServerText, m_szGameStartText})
+    {
+        if (text[0] == '\0') continue;
+        m_pDefaultFont->DrawText(kPrivilegedOverlayX, y, kPrivilegedOverlayColour, text);
+        y += kPrivilegedOverlayLineHeight;
+    }
+    m_pDefaultFont->DrawText(kPrivilegedOverlayX, y, kPrivilegedOverlayColour,
+                             GetInfluenceName(g_pMyGear->m_Character.InfluenceType));
+}
+
+void CClientApplication::SetServerText(const char* text)
+{
+    CopyGbkText(m_szServerText, sizeof(m_szServerText), text ? text : "");
+}
+
+void CClientApplication::SetGameStartText(const char* text)
+{
+    CopyGbkText(m_szGameStartText, sizeof(m_szGameStartText), text ? text : "");
 }

@@ -17,19 +17,6 @@
 namespace
 {
 
-// The longest prefix of text that fits capacity - 1 bytes without splitting a double-byte
-// GBK character.
-size_t FitGbk(std::string_view text, size_t capacity)
-{
-    size_t length = 0;
-    while (const size_t step = GbkCharSize(text, length))
-    {
-        if (length + step > capacity - 1) break;
-        length += step;
-    }
-    return length;
-}
-
 constexpr int kFolderNameMax = 256;
 
 } // namespace
@@ -37,10 +24,7 @@ constexpr int kFolderNameMax = 256;
 BOOL CClientApplication::FatalExit(const char* text)
 {
     m_bShowFatalMessage = TRUE;
-    const char* message = text ? text : "";
-    const size_t length = FitGbk(message, sizeof(m_szFatalMessage));
-    memcpy(m_szFatalMessage, message, length);
-    m_szFatalMessage[length] = '\0';
+    CopyGbkText(m_szFatalMessage, sizeof(m_szFatalMessage), text ? text : "");
     return PostMessage(m_hWnd, WM_CLOSE, 0, 0);
 }
 

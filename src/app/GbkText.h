@@ -17,3 +17,17 @@ inline size_t GbkCharSize(std::string_view text, size_t pos)
     if (pos >= text.size()) return 0;
     return IsGbkLeadByte(static_cast<uint8_t>(text[pos])) && pos + 1 < text.size() ? 2 : 1;
 }
+
+// Copies the longest prefix of text that fits capacity - 1 bytes without splitting a character,
+// and its terminator; capacity must be at least 1.
+inline void CopyGbkText(char* destination, size_t capacity, std::string_view text)
+{
+    size_t length = 0;
+    while (const size_t step = GbkCharSize(text, length))
+    {
+        if (length + step > capacity - 1) break;
+        length += step;
+    }
+    text.copy(destination, length);
+    destination[length] = '\0';
+}

@@ -3,15 +3,31 @@
 // into them, published through global pointers for every window that reads an option.
 // Their fields are named by the settings code; here they are only their exact sizes.
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int GAME_OPTION_COUNT = 25;
 
+// "option.sys"; the words without a name here are carried as the settings code stores them.
 struct SYSTEM_OPTION
 {
-    int32_t words[35]; // "option.sys"
+    int32_t nBrightness;       // 0: steps of 0.05 added to the sun's ambient light
+    int32_t nViewDistance;     // 4: steps of a ninth of the view range
+    int32_t words8[2];         // 8
+    int32_t nShadow;           // 16: shadows of monsters (> 0), other craft and map objects (!= 0)
+    int32_t word20;            // 20
+    int32_t nHideObjectKind10; // 24: non-zero hides map objects of kind 10
+    int32_t nGlowLevel;        // 28: 0 switches the glow pass off
+    int32_t nBlurLevel;        // 32: 0 switches the blur pass off
+    int32_t nViewMode;         // 36: 0 outside view, 1 cockpit view
+    int32_t nEffectVolume;     // 40: hundredths of a decibel, -10000 to 0
+    int32_t nMusicLevel;       // 44: 0 to 100
+    int32_t words48[23];       // 48
 };
 static_assert(sizeof(SYSTEM_OPTION) == 140);
+static_assert(offsetof(SYSTEM_OPTION, nShadow) == 16 && offsetof(SYSTEM_OPTION, nHideObjectKind10) == 24);
+static_assert(offsetof(SYSTEM_OPTION, nGlowLevel) == 28 && offsetof(SYSTEM_OPTION, nBlurLevel) == 32);
+static_assert(offsetof(SYSTEM_OPTION, nViewMode) == 36 && offsetof(SYSTEM_OPTION, nMusicLevel) == 44);
 
 struct CHARACTER_ENV
 {

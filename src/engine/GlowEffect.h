@@ -10,4 +10,17 @@ class CGlowEffect : public CSceneNode
 public:
     BOOL m_bGlowEnabled = FALSE;
     BOOL m_bBlurEnabled = FALSE;
+
+    // The glow: a reduced copy of the frame whose bright parts are added back onto it.
+    void CaptureBackBuffer() { ++m_nCaptures; }
+    void DrawOverlay() { ++m_nOverlays; }
+    // The blur: the frame blurred in two passes and laid over itself.
+    void ApplyBlur() { ++m_nBlurs; }
+    void DrawResult() { ++m_nResults; }
+
+    // Calls of each pass; nothing is drawn.
+    int m_nCaptures = 0;
+    int m_nOverlays = 0;
+    int m_nBlurs = 0;
+    int m_nResults = 0;
 };

@@ -3,7 +3,17 @@
 // Least form until the scene is built: no map is loaded.
 
 #include "engine/SceneNode.h"
+#include "engine/SkyObject.h"
+#include "engine/TerrainMap.h"
+#include "platform/D3D9Constants.h"
 #include "platform/D3DTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CConditionEffectSet;
 
 class CScene;
 inline CScene* g_pScene = nullptr;
@@ -23,4 +33,35 @@ public:
 
     BOOL m_bMapReady = FALSE;
     D3DCOLOR m_dwFogColor = 0; // the background colour of the frame
+
+    // What the application's frame render draws of the scene.
+    void Render() override
+    {
+        ++m_nRenders;
+        CSceneNode::Render();
+    }
+    // The reduced world pass of the city view: the visible map objects and the own shadow.
+    void RenderMapObjects() { ++m_nMapObjectRenders; }
+    // Light 0 the sun or moon, light 1 the light that follows the own craft; only their types
+    // until SetupLight fills them.
+    D3DLIGHT9 m_Lights[4] = {LightOfType(D3DLIGHT_DIRECTIONAL), LightOfType(D3DLIGHT_SPOT),
+                             LightOfType(D3DLIGHT_DIRECTIONAL), LightOfType(D3DLIGHT_DIRECTIONAL)};
+    // 1: the craft's light shines on special maps too.
+    BOOL m_bLightMode = FALSE;
+    std::unique_ptr<CTerrainMap> m_pTerrain; // null while no map is loaded
+    std::unique_ptr<CSkyObject> m_pSky = std::make_unique<CSkyObject>();
+    // Translucent units of this frame, drawn by the application after the effects.
+    std::vector<CSceneNode*> m_DeferredUnits;
+    // Effect sets of translucent owners with their alpha, drawn after those units.
+    std::vector<std::pair<CConditionEffectSet*, uint8_t>> m_FadePairs;
+    int m_nRenders = 0;
+    int m_nMapObjectRenders = 0;
+
+private:
+    static D3DLIGHT9 LightOfType(uint32_t type)
+    {
+        D3DLIGHT9 light{};
+        light.Type = type;
+        return light;
+    }
 };

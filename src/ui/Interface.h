@@ -33,4 +33,14 @@ public:
     BOOL IsCityBuildingWindowOpen() const { return FALSE; }
     // 2 when the message was consumed, 1 when not.
     int WndProc(UINT, WPARAM, LPARAM) { return 1; }
+
+    // Draws the windows of the game state.
+    void Render() override
+    {
+        ++m_nRenders;
+        CSceneNode::Render();
+    }
+    int m_nRenders = 0;
+    // Set by the chat window; shows the privileged pilots' information overlay.
+    BOOL m_bShowInformation = FALSE;
 };

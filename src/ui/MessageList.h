@@ -12,6 +12,13 @@ public:
     void AddMessage(const char*, DWORD, int, void* = nullptr, void* = nullptr) { ++m_nAdded; }
     int GetAddedCount() const { return m_nAdded; }
 
+    void Render() override
+    {
+        ++m_nRenders;
+        CSceneNode::Render();
+    }
+    int m_nRenders = 0;
+
 private:
     int m_nAdded = 0;
 };

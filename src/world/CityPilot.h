@@ -17,4 +17,7 @@ public:
     }
     // The keys and the pointer of the walk: 2 when consumed, 1 when not.
     virtual int WndProc(UINT, WPARAM, LPARAM) { return 1; }
+
+    // The unit the pilot has selected; the frame render lights it with light 1.
+    CSceneNode* m_pCurrentUnit = nullptr;
 };

@@ -154,7 +154,7 @@ TEST_F(ApplicationLifecycle, SetUpAndTearDownFollowTheOrderOfTheApplication)
     EXPECT_NE(g_pMyGear, nullptr);
     EXPECT_EQ(g_pD3DDevice, app->GetDevice());
     ASSERT_NE(g_pSystemOption, nullptr);
-    EXPECT_EQ(g_pSystemOption->words[0], 0);
+    EXPECT_EQ(g_pSystemOption->nBrightness, 0);
     EXPECT_EQ(app->GetFontFaceName(), "Tahoma");
 
     SendMessage(app->GetWindow(), WM_CLOSE, 0, 0);

@@ -2,6 +2,8 @@
 // The character select and creation screen.
 // Least form until the select screen is built: only the creation screen's name field.
 
+#include "ui/MessageBoxManager.h"
+
 #include <cstring>
 
 class CCharacterSelectWindow;
@@ -21,4 +23,7 @@ public:
     // The pilot name typed on the creation screen, and its length + 1 (0 while empty).
     char m_szCreateName[CREATE_NAME_SIZE] = {};
     int m_nCreateNameLength = 0;
+
+    // The message boxes open over the select screen.
+    CMessageBoxManager m_MessageBoxManager;
 };
