@@ -160,6 +160,8 @@ public:
     BOOL IsCityMode() const { return m_bCityMode; }
     void SetCityMode(BOOL on) { m_bCityMode = on; }
     CItemStore* GetItemStore() const { return m_pItemStore; }
+    CEffectManager* GetEffectManager() const { return m_pEffectManager; }
+    CGlowEffect* GetGlowEffect() const { return m_pGlowEffect; }
     CTextureFont* GetDefaultFont() const { return m_pDefaultFont; }
     // The texts of the privileged pilots' information overlay, written by the message handlers;
     // cut on a whole character to fit.

@@ -54,3 +54,430 @@ TEST_F(ClientAgainstServer, EachStateClearsToItsBackgroundAndLeavesItsStates)
         EXPECT_EQ(blending, c.blending);
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// What each frame draws, seen through the least forms' counters and the device's state: the
+// application is set up on the null device and its Render is called directly.
+
+#include "app/GbkText.h"
+#include "app/Item.h"
+#include "app/OptionRecords.h"
+#include "data/ItemStore.h"
+#include "engine/ConditionEffectSet.h"
+#include "engine/EffectManager.h"
+#include "engine/GlowEffect.h"
+#include "platform/d3d/Device.h"
+#include "platform/d3d/NullBackend.h"
+#include "ui/Interface.h"
+#include "ui/MessageList.h"
+#include "ui/TextureFont.h"
+#include "windows/hud/GameMain.h"
+#include "windows/select/CharacterSelectWindow.h"
+#include "world/CityPilot.h"
+
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr uint16_t kSkyMap = 2001;     // the sample's city: sky byte set
+constexpr uint16_t kPlainMap = 2002;   // no sky, not special
+constexpr uint16_t kSpecialMap = 3001; // special map flag and sun flag set, no sky
+
+// A translucent unit of the scene's list: notes what the frame had done when it was drawn.
+class CProbeUnit : public CSceneNode
+{
+public:
+    struct SEEN
+    {
+        int sceneRenders, effectRenders, glowCaptures, messageListRenders, interfaceRenders;
+        BOOL craftLight;
+        bool lockFreeElsewhere;
+    };
+    void Render() override
+    {
+        SEEN now{g_pScene->m_nRenders,
+                 g_pApp->GetEffectManager()->m_nRenders,
+                 g_pApp->GetGlowEffect()->m_nCaptures,
+                 g_pApp->GetMessageList()->m_nRenders,
+                 g_pInterface->m_nRenders,
+                 FALSE,
+                 false};
+        g_pD3DDevice->GetLightEnable(1, &now.craftLight);
+        std::recursive_mutex& lock = g_pApp->GetLock();
+        now.lockFreeElsewhere = std::async(std::launch::async,
+                                           [&lock]
+                                           {
+                                               if (!lock.try_lock()) return false;
+                                               lock.unlock();
+                                               return true;
+                                           })
+                                    .get();
+        seen.push_back(now);
+    }
+    std::vector<SEEN> seen;
+};
+
+class FrameRender : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        COmiWriter omi = BuildSampleOmi();
+        MAP_INFO special = MakeMapInfo(kSpecialMap);
+        special.SpecialMapFlag = 1;
+        special.SkyFlag = 1; // the sun's flag; the sky follows the byte at 127 alone
+        omi.AddBlock(OMI_MAP_INFO, std::vector{special});
+        ASSERT_TRUE(omi.WriteFile(environment.Dir() + "/Res-Tex/omi.tex"));
+        app = std::make_unique<CTestApplication>();
+        ASSERT_EQ(app->Create(), S_OK);
+        device = app->GetDevice();
+        backend = dynamic_cast<orv::NullBackend*>(&static_cast<orv::Device*>(device)->Backend());
+        ASSERT_NE(backend, nullptr);
+        g_pMyGear->m_Character.MapIndex = kPlainMap;
+    }
+    void TearDown() override
+    {
+        if (app) SendMessage(app->GetWindow(), WM_CLOSE, 0, 0);
+        app.reset();
+    }
+
+    void Frame(int state)
+    {
+        app->ChangeGameState(state);
+        app->Render();
+    }
+    void SetItemAtPositionZero(bool present)
+    {
+        CItemStore* store = app->GetItemStore();
+        store->DeleteItem(1);
+        if (!present) return;
+        ITEM_INSTANCE record{};
+        record.UniqueNumber = 1;
+        record.ItemNum = 7001000;
+        record.ItemWindowIndex = 0;
+        record.CurrentCount = 1;
+        store->PutItem(std::make_unique<CItem>(record));
+    }
+    BOOL LightEnabled(DWORD index)
+    {
+        BOOL on = 99;
+        device->GetLightEnable(index, &on);
+        return on;
+    }
+    DWORD RenderState(D3DRENDERSTATETYPE which)
+    {
+        DWORD value = 99;
+        device->GetRenderState(which, &value);
+        return value;
+    }
+
+    ClientEnvironment environment;
+    std::unique_ptr<CTestApplication> app;
+    IDirect3DDevice9* device = nullptr;
+    orv::NullBackend* backend = nullptr;
+};
+
+} // namespace
+
+TEST_F(FrameRender, CraftLightFollowsTheCraftAndShinesOnlyWhereItMay)
+{
+    struct CASE
+    {
+        BOOL cityMode;
+        bool itemAtZero;
+        BOOL lightMode;
+        uint16_t map;
+        BOOL on;
+    } cases[] = {
+        {FALSE, true, FALSE, kPlainMap, TRUE},     {FALSE, true, TRUE, kPlainMap, TRUE},
+        {FALSE, true, FALSE, kSpecialMap, FALSE},  {FALSE, true, TRUE, kSpecialMap, TRUE},
+        {TRUE, true, TRUE, kPlainMap, FALSE},      {FALSE, false, TRUE, kPlainMap, FALSE},
+        {FALSE, false, FALSE, kSpecialMap, FALSE},
+    };
+    g_pScene->m_Lights[0].Diffuse = {0.25f, 0.5f, 0.75f, 1.0f};
+    g_pMyGear->m_vPos = {10.0f, 20.0f, 30.0f};
+    g_pMyGear->m_vForward = {0.0f, 0.6f, 0.8f};
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "city " << c.cityMode << " item " << c.itemAtZero << " mode "
+                                        << c.lightMode << " map " << c.map);
+        app->SetCityMode(c.cityMode);
+        SetItemAtPositionZero(c.itemAtZero);
+        g_pScene->m_bLightMode = c.lightMode;
+        g_pMyGear->m_Character.MapIndex = c.map;
+        Frame(GAME_STATE_SHOP);
+        EXPECT_EQ(LightEnabled(1), c.on);
+    }
+
+    D3DLIGHT9 craft{}, sun{};
+    ASSERT_EQ(device->GetLight(1, &craft), D3D_OK);
+    EXPECT_EQ(craft.Type, static_cast<uint32_t>(D3DLIGHT_SPOT));
+    EXPECT_EQ(craft.Position.y, 20.0f);
+    EXPECT_EQ(craft.Direction.z, 0.8f);
+    EXPECT_EQ(craft.Range, 1000.0f);
+    ASSERT_EQ(device->GetLight(0, &sun), D3D_OK);
+    EXPECT_EQ(sun.Diffuse.g, 0.5f);
+}
+
+TEST_F(FrameRender, EachWorldStateDrawsItsPassesInOrder)
+{
+    struct CASE
+    {
+        int state;
+        uint16_t map;
+        int sky, terrain, scene, mapObjects, probes;
+        DWORD specular;
+    } cases[] = {
+        {GAME_STATE_FIELD, kSkyMap, 1, 1, 1, 0, 1, FALSE},
+        {GAME_STATE_FIELD, kPlainMap, 0, 1, 1, 0, 1, FALSE},
+        {GAME_STATE_FIELD, kSpecialMap, 0, 1, 1, 0, 1, FALSE},
+        {GAME_STATE_SHOP, kSkyMap, 1, 1, 1, 0, 0, FALSE},
+        {GAME_STATE_CITY, kSkyMap, 0, 0, 0, 1, 0, TRUE},
+    };
+    g_pSystemOption->nGlowLevel = 2;
+    g_pScene->m_pTerrain = std::make_unique<CTerrainMap>();
+    CProbeUnit probe;
+    g_pScene->m_DeferredUnits = {&probe};
+    CInterface& ui = *g_pInterface;
+    CMessageList& messages = *app->GetMessageList();
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " map " << c.map);
+        g_pMyGear->m_Character.MapIndex = c.map;
+        probe.seen.clear();
+        const int sky = g_pScene->m_pSky->m_nSkyRenders, terrain = g_pScene->m_pTerrain->m_nRenders,
+                  scene = g_pScene->m_nRenders, mapObjects = g_pScene->m_nMapObjectRenders,
+                  uiDraws = ui.m_nRenders, listDraws = messages.m_nRenders;
+        Frame(c.state);
+        EXPECT_EQ(g_pScene->m_pSky->m_nSkyRenders - sky, c.sky);
+        EXPECT_EQ(g_pScene->m_pTerrain->m_nRenders - terrain, c.terrain);
+        EXPECT_EQ(g_pScene->m_nRenders - scene, c.scene);
+        EXPECT_EQ(g_pScene->m_nMapObjectRenders - mapObjects, c.mapObjects);
+        EXPECT_EQ(ui.m_nRenders - uiDraws, 1);
+        EXPECT_EQ(messages.m_nRenders - listDraws, 1);
+        EXPECT_EQ(RenderState(D3DRS_SPECULARENABLE), c.specular);
+        ASSERT_EQ(static_cast<int>(probe.seen.size()), c.probes);
+        if (c.probes == 0) continue;
+        // The translucent units come after the world and before the glow and what lies over it,
+        // and the map-load worker cannot take the lock meanwhile.
+        const CProbeUnit::SEEN& seen = probe.seen[0];
+        EXPECT_EQ(seen.sceneRenders, g_pScene->m_nRenders);
+        EXPECT_EQ(seen.effectRenders, g_pApp->GetEffectManager()->m_nRenders);
+        EXPECT_EQ(seen.glowCaptures + 1, g_pApp->GetGlowEffect()->m_nCaptures);
+        EXPECT_EQ(seen.interfaceRenders, uiDraws);
+        EXPECT_EQ(seen.messageListRenders, listDraws);
+        EXPECT_FALSE(seen.lockFreeElsewhere);
+        EXPECT_EQ(RenderState(D3DRS_FOGENABLE), FALSE);
+        EXPECT_EQ(RenderState(D3DRS_ALPHABLENDENABLE), FALSE);
+    }
+    g_pScene->m_DeferredUnits.clear();
+}
+
+TEST_F(FrameRender, OnlyThePilotsSelectedUnitIsLitAndTranslucentEffectsFollowTheUnits)
+{
+    SetItemAtPositionZero(false); // the craft light is off for the world
+    CCityPilot* pilot = g_pCityPilot;
+    ASSERT_NE(pilot, nullptr);
+    CProbeUnit before, selected, after;
+    pilot->m_pCurrentUnit = &selected;
+    g_pScene->m_DeferredUnits = {&before, &selected, &after};
+    CConditionEffectSet first, second;
+    g_pScene->m_FadePairs = {{&first, 100}, {&second, 254}};
+    CEffectManager& effects = *app->GetEffectManager();
+
+    Frame(GAME_STATE_FIELD);
+    ASSERT_EQ(before.seen.size(), 1u);
+    ASSERT_EQ(selected.seen.size(), 1u);
+    ASSERT_EQ(after.seen.size(), 1u);
+    EXPECT_FALSE(before.seen[0].craftLight);
+    EXPECT_TRUE(selected.seen[0].craftLight);
+    EXPECT_FALSE(after.seen[0].craftLight);
+    EXPECT_FALSE(LightEnabled(1));
+    EXPECT_EQ(effects.m_nDeferredDraws, 1);
+    ASSERT_EQ(effects.m_LastDrawn.size(), 2u);
+    EXPECT_EQ(effects.m_LastDrawn[0].set, &first);
+    EXPECT_EQ(effects.m_LastDrawn[0].mode, 1);
+    EXPECT_EQ(effects.m_LastDrawn[0].alpha, 100);
+    EXPECT_EQ(effects.m_LastDrawn[1].set, &second);
+    EXPECT_EQ(effects.m_LastDrawn[1].alpha, 254);
+
+    // Without translucent owners there is nothing deferred to draw; the shop view has no such pass.
+    g_pScene->m_FadePairs.clear();
+    Frame(GAME_STATE_FIELD);
+    EXPECT_EQ(effects.m_nDeferredDraws, 1);
+    g_pScene->m_FadePairs = {{&first, 100}};
+    Frame(GAME_STATE_SHOP);
+    EXPECT_EQ(effects.m_nDeferredDraws, 1);
+    EXPECT_EQ(selected.seen.size(), 2u);
+    g_pScene->m_DeferredUnits.clear();
+    g_pScene->m_FadePairs.clear();
+    pilot->m_pCurrentUnit = nullptr;
+}
+
+TEST_F(FrameRender, GlowAndBlurRunWhenEnabledAndTheirSettingIsAboveZero)
+{
+    struct CASE
+    {
+        BOOL glowEnabled, blurEnabled;
+        int glow, blur;
+        int glowPasses, blurPasses;
+    } cases[] = {
+        {TRUE, TRUE, 0, 0, 0, 0},   {TRUE, TRUE, 3, 0, 1, 0},  {TRUE, TRUE, 0, 3, 0, 1},
+        {TRUE, TRUE, 9, 9, 1, 1},   {FALSE, TRUE, 3, 3, 0, 1}, {TRUE, FALSE, 3, 3, 1, 0},
+        {TRUE, TRUE, -1, -1, 0, 0},
+    };
+    CGlowEffect& glow = *app->GetGlowEffect();
+    for (int state : {GAME_STATE_FIELD, GAME_STATE_SHOP, GAME_STATE_CITY})
+        for (const CASE& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "state " << state << " glow " << c.glowEnabled << "/" << c.glow
+                                            << " blur " << c.blurEnabled << "/" << c.blur);
+            glow.m_bGlowEnabled = c.glowEnabled;
+            glow.m_bBlurEnabled = c.blurEnabled;
+            g_pSystemOption->nGlowLevel = c.glow;
+            g_pSystemOption->nBlurLevel = c.blur;
+            const int captures = glow.m_nCaptures, overlays = glow.m_nOverlays, blurs = glow.m_nBlurs,
+                      results = glow.m_nResults;
+            Frame(state);
+            EXPECT_EQ(glow.m_nCaptures - captures, c.glowPasses);
+            EXPECT_EQ(glow.m_nOverlays - overlays, c.glowPasses);
+            EXPECT_EQ(glow.m_nBlurs - blurs, c.blurPasses);
+            EXPECT_EQ(glow.m_nResults - results, c.blurPasses);
+        }
+    // A translucent unit leaves depth on: the blur without the glow overlay, which would have,
+    // turns it off; with neither pass it stays as the world left it.
+    struct CDepthUnit : CSceneNode
+    {
+        void Render() override { g_pD3DDevice->SetRenderState(D3DRS_ZENABLE, TRUE); }
+    } depthUnit;
+    g_pScene->m_DeferredUnits = {&depthUnit};
+    for (int blur : {3, 0})
+    {
+        g_pSystemOption->nGlowLevel = 0;
+        g_pSystemOption->nBlurLevel = blur;
+        Frame(GAME_STATE_FIELD);
+        EXPECT_EQ(RenderState(D3DRS_ZENABLE), blur > 0 ? FALSE : TRUE) << "blur " << blur;
+    }
+    g_pScene->m_DeferredUnits.clear();
+
+    // Outside the world states neither pass runs.
+    g_pSystemOption->nGlowLevel = g_pSystemOption->nBlurLevel = 5;
+    glow.m_bGlowEnabled = glow.m_bBlurEnabled = TRUE;
+    const int captures = glow.m_nCaptures, blurs = glow.m_nBlurs;
+    Frame(GAME_STATE_LOADING);
+    Frame(GAME_STATE_SELECT);
+    EXPECT_EQ(glow.m_nCaptures, captures);
+    EXPECT_EQ(glow.m_nBlurs, blurs);
+}
+
+TEST_F(FrameRender, MessageBoxesOfTheSelectScreenElseOfTheGameMain)
+{
+    struct CASE
+    {
+        int state;
+        bool selectWindow;
+        int selectBoxes;
+        int selectDraws, gameMainDraws;
+    } cases[] = {
+        {GAME_STATE_INTRO, true, 1, 1, 0},          {GAME_STATE_INTRO, true, 0, 0, 0},
+        {GAME_STATE_INTRO, false, 0, 0, 0},         {GAME_STATE_LOADING, true, 2, 1, 0},
+        {GAME_STATE_LOADING, true, 0, 0, 1},        {GAME_STATE_LOADING, false, 0, 0, 1},
+        {GAME_STATE_QUIT, true, 1, 1, 0},           {GAME_STATE_QUIT, true, 0, 0, 1},
+        {GAME_STATE_SELECT, true, 1, 0, 0},         {GAME_STATE_FIELD, true, 1, 0, 0},
+        {GAME_STATE_CHANNEL_SELECT, true, 1, 0, 0},
+    };
+    CGameMain gameMain;
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << "state " << c.state << " select " << c.selectWindow << " boxes " << c.selectBoxes);
+        std::unique_ptr<CCharacterSelectWindow> select;
+        if (c.selectWindow) select = std::make_unique<CCharacterSelectWindow>();
+        if (select) select->m_MessageBoxManager.m_nBoxCount = c.selectBoxes;
+        const int gameMainDraws = gameMain.m_MessageBoxManager.m_nRenders;
+        Frame(c.state);
+        EXPECT_EQ(select ? select->m_MessageBoxManager.m_nRenders : 0, c.selectDraws);
+        EXPECT_EQ(gameMain.m_MessageBoxManager.m_nRenders - gameMainDraws, c.gameMainDraws);
+    }
+}
+
+TEST_F(FrameRender, PrivilegedOverlayShowsTheServerTextsAndTheInfluenceLineByLine)
+{
+    using Lines = std::vector<std::pair<int, std::string>>; // y and text, all at x 256 in 0xDEDEDE
+    struct CASE
+    {
+        int state;
+        uint16_t race;
+        BOOL information;
+        const char* serverText;
+        const char* startText;
+        Lines lines;
+    } cases[] = {
+        {GAME_STATE_FIELD,
+         RACE_OPERATION,
+         TRUE,
+         "服务器",
+         "开始",
+         {{0, "服务器"}, {14, "开始"}, {28, "本杰明"}}},
+        {GAME_STATE_CITY, RACE_GAMEMASTER, TRUE, "", "开始", {{0, "开始"}, {14, "本杰明"}}},
+        {GAME_STATE_SHOP, RACE_PRIVILEGED, TRUE, "服务器", "", {{0, "服务器"}, {14, "本杰明"}}},
+        {GAME_STATE_FIELD, RACE_OPERATION, TRUE, "", "", {{0, "本杰明"}}},
+        {GAME_STATE_FIELD, RACE_LEADER, TRUE, "服务器", "开始", {}},
+        {GAME_STATE_FIELD, RACE_OPERATION, FALSE, "服务器", "开始", {}},
+        {GAME_STATE_LOADING, RACE_OPERATION, TRUE, "服务器", "开始", {}},
+        {GAME_STATE_IMAGE_SEQUENCE, RACE_OPERATION, TRUE, "服务器", "开始", {}},
+    };
+    CTextureFont& font = *app->GetDefaultFont();
+    g_pMyGear->m_Character.InfluenceType = 2;
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << "state " << c.state << " race " << c.race << " switch " << c.information);
+        g_pMyGear->m_Character.Race = c.race;
+        g_pInterface->m_bShowInformation = c.information;
+        app->SetServerText(c.serverText);
+        app->SetGameStartText(c.startText);
+        font.m_DrawnTexts.clear();
+        Frame(c.state);
+        Lines drawn;
+        for (const CTextureFont::DRAWN_TEXT& text : font.m_DrawnTexts)
+        {
+            EXPECT_EQ(text.x, 256);
+            EXPECT_EQ(text.colour, 0xDEDEDEu);
+            drawn.emplace_back(text.y, text.text);
+        }
+        EXPECT_EQ(drawn, c.lines);
+    }
+}
+
+TEST_F(FrameRender, OverlayTextsAreCutOnAWholeCharacter)
+{
+    const std::string wide(600, '\xB0'); // 300 double-byte characters
+    app->SetServerText(("A" + wide).c_str());
+    g_pMyGear->m_Character.Race = RACE_OPERATION;
+    g_pInterface->m_bShowInformation = TRUE;
+    CTextureFont& font = *app->GetDefaultFont();
+    font.m_DrawnTexts.clear();
+    Frame(GAME_STATE_FIELD);
+    ASSERT_FALSE(font.m_DrawnTexts.empty());
+    EXPECT_EQ(font.m_DrawnTexts.front().text, "A" + wide.substr(0, 510));
+}
+
+TEST_F(FrameRender, NothingIsDrawnWhileTheDeviceObjectsAreNotRestored)
+{
+    app->InvalidateDeviceObjects();
+    backend->ClearRecords();
+    const int interfaceDraws = g_pInterface->m_nRenders;
+    Frame(GAME_STATE_FIELD);
+    EXPECT_TRUE(backend->clears.empty());
+    EXPECT_EQ(g_pInterface->m_nRenders, interfaceDraws);
+
+    app->RestoreDeviceObjects();
+    Frame(GAME_STATE_FIELD);
+    EXPECT_EQ(backend->clears.size(), 1u);
+    EXPECT_EQ(g_pInterface->m_nRenders, interfaceDraws + 1);
+}
