@@ -1,7 +1,27 @@
-// The frame render by game state: the background colour and the states each state leaves.
+// The frame render by game state: the background colour and the states each state leaves, and
+// what each frame draws, seen through the least forms' counters and the device's state.
 #include "ClientServerFixture.h"
 
+#include "app/Item.h"
+#include "app/OptionRecords.h"
+#include "data/ItemStore.h"
+#include "engine/ConditionEffectSet.h"
+#include "engine/EffectManager.h"
+#include "engine/GlowEffect.h"
 #include "engine/Scene.h"
+#include "platform/d3d/Device.h"
+#include "platform/d3d/NullBackend.h"
+#include "ui/Interface.h"
+#include "ui/MessageList.h"
+#include "ui/TextureFont.h"
+#include "windows/hud/GameMain.h"
+#include "windows/select/CharacterSelectWindow.h"
+#include "world/CityPilot.h"
+
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -55,30 +75,7 @@ TEST_F(ClientAgainstServer, EachStateClearsToItsBackgroundAndLeavesItsStates)
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// What each frame draws, seen through the least forms' counters and the device's state: the
-// application is set up on the null device and its Render is called directly.
-
-#include "app/GbkText.h"
-#include "app/Item.h"
-#include "app/OptionRecords.h"
-#include "data/ItemStore.h"
-#include "engine/ConditionEffectSet.h"
-#include "engine/EffectManager.h"
-#include "engine/GlowEffect.h"
-#include "platform/d3d/Device.h"
-#include "platform/d3d/NullBackend.h"
-#include "ui/Interface.h"
-#include "ui/MessageList.h"
-#include "ui/TextureFont.h"
-#include "windows/hud/GameMain.h"
-#include "windows/select/CharacterSelectWindow.h"
-#include "world/CityPilot.h"
-
-#include <future>
-#include <memory>
-#include <string>
-#include <vector>
+// The frame tests below set the application up on the null device and call its Render directly.
 
 namespace
 {
