@@ -14,7 +14,9 @@
 #include "data/WorldRankManager.h"
 #include "engine/Camera.h"
 #include "engine/EffectManager.h"
+#include "engine/ForceFeedback.h"
 #include "engine/GlowEffect.h"
+#include "engine/Joystick.h"
 #include "engine/Keyboard.h"
 #include "engine/ModelSet.h"
 #include "engine/Scene.h"
@@ -225,14 +227,20 @@ HRESULT CClientApplication::OneTimeSceneInit()
 
     Note("allocate option records");
     g_pGameOptionTable = new int32_t[GAME_OPTION_COUNT]();
+    SetDefaultGameOptions(g_pGameOptionTable, static_cast<float>(m_dwCreationWidth),
+                          static_cast<float>(m_dwCreationHeight));
     delete g_pJoystickOption;
     g_pJoystickOption = new JOYSTICK_OPTION();
+    SetDefaultJoystickOption(g_pJoystickOption);
     g_pSystemOption = new SYSTEM_OPTION();
     g_pCharacterEnv = new CHARACTER_ENV();
 
     Note("create CInterface");
     m_pInterface = new CInterface();
     m_pInterface->LoadSettings();
+
+    Note("load joystick configuration");
+    LoadJoystickConfig(TRUE, TRUE, g_pJoystickOption->szDeviceName);
 
     Note("create world-effect node");
     m_pWorldEffectNode = new CSceneNode();
@@ -487,6 +495,8 @@ HRESULT CClientApplication::FinalCleanup()
     DeleteObject(m_pDefaultFont, "delete default font");
     DeleteObject(m_pKeyboard, "delete CKeyboard");
     DeleteObject(m_pCamera, "delete CCamera");
+    DeleteObject(m_pJoystick, "delete CJoystick");
+    DeleteObject(m_pForceFeedback, "delete CForceFeedback");
 
     DeleteObject(m_pMessageList, "delete CMessageList");
 

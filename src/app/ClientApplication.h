@@ -29,6 +29,8 @@ class CInfoDumper;
 class CItemStore;
 class CClientItemStoreHost;
 class CInterface;
+class CForceFeedback;
+class CJoystick;
 class CKeyboard;
 class CMessageList;
 class CMyGear;
@@ -43,6 +45,7 @@ class CTutorialStub;
 class CUnitModelSet;
 class CWordFilter;
 class CWorldRankManager;
+struct OPTION_LAYOUT_BLOCK;
 
 enum GAME_STATE
 {
@@ -150,6 +153,34 @@ public:
 
     bool IsPlayerIdle() const override;
     std::recursive_mutex& GetLock() { return m_Lock; }
+
+    // Option tables and game controllers (ClientJoystick.cpp).
+    // Game option switch 0..12; 0 for other entries or without the table.
+    int GetOption(int index) const;
+    // The two saved window layouts; zeros without the table, where a set does nothing.
+    void GetLayoutBlockA(OPTION_LAYOUT_BLOCK* out) const;
+    void SetLayoutBlockA(const OPTION_LAYOUT_BLOCK* in);
+    void GetLayoutBlockB(OPTION_LAYOUT_BLOCK* out) const;
+    void SetLayoutBlockB(const OPTION_LAYOUT_BLOCK* in);
+    int IsJoystickEnabled() const;
+    void SetJoystickEnabled(int value);
+    int IsForceFeedbackEnabled() const;
+    // Turning forces on lets the next force restart the effect.
+    void SetForceFeedbackEnabled(int value);
+    // (Re)creates the joystick and then its force feedback for the named controller; the number
+    // of controllers found.
+    int LoadJoystickConfig(BOOL createJoystick, BOOL createForceFeedback, const char* deviceName);
+    CJoystick* GetJoystickDevice() const { return m_pJoystick; }
+    CForceFeedback* GetForceFeedbackDevice() const { return m_pForceFeedback; }
+    int GetJoystickDeviceCount() const { return m_nJoystickDeviceCount; }
+    // Slot 0..9 of the controller names found; null outside.
+    const char* GetJoystickDeviceName(int index) const;
+    // The keyboard's key, or the joystick control bound to it while the key is up; 0 while the
+    // keyboard is blocked or disabled.
+    int IsKeyDown(int key) const;
+    // Kind 0..3 of a force pulse (hits, falls); a running pulse of a higher kind keeps running.
+    void StartForceFeedback(BOOL on, int kind);
+    void UpdateJoystick();
 
     CSceneNode* GetWorldEffectNode() const { return m_pWorldEffectNode; }
     CMessageList* GetMessageList() const { return m_pMessageList; }
@@ -267,6 +298,14 @@ private:
     float m_fServerStatCountdown = 10.0f; // privileged pilots' server statistics
     uint32_t m_dwMoveAccumulator = 0;     // milliseconds of play not yet reported
     D3DVECTOR m_vLastReportedPos{};
+
+    CJoystick* m_pJoystick = nullptr;
+    CForceFeedback* m_pForceFeedback = nullptr;
+    char m_szJoystickDeviceNames[10][260] = {};
+    int m_nJoystickDeviceCount = 0;
+    float m_fJoystickPollAccumulator = 0.0f; // seconds since the last poll
+    float m_fForceFeedbackCountdown = 0.0f;  // seconds left of the running pulse
+    int m_nForceFeedbackKind = -1;
 
     BOOL m_bShowFatalMessage = FALSE;
     char m_szFatalMessage[FATAL_MESSAGE_SIZE] = {};

@@ -3,7 +3,9 @@
 #include "app/ClientApplication.h"
 
 #include "app/MoveReport.h"
+#include "engine/Camera.h"
 #include "engine/EffectManager.h"
+#include "engine/Keyboard.h"
 #include "engine/ModelSet.h"
 #include "engine/Scene.h"
 #include "net/FieldSocketManager.h"
@@ -41,6 +43,7 @@ bool MayReportInState(int unitState)
 }
 
 constexpr float kServerStatSeconds = 15.0f;
+constexpr float kShakeKeyCooldownSeconds = 1.0f;
 
 uint16_t OwnClientIndex()
 {
@@ -96,6 +99,12 @@ void CClientApplication::UpdateField(float elapsed)
             if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_ADMIN_GET_SERVER_STAT, nullptr, 0);
             m_fServerStatCountdown = kServerStatSeconds;
         }
+    }
+    if (IsOperator() && g_fScreenshotCooldown < 0.0f && m_pKeyboard && m_pKeyboard->IsKeyDown(DIK_LCONTROL) &&
+        m_pKeyboard->IsKeyDown(DIK_LMENU) && IsKeyDown(DIK_C))
+    {
+        if (m_pCamera) m_pCamera->StartShake();
+        g_fScreenshotCooldown = kShakeKeyCooldownSeconds;
     }
     // A tutorial lesson may hold the world still around the player.
     const bool worldRuns = !m_pTutorial || !m_pTutorial->IsRunning() || m_pTutorial->m_nWorldRelease == 1;

@@ -1,6 +1,7 @@
 // The application's handling of the main window's messages, before the frame's own.
 #include "app/ClientApplication.h"
 
+#include "engine/ForceFeedback.h"
 #include "engine/Keyboard.h"
 #include "platform/Messages.h"
 #include "ui/ImeContext.h"
@@ -27,6 +28,14 @@ LRESULT CClientApplication::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
     case WM_SETFOCUS:
         if (m_pKeyboard) m_pKeyboard->SetEnabled(1);
         ClipCursorToWindow();
+        // The controller may have been taken while the window had no focus.
+        if (IsJoystickEnabled() && m_pForceFeedback)
+        {
+            if (m_pForceFeedback->IsActive())
+                m_pForceFeedback->Start();
+            else
+                m_pForceFeedback->SetRestartPending(1);
+        }
         break;
     case WM_KILLFOCUS:
         if (m_pKeyboard) m_pKeyboard->SetEnabled(0);

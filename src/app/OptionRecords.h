@@ -1,7 +1,8 @@
 #pragma once
 // The option records that the application allocates before the interface loads the settings
 // into them, published through global pointers for every window that reads an option.
-// Their fields are named by the settings code; here they are only their exact sizes.
+// The settings code names the fields of the settings and quick-slot records; here they are only
+// their exact sizes.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,11 +36,41 @@ struct CHARACTER_ENV
 };
 static_assert(sizeof(CHARACTER_ENV) == 368);
 
+constexpr int JOYSTICK_OPTION_NAME_SIZE = 260;
+
+// The joystick configuration: which controller, whether it and its forces are used, and the
+// file of its key bindings.
 struct JOYSTICK_OPTION
 {
-    uint8_t bytes[532];
+    int32_t bJoystickEnabled;
+    char szDeviceName[JOYSTICK_OPTION_NAME_SIZE]; // empty: any controller
+    int32_t bForceFeedbackEnabled;
+    int32_t nOptionWord;
+    char szKeyFileName[JOYSTICK_OPTION_NAME_SIZE];
 };
 static_assert(sizeof(JOYSTICK_OPTION) == 532);
+static_assert(offsetof(JOYSTICK_OPTION, szDeviceName) == 4);
+static_assert(offsetof(JOYSTICK_OPTION, bForceFeedbackEnabled) == 264);
+static_assert(offsetof(JOYSTICK_OPTION, nOptionWord) == 268);
+static_assert(offsetof(JOYSTICK_OPTION, szKeyFileName) == 272);
+
+// Game option entries 13..18 (block A) and 19..24 (block B): window layouts saved with the
+// screen size they were saved at.
+struct OPTION_LAYOUT_BLOCK
+{
+    float fValues[4];
+    float fScreenWidth;
+    float fScreenHeight;
+};
+static_assert(sizeof(OPTION_LAYOUT_BLOCK) == 24);
+constexpr int GAME_OPTION_LAYOUT_A = 13;
+constexpr int GAME_OPTION_LAYOUT_B = 19;
+// Entries 0..12 are the switches that GetOption answers.
+constexpr int GAME_OPTION_SWITCH_COUNT = 13;
+
+// The defaults every run starts from before the settings are read.
+void SetDefaultGameOptions(int32_t* table, float screenWidth, float screenHeight);
+void SetDefaultJoystickOption(JOYSTICK_OPTION* option);
 
 extern int32_t* g_pGameOptionTable; // GAME_OPTION_COUNT entries
 extern JOYSTICK_OPTION* g_pJoystickOption;

@@ -21,6 +21,9 @@ public:
     virtual void MoveSelectScreenCamera(int) {}
     // Pointer steps since the previous message turn and raise the select scene's eye.
     virtual void RotateSelectScreenCamera(int, int) {}
+    // Starts a shake of a random pattern; counted here.
+    virtual void StartShake() { ++m_nShakeStarts; }
+    int m_nShakeStarts = 0;
 
     CD3DCamera m_D3DCamera;
     BOOL m_bMouseLook = FALSE; // the right button orbits the camera around the craft

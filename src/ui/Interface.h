@@ -43,4 +43,14 @@ public:
     int m_nRenders = 0;
     // Set by the chat window; shows the privileged pilots' information overlay.
     BOOL m_bShowInformation = FALSE;
+
+    // 1 when the joystick holds the control bound to that keyboard key (DIK), else 0; the real
+    // one reads its key map against the joystick's inputs. Here one key a test names is held.
+    int MapJoystickToControl(int key)
+    {
+        ++m_nJoystickMapQueries;
+        return key == m_nJoystickHeldKey ? 1 : 0;
+    }
+    int m_nJoystickHeldKey = -1;
+    int m_nJoystickMapQueries = 0;
 };

@@ -83,6 +83,7 @@ Steps ExpectedSteps()
                    "create CIMSocketManager",
                    "allocate option records",
                    "create CInterface",
+                   "load joystick configuration",
                    "create world-effect node",
                    "start timers",
                    "create CWordFilter",

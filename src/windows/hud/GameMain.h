@@ -17,4 +17,8 @@ public:
     }
 
     CMessageBoxManager m_MessageBoxManager;
+
+    // Whether the joystick setup window exists and is shown.
+    BOOL IsJoystickSetupOpen() const { return m_bJoystickSetupOpen; }
+    BOOL m_bJoystickSetupOpen = FALSE;
 };

@@ -1,0 +1,241 @@
+// The option tables the whole client reads, and the game controllers of the application: their
+// creation from the joystick configuration, the per-frame poll, the key test that merges
+// keyboard and joystick, and the force pulses of hits and events.
+#include "app/ClientApplication.h"
+
+#include "app/OptionRecords.h"
+#include "engine/ForceFeedback.h"
+#include "engine/Joystick.h"
+#include "engine/Keyboard.h"
+#include "ui/Interface.h"
+#include "windows/hud/GameMain.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+namespace
+{
+constexpr int32_t kDefaultSwitches[GAME_OPTION_SWITCH_COUNT] = {
+    1, // duel requests
+    1, // formation battle requests
+    1, // guild battle requests
+    1, // whispers
+    1, // formation invitations ask
+    1, // guild invitations ask
+    1, // trade requests ask
+    0, 0, 0, 0,
+    0, // confine the cursor
+    1, // filter banned words
+};
+constexpr const char* kDefaultKeyFileName = "joystick.joy";
+constexpr int kDefaultJoystickOptionWord = 2;
+
+// The joystick is read at most this often; frames between two polls see no change.
+constexpr float kJoystickPollSeconds = 0.033f;
+
+struct FORCE_PULSE
+{
+    int magnitude;
+    float seconds;
+};
+constexpr FORCE_PULSE kPulses[] = {{-10000, 2.5f}, {8000, 1.5f}, {9000, 1.5f}, {10000, 3.0f}};
+constexpr FORCE_PULSE kOtherPulse = {100, 2.5f};
+
+FORCE_PULSE PulseOfKind(int kind)
+{
+    return kind >= 0 && kind < static_cast<int>(std::size(kPulses)) ? kPulses[kind] : kOtherPulse;
+}
+
+void CopyLayout(OPTION_LAYOUT_BLOCK* out, int first)
+{
+    if (g_pGameOptionTable == nullptr)
+        *out = {};
+    else
+        std::memcpy(out, &g_pGameOptionTable[first], sizeof(*out));
+}
+
+void StoreLayout(const OPTION_LAYOUT_BLOCK* in, int first)
+{
+    if (g_pGameOptionTable) std::memcpy(&g_pGameOptionTable[first], in, sizeof(*in));
+}
+} // namespace
+
+void SetDefaultGameOptions(int32_t* table, float screenWidth, float screenHeight)
+{
+    std::memset(table, 0, GAME_OPTION_COUNT * sizeof(int32_t));
+    std::memcpy(table, kDefaultSwitches, sizeof(kDefaultSwitches));
+    OPTION_LAYOUT_BLOCK layout{};
+    layout.fScreenWidth = screenWidth;
+    layout.fScreenHeight = screenHeight;
+    std::memcpy(&table[GAME_OPTION_LAYOUT_A], &layout, sizeof(layout));
+}
+
+void SetDefaultJoystickOption(JOYSTICK_OPTION* option)
+{
+    *option = {};
+    option->bJoystickEnabled = 1;
+    option->bForceFeedbackEnabled = 1;
+    option->nOptionWord = kDefaultJoystickOptionWord;
+    std::snprintf(option->szKeyFileName, sizeof(option->szKeyFileName), "%s", kDefaultKeyFileName);
+}
+
+int CClientApplication::GetOption(int index) const
+{
+    if (g_pGameOptionTable == nullptr || index < 0 || index >= GAME_OPTION_SWITCH_COUNT) return 0;
+    return g_pGameOptionTable[index];
+}
+
+void CClientApplication::GetLayoutBlockA(OPTION_LAYOUT_BLOCK* out) const
+{
+    CopyLayout(out, GAME_OPTION_LAYOUT_A);
+}
+
+void CClientApplication::SetLayoutBlockA(const OPTION_LAYOUT_BLOCK* in)
+{
+    StoreLayout(in, GAME_OPTION_LAYOUT_A);
+}
+
+void CClientApplication::GetLayoutBlockB(OPTION_LAYOUT_BLOCK* out) const
+{
+    CopyLayout(out, GAME_OPTION_LAYOUT_B);
+}
+
+void CClientApplication::SetLayoutBlockB(const OPTION_LAYOUT_BLOCK* in)
+{
+    StoreLayout(in, GAME_OPTION_LAYOUT_B);
+}
+
+int CClientApplication::IsJoystickEnabled() const
+{
+    return g_pJoystickOption ? g_pJoystickOption->bJoystickEnabled : 0;
+}
+
+void CClientApplication::SetJoystickEnabled(int value)
+{
+    if (g_pJoystickOption) g_pJoystickOption->bJoystickEnabled = value;
+}
+
+int CClientApplication::IsForceFeedbackEnabled() const
+{
+    return g_pJoystickOption ? g_pJoystickOption->bForceFeedbackEnabled : 0;
+}
+
+void CClientApplication::SetForceFeedbackEnabled(int value)
+{
+    if (g_pJoystickOption == nullptr) return;
+    g_pJoystickOption->bForceFeedbackEnabled = value;
+    if (value && m_pForceFeedback) m_pForceFeedback->SetRestartPending(1);
+}
+
+int CClientApplication::LoadJoystickConfig(BOOL createJoystick, BOOL createForceFeedback,
+                                           const char* deviceName)
+{
+    if (g_pJoystickOption == nullptr) return 0;
+    if (createJoystick)
+    {
+        delete m_pJoystick;
+        m_pJoystick = new CJoystick();
+        const HRESULT opened = m_pJoystick->Create(m_hWnd, deviceName);
+        // The setup window lists the controllers even when the wanted one is missing.
+        for (int i = 0; i < JOYSTICK_DEVICE_SLOTS; ++i)
+            std::snprintf(m_szJoystickDeviceNames[i], sizeof(m_szJoystickDeviceNames[i]), "%s",
+                          m_pJoystick->GetDeviceName(i));
+        m_nJoystickDeviceCount = m_pJoystick->GetDeviceCount();
+        if (FAILED(opened))
+        {
+            m_pJoystick->Release();
+            delete m_pJoystick;
+            m_pJoystick = nullptr;
+        }
+    }
+    if (createForceFeedback && m_pJoystick)
+    {
+        delete m_pForceFeedback;
+        m_pForceFeedback = new CForceFeedback();
+        if (FAILED(m_pForceFeedback->Create(m_hWnd, deviceName)))
+        {
+            m_pForceFeedback->Release();
+            delete m_pForceFeedback;
+            m_pForceFeedback = nullptr;
+        }
+        else
+            m_pForceFeedback->Start();
+    }
+    return m_nJoystickDeviceCount;
+}
+
+const char* CClientApplication::GetJoystickDeviceName(int index) const
+{
+    return index >= 0 && index < JOYSTICK_DEVICE_SLOTS ? m_szJoystickDeviceNames[index] : nullptr;
+}
+
+int CClientApplication::IsKeyDown(int key) const
+{
+    if (m_pKeyboard)
+    {
+        if (m_pKeyboard->IsBlocked() == 1 || m_pKeyboard->IsEnabled() == 0) return 0;
+        if (const BYTE state = m_pKeyboard->IsKeyDown(key)) return state;
+    }
+    if (IsJoystickEnabled() && m_pJoystick && g_pInterface) return g_pInterface->MapJoystickToControl(key);
+    return 0;
+}
+
+void CClientApplication::StartForceFeedback(BOOL on, int kind)
+{
+    if (on && !(IsJoystickEnabled() && IsForceFeedbackEnabled())) return;
+    if (m_pForceFeedback == nullptr) return;
+    if (!on)
+    {
+        if (m_pForceFeedback->IsActive())
+        {
+            m_pForceFeedback->Stop();
+            m_fForceFeedbackCountdown = 0.0f;
+        }
+        return;
+    }
+    const FORCE_PULSE pulse = PulseOfKind(kind);
+    if (m_pForceFeedback->IsActive())
+    {
+        // A stronger event replaces the running pulse; a weaker one never cuts it short.
+        if (kind > m_nForceFeedbackKind)
+        {
+            m_fForceFeedbackCountdown = pulse.seconds;
+            m_pForceFeedback->Stop();
+            m_pForceFeedback->SetForce(pulse.magnitude, pulse.magnitude);
+        }
+        else if (kind == m_nForceFeedbackKind)
+            m_fForceFeedbackCountdown = pulse.seconds;
+    }
+    else
+    {
+        m_fForceFeedbackCountdown = pulse.seconds;
+        m_pForceFeedback->SetForce(pulse.magnitude, pulse.magnitude);
+    }
+    m_nForceFeedbackKind = kind;
+}
+
+void CClientApplication::UpdateJoystick()
+{
+    if (!IsJoystickEnabled() && !(g_pGameMain && g_pGameMain->IsJoystickSetupOpen())) return;
+    if (m_pJoystick)
+    {
+        m_fJoystickPollAccumulator += m_fElapsedTime;
+        if (m_fJoystickPollAccumulator >= kJoystickPollSeconds)
+        {
+            m_fJoystickPollAccumulator = 0.0f;
+            m_pJoystick->Poll();
+        }
+        else
+            m_pJoystick->ClearChanged();
+    }
+    if (m_pForceFeedback && m_pForceFeedback->IsActive())
+    {
+        m_fForceFeedbackCountdown -= m_fElapsedTime;
+        if (m_fForceFeedbackCountdown < 0.0f)
+        {
+            StartForceFeedback(FALSE, 0);
+            m_fForceFeedbackCountdown = 0.0f;
+        }
+    }
+}

@@ -1,0 +1,373 @@
+// The application's option tables and game controllers: defaults, the controllers it opens at
+// start-up, the merged key test, the poll rhythm, the force pulses, the operators' shake key and
+// the force restart on focus.
+#include "ClientTestSupport.h"
+
+#include "app/OptionRecords.h"
+#include "engine/Camera.h"
+#include "engine/ForceFeedback.h"
+#include "engine/Joystick.h"
+#include "engine/Keyboard.h"
+#include "platform/Clock.h"
+#include "platform/GameController.h"
+#include "platform/InputTranslate.h"
+#include "ui/Interface.h"
+#include "windows/hud/GameMain.h"
+#include "world/MyGear.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using orv::KeyAction;
+
+class CJoystickApplication : public CClientApplication
+{
+public:
+    CJoystickApplication() { SetLauncherFields(LoopbackLauncherFields()); }
+    // One frame's joystick step after `seconds` of smoothed frame time.
+    void Update(float seconds)
+    {
+        m_fElapsedTime = seconds;
+        UpdateJoystick();
+    }
+};
+
+orv::INJECTED_CONTROLLER Stick()
+{
+    return {"Stick", {{1, 1, 0, 0, 0, 0}, 0, 1, 8}, -1};
+}
+
+orv::INJECTED_CONTROLLER Wheel()
+{
+    return {"Wheel", {{1, 1, 0, 0, 0, 0}, 0, 0, 4}, 2};
+}
+
+class ClientJoystick : public testing::Test
+{
+protected:
+    void SetUp() override { orv::FreezeClock(true); }
+    void TearDown() override
+    {
+        Close();
+        app.reset();
+        orv::SetAppStepHook({});
+        orv::EndGameControllerInjection();
+        orv::FreezeClock(false);
+    }
+    void Start(const std::vector<orv::INJECTED_CONTROLLER>& controllers)
+    {
+        orv::InjectGameControllers(controllers);
+        app = std::make_unique<CJoystickApplication>();
+        ASSERT_EQ(app->Create(), S_OK);
+    }
+    void Close()
+    {
+        if (app && IsWindow(app->GetWindow())) SendMessage(app->GetWindow(), WM_CLOSE, 0, 0);
+    }
+    // The wheel's pulses: each starts well clear of the 100 ms that the controller needs.
+    void Pulse(BOOL on, int kind)
+    {
+        orv::AdvanceClock(200);
+        app->StartForceFeedback(on, kind);
+    }
+    static orv::INJECTED_FORCE_RECORD WheelForces() { return orv::GetInjectedForceRecord(0); }
+    bool PulseRuns() const { return app->GetForceFeedbackDevice()->IsActive() != 0; }
+
+    ClientEnvironment environment;
+    std::unique_ptr<CJoystickApplication> app;
+};
+} // namespace
+
+TEST_F(ClientJoystick, OptionTablesStartWithTheirDefaultsAndAnswerNothingOnceFreed)
+{
+    Start({});
+    const int32_t switches[GAME_OPTION_SWITCH_COUNT] = {1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1};
+    for (int i = 0; i < GAME_OPTION_SWITCH_COUNT; ++i) EXPECT_EQ(app->GetOption(i), switches[i]) << i;
+    g_pGameOptionTable[13] = 7;
+    for (int index : {13, 24, -1, 1000}) EXPECT_EQ(app->GetOption(index), 0) << index;
+
+    OPTION_LAYOUT_BLOCK block{};
+    app->GetLayoutBlockA(&block);
+    EXPECT_EQ(block.fScreenWidth, 800.0f);
+    EXPECT_EQ(block.fScreenHeight, 600.0f);
+    app->GetLayoutBlockB(&block);
+    EXPECT_EQ(block.fScreenWidth, 0.0f);
+    const OPTION_LAYOUT_BLOCK chat{{1.0f, 2.0f, 30.5f, 40.5f}, 1024.0f, 768.0f};
+    app->SetLayoutBlockB(&chat);
+    app->GetLayoutBlockB(&block);
+    EXPECT_EQ(block.fValues[2], 30.5f);
+    EXPECT_EQ(block.fScreenHeight, 768.0f);
+    app->GetLayoutBlockA(&block);
+    EXPECT_EQ(block.fValues[2], 0.0f) << "block B lies apart from block A";
+
+    ASSERT_NE(g_pJoystickOption, nullptr);
+    EXPECT_EQ(app->IsJoystickEnabled(), 1);
+    EXPECT_EQ(app->IsForceFeedbackEnabled(), 1);
+    EXPECT_EQ(g_pJoystickOption->nOptionWord, 2);
+    EXPECT_STREQ(g_pJoystickOption->szKeyFileName, "joystick.joy");
+    EXPECT_STREQ(g_pJoystickOption->szDeviceName, "");
+
+    Close();
+    EXPECT_EQ(app->GetOption(0), 0);
+    app->SetLayoutBlockA(&chat);
+    app->GetLayoutBlockA(&block);
+    EXPECT_EQ(block.fScreenWidth, 0.0f);
+    EXPECT_EQ(app->IsJoystickEnabled(), 0);
+    app->SetJoystickEnabled(1);
+    EXPECT_EQ(app->LoadJoystickConfig(TRUE, TRUE, ""), 0);
+    EXPECT_EQ(app->GetJoystickDevice(), nullptr);
+}
+
+TEST_F(ClientJoystick, WithoutASuitableControllerThereIsNoDeviceAndNeverForceFeedback)
+{
+    struct Case
+    {
+        std::vector<orv::INJECTED_CONTROLLER> controllers;
+        bool joystick;
+    } cases[] = {{{}, false}, {{Stick()}, true}};
+    for (const Case& c : cases)
+    {
+        Start(c.controllers);
+        EXPECT_EQ(app->GetJoystickDeviceCount(), static_cast<int>(c.controllers.size()));
+        EXPECT_EQ(app->GetJoystickDevice() != nullptr, c.joystick);
+        EXPECT_EQ(app->GetForceFeedbackDevice(), nullptr);
+        for (int i = static_cast<int>(c.controllers.size()); i < 10; ++i)
+            EXPECT_STREQ(app->GetJoystickDeviceName(i), "");
+        EXPECT_EQ(app->GetJoystickDeviceName(10), nullptr);
+        app->StartForceFeedback(TRUE, 3); // nothing to drive, nothing breaks
+        Close();
+        app.reset();
+    }
+}
+
+TEST_F(ClientJoystick, AMissingWantedControllerLeavesTheNamesForTheSetupWindow)
+{
+    Start({Stick(), Wheel()});
+    EXPECT_EQ(app->LoadJoystickConfig(TRUE, FALSE, "Throttle"), 2);
+    EXPECT_EQ(app->GetJoystickDevice(), nullptr);
+    EXPECT_STREQ(app->GetJoystickDeviceName(1), "Wheel");
+    EXPECT_EQ(app->LoadJoystickConfig(TRUE, TRUE, "wheel"), 2);
+    ASSERT_NE(app->GetJoystickDevice(), nullptr);
+    EXPECT_EQ(app->GetJoystickDevice()->GetButtonCount(), 4);
+    EXPECT_NE(app->GetForceFeedbackDevice(), nullptr);
+}
+
+TEST_F(ClientJoystick, StartUpOpensJoystickAndStartedForcesThatTearDownDeletesAfterTheCamera)
+{
+    std::vector<std::string> steps;
+    orv::SetAppStepHook([&](std::string_view step) { steps.emplace_back(step); });
+    Start({Wheel()});
+    ASSERT_NE(app->GetJoystickDevice(), nullptr);
+    ASSERT_NE(app->GetForceFeedbackDevice(), nullptr);
+    EXPECT_EQ(WheelForces().nStarts, 1);
+    EXPECT_TRUE(WheelForces().bAcquired);
+    EXPECT_EQ(orv::GetInjectedOpenCount(), 2);
+
+    Close();
+    EXPECT_EQ(orv::GetInjectedOpenCount(), 0);
+    const auto camera = std::find(steps.begin(), steps.end(), "delete CCamera");
+    ASSERT_GE(std::distance(camera, steps.end()), 4);
+    EXPECT_EQ(std::vector<std::string>(camera, camera + 4),
+              (std::vector<std::string>{"delete CCamera", "delete CJoystick", "delete CForceFeedback",
+                                        "delete CMessageList"}));
+}
+
+TEST_F(ClientJoystick, KeysComeFromTheKeyboardAndFromTheJoystickOnlyWhileItIsInUse)
+{
+    Start({Stick()});
+    CKeyboard& keyboard = *app->GetKeyboard();
+    orv::InjectWindowEvent(orv::WindowEventKind::FocusGained);
+    orv::InjectKey("C", KeyAction::Down);
+    keyboard.Poll();
+    EXPECT_EQ(app->IsKeyDown(DIK_C), 0x80);
+    EXPECT_EQ(g_pInterface->m_nJoystickMapQueries, 0) << "a held key needs no joystick";
+    orv::InjectKey("C", KeyAction::Up);
+    keyboard.Poll();
+
+    g_pInterface->m_nJoystickHeldKey = DIK_C;
+    EXPECT_EQ(app->IsKeyDown(DIK_C), 1);
+    EXPECT_EQ(app->IsKeyDown(DIK_F12), 0);
+    EXPECT_EQ(g_pInterface->m_nJoystickMapQueries, 2);
+
+    struct Case
+    {
+        int blocked;
+        int enabled;
+        int joystickEnabled;
+        int expected;
+    } cases[] = {{1, 1, 1, 0}, {2, 1, 1, 1}, {0, 0, 1, 0}, {0, 5, 1, 1}, {0, 1, 0, 0}};
+    for (const Case& c : cases)
+    {
+        keyboard.SetBlocked(c.blocked);
+        keyboard.SetEnabled(c.enabled);
+        app->SetJoystickEnabled(c.joystickEnabled);
+        const int queries = g_pInterface->m_nJoystickMapQueries;
+        EXPECT_EQ(app->IsKeyDown(DIK_C), c.expected) << c.blocked << c.enabled << c.joystickEnabled;
+        EXPECT_EQ(g_pInterface->m_nJoystickMapQueries, queries + c.expected)
+            << "the mapping is asked only when it may answer";
+    }
+}
+
+TEST_F(ClientJoystick, KeyTestWithoutAJoystickNeverAsksTheMapping)
+{
+    Start({});
+    g_pInterface->m_nJoystickHeldKey = DIK_C;
+    EXPECT_EQ(app->IsKeyDown(DIK_C), 0);
+    EXPECT_EQ(g_pInterface->m_nJoystickMapQueries, 0);
+}
+
+TEST_F(ClientJoystick, JoystickIsPolledEveryThirtyThreeMillisecondsAndChangesShowForOneFrame)
+{
+    Start({Stick()});
+    CJoystick& joystick = *app->GetJoystickDevice();
+    orv::GAME_CONTROLLER_STATE state = orv::RestingControllerState();
+    state.rgbButtons[0] = 0x80;
+    orv::SetInjectedControllerState(0, state);
+
+    app->Update(0.02f);
+    EXPECT_EQ(joystick.GetState(12), 0) << "0.02 s: not polled yet";
+    app->Update(0.02f);
+    EXPECT_EQ(joystick.GetState(12), 1);
+    EXPECT_EQ(joystick.GetChanged(12), 1);
+    app->Update(0.02f);
+    EXPECT_EQ(joystick.GetChanged(12), 0) << "the frame between two polls sees no change";
+    EXPECT_EQ(joystick.GetState(12), 1);
+
+    // Out of use, the joystick is read only while its setup window is open.
+    app->SetJoystickEnabled(0);
+    state.rgbButtons[0] = 0;
+    orv::SetInjectedControllerState(0, state);
+    for (int i = 0; i < 3; ++i) app->Update(0.1f);
+    EXPECT_EQ(joystick.GetState(12), 1);
+    CGameMain gameMain;
+    gameMain.m_bJoystickSetupOpen = TRUE;
+    app->Update(0.1f);
+    EXPECT_EQ(joystick.GetState(12), 0);
+}
+
+TEST_F(ClientJoystick, AStrongerPulseReplacesAWeakerOneAndAWeakerNeverCutsItShort)
+{
+    Start({Wheel()});
+    Pulse(TRUE, 1);
+    EXPECT_EQ(WheelForces().nForceChanges, 1);
+    EXPECT_EQ(WheelForces().directionX, 8000);
+    EXPECT_EQ(WheelForces().directionY, 8000) << "the magnitude goes to both axes";
+    app->Update(1.0f);
+    Pulse(TRUE, 3);
+    EXPECT_EQ(WheelForces().nStops, 1);
+    EXPECT_EQ(WheelForces().nForceChanges, 2);
+    EXPECT_EQ(WheelForces().directionX, 10000);
+
+    app->Update(1.0f);
+    Pulse(TRUE, 1);
+    EXPECT_EQ(WheelForces().nForceChanges, 2) << "a weaker pulse changes nothing";
+    EXPECT_EQ(WheelForces().nStops, 1);
+    app->Update(1.6f);
+    EXPECT_TRUE(PulseRuns()) << "nor renews the countdown: 2.6 s of 3 s";
+    app->Update(0.5f);
+    EXPECT_FALSE(PulseRuns());
+    EXPECT_EQ(WheelForces().nStops, 2);
+}
+
+TEST_F(ClientJoystick, TheSameKindRenewsTheCountdownAndOffStopsThePulse)
+{
+    Start({Wheel()});
+    Pulse(TRUE, 2);
+    app->Update(1.0f);
+    Pulse(TRUE, 2);
+    EXPECT_EQ(WheelForces().nForceChanges, 1);
+    app->Update(1.0f);
+    EXPECT_TRUE(PulseRuns()) << "2 s after the first of two 1.5 s pulses";
+    app->Update(0.6f);
+    EXPECT_FALSE(PulseRuns());
+
+    Pulse(TRUE, 0);
+    EXPECT_EQ(WheelForces().directionX, -10000) << "kind 0 pushes the other way";
+    EXPECT_EQ(WheelForces().magnitude, 14142);
+    Pulse(FALSE, 0);
+    EXPECT_FALSE(PulseRuns());
+    EXPECT_EQ(WheelForces().nStops, 2);
+}
+
+TEST_F(ClientJoystick, PulsesNeedTheJoystickAndItsForcesSwitchedOn)
+{
+    Start({Wheel()});
+    app->SetJoystickEnabled(0);
+    Pulse(TRUE, 3);
+    app->SetJoystickEnabled(1);
+    app->SetForceFeedbackEnabled(0);
+    Pulse(TRUE, 3);
+    EXPECT_EQ(WheelForces().nForceChanges, 0);
+
+    app->SetForceFeedbackEnabled(1);
+    EXPECT_EQ(app->GetForceFeedbackDevice()->IsRestartPending(), 1);
+    Pulse(TRUE, 3);
+    EXPECT_TRUE(PulseRuns());
+    app->SetJoystickEnabled(0);
+    app->Update(5.0f);
+    EXPECT_TRUE(PulseRuns()) << "out of use, the countdown stands still";
+}
+
+TEST_F(ClientJoystick, FocusRestartsARunningForceOrLetsTheNextForceRestart)
+{
+    Start({Wheel()});
+    CForceFeedback& forces = *app->GetForceFeedbackDevice();
+    SendMessage(app->GetWindow(), WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(forces.IsRestartPending(), 1);
+
+    Pulse(TRUE, 1);
+    EXPECT_EQ(forces.IsRestartPending(), 0);
+    const int starts = WheelForces().nStarts;
+    SendMessage(app->GetWindow(), WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(WheelForces().nStarts, starts + 1);
+    EXPECT_EQ(forces.IsRestartPending(), 0);
+
+    app->SetJoystickEnabled(0);
+    Pulse(FALSE, 0);
+    SendMessage(app->GetWindow(), WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(forces.IsRestartPending(), 0);
+    EXPECT_EQ(WheelForces().nStarts, starts + 1);
+}
+
+TEST_F(ClientJoystick, OperatorsShakeTheCameraWithCtrlAltCOncePerSecond)
+{
+    struct Case
+    {
+        uint16_t race;
+        bool ctrlAlt;
+        bool keyboardC;
+        bool joystickC;
+        int shakes;
+    } cases[] = {
+        {RACE_OPERATION, true, true, false, 1},
+        {RACE_GAMEMASTER, true, false, true, 1},
+        {0, true, true, false, 0},
+        {RACE_OPERATION, false, true, false, 0},
+        {RACE_OPERATION, true, false, false, 0},
+    };
+    Start({Stick()});
+    app->ChangeGameState(GAME_STATE_FIELD);
+    orv::InjectWindowEvent(orv::WindowEventKind::FocusGained);
+    for (const Case& c : cases)
+    {
+        g_pMyGear->m_Character.Race = c.race;
+        g_pInterface->m_nJoystickHeldKey = c.joystickC ? DIK_C : -1;
+        const KeyAction ctrlAlt = c.ctrlAlt ? KeyAction::Down : KeyAction::Up;
+        orv::InjectKey("Left Ctrl", ctrlAlt);
+        orv::InjectKey("Left Alt", ctrlAlt);
+        orv::InjectKey("C", c.keyboardC ? KeyAction::Down : KeyAction::Up);
+        g_pCamera->m_nShakeStarts = 0;
+        g_fScreenshotCooldown = -1.0f;
+        ASSERT_EQ(app->FrameMove(), S_OK);
+        EXPECT_FLOAT_EQ(g_fScreenshotCooldown, c.shakes ? 1.0f : -1.0f);
+        ASSERT_EQ(app->FrameMove(), S_OK); // the keys still held
+        EXPECT_EQ(g_pCamera->m_nShakeStarts, c.shakes) << c.race << c.ctrlAlt << c.keyboardC << c.joystickC;
+    }
+    for (const char* key : {"Left Ctrl", "Left Alt", "C"}) orv::InjectKey(key, KeyAction::Up);
+}
