@@ -80,6 +80,7 @@ protected:
     bool PulseRuns() const { return app->GetForceFeedbackDevice()->IsActive() != 0; }
 
     ClientEnvironment environment;
+    std::vector<std::string> steps;
     std::unique_ptr<CJoystickApplication> app;
 };
 } // namespace
@@ -160,8 +161,7 @@ TEST_F(ClientJoystick, AMissingWantedControllerLeavesTheNamesForTheSetupWindow)
 
 TEST_F(ClientJoystick, StartUpOpensJoystickAndStartedForcesThatTearDownDeletesAfterTheCamera)
 {
-    std::vector<std::string> steps;
-    orv::SetAppStepHook([&](std::string_view step) { steps.emplace_back(step); });
+    orv::SetAppStepHook([this](std::string_view step) { steps.emplace_back(step); });
     Start({Wheel()});
     ASSERT_NE(app->GetJoystickDevice(), nullptr);
     ASSERT_NE(app->GetForceFeedbackDevice(), nullptr);
