@@ -154,7 +154,7 @@ public:
     bool IsPlayerIdle() const override;
     std::recursive_mutex& GetLock() { return m_Lock; }
 
-    // Option tables and game controllers (ClientJoystick.cpp).
+    // Option tables (ClientOptions.cpp) and game controllers (ClientJoystick.cpp).
     // Game option switch 0..12; 0 for other entries or without the table.
     int GetOption(int index) const;
     // The two saved window layouts; zeros without the table, where a set does nothing.

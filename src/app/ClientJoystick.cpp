@@ -1,36 +1,21 @@
-// The option tables the whole client reads, and the game controllers of the application: their
-// creation from the joystick configuration, the per-frame poll, the key test that merges
-// keyboard and joystick, and the force pulses of hits and events.
+// The game controllers of the application: their creation from the joystick configuration,
+// the per-frame poll, the key test that merges keyboard and joystick, and the force pulses of
+// hits and events.
 #include "app/ClientApplication.h"
 
 #include "app/OptionRecords.h"
 #include "engine/ForceFeedback.h"
 #include "engine/Joystick.h"
 #include "engine/Keyboard.h"
+#include "platform/DebugOut.h"
 #include "ui/Interface.h"
 #include "windows/hud/GameMain.h"
 
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 
 namespace
 {
-constexpr int32_t kDefaultSwitches[GAME_OPTION_SWITCH_COUNT] = {
-    1, // duel requests
-    1, // formation battle requests
-    1, // guild battle requests
-    1, // whispers
-    1, // formation invitations ask
-    1, // guild invitations ask
-    1, // trade requests ask
-    0, 0, 0, 0,
-    0, // confine the cursor
-    1, // filter banned words
-};
-constexpr const char* kDefaultKeyFileName = "joystick.joy";
-constexpr int kDefaultJoystickOptionWord = 2;
-
 // The joystick is read at most this often; frames between two polls see no change.
 constexpr float kJoystickPollSeconds = 0.033f;
 
@@ -47,86 +32,7 @@ FORCE_PULSE PulseOfKind(int kind)
     return kind >= 0 && kind < static_cast<int>(std::size(kPulses)) ? kPulses[kind] : kOtherPulse;
 }
 
-void CopyLayout(OPTION_LAYOUT_BLOCK* out, int first)
-{
-    if (g_pGameOptionTable == nullptr)
-        *out = {};
-    else
-        std::memcpy(out, &g_pGameOptionTable[first], sizeof(*out));
-}
-
-void StoreLayout(const OPTION_LAYOUT_BLOCK* in, int first)
-{
-    if (g_pGameOptionTable) std::memcpy(&g_pGameOptionTable[first], in, sizeof(*in));
-}
 } // namespace
-
-void SetDefaultGameOptions(int32_t* table, float screenWidth, float screenHeight)
-{
-    std::memset(table, 0, GAME_OPTION_COUNT * sizeof(int32_t));
-    std::memcpy(table, kDefaultSwitches, sizeof(kDefaultSwitches));
-    OPTION_LAYOUT_BLOCK layout{};
-    layout.fScreenWidth = screenWidth;
-    layout.fScreenHeight = screenHeight;
-    std::memcpy(&table[GAME_OPTION_LAYOUT_A], &layout, sizeof(layout));
-}
-
-void SetDefaultJoystickOption(JOYSTICK_OPTION* option)
-{
-    *option = {};
-    option->bJoystickEnabled = 1;
-    option->bForceFeedbackEnabled = 1;
-    option->nOptionWord = kDefaultJoystickOptionWord;
-    std::snprintf(option->szKeyFileName, sizeof(option->szKeyFileName), "%s", kDefaultKeyFileName);
-}
-
-int CClientApplication::GetOption(int index) const
-{
-    if (g_pGameOptionTable == nullptr || index < 0 || index >= GAME_OPTION_SWITCH_COUNT) return 0;
-    return g_pGameOptionTable[index];
-}
-
-void CClientApplication::GetLayoutBlockA(OPTION_LAYOUT_BLOCK* out) const
-{
-    CopyLayout(out, GAME_OPTION_LAYOUT_A);
-}
-
-void CClientApplication::SetLayoutBlockA(const OPTION_LAYOUT_BLOCK* in)
-{
-    StoreLayout(in, GAME_OPTION_LAYOUT_A);
-}
-
-void CClientApplication::GetLayoutBlockB(OPTION_LAYOUT_BLOCK* out) const
-{
-    CopyLayout(out, GAME_OPTION_LAYOUT_B);
-}
-
-void CClientApplication::SetLayoutBlockB(const OPTION_LAYOUT_BLOCK* in)
-{
-    StoreLayout(in, GAME_OPTION_LAYOUT_B);
-}
-
-int CClientApplication::IsJoystickEnabled() const
-{
-    return g_pJoystickOption ? g_pJoystickOption->bJoystickEnabled : 0;
-}
-
-void CClientApplication::SetJoystickEnabled(int value)
-{
-    if (g_pJoystickOption) g_pJoystickOption->bJoystickEnabled = value;
-}
-
-int CClientApplication::IsForceFeedbackEnabled() const
-{
-    return g_pJoystickOption ? g_pJoystickOption->bForceFeedbackEnabled : 0;
-}
-
-void CClientApplication::SetForceFeedbackEnabled(int value)
-{
-    if (g_pJoystickOption == nullptr) return;
-    g_pJoystickOption->bForceFeedbackEnabled = value;
-    if (value && m_pForceFeedback) m_pForceFeedback->SetRestartPending(1);
-}
 
 int CClientApplication::LoadJoystickConfig(BOOL createJoystick, BOOL createForceFeedback,
                                            const char* deviceName)
@@ -144,6 +50,10 @@ int CClientApplication::LoadJoystickConfig(BOOL createJoystick, BOOL createForce
         m_nJoystickDeviceCount = m_pJoystick->GetDeviceCount();
         if (FAILED(opened))
         {
+            // No controller at all is the usual case and not worth a line.
+            if (m_nJoystickDeviceCount > 0)
+                DbgOut("no game controller \"%s\" among %d", deviceName ? deviceName : "",
+                       m_nJoystickDeviceCount);
             m_pJoystick->Release();
             delete m_pJoystick;
             m_pJoystick = nullptr;
