@@ -27,9 +27,8 @@ HRESULT CForceFeedback::Create(HWND, const char* wantedName)
 {
     Release();
     std::snprintf(m_szWantedName, sizeof(m_szWantedName), "%s", wantedName ? wantedName : "");
-    const HRESULT begun = orv::BeginGameControllers();
-    if (FAILED(begun)) return begun;
-    m_bControllersBegun = true;
+    m_pSystem = std::make_unique<orv::CGameControllerSystem>();
+    if (FAILED(m_pSystem->GetResult())) return m_pSystem->GetResult();
 
     for (const orv::GAME_CONTROLLER_ENTRY& controller : orv::EnumGameControllers(true))
     {
@@ -90,11 +89,7 @@ void CForceFeedback::Release()
     if (m_pDevice) m_pDevice->Unacquire();
     m_pDevice.reset();
     m_bEffectCreated = false;
-    if (m_bControllersBegun)
-    {
-        orv::EndGameControllers();
-        m_bControllersBegun = false;
-    }
+    m_pSystem.reset();
     m_bActive = 0;
     m_szWantedName[0] = '\0';
 }

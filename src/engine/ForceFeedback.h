@@ -9,8 +9,9 @@
 
 namespace orv
 {
+class CGameControllerSystem;
 class CForceFeedbackDevice;
-}
+} // namespace orv
 
 class CForceFeedback
 {
@@ -39,11 +40,11 @@ public:
 
 private:
     int32_t m_bActive = 0;
+    std::unique_ptr<orv::CGameControllerSystem> m_pSystem; // outlives the device
     std::unique_ptr<orv::CForceFeedbackDevice> m_pDevice;
     bool m_bEffectCreated = false;
     int32_t m_nForceAxes = 0;
     DWORD m_dwLastForceTime = 0;
     int32_t m_bRestartPending = 0;
-    bool m_bControllersBegun = false;
     char m_szWantedName[260] = {};
 };

@@ -84,9 +84,8 @@ HRESULT CJoystick::Create(HWND, const char* wantedName)
     std::memset(m_bAxis, 0, sizeof(m_bAxis));
     m_nSliders = m_nPovs = m_nButtons = 0;
 
-    const HRESULT begun = orv::BeginGameControllers();
-    if (FAILED(begun)) return begun;
-    m_bControllersBegun = true;
+    m_pSystem = std::make_unique<orv::CGameControllerSystem>();
+    if (FAILED(m_pSystem->GetResult())) return m_pSystem->GetResult();
 
     const std::vector<orv::GAME_CONTROLLER_ENTRY> controllers = orv::EnumGameControllers(false);
     for (const orv::GAME_CONTROLLER_ENTRY& controller : controllers) AddDeviceName(controller.name.c_str());
@@ -149,11 +148,7 @@ HRESULT CJoystick::Poll()
 void CJoystick::Release()
 {
     m_pDevice.reset();
-    if (m_bControllersBegun)
-    {
-        orv::EndGameControllers();
-        m_bControllersBegun = false;
-    }
+    m_pSystem.reset();
     m_szWantedName[0] = '\0';
 }
 

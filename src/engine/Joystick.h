@@ -11,8 +11,9 @@
 
 namespace orv
 {
+class CGameControllerSystem;
 class CGameControllerDevice;
-}
+} // namespace orv
 
 // Input table: 0..5 the axes X, Y, Z, rotation X, Y, Z (-1000..1000); 6, 7 the sliders;
 // 8..11 the hats (hundredths of a degree, or centred); 12..139 buttons 1 to 128 (1 while pressed).
@@ -99,7 +100,7 @@ private:
     int32_t m_nButtons = 0;
     char m_szDeviceNames[JOYSTICK_DEVICE_SLOTS][JOYSTICK_NAME_SIZE] = {};
     int32_t m_nDeviceCount = 0;
-    bool m_bControllersBegun = false;
+    std::unique_ptr<orv::CGameControllerSystem> m_pSystem; // outlives the device
     std::unique_ptr<orv::CGameControllerDevice> m_pDevice;
     JOYSTICK_ASSIGNMENT m_Assignments[JOYSTICK_ASSIGNMENT_COUNT] = {};
     int32_t m_nAssignmentCount = 0;

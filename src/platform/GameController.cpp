@@ -165,14 +165,20 @@ GAME_CONTROLLER_STATE RestingControllerState()
     return state;
 }
 
-HRESULT BeginGameControllers()
+CGameControllerSystem::CGameControllerSystem()
 {
-    return Injection().bActive ? S_OK : internal::BeginSdlControllers();
+    if (Injection().bActive)
+    {
+        m_hr = S_OK;
+        return;
+    }
+    m_hr = internal::BeginSdlControllers();
+    m_bMachine = SUCCEEDED(m_hr);
 }
 
-void EndGameControllers()
+CGameControllerSystem::~CGameControllerSystem()
 {
-    if (!Injection().bActive) internal::EndSdlControllers();
+    if (m_bMachine) internal::EndSdlControllers();
 }
 
 std::vector<GAME_CONTROLLER_ENTRY> EnumGameControllers(bool forceFeedbackOnly)

@@ -79,9 +79,21 @@ public:
     virtual HRESULT SetConstantForce(int32_t directionX, int32_t directionY, int32_t magnitude) = 0;
 };
 
-// E_FAIL when controllers cannot be used at all; each success is paired with an end.
-HRESULT BeginGameControllers();
-void EndGameControllers();
+// Keeps the controller system running while it lives (DirectInput's object, in the game's view).
+class CGameControllerSystem
+{
+public:
+    CGameControllerSystem();
+    ~CGameControllerSystem();
+    CGameControllerSystem(const CGameControllerSystem&) = delete;
+    CGameControllerSystem& operator=(const CGameControllerSystem&) = delete;
+    // E_FAIL when controllers cannot be used at all.
+    HRESULT GetResult() const { return m_hr; }
+
+private:
+    HRESULT m_hr = E_FAIL;
+    bool m_bMachine = false; // the machine's controllers, not injected ones
+};
 // The attached controllers, or those among them with force feedback, in enumeration order.
 std::vector<GAME_CONTROLLER_ENTRY> EnumGameControllers(bool forceFeedbackOnly);
 // Null when the device cannot be opened (it may have gone since the enumeration).

@@ -6,14 +6,13 @@
 TEST(GameControllers, MachineControllersListAndOpenWithoutFailingWhenThereAreNone)
 {
     // Where SDL cannot watch for controllers at all, the lists are merely empty.
-    const bool begun = SUCCEEDED(orv::BeginGameControllers());
+    const orv::CGameControllerSystem system;
     const auto all = orv::EnumGameControllers(false);
     const auto withForces = orv::EnumGameControllers(true);
     EXPECT_LE(withForces.size(), all.size());
     // A device number past the list opens nothing rather than failing the program.
     EXPECT_EQ(orv::OpenGameController(static_cast<int>(all.size()) + 5), nullptr);
     EXPECT_EQ(orv::OpenForceFeedback(static_cast<int>(all.size()) + 5), nullptr);
-    if (begun) orv::EndGameControllers();
 }
 
 TEST(GameControllers, InjectedControllersReplaceTheMachinesAndRecordTheirForces)
