@@ -20,6 +20,15 @@ struct MSG
     POINT pt;
 };
 
+// WM_COPYDATA's lParam: a number and a block of bytes, lent for the time of the send. wParam is
+// the sending window.
+struct COPYDATASTRUCT
+{
+    uintptr_t dwData;
+    DWORD cbData;
+    void* lpData;
+};
+
 constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
