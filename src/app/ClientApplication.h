@@ -46,6 +46,7 @@ class CUnitModelSet;
 class CWordFilter;
 class CWorldRankManager;
 struct OPTION_LAYOUT_BLOCK;
+struct COPYDATASTRUCT;
 
 enum GAME_STATE
 {
@@ -202,6 +203,15 @@ public:
     // handling is built: no request waits.
     void RenderRequestWaitMark() {}
 
+    // The voice program's messages (wParam: the sending window); taken only from the voice
+    // program the client started.
+    void OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data);
+    // 1 while a chat or other text input has the keyboard; with apply the main window's input
+    // method follows.
+    void SetTextInputActive(BOOL on, BOOL apply);
+    BOOL IsTextInputActive() const { return m_bTextInputActive; }
+    CTextInput& GetTextInput() { return m_TextInput; }
+
 protected:
     void OnDeviceLost() override;
     void OnDeviceUsable() override;
@@ -239,6 +249,10 @@ private:
     int OnFieldInput(UINT msg, WPARAM wParam, LPARAM lParam);
     int OnCityInput(UINT msg, WPARAM wParam, LPARAM lParam);
     int OnCreateNameInput(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Up (next) or Down on a whisper line: the line whispers to the next or previous recent partner.
+    void RecallWhisperTarget(bool next);
+    // A left Shift tap over a second old switches to the next input method.
+    void SwitchKeyboardLayoutWhenAsked();
 
     LAUNCHER_FIELDS m_Launcher;
     CTextInput m_TextInput;
@@ -290,6 +304,9 @@ private:
     BOOL m_bRequestEnable = TRUE;
     BOOL m_bCityDragging = FALSE; // the right button turns the city camera
     POINT m_ptCityDrag{};
+    BOOL m_bTextInputActive = FALSE;
+    BOOL m_bAdminDeleteArmed = FALSE; // the next left-button release deletes a dropped item
+    HWND m_hVoIPWindow = nullptr;     // the voice program the client started
 
     DWORD m_dwLastClock = 0;     // millisecond clock at the previous frame start; 0 before it
     DWORD m_dwLastFrameMark = 0; // millisecond clock at the start of the last frame update

@@ -82,6 +82,7 @@ HRESULT CClientApplication::FrameMove()
 
     if (!CheckConnections(m_fElapsedTime)) return E_FAIL;
     if (m_pKeyboard && FAILED(m_pKeyboard->Poll())) return E_FAIL;
+    SwitchKeyboardLayoutWhenAsked();
     UpdateJoystick();
     if (m_bHasFocus && g_fScreenshotCooldown < 0.0f && m_pKeyboard && m_pKeyboard->IsKeyDown(DIK_F12) &&
         MayTakeScreenshot(m_nGameState))

@@ -4,14 +4,19 @@
 
 #include "app/GbkText.h"
 #include "engine/Camera.h"
+#include "engine/Scene.h"
+#include "platform/Clock.h"
+#include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/ImeContext.h"
 #include "ui/Interface.h"
 #include "windows/select/CharacterSelectWindow.h"
+#include "windows/social/ChatWindow.h"
 #include "windows/war/Tutorial.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -26,6 +31,10 @@ constexpr int kTextOwnerCreateName = 4;
 // A pilot name holds at most this many bytes (seven double-byte characters).
 constexpr size_t kCreateNameMaxBytes = 14;
 constexpr size_t kCreateNameLineMaxBytes = 15;
+// An operator arms the deletion of a dropped item with the keypad's minus key.
+constexpr WPARAM kAdminDeleteKey = VK_SUBTRACT;
+// A Shift tap asks for the next input method once it is this old.
+constexpr DWORD kLayoutSwitchDelayMs = 999;
 
 // The longest start of `text` within `maxBytes` that splits no double-byte character.
 size_t GbkPrefixLength(std::string_view text, size_t maxBytes)
@@ -82,6 +91,21 @@ void PassToWorld(BOOL cityMode, UINT msg, WPARAM wParam, LPARAM lParam)
 int CClientApplication::OnFieldInput(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_TIMER && wParam == TIMER_MOVE_FALLBACK && IsFrameStalled(kMoveFallbackAfterMs)) SendMove(0);
+
+    if (msg == WM_KEYDOWN && wParam == kAdminDeleteKey && g_pMyGear &&
+        (g_pMyGear->m_Character.Race & RACE_PRIVILEGED) != 0)
+        m_bAdminDeleteArmed = TRUE;
+    else if (msg == WM_LBUTTONUP && m_bAdminDeleteArmed)
+    {
+        m_bAdminDeleteArmed = FALSE;
+        if (m_pScene)
+            m_pScene->SendAdminDeleteItemAt(static_cast<float>(GET_X_LPARAM(lParam)),
+                                            static_cast<float>(GET_Y_LPARAM(lParam)));
+    }
+
+    if (msg == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN) && m_bTextInputActive &&
+        m_TextInput.GetBuffer()[0] == '"')
+        RecallWhisperTarget(wParam == VK_UP);
 
     if (msg == WM_MOUSEWHEEL && !m_bCityMode && g_pCamera &&
         (g_pCamera->m_bMouseLook || (g_pMyGear && g_pMyGear->m_nUnitState == kUnitStateObserving)))
@@ -159,4 +183,36 @@ int CClientApplication::OnCreateNameInput(UINT msg, WPARAM wParam, LPARAM lParam
         }
     }
     return handled == kConsumed ? kConsumed : kNotConsumed;
+}
+
+void CClientApplication::RecallWhisperTarget(bool next)
+{
+    if (!g_pMyGear) return;
+    CMyGear& gear = *g_pMyGear;
+    const int cursor = gear.m_byRecentWhisperCursor;
+    int slot;
+    if (cursor >= RECENT_WHISPER_COUNT)
+        // No partner shown yet: the ring is entered at its first slot going up, at its last going down.
+        slot = next ? 0 : RECENT_WHISPER_COUNT - 1;
+    else
+        slot = (cursor + (next ? 1 : RECENT_WHISPER_COUNT - 1)) % RECENT_WHISPER_COUNT;
+
+    const char* name = gear.m_szRecentWhisper[slot];
+    const std::string_view partner(name, strnlen(name, RECENT_WHISPER_NAME_SIZE));
+    if (partner.empty()) return;
+    gear.m_byRecentWhisperCursor = static_cast<BYTE>(slot);
+    m_TextInput.m_nLength =
+        CChatWindow::BuildWhisperPrefix(partner, m_TextInput.GetBuffer(), TEXT_INPUT_BUFFER_SIZE);
+}
+
+void CClientApplication::SwitchKeyboardLayoutWhenAsked()
+{
+    const DWORD tapTime = g_ImeContext.m_dwShiftTapTime;
+    if (tapTime != 0 && timeGetTime() - tapTime > kLayoutSwitchDelayMs) m_TextInput.NextKeyboardLayout();
+}
+
+void CClientApplication::SetTextInputActive(BOOL on, BOOL apply)
+{
+    m_bTextInputActive = on;
+    if (apply) m_TextInput.EnableIme(on);
 }

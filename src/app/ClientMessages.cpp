@@ -3,6 +3,8 @@
 
 #include "engine/ForceFeedback.h"
 #include "engine/Keyboard.h"
+#include "platform/DebugOut.h"
+#include "platform/KeyboardLayout.h"
 #include "platform/Messages.h"
 #include "ui/ImeContext.h"
 #include "ui/Interface.h"
@@ -23,6 +25,7 @@ LRESULT CClientApplication::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
     switch (msg)
     {
     case WM_CREATE:
+        g_ImeContext.OnInputLanguageChange(hWnd, GetKeyboardLayout(0));
         m_strFontFaceName = kFontFaceName;
         break;
     case WM_SETFOCUS:
@@ -41,6 +44,9 @@ LRESULT CClientApplication::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
         if (m_pKeyboard) m_pKeyboard->SetEnabled(0);
         ClipCursorToWindowEx(FALSE);
         break;
+    case WM_COPYDATA:
+        if (lParam) OnVoIPMessage(wParam, *reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        break;
     case WM_NOTIFY:
         return 0;
     case WM_IME_STARTCOMPOSITION:
@@ -51,8 +57,7 @@ LRESULT CClientApplication::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
     case WM_IME_COMPOSITION:
     case WM_IME_NOTIFY:
         // Composition belongs to the chat line and the name input; nobody else may see it.
-        if (!(m_pInterface && m_pInterface->IsChatInputActive()) && m_nGameState != GAME_STATE_CREATE)
-            return 0;
+        if (!m_bTextInputActive && m_nGameState != GAME_STATE_CREATE) return 0;
         break;
     case WM_IME_SETCONTEXT:
         // The interface draws the composition and candidates itself.
@@ -84,4 +89,18 @@ LRESULT CClientApplication::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
     }
     if (result == kConsumed) return 0;
     return CD3DAppFrame::MsgProc(hWnd, msg, wParam, lParam);
+}
+
+void CClientApplication::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
+{
+    // Any program may send the main window data; only the voice program's own may steer the call.
+    const HWND sender = reinterpret_cast<HWND>(wParam);
+    if (m_hVoIPWindow == nullptr || sender != m_hVoIPWindow)
+    {
+        DbgOut("VoIP message %lu ignored: not from the voice program\n",
+               static_cast<unsigned long>(data.dwData));
+        return;
+    }
+    // The voice call is handled once the voice windows exist.
+    DbgOut("VoIP message %lu (%u bytes)\n", static_cast<unsigned long>(data.dwData), data.cbData);
 }

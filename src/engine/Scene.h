@@ -32,6 +32,18 @@ public:
     BOOL IsMapReady() const { return m_bMapReady; }
 
     BOOL m_bMapReady = FALSE;
+
+    // Asks the field server to delete the first dropped item closer than 30 to (x, z)
+    // (T_FC_ITEM_DELETE_ITEM_ADMIN). Here only the last call and the number of calls are kept.
+    void SendAdminDeleteItemAt(float x, float z)
+    {
+        ++m_nAdminDeleteCalls;
+        m_fAdminDeleteX = x;
+        m_fAdminDeleteZ = z;
+    }
+    int m_nAdminDeleteCalls = 0;
+    float m_fAdminDeleteX = 0.0f;
+    float m_fAdminDeleteZ = 0.0f;
     D3DCOLOR m_dwFogColor = 0; // the background colour of the frame
 
     // What the application's frame render draws of the scene.

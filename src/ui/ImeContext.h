@@ -4,6 +4,7 @@
 // Least form until the interface framework is built: no input method is attached, so it never
 // consumes a message.
 
+#include "platform/KeyboardLayout.h"
 #include "platform/Types.h"
 
 #include <string>
@@ -20,6 +21,14 @@ public:
     std::string m_strTypedText;
     // The composition in progress.
     std::string m_strComposition;
+
+    // Takes a new keyboard layout (the real one also reads its language, code page and input
+    // method).
+    void OnInputLanguageChange(HWND, HKL layout) { m_hKeyboardLayout = layout; }
+    HKL m_hKeyboardLayout = 0;
+    // The request for the next keyboard layout: when the left Shift was tapped (timeGetTime), 0 for
+    // none.
+    DWORD m_dwShiftTapTime = 0;
 };
 
 inline CImeContext g_ImeContext;

@@ -27,8 +27,6 @@ public:
     void RestoreImageSequence() {}
     // Copies the quick-slot bar into the quick-slot record (only in game).
     void SaveQuickSlots() {}
-    // The chat line takes keyboard and composition text.
-    BOOL IsChatInputActive() const { return FALSE; }
     // A building's window of the city is open over the city view.
     BOOL IsCityBuildingWindowOpen() const { return FALSE; }
     // 2 when the message was consumed, 1 when not.

@@ -3,10 +3,16 @@
 // fields of the interface.
 // Least form until the interface framework is built: it takes no message.
 
+#include "platform/KeyboardLayout.h"
 #include "platform/Types.h"
+#include "ui/ImeContext.h"
+
+#include <vector>
 
 // Which text input took the last keyboard or input-method text (4: the creation screen's name).
 inline int g_nTextInputOwner = 0;
+
+constexpr int TEXT_INPUT_BUFFER_SIZE = 1024;
 
 class CTextInput
 {
@@ -15,4 +21,30 @@ public:
     int OnWindowMessage(HWND, UINT, WPARAM, LPARAM) { return 1; }
     // The command keys of a text field (key-down): 2 when consumed, 1 when not.
     int OnCommandKey(WPARAM) { return 1; }
+
+    // The text being typed, shared by every text field: the field with the keyboard copies it.
+    char* GetBuffer() { return m_szBuffer; }
+    int m_nLength = 0;
+    char m_szBuffer[TEXT_INPUT_BUFFER_SIZE] = {};
+
+    // Attaches (on) or detaches the main window's input method (the real one also gives the main
+    // window the keyboard focus).
+    void EnableIme(BOOL on) { m_bImeEnabled = on; }
+    BOOL m_bImeEnabled = FALSE;
+
+    // Activates the next accepted layout, wrapping to the first, and clears the context's
+    // request for it.
+    void NextKeyboardLayout()
+    {
+        if (!m_AcceptedLayouts.empty())
+        {
+            m_nCurrentLayout = (m_nCurrentLayout + 1) % static_cast<int>(m_AcceptedLayouts.size());
+            m_hActiveLayout = m_AcceptedLayouts[m_nCurrentLayout];
+        }
+        g_ImeContext.m_dwShiftTapTime = 0;
+    }
+    // The layouts of the input methods the client accepts, and the one in use (-1: none yet).
+    std::vector<HKL> m_AcceptedLayouts;
+    int m_nCurrentLayout = -1;
+    HKL m_hActiveLayout = 0;
 };

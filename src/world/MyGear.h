@@ -12,6 +12,10 @@
 class CMyGear;
 inline CMyGear* g_pMyGear = nullptr;
 
+constexpr int RECENT_WHISPER_COUNT = 10;
+constexpr int RECENT_WHISPER_NAME_SIZE = 20;
+constexpr BYTE RECENT_WHISPER_NONE = 200;
+
 class CMyGear : public CSceneNode
 {
 public:
@@ -37,4 +41,9 @@ public:
     D3DVECTOR m_vForward{0.0f, 0.0f, 1.0f};
     D3DVECTOR m_vUp{0.0f, 1.0f, 0.0f};
     int m_nUnitState = 0;
+
+    // The last ten whisper partners (20-byte names, not always terminated) and the slot the last
+    // recall step showed.
+    char m_szRecentWhisper[RECENT_WHISPER_COUNT][RECENT_WHISPER_NAME_SIZE] = {};
+    BYTE m_byRecentWhisperCursor = RECENT_WHISPER_NONE;
 };

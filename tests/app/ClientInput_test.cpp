@@ -3,6 +3,7 @@
 #include "ClientServerFixture.h"
 
 #include "engine/Camera.h"
+#include "engine/Scene.h"
 #include "platform/InputTranslate.h"
 #include "ui/ImeContext.h"
 #include "ui/TextInput.h"
@@ -377,5 +378,172 @@ TEST_F(ClientAgainstServer, NameInputKeepsTheNameWithinItsLimit)
         EXPECT_EQ(outcomes[i].name, nameCase.expectedName);
         EXPECT_EQ(outcomes[i].length, nameCase.expectedLength);
         EXPECT_EQ(outcomes[i].owner, nameCase.state == GAME_STATE_CREATE ? 4 : 0);
+    }
+}
+
+namespace
+{
+struct AdminDeleteCase
+{
+    const char* name;
+    uint16_t accountType;
+    bool arm;     // keypad minus before the clicks
+    int releases; // left-button clicks at the pointer
+    int expectedCalls;
+};
+
+const AdminDeleteCase kAdminDeleteCases[] = {
+    {"administrator deletes at the pointer", RACE_OPERATION, true, 1, 1},
+    {"game master deletes at the pointer", RACE_GAMEMASTER, true, 1, 1},
+    {"ordinary pilot cannot arm", 0, true, 1, 0},
+    {"leader cannot arm", RACE_LEADER, true, 1, 0},
+    {"release without arming does nothing", RACE_OPERATION, false, 1, 0},
+    {"one release uses up the arming", RACE_OPERATION, true, 2, 1},
+};
+} // namespace
+
+TEST_F(ClientAgainstServer, KeypadMinusArmsTheOperatorsDropItemRemoval)
+{
+    struct Outcome
+    {
+        int calls;
+        float x, z;
+    };
+    std::vector<Outcome> outcomes;
+    size_t frame = 0;
+    Run(
+        [&](CTestApplication& app)
+        {
+            const size_t index = frame / 2;
+            const bool inject = frame % 2 == 0;
+            ++frame;
+            if (index >= std::size(kAdminDeleteCases))
+            {
+                Close(app);
+                return;
+            }
+            const AdminDeleteCase& c = kAdminDeleteCases[index];
+            if (inject)
+            {
+                app.ChangeGameState(GAME_STATE_FIELD);
+                g_pMyGear->m_Character.Race = c.accountType;
+                g_pScene->m_nAdminDeleteCalls = 0;
+                if (c.arm)
+                {
+                    orv::InjectKey("Keypad -", orv::KeyAction::Down);
+                    orv::InjectKey("Keypad -", orv::KeyAction::Up);
+                }
+                for (int i = 0; i < c.releases; ++i)
+                {
+                    const uint32_t time = 10000 + 1000 * static_cast<uint32_t>(index * 4 + i);
+                    orv::InjectMouseButton(orv::MouseButton::Left, true, 120, 340, time);
+                    orv::InjectMouseButton(orv::MouseButton::Left, false, 120, 340, time + 10);
+                }
+                return;
+            }
+            outcomes.push_back(
+                {g_pScene->m_nAdminDeleteCalls, g_pScene->m_fAdminDeleteX, g_pScene->m_fAdminDeleteZ});
+            g_pMyGear->m_Character.Race = 0;
+        });
+    ASSERT_FALSE(timedOut);
+    ASSERT_EQ(outcomes.size(), std::size(kAdminDeleteCases));
+    for (size_t i = 0; i < outcomes.size(); ++i)
+    {
+        SCOPED_TRACE(kAdminDeleteCases[i].name);
+        EXPECT_EQ(outcomes[i].calls, kAdminDeleteCases[i].expectedCalls);
+        if (outcomes[i].calls > 0)
+        {
+            EXPECT_EQ(outcomes[i].x, 120.0f);
+            EXPECT_EQ(outcomes[i].z, 340.0f);
+        }
+    }
+}
+
+namespace
+{
+// Slots 0, 1, 3, 4 and 9 hold partners; slot 3 a name of the full 20 bytes without a terminator.
+void FillWhisperRing(CMyGear& gear)
+{
+    std::memset(gear.m_szRecentWhisper, 0, sizeof(gear.m_szRecentWhisper));
+    std::strcpy(gear.m_szRecentWhisper[0], "alpha");
+    std::strcpy(gear.m_szRecentWhisper[1], "张三");
+    std::memcpy(gear.m_szRecentWhisper[3], "abcdefghijklmnopqrst", RECENT_WHISPER_NAME_SIZE);
+    std::memcpy(gear.m_szRecentWhisper[4], "next slot", 10);
+    std::strcpy(gear.m_szRecentWhisper[9], "omega");
+}
+
+struct WhisperCase
+{
+    const char* name;
+    int cursor;
+    const char* key;
+    bool textInputActive;
+    const char* text;
+    int expectedCursor;
+    const char* expectedText;
+};
+
+const WhisperCase kWhisperCases[] = {
+    {"up goes to the next partner", 0, "Up", true, "\"omega hi", 1, "\"张三"},
+    {"down goes to the previous partner", 1, "Down", true, "\"", 0, "\"alpha"},
+    {"up wraps from 9 to 0", 9, "Up", true, "\"", 0, "\"alpha"},
+    {"down wraps from 0 to 9", 0, "Down", true, "\"", 9, "\"omega"},
+    {"an empty slot stops the step", 1, "Up", true, "\"x", 1, "\"x"},
+    {"an empty slot stops going down too", 9, "Down", true, "\"x", 9, "\"x"},
+    {"a name of the full 20 bytes", 4, "Down", true, "\"", 3, "\"abcdefghijklmnopqrst"},
+    {"none shown yet: up starts at the first slot", RECENT_WHISPER_NONE, "Up", true, "\"", 0, "\"alpha"},
+    {"none shown yet: down starts at the last slot", RECENT_WHISPER_NONE, "Down", true, "\"", 9, "\"omega"},
+    {"text without the quote is left alone", 0, "Up", true, "hello", 0, "hello"},
+    {"inactive text input is left alone", 0, "Up", false, "\"x", 0, "\"x"},
+};
+} // namespace
+
+TEST_F(ClientAgainstServer, UpAndDownRecallRecentWhisperPartnersOnAWhisperLine)
+{
+    struct Outcome
+    {
+        int cursor;
+        std::string text;
+        int length;
+    };
+    std::vector<Outcome> outcomes;
+    size_t frame = 0;
+    Run(
+        [&](CTestApplication& app)
+        {
+            const size_t index = frame / 2;
+            const bool inject = frame % 2 == 0;
+            ++frame;
+            CTextInput& input = app.GetTextInput();
+            if (index >= std::size(kWhisperCases))
+            {
+                app.SetTextInputActive(FALSE, FALSE);
+                Close(app);
+                return;
+            }
+            const WhisperCase& c = kWhisperCases[index];
+            if (inject)
+            {
+                app.ChangeGameState(GAME_STATE_FIELD);
+                app.SetTextInputActive(c.textInputActive, FALSE);
+                FillWhisperRing(*g_pMyGear);
+                g_pMyGear->m_byRecentWhisperCursor = static_cast<BYTE>(c.cursor);
+                std::strcpy(input.GetBuffer(), c.text);
+                input.m_nLength = static_cast<int>(std::strlen(c.text));
+                orv::InjectKey(c.key, orv::KeyAction::Down);
+                orv::InjectKey(c.key, orv::KeyAction::Up);
+                return;
+            }
+            outcomes.push_back({g_pMyGear->m_byRecentWhisperCursor, input.GetBuffer(), input.m_nLength});
+        });
+    ASSERT_FALSE(timedOut);
+    ASSERT_EQ(outcomes.size(), std::size(kWhisperCases));
+    for (size_t i = 0; i < outcomes.size(); ++i)
+    {
+        const WhisperCase& c = kWhisperCases[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(outcomes[i].cursor, c.expectedCursor);
+        EXPECT_EQ(outcomes[i].text, c.expectedText);
+        EXPECT_EQ(outcomes[i].length, static_cast<int>(std::strlen(c.expectedText)));
     }
 }

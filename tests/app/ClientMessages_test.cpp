@@ -1,0 +1,177 @@
+// The application's own window messages: the keyboard layout taken at creation, the voice
+// program's data messages, the input-method gate and the delayed keyboard-layout switch.
+#include "ClientServerFixture.h"
+
+#include "platform/Clock.h"
+#include "platform/DebugOut.h"
+#include "platform/InputTranslate.h"
+#include "platform/KeyboardLayout.h"
+#include "support/ScopedEnv.h"
+#include "ui/ImeContext.h"
+#include "ui/TextInput.h"
+
+namespace
+{
+struct RecordingGear : CMyGear
+{
+    std::vector<UINT> messages;
+    int WndProc(UINT msg, WPARAM, LPARAM) override
+    {
+        messages.push_back(msg);
+        return 1;
+    }
+};
+
+// Puts a recorder in the place of the application's own craft, and the craft back before the
+// application ends.
+class GearRecorder
+{
+public:
+    void Install()
+    {
+        m_pSaved = g_pMyGear;
+        g_pMyGear = &gear;
+    }
+    void Restore() { g_pMyGear = m_pSaved; }
+    RecordingGear gear;
+
+private:
+    CMyGear* m_pSaved = nullptr;
+};
+
+} // namespace
+
+TEST_F(ClientAgainstServer, CreationTakesTheKeyboardLayoutAndTheFontFace)
+{
+    const ScopedEnv noLanguageList("LANGUAGE", nullptr);
+    const ScopedEnv lang("LANG", "zh_TW.UTF-8");
+    g_ImeContext.m_hKeyboardLayout = 0;
+    std::string face;
+    Run(
+        [&](CTestApplication& app)
+        {
+            face = app.GetFontFaceName();
+            Close(app);
+        });
+    ASSERT_FALSE(timedOut);
+    EXPECT_EQ(g_ImeContext.m_hKeyboardLayout, HKL{0x04040404});
+    EXPECT_EQ(face, "Tahoma");
+}
+
+TEST_F(ClientAgainstServer, VoiceDataFromAStrangerIsIgnoredAndGoesOnToTheStateHandler)
+{
+    GearRecorder recorder;
+    std::vector<std::string> lines;
+    orv::SetDebugLineHook([&lines](std::string_view line) { lines.emplace_back(line); });
+    char payload[4] = {1, 2, 3, 4};
+    COPYDATASTRUCT data{0x80, sizeof(payload), payload};
+    bool sent = false;
+    Run(
+        [&](CTestApplication& app)
+        {
+            if (sent) return;
+            sent = true;
+            recorder.Install();
+            app.ChangeGameState(GAME_STATE_FIELD);
+            // No voice program runs, so no window is the voice program's.
+            const HWND stranger = app.GetWindow();
+            SendMessage(app.GetWindow(), WM_COPYDATA, reinterpret_cast<WPARAM>(stranger),
+                        reinterpret_cast<LPARAM>(&data));
+            recorder.Restore();
+            Close(app);
+        });
+    orv::SetDebugLineHook({});
+    ASSERT_FALSE(timedOut);
+    const auto ignored = std::count_if(
+        lines.begin(), lines.end(),
+        [](const std::string& line) { return line.find("VoIP message 128 ignored") != std::string::npos; });
+    EXPECT_EQ(ignored, 1);
+    EXPECT_EQ(std::count(recorder.gear.messages.begin(), recorder.gear.messages.end(), WM_COPYDATA), 1);
+}
+
+TEST_F(ClientAgainstServer, CompositionReachesTheWorldOnlyWhileTextInputIsActive)
+{
+    GearRecorder recorder;
+    const bool activeCases[] = {false, true};
+    std::vector<bool> reached;
+    int frame = 0;
+    Run(
+        [&](CTestApplication& app)
+        {
+            const int index = frame / 2;
+            if (index >= static_cast<int>(std::size(activeCases)))
+            {
+                app.SetTextInputActive(FALSE, FALSE);
+                recorder.Restore();
+                Close(app);
+            }
+            else if (frame++ % 2 == 0)
+            {
+                if (index == 0) recorder.Install();
+                app.ChangeGameState(GAME_STATE_FIELD);
+                app.SetTextInputActive(activeCases[index], FALSE);
+                recorder.gear.messages.clear();
+                orv::InjectTextEditing("ni");
+            }
+            else
+            {
+                const auto& seen = recorder.gear.messages;
+                reached.push_back(std::find(seen.begin(), seen.end(), WM_IME_COMPOSITION) != seen.end());
+            }
+        });
+    ASSERT_FALSE(timedOut);
+    ASSERT_EQ(reached.size(), std::size(activeCases));
+    EXPECT_FALSE(reached[0]);
+    EXPECT_TRUE(reached[1]);
+}
+
+TEST_F(ClientAgainstServer, ShiftTapSwitchesTheLayoutOnlyWhenOverASecondOld)
+{
+    constexpr HKL kPinyin = 0xE0080804;
+    constexpr HKL kWubi = 0xE0090804;
+    struct Seen
+    {
+        DWORD tapTime;
+        HKL active;
+    };
+    std::vector<Seen> seen;
+    int frame = 0;
+    // The frame loop needs time to move, so every frame advances the frozen clock.
+    Run(
+        [&](CTestApplication& app)
+        {
+            CTextInput& input = app.GetTextInput();
+            if (frame > 0 && frame <= 4)
+                seen.push_back({g_ImeContext.m_dwShiftTapTime, input.m_hActiveLayout});
+            switch (frame++)
+            {
+            case 0:
+                orv::FreezeClock(true);
+                input.m_AcceptedLayouts = {kPinyin, kWubi};
+                g_ImeContext.m_dwShiftTapTime = timeGetTime();
+                orv::AdvanceClock(999);
+                break;
+            case 1:
+                orv::AdvanceClock(1);
+                break;
+            case 2:
+            case 3:
+                g_ImeContext.m_dwShiftTapTime = timeGetTime();
+                orv::AdvanceClock(1000);
+                break;
+            default:
+                Close(app);
+                break;
+            }
+        });
+    ASSERT_FALSE(timedOut);
+    // Frame 1: 999 ms after the tap; 2: 1000 ms; 3 and 4: after the next taps.
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_NE(seen[0].tapTime, 0u) << "999 ms is not over the delay";
+    EXPECT_EQ(seen[0].active, HKL{0});
+    EXPECT_EQ(seen[1].tapTime, 0u);
+    EXPECT_EQ(seen[1].active, kPinyin);
+    EXPECT_EQ(seen[2].active, kWubi);
+    EXPECT_EQ(seen[3].active, kPinyin) << "the list wraps";
+    EXPECT_EQ(seen[3].tapTime, 0u);
+}
