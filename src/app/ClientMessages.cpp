@@ -101,6 +101,6 @@ void CClientApplication::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data
                static_cast<unsigned long>(data.dwData));
         return;
     }
-    // The voice call is handled once the voice windows exist.
+    // Least form until the voice windows are built: the message is only noted.
     DbgOut("VoIP message %lu (%u bytes)\n", static_cast<unsigned long>(data.dwData), data.cbData);
 }
