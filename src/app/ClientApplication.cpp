@@ -18,6 +18,7 @@
 #include "engine/GlowEffect.h"
 #include "engine/Joystick.h"
 #include "engine/Keyboard.h"
+#include "engine/MapLoadThread.h"
 #include "engine/ModelSet.h"
 #include "engine/Scene.h"
 #include "engine/SceneNode.h"
@@ -155,6 +156,7 @@ CClientApplication::CClientApplication()
 
 CClientApplication::~CClientApplication()
 {
+    DeleteObject(m_pMapLoadThread, "delete map-loading job");
     DeleteObject(m_pInfoDumper, "delete CInfoDumper");
     DeleteObject(m_pArenaManager, "delete CArenaManager");
     if (m_bSocketLibraryStarted)

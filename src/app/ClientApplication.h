@@ -32,6 +32,7 @@ class CInterface;
 class CForceFeedback;
 class CJoystick;
 class CKeyboard;
+class CMapLoadThread;
 class CMessageList;
 class CMyGear;
 class CPilotModelSet;
@@ -212,6 +213,27 @@ public:
     BOOL IsTextInputActive() const { return m_bTextInputActive; }
     CTextInput& GetTextInput() { return m_TextInput; }
 
+    // The interface's screen fade; each does nothing without the interface or its fade. The start
+    // is a fade-in from black over 1 s; a cleared fade draws nothing.
+    void StartScreenFade();
+    void ClearScreenFade();
+    void TickScreenFade(float elapsed);
+    void RenderScreenFade();
+    float GetScreenFadeAlpha() const;
+    // Operator speech: the name (and a fallback played when the name's file is missing) is kept
+    // when it has at least two characters; the frame update plays it.
+    void RequestVoiceOver(const char* name, const char* fallback);
+    void UpdateVoiceOver();
+    // Called by the sound manager when the voice-over track has ended.
+    void OnVoiceOverEnded();
+    // The pending item operations go out with the first frame that starts 201 ms from now.
+    void ArmItemOperationDelay();
+    // Advances the request-wait mark. Least form until the server-message handling is built: no
+    // request waits.
+    void TickRequestWaitMark(float) {}
+    CSoundManager* GetSoundManager() const { return m_pSoundManager; }
+    int GetItemOperationSendCount() const { return m_nItemOperationSends; }
+
 protected:
     void OnDeviceLost() override;
     void OnDeviceUsable() override;
@@ -243,8 +265,17 @@ private:
     // The select screen's message boxes when it has any, else (withGameMain) the game main's.
     void RenderMessageBoxes(bool withGameMain);
     void RenderPrivilegedOverlay();
-    // The world behind the select, creation and city screens.
+    // The world behind the select and creation screens, and the city's.
     void TickMenuWorld(float elapsed);
+    void TickCityWorld(float elapsed);
+    // The interface, or during a tutorial only the radar.
+    void TickInterface();
+    void RunDelayedItemOperations();
+    // Sends the pending window and formation item operations.
+    void SendPendingItemOperations();
+    bool IsMapLoadRunning() const;
+    // The enter work of a new game state.
+    void EnterGameState(int state, int oldState);
     // The input of the field, city and creation states: 2 when consumed, 1 when not.
     int OnFieldInput(UINT msg, WPARAM wParam, LPARAM lParam);
     int OnCityInput(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -323,6 +354,14 @@ private:
     float m_fJoystickPollAccumulator = 0.0f; // seconds since the last poll
     float m_fForceFeedbackCountdown = 0.0f;  // seconds left of the running pulse
     int m_nForceFeedbackKind = -1;
+
+    CMapLoadThread* m_pMapLoadThread = nullptr; // the current map-loading job, made by map changes
+    static constexpr int VOICE_OVER_NAME_SIZE = 256;
+    char m_szVoiceOver[VOICE_OVER_NAME_SIZE] = {};
+    char m_szVoiceOverFallback[VOICE_OVER_NAME_SIZE] = {};
+    BOOL m_bItemOperationArmed = FALSE;
+    DWORD m_dwItemOperationArmTime = 0; // millisecond clock when the delay was armed
+    int m_nItemOperationSends = 0;
 
     BOOL m_bShowFatalMessage = FALSE;
     char m_szFatalMessage[FATAL_MESSAGE_SIZE] = {};

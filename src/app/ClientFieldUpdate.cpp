@@ -15,6 +15,7 @@
 #include "platform/Messages.h"
 #include "ui/MessageList.h"
 #include "windows/war/Tutorial.h"
+#include "world/CityPilot.h"
 #include "world/MyGear.h"
 
 #include <mutex>
@@ -25,6 +26,7 @@ namespace
 {
 constexpr uint32_t kMoveIntervalMs = 200;
 constexpr float kBattleCooldownPerReport = 0.2f;
+constexpr uint8_t kWeaponAimBits = 0x0F;
 
 // Unit states in which the own craft reports its position even outside combat.
 bool MayReportInState(int unitState)
@@ -86,6 +88,7 @@ void CClientApplication::SendMove(int accumulated)
                                             g_pMyGear->m_vForward, g_pMyGear->m_vUp);
     if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_MOVE, &body, sizeof(body));
     m_vLastReportedPos = g_pMyGear->m_vPos;
+    if ((g_pMyGear->m_byWeaponStatus & kWeaponAimBits) != 0 && CanSendRequest()) g_pMyGear->SendWeaponAim();
 }
 
 void CClientApplication::UpdateField(float elapsed)
@@ -106,9 +109,35 @@ void CClientApplication::UpdateField(float elapsed)
         if (m_pCamera) m_pCamera->StartShake();
         g_fScreenshotCooldown = kShakeKeyCooldownSeconds;
     }
+    // The lessons move the player while they run.
+    if (g_pTutorial && g_pTutorial->m_nMode == 1)
+        g_pTutorial->Tick(elapsed);
+    else if (m_bCityMode)
+    {
+        if (g_pCityPilot) g_pCityPilot->FrameMove(elapsed);
+    }
+    else if (g_pMyGear)
+        g_pMyGear->FrameMove(elapsed);
+
+    if (!m_bCityMode && g_pCamera && !(g_pMyGear && g_pMyGear->m_bCinema))
+    {
+        if (g_pMyGear && g_pMyGear->IsObserving())
+            g_pCamera->FrameMoveObserve();
+        else
+            g_pCamera->FrameMove();
+    }
+    else if (m_bCityMode && g_pCamera)
+        g_pCamera->ApplyPendingTurn();
+    // The planes follow this frame's view.
+    if (g_pScene && g_pScene->m_pFrustum) g_pScene->m_pFrustum->Build(m_pd3dDevice, 0);
+
     // A tutorial lesson may hold the world still around the player.
-    const bool worldRuns = !m_pTutorial || !m_pTutorial->IsRunning() || m_pTutorial->m_nWorldRelease == 1;
-    if (g_pScene) g_pScene->Tick();
+    const bool worldRuns = !g_pTutorial || !g_pTutorial->IsRunning() || g_pTutorial->m_nWorldRelease == 1;
+    if (g_pScene)
+    {
+        g_pScene->Tick();
+        g_pScene->UpdateVisibleObjects();
+    }
     if (m_pUnitModelSet) m_pUnitModelSet->Advance(elapsed);
     if (m_pPilotModelSet) m_pPilotModelSet->Advance(elapsed);
     if (worldRuns && m_pWorldEffectNode) m_pWorldEffectNode->Tick();

@@ -7,11 +7,17 @@
 #include "engine/EffectManager.h"
 #include "engine/Keyboard.h"
 #include "engine/ModelSet.h"
+#include "engine/Scene.h"
+#include "engine/SoundManager.h"
+#include "engine/TerrainMap.h"
 #include "net/MessageTypes.h"
+#include "platform/Clock.h"
 #include "ui/Interface.h"
 #include "ui/MessageList.h"
 #include "world/MyGear.h"
 #include "windows/hud/FadingImageOverlay.h"
+#include "windows/hud/GameMain.h"
+#include "windows/war/Tutorial.h"
 
 #include <algorithm>
 
@@ -21,8 +27,10 @@ namespace
 {
 // A stall must not make the world jump: a frame counts at most this long.
 constexpr float kMaxFrameElapsed = 0.2f;
-constexpr float kClosingSequenceSeconds = 247.0f;
 constexpr float kScreenshotCooldownSeconds = 0.5f;
+// An item move answered by the server lets the next item operation wait this long, so that the
+// two do not cross.
+constexpr DWORD kItemOperationDelayMs = 200;
 
 bool MayTakeScreenshot(int state)
 {
@@ -53,12 +61,6 @@ void SaveScreenshot(IDirect3DDevice9* device, const D3DSURFACE_DESC& backBuffer,
 }
 } // namespace
 
-void CClientApplication::ChangeGameState(int state, BOOL)
-{
-    if (state == GAME_STATE_QUIT && m_bClosingSequence) CreateFadingOverlay(3, kClosingSequenceSeconds, 1);
-    m_nGameState = state;
-}
-
 void CClientApplication::FieldSocketCharacterGameendOK(uint16_t, const uint8_t*, int)
 {
     // Least form until the field handlers exist: the confirmed game end enters the quit state.
@@ -72,6 +74,49 @@ void CClientApplication::TickMenuWorld(float elapsed)
     if (m_pEffectManager) m_pEffectManager->ReleaseUnused(elapsed);
 }
 
+void CClientApplication::TickCityWorld(float elapsed)
+{
+    if (g_pScene && g_pScene->m_pFrustum) g_pScene->m_pFrustum->Build(m_pd3dDevice, 0);
+    if (g_pMyGear) g_pMyGear->FrameMove(elapsed);
+    if (g_pScene) g_pScene->UpdateVisibleObjects();
+    if (g_pTerrainMap) g_pTerrainMap->TickObjects(elapsed);
+    if (m_pWorldEffectNode) m_pWorldEffectNode->Tick();
+    if (m_pEffectManager) m_pEffectManager->ReleaseUnused(elapsed);
+    if (m_pUnitModelSet) m_pUnitModelSet->Advance(elapsed);
+    if (m_pMessageList) m_pMessageList->Tick();
+}
+
+void CClientApplication::TickInterface()
+{
+    // A running lesson holds the interface still; its first mode keeps the radar going.
+    if (m_nGameState == GAME_STATE_FIELD && g_pTutorial && g_pTutorial->IsRunning())
+    {
+        if (g_pTutorial->m_nMode == 1 && g_pGameMain && g_pGameMain->m_pRadarWindow)
+            g_pGameMain->m_pRadarWindow->Tick();
+        return;
+    }
+    if (m_pInterface) m_pInterface->Tick();
+}
+
+void CClientApplication::ArmItemOperationDelay()
+{
+    m_dwItemOperationArmTime = timeGetTime();
+    m_bItemOperationArmed = TRUE;
+}
+
+void CClientApplication::RunDelayedItemOperations()
+{
+    if (!m_bItemOperationArmed || timeGetTime() - m_dwItemOperationArmTime <= kItemOperationDelayMs) return;
+    m_bItemOperationArmed = FALSE;
+    SendPendingItemOperations();
+}
+
+void CClientApplication::SendPendingItemOperations()
+{
+    // Least form until the item-operation queues of the server handlers are built: counts.
+    ++m_nItemOperationSends;
+}
+
 HRESULT CClientApplication::FrameMove()
 {
     if (g_fScreenshotCooldown >= 0.0f) g_fScreenshotCooldown -= m_fElapsedTime;
@@ -81,16 +126,19 @@ HRESULT CClientApplication::FrameMove()
     m_fPrevClampedElapsed = clamped;
 
     if (!CheckConnections(m_fElapsedTime)) return E_FAIL;
+    if (m_pSoundManager) m_pSoundManager->UpdateBgm();
+    UpdateVoiceOver();
     if (m_pKeyboard && FAILED(m_pKeyboard->Poll())) return E_FAIL;
     SwitchKeyboardLayoutWhenAsked();
     UpdateJoystick();
+    RunDelayedItemOperations();
     if (m_bHasFocus && g_fScreenshotCooldown < 0.0f && m_pKeyboard && m_pKeyboard->IsKeyDown(DIK_F12) &&
         MayTakeScreenshot(m_nGameState))
     {
         SaveScreenshot(m_pd3dDevice, m_d3dsdBackBuffer, m_pMessageList);
         g_fScreenshotCooldown = kScreenshotCooldownSeconds;
     }
-    if (m_pInterface) m_pInterface->Tick();
+    TickInterface();
 
     switch (m_nGameState)
     {
@@ -115,8 +163,7 @@ HRESULT CClientApplication::FrameMove()
         UpdateField(m_fElapsedTime);
         break;
     case GAME_STATE_CITY:
-        TickMenuWorld(m_fElapsedTime);
-        if (m_pMessageList) m_pMessageList->Tick();
+        TickCityWorld(m_fElapsedTime);
         break;
     case GAME_STATE_QUIT:
         if (m_bClosingSequence && m_pFadingOverlay)
@@ -144,13 +191,19 @@ HRESULT CClientApplication::FrameMove()
     default:
         break;
     }
+    TickScreenFade(m_fElapsedTime);
+    TickRequestWaitMark(m_fElapsedTime);
     return S_OK;
 }
 
 void CClientApplication::OnIdleTick()
 {
     FrameTimer(TIMER_GETAPPTIME);
-    FrameTimer(TIMER_GETELAPSEDTIME);
+    const float elapsed = FrameTimer(TIMER_GETELAPSEDTIME);
+    if (elapsed == 0.0f && m_bFrameMoving) return;
+    // Timed effects keep running while the device is lost.
+    if ((m_nGameState == GAME_STATE_FIELD || m_nGameState == GAME_STATE_SHOP) && g_pMyGear)
+        g_pMyGear->m_TimerList.Tick(elapsed);
 }
 
 bool CClientApplication::IsPlayerIdle() const

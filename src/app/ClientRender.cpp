@@ -123,7 +123,7 @@ HRESULT CClientApplication::Render()
     }
 
     RenderRequestWaitMark();
-    // The screen fade is drawn here, over the mark and under the privileged overlay.
+    RenderScreenFade();
     RenderPrivilegedOverlay();
     m_pd3dDevice->EndScene();
     return S_OK;

@@ -25,6 +25,12 @@ public:
     virtual void StartShake() { ++m_nShakeStarts; }
     int m_nShakeStarts = 0;
 
+    // The frame update's views: the field view of the own craft, the same while it observes
+    // another player, and the city view's turn by the pending amounts.
+    virtual void FrameMove() {}
+    virtual void FrameMoveObserve() {}
+    virtual void ApplyPendingTurn() {}
+
     CD3DCamera m_D3DCamera;
     BOOL m_bMouseLook = FALSE; // the right button orbits the camera around the craft
 };

@@ -2,6 +2,7 @@
 // The world scene: terrain, sky, map objects and the units of the current map.
 // Least form until the scene is built: no map is loaded.
 
+#include "engine/Frustum.h"
 #include "engine/SceneNode.h"
 #include "engine/SkyObject.h"
 #include "engine/TerrainMap.h"
@@ -68,6 +69,21 @@ public:
     std::vector<std::pair<CConditionEffectSet*, uint8_t>> m_FadePairs;
     int m_nRenders = 0;
     int m_nMapObjectRenders = 0;
+
+    // Frame update and game states; the least form counts the calls.
+    HRESULT InitDeviceObjects() override
+    {
+        if (!m_pFrustum) m_pFrustum = std::make_unique<CFrustum>();
+        return CSceneNode::InitDeviceObjects();
+    }
+    // Gathers the map objects near the own craft when the game enters the world.
+    void CollectNearbyObjects() { ++m_nNearbyCollections; }
+    // Derives this frame's candidate, visible and near map objects.
+    void UpdateVisibleObjects() { ++m_nVisibleUpdates; }
+
+    std::unique_ptr<CFrustum> m_pFrustum; // made by InitDeviceObjects
+    int m_nNearbyCollections = 0;
+    int m_nVisibleUpdates = 0;
 
 private:
     static D3DLIGHT9 LightOfType(uint32_t type)

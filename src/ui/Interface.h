@@ -4,6 +4,9 @@
 
 #include "engine/SceneNode.h"
 #include "platform/Types.h"
+#include "ui/ScreenFade.h"
+
+#include <memory>
 
 class CInterface;
 inline CInterface* g_pInterface = nullptr;
@@ -51,4 +54,21 @@ public:
     }
     int m_nJoystickHeldKey = -1;
     int m_nJoystickMapQueries = 0;
+
+    // Frame update and game states.
+    // Ticks the windows of the game state; the least form counts the ticks.
+    void Tick() override
+    {
+        ++m_nTicks;
+        CSceneNode::Tick();
+    }
+    // Shows an operator message of a kind; kind 0 clears it.
+    void ShowOperatorMessage(int kind, int, int) { m_nOperatorMessage = kind; }
+    // Ends the operator message once its voice-over "py_ctm_llpx1" has finished.
+    void EndOperatorVoice() { ++m_nOperatorVoiceEnds; }
+
+    std::unique_ptr<CScreenFade> m_pScreenFade = std::make_unique<CScreenFade>();
+    int m_nTicks = 0;
+    int m_nOperatorMessage = -1; // the kind last shown; -1 before any
+    int m_nOperatorVoiceEnds = 0;
 };

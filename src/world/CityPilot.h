@@ -20,4 +20,7 @@ public:
 
     // The unit the pilot has selected; the frame render lights it with light 1.
     CSceneNode* m_pCurrentUnit = nullptr;
+
+    // The walk of one frame; it also turns the camera around the pilot.
+    virtual void FrameMove(float) {}
 };

@@ -5,9 +5,13 @@
 #include "app/Sha256.h"
 #include "engine/SceneNode.h"
 #include "platform/D3DTypes.h"
+#include "world/AttackManager.h"
 #include "world/CharacterInfo.h"
+#include "world/SkillManager.h"
+#include "world/UnitTimerList.h"
 
 #include <cstdint>
+#include <memory>
 
 class CMyGear;
 inline CMyGear* g_pMyGear = nullptr;
@@ -46,4 +50,24 @@ public:
     // recall step showed.
     char m_szRecentWhisper[RECENT_WHISPER_COUNT][RECENT_WHISPER_NAME_SIZE] = {};
     BYTE m_byRecentWhisperCursor = RECENT_WHISPER_NONE;
+
+    // Frame update and game states.
+    // The craft's own frame: flight, weapons, gauges and timers.
+    virtual void FrameMove(float) {}
+    // Non-zero while the craft observes another player.
+    int IsObserving() const { return m_nObservedIndex != 0; }
+    // Clears the per-state timers of the craft at a change of game state (least form: counts).
+    void ResetStateTimers() { ++m_nStateTimerResets; }
+    // Sends T_FC_MOVE_WEAPON_VEL at most once per 1000 ms (least form: counts the asks).
+    void SendWeaponAim() { ++m_nWeaponAimReports; }
+
+    CUnitTimerList m_TimerList;
+    int m_bCinema = 0;             // a cinema path moves the craft
+    uint16_t m_nObservedIndex = 0; // client index of the observed player; 0 = none
+    uint8_t m_byWeaponStatus = 0;  // low four bits: the weapon aim is to be reported
+    std::unique_ptr<CAttackManager> m_pPrimaryAttack;
+    std::unique_ptr<CAttackManager> m_pSecondaryAttack;
+    std::unique_ptr<CSkillManager> m_pSkillManager = std::make_unique<CSkillManager>();
+    int m_nStateTimerResets = 0;
+    int m_nWeaponAimReports = 0;
 };

@@ -1,8 +1,14 @@
 #pragma once
 // The in-game main window: the HUD and the windows of the game, null outside the game.
-// Least form until the in-game interface is built: its message boxes.
+// Least form until the in-game interface is built: its message boxes and the few windows the
+// application reaches.
 
 #include "ui/MessageBoxManager.h"
+#include "windows/hud/OutpostStatusWindow.h"
+#include "windows/hud/RadarWindow.h"
+#include "windows/select/MusicPlayerWindow.h"
+
+#include <memory>
 
 class CGameMain;
 inline CGameMain* g_pGameMain = nullptr;
@@ -21,4 +27,13 @@ public:
     // Whether the joystick setup window exists and is shown.
     BOOL IsJoystickSetupOpen() const { return m_bJoystickSetupOpen; }
     BOOL m_bJoystickSetupOpen = FALSE;
+
+    // Frame update and game states.
+    // The announcer's first operator message (least form: counts).
+    void ShowFirstOperatorMessage() { ++m_nFirstOperatorMessages; }
+
+    std::unique_ptr<CRadarWindow> m_pRadarWindow = std::make_unique<CRadarWindow>();
+    std::unique_ptr<CMusicPlayerWindow> m_pMusicPlayerWindow = std::make_unique<CMusicPlayerWindow>();
+    std::unique_ptr<COutpostStatusWindow> m_pOutpostStatusWindow = std::make_unique<COutpostStatusWindow>();
+    int m_nFirstOperatorMessages = 0;
 };

@@ -3,8 +3,10 @@
 // Least form until the select screen is built: only the creation screen's name field.
 
 #include "ui/MessageBoxManager.h"
+#include "windows/select/SelectScene.h"
 
 #include <cstring>
+#include <memory>
 
 class CCharacterSelectWindow;
 inline CCharacterSelectWindow* g_pCharacterSelectWindow = nullptr;
@@ -26,4 +28,7 @@ public:
 
     // The message boxes open over the select screen.
     CMessageBoxManager m_MessageBoxManager;
+
+    // The carousel; null until the window has made it.
+    std::unique_ptr<CSelectScene> m_pSelectScene;
 };

@@ -24,9 +24,15 @@ public:
     bool IsRunning() const { return m_nMode != 0; }
     // 2 when consumed, 1 when not.
     virtual int WndProc(UINT, WPARAM, LPARAM) { return 1; }
+    // Runs the lessons in place of the own craft's frame.
+    virtual void Tick(float) {}
+    // The prologue's operator message is still to be shown.
+    int GetPlayPrologue() const { return m_bPlayPrologue; }
+    void SetPlayPrologue(int play) { m_bPlayPrologue = play; }
 
     int m_nMode = 0;         // 0 off, 1 the lessons run
     int m_nWorldRelease = 1; // the world is ticked only while this is 1
+    int m_bPlayPrologue = 0;
 };
 
 class CTutorialStub

@@ -1,0 +1,146 @@
+// The game-state switch with the enter work of each state, and the interface's screen fade that
+// the switch starts and clears.
+#include "app/ClientApplication.h"
+
+#include "engine/Scene.h"
+#include "engine/SoundManager.h"
+#include "ui/Interface.h"
+#include "ui/ScreenFade.h"
+#include "windows/hud/GameMain.h"
+#include "windows/select/CharacterSelectWindow.h"
+#include "windows/war/Tutorial.h"
+#include "world/MyGear.h"
+
+namespace
+{
+constexpr float kClosingSequenceSeconds = 247.0f;
+constexpr float kScreenFadeSeconds = 1.0f;
+constexpr int kFadeIn = 1;
+// The tutorial map shows its own introduction instead of the prologue's operator message.
+constexpr uint16_t kTutorialMap = 8001;
+
+bool IsWorldState(int state)
+{
+    return state == GAME_STATE_FIELD || state == GAME_STATE_SHOP || state == GAME_STATE_CITY;
+}
+
+// The player's own music keeps playing through every state change but these.
+bool EndsPlayersMusic(int state)
+{
+    switch (state)
+    {
+    case GAME_STATE_IMAGE_SEQUENCE:
+    case GAME_STATE_QUIT:
+    case GAME_STATE_FINALE:
+    case 13:
+    case GAME_STATE_CLOSE:
+    case 16:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsPlayersMusicPlaying()
+{
+    return g_pGameMain && g_pGameMain->m_pMusicPlayerWindow && g_pGameMain->m_pMusicPlayerWindow->m_bPlaying;
+}
+
+CScreenFade* GetScreenFade(CInterface* pInterface)
+{
+    return pInterface ? pInterface->m_pScreenFade.get() : nullptr;
+}
+} // namespace
+
+void CClientApplication::ChangeGameState(int state, BOOL keepInputMethod)
+{
+    if (state == GAME_STATE_SELECT || state == GAME_STATE_CREATE)
+        m_TextInput.EnableIme(TRUE);
+    else if (state == GAME_STATE_FIELD && !keepInputMethod)
+        m_TextInput.EnableIme(FALSE);
+
+    if (!IsWorldState(m_nGameState) && IsWorldState(state) && g_pScene) g_pScene->CollectNearbyObjects();
+
+    // The sound manager reads the state being left, so the choice comes before the switch.
+    if (m_pSoundManager && (!IsPlayersMusicPlaying() || EndsPlayersMusic(state)))
+        m_pSoundManager->SelectBgm(state);
+
+    EnterGameState(state, m_nGameState);
+    m_nGameState = state;
+}
+
+void CClientApplication::EnterGameState(int state, int oldState)
+{
+    switch (state)
+    {
+    case GAME_STATE_SELECT:
+        StartScreenFade();
+        if (g_pCharacterSelectWindow && g_pCharacterSelectWindow->m_pSelectScene)
+            g_pCharacterSelectWindow->m_pSelectScene->ArrangeSlotsForState();
+        break;
+    case GAME_STATE_LOADING:
+        if (g_pMyGear) g_pMyGear->ResetStateTimers();
+        ClearScreenFade();
+        if (m_pInterface) m_pInterface->ShowOperatorMessage(0, 0, 0);
+        break;
+    case GAME_STATE_FIELD:
+        // Without the game main the prologue stays asked for until the next entry.
+        if (g_pMyGear && g_pTutorial && g_pTutorial->GetPlayPrologue() &&
+            g_pMyGear->m_Character.MapIndex != kTutorialMap && g_pGameMain)
+        {
+            g_pGameMain->ShowFirstOperatorMessage();
+            g_pTutorial->SetPlayPrologue(0);
+        }
+        if (g_pGameMain && g_pGameMain->m_pOutpostStatusWindow) g_pGameMain->m_pOutpostStatusWindow->Reset();
+        if (oldState != GAME_STATE_FIELD && oldState != GAME_STATE_SHOP &&
+            oldState != GAME_STATE_IMAGE_SEQUENCE)
+            StartScreenFade();
+        break;
+    case GAME_STATE_CITY:
+        if (g_pMyGear)
+        {
+            if (g_pMyGear->m_pPrimaryAttack) g_pMyGear->m_pPrimaryAttack->StopToggle();
+            if (g_pMyGear->m_pSecondaryAttack) g_pMyGear->m_pSecondaryAttack->StopToggle();
+            if (g_pMyGear->m_pSkillManager)
+            {
+                g_pMyGear->m_pSkillManager->CancelAllSkills();
+                g_pMyGear->m_pSkillManager->ClearUsingFlag();
+            }
+        }
+        StartScreenFade();
+        break;
+    case GAME_STATE_QUIT:
+        ClearScreenFade();
+        if (m_bClosingSequence) CreateFadingOverlay(3, kClosingSequenceSeconds, 1);
+        break;
+    default:
+        ClearScreenFade();
+        break;
+    }
+}
+
+void CClientApplication::StartScreenFade()
+{
+    if (CScreenFade* fade = GetScreenFade(m_pInterface)) fade->SetFade(kFadeIn, kScreenFadeSeconds, 0);
+}
+
+void CClientApplication::ClearScreenFade()
+{
+    if (CScreenFade* fade = GetScreenFade(m_pInterface)) fade->Clear();
+}
+
+void CClientApplication::TickScreenFade(float elapsed)
+{
+    if (CScreenFade* fade = GetScreenFade(m_pInterface)) fade->Tick(elapsed);
+}
+
+void CClientApplication::RenderScreenFade()
+{
+    if (CScreenFade* fade = GetScreenFade(m_pInterface)) fade->Render(m_pd3dDevice);
+}
+
+float CClientApplication::GetScreenFadeAlpha() const
+{
+    const CScreenFade* fade = GetScreenFade(m_pInterface);
+    return fade ? fade->GetAlpha() : 0.0f;
+}

@@ -1,0 +1,65 @@
+// Operator speech: a voice-over asked for by the tutorial and the announcer, played from the
+// sound folder by the frame update, with a second name for when the first file is missing.
+#include "app/ClientApplication.h"
+
+#include "engine/MapLoadThread.h"
+#include "engine/SoundManager.h"
+#include "ui/Interface.h"
+
+#include <cstring>
+
+namespace
+{
+// The operator message that ends together with its speech.
+constexpr const char* kOperatorVoice = "py_ctm_llpx1";
+
+bool HasVoiceName(const char* name)
+{
+    return name != nullptr && name[0] != '\0' && name[1] != '\0';
+}
+
+template <size_t N>
+void CopyName(char (&out)[N], const char* name)
+{
+    if (name == nullptr)
+    {
+        out[0] = '\0';
+        return;
+    }
+    const size_t length = strnlen(name, N - 1);
+    std::memcpy(out, name, length);
+    out[length] = '\0';
+}
+} // namespace
+
+void CClientApplication::RequestVoiceOver(const char* name, const char* fallback)
+{
+    if (!HasVoiceName(name)) return;
+    CopyName(m_szVoiceOver, name);
+    CopyName(m_szVoiceOverFallback, fallback);
+}
+
+bool CClientApplication::IsMapLoadRunning() const
+{
+    return m_pMapLoadThread && m_pMapLoadThread->IsRunning();
+}
+
+void CClientApplication::UpdateVoiceOver()
+{
+    if (m_nGameState == GAME_STATE_LOADING || IsMapLoadRunning() || !m_pSoundManager) return;
+    if (!HasVoiceName(m_szVoiceOver)) return;
+    if (m_pSoundManager->PlayVoice(m_szVoiceOver) || !HasVoiceName(m_szVoiceOverFallback)) return;
+    // The fallback takes the missing name's place: asking for the missing file again on the next
+    // frame would stop the fallback that has just started.
+    CopyName(m_szVoiceOver, m_szVoiceOverFallback);
+    m_szVoiceOverFallback[0] = '\0';
+    m_pSoundManager->PlayVoice(m_szVoiceOver);
+}
+
+void CClientApplication::OnVoiceOverEnded()
+{
+    if (std::strcmp(m_szVoiceOver, kOperatorVoice) == 0 && m_pInterface) m_pInterface->EndOperatorVoice();
+    m_szVoiceOver[0] = '\0';
+    m_szVoiceOverFallback[0] = '\0';
+    if (m_pSoundManager) m_pSoundManager->StopVoice();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The outpost war status of the in-game screen.
+// Least form until the in-game interface is built: it knows no outpost.
+
+#include "platform/Types.h"
+
+class COutpostStatusWindow
+{
+public:
+    virtual ~COutpostStatusWindow() = default;
+    // Finds the outpost of the pilot's current map; 1 when the pilot is on one.
+    BOOL Reset()
+    {
+        ++m_nResets;
+        return FALSE;
+    }
+
+    int m_nResets = 0;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// The player's own music during the game, in place of the game's background music.
+// Least form until the system windows are built: it never plays.
+
+#include "platform/Types.h"
+
+class CMusicPlayerWindow
+{
+public:
+    virtual ~CMusicPlayerWindow() = default;
+
+    // While set, the game's music choice leaves the player's music alone.
+    BOOL m_bPlaying = FALSE;
+};
