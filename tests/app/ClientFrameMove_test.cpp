@@ -1,0 +1,301 @@
+// The frame update's own steps: the music and voice-over, the delayed item operations, the
+// interface tick during the tutorial, and the world's work in the field and city states.
+#include "ClientStepsFixture.h"
+
+#include "engine/Camera.h"
+#include "engine/Scene.h"
+#include "engine/SoundManager.h"
+#include "engine/TerrainMap.h"
+#include "ui/Interface.h"
+#include "windows/hud/GameMain.h"
+#include "windows/war/Tutorial.h"
+#include "world/CityPilot.h"
+#include "world/MyGear.h"
+
+namespace
+{
+using Calls = std::vector<std::string>;
+
+int FrustumBuilds()
+{
+    return g_pScene->m_pFrustum->m_nBuilds;
+}
+
+// Each records its call with the number of frustum builds seen at that moment.
+struct RecordingGear : CMyGear
+{
+    Calls* calls = nullptr;
+    std::vector<float> elapsed;
+    std::vector<int> buildsSeen, visibleUpdatesSeen;
+    void FrameMove(float dt) override
+    {
+        calls->push_back("gear");
+        elapsed.push_back(dt);
+        buildsSeen.push_back(FrustumBuilds());
+        visibleUpdatesSeen.push_back(g_pScene->m_nVisibleUpdates);
+    }
+};
+struct RecordingPilot : CCityPilot
+{
+    Calls* calls = nullptr;
+    void FrameMove(float) override { calls->push_back("pilot"); }
+};
+struct RecordingTutorial : CTutorial
+{
+    Calls* calls = nullptr;
+    void Tick(float) override { calls->push_back("tutorial"); }
+};
+struct RecordingCamera : CCamera
+{
+    Calls* calls = nullptr;
+    std::vector<int> buildsSeen;
+    void Record(const char* name)
+    {
+        calls->push_back(name);
+        buildsSeen.push_back(FrustumBuilds());
+    }
+    void FrameMove() override { Record("camera"); }
+    void FrameMoveObserve() override { Record("observe"); }
+    void ApplyPendingTurn() override { Record("turn"); }
+};
+struct RecordingTerrain : CTerrainMap
+{
+    std::vector<float> elapsed;
+    void TickObjects(float dt) override { elapsed.push_back(dt); }
+};
+
+// Puts recording stand-ins in place of the application's own craft, pilot, tutorial and camera
+// for as long as it lives.
+class WorldStandIns
+{
+public:
+    WorldStandIns()
+        : m_pGear(g_pMyGear), m_pPilot(g_pCityPilot), m_pTutorial(g_pTutorial), m_pCamera(g_pCamera)
+    {
+        gear.calls = pilot.calls = tutorial.calls = camera.calls = &calls;
+        g_pMyGear = &gear;
+        g_pCityPilot = &pilot;
+        g_pTutorial = &tutorial;
+        g_pCamera = &camera;
+    }
+    ~WorldStandIns()
+    {
+        g_pMyGear = m_pGear;
+        g_pCityPilot = m_pPilot;
+        g_pTutorial = m_pTutorial;
+        g_pCamera = m_pCamera;
+    }
+
+    Calls calls;
+    RecordingGear gear;
+    RecordingPilot pilot;
+    RecordingTutorial tutorial;
+    RecordingCamera camera;
+
+private:
+    CMyGear* m_pGear;
+    CCityPilot* m_pPilot;
+    CTutorial* m_pTutorial;
+    CCamera* m_pCamera;
+};
+} // namespace
+
+TEST_F(ClientSteps, VoiceOverPlaysItsFallbackWhenItsFileIsMissing)
+{
+    const auto played = [](CTestApplication& app) { return app.GetSoundManager()->m_PlayedVoices; };
+    int bgmUpdatesBefore = 0;
+    RunSteps({
+        [&](CTestApplication& app)
+        {
+            bgmUpdatesBefore = app.GetSoundManager()->m_nBgmUpdates;
+            app.GetSoundManager()->m_MissingVoices = {"op_missing"};
+            app.RequestVoiceOver("op_missing", "op_spare");
+        },
+        [&](CTestApplication& app)
+        {
+            EXPECT_EQ(played(app), (Calls{"op_missing", "op_spare"}));
+            app.RequestVoiceOver("x", "y"); // too short: ignored
+        },
+        [&](CTestApplication& app)
+        {
+            EXPECT_EQ(played(app), (Calls{"op_missing", "op_spare", "op_spare"}));
+            app.ChangeGameState(GAME_STATE_LOADING);
+        },
+        [&](CTestApplication& app)
+        {
+            EXPECT_EQ(played(app).size(), 3u) << "no voice while a map loads";
+            app.ChangeGameState(GAME_STATE_SELECT);
+            app.OnVoiceOverEnded();
+            EXPECT_EQ(app.GetSoundManager()->m_nVoiceStops, 1);
+            EXPECT_EQ(g_pInterface->m_nOperatorVoiceEnds, 0);
+        },
+        [&](CTestApplication& app)
+        {
+            EXPECT_EQ(played(app).size(), 3u) << "an ended voice-over is forgotten";
+            app.RequestVoiceOver("py_ctm_llpx1", nullptr);
+        },
+        [&](CTestApplication& app)
+        {
+            EXPECT_EQ(played(app).back(), "py_ctm_llpx1");
+            app.OnVoiceOverEnded();
+            EXPECT_EQ(g_pInterface->m_nOperatorVoiceEnds, 1);
+            EXPECT_EQ(app.GetSoundManager()->m_nBgmUpdates - bgmUpdatesBefore, 5)
+                << "the music advances every frame";
+        },
+    });
+}
+
+TEST_F(ClientSteps, DelayedItemOperationsGoOutOnceAfter201Milliseconds)
+{
+    RunSteps({
+        [](CTestApplication& app)
+        {
+            orv::FreezeClock(true);
+            app.ArmItemOperationDelay();
+            orv::AdvanceClock(200);
+        },
+        [](CTestApplication& app)
+        {
+            EXPECT_EQ(app.GetItemOperationSendCount(), 0) << "200 ms is not yet enough";
+            orv::AdvanceClock(1);
+        },
+        [](CTestApplication& app)
+        {
+            EXPECT_EQ(app.GetItemOperationSendCount(), 1);
+            orv::AdvanceClock(1000);
+        },
+        [](CTestApplication& app)
+        {
+            EXPECT_EQ(app.GetItemOperationSendCount(), 1) << "disarmed after running";
+            orv::AdvanceClock(1); // a frozen clock runs no frame until it moves
+        },
+    });
+}
+
+TEST_F(ClientSteps, TutorialLeavesOnlyTheRadarTickingInTheField)
+{
+    struct TICK_CASE
+    {
+        int state;
+        int tutorialMode;
+        int radarTicks;
+        int interfaceTicks;
+    };
+    const TICK_CASE cases[] = {
+        {GAME_STATE_FIELD, 0, 0, 1},
+        {GAME_STATE_FIELD, 1, 1, 0},
+        {GAME_STATE_FIELD, 2, 0, 0},
+        {GAME_STATE_SELECT, 1, 0, 1},
+    };
+    CGameMain gameMain;
+    std::vector<Step> steps;
+    int radar = 0, interface = 0;
+    for (const TICK_CASE& c : cases)
+    {
+        steps.push_back(
+            [&, c](CTestApplication& app)
+            {
+                app.ChangeGameState(c.state);
+                g_pTutorial->m_nMode = c.tutorialMode;
+                radar = gameMain.m_pRadarWindow->m_nTicks;
+                interface = g_pInterface->m_nTicks;
+            });
+        steps.push_back(
+            [&, c](CTestApplication& app)
+            {
+                SCOPED_TRACE(testing::Message()
+                             << "state " << c.state << " tutorial mode " << c.tutorialMode);
+                EXPECT_EQ(gameMain.m_pRadarWindow->m_nTicks - radar, c.radarTicks);
+                EXPECT_EQ(g_pInterface->m_nTicks - interface, c.interfaceTicks);
+                g_pTutorial->m_nMode = 0;
+                app.ChangeGameState(GAME_STATE_SELECT);
+            });
+    }
+    RunSteps(steps);
+}
+
+TEST_F(ClientSteps, FieldMovesTheWorldThenTheCameraThenBuildsTheFrustum)
+{
+    struct FIELD_CASE
+    {
+        BOOL cityMode;
+        int cinema;
+        uint16_t observed;
+        int tutorialMode;
+        Calls calls;
+    };
+    const FIELD_CASE cases[] = {
+        {FALSE, 0, 0, 0, {"gear", "camera"}},
+        {FALSE, 0, 7, 0, {"gear", "observe"}},
+        {FALSE, 1, 0, 0, {"gear"}},
+        {TRUE, 0, 0, 0, {"pilot", "turn"}},
+        {FALSE, 0, 0, 1, {"tutorial", "camera"}},
+        {TRUE, 0, 0, 1, {"tutorial", "turn"}},
+        {FALSE, 0, 0, 2, {"gear", "camera"}},
+    };
+    std::unique_ptr<WorldStandIns> world;
+    int builds = 0, visibleUpdates = 0;
+    std::vector<Step> steps;
+    for (const FIELD_CASE& c : cases)
+    {
+        steps.push_back(
+            [&, c](CTestApplication& app)
+            {
+                if (!world) world = std::make_unique<WorldStandIns>();
+                app.ChangeGameState(GAME_STATE_FIELD);
+                app.SetCityMode(c.cityMode);
+                world->gear.m_bCinema = c.cinema;
+                world->gear.m_nObservedIndex = c.observed;
+                world->tutorial.m_nMode = c.tutorialMode;
+                world->calls.clear();
+                world->camera.buildsSeen.clear();
+                builds = FrustumBuilds();
+                visibleUpdates = g_pScene->m_nVisibleUpdates;
+            });
+        steps.push_back(
+            [&, c](CTestApplication& app)
+            {
+                SCOPED_TRACE(testing::Message()
+                             << "city " << c.cityMode << " cinema " << c.cinema << " observed " << c.observed
+                             << " tutorial " << c.tutorialMode);
+                EXPECT_EQ(world->calls, c.calls);
+                EXPECT_EQ(FrustumBuilds(), builds + 1);
+                for (int seen : world->camera.buildsSeen) EXPECT_EQ(seen, builds) << "the camera moves first";
+                EXPECT_EQ(g_pScene->m_nVisibleUpdates, visibleUpdates + 1);
+                app.SetCityMode(FALSE);
+                app.ChangeGameState(GAME_STATE_SELECT);
+            });
+    }
+    steps.push_back([&](CTestApplication&) { world.reset(); });
+    RunSteps(steps);
+}
+
+TEST_F(ClientSteps, CityFrameBuildsTheFrustumMovesTheCraftThenFindsWhatIsVisible)
+{
+    std::unique_ptr<WorldStandIns> world;
+    std::unique_ptr<RecordingTerrain> terrain;
+    int builds = 0, visibleUpdates = 0;
+    RunSteps({
+        [&](CTestApplication& app)
+        {
+            world = std::make_unique<WorldStandIns>();
+            terrain = std::make_unique<RecordingTerrain>();
+            app.ChangeGameState(GAME_STATE_CITY);
+            builds = FrustumBuilds();
+            visibleUpdates = g_pScene->m_nVisibleUpdates;
+            orv::AdvanceClock(100);
+        },
+        [&](CTestApplication& app)
+        {
+            EXPECT_EQ(world->calls, Calls{"gear"});
+            EXPECT_EQ(world->gear.buildsSeen, std::vector<int>{builds + 1});
+            EXPECT_EQ(world->gear.visibleUpdatesSeen, std::vector<int>{visibleUpdates});
+            EXPECT_EQ(g_pScene->m_nVisibleUpdates, visibleUpdates + 1);
+            EXPECT_EQ(terrain->elapsed, world->gear.elapsed) << "the terrain advances by the same time";
+            EXPECT_GT(terrain->elapsed.at(0), 0.0f);
+            app.ChangeGameState(GAME_STATE_SELECT);
+            terrain.reset();
+            world.reset();
+        },
+    });
+}

@@ -1,0 +1,243 @@
+// The game-state switch: the enter work of each state, the music choice beside the player's own
+// music, the tutorial prologue; and what the idle tick and the movement report add.
+#include "ClientStepsFixture.h"
+
+#include "engine/Scene.h"
+#include "engine/SoundManager.h"
+#include "ui/Interface.h"
+#include "windows/hud/GameMain.h"
+#include "windows/select/CharacterSelectWindow.h"
+#include "windows/war/Tutorial.h"
+#include "world/MyGear.h"
+
+namespace
+{
+enum class Fade
+{
+    Started,
+    Cleared,
+    Kept,
+};
+enum class Ime
+{
+    On,
+    Off,
+    Kept,
+};
+enum Work : unsigned
+{
+    NONE = 0,
+    ARRANGE_SLOTS = 1,
+    RESET_TIMERS = 2,
+    CLEAR_OPERATOR = 4,
+    RESET_OUTPOST = 8,
+    STOP_TOGGLES = 16,
+    CANCEL_SKILLS = 32,
+    COLLECT_NEARBY = 64,
+};
+
+struct ENTER_CASE
+{
+    int from;
+    int to;
+    BOOL keepInputMethod;
+    Fade fade;
+    Ime ime;
+    unsigned work;
+};
+
+// What the enter work touched, as counts.
+std::vector<int> WorkCounts()
+{
+    CMyGear& gear = *g_pMyGear;
+    return {
+        g_pCharacterSelectWindow->m_pSelectScene->m_nArrangements,
+        gear.m_nStateTimerResets,
+        g_pInterface->m_nOperatorMessage == 0 ? 1 : 0,
+        g_pGameMain->m_pOutpostStatusWindow->m_nResets,
+        gear.m_pPrimaryAttack->m_nToggleStops + gear.m_pSecondaryAttack->m_nToggleStops == 2 ? 1 : 0,
+        gear.m_pSkillManager->m_nCancels + gear.m_pSkillManager->m_nUsingFlagClears == 2 ? 1 : 0,
+        g_pScene->m_nNearbyCollections,
+    };
+}
+
+unsigned WorkDone(const std::vector<int>& before, const std::vector<int>& after)
+{
+    unsigned work = NONE;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (after[i] != before[i]) work |= 1u << i;
+    return work;
+}
+} // namespace
+
+TEST_F(ClientSteps, EachStateDoesItsEnterWork)
+{
+    const ENTER_CASE cases[] = {
+        {GAME_STATE_INTRO, GAME_STATE_SELECT, FALSE, Fade::Started, Ime::On, ARRANGE_SLOTS},
+        {GAME_STATE_SELECT, GAME_STATE_CREATE, FALSE, Fade::Cleared, Ime::On, NONE},
+        {GAME_STATE_CREATE, GAME_STATE_LOADING, FALSE, Fade::Cleared, Ime::Kept,
+         RESET_TIMERS | CLEAR_OPERATOR},
+        {GAME_STATE_LOADING, GAME_STATE_FIELD, FALSE, Fade::Started, Ime::Off,
+         RESET_OUTPOST | COLLECT_NEARBY},
+        {GAME_STATE_LOADING, GAME_STATE_FIELD, TRUE, Fade::Started, Ime::Kept,
+         RESET_OUTPOST | COLLECT_NEARBY},
+        {GAME_STATE_SHOP, GAME_STATE_FIELD, FALSE, Fade::Kept, Ime::Off, RESET_OUTPOST},
+        {GAME_STATE_FIELD, GAME_STATE_FIELD, FALSE, Fade::Kept, Ime::Off, RESET_OUTPOST},
+        {GAME_STATE_IMAGE_SEQUENCE, GAME_STATE_FIELD, FALSE, Fade::Kept, Ime::Off,
+         RESET_OUTPOST | COLLECT_NEARBY},
+        {GAME_STATE_CITY, GAME_STATE_FIELD, FALSE, Fade::Started, Ime::Off, RESET_OUTPOST},
+        {GAME_STATE_FIELD, GAME_STATE_SHOP, FALSE, Fade::Cleared, Ime::Kept, NONE},
+        {GAME_STATE_LOADING, GAME_STATE_CITY, FALSE, Fade::Started, Ime::Kept,
+         STOP_TOGGLES | CANCEL_SKILLS | COLLECT_NEARBY},
+        {GAME_STATE_FIELD, GAME_STATE_QUIT, FALSE, Fade::Cleared, Ime::Kept, NONE},
+        {GAME_STATE_FIELD, GAME_STATE_IMAGE_SEQUENCE, FALSE, Fade::Cleared, Ime::Kept, NONE},
+        {GAME_STATE_CITY, GAME_STATE_CHANNEL_SELECT, FALSE, Fade::Cleared, Ime::Kept, NONE},
+    };
+    RunSteps(
+        {[&](CTestApplication& app)
+         {
+             CGameMain gameMain;
+             CCharacterSelectWindow selectWindow;
+             selectWindow.m_pSelectScene = std::make_unique<CSelectScene>();
+             g_pMyGear->m_pPrimaryAttack = std::make_unique<CAttackManager>();
+             g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>();
+             CScreenFade& fade = *g_pInterface->m_pScreenFade;
+             CSoundManager& sound = *app.GetSoundManager();
+             for (const ENTER_CASE& c : cases)
+             {
+                 SCOPED_TRACE(testing::Message()
+                              << c.from << " -> " << c.to << " keep " << c.keepInputMethod);
+                 app.ChangeGameState(c.from);
+                 fade.SetFade(1, 1.0f, 0);
+                 fade.Tick(0.25f);
+                 app.GetTextInput().m_bImeEnabled = -1; // neither on nor off: not switched
+                 sound.m_nSelectedBgm = -1;
+                 g_pInterface->m_nOperatorMessage = -1;
+                 const std::vector<int> before = WorkCounts();
+
+                 app.ChangeGameState(c.to, c.keepInputMethod);
+
+                 EXPECT_EQ(app.GetGameState(), c.to);
+                 const float alpha = c.fade == Fade::Started ? 1.0f : c.fade == Fade::Cleared ? 0.0f : 0.75f;
+                 EXPECT_EQ(app.GetScreenFadeAlpha(), alpha);
+                 const int ime = c.ime == Ime::On ? 1 : c.ime == Ime::Off ? 0 : -1;
+                 EXPECT_EQ(app.GetTextInput().m_bImeEnabled, ime);
+                 EXPECT_EQ(sound.m_nSelectedBgm, c.to);
+                 EXPECT_EQ(WorkDone(before, WorkCounts()), c.work);
+             }
+             g_pMyGear->m_pPrimaryAttack.reset();
+             g_pMyGear->m_pSecondaryAttack.reset();
+             app.ChangeGameState(GAME_STATE_SELECT);
+         }});
+}
+
+TEST_F(ClientSteps, PlayersOwnMusicChangesOnlyForTheClosingAndPictureStates)
+{
+    struct MUSIC_CASE
+    {
+        BOOL playersMusic;
+        int state;
+        bool chosen;
+    };
+    const MUSIC_CASE cases[] = {
+        {TRUE, GAME_STATE_SELECT, false},        {TRUE, GAME_STATE_LOADING, false},
+        {TRUE, GAME_STATE_FIELD, false},         {TRUE, GAME_STATE_CITY, false},
+        {TRUE, GAME_STATE_CINEMA, false},        {TRUE, GAME_STATE_CHANNEL_SELECT, false},
+        {TRUE, GAME_STATE_IMAGE_SEQUENCE, true}, {TRUE, GAME_STATE_QUIT, true},
+        {TRUE, GAME_STATE_FINALE, true},         {TRUE, 13, true},
+        {TRUE, GAME_STATE_CLOSE, true},          {TRUE, 16, true},
+        {FALSE, GAME_STATE_FIELD, true},         {FALSE, GAME_STATE_LOADING, true},
+    };
+    RunSteps({[&](CTestApplication& app)
+              {
+                  CSoundManager& sound = *app.GetSoundManager();
+                  for (const MUSIC_CASE& c : cases)
+                  {
+                      SCOPED_TRACE(testing::Message()
+                                   << "state " << c.state << " own music " << c.playersMusic);
+                      CGameMain gameMain;
+                      gameMain.m_pMusicPlayerWindow->m_bPlaying = c.playersMusic;
+                      sound.m_nSelectedBgm = -1;
+                      app.ChangeGameState(c.state);
+                      EXPECT_EQ(sound.m_nSelectedBgm, c.chosen ? c.state : -1);
+                  }
+                  // Outside the game there is no game main and no player's music.
+                  sound.m_nSelectedBgm = -1;
+                  app.ChangeGameState(GAME_STATE_SELECT);
+                  EXPECT_EQ(sound.m_nSelectedBgm, GAME_STATE_SELECT);
+              }});
+}
+
+TEST_F(ClientSteps, FieldShowsThePrologueMessageOnceOutsideTheTutorialMap)
+{
+    RunSteps({[&](CTestApplication& app)
+              {
+                  CGameMain gameMain;
+                  g_pTutorial->SetPlayPrologue(1);
+                  g_pMyGear->m_Character.MapIndex = 8001;
+                  app.ChangeGameState(GAME_STATE_FIELD);
+                  EXPECT_EQ(gameMain.m_nFirstOperatorMessages, 0);
+                  EXPECT_EQ(g_pTutorial->GetPlayPrologue(), 1);
+
+                  g_pMyGear->m_Character.MapIndex = 2001;
+                  app.ChangeGameState(GAME_STATE_FIELD);
+                  app.ChangeGameState(GAME_STATE_FIELD);
+                  EXPECT_EQ(gameMain.m_nFirstOperatorMessages, 1);
+                  EXPECT_EQ(g_pTutorial->GetPlayPrologue(), 0);
+                  app.ChangeGameState(GAME_STATE_SELECT);
+              }});
+}
+
+TEST(ClientIdleTick, AdvancesTheCraftsTimersOnlyInTheFieldStates)
+{
+    CClientApplication app;
+    CMyGear gear;
+    orv::FreezeClock(true);
+    FrameTimer(TIMER_START);
+    struct IDLE_CASE
+    {
+        int state;
+        int64_t ms;
+        int ticks;
+    };
+    const IDLE_CASE cases[] = {
+        {GAME_STATE_FIELD, 250, 1}, {GAME_STATE_SHOP, 250, 1},   {GAME_STATE_FIELD, 0, 0},
+        {GAME_STATE_CITY, 250, 0},  {GAME_STATE_SELECT, 250, 0}, {GAME_STATE_LOADING, 250, 0},
+    };
+    for (const IDLE_CASE& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " after " << c.ms << " ms");
+        app.ChangeGameState(c.state);
+        gear.m_TimerList = CUnitTimerList();
+        FrameTimer(TIMER_GETELAPSEDTIME);
+        orv::AdvanceClock(c.ms);
+        app.OnIdleTick();
+        EXPECT_EQ(gear.m_TimerList.m_nTicks, c.ticks);
+        EXPECT_FLOAT_EQ(gear.m_TimerList.m_fTime, c.ticks * 0.25f);
+    }
+    orv::FreezeClock(false);
+}
+
+TEST(ClientMoveReport, ReportsTheWeaponAimWhenItsBitsAreSetAndRequestsMayGo)
+{
+    CClientApplication app;
+    CMyGear gear;
+    struct AIM_CASE
+    {
+        uint8_t status;
+        BOOL requestsAllowed;
+        int reports;
+    };
+    const AIM_CASE cases[] = {
+        {0x00, TRUE, 0}, {0x01, TRUE, 1}, {0x08, TRUE, 1}, {0xF0, TRUE, 0}, {0x0F, FALSE, 0}};
+    for (const AIM_CASE& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "status " << int(c.status) << " requests " << c.requestsAllowed);
+        gear.m_byWeaponStatus = c.status;
+        gear.m_nWeaponAimReports = 0;
+        app.SetRequestEnable(c.requestsAllowed);
+        app.SendMove(0);
+        EXPECT_EQ(gear.m_nWeaponAimReports, c.reports);
+    }
+    g_fBattleCooldown = 0.0f;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The running client without a server: the launcher line names the loopback, where nothing
+// answers, and the test acts from inside the frame one step per frame. The connections fail
+// quietly; only the 10-second check would notice, so a run stays well within 10 s of frame time.
+
+#include "ClientTestSupport.h"
+
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ClientSteps : public testing::Test
+{
+protected:
+    using Step = std::function<void(CTestApplication&)>;
+
+    void SetUp() override
+    {
+        orv::SetMessageBoxHook(
+            [this](std::string_view text, std::string_view, UINT)
+            {
+                boxes.emplace_back(text);
+                return IDOK;
+            });
+    }
+    void TearDown() override
+    {
+        orv::FreezeClock(false);
+        orv::SetMessageBoxHook({});
+    }
+
+    // Runs step i after the frame update of frame i + 1, then closes the window. A step that
+    // freezes the clock must move it for the next frame to run.
+    void RunSteps(std::vector<Step> steps)
+    {
+        auto app = std::make_unique<CTestApplication>();
+        size_t next = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        app->onFrame = [&](CTestApplication& self)
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                PostMessage(self.GetWindow(), WM_CLOSE, 0, 0); // a step that stopped the frames
+            else if (next < steps.size())
+                steps[next++](self);
+            else if (next++ == steps.size())
+                PostMessage(self.GetWindow(), WM_CLOSE, 0, 0);
+        };
+        ASSERT_EQ(app->Create(), S_OK);
+        EXPECT_EQ(app->Run(), 0);
+        EXPECT_GT(next, steps.size()) << "the client closed before its last step";
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+    }
+
+    ClientEnvironment environment;
+    std::vector<std::string> boxes;
+};
