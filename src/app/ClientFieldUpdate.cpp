@@ -1,5 +1,6 @@
-// The frame update's own clock measure and what it sends while the pilot flies: the movement
-// report every 200 ms and the batched requests, with the movement fallback of timer 1252.
+// The frame update's own clock measure, the world's update in the field states, and what it sends
+// while the pilot flies: the movement report every 200 ms and the batched requests, with the
+// movement fallback of timer 1252.
 #include "app/ClientApplication.h"
 
 #include "app/MoveReport.h"
@@ -119,15 +120,17 @@ void CClientApplication::UpdateField(float elapsed)
     else if (g_pMyGear)
         g_pMyGear->FrameMove(elapsed);
 
-    if (!m_bCityMode && g_pCamera && !(g_pMyGear && g_pMyGear->m_bCinema))
+    if (m_bCityMode)
     {
-        if (g_pMyGear && g_pMyGear->IsObserving())
+        if (g_pCamera) g_pCamera->ApplyPendingTurn();
+    }
+    else if (g_pCamera && g_pMyGear && !g_pMyGear->m_bCinema)
+    {
+        if (g_pMyGear->IsObserving())
             g_pCamera->FrameMoveObserve();
         else
             g_pCamera->FrameMove();
     }
-    else if (m_bCityMode && g_pCamera)
-        g_pCamera->ApplyPendingTurn();
     // The planes follow this frame's view.
     if (g_pScene && g_pScene->m_pFrustum) g_pScene->m_pFrustum->Build(m_pd3dDevice, 0);
 
