@@ -1,5 +1,5 @@
-// The per-frame work of the application: the game-state switch, the frame update and the idle
-// tick while the device is lost.
+// The per-frame work of the application: the frame update by game state, the delayed item
+// operations, and the idle tick while the device is lost.
 #include "app/ClientApplication.h"
 
 #include "app/Screenshot.h"
