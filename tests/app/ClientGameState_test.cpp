@@ -4,6 +4,8 @@
 
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
+#include "platform/d3d/Device.h"
+#include "platform/d3d/NullBackend.h"
 #include "ui/Interface.h"
 #include "windows/hud/GameMain.h"
 #include "windows/select/CharacterSelectWindow.h"
@@ -186,6 +188,47 @@ TEST_F(ClientSteps, FieldShowsThePrologueMessageOnceOutsideTheTutorialMap)
                   EXPECT_EQ(g_pTutorial->GetPlayPrologue(), 0);
                   app.ChangeGameState(GAME_STATE_SELECT);
               }});
+}
+
+TEST(ClientFrameFade, FrameDrawsTheFadeInEveryStateWhileItLasts)
+{
+    ClientEnvironment environment;
+    auto app = std::make_unique<CTestApplication>();
+    ASSERT_EQ(app->Create(), S_OK);
+    auto* backend = dynamic_cast<orv::NullBackend*>(&static_cast<orv::Device*>(app->GetDevice())->Backend());
+    ASSERT_NE(backend, nullptr);
+    // The fade's quad: pre-transformed and coloured, two triangles; nothing else of the frame draws one.
+    const auto fadeQuads = [&]
+    {
+        return std::count_if(backend->draws.begin(), backend->draws.end(),
+                             [](const orv::NullBackend::DrawRecord& draw)
+                             {
+                                 return draw.call.fvf == (D3DFVF_XYZRHW | D3DFVF_DIFFUSE) &&
+                                        draw.call.type == D3DPT_TRIANGLESTRIP &&
+                                        draw.call.primitiveCount == 2;
+                             });
+    };
+    struct FADE_CASE
+    {
+        int state;
+        bool startFade; // over the state's own enter work
+        int quads;
+    };
+    const FADE_CASE cases[] = {
+        {GAME_STATE_SELECT, false, 1},        {GAME_STATE_LOADING, false, 0}, {GAME_STATE_LOADING, true, 1},
+        {GAME_STATE_FIELD, false, 1},         {GAME_STATE_SHOP, false, 0},    {GAME_STATE_QUIT, true, 1},
+        {GAME_STATE_CHANNEL_SELECT, true, 1},
+    };
+    for (const FADE_CASE& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " fade started " << c.startFade);
+        app->ChangeGameState(c.state);
+        if (c.startFade) app->StartScreenFade();
+        backend->ClearRecords();
+        app->Render();
+        EXPECT_EQ(fadeQuads(), c.quads);
+    }
+    SendMessage(app->GetWindow(), WM_CLOSE, 0, 0);
 }
 
 TEST(ClientIdleTick, AdvancesTheCraftsTimersOnlyInTheFieldStates)
