@@ -204,8 +204,9 @@ HRESULT CClientApplication::OneTimeSceneInit()
     m_pKeyboard = new CKeyboard();
     if (FAILED(m_pKeyboard->Create(m_hWnd)))
     {
-        delete m_pKeyboard;
-        m_pKeyboard = nullptr;
+        // The keyboard stays without a device: every key is up, and its focus and blocked flags
+        // still keep the joystick's keys out while the window may not take input.
+        m_pKeyboard->Release();
         MessageBox(m_hWnd, "DirectInput初始化失败.不能使用键盘", kWindowTitle, MB_OK);
     }
 

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/GameController.h"
 #include "platform/InputTranslate.h"
+#include "platform/MessageBox.h"
 #include "ui/Interface.h"
 #include "windows/hud/GameMain.h"
 #include "world/MyGear.h"
@@ -212,6 +213,33 @@ TEST_F(ClientJoystick, KeysComeFromTheKeyboardAndFromTheJoystickOnlyWhileItIsInU
         EXPECT_EQ(g_pInterface->m_nJoystickMapQueries, queries + c.expected)
             << "the mapping is asked only when it may answer";
     }
+}
+
+TEST_F(ClientJoystick, AKeyboardThatCannotBeHadStaysAndStillKeepsTheJoysticksKeysOut)
+{
+    std::vector<std::string> boxes;
+    orv::SetMessageBoxHook(
+        [&](std::string_view text, std::string_view, UINT)
+        {
+            boxes.emplace_back(text);
+            return IDOK;
+        });
+    orv::InjectGameControllers({Stick()});
+    app = std::make_unique<CJoystickApplication>();
+    // Set up without a window: there is no keyboard to be had.
+    app->OneTimeSceneInit();
+    orv::SetMessageBoxHook({});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "DirectInput初始化失败.不能使用键盘");
+    ASSERT_NE(app->GetKeyboard(), nullptr);
+    ASSERT_NE(app->GetJoystickDevice(), nullptr);
+
+    g_pInterface->m_nJoystickHeldKey = DIK_C;
+    EXPECT_EQ(app->IsKeyDown(DIK_C), 1) << "every key is up, so the joystick answers";
+    app->GetKeyboard()->SetEnabled(0);
+    EXPECT_EQ(app->IsKeyDown(DIK_C), 0) << "without the focus the joystick is not asked";
+    EXPECT_EQ(g_pInterface->m_nJoystickMapQueries, 1);
+    app->FinalCleanup();
 }
 
 TEST_F(ClientJoystick, KeyTestWithoutAJoystickNeverAsksTheMapping)
