@@ -148,7 +148,7 @@ int CClientApplication::OnCityInput(UINT msg, WPARAM wParam, LPARAM lParam)
 
 int CClientApplication::OnCreateNameInput(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_KEYDOWN) return m_TextInput.OnCommandKey(wParam);
+    if (msg == WM_KEYDOWN) return m_TextInput.OnImeCommand(wParam);
     if (msg == WM_IME_STARTCOMPOSITION)
     {
         g_ImeContext.m_bComposing = TRUE;

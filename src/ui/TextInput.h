@@ -19,8 +19,9 @@ class CTextInput
 public:
     // 2 when the message was consumed, 1 when not.
     int OnWindowMessage(HWND, UINT, WPARAM, LPARAM) { return 1; }
-    // The command keys of a text field (key-down): 2 when consumed, 1 when not.
-    int OnCommandKey(WPARAM) { return 1; }
+    // Key-downs for the input-method context (the command keys of a text field): 2 when consumed,
+    // 1 when not.
+    int OnImeCommand(WPARAM) { return 1; }
 
     // The text being typed, shared by every text field: the field with the keyboard copies it.
     char* GetBuffer() { return m_szBuffer; }
