@@ -12,8 +12,8 @@ class CConditionEffectSet;
 class CEffectManager : public CSceneNode
 {
 public:
-    // Frees the resources of effects not used lately.
-    void ReleaseUnused(float) {}
+    // Frees the resources of effects not used lately (least form: counts).
+    void ReleaseUnused(float) { ++m_nReleaseSteps; }
 
     // The effect pass of the frame: its render list starts empty.
     void Render() override
@@ -47,4 +47,5 @@ public:
     std::vector<COLLECTED_SET> m_LastDrawn; // what the last DrawDeferredParts drew
     int m_nRenders = 0;
     int m_nDeferredDraws = 0;
+    int m_nReleaseSteps = 0;
 };

@@ -24,7 +24,8 @@ public:
     // application allocated.
     void LoadSettings() {}
     void CreateSelectWindow() {}
-    void RestoreSelectWindow() {}
+    // Restores the character-select window set (least form: counts).
+    void RestoreSelectWindow() { ++m_nSelectWindowRestores; }
     void RestoreGameWindows() {}
     void RestoreCityWindow() {}
     void RestoreImageSequence() {}
@@ -69,6 +70,7 @@ public:
 
     std::unique_ptr<CScreenFade> m_pScreenFade = std::make_unique<CScreenFade>();
     int m_nTicks = 0;
+    int m_nSelectWindowRestores = 0;
     int m_nOperatorMessage = -1; // the kind last shown; -1 before any
     int m_nOperatorVoiceEnds = 0;
 };

@@ -3,6 +3,7 @@
 #include "ClientStepsFixture.h"
 
 #include "engine/Camera.h"
+#include "engine/EffectManager.h"
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "engine/TerrainMap.h"
@@ -208,6 +209,60 @@ TEST_F(ClientSteps, TutorialLeavesOnlyTheRadarTickingInTheField)
                 EXPECT_EQ(gameMain.m_pRadarWindow->m_nTicks - radar, c.radarTicks);
                 EXPECT_EQ(g_pInterface->m_nTicks - interface, c.interfaceTicks);
                 g_pTutorial->m_nMode = 0;
+                app.ChangeGameState(GAME_STATE_SELECT);
+            });
+    }
+    RunSteps(steps);
+}
+
+TEST_F(ClientSteps, RunningLessonHoldsTheFieldsEffectsUnlessItReleasesTheWorld)
+{
+    struct WORLD_CASE
+    {
+        int state;
+        int tutorialMode;
+        int worldRelease;
+        int effectWork; // world-effect ticks and effect-manager release steps in one frame
+    };
+    const WORLD_CASE cases[] = {
+        {GAME_STATE_FIELD, 0, 0, 1}, {GAME_STATE_FIELD, 1, 1, 1}, {GAME_STATE_FIELD, 1, 0, 0},
+        {GAME_STATE_FIELD, 2, 0, 0}, {GAME_STATE_SHOP, 1, 0, 0},  {GAME_STATE_CITY, 1, 0, 1},
+    };
+    struct CTickProbe : CSceneNode
+    {
+        int* ticks = nullptr;
+        void Tick() override { ++*ticks; }
+    };
+    int ticks = 0, ticksBefore = 0, releasesBefore = 0;
+    bool probeAdded = false;
+    std::vector<Step> steps;
+    for (const WORLD_CASE& c : cases)
+    {
+        steps.push_back(
+            [&, c](CTestApplication& app)
+            {
+                if (!probeAdded)
+                {
+                    auto* probe = new CTickProbe; // the node owns it
+                    probe->ticks = &ticks;
+                    app.GetWorldEffectNode()->AddChild(probe);
+                    probeAdded = true;
+                }
+                app.ChangeGameState(c.state);
+                g_pTutorial->m_nMode = c.tutorialMode;
+                g_pTutorial->m_nWorldRelease = c.worldRelease;
+                ticksBefore = ticks;
+                releasesBefore = app.GetEffectManager()->m_nReleaseSteps;
+            });
+        steps.push_back(
+            [&, c](CTestApplication& app)
+            {
+                SCOPED_TRACE(testing::Message() << "state " << c.state << " tutorial mode " << c.tutorialMode
+                                                << " release " << c.worldRelease);
+                EXPECT_EQ(ticks - ticksBefore, c.effectWork);
+                EXPECT_EQ(app.GetEffectManager()->m_nReleaseSteps - releasesBefore, c.effectWork);
+                g_pTutorial->m_nMode = 0;
+                g_pTutorial->m_nWorldRelease = 1;
                 app.ChangeGameState(GAME_STATE_SELECT);
             });
     }

@@ -133,6 +133,41 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
          }});
 }
 
+// The start-up overlay's end opens the select screen with a fade-in.
+TEST_F(ClientSteps, IntroOverlayEndsInTheSelectScreen)
+{
+    int restores = 0;
+    int framesToSelect = 0;
+    std::vector<Step> steps{[](CTestApplication& app)
+                            {
+                                ASSERT_EQ(app.GetGameState(), GAME_STATE_INTRO);
+                                orv::FreezeClock(true);
+                                orv::AdvanceClock(200);
+                            },
+                            [&](CTestApplication& app)
+                            {
+                                // Every frame from here counts 0.2 s: 1.0 s after five, 1.2 s after six.
+                                app.CreateFadingOverlay(2, 1.1f, 0);
+                                restores = g_pInterface->m_nSelectWindowRestores;
+                                orv::AdvanceClock(200);
+                            }};
+    for (int frame = 1; frame <= 8; ++frame)
+        steps.push_back(
+            [&, frame](CTestApplication& app)
+            {
+                if (framesToSelect == 0 && app.GetGameState() == GAME_STATE_SELECT)
+                {
+                    framesToSelect = frame;
+                    EXPECT_EQ(app.GetFadingOverlay(), nullptr);
+                    EXPECT_EQ(g_pInterface->m_nSelectWindowRestores, restores + 1);
+                    EXPECT_FLOAT_EQ(app.GetScreenFadeAlpha(), 0.8f) << "started, then ticked by the frame";
+                }
+                orv::AdvanceClock(200);
+            });
+    RunSteps(steps);
+    EXPECT_EQ(framesToSelect, 6);
+}
+
 TEST_F(ClientSteps, PlayersOwnMusicChangesOnlyForTheClosingAndPictureStates)
 {
     struct MUSIC_CASE
