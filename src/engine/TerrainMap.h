@@ -3,6 +3,7 @@
 // map change.
 // Least form until the terrain is built: it counts its draws.
 
+#include "engine/MapList.h"
 #include "engine/SceneNode.h"
 
 class CTerrainMap;
@@ -12,6 +13,8 @@ class CTerrainMap : public CSceneNode
 {
 public:
     CTerrainMap() { g_pTerrainMap = this; }
+    // Made on every map change from the map's record, kept for the whole stay on the map.
+    explicit CTerrainMap(const MAP_LIST_RECORD& record) : m_MapRecord(record) { g_pTerrainMap = this; }
     ~CTerrainMap() override
     {
         if (g_pTerrainMap == this) g_pTerrainMap = nullptr;
@@ -21,6 +24,7 @@ public:
     void Render() override { ++m_nRenders; }
 
     int m_nRenders = 0;
+    MAP_LIST_RECORD m_MapRecord{};
 
     // Ticks the map objects near the player (while the world runs) and the event objects.
     virtual void TickObjects(float) {}

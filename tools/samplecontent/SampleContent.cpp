@@ -1,6 +1,7 @@
 #include "samplecontent/SampleContent.h"
 
 #include "app/Settings.h"
+#include "mapwriter/MapListWriter.h"
 #include "omiwriter/OmiWriter.h"
 #include "omiwriter/RuleTableWriter.h"
 #include "orvpack/ArchiveWriter.h"
@@ -69,6 +70,13 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
         }
     }
     const fs::path tex = root / "Res-Tex";
+
+    // The map list holds the maps of the cache's map records.
+    if (!WriteFile(
+            root / "Res-Map" / MAP_LIST_FILE_NAME,
+            BuildMapList({MakeMapListRecord(2001, 128, 128, 0.0f), MakeMapListRecord(2002, 256, 192, 20.0f)}),
+            error))
+        return false;
 
     const COmiWriter omi = BuildSampleOmi();
     for (const char* name : {"omi.tex", "omi_o.tex"})
