@@ -26,6 +26,7 @@
 #include "handlers/ArenaManager.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
+#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/WinSock.h"
 #include "platform/Timer.h"
@@ -107,6 +108,7 @@ constexpr DWORD D3DFVF_DEATH_TINT = D3DFVF_XYZ | D3DFVF_DIFFUSE;
 constexpr D3DCOLOR kDeathTintColor = 0x77FF0000;
 
 constexpr const char* kWindowTitle = "Orvonline_R";
+constexpr DWORD kMapLoadPollMs = 500;
 constexpr int kCursorResource = 101;
 constexpr int kIconResource = 102;
 
@@ -156,7 +158,6 @@ CClientApplication::CClientApplication()
 
 CClientApplication::~CClientApplication()
 {
-    DeleteObject(m_pMapLoadThread, "delete map-loading job");
     DeleteObject(m_pInfoDumper, "delete CInfoDumper");
     DeleteObject(m_pArenaManager, "delete CArenaManager");
     if (m_bSocketLibraryStarted)
@@ -415,6 +416,9 @@ HRESULT CClientApplication::InvalidateDeviceObjects()
     m_bDeviceObjectsRestored = FALSE;
     Note("invalidate fading overlay");
     if (m_pFadingOverlay) m_pFadingOverlay->InvalidateDeviceObjects();
+    // The device must not be reset under a map load that is creating device objects.
+    if (IsMapLoadRunning()) Note("wait for map-loading job");
+    while (IsMapLoadRunning()) Sleep(kMapLoadPollMs);
 
     Note("invalidate default font");
     if (m_pDefaultFont) m_pDefaultFont->InvalidateDeviceObjects();
@@ -505,6 +509,7 @@ HRESULT CClientApplication::FinalCleanup()
 
     DeleteObject(m_pFieldSocketManager, "delete CFieldSocketManager");
     DeleteObject(m_pIMSocketManager, "delete CIMSocketManager");
+    DeleteObject(m_pMapLoadThread, "delete map-loading job");
 
     DeleteObject(m_pCityPilot, "delete CCityPilot");
     DeleteObject(m_pEffectManager, "delete CEffectManager");

@@ -149,9 +149,15 @@ public:
     int GetArenaState() const;
     // The game-end confirmation of the field server (body: the own client index first).
     void FieldSocketCharacterGameendOK(uint16_t type, const uint8_t* body, int length);
-    // Dispatchers of the socket notifications (main or arena message number).
+    // Dispatchers of the socket notifications (main or arena message number). The field
+    // dispatcher reads nothing while a map-loading job runs; the job's end notification reads on.
     void OnFieldSocketMessage(WPARAM wParam, UINT msg);
     void OnIMSocketMessage(WPARAM wParam, UINT msg);
+
+    // The map change of the game-start and warp handlers, once the own craft carries the new map
+    // number: enters the loading state and starts a new map-loading job in place of the last one.
+    void StartMapLoad();
+    CMapLoadThread* GetMapLoadThread() const { return m_pMapLoadThread; }
 
     bool IsPlayerIdle() const override;
     std::recursive_mutex& GetLock() { return m_Lock; }
@@ -356,6 +362,8 @@ private:
     int m_nForceFeedbackKind = -1;
 
     CMapLoadThread* m_pMapLoadThread = nullptr; // the current map-loading job, made by map changes
+    // An arena notification was held back during a map load; the job's end reads that queue too.
+    BOOL m_bArenaNotifyHeld = FALSE;
     static constexpr int VOICE_OVER_NAME_SIZE = 256;
     char m_szVoiceOver[VOICE_OVER_NAME_SIZE] = {};
     char m_szVoiceOverFallback[VOICE_OVER_NAME_SIZE] = {};

@@ -113,7 +113,23 @@ bool CClientApplication::OnSocketWindowMessage(UINT msg, WPARAM wParam, LPARAM l
 void CClientApplication::OnFieldSocketMessage(WPARAM wParam, UINT msg)
 {
     if (!m_pFieldSocketManager || LOWORD(wParam) != SOCKET_NOTIFY_MESSAGES) return;
-    DropMessages(m_pFieldSocketManager->GetSocketForMessage(msg), "field", true);
+    CWinSocket* socket = m_pFieldSocketManager->GetSocketForMessage(msg);
+    if (IsMapLoadRunning())
+    {
+        // No handler may change the world under the worker; the messages stay queued until the
+        // job's own notification at its end.
+        if (socket) socket->ClearNotifyPosted();
+        if (msg == WM_ARENA_FIELD_SOCKET_NOTIFY) m_bArenaNotifyHeld = TRUE;
+        return;
+    }
+    // The job's end notifies the main socket only; an arena queue held meanwhile would otherwise
+    // wait for the arena's next packet.
+    if (msg == WM_FIELD_SOCKET_NOTIFY && m_bArenaNotifyHeld)
+    {
+        m_bArenaNotifyHeld = FALSE;
+        PostMessage(m_hWnd, WM_ARENA_FIELD_SOCKET_NOTIFY, SOCKET_NOTIFY_MESSAGES, 0);
+    }
+    DropMessages(socket, "field", true);
 }
 
 void CClientApplication::OnIMSocketMessage(WPARAM wParam, UINT msg)

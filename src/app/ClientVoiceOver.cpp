@@ -2,7 +2,6 @@
 // sound folder by the frame update, with a second name for when the first file is missing.
 #include "app/ClientApplication.h"
 
-#include "engine/MapLoadThread.h"
 #include "engine/SoundManager.h"
 #include "ui/Interface.h"
 
@@ -37,11 +36,6 @@ void CClientApplication::RequestVoiceOver(const char* name, const char* fallback
     if (!HasVoiceName(name)) return;
     CopyName(m_szVoiceOver, name);
     CopyName(m_szVoiceOverFallback, fallback);
-}
-
-bool CClientApplication::IsMapLoadRunning() const
-{
-    return m_pMapLoadThread && m_pMapLoadThread->IsRunning();
 }
 
 void CClientApplication::UpdateVoiceOver()

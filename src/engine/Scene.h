@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,15 @@ public:
     std::unique_ptr<CFrustum> m_pFrustum; // made by InitDeviceObjects
     int m_nNearbyCollections = 0;
     int m_nVisibleUpdates = 0;
+
+    // Map change, run by the map-loading job: finds the own craft's map in the map list and sets
+    // the map kind, then under the application lock replaces the terrain with one made from the
+    // record. 1 on success, 0 when the map list failed. The least form builds no grids, sky,
+    // model maps and no map-loaded step; it keeps the count and thread of its calls.
+    BOOL ChangeMap();
+    uint8_t m_nMapKind = 0; // 0 on map "0100", 3 elsewhere
+    int m_nMapChanges = 0;
+    std::thread::id m_MapChangeThread;
 
 private:
     static D3DLIGHT9 LightOfType(uint32_t type)

@@ -70,6 +70,8 @@ public:
     size_t GetSendListSize();
     size_t GetReceiveQueueSize();
     int IsNotifyPosted() const { return m_bNotifyPosted; }
+    // The dispatcher leaves the queue unread (a map is loading), so the next packet notifies again.
+    void ClearNotifyPosted();
 
     static bool IsFatalSocketError(int code);
 

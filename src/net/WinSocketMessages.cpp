@@ -90,6 +90,12 @@ int CWinSocket::ReadMessage(CMessage::Ptr& message)
     return 1;
 }
 
+void CWinSocket::ClearNotifyPosted()
+{
+    std::lock_guard lock(m_ReceiveLock);
+    m_bNotifyPosted = 0;
+}
+
 int CWinSocket::WriteType(uint16_t type)
 {
     uint8_t bytes[SIZE_MESSAGE_TYPE] = {static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8)};

@@ -1,0 +1,20 @@
+// The application's map-loading job: started by the map changes of the server handlers, waited
+// for by the field dispatcher and the device release.
+#include "app/ClientApplication.h"
+
+#include "engine/MapLoadThread.h"
+
+bool CClientApplication::IsMapLoadRunning() const
+{
+    return m_pMapLoadThread && m_pMapLoadThread->IsRunning();
+}
+
+void CClientApplication::StartMapLoad()
+{
+    ChangeGameState(GAME_STATE_LOADING);
+    // A job still running is waited for: the dispatcher holds the next map change back until the
+    // last one has ended, so in practice the old job has finished.
+    delete m_pMapLoadThread;
+    m_pMapLoadThread = new CMapLoadThread();
+    m_pMapLoadThread->Start();
+}
