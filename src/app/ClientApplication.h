@@ -156,6 +156,7 @@ public:
 
     // The map change of the game-start and warp handlers, once the own craft carries the new map
     // number: enters the loading state and starts a new map-loading job in place of the last one.
+    // Never called under the application lock: a job still running is waited for.
     void StartMapLoad();
     CMapLoadThread* GetMapLoadThread() const { return m_pMapLoadThread; }
 

@@ -7,6 +7,7 @@
 #include "data/InfoCache.h"
 #include "data/InfoRequests.h"
 #include "data/QuestManager.h"
+#include "engine/MapList.h"
 #include "platform/ContentPath.h"
 #include "support/ScratchDir.h"
 
@@ -41,6 +42,13 @@ TEST(SampleContent, EveryStartUpFileLoads)
     {
         CQuestManager quests; // compiles quest.tex, opened with the quest key
         EXPECT_NE(quests.FindQuestInfo(1), nullptr);
+    }
+    // Every map of the cache's map records is in the map list.
+    MAP_LIST_RECORD record{};
+    for (uint16_t map : {2001, 2002})
+    {
+        EXPECT_EQ(cache.GetMapInfo(map)->MapNum, map);
+        EXPECT_EQ(LoadMapListRecord(map, record), MAP_LIST_LOOKUP::FOUND) << map;
     }
     for (const char* folder : {"Res-Map", "Res-Obj", "Res-Eff", "Res-Snd"})
         EXPECT_TRUE(std::filesystem::is_directory(scratch.path() / folder)) << folder;
