@@ -241,6 +241,13 @@ public:
     CSoundManager* GetSoundManager() const { return m_pSoundManager; }
     int GetItemOperationSendCount() const { return m_nItemOperationSends; }
 
+    // The camera's view: the select scene's fixed view, else behind the walking pilot's head in
+    // city mode or behind the own craft, with the world's projection.
+    void SetupProjection();
+    // Set by the observation handlers while an observation starts; the camera then turns smoothly.
+    BOOL IsObserverStarting() const { return m_bObserverStart; }
+    void SetObserverStart(BOOL on) { m_bObserverStart = on; }
+
 protected:
     void OnDeviceLost() override;
     void OnDeviceUsable() override;
@@ -343,6 +350,7 @@ private:
     BOOL m_bCityDragging = FALSE; // the right button turns the city camera
     POINT m_ptCityDrag{};
     BOOL m_bTextInputActive = FALSE;
+    BOOL m_bObserverStart = FALSE;
     BOOL m_bAdminDeleteArmed = FALSE; // the next left-button release deletes a dropped item
     HWND m_hVoIPWindow = nullptr;     // the voice program the client started
 

@@ -154,6 +154,8 @@ public:
     BOOL IsReady() const { return m_bReady; }
     BOOL IsWindowed() const { return m_bWindowed; }
     float GetFPS() const { return m_fFPS; }
+    // Seconds of the current frame (clamped and smoothed by the application's frame update).
+    float GetFrameElapsedTime() const { return m_fElapsedTime; }
     const D3DSURFACE_DESC& GetBackBufferDesc() const { return m_d3dsdBackBuffer; }
 
 protected:

@@ -1,5 +1,6 @@
 #include "app/MapInfoHelpers.h"
 
+#include "app/D3DAppFrame.h"
 #include "data/InfoCache.h"
 #include "platform/D3DTypes.h"
 
@@ -31,6 +32,12 @@ const char* GetMapWaterTexture(uint16_t map)
 uint8_t GetMapSpecialFlag(uint16_t map)
 {
     return Map(map).SpecialMapFlag;
+}
+
+uint8_t IsMapSpecialFlagSet(uint16_t map)
+{
+    if (g_pD3DAppFrame && g_pD3DAppFrame->IsDeviceLost()) return 0;
+    return GetMapSpecialFlag(map);
 }
 
 uint8_t GetMapInfoFlag(uint16_t map)

@@ -9,6 +9,8 @@ struct D3DVECTOR;
 // "water.tex" for tile kind 1, "black.tex" for 2 and 3, null otherwise.
 const char* GetMapWaterTexture(uint16_t map);
 uint8_t GetMapSpecialFlag(uint16_t map);
+// The special-map flag, but 0 while the frame's device is lost.
+uint8_t IsMapSpecialFlagSet(uint16_t map);
 uint8_t GetMapInfoFlag(uint16_t map);
 uint8_t GetMapOtherFlag(uint16_t map);
 uint8_t GetMapSkyFlag(uint16_t map);

@@ -9,7 +9,8 @@ class CFrustum
 public:
     // Recomputes the planes from the device's current transforms; the far-plane override flag is
     // always 0 in the frame update.
-    void Build(IDirect3DDevice9*, int) { ++m_nBuilds; }
+    virtual void Build(IDirect3DDevice9*, int) { ++m_nBuilds; }
+    virtual ~CFrustum() = default;
 
     int m_nBuilds = 0;
 };

@@ -3,6 +3,7 @@
 // Least form until the scene is built: no map is loaded.
 
 #include "engine/Frustum.h"
+#include "engine/ObjectModelMap.h"
 #include "engine/SceneNode.h"
 #include "engine/SkyObject.h"
 #include "engine/TerrainMap.h"
@@ -94,6 +95,12 @@ public:
     uint8_t m_nMapKind = 0; // 0 on map "0100", 3 elsewhere
     int m_nMapChanges = 0;
     std::thread::id m_MapChangeThread;
+
+    // The camera's view of the scene: the models of the map's objects (made per map) and whether
+    // the character-select scene is shown.
+    std::unique_ptr<CObjectModelMap> m_pObjectModelMap;
+    BOOL IsSelectScreenView() const { return m_bSelectScreenView; }
+    BOOL m_bSelectScreenView = FALSE;
 
 private:
     static D3DLIGHT9 LightOfType(uint32_t type)

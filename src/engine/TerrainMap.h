@@ -5,6 +5,15 @@
 
 #include "engine/MapList.h"
 #include "engine/SceneNode.h"
+#include "platform/D3DTypes.h"
+
+// One corner of the height field: position, then normal; y is the height.
+struct TERRAIN_VERTEX
+{
+    D3DVECTOR Position;
+    D3DVECTOR Normal;
+};
+static_assert(sizeof(TERRAIN_VERTEX) == 24);
 
 class CTerrainMap;
 inline CTerrainMap* g_pTerrainMap = nullptr;
@@ -28,4 +37,49 @@ public:
 
     // Ticks the map objects near the player (while the world runs) and the event objects.
     virtual void TickObjects(float) {}
+
+    // The height field and the map record's size and water level, read by the camera's ground
+    // test. The least form holds no map: whoever fills it keeps the vertices alive.
+    const TERRAIN_VERTEX* m_pVertices = nullptr; // (width + 1) x (depth + 1), index x * (depth + 1) + z
+    int m_nWidth = 0;                            // tiles along x
+    int m_nDepth = 0;                            // tiles along z
+    float m_fWaterLevel = 0.0f;
+    int GetWidth() const { return m_nWidth; }
+    int GetDepth() const { return m_nDepth; }
+    float GetWaterLevel() const { return m_fWaterLevel; }
+
+    // Two-sided Moeller-Trumbore test of a ray against one triangle; the distance along the ray
+    // (negative behind the origin) when it hits.
+    static bool IntersectTriangle(const D3DVECTOR& origin, const D3DVECTOR& direction, const D3DVECTOR& v0,
+                                  const D3DVECTOR& v1, const D3DVECTOR& v2, float* outDistance)
+    {
+        const auto sub = [](const D3DVECTOR& a, const D3DVECTOR& b) {
+            return D3DVECTOR{a.x - b.x, a.y - b.y, a.z - b.z};
+        };
+        const auto dot = [](const D3DVECTOR& a, const D3DVECTOR& b)
+        { return a.x * b.x + a.y * b.y + a.z * b.z; };
+        const auto cross = [](const D3DVECTOR& a, const D3DVECTOR& b) {
+            return D3DVECTOR{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+        };
+        const D3DVECTOR edge1 = sub(v1, v0);
+        const D3DVECTOR edge2 = sub(v2, v0);
+        const D3DVECTOR p = cross(direction, edge2);
+        float det = dot(edge1, p);
+        D3DVECTOR t;
+        if (det > 0.0f)
+            t = sub(origin, v0);
+        else
+        {
+            t = sub(v0, origin);
+            det = -det;
+        }
+        if (det < 0.0001f) return false;
+        const float u = dot(t, p);
+        if (u < 0.0f || u > det) return false;
+        const D3DVECTOR q = cross(t, edge1);
+        const float w = dot(direction, q);
+        if (w < 0.0f || u + w > det) return false;
+        *outDistance = dot(edge2, q) / det;
+        return true;
+    }
 };

@@ -3,6 +3,9 @@
 // Least form until the game world is built: a node with no pilot behind it.
 
 #include "engine/SceneNode.h"
+#include "platform/D3DTypes.h"
+
+#include <cstdint>
 
 class CCityPilot;
 inline CCityPilot* g_pCityPilot = nullptr;
@@ -23,4 +26,9 @@ public:
 
     // The walk of one frame; it also turns the camera around the pilot.
     virtual void FrameMove(float) {}
+
+    // What the camera reads of the walk.
+    D3DVECTOR m_vPos{};
+    D3DVECTOR m_vFacing{0.0f, 0.0f, 1.0f};
+    int32_t m_nPilotModel = 0; // its height raises the camera to the pilot's head
 };

@@ -5,6 +5,7 @@
 #include "app/Sha256.h"
 #include "engine/SceneNode.h"
 #include "platform/D3DTypes.h"
+#include "platform/D3DXMath.h"
 #include "world/AttackManager.h"
 #include "world/CharacterInfo.h"
 #include "world/SkillManager.h"
@@ -70,4 +71,24 @@ public:
     std::unique_ptr<CSkillManager> m_pSkillManager = std::make_unique<CSkillManager>();
     int m_nStateTimerResets = 0;
     int m_nWeaponAimReports = 0;
+
+    // What the camera reads of the flight.
+    static constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // True when a map object lies under the point or its terrain tile holds water; the real one
+    // asks the map objects and the tile's water flag.
+    virtual bool TestGroundAt(float, float, float) { return false; }
+    D3DVECTOR m_vObservedForward{0.0f, 0.0f, 1.0f}; // the observed player's, kept while observing
+    D3DVECTOR m_vObservedUp{0.0f, 1.0f, 0.0f};
+    D3DXMATRIX m_mMatrix{kIdentity}; // world matrix: up row 2, translation row 4
+    int m_nSteeringMode = 1;                      // 0: ground steering
+    int m_nCursorY = 0;                           // mouse cursor y in client pixels
+    int m_nThrottleMode = 0;                      // 2 while the booster burns
+    float m_fSpeed = 0.0f;
+    BYTE m_bySkillStance = 0; // 2: the stance view of an aimed skill
+    D3DVECTOR m_vAimDir{0.0f, 0.0f, 1.0f};
+    D3DVECTOR m_vAimUp{0.0f, 1.0f, 0.0f};
+    D3DXMATRIX m_mWeaponMount{kIdentity}; // relative to the craft's world matrix
+    BOOL m_bRearView = FALSE;                          // held while the middle button is down
+    BOOL m_bLanded = FALSE;
+    BOOL m_bViewLock = FALSE; // blocks view modes other than 0
 };

@@ -13,6 +13,8 @@
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 
+#include <utility>
+
 namespace
 {
 using Calls = std::vector<std::string>;
@@ -46,18 +48,35 @@ struct RecordingTutorial : CTutorial
     Calls* calls = nullptr;
     void Tick(float) override { calls->push_back("tutorial"); }
 };
-struct RecordingCamera : CCamera
+// At each build, tells what the camera did since it was put at rest: the field view grows its
+// follow speed ("camera"), the observing view only completes a frame ("observe"), the city turn
+// only moves the eye ("turn"). A camera that moved after the build is not seen.
+const D3DXVECTOR3 kUnusedEye(-12345.0f, -12345.0f, -12345.0f);
+void PutCameraAtRest(CCamera& camera)
+{
+    camera.m_fFollowSpeed = 0.0f;
+    camera.m_vLastEye = kUnusedEye;
+    camera.m_vEye = kUnusedEye;
+    camera.m_vDesiredEye = D3DXVECTOR3(0.0f, 0.0f, 30.0f);
+    camera.m_fPendingYaw = 10.0f;
+}
+bool operator!=(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
+{
+    return a.x != b.x || a.y != b.y || a.z != b.z;
+}
+struct RecordingFrustum : CFrustum
 {
     Calls* calls = nullptr;
-    std::vector<int> buildsSeen;
-    void Record(const char* name)
+    void Build(IDirect3DDevice9* device, int farPlane) override
     {
-        calls->push_back(name);
-        buildsSeen.push_back(FrustumBuilds());
+        if (g_pCamera->m_fFollowSpeed > 0.0f)
+            calls->push_back("camera");
+        else if (g_pCamera->m_vLastEye != kUnusedEye)
+            calls->push_back("observe");
+        else if (g_pCamera->m_vEye != kUnusedEye)
+            calls->push_back("turn");
+        CFrustum::Build(device, farPlane);
     }
-    void FrameMove() override { Record("camera"); }
-    void FrameMoveObserve() override { Record("observe"); }
-    void ApplyPendingTurn() override { Record("turn"); }
 };
 struct RecordingTerrain : CTerrainMap
 {
@@ -65,19 +84,23 @@ struct RecordingTerrain : CTerrainMap
     void TickObjects(float dt) override { elapsed.push_back(dt); }
 };
 
-// Puts recording stand-ins in place of the application's own craft, pilot, tutorial and camera
-// for as long as it lives.
+// Puts recording stand-ins in place of the application's own craft, pilot and tutorial, a camera
+// at rest and a frustum that reports it, for as long as it lives.
 class WorldStandIns
 {
 public:
     WorldStandIns()
         : m_pGear(g_pMyGear), m_pPilot(g_pCityPilot), m_pTutorial(g_pTutorial), m_pCamera(g_pCamera)
     {
-        gear.calls = pilot.calls = tutorial.calls = camera.calls = &calls;
+        gear.calls = pilot.calls = tutorial.calls = &calls;
+        auto frustum = std::make_unique<RecordingFrustum>();
+        frustum->calls = &calls;
+        m_pFrustum = std::exchange(g_pScene->m_pFrustum, std::move(frustum));
         g_pMyGear = &gear;
         g_pCityPilot = &pilot;
         g_pTutorial = &tutorial;
         g_pCamera = &camera;
+        PutCameraAtRest(camera);
     }
     ~WorldStandIns()
     {
@@ -85,19 +108,21 @@ public:
         g_pCityPilot = m_pPilot;
         g_pTutorial = m_pTutorial;
         g_pCamera = m_pCamera;
+        g_pScene->m_pFrustum = std::move(m_pFrustum);
     }
 
     Calls calls;
     RecordingGear gear;
     RecordingPilot pilot;
     RecordingTutorial tutorial;
-    RecordingCamera camera;
+    CCamera camera;
 
 private:
     CMyGear* m_pGear;
     CCityPilot* m_pPilot;
     CTutorial* m_pTutorial;
     CCamera* m_pCamera;
+    std::unique_ptr<CFrustum> m_pFrustum;
 };
 } // namespace
 
@@ -303,7 +328,7 @@ TEST_F(ClientSteps, FieldMovesTheWorldThenTheCameraThenBuildsTheFrustum)
                 world->gear.m_nObservedIndex = c.observed;
                 world->tutorial.m_nMode = c.tutorialMode;
                 world->calls.clear();
-                world->camera.buildsSeen.clear();
+                PutCameraAtRest(world->camera);
                 builds = FrustumBuilds();
                 visibleUpdates = g_pScene->m_nVisibleUpdates;
             });
@@ -314,8 +339,7 @@ TEST_F(ClientSteps, FieldMovesTheWorldThenTheCameraThenBuildsTheFrustum)
                              << "city " << c.cityMode << " cinema " << c.cinema << " observed " << c.observed
                              << " tutorial " << c.tutorialMode);
                 EXPECT_EQ(world->calls, c.calls);
-                EXPECT_EQ(FrustumBuilds(), builds + 1);
-                for (int seen : world->camera.buildsSeen) EXPECT_EQ(seen, builds) << "the camera moves first";
+                EXPECT_EQ(FrustumBuilds(), builds + 1) << "the camera moves before the frustum is built";
                 EXPECT_EQ(g_pScene->m_nVisibleUpdates, visibleUpdates + 1);
                 app.SetCityMode(FALSE);
                 app.ChangeGameState(GAME_STATE_SELECT);

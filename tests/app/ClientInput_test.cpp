@@ -11,6 +11,8 @@
 #include "windows/war/Tutorial.h"
 #include "world/CityPilot.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -50,15 +52,20 @@ struct RecordingTutorial : CTutorial
     }
 };
 
-struct RecordingCamera : CCamera
+// The camera's state tells which of its wheel operations ran: a zoom away from the user lengthens
+// the follow distance, a select-scene move away from the centre widens the eye's radius and keeps
+// looking at the centre (the field view looks elsewhere).
+const D3DXVECTOR3 kSelectCentre(2400.0f, 19.0f, 2400.0f);
+float SelectRadius(const CCamera& camera)
 {
-    std::vector<int> zooms;
-    std::vector<int> moves;
-    std::vector<POINT> rotations;
-    void Zoom(int wheel) override { zooms.push_back(wheel); }
-    void MoveSelectScreenCamera(int wheel) override { moves.push_back(wheel); }
-    void RotateSelectScreenCamera(int dx, int dy) override { rotations.push_back(POINT{dx, dy}); }
-};
+    const D3DXVECTOR3 offset = camera.m_vEye - kSelectCentre;
+    return D3DXVec3Length(&offset);
+}
+void PrepareCamera(CCamera& camera)
+{
+    camera.SetTarget(D3DXVECTOR3(0.0f, 0.0f, 0.0f), D3DXVECTOR3(0.0f, 0.0f, 1.0f), 0.24153847f, 30.0f);
+    camera.SetSelectScreenView();
+}
 
 // The frame's own pointer position, which only a mouse move that no handler consumed updates.
 struct FramePeek : CTestApplication
@@ -171,15 +178,17 @@ public:
         gear.messages.clear();
         pilot.messages.clear();
         tutorial.messages.clear();
-        camera.zooms.clear();
-        camera.moves.clear();
-        camera.rotations.clear();
+        PrepareCamera(camera);
+        m_fBack = camera.m_fBack;
+        m_fSelectRadius = SelectRadius(camera);
     }
 
     RecordingGear gear;
     RecordingPilot pilot;
     RecordingTutorial tutorial;
-    RecordingCamera camera;
+    CCamera camera;
+    float m_fBack = 0.0f;         // at the start of a case
+    float m_fSelectRadius = 0.0f; // at the start of a case
 
 private:
     CMyGear* m_pSavedGear = nullptr;
@@ -237,9 +246,14 @@ TEST_F(ClientAgainstServer, InputReachesTheHandlersOfTheGameState)
             result.craft = recorders.gear.messages;
             result.pilot = recorders.pilot.messages;
             result.tutorial = recorders.tutorial.messages;
-            result.zooms = recorders.camera.zooms.size();
-            result.zoomSign = recorders.camera.zooms.empty() ? 0 : (recorders.camera.zooms[0] > 0 ? 1 : -1);
-            result.selectMoves = recorders.camera.moves.size();
+            const float back = recorders.camera.m_fBack;
+            result.zooms = back != recorders.m_fBack ? 1 : 0;
+            result.zoomSign = back > recorders.m_fBack ? 1 : (back < recorders.m_fBack ? -1 : 0);
+            const D3DXVECTOR3 lookAt = recorders.camera.m_D3DCamera.GetLookatPt() - kSelectCentre;
+            result.selectMoves =
+                D3DXVec3Length(&lookAt) == 0.0f && SelectRadius(recorders.camera) > recorders.m_fSelectRadius
+                    ? 1
+                    : 0;
             const POINT cursor = FramePeek::Cursor(app);
             result.reachedFrame =
                 routing.input != Input::MouseMove || cursor.x != cursorBefore.x || cursor.y != cursorBefore.y;
@@ -269,15 +283,18 @@ TEST_F(ClientAgainstServer, RightButtonDragTurnsTheCityCamera)
 {
     WorldRecorders recorders;
     int frame = 0;
-    std::vector<POINT> rotations;
+    float elapsed = 0.0f;
+    D3DXVECTOR3 eye{};
     Run(
         [&](CTestApplication& app)
         {
             if (frame == 0)
             {
                 recorders.Install();
+                recorders.camera.SetSelectScreenView(); // eye (2475, 42, 2400)
                 app.ChangeGameState(GAME_STATE_CITY);
-                orv::InjectMouseMove(90, 90); // no drag yet: nothing turns
+                elapsed = app.GetFrameElapsedTime(); // what the messages below see
+                orv::InjectMouseMove(90, 90);        // no drag yet: nothing turns
                 orv::InjectMouseButton(orv::MouseButton::Right, true, 100, 100, 1000);
                 orv::InjectMouseMove(110, 95);
                 orv::InjectMouseMove(112, 99);
@@ -286,18 +303,21 @@ TEST_F(ClientAgainstServer, RightButtonDragTurnsTheCityCamera)
             }
             else if (frame == 2)
             {
-                rotations = recorders.camera.rotations;
+                eye = recorders.camera.m_vEye;
                 recorders.Restore();
                 Close(app);
             }
             ++frame;
         });
     ASSERT_FALSE(timedOut);
-    ASSERT_EQ(rotations.size(), 2u);
-    EXPECT_EQ(rotations[0].x, 10);
-    EXPECT_EQ(rotations[0].y, -5);
-    EXPECT_EQ(rotations[1].x, 2) << "each step counts from the last position";
-    EXPECT_EQ(rotations[1].y, 4);
+    ASSERT_GT(elapsed, 0.0f);
+    // Steps (10, -5) and then (2, 4), each from the last position: the eye rises by -1 x 0.5 and
+    // turns about the centre by the frame time x 12 x 0.2.
+    EXPECT_NEAR(eye.y, 41.5f, 1e-4f);
+    const float turned =
+        std::acos(std::clamp((eye.x - 2400.0f) / std::hypot(eye.x - 2400.0f, eye.z - 2400.0f), -1.0f, 1.0f));
+    EXPECT_NEAR(turned, elapsed * 12.0f * 0.2f, 1e-4f);
+    EXPECT_NEAR(std::hypot(eye.x - 2400.0f, eye.z - 2400.0f), 75.0f, 1e-3f) << "the turn keeps the distance";
 }
 
 namespace

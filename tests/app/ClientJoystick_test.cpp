@@ -390,12 +390,19 @@ TEST_F(ClientJoystick, OperatorsShakeTheCameraWithCtrlAltCOncePerSecond)
         orv::InjectKey("Left Ctrl", ctrlAlt);
         orv::InjectKey("Left Alt", ctrlAlt);
         orv::InjectKey("C", c.keyboardC ? KeyAction::Down : KeyAction::Up);
-        g_pCamera->m_nShakeStarts = 0;
+        g_pCamera->m_nShakeKind = 0;
+        g_pCamera->m_fShakePhase = 0.0f;
         g_fScreenshotCooldown = -1.0f;
         ASSERT_EQ(app->FrameMove(), S_OK);
         EXPECT_FLOAT_EQ(g_fScreenshotCooldown, c.shakes ? 1.0f : -1.0f);
+        const float phase = g_pCamera->m_fShakePhase;
         ASSERT_EQ(app->FrameMove(), S_OK); // the keys still held
-        EXPECT_EQ(g_pCamera->m_nShakeStarts, c.shakes) << c.race << c.ctrlAlt << c.keyboardC << c.joystickC;
+        EXPECT_EQ(g_pCamera->m_nShakeKind != 0, c.shakes == 1)
+            << c.race << c.ctrlAlt << c.keyboardC << c.joystickC;
+        if (c.shakes == 1)
+        {
+            EXPECT_LT(g_pCamera->m_fShakePhase, phase) << "the held keys start no second shake";
+        }
     }
     for (const char* key : {"Left Ctrl", "Left Alt", "C"}) orv::InjectKey(key, KeyAction::Up);
 }

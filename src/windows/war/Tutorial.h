@@ -33,6 +33,11 @@ public:
     int m_nMode = 0;         // 0 off, 1 the lessons run
     int m_nWorldRelease = 1; // the world is ticked only while this is 1
     int m_bPlayPrologue = 0;
+
+    // A lesson runs while the lessons run; camera shakes advance only outside a lesson or while
+    // the running lesson's step state is 1.
+    bool IsLessonRunning() const { return m_nMode == 1; }
+    int m_nLessonStepState = 0;
 };
 
 class CTutorialStub
