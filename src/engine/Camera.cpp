@@ -216,20 +216,18 @@ void CCamera::MoveFieldView(bool observing)
 
     if (ShakesAdvance())
     {
-        if (m_fShakePhase > kShakeEnd)
+        // Once the phase is down, a shake ends; without one the phase starts its next sway cycle.
+        if (m_fShakePhase > kShakeEnd) m_fShakePhase -= elapsed * 10.0f;
+        if (m_fShakePhase <= kShakeEnd)
         {
-            m_fShakePhase -= elapsed * 10.0f;
-            if (m_fShakePhase <= kShakeEnd)
+            m_fShakePhase = kShakeEnd;
+            if (m_nShakeKind != 0)
             {
-                m_fShakePhase = kShakeEnd;
-                if (m_nShakeKind != 0)
-                {
-                    m_nShakeKind = 0;
-                    m_bSmoothTurn = FALSE;
-                }
-                else
-                    m_fShakePhase = kSwayRestart;
+                m_nShakeKind = 0;
+                m_bSmoothTurn = FALSE;
             }
+            else
+                m_fShakePhase = kSwayRestart;
         }
         const float w1 = Wave(m_fShakePhase, 0.0f);
         const float w2 = Wave(m_fShakePhase, 0.16f);
