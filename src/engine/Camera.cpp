@@ -1,17 +1,15 @@
 #include "engine/Camera.h"
 
 #include "app/ClientApplication.h"
-#include "app/MapInfoHelpers.h"
 #include "app/OptionRecords.h"
 #include "engine/CameraMath.h"
-#include "engine/TerrainMap.h"
-#include "windows/war/Tutorial.h"
 #include "world/MyGear.h"
 
 #include <cmath>
-#include <cstdlib>
 
-using camera::Cross;
+using camera::FrameElapsed;
+using camera::kStanceView;
+using camera::kThrottleBooster;
 using camera::Length;
 using camera::Normalized;
 using camera::RotatedAbout;
@@ -23,47 +21,17 @@ constexpr float kAttachDistance = 30.0f;
 constexpr float kForwardReach = 10000.0f; // the forward point the follow view looks at
 constexpr float kFollowLimit = 3.0f;
 constexpr float kBoosterFollowLimit = 4.0f;
-constexpr int kThrottleBooster = 2;
 constexpr int kUnitStateOrbit = 5; // a state the camera orbits in as if the mouse held it
-constexpr uint8_t kStanceView = 2;
 constexpr float kYawRest = 0.011f;
 constexpr float kYawDecay = 0.8f;
-constexpr float kSmoothTurnSeconds = 3.0f;
-constexpr float kShakeStart = 7.0f;
-constexpr float kShakeEnd = 0.25f;
-constexpr float kSwayRestart = 10.75f;
 constexpr float kFollowReach = 60.0f; // the follow eye stays this close to the craft
 constexpr float kPi = 3.1415927f;
-constexpr float kPitchLimit = 1.5707964f;
-constexpr float kZoomNear = 10.0f;
-constexpr float kZoomFar = 1000.0f;
-constexpr float kGroundClearance = 10.0f;
-constexpr float kProbeStart = 100.0f; // the terrain query casts down from this height
-constexpr float kTileScale = 0.025f;  // 1 / 40, tiles of 40 units
 
 const D3DXVECTOR3 kWorldUp(0.0f, 1.0f, 0.0f);
-
-float FrameElapsed()
-{
-    return g_pApp ? g_pApp->GetFrameElapsedTime() : 0.0f;
-}
 
 bool HasAGearGroundSteering(const CMyGear& gear)
 {
     return (gear.m_Character.UnitKind & UNITKIND_AGEAR_MASK) != 0 && gear.m_nSteeringMode == 0;
-}
-
-// A lesson whose step state is not 1 holds the shakes still.
-bool ShakesAdvance()
-{
-    return !g_pTutorial || !g_pTutorial->IsLessonRunning() || g_pTutorial->m_nLessonStepState == 1;
-}
-
-// Triangle wave between -0.25 and 0.25 over each whole unit of the phase.
-float Wave(float phase, float shift)
-{
-    const float k = std::trunc(phase);
-    return std::fabs(phase - shift - k - 0.5f) - 0.25f;
 }
 
 // Moves a distance toward its rest value: in steps of the gap times the frame, onto it once the
@@ -74,6 +42,11 @@ float ReturnToRest(float value, float rest, float elapsed)
     return std::trunc(gap) != 0.0f ? value + gap * elapsed : rest;
 }
 } // namespace
+
+float camera::FrameElapsed()
+{
+    return g_pApp ? g_pApp->GetFrameElapsedTime() : 0.0f;
+}
 
 CCamera::CCamera()
 {
@@ -214,66 +187,7 @@ void CCamera::MoveFieldView(bool observing)
         L = m_vLookAt;
     }
 
-    if (ShakesAdvance())
-    {
-        // Once the phase is down, a shake ends; without one the phase starts its next sway cycle.
-        if (m_fShakePhase > kShakeEnd) m_fShakePhase -= elapsed * 10.0f;
-        if (m_fShakePhase <= kShakeEnd)
-        {
-            m_fShakePhase = kShakeEnd;
-            if (m_nShakeKind != 0)
-            {
-                m_nShakeKind = 0;
-                m_bSmoothTurn = FALSE;
-            }
-            else
-                m_fShakePhase = kSwayRestart;
-        }
-        const float w1 = Wave(m_fShakePhase, 0.0f);
-        const float w2 = Wave(m_fShakePhase, 0.16f);
-        const float w3 = Wave(m_fShakePhase, 0.8f);
-        const float A = gear.m_bySkillStance == kStanceView ? 0.1f : 1.0f;
-        const D3DXVECTOR3 view = Normalized(L - E);
-        const D3DXVECTOR3 R = Normalized(Cross(V, view));
-        const D3DXVECTOR3 W = Cross(view, R);
-        switch (m_nShakeKind)
-        {
-        case 1:
-            V = RotatedAbout(V, view, A * w1 * 0.1f);
-            break;
-        case 2:
-            E += R * (5.0f * A * w1);
-            break;
-        case 3:
-            E += W * (5.0f * A * w1);
-            break;
-        case 4:
-            E += R * (5.0f * A * w1);
-            L += R * (2.0f * A * w1);
-            break;
-        case 5:
-            E += W * (5.0f * A * w1);
-            L += V * (2.0f * A * w1);
-            break;
-        case 6:
-        case 7:
-            E += R * (5.0f * A * w1);
-            E += V * (5.0f * A * w2);
-            if (m_nShakeKind == 7) V = RotatedAbout(V, view, A * w3 * 0.1f);
-            break;
-        default:
-            // The booster sways the view while it burns.
-            if (gear.m_nThrottleMode == kThrottleBooster)
-            {
-                const float b = gear.m_fSpeed * 0.02f;
-                E += R * (0.5f * b * w1);
-                L += R * (0.5f * b * w1);
-                E += V * (0.2f * b * w2);
-                L += V * (0.2f * b * w3);
-            }
-            break;
-        }
-    }
+    ShakeView(E, L, V, elapsed);
 
     if (gear.m_bLanded)
     {
@@ -331,88 +245,6 @@ void CCamera::SetEyeAndLookAt(const CAMERA_VIEW_RECORD& view)
     m_vEye = view.vEye;
     m_vLookAt = view.vEye + view.vDirection;
     m_D3DCamera.SetViewParams(m_vEye, m_vLookAt, view.vUp);
-}
-
-void CCamera::DragYaw(int16_t step)
-{
-    m_fYaw = m_fBaseYaw + step * 0.01f;
-}
-
-void CCamera::DragPitch(int16_t step)
-{
-    const float r = std::sqrt(m_fBaseUp * m_fBaseUp + m_fBaseBack * m_fBaseBack);
-    const float a = std::atan(m_fBaseUp / m_fBaseBack);
-    float b = a + step * 0.01f;
-    if (b >= kPitchLimit || b <= -kPitchLimit) b = a;
-    m_fUp = std::sin(b) * r;
-    m_fBack = std::cos(b) * r;
-}
-
-void CCamera::Zoom(int32_t wheel)
-{
-    const float sign = wheel > 0 ? 1.0f : -1.0f;
-    const float step = sign * FrameElapsed() * 300.0f;
-    // The larger of the two distances moves and the other keeps their ratio.
-    float& larger = m_fBack >= m_fUp ? m_fBack : m_fUp;
-    float& other = &larger == &m_fBack ? m_fUp : m_fBack;
-    const float old = larger;
-    const float changed = old + step;
-    if ((sign < 0.0f && changed >= kZoomNear) || (sign > 0.0f && changed <= kZoomFar)) larger = changed;
-    other *= larger / old;
-}
-
-void CCamera::StartShake()
-{
-    m_nShakeKind = static_cast<uint8_t>(rand() % 7 + 1);
-    m_fShakePhase = kShakeStart;
-}
-
-void CCamera::StartSmoothTurn()
-{
-    m_bSmoothTurn = TRUE;
-    m_fSmoothTurnTime = kSmoothTurnSeconds;
-}
-
-float CCamera::GetTerrainHeight(const D3DXVECTOR3& point) const
-{
-    const CTerrainMap* terrain = g_pTerrainMap;
-    if (!terrain || !terrain->m_pVertices) return 0.0f;
-    // Compared as floats first: a point far off the map must not overflow the tile number.
-    const float column = std::trunc(point.x * kTileScale);
-    const float row = std::trunc(point.z * kTileScale);
-    if (!(column >= 0.0f && column < static_cast<float>(terrain->GetWidth()) && row >= 0.0f &&
-          row < static_cast<float>(terrain->GetDepth())))
-        return 0.0f;
-    const int i = static_cast<int>(column);
-    const int j = static_cast<int>(row);
-    const int stride = terrain->GetDepth() + 1;
-    const auto corner = [&](int x, int z) -> const D3DVECTOR&
-    { return terrain->m_pVertices[x * stride + z].Position; };
-    const D3DVECTOR origin{point.x, kProbeStart, point.z};
-    const D3DVECTOR down{0.0f, -1.0f, 0.0f};
-    float distance = 0.0f;
-    if (CTerrainMap::IntersectTriangle(origin, down, corner(i, j), corner(i, j + 1), corner(i + 1, j),
-                                       &distance) ||
-        CTerrainMap::IntersectTriangle(origin, down, corner(i, j + 1), corner(i + 1, j), corner(i + 1, j + 1),
-                                       &distance))
-        return kProbeStart - distance;
-    return 0.0f;
-}
-
-bool CCamera::CollidesWithGround(const D3DXVECTOR3& eye) const
-{
-    if (!g_pMyGear || !IsMapSpecialFlagSet(g_pMyGear->m_Character.MapIndex)) return false;
-    const D3DXVECTOR3 d = Normalized(eye - D3DXVECTOR3(g_pMyGear->m_vPos));
-    const D3DXVECTOR3 side(d.z, 0.0f, -d.x);
-    const D3DXVECTOR3 probes[] = {eye + d * 10.0f, eye - d * 10.0f, eye + side * 10.0f, eye - side * 10.0f};
-    for (const D3DXVECTOR3& probe : probes)
-    {
-        const float ground = g_pMyGear->TestGroundAt(probe.x, probe.y, probe.z)
-                                 ? (g_pTerrainMap ? g_pTerrainMap->GetWaterLevel() : 0.0f)
-                                 : GetTerrainHeight(probe);
-        if (ground + kGroundClearance > probe.y) return true;
-    }
-    return false;
 }
 
 void CCamera::ToggleViewMode()

@@ -96,6 +96,8 @@ public:
 
 private:
     void MoveFieldView(bool observing);
+    // Moves this frame's eye, look-at and up by the running shake or the booster's sway.
+    void ShakeView(D3DXVECTOR3& eye, D3DXVECTOR3& lookAt, D3DXVECTOR3& up, float elapsed);
     // The city view's eye at the desired eye or pulled in before an obstacle, shown from the head.
     void ShowFromHead(const D3DXVECTOR3& head);
 };

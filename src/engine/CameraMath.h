@@ -1,13 +1,20 @@
 #pragma once
-// Vector steps the camera's views share.
+// Vector steps and values the camera's views share.
 
 #include "platform/D3DXMath.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace camera
 {
+constexpr uint8_t kStanceView = 2; // the skill stance with its own view
+constexpr int kThrottleBooster = 2;
+
+// Seconds of the application's current frame; 0 without an application.
+float FrameElapsed();
+
 inline D3DXVECTOR3 Normalized(const D3DXVECTOR3& v)
 {
     D3DXVECTOR3 out;

@@ -158,7 +158,7 @@ void CCamera::FollowPilot(int32_t orbiting, int32_t state, int32_t moving)
     const D3DXVECTOR3 v = Normalized(D3DXVECTOR3(-f.x, 0.0f, -f.z));
     float k = camera::Dot(u, v);
     if (k >= kBehindPilot) return;
-    k = std::min(k, 1.0f - (g_pApp ? g_pApp->GetFrameElapsedTime() : 0.0f));
+    k = std::min(k, 1.0f - camera::FrameElapsed());
     const float side = v.z * u.x - u.z * v.x;
     const float turn = 2.0f * camera::AngleOfCosine(k);
     m_fPendingYaw = side >= 0.0f ? -turn : turn;
@@ -189,7 +189,7 @@ void CCamera::MoveSelectScreenCamera(int32_t wheel)
 
 void CCamera::RotateSelectScreenCamera(int32_t dx, int32_t dy)
 {
-    const float elapsed = g_pApp ? g_pApp->GetFrameElapsedTime() : 0.0f;
+    const float elapsed = camera::FrameElapsed();
     D3DXVECTOR3 v(m_vEye.x - kSelectCentre.x, m_vEye.y, m_vEye.z - kSelectCentre.z);
     D3DXMATRIX turn;
     D3DXMatrixRotationY(&turn, elapsed * static_cast<float>(dx) * 0.2f);
