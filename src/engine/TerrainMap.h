@@ -38,15 +38,12 @@ public:
     // Ticks the map objects near the player (while the world runs) and the event objects.
     virtual void TickObjects(float) {}
 
-    // The height field and the map record's size and water level, read by the camera's ground
-    // test. The least form holds no map: whoever fills it keeps the vertices alive.
+    // The height field, read by the camera's ground test with the map record's size and water
+    // level. The least form holds no height field: whoever fills it keeps the vertices alive.
     const TERRAIN_VERTEX* m_pVertices = nullptr; // (width + 1) x (depth + 1), index x * (depth + 1) + z
-    int m_nWidth = 0;                            // tiles along x
-    int m_nDepth = 0;                            // tiles along z
-    float m_fWaterLevel = 0.0f;
-    int GetWidth() const { return m_nWidth; }
-    int GetDepth() const { return m_nDepth; }
-    float GetWaterLevel() const { return m_fWaterLevel; }
+    int GetWidth() const { return m_MapRecord.Width; }
+    int GetDepth() const { return m_MapRecord.Depth; }
+    float GetWaterLevel() const { return m_MapRecord.WaterLevel; }
 
     // Two-sided Moeller-Trumbore test of a ray against one triangle; the distance along the ray
     // (negative behind the origin) when it hits.

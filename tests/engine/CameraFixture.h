@@ -60,7 +60,7 @@ protected:
                 vertices.push_back(TERRAIN_VERTEX{{x, height(x, z), z}, {0.0f, 1.0f, 0.0f}});
             }
         terrain.m_pVertices = vertices.data();
-        terrain.m_nWidth = terrain.m_nDepth = tiles;
+        terrain.m_MapRecord.Width = terrain.m_MapRecord.Depth = static_cast<int16_t>(tiles);
     }
 
     CFrameClockApp app;

@@ -287,7 +287,7 @@ TEST_F(FieldCamera, OrbitIsNeverClampedAndStopsBeforeTheGround)
     {
         SCOPED_TRACE(c.name);
         MakeTerrain(10, [&](float, float) { return c.ground; });
-        terrain.m_fWaterLevel = 17.0f;
+        terrain.m_MapRecord.WaterLevel = 17.0f;
         gear.ground = [&](float, float, float) { return c.water; };
         gear.m_Character.MapIndex = c.map;
         camera.m_bMouseLook = FALSE;
