@@ -70,4 +70,10 @@ public:
     std::unique_ptr<CSkillManager> m_pSkillManager = std::make_unique<CSkillManager>();
     int m_nStateTimerResets = 0;
     int m_nWeaponAimReports = 0;
+
+    // Sound placement.
+    // The craft's world matrix, kept by its flight (least form: the identity); positioned sounds
+    // are heard relative to it.
+    D3DMATRIX m_mMatrix{
+        {{1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}}};
 };
