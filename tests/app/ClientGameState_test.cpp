@@ -211,6 +211,35 @@ TEST_F(ClientSteps, PlayersOwnMusicChangesOnlyForTheClosingAndPictureStates)
               }});
 }
 
+TEST_F(ClientSteps, SelectAndCreateShareTheirMusicAndTheWorldPlaysItsMap)
+{
+    RunSteps({[&](CTestApplication& app)
+              {
+                  CSoundManager& sound = *app.GetSoundManager();
+                  CGameMain gameMain;
+                  app.ChangeGameState(GAME_STATE_INTRO);
+                  app.ChangeGameState(GAME_STATE_SELECT);
+                  EXPECT_STREQ(sound.m_szBgmName, "BGM_SELECT.mp3");
+                  EXPECT_FALSE(sound.m_bBgmStarted);
+                  sound.m_bBgmStarted = TRUE; // as the next frame does
+                  app.ChangeGameState(GAME_STATE_CREATE);
+                  app.ChangeGameState(GAME_STATE_SELECT);
+                  EXPECT_TRUE(sound.m_bBgmStarted) << "the select music plays on";
+
+                  app.ChangeGameState(GAME_STATE_LOADING);
+                  EXPECT_STREQ(sound.m_szBgmName, "");
+                  sound.m_bBgmStarted = TRUE;
+                  g_pMyGear->m_Character.MapIndex = 1234; // no map record: music 0
+                  app.ChangeGameState(GAME_STATE_FIELD);
+                  EXPECT_STREQ(sound.m_szBgmName, "BGM_0.mp3");
+                  EXPECT_FALSE(sound.m_bBgmStarted);
+                  sound.m_bBgmStarted = TRUE;
+                  app.ChangeGameState(GAME_STATE_CITY);
+                  EXPECT_TRUE(sound.m_bBgmStarted) << "the same map music plays on";
+                  app.ChangeGameState(GAME_STATE_SELECT);
+              }});
+}
+
 TEST_F(ClientSteps, FieldShowsThePrologueMessageOnceOutsideTheTutorialMap)
 {
     RunSteps({[&](CTestApplication& app)
