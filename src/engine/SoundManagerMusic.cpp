@@ -12,6 +12,7 @@
 #include "windows/select/MusicPlayerWindow.h"
 #include "world/MyGear.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,9 +30,10 @@ const CMusicPlayerWindow* GetMusicPlayerWindow()
     return g_pGameMain ? g_pGameMain->m_pMusicPlayerWindow.get() : nullptr;
 }
 
+// Levels above 50 would be louder than full, which the player refuses (keeping its old volume).
 LONG MusicVolume(int level)
 {
-    return level <= 0 ? DSBVOLUME_MIN : CalcLogScale(level);
+    return level <= 0 ? DSBVOLUME_MIN : std::min<LONG>(CalcLogScale(level), DSBVOLUME_MAX);
 }
 
 void StopApplicationVoiceOver()
