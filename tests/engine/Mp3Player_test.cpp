@@ -63,6 +63,14 @@ TEST_F(Mp3Player, ALoopingFileStartsOverAtItsEnd)
     EXPECT_EQ(player.m_nPosition, kSecond / 4) << "sought back to the start on the check at the end";
 }
 
+TEST_F(Mp3Player, GbkNamesReachTheirFiles)
+{
+    const char8_t* utf8 = u8"Res-Snd/音乐.mp3";
+    dir.writeFile(reinterpret_cast<const char*>(utf8), {1});
+    ASSERT_EQ(player.Open(".\\Res-Snd\\音乐.mp3"), S_OK); // GBK in the program
+    EXPECT_EQ(std::u16string(player.m_wszFile), u".\\Res-Snd\\音乐.mp3");
+}
+
 TEST_F(Mp3Player, WithoutLoopingTheFileStaysAtItsEnd)
 {
     player.m_bLoop = FALSE;
