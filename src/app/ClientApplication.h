@@ -239,6 +239,8 @@ public:
     // request waits.
     void TickRequestWaitMark(float) {}
     CSoundManager* GetSoundManager() const { return m_pSoundManager; }
+    // Set while the quit runs the closing sequence (its music and overlay).
+    BOOL IsClosingSequence() const { return m_bClosingSequence; }
     int GetItemOperationSendCount() const { return m_nItemOperationSends; }
 
     // The camera's view: the select scene's fixed view, else behind the walking pilot's head in

@@ -1,6 +1,7 @@
 #include "platform/TextCodec.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <iconv.h>
 
 namespace
@@ -56,6 +57,27 @@ std::string GbkToUtf8(std::string_view gbk)
 std::string Utf8ToGbk(std::string_view utf8)
 {
     return Convert("GBK", "UTF-8", utf8, 0);
+}
+
+std::u16string GbkToUtf16(std::string_view gbk)
+{
+    const std::string bytes = Convert("UTF-16LE", "GBK", gbk, 1);
+    std::u16string out(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = char16_t(uint8_t(bytes[2 * i]) | (uint8_t(bytes[2 * i + 1]) << 8));
+    return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view utf16)
+{
+    std::string bytes;
+    bytes.reserve(utf16.size() * 2);
+    for (char16_t c : utf16)
+    {
+        bytes.push_back(char(c & 0xFF));
+        bytes.push_back(char(c >> 8));
+    }
+    return Convert("UTF-8", "UTF-16LE", bytes, 2);
 }
 } // namespace orv
 

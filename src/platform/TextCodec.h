@@ -9,6 +9,9 @@ namespace orv
 {
 std::string GbkToUtf8(std::string_view gbk);
 std::string Utf8ToGbk(std::string_view utf8);
+// The system's wide text (file names handed to the music graph).
+std::u16string GbkToUtf16(std::string_view gbk);
+std::string Utf16ToUtf8(std::u16string_view utf16);
 
 // A GBK double-byte character starts with 0x81..0xFE.
 constexpr bool IsGbkLeadByte(unsigned char byte)

@@ -79,16 +79,18 @@ public:
     virtual bool TestGroundAt(float, float, float) { return false; }
     D3DVECTOR m_vObservedForward{0.0f, 0.0f, 1.0f}; // the observed player's, kept while observing
     D3DVECTOR m_vObservedUp{0.0f, 1.0f, 0.0f};
-    D3DXMATRIX m_mMatrix{kIdentity}; // world matrix: up row 2, translation row 4
-    int m_nSteeringMode = 1;                      // 0: ground steering
-    int m_nCursorY = 0;                           // mouse cursor y in client pixels
-    int m_nThrottleMode = 0;                      // 2 while the booster burns
+    // World matrix: up row 2, translation row 4; the camera follows it and positioned sounds are
+    // heard relative to it.
+    D3DXMATRIX m_mMatrix{kIdentity};
+    int m_nSteeringMode = 1; // 0: ground steering
+    int m_nCursorY = 0;      // mouse cursor y in client pixels
+    int m_nThrottleMode = 0; // 2 while the booster burns
     float m_fSpeed = 0.0f;
     BYTE m_bySkillStance = 0; // 2: the stance view of an aimed skill
     D3DVECTOR m_vAimDir{0.0f, 0.0f, 1.0f};
     D3DVECTOR m_vAimUp{0.0f, 1.0f, 0.0f};
     D3DXMATRIX m_mWeaponMount{kIdentity}; // relative to the craft's world matrix
-    BOOL m_bRearView = FALSE;                          // held while the middle button is down
+    BOOL m_bRearView = FALSE;             // held while the middle button is down
     BOOL m_bLanded = FALSE;
     BOOL m_bViewLock = FALSE; // blocks view modes other than 0
 };

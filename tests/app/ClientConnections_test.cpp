@@ -162,7 +162,9 @@ TEST_F(ClientAgainstServer, SampleContentHoldsEveryFileTheClientOpensAtStart)
     orv::SetDebugLineHook({});
     EXPECT_FALSE(timedOut);
     EXPECT_TRUE(boxes.empty());
-    // Missing or unreadable files show as diagnostic lines; the launcher's own line is expected.
+    // Missing or unreadable files show as diagnostic lines; the launcher's own line and the note
+    // that the tests run without sound are expected.
     for (const auto& line : lines)
-        if (line.rfind("FullMode = ", 0) != 0) ADD_FAILURE() << line;
+        if (line.rfind("FullMode = ", 0) != 0 && line.rfind("sound: ORV_SOUND=none", 0) != 0)
+            ADD_FAILURE() << line;
 }

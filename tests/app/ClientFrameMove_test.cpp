@@ -13,6 +13,9 @@
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 
+#include "support/SoundFixtures.h"
+
+#include <filesystem>
 #include <utility>
 
 namespace
@@ -128,45 +131,51 @@ private:
 
 TEST_F(ClientSteps, VoiceOverPlaysItsFallbackWhenItsFileIsMissing)
 {
-    const auto played = [](CTestApplication& app) { return app.GetSoundManager()->m_PlayedVoices; };
-    int bgmUpdatesBefore = 0;
+    ScopedFakeMp3Decoder decoder(60.0);
+    for (const char* file : {"op_spare.mp3", "py_ctm_llpx1.mp3", "BGM_SELECT.mp3"})
+        environment.WriteFile(std::string("Res-Snd/") + file);
+    const auto opened = [&]
+    {
+        Calls names;
+        for (const std::string& path : decoder.m_Opened)
+            names.push_back(std::filesystem::path(path).filename().string());
+        return names;
+    };
+    const auto voice = [](CTestApplication& app)
+    { return std::string(app.GetSoundManager()->m_szVoiceName); };
     RunSteps({
+        [&](CTestApplication& app) { app.RequestVoiceOver("op_missing", "op_spare"); },
         [&](CTestApplication& app)
         {
-            bgmUpdatesBefore = app.GetSoundManager()->m_nBgmUpdates;
-            app.GetSoundManager()->m_MissingVoices = {"op_missing"};
-            app.RequestVoiceOver("op_missing", "op_spare");
-        },
-        [&](CTestApplication& app)
-        {
-            EXPECT_EQ(played(app), (Calls{"op_missing", "op_spare"}));
+            EXPECT_EQ(opened(), Calls{"op_spare.mp3"});
+            EXPECT_EQ(voice(app), "op_spare");
             app.RequestVoiceOver("x", "y"); // too short: ignored
         },
         [&](CTestApplication& app)
         {
-            EXPECT_EQ(played(app), (Calls{"op_missing", "op_spare", "op_spare"}));
+            EXPECT_EQ(opened(), Calls{"op_spare.mp3"}) << "a playing voice-over goes on";
             app.ChangeGameState(GAME_STATE_LOADING);
-        },
-        [&](CTestApplication& app)
-        {
-            EXPECT_EQ(played(app).size(), 3u) << "no voice while a map loads";
-            app.ChangeGameState(GAME_STATE_SELECT);
-            app.OnVoiceOverEnded();
-            EXPECT_EQ(app.GetSoundManager()->m_nVoiceStops, 1);
-            EXPECT_EQ(g_pInterface->m_nOperatorVoiceEnds, 0);
-        },
-        [&](CTestApplication& app)
-        {
-            EXPECT_EQ(played(app).size(), 3u) << "an ended voice-over is forgotten";
+            EXPECT_EQ(voice(app), "") << "loading stops the voice-over";
             app.RequestVoiceOver("py_ctm_llpx1", nullptr);
         },
         [&](CTestApplication& app)
         {
-            EXPECT_EQ(played(app).back(), "py_ctm_llpx1");
-            app.OnVoiceOverEnded();
-            EXPECT_EQ(g_pInterface->m_nOperatorVoiceEnds, 1);
-            EXPECT_EQ(app.GetSoundManager()->m_nBgmUpdates - bgmUpdatesBefore, 5)
-                << "the music advances every frame";
+            EXPECT_EQ(opened().size(), 1u) << "no voice while a map loads";
+            decoder.m_fSeconds = 0.0; // the next files end as soon as they start
+            app.ChangeGameState(GAME_STATE_SELECT);
+        },
+        [&](CTestApplication& app)
+        {
+            EXPECT_EQ(opened(), (Calls{"op_spare.mp3", "BGM_SELECT.mp3", "py_ctm_llpx1.mp3"}))
+                << "the music starts on the frame after its choice";
+            EXPECT_EQ(voice(app), "py_ctm_llpx1");
+            EXPECT_EQ(g_pInterface->m_nOperatorVoiceEnds, 0);
+        },
+        [&](CTestApplication& app)
+        {
+            EXPECT_EQ(g_pInterface->m_nOperatorVoiceEnds, 1) << "the operator's speech has ended";
+            EXPECT_EQ(voice(app), "");
+            EXPECT_TRUE(app.GetSoundManager()->m_bBgmStarted);
         },
     });
 }

@@ -4,6 +4,8 @@
 
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
+
+#include <cstring>
 #include "platform/d3d/Device.h"
 #include "platform/d3d/NullBackend.h"
 #include "ui/Interface.h"
@@ -104,7 +106,6 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
              g_pMyGear->m_pPrimaryAttack = std::make_unique<CAttackManager>();
              g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>();
              CScreenFade& fade = *g_pInterface->m_pScreenFade;
-             CSoundManager& sound = *app.GetSoundManager();
              for (const ENTER_CASE& c : cases)
              {
                  SCOPED_TRACE(testing::Message()
@@ -113,7 +114,6 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
                  fade.SetFade(1, 1.0f, 0);
                  fade.Tick(0.25f);
                  app.GetTextInput().m_bImeEnabled = -1; // neither on nor off: not switched
-                 sound.m_nSelectedBgm = -1;
                  g_pInterface->m_nOperatorMessage = -1;
                  const std::vector<int> before = WorkCounts();
 
@@ -124,7 +124,6 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
                  EXPECT_EQ(app.GetScreenFadeAlpha(), alpha);
                  const int ime = c.ime == Ime::On ? 1 : c.ime == Ime::Off ? 0 : -1;
                  EXPECT_EQ(app.GetTextInput().m_bImeEnabled, ime);
-                 EXPECT_EQ(sound.m_nSelectedBgm, c.to);
                  EXPECT_EQ(WorkDone(before, WorkCounts()), c.work);
              }
              g_pMyGear->m_pPrimaryAttack.reset();
@@ -176,32 +175,68 @@ TEST_F(ClientSteps, PlayersOwnMusicChangesOnlyForTheClosingAndPictureStates)
         int state;
         bool chosen;
     };
+    // States whose music choice leaves a mark on the manager: its music name or its level.
     const MUSIC_CASE cases[] = {
         {TRUE, GAME_STATE_SELECT, false},        {TRUE, GAME_STATE_LOADING, false},
         {TRUE, GAME_STATE_FIELD, false},         {TRUE, GAME_STATE_CITY, false},
         {TRUE, GAME_STATE_CINEMA, false},        {TRUE, GAME_STATE_CHANNEL_SELECT, false},
         {TRUE, GAME_STATE_IMAGE_SEQUENCE, true}, {TRUE, GAME_STATE_QUIT, true},
         {TRUE, GAME_STATE_FINALE, true},         {TRUE, 13, true},
-        {TRUE, GAME_STATE_CLOSE, true},          {TRUE, 16, true},
         {FALSE, GAME_STATE_FIELD, true},         {FALSE, GAME_STATE_LOADING, true},
     };
     RunSteps({[&](CTestApplication& app)
               {
                   CSoundManager& sound = *app.GetSoundManager();
+                  const auto probe = [&]
+                  {
+                      std::strcpy(sound.m_szBgmName, "probe.mp3");
+                      sound.m_nMusicLevel = -5;
+                  };
+                  const auto chosen = [&]
+                  { return std::strcmp(sound.m_szBgmName, "probe.mp3") != 0 || sound.m_nMusicLevel != -5; };
                   for (const MUSIC_CASE& c : cases)
                   {
                       SCOPED_TRACE(testing::Message()
                                    << "state " << c.state << " own music " << c.playersMusic);
                       CGameMain gameMain;
                       gameMain.m_pMusicPlayerWindow->m_bPlaying = c.playersMusic;
-                      sound.m_nSelectedBgm = -1;
+                      probe();
                       app.ChangeGameState(c.state);
-                      EXPECT_EQ(sound.m_nSelectedBgm, c.chosen ? c.state : -1);
+                      EXPECT_EQ(chosen(), c.chosen);
                   }
                   // Outside the game there is no game main and no player's music.
-                  sound.m_nSelectedBgm = -1;
+                  probe();
                   app.ChangeGameState(GAME_STATE_SELECT);
-                  EXPECT_EQ(sound.m_nSelectedBgm, GAME_STATE_SELECT);
+                  EXPECT_STREQ(sound.m_szBgmName, "BGM_SELECT.mp3");
+              }});
+}
+
+TEST_F(ClientSteps, SelectAndCreateShareTheirMusicAndTheWorldPlaysItsMap)
+{
+    RunSteps({[&](CTestApplication& app)
+              {
+                  CSoundManager& sound = *app.GetSoundManager();
+                  CGameMain gameMain;
+                  app.ChangeGameState(GAME_STATE_INTRO);
+                  app.ChangeGameState(GAME_STATE_SELECT);
+                  EXPECT_STREQ(sound.m_szBgmName, "BGM_SELECT.mp3");
+                  EXPECT_FALSE(sound.m_bBgmStarted);
+                  sound.m_bBgmStarted = TRUE; // as the next frame does
+                  app.ChangeGameState(GAME_STATE_CREATE);
+                  app.ChangeGameState(GAME_STATE_SELECT);
+                  EXPECT_TRUE(sound.m_bBgmStarted) << "the select music plays on";
+
+                  app.ChangeGameState(GAME_STATE_LOADING);
+                  EXPECT_STREQ(sound.m_szBgmName, "");
+                  sound.m_bBgmStarted = TRUE;
+                  g_pMyGear->m_Character.MapIndex = 1234; // no map record: music 0
+                  app.ChangeGameState(GAME_STATE_FIELD);
+                  EXPECT_STREQ(sound.m_szBgmName, "BGM_0.mp3");
+                  EXPECT_FALSE(sound.m_bBgmStarted);
+                  sound.m_bBgmStarted = TRUE;
+                  app.ChangeGameState(GAME_STATE_CITY);
+                  EXPECT_TRUE(sound.m_bBgmStarted) << "the same map music plays on";
+                  app.ChangeGameState(GAME_STATE_SELECT);
               }});
 }
 

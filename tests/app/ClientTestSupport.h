@@ -92,6 +92,11 @@ public:
         }
     }
     const std::string& Dir() const { return m_Dir; }
+    // A content file of the given bytes.
+    void WriteFile(const std::string& relativePath, const std::vector<uint8_t>& bytes = {0}) const
+    {
+        m_Scratch.writeFile(relativePath, bytes);
+    }
 
 private:
     ScratchDir m_Scratch;

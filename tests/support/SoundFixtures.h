@@ -1,0 +1,36 @@
+#pragma once
+// Small sound files for tests: RIFF WAVE files with chosen chunks, and mp3 files of silent MPEG-1
+// Layer III frames that a real decoder accepts.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct WAV_CHUNK
+{
+    std::string id; // four characters
+    std::vector<uint8_t> content;
+    uint32_t declaredSize = UINT32_MAX; // UINT32_MAX: the content's size
+};
+
+// A RIFF WAVE file: the PCM format chunk, then the chunks as given.
+std::vector<uint8_t> MakeWaveFile(int channels, int rate, int bits, const std::vector<WAV_CHUNK>& chunks);
+// The usual file: format chunk and one data chunk of the samples.
+std::vector<uint8_t> MakeWaveFile(int channels, int rate, int bits, const std::vector<uint8_t>& samples);
+
+// frames silent 44.1 kHz frames of 1152 samples each (about 26 ms per frame).
+std::vector<uint8_t> MakeSilentMp3(int frames, bool stereo);
+
+// While it lives, the music graphs decode every existing file as silence of the given length
+// (44.1 kHz mono) and note the paths they opened.
+class ScopedFakeMp3Decoder
+{
+public:
+    explicit ScopedFakeMp3Decoder(double seconds = 1.0);
+    ~ScopedFakeMp3Decoder();
+    ScopedFakeMp3Decoder(const ScopedFakeMp3Decoder&) = delete;
+    ScopedFakeMp3Decoder& operator=(const ScopedFakeMp3Decoder&) = delete;
+
+    std::vector<std::string> m_Opened; // real paths, in order
+    double m_fSeconds;
+};
