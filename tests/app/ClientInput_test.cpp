@@ -214,34 +214,25 @@ TEST_F(ClientAgainstServer, InputReachesTheHandlersOfTheGameState)
     WorldRecorders recorders;
     std::vector<RoutingResult> results;
     constexpr size_t kCaseCount = std::size(kRoutingCases);
-    size_t frame = 0;
     POINT cursorBefore{};
-    Run(
-        [&](CTestApplication& app)
+    RunCases(
+        kCaseCount,
+        [&](CTestApplication& app, size_t index)
         {
-            const size_t index = frame / 2;
-            const bool inject = frame % 2 == 0;
-            ++frame;
-            if (index == 0 && inject) recorders.Install();
-            if (index >= kCaseCount)
-            {
-                recorders.Restore();
-                Close(app);
-                return;
-            }
+            if (index == 0) recorders.Install();
             const RoutingCase& routing = kRoutingCases[index];
-            if (inject)
-            {
-                app.ChangeGameState(routing.state);
-                recorders.Clear();
-                recorders.tutorial.m_nMode = routing.tutorialMode;
-                recorders.tutorial.m_nWorldRelease = routing.worldRelease;
-                recorders.camera.m_bMouseLook = routing.mouseLook;
-                recorders.gear.m_nUnitState = routing.unitState;
-                cursorBefore = FramePeek::Cursor(app);
-                InjectInput(routing.input, static_cast<int>(index));
-                return;
-            }
+            app.ChangeGameState(routing.state);
+            recorders.Clear();
+            recorders.tutorial.m_nMode = routing.tutorialMode;
+            recorders.tutorial.m_nWorldRelease = routing.worldRelease;
+            recorders.camera.m_bMouseLook = routing.mouseLook;
+            recorders.gear.m_nUnitState = routing.unitState;
+            cursorBefore = FramePeek::Cursor(app);
+            InjectInput(routing.input, static_cast<int>(index));
+        },
+        [&](CTestApplication& app, size_t index)
+        {
+            const RoutingCase& routing = kRoutingCases[index];
             RoutingResult result;
             result.craft = recorders.gear.messages;
             result.pilot = recorders.pilot.messages;
@@ -258,7 +249,8 @@ TEST_F(ClientAgainstServer, InputReachesTheHandlersOfTheGameState)
             result.reachedFrame =
                 routing.input != Input::MouseMove || cursor.x != cursorBefore.x || cursor.y != cursorBefore.y;
             results.push_back(std::move(result));
-        });
+        },
+        [&](CTestApplication&) { recorders.Restore(); });
     ASSERT_FALSE(timedOut);
     ASSERT_EQ(results.size(), kCaseCount);
     for (size_t i = 0; i < kCaseCount; ++i)
@@ -358,30 +350,21 @@ TEST_F(ClientAgainstServer, NameInputKeepsTheNameWithinItsLimit)
     };
     std::vector<Outcome> outcomes;
     CCharacterSelectWindow window;
-    size_t frame = 0;
-    Run(
-        [&](CTestApplication& app)
+    RunCases(
+        std::size(kNameCases),
+        [&](CTestApplication& app, size_t index)
         {
-            const size_t index = frame / 2;
-            const bool inject = frame % 2 == 0;
-            ++frame;
-            if (index >= std::size(kNameCases))
-            {
-                Close(app);
-                return;
-            }
             const NameCase& nameCase = kNameCases[index];
-            if (inject)
-            {
-                app.ChangeGameState(nameCase.state);
-                std::strcpy(window.m_szCreateName, "old");
-                window.m_nCreateNameLength = 9;
-                g_nTextInputOwner = 0;
-                g_ImeContext.m_strTypedText = nameCase.typed;
-                g_ImeContext.m_strComposition = nameCase.composition;
-                orv::InjectText("x");
-                return;
-            }
+            app.ChangeGameState(nameCase.state);
+            std::strcpy(window.m_szCreateName, "old");
+            window.m_nCreateNameLength = 9;
+            g_nTextInputOwner = 0;
+            g_ImeContext.m_strTypedText = nameCase.typed;
+            g_ImeContext.m_strComposition = nameCase.composition;
+            orv::InjectText("x");
+        },
+        [&](CTestApplication&, size_t)
+        {
             outcomes.push_back({g_ImeContext.m_strTypedText, g_ImeContext.m_strComposition,
                                 window.m_szCreateName, window.m_nCreateNameLength, g_nTextInputOwner});
         });
@@ -430,37 +413,28 @@ TEST_F(ClientAgainstServer, KeypadMinusArmsTheOperatorsDropItemRemoval)
         float x, z;
     };
     std::vector<Outcome> outcomes;
-    size_t frame = 0;
-    Run(
-        [&](CTestApplication& app)
+    RunCases(
+        std::size(kAdminDeleteCases),
+        [&](CTestApplication& app, size_t index)
         {
-            const size_t index = frame / 2;
-            const bool inject = frame % 2 == 0;
-            ++frame;
-            if (index >= std::size(kAdminDeleteCases))
-            {
-                Close(app);
-                return;
-            }
             const AdminDeleteCase& c = kAdminDeleteCases[index];
-            if (inject)
+            app.ChangeGameState(GAME_STATE_FIELD);
+            g_pMyGear->m_Character.Race = c.accountType;
+            g_pScene->m_nAdminDeleteCalls = 0;
+            if (c.arm)
             {
-                app.ChangeGameState(GAME_STATE_FIELD);
-                g_pMyGear->m_Character.Race = c.accountType;
-                g_pScene->m_nAdminDeleteCalls = 0;
-                if (c.arm)
-                {
-                    orv::InjectKey("Keypad -", orv::KeyAction::Down);
-                    orv::InjectKey("Keypad -", orv::KeyAction::Up);
-                }
-                for (int i = 0; i < c.releases; ++i)
-                {
-                    const uint32_t time = 10000 + 1000 * static_cast<uint32_t>(index * 4 + i);
-                    orv::InjectMouseButton(orv::MouseButton::Left, true, 120, 340, time);
-                    orv::InjectMouseButton(orv::MouseButton::Left, false, 120, 340, time + 10);
-                }
-                return;
+                orv::InjectKey("Keypad -", orv::KeyAction::Down);
+                orv::InjectKey("Keypad -", orv::KeyAction::Up);
             }
+            for (int i = 0; i < c.releases; ++i)
+            {
+                const uint32_t time = 10000 + 1000 * static_cast<uint32_t>(index * 4 + i);
+                orv::InjectMouseButton(orv::MouseButton::Left, true, 120, 340, time);
+                orv::InjectMouseButton(orv::MouseButton::Left, false, 120, 340, time + 10);
+            }
+        },
+        [&](CTestApplication&, size_t)
+        {
             outcomes.push_back(
                 {g_pScene->m_nAdminDeleteCalls, g_pScene->m_fAdminDeleteX, g_pScene->m_fAdminDeleteZ});
             g_pMyGear->m_Character.Race = 0;
@@ -527,35 +501,27 @@ TEST_F(ClientAgainstServer, UpAndDownRecallRecentWhisperPartnersOnAWhisperLine)
         int length;
     };
     std::vector<Outcome> outcomes;
-    size_t frame = 0;
-    Run(
-        [&](CTestApplication& app)
+    RunCases(
+        std::size(kWhisperCases),
+        [&](CTestApplication& app, size_t index)
         {
-            const size_t index = frame / 2;
-            const bool inject = frame % 2 == 0;
-            ++frame;
-            CTextInput& input = app.GetTextInput();
-            if (index >= std::size(kWhisperCases))
-            {
-                app.SetTextInputActive(FALSE, FALSE);
-                Close(app);
-                return;
-            }
             const WhisperCase& c = kWhisperCases[index];
-            if (inject)
-            {
-                app.ChangeGameState(GAME_STATE_FIELD);
-                app.SetTextInputActive(c.textInputActive, FALSE);
-                FillWhisperRing(*g_pMyGear);
-                g_pMyGear->m_byRecentWhisperCursor = static_cast<BYTE>(c.cursor);
-                std::strcpy(input.GetBuffer(), c.text);
-                input.m_nLength = static_cast<int>(std::strlen(c.text));
-                orv::InjectKey(c.key, orv::KeyAction::Down);
-                orv::InjectKey(c.key, orv::KeyAction::Up);
-                return;
-            }
+            CTextInput& input = app.GetTextInput();
+            app.ChangeGameState(GAME_STATE_FIELD);
+            app.SetTextInputActive(c.textInputActive, FALSE);
+            FillWhisperRing(*g_pMyGear);
+            g_pMyGear->m_byRecentWhisperCursor = static_cast<BYTE>(c.cursor);
+            std::strcpy(input.GetBuffer(), c.text);
+            input.m_nLength = static_cast<int>(std::strlen(c.text));
+            orv::InjectKey(c.key, orv::KeyAction::Down);
+            orv::InjectKey(c.key, orv::KeyAction::Up);
+        },
+        [&](CTestApplication& app, size_t)
+        {
+            CTextInput& input = app.GetTextInput();
             outcomes.push_back({g_pMyGear->m_byRecentWhisperCursor, input.GetBuffer(), input.m_nLength});
-        });
+        },
+        [&](CTestApplication& app) { app.SetTextInputActive(FALSE, FALSE); });
     ASSERT_FALSE(timedOut);
     ASSERT_EQ(outcomes.size(), std::size(kWhisperCases));
     for (size_t i = 0; i < outcomes.size(); ++i)

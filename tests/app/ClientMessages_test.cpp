@@ -94,30 +94,25 @@ TEST_F(ClientAgainstServer, CompositionReachesTheWorldOnlyWhileTextInputIsActive
     GearRecorder recorder;
     const bool activeCases[] = {false, true};
     std::vector<bool> reached;
-    int frame = 0;
-    Run(
+    RunCases(
+        std::size(activeCases),
+        [&](CTestApplication& app, size_t index)
+        {
+            if (index == 0) recorder.Install();
+            app.ChangeGameState(GAME_STATE_FIELD);
+            app.SetTextInputActive(activeCases[index], FALSE);
+            recorder.gear.messages.clear();
+            orv::InjectTextEditing("ni");
+        },
+        [&](CTestApplication&, size_t)
+        {
+            const auto& seen = recorder.gear.messages;
+            reached.push_back(std::find(seen.begin(), seen.end(), WM_IME_COMPOSITION) != seen.end());
+        },
         [&](CTestApplication& app)
         {
-            const int index = frame / 2;
-            if (index >= static_cast<int>(std::size(activeCases)))
-            {
-                app.SetTextInputActive(FALSE, FALSE);
-                recorder.Restore();
-                Close(app);
-            }
-            else if (frame++ % 2 == 0)
-            {
-                if (index == 0) recorder.Install();
-                app.ChangeGameState(GAME_STATE_FIELD);
-                app.SetTextInputActive(activeCases[index], FALSE);
-                recorder.gear.messages.clear();
-                orv::InjectTextEditing("ni");
-            }
-            else
-            {
-                const auto& seen = recorder.gear.messages;
-                reached.push_back(std::find(seen.begin(), seen.end(), WM_IME_COMPOSITION) != seen.end());
-            }
+            app.SetTextInputActive(FALSE, FALSE);
+            recorder.Restore();
         });
     ASSERT_FALSE(timedOut);
     ASSERT_EQ(reached.size(), std::size(activeCases));

@@ -80,6 +80,31 @@ protected:
                          });
     }
 
+    // Runs a table of `count` cases two frames each: `inject` sets case i up and sends its input,
+    // and on the next frame `record` reads what the input did. After the last case `finish` puts
+    // shared state back (it may run more than once) and the client closes.
+    using CaseStep = std::function<void(CTestApplication&, size_t)>;
+    int RunCases(size_t count, const CaseStep& inject, const CaseStep& record,
+                 const std::function<void(CTestApplication&)>& finish = {})
+    {
+        size_t frame = 0;
+        return Run(
+            [&](CTestApplication& app)
+            {
+                const size_t index = frame / 2;
+                const bool injecting = frame++ % 2 == 0;
+                if (index >= count)
+                {
+                    if (finish) finish(app);
+                    Close(app);
+                }
+                else if (injecting)
+                    inject(app, index);
+                else
+                    record(app, index);
+            });
+    }
+
     int Count(const std::string& line)
     {
         auto log = server->Log();
