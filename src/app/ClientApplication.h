@@ -36,6 +36,7 @@ class CMapLoadThread;
 class CMessageList;
 class CMyGear;
 class CPilotModelSet;
+class CQuestInfo;
 class CQuestManager;
 class CScene;
 class CSceneNode;
@@ -249,6 +250,13 @@ public:
     // Set by the observation handlers while an observation starts; the camera then turns smoothly.
     BOOL IsObserverStarting() const { return m_bObserverStart; }
     void SetObserverStart(BOOL on) { m_bObserverStart = on; }
+
+    // Services for windows, world objects and handlers (ClientQuestCheck.cpp, ClientServices.cpp).
+    // The first quest in progress whose completion conditions the client sees as met; `extra` is
+    // added to the owned count of countable items. Null when none or when its objects are absent.
+    const CQuestInfo* FindCompletableQuest(int extra);
+    // Asks the server to complete FindCompletableQuest(0), or the fallback when none.
+    void RequestQuestCompletion(const CQuestInfo* fallback);
 
 protected:
     void OnDeviceLost() override;

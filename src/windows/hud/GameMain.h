@@ -36,4 +36,9 @@ public:
     std::unique_ptr<CMusicPlayerWindow> m_pMusicPlayerWindow = std::make_unique<CMusicPlayerWindow>();
     std::unique_ptr<COutpostStatusWindow> m_pOutpostStatusWindow = std::make_unique<COutpostStatusWindow>();
     int m_nFirstOperatorMessages = 0;
+
+    // Application services.
+    // The seconds the HUD countdown still shows; the real one counts down the quest's time limit.
+    float GetCountdownSeconds() const { return m_fCountdownSeconds; }
+    float m_fCountdownSeconds = 0.0f;
 };
