@@ -75,6 +75,7 @@ extern float g_fBattleCooldown;
 extern float g_fScreenshotCooldown; // F12 and the operators' shake key; negative when idle
 constexpr int FATAL_MESSAGE_SIZE = 512;
 constexpr int PRIVILEGED_TEXT_SIZE = 512;
+constexpr int SHOW_MAP_EFFECT_RECORD_SIZE = 28;
 constexpr const char* MESSAGE_BOX_CAPTION = "Orvonline";
 
 class CClientApplication;
@@ -257,6 +258,29 @@ public:
     const CQuestInfo* FindCompletableQuest(int extra);
     // Asks the server to complete FindCompletableQuest(0), or the fallback when none.
     void RequestQuestCompletion(const CQuestInfo* fallback);
+    // Screen place and depth of a world point with the camera's view and projection on a viewport
+    // of that size; all 0 without the camera or for a point in the eye's plane.
+    void WorldToScreen(float x, float y, float z, int width, int height, int& screenX, int& screenY,
+                       int& depth) const;
+    static float Distance2D(float x1, float z1, float x2, float z2);
+    // The walking pilot's position in city mode, else the own craft's.
+    D3DVECTOR GetPlayerPosition() const;
+    D3DVECTOR GetCameraViewDirection() const;
+    // World effects: children of the world-effect node.
+    void ClearWorldEffects();
+    void AddWorldEffect(int32_t effectNumber, float x, float y, float z, const float values[6]);
+    // The sound and effect of a listed use item around the own craft, shown to the others too.
+    void PlayItemUseEffect(int32_t itemNumber);
+    void SendShowMapEffect(const uint8_t (&record)[SHOW_MAP_EFFECT_RECORD_SIZE]);
+    // With the chat filter option on: masks banned words and drops the colour codes of a text in
+    // which one was found. See FilterColoredChatText.
+    void FilterChatText(char* text, int& matchPos, int& matchLength);
+    bool HasOwnLeaderFlag() const;
+    // The event-bonus word of the server; the game main doubles values while it is set.
+    BOOL IsEventBonusOn() const { return m_nEventBonus != 0; }
+    void SetEventBonus(int32_t word) { m_nEventBonus = word; }
+    // kind '!' personal or '"' leader war points; a message of the gain, outside the lessons.
+    void ShowWarPointGain(char kind, int32_t before, int32_t after);
 
 protected:
     void OnDeviceLost() override;
@@ -395,6 +419,7 @@ private:
 
     char m_szServerText[PRIVILEGED_TEXT_SIZE] = {}; // T_FC_STRING_128 of kind 1
     char m_szGameStartText[PRIVILEGED_TEXT_SIZE] = {};
+    int32_t m_nEventBonus = 0;
 };
 
 namespace orv

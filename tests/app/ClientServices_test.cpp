@@ -1,0 +1,135 @@
+// The small services of the application: screen places, the chat filter over coloured text, the
+// use-item effects and the war-point messages.
+#include "ClientTestSupport.h"
+
+#include "app/ChatTextFilter.h"
+#include "app/WarPointGain.h"
+#include "app/WordFilter.h"
+#include "engine/Camera.h"
+#include "engine/EffectInstance.h"
+#include "engine/SceneNode.h"
+#include "world/MyGear.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace
+{
+int CountChildren(const CSceneNode* node)
+{
+    int count = 0;
+    for (const CSceneNode* child = node->m_pChild; child; child = child->m_pNext) ++count;
+    return count;
+}
+} // namespace
+
+TEST(ClientServices, ScreenPlacesEffectsAndFilterOfARunningClient)
+{
+    ClientEnvironment environment;
+    auto app = std::make_unique<CTestApplication>();
+    ASSERT_EQ(app->Create(), S_OK);
+
+    // The look-at point lies at the screen centre, at the eye's distance in depth.
+    g_pCamera->m_D3DCamera.SetViewParams(D3DXVECTOR3(10.0f, 50.0f, -90.0f), D3DXVECTOR3(10.0f, 50.0f, 10.0f),
+                                         D3DXVECTOR3(0.0f, 1.0f, 0.0f));
+    g_pCamera->m_D3DCamera.SetProjParams(1.0471976f, 4.0f / 3.0f, 1.0f, 100000.0f);
+    int x = -1, y = -1, depth = -1;
+    app->WorldToScreen(10.0f, 50.0f, 10.0f, 1024, 768, x, y, depth);
+    EXPECT_EQ(x, 512);
+    EXPECT_EQ(y, 384);
+    EXPECT_EQ(depth, 100);
+    // Up in the world is up on the screen, right is right.
+    app->WorldToScreen(20.0f, 60.0f, 10.0f, 1024, 768, x, y, depth);
+    EXPECT_GT(x, 512);
+    EXPECT_LT(y, 384);
+    const D3DVECTOR view = app->GetCameraViewDirection();
+    EXPECT_FLOAT_EQ(view.z, 1.0f);
+    EXPECT_FLOAT_EQ(CClientApplication::Distance2D(0.0f, 0.0f, 3.0f, 4.0f), 5.0f);
+
+    // Only the listed use items show an effect; its instance follows the own craft.
+    CSceneNode* effects = app->GetWorldEffectNode();
+    ASSERT_NE(effects, nullptr);
+    const int before = CountChildren(effects);
+    app->PlayItemUseEffect(7004825);
+    app->PlayItemUseEffect(7004880);
+    EXPECT_EQ(CountChildren(effects), before);
+    app->PlayItemUseEffect(7004840);
+    ASSERT_EQ(CountChildren(effects), before + 1);
+    const auto* shown = static_cast<const CEffectInstance*>(effects->m_pChild);
+    EXPECT_EQ(shown->m_nEffectNumber, 7813010);
+    EXPECT_EQ(shown->m_pParent, g_pMyGear);
+
+    // A world effect takes its place and values; an unknown number is dropped; clearing ends all.
+    const float values[6] = {1, 2, 3, 4, 5, 6};
+    app->AddWorldEffect(1100040, 1.0f, 2.0f, 3.0f, values);
+    app->AddWorldEffect(0, 1.0f, 2.0f, 3.0f, values);
+    ASSERT_EQ(CountChildren(effects), before + 2);
+    EXPECT_EQ(static_cast<const CEffectInstance*>(effects->m_pChild)->m_fValues[5], 6.0f);
+    app->ClearWorldEffects();
+    for (const CSceneNode* child = effects->m_pChild; child; child = child->m_pNext)
+        EXPECT_EQ(child->m_bAlive, 0);
+
+    // Without the chat filter option the text stays as it is.
+    char text[] = "\\r坏话\\r ok";
+    int pos = -1, length = -1;
+    app->FilterChatText(text, pos, length);
+    EXPECT_STREQ(text, "\\r坏话\\r ok");
+    EXPECT_EQ(pos, 0);
+    EXPECT_EQ(length, 0);
+
+    SendMessage(app->GetWindow(), WM_CLOSE, 0, 0);
+}
+
+TEST(ClientServices, ColouredChatTextIsMaskedAndStrippedOnlyOnAMatch)
+{
+    CWordFilter filter;
+    filter.AddWord("坏话");
+    filter.AddWord("BAD");
+    struct Case
+    {
+        const char* Text;
+        const char* Expected;
+        int Pos;
+        int Length;
+    };
+    const Case cases[] = {
+        {"hi \\r坏话\\r!", "hi ****!", 3, 4},
+        {"\\ybad\\y, \\gbad", "***, ***", 0, 3},
+        {"\\rclean\\r text", "\\rclean\\r text", 0, 0},
+        // A backslash before another letter goes too; the letter stays.
+        {"a\\zbad", "az***", 2, 3},
+        // The second byte of a double-byte character may be a backslash; it is not a code.
+        {"\x95\\rbad", "\x95\\r***", 3, 3},
+    };
+    for (const Case& c : cases)
+    {
+        char text[CHAT_FILTER_TEXT_SIZE];
+        std::strcpy(text, c.Text);
+        int pos = -1, length = -1;
+        FilterColoredChatText(filter, text, pos, length);
+        EXPECT_STREQ(text, c.Expected) << c.Text;
+        EXPECT_EQ(pos, c.Pos) << c.Text;
+        EXPECT_EQ(length, c.Length) << c.Text;
+    }
+
+    // Too long for the work text once uncoloured: left alone.
+    std::string longText = "bad" + std::string(250, 'x');
+    std::vector<char> buffer(longText.begin(), longText.end());
+    buffer.push_back('\0');
+    int pos = -1, length = -1;
+    FilterColoredChatText(filter, buffer.data(), pos, length);
+    EXPECT_EQ(std::string(buffer.data()), longText);
+    EXPECT_EQ(length, 0);
+}
+
+TEST(ClientServices, WarPointGainTexts)
+{
+    EXPECT_EQ(FormatWarPointGain('!', 100, 12445), "\\y个人战斗中贡献获得[12,345]SPI。");
+    EXPECT_EQ(FormatWarPointGain('"', 0, 7), "\\y领袖战争中贡献获得[7]SPI。");
+    EXPECT_EQ(FormatWarPointGain('!', 50, 50), "");
+    EXPECT_EQ(FormatWarPointGain('!', 60, 50), "");
+    EXPECT_EQ(FormatWarPointGain('#', 0, 5), "");
+}
