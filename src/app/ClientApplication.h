@@ -76,6 +76,7 @@ extern float g_fScreenshotCooldown; // F12 and the operators' shake key; negativ
 constexpr int FATAL_MESSAGE_SIZE = 512;
 constexpr int PRIVILEGED_TEXT_SIZE = 512;
 constexpr int SHOW_MAP_EFFECT_RECORD_SIZE = 28;
+constexpr int IME_TEXT_SIZE = 256;
 constexpr const char* MESSAGE_BOX_CAPTION = "Orvonline";
 
 class CClientApplication;
@@ -281,6 +282,23 @@ public:
     void SetEventBonus(int32_t word) { m_nEventBonus = word; }
     // kind '!' personal or '"' leader war points; a message of the gain, outside the lessons.
     void ShowWarPointGain(char kind, int32_t before, int32_t after);
+    // Input-method overlays (ClientImeOverlay.cpp). Texts of IME_TEXT_SIZE or longer are not kept.
+    void SetImeReading(const char* text, int length);
+    // Shows the name for 30 s.
+    void SetImeLanguageName(const char* text, int length);
+    // The reading text at (x, y - 3) and 1, else up to 11 candidate lines upward from there and 0.
+    int DrawImeCandidates(int x, int y);
+    void DrawImeLanguageName();
+    // Overlay font 0..11; null outside or before the device objects.
+    CTextureFont* GetImeFont(int index) const
+    {
+        return index >= 0 && index < IME_OVERLAY_FONT_COUNT ? m_pImeFonts[index] : nullptr;
+    }
+    // Cancels the main window's composition and empties the typed texts.
+    void ClearChatInput();
+    void CancelImeComposition(HWND window);
+    // Drops the unit models' device objects; the option windows change their detail.
+    void ReleaseUnitModels();
 
 protected:
     void OnDeviceLost() override;
@@ -420,6 +438,9 @@ private:
     char m_szServerText[PRIVILEGED_TEXT_SIZE] = {}; // T_FC_STRING_128 of kind 1
     char m_szGameStartText[PRIVILEGED_TEXT_SIZE] = {};
     int32_t m_nEventBonus = 0;
+    char m_szImeReading[IME_TEXT_SIZE] = {};
+    char m_szImeLanguageName[IME_TEXT_SIZE] = {};
+    float m_fImeLanguageCountdown = 0.0f; // seconds the language name is still shown
 };
 
 namespace orv

@@ -6,6 +6,7 @@
 #include "app/WarPointGain.h"
 #include "engine/Camera.h"
 #include "engine/EffectInstance.h"
+#include "engine/ModelSet.h"
 #include "engine/SoundManager.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
@@ -145,4 +146,9 @@ void CClientApplication::ShowWarPointGain(char kind, int32_t before, int32_t aft
     const std::string text = FormatWarPointGain(kind, before, after);
     if (!text.empty() && m_pMessageList)
         m_pMessageList->AddMessage(text.c_str(), kWarPointColour, kWarPointMessageType);
+}
+
+void CClientApplication::ReleaseUnitModels()
+{
+    if (m_pUnitModelSet) m_pUnitModelSet->DeleteDeviceObjects();
 }

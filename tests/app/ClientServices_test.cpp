@@ -8,6 +8,11 @@
 #include "engine/Camera.h"
 #include "engine/EffectInstance.h"
 #include "engine/SceneNode.h"
+#include "platform/Clock.h"
+#include "ui/ImeContext.h"
+#include "ui/TextInput.h"
+#include "ui/TextureFont.h"
+#include "windows/hud/GameMain.h"
 #include "world/MyGear.h"
 
 #include <gtest/gtest.h>
@@ -132,4 +137,72 @@ TEST(ClientServices, WarPointGainTexts)
     EXPECT_EQ(FormatWarPointGain('!', 50, 50), "");
     EXPECT_EQ(FormatWarPointGain('!', 60, 50), "");
     EXPECT_EQ(FormatWarPointGain('#', 0, 5), "");
+}
+
+TEST(ClientServices, InputMethodOverlayLines)
+{
+    ClientEnvironment environment;
+    auto app = std::make_unique<CTestApplication>();
+    ASSERT_EQ(app->Create(), S_OK);
+    ASSERT_NE(app->GetImeFont(11), nullptr);
+    CGameMain gameMain;
+    g_nTextInputOwner = 0;
+
+    // Twelve candidates give eleven lines, each 15 higher with its own font over its own strip.
+    g_ImeContext.m_Candidates.clear();
+    for (int i = 0; i < 12; ++i) g_ImeContext.m_Candidates.push_back(i == 0 ? "甲" : "x");
+    EXPECT_EQ(app->DrawImeCandidates(200, 500), 0);
+    const CTextureFont::DRAWN_TEXT& first = app->GetImeFont(0)->m_DrawnTexts.back();
+    EXPECT_EQ(first.y, 497);
+    EXPECT_EQ(first.x, 200);
+    EXPECT_EQ(first.colour, 0xDEDEDEu);
+    EXPECT_EQ(first.text, "1. 甲");
+    const CTextureFont::DRAWN_TEXT& last = app->GetImeFont(10)->m_DrawnTexts.back();
+    EXPECT_EQ(last.y, 497 - 150);
+    EXPECT_EQ(last.text, "11. x");
+    EXPECT_TRUE(app->GetImeFont(11)->m_DrawnTexts.empty());
+    EXPECT_EQ(gameMain.m_nGaugePlacements, 11);
+    EXPECT_EQ(gameMain.m_LastGauge.y, 347);
+    EXPECT_EQ(gameMain.m_LastGauge.width, 26); // "11. x": 5 characters, less one, 6.5 each
+
+    // A reading text is drawn alone with the eleventh font.
+    app->SetImeReading("pin", 3);
+    const size_t drawnBefore = app->GetImeFont(10)->m_DrawnTexts.size();
+    EXPECT_EQ(app->DrawImeCandidates(200, 500), 1);
+    ASSERT_EQ(app->GetImeFont(10)->m_DrawnTexts.size(), drawnBefore + 1);
+    EXPECT_EQ(app->GetImeFont(10)->m_DrawnTexts.back().text, "pin");
+    EXPECT_EQ(app->GetImeFont(10)->m_DrawnTexts.back().y, 497);
+    app->SetImeReading(std::string(256, 'a').c_str(), 256); // too long: the old one stays
+    app->DrawImeCandidates(0, 0);
+    EXPECT_EQ(app->GetImeFont(10)->m_DrawnTexts.back().text, "pin");
+
+    // The language name shows for 30 s of frame time.
+    const D3DSURFACE_DESC& buffer = app->GetBackBufferDesc();
+    app->SetImeLanguageName("拼音", 4);
+    app->UpdateFrameTime();
+    orv::AdvanceClock(1000);
+    app->UpdateFrameTime();
+    app->DrawImeLanguageName();
+    ASSERT_EQ(app->GetImeFont(11)->m_DrawnTexts.size(), 1u);
+    EXPECT_EQ(app->GetImeFont(11)->m_DrawnTexts.back().x, static_cast<int>(buffer.Width) / 2 - 101);
+    EXPECT_EQ(app->GetImeFont(11)->m_DrawnTexts.back().y, static_cast<int>(buffer.Height) - 70);
+    orv::AdvanceClock(29000);
+    app->UpdateFrameTime();
+    app->DrawImeLanguageName();
+    EXPECT_EQ(app->GetImeFont(11)->m_DrawnTexts.size(), 1u);
+
+    // Clearing the chat input cancels the composition and empties the typed texts.
+    g_ImeContext.m_strComposition = "ni";
+    std::strcpy(app->GetTextInput().m_szBuffer, "hello");
+    app->GetTextInput().m_nLength = 5;
+    const int cancels = g_ImeContext.m_nCompositionCancels;
+    app->ClearChatInput();
+    EXPECT_EQ(g_ImeContext.m_nCompositionCancels, cancels + 1);
+    EXPECT_STREQ(app->GetTextInput().m_szBuffer, "");
+    EXPECT_EQ(app->GetTextInput().m_nLength, 0);
+    EXPECT_TRUE(g_ImeContext.m_Candidates.empty());
+    app->ClearChatInput();
+    EXPECT_EQ(g_ImeContext.m_nCompositionCancels, cancels + 1);
+
+    SendMessage(app->GetWindow(), WM_CLOSE, 0, 0);
 }

@@ -41,4 +41,16 @@ public:
     // The seconds the HUD countdown still shows; the real one counts down the quest's time limit.
     float GetCountdownSeconds() const { return m_fCountdownSeconds; }
     float m_fCountdownSeconds = 0.0f;
+    // Places the background strip of one input-method candidate line (least form: keeps the last).
+    void SetGaugePosition(int x, int y, int width, int shown)
+    {
+        ++m_nGaugePlacements;
+        m_LastGauge = {x, y, width, shown};
+    }
+    struct GAUGE_PLACEMENT
+    {
+        int x, y, width, shown;
+    };
+    GAUGE_PLACEMENT m_LastGauge{};
+    int m_nGaugePlacements = 0;
 };
