@@ -299,6 +299,10 @@ public:
     void CancelImeComposition(HWND window);
     // Drops the unit models' device objects; the option windows change their detail.
     void ReleaseUnitModels();
+    // Whether the community window's sub-page 13 exists and is in mode 1.
+    BOOL IsSubWindowMode1() const;
+    // T_FC_TRADE_OK_TRADE_NOTIFY: the character number at the start of the body confirmed the trade.
+    void FieldSocketTradeOkTradeNotify(uint16_t type, const uint8_t* body, int length);
 
 protected:
     void OnDeviceLost() override;

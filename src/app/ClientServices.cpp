@@ -10,7 +10,9 @@
 #include "engine/SoundManager.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
+#include "platform/ByteReader.h"
 #include "ui/MessageList.h"
+#include "windows/hud/GameMain.h"
 #include "windows/war/Tutorial.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
@@ -151,4 +153,19 @@ void CClientApplication::ShowWarPointGain(char kind, int32_t before, int32_t aft
 void CClientApplication::ReleaseUnitModels()
 {
     if (m_pUnitModelSet) m_pUnitModelSet->DeleteDeviceObjects();
+}
+
+BOOL CClientApplication::IsSubWindowMode1() const
+{
+    const CCommunityWindow* community = g_pGameMain ? g_pGameMain->m_pCommunityWindow.get() : nullptr;
+    return community && community->m_pSubPage13 && community->m_pSubPage13->m_nMode == 1;
+}
+
+void CClientApplication::FieldSocketTradeOkTradeNotify(uint16_t, const uint8_t* body, int length)
+{
+    if (!body || length < 0 || !g_pGameMain || !g_pGameMain->m_pTradeWindow) return;
+    orv::ByteReader reader(body, static_cast<size_t>(length));
+    uint32_t characterNumber = 0;
+    if (!reader.read(characterNumber)) return;
+    g_pGameMain->m_pTradeWindow->OnTradeConfirmed(characterNumber);
 }

@@ -13,6 +13,9 @@
 #include "ui/TextInput.h"
 #include "ui/TextureFont.h"
 #include "windows/hud/GameMain.h"
+#include "data/QuestInfo.h"
+#include "data/QuestManager.h"
+#include "net/MessageTypes.h"
 #include "world/MyGear.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +206,50 @@ TEST(ClientServices, InputMethodOverlayLines)
     EXPECT_TRUE(g_ImeContext.m_Candidates.empty());
     app->ClearChatInput();
     EXPECT_EQ(g_ImeContext.m_nCompositionCancels, cancels + 1);
+
+    SendMessage(app->GetWindow(), WM_CLOSE, 0, 0);
+}
+
+TEST(ClientServices, SwitchesAndTheRunningQuestOfAClient)
+{
+    ClientEnvironment environment;
+    auto app = std::make_unique<CTestApplication>();
+    ASSERT_EQ(app->Create(), S_OK);
+    CGameMain gameMain;
+
+    EXPECT_FALSE(app->IsSubWindowMode1());
+    gameMain.m_pCommunityWindow->m_pSubPage13 = std::make_unique<CCommunityWindow::SUB_PAGE>();
+    EXPECT_FALSE(app->IsSubWindowMode1());
+    gameMain.m_pCommunityWindow->m_pSubPage13->m_nMode = 1;
+    EXPECT_TRUE(app->IsSubWindowMode1());
+
+    const uint8_t notify[] = {0x78, 0x56, 0x34, 0x12, 0xFF};
+    app->FieldSocketTradeOkTradeNotify(T_FC_TRADE_OK_TRADE_NOTIFY, notify, 3); // too short
+    EXPECT_EQ(gameMain.m_pTradeWindow->m_nConfirmations, 0);
+    app->FieldSocketTradeOkTradeNotify(T_FC_TRADE_OK_TRADE_NOTIFY, notify, sizeof(notify));
+    EXPECT_EQ(gameMain.m_pTradeWindow->m_nLastConfirmed, 0x12345678u);
+
+    ASSERT_NE(g_pMyGear, nullptr);
+    EXPECT_FALSE(app->HasOwnLeaderFlag());
+    g_pMyGear->m_Character.Race = RACE_LEADER;
+    EXPECT_TRUE(app->HasOwnLeaderFlag());
+    EXPECT_FALSE(app->IsEventBonusOn());
+    app->SetEventBonus(2);
+    EXPECT_TRUE(app->IsEventBonusOn());
+
+    // The running quest counts once the pilot stands on its map; the fallback is asked otherwise.
+    ASSERT_NE(g_pQuestManager, nullptr);
+    g_pQuestManager->CompileQuestTexts({"\n", "quest(77) { BASIC_INFO { QUEST_INDEX = 77; }; COMPLETION_REQ "
+                                              "{ C_REQ_MEET_MAP_AREA = AREA 3001; }; };\n"});
+    CHARACTER_QUEST running{};
+    running.QuestIndex = 77;
+    running.QuestState = QUEST_STATE_IN_PROGRESS;
+    g_pQuestManager->AddCharacterQuest(running);
+    EXPECT_EQ(app->FindCompletableQuest(0), nullptr);
+    g_pMyGear->m_Character.MapIndex = 3001;
+    const CQuestInfo* quest = app->FindCompletableQuest(0);
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(quest->QUEST_INDEX, 77);
 
     SendMessage(app->GetWindow(), WM_CLOSE, 0, 0);
 }

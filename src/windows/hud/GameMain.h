@@ -7,6 +7,8 @@
 #include "windows/hud/OutpostStatusWindow.h"
 #include "windows/hud/RadarWindow.h"
 #include "windows/select/MusicPlayerWindow.h"
+#include "windows/social/CommunityWindow.h"
+#include "windows/social/TradeWindow.h"
 
 #include <memory>
 
@@ -53,4 +55,6 @@ public:
     };
     GAUGE_PLACEMENT m_LastGauge{};
     int m_nGaugePlacements = 0;
+    std::unique_ptr<CCommunityWindow> m_pCommunityWindow = std::make_unique<CCommunityWindow>();
+    std::unique_ptr<CTradeWindow> m_pTradeWindow = std::make_unique<CTradeWindow>();
 };
