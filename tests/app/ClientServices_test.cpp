@@ -16,6 +16,7 @@
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
 #include "net/MessageTypes.h"
+#include "world/CityPilot.h"
 #include "world/MyGear.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +234,13 @@ TEST(ClientServices, SwitchesAndTheRunningQuestOfAClient)
     EXPECT_FALSE(app->HasOwnLeaderFlag());
     g_pMyGear->m_Character.Race = RACE_LEADER;
     EXPECT_TRUE(app->HasOwnLeaderFlag());
+    g_pMyGear->m_vPos = D3DVECTOR{1.0f, 2.0f, 3.0f};
+    EXPECT_EQ(app->GetPlayerPosition().z, 3.0f);
+    ASSERT_NE(g_pCityPilot, nullptr);
+    g_pCityPilot->m_vPos = D3DVECTOR{7.0f, 8.0f, 9.0f};
+    app->SetCityMode(TRUE);
+    EXPECT_EQ(app->GetPlayerPosition().z, 9.0f);
+    app->SetCityMode(FALSE);
     EXPECT_FALSE(app->IsEventBonusOn());
     app->SetEventBonus(2);
     EXPECT_TRUE(app->IsEventBonusOn());
