@@ -36,6 +36,7 @@ class CMapLoadThread;
 class CMessageList;
 class CMyGear;
 class CPilotModelSet;
+class CQuestInfo;
 class CQuestManager;
 class CScene;
 class CSceneNode;
@@ -74,6 +75,8 @@ extern float g_fBattleCooldown;
 extern float g_fScreenshotCooldown; // F12 and the operators' shake key; negative when idle
 constexpr int FATAL_MESSAGE_SIZE = 512;
 constexpr int PRIVILEGED_TEXT_SIZE = 512;
+constexpr int SHOW_MAP_EFFECT_RECORD_SIZE = 28;
+constexpr int IME_TEXT_SIZE = 256;
 constexpr const char* MESSAGE_BOX_CAPTION = "Orvonline";
 
 class CClientApplication;
@@ -250,6 +253,57 @@ public:
     BOOL IsObserverStarting() const { return m_bObserverStart; }
     void SetObserverStart(BOOL on) { m_bObserverStart = on; }
 
+    // Services for windows, world objects and handlers (ClientQuestCheck.cpp, ClientServices.cpp).
+    // The first quest in progress whose completion conditions the client sees as met; `extra` is
+    // added to the owned count of countable items. Null when none or when its objects are absent.
+    const CQuestInfo* FindCompletableQuest(int extra);
+    // Asks the server to complete FindCompletableQuest(0), or the fallback when none.
+    void RequestQuestCompletion(const CQuestInfo* fallback);
+    // Screen place and depth of a world point with the camera's view and projection on a viewport
+    // of that size; all 0 without the camera or for a point in the eye's plane.
+    void WorldToScreen(float x, float y, float z, int width, int height, int& screenX, int& screenY,
+                       int& depth) const;
+    static float Distance2D(float x1, float z1, float x2, float z2);
+    // The walking pilot's position in city mode, else the own craft's.
+    D3DVECTOR GetPlayerPosition() const;
+    D3DVECTOR GetCameraViewDirection() const;
+    // World effects: children of the world-effect node.
+    void ClearWorldEffects();
+    void AddWorldEffect(int32_t effectNumber, float x, float y, float z, const float values[6]);
+    // The sound and effect of a listed use item around the own craft, shown to the others too.
+    void PlayItemUseEffect(int32_t itemNumber);
+    void SendShowMapEffect(const uint8_t (&record)[SHOW_MAP_EFFECT_RECORD_SIZE]);
+    // With the chat filter option on: masks banned words and drops the colour codes of a text in
+    // which one was found. See FilterColoredChatText.
+    void FilterChatText(char* text, int& matchPos, int& matchLength);
+    bool HasOwnLeaderFlag() const;
+    // The event-bonus word of the server; the game main doubles values while it is set.
+    BOOL IsEventBonusOn() const { return m_nEventBonus != 0; }
+    void SetEventBonus(int32_t word) { m_nEventBonus = word; }
+    // kind '!' personal or '"' leader war points; a message of the gain, outside the lessons.
+    void ShowWarPointGain(char kind, int32_t before, int32_t after);
+    // Input-method overlays (ClientImeOverlay.cpp). Texts of IME_TEXT_SIZE or longer are not kept.
+    void SetImeReading(const char* text, int length);
+    // Shows the name for 30 s.
+    void SetImeLanguageName(const char* text, int length);
+    // The reading text at (x, y - 3) and 1, else up to 11 candidate lines upward from there and 0.
+    int DrawImeCandidates(int x, int y);
+    void DrawImeLanguageName();
+    // Overlay font 0..11; null outside or before the device objects.
+    CTextureFont* GetImeFont(int index) const
+    {
+        return index >= 0 && index < IME_OVERLAY_FONT_COUNT ? m_pImeFonts[index] : nullptr;
+    }
+    // Cancels the main window's composition and empties the typed texts.
+    void ClearChatInput();
+    void CancelImeComposition(HWND window);
+    // Drops the unit models' device objects; the option windows change their detail.
+    void ReleaseUnitModels();
+    // Whether the community window's sub-page 13 exists and is in mode 1.
+    BOOL IsSubWindowMode1() const;
+    // T_FC_TRADE_OK_TRADE_NOTIFY: the character number at the start of the body confirmed the trade.
+    void FieldSocketTradeOkTradeNotify(uint16_t type, const uint8_t* body, int length);
+
 protected:
     void OnDeviceLost() override;
     void OnDeviceUsable() override;
@@ -387,6 +441,10 @@ private:
 
     char m_szServerText[PRIVILEGED_TEXT_SIZE] = {}; // T_FC_STRING_128 of kind 1
     char m_szGameStartText[PRIVILEGED_TEXT_SIZE] = {};
+    int32_t m_nEventBonus = 0;
+    char m_szImeReading[IME_TEXT_SIZE] = {};
+    char m_szImeLanguageName[IME_TEXT_SIZE] = {};
+    float m_fImeLanguageCountdown = 0.0f; // seconds the language name is still shown
 };
 
 namespace orv

@@ -40,7 +40,5 @@ void CClientItemStoreHost::OnCraftModelUnreadable(const std::string& fileName)
 
 bool CClientItemStoreHost::FindCompletableQuest()
 {
-    // The completion test needs the HUD countdown, the map and the formation; until they exist no
-    // quest counts as met.
-    return false;
+    return m_App.FindCompletableQuest(0) != nullptr;
 }

@@ -8,6 +8,7 @@
 #include "platform/Types.h"
 
 #include <string>
+#include <vector>
 
 class CImeContext
 {
@@ -29,6 +30,27 @@ public:
     // The request for the next keyboard layout: when the left Shift was tapped (timeGetTime), 0 for
     // none.
     DWORD m_dwShiftTapTime = 0;
+
+    // Application services.
+    // The candidate texts of the open candidate list, in the order shown.
+    std::vector<std::string> m_Candidates;
+    // Cancels the composition of the window's context, sets an empty one and closes the candidate
+    // list (least form: counts and empties the composition and the candidates).
+    void CancelComposition(HWND)
+    {
+        ++m_nCompositionCancels;
+        m_strComposition.clear();
+        m_Candidates.clear();
+        m_bComposing = FALSE;
+    }
+    // Empties the texts and the lists.
+    void ClearAll()
+    {
+        m_strTypedText.clear();
+        m_strComposition.clear();
+        m_Candidates.clear();
+    }
+    int m_nCompositionCancels = 0;
 };
 
 inline CImeContext g_ImeContext;

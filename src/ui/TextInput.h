@@ -48,4 +48,10 @@ public:
     std::vector<HKL> m_AcceptedLayouts;
     int m_nCurrentLayout = -1;
     HKL m_hActiveLayout = 0;
+
+    // Application services.
+    // The chat line being typed and the second input word, emptied with the edit text.
+    static constexpr int CHAT_TEXT_SIZE = 100;
+    char m_szChatText[CHAT_TEXT_SIZE] = {};
+    int m_nInputWord2 = 0;
 };

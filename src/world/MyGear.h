@@ -93,4 +93,9 @@ public:
     BOOL m_bRearView = FALSE;             // held while the middle button is down
     BOOL m_bLanded = FALSE;
     BOOL m_bViewLock = FALSE; // blocks view modes other than 0
+
+    // Application services.
+    // Whether the craft flies in a formation; the real one asks its formation.
+    bool IsInFormation() const { return m_bInFormation != FALSE; }
+    BOOL m_bInFormation = FALSE;
 };

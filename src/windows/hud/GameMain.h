@@ -7,6 +7,8 @@
 #include "windows/hud/OutpostStatusWindow.h"
 #include "windows/hud/RadarWindow.h"
 #include "windows/select/MusicPlayerWindow.h"
+#include "windows/social/CommunityWindow.h"
+#include "windows/social/TradeWindow.h"
 
 #include <memory>
 
@@ -36,4 +38,23 @@ public:
     std::unique_ptr<CMusicPlayerWindow> m_pMusicPlayerWindow = std::make_unique<CMusicPlayerWindow>();
     std::unique_ptr<COutpostStatusWindow> m_pOutpostStatusWindow = std::make_unique<COutpostStatusWindow>();
     int m_nFirstOperatorMessages = 0;
+
+    // Application services.
+    // The seconds the HUD countdown still shows; the real one counts down the quest's time limit.
+    float GetCountdownSeconds() const { return m_fCountdownSeconds; }
+    float m_fCountdownSeconds = 0.0f;
+    // Places the background strip of one input-method candidate line (least form: keeps the last).
+    void SetGaugePosition(int x, int y, int width, int shown)
+    {
+        ++m_nGaugePlacements;
+        m_LastGauge = {x, y, width, shown};
+    }
+    struct GAUGE_PLACEMENT
+    {
+        int x, y, width, shown;
+    };
+    GAUGE_PLACEMENT m_LastGauge{};
+    int m_nGaugePlacements = 0;
+    std::unique_ptr<CCommunityWindow> m_pCommunityWindow = std::make_unique<CCommunityWindow>();
+    std::unique_ptr<CTradeWindow> m_pTradeWindow = std::make_unique<CTradeWindow>();
 };

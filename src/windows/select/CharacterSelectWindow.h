@@ -31,4 +31,18 @@ public:
 
     // The carousel; null until the window has made it.
     std::unique_ptr<CSelectScene> m_pSelectScene;
+
+    // Application services.
+    // Places the background strip of one input-method candidate line (least form: keeps the last).
+    void SetGaugePosition(int x, int y, int width, int shown)
+    {
+        ++m_nGaugePlacements;
+        m_LastGauge = {x, y, width, shown};
+    }
+    struct GAUGE_PLACEMENT
+    {
+        int x, y, width, shown;
+    };
+    GAUGE_PLACEMENT m_LastGauge{};
+    int m_nGaugePlacements = 0;
 };

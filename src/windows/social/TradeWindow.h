@@ -1,0 +1,19 @@
+#pragma once
+// The trade window between the pilot and one peer.
+// Least form until the trade windows are built: it keeps the confirmations it was told of.
+
+#include <cstdint>
+
+class CTradeWindow
+{
+public:
+    // The character who confirmed the trade; the real one marks the own side or the peer's side
+    // as confirmed.
+    void OnTradeConfirmed(uint32_t characterNumber)
+    {
+        ++m_nConfirmations;
+        m_nLastConfirmed = characterNumber;
+    }
+    int m_nConfirmations = 0;
+    uint32_t m_nLastConfirmed = 0;
+};
