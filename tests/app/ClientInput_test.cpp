@@ -306,8 +306,9 @@ TEST_F(ClientAgainstServer, RightButtonDragTurnsTheCityCamera)
     // Steps (10, -5) and then (2, 4), each from the last position: the eye rises by -1 x 0.5 and
     // turns about the centre by the frame time x 12 x 0.2.
     EXPECT_NEAR(eye.y, 41.5f, 1e-4f);
-    const float turned =
-        std::acos(std::clamp((eye.x - 2400.0f) / std::hypot(eye.x - 2400.0f, eye.z - 2400.0f), -1.0f, 1.0f));
+    // The frame time may be a fraction of a millisecond, so the angle is taken from the sideways
+    // offset: an arc cosine near 1 has no float resolution at that size.
+    const float turned = std::atan2(std::fabs(eye.z - 2400.0f), eye.x - 2400.0f);
     EXPECT_NEAR(turned, elapsed * 12.0f * 0.2f, 1e-4f);
     EXPECT_NEAR(std::hypot(eye.x - 2400.0f, eye.z - 2400.0f), 75.0f, 1e-3f) << "the turn keeps the distance";
 }
