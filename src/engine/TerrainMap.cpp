@@ -6,7 +6,9 @@
 #include "data/GameData.h"
 #include "data/InfoCache.h"
 #include "engine/MapObject.h"
+#include "engine/Scene.h"
 #include "platform/DebugOut.h"
+#include "windows/war/Tutorial.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
@@ -18,6 +20,9 @@ namespace
 {
 
 constexpr int kSpecialMaps[] = {1001, 1002};
+constexpr uint16_t kTutorialMap = 8001;
+constexpr int32_t kTutorialGates[] = {3107400, 3107500};
+constexpr uint8_t kKindGate = 2;
 constexpr int32_t kEventKindDuplicate = 9;
 constexpr uint8_t kKindWaterPass = 9;
 constexpr uint8_t kKindEventTwin = 7;
@@ -106,6 +111,7 @@ HRESULT CTerrainMap::InitDeviceObjects()
     m_nMapNumber = current;
     m_nSpecialMap =
         std::find(std::begin(kSpecialMaps), std::end(kSpecialMaps), current) != std::end(kSpecialMaps);
+    if (g_pScene && info) g_pScene->SetHeightLimit(info->HeightLimit);
 
     const int dataNumber = info && info->TerrainDataArchive ? info->TerrainDataArchive : current;
     const std::string dataPath = MapFolderPath(dataNumber, "dat");
@@ -158,6 +164,11 @@ HRESULT CTerrainMap::LoadData(const std::span<const uint8_t>* terrainEntry,
     ClearDryWaterFlags();
 
     m_ppBlocks = std::make_unique<CSceneNode[]>(static_cast<size_t>(m_nBlocksX) * m_nBlocksZ);
+    if (g_pTutorial)
+    {
+        if (g_pTutorial->IsRunning()) g_pTutorial->End();
+        if (CurrentMapNumber() == kTutorialMap) g_pTutorial->Begin();
+    }
     if (FAILED(FileObjects(data.Objects))) return E_FAIL;
     ComputeWaterCells();
 
@@ -215,6 +226,12 @@ HRESULT CTerrainMap::FileObjects(const std::vector<MAP_OBJECT_RECORD>& records)
                 duplicate->InitDeviceObjects();
                 m_pWideObjects->AddChild(duplicate.release());
             }
+            else if (object->m_pObjectInfo && object->GetKind() == kKindGate &&
+                     CurrentMapNumber() == kTutorialMap &&
+                     std::find(std::begin(kTutorialGates), std::end(kTutorialGates), record.ObjectNum) !=
+                         std::end(kTutorialGates) &&
+                     g_pTutorial)
+                g_pTutorial->AddGate(record.Position);
             m_pEventObjects->AddChild(object.release());
             continue;
         }

@@ -3,10 +3,12 @@
 
 #include "app/ClientApplication.h"
 #include "data/GameData.h"
+#include "engine/Scene.h"
 #include "mapwriter/MapListWriter.h"
 #include "mapwriter/TerrainDataWriter.h"
 #include "orvpack/ArchiveWriter.h"
 #include "support/InfoCacheFixture.h"
+#include "windows/war/Tutorial.h"
 #include "world/MyGear.h"
 
 #include <gtest/gtest.h>
@@ -64,10 +66,13 @@ protected:
         MAP_INFO special = MakeMapInfo(kSpecialMap);
         special.SpecialMapFlag = 1;
         COmiWriter omi;
-        omi.AddBlock(OMI_MAP_INFO, std::vector{special, MakeMapInfo(kPlainMap)});
+        MAP_INFO plain = MakeMapInfo(kPlainMap);
+        plain.HeightLimit = 2500;
+        omi.AddBlock(OMI_MAP_INFO, std::vector{special, plain, MakeMapInfo(8001)});
         omi.AddBlock(OMI_MAPOBJECT_INFO,
                      std::vector{ObjectInfo(101, 1), ObjectInfo(109, 9), ObjectInfo(105, 5),
-                                 ObjectInfo(107, 7), ObjectInfo(110, 10)});
+                                 ObjectInfo(107, 7), ObjectInfo(110, 10), ObjectInfo(3107400, 2),
+                                 ObjectInfo(3107500, 2)});
         cache.Load(omi);
         gear.m_Character.MapIndex = kSpecialMap;
     }
@@ -296,6 +301,7 @@ TEST_F(TerrainTest, ADamagedEntryFailsTheLoadWithTheResourceMessage)
 TEST_F(TerrainTest, InitDeviceObjectsLoadsTheMapsDataArchive)
 {
     gear.m_Character.MapIndex = kPlainMap;
+    CScene scene;
     TERRAIN_DATA data = MakeTerrainData(2, 2, Peak);
     data.Objects = {MakeMapObjectRecord(101, 10, 10)};
     TERRAIN_AREA_RECORD area{};
@@ -315,10 +321,29 @@ TEST_F(TerrainTest, InitDeviceObjectsLoadsTheMapsDataArchive)
     EXPECT_EQ(terrain.m_AreaRecords[0][0], 42);
     EXPECT_EQ(terrain.m_nMapNumber, kPlainMap);
     EXPECT_EQ(terrain.m_nSpecialMap, 0);
+    EXPECT_EQ(scene.m_nHeightLimit, 2500);
     EXPECT_EQ(terrain.DeleteDeviceObjects(), S_OK);
 
     gear.m_Character.MapIndex = 8;
     CTerrainMap missing(MakeMapListRecord(8, 2, 2, 0.0f));
     EXPECT_EQ(missing.InitDeviceObjects(), E_FAIL);
     EXPECT_TRUE(app->HasFatalMessage());
+}
+
+TEST_F(TerrainTest, TheTutorialMapStartsTheTutorialAndRegistersItsGates)
+{
+    CTutorial tutorial;
+    TERRAIN_DATA data = MakeTerrainData(2, 2, Peak);
+    data.Objects = {MakeMapObjectRecord(3107400, 10, 20, 1), MakeMapObjectRecord(3107500, 30, 40, 1),
+                    MakeMapObjectRecord(3107400, 50, 60)}; // not an event object: no gate
+    gear.m_Character.MapIndex = 8001;
+    Load(2, 0.0f, data);
+    EXPECT_TRUE(tutorial.IsRunning());
+    ASSERT_EQ(tutorial.m_Gates.size(), 2u);
+    EXPECT_FLOAT_EQ(tutorial.m_Gates[1].z, 40.0f);
+
+    gear.m_Character.MapIndex = kSpecialMap;
+    Load(2, 0.0f, data);
+    EXPECT_FALSE(tutorial.IsRunning());
+    EXPECT_EQ(tutorial.m_Gates.size(), 2u);
 }
