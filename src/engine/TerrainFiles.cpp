@@ -15,6 +15,7 @@ template <typename T>
 bool ReadRecords(orv::ByteReader& reader, int32_t count, std::vector<T>& out)
 {
     if (!reader.needRecords(static_cast<size_t>(count), sizeof(T))) return false;
+    if (count == 0) return true; // an empty vector has no storage to copy into
     out.resize(static_cast<size_t>(count));
     return reader.readBytes(out.data(), out.size() * sizeof(T));
 }
