@@ -101,7 +101,7 @@ public:
     std::unique_ptr<CGameData> m_pDataArchive;
     std::unique_ptr<CGameData> m_pTerrainArchive;
 
-    int m_nRenders = 0;
+    int m_nRenders = 0; // ground draws; the light and the quadtree's drawing are still to come
 
 private:
     void ClearDryWaterFlags();
