@@ -7,6 +7,7 @@
 #include "data/InfoCache.h"
 #include "engine/MapObject.h"
 #include "engine/Scene.h"
+#include "platform/D3D9.h"
 #include "platform/DebugOut.h"
 #include "windows/war/Tutorial.h"
 #include "world/MyGear.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace
@@ -80,6 +82,8 @@ CTerrainMap::~CTerrainMap()
 {
     // Others may still hold the pointer during the swap; the next terrain replaces it.
     if (g_pTerrainMap == this) g_pTerrainMap = nullptr;
+    ReleaseWaterBuffers();
+    if (m_pWaterVB) m_pWaterVB->Release();
 }
 
 HRESULT CTerrainMap::InitDeviceObjects()
@@ -251,6 +255,22 @@ void CTerrainMap::FileObject(CMapObject* object)
         m_pWideObjects->AddChild(object);
 }
 
+std::vector<TERRAIN_WATER_VERTEX> CTerrainMap::BuildWaterRow(int cx) const
+{
+    const float level = GetWaterLevel();
+    const float x0 = 80.0f * cx, x1 = 80.0f * (cx + 1);
+    std::vector<TERRAIN_WATER_VERTEX> quads;
+    for (int cz = 0; cz < std::max(GetDepth(), 0) / 2; ++cz)
+    {
+        const float z0 = 80.0f * cz, z1 = 80.0f * (cz + 1);
+        quads.push_back({{x0, level, z0}, {0, 1, 0}, 0, 0});
+        quads.push_back({{x0, level, z1}, {0, 1, 0}, 0, 1});
+        quads.push_back({{x1, level, z0}, {0, 1, 0}, 1, 0});
+        quads.push_back({{x1, level, z1}, {0, 1, 0}, 1, 1});
+    }
+    return quads;
+}
+
 HRESULT CTerrainMap::RestoreDeviceObjects()
 {
     for (CSceneNode* list :
@@ -258,7 +278,40 @@ HRESULT CTerrainMap::RestoreDeviceObjects()
         list->RestoreDeviceObjects();
     if (m_ppBlocks)
         for (int32_t i = 0; i < m_nBlocksX * m_nBlocksZ; ++i) m_ppBlocks[i].RestoreDeviceObjects();
+
+    IDirect3DDevice9* device = g_pApp ? g_pApp->GetDevice() : nullptr;
+    if (device)
+    {
+        ReleaseWaterBuffers();
+        for (int cx = 0; cx < std::max(GetWidth(), 0) / 2; ++cx)
+        {
+            const std::vector<TERRAIN_WATER_VERTEX> quads = BuildWaterRow(cx);
+            const UINT size = static_cast<UINT>(quads.size() * sizeof(TERRAIN_WATER_VERTEX));
+            IDirect3DVertexBuffer9* buffer = nullptr;
+            if (size == 0) break;
+            if (FAILED(device->CreateVertexBuffer(size, 0, TERRAIN_WATER_FVF, D3DPOOL_MANAGED, &buffer,
+                                                  nullptr)))
+                return E_FAIL;
+            m_ppWaterRowVB.push_back(buffer);
+            void* data = nullptr;
+            if (FAILED(buffer->Lock(0, 0, &data, 0))) return E_FAIL;
+            std::memcpy(data, quads.data(), size);
+            buffer->Unlock();
+        }
+        const UINT scratch = static_cast<UINT>(std::max(GetWidth(), 0) * std::max(GetDepth(), 0)) * 4 *
+                             TERRAIN_WATER_PASS_VERTEX_SIZE;
+        if (!m_pWaterVB && scratch > 0 &&
+            FAILED(device->CreateVertexBuffer(scratch, 0, TERRAIN_WATER_PASS_FVF, D3DPOOL_MANAGED,
+                                              &m_pWaterVB, nullptr)))
+            return E_FAIL;
+    }
     return CSceneNode::RestoreDeviceObjects();
+}
+
+void CTerrainMap::ReleaseWaterBuffers()
+{
+    for (IDirect3DVertexBuffer9* buffer : m_ppWaterRowVB) buffer->Release();
+    m_ppWaterRowVB.clear();
 }
 
 HRESULT CTerrainMap::InvalidateDeviceObjects()
@@ -269,6 +322,9 @@ HRESULT CTerrainMap::InvalidateDeviceObjects()
         list->InvalidateDeviceObjects();
     if (m_ppBlocks)
         for (int32_t i = 0; i < m_nBlocksX * m_nBlocksZ; ++i) m_ppBlocks[i].InvalidateDeviceObjects();
+    ReleaseWaterBuffers();
+    if (m_pWaterVB) m_pWaterVB->Release();
+    m_pWaterVB = nullptr;
     return CSceneNode::InvalidateDeviceObjects();
 }
 

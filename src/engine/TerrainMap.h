@@ -7,6 +7,7 @@
 #include "engine/SceneNode.h"
 #include "engine/TerrainFiles.h"
 #include "platform/D3DTypes.h"
+#include "platform/Types.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 class CGameData;
+class IDirect3DVertexBuffer9;
 struct MAP_INFO;
 
 class CTerrainMap;
@@ -23,6 +25,17 @@ constexpr float TERRAIN_TILE_SIZE = 40.0f;
 constexpr float TERRAIN_BLOCK_SIZE = 640.0f;
 // The height reported off the map or where no triangle lies under the point.
 constexpr float TERRAIN_NO_GROUND = 1000.0f;
+// The water surface: quads of 2 x 2 tiles, position, normal and one texture pair.
+struct TERRAIN_WATER_VERTEX
+{
+    D3DVECTOR Position;
+    D3DVECTOR Normal;
+    float U, V;
+};
+static_assert(sizeof(TERRAIN_WATER_VERTEX) == 32);
+constexpr DWORD TERRAIN_WATER_FVF = 0x112;
+constexpr DWORD TERRAIN_WATER_PASS_FVF = 0x212; // the water pass's scratch vertices, two texture pairs
+constexpr UINT TERRAIN_WATER_PASS_VERTEX_SIZE = 40;
 constexpr const char* TERRAIN_DATA_FAILED_TEXT = "资源文件错误.结束程序,请重新安装游戏程序";
 
 // Blocks touched by a square around a point, inclusive.
@@ -100,11 +113,17 @@ public:
     int32_t m_nDataValue20 = 0; // kept from the terrain data, not interpreted
     std::unique_ptr<CGameData> m_pDataArchive;
     std::unique_ptr<CGameData> m_pTerrainArchive;
+    std::vector<IDirect3DVertexBuffer9*> m_ppWaterRowVB; // one per 80-unit strip along x, while restored
+    IDirect3DVertexBuffer9* m_pWaterVB = nullptr;        // width x depth x 4 vertices for the water pass
+
+    // The quads of water strip cx: depth / 2 quads at the water level, four vertices each.
+    std::vector<TERRAIN_WATER_VERTEX> BuildWaterRow(int cx) const;
 
     int m_nRenders = 0; // ground draws; the light and the quadtree's drawing are still to come
 
 private:
     void ClearDryWaterFlags();
+    void ReleaseWaterBuffers();
     void ComputeWaterCells();
     HRESULT FileObjects(const std::vector<MAP_OBJECT_RECORD>& records);
     void FileObject(class CMapObject* object);

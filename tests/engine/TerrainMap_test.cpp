@@ -7,7 +7,9 @@
 #include "mapwriter/MapListWriter.h"
 #include "mapwriter/TerrainDataWriter.h"
 #include "orvpack/ArchiveWriter.h"
+#include "platform/D3D9.h"
 #include "support/InfoCacheFixture.h"
+#include "support/NullDevice.h"
 #include "windows/war/Tutorial.h"
 #include "world/MyGear.h"
 
@@ -24,6 +26,11 @@ namespace
 {
 constexpr uint16_t kSpecialMap = 1001;
 constexpr uint16_t kPlainMap = 7;
+
+struct DeviceApp : CClientApplication
+{
+    void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = device; }
+};
 
 struct WaterGear : CMyGear
 {
@@ -87,7 +94,7 @@ protected:
         return terrain;
     }
 
-    std::optional<CClientApplication> app{std::in_place};
+    std::optional<DeviceApp> app{std::in_place};
     CInfoCacheFixture cache;
     WaterGear gear;
 };
@@ -346,4 +353,35 @@ TEST_F(TerrainTest, TheTutorialMapStartsTheTutorialAndRegistersItsGates)
     Load(2, 0.0f, data);
     EXPECT_FALSE(tutorial.IsRunning());
     EXPECT_EQ(tutorial.m_Gates.size(), 2u);
+}
+
+TEST_F(TerrainTest, WaterRowsHoldOneQuadPerCellAtTheWaterLevel)
+{
+    orv::test::NullDevice device;
+    ASSERT_EQ(device.created, S_OK);
+    app->SetDevice(device.device);
+    CTerrainMap wide(MakeMapListRecord(kSpecialMap, 4, 6, 7.0f));
+    ASSERT_EQ(wide.RestoreDeviceObjects(), S_OK);
+    ASSERT_EQ(wide.m_ppWaterRowVB.size(), 2u);
+    ASSERT_NE(wide.m_pWaterVB, nullptr);
+    void* data = nullptr;
+    ASSERT_EQ(wide.m_ppWaterRowVB[1]->Lock(0, 0, &data, 0), S_OK);
+    const auto* vertices = static_cast<const TERRAIN_WATER_VERTEX*>(data);
+    // Strip 1, quad 2: x 80..160, z 160..240; its last corner is the far one with (1, 1).
+    const TERRAIN_WATER_VERTEX& last = vertices[2 * 4 + 3];
+    EXPECT_FLOAT_EQ(last.Position.x, 160.0f);
+    EXPECT_FLOAT_EQ(last.Position.y, 7.0f);
+    EXPECT_FLOAT_EQ(last.Position.z, 240.0f);
+    EXPECT_FLOAT_EQ(last.Normal.y, 1.0f);
+    EXPECT_EQ(last.U, 1.0f);
+    EXPECT_EQ(last.V, 1.0f);
+    EXPECT_FLOAT_EQ(vertices[1].Position.z, 80.0f);
+    EXPECT_EQ(vertices[1].V, 1.0f);
+    wide.m_ppWaterRowVB[1]->Unlock();
+
+    EXPECT_EQ(wide.InvalidateDeviceObjects(), S_OK);
+    EXPECT_TRUE(wide.m_ppWaterRowVB.empty());
+    EXPECT_EQ(wide.m_pWaterVB, nullptr);
+    ASSERT_EQ(wide.RestoreDeviceObjects(), S_OK); // the destructor releases what a restore made
+    app->SetDevice(nullptr);
 }
