@@ -331,6 +331,17 @@ TEST_F(TerrainTest, InitDeviceObjectsLoadsTheMapsDataArchive)
     EXPECT_EQ(scene.m_nHeightLimit, 2500);
     EXPECT_EQ(terrain.DeleteDeviceObjects(), S_OK);
 
+    // On a special map a missing terrain archive only removes the ground drawing.
+    gear.m_Character.MapIndex = kSpecialMap;
+    ASSERT_TRUE(orvpack::WriteArchive(cache.ContentPath("../Res-Map/1001.dat"),
+                                      {{"1001", BuildTerrainData(data)}}, {}, error));
+    CTerrainMap special(MakeMapListRecord(kSpecialMap, 2, 2, 0.0f));
+    ASSERT_EQ(special.InitDeviceObjects(), S_OK);
+    EXPECT_EQ(special.m_pTerrainArchive, nullptr);
+    EXPECT_EQ(special.m_nSpecialMap, 1);
+    EXPECT_TRUE(special.m_AreaRecords.empty()); // no "mon" entry
+    EXPECT_FALSE(app->HasFatalMessage());
+
     gear.m_Character.MapIndex = 8;
     CTerrainMap missing(MakeMapListRecord(8, 2, 2, 0.0f));
     EXPECT_EQ(missing.InitDeviceObjects(), E_FAIL);
