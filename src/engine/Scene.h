@@ -72,6 +72,10 @@ public:
     int m_nRenders = 0;
     int m_nMapObjectRenders = 0;
 
+    // The height the own craft may not exceed above the water level; the terrain sets the map's.
+    void SetHeightLimit(int32_t limit) { m_nHeightLimit = limit; }
+    int32_t m_nHeightLimit = 1600;
+
     // Frame update and game states; the least form counts the calls.
     HRESULT InitDeviceObjects() override
     {

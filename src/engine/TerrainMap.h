@@ -1,46 +1,85 @@
 #pragma once
 // The ground of the current map with its water, objects and events; the scene makes one on every
-// map change.
-// Least form until the terrain is built: it counts its draws.
+// map change. It answers height and ray queries, and files the map's objects into lists and a grid
+// of 640-unit blocks so the scene visits only the blocks around the view.
 
 #include "engine/MapList.h"
 #include "engine/SceneNode.h"
+#include "engine/TerrainFiles.h"
 #include "platform/D3DTypes.h"
+#include "platform/Types.h"
 
-// One corner of the height field: position, then normal; y is the height.
-struct TERRAIN_VERTEX
-{
-    D3DVECTOR Position;
-    D3DVECTOR Normal;
-};
-static_assert(sizeof(TERRAIN_VERTEX) == 24);
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+class CGameData;
+class IDirect3DVertexBuffer9;
+struct MAP_INFO;
 
 class CTerrainMap;
 inline CTerrainMap* g_pTerrainMap = nullptr;
 
+constexpr float TERRAIN_TILE_SIZE = 40.0f;
+constexpr float TERRAIN_BLOCK_SIZE = 640.0f;
+// The height reported off the map or where no triangle lies under the point.
+constexpr float TERRAIN_NO_GROUND = 1000.0f;
+// The water surface: quads of 2 x 2 tiles, position, normal and one texture pair.
+struct TERRAIN_WATER_VERTEX
+{
+    D3DVECTOR Position;
+    D3DVECTOR Normal;
+    float U, V;
+};
+static_assert(sizeof(TERRAIN_WATER_VERTEX) == 32);
+constexpr DWORD TERRAIN_WATER_FVF = 0x112;
+constexpr DWORD TERRAIN_WATER_PASS_FVF = 0x212; // the water pass's scratch vertices, two texture pairs
+constexpr UINT TERRAIN_WATER_PASS_VERTEX_SIZE = 40;
+constexpr const char* TERRAIN_DATA_FAILED_TEXT = "资源文件错误.结束程序,请重新安装游戏程序";
+
+// Blocks touched by a square around a point, inclusive.
+struct TERRAIN_BLOCK_RANGE
+{
+    int16_t MinX;
+    int16_t MinZ;
+    int16_t MaxX;
+    int16_t MaxZ;
+};
+
 class CTerrainMap : public CSceneNode
 {
 public:
-    CTerrainMap() { g_pTerrainMap = this; }
+    CTerrainMap() : CTerrainMap(MAP_LIST_RECORD{}) {}
     // Made on every map change from the map's record, kept for the whole stay on the map.
-    explicit CTerrainMap(const MAP_LIST_RECORD& record) : m_MapRecord(record) { g_pTerrainMap = this; }
-    ~CTerrainMap() override
-    {
-        if (g_pTerrainMap == this) g_pTerrainMap = nullptr;
-    }
+    explicit CTerrainMap(MAP_LIST_RECORD record);
+    ~CTerrainMap() override;
 
+    // Opens the map's archives and loads the height field, objects, water and area records.
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
     // Sets and enables the sun light, then draws the ground.
-    void Render() override { ++m_nRenders; }
-
-    int m_nRenders = 0;
-    MAP_LIST_RECORD m_MapRecord{};
+    void Render() override;
 
     // Ticks the map objects near the player (while the world runs) and the event objects.
-    virtual void TickObjects(float) {}
+    virtual void TickObjects(float elapsedSeconds);
 
-    // The height field, read by the camera's ground test with the map record's size and water
-    // level. The least form holds no height field: whoever fills it keeps the vertices alive.
-    const TERRAIN_VERTEX* m_pVertices = nullptr; // (width + 1) x (depth + 1), index x * (depth + 1) + z
+    // The terrain data and "mon" entries of the data archive (either may be absent): fills the
+    // height field and tiles, files the objects and computes the water cells. A damaged entry
+    // stops the load with a diagnostic line, the fatal message and E_FAIL.
+    HRESULT LoadData(const std::span<const uint8_t>* terrainEntry, const std::span<const uint8_t>* areaEntry);
+
+    // Height of the ground under a point: 0 on a map without the special flag, 1000 off the map;
+    // never below the water level where the own craft's ground test reports water.
+    float GetHeight(float x, float y, float z) const;
+    // The height as GetHeight and the unit normal of the triangle hit; a miss leaves the normal.
+    void Pick(float x, float y, float z, float* outHeight, D3DVECTOR* outNormal) const;
+    void GetBlockRange(float x, float z, float radius, TERRAIN_BLOCK_RANGE& outRange) const;
+    // The list head of a block, null outside the grid.
+    CSceneNode* GetBlock(int blockX, int blockZ) const;
+
     int GetWidth() const { return m_MapRecord.Width; }
     int GetDepth() const { return m_MapRecord.Depth; }
     float GetWaterLevel() const { return m_MapRecord.WaterLevel; }
@@ -48,35 +87,47 @@ public:
     // Two-sided Moeller-Trumbore test of a ray against one triangle; the distance along the ray
     // (negative behind the origin) when it hits.
     static bool IntersectTriangle(const D3DVECTOR& origin, const D3DVECTOR& direction, const D3DVECTOR& v0,
-                                  const D3DVECTOR& v1, const D3DVECTOR& v2, float* outDistance)
-    {
-        const auto sub = [](const D3DVECTOR& a, const D3DVECTOR& b) {
-            return D3DVECTOR{a.x - b.x, a.y - b.y, a.z - b.z};
-        };
-        const auto dot = [](const D3DVECTOR& a, const D3DVECTOR& b)
-        { return a.x * b.x + a.y * b.y + a.z * b.z; };
-        const auto cross = [](const D3DVECTOR& a, const D3DVECTOR& b) {
-            return D3DVECTOR{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-        };
-        const D3DVECTOR edge1 = sub(v1, v0);
-        const D3DVECTOR edge2 = sub(v2, v0);
-        const D3DVECTOR p = cross(direction, edge2);
-        float det = dot(edge1, p);
-        D3DVECTOR t;
-        if (det > 0.0f)
-            t = sub(origin, v0);
-        else
-        {
-            t = sub(v0, origin);
-            det = -det;
-        }
-        if (det < 0.0001f) return false;
-        const float u = dot(t, p);
-        if (u < 0.0f || u > det) return false;
-        const D3DVECTOR q = cross(t, edge1);
-        const float w = dot(direction, q);
-        if (w < 0.0f || u + w > det) return false;
-        *outDistance = dot(edge2, q) / det;
-        return true;
-    }
+                                  const D3DVECTOR& v1, const D3DVECTOR& v2, float* outDistance);
+
+    std::unique_ptr<TERRAIN_TILE[]> m_pTiles; // width x depth, index x * depth + z
+    // (width + 1) x (depth + 1), index x * (depth + 1) + z; points at the terrain's own array.
+    const TERRAIN_VERTEX* m_pVertices = nullptr;
+    int32_t m_nVertexCount = 0;
+    int32_t m_nTileCount = 0;
+    int32_t m_nObjectCount = 0;
+    const MAP_INFO* m_pMapInfo = nullptr;
+    MAP_LIST_RECORD m_MapRecord{};
+    int32_t m_nSpecialMap = 0;                // 1 on maps 1001 and 1002
+    std::unique_ptr<CSceneNode[]> m_ppBlocks; // blocksX x blocksZ, index x * blocksZ + z
+    std::unique_ptr<CSceneNode> m_pWideObjects;
+    std::unique_ptr<CSceneNode> m_pWaterPassObjects;
+    std::unique_ptr<CSceneNode> m_pEventObjects;
+    std::unique_ptr<CSceneNode> m_pEventTwins;
+    std::vector<uint8_t> m_pWaterCells; // (width / 2) x (depth / 2), index cx * (depth / 2) + cz
+    std::vector<TERRAIN_AREA_RECORD> m_AreaRecords;
+    float m_fExtentX = 0.0f;
+    float m_fExtentZ = 0.0f;
+    int32_t m_nBlocksX = 0;
+    int32_t m_nBlocksZ = 0;
+    int32_t m_nMapNumber = 0;
+    int32_t m_nDataValue20 = 0; // kept from the terrain data, not interpreted
+    std::unique_ptr<CGameData> m_pDataArchive;
+    std::unique_ptr<CGameData> m_pTerrainArchive;
+    std::vector<IDirect3DVertexBuffer9*> m_ppWaterRowVB; // one per 80-unit strip along x, while restored
+    IDirect3DVertexBuffer9* m_pWaterVB = nullptr;        // width x depth x 4 vertices for the water pass
+
+    // The quads of water strip cx: depth / 2 quads at the water level, four vertices each.
+    std::vector<TERRAIN_WATER_VERTEX> BuildWaterRow(int cx) const;
+
+    int m_nRenders = 0; // ground draws; the light and the quadtree's drawing are still to come
+
+private:
+    void ClearDryWaterFlags();
+    void ReleaseWaterBuffers();
+    void ComputeWaterCells();
+    HRESULT FileObjects(const std::vector<MAP_OBJECT_RECORD>& records);
+    void FileObject(class CMapObject* object);
+    bool HitGround(float x, float y, float z, float* outHeight, D3DVECTOR* outNormal) const;
+
+    std::unique_ptr<TERRAIN_VERTEX[]> m_pVertexArray;
 };

@@ -2,7 +2,10 @@
 // The flight tutorial and its companion.
 // Least forms until the tutorial is built: it never runs.
 
+#include "platform/D3DTypes.h"
 #include "platform/Types.h"
+
+#include <vector>
 
 class CTutorial;
 class CTutorialStub;
@@ -38,6 +41,14 @@ public:
     // the running lesson's step state is 1.
     bool IsLessonRunning() const { return m_nMode == 1; }
     int m_nLessonStepState = 0;
+
+    // Starts the lessons on the tutorial map; the terrain's loading calls it.
+    void Begin() { m_nMode = 1; }
+    // Ends a running tutorial and marks it finished.
+    void End() { m_nMode = 0; }
+    // Registers a gate object with an active word of 0; here only the gates' positions are kept.
+    void AddGate(const D3DVECTOR& position) { m_Gates.push_back(position); }
+    std::vector<D3DVECTOR> m_Gates;
 };
 
 class CTutorialStub

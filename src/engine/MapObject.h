@@ -1,0 +1,30 @@
+#pragma once
+// One placed piece of a map's furniture, built by the terrain from its record.
+// Least form until the map objects are built: the record and the static info the terrain files
+// the object by; it counts its ticks.
+
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
+#include "engine/SceneNode.h"
+#include "engine/TerrainFiles.h"
+
+class CMapObject : public CSceneNode
+{
+public:
+    // Finds its static info by object number; null when the static data has none.
+    explicit CMapObject(const MAP_OBJECT_RECORD& record)
+        : m_Record(record),
+          m_pObjectInfo(g_pInfoCache ? g_pInfoCache->GetMapObjectInfo(record.ObjectNum) : nullptr)
+    {
+    }
+
+    // Advances the object's animation, label and condition effects.
+    void Tick() override { ++m_nTicks; }
+
+    // Byte 7 of the static info; only meaningful with the info.
+    uint8_t GetKind() const { return m_pObjectInfo ? m_pObjectInfo->Values[3] : 0; }
+
+    MAP_OBJECT_RECORD m_Record{};
+    const MAPOBJECT_INFO* m_pObjectInfo = nullptr;
+    int m_nTicks = 0;
+};
