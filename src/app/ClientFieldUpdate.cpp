@@ -107,7 +107,7 @@ void CClientApplication::UpdateField(float elapsed)
     if (IsOperator() && g_fScreenshotCooldown < 0.0f && m_pKeyboard && m_pKeyboard->IsKeyDown(DIK_LCONTROL) &&
         m_pKeyboard->IsKeyDown(DIK_LMENU) && IsKeyDown(DIK_C))
     {
-        if (m_pCamera) m_pCamera->StartShake();
+        if (g_pCamera) g_pCamera->StartShake();
         g_fScreenshotCooldown = kShakeKeyCooldownSeconds;
     }
     // The lessons move the player while they run.

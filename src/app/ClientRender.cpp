@@ -212,10 +212,10 @@ void CClientApplication::RenderCityPass()
         m_pd3dDevice->SetLight(0, &g_pScene->m_Lights[0]);
         g_pScene->RenderMapObjects();
     }
-    if (m_pMyGear)
+    if (g_pMyGear)
     {
         m_pd3dDevice->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
-        m_pMyGear->Render();
+        g_pMyGear->Render();
     }
     SetWorldOverlayStates();
 }

@@ -2,6 +2,8 @@
 // sound folder by the frame update, with a second name for when the first file is missing.
 #include "app/ClientApplication.h"
 
+#include "app/GbkText.h"
+
 #include "engine/SoundManager.h"
 #include "ui/Interface.h"
 
@@ -17,25 +19,13 @@ bool HasVoiceName(const char* name)
     return name != nullptr && name[0] != '\0' && name[1] != '\0';
 }
 
-template <size_t N>
-void CopyName(char (&out)[N], const char* name)
-{
-    if (name == nullptr)
-    {
-        out[0] = '\0';
-        return;
-    }
-    const size_t length = strnlen(name, N - 1);
-    std::memcpy(out, name, length);
-    out[length] = '\0';
-}
 } // namespace
 
 void CClientApplication::RequestVoiceOver(const char* name, const char* fallback)
 {
     if (!HasVoiceName(name)) return;
-    CopyName(m_szVoiceOver, name);
-    CopyName(m_szVoiceOverFallback, fallback);
+    CopyGbkText(m_szVoiceOver, sizeof(m_szVoiceOver), name);
+    CopyGbkText(m_szVoiceOverFallback, sizeof(m_szVoiceOverFallback), fallback ? fallback : "");
 }
 
 void CClientApplication::UpdateVoiceOver()
@@ -45,7 +35,7 @@ void CClientApplication::UpdateVoiceOver()
     if (m_pSoundManager->PlayVoice(m_szVoiceOver) || !HasVoiceName(m_szVoiceOverFallback)) return;
     // The fallback takes the missing name's place: asking for the missing file again on the next
     // frame would stop the fallback that has just started.
-    CopyName(m_szVoiceOver, m_szVoiceOverFallback);
+    CopyGbkText(m_szVoiceOver, sizeof(m_szVoiceOver), m_szVoiceOverFallback);
     m_szVoiceOverFallback[0] = '\0';
     m_pSoundManager->PlayVoice(m_szVoiceOver);
 }
