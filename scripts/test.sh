@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup-deps.sh
+scripts/check-layers.sh
 
 jobs=$(nproc)
 for preset in default asan fuzz; do

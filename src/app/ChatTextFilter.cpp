@@ -1,8 +1,8 @@
 #include "app/ChatTextFilter.h"
 
-#include "app/ColorText.h"
-#include "app/GbkText.h"
-#include "app/WordFilter.h"
+#include "core/ColorText.h"
+#include "core/GbkText.h"
+#include "core/WordFilter.h"
 
 #include <cstring>
 #include <string_view>

@@ -2,7 +2,7 @@
 // above the field, and the name of a newly chosen input language for a while.
 #include "app/ClientApplication.h"
 
-#include "app/GbkText.h"
+#include "core/GbkText.h"
 #include "platform/Window.h"
 #include "ui/ImeContext.h"
 #include "ui/TextureFont.h"

@@ -2,7 +2,7 @@
 // field of the creation screen.
 #include "app/ClientApplication.h"
 
-#include "app/GbkText.h"
+#include "core/GbkText.h"
 #include "engine/Camera.h"
 #include "engine/Scene.h"
 #include "platform/Clock.h"

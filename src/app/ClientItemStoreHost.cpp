@@ -1,9 +1,9 @@
 #include "app/ClientItemStoreHost.h"
 
 #include "app/ClientApplication.h"
+#include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
 #include "ui/MessageList.h"
-#include "world/CharacterInfo.h"
 #include "world/MyGear.h"
 
 namespace

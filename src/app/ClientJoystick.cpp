@@ -3,7 +3,7 @@
 // hits and events.
 #include "app/ClientApplication.h"
 
-#include "app/OptionRecords.h"
+#include "data/OptionRecords.h"
 #include "engine/ForceFeedback.h"
 #include "engine/Joystick.h"
 #include "engine/Keyboard.h"

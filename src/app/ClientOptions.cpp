@@ -2,7 +2,7 @@
 // layouts, and the joystick configuration's switches.
 #include "app/ClientApplication.h"
 
-#include "app/OptionRecords.h"
+#include "data/OptionRecords.h"
 #include "engine/ForceFeedback.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The application's projection set-up: where the camera stands when a view begins.
 #include "app/ClientApplication.h"
 
-#include "app/RuleHelpers.h"
+#include "data/RuleHelpers.h"
 #include "engine/Camera.h"
 #include "engine/Scene.h"
 #include "world/CityPilot.h"

@@ -1,8 +1,8 @@
 // The completion test of the running quest, as far as the client can see its conditions.
 #include "app/ClientApplication.h"
 
-#include "app/Item.h"
 #include "app/QuestCompletion.h"
+#include "data/Item.h"
 #include "data/ItemStore.h"
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"

@@ -1,11 +1,11 @@
 // The frame render: the background and base states, then what each game state draws, in order.
 #include "app/ClientApplication.h"
 
-#include "app/GameValueNames.h"
-#include "app/GbkText.h"
-#include "app/MapInfoHelpers.h"
-#include "app/OptionRecords.h"
+#include "core/GbkText.h"
+#include "data/GameValueNames.h"
 #include "data/ItemStore.h"
+#include "data/MapInfoHelpers.h"
+#include "data/OptionRecords.h"
 #include "engine/Camera.h"
 #include "engine/EffectManager.h"
 #include "engine/GlowEffect.h"

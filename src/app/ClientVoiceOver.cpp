@@ -2,7 +2,7 @@
 // sound folder by the frame update, with a second name for when the first file is missing.
 #include "app/ClientApplication.h"
 
-#include "app/GbkText.h"
+#include "core/GbkText.h"
 
 #include "engine/SoundManager.h"
 #include "ui/Interface.h"

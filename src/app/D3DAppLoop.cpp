@@ -1,9 +1,9 @@
 // The frame's message loop, its pauses, its window messages and the helpers windows call.
 #include "app/D3DAppFrame.h"
 
-#include "app/BlockPool.h"
 #include "app/ItemShop.h"
-#include "app/OptionRecords.h"
+#include "core/BlockPool.h"
+#include "data/OptionRecords.h"
 #include "platform/Cursor.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"

@@ -2,14 +2,14 @@
 #include "app/ClientApplication.h"
 
 #include "app/DataFileReport.h"
-#include "app/GbkText.h"
 #include "app/ResourceStrings.h"
+#include "core/GbkText.h"
 #include "data/QuestManager.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
-#include "world/MyGear.h"
 #include "platform/ContentPath.h"
 #include "platform/Messages.h"
+#include "world/MyGear.h"
 
 #include <cstdio>
 #include <cstring>

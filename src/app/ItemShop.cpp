@@ -1,6 +1,6 @@
 #include "app/ItemShop.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "platform/D3D9.h"
 #include "platform/MessageBox.h"
 #include "platform/UrlOpener.h"

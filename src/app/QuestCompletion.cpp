@@ -1,6 +1,6 @@
 #include "app/QuestCompletion.h"
 
-#include "app/ItemKind.h"
+#include "data/ItemKind.h"
 #include "data/QuestInfo.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "app/WarPointGain.h"
 
-#include "app/ColorText.h"
+#include "core/ColorText.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 #include "data/InfoDumper.h"
 
-#include "app/Item.h"
+#include "data/Item.h"
 
-#include "platform/ByteReader.h"
+#include "core/ByteReader.h"
 #include "platform/ContentPath.h"
 #include "platform/DebugOut.h"
 

@@ -2,7 +2,7 @@
 // Copies of the raw records the field server sent, written into files in the working folder when
 // a privileged pilot asks for them: owned items, pilot records, the login and game-start replies.
 
-#include "world/CharacterInfo.h"
+#include "net/CharacterInfo.h"
 
 #include <array>
 #include <cstdint>

@@ -1,15 +1,15 @@
 #include "data/ItemStore.h"
 
-#include "app/GameRules.h"
-#include "app/Item.h"
-#include "app/ItemKind.h"
+#include "core/ByteReader.h"
+#include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
+#include "data/Item.h"
+#include "data/ItemKind.h"
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
-#include "platform/ByteReader.h"
+#include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
-#include "world/CharacterInfo.h"
 
 #include <algorithm>
 #include <cstdarg>

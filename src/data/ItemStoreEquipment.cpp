@@ -1,14 +1,14 @@
 // The craft's equipment, influence marks, the tutorial loan and what the store sends.
-#include "app/Item.h"
-#include "app/ItemKind.h"
-#include "app/Sha256.h"
+#include "core/ByteReader.h"
+#include "core/Sha256.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
+#include "data/Item.h"
+#include "data/ItemKind.h"
 #include "data/ItemStore.h"
-#include "net/MessageTypes.h"
+#include "net/CharacterInfo.h"
 #include "net/FieldSocketManager.h"
-#include "platform/ByteReader.h"
-#include "world/CharacterInfo.h"
+#include "net/MessageTypes.h"
 
 #include <cstring>
 

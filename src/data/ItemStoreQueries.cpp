@@ -1,9 +1,9 @@
 // Lookups over the stored items.
-#include "app/GameRules.h"
-#include "app/Item.h"
-#include "app/ItemKind.h"
+#include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
+#include "data/Item.h"
+#include "data/ItemKind.h"
 #include "data/ItemStore.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // copy per quest; the quest manager owns the copies for the whole run. Nothing of it is sent or
 // saved. Texts are GBK.
 
-#include "app/GameRules.h"
+#include "data/GameRules.h"
 #include "data/InfoRecords.h"
 
 #include <cstddef>

@@ -1,17 +1,17 @@
 #include "data/QuestManager.h"
 
-#include "app/GameRules.h"
-#include "app/Settings.h"
-#include "app/Sha256.h"
+#include "core/ByteReader.h"
+#include "core/Settings.h"
+#include "core/Sha256.h"
 #include "data/GameData.h"
+#include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "data/QuestInfo.h"
 #include "data/QuestServices.h"
+#include "net/CharacterInfo.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
-#include "platform/ByteReader.h"
 #include "platform/DebugOut.h"
-#include "world/CharacterInfo.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,10 +1,10 @@
 #include "data/WorldRankManager.h"
 
-#include "app/GameValueNames.h"
-#include "app/GbkText.h"
-#include "net/MessageTypes.h"
+#include "core/ByteReader.h"
+#include "core/GbkText.h"
+#include "data/GameValueNames.h"
 #include "net/FieldSocketManager.h"
-#include "platform/ByteReader.h"
+#include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "engine/Camera.h"
 
-#include "app/ClientApplication.h"
-#include "app/OptionRecords.h"
+#include "app/AppServices.h"
+#include "data/OptionRecords.h"
 #include "engine/CameraMath.h"
 #include "world/MyGear.h"
 
@@ -45,7 +45,7 @@ float ReturnToRest(float value, float rest, float elapsed)
 
 float camera::FrameElapsed()
 {
-    return g_pApp ? g_pApp->GetFrameElapsedTime() : 0.0f;
+    return GetAppFrameElapsedTime();
 }
 
 CCamera::CCamera()
@@ -116,11 +116,11 @@ void CCamera::MoveFieldView(bool observing)
     m_vDesiredLookAt = P + F * kForwardReach;
     if (HasAGearGroundSteering(gear))
     {
-        const float height = g_pApp ? static_cast<float>(g_pApp->GetBackBufferDesc().Height) : 0.0f;
+        const float height = static_cast<float>(GetAppBackBufferHeight());
         m_vDesiredLookAt += U * ((600.0f - static_cast<float>(gear.m_nCursorY)) * height / 600.0f);
     }
 
-    if (g_pApp && (g_pApp->IsTextInputActive() || g_pApp->IsObserverStarting())) StartSmoothTurn();
+    if (IsAppTextInputActive() || IsAppObserverStarting()) StartSmoothTurn();
 
     // Eye smoothing: a step that passes the desired eye lands on it.
     const D3DXVECTOR3 toDesired = m_vDesiredEye - m_vEye;

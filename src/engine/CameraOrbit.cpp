@@ -2,7 +2,8 @@
 // orbit eye before the terrain.
 #include "engine/Camera.h"
 
-#include "app/MapInfoHelpers.h"
+#include "app/AppServices.h"
+#include "data/MapInfoHelpers.h"
 #include "engine/CameraMath.h"
 #include "engine/TerrainMap.h"
 #include "world/MyGear.h"

@@ -1,8 +1,8 @@
 // The camera's views of the walking pilot in a city and of the character-select scene.
 #include "engine/Camera.h"
 
-#include "app/ClientApplication.h"
-#include "app/RuleHelpers.h"
+#include "app/AppServices.h"
+#include "data/RuleHelpers.h"
 #include "engine/CameraMath.h"
 #include "engine/ObjectModelMap.h"
 #include "engine/Scene.h"
@@ -169,9 +169,8 @@ void CCamera::SetSelectScreenView()
     m_vEye = kSelectEye;
     m_D3DCamera.SetViewParams(m_vEye, kSelectCentre, kWorldUp);
     float aspect = m_D3DCamera.GetAspect();
-    if (g_pApp && g_pApp->GetBackBufferDesc().Height != 0)
-        aspect = static_cast<float>(g_pApp->GetBackBufferDesc().Width) /
-                 static_cast<float>(g_pApp->GetBackBufferDesc().Height);
+    if (GetAppBackBufferHeight() != 0)
+        aspect = static_cast<float>(GetAppBackBufferWidth()) / static_cast<float>(GetAppBackBufferHeight());
     m_D3DCamera.SetProjParams(kSelectFov, aspect, kSelectNear, kSelectFar);
 }
 

@@ -3,7 +3,7 @@
 // to case character by character (a GBK trail byte is never folded as a letter); an empty wanted
 // name takes any controller.
 
-#include "app/GbkText.h"
+#include "core/GbkText.h"
 
 #include <cctype>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "engine/MapList.h"
 
-#include "app/ClientApplication.h"
+#include "app/AppServices.h"
 #include "app/ResourceStrings.h"
-#include "platform/ByteReader.h"
+#include "core/ByteReader.h"
 #include "platform/DebugOut.h"
 
 #include <cstdio>
@@ -63,7 +63,7 @@ uint8_t GetMapKind(const MAP_LIST_RECORD& record)
 MAP_LIST_LOOKUP LoadMapListRecord(int mapNumber, MAP_LIST_RECORD& out)
 {
     std::string path;
-    CClientApplication::GetResourcePath(path, IDS_FOLDER_MAP, MAP_LIST_FILE_NAME);
+    GetResourcePath(path, IDS_FOLDER_MAP, MAP_LIST_FILE_NAME);
     if (path.empty()) return MAP_LIST_LOOKUP::NO_PATH;
 
     MAP_LIST_LOOKUP result = MAP_LIST_LOOKUP::UNREADABLE;
@@ -73,6 +73,6 @@ MAP_LIST_LOOKUP LoadMapListRecord(int mapNumber, MAP_LIST_RECORD& out)
         DbgOut("%s cannot be read\n", MAP_LIST_FILE_NAME);
     else if (result == MAP_LIST_LOOKUP::MALFORMED)
         DbgOut("%s is shorter than its record count\n", MAP_LIST_FILE_NAME);
-    if (result != MAP_LIST_LOOKUP::FOUND && g_pApp) g_pApp->FatalExit(MAP_LOAD_FAILED_TEXT);
+    if (result != MAP_LIST_LOOKUP::FOUND) AppFatalExit(MAP_LOAD_FAILED_TEXT);
     return result;
 }

@@ -1,6 +1,6 @@
 #include "engine/MapLoadThread.h"
 
-#include "app/ClientApplication.h"
+#include "app/AppServices.h"
 #include "engine/Scene.h"
 #include "net/WinSocket.h"
 #include "platform/Messages.h"
@@ -19,10 +19,10 @@ int CMapLoadThread::Run()
 {
     if (!g_pScene || !g_pScene->ChangeMap())
     {
-        if (g_pApp) g_pApp->ReportResourceError(kMapResourceError);
+        AppReportResourceError(kMapResourceError);
     }
     // The flag is cleared before the post, so the dispatcher that takes the post reads the queue.
     ClearRunning();
-    if (g_pApp) PostMessage(g_pApp->GetWindow(), WM_FIELD_SOCKET_NOTIFY, SOCKET_NOTIFY_MESSAGES, 0);
+    if (HWND window = GetAppWindow()) PostMessage(window, WM_FIELD_SOCKET_NOTIFY, SOCKET_NOTIFY_MESSAGES, 0);
     return 0;
 }

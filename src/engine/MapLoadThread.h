@@ -3,7 +3,7 @@
 // messages and drawing the loading screen. A new job is made for every map change; the field
 // dispatcher holds the server messages back while it runs, and its end wakes the dispatcher.
 
-#include "app/Thread.h"
+#include "core/Thread.h"
 
 class CMapLoadThread : public CThread
 {

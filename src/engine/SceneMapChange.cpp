@@ -2,7 +2,7 @@
 // terrain swap under the application lock.
 #include "engine/Scene.h"
 
-#include "app/ClientApplication.h"
+#include "app/AppServices.h"
 #include "engine/MapList.h"
 #include "world/MyGear.h"
 
@@ -20,7 +20,7 @@ BOOL CScene::ChangeMap()
 
     // The frame render draws the terrain under the same lock.
     std::unique_lock<std::recursive_mutex> lock;
-    if (g_pApp) lock = std::unique_lock(g_pApp->GetLock());
+    if (std::recursive_mutex* appLock = GetAppLock()) lock = std::unique_lock(*appLock);
     if (m_pTerrain)
     {
         m_pTerrain->DeleteDeviceObjects();

@@ -1,9 +1,9 @@
 // Set-up, tear-down and the effect sounds of the sound manager.
 #include "engine/SoundManager.h"
 
-#include "app/ClientApplication.h"
-#include "app/OptionRecords.h"
+#include "app/AppServices.h"
 #include "data/GameData.h"
+#include "data/OptionRecords.h"
 #include "engine/DirectSoundDevice.h"
 #include "engine/Mp3Player.h"
 #include "engine/SoundBufferSet.h"
@@ -62,7 +62,7 @@ void CSoundManager::Init()
     m_pArchive = std::make_unique<CGameData>();
     m_pArchive->SetFile(SOUND_ARCHIVE_PATH, 0, nullptr, 0, 0);
 
-    HWND window = g_pApp ? g_pApp->GetWindow() : nullptr;
+    HWND window = GetAppWindow();
     m_p3DDevice = new CDirectSoundDevice;
     if (FAILED(m_p3DDevice->Initialize(window, DSSCL_PRIORITY, 2, 2250, 16)))
     {

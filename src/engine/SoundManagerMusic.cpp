@@ -1,11 +1,11 @@
 // The background music and the voice-overs of the sound manager.
 #include "engine/SoundManager.h"
 
-#include "app/ClientApplication.h"
-#include "app/GbkText.h"
-#include "app/MapInfoHelpers.h"
-#include "app/OptionRecords.h"
-#include "app/RuleHelpers.h"
+#include "app/AppServices.h"
+#include "core/GbkText.h"
+#include "data/MapInfoHelpers.h"
+#include "data/OptionRecords.h"
+#include "data/RuleHelpers.h"
 #include "engine/Mp3Player.h"
 #include "platform/ContentPath.h"
 #include "windows/hud/GameMain.h"
@@ -38,7 +38,7 @@ LONG MusicVolume(int level)
 
 void StopApplicationVoiceOver()
 {
-    if (g_pApp) g_pApp->OnVoiceOverEnded();
+    OnAppVoiceOverEnded();
 }
 } // namespace
 
@@ -75,7 +75,7 @@ void CSoundManager::UpdateBgm()
 
 void CSoundManager::SelectBgm(int state)
 {
-    const int leaving = g_pApp ? g_pApp->GetGameState() : 0;
+    const int leaving = GetAppGameState();
     const CMusicPlayerWindow* playerWindow = GetMusicPlayerWindow();
     char name[SOUND_NAME_SIZE];
     switch (state)
@@ -125,7 +125,7 @@ void CSoundManager::SelectBgm(int state)
         SilenceBgm(true);
         break;
     case 11:
-        if (g_pApp && g_pApp->IsClosingSequence()) ChangeBgm("BGM_ENDGAME.mp3");
+        if (IsAppClosingSequence()) ChangeBgm("BGM_ENDGAME.mp3");
         m_nMusicLevel = BGM_DEFAULT_LEVEL;
         break;
     case BGM_STATE_WAR:

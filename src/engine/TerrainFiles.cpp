@@ -1,6 +1,6 @@
 #include "engine/TerrainFiles.h"
 
-#include "platform/ByteReader.h"
+#include "core/ByteReader.h"
 
 namespace
 {

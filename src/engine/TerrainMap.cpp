@@ -1,10 +1,10 @@
 #include "engine/TerrainMap.h"
 
-#include "app/ClientApplication.h"
-#include "app/MapInfoHelpers.h"
+#include "app/AppServices.h"
 #include "app/ResourceStrings.h"
 #include "data/GameData.h"
 #include "data/InfoCache.h"
+#include "data/MapInfoHelpers.h"
 #include "engine/MapObject.h"
 #include "engine/Scene.h"
 #include "platform/D3D9.h"
@@ -45,14 +45,14 @@ std::string MapFolderPath(int number, const char* extension)
     char name[32];
     std::snprintf(name, sizeof(name), "%04d.%s", number, extension);
     std::string path;
-    CClientApplication::GetResourcePath(path, IDS_FOLDER_MAP, name);
+    GetResourcePath(path, IDS_FOLDER_MAP, name);
     return path;
 }
 
 HRESULT FailDamagedData(const char* entry, TERRAIN_FILE_RESULT result)
 {
     DbgOut("terrain entry %s: %s\n", entry, GetTerrainFileResultName(result));
-    if (g_pApp) g_pApp->FatalExit(TERRAIN_DATA_FAILED_TEXT);
+    AppFatalExit(TERRAIN_DATA_FAILED_TEXT);
     return E_FAIL;
 }
 
@@ -111,7 +111,7 @@ HRESULT CTerrainMap::InitDeviceObjects()
     if (!m_pDataArchive->SetFile(dataPath.c_str(), 0, nullptr, 0, 1))
     {
         m_pDataArchive.reset();
-        if (g_pApp) g_pApp->FatalExit(TERRAIN_DATA_FAILED_TEXT);
+        AppFatalExit(TERRAIN_DATA_FAILED_TEXT);
         return E_FAIL;
     }
 
@@ -204,7 +204,7 @@ HRESULT CTerrainMap::FileObjects(const std::vector<MAP_OBJECT_RECORD>& records)
     for (const MAP_OBJECT_RECORD& record : records)
     {
         auto object = std::make_unique<CMapObject>(record);
-        if (g_pApp && g_pApp->HasFatalMessage()) return E_FAIL;
+        if (AppHasFatalMessage()) return E_FAIL;
         object->InitDeviceObjects();
         if (record.EventFlag != 0)
         {
@@ -279,7 +279,7 @@ HRESULT CTerrainMap::RestoreDeviceObjects()
     if (m_ppBlocks)
         for (int32_t i = 0; i < m_nBlocksX * m_nBlocksZ; ++i) m_ppBlocks[i].RestoreDeviceObjects();
 
-    IDirect3DDevice9* device = g_pApp ? g_pApp->GetDevice() : nullptr;
+    IDirect3DDevice9* device = GetAppDevice();
     if (device)
     {
         ReleaseWaterBuffers();

@@ -1,7 +1,8 @@
 // Height, normal and ray queries of the ground, and the block range the scene visits.
 #include "engine/TerrainMap.h"
 
-#include "app/MapInfoHelpers.h"
+#include "app/AppServices.h"
+#include "data/MapInfoHelpers.h"
 #include "world/MyGear.h"
 
 #include <algorithm>

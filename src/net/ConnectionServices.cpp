@@ -1,7 +1,7 @@
 #include "net/ConnectionServices.h"
 
+#include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
-#include "world/CharacterInfo.h"
 
 namespace
 {

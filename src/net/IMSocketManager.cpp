@@ -1,13 +1,13 @@
 #include "net/IMSocketManager.h"
 
-#include "app/GbkText.h"
+#include "core/GbkText.h"
+#include "net/CharacterInfo.h"
 #include "net/ConnectionServices.h"
 #include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"
 #include "net/ProtocolNames.h"
 #include "platform/DebugOut.h"
 #include "platform/Messages.h"
-#include "world/CharacterInfo.h"
 
 #include <string_view>
 #include <tuple>

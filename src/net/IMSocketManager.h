@@ -4,7 +4,7 @@
 // It routes the IM messages the client sends and is the one place where chat lines leave, with
 // the flood guard that holds back a player who chats too fast.
 
-#include "app/DateTime.h"
+#include "core/DateTime.h"
 #include "platform/Types.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // The connection to an IM server: splits packets by the IM message table, posts one
 // notification per message, and builds the chat messages with the own pilot's name.
 
+#include "net/CharacterInfo.h"
 #include "net/WinSocket.h"
-#include "world/CharacterInfo.h"
 
 inline constexpr int SIZE_MAX_CHARACTER_NAME = 20;
 inline constexpr int SIZE_MAX_CHAT_MESSAGE = 100; // text with its terminating zero

@@ -1,6 +1,6 @@
 #include "net/MessageLengths.h"
 
-#include "platform/ByteReader.h"
+#include "core/ByteReader.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "net/WinSocket.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "platform/Clock.h"
 #include "platform/DebugOut.h"
 #include "platform/Messages.h"

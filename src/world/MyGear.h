@@ -2,12 +2,12 @@
 // The player's own craft.
 // Least form until the game world is built: a node with no craft behind it.
 
-#include "app/Sha256.h"
+#include "core/Sha256.h"
 #include "engine/SceneNode.h"
+#include "net/CharacterInfo.h"
 #include "platform/D3DTypes.h"
 #include "platform/D3DXMath.h"
 #include "world/AttackManager.h"
-#include "world/CharacterInfo.h"
 #include "world/SkillManager.h"
 #include "world/UnitTimerList.h"
 

@@ -1,9 +1,9 @@
 #include "ClientTestSupport.h"
 
-#include "app/OptionRecords.h"
-#include "platform/MessageBox.h"
+#include "data/OptionRecords.h"
 #include "engine/Camera.h"
 #include "engine/Scene.h"
+#include "platform/MessageBox.h"
 #include "ui/Interface.h"
 #include "windows/war/Tutorial.h"
 #include "world/MyGear.h"

@@ -2,9 +2,9 @@
 // batched requests, the operators' statistics and the closing sequence.
 #include "ClientServerFixture.h"
 
+#include "core/ByteReader.h"
 #include "engine/Scene.h"
 #include "net/MessageTypes.h"
-#include "platform/ByteReader.h"
 #include "windows/hud/FadingImageOverlay.h"
 
 TEST_F(ClientAgainstServer, FlyingReportsTheMoveEveryTwoHundredMilliseconds)

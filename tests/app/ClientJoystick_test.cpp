@@ -3,7 +3,7 @@
 // the force restart on focus.
 #include "ClientTestSupport.h"
 
-#include "app/OptionRecords.h"
+#include "data/OptionRecords.h"
 #include "engine/Camera.h"
 #include "engine/ForceFeedback.h"
 #include "engine/Joystick.h"

@@ -2,9 +2,9 @@
 // what each frame draws, seen through the least forms' counters and the device's state.
 #include "ClientServerFixture.h"
 
-#include "app/Item.h"
-#include "app/OptionRecords.h"
+#include "data/Item.h"
 #include "data/ItemStore.h"
+#include "data/OptionRecords.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectManager.h"
 #include "engine/GlowEffect.h"

@@ -2,7 +2,7 @@
 // that is otherwise met.
 #include "app/QuestCompletion.h"
 
-#include "app/ItemKind.h"
+#include "data/ItemKind.h"
 #include "data/QuestInfo.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "app/Screenshot.h"
 
-#include "app/DateTime.h"
-#include "platform/ByteReader.h"
-#include "platform/D3D9.h"
+#include "core/ByteReader.h"
+#include "core/DateTime.h"
 #include "platform/ContentPath.h"
+#include "platform/D3D9.h"
 #include "support/GlScene.h"
 #include "support/NullDevice.h"
 #include "support/ScratchDir.h"

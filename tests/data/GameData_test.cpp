@@ -1,7 +1,7 @@
 #include "data/GameData.h"
 
+#include "core/ByteReader.h"
 #include "orvpack/ArchiveWriter.h"
-#include "platform/ByteReader.h"
 #include "platform/ContentPath.h"
 #include "platform/DebugOut.h"
 #include "support/ScratchDir.h"

@@ -1,4 +1,4 @@
-#include "app/Sha256.h"
+#include "core/Sha256.h"
 #include "support/InfoCacheFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "data/InfoDumper.h"
 
+#include "net/CharacterInfo.h"
 #include "platform/ContentPath.h"
 #include "support/ScratchDir.h"
-#include "world/CharacterInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "data/ItemStore.h"
 
-#include "app/Item.h"
-#include "app/ItemKind.h"
-#include "app/Sha256.h"
+#include "core/ByteReader.h"
+#include "core/Sha256.h"
+#include "data/Item.h"
+#include "data/ItemKind.h"
 #include "data/QuestManager.h"
 #include "data/QuestScanner.h"
-#include "platform/ByteReader.h"
+#include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
 #include "support/InfoCacheFixture.h"
-#include "world/CharacterInfo.h"
 
 #include <gtest/gtest.h>
 

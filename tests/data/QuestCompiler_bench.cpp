@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "data/QuestCompiler.h"
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"

@@ -1,5 +1,5 @@
-#include "app/Settings.h"
-#include "app/Sha256.h"
+#include "core/Settings.h"
+#include "core/Sha256.h"
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
 #include "data/QuestScanner.h"

@@ -1,10 +1,10 @@
+#include "core/ByteReader.h"
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
-#include "world/CharacterInfo.h"
 #include "data/QuestScanner.h"
 #include "data/QuestServices.h"
 #include "data/QuestUserVariables.h"
-#include "platform/ByteReader.h"
+#include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
 #include "support/InfoCacheFixture.h"
 

@@ -1,7 +1,7 @@
 #include "data/WorldRankManager.h"
 
-#include "app/GameValueNames.h"
-#include "platform/ByteReader.h"
+#include "core/ByteReader.h"
+#include "data/GameValueNames.h"
 #include "platform/DebugOut.h"
 
 #include <gtest/gtest.h>

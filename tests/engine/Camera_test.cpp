@@ -4,8 +4,8 @@
 // tan(0.24153847) x 30 = 7.3904 for a back distance of 30.
 #include "CameraFixture.h"
 
-#include "app/OptionRecords.h"
 #include "data/InfoRecords.h"
+#include "data/OptionRecords.h"
 #include "omiwriter/OmiWriter.h"
 #include "support/InfoCacheFixture.h"
 #include "windows/war/Tutorial.h"

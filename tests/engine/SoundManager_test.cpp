@@ -2,7 +2,7 @@
 // the plays watched through the platform's play hook, the music decoded by a fake decoder.
 #include "engine/SoundManager.h"
 
-#include "app/OptionRecords.h"
+#include "data/OptionRecords.h"
 #include "engine/Mp3Player.h"
 #include "engine/SoundBufferSet.h"
 #include "orvpack/ArchiveWriter.h"

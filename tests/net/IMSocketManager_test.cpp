@@ -2,7 +2,7 @@
 // the scripted test server.
 #include "net/IMSocketManager.h"
 
-#include "app/DateTime.h"
+#include "core/DateTime.h"
 #include "net/IMWinSocket.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"

@@ -1,7 +1,7 @@
 // A recorded stream of mixed field messages through reassembly, deciphering, splitting and
 // queueing, beside a plain copy of the same bytes in the same reads.
+#include "core/Settings.h"
 #include "net/FieldWinSocket.h"
-#include "app/Settings.h"
 #include "net/MessageTypes.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
 // The client's sockets against the scripted test server on the loopback.
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "net/FieldWinSocket.h"
 #include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"

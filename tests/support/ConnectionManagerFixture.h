@@ -3,10 +3,10 @@
 // the main server and one for the arena server, with the application's services played by a
 // fake whose arena state and account type the test sets.
 
+#include "net/CharacterInfo.h"
 #include "net/ConnectionServices.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
-#include "world/CharacterInfo.h"
 #include "support/SocketWindow.h"
 #include "testserver/TestServer.h"
 

@@ -1,6 +1,6 @@
 #include "support/ImageFixtures.h"
 
-#include "platform/ByteReader.h"
+#include "core/ByteReader.h"
 
 namespace orv::test
 {

@@ -1,9 +1,10 @@
 // The sample content folder holds every file the client opens at start, readable by its loaders.
 #include "samplecontent/SampleContent.h"
 
-#include "app/GameRuleTables.h"
-#include "app/WordFilter.h"
+#include "core/WordFilter.h"
+#include "data/BannedWordList.h"
 #include "data/GameData.h"
+#include "data/GameRuleTables.h"
 #include "data/InfoCache.h"
 #include "data/InfoRequests.h"
 #include "data/QuestManager.h"

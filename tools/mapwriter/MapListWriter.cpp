@@ -1,6 +1,6 @@
 #include "mapwriter/MapListWriter.h"
 
-#include "platform/ByteReader.h"
+#include "core/ByteReader.h"
 
 #include <cstdio>
 #include <filesystem>

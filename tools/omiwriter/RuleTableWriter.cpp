@@ -1,7 +1,7 @@
 #include "omiwriter/RuleTableWriter.h"
 
-#include "app/GameRuleTables.h"
-#include "platform/ByteReader.h"
+#include "core/ByteReader.h"
+#include "data/GameRuleTables.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "samplecontent/SampleContent.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "mapwriter/MapListWriter.h"
 #include "omiwriter/OmiWriter.h"
 #include "omiwriter/RuleTableWriter.h"

@@ -1,6 +1,6 @@
 #include "testserver/TestServer.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "net/ProtocolNames.h"
 #include "platform/Clock.h"
 #include "platform/TcpPeer.h"

@@ -2,7 +2,7 @@
 // The in-game chat window: its line store, its input line and the whisper targets.
 // Least form until the chat windows are built: only the whisper prefix of the input line.
 
-#include "app/GbkText.h"
+#include "core/GbkText.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Keeps the layers of src/ in order: platform <- core <- net <- data <- the game's subsystems.
+# A folder may include only itself and the folders below it; the one exception is the bounded
+# reader, which includes nothing but the standard library and serves the platform's file readers
+# as well as the game's.
+set -euo pipefail
+cd "$(dirname "$0")/../src"
+
+declare -A allowed=(
+    [platform]="platform"
+    [core]="platform core"
+    [net]="platform core net"
+    [data]="platform core net data"
+)
+
+status=0
+for layer in "${!allowed[@]}"; do
+    while IFS= read -r line; do
+        file=${line%%:*}
+        target=$(sed -n 's/.*#include "\([^"]*\)".*/\1/p' <<<"${line#*:}")
+        folder=${target%%/*}
+        [ "$target" = "core/ByteReader.h" ] && continue
+        [[ " ${allowed[$layer]} " == *" $folder "* ]] && continue
+        echo "check-layers: $file includes $target, a layer above $layer/" >&2
+        status=1
+    done < <(grep -rn --include='*.h' --include='*.cpp' --include='*.inc' '#include "' "$layer" || true)
+done
+
+if grep -n '#include "' core/ByteReader.h >&2; then
+    echo "check-layers: core/ByteReader.h must include only the standard library" >&2
+    status=1
+fi
+exit "$status"

@@ -1,0 +1,85 @@
+#include "app/AppServices.h"
+
+#include "app/ClientApplication.h"
+#include "data/MapInfoHelpers.h"
+
+IDirect3DDevice9* GetAppDevice()
+{
+    return g_pApp ? g_pApp->GetDevice() : nullptr;
+}
+
+HWND GetAppWindow()
+{
+    return g_pApp ? g_pApp->GetWindow() : nullptr;
+}
+
+uint32_t GetAppBackBufferWidth()
+{
+    return g_pApp ? g_pApp->GetBackBufferDesc().Width : 0;
+}
+
+uint32_t GetAppBackBufferHeight()
+{
+    return g_pApp ? g_pApp->GetBackBufferDesc().Height : 0;
+}
+
+float GetAppFrameElapsedTime()
+{
+    return g_pApp ? g_pApp->GetFrameElapsedTime() : 0.0f;
+}
+
+int GetAppGameState()
+{
+    return g_pApp ? g_pApp->GetGameState() : 0;
+}
+
+bool IsAppTextInputActive()
+{
+    return g_pApp && g_pApp->IsTextInputActive();
+}
+
+bool IsAppObserverStarting()
+{
+    return g_pApp && g_pApp->IsObserverStarting();
+}
+
+bool IsAppClosingSequence()
+{
+    return g_pApp && g_pApp->IsClosingSequence();
+}
+
+int GetResourcePath(std::string& out, UINT folderId, std::string_view fileName)
+{
+    return CClientApplication::GetResourcePath(out, folderId, fileName);
+}
+
+std::recursive_mutex* GetAppLock()
+{
+    return g_pApp ? &g_pApp->GetLock() : nullptr;
+}
+
+void AppFatalExit(const char* text)
+{
+    if (g_pApp) g_pApp->FatalExit(text);
+}
+
+void AppReportResourceError(int kind)
+{
+    if (g_pApp) g_pApp->ReportResourceError(kind);
+}
+
+bool AppHasFatalMessage()
+{
+    return g_pApp && g_pApp->HasFatalMessage();
+}
+
+void OnAppVoiceOverEnded()
+{
+    if (g_pApp) g_pApp->OnVoiceOverEnded();
+}
+
+uint8_t IsMapSpecialFlagSet(uint16_t map)
+{
+    if (g_pD3DAppFrame && g_pD3DAppFrame->IsDeviceLost()) return 0;
+    return GetMapSpecialFlag(map);
+}
