@@ -33,3 +33,9 @@ function(orv_gbk target)
         target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=GB18030)
     endif()
 endfunction()
+
+# Test programs: their own code needs no optimisation and only line tables (for backtraces and
+# sanitizer reports); the code under test keeps the preset's flags. Halves the tests' compile time.
+function(orv_test_code target)
+    target_compile_options(${target} PRIVATE -O1 -g1)
+endfunction()
