@@ -83,3 +83,32 @@ uint8_t IsMapSpecialFlagSet(uint16_t map)
     if (g_pD3DAppFrame && g_pD3DAppFrame->IsDeviceLost()) return 0;
     return GetMapSpecialFlag(map);
 }
+
+bool IsAppCityMode()
+{
+    return g_pApp && g_pApp->IsCityMode();
+}
+
+CSceneNode* GetAppEffectList()
+{
+    return g_pApp ? g_pApp->GetWorldEffectNode() : nullptr;
+}
+
+void SetAppSpecialMap(int32_t special)
+{
+    if (g_pApp) g_pApp->SetSpecialMap(special);
+}
+
+void AppOnFieldMapLoaded()
+{
+    if (g_pApp) g_pApp->OnFieldMapLoaded();
+}
+
+void AppWorldToScreen(float x, float y, float z, int& screenX, int& screenY, int& depth)
+{
+    screenX = screenY = depth = 0;
+    if (!g_pApp) return;
+    const D3DSURFACE_DESC& desc = g_pApp->GetBackBufferDesc();
+    g_pApp->WorldToScreen(x, y, z, static_cast<int>(desc.Width), static_cast<int>(desc.Height), screenX, screenY,
+                          depth);
+}

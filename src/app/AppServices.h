@@ -39,3 +39,16 @@ void OnAppVoiceOverEnded();
 
 // The map's special-map flag, but 0 while the frame's device is lost.
 uint8_t IsMapSpecialFlagSet(uint16_t map);
+
+// The scene's view of the application.
+bool IsAppCityMode();
+// The node whose children are the effect instances placed in the world; null without one.
+class CSceneNode;
+CSceneNode* GetAppEffectList();
+// The application's copy of the terrain's special-map flag (1 on maps 1001 and 1002).
+void SetAppSpecialMap(int32_t special);
+// The map-loaded step, run by the map change under the application lock once the new terrain
+// and sky are restored.
+void AppOnFieldMapLoaded();
+// Screen place and depth of a world point on the back buffer; see CClientApplication::WorldToScreen.
+void AppWorldToScreen(float x, float y, float z, int& screenX, int& screenY, int& depth);

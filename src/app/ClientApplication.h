@@ -202,6 +202,12 @@ public:
     // The frame render's view of the application.
     BOOL IsCityMode() const { return m_bCityMode; }
     void SetCityMode(BOOL on) { m_bCityMode = on; }
+    // 1 on the special maps (1001 and 1002), set with the terrain's own flag at every map load.
+    int32_t GetSpecialMap() const { return m_nSpecialMap; }
+    void SetSpecialMap(int32_t special) { m_nSpecialMap = special; }
+    // The map-loaded step after a map change. Least form until the server-message handling is
+    // built: no game start waits for the map.
+    void OnFieldMapLoaded() {}
     CItemStore* GetItemStore() const { return m_pItemStore; }
     CEffectManager* GetEffectManager() const { return m_pEffectManager; }
     CGlowEffect* GetGlowEffect() const { return m_pGlowEffect; }
@@ -401,6 +407,7 @@ private:
     BOOL m_bServerShutdownCountdown = FALSE;
     float m_fPrevClampedElapsed = 0.1f;
     BOOL m_bCityMode = FALSE;
+    int32_t m_nSpecialMap = 0;
     BOOL m_bClosingSequence = FALSE; // the quit runs the closing sequence
     BOOL m_bRequestEnable = TRUE;
     BOOL m_bCityDragging = FALSE; // the right button turns the city camera

@@ -6,6 +6,7 @@
 #include "app/MoveReport.h"
 #include "engine/Camera.h"
 #include "engine/EffectManager.h"
+#include "engine/Frustum.h"
 #include "engine/Keyboard.h"
 #include "engine/ModelSet.h"
 #include "engine/Scene.h"

@@ -5,6 +5,7 @@
 #include "app/Screenshot.h"
 
 #include "engine/EffectManager.h"
+#include "engine/Frustum.h"
 #include "engine/Keyboard.h"
 #include "engine/ModelSet.h"
 #include "engine/Scene.h"

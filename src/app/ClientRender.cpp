@@ -10,6 +10,7 @@
 #include "engine/EffectManager.h"
 #include "engine/GlowEffect.h"
 #include "engine/Scene.h"
+#include "engine/SkyObject.h"
 #include "platform/D3DXMath.h"
 #include "ui/Interface.h"
 #include "ui/MessageList.h"

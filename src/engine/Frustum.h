@@ -11,6 +11,8 @@ public:
     // always 0 in the frame update.
     virtual void Build(IDirect3DDevice9*, int) { ++m_nBuilds; }
     virtual ~CFrustum() = default;
+    // 1 when the sphere is not wholly outside any of the six planes (here every sphere is inside).
+    int IsInside(float, float, float, float) const { return 1; }
 
     int m_nBuilds = 0;
 };

@@ -1,38 +1,102 @@
 #pragma once
-// The models of the current map's objects and the ray tests against them.
-// Least form until the map objects and their ray tests are built: a test hits what a test sets.
+// The two model sets of a map: the object model map, which preloads the models of the map's
+// objects (listed in ".\Res-Map\omd.tex"), draws map objects and answers the ray tests against
+// them; and the monster model map, which preloads the map's monster models and draws monsters and
+// their shadows.
 
+#include "engine/ModelSet.h"
+#include "engine/XModel.h"
 #include "platform/D3DXMath.h"
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
-// The answer of every model ray test.
-struct PICK_RESULT
+class CMapObject;
+class CMonsterUnit;
+
+// The answer of every model ray test: hit index (-1 for none), distance (10000 for none), hit data.
+using PICK_RESULT = XMODEL_PICK_RESULT;
+
+constexpr const char* OBJECT_MODEL_LIST_PATH = ".\\Res-Map\\omd.tex";
+
+// One map's entry of the object list: the map-object numbers, then the monster numbers.
+struct OBJECT_MODEL_LIST
 {
-    int32_t nIndex = -1;        // the hit, -1 when nothing was hit
-    float fDistance = 10000.0f; // 10000 when nothing was hit
-    uint8_t HitData[24] = {};
+    std::vector<int32_t> Objects;
+    std::vector<int32_t> Monsters;
 };
-static_assert(sizeof(PICK_RESULT) == 32);
 
-class CObjectModelMap
+enum class OBJECT_MODEL_LIST_RESULT
+{
+    OK,
+    TRUNCATED, // shorter than its counts say
+    BAD_COUNT, // a negative count
+};
+
+// Reads an entry of omd.tex; nothing is read past the bytes given.
+OBJECT_MODEL_LIST_RESULT ReadObjectModelList(std::span<const uint8_t> entry, OBJECT_MODEL_LIST& out);
+
+// The current map's entry of omd.tex: S_OK, or E_FAIL when the archive or the entry is missing
+// (then models load on first use). A damaged entry also stores the resource fatal message.
+HRESULT LoadObjectModelList(OBJECT_MODEL_LIST& out);
+
+// The place a picking result was found in, with the object hit.
+struct PICK_OBJECT_RESULT
+{
+    PICK_RESULT Pick;
+    CMapObject* Object = nullptr;
+};
+
+// The device steps both maps share: every model restored, invalidated, or deleted and forgotten.
+class CMapModelSet : public CModelSet
 {
 public:
-    // Nearest hit of the ray (a look-at matrix from the origin) among the solid map objects near
-    // the own craft that lie within twice their radius plus the margin of the origin, picked no
-    // farther than the margin. Here it answers m_NextHit and keeps what it was asked.
-    PICK_RESULT IntersectRayWithMargin(const D3DXMATRIX& ray, const D3DXVECTOR3& origin, float margin)
-    {
-        m_LastRay = ray;
-        m_vLastOrigin = origin;
-        m_fLastMargin = margin;
-        ++m_nRayTests;
-        return m_NextHit;
-    }
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+};
 
-    PICK_RESULT m_NextHit;
-    D3DXMATRIX m_LastRay{};
-    D3DXVECTOR3 m_vLastOrigin{};
-    float m_fLastMargin = 0.0f;
-    int m_nRayTests = 0;
+class CObjectModelMap : public CMapModelSet
+{
+public:
+    // Preloads the models of the map's objects.
+    HRESULT InitDeviceObjects() override;
+    // Draws one map object with its model.
+    virtual void RenderMapObject(CMapObject* object);
+
+    // Ray tests (ObjectModelMapRays.cpp). A ray is a left-handed look-at matrix from its origin
+    // along its direction, given with the origin; each returns the nearest hit (the earlier
+    // object on a tie).
+    PICK_RESULT IntersectRay(const D3DXMATRIX& ray, const D3DXVECTOR3& origin);
+    PICK_RESULT IntersectRayNonGround(const D3DXMATRIX& ray, const D3DXVECTOR3& origin);
+    PICK_RESULT IntersectRayInRadius(const D3DXMATRIX& ray, const D3DXVECTOR3& origin);
+    PICK_RESULT IntersectRayWithMargin(const D3DXMATRIX& ray, const D3DXVECTOR3& origin, float margin);
+    PICK_RESULT IntersectRayAll(const D3DXMATRIX& ray, const D3DXVECTOR3& origin);
+    // Among the candidates, else among the event twins that are not the given monster's.
+    PICK_RESULT IntersectRayNearest(const D3DXMATRIX& ray, const D3DXVECTOR3& origin, float margin,
+                                    const CMonsterUnit* monster);
+    // Six rays from the own craft, each reaching its own length; the hit index is the ray's number.
+    PICK_RESULT CollideBox(const D3DXMATRIX (&rays)[6], const float (&lengths)[6]);
+    PICK_RESULT CollideMonsters(const D3DXMATRIX (&rays)[6], const float (&lengths)[6], float& outRadius,
+                                int& outIndex);
+    PICK_RESULT PickScreenPoint(float x, float y);
+    PICK_OBJECT_RESULT PickScreenObject(float x, float y);
+    // The event object within the radius that a ray along the own craft's forward axis, or its
+    // reverse, hits closer than 30.
+    CMapObject* FindEventObjectAhead(float radius);
+    CMapObject* FindEventObjectOfKind(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, const D3DXVECTOR3& up,
+                                      float distance, int kind);
+    // The building (event kind 9, kind 11) whose projected point is nearest to the screen point,
+    // within 100 pixels.
+    CMapObject* FindBuildingAtScreen(int x, int y);
+};
+
+class CMonsterModelMap : public CMapModelSet
+{
+public:
+    // Preloads the models of the map's monsters.
+    HRESULT InitDeviceObjects() override;
+    void RenderShadow(CUnit* unit) override;
+    virtual void RenderMonster(CMonsterUnit* monster);
 };

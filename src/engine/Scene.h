@@ -1,43 +1,156 @@
 #pragma once
-// The world scene: terrain, sky, map objects and the units of the current map.
-// Least form until the scene is built: no map is loaded.
+// The world of the current map: its terrain, sky and map-object models, the other players' craft
+// and the monsters with a grid that files them by position, the objects lying or flying in the
+// field, and the fog and light state. One scene lives for the whole run; the map-loading job
+// changes its map.
 
-#include "engine/Frustum.h"
-#include "engine/ObjectModelMap.h"
 #include "engine/SceneNode.h"
-#include "engine/SkyObject.h"
 #include "engine/TerrainMap.h"
 #include "platform/D3D9Constants.h"
 #include "platform/D3DTypes.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
 class CConditionEffectSet;
+class CEffectNode;
+class CFrustum;
+class CGameData;
+class CLensFlare;
+class CMapObject;
+class CMonsterModelMap;
+class CMonsterUnit;
+class CObjectModelMap;
+class COtherGear;
+class CSkyObject;
+class CSunObject;
+class CUnit;
+class CWeatherStreaks;
+class IDirect3DTexture9;
 
 class CScene;
 inline CScene* g_pScene = nullptr;
 
+// Cells of the unit grids are 3 x 3 tiles.
+constexpr float SCENE_GRID_CELL_SIZE = 120.0f;
+
+#pragma pack(push, 1)
+// The body of a craft's pilot-mode change: where the pilot now stands and looks.
+struct OTHER_PILOT_POSITION
+{
+    uint16_t ClientIndex;
+    uint8_t OnFoot;
+    uint8_t Unused3;
+    int16_t Position[3];
+    int16_t Facing[3];
+};
+#pragma pack(pop)
+static_assert(sizeof(OTHER_PILOT_POSITION) == 16 && offsetof(OTHER_PILOT_POSITION, Position) == 4);
+static_assert(offsetof(OTHER_PILOT_POSITION, Facing) == 10);
+
 class CScene : public CSceneNode
 {
 public:
-    CScene() { g_pScene = this; }
-    ~CScene() override
-    {
-        if (g_pScene == this) g_pScene = nullptr;
-    }
-    // Sets up the sun light for the device after a restore.
-    void SetupLight() {}
+    CScene();
+    ~CScene() override;
+
+    // Creates the model maps, lens flare, streaks, sky and frustum, and opens the cinema archive.
+    HRESULT InitDeviceObjects() override;
+    // In the map states restores the terrain, sky and map resources (and in the field and shop
+    // states the units); then makes the water's bump texture: E_FAIL when it cannot be made.
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    // The world passes. Least form until the render passes are built: the visible map objects,
+    // then the water; it counts its calls.
+    void Render() override;
+    // Once per frame: field objects, the terrain's objects, the units and their per-frame lists.
+    void Tick() override;
+
+    // Map change (SceneMapChange.cpp), run by the map-loading job: 1, or 0 when the map list has
+    // no record of the own craft's map (a terrain that fails to load is not a failure: the scene
+    // then runs without one).
+    BOOL ChangeMap();
+    void PrepareFirstMap();
+    void RestoreMapResources();
+    // Kills the field objects and invalidates everything that holds device objects of the map.
+    void InvalidateForMapChange();
+    // Deletes every unit and empties every per-frame list and grid cell; the next map change
+    // prepares the map resources again.
+    void DeleteAllUnits();
     // The current map is loaded and may be played on.
     BOOL IsMapReady() const { return m_bMapReady; }
 
-    BOOL m_bMapReady = FALSE;
+    // Units (SceneUnits.cpp).
+    // The own craft for the own index, else an other craft (0 to 9999) or a monster (10000 to
+    // 19999); null otherwise.
+    CUnit* FindUnit(int index) const;
+    int GetUnitIndex(const CUnit* unit) const;
+    // The first other craft in index order with exactly that name; its index, or 0 when none.
+    bool FindOtherGearByName(const char* name, int& outIndex) const;
+    void NotifyOtherGearsByKey(int32_t key, int value);
+    void SetAllOtherGearsFlag(uint8_t flag);
+    // The living unit nearest to (x, z) in the horizontal plane, closer than 50; null when none.
+    COtherGear* FindNearestOtherGear(float x, float z) const;
+    CMonsterUnit* FindNearestMonster(float x, float z) const;
+    void SetOtherPilotPosition(const OTHER_PILOT_POSITION& record);
+    void RemoveVisibleGearByIndex(int index);
+    // Files a craft or monster into the cell it reports; cells outside the grid file nothing.
+    void AddUnitToGrid(CUnit* unit);
+    void MoveUnitInGrid(CUnit* unit);
+    // Clears every reference to a unit that leaves the world.
+    void DetachUnit(CUnit* unit);
+    // The units filed in a cell; null outside the grid.
+    const std::vector<CUnit*>* GetGearCell(int i, int j) const;
+    const std::vector<CUnit*>* GetMonsterCell(int i, int j) const;
 
-    // Asks the field server to delete the first dropped item closer than 30 to (x, z)
-    // (T_FC_ITEM_DELETE_ITEM_ADMIN). Here only the last call and the number of calls are kept.
+    // Map-object visibility and searches (SceneVisibility.cpp, SceneQueries.cpp).
+    void UpdateVisibleObjects();
+    void CollectNearbyObjects();
+    void CollectNearObjects(int quadrant);
+    // 1 to 4: which 320-unit half of its block the own craft is in, along x and z.
+    int GetOwnQuadrant() const;
+    CMapObject* FindNearestSpecialObject(float x, float y, float z, float limit) const;
+    CMapObject* FindNearestEventObject(float x, float y, float z, int index) const;
+    CMapObject* FindLastEventObjectOfKind1() const;
+    CMapObject* FindEventObject(int index) const;
+    CMapObject* FindEventObjectOfKind(int kind, bool pickRandom) const;
+    CMapObject* FindEventObjectNear(int kind, float x, float y, float z, float limit) const;
+    CMapObject* FindMapObjectNear(int32_t number, float x, float y, float z) const;
+    void SetMapObjectState(int32_t number, uint32_t low, uint32_t high);
+    // Whether a solid visible map object, or the ground, lies on the line between two points.
+    bool IsLineBlockedByObjects(const D3DVECTOR& from, const D3DVECTOR& to) const;
+    bool IsLineBlockedByTerrain(const D3DVECTOR& from, const D3DVECTOR& to) const;
+
+    // The water surface (SceneWater.cpp): the map objects of the water pass, then the water cells
+    // ahead of the camera. Skipped without a water texture or water buffers.
+    void RenderWater();
+    // du, dv of each of the 256 columns of the bump texture (all rows are equal).
+    static void ComputeBumpTexels(int8_t (&texels)[256][2]);
+
+    // Lights, fog and weather. Least forms until the render passes are built.
+    void SetupLight() {}
+    void UpdateDayLight() {}
+    void UpdateFog() {}
+    void SetFog(D3DCOLOR colour, float start, float end)
+    {
+        m_dwFogColor = colour;
+        m_fMapFogStart = start;
+        m_fMapFogEnd = end;
+    }
+    // The reduced world pass of the city view. Least form until the render passes are built: the
+    // visible map objects; it counts its calls.
+    void RenderMapObjects();
+    int m_nRenders = 0;
+    int m_nMapObjectRenders = 0;
+    void SetHeightLimit(int32_t limit) { m_nHeightLimit = limit; }
+
+    // Field items and scene effects. Least forms until the field items are built.
+    // Asks the field server to delete the first dropped item closer than 30 to (x, z); here only
+    // the last call and the number of calls are kept.
     void SendAdminDeleteItemAt(float x, float z)
     {
         ++m_nAdminDeleteCalls;
@@ -47,64 +160,72 @@ public:
     int m_nAdminDeleteCalls = 0;
     float m_fAdminDeleteX = 0.0f;
     float m_fAdminDeleteZ = 0.0f;
-    D3DCOLOR m_dwFogColor = 0; // the background colour of the frame
+    // Marks dead the field items owned by the unit.
+    void KillObjectsOfUnit(CUnit* unit);
+    // Ticks the scene effect objects and deletes the dead ones.
+    void TickEffectObjects();
 
-    // What the application's frame render draws of the scene.
-    void Render() override
-    {
-        ++m_nRenders;
-        CSceneNode::Render();
-    }
-    // The reduced world pass of the city view: the visible map objects and the own shadow.
-    void RenderMapObjects() { ++m_nMapObjectRenders; }
-    // Light 0 the sun or moon, light 1 the light that follows the own craft; only their types
-    // until SetupLight fills them.
-    D3DLIGHT9 m_Lights[4] = {LightOfType(D3DLIGHT_DIRECTIONAL), LightOfType(D3DLIGHT_SPOT),
-                             LightOfType(D3DLIGHT_DIRECTIONAL), LightOfType(D3DLIGHT_DIRECTIONAL)};
-    // 1: the craft's light shines on special maps too.
-    BOOL m_bLightMode = FALSE;
-    std::unique_ptr<CTerrainMap> m_pTerrain; // null while no map is loaded
-    std::unique_ptr<CSkyObject> m_pSky = std::make_unique<CSkyObject>();
-    // Translucent units of this frame, drawn by the application after the effects.
-    std::vector<CSceneNode*> m_DeferredUnits;
-    // Effect sets of translucent owners with their alpha, drawn after those units.
-    std::vector<std::pair<CConditionEffectSet*, uint8_t>> m_FadePairs;
-    int m_nRenders = 0;
-    int m_nMapObjectRenders = 0;
-
-    // The height the own craft may not exceed above the water level; the terrain sets the map's.
-    void SetHeightLimit(int32_t limit) { m_nHeightLimit = limit; }
-    int32_t m_nHeightLimit = 1600;
-
-    // Frame update and game states; the least form counts the calls.
-    HRESULT InitDeviceObjects() override
-    {
-        if (!m_pFrustum) m_pFrustum = std::make_unique<CFrustum>();
-        return CSceneNode::InitDeviceObjects();
-    }
-    // Gathers the map objects near the own craft when the game enters the world.
-    void CollectNearbyObjects() { ++m_nNearbyCollections; }
-    // Derives this frame's candidate, visible and near map objects.
-    void UpdateVisibleObjects() { ++m_nVisibleUpdates; }
-
-    std::unique_ptr<CFrustum> m_pFrustum; // made by InitDeviceObjects
-    int m_nNearbyCollections = 0;
-    int m_nVisibleUpdates = 0;
-
-    // Map change, run by the map-loading job: finds the own craft's map in the map list and sets
-    // the map kind, then under the application lock replaces the terrain with one made from the
-    // record. 1 on success, 0 when the map list failed. The least form builds no grids, sky,
-    // model maps and no map-loaded step; it keeps the count and thread of its calls.
-    BOOL ChangeMap();
-    uint8_t m_nMapKind = 0; // 0 on map "0100", 3 elsewhere
-    int m_nMapChanges = 0;
-    std::thread::id m_MapChangeThread;
-
-    // The camera's view of the scene: the models of the map's objects (made per map) and whether
-    // the character-select scene is shown.
-    std::unique_ptr<CObjectModelMap> m_pObjectModelMap;
+    // The camera's view of the scene: whether the character-select scene is shown.
     BOOL IsSelectScreenView() const { return m_bSelectScreenView; }
     BOOL m_bSelectScreenView = FALSE;
+
+    std::unique_ptr<CFrustum> m_pFrustum;
+    std::unique_ptr<CSceneNode> m_pDropItems;   // dropped items, dummies and fixers
+    std::vector<CSceneNode*> m_EffectObjects;   // scene effect objects, owned
+    std::unique_ptr<CEffectNode> m_pWeaponObjects; // shots, mines and weapon effects of all units
+    std::unique_ptr<CTerrainMap> m_pTerrain;    // null while no map is loaded
+    std::unique_ptr<CObjectModelMap> m_pObjectModelMap;
+    std::unique_ptr<CMonsterModelMap> m_pMonsterModelMap;
+    std::unique_ptr<CSkyObject> m_pSky;
+    std::map<int32_t, std::unique_ptr<CMonsterUnit>> m_Monsters;  // 10000 to 19999
+    std::vector<CMonsterUnit*> m_VisibleMonsters;                 // filled by the monsters' Tick
+    std::vector<CMonsterUnit*> m_ShadowMonsters;
+    std::map<int32_t, std::unique_ptr<COtherGear>> m_OtherGears; // 0 to 9999
+    std::vector<COtherGear*> m_VisibleGears;
+    std::vector<COtherGear*> m_GearShadows;
+    std::vector<CUnit*> m_RenderUnits; // drawn this frame, the own craft included
+    D3DCOLOR m_dwFogColor = 0;         // also the frame's background colour
+    float m_fMapFogStart = 1900.0f;
+    float m_fMapFogEnd = 2500.0f;
+    float m_fFogStart = 1900.0f;
+    float m_fViewRange = 2500.0f; // the current fog end, also the range of culling and water
+    float m_fFogFromStart = 0.0f;
+    float m_fFogFromEnd = 0.0f;
+    // Light 0 the sun or moon, light 1 the light that follows the own craft.
+    D3DLIGHT9 m_Lights[4] = {LightOfType(D3DLIGHT_DIRECTIONAL), LightOfType(D3DLIGHT_SPOT),
+                             LightOfType(D3DLIGHT_DIRECTIONAL), LightOfType(D3DLIGHT_DIRECTIONAL)};
+    int32_t m_bNight = 0;
+    BOOL m_bLightMode = FALSE; // 1: the craft's light shines on special maps too
+    std::unique_ptr<CLensFlare> m_pLensFlare;
+    std::unique_ptr<CSunObject> m_pSun; // made by the first map's preparation, kept for the run
+    int32_t m_bFirstMap = 1;
+    std::unique_ptr<CWeatherStreaks> m_pWeatherStreaks;
+    std::unique_ptr<CSceneNode> m_pWeatherObjects;
+    uint8_t m_nWeather = 0;
+    uint32_t m_dwClockBase = 0;
+    uint32_t m_dwClockSeconds = 0;
+    uint8_t m_nMapKind = 0; // 0 on map "0100", 3 elsewhere
+    // Unit grids, m_nGridX x m_nGridZ cells, cell (i, j) at i * m_nGridZ + j.
+    std::unique_ptr<std::vector<CUnit*>[]> m_pGearGrid;
+    std::unique_ptr<std::vector<CUnit*>[]> m_pMonsterGrid;
+    std::vector<CMapObject*> m_Candidates;     // near enough to be considered; ticked every frame
+    std::vector<CMapObject*> m_VisibleObjects; // drawn this frame, farthest first
+    std::vector<CMapObject*> m_NearObjects;    // within 320 of the own craft
+    int32_t m_nHeightLimit = 1600; // the own craft's ceiling above the water level
+    int32_t m_nGridX = 0;
+    int32_t m_nGridZ = 0;
+    int32_t m_bFogTransition = 1;
+    float m_fFogTimer = 0.0f;
+    float m_fDaylight = 1.0f;
+    // Translucent units of this frame, drawn by the application after the effects.
+    std::vector<CSceneNode*> m_DeferredUnits;
+    // Effect sets of translucent owners with their alpha, handed to the effect manager.
+    std::vector<std::pair<CConditionEffectSet*, uint8_t>> m_FadePairs;
+    std::unique_ptr<CGameData> m_pCinemaArchive;
+    float m_fPickupTimer = 0.0f;
+    float m_fInventoryFullCooldown = 0.0f;
+    IDirect3DTexture9* m_pBumpTexture = nullptr;
+    BOOL m_bMapReady = FALSE;
 
 private:
     static D3DLIGHT9 LightOfType(uint32_t type)
@@ -113,4 +234,14 @@ private:
         light.Type = type;
         return light;
     }
+    void ResetGrids(int32_t cellsX, int32_t cellsZ);
+    std::vector<CUnit*>* GridCellOf(const CUnit* unit, bool previous) const;
+    // Ticks one map of units and removes the last one found dead: at most one per frame.
+    template <typename Unit>
+    void TickUnits(std::map<int32_t, std::unique_ptr<Unit>>& units);
+    void RemoveUnit(CUnit* unit);
+    HRESULT CreateBumpTexture();
+    void ReleaseBumpTexture();
+    void CollectCandidates(float radius);
+    void ClearObjectLists();
 };

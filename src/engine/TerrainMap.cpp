@@ -6,9 +6,13 @@
 #include "data/InfoCache.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/MapObject.h"
+#include "engine/ObjectModelMap.h"
+#include "engine/TerrainQuadTree.h"
+#include "ui/UIImage.h"
 #include "engine/Scene.h"
 #include "platform/D3D9.h"
 #include "platform/DebugOut.h"
+#include "windows/hud/GameMain.h"
 #include "windows/war/Tutorial.h"
 #include "world/MyGear.h"
 
@@ -80,10 +84,22 @@ CTerrainMap::CTerrainMap(MAP_LIST_RECORD record) : m_MapRecord(record)
 
 CTerrainMap::~CTerrainMap()
 {
+    // The map objects and the quadtree read the terrain while they go.
+    m_pQuadTree.reset();
+    for (CSceneNode* list : {m_pEventObjects.get(), m_pWideObjects.get(), m_pWaterPassObjects.get(),
+                             m_pEventTwins.get()})
+        if (list) list->DeleteDeviceObjects();
+    m_pEventObjects.reset();
+    m_pWideObjects.reset();
+    m_pWaterPassObjects.reset();
+    m_pEventTwins.reset();
+    m_ppBlocks.reset();
     // Others may still hold the pointer during the swap; the next terrain replaces it.
     if (g_pTerrainMap == this) g_pTerrainMap = nullptr;
     ReleaseWaterBuffers();
-    if (m_pWaterVB) m_pWaterVB->Release();
+    for (IDirect3DResource9* resource :
+         std::initializer_list<IDirect3DResource9*>{m_pWaterVB, m_pWaterTexture, m_pDetailTexture})
+        if (resource) resource->Release();
 }
 
 HRESULT CTerrainMap::InitDeviceObjects()
@@ -99,9 +115,18 @@ HRESULT CTerrainMap::InitDeviceObjects()
         if (!m_pTerrainArchive->SetFile(path.c_str(), 0, nullptr, 0, 1)) m_pTerrainArchive.reset();
     }
 
+    if (FAILED(LoadMapTextures(info ? info->TerrainTextureArchive : 0, info ? info->MapNum : 0, current)))
+        return E_FAIL;
+
     m_nMapNumber = current;
+    if (g_pGameMain)
+    {
+        g_pGameMain->NotifyMapLoaded(current);
+        g_pGameMain->ResetMissionSelection();
+    }
     m_nSpecialMap =
         std::find(std::begin(kSpecialMaps), std::end(kSpecialMaps), current) != std::end(kSpecialMaps);
+    SetAppSpecialMap(m_nSpecialMap);
     if (g_pScene && info) g_pScene->SetHeightLimit(info->HeightLimit);
 
     const int dataNumber = info && info->TerrainDataArchive ? info->TerrainDataArchive : current;
@@ -132,6 +157,8 @@ HRESULT CTerrainMap::InitDeviceObjects()
         areaEntry = &areaBytes;
     }
     if (FAILED(LoadData(terrainEntry, areaEntry))) return E_FAIL;
+    LoadWaterTexture(current);
+    BuildQuadTree();
     return CSceneNode::InitDeviceObjects();
 }
 
@@ -204,154 +231,64 @@ HRESULT CTerrainMap::FileObjects(const std::vector<MAP_OBJECT_RECORD>& records)
     for (const MAP_OBJECT_RECORD& record : records)
     {
         auto object = std::make_unique<CMapObject>(record);
+        // A missing model ends the program: nothing more is built.
         if (AppHasFatalMessage()) return E_FAIL;
         object->InitDeviceObjects();
         if (record.EventFlag != 0)
-        {
-            // A kind-7 event object's twin needs the linked monster's model; without the monster
-            // model map there is none, so only the event object is kept.
-            if (object->m_pObjectInfo && object->GetKind() != kKindEventTwin &&
-                record.EventKind == kEventKindDuplicate)
-            {
-                auto duplicate = std::make_unique<CMapObject>(record);
-                duplicate->InitDeviceObjects();
-                m_pWideObjects->AddChild(duplicate.release());
-            }
-            else if (object->m_pObjectInfo && object->GetKind() == kKindGate &&
-                     CurrentMapNumber() == kTutorialMap &&
-                     std::find(std::begin(kTutorialGates), std::end(kTutorialGates), record.ObjectNum) !=
-                         std::end(kTutorialGates) &&
-                     g_pTutorial)
-                g_pTutorial->AddGate(record.Position);
-            m_pEventObjects->AddChild(object.release());
-            continue;
-        }
-        FileObject(object.release());
+            FileEventObject(object.release(), record);
+        else
+            FileObject(object.release());
     }
     return S_OK;
+}
+
+void CTerrainMap::FileEventObject(CMapObject* object, const MAP_OBJECT_RECORD& record)
+{
+    m_pEventObjects->AddChild(object);
+    if (!object->HasInfo()) return;
+    if (object->GetKind() == kKindEventTwin)
+    {
+        // The twin stands for the linked monster: it shows the monster's model.
+        MAP_OBJECT_RECORD twinRecord = record;
+        twinRecord.ObjectNum = record.LinkedMonsterNum + MAP_OBJECT_TWIN_BASE;
+        auto twin = std::make_unique<CMapObject>(twinRecord);
+        if (g_pScene && g_pScene->m_pMonsterModelMap)
+            twin->m_pModel = g_pScene->m_pMonsterModelMap->GetModel(record.LinkedMonsterNum);
+        if (!twin->HasInfo() || !twin->m_pModel) return;
+        twin->InitDeviceObjects();
+        m_pEventTwins->AddChild(twin.release());
+    }
+    else if (record.EventKind == kEventKindDuplicate)
+    {
+        auto duplicate = std::make_unique<CMapObject>(record);
+        duplicate->InitDeviceObjects();
+        m_pWideObjects->AddChild(duplicate.release());
+    }
+    else if (object->GetKind() == kKindGate && CurrentMapNumber() == kTutorialMap && g_pTutorial &&
+             std::find(std::begin(kTutorialGates), std::end(kTutorialGates), record.ObjectNum) !=
+                 std::end(kTutorialGates))
+        g_pTutorial->AddGate(record.Position);
 }
 
 void CTerrainMap::FileObject(CMapObject* object)
 {
     const uint8_t kind = object->GetKind();
-    if (object->m_pObjectInfo && IsWideKind(kind))
+    if (object->HasInfo() && IsWideKind(kind))
     {
         m_pWideObjects->AddChild(object);
         return;
     }
-    if (object->m_pObjectInfo && kind == kKindWaterPass)
+    if (object->HasInfo() && kind == kKindWaterPass)
     {
         m_pWaterPassObjects->AddChild(object);
         return;
     }
     // Objects outside the grid (off the map, or past its last whole block) have no block: they
     // join the wide list so they are still drawn instead of being filed out of bounds.
-    const float x = object->m_Record.Position.x, z = object->m_Record.Position.z;
-    const float bx = std::floor(x / TERRAIN_BLOCK_SIZE), bz = std::floor(z / TERRAIN_BLOCK_SIZE);
-    if (bx >= 0.0f && bx < static_cast<float>(m_nBlocksX) && bz >= 0.0f &&
-        bz < static_cast<float>(m_nBlocksZ))
+    const float bx = std::floor(object->m_vPos.x / TERRAIN_BLOCK_SIZE);
+    const float bz = std::floor(object->m_vPos.z / TERRAIN_BLOCK_SIZE);
+    if (bx >= 0.0f && bx < static_cast<float>(m_nBlocksX) && bz >= 0.0f && bz < static_cast<float>(m_nBlocksZ))
         GetBlock(static_cast<int>(bx), static_cast<int>(bz))->AddChild(object);
     else
         m_pWideObjects->AddChild(object);
-}
-
-std::vector<TERRAIN_WATER_VERTEX> CTerrainMap::BuildWaterRow(int cx) const
-{
-    const float level = GetWaterLevel();
-    const float x0 = 80.0f * cx, x1 = 80.0f * (cx + 1);
-    std::vector<TERRAIN_WATER_VERTEX> quads;
-    for (int cz = 0; cz < std::max(GetDepth(), 0) / 2; ++cz)
-    {
-        const float z0 = 80.0f * cz, z1 = 80.0f * (cz + 1);
-        quads.push_back({{x0, level, z0}, {0, 1, 0}, 0, 0});
-        quads.push_back({{x0, level, z1}, {0, 1, 0}, 0, 1});
-        quads.push_back({{x1, level, z0}, {0, 1, 0}, 1, 0});
-        quads.push_back({{x1, level, z1}, {0, 1, 0}, 1, 1});
-    }
-    return quads;
-}
-
-HRESULT CTerrainMap::RestoreDeviceObjects()
-{
-    for (CSceneNode* list :
-         {m_pEventObjects.get(), m_pWideObjects.get(), m_pWaterPassObjects.get(), m_pEventTwins.get()})
-        list->RestoreDeviceObjects();
-    if (m_ppBlocks)
-        for (int32_t i = 0; i < m_nBlocksX * m_nBlocksZ; ++i) m_ppBlocks[i].RestoreDeviceObjects();
-
-    IDirect3DDevice9* device = GetAppDevice();
-    if (device)
-    {
-        ReleaseWaterBuffers();
-        for (int cx = 0; cx < std::max(GetWidth(), 0) / 2; ++cx)
-        {
-            const std::vector<TERRAIN_WATER_VERTEX> quads = BuildWaterRow(cx);
-            const UINT size = static_cast<UINT>(quads.size() * sizeof(TERRAIN_WATER_VERTEX));
-            IDirect3DVertexBuffer9* buffer = nullptr;
-            if (size == 0) break;
-            if (FAILED(device->CreateVertexBuffer(size, 0, TERRAIN_WATER_FVF, D3DPOOL_MANAGED, &buffer,
-                                                  nullptr)))
-                return E_FAIL;
-            m_ppWaterRowVB.push_back(buffer);
-            void* data = nullptr;
-            if (FAILED(buffer->Lock(0, 0, &data, 0))) return E_FAIL;
-            std::memcpy(data, quads.data(), size);
-            buffer->Unlock();
-        }
-        const UINT scratch = static_cast<UINT>(std::max(GetWidth(), 0) * std::max(GetDepth(), 0)) * 4 *
-                             TERRAIN_WATER_PASS_VERTEX_SIZE;
-        if (!m_pWaterVB && scratch > 0 &&
-            FAILED(device->CreateVertexBuffer(scratch, 0, TERRAIN_WATER_PASS_FVF, D3DPOOL_MANAGED,
-                                              &m_pWaterVB, nullptr)))
-            return E_FAIL;
-    }
-    return CSceneNode::RestoreDeviceObjects();
-}
-
-void CTerrainMap::ReleaseWaterBuffers()
-{
-    for (IDirect3DVertexBuffer9* buffer : m_ppWaterRowVB) buffer->Release();
-    m_ppWaterRowVB.clear();
-}
-
-HRESULT CTerrainMap::InvalidateDeviceObjects()
-{
-    m_nSpare = 0;
-    for (CSceneNode* list :
-         {m_pEventObjects.get(), m_pWideObjects.get(), m_pWaterPassObjects.get(), m_pEventTwins.get()})
-        list->InvalidateDeviceObjects();
-    if (m_ppBlocks)
-        for (int32_t i = 0; i < m_nBlocksX * m_nBlocksZ; ++i) m_ppBlocks[i].InvalidateDeviceObjects();
-    ReleaseWaterBuffers();
-    if (m_pWaterVB) m_pWaterVB->Release();
-    m_pWaterVB = nullptr;
-    return CSceneNode::InvalidateDeviceObjects();
-}
-
-HRESULT CTerrainMap::DeleteDeviceObjects()
-{
-    for (std::unique_ptr<CSceneNode>* list :
-         {&m_pEventObjects, &m_pWideObjects, &m_pWaterPassObjects, &m_pEventTwins})
-    {
-        (*list)->DeleteDeviceObjects();
-        *list = std::make_unique<CSceneNode>();
-    }
-    if (m_ppBlocks)
-        for (int32_t i = 0; i < m_nBlocksX * m_nBlocksZ; ++i) m_ppBlocks[i].DeleteDeviceObjects();
-    m_ppBlocks.reset();
-    m_pDataArchive.reset();
-    m_pTerrainArchive.reset();
-    return CSceneNode::DeleteDeviceObjects();
-}
-
-void CTerrainMap::Render()
-{
-    ++m_nRenders;
-}
-
-void CTerrainMap::TickObjects(float)
-{
-    // The event objects tick even while the tutorial holds the world.
-    for (CSceneNode* node = m_pEventObjects ? m_pEventObjects->m_pChild : nullptr; node; node = node->m_pNext)
-        node->Tick();
 }

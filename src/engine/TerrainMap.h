@@ -15,6 +15,10 @@
 #include <vector>
 
 class CGameData;
+class CGameDataEntry;
+class CTerrainQuadTree;
+class CUIImage;
+class IDirect3DTexture9;
 class IDirect3DVertexBuffer9;
 struct MAP_INFO;
 
@@ -60,7 +64,7 @@ public:
     HRESULT RestoreDeviceObjects() override;
     HRESULT InvalidateDeviceObjects() override;
     HRESULT DeleteDeviceObjects() override;
-    // Sets and enables the sun light, then draws the ground.
+    // Sets and enables the sun light, then draws the ground with the quadtree.
     void Render() override;
 
     // Ticks the map objects near the player (while the world runs) and the event objects.
@@ -76,6 +80,10 @@ public:
     float GetHeight(float x, float y, float z) const;
     // The height as GetHeight and the unit normal of the triangle hit; a miss leaves the normal.
     void Pick(float x, float y, float z, float* outHeight, D3DVECTOR* outNormal) const;
+    // A ray straight down from the point against the two triangles of its tile (hits behind the
+    // point count too): the height and the unit normal of the first triangle hit; false off the
+    // map or without a hit, leaving the outputs alone.
+    bool HitGround(float x, float y, float z, float* outHeight, D3DVECTOR* outNormal) const;
     void GetBlockRange(float x, float z, float radius, TERRAIN_BLOCK_RANGE& outRange) const;
     // The list head of a block, null outside the grid.
     CSceneNode* GetBlock(int blockX, int blockZ) const;
@@ -115,11 +123,19 @@ public:
     std::unique_ptr<CGameData> m_pTerrainArchive;
     std::vector<IDirect3DVertexBuffer9*> m_ppWaterRowVB; // one per 80-unit strip along x, while restored
     IDirect3DVertexBuffer9* m_pWaterVB = nullptr;        // width x depth x 4 vertices for the water pass
+    IDirect3DTexture9* m_pWaterTexture = nullptr;        // first entry of the map's water archive
+    IDirect3DTexture9* m_pDetailTexture = nullptr;       // "%04dd" of the texture archive
+    // The ground renderer; only on maps with the special-map flag whose terrain archive opened.
+    std::unique_ptr<CTerrainQuadTree> m_pQuadTree;
+    // The radar's two map images and the entries whose bytes they show.
+    int32_t m_bHasMapImages = 0;
+    std::unique_ptr<CUIImage> m_pMapImage;
+    std::unique_ptr<CUIImage> m_pMapImageC;
+    std::unique_ptr<CGameDataEntry> m_pMapImageEntry;
+    std::unique_ptr<CGameDataEntry> m_pMapImageCEntry;
 
     // The quads of water strip cx: depth / 2 quads at the water level, four vertices each.
     std::vector<TERRAIN_WATER_VERTEX> BuildWaterRow(int cx) const;
-
-    int m_nRenders = 0; // ground draws; the light and the quadtree's drawing are still to come
 
 private:
     void ClearDryWaterFlags();
@@ -127,7 +143,14 @@ private:
     void ComputeWaterCells();
     HRESULT FileObjects(const std::vector<MAP_OBJECT_RECORD>& records);
     void FileObject(class CMapObject* object);
-    bool HitGround(float x, float y, float z, float* outHeight, D3DVECTOR* outNormal) const;
+    void FileEventObject(class CMapObject* object, const MAP_OBJECT_RECORD& record);
+    // The texture archive's detail texture and map images: E_FAIL when the detail texture is
+    // there but makes no texture.
+    HRESULT LoadMapTextures(uint16_t textureArchive, uint16_t mapNumber, uint16_t currentMap);
+    void LoadWaterTexture(uint16_t currentMap);
+    void BuildQuadTree();
+    HRESULT RestoreWaterBuffers();
+    void SetGroundStates();
 
     std::unique_ptr<TERRAIN_VERTEX[]> m_pVertexArray;
 };

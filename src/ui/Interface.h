@@ -45,6 +45,11 @@ public:
     int m_nRenders = 0;
     // Set by the chat window; shows the privileged pilots' information overlay.
     BOOL m_bShowInformation = FALSE;
+    // 1 while the game interface is shown (a hot key toggles it); privileged accounts may also
+    // hide it. Map-object labels are drawn only while it is shown and not hidden.
+    BOOL m_bInterfaceShown = TRUE;
+    BOOL m_bInterfaceHidden = FALSE;
+    BOOL IsInterfaceHidden() const { return m_bInterfaceHidden; }
 
     // 1 when the joystick holds the control bound to that keyboard key (DIK), else 0; the real
     // one reads its key map against the joystick's inputs. Here one key a test names is held.

@@ -3,12 +3,12 @@
 // Least form until the game world is built: a node with no craft behind it.
 
 #include "core/Sha256.h"
-#include "engine/SceneNode.h"
 #include "net/CharacterInfo.h"
 #include "platform/D3DTypes.h"
 #include "platform/D3DXMath.h"
 #include "world/AttackManager.h"
 #include "world/SkillManager.h"
+#include "world/Unit.h"
 #include "world/UnitTimerList.h"
 
 #include <cstdint>
@@ -21,10 +21,15 @@ constexpr int RECENT_WHISPER_COUNT = 10;
 constexpr int RECENT_WHISPER_NAME_SIZE = 20;
 constexpr BYTE RECENT_WHISPER_NONE = 200;
 
-class CMyGear : public CSceneNode
+class CMyGear : public CUnit
 {
 public:
-    CMyGear() { g_pMyGear = this; }
+    CMyGear()
+    {
+        g_pMyGear = this;
+        m_nType = UNIT_TYPE_MY_GEAR;
+        m_vForward = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
+    }
     ~CMyGear() override
     {
         if (g_pMyGear == this) g_pMyGear = nullptr;
@@ -41,11 +46,6 @@ public:
     CHARACTER_INFO m_Character{};
     // The command keys and the pointer of the flight: 2 when consumed, 1 when not.
     virtual int WndProc(UINT, WPARAM, LPARAM) { return 1; }
-
-    D3DVECTOR m_vPos{};
-    D3DVECTOR m_vForward{0.0f, 0.0f, 1.0f};
-    D3DVECTOR m_vUp{0.0f, 1.0f, 0.0f};
-    int m_nUnitState = 0;
 
     // The last ten whisper partners (20-byte names, not always terminated) and the slot the last
     // recall step showed.
@@ -98,4 +98,17 @@ public:
     // Whether the craft flies in a formation; the real one asks its formation.
     bool IsInFormation() const { return m_bInFormation != FALSE; }
     BOOL m_bInFormation = FALSE;
+
+    uint16_t GetClientIndex() const override { return m_Character.ClientIndex; }
+    // The unit the craft aims at and its secondary-weapon lock, named by client index.
+    UNIT_LINK m_PrimaryTarget;
+    UNIT_LINK m_SecondaryTarget;
+    // What the scene asks when the observed craft dies.
+    // Puts the craft's saved values back into the character record (least form: counts).
+    void RestoreSavedStats() { ++m_nSavedStatRestores; }
+    // Sends the end of the observation and forgets the observed craft.
+    void EndObserve() { m_nObservedIndex = 0; }
+    int m_nSavedStatRestores = 0;
+    // Where the craft last touched a monster (written by the monster collision test).
+    D3DXVECTOR3 m_vCollisionPoint{0.0f, 0.0f, 0.0f};
 };

@@ -4,6 +4,7 @@
 
 #include "engine/Camera.h"
 #include "engine/EffectManager.h"
+#include "engine/Frustum.h"
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "engine/TerrainMap.h"
@@ -32,13 +33,15 @@ struct RecordingGear : CMyGear
 {
     Calls* calls = nullptr;
     std::vector<float> elapsed;
-    std::vector<int> buildsSeen, visibleUpdatesSeen;
+    std::vector<int> buildsSeen;
+    std::vector<bool> visibleListsDerivedSeen;
+    const StaleVisibleObject* stale = nullptr;
     void FrameMove(float dt) override
     {
         calls->push_back("gear");
         elapsed.push_back(dt);
         buildsSeen.push_back(FrustumBuilds());
-        visibleUpdatesSeen.push_back(g_pScene->m_nVisibleUpdates);
+        if (stale) visibleListsDerivedSeen.push_back(stale->Gone());
     }
 };
 struct RecordingPilot : CCityPilot
@@ -323,7 +326,8 @@ TEST_F(ClientSteps, FieldMovesTheWorldThenTheCameraThenBuildsTheFrustum)
         {FALSE, 0, 0, 2, {"gear", "camera"}},
     };
     std::unique_ptr<WorldStandIns> world;
-    int builds = 0, visibleUpdates = 0;
+    int builds = 0;
+    StaleVisibleObject stale;
     std::vector<Step> steps;
     for (const FIELD_CASE& c : cases)
     {
@@ -339,7 +343,7 @@ TEST_F(ClientSteps, FieldMovesTheWorldThenTheCameraThenBuildsTheFrustum)
                 world->calls.clear();
                 PutCameraAtRest(world->camera);
                 builds = FrustumBuilds();
-                visibleUpdates = g_pScene->m_nVisibleUpdates;
+                stale.Put();
             });
         steps.push_back(
             [&, c](CTestApplication& app)
@@ -349,7 +353,7 @@ TEST_F(ClientSteps, FieldMovesTheWorldThenTheCameraThenBuildsTheFrustum)
                              << " tutorial " << c.tutorialMode);
                 EXPECT_EQ(world->calls, c.calls);
                 EXPECT_EQ(FrustumBuilds(), builds + 1) << "the camera moves before the frustum is built";
-                EXPECT_EQ(g_pScene->m_nVisibleUpdates, visibleUpdates + 1);
+                EXPECT_TRUE(stale.Gone()) << "the visible map objects are derived again";
                 app.SetCityMode(FALSE);
                 app.ChangeGameState(GAME_STATE_SELECT);
             });
@@ -362,7 +366,8 @@ TEST_F(ClientSteps, CityFrameBuildsTheFrustumMovesTheCraftThenFindsWhatIsVisible
 {
     std::unique_ptr<WorldStandIns> world;
     std::unique_ptr<RecordingTerrain> terrain;
-    int builds = 0, visibleUpdates = 0;
+    int builds = 0;
+    StaleVisibleObject stale;
     RunSteps({
         [&](CTestApplication& app)
         {
@@ -370,15 +375,17 @@ TEST_F(ClientSteps, CityFrameBuildsTheFrustumMovesTheCraftThenFindsWhatIsVisible
             terrain = std::make_unique<RecordingTerrain>();
             app.ChangeGameState(GAME_STATE_CITY);
             builds = FrustumBuilds();
-            visibleUpdates = g_pScene->m_nVisibleUpdates;
+            stale.Put();
+            world->gear.stale = &stale;
             orv::AdvanceClock(100);
         },
         [&](CTestApplication& app)
         {
             EXPECT_EQ(world->calls, Calls{"gear"});
             EXPECT_EQ(world->gear.buildsSeen, std::vector<int>{builds + 1});
-            EXPECT_EQ(world->gear.visibleUpdatesSeen, std::vector<int>{visibleUpdates});
-            EXPECT_EQ(g_pScene->m_nVisibleUpdates, visibleUpdates + 1);
+            EXPECT_EQ(world->gear.visibleListsDerivedSeen, std::vector<bool>{false})
+                << "the craft moves before the visible map objects are derived";
+            EXPECT_TRUE(stale.Gone());
             EXPECT_EQ(terrain->elapsed, world->gear.elapsed) << "the terrain advances by the same time";
             EXPECT_GT(terrain->elapsed.at(0), 0.0f);
             app.ChangeGameState(GAME_STATE_SELECT);

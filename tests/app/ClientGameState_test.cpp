@@ -51,7 +51,7 @@ struct ENTER_CASE
 };
 
 // What the enter work touched, as counts.
-std::vector<int> WorkCounts()
+std::vector<int> WorkCounts(const StaleVisibleObject& stale)
 {
     CMyGear& gear = *g_pMyGear;
     return {
@@ -61,7 +61,7 @@ std::vector<int> WorkCounts()
         g_pGameMain->m_pOutpostStatusWindow->m_nResets,
         gear.m_pPrimaryAttack->m_nToggleStops + gear.m_pSecondaryAttack->m_nToggleStops == 2 ? 1 : 0,
         gear.m_pSkillManager->m_nCancels + gear.m_pSkillManager->m_nUsingFlagClears == 2 ? 1 : 0,
-        g_pScene->m_nNearbyCollections,
+        stale.Gone() ? 1 : 0,
     };
 }
 
@@ -106,6 +106,7 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
              g_pMyGear->m_pPrimaryAttack = std::make_unique<CAttackManager>();
              g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>();
              CScreenFade& fade = *g_pInterface->m_pScreenFade;
+             StaleVisibleObject stale;
              for (const ENTER_CASE& c : cases)
              {
                  SCOPED_TRACE(testing::Message()
@@ -115,7 +116,8 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
                  fade.Tick(0.25f);
                  app.GetTextInput().m_bImeEnabled = -1; // neither on nor off: not switched
                  g_pInterface->m_nOperatorMessage = -1;
-                 const std::vector<int> before = WorkCounts();
+                 stale.Put();
+                 const std::vector<int> before = WorkCounts(stale);
 
                  app.ChangeGameState(c.to, c.keepInputMethod);
 
@@ -124,7 +126,7 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
                  EXPECT_EQ(app.GetScreenFadeAlpha(), alpha);
                  const int ime = c.ime == Ime::On ? 1 : c.ime == Ime::Off ? 0 : -1;
                  EXPECT_EQ(app.GetTextInput().m_bImeEnabled, ime);
-                 EXPECT_EQ(WorkDone(before, WorkCounts()), c.work);
+                 EXPECT_EQ(WorkDone(before, WorkCounts(stale)), c.work);
              }
              g_pMyGear->m_pPrimaryAttack.reset();
              g_pMyGear->m_pSecondaryAttack.reset();

@@ -9,6 +9,7 @@
 #include "engine/EffectManager.h"
 #include "engine/GlowEffect.h"
 #include "engine/Scene.h"
+#include "engine/SkyObject.h"
 #include "platform/d3d/Device.h"
 #include "platform/d3d/NullBackend.h"
 #include "ui/Interface.h"
@@ -83,6 +84,13 @@ namespace
 constexpr uint16_t kSkyMap = 2001;     // the sample's city: sky byte set
 constexpr uint16_t kPlainMap = 2002;   // no sky, not special
 constexpr uint16_t kSpecialMap = 3001; // special map flag and sun flag set, no sky
+
+// A ground that counts how often the frame draws it.
+struct CountingTerrain : CTerrainMap
+{
+    int renders = 0;
+    void Render() override { ++renders; }
+};
 
 // A translucent unit of the scene's list: notes what the frame had done when it was drawn.
 class CProbeUnit : public CSceneNode
@@ -236,7 +244,9 @@ TEST_F(FrameRender, EachWorldStateDrawsItsPassesInOrder)
         {GAME_STATE_CITY, kSkyMap, 0, 0, 0, 1, 0, TRUE},
     };
     g_pSystemOption->nGlowLevel = 2;
-    g_pScene->m_pTerrain = std::make_unique<CTerrainMap>();
+    auto counting = std::make_unique<CountingTerrain>();
+    CountingTerrain& ground = *counting;
+    g_pScene->m_pTerrain = std::move(counting);
     CProbeUnit probe;
     g_pScene->m_DeferredUnits = {&probe};
     CInterface& ui = *g_pInterface;
@@ -246,12 +256,12 @@ TEST_F(FrameRender, EachWorldStateDrawsItsPassesInOrder)
         SCOPED_TRACE(testing::Message() << "state " << c.state << " map " << c.map);
         g_pMyGear->m_Character.MapIndex = c.map;
         probe.seen.clear();
-        const int sky = g_pScene->m_pSky->m_nSkyRenders, terrain = g_pScene->m_pTerrain->m_nRenders,
+        const int sky = g_pScene->m_pSky->m_nSkyRenders, terrain = ground.renders,
                   scene = g_pScene->m_nRenders, mapObjects = g_pScene->m_nMapObjectRenders,
                   uiDraws = ui.m_nRenders, listDraws = messages.m_nRenders;
         Frame(c.state);
         EXPECT_EQ(g_pScene->m_pSky->m_nSkyRenders - sky, c.sky);
-        EXPECT_EQ(g_pScene->m_pTerrain->m_nRenders - terrain, c.terrain);
+        EXPECT_EQ(ground.renders - terrain, c.terrain);
         EXPECT_EQ(g_pScene->m_nRenders - scene, c.scene);
         EXPECT_EQ(g_pScene->m_nMapObjectRenders - mapObjects, c.mapObjects);
         EXPECT_EQ(ui.m_nRenders - uiDraws, 1);

@@ -5,6 +5,9 @@
 
 #include "ClientTestSupport.h"
 
+#include "engine/MapObject.h"
+#include "engine/Scene.h"
+#include "engine/TerrainFiles.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 
@@ -60,4 +63,29 @@ protected:
 
     ClientEnvironment environment;
     std::vector<std::string> boxes;
+};
+
+// A map object with nothing to draw (an event twin without static data), put into the scene's
+// visible list: once it has gone, the scene has derived its map-object lists again.
+class StaleVisibleObject
+{
+public:
+    StaleVisibleObject() : m_Object(TwinRecord()) {}
+    ~StaleVisibleObject()
+    {
+        if (g_pScene) std::erase(g_pScene->m_VisibleObjects, &m_Object);
+    }
+    StaleVisibleObject(const StaleVisibleObject&) = delete;
+    StaleVisibleObject& operator=(const StaleVisibleObject&) = delete;
+    void Put() { g_pScene->m_VisibleObjects = {&m_Object}; }
+    bool Gone() const { return g_pScene->m_VisibleObjects.empty(); }
+
+private:
+    static MAP_OBJECT_RECORD TwinRecord()
+    {
+        MAP_OBJECT_RECORD record{};
+        record.ObjectNum = MAP_OBJECT_TWIN_BASE + 1;
+        return record;
+    }
+    CMapObject m_Object;
 };

@@ -8,12 +8,15 @@
 #include "engine/MapList.h"
 #include "engine/MapLoadThread.h"
 #include "engine/Scene.h"
+#include "mapwriter/MapFilesWriter.h"
 #include "mapwriter/MapListWriter.h"
+#include "mapwriter/TerrainDataWriter.h"
 #include "net/MessageTypes.h"
 #include "net/WinSocket.h"
 #include "platform/DebugOut.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -25,6 +28,22 @@ constexpr uint16_t kMap = 2001;
 std::string MapListPath(const ClientEnvironment& environment)
 {
     return environment.Dir() + "/Res-Map/ms.wok";
+}
+
+// The map list with these maps, and a flat terrain for each, so that the map change builds it.
+void WriteMaps(const ClientEnvironment& environment, const std::vector<MAP_LIST_RECORD>& maps)
+{
+    ASSERT_TRUE(WriteMapList(MapListPath(environment), maps));
+    for (const MAP_LIST_RECORD& map : maps)
+    {
+        MAP_FILES files;
+        files.MapNumber = std::atoi(map.MapNumberText);
+        files.Width = map.Width;
+        files.Depth = map.Depth;
+        files.Terrain = MakeTerrainData(map.Width, map.Depth, [](float, float) { return 0.0f; });
+        std::string error;
+        ASSERT_TRUE(WriteMapFiles(environment.Dir() + "/Res-Map", files, error)) << error;
+    }
 }
 
 // Debug lines, which the worker may write too.
@@ -119,7 +138,7 @@ TEST(MapListLookup, EveryFailureButAnEmptyPathStoresTheMapLoadFatalMessage)
 // A second map change that arrives while a map loads is one of these held messages.
 TEST_F(ClientAgainstServer, FieldMessagesWaitForTheMapLoadAndAreReadInArrivalOrderAtItsEnd)
 {
-    ASSERT_TRUE(WriteMapList(MapListPath(environment), {MakeMapListRecord(kMap, 100, 50, 3.0f)}));
+    WriteMaps(environment, {MakeMapListRecord(kMap, 100, 50, 3.0f)});
     DebugLines lines;
     int phase = 0;
     bool locked = false;
@@ -192,8 +211,7 @@ TEST_F(ClientAgainstServer, AMapMissingFromTheListEndsTheClientWithTheMapError)
 
 TEST_F(ClientSteps, TheWorkerChangesTheMapOnItsOwnThreadAndTheDeviceReleaseWaitsForIt)
 {
-    ASSERT_TRUE(WriteMapList(MapListPath(environment),
-                             {MakeMapListRecord(100, 64, 64, 0.0f), MakeMapListRecord(kMap, 100, 50, 3.0f)}));
+    WriteMaps(environment, {MakeMapListRecord(100, 64, 64, 0.0f), MakeMapListRecord(kMap, 100, 50, 3.0f)});
     RunSteps({
         [](CTestApplication& app)
         {
@@ -217,9 +235,10 @@ TEST_F(ClientSteps, TheWorkerChangesTheMapOnItsOwnThreadAndTheDeviceReleaseWaits
             holder.join();
             EXPECT_EQ(app.RestoreDeviceObjects(), S_OK);
 
-            EXPECT_EQ(g_pScene->m_nMapChanges, 1);
-            EXPECT_NE(g_pScene->m_MapChangeThread, std::this_thread::get_id());
             ASSERT_NE(g_pScene->m_pTerrain, nullptr);
+            EXPECT_TRUE(g_pScene->IsMapReady());
+            EXPECT_EQ(g_pScene->m_nGridX, 34); // 100 tiles in cells of 3, rounded up
+            EXPECT_EQ(g_pScene->m_nGridZ, 17);
             EXPECT_EQ(g_pTerrainMap, g_pScene->m_pTerrain.get());
             EXPECT_EQ(g_pScene->m_pTerrain->m_MapRecord.Width, 100);
             EXPECT_EQ(g_pScene->m_nMapKind, 3);
@@ -230,7 +249,7 @@ TEST_F(ClientSteps, TheWorkerChangesTheMapOnItsOwnThreadAndTheDeviceReleaseWaits
             g_pMyGear->m_Character.MapIndex = 100;
             app.StartMapLoad();
             WaitUntilStopped(app);
-            EXPECT_EQ(g_pScene->m_nMapChanges, 2);
+            ASSERT_NE(g_pScene->m_pTerrain, nullptr);
             EXPECT_EQ(g_pScene->m_pTerrain->m_MapRecord.Width, 64);
             EXPECT_EQ(g_pScene->m_nMapKind, 0);
         },
@@ -239,7 +258,7 @@ TEST_F(ClientSteps, TheWorkerChangesTheMapOnItsOwnThreadAndTheDeviceReleaseWaits
 
 TEST_F(ClientAgainstServer, ArenaMessagesHeldDuringTheMapLoadAreReadAtItsEndToo)
 {
-    ASSERT_TRUE(WriteMapList(MapListPath(environment), {MakeMapListRecord(kMap, 100, 50, 3.0f)}));
+    WriteMaps(environment, {MakeMapListRecord(kMap, 100, 50, 3.0f)});
     DebugLines lines;
     int phase = 0;
     Clock::time_point since;

@@ -11,6 +11,8 @@
 #include "windows/social/TradeWindow.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class CGameMain;
 inline CGameMain* g_pGameMain = nullptr;
@@ -57,4 +59,17 @@ public:
     int m_nGaugePlacements = 0;
     std::unique_ptr<CCommunityWindow> m_pCommunityWindow = std::make_unique<CCommunityWindow>();
     std::unique_ptr<CTradeWindow> m_pTradeWindow = std::make_unique<CTradeWindow>();
+
+    // The terrain's notices at a map load: the map number for the war sign boards, and the reset
+    // of the mission window's selection (least forms: they keep what they were told).
+    void NotifyMapLoaded(int mapNumber) { m_nLoadedMap = mapNumber; }
+    void ResetMissionSelection() { ++m_nMissionResets; }
+    int m_nLoadedMap = 0;
+    int m_nMissionResets = 0;
+    // The lines ShowPrivilegedNotice added.
+    std::vector<std::string> m_PrivilegedNotices;
 };
+
+// For a privileged pilot (account type 0x180) while the game main exists: adds the text as a line
+// of the system message list and returns 1; otherwise 0.
+int ShowPrivilegedNotice(const char* text, DWORD colour, int kind, void*, void*);

@@ -4,6 +4,8 @@
 
 #include "engine/SceneNode.h"
 
+#include <cstdint>
+
 class CRadarWindow : public CSceneNode
 {
 public:
@@ -14,4 +16,5 @@ public:
     }
 
     int m_nTicks = 0;
+    uint8_t m_byDisplayMode = 0; // 0, 1, 2 in turn with the radar's mode key
 };

@@ -46,9 +46,23 @@ public:
     void Begin() { m_nMode = 1; }
     // Ends a running tutorial and marks it finished.
     void End() { m_nMode = 0; }
-    // Registers a gate object with an active word of 0; here only the gates' positions are kept.
-    void AddGate(const D3DVECTOR& position) { m_Gates.push_back(position); }
+    // Registers a gate object with an active word of 0.
+    void AddGate(const D3DVECTOR& position)
+    {
+        m_Gates.push_back(position);
+        m_GateActive.push_back(0);
+    }
+    // The active word of the gate at exactly that position; 0 when there is none.
+    int IsGateActive(float x, float y, float z) const
+    {
+        for (size_t i = 0; i < m_Gates.size(); ++i)
+            if (m_Gates[i].x == x && m_Gates[i].y == y && m_Gates[i].z == z) return m_GateActive[i];
+        return 0;
+    }
     std::vector<D3DVECTOR> m_Gates;
+    std::vector<int> m_GateActive;
+    int m_nGateDrawing = 0;   // 1: the active gates are drawn
+    int m_nGateCollision = 0; // 1: the active gates are collided with
 };
 
 class CTutorialStub

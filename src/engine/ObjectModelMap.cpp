@@ -1,0 +1,223 @@
+// The map's model sets: their preload from omd.tex and the drawing of map objects and monsters.
+#include "engine/ObjectModelMap.h"
+
+#include "app/AppServices.h"
+#include "core/ByteReader.h"
+#include "data/GameData.h"
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
+#include "data/MapInfoHelpers.h"
+#include "engine/MapObject.h"
+#include "engine/Scene.h"
+#include "engine/TerrainMap.h"
+#include "platform/D3D9.h"
+#include "platform/DebugOut.h"
+#include "world/MonsterUnit.h"
+#include "world/MyGear.h"
+
+#include <cstdio>
+
+namespace
+{
+constexpr size_t kListPrefixSize = 20;
+constexpr DWORD kAlphaTestReference = 127;
+constexpr DWORD kMonsterAlphaReference = 8;
+constexpr DWORD kShadowFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+constexpr UINT kShadowVertexSize = 24;
+constexpr DWORD kRedLight = 2;
+constexpr int16_t kTranslucentForms[] = {8, 9, 10};
+constexpr int32_t kAdditiveStates[] = {2, 3, 7, 8};
+
+uint16_t OwnMapNumber()
+{
+    return g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
+}
+
+bool ReadNumbers(orv::ByteReader& reader, std::vector<int32_t>& out, OBJECT_MODEL_LIST_RESULT& result)
+{
+    const auto count = reader.read<int32_t>();
+    if (!reader.ok()) return (result = OBJECT_MODEL_LIST_RESULT::TRUNCATED), false;
+    if (count < 0) return (result = OBJECT_MODEL_LIST_RESULT::BAD_COUNT), false;
+    if (!reader.needRecords(static_cast<size_t>(count), sizeof(int32_t)))
+        return (result = OBJECT_MODEL_LIST_RESULT::TRUNCATED), false;
+    out.resize(static_cast<size_t>(count));
+    if (count > 0) reader.readBytes(out.data(), out.size() * sizeof(int32_t));
+    return true;
+}
+
+template <typename Values, typename Value>
+bool Contains(const Values& values, Value value)
+{
+    return std::find(std::begin(values), std::end(values), value) != std::end(values);
+}
+} // namespace
+
+OBJECT_MODEL_LIST_RESULT ReadObjectModelList(std::span<const uint8_t> entry, OBJECT_MODEL_LIST& out)
+{
+    out = {};
+    orv::ByteReader reader(entry);
+    reader.skip(kListPrefixSize);
+    OBJECT_MODEL_LIST list;
+    OBJECT_MODEL_LIST_RESULT result = OBJECT_MODEL_LIST_RESULT::OK;
+    if (!ReadNumbers(reader, list.Objects, result) || !ReadNumbers(reader, list.Monsters, result)) return result;
+    out = std::move(list);
+    return OBJECT_MODEL_LIST_RESULT::OK;
+}
+
+HRESULT LoadObjectModelList(OBJECT_MODEL_LIST& out)
+{
+    out = {};
+    CGameData archive;
+    if (!archive.SetFile(OBJECT_MODEL_LIST_PATH, 0, nullptr, 0, 1)) return E_FAIL;
+    char name[16];
+    std::snprintf(name, sizeof(name), "%04d", OwnMapNumber());
+    const CGameDataEntry* entry = archive.Find(name);
+    if (!entry) return E_FAIL;
+    const OBJECT_MODEL_LIST_RESULT result =
+        ReadObjectModelList({reinterpret_cast<const uint8_t*>(entry->GetData()), entry->GetSize()}, out);
+    if (result == OBJECT_MODEL_LIST_RESULT::OK) return S_OK;
+    DbgOut("omd.tex entry %s: %s\n", name,
+           result == OBJECT_MODEL_LIST_RESULT::TRUNCATED ? "truncated" : "impossible count");
+    AppFatalExit(TERRAIN_DATA_FAILED_TEXT);
+    return E_FAIL;
+}
+
+HRESULT CMapModelSet::RestoreDeviceObjects()
+{
+    for (auto& [number, model] : m_mapModels) model->RestoreDeviceObjects();
+    return S_OK;
+}
+
+HRESULT CMapModelSet::InvalidateDeviceObjects()
+{
+    for (auto& [number, model] : m_mapModels) model->InvalidateDeviceObjects();
+    return S_OK;
+}
+
+HRESULT CMapModelSet::DeleteDeviceObjects()
+{
+    for (auto& [number, model] : m_mapModels) model->DeleteDeviceObjects();
+    m_mapModels.clear();
+    return S_OK;
+}
+
+HRESULT CObjectModelMap::InitDeviceObjects()
+{
+    OBJECT_MODEL_LIST list;
+    if (FAILED(LoadObjectModelList(list))) return E_FAIL;
+    for (const int32_t number : list.Objects)
+    {
+        const MAPOBJECT_INFO* info = g_pInfoCache ? g_pInfoCache->GetMapObjectInfo(number) : nullptr;
+        if (info && static_cast<int32_t>(info->ObjectNum) > 0) GetModel(static_cast<int32_t>(info->ObjectNum));
+    }
+    return S_OK;
+}
+
+void CObjectModelMap::RenderMapObject(CMapObject* object)
+{
+    CXModel* model = object->m_pModel;
+    IDirect3DDevice9* device = GetAppDevice();
+    if (!model || !device) return;
+    DWORD blend = FALSE;
+    device->GetRenderState(D3DRS_ALPHABLENDENABLE, &blend);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    if (object->IsAlphaTested())
+    {
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+        device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+        device->SetRenderState(D3DRS_ALPHAREF, kAlphaTestReference);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    }
+    else
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+    model->SetAnimationTime(object->m_fAnimTime);
+    model->m_mWorld = object->m_matWorld;
+    model->m_byTextureNumber = 1;
+    model->m_byOwnMaterial = 0;
+    device->SetRenderState(D3DRS_ZENABLE, TRUE);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    device->SetRenderState(D3DRS_FOGENABLE, IsMapFogEnabled(OwnMapNumber()) ? TRUE : FALSE);
+    model->RenderModel(0, 0);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, blend);
+}
+
+HRESULT CMonsterModelMap::InitDeviceObjects()
+{
+    OBJECT_MODEL_LIST list;
+    if (FAILED(LoadObjectModelList(list))) return E_FAIL;
+    for (const int32_t number : list.Monsters)
+    {
+        const MONSTER_INFO* info = g_pInfoCache ? g_pInfoCache->GetMonsterInfo(number) : nullptr;
+        if (info && info->ModelNum != 0) GetModel(static_cast<int32_t>(info->ModelNum));
+    }
+    return S_OK;
+}
+
+void CMonsterModelMap::RenderShadow(CUnit* unit)
+{
+    auto* monster = static_cast<CMonsterUnit*>(unit);
+    IDirect3DDevice9* device = GetAppDevice();
+    if (!device || !monster->m_pMonsterInfo || !monster->m_pModel || !monster->m_bVisible || !monster->m_pShadowVB)
+        return;
+    if (monster->m_nUnitState == 7 || monster->m_nUnitState == 8) return;
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    device->SetTransform(D3DTS_WORLD, &identity);
+    device->SetFVF(kShadowFvf);
+    device->SetTexture(0, monster->m_pModel->GetLastTexture());
+    device->SetStreamSource(0, monster->m_pShadowVB, 0, kShadowVertexSize);
+    device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+}
+
+void CMonsterModelMap::RenderMonster(CMonsterUnit* monster)
+{
+    CXModel* model = monster->m_pModel;
+    IDirect3DDevice9* device = GetAppDevice();
+    if (!device || !monster->m_pMonsterInfo || !model) return;
+    const bool translucentForm = Contains(kTranslucentForms, monster->GetForm());
+    if (translucentForm || !Contains(kAdditiveStates, monster->m_nUnitState))
+    {
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, monster->m_bTranslucent ? TRUE : FALSE);
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, monster->m_bTranslucent ? TRUE : FALSE);
+        if (monster->m_bTranslucent)
+        {
+            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+            device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+            device->SetRenderState(D3DRS_ALPHAREF, kMonsterAlphaReference);
+        }
+    }
+    else
+    {
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    }
+    model->SetAnimationTime(monster->m_fAnimTime);
+    model->m_mWorld = monster->m_matWorld;
+    model->m_byOwnMaterial = 0;
+    model->m_Material = monster->m_Material;
+    // The variant byte of the monster's static record picks its texture.
+    model->m_byTextureNumber = monster->m_pMonsterInfo->Carried64[0];
+    if (monster->m_bRedLight)
+    {
+        D3DLIGHT9 light{};
+        light.Type = D3DLIGHT_POINT;
+        light.Diffuse = {1.0f, 0.2f, 0.2f, 1.0f};
+        light.Ambient = {0.2f, 0.2f, 0.2f, 1.0f};
+        const D3DXVECTOR3 position = monster->m_vPos - monster->m_vLightDir * (monster->m_fSize * 1.2f);
+        light.Position = position;
+        light.Range = monster->m_fSize * 2.5f;
+        light.Attenuation1 = 0.1f;
+        device->SetLight(kRedLight, &light);
+        device->LightEnable(kRedLight, TRUE);
+        model->RenderModel(0, 0);
+        device->LightEnable(kRedLight, FALSE);
+        return;
+    }
+    model->RenderModel(0, 0);
+}

@@ -1,0 +1,289 @@
+// What a line in space hits among the map objects: each test walks one of the scene's or the
+// terrain's lists, keeps the objects whose bounding sphere can reach the ray's origin, prepares
+// each model as for drawing and asks it for the nearest hit.
+#include "engine/ObjectModelMap.h"
+
+#include "app/AppServices.h"
+#include "data/InfoRecords.h"
+#include "engine/MapObject.h"
+#include "engine/Scene.h"
+#include "engine/TerrainMap.h"
+#include "windows/hud/GameMain.h"
+#include "world/MonsterUnit.h"
+#include "world/MyGear.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr float kPickReach = 10000.0f;
+constexpr float kEventAheadDistance = 30.0f;
+constexpr float kBuildingScreenLimit = 100.0f;
+constexpr uint8_t kEventKindBuilding = 9;
+constexpr int32_t kCollidingMonsterStates[] = {0, 4, 5, 6};
+
+float DistanceBetween(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
+{
+    const D3DXVECTOR3 d = a - b;
+    return D3DXVec3Length(&d);
+}
+
+// The model posed as for drawing, then picked.
+PICK_RESULT PickObject(CMapObject& object, const D3DXMATRIX& ray, const D3DXVECTOR3& origin, float limit, BOOL frame,
+                       BOOL mesh)
+{
+    CXModel& model = *object.m_pModel;
+    model.SetAnimationTime(object.m_fAnimTime);
+    model.m_mWorld = object.m_matWorld;
+    return model.Pick(ray, origin, limit, frame, mesh);
+}
+
+// The nearest pick among the objects the filter keeps whose centre lies within the gate of the
+// origin; an equal distance keeps the earlier object.
+template <typename Filter, typename Gate>
+PICK_RESULT PickNearest(const std::vector<CMapObject*>& objects, const D3DXMATRIX& ray, const D3DXVECTOR3& origin,
+                        float limit, BOOL frame, BOOL mesh, Filter filter, Gate gate)
+{
+    PICK_RESULT best;
+    for (CMapObject* object : objects)
+    {
+        if (!object->m_pModel || !filter(*object)) continue;
+        if (!(DistanceBetween(object->m_vCenter, origin) < gate(object->GetModelRadius()))) continue;
+        const PICK_RESULT hit = PickObject(*object, ray, origin, limit, frame, mesh);
+        if (hit.fDistance < best.fDistance) best = hit;
+    }
+    return best;
+}
+
+const std::vector<CMapObject*>& NearObjects()
+{
+    static const std::vector<CMapObject*> none;
+    return g_pScene ? g_pScene->m_NearObjects : none;
+}
+
+bool SolidWithInfo(const CMapObject& object)
+{
+    return object.HasInfo() && object.IsSolid();
+}
+
+// The ray matrix of a line from a point along a direction.
+D3DXMATRIX RayAlong(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, const D3DXVECTOR3& up)
+{
+    D3DXMATRIX ray;
+    const D3DXVECTOR3 at = origin + direction;
+    D3DXMatrixLookAtLH(&ray, &origin, &at, &up);
+    return ray;
+}
+
+D3DXVECTOR3 OwnPosition()
+{
+    return g_pMyGear ? D3DXVECTOR3(g_pMyGear->m_vPos) : D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+}
+
+// Six rays from the own craft through the objects or monsters; the first picked that the test
+// keeps. Ray 0 picks with the first flag pair given.
+template <typename Accept>
+void PickSixRays(CXModel& model, const D3DXMATRIX (&rays)[6], const float (&lengths)[6], BOOL firstMesh,
+                 Accept accept)
+{
+    const D3DXVECTOR3 origin = OwnPosition();
+    for (int i = 0; i < 6; ++i)
+    {
+        const PICK_RESULT hit = model.Pick(rays[i], origin, lengths[i], TRUE, i == 0 ? firstMesh : FALSE);
+        if (accept(i, hit)) return;
+    }
+}
+} // namespace
+
+PICK_RESULT CObjectModelMap::IntersectRay(const D3DXMATRIX& ray, const D3DXVECTOR3& origin)
+{
+    return PickNearest(NearObjects(), ray, origin, kPickReach, TRUE, TRUE, SolidWithInfo,
+                       [](float r) { return 2.0f * r; });
+}
+
+PICK_RESULT CObjectModelMap::IntersectRayNonGround(const D3DXMATRIX& ray, const D3DXVECTOR3& origin)
+{
+    return PickNearest(
+        NearObjects(), ray, origin, kPickReach, TRUE, FALSE,
+        [](const CMapObject& o) { return SolidWithInfo(o) && o.GetKind() != MAP_OBJECT_KIND_WATER; },
+        [](float r) { return 2.0f * r; });
+}
+
+PICK_RESULT CObjectModelMap::IntersectRayInRadius(const D3DXMATRIX& ray, const D3DXVECTOR3& origin)
+{
+    return PickNearest(
+        NearObjects(), ray, origin, kPickReach, TRUE, FALSE,
+        [](const CMapObject& o) { return SolidWithInfo(o) && o.GetKind() == MAP_OBJECT_KIND_WATER; },
+        [](float r) { return r; });
+}
+
+PICK_RESULT CObjectModelMap::IntersectRayWithMargin(const D3DXMATRIX& ray, const D3DXVECTOR3& origin, float margin)
+{
+    return PickNearest(NearObjects(), ray, origin, margin, TRUE, TRUE, SolidWithInfo,
+                       [margin](float r) { return 2.0f * r + margin; });
+}
+
+PICK_RESULT CObjectModelMap::IntersectRayAll(const D3DXMATRIX& ray, const D3DXVECTOR3& origin)
+{
+    return PickNearest(
+        NearObjects(), ray, origin, kPickReach, TRUE, FALSE, [](const CMapObject& o) { return o.HasInfo(); },
+        [](float) { return std::numeric_limits<float>::infinity(); });
+}
+
+PICK_RESULT CObjectModelMap::IntersectRayNearest(const D3DXMATRIX& ray, const D3DXVECTOR3& origin, float margin,
+                                                 const CMonsterUnit* monster)
+{
+    static const std::vector<CMapObject*> none;
+    const auto gate = [margin](float r) { return 2.0f * r + margin; };
+    PICK_RESULT best = PickNearest(g_pScene ? g_pScene->m_Candidates : none, ray, origin, kPickReach, TRUE, FALSE,
+                                   SolidWithInfo, gate);
+    if (best.nIndex != -1 || !g_pTerrainMap || !g_pTerrainMap->m_pEventTwins) return best;
+    const int32_t monsterModel =
+        monster && monster->m_pMonsterInfo ? static_cast<int32_t>(monster->m_pMonsterInfo->ModelNum) : -1;
+    for (CSceneNode* node = g_pTerrainMap->m_pEventTwins->m_pChild; node; node = node->m_pNext)
+    {
+        auto* twin = static_cast<CMapObject*>(node);
+        if (!twin->HasInfo() || twin->m_bEventObject || !twin->m_pModel) continue;
+        if (monster && twin->m_nLinkedMonster == monsterModel) continue;
+        if (!(DistanceBetween(twin->m_vCenter, origin) < gate(twin->GetModelRadius()))) continue;
+        const PICK_RESULT hit = PickObject(*twin, ray, origin, kPickReach, TRUE, FALSE);
+        if (hit.fDistance < best.fDistance) best = hit;
+    }
+    return best;
+}
+
+PICK_RESULT CObjectModelMap::CollideBox(const D3DXMATRIX (&rays)[6], const float (&lengths)[6])
+{
+    PICK_RESULT best;
+    const D3DXVECTOR3 own = OwnPosition();
+    const BOOL firstMesh = g_pGameMain && g_pGameMain->m_pRadarWindow && g_pGameMain->m_pRadarWindow->m_byDisplayMode != 0;
+    for (CMapObject* object : NearObjects())
+    {
+        if (!object->m_pModel || !SolidWithInfo(*object)) continue;
+        if (!(DistanceBetween(own, object->m_vCenter) < 2.0f * object->GetModelRadius() + lengths[0])) continue;
+        object->m_pModel->SetAnimationTime(object->m_fAnimTime);
+        object->m_pModel->m_mWorld = object->m_matWorld;
+        PickSixRays(*object->m_pModel, rays, lengths, firstMesh,
+                    [&](int i, const PICK_RESULT& hit)
+                    {
+                        if (hit.fDistance < lengths[i] && hit.fDistance < best.fDistance)
+                        {
+                            best = hit;
+                            best.nIndex = i;
+                        }
+                        return false;
+                    });
+    }
+    return best;
+}
+
+PICK_RESULT CObjectModelMap::CollideMonsters(const D3DXMATRIX (&rays)[6], const float (&lengths)[6], float& outRadius,
+                                             int& outIndex)
+{
+    outIndex = 0;
+    PICK_RESULT result;
+    if (!g_pScene) return result;
+    const D3DXVECTOR3 own = OwnPosition();
+    for (auto& [index, monster] : g_pScene->m_Monsters)
+    {
+        CXModel* model = monster->m_pModel;
+        if (!model || std::find(std::begin(kCollidingMonsterStates), std::end(kCollidingMonsterStates),
+                                monster->m_nUnitState) == std::end(kCollidingMonsterStates))
+            continue;
+        if (!(DistanceBetween(own, monster->m_vPos) < model->m_fRadius + lengths[0])) continue;
+        model->SetAnimationTime(monster->m_fAnimTime);
+        model->m_mWorld = monster->m_matWorld;
+        bool found = false;
+        PickSixRays(*model, rays, lengths, FALSE,
+                    [&](int i, const PICK_RESULT& hit)
+                    {
+                        if (!(hit.fDistance < lengths[i])) return false;
+                        result = hit;
+                        result.nIndex = i;
+                        return found = true;
+                    });
+        if (!found) continue;
+        if (g_pMyGear) g_pMyGear->m_vCollisionPoint = monster->m_vPos;
+        outRadius = model->m_fRadius;
+        outIndex = index;
+        return result;
+    }
+    return result;
+}
+
+PICK_RESULT CObjectModelMap::PickScreenPoint(float x, float y)
+{
+    return PickScreenObject(x, y).Pick;
+}
+
+PICK_OBJECT_RESULT CObjectModelMap::PickScreenObject(float x, float y)
+{
+    PICK_OBJECT_RESULT best;
+    for (CMapObject* object : NearObjects())
+    {
+        if (!object->m_pModel || !object->HasInfo()) continue;
+        object->m_pModel->SetAnimationTime(object->m_fAnimTime);
+        object->m_pModel->m_mWorld = object->m_matWorld;
+        const PICK_RESULT hit = object->m_pModel->PickScreen(x, y, TRUE);
+        if (hit.fDistance < best.Pick.fDistance)
+        {
+            best.Pick = hit;
+            best.Object = object;
+        }
+    }
+    return best;
+}
+
+CMapObject* CObjectModelMap::FindEventObjectAhead(float radius)
+{
+    if (!g_pTerrainMap || !g_pTerrainMap->m_pEventObjects || !g_pMyGear) return nullptr;
+    const D3DXVECTOR3 own = OwnPosition();
+    const D3DXVECTOR3 forward(g_pMyGear->m_vForward), up(g_pMyGear->m_vUp);
+    const D3DXMATRIX ahead = RayAlong(own, forward, up), behind = RayAlong(own, -forward, up);
+    for (CSceneNode* node = g_pTerrainMap->m_pEventObjects->m_pChild; node; node = node->m_pNext)
+    {
+        auto* object = static_cast<CMapObject*>(node);
+        // The list ends at the first object without a model or without its event flag.
+        if (!object->m_pModel || object->m_nEventFlag == 0) return nullptr;
+        if (!(DistanceBetween(own, object->m_vPos) < radius)) continue;
+        if (PickObject(*object, ahead, own, kPickReach, TRUE, FALSE).fDistance < kEventAheadDistance) return object;
+        if (PickObject(*object, behind, own, kPickReach, FALSE, FALSE).fDistance < kEventAheadDistance) return object;
+    }
+    return nullptr;
+}
+
+CMapObject* CObjectModelMap::FindEventObjectOfKind(const D3DXVECTOR3& origin, const D3DXVECTOR3&, const D3DXVECTOR3&,
+                                                   float distance, int kind)
+{
+    if (!g_pTerrainMap || !g_pTerrainMap->m_pEventObjects) return nullptr;
+    for (CSceneNode* node = g_pTerrainMap->m_pEventObjects->m_pChild; node; node = node->m_pNext)
+    {
+        auto* object = static_cast<CMapObject*>(node);
+        if (!object->m_pModel || object->m_nEventFlag == 0) return nullptr;
+        if (object->m_byEventKind == kind && DistanceBetween(object->m_vPos, origin) < distance) return object;
+    }
+    return nullptr;
+}
+
+CMapObject* CObjectModelMap::FindBuildingAtScreen(int x, int y)
+{
+    CMapObject* best = nullptr;
+    float bestDistance = kBuildingScreenLimit;
+    for (CMapObject* object : NearObjects())
+    {
+        if (object->m_byEventKind != kEventKindBuilding || object->GetKind() != MAP_OBJECT_KIND_BUILDING) continue;
+        int screenX = 0, screenY = 0, depth = 0;
+        AppWorldToScreen(object->m_vCenter.x, object->m_vCenter.y + object->GetModelRadius() * 0.5f,
+                         object->m_vCenter.z, screenX, screenY, depth);
+        if (depth <= 0) continue;
+        const float distance = std::hypot(static_cast<float>(screenX - x), static_cast<float>(screenY - y));
+        if (distance < bestDistance)
+        {
+            bestDistance = distance;
+            best = object;
+        }
+    }
+    return best;
+}

@@ -1,0 +1,226 @@
+// The scene's life cycle and its once-per-frame tick.
+#include "engine/Scene.h"
+
+#include "app/AppServices.h"
+#include "data/GameData.h"
+#include "data/MapInfoHelpers.h"
+#include "engine/Frustum.h"
+#include "engine/LensFlare.h"
+#include "engine/MapObject.h"
+#include "engine/ObjectModelMap.h"
+#include "engine/SkyObject.h"
+#include "engine/SunObject.h"
+#include "engine/TerrainQuadTree.h"
+#include "engine/WeatherStreaks.h"
+#include "platform/D3D9.h"
+#include "windows/war/Tutorial.h"
+#include "world/EffectNode.h"
+#include "world/MonsterUnit.h"
+#include "world/MyGear.h"
+#include "world/OtherGear.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr const char* kCinemaArchivePath = ".\\Res-Tex\\cinema.tex";
+constexpr float kPickupTimerLimit = 2.0f;
+constexpr int kStateLoading = 6, kStateField = 7, kStateShop = 8, kStateCity = 9;
+constexpr uint8_t kWeatherWithoutSun[] = {2, 4, 16};
+
+bool IsMapState(int state)
+{
+    return state >= kStateLoading && state <= kStateCity;
+}
+
+// While a lesson holds the world still, nothing around the player moves.
+bool TutorialHoldsWorld()
+{
+    return g_pTutorial && g_pTutorial->IsRunning() && g_pTutorial->m_nWorldRelease != 1;
+}
+
+uint16_t OwnMapNumber()
+{
+    return g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
+}
+} // namespace
+
+CScene::CScene()
+{
+    g_pScene = this;
+}
+
+CScene::~CScene()
+{
+    ReleaseBumpTexture();
+    for (CSceneNode* object : m_EffectObjects) delete object;
+    m_EffectObjects.clear();
+    ClearObjectLists();
+    m_Monsters.clear();
+    m_OtherGears.clear();
+    m_pTerrain.reset();
+    if (g_pScene == this) g_pScene = nullptr;
+}
+
+HRESULT CScene::InitDeviceObjects()
+{
+    m_pObjectModelMap = std::make_unique<CObjectModelMap>();
+    m_pMonsterModelMap = std::make_unique<CMonsterModelMap>();
+    m_pLensFlare = std::make_unique<CLensFlare>();
+    m_pWeatherStreaks = std::make_unique<CWeatherStreaks>();
+    m_pSky = std::make_unique<CSkyObject>();
+    m_pFrustum = std::make_unique<CFrustum>();
+    m_pCinemaArchive = std::make_unique<CGameData>();
+    // A missing cinema archive only costs the paths that come from it.
+    if (!m_pCinemaArchive->SetFile(kCinemaArchivePath, 0, nullptr, 0, 1)) m_pCinemaArchive.reset();
+    return S_OK;
+}
+
+HRESULT CScene::RestoreDeviceObjects()
+{
+    const int state = GetAppGameState();
+    if (IsMapState(state))
+    {
+        if (m_pTerrain) m_pTerrain->RestoreDeviceObjects();
+        if (m_pSky) m_pSky->RestoreDeviceObjects();
+        RestoreMapResources();
+        if (state == kStateField || state == kStateShop)
+        {
+            for (auto& [index, monster] : m_Monsters) monster->RestoreDeviceObjects();
+            for (auto& [index, gear] : m_OtherGears) gear->RestoreDeviceObjects();
+            m_bFogTransition = 1;
+        }
+    }
+    return CreateBumpTexture();
+}
+
+HRESULT CScene::InvalidateDeviceObjects()
+{
+    if (IsMapState(GetAppGameState())) InvalidateForMapChange();
+    m_FadePairs.clear();
+    m_DeferredUnits.clear();
+    for (CSceneNode* object : m_EffectObjects) delete object;
+    m_EffectObjects.clear();
+    ReleaseBumpTexture();
+    return S_OK;
+}
+
+HRESULT CScene::DeleteDeviceObjects()
+{
+    m_pDropItems.reset();
+    m_pWeaponObjects.reset();
+    m_pCinemaArchive.reset();
+    DeleteAllUnits();
+    // The terrain itself stays until the next map change replaces it.
+    if (m_pTerrain) m_pTerrain->DeleteDeviceObjects();
+    ReleaseBumpTexture();
+    return S_OK;
+}
+
+void CScene::Tick()
+{
+    const float dt = GetAppFrameElapsedTime();
+    m_fPickupTimer = std::min(m_fPickupTimer + dt, kPickupTimerLimit);
+    if (m_fInventoryFullCooldown >= 0.0f) m_fInventoryFullCooldown -= dt;
+
+    const bool worldHeld = TutorialHoldsWorld();
+    if (!worldHeld)
+    {
+        if (m_pDropItems) m_pDropItems->Tick();
+        if (m_pWeaponObjects) m_pWeaponObjects->Tick();
+    }
+    if (m_pTerrain)
+    {
+        m_pTerrain->TickObjects(dt);
+        if (m_pTerrain->m_pQuadTree && IsMapSpecialFlagSet(OwnMapNumber())) m_pTerrain->m_pQuadTree->Tick();
+    }
+    UpdateDayLight();
+    UpdateFog();
+    if (m_pSun && GetMapSkyFlag(OwnMapNumber()) &&
+        std::find(std::begin(kWeatherWithoutSun), std::end(kWeatherWithoutSun), m_nWeather) ==
+            std::end(kWeatherWithoutSun))
+        m_pSun->Tick();
+    if (m_pWeatherObjects) m_pWeatherObjects->Tick();
+
+    const bool cityMode = IsAppCityMode();
+    if (!worldHeld)
+    {
+        m_RenderUnits.clear();
+        m_VisibleGears.clear();
+        m_GearShadows.clear();
+        TickUnits(m_OtherGears);
+        m_VisibleMonsters.clear();
+        m_ShadowMonsters.clear();
+        TickUnits(m_Monsters);
+        if (!cityMode && g_pMyGear)
+        {
+            m_RenderUnits.push_back(g_pMyGear);
+            std::stable_sort(m_RenderUnits.begin(), m_RenderUnits.end(), [](const CUnit* a, const CUnit* b)
+                             { return a->m_fCameraDistance > b->m_fCameraDistance; });
+        }
+        TickEffectObjects();
+    }
+    if (!cityMode && g_pMyGear && m_RenderUnits.empty()) m_RenderUnits.push_back(g_pMyGear);
+}
+
+template <typename Unit>
+void CScene::TickUnits(std::map<int32_t, std::unique_ptr<Unit>>& units)
+{
+    auto dead = units.end();
+    for (auto it = units.begin(); it != units.end(); ++it)
+    {
+        it->second->Tick();
+        if (it->second->m_bAlive) continue;
+        dead = it;
+        if constexpr (std::is_same_v<Unit, COtherGear>)
+        {
+            // The observed craft is gone: the own craft looks through its own eyes again.
+            if (g_pMyGear && g_pMyGear->IsObserving() && g_pMyGear->m_nObservedIndex == it->second->GetClientIndex())
+            {
+                g_pMyGear->RestoreSavedStats();
+                g_pMyGear->EndObserve();
+            }
+        }
+    }
+    if (dead == units.end()) return;
+    RemoveUnit(dead->second.get());
+    units.erase(dead);
+}
+
+void CScene::RemoveUnit(CUnit* unit)
+{
+    KillObjectsOfUnit(unit);
+    DetachUnit(unit);
+}
+
+void CScene::KillObjectsOfUnit(CUnit* unit)
+{
+    if (!m_pDropItems) return;
+    for (CSceneNode* item = m_pDropItems->m_pChild; item; item = item->m_pNext)
+        if (item->m_pParent == unit) item->m_bAlive = 0;
+}
+
+void CScene::TickEffectObjects()
+{
+    for (CSceneNode* object : m_EffectObjects) object->Tick();
+    std::erase_if(m_EffectObjects,
+                  [](CSceneNode* object)
+                  {
+                      if (object->m_bAlive) return false;
+                      delete object;
+                      return true;
+                  });
+}
+
+void CScene::Render()
+{
+    ++m_nRenders;
+    for (CMapObject* object : m_VisibleObjects) object->Render();
+    RenderWater();
+}
+
+void CScene::RenderMapObjects()
+{
+    ++m_nMapObjectRenders;
+    for (CMapObject* object : m_VisibleObjects) object->Render();
+}

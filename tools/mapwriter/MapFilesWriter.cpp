@@ -1,0 +1,158 @@
+#include "mapwriter/MapFilesWriter.h"
+
+#include "core/ByteReader.h"
+#include "engine/TerrainQuadTree.h"
+#include "mapwriter/TerrainDataWriter.h"
+#include "orvpack/ArchiveWriter.h"
+#include "platform/ImageFixtureWriters.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace
+{
+constexpr uint32_t kPictureSize = 32;
+constexpr size_t kObjectListPrefix = 20;
+
+std::string NumberName(const char* format, int number)
+{
+    char name[16];
+    std::snprintf(name, sizeof(name), format, number);
+    return name;
+}
+
+std::vector<uint8_t> Picture(orv::PngFixtureKind kind, int channels, auto&& pixel)
+{
+    orv::PngFixture png;
+    png.width = png.height = kPictureSize;
+    png.kind = kind;
+    for (uint32_t y = 0; y < kPictureSize; ++y)
+        for (uint32_t x = 0; x < kPictureSize; ++x)
+        {
+            const auto values = pixel(x, y);
+            png.pixels.insert(png.pixels.end(), values.begin(), values.begin() + channels);
+        }
+    return orv::WritePngFixture(png);
+}
+
+// A small deterministic noise in 0..255.
+uint8_t Noise(uint32_t x, uint32_t y)
+{
+    return static_cast<uint8_t>(((x * 73856093u) ^ (y * 19349663u)) >> 7);
+}
+} // namespace
+
+std::vector<uint8_t> BuildGroundPicture(int pieceX, int pieceZ)
+{
+    return Picture(orv::PngFixtureKind::Rgb, 3,
+                   [=](uint32_t x, uint32_t y)
+                   {
+                       const int n = Noise(x, y) % 24;
+                       return std::array<uint8_t, 4>{static_cast<uint8_t>(70 + 12 * pieceX + n),
+                                                     static_cast<uint8_t>(120 + 8 * pieceZ + n),
+                                                     static_cast<uint8_t>(50 + n), 255};
+                   });
+}
+
+std::vector<uint8_t> BuildDetailPicture()
+{
+    // Grey around the middle: adding it signed leaves the ground's brightness as it was.
+    return Picture(orv::PngFixtureKind::Rgb, 3,
+                   [](uint32_t x, uint32_t y)
+                   {
+                       const auto g = static_cast<uint8_t>(116 + Noise(x, y) % 24);
+                       return std::array<uint8_t, 4>{g, g, g, 255};
+                   });
+}
+
+std::vector<uint8_t> BuildWaterPicture()
+{
+    return Picture(orv::PngFixtureKind::Rgba, 4,
+                   [](uint32_t x, uint32_t y)
+                   {
+                       const auto n = static_cast<uint8_t>(Noise(x, y) % 32);
+                       return std::array<uint8_t, 4>{static_cast<uint8_t>(20 + n), static_cast<uint8_t>(70 + n),
+                                                     static_cast<uint8_t>(160 + n), 176};
+                   });
+}
+
+void ComputeTerrainNormals(TERRAIN_DATA& data, int width, int depth)
+{
+    if (data.Vertices.size() < static_cast<size_t>(width + 1) * (depth + 1)) return;
+    const auto height = [&](int x, int z)
+    {
+        x = std::clamp(x, 0, width);
+        z = std::clamp(z, 0, depth);
+        return data.Vertices[static_cast<size_t>(x) * (depth + 1) + z].Position.y;
+    };
+    for (int x = 0; x <= width; ++x)
+        for (int z = 0; z <= depth; ++z)
+        {
+            const float dx = height(x + 1, z) - height(x - 1, z), dz = height(x, z + 1) - height(x, z - 1);
+            D3DVECTOR n{-dx, 80.0f, -dz};
+            const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+            data.Vertices[static_cast<size_t>(x) * (depth + 1) + z].Normal = {n.x / length, n.y / length,
+                                                                              n.z / length};
+        }
+}
+
+bool WriteMapFiles(const std::string& mapFolder, const MAP_FILES& files, std::string& error)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(mapFolder, ec);
+    const auto path = [&](const char* format, int number) { return (fs::path(mapFolder) / NumberName(format, number)).string(); };
+    const int dataArchive = files.DataArchive ? files.DataArchive : files.MapNumber;
+    if (!orvpack::WriteArchive(path("%04d.dat", dataArchive),
+                               {{NumberName("%04d", files.MapNumber), BuildTerrainData(files.Terrain)},
+                                {TERRAIN_AREA_ENTRY_NAME, BuildTerrainAreaEntry(files.Width, files.Depth, files.Areas)}},
+                               {}, error))
+        return false;
+    if (files.TerrainArchive)
+    {
+        const int pieces = CTerrainQuadTree::SideForMap(files.Width, files.Depth) / QUADTREE_PIECE_TILES;
+        std::vector<orvpack::ArchiveEntry> ground;
+        for (int x = 0; x < pieces; ++x)
+            for (int z = 0; z < pieces; ++z)
+            {
+                char name[16];
+                CTerrainQuadTree::PieceTextureName(x, z, pieces, name);
+                ground.push_back({name, BuildGroundPicture(x, z)});
+            }
+        if (!orvpack::WriteArchive(path("%04d.map", files.TerrainArchive), ground, {}, error)) return false;
+    }
+    if (files.TextureArchive &&
+        !orvpack::WriteArchive(path("%04d.tex", files.TextureArchive),
+                               {{NumberName("%04dd", files.MapNumber), BuildDetailPicture()},
+                                {NumberName("%04d", files.TextureArchive), BuildGroundPicture(0, 0)},
+                                {NumberName("%d_c", files.MapNumber), BuildGroundPicture(1, 1)}},
+                               {}, error))
+        return false;
+    if (files.WaterArchive &&
+        !orvpack::WriteArchive((fs::path(mapFolder) / files.WaterArchive).string(), {{"water", BuildWaterPicture()}},
+                               {}, error))
+        return false;
+    return true;
+}
+
+std::vector<uint8_t> BuildObjectModelList(const std::vector<int32_t>& objects, const std::vector<int32_t>& monsters)
+{
+    orv::ByteWriter writer;
+    writer.pad(kObjectListPrefix);
+    writer.write<int32_t>(static_cast<int32_t>(objects.size()));
+    for (const int32_t number : objects) writer.write(number);
+    writer.write<int32_t>(static_cast<int32_t>(monsters.size()));
+    for (const int32_t number : monsters) writer.write(number);
+    return writer.release();
+}
+
+bool WriteObjectModelLists(const std::string& path, const std::map<int, OBJECT_MODEL_ENTRY>& maps, std::string& error)
+{
+    std::vector<orvpack::ArchiveEntry> entries;
+    for (const auto& [map, entry] : maps)
+        entries.push_back({NumberName("%04d", map), BuildObjectModelList(entry.Objects, entry.Monsters)});
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    return orvpack::WriteArchive(path, entries, {}, error);
+}
