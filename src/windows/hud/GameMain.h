@@ -11,6 +11,7 @@
 #include "windows/social/TradeWindow.h"
 
 #include <memory>
+#include <string>
 
 class CGameMain;
 inline CGameMain* g_pGameMain = nullptr;
@@ -29,6 +30,15 @@ public:
     // Whether the joystick setup window exists and is shown.
     BOOL IsJoystickSetupOpen() const { return m_bJoystickSetupOpen; }
     BOOL m_bJoystickSetupOpen = FALSE;
+
+    // A line only privileged pilots see (least form: keeps the last text).
+    void ShowPrivilegedNotice(const char* text, DWORD, int)
+    {
+        ++m_nPrivilegedNotices;
+        m_strLastPrivilegedNotice = text;
+    }
+    int m_nPrivilegedNotices = 0;
+    std::string m_strLastPrivilegedNotice;
 
     // Frame update and game states.
     // The announcer's first operator message (least form: counts).
