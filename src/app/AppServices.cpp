@@ -2,6 +2,7 @@
 
 #include "app/ClientApplication.h"
 #include "data/MapInfoHelpers.h"
+#include "windows/hud/GameMain.h"
 
 IDirect3DDevice9* GetAppDevice()
 {
@@ -111,4 +112,29 @@ void AppWorldToScreen(float x, float y, float z, int& screenX, int& screenY, int
     const D3DSURFACE_DESC& desc = g_pApp->GetBackBufferDesc();
     g_pApp->WorldToScreen(x, y, z, static_cast<int>(desc.Width), static_cast<int>(desc.Height), screenX, screenY,
                           depth);
+}
+
+CGlowEffect* GetAppGlowEffect()
+{
+    return g_pApp ? g_pApp->GetGlowEffect() : nullptr;
+}
+
+int AppReportObjectDigest(int objectNumber)
+{
+    return g_pApp ? g_pApp->ReportObjectDigest(objectNumber) : 0;
+}
+
+void AppSetAlphaBlendStates(DWORD alpha)
+{
+    if (g_pApp) g_pApp->SetAlphaBlendStates(alpha);
+}
+
+void SetAppOwnCraftColourCount(int count)
+{
+    if (g_pApp) g_pApp->m_nOwnCraftColourCount = count;
+}
+
+void AppShowPrivilegedNotice(const char* text, DWORD colour, int kind)
+{
+    if (g_pGameMain) g_pGameMain->ShowPrivilegedNotice(text, colour, kind);
 }

@@ -84,20 +84,19 @@ HRESULT LoadObjectModelList(OBJECT_MODEL_LIST& out)
 
 HRESULT CMapModelSet::RestoreDeviceObjects()
 {
-    for (auto& [number, model] : m_mapModels) model->RestoreDeviceObjects();
+    RestoreAll();
     return S_OK;
 }
 
 HRESULT CMapModelSet::InvalidateDeviceObjects()
 {
-    for (auto& [number, model] : m_mapModels) model->InvalidateDeviceObjects();
+    InvalidateAll();
     return S_OK;
 }
 
 HRESULT CMapModelSet::DeleteDeviceObjects()
 {
-    for (auto& [number, model] : m_mapModels) model->DeleteDeviceObjects();
-    m_mapModels.clear();
+    DeleteAll(false);
     return S_OK;
 }
 

@@ -5,10 +5,17 @@
 
 #include "app/ClientApplication.h"
 #include "engine/Camera.h"
+#include "engine/MapObject.h"
+#include "engine/ObjectModelMap.h"
 #include "engine/Scene.h"
 #include "engine/TerrainMap.h"
+#include "support/InfoCacheFixture.h"
+#include "support/MapObjectFixtures.h"
+#include "support/NullDevice.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +32,7 @@ public:
         m_d3dsdBackBuffer.Width = width;
         m_d3dsdBackBuffer.Height = height;
     }
+    void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = device; }
 };
 
 struct CGroundGear : CMyGear
@@ -39,14 +47,43 @@ protected:
     CameraFixture()
     {
         app.SetFrame(0.1f);
+        app.SetDevice(device.device);
         g_pScene = &scene;
         g_pTerrainMap = &terrain;
         scene.m_pObjectModelMap = std::make_unique<CObjectModelMap>();
+        MAPOBJECT_INFO wall = MakeMapObjectInfo(kWallNumber);
+        wall.Values[1] = 1; // solid
+        COmiWriter omi;
+        omi.AddBlock(OMI_MAPOBJECT_INFO, std::vector{wall});
+        cache.Load(omi);
     }
     ~CameraFixture() override
     {
+        scene.m_NearObjects.clear();
+        wall.reset();
+        scene.m_pObjectModelMap.reset();
         g_pScene = nullptr;
         g_pTerrainMap = nullptr;
+        app.SetDevice(nullptr);
+    }
+
+    // A solid wall across the ray from `from` that leaves at the given elevation behind it (the
+    // direction (0, sin e, -cos e)), its near face `distance` along the ray; none for 10000.
+    void SetWallAt(const D3DXVECTOR3& from, float elevation, float distance)
+    {
+        scene.m_NearObjects.clear();
+        wall.reset();
+        scene.m_pObjectModelMap->ReleaseModel(kWallNumber);
+        if (distance >= 10000.0f) return;
+        WriteModelArchive(cache.ContentPath(""), kWallNumber,
+                          BoxModelText({-50.0f, -50.0f, distance}, {50.0f, 50.0f, distance + 1.0f}));
+        MAP_OBJECT_RECORD record{};
+        record.ObjectNum = kWallNumber;
+        record.Position = from;
+        record.Facing = {0.0f, std::sin(elevation), -std::cos(elevation)};
+        record.Up = {0.0f, 1.0f, 0.0f};
+        wall = std::make_unique<CMapObject>(record);
+        scene.m_NearObjects = {wall.get()};
     }
 
     // A square terrain of `tiles` tiles whose corner at (x, z) stands at height(x, z).
@@ -63,6 +100,9 @@ protected:
         terrain.m_MapRecord.Width = terrain.m_MapRecord.Depth = static_cast<int16_t>(tiles);
     }
 
+    static constexpr int32_t kWallNumber = 4000001;
+    CInfoCacheFixture cache;
+    orv::test::NullDevice device;
     CFrameClockApp app;
     CGroundGear gear;
     CCityPilot pilot;
@@ -70,6 +110,7 @@ protected:
     CTerrainMap terrain;
     std::vector<TERRAIN_VERTEX> vertices;
     CCamera camera;
+    std::unique_ptr<CMapObject> wall;
 };
 
 inline void ExpectNear(const D3DXVECTOR3& actual, const D3DXVECTOR3& expected, float tolerance = 1e-3f)

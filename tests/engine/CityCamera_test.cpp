@@ -25,7 +25,8 @@ protected:
     }
     D3DXVECTOR3 Head() const { return D3DXVECTOR3(100.0f, kPilotHeight, 100.0f); }
     void Place() { camera.PlaceBehindTarget(Head(), D3DXVECTOR3(0.0f, 0.0f, 1.0f)); }
-    void SetObstacleAt(float distance) { scene.m_pObjectModelMap->m_NextHit.fDistance = distance; }
+    // A wall across the ray from the head toward the eye, at the placing elevation unless given.
+    void SetObstacleAt(float distance, float elevation = kPlacedElevation) { SetWallAt(Head(), elevation, distance); }
     float Elevation() const { return std::asin(camera.m_vOffsetDir.y); }
     const CD3DCamera& View() const { return camera.m_D3DCamera; }
 };
@@ -64,7 +65,7 @@ TEST_F(CityCamera, ObstacleDistanceStopsTheEyeShortOfAHit)
         {"free way", kPilotModel, 10000.0f, 0.0f},
         {"object at the head", kPilotModel, 0.0f, 0.0f},
         {"hit before the eye", kPilotModel, 20.0f, 16.2997f},
-        {"hit at the ray's end", kPilotModel, kRayReach, 30.0f},
+        {"hit at the ray's end", kPilotModel, kRayReach - 0.0005f, 30.0f},
         {"hit beyond the ray", kPilotModel, 37.0f, 0.0f},
         {"pilot without a height", 12345, 20.0f, 0.0f},
     };
@@ -73,20 +74,9 @@ TEST_F(CityCamera, ObstacleDistanceStopsTheEyeShortOfAHit)
     {
         SCOPED_TRACE(c.name);
         pilot.m_nPilotModel = c.model;
-        SetObstacleAt(c.hit);
+        SetObstacleAt(c.hit, 0.0f); // the ray looks straight back along -z
         EXPECT_NEAR(camera.GetObstacleDistance(from, to), c.distance, 1e-3f);
     }
-    // The ray looks from the head toward the eye, reaching L.
-    pilot.m_nPilotModel = kPilotModel;
-    camera.GetObstacleDistance(from, to);
-    const CObjectModelMap& map = *scene.m_pObjectModelMap;
-    EXPECT_NEAR(map.m_fLastMargin, kRayReach, 1e-3f);
-    ExpectNear(map.m_vLastOrigin, from);
-    D3DXMATRIX expected;
-    const D3DXVECTOR3 end = from + D3DXVECTOR3(0.0f, 0.0f, -kRayReach);
-    const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
-    D3DXMatrixLookAtLH(&expected, &from, &end, &up);
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(map.m_LastRay[i], expected[i], 1e-4f) << i;
 }
 
 TEST_F(CityCamera, PitchStaysWithinItsLimitsAroundThePlacingElevation)
@@ -112,7 +102,7 @@ TEST_F(CityCamera, PitchStaysWithinItsLimitsAroundThePlacingElevation)
         ExpectNear(View().GetEyePt(), Head() + camera.m_vOffsetDir * c.back);
         ExpectNear(View().GetLookatPt(), Head());
     }
-    SetObstacleAt(20.0f);
+    SetObstacleAt(20.0f, kPlacedElevation + 0.1f); // across the ray after pitching by 10 x 0.01
     camera.m_fBack = 30.0f;
     Place();
     camera.PitchAroundPilot(10.0f);

@@ -9,6 +9,7 @@
 #include "orvpack/ArchiveWriter.h"
 #include "platform/D3D9.h"
 #include "support/InfoCacheFixture.h"
+#include "support/MapObjectFixtures.h"
 #include "support/NullDevice.h"
 #include "windows/war/Tutorial.h"
 #include "world/MyGear.h"
@@ -82,6 +83,10 @@ protected:
                                  ObjectInfo(3107500, 2)});
         cache.Load(omi);
         gear.m_Character.MapIndex = kSpecialMap;
+        scene.InitDeviceObjects();
+        // Every placed object needs its model, with static data or without.
+        for (int32_t number : {101, 105, 107, 109, 110, 999, 3107400, 3107500})
+            WriteModelArchive(cache.ContentPath(""), number, BoxModelText({-5, 0, -5}, {5, 10, 5}));
     }
 
     std::unique_ptr<CTerrainMap> Load(int tiles, float waterLevel, const TERRAIN_DATA& data)
@@ -97,6 +102,7 @@ protected:
     std::optional<DeviceApp> app{std::in_place};
     CInfoCacheFixture cache;
     WaterGear gear;
+    CScene scene;
 };
 } // namespace
 
@@ -251,9 +257,10 @@ TEST_F(TerrainTest, ObjectsAreFiledByEventFlagKindAndBlock)
     EXPECT_EQ(CountChildren(terrain->m_pEventObjects.get()), 2);
     EXPECT_EQ(CountChildren(terrain->m_pEventTwins.get()), 0); // the kind-7 twin has no model
 
+    // The event objects tick even without candidates: they measure their distance from the eye.
     terrain->TickObjects(0.1f);
     for (const CSceneNode* node = terrain->m_pEventObjects->m_pChild; node; node = node->m_pNext)
-        EXPECT_EQ(static_cast<const CMapObject*>(node)->m_nTicks, 1);
+        EXPECT_NEAR(static_cast<const CMapObject*>(node)->m_fCameraDistance, std::sqrt(200.0f), 1e-3f);
 }
 
 TEST_F(TerrainTest, BlockRangeCoversTheSquareClampedToTheGrid)
@@ -308,7 +315,6 @@ TEST_F(TerrainTest, ADamagedEntryFailsTheLoadWithTheResourceMessage)
 TEST_F(TerrainTest, InitDeviceObjectsLoadsTheMapsDataArchive)
 {
     gear.m_Character.MapIndex = kPlainMap;
-    CScene scene;
     TERRAIN_DATA data = MakeTerrainData(2, 2, Peak);
     data.Objects = {MakeMapObjectRecord(101, 10, 10)};
     TERRAIN_AREA_RECORD area{};

@@ -12,7 +12,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 class CGameMain;
 inline CGameMain* g_pGameMain = nullptr;
@@ -31,6 +30,15 @@ public:
     // Whether the joystick setup window exists and is shown.
     BOOL IsJoystickSetupOpen() const { return m_bJoystickSetupOpen; }
     BOOL m_bJoystickSetupOpen = FALSE;
+
+    // A line only privileged pilots see (least form: keeps the last text).
+    void ShowPrivilegedNotice(const char* text, DWORD, int)
+    {
+        ++m_nPrivilegedNotices;
+        m_strLastPrivilegedNotice = text;
+    }
+    int m_nPrivilegedNotices = 0;
+    std::string m_strLastPrivilegedNotice;
 
     // Frame update and game states.
     // The announcer's first operator message (least form: counts).
@@ -66,8 +74,6 @@ public:
     void ResetMissionSelection() { ++m_nMissionResets; }
     int m_nLoadedMap = 0;
     int m_nMissionResets = 0;
-    // The lines ShowPrivilegedNotice added.
-    std::vector<std::string> m_PrivilegedNotices;
 };
 
 // For a privileged pilot (account type 0x180) while the game main exists: adds the text as a line
