@@ -156,3 +156,34 @@ bool WriteObjectModelLists(const std::string& path, const std::map<int, OBJECT_M
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     return orvpack::WriteArchive(path, entries, {}, error);
 }
+
+std::string BuildBoxModelText(float minX, float minY, float minZ, float maxX, float maxY, float maxZ)
+{
+    std::string text = "xof 0303txt 0032\nMesh box {\n8;\n";
+    char line[128];
+    for (int i = 0; i < 8; ++i)
+    {
+        std::snprintf(line, sizeof(line), "%f;%f;%f;%s\n", (i & 1) ? maxX : minX, (i & 2) ? maxY : minY,
+                      (i & 4) ? maxZ : minZ, i == 7 ? ";" : ",");
+        text += line;
+    }
+    // Two triangles a face, clockwise seen from outside; corner i takes x from bit 0, y from bit 1
+    // and z from bit 2.
+    const int faces[12][3] = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 4, 6}, {0, 6, 2},
+                              {1, 3, 7}, {1, 7, 5}, {0, 1, 5}, {0, 5, 4}, {2, 6, 7}, {2, 7, 3}};
+    text += "12;\n";
+    for (int f = 0; f < 12; ++f)
+    {
+        std::snprintf(line, sizeof(line), "3;%d,%d,%d;%s\n", faces[f][0], faces[f][1], faces[f][2], f == 11 ? ";" : ",");
+        text += line;
+    }
+    return text + "}\n";
+}
+
+bool WriteBoxModel(const std::string& objectFolder, int32_t number, const std::string& xText, std::string& error)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(objectFolder, ec);
+    const std::string path = (std::filesystem::path(objectFolder) / NumberName("%08d.obj", number)).string();
+    return orvpack::WriteArchive(path, {{NumberName("%08d", number), {xText.begin(), xText.end()}}}, {}, error);
+}

@@ -40,6 +40,11 @@ struct OBJECT_MODEL_ENTRY
 };
 bool WriteObjectModelLists(const std::string& path, const std::map<int, OBJECT_MODEL_ENTRY>& maps, std::string& error);
 
+// The text X file of one box mesh spanning [min, max] in model space (twelve triangles), and the
+// model archive "%08d.obj" holding it in the object folder.
+std::string BuildBoxModelText(float minX, float minY, float minZ, float maxX, float maxY, float maxZ);
+bool WriteBoxModel(const std::string& objectFolder, int32_t number, const std::string& xText, std::string& error);
+
 // Small generated pictures (PNG): a ground piece tinted by its place, a grey detail noise, a
 // translucent water surface.
 std::vector<uint8_t> BuildGroundPicture(int pieceX, int pieceZ);

@@ -104,6 +104,18 @@ MAP_INFO MakeMapInfo(uint16_t mapNumber)
     return map;
 }
 
+namespace
+{
+// A solid map object of the sample maps.
+MAPOBJECT_INFO SampleBuilding(uint32_t number, uint8_t kind)
+{
+    MAPOBJECT_INFO object = MakeMapObjectInfo(number);
+    object.Values[1] = 1; // solid
+    object.Values[3] = kind;
+    return object;
+}
+} // namespace
+
 COmiWriter BuildSampleOmi()
 {
     ITEM_INFO gun = MakeItemInfo(7001000, 0, "练习机枪");
@@ -140,6 +152,14 @@ COmiWriter BuildSampleOmi()
     city.LightDir[0][1] = city.LightDir[1][1] = -1;
     MAP_INFO field = MakeMapInfo(2002);
     field.ReviveMapNum = 2001;
+    field.TileKind = 1;
+    // Both maps have ground drawn from their own archives ("%04d.map", "%04d.tex").
+    for (MAP_INFO* map : {&city, &field})
+    {
+        map->SpecialMapFlag = 1;
+        map->TerrainArchive = map->MapNum;
+        map->TerrainTextureArchive = map->MapNum;
+    }
 
     MIXING_INFO mixing{};
     mixing.TargetItemNum = 7003000;
@@ -156,7 +176,8 @@ COmiWriter BuildSampleOmi()
     COmiWriter writer;
     writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, money, card})
         .AddBlock(OMI_MONSTER_INFO, std::vector{MakeMonsterInfo(2010100, "侦察机", 1)})
-        .AddBlock(OMI_MAPOBJECT_INFO, std::vector{MakeMapObjectInfo(1000)})
+        .AddBlock(OMI_MAPOBJECT_INFO, std::vector{MakeMapObjectInfo(1000), SampleBuilding(3000100, 2),
+                                                   SampleBuilding(3000200, 1), SampleBuilding(3000300, 3)})
         .AddBlock(OMI_RARE_ITEM_INFO, std::vector{prefix, suffix})
         .AddBlock(OMI_BUILDINGNPC_INFO, std::vector{MakeBuildingNpcInfo(1, 2001, 100, 2001)})
         .AddGuildMarks({})

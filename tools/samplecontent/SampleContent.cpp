@@ -1,12 +1,16 @@
 #include "samplecontent/SampleContent.h"
 
 #include "core/Settings.h"
+#include "mapwriter/MapFilesWriter.h"
 #include "mapwriter/MapListWriter.h"
+#include "mapwriter/TerrainDataWriter.h"
 #include "omiwriter/OmiWriter.h"
 #include "omiwriter/RuleTableWriter.h"
 #include "orvpack/ArchiveWriter.h"
 
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <string_view>
 
@@ -54,6 +58,66 @@ bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::str
     error = "cannot write " + path.string();
     return false;
 }
+
+// The sample maps: rolling ground that dips below the water level in places, with a few
+// buildings near the middle.
+struct SAMPLE_MAP
+{
+    int number;
+    int16_t width, depth;
+    float waterLevel;
+};
+constexpr SAMPLE_MAP kSampleMaps[] = {{2001, 128, 128, 0.0f}, {2002, 256, 192, 20.0f}};
+// Object number, kind of building, half its width and its height.
+struct SAMPLE_BUILDING
+{
+    int32_t number;
+    float halfWidth, height;
+};
+constexpr SAMPLE_BUILDING kSampleBuildings[] = {{3000100, 60.0f, 120.0f}, {3000200, 20.0f, 300.0f},
+                                                {3000300, 40.0f, 40.0f}};
+
+float SampleHeight(float x, float z)
+{
+    return 70.0f * std::sin(x / 320.0f) * std::cos(z / 410.0f) + 25.0f * std::sin((x + z) / 150.0f) + 15.0f;
+}
+
+bool WriteSampleMaps(const fs::path& root, std::string& error)
+{
+    std::vector<MAP_LIST_RECORD> records;
+    std::map<int, OBJECT_MODEL_ENTRY> modelLists;
+    for (const SAMPLE_MAP& map : kSampleMaps)
+    {
+        records.push_back(MakeMapListRecord(map.number, map.width, map.depth, map.waterLevel));
+        MAP_FILES files;
+        files.MapNumber = files.TerrainArchive = files.TextureArchive = map.number;
+        files.Width = map.width;
+        files.Depth = map.depth;
+        files.Terrain = MakeTerrainData(map.width, map.depth, SampleHeight,
+                                        [&](int x, int z) { return SampleHeight(x * 40.0f, z * 40.0f) < map.waterLevel; });
+        ComputeTerrainNormals(files.Terrain, map.width, map.depth);
+        const float centreX = map.width * 20.0f, centreZ = map.depth * 20.0f;
+        for (size_t i = 0; i < std::size(kSampleBuildings); ++i)
+        {
+            const float x = centreX + 300.0f * static_cast<float>(i) - 300.0f, z = centreZ + 200.0f;
+            MAP_OBJECT_RECORD record = MakeMapObjectRecord(kSampleBuildings[i].number, x, z);
+            record.Position.y = SampleHeight(x, z);
+            files.Terrain.Objects.push_back(record);
+            modelLists[map.number].Objects.push_back(kSampleBuildings[i].number);
+        }
+        files.WaterArchive = "water.tex";
+        if (!WriteMapFiles((root / "Res-Map").string(), files, error)) return false;
+    }
+    for (const SAMPLE_BUILDING& building : kSampleBuildings)
+        if (!WriteBoxModel((root / "Res-Obj").string(), building.number,
+                           BuildBoxModelText(-building.halfWidth, 0.0f, -building.halfWidth, building.halfWidth,
+                                             building.height, building.halfWidth),
+                           error))
+            return false;
+    return WriteObjectModelLists((root / "Res-Map" / "omd.tex").string(), modelLists, error) &&
+           WriteFile(root / "Res-Map" / MAP_LIST_FILE_NAME, BuildMapList(records), error);
+}
+
 } // namespace
 
 bool BuildSampleContent(const std::string& dir, std::string& error)
@@ -71,12 +135,11 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
     }
     const fs::path tex = root / "Res-Tex";
 
-    // The map list holds the maps of the cache's map records.
-    if (!WriteFile(
-            root / "Res-Map" / MAP_LIST_FILE_NAME,
-            BuildMapList({MakeMapListRecord(2001, 128, 128, 0.0f), MakeMapListRecord(2002, 256, 192, 20.0f)}),
-            error))
-        return false;
+    // The map list holds the maps of the cache's map records, each with its ground, water and
+    // buildings.
+    if (!WriteSampleMaps(root, error)) return false;
+    // No camera or flight paths yet.
+    if (!orvpack::WriteArchive((tex / "cinema.tex").string(), {}, {}, error)) return false;
 
     const COmiWriter omi = BuildSampleOmi();
     for (const char* name : {"omi.tex", "omi_o.tex"})
