@@ -1,0 +1,150 @@
+#pragma once
+// A scene on a 64 x 64-tile map (2560 units, 4 x 4 blocks) with the world it reads: an application
+// with a null device, static data for map objects of every kind, box models for them, the own
+// craft, a camera whose view and projection set the frustum, and the option record.
+//
+// Objects are cubes of half-size 10 about their position (model radius 10 x sqrt 3 = 17.3205),
+// numbered by kind: kObject + 100 x kind solid, + 1 not solid.
+
+#include "app/ClientApplication.h"
+#include "data/OptionRecords.h"
+#include "engine/Camera.h"
+#include "engine/Frustum.h"
+#include "engine/MapObject.h"
+#include "engine/ObjectModelMap.h"
+#include "engine/Scene.h"
+#include "engine/TerrainMap.h"
+#include "mapwriter/MapListWriter.h"
+#include "mapwriter/TerrainDataWriter.h"
+#include "platform/D3D9.h"
+#include "support/InfoCacheFixture.h"
+#include "support/MapObjectFixtures.h"
+#include "support/NullDevice.h"
+#include "world/MyGear.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CSceneTestApp : public CClientApplication
+{
+public:
+    void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = device; }
+    void SetFrame(float elapsed, UINT width = 800, UINT height = 600)
+    {
+        m_fElapsedTime = elapsed;
+        m_d3dsdBackBuffer.Width = width;
+        m_d3dsdBackBuffer.Height = height;
+    }
+};
+
+class SceneFixture : public testing::Test
+{
+protected:
+    static constexpr uint16_t kMap = 1;
+    static constexpr int kTiles = 64;
+    static constexpr int32_t kObject = 3000000;
+    static constexpr float kHalf = 10.0f;
+    static constexpr float kRadius = 17.320508f;
+    static constexpr int32_t kNoInfo = 3900000; // a model without static data
+
+    static int32_t Solid(int kind) { return kObject + 100 * kind; }
+    static int32_t Soft(int kind) { return kObject + 100 * kind + 1; }
+
+    SceneFixture()
+    {
+        app.SetDevice(device.device);
+        app.SetFrame(0.0f);
+        g_pSystemOption = &option;
+        option.nViewDistance = 9;
+        MAP_INFO map = MakeMapInfo(kMap);
+        map.SpecialMapFlag = 1;
+        std::vector<MAPOBJECT_INFO> objects;
+        for (int kind = 0; kind <= 11; ++kind)
+            for (int solid = 1; solid >= 0; --solid)
+            {
+                MAPOBJECT_INFO info = MakeMapObjectInfo(kObject + 100 * kind + (1 - solid));
+                info.Values[1] = static_cast<uint8_t>(solid);
+                info.Values[3] = static_cast<uint8_t>(kind);
+                objects.push_back(info);
+                WriteModelArchive(cache.ContentPath(""), static_cast<int32_t>(info.ObjectNum), Cube());
+            }
+        WriteModelArchive(cache.ContentPath(""), kNoInfo, Cube());
+        COmiWriter omi;
+        omi.AddBlock(OMI_MAPOBJECT_INFO, objects);
+        omi.AddBlock(OMI_MAP_INFO, std::vector{map});
+        cache.Load(omi);
+        gear.m_Character.MapIndex = kMap;
+        scene.InitDeviceObjects();
+        LookFrom({1280.0f, 100.0f, 1280.0f}, {0.0f, 0.0f, 1.0f});
+    }
+    ~SceneFixture() override
+    {
+        objects.clear();
+        scene.m_pTerrain.reset();
+        g_pSystemOption = nullptr;
+        app.SetDevice(nullptr);
+    }
+
+    static std::string Cube() { return BoxModelText({-kHalf, -kHalf, -kHalf}, {kHalf, kHalf, kHalf}); }
+
+    // The camera at the eye looking along the direction with a 90-degree view up to 5000; the
+    // frustum follows.
+    void LookFrom(const D3DXVECTOR3& eye, const D3DXVECTOR3& direction)
+    {
+        const D3DXVECTOR3 at = eye + direction;
+        camera.m_D3DCamera.SetViewParams(eye, at, D3DXVECTOR3(0.0f, 1.0f, 0.0f));
+        D3DXMATRIX view, projection;
+        const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
+        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+        D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 2.0f, 1.0f, 1.0f, 5000.0f);
+        device.device->SetTransform(D3DTS_VIEW, &view);
+        device.device->SetTransform(D3DTS_PROJECTION, &projection);
+        scene.m_pFrustum->Build(device.device, 0.0f);
+    }
+
+    // The terrain of the map, flat at height 0 unless given, holding these objects.
+    CTerrainMap& LoadMap(const std::vector<MAP_OBJECT_RECORD>& records,
+                         const std::function<float(float, float)>& height = [](float, float) { return 0.0f; })
+    {
+        scene.m_pTerrain = std::make_unique<CTerrainMap>(MakeMapListRecord(kMap, kTiles, kTiles, -100.0f));
+        TERRAIN_DATA data = MakeTerrainData(kTiles, kTiles, height);
+        data.Objects = records;
+        const std::vector<uint8_t> bytes = BuildTerrainData(data);
+        const std::span<const uint8_t> entry(bytes);
+        EXPECT_EQ(scene.m_pTerrain->LoadData(&entry, nullptr), S_OK);
+        return *scene.m_pTerrain;
+    }
+
+    // A map object standing alone (not filed by a terrain), facing +z, so that its model space is
+    // the world shifted to its position.
+    CMapObject* Make(int32_t number, float x, float y, float z, uint8_t eventKind = 0, int32_t eventFlag = 0)
+    {
+        MAP_OBJECT_RECORD record = MakeMapObjectRecord(number, x, z, eventFlag, eventKind);
+        record.Position.y = y;
+        objects.push_back(std::make_unique<CMapObject>(record));
+        return objects.back().get();
+    }
+
+    // The ray matrix of a line from a point along a direction.
+    static D3DXMATRIX Ray(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction)
+    {
+        D3DXMATRIX ray;
+        const D3DXVECTOR3 at = origin + direction;
+        const D3DXVECTOR3 up = std::fabs(direction.y) > 0.99f ? D3DXVECTOR3(1, 0, 0) : D3DXVECTOR3(0, 1, 0);
+        D3DXMatrixLookAtLH(&ray, &origin, &at, &up);
+        return ray;
+    }
+
+    CInfoCacheFixture cache;
+    orv::test::NullDevice device;
+    CSceneTestApp app;
+    SYSTEM_OPTION option{};
+    CMyGear gear;
+    CCamera camera;
+    CScene scene;
+    std::vector<std::unique_ptr<CMapObject>> objects;
+};
