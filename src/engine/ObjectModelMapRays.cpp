@@ -139,7 +139,8 @@ PICK_RESULT CObjectModelMap::IntersectRayNearest(const D3DXMATRIX& ray, const D3
     const auto gate = [margin](float r) { return 2.0f * r + margin; };
     PICK_RESULT best = PickNearest(g_pScene ? g_pScene->m_Candidates : none, ray, origin, kPickReach, TRUE, FALSE,
                                    SolidWithInfo, gate);
-    if (best.nIndex != -1 || !g_pTerrainMap || !g_pTerrainMap->m_pEventTwins) return best;
+    // A model's pick leaves the hit index at -1: only the distance tells a hit.
+    if (best.fDistance < kPickReach || !g_pTerrainMap || !g_pTerrainMap->m_pEventTwins) return best;
     const int32_t monsterModel =
         monster && monster->m_pMonsterInfo ? static_cast<int32_t>(monster->m_pMonsterInfo->ModelNum) : -1;
     for (CSceneNode* node = g_pTerrainMap->m_pEventTwins->m_pChild; node; node = node->m_pNext)

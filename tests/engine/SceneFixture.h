@@ -50,6 +50,8 @@ protected:
     static constexpr float kHalf = 10.0f;
     static constexpr float kRadius = 17.320508f;
     static constexpr int32_t kNoInfo = 3900000; // a model without static data
+    static constexpr int32_t kTwinMonster = 2010100;
+    static constexpr int32_t kTwin = MAP_OBJECT_TWIN_BASE + kTwinMonster; // solid, with a model
 
     static int32_t Solid(int kind) { return kObject + 100 * kind; }
     static int32_t Soft(int kind) { return kObject + 100 * kind + 1; }
@@ -73,11 +75,20 @@ protected:
                 WriteModelArchive(cache.ContentPath(""), static_cast<int32_t>(info.ObjectNum), Cube());
             }
         WriteModelArchive(cache.ContentPath(""), kNoInfo, Cube());
+        for (int32_t gate : {MAP_OBJECT_WARP_GATES[0], MAP_OBJECT_WARP_GATES[1], kTwin})
+        {
+            MAPOBJECT_INFO info = MakeMapObjectInfo(static_cast<uint32_t>(gate));
+            info.Values[1] = 1;
+            info.Values[3] = 2;
+            objects.push_back(info);
+            WriteModelArchive(cache.ContentPath(""), gate, Cube());
+        }
         COmiWriter omi;
         omi.AddBlock(OMI_MAPOBJECT_INFO, objects);
         omi.AddBlock(OMI_MAP_INFO, std::vector{map});
         cache.Load(omi);
         gear.m_Character.MapIndex = kMap;
+        app.LendCamera(&camera);
         scene.InitDeviceObjects();
         LookFrom({1280.0f, 100.0f, 1280.0f}, {0.0f, 0.0f, 1.0f});
     }
@@ -86,6 +97,7 @@ protected:
         objects.clear();
         scene.m_pTerrain.reset();
         g_pSystemOption = nullptr;
+        app.LendCamera(nullptr);
         app.SetDevice(nullptr);
     }
 
@@ -97,6 +109,7 @@ protected:
     {
         const D3DXVECTOR3 at = eye + direction;
         camera.m_D3DCamera.SetViewParams(eye, at, D3DXVECTOR3(0.0f, 1.0f, 0.0f));
+        camera.m_D3DCamera.SetProjParams(D3DX_PI / 2.0f, 1.0f, 1.0f, 5000.0f);
         D3DXMATRIX view, projection;
         const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
         D3DXMatrixLookAtLH(&view, &eye, &at, &up);
