@@ -1,0 +1,204 @@
+// A map object built from its record: its condition mask, model, label, shadow footprint, world
+// matrix, animation and conditions.
+#include "SceneFixture.h"
+
+#include "engine/ConditionEffectSet.h"
+#include "platform/d3d/NullBackend.h"
+#include "ui/Interface.h"
+#include "ui/UITextLabel.h"
+#include "windows/hud/GameMain.h"
+
+#include <cstring>
+
+namespace
+{
+class MapObjects : public SceneFixture
+{
+protected:
+    CMapObject* WithBit(int32_t bit)
+    {
+        MAP_OBJECT_RECORD record = MakeMapObjectRecord(Solid(0), 100, 100);
+        record.ConditionBit = bit;
+        objects.push_back(std::make_unique<CMapObject>(record));
+        return objects.back().get();
+    }
+};
+} // namespace
+
+TEST_F(MapObjects, TheFirstConditionIsOneBitOfTheLowByte)
+{
+    const struct
+    {
+        int32_t bit;
+        uint64_t mask;
+    } cases[] = {{3, 0x8}, {300, 1ull << 44}, {63, 1ull << 63}, {64, 0}, {255, 0}, {-1, 0}, {256 + 5, 0x20}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(MapObjectConditionMask(c.bit), c.mask) << c.bit;
+        EXPECT_EQ(WithBit(c.bit)->m_pEffectSet->m_nCondition, c.mask) << c.bit;
+    }
+}
+
+TEST_F(MapObjects, WarpGatesReplaceTheirConditionsOthersAddBits)
+{
+    CMapObject* gate = Make(MAP_OBJECT_WARP_GATES[0], 0, 0, 0);
+    CMapObject* plain = WithBit(1);
+    CConditionEffectSet::MissingEntries().insert("03000001"); // a set of its own would not load
+    CMapObject* bare = Make(Soft(0), 0, 0, 0);
+    CConditionEffectSet::MissingEntries().clear();
+    ASSERT_EQ(bare->m_pEffectSet, nullptr);
+    for (CMapObject* object : {gate, plain, bare})
+    {
+        object->SetBodyCondition(0x10, 0);
+        object->SetBodyCondition(0x4, 0x2);
+    }
+    EXPECT_EQ(gate->m_nCondition, 0x200000004ull);
+    EXPECT_EQ(gate->m_pEffectSet->m_Calls.back().first, CConditionEffectSet::CALL_RESTART);
+    EXPECT_EQ(plain->m_nCondition, 0x200000016ull);
+    EXPECT_EQ(plain->m_pEffectSet->m_nCondition, 0x200000016ull);
+    EXPECT_EQ(bare->m_nCondition, 1ull) << "without an effect set nothing changes";
+    EXPECT_EQ(bare->ReplaceBodyCondition(8, 0), 0);
+    EXPECT_EQ(plain->ReplaceBodyCondition(8, 0), 1);
+    EXPECT_EQ(plain->m_nCondition, 8ull);
+}
+
+TEST_F(MapObjects, AMissingModelEndsTheProgramUnlessAPrivilegedPilotGetsTheSubstitute)
+{
+    constexpr int32_t kMissing = 3950000;
+    Make(kMissing, 0, 0, 0);
+    EXPECT_TRUE(app.HasFatalMessage());
+
+    CSceneTestApp fresh; // a new application without the fatal message
+    fresh.SetDevice(device.device);
+    WriteModelArchive(cache.ContentPath(""), MAP_OBJECT_SUBSTITUTE_MODEL, Cube());
+    CGameMain gameMain;
+    gear.m_Character.Race = RACE_PRIVILEGED;
+    const CMapObject* substituted = Make(kMissing, 0, 0, 0);
+    EXPECT_FALSE(fresh.HasFatalMessage());
+    EXPECT_EQ(substituted->m_nObjectNumber, MAP_OBJECT_SUBSTITUTE_MODEL);
+    EXPECT_NE(substituted->m_pModel, nullptr);
+    EXPECT_EQ(gameMain.m_strLastPrivilegedNotice, "Map Object Loading Error ~ (3950000)");
+    fresh.SetDevice(nullptr);
+}
+
+TEST_F(MapObjects, AnEventTwinWithoutStaticDataStopsBeingBuilt)
+{
+    MAP_OBJECT_RECORD record = MakeMapObjectRecord(MAP_OBJECT_TWIN_BASE + 5, 100, 100);
+    std::memcpy(record.Name, "twin", 5);
+    const CMapObject twin(record);
+    EXPECT_EQ(twin.m_pModel, nullptr);
+    EXPECT_EQ(twin.m_pLabel, nullptr);
+    EXPECT_EQ(twin.m_nState, 0);
+    EXPECT_FALSE(app.HasFatalMessage());
+}
+
+TEST_F(MapObjects, TheWorldMatrixTurnsModelSpaceToTheFacing)
+{
+    MAP_OBJECT_RECORD record = MakeMapObjectRecord(Solid(0), 100, 200);
+    record.Facing = {1, 0, 0};
+    record.Up = {0, 5, 0}; // normalised on load
+    const CMapObject object(record);
+    D3DXVECTOR3 ahead;
+    const D3DXVECTOR3 local(0, 0, 10);
+    D3DXVec3TransformCoord(&ahead, &local, &object.m_matWorld);
+    EXPECT_NEAR(ahead.x, 110.0f, 1e-4f);
+    EXPECT_NEAR(ahead.z, 200.0f, 1e-4f);
+    EXPECT_EQ(object.m_vUp, D3DXVECTOR3(0, 1, 0));
+    EXPECT_EQ(object.m_nGridX, 0);
+    EXPECT_EQ(object.m_nSceneWords[2], 1);
+}
+
+TEST_F(MapObjects, TheFootprintLiesOnTheGroundOnlyWithTheShadowOption)
+{
+    LoadMap({}, [](float, float) { return 5.0f; });
+    scene.m_Lights[0].Direction = {-1.0f, -0.1f, 0.0f};
+    EXPECT_EQ(Make(Solid(0), 500, 50, 500)->m_vFootprint[0], D3DXVECTOR3(0, 0, 0));
+
+    option.nShadow = 1;
+    const CMapObject* object = Make(Solid(0), 500, 50, 500);
+    // P = (0, -0.1, 1) / 1.005 turned from the light, G = (-1, 0, 0), r = 17.3205.
+    const float p = kRadius / std::sqrt(1.01f);
+    const D3DXVECTOR3 corners[4] = {{500 - kRadius, 5, 500 - p}, {500 - kRadius, 5, 500 + p}, {500, 5, 500 + p},
+                                    {500, 5, 500 - p}};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_NEAR(object->m_vFootprint[i].x, corners[i].x, 1e-3f) << i;
+        EXPECT_NEAR(object->m_vFootprint[i].y, corners[i].y, 1e-3f) << i;
+        EXPECT_NEAR(object->m_vFootprint[i].z, corners[i].z, 1e-3f) << i;
+    }
+    // A corner off the terrain stays where the light put it.
+    EXPECT_NEAR(Make(Solid(0), 5, 50, 500)->m_vFootprint[0].y, 50.0f + kRadius * 0.1f / std::sqrt(1.01f), 1e-3f);
+}
+
+TEST_F(MapObjects, TheLabelShowsBetweenTheModelsRadiusAndTheFogStart)
+{
+    MAP_OBJECT_RECORD record = MakeMapObjectRecord(Solid(2), 1280, 1380);
+    record.Position.y = 100;
+    std::memcpy(record.Name, "hangar", 7);
+    objects.push_back(std::make_unique<CMapObject>(record));
+    CMapObject& object = *objects.back();
+    ASSERT_NE(object.m_pLabel, nullptr);
+    EXPECT_EQ(object.m_pLabel->m_strText, "hangar");
+    EXPECT_EQ(object.m_pLabel->m_dwColor, 0xFF00u);
+    CInterface ui;
+    const struct
+    {
+        const char* name;
+        D3DXVECTOR3 eye;
+        BOOL shown, hidden;
+        bool drawn;
+    } cases[] = {
+        {"100 ahead", {1280, 100, 1280}, TRUE, FALSE, true},
+        {"interface toggled off", {1280, 100, 1280}, FALSE, FALSE, false},
+        {"interface hidden", {1280, 100, 1280}, TRUE, TRUE, false},
+        {"inside the model's radius", {1280, 100, 1370}, TRUE, FALSE, false},
+        {"beyond the fog start", {1280, 100, -600}, TRUE, FALSE, false},
+        {"behind the eye", {1280, 100, 1480}, TRUE, FALSE, false},
+    };
+    for (const auto& c : cases)
+    {
+        LookFrom(c.eye, {0, 0, 1});
+        ui.m_bInterfaceShown = c.shown;
+        ui.m_bInterfaceHidden = c.hidden;
+        object.Tick();
+        const int before = object.m_pLabel->m_nDraws;
+        object.RenderLabel();
+        EXPECT_EQ(object.m_pLabel->m_nDraws - before, c.drawn ? 1 : 0) << c.name;
+    }
+    EXPECT_EQ(object.m_pLabel->m_nLastX, 400);
+    EXPECT_EQ(object.m_pLabel->m_nLastY, 300);
+}
+
+TEST_F(MapObjects, WithoutEffectsTheAnimationRunsTwentyTicksASecondAndWraps)
+{
+    CConditionEffectSet::MissingEntries().insert("03000001");
+    CMapObject* object = Make(Soft(0), 0, 0, 0);
+    CConditionEffectSet::MissingEntries().clear();
+    app.SetFrame(0.5f);
+    object->Tick();
+    EXPECT_FLOAT_EQ(object->m_fAnimTime, 10.0f);
+    object->m_fAnimTime = 9995.0f;
+    object->Tick();
+    EXPECT_EQ(object->m_fAnimTime, 0.0f);
+}
+
+TEST_F(MapObjects, ObjectsDrawTheirModelsExceptKind4)
+{
+    CMapObject* alpha = Make(Solid(2), 0, 0, 0);
+    CMapObject* hidden = Make(Solid(4), 0, 0, 0);
+    MAPOBJECT_INFO blended = *alpha->m_pObjectInfo;
+    blended.Values[0] = 1; // drawn with alpha test and blending
+    device.backend->ClearRecords();
+    hidden->Render();
+    EXPECT_TRUE(device.backend->draws.empty());
+    alpha->m_pObjectInfo = &blended;
+    device.device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    alpha->Render();
+    EXPECT_FALSE(device.backend->draws.empty());
+    DWORD value = 0;
+    device.device->GetRenderState(D3DRS_ALPHAREF, &value);
+    EXPECT_EQ(value, 127u);
+    device.device->GetRenderState(D3DRS_ALPHABLENDENABLE, &value);
+    EXPECT_EQ(value, 0u) << "blending is given back as it was";
+    EXPECT_EQ(alpha->m_pModel->m_byTextureNumber, 1);
+}
