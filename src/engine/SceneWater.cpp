@@ -108,11 +108,13 @@ void ResetWaterStages(IDirect3DDevice9* device)
 
 void CScene::ComputeBumpTexels(int8_t (&texels)[256][2])
 {
+    // The single-precision step, worked in double: column 64 lands just past a quarter turn and
+    // truncates to 15, not 16.
     for (int c = 0; c < static_cast<int>(kBumpSize); ++c)
     {
-        const float angle = static_cast<float>(c) * kBumpAngleStep;
-        texels[c][0] = static_cast<int8_t>(std::sin(angle) * 16.0f);
-        texels[c][1] = static_cast<int8_t>(std::cos(angle) * 32.0f);
+        const double angle = c * static_cast<double>(kBumpAngleStep);
+        texels[c][0] = static_cast<int8_t>(std::sin(angle) * 16.0);
+        texels[c][1] = static_cast<int8_t>(std::cos(angle) * 32.0);
     }
 }
 

@@ -261,11 +261,12 @@ void CTerrainQuadTree::Tick()
     }
     if (IsPiece())
     {
+        // The count is what this walk writes: a piece out of view or walked twice before a draw
+        // must not draw what an earlier walk wrote.
+        m_nTriangles = 0;
         if (!m_pIB || !TestPoints(true)) return;
         void* bytes = nullptr;
         if (FAILED(m_pIB->Lock(0, 0, &bytes, D3DLOCK_DISCARD))) return;
-        // The count is what this walk writes: a second walk before a draw starts it again.
-        m_nTriangles = 0;
         m_pWrite = static_cast<uint16_t*>(bytes);
         CQuadTreeNode::Tick();
         m_pWrite = nullptr;

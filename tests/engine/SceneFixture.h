@@ -14,6 +14,7 @@
 #include "engine/ObjectModelMap.h"
 #include "engine/Scene.h"
 #include "engine/TerrainMap.h"
+#include "mapwriter/MapFilesWriter.h"
 #include "mapwriter/MapListWriter.h"
 #include "mapwriter/TerrainDataWriter.h"
 #include "platform/D3D9.h"
@@ -64,6 +65,8 @@ protected:
         option.nViewDistance = 9;
         MAP_INFO map = MakeMapInfo(kMap);
         map.SpecialMapFlag = 1;
+        map.TerrainArchive = map.TerrainTextureArchive = kMap;
+        map.TileKind = 1; // water from "water.tex"
         std::vector<MAPOBJECT_INFO> objects;
         for (int kind = 0; kind <= 11; ++kind)
             for (int solid = 1; solid >= 0; --solid)
@@ -103,20 +106,36 @@ protected:
 
     static std::string Cube() { return BoxModelText({-kHalf, -kHalf, -kHalf}, {kHalf, kHalf, kHalf}); }
 
-    // The camera at the eye looking along the direction with a 90-degree view up to 5000; the
-    // frustum follows.
-    void LookFrom(const D3DXVECTOR3& eye, const D3DXVECTOR3& direction)
+    // The camera at the eye looking along the direction with a 90-degree view up to 5000 unless
+    // given; the frustum follows.
+    void LookFrom(const D3DXVECTOR3& eye, const D3DXVECTOR3& direction, float fov = D3DX_PI / 2.0f,
+                  float farPlane = 5000.0f)
     {
         const D3DXVECTOR3 at = eye + direction;
-        camera.m_D3DCamera.SetViewParams(eye, at, D3DXVECTOR3(0.0f, 1.0f, 0.0f));
-        camera.m_D3DCamera.SetProjParams(D3DX_PI / 2.0f, 1.0f, 1.0f, 5000.0f);
+        const D3DXVECTOR3 up = std::fabs(direction.y) > 0.99f ? D3DXVECTOR3(0, 0, 1) : D3DXVECTOR3(0, 1, 0);
+        camera.m_D3DCamera.SetViewParams(eye, at, up);
+        camera.m_D3DCamera.SetProjParams(fov, 1.0f, 1.0f, farPlane);
         D3DXMATRIX view, projection;
-        const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
         D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-        D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 2.0f, 1.0f, 1.0f, 5000.0f);
+        D3DXMatrixPerspectiveFovLH(&projection, fov, 1.0f, 1.0f, farPlane);
         device.device->SetTransform(D3DTS_VIEW, &view);
         device.device->SetTransform(D3DTS_PROJECTION, &projection);
         scene.m_pFrustum->Build(device.device, 0.0f);
+    }
+
+    // The map's archives in the map folder: ground, detail and map pictures, water, and terrain
+    // data of these heights and wet tiles.
+    void WriteMap(int tiles, const std::function<float(float, float)>& height, const std::function<bool(int, int)>& wet,
+                  const char* water = "water.tex")
+    {
+        MAP_FILES files;
+        files.MapNumber = files.TerrainArchive = files.TextureArchive = kMap;
+        files.Width = files.Depth = tiles;
+        files.Terrain = MakeTerrainData(tiles, tiles, height, wet);
+        ComputeTerrainNormals(files.Terrain, tiles, tiles);
+        files.WaterArchive = water;
+        std::string error;
+        ASSERT_TRUE(WriteMapFiles(cache.ContentPath("../Res-Map"), files, error)) << error;
     }
 
     // The terrain of the map, flat at height 0 unless given, holding these objects.
