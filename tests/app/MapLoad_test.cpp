@@ -7,6 +7,8 @@
 #include "app/ResourceStrings.h"
 #include "engine/MapList.h"
 #include "engine/MapLoadThread.h"
+#include "engine/MapObject.h"
+#include "engine/ObjectModelMap.h"
 #include "engine/Scene.h"
 #include "mapwriter/MapFilesWriter.h"
 #include "mapwriter/MapListWriter.h"
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -30,10 +33,14 @@ std::string MapListPath(const ClientEnvironment& environment)
     return environment.Dir() + "/Res-Map/ms.wok";
 }
 
-// The map list with these maps, and a flat terrain for each, so that the map change builds it.
-void WriteMaps(const ClientEnvironment& environment, const std::vector<MAP_LIST_RECORD>& maps)
+// The map list with these maps, and a flat terrain for each holding its objects, so that the map
+// change builds it; every object's model is a box, and omd.tex lists them per map.
+void WriteMaps(const ClientEnvironment& environment, const std::vector<MAP_LIST_RECORD>& maps,
+               const std::map<int, std::vector<MAP_OBJECT_RECORD>>& objects = {})
 {
     ASSERT_TRUE(WriteMapList(MapListPath(environment), maps));
+    std::map<int, OBJECT_MODEL_ENTRY> lists;
+    std::string error;
     for (const MAP_LIST_RECORD& map : maps)
     {
         MAP_FILES files;
@@ -41,9 +48,24 @@ void WriteMaps(const ClientEnvironment& environment, const std::vector<MAP_LIST_
         files.Width = map.Width;
         files.Depth = map.Depth;
         files.Terrain = MakeTerrainData(map.Width, map.Depth, [](float, float) { return 0.0f; });
-        std::string error;
+        if (objects.count(files.MapNumber)) files.Terrain.Objects = objects.at(files.MapNumber);
+        for (const MAP_OBJECT_RECORD& object : files.Terrain.Objects)
+        {
+            lists[files.MapNumber].Objects.push_back(object.ObjectNum);
+            ASSERT_TRUE(WriteBoxModel(environment.Dir() + "/Res-Obj", object.ObjectNum,
+                                      BuildBoxModelText(-10, 0, -10, 10, 20, 10), error))
+                << error;
+        }
         ASSERT_TRUE(WriteMapFiles(environment.Dir() + "/Res-Map", files, error)) << error;
     }
+    ASSERT_TRUE(WriteObjectModelLists(environment.Dir() + "/Res-Map/omd.tex", lists, error)) << error;
+}
+
+int CountChildren(const CSceneNode* list)
+{
+    int count = 0;
+    for (const CSceneNode* node = list ? list->m_pChild : nullptr; node; node = node->m_pNext) ++count;
+    return count;
 }
 
 // Debug lines, which the worker may write too.
@@ -252,6 +274,47 @@ TEST_F(ClientSteps, TheWorkerChangesTheMapOnItsOwnThreadAndTheDeviceReleaseWaits
             ASSERT_NE(g_pScene->m_pTerrain, nullptr);
             EXPECT_EQ(g_pScene->m_pTerrain->m_MapRecord.Width, 64);
             EXPECT_EQ(g_pScene->m_nMapKind, 0);
+        },
+    });
+}
+
+TEST_F(ClientSteps, TheMapChangeFilesTheMapsObjectsAndTheNextChangeReleasesThem)
+{
+    // The sample's static data knows the buildings 3000100 (kind 2), 3000200 (kind 1) and the
+    // plain object 1000 (kind 0).
+    WriteMaps(environment, {MakeMapListRecord(kMap, 64, 64, 0.0f), MakeMapListRecord(100, 64, 64, 0.0f)},
+              {{kMap,
+                {MakeMapObjectRecord(3000100, 100, 100), MakeMapObjectRecord(3000200, 900, 900),
+                 MakeMapObjectRecord(1000, 700, 100)}},
+               {100, {MakeMapObjectRecord(1000, 100, 100)}}});
+    RunSteps({
+        [](CTestApplication& app)
+        {
+            g_pMyGear->m_Character.MapIndex = kMap;
+            app.StartMapLoad();
+            WaitUntilStopped(app);
+            ASSERT_NE(g_pScene->m_pTerrain, nullptr);
+            const CTerrainMap& terrain = *g_pScene->m_pTerrain;
+            EXPECT_EQ(CountChildren(terrain.m_pWideObjects.get()), 2);
+            EXPECT_EQ(CountChildren(terrain.GetBlock(1, 0)), 1);
+            // The first map's preparation loaded the listed models before the objects asked.
+            EXPECT_EQ(g_pScene->m_pObjectModelMap->m_mapModels.size(), 3u);
+            EXPECT_EQ(g_pScene->m_nGridX, 22);
+            g_pMyGear->m_vPos = D3DXVECTOR3(120, 0, 120);
+            g_pScene->CollectNearbyObjects();
+            EXPECT_FALSE(g_pScene->m_Candidates.empty());
+        },
+        [](CTestApplication& app)
+        {
+            g_pMyGear->m_Character.MapIndex = 100;
+            app.StartMapLoad();
+            WaitUntilStopped(app);
+            ASSERT_NE(g_pScene->m_pTerrain, nullptr);
+            // The first map's objects are gone with its terrain, and no list names them.
+            EXPECT_TRUE(g_pScene->m_Candidates.empty());
+            EXPECT_TRUE(g_pScene->m_NearObjects.empty());
+            EXPECT_EQ(CountChildren(g_pScene->m_pTerrain->m_pWideObjects.get()), 0);
+            EXPECT_EQ(CountChildren(g_pScene->m_pTerrain->GetBlock(0, 0)), 1);
         },
     });
 }
