@@ -3,12 +3,14 @@
 #include "SceneFixture.h"
 
 #include "engine/ConditionEffectSet.h"
+#include "orvpack/ArchiveWriter.h"
 #include "platform/d3d/NullBackend.h"
 #include "ui/Interface.h"
 #include "ui/UITextLabel.h"
 #include "windows/hud/GameMain.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace
 {
@@ -201,4 +203,42 @@ TEST_F(MapObjects, ObjectsDrawTheirModelsExceptKind4)
     device.device->GetRenderState(D3DRS_ALPHABLENDENABLE, &value);
     EXPECT_EQ(value, 0u) << "blending is given back as it was";
     EXPECT_EQ(alpha->m_pModel->m_byTextureNumber, 1);
+}
+
+TEST_F(MapObjects, TheObjectListPreloadsTheMapsModelsAndRefusesADamagedEntry)
+{
+    const std::vector<uint8_t> good = BuildObjectModelList({Solid(0), Solid(2)}, {});
+    std::vector<uint8_t> negative = BuildObjectModelList({}, {});
+    negative[20] = 0xFF; // the object count becomes 0xFF0000FF, a negative number
+    negative[23] = 0xFF;
+    std::vector<uint8_t> cut = good;
+    cut.resize(cut.size() - 5);
+    const struct
+    {
+        const char* name;
+        std::vector<uint8_t> entry;
+        HRESULT result;
+        size_t models;
+        bool fatal;
+    } cases[] = {
+        {"two objects", good, S_OK, 2, false},
+        {"a negative count", negative, E_FAIL, 0, true},
+        {"cut short", cut, E_FAIL, 0, true},
+    };
+    std::filesystem::create_directories(cache.ContentPath("../Res-Map"));
+    for (const auto& c : cases)
+    {
+        CSceneTestApp fresh;
+        std::string error;
+        ASSERT_TRUE(orvpack::WriteArchive(cache.ContentPath("../Res-Map/omd.tex"), {{"0001", c.entry}}, {}, error));
+        CObjectModelMap models;
+        cache.debugLines.clear();
+        EXPECT_EQ(models.InitDeviceObjects(), c.result) << c.name;
+        EXPECT_EQ(models.m_mapModels.size(), c.models) << c.name;
+        EXPECT_EQ(fresh.HasFatalMessage(), c.fatal) << c.name;
+        EXPECT_EQ(cache.debugLines.size(), c.fatal ? 1u : 0u) << c.name;
+    }
+    gear.m_Character.MapIndex = 2; // no entry for the map: models load on first use
+    CObjectModelMap models;
+    EXPECT_EQ(models.InitDeviceObjects(), E_FAIL);
 }

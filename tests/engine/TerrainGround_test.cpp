@@ -150,6 +150,21 @@ TEST_F(TerrainGround, TheQuadtreeDrawsOnlyBlocksInViewAndWithinTheViewRange)
     EXPECT_EQ(TotalTriangles(small.m_pQuadTree.get()), 26 * 128);
 }
 
+TEST_F(TerrainGround, AMapLargerThanTheTreeOf256GetsALargerTreeAndDrawsOnlyItsOwnTiles)
+{
+    // 300 tiles: a tree of 512, pieces starting at 0, 64, ..., 256 along each axis, the last ones
+    // partly off the map; seen whole from above, every tile of the map is drawn once.
+    WriteMap(300, Flat, {});
+    CTerrainMap& terrain = LoadWritten(300, -10.0f);
+    scene.m_fViewRange = 50000.0f;
+    LookFrom({6000, 20000, 6000}, {0, -1, 0}, D3DX_PI / 2.0f, 50000.0f);
+    terrain.m_pQuadTree->Tick();
+    const auto pieces = PieceTriangles(terrain.m_pQuadTree.get());
+    EXPECT_EQ(pieces.size(), 25u);
+    EXPECT_EQ(pieces.at({4, 4}), 44 * 44 * 2);
+    EXPECT_EQ(TotalTriangles(terrain.m_pQuadTree.get()), 300 * 300 * 2);
+}
+
 TEST_F(TerrainGround, TheGroundIsDrawnWithItsStatesAndTheDetailTextureOnlyNearIt)
 {
     WriteMap(kTiles, Flat, {});
