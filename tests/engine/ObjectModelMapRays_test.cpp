@@ -55,7 +55,10 @@ TEST_F(ObjectRays, EachTestKeepsItsOwnObjectsWithinItsOwnReach)
         scene.m_NearObjects = c.near;
         const PICK_RESULT hit = c.test();
         EXPECT_NEAR(hit.fDistance, c.distance, 1e-3f) << c.name;
-        if (c.distance == kMiss) EXPECT_EQ(hit.nIndex, -1) << c.name;
+        if (c.distance == kMiss)
+        {
+            EXPECT_EQ(hit.nIndex, -1) << c.name;
+        }
     }
     scene.m_NearObjects.clear();
 }

@@ -20,10 +20,10 @@ struct TickingUnit : Base
 {
     using Base::Base;
     bool dieOnTick = false;
-    int ticks = 0;
+    int* ticks = nullptr; // counted outside: the scene deletes the unit
     void Tick() override
     {
-        ++ticks;
+        if (ticks) ++*ticks;
         g_pScene->m_RenderUnits.push_back(this);
         if (dieOnTick) this->m_bAlive = 0;
     }
@@ -123,6 +123,8 @@ TEST_F(SceneUnits, DeadUnitsLeaveOnePerKindAndFrame)
     TestGear* second = Add<TestGear>(2);
     TestMonster* monster = Add<TestMonster>(10000);
     first->dieOnTick = second->dieOnTick = monster->dieOnTick = true;
+    int firstTicks = 0;
+    first->ticks = &firstTicks;
     first->m_fCameraDistance = 10.0f;
     second->m_fCameraDistance = 30.0f;
     gear.m_fCameraDistance = 20.0f;
@@ -142,7 +144,7 @@ TEST_F(SceneUnits, DeadUnitsLeaveOnePerKindAndFrame)
     EXPECT_EQ(scene.m_RenderUnits, (std::vector<CUnit*>{&gear, first}));
 
     scene.Tick();
-    EXPECT_EQ(first->ticks, 2);
+    EXPECT_EQ(firstTicks, 2) << "the craft left over is ticked again before it goes";
     EXPECT_TRUE(scene.m_OtherGears.empty());
     EXPECT_EQ(scene.m_RenderUnits, std::vector<CUnit*>{&gear});
 }
