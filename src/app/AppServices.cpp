@@ -28,6 +28,21 @@ float GetAppFrameElapsedTime()
     return g_pApp ? g_pApp->GetFrameElapsedTime() : 0.0f;
 }
 
+float GetAppElapsedTime()
+{
+    return g_pApp ? g_pApp->GetElapsedTime() : 0.0f;
+}
+
+DWORD GetAppLastFrameTime()
+{
+    return g_pApp ? g_pApp->GetLastFrameTime() : 0;
+}
+
+const char* GetAppFontFaceName()
+{
+    return g_pApp && !g_pApp->GetFontFaceName().empty() ? g_pApp->GetFontFaceName().c_str() : "Tahoma";
+}
+
 ID3DXSprite* GetAppSprite()
 {
     return g_pApp ? g_pApp->GetSprite() : nullptr;

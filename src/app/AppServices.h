@@ -23,6 +23,12 @@ HWND GetAppWindow();
 uint32_t GetAppBackBufferWidth();
 uint32_t GetAppBackBufferHeight();
 float GetAppFrameElapsedTime();
+// The frame update's own measure (CClientApplication::GetElapsedTime) and the millisecond clock at
+// the start of the last frame update; 0 without an application.
+float GetAppElapsedTime();
+DWORD GetAppLastFrameTime();
+// The interface's font face, given to every texture font; "Tahoma" without an application.
+const char* GetAppFontFaceName();
 // The interface's sprite, shared by every picture of the windows; null while the device objects
 // are not restored or without an application.
 ID3DXSprite* GetAppSprite();

@@ -135,6 +135,7 @@ public:
     // The frame update's own clock measure: seconds between the last two frame starts.
     void UpdateFrameTime();
     float GetElapsedTime() const { return m_fAppElapsed; }
+    DWORD GetLastFrameTime() const { return m_dwLastFrameMark; }
     // More than `ms` milliseconds since the last frame started (false before the first frame).
     bool IsFrameStalled(DWORD ms) const;
 

@@ -3,6 +3,7 @@
 // Least form until the in-game interface is built: its message boxes and the few windows the
 // application reaches.
 
+#include "data/GameData.h"
 #include "ui/MessageBoxManager.h"
 #include "windows/hud/OutpostStatusWindow.h"
 #include "windows/hud/RadarWindow.h"
@@ -11,6 +12,7 @@
 #include "windows/social/TradeWindow.h"
 
 #include <memory>
+#include <string_view>
 
 class CGameMain;
 inline CGameMain* g_pGameMain = nullptr;
@@ -25,6 +27,19 @@ public:
     }
 
     CMessageBoxManager m_MessageBoxManager;
+
+    // Pictures of the interface archive ("interface.tex") and of the announcer's ("operator.tex");
+    // null without the archive or the entry. The least form looks in the archives a test hands it.
+    CGameDataEntry* FindImage(std::string_view name) const
+    {
+        return m_pInterfaceArchive ? m_pInterfaceArchive->Find(name) : nullptr;
+    }
+    CGameDataEntry* FindOperatorImage(std::string_view name) const
+    {
+        return m_pOperatorArchive ? m_pOperatorArchive->Find(name) : nullptr;
+    }
+    CGameData* m_pInterfaceArchive = nullptr;
+    CGameData* m_pOperatorArchive = nullptr;
 
     // Whether the joystick setup window exists and is shown.
     BOOL IsJoystickSetupOpen() const { return m_bJoystickSetupOpen; }
