@@ -38,6 +38,8 @@ DWORD GetAppLastFrameTime()
     return g_pApp ? g_pApp->GetLastFrameTime() : 0;
 }
 
+void AdjustUiPosition(POINT&) {}
+
 const char* GetAppFontFaceName()
 {
     return g_pApp && !g_pApp->GetFontFaceName().empty() ? g_pApp->GetFontFaceName().c_str() : "Tahoma";

@@ -27,6 +27,9 @@ float GetAppFrameElapsedTime();
 // the start of the last frame update; 0 without an application.
 float GetAppElapsedTime();
 DWORD GetAppLastFrameTime();
+// The mouse point as the windows see it: mirrored in the field by the pointer options while the
+// target HUD aims. Least form until the target HUD is built: it never aims, so the point stays.
+void AdjustUiPosition(POINT& point);
 // The interface's font face, given to every texture font; "Tahoma" without an application.
 const char* GetAppFontFaceName();
 // The interface's sprite, shared by every picture of the windows; null while the device objects
