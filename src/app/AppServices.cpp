@@ -40,6 +40,21 @@ DWORD GetAppLastFrameTime()
 
 void AdjustUiPosition(POINT&) {}
 
+CTextInput* GetAppTextInput()
+{
+    return g_pApp ? &g_pApp->GetTextInput() : nullptr;
+}
+
+void AppClearChatInput()
+{
+    if (g_pApp) g_pApp->ClearChatInput();
+}
+
+void AppSetImeMode(int mode, BOOL apply)
+{
+    if (g_pApp) g_pApp->SetTextInputActive(mode != 0, apply);
+}
+
 const char* GetAppFontFaceName()
 {
     return g_pApp && !g_pApp->GetFontFaceName().empty() ? g_pApp->GetFontFaceName().c_str() : "Tahoma";

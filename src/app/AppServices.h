@@ -30,6 +30,15 @@ DWORD GetAppLastFrameTime();
 // The mouse point as the windows see it: mirrored in the field by the pointer options while the
 // target HUD aims. Least form until the target HUD is built: it never aims, so the point stays.
 void AdjustUiPosition(POINT& point);
+// The application's shared text input, which edit boxes take their typed text from; null without
+// an application.
+class CTextInput;
+CTextInput* GetAppTextInput();
+// Empties the text input and a pending composition (CClientApplication::ClearChatInput).
+void AppClearChatInput();
+// The text-input mode word (nonzero while a box has the keyboard); with apply the main window's
+// input method follows.
+void AppSetImeMode(int mode, BOOL apply);
 // The interface's font face, given to every texture font; "Tahoma" without an application.
 const char* GetAppFontFaceName();
 // The interface's sprite, shared by every picture of the windows; null while the device objects

@@ -8,6 +8,7 @@
 #include "orvpack/ArchiveWriter.h"
 #include "platform/Clock.h"
 #include "platform/ImageFixtureWriters.h"
+#include "platform/Window.h"
 #include "support/NullDevice.h"
 #include "support/ScratchDir.h"
 
@@ -54,6 +55,15 @@ inline SpriteQuad ReadSpriteQuad(const NullBackend::DrawRecord& draw)
     std::memcpy(&last, draw.vertices.data() + 3 * sizeof(Vertex), sizeof(Vertex));
     // Sprites draw half a pixel up and left so that pixel centres sit on whole coordinates.
     return {first.x + 0.5f, first.y + 0.5f, last.x + 0.5f, last.y + 0.5f, first.colour};
+}
+
+// Pumps the injected input into the key state and drops the messages it posted.
+inline void DrainMessages()
+{
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+    }
 }
 
 // An application object that only measures frames, so that blinking, carets and timed labels

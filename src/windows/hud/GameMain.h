@@ -9,6 +9,7 @@
 #include "windows/hud/RadarWindow.h"
 #include "windows/select/MusicPlayerWindow.h"
 #include "windows/social/ChatBalloonWindow.h"
+#include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/TradeWindow.h"
 
@@ -73,5 +74,6 @@ public:
     int m_nGaugePlacements = 0;
     std::unique_ptr<CCommunityWindow> m_pCommunityWindow = std::make_unique<CCommunityWindow>();
     std::unique_ptr<CTradeWindow> m_pTradeWindow = std::make_unique<CTradeWindow>();
+    std::unique_ptr<CChatWindow> m_pChatWindow = std::make_unique<CChatWindow>();
     std::unique_ptr<CChatBalloonWindow> m_pChatBalloonWindow = std::make_unique<CChatBalloonWindow>();
 };
