@@ -14,6 +14,8 @@ class IDirect3DDevice9;
 class CGlowEffect;
 
 IDirect3DDevice9* GetAppDevice();
+// The device everything of the scene creates its resources on; null before it is made.
+extern IDirect3DDevice9* g_pD3DDevice;
 HWND GetAppWindow();
 // The back buffer's size; 0 x 0 without an application.
 uint32_t GetAppBackBufferWidth();

@@ -11,17 +11,31 @@ namespace modelwriter
 namespace
 {
 
-// One form's way of writing objects and their values.
+// One form's way of writing objects and their members. The text form separates the members of a
+// structure with ';' and the elements of an array with ',', and ends a structure or array with
+// ';'; the binary form packs numbers into integer and float lists and needs no separators.
 class Emitter
 {
 public:
     virtual ~Emitter() = default;
     virtual void Begin(const std::string& type, const std::string& name) = 0;
     virtual void End() = 0;
-    virtual void Ints(const std::vector<uint32_t>& values) = 0;
-    virtual void Floats(const std::vector<float>& values) = 0;
-    virtual void String(const std::string& text) = 0;
     virtual void Reference(const std::string& name) = 0;
+    virtual void String(const std::string& text) = 0;
+    virtual void Dword(uint32_t value) = 0;
+    virtual void Float(float value) = 0;
+    virtual void DwordArray(const std::vector<uint32_t>& values) = 0;
+    virtual void FloatArray(const std::vector<float>& values) = 0;
+    // One structure of float members (a colour, a vector).
+    virtual void FloatStruct(const std::vector<float>& values) = 0;
+    // A Matrix4x4: a structure of one array of 16 floats.
+    virtual void Matrix(const std::vector<float>& values) = 0;
+    // An array of float structures of `width` members each.
+    virtual void FloatStructArray(const std::vector<float>& values, size_t width) = 0;
+    // An array of MeshFace: each a count and its indices.
+    virtual void FaceArray(const std::vector<std::vector<uint32_t>>& faces) = 0;
+    // An array of TimedFloatKeys: each a time, a count and its values.
+    virtual void KeyArray(const std::vector<std::pair<uint32_t, std::vector<float>>>& keys) = 0;
     std::vector<uint8_t> bytes;
 
 protected:
@@ -33,6 +47,24 @@ protected:
     void Put(const std::string& text) { Put(text.data(), text.size()); }
 };
 
+std::string Number(float value)
+{
+    char number[32];
+    std::snprintf(number, sizeof(number), "%.9g", static_cast<double>(value));
+    std::string text = number;
+    // A whole number still reads as a float with its point.
+    if (!std::strpbrk(number, ".eEn")) text += ".0";
+    return text;
+}
+
+template <typename T, typename Format>
+std::string Join(const std::vector<T>& values, const char* separator, Format format)
+{
+    std::string out;
+    for (size_t i = 0; i < values.size(); ++i) out += (i ? separator : "") + format(values[i]);
+    return out;
+}
+
 class TextEmitter : public Emitter
 {
 public:
@@ -42,28 +74,44 @@ public:
         Put(type + (name.empty() ? "" : " " + name) + " {\n");
     }
     void End() override { Put(std::string("}\n")); }
-    void Ints(const std::vector<uint32_t>& values) override
-    {
-        std::string line;
-        for (size_t i = 0; i < values.size(); ++i) line += std::to_string(values[i]) + (i + 1 < values.size() ? "," : "");
-        Put(line + ";\n");
-    }
-    void Floats(const std::vector<float>& values) override
-    {
-        std::string line;
-        char number[32];
-        for (size_t i = 0; i < values.size(); ++i)
-        {
-            std::snprintf(number, sizeof(number), "%.9g", static_cast<double>(values[i]));
-            // A whole number still reads as a float with its point.
-            line += number;
-            if (!std::strpbrk(number, ".eE")) line += ".0";
-            line += i + 1 < values.size() ? "," : "";
-        }
-        Put(line + ";\n");
-    }
-    void String(const std::string& text) override { Put("\"" + text + "\";\n"); }
     void Reference(const std::string& name) override { Put("{ " + name + " }\n"); }
+    void String(const std::string& text) override { Put("\"" + text + "\";\n"); }
+    void Dword(uint32_t value) override { Put(std::to_string(value) + ";\n"); }
+    void Float(float value) override { Put(Number(value) + ";\n"); }
+    void DwordArray(const std::vector<uint32_t>& values) override
+    {
+        Put(Join(values, ",", [](uint32_t v) { return std::to_string(v); }) + ";\n");
+    }
+    void FloatArray(const std::vector<float>& values) override { Put(Join(values, ",", Number) + ";\n"); }
+    void FloatStruct(const std::vector<float>& values) override { Put(Join(values, ";", Number) + ";;\n"); }
+    void Matrix(const std::vector<float>& values) override { Put(Join(values, ",", Number) + ";;\n"); }
+    void FloatStructArray(const std::vector<float>& values, size_t width) override
+    {
+        std::vector<std::string> items;
+        for (size_t i = 0; i + width <= values.size(); i += width)
+            items.push_back(Join(std::vector<float>(values.begin() + i, values.begin() + i + width), ";", Number) + ";");
+        Put(Join(items, ",\n", [](const std::string& t) { return t; }) + ";\n");
+    }
+    void FaceArray(const std::vector<std::vector<uint32_t>>& faces) override
+    {
+        Put(Join(faces, ",\n",
+                 [](const std::vector<uint32_t>& face)
+                 {
+                     return std::to_string(face.size()) + ";" +
+                            Join(face, ",", [](uint32_t v) { return std::to_string(v); }) + ";";
+                 }) +
+            ";\n");
+    }
+    void KeyArray(const std::vector<std::pair<uint32_t, std::vector<float>>>& keys) override
+    {
+        Put(Join(keys, ",\n",
+                 [](const std::pair<uint32_t, std::vector<float>>& key)
+                 {
+                     return std::to_string(key.first) + ";" + std::to_string(key.second.size()) + ";" +
+                            Join(key.second, ",", Number) + ";;";
+                 }) +
+            ";\n");
+    }
 };
 
 class BinaryEmitter : public Emitter
@@ -77,39 +125,62 @@ public:
         Token(10);
     }
     void End() override { Token(11); }
-    void Ints(const std::vector<uint32_t>& values) override
-    {
-        Token(6);
-        Dword(static_cast<uint32_t>(values.size()));
-        Put(values.data(), values.size() * 4);
-    }
-    void Floats(const std::vector<float>& values) override
-    {
-        Token(7);
-        Dword(static_cast<uint32_t>(values.size()));
-        Put(values.data(), values.size() * 4);
-    }
-    void String(const std::string& text) override
-    {
-        Token(2);
-        Dword(static_cast<uint32_t>(text.size()));
-        Put(text);
-        Dword(20); // the terminating semicolon, as a DWORD
-    }
     void Reference(const std::string& name) override
     {
         Token(10);
         Name(name);
         Token(11);
     }
+    void String(const std::string& text) override
+    {
+        Token(2);
+        Word32(static_cast<uint32_t>(text.size()));
+        Put(text);
+        Token(20); // the terminating semicolon
+    }
+    void Dword(uint32_t value) override { DwordArray({value}); }
+    void Float(float value) override { FloatArray({value}); }
+    void DwordArray(const std::vector<uint32_t>& values) override
+    {
+        Token(6);
+        Word32(static_cast<uint32_t>(values.size()));
+        Put(values.data(), values.size() * 4);
+    }
+    void FloatArray(const std::vector<float>& values) override
+    {
+        Token(7);
+        Word32(static_cast<uint32_t>(values.size()));
+        Put(values.data(), values.size() * 4);
+    }
+    void FloatStruct(const std::vector<float>& values) override { FloatArray(values); }
+    void Matrix(const std::vector<float>& values) override { FloatArray(values); }
+    void FloatStructArray(const std::vector<float>& values, size_t) override { FloatArray(values); }
+    void FaceArray(const std::vector<std::vector<uint32_t>>& faces) override
+    {
+        std::vector<uint32_t> values;
+        for (const auto& face : faces)
+        {
+            values.push_back(static_cast<uint32_t>(face.size()));
+            values.insert(values.end(), face.begin(), face.end());
+        }
+        DwordArray(values);
+    }
+    void KeyArray(const std::vector<std::pair<uint32_t, std::vector<float>>>& keys) override
+    {
+        for (const auto& [time, values] : keys)
+        {
+            DwordArray({time, static_cast<uint32_t>(values.size())});
+            FloatArray(values);
+        }
+    }
 
 private:
     void Token(uint16_t token) { Put(&token, 2); }
-    void Dword(uint32_t value) { Put(&value, 4); }
+    void Word32(uint32_t value) { Put(&value, 4); }
     void Name(const std::string& name)
     {
         Token(1);
-        Dword(static_cast<uint32_t>(name.size()));
+        Word32(static_cast<uint32_t>(name.size()));
         Put(name);
     }
 };
@@ -121,52 +192,44 @@ std::vector<float> Flatten(const std::vector<Vec3>& vectors)
     return out;
 }
 
-void WriteFaces(Emitter& e, const std::vector<std::vector<uint32_t>>& faces)
-{
-    std::vector<uint32_t> values{static_cast<uint32_t>(faces.size())};
-    for (const auto& face : faces)
-    {
-        values.push_back(static_cast<uint32_t>(face.size()));
-        values.insert(values.end(), face.begin(), face.end());
-    }
-    e.Ints(values);
-}
-
 void WriteMesh(Emitter& e, const XMesh& mesh)
 {
     e.Begin("Mesh", mesh.name);
-    e.Ints({static_cast<uint32_t>(mesh.vertices.size())});
-    e.Floats(Flatten(mesh.vertices));
-    WriteFaces(e, mesh.faces);
+    e.Dword(static_cast<uint32_t>(mesh.vertices.size()));
+    e.FloatStructArray(Flatten(mesh.vertices), 3);
+    e.Dword(static_cast<uint32_t>(mesh.faces.size()));
+    e.FaceArray(mesh.faces);
     if (!mesh.normals.empty())
     {
         e.Begin("MeshNormals", "");
-        e.Ints({static_cast<uint32_t>(mesh.normals.size())});
-        e.Floats(Flatten(mesh.normals));
-        WriteFaces(e, mesh.faceNormals);
+        e.Dword(static_cast<uint32_t>(mesh.normals.size()));
+        e.FloatStructArray(Flatten(mesh.normals), 3);
+        e.Dword(static_cast<uint32_t>(mesh.faceNormals.size()));
+        e.FaceArray(mesh.faceNormals);
         e.End();
     }
     if (!mesh.texCoords.empty())
     {
         e.Begin("MeshTextureCoords", "");
-        e.Ints({static_cast<uint32_t>(mesh.texCoords.size())});
+        e.Dword(static_cast<uint32_t>(mesh.texCoords.size()));
         std::vector<float> uv;
         for (const auto& t : mesh.texCoords) uv.insert(uv.end(), t.begin(), t.end());
-        e.Floats(uv);
+        e.FloatStructArray(uv, 2);
         e.End();
     }
     if (!mesh.materials.empty())
     {
         e.Begin("MeshMaterialList", "");
-        std::vector<uint32_t> list{static_cast<uint32_t>(mesh.materials.size()),
-                                   static_cast<uint32_t>(mesh.faceMaterials.size())};
-        list.insert(list.end(), mesh.faceMaterials.begin(), mesh.faceMaterials.end());
-        e.Ints(list);
+        e.Dword(static_cast<uint32_t>(mesh.materials.size()));
+        e.Dword(static_cast<uint32_t>(mesh.faceMaterials.size()));
+        e.DwordArray(mesh.faceMaterials);
         for (const XMaterial& m : mesh.materials)
         {
             e.Begin("Material", "");
-            e.Floats({m.diffuse[0], m.diffuse[1], m.diffuse[2], m.diffuse[3], m.power, m.specular[0], m.specular[1],
-                      m.specular[2], m.emissive[0], m.emissive[1], m.emissive[2]});
+            e.FloatStruct({m.diffuse.begin(), m.diffuse.end()});
+            e.Float(m.power);
+            e.FloatStruct({m.specular.begin(), m.specular.end()});
+            e.FloatStruct({m.emissive.begin(), m.emissive.end()});
             if (!m.texture.empty())
             {
                 e.Begin("TextureFilename", "");
@@ -181,11 +244,10 @@ void WriteMesh(Emitter& e, const XMesh& mesh)
     {
         e.Begin("SkinWeights", "");
         e.String(s.bone);
-        e.Ints({static_cast<uint32_t>(s.vertices.size())});
-        e.Ints(s.vertices);
-        std::vector<float> values = s.weights;
-        values.insert(values.end(), s.offset.begin(), s.offset.end());
-        e.Floats(values);
+        e.Dword(static_cast<uint32_t>(s.vertices.size()));
+        e.DwordArray(s.vertices);
+        e.FloatArray(s.weights);
+        e.Matrix({s.offset.begin(), s.offset.end()});
         e.End();
     }
     e.End();
@@ -197,7 +259,7 @@ void WriteFrame(Emitter& e, const XFrame& frame)
     if (frame.hasMatrix)
     {
         e.Begin("FrameTransformMatrix", "");
-        e.Floats({frame.matrix.begin(), frame.matrix.end()});
+        e.Matrix({frame.matrix.begin(), frame.matrix.end()});
         e.End();
     }
     for (const XMesh& mesh : frame.meshes) WriteMesh(e, mesh);
@@ -215,12 +277,9 @@ void WriteAnimationSet(Emitter& e, const XAnimationSet& set)
         for (const XAnimationKeys& keys : animation.keys)
         {
             e.Begin("AnimationKey", "");
-            e.Ints({keys.kind, static_cast<uint32_t>(keys.keys.size())});
-            for (const auto& [time, values] : keys.keys)
-            {
-                e.Ints({time, static_cast<uint32_t>(values.size())});
-                e.Floats(values);
-            }
+            e.Dword(keys.kind);
+            e.Dword(static_cast<uint32_t>(keys.keys.size()));
+            e.KeyArray(keys.keys);
             e.End();
         }
         e.End();
