@@ -2,6 +2,7 @@
 
 #include "app/ClientApplication.h"
 #include "data/MapInfoHelpers.h"
+#include "windows/hud/GameMain.h"
 
 IDirect3DDevice9* GetAppDevice()
 {
@@ -119,4 +120,29 @@ uint8_t IsMapSpecialFlagSet(uint16_t map)
 {
     if (g_pD3DAppFrame && g_pD3DAppFrame->IsDeviceLost()) return 0;
     return GetMapSpecialFlag(map);
+}
+
+CGlowEffect* GetAppGlowEffect()
+{
+    return g_pApp ? g_pApp->GetGlowEffect() : nullptr;
+}
+
+int AppReportObjectDigest(int objectNumber)
+{
+    return g_pApp ? g_pApp->ReportObjectDigest(objectNumber) : 0;
+}
+
+void AppSetAlphaBlendStates(DWORD alpha)
+{
+    if (g_pApp) g_pApp->SetAlphaBlendStates(alpha);
+}
+
+void SetAppOwnCraftColourCount(int count)
+{
+    if (g_pApp) g_pApp->m_nOwnCraftColourCount = count;
+}
+
+void AppShowPrivilegedNotice(const char* text, DWORD colour, int kind)
+{
+    if (g_pGameMain) g_pGameMain->ShowPrivilegedNotice(text, colour, kind);
 }

@@ -11,14 +11,21 @@
 #include <string>
 #include <string_view>
 
+<<<<<<< HEAD
 struct IDirect3DDevice9;
 class ID3DXSprite;
 
 // The device of the running frame, set by the application when its device objects are created
 // (D3DAppFrame.cpp); null without one.
 extern IDirect3DDevice9* g_pD3DDevice;
+=======
+class IDirect3DDevice9;
+class CGlowEffect;
+>>>>>>> models
 
 IDirect3DDevice9* GetAppDevice();
+// The device everything of the scene creates its resources on; null before it is made.
+extern IDirect3DDevice9* g_pD3DDevice;
 HWND GetAppWindow();
 // The back buffer's size; 0 x 0 without an application.
 uint32_t GetAppBackBufferWidth();
@@ -63,6 +70,18 @@ void AppFatalExit(const char* text);
 void AppReportResourceError(int kind);
 bool AppHasFatalMessage();
 void OnAppVoiceOverEnded();
+
+// The application's glow post-process; null without an application.
+CGlowEffect* GetAppGlowEffect();
+// The data-file report of a model archive: 1 when the number's archive is one the field server
+// checks (whether or not a report could be sent), else 0.
+int AppReportObjectDigest(int objectNumber);
+// A notice only privileged pilots see, through the in-game main window when it exists.
+void AppShowPrivilegedNotice(const char* text, DWORD colour, int kind);
+// Blend states that draw the next objects translucent with this alpha.
+void AppSetAlphaBlendStates(DWORD alpha);
+// The colour offers of the shops: how many colours the own craft's model has.
+void SetAppOwnCraftColourCount(int count);
 
 // The map's special-map flag, but 0 while the frame's device is lost.
 uint8_t IsMapSpecialFlagSet(uint16_t map);

@@ -191,6 +191,8 @@ public:
     CItemStore* GetItemStore() const { return m_pItemStore; }
     CEffectManager* GetEffectManager() const { return m_pEffectManager; }
     CGlowEffect* GetGlowEffect() const { return m_pGlowEffect; }
+    // The own craft model's textures less one: the colours the dye and cash shops offer.
+    int32_t m_nOwnCraftColourCount = 0;
     CTextureFont* GetDefaultFont() const { return m_pDefaultFont; }
     // The interface's shared sprite: made by RestoreDeviceObjects, released on invalidation.
     ID3DXSprite* GetSprite() const { return m_pSprite; }

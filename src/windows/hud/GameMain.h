@@ -14,6 +14,7 @@
 #include "windows/social/TradeWindow.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 class CGameMain;
@@ -46,6 +47,15 @@ public:
     // Whether the joystick setup window exists and is shown.
     BOOL IsJoystickSetupOpen() const { return m_bJoystickSetupOpen; }
     BOOL m_bJoystickSetupOpen = FALSE;
+
+    // A line only privileged pilots see (least form: keeps the last text).
+    void ShowPrivilegedNotice(const char* text, DWORD, int)
+    {
+        ++m_nPrivilegedNotices;
+        m_strLastPrivilegedNotice = text;
+    }
+    int m_nPrivilegedNotices = 0;
+    std::string m_strLastPrivilegedNotice;
 
     // Frame update and game states.
     // The announcer's first operator message (least form: counts).
