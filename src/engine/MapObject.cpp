@@ -12,7 +12,7 @@
 #include "engine/XModel.h"
 #include "platform/D3D9.h"
 #include "ui/Interface.h"
-#include "ui/UITextLabel.h"
+#include "ui/TextLabel.h"
 #include "windows/hud/GameMain.h"
 
 #include <algorithm>
@@ -127,7 +127,7 @@ CMapObject::CMapObject(const MAP_OBJECT_RECORD& record)
     m_bEventObject = IsEventTwinNumber(m_nObjectNumber);
     if (m_szName[0])
     {
-        m_pLabel = new CUITextLabel(this, m_szName, kLabelColour, kLabelSize, kLabelFlags, kLabelWidth, 0, 0, 0);
+        m_pLabel = new CUITextLabel(*this, m_szName, kLabelColour, kLabelSize, kLabelFlags, kLabelWidth, 0, 0, 0);
         AddChild(m_pLabel);
     }
 }
@@ -238,7 +238,7 @@ void CMapObject::RenderLabel()
     if (!m_pLabel || !m_pModel || m_nLabelDepth <= 0) return;
     const float fogStart = g_pScene ? g_pScene->m_fFogStart : 0.0f;
     if (m_fCameraDistance > m_pModel->m_fRadius && m_fCameraDistance < fogStart)
-        m_pLabel->DrawAt(m_nLabelX, m_nLabelY);
+        m_pLabel->Render(m_nLabelX, m_nLabelY);
 }
 
 void CMapObject::SetBodyCondition(uint32_t low, uint32_t high)

@@ -55,7 +55,7 @@ CXModel::~CXModel()
 
 HRESULT CXModel::InitDeviceObjects()
 {
-    m_pd3dDevice = GetAppDevice();
+    m_pd3dDevice = g_pD3DDevice;
     return CSceneNode::InitDeviceObjects();
 }
 

@@ -275,7 +275,7 @@ public:
             for (DWORD v = 0; v < source->GetNumVertices(); ++v)
             {
                 orv::ByteReader vertex(in.take(stride));
-                D3DXVECTOR3 p(vertex.read<float>(), vertex.read<float>(), vertex.read<float>());
+                D3DXVECTOR3 p{vertex.read<float>(), vertex.read<float>(), vertex.read<float>()}; // braces: read in order
                 if (!vertex.ok() || (p.x == 0.0f && p.y == 0.0f && p.z == 0.0f)) continue;
                 D3DXVec3TransformCoord(&p, &p, &matrix);
                 counted.push_back(p);

@@ -29,7 +29,7 @@ bool ReadFace(ID3DXMesh* mesh, DWORD face, D3DXVECTOR3 (&corners)[3])
     {
         orv::ByteReader vertex(vertices, size_t(mesh->GetNumVertices()) * stride);
         vertex.skip(size_t(index[c]) * stride);
-        corners[c] = D3DXVECTOR3(vertex.read<float>(), vertex.read<float>(), vertex.read<float>());
+        corners[c] = D3DXVECTOR3{vertex.read<float>(), vertex.read<float>(), vertex.read<float>()}; // braces: read in order
         ok = ok && vertex.ok();
     }
     mesh->UnlockVertexBuffer();

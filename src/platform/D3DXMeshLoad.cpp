@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,9 +20,14 @@
 namespace
 {
 
-struct Face
+// Polygons of the file, flat: face f's corners are indices[start[f] .. start[f + 1]).
+struct FaceList
 {
-    std::vector<DWORD> corners;
+    std::vector<DWORD> start{0};
+    std::vector<DWORD> indices;
+
+    size_t size() const { return start.size() - 1; }
+    std::span<const DWORD> operator[](size_t f) const { return {indices.data() + start[f], start[f + 1] - start[f]}; }
 };
 
 struct MaterialRecord
@@ -33,9 +39,9 @@ struct MaterialRecord
 struct MeshSource
 {
     std::vector<D3DXVECTOR3> positions;
-    std::vector<Face> faces;
+    FaceList faces;
     std::vector<D3DXVECTOR3> normals;
-    std::vector<Face> faceNormals; // corners index normals; empty: none
+    FaceList faceNormals; // corners index normals; empty: none
     std::vector<float> texCoords;  // two per vertex; empty: none
     std::vector<DWORD> faceMaterials;
     std::vector<MaterialRecord> materials;
@@ -72,17 +78,18 @@ D3DXVECTOR3 ReadVector(orv::ByteReader& in)
     return v;
 }
 
-bool ReadFaces(orv::ByteReader& in, std::vector<Face>& faces)
+bool ReadFaces(orv::ByteReader& in, FaceList& faces)
 {
     const uint32_t count = in.read<uint32_t>();
     if (!in.needRecords(count, 4)) return false;
-    faces.resize(count);
-    for (Face& face : faces)
+    faces.start.reserve(size_t(count) + 1);
+    faces.indices.reserve(size_t(count) * 3);
+    for (uint32_t f = 0; f < count; ++f)
     {
         const uint32_t corners = in.read<uint32_t>();
         if (!in.needRecords(corners, 4)) return false;
-        face.corners.resize(corners);
-        for (DWORD& c : face.corners) c = in.read<uint32_t>();
+        for (uint32_t c = 0; c < corners; ++c) faces.indices.push_back(in.read<uint32_t>());
+        faces.start.push_back(static_cast<DWORD>(faces.indices.size()));
     }
     return in.ok();
 }
@@ -165,6 +172,9 @@ void ReadChildren(IDirectXFileData* mesh, MeshSource& source, MeshError& error)
                                  if (TypeOf(material) != "Material" || source.materials.size() >= materials) return;
                                  ReadMaterial(material, source.materials.emplace_back());
                              });
+                // Each material is given or used by a face; a count beyond both has no data behind it.
+                if (materials > source.materials.size() + source.faceMaterials.size())
+                    return void(error = {DXFILEERR_BADVALUE, "material count"});
                 // Materials the list counts but does not give are plain white.
                 while (source.materials.size() < materials)
                     source.materials.push_back({D3DMATERIAL9{{1, 1, 1, 1}, {}, {}, {}, 0.0f}, {}});
@@ -207,13 +217,12 @@ bool ReadMesh(IDirectXFileData* mesh, MeshSource& source, MeshError& error)
         error = {DXFILEERR_BADVALUE, "faces"};
         return false;
     }
-    for (const Face& face : source.faces)
-        for (DWORD c : face.corners)
-            if (c >= vertices)
-            {
-                error = {DXFILEERR_BADVALUE, "face vertex"};
-                return false;
-            }
+    for (DWORD c : source.faces.indices)
+        if (c >= vertices)
+        {
+            error = {DXFILEERR_BADVALUE, "face vertex"};
+            return false;
+        }
     ReadChildren(mesh, source, error);
     return SUCCEEDED(error.hr);
 }
@@ -222,12 +231,9 @@ bool ReadMesh(IDirectXFileData* mesh, MeshSource& source, MeshError& error)
 bool HasCornerNormals(const MeshSource& source)
 {
     if (source.faceNormals.size() != source.faces.size() || source.normals.empty()) return false;
-    for (size_t f = 0; f < source.faces.size(); ++f)
-    {
-        if (source.faceNormals[f].corners.size() != source.faces[f].corners.size()) return false;
-        for (DWORD n : source.faceNormals[f].corners)
-            if (n >= source.normals.size()) return false;
-    }
+    if (source.faceNormals.start != source.faces.start) return false;
+    for (DWORD n : source.faceNormals.indices)
+        if (n >= source.normals.size()) return false;
     return true;
 }
 
@@ -238,38 +244,36 @@ struct Triangle
     DWORD material;
 };
 
-// Faces that share an edge (by file vertex, so split normals do not part them) are neighbours.
-std::vector<DWORD> BuildAdjacency(const std::vector<Triangle>& triangles)
+// Faces that share an edge (by file vertex, so split normals do not part them) are neighbours; each
+// edge takes the lowest-numbered other face along it. The faces around each vertex are listed
+// once, so the search stays near-linear.
+std::vector<DWORD> BuildAdjacency(const std::vector<Triangle>& triangles, size_t vertexCount)
 {
-    struct Edge
-    {
-        uint64_t key;
-        DWORD slot; // triangle * 3 + edge
-    };
-    std::vector<Edge> edges;
-    edges.reserve(triangles.size() * 3);
+    std::vector<DWORD> first(vertexCount + 1, 0);
+    for (const Triangle& t : triangles)
+        for (DWORD p : t.position) ++first[p + 1];
+    for (size_t v = 0; v < vertexCount; ++v) first[v + 1] += first[v];
+    std::vector<DWORD> around(first.back());
+    std::vector<DWORD> fill(first.begin(), first.end() - 1);
     for (DWORD t = 0; t < triangles.size(); ++t)
-        for (DWORD e = 0; e < 3; ++e)
+        for (DWORD p : triangles[t].position) around[fill[p]++] = t;
+
+    std::vector<DWORD> adjacency(triangles.size() * 3, 0xFFFFFFFF);
+    for (DWORD t = 0; t < triangles.size(); ++t)
+        for (int e = 0; e < 3; ++e)
         {
             const DWORD a = triangles[t].position[e], b = triangles[t].position[(e + 1) % 3];
-            edges.push_back({(uint64_t(std::min(a, b)) << 32) | std::max(a, b), t * 3 + e});
+            for (DWORD i = first[a]; i < first[a + 1]; ++i)
+            {
+                const DWORD other = around[i];
+                const DWORD* q = triangles[other].position;
+                if (other != t && (q[0] == b || q[1] == b || q[2] == b))
+                {
+                    adjacency[size_t(t) * 3 + e] = other;
+                    break;
+                }
+            }
         }
-    std::sort(edges.begin(), edges.end(),
-              [](const Edge& x, const Edge& y) { return x.key != y.key ? x.key < y.key : x.slot < y.slot; });
-    std::vector<DWORD> adjacency(triangles.size() * 3, 0xFFFFFFFF);
-    for (size_t first = 0; first < edges.size();)
-    {
-        size_t last = first;
-        while (last < edges.size() && edges[last].key == edges[first].key) ++last;
-        // Each face of the group takes the first other face of the group.
-        const DWORD firstFace = edges[first].slot / 3;
-        DWORD secondFace = 0xFFFFFFFF;
-        for (size_t i = first; i < last && secondFace == 0xFFFFFFFF; ++i)
-            if (edges[i].slot / 3 != firstFace) secondFace = edges[i].slot / 3;
-        for (size_t i = first; i < last; ++i)
-            adjacency[edges[i].slot] = edges[i].slot / 3 == firstFace ? secondFace : firstFace;
-        first = last;
-    }
     return adjacency;
 }
 
@@ -323,9 +327,7 @@ HRESULT D3DXLoadSkinMeshFromXof(IDirectXFileData* pxofMesh, DWORD Options, IDire
     bool split = cornerNormals;
     if (cornerNormals && source.normals.size() == source.positions.size())
     {
-        split = false;
-        for (size_t f = 0; f < source.faces.size() && !split; ++f)
-            split = source.faceNormals[f].corners != source.faces[f].corners;
+        split = source.faceNormals.indices != source.faces.indices;
     }
     std::vector<std::pair<DWORD, DWORD>> vertices; // (file vertex, normal)
     std::unordered_map<uint64_t, DWORD> vertexOf;
@@ -334,7 +336,7 @@ HRESULT D3DXLoadSkinMeshFromXof(IDirectXFileData* pxofMesh, DWORD Options, IDire
     std::vector<Triangle> triangles;
     for (size_t f = 0; f < source.faces.size(); ++f)
     {
-        const std::vector<DWORD>& corners = source.faces[f].corners;
+        const std::span<const DWORD> corners = source.faces[f];
         if (corners.size() < 3) continue;
         DWORD material = 0;
         if (!source.faceMaterials.empty())
@@ -343,7 +345,7 @@ HRESULT D3DXLoadSkinMeshFromXof(IDirectXFileData* pxofMesh, DWORD Options, IDire
         {
             const DWORD position = corners[c];
             if (!split) return position;
-            const DWORD normal = source.faceNormals[f].corners[c];
+            const DWORD normal = source.faceNormals[f][c];
             auto [it, added] = vertexOf.try_emplace((uint64_t(position) << 32) | normal, static_cast<DWORD>(vertices.size()));
             if (added) vertices.push_back({position, normal});
             return it->second;
@@ -352,8 +354,18 @@ HRESULT D3DXLoadSkinMeshFromXof(IDirectXFileData* pxofMesh, DWORD Options, IDire
             triangles.push_back({{vertex(0), vertex(c), vertex(c + 1)}, {corners[0], corners[c], corners[c + 1]}, material});
     }
     if (triangles.empty()) return D3DXERR_LOADEDMESHHASNODATA;
-    std::stable_sort(triangles.begin(), triangles.end(),
-                     [](const Triangle& a, const Triangle& b) { return a.material < b.material; });
+    // Faces ordered by material, each material's faces in file order (a counting sort: material
+    // numbers are bounded by the material list).
+    {
+        DWORD materials = 0;
+        for (const Triangle& t : triangles) materials = std::max(materials, t.material + 1);
+        std::vector<size_t> next(size_t(materials) + 1, 0);
+        for (const Triangle& t : triangles) ++next[t.material + 1];
+        for (size_t m = 1; m < next.size(); ++m) next[m] += next[m - 1];
+        std::vector<Triangle> sorted(triangles.size());
+        for (const Triangle& t : triangles) sorted[next[t.material]++] = t;
+        triangles = std::move(sorted);
+    }
 
     const bool hasNormals = cornerNormals || vertexNormals;
     const bool hasTexCoords = !source.texCoords.empty();
@@ -413,7 +425,7 @@ HRESULT D3DXLoadSkinMeshFromXof(IDirectXFileData* pxofMesh, DWORD Options, IDire
     if (SUCCEEDED(hr)) hr = CreateSkinInfo(static_cast<DWORD>(vertices.size()), fvf, std::move(bones), ppSkinInfo);
     if (SUCCEEDED(hr) && ppAdjacency)
     {
-        const std::vector<DWORD> adjacency = BuildAdjacency(triangles);
+        const std::vector<DWORD> adjacency = BuildAdjacency(triangles, source.positions.size());
         if (SUCCEEDED(hr = D3DXCreateBuffer(static_cast<DWORD>(adjacency.size() * sizeof(DWORD)), ppAdjacency)))
             std::copy(adjacency.begin(), adjacency.end(), static_cast<DWORD*>((*ppAdjacency)->GetBufferPointer()));
     }

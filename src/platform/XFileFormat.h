@@ -69,6 +69,15 @@ public:
         m_bPeeked = false;
         return m_Peeked;
     }
+    // The next token after any separators, for reading numbers in bulk.
+    virtual void NextValue(Token& token)
+    {
+        while (Peek().kind == Tok::Comma || Peek().kind == Tok::Semicolon) Take();
+        token = Take();
+    }
+
+protected:
+    bool HasPeeked() const { return m_bPeeked; }
 
 private:
     Token m_Peeked;
@@ -110,9 +119,11 @@ struct Dimension
 struct Member
 {
     Prim prim = Prim::None;
-    std::string type; // the template name when prim is None
+    uint32_t size = 0; // packed bytes of one primitive value
+    std::string type;  // the template name when prim is None
     std::string name;
     bool isArray = false;
+    bool isCount = false; // a later array of the template takes its size from this member
     std::vector<Dimension> dims;
 };
 

@@ -228,6 +228,24 @@ public:
 
     size_t ValuesLeft() const override { return m_ListLeft + m_In.remaining() / 4; }
 
+    // Inside a list the values follow each other with nothing between them.
+    void NextValue(Token& token) override
+    {
+        if (HasPeeked() || m_ListLeft == 0) return Lexer::NextValue(token);
+        --m_ListLeft;
+        if (!m_bListOfFloats)
+        {
+            token.kind = Tok::Integer;
+            token.integer = m_In.read<uint32_t>();
+        }
+        else
+        {
+            token.kind = Tok::Float;
+            token.real = m_bDoubles ? m_In.read<double>() : m_In.read<float>();
+        }
+        if (!m_In.ok()) token.kind = Tok::Error;
+    }
+
     Token Next() override
     {
         Token token;

@@ -3,6 +3,7 @@
 #include "platform/XFileFormat.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace orv::xfile
 {
@@ -32,13 +33,6 @@ const PrimInfo* FindPrim(std::string_view keyword)
     for (const PrimInfo& p : kPrims)
         if (keyword == p.keyword) return &p;
     return nullptr;
-}
-
-uint32_t PrimSize(Prim prim)
-{
-    for (const PrimInfo& p : kPrims)
-        if (p.prim == prim) return p.size;
-    return 0;
 }
 
 class Parser
@@ -128,7 +122,10 @@ private:
                 if (type.kind != Tok::Name) return Fail("bad array member");
             }
             if (const PrimInfo* prim = FindPrim(type.text))
+            {
                 member.prim = prim->prim;
+                member.size = prim->size;
+            }
             else
                 member.type = std::string(type.text);
             if (m_Lex.Peek().kind == Tok::Name) member.name = std::string(m_Lex.Take().text);
@@ -147,10 +144,15 @@ private:
                 member.dims.push_back(std::move(d));
             }
             if (member.isArray && member.dims.empty()) return Fail("array without dimension");
+            for (const Dimension& d : member.dims)
+                for (Member& earlier : tmpl.members)
+                    if (!d.member.empty() && earlier.name == d.member) earlier.isCount = true;
             if (!Expect(Tok::Semicolon, "template member without ';'")) return;
             tmpl.members.push_back(std::move(member));
         }
-        if (m_Error.empty()) m_Templates[tmpl.name] = std::move(tmpl);
+        if (!m_Error.empty()) return;
+        m_Templates[tmpl.name] = std::move(tmpl);
+        m_MinValues.clear();
     }
 
     // [ ... ] or [ Name <guid>, ... ]: which children an object may have; every child is accepted here.
@@ -171,6 +173,10 @@ private:
         if (member.prim != Prim::None) return 1;
         auto it = m_Templates.find(member.type);
         if (it == m_Templates.end() || depth > kMaxTypeDepth) return 1;
+        // Known answers are kept, and a template met again inside itself counts as 1, so that
+        // templates naming each other cost one walk each.
+        auto [known, fresh] = m_MinValues.try_emplace(&it->second, 1);
+        if (!fresh) return known->second;
         size_t total = 0;
         for (const Member& m : it->second.members)
         {
@@ -180,17 +186,18 @@ private:
             total += n;
             if (total > (size_t{1} << 32)) break;
         }
-        return total ? total : 1;
+        return m_MinValues[&it->second] = total ? total : 1;
     }
 
-    bool ReadScalar(Prim prim, DataObject& object, std::vector<uint8_t>& out, int64_t& value)
+    bool ReadScalar(Prim prim, uint32_t size, DataObject& object, std::vector<uint8_t>& out, int64_t& value)
     {
         SkipSeparators();
         const Token token = m_Lex.Take();
         auto put = [&out](const void* bytes, size_t n)
         {
-            const auto* p = static_cast<const uint8_t*>(bytes);
-            out.insert(out.end(), p, p + n);
+            const size_t at = out.size();
+            out.resize(at + n);
+            std::memcpy(out.data() + at, bytes, n);
         };
         if (prim == Prim::String)
         {
@@ -226,40 +233,61 @@ private:
         }
         value = token.integer;
         const uint32_t word = static_cast<uint32_t>(token.integer);
-        put(&word, PrimSize(prim));
+        put(&word, size);
         return true;
     }
 
-    // One value of the member's type (not counting the array around it) appended to out.
-    bool ReadValue(const Member& member, DataObject& object, std::vector<uint8_t>& out, int64_t& scalar, int depth)
+    // The template of a member of template type, or null after failing.
+    const Template* TemplateOf(const Member& member, int depth)
     {
-        if (member.prim != Prim::None) return ReadScalar(member.prim, object, out, scalar);
         auto it = m_Templates.find(member.type);
         if (it == m_Templates.end())
         {
             Fail("member of unknown template");
-            return false;
+            return nullptr;
         }
         if (depth > kMaxTypeDepth)
         {
             Fail("templates nested too deeply");
-            return false;
+            return nullptr;
         }
-        return ReadMembers(it->second, object, out, nullptr, depth + 1);
+        return &it->second;
+    }
+
+    // One value of the member's type (not counting the array around it) appended to out; the
+    // template of a member of template type is looked up once by the caller.
+    bool ReadValue(const Member& member, const Template* type, DataObject& object, std::vector<uint8_t>& out,
+                   int64_t& scalar, int depth)
+    {
+        if (member.prim != Prim::None) return ReadScalar(member.prim, member.size, object, out, scalar);
+        return ReadMembers(*type, object, out, nullptr, depth + 1);
     }
 
     bool ReadMembers(const Template& tmpl, DataObject& object, std::vector<uint8_t>& out,
                      std::vector<MemberPlace>* places, int depth)
     {
-        std::map<std::string, int64_t, std::less<>> counts; // earlier scalar members, for array sizes
+        // Earlier members that size later arrays; templates name only a few.
+        constexpr size_t kMaxCounts = 8;
+        std::pair<const std::string*, int64_t> counts[kMaxCounts];
+        size_t countCount = 0;
         for (const Member& member : tmpl.members)
         {
             const size_t start = out.size();
+            const Template* type = member.prim == Prim::None ? TemplateOf(member, depth) : nullptr;
+            if (member.prim == Prim::None && !type) return false;
             if (!member.isArray)
             {
                 int64_t scalar = 0;
-                if (!ReadValue(member, object, out, scalar, depth)) return false;
-                if (!member.name.empty()) counts[member.name] = scalar;
+                if (!ReadValue(member, type, object, out, scalar, depth)) return false;
+                if (member.isCount)
+                {
+                    if (countCount == kMaxCounts)
+                    {
+                        Fail("too many array sizes in one template");
+                        return false;
+                    }
+                    counts[countCount++] = {&member.name, scalar};
+                }
             }
             else
             {
@@ -269,13 +297,14 @@ private:
                     uint64_t n = d.fixed;
                     if (!d.member.empty())
                     {
-                        auto it = counts.find(d.member);
-                        if (it == counts.end() || it->second < 0)
+                        const auto* found = std::find_if(counts, counts + countCount,
+                                                         [&d](const auto& c) { return *c.first == d.member; });
+                        if (found == counts + countCount || found->second < 0)
                         {
                             Fail("array size names no earlier member");
                             return false;
                         }
-                        n = static_cast<uint64_t>(it->second);
+                        n = static_cast<uint64_t>(found->second);
                     }
                     count *= n;
                     if (count > m_Lex.ValuesLeft()) break;
@@ -287,15 +316,117 @@ private:
                     Fail("array count beyond the data present");
                     return false;
                 }
-                for (uint64_t i = 0; i < count; ++i)
+                std::vector<const Member*> flat;
+                if (FlatScalars(member, type, flat))
                 {
-                    int64_t scalar = 0;
-                    if (!ReadValue(member, object, out, scalar, depth)) return false;
+                    if (!ReadFlatArray(flat, count, out)) return false;
                 }
+                else if (IsCountedList(type))
+                {
+                    for (uint64_t i = 0; i < count; ++i)
+                        if (!ReadCountedList(type->members[1], out)) return false;
+                }
+                else
+                    for (uint64_t i = 0; i < count; ++i)
+                    {
+                        int64_t scalar = 0;
+                        if (!ReadValue(member, type, object, out, scalar, depth)) return false;
+                    }
             }
             if (places) places->push_back({member.name, static_cast<uint32_t>(start), static_cast<uint32_t>(out.size() - start)});
         }
         return true;
+    }
+
+    // The numeric scalars one element of an array consists of, when it is a number or a structure
+    // of plain numbers (vectors, colours, coordinates): such arrays are read in one sweep.
+    static bool FlatScalars(const Member& member, const Template* type, std::vector<const Member*>& flat)
+    {
+        if (member.prim != Prim::None)
+        {
+            if (member.prim == Prim::String) return false;
+            flat.push_back(&member);
+            return true;
+        }
+        for (const Member& m : type->members)
+        {
+            if (m.prim == Prim::None || m.prim == Prim::String || m.isArray) return false;
+            flat.push_back(&m);
+        }
+        return !flat.empty();
+    }
+
+    bool ReadFlatArray(const std::vector<const Member*>& flat, uint64_t count, std::vector<uint8_t>& out)
+    {
+        size_t elementBytes = 0;
+        for (const Member* m : flat) elementBytes += m->size;
+        const size_t start = out.size();
+        out.resize(start + count * elementBytes);
+        uint8_t* at = out.data() + start;
+        Token token;
+        for (uint64_t i = 0; i < count; ++i)
+            for (const Member* m : flat)
+            {
+                m_Lex.NextValue(token);
+                if (token.kind == Tok::Integer) token.real = static_cast<double>(token.integer);
+                if (token.kind != Tok::Integer && token.kind != Tok::Float)
+                {
+                    Fail("number expected");
+                    return false;
+                }
+                if (m->prim == Prim::Float)
+                {
+                    const float f = static_cast<float>(token.real);
+                    std::memcpy(at, &f, 4);
+                }
+                else if (m->prim == Prim::Double)
+                    std::memcpy(at, &token.real, 8);
+                else if (token.kind != Tok::Integer)
+                {
+                    Fail("integer expected");
+                    return false;
+                }
+                else
+                {
+                    const uint32_t word = static_cast<uint32_t>(token.integer);
+                    std::memcpy(at, &word, m->size);
+                }
+                at += m->size;
+            }
+        return true;
+    }
+
+    // A structure of a count and an array of plain numbers of that size (a face's corners): the
+    // commonest array element of all, read without the general walk.
+    static bool IsCountedList(const Template* type)
+    {
+        if (!type || type->members.size() != 2) return false;
+        const Member& count = type->members[0];
+        const Member& list = type->members[1];
+        return count.prim == Prim::Dword && !count.isArray && list.isArray && list.dims.size() == 1 &&
+               list.dims[0].member == count.name && list.prim != Prim::None && list.prim != Prim::String;
+    }
+
+    bool ReadCountedList(const Member& list, std::vector<uint8_t>& out)
+    {
+        Token token;
+        m_Lex.NextValue(token);
+        if (token.kind != Tok::Integer || token.integer < 0)
+        {
+            Fail("count expected");
+            return false;
+        }
+        const uint64_t count = static_cast<uint64_t>(token.integer);
+        if (count > m_Lex.ValuesLeft())
+        {
+            Fail("array count beyond the data present");
+            return false;
+        }
+        const uint32_t word = static_cast<uint32_t>(count);
+        const size_t at = out.size();
+        out.resize(at + 4);
+        std::memcpy(out.data() + at, &word, 4);
+        return ReadFlatArray({&list}, count, out);
     }
 
     // Skips an object of a template this reader does not know, braces and all.
@@ -375,6 +506,7 @@ private:
     TemplateMap& m_Templates;
     ParsedFile* m_pOut;
     std::string m_Error;
+    std::map<const Template*, size_t> m_MinValues;
 };
 
 } // namespace

@@ -32,7 +32,7 @@ public:
         m_d3dsdBackBuffer.Width = width;
         m_d3dsdBackBuffer.Height = height;
     }
-    void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = device; }
+    void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = g_pD3DDevice = device; }
 };
 
 struct CGroundGear : CMyGear

@@ -6,7 +6,7 @@
 #include "orvpack/ArchiveWriter.h"
 #include "platform/d3d/NullBackend.h"
 #include "ui/Interface.h"
-#include "ui/UITextLabel.h"
+#include "ui/TextLabel.h"
 #include "windows/hud/GameMain.h"
 
 #include <cstring>
@@ -140,8 +140,9 @@ TEST_F(MapObjects, TheLabelShowsBetweenTheModelsRadiusAndTheFogStart)
     objects.push_back(std::make_unique<CMapObject>(record));
     CMapObject& object = *objects.back();
     ASSERT_NE(object.m_pLabel, nullptr);
-    EXPECT_EQ(object.m_pLabel->m_strText, "hangar");
-    EXPECT_EQ(object.m_pLabel->m_dwColor, 0xFF00u);
+    EXPECT_STREQ(object.m_pLabel->GetText(), "hangar");
+    object.InitDeviceObjects(); // the label's fonts
+    object.RestoreDeviceObjects();
     CInterface ui;
     const struct
     {
@@ -163,12 +164,16 @@ TEST_F(MapObjects, TheLabelShowsBetweenTheModelsRadiusAndTheFogStart)
         ui.m_bInterfaceShown = c.shown;
         ui.m_bInterfaceHidden = c.hidden;
         object.Tick();
-        const int before = object.m_pLabel->m_nDraws;
+        device.backend->ClearRecords();
         object.RenderLabel();
-        EXPECT_EQ(object.m_pLabel->m_nDraws - before, c.drawn ? 1 : 0) << c.name;
+        EXPECT_EQ(!device.backend->draws.empty(), c.drawn) << c.name;
     }
-    EXPECT_EQ(object.m_pLabel->m_nLastX, 400);
-    EXPECT_EQ(object.m_pLabel->m_nLastY, 300);
+    LookFrom({1280, 100, 1280}, {0, 0, 1});
+    object.Tick();
+    EXPECT_EQ(object.m_nLabelX, 400);
+    EXPECT_EQ(object.m_nLabelY, 300);
+    object.InvalidateDeviceObjects();
+    object.DeleteDeviceObjects();
 }
 
 TEST_F(MapObjects, WithoutEffectsTheAnimationRunsTwentyTicksASecondAndWraps)

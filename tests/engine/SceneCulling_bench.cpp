@@ -39,7 +39,7 @@ const D3DXVECTOR3 kOwn(5120, 100, 5120);
 class BenchApp : public CClientApplication
 {
 public:
-    void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = device; }
+    void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = g_pD3DDevice = device; }
 };
 
 class CullingWorld

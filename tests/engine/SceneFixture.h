@@ -33,7 +33,7 @@
 class CSceneTestApp : public CClientApplication
 {
 public:
-    void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = device; }
+    void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = g_pD3DDevice = device; }
     void SetFrame(float elapsed, UINT width = 800, UINT height = 600)
     {
         m_fElapsedTime = elapsed;

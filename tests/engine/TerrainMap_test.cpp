@@ -30,7 +30,7 @@ constexpr uint16_t kPlainMap = 7;
 
 struct DeviceApp : CClientApplication
 {
-    void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = device; }
+    void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = g_pD3DDevice = device; }
 };
 
 struct WaterGear : CMyGear

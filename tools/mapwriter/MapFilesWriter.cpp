@@ -6,6 +6,8 @@
 #include "orvpack/ArchiveWriter.h"
 #include "platform/ImageFixtureWriters.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>

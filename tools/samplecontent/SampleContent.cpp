@@ -4,6 +4,7 @@
 #include "mapwriter/MapFilesWriter.h"
 #include "mapwriter/MapListWriter.h"
 #include "mapwriter/TerrainDataWriter.h"
+#include "modelwriter/SampleModels.h"
 #include "omiwriter/OmiWriter.h"
 #include "omiwriter/RuleTableWriter.h"
 #include "orvpack/ArchiveWriter.h"
@@ -97,6 +98,11 @@ bool WriteSampleMaps(const fs::path& root, std::string& error)
                                         [&](int x, int z) { return SampleHeight(x * 40.0f, z * 40.0f) < map.waterLevel; });
         ComputeTerrainNormals(files.Terrain, map.width, map.depth);
         const float centreX = map.width * 20.0f, centreZ = map.depth * 20.0f;
+        // The sample's modelled building stands beside the boxes.
+        MAP_OBJECT_RECORD building = MakeMapObjectRecord(modelwriter::SAMPLE_BUILDING_MODEL, centreX, centreZ - 300.0f);
+        building.Position.y = SampleHeight(centreX, centreZ - 300.0f);
+        files.Terrain.Objects.push_back(building);
+        modelLists[map.number].Objects.push_back(modelwriter::SAMPLE_BUILDING_MODEL);
         for (size_t i = 0; i < std::size(kSampleBuildings); ++i)
         {
             const float x = centreX + 300.0f * static_cast<float>(i) - 300.0f, z = centreZ + 200.0f;
@@ -146,6 +152,13 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
         if (!WriteFile(tex / name, omi.Bytes(), error)) return false;
     if (!WriteFile(tex / "stattable.tbl", BuildSampleStatTable(), error)) return false;
     if (!WriteFile(tex / "exptable.tbl", BuildSampleExperienceTable(), error)) return false;
+
+    // The craft, the pilot and the building, under the numbers the client looks them up by.
+    for (const modelwriter::SampleModel& sample : modelwriter::BuildSampleModels())
+        if (!modelwriter::WriteModelArchive((root / "Res-Obj").string(), sample.number,
+                                            modelwriter::WriteXFile(sample.model, modelwriter::XFormat::Text),
+                                            sample.textures, error))
+            return false;
 
     const CLIENT_SETTINGS& settings = GetClientSettings();
     if (!orvpack::WriteArchive((tex / "AFList.tex").string(), {{"AFList", Bytes(kBannedWords)}},
