@@ -12,5 +12,9 @@ public:
     virtual void Build(IDirect3DDevice9*, int) { ++m_nBuilds; }
     virtual ~CFrustum() = default;
 
+    // Whether a sphere lies inside the six planes; the least form says what a test sets.
+    virtual bool IsInside(float, float, float, float) const { return m_bAllInside; }
+
     int m_nBuilds = 0;
+    bool m_bAllInside = true;
 };
