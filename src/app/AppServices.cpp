@@ -158,3 +158,13 @@ uint32_t GetAppPremiumCardWord()
 {
     return g_pApp ? g_pApp->GetPremiumCardWord() : 0;
 }
+
+CUnitModelSet* GetAppUnitModelSet()
+{
+    return g_pApp ? g_pApp->GetUnitModelSet() : nullptr;
+}
+
+CPilotModelSet* GetAppPilotModelSet()
+{
+    return g_pApp ? g_pApp->GetPilotModelSet() : nullptr;
+}

@@ -44,6 +44,11 @@ uint8_t IsMapSpecialFlagSet(uint16_t map);
 class CSceneNode;
 class CSoundManager;
 class CMessageList;
+class CPilotModelSet;
+class CUnitModelSet;
+// The model sets that draw craft and pilots on foot; null without an application.
+CUnitModelSet* GetAppUnitModelSet();
+CPilotModelSet* GetAppPilotModelSet();
 // The node under which attached and free effect instances live; null without an application.
 CSceneNode* GetAppEffectList();
 CSoundManager* GetAppSoundManager();

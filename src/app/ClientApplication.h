@@ -195,6 +195,8 @@ public:
     void UpdateJoystick();
 
     CSceneNode* GetWorldEffectNode() const { return m_pWorldEffectNode; }
+    CUnitModelSet* GetUnitModelSet() const { return m_pUnitModelSet; }
+    CPilotModelSet* GetPilotModelSet() const { return m_pPilotModelSet; }
     CMessageList* GetMessageList() const { return m_pMessageList; }
     CKeyboard* GetKeyboard() const { return m_pKeyboard; }
     const std::string& GetFontFaceName() const { return m_strFontFaceName; }

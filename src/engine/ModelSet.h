@@ -8,10 +8,16 @@ class CUnitModelSet : public CSceneNode
 {
 public:
     void Advance(float) {}
+    // Draws a craft with its model, animation and matrix (least form: counts).
+    void RenderUnit(CSceneNode*, int) { ++m_nUnitRenders; }
+    int m_nUnitRenders = 0;
 };
 
 class CPilotModelSet : public CSceneNode
 {
 public:
     void Advance(float) {}
+    // Draws the pilot of another craft on foot (least form: counts).
+    void RenderUnit(CSceneNode*) { ++m_nUnitRenders; }
+    int m_nUnitRenders = 0;
 };

@@ -149,6 +149,13 @@ public:
     CCinemaPath* CreateCinemaPath(const char* name, int32_t number);
     // Ticks the other craft and monsters, removing one dead of each per frame.
     void TickUnits();
+    void Tick() override
+    {
+        CSceneNode::Tick();
+        m_pDropItems->Tick();
+        m_pWeaponObjects->Tick();
+        TickUnits();
+    }
 
 private:
     static D3DLIGHT9 LightOfType(uint32_t type)

@@ -341,8 +341,6 @@ void COtherGear::FrameMove(float dt)
 
 void COtherGear::ApplyOrientation(float dt, D3DXVECTOR3 v)
 {
-    const bool placedByFormation = false; // formation flight is not built yet
-    if (placedByFormation) return;
     auto turn = [dt](D3DXVECTOR3& axis, const D3DXVECTOR3& target, const D3DXVECTOR3& rate) {
         const float before = AngleTo(axis, target);
         axis = Normalized(axis + rate * (1.5f * dt));
