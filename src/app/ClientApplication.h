@@ -3,6 +3,7 @@
 // run, carries the game state and the launcher's fields, and supplies the game to the frame.
 
 #include "app/D3DAppFrame.h"
+#include "app/GameState.h"
 #include "app/LauncherLine.h"
 #include "app/PlayerRequests.h"
 #include "data/InfoRequests.h"
@@ -47,25 +48,9 @@ class CTutorialStub;
 class CUnitModelSet;
 class CWordFilter;
 class CWorldRankManager;
+class ID3DXSprite;
 struct OPTION_LAYOUT_BLOCK;
 struct COPYDATASTRUCT;
-
-enum GAME_STATE
-{
-    GAME_STATE_INTRO = 2,
-    GAME_STATE_SELECT = 3,
-    GAME_STATE_CREATE = 4,
-    GAME_STATE_LOADING = 6,
-    GAME_STATE_FIELD = 7,
-    GAME_STATE_SHOP = 8,
-    GAME_STATE_CITY = 9,
-    GAME_STATE_IMAGE_SEQUENCE = 10,
-    GAME_STATE_QUIT = 11,
-    GAME_STATE_FINALE = 12,
-    GAME_STATE_CINEMA = 14,
-    GAME_STATE_CLOSE = 15,
-    GAME_STATE_CHANNEL_SELECT = 17,
-};
 
 constexpr int IME_OVERLAY_FONT_COUNT = 12;
 
@@ -134,6 +119,7 @@ public:
     // The frame update's own clock measure: seconds between the last two frame starts.
     void UpdateFrameTime();
     float GetElapsedTime() const { return m_fAppElapsed; }
+    DWORD GetLastFrameTime() const { return m_dwLastFrameMark; }
     // More than `ms` milliseconds since the last frame started (false before the first frame).
     bool IsFrameStalled(DWORD ms) const;
 
@@ -207,7 +193,11 @@ public:
     CItemStore* GetItemStore() const { return m_pItemStore; }
     CEffectManager* GetEffectManager() const { return m_pEffectManager; }
     CGlowEffect* GetGlowEffect() const { return m_pGlowEffect; }
+    // The own craft model's textures less one: the colours the dye and cash shops offer.
+    int32_t m_nOwnCraftColourCount = 0;
     CTextureFont* GetDefaultFont() const { return m_pDefaultFont; }
+    // The interface's shared sprite: made by RestoreDeviceObjects, released on invalidation.
+    ID3DXSprite* GetSprite() const { return m_pSprite; }
     // The texts of the privileged pilots' information overlay, written by the message handlers;
     // cut on a whole character to fit.
     void SetServerText(const char* text);
@@ -319,6 +309,7 @@ private:
     void DeleteFadingOverlay();
     void RestoreWindowsOfState();
     HRESULT CreateDeathTint();
+    void ReleaseSprite();
     static void InstallConnectionServices(bool install);
     HRESULT ConnectServers();
     // The socket events and notifications of both connection managers; false for other messages.
@@ -377,6 +368,7 @@ private:
     CEffectManager* m_pEffectManager = nullptr;
     CGlowEffect* m_pGlowEffect = nullptr;
     IDirect3DVertexBuffer9* m_pDeathTintVB = nullptr;
+    ID3DXSprite* m_pSprite = nullptr;
     CInterface* m_pInterface = nullptr;
     CMessageList* m_pMessageList = nullptr;
     CFadingImageOverlay* m_pFadingOverlay = nullptr;
@@ -399,7 +391,6 @@ private:
     CTutorialStub* m_pTutorialStub = nullptr;
     CArenaManager* m_pArenaManager = nullptr;
     std::recursive_mutex m_Lock; // the application lock
-    bool m_bSocketLibraryStarted = false;
 
     int m_nGameState = 0;
     BOOL m_bDeviceObjectsRestored = FALSE;
