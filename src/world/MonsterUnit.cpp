@@ -13,7 +13,7 @@
 #include "net/MessageTypes.h"
 #include "platform/D3D9.h"
 #include "platform/DebugOut.h"
-#include "ui/UITextLabel.h"
+#include "ui/TextLabel.h"
 #include "world/EffectNode.h"
 #include "world/MyGear.h"
 
@@ -177,7 +177,7 @@ void CMonsterUnit::Init()
     const uint32_t colour = GetMonsterNameColour(m_pMonsterInfo->Level - ownLevel, mapKind, m_pMonsterInfo->Flags);
     char text[sizeof(m_pMonsterInfo->Name) + 1] = {};
     std::memcpy(text, m_pMonsterInfo->Name, sizeof(m_pMonsterInfo->Name));
-    auto* label = new CUITextLabel(m_pLabelNode, text, colour, 9, 256, 32);
+    auto* label = new CUITextLabel(*m_pLabelNode, text, colour, 9, 256, 32, 0, 0, 0);
     label->InitDeviceObjects();
     m_pLabelNode->AddChild(label);
     RestoreDeviceObjects();

@@ -16,7 +16,7 @@
 #include "net/MessageTypes.h"
 #include "platform/D3D9.h"
 #include "platform/DebugOut.h"
-#include "ui/UITextLabel.h"
+#include "ui/TextLabel.h"
 #include "world/AttackCountdown.h"
 #include "world/AttackManager.h"
 #include "world/EffectNode.h"
@@ -147,7 +147,7 @@ void COtherGear::Init()
     if (gameMaster) m_nType = UNIT_TYPE_GAME_MASTER;
     char name[sizeof(m_Record.CharacterName) + 1] = {};
     std::memcpy(name, m_Record.CharacterName, sizeof(m_Record.CharacterName));
-    auto* label = new CUITextLabel(m_pLabelNode, name, gameMaster ? kGameMasterColour : kNameColour, 9, 256, 32);
+    auto* label = new CUITextLabel(*m_pLabelNode, name, gameMaster ? kGameMasterColour : kNameColour, 9, 256, 32, 0, 0, 0);
     label->InitDeviceObjects();
     m_pLabelNode->AddChild(label);
 

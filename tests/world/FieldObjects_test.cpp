@@ -5,7 +5,7 @@
 #include "app/AppServices.h"
 #include "engine/ConditionEffectSet.h"
 #include "ui/MessageList.h"
-#include "ui/UITextLabel.h"
+#include "ui/TextLabel.h"
 #include "world/AttackCountdown.h"
 #include "world/DropItem.h"
 #include "world/EffectNode.h"
@@ -97,7 +97,7 @@ TEST_F(FieldObjects, ADroppedItemIsNamedAndShownByItsKind)
         if (c.label)
         {
             ASSERT_NE(item.m_pLabel, nullptr);
-            EXPECT_STREQ(item.m_pLabel->m_szText, c.label);
+            EXPECT_STREQ(item.m_pLabel->GetText(), c.label);
         }
         else
             EXPECT_EQ(item.m_pLabel, nullptr) << "an unknown item has no name";

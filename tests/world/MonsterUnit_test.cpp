@@ -4,7 +4,7 @@
 
 #include "engine/Camera.h"
 #include "engine/ConditionEffectSet.h"
-#include "ui/UITextLabel.h"
+#include "ui/TextLabel.h"
 #include "world/MonsterUnit.h"
 
 #include <algorithm>
@@ -90,8 +90,8 @@ TEST_F(Monsters, TheRecordBuildsTheMonsterAndARepeatedRecordOnlyReplacesIt)
     EXPECT_FLOAT_EQ(monster->m_fMaxHP, 1000.0f);
     const auto* label = static_cast<const CUITextLabel*>(monster->m_pLabelNode->m_pChild);
     ASSERT_NE(label, nullptr);
-    EXPECT_STREQ(label->m_szText, "monster");
-    EXPECT_EQ(label->m_dwColour, 0xC8C8FFu) << "five levels above the pilot";
+    EXPECT_STREQ(label->GetText(), "monster");
+    EXPECT_EQ(label->GetColour(), 0xC8C8FFu) << "five levels above the pilot";
     EXPECT_EQ(g_pScene->FindUnit(10001), monster);
 
     const auto again = MonsterRecord(10001, {900, 100, 900});
