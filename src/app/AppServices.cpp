@@ -122,6 +122,11 @@ uint8_t IsMapSpecialFlagSet(uint16_t map)
     return GetMapSpecialFlag(map);
 }
 
+CSoundManager* GetAppSoundManager()
+{
+    return g_pApp ? g_pApp->GetSoundManager() : nullptr;
+}
+
 CGlowEffect* GetAppGlowEffect()
 {
     return g_pApp ? g_pApp->GetGlowEffect() : nullptr;

@@ -63,6 +63,9 @@ void AppReportResourceError(int kind);
 bool AppHasFatalMessage();
 void OnAppVoiceOverEnded();
 
+// The application's sound manager; null without an application.
+class CSoundManager;
+CSoundManager* GetAppSoundManager();
 // The application's glow post-process; null without an application.
 CGlowEffect* GetAppGlowEffect();
 // The data-file report of a model archive: 1 when the number's archive is one the field server
