@@ -83,6 +83,54 @@ uint16_t ToA4R4G4B4(uint32_t rgb)
     return (rgb & 0x00FFFFFF) != 0 ? texel : 0; // a select, so that rows convert in vector steps
 }
 
+constexpr uint16_t kOutlineTexel = 0xF000; // kOutlineRgb as a texel: opaque, all channels below 1/16
+
+// dst * (1 - a) + colour * a per channel, a = coverage / 256 (coverage 255 counts as whole).
+uint32_t Blend(uint32_t dst, uint32_t rgb, uint32_t coverage)
+{
+    if (coverage == 255) return rgb & 0x00FFFFFF;
+    const uint32_t a = coverage + (coverage >> 7);
+    const uint32_t inverse = 256 - a;
+    const uint32_t redBlue = (((rgb & 0xFF00FF) * a + (dst & 0xFF00FF) * inverse) >> 8) & 0xFF00FF;
+    const uint32_t green = (((rgb & 0x00FF00) * a + (dst & 0x00FF00) * inverse) >> 8) & 0x00FF00;
+    return redBlue | green;
+}
+
+// A texel's colour with each four-bit channel widened back to eight bits.
+uint32_t TexelRgb(uint16_t texel)
+{
+    return ((texel & 0x0F00) >> 8) * 0x110000u + ((texel & 0x00F0) >> 4) * 0x001100u + (texel & 0x000F) * 0x000011u;
+}
+
+// The texel of a text colour blended by each coverage over the transparent ground and over the
+// outline, which is what nearly every glyph pixel lands on. A few colours serve a whole interface,
+// so the tables of the last ones used are kept.
+struct TEXEL_TABLES
+{
+    uint32_t rgb = 0;
+    bool filled = false;
+    uint16_t overGround[256];
+    uint16_t overOutline[256];
+};
+
+const TEXEL_TABLES& TexelTablesFor(uint32_t rgb)
+{
+    static TEXEL_TABLES tables[8];
+    static size_t next = 0;
+    for (const TEXEL_TABLES& table : tables)
+        if (table.filled && table.rgb == rgb) return table;
+    TEXEL_TABLES& table = tables[next];
+    next = (next + 1) % std::size(tables);
+    table.rgb = rgb;
+    table.filled = true;
+    for (uint32_t coverage = 0; coverage < 256; ++coverage)
+    {
+        table.overGround[coverage] = ToA4R4G4B4(Blend(0, rgb, coverage));
+        table.overOutline[coverage] = ToA4R4G4B4(Blend(kOutlineRgb, rgb, coverage));
+    }
+    return table;
+}
+
 // The escape at `pos`: a backslash and a colour letter.
 bool IsEscapeAt(std::string_view text, size_t pos)
 {
@@ -149,8 +197,7 @@ HRESULT CTextureFont::RestoreDeviceObjects()
         m_pVB = nullptr;
         return hr;
     }
-    // The new texture holds nothing known yet: the first drawing fills all of it.
-    m_Bitmap.assign(static_cast<size_t>(m_nTexWidth) * m_nTexHeight, 0);
+    // The new texture holds nothing known yet: the first drawing clears all of it.
     m_nInkWidth = static_cast<int>(m_nTexWidth);
     m_nInkHeight = static_cast<int>(m_nTexHeight);
     if (m_szText[0] != '\0')
@@ -232,21 +279,19 @@ SIZE* CTextureFont::GetTextExtent(SIZE* out, const char* text)
     return out;
 }
 
-void CTextureFont::DrawRun(orv::GlyphCache& glyphs, const char* run, size_t length, int penX, COLORREF colour)
+int CTextureFont::LayoutRuns(orv::GlyphCache& glyphs, COLORREF base)
 {
-    const orv::PixelTarget target{m_Bitmap.data(), m_nInkWidth, m_nInkHeight, static_cast<int>(m_nTexWidth)};
-    const std::string_view text(run, length);
-    // The run sits at (1, 1) from the pen; its outline one pixel left, up, right and down of it.
-    if (m_bOutline) glyphs.DrawOutline(text, target, penX + 1, 1, kOutlineRgb);
-    glyphs.DrawText(text, target, penX + 1, 1, ToBitmapRgb(colour));
-}
-
-void CTextureFont::DrawRuns(orv::GlyphCache& glyphs, COLORREF base)
-{
+    m_Placed.clear();
+    m_Runs.clear();
     const std::string_view text(m_szText);
     COLORREF current = base;
     size_t runStart = 0;
     int penX = 0;
+    // Each run sits at (1, 1) from the pen, leaving room for its outline.
+    auto layoutRun = [&](size_t end) {
+        penX += glyphs.LayoutText(text.substr(runStart, end - runStart), penX + 1, 1, m_Placed);
+        m_Runs.push_back({m_Placed.size(), ToBitmapRgb(current)});
+    };
     for (size_t pos = 0; pos < text.size();)
     {
         if (!IsEscapeAt(text, pos))
@@ -259,43 +304,81 @@ void CTextureFont::DrawRuns(orv::GlyphCache& glyphs, COLORREF base)
             current = escape;
         else
         {
-            DrawRun(glyphs, text.data() + runStart, pos - runStart, penX, current);
-            penX += glyphs.MeasureText(text.substr(runStart, pos - runStart)).width;
+            layoutRun(pos);
             // The same escape again closes the coloured span.
             current = escape == current ? base : escape;
         }
         pos += 2;
         runStart = pos;
     }
-    DrawRun(glyphs, text.data() + runStart, text.size() - runStart, penX, current);
+    layoutRun(text.size());
+    return penX;
 }
 
-void CTextureFont::DrawSelection(const TEXTFONT_SELECTION* selection, int textHeight)
+HRESULT CTextureFont::WriteTexels(int clearedWidth, int clearedHeight, const TEXTFONT_SELECTION* selection,
+                                  int textHeight)
 {
-    if (selection == nullptr) return;
-    orv::GlyphCache* glyphs = GetGlyphs(false);
-    const std::string_view text(m_szText);
-    const int start = GetTextByteIndex(text, selection->nStart);
-    const int end = GetTextByteIndex(text, selection->nEnd);
-    if (!glyphs || start < 0 || end <= start) return;
-    const int left = glyphs->MeasureText(text.substr(0, static_cast<size_t>(start))).width;
-    const int width = glyphs->MeasureText(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start))).width;
-    for (int y = 0; y < std::min(textHeight, m_nInkHeight); ++y)
-        for (int x = std::max(left, 0); x < std::min(left + width, m_nInkWidth); ++x)
-            m_Bitmap[static_cast<size_t>(y) * m_nTexWidth + x] = kSelectionRgb;
-}
-
-HRESULT CTextureFont::UploadBitmap(int width, int height)
-{
+    const int width = std::max(clearedWidth, m_nInkWidth);
+    const int height = std::max(clearedHeight, m_nInkHeight);
     if (width <= 0 || height <= 0) return S_OK;
     RECT area{0, 0, width, height};
     D3DLOCKED_RECT locked{};
     if (FAILED(m_pTexture->LockRect(0, &locked, &area, 0))) return E_FAIL;
-    for (int y = 0; y < height; ++y)
+    auto row = [&](int y) {
+        return reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(locked.pBits) + static_cast<ptrdiff_t>(y) * locked.Pitch);
+    };
+    for (int y = 0; y < clearedHeight; ++y) std::fill_n(row(y), clearedWidth, uint16_t{0});
+
+    if (selection != nullptr)
+        if (orv::GlyphCache* glyphs = GetGlyphs(false))
+        {
+            const std::string_view text(m_szText);
+            const int start = GetTextByteIndex(text, selection->nStart);
+            const int end = GetTextByteIndex(text, selection->nEnd);
+            if (start >= 0 && end > start)
+            {
+                const int left = glyphs->MeasureText(text.substr(0, static_cast<size_t>(start))).width;
+                const int span = glyphs->MeasureText(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start))).width;
+                const int from = std::max(left, 0), to = std::min(left + span, m_nInkWidth);
+                for (int y = 0; y < std::min(textHeight, m_nInkHeight) && from < to; ++y)
+                    std::fill(row(y) + from, row(y) + to, ToA4R4G4B4(kSelectionRgb));
+            }
+        }
+
+    // Clipped to the new text's ink, as its extent promises.
+    auto forEachSpan = [&](const orv::PlacedGlyph& glyph, const std::vector<orv::GlyphSpan>& spans, auto&& fill) {
+        for (const orv::GlyphSpan& span : spans)
+        {
+            const int y = glyph.top + span.row;
+            if (y < 0 || y >= m_nInkHeight) continue;
+            const int from = std::max(glyph.left + span.begin, 0);
+            const int to = std::min(glyph.left + span.end, m_nInkWidth);
+            if (from < to) fill(row(y), y - glyph.top, from, to);
+        }
+    };
+    size_t first = 0;
+    for (const TEXT_RUN& run : m_Runs)
     {
-        const uint32_t* from = m_Bitmap.data() + static_cast<size_t>(y) * m_nTexWidth;
-        auto* to = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(locked.pBits) + static_cast<ptrdiff_t>(y) * locked.Pitch);
-        for (int x = 0; x < width; ++x) to[x] = ToA4R4G4B4(from[x]);
+        if (m_bOutline)
+            for (size_t i = first; i < run.end; ++i)
+                forEachSpan(m_Placed[i], *m_Placed[i].outlineSpans,
+                            [](uint16_t* texels, int, int from, int to) { std::fill(texels + from, texels + to, kOutlineTexel); });
+        const TEXEL_TABLES& tables = TexelTablesFor(run.rgb);
+        for (size_t i = first; i < run.end; ++i)
+        {
+            const orv::PlacedGlyph& glyph = m_Placed[i];
+            forEachSpan(glyph, *glyph.inkSpans, [&](uint16_t* texels, int glyphRow, int from, int to) {
+                const uint8_t* coverage = glyph.image->coverage.data() + static_cast<size_t>(glyphRow) * glyph.image->width - glyph.left;
+                for (int x = from; x < to; ++x)
+                {
+                    const uint16_t under = texels[x];
+                    texels[x] = under == 0               ? tables.overGround[coverage[x]]
+                                : under == kOutlineTexel ? tables.overOutline[coverage[x]]
+                                                         : ToA4R4G4B4(Blend(TexelRgb(under), run.rgb, coverage[x]));
+                }
+            });
+        }
+        first = run.end;
     }
     m_pTexture->UnlockRect(0);
     return S_OK;
@@ -317,22 +400,16 @@ HRESULT CTextureFont::RenderText(float x, float y, const char* text, COLORREF co
         if (glyphs == nullptr) return E_FAIL;
 
         // Clear what the last text left, then draw the new one within its padded extent.
-        const int texWidth = static_cast<int>(m_nTexWidth);
-        const int texHeight = static_cast<int>(m_nTexHeight);
-        for (int row = 0; row < m_nInkHeight; ++row)
-            std::fill_n(m_Bitmap.begin() + static_cast<ptrdiff_t>(row) * texWidth, m_nInkWidth, 0u);
         const int clearedWidth = m_nInkWidth;
         const int clearedHeight = m_nInkHeight;
-        const orv::TextExtent extent = glyphs->MeasureText(m_szText);
-        const int paddedWidth = extent.width + kExtentPadding;
-        const int paddedHeight = extent.height + kExtentPadding;
-        m_nInkWidth = std::min(paddedWidth, texWidth);
-        m_nInkHeight = std::min(paddedHeight, texHeight);
-        DrawSelection(selection, extent.height);
-        DrawRuns(*glyphs, colour);
+        const int textWidth = LayoutRuns(*glyphs, colour);
+        const int textHeight = glyphs->GetLineHeight();
+        const int paddedWidth = textWidth + kExtentPadding;
+        const int paddedHeight = textHeight + kExtentPadding;
+        m_nInkWidth = std::min(paddedWidth, static_cast<int>(m_nTexWidth));
+        m_nInkHeight = std::min(paddedHeight, static_cast<int>(m_nTexHeight));
         ++m_nTextureRenders;
-        if (FAILED(UploadBitmap(std::max(clearedWidth, m_nInkWidth), std::max(clearedHeight, m_nInkHeight))))
-            return E_FAIL;
+        if (FAILED(WriteTexels(clearedWidth, clearedHeight, selection, textHeight))) return E_FAIL;
 
         m_fTexCoords[0] = 0.0f;
         m_fTexCoords[1] = 0.0f;
