@@ -9,6 +9,8 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <deque>
+#include <memory>
 
 namespace
 {
@@ -96,39 +98,160 @@ uint32_t Blend(uint32_t dst, uint32_t rgb, uint32_t coverage)
     return redBlue | green;
 }
 
-// A texel's colour with each four-bit channel widened back to eight bits.
-uint32_t TexelRgb(uint16_t texel)
-{
-    return ((texel & 0x0F00) >> 8) * 0x110000u + ((texel & 0x00F0) >> 4) * 0x001100u + (texel & 0x000F) * 0x000011u;
-}
-
-// The texel of a text colour blended by each coverage over the transparent ground and over the
-// outline, which is what nearly every glyph pixel lands on. A few colours serve a whole interface,
-// so the tables of the last ones used are kept.
+// The texels of a text colour blended by each coverage over the transparent ground and over the
+// outline.
 struct TEXEL_TABLES
 {
-    uint32_t rgb = 0;
-    bool filled = false;
     uint16_t overGround[256];
     uint16_t overOutline[256];
 };
 
-const TEXEL_TABLES& TexelTablesFor(uint32_t rgb)
+TEXEL_TABLES MakeTexelTables(uint32_t rgb)
 {
-    static TEXEL_TABLES tables[8];
-    static size_t next = 0;
-    for (const TEXEL_TABLES& table : tables)
-        if (table.filled && table.rgb == rgb) return table;
-    TEXEL_TABLES& table = tables[next];
-    next = (next + 1) % std::size(tables);
-    table.rgb = rgb;
-    table.filled = true;
+    TEXEL_TABLES tables;
     for (uint32_t coverage = 0; coverage < 256; ++coverage)
     {
-        table.overGround[coverage] = ToA4R4G4B4(Blend(0, rgb, coverage));
-        table.overOutline[coverage] = ToA4R4G4B4(Blend(kOutlineRgb, rgb, coverage));
+        tables.overGround[coverage] = ToA4R4G4B4(Blend(0, rgb, coverage));
+        tables.overOutline[coverage] = ToA4R4G4B4(Blend(kOutlineRgb, rgb, coverage));
     }
-    return table;
+    return tables;
+}
+
+// A glyph drawn once in one colour (with its outline when asked) as texels, rows padded to whole
+// vectors; (left, top) is its corner relative to the glyph image's.
+struct TEXEL_STAMP
+{
+    int left = 0;
+    int top = 0;
+    int height = 0;
+    int stride = 0;
+    std::vector<uint16_t> texels;
+};
+
+constexpr int kStampVector = 8; // texels in one 16-byte vector
+using Texels8 = uint16_t __attribute__((vector_size(16)));
+using Lanes8 = int16_t __attribute__((vector_size(16)));
+
+TEXEL_STAMP MakeStamp(const orv::PlacedGlyph& glyph, uint32_t rgb, bool outline)
+{
+    const orv::GlyphImage& image = *glyph.image;
+    const int margin = outline ? 1 : 0;
+    TEXEL_STAMP stamp;
+    stamp.left = stamp.top = -margin;
+    stamp.height = image.height + 2 * margin;
+    stamp.stride = (image.width + 2 * margin + kStampVector - 1) / kStampVector * kStampVector;
+    stamp.texels.assign(static_cast<size_t>(stamp.stride) * stamp.height, 0);
+    auto at = [&](int row, int column) -> uint16_t& {
+        return stamp.texels[static_cast<size_t>(row + margin) * stamp.stride + (column + margin)];
+    };
+    if (outline)
+        for (const orv::GlyphSpan& span : *glyph.outlineSpans)
+            for (int column = span.begin; column < span.end; ++column) at(span.row, column) = kOutlineTexel;
+    static uint32_t tablesRgb = 0;
+    static TEXEL_TABLES tables = MakeTexelTables(0);
+    if (tablesRgb != rgb)
+    {
+        tables = MakeTexelTables(rgb);
+        tablesRgb = rgb;
+    }
+    for (const orv::GlyphSpan& span : *glyph.inkSpans)
+        for (int column = span.begin; column < span.end; ++column)
+        {
+            const uint8_t coverage = image.coverage[static_cast<size_t>(span.row) * image.width + column];
+            uint16_t& texel = at(span.row, column);
+            texel = texel == kOutlineTexel ? tables.overOutline[coverage] : tables.overGround[coverage];
+        }
+    return stamp;
+}
+
+// The stamps of one colour and outline for every font, in a flat table keyed by the glyph's
+// address (glyphs never leave their caches, so the addresses stay keys).
+class StampSet
+{
+public:
+    StampSet(uint32_t rgb, bool outline) : m_Rgb(rgb), m_bOutline(outline), m_Slots(64) {}
+    bool Is(uint32_t rgb, bool outline) const { return m_Rgb == rgb && m_bOutline == outline; }
+    size_t GetCount() const { return m_Stamps.size(); }
+
+    const TEXEL_STAMP& For(const orv::PlacedGlyph& glyph)
+    {
+        for (size_t slot = Hash(glyph.image);; slot = (slot + 1) & (m_Slots.size() - 1))
+        {
+            SLOT& entry = m_Slots[slot];
+            if (entry.image == glyph.image) return *entry.stamp;
+            if (entry.image != nullptr) continue;
+            m_Stamps.push_back(MakeStamp(glyph, m_Rgb, m_bOutline));
+            entry = {glyph.image, &m_Stamps.back()};
+            if (m_Stamps.size() * 2 > m_Slots.size()) Grow();
+            return m_Stamps.back();
+        }
+    }
+
+private:
+    struct SLOT
+    {
+        const orv::GlyphImage* image = nullptr;
+        const TEXEL_STAMP* stamp = nullptr;
+    };
+    size_t Hash(const orv::GlyphImage* image) const
+    {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(image) >> 4) * 0x9E3779B97F4A7C15ull >> 20) &
+               (m_Slots.size() - 1);
+    }
+    void Grow()
+    {
+        std::vector<SLOT> old(m_Slots.size() * 2);
+        old.swap(m_Slots);
+        for (const SLOT& entry : old)
+            if (entry.image != nullptr)
+                for (size_t slot = Hash(entry.image);; slot = (slot + 1) & (m_Slots.size() - 1))
+                    if (m_Slots[slot].image == nullptr)
+                    {
+                        m_Slots[slot] = entry;
+                        break;
+                    }
+    }
+
+    uint32_t m_Rgb;
+    bool m_bOutline;
+    std::vector<SLOT> m_Slots;
+    std::deque<TEXEL_STAMP> m_Stamps; // stays in place as it grows
+};
+
+// An interface shows few colours; a run that shows many starts over.
+constexpr size_t kMaxStamps = 16384;
+
+StampSet& StampsFor(uint32_t rgb, bool outline)
+{
+    static std::vector<std::unique_ptr<StampSet>> sets;
+    for (auto& set : sets)
+        if (set->Is(rgb, outline)) return *set;
+    size_t total = 0;
+    for (auto& set : sets) total += set->GetCount();
+    if (total > kMaxStamps) sets.clear();
+    return *sets.emplace_back(std::make_unique<StampSet>(rgb, outline));
+}
+
+// Lays a stamp row over texels: its glyph pixels replace what is there, its outline only fills
+// empty texels (a neighbour's glyph stays on top of it), its empty texels change nothing.
+inline uint16_t Lay(uint16_t stamp, uint16_t under)
+{
+    return (stamp & 0x0FFF) != 0 || under == 0 ? stamp : under;
+}
+
+void LayRow(const uint16_t* stamp, uint16_t* texels, int count)
+{
+    int x = 0;
+    for (; x + kStampVector <= count; x += kStampVector)
+    {
+        Texels8 top, under;
+        std::memcpy(&top, stamp + x, sizeof(top));
+        std::memcpy(&under, texels + x, sizeof(under));
+        const Texels8 take = reinterpret_cast<Texels8>(Lanes8((top & 0x0FFF) != 0) | Lanes8(under == 0));
+        under = (top & take) | (under & ~take);
+        std::memcpy(texels + x, &under, sizeof(under));
+    }
+    for (; x < count; ++x) texels[x] = Lay(stamp[x], texels[x]);
 }
 
 // The escape at `pos`: a backslash and a colour letter.
@@ -198,8 +321,8 @@ HRESULT CTextureFont::RestoreDeviceObjects()
         return hr;
     }
     // The new texture holds nothing known yet: the first drawing clears all of it.
-    m_nInkWidth = static_cast<int>(m_nTexWidth);
-    m_nInkHeight = static_cast<int>(m_nTexHeight);
+    m_nDirtyWidth = static_cast<int>(m_nTexWidth);
+    m_nDirtyHeight = static_cast<int>(m_nTexHeight);
     if (m_szText[0] != '\0')
     {
         m_bForceRender = 1;
@@ -315,20 +438,20 @@ int CTextureFont::LayoutRuns(orv::GlyphCache& glyphs, COLORREF base)
     return penX;
 }
 
-HRESULT CTextureFont::WriteTexels(int clearedWidth, int clearedHeight, const TEXTFONT_SELECTION* selection,
-                                  int textHeight)
+HRESULT CTextureFont::WriteTexels(const TEXTFONT_SELECTION* selection, int textHeight)
 {
-    const int width = std::max(clearedWidth, m_nInkWidth);
-    const int height = std::max(clearedHeight, m_nInkHeight);
-    if (width <= 0 || height <= 0) return S_OK;
-    RECT area{0, 0, width, height};
-    D3DLOCKED_RECT locked{};
-    if (FAILED(m_pTexture->LockRect(0, &locked, &area, 0))) return E_FAIL;
-    auto row = [&](int y) {
-        return reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(locked.pBits) + static_cast<ptrdiff_t>(y) * locked.Pitch);
-    };
-    for (int y = 0; y < clearedHeight; ++y) std::fill_n(row(y), clearedWidth, uint16_t{0});
-
+    // Where this text's stamps and selection will reach: only that and what the last text
+    // reached are cleared and uploaded.
+    const int margin = m_bOutline ? 1 : 0;
+    const int texWidth = static_cast<int>(m_nTexWidth);
+    int reachWidth = 0, reachHeight = 0;
+    for (const orv::PlacedGlyph& glyph : m_Placed)
+    {
+        const int stride = (glyph.image->width + 2 * margin + kStampVector - 1) / kStampVector * kStampVector;
+        reachWidth = std::max(reachWidth, glyph.left - margin + stride);
+        reachHeight = std::max(reachHeight, glyph.top - margin + glyph.image->height + 2 * margin);
+    }
+    int selectionLeft = 0, selectionRight = 0;
     if (selection != nullptr)
         if (orv::GlyphCache* glyphs = GetGlyphs(false))
         {
@@ -339,44 +462,49 @@ HRESULT CTextureFont::WriteTexels(int clearedWidth, int clearedHeight, const TEX
             {
                 const int left = glyphs->MeasureText(text.substr(0, static_cast<size_t>(start))).width;
                 const int span = glyphs->MeasureText(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start))).width;
-                const int from = std::max(left, 0), to = std::min(left + span, m_nInkWidth);
-                for (int y = 0; y < std::min(textHeight, m_nInkHeight) && from < to; ++y)
-                    std::fill(row(y) + from, row(y) + to, ToA4R4G4B4(kSelectionRgb));
+                selectionLeft = std::max(left, 0);
+                selectionRight = std::min(left + span, m_nInkWidth);
+                if (selectionLeft < selectionRight)
+                {
+                    reachWidth = std::max(reachWidth, selectionRight);
+                    reachHeight = std::max(reachHeight, textHeight);
+                }
             }
         }
+    reachWidth = std::min(reachWidth, texWidth);
+    reachHeight = std::min(reachHeight, m_nInkHeight);
 
-    // Clipped to the new text's ink, as its extent promises.
-    auto forEachSpan = [&](const orv::PlacedGlyph& glyph, const std::vector<orv::GlyphSpan>& spans, auto&& fill) {
-        for (const orv::GlyphSpan& span : spans)
-        {
-            const int y = glyph.top + span.row;
-            if (y < 0 || y >= m_nInkHeight) continue;
-            const int from = std::max(glyph.left + span.begin, 0);
-            const int to = std::min(glyph.left + span.end, m_nInkWidth);
-            if (from < to) fill(row(y), y - glyph.top, from, to);
-        }
+    const int width = std::max(m_nDirtyWidth, reachWidth);
+    const int height = std::max(m_nDirtyHeight, reachHeight);
+    if (width <= 0 || height <= 0) return S_OK;
+    RECT area{0, 0, width, height};
+    D3DLOCKED_RECT locked{};
+    if (FAILED(m_pTexture->LockRect(0, &locked, &area, 0))) return E_FAIL;
+    auto row = [&](int y) {
+        return reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(locked.pBits) + static_cast<ptrdiff_t>(y) * locked.Pitch);
     };
+    for (int y = 0; y < m_nDirtyHeight; ++y) std::fill_n(row(y), m_nDirtyWidth, uint16_t{0});
+    m_nDirtyWidth = reachWidth;
+    m_nDirtyHeight = reachHeight;
+
+    for (int y = 0; y < std::min(textHeight, reachHeight) && selectionLeft < selectionRight; ++y)
+        std::fill(row(y) + selectionLeft, row(y) + selectionRight, ToA4R4G4B4(kSelectionRgb));
+
     size_t first = 0;
     for (const TEXT_RUN& run : m_Runs)
     {
-        if (m_bOutline)
-            for (size_t i = first; i < run.end; ++i)
-                forEachSpan(m_Placed[i], *m_Placed[i].outlineSpans,
-                            [](uint16_t* texels, int, int from, int to) { std::fill(texels + from, texels + to, kOutlineTexel); });
-        const TEXEL_TABLES& tables = TexelTablesFor(run.rgb);
+        StampSet& stamps = StampsFor(run.rgb, m_bOutline != 0);
         for (size_t i = first; i < run.end; ++i)
         {
-            const orv::PlacedGlyph& glyph = m_Placed[i];
-            forEachSpan(glyph, *glyph.inkSpans, [&](uint16_t* texels, int glyphRow, int from, int to) {
-                const uint8_t* coverage = glyph.image->coverage.data() + static_cast<size_t>(glyphRow) * glyph.image->width - glyph.left;
-                for (int x = from; x < to; ++x)
-                {
-                    const uint16_t under = texels[x];
-                    texels[x] = under == 0               ? tables.overGround[coverage[x]]
-                                : under == kOutlineTexel ? tables.overOutline[coverage[x]]
-                                                         : ToA4R4G4B4(Blend(TexelRgb(under), run.rgb, coverage[x]));
-                }
-            });
+            const TEXEL_STAMP& stamp = stamps.For(m_Placed[i]);
+            const int left = m_Placed[i].left + stamp.left;
+            const int top = m_Placed[i].top + stamp.top;
+            const int from = std::max(left, 0);
+            const int to = std::min(left + stamp.stride, reachWidth);
+            if (from >= to) continue;
+            for (int r = std::max(0, -top); r < stamp.height && top + r < reachHeight; ++r)
+                LayRow(stamp.texels.data() + static_cast<size_t>(r) * stamp.stride + (from - left), row(top + r) + from,
+                       to - from);
         }
         first = run.end;
     }
@@ -400,8 +528,6 @@ HRESULT CTextureFont::RenderText(float x, float y, const char* text, COLORREF co
         if (glyphs == nullptr) return E_FAIL;
 
         // Clear what the last text left, then draw the new one within its padded extent.
-        const int clearedWidth = m_nInkWidth;
-        const int clearedHeight = m_nInkHeight;
         const int textWidth = LayoutRuns(*glyphs, colour);
         const int textHeight = glyphs->GetLineHeight();
         const int paddedWidth = textWidth + kExtentPadding;
@@ -409,7 +535,7 @@ HRESULT CTextureFont::RenderText(float x, float y, const char* text, COLORREF co
         m_nInkWidth = std::min(paddedWidth, static_cast<int>(m_nTexWidth));
         m_nInkHeight = std::min(paddedHeight, static_cast<int>(m_nTexHeight));
         ++m_nTextureRenders;
-        if (FAILED(WriteTexels(clearedWidth, clearedHeight, selection, textHeight))) return E_FAIL;
+        if (FAILED(WriteTexels(selection, textHeight))) return E_FAIL;
 
         m_fTexCoords[0] = 0.0f;
         m_fTexCoords[1] = 0.0f;

@@ -89,8 +89,8 @@ private:
     // Lays out the text's runs of one colour each; returns the width of the text.
     int LayoutRuns(orv::GlyphCache& glyphs, COLORREF base);
     // Writes the laid-out text into the texture: clears what the last text left, highlights the
-    // selection, then draws each run's outline and glyphs straight into the locked texels.
-    HRESULT WriteTexels(int clearedWidth, int clearedHeight, const TEXTFONT_SELECTION* selection, int textHeight);
+    // selection, then lays each glyph's texels in its colour straight into the locked texture.
+    HRESULT WriteTexels(const TEXTFONT_SELECTION* selection, int textHeight);
     void BuildQuad(float x, float y);
 
     IDirect3DTexture9* m_pTexture = nullptr;
@@ -123,9 +123,11 @@ private:
     };
     std::vector<orv::PlacedGlyph> m_Placed;
     std::vector<TEXT_RUN> m_Runs;
-    // The top-left part of the texture that may hold ink from the last drawing; only that part is
-    // cleared and uploaded again.
+    // The padded extent of the text (texels of its glyphs beyond it are not drawn), and the
+    // top-left part of the texture that the last drawing wrote: only that part is cleared.
     int m_nInkWidth = 0;
     int m_nInkHeight = 0;
+    int m_nDirtyWidth = 0;
+    int m_nDirtyHeight = 0;
     int m_nTextureRenders = 0;
 };
