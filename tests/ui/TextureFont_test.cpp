@@ -209,6 +209,25 @@ TEST_F(TextureFontTest, OutlineDarkensTheGlyphBordersAndLongTextsAreCutOnWholeCh
     EXPECT_EQ(std::strlen(outlined->GetText()), 255u);
 }
 
+TEST_F(TextureFontTest, ChangedTextLeavesNothingOfTheLastAndEqualTextsDrawEqualTexels)
+{
+    auto font = MakeFont(1);
+    ASSERT_EQ(font->DrawText(0, 0, kWhite, "\\y战机\\y WWWWWWWWWWWWWWWWWWWW"), S_OK);
+    const int longWidth = Width(*font, "战机 WWWWWWWWWWWWWWWWWWWW");
+    ASSERT_LT(Count(*font, Texels(*font), 60, longWidth, 0), 32 * (longWidth - 60)) << "ink far to the right";
+    ASSERT_EQ(font->DrawText(0, 0, kRed, "HH"), S_OK);
+    const std::vector<uint16_t> texels = Texels(*font);
+    const int shortWidth = Width(*font, "HH") + 4; // the outline and the pen's first pixel
+    EXPECT_EQ(Count(*font, texels, shortWidth, 256, 0), 32 * (256 - shortWidth)) << "the long text is gone";
+    EXPECT_GT(Count(*font, texels, 0, shortWidth, Texel(kRed)), 3);
+
+    // The same text drawn into a fresh font gives the same texels: nothing depends on what was
+    // there before.
+    auto fresh = MakeFont(1);
+    ASSERT_EQ(fresh->DrawText(0, 0, kRed, "HH"), S_OK);
+    EXPECT_EQ(Texels(*fresh), texels);
+}
+
 TEST_F(TextureFontTest, TextureWiderThanTheDeviceAllowsIsNarrowedAndTheFontScaled)
 {
     D3DCAPS9 caps{};
