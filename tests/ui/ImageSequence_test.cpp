@@ -189,7 +189,7 @@ TEST_F(SequenceTest, InfoCountIsBoundedByTheEntrysBytes)
         {"c.tex", std::vector<uint8_t>(20, 0), E_FAIL, 0},
         {"d.tex", [] {
              auto bytes = InfoEntry(2, 10, {{"p1", 0.0f, 1.0f}, {"p1", 0.0f, 1.0f}});
-             bytes.resize(bytes.size() - 1); // the second record is cut
+             bytes.pop_back(); // the second record is cut
              return bytes;
          }(), S_OK, 1},
     };

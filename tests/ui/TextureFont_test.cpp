@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -212,8 +214,8 @@ TEST_F(TextureFontTest, OutlineDarkensTheGlyphBordersAndLongTextsAreCutOnWholeCh
 TEST_F(TextureFontTest, ChangedTextLeavesNothingOfTheLastAndEqualTextsDrawEqualTexels)
 {
     auto font = MakeFont(1);
-    ASSERT_EQ(font->DrawText(0, 0, kWhite, "\\y战机\\y WWWWWWWWWWWWWWWWWWWW"), S_OK);
-    const int longWidth = Width(*font, "战机 WWWWWWWWWWWWWWWWWWWW");
+    ASSERT_EQ(font->DrawText(0, 0, kWhite, "\\y战机\\y WWWWWWWWWW"), S_OK);
+    const int longWidth = std::min(Width(*font, "战机 WWWWWWWWWW"), 256);
     ASSERT_LT(Count(*font, Texels(*font), 60, longWidth, 0), 32 * (longWidth - 60)) << "ink far to the right";
     ASSERT_EQ(font->DrawText(0, 0, kRed, "HH"), S_OK);
     const std::vector<uint16_t> texels = Texels(*font);

@@ -67,11 +67,19 @@ inline void DrainMessages()
 }
 
 // An application object that only measures frames, so that blinking, carets and timed labels
-// see the frame time they read from it.
+// see the frame time they read from it. The clock moves only by the steps: a slow machine adds
+// no time of its own.
 class FrameClock
 {
 public:
-    FrameClock() { app.UpdateFrameTime(); }
+    FrameClock()
+    {
+        FreezeClock(true);
+        app.UpdateFrameTime();
+    }
+    ~FrameClock() { FreezeClock(false); }
+    FrameClock(const FrameClock&) = delete;
+    FrameClock& operator=(const FrameClock&) = delete;
     // One frame of `ms` milliseconds.
     void Step(DWORD ms)
     {
