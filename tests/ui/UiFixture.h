@@ -67,19 +67,18 @@ inline void DrainMessages()
 }
 
 // An application object that only measures frames, so that blinking, carets and timed labels
-// see the frame time they read from it. The clock moves only by the steps: a slow machine adds
-// no time of its own.
+// see the frame time they read from it.
 class FrameClock
 {
 public:
+    // The clock is frozen so that only the steps move it: on a loaded machine real time would add
+    // to them.
     FrameClock()
     {
         FreezeClock(true);
         app.UpdateFrameTime();
     }
     ~FrameClock() { FreezeClock(false); }
-    FrameClock(const FrameClock&) = delete;
-    FrameClock& operator=(const FrameClock&) = delete;
     // One frame of `ms` milliseconds.
     void Step(DWORD ms)
     {
