@@ -91,6 +91,7 @@ CUnitModelSet* GetAppUnitModelSet();
 CPilotModelSet* GetAppPilotModelSet();
 // The node under which attached and free effect instances live; null without an application.
 CSceneNode* GetAppEffectList();
+// The application's sound manager; null without an application.
 CSoundManager* GetAppSoundManager();
 bool IsAppCityMode();
 // Frames per second; 30 without an application.
