@@ -159,12 +159,14 @@ void GlBackend::ApplyPresentationInterval()
 {
     const bool immediate = params_.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE;
     const bool swapWaits = SDL_GL_SetSwapInterval(immediate ? 0 : 1) == 0;
+    // SDL's offscreen driver shows nothing, so it has no refresh whatever its mode says.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool shown = !driver || std::strcmp(driver, "offscreen") != 0;
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_);
     const int refreshHz =
-        display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
-    // A display without a refresh rate has no refresh for the swap to wait for, whatever the
-    // driver answered.
+        shown && display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    // Without a refresh the swap has nothing to wait for, whatever the driver answered.
     if (immediate || (swapWaits && refreshHz > 0))
         pacer_.SetRate(0);
     else
