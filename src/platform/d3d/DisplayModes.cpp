@@ -82,9 +82,7 @@ std::vector<D3DDISPLAYMODE> ListedDisplayModes(const D3DDISPLAYMODE& desktop,
     auto add = [&](UINT width, UINT height)
     {
         const D3DDISPLAYMODE mode{width, height, desktop.RefreshRate, desktop.Format};
-        if (std::none_of(reported.begin(), reported.end(),
-                         [&](const D3DDISPLAYMODE& m) { return sameSize(m, mode); }) &&
-            std::none_of(modes.begin(), modes.end(),
+        if (std::none_of(modes.begin(), modes.end(),
                          [&](const D3DDISPLAYMODE& m) { return sameSize(m, mode); }))
             modes.push_back(mode);
     };
