@@ -11,17 +11,9 @@
 #include <string>
 #include <string_view>
 
-<<<<<<< HEAD
-struct IDirect3DDevice9;
-class ID3DXSprite;
-
-// The device of the running frame, set by the application when its device objects are created
-// (D3DAppFrame.cpp); null without one.
-extern IDirect3DDevice9* g_pD3DDevice;
-=======
 class IDirect3DDevice9;
+class ID3DXSprite;
 class CGlowEffect;
->>>>>>> models
 
 IDirect3DDevice9* GetAppDevice();
 // The device everything of the scene creates its resources on; null before it is made.
