@@ -11,13 +11,15 @@
 #include <string>
 #include <string_view>
 
-class IDirect3DDevice9;
-class ID3DXSprite;
 class CGlowEffect;
+class ID3DXSprite;
+class IDirect3DDevice9;
+
+// The device of the running frame, which everything of the scene creates its resources on; set by
+// the application when its device objects are created (D3DAppFrame.cpp), null without one.
+extern IDirect3DDevice9* g_pD3DDevice;
 
 IDirect3DDevice9* GetAppDevice();
-// The device everything of the scene creates its resources on; null before it is made.
-extern IDirect3DDevice9* g_pD3DDevice;
 HWND GetAppWindow();
 // The back buffer's size; 0 x 0 without an application.
 uint32_t GetAppBackBufferWidth();
