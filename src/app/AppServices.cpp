@@ -2,7 +2,11 @@
 
 #include "app/ClientApplication.h"
 #include "data/MapInfoHelpers.h"
+#include "ui/MessageList.h"
 #include "windows/hud/GameMain.h"
+
+#include <algorithm>
+#include <vector>
 
 IDirect3DDevice9* GetAppDevice()
 {
@@ -120,6 +124,87 @@ uint8_t IsMapSpecialFlagSet(uint16_t map)
 {
     if (g_pD3DAppFrame && g_pD3DAppFrame->IsDeviceLost()) return 0;
     return GetMapSpecialFlag(map);
+}
+
+CSceneNode* GetAppEffectList()
+{
+    return g_pApp ? g_pApp->GetWorldEffectNode() : nullptr;
+}
+
+CSoundManager* GetAppSoundManager()
+{
+    return g_pApp ? g_pApp->GetSoundManager() : nullptr;
+}
+
+bool IsAppCityMode()
+{
+    return g_pApp && g_pApp->IsCityMode();
+}
+
+float GetAppFPS()
+{
+    return g_pApp ? g_pApp->GetFPS() : 30.0f;
+}
+
+int GetAppOption(int index)
+{
+    return g_pApp ? g_pApp->GetOption(index) : 0;
+}
+
+void AppWorldToScreen(float x, float y, float z, int& screenX, int& screenY, int& screenZ)
+{
+    screenX = screenY = screenZ = 0;
+    if (!g_pApp) return;
+    g_pApp->WorldToScreen(x, y, z, static_cast<int>(GetAppBackBufferWidth()),
+                          static_cast<int>(GetAppBackBufferHeight()), screenX, screenY, screenZ);
+}
+
+void AppAddMessage(const char* text, uint32_t colour, int kind)
+{
+    if (g_pApp && g_pApp->GetMessageList()) g_pApp->GetMessageList()->AddMessage(text, colour, kind);
+}
+
+namespace
+{
+void AddOnce(std::vector<uint16_t>& list, uint16_t clientIndex)
+{
+    if (std::find(list.begin(), list.end(), clientIndex) == list.end()) list.push_back(clientIndex);
+}
+} // namespace
+
+void AppRequestOtherInfo(uint16_t clientIndex)
+{
+    if (g_pApp) AddOnce(g_pApp->GetPendingPlayerRequests().OtherInfo, clientIndex);
+}
+
+void AppRequestOtherMove(uint16_t clientIndex)
+{
+    if (g_pApp) AddOnce(g_pApp->GetPendingPlayerRequests().OtherMoves, clientIndex);
+}
+
+void AppRequestOtherRenderInfo(uint16_t clientIndex)
+{
+    if (g_pApp) AddOnce(g_pApp->GetPendingPlayerRequests().OtherRenderInfo, clientIndex);
+}
+
+void AppRequestMoveTarget(uint16_t clientIndex)
+{
+    if (g_pApp) AddOnce(g_pApp->GetPendingPlayerRequests().MoveTargets, clientIndex);
+}
+
+uint32_t GetAppPremiumCardWord()
+{
+    return g_pApp ? g_pApp->GetPremiumCardWord() : 0;
+}
+
+CUnitModelSet* GetAppUnitModelSet()
+{
+    return g_pApp ? g_pApp->GetUnitModelSet() : nullptr;
+}
+
+CPilotModelSet* GetAppPilotModelSet()
+{
+    return g_pApp ? g_pApp->GetPilotModelSet() : nullptr;
 }
 
 CGlowEffect* GetAppGlowEffect()

@@ -79,3 +79,32 @@ void SetAppOwnCraftColourCount(int count);
 
 // The map's special-map flag, but 0 while the frame's device is lost.
 uint8_t IsMapSpecialFlagSet(uint16_t map);
+
+// What the world's units ask of the application.
+class CSceneNode;
+class CSoundManager;
+class CMessageList;
+class CPilotModelSet;
+class CUnitModelSet;
+// The model sets that draw craft and pilots on foot; null without an application.
+CUnitModelSet* GetAppUnitModelSet();
+CPilotModelSet* GetAppPilotModelSet();
+// The node under which attached and free effect instances live; null without an application.
+CSceneNode* GetAppEffectList();
+CSoundManager* GetAppSoundManager();
+bool IsAppCityMode();
+// Frames per second; 30 without an application.
+float GetAppFPS();
+// Entry 0..12 of the game option table; 0 else.
+int GetAppOption(int index);
+// A world point projected to screen pixels and depth with the camera; zeros without one.
+void AppWorldToScreen(float x, float y, float z, int& screenX, int& screenY, int& screenZ);
+// A line in the system message list (colour 0x00BBGGRR).
+void AppAddMessage(const char* text, uint32_t colour, int kind);
+// The client index goes once into the per-frame request list of its message.
+void AppRequestOtherInfo(uint16_t clientIndex);
+void AppRequestOtherMove(uint16_t clientIndex);
+void AppRequestOtherRenderInfo(uint16_t clientIndex);
+void AppRequestMoveTarget(uint16_t clientIndex);
+// The first word of the premium-card record: not 0 while a card is active.
+uint32_t GetAppPremiumCardWord();
