@@ -149,8 +149,11 @@ void TranslateWindowEvent(const SDL_WindowEvent& window)
         PostInput(WM_PAINT, 0, 0);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        PostInput(WM_SIZE, SIZE_RESTORED, PackPoint(window.data1, window.data2));
+    {
+        const POINT size = WindowToClient(GetMainWindow(), window.data1, window.data2);
+        PostInput(WM_SIZE, SIZE_RESTORED, PackPoint(size.x, size.y));
         break;
+    }
     case SDL_WINDOWEVENT_MINIMIZED:
         PostInput(WM_SIZE, SIZE_MINIMIZED, 0);
         break;
@@ -215,14 +218,16 @@ void TranslateSdlEvent(const SDL_Event& event)
         PostInput(WM_IME_COMPOSITION, 0, GCS_COMPSTR);
         break;
     case SDL_MOUSEMOTION:
-        g_input.mouse = POINT{event.motion.x, event.motion.y};
-        PostInput(WM_MOUSEMOVE, MouseKeyFlags(), PackPoint(event.motion.x, event.motion.y));
+        g_input.mouse = WindowToClient(GetMainWindow(), event.motion.x, event.motion.y);
+        PostInput(WM_MOUSEMOVE, MouseKeyFlags(), PackPoint(g_input.mouse.x, g_input.mouse.y));
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (int button = ButtonIndex(event.button.button); button >= 0)
-            TranslateButton(button, event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y,
-                            event.button.timestamp);
+        {
+            const POINT at = WindowToClient(GetMainWindow(), event.button.x, event.button.y);
+            TranslateButton(button, event.type == SDL_MOUSEBUTTONDOWN, at.x, at.y, event.button.timestamp);
+        }
         break;
     case SDL_MOUSEWHEEL:
         TranslateWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
