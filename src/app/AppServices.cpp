@@ -48,6 +48,11 @@ bool IsAppClosingSequence()
     return g_pApp && g_pApp->IsClosingSequence();
 }
 
+CMessageList* GetAppMessageList()
+{
+    return g_pApp ? g_pApp->GetMessageList() : nullptr;
+}
+
 int GetResourcePath(std::string& out, UINT folderId, std::string_view fileName)
 {
     return CClientApplication::GetResourcePath(out, folderId, fileName);

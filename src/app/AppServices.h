@@ -11,6 +11,7 @@
 #include <string_view>
 
 struct IDirect3DDevice9;
+class CMessageList;
 
 IDirect3DDevice9* GetAppDevice();
 HWND GetAppWindow();
@@ -22,6 +23,8 @@ int GetAppGameState();
 bool IsAppTextInputActive();
 bool IsAppObserverStarting();
 bool IsAppClosingSequence();
+// The system message list; null without an application.
+CMessageList* GetAppMessageList();
 
 // The application's lock over the data cache, the scene's object lists and the map swap; null
 // without an application.

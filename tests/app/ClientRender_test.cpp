@@ -84,6 +84,14 @@ constexpr uint16_t kSkyMap = 2001;     // the sample's city: sky byte set
 constexpr uint16_t kPlainMap = 2002;   // no sky, not special
 constexpr uint16_t kSpecialMap = 3001; // special map flag and sun flag set, no sky
 
+// A child of the system message list, which draws its children; counts the list's draws.
+int g_nMessageListDraws = 0;
+class CMessageListProbe : public CSceneNode
+{
+public:
+    void Render() override { ++g_nMessageListDraws; }
+};
+
 // A translucent unit of the scene's list: notes what the frame had done when it was drawn.
 class CProbeUnit : public CSceneNode
 {
@@ -99,7 +107,7 @@ public:
         SEEN now{g_pScene->m_nRenders,
                  g_pApp->GetEffectManager()->m_nRenders,
                  g_pApp->GetGlowEffect()->m_nCaptures,
-                 g_pApp->GetMessageList()->m_nRenders,
+                 g_nMessageListDraws,
                  g_pInterface->m_nRenders,
                  FALSE,
                  false};
@@ -241,6 +249,8 @@ TEST_F(FrameRender, EachWorldStateDrawsItsPassesInOrder)
     g_pScene->m_DeferredUnits = {&probe};
     CInterface& ui = *g_pInterface;
     CMessageList& messages = *app->GetMessageList();
+    messages.AddChild(new CMessageListProbe);
+    messages.Tick();
     for (const CASE& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " map " << c.map);
@@ -248,14 +258,14 @@ TEST_F(FrameRender, EachWorldStateDrawsItsPassesInOrder)
         probe.seen.clear();
         const int sky = g_pScene->m_pSky->m_nSkyRenders, terrain = g_pScene->m_pTerrain->m_nRenders,
                   scene = g_pScene->m_nRenders, mapObjects = g_pScene->m_nMapObjectRenders,
-                  uiDraws = ui.m_nRenders, listDraws = messages.m_nRenders;
+                  uiDraws = ui.m_nRenders, listDraws = g_nMessageListDraws;
         Frame(c.state);
         EXPECT_EQ(g_pScene->m_pSky->m_nSkyRenders - sky, c.sky);
         EXPECT_EQ(g_pScene->m_pTerrain->m_nRenders - terrain, c.terrain);
         EXPECT_EQ(g_pScene->m_nRenders - scene, c.scene);
         EXPECT_EQ(g_pScene->m_nMapObjectRenders - mapObjects, c.mapObjects);
         EXPECT_EQ(ui.m_nRenders - uiDraws, 1);
-        EXPECT_EQ(messages.m_nRenders - listDraws, 1);
+        EXPECT_EQ(g_nMessageListDraws - listDraws, 1);
         EXPECT_EQ(RenderState(D3DRS_SPECULARENABLE), c.specular);
         ASSERT_EQ(static_cast<int>(probe.seen.size()), c.probes);
         if (c.probes == 0) continue;

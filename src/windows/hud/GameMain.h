@@ -7,6 +7,7 @@
 #include "windows/hud/OutpostStatusWindow.h"
 #include "windows/hud/RadarWindow.h"
 #include "windows/select/MusicPlayerWindow.h"
+#include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/TradeWindow.h"
 
@@ -25,6 +26,20 @@ public:
     }
 
     CMessageBoxManager m_MessageBoxManager;
+
+    // The chat window is made with the game main's device objects and restored with them.
+    HRESULT InitDeviceObjects()
+    {
+        m_pChatWindow = std::make_unique<CChatWindow>();
+        return S_OK;
+    }
+    HRESULT RestoreDeviceObjects() { return m_pChatWindow ? m_pChatWindow->RestoreDeviceObjects() : S_OK; }
+    HRESULT DeleteDeviceObjects()
+    {
+        m_pChatWindow.reset();
+        return S_OK;
+    }
+    std::unique_ptr<CChatWindow> m_pChatWindow;
 
     // Whether the joystick setup window exists and is shown.
     BOOL IsJoystickSetupOpen() const { return m_bJoystickSetupOpen; }
