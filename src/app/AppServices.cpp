@@ -53,6 +53,11 @@ CMessageList* GetAppMessageList()
     return g_pApp ? g_pApp->GetMessageList() : nullptr;
 }
 
+void SetAppImeLanguageName(const char* name, int length)
+{
+    if (g_pApp) g_pApp->SetImeLanguageName(name, length);
+}
+
 int GetResourcePath(std::string& out, UINT folderId, std::string_view fileName)
 {
     return CClientApplication::GetResourcePath(out, folderId, fileName);

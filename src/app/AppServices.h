@@ -25,6 +25,8 @@ bool IsAppObserverStarting();
 bool IsAppClosingSequence();
 // The system message list; null without an application.
 CMessageList* GetAppMessageList();
+// Shows the name of a newly chosen input language for a while (GBK, `length` bytes).
+void SetAppImeLanguageName(const char* name, int length);
 
 // The application's lock over the data cache, the scene's object lists and the map swap; null
 // without an application.

@@ -113,7 +113,7 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
                  app.ChangeGameState(c.from);
                  fade.SetFade(1, 1.0f, 0);
                  fade.Tick(0.25f);
-                 app.GetTextInput().m_bImeEnabled = -1; // neither on nor off: not switched
+                 app.GetTextInput().EnableIme(-1); // neither on nor off: not switched
                  g_pInterface->m_nOperatorMessage = -1;
                  const std::vector<int> before = WorkCounts();
 
@@ -123,7 +123,7 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
                  const float alpha = c.fade == Fade::Started ? 1.0f : c.fade == Fade::Cleared ? 0.0f : 0.75f;
                  EXPECT_EQ(app.GetScreenFadeAlpha(), alpha);
                  const int ime = c.ime == Ime::On ? 1 : c.ime == Ime::Off ? 0 : -1;
-                 EXPECT_EQ(app.GetTextInput().m_bImeEnabled, ime);
+                 EXPECT_EQ(app.GetTextInput().IsImeEnabled(), ime);
                  EXPECT_EQ(WorkDone(before, WorkCounts()), c.work);
              }
              g_pMyGear->m_pPrimaryAttack.reset();
