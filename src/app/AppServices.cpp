@@ -28,6 +28,11 @@ float GetAppFrameElapsedTime()
     return g_pApp ? g_pApp->GetFrameElapsedTime() : 0.0f;
 }
 
+ID3DXSprite* GetAppSprite()
+{
+    return g_pApp ? g_pApp->GetSprite() : nullptr;
+}
+
 int GetAppGameState()
 {
     return g_pApp ? g_pApp->GetGameState() : 0;

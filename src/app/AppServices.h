@@ -12,6 +12,11 @@
 
 struct IDirect3DDevice9;
 class CMessageList;
+class ID3DXSprite;
+
+// The device of the running frame, set by the application when its device objects are created
+// (D3DAppFrame.cpp); null without one.
+extern IDirect3DDevice9* g_pD3DDevice;
 
 IDirect3DDevice9* GetAppDevice();
 HWND GetAppWindow();
@@ -19,6 +24,9 @@ HWND GetAppWindow();
 uint32_t GetAppBackBufferWidth();
 uint32_t GetAppBackBufferHeight();
 float GetAppFrameElapsedTime();
+// The interface's sprite, shared by every picture of the windows; null while the device objects
+// are not restored or without an application.
+ID3DXSprite* GetAppSprite();
 int GetAppGameState();
 bool IsAppTextInputActive();
 bool IsAppObserverStarting();

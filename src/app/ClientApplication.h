@@ -47,6 +47,7 @@ class CTutorialStub;
 class CUnitModelSet;
 class CWordFilter;
 class CWorldRankManager;
+class ID3DXSprite;
 struct OPTION_LAYOUT_BLOCK;
 struct COPYDATASTRUCT;
 
@@ -206,6 +207,8 @@ public:
     CEffectManager* GetEffectManager() const { return m_pEffectManager; }
     CGlowEffect* GetGlowEffect() const { return m_pGlowEffect; }
     CTextureFont* GetDefaultFont() const { return m_pDefaultFont; }
+    // The interface's shared sprite: made by RestoreDeviceObjects, released on invalidation.
+    ID3DXSprite* GetSprite() const { return m_pSprite; }
     // The texts of the privileged pilots' information overlay, written by the message handlers;
     // cut on a whole character to fit.
     void SetServerText(const char* text);
@@ -313,6 +316,7 @@ private:
     void DeleteFadingOverlay();
     void RestoreWindowsOfState();
     HRESULT CreateDeathTint();
+    void ReleaseSprite();
     static void InstallConnectionServices(bool install);
     HRESULT ConnectServers();
     // The socket events and notifications of both connection managers; false for other messages.
@@ -371,6 +375,7 @@ private:
     CEffectManager* m_pEffectManager = nullptr;
     CGlowEffect* m_pGlowEffect = nullptr;
     IDirect3DVertexBuffer9* m_pDeathTintVB = nullptr;
+    ID3DXSprite* m_pSprite = nullptr;
     CInterface* m_pInterface = nullptr;
     CMessageList* m_pMessageList = nullptr;
     CFadingImageOverlay* m_pFadingOverlay = nullptr;
