@@ -3,6 +3,7 @@
 // run, carries the game state and the launcher's fields, and supplies the game to the frame.
 
 #include "app/D3DAppFrame.h"
+#include "app/GameStates.h"
 #include "app/LauncherLine.h"
 #include "app/PlayerRequests.h"
 #include "data/InfoRequests.h"
@@ -51,22 +52,6 @@ class ID3DXSprite;
 struct OPTION_LAYOUT_BLOCK;
 struct COPYDATASTRUCT;
 
-enum GAME_STATE
-{
-    GAME_STATE_INTRO = 2,
-    GAME_STATE_SELECT = 3,
-    GAME_STATE_CREATE = 4,
-    GAME_STATE_LOADING = 6,
-    GAME_STATE_FIELD = 7,
-    GAME_STATE_SHOP = 8,
-    GAME_STATE_CITY = 9,
-    GAME_STATE_IMAGE_SEQUENCE = 10,
-    GAME_STATE_QUIT = 11,
-    GAME_STATE_FINALE = 12,
-    GAME_STATE_CINEMA = 14,
-    GAME_STATE_CLOSE = 15,
-    GAME_STATE_CHANNEL_SELECT = 17,
-};
 
 constexpr int IME_OVERLAY_FONT_COUNT = 12;
 
@@ -170,6 +155,8 @@ public:
     // Option tables (ClientOptions.cpp) and game controllers (ClientJoystick.cpp).
     // Game option switch 0..12; 0 for other entries or without the table.
     int GetOption(int index) const;
+    // The game options every run starts from, for the configured screen size.
+    void GetDefaultOptions(int32_t* table) const;
     // The two saved window layouts; zeros without the table, where a set does nothing.
     void GetLayoutBlockA(OPTION_LAYOUT_BLOCK* out) const;
     void SetLayoutBlockA(const OPTION_LAYOUT_BLOCK* in);
@@ -216,6 +203,23 @@ public:
     // Draws the mark that shows a request awaiting its answer. Least form until the server-message
     // handling is built: no request waits.
     void RenderRequestWaitMark() {}
+
+    void SetQuickSlotsSaved() { m_bQuickSlotsSaved = TRUE; }
+    // The server's shutdown countdown, which the interface runs and shows.
+    BOOL IsShutdownCountdownRunning() const { return m_bServerShutdownCountdown; }
+    float GetShutdownSeconds() const { return m_fShutdownSeconds; }
+    void SetShutdownCountdown(bool running, float seconds)
+    {
+        m_bServerShutdownCountdown = running ? TRUE : FALSE;
+        m_fShutdownSeconds = seconds;
+    }
+    // The game ends once the own craft has landed. Least form until the landing is built: kept.
+    void SetEndAfterLanding() { m_bEndAfterLanding = TRUE; }
+    BOOL IsEndAfterLanding() const { return m_bEndAfterLanding; }
+    // Puts the camera and the view objects back. Least form until the view objects are built:
+    // counts.
+    void InitViewObject(int, int, int) { ++m_nViewObjectResets; }
+    int GetViewObjectResetCount() const { return m_nViewObjectResets; }
 
     // The voice program's messages (wParam: the sending window); taken only from the voice
     // program the client started.
@@ -404,6 +408,9 @@ private:
     BOOL m_bDeviceObjectsRestored = FALSE;
     BOOL m_bQuickSlotsSaved = FALSE;
     BOOL m_bServerShutdownCountdown = FALSE;
+    float m_fShutdownSeconds = 0.0f;
+    BOOL m_bEndAfterLanding = FALSE;
+    int m_nViewObjectResets = 0;
     float m_fPrevClampedElapsed = 0.1f;
     BOOL m_bCityMode = FALSE;
     BOOL m_bClosingSequence = FALSE; // the quit runs the closing sequence

@@ -117,7 +117,7 @@ int CClientApplication::OnFieldInput(UINT msg, WPARAM wParam, LPARAM lParam)
 
 int CClientApplication::OnCityInput(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    const BOOL buildingOpen = m_pInterface && m_pInterface->IsCityBuildingWindowOpen();
+    const BOOL buildingOpen = m_pInterface && m_pInterface->IsInBuilding();
     const POINT pointer{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (msg)
     {

@@ -25,6 +25,9 @@ class CScene : public CSceneNode
 {
 public:
     CScene() { g_pScene = this; }
+    // Picks up the dropped items within the own craft's reach (least form: counts).
+    void PickUpItemsInReach() { ++m_nItemPickUps; }
+    int m_nItemPickUps = 0;
     ~CScene() override
     {
         if (g_pScene == this) g_pScene = nullptr;

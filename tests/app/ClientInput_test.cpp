@@ -350,13 +350,14 @@ TEST_F(ClientAgainstServer, NameInputKeepsTheNameWithinItsLimit)
         int owner = 0;
     };
     std::vector<Outcome> outcomes;
-    CCharacterSelectWindow window;
     RunCases(
         std::size(kNameCases),
         [&](CTestApplication& app, size_t index)
         {
             const NameCase& nameCase = kNameCases[index];
             app.ChangeGameState(nameCase.state);
+            // The interface's select window, made with the device objects.
+            CCharacterSelectWindow& window = *g_pCharacterSelectWindow;
             std::strcpy(window.m_szCreateName, "old");
             window.m_nCreateNameLength = 9;
             g_nTextInputOwner = 0;
@@ -367,6 +368,7 @@ TEST_F(ClientAgainstServer, NameInputKeepsTheNameWithinItsLimit)
         },
         [&](CTestApplication&, size_t)
         {
+            const CCharacterSelectWindow& window = *g_pCharacterSelectWindow;
             outcomes.push_back({g_ImeContext.m_strTypedText, g_ImeContext.m_strComposition,
                                 window.m_szCreateName, window.m_nCreateNameLength, g_nTextInputOwner});
         });

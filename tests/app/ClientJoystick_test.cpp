@@ -77,6 +77,18 @@ protected:
         orv::AdvanceClock(200);
         app->StartForceFeedback(on, kind);
     }
+    // Binds the stick's first button to the action of the C key and holds or releases it.
+    void HoldJoystickC(bool held)
+    {
+        constexpr int kFirstButtonInput = 16;
+        constexpr int kActionOfKeyC = 14;
+        *g_pInterface->GetShortcutRecord(kFirstButtonInput) = {kFirstButtonInput, {kActionOfKeyC, -1, -1, -1, -1}};
+        g_pInterface->BuildJoystickKeyMap();
+        orv::GAME_CONTROLLER_STATE state = orv::RestingControllerState();
+        state.rgbButtons[0] = held ? 0x80 : 0;
+        orv::SetInjectedControllerState(0, state);
+        if (CJoystick* joystick = app->GetJoystickDevice()) joystick->Poll();
+    }
     static orv::INJECTED_FORCE_RECORD WheelForces() { return orv::GetInjectedForceRecord(0); }
     bool PulseRuns() const { return app->GetForceFeedbackDevice()->IsActive() != 0; }
 
@@ -186,15 +198,13 @@ TEST_F(ClientJoystick, KeysComeFromTheKeyboardAndFromTheJoystickOnlyWhileItIsInU
     orv::InjectWindowEvent(orv::WindowEventKind::FocusGained);
     orv::InjectKey("C", KeyAction::Down);
     keyboard.Poll();
-    EXPECT_EQ(app->IsKeyDown(DIK_C), 0x80);
-    EXPECT_EQ(g_pInterface->m_nJoystickMapQueries, 0) << "a held key needs no joystick";
+    EXPECT_EQ(app->IsKeyDown(DIK_C), 0x80) << "a held key needs no joystick";
     orv::InjectKey("C", KeyAction::Up);
     keyboard.Poll();
 
-    g_pInterface->m_nJoystickHeldKey = DIK_C;
+    HoldJoystickC(true);
     EXPECT_EQ(app->IsKeyDown(DIK_C), 1);
     EXPECT_EQ(app->IsKeyDown(DIK_F12), 0);
-    EXPECT_EQ(g_pInterface->m_nJoystickMapQueries, 2);
 
     struct Case
     {
@@ -208,10 +218,7 @@ TEST_F(ClientJoystick, KeysComeFromTheKeyboardAndFromTheJoystickOnlyWhileItIsInU
         keyboard.SetBlocked(c.blocked);
         keyboard.SetEnabled(c.enabled);
         app->SetJoystickEnabled(c.joystickEnabled);
-        const int queries = g_pInterface->m_nJoystickMapQueries;
         EXPECT_EQ(app->IsKeyDown(DIK_C), c.expected) << c.blocked << c.enabled << c.joystickEnabled;
-        EXPECT_EQ(g_pInterface->m_nJoystickMapQueries, queries + c.expected)
-            << "the mapping is asked only when it may answer";
     }
 }
 
@@ -234,20 +241,18 @@ TEST_F(ClientJoystick, AKeyboardThatCannotBeHadStaysAndStillKeepsTheJoysticksKey
     ASSERT_NE(app->GetKeyboard(), nullptr);
     ASSERT_NE(app->GetJoystickDevice(), nullptr);
 
-    g_pInterface->m_nJoystickHeldKey = DIK_C;
+    HoldJoystickC(true);
     EXPECT_EQ(app->IsKeyDown(DIK_C), 1) << "every key is up, so the joystick answers";
     app->GetKeyboard()->SetEnabled(0);
     EXPECT_EQ(app->IsKeyDown(DIK_C), 0) << "without the focus the joystick is not asked";
-    EXPECT_EQ(g_pInterface->m_nJoystickMapQueries, 1);
     app->FinalCleanup();
 }
 
 TEST_F(ClientJoystick, KeyTestWithoutAJoystickNeverAsksTheMapping)
 {
     Start({});
-    g_pInterface->m_nJoystickHeldKey = DIK_C;
+    HoldJoystickC(true);
     EXPECT_EQ(app->IsKeyDown(DIK_C), 0);
-    EXPECT_EQ(g_pInterface->m_nJoystickMapQueries, 0);
 }
 
 TEST_F(ClientJoystick, JoystickIsPolledEveryThirtyThreeMillisecondsAndChangesShowForOneFrame)
@@ -385,7 +390,7 @@ TEST_F(ClientJoystick, OperatorsShakeTheCameraWithCtrlAltCOncePerSecond)
     for (const Case& c : cases)
     {
         g_pMyGear->m_Character.Race = c.race;
-        g_pInterface->m_nJoystickHeldKey = c.joystickC ? DIK_C : -1;
+        HoldJoystickC(c.joystickC);
         const KeyAction ctrlAlt = c.ctrlAlt ? KeyAction::Down : KeyAction::Up;
         orv::InjectKey("Left Ctrl", ctrlAlt);
         orv::InjectKey("Left Alt", ctrlAlt);

@@ -1,10 +1,12 @@
 #pragma once
-// The in-game chat window: its line store, its input line and the whisper targets.
-// Least form until the chat windows are built: the whisper prefix of the input line, and the
-// lines it is given, kept for tests; restoring it takes the system message list's waiting lines.
+// The in-game chat window: its line store, its input line, the whisper targets and its panels
+// (system messages, whisper bars, menu list, voice options, macro panel).
+// Least form until the chat windows are built: the whisper prefix of the input line, the lines it
+// is given, and the calls of the interface recorded; restoring it takes the system message list's
+// waiting lines.
 
 #include "core/GbkText.h"
-#include "platform/Types.h"
+#include "ui/RecordedWindow.h"
 
 #include <cstddef>
 #include <cstring>
@@ -12,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-class CChatWindow
+class CChatWindow : public CRecordedWindow
 {
 public:
     // Writes the input line's prefix that whispers to `name` (a double quote and the name) into
@@ -53,5 +55,42 @@ public:
     std::deque<LINE> m_Lines;
 
     // Ends by replaying the lines that waited for the window.
-    HRESULT RestoreDeviceObjects();
+    HRESULT RestoreDeviceObjects() override;
+
+    // The panels' handlers (2 consumed) and passes.
+    int SystemMessageProc(UINT, WPARAM, LPARAM)
+    {
+        Record("SystemMessageProc");
+        return m_nPanelResult;
+    }
+    int VoiceOptionsProc(UINT, WPARAM, LPARAM)
+    {
+        Record("VoiceOptionsProc");
+        return m_nPanelResult;
+    }
+    int MacroPanelProc(UINT, WPARAM, LPARAM)
+    {
+        Record("MacroPanelProc");
+        return m_nPanelResult;
+    }
+    void RenderSystemMessageWindow() { Record("RenderSystemMessageWindow"); }
+    void RenderWhisperBars() { Record("RenderWhisperBars"); }
+    void RenderMenuList() { Record("RenderMenuList"); }
+    void RenderVoiceOptions() { Record("RenderVoiceOptions"); }
+    void RenderMacroPanel() { Record("RenderMacroPanel"); }
+    BOOL IsMenuListOpen() const { return m_bMenuListOpen; }
+    // Leaves the input line: its text goes and the input method is switched off.
+    void LeaveInputLine()
+    {
+        Record("LeaveInputLine");
+        m_bInputLineActive = FALSE;
+    }
+    BOOL IsInputLineActive() const { return m_bInputLineActive; }
+    // The system-message window and the whisper bars follow the full interface.
+    void SetFullInterface(int on) { m_nFullInterface = on; }
+
+    int m_nPanelResult = UI_MESSAGE_NOT_CONSUMED;
+    BOOL m_bMenuListOpen = FALSE;
+    BOOL m_bInputLineActive = FALSE;
+    int m_nFullInterface = 1;
 };
