@@ -13,6 +13,7 @@
 #include "platform/InputTranslate.h"
 #include "platform/MessageBox.h"
 #include "ui/Interface.h"
+#include "ui/MessageList.h"
 #include "windows/hud/GameMain.h"
 #include "world/MyGear.h"
 
@@ -410,4 +411,84 @@ TEST_F(ClientJoystick, OperatorsShakeTheCameraWithCtrlAltCOncePerSecond)
         }
     }
     for (const char* key : {"Left Ctrl", "Left Alt", "C"}) orv::InjectKey(key, KeyAction::Up);
+}
+
+TEST_F(ClientJoystick, TheHatBetweenTwoDirectionsHoldsBothKeysOfTheDefaultBindings)
+{
+    constexpr int DIK_W = 0x11, DIK_A = 0x1E, DIK_S = 0x1F, DIK_D = 0x20;
+    Start({Stick()});
+    CJoystick& joystick = *app->GetJoystickDevice();
+    struct Case
+    {
+        DWORD angle;
+        bool w, a, s, d;
+    } cases[] = {
+        {0, true, false, false, false},       {4500, true, false, false, true},
+        {9000, false, false, false, true},    {13500, false, false, true, true},
+        {22500, false, true, true, false},    {31500, true, true, false, false},
+        {0xFFFFFFFF, false, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.angle);
+        orv::GAME_CONTROLLER_STATE state = orv::RestingControllerState();
+        state.dwPov[0] = c.angle;
+        orv::SetInjectedControllerState(0, state);
+        joystick.Poll();
+        EXPECT_EQ(g_pInterface->MapJoystickToControl(DIK_W), c.w ? 1 : 0);
+        EXPECT_EQ(g_pInterface->MapJoystickToControl(DIK_A), c.a ? 1 : 0);
+        EXPECT_EQ(g_pInterface->MapJoystickToControl(DIK_S), c.s ? 1 : 0);
+        EXPECT_EQ(g_pInterface->MapJoystickToControl(DIK_D), c.d ? 1 : 0);
+    }
+    g_pGameMain = nullptr;
+    CGameMain gameMain;
+    gameMain.m_bJoystickSetupOpen = TRUE;
+    EXPECT_EQ(g_pInterface->MapJoystickToControl(DIK_W), 0) << "the setup window has the joystick";
+    EXPECT_EQ(g_pInterface->IsJoystickActionDown(4), 0);
+}
+
+TEST_F(ClientJoystick, AnActionTakesTheFirstTenInputsBoundToIt)
+{
+    Start({Stick()});
+    for (int input = 0; input < 11; ++input)
+        *g_pInterface->GetShortcutRecord(input) = {input, {28, -1, -1, -1, -1}};
+    g_pInterface->BuildJoystickKeyMap();
+    const JOYSTICK_KEY tenth = g_pInterface->GetJoystickKey(28, 9);
+    EXPECT_EQ(tenth.nStateIndex, 4) << "ry(+)";
+    EXPECT_EQ(tenth.nExpected, 1000);
+    for (int slot = 0; slot < 10; ++slot)
+        EXPECT_NE(g_pInterface->GetJoystickKey(28, slot).nStateIndex, 5) << "rz(-), the eleventh, is left out";
+    EXPECT_EQ(g_pInterface->GetJoystickKey(40, 0).nStateIndex, 0);
+    EXPECT_EQ(g_pInterface->GetJoystickKey(28, 10).nStateIndex, 0);
+
+    // An action is down in the poll in which its input changed to the bound value.
+    CJoystick& joystick = *app->GetJoystickDevice();
+    orv::GAME_CONTROLLER_STATE state = orv::RestingControllerState();
+    state.lAxis[4] = 1000;
+    orv::SetInjectedControllerState(0, state);
+    joystick.Poll();
+    EXPECT_EQ(g_pInterface->IsJoystickActionDown(28), 1);
+    joystick.Poll();
+    EXPECT_EQ(g_pInterface->IsJoystickActionDown(28), 0) << "held, not changed";
+}
+
+TEST_F(ClientJoystick, ApplyingTheSetupTellsWhetherTheJoystickIsInUse)
+{
+    Start({Stick()});
+    CMessageList& messages = *app->GetMessageList();
+    JOYSTICK_BINDING bindings[JOYSTICK_BINDING_COUNT];
+    CInterface::SetDefaultJoystickBindings(bindings);
+    JOYSTICK_OPTION option = *g_pJoystickOption;
+    option.bJoystickEnabled = 0;
+    g_pInterface->SetJoystickOption("pad.joy", &option, bindings);
+    g_pInterface->SetJoystickOption("pad.joy", &option, bindings);
+    option.bJoystickEnabled = 1;
+    g_pInterface->SetJoystickOption("pad.joy", &option, bindings);
+    const auto& lines = messages.GetPendingLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_STREQ(lines[0].szText, "结束使用摇杆。");
+    EXPECT_STREQ(lines[1].szText, "使用摇杆。");
+    EXPECT_STREQ(lines[2].szText, "\\y控制器在设置的状态下如果想使用鼠标需要悬停战机。");
+    EXPECT_EQ(lines[2].dwColour, 0xFFB4FFu);
+    EXPECT_EQ(app->IsJoystickEnabled(), 1);
 }
