@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CArenaOverlay;
@@ -171,6 +172,9 @@ public:
     static void SetDefaultOptions(SYSTEM_OPTION* option, int graphicsClass);
     // Brings every field of a record read from disk within its range.
     static void ClampSystemOption(SYSTEM_OPTION* option);
+    // "option.sys" as read from disk: only a whole record of exactly its size, clamped; false
+    // (and `option` untouched) for anything else.
+    static bool ReadSystemOption(std::string_view bytes, SYSTEM_OPTION* option);
     // "setupinfo.ver", then "option.sys"; 0 when "option.sys" could not be written (the old file
     // stays whole).
     int SaveOptionFile();

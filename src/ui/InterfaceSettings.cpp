@@ -139,19 +139,25 @@ int CInterface::LoadSettings()
 
     const std::string path = orv::ResolveSettingsPath(OPTION_FILE_NAME);
     const std::optional<std::string> bytes = ReadWholeFile(path);
-    SYSTEM_OPTION option{};
-    if (bytes && bytes->size() == sizeof(SYSTEM_OPTION) &&
-        orv::ByteReader(bytes->data(), bytes->size()).read(option))
+    if (bytes && ReadSystemOption(*bytes, g_pSystemOption))
     {
-        ClampSystemOption(&option);
-        *g_pSystemOption = option;
-        if (g_pCamera) g_pCamera->SetViewMode(static_cast<uint8_t>(option.nViewMode & 0xFF));
+        if (g_pCamera) g_pCamera->SetViewMode(static_cast<uint8_t>(g_pSystemOption->nViewMode & 0xFF));
         return 1;
     }
-    if (bytes) DbgOut("option.sys: %zu bytes instead of %zu; the defaults are written", bytes->size(), sizeof(option));
+    if (bytes)
+        DbgOut("option.sys: %zu bytes instead of %zu; the defaults are written", bytes->size(), sizeof(SYSTEM_OPTION));
     SetDefaultOptions(g_pSystemOption, GetAppGraphicsClass());
     SaveOptionFile();
     return 0;
+}
+
+bool CInterface::ReadSystemOption(std::string_view bytes, SYSTEM_OPTION* option)
+{
+    SYSTEM_OPTION read{};
+    if (bytes.size() != sizeof(read) || !orv::ByteReader(bytes.data(), bytes.size()).read(read)) return false;
+    ClampSystemOption(&read);
+    *option = read;
+    return true;
 }
 
 void CInterface::ClampSystemOption(SYSTEM_OPTION* option)
