@@ -69,6 +69,11 @@ void SetAppQuickSlotsSaved()
     if (g_pApp) g_pApp->SetQuickSlotsSaved();
 }
 
+void SetAppTextInputActive(bool on)
+{
+    if (g_pApp) g_pApp->SetTextInputActive(on ? TRUE : FALSE, FALSE);
+}
+
 void ChangeAppGameState(int state)
 {
     if (g_pApp) g_pApp->ChangeGameState(state);

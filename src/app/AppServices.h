@@ -38,6 +38,8 @@ CMessageList* GetAppMessageList();
 bool AppHandleDumpKey(UINT msg, WPARAM wParam, LPARAM lParam);
 // The quick slots were sent; the application does not send them again at its end.
 void SetAppQuickSlotsSaved();
+// Switches the text input off (or on) without touching the input method.
+void SetAppTextInputActive(bool on);
 // Switches the game state as the application does.
 void ChangeAppGameState(int state);
 // The server's shutdown countdown that the application keeps: running, and the seconds left.

@@ -312,6 +312,9 @@ public:
     void FieldSocketTradeOkTradeNotify(uint16_t type, const uint8_t* body, int length);
 
 protected:
+    // Tests of a subsystem give an application that was never set up its message list (not
+    // owned: the caller keeps it).
+    void SetMessageList(CMessageList* list) { m_pMessageList = list; }
     void OnDeviceLost() override;
     void OnDeviceUsable() override;
     std::string_view GetItemShopAccount() const override;

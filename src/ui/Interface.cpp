@@ -4,6 +4,7 @@
 
 #include "app/AppServices.h"
 #include "app/GameStates.h"
+#include "data/GameData.h"
 #include "data/MapInfoHelpers.h"
 #include "data/OptionRecords.h"
 #include "platform/Cursor.h"
@@ -20,6 +21,7 @@
 #include "windows/hud/OperatorWindow.h"
 #include "windows/hud/RespawnNotice.h"
 #include "windows/hud/TargetHud.h"
+#include "windows/items/BazaarWindow.h"
 #include "windows/select/ChannelWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/select/CityWindow.h"
@@ -116,11 +118,17 @@ CInterface::CInterface()
     for (int i = 0; i < JOYSTICK_BINDING_COUNT; ++i) m_pJoystickBindings[i] = {-1, {-1, -1, -1, -1, -1}};
     InitWindowLayers();
     g_pInterface = this;
+    SetGameDataMissingEntryFallback(
+        [](std::string_view name) { return g_pInterface ? g_pInterface->GetFallbackImage(name) : nullptr; });
 }
 
 CInterface::~CInterface()
 {
-    if (g_pInterface == this) g_pInterface = nullptr;
+    if (g_pInterface == this)
+    {
+        g_pInterface = nullptr;
+        SetGameDataMissingEntryFallback(nullptr);
+    }
     if (g_pCenterNotice == m_pCenterNotice.get()) g_pCenterNotice = nullptr;
 }
 
@@ -138,6 +146,7 @@ HRESULT CInterface::InitDeviceObjects()
 HRESULT CInterface::RestoreDeviceObjects()
 {
     Restore(m_pMapNameCache);
+    Restore(m_pBazaarWindow);
     return S_OK;
 }
 
@@ -149,6 +158,7 @@ HRESULT CInterface::InvalidateDeviceObjects()
     Invalidate(m_pChannelWindow);
     ReleaseImageSequence();
     Invalidate(m_pMapNameCache);
+    Invalidate(m_pBazaarWindow);
     Invalidate(m_pArenaOverlay);
     Invalidate(m_pOperatorWindow);
     return S_OK;
@@ -165,6 +175,7 @@ HRESULT CInterface::DeleteDeviceObjects()
     Delete(m_pLoadingScreen);
     m_pScreenFade.reset();
     Delete(m_pMapNameCache);
+    if (m_pBazaarWindow) m_pBazaarWindow->DeleteDeviceObjects();
     if (m_pArenaOverlay) m_pArenaOverlay->DeleteDeviceObjects();
     if (m_pOperatorWindow) m_pOperatorWindow->DeleteDeviceObjects();
     return S_OK;
@@ -229,6 +240,7 @@ void CInterface::DeleteGameWindows(int keepOverlay)
     }
     Delete(m_pOperatorWindow);
     Delete(m_pRespawnNotice);
+    DestroyBazaarWindow();
 }
 
 void CInterface::CreateCityWindow()
@@ -480,6 +492,7 @@ void CInterface::TickField()
             main->m_pHitDirectionHud->Record("ClearArcs");
         }
     }
+    if (m_pBazaarWindow && m_pBazaarWindow->m_bCloseRequested) CloseBazaar(0);
     if (IsAppShutdownCountdownRunning()) TickShutdownCountdown();
     TickIf(m_pArenaOverlay);
     if (m_pOperatorWindow) m_pOperatorWindow->TickState(state);

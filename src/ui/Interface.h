@@ -16,6 +16,8 @@
 #include <vector>
 
 class CArenaOverlay;
+class CBazaarWindow;
+class CGameDataEntry;
 class CCenterNoticeImage;
 class CChannelWindow;
 class CCharacterSelectWindow;
@@ -31,6 +33,7 @@ class CUIImageCache;
 class CUIImageSequence;
 class CUIMapNameCache;
 class CUIWindow;
+struct ITEM_INFO;
 struct JOYSTICK_OPTION;
 struct SYSTEM_OPTION;
 
@@ -218,6 +221,28 @@ public:
     void SetAdminCleanView(int on) { m_bAdminCleanView = on; }
     int IsFullInterface() const { return m_bFullInterface; }
 
+    // Personal shops, the fallback picture and the city's buildings (InterfaceBazaar.cpp).
+    // The server confirmed the own shop skill of that definition: sell (parameter 163) or buy
+    // (164) shop, in game state 8.
+    void OpenBazaarOwnerWindow(const ITEM_INFO& skill);
+    // The list of the visited shop arrived: the open window takes it, else one is opened.
+    void OpenBazaarVisitorWindow();
+    // Ends the own shop's skill when one runs; otherwise (flag 1: the visited shop's sign goes)
+    // closes the window.
+    void CloseBazaar(int flag);
+    void CloseBazaarWindow();
+    void DestroyBazaarWindow();
+    // A trade request was accepted: the open shop window is asked to be left.
+    void RequestBazaarLeave();
+    CBazaarWindow* GetBazaarWindow() const { return m_pBazaarWindow.get(); }
+    // Keeps a copy of the select screen's placeholder picture, once.
+    void SetFallbackImage(const CGameDataEntry& entry);
+    // The placeholder for a picture missing from the select or interface archive: privileged
+    // pilots see the kept copy and a notice, everybody else nothing.
+    CGameDataEntry* GetFallbackImage(std::string_view name);
+    void SetGameMainBuildingKind(int kind);
+    int IsTakeoffBlocked() const;
+
     // Services (InterfaceServices.cpp).
     void StartShutdownCountdown();
     void TickShutdownCountdown();
@@ -288,6 +313,7 @@ private:
     std::unique_ptr<CCityWindow> m_pCityWindow;
     std::unique_ptr<CChannelWindow> m_pChannelWindow;
     std::unique_ptr<CUIImageSequence> m_pImageSequence;
+    std::unique_ptr<CBazaarWindow> m_pBazaarWindow;
     std::unique_ptr<CArenaOverlay> m_pArenaOverlay;
     std::unique_ptr<COperatorWindow> m_pOperatorWindow;
     std::unique_ptr<CSettingsFile> m_pSetupInfo;
@@ -302,4 +328,5 @@ private:
     // The countdown's last steps ran (they run once even while the landing cannot start).
     bool m_bShutdownStepsDone = false;
     std::array<PENDING_CHAT_LINE, PENDING_CHAT_LINE_COUNT> m_PendingLines;
+    std::unique_ptr<CGameDataEntry> m_pFallbackImage;
 };

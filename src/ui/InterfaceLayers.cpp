@@ -14,6 +14,7 @@
 #include "windows/hud/GameMain.h"
 #include "windows/hud/OperatorWindow.h"
 #include "windows/hud/TargetHud.h"
+#include "windows/items/BazaarWindow.h"
 #include "windows/select/CityWindow.h"
 #include "windows/war/Tutorial.h"
 #include "world/MyGear.h"
@@ -98,8 +99,15 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
          main.m_pChatWindow->RenderSystemMessageWindow();
          main.m_pChatWindow->RenderWhisperBars();
      }},
-    // 4 personal shop: no window until the shops are built
-    {NoMessage, NoRender},
+    // 4 personal shop, drawn by the overlay pass
+    {[](CInterface& ui, CGameMain& main, UINT m, WPARAM w, LPARAM l)
+     {
+         CBazaarWindow* shop = ui.GetBazaarWindow();
+         if (!shop) return UI_MESSAGE_NOT_CONSUMED;
+         if (shop->WndProc(m, w, l) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+         return shop->m_bItemWindowFlag ? main.PassMessageToItemWindows(m, w, l) : UI_MESSAGE_NOT_CONSUMED;
+     },
+     NoRender},
     // 5 city
     {[](CInterface& ui, CGameMain&, UINT m, WPARAM w, LPARAM l)
      { return Pass(static_cast<CUIWindow*>(ui.GetCityWindow()), m, w, l); },
@@ -378,6 +386,7 @@ void CInterface::RenderWindowLayersCleanView()
 
 void CInterface::RenderGameOverlays()
 {
+    if (m_pBazaarWindow) m_pBazaarWindow->Render();
     RenderMapNameBanner();
     RenderWindowLayers();
     CGameMain* main = m_pGameMain.get();

@@ -63,6 +63,9 @@ public:
     // Shows the revive choice of a dead craft again (least form: counts).
     void ShowReviveDialog() { ++m_nReviveDialogs; }
     int m_nReviveDialogs = 0;
+    // A skill of the own personal shop runs (least form: as a test sets it).
+    int IsShopSkillRunning() const { return m_bShopSkillRunning; }
+    int m_bShopSkillRunning = 0;
     // Starts the cinema that lands the craft for the game's end; 1 when it started (least form:
     // as a test sets it).
     int StartLandingCinema()

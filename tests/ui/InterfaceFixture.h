@@ -29,6 +29,7 @@ public:
         m_dwCreationWidth = width;
         m_dwCreationHeight = height;
     }
+    using CClientApplication::SetMessageList;
     void SetGraphicsClass(int graphicsClass)
     {
         LAUNCHER_FIELDS fields = GetLauncherFields();

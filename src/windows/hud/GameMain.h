@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CGameMain;
 inline CGameMain* g_pGameMain = nullptr;
@@ -143,6 +144,22 @@ public:
     }
     // 1 while the shown layout is the trade layout.
     BOOL IsTradeLayout() const { return m_bTradeLayout; }
+    void CloseAllWindows() { Record("CloseAllWindows"); }
+    // A line of the character's own messages (the missing-picture notice of privileged pilots).
+    void ShowCharacterMessage(const char* text, DWORD colour, int type)
+    {
+        Record("ShowCharacterMessage");
+        m_strLastCharacterMessage = text ? text : "";
+        m_dwLastCharacterColour = colour;
+        m_nLastCharacterType = type;
+    }
+    std::string m_strLastCharacterMessage;
+    DWORD m_dwLastCharacterColour = 0;
+    int m_nLastCharacterType = 0;
+    // Seconds a quick-slot item still blocks take-off.
+    float m_fQuickSlotCountdown = 0.0f;
+    // The kind of the building being entered or left.
+    int m_nBuildingKind = 0;
 
     // The quick-slot bar's item numbers by row and slot; 0 for an empty slot.
     int32_t m_QuickSlotItems[3][10] = {};
