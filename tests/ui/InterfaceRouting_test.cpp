@@ -44,7 +44,6 @@ protected:
     void TearDown() override
     {
         orv::InjectKey("Left Ctrl", orv::KeyAction::Up);
-        app.GetTextInput().EnableIme(TRUE); // the field took the input method away
         ui->DeleteDeviceObjects();
         InterfaceTest::TearDown();
     }
