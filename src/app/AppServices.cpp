@@ -3,6 +3,7 @@
 #include "app/ClientApplication.h"
 #include "data/MapInfoHelpers.h"
 #include "data/OptionRecords.h"
+#include "windows/hud/GameMain.h"
 
 IDirect3DDevice9* GetAppDevice()
 {
@@ -27,6 +28,38 @@ uint32_t GetAppBackBufferHeight()
 float GetAppFrameElapsedTime()
 {
     return g_pApp ? g_pApp->GetFrameElapsedTime() : 0.0f;
+}
+
+float GetAppElapsedTime()
+{
+    return g_pApp ? g_pApp->GetElapsedTime() : 0.0f;
+}
+
+DWORD GetAppLastFrameTime()
+{
+    return g_pApp ? g_pApp->GetLastFrameTime() : 0;
+}
+
+void AdjustUiPosition(POINT&) {}
+
+CTextInput* GetAppTextInput()
+{
+    return g_pApp ? &g_pApp->GetTextInput() : nullptr;
+}
+
+void AppClearChatInput()
+{
+    if (g_pApp) g_pApp->ClearChatInput();
+}
+
+void AppSetImeMode(int mode, BOOL apply)
+{
+    if (g_pApp) g_pApp->SetTextInputActive(mode != 0, apply);
+}
+
+const char* GetAppFontFaceName()
+{
+    return g_pApp && !g_pApp->GetFontFaceName().empty() ? g_pApp->GetFontFaceName().c_str() : "Tahoma";
 }
 
 ID3DXSprite* GetAppSprite()
@@ -176,4 +209,29 @@ uint8_t IsMapSpecialFlagSet(uint16_t map)
 {
     if (g_pD3DAppFrame && g_pD3DAppFrame->IsDeviceLost()) return 0;
     return GetMapSpecialFlag(map);
+}
+
+CGlowEffect* GetAppGlowEffect()
+{
+    return g_pApp ? g_pApp->GetGlowEffect() : nullptr;
+}
+
+int AppReportObjectDigest(int objectNumber)
+{
+    return g_pApp ? g_pApp->ReportObjectDigest(objectNumber) : 0;
+}
+
+void AppSetAlphaBlendStates(DWORD alpha)
+{
+    if (g_pApp) g_pApp->SetAlphaBlendStates(alpha);
+}
+
+void SetAppOwnCraftColourCount(int count)
+{
+    if (g_pApp) g_pApp->m_nOwnCraftColourCount = count;
+}
+
+void AppShowPrivilegedNotice(const char* text, DWORD colour, int kind)
+{
+    if (g_pGameMain) g_pGameMain->ShowPrivilegedNotice(text, colour, kind);
 }

@@ -3,6 +3,7 @@
 // (which grows with every message handler). Each answers as the application does, and as
 // "nothing there" while no application exists (tools and tests of a single subsystem).
 
+#include "app/GameState.h"
 #include "platform/Types.h"
 
 #include <cstdint>
@@ -10,21 +11,38 @@
 #include <string>
 #include <string_view>
 
-struct IDirect3DDevice9;
+class IDirect3DDevice9;
+class CGlowEffect;
 class CJoystick;
 class CMessageList;
 class ID3DXSprite;
 
-// The device of the running frame, set by the application when its device objects are created
-// (D3DAppFrame.cpp); null without one.
-extern IDirect3DDevice9* g_pD3DDevice;
-
 IDirect3DDevice9* GetAppDevice();
+// The device everything of the scene creates its resources on; null before it is made.
+extern IDirect3DDevice9* g_pD3DDevice;
 HWND GetAppWindow();
 // The back buffer's size; 0 x 0 without an application.
 uint32_t GetAppBackBufferWidth();
 uint32_t GetAppBackBufferHeight();
 float GetAppFrameElapsedTime();
+// The frame update's own measure (CClientApplication::GetElapsedTime) and the millisecond clock at
+// the start of the last frame update; 0 without an application.
+float GetAppElapsedTime();
+DWORD GetAppLastFrameTime();
+// The mouse point as the windows see it: mirrored in the field by the pointer options while the
+// target HUD aims. Least form until the target HUD is built: it never aims, so the point stays.
+void AdjustUiPosition(POINT& point);
+// The application's shared text input, which edit boxes take their typed text from; null without
+// an application.
+class CTextInput;
+CTextInput* GetAppTextInput();
+// Empties the text input and a pending composition (CClientApplication::ClearChatInput).
+void AppClearChatInput();
+// The text-input mode word (nonzero while a box has the keyboard); with apply the main window's
+// input method follows.
+void AppSetImeMode(int mode, BOOL apply);
+// The interface's font face, given to every texture font; "Tahoma" without an application.
+const char* GetAppFontFaceName();
 // The interface's sprite, shared by every picture of the windows; null while the device objects
 // are not restored or without an application.
 ID3DXSprite* GetAppSprite();
@@ -77,6 +95,18 @@ void AppFatalExit(const char* text);
 void AppReportResourceError(int kind);
 bool AppHasFatalMessage();
 void OnAppVoiceOverEnded();
+
+// The application's glow post-process; null without an application.
+CGlowEffect* GetAppGlowEffect();
+// The data-file report of a model archive: 1 when the number's archive is one the field server
+// checks (whether or not a report could be sent), else 0.
+int AppReportObjectDigest(int objectNumber);
+// A notice only privileged pilots see, through the in-game main window when it exists.
+void AppShowPrivilegedNotice(const char* text, DWORD colour, int kind);
+// Blend states that draw the next objects translucent with this alpha.
+void AppSetAlphaBlendStates(DWORD alpha);
+// The colour offers of the shops: how many colours the own craft's model has.
+void SetAppOwnCraftColourCount(int count);
 
 // The map's special-map flag, but 0 while the frame's device is lost.
 uint8_t IsMapSpecialFlagSet(uint16_t map);

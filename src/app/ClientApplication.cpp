@@ -27,11 +27,11 @@
 #include "handlers/ArenaManager.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
+#include "net/WinSocket.h"
 #include "platform/Clock.h"
 #include "platform/D3DXSprite.h"
 #include "platform/MessageBox.h"
 #include "platform/Timer.h"
-#include "platform/WinSock.h"
 #include "ui/Interface.h"
 #include "ui/MessageList.h"
 #include "ui/TextureFont.h"
@@ -139,8 +139,7 @@ CClientApplication::CClientApplication()
     m_nIconResourceId = kIconResource;
 
     Note("start socket library");
-    WORD version = 0;
-    m_bSocketLibraryStarted = ws::WSAStartup(0x0202, &version) == 0;
+    NetStartup();
 
     ChangeGameState(GAME_STATE_INTRO);
 
@@ -162,11 +161,8 @@ CClientApplication::~CClientApplication()
 {
     DeleteObject(m_pInfoDumper, "delete CInfoDumper");
     DeleteObject(m_pArenaManager, "delete CArenaManager");
-    if (m_bSocketLibraryStarted)
-    {
-        Note("stop socket library");
-        ws::WSACleanup();
-    }
+    Note("stop socket library");
+    NetCleanup();
     DeleteObject(m_pGlowEffect, "delete CGlowEffect");
     DeleteObject(m_pTutorial, "delete CTutorial");
     DeleteObject(m_pTutorialStub, "delete CTutorialStub");

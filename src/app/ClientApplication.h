@@ -3,7 +3,7 @@
 // run, carries the game state and the launcher's fields, and supplies the game to the frame.
 
 #include "app/D3DAppFrame.h"
-#include "app/GameStates.h"
+#include "app/GameState.h"
 #include "app/LauncherLine.h"
 #include "app/PlayerRequests.h"
 #include "data/InfoRequests.h"
@@ -51,7 +51,6 @@ class CWorldRankManager;
 class ID3DXSprite;
 struct OPTION_LAYOUT_BLOCK;
 struct COPYDATASTRUCT;
-
 
 constexpr int IME_OVERLAY_FONT_COUNT = 12;
 
@@ -120,6 +119,7 @@ public:
     // The frame update's own clock measure: seconds between the last two frame starts.
     void UpdateFrameTime();
     float GetElapsedTime() const { return m_fAppElapsed; }
+    DWORD GetLastFrameTime() const { return m_dwLastFrameMark; }
     // More than `ms` milliseconds since the last frame started (false before the first frame).
     bool IsFrameStalled(DWORD ms) const;
 
@@ -193,6 +193,8 @@ public:
     CItemStore* GetItemStore() const { return m_pItemStore; }
     CEffectManager* GetEffectManager() const { return m_pEffectManager; }
     CGlowEffect* GetGlowEffect() const { return m_pGlowEffect; }
+    // The own craft model's textures less one: the colours the dye and cash shops offer.
+    int32_t m_nOwnCraftColourCount = 0;
     CTextureFont* GetDefaultFont() const { return m_pDefaultFont; }
     // The interface's shared sprite: made by RestoreDeviceObjects, released on invalidation.
     ID3DXSprite* GetSprite() const { return m_pSprite; }
@@ -405,7 +407,6 @@ private:
     CTutorialStub* m_pTutorialStub = nullptr;
     CArenaManager* m_pArenaManager = nullptr;
     std::recursive_mutex m_Lock; // the application lock
-    bool m_bSocketLibraryStarted = false;
 
     int m_nGameState = 0;
     BOOL m_bDeviceObjectsRestored = FALSE;

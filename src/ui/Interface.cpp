@@ -3,7 +3,7 @@
 #include "ui/Interface.h"
 
 #include "app/AppServices.h"
-#include "app/GameStates.h"
+#include "app/GameState.h"
 #include "data/GameData.h"
 #include "data/MapInfoHelpers.h"
 #include "data/OptionRecords.h"

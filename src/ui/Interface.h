@@ -4,6 +4,7 @@
 // window layer), keeps the settings files and the joystick mapping, and offers small services to
 // the handlers, windows and world objects.
 
+#include "data/GameData.h"
 #include "engine/SceneNode.h"
 #include "platform/D3DTypes.h"
 #include "platform/Types.h"
@@ -262,6 +263,8 @@ public:
     int IsInBuilding() const;
     int IsArenaFlagSet(int bit) const;
     int IsArenaInfoReady() const;
+    // A picture of the select window's archive; null without the window or the picture.
+    CGameDataEntry* FindSelectImage(std::string_view name) const;
 
     CTargetHud* GetTargetHud() const { return m_pTargetHud.get(); }
     CGameMain* GetGameMain() const { return m_pGameMain.get(); }

@@ -3,7 +3,7 @@
 #include "ui/Interface.h"
 
 #include "app/AppServices.h"
-#include "app/GameStates.h"
+#include "app/GameState.h"
 #include "data/GameData.h"
 #include "data/InfoRecords.h"
 #include "net/CharacterInfo.h"

@@ -3,7 +3,7 @@
 #include "ui/Interface.h"
 
 #include "app/AppServices.h"
-#include "app/GameStates.h"
+#include "app/GameState.h"
 #include "data/OptionRecords.h"
 #include "engine/Scene.h"
 #include "platform/Keys.h"
@@ -290,7 +290,7 @@ int CInterface::HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
 {
     handled = true;
     CGameMain& main = *m_pGameMain;
-    const bool keyboardFree = !(main.m_pChatWindow && main.m_pChatWindow->IsInputLineActive()) &&
+    const bool keyboardFree = !(main.m_pChatWindow && main.m_pChatWindow->IsInputOpen()) &&
                               !main.m_bVoiceMenuShown && !main.m_bTradeInProgress;
     if (msg == WM_KEYDOWN && GetAppGameState() != GAME_STATE_SHOP && keyboardFree)
     {

@@ -4,7 +4,7 @@
 #include "ui/Interface.h"
 
 #include "app/AppServices.h"
-#include "app/GameStates.h"
+#include "app/GameState.h"
 #include "data/QuestManager.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
@@ -186,6 +186,11 @@ int CInterface::IsInBuilding() const
 int CInterface::IsArenaFlagSet(int bit) const
 {
     return m_pArenaOverlay ? m_pArenaOverlay->IsFlagSet(bit) : 0;
+}
+
+CGameDataEntry* CInterface::FindSelectImage(std::string_view name) const
+{
+    return m_pSelectWindow ? m_pSelectWindow->FindImage(name) : nullptr;
 }
 
 int CInterface::IsArenaInfoReady() const

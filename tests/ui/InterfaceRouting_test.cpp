@@ -142,7 +142,7 @@ TEST_F(InterfaceRouting, AClickTheAnnouncerTakesNeverReachesTheLayers)
 
 TEST_F(InterfaceRouting, TheFKeyTogglesTheFullInterfaceAndEscapeRestoresIt)
 {
-    main->m_pChatWindow->m_bInputLineActive = FALSE;
+    main->m_pChatWindow->m_bInputOpen = FALSE;
     EXPECT_EQ(Key(kKeyF), UI_MESSAGE_CONSUMED);
     EXPECT_EQ(ui->IsFullInterface(), 0);
     EXPECT_EQ(main->m_nCursorMode, 0);
@@ -152,14 +152,14 @@ TEST_F(InterfaceRouting, TheFKeyTogglesTheFullInterfaceAndEscapeRestoresIt)
     EXPECT_EQ(ui->IsFullInterface(), 1);
 
     Key(kKeyF);
-    main->m_pChatWindow->m_bInputLineActive = TRUE;
+    main->m_pChatWindow->m_bInputOpen = TRUE;
     EXPECT_EQ(Key(kKeyF), UI_MESSAGE_NOT_CONSUMED) << "the chat line has the keyboard";
     EXPECT_EQ(Key(0x010001, VK_ESCAPE), UI_MESSAGE_CONSUMED) << "Escape works even then";
     EXPECT_EQ(ui->IsFullInterface(), 1);
     EXPECT_EQ(Key(0x010001, VK_ESCAPE), UI_MESSAGE_NOT_CONSUMED);
 
     // A dead craft's revive choice comes back with the full interface.
-    main->m_pChatWindow->m_bInputLineActive = FALSE;
+    main->m_pChatWindow->m_bInputOpen = FALSE;
     gear.m_nUnitState = 3;
     Key(kKeyF);
     Key(kKeyF);

@@ -38,6 +38,7 @@ TEST(MessageList, LinesWaitForTheChatWindowAndAreReplayedAsSystemLinesInOrder)
     ASSERT_EQ(list.GetPendingLines().size(), 2u);
 
     CGameMain gameMain;
+    gameMain.m_pChatWindow.reset(); // made with the game main's device objects
     list.FlushPending();
     EXPECT_EQ(list.GetPendingLines().size(), 2u) << "no chat window yet: the lines keep waiting";
 

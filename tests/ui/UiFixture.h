@@ -3,9 +3,12 @@
 // as PNG bytes, and image archives built from them and opened like the game's.
 
 #include "app/AppServices.h"
+#include "app/ClientApplication.h"
 #include "data/GameData.h"
 #include "orvpack/ArchiveWriter.h"
+#include "platform/Clock.h"
 #include "platform/ImageFixtureWriters.h"
+#include "platform/Window.h"
 #include "support/NullDevice.h"
 #include "support/ScratchDir.h"
 
@@ -53,6 +56,30 @@ inline SpriteQuad ReadSpriteQuad(const NullBackend::DrawRecord& draw)
     // Sprites draw half a pixel up and left so that pixel centres sit on whole coordinates.
     return {first.x + 0.5f, first.y + 0.5f, last.x + 0.5f, last.y + 0.5f, first.colour};
 }
+
+// Pumps the injected input into the key state and drops the messages it posted.
+inline void DrainMessages()
+{
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+    }
+}
+
+// An application object that only measures frames, so that blinking, carets and timed labels
+// see the frame time they read from it.
+class FrameClock
+{
+public:
+    FrameClock() { app.UpdateFrameTime(); }
+    // One frame of `ms` milliseconds.
+    void Step(DWORD ms)
+    {
+        AdvanceClock(ms);
+        app.UpdateFrameTime();
+    }
+    CClientApplication app;
+};
 
 class UiTest : public testing::Test
 {

@@ -4,11 +4,13 @@
 // application and the interface manager reach (least forms that record their calls), and the
 // passes the interface manager asks of it, recorded by name.
 
+#include "data/GameData.h"
 #include "ui/MessageBoxManager.h"
 #include "ui/RecordedWindow.h"
 #include "windows/hud/OutpostStatusWindow.h"
 #include "windows/hud/RadarWindow.h"
 #include "windows/select/MusicPlayerWindow.h"
+#include "windows/social/ChatBalloonWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/TradeWindow.h"
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CGameMain;
 inline CGameMain* g_pGameMain = nullptr;
@@ -35,7 +38,7 @@ public:
     HRESULT InitDeviceObjects() override
     {
         CRecordedWindow::InitDeviceObjects();
-        m_pChatWindow = std::make_unique<CChatWindow>();
+        if (!m_pChatWindow) m_pChatWindow = std::make_unique<CChatWindow>();
         return S_OK;
     }
     HRESULT RestoreDeviceObjects() override
@@ -49,11 +52,32 @@ public:
         m_pChatWindow.reset();
         return S_OK;
     }
-    std::unique_ptr<CChatWindow> m_pChatWindow;
+    std::unique_ptr<CChatWindow> m_pChatWindow = std::make_unique<CChatWindow>();
+    // Pictures of the interface archive ("interface.tex") and of the announcer's ("operator.tex");
+    // null without the archive or the entry. The least form looks in the archives a test hands it.
+    CGameDataEntry* FindImage(std::string_view name) const
+    {
+        return m_pInterfaceArchive ? m_pInterfaceArchive->Find(name) : nullptr;
+    }
+    CGameDataEntry* FindOperatorImage(std::string_view name) const
+    {
+        return m_pOperatorArchive ? m_pOperatorArchive->Find(name) : nullptr;
+    }
+    CGameData* m_pInterfaceArchive = nullptr;
+    CGameData* m_pOperatorArchive = nullptr;
 
     // Whether the joystick setup window exists and is shown.
     BOOL IsJoystickSetupOpen() const { return m_bJoystickSetupOpen; }
     BOOL m_bJoystickSetupOpen = FALSE;
+
+    // A line only privileged pilots see (least form: keeps the last text).
+    void ShowPrivilegedNotice(const char* text, DWORD, int)
+    {
+        ++m_nPrivilegedNotices;
+        m_strLastPrivilegedNotice = text;
+    }
+    int m_nPrivilegedNotices = 0;
+    std::string m_strLastPrivilegedNotice;
 
     // Frame update and game states.
     // The announcer's first operator message (least form: counts).
@@ -102,7 +126,6 @@ public:
     std::unique_ptr<CRecordedWindow> m_pQuickSlotBar = std::make_unique<CRecordedWindow>();
     std::unique_ptr<CRecordedWindow> m_pMainHud = std::make_unique<CRecordedWindow>();
     std::unique_ptr<CRecordedWindow> m_pBattleCountdown = std::make_unique<CRecordedWindow>();
-    std::unique_ptr<CRecordedWindow> m_pChatBalloonWindow = std::make_unique<CRecordedWindow>();
     std::unique_ptr<CRecordedWindow> m_pHitDirectionHud = std::make_unique<CRecordedWindow>();
 
     int MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -173,4 +196,5 @@ public:
     int m_nLayout = 0;
     int m_nCursorMode = 1;
     BOOL m_bInventoryOpen = TRUE;
+    std::unique_ptr<CChatBalloonWindow> m_pChatBalloonWindow = std::make_unique<CChatBalloonWindow>();
 };

@@ -7,6 +7,7 @@
 
 #include "core/GbkText.h"
 #include "ui/RecordedWindow.h"
+#include "platform/Types.h"
 
 #include <cstddef>
 #include <cstring>
@@ -17,6 +18,10 @@
 class CChatWindow : public CRecordedWindow
 {
 public:
+    // Whether the chat input line is open; while it is, no edit box takes text or keys.
+    BOOL IsInputOpen() const { return m_bInputOpen; }
+    BOOL m_bInputOpen = FALSE;
+
     // Writes the input line's prefix that whispers to `name` (a double quote and the name) into
     // `out`, cut to whole characters that fit and terminated; returns its length.
     static int BuildWhisperPrefix(std::string_view name, char* out, size_t size)
@@ -83,14 +88,12 @@ public:
     void LeaveInputLine()
     {
         Record("LeaveInputLine");
-        m_bInputLineActive = FALSE;
+        m_bInputOpen = FALSE;
     }
-    BOOL IsInputLineActive() const { return m_bInputLineActive; }
     // The system-message window and the whisper bars follow the full interface.
     void SetFullInterface(int on) { m_nFullInterface = on; }
 
     int m_nPanelResult = UI_MESSAGE_NOT_CONSUMED;
     BOOL m_bMenuListOpen = FALSE;
-    BOOL m_bInputLineActive = FALSE;
     int m_nFullInterface = 1;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The game-state word of the application, which the frame and the interface switch on.
+// The application's game-state word (CClientApplication::GetGameState, GetAppGameState).
 
 enum GAME_STATE
 {
