@@ -46,6 +46,11 @@ CTextInput::CTextInput()
     BuildLayoutList();
 }
 
+CTextInput::~CTextInput()
+{
+    if (m_hDetachedContext) ImmAssociateContext(GetAppWindow(), m_hDetachedContext);
+}
+
 void CTextInput::BuildLayoutList()
 {
     std::memset(m_Layouts, 0, sizeof(m_Layouts));

@@ -27,7 +27,10 @@ public:
     static constexpr int MODE_ALPHANUMERIC = 2;
 
     CTextInput();
-    virtual ~CTextInput() = default;
+    // Gives back the input context it detached.
+    virtual ~CTextInput();
+    CTextInput(const CTextInput&) = delete;
+    CTextInput& operator=(const CTextInput&) = delete;
 
     // Reads the platform's layouts again: the plain one becomes current, and the accepted list
     // holds the plain layout and those whose input method is accepted, in the platform's order.

@@ -54,7 +54,6 @@ protected:
     }
     void TearDown() override
     {
-        app.GetTextInput().EnableIme(TRUE); // entering the field took the input method away
         ui.reset();
         g_pGameOptionTable = nullptr;
         g_pJoystickOption = nullptr;
