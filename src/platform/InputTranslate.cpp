@@ -77,6 +77,19 @@ void TranslateText(const char* utf8)
     for (unsigned char byte : Utf8ToGbk(utf8)) PostInput(WM_CHAR, byte, 1);
 }
 
+// A composition is framed as the input method frames it: a start before its first text, an end
+// once its text is gone (committed or cancelled).
+void TranslateEditing(const char* utf8)
+{
+    const bool wasComposing = !g_input.composition.empty();
+    g_input.composition = Utf8ToGbk(utf8);
+    const bool composing = !g_input.composition.empty();
+    if (!wasComposing && !composing) return;
+    if (!wasComposing) PostInput(WM_IME_STARTCOMPOSITION, 0, 0);
+    PostInput(WM_IME_COMPOSITION, 0, GCS_COMPSTR);
+    if (!composing) PostInput(WM_IME_ENDCOMPOSITION, 0, 0);
+}
+
 void TranslateButton(int button, bool down, int x, int y, uint32_t time)
 {
     const ButtonMessages& messages = kButtons[button];
@@ -214,8 +227,7 @@ void TranslateSdlEvent(const SDL_Event& event)
         TranslateText(event.text.text);
         break;
     case SDL_TEXTEDITING:
-        g_input.composition = Utf8ToGbk(event.edit.text);
-        PostInput(WM_IME_COMPOSITION, 0, GCS_COMPSTR);
+        TranslateEditing(event.edit.text);
         break;
     case SDL_MOUSEMOTION:
         g_input.mouse = WindowToClient(GetMainWindow(), event.motion.x, event.motion.y);

@@ -7,6 +7,7 @@
 #include "platform/Messages.h"
 #include "ui/EditBoxInternal.h"
 #include "ui/ImageSources.h"
+#include "ui/ImeContext.h"
 #include "ui/TextInput.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
