@@ -11,13 +11,17 @@
 #include <string>
 #include <string_view>
 
-class IDirect3DDevice9;
-class ID3DXSprite;
 class CGlowEffect;
+class CJoystick;
+class CMessageList;
+class ID3DXSprite;
+class IDirect3DDevice9;
+
+// The device of the running frame, which everything of the scene creates its resources on; set by
+// the application when its device objects are created (D3DAppFrame.cpp), null without one.
+extern IDirect3DDevice9* g_pD3DDevice;
 
 IDirect3DDevice9* GetAppDevice();
-// The device everything of the scene creates its resources on; null before it is made.
-extern IDirect3DDevice9* g_pD3DDevice;
 HWND GetAppWindow();
 // The back buffer's size; 0 x 0 without an application.
 uint32_t GetAppBackBufferWidth();
@@ -48,6 +52,37 @@ int GetAppGameState();
 bool IsAppTextInputActive();
 bool IsAppObserverStarting();
 bool IsAppClosingSequence();
+// The system message list; null without an application.
+CMessageList* GetAppMessageList();
+// Ctrl+R of a privileged pilot writes the record dumps; true when the key was taken.
+bool AppHandleDumpKey(UINT msg, WPARAM wParam, LPARAM lParam);
+// The quick slots were sent; the application does not send them again at its end.
+void SetAppQuickSlotsSaved();
+// Switches the text input off (or on) without touching the input method.
+void SetAppTextInputActive(bool on);
+// Switches the game state as the application does.
+void ChangeAppGameState(int state);
+// The server's shutdown countdown that the application keeps: running, and the seconds left.
+bool IsAppShutdownCountdownRunning();
+float GetAppShutdownSeconds();
+void SetAppShutdownCountdown(bool running, float seconds);
+// The application ends the game once the own craft has landed.
+void SetAppEndAfterLanding();
+// Puts the camera and the view objects back: (reset, camera kind, keep).
+void InitAppViewObject(int a, int b, int c);
+// The graphics class (0, 1 or 2) the launcher gave; 2 without an application.
+int GetAppGraphicsClass();
+// The game options a run starts from (GAME_OPTION_COUNT entries).
+void GetAppDefaultGameOptions(int32_t* table);
+// 1 while requests may be sent; 1 without an application.
+int CanAppSendRequest();
+// The joystick opened for the configured controller; null without one.
+CJoystick* GetAppJoystickDevice();
+// Forces of the joystick on or off; the joystick and its forces made again for a controller.
+void SetAppForceFeedbackEnabled(int on);
+void ReloadAppJoystick(const char* deviceName);
+// Shows the name of a newly chosen input language for a while (GBK, `length` bytes).
+void SetAppImeLanguageName(const char* name, int length);
 
 // The application's lock over the data cache, the scene's object lists and the map swap; null
 // without an application.
@@ -78,15 +113,38 @@ void SetAppOwnCraftColourCount(int count);
 // The map's special-map flag, but 0 while the frame's device is lost.
 uint8_t IsMapSpecialFlagSet(uint16_t map);
 
-// The scene's view of the application.
-bool IsAppCityMode();
-// The node whose children are the effect instances placed in the world; null without one.
-class CSceneNode;
-CSceneNode* GetAppEffectList();
 // The application's copy of the terrain's special-map flag (1 on maps 1001 and 1002).
 void SetAppSpecialMap(int32_t special);
 // The map-loaded step, run by the map change under the application lock once the new terrain
 // and sky are restored.
 void AppOnFieldMapLoaded();
-// Screen place and depth of a world point on the back buffer; see CClientApplication::WorldToScreen.
-void AppWorldToScreen(float x, float y, float z, int& screenX, int& screenY, int& depth);
+
+// What the world's units ask of the application.
+class CSceneNode;
+class CSoundManager;
+class CMessageList;
+class CPilotModelSet;
+class CUnitModelSet;
+// The model sets that draw craft and pilots on foot; null without an application.
+CUnitModelSet* GetAppUnitModelSet();
+CPilotModelSet* GetAppPilotModelSet();
+// The node under which attached and free effect instances live; null without an application.
+CSceneNode* GetAppEffectList();
+// The application's sound manager; null without an application.
+CSoundManager* GetAppSoundManager();
+bool IsAppCityMode();
+// Frames per second; 30 without an application.
+float GetAppFPS();
+// Entry 0..12 of the game option table; 0 else.
+int GetAppOption(int index);
+// A world point projected to screen pixels and depth with the camera; zeros without one.
+void AppWorldToScreen(float x, float y, float z, int& screenX, int& screenY, int& screenZ);
+// A line in the system message list (colour 0x00BBGGRR).
+void AppAddMessage(const char* text, uint32_t colour, int kind);
+// The client index goes once into the per-frame request list of its message.
+void AppRequestOtherInfo(uint16_t clientIndex);
+void AppRequestOtherMove(uint16_t clientIndex);
+void AppRequestOtherRenderInfo(uint16_t clientIndex);
+void AppRequestMoveTarget(uint16_t clientIndex);
+// The first word of the premium-card record: not 0 while a card is active.
+uint32_t GetAppPremiumCardWord();

@@ -228,7 +228,7 @@ void CMapObject::Tick()
 void CMapObject::Render()
 {
     if (IDirect3DDevice9* device = GetAppDevice()) device->SetRenderState(D3DRS_ZENABLE, TRUE);
-    if (m_pObjectInfo && m_pModelMap && GetKind() != MAP_OBJECT_KIND_HIDDEN) m_pModelMap->RenderMapObject(this);
+    if (m_bShown && m_pObjectInfo && m_pModelMap && GetKind() != MAP_OBJECT_KIND_HIDDEN) m_pModelMap->RenderMapObject(this);
 }
 
 void CMapObject::RenderLabel()

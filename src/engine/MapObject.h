@@ -94,6 +94,7 @@ public:
     uint64_t m_nCondition = 0;
     std::unique_ptr<CConditionEffectSet> m_pEffectSet;
     CXModel* m_pModel = nullptr; // owned by the object model map
+    int32_t m_bShown = 1;        // 0 while a monster stands for it
 
 private:
     void ComputeFootprint();

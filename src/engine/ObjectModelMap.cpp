@@ -1,4 +1,4 @@
-// The map's model sets: their preload from omd.tex and the drawing of map objects and monsters.
+// The map's object list in omd.tex, the device steps of both model maps, and the drawing of map objects.
 #include "engine/ObjectModelMap.h"
 
 #include "app/AppServices.h"
@@ -12,7 +12,6 @@
 #include "engine/TerrainMap.h"
 #include "platform/D3D9.h"
 #include "platform/DebugOut.h"
-#include "world/MonsterUnit.h"
 #include "world/MyGear.h"
 
 #include <cstdio>
@@ -21,12 +20,6 @@ namespace
 {
 constexpr size_t kListPrefixSize = 20;
 constexpr DWORD kAlphaTestReference = 127;
-constexpr DWORD kMonsterAlphaReference = 8;
-constexpr DWORD kShadowFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-constexpr UINT kShadowVertexSize = 24;
-constexpr DWORD kRedLight = 2;
-constexpr int16_t kTranslucentForms[] = {8, 9, 10};
-constexpr int32_t kAdditiveStates[] = {2, 3, 7, 8};
 
 uint16_t OwnMapNumber()
 {
@@ -43,12 +36,6 @@ bool ReadNumbers(orv::ByteReader& reader, std::vector<int32_t>& out, OBJECT_MODE
     out.resize(static_cast<size_t>(count));
     if (count > 0) reader.readBytes(out.data(), out.size() * sizeof(int32_t));
     return true;
-}
-
-template <typename Values, typename Value>
-bool Contains(const Values& values, Value value)
-{
-    return std::find(std::begin(values), std::end(values), value) != std::end(values);
 }
 } // namespace
 
@@ -141,82 +128,4 @@ void CObjectModelMap::RenderMapObject(CMapObject* object)
     device->SetRenderState(D3DRS_FOGENABLE, IsMapFogEnabled(OwnMapNumber()) ? TRUE : FALSE);
     model->RenderModel(0, 0);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, blend);
-}
-
-HRESULT CMonsterModelMap::InitDeviceObjects()
-{
-    OBJECT_MODEL_LIST list;
-    if (FAILED(LoadObjectModelList(list))) return E_FAIL;
-    for (const int32_t number : list.Monsters)
-    {
-        const MONSTER_INFO* info = g_pInfoCache ? g_pInfoCache->GetMonsterInfo(number) : nullptr;
-        if (info && info->ModelNum != 0) GetModel(static_cast<int32_t>(info->ModelNum));
-    }
-    return S_OK;
-}
-
-void CMonsterModelMap::RenderShadow(CUnit* unit)
-{
-    auto* monster = static_cast<CMonsterUnit*>(unit);
-    IDirect3DDevice9* device = GetAppDevice();
-    if (!device || !monster->m_pMonsterInfo || !monster->m_pModel || !monster->m_bVisible || !monster->m_pShadowVB)
-        return;
-    if (monster->m_nUnitState == 7 || monster->m_nUnitState == 8) return;
-    D3DXMATRIX identity;
-    D3DXMatrixIdentity(&identity);
-    device->SetTransform(D3DTS_WORLD, &identity);
-    device->SetFVF(kShadowFvf);
-    device->SetTexture(0, monster->m_pModel->GetLastTexture());
-    device->SetStreamSource(0, monster->m_pShadowVB, 0, kShadowVertexSize);
-    device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
-}
-
-void CMonsterModelMap::RenderMonster(CMonsterUnit* monster)
-{
-    CXModel* model = monster->m_pModel;
-    IDirect3DDevice9* device = GetAppDevice();
-    if (!device || !monster->m_pMonsterInfo || !model) return;
-    const bool translucentForm = Contains(kTranslucentForms, monster->GetForm());
-    if (translucentForm || !Contains(kAdditiveStates, monster->m_nUnitState))
-    {
-        device->SetRenderState(D3DRS_ALPHABLENDENABLE, monster->m_bTranslucent ? TRUE : FALSE);
-        device->SetRenderState(D3DRS_ALPHATESTENABLE, monster->m_bTranslucent ? TRUE : FALSE);
-        if (monster->m_bTranslucent)
-        {
-            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-            device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
-            device->SetRenderState(D3DRS_ALPHAREF, kMonsterAlphaReference);
-        }
-    }
-    else
-    {
-        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-        device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
-        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
-        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-    }
-    model->SetAnimationTime(monster->m_fAnimTime);
-    model->m_mWorld = monster->m_matWorld;
-    model->m_byOwnMaterial = 0;
-    model->m_Material = monster->m_Material;
-    // The variant byte of the monster's static record picks its texture.
-    model->m_byTextureNumber = monster->m_pMonsterInfo->Carried64[0];
-    if (monster->m_bRedLight)
-    {
-        D3DLIGHT9 light{};
-        light.Type = D3DLIGHT_POINT;
-        light.Diffuse = {1.0f, 0.2f, 0.2f, 1.0f};
-        light.Ambient = {0.2f, 0.2f, 0.2f, 1.0f};
-        const D3DXVECTOR3 position = monster->m_vPos - monster->m_vLightDir * (monster->m_fSize * 1.2f);
-        light.Position = position;
-        light.Range = monster->m_fSize * 2.5f;
-        light.Attenuation1 = 0.1f;
-        device->SetLight(kRedLight, &light);
-        device->LightEnable(kRedLight, TRUE);
-        model->RenderModel(0, 0);
-        device->LightEnable(kRedLight, FALSE);
-        return;
-    }
-    model->RenderModel(0, 0);
 }

@@ -1,8 +1,7 @@
 #pragma once
-// The two model sets of a map: the object model map, which preloads the models of the map's
-// objects (listed in ".\Res-Map\omd.tex"), draws map objects and answers the ray tests against
-// them; and the monster model map, which preloads the map's monster models and draws monsters and
-// their shadows.
+// The object model map: it preloads the models of the map's objects (listed in
+// ".\Res-Map\omd.tex"), draws map objects and answers the ray tests against them. The base of
+// both model maps of a map (the other is the monster model map) lives here too.
 
 #include "engine/ModelSet.h"
 #include "engine/XModel.h"
@@ -76,6 +75,9 @@ public:
     // Among the candidates, else among the event twins that are not the given monster's.
     PICK_RESULT IntersectRayNearest(const D3DXMATRIX& ray, const D3DXVECTOR3& origin, float margin,
                                     const CMonsterUnit* monster);
+    // The units' form of it: the distance to the nearest hit of the ray from the point along the
+    // direction, with that length as the margin; 10000 when nothing is hit.
+    float IntersectRayNearest(const D3DXVECTOR3& from, const D3DXVECTOR3& direction, float length);
     // Six rays from the own craft, each reaching its own length; the hit index is the ray's number.
     PICK_RESULT CollideBox(const D3DXMATRIX (&rays)[6], const float (&lengths)[6]);
     PICK_RESULT CollideMonsters(const D3DXMATRIX (&rays)[6], const float (&lengths)[6], float& outRadius,
@@ -90,13 +92,4 @@ public:
     // The building (event kind 9, kind 11) whose projected point is nearest to the screen point,
     // within 100 pixels.
     CMapObject* FindBuildingAtScreen(int x, int y);
-};
-
-class CMonsterModelMap : public CMapModelSet
-{
-public:
-    // Preloads the models of the map's monsters.
-    HRESULT InitDeviceObjects() override;
-    void RenderShadow(CUnit* unit) override;
-    virtual void RenderMonster(CMonsterUnit* monster);
 };

@@ -155,6 +155,18 @@ PICK_RESULT CObjectModelMap::IntersectRayNearest(const D3DXMATRIX& ray, const D3
     return best;
 }
 
+float CObjectModelMap::IntersectRayNearest(const D3DXVECTOR3& from, const D3DXVECTOR3& direction, float length)
+{
+    D3DXVECTOR3 along;
+    D3DXVec3Normalize(&along, &direction);
+    // A view along the world's up axis needs another up vector.
+    const D3DXVECTOR3 up = std::fabs(along.y) > 0.999f ? D3DXVECTOR3(0.0f, 0.0f, 1.0f) : D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+    const D3DXVECTOR3 at = from + along;
+    D3DXMATRIX ray;
+    D3DXMatrixLookAtLH(&ray, &from, &at, &up);
+    return IntersectRayNearest(ray, from, length, nullptr).fDistance;
+}
+
 PICK_RESULT CObjectModelMap::CollideBox(const D3DXMATRIX (&rays)[6], const float (&lengths)[6])
 {
     PICK_RESULT best;

@@ -7,6 +7,7 @@
 #include "engine/Frustum.h"
 #include "engine/LensFlare.h"
 #include "engine/MapObject.h"
+#include "engine/MonsterModelMap.h"
 #include "engine/ObjectModelMap.h"
 #include "engine/SkyObject.h"
 #include "engine/SunObject.h"
@@ -14,7 +15,7 @@
 #include "engine/WeatherStreaks.h"
 #include "platform/D3D9.h"
 #include "windows/war/Tutorial.h"
-#include "world/EffectNode.h"
+#include "world/DropItem.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
@@ -45,7 +46,7 @@ uint16_t OwnMapNumber()
 }
 } // namespace
 
-CScene::CScene()
+CScene::CScene() : m_pDropItems(new CSceneNode), m_pWeaponObjects(new CSceneNode)
 {
     g_pScene = this;
 }
@@ -53,11 +54,15 @@ CScene::CScene()
 CScene::~CScene()
 {
     ReleaseBumpTexture();
-    for (CSceneNode* object : m_EffectObjects) delete object;
+    for (CDropItem* object : m_EffectObjects) delete object;
     m_EffectObjects.clear();
     ClearObjectLists();
+    for (auto& [index, monster] : m_Monsters) delete monster;
+    for (auto& [index, gear] : m_OtherGears) delete gear;
     m_Monsters.clear();
     m_OtherGears.clear();
+    delete m_pDropItems;
+    delete m_pWeaponObjects;
     m_pTerrain.reset();
     if (g_pScene == this) g_pScene = nullptr;
 }
@@ -99,7 +104,7 @@ HRESULT CScene::InvalidateDeviceObjects()
     if (IsMapState(GetAppGameState())) InvalidateForMapChange();
     m_FadePairs.clear();
     m_DeferredUnits.clear();
-    for (CSceneNode* object : m_EffectObjects) delete object;
+    for (CDropItem* object : m_EffectObjects) delete object;
     m_EffectObjects.clear();
     ReleaseBumpTexture();
     return S_OK;
@@ -107,8 +112,10 @@ HRESULT CScene::InvalidateDeviceObjects()
 
 HRESULT CScene::DeleteDeviceObjects()
 {
-    m_pDropItems.reset();
-    m_pWeaponObjects.reset();
+    delete m_pDropItems;
+    m_pDropItems = nullptr;
+    delete m_pWeaponObjects;
+    m_pWeaponObjects = nullptr;
     m_pCinemaArchive.reset();
     DeleteAllUnits();
     // The terrain itself stays until the next map change replaces it.
@@ -164,7 +171,7 @@ void CScene::Tick()
 }
 
 template <typename Unit>
-void CScene::TickUnits(std::map<int32_t, std::unique_ptr<Unit>>& units)
+void CScene::TickUnits(std::map<int32_t, Unit*>& units)
 {
     auto dead = units.end();
     for (auto it = units.begin(); it != units.end(); ++it)
@@ -183,7 +190,8 @@ void CScene::TickUnits(std::map<int32_t, std::unique_ptr<Unit>>& units)
         }
     }
     if (dead == units.end()) return;
-    RemoveUnit(dead->second.get());
+    RemoveUnit(dead->second);
+    delete dead->second;
     units.erase(dead);
 }
 
@@ -197,14 +205,14 @@ void CScene::KillObjectsOfUnit(CUnit* unit)
 {
     if (!m_pDropItems) return;
     for (CSceneNode* item = m_pDropItems->m_pChild; item; item = item->m_pNext)
-        if (item->m_pParent == unit) item->m_bAlive = 0;
+        if (static_cast<CDropItem*>(item)->GetOwner() == unit) item->m_bAlive = 0;
 }
 
 void CScene::TickEffectObjects()
 {
-    for (CSceneNode* object : m_EffectObjects) object->Tick();
+    for (CDropItem* object : m_EffectObjects) object->Tick();
     std::erase_if(m_EffectObjects,
-                  [](CSceneNode* object)
+                  [](CDropItem* object)
                   {
                       if (object->m_bAlive) return false;
                       delete object;

@@ -8,6 +8,7 @@
 #include "engine/TerrainMap.h"
 #include "platform/D3D9Constants.h"
 #include "platform/D3DTypes.h"
+#include "platform/D3DXMath.h"
 
 #include <cstdint>
 #include <map>
@@ -15,8 +16,10 @@
 #include <utility>
 #include <vector>
 
+class CCinemaPath;
 class CConditionEffectSet;
-class CEffectNode;
+class CDropItem;
+class CEffectInstance;
 class CFrustum;
 class CGameData;
 class CLensFlare;
@@ -122,7 +125,8 @@ public:
     CMapObject* FindMapObjectNear(int32_t number, float x, float y, float z) const;
     void SetMapObjectState(int32_t number, uint32_t low, uint32_t high);
     // Whether a solid visible map object, or the ground, lies on the line between two points.
-    bool IsLineBlockedByObjects(const D3DVECTOR& from, const D3DVECTOR& to) const;
+    // The line's view is made with the up vector given (another when it lies along the line).
+    bool IsLineBlockedByObjects(const D3DVECTOR& from, const D3DVECTOR& to, const D3DVECTOR& up) const;
     bool IsLineBlockedByTerrain(const D3DVECTOR& from, const D3DVECTOR& to) const;
 
     // The water surface (SceneWater.cpp): the map objects of the water pass, then the water cells
@@ -164,25 +168,43 @@ public:
     void KillObjectsOfUnit(CUnit* unit);
     // Ticks the scene effect objects and deletes the dead ones.
     void TickEffectObjects();
+    // Picks up the dropped items within the own craft's reach (least form: counts).
+    void PickUpItemsInReach() { ++m_nItemPickUps; }
+    int m_nItemPickUps = 0;
+    // First effect instance of the world-effect node with that effect number.
+    CEffectInstance* FindObjectByKey(int32_t effectNumber) const;
+    // First field object (dropped items, fixers, scene effect objects) of that type and owner.
+    CSceneNode* FindFieldObject(int32_t type, const CSceneNode* owner) const;
+    // First dropped item with that key.
+    CDropItem* FindDropItem(int32_t key) const;
+    // A scene effect object bound to the unit, appended to the effect objects.
+    void AddEffectObject(CUnit* owner, float timeMs, int32_t effectNumber, int32_t unitType,
+                         const D3DXVECTOR3& forward, const D3DXVECTOR3& up, const D3DXVECTOR3* position);
+    // "道具栏空间不足" at most once in 30 seconds.
+    void ShowInventoryFull();
+    // A path of the cinema archive; an empty path for number 0; null when the entry is missing
+    // (least form: always an empty path).
+    CCinemaPath* CreateCinemaPath(const char* name, int32_t number);
 
     // The camera's view of the scene: whether the character-select scene is shown.
     BOOL IsSelectScreenView() const { return m_bSelectScreenView; }
     BOOL m_bSelectScreenView = FALSE;
 
     std::unique_ptr<CFrustum> m_pFrustum;
-    std::unique_ptr<CSceneNode> m_pDropItems;   // dropped items, dummies and fixers
-    std::vector<CSceneNode*> m_EffectObjects;   // scene effect objects, owned
-    std::unique_ptr<CEffectNode> m_pWeaponObjects; // shots, mines and weapon effects of all units
+    CSceneNode* m_pDropItems = nullptr;     // dropped items, dummies and fixers; owned
+    std::vector<CDropItem*> m_EffectObjects; // scene effect objects, owned
+    CSceneNode* m_pWeaponObjects = nullptr; // shots, mines and weapon effects of all units; owned
     std::unique_ptr<CTerrainMap> m_pTerrain;    // null while no map is loaded
     std::unique_ptr<CObjectModelMap> m_pObjectModelMap;
     std::unique_ptr<CMonsterModelMap> m_pMonsterModelMap;
     std::unique_ptr<CSkyObject> m_pSky;
-    std::map<int32_t, std::unique_ptr<CMonsterUnit>> m_Monsters;  // 10000 to 19999
-    std::vector<CMonsterUnit*> m_VisibleMonsters;                 // filled by the monsters' Tick
-    std::vector<CMonsterUnit*> m_ShadowMonsters;
-    std::map<int32_t, std::unique_ptr<COtherGear>> m_OtherGears; // 0 to 9999
-    std::vector<COtherGear*> m_VisibleGears;
-    std::vector<COtherGear*> m_GearShadows;
+    // The units' own code files them here; the scene deletes them.
+    std::map<int32_t, CMonsterUnit*> m_Monsters; // 10000 to 19999, owned
+    std::vector<CUnit*> m_VisibleMonsters;        // filled by the monsters' Tick
+    std::vector<CUnit*> m_ShadowMonsters;
+    std::map<int32_t, COtherGear*> m_OtherGears; // 0 to 9999, owned
+    std::vector<CUnit*> m_VisibleGears;
+    std::vector<CUnit*> m_GearShadows;
     std::vector<CUnit*> m_RenderUnits; // drawn this frame, the own craft included
     D3DCOLOR m_dwFogColor = 0;         // also the frame's background colour
     float m_fMapFogStart = 1900.0f;
@@ -238,7 +260,7 @@ private:
     std::vector<CUnit*>* GridCellOf(const CUnit* unit, bool previous) const;
     // Ticks one map of units and removes the last one found dead: at most one per frame.
     template <typename Unit>
-    void TickUnits(std::map<int32_t, std::unique_ptr<Unit>>& units);
+    void TickUnits(std::map<int32_t, Unit*>& units);
     void RemoveUnit(CUnit* unit);
     HRESULT CreateBumpTexture();
     void ReleaseBumpTexture();

@@ -5,6 +5,7 @@
 #include "app/AppServices.h"
 #include "engine/LensFlare.h"
 #include "engine/MapList.h"
+#include "engine/MonsterModelMap.h"
 #include "engine/ObjectModelMap.h"
 #include "engine/SkyObject.h"
 #include "engine/SunObject.h"
@@ -98,8 +99,8 @@ void CScene::PrepareFirstMap()
     auto lock = LockApp();
     if (m_pObjectModelMap) m_pObjectModelMap->InitDeviceObjects();
     if (m_pMonsterModelMap) m_pMonsterModelMap->InitDeviceObjects();
-    if (!m_pWeaponObjects) m_pWeaponObjects = std::make_unique<CEffectNode>();
-    if (!m_pDropItems) m_pDropItems = std::make_unique<CSceneNode>();
+    if (!m_pWeaponObjects) m_pWeaponObjects = new CSceneNode;
+    if (!m_pDropItems) m_pDropItems = new CSceneNode;
     if (m_pLensFlare) m_pLensFlare->InitDeviceObjects();
     if (!m_pSun) m_pSun = std::make_unique<CSunObject>();
     if (m_pWeatherStreaks) m_pWeatherStreaks->InitDeviceObjects();
@@ -118,7 +119,7 @@ void CScene::RestoreMapResources()
 void CScene::InvalidateForMapChange()
 {
     // Marked dead and ticked: the lists delete them at once.
-    for (CSceneNode* list : {m_pDropItems.get(), static_cast<CSceneNode*>(m_pWeaponObjects.get())})
+    for (CSceneNode* list : {m_pDropItems, m_pWeaponObjects})
     {
         if (!list) continue;
         for (CSceneNode* node = list->m_pChild; node; node = node->m_pNext) node->m_bAlive = 0;
@@ -137,8 +138,10 @@ void CScene::InvalidateForMapChange()
 void CScene::DeleteAllUnits()
 {
     // Shots and field items may still point at the units: they let go first.
-    for (auto& [index, monster] : m_Monsters) DetachUnit(monster.get());
-    for (auto& [index, gear] : m_OtherGears) DetachUnit(gear.get());
+    for (auto& [index, monster] : m_Monsters) DetachUnit(monster);
+    for (auto& [index, gear] : m_OtherGears) DetachUnit(gear);
+    for (auto& [index, monster] : m_Monsters) delete monster;
+    for (auto& [index, gear] : m_OtherGears) delete gear;
     m_Monsters.clear();
     m_OtherGears.clear();
     m_RenderUnits.clear();

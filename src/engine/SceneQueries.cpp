@@ -151,15 +151,18 @@ void CScene::SetMapObjectState(int32_t number, uint32_t low, uint32_t high)
                });
 }
 
-bool CScene::IsLineBlockedByObjects(const D3DVECTOR& from, const D3DVECTOR& to) const
+bool CScene::IsLineBlockedByObjects(const D3DVECTOR& from, const D3DVECTOR& to, const D3DVECTOR& upVector) const
 {
     const D3DXVECTOR3 start(from), end(to);
     D3DXVECTOR3 direction = end - start;
     const float length = D3DXVec3Length(&direction);
     if (!(length > 0.0f)) return false;
     direction /= length;
-    // A vertical line needs another up vector than the world's to make a view.
-    const D3DXVECTOR3 up = std::fabs(direction.y) > 0.999f ? D3DXVECTOR3(1.0f, 0.0f, 0.0f) : D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+    // An up vector along the line (or none) makes no view: another one is taken.
+    D3DXVECTOR3 up(upVector), side;
+    D3DXVec3Cross(&side, &direction, &up);
+    if (D3DXVec3Length(&side) < 1e-3f)
+        up = std::fabs(direction.y) > 0.999f ? D3DXVECTOR3(1.0f, 0.0f, 0.0f) : D3DXVECTOR3(0.0f, 1.0f, 0.0f);
     D3DXMATRIX ray;
     const D3DXVECTOR3 at = start + direction;
     D3DXMatrixLookAtLH(&ray, &start, &at, &up);

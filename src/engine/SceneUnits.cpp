@@ -2,6 +2,10 @@
 #include "engine/Scene.h"
 
 #include "app/AppServices.h"
+#include "data/InfoCache.h"
+#include "engine/CinemaPath.h"
+#include "engine/EffectInstance.h"
+#include "world/DropItem.h"
 #include "world/EffectNode.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
@@ -20,6 +24,7 @@ constexpr int kLastMonsterIndex = 19999;
 constexpr float kNearestUnitLimit = 50.0f;
 constexpr int32_t kKeyNoticeBits = 4;
 constexpr size_t kNameSize = 20; // a craft's character name, not always terminated
+constexpr float kInventoryFullRepeatSeconds = 30.0f;
 
 // Other craft keep their own type until a game master's label makes them type 0; both are craft.
 bool IsOtherGear(const CUnit* unit)
@@ -47,18 +52,18 @@ bool CellOfUnit(const CUnit* unit, bool previous, int& i, int& j)
 }
 
 template <typename Unit>
-Unit* FindNearestLiving(const std::map<int32_t, std::unique_ptr<Unit>>& units, float x, float z)
+Unit* FindNearestLiving(const std::map<int32_t, Unit*>& units, float x, float z)
 {
     Unit* nearest = nullptr;
     float best = kNearestUnitLimit;
     for (const auto& [index, unit] : units)
     {
-        if (unit->GetHitPoints() <= 0.0f) continue;
+        if (!(unit->m_Record.CurrentHP > 0)) continue;
         const float distance = std::hypot(unit->m_vPos.x - x, unit->m_vPos.z - z);
         if (distance < best)
         {
             best = distance;
-            nearest = unit.get();
+            nearest = unit;
         }
     }
     return nearest;
@@ -77,12 +82,12 @@ CUnit* CScene::FindUnit(int index) const
     if (index >= 0 && index <= kLastOtherGearIndex)
     {
         const auto it = m_OtherGears.find(index);
-        return it != m_OtherGears.end() ? it->second.get() : nullptr;
+        return it != m_OtherGears.end() ? it->second : nullptr;
     }
     if (index >= kFirstMonsterIndex && index <= kLastMonsterIndex)
     {
         const auto it = m_Monsters.find(index);
-        return it != m_Monsters.end() ? it->second.get() : nullptr;
+        return it != m_Monsters.end() ? it->second : nullptr;
     }
     return nullptr;
 }
@@ -108,7 +113,7 @@ bool CScene::FindOtherGearByName(const char* name, int& outIndex) const
     for (const auto& [index, gear] : m_OtherGears)
     {
         // A name of the full 20 bytes has no terminator: the text must end there too.
-        if (std::strncmp(gear->GetCharacterName(), name, kNameSize) != 0 || std::strlen(name) > kNameSize)
+        if (std::strncmp(gear->m_Record.CharacterName, name, kNameSize) != 0 || std::strlen(name) > kNameSize)
             continue;
         outIndex = index;
         return true;
@@ -119,7 +124,7 @@ bool CScene::FindOtherGearByName(const char* name, int& outIndex) const
 void CScene::NotifyOtherGearsByKey(int32_t key, int value)
 {
     for (auto& [index, gear] : m_OtherGears)
-        if (gear->m_nKey == key) gear->SetStateFlag(kKeyNoticeBits, value);
+        if (static_cast<int32_t>(gear->m_Record.GuildUniqueNumber) == key) gear->SetStateFlag(kKeyNoticeBits, value);
 }
 
 void CScene::SetAllOtherGearsFlag(uint8_t flag)
@@ -142,21 +147,25 @@ void CScene::SetOtherPilotPosition(const OTHER_PILOT_POSITION& record)
     const auto it = m_OtherGears.find(record.ClientIndex);
     if (it == m_OtherGears.end()) return;
     COtherGear& gear = *it->second;
-    gear.m_bOnFoot = record.OnFoot;
-    if (record.OnFoot) gear.m_vUp = {0.0f, 1.0f, 0.0f};
+    gear.m_bOnFoot = gear.m_Record.OnFoot = record.OnFoot;
+    if (record.OnFoot) gear.m_vUp = gear.m_vUpTarget = gear.m_vUpGoal = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
     gear.m_vPos = {static_cast<float>(record.Position[0]), static_cast<float>(record.Position[1]),
                    static_cast<float>(record.Position[2])};
     const D3DVECTOR facing{static_cast<float>(record.Facing[0]), static_cast<float>(record.Facing[1]),
                            static_cast<float>(record.Facing[2])};
     const float length = std::sqrt(facing.x * facing.x + facing.y * facing.y + facing.z * facing.z);
     // A zero facing has no direction: the craft keeps the one it had.
-    if (length > 0.0f) gear.m_vForward = {facing.x / length, facing.y / length, facing.z / length};
-    gear.RefreshOrientation();
+    if (length > 0.0f)
+        gear.m_vForward = gear.m_vForwardTarget = gear.m_vForwardGoal =
+            D3DXVECTOR3(facing.x / length, facing.y / length, facing.z / length);
+    // The craft turns towards its targets each frame; its world matrix follows at once.
+    gear.m_matWorld = WorldFromLookAt(gear.m_vPos, gear.m_vPos + gear.m_vForward, gear.m_vUp);
+    gear.m_vSide = D3DXVECTOR3(gear.m_matWorld._11, gear.m_matWorld._12, gear.m_matWorld._13);
 }
 
 void CScene::RemoveVisibleGearByIndex(int index)
 {
-    std::erase_if(m_VisibleGears, [index](const COtherGear* gear) { return gear->GetClientIndex() == index; });
+    std::erase_if(m_VisibleGears, [index](const CUnit* gear) { return gear->GetClientIndex() == index; });
 }
 
 std::vector<CUnit*>* CScene::GridCellOf(const CUnit* unit, bool previous) const
@@ -222,4 +231,48 @@ void CScene::DetachUnit(CUnit* unit)
     std::erase(m_GearShadows, unit);
     std::erase(m_VisibleMonsters, unit);
     std::erase(m_ShadowMonsters, unit);
+}
+
+CEffectInstance* CScene::FindObjectByKey(int32_t effectNumber) const
+{
+    CSceneNode* list = GetAppEffectList();
+    for (CSceneNode* node = list ? list->m_pChild : nullptr; node; node = node->m_pNext)
+        if (node->m_nType == UNIT_TYPE_EFFECT_INSTANCE &&
+            static_cast<CEffectInstance*>(node)->m_nEffectNumber == effectNumber)
+            return static_cast<CEffectInstance*>(node);
+    return nullptr;
+}
+
+CSceneNode* CScene::FindFieldObject(int32_t type, const CSceneNode* owner) const
+{
+    for (CSceneNode* node = m_pDropItems ? m_pDropItems->m_pChild : nullptr; node; node = node->m_pNext)
+        if (node->m_nType == type && static_cast<CDropItem*>(node)->GetOwner() == owner) return node;
+    for (CDropItem* object : m_EffectObjects)
+        if (object->m_nType == type && object->GetOwner() == owner) return object;
+    return nullptr;
+}
+
+CDropItem* CScene::FindDropItem(int32_t key) const
+{
+    for (CSceneNode* node = m_pDropItems ? m_pDropItems->m_pChild : nullptr; node; node = node->m_pNext)
+        if (static_cast<CDropItem*>(node)->m_nItemKey == key) return static_cast<CDropItem*>(node);
+    return nullptr;
+}
+
+void CScene::AddEffectObject(CUnit* owner, float timeMs, int32_t effectNumber, int32_t unitType,
+                             const D3DXVECTOR3& forward, const D3DXVECTOR3& up, const D3DXVECTOR3* position)
+{
+    m_EffectObjects.push_back(new CDropItem(owner, timeMs, effectNumber, unitType, forward, up, position));
+}
+
+void CScene::ShowInventoryFull()
+{
+    if (m_fInventoryFullCooldown > 0.0f) return;
+    AppAddMessage("道具栏空间不足", 0x00FFF6, 10);
+    m_fInventoryFullCooldown = kInventoryFullRepeatSeconds;
+}
+
+CCinemaPath* CScene::CreateCinemaPath(const char*, int32_t)
+{
+    return new CCinemaPath;
 }

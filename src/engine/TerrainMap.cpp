@@ -6,6 +6,7 @@
 #include "data/InfoCache.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/MapObject.h"
+#include "engine/MonsterModelMap.h"
 #include "engine/ObjectModelMap.h"
 #include "engine/TerrainQuadTree.h"
 #include "ui/UIImage.h"

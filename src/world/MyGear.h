@@ -7,6 +7,7 @@
 #include "platform/D3DTypes.h"
 #include "platform/D3DXMath.h"
 #include "world/AttackManager.h"
+#include "world/AttackCountdown.h"
 #include "world/SkillManager.h"
 #include "world/Unit.h"
 #include "world/UnitTimerList.h"
@@ -47,6 +48,28 @@ public:
     // The command keys and the pointer of the flight: 2 when consumed, 1 when not.
     virtual int WndProc(UINT, WPARAM, LPARAM) { return 1; }
 
+    uint16_t GetClientIndex() const override { return m_Character.ClientIndex; }
+    uint16_t GetUnitKind() const override { return m_Character.UnitKind; }
+
+    // What the other units ask of the own craft.
+    // The unit the craft aims at (its current target) and its secondary-weapon lock, named by
+    // client index: the scene may delete the units.
+    UNIT_LINK m_PrimaryTarget;
+    UNIT_LINK m_SecondaryTarget;
+    uint16_t GetTargetIndex() const { return m_PrimaryTarget.IsSet() ? static_cast<uint16_t>(m_PrimaryTarget.Index) : 0; }
+    // Drops the lock-on of the current target (least form: forgets it and counts).
+    void Unlock()
+    {
+        m_PrimaryTarget.Clear();
+        ++m_nUnlocks;
+    }
+    int m_nUnlocks = 0;
+    uint8_t m_nTouchingMonsters = 0; // units closer than their radius + 20 this frame
+    float m_fTurnRate = 0.5f;        // the engine value
+    std::unique_ptr<CAttackCountdown> m_pAttackCountdown = std::make_unique<CAttackCountdown>();
+    // Height of the ground under a point; the real one asks the terrain and the map objects.
+    virtual float GetGroundHeight(float, float, float) { return 0.0f; }
+
     // The last ten whisper partners (20-byte names, not always terminated) and the slot the last
     // recall step showed.
     char m_szRecentWhisper[RECENT_WHISPER_COUNT][RECENT_WHISPER_NAME_SIZE] = {};
@@ -57,6 +80,28 @@ public:
     virtual void FrameMove(float) {}
     // Non-zero while the craft observes another player.
     int IsObserving() const { return m_nObservedIndex != 0; }
+    // The attack countdown runs in free-attack mode (the map-name banner says so).
+    int IsFreeAttackMode() const { return m_bFreeAttackMode; }
+    int m_bFreeAttackMode = 0;
+    // Shows the revive choice of a dead craft again (least form: counts).
+    void ShowReviveDialog() { ++m_nReviveDialogs; }
+    int m_nReviveDialogs = 0;
+    // A skill of the own personal shop runs (least form: as a test sets it).
+    int IsShopSkillRunning() const { return m_bShopSkillRunning; }
+    int m_bShopSkillRunning = 0;
+    // Starts the cinema that lands the craft for the game's end; 1 when it started (least form:
+    // as a test sets it).
+    int StartLandingCinema()
+    {
+        ++m_nLandingCinemaTries;
+        return m_bLandingCinemaStarts;
+    }
+    int m_bLandingCinemaStarts = 1;
+    int m_nLandingCinemaTries = 0;
+    int m_nLandingStep = 0;
+    // Sends the event of a map object that an image sequence ends with (least form: keeps it).
+    void SendObjectEventRequest(int32_t value) { m_nObjectEventSent = value; }
+    int32_t m_nObjectEventSent = 0;
     // Clears the per-state timers of the craft at a change of game state (least form: counts).
     void ResetStateTimers() { ++m_nStateTimerResets; }
     // Sends T_FC_MOVE_WEAPON_VEL at most once per 1000 ms (least form: counts the asks).
@@ -95,14 +140,6 @@ public:
     BOOL m_bViewLock = FALSE; // blocks view modes other than 0
 
     // Application services.
-    // Whether the craft flies in a formation; the real one asks its formation.
-    bool IsInFormation() const { return m_bInFormation != FALSE; }
-    BOOL m_bInFormation = FALSE;
-
-    uint16_t GetClientIndex() const override { return m_Character.ClientIndex; }
-    // The unit the craft aims at and its secondary-weapon lock, named by client index.
-    UNIT_LINK m_PrimaryTarget;
-    UNIT_LINK m_SecondaryTarget;
     // What the scene asks when the observed craft dies.
     // Puts the craft's saved values back into the character record (least form: counts).
     void RestoreSavedStats() { ++m_nSavedStatRestores; }
@@ -111,4 +148,7 @@ public:
     int m_nSavedStatRestores = 0;
     // Where the craft last touched a monster (written by the monster collision test).
     D3DXVECTOR3 m_vCollisionPoint{0.0f, 0.0f, 0.0f};
+    // Whether the craft flies in a formation; the real one asks its formation.
+    bool IsInFormation() const { return m_bInFormation != FALSE; }
+    BOOL m_bInFormation = FALSE;
 };

@@ -11,6 +11,7 @@
 #include "engine/Camera.h"
 #include "engine/Frustum.h"
 #include "engine/MapObject.h"
+#include "engine/MonsterModelMap.h"
 #include "engine/ObjectModelMap.h"
 #include "engine/Scene.h"
 #include "engine/TerrainMap.h"

@@ -3,6 +3,8 @@
 
 namespace
 {
+const D3DXVECTOR3 kWorldUp(0.0f, 1.0f, 0.0f);
+
 class SceneQueries : public SceneFixture
 {
 };
@@ -38,7 +40,7 @@ TEST_F(SceneQueries, ObjectsBlockTheLineWhenSolidVisibleAndNearerThanItsEnd)
     for (const auto& c : cases)
     {
         scene.m_VisibleObjects = c.visible;
-        EXPECT_EQ(scene.IsLineBlockedByObjects(from, c.to), c.blocked) << c.name;
+        EXPECT_EQ(scene.IsLineBlockedByObjects(from, c.to, kWorldUp), c.blocked) << c.name;
     }
     scene.m_VisibleObjects.clear();
 }
