@@ -4,6 +4,7 @@
 #include "core/GbkText.h"
 #include "platform/Keys.h"
 #include "ui/EditBoxInternal.h"
+#include "ui/ImeContext.h"
 #include "ui/TextInput.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"

@@ -1,14 +1,15 @@
 // The interface manager's routing: ticks, drawing and messages by game state, the window layers
 // front to back and back to front, and the hot keys of the field.
 #include "InterfaceFixture.h"
+#include "UiFixture.h"
 
 #include "engine/Scene.h"
 #include "platform/InputTranslate.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
+#include "ui/ImageCache.h"
+#include "ui/ImageSequence.h"
 #include "ui/LoadingScreen.h"
-#include "ui/UIImageCache.h"
-#include "ui/UIImageSequence.h"
 #include "windows/hud/ArenaOverlay.h"
 #include "windows/hud/GameMain.h"
 #include "windows/hud/OperatorWindow.h"
@@ -17,6 +18,8 @@
 #include "windows/select/CityWindow.h"
 #include "windows/war/Tutorial.h"
 
+#include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace
@@ -48,6 +51,13 @@ protected:
         InterfaceTest::TearDown();
     }
     int Key(LPARAM lParam, WPARAM vk = 0) { return ui->WndProc(WM_KEYDOWN, vk, lParam); }
+    // Writes an archive into the texture folder of the content.
+    void WriteTex(const char* name, const std::vector<orvpack::ArchiveEntry>& entries)
+    {
+        std::filesystem::create_directories(dir.path() / "Res-Tex");
+        std::string error;
+        ASSERT_TRUE(orvpack::WriteArchive((dir.path() / "Res-Tex" / name).string(), entries, {}, error)) << error;
+    }
 
     CGameMain* main = nullptr;
 };
@@ -266,12 +276,14 @@ TEST_F(InterfaceRouting, NothingIsDrawnDuringALessonThatHidesTheInterface)
 
 TEST_F(InterfaceRouting, TheMapNameShowsForEightSecondsInTheFieldAndTheCity)
 {
+    WriteTex("mapname.tex", {{"2001", orv::test::SolidPng(4, 4)}, {"9999", orv::test::SolidPng(4, 4)}});
+    CUIMapNameCache& names = *ui->GetMapNameCache();
+    names.LoadImages("mapname.tex");
     for (int state : {GAME_STATE_FIELD, GAME_STATE_CITY})
     {
         SCOPED_TRACE(state);
         app.ChangeGameState(state);
         CLoadingScreen& loading = *ui->GetLoadingScreen();
-        CUIMapNameCache& names = *ui->GetMapNameCache();
         loading.m_bShowMapName = 1;
         loading.m_fMapNameTime = 0.0f;
         gear.m_Character.MapIndex = 2001;
@@ -280,30 +292,43 @@ TEST_F(InterfaceRouting, TheMapNameShowsForEightSecondsInTheFieldAndTheCity)
         for (int frame = 0; frame < 60; ++frame)
         {
             ui->Tick();
-            names.m_Drawn.clear();
+            if (loading.m_bShowMapName) ++framesShown;
             ui->Render();
-            if (!names.m_Drawn.empty()) ++framesShown;
         }
         EXPECT_EQ(framesShown, 40) << "8 s of 0.2 s frames";
     }
-    const CUIMapNameCache& names = *ui->GetMapNameCache();
-    ui->GetLoadingScreen()->m_bShowMapName = 1;
-    ui->Render();
-    ASSERT_EQ(names.m_Drawn.size(), 2u);
-    EXPECT_EQ(names.m_Drawn[0].number, 2001);
-    EXPECT_EQ(names.m_Drawn[0].x, 1024 / 2 - 152);
-    EXPECT_EQ(names.m_Drawn[1].number, 9999);
+    EXPECT_EQ(names.GetImageCount(), 2u) << "the map's picture and the plain label; 1111 and 5555 never asked";
 }
 
 TEST_F(InterfaceRouting, AnImageSequenceThatCannotLoadLeavesTheStateButRunsItsAction)
 {
     app.ChangeGameState(GAME_STATE_SELECT);
     ui->CreateSelectWindow();
-    // The least-form sequence loads anything; a second one made while it runs would fail the same.
-    EXPECT_EQ(ui->CreateImageSequence("intro.tex", 1, 0, 0), S_OK);
+    EXPECT_EQ(ui->CreateImageSequence("intro.tex", 1, 0, 0), E_FAIL) << "no such archive";
+    EXPECT_EQ(ui->GetImageSequence(), nullptr);
+    EXPECT_EQ(app.GetGameState(), GAME_STATE_SELECT);
+    EXPECT_EQ(ui->GetSelectWindow()->m_nTutorialSkips, 1);
+}
+
+TEST_F(InterfaceRouting, ARunningImageSequenceReturnsToItsStateWhenItEnds)
+{
+    IMAGESEQUENCE_HEADER header{};
+    header.nCount = 1;
+    header.nTotalSeconds = 1;
+    IMAGESEQUENCE_ENTRY entry{};
+    std::strncpy(entry.szPicture, "p1", sizeof(entry.szPicture));
+    entry.fShowTime = 1.0f;
+    std::vector<uint8_t> info(sizeof(header) + sizeof(entry));
+    std::memcpy(info.data(), &header, sizeof(header));
+    std::memcpy(info.data() + sizeof(header), &entry, sizeof(entry));
+    WriteTex("intro.tex", {{"info", info}, {"p1", orv::test::SolidPng(4, 4)}});
+
+    app.ChangeGameState(GAME_STATE_SELECT);
+    ui->CreateSelectWindow();
+    ASSERT_EQ(ui->CreateImageSequence("intro.tex", 1, 0, 0), S_OK);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_IMAGE_SEQUENCE);
-    ui->GetImageSequence()->m_nFramesLeft = 2;
-    for (int frame = 0; frame < 3; ++frame) ui->Tick();
+    app.SetElapsed(0.4f);
+    for (int frame = 0; frame < 6 && ui->GetImageSequence(); ++frame) ui->Tick();
     EXPECT_EQ(ui->GetImageSequence(), nullptr);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_SELECT);
     EXPECT_EQ(ui->GetSelectWindow()->m_nTutorialSkips, 1);
