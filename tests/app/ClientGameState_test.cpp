@@ -119,7 +119,8 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
                  fade.Tick(0.25f);
                  app.GetTextInput().EnableIme(-1); // neither on nor off: not switched
                  g_pInterface->ShowOperatorMessage(0, -1, 0);
-                 const std::vector<int> before = WorkCounts();
+                 stale.Put();
+                 const std::vector<int> before = WorkCounts(stale);
 
                  app.ChangeGameState(c.to, c.keepInputMethod);
 
@@ -128,7 +129,7 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
                  EXPECT_EQ(app.GetScreenFadeAlpha(), alpha);
                  const int ime = c.ime == Ime::On ? 1 : c.ime == Ime::Off ? 0 : -1;
                  EXPECT_EQ(app.GetTextInput().IsImeEnabled(), ime);
-                 EXPECT_EQ(WorkDone(before, WorkCounts()), c.work);
+                 EXPECT_EQ(WorkDone(before, WorkCounts(stale)), c.work);
              }
              g_pMyGear->m_pPrimaryAttack.reset();
              g_pMyGear->m_pSecondaryAttack.reset();

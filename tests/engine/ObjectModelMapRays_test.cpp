@@ -1,6 +1,7 @@
 // What rays hit among the map objects. Cubes of half-size 10 (r = 17.3205, 2r = 34.641) stand on
 // the +z axis of the origin O = (1000, 100, 1000); a cube centred d ahead shows its face at d - 10.
 #include "SceneFixture.h"
+#include "UnitFixtures.h"
 
 #include "world/MonsterUnit.h"
 
@@ -89,7 +90,8 @@ TEST_F(ObjectRays, NearestLooksAtTheEventTwinsOnlyWhenNoCandidateIsHit)
     CMapObject* a = Ahead(Solid(2), 30);
     MONSTER_INFO info{};
     info.ModelNum = kTwinMonster;
-    CMonsterUnit monster(10000);
+    const std::unique_ptr<CMonsterUnit> made = MakeUnit<CMonsterUnit>(10000);
+    CMonsterUnit& monster = *made;
     monster.m_pMonsterInfo = &info;
     const D3DXMATRIX ray = Ray(kOrigin, kAhead);
     const struct
@@ -154,7 +156,7 @@ TEST_F(ObjectRays, CollideMonstersStopsAtTheFirstMonsterHit)
     CXModel* cube = scene.m_pObjectModelMap->GetModel(Solid(2));
     const auto place = [&](int index, int state, const D3DXVECTOR3& at)
     {
-        auto& monster = scene.m_Monsters[index] = std::make_unique<CMonsterUnit>(static_cast<uint16_t>(index));
+        CMonsterUnit* monster = scene.m_Monsters[index] = MakeUnit<CMonsterUnit>(index).release();
         monster->m_pModel = cube;
         monster->m_nUnitState = state;
         monster->m_vPos = at;
@@ -172,8 +174,11 @@ TEST_F(ObjectRays, CollideMonstersStopsAtTheFirstMonsterHit)
     EXPECT_NEAR(radius, kRadius, 1e-3f);
     EXPECT_EQ(gear.m_vCollisionPoint, scene.m_Monsters[10001]->m_vPos);
 
-    scene.m_Monsters.erase(10001);
-    scene.m_Monsters.erase(10002);
+    for (const int index : {10001, 10002})
+    {
+        delete scene.m_Monsters[index];
+        scene.m_Monsters.erase(index);
+    }
     hit = Map().CollideMonsters(rays, lengths, radius, index);
     EXPECT_EQ(index, 0);
     EXPECT_EQ(hit.nIndex, -1);

@@ -2,6 +2,7 @@
 // dead units, and what a departing unit leaves behind.
 #include "engine/Scene.h"
 
+#include "UnitFixtures.h"
 #include "app/ClientApplication.h"
 #include "world/EffectNode.h"
 #include "world/MonsterUnit.h"
@@ -46,13 +47,12 @@ protected:
     template <typename Unit>
     Unit* Add(int index)
     {
-        auto unit = std::make_unique<Unit>(static_cast<uint16_t>(index));
-        Unit* raw = unit.get();
+        Unit* unit = MakeUnit<Unit>(index).release(); // the scene owns its units
         if constexpr (std::is_base_of_v<CMonsterUnit, Unit>)
-            scene.m_Monsters[index] = std::move(unit);
+            scene.m_Monsters[index] = unit;
         else
-            scene.m_OtherGears[index] = std::move(unit);
-        return raw;
+            scene.m_OtherGears[index] = unit;
+        return unit;
     }
     template <typename Unit>
     static void SetCell(Unit* unit, int i, int j)
@@ -178,15 +178,15 @@ TEST_F(SceneUnits, SearchesByPlaceNameAndKey)
     COtherGear* far = Add<COtherGear>(3);
     near->m_vPos = D3DXVECTOR3(30, 500, 40); // 50 from (0, 0): not closer than 50
     dead->m_vPos = D3DXVECTOR3(1, 0, 1);
-    dead->m_fHitPoints = 0.0f;
+    dead->m_Record.CurrentHP = 0.0f;
     far->m_vPos = D3DXVECTOR3(20, -300, 20);
     EXPECT_EQ(scene.FindNearestOtherGear(0, 0), far) << "height does not count";
     EXPECT_EQ(scene.FindNearestOtherGear(30, 45), near);
     EXPECT_EQ(scene.FindNearestMonster(0, 0), nullptr);
 
-    std::memcpy(near->m_szCharacterName, "Pilot", 6);
-    std::memcpy(far->m_szCharacterName, "pilot", 6);
-    std::memcpy(dead->m_szCharacterName, "ABCDEFGHIJKLMNOPQRST", 20); // the full field, no terminator
+    std::memcpy(near->m_Record.CharacterName, "Pilot", 6);
+    std::memcpy(far->m_Record.CharacterName, "pilot", 6);
+    std::memcpy(dead->m_Record.CharacterName, "ABCDEFGHIJKLMNOPQRST", 20); // the full field, no terminator
     int index = -1;
     EXPECT_TRUE(scene.FindOtherGearByName("pilot", index));
     EXPECT_EQ(index, 3);
@@ -195,7 +195,7 @@ TEST_F(SceneUnits, SearchesByPlaceNameAndKey)
     EXPECT_FALSE(scene.FindOtherGearByName("ABCDEFGHIJKLMNOPQRSTU", index));
     EXPECT_EQ(index, 0);
 
-    near->m_nKey = far->m_nKey = 77;
+    near->m_Record.GuildUniqueNumber = far->m_Record.GuildUniqueNumber = 77;
     scene.NotifyOtherGearsByKey(77, 1);
     EXPECT_EQ(near->m_nStateFlags, 4);
     EXPECT_EQ(dead->m_nStateFlags, 0);
@@ -213,10 +213,15 @@ TEST_F(SceneUnits, APilotModeChangeMovesTheCraftOfThatIndexOnly)
     EXPECT_EQ(craft->m_vUp, D3DXVECTOR3(0.0f, 1.0f, 0.0f));
     EXPECT_EQ(craft->m_vPos, D3DXVECTOR3(100.0f, -20.0f, 300.0f));
     EXPECT_EQ(craft->m_vForward, D3DXVECTOR3(0.0f, 0.0f, -1.0f));
-    EXPECT_EQ(craft->m_nOrientationRefreshes, 1);
+    EXPECT_EQ(craft->m_vForwardTarget, craft->m_vForward) << "the craft does not turn back";
+    // Placed as the craft's own frame update places it (a right-handed look): along -z with +y
+    // up, its side is +x.
+    EXPECT_EQ(craft->m_vSide, D3DXVECTOR3(1.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(craft->m_matWorld._41, 100.0f);
     record.ClientIndex = 13;
+    record.Position[0] = 7;
     scene.SetOtherPilotPosition(record);
-    EXPECT_EQ(craft->m_nOrientationRefreshes, 1);
+    EXPECT_EQ(craft->m_vPos.x, 100.0f);
 }
 
 TEST_F(SceneUnits, DeletingAllUnitsEmptiesTheListsAndPreparesTheNextMapAgain)

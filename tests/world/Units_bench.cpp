@@ -86,7 +86,7 @@ void BM_UnitsFrame(benchmark::State& state)
     {
         const auto start = std::chrono::steady_clock::now();
         for (uint16_t i = 1; i <= kEach; ++i) scene->m_OtherGears[i]->OnMove(moves[i - 1].data(), moves[i - 1].size());
-        scene->TickUnits();
+        scene->Tick();
         spent += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     }
     if (scene->m_OtherGears.size() != kEach || scene->m_Monsters.size() != kEach) state.SkipWithError("units lost");
