@@ -1,8 +1,11 @@
 // A map object built from its record: its condition mask, model, label, shadow footprint, world
 // matrix, animation and conditions.
 #include "SceneFixture.h"
+#include "UnitFixtures.h"
 
+#include "data/InfoRecords.h"
 #include "engine/ConditionEffectSet.h"
+#include "engine/MonsterModelMap.h"
 #include "orvpack/ArchiveWriter.h"
 #include "platform/d3d/NullBackend.h"
 #include "ui/Interface.h"
@@ -208,6 +211,12 @@ TEST_F(MapObjects, ObjectsDrawTheirModelsExceptKind4)
     device.device->GetRenderState(D3DRS_ALPHABLENDENABLE, &value);
     EXPECT_EQ(value, 0u) << "blending is given back as it was";
     EXPECT_EQ(alpha->m_pModel->m_byTextureNumber, 1);
+
+    // A monster standing for the object hides it.
+    alpha->m_bShown = 0;
+    device.backend->ClearRecords();
+    alpha->Render();
+    EXPECT_TRUE(device.backend->draws.empty());
 }
 
 TEST_F(MapObjects, TheObjectListPreloadsTheMapsModelsAndRefusesADamagedEntry)
@@ -246,4 +255,46 @@ TEST_F(MapObjects, TheObjectListPreloadsTheMapsModelsAndRefusesADamagedEntry)
     gear.m_Character.MapIndex = 2; // no entry for the map: models load on first use
     CObjectModelMap models;
     EXPECT_EQ(models.InitDeviceObjects(), E_FAIL);
+}
+
+TEST_F(MapObjects, MonstersBlendByTheirFormStateAndTranslucency)
+{
+    const std::unique_ptr<CMonsterUnit> monster = MakeUnit<CMonsterUnit>(10000);
+    MONSTER_INFO info{};
+    monster->m_pMonsterInfo = &info;
+    monster->m_pModel = scene.m_pObjectModelMap->GetModel(Solid(2));
+    ASSERT_NE(monster->m_pModel, nullptr);
+    const struct
+    {
+        int16_t form;
+        int32_t state;
+        int32_t translucent;
+        DWORD blend, test, source, destination;
+    } cases[] = {
+        {0, 0, 0, FALSE, FALSE, 0, 0},
+        {0, 0, 1, TRUE, TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+        {0, 2, 1, TRUE, FALSE, D3DBLEND_ONE, D3DBLEND_ONE}, // dying: additive whatever the flag
+        {0, 8, 0, TRUE, FALSE, D3DBLEND_ONE, D3DBLEND_ONE},
+        {9, 2, 0, FALSE, FALSE, 0, 0}, // forms 8 to 10 keep to their flag
+        {10, 7, 1, TRUE, TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+    };
+    for (const auto& c : cases)
+    {
+        monster->m_Record.MonsterForm = c.form;
+        monster->m_nUnitState = c.state;
+        monster->m_bTranslucent = c.translucent;
+        device.device->SetRenderState(D3DRS_SRCBLEND, 0);
+        device.device->SetRenderState(D3DRS_DESTBLEND, 0);
+        device.backend->ClearRecords();
+        scene.m_pMonsterModelMap->RenderMonster(monster.get());
+        EXPECT_FALSE(device.backend->draws.empty());
+        DWORD blend = 0, test = 0, source = 0, destination = 0;
+        device.device->GetRenderState(D3DRS_ALPHABLENDENABLE, &blend);
+        device.device->GetRenderState(D3DRS_ALPHATESTENABLE, &test);
+        device.device->GetRenderState(D3DRS_SRCBLEND, &source);
+        device.device->GetRenderState(D3DRS_DESTBLEND, &destination);
+        EXPECT_EQ((std::vector<DWORD>{blend, test, source, destination}),
+                  (std::vector<DWORD>{c.blend, c.test, c.source, c.destination}))
+            << "form " << c.form << " state " << c.state << " translucent " << c.translucent;
+    }
 }

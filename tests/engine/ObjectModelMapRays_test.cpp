@@ -116,6 +116,31 @@ TEST_F(ObjectRays, NearestLooksAtTheEventTwinsOnlyWhenNoCandidateIsHit)
     scene.m_Candidates.clear();
 }
 
+TEST_F(ObjectRays, TheUnitsRayFromAPointGivesTheDistanceToTheNearestCandidate)
+{
+    CMapObject* below = Make(Solid(2), kOrigin.x, kOrigin.y - 40.0f, kOrigin.z); // top face 30 below
+    CMapObject* ahead = Ahead(Solid(2), 30);
+    const struct
+    {
+        const char* name;
+        std::vector<CMapObject*> candidates;
+        D3DXVECTOR3 direction;
+        float length;
+        float distance;
+    } cases[] = {
+        {"straight down", {below, ahead}, {0, -1, 0}, 20, 30},
+        {"down, the gate short of it", {below}, {0, -1, 0}, 1, kMiss},
+        {"ahead, not normalised", {below, ahead}, {0, 0, 5}, 0, 20},
+        {"nothing", {}, {0, -1, 0}, 100, kMiss},
+    };
+    for (const auto& c : cases)
+    {
+        scene.m_Candidates = c.candidates;
+        EXPECT_NEAR(Map().IntersectRayNearest(kOrigin, c.direction, c.length), c.distance, 1e-3f) << c.name;
+    }
+    scene.m_Candidates.clear();
+}
+
 TEST_F(ObjectRays, CollideBoxTakesTheNearestHitOfSixRaysWithinTheirLengths)
 {
     const D3DXVECTOR3 directions[6] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
