@@ -2,6 +2,8 @@
 
 #include "app/ClientApplication.h"
 #include "data/MapInfoHelpers.h"
+#include "net/FieldSocketManager.h"
+#include "world/MyGear.h"
 
 IDirect3DDevice9* GetAppDevice()
 {
@@ -82,4 +84,30 @@ uint8_t IsMapSpecialFlagSet(uint16_t map)
 {
     if (g_pD3DAppFrame && g_pD3DAppFrame->IsDeviceLost()) return 0;
     return GetMapSpecialFlag(map);
+}
+
+bool AppIsMapLoadIdle()
+{
+    return g_pApp && !g_pApp->IsMapLoadRunning();
+}
+
+bool AppIsFieldConnected()
+{
+    return g_pFieldSocketManager && g_pFieldSocketManager->IsConnected();
+}
+
+void AppSendIMLogin()
+{
+    if (g_pApp) g_pApp->SendOwnIMLogin();
+}
+
+void AppSendGameStart()
+{
+    if (!g_pApp || !g_pMyGear) return;
+    g_pApp->SendGameStart(g_pMyGear->m_Character.ClientIndex, g_pMyGear->m_Character.CharacterUniqueNumber);
+}
+
+uint32_t GetAppAccountUniqueNumber()
+{
+    return g_pApp ? g_pApp->GetAccountUniqueNumber() : 0;
 }

@@ -39,3 +39,11 @@ void OnAppVoiceOverEnded();
 
 // The map's special-map flag, but 0 while the frame's device is lost.
 uint8_t IsMapSpecialFlagSet(uint16_t map);
+
+// The game start as the loading screen drives it: the own pilot's IM login and game start request,
+// sent once no map loads; the field connection's state; the account's number from the login.
+bool AppIsMapLoadIdle();
+bool AppIsFieldConnected();
+void AppSendIMLogin();
+void AppSendGameStart();
+uint32_t GetAppAccountUniqueNumber();

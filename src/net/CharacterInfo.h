@@ -78,9 +78,23 @@ struct CHARACTER_INFO
     uint32_t InfoOption; // 360: bit 0x2000 registered as mission master
     char Nickname[20];   // 364
 };
+
+// One pilot of the account's list (104 bytes), as the login and the creation answers give it.
+struct CHARACTER_SUMMARY
+{
+    char CharacterName[20];         // 0
+    uint32_t CharacterUniqueNumber; // 20: 0 for an empty slot
+    uint16_t Race;                  // 24
+    uint16_t UnitKind;              // 26
+    uint8_t PilotFace;              // 28
+    uint8_t PilotKind;              // 29
+    uint8_t Unused30[6];
+    uint8_t Appearance[68]; // 36: the equipment block the carousel shows
+};
 #pragma pack(pop)
 
 static_assert(sizeof(GEAR_STAT) == 12);
+static_assert(sizeof(CHARACTER_SUMMARY) == 104 && offsetof(CHARACTER_SUMMARY, Appearance) == 36);
 static_assert(sizeof(CHARACTER_INFO) == 384);
 static_assert(offsetof(CHARACTER_INFO, AccountUniqueNumber) == 24 && offsetof(CHARACTER_INFO, CharacterName) == 28);
 static_assert(offsetof(CHARACTER_INFO, CharacterUniqueNumber) == 48 && offsetof(CHARACTER_INFO, PilotFace) == 53);
