@@ -40,6 +40,7 @@ class CMapLoadThread;
 class CMessageList;
 class CMyGear;
 class CWinSocket;
+struct RECEIVED_MESSAGE;
 class CPilotModelSet;
 class CQuestInfo;
 class CQuestManager;
@@ -322,6 +323,9 @@ public:
     // reads nothing while a map-loading job runs; the job's end notification reads on.
     void OnFieldSocketMessage(WPARAM wParam, UINT msg);
     void OnIMSocketMessage(WPARAM wParam, UINT msg);
+    // One message through the lock and its table entry, as the dispatchers hand each on.
+    void DispatchFieldMessage(const RECEIVED_MESSAGE& message);
+    void DispatchIMMessage(const RECEIVED_MESSAGE& message);
     CWinSocket* GetFieldSocketByMessage(UINT msg) const;
     CWinSocket* GetIMSocketByMessage(UINT msg) const;
     void OnFieldSocketConnect(uint16_t connected, CWinSocket* socket);

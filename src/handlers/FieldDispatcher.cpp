@@ -98,17 +98,23 @@ void CClientApplication::OnFieldSocketMessage(WPARAM wParam, UINT msg)
                                        {block->Bytes(), block->Length()},
                                        {block->Body(), block->BodyLength()},
                                        msg};
-        OnLockedReply(LOCK_SOCKET_FIELD, message.type);
-        const DISPATCH_ENTRY* entry = FindDispatchEntry(FieldDispatchTable(), message.type);
-        if (!entry)
-            FieldSocketUnknown(message.whole);
-        else if (entry->call && IsMessageComplete(FieldMessageLengths(), message, "field"))
-            entry->call(*this, message);
-        m_nPrevFieldType = message.type;
+        DispatchFieldMessage(message);
         block.reset();
         // After a fatal exit the queued messages are not read any more.
         if (HasFatalMessage()) return;
     }
+}
+
+void CClientApplication::DispatchFieldMessage(const RECEIVED_MESSAGE& message)
+{
+    // The lock sees the type before its handler, so a handler may take a new lock at once.
+    OnLockedReply(LOCK_SOCKET_FIELD, message.type);
+    const DISPATCH_ENTRY* entry = FindDispatchEntry(FieldDispatchTable(), message.type);
+    if (!entry)
+        FieldSocketUnknown(message.whole);
+    else if (entry->call && IsMessageComplete(FieldMessageLengths(), message, "field"))
+        entry->call(*this, message);
+    m_nPrevFieldType = message.type;
 }
 
 void CClientApplication::OnFieldSocketConnect(uint16_t connected, CWinSocket* socket)

@@ -59,6 +59,11 @@ void CClientApplication::OnIMSocketMessage(WPARAM wParam, UINT msg)
                                    {block->Bytes(), block->Length()},
                                    {block->Body(), block->BodyLength()},
                                    msg};
+    DispatchIMMessage(message);
+}
+
+void CClientApplication::DispatchIMMessage(const RECEIVED_MESSAGE& message)
+{
     OnLockedReply(LOCK_SOCKET_IM, message.type);
     const DISPATCH_ENTRY* entry = FindDispatchEntry(IMDispatchTable(), message.type);
     if (!entry)
