@@ -1106,8 +1106,8 @@ private:
     {
         int32_t nWanted;
         int32_t nReceived;
-        int32_t nLastSendTime;
-        int32_t nDelaySum;
+        DWORD nLastSendTime; // the millisecond clock
+        int64_t nDelaySum;
     } m_NetworkCheck{};
 };
 

@@ -36,7 +36,7 @@ void CClientApplication::StartNetworkCheck(const char* text)
 
 void CClientApplication::SendNetworkCheck()
 {
-    m_NetworkCheck.nLastSendTime = static_cast<int32_t>(timeGetTime());
+    m_NetworkCheck.nLastSendTime = timeGetTime();
     const uint32_t body[2] = {static_cast<uint32_t>(m_NetworkCheck.nReceived), 0};
     if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_CONNECT_NETWORK_CHECK, body, sizeof(body));
 }
@@ -47,14 +47,15 @@ void CClientApplication::FieldSocketConnectNetworkCheckOK(MessageBody body)
     const uint32_t index = reader.read<uint32_t>();
     reader.skip(4);
     const int32_t writeBufferSize = reader.read<int32_t>();
-    const int32_t now = static_cast<int32_t>(timeGetTime());
-    const int32_t delay = now >= m_NetworkCheck.nLastSendTime ? now - m_NetworkCheck.nLastSendTime : 0;
+    const DWORD now = timeGetTime();
+    const int64_t delay = now >= m_NetworkCheck.nLastSendTime ? now - m_NetworkCheck.nLastSendTime : 0;
+    // A sum over answers the client never asked for could pass any 32-bit bound.
     m_NetworkCheck.nDelaySum += delay;
     char line[128];
-    std::snprintf(line, sizeof(line), "Cnt[%u] Diff[%d] SumDiff[%d] WriteBufSize[%d]", index, delay,
-                  m_NetworkCheck.nDelaySum, writeBufferSize);
+    std::snprintf(line, sizeof(line), "Cnt[%u] Diff[%lld] SumDiff[%lld] WriteBufSize[%d]", index,
+                  static_cast<long long>(delay), static_cast<long long>(m_NetworkCheck.nDelaySum), writeBufferSize);
     if (m_pMessageList) m_pMessageList->AddMessage(line, kSystemLineColour, kSystemLine);
-    ++m_NetworkCheck.nReceived;
+    if (m_NetworkCheck.nReceived < INT32_MAX) ++m_NetworkCheck.nReceived;
     if (m_NetworkCheck.nReceived < m_NetworkCheck.nWanted)
     {
         SendNetworkCheck();
@@ -62,7 +63,8 @@ void CClientApplication::FieldSocketConnectNetworkCheckOK(MessageBody body)
     }
     // An answer the client did not ask for (no check running) adds nothing more.
     if (m_NetworkCheck.nWanted <= 0) return;
-    std::snprintf(line, sizeof(line), "RepeateCnt[%d] SumDiff[%d] AvgDiff[%d] ", m_NetworkCheck.nReceived,
-                  m_NetworkCheck.nDelaySum, m_NetworkCheck.nDelaySum / m_NetworkCheck.nReceived);
+    std::snprintf(line, sizeof(line), "RepeateCnt[%d] SumDiff[%lld] AvgDiff[%lld] ", m_NetworkCheck.nReceived,
+                  static_cast<long long>(m_NetworkCheck.nDelaySum),
+                  static_cast<long long>(m_NetworkCheck.nDelaySum / m_NetworkCheck.nReceived));
     if (m_pMessageList) m_pMessageList->AddMessage(line, kSystemLineColour, kSystemLine);
 }
