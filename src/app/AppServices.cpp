@@ -30,6 +30,43 @@ float GetAppFrameElapsedTime()
     return g_pApp ? g_pApp->GetFrameElapsedTime() : 0.0f;
 }
 
+float GetAppElapsedTime()
+{
+    return g_pApp ? g_pApp->GetElapsedTime() : 0.0f;
+}
+
+DWORD GetAppLastFrameTime()
+{
+    return g_pApp ? g_pApp->GetLastFrameTime() : 0;
+}
+
+void AdjustUiPosition(POINT&) {}
+
+CTextInput* GetAppTextInput()
+{
+    return g_pApp ? &g_pApp->GetTextInput() : nullptr;
+}
+
+void AppClearChatInput()
+{
+    if (g_pApp) g_pApp->ClearChatInput();
+}
+
+void AppSetImeMode(int mode, BOOL apply)
+{
+    if (g_pApp) g_pApp->SetTextInputActive(mode != 0, apply);
+}
+
+const char* GetAppFontFaceName()
+{
+    return g_pApp && !g_pApp->GetFontFaceName().empty() ? g_pApp->GetFontFaceName().c_str() : "Tahoma";
+}
+
+ID3DXSprite* GetAppSprite()
+{
+    return g_pApp ? g_pApp->GetSprite() : nullptr;
+}
+
 int GetAppGameState()
 {
     return g_pApp ? g_pApp->GetGameState() : 0;

@@ -3,6 +3,7 @@
 // (which grows with every message handler). Each answers as the application does, and as
 // "nothing there" while no application exists (tools and tests of a single subsystem).
 
+#include "app/GameState.h"
 #include "platform/Types.h"
 
 #include <cstdint>
@@ -11,6 +12,11 @@
 #include <string_view>
 
 class IDirect3DDevice9;
+class ID3DXSprite;
+
+// The device of the running frame, set by the application when its device objects are created
+// (D3DAppFrame.cpp); null without one.
+extern IDirect3DDevice9* g_pD3DDevice;
 
 IDirect3DDevice9* GetAppDevice();
 HWND GetAppWindow();
@@ -18,6 +24,27 @@ HWND GetAppWindow();
 uint32_t GetAppBackBufferWidth();
 uint32_t GetAppBackBufferHeight();
 float GetAppFrameElapsedTime();
+// The frame update's own measure (CClientApplication::GetElapsedTime) and the millisecond clock at
+// the start of the last frame update; 0 without an application.
+float GetAppElapsedTime();
+DWORD GetAppLastFrameTime();
+// The mouse point as the windows see it: mirrored in the field by the pointer options while the
+// target HUD aims. Least form until the target HUD is built: it never aims, so the point stays.
+void AdjustUiPosition(POINT& point);
+// The application's shared text input, which edit boxes take their typed text from; null without
+// an application.
+class CTextInput;
+CTextInput* GetAppTextInput();
+// Empties the text input and a pending composition (CClientApplication::ClearChatInput).
+void AppClearChatInput();
+// The text-input mode word (nonzero while a box has the keyboard); with apply the main window's
+// input method follows.
+void AppSetImeMode(int mode, BOOL apply);
+// The interface's font face, given to every texture font; "Tahoma" without an application.
+const char* GetAppFontFaceName();
+// The interface's sprite, shared by every picture of the windows; null while the device objects
+// are not restored or without an application.
+ID3DXSprite* GetAppSprite();
 int GetAppGameState();
 bool IsAppTextInputActive();
 bool IsAppObserverStarting();

@@ -27,10 +27,11 @@
 #include "handlers/ArenaManager.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
+#include "net/WinSocket.h"
 #include "platform/Clock.h"
+#include "platform/D3DXSprite.h"
 #include "platform/MessageBox.h"
 #include "platform/Timer.h"
-#include "platform/WinSock.h"
 #include "ui/Interface.h"
 #include "ui/MessageList.h"
 #include "ui/TextureFont.h"
@@ -138,8 +139,7 @@ CClientApplication::CClientApplication()
     m_nIconResourceId = kIconResource;
 
     Note("start socket library");
-    WORD version = 0;
-    m_bSocketLibraryStarted = ws::WSAStartup(0x0202, &version) == 0;
+    NetStartup();
 
     ChangeGameState(GAME_STATE_INTRO);
 
@@ -161,11 +161,8 @@ CClientApplication::~CClientApplication()
 {
     DeleteObject(m_pInfoDumper, "delete CInfoDumper");
     DeleteObject(m_pArenaManager, "delete CArenaManager");
-    if (m_bSocketLibraryStarted)
-    {
-        Note("stop socket library");
-        ws::WSACleanup();
-    }
+    Note("stop socket library");
+    NetCleanup();
     DeleteObject(m_pGlowEffect, "delete CGlowEffect");
     DeleteObject(m_pTutorial, "delete CTutorial");
     DeleteObject(m_pTutorialStub, "delete CTutorialStub");
@@ -335,6 +332,7 @@ HRESULT CClientApplication::InitDeviceObjects()
 
 HRESULT CClientApplication::RestoreDeviceObjects()
 {
+    if (m_pSprite == nullptr && FAILED(D3DXCreateSprite(m_pd3dDevice, &m_pSprite))) m_pSprite = nullptr;
     RestoreDevice(m_pFadingOverlay, "restore fading overlay");
     if (m_pScene) m_pScene->SetupLight();
 
@@ -446,6 +444,7 @@ HRESULT CClientApplication::InvalidateDeviceObjects()
     if (m_pGlowEffect) m_pGlowEffect->m_bBlurEnabled = FALSE;
     Note("invalidate CInterface");
     if (m_pInterface) m_pInterface->InvalidateDeviceObjects();
+    ReleaseSprite();
     Note("invalidate CGlowEffect");
     if (m_pGlowEffect) m_pGlowEffect->InvalidateDeviceObjects();
     if (m_pTutorial && m_pTutorial->IsRunning())
@@ -498,8 +497,15 @@ HRESULT CClientApplication::DeleteDeviceObjects()
     return S_OK;
 }
 
+void CClientApplication::ReleaseSprite()
+{
+    if (m_pSprite) m_pSprite->Release();
+    m_pSprite = nullptr;
+}
+
 HRESULT CClientApplication::FinalCleanup()
 {
+    ReleaseSprite();
     DeleteObject(m_pDefaultFont, "delete default font");
     DeleteObject(m_pKeyboard, "delete CKeyboard");
     DeleteObject(m_pCamera, "delete CCamera");

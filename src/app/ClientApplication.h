@@ -3,6 +3,7 @@
 // run, carries the game state and the launcher's fields, and supplies the game to the frame.
 
 #include "app/D3DAppFrame.h"
+#include "app/GameState.h"
 #include "app/LauncherLine.h"
 #include "app/PlayerRequests.h"
 #include "core/DateTime.h"
@@ -53,25 +54,9 @@ class CTutorialStub;
 class CUnitModelSet;
 class CWordFilter;
 class CWorldRankManager;
+class ID3DXSprite;
 struct OPTION_LAYOUT_BLOCK;
 struct COPYDATASTRUCT;
-
-enum GAME_STATE
-{
-    GAME_STATE_INTRO = 2,
-    GAME_STATE_SELECT = 3,
-    GAME_STATE_CREATE = 4,
-    GAME_STATE_LOADING = 6,
-    GAME_STATE_FIELD = 7,
-    GAME_STATE_SHOP = 8,
-    GAME_STATE_CITY = 9,
-    GAME_STATE_IMAGE_SEQUENCE = 10,
-    GAME_STATE_QUIT = 11,
-    GAME_STATE_FINALE = 12,
-    GAME_STATE_CINEMA = 14,
-    GAME_STATE_CLOSE = 15,
-    GAME_STATE_CHANNEL_SELECT = 17,
-};
 
 constexpr int IME_OVERLAY_FONT_COUNT = 12;
 
@@ -163,6 +148,7 @@ public:
     // The frame update's own clock measure: seconds between the last two frame starts.
     void UpdateFrameTime();
     float GetElapsedTime() const { return m_fAppElapsed; }
+    DWORD GetLastFrameTime() const { return m_dwLastFrameMark; }
     // More than `ms` milliseconds since the last frame started (false before the first frame).
     bool IsFrameStalled(DWORD ms) const;
     bool IsMapLoadRunning() const;
@@ -226,6 +212,8 @@ public:
     CEffectManager* GetEffectManager() const { return m_pEffectManager; }
     CGlowEffect* GetGlowEffect() const { return m_pGlowEffect; }
     CTextureFont* GetDefaultFont() const { return m_pDefaultFont; }
+    // The interface's shared sprite: made by RestoreDeviceObjects, released on invalidation.
+    ID3DXSprite* GetSprite() const { return m_pSprite; }
     // The texts of the privileged pilots' information overlay, written by the message handlers;
     // cut on a whole character to fit.
     void SetServerText(const char* text);
@@ -445,7 +433,6 @@ public:
     void StartNetworkCheck(const char* text);
     void SendNetworkCheck();
     void FieldSocketConnectNetworkCheckOK(MessageBody body);
-    DWORD GetLastFrameTime() const { return m_dwLastFrameMark; }
     // 30 for a privileged pilot, else the measured frame rate.
     float GetFPS() const;
     void GetDefaultOptions(int32_t* options) const;
@@ -942,6 +929,7 @@ private:
     void DeleteFadingOverlay();
     void RestoreWindowsOfState();
     HRESULT CreateDeathTint();
+    void ReleaseSprite();
     static void InstallConnectionServices(bool install);
     HRESULT ConnectServers();
     // The socket events and notifications of both connection managers; false for other messages.
@@ -1002,6 +990,7 @@ private:
     CEffectManager* m_pEffectManager = nullptr;
     CGlowEffect* m_pGlowEffect = nullptr;
     IDirect3DVertexBuffer9* m_pDeathTintVB = nullptr;
+    ID3DXSprite* m_pSprite = nullptr;
     CInterface* m_pInterface = nullptr;
     CMessageList* m_pMessageList = nullptr;
     CFadingImageOverlay* m_pFadingOverlay = nullptr;
@@ -1024,7 +1013,6 @@ private:
     CTutorialStub* m_pTutorialStub = nullptr;
     CArenaManager* m_pArenaManager = nullptr;
     std::recursive_mutex m_Lock; // the application lock
-    bool m_bSocketLibraryStarted = false;
 
     int m_nGameState = 0;
     BOOL m_bDeviceObjectsRestored = FALSE;

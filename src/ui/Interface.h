@@ -3,6 +3,7 @@
 // Least form until the interface framework is built: it has no window and takes no message.
 
 #include "app/AppServices.h"
+#include "data/GameData.h"
 #include "engine/SceneNode.h"
 #include "platform/Types.h"
 #include "ui/LoadingScreen.h"
@@ -12,6 +13,7 @@
 #include "windows/select/CityWindow.h"
 
 #include <memory>
+#include <string_view>
 
 class CInterface;
 inline CInterface* g_pInterface = nullptr;
@@ -46,6 +48,13 @@ public:
     BOOL IsCityBuildingWindowOpen() const { return FALSE; }
     // 2 when the message was consumed, 1 when not.
     int WndProc(UINT, WPARAM, LPARAM) { return 1; }
+    // A picture of the character-select archive ("select.tex"); the least form looks in the
+    // archive a test hands it.
+    CGameDataEntry* FindSelectImage(std::string_view name) const
+    {
+        return m_pSelectArchive ? m_pSelectArchive->Find(name) : nullptr;
+    }
+    CGameData* m_pSelectArchive = nullptr;
 
     // Draws the windows of the game state.
     void Render() override
