@@ -34,12 +34,23 @@ MULTI_LOCK_INFO GameStartLock()
 class Handlers : public testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { NewApp(); }
+    void TearDown() override
     {
+        orv::SetDebugLineHook({});
+        EndApp();
+    }
+    void NewApp()
+    {
+        EndApp();
         app = std::make_unique<CTestApplication>();
         ASSERT_EQ(app->Create(), S_OK);
     }
-    void TearDown() override { orv::SetDebugLineHook({}); }
+    void EndApp()
+    {
+        if (app) app->Cleanup3DEnvironment();
+        app.reset();
+    }
 
     ClientEnvironment environment;
     std::unique_ptr<CTestApplication> app;
@@ -199,8 +210,7 @@ TEST_F(Handlers, NetworkCheckRunsOnlyForOneToOneHundredRepetitions)
     } cases[] = {{"1", 2}, {"100", 1}, {"101", 1}, {"0", 1}, {"12345", 1}, {"1a", 1}, {"", 1}};
     for (const auto& c : cases)
     {
-        app = std::make_unique<CTestApplication>(); // a check's record outlives its run
-        ASSERT_EQ(app->Create(), S_OK);
+        NewApp(); // a check's record outlives its run
         app->StartNetworkCheck(c.argument);
         const int before = app->GetMessageList()->GetAddedCount();
         app->FieldSocketConnectNetworkCheckOK(answer);
