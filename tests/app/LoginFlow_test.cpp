@@ -115,6 +115,8 @@ TEST_F(LoginFlow, LoginListGameStartFieldAndGameEndBackToTheList)
     EXPECT_EQ(mail.m_nTitleRequests, 1);
     EXPECT_EQ(mail.m_nLastTitlePage, 1);
     EXPECT_EQ(recordsAfterGameEnd, 3);
+    // The intro may end before the first frame the test sees.
+    if (!states.empty() && states.front() == GAME_STATE_INTRO) states.erase(states.begin());
     EXPECT_EQ(states,
               (std::vector<int>{GAME_STATE_SELECT, GAME_STATE_LOADING, GAME_STATE_FIELD, GAME_STATE_SELECT}));
 
@@ -192,9 +194,18 @@ TEST_F(LoginFlow, ArenaSwitchGoesThereAndADroppedArenaConnectionReturnsThePilot)
         });
     ASSERT_FALSE(timedOut) << "stopped in phase " << phase;
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(arenaStates, (std::vector<int>{ARENA_STATE_NONE, ARENA_STATE_CONNECTING, ARENA_STATE_CONFIRMED,
-                                             ARENA_STATE_ENTERING, ARENA_STATE_PLAYING, ARENA_STATE_RETURNING,
-                                             ARENA_STATE_RETURNED}));
+    // Frames sample the states: a short one (a map load) may fall between two of them.
+    const std::vector<int> order = {ARENA_STATE_NONE,     ARENA_STATE_CONNECTING, ARENA_STATE_CONFIRMED,
+                                    ARENA_STATE_ENTERING, ARENA_STATE_PLAYING,    ARENA_STATE_RETURNING,
+                                    ARENA_STATE_RETURNED};
+    auto next = order.begin();
+    for (int state : arenaStates)
+    {
+        next = std::find(next, order.end(), state);
+        ASSERT_NE(next, order.end()) << "state " << state << " out of order";
+    }
+    for (int state : {ARENA_STATE_CONNECTING, ARENA_STATE_CONFIRMED, ARENA_STATE_PLAYING, ARENA_STATE_RETURNED})
+        EXPECT_NE(std::find(arenaStates.begin(), arenaStates.end(), state), arenaStates.end()) << state;
     EXPECT_EQ(arenaName, "Aster") << "the arena's server suffix is not shown";
     const auto log = server->Log();
     auto logged = [&](const std::string& line) { return std::count(log.begin(), log.end(), line); };

@@ -100,6 +100,7 @@ TEST_F(Handlers, LockReleaseModesAndTheRefusedSecondLock)
     ASSERT_TRUE(app->LockRequest({LOCK_SOCKET_IM, T_IC_CONNECT_LOGIN, {T_IC_CONNECT_LOGIN, T_IC_CONNECT_LOGIN_OK},
                                   LOCK_RELEASE_FIRST}));
     app->OnLockedReply(LOCK_SOCKET_IM, T_IC_CHAT_ALL);
+    app->FieldSocketError(std::vector<uint8_t>{0x04, 0x16, 0x01, 0x20}); // the other server's error
     EXPECT_EQ(app->GetRequestLock().lockedType, T_IC_CONNECT_LOGIN);
     // A double click: the second request is refused with a line, the first lock stays.
     EXPECT_FALSE(app->LockRequest(GameStartLock()));
@@ -107,7 +108,7 @@ TEST_F(Handlers, LockReleaseModesAndTheRefusedSecondLock)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("Pre[T_IC_CONNECT_LOGIN] Lock[T_FC_CHARACTER_GAMESTART]"), std::string::npos);
     EXPECT_FALSE(app->HasFatalMessage());
-    app->OnLockedReply(LOCK_SOCKET_IM, T_IC_CONNECT_LOGIN);
+    app->IMSocketError(std::vector<uint8_t>{0x04, 0x16, 0x01, 0x20});
     EXPECT_EQ(app->GetRequestLock().lockedType, 0);
 
     // An empty list goes with the next message of any type on its server.

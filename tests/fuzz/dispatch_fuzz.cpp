@@ -3,6 +3,7 @@
 // pilots, the game main with its windows, a loading screen and the arena records. The game state
 // and the arena state come from the input too, so that the handlers' branches of each are reached.
 #include "app/ClientApplication.h"
+#include "engine/MapLoadThread.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/DispatchTable.h"
 #include "handlers/HandlerCalls.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 namespace
@@ -109,6 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     else
         app.DispatchFieldMessage(message);
 
+    // A game start's map load ends within the input: no worker may outlive it (or the process).
+    while (app.GetMapLoadThread() && app.GetMapLoadThread()->IsRunning()) std::this_thread::yield();
     TakeHandlerCalls();
     // The notifications and closes the handlers posted are not for this harness.
     MSG msg;
