@@ -2,7 +2,9 @@
 
 #include "app/ClientApplication.h"
 #include "data/MapInfoHelpers.h"
+#include "net/FieldSocketManager.h"
 #include "ui/MessageList.h"
+#include "world/MyGear.h"
 
 #include <algorithm>
 #include <vector>
@@ -157,4 +159,30 @@ void AppRequestMoveTarget(uint16_t clientIndex)
 uint32_t GetAppPremiumCardWord()
 {
     return g_pApp ? g_pApp->GetPremiumCardWord() : 0;
+}
+
+bool AppIsMapLoadIdle()
+{
+    return g_pApp && !g_pApp->IsMapLoadRunning();
+}
+
+bool AppIsFieldConnected()
+{
+    return g_pFieldSocketManager && g_pFieldSocketManager->IsConnected();
+}
+
+void AppSendIMLogin()
+{
+    if (g_pApp) g_pApp->SendOwnIMLogin();
+}
+
+void AppSendGameStart()
+{
+    if (!g_pApp || !g_pMyGear) return;
+    g_pApp->SendGameStart(g_pMyGear->m_Character.ClientIndex, g_pMyGear->m_Character.CharacterUniqueNumber);
+}
+
+uint32_t GetAppAccountUniqueNumber()
+{
+    return g_pApp ? g_pApp->GetAccountUniqueNumber() : 0;
 }

@@ -31,4 +31,5 @@ public:
     D3DVECTOR m_vPos{};
     D3DVECTOR m_vFacing{0.0f, 0.0f, 1.0f};
     int32_t m_nPilotModel = 0; // its height raises the camera to the pilot's head
+    uint16_t m_nShopPartnerIndex = 0; // the pilot whose personal shop is being visited
 };

@@ -4,7 +4,9 @@
 // application reaches.
 
 #include "ui/MessageBoxManager.h"
+#include "windows/hud/MainHud.h"
 #include "windows/hud/OutpostStatusWindow.h"
+#include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/RadarWindow.h"
 #include "windows/select/MusicPlayerWindow.h"
 #include "windows/social/CommunityWindow.h"
@@ -65,4 +67,25 @@ public:
     int m_nHelpPointers = 0;
     std::unique_ptr<CCommunityWindow> m_pCommunityWindow = std::make_unique<CCommunityWindow>();
     std::unique_ptr<CTradeWindow> m_pTradeWindow = std::make_unique<CTradeWindow>();
+
+    // Services for the login and game-start handlers.
+    std::unique_ptr<CMainHud> m_pMainHud = std::make_unique<CMainHud>();
+    std::unique_ptr<CQuickSlotBar> m_pQuickSlotBar = std::make_unique<CQuickSlotBar>();
+    // The pulsing mark of a request awaiting its answer; nothing while the phase is negative.
+    void RenderWaitMark(float phase) { m_fLastWaitMarkPhase = phase; }
+    float m_fLastWaitMarkPhase = -4.0f;
+    void ShowHelpWindow(int mode) { m_nHelpWindowMode = mode; }
+    int m_nHelpWindowMode = 0;
+    // The mission prompts of a map that starts or lists a mission.
+    void SetMissionStartPrompt(int on) { m_bMissionStartPrompt = on; }
+    void SetPendingMission(const void* quest) { m_pPendingMission = quest; }
+    void SetMissionRefresh(int on) { m_bMissionRefresh = on; }
+    int m_bMissionStartPrompt = 0;
+    const void* m_pPendingMission = nullptr;
+    int m_bMissionRefresh = 0;
+    // The centre notice picture (0 to 3) while it shows; the war information panel.
+    BOOL m_bCenterNoticeShowing = FALSE;
+    int m_nCenterNoticeImage = 0;
+    BOOL IsWarInfoVisible() const { return m_bWarInfoVisible; }
+    BOOL m_bWarInfoVisible = FALSE;
 };

@@ -1,6 +1,9 @@
 #pragma once
 // The community window of the game main: guild, party and friends pages.
-// Least form until the community windows are built: only its sub-page 13 and that page's mode.
+// Least form until the community windows are built: only its sub-page 13 with that page's mode,
+// and the mail page.
+
+#include "windows/social/MailWindow.h"
 
 #include <memory>
 
@@ -13,4 +16,6 @@ public:
     };
     // Sub-page 13; null until the window makes it.
     std::unique_ptr<SUB_PAGE> m_pSubPage13;
+    // The mail page; null until the window makes it.
+    std::unique_ptr<CMailWindow> m_pMailPage;
 };

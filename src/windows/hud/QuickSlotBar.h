@@ -1,0 +1,13 @@
+#pragma once
+// The quick-slot bar of the in-game screen.
+// Least form until the in-game interface is built: it counts its rebinds.
+
+class CQuickSlotBar
+{
+public:
+    virtual ~CQuickSlotBar() = default;
+    // Binds the 30 slots again to the items and skills now held.
+    void RebindSlots() { ++m_nRebinds; }
+
+    int m_nRebinds = 0;
+};
