@@ -34,6 +34,8 @@ float GetAppFrameElapsedTime()
     return g_pApp ? g_pApp->GetFrameElapsedTime() : 0.0f;
 }
 
+void AdjustUiPosition(POINT&) {}
+
 int GetAppGameState()
 {
     return g_pApp ? g_pApp->GetGameState() : 0;

@@ -8,6 +8,14 @@ class CUnitModelSet : public CSceneNode
 {
 public:
     void Advance(float) {}
+    // Draws a craft with its paint colour (here: counted).
+    virtual void RenderUnit(CSceneNode*, int colourIndex)
+    {
+        ++m_nUnitRenders;
+        m_nLastColourIndex = colourIndex;
+    }
+    int m_nUnitRenders = 0;
+    int m_nLastColourIndex = 0;
 };
 
 class CPilotModelSet : public CSceneNode

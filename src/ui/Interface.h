@@ -42,6 +42,9 @@ public:
     void RestoreImageSequence() {}
     // Copies the quick-slot bar into the quick-slot record (only in game).
     void SaveQuickSlots() {}
+    // Writes "option.sys" (least form: counts).
+    void SaveOptionFile() { ++m_nOptionSaves; }
+    int m_nOptionSaves = 0;
     // A building's window of the city is open over the city view.
     BOOL IsCityBuildingWindowOpen() const { return FALSE; }
     // 2 when the message was consumed, 1 when not.

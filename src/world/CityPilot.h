@@ -31,5 +31,9 @@ public:
     D3DVECTOR m_vPos{};
     D3DVECTOR m_vFacing{0.0f, 0.0f, 1.0f};
     int32_t m_nPilotModel = 0; // its height raises the camera to the pilot's head
+
+    // Places the pilot on the map it walks on (least form: counts).
+    void ResetForNewMap() { ++m_nMapResets; }
+    int m_nMapResets = 0;
     uint16_t m_nShopPartnerIndex = 0; // the pilot whose personal shop is being visited
 };

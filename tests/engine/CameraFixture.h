@@ -30,7 +30,7 @@ public:
 struct CGroundGear : CMyGear
 {
     std::function<bool(float, float, float)> ground;
-    bool TestGroundAt(float x, float y, float z) override { return ground && ground(x, y, z); }
+    int TestGroundAt(float x, float y, float z) override { return ground && ground(x, y, z) ? 1 : 0; }
 };
 
 class CameraFixture : public testing::Test

@@ -14,4 +14,7 @@ public:
     }
 
     int m_nTicks = 0;
+    // Takes the craft's new radar ranges (least form: counts).
+    void RefreshRange() { ++m_nRangeRefreshes; }
+    int m_nRangeRefreshes = 0;
 };

@@ -14,6 +14,9 @@ class CCityWindow
 public:
     virtual ~CCityWindow() = default;
     void RefreshBuildingButtons() { ++m_nButtonRefreshes; }
+    // Closes the open building screen (least form: keeps the argument).
+    void CloseBuilding(int how) { m_nLastCloseBuilding = how; }
+    int m_nLastCloseBuilding = 0;
     // The arena building's window while it is the open building; null otherwise.
     CArenaTeamListWindow* GetArenaTeamListWindow() const { return m_pArenaTeamList.get(); }
 

@@ -18,4 +18,6 @@ public:
     std::unique_ptr<SUB_PAGE> m_pSubPage13;
     // The mail page; null until the window makes it.
     std::unique_ptr<CMailWindow> m_pMailPage;
+    int m_bShown = 0;
+    int m_bVoice = 0; // a voice call of the community pages runs
 };

@@ -1,0 +1,24 @@
+#pragma once
+// The strip of status icons of the in-game screen: each bit a state shown steadily or blinking.
+// Least form until the in-game interface is built: the two masks.
+
+#include <cstdint>
+
+class CStatusIconBar
+{
+public:
+    virtual ~CStatusIconBar() = default;
+    void SetBlink(uint32_t bits) { m_nBlink |= bits; }
+    void SetState(uint32_t bits) { m_nSteady |= bits; }
+    // Clears the bits in both masks.
+    void ClearStates(uint32_t bits)
+    {
+        m_nBlink &= ~bits;
+        m_nSteady &= ~bits;
+    }
+    bool IsBlinking(uint32_t bit) const { return (m_nBlink & bit) != 0; }
+    bool IsShown(uint32_t bit) const { return (m_nSteady & bit) != 0; }
+
+    uint32_t m_nBlink = 0;
+    uint32_t m_nSteady = 0;
+};
