@@ -559,8 +559,9 @@ public:
     POINT m_ptCursorOffset{}; // from the screen centre
     D3DXVECTOR3 m_vCursorRay{0.0f, 0.0f, 1.0f};
     // Named by client index: the scene may delete the units.
-    UNIT_LINK m_PrimaryTarget;   // the target the cursor settled on
-    UNIT_LINK m_SecondaryTarget; // the lock-on
+    UNIT_LINK m_PrimaryTarget;   // the lock-on target
+    UNIT_LINK m_SecondaryTarget; // the second lock-on: the secondary weapon's target
+    UNIT_LINK m_HoveredUnit;     // the unit the cursor settled on this frame
     D3DXVECTOR3 m_vAimDir{0.0f, 0.0f, 1.0f};
     D3DXVECTOR3 m_vAimUp{0.0f, 1.0f, 0.0f};
     D3DXMATRIX m_mWeaponMount{};  // of the skill stance, relative to the world matrix

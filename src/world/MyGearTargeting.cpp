@@ -47,7 +47,7 @@ void CMyGear::UpdateTargeting() {}
 
 void CMyGear::Unlock()
 {
-    CUnit* locked = m_SecondaryTarget.Get();
+    CUnit* locked = m_PrimaryTarget.Get();
     if (!locked) return;
     const bool freeAttack = m_pAttackCountdown && m_pAttackCountdown->m_bFreeAttack;
     if (IsOtherCraft(locked) && !freeAttack)
@@ -56,12 +56,12 @@ void CMyGear::Unlock()
         SendField(T_FC_MOVE_UNLOCKON, &body, sizeof(body));
     }
     AddSystemLine("解除锁定", kColourGreen);
-    m_SecondaryTarget.Clear();
+    m_PrimaryTarget.Clear();
 }
 
 uint16_t CMyGear::GetLockedTargetIndex() const
 {
-    return GetTargetIndex(m_SecondaryTarget.Get());
+    return GetTargetIndex(m_PrimaryTarget.Get());
 }
 
 uint16_t CMyGear::GetTargetIndex(const CUnit* unit) const

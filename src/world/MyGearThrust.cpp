@@ -104,8 +104,8 @@ void CMyGear::ApplyDamageBits(uint32_t mask)
 
 void CMyGear::ResetThrustState()
 {
+    m_HoveredUnit.Clear();
     m_PrimaryTarget.Clear();
-    m_SecondaryTarget.Clear();
     for (CAttackManager* attack : {m_pPrimaryAttack.get(), m_pSecondaryAttack.get()})
         if (attack) attack->m_Candidates.clear();
     m_bWarningSound[0] = m_bWarningSound[1] = 0;

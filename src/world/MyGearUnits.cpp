@@ -115,6 +115,7 @@ void CMyGear::ReplaceOtherGear(uint16_t clientIndex)
             if (member.pUnit == old) member.pUnit = nullptr;
     if (m_PrimaryTarget.Is(old)) m_PrimaryTarget.Clear();
     if (m_SecondaryTarget.Is(old)) m_SecondaryTarget.Clear();
+    if (m_HoveredUnit.Is(old)) m_HoveredUnit.Clear();
     if (m_pObservedUnit == old) m_pObservedUnit = nullptr;
     ForgetAsTarget(old, false);
     delete old;

@@ -39,6 +39,7 @@ protected:
     CameraFixture()
     {
         app.SetFrame(0.1f);
+        gear.m_vForward = D3DXVECTOR3(0.0f, 0.0f, 1.0f); // the views below face +z
         g_pScene = &scene;
         g_pTerrainMap = &terrain;
         scene.m_pObjectModelMap = std::make_unique<CObjectModelMap>();
