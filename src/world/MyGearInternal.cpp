@@ -18,14 +18,20 @@ bool HitTile(int ix, int iz, const D3DXVECTOR3& origin, const D3DXVECTOR3& direc
     const TERRAIN_VERTEX* v10 = VertexAt(ix + 1, iz);
     const TERRAIN_VERTEX* v11 = VertexAt(ix + 1, iz + 1);
     if (!TileAt(ix, iz) || !v00 || !v01 || !v10 || !v11) return false;
-    // First (v00, v01, v10), then (v01, v10, v11); the normal is (C - A) x (B - C).
+    // First (v00, v01, v10), then (v01, v10, v11); the normal is (C - A) x (B - C), turned up:
+    // on the first triangle that product points into the ground, and a height field has no
+    // surface facing down.
     const D3DXVECTOR3 triangles[2][3] = {
         {D3DXVECTOR3(v00->Position), D3DXVECTOR3(v01->Position), D3DXVECTOR3(v10->Position)},
         {D3DXVECTOR3(v01->Position), D3DXVECTOR3(v10->Position), D3DXVECTOR3(v11->Position)}};
     for (const auto& t : triangles)
     {
         if (!CTerrainMap::IntersectTriangle(origin, direction, t[0], t[1], t[2], &distance)) continue;
-        if (normal) *normal = Unit(Cross(t[2] - t[0], t[1] - t[2]));
+        if (normal)
+        {
+            *normal = Unit(Cross(t[2] - t[0], t[1] - t[2]));
+            if (normal->y < 0.0f) *normal = -*normal;
+        }
         return true;
     }
     return false;
