@@ -106,16 +106,17 @@ void CMyGear::ReplaceOtherGear(uint16_t clientIndex)
     auto found = g_pScene->m_OtherGears.find(clientIndex);
     if (found == g_pScene->m_OtherGears.end()) return;
     COtherGear* old = found->second;
+    // Nothing may keep the replaced craft: the targets (named by index, so cleared while the
+    // index still finds the old craft, or they would pass to the new character), the scene's
+    // lists, the formation and the weapon objects aimed at it.
+    if (m_PrimaryTarget.Is(old)) m_PrimaryTarget.Clear();
+    if (m_SecondaryTarget.Is(old)) m_SecondaryTarget.Clear();
+    if (m_HoveredUnit.Is(old)) m_HoveredUnit.Clear();
     g_pScene->m_OtherGears.erase(found);
-    // Nothing may keep the replaced craft: the scene's lists, the formation, the targets and the
-    // weapon objects aimed at it.
     g_pScene->DetachUnit(old);
     if (m_pFormation)
         for (FORMATION_MEMBER& member : m_pFormation->m_Members)
             if (member.pUnit == old) member.pUnit = nullptr;
-    if (m_PrimaryTarget.Is(old)) m_PrimaryTarget.Clear();
-    if (m_SecondaryTarget.Is(old)) m_SecondaryTarget.Clear();
-    if (m_HoveredUnit.Is(old)) m_HoveredUnit.Clear();
     if (m_pObservedUnit == old) m_pObservedUnit = nullptr;
     ForgetAsTarget(old, false);
     delete old;
