@@ -224,6 +224,11 @@ void CMyGear::FireWeapon(WEAPON_FIRE_STATE& state, int newRequest, const ITEM_IN
     CUnit::FireWeapon(*fire, newRequest, weapon, second);
 }
 
+int CMyGear::IsFreeAttackMode() const
+{
+    return m_pAttackCountdown && m_pAttackCountdown->m_bFreeAttack ? 1 : 0;
+}
+
 int CMyGear::GetGearTypeOffset()
 {
     const uint16_t kind = m_Character.UnitKind;

@@ -215,6 +215,9 @@ public:
     void ResetForNewMap();
     void CheckEventObjects();
     void SendObjectEventRequest(const CMapObject* object);
+    // The event an image sequence ends with, by its number (least form in MyGearCinema.cpp: kept
+    // in m_nObjectEventSent).
+    void SendObjectEventRequest(int32_t eventNumber);
 
     // Bit sweep missions (MyGearBitSweep.cpp).
     void UpdateBitSweep();
@@ -263,6 +266,9 @@ public:
     // Cinema flights (MyGearCinema.cpp).
     int StartWarpCinema(int number, int useOwnUp);
     int StartLandingCinema(int number);
+    // The landing cinema of the game's end (least form in MyGearCinema.cpp: counts the tries and
+    // answers m_bLandingCinemaStarts).
+    int StartLandingCinema();
     int StartSkillCinema(int number);
     void UpdateCinemaMove(float elapsed);
     void StopCinema();
@@ -367,6 +373,10 @@ public:
     FORMATION_FLIGHT_POSITION& GetFormationPosition(FORMATION_FLIGHT_POSITION& out) const;
     uint32_t GetCharacterUniqueNumber() const;
     int IsRollActive() const { return m_bRolling; }
+    // The attack countdown runs in free-attack mode (the map-name banner says so).
+    int IsFreeAttackMode() const;
+    // A skill of the own personal shop runs (least form until the skills are built: as set).
+    int IsShopSkillRunning() const { return m_bShopSkillRunning; }
     int IsTurretOnTarget() const { return m_bAimSnapped; }
     int IsControlSuspended() const { return m_bControlSuspended; }
     int GetSteeringMode() const { return m_nSteeringMode; }
@@ -621,6 +631,14 @@ public:
 
     // Drawing and shadow.
     float m_fShadowHalfSize = 15.0f;
+
+    // What the least forms of later steps keep for the interface and its tests.
+    int32_t m_bShopSkillRunning = 0;
+    int32_t m_nReviveDialogs = 0;
+    int32_t m_bLandingCinemaStarts = 1;
+    int32_t m_nLandingCinemaTries = 0;
+    int32_t m_nLandingStep = 0;
+    int32_t m_nObjectEventSent = 0;
 
 private:
     void CreateNameLabel();

@@ -1,6 +1,7 @@
 // Cinema flights of the own craft.
 // Least form until the cinema flights are built: paths are made and placed, a running path is
-// advanced until it ends; no event cinema is skipped and no quest map asked for.
+// advanced until it ends; no event cinema is skipped and no quest map asked for. The game end's
+// landing and an image sequence's object event are only recorded.
 
 #include "world/MyGear.h"
 
@@ -81,4 +82,15 @@ int CMyGear::SkipEventCinema()
 int CMyGear::SendQuestMapMove()
 {
     return 0;
+}
+
+int CMyGear::StartLandingCinema()
+{
+    ++m_nLandingCinemaTries;
+    return m_bLandingCinemaStarts;
+}
+
+void CMyGear::SendObjectEventRequest(int32_t eventNumber)
+{
+    m_nObjectEventSent = eventNumber;
 }

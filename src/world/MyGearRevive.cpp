@@ -1,10 +1,13 @@
 // Death, revive and warnings of the own craft.
-// Least form until the revive handling is built: no question is asked, no revive item offered,
+// Least form until the revive handling is built: the question is only counted, no revive item offered,
 // the falling wreck touches nothing and no warning is given.
 
 #include "world/MyGear.h"
 
-void CMyGear::ShowReviveDialog() {}
+void CMyGear::ShowReviveDialog()
+{
+    ++m_nReviveDialogs;
+}
 
 int CMyGear::CanUseReviveItem() const
 {

@@ -124,7 +124,7 @@ void CMyGear::ReplaceOtherGear(uint16_t clientIndex)
 
 void CMyGear::OnOtherGearEnter(const uint8_t* body, size_t length)
 {
-    orv::ByteReader reader(body, length);
+    orv::ByteReader reader(body, body ? length : 0); // a null body reads as empty
     const OTHER_INFO_BODY info = reader.read<OTHER_INFO_BODY>();
     if (!body || !reader.ok())
     {
@@ -227,7 +227,7 @@ void CMyGear::OnMonsterEnter(const uint8_t* body, size_t length)
 
 void CMyGear::OnMoveOk(const uint8_t* body, size_t length)
 {
-    orv::ByteReader reader(body, length);
+    orv::ByteReader reader(body, body ? length : 0); // a null body reads as empty
     const uint16_t index = reader.read<MOVE_OK_HEAD>().ClientIndex;
     if (!body || !reader.ok())
     {
@@ -268,7 +268,7 @@ void CMyGear::OnMoveOk(const uint8_t* body, size_t length)
 
 void CMyGear::UpdateOtherSkillEffects(CUnit* unit, const uint8_t* body, size_t length)
 {
-    orv::ByteReader reader(body, length);
+    orv::ByteReader reader(body, body ? length : 0); // a null body reads as empty
     const uint8_t bits = reader.read<MOVE_OK_HEAD>().SkillBits;
     if (!unit || !body || !reader.ok() || !g_pScene) return;
     const uint16_t index = unit->GetClientIndex();
@@ -322,7 +322,7 @@ void CMyGear::HideUnitItemEffect(CUnit* unit, int32_t itemNumber)
 
 void CMyGear::OnBazaarInfo(const uint8_t* body, size_t length)
 {
-    orv::ByteReader reader(body, length);
+    orv::ByteReader reader(body, body ? length : 0); // a null body reads as empty
     const BAZAAR_INFO_HEAD head = reader.read<BAZAAR_INFO_HEAD>();
     const uint16_t index = head.ClientIndex;
     const uint8_t kind = head.Kind;

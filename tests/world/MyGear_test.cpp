@@ -148,7 +148,10 @@ TEST_F(OwnCraft, DrawingFollowsTheViewTheSkillModeAndTheHiddenModes)
         const int before = models->m_nUnitRenders;
         gear->Render();
         EXPECT_EQ(models->m_nUnitRenders - before, c.drawn ? 1 : 0) << c.name;
-        if (c.drawn) EXPECT_EQ(models->m_nLastColourIndex, 5);
+        if (c.drawn)
+        {
+            EXPECT_EQ(models->m_nLastColourIndex, 5);
+        }
     }
 }
 
