@@ -76,7 +76,9 @@ protected:
     void TearDown() override
     {
         main.reset();
-        g_pScene->m_pTerrain.reset();
+        if (g_pScene) g_pScene->m_pTerrain.reset();
+        // Closing the window runs the application's own cleanup.
+        if (app && IsWindow(app->GetWindow())) SendMessage(app->GetWindow(), WM_CLOSE, 0, 0);
     }
 
     // A terrain of width x depth tiles whose vertex heights the function gives, at that water level.
