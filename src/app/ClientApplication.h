@@ -2,6 +2,7 @@
 // The one application object of the client: owns the managers of every subsystem for the whole
 // run, carries the game state and the launcher's fields, and supplies the game to the frame.
 
+#include "app/AppServices.h"
 #include "app/D3DAppFrame.h"
 #include "app/GameState.h"
 #include "app/LauncherLine.h"
@@ -212,7 +213,8 @@ public:
     // The frame render's view of the application.
     BOOL IsCityMode() const { return m_bCityMode; }
     void SetCityMode(BOOL on) { m_bCityMode = on; }
-    CItemStore* GetItemStore() const { return m_pItemStore; }
+    // The own craft's item store; null before the craft's device objects.
+    CItemStore* GetItemStore() const;
     CEffectManager* GetEffectManager() const { return m_pEffectManager; }
     CGlowEffect* GetGlowEffect() const { return m_pGlowEffect; }
     // The own craft model's textures less one: the colours the dye and cash shops offer.
@@ -332,6 +334,15 @@ public:
     BOOL IsSubWindowMode1() const;
     // T_FC_TRADE_OK_TRADE_NOTIFY: the character number at the start of the body confirmed the trade.
     void FieldSocketTradeOkTradeNotify(uint16_t type, const uint8_t* body, int length);
+
+    // The own craft's view of the application (CraftServices.cpp).
+    APP_CRAFT_FLAGS& GetCraftFlags() { return m_CraftFlags; }
+    ItemStoreHost* GetItemStoreHost() const;
+    // T_FC_MOVE covering the move-time accumulator, which is then cleared.
+    void SendMoveNow();
+    void SetLastSentPosition(const D3DVECTOR& position) { m_vLastReportedPos = position; }
+    const D3DVECTOR& GetLastSentPosition() const { return m_vLastReportedPos; }
+    void SendChangeBodyCondition(uint32_t low, uint32_t high, int on);
 
     // Server message handling: the dispatchers of the field and IM sockets and the connection-level
     // reactions (handlers/FieldDispatcher.cpp, handlers/IMDispatcher.cpp). The field dispatcher
@@ -1025,7 +1036,6 @@ private:
     CFadingImageOverlay* m_pFadingOverlay = nullptr;
     CInfoDumper* m_pInfoDumper = nullptr;
     CClientItemStoreHost* m_pItemStoreHost = nullptr;
-    CItemStore* m_pItemStore = nullptr; // made with the own craft's device objects
     CWorldRankManager* m_pWorldRankManager = nullptr;
     CFieldSocketManager* m_pFieldSocketManager = nullptr;
     CIMSocketManager* m_pIMSocketManager = nullptr;
@@ -1068,6 +1078,7 @@ private:
     float m_fServerStatCountdown = 10.0f; // privileged pilots' server statistics
     uint32_t m_dwMoveAccumulator = 0;     // milliseconds of play not yet reported
     D3DVECTOR m_vLastReportedPos{};
+    APP_CRAFT_FLAGS m_CraftFlags;
 
     CJoystick* m_pJoystick = nullptr;
     CForceFeedback* m_pForceFeedback = nullptr;

@@ -51,7 +51,9 @@ void CClientApplication::FieldSocketCharacterGameendOK(UINT windowMessage, Messa
             return;
         }
         if (g_pScene) g_pScene->RemovePendingByIndex(index);
-        if (g_pMyGear && g_pMyGear->GetTargetIndex() == index) g_pMyGear->ClearTarget();
+        if (g_pMyGear)
+            for (UNIT_LINK* target : {&g_pMyGear->m_PrimaryTarget, &g_pMyGear->m_SecondaryTarget})
+                if (target->Index == index) target->Clear();
         if (g_pCityPilot && g_pCityPilot->m_nVisitedClientIndex == index && m_pInterface)
         {
             m_pInterface->OpenSpecialItemWindow(1);

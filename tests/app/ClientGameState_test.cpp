@@ -14,7 +14,9 @@
 #include "windows/hud/GameMain.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/war/Tutorial.h"
+#include "world/AttackManager.h"
 #include "world/MyGear.h"
+#include "world/SkillManager.h"
 
 namespace
 {
@@ -58,7 +60,7 @@ std::vector<int> WorkCounts()
     CMyGear& gear = *g_pMyGear;
     return {
         g_pCharacterSelectWindow->m_pSelectScene->m_nArrangements,
-        gear.m_nStateTimerResets,
+        gear.m_bLandingActive, // cleared by the craft's state-timer reset
         g_pInterface->GetOperatorWindow()->m_nShownKind == 0 ? 1 : 0,
         g_pGameMain->m_pOutpostStatusWindow->m_nResets,
         gear.m_pPrimaryAttack->m_nToggleStops + gear.m_pSecondaryAttack->m_nToggleStops == 2 ? 1 : 0,
@@ -118,6 +120,7 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
                  fade.Tick(0.25f);
                  app.GetTextInput().EnableIme(-1); // neither on nor off: not switched
                  g_pInterface->ShowOperatorMessage(0, -1, 0);
+                 g_pMyGear->m_bLandingActive = 1;
                  const std::vector<int> before = WorkCounts();
 
                  app.ChangeGameState(c.to, c.keepInputMethod);
@@ -336,7 +339,11 @@ TEST(ClientIdleTick, AdvancesTheCraftsTimersOnlyInTheFieldStates)
 TEST(ClientMoveReport, ReportsTheWeaponAimWhenItsBitsAreSetAndRequestsMayGo)
 {
     CClientApplication app;
-    CMyGear gear;
+    struct CountingGear : CMyGear
+    {
+        int m_nWeaponAimReports = 0;
+        void SendWeaponVelocity() override { ++m_nWeaponAimReports; }
+    } gear;
     struct AIM_CASE
     {
         uint8_t status;
