@@ -147,6 +147,8 @@ public:
     // number: enters the loading state and starts a new map-loading job in place of the last one.
     // Never called under the application lock: a job still running is waited for.
     void StartMapLoad();
+    // The loading screen's hand-over: the next movement report counts from the map entry.
+    void ClearMoveReportTimer() { m_dwMoveAccumulator = 0; }
     CMapLoadThread* GetMapLoadThread() const { return m_pMapLoadThread; }
 
     bool IsPlayerIdle() const override;

@@ -2,9 +2,11 @@
 // The interface manager: routes input, ticks and drawing to the windows of the game state.
 // Least form until the interface framework is built: it has no window and takes no message.
 
+#include "app/AppServices.h"
 #include "data/GameData.h"
 #include "engine/SceneNode.h"
 #include "platform/Types.h"
+#include "ui/LoadingScreen.h"
 #include "ui/ScreenFade.h"
 
 #include <memory>
@@ -49,6 +51,7 @@ public:
     void Render() override
     {
         ++m_nRenders;
+        if (m_pLoadingScreen && GetAppGameState() == GAME_STATE_LOADING) m_pLoadingScreen->Render();
         CSceneNode::Render();
     }
     int m_nRenders = 0;
@@ -70,6 +73,7 @@ public:
     void Tick() override
     {
         ++m_nTicks;
+        if (m_pLoadingScreen && GetAppGameState() == GAME_STATE_LOADING) m_pLoadingScreen->Tick();
         CSceneNode::Tick();
     }
     // Shows an operator message of a kind; kind 0 clears it.
@@ -82,4 +86,12 @@ public:
     int m_nSelectWindowRestores = 0;
     int m_nOperatorMessage = -1; // the kind last shown; -1 before any
     int m_nOperatorVoiceEnds = 0;
+
+    // The loading screen lives from InitDeviceObjects to DeleteDeviceObjects; each load begins
+    // with InitLoadingScreen.
+    std::unique_ptr<CLoadingScreen> m_pLoadingScreen = std::make_unique<CLoadingScreen>();
+    void InitLoadingScreen() { m_pLoadingScreen->InitDeviceObjects(); }
+    void RestoreLoadingScreen() { m_pLoadingScreen->RestoreDeviceObjects(); }
+    void InvalidateLoadingScreen() { m_pLoadingScreen->InvalidateDeviceObjects(); }
+    void DeleteLoadingScreen() { m_pLoadingScreen->DeleteDeviceObjects(); }
 };
