@@ -2,6 +2,7 @@
 
 #include "app/ClientApplication.h"
 #include "data/MapInfoHelpers.h"
+#include "data/OptionRecords.h"
 #include "ui/MessageList.h"
 #include "windows/hud/GameMain.h"
 
@@ -88,6 +89,94 @@ bool IsAppObserverStarting()
 bool IsAppClosingSequence()
 {
     return g_pApp && g_pApp->IsClosingSequence();
+}
+
+CMessageList* GetAppMessageList()
+{
+    return g_pApp ? g_pApp->GetMessageList() : nullptr;
+}
+
+bool AppHandleDumpKey(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return g_pApp && g_pApp->HandleDumpKey(msg, wParam, lParam);
+}
+
+void SetAppQuickSlotsSaved()
+{
+    if (g_pApp) g_pApp->SetQuickSlotsSaved();
+}
+
+void SetAppTextInputActive(bool on)
+{
+    if (g_pApp) g_pApp->SetTextInputActive(on ? TRUE : FALSE, FALSE);
+}
+
+void ChangeAppGameState(int state)
+{
+    if (g_pApp) g_pApp->ChangeGameState(state);
+}
+
+bool IsAppShutdownCountdownRunning()
+{
+    return g_pApp && g_pApp->IsShutdownCountdownRunning();
+}
+
+float GetAppShutdownSeconds()
+{
+    return g_pApp ? g_pApp->GetShutdownSeconds() : 0.0f;
+}
+
+void SetAppShutdownCountdown(bool running, float seconds)
+{
+    if (g_pApp) g_pApp->SetShutdownCountdown(running, seconds);
+}
+
+void SetAppEndAfterLanding()
+{
+    if (g_pApp) g_pApp->SetEndAfterLanding();
+}
+
+void InitAppViewObject(int a, int b, int c)
+{
+    if (g_pApp) g_pApp->InitViewObject(a, b, c);
+}
+
+int GetAppGraphicsClass()
+{
+    return g_pApp ? g_pApp->GetLauncherFields().nGraphicsClass : LAUNCHER_FIELDS{}.nGraphicsClass;
+}
+
+void GetAppDefaultGameOptions(int32_t* table)
+{
+    if (g_pApp)
+        g_pApp->GetDefaultOptions(table);
+    else
+        SetDefaultGameOptions(table, 0.0f, 0.0f);
+}
+
+int CanAppSendRequest()
+{
+    return g_pApp ? g_pApp->CanSendRequest() : 1;
+}
+
+CJoystick* GetAppJoystickDevice()
+{
+    return g_pApp ? g_pApp->GetJoystickDevice() : nullptr;
+}
+
+void SetAppForceFeedbackEnabled(int on)
+{
+    if (g_pApp) g_pApp->SetForceFeedbackEnabled(on);
+}
+
+void ReloadAppJoystick(const char* deviceName)
+{
+    if (g_pApp) g_pApp->LoadJoystickConfig(TRUE, TRUE, deviceName);
+}
+
+void SetAppImeLanguageName(const char* name, int length)
+{
+    if (g_pApp) g_pApp->SetImeLanguageName(name, length);
 }
 
 int GetResourcePath(std::string& out, UINT folderId, std::string_view fileName)

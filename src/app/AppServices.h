@@ -12,6 +12,8 @@
 #include <string_view>
 
 class CGlowEffect;
+class CJoystick;
+class CMessageList;
 class ID3DXSprite;
 class IDirect3DDevice9;
 
@@ -50,6 +52,37 @@ int GetAppGameState();
 bool IsAppTextInputActive();
 bool IsAppObserverStarting();
 bool IsAppClosingSequence();
+// The system message list; null without an application.
+CMessageList* GetAppMessageList();
+// Ctrl+R of a privileged pilot writes the record dumps; true when the key was taken.
+bool AppHandleDumpKey(UINT msg, WPARAM wParam, LPARAM lParam);
+// The quick slots were sent; the application does not send them again at its end.
+void SetAppQuickSlotsSaved();
+// Switches the text input off (or on) without touching the input method.
+void SetAppTextInputActive(bool on);
+// Switches the game state as the application does.
+void ChangeAppGameState(int state);
+// The server's shutdown countdown that the application keeps: running, and the seconds left.
+bool IsAppShutdownCountdownRunning();
+float GetAppShutdownSeconds();
+void SetAppShutdownCountdown(bool running, float seconds);
+// The application ends the game once the own craft has landed.
+void SetAppEndAfterLanding();
+// Puts the camera and the view objects back: (reset, camera kind, keep).
+void InitAppViewObject(int a, int b, int c);
+// The graphics class (0, 1 or 2) the launcher gave; 2 without an application.
+int GetAppGraphicsClass();
+// The game options a run starts from (GAME_OPTION_COUNT entries).
+void GetAppDefaultGameOptions(int32_t* table);
+// 1 while requests may be sent; 1 without an application.
+int CanAppSendRequest();
+// The joystick opened for the configured controller; null without one.
+CJoystick* GetAppJoystickDevice();
+// Forces of the joystick on or off; the joystick and its forces made again for a controller.
+void SetAppForceFeedbackEnabled(int on);
+void ReloadAppJoystick(const char* deviceName);
+// Shows the name of a newly chosen input language for a while (GBK, `length` bytes).
+void SetAppImeLanguageName(const char* name, int length);
 
 // The application's lock over the data cache, the scene's object lists and the map swap; null
 // without an application.
@@ -91,6 +124,7 @@ CUnitModelSet* GetAppUnitModelSet();
 CPilotModelSet* GetAppPilotModelSet();
 // The node under which attached and free effect instances live; null without an application.
 CSceneNode* GetAppEffectList();
+// The application's sound manager; null without an application.
 CSoundManager* GetAppSoundManager();
 bool IsAppCityMode();
 // Frames per second; 30 without an application.

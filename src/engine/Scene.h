@@ -34,6 +34,9 @@ class CScene : public CSceneNode
 public:
     CScene();
     ~CScene() override;
+    // Picks up the dropped items within the own craft's reach (least form: counts).
+    void PickUpItemsInReach() { ++m_nItemPickUps; }
+    int m_nItemPickUps = 0;
     // Sets up the sun light for the device after a restore.
     void SetupLight() {}
     // The current map is loaded and may be played on.
