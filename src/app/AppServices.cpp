@@ -320,3 +320,26 @@ void AppShowPrivilegedNotice(const char* text, DWORD colour, int kind)
 {
     if (g_pGameMain) g_pGameMain->ShowPrivilegedNotice(text, colour, kind);
 }
+
+void SetAppMessageBoxOpen(int open)
+{
+    if (g_pApp) g_pApp->SetMessageBoxOpen(open);
+}
+
+int IsAppMessageBoxOpen()
+{
+    return g_pApp ? g_pApp->IsMessageBoxOpen() : 0;
+}
+
+int AppFilterChatText(char* text)
+{
+    if (!g_pApp || !text) return 0;
+    int position = 0, length = 0;
+    g_pApp->FilterChatText(text, position, length);
+    return length > 0 ? 1 : 0;
+}
+
+std::string GetAppDisplayName(const char* name)
+{
+    return name ? name : "";
+}

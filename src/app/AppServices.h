@@ -142,3 +142,13 @@ void AppRequestOtherRenderInfo(uint16_t clientIndex);
 void AppRequestMoveTarget(uint16_t clientIndex);
 // The first word of the premium-card record: not 0 while a card is active.
 uint32_t GetAppPremiumCardWord();
+
+// What the message boxes ask of the application.
+// The flag the own craft reads: 1 while a message box is open.
+void SetAppMessageBoxOpen(int open);
+int IsAppMessageBoxOpen();
+// Runs the chat word filter over the text in place; 1 when it found a word.
+int AppFilterChatText(char* text);
+// The name as shown to the player (least form until the arena's name suffixes are handled: the
+// name itself).
+std::string GetAppDisplayName(const char* name);

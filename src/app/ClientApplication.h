@@ -133,6 +133,8 @@ public:
     // 1 when requests may be sent.
     int CanSendRequest() const { return m_bRequestEnable; }
     void SetRequestEnable(BOOL enable) { m_bRequestEnable = enable; }
+    void SetMessageBoxOpen(int open) { m_bMessageBoxOpen = open; }
+    int IsMessageBoxOpen() const { return m_bMessageBoxOpen; }
 
     // The arena manager's state word; 4 and 5 while the pilot plays on an arena server.
     int GetArenaState() const;
@@ -427,6 +429,8 @@ private:
     BOOL m_bCityMode = FALSE;
     BOOL m_bClosingSequence = FALSE; // the quit runs the closing sequence
     BOOL m_bRequestEnable = TRUE;
+    // 1 while a message box is open (the own craft keeps its keys off the boxes then).
+    int m_bMessageBoxOpen = 0;
     BOOL m_bCityDragging = FALSE; // the right button turns the city camera
     POINT m_ptCityDrag{};
     BOOL m_bTextInputActive = FALSE;
