@@ -58,6 +58,7 @@ public:
     void Tick() override {}
     virtual int LoadImages(const char* archiveName) { return m_Images.Load(archiveName); }
     CUIImage* GetImage(int number) { return m_Images.Get(number); }
+    size_t GetImageCount() const { return m_Images.GetCount(); }
 
 private:
     CNumberedImages m_Images;

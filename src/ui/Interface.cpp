@@ -10,11 +10,12 @@
 #include "platform/Cursor.h"
 #include "platform/D3D9.h"
 #include "platform/Messages.h"
+#include "ui/ImageCache.h"
+#include "ui/ImageSequence.h"
 #include "ui/LoadingScreen.h"
 #include "ui/ScreenFade.h"
 #include "ui/SettingsFile.h"
-#include "ui/UIImageCache.h"
-#include "ui/UIImageSequence.h"
+#include "ui/UIImage.h"
 #include "windows/hud/ArenaOverlay.h"
 #include "windows/hud/CenterNoticeImage.h"
 #include "windows/hud/GameMain.h"
@@ -333,10 +334,10 @@ void CInterface::DeleteLoadingScreen()
 HRESULT CInterface::CreateImageSequence(const char* archiveName, uint8_t action, int32_t value1, int32_t value2)
 {
     m_pImageSequence = std::make_unique<CUIImageSequence>();
-    m_pImageSequence->m_nSavedState = GetAppGameState();
-    m_pImageSequence->m_byAction = action;
-    m_pImageSequence->m_nActionValues[0] = value1;
-    m_pImageSequence->m_nActionValues[1] = value2;
+    m_pImageSequence->m_nSavedGameState = GetAppGameState();
+    m_pImageSequence->m_nFinishingAction = action;
+    m_pImageSequence->m_nFinishingData[0] = value1;
+    m_pImageSequence->m_nFinishingData[1] = value2;
     if (SUCCEEDED(m_pImageSequence->Load(archiveName)) && SUCCEEDED(m_pImageSequence->Start()))
     {
         ChangeAppGameState(GAME_STATE_IMAGE_SEQUENCE);
@@ -361,8 +362,8 @@ void CInterface::EndImageSequence()
     if (!m_pImageSequence) return;
     // The sequence goes first: its action may start another one.
     std::unique_ptr<CUIImageSequence> sequence = std::move(m_pImageSequence);
-    ChangeAppGameState(sequence->m_nSavedState);
-    RunImageSequenceAction(sequence->m_byAction, sequence->m_nActionValues);
+    ChangeAppGameState(sequence->m_nSavedGameState);
+    RunImageSequenceAction(static_cast<uint8_t>(sequence->m_nFinishingAction), sequence->m_nFinishingData);
     sequence->InvalidateDeviceObjects();
     sequence->Stop();
 }
@@ -631,9 +632,15 @@ void CInterface::DrawMapNameBanner()
     const float x = static_cast<float>(static_cast<int>(GetAppBackBufferWidth()) / 2 - 152);
     const float y = 113.0f;
     const DWORD colour = m_pLoadingScreen->m_dwBannerColor;
-    m_pMapNameCache->DrawImage(g_pMyGear->m_Character.MapIndex, x, y, colour);
     const int label = g_pMyGear->IsFreeAttackMode() ? 5555 : GetMapInfoFlag(g_pMyGear->m_Character.MapIndex) ? 1111 : 9999;
-    m_pMapNameCache->DrawImage(label, x, y, colour);
+    for (const int number : {static_cast<int>(g_pMyGear->m_Character.MapIndex), label})
+    {
+        CUIImage* image = m_pMapNameCache->GetImage(number);
+        if (!image) continue;
+        image->SetColor(colour);
+        image->Move(x, y);
+        image->Render();
+    }
 }
 
 void CInterface::RenderAimCursor()

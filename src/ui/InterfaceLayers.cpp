@@ -8,7 +8,7 @@
 #include "engine/Scene.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
-#include "ui/UIImageCache.h"
+#include "ui/ImageCache.h"
 #include "windows/hud/ArenaOverlay.h"
 #include "windows/hud/CenterNoticeImage.h"
 #include "windows/hud/GameMain.h"

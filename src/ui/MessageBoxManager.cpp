@@ -337,6 +337,7 @@ void CMessageBoxManager::Tick()
 
 void CMessageBoxManager::RenderBoxes()
 {
+    ++m_nRenderPasses;
     for (const auto& box : m_Boxes) box->Render();
 }
 

@@ -97,6 +97,8 @@ public:
 
     // 1 while the chat window's close-window option is on.
     int m_bRefusingInvitations = 0;
+    // Passes of RenderBoxes, which the frame's drawing order is checked by.
+    int m_nRenderPasses = 0;
 
 private:
     void LoadImages(bool selectScreen);

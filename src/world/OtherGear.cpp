@@ -63,7 +63,7 @@ int32_t EffectNumberOf(const ITEM_INFO* item)
 // The detail distance of the view option.
 float DetailDistance()
 {
-    return g_pSystemOption ? static_cast<float>(g_pSystemOption->word20) * 1000.0f * 0.11111111f : 0.0f;
+    return g_pSystemOption ? static_cast<float>(g_pSystemOption->nUnitDetailRange) * 1000.0f * 0.11111111f : 0.0f;
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "UiFixture.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
+#include "ui/ImeContext.h"
 #include "ui/TextInput.h"
 #include "windows/hud/GameMain.h"
 
@@ -23,6 +24,7 @@ protected:
     template <class Box>
     int Type(Box& box, const char* text)
     {
+        g_ImeContext.m_strTypedText = text;
         std::strcpy(clock.app.GetTextInput().m_szBuffer, text);
         return Send(box, WM_CHAR, 0);
     }

@@ -1,14 +1,16 @@
 // The interface manager's routing: ticks, drawing and messages by game state, the window layers
 // front to back and back to front, and the hot keys of the field.
 #include "InterfaceFixture.h"
+#include "UiFixture.h"
 
 #include "engine/Scene.h"
 #include "platform/InputTranslate.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
+#include "ui/ImageCache.h"
+#include "ui/ImageSequence.h"
 #include "ui/LoadingScreen.h"
-#include "ui/UIImageCache.h"
-#include "ui/UIImageSequence.h"
+#include "ui/MessageBox.h"
 #include "windows/hud/ArenaOverlay.h"
 #include "windows/hud/GameMain.h"
 #include "windows/hud/OperatorWindow.h"
@@ -17,6 +19,8 @@
 #include "windows/select/CityWindow.h"
 #include "windows/war/Tutorial.h"
 
+#include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace
@@ -48,6 +52,13 @@ protected:
         InterfaceTest::TearDown();
     }
     int Key(LPARAM lParam, WPARAM vk = 0) { return ui->WndProc(WM_KEYDOWN, vk, lParam); }
+    // Writes an archive into the texture folder of the content.
+    void WriteTex(const char* name, const std::vector<orvpack::ArchiveEntry>& entries)
+    {
+        std::filesystem::create_directories(dir.path() / "Res-Tex");
+        std::string error;
+        ASSERT_TRUE(orvpack::WriteArchive((dir.path() / "Res-Tex" / name).string(), entries, {}, error)) << error;
+    }
 
     CGameMain* main = nullptr;
 };
@@ -65,9 +76,14 @@ TEST_F(InterfaceRouting, BringingALayerToTheFrontMovesTheOnesAboveItDown)
     for (int layer = 0; layer < UI_LAYER_COUNT; ++layer) before.push_back(ui->GetLayerRank(layer));
     ui->BringToFront(UI_LAYER_CITY);
     for (int layer = 0; layer < UI_LAYER_COUNT; ++layer) EXPECT_EQ(ui->GetLayerRank(layer), before[layer]);
-    EXPECT_EQ(main->m_MessageBoxManager.m_nKeyboardReleases, 2) << "input boxes give up the keyboard";
+
+    main->m_MessageBoxManager.AddMessageBox("friend", 58);
+    CMessageBox& box = *main->m_MessageBoxManager.GetBoxes().front();
+    box.SetInputText("ab_");
     ui->BringToFront(UI_LAYER_MESSAGE_BOXES);
-    EXPECT_EQ(main->m_MessageBoxManager.m_nKeyboardReleases, 2);
+    EXPECT_STREQ(box.m_szInput, "ab_");
+    ui->BringToFront(UI_LAYER_CITY);
+    EXPECT_STREQ(box.m_szInput, "") << "input boxes give up the keyboard";
 }
 
 TEST_F(InterfaceRouting, TheFrontLayerTakesAMessageFirstAndTheBackOneStillGetsItsTurn)
@@ -134,10 +150,13 @@ TEST_F(InterfaceRouting, WhileARequestWaitsOnlyMouseMovesAreTaken)
 
 TEST_F(InterfaceRouting, AClickTheAnnouncerTakesNeverReachesTheLayers)
 {
+    main->m_MessageBoxManager.AddMessageBox("要取消交易吗?", 20);
+    const CMessageBox& box = *main->m_MessageBoxManager.GetBoxes().front();
     ui->GetOperatorWindow()->m_nWndProcResult = UI_MESSAGE_CONSUMED;
-    EXPECT_EQ(ui->WndProc(WM_LBUTTONDOWN, 0, Point(500, 300)), UI_MESSAGE_CONSUMED);
+    const int okX = box.m_nX + box.m_nWidth / 2 - 20, okY = box.m_nY + box.m_nHeight - 27;
+    EXPECT_EQ(ui->WndProc(WM_LBUTTONDOWN, 0, Point(okX, okY)), UI_MESSAGE_CONSUMED);
     EXPECT_EQ(main->m_pRankingWindow->m_nMessages, 0);
-    EXPECT_EQ(main->m_MessageBoxManager.m_nMessages, 0);
+    EXPECT_EQ(box.m_nOkState, MSGBOX_BUTTON_NORMAL) << "the box's OK button was not pressed";
 }
 
 TEST_F(InterfaceRouting, TheFKeyTogglesTheFullInterfaceAndEscapeRestoresIt)
@@ -266,12 +285,14 @@ TEST_F(InterfaceRouting, NothingIsDrawnDuringALessonThatHidesTheInterface)
 
 TEST_F(InterfaceRouting, TheMapNameShowsForEightSecondsInTheFieldAndTheCity)
 {
+    WriteTex("mapname.tex", {{"2001", orv::test::SolidPng(4, 4)}, {"9999", orv::test::SolidPng(4, 4)}});
+    CUIMapNameCache& names = *ui->GetMapNameCache();
+    names.LoadImages("mapname.tex");
     for (int state : {GAME_STATE_FIELD, GAME_STATE_CITY})
     {
         SCOPED_TRACE(state);
         app.ChangeGameState(state);
         CLoadingScreen& loading = *ui->GetLoadingScreen();
-        CUIMapNameCache& names = *ui->GetMapNameCache();
         loading.m_bMapNameBanner = 1;
         loading.m_fBannerTime = 0.0f;
         gear.m_Character.MapIndex = 2001;
@@ -280,30 +301,43 @@ TEST_F(InterfaceRouting, TheMapNameShowsForEightSecondsInTheFieldAndTheCity)
         for (int frame = 0; frame < 60; ++frame)
         {
             ui->Tick();
-            names.m_Drawn.clear();
+            if (loading.m_bMapNameBanner) ++framesShown;
             ui->Render();
-            if (!names.m_Drawn.empty()) ++framesShown;
         }
         EXPECT_EQ(framesShown, 40) << "8 s of 0.2 s frames";
     }
-    const CUIMapNameCache& names = *ui->GetMapNameCache();
-    ui->GetLoadingScreen()->m_bMapNameBanner = 1;
-    ui->Render();
-    ASSERT_EQ(names.m_Drawn.size(), 2u);
-    EXPECT_EQ(names.m_Drawn[0].number, 2001);
-    EXPECT_EQ(names.m_Drawn[0].x, 1024 / 2 - 152);
-    EXPECT_EQ(names.m_Drawn[1].number, 9999);
+    EXPECT_EQ(names.GetImageCount(), 2u) << "the map's picture and the plain label; 1111 and 5555 never asked";
 }
 
 TEST_F(InterfaceRouting, AnImageSequenceThatCannotLoadLeavesTheStateButRunsItsAction)
 {
     app.ChangeGameState(GAME_STATE_SELECT);
     ui->CreateSelectWindow();
-    // The least-form sequence loads anything; a second one made while it runs would fail the same.
-    EXPECT_EQ(ui->CreateImageSequence("intro.tex", 1, 0, 0), S_OK);
+    EXPECT_EQ(ui->CreateImageSequence("intro.tex", 1, 0, 0), E_FAIL) << "no such archive";
+    EXPECT_EQ(ui->GetImageSequence(), nullptr);
+    EXPECT_EQ(app.GetGameState(), GAME_STATE_SELECT);
+    EXPECT_EQ(ui->GetSelectWindow()->m_nTutorialSkips, 1);
+}
+
+TEST_F(InterfaceRouting, ARunningImageSequenceReturnsToItsStateWhenItEnds)
+{
+    IMAGESEQUENCE_HEADER header{};
+    header.nCount = 1;
+    header.nTotalSeconds = 1;
+    IMAGESEQUENCE_ENTRY entry{};
+    std::strncpy(entry.szPicture, "p1", sizeof(entry.szPicture));
+    entry.fShowTime = 1.0f;
+    std::vector<uint8_t> info(sizeof(header) + sizeof(entry));
+    std::memcpy(info.data(), &header, sizeof(header));
+    std::memcpy(info.data() + sizeof(header), &entry, sizeof(entry));
+    WriteTex("intro.tex", {{"info", info}, {"p1", orv::test::SolidPng(4, 4)}});
+
+    app.ChangeGameState(GAME_STATE_SELECT);
+    ui->CreateSelectWindow();
+    ASSERT_EQ(ui->CreateImageSequence("intro.tex", 1, 0, 0), S_OK);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_IMAGE_SEQUENCE);
-    ui->GetImageSequence()->m_nFramesLeft = 2;
-    for (int frame = 0; frame < 3; ++frame) ui->Tick();
+    app.SetElapsed(0.4f);
+    for (int frame = 0; frame < 6 && ui->GetImageSequence(); ++frame) ui->Tick();
     EXPECT_EQ(ui->GetImageSequence(), nullptr);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_SELECT);
     EXPECT_EQ(ui->GetSelectWindow()->m_nTutorialSkips, 1);

@@ -217,6 +217,16 @@ std::vector<uint8_t> Draw(const ART& art, int state)
     return canvas.Png();
 }
 
+// The map-name banner: a plate for each sample map and the three labels drawn over it (free
+// attack, the map's info flag, and neither) as a thin bar along the plate's top.
+const ART kMapNameArt[] = {
+    {"2001", 1, 1, 304, 40, Style::Panel, 0x304860},
+    {"2002", 1, 1, 304, 40, Style::Panel, 0x483060},
+    {"1111", 1, 1, 304, 4, Style::Flat, 0xD0A040},
+    {"5555", 1, 1, 304, 4, Style::Flat, 0xC03030},
+    {"9999", 1, 1, 304, 4, Style::Flat, 0x8090A0},
+};
+
 std::vector<orvpack::ArchiveEntry> Expand(const ART* table, size_t count)
 {
     std::vector<orvpack::ArchiveEntry> entries;
@@ -247,11 +257,17 @@ std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
     return Expand(kInterfaceArt, std::size(kInterfaceArt));
 }
 
+std::vector<orvpack::ArchiveEntry> BuildMapNameArt()
+{
+    return Expand(kMapNameArt, std::size(kMapNameArt));
+}
+
 bool WriteInterfaceArchives(const std::string& texDir, std::string& error)
 {
     const std::filesystem::path dir(texDir);
     return orvpack::WriteArchive((dir / "select.tex").string(), BuildSelectArt(), {}, error) &&
-           orvpack::WriteArchive((dir / "interface.tex").string(), BuildInterfaceArt(), {}, error);
+           orvpack::WriteArchive((dir / "interface.tex").string(), BuildInterfaceArt(), {}, error) &&
+           orvpack::WriteArchive((dir / "mapname.tex").string(), BuildMapNameArt(), {}, error);
 }
 
 } // namespace uiart

@@ -16,7 +16,10 @@ std::vector<orvpack::ArchiveEntry> BuildSelectArt();
 // The pictures of the in-game interface's shared controls ("interface.tex").
 std::vector<orvpack::ArchiveEntry> BuildInterfaceArt();
 
-// Writes "select.tex" and "interface.tex" into the texture folder `texDir`.
+// The map-name banner's plates and labels ("mapname.tex"), keyed by number.
+std::vector<orvpack::ArchiveEntry> BuildMapNameArt();
+
+// Writes "select.tex", "interface.tex" and "mapname.tex" into the texture folder `texDir`.
 bool WriteInterfaceArchives(const std::string& texDir, std::string& error);
 
 } // namespace uiart
