@@ -217,7 +217,7 @@ TEST_F(LoadingScreenTest, TickLogsInThenStartsTheGameOnlyOnceTheMapIsLoadedAndCo
     screen.Tick();
     EXPECT_EQ(host.calls, (std::vector<std::string>{"IMLogin", "GameStart"}));
     EXPECT_EQ(screen.GetProgressFlag(), 3);
-    EXPECT_FLOAT_EQ(screen.m_fProgress, 0.4f);
+    EXPECT_FLOAT_EQ(screen.m_fProgress, 0.6f) << "six frames";
 }
 
 TEST_F(LoadingScreenTest, LostFieldConnectionAfterTheMapLoadEndsTheClient)
