@@ -294,6 +294,7 @@ void CreateGuild(CMessageBox& box)
 // Type 80: the label order differs from the attribute codes for the last two.
 void ResetAttribute(CMessageBox& box)
 {
+    // Without a choice nothing is reset: the server would be sent an attribute of -1.
     if (box.m_nSelectedChoice < 0) return;
     static constexpr uint32_t kAttributeCodes[] = {0, 1, 2, 3, 5, 4};
     if (box.m_nSelectedChoice >= static_cast<int>(std::size(kAttributeCodes))) return;
