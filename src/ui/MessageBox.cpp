@@ -349,7 +349,7 @@ void CMessageBox::OnInputChanged(UINT msg, WPARAM wParam, LPARAM lParam)
             std::snprintf(input->m_szBuffer, kSharedInputLimit + 1, "%s", partner);
             input->m_nLength = static_cast<int>(std::strlen(input->m_szBuffer));
         }
-        std::snprintf(m_szInput, sizeof(m_szInput), "%s", input->m_szBuffer);
+        std::snprintf(m_szInput, sizeof(m_szInput), "%.*s", kSharedInputLimit, input->m_szBuffer);
         if (m_nType == 9)
         {
             const int removed = StripSymbolCharacters(1, m_szInput);
