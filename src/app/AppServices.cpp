@@ -3,10 +3,13 @@
 #include "app/ClientApplication.h"
 #include "data/MapInfoHelpers.h"
 #include "data/OptionRecords.h"
+#include "net/FieldSocketManager.h"
 #include "ui/MessageList.h"
 #include "windows/hud/GameMain.h"
+#include "world/MyGear.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 IDirect3DDevice9* GetAppDevice()
@@ -321,6 +324,37 @@ void AppShowPrivilegedNotice(const char* text, DWORD colour, int kind)
     if (g_pGameMain) g_pGameMain->ShowPrivilegedNotice(text, colour, kind);
 }
 
+bool AppIsMapLoadIdle()
+{
+    return g_pApp && !g_pApp->IsMapLoadRunning();
+}
+
+bool AppHasFinishedMapLoad()
+{
+    return g_pApp && g_pApp->GetMapLoadThread() && !g_pApp->IsMapLoadRunning();
+}
+
+bool AppIsFieldConnected()
+{
+    return g_pFieldSocketManager && g_pFieldSocketManager->IsConnected();
+}
+
+void AppSendIMLogin()
+{
+    if (g_pApp) g_pApp->SendOwnIMLogin();
+}
+
+void AppSendGameStart()
+{
+    if (!g_pApp || !g_pMyGear) return;
+    g_pApp->SendGameStart(g_pMyGear->m_Character.ClientIndex, g_pMyGear->m_Character.CharacterUniqueNumber);
+}
+
+uint32_t GetAppAccountUniqueNumber()
+{
+    return g_pApp ? g_pApp->GetAccountUniqueNumber() : 0;
+}
+
 void SetAppMessageBoxOpen(int open)
 {
     if (g_pApp) g_pApp->SetMessageBoxOpen(open);
@@ -341,5 +375,9 @@ int AppFilterChatText(char* text)
 
 std::string GetAppDisplayName(const char* name)
 {
-    return name ? name : "";
+    if (!name) return "";
+    if (!g_pApp) return name;
+    char shown[20] = {};
+    g_pApp->GetDisplayName(shown, name);
+    return std::string(shown, strnlen(shown, sizeof(shown)));
 }

@@ -143,12 +143,21 @@ void AppRequestMoveTarget(uint16_t clientIndex);
 // The first word of the premium-card record: not 0 while a card is active.
 uint32_t GetAppPremiumCardWord();
 
+// The game start as the loading screen drives it: the own pilot's IM login and game start request,
+// sent once no map loads; the field connection's state; the account's number from the login.
+bool AppIsMapLoadIdle();
+// A map-load job exists and has finished.
+bool AppHasFinishedMapLoad();
+bool AppIsFieldConnected();
+void AppSendIMLogin();
+void AppSendGameStart();
+uint32_t GetAppAccountUniqueNumber();
+
 // What the message boxes ask of the application.
 // The flag the own craft reads: 1 while a message box is open.
 void SetAppMessageBoxOpen(int open);
 int IsAppMessageBoxOpen();
 // Runs the chat word filter over the text in place; 1 when it found a word.
 int AppFilterChatText(char* text);
-// The name as shown to the player (least form until the arena's name suffixes are handled: the
-// name itself).
+// The name as shown to the player: without its server suffix on the arena server.
 std::string GetAppDisplayName(const char* name);

@@ -1,6 +1,7 @@
-// The application's side of the loading screen. The login steps, the warp and the hand-over to
-// the world's and windows' map reset belong to subsystems not built yet; until they are, their
-// calls are recorded here (LoadingScreenHostCalls) so that the steps can be followed.
+// The application's side of the loading screen. The warp and the hand-over to the world's and
+// windows' map reset belong to subsystems not built yet; until they are, their calls are recorded
+// here (LoadingScreenHostCalls) so that the steps can be followed.
+#include "app/AppServices.h"
 #include "app/ClientApplication.h"
 #include "app/ClientLoadingScreenHost.h"
 #include "engine/MapLoadThread.h"
@@ -18,8 +19,8 @@ public:
     bool HasMapLoadJob() const override { return g_pApp && g_pApp->GetMapLoadThread(); }
     bool IsMapLoadRunning() const override { return HasMapLoadJob() && g_pApp->GetMapLoadThread()->IsRunning(); }
     bool IsFieldConnected() const override { return g_pFieldSocketManager && g_pFieldSocketManager->IsConnected(); }
-    void SendIMLogin() override { Record("SendIMLogin"); }
-    void SendGameStart() override { Record("SendGameStart"); }
+    void SendIMLogin() override { AppSendIMLogin(); }
+    void SendGameStart() override { AppSendGameStart(); }
     bool IsWarpPending() const override { return false; }
     int GetArenaState() const override { return g_pApp ? g_pApp->GetArenaState() : 0; }
     int WriteField(const void* bytes, int length) override
