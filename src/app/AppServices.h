@@ -198,3 +198,12 @@ void AppClearOtherRequests();
 // Switches bits of the own body condition on or off where they are not so already, and reports
 // the bits that changed (T_FC_CHARACTER_CHANGE_BODYCONDITION).
 void AppSendChangeBodyCondition(uint32_t low, uint32_t high, int on);
+
+// What the message boxes ask of the application.
+// The flag the own craft reads: 1 while a message box is open.
+void SetAppMessageBoxOpen(int open);
+int IsAppMessageBoxOpen();
+// Runs the chat word filter over the text in place; 1 when it found a word.
+int AppFilterChatText(char* text);
+// The name as shown to the player: without its server suffix on the arena server.
+std::string GetAppDisplayName(const char* name);

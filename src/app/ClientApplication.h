@@ -161,6 +161,8 @@ public:
     void FlushPendingRequests();
     PLAYER_REQUEST_LISTS& GetPendingPlayerRequests() { return m_PendingPlayerRequests; }
     INFO_REQUEST_LISTS& GetPendingInfoRequests() { return m_PendingInfoRequests; }
+    void SetMessageBoxOpen(int open) { m_bMessageBoxOpen = open; }
+    int IsMessageBoxOpen() const { return m_bMessageBoxOpen; }
 
     // The arena manager's state word; 4 and 5 while the pilot plays on an arena server.
     int GetArenaState() const;
@@ -169,6 +171,8 @@ public:
     // number: enters the loading state and starts a new map-loading job in place of the last one.
     // Never called under the application lock: a job still running is waited for.
     void StartMapLoad();
+    // The loading screen's hand-over: the next movement report counts from the map entry.
+    void ClearMoveReportTimer() { m_dwMoveAccumulator = 0; }
     CMapLoadThread* GetMapLoadThread() const { return m_pMapLoadThread; }
 
     std::recursive_mutex& GetLock() { return m_Lock; }
@@ -1064,6 +1068,8 @@ private:
     BOOL m_bCityMode = FALSE;
     BOOL m_bClosingSequence = FALSE; // the quit runs the closing sequence
     BOOL m_bRequestEnable = TRUE;
+    // 1 while a message box is open (the own craft keeps its keys off the boxes then).
+    int m_bMessageBoxOpen = 0;
     BOOL m_bCityDragging = FALSE; // the right button turns the city camera
     POINT m_ptCityDrag{};
     BOOL m_bTextInputActive = FALSE;

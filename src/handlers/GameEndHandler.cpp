@@ -89,7 +89,7 @@ void CClientApplication::FieldSocketCharacterGameendOK(UINT windowMessage, Messa
     }
     if (m_pd3dDevice) m_pd3dDevice->EvictManagedResources();
     RebuildWorld(!quitting);
-    if (!quitting && m_pInterface && m_pInterface->GetLoadingScreen()) m_pInterface->GetLoadingScreen()->m_byStage = 0;
+    if (!quitting && m_pInterface && m_pInterface->GetLoadingScreen()) m_pInterface->GetLoadingScreen()->SetProgressFlag(0);
     SendVoiceQuit();
     m_nVoiceCallState = 0;
     ClearChatInput();

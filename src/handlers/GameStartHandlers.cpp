@@ -234,7 +234,7 @@ void CClientApplication::PrepareFieldEntry(const int16_t position[3], uint16_t e
         std::snprintf(line, sizeof(line), "完成时间 : %s", MemberEndText().c_str());
         AddLine(m_pMessageList, line, kMemberLineColour);
     }
-    if (CLoadingScreen* loading = LoadingScreen(m_pInterface)) loading->m_bEntering = 1;
+    if (CLoadingScreen* loading = LoadingScreen(m_pInterface)) loading->m_bStarted = 1;
 }
 
 void CClientApplication::OnFieldMapLoaded()
