@@ -2,6 +2,7 @@
 
 #include "app/ClientApplication.h"
 #include "data/MapInfoHelpers.h"
+#include "engine/SoundManager.h"
 
 IDirect3DDevice9* GetAppDevice()
 {
@@ -82,4 +83,35 @@ uint8_t IsMapSpecialFlagSet(uint16_t map)
 {
     if (g_pD3DAppFrame && g_pD3DAppFrame->IsDeviceLost()) return 0;
     return GetMapSpecialFlag(map);
+}
+
+float GetAppFPS()
+{
+    return g_pApp ? g_pApp->GetFPS() : 0.0f;
+}
+
+int32_t GetAppGraphicsClass()
+{
+    return g_pApp ? g_pApp->GetLauncherFields().nGraphicsClass : 2;
+}
+
+bool IsAppCityMode()
+{
+    return g_pApp && g_pApp->IsCityMode();
+}
+
+CSceneNode* GetAppWorldEffectNode()
+{
+    return g_pApp ? g_pApp->GetWorldEffectNode() : nullptr;
+}
+
+void AppSetAlphaBlendStates(uint32_t alpha)
+{
+    if (g_pApp) g_pApp->SetAlphaBlendStates(alpha);
+}
+
+void AppPlaySoundByName(const char* name, float x, float y, float z, bool positioned)
+{
+    if (!g_pApp || !g_pApp->GetSoundManager()) return;
+    g_pApp->GetSoundManager()->PlaySoundByName(name, D3DVECTOR{x, y, z}, positioned ? TRUE : FALSE);
 }

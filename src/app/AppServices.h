@@ -11,6 +11,7 @@
 #include <string_view>
 
 struct IDirect3DDevice9;
+class CSceneNode;
 
 IDirect3DDevice9* GetAppDevice();
 HWND GetAppWindow();
@@ -39,3 +40,16 @@ void OnAppVoiceOverEnded();
 
 // The map's special-map flag, but 0 while the frame's device is lost.
 uint8_t IsMapSpecialFlagSet(uint16_t map);
+
+// What the effects ask of the application.
+// The frame rate of the last second; 0 without an application.
+float GetAppFPS();
+// The launcher's graphics class, 0 to 2; 2 without an application.
+int32_t GetAppGraphicsClass();
+bool IsAppCityMode();
+// The node whose children are the free-standing effect instances; null without an application.
+CSceneNode* GetAppWorldEffectNode();
+// The blend states that draw a translucent owner at the alpha (0 to 255).
+void AppSetAlphaBlendStates(uint32_t alpha);
+// Plays a sound of the sound archive by name once, at the position when positioned.
+void AppPlaySoundByName(const char* name, float x, float y, float z, bool positioned);

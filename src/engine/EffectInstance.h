@@ -103,7 +103,7 @@ private:
 class CItemEffectList
 {
 public:
-    explicit CItemEffectList(CSceneNode* owner) : m_pOwner(owner) {}
+    explicit CItemEffectList(CSceneNode* owner);
     virtual ~CItemEffectList();
     CItemEffectList(const CItemEffectList&) = delete;
     CItemEffectList& operator=(const CItemEffectList&) = delete;

@@ -95,6 +95,8 @@ public:
     int32_t GetSlotState(int slot) const;
     // Loads the queued models and, every 300 seconds, releases what was not drawn meanwhile.
     void ReleaseUnused(float elapsed);
+    // Seconds until the next release sweep.
+    float GetReleaseCountdown() const { return m_fReleaseCountdown; }
 
     // --- the effect pass --------------------------------------------------------------------
 
@@ -134,8 +136,10 @@ public:
     // While the pass draws another craft's main set: that craft's far flag.
     int32_t m_nFarCraft = 0;
 
+    // The device the effects draw with: the one given, else the application's.
+    IDirect3DDevice9* GetDevice() const;
+
 private:
-    IDirect3DDevice9* Device() const;
     void CollectAll();
     void DrawAll();
     void WalkSources(int stage);

@@ -116,3 +116,17 @@ void WalkEffectSources(int stage, std::vector<EFFECT_SOURCE>& out);
 using EffectSphereTest = bool (*)(const D3DXVECTOR3& centre, float radius);
 void SetEffectSphereTest(EffectSphereTest test);
 bool IsEffectSphereVisible(const D3DXVECTOR3& centre, float radius);
+
+// The inventory's equipment preview, as the in-game windows report it; none until they install it.
+class CXModel;
+struct EFFECT_PREVIEW_SERVICES
+{
+    bool (*IsEquipmentPreviewShown)() = nullptr;
+    // The placement of preview slots above 4; null draws at the identity.
+    const D3DXMATRIX* (*GetPreviewMatrix)() = nullptr;
+    // Slots 1 to 4 hand their model to the own craft, which draws it in the preview itself.
+    void (*AddAttachedEffectModel)(CXModel* model, int position) = nullptr;
+};
+void SetEffectPreviewServices(const EFFECT_PREVIEW_SERVICES& services);
+const EFFECT_PREVIEW_SERVICES& GetEffectPreviewServices();
+bool IsEquipmentPreviewShown();

@@ -10,6 +10,10 @@
 
 class CXModel;
 
+// What effects read of a model: its animation frame count and its bounding radius.
+int32_t GetEffectModelFrameCount(const CXModel& model);
+float GetEffectModelRadius(const CXModel& model);
+
 class CEffectModelCache
 {
 public:
