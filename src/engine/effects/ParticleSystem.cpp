@@ -21,6 +21,15 @@ D3DXVECTOR3 Vec(const float v[3])
     return D3DXVECTOR3(v[0], v[1], v[2]);
 }
 
+// Three random values drawn in the order x, y, z, so that a seeded run replays.
+D3DXVECTOR3 RandomVector(float ax, float bx, float ay, float by, float az, float bz)
+{
+    const float x = EffectRandomBetween(ax, bx);
+    const float y = EffectRandomBetween(ay, by);
+    const float z = EffectRandomBetween(az, bz);
+    return D3DXVECTOR3(x, y, z);
+}
+
 D3DXVECTOR3 TurnByGroup(const D3DXVECTOR3& v, const D3DXMATRIX& group)
 {
     D3DXMATRIX rotation = group;
@@ -234,7 +243,11 @@ void CParticleSystem::Emit(int32_t index)
     {
     case 1:
         if (m_Record.bSquare)
-            p.m_vPos = D3DXVECTOR3(EffectRandomBetween(r, -r) + point.x, point.y, EffectRandomBetween(r, -r) + point.z);
+        {
+            const float x = EffectRandomBetween(r, -r);
+            const float z = EffectRandomBetween(r, -r);
+            p.m_vPos = D3DXVECTOR3(x + point.x, point.y, z + point.z);
+        }
         else
         {
             if (m_Record.vShape[0] == 0.0f && m_Record.vShape[1] == 0.0f && m_Record.vShape[2] == 0.0f)
@@ -247,13 +260,10 @@ void CParticleSystem::Emit(int32_t index)
         }
         break;
     case 2:
-        p.m_vPos = D3DXVECTOR3(EffectRandomBetween(r, -r) + point.x, EffectRandomBetween(r, -r) + point.y,
-                               EffectRandomBetween(r, -r) + point.z);
+        p.m_vPos = point + RandomVector(r, -r, r, -r, r, -r);
         break;
     case 3:
-        p.m_vPos = D3DXVECTOR3(EffectRandomBetween(point.x, m_Record.vShape[0]),
-                               EffectRandomBetween(point.y, m_Record.vShape[1]),
-                               EffectRandomBetween(point.z, m_Record.vShape[2]));
+        p.m_vPos = RandomVector(point.x, m_Record.vShape[0], point.y, m_Record.vShape[1], point.z, m_Record.vShape[2]);
         break;
     default:
         p.m_vPos = point;
@@ -272,8 +282,7 @@ void CParticleSystem::Emit(int32_t index)
 
     p.m_vAcceleration = Vec(m_Record.vAcceleration);
     const float j = m_Record.fVelocityJitter;
-    p.m_vVelocity = Vec(m_Record.vBaseVelocity) +
-                    D3DXVECTOR3(EffectRandomBetween(j, -j), EffectRandomBetween(j, -j), EffectRandomBetween(j, -j));
+    p.m_vVelocity = Vec(m_Record.vBaseVelocity) + RandomVector(j, -j, j, -j, j, -j);
     if (m_pEntry && m_pEntry->m_Record.bFollowRotation && group)
     {
         p.m_vAcceleration = TurnByGroup(p.m_vAcceleration, group->m_mWorld);
@@ -313,7 +322,7 @@ void CParticleSystem::Emit(int32_t index)
         break;
     case 2:
     {
-        const D3DXVECTOR3 random(EffectRandomBetween(1, -1), EffectRandomBetween(1, -1), EffectRandomBetween(1, -1));
+        const D3DXVECTOR3 random = RandomVector(1, -1, 1, -1, 1, -1);
         D3DXVec3Normalize(&p.m_vFacing, &random);
         p.m_vUp = entryUp;
         break;
