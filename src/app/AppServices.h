@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-struct IDirect3DDevice9;
+class IDirect3DDevice9;
 class CSceneNode;
 
 IDirect3DDevice9* GetAppDevice();
