@@ -3,6 +3,7 @@
 // (which grows with every message handler). Each answers as the application does, and as
 // "nothing there" while no application exists (tools and tests of a single subsystem).
 
+#include "app/GameState.h"
 #include "platform/Types.h"
 
 #include <cstdint>

@@ -27,10 +27,10 @@
 #include "handlers/ArenaManager.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
+#include "net/WinSocket.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Timer.h"
-#include "platform/WinSock.h"
 #include "ui/Interface.h"
 #include "ui/MessageList.h"
 #include "ui/TextureFont.h"
@@ -138,8 +138,7 @@ CClientApplication::CClientApplication()
     m_nIconResourceId = kIconResource;
 
     Note("start socket library");
-    WORD version = 0;
-    m_bSocketLibraryStarted = ws::WSAStartup(0x0202, &version) == 0;
+    NetStartup();
 
     ChangeGameState(GAME_STATE_INTRO);
 
@@ -161,11 +160,8 @@ CClientApplication::~CClientApplication()
 {
     DeleteObject(m_pInfoDumper, "delete CInfoDumper");
     DeleteObject(m_pArenaManager, "delete CArenaManager");
-    if (m_bSocketLibraryStarted)
-    {
-        Note("stop socket library");
-        ws::WSACleanup();
-    }
+    Note("stop socket library");
+    NetCleanup();
     DeleteObject(m_pGlowEffect, "delete CGlowEffect");
     DeleteObject(m_pTutorial, "delete CTutorial");
     DeleteObject(m_pTutorialStub, "delete CTutorialStub");

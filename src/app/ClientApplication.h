@@ -3,6 +3,7 @@
 // run, carries the game state and the launcher's fields, and supplies the game to the frame.
 
 #include "app/D3DAppFrame.h"
+#include "app/GameState.h"
 #include "app/LauncherLine.h"
 #include "app/PlayerRequests.h"
 #include "data/InfoRequests.h"
@@ -49,23 +50,6 @@ class CWordFilter;
 class CWorldRankManager;
 struct OPTION_LAYOUT_BLOCK;
 struct COPYDATASTRUCT;
-
-enum GAME_STATE
-{
-    GAME_STATE_INTRO = 2,
-    GAME_STATE_SELECT = 3,
-    GAME_STATE_CREATE = 4,
-    GAME_STATE_LOADING = 6,
-    GAME_STATE_FIELD = 7,
-    GAME_STATE_SHOP = 8,
-    GAME_STATE_CITY = 9,
-    GAME_STATE_IMAGE_SEQUENCE = 10,
-    GAME_STATE_QUIT = 11,
-    GAME_STATE_FINALE = 12,
-    GAME_STATE_CINEMA = 14,
-    GAME_STATE_CLOSE = 15,
-    GAME_STATE_CHANNEL_SELECT = 17,
-};
 
 constexpr int IME_OVERLAY_FONT_COUNT = 12;
 
@@ -393,7 +377,6 @@ private:
     CTutorialStub* m_pTutorialStub = nullptr;
     CArenaManager* m_pArenaManager = nullptr;
     std::recursive_mutex m_Lock; // the application lock
-    bool m_bSocketLibraryStarted = false;
 
     int m_nGameState = 0;
     BOOL m_bDeviceObjectsRestored = FALSE;

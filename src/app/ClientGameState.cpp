@@ -24,7 +24,8 @@ bool IsWorldState(int state)
     return state == GAME_STATE_FIELD || state == GAME_STATE_SHOP || state == GAME_STATE_CITY;
 }
 
-// The player's own music keeps playing through every state change but these.
+// The player's own music keeps playing through every state change but these (the music switch also
+// lists 13 and 16, which no code enters).
 bool EndsPlayersMusic(int state)
 {
     switch (state)
@@ -32,9 +33,7 @@ bool EndsPlayersMusic(int state)
     case GAME_STATE_IMAGE_SEQUENCE:
     case GAME_STATE_QUIT:
     case GAME_STATE_FINALE:
-    case 13:
     case GAME_STATE_CLOSE:
-    case 16:
         return true;
     default:
         return false;

@@ -1,5 +1,6 @@
 #include "data/GameValueNames.h"
 
+#include "core/GbkText.h"
 #include "data/ItemKind.h"
 
 #include <bit>
@@ -128,20 +129,10 @@ constexpr NAMED_VALUE kPilotCharacterNames[] = {
     {100, "马尔"}, {101, "迈克尔"}, {102, "汉莫"}, {103, "阿提"}, {104, "瑞恩"}, {105, "巴图斯"},
 };
 
-// Copies a GBK name, cut before the first character that would not fit with the terminator.
-void CopyName(char* destination, size_t destinationSize, const char* name)
+// A name cut on a whole GBK character; nothing is written into an empty buffer.
+void CopyNameTo(char* destination, size_t destinationSize, const char* name)
 {
-    if (destinationSize == 0) return;
-    size_t length = 0;
-    for (size_t at = 0; name[at];)
-    {
-        size_t step = static_cast<uint8_t>(name[at]) >= 0x81 && name[at + 1] ? 2 : 1;
-        if (at + step >= destinationSize) break;
-        at += step;
-        length = at;
-    }
-    std::memcpy(destination, name, length);
-    destination[length] = '\0';
+    if (destinationSize > 0) CopyGbkText(destination, destinationSize, name);
 }
 
 } // namespace
@@ -204,7 +195,7 @@ void CopyInfluenceName(char* destination, size_t destinationSize, int influence)
     {
         if (influence == kInfluenceNames[i].nValue)
         {
-            CopyName(destination, destinationSize, kInfluenceNames[i].szName);
+            CopyNameTo(destination, destinationSize, kInfluenceNames[i].szName);
             return;
         }
     }
@@ -216,7 +207,7 @@ int GetPilotCharacterName(char* destination, size_t destinationSize, int number)
     {
         if (pilot.nValue == number)
         {
-            CopyName(destination, destinationSize, pilot.szName);
+            CopyNameTo(destination, destinationSize, pilot.szName);
             return 1;
         }
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Small rule helpers many Parts of the game share: gear-type lookups, unit and pilot model numbers
+// Small rule helpers shared across the game: gear-type lookups, unit and pilot model numbers
 // and sizes, and number helpers. Free functions without state.
 
 #include <cstdint>

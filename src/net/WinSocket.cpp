@@ -7,7 +7,6 @@
 #include "platform/Window.h"
 #include "platform/WinSock.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -32,7 +31,6 @@ constexpr long EVENTS_CONNECTED = ws::FD_READ | ws::FD_WRITE | ws::FD_OOB | ws::
 int NetStartup()
 {
     if (g_bNetStarted) return g_bNetStarted;
-    std::srand(timeGetTime());
     WORD version = 0;
     if (ws::WSAStartup(0x0202, &version) != 0) return 0;
     if (version != 0x0202)
@@ -44,9 +42,13 @@ int NetStartup()
     return 1;
 }
 
+// The flag is cleared too, so that a later start (a second application object in one process)
+// starts the library again instead of finding it "started" while it is stopped.
 void NetCleanup()
 {
-    if (g_bNetStarted) ws::WSACleanup();
+    if (!g_bNetStarted) return;
+    ws::WSACleanup();
+    g_bNetStarted = 0;
 }
 
 CWinSocket::CWinSocket(HWND window, UINT eventMessage, UINT notifyMessage, int encipher)

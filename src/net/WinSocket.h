@@ -20,6 +20,7 @@ inline constexpr int SOCKET_NOTIFY_ACCEPT = 3;
 inline constexpr int SOCKET_NOTIFY_MESSAGES = 4; // received messages are waiting
 inline constexpr int SOCKET_NOTIFY_CLOSED = 5;   // the peer closed the connection
 
+// The socket library, once per process: 1 when it runs (version 2.2 exactly), else 0.
 int NetStartup();
 void NetCleanup();
 

@@ -181,7 +181,7 @@ TEST_F(ClientSteps, PlayersOwnMusicChangesOnlyForTheClosingAndPictureStates)
         {TRUE, GAME_STATE_FIELD, false},         {TRUE, GAME_STATE_CITY, false},
         {TRUE, GAME_STATE_CINEMA, false},        {TRUE, GAME_STATE_CHANNEL_SELECT, false},
         {TRUE, GAME_STATE_IMAGE_SEQUENCE, true}, {TRUE, GAME_STATE_QUIT, true},
-        {TRUE, GAME_STATE_FINALE, true},         {TRUE, 13, true},
+        {TRUE, GAME_STATE_FINALE, true},
         {FALSE, GAME_STATE_FIELD, true},         {FALSE, GAME_STATE_LOADING, true},
     };
     RunSteps({[&](CTestApplication& app)

@@ -1,11 +1,12 @@
 #include "app/ClientApplication.h"
 #include "app/ResourceStrings.h"
 #include "platform/ContentPath.h"
+#include "support/ScopedContentDir.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace
 {
@@ -13,19 +14,10 @@ namespace
 class ResourcePaths : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_Dir = std::filesystem::temp_directory_path() / ("orvres" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_Dir / "res-tex");
-        std::ofstream(m_Dir / "res-tex" / "OMI.tex") << "x";
-        orv::SetContentDir(m_Dir.string());
-    }
-    void TearDown() override
-    {
-        orv::SetContentDir("");
-        std::filesystem::remove_all(m_Dir);
-    }
-    std::filesystem::path m_Dir;
+    void SetUp() override { m_Scratch.writeFile("res-tex/OMI.tex", {'x'}); }
+    ScratchDir m_Scratch;
+    ScopedContentDir m_Content{m_Scratch.path()};
+    const std::filesystem::path& m_Dir = m_Scratch.path();
 };
 
 } // namespace

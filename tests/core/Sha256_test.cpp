@@ -1,13 +1,14 @@
 #include "core/Sha256.h"
 
 #include "platform/ContentPath.h"
+#include "support/ScopedContentDir.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -87,17 +88,7 @@ TEST(Sha256, PaddingLengthsAroundTheBlockBorder)
 class FileSha256 : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_dir = std::filesystem::temp_directory_path() / ("sha256_test_" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_dir / "res-tex");
-        orv::SetContentDir(m_dir.string());
-    }
-    void TearDown() override
-    {
-        orv::SetContentDir("");
-        std::filesystem::remove_all(m_dir);
-    }
+    void SetUp() override { std::filesystem::create_directories(m_dir / "res-tex"); }
     void Write(const std::string& name, const std::string& bytes)
     {
         FILE* file = std::fopen((m_dir / name).c_str(), "wb");
@@ -106,7 +97,9 @@ protected:
         std::fclose(file);
     }
 
-    std::filesystem::path m_dir;
+    ScratchDir m_Scratch;
+    ScopedContentDir m_Content{m_Scratch.path()};
+    const std::filesystem::path& m_dir = m_Scratch.path();
 };
 
 TEST_F(FileSha256, DigestsAWholeContentFileByItsProgramName)

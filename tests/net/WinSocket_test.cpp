@@ -6,6 +6,8 @@
 #include "platform/ContentPath.h"
 #include "platform/TcpPeer.h"
 #include "platform/WinSock.h"
+#include "support/ScopedContentDir.h"
+#include "support/ScratchDir.h"
 #include "support/SocketWindow.h"
 #include "testserver/TestServer.h"
 
@@ -14,8 +16,7 @@
 #include <algorithm>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 
 namespace
@@ -338,12 +339,10 @@ TEST_F(SocketAgainstServer, AnotherPacketKeyWorksWhenBothSidesHaveIt)
         std::snprintf(digits, sizeof(digits), "%02X", other[i]);
         hex += digits;
     }
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("orv_net_key_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "client.cfg") << "packet_key = " << hex << "\n";
-    orv::SetContentDir(dir.string());
-    ReloadClientSettings();
+    ScratchDir scratch;
+    const std::string config = "packet_key = " + hex + "\n";
+    scratch.writeFile("client.cfg", std::vector<uint8_t>(config.begin(), config.end()));
+    std::optional<ScopedContentDir> content(std::in_place, scratch.path());
     ASSERT_EQ(GetClientSettings().packetKey, other);
 
     StartServer("expect field T_FC_CONNECT_ALIVE\nsend field T_FC_MONSTER_HIDE 0100\n", &other);
@@ -351,9 +350,7 @@ TEST_F(SocketAgainstServer, AnotherPacketKeyWorksWhenBothSidesHaveIt)
     ASSERT_EQ(socket->WriteType(T_FC_CONNECT_ALIVE), 1);
     EXPECT_TRUE(WaitForMessages(*socket, 1));
 
-    orv::SetContentDir("");
-    ReloadClientSettings();
-    std::filesystem::remove_all(dir);
+    content.reset();
 
     // A client with the default key cannot talk to it. The first client goes first: both would
     // share one event message, and its events must not reach the stranger.

@@ -1,4 +1,6 @@
 #include "platform/ContentPath.h"
+#include "support/ScopedContentDir.h"
+#include "support/ScratchDir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,18 +10,15 @@ namespace fs = std::filesystem;
 
 TEST(ContentPath, ResolvesBackslashNamesWithoutRegardToCase)
 {
-    fs::path dir = fs::temp_directory_path() / ("orv-content-" + std::to_string(getpid()));
-    fs::create_directories(dir / "Res-Tex");
-    std::ofstream(dir / "Res-Tex" / "AFList.tex") << "x";
-    orv::SetContentDir(dir.string());
+    ScratchDir scratch;
+    const fs::path& dir = scratch.path();
+    scratch.writeFile("Res-Tex/AFList.tex", {'x'});
+    ScopedContentDir content(dir);
 
     EXPECT_EQ(orv::ResolveContentPath(".\\res-tex\\aflist.TEX"), (dir / "Res-Tex" / "AFList.tex").string());
     EXPECT_EQ(orv::ResolveContentPath("./Res-Tex/new.tex"), (dir / "Res-Tex" / "new.tex").string());
     EXPECT_EQ(orv::ResolveContentPath("ScreenShot\\VRX00001.bmp"),
               (dir / "ScreenShot" / "VRX00001.bmp").string());
-
-    orv::SetContentDir("");
-    fs::remove_all(dir);
 }
 
 TEST(ContentPath, NamesFromOutsideAreChecked)

@@ -4,6 +4,8 @@
 #include "platform/ImageFixtureWriters.h"
 #include "support/ImageFixtures.h"
 #include "support/NullDevice.h"
+#include "support/ScopedContentDir.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +115,7 @@ TEST(D3DXTexture, FormatsColourKeyAndCompressedChains)
     texture->UnlockRect(3);
     texture->Release();
 
-    // An empty texture of the Parts' own making.
+    // An empty texture made by the caller rather than read from a file.
     ASSERT_EQ(D3DXCreateTexture(d.device, 24, 12, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
     texture->GetLevelDesc(0, &desc);
     EXPECT_EQ(desc.Width, 24u);
@@ -159,12 +161,10 @@ TEST(D3DXTexture, UnreadablePicturesFailWithoutATexture)
 
 TEST(D3DXTexture, FilesResolveUnderTheContentFolderAndSurfacesSaveAsBmp)
 {
-    fs::path dir = fs::temp_directory_path() / ("orv-d3dx-" + std::to_string(getpid()));
-    fs::create_directories(dir / "Guild");
-    orv::SetContentDir(dir.string());
-    Bytes file = fiveByThreeBmp();
-    std::ofstream(dir / "Guild" / "Mark.bmp", std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    ScratchDir scratch;
+    const fs::path& dir = scratch.path();
+    scratch.writeFile("Guild/Mark.bmp", fiveByThreeBmp());
+    ScopedContentDir content(dir);
 
     orv::test::NullDevice d;
     IDirect3DTexture9* texture = nullptr;
@@ -219,7 +219,4 @@ TEST(D3DXTexture, FilesResolveUnderTheContentFolderAndSurfacesSaveAsBmp)
     EXPECT_EQ(cut.info.width, 2u);
     EXPECT_EQ(cut.info.height, 1u);
     EXPECT_EQ(cut.levels[0], (Bytes{3, 90, 50, 3, 90, 100}));
-
-    orv::SetContentDir("");
-    fs::remove_all(dir);
 }

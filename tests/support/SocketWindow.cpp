@@ -28,6 +28,7 @@ CSocketWindow::CSocketWindow()
 CSocketWindow::~CSocketWindow()
 {
     DestroyWindow(m_hWnd);
+    NetCleanup();
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
     {
