@@ -3,6 +3,7 @@
 #include "app/ClientApplication.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/SoundManager.h"
+#include "windows/hud/GameMain.h"
 
 IDirect3DDevice9* GetAppDevice()
 {
@@ -27,6 +28,43 @@ uint32_t GetAppBackBufferHeight()
 float GetAppFrameElapsedTime()
 {
     return g_pApp ? g_pApp->GetFrameElapsedTime() : 0.0f;
+}
+
+float GetAppElapsedTime()
+{
+    return g_pApp ? g_pApp->GetElapsedTime() : 0.0f;
+}
+
+DWORD GetAppLastFrameTime()
+{
+    return g_pApp ? g_pApp->GetLastFrameTime() : 0;
+}
+
+void AdjustUiPosition(POINT&) {}
+
+CTextInput* GetAppTextInput()
+{
+    return g_pApp ? &g_pApp->GetTextInput() : nullptr;
+}
+
+void AppClearChatInput()
+{
+    if (g_pApp) g_pApp->ClearChatInput();
+}
+
+void AppSetImeMode(int mode, BOOL apply)
+{
+    if (g_pApp) g_pApp->SetTextInputActive(mode != 0, apply);
+}
+
+const char* GetAppFontFaceName()
+{
+    return g_pApp && !g_pApp->GetFontFaceName().empty() ? g_pApp->GetFontFaceName().c_str() : "Tahoma";
+}
+
+ID3DXSprite* GetAppSprite()
+{
+    return g_pApp ? g_pApp->GetSprite() : nullptr;
 }
 
 int GetAppGameState()
@@ -105,7 +143,17 @@ CSceneNode* GetAppWorldEffectNode()
     return g_pApp ? g_pApp->GetWorldEffectNode() : nullptr;
 }
 
-void AppSetAlphaBlendStates(uint32_t alpha)
+CGlowEffect* GetAppGlowEffect()
+{
+    return g_pApp ? g_pApp->GetGlowEffect() : nullptr;
+}
+
+int AppReportObjectDigest(int objectNumber)
+{
+    return g_pApp ? g_pApp->ReportObjectDigest(objectNumber) : 0;
+}
+
+void AppSetAlphaBlendStates(DWORD alpha)
 {
     if (g_pApp) g_pApp->SetAlphaBlendStates(alpha);
 }
@@ -114,4 +162,14 @@ void AppPlaySoundByName(const char* name, float x, float y, float z, bool positi
 {
     if (!g_pApp || !g_pApp->GetSoundManager()) return;
     g_pApp->GetSoundManager()->PlaySoundByName(name, D3DVECTOR{x, y, z}, positioned ? TRUE : FALSE);
+}
+
+void SetAppOwnCraftColourCount(int count)
+{
+    if (g_pApp) g_pApp->m_nOwnCraftColourCount = count;
+}
+
+void AppShowPrivilegedNotice(const char* text, DWORD colour, int kind)
+{
+    if (g_pGameMain) g_pGameMain->ShowPrivilegedNotice(text, colour, kind);
 }

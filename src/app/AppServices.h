@@ -12,14 +12,39 @@
 #include <string_view>
 
 class IDirect3DDevice9;
+class ID3DXSprite;
+class CGlowEffect;
 class CSceneNode;
 
 IDirect3DDevice9* GetAppDevice();
+// The device everything of the scene creates its resources on; null before it is made.
+extern IDirect3DDevice9* g_pD3DDevice;
 HWND GetAppWindow();
 // The back buffer's size; 0 x 0 without an application.
 uint32_t GetAppBackBufferWidth();
 uint32_t GetAppBackBufferHeight();
 float GetAppFrameElapsedTime();
+// The frame update's own measure (CClientApplication::GetElapsedTime) and the millisecond clock at
+// the start of the last frame update; 0 without an application.
+float GetAppElapsedTime();
+DWORD GetAppLastFrameTime();
+// The mouse point as the windows see it: mirrored in the field by the pointer options while the
+// target HUD aims. Least form until the target HUD is built: it never aims, so the point stays.
+void AdjustUiPosition(POINT& point);
+// The application's shared text input, which edit boxes take their typed text from; null without
+// an application.
+class CTextInput;
+CTextInput* GetAppTextInput();
+// Empties the text input and a pending composition (CClientApplication::ClearChatInput).
+void AppClearChatInput();
+// The text-input mode word (nonzero while a box has the keyboard); with apply the main window's
+// input method follows.
+void AppSetImeMode(int mode, BOOL apply);
+// The interface's font face, given to every texture font; "Tahoma" without an application.
+const char* GetAppFontFaceName();
+// The interface's sprite, shared by every picture of the windows; null while the device objects
+// are not restored or without an application.
+ID3DXSprite* GetAppSprite();
 int GetAppGameState();
 bool IsAppTextInputActive();
 bool IsAppObserverStarting();
@@ -39,6 +64,18 @@ void AppReportResourceError(int kind);
 bool AppHasFatalMessage();
 void OnAppVoiceOverEnded();
 
+// The application's glow post-process; null without an application.
+CGlowEffect* GetAppGlowEffect();
+// The data-file report of a model archive: 1 when the number's archive is one the field server
+// checks (whether or not a report could be sent), else 0.
+int AppReportObjectDigest(int objectNumber);
+// A notice only privileged pilots see, through the in-game main window when it exists.
+void AppShowPrivilegedNotice(const char* text, DWORD colour, int kind);
+// Blend states that draw the next objects translucent with this alpha.
+void AppSetAlphaBlendStates(DWORD alpha);
+// The colour offers of the shops: how many colours the own craft's model has.
+void SetAppOwnCraftColourCount(int count);
+
 // The map's special-map flag, but 0 while the frame's device is lost.
 uint8_t IsMapSpecialFlagSet(uint16_t map);
 
@@ -50,7 +87,5 @@ int32_t GetAppGraphicsClass();
 bool IsAppCityMode();
 // The node whose children are the free-standing effect instances; null without an application.
 CSceneNode* GetAppWorldEffectNode();
-// The blend states that draw a translucent owner at the alpha (0 to 255).
-void AppSetAlphaBlendStates(uint32_t alpha);
 // Plays a sound of the sound archive by name once, at the position when positioned.
 void AppPlaySoundByName(const char* name, float x, float y, float z, bool positioned);

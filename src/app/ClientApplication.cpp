@@ -29,6 +29,7 @@
 #include "net/IMSocketManager.h"
 #include "net/WinSocket.h"
 #include "platform/Clock.h"
+#include "platform/D3DXSprite.h"
 #include "platform/MessageBox.h"
 #include "platform/Timer.h"
 #include "ui/Interface.h"
@@ -331,6 +332,7 @@ HRESULT CClientApplication::InitDeviceObjects()
 
 HRESULT CClientApplication::RestoreDeviceObjects()
 {
+    if (m_pSprite == nullptr && FAILED(D3DXCreateSprite(m_pd3dDevice, &m_pSprite))) m_pSprite = nullptr;
     RestoreDevice(m_pFadingOverlay, "restore fading overlay");
     if (m_pScene) m_pScene->SetupLight();
 
@@ -442,6 +444,7 @@ HRESULT CClientApplication::InvalidateDeviceObjects()
     if (m_pGlowEffect) m_pGlowEffect->m_bBlurEnabled = FALSE;
     Note("invalidate CInterface");
     if (m_pInterface) m_pInterface->InvalidateDeviceObjects();
+    ReleaseSprite();
     Note("invalidate CGlowEffect");
     if (m_pGlowEffect) m_pGlowEffect->InvalidateDeviceObjects();
     if (m_pTutorial && m_pTutorial->IsRunning())
@@ -494,8 +497,15 @@ HRESULT CClientApplication::DeleteDeviceObjects()
     return S_OK;
 }
 
+void CClientApplication::ReleaseSprite()
+{
+    if (m_pSprite) m_pSprite->Release();
+    m_pSprite = nullptr;
+}
+
 HRESULT CClientApplication::FinalCleanup()
 {
+    ReleaseSprite();
     DeleteObject(m_pDefaultFont, "delete default font");
     DeleteObject(m_pKeyboard, "delete CKeyboard");
     DeleteObject(m_pCamera, "delete CCamera");

@@ -48,6 +48,7 @@ class CTutorialStub;
 class CUnitModelSet;
 class CWordFilter;
 class CWorldRankManager;
+class ID3DXSprite;
 struct OPTION_LAYOUT_BLOCK;
 struct COPYDATASTRUCT;
 
@@ -118,6 +119,7 @@ public:
     // The frame update's own clock measure: seconds between the last two frame starts.
     void UpdateFrameTime();
     float GetElapsedTime() const { return m_fAppElapsed; }
+    DWORD GetLastFrameTime() const { return m_dwLastFrameMark; }
     // More than `ms` milliseconds since the last frame started (false before the first frame).
     bool IsFrameStalled(DWORD ms) const;
 
@@ -189,7 +191,11 @@ public:
     CItemStore* GetItemStore() const { return m_pItemStore; }
     CEffectManager* GetEffectManager() const { return m_pEffectManager; }
     CGlowEffect* GetGlowEffect() const { return m_pGlowEffect; }
+    // The own craft model's textures less one: the colours the dye and cash shops offer.
+    int32_t m_nOwnCraftColourCount = 0;
     CTextureFont* GetDefaultFont() const { return m_pDefaultFont; }
+    // The interface's shared sprite: made by RestoreDeviceObjects, released on invalidation.
+    ID3DXSprite* GetSprite() const { return m_pSprite; }
     // The texts of the privileged pilots' information overlay, written by the message handlers;
     // cut on a whole character to fit.
     void SetServerText(const char* text);
@@ -297,6 +303,7 @@ private:
     void DeleteFadingOverlay();
     void RestoreWindowsOfState();
     HRESULT CreateDeathTint();
+    void ReleaseSprite();
     static void InstallConnectionServices(bool install);
     HRESULT ConnectServers();
     // The socket events and notifications of both connection managers; false for other messages.
@@ -355,6 +362,7 @@ private:
     CEffectManager* m_pEffectManager = nullptr;
     CGlowEffect* m_pGlowEffect = nullptr;
     IDirect3DVertexBuffer9* m_pDeathTintVB = nullptr;
+    ID3DXSprite* m_pSprite = nullptr;
     CInterface* m_pInterface = nullptr;
     CMessageList* m_pMessageList = nullptr;
     CFadingImageOverlay* m_pFadingOverlay = nullptr;

@@ -112,9 +112,7 @@ using EffectSourceWalker = void (*)(int stage, std::vector<EFFECT_SOURCE>& out);
 void SetEffectSourceWalker(EffectSourceWalker walker);
 void WalkEffectSources(int stage, std::vector<EFFECT_SOURCE>& out);
 
-// Whether a sphere lies in the view; every sphere is, until the world's frustum answers.
-using EffectSphereTest = bool (*)(const D3DXVECTOR3& centre, float radius);
-void SetEffectSphereTest(EffectSphereTest test);
+// Whether a sphere lies in the scene's view volume; every sphere does while there is none.
 bool IsEffectSphereVisible(const D3DXVECTOR3& centre, float radius);
 
 // The inventory's equipment preview, as the in-game windows report it; none until they install it.

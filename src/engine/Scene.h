@@ -48,6 +48,7 @@ public:
     float m_fAdminDeleteX = 0.0f;
     float m_fAdminDeleteZ = 0.0f;
     D3DCOLOR m_dwFogColor = 0; // the background colour of the frame
+    float m_fViewRange = 2500.0f; // the current fog end: nothing farther is drawn
 
     // What the application's frame render draws of the scene.
     void Render() override

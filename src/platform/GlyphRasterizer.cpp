@@ -87,8 +87,8 @@ std::u32string DecodeUtf8(const std::string& text)
 class FreeTypeRasterizer final : public GlyphRasterizer
 {
 public:
-    FreeTypeRasterizer(FT_Library library, FT_Face primary, FT_Face fallback, bool embolden)
-        : m_library(library), m_primary(primary), m_fallback(fallback), m_embolden(embolden)
+    FreeTypeRasterizer(FT_Library library, FT_Face primary, FT_Face fallback, bool embolden, bool italic)
+        : m_library(library), m_primary(primary), m_fallback(fallback), m_embolden(embolden), m_italic(italic)
     {
         FT_Face metrics = m_primary ? m_primary : m_fallback;
         m_ascent = static_cast<int>((metrics->size->metrics.ascender + 63) >> 6);
@@ -100,6 +100,28 @@ public:
         if (m_primary) FT_Done_Face(m_primary);
         if (m_fallback) FT_Done_Face(m_fallback);
         FT_Done_FreeType(m_library);
+    }
+
+    int GetAscent() const override { return m_ascent; }
+    int GetLineHeight() const override { return m_ascent + m_descent; }
+
+    GlyphImage RasterizeGlyph(char32_t code) const override
+    {
+        GlyphImage glyph;
+        FT_Face face = loadGlyph(code);
+        if (!face) return glyph;
+        glyph.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+        if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return glyph;
+        const FT_Bitmap& source = face->glyph->bitmap;
+        glyph.left = face->glyph->bitmap_left;
+        glyph.top = face->glyph->bitmap_top;
+        glyph.width = static_cast<int>(source.width);
+        glyph.height = static_cast<int>(source.rows);
+        glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.height);
+        for (int row = 0; row < glyph.height; ++row)
+            std::copy_n(source.buffer + static_cast<ptrdiff_t>(row) * source.pitch, glyph.width,
+                        glyph.coverage.begin() + static_cast<ptrdiff_t>(row) * glyph.width);
+        return glyph;
     }
 
     TextExtent MeasureText(std::string_view gbk) const override
@@ -159,6 +181,7 @@ private:
         }
         if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return nullptr;
         if (m_embolden) FT_GlyphSlot_Embolden(face->glyph);
+        if (m_italic) FT_GlyphSlot_Oblique(face->glyph);
         return face;
     }
 
@@ -186,6 +209,7 @@ private:
     FT_Face m_primary;
     FT_Face m_fallback;
     bool m_embolden;
+    bool m_italic;
     int m_ascent = 0;
     int m_descent = 0;
 };
@@ -195,9 +219,10 @@ FT_Face OpenFace(FT_Library library, const FontFile& file, int height)
     if (file.path.empty()) return nullptr;
     FT_Face face = nullptr;
     if (FT_New_Face(library, file.path.c_str(), file.index, &face) != 0) return nullptr;
+    // A negative GDI height asks for the character height, which is the em size.
     FT_Size_RequestRec request{};
-    request.type = FT_SIZE_REQUEST_TYPE_CELL;
-    request.height = static_cast<FT_Long>(height) << 6;
+    request.type = height < 0 ? FT_SIZE_REQUEST_TYPE_NOMINAL : FT_SIZE_REQUEST_TYPE_CELL;
+    request.height = static_cast<FT_Long>(height < 0 ? -height : height) << 6;
     if (FT_Request_Size(face, &request) != 0)
     {
         FT_Done_Face(face);
@@ -208,9 +233,9 @@ FT_Face OpenFace(FT_Library library, const FontFile& file, int height)
 
 } // namespace
 
-std::unique_ptr<GlyphRasterizer> GlyphRasterizer::Create(const char* face, int height, bool bold)
+std::unique_ptr<GlyphRasterizer> GlyphRasterizer::Create(const char* face, int height, bool bold, bool italic)
 {
-    if (height <= 0) return nullptr;
+    if (height == 0) return nullptr;
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) return nullptr;
     FontFile primaryFile = MatchFont(face ? face : kCjkFamily, bold, nullptr);
@@ -225,7 +250,7 @@ std::unique_ptr<GlyphRasterizer> GlyphRasterizer::Create(const char* face, int h
         return nullptr;
     }
     bool embolden = bold && !(primary ? primaryFile.bold : fallbackFile.bold);
-    return std::make_unique<FreeTypeRasterizer>(library, primary, fallback, embolden);
+    return std::make_unique<FreeTypeRasterizer>(library, primary, fallback, embolden, italic);
 }
 
 } // namespace orv

@@ -34,6 +34,12 @@ struct RECT
     LONG bottom;
 };
 
+struct SIZE
+{
+    LONG cx;
+    LONG cy;
+};
+
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 

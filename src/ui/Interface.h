@@ -2,11 +2,13 @@
 // The interface manager: routes input, ticks and drawing to the windows of the game state.
 // Least form until the interface framework is built: it has no window and takes no message.
 
+#include "data/GameData.h"
 #include "engine/SceneNode.h"
 #include "platform/Types.h"
 #include "ui/ScreenFade.h"
 
 #include <memory>
+#include <string_view>
 
 class CInterface;
 inline CInterface* g_pInterface = nullptr;
@@ -35,6 +37,13 @@ public:
     BOOL IsCityBuildingWindowOpen() const { return FALSE; }
     // 2 when the message was consumed, 1 when not.
     int WndProc(UINT, WPARAM, LPARAM) { return 1; }
+    // A picture of the character-select archive ("select.tex"); the least form looks in the
+    // archive a test hands it.
+    CGameDataEntry* FindSelectImage(std::string_view name) const
+    {
+        return m_pSelectArchive ? m_pSelectArchive->Find(name) : nullptr;
+    }
+    CGameData* m_pSelectArchive = nullptr;
 
     // Draws the windows of the game state.
     void Render() override

@@ -25,6 +25,8 @@ public:
 
     // The text being typed, shared by every text field: the field with the keyboard copies it.
     char* GetBuffer() { return m_szBuffer; }
+    // Bytes of the composition still pending in the input method.
+    int GetPendingLength() const { return static_cast<int>(g_ImeContext.m_strComposition.size()); }
     int m_nLength = 0;
     char m_szBuffer[TEXT_INPUT_BUFFER_SIZE] = {};
 

@@ -1,56 +1,124 @@
 #pragma once
-// A font whose glyphs are drawn into a texture and drawn from there.
-// Least form until the interface framework is built: it keeps its face and draws nothing.
+// One line of text drawn into a texture and shown as one screen quad. The texture is drawn again
+// only when the text or its base colour changes, so windows keep one font per line they show.
+// Texts are GBK with colour escapes: a backslash and a colour letter switch the colour, the same
+// letter again returns to the base colour.
 
 #include "platform/Types.h"
 
-#include <deque>
-#include <string>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 class IDirect3DDevice9;
+class IDirect3DTexture9;
+class IDirect3DVertexBuffer9;
+namespace orv
+{
+class GlyphCache;
+}
+
+using COLORREF = DWORD; // 0x00BBGGRR
+
+// A highlighted range of an edit box, in visible characters (escapes not counted).
+struct TEXTFONT_SELECTION
+{
+    int32_t nStart;
+    int32_t nReserved;
+    int32_t nEnd;
+};
+
+// Draw flag: sample the texture with point filtering for this draw.
+constexpr DWORD TEXTFONT_DRAW_POINT_FILTER = 8;
+constexpr int TEXTFONT_TEXT_SIZE = 256;
+constexpr int TEXTFONT_FACE_NAME_SIZE = 80;
 
 class CTextureFont
 {
 public:
-    CTextureFont(const char* faceName, int /*size*/, int /*weight*/, int /*flags*/, int /*textureWidth*/,
-                 int /*textureHeight*/, int, int)
-        : m_strFaceName(faceName ? faceName : "")
-    {
-    }
-    virtual ~CTextureFont() = default;
+    // fontFlags: bit 0 bold, bit 1 italic. outline draws a one-pixel dark border around the glyphs;
+    // scrollToEnd shows only the last m_fVisibleWidth pixels of a wider text; useTextRect takes the
+    // quad's texture coordinates from SetTextRect.
+    CTextureFont(const char* faceName, int pointSize, DWORD fontFlags, int outline, UINT textureWidth,
+                 UINT textureHeight, int scrollToEnd, int useTextRect);
+    ~CTextureFont();
+    CTextureFont(const CTextureFont&) = delete;
+    CTextureFont& operator=(const CTextureFont&) = delete;
 
-    HRESULT InitDeviceObjects(IDirect3DDevice9* device)
-    {
-        m_pDevice = device;
-        return S_OK;
-    }
-    HRESULT RestoreDeviceObjects() { return S_OK; }
-    HRESULT InvalidateDeviceObjects() { return S_OK; }
-    HRESULT DeleteDeviceObjects()
-    {
-        m_pDevice = nullptr;
-        return S_OK;
-    }
+    HRESULT InitDeviceObjects(IDirect3DDevice9* device);
+    // Makes the texture and the quad's buffer and draws the kept text into it again.
+    HRESULT RestoreDeviceObjects();
+    HRESULT InvalidateDeviceObjects();
+    // InvalidateDeviceObjects, then Clear.
+    HRESULT DeleteDeviceObjects();
+    // Forgets the device, the text, the face and the measuring cache: nothing is drawn after it.
+    void Clear();
 
-    const std::string& GetFaceName() const { return m_strFaceName; }
+    void SetTextRect(float u0, float v0, float u1, float v1);
+    // (x, y): the top-left corner in screen pixels. S_OK, also for an empty text (nothing drawn);
+    // E_FAIL without a device or texture.
+    HRESULT DrawText(float x, float y, COLORREF colour, const char* text, DWORD drawFlags = 0,
+                     const TEXTFONT_SELECTION* selection = nullptr);
+    // Width and height in pixels of the text with its colour escapes removed.
+    SIZE* GetTextExtent(SIZE* out, const char* text);
+    // The texture and quad step of DrawText: draws the text into the texture when text, colour or
+    // device objects changed, and places the quad.
+    HRESULT RenderText(float x, float y, const char* text, COLORREF colour,
+                       const TEXTFONT_SELECTION* selection);
 
-    // Draws the text with its top left corner at (x, y). The least form keeps the latest calls
-    // instead, so that what a frame wrote can be read back.
-    struct DRAWN_TEXT
-    {
-        int x, y;
-        DWORD colour;
-        std::string text;
-    };
-    void DrawText(int x, int y, DWORD colour, const char* text, DWORD /*flags*/ = 0, int = 0)
-    {
-        if (m_DrawnTexts.size() == DRAWN_TEXT_KEPT) m_DrawnTexts.pop_front();
-        m_DrawnTexts.push_back({x, y, colour, text ? text : ""});
-    }
-    static constexpr size_t DRAWN_TEXT_KEPT = 16;
-    std::deque<DRAWN_TEXT> m_DrawnTexts;
+    // The text now in the texture, its base colour and where its quad was last placed.
+    const char* GetText() const { return m_szText; }
+    COLORREF GetLastColor() const { return m_dwLastColor; }
+    float GetLastX() const { return m_fLastX; }
+    float GetLastY() const { return m_fLastY; }
+    // The part of the texture the quad shows: u0, v0, u1, v1.
+    const float* GetTexCoords() const { return m_fTexCoords; }
+    UINT GetTextureWidth() const { return m_nTexWidth; }
+    UINT GetTextureHeight() const { return m_nTexHeight; }
+    float GetScale() const { return m_fScale; }
+    IDirect3DTexture9* GetTexture() const { return m_pTexture; }
+    // How many times the texture was drawn, for owners that check their caching.
+    int GetTextureRenderCount() const { return m_nTextureRenders; }
+
+    // The width the owner shows of a scrolled-to-end text (edit boxes write their own width).
+    float m_fVisibleWidth = 0.0f;
 
 private:
-    std::string m_strFaceName;
+    orv::GlyphCache* GetGlyphs(bool forMeasure) const;
+    // Highlights the selection's characters in the bitmap.
+    void DrawSelection(const TEXTFONT_SELECTION* selection, int textHeight);
+    // Draws the text's runs of one colour each, outlined when asked.
+    void DrawRuns(orv::GlyphCache& glyphs, COLORREF base);
+    void DrawRun(orv::GlyphCache& glyphs, const char* run, size_t length, int penX, COLORREF colour);
+    HRESULT UploadBitmap(int width, int height);
+    void BuildQuad(float x, float y);
+
+    IDirect3DTexture9* m_pTexture = nullptr;
+    UINT m_nTexWidth;
+    UINT m_nTexHeight;
+    int m_nPointSize;
+    DWORD m_dwFontFlags;
     IDirect3DDevice9* m_pDevice = nullptr;
+    IDirect3DVertexBuffer9* m_pVB = nullptr;
+    float m_fScale = 1.0f;
+    float m_fTexCoords[4] = {};
+    char m_szFaceName[TEXTFONT_FACE_NAME_SIZE] = {};
+    int m_bOutline;
+    int m_bScrollToEnd;
+    int m_bUseTextRect;
+    char m_szText[TEXTFONT_TEXT_SIZE] = {};
+    float m_fLastX = 0.0f;
+    float m_fLastY = 0.0f;
+    COLORREF m_dwLastColor = 0;
+    float m_fTextRect[4] = {};
+    int m_bForceRender = 0;
+    char m_szMeasured[TEXTFONT_TEXT_SIZE] = {};
+    SIZE m_MeasuredSize{};
+
+    // The bitmap the text is drawn into (0x00RRGGBB, texture size), and the top-left part of it
+    // that may hold ink from the last drawing; only that part is cleared and uploaded again.
+    std::vector<uint32_t> m_Bitmap;
+    int m_nInkWidth = 0;
+    int m_nInkHeight = 0;
+    int m_nTextureRenders = 0;
 };

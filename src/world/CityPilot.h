@@ -2,7 +2,7 @@
 // The pilot walking on foot in a city.
 // Least form until the game world is built: a node with no pilot behind it.
 
-#include "engine/SceneNode.h"
+#include "world/Unit.h"
 #include "platform/D3DTypes.h"
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 class CCityPilot;
 inline CCityPilot* g_pCityPilot = nullptr;
 
-class CCityPilot : public CSceneNode
+class CCityPilot : public CUnitBase
 {
 public:
     CCityPilot() { g_pCityPilot = this; }
@@ -31,4 +31,5 @@ public:
     D3DVECTOR m_vPos{};
     D3DVECTOR m_vFacing{0.0f, 0.0f, 1.0f};
     int32_t m_nPilotModel = 0; // its height raises the camera to the pilot's head
+    IDirect3DVertexBuffer9* m_pShadowVB = nullptr; // the shadow quad the pilot set draws
 };

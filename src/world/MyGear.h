@@ -9,6 +9,7 @@
 #include "platform/D3DXMath.h"
 #include "world/AttackManager.h"
 #include "world/SkillManager.h"
+#include "world/Unit.h"
 #include "world/UnitTimerList.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ constexpr int RECENT_WHISPER_COUNT = 10;
 constexpr int RECENT_WHISPER_NAME_SIZE = 20;
 constexpr BYTE RECENT_WHISPER_NONE = 200;
 
-class CMyGear : public CSceneNode
+class CMyGear : public CUnit
 {
 public:
     CMyGear() { g_pMyGear = this; }
@@ -45,7 +46,6 @@ public:
     D3DVECTOR m_vPos{};
     D3DVECTOR m_vForward{0.0f, 0.0f, 1.0f};
     D3DVECTOR m_vUp{0.0f, 1.0f, 0.0f};
-    int m_nUnitState = 0;
 
     // The last ten whisper partners (20-byte names, not always terminated) and the slot the last
     // recall step showed.

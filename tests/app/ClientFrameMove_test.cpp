@@ -22,10 +22,8 @@ namespace
 {
 using Calls = std::vector<std::string>;
 
-int FrustumBuilds()
-{
-    return g_pScene->m_pFrustum->m_nBuilds;
-}
+struct RecordingFrustum;
+int FrustumBuilds();
 
 // Each records its call with the number of frustum builds seen at that moment.
 struct RecordingGear : CMyGear
@@ -70,17 +68,23 @@ bool operator!=(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
 struct RecordingFrustum : CFrustum
 {
     Calls* calls = nullptr;
-    void Build(IDirect3DDevice9* device, int farPlane) override
+    int builds = 0;
+    int Build(IDirect3DDevice9* device, float farPlane) override
     {
+        ++builds;
         if (g_pCamera->m_fFollowSpeed > 0.0f)
             calls->push_back("camera");
         else if (g_pCamera->m_vLastEye != kUnusedEye)
             calls->push_back("observe");
         else if (g_pCamera->m_vEye != kUnusedEye)
             calls->push_back("turn");
-        CFrustum::Build(device, farPlane);
+        return CFrustum::Build(device, farPlane);
     }
 };
+int FrustumBuilds()
+{
+    return static_cast<RecordingFrustum*>(g_pScene->m_pFrustum.get())->builds;
+}
 struct RecordingTerrain : CTerrainMap
 {
     std::vector<float> elapsed;

@@ -11,6 +11,7 @@
 #include "engine/GlowEffect.h"
 #include "engine/Scene.h"
 #include "platform/d3d/Device.h"
+#include "platform/d3d/Resources.h"
 #include "platform/d3d/NullBackend.h"
 #include "ui/Interface.h"
 #include "ui/MessageList.h"
@@ -20,6 +21,7 @@
 #include "world/CityPilot.h"
 #include "support/EffectFixture.h"
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -169,6 +171,18 @@ protected:
         app.reset();
     }
 
+    // Calls `line` with the font's state at each draw of that font's texture.
+    void RecordFontLines(const CTextureFont& font, std::function<void(const CTextureFont&)> line)
+    {
+        backend->onDraw = [&font, line](const orv::NullBackend::DrawRecord& draw)
+        {
+            auto* texture = dynamic_cast<orv::Resource*>(font.GetTexture());
+            // Other draws may find the font's texture still bound: the font draws its own quad.
+            if (texture && draw.textures[0] == texture->Id() && draw.call.fvf == 0x144 &&
+                draw.call.vertexBuffer != 0)
+                line(font);
+        };
+    }
     void Frame(int state)
     {
         app->ChangeGameState(state);
@@ -473,15 +487,14 @@ TEST_F(FrameRender, PrivilegedOverlayShowsTheServerTextsAndTheInfluenceLineByLin
         g_pInterface->m_bShowInformation = c.information;
         app->SetServerText(c.serverText);
         app->SetGameStartText(c.startText);
-        font.m_DrawnTexts.clear();
-        Frame(c.state);
         Lines drawn;
-        for (const CTextureFont::DRAWN_TEXT& text : font.m_DrawnTexts)
-        {
-            EXPECT_EQ(text.x, 256);
-            EXPECT_EQ(text.colour, 0xDEDEDEu);
-            drawn.emplace_back(text.y, text.text);
-        }
+        RecordFontLines(font, [&](const CTextureFont& f) {
+            EXPECT_EQ(f.GetLastX(), 256);
+            EXPECT_EQ(f.GetLastColor(), 0xDEDEDEu);
+            drawn.emplace_back(static_cast<int>(f.GetLastY()), f.GetText());
+        });
+        Frame(c.state);
+        backend->onDraw = nullptr;
         EXPECT_EQ(drawn, c.lines);
     }
 }
@@ -493,10 +506,13 @@ TEST_F(FrameRender, OverlayTextsAreCutOnAWholeCharacter)
     g_pMyGear->m_Character.Race = RACE_OPERATION;
     g_pInterface->m_bShowInformation = TRUE;
     CTextureFont& font = *app->GetDefaultFont();
-    font.m_DrawnTexts.clear();
+    std::vector<std::string> drawn;
+    RecordFontLines(font, [&](const CTextureFont& f) { drawn.emplace_back(f.GetText()); });
     Frame(GAME_STATE_FIELD);
-    ASSERT_FALSE(font.m_DrawnTexts.empty());
-    EXPECT_EQ(font.m_DrawnTexts.front().text, "A" + wide.substr(0, 510));
+    backend->onDraw = nullptr;
+    ASSERT_FALSE(drawn.empty());
+    // The font keeps 255 bytes of a line: the letter and 127 whole characters.
+    EXPECT_EQ(drawn.front(), "A" + wide.substr(0, 254));
 }
 
 TEST_F(FrameRender, NothingIsDrawnWhileTheDeviceObjectsAreNotRestored)

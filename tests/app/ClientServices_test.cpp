@@ -13,6 +13,8 @@
 #include "engine/SceneNode.h"
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
+#include "platform/d3d/Device.h"
+#include "platform/d3d/NullBackend.h"
 #include "ui/ImeContext.h"
 #include "ui/TextInput.h"
 #include "ui/TextureFont.h"
@@ -176,29 +178,31 @@ TEST(ClientServices, InputMethodOverlayLines)
     g_ImeContext.m_Candidates.clear();
     for (int i = 0; i < 12; ++i) g_ImeContext.m_Candidates.push_back(i == 0 ? "甲" : "x");
     EXPECT_EQ(app->DrawImeCandidates(200, 500), 0);
-    const CTextureFont::DRAWN_TEXT& first = app->GetImeFont(0)->m_DrawnTexts.back();
-    EXPECT_EQ(first.y, 497);
-    EXPECT_EQ(first.x, 200);
-    EXPECT_EQ(first.colour, 0xDEDEDEu);
-    EXPECT_EQ(first.text, "1. 甲");
-    const CTextureFont::DRAWN_TEXT& last = app->GetImeFont(10)->m_DrawnTexts.back();
-    EXPECT_EQ(last.y, 497 - 150);
-    EXPECT_EQ(last.text, "11. x");
-    EXPECT_TRUE(app->GetImeFont(11)->m_DrawnTexts.empty());
+    const CTextureFont& first = *app->GetImeFont(0);
+    EXPECT_EQ(first.GetLastY(), 497);
+    EXPECT_EQ(first.GetLastX(), 200);
+    EXPECT_EQ(first.GetLastColor(), 0xDEDEDEu);
+    EXPECT_STREQ(first.GetText(), "1. 甲");
+    const CTextureFont& last = *app->GetImeFont(10);
+    EXPECT_EQ(last.GetLastY(), 497 - 150);
+    EXPECT_STREQ(last.GetText(), "11. x");
+    EXPECT_STREQ(app->GetImeFont(11)->GetText(), "");
     EXPECT_EQ(gameMain.m_nGaugePlacements, 11);
     EXPECT_EQ(gameMain.m_LastGauge.y, 347);
     EXPECT_EQ(gameMain.m_LastGauge.width, 26); // "11. x": 5 characters, less one, 6.5 each
 
     // A reading text is drawn alone with the eleventh font.
+    auto* backend = dynamic_cast<orv::NullBackend*>(&static_cast<orv::Device*>(app->GetDevice())->Backend());
+    ASSERT_NE(backend, nullptr);
     app->SetImeReading("pin", 3);
-    const size_t drawnBefore = app->GetImeFont(10)->m_DrawnTexts.size();
+    backend->draws.clear();
     EXPECT_EQ(app->DrawImeCandidates(200, 500), 1);
-    ASSERT_EQ(app->GetImeFont(10)->m_DrawnTexts.size(), drawnBefore + 1);
-    EXPECT_EQ(app->GetImeFont(10)->m_DrawnTexts.back().text, "pin");
-    EXPECT_EQ(app->GetImeFont(10)->m_DrawnTexts.back().y, 497);
+    EXPECT_EQ(backend->draws.size(), 1u);
+    EXPECT_STREQ(app->GetImeFont(10)->GetText(), "pin");
+    EXPECT_EQ(app->GetImeFont(10)->GetLastY(), 497);
     app->SetImeReading(std::string(256, 'a').c_str(), 256); // too long: the old one stays
     app->DrawImeCandidates(0, 0);
-    EXPECT_EQ(app->GetImeFont(10)->m_DrawnTexts.back().text, "pin");
+    EXPECT_STREQ(app->GetImeFont(10)->GetText(), "pin");
 
     // The language name shows for 30 s of frame time.
     const D3DSURFACE_DESC& buffer = app->GetBackBufferDesc();
@@ -206,14 +210,16 @@ TEST(ClientServices, InputMethodOverlayLines)
     app->UpdateFrameTime();
     orv::AdvanceClock(1000);
     app->UpdateFrameTime();
+    backend->draws.clear();
     app->DrawImeLanguageName();
-    ASSERT_EQ(app->GetImeFont(11)->m_DrawnTexts.size(), 1u);
-    EXPECT_EQ(app->GetImeFont(11)->m_DrawnTexts.back().x, static_cast<int>(buffer.Width) / 2 - 101);
-    EXPECT_EQ(app->GetImeFont(11)->m_DrawnTexts.back().y, static_cast<int>(buffer.Height) - 70);
+    ASSERT_EQ(backend->draws.size(), 1u);
+    EXPECT_STREQ(app->GetImeFont(11)->GetText(), "拼音");
+    EXPECT_EQ(app->GetImeFont(11)->GetLastX(), static_cast<int>(buffer.Width) / 2 - 101);
+    EXPECT_EQ(app->GetImeFont(11)->GetLastY(), static_cast<int>(buffer.Height) - 70);
     orv::AdvanceClock(29000);
     app->UpdateFrameTime();
     app->DrawImeLanguageName();
-    EXPECT_EQ(app->GetImeFont(11)->m_DrawnTexts.size(), 1u);
+    EXPECT_EQ(backend->draws.size(), 1u);
 
     // Clearing the chat input cancels the composition and empties the typed texts.
     g_ImeContext.m_strComposition = "ni";

@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "effectwriter/SampleEffects.h"
 #include "mapwriter/MapListWriter.h"
+#include "modelwriter/SampleModels.h"
 #include "omiwriter/OmiWriter.h"
 #include "omiwriter/RuleTableWriter.h"
 #include "orvpack/ArchiveWriter.h"
@@ -84,6 +85,13 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
         if (!WriteFile(tex / name, omi.Bytes(), error)) return false;
     if (!WriteFile(tex / "stattable.tbl", BuildSampleStatTable(), error)) return false;
     if (!WriteFile(tex / "exptable.tbl", BuildSampleExperienceTable(), error)) return false;
+
+    // The craft, the pilot and the building, under the numbers the client looks them up by.
+    for (const modelwriter::SampleModel& sample : modelwriter::BuildSampleModels())
+        if (!modelwriter::WriteModelArchive((root / "Res-Obj").string(), sample.number,
+                                            modelwriter::WriteXFile(sample.model, modelwriter::XFormat::Text),
+                                            sample.textures, error))
+            return false;
 
     const CLIENT_SETTINGS& settings = GetClientSettings();
     if (!orvpack::WriteArchive((tex / "AFList.tex").string(), {{"AFList", Bytes(kBannedWords)}},

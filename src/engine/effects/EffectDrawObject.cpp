@@ -262,7 +262,7 @@ void CEffectManager::DrawModel(CObjectEffect* effect, const OBJECT_EFFECT_RECORD
             device->SetRenderState(D3DRS_LIGHTING, lighting);
         }
         model->m_pOverrideTexture = ownTexture;
-        m_pModels->MarkDrawn(model);
+        CEffectModelCache::MarkDrawn(*model);
         model->m_byOwnMaterial = ownMaterial;
         model->m_Material = material;
     }

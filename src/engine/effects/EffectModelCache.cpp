@@ -52,7 +52,7 @@ CXModel* CEffectModelCache::Get(const std::string& name)
 CXModel* CEffectModelCache::Find(const std::string& name) const
 {
     auto it = m_Models.find(name);
-    return it == m_Models.end() ? nullptr : it->second.pModel.get();
+    return it == m_Models.end() ? nullptr : it->second.get();
 }
 
 void CEffectModelCache::LoadPending()
@@ -73,7 +73,8 @@ void CEffectModelCache::LoadPending()
             Release(*model);
             continue;
         }
-        m_Models[name] = ENTRY{std::move(model), kModelLoaded};
+        model->m_nUseState = kModelLoaded;
+        m_Models[name] = std::move(model);
     }
 }
 
@@ -81,24 +82,23 @@ void CEffectModelCache::ReleaseUndrawn()
 {
     for (auto it = m_Models.begin(); it != m_Models.end();)
     {
-        if (it->second.nUseState != kModelLoaded)
+        if (it->second->m_nUseState != kModelLoaded)
         {
             ++it;
             continue;
         }
-        Release(*it->second.pModel);
+        Release(*it->second);
         it = m_Models.erase(it);
     }
 }
 
 void CEffectModelCache::ReleaseAll()
 {
-    for (auto& [name, entry] : m_Models) Release(*entry.pModel);
+    for (auto& [name, model] : m_Models) Release(*model);
     m_Models.clear();
 }
 
-void CEffectModelCache::MarkDrawn(const CXModel* model)
+void CEffectModelCache::MarkDrawn(CXModel& model)
 {
-    for (auto& [name, entry] : m_Models)
-        if (entry.pModel.get() == model) entry.nUseState = kModelDrawn;
+    model.m_nUseState = kModelDrawn;
 }

@@ -31,15 +31,10 @@ public:
     void ReleaseUndrawn();
     void ReleaseAll();
     // A drawn model stays until the device objects go.
-    void MarkDrawn(const CXModel* model);
+    static void MarkDrawn(CXModel& model);
     size_t GetCount() const { return m_Models.size(); }
 
 private:
-    struct ENTRY
-    {
-        std::unique_ptr<CXModel> pModel;
-        int32_t nUseState; // 2 loaded, 3 drawn
-    };
-    std::map<std::string, ENTRY> m_Models;
+    std::map<std::string, std::unique_ptr<CXModel>> m_Models;
     std::vector<std::string> m_Pending;
 };

@@ -1,11 +1,11 @@
 #include "engine/EffectWorld.h"
 
+#include "engine/Frustum.h"
 
 namespace
 {
 EffectOwnerQuery g_pOwnerQuery = nullptr;
 EffectSourceWalker g_pSourceWalker = nullptr;
-EffectSphereTest g_pSphereTest = nullptr;
 } // namespace
 
 void SetEffectOwnerQuery(EffectOwnerQuery query)
@@ -29,14 +29,9 @@ void WalkEffectSources(int stage, std::vector<EFFECT_SOURCE>& out)
     if (g_pSourceWalker) g_pSourceWalker(stage, out);
 }
 
-void SetEffectSphereTest(EffectSphereTest test)
-{
-    g_pSphereTest = test;
-}
-
 bool IsEffectSphereVisible(const D3DXVECTOR3& centre, float radius)
 {
-    return !g_pSphereTest || g_pSphereTest(centre, radius);
+    return !g_pFrustum || g_pFrustum->IsInside(centre.x, centre.y, centre.z, radius) != 0;
 }
 
 namespace

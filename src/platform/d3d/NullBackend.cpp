@@ -280,6 +280,7 @@ void NullBackend::Draw(const DrawCall& call)
         record.call.userIndices = nullptr;
     }
     draws.push_back(std::move(record));
+    if (onDraw) onDraw(draws.back());
 }
 
 } // namespace orv

@@ -5,6 +5,7 @@
 #include "platform/d3d/RenderBackend.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -77,6 +78,8 @@ public:
 
     // What the device sent, for tests to read.
     std::vector<DrawRecord> draws;
+    // Called with each draw as it is recorded, for tests that read their own state at that moment.
+    std::function<void(const DrawRecord&)> onDraw;
     std::vector<ClearRecord> clears;
     std::vector<StateCall> stateCalls;
     CurrentState state;

@@ -3,6 +3,7 @@
 // Least form until the chat windows are built: only the whisper prefix of the input line.
 
 #include "core/GbkText.h"
+#include "platform/Types.h"
 
 #include <cstddef>
 #include <cstring>
@@ -11,6 +12,10 @@
 class CChatWindow
 {
 public:
+    // Whether the chat input line is open; while it is, no edit box takes text or keys.
+    BOOL IsInputOpen() const { return m_bInputOpen; }
+    BOOL m_bInputOpen = FALSE;
+
     // Writes the input line's prefix that whispers to `name` (a double quote and the name) into
     // `out`, cut to whole characters that fit and terminated; returns its length.
     static int BuildWhisperPrefix(std::string_view name, char* out, size_t size)

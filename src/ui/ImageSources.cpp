@@ -1,0 +1,28 @@
+#include "ui/ImageSources.h"
+
+#include "ui/Interface.h"
+#include "ui/UIImage.h"
+#include "windows/hud/GameMain.h"
+
+CGameDataEntry* FindInterfaceImage(std::string_view name)
+{
+    return g_pGameMain ? g_pGameMain->FindImage(name) : nullptr;
+}
+
+CGameDataEntry* FindOperatorImage(std::string_view name)
+{
+    return g_pGameMain ? g_pGameMain->FindOperatorImage(name) : nullptr;
+}
+
+CGameDataEntry* FindSelectImage(std::string_view name)
+{
+    return g_pInterface ? g_pInterface->FindSelectImage(name) : nullptr;
+}
+
+std::unique_ptr<CUIImage> MakeImage(const CGameDataEntry* entry)
+{
+    if (entry == nullptr) return nullptr;
+    auto image = std::make_unique<CUIImage>();
+    image->SetImageData(entry);
+    return image;
+}

@@ -1,0 +1,401 @@
+#include "ui/TextureFont.h"
+
+#include "core/ColorText.h"
+#include "core/GbkText.h"
+#include "platform/D3D9.h"
+#include "platform/GlyphCache.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+namespace
+{
+
+struct FONT_VERTEX
+{
+    float x, y, z, rhw;
+    D3DCOLOR diffuse;
+    float u, v;
+};
+static_assert(sizeof(FONT_VERTEX) == 28);
+constexpr DWORD D3DFVF_FONT_VERTEX = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+static_assert(D3DFVF_FONT_VERTEX == 0x144);
+constexpr UINT kQuadVertices = 6;
+
+constexpr int kLogPixelsY = 96;
+// The measured extent is padded so that the outline and anti-aliased edges stay inside it.
+constexpr int kExtentPadding = 10;
+constexpr uint32_t kOutlineRgb = 0x010101;
+// The system's button-shadow colour behind selected characters.
+constexpr uint32_t kSelectionRgb = 0xA0A0A0;
+
+
+struct RENDER_STATE_VALUE
+{
+    D3DRENDERSTATETYPE state;
+    DWORD value;
+};
+constexpr RENDER_STATE_VALUE kTextRenderStates[] = {
+    {D3DRS_ALPHABLENDENABLE, TRUE},
+    {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
+    {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA},
+    {D3DRS_ALPHATESTENABLE, TRUE},
+    {D3DRS_ALPHAREF, 8},
+    {D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL},
+    {D3DRS_FILLMODE, D3DFILL_SOLID},
+    {D3DRS_CULLMODE, D3DCULL_CCW},
+    {D3DRS_STENCILENABLE, FALSE},
+    {D3DRS_CLIPPING, TRUE},
+    {D3DRS_CLIPPLANEENABLE, 0},
+    {D3DRS_VERTEXBLEND, D3DVBF_DISABLE},
+    {D3DRS_FOGENABLE, FALSE},
+    {D3DRS_ZENABLE, FALSE},
+};
+struct STAGE_STATE_VALUE
+{
+    DWORD stage;
+    D3DTEXTURESTAGESTATETYPE state;
+    DWORD value;
+};
+// The texture's colour is final: the vertex colour does not tint it.
+constexpr STAGE_STATE_VALUE kTextStageStates[] = {
+    {0, D3DTSS_COLOROP, D3DTOP_SELECTARG1},   {0, D3DTSS_COLORARG1, D3DTA_TEXTURE},
+    {0, D3DTSS_COLORARG2, D3DTA_DIFFUSE},     {0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1},
+    {0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE},     {0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE},
+    {0, D3DTSS_TEXCOORDINDEX, 0},             {0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE},
+    {1, D3DTSS_COLOROP, D3DTOP_DISABLE},      {1, D3DTSS_ALPHAOP, D3DTOP_DISABLE},
+};
+
+// 0x00BBGGRR to the bitmap's 0x00RRGGBB.
+uint32_t ToBitmapRgb(COLORREF colour)
+{
+    return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+}
+
+// Black is transparent; every other pixel is opaque with the top four bits of each channel, so
+// anti-aliased edges stay opaque in a darker colour.
+uint16_t ToA4R4G4B4(uint32_t rgb)
+{
+    const uint16_t texel =
+        static_cast<uint16_t>(0xF000 | ((rgb >> 12) & 0x0F00) | ((rgb >> 8) & 0x00F0) | ((rgb >> 4) & 0x000F));
+    return (rgb & 0x00FFFFFF) != 0 ? texel : 0; // a select, so that rows convert in vector steps
+}
+
+// The escape at `pos`: a backslash and a colour letter.
+bool IsEscapeAt(std::string_view text, size_t pos)
+{
+    return text[pos] == '\\' && pos + 1 < text.size() && IsColorCodeLetter(text[pos + 1]);
+}
+
+int MulDiv(int number, int numerator, int denominator)
+{
+    const long long product = static_cast<long long>(number) * numerator;
+    return static_cast<int>((product + (product >= 0 ? denominator / 2 : -denominator / 2)) / denominator);
+}
+
+} // namespace
+
+CTextureFont::CTextureFont(const char* faceName, int pointSize, DWORD fontFlags, int outline, UINT textureWidth,
+                           UINT textureHeight, int scrollToEnd, int useTextRect)
+    : m_nTexWidth(textureWidth),
+      m_nTexHeight(textureHeight),
+      m_nPointSize(pointSize),
+      m_dwFontFlags(fontFlags),
+      m_bOutline(outline),
+      m_bScrollToEnd(scrollToEnd),
+      m_bUseTextRect(useTextRect)
+{
+    CopyGbkText(m_szFaceName, sizeof(m_szFaceName), faceName ? faceName : "");
+}
+
+CTextureFont::~CTextureFont()
+{
+    InvalidateDeviceObjects();
+}
+
+HRESULT CTextureFont::InitDeviceObjects(IDirect3DDevice9* device)
+{
+    m_pDevice = device;
+    return S_OK;
+}
+
+HRESULT CTextureFont::RestoreDeviceObjects()
+{
+    if (m_pDevice == nullptr) return E_FAIL;
+    m_fScale = 1.0f;
+    D3DCAPS9 caps{};
+    if (SUCCEEDED(m_pDevice->GetDeviceCaps(&caps)) && m_nTexWidth > caps.MaxTextureWidth &&
+        caps.MaxTextureWidth > 0)
+    {
+        m_fScale = static_cast<float>(caps.MaxTextureWidth) / static_cast<float>(m_nTexWidth);
+        m_nTexWidth = caps.MaxTextureWidth;
+        m_nTexHeight = caps.MaxTextureWidth;
+    }
+
+    InvalidateDeviceObjects();
+    HRESULT hr = m_pDevice->CreateTexture(m_nTexWidth, m_nTexHeight, 1, 0, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED,
+                                          &m_pTexture, nullptr);
+    if (FAILED(hr))
+    {
+        m_pTexture = nullptr;
+        return hr;
+    }
+    hr = m_pDevice->CreateVertexBuffer(kQuadVertices * sizeof(FONT_VERTEX), D3DUSAGE_WRITEONLY, D3DFVF_FONT_VERTEX,
+                                       D3DPOOL_MANAGED, &m_pVB, nullptr);
+    if (FAILED(hr))
+    {
+        m_pVB = nullptr;
+        return hr;
+    }
+    // The new texture holds nothing known yet: the first drawing fills all of it.
+    m_Bitmap.assign(static_cast<size_t>(m_nTexWidth) * m_nTexHeight, 0);
+    m_nInkWidth = static_cast<int>(m_nTexWidth);
+    m_nInkHeight = static_cast<int>(m_nTexHeight);
+    if (m_szText[0] != '\0')
+    {
+        m_bForceRender = 1;
+        RenderText(0.0f, 0.0f, m_szText, m_dwLastColor, nullptr);
+    }
+    return S_OK;
+}
+
+HRESULT CTextureFont::InvalidateDeviceObjects()
+{
+    if (m_pVB) m_pVB->Release();
+    m_pVB = nullptr;
+    if (m_pTexture) m_pTexture->Release();
+    m_pTexture = nullptr;
+    return S_OK;
+}
+
+HRESULT CTextureFont::DeleteDeviceObjects()
+{
+    InvalidateDeviceObjects();
+    Clear();
+    return S_OK;
+}
+
+void CTextureFont::Clear()
+{
+    m_pDevice = nullptr;
+    m_szText[0] = '\0';
+    m_szFaceName[0] = '\0';
+    m_szMeasured[0] = '\0';
+    m_MeasuredSize = {};
+}
+
+void CTextureFont::SetTextRect(float u0, float v0, float u1, float v1)
+{
+    m_fTextRect[0] = u0;
+    m_fTextRect[1] = v0;
+    m_fTextRect[2] = u1;
+    m_fTextRect[3] = v1;
+}
+
+orv::GlyphCache* CTextureFont::GetGlyphs(bool forMeasure) const
+{
+    // A narrowed texture scales the font down with it, so the text keeps its size on screen.
+    const float scale = forMeasure ? 1.0f : m_fScale;
+    const int height = -MulDiv(m_nPointSize, static_cast<int>(kLogPixelsY * scale), 72);
+    return orv::GlyphCache::Get(m_szFaceName, height, (m_dwFontFlags & 1) != 0, (m_dwFontFlags & 2) != 0);
+}
+
+SIZE* CTextureFont::GetTextExtent(SIZE* out, const char* text)
+{
+    char cut[TEXTFONT_TEXT_SIZE];
+    CopyGbkText(cut, sizeof(cut), text ? text : "");
+    if (m_szMeasured[0] != '\0' && std::strcmp(cut, m_szMeasured) == 0)
+    {
+        *out = m_MeasuredSize;
+        return out;
+    }
+    const std::string_view source(cut);
+    std::string plain;
+    for (size_t pos = 0; pos < source.size();)
+    {
+        if (IsEscapeAt(source, pos))
+        {
+            pos += 2;
+            continue;
+        }
+        const size_t step = GbkCharSize(source, pos);
+        plain.append(source.substr(pos, step));
+        pos += step;
+    }
+    orv::GlyphCache* glyphs = GetGlyphs(true);
+    const orv::TextExtent extent = glyphs ? glyphs->MeasureText(plain) : orv::TextExtent{};
+    *out = {extent.width, extent.height};
+    std::memcpy(m_szMeasured, cut, sizeof(cut));
+    m_MeasuredSize = *out;
+    return out;
+}
+
+void CTextureFont::DrawRun(orv::GlyphCache& glyphs, const char* run, size_t length, int penX, COLORREF colour)
+{
+    const orv::PixelTarget target{m_Bitmap.data(), m_nInkWidth, m_nInkHeight, static_cast<int>(m_nTexWidth)};
+    const std::string_view text(run, length);
+    // The run sits at (1, 1) from the pen; its outline one pixel left, up, right and down of it.
+    if (m_bOutline) glyphs.DrawOutline(text, target, penX + 1, 1, kOutlineRgb);
+    glyphs.DrawText(text, target, penX + 1, 1, ToBitmapRgb(colour));
+}
+
+void CTextureFont::DrawRuns(orv::GlyphCache& glyphs, COLORREF base)
+{
+    const std::string_view text(m_szText);
+    COLORREF current = base;
+    size_t runStart = 0;
+    int penX = 0;
+    for (size_t pos = 0; pos < text.size();)
+    {
+        if (!IsEscapeAt(text, pos))
+        {
+            pos += GbkCharSize(text, pos);
+            continue;
+        }
+        const COLORREF escape = GetColorCodeValue(text[pos + 1]);
+        if (pos == 0)
+            current = escape;
+        else
+        {
+            DrawRun(glyphs, text.data() + runStart, pos - runStart, penX, current);
+            penX += glyphs.MeasureText(text.substr(runStart, pos - runStart)).width;
+            // The same escape again closes the coloured span.
+            current = escape == current ? base : escape;
+        }
+        pos += 2;
+        runStart = pos;
+    }
+    DrawRun(glyphs, text.data() + runStart, text.size() - runStart, penX, current);
+}
+
+void CTextureFont::DrawSelection(const TEXTFONT_SELECTION* selection, int textHeight)
+{
+    if (selection == nullptr) return;
+    orv::GlyphCache* glyphs = GetGlyphs(false);
+    const std::string_view text(m_szText);
+    const int start = GetTextByteIndex(text, selection->nStart);
+    const int end = GetTextByteIndex(text, selection->nEnd);
+    if (!glyphs || start < 0 || end <= start) return;
+    const int left = glyphs->MeasureText(text.substr(0, static_cast<size_t>(start))).width;
+    const int width = glyphs->MeasureText(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start))).width;
+    for (int y = 0; y < std::min(textHeight, m_nInkHeight); ++y)
+        for (int x = std::max(left, 0); x < std::min(left + width, m_nInkWidth); ++x)
+            m_Bitmap[static_cast<size_t>(y) * m_nTexWidth + x] = kSelectionRgb;
+}
+
+HRESULT CTextureFont::UploadBitmap(int width, int height)
+{
+    if (width <= 0 || height <= 0) return S_OK;
+    RECT area{0, 0, width, height};
+    D3DLOCKED_RECT locked{};
+    if (FAILED(m_pTexture->LockRect(0, &locked, &area, 0))) return E_FAIL;
+    for (int y = 0; y < height; ++y)
+    {
+        const uint32_t* from = m_Bitmap.data() + static_cast<size_t>(y) * m_nTexWidth;
+        auto* to = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(locked.pBits) + static_cast<ptrdiff_t>(y) * locked.Pitch);
+        for (int x = 0; x < width; ++x) to[x] = ToA4R4G4B4(from[x]);
+    }
+    m_pTexture->UnlockRect(0);
+    return S_OK;
+}
+
+HRESULT CTextureFont::RenderText(float x, float y, const char* text, COLORREF colour,
+                                 const TEXTFONT_SELECTION* selection)
+{
+    if (m_pTexture == nullptr || m_pVB == nullptr) return E_FAIL;
+    char cut[TEXTFONT_TEXT_SIZE];
+    CopyGbkText(cut, sizeof(cut), text ? text : "");
+    bool rendered = false;
+    if (m_bForceRender || colour != m_dwLastColor || std::strcmp(cut, m_szText) != 0)
+    {
+        m_dwLastColor = colour;
+        if (!m_bForceRender) std::memcpy(m_szText, cut, sizeof(cut));
+        m_bForceRender = 0;
+        orv::GlyphCache* glyphs = GetGlyphs(false);
+        if (glyphs == nullptr) return E_FAIL;
+
+        // Clear what the last text left, then draw the new one within its padded extent.
+        const int texWidth = static_cast<int>(m_nTexWidth);
+        const int texHeight = static_cast<int>(m_nTexHeight);
+        for (int row = 0; row < m_nInkHeight; ++row)
+            std::fill_n(m_Bitmap.begin() + static_cast<ptrdiff_t>(row) * texWidth, m_nInkWidth, 0u);
+        const int clearedWidth = m_nInkWidth;
+        const int clearedHeight = m_nInkHeight;
+        const orv::TextExtent extent = glyphs->MeasureText(m_szText);
+        const int paddedWidth = extent.width + kExtentPadding;
+        const int paddedHeight = extent.height + kExtentPadding;
+        m_nInkWidth = std::min(paddedWidth, texWidth);
+        m_nInkHeight = std::min(paddedHeight, texHeight);
+        DrawSelection(selection, extent.height);
+        DrawRuns(*glyphs, colour);
+        ++m_nTextureRenders;
+        if (FAILED(UploadBitmap(std::max(clearedWidth, m_nInkWidth), std::max(clearedHeight, m_nInkHeight))))
+            return E_FAIL;
+
+        m_fTexCoords[0] = 0.0f;
+        m_fTexCoords[1] = 0.0f;
+        m_fTexCoords[2] = static_cast<float>(paddedWidth) / static_cast<float>(m_nTexWidth);
+        m_fTexCoords[3] = static_cast<float>(paddedHeight) / static_cast<float>(m_nTexHeight);
+        if (m_bScrollToEnd)
+        {
+            SIZE plain{};
+            GetTextExtent(&plain, m_szText);
+            if (static_cast<float>(plain.cx) > m_fVisibleWidth)
+                m_fTexCoords[0] = (static_cast<float>(plain.cx) - m_fVisibleWidth) / static_cast<float>(m_nTexWidth);
+        }
+        m_fTexCoords[2] = std::min(m_fTexCoords[2], 1.0f);
+        rendered = true;
+    }
+    if (rendered || x != m_fLastX || y != m_fLastY) BuildQuad(x, y);
+    return S_OK;
+}
+
+void CTextureFont::BuildQuad(float x, float y)
+{
+    m_fLastX = x;
+    m_fLastY = y;
+    const float* uv = m_bUseTextRect ? m_fTextRect : m_fTexCoords;
+    const float width = (uv[2] - uv[0]) * static_cast<float>(m_nTexWidth) / m_fScale;
+    const float height = (uv[3] - uv[1]) * static_cast<float>(m_nTexHeight) / m_fScale;
+    const float left = x - 0.5f, top = y - 0.5f, right = x + width - 0.5f, bottom = y + height - 0.5f;
+    const FONT_VERTEX bottomLeft{left, bottom, 0.9f, 1.0f, 0, uv[0], uv[3]};
+    const FONT_VERTEX topLeft{left, top, 0.9f, 1.0f, 0, uv[0], uv[1]};
+    const FONT_VERTEX bottomRight{right, bottom, 0.9f, 1.0f, 0, uv[2], uv[3]};
+    const FONT_VERTEX topRight{right, top, 0.9f, 1.0f, 0, uv[2], uv[1]};
+    const FONT_VERTEX quad[kQuadVertices] = {bottomLeft, topLeft, bottomRight, topRight, bottomRight, topLeft};
+    void* bytes = nullptr;
+    if (FAILED(m_pVB->Lock(0, 0, &bytes, 0))) return;
+    std::memcpy(bytes, quad, sizeof(quad));
+    m_pVB->Unlock();
+}
+
+HRESULT CTextureFont::DrawText(float x, float y, COLORREF colour, const char* text, DWORD drawFlags,
+                               const TEXTFONT_SELECTION* selection)
+{
+    if (text == nullptr || text[0] == '\0') return S_OK;
+    if (m_pDevice == nullptr) return E_FAIL;
+    if (FAILED(RenderText(x, y, text, colour, selection))) return E_FAIL;
+
+    for (const RENDER_STATE_VALUE& rs : kTextRenderStates) m_pDevice->SetRenderState(rs.state, rs.value);
+    for (const STAGE_STATE_VALUE& ts : kTextStageStates) m_pDevice->SetTextureStageState(ts.stage, ts.state, ts.value);
+    const bool pointFilter = (drawFlags & TEXTFONT_DRAW_POINT_FILTER) != 0;
+    if (pointFilter)
+    {
+        m_pDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        m_pDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        m_pDevice->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+    }
+    m_pDevice->SetTexture(0, m_pTexture);
+    m_pDevice->SetFVF(D3DFVF_FONT_VERTEX);
+    m_pDevice->SetPixelShader(nullptr);
+    m_pDevice->SetStreamSource(0, m_pVB, 0, sizeof(FONT_VERTEX));
+    const HRESULT hr = m_pDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2);
+    if (pointFilter)
+    {
+        m_pDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+        m_pDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    }
+    return FAILED(hr) ? E_FAIL : S_OK;
+}

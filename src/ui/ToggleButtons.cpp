@@ -1,0 +1,207 @@
+#include "ui/ToggleButtons.h"
+
+#include "ui/ImageSources.h"
+#include "ui/UIImage.h"
+
+#include <string>
+
+namespace
+{
+int Inside(int x, int y, float left, float top, float width, float height)
+{
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    return fx >= left && fx <= left + width && fy >= top && fy <= top + height ? 1 : 0;
+}
+} // namespace
+
+CFourStateButton::CFourStateButton() = default;
+
+CFourStateButton::~CFourStateButton()
+{
+    DeleteDeviceObjects();
+    for (auto& image : m_pImages)
+        if (image) image->InvalidateDeviceObjects();
+}
+
+int CFourStateButton::Create(const char* prefix)
+{
+    DeleteDeviceObjects();
+    const std::string base = prefix ? prefix : "";
+    struct PICTURE
+    {
+        const char* suffix;
+        int index; // hovered + 2 * pushed
+    };
+    constexpr PICTURE kPictures[] = {{"00", 0}, {"01", 1}, {"11", 3}, {"10", 2}};
+    for (const PICTURE& picture : kPictures)
+    {
+        CGameDataEntry* entry = FindInterfaceImage(base + picture.suffix);
+        if (entry == nullptr)
+        {
+            DeleteDeviceObjects();
+            return 1;
+        }
+        if (!m_pImages[picture.index]) m_pImages[picture.index] = std::make_unique<CUIImage>();
+        m_pImages[picture.index]->SetImageData(entry);
+    }
+    m_bEnabled = 1;
+    m_bPushed = m_bHovered = 0;
+    m_fX = m_fY = m_fWidth = m_fHeight = 0.0f;
+    m_nFlags = 0;
+    return 0;
+}
+
+HRESULT CFourStateButton::RestoreDeviceObjects()
+{
+    for (auto& image : m_pImages)
+        if (image) image->RestoreDeviceObjects();
+    return S_OK;
+}
+
+HRESULT CFourStateButton::InvalidateDeviceObjects()
+{
+    for (auto& image : m_pImages)
+        if (image) image->InvalidateDeviceObjects();
+    return S_OK;
+}
+
+HRESULT CFourStateButton::DeleteDeviceObjects()
+{
+    for (auto& image : m_pImages)
+        if (image) image->DeleteDeviceObjects();
+    return S_OK;
+}
+
+void CFourStateButton::Render()
+{
+    if (!m_bEnabled) return;
+    if (CUIImage* image = CurrentImage())
+    {
+        image->Move(m_fX, m_fY);
+        image->Render();
+    }
+}
+
+void CFourStateButton::SetPosition(float x, float y)
+{
+    m_fX = x;
+    m_fY = y;
+    int width = 0, height = 0;
+    GetImgSize(width, height);
+    m_fWidth = static_cast<float>(width);
+    m_fHeight = static_cast<float>(height);
+}
+
+void CFourStateButton::GetImgSize(int& width, int& height) const
+{
+    const CUIImage* image = CurrentImage();
+    width = image ? image->GetImgWidth() : 0;
+    height = image ? image->GetImgHeight() : 0;
+}
+
+int CFourStateButton::IsInside(int x, int y) const
+{
+    return Inside(x, y, m_fX, m_fY, m_fWidth, m_fHeight);
+}
+
+int CFourStateButton::OnMouseMove(int x, int y)
+{
+    if (!m_bEnabled) return 0;
+    m_bHovered = IsInside(x, y);
+    return m_bHovered;
+}
+
+int CFourStateButton::OnMouseDown(int x, int y)
+{
+    if (!m_bEnabled || !IsInside(x, y)) return 0;
+    m_bHovered = 1;
+    return 1;
+}
+
+int CFourStateButton::OnMouseUp(int x, int y)
+{
+    if (!m_bEnabled || !IsInside(x, y)) return 0;
+    if (m_nFlags & FOUR_STATE_BUTTON_TOGGLE) OnClick(-1);
+    return 1;
+}
+
+int CFourStateButton::OnClick(int value)
+{
+    if (value != -1)
+    {
+        m_bPushed = value;
+        return 1;
+    }
+    if (m_bPushed != 0 && m_bPushed != 1) return 0;
+    m_bPushed = 1 - m_bPushed;
+    return 1;
+}
+
+CCheckBox::CCheckBox() = default;
+
+CCheckBox::~CCheckBox()
+{
+    DeleteDeviceObjects();
+}
+
+int CCheckBox::Create(const char* unchecked, const char* checked)
+{
+    DeleteDeviceObjects();
+    m_pImages[0] = MakeImage(FindInterfaceImage(unchecked ? unchecked : ""));
+    m_pImages[1] = MakeImage(FindInterfaceImage(checked ? checked : ""));
+    return 0;
+}
+
+int CCheckBox::SetImages(const char* unchecked, const char* checked)
+{
+    DeleteDeviceObjects();
+    m_pImages[0] = MakeImage(FindSelectImage(unchecked ? unchecked : ""));
+    m_pImages[1] = MakeImage(FindSelectImage(checked ? checked : ""));
+    return 0;
+}
+
+HRESULT CCheckBox::RestoreDeviceObjects()
+{
+    for (auto& image : m_pImages)
+        if (image) image->RestoreDeviceObjects();
+    return S_OK;
+}
+
+HRESULT CCheckBox::InvalidateDeviceObjects()
+{
+    for (auto& image : m_pImages)
+        if (image) image->InvalidateDeviceObjects();
+    return S_OK;
+}
+
+HRESULT CCheckBox::DeleteDeviceObjects()
+{
+    for (auto& image : m_pImages)
+    {
+        if (image) image->InvalidateDeviceObjects();
+        image.reset();
+    }
+    return S_OK;
+}
+
+void CCheckBox::Render()
+{
+    if (CUIImage* image = m_pImages[m_bChecked].get())
+    {
+        image->Move(m_fX, m_fY);
+        image->Render();
+    }
+}
+
+void CCheckBox::SetPosition(float x, float y, float width)
+{
+    m_fX = x;
+    m_fY = y;
+    m_fWidth = width;
+    if (m_pImages[0]) m_fHeight = static_cast<float>(m_pImages[0]->GetImgHeight());
+}
+
+int CCheckBox::HitTest(int x, int y) const
+{
+    return Inside(x, y, m_fX, m_fY, m_fWidth, m_fHeight);
+}

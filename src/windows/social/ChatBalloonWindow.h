@@ -1,0 +1,20 @@
+#pragma once
+// The chat balloons over the pilots, and the balloon frame that framed labels draw behind them.
+// Least form until the chat windows are built: the frame is kept, not drawn.
+
+class CChatBalloonWindow
+{
+public:
+    // The frame of a balloon with its top-left at (x, y).
+    void DrawFrame(int x, int y, int width, int height)
+    {
+        ++m_nFrames;
+        m_LastFrame = {x, y, width, height};
+    }
+    struct FRAME
+    {
+        int x, y, width, height;
+    };
+    FRAME m_LastFrame{};
+    int m_nFrames = 0;
+};

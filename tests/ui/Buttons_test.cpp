@@ -1,0 +1,162 @@
+// Buttons: pictures chosen by state from the interface archive, clicks that need press and
+// release inside, disabled and pushed states, the four-state toggle and the check box.
+#include "ui/ImageButton.h"
+#include "ui/ToggleButtons.h"
+
+#include "UiFixture.h"
+#include "windows/hud/GameMain.h"
+
+using orv::test::SolidPng;
+
+namespace
+{
+
+// Each picture has its own width, so the drawn size tells which one shows.
+class ButtonTest : public orv::test::UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        gameMain.m_pInterfaceArchive = OpenArchive({
+            {"btn0", SolidPng(12, 10)}, // over
+            {"btn1", SolidPng(11, 10)}, // down
+            {"btn2", SolidPng(13, 10)}, // disabled
+            {"btn3", SolidPng(10, 10)}, // normal
+            {"half0", SolidPng(10, 10)},
+            {"half1", SolidPng(11, 10)},
+            {"tog00", SolidPng(20, 8)},
+            {"tog01", SolidPng(21, 8)},
+            {"tog10", SolidPng(22, 8)},
+            {"tog11", SolidPng(23, 8)},
+            {"chk0", SolidPng(9, 9)},
+            {"chk1", SolidPng(9, 9)},
+        });
+    }
+    template <class Button>
+    int Shown(Button& button)
+    {
+        int width = 0, height = 0;
+        button.GetImgSize(width, height);
+        return width;
+    }
+
+    CGameMain gameMain;
+};
+
+TEST_F(ButtonTest, ClickNeedsPressAndReleaseInsideTheSameButton)
+{
+    CUIImageButton button;
+    ASSERT_EQ(button.LoadImages("btn"), 0);
+    button.RestoreDeviceObjects();
+    button.SetBtnPosition(100, 50); // 10 x 10, borders included
+    EXPECT_EQ(Shown(button), 10) << "normal is picture 3";
+
+    struct STEP
+    {
+        enum { MOVE, DOWN, UP } kind;
+        int x, y, result, picture;
+    };
+    const STEP sequence[] = {
+        {STEP::MOVE, 110, 60, 1, 12}, // over, on the bottom-right border
+        {STEP::DOWN, 105, 55, 1, 11},
+        {STEP::MOVE, 200, 55, 0, 10}, // out: normal again
+        {STEP::MOVE, 105, 55, 1, 12},
+        {STEP::UP, 105, 55, 1, 10}, // the click; normal until the next move inside
+        {STEP::DOWN, 90, 55, 0, 10}, // a press outside...
+        {STEP::UP, 105, 55, 0, 10},  // ...and a release inside: no click
+    };
+    for (const STEP& s : sequence)
+    {
+        SCOPED_TRACE(testing::Message() << s.kind << " at " << s.x << "," << s.y);
+        const int result = s.kind == STEP::MOVE   ? button.OnMouseMove(s.x, s.y)
+                           : s.kind == STEP::DOWN ? button.OnLButtonDown(s.x, s.y)
+                                                  : button.OnLButtonUp(s.x, s.y);
+        EXPECT_EQ(result, s.result);
+        EXPECT_EQ(Shown(button), s.picture);
+    }
+    button.InvalidateDeviceObjects();
+}
+
+TEST_F(ButtonTest, DisabledSwallowsPressesAndPushedKeepsTheDownPicture)
+{
+    CUIImageButton button;
+    ASSERT_EQ(button.LoadImages("btn"), 0);
+    button.RestoreDeviceObjects();
+    button.SetBtnPosition(0, 0);
+    button.EnableBtn(0);
+    EXPECT_EQ(button.OnLButtonDown(5, 5), 1) << "swallowed";
+    EXPECT_EQ(button.OnLButtonUp(5, 5), 0) << "never a click";
+    EXPECT_EQ(button.OnMouseMove(5, 5), 0);
+    EXPECT_EQ(Shown(button), 13);
+    button.SetPushed(1);
+    EXPECT_EQ(button.GetState(), UI_BUTTON_DISABLED) << "pushing a disabled button does nothing";
+
+    button.EnableBtn(1);
+    button.SetPushed(1);
+    button.OnMouseMove(50, 50);
+    EXPECT_EQ(Shown(button), 11) << "pushed keeps the down picture outside";
+    button.ShowWindow(0);
+    EXPECT_EQ(button.OnLButtonDown(5, 5), 0) << "a hidden button takes nothing";
+    button.InvalidateDeviceObjects();
+}
+
+TEST_F(ButtonTest, MissingPicturesLeaveStatesOut)
+{
+    CUIImageButton button;
+    EXPECT_EQ(button.LoadImages("half"), 1);
+    int width = -1, height = -1;
+    button.GetImgSize(width, height);
+    EXPECT_EQ(width, 0) << "no pictures after a failed load";
+
+    button.SetImages("btn3", "btn1", "btn0", nullptr);
+    button.RestoreDeviceObjects();
+    button.SetState(UI_BUTTON_DISABLED);
+    EXPECT_EQ(button.GetState(), UI_BUTTON_NORMAL) << "no disabled picture";
+    button.SetState(UI_BUTTON_OVER);
+    EXPECT_EQ(button.GetState(), UI_BUTTON_OVER);
+    button.InvalidateDeviceObjects();
+}
+
+TEST_F(ButtonTest, FourStateToggleFlipsOnEachReleaseInside)
+{
+    CFourStateButton button;
+    EXPECT_EQ(button.Create("none"), 1);
+    ASSERT_EQ(button.Create("tog"), 0);
+    button.RestoreDeviceObjects();
+    button.SetPosition(0, 0);
+    button.m_nFlags = FOUR_STATE_BUTTON_TOGGLE;
+    EXPECT_EQ(Shown(button), 20);
+    EXPECT_EQ(button.OnMouseMove(20, 8), 1) << "borders included";
+    EXPECT_EQ(Shown(button), 21);
+    EXPECT_EQ(button.OnMouseUp(5, 5), 1);
+    EXPECT_EQ(Shown(button), 23) << "pushed and hovered";
+    EXPECT_EQ(button.OnMouseUp(5, 5), 1);
+    EXPECT_EQ(Shown(button), 21);
+    EXPECT_EQ(button.OnMouseUp(50, 5), 0);
+    button.OnMouseMove(50, 5);
+    button.OnClick(1);
+    EXPECT_EQ(Shown(button), 22);
+    button.OnClick(7);
+    EXPECT_EQ(button.OnClick(-1), 0) << "an odd stored value is left alone";
+    button.InvalidateDeviceObjects();
+}
+
+TEST_F(ButtonTest, CheckBoxHitIncludesBordersAndDrawsItsValue)
+{
+    CCheckBox box;
+    box.Create("chk0", "chk1");
+    box.RestoreDeviceObjects();
+    box.SetPosition(10, 10, 40);
+    EXPECT_EQ(box.HitTest(50, 19), 1);
+    EXPECT_EQ(box.HitTest(51, 19), 0);
+    EXPECT_EQ(box.HitTest(30, 20), 0);
+    box.SetChecked(5);
+    EXPECT_EQ(box.IsChecked(), 1);
+    Draws().clear();
+    box.Render();
+    EXPECT_EQ(Draws().size(), 1u);
+    box.InvalidateDeviceObjects();
+}
+
+} // namespace

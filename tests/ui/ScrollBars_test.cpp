@@ -1,0 +1,109 @@
+// Scroll bars: steps from the item count, dragging by whole steps, the clicked row, and the step
+// bar's snapping, wheel and thumb picture.
+#include "ui/ScrollBars.h"
+
+#include "UiFixture.h"
+#include "platform/Messages.h"
+#include "windows/hud/GameMain.h"
+
+using orv::test::SolidPng;
+
+namespace
+{
+
+class ScrollBarTest : public orv::test::UiTest
+{
+};
+
+TEST(ScrollBar, StepsFollowTheItemCount)
+{
+    CScrollBar bar(0, 10, 10, 100, 4, 12, 20, nullptr, 0);
+    struct CASE
+    {
+        int items, steps;
+    } cases[] = {{10, 7}, {3, 0}, {0, 0}, {4, 1}};
+    for (const CASE& c : cases)
+    {
+        bar.SetItemCount(c.items);
+        EXPECT_EQ(bar.GetSteps(), c.steps) << c.items;
+    }
+}
+
+TEST(ScrollBar, DragMovesByWholeStepsFromTheLastStepPoint)
+{
+    // Track at (50, 0), 100 long, thumb 20 long and 12 wide drawn 4 left of the track.
+    CScrollBar bar(0, 50, 0, 100, 4, 12, 20, nullptr, 0);
+    bar.SetItemCount(11); // 8 steps: 10 pixels each
+    EXPECT_EQ(bar.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(50, 40)), 1) << "not dragging";
+    EXPECT_EQ(bar.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(50, 10)), 2);
+    EXPECT_EQ(bar.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(50, 35)), 2);
+    EXPECT_EQ(bar.GetPosition(), 2);
+    bar.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(50, 40));
+    EXPECT_EQ(bar.GetPosition(), 2) << "the 5 pixels left over are not carried";
+    bar.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(50, 500));
+    EXPECT_EQ(bar.GetPosition(), 8) << "clamped to the last step";
+    bar.WndProc(WM_LBUTTONUP, 0, 0);
+    EXPECT_EQ(bar.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(50, 0)), 1);
+
+    CScrollBar cramped(0, 50, 0, 20, 4, 12, 20, nullptr, 0);
+    cramped.SetItemCount(11);
+    cramped.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(50, 10));
+    EXPECT_EQ(cramped.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(50, 90)), 1) << "no room to move: no division";
+    EXPECT_EQ(cramped.GetPosition(), 0);
+}
+
+TEST(ScrollBar, PressInTheListAreaNamesTheRowUnderIt)
+{
+    CScrollBar bar(0, 300, 0, 100, 4, 12, 20, nullptr, 0);
+    bar.SetItemCount(20);
+    bar.SetWheelArea(0, 100, 200, 200); // rows of 25 pixels
+    bar.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(300, 5)); // 17 steps of 4 pixels
+    for (int i = 0; i < 5; ++i) bar.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(300, 5 + 5 * (i + 1)));
+    bar.WndProc(WM_LBUTTONUP, 0, 0);
+    ASSERT_EQ(bar.GetPosition(), 5);
+    EXPECT_EQ(bar.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(50, 160)), 1) << "left to the owner too";
+    EXPECT_EQ(bar.GetClickedRow(), 7);
+    bar.Reset();
+    EXPECT_EQ(bar.GetClickedRow(), -1);
+}
+
+TEST_F(ScrollBarTest, StepBarPlacesSnapsAndWheelsWithinItsSteps)
+{
+    CGameMain gameMain;
+    gameMain.m_pInterfaceArchive = OpenArchive({{"thumb", SolidPng(8, 16)}});
+    CStepScrollBar bar;
+    bar.Create(4, "thumb");
+    bar.RestoreDeviceObjects();
+    bar.SetTrack(100, 40, 8, 120);
+    bar.SetLastStep(10); // 6 steps of 20 pixels
+    bar.SetPosition(3);
+    EXPECT_FLOAT_EQ(bar.GetThumbY(), 100.0f);
+    bar.SetPosition(6);
+    EXPECT_EQ(bar.OnWheel(-120), 6) << "already the last step";
+    EXPECT_EQ(bar.OnWheel(120), 5);
+
+    bar.DragThumb(0, 40 + 20 * 2 + 9); // just above the middle between steps 2 and 3
+    EXPECT_EQ(bar.GetPosition(), 2);
+    bar.DragThumb(0, 40 + 20 * 2 + 11);
+    EXPECT_EQ(bar.GetPosition(), 3);
+
+    CStepScrollBar few;
+    few.Create(4, "none");
+    few.SetTrack(0, 0, 8, 120);
+    few.SetLastStep(3); // fewer items than rows
+    EXPECT_EQ(few.OnWheel(-120), 0);
+    few.DragThumb(0, 500);
+    EXPECT_EQ(few.GetPosition(), 0);
+
+    bar.SetThumbLength(-1);
+    EXPECT_FALSE(bar.IsThumbVisible());
+    bar.SetThumbLength(10);
+    Draws().clear();
+    bar.Render();
+    ASSERT_EQ(Draws().size(), 1u);
+    const orv::test::SpriteQuad quad = orv::test::ReadSpriteQuad(Draws()[0]);
+    EXPECT_FLOAT_EQ(quad.bottom - quad.top, 10) << "the top 10 of the 16-pixel thumb";
+    bar.InvalidateDeviceObjects();
+}
+
+} // namespace
