@@ -4,6 +4,10 @@
 #include "data/MapInfoHelpers.h"
 #include "engine/SoundManager.h"
 #include "windows/hud/GameMain.h"
+#include "ui/MessageList.h"
+
+#include <algorithm>
+#include <vector>
 
 IDirect3DDevice9* GetAppDevice()
 {
@@ -125,12 +129,17 @@ uint8_t IsMapSpecialFlagSet(uint16_t map)
 
 float GetAppFPS()
 {
-    return g_pApp ? g_pApp->GetFPS() : 0.0f;
+    return g_pApp ? g_pApp->GetFPS() : 30.0f;
 }
 
 int32_t GetAppGraphicsClass()
 {
     return g_pApp ? g_pApp->GetLauncherFields().nGraphicsClass : 2;
+}
+
+CSoundManager* GetAppSoundManager()
+{
+    return g_pApp ? g_pApp->GetSoundManager() : nullptr;
 }
 
 bool IsAppCityMode()
@@ -172,4 +181,55 @@ void SetAppOwnCraftColourCount(int count)
 void AppShowPrivilegedNotice(const char* text, DWORD colour, int kind)
 {
     if (g_pGameMain) g_pGameMain->ShowPrivilegedNotice(text, colour, kind);
+}
+
+int GetAppOption(int index)
+{
+    return g_pApp ? g_pApp->GetOption(index) : 0;
+}
+
+void AppWorldToScreen(float x, float y, float z, int& screenX, int& screenY, int& screenZ)
+{
+    screenX = screenY = screenZ = 0;
+    if (!g_pApp) return;
+    g_pApp->WorldToScreen(x, y, z, static_cast<int>(GetAppBackBufferWidth()),
+                          static_cast<int>(GetAppBackBufferHeight()), screenX, screenY, screenZ);
+}
+
+void AppAddMessage(const char* text, uint32_t colour, int kind)
+{
+    if (g_pApp && g_pApp->GetMessageList()) g_pApp->GetMessageList()->AddMessage(text, colour, kind);
+}
+
+namespace
+{
+void AddOnce(std::vector<uint16_t>& list, uint16_t clientIndex)
+{
+    if (std::find(list.begin(), list.end(), clientIndex) == list.end()) list.push_back(clientIndex);
+}
+} // namespace
+
+void AppRequestOtherInfo(uint16_t clientIndex)
+{
+    if (g_pApp) AddOnce(g_pApp->GetPendingPlayerRequests().OtherInfo, clientIndex);
+}
+
+void AppRequestOtherMove(uint16_t clientIndex)
+{
+    if (g_pApp) AddOnce(g_pApp->GetPendingPlayerRequests().OtherMoves, clientIndex);
+}
+
+void AppRequestOtherRenderInfo(uint16_t clientIndex)
+{
+    if (g_pApp) AddOnce(g_pApp->GetPendingPlayerRequests().OtherRenderInfo, clientIndex);
+}
+
+void AppRequestMoveTarget(uint16_t clientIndex)
+{
+    if (g_pApp) AddOnce(g_pApp->GetPendingPlayerRequests().MoveTargets, clientIndex);
+}
+
+uint32_t GetAppPremiumCardWord()
+{
+    return g_pApp ? g_pApp->GetPremiumCardWord() : 0;
 }

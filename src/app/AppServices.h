@@ -79,13 +79,30 @@ void SetAppOwnCraftColourCount(int count);
 // The map's special-map flag, but 0 while the frame's device is lost.
 uint8_t IsMapSpecialFlagSet(uint16_t map);
 
-// What the effects ask of the application.
-// The frame rate of the last second; 0 without an application.
+// What the effects and the world's units ask of the application.
+class CSoundManager;
+class CMessageList;
+// Frames per second of the last second; 30 without an application.
 float GetAppFPS();
 // The launcher's graphics class, 0 to 2; 2 without an application.
 int32_t GetAppGraphicsClass();
 bool IsAppCityMode();
-// The node whose children are the free-standing effect instances; null without an application.
+// The node whose children are the free-standing and attached effect instances; null without an
+// application.
 CSceneNode* GetAppWorldEffectNode();
 // Plays a sound of the sound archive by name once, at the position when positioned.
 void AppPlaySoundByName(const char* name, float x, float y, float z, bool positioned);
+CSoundManager* GetAppSoundManager();
+// Entry 0..12 of the game option table; 0 else.
+int GetAppOption(int index);
+// A world point projected to screen pixels and depth with the camera; zeros without one.
+void AppWorldToScreen(float x, float y, float z, int& screenX, int& screenY, int& screenZ);
+// A line in the system message list (colour 0x00BBGGRR).
+void AppAddMessage(const char* text, uint32_t colour, int kind);
+// The client index goes once into the per-frame request list of its message.
+void AppRequestOtherInfo(uint16_t clientIndex);
+void AppRequestOtherMove(uint16_t clientIndex);
+void AppRequestOtherRenderInfo(uint16_t clientIndex);
+void AppRequestMoveTarget(uint16_t clientIndex);
+// The first word of the premium-card record: not 0 while a card is active.
+uint32_t GetAppPremiumCardWord();

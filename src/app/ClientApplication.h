@@ -254,6 +254,10 @@ public:
     void WorldToScreen(float x, float y, float z, int width, int height, int& screenX, int& screenY,
                        int& depth) const;
     static float Distance2D(float x1, float z1, float x2, float z2);
+    // The first word of the premium-card record (T_FC_CHARACTER_CASH_PREMIUM_CARD_INFO): not 0
+    // while a premium card is active.
+    uint32_t GetPremiumCardWord() const { return m_nPremiumCardWord; }
+    uint32_t m_nPremiumCardWord = 0;
     // The walking pilot's position in city mode, else the own craft's.
     D3DVECTOR GetPlayerPosition() const;
     D3DVECTOR GetCameraViewDirection() const;

@@ -154,6 +154,9 @@ public:
     const std::set<uint64_t>& GetActiveKeys() const { return m_ActiveKeys; }
     const std::map<uint64_t, std::unique_ptr<CConditionEffectGroup>>& GetGroups() const { return m_Groups; }
     CConditionEffectGroup* GetPrimaryGroup() const { return m_pPrimaryGroup; }
+    // Play time and length (the end of its value range) of the primary group; 0 without one.
+    float GetPrimaryTime() const { return m_pPrimaryGroup ? m_pPrimaryGroup->m_fValue : 0.0f; }
+    float GetPrimaryLength() const { return m_pPrimaryGroup ? m_pPrimaryGroup->m_Record.fRangeEnd : 0.0f; }
 
     OBJECTINFO_HEADER m_Header{};
     int32_t m_bSoundEnabled = 1;

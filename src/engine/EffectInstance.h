@@ -4,8 +4,6 @@
 // a matrix kept by someone else, or falling to the ground. It ends itself when its set has
 // nothing left to show, unless its owner still holds it. Instances are the children of the
 // application's world-effect node; the effect manager draws their sets.
-//
-// CItemEffectList keeps the effect sets of a unit's equipped items.
 
 #include "engine/SceneNode.h"
 #include "platform/D3DXMath.h"
@@ -70,6 +68,8 @@ public:
     uint64_t m_nCondition = 2;
     int32_t m_bEnabled = 1;
     int32_t m_nMountSelector = 1; // of the mount beam: 1 or 2
+    // The owner's slot that keeps this effect, cleared when the effect ends so it never dangles.
+    CEffectInstance** m_ppHolder = nullptr;
 
 private:
     void Init(int32_t effectNumber, bool applyCondition);
@@ -98,42 +98,3 @@ private:
     float m_fFallSpeed = 0.0f;
     const D3DXMATRIX* m_pFollowed = nullptr;
 };
-
-// The effect sets of a unit's equipped items, keyed by item number rounded down to ten.
-class CItemEffectList
-{
-public:
-    explicit CItemEffectList(CSceneNode* owner);
-    virtual ~CItemEffectList();
-    CItemEffectList(const CItemEffectList&) = delete;
-    CItemEffectList& operator=(const CItemEffectList&) = delete;
-
-    virtual HRESULT InitDeviceObjects();
-    virtual HRESULT RestoreDeviceObjects();
-    virtual HRESULT InvalidateDeviceObjects();
-    // Deletes every set and empties the list.
-    virtual HRESULT DeleteDeviceObjects();
-
-    // A pair is appended even when the item's effect set is missing.
-    void AddItemEffect(int32_t itemNumber, uint64_t mask);
-    void RemoveItemEffect(int32_t itemNumber);
-    void SetItemCondition(int32_t itemNumber, uint64_t mask);
-    CConditionEffectSet* GetItemEffect(int32_t itemNumber) const;
-    void SetGroupMatrix(uint64_t key, const D3DXMATRIX& world);
-    void Tick(float elapsed);
-    // Drop the sets of conditions that the item (key + 1) no longer carries.
-    void ReleaseConditionEffects();
-    void UpdateConditionFlags();
-
-    using PAIR = std::pair<int32_t, std::unique_ptr<CConditionEffectSet>>;
-    const std::vector<PAIR>& GetPairs() const { return m_Pairs; }
-
-private:
-    template <class Test> void ReleaseWhere(Test test);
-
-    std::vector<PAIR> m_Pairs;
-    CSceneNode* m_pOwner;
-};
-
-// One of the item's eight parameter kinds is 144.
-bool IsItemEffectKind144(int32_t itemNumber);

@@ -11,12 +11,21 @@
 #include "platform/D3DTypes.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
 
 class CConditionEffectSet;
+class CCinemaPath;
+class CDropItem;
+class CEffectInstance;
+class CGameData;
+class CMonsterModelMap;
+class CMonsterUnit;
+class COtherGear;
+class CUnit;
 
 class CScene;
 inline CScene* g_pScene = nullptr;
@@ -24,11 +33,8 @@ inline CScene* g_pScene = nullptr;
 class CScene : public CSceneNode
 {
 public:
-    CScene() { g_pScene = this; }
-    ~CScene() override
-    {
-        if (g_pScene == this) g_pScene = nullptr;
-    }
+    CScene();
+    ~CScene() override;
     // Sets up the sun light for the device after a restore.
     void SetupLight() {}
     // The current map is loaded and may be played on.
@@ -81,7 +87,13 @@ public:
     HRESULT InitDeviceObjects() override
     {
         if (!m_pFrustum) m_pFrustum = std::make_unique<CFrustum>();
+        OpenCinemaArchive();
         return CSceneNode::InitDeviceObjects();
+    }
+    HRESULT DeleteDeviceObjects() override
+    {
+        CloseCinemaArchive();
+        return CSceneNode::DeleteDeviceObjects();
     }
     // Gathers the map objects near the own craft when the game enters the world.
     void CollectNearbyObjects() { ++m_nNearbyCollections; }
@@ -106,6 +118,78 @@ public:
     std::unique_ptr<CObjectModelMap> m_pObjectModelMap;
     BOOL IsSelectScreenView() const { return m_bSelectScreenView; }
     BOOL m_bSelectScreenView = FALSE;
+
+    // Units and field objects (least form: the lists, the lookups and the grid calls).
+    std::map<int32_t, COtherGear*> m_OtherGears; // indices 0..9999, owned
+    std::map<int32_t, CMonsterUnit*> m_Monsters; // indices 10000..19999, owned
+    std::vector<CUnit*> m_VisibleGears, m_GearShadows, m_VisibleMonsters, m_ShadowMonsters, m_RenderUnits;
+    CSceneNode* m_pDropItems = nullptr;     // dropped items and fixers, owned
+    CSceneNode* m_pWeaponObjects = nullptr; // shots, mines and unit effects, owned
+    std::vector<CDropItem*> m_EffectObjects; // scene effect objects, owned
+    CMonsterModelMap* m_pMonsterModelMap = nullptr;
+
+    // The own craft for its own index, then other craft (0..9999) and monsters (10000..19999).
+    CUnit* FindUnit(int32_t index) const;
+    void AddUnitToGrid(CUnit*) { ++m_nGridAdds; }
+    void MoveUnitInGrid(CUnit*) { ++m_nGridMoves; }
+    int m_nGridAdds = 0;
+    int m_nGridMoves = 0;
+    // Field items (SceneFieldItems.cpp). Bodies are the server's records, read within their bytes.
+    // A dropped item from T_FC_ITEM_SHOW_ITEM, once per item key.
+    void AddDropItem(const uint8_t* body, size_t length);
+    // A fixer from T_FC_BATTLE_DROP_FIXER_OK, once per key; the own craft's fixer lends it its item
+    // parameters.
+    void AddFixer(CUnit* owner, CUnit* placing, const uint8_t* body, size_t length);
+    // Takes back the parameters of the own craft's fixer with that key.
+    void RemoveFixerParams(int32_t key);
+    CDropItem* FindDropItem(int32_t key) const;
+    // The first item whose ground point is closer than the limit in the horizontal plane.
+    CDropItem* FindDropItemNear(float x, float z, float limit) const;
+    // First field object (dropped items, fixers, then scene effect objects) of that type and owner.
+    CSceneNode* FindFieldObject(int32_t type, const CSceneNode* owner) const;
+    // The item with the key is removed at the next tick; null when none has it.
+    CDropItem* KillDropItem(int32_t key);
+    // The item with the key is being picked up.
+    CDropItem* MarkDropItem(int32_t key);
+    // Every item owned by or flying to the unit goes.
+    void KillObjectsOfUnit(const CUnit* unit);
+    // At most one pair of pick-up tries a second, at random items of the list.
+    void PickUpNearbyItems();
+    // "道具栏空间不足" at most once in 30 seconds.
+    void ShowInventoryFull();
+    // The pick-up timer grows to 2 s, the full-inventory cooldown runs out.
+    void UpdateFieldTimers(float dt);
+    float m_fPickupTimer = 0.0f;
+    float m_fInventoryFullCooldown = -1.0f;
+
+    // A scene effect object bound to the owner (none without one), appended to the effect objects.
+    void AddEffectObject(CUnit* owner, float timeMs, int32_t effectNumber, int32_t unitType,
+                         const D3DXVECTOR3& forward, const D3DXVECTOR3& up, const D3DXVECTOR3* position);
+    // Ticks the live effect objects and deletes the spent ones, keeping the order of the rest.
+    void TickEffectObjects();
+
+    // The application's effect instances.
+    CEffectInstance* FindObjectByKey(int32_t effectNumber) const;
+    CEffectInstance* FindEffectOfOwner(int32_t effectNumber, const CSceneNode* owner) const;
+    void KillEffectsOfOwner(const CSceneNode* owner);
+
+    // The cinema archive ".\Res-Tex\cinema.tex" (SceneCinema.cpp).
+    void OpenCinemaArchive();
+    void CloseCinemaArchive();
+    // A path loaded from the archive entry of the name (fromArchive non-zero; null when the entry
+    // is missing), or an empty path.
+    CCinemaPath* CreateCinemaPath(const char* name, int32_t fromArchive);
+    std::unique_ptr<CGameData> m_pCinemaArchive;
+
+    // Segment tests of the sight checks; the least form sees through everything.
+    bool IsLineBlockedByObjects(const D3DXVECTOR3&, const D3DXVECTOR3&, const D3DXVECTOR3&) const
+    {
+        return m_bLinesBlocked;
+    }
+    bool IsLineBlockedByTerrain(const D3DXVECTOR3&, const D3DXVECTOR3&) const { return false; }
+    bool m_bLinesBlocked = false;
+    // Ticks the other craft and monsters, removing one dead of each per frame.
+    void TickUnits();
 
 private:
     static D3DLIGHT9 LightOfType(uint32_t type)

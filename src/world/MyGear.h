@@ -3,11 +3,11 @@
 // Least form until the game world is built: a node with no craft behind it.
 
 #include "core/Sha256.h"
-#include "engine/SceneNode.h"
 #include "net/CharacterInfo.h"
 #include "platform/D3DTypes.h"
 #include "platform/D3DXMath.h"
 #include "world/AttackManager.h"
+#include "world/AttackCountdown.h"
 #include "world/SkillManager.h"
 #include "world/Unit.h"
 #include "world/UnitTimerList.h"
@@ -25,7 +25,12 @@ constexpr BYTE RECENT_WHISPER_NONE = 200;
 class CMyGear : public CUnit
 {
 public:
-    CMyGear() { g_pMyGear = this; }
+    CMyGear()
+    {
+        g_pMyGear = this;
+        m_nType = UNIT_TYPE_MY_GEAR;
+        m_vForward = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
+    }
     ~CMyGear() override
     {
         if (g_pMyGear == this) g_pMyGear = nullptr;
@@ -38,14 +43,37 @@ public:
         return GetFileSha256(digest, &size, fileName);
     }
 
+    // Adds or takes back one parameter of an item (a fixer's) on the craft's block. Least form: the
+    // speed limits are not recomputed.
+    void ApplyParamFactor(int kind, float value) { AddDesParam(m_ParamFactor, kind, value); }
+    void ReleaseParamFactor(int kind, float value) { SubtractDesParam(m_ParamFactor, kind, value); }
+
     // The own pilot record as the server sent it; zeros until then.
     CHARACTER_INFO m_Character{};
     // The command keys and the pointer of the flight: 2 when consumed, 1 when not.
     virtual int WndProc(UINT, WPARAM, LPARAM) { return 1; }
 
-    D3DVECTOR m_vPos{};
-    D3DVECTOR m_vForward{0.0f, 0.0f, 1.0f};
-    D3DVECTOR m_vUp{0.0f, 1.0f, 0.0f};
+    uint16_t GetClientIndex() const override { return m_Character.ClientIndex; }
+    uint16_t GetUnitKind() const override { return m_Character.UnitKind; }
+
+    // What the other units ask of the own craft.
+    // The unit the craft aims at (its current target) and its secondary-weapon lock, named by
+    // client index: the scene may delete the units.
+    UNIT_LINK m_PrimaryTarget;
+    UNIT_LINK m_SecondaryTarget;
+    uint16_t GetTargetIndex() const { return m_PrimaryTarget.IsSet() ? static_cast<uint16_t>(m_PrimaryTarget.Index) : 0; }
+    // Drops the lock-on of the current target (least form: forgets it and counts).
+    void Unlock()
+    {
+        m_PrimaryTarget.Clear();
+        ++m_nUnlocks;
+    }
+    int m_nUnlocks = 0;
+    uint8_t m_nTouchingMonsters = 0; // units closer than their radius + 20 this frame
+    float m_fTurnRate = 0.5f;        // the engine value
+    std::unique_ptr<CAttackCountdown> m_pAttackCountdown = std::make_unique<CAttackCountdown>();
+    // Height of the ground under a point; the real one asks the terrain and the map objects.
+    virtual float GetGroundHeight(float, float, float) { return 0.0f; }
 
     // The last ten whisper partners (20-byte names, not always terminated) and the slot the last
     // recall step showed.

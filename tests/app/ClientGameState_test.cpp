@@ -325,8 +325,7 @@ TEST(ClientIdleTick, AdvancesTheCraftsTimersOnlyInTheFieldStates)
         FrameTimer(TIMER_GETELAPSEDTIME);
         orv::AdvanceClock(c.ms);
         app.OnIdleTick();
-        EXPECT_EQ(gear.m_TimerList.m_nTicks, c.ticks);
-        EXPECT_FLOAT_EQ(gear.m_TimerList.m_fTime, c.ticks * 0.25f);
+        EXPECT_FLOAT_EQ(gear.m_TimerList.m_fClock, c.ticks * 0.25f);
     }
     orv::FreezeClock(false);
 }

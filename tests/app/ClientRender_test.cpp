@@ -96,10 +96,10 @@ void WalkTestSources(int, std::vector<EFFECT_SOURCE>& out)
     out.insert(out.end(), g_TestSources.begin(), g_TestSources.end());
 }
 
-std::unique_ptr<CConditionEffectSet> MakeSpriteSet()
+std::unique_ptr<CConditionEffectSet> MakeSpriteSet(const char* name = "00000001")
 {
     auto set = std::make_unique<CConditionEffectSet>();
-    EXPECT_EQ(set->Load("00000001"), 1);
+    EXPECT_EQ(set->Load(name), 1);
     set->SetCondition(2);
     return set;
 }
@@ -154,6 +154,19 @@ protected:
         sprite.AddGroup(2);
         sprite.AddEntry(EFFECT_KIND_SPRITE, "99000001.eff");
         effects.AddSet("00000001", sprite);
+        // Sets 00000011 to 00000013: one sprite each with its own texture; the second without depth test.
+        for (int i = 1; i <= 3; ++i)
+        {
+            const std::string name = "0000001" + std::to_string(i);
+            effects.AddTexture(name, 0xFF000000u | (0xFFu << (8 * (i - 1))));
+            SPRITE_EFFECT_RECORD record = effectwriter::MakeSprite(name, 4, 1.0f);
+            record.bDepthTest = i == 2 ? 0 : 1;
+            effects.AddPart("990000" + std::to_string(10 + i), EFFECT_KIND_SPRITE, record);
+            effectwriter::CConditionSetWriter set;
+            set.AddGroup(2);
+            set.AddEntry(EFFECT_KIND_SPRITE, "990000" + std::to_string(10 + i) + ".eff");
+            effects.AddSet(name, set);
+        }
         effects.WriteInto(environment.Dir());
         SetEffectSourceWalker(WalkTestSources);
         app = std::make_unique<CTestApplication>();
@@ -362,6 +375,38 @@ TEST_F(FrameRender, OnlyThePilotsSelectedUnitIsLitAndTranslucentEffectsFollowThe
     g_pScene->m_DeferredUnits.clear();
     g_pScene->m_FadePairs.clear();
     pilot->m_pCurrentUnit = nullptr;
+}
+
+TEST_F(FrameRender, EffectPassDrawsTestedPartsThenUntestedOnesThenTranslucentOwnersAfterTheUnits)
+{
+    auto tested = MakeSpriteSet("00000011"), untested = MakeSpriteSet("00000012"), faded = MakeSpriteSet("00000013");
+    // Walked untested first: the order of the draws comes from the pass, not from the sources.
+    g_TestSources = {{untested.get(), EFFECT_SOURCE_MONSTER, 255},
+                     {faded.get(), EFFECT_SOURCE_OTHER_CRAFT_MAIN, 200},
+                     {tested.get(), EFFECT_SOURCE_MONSTER, 255}};
+    CEffectManager& effects = *app->GetEffectManager();
+    CProbeUnit unit;
+    g_pScene->m_DeferredUnits = {&unit};
+    std::vector<std::string> order;
+    backend->onDraw = [&](const orv::NullBackend::DrawRecord& draw)
+    {
+        for (const char* name : {"00000011", "00000012", "00000013"})
+        {
+            auto* texture = dynamic_cast<orv::Resource*>(effects.GetSlotTexture(effects.GetSpriteTexture(name)));
+            if (texture && draw.textures[0] == texture->Id() && draw.call.vertexBuffer != 0) order.push_back(name);
+        }
+    };
+    Frame(GAME_STATE_FIELD);
+    backend->onDraw = nullptr;
+    const std::vector<std::string> expected{"00000011", "00000012", "00000013"};
+    EXPECT_EQ(order, expected);
+    ASSERT_EQ(unit.seen.size(), 1u);
+    EXPECT_EQ(unit.seen[0].spritesMet, 2) << "the opaque sets were collected before the units, the faded one after";
+    ASSERT_EQ(g_pScene->m_FadePairs.size(), 1u);
+    EXPECT_EQ(g_pScene->m_FadePairs[0], std::make_pair(faded.get(), uint8_t{200}));
+    EXPECT_EQ(effects.m_nSpriteCount, 3);
+    g_pScene->m_DeferredUnits.clear();
+    g_pScene->m_FadePairs.clear();
 }
 
 TEST_F(FrameRender, GlowAndBlurRunWhenEnabledAndTheirSettingIsAboveZero)

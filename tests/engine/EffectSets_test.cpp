@@ -2,6 +2,7 @@
 // the effect archives; instances that end with their sets; the archive lookups of the manager.
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectInstance.h"
+#include "engine/ItemEffectList.h"
 #include "engine/EffectManager.h"
 #include "engine/effects/EffectDetail.h"
 #include "engine/effects/ParticleSystem.h"

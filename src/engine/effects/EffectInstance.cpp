@@ -94,6 +94,7 @@ CEffectInstance::CEffectInstance(const D3DXMATRIX* followed, int32_t effectNumbe
 
 CEffectInstance::~CEffectInstance()
 {
+    if (m_ppHolder && *m_ppHolder == this) *m_ppHolder = nullptr;
     if (m_pEffectSet)
     {
         m_pEffectSet->InvalidateDeviceObjects();

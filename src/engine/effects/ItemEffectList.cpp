@@ -1,4 +1,4 @@
-#include "engine/EffectInstance.h"
+#include "engine/ItemEffectList.h"
 
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"

@@ -82,6 +82,14 @@ public:
     };
     GAUGE_PLACEMENT m_LastGauge{};
     int m_nGaugePlacements = 0;
+    // Points the help window at a screen position (least form: keeps the last).
+    void ShowHelpPointer(int help, int x, int y)
+    {
+        ++m_nHelpPointers;
+        m_LastHelpPointer = {help, x, y, 0};
+    }
+    GAUGE_PLACEMENT m_LastHelpPointer{};
+    int m_nHelpPointers = 0;
     std::unique_ptr<CCommunityWindow> m_pCommunityWindow = std::make_unique<CCommunityWindow>();
     std::unique_ptr<CTradeWindow> m_pTradeWindow = std::make_unique<CTradeWindow>();
     std::unique_ptr<CChatWindow> m_pChatWindow = std::make_unique<CChatWindow>();
