@@ -2,10 +2,15 @@
 #include "engine/CinemaPath.h"
 
 #include "effectwriter/EffectWriter.h"
+#include "engine/Scene.h"
+#include "orvpack/ArchiveWriter.h"
+#include "support/ScopedContentDir.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -116,4 +121,25 @@ TEST(CinemaPath, EmptyPathsFlyStraightAndGuidedOnesTurnByTheirRate)
     guided.TickGuided({0, 0, 0}, 0.1f);
     guided.TickGuided({1000, 0, 0}, 0.1f);
     ExpectNear(guided.GetCurrentPoint().vDirection, direction);
+}
+
+TEST(SceneCinema, PathsComeFromTheArchiveByNameOrStartEmpty)
+{
+    ScratchDir dir;
+    const std::vector<uint8_t> entry = effectwriter::CinemaEntry(2, {Point(0, 0, 0, 10), Point(0, 0, 100, 10)});
+    dir.writeFile("Res-Tex/cinema.tex", orvpack::BuildArchive({{"00000007", entry}}));
+    ScopedContentDir content(dir.path());
+    CScene scene;
+    scene.InitDeviceObjects();
+
+    std::unique_ptr<CCinemaPath> loaded(scene.CreateCinemaPath("00000007", 1));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetPoints().size(), 2u);
+    EXPECT_EQ(scene.CreateCinemaPath("00000008", 1), nullptr) << "a missing entry gives no path";
+    std::unique_ptr<CCinemaPath> empty(scene.CreateCinemaPath("00000008", 0));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->GetPoints().empty());
+
+    scene.DeleteDeviceObjects();
+    EXPECT_EQ(scene.CreateCinemaPath("00000007", 1), nullptr) << "the archive closes with the device objects";
 }

@@ -136,8 +136,8 @@ TEST_F(UnitOnTheField, EquipmentEffectsAreShiftedByTheGearTypeButTheEngineIsNot)
     unit.CreateEquipEffect(EQUIP_ACCESSORY_A, 7300000, 1);
     ASSERT_NE(unit.m_pEquipEffect[HOLDER_PRIMARY_A], nullptr);
     ASSERT_NE(unit.m_pEquipEffect[HOLDER_PRIMARY_B], nullptr);
-    EXPECT_EQ(unit.m_pEquipEffect[HOLDER_PRIMARY_A]->m_nEffectNumber, 7100000);
-    EXPECT_EQ(unit.m_pEquipEffect[HOLDER_PRIMARY_B]->m_nEffectNumber, 7100001);
+    EXPECT_EQ(unit.m_pEquipEffect[HOLDER_PRIMARY_A]->GetEffectNumber(), 7100000);
+    EXPECT_EQ(unit.m_pEquipEffect[HOLDER_PRIMARY_B]->GetEffectNumber(), 7100001);
     EXPECT_EQ(unit.m_pEquipEffect[HOLDER_PRIMARY_A]->m_nCondition, uint64_t(2) << 10);
     EXPECT_EQ(unit.m_pEquipEffect[HOLDER_ENGINE]->m_nCondition, 2u);
     EXPECT_EQ(unit.m_pEquipEffect[HOLDER_ACCESSORY_A]->m_nCondition, MakeCondition(0, 0x10000)) << "on foot";
