@@ -75,12 +75,18 @@ bool WriteSampleEffects(const std::string& contentDir, std::string& error)
         {Number(SAMPLE_EFFECT_MUZZLE_FLASH), OneEntrySet(EFFECT_KIND_PARTICLE, flashPart, 0.0f, 0.0f, 3.0f)},
         {Number(SAMPLE_EFFECT_TRACE), OneEntrySet(EFFECT_KIND_TRACE, tracePart, 0.0f, 0.0f, 0.0f)}};
 
+    // The path that monster skills fall back to: straight ahead for 200 units.
+    const std::vector<orvpack::ArchiveEntry> paths = {
+        {"99999999", CinemaEntry(1, {{{0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 100, 1}},
+                                     {{0, 0, 200, 0, 0, 1, 0, 1, 0, 0, 0, 200, 100, 1}}})}};
+
     std::error_code ec;
     std::filesystem::create_directories(root / "Res-Tex", ec);
     std::filesystem::create_directories(root / "Res-Eff", ec);
     return orvpack::WriteArchive((root / "Res-Tex" / "spreff.tex").string(), textures, {}, error) &&
            orvpack::WriteArchive((root / "Res-Eff" / "effectInfo.inf").string(), parts, {}, error) &&
-           orvpack::WriteArchive((root / "Res-Eff" / "objectInfo.inf").string(), sets, {}, error);
+           orvpack::WriteArchive((root / "Res-Eff" / "objectInfo.inf").string(), sets, {}, error) &&
+           orvpack::WriteArchive((root / "Res-Tex" / "cinema.tex").string(), paths, {}, error);
 }
 
 } // namespace effectwriter
