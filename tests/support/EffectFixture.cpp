@@ -53,7 +53,7 @@ void EffectFixture::WriteInto(const std::filesystem::path& contentDir) const
         const char* path;
         const std::vector<ENTRY>& entries;
     } archives[] = {{"Res-Tex/spreff.tex", m_Textures}, {"Res-Eff/effectInfo.inf", m_Parts},
-                    {"Res-Eff/objectInfo.inf", m_Sets}};
+                    {"Res-Eff/objectInfo.inf", m_Sets}, {"Res-Tex/cinema.tex", m_Paths}};
     for (const auto& archive : archives)
     {
         if (archive.entries.empty()) continue;

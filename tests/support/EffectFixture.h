@@ -1,6 +1,7 @@
 #pragma once
-// The effect archives of one test in a scratch content folder: sprite textures, part records and
-// condition sets, written by the effect writer; the effect manager is made over them on a device.
+// The effect archives of one test in a scratch content folder: sprite textures, part records,
+// condition sets and cinema paths, written by the effect writer; the effect manager is made over
+// them on a device.
 
 #include "effectwriter/EffectWriter.h"
 #include "support/ScratchDir.h"
@@ -27,7 +28,9 @@ public:
     void AddRawPart(const std::string& name, std::vector<uint8_t> bytes) { m_Parts.push_back({name, std::move(bytes)}); }
     void AddSet(const std::string& name, const effectwriter::CConditionSetWriter& set);
     void AddRawSet(const std::string& name, std::vector<uint8_t> bytes) { m_Sets.push_back({name, std::move(bytes)}); }
-    // Writes the three archives (an archive without entries is left out) into the scratch folder
+    // A cinema path (effectwriter::CinemaEntry) of the scene's path archive.
+    void AddPath(const std::string& name, std::vector<uint8_t> bytes) { m_Paths.push_back({name, std::move(bytes)}); }
+    // Writes the four archives (an archive without entries is left out) into the scratch folder
     // and makes it the content folder.
     void Write();
     // The same into another content folder, which stays as it is.
@@ -41,7 +44,7 @@ private:
         std::string name;
         std::vector<uint8_t> bytes;
     };
-    std::vector<ENTRY> m_Textures, m_Parts, m_Sets;
+    std::vector<ENTRY> m_Textures, m_Parts, m_Sets, m_Paths;
     bool m_bContentSet = false;
 };
 

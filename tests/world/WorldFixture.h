@@ -13,6 +13,7 @@
 #include "omiwriter/OmiWriter.h"
 #include "platform/Messages.h"
 #include "support/SocketWindow.h"
+#include "WorldEffects.h"
 #include "testserver/TestServer.h"
 #include "world/MyGear.h"
 
@@ -34,6 +35,9 @@ class WorldTest : public testing::Test
 protected:
     void SetUp() override
     {
+        orv::test::EffectFixture effects;
+        world_effects::Write(effects);
+        effects.WriteInto(environment.Dir());
         app = std::make_unique<CWorldTestApp>();
         ASSERT_EQ(app->Create(), S_OK);
         ASSERT_NE(g_pScene, nullptr);
@@ -44,7 +48,6 @@ protected:
         g_pMyGear->m_Character.Level = 20;
         app->SetElapsed(0.0f);
     }
-    void TearDown() override { CConditionEffectSet::MissingEntries().clear(); }
 
     // An item record in the cache, built by the caller from MakeItemInfo.
     static const ITEM_INFO* PutItem(const ITEM_INFO& item)
