@@ -2,9 +2,10 @@
 
 #include "app/ClientApplication.h"
 #include "data/MapInfoHelpers.h"
+#include "data/OptionRecords.h"
 #include "engine/SoundManager.h"
-#include "windows/hud/GameMain.h"
 #include "ui/MessageList.h"
+#include "windows/hud/GameMain.h"
 
 #include <algorithm>
 #include <vector>
@@ -91,6 +92,94 @@ bool IsAppClosingSequence()
     return g_pApp && g_pApp->IsClosingSequence();
 }
 
+CMessageList* GetAppMessageList()
+{
+    return g_pApp ? g_pApp->GetMessageList() : nullptr;
+}
+
+bool AppHandleDumpKey(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return g_pApp && g_pApp->HandleDumpKey(msg, wParam, lParam);
+}
+
+void SetAppQuickSlotsSaved()
+{
+    if (g_pApp) g_pApp->SetQuickSlotsSaved();
+}
+
+void SetAppTextInputActive(bool on)
+{
+    if (g_pApp) g_pApp->SetTextInputActive(on ? TRUE : FALSE, FALSE);
+}
+
+void ChangeAppGameState(int state)
+{
+    if (g_pApp) g_pApp->ChangeGameState(state);
+}
+
+bool IsAppShutdownCountdownRunning()
+{
+    return g_pApp && g_pApp->IsShutdownCountdownRunning();
+}
+
+float GetAppShutdownSeconds()
+{
+    return g_pApp ? g_pApp->GetShutdownSeconds() : 0.0f;
+}
+
+void SetAppShutdownCountdown(bool running, float seconds)
+{
+    if (g_pApp) g_pApp->SetShutdownCountdown(running, seconds);
+}
+
+void SetAppEndAfterLanding()
+{
+    if (g_pApp) g_pApp->SetEndAfterLanding();
+}
+
+void InitAppViewObject(int a, int b, int c)
+{
+    if (g_pApp) g_pApp->InitViewObject(a, b, c);
+}
+
+int GetAppGraphicsClass()
+{
+    return g_pApp ? g_pApp->GetLauncherFields().nGraphicsClass : LAUNCHER_FIELDS{}.nGraphicsClass;
+}
+
+void GetAppDefaultGameOptions(int32_t* table)
+{
+    if (g_pApp)
+        g_pApp->GetDefaultOptions(table);
+    else
+        SetDefaultGameOptions(table, 0.0f, 0.0f);
+}
+
+int CanAppSendRequest()
+{
+    return g_pApp ? g_pApp->CanSendRequest() : 1;
+}
+
+CJoystick* GetAppJoystickDevice()
+{
+    return g_pApp ? g_pApp->GetJoystickDevice() : nullptr;
+}
+
+void SetAppForceFeedbackEnabled(int on)
+{
+    if (g_pApp) g_pApp->SetForceFeedbackEnabled(on);
+}
+
+void ReloadAppJoystick(const char* deviceName)
+{
+    if (g_pApp) g_pApp->LoadJoystickConfig(TRUE, TRUE, deviceName);
+}
+
+void SetAppImeLanguageName(const char* name, int length)
+{
+    if (g_pApp) g_pApp->SetImeLanguageName(name, length);
+}
+
 int GetResourcePath(std::string& out, UINT folderId, std::string_view fileName)
 {
     return CClientApplication::GetResourcePath(out, folderId, fileName);
@@ -130,11 +219,6 @@ uint8_t IsMapSpecialFlagSet(uint16_t map)
 float GetAppFPS()
 {
     return g_pApp ? g_pApp->GetFPS() : 30.0f;
-}
-
-int32_t GetAppGraphicsClass()
-{
-    return g_pApp ? g_pApp->GetLauncherFields().nGraphicsClass : 2;
 }
 
 CSoundManager* GetAppSoundManager()
@@ -232,4 +316,14 @@ void AppRequestMoveTarget(uint16_t clientIndex)
 uint32_t GetAppPremiumCardWord()
 {
     return g_pApp ? g_pApp->GetPremiumCardWord() : 0;
+}
+
+CUnitModelSet* GetAppUnitModelSet()
+{
+    return g_pApp ? g_pApp->GetUnitModelSet() : nullptr;
+}
+
+CPilotModelSet* GetAppPilotModelSet()
+{
+    return g_pApp ? g_pApp->GetPilotModelSet() : nullptr;
 }

@@ -11,14 +11,18 @@
 #include <string>
 #include <string_view>
 
-class IDirect3DDevice9;
-class ID3DXSprite;
 class CGlowEffect;
 class CSceneNode;
+class CJoystick;
+class CMessageList;
+class ID3DXSprite;
+class IDirect3DDevice9;
+
+// The device of the running frame, which everything of the scene creates its resources on; set by
+// the application when its device objects are created (D3DAppFrame.cpp), null without one.
+extern IDirect3DDevice9* g_pD3DDevice;
 
 IDirect3DDevice9* GetAppDevice();
-// The device everything of the scene creates its resources on; null before it is made.
-extern IDirect3DDevice9* g_pD3DDevice;
 HWND GetAppWindow();
 // The back buffer's size; 0 x 0 without an application.
 uint32_t GetAppBackBufferWidth();
@@ -49,6 +53,37 @@ int GetAppGameState();
 bool IsAppTextInputActive();
 bool IsAppObserverStarting();
 bool IsAppClosingSequence();
+// The system message list; null without an application.
+CMessageList* GetAppMessageList();
+// Ctrl+R of a privileged pilot writes the record dumps; true when the key was taken.
+bool AppHandleDumpKey(UINT msg, WPARAM wParam, LPARAM lParam);
+// The quick slots were sent; the application does not send them again at its end.
+void SetAppQuickSlotsSaved();
+// Switches the text input off (or on) without touching the input method.
+void SetAppTextInputActive(bool on);
+// Switches the game state as the application does.
+void ChangeAppGameState(int state);
+// The server's shutdown countdown that the application keeps: running, and the seconds left.
+bool IsAppShutdownCountdownRunning();
+float GetAppShutdownSeconds();
+void SetAppShutdownCountdown(bool running, float seconds);
+// The application ends the game once the own craft has landed.
+void SetAppEndAfterLanding();
+// Puts the camera and the view objects back: (reset, camera kind, keep).
+void InitAppViewObject(int a, int b, int c);
+// The graphics class (0, 1 or 2) the launcher gave; 2 without an application.
+int GetAppGraphicsClass();
+// The game options a run starts from (GAME_OPTION_COUNT entries).
+void GetAppDefaultGameOptions(int32_t* table);
+// 1 while requests may be sent; 1 without an application.
+int CanAppSendRequest();
+// The joystick opened for the configured controller; null without one.
+CJoystick* GetAppJoystickDevice();
+// Forces of the joystick on or off; the joystick and its forces made again for a controller.
+void SetAppForceFeedbackEnabled(int on);
+void ReloadAppJoystick(const char* deviceName);
+// Shows the name of a newly chosen input language for a while (GBK, `length` bytes).
+void SetAppImeLanguageName(const char* name, int length);
 
 // The application's lock over the data cache, the scene's object lists and the map swap; null
 // without an application.
@@ -81,11 +116,13 @@ uint8_t IsMapSpecialFlagSet(uint16_t map);
 
 // What the effects and the world's units ask of the application.
 class CSoundManager;
-class CMessageList;
+class CPilotModelSet;
+class CUnitModelSet;
+// The model sets that draw craft and pilots on foot; null without an application.
+CUnitModelSet* GetAppUnitModelSet();
+CPilotModelSet* GetAppPilotModelSet();
 // Frames per second of the last second; 30 without an application.
 float GetAppFPS();
-// The launcher's graphics class, 0 to 2; 2 without an application.
-int32_t GetAppGraphicsClass();
 bool IsAppCityMode();
 // The node whose children are the free-standing and attached effect instances; null without an
 // application.

@@ -155,6 +155,8 @@ public:
     // Option tables (ClientOptions.cpp) and game controllers (ClientJoystick.cpp).
     // Game option switch 0..12; 0 for other entries or without the table.
     int GetOption(int index) const;
+    // The game options every run starts from, for the configured screen size.
+    void GetDefaultOptions(int32_t* table) const;
     // The two saved window layouts; zeros without the table, where a set does nothing.
     void GetLayoutBlockA(OPTION_LAYOUT_BLOCK* out) const;
     void SetLayoutBlockA(const OPTION_LAYOUT_BLOCK* in);
@@ -181,6 +183,8 @@ public:
     void UpdateJoystick();
 
     CSceneNode* GetWorldEffectNode() const { return m_pWorldEffectNode; }
+    CUnitModelSet* GetUnitModelSet() const { return m_pUnitModelSet; }
+    CPilotModelSet* GetPilotModelSet() const { return m_pPilotModelSet; }
     CMessageList* GetMessageList() const { return m_pMessageList; }
     CKeyboard* GetKeyboard() const { return m_pKeyboard; }
     const std::string& GetFontFaceName() const { return m_strFontFaceName; }
@@ -203,6 +207,23 @@ public:
     // Draws the mark that shows a request awaiting its answer. Least form until the server-message
     // handling is built: no request waits.
     void RenderRequestWaitMark() {}
+
+    void SetQuickSlotsSaved() { m_bQuickSlotsSaved = TRUE; }
+    // The server's shutdown countdown, which the interface runs and shows.
+    BOOL IsShutdownCountdownRunning() const { return m_bServerShutdownCountdown; }
+    float GetShutdownSeconds() const { return m_fShutdownSeconds; }
+    void SetShutdownCountdown(bool running, float seconds)
+    {
+        m_bServerShutdownCountdown = running ? TRUE : FALSE;
+        m_fShutdownSeconds = seconds;
+    }
+    // The game ends once the own craft has landed. Least form until the landing is built: kept.
+    void SetEndAfterLanding() { m_bEndAfterLanding = TRUE; }
+    BOOL IsEndAfterLanding() const { return m_bEndAfterLanding; }
+    // Puts the camera and the view objects back. Least form until the view objects are built:
+    // counts.
+    void InitViewObject(int, int, int) { ++m_nViewObjectResets; }
+    int GetViewObjectResetCount() const { return m_nViewObjectResets; }
 
     // The voice program's messages (wParam: the sending window); taken only from the voice
     // program the client started.
@@ -299,6 +320,9 @@ public:
     void FieldSocketTradeOkTradeNotify(uint16_t type, const uint8_t* body, int length);
 
 protected:
+    // Tests of a subsystem give an application that was never set up its message list (not
+    // owned: the caller keeps it).
+    void SetMessageList(CMessageList* list) { m_pMessageList = list; }
     void OnDeviceLost() override;
     void OnDeviceUsable() override;
     std::string_view GetItemShopAccount() const override;
@@ -394,6 +418,9 @@ private:
     BOOL m_bDeviceObjectsRestored = FALSE;
     BOOL m_bQuickSlotsSaved = FALSE;
     BOOL m_bServerShutdownCountdown = FALSE;
+    float m_fShutdownSeconds = 0.0f;
+    BOOL m_bEndAfterLanding = FALSE;
+    int m_nViewObjectResets = 0;
     float m_fPrevClampedElapsed = 0.1f;
     BOOL m_bCityMode = FALSE;
     BOOL m_bClosingSequence = FALSE; // the quit runs the closing sequence

@@ -35,6 +35,9 @@ class CScene : public CSceneNode
 public:
     CScene();
     ~CScene() override;
+    // Picks up the dropped items within the own craft's reach (least form: counts).
+    void PickUpItemsInReach() { ++m_nItemPickUps; }
+    int m_nItemPickUps = 0;
     // Sets up the sun light for the device after a restore.
     void SetupLight() {}
     // The current map is loaded and may be played on.
@@ -190,6 +193,13 @@ public:
     bool m_bLinesBlocked = false;
     // Ticks the other craft and monsters, removing one dead of each per frame.
     void TickUnits();
+    void Tick() override
+    {
+        CSceneNode::Tick();
+        m_pDropItems->Tick();
+        m_pWeaponObjects->Tick();
+        TickUnits();
+    }
 
 private:
     static D3DLIGHT9 LightOfType(uint32_t type)

@@ -32,4 +32,8 @@ public:
     D3DVECTOR m_vFacing{0.0f, 0.0f, 1.0f};
     int32_t m_nPilotModel = 0; // its height raises the camera to the pilot's head
     IDirect3DVertexBuffer9* m_pShadowVB = nullptr; // the shadow quad the pilot set draws
+
+    // The personal shop being visited: 1 a sell shop, 2 a buy shop, 0 none; and its craft.
+    int32_t m_nVisitedShopType = 0;
+    uint16_t m_nVisitedClientIndex = 0;
 };

@@ -9,7 +9,7 @@
 #include "engine/Scene.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
-#include "ui/UITextLabel.h"
+#include "ui/TextLabel.h"
 #include "windows/hud/GameMain.h"
 #include "windows/war/Tutorial.h"
 #include "world/EffectNode.h"
@@ -97,7 +97,7 @@ CDropItem::CDropItem(const uint8_t* body, size_t length)
         std::snprintf(text, sizeof(text), "%s(%d个)", itemName.c_str(), count);
     else
         std::snprintf(text, sizeof(text), "%s", itemName.c_str());
-    m_pLabel = new CUITextLabel(this, text, kLabelColour, 9, 1024, 32);
+    m_pLabel = new CUITextLabel(*this, text, kLabelColour, 9, 1024, 32, 0, 0, 0);
     m_pLabel->InitDeviceObjects();
     m_pLabel->RestoreDeviceObjects();
     AddChild(m_pLabel);
@@ -243,7 +243,7 @@ void CDropItem::SendGetItem()
 
 void CDropItem::PlaceLabel()
 {
-    if (m_pLabel && m_bOnScreen) m_pLabel->SetPosition(m_nScreenX, m_nScreenY);
+    if (m_pLabel && m_bOnScreen) m_pLabel->Render(m_nScreenX, m_nScreenY);
 }
 
 void CDropItem::TickDroppedItem(float dt)

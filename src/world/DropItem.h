@@ -43,6 +43,7 @@ public:
     void SetEffect(const char* name);
     // The x offsets of the owner's n dummies and the new one, in a row spaced apart.
     void SetDummyOffsets(int count, float spacing);
+    // Draws the name label at the item's screen point while the item is on screen.
     void PlaceLabel();
     void SetCondition(uint32_t low);
     // The owner: kept by the dummy's owner itself, looked up by index for the others.

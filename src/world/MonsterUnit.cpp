@@ -5,13 +5,15 @@
 #include "data/ItemStore.h"
 #include "engine/CinemaPath.h"
 #include "engine/ConditionEffectSet.h"
+#include "engine/MapObject.h"
 #include "engine/MonsterModelMap.h"
 #include "engine/Scene.h"
 #include "engine/TerrainMap.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
+#include "platform/D3D9.h"
 #include "platform/DebugOut.h"
-#include "ui/UITextLabel.h"
+#include "ui/TextLabel.h"
 #include "world/EffectNode.h"
 #include "world/MyGear.h"
 
@@ -23,6 +25,9 @@ namespace
 {
 constexpr float kGridScale = 0.008333334f;
 constexpr uint64_t kAttackEffectGroup = 0x200000;
+// A map object numbered the monster number + 90000000 within 10 units stands for the monster.
+constexpr int32_t kLinkedObjectBase = 90000000;
+constexpr float kLinkedObjectReach = 10.0f;
 constexpr uint64_t kPrimaryMask = (uint64_t(0x3431) << 32) | 0xFFF017C4;
 
 D3DXVECTOR3 VectorOf(const int16_t v[3])
@@ -172,7 +177,7 @@ void CMonsterUnit::Init()
     const uint32_t colour = GetMonsterNameColour(m_pMonsterInfo->Level - ownLevel, mapKind, m_pMonsterInfo->Flags);
     char text[sizeof(m_pMonsterInfo->Name) + 1] = {};
     std::memcpy(text, m_pMonsterInfo->Name, sizeof(m_pMonsterInfo->Name));
-    auto* label = new CUITextLabel(m_pLabelNode, text, colour, 9, 256, 32);
+    auto* label = new CUITextLabel(*m_pLabelNode, text, colour, 9, 256, 32, 0, 0, 0);
     label->InitDeviceObjects();
     m_pLabelNode->AddChild(label);
     RestoreDeviceObjects();
@@ -423,8 +428,38 @@ void CMonsterUnit::TickSkillPath()
     m_pSkillPath = nullptr;
 }
 
-void CMonsterUnit::HideLinkedMapObject() {}
-void CMonsterUnit::ShowLinkedMapObject() {}
+CMapObject* CMonsterUnit::FindLinkedMapObject() const
+{
+    const CTerrainMap* terrain = g_pScene ? g_pScene->m_pTerrain.get() : nullptr;
+    if (!terrain) return nullptr;
+    const D3DXVECTOR3 at(m_Record.Position[0], m_Record.Position[1], m_Record.Position[2]);
+    const int32_t number = m_Record.MonsterNum + kLinkedObjectBase;
+    TERRAIN_BLOCK_RANGE range{};
+    terrain->GetBlockRange(at.x, at.z, kLinkedObjectReach, range);
+    for (int bx = range.MinX; bx <= range.MaxX; ++bx)
+        for (int bz = range.MinZ; bz <= range.MaxZ; ++bz)
+        {
+            const CSceneNode* block = terrain->GetBlock(bx, bz);
+            for (CSceneNode* node = block ? block->m_pChild : nullptr; node; node = node->m_pNext)
+            {
+                auto* object = static_cast<CMapObject*>(node);
+                if (object->m_Record.ObjectNum != number || !object->m_pObjectInfo) continue;
+                const D3DXVECTOR3 d = D3DXVECTOR3(object->m_Record.Position) - at;
+                if (D3DXVec3Length(&d) <= kLinkedObjectReach) return object;
+            }
+        }
+    return nullptr;
+}
+
+void CMonsterUnit::HideLinkedMapObject()
+{
+    if (CMapObject* object = FindLinkedMapObject()) object->m_bShown = 0;
+}
+
+void CMonsterUnit::ShowLinkedMapObject()
+{
+    if (CMapObject* object = FindLinkedMapObject()) object->m_bShown = 1;
+}
 
 void CMonsterUnit::Render()
 {
@@ -433,7 +468,27 @@ void CMonsterUnit::Render()
         Init();
         return;
     }
-    if (m_pModelMap) m_pModelMap->Render(this);
+    if (!m_pModelMap) return;
+    IDirect3DDevice9* device = GetAppDevice();
+    if (device && g_pScene)
+    {
+        device->SetLight(0, &g_pScene->m_Lights[0]);
+        // The craft's light shines on monsters only with a front item, and on special maps only
+        // in light mode.
+        const bool frontItem = g_pItemStore && g_pItemStore->GetItemAtPosition(0);
+        const bool special = g_pMyGear && IsMapSpecialFlagSet(g_pMyGear->m_Character.MapIndex);
+        const bool both = frontItem && !(g_pScene->m_bLightMode != 1 && special);
+        device->LightEnable(0, TRUE);
+        if (both) device->SetLight(1, &g_pScene->m_Lights[1]);
+        device->LightEnable(1, both ? TRUE : FALSE);
+        device->SetRenderState(D3DRS_LIGHTING, 1);
+    }
+    m_pModelMap->Render(this);
+    if (device)
+    {
+        device->LightEnable(1, FALSE);
+        device->SetRenderState(D3DRS_LIGHTING, 1);
+    }
 }
 
 void CMonsterUnit::RenderShadow()

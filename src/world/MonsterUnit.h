@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CCinemaPath;
+class CMapObject;
 struct MONSTER_INFO;
 struct MONSTER_MODEL;
 class CMonsterModelMap;
@@ -94,6 +95,7 @@ public:
     float m_fAnimClock = 0.0f;
 
 private:
+    CMapObject* FindLinkedMapObject() const;
     void HideLinkedMapObject();
     void ShowLinkedMapObject();
     void ReleaseSecondaryMarker();

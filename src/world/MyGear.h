@@ -85,6 +85,28 @@ public:
     virtual void FrameMove(float) {}
     // Non-zero while the craft observes another player.
     int IsObserving() const { return m_nObservedIndex != 0; }
+    // The attack countdown runs in free-attack mode (the map-name banner says so).
+    int IsFreeAttackMode() const { return m_bFreeAttackMode; }
+    int m_bFreeAttackMode = 0;
+    // Shows the revive choice of a dead craft again (least form: counts).
+    void ShowReviveDialog() { ++m_nReviveDialogs; }
+    int m_nReviveDialogs = 0;
+    // A skill of the own personal shop runs (least form: as a test sets it).
+    int IsShopSkillRunning() const { return m_bShopSkillRunning; }
+    int m_bShopSkillRunning = 0;
+    // Starts the cinema that lands the craft for the game's end; 1 when it started (least form:
+    // as a test sets it).
+    int StartLandingCinema()
+    {
+        ++m_nLandingCinemaTries;
+        return m_bLandingCinemaStarts;
+    }
+    int m_bLandingCinemaStarts = 1;
+    int m_nLandingCinemaTries = 0;
+    int m_nLandingStep = 0;
+    // Sends the event of a map object that an image sequence ends with (least form: keeps it).
+    void SendObjectEventRequest(int32_t value) { m_nObjectEventSent = value; }
+    int32_t m_nObjectEventSent = 0;
     // Clears the per-state timers of the craft at a change of game state (least form: counts).
     void ResetStateTimers() { ++m_nStateTimerResets; }
     // Sends T_FC_MOVE_WEAPON_VEL at most once per 1000 ms (least form: counts the asks).

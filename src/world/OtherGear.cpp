@@ -14,8 +14,9 @@
 #include "engine/Scene.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
+#include "platform/D3D9.h"
 #include "platform/DebugOut.h"
-#include "ui/UITextLabel.h"
+#include "ui/TextLabel.h"
 #include "world/AttackCountdown.h"
 #include "world/AttackManager.h"
 #include "world/EffectNode.h"
@@ -62,7 +63,7 @@ int32_t EffectNumberOf(const ITEM_INFO* item)
 // The detail distance of the view option.
 float DetailDistance()
 {
-    return g_pSystemOption ? static_cast<float>(g_pSystemOption->word20) * 1000.0f * 0.11111111f : 0.0f;
+    return g_pSystemOption ? static_cast<float>(g_pSystemOption->nUnitDetailRange) * 1000.0f * 0.11111111f : 0.0f;
 }
 } // namespace
 
@@ -70,6 +71,8 @@ COtherGear::COtherGear(const uint8_t* record, uint32_t& conditionLow, uint32_t& 
 {
     m_nType = UNIT_TYPE_OTHER_GEAR;
     m_fAnimTime = 1.0f;
+    m_pUnitModelSet = GetAppUnitModelSet();
+    m_pPilotModelMap = GetAppPilotModelSet();
     OTHER_GEAR_RECORD received{};
     std::memcpy(&received, record, OTHER_INFO_KEPT_SIZE);
 
@@ -144,7 +147,7 @@ void COtherGear::Init()
     if (gameMaster) m_nType = UNIT_TYPE_GAME_MASTER;
     char name[sizeof(m_Record.CharacterName) + 1] = {};
     std::memcpy(name, m_Record.CharacterName, sizeof(m_Record.CharacterName));
-    auto* label = new CUITextLabel(m_pLabelNode, name, gameMaster ? kGameMasterColour : kNameColour, 9, 256, 32);
+    auto* label = new CUITextLabel(*m_pLabelNode, name, gameMaster ? kGameMasterColour : kNameColour, 9, 256, 32, 0, 0, 0);
     label->InitDeviceObjects();
     m_pLabelNode->AddChild(label);
 
@@ -465,7 +468,33 @@ int COtherGear::IsOccluded()
 
 void COtherGear::Render()
 {
-    if (m_nAlphaMode != 0) BeginInvisibility();
+    IDirect3DDevice9* device = GetAppDevice();
+    if (device && m_nDetail == 2) device->SetRenderState(D3DRS_SPECULARENABLE, 1);
+    if (m_bOnFoot)
+    {
+        if (device)
+        {
+            // Both faces, depth-tested, lit and blended by its alpha above 136.
+            device->SetRenderState(D3DRS_SPECULARENABLE, 0);
+            device->SetRenderState(D3DRS_CULLMODE, 1);
+            device->SetRenderState(D3DRS_ZENABLE, 1);
+            device->SetRenderState(D3DRS_LIGHTING, 1);
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+            device->SetRenderState(D3DRS_SRCBLEND, 5);
+            device->SetRenderState(D3DRS_DESTBLEND, 6);
+            device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+            device->SetRenderState(D3DRS_ALPHAFUNC, 5);
+            device->SetRenderState(D3DRS_ALPHAREF, 136);
+        }
+        if (m_pPilotModelMap) m_pPilotModelMap->RenderUnit(this);
+    }
+    else
+    {
+        // The alpha follows the guard spheres of the moment.
+        if (m_nAlphaMode != 0) BeginInvisibility();
+        if (m_pUnitModelSet) m_pUnitModelSet->RenderUnit(this, 0);
+    }
+    if (device && m_nDetail == 2) device->SetRenderState(D3DRS_SPECULARENABLE, 0);
 }
 
 void COtherGear::RemoveBazaarSign()

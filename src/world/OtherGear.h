@@ -9,6 +9,8 @@
 #include <memory>
 
 class CAttackCountdown;
+class CPilotModelSet;
+class CUnitModelSet;
 class CConditionEffectSet;
 class CSceneNode;
 
@@ -139,6 +141,8 @@ public:
     void PlacePilotOnGround();
 
     OTHER_GEAR_RECORD m_Record{};
+    CUnitModelSet* m_pUnitModelSet = nullptr;   // the application's, draws the craft
+    CPilotModelSet* m_pPilotModelMap = nullptr; // the application's, draws the pilot on foot
     CConditionEffectSet* m_pPilotSet = nullptr; // owned
     uint32_t m_nPilotCondLow = 0;
     uint32_t m_nPilotCondHigh = 0;

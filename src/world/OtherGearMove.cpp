@@ -341,8 +341,6 @@ void COtherGear::FrameMove(float dt)
 
 void COtherGear::ApplyOrientation(float dt, D3DXVECTOR3 v)
 {
-    const bool placedByFormation = false; // formation flight is not built yet
-    if (placedByFormation) return;
     auto turn = [dt](D3DXVECTOR3& axis, const D3DXVECTOR3& target, const D3DXVECTOR3& rate) {
         const float before = AngleTo(axis, target);
         axis = Normalized(axis + rate * (1.5f * dt));
@@ -411,7 +409,7 @@ void COtherGear::UpdateShadow()
 void COtherGear::UpdateDetail()
 {
     m_fCameraDistance = Length(GetCameraEye() - m_vPos);
-    const float limit = g_pSystemOption ? static_cast<float>(g_pSystemOption->word20) * 1000.0f * 0.11111111f : 0.0f;
+    const float limit = g_pSystemOption ? static_cast<float>(g_pSystemOption->nUnitDetailRange) * 1000.0f * 0.11111111f : 0.0f;
     const int detail = limit > m_fCameraDistance ? 2 : 0;
     if (detail == m_nDetail) return;
     m_nDetail = detail;

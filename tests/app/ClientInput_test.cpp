@@ -350,22 +350,25 @@ TEST_F(ClientAgainstServer, NameInputKeepsTheNameWithinItsLimit)
         int owner = 0;
     };
     std::vector<Outcome> outcomes;
-    CCharacterSelectWindow window;
     RunCases(
         std::size(kNameCases),
         [&](CTestApplication& app, size_t index)
         {
             const NameCase& nameCase = kNameCases[index];
             app.ChangeGameState(nameCase.state);
+            // The interface's select window, made with the device objects.
+            CCharacterSelectWindow& window = *g_pCharacterSelectWindow;
             std::strcpy(window.m_szCreateName, "old");
             window.m_nCreateNameLength = 9;
             g_nTextInputOwner = 0;
             g_ImeContext.m_strTypedText = nameCase.typed;
             g_ImeContext.m_strComposition = nameCase.composition;
-            orv::InjectText("x");
+            // A notice of the input method that changes no text.
+            PostMessage(app.GetWindow(), WM_IME_NOTIFY, 0, 0);
         },
         [&](CTestApplication&, size_t)
         {
+            const CCharacterSelectWindow& window = *g_pCharacterSelectWindow;
             outcomes.push_back({g_ImeContext.m_strTypedText, g_ImeContext.m_strComposition,
                                 window.m_szCreateName, window.m_nCreateNameLength, g_nTextInputOwner});
         });

@@ -167,7 +167,7 @@ TEST_F(ModelSetTest, ShadowsUseTheModelsLastTexture)
     device.device->GetTexture(0, &bound);
     EXPECT_EQ(bound, set.m_mapModels.at(20000000)->GetLastTexture());
     if (bound) bound->Release();
-    // The unit releases its shadow buffer itself.
+    // The unit releases its own shadow buffer.
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "app/AppServices.h"
 #include "engine/ConditionEffectSet.h"
 #include "ui/MessageList.h"
-#include "ui/UITextLabel.h"
+#include "ui/TextLabel.h"
 #include "world/AttackCountdown.h"
 #include "world/DropItem.h"
 #include "world/EffectNode.h"
@@ -97,7 +97,7 @@ TEST_F(FieldObjects, ADroppedItemIsNamedAndShownByItsKind)
         if (c.label)
         {
             ASSERT_NE(item.m_pLabel, nullptr);
-            EXPECT_STREQ(item.m_pLabel->m_szText, c.label);
+            EXPECT_STREQ(item.m_pLabel->GetText(), c.label);
         }
         else
             EXPECT_EQ(item.m_pLabel, nullptr) << "an unknown item has no name";
@@ -298,14 +298,14 @@ TEST_F(FieldObjects, TheAttackCountdownCountsTenSecondsAndFreeAttackOverrides)
     EXPECT_TRUE(countdown.CanAttack());
     countdown.ClearFreeAttack();
 
-    const int before = lines->GetAddedCount();
+    const int before = static_cast<int>(lines->GetPendingLines().size());
     countdown.Start();
     countdown.Tick(0.5f);
     EXPECT_FALSE(countdown.CanAttack());
     for (int i = 0; i < 100; ++i) countdown.Tick(0.1f);
     EXPECT_TRUE(countdown.CanAttack());
     EXPECT_EQ(countdown.m_bRunning, 0);
-    EXPECT_EQ(lines->GetAddedCount() - before, 11) << "10 down to 1, then the all-clear";
+    EXPECT_EQ(static_cast<int>(lines->GetPendingLines().size()) - before, 11) << "10 down to 1, then the all-clear";
 
     countdown.Start();
     countdown.Finish();

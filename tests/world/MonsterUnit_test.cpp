@@ -4,9 +4,10 @@
 
 #include "engine/Camera.h"
 #include "engine/ConditionEffectSet.h"
-#include "ui/UITextLabel.h"
+#include "ui/TextLabel.h"
 #include "world/MonsterUnit.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -89,8 +90,8 @@ TEST_F(Monsters, TheRecordBuildsTheMonsterAndARepeatedRecordOnlyReplacesIt)
     EXPECT_FLOAT_EQ(monster->m_fMaxHP, 1000.0f);
     const auto* label = static_cast<const CUITextLabel*>(monster->m_pLabelNode->m_pChild);
     ASSERT_NE(label, nullptr);
-    EXPECT_STREQ(label->m_szText, "monster");
-    EXPECT_EQ(label->m_dwColour, 0xC8C8FFu) << "five levels above the pilot";
+    EXPECT_STREQ(label->GetText(), "monster");
+    EXPECT_EQ(label->GetColour(), 0xC8C8FFu) << "five levels above the pilot";
     EXPECT_EQ(g_pScene->FindUnit(10001), monster);
 
     const auto again = MonsterRecord(10001, {900, 100, 900});
@@ -101,6 +102,30 @@ TEST_F(Monsters, TheRecordBuildsTheMonsterAndARepeatedRecordOnlyReplacesIt)
     const auto pilotIndex = MonsterRecord(20, {0, 0, 0});
     EXPECT_EQ(MonsterEnter(pilotIndex.data(), pilotIndex.size()), nullptr);
     EXPECT_EQ(MonsterEnter(again.data(), 30), nullptr);
+}
+
+TEST_F(Monsters, AnUnknownMonsterNumberIsAskedForAndTheMonsterCompletesItselfWhenItComes)
+{
+    auto record = MonsterRecord(10005, {500, 100, 500});
+    const int32_t unknown = 2099900;
+    std::memcpy(record.data() + 8, &unknown, 4);
+    CMonsterUnit* monster = MonsterEnter(record.data(), record.size());
+    ASSERT_NE(monster, nullptr);
+    EXPECT_EQ(monster->m_pMonsterInfo, nullptr);
+    EXPECT_EQ(monster->m_pEffectSet, nullptr);
+    EXPECT_EQ(monster->m_pLabelNode->m_pChild, nullptr);
+    const auto& asked = app->GetPendingInfoRequests().Monsters;
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), unknown), 1);
+    monster->SetCurrentHP(10);
+    EXPECT_EQ(monster->m_Record.CurrentHP, 10) << "kept, with no damage bits to show yet";
+
+    MONSTER_INFO info = MakeMonsterInfo(static_cast<uint32_t>(unknown), "late", 20);
+    info.Value48 = 100;
+    PutMonster(info);
+    monster->Render();
+    EXPECT_NE(monster->m_pMonsterInfo, nullptr) << "drawing retries until the record is there";
+    EXPECT_NE(monster->m_pEffectSet, nullptr);
+    EXPECT_NE(monster->m_pLabelNode->m_pChild, nullptr);
 }
 
 TEST_F(Monsters, HitPointsMapToDamageBits)

@@ -4,7 +4,7 @@
 
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectInstance.h"
-#include "ui/UITextLabel.h"
+#include "ui/TextLabel.h"
 #include "world/AttackManager.h"
 #include "world/OtherGear.h"
 
@@ -95,9 +95,9 @@ TEST_F(OtherCraft, RecordsBuildTheCraftAndRefreshAKnownOne)
     EXPECT_EQ(master->m_nType, UNIT_TYPE_GAME_MASTER);
     const auto* label = static_cast<const CUITextLabel*>(master->m_pLabelNode->m_pChild);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->m_dwColour, 0x00FF00u);
-    EXPECT_STREQ(label->m_szText, "pilot");
-    EXPECT_EQ(static_cast<const CUITextLabel*>(dead->m_pLabelNode->m_pChild)->m_dwColour, 0xFFFFFFu);
+    EXPECT_EQ(label->GetColour(), 0x00FF00u);
+    EXPECT_STREQ(label->GetText(), "pilot");
+    EXPECT_EQ(static_cast<const CUITextLabel*>(dead->m_pLabelNode->m_pChild)->GetColour(), 0xFFFFFFu);
 
     COtherGear* again = Enter({.index = 8, .pos = {300, 50, 40}});
     EXPECT_EQ(again, master);

@@ -221,7 +221,7 @@ std::vector<uint8_t> DummyBody(int32_t count, std::vector<uint32_t> uniques)
     const uint32_t item = 7030000;
     std::memcpy(body.data() + 4, &item, 4);
     std::memcpy(body.data() + 8, &count, 4);
-    std::memcpy(body.data() + 12, uniques.data(), 4 * uniques.size());
+    if (!uniques.empty()) std::memcpy(body.data() + 12, uniques.data(), 4 * uniques.size());
     return body;
 }
 

@@ -22,7 +22,7 @@ namespace world_effects
 
 // The names of the sets the units of the tests load.
 inline const char* const kSetNames[] = {
-    "00001234",                                                             // the test unit's own
+    "00000000", "00001234", // a monster record of no model number; the test unit's own
     "01100050", "01100080", "01100081",                                     // free-standing effects
     "01200016", "01200018",                                                 // dropped items
     "06000100", "11010000", "12000100", "12002100", "20000000",             // craft, monster and pilot models

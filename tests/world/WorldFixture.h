@@ -48,6 +48,10 @@ protected:
         g_pMyGear->m_Character.Level = 20;
         app->SetElapsed(0.0f);
     }
+    void TearDown() override
+    {
+        if (app) SendMessage(app->GetWindow(), WM_CLOSE, 0, 0);
+    }
 
     // An item record in the cache, built by the caller from MakeItemInfo.
     static const ITEM_INFO* PutItem(const ITEM_INFO& item)

@@ -7,6 +7,7 @@
 #include "omiwriter/OmiWriter.h"
 #include "omiwriter/RuleTableWriter.h"
 #include "orvpack/ArchiveWriter.h"
+#include "uiartwriter/UiArt.h"
 
 #include <filesystem>
 #include <fstream>
@@ -92,6 +93,9 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
                                             modelwriter::WriteXFile(sample.model, modelwriter::XFormat::Text),
                                             sample.textures, error))
             return false;
+
+    // The select screen's and the interface's pictures, so that the windows show in local runs.
+    if (!uiart::WriteInterfaceArchives(tex.string(), error)) return false;
 
     const CLIENT_SETTINGS& settings = GetClientSettings();
     if (!orvpack::WriteArchive((tex / "AFList.tex").string(), {{"AFList", Bytes(kBannedWords)}},

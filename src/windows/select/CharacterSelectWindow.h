@@ -1,8 +1,10 @@
 #pragma once
 // The character select and creation screen.
-// Least form until the select screen is built: only the creation screen's name field.
+// Least form until the select screen is built: the creation screen's name field, and what the
+// interface asks of it recorded.
 
 #include "ui/MessageBoxManager.h"
+#include "ui/RecordedWindow.h"
 #include "windows/select/SelectScene.h"
 
 #include <cstring>
@@ -13,11 +15,11 @@ inline CCharacterSelectWindow* g_pCharacterSelectWindow = nullptr;
 
 constexpr int CREATE_NAME_SIZE = 260;
 
-class CCharacterSelectWindow
+class CCharacterSelectWindow : public CRecordedWindow
 {
 public:
     CCharacterSelectWindow() { g_pCharacterSelectWindow = this; }
-    virtual ~CCharacterSelectWindow()
+    ~CCharacterSelectWindow() override
     {
         if (g_pCharacterSelectWindow == this) g_pCharacterSelectWindow = nullptr;
     }
@@ -28,6 +30,10 @@ public:
 
     // The message boxes open over the select screen.
     CMessageBoxManager m_MessageBoxManager;
+
+    // Sends the skip of the tutorial that an image sequence asked for (least form: counts).
+    void SkipTutorial() { ++m_nTutorialSkips; }
+    int m_nTutorialSkips = 0;
 
     // The carousel; null until the window has made it.
     std::unique_ptr<CSelectScene> m_pSelectScene;

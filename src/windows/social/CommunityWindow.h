@@ -1,10 +1,13 @@
 #pragma once
 // The community window of the game main: guild, party and friends pages.
-// Least form until the community windows are built: only its sub-page 13 and that page's mode.
+// Least form until the community windows are built: its sub-page 13 and that page's mode, and
+// what it is asked recorded.
+
+#include "ui/RecordedWindow.h"
 
 #include <memory>
 
-class CCommunityWindow
+class CCommunityWindow : public CRecordedWindow
 {
 public:
     struct SUB_PAGE
