@@ -140,8 +140,9 @@ public:
     IDirect3DDevice9* GetDevice() const;
 
 private:
-    void CollectAll();
-    void DrawAll();
+    // Stage 1 of the pass: the counters start again and every source's set is collected or put
+    // aside for the translucent pass.
+    void CollectAllEffects();
     void WalkSources(int stage);
     void WalkInstances(int stage);
     void CollectInstance(CEffectInstance* instance);

@@ -46,16 +46,8 @@ public:
     BOOL m_bMapReady = FALSE;
 
     // Asks the field server to delete the first dropped item closer than 30 to (x, z)
-    // (T_FC_ITEM_DELETE_ITEM_ADMIN). Here only the last call and the number of calls are kept.
-    void SendAdminDeleteItemAt(float x, float z)
-    {
-        ++m_nAdminDeleteCalls;
-        m_fAdminDeleteX = x;
-        m_fAdminDeleteZ = z;
-    }
-    int m_nAdminDeleteCalls = 0;
-    float m_fAdminDeleteX = 0.0f;
-    float m_fAdminDeleteZ = 0.0f;
+    // (T_FC_ITEM_DELETE_ITEM_ADMIN); nothing without such an item (SceneFieldItems.cpp).
+    void SendAdminDeleteItemAt(float x, float z);
     D3DCOLOR m_dwFogColor = 0; // the background colour of the frame
     float m_fViewRange = 2500.0f; // the current fog end: nothing farther is drawn
 
@@ -159,7 +151,7 @@ public:
     // At most one pair of pick-up tries a second, at random items of the list.
     void PickUpNearbyItems();
     // "道具栏空间不足" at most once in 30 seconds.
-    void ShowInventoryFull();
+    void ShowInventoryFullOnce();
     // The pick-up timer grows to 2 s, the full-inventory cooldown runs out.
     void UpdateFieldTimers(float dt);
     float m_fPickupTimer = 0.0f;

@@ -11,11 +11,14 @@
 #include "data/RuleHelpers.h"
 #include "engine/EffectInstance.h"
 #include "engine/effects/EffectRandom.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
 #include "world/DropItem.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -27,6 +30,7 @@ constexpr uint32_t kSystemMessageColour = 0xFFF6;
 constexpr int kSystemMessageKind = 10;
 constexpr int kPickupTries = 2;
 constexpr const char* kInventoryFullText = "道具栏空间不足";
+constexpr float kAdminDeleteReach = 30.0f;
 
 // Kinds that stack: picked up into a full inventory when an item of the same number is held.
 bool IsStackingKind(uint8_t kind)
@@ -139,6 +143,21 @@ void CScene::KillObjectsOfUnit(const CUnit* unit)
     }
 }
 
+void CScene::SendAdminDeleteItemAt(float x, float z)
+{
+    const CDropItem* item = FindDropItemNear(x, z, kAdminDeleteReach);
+    if (!item || !g_pFieldSocketManager) return;
+    // The type, then the key and the position in whole units, then two zero bytes.
+    uint8_t message[2 + 12] = {};
+    const uint16_t type = T_FC_ITEM_DELETE_ITEM_ADMIN;
+    const int16_t position[3] = {static_cast<int16_t>(item->m_vPos.x), static_cast<int16_t>(item->m_vPos.y),
+                                 static_cast<int16_t>(item->m_vPos.z)};
+    std::memcpy(message, &type, sizeof(type));
+    std::memcpy(message + 2, &item->m_nItemKey, sizeof(item->m_nItemKey));
+    std::memcpy(message + 6, position, sizeof(position));
+    g_pFieldSocketManager->Write(message, sizeof(message));
+}
+
 void CScene::PickUpNearbyItems()
 {
     if (m_fPickupTimer < 1.0f) return;
@@ -170,7 +189,7 @@ void CScene::PickUpNearbyItems()
     if (!sent && lastHadInfo) AppAddMessage(kInventoryFullText, kSystemMessageColour, kSystemMessageKind);
 }
 
-void CScene::ShowInventoryFull()
+void CScene::ShowInventoryFullOnce()
 {
     if (m_fInventoryFullCooldown >= 0.0f) return;
     AppAddMessage(kInventoryFullText, kSystemMessageColour, kSystemMessageKind);

@@ -132,14 +132,19 @@ void CEffectManager::Render()
 {
     if (g_pScene) g_pScene->m_FadePairs.clear();
     m_RenderList.clear();
-    m_nParticleCount = m_nSpriteCount = m_nObjectCount = m_nTraceCount = 0;
-    WalkSources(1);
-    WalkInstances(1);
+    CollectAllEffects();
     DrawDeferredParts();
     m_nFarCraft = 0;
     WalkSources(2);
     WalkInstances(2);
     m_nFarCraft = 0;
+}
+
+void CEffectManager::CollectAllEffects()
+{
+    m_nParticleCount = m_nSpriteCount = m_nObjectCount = m_nTraceCount = 0;
+    WalkSources(1);
+    WalkInstances(1);
 }
 
 void CEffectManager::DeferOrCollect(CConditionEffectSet* set, int alpha)
