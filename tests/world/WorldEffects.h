@@ -82,6 +82,7 @@ inline void Reload(const std::filesystem::path& contentDir, const std::set<std::
     orv::test::EffectFixture fixture;
     Write(fixture, missing);
     fixture.WriteInto(contentDir);
+    g_pEffectManager->InvalidateDeviceObjects();
     g_pEffectManager->DeleteDeviceObjects();
     g_pEffectManager->InitDeviceObjects();
     g_pEffectManager->RestoreDeviceObjects();
