@@ -4,8 +4,10 @@
 #include "data/MapInfoHelpers.h"
 #include "data/OptionRecords.h"
 #include "engine/SoundManager.h"
+#include "net/FieldSocketManager.h"
 #include "ui/MessageList.h"
 #include "windows/hud/GameMain.h"
+#include "world/MyGear.h"
 
 #include <algorithm>
 #include <vector>
@@ -326,4 +328,35 @@ CUnitModelSet* GetAppUnitModelSet()
 CPilotModelSet* GetAppPilotModelSet()
 {
     return g_pApp ? g_pApp->GetPilotModelSet() : nullptr;
+}
+
+bool AppIsMapLoadIdle()
+{
+    return g_pApp && !g_pApp->IsMapLoadRunning();
+}
+
+bool AppHasFinishedMapLoad()
+{
+    return g_pApp && g_pApp->GetMapLoadThread() && !g_pApp->IsMapLoadRunning();
+}
+
+bool AppIsFieldConnected()
+{
+    return g_pFieldSocketManager && g_pFieldSocketManager->IsConnected();
+}
+
+void AppSendIMLogin()
+{
+    if (g_pApp) g_pApp->SendOwnIMLogin();
+}
+
+void AppSendGameStart()
+{
+    if (!g_pApp || !g_pMyGear) return;
+    g_pApp->SendGameStart(g_pMyGear->m_Character.ClientIndex, g_pMyGear->m_Character.CharacterUniqueNumber);
+}
+
+uint32_t GetAppAccountUniqueNumber()
+{
+    return g_pApp ? g_pApp->GetAccountUniqueNumber() : 0;
 }

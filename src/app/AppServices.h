@@ -143,3 +143,13 @@ void AppRequestOtherRenderInfo(uint16_t clientIndex);
 void AppRequestMoveTarget(uint16_t clientIndex);
 // The first word of the premium-card record: not 0 while a card is active.
 uint32_t GetAppPremiumCardWord();
+
+// The game start as the loading screen drives it: the own pilot's IM login and game start request,
+// sent once no map loads; the field connection's state; the account's number from the login.
+bool AppIsMapLoadIdle();
+// A map-load job exists and has finished.
+bool AppHasFinishedMapLoad();
+bool AppIsFieldConnected();
+void AppSendIMLogin();
+void AppSendGameStart();
+uint32_t GetAppAccountUniqueNumber();

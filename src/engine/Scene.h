@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -105,6 +106,30 @@ public:
     // model maps and no map-loaded step; it keeps the count and thread of its calls.
     BOOL ChangeMap();
     uint8_t m_nMapKind = 0; // 0 on map "0100", 3 elsewhere
+    // The game end and the server change clear the world (least forms: they count).
+    void InvalidateForMapChange() { ++m_nMapChangeClears; }
+    void DeleteAllUnits() { ++m_nUnitClears; }
+    // A pilot or monster that left: its pending requests go, and the unit with them.
+    void RemovePendingByIndex(uint16_t index) { m_LastRemovedPending = index; }
+    void RemoveOtherGear(uint16_t index) { m_LastRemovedGear = index; }
+    void RemoveMonster(uint16_t index) { m_LastRemovedMonster = index; }
+    // Another player's craft rolls; the whole roll notice goes to it when the scene knows it.
+    void StartOtherGearRoll(uint16_t index, std::span<const uint8_t> notice)
+    {
+        m_LastRolledGear = index;
+        m_nLastRollNoticeSize = notice.size();
+    }
+    int32_t m_LastRolledGear = -1;
+    size_t m_nLastRollNoticeSize = 0;
+    int m_nMapChangeClears = 0;
+    int m_nUnitClears = 0;
+    int32_t m_LastRemovedPending = -1;
+    int32_t m_LastRemovedGear = -1;
+    int32_t m_LastRemovedMonster = -1;
+    // The map-loaded step reads and sets these.
+    uint8_t m_bCityMap = 0;       // the current map is a city
+    uint8_t m_byEntryVariant = 0; // the map variant the entry word names
+    uint8_t m_bArrived = 0;       // the pilot arrived by a map entry rather than a reconnect
     int m_nMapChanges = 0;
     std::thread::id m_MapChangeThread;
 

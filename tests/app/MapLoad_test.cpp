@@ -11,6 +11,7 @@
 #include "mapwriter/MapListWriter.h"
 #include "net/MessageTypes.h"
 #include "net/WinSocket.h"
+#include "handlers/HandlerCalls.h"
 #include "platform/DebugOut.h"
 
 #include <atomic>
@@ -61,6 +62,21 @@ std::vector<uint8_t> Message(uint16_t type, std::vector<uint8_t> body)
     body.insert(body.begin(), {static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8)});
     return body;
 }
+
+// The handlers the dispatcher called so far, in order, gathered across frames.
+class HandledMessages
+{
+public:
+    HandledMessages() { TakeHandlerCalls(); }
+    const std::vector<std::string>& Names()
+    {
+        for (const HANDLER_CALL& call : TakeHandlerCalls()) m_Names.push_back(call.handler);
+        return m_Names;
+    }
+
+private:
+    std::vector<std::string> m_Names;
+};
 
 void WaitUntilStopped(CClientApplication& app)
 {
@@ -120,7 +136,7 @@ TEST(MapListLookup, EveryFailureButAnEmptyPathStoresTheMapLoadFatalMessage)
 TEST_F(ClientAgainstServer, FieldMessagesWaitForTheMapLoadAndAreReadInArrivalOrderAtItsEnd)
 {
     ASSERT_TRUE(WriteMapList(MapListPath(environment), {MakeMapListRecord(kMap, 100, 50, 3.0f)}));
-    DebugLines lines;
+    HandledMessages handled;
     int phase = 0;
     bool locked = false;
     Clock::time_point heldSince;
@@ -150,24 +166,21 @@ TEST_F(ClientAgainstServer, FieldMessagesWaitForTheMapLoadAndAreReadInArrivalOrd
                 if (!held && Clock::now() - heldSince < std::chrono::seconds(3)) return;
                 EXPECT_TRUE(held);
                 EXPECT_EQ(app.GetMapLoadThread()->IsRunning(), 1);
-                EXPECT_TRUE(lines.With("not handled").empty());
+                EXPECT_TRUE(handled.Names().empty());
                 EXPECT_EQ(app.GetGameState(), GAME_STATE_LOADING);
                 app.GetLock().unlock();
                 locked = false;
                 phase = 2;
             }
-            else if (lines.With("not handled").size() == 3 ||
-                     Clock::now() - heldSince > std::chrono::seconds(6))
+            else if (handled.Names().size() == 3 || Clock::now() - heldSince > std::chrono::seconds(6))
             {
                 Close(app);
             }
         });
     if (locked) ADD_FAILURE() << "the lock was left held";
     ASSERT_FALSE(timedOut);
-    EXPECT_EQ(lines.With("not handled"),
-              (std::vector<std::string>{"field message T_FC_MONSTER_HIDE not handled\n",
-                                        "field message T_FC_MONSTER_SHOW not handled\n",
-                                        "field message T_FC_CONNECT_SYNC_TIME not handled\n"}));
+    EXPECT_EQ(handled.Names(), (std::vector<std::string>{"FieldSocketMonsterHide", "FieldSocketMonsterShow",
+                                                          "FieldSocketConnectSyncTime"}));
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -240,7 +253,7 @@ TEST_F(ClientSteps, TheWorkerChangesTheMapOnItsOwnThreadAndTheDeviceReleaseWaits
 TEST_F(ClientAgainstServer, ArenaMessagesHeldDuringTheMapLoadAreReadAtItsEndToo)
 {
     ASSERT_TRUE(WriteMapList(MapListPath(environment), {MakeMapListRecord(kMap, 100, 50, 3.0f)}));
-    DebugLines lines;
+    HandledMessages handled;
     int phase = 0;
     Clock::time_point since;
     Run(
@@ -273,12 +286,11 @@ TEST_F(ClientAgainstServer, ArenaMessagesHeldDuringTheMapLoadAreReadAtItsEndToo)
                 app.GetLock().unlock();
                 phase = 3;
             }
-            else if (!lines.With("not handled").empty() || Clock::now() - since > std::chrono::seconds(6))
+            else if (!handled.Names().empty() || Clock::now() - since > std::chrono::seconds(6))
             {
                 Close(app);
             }
         });
     ASSERT_FALSE(timedOut);
-    EXPECT_EQ(lines.With("not handled"),
-              (std::vector<std::string>{"field message T_FC_MONSTER_HIDE not handled\n"}));
+    EXPECT_EQ(handled.Names(), std::vector<std::string>{"FieldSocketMonsterHide"});
 }

@@ -164,7 +164,7 @@ TEST(CharacterInfo, ExtensionCountsAreCappedAtFifty)
     } cases[] = {{0x3207, 0, 7}, {0x3207, 1, 50}, {0x00FF, 0, 50}, {0x00FF, 1, 0}, {0x3207, 2, 0}};
     for (const auto& c : cases)
     {
-        record.ExtensionCounts = c.field;
+        record.AddedInventoryCount = c.field;
         EXPECT_EQ(GetCappedLevelByte(record, c.selector), c.expected) << c.field << " " << int(c.selector);
     }
 }
