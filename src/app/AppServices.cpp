@@ -3,6 +3,7 @@
 #include "app/ClientApplication.h"
 #include "data/MapInfoHelpers.h"
 #include "data/OptionRecords.h"
+#include "engine/SoundManager.h"
 #include "net/FieldSocketManager.h"
 #include "ui/MessageList.h"
 #include "windows/hud/GameMain.h"
@@ -218,9 +219,9 @@ uint8_t IsMapSpecialFlagSet(uint16_t map)
     return GetMapSpecialFlag(map);
 }
 
-CSceneNode* GetAppEffectList()
+float GetAppFPS()
 {
-    return g_pApp ? g_pApp->GetWorldEffectNode() : nullptr;
+    return g_pApp ? g_pApp->GetFPS() : 30.0f;
 }
 
 CSoundManager* GetAppSoundManager()
@@ -233,9 +234,40 @@ bool IsAppCityMode()
     return g_pApp && g_pApp->IsCityMode();
 }
 
-float GetAppFPS()
+CSceneNode* GetAppWorldEffectNode()
 {
-    return g_pApp ? g_pApp->GetFPS() : 30.0f;
+    return g_pApp ? g_pApp->GetWorldEffectNode() : nullptr;
+}
+
+CGlowEffect* GetAppGlowEffect()
+{
+    return g_pApp ? g_pApp->GetGlowEffect() : nullptr;
+}
+
+int AppReportObjectDigest(int objectNumber)
+{
+    return g_pApp ? g_pApp->ReportObjectDigest(objectNumber) : 0;
+}
+
+void AppSetAlphaBlendStates(DWORD alpha)
+{
+    if (g_pApp) g_pApp->SetAlphaBlendStates(alpha);
+}
+
+void AppPlaySoundByName(const char* name, float x, float y, float z, bool positioned)
+{
+    if (!g_pApp || !g_pApp->GetSoundManager()) return;
+    g_pApp->GetSoundManager()->PlaySoundByName(name, D3DVECTOR{x, y, z}, positioned ? TRUE : FALSE);
+}
+
+void SetAppOwnCraftColourCount(int count)
+{
+    if (g_pApp) g_pApp->m_nOwnCraftColourCount = count;
+}
+
+void AppShowPrivilegedNotice(const char* text, DWORD colour, int kind)
+{
+    if (g_pGameMain) g_pGameMain->ShowPrivilegedNotice(text, colour, kind);
 }
 
 int GetAppOption(int index)
@@ -297,31 +329,6 @@ CUnitModelSet* GetAppUnitModelSet()
 CPilotModelSet* GetAppPilotModelSet()
 {
     return g_pApp ? g_pApp->GetPilotModelSet() : nullptr;
-}
-
-CGlowEffect* GetAppGlowEffect()
-{
-    return g_pApp ? g_pApp->GetGlowEffect() : nullptr;
-}
-
-int AppReportObjectDigest(int objectNumber)
-{
-    return g_pApp ? g_pApp->ReportObjectDigest(objectNumber) : 0;
-}
-
-void AppSetAlphaBlendStates(DWORD alpha)
-{
-    if (g_pApp) g_pApp->SetAlphaBlendStates(alpha);
-}
-
-void SetAppOwnCraftColourCount(int count)
-{
-    if (g_pApp) g_pApp->m_nOwnCraftColourCount = count;
-}
-
-void AppShowPrivilegedNotice(const char* text, DWORD colour, int kind)
-{
-    if (g_pGameMain) g_pGameMain->ShowPrivilegedNotice(text, colour, kind);
 }
 
 bool AppIsMapLoadIdle()

@@ -13,6 +13,7 @@
 #include <string_view>
 
 class CGlowEffect;
+class CSceneNode;
 class CJoystick;
 class CMessageList;
 class ID3DXSprite;
@@ -114,22 +115,22 @@ void SetAppOwnCraftColourCount(int count);
 // The map's special-map flag, but 0 while the frame's device is lost.
 uint8_t IsMapSpecialFlagSet(uint16_t map);
 
-// What the world's units ask of the application.
-class CSceneNode;
+// What the effects and the world's units ask of the application.
 class CSoundManager;
-class CMessageList;
 class CPilotModelSet;
 class CUnitModelSet;
 // The model sets that draw craft and pilots on foot; null without an application.
 CUnitModelSet* GetAppUnitModelSet();
 CPilotModelSet* GetAppPilotModelSet();
-// The node under which attached and free effect instances live; null without an application.
-CSceneNode* GetAppEffectList();
-// The application's sound manager; null without an application.
-CSoundManager* GetAppSoundManager();
-bool IsAppCityMode();
-// Frames per second; 30 without an application.
+// Frames per second of the last second; 30 without an application.
 float GetAppFPS();
+bool IsAppCityMode();
+// The node whose children are the free-standing and attached effect instances; null without an
+// application.
+CSceneNode* GetAppWorldEffectNode();
+// Plays a sound of the sound archive by name once, at the position when positioned.
+void AppPlaySoundByName(const char* name, float x, float y, float z, bool positioned);
+CSoundManager* GetAppSoundManager();
 // Entry 0..12 of the game option table; 0 else.
 int GetAppOption(int index);
 // A world point projected to screen pixels and depth with the camera; zeros without one.

@@ -23,6 +23,7 @@ class CConditionEffectSet;
 class CCinemaPath;
 class CDropItem;
 class CEffectInstance;
+class CGameData;
 class CMonsterModelMap;
 class CMapObject;
 class CMonsterUnit;
@@ -48,16 +49,8 @@ public:
     BOOL m_bMapReady = FALSE;
 
     // Asks the field server to delete the first dropped item closer than 30 to (x, z)
-    // (T_FC_ITEM_DELETE_ITEM_ADMIN). Here only the last call and the number of calls are kept.
-    void SendAdminDeleteItemAt(float x, float z)
-    {
-        ++m_nAdminDeleteCalls;
-        m_fAdminDeleteX = x;
-        m_fAdminDeleteZ = z;
-    }
-    int m_nAdminDeleteCalls = 0;
-    float m_fAdminDeleteX = 0.0f;
-    float m_fAdminDeleteZ = 0.0f;
+    // (T_FC_ITEM_DELETE_ITEM_ADMIN); nothing without such an item (SceneFieldItems.cpp).
+    void SendAdminDeleteItemAt(float x, float z);
     D3DCOLOR m_dwFogColor = 0; // the background colour of the frame
     float m_fViewRange = 2500.0f; // the current fog end: nothing farther is drawn
 
@@ -92,7 +85,13 @@ public:
     HRESULT InitDeviceObjects() override
     {
         if (!m_pFrustum) m_pFrustum = std::make_unique<CFrustum>();
+        OpenCinemaArchive();
         return CSceneNode::InitDeviceObjects();
+    }
+    HRESULT DeleteDeviceObjects() override
+    {
+        CloseCinemaArchive();
+        return CSceneNode::DeleteDeviceObjects();
     }
     // Gathers the map objects near the own craft when the game enters the world.
     void CollectNearbyObjects() { ++m_nNearbyCollections; }
@@ -160,18 +159,53 @@ public:
     void MoveUnitInGrid(CUnit*) { ++m_nGridMoves; }
     int m_nGridAdds = 0;
     int m_nGridMoves = 0;
-    // First effect instance of the world-effect node with that effect number.
-    CEffectInstance* FindObjectByKey(int32_t effectNumber) const;
-    // First field object (dropped items, fixers, scene effect objects) of that type and owner.
-    CSceneNode* FindFieldObject(int32_t type, const CSceneNode* owner) const;
-    // First dropped item with that key.
+    // Field items (SceneFieldItems.cpp). Bodies are the server's records, read within their bytes.
+    // A dropped item from T_FC_ITEM_SHOW_ITEM, once per item key.
+    void AddDropItem(const uint8_t* body, size_t length);
+    // A fixer from T_FC_BATTLE_DROP_FIXER_OK, once per key; the own craft's fixer lends it its item
+    // parameters.
+    void AddFixer(CUnit* owner, CUnit* placing, const uint8_t* body, size_t length);
+    // Takes back the parameters of the own craft's fixer with that key.
+    void RemoveFixerParams(int32_t key);
     CDropItem* FindDropItem(int32_t key) const;
-    // A scene effect object bound to the unit, appended to the effect objects.
+    // The first item whose ground point is closer than the limit in the horizontal plane.
+    CDropItem* FindDropItemNear(float x, float z, float limit) const;
+    // First field object (dropped items, fixers, then scene effect objects) of that type and owner.
+    CSceneNode* FindFieldObject(int32_t type, const CSceneNode* owner) const;
+    // The item with the key is removed at the next tick; null when none has it.
+    CDropItem* KillDropItem(int32_t key);
+    // The item with the key is being picked up.
+    CDropItem* MarkDropItem(int32_t key);
+    // Every item owned by or flying to the unit goes.
+    void KillObjectsOfUnit(const CUnit* unit);
+    // At most one pair of pick-up tries a second, at random items of the list.
+    void PickUpNearbyItems();
+    // "道具栏空间不足" at most once in 30 seconds.
+    void ShowInventoryFullOnce();
+    // The pick-up timer grows to 2 s, the full-inventory cooldown runs out.
+    void UpdateFieldTimers(float dt);
+    float m_fPickupTimer = 0.0f;
+    float m_fInventoryFullCooldown = -1.0f;
+
+    // A scene effect object bound to the owner (none without one), appended to the effect objects.
     void AddEffectObject(CUnit* owner, float timeMs, int32_t effectNumber, int32_t unitType,
                          const D3DXVECTOR3& forward, const D3DXVECTOR3& up, const D3DXVECTOR3* position);
-    // "道具栏空间不足" at most once in 30 seconds.
-    void ShowInventoryFull();
-    float m_fInventoryFullCooldown = 0.0f;
+    // Ticks the live effect objects and deletes the spent ones, keeping the order of the rest.
+    void TickEffectObjects();
+
+    // The application's effect instances.
+    CEffectInstance* FindObjectByKey(int32_t effectNumber) const;
+    CEffectInstance* FindEffectOfOwner(int32_t effectNumber, const CSceneNode* owner) const;
+    void KillEffectsOfOwner(const CSceneNode* owner);
+
+    // The cinema archive ".\Res-Tex\cinema.tex" (SceneCinema.cpp).
+    void OpenCinemaArchive();
+    void CloseCinemaArchive();
+    // A path loaded from the archive entry of the name (fromArchive non-zero; null when the entry
+    // is missing), or an empty path.
+    CCinemaPath* CreateCinemaPath(const char* name, int32_t fromArchive);
+    std::unique_ptr<CGameData> m_pCinemaArchive;
+
     // Segment tests of the sight checks; the least form sees through everything.
     bool IsLineBlockedByObjects(const D3DXVECTOR3&, const D3DXVECTOR3&, const D3DXVECTOR3&) const
     {
@@ -179,9 +213,6 @@ public:
     }
     bool IsLineBlockedByTerrain(const D3DXVECTOR3&, const D3DXVECTOR3&) const { return false; }
     bool m_bLinesBlocked = false;
-    // A path of the cinema archive; an empty path for number 0; null when the entry is missing.
-    CCinemaPath* CreateCinemaPath(const char* name, int32_t number);
-    std::vector<std::string> m_MissingCinemaPaths; // entries the least form does not find
     // Ticks the other craft and monsters, removing one dead of each per frame.
     void TickUnits();
     void Tick() override

@@ -124,7 +124,7 @@ void CClientApplication::RebuildWorld(bool createOwnCraft)
     delete m_pCityPilot;
     m_pCityPilot = nullptr;
     EmptyList(m_pMessageList);
-    if (m_pEffectManager) m_pEffectManager->m_RenderList.clear();
+    if (m_pEffectManager) m_pEffectManager->ClearRenderList();
     if (m_pUnitModelSet)
     {
         m_pUnitModelSet->InvalidateDeviceObjects();

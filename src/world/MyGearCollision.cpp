@@ -49,7 +49,7 @@ void Shake(bool quake)
 
 void CMyGear::Spark(const D3DXVECTOR3& point) const
 {
-    CSceneNode* list = GetAppEffectList();
+    CSceneNode* list = GetAppWorldEffectNode();
     if (!list || (g_pScene && g_pScene->FindObjectByKey(kSparkEffect))) return;
     list->AddChild(new CEffectInstance(kSparkEffect, point.x, point.y, point.z));
 }

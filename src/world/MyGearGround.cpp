@@ -43,7 +43,7 @@ float ObjectDistanceBelow(const D3DXVECTOR3& from, const D3DXVECTOR3& down)
 // Ends the craft's dust and spray: they fade out through their one-shot end condition.
 void StopGroundEffects(const CSceneNode* owner)
 {
-    CSceneNode* list = GetAppEffectList();
+    CSceneNode* list = GetAppWorldEffectNode();
     for (CSceneNode* node = list ? list->m_pChild : nullptr; node; node = node->m_pNext)
     {
         if (node->m_nType != UNIT_TYPE_EFFECT_INSTANCE || node->m_pParent != owner) continue;
@@ -56,7 +56,7 @@ void StopGroundEffects(const CSceneNode* owner)
 
 void AddEffect(CEffectInstance* effect)
 {
-    CSceneNode* list = GetAppEffectList();
+    CSceneNode* list = GetAppWorldEffectNode();
     if (list)
         list->AddChild(effect);
     else

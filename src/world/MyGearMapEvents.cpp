@@ -190,7 +190,7 @@ void CMyGear::CheckEventObjects()
         StopCinema();
         m_nCinemaEndAction = 0;
         m_nUnitState = UNIT_STATE_CINEMA;
-        if (CSceneNode* list = GetAppEffectList()) list->AddChild(new CEffectInstance(this, kGateEffect, 0.0f, 0.0f, 0.0f, 0));
+        if (CSceneNode* list = GetAppWorldEffectNode()) list->AddChild(new CEffectInstance(this, kGateEffect, 0.0f, 0.0f, 0.0f, 0));
         SendObjectEventRequest(&object);
         break;
     case 3:

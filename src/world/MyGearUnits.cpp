@@ -308,7 +308,7 @@ void CMyGear::ShowUnitItemEffect(CUnit* unit, int32_t itemNumber)
     const ITEM_INFO* record = CachedItem(static_cast<uint32_t>(itemNumber));
     if (!record) return;
     auto* effect = new CEffectInstance(unit, static_cast<int32_t>(record->ImageNum) / 10 * 10, 0.0f, 0.0f, 0.0f, 0);
-    CSceneNode* list = GetAppEffectList();
+    CSceneNode* list = GetAppWorldEffectNode();
     if (effect->IsValid() && list)
         list->AddChild(effect);
     else

@@ -287,7 +287,8 @@ TEST_F(ClientSteps, RunningLessonHoldsTheFieldsEffectsUnlessItReleasesTheWorld)
         int* ticks = nullptr;
         void Tick() override { ++*ticks; }
     };
-    int ticks = 0, ticksBefore = 0, releasesBefore = 0;
+    int ticks = 0, ticksBefore = 0;
+    float countdownBefore = 0.0f;
     bool probeAdded = false;
     std::vector<Step> steps;
     for (const WORLD_CASE& c : cases)
@@ -306,7 +307,7 @@ TEST_F(ClientSteps, RunningLessonHoldsTheFieldsEffectsUnlessItReleasesTheWorld)
                 g_pTutorial->m_nMode = c.tutorialMode;
                 g_pTutorial->m_nWorldRelease = c.worldRelease;
                 ticksBefore = ticks;
-                releasesBefore = app.GetEffectManager()->m_nReleaseSteps;
+                countdownBefore = app.GetEffectManager()->GetReleaseCountdown();
             });
         steps.push_back(
             [&, c](CTestApplication& app)
@@ -314,7 +315,8 @@ TEST_F(ClientSteps, RunningLessonHoldsTheFieldsEffectsUnlessItReleasesTheWorld)
                 SCOPED_TRACE(testing::Message() << "state " << c.state << " tutorial mode " << c.tutorialMode
                                                 << " release " << c.worldRelease);
                 EXPECT_EQ(ticks - ticksBefore, c.effectWork);
-                EXPECT_EQ(app.GetEffectManager()->m_nReleaseSteps - releasesBefore, c.effectWork);
+                // Each release step counts the frame's time off the release period.
+                EXPECT_EQ(app.GetEffectManager()->GetReleaseCountdown() < countdownBefore, c.effectWork == 1);
                 g_pTutorial->m_nMode = 0;
                 g_pTutorial->m_nWorldRelease = 1;
                 app.ChangeGameState(GAME_STATE_SELECT);

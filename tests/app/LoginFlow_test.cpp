@@ -34,11 +34,13 @@ std::string LogLine(const char* channel, const char* type, const std::vector<uin
 }
 
 // The player picks the first pilot on the select screen: the loading screen takes over.
+// The select window's enter sequence: the loading screen, the loading state and the IM login.
 void StartWithFirstPilot(CTestApplication& app)
 {
     g_pMyGear->m_Character = g_pCharacterSelectWindow->m_Records[0];
     g_pInterface->InitLoadingScreen();
     app.ChangeGameState(GAME_STATE_LOADING);
+    app.SendOwnIMLogin();
 }
 } // namespace
 

@@ -88,7 +88,7 @@ TEST_F(OwnCraftCollision, TheGroundHurtsNoBeginnerNoWreckAndNoCraftStandingStill
     Place(D3DXVECTOR3(200.0f, 7.5f, 200.0f), D3DXVECTOR3(0.0f, -0.6f, 0.8f));
     gear->m_Character.UnitKind = 0x0100;
     gear->m_pEffectSet = new CConditionEffectSet;
-    gear->m_pEffectSet->m_nCondition = MakeCondition(0, 0x800);
+    gear->m_pEffectSet->SetCondition(MakeCondition(0, 0x800));
     gear->CollideTerrain();
     EXPECT_NEAR(gear->m_vPos.y, 8.0f, 1e-4f);
     EXPECT_EQ(gear->m_fSpeed, 100.0f);

@@ -1,5 +1,6 @@
 #include "OwnCraftFixture.h"
 
+#include "effectwriter/EffectWriter.h"
 #include "engine/ConditionEffectSet.h"
 #include "handlers/ArenaManager.h"
 #include "net/MessageTypes.h"
@@ -100,13 +101,18 @@ TEST_F(OwnCraftMessages, TheThrustStateSwitchesTheEngineBitsAndReportsEachChange
         {"cruise in the booster", THROTTLE_CRUISE, 0x200, false, 0x400},
         {"cruise once the ending ended", THROTTLE_CRUISE, 0x400, true, 0x100},
     };
+    // The booster's ending group has played out when the set has it but nothing of it lives; a
+    // set without it counts as still playing.
+    effectwriter::CConditionSetWriter endingPlayed;
+    endingPlayed.AddGroup(0x400);
+    const std::vector<uint8_t> endingPlayedBytes = endingPlayed.Bytes();
     for (const auto& c : cases)
     {
-        set->m_nCondition = c.before;
-        set->m_Groups.clear();
-        set->m_RunningGroups.clear();
-        set->m_Groups[0x400];
-        if (!c.endingGroupDone) set->m_RunningGroups.insert(0x400);
+        delete gear->m_pEffectSet;
+        set = new CConditionEffectSet;
+        gear->m_pEffectSet = set;
+        if (c.endingGroupDone) set->LoadFromData(endingPlayedBytes.data(), endingPlayedBytes.size());
+        set->SetCondition(c.before);
         gear->m_nThrottle = c.throttle;
         gear->UpdateThrustCondition();
         EXPECT_EQ(ConditionLow(gear->GetBodyCondition()) & 0x780, ConditionLow(c.after) & 0x780) << c.name;
@@ -115,7 +121,7 @@ TEST_F(OwnCraftMessages, TheThrustStateSwitchesTheEngineBitsAndReportsEachChange
 
     // A booster request goes out only once its delay has run below zero; the throttle drops to
     // cruise either way and the bit waits for the server.
-    set->m_nCondition = 0x100;
+    set->SetCondition(0x100);
     gear->m_fBoosterDelay = 0.1f;
     gear->m_nThrottle = THROTTLE_BOOSTER;
     gear->UpdateThrustCondition();

@@ -13,6 +13,7 @@
 #include "omiwriter/OmiWriter.h"
 #include "platform/Messages.h"
 #include "support/SocketWindow.h"
+#include "WorldEffects.h"
 #include "testserver/TestServer.h"
 #include "world/MyGear.h"
 
@@ -34,6 +35,9 @@ class WorldTest : public testing::Test
 protected:
     void SetUp() override
     {
+        orv::test::EffectFixture effects;
+        world_effects::Write(effects);
+        effects.WriteInto(environment.Dir());
         app = std::make_unique<CWorldTestApp>();
         ASSERT_EQ(app->Create(), S_OK);
         ASSERT_NE(g_pScene, nullptr);
@@ -47,7 +51,6 @@ protected:
     }
     void TearDown() override
     {
-        CConditionEffectSet::MissingEntries().clear();
         if (app) SendMessage(app->GetWindow(), WM_CLOSE, 0, 0);
     }
 

@@ -1,6 +1,7 @@
 #include "samplecontent/SampleContent.h"
 
 #include "core/Settings.h"
+#include "effectwriter/SampleEffects.h"
 #include "mapwriter/MapListWriter.h"
 #include "modelwriter/SampleModels.h"
 #include "omiwriter/OmiWriter.h"
@@ -100,6 +101,7 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
     if (!orvpack::WriteArchive((tex / "AFList.tex").string(), {{"AFList", Bytes(kBannedWords)}},
                                settings.keyAFList, error))
         return false;
+    if (!effectwriter::WriteSampleEffects(dir, error)) return false;
     // The quest archive's first entry holds the definitions every quest may use.
     return orvpack::WriteArchive((tex / "quest.tex").string(),
                                  {{"define", Bytes(kQuestDefinitions)}, {"q0001", Bytes(kFirstQuest)}},
