@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -56,6 +57,9 @@ protected:
         std::filesystem::create_directories(environment.Dir() + "/Res-Map");
         ASSERT_TRUE(WriteMapList(environment.Dir() + "/Res-Map/ms.wok",
                                  {MakeMapListRecord(2001, 64, 64, 0.0f), MakeMapListRecord(2002, 64, 64, 0.0f)}));
+        // The loading screen reports the entered map's data file to the server.
+        for (const char* name : {"/Res-Map/2001.dat", "/Res-Map/2002.dat"})
+            std::ofstream(environment.Dir() + name, std::ios::binary) << "map";
     }
 
     // Records each game state the client passes through.

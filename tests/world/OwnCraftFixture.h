@@ -15,6 +15,7 @@
 #include "platform/Messages.h"
 #include "support/SocketWindow.h"
 #include "testserver/TestServer.h"
+#include "WorldEffects.h"
 #include "windows/hud/GameMain.h"
 #include "world/MyGear.h"
 
@@ -61,6 +62,9 @@ protected:
     void SetUp() override
     {
         BuildCraftOmi().WriteFile(std::string(std::getenv("ORV_CONTENT_DIR")) + "/Res-Tex/omi.tex");
+        orv::test::EffectFixture effects;
+        world_effects::Write(effects);
+        effects.WriteInto(std::getenv("ORV_CONTENT_DIR"));
         app = std::make_unique<CCraftTestApp>();
         ASSERT_EQ(app->Create(), S_OK);
         ASSERT_NE(g_pMyGear, nullptr);
