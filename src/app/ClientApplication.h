@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
@@ -32,6 +33,7 @@ class CInfoCache;
 class CGlowEffect;
 class CInfoDumper;
 class CItemStore;
+class CItemOperationQueues;
 class CClientItemStoreHost;
 class CInterface;
 class CForceFeedback;
@@ -42,6 +44,9 @@ class CMessageList;
 class CMyGear;
 class CWinSocket;
 struct RECEIVED_MESSAGE;
+struct ERROR_REPORT;
+struct ERROR_STEP;
+enum ErrorRepair : uint32_t;
 class CPilotModelSet;
 class CQuestInfo;
 class CQuestManager;
@@ -443,6 +448,14 @@ public:
     // Roll notice (handlers/RollNotice.cpp).
     void FieldSocketMoveRollingOK(MessageBody body);
 
+    // The queues of marked items sold, deposited or drawn one at a time (handlers/ItemOperationQueues.cpp).
+    CItemOperationQueues& GetItemOperationQueues() { return *m_pItemQueues; }
+    // An answer to the last item operation: the next one goes 200 ms later.
+    void NoteItemOperationAnswer() { ArmItemOperationDelay(); }
+    void ResetItemOperations(int flag);
+    void NoteSellAnswer(uint64_t uniqueNumber);
+    void NoteDrawAnswer();
+
     // Item store messages (handlers/ItemStoreHandlers.cpp).
     void FieldSocketItemChangeWindowPositionOK(MessageBody body);
     void FieldSocketStorePutItemHeader(MessageBody body);
@@ -517,6 +530,14 @@ public:
     // Error reports (handlers/ErrorHandlers.cpp).
     void FieldSocketError(MessageBody body);
     void IMSocketError(MessageBody body);
+    // The (request, code) pairs of the error tables: 1 when the codes common to every request
+    // handled the report; the by-request tables always give 0.
+    int ShowFieldAttackError(const ERROR_REPORT& report);
+    int ShowFieldError(const ERROR_REPORT& report);
+    int ShowIMGuildError(const ERROR_REPORT& report);
+    int ShowIMChatError(const ERROR_REPORT& report);
+    // "解除[%s]技能" for a released energy skill the client knows.
+    void ShowSkillReleasedLine(int32_t skillItemNumber);
     // Character status messages (handlers/CharacterStatusHandlers.cpp).
     void FieldSocketCharacterChangeUnitkind(MessageBody body);
     void FieldSocketCharacterChangeStat(MessageBody body);
@@ -963,6 +984,9 @@ private:
     void RunDelayedItemOperations();
     // Sends the pending window and formation item operations.
     void SendPendingItemOperations();
+    void RunErrorSteps(std::span<const ERROR_STEP> steps, const ERROR_REPORT& report);
+    void RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& report);
+    void ShowWarpQuestLine(uint16_t mapNumber, bool preparingWhenUnknown);
     // The enter work of a new game state.
     void EnterGameState(int state, int oldState);
     // The input of the field, city and creation states: 2 when consumed, 1 when not.
@@ -1054,6 +1078,7 @@ private:
     BOOL m_bItemOperationArmed = FALSE;
     DWORD m_dwItemOperationArmTime = 0; // millisecond clock when the delay was armed
     int m_nItemOperationSends = 0;
+    std::unique_ptr<CItemOperationQueues> m_pItemQueues;
 
     BOOL m_bShowFatalMessage = FALSE;
     char m_szFatalMessage[FATAL_MESSAGE_SIZE] = {};
