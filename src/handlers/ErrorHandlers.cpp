@@ -17,6 +17,7 @@
 #include "net/MessageTypes.h"
 #include "net/ProtocolNames.h"
 #include "platform/DebugOut.h"
+#include "windows/hud/GameMain.h"
 #include "windows/items/ItemWindows.h"
 #include "world/MyGear.h"
 
@@ -205,6 +206,8 @@ void CClientApplication::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& 
         NoteHandlerCall("MessageBox:处理传送频道选择窗口");
         break;
     case REPAIR_FORMATION_STOP_WAITING:
+        // Only a formation page that waits for the list hears that there is none.
+        if (!g_pGameMain || !g_pGameMain->m_pCommunityWindow) break;
         NoteHandlerCall("CFormationWindow::SetWaitingAnswer");
         AddSystemLine(*this, "\\y没有已创建的编队。", COLOR_ERROR_LINE);
         break;
@@ -262,9 +265,9 @@ void CClientApplication::FieldSocketError(MessageBody body)
         NoteHandlerCall("CSkillManager::OnSkillError");
         ShowSkillReleasedLine(report.param1);
     }
-    if (report.request == T_FC_ITEM_USE_ENCHANT && g_ItemWindows.IsBuildingOpen(kLabEnchantBuilding))
+    if (report.request == T_FC_ITEM_USE_ENCHANT && g_ItemWindows.HasBuildingWindow(kLabEnchantBuilding))
         NoteHandlerCall("CLabWindow::ReturnItems");
-    if (report.request == T_FC_ITEM_MIX_ITEMS && g_ItemWindows.IsBuildingOpen(kLabMixBuilding))
+    if (report.request == T_FC_ITEM_MIX_ITEMS && g_ItemWindows.HasBuildingWindow(kLabMixBuilding))
         NoteHandlerCall("CLabWindow::ReturnItems");
     if ((report.request == T_FC_EVENT_REQUEST_OBJECT_EVENT ||
          report.request == T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT) &&

@@ -2,6 +2,7 @@
 
 #include "app/ClientApplication.h"
 #include "core/ByteReader.h"
+#include "core/ColorText.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
@@ -48,13 +49,6 @@ std::string DisplayName(CItem& item)
     std::string name;
     item.GetDisplayName(name);
     return name;
-}
-
-std::string WithThousands(int64_t value)
-{
-    std::string digits = std::to_string(value < 0 ? -value : value);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
-    return value < 0 ? "-" + digits : digits;
 }
 
 // The storage the warehouse window's page stands for: pages 0 to 2 the pilot's, the rest the guild's.
@@ -383,7 +377,7 @@ std::string CItemOperationQueues::FormatQueueTotal(char kind) const
     if (queue)
         for (const ITEM_OPERATION_ENTRY& entry : *queue)
             total += kind == 'b' ? int64_t{entry.UnitPrice} * entry.Count : (kind == 'c' ? WAREHOUSE_FEE : 0);
-    return WithThousands(total);
+    return InsertThousandsSeparators(std::to_string(total), 3, ',');
 }
 
 bool CItemOperationQueues::IsDepositFeeShort() const

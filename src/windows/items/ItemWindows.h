@@ -19,6 +19,7 @@ class CItemWindows
 public:
     // The open building's kind (-1: none) and index; whether its window exists.
     bool IsBuildingOpen(int kind) const { return m_nBuildingKind == kind && m_BuildingWindows.count(kind); }
+    bool HasBuildingWindow(int kind) const { return m_BuildingWindows.count(kind) != 0; }
     int m_nBuildingKind = -1;
     int32_t m_nBuildingIndex = 0;
     std::set<int> m_BuildingWindows; // kinds whose window exists
