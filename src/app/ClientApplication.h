@@ -475,6 +475,8 @@ public:
     void FieldSocketStoreLogGuildItemOK(MessageBody body);
     void FieldSocketStoreLogGuildItemOKHeader();
     void FieldSocketStoreLogGuildItemOKDone();
+    // The inserts and count updates held back during the tutorial, in arrival order.
+    void ReplayPendingStoreMessages();
     // Item use, pick-up and change messages (handlers/ItemUseHandlers.cpp).
     void FieldSocketItemShowItem(MessageBody body);
     void FieldSocketItemHideItem(MessageBody body);
@@ -1106,6 +1108,10 @@ private:
     uint16_t m_nEntryWord = 0;
     BOOL m_bEntryPending = FALSE;
     BOOL m_bInventoryReceived = FALSE;
+    uint8_t m_nItemListTarget = 0;     // 0: the item list goes to the store, else to the warehouse
+    BOOL m_bItemListComplete = FALSE;  // from the list's header to its done
+    std::vector<std::vector<uint8_t>> m_vPendingStoreInserts; // held back while the tutorial lends items
+    std::vector<std::vector<uint8_t>> m_vPendingCountUpdates;
     BOOL m_bCityBuildingListRead = FALSE; // cleared at game start for privileged pilots
     BOOL m_bGameEntered = FALSE;
     BOOL m_bGuildLoaded = FALSE;

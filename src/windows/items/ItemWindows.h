@@ -53,6 +53,12 @@ public:
     // The chat window's trade-acceptance word ("/拒绝交易" clears it) and the reject list.
     int m_nTradeAcceptance = 1;
     std::vector<std::string> m_RejectNames;
+    // The trade window's copies of the offered items: side 0 the own, 1 the partner's.
+    std::vector<std::pair<int, ITEM_INSTANCE>> m_TradeItems;
+    // The quick-slot record of the character environment: item numbers by row and slot, unique
+    // numbers by slot index 1 to 30.
+    int32_t m_QuickSlotItems[3][10] = {};
+    uint64_t m_QuickSlotUniques[31] = {};
     // The gift target's name that the game main keeps for the cash shop.
     std::string m_strGiftTarget;
 };
