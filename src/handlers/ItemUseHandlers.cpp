@@ -186,7 +186,8 @@ void CClientApplication::FieldSocketItemUseEnergyOK(MessageBody body)
         const int sound = paramKind == 83 ? 84 : paramKind == 119 ? -1 : 83;
         if (sound >= 0 && m_pSoundManager) m_pSoundManager->PlayEffectSound(sound, g_pMyGear->m_vPos, TRUE);
         const int32_t effect = EnergyEffect(paramKind, itemNumber);
-        NoteHandlerCall("CEffectInstance::AttachToOwnCraft");
+        NoteHandlerCall("CEffectInstance::AttachToOwnCraft",
+                        std::span(reinterpret_cast<const uint8_t*>(&effect), sizeof(effect)));
         if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_CHARACTER_SHOW_EFFECT, &effect, sizeof(effect));
     };
     const uint8_t first = info->ParamKind[0];
