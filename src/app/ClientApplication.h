@@ -499,7 +499,7 @@ public:
     void FieldSocketItemUseLuckyItemOK(MessageBody body);
     void FieldSocketItemChangedShapeitemnum(MessageBody body);
     void FieldSocketItemChangedEffectitemnum(MessageBody body);
-    // Shop, trade, consignment and personal-shop messages (handlers/ShopTradeHandlers.cpp).
+    // Shop, trade, consignment and personal-shop messages (handlers/ShopHandlers.cpp, handlers/TradeHandlers.cpp).
     void FieldSocketShopPutItem(MessageBody body);
     void FieldSocketShopPutItemDone(MessageBody body);
     void FieldSocketShopBuyItemOK(MessageBody body);

@@ -23,6 +23,16 @@ bool ReadItemRecord(orv::ByteReader& reader, ITEM_INSTANCE& record)
     return reader.readBytes(&record, static_cast<size_t>(RecordSizeOf(*reader.current())));
 }
 
+std::span<const uint8_t> TakeRecords(orv::ByteReader& reader, int32_t count, size_t size)
+{
+    if (count < 0 || !reader.needRecords(static_cast<size_t>(count), size))
+    {
+        reader.fail();
+        return {};
+    }
+    return reader.take(static_cast<size_t>(count) * size);
+}
+
 int32_t ShownCount(uint8_t kind, int32_t count)
 {
     return IsCountableItemKind(kind) ? count : 1;

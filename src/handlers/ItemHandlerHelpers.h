@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 
 class CClientApplication;
@@ -22,6 +23,8 @@ constexpr uint32_t COLOR_TRADE = 0xA6B843;
 int RecordSizeOf(uint8_t kind);
 // One wire record (96 bytes, or 48 for a skill) into the store's record; false when it does not fit.
 bool ReadItemRecord(orv::ByteReader& reader, ITEM_INSTANCE& record);
+// `count` records of `size` bytes; a negative count or records past the body fail the reader.
+std::span<const uint8_t> TakeRecords(orv::ByteReader& reader, int32_t count, size_t size);
 // The count a line shows: the stack for countable kinds, else 1.
 int32_t ShownCount(uint8_t kind, int32_t count);
 // The item definition's name; empty while the definition is unknown.

@@ -46,6 +46,7 @@ public:
     D3DVECTOR m_vForward{0.0f, 0.0f, 1.0f};
     D3DVECTOR m_vUp{0.0f, 1.0f, 0.0f};
     int m_nUnitState = 0;
+    int m_nColorIndex = 0; // the craft's colour, 1..99, from its dye
 
     // The last ten whisper partners (20-byte names, not always terminated) and the slot the last
     // recall step showed.
