@@ -2,8 +2,14 @@
 
 #include "app/ClientApplication.h"
 #include "data/MapInfoHelpers.h"
+#include "data/OptionRecords.h"
 #include "net/FieldSocketManager.h"
+#include "ui/MessageList.h"
+#include "windows/hud/GameMain.h"
 #include "world/MyGear.h"
+
+#include <algorithm>
+#include <vector>
 
 IDirect3DDevice9* GetAppDevice()
 {
@@ -87,6 +93,94 @@ bool IsAppClosingSequence()
     return g_pApp && g_pApp->IsClosingSequence();
 }
 
+CMessageList* GetAppMessageList()
+{
+    return g_pApp ? g_pApp->GetMessageList() : nullptr;
+}
+
+bool AppHandleDumpKey(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return g_pApp && g_pApp->HandleDumpKey(msg, wParam, lParam);
+}
+
+void SetAppQuickSlotsSaved()
+{
+    if (g_pApp) g_pApp->SetQuickSlotsSaved();
+}
+
+void SetAppTextInputActive(bool on)
+{
+    if (g_pApp) g_pApp->SetTextInputActive(on ? TRUE : FALSE, FALSE);
+}
+
+void ChangeAppGameState(int state)
+{
+    if (g_pApp) g_pApp->ChangeGameState(state);
+}
+
+bool IsAppShutdownCountdownRunning()
+{
+    return g_pApp && g_pApp->IsShutdownCountdownRunning();
+}
+
+float GetAppShutdownSeconds()
+{
+    return g_pApp ? g_pApp->GetShutdownSeconds() : 0.0f;
+}
+
+void SetAppShutdownCountdown(bool running, float seconds)
+{
+    if (g_pApp) g_pApp->SetShutdownCountdown(running, seconds);
+}
+
+void SetAppEndAfterLanding()
+{
+    if (g_pApp) g_pApp->SetEndAfterLanding();
+}
+
+void InitAppViewObject(int a, int b, int c)
+{
+    if (g_pApp) g_pApp->InitViewObject(a, b, c);
+}
+
+int GetAppGraphicsClass()
+{
+    return g_pApp ? g_pApp->GetLauncherFields().nGraphicsClass : LAUNCHER_FIELDS{}.nGraphicsClass;
+}
+
+void GetAppDefaultGameOptions(int32_t* table)
+{
+    if (g_pApp)
+        g_pApp->GetDefaultOptions(table);
+    else
+        SetDefaultGameOptions(table, 0.0f, 0.0f);
+}
+
+int CanAppSendRequest()
+{
+    return g_pApp ? g_pApp->CanSendRequest() : 1;
+}
+
+CJoystick* GetAppJoystickDevice()
+{
+    return g_pApp ? g_pApp->GetJoystickDevice() : nullptr;
+}
+
+void SetAppForceFeedbackEnabled(int on)
+{
+    if (g_pApp) g_pApp->SetForceFeedbackEnabled(on);
+}
+
+void ReloadAppJoystick(const char* deviceName)
+{
+    if (g_pApp) g_pApp->LoadJoystickConfig(TRUE, TRUE, deviceName);
+}
+
+void SetAppImeLanguageName(const char* name, int length)
+{
+    if (g_pApp) g_pApp->SetImeLanguageName(name, length);
+}
+
 int GetResourcePath(std::string& out, UINT folderId, std::string_view fileName)
 {
     return CClientApplication::GetResourcePath(out, folderId, fileName);
@@ -123,9 +217,120 @@ uint8_t IsMapSpecialFlagSet(uint16_t map)
     return GetMapSpecialFlag(map);
 }
 
+CSceneNode* GetAppEffectList()
+{
+    return g_pApp ? g_pApp->GetWorldEffectNode() : nullptr;
+}
+
+CSoundManager* GetAppSoundManager()
+{
+    return g_pApp ? g_pApp->GetSoundManager() : nullptr;
+}
+
+bool IsAppCityMode()
+{
+    return g_pApp && g_pApp->IsCityMode();
+}
+
+float GetAppFPS()
+{
+    return g_pApp ? g_pApp->GetFPS() : 30.0f;
+}
+
+int GetAppOption(int index)
+{
+    return g_pApp ? g_pApp->GetOption(index) : 0;
+}
+
+void AppWorldToScreen(float x, float y, float z, int& screenX, int& screenY, int& screenZ)
+{
+    screenX = screenY = screenZ = 0;
+    if (!g_pApp) return;
+    g_pApp->WorldToScreen(x, y, z, static_cast<int>(GetAppBackBufferWidth()),
+                          static_cast<int>(GetAppBackBufferHeight()), screenX, screenY, screenZ);
+}
+
+void AppAddMessage(const char* text, uint32_t colour, int kind)
+{
+    if (g_pApp && g_pApp->GetMessageList()) g_pApp->GetMessageList()->AddMessage(text, colour, kind);
+}
+
+namespace
+{
+void AddOnce(std::vector<uint16_t>& list, uint16_t clientIndex)
+{
+    if (std::find(list.begin(), list.end(), clientIndex) == list.end()) list.push_back(clientIndex);
+}
+} // namespace
+
+void AppRequestOtherInfo(uint16_t clientIndex)
+{
+    if (g_pApp) AddOnce(g_pApp->GetPendingPlayerRequests().OtherInfo, clientIndex);
+}
+
+void AppRequestOtherMove(uint16_t clientIndex)
+{
+    if (g_pApp) AddOnce(g_pApp->GetPendingPlayerRequests().OtherMoves, clientIndex);
+}
+
+void AppRequestOtherRenderInfo(uint16_t clientIndex)
+{
+    if (g_pApp) AddOnce(g_pApp->GetPendingPlayerRequests().OtherRenderInfo, clientIndex);
+}
+
+void AppRequestMoveTarget(uint16_t clientIndex)
+{
+    if (g_pApp) AddOnce(g_pApp->GetPendingPlayerRequests().MoveTargets, clientIndex);
+}
+
+uint32_t GetAppPremiumCardWord()
+{
+    return g_pApp ? g_pApp->GetPremiumCardWord() : 0;
+}
+
+CUnitModelSet* GetAppUnitModelSet()
+{
+    return g_pApp ? g_pApp->GetUnitModelSet() : nullptr;
+}
+
+CPilotModelSet* GetAppPilotModelSet()
+{
+    return g_pApp ? g_pApp->GetPilotModelSet() : nullptr;
+}
+
+CGlowEffect* GetAppGlowEffect()
+{
+    return g_pApp ? g_pApp->GetGlowEffect() : nullptr;
+}
+
+int AppReportObjectDigest(int objectNumber)
+{
+    return g_pApp ? g_pApp->ReportObjectDigest(objectNumber) : 0;
+}
+
+void AppSetAlphaBlendStates(DWORD alpha)
+{
+    if (g_pApp) g_pApp->SetAlphaBlendStates(alpha);
+}
+
+void SetAppOwnCraftColourCount(int count)
+{
+    if (g_pApp) g_pApp->m_nOwnCraftColourCount = count;
+}
+
+void AppShowPrivilegedNotice(const char* text, DWORD colour, int kind)
+{
+    if (g_pGameMain) g_pGameMain->ShowPrivilegedNotice(text, colour, kind);
+}
+
 bool AppIsMapLoadIdle()
 {
     return g_pApp && !g_pApp->IsMapLoadRunning();
+}
+
+bool AppHasFinishedMapLoad()
+{
+    return g_pApp && g_pApp->GetMapLoadThread() && !g_pApp->IsMapLoadRunning();
 }
 
 bool AppIsFieldConnected()

@@ -231,8 +231,7 @@ HRESULT CClientApplication::OneTimeSceneInit()
 
     Note("allocate option records");
     g_pGameOptionTable = new int32_t[GAME_OPTION_COUNT]();
-    SetDefaultGameOptions(g_pGameOptionTable, static_cast<float>(m_dwCreationWidth),
-                          static_cast<float>(m_dwCreationHeight));
+    GetDefaultOptions(g_pGameOptionTable);
     delete g_pJoystickOption;
     g_pJoystickOption = new JOYSTICK_OPTION();
     SetDefaultJoystickOption(g_pJoystickOption);

@@ -180,6 +180,8 @@ public:
     // Option tables (ClientOptions.cpp) and game controllers (ClientJoystick.cpp).
     // Game option switch 0..12; 0 for other entries or without the table.
     int GetOption(int index) const;
+    // The game options every run starts from, for the configured screen size.
+    void GetDefaultOptions(int32_t* table) const;
     // The two saved window layouts; zeros without the table, where a set does nothing.
     void GetLayoutBlockA(OPTION_LAYOUT_BLOCK* out) const;
     void SetLayoutBlockA(const OPTION_LAYOUT_BLOCK* in);
@@ -206,6 +208,8 @@ public:
     void UpdateJoystick();
 
     CSceneNode* GetWorldEffectNode() const { return m_pWorldEffectNode; }
+    CUnitModelSet* GetUnitModelSet() const { return m_pUnitModelSet; }
+    CPilotModelSet* GetPilotModelSet() const { return m_pPilotModelSet; }
     CMessageList* GetMessageList() const { return m_pMessageList; }
     CKeyboard* GetKeyboard() const { return m_pKeyboard; }
     const std::string& GetFontFaceName() const { return m_strFontFaceName; }
@@ -216,6 +220,8 @@ public:
     CItemStore* GetItemStore() const { return m_pItemStore; }
     CEffectManager* GetEffectManager() const { return m_pEffectManager; }
     CGlowEffect* GetGlowEffect() const { return m_pGlowEffect; }
+    // The own craft model's textures less one: the colours the dye and cash shops offer.
+    int32_t m_nOwnCraftColourCount = 0;
     CTextureFont* GetDefaultFont() const { return m_pDefaultFont; }
     // The interface's shared sprite: made by RestoreDeviceObjects, released on invalidation.
     ID3DXSprite* GetSprite() const { return m_pSprite; }
@@ -223,6 +229,23 @@ public:
     // cut on a whole character to fit.
     void SetServerText(const char* text);
     void SetGameStartText(const char* text);
+
+    void SetQuickSlotsSaved() { m_bQuickSlotsSaved = TRUE; }
+    // The server's shutdown countdown, which the interface runs and shows.
+    BOOL IsShutdownCountdownRunning() const { return m_bServerShutdownCountdown; }
+    float GetShutdownSeconds() const { return m_fShutdownSeconds; }
+    void SetShutdownCountdown(bool running, float seconds)
+    {
+        m_bServerShutdownCountdown = running ? TRUE : FALSE;
+        m_fShutdownSeconds = seconds;
+    }
+    // The game ends once the own craft has landed. Least form until the landing is built: kept.
+    void SetEndAfterLanding() { m_bEndAfterLanding = TRUE; }
+    BOOL IsEndAfterLanding() const { return m_bEndAfterLanding; }
+    // Puts the camera and the view objects back. Least form until the view objects are built:
+    // counts.
+    void InitViewObject(int, int, int) { ++m_nViewObjectResets; }
+    int GetViewObjectResetCount() const { return m_nViewObjectResets; }
 
     // The voice program's messages (wParam: the sending window); taken only from the voice
     // program the client started.
@@ -271,6 +294,10 @@ public:
     void WorldToScreen(float x, float y, float z, int width, int height, int& screenX, int& screenY,
                        int& depth) const;
     static float Distance2D(float x1, float z1, float x2, float z2);
+    // The first word of the premium-card record (T_FC_CHARACTER_CASH_PREMIUM_CARD_INFO): not 0
+    // while a premium card is active.
+    uint32_t GetPremiumCardWord() const { return m_nPremiumCardWord; }
+    uint32_t m_nPremiumCardWord = 0;
     // The walking pilot's position in city mode, else the own craft's.
     D3DVECTOR GetPlayerPosition() const;
     D3DVECTOR GetCameraViewDirection() const;
@@ -440,7 +467,6 @@ public:
     void FieldSocketConnectNetworkCheckOK(MessageBody body);
     // 30 for a privileged pilot, else the measured frame rate.
     float GetFPS() const;
-    void GetDefaultOptions(int32_t* options) const;
     bool IsPlayerIdle() const override;
     int IsWorldInputAllowed() const;
     int IsAnyInfoPanelOpen() const;
@@ -944,6 +970,9 @@ public:
     void FieldSocketInfoWrkGetSelfRankingOK(MessageBody body);
 
 protected:
+    // Tests of a subsystem give an application that was never set up its message list (not
+    // owned: the caller keeps it).
+    void SetMessageList(CMessageList* list) { m_pMessageList = list; }
     void OnDeviceLost() override;
     void OnDeviceUsable() override;
     std::string_view GetItemShopAccount() const override;
@@ -1044,6 +1073,9 @@ private:
     BOOL m_bDeviceObjectsRestored = FALSE;
     BOOL m_bQuickSlotsSaved = FALSE;
     BOOL m_bServerShutdownCountdown = FALSE;
+    float m_fShutdownSeconds = 0.0f;
+    BOOL m_bEndAfterLanding = FALSE;
+    int m_nViewObjectResets = 0;
     float m_fPrevClampedElapsed = 0.1f;
     BOOL m_bCityMode = FALSE;
     BOOL m_bClosingSequence = FALSE; // the quit runs the closing sequence

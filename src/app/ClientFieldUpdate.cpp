@@ -141,8 +141,8 @@ void CClientApplication::UpdateField(float elapsed)
         g_pScene->Tick();
         g_pScene->UpdateVisibleObjects();
     }
-    if (m_pUnitModelSet) m_pUnitModelSet->Advance(elapsed);
-    if (m_pPilotModelSet) m_pPilotModelSet->Advance(elapsed);
+    if (m_pUnitModelSet) m_pUnitModelSet->LoadPendingModels(elapsed);
+    if (m_pPilotModelSet) m_pPilotModelSet->LoadPendingModels(elapsed);
     if (worldRuns && m_pWorldEffectNode) m_pWorldEffectNode->Tick();
     if (m_pMessageList) m_pMessageList->Tick();
     if (worldRuns && m_pEffectManager) m_pEffectManager->ReleaseUnused(elapsed);

@@ -66,7 +66,7 @@ void SaveScreenshot(IDirect3DDevice9* device, const D3DSURFACE_DESC& backBuffer,
 void CClientApplication::TickMenuWorld(float elapsed)
 {
     if (m_pWorldEffectNode) m_pWorldEffectNode->Tick();
-    if (m_pUnitModelSet) m_pUnitModelSet->Advance(elapsed);
+    if (m_pUnitModelSet) m_pUnitModelSet->LoadPendingModels(elapsed);
     if (m_pEffectManager) m_pEffectManager->ReleaseUnused(elapsed);
 }
 
@@ -78,7 +78,7 @@ void CClientApplication::TickCityWorld(float elapsed)
     if (g_pTerrainMap) g_pTerrainMap->TickObjects(elapsed);
     if (m_pWorldEffectNode) m_pWorldEffectNode->Tick();
     if (m_pEffectManager) m_pEffectManager->ReleaseUnused(elapsed);
-    if (m_pUnitModelSet) m_pUnitModelSet->Advance(elapsed);
+    if (m_pUnitModelSet) m_pUnitModelSet->LoadPendingModels(elapsed);
     if (m_pMessageList) m_pMessageList->Tick();
 }
 

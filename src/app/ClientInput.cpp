@@ -117,7 +117,7 @@ int CClientApplication::OnFieldInput(UINT msg, WPARAM wParam, LPARAM lParam)
 
 int CClientApplication::OnCityInput(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    const BOOL buildingOpen = m_pInterface && m_pInterface->IsCityBuildingWindowOpen();
+    const BOOL buildingOpen = m_pInterface && m_pInterface->IsInBuilding();
     const POINT pointer{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (msg)
     {
@@ -148,7 +148,7 @@ int CClientApplication::OnCityInput(UINT msg, WPARAM wParam, LPARAM lParam)
 
 int CClientApplication::OnCreateNameInput(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_KEYDOWN) return m_TextInput.OnImeCommand(wParam);
+    if (msg == WM_KEYDOWN) return m_TextInput.OnImeCommand(GetWindow(), msg, wParam, lParam);
     if (msg == WM_IME_STARTCOMPOSITION)
     {
         g_ImeContext.m_bComposing = TRUE;
@@ -207,7 +207,7 @@ void CClientApplication::RecallWhisperTarget(bool next)
 
 void CClientApplication::SwitchKeyboardLayoutWhenAsked()
 {
-    const DWORD tapTime = g_ImeContext.m_dwShiftTapTime;
+    const DWORD tapTime = g_ImeContext.GetShiftTapTime();
     if (tapTime != 0 && timeGetTime() - tapTime > kLayoutSwitchDelayMs) m_TextInput.NextKeyboardLayout();
 }
 

@@ -18,14 +18,14 @@ constexpr int kConsumed = 2;
 
 LRESULT CClientApplication::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    g_ImeContext.m_bConsumed = FALSE;
+    g_ImeContext.SetConsumed(FALSE);
     if (m_pFadingOverlay) m_pFadingOverlay->WndProc(msg, wParam, lParam);
     if (m_pInterface && m_pInterface->WndProc(msg, wParam, lParam) == kConsumed) return 0;
 
     switch (msg)
     {
     case WM_CREATE:
-        g_ImeContext.OnInputLanguageChange(hWnd, GetKeyboardLayout(0));
+        g_ImeContext.OnInputLanguageChange(hWnd, 0, GetKeyboardLayout(0));
         m_strFontFaceName = kFontFaceName;
         break;
     case WM_SETFOCUS:

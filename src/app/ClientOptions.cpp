@@ -58,6 +58,11 @@ void SetDefaultJoystickOption(JOYSTICK_OPTION* option)
     std::snprintf(option->szKeyFileName, sizeof(option->szKeyFileName), "%s", kDefaultKeyFileName);
 }
 
+void CClientApplication::GetDefaultOptions(int32_t* table) const
+{
+    SetDefaultGameOptions(table, static_cast<float>(m_dwCreationWidth), static_cast<float>(m_dwCreationHeight));
+}
+
 int CClientApplication::GetOption(int index) const
 {
     if (g_pGameOptionTable == nullptr || index < 0 || index >= GAME_OPTION_SWITCH_COUNT) return 0;

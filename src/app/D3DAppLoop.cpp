@@ -190,9 +190,9 @@ LRESULT CD3DAppFrame::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    if (g_ImeContext.m_bConsumed)
+    if (g_ImeContext.IsConsumed())
     {
-        g_ImeContext.m_bConsumed = FALSE;
+        g_ImeContext.SetConsumed(FALSE);
         return 0;
     }
     return DefWindowProc(hWnd, msg, wParam, lParam);

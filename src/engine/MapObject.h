@@ -26,5 +26,6 @@ public:
 
     MAP_OBJECT_RECORD m_Record{};
     const MAPOBJECT_INFO* m_pObjectInfo = nullptr;
+    int32_t m_bShown = 1; // 0 while a monster stands for it
     int m_nTicks = 0;
 };

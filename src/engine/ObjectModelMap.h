@@ -30,6 +30,14 @@ public:
         return m_NextHit;
     }
 
+    // Distance to the nearest map-object mesh along the ray from the point, within the length;
+    // 10000 when nothing is hit. Here it answers m_NextHit's distance.
+    float IntersectRayNearest(const D3DXVECTOR3&, const D3DXVECTOR3&, float)
+    {
+        ++m_nRayTests;
+        return m_NextHit.fDistance;
+    }
+
     PICK_RESULT m_NextHit;
     D3DXMATRIX m_LastRay{};
     D3DXVECTOR3 m_vLastOrigin{};

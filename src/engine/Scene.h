@@ -11,6 +11,7 @@
 #include "platform/D3DTypes.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <span>
@@ -19,6 +20,13 @@
 #include <vector>
 
 class CConditionEffectSet;
+class CCinemaPath;
+class CDropItem;
+class CEffectInstance;
+class CMonsterModelMap;
+class CMonsterUnit;
+class COtherGear;
+class CUnit;
 
 class CScene;
 inline CScene* g_pScene = nullptr;
@@ -26,11 +34,11 @@ inline CScene* g_pScene = nullptr;
 class CScene : public CSceneNode
 {
 public:
-    CScene() { g_pScene = this; }
-    ~CScene() override
-    {
-        if (g_pScene == this) g_pScene = nullptr;
-    }
+    CScene();
+    ~CScene() override;
+    // Picks up the dropped items within the own craft's reach (least form: counts).
+    void PickUpItemsInReach() { ++m_nItemPickUps; }
+    int m_nItemPickUps = 0;
     // Sets up the sun light for the device after a restore.
     void SetupLight() {}
     // The current map is loaded and may be played on.
@@ -50,6 +58,7 @@ public:
     float m_fAdminDeleteX = 0.0f;
     float m_fAdminDeleteZ = 0.0f;
     D3DCOLOR m_dwFogColor = 0; // the background colour of the frame
+    float m_fViewRange = 2500.0f; // the current fog end: nothing farther is drawn
 
     // What the application's frame render draws of the scene.
     void Render() override
@@ -134,6 +143,52 @@ public:
     std::unique_ptr<CObjectModelMap> m_pObjectModelMap;
     BOOL IsSelectScreenView() const { return m_bSelectScreenView; }
     BOOL m_bSelectScreenView = FALSE;
+
+    // Units and field objects (least form: the lists, the lookups and the grid calls).
+    std::map<int32_t, COtherGear*> m_OtherGears; // indices 0..9999, owned
+    std::map<int32_t, CMonsterUnit*> m_Monsters; // indices 10000..19999, owned
+    std::vector<CUnit*> m_VisibleGears, m_GearShadows, m_VisibleMonsters, m_ShadowMonsters, m_RenderUnits;
+    CSceneNode* m_pDropItems = nullptr;     // dropped items and fixers, owned
+    CSceneNode* m_pWeaponObjects = nullptr; // shots, mines and unit effects, owned
+    std::vector<CDropItem*> m_EffectObjects; // scene effect objects, owned
+    CMonsterModelMap* m_pMonsterModelMap = nullptr;
+
+    // The own craft for its own index, then other craft (0..9999) and monsters (10000..19999).
+    CUnit* FindUnit(int32_t index) const;
+    void AddUnitToGrid(CUnit*) { ++m_nGridAdds; }
+    void MoveUnitInGrid(CUnit*) { ++m_nGridMoves; }
+    int m_nGridAdds = 0;
+    int m_nGridMoves = 0;
+    // First effect instance of the world-effect node with that effect number.
+    CEffectInstance* FindObjectByKey(int32_t effectNumber) const;
+    // First field object (dropped items, fixers, scene effect objects) of that type and owner.
+    CSceneNode* FindFieldObject(int32_t type, const CSceneNode* owner) const;
+    // First dropped item with that key.
+    CDropItem* FindDropItem(int32_t key) const;
+    // A scene effect object bound to the unit, appended to the effect objects.
+    void AddEffectObject(CUnit* owner, float timeMs, int32_t effectNumber, int32_t unitType,
+                         const D3DXVECTOR3& forward, const D3DXVECTOR3& up, const D3DXVECTOR3* position);
+    // "道具栏空间不足" at most once in 30 seconds.
+    void ShowInventoryFull();
+    float m_fInventoryFullCooldown = 0.0f;
+    // Segment tests of the sight checks; the least form sees through everything.
+    bool IsLineBlockedByObjects(const D3DXVECTOR3&, const D3DXVECTOR3&, const D3DXVECTOR3&) const
+    {
+        return m_bLinesBlocked;
+    }
+    bool IsLineBlockedByTerrain(const D3DXVECTOR3&, const D3DXVECTOR3&) const { return false; }
+    bool m_bLinesBlocked = false;
+    // A path of the cinema archive; an empty path for number 0; null when the entry is missing.
+    CCinemaPath* CreateCinemaPath(const char* name, int32_t number);
+    // Ticks the other craft and monsters, removing one dead of each per frame.
+    void TickUnits();
+    void Tick() override
+    {
+        CSceneNode::Tick();
+        m_pDropItems->Tick();
+        m_pWeaponObjects->Tick();
+        TickUnits();
+    }
 
 private:
     static D3DLIGHT9 LightOfType(uint32_t type)

@@ -76,6 +76,10 @@ public:
     float GetHeight(float x, float y, float z) const;
     // The height as GetHeight and the unit normal of the triangle hit; a miss leaves the normal.
     void Pick(float x, float y, float z, float* outHeight, D3DVECTOR* outNormal) const;
+    // A ray straight down from the point against the two triangles of its tile (hits behind the
+    // point count too): the height and the unit normal of the first triangle hit; false off the
+    // map or without a hit, leaving the outputs alone.
+    bool HitGround(float x, float y, float z, float* outHeight, D3DVECTOR* outNormal) const;
     void GetBlockRange(float x, float z, float radius, TERRAIN_BLOCK_RANGE& outRange) const;
     // The list head of a block, null outside the grid.
     CSceneNode* GetBlock(int blockX, int blockZ) const;
@@ -127,7 +131,6 @@ private:
     void ComputeWaterCells();
     HRESULT FileObjects(const std::vector<MAP_OBJECT_RECORD>& records);
     void FileObject(class CMapObject* object);
-    bool HitGround(float x, float y, float z, float* outHeight, D3DVECTOR* outNormal) const;
 
     std::unique_ptr<TERRAIN_VERTEX[]> m_pVertexArray;
 };

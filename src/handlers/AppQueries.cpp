@@ -3,6 +3,7 @@
 
 #include "data/OptionRecords.h"
 #include "ui/Interface.h"
+#include "windows/hud/OperatorWindow.h"
 #include "windows/hud/GameMain.h"
 #include "world/MyGear.h"
 
@@ -15,11 +16,6 @@ float CClientApplication::GetFPS() const
 {
     if (g_pMyGear && (g_pMyGear->m_Character.Race & RACE_PRIVILEGED)) return kPrivilegedFps;
     return CD3DAppFrame::GetFPS();
-}
-
-void CClientApplication::GetDefaultOptions(int32_t* options) const
-{
-    SetDefaultGameOptions(options, static_cast<float>(m_dwCreationWidth), static_cast<float>(m_dwCreationHeight));
 }
 
 bool CClientApplication::IsPlayerIdle() const
@@ -37,5 +33,5 @@ int CClientApplication::IsWorldInputAllowed() const
 int CClientApplication::IsAnyInfoPanelOpen() const
 {
     if (!m_pInterface || !g_pGameMain || !g_pGameMain->m_pMainHud) return 0;
-    return m_pInterface->HasOperatorMessages() || g_pGameMain->IsWarInfoVisible() ? 1 : 0;
+    return (m_pInterface->GetOperatorWindow() && m_pInterface->GetOperatorWindow()->HasQueuedMessages()) || g_pGameMain->IsWarInfoVisible() ? 1 : 0;
 }

@@ -134,7 +134,7 @@ void CClientApplication::ResetWorldForServerChange()
     if (m_pQuestManager) m_pQuestManager->ClearCharacterQuests();
     if (m_pInterface)
     {
-        m_pInterface->KeepChatLines();
+        m_pInterface->SaveChatLines();
         m_pInterface->InvalidateCityWindow();
         m_pInterface->DeleteCityWindow();
         m_pInterface->InvalidateGameWindows();
@@ -166,7 +166,7 @@ void CClientApplication::StartGameOnNewServer(const FIELD_ENTRY_RECORD& entry)
         g_pMyGear->m_Character.MapIndex = entry.MapIndex;
         g_pMyGear->m_Character.ChannelIndex = entry.ChannelIndex;
     }
-    if (m_pInterface && m_pInterface->m_pLoadingScreen) m_pInterface->m_pLoadingScreen->ResetFade();
+    if (m_pInterface && m_pInterface->GetLoadingScreen()) m_pInterface->GetLoadingScreen()->ResetFade();
     if (g_pMyGear && (g_pMyGear->m_Character.Race & RACE_PRIVILEGED)) m_bCityBuildingListRead = FALSE;
     m_bInventoryReceived = FALSE;
     m_bCityMode = entry.byCityMap != 0;
@@ -210,7 +210,7 @@ void CClientApplication::SendArenaCharacterGameStart()
                  T_FC_ARENA_CHARACTER_GAMESTART,
                  {T_FC_SKILL_SETUP_SKILL_OK_DONE, T_FC_ITEM_PUT_ENCHANT_DONE},
                  LOCK_RELEASE_ALL});
-    CArenaOverlay* overlay = m_pInterface ? m_pInterface->m_pArenaOverlay.get() : nullptr;
+    CArenaOverlay* overlay = m_pInterface ? m_pInterface->GetArenaOverlay() : nullptr;
     if (!overlay) return;
     if (overlay->m_bWarStarted)
         overlay->OnWarStart();
@@ -229,7 +229,7 @@ void CClientApplication::SendMainServerGameStartAfterArena()
     const uint32_t guild = main->GuildUniqueNumber;
     if (guild != 0 && m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_GUILD_GET_GUILD_INFO, &guild, sizeof(guild));
     const bool leaving = m_pArenaManager->m_bCommand || m_pArenaManager->m_bCloseOnReturn;
-    CArenaOverlay* overlay = m_pInterface ? m_pInterface->m_pArenaOverlay.get() : nullptr;
+    CArenaOverlay* overlay = m_pInterface ? m_pInterface->GetArenaOverlay() : nullptr;
     if (!m_pFieldSocketManager || !m_pFieldSocketManager->IsArenaConnected() || leaving)
     {
         if (overlay) overlay->Reset();

@@ -228,7 +228,7 @@ void CClientApplication::IMSocketConnectFmToImOK()
 
 void CClientApplication::RefreshArenaTeamList()
 {
-    CCityWindow* city = m_pInterface ? m_pInterface->m_pCityWindow.get() : nullptr;
+    CCityWindow* city = m_pInterface ? m_pInterface->GetCityWindow() : nullptr;
     if (CArenaTeamListWindow* teams = city ? city->GetArenaTeamListWindow() : nullptr) teams->RefreshTeams();
 }
 

@@ -62,8 +62,8 @@ void CClientApplication::OnFieldSocketMessage(WPARAM wParam, UINT msg)
         if (!closedByClient && GetArenaState() == kArenaPlaying)
             RequestReturnFromArena(0);
         else if (!closedByClient && m_pInterface && m_pInterface->IsArenaFlagSet(1) &&
-                 m_pInterface->m_pArenaOverlay)
-            m_pInterface->m_pArenaOverlay->Reset();
+                 m_pInterface->GetArenaOverlay())
+            m_pInterface->GetArenaOverlay()->Reset();
         return;
     }
     if (event != SOCKET_NOTIFY_MESSAGES) return;
@@ -128,7 +128,7 @@ void CClientApplication::OnFieldSocketConnect(uint16_t connected, CWinSocket* so
     {
         if (m_pMessageList) m_pMessageList->AddMessage(kArenaConnectFailedText, kSystemLineColour, kSystemLine);
         if (g_pGameMain) g_pGameMain->m_MessageBoxManager.AddMessageBox(kArenaConnectFailedText, kArenaConnectFailedBox);
-        if (m_pInterface && m_pInterface->m_pCityWindow) m_pInterface->m_pCityWindow->RefreshBuildingButtons();
+        if (m_pInterface && m_pInterface->GetCityWindow()) m_pInterface->GetCityWindow()->RefreshBuildingButtons();
         AbortArenaConnect();
         return;
     }
@@ -160,7 +160,7 @@ void CClientApplication::FieldSocketConnectClose(MessageBody body)
 
 void CClientApplication::FieldSocketConnectNotifyServerShutdown()
 {
-    if (m_pInterface && !m_pInterface->IsShutdownCountdownRunning()) m_pInterface->StartShutdownCountdown();
+    if (m_pInterface && !IsShutdownCountdownRunning()) m_pInterface->StartShutdownCountdown();
 }
 
 void CClientApplication::OnArenaSkillSetupDone()

@@ -52,7 +52,7 @@ void CClientApplication::FieldSocketCharacterGameendOK(UINT windowMessage, Messa
         }
         if (g_pScene) g_pScene->RemovePendingByIndex(index);
         if (g_pMyGear && g_pMyGear->GetTargetIndex() == index) g_pMyGear->ClearTarget();
-        if (g_pCityPilot && g_pCityPilot->m_nShopPartnerIndex == index && m_pInterface)
+        if (g_pCityPilot && g_pCityPilot->m_nVisitedClientIndex == index && m_pInterface)
         {
             m_pInterface->OpenSpecialItemWindow(1);
             if (m_pMessageList) m_pMessageList->AddMessage("结束个人商店", kShopEndColour, kSystemLine);
@@ -87,7 +87,7 @@ void CClientApplication::FieldSocketCharacterGameendOK(UINT windowMessage, Messa
     }
     if (m_pd3dDevice) m_pd3dDevice->EvictManagedResources();
     RebuildWorld(!quitting);
-    if (!quitting && m_pInterface && m_pInterface->m_pLoadingScreen) m_pInterface->m_pLoadingScreen->m_byStage = 0;
+    if (!quitting && m_pInterface && m_pInterface->GetLoadingScreen()) m_pInterface->GetLoadingScreen()->m_byStage = 0;
     SendVoiceQuit();
     m_nVoiceCallState = 0;
     ClearChatInput();

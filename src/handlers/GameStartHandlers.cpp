@@ -88,7 +88,7 @@ GAME_START_VALUES ReadGameStart(MessageBody body)
 
 CLoadingScreen* LoadingScreen(CInterface* pInterface)
 {
-    return pInterface ? pInterface->m_pLoadingScreen.get() : nullptr;
+    return pInterface ? pInterface->GetLoadingScreen() : nullptr;
 }
 
 void AddLine(CMessageList* list, const char* text, DWORD colour)

@@ -190,7 +190,7 @@ void CClientApplication::FieldSocketCharacterDeleteOK()
 
 void CClientApplication::SendIMLogin(const char* accountName, const char* characterName, const char* loginString)
 {
-    CLoadingScreen* loading = m_pInterface ? m_pInterface->m_pLoadingScreen.get() : nullptr;
+    CLoadingScreen* loading = m_pInterface ? m_pInterface->GetLoadingScreen() : nullptr;
     if (!loading || loading->m_byStage != 0) return;
     orv::ByteWriter body;
     body.writeFixedString(FieldText(accountName, kAccountNameSize), kAccountNameSize)
@@ -210,7 +210,7 @@ void CClientApplication::SendOwnIMLogin()
 
 void CClientApplication::IMSocketConnectLoginOK()
 {
-    CLoadingScreen* loading = m_pInterface ? m_pInterface->m_pLoadingScreen.get() : nullptr;
+    CLoadingScreen* loading = m_pInterface ? m_pInterface->GetLoadingScreen() : nullptr;
     if (!loading) return;
     loading->m_byStage = 2;
     loading->AdvanceProgress();
@@ -221,7 +221,7 @@ void CClientApplication::IMSocketConnectLoginOK()
 
 void CClientApplication::SendGameStart(uint16_t clientIndex, uint32_t characterNumber)
 {
-    CLoadingScreen* loading = m_pInterface ? m_pInterface->m_pLoadingScreen.get() : nullptr;
+    CLoadingScreen* loading = m_pInterface ? m_pInterface->GetLoadingScreen() : nullptr;
     if (!loading || loading->m_byStage != 2 || loading->m_bGameStartSent == 1) return;
     orv::ByteWriter body;
     body.write(clientIndex).write(uint16_t{0}).write(characterNumber);

@@ -34,7 +34,8 @@ BOOL SetCursorPos(int x, int y)
     POINT client{x, y};
     ScreenToClient(window, &client);
     orv::internal::SetLastMouseClientPos(client);
-    if (SDL_Window* sdl = orv::GetSdlWindow(window)) SDL_WarpMouseInWindow(sdl, client.x, client.y);
+    const POINT pixel = orv::internal::ClientToWindow(window, client.x, client.y);
+    if (SDL_Window* sdl = orv::GetSdlWindow(window)) SDL_WarpMouseInWindow(sdl, pixel.x, pixel.y);
     return TRUE;
 }
 
@@ -72,11 +73,12 @@ BOOL ClipCursor(const RECT* rect)
     RECT client{};
     GetClientRect(window, &client);
     POINT origin = WindowOrigin(window);
-    int left = std::max<int>(rect->left - origin.x, 0);
-    int top = std::max<int>(rect->top - origin.y, 0);
-    int right = std::min<int>(rect->right - origin.x, client.right);
-    int bottom = std::min<int>(rect->bottom - origin.y, client.bottom);
-    SDL_Rect confined{left, top, right - left, bottom - top};
+    const POINT topLeft = orv::internal::ClientToWindow(window, std::max<int>(rect->left - origin.x, 0),
+                                                        std::max<int>(rect->top - origin.y, 0));
+    const POINT bottomRight =
+        orv::internal::ClientToWindow(window, std::min<int>(rect->right - origin.x, client.right),
+                                      std::min<int>(rect->bottom - origin.y, client.bottom));
+    SDL_Rect confined{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
     SDL_SetWindowMouseRect(sdl, confined.w > 0 && confined.h > 0 ? &confined : nullptr);
     return TRUE;
 }

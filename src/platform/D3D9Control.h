@@ -18,9 +18,16 @@ struct DisplayAdapter
     std::vector<D3DDISPLAYMODE> modes; // in the display's order, any format
 };
 
-// The display's adapters: SDL's displays and their modes on a real display; with SDL's offscreen
-// driver, or no video at all, one adapter with a fixed list of common modes.
+// The display's adapters: SDL's displays (the offscreen driver's one included) with their modes as
+// listed below; with no video at all, one adapter of an assumed 1024 x 768 desktop.
 std::vector<DisplayAdapter> QueryDisplayAdapters();
+
+// The modes an adapter lists: those the display reports, plus the standard sizes (640 x 480 up to
+// 2560 x 1440) that fit within the desktop, in the desktop's format and refresh rate; smallest
+// first. A full-screen device of a size the display cannot switch to is shown scaled on a
+// full-screen window of the desktop's size.
+std::vector<D3DDISPLAYMODE> ListedDisplayModes(const D3DDISPLAYMODE& desktop,
+                                               std::vector<D3DDISPLAYMODE> reported);
 
 // The Direct3D object over these adapters; every device it creates draws with a backend from
 // `makeBackend`.

@@ -24,23 +24,37 @@ char32_t ToCodePoint(std::string_view character)
     return utf16[0];
 }
 
-// dst * (1 - a) + colour * a per channel, a = coverage / 256 (coverage 255 counts as whole);
-// red and blue share one multiply, green takes another.
-uint32_t Blend(uint32_t dst, uint32_t rgb, uint32_t coverage)
+// Runs of nonzero bytes of a w x h mask, one span list for the whole mask; `shift` moves the
+// columns and rows back to the glyph image's corner.
+std::vector<GlyphSpan> SpansOf(const std::vector<uint8_t>& mask, int width, int height, int shift)
 {
-    if (coverage == 255) return rgb & 0x00FFFFFF;
-    const uint32_t a = coverage + (coverage >> 7);
-    const uint32_t inverse = 256 - a;
-    const uint32_t redBlue = (((rgb & 0xFF00FF) * a + (dst & 0xFF00FF) * inverse) >> 8) & 0xFF00FF;
-    const uint32_t green = (((rgb & 0x00FF00) * a + (dst & 0x00FF00) * inverse) >> 8) & 0x00FF00;
-    return redBlue | green;
+    std::vector<GlyphSpan> spans;
+    for (int y = 0; y < height; ++y)
+    {
+        const uint8_t* row = mask.data() + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width;)
+        {
+            if (row[x] == 0)
+            {
+                ++x;
+                continue;
+            }
+            const int begin = x;
+            while (x < width && row[x] != 0) ++x;
+            spans.push_back({static_cast<int16_t>(y - shift), static_cast<int16_t>(begin - shift),
+                             static_cast<int16_t>(x - shift)});
+        }
+    }
+    return spans;
 }
 
-// Pixels inked at least half, spread one step in each of the four directions.
-std::vector<uint8_t> BuildOutline(const GlyphImage& glyph)
+// Pixels inked at least half, spread one step in each of the four directions, as spans relative
+// to the glyph image's corner (so they start at -1).
+std::vector<GlyphSpan> BuildOutline(const GlyphImage& glyph)
 {
     const int width = glyph.width + 2;
-    std::vector<uint8_t> outline(static_cast<size_t>(width) * (glyph.height + 2), 0);
+    const int height = glyph.height + 2;
+    std::vector<uint8_t> outline(static_cast<size_t>(width) * height, 0);
     for (int y = 0; y < glyph.height; ++y)
         for (int x = 0; x < glyph.width; ++x)
         {
@@ -49,7 +63,7 @@ std::vector<uint8_t> BuildOutline(const GlyphImage& glyph)
             for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
                 outline[static_cast<size_t>(cy + dy) * width + (cx + dx)] = 1;
         }
-    return outline;
+    return SpansOf(outline, width, height, 1);
 }
 
 } // namespace
@@ -72,16 +86,19 @@ GlyphCache::GlyphCache(std::unique_ptr<GlyphRasterizer> rasterizer) : m_pRasteri
 
 const GlyphCache::CachedGlyph& GlyphCache::Find(std::string_view character)
 {
-    const uint32_t key = character.size() == 2
-                             ? (static_cast<uint32_t>(static_cast<unsigned char>(character[0])) << 8) |
-                                   static_cast<unsigned char>(character[1])
-                             : static_cast<unsigned char>(character[0]);
+    const bool single = character.size() == 1;
+    const auto byte = static_cast<unsigned char>(character[0]);
+    if (single && m_SingleByte[byte]) return *m_SingleByte[byte];
+    const uint32_t key = single ? byte : (static_cast<uint32_t>(byte) << 8) | static_cast<unsigned char>(character[1]);
     auto found = m_Glyphs.find(key);
     if (found != m_Glyphs.end()) return found->second;
     CachedGlyph glyph;
     glyph.image = m_pRasterizer->RasterizeGlyph(ToCodePoint(character));
-    glyph.outline = BuildOutline(glyph.image);
-    return m_Glyphs.emplace(key, std::move(glyph)).first->second;
+    glyph.inkSpans = SpansOf(glyph.image.coverage, glyph.image.width, glyph.image.height, 0);
+    glyph.outlineSpans = BuildOutline(glyph.image);
+    const CachedGlyph& cached = m_Glyphs.emplace(key, std::move(glyph)).first->second;
+    if (single) m_SingleByte[byte] = &cached;
+    return cached;
 }
 
 TextExtent GlyphCache::MeasureText(std::string_view gbk)
@@ -96,36 +113,7 @@ TextExtent GlyphCache::MeasureText(std::string_view gbk)
     return extent;
 }
 
-int GlyphCache::DrawText(std::string_view gbk, const PixelTarget& target, int x, int y, uint32_t rgb)
-{
-    const int baseline = y + m_pRasterizer->GetAscent();
-    int penX = x;
-    for (size_t pos = 0; pos < gbk.size();)
-    {
-        const size_t size = CharacterSize(gbk.substr(pos));
-        const GlyphImage& glyph = Find(gbk.substr(pos, size)).image;
-        pos += size;
-        const int left = penX + glyph.left;
-        const int top = baseline - glyph.top;
-        penX += glyph.advance;
-        for (int row = 0; row < glyph.height; ++row)
-        {
-            const int ty = top + row;
-            if (ty < 0 || ty >= target.height) continue;
-            const uint8_t* from = glyph.coverage.data() + static_cast<size_t>(row) * glyph.width;
-            uint32_t* to = target.pixels + static_cast<ptrdiff_t>(ty) * target.pitch;
-            for (int column = 0; column < glyph.width; ++column)
-            {
-                const int tx = left + column;
-                if (from[column] == 0 || tx < 0 || tx >= target.width) continue;
-                to[tx] = Blend(to[tx], rgb, from[column]);
-            }
-        }
-    }
-    return penX - x;
-}
-
-void GlyphCache::DrawOutline(std::string_view gbk, const PixelTarget& target, int x, int y, uint32_t rgb)
+int GlyphCache::LayoutText(std::string_view gbk, int x, int y, std::vector<PlacedGlyph>& out)
 {
     const int baseline = y + m_pRasterizer->GetAscent();
     int penX = x;
@@ -134,24 +122,11 @@ void GlyphCache::DrawOutline(std::string_view gbk, const PixelTarget& target, in
         const size_t size = CharacterSize(gbk.substr(pos));
         const CachedGlyph& glyph = Find(gbk.substr(pos, size));
         pos += size;
-        const int width = glyph.image.width + 2;
-        const int height = glyph.image.height + 2;
-        const int left = penX + glyph.image.left - 1;
-        const int top = baseline - glyph.image.top - 1;
+        out.push_back({&glyph.image, &glyph.inkSpans, &glyph.outlineSpans, penX + glyph.image.left,
+                       baseline - glyph.image.top});
         penX += glyph.image.advance;
-        for (int row = 0; row < height; ++row)
-        {
-            const int ty = top + row;
-            if (ty < 0 || ty >= target.height) continue;
-            const uint8_t* from = glyph.outline.data() + static_cast<size_t>(row) * width;
-            uint32_t* to = target.pixels + static_cast<ptrdiff_t>(ty) * target.pitch;
-            for (int column = 0; column < width; ++column)
-            {
-                const int tx = left + column;
-                if (from[column] != 0 && tx >= 0 && tx < target.width) to[tx] = rgb;
-            }
-        }
     }
+    return penX - x;
 }
 
 } // namespace orv

@@ -1,6 +1,7 @@
 #pragma once
 // Glyphs of one face and size kept after their first rasterising, so that text drawn again (a
 // changed chat line, a label that moved to another slot) costs copies instead of FreeType work.
+// The glyphs keep their ink and border as row spans, so that copying skips the empty pixels.
 // One cache per face, size and style for the whole run; main thread only.
 
 #include "platform/GlyphRasterizer.h"
@@ -9,17 +10,29 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace orv
 {
 
-// 32-bit pixels 0x00RRGGBB, rows top to bottom, `pitch` pixels apart.
-struct PixelTarget
+// One run of pixels of a glyph row, columns [begin, end) from the glyph's left edge.
+struct GlyphSpan
 {
-    uint32_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    int pitch = 0;
+    int16_t row;
+    int16_t begin;
+    int16_t end;
+};
+
+// A glyph laid out on a line: its coverage at (left, top), the columns of each row that hold ink,
+// and the spans of its one-pixel border (every pixel one step left, up, right or down of a pixel
+// inked at least half), relative to the same corner.
+struct PlacedGlyph
+{
+    const GlyphImage* image;
+    const std::vector<GlyphSpan>* inkSpans;
+    const std::vector<GlyphSpan>* outlineSpans;
+    int left;
+    int top;
 };
 
 class GlyphCache
@@ -34,13 +47,9 @@ public:
     int GetLineHeight() const { return m_pRasterizer->GetLineHeight(); }
     // Width of the GBK text (every byte drawn as text) and the line height.
     TextExtent MeasureText(std::string_view gbk);
-    // Draws the text with the top of its line at (x, y), blending `rgb` over what is there by each
-    // pixel's coverage, as anti-aliased text on a transparent background; pixels outside the
-    // target are skipped. Returns the pen's advance.
-    int DrawText(std::string_view gbk, const PixelTarget& target, int x, int y, uint32_t rgb);
-    // Sets to `rgb` every pixel one step left, up, right or down of a glyph pixel inked at least
-    // half (the text's top-left at (x, y) as above): a one-pixel border drawn under the text.
-    void DrawOutline(std::string_view gbk, const PixelTarget& target, int x, int y, uint32_t rgb);
+    // Appends the glyphs of the text with the top of its line at (x, y): callers copy them into
+    // pixels of their own format. Returns the pen's advance.
+    int LayoutText(std::string_view gbk, int x, int y, std::vector<PlacedGlyph>& out);
 
     size_t GetCachedGlyphCount() const { return m_Glyphs.size(); }
 
@@ -48,15 +57,17 @@ private:
     struct CachedGlyph
     {
         GlyphImage image;
-        // The border mask, one pixel larger than the image on every side.
-        std::vector<uint8_t> outline;
+        std::vector<GlyphSpan> inkSpans;
+        std::vector<GlyphSpan> outlineSpans;
     };
     // The glyph of the GBK character at the text's start (one or two bytes).
     const CachedGlyph& Find(std::string_view character);
 
     std::unique_ptr<GlyphRasterizer> m_pRasterizer;
-    // Keyed by the character's GBK bytes: a single byte, or lead byte * 256 + trail byte.
+    // Keyed by the character's GBK bytes: a single byte, or lead byte * 256 + trail byte. Single
+    // bytes are also found without hashing; the map's nodes never move.
     std::unordered_map<uint32_t, CachedGlyph> m_Glyphs;
+    const CachedGlyph* m_SingleByte[256] = {};
 };
 
 } // namespace orv

@@ -77,6 +77,19 @@ void TranslateText(const char* utf8)
     for (unsigned char byte : Utf8ToGbk(utf8)) PostInput(WM_CHAR, byte, 1);
 }
 
+// A composition is framed as the input method frames it: a start before its first text, an end
+// once its text is gone (committed or cancelled).
+void TranslateEditing(const char* utf8)
+{
+    const bool wasComposing = !g_input.composition.empty();
+    g_input.composition = Utf8ToGbk(utf8);
+    const bool composing = !g_input.composition.empty();
+    if (!wasComposing && !composing) return;
+    if (!wasComposing) PostInput(WM_IME_STARTCOMPOSITION, 0, 0);
+    PostInput(WM_IME_COMPOSITION, 0, GCS_COMPSTR);
+    if (!composing) PostInput(WM_IME_ENDCOMPOSITION, 0, 0);
+}
+
 void TranslateButton(int button, bool down, int x, int y, uint32_t time)
 {
     const ButtonMessages& messages = kButtons[button];
@@ -149,8 +162,11 @@ void TranslateWindowEvent(const SDL_WindowEvent& window)
         PostInput(WM_PAINT, 0, 0);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        PostInput(WM_SIZE, SIZE_RESTORED, PackPoint(window.data1, window.data2));
+    {
+        const POINT size = WindowToClient(GetMainWindow(), window.data1, window.data2);
+        PostInput(WM_SIZE, SIZE_RESTORED, PackPoint(size.x, size.y));
         break;
+    }
     case SDL_WINDOWEVENT_MINIMIZED:
         PostInput(WM_SIZE, SIZE_MINIMIZED, 0);
         break;
@@ -211,18 +227,19 @@ void TranslateSdlEvent(const SDL_Event& event)
         TranslateText(event.text.text);
         break;
     case SDL_TEXTEDITING:
-        g_input.composition = Utf8ToGbk(event.edit.text);
-        PostInput(WM_IME_COMPOSITION, 0, GCS_COMPSTR);
+        TranslateEditing(event.edit.text);
         break;
     case SDL_MOUSEMOTION:
-        g_input.mouse = POINT{event.motion.x, event.motion.y};
-        PostInput(WM_MOUSEMOVE, MouseKeyFlags(), PackPoint(event.motion.x, event.motion.y));
+        g_input.mouse = WindowToClient(GetMainWindow(), event.motion.x, event.motion.y);
+        PostInput(WM_MOUSEMOVE, MouseKeyFlags(), PackPoint(g_input.mouse.x, g_input.mouse.y));
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (int button = ButtonIndex(event.button.button); button >= 0)
-            TranslateButton(button, event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y,
-                            event.button.timestamp);
+        {
+            const POINT at = WindowToClient(GetMainWindow(), event.button.x, event.button.y);
+            TranslateButton(button, event.type == SDL_MOUSEBUTTONDOWN, at.x, at.y, event.button.timestamp);
+        }
         break;
     case SDL_MOUSEWHEEL:
         TranslateWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);

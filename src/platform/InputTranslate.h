@@ -28,7 +28,8 @@ enum class MouseButton
     Right,
     Middle,
 };
-// Positions are client coordinates; timeMs is the event's time stamp (SDL's millisecond clock),
+// Positions are the window's pixels, which are the client area's except in a scaled full screen
+// (see SetWindowFullScreen); timeMs is the event's time stamp (SDL's millisecond clock),
 // which decides double clicks.
 void InjectMouseMove(int x, int y);
 void InjectMouseButton(MouseButton button, bool down, int x, int y, uint32_t timeMs);

@@ -1,14 +1,52 @@
 #pragma once
-// The keyboard layout in use, as a Windows-shaped layout handle: the language id in the low word
-// and the layout's device id in the high word.
+// The keyboard layouts the client can switch between, as Windows-shaped layout handles: the
+// language id in the low word and the layout's device id in the high word (0xE0.. for a layout
+// with an input method). The desktop offers its plain layout and, for Chinese, Japanese and
+// Korean, its own input method (whose composition arrives through SDL's text-editing events).
 
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 using HKL = uintptr_t;
 
-// The layout of the desktop's input language (the thread id is ignored: there is one input
-// language for the whole client). The desktop names no input method, so the handle is that of a
-// plain layout, whose device id equals its language id.
+constexpr UINT KLF_REORDER = 0x0008;
+
+// The current layout (the thread id is ignored: there is one input language for the whole
+// client): the one last activated, else the desktop's plain layout, whose device id equals its
+// language id.
 HKL GetKeyboardLayout(DWORD threadId);
+// Fills up to `count` layouts; the number of layouts there are.
+UINT GetKeyboardLayoutList(int count, HKL* layouts);
+// Makes the layout current and tells the main window (WM_INPUTLANGCHANGE, lParam the layout);
+// the previous layout, or 0 for a layout the platform does not offer.
+HKL ActivateKeyboardLayout(HKL layout, UINT flags);
+// The name of the layout's input method in GBK, empty for a plain layout; the bytes written
+// without the terminator (cut on a whole character to fit).
+UINT ImmGetDescriptionA(HKL layout, char* description, UINT size);
+BOOL ImmIsIME(HKL layout);
+
+// The main window's input context. While it is detached the desktop's input method takes no key
+// and no text arrives (SDL's text input is stopped), so that keys in flight never compose.
+struct INPUT_CONTEXT;
+using HIMC = INPUT_CONTEXT*;
+// Null when the window has none attached.
+HIMC ImmGetContext(HWND window);
+// Attaches the context (null detaches it); the one attached before.
+HIMC ImmAssociateContext(HWND window, HIMC context);
+BOOL ImmReleaseContext(HWND window, HIMC context);
+
+namespace orv
+{
+struct KEYBOARD_LAYOUT_ENTRY
+{
+    HKL layout;
+    std::string description; // GBK; empty for a plain layout
+};
+// Tests install the layouts a desktop would offer; an empty list returns to the desktop's own.
+void SetKeyboardLayouts(std::vector<KEYBOARD_LAYOUT_ENTRY> layouts);
+// The name the desktop's own input method goes by.
+extern const char* const kPlatformInputMethodName;
+} // namespace orv

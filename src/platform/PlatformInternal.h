@@ -14,6 +14,10 @@ void KillWindowTimers(HWND hWnd);
 // Window
 WNDPROC WindowProcedure(HWND hWnd);
 void WindowPosition(HWND hWnd, int* x, int* y);
+// Between the window's pixels and the client area the game sees; they differ only in a scaled
+// full screen.
+POINT WindowToClient(HWND hWnd, int x, int y);
+POINT ClientToWindow(HWND hWnd, int x, int y);
 
 // Input translation
 void PumpSdlEvents();

@@ -16,6 +16,10 @@ struct PlatformWindow
     WNDPROC proc = nullptr;
     bool alive = false;
     bool destroying = false;
+    // A full screen of a size the display cannot switch to: the window covers the desktop, the
+    // device's picture is scaled onto it, and the game sees a client area of this size.
+    int scaledWidth = 0;
+    int scaledHeight = 0;
 };
 
 namespace
@@ -30,15 +34,44 @@ SDL_Window* LiveSdlWindow(HWND hWnd)
     return IsWindow(hWnd) ? hWnd->sdl : nullptr;
 }
 
-void ApplyDisplayMode(SDL_Window* window, int width, int height)
+bool Scaled(const PlatformWindow& window)
 {
-    SDL_DisplayMode wanted{SDL_PIXELFORMAT_RGB888, width, height, 0, nullptr};
-    SDL_DisplayMode closest;
-    int display = SDL_GetWindowDisplayIndex(window);
-    if (display >= 0 && SDL_GetClosestDisplayMode(display, &wanted, &closest))
-        SDL_SetWindowDisplayMode(window, &closest);
-    else
-        SDL_SetWindowDisplayMode(window, &wanted);
+    return window.scaledWidth > 0 && window.scaledHeight > 0;
+}
+
+// The display's own mode of exactly this size, other than its desktop (which needs no switch).
+bool FindSwitchableMode(SDL_Window* window, int width, int height, SDL_DisplayMode* found)
+{
+    const int display = SDL_GetWindowDisplayIndex(window);
+    SDL_DisplayMode desktop;
+    if (display < 0 || SDL_GetDesktopDisplayMode(display, &desktop) != 0) return false;
+    if (desktop.w == width && desktop.h == height) return false;
+    for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i)
+        if (SDL_GetDisplayMode(display, i, found) == 0 && found->w == width && found->h == height)
+            return true;
+    return false;
+}
+
+bool EnterFullScreen(HWND hWnd, int width, int height)
+{
+    SDL_DisplayMode mode;
+    const bool switching = FindSwitchableMode(hWnd->sdl, width, height, &mode);
+    if (switching) SDL_SetWindowDisplayMode(hWnd->sdl, &mode);
+    if (SDL_SetWindowFullscreen(hWnd->sdl,
+                                switching ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    {
+        DbgOut("SDL full screen: %s\n", SDL_GetError());
+        return false;
+    }
+    hWnd->scaledWidth = switching ? 0 : width;
+    hWnd->scaledHeight = switching ? 0 : height;
+    return true;
+}
+
+// One coordinate from a span of `from` pixels to one of `to` pixels.
+int Rescale(int value, int from, int to)
+{
+    return from > 0 ? static_cast<int>((int64_t{value} * to) / from) : value;
 }
 } // namespace
 
@@ -54,7 +87,7 @@ HWND CreateMainWindow(const MainWindowDesc& desc)
         return nullptr;
     }
     std::string title = GbkToUtf8(desc.title ? desc.title : "");
-    Uint32 flags = SDL_WINDOW_SHOWN | (desc.fullScreen ? SDL_WINDOW_FULLSCREEN : 0);
+    const Uint32 flags = SDL_WINDOW_SHOWN;
     SDL_Window* sdl =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, desc.width,
                          desc.height, flags | (desc.openGl ? SDL_WINDOW_OPENGL : 0));
@@ -70,7 +103,6 @@ HWND CreateMainWindow(const MainWindowDesc& desc)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    if (desc.fullScreen) ApplyDisplayMode(sdl, desc.width, desc.height);
 
     HWND hWnd;
     {
@@ -82,6 +114,7 @@ HWND CreateMainWindow(const MainWindowDesc& desc)
         hWnd->alive = true;
         g_mainWindow = hWnd;
     }
+    if (desc.fullScreen) EnterFullScreen(hWnd, desc.width, desc.height);
     SendMessage(hWnd, WM_CREATE, 0, 0);
     return hWnd;
 }
@@ -101,13 +134,14 @@ bool SetWindowFullScreen(HWND hWnd, bool fullScreen, int width, int height)
 {
     SDL_Window* sdl = LiveSdlWindow(hWnd);
     if (!sdl) return false;
-    if (fullScreen) ApplyDisplayMode(sdl, width, height);
-    if (SDL_SetWindowFullscreen(sdl, fullScreen ? SDL_WINDOW_FULLSCREEN : 0) != 0)
+    if (fullScreen) return EnterFullScreen(hWnd, width, height);
+    hWnd->scaledWidth = hWnd->scaledHeight = 0;
+    if (SDL_SetWindowFullscreen(sdl, 0) != 0)
     {
         DbgOut("SDL full screen: %s\n", SDL_GetError());
         return false;
     }
-    if (!fullScreen) SDL_SetWindowSize(sdl, width, height);
+    SDL_SetWindowSize(sdl, width, height);
     return true;
 }
 } // namespace orv
@@ -125,6 +159,24 @@ void WindowPosition(HWND hWnd, int* x, int* y)
     *x = 0;
     *y = 0;
     if (SDL_Window* sdl = LiveSdlWindow(hWnd)) SDL_GetWindowPosition(sdl, x, y);
+}
+
+POINT WindowToClient(HWND hWnd, int x, int y)
+{
+    SDL_Window* sdl = LiveSdlWindow(hWnd);
+    if (!sdl || !Scaled(*hWnd)) return POINT{x, y};
+    int width = 0, height = 0;
+    SDL_GetWindowSize(sdl, &width, &height);
+    return POINT{Rescale(x, width, hWnd->scaledWidth), Rescale(y, height, hWnd->scaledHeight)};
+}
+
+POINT ClientToWindow(HWND hWnd, int x, int y)
+{
+    SDL_Window* sdl = LiveSdlWindow(hWnd);
+    if (!sdl || !Scaled(*hWnd)) return POINT{x, y};
+    int width = 0, height = 0;
+    SDL_GetWindowSize(sdl, &width, &height);
+    return POINT{Rescale(x, hWnd->scaledWidth, width), Rescale(y, hWnd->scaledHeight, height)};
 }
 } // namespace orv::internal
 
@@ -161,8 +213,8 @@ BOOL GetClientRect(HWND hWnd, RECT* rect)
 {
     SDL_Window* sdl = LiveSdlWindow(hWnd);
     if (!sdl || !rect) return FALSE;
-    int width = 0, height = 0;
-    SDL_GetWindowSize(sdl, &width, &height);
+    int width = hWnd->scaledWidth, height = hWnd->scaledHeight;
+    if (!Scaled(*hWnd)) SDL_GetWindowSize(sdl, &width, &height);
     *rect = RECT{0, 0, width, height};
     return TRUE;
 }
@@ -171,10 +223,11 @@ BOOL GetWindowRect(HWND hWnd, RECT* rect)
 {
     SDL_Window* sdl = LiveSdlWindow(hWnd);
     if (!sdl || !rect) return FALSE;
-    int x = 0, y = 0, width = 0, height = 0;
+    int x = 0, y = 0;
     SDL_GetWindowPosition(sdl, &x, &y);
-    SDL_GetWindowSize(sdl, &width, &height);
-    *rect = RECT{x, y, x + width, y + height};
+    RECT client{};
+    GetClientRect(hWnd, &client);
+    *rect = RECT{x, y, x + client.right, y + client.bottom};
     return TRUE;
 }
 

@@ -14,7 +14,7 @@ struct MainWindowDesc
     const char* title = ""; // GBK
     int width = 800;        // client area in pixels
     int height = 600;
-    bool fullScreen = false; // a display mode of width x height
+    bool fullScreen = false; // as SetWindowFullScreen
     bool openGl = true;      // a window the GL device can draw into
     WNDPROC wndProc = nullptr;
 };
@@ -25,6 +25,10 @@ HWND CreateMainWindow(const MainWindowDesc& desc);
 HWND GetMainWindow();
 // For the device backend, which creates its GL context on this window; null for a dead handle.
 SDL_Window* GetSdlWindow(HWND hWnd);
+// Full screen switches the display to its mode of width x height; where it has none (or that is
+// its desktop), the window covers the desktop and shows the device's picture scaled, while the
+// client area, the pointer and the messages keep to width x height. Windowed: a client area of
+// width x height.
 bool SetWindowFullScreen(HWND hWnd, bool fullScreen, int width, int height);
 } // namespace orv
 

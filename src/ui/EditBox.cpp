@@ -5,7 +5,9 @@
 #include "core/GbkText.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
+#include "ui/EditBoxInternal.h"
 #include "ui/ImageSources.h"
+#include "ui/ImeContext.h"
 #include "ui/TextInput.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
@@ -16,23 +18,14 @@
 
 namespace
 {
-constexpr COLORREF kTextColour = 0xFFFFFF;
+using orv::edit::kTextColour;
 constexpr float kCaretBlinkSeconds = 0.5f;
-// Longer compositions than this are cut back: the fields of the servers hold no more.
-constexpr size_t kCompositionLimit = 249;
 constexpr int kFirstLineSize = 512;
 constexpr LPARAM kBackspaceKeyData = 0xE0001;
 
-bool IsChatInputOpen()
-{
-    return g_pGameMain && g_pGameMain->m_pChatWindow && g_pGameMain->m_pChatWindow->IsInputOpen();
-}
-
-bool IsTextMessage(UINT msg)
-{
-    return msg == WM_INPUTLANGCHANGE || msg == WM_CHAR || msg == WM_IME_STARTCOMPOSITION ||
-           msg == WM_IME_ENDCOMPOSITION || msg == WM_IME_COMPOSITION || msg == WM_IME_SETCONTEXT;
-}
+using orv::edit::IsChatInputOpen;
+using orv::edit::IsTextMessage;
+using orv::edit::kCompositionLimit;
 
 // A key-down's data: the scan code and a repeat count of 1, so held-down repeats never match.
 constexpr LPARAM KeyData(int scanCode)

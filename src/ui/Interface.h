@@ -1,147 +1,338 @@
 #pragma once
-// The interface manager: routes input, ticks and drawing to the windows of the game state.
-// Least form until the interface framework is built: it has no window and takes no message.
+// The interface manager: owns the windows that live outside one game state's own tree, routes
+// ticks, drawing and window messages to the windows of the current game state (in the field by
+// window layer), keeps the settings files and the joystick mapping, and offers small services to
+// the handlers, windows and world objects.
 
-#include "app/AppServices.h"
 #include "data/GameData.h"
 #include "engine/SceneNode.h"
+#include "platform/D3DTypes.h"
 #include "platform/Types.h"
-#include "ui/LoadingScreen.h"
-#include "ui/ScreenFade.h"
-#include "windows/hud/ArenaOverlay.h"
-#include "windows/select/CharacterSelectWindow.h"
-#include "windows/select/CityWindow.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
+
+class CArenaOverlay;
+class CBazaarWindow;
+class CGameDataEntry;
+class CCenterNoticeImage;
+class CChannelWindow;
+class CCharacterSelectWindow;
+class CCityWindow;
+class CGameMain;
+class CLoadingScreen;
+class COperatorWindow;
+class CRespawnNotice;
+class CScreenFade;
+class CSettingsFile;
+class CTargetHud;
+class CUIImageCache;
+class CUIImageSequence;
+class CUIMapNameCache;
+class CUIWindow;
+struct ITEM_INFO;
+struct JOYSTICK_OPTION;
+struct SYSTEM_OPTION;
 
 class CInterface;
 inline CInterface* g_pInterface = nullptr;
 
+// The pointer as the windows of the field see it: mirrored as the option record says, except
+// while the target HUD steers with a free pointer.
+void AdjustUiPosition(POINT* point);
+
+// The in-game window layers, back (rank 0) to front (rank 25) in their first order.
+enum UI_LAYER
+{
+    UI_LAYER_CENTER_NOTICE = 0,
+    UI_LAYER_MESSAGE_BOXES = 1,
+    UI_LAYER_GAME_MAIN = 2,
+    UI_LAYER_SYSTEM_MESSAGES = 3,
+    UI_LAYER_BAZAAR = 4,
+    UI_LAYER_CITY = 5,
+    UI_LAYER_MISSION = 6,
+    UI_LAYER_RADAR = 7,
+    UI_LAYER_MUSIC_PLAYER = 8,
+    UI_LAYER_TIMED_ITEMS = 9,
+    UI_LAYER_FAQ = 11,
+    UI_LAYER_VOICE_MENU = 12,
+    UI_LAYER_ITEM_AT_CURSOR = 13,
+    UI_LAYER_PLAYER_MENU = 15,
+    UI_LAYER_CHAT_MENU = 16,
+    UI_LAYER_WINDOWS = 17,
+    UI_LAYER_JOYSTICK_SETUP = 18,
+    UI_LAYER_COMMUNITY = 19,
+    UI_LAYER_INVENTORY = 20,
+    UI_LAYER_CHARACTER_INFO = 21,
+    UI_LAYER_VOICE_OPTIONS = 22,
+    UI_LAYER_CHAT_MACRO = 23,
+    UI_LAYER_WAR_DECLARATION = 24,
+    UI_LAYER_RANKING = 25,
+};
+constexpr int UI_LAYER_COUNT = 26;
+
+// Settings and option files, in the content folder.
+constexpr const char* SETUP_INFO_FILE_NAME = "setupinfo.ver";
+constexpr const char* OPTION_FILE_NAME = "option.sys";
+
+// The joystick's inputs that bindings name (0..39), the actions an input triggers and the pairs
+// of a key-map row.
+constexpr int JOYSTICK_BINDING_COUNT = 40;
+constexpr int JOYSTICK_NAMED_INPUTS = 36;
+constexpr int JOYSTICK_ACTIONS_PER_INPUT = 5;
+constexpr int JOYSTICK_KEY_PAIRS = 10;
+
+// One input's bindings: the input (-1 when the key file does not name it) and its actions.
+struct JOYSTICK_BINDING
+{
+    int32_t nInput;
+    int32_t nActions[JOYSTICK_ACTIONS_PER_INPUT]; // -1: none
+};
+static_assert(sizeof(JOYSTICK_BINDING) == 24);
+
+// One joystick state that holds an action: its input table index and the value it must have.
+struct JOYSTICK_KEY
+{
+    int32_t nStateIndex; // -1: empty
+    int32_t nExpected;
+};
+
+// A chat line kept while the in-game windows are rebuilt.
+struct PENDING_CHAT_LINE
+{
+    std::unique_ptr<char[]> pText; // null: no line
+    DWORD dwColour = 0;
+    int nType = 0;
+};
+constexpr int PENDING_CHAT_LINE_COUNT = 200;
+
 class CInterface : public CSceneNode
 {
-    static constexpr int kLoadingState = 6;
-
 public:
-    CInterface() { g_pInterface = this; }
-    ~CInterface() override
-    {
-        if (g_pInterface == this) g_pInterface = nullptr;
-    }
+    CInterface();
+    ~CInterface() override;
 
-    // Reads the settings file, the joystick options and "option.sys" into the records that the
-    // application allocated.
-    void LoadSettings() {}
-    // Makes the select window that the login hands the account's pilots to.
-    void CreateSelectWindow()
-    {
-        if (!m_pSelectWindow) m_pSelectWindow = std::make_unique<CCharacterSelectWindow>();
-    }
-    // Restores the character-select window set (least form: counts).
-    void RestoreSelectWindow() { ++m_nSelectWindowRestores; }
-    void RestoreGameWindows() {}
-    void RestoreCityWindow() {}
-    void RestoreImageSequence() {}
-    // Copies the quick-slot bar into the quick-slot record (only in game).
-    void SaveQuickSlots() {}
-    // A building's window of the city is open over the city view.
-    BOOL IsCityBuildingWindowOpen() const { return FALSE; }
-    // 2 when the message was consumed, 1 when not.
-    int WndProc(UINT, WPARAM, LPARAM) { return 1; }
-    // A picture of the character-select archive ("select.tex"); the least form looks in the
-    // archive a test hands it.
-    CGameDataEntry* FindSelectImage(std::string_view name) const
-    {
-        return m_pSelectArchive ? m_pSelectArchive->Find(name) : nullptr;
-    }
-    CGameData* m_pSelectArchive = nullptr;
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    void Tick() override;
+    void Render() override;
+    // 2 consumed, 1 not, 0 refused while requests may not be sent (all but mouse moves).
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
-    // Draws the windows of the game state.
-    void Render() override
-    {
-        ++m_nRenders;
-        CSceneNode::Render();
-    }
-    int m_nRenders = 0;
+    // Window sets (InterfaceWindows.cpp): each create makes the window and makes its device
+    // objects, each delete deletes them and the window; restore and invalidate pass on.
+    void CreateGameWindows();
+    void RestoreGameWindows();
+    void InvalidateGameWindows();
+    // keepOverlay 1 keeps the arena overlay across a server switch.
+    void DeleteGameWindows(int keepOverlay);
+    void CreateCityWindow();
+    void RestoreCityWindow();
+    void InvalidateCityWindow();
+    void DeleteCityWindow();
+    void CreateSelectWindow();
+    void RestoreSelectWindow();
+    void InvalidateSelectWindow();
+    void DeleteSelectWindow();
+    void CreateChannelWindow();
+    void RestoreChannelWindow();
+    void InvalidateChannelWindow();
+    void DeleteChannelWindow();
+    void InitLoadingScreen();
+    void RestoreLoadingScreen();
+    void InvalidateLoadingScreen();
+    void DeleteLoadingScreen();
+    // Runs the pictures of the archive as game state 10; at their end the state comes back and
+    // the action (1..4) runs. E_FAIL, with the end run at once, when the archive cannot be used.
+    HRESULT CreateImageSequence(const char* archiveName, uint8_t action, int32_t value1, int32_t value2);
+    void RestoreImageSequence();
+    void ReleaseImageSequence();
+    void EndImageSequence();
+
+    // Settings files (InterfaceSettings.cpp).
+    // Reads "setupinfo.ver", the joystick options and "option.sys" into the records that the
+    // application allocated; 1 when "option.sys" was read, 0 when its defaults were written.
+    int LoadSettings();
+    void WriteDefaultSettings(const char* fileName);
+    // Game option switch 0..12; a missing key is written with its default.
+    int GetGameOption(int index);
+    void SetGameOption(int index, int value);
+    static const char* GetGameOptionKey(int index);
+    void GetInterfaceRect(float* x, float* y, float* w, float* h, float* gameW, float* gameH, float* chatW,
+                          float* chatH);
+    void LoadGameOptions(int32_t* table);
+    void StoreGameOptions(const int32_t* table);
+    void SaveGameOptions();
+    int GetSpeakerOption();
+    void SetSpeakerOption(int value);
+    int GetOperatorOption();
+    void SetOperatorOption(int value);
+    static void SetDefaultOptions(SYSTEM_OPTION* option, int graphicsClass);
+    // Brings every field of a record read from disk within its range.
+    static void ClampSystemOption(SYSTEM_OPTION* option);
+    // "option.sys" as read from disk: only a whole record of exactly its size, clamped; false
+    // (and `option` untouched) for anything else.
+    static bool ReadSystemOption(std::string_view bytes, SYSTEM_OPTION* option);
+    // "setupinfo.ver", then "option.sys"; 0 when "option.sys" could not be written (the old file
+    // stays whole).
+    int SaveOptionFile();
+    // Asks the server for the quick slots (received 0) and reads the character's "%u.env".
+    int LoadQuickSlots(int received);
+    void ResetCharacterEnv();
+    // Sends the quick-slot bar's assignments; 1 when sent.
+    int SaveQuickSlots();
+
+    // Joystick options and mapping (InterfaceJoystick.cpp).
+    void LoadJoystickOptions(JOYSTICK_OPTION* option);
+    void StoreJoystickOptions(const JOYSTICK_OPTION* option);
+    void LoadJoystickKeys(const char* fileName);
+    static void ParseJoystickKeys(const CSettingsFile& store, JOYSTICK_BINDING* bindings);
+    static void SetDefaultJoystickBindings(JOYSTICK_BINDING* bindings);
+    void WriteDefaultJoystickKeys(const char* fileName);
+    void BuildJoystickKeyMap();
+    JOYSTICK_KEY GetJoystickKey(int action, int slot) const;
+    // The binding of input 0..39, which the joystick setup window edits; null outside.
+    JOYSTICK_BINDING* GetShortcutRecord(int input);
+    // The joystick setup is applied: a plain file name in the program's folder, else nothing.
+    void SetJoystickOption(const char* keyFileName, const JOYSTICK_OPTION* option, const JOYSTICK_BINDING* bindings);
+    // 1 when the joystick holds the keyboard key (DIK) bound to it.
+    int MapJoystickToControl(int key);
+    int WasJoystickKeyPressed(int key);
+    int IsJoystickActionDown(int action);
+    static const char* GetJoystickInputName(int input);
+
+    // Window layers and in-game input (InterfaceLayers.cpp).
+    void InitWindowLayers();
+    void BringToFront(int layer);
+    // The layer in front; -1 when none.
+    int GetTopWindow() const;
+    int GetLayerRank(int layer) const;
+    int DispatchGameMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    void RenderWindowLayers();
+    void RenderWindowLayersCleanView();
+    void RenderGameOverlays();
+    void RenderMapNameBanner();
+    int IsAdminCleanView() const { return m_bAdminCleanView; }
+    void SetAdminCleanView(int on) { m_bAdminCleanView = on; }
+    int IsFullInterface() const { return m_bFullInterface; }
+
+    // Personal shops, the fallback picture and the city's buildings (InterfaceBazaar.cpp).
+    // The server confirmed the own shop skill of that definition: sell (parameter 163) or buy
+    // (164) shop, in game state 8.
+    void OpenBazaarOwnerWindow(const ITEM_INFO& skill);
+    // The list of the visited shop arrived: the open window takes it, else one is opened.
+    void OpenBazaarVisitorWindow();
+    // Ends the own shop's skill when one runs; otherwise (flag 1: the visited shop's sign goes)
+    // closes the window.
+    void CloseBazaar(int flag);
+    void CloseBazaarWindow();
+    void DestroyBazaarWindow();
+    // A trade request was accepted: the open shop window is asked to be left.
+    void RequestBazaarLeave();
+    CBazaarWindow* GetBazaarWindow() const { return m_pBazaarWindow.get(); }
+    // Keeps a copy of the select screen's placeholder picture, once.
+    void SetFallbackImage(const CGameDataEntry& entry);
+    // The placeholder for a picture missing from the select or interface archive: privileged
+    // pilots see the kept copy and a notice, everybody else nothing.
+    CGameDataEntry* GetFallbackImage(std::string_view name);
+    void SetGameMainBuildingKind(int kind);
+    int IsTakeoffBlocked() const;
+
+    // Services (InterfaceServices.cpp).
+    void StartShutdownCountdown();
+    // Shows the personal-shop item of the pilot's skill list in the character window; 1 also
+    // refreshes the visited shop.
+    void OpenSpecialItemWindow(int refresh);
+    void TickShutdownCountdown();
+    void RunImageSequenceAction(uint8_t action, const int32_t values[2]);
+    void SendTutorialEnd();
+    void SaveChatLines();
+    void FlushPendingMessages();
+    const PENDING_CHAT_LINE& GetPendingChatLine(int index) const { return m_PendingLines[index]; }
+    void ShowOperatorMessage(int on, int kind, int data);
+    void ShowMissionOperatorMessage(int kind);
+    int OperatorWindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    void SetOperatorEnabled(int on);
+    // Ends the operator message once its voice-over "py_ctm_llpx1" has finished.
+    void EndOperatorVoice();
+    int HasWarRecords() const;
+    int IsArenaServer() const;
+    int IsInBuilding() const;
+    int IsArenaFlagSet(int bit) const;
+    int IsArenaInfoReady() const;
+    // A picture of the select window's archive; null without the window or the picture.
+    CGameDataEntry* FindSelectImage(std::string_view name) const;
+
+    CTargetHud* GetTargetHud() const { return m_pTargetHud.get(); }
+    CGameMain* GetGameMain() const { return m_pGameMain.get(); }
+    CCharacterSelectWindow* GetSelectWindow() const { return m_pSelectWindow.get(); }
+    CLoadingScreen* GetLoadingScreen() const { return m_pLoadingScreen.get(); }
+    CCityWindow* GetCityWindow() const { return m_pCityWindow.get(); }
+    CChannelWindow* GetChannelWindow() const { return m_pChannelWindow.get(); }
+    CUIImageSequence* GetImageSequence() const { return m_pImageSequence.get(); }
+    CArenaOverlay* GetArenaOverlay() const { return m_pArenaOverlay.get(); }
+    COperatorWindow* GetOperatorWindow() const { return m_pOperatorWindow.get(); }
+    CRespawnNotice* GetRespawnNotice() const { return m_pRespawnNotice.get(); }
+    CCenterNoticeImage* GetCenterNotice() const { return m_pCenterNotice.get(); }
+    CUIMapNameCache* GetMapNameCache() const { return m_pMapNameCache.get(); }
+    CSettingsFile* GetSetupInfo() const { return m_pSetupInfo.get(); }
+    CSettingsFile* GetJoystickKeyFile() const { return m_pJoystickKeyFile.get(); }
+    const D3DLIGHT9& GetSelectLight(int index) const { return m_SelectLights[index]; }
+
+    // The application's fade of the whole screen, made with the device objects.
+    std::unique_ptr<CScreenFade> m_pScreenFade;
     // Set by the chat window; shows the privileged pilots' information overlay.
     BOOL m_bShowInformation = FALSE;
 
-    // 1 when the joystick holds the control bound to that keyboard key (DIK), else 0; the real
-    // one reads its key map against the joystick's inputs. Here one key a test names is held.
-    int MapJoystickToControl(int key)
-    {
-        ++m_nJoystickMapQueries;
-        return key == m_nJoystickHeldKey ? 1 : 0;
-    }
-    int m_nJoystickHeldKey = -1;
-    int m_nJoystickMapQueries = 0;
+private:
+    void RenderField();
+    void RenderCity();
+    void TickField();
+    void TickCity();
+    void TickMapNameBanner();
+    void DrawMapNameBanner();
+    void RenderAimCursor();
+    void RebuildLayerLevels();
+    void RenderLayers(bool cleanView);
+    int HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
+    int OfferMissionWindow(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The row of the key map that stands for the keyboard key; -1 for other keys.
+    static int KeyActionRow(int key);
+    bool IsJoystickUsable() const;
+    bool HoldsKeyInSlot(int row, int slot) const;
 
-    // Frame update and game states.
-    // Ticks the windows of the game state; the least form counts the ticks.
-    void Tick() override
-    {
-        ++m_nTicks;
-        if (m_pLoadingScreen && GetAppGameState() == kLoadingState) m_pLoadingScreen->Tick();
-        CSceneNode::Tick();
-    }
-    // Shows an operator message of a kind; kind 0 clears it.
-    void ShowOperatorMessage(int kind, int, int) { m_nOperatorMessage = kind; }
-    // Ends the operator message once its voice-over "py_ctm_llpx1" has finished.
-    void EndOperatorVoice() { ++m_nOperatorVoiceEnds; }
-
-    std::unique_ptr<CScreenFade> m_pScreenFade = std::make_unique<CScreenFade>();
-    int m_nTicks = 0;
-    int m_nSelectWindowRestores = 0;
-    int m_nOperatorMessage = -1; // the kind last shown; -1 before any
-    int m_nOperatorVoiceEnds = 0;
-
-    // Services for the login, game-start and arena handlers; each window set's life is counted.
+    std::unique_ptr<CTargetHud> m_pTargetHud;
+    std::unique_ptr<CGameMain> m_pGameMain;
+    std::unique_ptr<CUIImageCache> m_pCharIconCache;
+    std::unique_ptr<CUIMapNameCache> m_pMapNameCache;
+    int m_bFullInterface = 1;
+    std::unique_ptr<CCenterNoticeImage> m_pCenterNotice;
     std::unique_ptr<CCharacterSelectWindow> m_pSelectWindow;
-    std::unique_ptr<CLoadingScreen> m_pLoadingScreen; // made by InitLoadingScreen
-    std::unique_ptr<CCityWindow> m_pCityWindow;       // made with the city window set
-    std::unique_ptr<CArenaOverlay> m_pArenaOverlay;   // made with the in-game window set
-    void InitLoadingScreen() { m_pLoadingScreen = std::make_unique<CLoadingScreen>(); }
-    void RestoreLoadingScreen() {}
-    void InvalidateLoadingScreen() {}
-    void DeleteLoadingScreen() { m_pLoadingScreen.reset(); }
-    void CreateGameWindows()
-    {
-        ++m_nGameWindowSets;
-        if (!m_pArenaOverlay) m_pArenaOverlay = std::make_unique<CArenaOverlay>();
-    }
-    void InvalidateGameWindows() {}
-    // The arena overlay stays when asked (a server change keeps the match on screen).
-    void DeleteGameWindows(int keepArenaOverlay)
-    {
-        --m_nGameWindowSets;
-        if (!keepArenaOverlay) m_pArenaOverlay.reset();
-    }
-    void CreateCityWindow() { m_pCityWindow = std::make_unique<CCityWindow>(); }
-    void InvalidateCityWindow() {}
-    void DeleteCityWindow() { m_pCityWindow.reset(); }
-    void InvalidateSelectWindow() { ++m_nSelectWindowInvalidations; }
-    // The chat window's lines wait in the pending queue across a server change.
-    void KeepChatLines() { ++m_nChatLinesKept; }
-    void FlushPendingMessages() { ++m_nPendingFlushes; }
-    // From the server (server change) or from the pilot's file.
-    void LoadQuickSlots(int serverChange) { m_nQuickSlotLoads = serverChange ? 2 : 1; }
-    int IsArenaFlagSet(int bit) const { return m_pArenaOverlay && m_pArenaOverlay->IsFlagSet(bit); }
-    // The 30-second count-down that ends the connection on the server's shutdown notice.
-    void StartShutdownCountdown() { m_bShutdownCountdown = TRUE; }
-    BOOL IsShutdownCountdownRunning() const { return m_bShutdownCountdown; }
-    // Shows the personal-shop item of the pilot's skill list; 1 also refreshes the visited shop.
-    void OpenSpecialItemWindow(int refresh) { m_nSpecialItemWindow = refresh; }
-    // 1 while a countdown or a blocking window keeps the craft from taking off.
-    int IsTakeoffBlocked() const { return m_bTakeoffBlocked; }
-    // Whether the announcer window has queued messages.
-    bool HasOperatorMessages() const { return m_nQueuedOperatorMessages > 0; }
-    int m_bTakeoffBlocked = 0;
-    int m_nQueuedOperatorMessages = 0;
-    int m_nGameWindowSets = 0;
-    int m_nSelectWindowInvalidations = 0;
-    int m_nChatLinesKept = 0;
-    int m_nPendingFlushes = 0;
-    int m_nQuickSlotLoads = 0;
-    BOOL m_bShutdownCountdown = FALSE;
-    int m_nSpecialItemWindow = -1;
+    D3DLIGHT9 m_SelectLights[2] = {};
+    std::unique_ptr<CLoadingScreen> m_pLoadingScreen;
+    std::unique_ptr<CCityWindow> m_pCityWindow;
+    std::unique_ptr<CChannelWindow> m_pChannelWindow;
+    std::unique_ptr<CUIImageSequence> m_pImageSequence;
+    std::unique_ptr<CBazaarWindow> m_pBazaarWindow;
+    std::unique_ptr<CArenaOverlay> m_pArenaOverlay;
+    std::unique_ptr<COperatorWindow> m_pOperatorWindow;
+    std::unique_ptr<CSettingsFile> m_pSetupInfo;
+    std::unique_ptr<CRespawnNotice> m_pRespawnNotice;
+    std::unique_ptr<CSettingsFile> m_pJoystickKeyFile;
+    JOYSTICK_KEY m_JoystickKeyMap[JOYSTICK_BINDING_COUNT][JOYSTICK_KEY_PAIRS];
+    std::unique_ptr<JOYSTICK_BINDING[]> m_pJoystickBindings;
+    // Rank of each layer (25 in front); the dispatch order is the ranks read front first.
+    std::array<int, UI_LAYER_COUNT> m_LayerRanks{};
+    std::array<int, UI_LAYER_COUNT> m_LayerLevels{}; // layers by dispatch level, level 0 in front
+    int m_bAdminCleanView = 0;
+    // The countdown's last steps ran (they run once even while the landing cannot start).
+    bool m_bShutdownStepsDone = false;
+    std::array<PENDING_CHAT_LINE, PENDING_CHAT_LINE_COUNT> m_PendingLines;
+    std::unique_ptr<CGameDataEntry> m_pFallbackImage;
 };

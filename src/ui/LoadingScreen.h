@@ -1,19 +1,20 @@
 #pragma once
-// The loading screen shown while a pilot enters the game or changes maps: its progress and the
-// steps of the game start (IM login, game start request) that its tick sends.
-// Least form until the interface framework is built: the stages and flags the game-start
-// handlers read and write, and the tick's sending steps.
+// The loading screen shown while a pilot enters the game or changes maps: its progress, the steps
+// of the game start (IM login, game start request) that its tick sends, and the map-name banner
+// it raises.
+// Least form until the loading screen is built: the stages and flags the game-start handlers and
+// the interface read and write, the tick's sending steps, and what the interface asks recorded.
+
+#include "ui/RecordedWindow.h"
 
 #include <cstdint>
 
-class CLoadingScreen
+class CLoadingScreen : public CRecordedWindow
 {
 public:
-    virtual ~CLoadingScreen() = default;
-
     // Stage 0: sends the IM login; stage 2: the game start, once no map loads and the field
     // connection is up. A field connection lost meanwhile ends the client.
-    void Tick();
+    void Tick() override;
     void AdvanceProgress()
     {
         m_fProgress += 0.1f;
@@ -29,4 +30,9 @@ public:
     float m_fFade = 1.0f;
     int32_t m_bEntering = 0;
     int m_nMapDigests = 0;
+
+    // Raised when a map was entered: the interface shows the map's name for 8 s.
+    int m_bShowMapName = 0;
+    float m_fMapNameTime = 0.0f;
+    DWORD m_dwMapNameColour = 0xFFFFFFFF;
 };

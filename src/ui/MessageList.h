@@ -1,24 +1,44 @@
 #pragma once
-// The system message list that every subsystem writes its lines to.
-// Least form until the interface framework is built: lines are counted and dropped.
+// The system message list that every subsystem reports its lines to. The chat window shows them;
+// lines that come before it exists (selection, loading, the first frames) wait here and are
+// replayed into it once it has made its device objects.
 
 #include "engine/SceneNode.h"
 #include "platform/Types.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+constexpr int MESSAGE_LINE_TEXT_SIZE = 512;
+// The system line kind; replayed lines all become system lines.
+constexpr int MESSAGE_TYPE_SYSTEM = 10;
+
+struct MESSAGE_LINE
+{
+    char szText[MESSAGE_LINE_TEXT_SIZE]; // at most 511 bytes of whole characters, zero-filled
+    uint32_t dwColour;                   // 0x00BBGGRR
+};
+static_assert(sizeof(MESSAGE_LINE) == 516);
+
 class CMessageList : public CSceneNode
 {
 public:
-    // colour is 0x00BBGGRR; the links are null in every call so far.
-    void AddMessage(const char*, DWORD, int, void* = nullptr, void* = nullptr) { ++m_nAdded; }
-    int GetAddedCount() const { return m_nAdded; }
+    // While loading nobody reads the list: beyond this many waiting lines the oldest go.
+    static constexpr size_t MAX_PENDING_LINES = 1000;
 
-    void Render() override
-    {
-        ++m_nRenders;
-        CSceneNode::Render();
-    }
-    int m_nRenders = 0;
+    // text is GBK with colour escapes; name1 and name2 (whisper lines: the receiver's and the
+    // sender's names) go to the chat window untouched and are not kept with a waiting line.
+    void AddMessage(const char* text, DWORD colour, int type, void* name1 = nullptr, void* name2 = nullptr);
+    // Replays the waiting lines, in order, as system lines; called by the chat window once it
+    // can take them. A line it still cannot take waits for the next flush.
+    void FlushPending();
+    const std::deque<MESSAGE_LINE>& GetPendingLines() const { return m_PendingLines; }
+
+    void Tick() override;
+    void Render() override;
 
 private:
-    int m_nAdded = 0;
+    int m_nChildCount = 0;
+    std::deque<MESSAGE_LINE> m_PendingLines;
 };

@@ -1,11 +1,11 @@
 #pragma once
-// The application's text-input handler: keyboard text and input-method messages for the text
-// fields of the interface.
-// Least form until the interface framework is built: it takes no message.
+// The one text-input handler of the client: it passes the character and input-method messages to
+// the input-method context and keeps the text being typed in one buffer that the text field with
+// the keyboard copies from; it switches the main window's input method on and off and cycles the
+// keyboard layouts through the accepted input methods.
 
 #include "platform/KeyboardLayout.h"
 #include "platform/Types.h"
-#include "ui/ImeContext.h"
 
 #include <vector>
 
@@ -13,47 +13,75 @@
 inline int g_nTextInputOwner = 0;
 
 constexpr int TEXT_INPUT_BUFFER_SIZE = 1024;
+constexpr int TEXT_INPUT_MAX_LAYOUTS = 64;
 
 class CTextInput
 {
 public:
-    // 2 when the message was consumed, 1 when not.
-    int OnWindowMessage(HWND, UINT, WPARAM, LPARAM) { return 1; }
-    // Key-downs for the input-method context (the command keys of a text field): 2 when consumed,
-    // 1 when not.
-    int OnImeCommand(WPARAM) { return 1; }
+    // Composition and typed text past these limits make the input method commit, or take back the
+    // last character.
+    static constexpr int COMPOSITION_LIMIT = 19;
+    static constexpr int TEXT_LIMIT = 1003;
+    // Mode words handed to the context's string reads.
+    static constexpr int MODE_NATIVE = 5;
+    static constexpr int MODE_ALPHANUMERIC = 2;
 
-    // The text being typed, shared by every text field: the field with the keyboard copies it.
+    CTextInput();
+    // Gives back the input context it detached.
+    virtual ~CTextInput();
+    CTextInput(const CTextInput&) = delete;
+    CTextInput& operator=(const CTextInput&) = delete;
+
+    // Reads the platform's layouts again: the plain one becomes current, and the accepted list
+    // holds the plain layout and those whose input method is accepted, in the platform's order.
+    void BuildLayoutList();
+    // Character, composition and input-language messages: 2 consumed, 1 not.
+    int OnWindowMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+    // Key-downs of a text field: a left Shift tap is noted for the layout switch. Always 1.
+    int OnImeCommand(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // The text being typed, shared by every text field: the typed text followed by the
+    // composition, first line only.
     char* GetBuffer() { return m_szBuffer; }
-    // Bytes of the composition still pending in the input method.
-    int GetPendingLength() const { return static_cast<int>(g_ImeContext.m_strComposition.size()); }
+    // Bytes of the context's typed text and composition together.
+    int GetPendingLength() const;
+
+    // On attaches the main window's input method again, off detaches it; follows the keyboard
+    // owner so that keys in flight never compose.
+    void EnableIme(BOOL on);
+    BOOL IsImeEnabled() const { return m_bImeEnabled; }
+    // Flips the context's open state between 0 and 1 (the chat bar's language button).
+    void ToggleImeMode(HWND window);
+    // Activates the next accepted layout, wrapping to the first, and clears the Shift tap.
+    void NextKeyboardLayout();
+    // Keeps the composition and the text within their limits and copies them into the buffer.
+    void LimitComposition();
+    // A layout change: 1 when it was this object's own, 0 when the system's (the next accepted
+    // layout is activated instead, so that the desktop's hot key stays within the list).
+    int OnInputLanguageChange(HKL layout);
+
+    int GetMode() const { return m_nMode; }
+    const std::vector<HKL>& GetAcceptedLayouts() const { return m_AcceptedLayouts; }
+
     int m_nLength = 0;
     char m_szBuffer[TEXT_INPUT_BUFFER_SIZE] = {};
-
-    // Attaches (on) or detaches the main window's input method (the real one also gives the main
-    // window the keyboard focus).
-    void EnableIme(BOOL on) { m_bImeEnabled = on; }
-    BOOL m_bImeEnabled = FALSE;
-
-    // Activates the next accepted layout, wrapping to the first, and clears the context's
-    // request for it.
-    void NextKeyboardLayout()
-    {
-        if (!m_AcceptedLayouts.empty())
-        {
-            m_nCurrentLayout = (m_nCurrentLayout + 1) % static_cast<int>(m_AcceptedLayouts.size());
-            m_hActiveLayout = m_AcceptedLayouts[m_nCurrentLayout];
-        }
-        g_ImeContext.m_dwShiftTapTime = 0;
-    }
-    // The layouts of the input methods the client accepts, and the one in use (-1: none yet).
-    std::vector<HKL> m_AcceptedLayouts;
-    int m_nCurrentLayout = -1;
-    HKL m_hActiveLayout = 0;
 
     // Application services.
     // The chat line being typed and the second input word, emptied with the edit text.
     static constexpr int CHAT_TEXT_SIZE = 100;
     char m_szChatText[CHAT_TEXT_SIZE] = {};
     int m_nInputWord2 = 0;
+
+private:
+    void ActivateNextLayout();
+
+    int m_nMode = MODE_ALPHANUMERIC;
+    HKL m_Layouts[TEXT_INPUT_MAX_LAYOUTS] = {};
+    int m_nPlainLayout = -1;
+    HIMC m_hDetachedContext = nullptr;
+    std::vector<HKL> m_AcceptedLayouts;
+    HKL m_hPlainLayout = 0;
+    int m_nCurrentLayout = -1;
+    BOOL m_bOwnChange = FALSE;
+    BOOL m_bImeEnabled = FALSE;
 };

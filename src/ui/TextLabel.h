@@ -36,6 +36,7 @@ public:
     void RenderColored(int x, int y, DWORD colour);
 
     const char* GetText() const { return m_szText; }
+    DWORD GetColour() const { return m_dwColour; }
     const std::vector<std::string>& GetLines() const { return m_Lines; }
     int GetWidestWidth() const { return m_nWidestWidth; }
     int GetLineHeight() const { return m_nLineHeight; }

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <deque>
+#include <memory>
 
 namespace
 {
@@ -83,6 +85,175 @@ uint16_t ToA4R4G4B4(uint32_t rgb)
     return (rgb & 0x00FFFFFF) != 0 ? texel : 0; // a select, so that rows convert in vector steps
 }
 
+constexpr uint16_t kOutlineTexel = 0xF000; // kOutlineRgb as a texel: opaque, all channels below 1/16
+
+// dst * (1 - a) + colour * a per channel, a = coverage / 256 (coverage 255 counts as whole).
+uint32_t Blend(uint32_t dst, uint32_t rgb, uint32_t coverage)
+{
+    if (coverage == 255) return rgb & 0x00FFFFFF;
+    const uint32_t a = coverage + (coverage >> 7);
+    const uint32_t inverse = 256 - a;
+    const uint32_t redBlue = (((rgb & 0xFF00FF) * a + (dst & 0xFF00FF) * inverse) >> 8) & 0xFF00FF;
+    const uint32_t green = (((rgb & 0x00FF00) * a + (dst & 0x00FF00) * inverse) >> 8) & 0x00FF00;
+    return redBlue | green;
+}
+
+// The texels of a text colour blended by each coverage over the transparent ground and over the
+// outline.
+struct TEXEL_TABLES
+{
+    uint16_t overGround[256];
+    uint16_t overOutline[256];
+};
+
+TEXEL_TABLES MakeTexelTables(uint32_t rgb)
+{
+    TEXEL_TABLES tables;
+    for (uint32_t coverage = 0; coverage < 256; ++coverage)
+    {
+        tables.overGround[coverage] = ToA4R4G4B4(Blend(0, rgb, coverage));
+        tables.overOutline[coverage] = ToA4R4G4B4(Blend(kOutlineRgb, rgb, coverage));
+    }
+    return tables;
+}
+
+// A glyph drawn once in one colour (with its outline when asked) as texels, rows padded to whole
+// vectors; (left, top) is its corner relative to the glyph image's.
+struct TEXEL_STAMP
+{
+    int left = 0;
+    int top = 0;
+    int height = 0;
+    int stride = 0;
+    std::vector<uint16_t> texels;
+};
+
+constexpr int kStampVector = 8; // texels in one 16-byte vector
+using Texels8 = uint16_t __attribute__((vector_size(16)));
+using Lanes8 = int16_t __attribute__((vector_size(16)));
+
+TEXEL_STAMP MakeStamp(const orv::PlacedGlyph& glyph, uint32_t rgb, bool outline)
+{
+    const orv::GlyphImage& image = *glyph.image;
+    const int margin = outline ? 1 : 0;
+    TEXEL_STAMP stamp;
+    stamp.left = stamp.top = -margin;
+    stamp.height = image.height + 2 * margin;
+    stamp.stride = (image.width + 2 * margin + kStampVector - 1) / kStampVector * kStampVector;
+    stamp.texels.assign(static_cast<size_t>(stamp.stride) * stamp.height, 0);
+    auto at = [&](int row, int column) -> uint16_t& {
+        return stamp.texels[static_cast<size_t>(row + margin) * stamp.stride + (column + margin)];
+    };
+    if (outline)
+        for (const orv::GlyphSpan& span : *glyph.outlineSpans)
+            for (int column = span.begin; column < span.end; ++column) at(span.row, column) = kOutlineTexel;
+    static uint32_t tablesRgb = 0;
+    static TEXEL_TABLES tables = MakeTexelTables(0);
+    if (tablesRgb != rgb)
+    {
+        tables = MakeTexelTables(rgb);
+        tablesRgb = rgb;
+    }
+    for (const orv::GlyphSpan& span : *glyph.inkSpans)
+        for (int column = span.begin; column < span.end; ++column)
+        {
+            const uint8_t coverage = image.coverage[static_cast<size_t>(span.row) * image.width + column];
+            uint16_t& texel = at(span.row, column);
+            texel = texel == kOutlineTexel ? tables.overOutline[coverage] : tables.overGround[coverage];
+        }
+    return stamp;
+}
+
+// The stamps of one colour and outline for every font, in a flat table keyed by the glyph's
+// address (glyphs never leave their caches, so the addresses stay keys).
+class StampSet
+{
+public:
+    StampSet(uint32_t rgb, bool outline) : m_Rgb(rgb), m_bOutline(outline), m_Slots(64) {}
+    bool Is(uint32_t rgb, bool outline) const { return m_Rgb == rgb && m_bOutline == outline; }
+    size_t GetCount() const { return m_Stamps.size(); }
+
+    const TEXEL_STAMP& For(const orv::PlacedGlyph& glyph)
+    {
+        for (size_t slot = Hash(glyph.image);; slot = (slot + 1) & (m_Slots.size() - 1))
+        {
+            SLOT& entry = m_Slots[slot];
+            if (entry.image == glyph.image) return *entry.stamp;
+            if (entry.image != nullptr) continue;
+            m_Stamps.push_back(MakeStamp(glyph, m_Rgb, m_bOutline));
+            entry = {glyph.image, &m_Stamps.back()};
+            if (m_Stamps.size() * 2 > m_Slots.size()) Grow();
+            return m_Stamps.back();
+        }
+    }
+
+private:
+    struct SLOT
+    {
+        const orv::GlyphImage* image = nullptr;
+        const TEXEL_STAMP* stamp = nullptr;
+    };
+    size_t Hash(const orv::GlyphImage* image) const
+    {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(image) >> 4) * 0x9E3779B97F4A7C15ull >> 20) &
+               (m_Slots.size() - 1);
+    }
+    void Grow()
+    {
+        std::vector<SLOT> old(m_Slots.size() * 2);
+        old.swap(m_Slots);
+        for (const SLOT& entry : old)
+            if (entry.image != nullptr)
+                for (size_t slot = Hash(entry.image);; slot = (slot + 1) & (m_Slots.size() - 1))
+                    if (m_Slots[slot].image == nullptr)
+                    {
+                        m_Slots[slot] = entry;
+                        break;
+                    }
+    }
+
+    uint32_t m_Rgb;
+    bool m_bOutline;
+    std::vector<SLOT> m_Slots;
+    std::deque<TEXEL_STAMP> m_Stamps; // stays in place as it grows
+};
+
+// An interface shows few colours; a run that shows many starts over.
+constexpr size_t kMaxStamps = 16384;
+
+StampSet& StampsFor(uint32_t rgb, bool outline)
+{
+    static std::vector<std::unique_ptr<StampSet>> sets;
+    for (auto& set : sets)
+        if (set->Is(rgb, outline)) return *set;
+    size_t total = 0;
+    for (auto& set : sets) total += set->GetCount();
+    if (total > kMaxStamps) sets.clear();
+    return *sets.emplace_back(std::make_unique<StampSet>(rgb, outline));
+}
+
+// Lays a stamp row over texels: its glyph pixels replace what is there, its outline only fills
+// empty texels (a neighbour's glyph stays on top of it), its empty texels change nothing.
+inline uint16_t Lay(uint16_t stamp, uint16_t under)
+{
+    return (stamp & 0x0FFF) != 0 || under == 0 ? stamp : under;
+}
+
+void LayRow(const uint16_t* stamp, uint16_t* texels, int count)
+{
+    int x = 0;
+    for (; x + kStampVector <= count; x += kStampVector)
+    {
+        Texels8 top, under;
+        std::memcpy(&top, stamp + x, sizeof(top));
+        std::memcpy(&under, texels + x, sizeof(under));
+        const Texels8 take = reinterpret_cast<Texels8>(Lanes8((top & 0x0FFF) != 0) | Lanes8(under == 0));
+        under = (top & take) | (under & ~take);
+        std::memcpy(texels + x, &under, sizeof(under));
+    }
+    for (; x < count; ++x) texels[x] = Lay(stamp[x], texels[x]);
+}
+
 // The escape at `pos`: a backslash and a colour letter.
 bool IsEscapeAt(std::string_view text, size_t pos)
 {
@@ -149,10 +320,9 @@ HRESULT CTextureFont::RestoreDeviceObjects()
         m_pVB = nullptr;
         return hr;
     }
-    // The new texture holds nothing known yet: the first drawing fills all of it.
-    m_Bitmap.assign(static_cast<size_t>(m_nTexWidth) * m_nTexHeight, 0);
-    m_nInkWidth = static_cast<int>(m_nTexWidth);
-    m_nInkHeight = static_cast<int>(m_nTexHeight);
+    // The new texture holds nothing known yet: the first drawing clears all of it.
+    m_nDirtyWidth = static_cast<int>(m_nTexWidth);
+    m_nDirtyHeight = static_cast<int>(m_nTexHeight);
     if (m_szText[0] != '\0')
     {
         m_bForceRender = 1;
@@ -232,21 +402,19 @@ SIZE* CTextureFont::GetTextExtent(SIZE* out, const char* text)
     return out;
 }
 
-void CTextureFont::DrawRun(orv::GlyphCache& glyphs, const char* run, size_t length, int penX, COLORREF colour)
+int CTextureFont::LayoutRuns(orv::GlyphCache& glyphs, COLORREF base)
 {
-    const orv::PixelTarget target{m_Bitmap.data(), m_nInkWidth, m_nInkHeight, static_cast<int>(m_nTexWidth)};
-    const std::string_view text(run, length);
-    // The run sits at (1, 1) from the pen; its outline one pixel left, up, right and down of it.
-    if (m_bOutline) glyphs.DrawOutline(text, target, penX + 1, 1, kOutlineRgb);
-    glyphs.DrawText(text, target, penX + 1, 1, ToBitmapRgb(colour));
-}
-
-void CTextureFont::DrawRuns(orv::GlyphCache& glyphs, COLORREF base)
-{
+    m_Placed.clear();
+    m_Runs.clear();
     const std::string_view text(m_szText);
     COLORREF current = base;
     size_t runStart = 0;
     int penX = 0;
+    // Each run sits at (1, 1) from the pen, leaving room for its outline.
+    auto layoutRun = [&](size_t end) {
+        penX += glyphs.LayoutText(text.substr(runStart, end - runStart), penX + 1, 1, m_Placed);
+        m_Runs.push_back({m_Placed.size(), ToBitmapRgb(current)});
+    };
     for (size_t pos = 0; pos < text.size();)
     {
         if (!IsEscapeAt(text, pos))
@@ -259,43 +427,86 @@ void CTextureFont::DrawRuns(orv::GlyphCache& glyphs, COLORREF base)
             current = escape;
         else
         {
-            DrawRun(glyphs, text.data() + runStart, pos - runStart, penX, current);
-            penX += glyphs.MeasureText(text.substr(runStart, pos - runStart)).width;
+            layoutRun(pos);
             // The same escape again closes the coloured span.
             current = escape == current ? base : escape;
         }
         pos += 2;
         runStart = pos;
     }
-    DrawRun(glyphs, text.data() + runStart, text.size() - runStart, penX, current);
+    layoutRun(text.size());
+    return penX;
 }
 
-void CTextureFont::DrawSelection(const TEXTFONT_SELECTION* selection, int textHeight)
+HRESULT CTextureFont::WriteTexels(const TEXTFONT_SELECTION* selection, int textHeight)
 {
-    if (selection == nullptr) return;
-    orv::GlyphCache* glyphs = GetGlyphs(false);
-    const std::string_view text(m_szText);
-    const int start = GetTextByteIndex(text, selection->nStart);
-    const int end = GetTextByteIndex(text, selection->nEnd);
-    if (!glyphs || start < 0 || end <= start) return;
-    const int left = glyphs->MeasureText(text.substr(0, static_cast<size_t>(start))).width;
-    const int width = glyphs->MeasureText(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start))).width;
-    for (int y = 0; y < std::min(textHeight, m_nInkHeight); ++y)
-        for (int x = std::max(left, 0); x < std::min(left + width, m_nInkWidth); ++x)
-            m_Bitmap[static_cast<size_t>(y) * m_nTexWidth + x] = kSelectionRgb;
-}
+    // Where this text's stamps and selection will reach: only that and what the last text
+    // reached are cleared and uploaded.
+    const int margin = m_bOutline ? 1 : 0;
+    const int texWidth = static_cast<int>(m_nTexWidth);
+    int reachWidth = 0, reachHeight = 0;
+    for (const orv::PlacedGlyph& glyph : m_Placed)
+    {
+        const int stride = (glyph.image->width + 2 * margin + kStampVector - 1) / kStampVector * kStampVector;
+        reachWidth = std::max(reachWidth, glyph.left - margin + stride);
+        reachHeight = std::max(reachHeight, glyph.top - margin + glyph.image->height + 2 * margin);
+    }
+    int selectionLeft = 0, selectionRight = 0;
+    if (selection != nullptr)
+        if (orv::GlyphCache* glyphs = GetGlyphs(false))
+        {
+            const std::string_view text(m_szText);
+            const int start = GetTextByteIndex(text, selection->nStart);
+            const int end = GetTextByteIndex(text, selection->nEnd);
+            if (start >= 0 && end > start)
+            {
+                const int left = glyphs->MeasureText(text.substr(0, static_cast<size_t>(start))).width;
+                const int span = glyphs->MeasureText(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start))).width;
+                selectionLeft = std::max(left, 0);
+                selectionRight = std::min(left + span, m_nInkWidth);
+                if (selectionLeft < selectionRight)
+                {
+                    reachWidth = std::max(reachWidth, selectionRight);
+                    reachHeight = std::max(reachHeight, textHeight);
+                }
+            }
+        }
+    reachWidth = std::min(reachWidth, texWidth);
+    reachHeight = std::min(reachHeight, m_nInkHeight);
 
-HRESULT CTextureFont::UploadBitmap(int width, int height)
-{
+    const int width = std::max(m_nDirtyWidth, reachWidth);
+    const int height = std::max(m_nDirtyHeight, reachHeight);
     if (width <= 0 || height <= 0) return S_OK;
     RECT area{0, 0, width, height};
     D3DLOCKED_RECT locked{};
     if (FAILED(m_pTexture->LockRect(0, &locked, &area, 0))) return E_FAIL;
-    for (int y = 0; y < height; ++y)
+    auto row = [&](int y) {
+        return reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(locked.pBits) + static_cast<ptrdiff_t>(y) * locked.Pitch);
+    };
+    for (int y = 0; y < m_nDirtyHeight; ++y) std::fill_n(row(y), m_nDirtyWidth, uint16_t{0});
+    m_nDirtyWidth = reachWidth;
+    m_nDirtyHeight = reachHeight;
+
+    for (int y = 0; y < std::min(textHeight, reachHeight) && selectionLeft < selectionRight; ++y)
+        std::fill(row(y) + selectionLeft, row(y) + selectionRight, ToA4R4G4B4(kSelectionRgb));
+
+    size_t first = 0;
+    for (const TEXT_RUN& run : m_Runs)
     {
-        const uint32_t* from = m_Bitmap.data() + static_cast<size_t>(y) * m_nTexWidth;
-        auto* to = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(locked.pBits) + static_cast<ptrdiff_t>(y) * locked.Pitch);
-        for (int x = 0; x < width; ++x) to[x] = ToA4R4G4B4(from[x]);
+        StampSet& stamps = StampsFor(run.rgb, m_bOutline != 0);
+        for (size_t i = first; i < run.end; ++i)
+        {
+            const TEXEL_STAMP& stamp = stamps.For(m_Placed[i]);
+            const int left = m_Placed[i].left + stamp.left;
+            const int top = m_Placed[i].top + stamp.top;
+            const int from = std::max(left, 0);
+            const int to = std::min(left + stamp.stride, reachWidth);
+            if (from >= to) continue;
+            for (int r = std::max(0, -top); r < stamp.height && top + r < reachHeight; ++r)
+                LayRow(stamp.texels.data() + static_cast<size_t>(r) * stamp.stride + (from - left), row(top + r) + from,
+                       to - from);
+        }
+        first = run.end;
     }
     m_pTexture->UnlockRect(0);
     return S_OK;
@@ -317,22 +528,14 @@ HRESULT CTextureFont::RenderText(float x, float y, const char* text, COLORREF co
         if (glyphs == nullptr) return E_FAIL;
 
         // Clear what the last text left, then draw the new one within its padded extent.
-        const int texWidth = static_cast<int>(m_nTexWidth);
-        const int texHeight = static_cast<int>(m_nTexHeight);
-        for (int row = 0; row < m_nInkHeight; ++row)
-            std::fill_n(m_Bitmap.begin() + static_cast<ptrdiff_t>(row) * texWidth, m_nInkWidth, 0u);
-        const int clearedWidth = m_nInkWidth;
-        const int clearedHeight = m_nInkHeight;
-        const orv::TextExtent extent = glyphs->MeasureText(m_szText);
-        const int paddedWidth = extent.width + kExtentPadding;
-        const int paddedHeight = extent.height + kExtentPadding;
-        m_nInkWidth = std::min(paddedWidth, texWidth);
-        m_nInkHeight = std::min(paddedHeight, texHeight);
-        DrawSelection(selection, extent.height);
-        DrawRuns(*glyphs, colour);
+        const int textWidth = LayoutRuns(*glyphs, colour);
+        const int textHeight = glyphs->GetLineHeight();
+        const int paddedWidth = textWidth + kExtentPadding;
+        const int paddedHeight = textHeight + kExtentPadding;
+        m_nInkWidth = std::min(paddedWidth, static_cast<int>(m_nTexWidth));
+        m_nInkHeight = std::min(paddedHeight, static_cast<int>(m_nTexHeight));
         ++m_nTextureRenders;
-        if (FAILED(UploadBitmap(std::max(clearedWidth, m_nInkWidth), std::max(clearedHeight, m_nInkHeight))))
-            return E_FAIL;
+        if (FAILED(WriteTexels(selection, textHeight))) return E_FAIL;
 
         m_fTexCoords[0] = 0.0f;
         m_fTexCoords[1] = 0.0f;

@@ -16,6 +16,7 @@ class IDirect3DVertexBuffer9;
 namespace orv
 {
 class GlyphCache;
+struct PlacedGlyph;
 }
 
 using COLORREF = DWORD; // 0x00BBGGRR
@@ -85,12 +86,11 @@ public:
 
 private:
     orv::GlyphCache* GetGlyphs(bool forMeasure) const;
-    // Highlights the selection's characters in the bitmap.
-    void DrawSelection(const TEXTFONT_SELECTION* selection, int textHeight);
-    // Draws the text's runs of one colour each, outlined when asked.
-    void DrawRuns(orv::GlyphCache& glyphs, COLORREF base);
-    void DrawRun(orv::GlyphCache& glyphs, const char* run, size_t length, int penX, COLORREF colour);
-    HRESULT UploadBitmap(int width, int height);
+    // Lays out the text's runs of one colour each; returns the width of the text.
+    int LayoutRuns(orv::GlyphCache& glyphs, COLORREF base);
+    // Writes the laid-out text into the texture: clears what the last text left, highlights the
+    // selection, then lays each glyph's texels in its colour straight into the locked texture.
+    HRESULT WriteTexels(const TEXTFONT_SELECTION* selection, int textHeight);
     void BuildQuad(float x, float y);
 
     IDirect3DTexture9* m_pTexture = nullptr;
@@ -115,10 +115,19 @@ private:
     char m_szMeasured[TEXTFONT_TEXT_SIZE] = {};
     SIZE m_MeasuredSize{};
 
-    // The bitmap the text is drawn into (0x00RRGGBB, texture size), and the top-left part of it
-    // that may hold ink from the last drawing; only that part is cleared and uploaded again.
-    std::vector<uint32_t> m_Bitmap;
+    // The glyphs of the text being drawn and where each run of one colour ends among them.
+    struct TEXT_RUN
+    {
+        size_t end;
+        uint32_t rgb;
+    };
+    std::vector<orv::PlacedGlyph> m_Placed;
+    std::vector<TEXT_RUN> m_Runs;
+    // The padded extent of the text (texels of its glyphs beyond it are not drawn), and the
+    // top-left part of the texture that the last drawing wrote: only that part is cleared.
     int m_nInkWidth = 0;
     int m_nInkHeight = 0;
+    int m_nDirtyWidth = 0;
+    int m_nDirtyHeight = 0;
     int m_nTextureRenders = 0;
 };

@@ -2,7 +2,7 @@
 // The pilot walking on foot in a city.
 // Least form until the game world is built: a node with no pilot behind it.
 
-#include "engine/SceneNode.h"
+#include "world/Unit.h"
 #include "platform/D3DTypes.h"
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 class CCityPilot;
 inline CCityPilot* g_pCityPilot = nullptr;
 
-class CCityPilot : public CSceneNode
+class CCityPilot : public CUnitBase
 {
 public:
     CCityPilot() { g_pCityPilot = this; }
@@ -31,5 +31,9 @@ public:
     D3DVECTOR m_vPos{};
     D3DVECTOR m_vFacing{0.0f, 0.0f, 1.0f};
     int32_t m_nPilotModel = 0; // its height raises the camera to the pilot's head
-    uint16_t m_nShopPartnerIndex = 0; // the pilot whose personal shop is being visited
+    IDirect3DVertexBuffer9* m_pShadowVB = nullptr; // the shadow quad the pilot set draws
+
+    // The personal shop being visited: 1 a sell shop, 2 a buy shop, 0 none; and its craft.
+    int32_t m_nVisitedShopType = 0;
+    uint16_t m_nVisitedClientIndex = 0;
 };

@@ -3,12 +3,13 @@
 // Least form until the game world is built: a node with no craft behind it.
 
 #include "core/Sha256.h"
-#include "engine/SceneNode.h"
 #include "net/CharacterInfo.h"
 #include "platform/D3DTypes.h"
 #include "platform/D3DXMath.h"
 #include "world/AttackManager.h"
+#include "world/AttackCountdown.h"
 #include "world/SkillManager.h"
+#include "world/Unit.h"
 #include "world/UnitTimerList.h"
 
 #include <cstdint>
@@ -21,10 +22,15 @@ constexpr int RECENT_WHISPER_COUNT = 10;
 constexpr int RECENT_WHISPER_NAME_SIZE = 20;
 constexpr BYTE RECENT_WHISPER_NONE = 200;
 
-class CMyGear : public CSceneNode
+class CMyGear : public CUnit
 {
 public:
-    CMyGear() { g_pMyGear = this; }
+    CMyGear()
+    {
+        g_pMyGear = this;
+        m_nType = UNIT_TYPE_MY_GEAR;
+        m_vForward = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
+    }
     ~CMyGear() override
     {
         if (g_pMyGear == this) g_pMyGear = nullptr;
@@ -42,10 +48,27 @@ public:
     // The command keys and the pointer of the flight: 2 when consumed, 1 when not.
     virtual int WndProc(UINT, WPARAM, LPARAM) { return 1; }
 
-    D3DVECTOR m_vPos{};
-    D3DVECTOR m_vForward{0.0f, 0.0f, 1.0f};
-    D3DVECTOR m_vUp{0.0f, 1.0f, 0.0f};
-    int m_nUnitState = 0;
+    uint16_t GetClientIndex() const override { return m_Character.ClientIndex; }
+    uint16_t GetUnitKind() const override { return m_Character.UnitKind; }
+
+    // What the other units ask of the own craft.
+    // The unit the craft aims at (its current target) and its secondary-weapon lock, named by
+    // client index: the scene may delete the units.
+    UNIT_LINK m_PrimaryTarget;
+    UNIT_LINK m_SecondaryTarget;
+    uint16_t GetTargetIndex() const { return m_PrimaryTarget.IsSet() ? static_cast<uint16_t>(m_PrimaryTarget.Index) : 0; }
+    // Drops the lock-on of the current target (least form: forgets it and counts).
+    void Unlock()
+    {
+        m_PrimaryTarget.Clear();
+        ++m_nUnlocks;
+    }
+    int m_nUnlocks = 0;
+    uint8_t m_nTouchingMonsters = 0; // units closer than their radius + 20 this frame
+    float m_fTurnRate = 0.5f;        // the engine value
+    std::unique_ptr<CAttackCountdown> m_pAttackCountdown = std::make_unique<CAttackCountdown>();
+    // Height of the ground under a point; the real one asks the terrain and the map objects.
+    virtual float GetGroundHeight(float, float, float) { return 0.0f; }
     int m_nColorIndex = 0; // the craft's colour, 1..99, from its dye
 
     // The last ten whisper partners (20-byte names, not always terminated) and the slot the last
@@ -58,6 +81,28 @@ public:
     virtual void FrameMove(float) {}
     // Non-zero while the craft observes another player.
     int IsObserving() const { return m_nObservedIndex != 0; }
+    // The attack countdown runs in free-attack mode (the map-name banner says so).
+    int IsFreeAttackMode() const { return m_bFreeAttackMode; }
+    int m_bFreeAttackMode = 0;
+    // Shows the revive choice of a dead craft again (least form: counts).
+    void ShowReviveDialog() { ++m_nReviveDialogs; }
+    int m_nReviveDialogs = 0;
+    // A skill of the own personal shop runs (least form: as a test sets it).
+    int IsShopSkillRunning() const { return m_bShopSkillRunning; }
+    int m_bShopSkillRunning = 0;
+    // Starts the cinema that lands the craft for the game's end; 1 when it started (least form:
+    // as a test sets it).
+    int StartLandingCinema()
+    {
+        ++m_nLandingCinemaTries;
+        return m_bLandingCinemaStarts;
+    }
+    int m_bLandingCinemaStarts = 1;
+    int m_nLandingCinemaTries = 0;
+    int m_nLandingStep = 0;
+    // Sends the event of a map object that an image sequence ends with (least form: keeps it).
+    void SendObjectEventRequest(int32_t value) { m_nObjectEventSent = value; }
+    int32_t m_nObjectEventSent = 0;
     // Clears the per-state timers of the craft at a change of game state (least form: counts).
     void ResetStateTimers() { ++m_nStateTimerResets; }
     // Sends T_FC_MOVE_WEAPON_VEL at most once per 1000 ms (least form: counts the asks).
@@ -127,11 +172,8 @@ public:
     void ClearTarget()
     {
         ++m_nTargetClears;
-        m_nTargetIndex = 0;
+        m_PrimaryTarget.Clear();
     }
-    // The client index of the current target; 0 without.
-    uint16_t GetTargetIndex() const { return m_nTargetIndex; }
-    uint16_t m_nTargetIndex = 0;
     // Observing ends: the own gauge values saved at its start come back.
     void RestoreSavedStats() { ++m_nSavedStatRestores; }
     void EndObserve() { m_nObservedIndex = 0; }

@@ -8,6 +8,8 @@
 #include "engine/SoundManager.h"
 #include "engine/TerrainMap.h"
 #include "ui/Interface.h"
+#include "windows/hud/OperatorWindow.h"
+#include "windows/select/CharacterSelectWindow.h"
 #include "windows/hud/GameMain.h"
 #include "windows/war/Tutorial.h"
 #include "world/CityPilot.h"
@@ -22,10 +24,8 @@ namespace
 {
 using Calls = std::vector<std::string>;
 
-int FrustumBuilds()
-{
-    return g_pScene->m_pFrustum->m_nBuilds;
-}
+struct RecordingFrustum;
+int FrustumBuilds();
 
 // Each records its call with the number of frustum builds seen at that moment.
 struct RecordingGear : CMyGear
@@ -70,17 +70,23 @@ bool operator!=(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
 struct RecordingFrustum : CFrustum
 {
     Calls* calls = nullptr;
-    void Build(IDirect3DDevice9* device, int farPlane) override
+    int builds = 0;
+    int Build(IDirect3DDevice9* device, float farPlane) override
     {
+        ++builds;
         if (g_pCamera->m_fFollowSpeed > 0.0f)
             calls->push_back("camera");
         else if (g_pCamera->m_vLastEye != kUnusedEye)
             calls->push_back("observe");
         else if (g_pCamera->m_vEye != kUnusedEye)
             calls->push_back("turn");
-        CFrustum::Build(device, farPlane);
+        return CFrustum::Build(device, farPlane);
     }
 };
+int FrustumBuilds()
+{
+    return static_cast<RecordingFrustum*>(g_pScene->m_pFrustum.get())->builds;
+}
 struct RecordingTerrain : CTerrainMap
 {
     std::vector<float> elapsed;
@@ -143,8 +149,13 @@ TEST_F(ClientSteps, VoiceOverPlaysItsFallbackWhenItsFileIsMissing)
     };
     const auto voice = [](CTestApplication& app)
     { return std::string(app.GetSoundManager()->m_szVoiceName); };
+    const auto operatorVoiceEnds = [] { return g_pInterface->GetOperatorWindow()->m_nVoiceEnds; };
     RunSteps({
-        [&](CTestApplication& app) { app.RequestVoiceOver("op_missing", "op_spare"); },
+        [&](CTestApplication& app)
+        {
+            g_pInterface->CreateGameWindows();
+            app.RequestVoiceOver("op_missing", "op_spare");
+        },
         [&](CTestApplication& app)
         {
             EXPECT_EQ(opened(), Calls{"op_spare.mp3"});
@@ -169,11 +180,11 @@ TEST_F(ClientSteps, VoiceOverPlaysItsFallbackWhenItsFileIsMissing)
             EXPECT_EQ(opened(), (Calls{"op_spare.mp3", "BGM_SELECT.mp3", "py_ctm_llpx1.mp3"}))
                 << "the music starts on the frame after its choice";
             EXPECT_EQ(voice(app), "py_ctm_llpx1");
-            EXPECT_EQ(g_pInterface->m_nOperatorVoiceEnds, 0);
+            EXPECT_EQ(operatorVoiceEnds(), 0);
         },
         [&](CTestApplication& app)
         {
-            EXPECT_EQ(g_pInterface->m_nOperatorVoiceEnds, 1) << "the operator's speech has ended";
+            EXPECT_EQ(operatorVoiceEnds(), 1) << "the operator's speech has ended";
             EXPECT_EQ(voice(app), "");
             EXPECT_TRUE(app.GetSoundManager()->m_bBgmStarted);
         },
@@ -222,7 +233,11 @@ TEST_F(ClientSteps, TutorialLeavesOnlyTheRadarTickingInTheField)
         {GAME_STATE_FIELD, 2, 0, 0},
         {GAME_STATE_SELECT, 1, 0, 1},
     };
-    CGameMain gameMain;
+    // The interface's own game main; its ticks in the field show through the announcer's state
+    // step, on the select screen through the select window.
+    CGameMain* gameMain = nullptr;
+    const auto interfaceTicks = []
+    { return g_pInterface->GetOperatorWindow()->m_nStateTicks + g_pInterface->GetSelectWindow()->m_nTicks; };
     std::vector<Step> steps;
     int radar = 0, interface = 0;
     for (const TICK_CASE& c : cases)
@@ -230,18 +245,23 @@ TEST_F(ClientSteps, TutorialLeavesOnlyTheRadarTickingInTheField)
         steps.push_back(
             [&, c](CTestApplication& app)
             {
+                if (!gameMain)
+                {
+                    g_pInterface->CreateGameWindows();
+                    gameMain = g_pInterface->GetGameMain();
+                }
                 app.ChangeGameState(c.state);
                 g_pTutorial->m_nMode = c.tutorialMode;
-                radar = gameMain.m_pRadarWindow->m_nTicks;
-                interface = g_pInterface->m_nTicks;
+                radar = gameMain->m_pRadarWindow->m_nTicks;
+                interface = interfaceTicks();
             });
         steps.push_back(
             [&, c](CTestApplication& app)
             {
                 SCOPED_TRACE(testing::Message()
                              << "state " << c.state << " tutorial mode " << c.tutorialMode);
-                EXPECT_EQ(gameMain.m_pRadarWindow->m_nTicks - radar, c.radarTicks);
-                EXPECT_EQ(g_pInterface->m_nTicks - interface, c.interfaceTicks);
+                EXPECT_EQ(gameMain->m_pRadarWindow->m_nTicks - radar, c.radarTicks);
+                EXPECT_EQ(interfaceTicks() - interface, c.interfaceTicks);
                 g_pTutorial->m_nMode = 0;
                 app.ChangeGameState(GAME_STATE_SELECT);
             });

@@ -9,6 +9,8 @@
 #include "platform/d3d/Device.h"
 #include "platform/d3d/NullBackend.h"
 #include "ui/Interface.h"
+#include "windows/hud/OperatorWindow.h"
+#include "ui/ScreenFade.h"
 #include "windows/hud/GameMain.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/war/Tutorial.h"
@@ -57,7 +59,7 @@ std::vector<int> WorkCounts()
     return {
         g_pCharacterSelectWindow->m_pSelectScene->m_nArrangements,
         gear.m_nStateTimerResets,
-        g_pInterface->m_nOperatorMessage == 0 ? 1 : 0,
+        g_pInterface->GetOperatorWindow()->m_nShownKind == 0 ? 1 : 0,
         g_pGameMain->m_pOutpostStatusWindow->m_nResets,
         gear.m_pPrimaryAttack->m_nToggleStops + gear.m_pSecondaryAttack->m_nToggleStops == 2 ? 1 : 0,
         gear.m_pSkillManager->m_nCancels + gear.m_pSkillManager->m_nUsingFlagClears == 2 ? 1 : 0,
@@ -100,6 +102,7 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
     RunSteps(
         {[&](CTestApplication& app)
          {
+             g_pInterface->CreateGameWindows(); // the announcer; the game main is the test's own
              CGameMain gameMain;
              CCharacterSelectWindow selectWindow;
              selectWindow.m_pSelectScene = std::make_unique<CSelectScene>();
@@ -113,8 +116,8 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
                  app.ChangeGameState(c.from);
                  fade.SetFade(1, 1.0f, 0);
                  fade.Tick(0.25f);
-                 app.GetTextInput().m_bImeEnabled = -1; // neither on nor off: not switched
-                 g_pInterface->m_nOperatorMessage = -1;
+                 app.GetTextInput().EnableIme(-1); // neither on nor off: not switched
+                 g_pInterface->ShowOperatorMessage(0, -1, 0);
                  const std::vector<int> before = WorkCounts();
 
                  app.ChangeGameState(c.to, c.keepInputMethod);
@@ -123,7 +126,7 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
                  const float alpha = c.fade == Fade::Started ? 1.0f : c.fade == Fade::Cleared ? 0.0f : 0.75f;
                  EXPECT_EQ(app.GetScreenFadeAlpha(), alpha);
                  const int ime = c.ime == Ime::On ? 1 : c.ime == Ime::Off ? 0 : -1;
-                 EXPECT_EQ(app.GetTextInput().m_bImeEnabled, ime);
+                 EXPECT_EQ(app.GetTextInput().IsImeEnabled(), ime);
                  EXPECT_EQ(WorkDone(before, WorkCounts()), c.work);
              }
              g_pMyGear->m_pPrimaryAttack.reset();
@@ -147,7 +150,7 @@ TEST_F(ClientSteps, IntroOverlayEndsInTheSelectScreen)
                             {
                                 // Every frame from here counts 0.2 s: 1.0 s after five, 1.2 s after six.
                                 app.CreateFadingOverlay(2, 1.1f, 0);
-                                restores = g_pInterface->m_nSelectWindowRestores;
+                                restores = g_pInterface->GetSelectWindow()->m_nRestores;
                                 orv::AdvanceClock(200);
                             }};
     for (int frame = 1; frame <= 8; ++frame)
@@ -158,7 +161,7 @@ TEST_F(ClientSteps, IntroOverlayEndsInTheSelectScreen)
                 {
                     framesToSelect = frame;
                     EXPECT_EQ(app.GetFadingOverlay(), nullptr);
-                    EXPECT_EQ(g_pInterface->m_nSelectWindowRestores, restores + 1);
+                    EXPECT_EQ(g_pInterface->GetSelectWindow()->m_nRestores, restores + 1);
                     EXPECT_FLOAT_EQ(app.GetScreenFadeAlpha(), 0.8f) << "started, then ticked by the frame";
                 }
                 orv::AdvanceClock(200);
@@ -325,8 +328,7 @@ TEST(ClientIdleTick, AdvancesTheCraftsTimersOnlyInTheFieldStates)
         FrameTimer(TIMER_GETELAPSEDTIME);
         orv::AdvanceClock(c.ms);
         app.OnIdleTick();
-        EXPECT_EQ(gear.m_TimerList.m_nTicks, c.ticks);
-        EXPECT_FLOAT_EQ(gear.m_TimerList.m_fTime, c.ticks * 0.25f);
+        EXPECT_FLOAT_EQ(gear.m_TimerList.m_fClock, c.ticks * 0.25f);
     }
     orv::FreezeClock(false);
 }

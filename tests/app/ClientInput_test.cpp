@@ -364,7 +364,8 @@ TEST_F(ClientAgainstServer, NameInputKeepsTheNameWithinItsLimit)
             g_nTextInputOwner = 0;
             g_ImeContext.m_strTypedText = nameCase.typed;
             g_ImeContext.m_strComposition = nameCase.composition;
-            orv::InjectText("x");
+            // A notice of the input method that changes no text.
+            PostMessage(app.GetWindow(), WM_IME_NOTIFY, 0, 0);
         },
         [&](CTestApplication&, size_t)
         {

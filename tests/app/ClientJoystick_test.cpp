@@ -13,6 +13,7 @@
 #include "platform/InputTranslate.h"
 #include "platform/MessageBox.h"
 #include "ui/Interface.h"
+#include "ui/MessageList.h"
 #include "windows/hud/GameMain.h"
 #include "world/MyGear.h"
 
@@ -76,6 +77,18 @@ protected:
     {
         orv::AdvanceClock(200);
         app->StartForceFeedback(on, kind);
+    }
+    // Binds the stick's first button to the action of the C key and holds or releases it.
+    void HoldJoystickC(bool held)
+    {
+        constexpr int kFirstButtonInput = 16;
+        constexpr int kActionOfKeyC = 14;
+        *g_pInterface->GetShortcutRecord(kFirstButtonInput) = {kFirstButtonInput, {kActionOfKeyC, -1, -1, -1, -1}};
+        g_pInterface->BuildJoystickKeyMap();
+        orv::GAME_CONTROLLER_STATE state = orv::RestingControllerState();
+        state.rgbButtons[0] = held ? 0x80 : 0;
+        orv::SetInjectedControllerState(0, state);
+        if (CJoystick* joystick = app->GetJoystickDevice()) joystick->Poll();
     }
     static orv::INJECTED_FORCE_RECORD WheelForces() { return orv::GetInjectedForceRecord(0); }
     bool PulseRuns() const { return app->GetForceFeedbackDevice()->IsActive() != 0; }
@@ -186,15 +199,13 @@ TEST_F(ClientJoystick, KeysComeFromTheKeyboardAndFromTheJoystickOnlyWhileItIsInU
     orv::InjectWindowEvent(orv::WindowEventKind::FocusGained);
     orv::InjectKey("C", KeyAction::Down);
     keyboard.Poll();
-    EXPECT_EQ(app->IsKeyDown(DIK_C), 0x80);
-    EXPECT_EQ(g_pInterface->m_nJoystickMapQueries, 0) << "a held key needs no joystick";
+    EXPECT_EQ(app->IsKeyDown(DIK_C), 0x80) << "a held key needs no joystick";
     orv::InjectKey("C", KeyAction::Up);
     keyboard.Poll();
 
-    g_pInterface->m_nJoystickHeldKey = DIK_C;
+    HoldJoystickC(true);
     EXPECT_EQ(app->IsKeyDown(DIK_C), 1);
     EXPECT_EQ(app->IsKeyDown(DIK_F12), 0);
-    EXPECT_EQ(g_pInterface->m_nJoystickMapQueries, 2);
 
     struct Case
     {
@@ -208,10 +219,7 @@ TEST_F(ClientJoystick, KeysComeFromTheKeyboardAndFromTheJoystickOnlyWhileItIsInU
         keyboard.SetBlocked(c.blocked);
         keyboard.SetEnabled(c.enabled);
         app->SetJoystickEnabled(c.joystickEnabled);
-        const int queries = g_pInterface->m_nJoystickMapQueries;
         EXPECT_EQ(app->IsKeyDown(DIK_C), c.expected) << c.blocked << c.enabled << c.joystickEnabled;
-        EXPECT_EQ(g_pInterface->m_nJoystickMapQueries, queries + c.expected)
-            << "the mapping is asked only when it may answer";
     }
 }
 
@@ -234,20 +242,18 @@ TEST_F(ClientJoystick, AKeyboardThatCannotBeHadStaysAndStillKeepsTheJoysticksKey
     ASSERT_NE(app->GetKeyboard(), nullptr);
     ASSERT_NE(app->GetJoystickDevice(), nullptr);
 
-    g_pInterface->m_nJoystickHeldKey = DIK_C;
+    HoldJoystickC(true);
     EXPECT_EQ(app->IsKeyDown(DIK_C), 1) << "every key is up, so the joystick answers";
     app->GetKeyboard()->SetEnabled(0);
     EXPECT_EQ(app->IsKeyDown(DIK_C), 0) << "without the focus the joystick is not asked";
-    EXPECT_EQ(g_pInterface->m_nJoystickMapQueries, 1);
     app->FinalCleanup();
 }
 
 TEST_F(ClientJoystick, KeyTestWithoutAJoystickNeverAsksTheMapping)
 {
     Start({});
-    g_pInterface->m_nJoystickHeldKey = DIK_C;
+    HoldJoystickC(true);
     EXPECT_EQ(app->IsKeyDown(DIK_C), 0);
-    EXPECT_EQ(g_pInterface->m_nJoystickMapQueries, 0);
 }
 
 TEST_F(ClientJoystick, JoystickIsPolledEveryThirtyThreeMillisecondsAndChangesShowForOneFrame)
@@ -385,7 +391,7 @@ TEST_F(ClientJoystick, OperatorsShakeTheCameraWithCtrlAltCOncePerSecond)
     for (const Case& c : cases)
     {
         g_pMyGear->m_Character.Race = c.race;
-        g_pInterface->m_nJoystickHeldKey = c.joystickC ? DIK_C : -1;
+        HoldJoystickC(c.joystickC);
         const KeyAction ctrlAlt = c.ctrlAlt ? KeyAction::Down : KeyAction::Up;
         orv::InjectKey("Left Ctrl", ctrlAlt);
         orv::InjectKey("Left Alt", ctrlAlt);
@@ -405,4 +411,84 @@ TEST_F(ClientJoystick, OperatorsShakeTheCameraWithCtrlAltCOncePerSecond)
         }
     }
     for (const char* key : {"Left Ctrl", "Left Alt", "C"}) orv::InjectKey(key, KeyAction::Up);
+}
+
+TEST_F(ClientJoystick, TheHatBetweenTwoDirectionsHoldsBothKeysOfTheDefaultBindings)
+{
+    constexpr int DIK_W = 0x11, DIK_A = 0x1E, DIK_S = 0x1F, DIK_D = 0x20;
+    Start({Stick()});
+    CJoystick& joystick = *app->GetJoystickDevice();
+    struct Case
+    {
+        DWORD angle;
+        bool w, a, s, d;
+    } cases[] = {
+        {0, true, false, false, false},       {4500, true, false, false, true},
+        {9000, false, false, false, true},    {13500, false, false, true, true},
+        {22500, false, true, true, false},    {31500, true, true, false, false},
+        {0xFFFFFFFF, false, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.angle);
+        orv::GAME_CONTROLLER_STATE state = orv::RestingControllerState();
+        state.dwPov[0] = c.angle;
+        orv::SetInjectedControllerState(0, state);
+        joystick.Poll();
+        EXPECT_EQ(g_pInterface->MapJoystickToControl(DIK_W), c.w ? 1 : 0);
+        EXPECT_EQ(g_pInterface->MapJoystickToControl(DIK_A), c.a ? 1 : 0);
+        EXPECT_EQ(g_pInterface->MapJoystickToControl(DIK_S), c.s ? 1 : 0);
+        EXPECT_EQ(g_pInterface->MapJoystickToControl(DIK_D), c.d ? 1 : 0);
+    }
+    g_pGameMain = nullptr;
+    CGameMain gameMain;
+    gameMain.m_bJoystickSetupOpen = TRUE;
+    EXPECT_EQ(g_pInterface->MapJoystickToControl(DIK_W), 0) << "the setup window has the joystick";
+    EXPECT_EQ(g_pInterface->IsJoystickActionDown(4), 0);
+}
+
+TEST_F(ClientJoystick, AnActionTakesTheFirstTenInputsBoundToIt)
+{
+    Start({Stick()});
+    for (int input = 0; input < 11; ++input)
+        *g_pInterface->GetShortcutRecord(input) = {input, {28, -1, -1, -1, -1}};
+    g_pInterface->BuildJoystickKeyMap();
+    const JOYSTICK_KEY tenth = g_pInterface->GetJoystickKey(28, 9);
+    EXPECT_EQ(tenth.nStateIndex, 4) << "ry(+)";
+    EXPECT_EQ(tenth.nExpected, 1000);
+    for (int slot = 0; slot < 10; ++slot)
+        EXPECT_NE(g_pInterface->GetJoystickKey(28, slot).nStateIndex, 5) << "rz(-), the eleventh, is left out";
+    EXPECT_EQ(g_pInterface->GetJoystickKey(40, 0).nStateIndex, 0);
+    EXPECT_EQ(g_pInterface->GetJoystickKey(28, 10).nStateIndex, 0);
+
+    // An action is down in the poll in which its input changed to the bound value.
+    CJoystick& joystick = *app->GetJoystickDevice();
+    orv::GAME_CONTROLLER_STATE state = orv::RestingControllerState();
+    state.lAxis[4] = 1000;
+    orv::SetInjectedControllerState(0, state);
+    joystick.Poll();
+    EXPECT_EQ(g_pInterface->IsJoystickActionDown(28), 1);
+    joystick.Poll();
+    EXPECT_EQ(g_pInterface->IsJoystickActionDown(28), 0) << "held, not changed";
+}
+
+TEST_F(ClientJoystick, ApplyingTheSetupTellsWhetherTheJoystickIsInUse)
+{
+    Start({Stick()});
+    CMessageList& messages = *app->GetMessageList();
+    JOYSTICK_BINDING bindings[JOYSTICK_BINDING_COUNT];
+    CInterface::SetDefaultJoystickBindings(bindings);
+    JOYSTICK_OPTION option = *g_pJoystickOption;
+    option.bJoystickEnabled = 0;
+    g_pInterface->SetJoystickOption("pad.joy", &option, bindings);
+    g_pInterface->SetJoystickOption("pad.joy", &option, bindings);
+    option.bJoystickEnabled = 1;
+    g_pInterface->SetJoystickOption("pad.joy", &option, bindings);
+    const auto& lines = messages.GetPendingLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_STREQ(lines[0].szText, "结束使用摇杆。");
+    EXPECT_STREQ(lines[1].szText, "使用摇杆。");
+    EXPECT_STREQ(lines[2].szText, "\\y控制器在设置的状态下如果想使用鼠标需要悬停战机。");
+    EXPECT_EQ(lines[2].dwColour, 0xFFB4FFu);
+    EXPECT_EQ(app->IsJoystickEnabled(), 1);
 }

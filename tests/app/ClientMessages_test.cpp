@@ -6,6 +6,7 @@
 #include "platform/DebugOut.h"
 #include "platform/InputTranslate.h"
 #include "platform/KeyboardLayout.h"
+#include "platform/Keys.h"
 #include "support/ScopedEnv.h"
 #include "ui/ImeContext.h"
 #include "ui/TextInput.h"
@@ -45,7 +46,7 @@ TEST_F(ClientAgainstServer, CreationTakesTheKeyboardLayoutAndTheFontFace)
 {
     const ScopedEnv noLanguageList("LANGUAGE", nullptr);
     const ScopedEnv lang("LANG", "zh_TW.UTF-8");
-    g_ImeContext.m_hKeyboardLayout = 0;
+    g_ImeContext.OnInputLanguageChange(nullptr, 0, 0);
     std::string face;
     Run(
         [&](CTestApplication& app)
@@ -54,7 +55,8 @@ TEST_F(ClientAgainstServer, CreationTakesTheKeyboardLayoutAndTheFontFace)
             Close(app);
         });
     ASSERT_FALSE(timedOut);
-    EXPECT_EQ(g_ImeContext.m_hKeyboardLayout, HKL{0x04040404});
+    EXPECT_EQ(g_ImeContext.GetKeyboardLayout(), HKL{0x04040404});
+    EXPECT_EQ(g_ImeContext.GetIndicator(), "繁");
     EXPECT_EQ(face, "Tahoma");
 }
 
@@ -122,8 +124,14 @@ TEST_F(ClientAgainstServer, CompositionReachesTheWorldOnlyWhileTextInputIsActive
 
 TEST_F(ClientAgainstServer, ShiftTapSwitchesTheLayoutOnlyWhenOverASecondOld)
 {
+    constexpr HKL kPlain = 0x08040804;
     constexpr HKL kPinyin = 0xE0080804;
-    constexpr HKL kWubi = 0xE0090804;
+    constexpr HKL kOther = 0xE0090804;
+    constexpr HKL kWubi = 0xE00A0804;
+    orv::SetKeyboardLayouts({{kPlain, ""},
+                             {kPinyin, "微软拼音输入法 2003"},
+                             {kOther, "不认识的输入法"},
+                             {kWubi, "王码五笔型输入法86版"}});
     struct Seen
     {
         DWORD tapTime;
@@ -136,14 +144,14 @@ TEST_F(ClientAgainstServer, ShiftTapSwitchesTheLayoutOnlyWhenOverASecondOld)
         [&](CTestApplication& app)
         {
             CTextInput& input = app.GetTextInput();
-            if (frame > 0 && frame <= 4)
-                seen.push_back({g_ImeContext.m_dwShiftTapTime, input.m_hActiveLayout});
+            if (frame > 0 && frame <= 5) seen.push_back({g_ImeContext.GetShiftTapTime(), GetKeyboardLayout(0)});
             switch (frame++)
             {
             case 0:
                 orv::FreezeClock(true);
-                input.m_AcceptedLayouts = {kPinyin, kWubi};
-                g_ImeContext.m_dwShiftTapTime = timeGetTime();
+                input.BuildLayoutList();
+                // A tap of the left Shift as the text fields pass their key-downs on.
+                input.OnImeCommand(app.GetWindow(), WM_KEYDOWN, VK_SHIFT, 0x002A0001);
                 orv::AdvanceClock(999);
                 break;
             case 1:
@@ -151,7 +159,8 @@ TEST_F(ClientAgainstServer, ShiftTapSwitchesTheLayoutOnlyWhenOverASecondOld)
                 break;
             case 2:
             case 3:
-                g_ImeContext.m_dwShiftTapTime = timeGetTime();
+            case 4:
+                g_ImeContext.SetShiftTapTime(timeGetTime());
                 orv::AdvanceClock(1000);
                 break;
             default:
@@ -159,14 +168,15 @@ TEST_F(ClientAgainstServer, ShiftTapSwitchesTheLayoutOnlyWhenOverASecondOld)
                 break;
             }
         });
+    orv::SetKeyboardLayouts({});
     ASSERT_FALSE(timedOut);
-    // Frame 1: 999 ms after the tap; 2: 1000 ms; 3 and 4: after the next taps.
-    ASSERT_EQ(seen.size(), 4u);
+    // Frame 1: 999 ms after the tap; 2: 1000 ms; 3 to 5: after the next taps.
+    ASSERT_EQ(seen.size(), 5u);
     EXPECT_NE(seen[0].tapTime, 0u) << "999 ms is not over the delay";
-    EXPECT_EQ(seen[0].active, HKL{0});
+    EXPECT_EQ(seen[0].active, kPlain);
     EXPECT_EQ(seen[1].tapTime, 0u);
     EXPECT_EQ(seen[1].active, kPinyin);
-    EXPECT_EQ(seen[2].active, kWubi);
-    EXPECT_EQ(seen[3].active, kPinyin) << "the list wraps";
-    EXPECT_EQ(seen[3].tapTime, 0u);
+    EXPECT_EQ(seen[2].active, kWubi) << "an input method the client does not accept is passed over";
+    EXPECT_EQ(seen[3].active, kPlain) << "the list wraps";
+    EXPECT_EQ(seen[4].active, kPinyin);
 }

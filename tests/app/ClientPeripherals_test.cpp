@@ -204,9 +204,9 @@ TEST_F(ClientAgainstServer, ItemStoreHostReachesTheApplication)
                 storeMade = g_pItemStore != nullptr;
                 CClientItemStoreHost host(app);
                 EXPECT_TRUE(host.HasSystemMessageList());
-                const int before = app.GetMessageList()->GetAddedCount();
+                const size_t before = app.GetMessageList()->GetPendingLines().size();
                 host.AddSystemMessage("x", COLOR_ITEM_STORE_MESSAGE, ITEM_STORE_MESSAGE_KIND);
-                messagesAdded = app.GetMessageList()->GetAddedCount() - before;
+                messagesAdded = static_cast<int>(app.GetMessageList()->GetPendingLines().size() - before);
                 host.SetRequestEnable(0);
                 EXPECT_EQ(app.CanSendRequest(), 0);
                 host.SetRequestEnable(1);

@@ -13,6 +13,7 @@
 #include "platform/d3d/Resources.h"
 #include "platform/d3d/NullBackend.h"
 #include "ui/Interface.h"
+#include "windows/hud/TargetHud.h"
 #include "ui/MessageList.h"
 #include "ui/TextureFont.h"
 #include "windows/hud/GameMain.h"
@@ -86,6 +87,21 @@ constexpr uint16_t kSkyMap = 2001;     // the sample's city: sky byte set
 constexpr uint16_t kPlainMap = 2002;   // no sky, not special
 constexpr uint16_t kSpecialMap = 3001; // special map flag and sun flag set, no sky
 
+// A child of the system message list, which draws its children; counts the list's draws.
+int g_nMessageListDraws = 0;
+class CMessageListProbe : public CSceneNode
+{
+public:
+    void Render() override { ++g_nMessageListDraws; }
+};
+
+// The interface draws the aim cursor last in every world state: its draws count the interface's.
+int InterfaceDraws()
+{
+    const CTargetHud* hud = g_pInterface->GetTargetHud();
+    return hud ? hud->m_nAimCursorRenders : 0;
+}
+
 // A translucent unit of the scene's list: notes what the frame had done when it was drawn.
 class CProbeUnit : public CSceneNode
 {
@@ -101,8 +117,8 @@ public:
         SEEN now{g_pScene->m_nRenders,
                  g_pApp->GetEffectManager()->m_nRenders,
                  g_pApp->GetGlowEffect()->m_nCaptures,
-                 g_pApp->GetMessageList()->m_nRenders,
-                 g_pInterface->m_nRenders,
+                 g_nMessageListDraws,
+                 InterfaceDraws(),
                  FALSE,
                  false};
         g_pD3DDevice->GetLightEnable(1, &now.craftLight);
@@ -253,8 +269,10 @@ TEST_F(FrameRender, EachWorldStateDrawsItsPassesInOrder)
     g_pScene->m_pTerrain = std::make_unique<CTerrainMap>();
     CProbeUnit probe;
     g_pScene->m_DeferredUnits = {&probe};
-    CInterface& ui = *g_pInterface;
+    g_pInterface->CreateGameWindows();
     CMessageList& messages = *app->GetMessageList();
+    messages.AddChild(new CMessageListProbe);
+    messages.Tick();
     for (const CASE& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " map " << c.map);
@@ -262,14 +280,14 @@ TEST_F(FrameRender, EachWorldStateDrawsItsPassesInOrder)
         probe.seen.clear();
         const int sky = g_pScene->m_pSky->m_nSkyRenders, terrain = g_pScene->m_pTerrain->m_nRenders,
                   scene = g_pScene->m_nRenders, mapObjects = g_pScene->m_nMapObjectRenders,
-                  uiDraws = ui.m_nRenders, listDraws = messages.m_nRenders;
+                  uiDraws = InterfaceDraws(), listDraws = g_nMessageListDraws;
         Frame(c.state);
         EXPECT_EQ(g_pScene->m_pSky->m_nSkyRenders - sky, c.sky);
         EXPECT_EQ(g_pScene->m_pTerrain->m_nRenders - terrain, c.terrain);
         EXPECT_EQ(g_pScene->m_nRenders - scene, c.scene);
         EXPECT_EQ(g_pScene->m_nMapObjectRenders - mapObjects, c.mapObjects);
-        EXPECT_EQ(ui.m_nRenders - uiDraws, 1);
-        EXPECT_EQ(messages.m_nRenders - listDraws, 1);
+        EXPECT_EQ(InterfaceDraws() - uiDraws, 1);
+        EXPECT_EQ(g_nMessageListDraws - listDraws, 1);
         EXPECT_EQ(RenderState(D3DRS_SPECULARENABLE), c.specular);
         ASSERT_EQ(static_cast<int>(probe.seen.size()), c.probes);
         if (c.probes == 0) continue;
@@ -482,15 +500,16 @@ TEST_F(FrameRender, OverlayTextsAreCutOnAWholeCharacter)
 
 TEST_F(FrameRender, NothingIsDrawnWhileTheDeviceObjectsAreNotRestored)
 {
+    g_pInterface->CreateGameWindows();
     app->InvalidateDeviceObjects();
     backend->ClearRecords();
-    const int interfaceDraws = g_pInterface->m_nRenders;
+    const int interfaceDraws = InterfaceDraws();
     Frame(GAME_STATE_FIELD);
     EXPECT_TRUE(backend->clears.empty());
-    EXPECT_EQ(g_pInterface->m_nRenders, interfaceDraws);
+    EXPECT_EQ(InterfaceDraws(), interfaceDraws);
 
     app->RestoreDeviceObjects();
     Frame(GAME_STATE_FIELD);
     EXPECT_EQ(backend->clears.size(), 1u);
-    EXPECT_EQ(g_pInterface->m_nRenders, interfaceDraws + 1);
+    EXPECT_EQ(InterfaceDraws(), interfaceDraws + 1);
 }

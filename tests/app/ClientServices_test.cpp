@@ -203,16 +203,22 @@ TEST(ClientServices, InputMethodOverlayLines)
 
     // Clearing the chat input cancels the composition and empties the typed texts.
     g_ImeContext.m_strComposition = "ni";
+    g_ImeContext.m_strTypedText = "ab";
+    g_ImeContext.m_bComposing = TRUE;
+    g_ImeContext.m_Candidates = {"你"};
     std::strcpy(app->GetTextInput().m_szBuffer, "hello");
     app->GetTextInput().m_nLength = 5;
-    const int cancels = g_ImeContext.m_nCompositionCancels;
     app->ClearChatInput();
-    EXPECT_EQ(g_ImeContext.m_nCompositionCancels, cancels + 1);
+    EXPECT_FALSE(g_ImeContext.m_bComposing);
+    EXPECT_EQ(g_ImeContext.m_strComposition, "");
+    EXPECT_EQ(g_ImeContext.m_strTypedText, "");
     EXPECT_STREQ(app->GetTextInput().m_szBuffer, "");
     EXPECT_EQ(app->GetTextInput().m_nLength, 0);
     EXPECT_TRUE(g_ImeContext.m_Candidates.empty());
+    // With nothing typed a composition just starting is left alone.
+    g_ImeContext.m_bComposing = TRUE;
     app->ClearChatInput();
-    EXPECT_EQ(g_ImeContext.m_nCompositionCancels, cancels + 1);
+    EXPECT_TRUE(g_ImeContext.m_bComposing);
 
     SendMessage(app->GetWindow(), WM_CLOSE, 0, 0);
 }

@@ -170,6 +170,9 @@ protected:
     }
     CInspectedApplication& Start(int fullScreen, int width, int height)
     {
+        if (m_App && IsWindow(m_App->GetWindow())) SendMessage(m_App->GetWindow(), WM_CLOSE, 0, 0);
+        m_App.reset();
+        ClientEnvironment::DrainQueue();
         m_App = std::make_unique<CInspectedApplication>();
         LAUNCHER_FIELDS fields = LoopbackLauncherFields();
         fields.nFullScreenMode = fullScreen;
@@ -203,24 +206,66 @@ TEST_F(ApplicationFrame, WindowedStartKeepsOnlyModesOfAtLeastEightHundredBySixHu
     EXPECT_TRUE(m_Boxes.empty());
 }
 
+// SDL's offscreen display, which the tests run on, reports only its 1024 x 768 desktop.
+
+TEST_F(ApplicationFrame, WindowedStartsAtAnyStandardSizeWithinTheDesktop)
+{
+    for (const auto& [width, height] : {std::pair{800u, 600u}, {1024u, 768u}})
+    {
+        CInspectedApplication& app = Start(0, int(width), int(height));
+        EXPECT_TRUE(app.IsReady()) << width;
+        EXPECT_TRUE(app.IsWindowed());
+        EXPECT_EQ(app.GetBackBufferDesc().Width, width);
+        EXPECT_EQ(app.GetBackBufferDesc().Height, height);
+    }
+    EXPECT_TRUE(m_Boxes.empty());
+}
+
+TEST_F(ApplicationFrame, FullScreenTakesTheLauncherSizeScaledWhereTheDisplayCannotSwitchToIt)
+{
+    for (const auto& [width, height] : {std::pair{1024u, 768u}, {800u, 600u}})
+    {
+        CInspectedApplication& app = Start(1, int(width), int(height));
+        EXPECT_TRUE(app.IsReady()) << width;
+        EXPECT_FALSE(app.IsWindowed());
+        EXPECT_EQ(app.CurrentMode().Width, width);
+        EXPECT_EQ(app.CurrentMode().Height, height);
+        EXPECT_EQ(app.CurrentMode().Format, D3DFMT_X8R8G8B8);
+        EXPECT_EQ(app.GetBackBufferDesc().Width, width);
+        EXPECT_EQ(app.GetBackBufferDesc().Height, height);
+        RECT client{};
+        GetClientRect(app.GetWindow(), &client);
+        EXPECT_EQ(client.right, LONG(width)) << "the game sees its own size";
+        EXPECT_EQ(client.bottom, LONG(height));
+    }
+    EXPECT_TRUE(m_Boxes.empty());
+}
+
 TEST_F(ApplicationFrame, FullScreenStartTakesTheThirtyTwoBitModeOfTheLauncherSize)
 {
-    CInspectedApplication& app = Start(1, 1024, 768);
-    EXPECT_FALSE(app.IsWindowed());
-    EXPECT_EQ(app.CurrentMode().Width, 1024u);
-    EXPECT_EQ(app.CurrentMode().Height, 768u);
-    EXPECT_EQ(app.CurrentMode().Format, D3DFMT_X8R8G8B8);
-    EXPECT_EQ(app.GetBackBufferDesc().Width, 1024u);
-    EXPECT_EQ(app.GetBackBufferDesc().Height, 768u);
+    orv::DisplayAdapter adapter = DesktopAdapter();
+    adapter.modes = {
+        {1024, 768, 60, D3DFMT_R5G6B5}, {800, 600, 60, D3DFMT_R5G6B5}, {1024, 768, 60, D3DFMT_X8R8G8B8}};
+    CShapedDirect3D d3d({adapter});
+    CListingFrame frame;
+    ASSERT_EQ(frame.List(&d3d), S_OK);
+    const DEVICE_INFO& device = frame.CurrentDevice();
+    EXPECT_EQ(device.modes[device.dwCurrentMode].Width, 1024u);
+    EXPECT_EQ(device.modes[device.dwCurrentMode].Format, D3DFMT_X8R8G8B8);
 }
 
 TEST_F(ApplicationFrame, LauncherSizeWithoutADisplayModeTellsThePlayerAndQuits)
 {
-    CInspectedApplication& app = Start(0, 1000, 700);
-    ASSERT_EQ(m_Boxes.size(), 1u);
-    EXPECT_EQ(m_Boxes[0], "Orvonline: 不能支持游戏需要的分辨率");
-    EXPECT_EQ(app.Run(), 0);
-    EXPECT_EQ(app.frames, 0);
+    // Not a standard size; larger than the desktop.
+    for (const auto& [width, height] : {std::pair{1000, 700}, {1280, 1024}})
+    {
+        m_Boxes.clear();
+        CInspectedApplication& app = Start(0, width, height);
+        ASSERT_EQ(m_Boxes.size(), 1u);
+        EXPECT_EQ(m_Boxes[0], "Orvonline: 不能支持游戏需要的分辨率");
+        EXPECT_EQ(app.Run(), 0);
+        EXPECT_EQ(app.frames, 0);
+    }
 }
 
 TEST_F(ApplicationFrame, ReferenceDeviceIsTakenWithTheReasonTheHardwareOneFailed)

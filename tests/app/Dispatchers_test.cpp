@@ -85,7 +85,7 @@ TEST_F(ClientAgainstServer, MessagesReachTheirHandlersInOrderAndIgnoredTypesOnly
             if (app.GetPreviousIMType() == T_IC_GUILD_WAR_READY &&
                 app.GetPreviousFieldType() == T_FC_CONNECT_NOTIFY_SERVER_SHUTDOWN)
             {
-                countdown = g_pInterface && g_pInterface->IsShutdownCountdownRunning();
+                countdown = app.IsShutdownCountdownRunning() != FALSE;
                 Close(app);
             }
         });

@@ -69,11 +69,12 @@ TEST_F(LoginFlow, LoginListGameStartFieldAndGameEndBackToTheList)
 {
     int phase = 0;
     int recordsAfterGameEnd = -1;
-    // The lock's release asks the mail page for its first page of letter titles.
-    CGameMain gameMain;
-    gameMain.m_pCommunityWindow->m_pMailPage = std::make_unique<CMailWindow>();
-    CMailWindow& mail = *gameMain.m_pCommunityWindow->m_pMailPage;
+    // The lock's release asks the mail page of the interface's game main for its first page of
+    // letter titles.
+    const auto mail = []() -> const CMailWindow*
+    { return g_pGameMain ? g_pGameMain->m_pCommunityWindow->m_pMailPage.get() : nullptr; };
     int titleRequestsAtFieldEntry = -1;
+    int titleRequestsAtRelease = -1, lastTitlePage = -1;
     Run(
         [&](CTestApplication& app)
         {
@@ -93,11 +94,14 @@ TEST_F(LoginFlow, LoginListGameStartFieldAndGameEndBackToTheList)
                 return;
             case 1: // IM login, game start, map load: the field
                 if (app.GetGameState() != GAME_STATE_FIELD) return;
-                titleRequestsAtFieldEntry = mail.m_nTitleRequests;
+                ASSERT_NE(mail(), nullptr);
+                titleRequestsAtFieldEntry = mail()->m_nTitleRequests;
                 phase = 2;
                 return;
             case 2: // the four start replies release the lock
                 if (app.GetRequestLock().lockedType != 0) return;
+                titleRequestsAtRelease = mail()->m_nTitleRequests;
+                lastTitlePage = mail()->m_nLastTitlePage;
                 g_pFieldSocketManager->SendMsg(T_FC_CHARACTER_GAMEEND, nullptr, 0);
                 phase = 3;
                 return;
@@ -112,8 +116,8 @@ TEST_F(LoginFlow, LoginListGameStartFieldAndGameEndBackToTheList)
     ASSERT_FALSE(timedOut) << "stopped in phase " << phase;
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(titleRequestsAtFieldEntry, 1) << "the four replies follow the map load in the same read";
-    EXPECT_EQ(mail.m_nTitleRequests, 1);
-    EXPECT_EQ(mail.m_nLastTitlePage, 1);
+    EXPECT_EQ(titleRequestsAtRelease, 1);
+    EXPECT_EQ(lastTitlePage, 1);
     EXPECT_EQ(recordsAfterGameEnd, 3);
     // The intro may end before the first frame the test sees.
     if (!states.empty() && states.front() == GAME_STATE_INTRO) states.erase(states.begin());

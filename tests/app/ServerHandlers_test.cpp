@@ -213,9 +213,9 @@ TEST_F(Handlers, NetworkCheckRunsOnlyForOneToOneHundredRepetitions)
     {
         NewApp(); // a check's record outlives its run
         app->StartNetworkCheck(c.argument);
-        const int before = app->GetMessageList()->GetAddedCount();
+        const int before = static_cast<int>(app->GetMessageList()->GetPendingLines().size());
         app->FieldSocketConnectNetworkCheckOK(answer);
-        EXPECT_EQ(app->GetMessageList()->GetAddedCount() - before, c.lines) << c.argument;
+        EXPECT_EQ(static_cast<int>(app->GetMessageList()->GetPendingLines().size()) - before, c.lines) << c.argument;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 using namespace orv;
@@ -74,19 +75,72 @@ TEST(D3D9Setup, ModesAreListedPerFormatAndTheLaunchersSizePrefersThirtyTwoBits)
     EXPECT_EQ(d3d->Release(), 0u);
 }
 
-TEST(D3D9Setup, WithoutARealDisplayTheFixedListOffersTheLauncherSizes)
+TEST(D3D9Setup, AdaptersListTheDisplaysModesAndTheStandardSizesWithinTheDesktop)
 {
-    // Tests run on SDL's offscreen driver.
-    const std::vector<DisplayAdapter> adapters = QueryDisplayAdapters();
-    ASSERT_EQ(adapters.size(), 1u);
-    for (const auto& [w, h] : {std::pair{800u, 600u}, {1024u, 768u}, {1280u, 1024u}})
+    constexpr D3DFORMAT X8 = D3DFMT_X8R8G8B8;
+    const struct
     {
-        const auto& modes = adapters[0].modes;
-        EXPECT_TRUE(std::any_of(modes.begin(), modes.end(),
-                                [&](const D3DDISPLAYMODE& m)
-                                { return m.Width == w && m.Height == h && m.Format == D3DFMT_X8R8G8B8; }))
-            << w << "x" << h;
+        const char* name;
+        D3DDISPLAYMODE desktop;
+        std::vector<D3DDISPLAYMODE> reported;
+        std::vector<D3DDISPLAYMODE> listed;
+    } cases[] = {
+        {"a display reporting only its desktop (Xvfb)",
+         {1024, 768, 0, X8},
+         {{1024, 768, 0, X8}},
+         {{640, 480, 0, X8}, {800, 600, 0, X8}, {1024, 768, 0, X8}}},
+        {"SDL's offscreen driver, with its mode of no size",
+         {1024, 768, 0, X8},
+         {{0, 0, 0, D3DFMT_UNKNOWN}},
+         {{640, 480, 0, X8}, {800, 600, 0, X8}, {1024, 768, 0, X8}}},
+        {"a wide desktop takes the sizes that fit both ways",
+         {1366, 768, 60, X8},
+         {{1366, 768, 60, X8}},
+         {{640, 480, 60, X8},
+          {800, 600, 60, X8},
+          {1024, 768, 60, X8},
+          {1280, 720, 60, X8},
+          {1280, 768, 60, X8},
+          {1366, 768, 60, X8}}},
+        {"reported modes keep their rates and formats; sizes are added in the desktop's",
+         {1280, 1024, 60, X8},
+         {{1280, 1024, 75, X8},
+          {1280, 1024, 60, X8},
+          {1600, 1200, 60, X8},
+          {800, 600, 72, X8},
+          {1024, 768, 60, D3DFMT_R5G6B5},
+          {1280, 1024, 60, X8}},
+         {{640, 480, 60, X8},
+          {800, 600, 72, X8},
+          {1024, 768, 60, D3DFMT_R5G6B5},
+          {1024, 768, 60, X8},
+          {1152, 864, 60, X8},
+          {1280, 720, 60, X8},
+          {1280, 768, 60, X8},
+          {1280, 800, 60, X8},
+          {1280, 960, 60, X8},
+          {1280, 1024, 60, X8},
+          {1280, 1024, 75, X8},
+          {1600, 1200, 60, X8}}},
+    };
+    for (const auto& c : cases)
+    {
+        const std::vector<D3DDISPLAYMODE> listed = ListedDisplayModes(c.desktop, c.reported);
+        std::vector<std::tuple<UINT, UINT, UINT, D3DFORMAT>> got, expected;
+        for (const D3DDISPLAYMODE& m : listed) got.emplace_back(m.Width, m.Height, m.RefreshRate, m.Format);
+        for (const D3DDISPLAYMODE& m : c.listed)
+            expected.emplace_back(m.Width, m.Height, m.RefreshRate, m.Format);
+        EXPECT_EQ(got, expected) << c.name;
     }
+
+    // Tests run on SDL's offscreen driver: one display with a 1024 x 768 desktop and no other mode.
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_EQ(d3d->GetAdapterCount(), 1u);
+    D3DDISPLAYMODE desktop{};
+    d3d->GetAdapterDisplayMode(0, &desktop);
+    EXPECT_EQ((Mode{desktop.Width, desktop.Height, desktop.Format}), (Mode{1024, 768, X8}));
+    EXPECT_EQ(CollectModes(d3d, 0), (std::vector<Mode>{{800, 600, X8}, {1024, 768, X8}}));
+    d3d->Release();
 }
 
 TEST(D3D9Setup, BothDeviceTypesReportTheCapabilitiesTheGameTests)
@@ -148,6 +202,8 @@ TEST(D3D9Setup, CreateDeviceChecksItsArguments)
         {"two back buffers", [](D3DPRESENT_PARAMETERS& p, DWORD&) { p.BackBufferCount = 2; }},
         {"multisampling",
          [](D3DPRESENT_PARAMETERS& p, DWORD&) { p.MultiSampleType = D3DMULTISAMPLE_NONMASKABLE; }},
+        {"a presentation interval the device does not offer",
+         [](D3DPRESENT_PARAMETERS& p, DWORD&) { p.PresentationInterval = 2; }},
         {"full screen in a mode the display lacks",
          [](D3DPRESENT_PARAMETERS& p, DWORD&)
          {

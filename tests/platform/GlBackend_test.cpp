@@ -7,6 +7,7 @@
 #include "support/GlScene.h"
 #include "support/NullDevice.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -63,6 +64,30 @@ TEST(GlBackend, ClearsAndScreenSpaceQuadsCoverExactlyTheirPixels)
     EXPECT_TRUE(RgbNear(at(0, 0), 0xFF00FF00, 0));
     EXPECT_TRUE(RgbNear(at(7, 7), 0xFF00FF00, 0));
     EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+}
+
+TEST(GlBackend, PresentsKeepToTheRefreshUnlessAskedForImmediately)
+{
+    using Clock = std::chrono::steady_clock;
+    GlScene scene;
+    ORV_REQUIRE_GL(scene);
+    IDirect3DDevice9* device = scene.device;
+    D3DPRESENT_PARAMETERS params = WindowedParams(64, 64);
+    params.PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
+    ASSERT_EQ(device->Reset(&params), D3D_OK);
+    // The offscreen driver has no refresh to wait for: the device holds presents to 60 a second,
+    // so at most 61 start within one (the first at once). Unheld, these are thousands.
+    int presents = 0;
+    for (const Clock::time_point start = Clock::now(); Clock::now() - start < std::chrono::seconds(1);
+         ++presents)
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_LE(presents, 62);
+
+    params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    ASSERT_EQ(device->Reset(&params), D3D_OK);
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < 60; ++i) ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500)) << "held, these would take a second";
 }
 
 struct LightCase

@@ -157,14 +157,30 @@ TEST_F(Input, TextArrivesAsGbkCharacterBytesLeadByteFirst)
     EXPECT_TRUE(Drain().empty()) << "Ctrl+V is a control character, not text";
 }
 
-TEST_F(Input, CompositionTextIsKeptInGbk)
+TEST_F(Input, CompositionTextIsKeptInGbkBetweenAStartAndAnEnd)
 {
     orv::InjectTextEditing("\xE4\xBD\xA0");
     auto posted = Drain();
-    ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted[0].message, WM_IME_COMPOSITION);
-    EXPECT_EQ(posted[0].lParam, static_cast<uint32_t>(GCS_COMPSTR));
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0].message, WM_IME_STARTCOMPOSITION);
+    EXPECT_EQ(posted[1].message, WM_IME_COMPOSITION);
+    EXPECT_EQ(posted[1].lParam, static_cast<uint32_t>(GCS_COMPSTR));
     EXPECT_EQ(orv::GetCompositionText(), "\xC4\xE3");
+
+    orv::InjectTextEditing("\xE4\xBD\xA0h");
+    posted = Drain();
+    ASSERT_EQ(posted.size(), 1u) << "no second start while composing";
+    EXPECT_EQ(posted[0].message, WM_IME_COMPOSITION);
+
+    orv::InjectTextEditing("");
+    posted = Drain();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0].message, WM_IME_COMPOSITION);
+    EXPECT_EQ(posted[1].message, WM_IME_ENDCOMPOSITION);
+    EXPECT_EQ(orv::GetCompositionText(), "");
+
+    orv::InjectTextEditing("");
+    EXPECT_TRUE(Drain().empty()) << "nothing to end";
 }
 
 TEST_F(Input, MouseMessagesPackPositionAndButtons)

@@ -1,5 +1,6 @@
 #include "platform/Clipboard.h"
 #include "platform/Cursor.h"
+#include "platform/InputTranslate.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
 #include "QueueHelpers.h"
@@ -149,6 +150,42 @@ TEST_F(MainWindow, PumpedSdlEventsBecomeMessages)
         if (msg.message == WM_MOUSEMOVE && msg.hwnd == m_window && msg.lParam == MAKELPARAM(12, 34))
             moved = true;
     EXPECT_TRUE(moved);
+}
+
+TEST_F(MainWindow, FullScreenOfASizeTheDisplayLacksKeepsThatSizeOnADesktopWindow)
+{
+    // SDL's offscreen display has only its 1024 x 768 desktop.
+    ASSERT_TRUE(orv::SetWindowFullScreen(m_window, true, 800, 600));
+    RECT client{};
+    ASSERT_TRUE(GetClientRect(m_window, &client));
+    EXPECT_EQ(client.right, 800);
+    EXPECT_EQ(client.bottom, 600);
+
+    // The pointer is in the game's pixels both ways: warped there, and reported from the window's
+    // (the desktop's far corner is the game's).
+    TakeAllMessages();
+    RECT window{};
+    GetWindowRect(m_window, &window);
+    SetCursorPos(window.left + 400, window.top + 300);
+    orv::InjectMouseButton(orv::MouseButton::Left, true, 1023, 767, 0);
+    std::vector<LPARAM> moves, presses;
+    for (const MSG& msg : TakeAllMessages())
+    {
+        if (msg.message == WM_MOUSEMOVE) moves.push_back(msg.lParam);
+        if (msg.message == WM_LBUTTONDOWN) presses.push_back(msg.lParam);
+    }
+    EXPECT_EQ(moves, std::vector<LPARAM>{MAKELPARAM(400, 300)});
+    EXPECT_EQ(presses, std::vector<LPARAM>{MAKELPARAM(799, 599)});
+    orv::InjectMouseButton(orv::MouseButton::Left, false, 1023, 767, 0);
+
+    ASSERT_TRUE(orv::SetWindowFullScreen(m_window, false, 320, 240));
+    ASSERT_TRUE(GetClientRect(m_window, &client));
+    EXPECT_EQ(client.right, 320);
+    TakeAllMessages();
+    orv::InjectMouseMove(12, 34);
+    const std::vector<MSG> after = TakeAllMessages();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].lParam, MAKELPARAM(12, 34)) << "a window's pixels are the client's again";
 }
 
 TEST_F(MainWindow, ClipboardKeepsGbkText)

@@ -45,6 +45,8 @@ GlScene::GlScene(UINT w, UINT h, Wrap wrap) : width(w), height(h)
     std::unique_ptr<RenderBackend> made = wrap ? wrap(std::move(gl)) : std::move(gl);
     d3d = CreateDirect3D(TestAdapters(), [&made] { return std::move(made); });
     D3DPRESENT_PARAMETERS params = WindowedParams(w, h);
+    // Pixel tests and the benchmark present as fast as GL allows.
+    params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
     if (FAILED(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
                                  D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &device)))
     {

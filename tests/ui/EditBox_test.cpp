@@ -1,6 +1,7 @@
 // Edit boxes: typed and composed text through the application's text input, focus by Enter and
 // clicks, the number box's digits and grouping, and the password box's keys and stars.
 #include "ui/EditBox.h"
+#include "ui/ImeContext.h"
 
 #include "UiFixture.h"
 #include "platform/InputTranslate.h"
@@ -30,7 +31,8 @@ protected:
     {
         for (LPARAM key : keys) EXPECT_EQ(box.WndProc(WM_KEYDOWN, 0, key), 1);
     }
-    void Typed(const char* text) { std::strcpy(clock.app.GetTextInput().m_szBuffer, text); }
+    // What the input-method context holds before the next character arrives.
+    void Typed(const char* text) { g_ImeContext.m_strTypedText = text; }
 
     orv::test::FrameClock clock;
 };
@@ -113,7 +115,7 @@ TEST_F(EditBoxTest, TypedTextReachesTheBoxThroughTheTextInput)
     box.SetFocus(1);
     EXPECT_TRUE(clock.app.IsTextInputActive()) << "the input method follows the focus";
 
-    Typed("中文ab");
+    Typed("中文a");
     box.OnKey(WM_CHAR, 'b', 0, &lines, 0);
     EXPECT_STREQ(box.GetTextBuffer(), "中文ab");
     EXPECT_EQ(lines, 1);
@@ -121,7 +123,7 @@ TEST_F(EditBoxTest, TypedTextReachesTheBoxThroughTheTextInput)
     // With the saved text kept, the typed text follows it.
     box.SaveText();
     EXPECT_STREQ(clock.app.GetTextInput().m_szBuffer, "") << "saving empties the text input";
-    Typed("xy");
+    Typed("x");
     box.OnKey(WM_CHAR, 'y', 0, &lines, 1);
     EXPECT_STREQ(box.GetTextBuffer(), "中文abxy");
     Typed("");

@@ -1,5 +1,6 @@
-// Scroll bars: steps from the item count, dragging by whole steps, the clicked row, and the step
-// bar's snapping, wheel and thumb picture.
+// Scroll bars: steps from the item count, dragging by whole steps, the clicked row, the step
+// bar's snapping, wheel and thumb picture, and the owner-relative bar's drag.
+#include "ui/ButtonScrollBar.h"
 #include "ui/ScrollBars.h"
 
 #include "UiFixture.h"
@@ -103,6 +104,51 @@ TEST_F(ScrollBarTest, StepBarPlacesSnapsAndWheelsWithinItsSteps)
     ASSERT_EQ(Draws().size(), 1u);
     const orv::test::SpriteQuad quad = orv::test::ReadSpriteQuad(Draws()[0]);
     EXPECT_FLOAT_EQ(quad.bottom - quad.top, 10) << "the top 10 of the 16-pixel thumb";
+    bar.InvalidateDeviceObjects();
+}
+
+TEST_F(ScrollBarTest, ButtonBarFollowsItsOwnerAndMapsTheThumbOntoTheItems)
+{
+    int ownerX = 100, ownerY = 200;
+    // 30 items, 10 visible: first items 0..20 over a travel of 54 - 20 = 34 pixels.
+    CButtonScrollBar bar(OpenArchive({{"bthumb", SolidPng(12, 20)}, {"btrack", SolidPng(12, 54)}}), &ownerX, &ownerY,
+                         50, 10, 12, 20, 30, 10, 54);
+    bar.SetImages("bthumb", "btrack", "nothing", nullptr);
+    bar.RestoreDeviceObjects();
+    ownerX = 300; // the owner moved: the bar's top-left is now (350, 210)
+
+    EXPECT_EQ(bar.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(155, 215)), 1) << "where the bar was";
+    EXPECT_EQ(bar.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(355, 215)), 2);
+    struct CASE
+    {
+        int y, offset, first;
+    } cases[] = {{215 + 17, 17, 10}, {215 + 1, 1, 0}, {215 + 34, 34, 20}, {215 + 80, 34, 20}, {100, 0, 0}};
+    for (const CASE& c : cases)
+    {
+        bar.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(355, c.y));
+        EXPECT_EQ(bar.GetThumbOffset(), c.offset) << c.y;
+        EXPECT_EQ(bar.GetFirstItem(), c.first) << c.y;
+    }
+    bar.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(355, 215 + 17));
+    bar.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(500, 215 + 30));
+    EXPECT_EQ(bar.GetFirstItem(), 10) << "off the bar the thumb stays";
+    bar.WndProc(WM_LBUTTONUP, 0, 0);
+    bar.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(355, 215 + 30));
+    EXPECT_EQ(bar.GetFirstItem(), 10) << "released";
+
+    Draws().clear();
+    bar.Render();
+    ASSERT_EQ(Draws().size(), 2u) << "no arrows in the archive";
+    const orv::test::SpriteQuad thumb = orv::test::ReadSpriteQuad(Draws()[1]);
+    EXPECT_FLOAT_EQ(thumb.top, 210.0f + 17.0f) << "the thumb over the track";
+
+    // A thumb as long as its track has no travel: dragging moves nothing and divides by nothing.
+    CButtonScrollBar full(nullptr, &ownerX, &ownerY, 0, 0, 12, 40, 30, 10, 40);
+    full.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(305, 205));
+    full.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(305, 205));
+    EXPECT_EQ(full.GetFirstItem(), 0);
+    full.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(305, 400));
+    EXPECT_EQ(full.GetFirstItem(), 20);
     bar.InvalidateDeviceObjects();
 }
 

@@ -93,14 +93,14 @@ TEST_F(TextHolders, TimedLabelEndsAfterFiveSecondsOthersStay)
         clock.Step(200);
         owner.Tick();
     }
-    EXPECT_TRUE(timed->m_bAlive) << "4.8 s";
+    // The owner deletes a label in the tick that ends it: only the list is left to look at.
+    ASSERT_EQ(plain->m_pNext, timed) << "4.8 s";
     for (int i = 0; i < 2; ++i)
     {
         clock.Step(200);
         owner.Tick();
     }
-    EXPECT_FALSE(timed->m_bAlive) << "5.2 s";
-    owner.Tick(); // the owner deletes it
+    EXPECT_EQ(plain->m_pNext, nullptr) << "5.2 s";
     EXPECT_EQ(owner.m_pChild, plain);
     EXPECT_EQ(plain->GetRemainingLife(), 5.0f);
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -207,6 +209,25 @@ TEST_F(TextureFontTest, OutlineDarkensTheGlyphBordersAndLongTextsAreCutOnWholeCh
     const std::string text = "A" + std::string(600, '\xB0');
     ASSERT_EQ(outlined->DrawText(0, 0, kWhite, text.c_str()), S_OK);
     EXPECT_EQ(std::strlen(outlined->GetText()), 255u);
+}
+
+TEST_F(TextureFontTest, ChangedTextLeavesNothingOfTheLastAndEqualTextsDrawEqualTexels)
+{
+    auto font = MakeFont(1);
+    ASSERT_EQ(font->DrawText(0, 0, kWhite, "\\y战机\\y WWWWWWWWWW"), S_OK);
+    const int longWidth = std::min(Width(*font, "战机 WWWWWWWWWW"), 256);
+    ASSERT_LT(Count(*font, Texels(*font), 60, longWidth, 0), 32 * (longWidth - 60)) << "ink far to the right";
+    ASSERT_EQ(font->DrawText(0, 0, kRed, "HH"), S_OK);
+    const std::vector<uint16_t> texels = Texels(*font);
+    const int shortWidth = Width(*font, "HH") + 4; // the outline and the pen's first pixel
+    EXPECT_EQ(Count(*font, texels, shortWidth, 256, 0), 32 * (256 - shortWidth)) << "the long text is gone";
+    EXPECT_GT(Count(*font, texels, 0, shortWidth, Texel(kRed)), 3);
+
+    // The same text drawn into a fresh font gives the same texels: nothing depends on what was
+    // there before.
+    auto fresh = MakeFont(1);
+    ASSERT_EQ(fresh->DrawText(0, 0, kRed, "HH"), S_OK);
+    EXPECT_EQ(Texels(*fresh), texels);
 }
 
 TEST_F(TextureFontTest, TextureWiderThanTheDeviceAllowsIsNarrowedAndTheFontScaled)

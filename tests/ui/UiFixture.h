@@ -71,7 +71,14 @@ inline void DrainMessages()
 class FrameClock
 {
 public:
-    FrameClock() { app.UpdateFrameTime(); }
+    // The clock is frozen so that only the steps move it: on a loaded machine real time would add
+    // to them.
+    FrameClock()
+    {
+        FreezeClock(true);
+        app.UpdateFrameTime();
+    }
+    ~FrameClock() { FreezeClock(false); }
     // One frame of `ms` milliseconds.
     void Step(DWORD ms)
     {

@@ -2,9 +2,11 @@
 
 #include "core/Settings.h"
 #include "mapwriter/MapListWriter.h"
+#include "modelwriter/SampleModels.h"
 #include "omiwriter/OmiWriter.h"
 #include "omiwriter/RuleTableWriter.h"
 #include "orvpack/ArchiveWriter.h"
+#include "uiartwriter/UiArt.h"
 
 #include <filesystem>
 #include <fstream>
@@ -83,6 +85,16 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
         if (!WriteFile(tex / name, omi.Bytes(), error)) return false;
     if (!WriteFile(tex / "stattable.tbl", BuildSampleStatTable(), error)) return false;
     if (!WriteFile(tex / "exptable.tbl", BuildSampleExperienceTable(), error)) return false;
+
+    // The craft, the pilot and the building, under the numbers the client looks them up by.
+    for (const modelwriter::SampleModel& sample : modelwriter::BuildSampleModels())
+        if (!modelwriter::WriteModelArchive((root / "Res-Obj").string(), sample.number,
+                                            modelwriter::WriteXFile(sample.model, modelwriter::XFormat::Text),
+                                            sample.textures, error))
+            return false;
+
+    // The select screen's and the interface's pictures, so that the windows show in local runs.
+    if (!uiart::WriteInterfaceArchives(tex.string(), error)) return false;
 
     const CLIENT_SETTINGS& settings = GetClientSettings();
     if (!orvpack::WriteArchive((tex / "AFList.tex").string(), {{"AFList", Bytes(kBannedWords)}},

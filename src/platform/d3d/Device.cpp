@@ -37,6 +37,11 @@ HRESULT Device::CheckPresentParameters(D3DPRESENT_PARAMETERS& params) const
         return D3DERR_INVALIDCALL;
     if (params.SwapEffect < D3DSWAPEFFECT_DISCARD || params.SwapEffect > D3DSWAPEFFECT_COPY)
         return D3DERR_INVALIDCALL;
+    // The intervals the capabilities offer: the refresh (by default or asked for), or none.
+    if (params.PresentationInterval != D3DPRESENT_INTERVAL_DEFAULT &&
+        params.PresentationInterval != D3DPRESENT_INTERVAL_ONE &&
+        params.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE)
+        return D3DERR_INVALIDCALL;
     if (params.Windowed && params.BackBufferFormat == D3DFMT_UNKNOWN)
         params.BackBufferFormat = displayMode_.Format;
     const FormatInfo* format = FindFormat(params.BackBufferFormat);

@@ -18,19 +18,6 @@ namespace orv
 {
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
-// Adds the time of a scope to a counter.
-class TimeInto
-{
-public:
-    explicit TimeInto(double& seconds) : seconds_(seconds), start_(Clock::now()) {}
-    ~TimeInto() { seconds_ += std::chrono::duration<double>(Clock::now() - start_).count(); }
-
-private:
-    double& seconds_;
-    Clock::time_point start_;
-};
 // A compatibility-profile context that reports a reset where the driver can, else a plain one.
 SDL_GLContext CreateContext(SDL_Window* window)
 {
@@ -43,6 +30,9 @@ SDL_GLContext CreateContext(SDL_Window* window)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_RESET_NOTIFICATION, SDL_GL_CONTEXT_RESET_NO_NOTIFICATION);
     return context ? context : SDL_GL_CreateContext(window);
 }
+
+// A display that reports no refresh rate (SDL's offscreen driver, Xvfb) is taken to refresh at this.
+constexpr int kAssumedRefreshHz = 60;
 
 bool TimingSetting()
 {
@@ -161,13 +151,36 @@ HRESULT GlBackend::Create(HWND window, const D3DPRESENT_PARAMETERS& params)
         window_ = sdl;
     }
     params_ = params;
+    ApplyPresentationInterval();
     return D3D_OK;
+}
+
+void GlBackend::ApplyPresentationInterval()
+{
+    const bool immediate = params_.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE;
+    const bool swapWaits = SDL_GL_SetSwapInterval(immediate ? 0 : 1) == 0;
+    // SDL's offscreen driver shows nothing, so it has no refresh whatever its mode says.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool shown = !driver || std::strcmp(driver, "offscreen") != 0;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    const int refreshHz =
+        shown && display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    // Without a refresh the swap has nothing to wait for, whatever the driver answered.
+    if (immediate || (swapWaits && refreshHz > 0))
+        pacer_.SetRate(0);
+    else
+        pacer_.SetRate(refreshHz > 0 ? refreshHz : kAssumedRefreshHz);
 }
 
 HRESULT GlBackend::Reset(const D3DPRESENT_PARAMETERS& params)
 {
     params_ = params;
-    if (!ContextLost()) return D3D_OK;
+    if (!ContextLost())
+    {
+        ApplyPresentationInterval();
+        return D3D_OK;
+    }
     // A new context: every object is re-made empty; the device sends managed contents again.
     SDL_GL_DeleteContext(context_);
     context_ = CreateContext(window_);
@@ -185,6 +198,7 @@ HRESULT GlBackend::Reset(const D3DPRESENT_PARAMETERS& params)
         std::fill(buffer.shadow.begin(), buffer.shadow.end(), 0);
     }
     contentsLost_ = true;
+    ApplyPresentationInterval();
     return D3D_OK;
 }
 
@@ -206,6 +220,7 @@ HRESULT GlBackend::Present(const RECT* source, const RECT*, HWND)
     for (auto& [id, image] : images_)
         if (image.desc.role == ImageRole::BackBuffer) back = &image;
     if (!back) return D3DERR_INVALIDCALL;
+    pacer_.WaitForNextPresent();
     GlTimeInto total(timing_.totalSeconds);
     GlTimeInto inGl(timing_.glSeconds);
     const RECT from = source ? *source : RECT{0, 0, LONG(back->desc.width), LONG(back->desc.height)};

@@ -7,6 +7,7 @@
 #include "platform/d3d/RenderBackend.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/GlStateCache.h"
+#include "platform/gl/PresentPacer.h"
 
 #include <array>
 #include <chrono>
@@ -132,6 +133,9 @@ private:
     void MakeBufferObject(GlBuffer& buffer);
     void DeleteObjects();
     bool ContextLost();
+    // The swap waits for the refresh unless the present parameters ask for immediate presents;
+    // where it cannot, the pacer does.
+    void ApplyPresentationInterval();
     GlImage* FindImage(ResourceId id);
     UINT LevelWidth(const GlImage& image, UINT level) const;
     UINT LevelHeight(const GlImage& image, UINT level) const;
@@ -163,6 +167,7 @@ private:
     bool contextLost_ = false;
     bool contentsLost_ = false;
     SDL_Cursor* cursor_ = nullptr;
+    PresentPacer pacer_;
 
     std::unordered_map<ResourceId, GlBuffer> buffers_;
     std::unordered_map<ResourceId, GlImage> images_;

@@ -1,10 +1,12 @@
 #pragma once
 // The in-game main window: the HUD and the windows of the game, null outside the game.
-// Least form until the in-game interface is built: its message boxes and the few windows the
-// application reaches.
+// Least form until the in-game interface is built: its message boxes, the windows the
+// application and the interface manager reach (least forms that record their calls), and the
+// passes the interface manager asks of it, recorded by name.
 
 #include "data/GameData.h"
 #include "ui/MessageBoxManager.h"
+#include "ui/RecordedWindow.h"
 #include "windows/hud/MainHud.h"
 #include "windows/hud/OutpostStatusWindow.h"
 #include "windows/hud/QuickSlotBar.h"
@@ -15,23 +17,44 @@
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/TradeWindow.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class CGameMain;
 inline CGameMain* g_pGameMain = nullptr;
 
-class CGameMain
+class CGameMain : public CRecordedWindow
 {
 public:
     CGameMain() { g_pGameMain = this; }
-    virtual ~CGameMain()
+    ~CGameMain() override
     {
         if (g_pGameMain == this) g_pGameMain = nullptr;
     }
 
     CMessageBoxManager m_MessageBoxManager;
 
+    // The chat window is made with the game main's device objects and restored with them.
+    HRESULT InitDeviceObjects() override
+    {
+        CRecordedWindow::InitDeviceObjects();
+        if (!m_pChatWindow) m_pChatWindow = std::make_unique<CChatWindow>();
+        return S_OK;
+    }
+    HRESULT RestoreDeviceObjects() override
+    {
+        CRecordedWindow::RestoreDeviceObjects();
+        return m_pChatWindow ? m_pChatWindow->RestoreDeviceObjects() : S_OK;
+    }
+    HRESULT DeleteDeviceObjects() override
+    {
+        CRecordedWindow::DeleteDeviceObjects();
+        m_pChatWindow.reset();
+        return S_OK;
+    }
+    std::unique_ptr<CChatWindow> m_pChatWindow = std::make_unique<CChatWindow>();
     // Pictures of the interface archive ("interface.tex") and of the announcer's ("operator.tex");
     // null without the archive or the entry. The least form looks in the archives a test hands it.
     CGameDataEntry* FindImage(std::string_view name) const
@@ -48,6 +71,15 @@ public:
     // Whether the joystick setup window exists and is shown.
     BOOL IsJoystickSetupOpen() const { return m_bJoystickSetupOpen; }
     BOOL m_bJoystickSetupOpen = FALSE;
+
+    // A line only privileged pilots see (least form: keeps the last text).
+    void ShowPrivilegedNotice(const char* text, DWORD, int)
+    {
+        ++m_nPrivilegedNotices;
+        m_strLastPrivilegedNotice = text;
+    }
+    int m_nPrivilegedNotices = 0;
+    std::string m_strLastPrivilegedNotice;
 
     // Frame update and game states.
     // The announcer's first operator message (least form: counts).
@@ -74,9 +106,107 @@ public:
     };
     GAUGE_PLACEMENT m_LastGauge{};
     int m_nGaugePlacements = 0;
+    // Points the help window at a screen position (least form: keeps the last).
+    void ShowHelpPointer(int help, int x, int y)
+    {
+        ++m_nHelpPointers;
+        m_LastHelpPointer = {help, x, y, 0};
+    }
+    GAUGE_PLACEMENT m_LastHelpPointer{};
+    int m_nHelpPointers = 0;
     std::unique_ptr<CCommunityWindow> m_pCommunityWindow = std::make_unique<CCommunityWindow>();
     std::unique_ptr<CTradeWindow> m_pTradeWindow = std::make_unique<CTradeWindow>();
-    std::unique_ptr<CChatWindow> m_pChatWindow = std::make_unique<CChatWindow>();
+
+    // Interface manager services: the windows it ticks, draws and offers messages by layer.
+    std::unique_ptr<CRecordedWindow> m_pMissionWindow = std::make_unique<CRecordedWindow>();
+    std::unique_ptr<CRecordedWindow> m_pTimedItemWindow = std::make_unique<CRecordedWindow>();
+    std::unique_ptr<CRecordedWindow> m_pFaqWindow = std::make_unique<CRecordedWindow>();
+    std::unique_ptr<CRecordedWindow> m_pVoiceChatMenuWindow = std::make_unique<CRecordedWindow>();
+    std::unique_ptr<CRecordedWindow> m_pPlayerMenuWindow = std::make_unique<CRecordedWindow>();
+    std::unique_ptr<CRecordedWindow> m_pJoystickSetupWindow = std::make_unique<CRecordedWindow>();
+    std::unique_ptr<CRecordedWindow> m_pCharacterInfoWindow = std::make_unique<CRecordedWindow>();
+    std::unique_ptr<CRecordedWindow> m_pRankingWindow = std::make_unique<CRecordedWindow>();
+    std::unique_ptr<CRecordedWindow> m_pItemWindow = std::make_unique<CRecordedWindow>();
+    std::unique_ptr<CRecordedWindow> m_pOptionWindow = std::make_unique<CRecordedWindow>();
+    std::unique_ptr<CRecordedWindow> m_pWarDeclarationWindow = std::make_unique<CRecordedWindow>();
+    std::unique_ptr<CRecordedWindow> m_pWarInfoWindow = std::make_unique<CRecordedWindow>();
+    std::unique_ptr<CRecordedWindow> m_pDamageNumberWindow = std::make_unique<CRecordedWindow>();
+    std::unique_ptr<CRecordedWindow> m_pSpeakerTickerWindow = std::make_unique<CRecordedWindow>();
+    std::unique_ptr<CRecordedWindow> m_pStatusIconBar = std::make_unique<CRecordedWindow>();
+    std::unique_ptr<CRecordedWindow> m_pBattleCountdown = std::make_unique<CRecordedWindow>();
+    std::unique_ptr<CRecordedWindow> m_pHitDirectionHud = std::make_unique<CRecordedWindow>();
+
+    int MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        return m_pMissionWindow->WndProc(msg, wParam, lParam);
+    }
+    void RenderMissionWindow() { m_pMissionWindow->Render(); }
+    // The handler of the inventory, trade, community and option windows as a group.
+    int LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        return m_pOptionWindow->WndProc(msg, wParam, lParam);
+    }
+    int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        return m_pItemWindow->WndProc(msg, wParam, lParam);
+    }
+    void RenderInventory() { m_pItemWindow->Render(); }
+    void RenderJoystickSetup() { m_pJoystickSetupWindow->Render(); }
+    void RenderCommunityWindow() { Record("RenderCommunityWindow"); }
+    void RenderCharacterInfo() { m_pCharacterInfoWindow->Render(); }
+    void RenderRankingWindow() { m_pRankingWindow->Render(); }
+    void RenderTooltips() { Record("RenderTooltips"); }
+    void RenderItemIconAtCursor() { Record("RenderItemIconAtCursor"); }
+    void RenderItemInfoWindows() { Record("RenderItemInfoWindows"); }
+    void LayoutMenuButtons() { Record("LayoutMenuButtons"); }
+    void RenderQuestProgress() { Record("RenderQuestProgress"); }
+    void RenderGaugeCaption() { Record("RenderGaugeCaption"); }
+    void RenderObserverView() { Record("RenderObserverView"); }
+    void TickItemUseQueues() { Record("TickItemUseQueues"); }
+    void TickLayout() { Record("TickLayout"); }
+    void ChangeCursorMode(int mode, int) { m_nCursorMode = mode; }
+    void OpenInventory(int open, int) { m_bInventoryOpen = open; }
+    // The colour of a blinking caption at a time of its period.
+    DWORD GetBlinkColor(float time, int, float period, float fade) const
+    {
+        const float alpha = time < fade ? time / fade : time > period - fade ? (period - time) / fade : 1.0f;
+        const auto a = static_cast<DWORD>((alpha < 0.0f ? 0.0f : alpha > 1.0f ? 1.0f : alpha) * 255.0f);
+        return (a << 24) | 0x00FFFFFF;
+    }
+    // 1 while the shown layout is the trade layout.
+    BOOL IsTradeLayout() const { return m_bTradeLayout; }
+    void CloseAllWindows() { Record("CloseAllWindows"); }
+    // The character window shows the shop item of the skill list; 1 also refreshes the visited shop.
+    void OpenSpecialItemWindow(int refresh) { m_nSpecialItemWindow = refresh; }
+    int m_nSpecialItemWindow = -1;
+    // A line of the character's own messages (the missing-picture notice of privileged pilots).
+    void ShowCharacterMessage(const char* text, DWORD colour, int type)
+    {
+        Record("ShowCharacterMessage");
+        m_strLastCharacterMessage = text ? text : "";
+        m_dwLastCharacterColour = colour;
+        m_nLastCharacterType = type;
+    }
+    std::string m_strLastCharacterMessage;
+    DWORD m_dwLastCharacterColour = 0;
+    int m_nLastCharacterType = 0;
+    // Seconds a quick-slot item still blocks take-off.
+    float m_fQuickSlotCountdown = 0.0f;
+    // The kind of the building being entered or left.
+    int m_nBuildingKind = 0;
+
+    // The quick-slot bar's item numbers by row and slot; 0 for an empty slot.
+    int32_t m_QuickSlotItems[3][10] = {};
+
+    BOOL m_bVoiceMenuShown = FALSE;
+    BOOL m_bItemAtCursor = FALSE;
+    BOOL m_bLayoutMenuButtons = FALSE;
+    BOOL m_bTradeLayout = FALSE;
+    BOOL m_bTradeInProgress = FALSE;
+    int m_nHover = 0; // the hover word of the message being handled
+    int m_nLayout = 0;
+    int m_nCursorMode = 1;
+    BOOL m_bInventoryOpen = TRUE;
     std::unique_ptr<CChatBalloonWindow> m_pChatBalloonWindow = std::make_unique<CChatBalloonWindow>();
 
     // Services for the login and game-start handlers.

@@ -1,11 +1,13 @@
 #pragma once
 // The gauges and event lines of the in-game screen.
-// Least form until the in-game interface is built: it keeps what it was told.
+// Least form until the in-game interface is built: it keeps what it was told, and what the
+// interface asks of it recorded.
 
-class CMainHud
+#include "ui/RecordedWindow.h"
+
+class CMainHud : public CRecordedWindow
 {
 public:
-    virtual ~CMainHud() = default;
     void LayoutGauges() { ++m_nLayouts; }
     void UpdateGauges() { ++m_nGaugeUpdates; }
     void SetExp(float percent) { m_fExpPercent = percent; }

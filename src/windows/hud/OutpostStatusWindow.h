@@ -1,13 +1,13 @@
 #pragma once
 // The outpost war status of the in-game screen.
-// Least form until the in-game interface is built: it knows no outpost.
+// Least form until the in-game interface is built: it knows no outpost, and records what it is
+// asked.
 
-#include "platform/Types.h"
+#include "ui/RecordedWindow.h"
 
-class COutpostStatusWindow
+class COutpostStatusWindow : public CRecordedWindow
 {
 public:
-    virtual ~COutpostStatusWindow() = default;
     // Finds the outpost of the pilot's current map; 1 when the pilot is on one.
     BOOL Reset()
     {

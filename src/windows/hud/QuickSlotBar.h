@@ -1,11 +1,13 @@
 #pragma once
 // The quick-slot bar of the in-game screen.
-// Least form until the in-game interface is built: it counts its rebinds.
+// Least form until the in-game interface is built: it counts its rebinds, and records what the
+// interface asks of it.
 
-class CQuickSlotBar
+#include "ui/RecordedWindow.h"
+
+class CQuickSlotBar : public CRecordedWindow
 {
 public:
-    virtual ~CQuickSlotBar() = default;
     // Binds the 30 slots again to the items and skills now held.
     void RebindSlots() { ++m_nRebinds; }
 

@@ -1,17 +1,9 @@
 #pragma once
 // The radar of the in-game screen.
-// Least form until the in-game interface is built: a node that counts its ticks.
+// Least form until the in-game interface is built: it records what it is asked.
 
-#include "engine/SceneNode.h"
+#include "ui/RecordedWindow.h"
 
-class CRadarWindow : public CSceneNode
+class CRadarWindow : public CRecordedWindow
 {
-public:
-    void Tick() override
-    {
-        ++m_nTicks;
-        CSceneNode::Tick();
-    }
-
-    int m_nTicks = 0;
 };

@@ -1,10 +1,12 @@
 #pragma once
 // The character select and creation screen.
 // Least form until the select screen is built: the creation screen's name field, the account's
-// pilots that the login handlers hand over, and the carousel's slot operations.
+// pilots that the login handlers hand over, the carousel's slot operations, and what the
+// interface asks of it recorded.
 
 #include "net/CharacterInfo.h"
 #include "ui/MessageBoxManager.h"
+#include "ui/RecordedWindow.h"
 #include "windows/select/CharacterCreateWindow.h"
 #include "windows/select/SelectScene.h"
 
@@ -17,11 +19,11 @@ inline CCharacterSelectWindow* g_pCharacterSelectWindow = nullptr;
 constexpr int CREATE_NAME_SIZE = 260;
 constexpr int SELECT_SLOT_COUNT = 3;
 
-class CCharacterSelectWindow
+class CCharacterSelectWindow : public CRecordedWindow
 {
 public:
     CCharacterSelectWindow();
-    virtual ~CCharacterSelectWindow();
+    ~CCharacterSelectWindow() override;
 
     // The pilot name typed on the creation screen, and its length + 1 (0 while empty).
     char m_szCreateName[CREATE_NAME_SIZE] = {};
@@ -29,6 +31,10 @@ public:
 
     // The message boxes open over the select screen.
     CMessageBoxManager m_MessageBoxManager;
+
+    // Sends the skip of the tutorial that an image sequence asked for (least form: counts).
+    void SkipTutorial() { ++m_nTutorialSkips; }
+    int m_nTutorialSkips = 0;
 
     // The carousel; null until the window has made it.
     std::unique_ptr<CSelectScene> m_pSelectScene;

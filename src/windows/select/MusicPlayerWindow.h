@@ -1,14 +1,12 @@
 #pragma once
 // The player's own music during the game, in place of the game's background music.
-// Least form until the system windows are built: it never plays.
+// Least form until the system windows are built: it never plays, and records what it is asked.
 
-#include "platform/Types.h"
+#include "ui/RecordedWindow.h"
 
-class CMusicPlayerWindow
+class CMusicPlayerWindow : public CRecordedWindow
 {
 public:
-    virtual ~CMusicPlayerWindow() = default;
-
     // While set, the game's music choice leaves the player's music alone.
     BOOL m_bPlaying = FALSE;
 };

@@ -5,6 +5,9 @@
 class CChatBalloonWindow
 {
 public:
+    // The balloons of the pilots who spoke, drawn with the field's markers.
+    void Render() { ++m_nRenders; }
+    int m_nRenders = 0;
     // The frame of a balloon with its top-left at (x, y).
     void DrawFrame(int x, int y, int width, int height)
     {

@@ -14,6 +14,9 @@ public:
         ++m_nConfirmations;
         m_nLastConfirmed = characterNumber;
     }
+    // Tells the server that the pilot cancels the trade (least form: counts).
+    void SendCancelTrade() { ++m_nCancels; }
+    int m_nCancels = 0;
     int m_nConfirmations = 0;
     uint32_t m_nLastConfirmed = 0;
 };

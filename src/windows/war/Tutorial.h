@@ -34,6 +34,11 @@ public:
     void SetPlayPrologue(int play) { m_bPlayPrologue = play; }
 
     int m_nMode = 0;         // 0 off, 1 the lessons run
+    int m_bInterfaceShown = 1; // 0 hides the whole in-game interface during a lesson
+    int m_nPhase = 0;          // the interface takes input during a lesson only in phase 2
+    // Draws the lesson over the interface.
+    void Render() { ++m_nRenders; }
+    int m_nRenders = 0;
     int m_nWorldRelease = 1; // the world is ticked only while this is 1
     int m_bPlayPrologue = 0;
 

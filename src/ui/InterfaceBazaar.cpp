@@ -1,0 +1,142 @@
+// The personal-shop windows that the interface owns, the placeholder picture of privileged
+// pilots, and small services around the city's buildings and the take-off.
+#include "ui/Interface.h"
+
+#include "app/AppServices.h"
+#include "app/GameState.h"
+#include "data/GameData.h"
+#include "data/InfoRecords.h"
+#include "net/CharacterInfo.h"
+#include "windows/hud/GameMain.h"
+#include "windows/items/BazaarWindow.h"
+#include "windows/select/CityWindow.h"
+#include "world/CityPilot.h"
+#include "world/MyGear.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+namespace
+{
+constexpr uint8_t kParamSellShop = 163;
+constexpr uint8_t kParamBuyShop = 164;
+constexpr DWORD kFallbackNoticeColour = 0xFFF6;
+constexpr int kMessageTypeSystem = 10;
+
+void ShowItemWindows(bool show)
+{
+    if (g_pGameMain) g_pGameMain->m_pItemWindow->m_bShown = show ? TRUE : FALSE;
+}
+
+bool HasParameter(const ITEM_INFO& item, uint8_t kind)
+{
+    return std::find(std::begin(item.ParamKind), std::end(item.ParamKind), kind) != std::end(item.ParamKind);
+}
+} // namespace
+
+void CInterface::OpenBazaarOwnerWindow(const ITEM_INFO& skill)
+{
+    const int mode = HasParameter(skill, kParamSellShop) ? 1 : HasParameter(skill, kParamBuyShop) ? 2 : 0;
+    ChangeAppGameState(GAME_STATE_SHOP);
+    m_pBazaarWindow = std::make_unique<CBazaarOwnerWindow>(mode);
+    if (m_pGameMain) m_pBazaarWindow->SetGameData(m_pGameMain->GetGameData());
+    m_pBazaarWindow->InitDeviceObjects();
+    m_pBazaarWindow->RestoreDeviceObjects();
+    if (m_pGameMain) m_pGameMain->CloseAllWindows();
+    ShowItemWindows(true);
+}
+
+void CInterface::OpenBazaarVisitorWindow()
+{
+    if (m_pBazaarWindow)
+    {
+        m_pBazaarWindow->RefreshItemList();
+    }
+    else
+    {
+        ChangeAppGameState(GAME_STATE_SHOP);
+        const int type = g_pCityPilot ? g_pCityPilot->m_nVisitedShopType : 0;
+        const uint16_t index = g_pCityPilot ? g_pCityPilot->m_nVisitedClientIndex : 0;
+        m_pBazaarWindow = std::make_unique<CBazaarVisitorWindow>(type, index);
+        if (m_pGameMain) m_pBazaarWindow->SetGameData(m_pGameMain->GetGameData());
+        m_pBazaarWindow->InitDeviceObjects();
+        m_pBazaarWindow->RestoreDeviceObjects();
+        if (m_pGameMain) m_pGameMain->CloseAllWindows();
+    }
+    ShowItemWindows(true);
+}
+
+void CInterface::CloseBazaar(int)
+{
+    // The own shop closes when the server confirms the end of its skill.
+    if (g_pMyGear && g_pMyGear->IsShopSkillRunning())
+    {
+        if (m_pGameMain) m_pGameMain->m_pCharacterInfoWindow->Record("EndShopSkill");
+        return;
+    }
+    CloseBazaarWindow();
+}
+
+void CInterface::CloseBazaarWindow()
+{
+    ChangeAppGameState(GAME_STATE_FIELD);
+    DestroyBazaarWindow();
+    if (g_pCityPilot)
+    {
+        g_pCityPilot->m_nVisitedShopType = 0;
+        g_pCityPilot->m_nVisitedClientIndex = 0;
+    }
+    ShowItemWindows(false);
+}
+
+void CInterface::DestroyBazaarWindow()
+{
+    if (!m_pBazaarWindow) return;
+    m_pBazaarWindow->InvalidateDeviceObjects();
+    m_pBazaarWindow->DeleteDeviceObjects();
+    m_pBazaarWindow.reset();
+}
+
+void CInterface::RequestBazaarLeave()
+{
+    if (!m_pBazaarWindow) return;
+    m_pBazaarWindow->Leave();
+    if (m_pBazaarWindow->m_bCloseRequested && IsAppTextInputActive()) SetAppTextInputActive(false);
+}
+
+void CInterface::SetFallbackImage(const CGameDataEntry& entry)
+{
+    if (m_pFallbackImage) return;
+    auto copy = std::make_unique<CGameDataEntry>();
+    copy->m_Header = entry.m_Header;
+    const uint32_t size = entry.GetSize();
+    copy->m_pData = std::make_unique<char[]>(size + 1);
+    if (entry.GetData()) std::memcpy(copy->m_pData.get(), entry.GetData(), size);
+    copy->m_pData[size] = '\0';
+    m_pFallbackImage = std::move(copy);
+}
+
+CGameDataEntry* CInterface::GetFallbackImage(std::string_view name)
+{
+    if (!g_pMyGear || (g_pMyGear->m_Character.Race & RACE_PRIVILEGED) == 0) return nullptr;
+    if (m_pGameMain)
+    {
+        char text[128];
+        std::snprintf(text, sizeof(text), ".Tex File Error(%.*s)", static_cast<int>(std::min<size_t>(name.size(), 64)),
+                      name.data());
+        m_pGameMain->ShowCharacterMessage(text, kFallbackNoticeColour, kMessageTypeSystem);
+    }
+    return m_pFallbackImage.get();
+}
+
+void CInterface::SetGameMainBuildingKind(int kind)
+{
+    if (m_pGameMain) m_pGameMain->m_nBuildingKind = kind;
+}
+
+int CInterface::IsTakeoffBlocked() const
+{
+    return (m_pGameMain && m_pGameMain->m_fQuickSlotCountdown > 0.0f) || m_pBazaarWindow ? 1 : 0;
+}

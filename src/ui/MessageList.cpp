@@ -1,0 +1,52 @@
+#include "ui/MessageList.h"
+
+#include "core/GbkText.h"
+#include "ui/Interface.h"
+#include "windows/hud/GameMain.h"
+#include "windows/social/ChatWindow.h"
+
+#include <cstring>
+#include <utility>
+
+namespace
+{
+CChatWindow* ReachableChatWindow()
+{
+    if (!g_pInterface || !g_pGameMain) return nullptr;
+    return g_pGameMain->m_pChatWindow.get();
+}
+} // namespace
+
+void CMessageList::AddMessage(const char* text, DWORD colour, int type, void* name1, void* name2)
+{
+    if (!text) return;
+    if (CChatWindow* chat = ReachableChatWindow())
+    {
+        chat->AddLine(type, text, colour, name1, name2);
+        return;
+    }
+    if (m_PendingLines.size() >= MAX_PENDING_LINES) m_PendingLines.pop_front();
+    MESSAGE_LINE& line = m_PendingLines.emplace_back();
+    std::memset(&line, 0, sizeof(line));
+    CopyGbkText(line.szText, sizeof(line.szText), text);
+    line.dwColour = colour;
+}
+
+void CMessageList::FlushPending()
+{
+    std::deque<MESSAGE_LINE> lines = std::exchange(m_PendingLines, {});
+    for (const MESSAGE_LINE& line : lines) AddMessage(line.szText, line.dwColour, MESSAGE_TYPE_SYSTEM);
+}
+
+void CMessageList::Tick()
+{
+    CSceneNode::Tick();
+    int count = 0;
+    for (const CSceneNode* child = m_pChild; child; child = child->m_pNext) ++count;
+    m_nChildCount = count;
+}
+
+void CMessageList::Render()
+{
+    if (m_nChildCount != 0) CSceneNode::Render();
+}

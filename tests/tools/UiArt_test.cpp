@@ -1,0 +1,67 @@
+// The sample content's ui pictures: the names the select screen and the shared controls
+// look up, decodable at their sizes, with buttons that differ by state and cursors that let the
+// screen show through.
+#include "samplecontent/SampleContent.h"
+
+#include "data/GameData.h"
+#include "platform/Image.h"
+#include "support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+bool Decode(const CGameDataEntry* entry, orv::Image& image)
+{
+    return entry && orv::DecodeImage({reinterpret_cast<const uint8_t*>(entry->GetData()), entry->GetSize()}, image);
+}
+
+// A8R8G8B8: the bytes B, G, R, A.
+uint32_t Pixel(const orv::Image& image, uint32_t x, uint32_t y)
+{
+    const uint8_t* p = image.levels[0].data() + (static_cast<size_t>(y) * image.info.width + x) * 4;
+    return static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
+}
+
+TEST(UiArt, SampleContentShipsThePicturesTheWindowsLookUp)
+{
+    ScratchDir scratch;
+    std::string error;
+    ASSERT_TRUE(BuildSampleContent(scratch.path().string(), error)) << error;
+    CGameData select, ui;
+    ASSERT_EQ(select.SetFile((scratch.path() / "Res-Tex" / "select.tex").c_str(), 0, nullptr, 0, 1), 1);
+    ASSERT_EQ(ui.SetFile((scratch.path() / "Res-Tex" / "interface.tex").c_str(), 0, nullptr, 0, 1), 1);
+
+    struct CASE
+    {
+        CGameData* archive;
+        const char* name;
+        uint32_t width, height;
+    } cases[] = {
+        {&select, "selback", 750, 148}, {&select, "selbtn41", 54, 23}, {&select, "selHP", 126, 11},
+        {&select, "crebtn30", 54, 23},  {&select, "rq_ent", 255, 35},  {&select, "sel_bal9", 14, 12},
+        {&select, "shmcan03", 64, 24},  {&select, "toimg8", 32, 32},   {&select, "arrow2", 32, 32},
+        {&select, "M", 256, 256},       {&ui, "e_sel", 2, 14},  {&ui, "c_scrlb", 12, 20},
+        {&ui, "scrline2", 8, 3}, {&ui, "stbk", 16, 16},
+    };
+    for (const CASE& c : cases)
+    {
+        orv::Image image;
+        ASSERT_TRUE(Decode(c.archive->Find(c.name), image)) << c.name;
+        EXPECT_EQ(image.info.width, c.width) << c.name;
+        EXPECT_EQ(image.info.height, c.height) << c.name;
+    }
+
+    orv::Image over, pressed, cursor;
+    ASSERT_TRUE(Decode(select.Find("selbtn20"), over));
+    ASSERT_TRUE(Decode(select.Find("selbtn21"), pressed));
+    EXPECT_NE(Pixel(over, 10, 10), Pixel(pressed, 10, 10)) << "the states look apart";
+    ASSERT_TRUE(Decode(select.Find("arrow1"), cursor));
+    EXPECT_EQ(Pixel(cursor, 0, 0) >> 24, 255u) << "the hot spot is drawn";
+    EXPECT_EQ(Pixel(cursor, 31, 0) >> 24, 0u) << "beside the arrow the screen shows";
+}
+
+} // namespace

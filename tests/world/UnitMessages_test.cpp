@@ -1,0 +1,178 @@
+// What the units send: timer timeouts with the server's record returned, mine attack, hit and
+// delete reports, item pick-up, the parameter-factor request and the end of a monster's path.
+#include "WorldFixture.h"
+
+#include "core/ByteReader.h"
+#include "net/MessageTypes.h"
+#include "world/DropItem.h"
+#include "world/Mine.h"
+#include "world/MonsterUnit.h"
+#include "world/OtherGear.h"
+#include "world/UnitTimerList.h"
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+TIMER_EVENT TimerEvent(int32_t id, int64_t intervalMs, int32_t repeating, int32_t repeats)
+{
+    TIMER_EVENT event{};
+    std::memset(&event, 0x5A, sizeof(event)); // the server's own bytes come back unchanged
+    event.TimerId = id;
+    event.IntervalMs = intervalMs;
+    event.bRepeating = repeating;
+    event.RepeatsLeft = repeats;
+    return event;
+}
+
+TIMER_EVENT EventOf(const std::vector<uint8_t>& body)
+{
+    TIMER_EVENT event{};
+    EXPECT_EQ(body.size(), sizeof(event));
+    if (body.size() == sizeof(event)) std::memcpy(&event, body.data(), sizeof(event));
+    return event;
+}
+
+class UnitMessages : public WorldAgainstServer
+{
+};
+
+TEST_F(UnitMessages, ARepeatingTimerReportsEachRepeatWithTheCountLeftThenGoes)
+{
+    CUnitTimerList timers;
+    const TIMER_EVENT sent = TimerEvent(3, 1000, 1, 3);
+    timers.StartTimer(sent);
+    timers.StartTimer(TimerEvent(4, 500, 0, 0));
+    timers.Tick(0.9f);
+    for (int i = 0; i < 4; ++i) timers.Tick(1.0f);
+    const auto bodies = Bodies(T_FC_TIMER_TIMEOUT, 4);
+    ASSERT_EQ(bodies.size(), 4u);
+    EXPECT_EQ(EventOf(bodies[0]).TimerId, 4) << "the one-shot timer first, after half a second";
+    std::vector<int32_t> left;
+    for (size_t i = 1; i < bodies.size(); ++i)
+    {
+        TIMER_EVENT event = EventOf(bodies[i]);
+        left.push_back(event.RepeatsLeft);
+        event.RepeatsLeft = sent.RepeatsLeft;
+        EXPECT_EQ(std::memcmp(&event, &sent, sizeof(event)), 0) << "only the count changes";
+    }
+    EXPECT_EQ(left, (std::vector<int32_t>{2, 1, 0}));
+    EXPECT_TRUE(timers.m_Entries.empty());
+}
+
+TEST_F(UnitMessages, APausedTimerCatchesUpOneIntervalPerFrameAfterItContinues)
+{
+    CUnitTimerList timers;
+    timers.StartTimer(TimerEvent(5, 1000, 1, 10));
+    timers.PauseTimer(5);
+    timers.Tick(3.5f);
+    timers.ContinueTimer(5);
+    timers.Tick(0.01f);
+    timers.Tick(0.01f);
+    timers.Tick(0.01f);
+    timers.Tick(0.01f);
+    EXPECT_EQ(Bodies(T_FC_TIMER_TIMEOUT, 3).size(), 3u) << "due at 1, 2 and 3 s: one per frame";
+    EXPECT_EQ(timers.m_Entries.size(), 1u);
+
+    timers.StopTimer(5);
+    timers.StopTimer(99);
+    EXPECT_TRUE(timers.m_Entries.empty());
+    timers.UpdateTimer(TimerEvent(6, 100, 0, 0));
+    EXPECT_TRUE(timers.m_Entries.empty()) << "updating an unknown timer starts nothing";
+}
+
+TEST_F(UnitMessages, TheOwnMineReportsItsAttackItsHitAndItsRemoval)
+{
+    ITEM_INFO mineItem = MakeItemInfo(7000200, 11, "mine");
+    mineItem.Radius = 20;
+    mineItem.MineValue = 100;
+    PutItem(mineItem);
+    MSG_FC_CHARACTER_GET_MONSTER_INFO_OK record{};
+    record.ClientIndex = 10070;
+    record.Position[0] = 50;
+    record.Heading[0] = 1000;
+    record.BodyCondition[0] = 0x2;
+    CMonsterUnit* monster = MonsterEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record));
+    ASSERT_NE(monster, nullptr);
+
+    std::vector<uint8_t> drop(18);
+    const uint16_t owner = kOwnIndex;
+    const int32_t id = 600, item = 7000200;
+    std::memcpy(drop.data(), &owner, 2);
+    std::memcpy(drop.data() + 4, &id, 4);
+    std::memcpy(drop.data() + 8, &item, 4);
+    CMine mine(drop.data(), drop.size(), false);
+    Run(mine, 0.05f);
+    auto attacks = Bodies(T_FC_BATTLE_MINE_ATTACK, 1);
+    ASSERT_EQ(attacks.size(), 1u);
+    orv::ByteReader attack(attacks[0]);
+    EXPECT_EQ(attack.read<int32_t>(), 600);
+    EXPECT_EQ(attack.read<int16_t>(), 50);
+    attack.skip(4);
+    EXPECT_EQ(attack.read<uint16_t>(), 10070);
+    EXPECT_EQ(attack.read<int32_t>(), 0);
+    EXPECT_EQ(attack.remaining(), 0u);
+
+    mine.SetTarget(monster);
+    mine.m_nState = MINE_CHASING;
+    Run(mine, 1.0f);
+    const auto finds = Bodies(T_FC_BATTLE_MINE_ATTACK_FIND, 1);
+    ASSERT_EQ(finds.size(), 1u);
+    EXPECT_EQ(finds[0].size(), 16u);
+    EXPECT_EQ(mine.m_nMineId, -1);
+
+    CMine old(drop.data(), drop.size(), false);
+    monster->m_nUnitState = UNIT_STATE_REMOVE; // nothing to attack
+    Run(old, 31.0f, 0.5f);
+    const auto deletes = Bodies(T_FC_ITEM_DELETE_DROP_ITEM, 1);
+    ASSERT_EQ(deletes.size(), 1u);
+    EXPECT_EQ(deletes[0].size(), 12u);
+    int32_t deleted = 0;
+    std::memcpy(&deleted, deletes[0].data(), 4);
+    EXPECT_EQ(deleted, 600);
+}
+
+TEST_F(UnitMessages, PickUpParameterFactorAndPathEndRequests)
+{
+    std::vector<uint8_t> show(24);
+    const int32_t key = 321;
+    std::memcpy(show.data(), &key, 4);
+    CDropItem item(show.data(), show.size());
+    g_pMyGear->m_vPos = D3DXVECTOR3(10, 0, 0);
+    Run(item, 0.05f);
+    const auto pickUps = Bodies(T_FC_ITEM_GET_ITEM, 1);
+    ASSERT_EQ(pickUps.size(), 1u);
+    EXPECT_EQ(pickUps[0], (std::vector<uint8_t>{0x02, 0x01, 0, 0, 0x41, 0x01, 0, 0}));
+
+    OTHER_GEAR_RECORD r{};
+    r.ClientIndex = 0x0203;
+    r.Forward[2] = 1000;
+    r.Up[1] = 1000;
+    std::vector<uint8_t> bytes(OTHER_INFO_RECORD_SIZE);
+    std::memcpy(bytes.data(), &r, OTHER_INFO_KEPT_SIZE);
+    ASSERT_NE(OtherGearEnter(bytes.data(), bytes.size()), nullptr);
+    const auto factors = Bodies(T_FC_CHARACTER_GET_OTHER_PARAMFACTOR, 1);
+    ASSERT_EQ(factors.size(), 1u);
+    EXPECT_EQ(factors[0], (std::vector<uint8_t>{0x03, 0x02, 2, 0}));
+
+    MSG_FC_CHARACTER_GET_MONSTER_INFO_OK record{};
+    record.ClientIndex = 10080;
+    record.Heading[0] = 1000;
+    record.BodyCondition[0] = 0x2;
+    CMonsterUnit* monster = MonsterEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record));
+    monster->m_nMoveMode = MONSTER_MOVE_SKILL_PATH;
+    monster->StartSkillPath(1234);
+    monster->m_vPos = D3DXVECTOR3(100.7f, 10, -30.2f);
+    Run(*monster, 1.1f, 0.1f);
+    EXPECT_EQ(monster->m_nMoveMode, MONSTER_MOVE_HOLD_POSE);
+    const auto ends = Bodies(T_FC_MONSTER_SKILL_END_SKILL, 1);
+    ASSERT_EQ(ends.size(), 1u);
+    orv::ByteReader end(ends[0]);
+    EXPECT_EQ(end.read<uint16_t>(), 10080);
+    end.skip(6);
+    EXPECT_EQ(end.read<int16_t>(), 1000) << "the end forward times 1000";
+    EXPECT_EQ(end.remaining(), 4u);
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+#include "modelwriter/SampleModels.h"
+
+#include "platform/ImageFixtureWriters.h"
+
+#include <cmath>
+
+namespace modelwriter
+{
+namespace
+{
+
+// Corner i of a box: bit 0 +x, bit 1 +y, bit 2 +z. Faces run clockwise seen from outside.
+constexpr uint32_t kBoxFaces[6][4] = {{0, 2, 3, 1}, {5, 7, 6, 4}, {4, 6, 2, 0}, {1, 3, 7, 5}, {2, 6, 7, 3}, {1, 5, 4, 0}};
+constexpr std::array<float, 2> kQuadUv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+
+Vec3 Sub(const Vec3& a, const Vec3& b)
+{
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+
+Vec3 UnitNormal(const Vec3& a, const Vec3& b, const Vec3& c)
+{
+    const Vec3 u = Sub(b, a), v = Sub(c, a);
+    Vec3 n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (length > 0.0f)
+        for (float& f : n) f /= length;
+    return n;
+}
+
+XMesh MakeBlock(const std::string& name, const Vec3& centre, const Vec3& size, uint32_t material, bool wedge)
+{
+    Vec3 corners[8];
+    for (int i = 0; i < 8; ++i)
+    {
+        const bool top = i & 2;
+        const bool lowered = wedge && top && (i & 4);
+        corners[i] = {centre[0] + size[0] * ((i & 1) ? 0.5f : -0.5f),
+                      centre[1] + size[1] * (top && !lowered ? 0.5f : -0.5f),
+                      centre[2] + size[2] * ((i & 4) ? 0.5f : -0.5f)};
+    }
+    XMesh mesh;
+    mesh.name = name;
+    for (int f = 0; f < 6; ++f)
+    {
+        if (wedge && f == 1) continue; // the back face of a wedge has no height
+        const uint32_t* c = kBoxFaces[f];
+        // The first corner that differs from the one before gives the slope's normal too.
+        Vec3 normal = UnitNormal(corners[c[0]], corners[c[1]], corners[c[2]]);
+        if (normal == Vec3{0, 0, 0}) normal = UnitNormal(corners[c[0]], corners[c[2]], corners[c[3]]);
+        std::vector<uint32_t> face;
+        for (int k = 0; k < 4; ++k)
+        {
+            face.push_back(static_cast<uint32_t>(mesh.vertices.size()));
+            mesh.vertices.push_back(corners[c[k]]);
+            mesh.normals.push_back(normal);
+            mesh.texCoords.push_back(kQuadUv[k]);
+        }
+        mesh.faces.push_back(face);
+        mesh.faceNormals.push_back(face);
+        mesh.faceMaterials.push_back(material);
+    }
+    return mesh;
+}
+
+// Adds a part's faces to one mesh of the model.
+void Append(XMesh& into, const XMesh& part)
+{
+    const uint32_t base = static_cast<uint32_t>(into.vertices.size());
+    into.vertices.insert(into.vertices.end(), part.vertices.begin(), part.vertices.end());
+    into.normals.insert(into.normals.end(), part.normals.begin(), part.normals.end());
+    into.texCoords.insert(into.texCoords.end(), part.texCoords.begin(), part.texCoords.end());
+    for (const auto& face : part.faces)
+    {
+        std::vector<uint32_t> moved;
+        for (uint32_t v : face) moved.push_back(v + base);
+        into.faces.push_back(moved);
+        into.faceNormals.push_back(moved);
+    }
+    into.faceMaterials.insert(into.faceMaterials.end(), part.faceMaterials.begin(), part.faceMaterials.end());
+}
+
+XMaterial Plain(float r, float g, float b, const std::string& texture = {})
+{
+    XMaterial m;
+    m.diffuse = {r, g, b, 1.0f};
+    m.power = 8.0f;
+    m.specular = {0.3f, 0.3f, 0.3f};
+    m.texture = texture;
+    return m;
+}
+
+// A 16 x 16 picture of two colours in a pattern: stripes, checks or panels.
+std::vector<uint8_t> Picture(uint32_t a, uint32_t b, int pattern)
+{
+    orv::PngFixture png;
+    png.width = png.height = 16;
+    for (uint32_t y = 0; y < 16; ++y)
+        for (uint32_t x = 0; x < 16; ++x)
+        {
+            bool second = false;
+            if (pattern == 0) second = (y / 4) % 2;
+            if (pattern == 1) second = ((x / 4) + (y / 4)) % 2;
+            if (pattern == 2) second = x % 8 == 0 || y % 8 == 0;
+            const uint32_t c = second ? b : a;
+            png.pixels.insert(png.pixels.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255});
+        }
+    return orv::WritePngFixture(png);
+}
+
+// A round soft shadow: black, opaque in the middle and clear at the rim.
+std::vector<uint8_t> ShadowPicture()
+{
+    orv::PngFixture png;
+    png.width = png.height = 16;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+        {
+            const float d = std::hypot(x - 7.5f, y - 7.5f) / 8.0f;
+            png.pixels.insert(png.pixels.end(), {0, 0, 0, uint8_t(d >= 1.0f ? 0 : (1.0f - d) * 160)});
+        }
+    return orv::WritePngFixture(png);
+}
+
+XModelFile OneFrame(const std::string& frame, XMesh mesh)
+{
+    XModelFile file;
+    XFrame root;
+    root.name = frame;
+    root.hasMatrix = true;
+    root.meshes.push_back(std::move(mesh));
+    file.frames.push_back(std::move(root));
+    return file;
+}
+
+SampleModel Craft()
+{
+    XMesh body;
+    body.name = "CraftBody";
+    Append(body, MakeBox("", {0, 3, 0}, {4, 3, 16}, 0));          // fuselage
+    Append(body, MakeWedge("", {0, 3, 10}, {4, 3, 4}, 0));        // nose
+    Append(body, MakeBox("", {0, 5, 1}, {2.5f, 1.5f, 5}, 1));     // canopy
+    Append(body, MakeWedge("", {-7, 3, 1}, {10, 0.6f, 6}, 0));    // left wing
+    Append(body, MakeWedge("", {7, 3, 1}, {10, 0.6f, 6}, 0));     // right wing
+    Append(body, MakeWedge("", {0, 6.5f, -6}, {0.6f, 4, 4}, 0));  // tail fin
+    body.materials = {Plain(1, 1, 1, "craft.png"), Plain(0.2f, 0.5f, 0.9f)};
+    return {SAMPLE_CRAFT_MODEL,
+            OneFrame("Craft", std::move(body)),
+            {{"craft.png", Picture(0x8899AA, 0x556677, 2)}, {"shadow.png", ShadowPicture()}}};
+}
+
+SampleModel Pilot()
+{
+    XMesh figure;
+    figure.name = "PilotBody";
+    Append(figure, MakeBox("", {-1.2f, 4, 0}, {1.8f, 8, 1.8f}, 1));   // legs
+    Append(figure, MakeBox("", {1.2f, 4, 0}, {1.8f, 8, 1.8f}, 1));
+    Append(figure, MakeBox("", {0, 11.5f, 0}, {5, 7, 2.6f}, 0));      // torso
+    Append(figure, MakeBox("", {-3.3f, 11, 0}, {1.4f, 6.5f, 1.4f}, 0)); // arms
+    Append(figure, MakeBox("", {3.3f, 11, 0}, {1.4f, 6.5f, 1.4f}, 0));
+    Append(figure, MakeBox("", {0, 16.2f, 0}, {2.4f, 2.4f, 2.4f}, 2)); // head
+    figure.materials = {Plain(1, 1, 1, "pilot.png"), Plain(0.25f, 0.25f, 0.3f), Plain(0.95f, 0.8f, 0.65f)};
+    return {SAMPLE_PILOT_MODEL,
+            OneFrame("Pilot", std::move(figure)),
+            {{"pilot.png", Picture(0x4A6A3A, 0x3A5530, 0)}, {"shadow.png", ShadowPicture()}}};
+}
+
+SampleModel Building()
+{
+    XMesh block;
+    block.name = "Building";
+    Append(block, MakeBox("", {0, 20, 0}, {60, 40, 40}, 0));
+    Append(block, MakeWedge("", {0, 46, 0}, {60, 12, 40}, 1)); // roof
+    Append(block, MakeBox("", {0, 7, -20.5f}, {10, 14, 1}, 2)); // door
+    block.materials = {Plain(1, 1, 1, "wall.png"), Plain(0.6f, 0.2f, 0.15f), Plain(0.35f, 0.25f, 0.15f)};
+    return {SAMPLE_BUILDING_MODEL, OneFrame("Building", std::move(block)), {{"wall.png", Picture(0xC8B89A, 0xA89878, 1)}}};
+}
+
+} // namespace
+
+XMesh MakeBox(const std::string& name, const Vec3& centre, const Vec3& size, uint32_t material)
+{
+    return MakeBlock(name, centre, size, material, false);
+}
+
+XMesh MakeWedge(const std::string& name, const Vec3& centre, const Vec3& size, uint32_t material)
+{
+    return MakeBlock(name, centre, size, material, true);
+}
+
+std::vector<SampleModel> BuildSampleModels()
+{
+    return {Craft(), Pilot(), Building()};
+}
+
+} // namespace modelwriter

@@ -1,0 +1,32 @@
+#pragma once
+// The sample content's own plain models, made of boxes and wedges: a craft, a pilot on foot and a
+// building, each with small textures of its own.
+
+#include "modelwriter/ModelArchive.h"
+#include "modelwriter/XFileWriter.h"
+
+namespace modelwriter
+{
+
+// The B-gear craft body without armour: (1 + 120000) x 100, as the unit model numbers give it.
+constexpr int32_t SAMPLE_CRAFT_MODEL = 12000100;
+// The pilot on foot of pilot kind 0.
+constexpr int32_t SAMPLE_PILOT_MODEL = 20000000;
+// The map object numbered 1000 in the sample data cache.
+constexpr int32_t SAMPLE_BUILDING_MODEL = 1000;
+
+struct SampleModel
+{
+    int32_t number;
+    XModelFile model;
+    std::vector<ModelTexture> textures;
+};
+
+std::vector<SampleModel> BuildSampleModels();
+
+// An axis-aligned box as six textured quads with their own normals.
+XMesh MakeBox(const std::string& name, const Vec3& centre, const Vec3& size, uint32_t material);
+// A wedge: a box whose top face slopes from full height at -z down to the bottom at +z.
+XMesh MakeWedge(const std::string& name, const Vec3& centre, const Vec3& size, uint32_t material);
+
+} // namespace modelwriter

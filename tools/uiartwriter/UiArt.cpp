@@ -1,0 +1,273 @@
+#include "uiartwriter/UiArt.h"
+
+#include "platform/ImageFixtureWriters.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+namespace uiart
+{
+namespace
+{
+
+enum class Style
+{
+    Panel,  // a filled panel with a light top-left and dark bottom-right edge
+    Button, // a raised panel whose tint follows the state digit
+    Flat,   // one colour, for pieces stretched by the windows
+    Gauge,  // a bar with a brighter top row
+    Cursor, // an arrow on a transparent ground
+};
+
+// The state digit of a button picture: 0 over, 1 pressed, 2 disabled, 3 normal, as the controls
+// number them; -1 takes the last digit of the name.
+struct ART
+{
+    const char* pattern; // with up to two "%d": the outer and inner counts expand them
+    int outer;
+    int inner;
+    int width;
+    int height;
+    Style style;
+    uint32_t rgb;
+    int state = -1;
+};
+
+constexpr uint32_t kPanel = 0x283848;
+constexpr uint32_t kButton = 0x3C5A78;
+constexpr uint32_t kFrame = 0x506070;
+
+// The select screen: the pilot list panel, the creation and deletion panels, the guide's balloon,
+// the wait mark, the tutorial choice and the cursors.
+const ART kSelectArt[] = {
+    {"selback", 1, 1, 750, 148, Style::Panel, kPanel},
+    {"seltitle", 1, 1, 220, 24, Style::Panel, 0x405870},
+    {"selbtn%d%d", 5, 2, 54, 23, Style::Button, kButton},
+    {"selHP", 1, 1, 126, 11, Style::Gauge, 0xC03030},
+    {"selSP", 1, 1, 126, 11, Style::Gauge, 0x3060C0},
+    {"selDP", 1, 1, 126, 11, Style::Gauge, 0x30A050},
+    {"creback", 1, 1, 750, 148, Style::Panel, kPanel},
+    {"cretitle", 1, 1, 220, 24, Style::Panel, 0x405870},
+    {"crebtn%d%d", 4, 2, 54, 23, Style::Button, kButton},
+    {"selfocn", 1, 1, 90, 18, Style::Panel, 0x384858},
+    {"selfocs", 1, 1, 90, 18, Style::Panel, 0x384858},
+    {"selfoc1", 1, 1, 90, 18, Style::Panel, 0x384858},
+    {"selfoc2", 1, 1, 90, 18, Style::Panel, 0x384858},
+    {"toimg%d", 9, 1, 32, 32, Style::Panel, 0x304050},
+    {"boxtip0", 1, 1, 7, 18, Style::Flat, kFrame},
+    {"boxtip1", 1, 1, 1, 18, Style::Flat, kFrame},
+    {"boxtip2", 1, 1, 7, 18, Style::Flat, kFrame},
+    {"rq_enb", 1, 1, 255, 35, Style::Panel, 0x202830},
+    {"rq_ent", 1, 1, 255, 35, Style::Panel, 0x6080A0},
+    {"arrow1", 1, 1, 32, 32, Style::Cursor, 0xF0F0F0},
+    {"arrow2", 1, 1, 32, 32, Style::Cursor, 0xF0D040},
+    {"INTRO", 1, 1, 400, 260, Style::Panel, kPanel},
+    {"st_dflt", 1, 1, 96, 28, Style::Button, kButton, 3},
+    {"st_ov", 1, 1, 96, 28, Style::Button, kButton, 0},
+    {"st_psh", 1, 1, 96, 28, Style::Button, kButton, 1},
+    {"skip_dft", 1, 1, 96, 28, Style::Button, kButton, 3},
+    {"skip_ov", 1, 1, 96, 28, Style::Button, kButton, 0},
+    {"skip_psh", 1, 1, 96, 28, Style::Button, kButton, 1},
+    {"npcsel", 1, 1, 200, 260, Style::Panel, 0x405060},
+    {"selb", 1, 1, 200, 40, Style::Panel, 0x604030},
+    {"seli", 1, 1, 200, 40, Style::Panel, 0x306040},
+    {"selm", 1, 1, 200, 40, Style::Panel, 0x304060},
+    {"sela", 1, 1, 200, 40, Style::Panel, 0x603050},
+    // The balloon's corners and its tail; the edges and centre are stretched from one pixel.
+    {"sel_bal0", 1, 1, 8, 6, Style::Flat, 0xE8E8E0},
+    {"sel_bal1", 1, 1, 1, 6, Style::Flat, 0xE8E8E0},
+    {"sel_bal2", 1, 1, 8, 6, Style::Flat, 0xE8E8E0},
+    {"sel_bal3", 1, 1, 8, 1, Style::Flat, 0xE8E8E0},
+    {"sel_bal4", 1, 1, 1, 1, Style::Flat, 0xF4F4EC},
+    {"sel_bal5", 1, 1, 8, 1, Style::Flat, 0xE8E8E0},
+    {"sel_bal6", 1, 1, 8, 6, Style::Flat, 0xE8E8E0},
+    {"sel_bal7", 1, 1, 1, 6, Style::Flat, 0xE8E8E0},
+    {"sel_bal8", 1, 1, 8, 6, Style::Flat, 0xE8E8E0},
+    {"sel_bal9", 1, 1, 14, 12, Style::Flat, 0xE8E8E0},
+    {"se_chdelbk", 1, 1, 320, 160, Style::Panel, kPanel},
+    {"shlaok0%d", 4, 1, 64, 24, Style::Button, kButton},
+    {"shmcan0%d", 4, 1, 64, 24, Style::Button, kButton},
+    // The large pictures of the four gear types.
+    {"A", 1, 1, 256, 256, Style::Panel, 0x603050},
+    {"B", 1, 1, 256, 256, Style::Panel, 0x604030},
+    {"I", 1, 1, 256, 256, Style::Panel, 0x306040},
+    {"M", 1, 1, 256, 256, Style::Panel, 0x304060},
+};
+
+// The shared controls of every window: the edit caret, scroll bars, tooltip background and
+// drop-down list entries.
+const ART kInterfaceArt[] = {
+    {"e_sel", 1, 1, 2, 14, Style::Flat, 0xF0F0F0},
+    {"c_scrlb", 1, 1, 12, 20, Style::Button, kButton, 3},
+    {"scrline0", 1, 1, 8, 3, Style::Flat, kFrame},
+    {"scrline1", 1, 1, 8, 1, Style::Flat, 0x303840},
+    {"scrline2", 1, 1, 8, 3, Style::Flat, kFrame},
+    {"stbk", 1, 1, 16, 16, Style::Flat, 0x181C20},
+    {"combobak", 1, 1, 16, 16, Style::Flat, 0x283038},
+    {"combosel", 1, 1, 16, 16, Style::Flat, 0x486080},
+};
+
+uint32_t Scale(uint32_t rgb, int percent)
+{
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0})
+    {
+        const int channel = static_cast<int>((rgb >> shift) & 0xFF) * percent / 100;
+        out |= static_cast<uint32_t>(std::clamp(channel, 0, 255)) << shift;
+    }
+    return out;
+}
+
+// RGBA pixels, row by row.
+class Canvas
+{
+public:
+    Canvas(int width, int height) : m_nWidth(width), m_nHeight(height), m_Pixels(static_cast<size_t>(width * height) * 4) {}
+    void Set(int x, int y, uint32_t rgb, uint8_t alpha = 255)
+    {
+        if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return;
+        uint8_t* pixel = &m_Pixels[static_cast<size_t>(y * m_nWidth + x) * 4];
+        pixel[0] = static_cast<uint8_t>(rgb >> 16);
+        pixel[1] = static_cast<uint8_t>(rgb >> 8);
+        pixel[2] = static_cast<uint8_t>(rgb);
+        pixel[3] = alpha;
+    }
+    void Fill(uint32_t rgb)
+    {
+        for (int y = 0; y < m_nHeight; ++y)
+            for (int x = 0; x < m_nWidth; ++x) Set(x, y, rgb);
+    }
+    // Light on the top and left, dark on the bottom and right.
+    void Bevel(uint32_t light, uint32_t dark)
+    {
+        for (int x = 0; x < m_nWidth; ++x)
+        {
+            Set(x, 0, light);
+            Set(x, m_nHeight - 1, dark);
+        }
+        for (int y = 0; y < m_nHeight; ++y)
+        {
+            Set(0, y, light);
+            Set(m_nWidth - 1, y, dark);
+        }
+    }
+    std::vector<uint8_t> Png() const
+    {
+        orv::PngFixture png;
+        png.width = static_cast<uint32_t>(m_nWidth);
+        png.height = static_cast<uint32_t>(m_nHeight);
+        png.pixels = m_Pixels;
+        return orv::WritePngFixture(png);
+    }
+
+private:
+    int m_nWidth, m_nHeight;
+    std::vector<uint8_t> m_Pixels;
+};
+
+int ButtonTint(int state)
+{
+    switch (state)
+    {
+    case 0: return 130; // over
+    case 1: return 70;  // pressed
+    case 2: return 45;  // disabled
+    default: return 100;
+    }
+}
+
+std::vector<uint8_t> Draw(const ART& art, int state)
+{
+    Canvas canvas(art.width, art.height);
+    switch (art.style)
+    {
+    case Style::Panel:
+        canvas.Fill(art.rgb);
+        canvas.Bevel(Scale(art.rgb, 160), Scale(art.rgb, 50));
+        break;
+    case Style::Button:
+    {
+        const uint32_t face = Scale(art.rgb, ButtonTint(state));
+        canvas.Fill(face);
+        // Pressed buttons are lit from below.
+        if (state == 1)
+            canvas.Bevel(Scale(face, 50), Scale(face, 170));
+        else
+            canvas.Bevel(Scale(face, 170), Scale(face, 50));
+        break;
+    }
+    case Style::Flat:
+        canvas.Fill(art.rgb);
+        break;
+    case Style::Gauge:
+        canvas.Fill(art.rgb);
+        for (int x = 0; x < art.width; ++x) canvas.Set(x, 0, Scale(art.rgb, 160));
+        break;
+    case Style::Cursor:
+        // A filled arrow with a dark outline, its tip at the top-left pixel (the hot spot).
+        for (int y = 0; y < art.height * 3 / 4; ++y)
+            for (int x = 0; x <= y / 2 + y / 4 && x < art.width; ++x)
+            {
+                const bool edge = x == 0 || x == y / 2 + y / 4 || y == art.height * 3 / 4 - 1;
+                canvas.Set(x, y, edge ? 0x101010 : art.rgb);
+            }
+        break;
+    }
+    return canvas.Png();
+}
+
+// The map-name banner: a plate for each sample map and the three labels drawn over it (free
+// attack, the map's info flag, and neither) as a thin bar along the plate's top.
+const ART kMapNameArt[] = {
+    {"2001", 1, 1, 304, 40, Style::Panel, 0x304860},
+    {"2002", 1, 1, 304, 40, Style::Panel, 0x483060},
+    {"1111", 1, 1, 304, 4, Style::Flat, 0xD0A040},
+    {"5555", 1, 1, 304, 4, Style::Flat, 0xC03030},
+    {"9999", 1, 1, 304, 4, Style::Flat, 0x8090A0},
+};
+
+std::vector<orvpack::ArchiveEntry> Expand(const ART* table, size_t count)
+{
+    std::vector<orvpack::ArchiveEntry> entries;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const ART& art = table[i];
+        for (int outer = 0; outer < art.outer; ++outer)
+            for (int inner = 0; inner < art.inner; ++inner)
+            {
+                char name[32];
+                std::snprintf(name, sizeof(name), art.pattern, outer, inner);
+                const int state = art.state >= 0 ? art.state : name[std::char_traits<char>::length(name) - 1] - '0';
+                entries.push_back({name, Draw(art, art.style == Style::Button ? state : 3)});
+            }
+    }
+    return entries;
+}
+
+} // namespace
+
+std::vector<orvpack::ArchiveEntry> BuildSelectArt()
+{
+    return Expand(kSelectArt, std::size(kSelectArt));
+}
+
+std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
+{
+    return Expand(kInterfaceArt, std::size(kInterfaceArt));
+}
+
+std::vector<orvpack::ArchiveEntry> BuildMapNameArt()
+{
+    return Expand(kMapNameArt, std::size(kMapNameArt));
+}
+
+bool WriteInterfaceArchives(const std::string& texDir, std::string& error)
+{
+    const std::filesystem::path dir(texDir);
+    return orvpack::WriteArchive((dir / "select.tex").string(), BuildSelectArt(), {}, error) &&
+           orvpack::WriteArchive((dir / "interface.tex").string(), BuildInterfaceArt(), {}, error) &&
+           orvpack::WriteArchive((dir / "mapname.tex").string(), BuildMapNameArt(), {}, error);
+}
+
+} // namespace uiart

@@ -1,0 +1,25 @@
+#pragma once
+// The project's own plain interface art: panels, button states, gauges, frame pieces and cursors
+// drawn in code as PNG pictures under the entry names the windows look up, and written into the
+// interface image archives of the sample content.
+
+#include "orvpack/ArchiveWriter.h"
+
+#include <string>
+#include <vector>
+
+namespace uiart
+{
+
+// The pictures of the character-select screen ("select.tex").
+std::vector<orvpack::ArchiveEntry> BuildSelectArt();
+// The pictures of the in-game interface's shared controls ("interface.tex").
+std::vector<orvpack::ArchiveEntry> BuildInterfaceArt();
+
+// The map-name banner's plates and labels ("mapname.tex"), keyed by number.
+std::vector<orvpack::ArchiveEntry> BuildMapNameArt();
+
+// Writes "select.tex", "interface.tex" and "mapname.tex" into the texture folder `texDir`.
+bool WriteInterfaceArchives(const std::string& texDir, std::string& error);
+
+} // namespace uiart
