@@ -67,8 +67,13 @@ bool ReadErrorBody(MessageBody body, ERROR_REPORT& out)
     out.param2 = reader.read<int32_t>();
     const auto length = reader.read<uint16_t>();
     reader.skip(2);
+    if (!reader.ok()) return false; // short of the fixed part: the dispatcher's length check has said so
     std::span<const uint8_t> text = reader.take(length);
-    if (!reader.ok()) return false;
+    if (!reader.ok())
+    {
+        DbgOut("T_ERROR of %zu bytes dropped: its text of %u bytes does not fit\n", body.size(), length);
+        return false;
+    }
     out.text.assign(text.begin(), text.end());
     return true;
 }
@@ -246,13 +251,10 @@ int CClientApplication::ShowFieldError(const ERROR_REPORT& report)
 
 void CClientApplication::FieldSocketError(MessageBody body)
 {
+    // The refused request lets go of the lock even when the rest of the report is cut short.
+    if (body.size() >= sizeof(uint16_t)) OnLockedReply(LOCK_SOCKET_FIELD, static_cast<uint16_t>(body[0] | body[1] << 8));
     ERROR_REPORT report;
-    if (!ReadErrorBody(body, report))
-    {
-        DbgOut("T_ERROR (field) of %zu bytes dropped: its text does not fit\n", body.size());
-        return;
-    }
-    OnLockedReply(LOCK_SOCKET_FIELD, report.request);
+    if (!ReadErrorBody(body, report)) return;
     if (std::find(std::begin(kRefusalsThatAllowRequests), std::end(kRefusalsThatAllowRequests), report.request) !=
         std::end(kRefusalsThatAllowRequests))
     {
@@ -321,13 +323,9 @@ int CClientApplication::ShowIMChatError(const ERROR_REPORT& report)
 
 void CClientApplication::IMSocketError(MessageBody body)
 {
+    if (body.size() >= sizeof(uint16_t)) OnLockedReply(LOCK_SOCKET_IM, static_cast<uint16_t>(body[0] | body[1] << 8));
     ERROR_REPORT report;
-    if (!ReadErrorBody(body, report))
-    {
-        DbgOut("T_ERROR (IM) of %zu bytes dropped: its text does not fit\n", body.size());
-        return;
-    }
-    OnLockedReply(LOCK_SOCKET_IM, report.request);
+    if (!ReadErrorBody(body, report)) return;
     const bool privileged = IsPrivileged();
     if (privileged)
         AddSystemLine(*this,
