@@ -1,6 +1,7 @@
 // Set-up and tear-down of the application object: what it creates, in which order, and how it
 // gives everything back. Every delete step tolerates an object that was never created.
 #include "app/ClientApplication.h"
+#include "handlers/ItemOperationQueues.h"
 #include "app/ClientItemStoreHost.h"
 
 #include "app/ResourceStrings.h"
@@ -127,6 +128,7 @@ void SetAppStepHook(AppStepHook hook)
 CClientApplication::CClientApplication()
 {
     g_pApp = this;
+    m_pItemQueues = std::make_unique<CItemOperationQueues>(*this);
     InstallConnectionServices(true);
     srand(static_cast<unsigned>(time(nullptr)));
 

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
@@ -33,6 +34,7 @@ class CInfoCache;
 class CGlowEffect;
 class CInfoDumper;
 class CItemStore;
+class CItemOperationQueues;
 class CClientItemStoreHost;
 class CInterface;
 class CForceFeedback;
@@ -43,6 +45,9 @@ class CMessageList;
 class CMyGear;
 class CWinSocket;
 struct RECEIVED_MESSAGE;
+struct ERROR_REPORT;
+struct ERROR_STEP;
+enum ErrorRepair : uint32_t;
 class CPilotModelSet;
 class CQuestInfo;
 class CQuestManager;
@@ -484,6 +489,14 @@ public:
     // Roll notice (handlers/RollNotice.cpp).
     void FieldSocketMoveRollingOK(MessageBody body);
 
+    // The queues of marked items sold, deposited or drawn one at a time (handlers/ItemOperationQueues.cpp).
+    CItemOperationQueues& GetItemOperationQueues() { return *m_pItemQueues; }
+    // An answer to the last item operation: the next one goes 200 ms later.
+    void NoteItemOperationAnswer() { ArmItemOperationDelay(); }
+    void ResetItemOperations(int flag);
+    void NoteSellAnswer(uint64_t uniqueNumber);
+    void NoteDrawAnswer();
+
     // Item store messages (handlers/ItemStoreHandlers.cpp).
     void FieldSocketItemChangeWindowPositionOK(MessageBody body);
     void FieldSocketStorePutItemHeader(MessageBody body);
@@ -503,6 +516,8 @@ public:
     void FieldSocketStoreLogGuildItemOK(MessageBody body);
     void FieldSocketStoreLogGuildItemOKHeader();
     void FieldSocketStoreLogGuildItemOKDone();
+    // The inserts and count updates held back during the tutorial, in arrival order.
+    void ReplayPendingStoreMessages();
     // Item use, pick-up and change messages (handlers/ItemUseHandlers.cpp).
     void FieldSocketItemShowItem(MessageBody body);
     void FieldSocketItemHideItem(MessageBody body);
@@ -525,7 +540,7 @@ public:
     void FieldSocketItemUseLuckyItemOK(MessageBody body);
     void FieldSocketItemChangedShapeitemnum(MessageBody body);
     void FieldSocketItemChangedEffectitemnum(MessageBody body);
-    // Shop, trade, consignment and personal-shop messages (handlers/ShopTradeHandlers.cpp).
+    // Shop, trade, consignment and personal-shop messages (handlers/ShopHandlers.cpp, handlers/TradeHandlers.cpp).
     void FieldSocketShopPutItem(MessageBody body);
     void FieldSocketShopPutItemDone(MessageBody body);
     void FieldSocketShopBuyItemOK(MessageBody body);
@@ -558,6 +573,14 @@ public:
     // Error reports (handlers/ErrorHandlers.cpp).
     void FieldSocketError(MessageBody body);
     void IMSocketError(MessageBody body);
+    // The (request, code) pairs of the error tables: 1 when the codes common to every request
+    // handled the report; the by-request tables always give 0.
+    int ShowFieldAttackError(const ERROR_REPORT& report);
+    int ShowFieldError(const ERROR_REPORT& report);
+    int ShowIMGuildError(const ERROR_REPORT& report);
+    int ShowIMChatError(const ERROR_REPORT& report);
+    // "解除[%s]技能" for a released energy skill the client knows.
+    void ShowSkillReleasedLine(int32_t skillItemNumber);
     // Character status messages (handlers/CharacterStatusHandlers.cpp).
     void FieldSocketCharacterChangeUnitkind(MessageBody body);
     void FieldSocketCharacterChangeStat(MessageBody body);
@@ -1007,6 +1030,9 @@ private:
     void RunDelayedItemOperations();
     // Sends the pending window and formation item operations.
     void SendPendingItemOperations();
+    void RunErrorSteps(std::span<const ERROR_STEP> steps, const ERROR_REPORT& report);
+    void RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& report);
+    void ShowWarpQuestLine(uint16_t mapNumber, bool preparingWhenUnknown);
     // The enter work of a new game state.
     void EnterGameState(int state, int oldState);
     // The input of the field, city and creation states: 2 when consumed, 1 when not.
@@ -1103,6 +1129,7 @@ private:
     BOOL m_bItemOperationArmed = FALSE;
     DWORD m_dwItemOperationArmTime = 0; // millisecond clock when the delay was armed
     int m_nItemOperationSends = 0;
+    std::unique_ptr<CItemOperationQueues> m_pItemQueues;
 
     BOOL m_bShowFatalMessage = FALSE;
     char m_szFatalMessage[FATAL_MESSAGE_SIZE] = {};
@@ -1130,6 +1157,10 @@ private:
     uint16_t m_nEntryWord = 0;
     BOOL m_bEntryPending = FALSE;
     BOOL m_bInventoryReceived = FALSE;
+    uint8_t m_nItemListTarget = 0;     // 0: the item list goes to the store, else to the warehouse
+    BOOL m_bItemListComplete = FALSE;  // from the list's header to its done
+    std::vector<std::vector<uint8_t>> m_vPendingStoreInserts; // held back while the tutorial lends items
+    std::vector<std::vector<uint8_t>> m_vPendingCountUpdates;
     BOOL m_bCityBuildingListRead = FALSE; // cleared at game start for privileged pilots
     BOOL m_bGameEntered = FALSE;
     BOOL m_bGuildLoaded = FALSE;

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <set>
 #include <span>
 #include <thread>
 #include <utility>
@@ -121,6 +122,9 @@ public:
         m_LastRolledGear = index;
         m_nLastRollNoticeSize = notice.size();
     }
+    // Dropped items and mines lying on the field, by field key (least form: their keys only).
+    std::set<uint32_t> m_DropItemKeys;
+    std::set<uint32_t> m_MineKeys;
     int32_t m_LastRolledGear = -1;
     size_t m_nLastRollNoticeSize = 0;
     int m_nMapChangeClears = 0;
