@@ -24,11 +24,12 @@ public:
     void ReleaseKeyboard() { ++m_nKeyboardReleases; }
 
     // A box whose confirmation carries out the action of its type.
-    void AddMessageBox(const char* text, int boxType)
+    void AddMessageBox(const char* text, int boxType, int firstParameter = 0)
     {
         ++m_nBoxCount;
         m_strLastText = text ? text : "";
         m_nLastType = boxType;
+        m_nLastParameter = firstParameter;
     }
     // A box that closes itself after the seconds, counting them down with the format.
     void AddTimedMessageBox(const char* text, int boxType, int seconds, const char* /*countdown*/)
@@ -47,4 +48,5 @@ public:
     std::string m_strLastText;
     int m_nLastType = 0;
     int m_nLastSeconds = 0;
+    int m_nLastParameter = 0;
 };
