@@ -11,6 +11,8 @@ class CMessageBoxManager
 {
 public:
     bool HasBoxes() const { return m_nBoxCount > 0; }
+    // The boxes' timers and carets.
+    void Tick() { ++m_nTicks; }
     void RenderBoxes() { ++m_nRenders; }
     // The boxes' own pass of the layered windows.
     void Render() { ++m_nLayerRenders; }
@@ -41,6 +43,7 @@ public:
 
     int m_nBoxCount = 0;
     int m_nRenders = 0;
+    int m_nTicks = 0;
     int m_nLayerRenders = 0;
     int m_nMessages = 0;
     int m_nWndProcResult = 1;

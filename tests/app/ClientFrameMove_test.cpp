@@ -237,7 +237,7 @@ TEST_F(ClientSteps, TutorialLeavesOnlyTheRadarTickingInTheField)
     // step, on the select screen through the select window.
     CGameMain* gameMain = nullptr;
     const auto interfaceTicks = []
-    { return g_pInterface->GetOperatorWindow()->m_nStateTicks + g_pInterface->GetSelectWindow()->m_nTicks; };
+    { return g_pInterface->GetOperatorWindow()->m_nStateTicks + g_pInterface->GetSelectWindow()->m_MessageBoxManager.m_nTicks; };
     std::vector<Step> steps;
     int radar = 0, interface = 0;
     for (const TICK_CASE& c : cases)

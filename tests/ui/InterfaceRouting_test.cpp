@@ -304,10 +304,11 @@ TEST_F(InterfaceRouting, AnImageSequenceThatCannotLoadLeavesTheStateButRunsItsAc
 {
     app.ChangeGameState(GAME_STATE_SELECT);
     ui->CreateSelectWindow();
+    app.SetRequestEnable(TRUE);
     EXPECT_EQ(ui->CreateImageSequence("intro.tex", 1, 0, 0), E_FAIL) << "no such archive";
     EXPECT_EQ(ui->GetImageSequence(), nullptr);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_SELECT);
-    EXPECT_EQ(ui->GetSelectWindow()->m_nTutorialSkips, 1);
+    EXPECT_FALSE(app.GetRequestEnable()) << "the tutorial skip went out and waits for its answer";
 }
 
 TEST_F(InterfaceRouting, ARunningImageSequenceReturnsToItsStateWhenItEnds)
@@ -325,13 +326,14 @@ TEST_F(InterfaceRouting, ARunningImageSequenceReturnsToItsStateWhenItEnds)
 
     app.ChangeGameState(GAME_STATE_SELECT);
     ui->CreateSelectWindow();
+    app.SetRequestEnable(TRUE);
     ASSERT_EQ(ui->CreateImageSequence("intro.tex", 1, 0, 0), S_OK);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_IMAGE_SEQUENCE);
     app.SetElapsed(0.4f);
     for (int frame = 0; frame < 6 && ui->GetImageSequence(); ++frame) ui->Tick();
     EXPECT_EQ(ui->GetImageSequence(), nullptr);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_SELECT);
-    EXPECT_EQ(ui->GetSelectWindow()->m_nTutorialSkips, 1);
+    EXPECT_FALSE(app.GetRequestEnable()) << "the tutorial skip went out and waits for its answer";
 }
 
 TEST_F(InterfaceRouting, SelectStatesGoToTheSelectWindowAndItsLights)
@@ -341,12 +343,13 @@ TEST_F(InterfaceRouting, SelectStatesGoToTheSelectWindowAndItsLights)
     for (int state : {GAME_STATE_SELECT, GAME_STATE_CREATE, GAME_STATE_SELECT_OTHER})
     {
         app.ChangeGameState(state);
-        ui->GetSelectWindow()->m_nWndProcResult = UI_MESSAGE_CONSUMED;
+        // An open message box takes the key first.
+        ui->GetSelectWindow()->m_MessageBoxManager.m_nWndProcResult = UI_MESSAGE_CONSUMED;
         EXPECT_EQ(ui->WndProc(WM_KEYDOWN, 0, kKeyF), UI_MESSAGE_CONSUMED);
         ui->Tick();
     }
-    EXPECT_EQ(ui->GetSelectWindow()->m_nMessages, 3);
-    EXPECT_EQ(ui->GetSelectWindow()->m_nTicks, 3);
+    EXPECT_EQ(ui->GetSelectWindow()->m_MessageBoxManager.m_nMessages, 3);
+    EXPECT_EQ(ui->GetSelectWindow()->m_MessageBoxManager.m_nTicks, 2) << "nothing ticks in state 5";
     EXPECT_EQ(ui->GetSelectLight(0).Range, 1000.0f);
     EXPECT_EQ(ui->GetSelectLight(1).Phi, 1.4f);
     EXPECT_EQ(ui->GetSelectLight(1).Position.y, -10.0f);

@@ -212,6 +212,7 @@ void CCharacterSelectWindow::Tick()
     case GAME_STATE_SELECT:
         m_pSelectScene->Tick();
         if (m_pInfoWindow) m_pInfoWindow->Tick();
+        m_MessageBoxManager.Tick();
         if (m_pGraphicsOptionWindow) m_pGraphicsOptionWindow->Tick();
         UpdateGuideFade(GAME_STATE_SELECT);
         if (m_pDeleteWindow) m_pDeleteWindow->Tick();
@@ -223,6 +224,7 @@ void CCharacterSelectWindow::Tick()
         UpdateGearTypeCaption(m_pSelectScene->m_nIndex);
         if (m_pGearTypeImages) m_pGearTypeImages->Tick(GetAppElapsedTime());
         m_pCreateWindow->Tick();
+        m_MessageBoxManager.Tick();
         break;
     default:
         break;
