@@ -173,6 +173,10 @@ TEST_F(ClientSteps, VoiceOverPlaysItsFallbackWhenItsFileIsMissing)
         {
             EXPECT_EQ(opened().size(), 1u) << "no voice while a map loads";
             decoder.m_fSeconds = 0.0; // the next files end as soon as they start
+            // An account with a pilot: the guide's greeting would take the voice's place.
+            CHARACTER_SUMMARY pilot{};
+            pilot.CharacterUniqueNumber = 1;
+            g_pCharacterSelectWindow->SetSlot(0, pilot);
             app.ChangeGameState(GAME_STATE_SELECT);
         },
         [&](CTestApplication& app)

@@ -33,12 +33,17 @@ std::string LogLine(const char* channel, const char* type, const std::vector<uin
     return line;
 }
 
-// The player picks the first pilot on the select screen: the loading screen takes over.
-void StartWithFirstPilot(CTestApplication& app)
+// The player starts the first pilot on the select screen, in front of the carousel: the loading
+// screen takes over.
+void StartWithFirstPilot(CTestApplication&)
 {
-    g_pMyGear->m_Character = g_pCharacterSelectWindow->m_Records[0];
-    g_pInterface->InitLoadingScreen();
-    app.ChangeGameState(GAME_STATE_LOADING);
+    g_pCharacterSelectWindow->StartGame();
+}
+
+// The same by a double click on the pilot in front.
+void DoubleClickFirstPilot(CTestApplication& app)
+{
+    PostMessage(app.GetWindow(), WM_LBUTTONDBLCLK, 0, static_cast<LPARAM>((384 << 16) | 512));
 }
 } // namespace
 
@@ -162,7 +167,7 @@ TEST_F(LoginFlow, ArenaSwitchGoesThereAndADroppedArenaConnectionReturnsThePilot)
                 if (app.GetGameState() != GAME_STATE_SELECT || !g_pCharacterSelectWindow ||
                     g_pCharacterSelectWindow->m_Records[0].CharacterUniqueNumber != kAsterNumber)
                     return;
-                StartWithFirstPilot(app);
+                DoubleClickFirstPilot(app);
                 phase = 1;
                 return;
             case 1: // in the field with the arena server's address; the arena building connects
