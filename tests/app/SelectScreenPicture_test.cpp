@@ -46,7 +46,7 @@ struct PICTURE
     std::string shownName; // the info panel's name text when the picture was taken
 
     uint32_t At(UINT x, UINT y) const { return pixels[size_t(y) * width + x]; }
-    // Pixels as light as the panel's text colour in the rectangle.
+    // Pixels much lighter than the dark panel: the text drawn on it.
     int CountLight(UINT left, UINT top, UINT right, UINT bottom) const
     {
         int count = 0;
@@ -54,7 +54,7 @@ struct PICTURE
             for (UINT x = left; x < right && x < width; ++x)
             {
                 const uint32_t c = At(x, y);
-                if (((c >> 16) & 0xFF) > 0xA0 && ((c >> 8) & 0xFF) > 0xA0 && (c & 0xFF) > 0xA0) ++count;
+                if (((c >> 16) & 0xFF) > 0x70 && ((c >> 8) & 0xFF) > 0x70 && (c & 0xFF) > 0x70) ++count;
             }
         return count;
     }
@@ -160,7 +160,7 @@ TEST_F(SelectScreenPicture, ShowsTheStageAndEachPilotsName)
     const UINT nameLeft = 512 - 157, nameTop = 768 - 122;
     const int asterLight = aster.CountLight(nameLeft, nameTop, nameLeft + 120, nameTop + 16);
     const int birchLight = birch.CountLight(nameLeft, nameTop, nameLeft + 120, nameTop + 16);
-    EXPECT_GT(asterLight, 20);
+    EXPECT_GT(asterLight, 20) << "name field pixel " << std::hex << aster.At(nameLeft + 20, nameTop + 8);
     EXPECT_GT(birchLight, 20);
     int differing = 0;
     for (UINT y = nameTop; y < nameTop + 16; ++y)

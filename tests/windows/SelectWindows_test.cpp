@@ -16,6 +16,7 @@
 #include "support/NullDevice.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 namespace
@@ -183,7 +184,10 @@ TEST_F(SelectWindows, TheGameStartOffersTheTutorialOnlyBesidePilotsElsewhere)
         EXPECT_EQ(select->IsTutorialPanelShown(), c.panel);
         EXPECT_EQ(app.GetGameState() == GAME_STATE_LOADING, c.loading);
         EXPECT_EQ(tutorial.GetPlayPrologue(), c.prologue);
-        if (c.loading) EXPECT_EQ(gear.m_Character.CharacterUniqueNumber, c.front.CharacterUniqueNumber);
+        if (c.loading)
+        {
+            EXPECT_EQ(gear.m_Character.CharacterUniqueNumber, c.front.CharacterUniqueNumber);
+        }
     }
 }
 
@@ -251,8 +255,8 @@ TEST_F(SelectWindows, TheCreationWindowChecksTheNameAndCyclesTheFaces)
     }
     EXPECT_EQ(faces, (std::vector<int>{102, 103, 104, 0, 1}));
     EXPECT_EQ(select->m_szCreateName[0], '\0');
-    for (int press = 0; press < 3; ++press) create.OnButton(CCharacterCreateWindow::BUTTON_PREVIOUS_FACE);
-    EXPECT_EQ(create.GetFaceNumber(), 104) << "1, 0, then round to 104";
+    for (int press = 0; press < 2; ++press) create.OnButton(CCharacterCreateWindow::BUTTON_PREVIOUS_FACE);
+    EXPECT_EQ(create.GetFaceNumber(), 104) << "back from 1 to 0, then round to 104";
     EXPECT_EQ(create.GetRecord().HighFace, 1);
 
     // An empty name shows its tip; a click into the name field hides it.
@@ -334,6 +338,7 @@ TEST_F(SelectWindows, TheNamePromptDeletesOnlyTheNamedPilot)
     select->ConfirmDeletePrompt("Pilot8");
     EXPECT_EQ(select->m_bDeleteRequest, 0);
     EXPECT_TRUE(app.GetRequestEnable()) << "another name sends nothing";
+    select->m_MessageBoxManager.m_nBoxCount = 0; // the box closes on its confirmation
     select->AskDeleteCharacter();
     select->ConfirmDeletePrompt("PILOT7");
     EXPECT_FALSE(app.GetRequestEnable()) << "the name matches in any case";

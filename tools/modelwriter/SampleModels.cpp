@@ -209,8 +209,8 @@ std::vector<SampleModel> BuildSampleModels()
 
 std::vector<NamedModel> BuildSelectStageModels()
 {
-    // The platform's top face is at its origin: the scene lowers it under the craft.
-    XMesh top = MakeBox("Top", {0, 0, -1}, {18, 18, 2}, 0);
+    // The scene sets the platform 8.889 below the craft's ring point: its top face stands that high.
+    XMesh top = MakeBox("Top", {0, 0, 7.889f}, {18, 18, 2}, 0);
     XMesh arm = MakeBox("Arm", {0, -18, 8}, {3, 30, 1.5f}, 0);
     XMesh ring;
     ring.name = "Ring";

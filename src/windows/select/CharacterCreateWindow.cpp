@@ -190,7 +190,7 @@ HRESULT CCharacterCreateWindow::DeleteDeviceObjects()
 
 void CCharacterCreateWindow::Tick()
 {
-    m_fCaretTimer += GetAppElapsedTime();
+    m_fCaretTimer += GetAppFrameElapsedTime();
     if (m_fCaretTimer > kCaretBlinkSeconds)
     {
         m_bCaretShown = !m_bCaretShown;

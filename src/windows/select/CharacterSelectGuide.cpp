@@ -124,7 +124,7 @@ void CCharacterSelectWindow::UpdateGuideFade(int state)
         return;
     }
     if (!m_bGuideFadeActive) return;
-    const float elapsed = GetAppElapsedTime();
+    const float elapsed = GetAppFrameElapsedTime();
     if (m_fGuideDelay > 0.0f)
     {
         m_fGuideDelay -= elapsed;
@@ -170,7 +170,7 @@ void CCharacterSelectWindow::UpdateGearTypeCaption(int carouselIndex)
         m_nWipePhase = 0;
         m_fWipeTimer = kWipeStepSeconds;
     }
-    m_fWipeTimer -= GetAppElapsedTime();
+    m_fWipeTimer -= GetAppFrameElapsedTime();
     if (m_fWipeTimer >= 0.0f) return;
     // One step a frame at most: the wipe runs no faster on a slow frame.
     m_fWipeTimer = kWipeStepSeconds;

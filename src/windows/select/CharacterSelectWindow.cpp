@@ -222,7 +222,7 @@ void CCharacterSelectWindow::Tick()
         if (m_pGraphicsOptionWindow) m_pGraphicsOptionWindow->Tick();
         UpdateGuideFade(GAME_STATE_CREATE);
         UpdateGearTypeCaption(m_pSelectScene->m_nIndex);
-        if (m_pGearTypeImages) m_pGearTypeImages->Tick(GetAppElapsedTime());
+        if (m_pGearTypeImages) m_pGearTypeImages->Tick(GetAppFrameElapsedTime());
         m_pCreateWindow->Tick();
         m_MessageBoxManager.Tick();
         break;

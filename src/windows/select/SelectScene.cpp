@@ -166,7 +166,7 @@ void CSelectScene::LayOutSlots(float ringAngle)
 
 void CSelectScene::Tick()
 {
-    const float elapsed = GetAppElapsedTime();
+    const float elapsed = GetAppFrameElapsedTime();
     const float glide = elapsed * kCameraSpeed;
     // A stall must not make the camera or the ring jump.
     if (glide > kFrameSkipDistance) return;
