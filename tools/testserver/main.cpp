@@ -10,12 +10,14 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -126,7 +128,11 @@ int main(int argc, char** argv)
     while (!g_stop)
     {
         if (reading) reading = RunTypedSteps(server, typed);
-        if (server.WaitForScript(reading ? 0 : 100) && exitAfterScript) break;
+        const bool scriptDone = server.WaitForScript(reading ? 0 : 100);
+        if (scriptDone && exitAfterScript) break;
+        // With its input closed and its script run the server only answers the client, on its
+        // own threads: nothing is left to wait on here but the stop.
+        if (scriptDone && !reading) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     server.Stop();
     return 0;
