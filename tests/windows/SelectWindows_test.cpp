@@ -4,6 +4,7 @@
 #include "ui/InterfaceFixture.h"
 
 #include "data/GameRuleTables.h"
+#include "data/GameValueNames.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "uiartwriter/UiArt.h"
@@ -13,6 +14,7 @@
 #include "windows/select/SelectInfoWindow.h"
 #include "windows/war/Tutorial.h"
 
+#include "support/InfoCacheFixture.h"
 #include "support/NullDevice.h"
 
 #include <algorithm>
@@ -363,4 +365,35 @@ TEST_F(SelectWindows, TheGearPictureFadesInAgainOnEveryTurn)
         EXPECT_EQ(images.GetColour() >> 24, step.alpha);
         EXPECT_EQ(images.GetColour() & 0xFFFFFF, 0xFFFFFFu);
     }
+}
+
+TEST_F(SelectWindows, TheStatItemAddsItsParametersWithEachStepTruncated)
+{
+    CInfoCacheFixture info;
+    ITEM_INFO statItem = MakeItemInfo(7001, 0, "stat item");
+    const uint8_t kinds[8] = {1, 1, 2, 9, 6, 0, 0, 0};
+    const float values[8] = {2.6f, 2.6f, -1.5f, 50.0f, 0.9f, 0, 0, 0};
+    std::memcpy(statItem.ParamKind, kinds, sizeof(kinds));
+    std::memcpy(statItem.ParamValue, values, sizeof(values));
+    info.Load(COmiWriter().AddBlock(OMI_ITEM_INFO, std::vector{statItem}));
+
+    CHARACTER_SUMMARY summary = Summary(5);
+    const int32_t item = 7001;
+    std::memcpy(reinterpret_cast<uint8_t*>(&summary) + 40, &item, sizeof(item));
+    select->SetSlot(1, summary);
+    CHARACTER_INFO record = Record(5, 2001);
+    record.TotalGearStat = {10, 10, 10, 10, 10, 10};
+    reinterpret_cast<uint8_t*>(&record)[62] = 2; // the autostat type
+    app.SetRequestEnable(FALSE);
+
+    EXPECT_EQ(select->StoreCharacterInfo(Record(99, 2001)), 0) << "no slot holds pilot 99";
+    EXPECT_TRUE(app.GetRequestEnable()) << "the answer has ended all the same";
+    ASSERT_EQ(select->StoreCharacterInfo(record), 1);
+
+    const GEAR_STAT& stats = select->m_Records[1].TotalGearStat;
+    EXPECT_EQ(stats.AttackPart, 14) << "2.6 then 2.6: 2, then 4";
+    EXPECT_EQ(stats.DefensePart, 9);
+    EXPECT_EQ(stats.FuelPart, 10) << "kind 9 is no stat";
+    EXPECT_EQ(stats.DodgePart, 10);
+    EXPECT_EQ(std::string(select->m_szAutoStatCaption), std::string("(") + GetAutoStatTypeName(2) + ")");
 }

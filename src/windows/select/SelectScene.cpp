@@ -38,6 +38,10 @@ CSelectScene::CSelectScene(CCharacterSelectWindow* owner) : m_pOwner(owner)
         unit = MODEL_PLACEMENT{};
         D3DXMatrixIdentity(&unit.mWorld);
     }
+    for (auto* matrices : {&m_CreateMounts[0][0], &m_CreateEffects[0][0]})
+        for (int i = 0; i < SELECT_SCENE_MAX_SLOTS * 2; ++i) D3DXMatrixIdentity(&matrices[i]);
+    for (auto* matrices : {&m_SelectMounts[0][0], &m_SelectEffects[0][0]})
+        for (int i = 0; i < 3 * 4; ++i) D3DXMatrixIdentity(&matrices[i]);
 }
 
 CSelectScene::~CSelectScene()
@@ -313,22 +317,4 @@ void CSelectScene::Render()
     }
     DrawPlatform(m_pPlatforms[PLATFORM_RING].get(), m_mRing);
     DrawPlatform(m_pPlatforms[PLATFORM_BASE].get(), m_mBase);
-}
-
-void CSelectScene::RenderSelectUnits()
-{
-    CUnitModelSet* models = GetAppUnitModelSet();
-    if (!models) return;
-    for (const MODEL_PLACEMENT& unit : m_SelectUnits)
-        if (unit.nModelNumber != 0) models->RenderAtMatrix(unit, 0);
-    m_bEffectsAttached = 1;
-}
-
-void CSelectScene::RenderCreateUnits()
-{
-    CUnitModelSet* models = GetAppUnitModelSet();
-    if (!models) return;
-    for (const MODEL_PLACEMENT& unit : m_CreateUnits)
-        if (unit.nModelNumber != 0) models->RenderAtMatrix(unit, 0);
-    m_bEffectsAttached = 1;
 }

@@ -84,6 +84,9 @@ private:
     void OnLeftButtonDown(LPARAM lParam);
     void SpinSlot(int slot, float angle);
     void DrawPlatform(CXModel* model, const D3DXMATRIX& world);
+    // The effects that dress the crafts, attached once after the flag was cleared.
+    void AttachCreateEffects();
+    void AttachSelectEffects(int slot);
 
     CCharacterSelectWindow* m_pOwner;
     int m_bRestored = 0;
@@ -105,4 +108,10 @@ private:
     float m_fUnwindRemaining = 0.0f;
     MODEL_PLACEMENT m_CreateUnits[SELECT_SCENE_MAX_SLOTS];
     MODEL_PLACEMENT m_SelectUnits[3];
+    // Where the engine and weapon effects sit on each craft, and the matrices they follow.
+    D3DXMATRIX m_CreateMounts[SELECT_SCENE_MAX_SLOTS][2];
+    D3DXMATRIX m_CreateEffects[SELECT_SCENE_MAX_SLOTS][2];
+    D3DXMATRIX m_SelectMounts[3][4];
+    D3DXMATRIX m_SelectEffects[3][4];
+    int m_bSelectHiding[3] = {}; // an armour that hides the weapons: drawn in the other texture mode
 };
