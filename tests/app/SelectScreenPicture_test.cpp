@@ -117,8 +117,9 @@ TEST_F(SelectScreenPicture, ShowsTheStageAndEachPilotsName)
                       }
                       if (self.GetGameState() != GAME_STATE_SELECT || !select) return;
                       const uint32_t wanted = phase == 0 ? 1001u : 1002u;
-                      // The front pilot's record shown, and the carousel at rest for a few frames.
-                      if (select->GetSelectedRecord().CharacterUniqueNumber != wanted ||
+                      // The front pilot's record shown, the fade-in over, and the carousel at rest for a
+                      // few frames.
+                      if (select->GetSelectedRecord().CharacterUniqueNumber != wanted || self.GetScreenFadeAlpha() > 0.0f ||
                           select->m_pSelectScene->GetRotationState() != 0 || ++settledRenders < 4)
                           return;
                       PICTURE picture;
