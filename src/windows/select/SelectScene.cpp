@@ -121,8 +121,9 @@ void CSelectScene::ArrangeSlots(int mode)
 
 void CSelectScene::ArrangeSlotsForState()
 {
-    LayOutSlots(0.0f);
-    D3DXMatrixIdentity(&m_mRing);
+    // At the ring's current angle: the selected pilot stays the one in front.
+    LayOutSlots(m_fCurrentAngle);
+    D3DXMatrixRotationZ(&m_mRing, m_fCurrentAngle);
     D3DXMatrixIdentity(&m_mBase);
     if (m_nMode == SELECT_SCENE_MODE_CREATE && m_pOwner)
     {
