@@ -13,6 +13,21 @@
 #include <cstring>
 #include <set>
 
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+// The GL driver keeps allocations past its unloading, which the leak check would report; the
+// client's own code is leak-checked in the runs on the null device.
+struct GL_DRIVER_LEAKS_IGNORED
+{
+    GL_DRIVER_LEAKS_IGNORED() { __lsan_disable(); }
+    ~GL_DRIVER_LEAKS_IGNORED() { __lsan_enable(); }
+};
+#else
+struct GL_DRIVER_LEAKS_IGNORED
+{
+};
+#endif
+
 namespace
 {
 // The back buffer as A8R8G8B8 values, rows top to bottom; empty when it cannot be read.
@@ -102,6 +117,7 @@ TEST_F(SelectScreenPicture, ShowsTheStageAndEachPilotsName)
     ArgumentMemory args({"orvclient", "127.0.0.1", std::to_string(server->FieldPort()), "127.0.0.1",
                          std::to_string(server->IMPort()), "pilot", "s3cretKey", "0", "1024", "768", "2"});
     const auto deadline = Clock::now() + std::chrono::seconds(20);
+    const GL_DRIVER_LEAKS_IGNORED driverLeaks;
     RunClient(args.argc(), args.argv(),
               [&]
               {
