@@ -9,6 +9,7 @@
 #include "world/MyGear.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 IDirect3DDevice9* GetAppDevice()
@@ -352,4 +353,31 @@ void AppSendGameStart()
 uint32_t GetAppAccountUniqueNumber()
 {
     return g_pApp ? g_pApp->GetAccountUniqueNumber() : 0;
+}
+
+void SetAppMessageBoxOpen(int open)
+{
+    if (g_pApp) g_pApp->SetMessageBoxOpen(open);
+}
+
+int IsAppMessageBoxOpen()
+{
+    return g_pApp ? g_pApp->IsMessageBoxOpen() : 0;
+}
+
+int AppFilterChatText(char* text)
+{
+    if (!g_pApp || !text) return 0;
+    int position = 0, length = 0;
+    g_pApp->FilterChatText(text, position, length);
+    return length > 0 ? 1 : 0;
+}
+
+std::string GetAppDisplayName(const char* name)
+{
+    if (!name) return "";
+    if (!g_pApp) return name;
+    char shown[20] = {};
+    g_pApp->GetDisplayName(shown, name);
+    return std::string(shown, strnlen(shown, sizeof(shown)));
 }

@@ -2,6 +2,7 @@
 // The one application object of the client: owns the managers of every subsystem for the whole
 // run, carries the game state and the launcher's fields, and supplies the game to the frame.
 
+#include "app/AppServices.h"
 #include "app/D3DAppFrame.h"
 #include "app/GameState.h"
 #include "app/LauncherLine.h"
@@ -160,6 +161,8 @@ public:
     void FlushPendingRequests();
     PLAYER_REQUEST_LISTS& GetPendingPlayerRequests() { return m_PendingPlayerRequests; }
     INFO_REQUEST_LISTS& GetPendingInfoRequests() { return m_PendingInfoRequests; }
+    void SetMessageBoxOpen(int open) { m_bMessageBoxOpen = open; }
+    int IsMessageBoxOpen() const { return m_bMessageBoxOpen; }
 
     // The arena manager's state word; 4 and 5 while the pilot plays on an arena server.
     int GetArenaState() const;
@@ -168,6 +171,8 @@ public:
     // number: enters the loading state and starts a new map-loading job in place of the last one.
     // Never called under the application lock: a job still running is waited for.
     void StartMapLoad();
+    // The loading screen's hand-over: the next movement report counts from the map entry.
+    void ClearMoveReportTimer() { m_dwMoveAccumulator = 0; }
     CMapLoadThread* GetMapLoadThread() const { return m_pMapLoadThread; }
 
     std::recursive_mutex& GetLock() { return m_Lock; }
@@ -212,7 +217,8 @@ public:
     // The frame render's view of the application.
     BOOL IsCityMode() const { return m_bCityMode; }
     void SetCityMode(BOOL on) { m_bCityMode = on; }
-    CItemStore* GetItemStore() const { return m_pItemStore; }
+    // The own craft's item store; null before the craft's device objects.
+    CItemStore* GetItemStore() const;
     CEffectManager* GetEffectManager() const { return m_pEffectManager; }
     CGlowEffect* GetGlowEffect() const { return m_pGlowEffect; }
     // The own craft model's textures less one: the colours the dye and cash shops offer.
@@ -332,6 +338,15 @@ public:
     BOOL IsSubWindowMode1() const;
     // T_FC_TRADE_OK_TRADE_NOTIFY: the character number at the start of the body confirmed the trade.
     void FieldSocketTradeOkTradeNotify(uint16_t type, const uint8_t* body, int length);
+
+    // The own craft's view of the application (CraftServices.cpp).
+    APP_CRAFT_FLAGS& GetCraftFlags() { return m_CraftFlags; }
+    ItemStoreHost* GetItemStoreHost() const;
+    // T_FC_MOVE covering the move-time accumulator, which is then cleared.
+    void SendMoveNow();
+    void SetLastSentPosition(const D3DVECTOR& position) { m_vLastReportedPos = position; }
+    const D3DVECTOR& GetLastSentPosition() const { return m_vLastReportedPos; }
+    void SendChangeBodyCondition(uint32_t low, uint32_t high, int on);
 
     // Server message handling: the dispatchers of the field and IM sockets and the connection-level
     // reactions (handlers/FieldDispatcher.cpp, handlers/IMDispatcher.cpp). The field dispatcher
@@ -1025,7 +1040,6 @@ private:
     CFadingImageOverlay* m_pFadingOverlay = nullptr;
     CInfoDumper* m_pInfoDumper = nullptr;
     CClientItemStoreHost* m_pItemStoreHost = nullptr;
-    CItemStore* m_pItemStore = nullptr; // made with the own craft's device objects
     CWorldRankManager* m_pWorldRankManager = nullptr;
     CFieldSocketManager* m_pFieldSocketManager = nullptr;
     CIMSocketManager* m_pIMSocketManager = nullptr;
@@ -1054,6 +1068,8 @@ private:
     BOOL m_bCityMode = FALSE;
     BOOL m_bClosingSequence = FALSE; // the quit runs the closing sequence
     BOOL m_bRequestEnable = TRUE;
+    // 1 while a message box is open (the own craft keeps its keys off the boxes then).
+    int m_bMessageBoxOpen = 0;
     BOOL m_bCityDragging = FALSE; // the right button turns the city camera
     POINT m_ptCityDrag{};
     BOOL m_bTextInputActive = FALSE;
@@ -1068,6 +1084,7 @@ private:
     float m_fServerStatCountdown = 10.0f; // privileged pilots' server statistics
     uint32_t m_dwMoveAccumulator = 0;     // milliseconds of play not yet reported
     D3DVECTOR m_vLastReportedPos{};
+    APP_CRAFT_FLAGS m_CraftFlags;
 
     CJoystick* m_pJoystick = nullptr;
     CForceFeedback* m_pForceFeedback = nullptr;

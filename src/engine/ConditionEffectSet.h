@@ -14,6 +14,11 @@
 #include <utility>
 #include <vector>
 
+// One group of the set; the least form keeps none of its own.
+class CConditionEffectGroup
+{
+};
+
 class CConditionEffectSet
 {
 public:
@@ -62,6 +67,15 @@ public:
     void SetListener(int tag) { m_nListener = tag; }
     void SetSoundEnabled(int on) { m_bSound = on; }
     bool IsAnyGroupRunning() const { return m_bRunning; }
+    // The groups the set has, and those still playing, as a test lists them.
+    CConditionEffectGroup* GetGroup(uint64_t key) const
+    {
+        auto found = m_Groups.find(key);
+        return found == m_Groups.end() ? nullptr : const_cast<CConditionEffectGroup*>(&found->second);
+    }
+    bool IsGroupRunning(uint64_t key) const { return m_RunningGroups.count(key) != 0; }
+    std::map<uint64_t, CConditionEffectGroup> m_Groups;
+    std::set<uint64_t> m_RunningGroups;
 
     // The position of the first entry of the key's group with that effect-file name; zeros when
     // there is none.

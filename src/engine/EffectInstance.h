@@ -38,6 +38,11 @@ public:
         m_nCondition = 0;
         LoadSet();
     }
+    // Standing at a world point.
+    CEffectInstance(int32_t effectNumber, float x, float y, float z)
+        : CEffectInstance(effectNumber, x, y, z, 0.0f, 0.0f, 0.0f, 0.0f)
+    {
+    }
     // At a world point, moving along the direction.
     CEffectInstance(int32_t effectNumber, float x, float y, float z, float speed, float dirX, float dirY,
                     float dirZ)
@@ -52,6 +57,7 @@ public:
         delete m_pEffectSet;
     }
 
+    int32_t GetEffectNumber() const { return m_nEffectNumber; }
     // Whether the effect number was found; the real one looks it up in the effect archives.
     bool IsValid() const { return m_nEffectNumber > 0; }
     void SetPosition(float x, float y, float z)

@@ -4,6 +4,7 @@
 
 #include "platform/Types.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,14 @@ public:
     {
         std::erase(m_Keys, itemNumber / 10 * 10);
     }
+    // The set of the item; here the list itself stands for it while the key is held.
+    const void* GetItemEffect(int32_t itemNumber) const
+    {
+        return std::find(m_Keys.begin(), m_Keys.end(), itemNumber / 10 * 10) != m_Keys.end() ? this : nullptr;
+    }
+    // Drops the sets whose condition has ended.
+    void ReleaseConditionEffects() { ++m_nConditionReleases; }
+    int m_nConditionReleases = 0;
     void SetItemCondition(int32_t, uint64_t mask) { m_nLastItemCondition = mask; }
     void SetGroupMatrix(uint64_t, const struct D3DXMATRIX&) {}
     void UpdateConditionFlags() { ++m_nConditionUpdates; }

@@ -25,6 +25,7 @@ public:
     uint8_t GetKind() const { return m_pObjectInfo ? m_pObjectInfo->Values[3] : 0; }
 
     MAP_OBJECT_RECORD m_Record{};
+    float m_fAnimTime = 0.0f; // the animation value; the bit sweep holds it
     const MAPOBJECT_INFO* m_pObjectInfo = nullptr;
     int32_t m_bShown = 1; // 0 while a monster stands for it
     int m_nTicks = 0;

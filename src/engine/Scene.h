@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <span>
 #include <thread>
 #include <utility>
@@ -23,6 +24,7 @@ class CCinemaPath;
 class CDropItem;
 class CEffectInstance;
 class CMonsterModelMap;
+class CMapObject;
 class CMonsterUnit;
 class COtherGear;
 class CUnit;
@@ -148,10 +150,13 @@ public:
     CSceneNode* m_pWeaponObjects = nullptr; // shots, mines and unit effects, owned
     std::vector<CDropItem*> m_EffectObjects; // scene effect objects, owned
     CMonsterModelMap* m_pMonsterModelMap = nullptr;
+    std::vector<CMapObject*> m_Candidates; // the map objects of the ray tests, not owned
 
     // The own craft for its own index, then other craft (0..9999) and monsters (10000..19999).
     CUnit* FindUnit(int32_t index) const;
     void AddUnitToGrid(CUnit*) { ++m_nGridAdds; }
+    // Clears every reference of the scene's lists to a unit that leaves the world.
+    void DetachUnit(CUnit* unit);
     void MoveUnitInGrid(CUnit*) { ++m_nGridMoves; }
     int m_nGridAdds = 0;
     int m_nGridMoves = 0;
@@ -176,6 +181,7 @@ public:
     bool m_bLinesBlocked = false;
     // A path of the cinema archive; an empty path for number 0; null when the entry is missing.
     CCinemaPath* CreateCinemaPath(const char* name, int32_t number);
+    std::vector<std::string> m_MissingCinemaPaths; // entries the least form does not find
     // Ticks the other craft and monsters, removing one dead of each per frame.
     void TickUnits();
     void Tick() override
@@ -185,6 +191,15 @@ public:
         m_pWeaponObjects->Tick();
         TickUnits();
     }
+
+    // Searches of the terrain's event objects and special objects (SceneQueries.cpp); null when
+    // nothing matches, "closer than" is strict.
+    CMapObject* FindNearestSpecialObject(float x, float y, float z, float limit) const;
+    CMapObject* FindNearestEventObject(float x, float y, float z, int index) const;
+    CMapObject* FindLastEventObjectOfKind1() const;
+    CMapObject* FindEventObject(int index) const;
+    CMapObject* FindEventObjectOfKind(int kind, bool pickRandom) const;
+    CMapObject* FindEventObjectNear(int kind, float x, float y, float z, float limit) const;
 
 private:
     static D3DLIGHT9 LightOfType(uint32_t type)

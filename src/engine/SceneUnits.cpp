@@ -62,6 +62,13 @@ CUnit* CScene::FindUnit(int32_t index) const
     return nullptr;
 }
 
+void CScene::DetachUnit(CUnit* unit)
+{
+    for (std::vector<CUnit*>* list : {&m_VisibleGears, &m_GearShadows, &m_VisibleMonsters, &m_ShadowMonsters, &m_RenderUnits})
+        std::erase(*list, unit);
+    std::erase(m_DeferredUnits, static_cast<CSceneNode*>(unit));
+}
+
 void CScene::TickUnits()
 {
     m_RenderUnits.clear();
@@ -112,7 +119,9 @@ void CScene::ShowInventoryFull()
     m_fInventoryFullCooldown = kInventoryFullRepeatSeconds;
 }
 
-CCinemaPath* CScene::CreateCinemaPath(const char*, int32_t)
+CCinemaPath* CScene::CreateCinemaPath(const char* name, int32_t)
 {
+    for (const std::string& missing : m_MissingCinemaPaths)
+        if (name && missing == name) return nullptr;
     return new CCinemaPath;
 }

@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "engine/TerrainMap.h"
+#include "world/AttackCountdown.h"
 #include "world/MyGear.h"
 
 #include <cmath>

@@ -159,6 +159,12 @@ void CUnit::RemoveAllEquipEffects()
     for (int holder = 0; holder < HOLDER_COUNT; ++holder) DropEffect(holder);
 }
 
+void CUnit::KillAttachedEffects()
+{
+    RemoveAllEquipEffects();
+    RemoveItemEffect();
+}
+
 void CUnit::SetAccessoryCondition(int kind, uint32_t low, uint32_t high)
 {
     const int holder = kind == EQUIP_ACCESSORY_A   ? HOLDER_ACCESSORY_A

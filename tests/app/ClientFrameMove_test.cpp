@@ -238,10 +238,12 @@ TEST_F(ClientSteps, TutorialLeavesOnlyTheRadarTickingInTheField)
         {GAME_STATE_SELECT, 1, 0, 1},
     };
     // The interface's own game main; its ticks in the field show through the announcer's state
-    // step, on the select screen through the select window.
+    // step, on the select screen through the front pilot's spin.
     CGameMain* gameMain = nullptr;
-    const auto interfaceTicks = []
-    { return g_pInterface->GetOperatorWindow()->m_nStateTicks + g_pInterface->GetSelectWindow()->m_MessageBoxManager.m_nTicks; };
+    float spin = 0.0f;
+    const auto selectSpin = [] { return g_pInterface->GetSelectWindow()->m_pSelectScene->GetIdleSpin(); };
+    const auto interfaceTicks = [&]
+    { return g_pInterface->GetOperatorWindow()->m_nStateTicks + (selectSpin() != spin ? 1 : 0); };
     std::vector<Step> steps;
     int radar = 0, interface = 0;
     for (const TICK_CASE& c : cases)
@@ -257,6 +259,7 @@ TEST_F(ClientSteps, TutorialLeavesOnlyTheRadarTickingInTheField)
                 app.ChangeGameState(c.state);
                 g_pTutorial->m_nMode = c.tutorialMode;
                 radar = gameMain->m_pRadarWindow->m_nTicks;
+                spin = selectSpin();
                 interface = interfaceTicks();
             });
         steps.push_back(

@@ -15,7 +15,9 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/select/GraphicsOptionWindow.h"
 #include "windows/war/Tutorial.h"
+#include "world/AttackManager.h"
 #include "world/MyGear.h"
+#include "world/SkillManager.h"
 
 namespace
 {
@@ -60,7 +62,7 @@ std::vector<int> WorkCounts()
     return {
         // The ring is laid out again from the pilots' equipment: the front pilot's height.
         static_cast<int>(g_pCharacterSelectWindow->m_pSelectScene->GetSelectPlacement(0).mWorld._43 * 1000.0f),
-        gear.m_nStateTimerResets,
+        gear.m_bLandingActive, // cleared by the craft's state-timer reset
         g_pInterface->GetOperatorWindow()->m_nShownKind == 0 ? 1 : 0,
         g_pGameMain->m_pOutpostStatusWindow->m_nResets,
         gear.m_pPrimaryAttack->m_nToggleStops + gear.m_pSecondaryAttack->m_nToggleStops == 2 ? 1 : 0,
@@ -126,6 +128,7 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
                  selectWindow.m_pSelectScene->ArrangeSlotsForState();
                  const int32_t tallArmour = 8050400;
                  std::memcpy(&front.Appearance[20], &tallArmour, 4);
+                 g_pMyGear->m_bLandingActive = 1;
                  const std::vector<int> before = WorkCounts();
 
                  app.ChangeGameState(c.to, c.keepInputMethod);
@@ -344,7 +347,11 @@ TEST(ClientIdleTick, AdvancesTheCraftsTimersOnlyInTheFieldStates)
 TEST(ClientMoveReport, ReportsTheWeaponAimWhenItsBitsAreSetAndRequestsMayGo)
 {
     CClientApplication app;
-    CMyGear gear;
+    struct CountingGear : CMyGear
+    {
+        int m_nWeaponAimReports = 0;
+        void SendWeaponVelocity() override { ++m_nWeaponAimReports; }
+    } gear;
     struct AIM_CASE
     {
         uint8_t status;

@@ -25,10 +25,9 @@ bool Has(const std::vector<UINT>& messages, UINT msg)
 struct RecordingGear : CMyGear
 {
     std::vector<UINT> messages;
-    int WndProc(UINT msg, WPARAM, LPARAM) override
+    void OnCommandKey(UINT msg, WPARAM, LPARAM) override
     {
         messages.push_back(msg);
-        return 1;
     }
 };
 

@@ -426,11 +426,12 @@ TEST_F(FrameRender, MessageBoxesOfTheSelectScreenElseOfTheGameMain)
                      << "state " << c.state << " select " << c.selectWindow << " boxes " << c.selectBoxes);
         std::unique_ptr<CCharacterSelectWindow> select;
         if (c.selectWindow) select = std::make_unique<CCharacterSelectWindow>();
-        if (select) select->m_MessageBoxManager.m_nBoxCount = c.selectBoxes;
-        const int gameMainDraws = gameMain.m_MessageBoxManager.m_nRenders;
+        if (select)
+            for (int i = 0; i < c.selectBoxes; ++i) select->m_MessageBoxManager.AddMessageBox("notice", 4);
+        const int gameMainDraws = gameMain.m_MessageBoxManager.m_nRenderPasses;
         Frame(c.state);
-        EXPECT_EQ(select ? select->m_MessageBoxManager.m_nRenders : 0, c.selectDraws);
-        EXPECT_EQ(gameMain.m_MessageBoxManager.m_nRenders - gameMainDraws, c.gameMainDraws);
+        EXPECT_EQ(select ? select->m_MessageBoxManager.m_nRenderPasses : 0, c.selectDraws);
+        EXPECT_EQ(gameMain.m_MessageBoxManager.m_nRenderPasses - gameMainDraws, c.gameMainDraws);
     }
 }
 

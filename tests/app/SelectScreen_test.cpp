@@ -92,7 +92,9 @@ protected:
                 case 2:
                     if (!select->m_MessageBoxManager.HasBox(SELECT_BOX_DELETE_PROMPT)) return;
                     EXPECT_EQ(select->m_bDeleteRequest, 1) << "no double-click start under the prompt";
+                    // The box's confirmation with the name typed in another case.
                     select->ConfirmDeletePrompt("cOBALT");
+                    select->m_MessageBoxManager.CloseBox(SELECT_BOX_DELETE_PROMPT);
                     phase = 3;
                     return;
                 case 3: // two pilots left: the new-pilot button opens the creation screen

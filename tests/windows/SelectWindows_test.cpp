@@ -340,7 +340,7 @@ TEST_F(SelectWindows, TheNamePromptDeletesOnlyTheNamedPilot)
     select->ConfirmDeletePrompt("Pilot8");
     EXPECT_EQ(select->m_bDeleteRequest, 0);
     EXPECT_TRUE(app.GetRequestEnable()) << "another name sends nothing";
-    select->m_MessageBoxManager.m_nBoxCount = 0; // the box closes on its confirmation
+    select->m_MessageBoxManager.CloseBox(SELECT_BOX_DELETE_PROMPT); // the box closes on its confirmation
     select->AskDeleteCharacter();
     select->ConfirmDeletePrompt("PILOT7");
     EXPECT_FALSE(app.GetRequestEnable()) << "the name matches in any case";

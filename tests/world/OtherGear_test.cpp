@@ -7,6 +7,7 @@
 #include "ui/TextLabel.h"
 #include "world/AttackManager.h"
 #include "world/OtherGear.h"
+#include "world/SkillManager.h"
 
 #include <algorithm>
 #include <cmath>

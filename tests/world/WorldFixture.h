@@ -42,6 +42,7 @@ protected:
         g_pMyGear->m_Character.ClientIndex = kOwnIndex;
         g_pMyGear->m_Character.InfluenceType = 2;
         g_pMyGear->m_Character.Level = 20;
+        g_pMyGear->SetPosition(D3DXVECTOR3(0.0f, 0.0f, 0.0f)); // the units below are placed around the origin
         app->SetElapsed(0.0f);
     }
     void TearDown() override

@@ -6,4 +6,8 @@
 
 class CRadarWindow : public CRecordedWindow
 {
+public:
+    // Takes the craft's new radar ranges (least form: counts).
+    void RefreshRange() { ++m_nRangeRefreshes; }
+    int m_nRangeRefreshes = 0;
 };

@@ -82,6 +82,9 @@ HRESULT CCharacterSelectWindow::InitDeviceObjects()
         part->InitDeviceObjects();
     }
 
+    m_MessageBoxManager.SetGameData(m_pArchive.get());
+    m_MessageBoxManager.InitSelectScreenImages();
+
     m_pFaceCache = std::make_unique<CUIImageCache>();
     m_pFaceCache->LoadImages("face.tex");
     CreateImages();
@@ -139,6 +142,7 @@ HRESULT CCharacterSelectWindow::RestoreDeviceObjects()
     Each(m_pInfoWindow, &CSelectInfoWindow::RestoreDeviceObjects);
     m_pCreateWindow->RestoreDeviceObjects();
     Each(m_pGearTypeImages, &CGearTypeImages::RestoreDeviceObjects);
+    m_MessageBoxManager.RestoreSelectScreenImages();
     Each(m_pFaceCache, &CUIImageCache::RestoreDeviceObjects);
     ForEachImage([](CUIImage& image) { image.RestoreDeviceObjects(); });
     // A lost device takes the tutorial choice down with it.
@@ -163,6 +167,7 @@ HRESULT CCharacterSelectWindow::InvalidateDeviceObjects()
     Each(m_pInfoWindow, &CSelectInfoWindow::InvalidateDeviceObjects);
     m_pCreateWindow->InvalidateDeviceObjects();
     Each(m_pGearTypeImages, &CGearTypeImages::InvalidateDeviceObjects);
+    m_MessageBoxManager.InvalidateSelectScreenImages();
     Each(m_pFaceCache, &CUIImageCache::InvalidateDeviceObjects);
     ForEachImage([](CUIImage& image) { image.InvalidateDeviceObjects(); });
     if (m_pFont) m_pFont->InvalidateDeviceObjects();
@@ -199,6 +204,8 @@ HRESULT CCharacterSelectWindow::DeleteDeviceObjects()
     m_pGraphicsOptionWindow.reset();
     if (m_pFaceCache) m_pFaceCache->DeleteDeviceObjects();
     m_pFaceCache.reset();
+    m_MessageBoxManager.DeleteSelectScreenImages();
+    m_MessageBoxManager.SetGameData(nullptr);
     m_GreetingLines.clear();
     SetGameData(nullptr);
     m_pArchive.reset();

@@ -57,6 +57,8 @@ public:
     int GetRotationState() const { return m_nRotationState; }
     float GetCurrentAngle() const { return m_fCurrentAngle; }
     float GetTargetAngle() const { return m_fTargetAngle; }
+    // How far the pilot in front has spun since the ring last stopped.
+    float GetIdleSpin() const { return m_fIdleSpin; }
     const D3DXVECTOR3& GetEye() const { return m_vEye; }
     const D3DXVECTOR3& GetEyeTarget() const { return m_vEyeTarget; }
 
