@@ -26,8 +26,8 @@ void CClientApplication::FieldSocketCharacterTutorialSkipOK(MessageBody body)
         m_pInterface->InitLoadingScreen();
         m_pInterface->RestoreLoadingScreen();
     }
+    // The loading screen logs the pilot in on the IM server once no map loads.
     ChangeGameState(GAME_STATE_LOADING);
-    SendOwnIMLogin();
 }
 
 void CClientApplication::FieldSocketPartyCreateOK(MessageBody body)

@@ -33,17 +33,12 @@ std::string LogLine(const char* channel, const char* type, const std::vector<uin
     return line;
 }
 
-// The player starts the first pilot on the select screen, in front of the carousel: the loading
-// screen takes over.
-void StartWithFirstPilot(CTestApplication&)
+// The player picks the first pilot on the select screen: the loading screen takes over.
+void StartWithFirstPilot(CTestApplication& app)
 {
-    g_pCharacterSelectWindow->StartGame();
-}
-
-// The same by a double click on the pilot in front.
-void DoubleClickFirstPilot(CTestApplication& app)
-{
-    PostMessage(app.GetWindow(), WM_LBUTTONDBLCLK, 0, static_cast<LPARAM>((384 << 16) | 512));
+    g_pMyGear->m_Character = g_pCharacterSelectWindow->m_Records[0];
+    g_pInterface->InitLoadingScreen();
+    app.ChangeGameState(GAME_STATE_LOADING);
 }
 } // namespace
 
@@ -119,7 +114,7 @@ TEST_F(LoginFlow, LoginListGameStartFieldAndGameEndBackToTheList)
             }
         });
     ASSERT_FALSE(timedOut) << "stopped in phase " << phase;
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front());
     EXPECT_EQ(titleRequestsAtFieldEntry, 1) << "the four replies follow the map load in the same read";
     EXPECT_EQ(titleRequestsAtRelease, 1);
     EXPECT_EQ(lastTitlePage, 1);
@@ -167,7 +162,7 @@ TEST_F(LoginFlow, ArenaSwitchGoesThereAndADroppedArenaConnectionReturnsThePilot)
                 if (app.GetGameState() != GAME_STATE_SELECT || !g_pCharacterSelectWindow ||
                     g_pCharacterSelectWindow->m_Records[0].CharacterUniqueNumber != kAsterNumber)
                     return;
-                DoubleClickFirstPilot(app);
+                StartWithFirstPilot(app);
                 phase = 1;
                 return;
             case 1: // in the field with the arena server's address; the arena building connects

@@ -93,11 +93,8 @@ void CCharacterSelectWindow::RunEnterSequence(const CHARACTER_INFO& record, bool
         g_pInterface->InitLoadingScreen();
         g_pInterface->RestoreLoadingScreen();
     }
-    if (g_pApp)
-    {
-        g_pApp->ChangeGameState(GAME_STATE_LOADING);
-        g_pApp->SendOwnIMLogin();
-    }
+    // The loading screen logs the pilot in on the IM server once no map loads.
+    if (g_pApp) g_pApp->ChangeGameState(GAME_STATE_LOADING);
 }
 
 void CCharacterSelectWindow::SkipTutorial()
