@@ -12,6 +12,7 @@
 #include "ui/MessageBoxManager.h"
 #include "ui/MessageBoxWindows.h"
 #include "ui/MessageList.h"
+#include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
@@ -479,6 +480,10 @@ void SkipTutorial(CMessageBox& box)
 void RejectCreation(CMessageBox&)
 {
     RecordMessageBoxWindowCall("CharacterCreateWindow.ResetRequest");
+    if (!g_pCharacterSelectWindow) return;
+    CCharacterCreateWindow& create = *g_pCharacterSelectWindow->m_pCreateWindow;
+    create.m_bWaiting = 0;
+    create.m_nTipIndex = CCharacterCreateWindow::TIP_NONE;
 }
 
 void LeaveToState12(CMessageBox&)
@@ -495,11 +500,13 @@ void DeleteCharacter(CMessageBox& box)
 {
     RecordMessageBoxWindowCall("CharacterSelectWindow.ClearDeletePending");
     RecordMessageBoxWindowCall("CharacterSelectWindow.ConfirmDelete(" + box.GetTypedText() + ")");
+    if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->ConfirmDeletePrompt(box.GetTypedText().c_str());
 }
 
 void KeepCharacter(CMessageBox&)
 {
     RecordMessageBoxWindowCall("CharacterSelectWindow.ClearDeletePending");
+    if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->m_bDeleteRequest = 0;
 }
 
 using ACTION_FUNCTION = void (*)(CMessageBox&);

@@ -173,6 +173,10 @@ TEST_F(ClientSteps, VoiceOverPlaysItsFallbackWhenItsFileIsMissing)
         {
             EXPECT_EQ(opened().size(), 1u) << "no voice while a map loads";
             decoder.m_fSeconds = 0.0; // the next files end as soon as they start
+            // An account with a pilot: the guide's greeting would take the voice's place.
+            CHARACTER_SUMMARY pilot{};
+            pilot.CharacterUniqueNumber = 1;
+            g_pCharacterSelectWindow->SetSlot(0, pilot);
             app.ChangeGameState(GAME_STATE_SELECT);
         },
         [&](CTestApplication& app)
@@ -234,10 +238,12 @@ TEST_F(ClientSteps, TutorialLeavesOnlyTheRadarTickingInTheField)
         {GAME_STATE_SELECT, 1, 0, 1},
     };
     // The interface's own game main; its ticks in the field show through the announcer's state
-    // step, on the select screen through the select window.
+    // step, on the select screen through the front pilot's spin.
     CGameMain* gameMain = nullptr;
-    const auto interfaceTicks = []
-    { return g_pInterface->GetOperatorWindow()->m_nStateTicks + g_pInterface->GetSelectWindow()->m_nTicks; };
+    float spin = 0.0f;
+    const auto selectSpin = [] { return g_pInterface->GetSelectWindow()->m_pSelectScene->GetIdleSpin(); };
+    const auto interfaceTicks = [&]
+    { return g_pInterface->GetOperatorWindow()->m_nStateTicks + (selectSpin() != spin ? 1 : 0); };
     std::vector<Step> steps;
     int radar = 0, interface = 0;
     for (const TICK_CASE& c : cases)
@@ -253,6 +259,7 @@ TEST_F(ClientSteps, TutorialLeavesOnlyTheRadarTickingInTheField)
                 app.ChangeGameState(c.state);
                 g_pTutorial->m_nMode = c.tutorialMode;
                 radar = gameMain->m_pRadarWindow->m_nTicks;
+                spin = selectSpin();
                 interface = interfaceTicks();
             });
         steps.push_back(

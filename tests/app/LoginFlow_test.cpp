@@ -120,7 +120,7 @@ TEST_F(LoginFlow, LoginListGameStartFieldAndGameEndBackToTheList)
             }
         });
     ASSERT_FALSE(timedOut) << "stopped in phase " << phase;
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front());
     EXPECT_EQ(titleRequestsAtFieldEntry, 1) << "the four replies follow the map load in the same read";
     EXPECT_EQ(titleRequestsAtRelease, 1);
     EXPECT_EQ(lastTitlePage, 1);

@@ -313,10 +313,11 @@ TEST_F(InterfaceRouting, AnImageSequenceThatCannotLoadLeavesTheStateButRunsItsAc
 {
     app.ChangeGameState(GAME_STATE_SELECT);
     ui->CreateSelectWindow();
+    app.SetRequestEnable(TRUE);
     EXPECT_EQ(ui->CreateImageSequence("intro.tex", 1, 0, 0), E_FAIL) << "no such archive";
     EXPECT_EQ(ui->GetImageSequence(), nullptr);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_SELECT);
-    EXPECT_EQ(ui->GetSelectWindow()->m_nTutorialSkips, 1);
+    EXPECT_FALSE(app.GetRequestEnable()) << "the tutorial skip went out and waits for its answer";
 }
 
 TEST_F(InterfaceRouting, ARunningImageSequenceReturnsToItsStateWhenItEnds)
@@ -334,28 +335,35 @@ TEST_F(InterfaceRouting, ARunningImageSequenceReturnsToItsStateWhenItEnds)
 
     app.ChangeGameState(GAME_STATE_SELECT);
     ui->CreateSelectWindow();
+    app.SetRequestEnable(TRUE);
     ASSERT_EQ(ui->CreateImageSequence("intro.tex", 1, 0, 0), S_OK);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_IMAGE_SEQUENCE);
     app.SetElapsed(0.4f);
     for (int frame = 0; frame < 6 && ui->GetImageSequence(); ++frame) ui->Tick();
     EXPECT_EQ(ui->GetImageSequence(), nullptr);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_SELECT);
-    EXPECT_EQ(ui->GetSelectWindow()->m_nTutorialSkips, 1);
+    EXPECT_FALSE(app.GetRequestEnable()) << "the tutorial skip went out and waits for its answer";
 }
 
 TEST_F(InterfaceRouting, SelectStatesGoToTheSelectWindowAndItsLights)
 {
     ui->CreateSelectWindow();
     ui->RestoreSelectWindow();
+    CCharacterSelectWindow* select = ui->GetSelectWindow();
+    select->m_pSelectScene->ArrangeSlots(SELECT_SCENE_MODE_SELECT); // the camera far out, gliding in
+    app.SetElapsed(0.05f);
     for (int state : {GAME_STATE_SELECT, GAME_STATE_CREATE, GAME_STATE_SELECT_OTHER})
     {
         app.ChangeGameState(state);
-        ui->GetSelectWindow()->m_nWndProcResult = UI_MESSAGE_CONSUMED;
-        EXPECT_EQ(ui->WndProc(WM_KEYDOWN, 0, kKeyF), UI_MESSAGE_CONSUMED);
+        ui->WndProc(WM_MOUSEMOVE, 0, Point(100 + state, 200));
+        EXPECT_EQ(select->m_nMouseX, 100 + state) << "the select window has the mouse in state " << state;
         ui->Tick();
     }
-    EXPECT_EQ(ui->GetSelectWindow()->m_nMessages, 3);
-    EXPECT_EQ(ui->GetSelectWindow()->m_nTicks, 3);
+    // Two ticks of 6 units each: nothing ticks in state 5.
+    const D3DXVECTOR3 far(0.0f, -105.536f, 65.844f);
+    D3DXVECTOR3 moved;
+    D3DXVec3Subtract(&moved, &select->m_pSelectScene->GetEye(), &far);
+    EXPECT_NEAR(D3DXVec3Length(&moved), 12.0f, 0.01f);
     EXPECT_EQ(ui->GetSelectLight(0).Range, 1000.0f);
     EXPECT_EQ(ui->GetSelectLight(1).Phi, 1.4f);
     EXPECT_EQ(ui->GetSelectLight(1).Position.y, -10.0f);

@@ -94,6 +94,13 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
                                             sample.textures, error))
             return false;
 
+    // The select screen's stage, turning under the pilots.
+    for (const modelwriter::NamedModel& stage : modelwriter::BuildSelectStageModels())
+        if (!modelwriter::WriteNamedModelArchive((root / "Res-Obj" / stage.fileName).string(),
+                                                 modelwriter::WriteXFile(stage.model, modelwriter::XFormat::Text),
+                                                 stage.textures, error))
+            return false;
+
     // The select screen's and the interface's pictures, so that the windows show in local runs.
     if (!uiart::WriteInterfaceArchives(tex.string(), error)) return false;
 
