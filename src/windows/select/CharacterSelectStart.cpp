@@ -93,8 +93,9 @@ void CCharacterSelectWindow::RunEnterSequence(const CHARACTER_INFO& record, bool
         g_pInterface->InitLoadingScreen();
         g_pInterface->RestoreLoadingScreen();
     }
-    // The loading screen logs the pilot in on the IM server once no map loads.
     if (g_pApp) g_pApp->ChangeGameState(GAME_STATE_LOADING);
+    // The first map is loaded only after the game start, so the IM login cannot wait for it.
+    AppSendIMLogin();
 }
 
 void CCharacterSelectWindow::SkipTutorial()

@@ -6,6 +6,7 @@
 #include "app/AppServices.h"
 #include "data/InfoCache.h"
 #include "data/RuleHelpers.h"
+#include "engine/ConditionEffectSet.h"
 #include "engine/EffectInstance.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/Unit.h"
@@ -59,7 +60,7 @@ CEffectInstance* Attach(const D3DXMATRIX& follow, int32_t effect, uint64_t condi
 
 D3DXMATRIX MountOf(const CEffectInstance* body, const char* entry)
 {
-    if (body && body->m_pEffectSet) return body->m_pEffectSet->GetEffectMatrix(body->m_nCondition, entry);
+    if (body && body->GetEffectSet()) return body->GetEffectSet()->GetEffectMatrix(body->m_nCondition, entry);
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     return identity;
