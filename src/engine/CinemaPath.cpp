@@ -92,12 +92,23 @@ void CCinemaPath::TransformWithSpeed(const CINEMA_POINT& placement, int32_t keep
     Transform(placement, keepSide);
 }
 
+namespace
+{
+// Speeds come from the cinema file: a value past the int range (or not a number) is held at the
+// range instead of being converted out of it.
+int32_t WholeSpeed(float speed)
+{
+    if (!(speed == speed)) return 0;
+    return static_cast<int32_t>(std::clamp(speed, -2147483520.0f, 2147483520.0f));
+}
+} // namespace
+
 void CCinemaPath::BeginSegment()
 {
     if (!m_bNewSegment) return;
     m_Start = m_Current;
-    m_nSpeedMax = static_cast<int32_t>(std::max(m_Start.fSpeed, m_Next.fSpeed));
-    m_nSpeedMin = static_cast<int32_t>(std::min(m_Start.fSpeed, m_Next.fSpeed));
+    m_nSpeedMax = WholeSpeed(std::max(m_Start.fSpeed, m_Next.fSpeed));
+    m_nSpeedMin = WholeSpeed(std::min(m_Start.fSpeed, m_Next.fSpeed));
     m_fSegmentLength = Length(m_Next.vPosition - m_Start.vPosition);
     m_bNewSegment = 0;
 }
