@@ -3,12 +3,14 @@
 #include "app/ClientApplication.h"
 #include "data/MapInfoHelpers.h"
 #include "data/OptionRecords.h"
+#include "engine/SoundManager.h"
 #include "net/FieldSocketManager.h"
 #include "ui/MessageList.h"
 #include "windows/hud/GameMain.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 IDirect3DDevice9* GetAppDevice()
@@ -45,8 +47,6 @@ DWORD GetAppLastFrameTime()
 {
     return g_pApp ? g_pApp->GetLastFrameTime() : 0;
 }
-
-void AdjustUiPosition(POINT&) {}
 
 CTextInput* GetAppTextInput()
 {
@@ -217,9 +217,9 @@ uint8_t IsMapSpecialFlagSet(uint16_t map)
     return GetMapSpecialFlag(map);
 }
 
-CSceneNode* GetAppEffectList()
+float GetAppFPS()
 {
-    return g_pApp ? g_pApp->GetWorldEffectNode() : nullptr;
+    return g_pApp ? g_pApp->GetFPS() : 30.0f;
 }
 
 void SetAppSpecialMap(int32_t special)
@@ -237,9 +237,40 @@ bool IsAppCityMode()
     return g_pApp && g_pApp->IsCityMode();
 }
 
-float GetAppFPS()
+CSceneNode* GetAppWorldEffectNode()
 {
-    return g_pApp ? g_pApp->GetFPS() : 30.0f;
+    return g_pApp ? g_pApp->GetWorldEffectNode() : nullptr;
+}
+
+CGlowEffect* GetAppGlowEffect()
+{
+    return g_pApp ? g_pApp->GetGlowEffect() : nullptr;
+}
+
+int AppReportObjectDigest(int objectNumber)
+{
+    return g_pApp ? g_pApp->ReportObjectDigest(objectNumber) : 0;
+}
+
+void AppSetAlphaBlendStates(DWORD alpha)
+{
+    if (g_pApp) g_pApp->SetAlphaBlendStates(alpha);
+}
+
+void AppPlaySoundByName(const char* name, float x, float y, float z, bool positioned)
+{
+    if (!g_pApp || !g_pApp->GetSoundManager()) return;
+    g_pApp->GetSoundManager()->PlaySoundByName(name, D3DVECTOR{x, y, z}, positioned ? TRUE : FALSE);
+}
+
+void SetAppOwnCraftColourCount(int count)
+{
+    if (g_pApp) g_pApp->m_nOwnCraftColourCount = count;
+}
+
+void AppShowPrivilegedNotice(const char* text, DWORD colour, int kind)
+{
+    if (g_pGameMain) g_pGameMain->ShowPrivilegedNotice(text, colour, kind);
 }
 
 int GetAppOption(int index)
@@ -303,31 +334,6 @@ CPilotModelSet* GetAppPilotModelSet()
     return g_pApp ? g_pApp->GetPilotModelSet() : nullptr;
 }
 
-CGlowEffect* GetAppGlowEffect()
-{
-    return g_pApp ? g_pApp->GetGlowEffect() : nullptr;
-}
-
-int AppReportObjectDigest(int objectNumber)
-{
-    return g_pApp ? g_pApp->ReportObjectDigest(objectNumber) : 0;
-}
-
-void AppSetAlphaBlendStates(DWORD alpha)
-{
-    if (g_pApp) g_pApp->SetAlphaBlendStates(alpha);
-}
-
-void SetAppOwnCraftColourCount(int count)
-{
-    if (g_pApp) g_pApp->m_nOwnCraftColourCount = count;
-}
-
-void AppShowPrivilegedNotice(const char* text, DWORD colour, int kind)
-{
-    if (g_pGameMain) g_pGameMain->ShowPrivilegedNotice(text, colour, kind);
-}
-
 bool AppIsMapLoadIdle()
 {
     return g_pApp && !g_pApp->IsMapLoadRunning();
@@ -357,4 +363,31 @@ void AppSendGameStart()
 uint32_t GetAppAccountUniqueNumber()
 {
     return g_pApp ? g_pApp->GetAccountUniqueNumber() : 0;
+}
+
+void SetAppMessageBoxOpen(int open)
+{
+    if (g_pApp) g_pApp->SetMessageBoxOpen(open);
+}
+
+int IsAppMessageBoxOpen()
+{
+    return g_pApp ? g_pApp->IsMessageBoxOpen() : 0;
+}
+
+int AppFilterChatText(char* text)
+{
+    if (!g_pApp || !text) return 0;
+    int position = 0, length = 0;
+    g_pApp->FilterChatText(text, position, length);
+    return length > 0 ? 1 : 0;
+}
+
+std::string GetAppDisplayName(const char* name)
+{
+    if (!name) return "";
+    if (!g_pApp) return name;
+    char shown[20] = {};
+    g_pApp->GetDisplayName(shown, name);
+    return std::string(shown, strnlen(shown, sizeof(shown)));
 }

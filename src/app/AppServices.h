@@ -4,6 +4,7 @@
 // "nothing there" while no application exists (tools and tests of a single subsystem).
 
 #include "app/GameState.h"
+#include "platform/D3DTypes.h"
 #include "platform/Types.h"
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 class CGlowEffect;
+class CSceneNode;
 class CJoystick;
 class CMessageList;
 class ID3DXSprite;
@@ -31,9 +33,6 @@ float GetAppFrameElapsedTime();
 // the start of the last frame update; 0 without an application.
 float GetAppElapsedTime();
 DWORD GetAppLastFrameTime();
-// The mouse point as the windows see it: mirrored in the field by the pointer options while the
-// target HUD aims. Least form until the target HUD is built: it never aims, so the point stays.
-void AdjustUiPosition(POINT& point);
 // The application's shared text input, which edit boxes take their typed text from; null without
 // an application.
 class CTextInput;
@@ -116,22 +115,22 @@ uint8_t IsMapSpecialFlagSet(uint16_t map);
 // The application's copy of the terrain's special-map flag (1 on maps 1001 and 1002).
 void SetAppSpecialMap(int32_t special);
 
-// What the world's units ask of the application.
-class CSceneNode;
+// What the effects and the world's units ask of the application.
 class CSoundManager;
-class CMessageList;
 class CPilotModelSet;
 class CUnitModelSet;
 // The model sets that draw craft and pilots on foot; null without an application.
 CUnitModelSet* GetAppUnitModelSet();
 CPilotModelSet* GetAppPilotModelSet();
-// The node under which attached and free effect instances live; null without an application.
-CSceneNode* GetAppEffectList();
-// The application's sound manager; null without an application.
-CSoundManager* GetAppSoundManager();
-bool IsAppCityMode();
-// Frames per second; 30 without an application.
+// Frames per second of the last second; 30 without an application.
 float GetAppFPS();
+bool IsAppCityMode();
+// The node whose children are the free-standing and attached effect instances; null without an
+// application.
+CSceneNode* GetAppWorldEffectNode();
+// Plays a sound of the sound archive by name once, at the position when positioned.
+void AppPlaySoundByName(const char* name, float x, float y, float z, bool positioned);
+CSoundManager* GetAppSoundManager();
 // Entry 0..12 of the game option table; 0 else.
 int GetAppOption(int index);
 // A world point projected to screen pixels and depth with the camera; zeros without one.
@@ -155,3 +154,57 @@ bool AppIsFieldConnected();
 void AppSendIMLogin();
 void AppSendGameStart();
 uint32_t GetAppAccountUniqueNumber();
+
+// What the own craft asks of the application (CraftServices.cpp).
+struct CHARACTER_INFO;
+class CKeyboard;
+class ItemStoreHost;
+// The neighbours the craft's item store reports to; null without an application.
+ItemStoreHost* GetAppItemStoreHost();
+// Seconds during which the own craft keeps reporting its position whatever its state.
+extern float g_fBattleCooldown;
+// The application's flags that the own craft keeps and that windows and handlers read.
+struct APP_CRAFT_FLAGS
+{
+    int32_t bWalking = 0;         // the pilot is on foot
+    int32_t bFreeCursor = 0;      // the cursor is free for the windows
+    int32_t bFreeCursor2 = 0;     // the second free-cursor state
+    int32_t bModal = 0;           // a modal window holds the input
+    int32_t bInfluence = 0;       // 1 for a pilot of no nation; written by the own craft
+    D3DVECTOR vMapEntry{};        // where the craft entered the current map
+    uint64_t nBodyCondition = 0;  // the own body-condition bits as last reported
+};
+// Null without an application.
+APP_CRAFT_FLAGS* GetAppCraftFlags();
+// The keyboard's key, or the joystick control bound to it while the key is up; 0 without one.
+int AppIsKeyDown(int key);
+// The keyboard itself (its snapshot is taken by Poll); null without one.
+CKeyboard* GetAppKeyboard();
+int IsAppJoystickEnabled();
+// The game window is the active window.
+bool IsAppWindowActive();
+void AppStartForceFeedback(int on, int kind);
+void AppSetupProjection();
+// The scene-transition object's view set-up; 0 when it is absent.
+int AppInitViewObject(int a, int b, int c);
+int GetAppArenaState();
+// The pilot record of the arena server while the pilot plays there; null otherwise.
+const CHARACTER_INFO* GetAppArenaCharacter();
+// T_FC_MOVE now, covering the move-time accumulator, which is then cleared; the position becomes
+// the last sent position.
+void AppSendMoveNow();
+void AppSetLastSentPosition(const D3DVECTOR& position);
+// Empties the lists of other players waiting for T_FC_CHARACTER_GET_OTHER_INFO and _MOVE.
+void AppClearOtherRequests();
+// Switches bits of the own body condition on or off where they are not so already, and reports
+// the bits that changed (T_FC_CHARACTER_CHANGE_BODYCONDITION).
+void AppSendChangeBodyCondition(uint32_t low, uint32_t high, int on);
+
+// What the message boxes ask of the application.
+// The flag the own craft reads: 1 while a message box is open.
+void SetAppMessageBoxOpen(int open);
+int IsAppMessageBoxOpen();
+// Runs the chat word filter over the text in place; 1 when it found a word.
+int AppFilterChatText(char* text);
+// The name as shown to the player: without its server suffix on the arena server.
+std::string GetAppDisplayName(const char* name);

@@ -1,6 +1,7 @@
 // Set-up and tear-down of the application object: what it creates, in which order, and how it
 // gives everything back. Every delete step tolerates an object that was never created.
 #include "app/ClientApplication.h"
+#include "handlers/ItemOperationQueues.h"
 #include "app/ClientItemStoreHost.h"
 
 #include "app/ResourceStrings.h"
@@ -127,6 +128,7 @@ void SetAppStepHook(AppStepHook hook)
 CClientApplication::CClientApplication()
 {
     g_pApp = this;
+    m_pItemQueues = std::make_unique<CItemOperationQueues>(*this);
     InstallConnectionServices(true);
     srand(static_cast<unsigned>(time(nullptr)));
 
@@ -216,6 +218,8 @@ HRESULT CClientApplication::OneTimeSceneInit()
     Note("create CPilotModelSet");
     m_pPilotModelSet = new CPilotModelSet();
     Note("create CMyGear");
+    // The craft's item store reports to the host; the host outlives every craft.
+    if (!m_pItemStoreHost) m_pItemStoreHost = new CClientItemStoreHost(*this);
     m_pMyGear = new CMyGear();
     m_pInfoDumper->SetOwnCharacter(&m_pMyGear->m_Character);
     Note("create CCityPilot");
@@ -292,11 +296,7 @@ HRESULT CClientApplication::InitDeviceObjects()
     }
     InitDevice(m_pUnitModelSet, "init CUnitModelSet");
     InitDevice(m_pPilotModelSet, "init CPilotModelSet");
-    InitDevice(m_pMyGear, "init CMyGear");
-    // The own craft's store: made with the craft's device objects.
-    Note("create CItemStore");
-    m_pItemStoreHost = new CClientItemStoreHost(*this);
-    m_pItemStore = new CItemStore(*m_pItemStoreHost);
+    InitDevice(m_pMyGear, "init CMyGear"); // also makes the craft's item store
     InitDevice(m_pCityPilot, "init CCityPilot");
     if (m_pInterface)
     {
@@ -471,9 +471,6 @@ HRESULT CClientApplication::DeleteDeviceObjects()
     DeleteDevice(m_pPilotModelSet, "delete device objects of CPilotModelSet");
     DeleteDevice(m_pCityPilot, "delete device objects of CCityPilot");
     DeleteDevice(m_pMyGear, "delete device objects of CMyGear");
-    DeleteObject(m_pItemStore, "delete CItemStore");
-    delete m_pItemStoreHost;
-    m_pItemStoreHost = nullptr;
 
     DeleteDevice(m_pScene, "delete device objects of CScene");
     DeleteObject(m_pScene, "delete CScene");
@@ -540,6 +537,8 @@ HRESULT CClientApplication::FinalCleanup()
     DeleteObject(m_pPilotModelSet, "delete CPilotModelSet");
     m_pInfoDumper->SetOwnCharacter(nullptr);
     DeleteObject(m_pMyGear, "delete CMyGear");
+    delete m_pItemStoreHost;
+    m_pItemStoreHost = nullptr;
     DeleteObject(m_pWordFilter, "delete CWordFilter");
     DeleteObject(m_pWordFilterArchive, "delete word-list archive");
 

@@ -2,6 +2,7 @@
 // The one application object of the client: owns the managers of every subsystem for the whole
 // run, carries the game state and the launcher's fields, and supplies the game to the frame.
 
+#include "app/AppServices.h"
 #include "app/D3DAppFrame.h"
 #include "app/GameState.h"
 #include "app/LauncherLine.h"
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
@@ -32,6 +34,7 @@ class CInfoCache;
 class CGlowEffect;
 class CInfoDumper;
 class CItemStore;
+class CItemOperationQueues;
 class CClientItemStoreHost;
 class CInterface;
 class CForceFeedback;
@@ -42,6 +45,9 @@ class CMessageList;
 class CMyGear;
 class CWinSocket;
 struct RECEIVED_MESSAGE;
+struct ERROR_REPORT;
+struct ERROR_STEP;
+enum ErrorRepair : uint32_t;
 class CPilotModelSet;
 class CQuestInfo;
 class CQuestManager;
@@ -160,6 +166,8 @@ public:
     void FlushPendingRequests();
     PLAYER_REQUEST_LISTS& GetPendingPlayerRequests() { return m_PendingPlayerRequests; }
     INFO_REQUEST_LISTS& GetPendingInfoRequests() { return m_PendingInfoRequests; }
+    void SetMessageBoxOpen(int open) { m_bMessageBoxOpen = open; }
+    int IsMessageBoxOpen() const { return m_bMessageBoxOpen; }
 
     // The arena manager's state word; 4 and 5 while the pilot plays on an arena server.
     int GetArenaState() const;
@@ -168,6 +176,8 @@ public:
     // number: enters the loading state and starts a new map-loading job in place of the last one.
     // Never called under the application lock: a job still running is waited for.
     void StartMapLoad();
+    // The loading screen's hand-over: the next movement report counts from the map entry.
+    void ClearMoveReportTimer() { m_dwMoveAccumulator = 0; }
     CMapLoadThread* GetMapLoadThread() const { return m_pMapLoadThread; }
 
     std::recursive_mutex& GetLock() { return m_Lock; }
@@ -215,7 +225,8 @@ public:
     // 1 on the special maps (1001 and 1002), set with the terrain's own flag at every map load.
     int32_t GetSpecialMap() const { return m_nSpecialMap; }
     void SetSpecialMap(int32_t special) { m_nSpecialMap = special; }
-    CItemStore* GetItemStore() const { return m_pItemStore; }
+    // The own craft's item store; null before the craft's device objects.
+    CItemStore* GetItemStore() const;
     CEffectManager* GetEffectManager() const { return m_pEffectManager; }
     CGlowEffect* GetGlowEffect() const { return m_pGlowEffect; }
     // The own craft model's textures less one: the colours the dye and cash shops offer.
@@ -338,6 +349,15 @@ public:
     BOOL IsSubWindowMode1() const;
     // T_FC_TRADE_OK_TRADE_NOTIFY: the character number at the start of the body confirmed the trade.
     void FieldSocketTradeOkTradeNotify(uint16_t type, const uint8_t* body, int length);
+
+    // The own craft's view of the application (CraftServices.cpp).
+    APP_CRAFT_FLAGS& GetCraftFlags() { return m_CraftFlags; }
+    ItemStoreHost* GetItemStoreHost() const;
+    // T_FC_MOVE covering the move-time accumulator, which is then cleared.
+    void SendMoveNow();
+    void SetLastSentPosition(const D3DVECTOR& position) { m_vLastReportedPos = position; }
+    const D3DVECTOR& GetLastSentPosition() const { return m_vLastReportedPos; }
+    void SendChangeBodyCondition(uint32_t low, uint32_t high, int on);
 
     // Server message handling: the dispatchers of the field and IM sockets and the connection-level
     // reactions (handlers/FieldDispatcher.cpp, handlers/IMDispatcher.cpp). The field dispatcher
@@ -475,6 +495,14 @@ public:
     // Roll notice (handlers/RollNotice.cpp).
     void FieldSocketMoveRollingOK(MessageBody body);
 
+    // The queues of marked items sold, deposited or drawn one at a time (handlers/ItemOperationQueues.cpp).
+    CItemOperationQueues& GetItemOperationQueues() { return *m_pItemQueues; }
+    // An answer to the last item operation: the next one goes 200 ms later.
+    void NoteItemOperationAnswer() { ArmItemOperationDelay(); }
+    void ResetItemOperations(int flag);
+    void NoteSellAnswer(uint64_t uniqueNumber);
+    void NoteDrawAnswer();
+
     // Item store messages (handlers/ItemStoreHandlers.cpp).
     void FieldSocketItemChangeWindowPositionOK(MessageBody body);
     void FieldSocketStorePutItemHeader(MessageBody body);
@@ -494,6 +522,8 @@ public:
     void FieldSocketStoreLogGuildItemOK(MessageBody body);
     void FieldSocketStoreLogGuildItemOKHeader();
     void FieldSocketStoreLogGuildItemOKDone();
+    // The inserts and count updates held back during the tutorial, in arrival order.
+    void ReplayPendingStoreMessages();
     // Item use, pick-up and change messages (handlers/ItemUseHandlers.cpp).
     void FieldSocketItemShowItem(MessageBody body);
     void FieldSocketItemHideItem(MessageBody body);
@@ -516,7 +546,7 @@ public:
     void FieldSocketItemUseLuckyItemOK(MessageBody body);
     void FieldSocketItemChangedShapeitemnum(MessageBody body);
     void FieldSocketItemChangedEffectitemnum(MessageBody body);
-    // Shop, trade, consignment and personal-shop messages (handlers/ShopTradeHandlers.cpp).
+    // Shop, trade, consignment and personal-shop messages (handlers/ShopHandlers.cpp, handlers/TradeHandlers.cpp).
     void FieldSocketShopPutItem(MessageBody body);
     void FieldSocketShopPutItemDone(MessageBody body);
     void FieldSocketShopBuyItemOK(MessageBody body);
@@ -549,6 +579,14 @@ public:
     // Error reports (handlers/ErrorHandlers.cpp).
     void FieldSocketError(MessageBody body);
     void IMSocketError(MessageBody body);
+    // The (request, code) pairs of the error tables: 1 when the codes common to every request
+    // handled the report; the by-request tables always give 0.
+    int ShowFieldAttackError(const ERROR_REPORT& report);
+    int ShowFieldError(const ERROR_REPORT& report);
+    int ShowIMGuildError(const ERROR_REPORT& report);
+    int ShowIMChatError(const ERROR_REPORT& report);
+    // "解除[%s]技能" for a released energy skill the client knows.
+    void ShowSkillReleasedLine(int32_t skillItemNumber);
     // Character status messages (handlers/CharacterStatusHandlers.cpp).
     void FieldSocketCharacterChangeUnitkind(MessageBody body);
     void FieldSocketCharacterChangeStat(MessageBody body);
@@ -998,6 +1036,9 @@ private:
     void RunDelayedItemOperations();
     // Sends the pending window and formation item operations.
     void SendPendingItemOperations();
+    void RunErrorSteps(std::span<const ERROR_STEP> steps, const ERROR_REPORT& report);
+    void RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& report);
+    void ShowWarpQuestLine(uint16_t mapNumber, bool preparingWhenUnknown);
     // The enter work of a new game state.
     void EnterGameState(int state, int oldState);
     // The input of the field, city and creation states: 2 when consumed, 1 when not.
@@ -1031,7 +1072,6 @@ private:
     CFadingImageOverlay* m_pFadingOverlay = nullptr;
     CInfoDumper* m_pInfoDumper = nullptr;
     CClientItemStoreHost* m_pItemStoreHost = nullptr;
-    CItemStore* m_pItemStore = nullptr; // made with the own craft's device objects
     CWorldRankManager* m_pWorldRankManager = nullptr;
     CFieldSocketManager* m_pFieldSocketManager = nullptr;
     CIMSocketManager* m_pIMSocketManager = nullptr;
@@ -1061,6 +1101,8 @@ private:
     int32_t m_nSpecialMap = 0;
     BOOL m_bClosingSequence = FALSE; // the quit runs the closing sequence
     BOOL m_bRequestEnable = TRUE;
+    // 1 while a message box is open (the own craft keeps its keys off the boxes then).
+    int m_bMessageBoxOpen = 0;
     BOOL m_bCityDragging = FALSE; // the right button turns the city camera
     POINT m_ptCityDrag{};
     BOOL m_bTextInputActive = FALSE;
@@ -1075,6 +1117,7 @@ private:
     float m_fServerStatCountdown = 10.0f; // privileged pilots' server statistics
     uint32_t m_dwMoveAccumulator = 0;     // milliseconds of play not yet reported
     D3DVECTOR m_vLastReportedPos{};
+    APP_CRAFT_FLAGS m_CraftFlags;
 
     CJoystick* m_pJoystick = nullptr;
     CForceFeedback* m_pForceFeedback = nullptr;
@@ -1093,6 +1136,7 @@ private:
     BOOL m_bItemOperationArmed = FALSE;
     DWORD m_dwItemOperationArmTime = 0; // millisecond clock when the delay was armed
     int m_nItemOperationSends = 0;
+    std::unique_ptr<CItemOperationQueues> m_pItemQueues;
 
     BOOL m_bShowFatalMessage = FALSE;
     char m_szFatalMessage[FATAL_MESSAGE_SIZE] = {};
@@ -1120,6 +1164,10 @@ private:
     uint16_t m_nEntryWord = 0;
     BOOL m_bEntryPending = FALSE;
     BOOL m_bInventoryReceived = FALSE;
+    uint8_t m_nItemListTarget = 0;     // 0: the item list goes to the store, else to the warehouse
+    BOOL m_bItemListComplete = FALSE;  // from the list's header to its done
+    std::vector<std::vector<uint8_t>> m_vPendingStoreInserts; // held back while the tutorial lends items
+    std::vector<std::vector<uint8_t>> m_vPendingCountUpdates;
     BOOL m_bCityBuildingListRead = FALSE; // cleared at game start for privileged pilots
     BOOL m_bGameEntered = FALSE;
     BOOL m_bGuildLoaded = FALSE;

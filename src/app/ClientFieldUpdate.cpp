@@ -90,7 +90,7 @@ void CClientApplication::SendMove(int accumulated)
                                             g_pMyGear->m_vForward, g_pMyGear->m_vUp);
     if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_MOVE, &body, sizeof(body));
     m_vLastReportedPos = g_pMyGear->m_vPos;
-    if ((g_pMyGear->m_byWeaponStatus & kWeaponAimBits) != 0 && CanSendRequest()) g_pMyGear->SendWeaponAim();
+    if ((g_pMyGear->m_byWeaponStatus & kWeaponAimBits) != 0 && CanSendRequest()) g_pMyGear->SendWeaponVelocity();
 }
 
 void CClientApplication::UpdateField(float elapsed)

@@ -1,6 +1,7 @@
 // The per-frame work of the application: the frame update by game state, the delayed item
 // operations, and the idle tick while the device is lost.
 #include "app/ClientApplication.h"
+#include "handlers/ItemOperationQueues.h"
 
 #include "app/Screenshot.h"
 
@@ -109,8 +110,8 @@ void CClientApplication::RunDelayedItemOperations()
 
 void CClientApplication::SendPendingItemOperations()
 {
-    // Least form until the item-operation queues of the server handlers are built: counts.
     ++m_nItemOperationSends;
+    m_pItemQueues->SendNextAfterAnswer();
 }
 
 HRESULT CClientApplication::FrameMove()

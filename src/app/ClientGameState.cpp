@@ -9,7 +9,9 @@
 #include "windows/hud/GameMain.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/war/Tutorial.h"
+#include "world/AttackManager.h"
 #include "world/MyGear.h"
+#include "world/SkillManager.h"
 
 namespace
 {

@@ -82,7 +82,7 @@ void PassToWorld(BOOL cityMode, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     else if (!g_pTutorial || !g_pTutorial->IsRunning() || g_pTutorial->m_nWorldRelease == 1)
     {
-        if (g_pMyGear) g_pMyGear->WndProc(msg, wParam, lParam);
+        if (g_pMyGear) g_pMyGear->OnCommandKey(msg, wParam, lParam);
     }
     if (g_pTutorial && g_pTutorial->m_nMode == 1) g_pTutorial->WndProc(msg, wParam, lParam);
 }

@@ -1,9 +1,10 @@
 #include "app/ClientItemStoreHost.h"
 
 #include "app/ClientApplication.h"
+#include "handlers/Reports.h"
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
-#include "ui/MessageList.h"
+#include "windows/items/ItemWindows.h"
 #include "world/MyGear.h"
 
 namespace
@@ -22,9 +23,24 @@ bool CClientItemStoreHost::HasSystemMessageList()
     return m_App.GetMessageList() != nullptr;
 }
 
-void CClientItemStoreHost::AddSystemMessage(const std::string& text, uint32_t colour, int kind)
+void CClientItemStoreHost::AddSystemMessage(const std::string& text, uint32_t colour, int /*kind*/)
 {
-    if (CMessageList* list = m_App.GetMessageList()) list->AddMessage(text.c_str(), colour, kind);
+    AddSystemLine(m_App, text.c_str(), colour);
+}
+
+int64_t CClientItemStoreHost::GetMoney()
+{
+    return g_ItemWindows.m_nMoney;
+}
+
+void CClientItemStoreHost::SetMoney(int64_t money)
+{
+    g_ItemWindows.m_nMoney = money;
+}
+
+void CClientItemStoreHost::ReplayTutorialMessages()
+{
+    m_App.ReplayPendingStoreMessages();
 }
 
 void CClientItemStoreHost::SetRequestEnable(int enable)

@@ -15,6 +15,9 @@ public:
     bool HasSystemMessageList() override;
     void AddSystemMessage(const std::string& text, uint32_t colour, int kind) override;
     void SetRequestEnable(int enable) override;
+    int64_t GetMoney() override;
+    void SetMoney(int64_t money) override;
+    void ReplayTutorialMessages() override;
     void OnCraftModelUnreadable(const std::string& fileName) override;
     bool FindCompletableQuest() override;
 

@@ -7,6 +7,7 @@
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
 #include "windows/hud/GameMain.h"
+#include "world/Formation.h"
 #include "world/MyGear.h"
 
 namespace
@@ -46,7 +47,7 @@ public:
         const QUEST_MONSTER_COUNT* counter = m_Quests.FindMonsterCount(monsterNumber);
         return counter ? counter->Count : -1;
     }
-    bool IsInFormation() const override { return g_pMyGear && g_pMyGear->IsInFormation(); }
+    bool IsInFormation() const override { return g_pMyGear && g_pMyGear->m_pFormation && g_pMyGear->m_pFormation->IsInFormation(); }
 
 private:
     const CItemStore* m_pStore;
@@ -59,7 +60,7 @@ const CQuestInfo* CClientApplication::FindCompletableQuest(int extra)
     if (!m_pQuestManager) return nullptr;
     const CQuestInfo* quest = m_pQuestManager->GetFirstProgressQuest();
     if (!quest) return nullptr;
-    const CClientQuestView view(m_pItemStore, *m_pQuestManager);
+    const CClientQuestView view(GetItemStore(), *m_pQuestManager);
     return IsQuestCompletable(*quest, extra, view) ? quest : nullptr;
 }
 

@@ -200,7 +200,7 @@ void CClientApplication::SetCraftLight()
         light.Range = kCraftLightRange;
     }
     m_pd3dDevice->SetLight(1, &light);
-    const bool on = !m_bCityMode && m_pItemStore && m_pItemStore->GetItemAtPosition(POS_RADAR) &&
+    const bool on = !m_bCityMode && g_pItemStore && g_pItemStore->GetItemAtPosition(POS_RADAR) &&
                     (g_pScene->m_bLightMode == 1 || GetMapSpecialFlag(OwnMapNumber()) == 0);
     m_pd3dDevice->LightEnable(1, on);
 }

@@ -102,8 +102,9 @@ void CClientApplication::AddWorldEffect(int32_t effectNumber, float x, float y, 
         delete effect;
         return;
     }
-    effect->SetPosition(x, y, z);
-    effect->SetEffectValues(values);
+    // The six values are the direction and the up vector of the placement.
+    effect->SetPlacement(D3DXVECTOR3(x, y, z), D3DXVECTOR3(values[0], values[1], values[2]),
+                         D3DXVECTOR3(values[3], values[4], values[5]));
     m_pWorldEffectNode->AddChild(effect);
 }
 

@@ -326,3 +326,9 @@ bool CalcCountCost(int64_t& costOut, int32_t& countOut, int kind, int32_t value,
         return false;
     }
 }
+
+float CalcCargoCapacity(const CHARACTER_INFO& character)
+{
+    // The same table as the fuel time, on the stats with the equipment.
+    return static_cast<float>(CalcFuelSeconds(character.TotalGearStat));
+}

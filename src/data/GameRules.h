@@ -59,6 +59,8 @@ float CalcStatTableValue(const GEAR_STAT& pilot, const PARAM_FACTOR& block, bool
 float CalcStatTableValue2(const GEAR_STAT& pilot, const PARAM_FACTOR& block, bool primary);
 float CalcStatColumn2Sum(const GEAR_STAT& pilot, const PARAM_FACTOR& block, bool primary, int stat);
 int32_t CalcFuelSeconds(const GEAR_STAT& pilot);
+// The cargo a pilot may carry: 60 per point of its total fuel stat plus 300, at most 18300.
+float CalcCargoCapacity(const CHARACTER_INFO& character);
 double CalcPercent(int64_t value, double percent);
 // Cost and count of buying value of a kind; false (cost untouched) for a kind without a price rule.
 bool CalcCountCost(int64_t& costOut, int32_t& countOut, int kind, int32_t value, const ITEM_INFO& item);

@@ -72,6 +72,8 @@ public:
 
     const CQuestInfo* FindQuestInfo(int32_t questNumber) const;
     const CHARACTER_QUEST* FindCharacterQuest(int32_t questNumber) const;
+    // The character's quests by quest number.
+    const std::map<int32_t, CHARACTER_QUEST>& GetCharacterQuests() const { return m_CharacterQuests; }
     bool IsQuestInProgress(int32_t questNumber) const;
     bool IsQuestCompleted(int32_t questNumber) const;
     const CQuestInfo* GetFirstProgressQuest() const;

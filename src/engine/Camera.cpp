@@ -95,7 +95,7 @@ void CCamera::MoveFieldView(bool observing)
 
     if (!observing)
     {
-        const float limit = gear.m_nThrottleMode == kThrottleBooster ? kBoosterFollowLimit : kFollowLimit;
+        const float limit = gear.m_nThrottle == kThrottleBooster ? kBoosterFollowLimit : kFollowLimit;
         if (m_fFollowSpeed < limit)
         {
             m_fFollowSpeed += elapsed;
@@ -103,8 +103,8 @@ void CCamera::MoveFieldView(bool observing)
         }
     }
 
-    D3DXVECTOR3 F = observing ? gear.m_vObservedForward : gear.m_vForward;
-    D3DXVECTOR3 U = observing ? gear.m_vObservedUp : gear.m_vUp;
+    D3DXVECTOR3 F = observing ? gear.m_ObservedPose.vForward : gear.m_vForward;
+    D3DXVECTOR3 U = observing ? gear.m_ObservedPose.vUp : gear.m_vUp;
     if (U.x == 0.0f && U.y == 0.0f && U.z == 0.0f) U = kWorldUp;
     F = Normalized(F);
 
@@ -117,7 +117,7 @@ void CCamera::MoveFieldView(bool observing)
     if (HasAGearGroundSteering(gear))
     {
         const float height = static_cast<float>(GetAppBackBufferHeight());
-        m_vDesiredLookAt += U * ((600.0f - static_cast<float>(gear.m_nCursorY)) * height / 600.0f);
+        m_vDesiredLookAt += U * ((600.0f - static_cast<float>(gear.m_ptCursor.y)) * height / 600.0f);
     }
 
     if (IsAppTextInputActive() || IsAppObserverStarting()) StartSmoothTurn();
@@ -158,7 +158,7 @@ void CCamera::MoveFieldView(bool observing)
 
     // The eye, look-at and up of this frame's view.
     D3DXVECTOR3 E, L, V = U;
-    if (gear.m_bRearView && m_nViewMode == 1 && gear.m_bySkillStance == kStanceView)
+    if (gear.m_bRearView && m_nViewMode == 1 && gear.m_bySkillMode == kStanceView)
     {
         E = P;
         L = P + D3DXVECTOR3(gear.m_vAimDir) * 7.0f;
@@ -174,9 +174,9 @@ void CCamera::MoveFieldView(bool observing)
         E = P + F * Length(P - m_vEye);
         L = P - F * 20.0f;
     }
-    else if (gear.m_bySkillStance == kStanceView)
+    else if (gear.m_bySkillMode == kStanceView)
     {
-        const D3DXMATRIX mount = gear.m_mWeaponMount * gear.m_mMatrix;
+        const D3DXMATRIX mount = gear.m_mWeaponMount * gear.m_matWorld;
         const D3DXVECTOR3 aim = gear.m_vAimDir;
         E = D3DXVECTOR3(mount._41, mount._42, mount._43) + aim * 5.0f;
         L = E + aim * 7.0f;
@@ -211,7 +211,7 @@ void CCamera::MoveFieldView(bool observing)
             return;
         }
     }
-    else if (gear.m_bySkillStance != kStanceView)
+    else if (gear.m_bySkillMode != kStanceView)
     {
         m_fBack = ReturnToRest(m_fBack, m_fRestBack, elapsed);
         m_fUp = ReturnToRest(m_fUp, m_fRestUp, elapsed);
@@ -229,8 +229,8 @@ void CCamera::MoveFieldView(bool observing)
 
     if (m_nViewMode == 1 && !HasAGearGroundSteering(gear))
     {
-        E = D3DXVECTOR3(gear.m_mMatrix._41, gear.m_mMatrix._42, gear.m_mMatrix._43);
-        V = D3DXVECTOR3(gear.m_mMatrix._21, gear.m_mMatrix._22, gear.m_mMatrix._23);
+        E = D3DXVECTOR3(gear.m_matWorld._41, gear.m_matWorld._42, gear.m_matWorld._43);
+        V = D3DXVECTOR3(gear.m_matWorld._21, gear.m_matWorld._22, gear.m_matWorld._23);
     }
 
     m_fBaseUp = m_fUp;

@@ -68,7 +68,7 @@ void CCamera::ShakeView(D3DXVECTOR3& E, D3DXVECTOR3& L, D3DXVECTOR3& V, float el
     const float w1 = Wave(m_fShakePhase, 0.0f);
     const float w2 = Wave(m_fShakePhase, 0.16f);
     const float w3 = Wave(m_fShakePhase, 0.8f);
-    const float A = gear.m_bySkillStance == kStanceView ? 0.1f : 1.0f;
+    const float A = gear.m_bySkillMode == kStanceView ? 0.1f : 1.0f;
     const D3DXVECTOR3 view = Normalized(L - E);
     const D3DXVECTOR3 R = Normalized(Cross(V, view));
     const D3DXVECTOR3 W = Cross(view, R);
@@ -99,7 +99,7 @@ void CCamera::ShakeView(D3DXVECTOR3& E, D3DXVECTOR3& L, D3DXVECTOR3& V, float el
         break;
     default:
         // The booster sways the view while it burns.
-        if (gear.m_nThrottleMode == kThrottleBooster)
+        if (gear.m_nThrottle == kThrottleBooster)
         {
             const float b = gear.m_fSpeed * 0.02f;
             E += R * (0.5f * b * w1);

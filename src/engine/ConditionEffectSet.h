@@ -1,112 +1,175 @@
 #pragma once
-// The effect groups of one world object, started and stopped by its condition bits.
-// Least form until the effects are built: it keeps the 64-bit condition mask as the real set
-// would after each operation (the one-shot and fading rules aside), records the operations in
-// order for tests, and answers entry lookups from a table the caller fills. Load succeeds unless
-// the name is listed in MissingEntries().
+// The visual and sound dress of one world thing: one effect group per body-condition bit, loaded
+// from an entry of "objectInfo.inf". Switching the owner's 64-bit condition mask starts the groups
+// of bits that come on and stops those that go off; groups whose effects run out stop by
+// themselves and clear their bit. The effect manager draws the parts; nothing here draws.
 
+#include "engine/effects/EffectRecords.h"
 #include "platform/D3DXMath.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
-#include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
+
+class CConditionEffectGroup;
+class CConditionEffectSet;
+class CEffectPart;
+class IDirect3DTexture9;
+
+// Bits of the low word whose groups play to their end once set; every other bit is sustained.
+constexpr uint64_t CONDITION_ONE_SHOT_BITS = 0x1000 | 0x20000 | 0x80000;
+inline bool IsOneShotCondition(uint64_t key)
+{
+    return (key & CONDITION_ONE_SHOT_BITS) != 0 && (key & ~CONDITION_ONE_SHOT_BITS) == 0;
+}
+
+// One effect of a group: it creates, ticks and deletes one effect object of its kind.
+class CEffectEntry
+{
+public:
+    CEffectEntry(const EFFECT_ENTRY_RECORD& record, CConditionEffectGroup* group);
+    ~CEffectEntry();
+    CEffectEntry(const CEffectEntry&) = delete;
+    CEffectEntry& operator=(const CEffectEntry&) = delete;
+
+    // Restarts a running object, or makes one from the entry's effect-info record.
+    void Start();
+    void Restore();
+    void Invalidate();
+    // Deletes the object; the entry stays, inactive.
+    void Delete();
+    // false when the entry has no object (any more).
+    bool Tick(float elapsed);
+    // A particle system stops emitting and lets its particles run out.
+    void StopEmission();
+    // Mesh objects move their value range to the time (a weapon's elevation frame).
+    void Seek(float time);
+
+    // The effect object: a CObjectEffect, CSpriteEffect, CParticleSystem or CTraceEffect by
+    // m_nObjectKind; null before the first start and after deletion.
+    CEffectPart* GetObject() const { return m_pObject.get(); }
+    int32_t GetObjectKind() const { return m_nObjectKind; }
+    CConditionEffectGroup* GetGroup() const { return m_pGroup; }
+    // The texture set at run time that replaces the records' textures; null for none.
+    void SetTextureOverride(IDirect3DTexture9* texture) { m_pTextureOverride = texture; }
+    IDirect3DTexture9* GetTextureOverride() const { return m_pTextureOverride; }
+
+    EFFECT_ENTRY_RECORD m_Record{};
+    int32_t m_bActive = 0;
+    float m_fDelayLeft = 0.0f;
+    int32_t m_nDrawTag = 0; // 0: none; n > 0: drawn into equipment preview slot n - 1
+    int32_t m_nAlpha = 255; // written by the effect pass each time it collects the set
+
+private:
+    void DeleteObject();
+
+    std::unique_ptr<CEffectPart> m_pObject;
+    int32_t m_nObjectKind = -1;
+    CConditionEffectGroup* m_pGroup;
+    IDirect3DTexture9* m_pTextureOverride = nullptr;
+};
+
+class CConditionEffectGroup
+{
+public:
+    CConditionEffectGroup(const CONDITION_GROUP_RECORD& record, CConditionEffectSet* owner);
+    ~CConditionEffectGroup();
+    CConditionEffectGroup(const CConditionEffectGroup&) = delete;
+    CConditionEffectGroup& operator=(const CConditionEffectGroup&) = delete;
+
+    void Start();
+    void Restore();
+    void Invalidate();
+    void Delete();
+    // false once nothing runs any more.
+    bool Tick(float elapsed);
+    bool HasLiveEffects() const;
+    // Particle systems stop emitting, everything else goes at once; true when nothing is left.
+    bool StopGracefully();
+    void Seek(float time);
+    void SetDrawTag(int32_t tag);
+    // The first entry whose effect-file name equals the text.
+    CEffectEntry* FindEntry(std::string_view name) const;
+    // Stops, deletes and removes every entry of that effect-file name.
+    void RemoveEntries(std::string_view name);
+
+    const std::vector<std::unique_ptr<CEffectEntry>>& GetEntries() const { return m_Entries; }
+    CConditionEffectSet* GetOwner() const { return m_pOwner; }
+    void AddEntry(const EFFECT_ENTRY_RECORD& record);
+
+    CONDITION_GROUP_RECORD m_Record{};
+    float m_fValue = 0.0f;
+    D3DXMATRIX m_mWorld{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    int32_t m_bEmitting = 1;
+
+private:
+    std::vector<std::unique_ptr<CEffectEntry>> m_Entries;
+    CConditionEffectSet* m_pOwner;
+};
 
 class CConditionEffectSet
 {
 public:
-    virtual ~CConditionEffectSet() = default;
+    CConditionEffectSet();
+    ~CConditionEffectSet();
+    CConditionEffectSet(const CConditionEffectSet&) = delete;
+    CConditionEffectSet& operator=(const CConditionEffectSet&) = delete;
 
-    // 1 when the objectInfo entry of the name exists.
-    int Load(const char* name)
-    {
-        m_strName = name ? name : "";
-        return MissingEntries().count(m_strName) ? 0 : 1;
-    }
-    HRESULT InitDeviceObjects() { return 0; }
-    HRESULT RestoreDeviceObjects() { return 0; }
-    HRESULT InvalidateDeviceObjects() { return 0; }
-    HRESULT DeleteDeviceObjects() { return 0; }
+    // Loads the set from the objectInfo.inf entry of the name ("%08d"); 0 without an effect
+    // manager or entry.
+    int Load(const char* name);
+    // The same from an entry's bytes; groups and entries that do not fit are dropped.
+    int LoadFromData(const uint8_t* data, size_t size);
 
-    enum CALL : uint8_t
-    {
-        CALL_SET,
-        CALL_RESET,
-        CALL_RESTART,
-        CALL_ADD,
-        CALL_REMOVE,
-    };
-    void SetCondition(uint64_t mask) { Record(CALL_SET, mask), m_nCondition = mask; }
-    void ResetCondition(uint64_t mask) { Record(CALL_RESET, mask), m_nCondition = mask; }
-    void SetConditionRestart(uint64_t mask) { Record(CALL_RESTART, mask), m_nCondition = mask; }
-    void AddCondition(uint64_t key) { Record(CALL_ADD, key), m_nCondition |= key; }
-    // Only an active key goes off.
-    void RemoveCondition(uint64_t key)
-    {
-        if ((m_nCondition & key) == 0) return;
-        Record(CALL_REMOVE, key);
-        m_nCondition &= ~key;
-    }
+    HRESULT InitDeviceObjects();
+    HRESULT RestoreDeviceObjects();
+    HRESULT InvalidateDeviceObjects();
+    HRESULT DeleteDeviceObjects();
+
+    void SetCondition(uint64_t mask);
+    void ResetCondition(uint64_t mask);
+    void SetConditionRestart(uint64_t mask);
+    void AddCondition(uint64_t key);
+    void RemoveCondition(uint64_t key);
+    int Tick(float elapsed);
+
+    void SetWorldMatrix(const D3DXMATRIX& world);
+    void SetGroupMatrix(uint64_t key, const D3DXMATRIX& world);
+    void SeekTime(float time);
+    bool IsAnyGroupRunning() const;
+    bool IsGroupRunning(uint64_t key) const;
+    CConditionEffectGroup* GetGroup(uint64_t key) const;
+    // The position of the first entry of the key's group with that effect-file name; 0 when none.
+    D3DXVECTOR3 FindEffect(uint64_t key, std::string_view name) const;
+    // The entry's facing as a world matrix (its look-at inverted); the identity when none.
+    D3DXMATRIX GetEffectMatrix(uint64_t key, std::string_view name) const;
+    void SetListener(int32_t tag);
+    // Stores the sound flag and removes the three engine-sound entries from every group.
+    void SetSoundEnabled(int32_t enabled);
+
     uint64_t GetCondition() const { return m_nCondition; }
+    const std::set<uint64_t>& GetActiveKeys() const { return m_ActiveKeys; }
+    const std::map<uint64_t, std::unique_ptr<CConditionEffectGroup>>& GetGroups() const { return m_Groups; }
+    CConditionEffectGroup* GetPrimaryGroup() const { return m_pPrimaryGroup; }
+    // Play time and length (the end of its value range) of the primary group; 0 without one.
+    float GetPrimaryTime() const { return m_pPrimaryGroup ? m_pPrimaryGroup->m_fValue : 0.0f; }
+    float GetPrimaryLength() const { return m_pPrimaryGroup ? m_pPrimaryGroup->m_Record.fRangeEnd : 0.0f; }
 
-    int Tick(float elapsed)
-    {
-        ++m_nTicks;
-        m_fPrimaryTime += elapsed;
-        return 1;
-    }
-    void SetWorldMatrix(const D3DXMATRIX& matrix) { m_matWorld = matrix; }
-    void SetGroupMatrix(uint64_t, const D3DXMATRIX&) {}
-    void SetListener(int tag) { m_nListener = tag; }
-    void SetSoundEnabled(int on) { m_bSound = on; }
-    bool IsAnyGroupRunning() const { return m_bRunning; }
-
-    // The position of the first entry of the key's group with that effect-file name; zeros when
-    // there is none.
-    D3DXVECTOR3 FindEffect(uint64_t key, const char* name) const
-    {
-        auto found = m_EntryPositions.find({key, name});
-        return found == m_EntryPositions.end() ? D3DXVECTOR3(0.0f, 0.0f, 0.0f) : found->second;
-    }
-    // The entry's placement: here a translation to its position; identity without the entry.
-    D3DXMATRIX GetEffectMatrix(uint64_t key, const char* name) const
-    {
-        D3DXMATRIX m;
-        D3DXMatrixIdentity(&m);
-        auto found = m_EntryPositions.find({key, name});
-        if (found != m_EntryPositions.end())
-            D3DXMatrixTranslation(&m, found->second.x, found->second.y, found->second.z);
-        return m;
-    }
-
-    // The number of condition groups the entry holds.
-    int m_nGroupCount = 0;
-    // The primary group: the main animation of the owner. Play time and length in seconds.
-    uint64_t m_nPrimaryMask = 0;
-    float GetPrimaryTime() const { return m_fPrimaryTime; }
-    float GetPrimaryLength() const { return m_fPrimaryLength; }
-
-    // Entry names whose Load fails, for tests.
-    static std::set<std::string>& MissingEntries()
-    {
-        static std::set<std::string> names;
-        return names;
-    }
-
-    std::string m_strName;
-    uint64_t m_nCondition = 0;
-    std::vector<std::pair<CALL, uint64_t>> m_Calls;
-    std::map<std::pair<uint64_t, std::string>, D3DXVECTOR3> m_EntryPositions;
-    D3DXMATRIX m_matWorld{};
-    float m_fPrimaryTime = 0.0f;
-    float m_fPrimaryLength = 0.0f;
-    bool m_bRunning = true;
-    int m_bSound = 1;
-    int m_nListener = 0;
-    int m_nTicks = 0;
+    OBJECTINFO_HEADER m_Header{};
+    int32_t m_bSoundEnabled = 1;
+    uint64_t m_nPrimaryMask = 0; // written by owners: the group started for such a bit is primary
 
 private:
-    void Record(CALL call, uint64_t value) { m_Calls.emplace_back(call, value); }
+    void StartGroupOf(uint64_t key);
+    // Keeps the bits of the old mask that go off but must play on (step shared by two switches).
+    uint64_t StopClearedBits(uint64_t oldMask, uint64_t newMask);
+    void UpdatePrimaryGroup(uint64_t key);
+
+    std::map<uint64_t, std::unique_ptr<CConditionEffectGroup>> m_Groups;
+    uint64_t m_nCondition = 0;
+    std::set<uint64_t> m_ActiveKeys;
+    CConditionEffectGroup* m_pPrimaryGroup = nullptr;
 };

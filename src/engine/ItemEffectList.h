@@ -1,41 +1,53 @@
 #pragma once
-// The effect sets of one unit's equipped items, keyed by item number rounded down to ten.
-// Least form until the effects are built: it keeps the keys it was given and counts the rest.
+// The effect sets of a unit's equipped items.
 
+#include "platform/D3DXMath.h"
 #include "platform/Types.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
+class CConditionEffectSet;
 class CSceneNode;
 
+// The effect sets of a unit's equipped items, keyed by item number rounded down to ten.
 class CItemEffectList
 {
 public:
-    explicit CItemEffectList(CSceneNode* owner) : m_pOwner(owner) {}
-    virtual ~CItemEffectList() = default;
-    virtual HRESULT InitDeviceObjects() { return 0; }
-    virtual HRESULT RestoreDeviceObjects() { return 0; }
-    virtual HRESULT InvalidateDeviceObjects() { return 0; }
-    virtual HRESULT DeleteDeviceObjects()
-    {
-        m_Keys.clear();
-        return 0;
-    }
+    explicit CItemEffectList(CSceneNode* owner);
+    virtual ~CItemEffectList();
+    CItemEffectList(const CItemEffectList&) = delete;
+    CItemEffectList& operator=(const CItemEffectList&) = delete;
 
-    void AddItemEffect(int32_t itemNumber, uint64_t) { m_Keys.push_back(itemNumber / 10 * 10); }
-    void RemoveItemEffect(int32_t itemNumber)
-    {
-        std::erase(m_Keys, itemNumber / 10 * 10);
-    }
-    void SetItemCondition(int32_t, uint64_t mask) { m_nLastItemCondition = mask; }
-    void SetGroupMatrix(uint64_t, const struct D3DXMATRIX&) {}
-    void UpdateConditionFlags() { ++m_nConditionUpdates; }
-    void Tick(float) { ++m_nTicks; }
+    virtual HRESULT InitDeviceObjects();
+    virtual HRESULT RestoreDeviceObjects();
+    virtual HRESULT InvalidateDeviceObjects();
+    // Deletes every set and empties the list.
+    virtual HRESULT DeleteDeviceObjects();
 
+    // A pair is appended even when the item's effect set is missing.
+    void AddItemEffect(int32_t itemNumber, uint64_t mask);
+    void RemoveItemEffect(int32_t itemNumber);
+    void SetItemCondition(int32_t itemNumber, uint64_t mask);
+    CConditionEffectSet* GetItemEffect(int32_t itemNumber) const;
+    void SetGroupMatrix(uint64_t key, const D3DXMATRIX& world);
+    void Tick(float elapsed);
+    // Drop the sets of conditions that the item (key + 1) no longer carries.
+    void ReleaseConditionEffects();
+    void UpdateConditionFlags();
+
+    using PAIR = std::pair<int32_t, std::unique_ptr<CConditionEffectSet>>;
+    const std::vector<PAIR>& GetPairs() const { return m_Pairs; }
+
+private:
+    template <class Test> void ReleaseWhere(Test test);
+
+    std::vector<PAIR> m_Pairs;
     CSceneNode* m_pOwner;
-    std::vector<int32_t> m_Keys;
-    uint64_t m_nLastItemCondition = 0;
-    int m_nConditionUpdates = 0;
-    int m_nTicks = 0;
 };
+
+// One of the item's eight parameter kinds is 144.
+bool IsItemEffectKind144(int32_t itemNumber);

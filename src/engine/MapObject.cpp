@@ -178,13 +178,14 @@ void CMapObject::LoadEffectSet()
     set->InitDeviceObjects();
     set->RestoreDeviceObjects();
     m_pEffectSet = std::move(set);
-    if (m_pEffectSet->m_nGroupCount == 4)
+    const size_t groups = m_pEffectSet->GetGroups().size();
+    if (groups == 4)
     {
         m_pEffectSet->m_nPrimaryMask = kFourGroupPrimary;
         ReplaceBodyCondition(8, 0);
     }
     else
-        m_pEffectSet->m_nPrimaryMask = m_pEffectSet->m_nGroupCount == 2 ? kTwoGroupPrimary : kOtherPrimary;
+        m_pEffectSet->m_nPrimaryMask = groups == 2 ? kTwoGroupPrimary : kOtherPrimary;
     m_pEffectSet->SetWorldMatrix(m_matWorld);
     m_pEffectSet->ResetCondition(m_nCondition);
 }

@@ -8,7 +8,6 @@
 #include "engine/MapObject.h"
 #include "engine/Scene.h"
 #include "engine/TerrainMap.h"
-#include "windows/hud/GameMain.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
 
@@ -83,15 +82,14 @@ D3DXVECTOR3 OwnPosition()
 }
 
 // Six rays from the own craft through the objects or monsters; the first picked that the test
-// keeps. Ray 0 picks with the first flag pair given.
+// keeps. The craft bounces off the surface it touched, so every ray brings back its face normal.
 template <typename Accept>
-void PickSixRays(CXModel& model, const D3DXMATRIX (&rays)[6], const float (&lengths)[6], BOOL firstMesh,
-                 Accept accept)
+void PickSixRays(CXModel& model, const D3DXMATRIX (&rays)[6], const float (&lengths)[6], Accept accept)
 {
     const D3DXVECTOR3 origin = OwnPosition();
     for (int i = 0; i < 6; ++i)
     {
-        const PICK_RESULT hit = model.Pick(rays[i], origin, lengths[i], TRUE, i == 0 ? firstMesh : FALSE);
+        const PICK_RESULT hit = model.Pick(rays[i], origin, lengths[i], TRUE, TRUE);
         if (accept(i, hit)) return;
     }
 }
@@ -171,14 +169,13 @@ PICK_RESULT CObjectModelMap::CollideBox(const D3DXMATRIX (&rays)[6], const float
 {
     PICK_RESULT best;
     const D3DXVECTOR3 own = OwnPosition();
-    const BOOL firstMesh = g_pGameMain && g_pGameMain->m_pRadarWindow && g_pGameMain->m_pRadarWindow->m_byDisplayMode != 0;
     for (CMapObject* object : NearObjects())
     {
         if (!object->m_pModel || !SolidWithInfo(*object)) continue;
         if (!(DistanceBetween(own, object->m_vCenter) < 2.0f * object->GetModelRadius() + lengths[0])) continue;
         object->m_pModel->SetAnimationTime(object->m_fAnimTime);
         object->m_pModel->m_mWorld = object->m_matWorld;
-        PickSixRays(*object->m_pModel, rays, lengths, firstMesh,
+        PickSixRays(*object->m_pModel, rays, lengths,
                     [&](int i, const PICK_RESULT& hit)
                     {
                         if (hit.fDistance < lengths[i] && hit.fDistance < best.fDistance)
@@ -209,7 +206,7 @@ PICK_RESULT CObjectModelMap::CollideMonsters(const D3DXMATRIX (&rays)[6], const 
         model->SetAnimationTime(monster->m_fAnimTime);
         model->m_mWorld = monster->m_matWorld;
         bool found = false;
-        PickSixRays(*model, rays, lengths, FALSE,
+        PickSixRays(*model, rays, lengths,
                     [&](int i, const PICK_RESULT& hit)
                     {
                         if (!(hit.fDistance < lengths[i])) return false;

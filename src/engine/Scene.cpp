@@ -24,8 +24,6 @@
 
 namespace
 {
-constexpr const char* kCinemaArchivePath = ".\\Res-Tex\\cinema.tex";
-constexpr float kPickupTimerLimit = 2.0f;
 constexpr int kStateLoading = 6, kStateField = 7, kStateShop = 8, kStateCity = 9;
 constexpr uint8_t kWeatherWithoutSun[] = {2, 4, 16};
 
@@ -75,9 +73,7 @@ HRESULT CScene::InitDeviceObjects()
     m_pWeatherStreaks = std::make_unique<CWeatherStreaks>();
     m_pSky = std::make_unique<CSkyObject>();
     m_pFrustum = std::make_unique<CFrustum>();
-    m_pCinemaArchive = std::make_unique<CGameData>();
-    // A missing cinema archive only costs the paths that come from it.
-    if (!m_pCinemaArchive->SetFile(kCinemaArchivePath, 0, nullptr, 0, 1)) m_pCinemaArchive.reset();
+    OpenCinemaArchive();
     return S_OK;
 }
 
@@ -116,7 +112,7 @@ HRESULT CScene::DeleteDeviceObjects()
     m_pDropItems = nullptr;
     delete m_pWeaponObjects;
     m_pWeaponObjects = nullptr;
-    m_pCinemaArchive.reset();
+    CloseCinemaArchive();
     DeleteAllUnits();
     // The terrain itself stays until the next map change replaces it.
     if (m_pTerrain) m_pTerrain->DeleteDeviceObjects();
@@ -127,8 +123,7 @@ HRESULT CScene::DeleteDeviceObjects()
 void CScene::Tick()
 {
     const float dt = GetAppFrameElapsedTime();
-    m_fPickupTimer = std::min(m_fPickupTimer + dt, kPickupTimerLimit);
-    if (m_fInventoryFullCooldown >= 0.0f) m_fInventoryFullCooldown -= dt;
+    UpdateFieldTimers(dt);
 
     const bool worldHeld = TutorialHoldsWorld();
     if (!worldHeld)
@@ -201,24 +196,7 @@ void CScene::RemoveUnit(CUnit* unit)
     DetachUnit(unit);
 }
 
-void CScene::KillObjectsOfUnit(CUnit* unit)
-{
-    if (!m_pDropItems) return;
-    for (CSceneNode* item = m_pDropItems->m_pChild; item; item = item->m_pNext)
-        if (static_cast<CDropItem*>(item)->GetOwner() == unit) item->m_bAlive = 0;
-}
 
-void CScene::TickEffectObjects()
-{
-    for (CDropItem* object : m_EffectObjects) object->Tick();
-    std::erase_if(m_EffectObjects,
-                  [](CDropItem* object)
-                  {
-                      if (object->m_bAlive) return false;
-                      delete object;
-                      return true;
-                  });
-}
 
 void CScene::Render()
 {

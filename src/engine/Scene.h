@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <set>
 #include <span>
 #include <utility>
 #include <vector>
@@ -26,6 +28,7 @@ class CGameData;
 class CLensFlare;
 class CMapObject;
 class CMonsterModelMap;
+class CMapObject;
 class CMonsterUnit;
 class CObjectModelMap;
 class COtherGear;
@@ -153,18 +156,6 @@ public:
     int m_nMapObjectRenders = 0;
     void SetHeightLimit(int32_t limit) { m_nHeightLimit = limit; }
 
-    // Field items and scene effects. Least forms until the field items are built.
-    // Asks the field server to delete the first dropped item closer than 30 to (x, z); here only
-    // the last call and the number of calls are kept.
-    void SendAdminDeleteItemAt(float x, float z)
-    {
-        ++m_nAdminDeleteCalls;
-        m_fAdminDeleteX = x;
-        m_fAdminDeleteZ = z;
-    }
-    int m_nAdminDeleteCalls = 0;
-    float m_fAdminDeleteX = 0.0f;
-    float m_fAdminDeleteZ = 0.0f;
     // A pilot or monster that left: its pending requests go, and the unit with them (least forms:
     // they keep the last index).
     void RemovePendingByIndex(uint16_t index) { m_LastRemovedPending = index; }
@@ -182,27 +173,52 @@ public:
     int32_t m_LastRemovedMonster = -1;
     int32_t m_LastRolledGear = -1;
     size_t m_nLastRollNoticeSize = 0;
-    // Marks dead the field items owned by the unit.
-    void KillObjectsOfUnit(CUnit* unit);
-    // Ticks the scene effect objects and deletes the dead ones.
+    // Field items (SceneFieldItems.cpp). Bodies are the server's records, read within their bytes.
+    // A dropped item from T_FC_ITEM_SHOW_ITEM, once per item key.
+    void AddDropItem(const uint8_t* body, size_t length);
+    // A fixer from T_FC_BATTLE_DROP_FIXER_OK, once per key; the own craft's fixer lends it its item
+    // parameters.
+    void AddFixer(CUnit* owner, CUnit* placing, const uint8_t* body, size_t length);
+    // Takes back the parameters of the own craft's fixer with that key.
+    void RemoveFixerParams(int32_t key);
+    // Asks the field server to delete the first dropped item closer than 30 to (x, z)
+    // (T_FC_ITEM_DELETE_ITEM_ADMIN); nothing without such an item.
+    void SendAdminDeleteItemAt(float x, float z);
+    // Ticks the live effect objects and deletes the spent ones, keeping the order of the rest.
     void TickEffectObjects();
-    // Picks up the dropped items within the own craft's reach (least form: counts).
-    void PickUpItemsInReach() { ++m_nItemPickUps; }
-    int m_nItemPickUps = 0;
-    // First effect instance of the world-effect node with that effect number.
+
+    // The application's effect instances.
     CEffectInstance* FindObjectByKey(int32_t effectNumber) const;
-    // First field object (dropped items, fixers, scene effect objects) of that type and owner.
-    CSceneNode* FindFieldObject(int32_t type, const CSceneNode* owner) const;
+    CEffectInstance* FindEffectOfOwner(int32_t effectNumber, const CSceneNode* owner) const;
+    void KillEffectsOfOwner(const CSceneNode* owner);
     // First dropped item with that key.
     CDropItem* FindDropItem(int32_t key) const;
-    // A scene effect object bound to the unit, appended to the effect objects.
+    // The first item whose ground point is closer than the limit in the horizontal plane.
+    CDropItem* FindDropItemNear(float x, float z, float limit) const;
+    // First field object (dropped items, fixers, then scene effect objects) of that type and owner.
+    CSceneNode* FindFieldObject(int32_t type, const CSceneNode* owner) const;
+    // The item with the key is removed at the next tick; null when none has it.
+    CDropItem* KillDropItem(int32_t key);
+    // The item with the key is being picked up.
+    CDropItem* MarkDropItem(int32_t key);
+    // Every item owned by or flying to the unit goes.
+    void KillObjectsOfUnit(const CUnit* unit);
+    // At most one pair of pick-up tries a second, at random items of the list.
+    void PickUpNearbyItems();
+    // "道具栏空间不足" at most once in 30 seconds.
+    void ShowInventoryFullOnce();
+    // The pick-up timer grows to 2 s, the full-inventory cooldown runs out.
+    void UpdateFieldTimers(float dt);
+
+    // A scene effect object bound to the owner (none without one), appended to the effect objects.
     void AddEffectObject(CUnit* owner, float timeMs, int32_t effectNumber, int32_t unitType,
                          const D3DXVECTOR3& forward, const D3DXVECTOR3& up, const D3DXVECTOR3* position);
-    // "道具栏空间不足" at most once in 30 seconds.
-    void ShowInventoryFull();
-    // A path of the cinema archive; an empty path for number 0; null when the entry is missing
-    // (least form: always an empty path).
-    CCinemaPath* CreateCinemaPath(const char* name, int32_t number);
+    // The cinema archive ".\Res-Tex\cinema.tex" (SceneCinema.cpp).
+    void OpenCinemaArchive();
+    void CloseCinemaArchive();
+    // A path loaded from the archive entry of the name (fromArchive non-zero; null when the entry
+    // is missing), or an empty path.
+    CCinemaPath* CreateCinemaPath(const char* name, int32_t fromArchive);
 
     // The camera's view of the scene: whether the character-select scene is shown.
     BOOL IsSelectScreenView() const { return m_bSelectScreenView; }
@@ -267,7 +283,7 @@ public:
     std::vector<std::pair<CConditionEffectSet*, uint8_t>> m_FadePairs;
     std::unique_ptr<CGameData> m_pCinemaArchive;
     float m_fPickupTimer = 0.0f;
-    float m_fInventoryFullCooldown = 0.0f;
+    float m_fInventoryFullCooldown = -1.0f;
     IDirect3DTexture9* m_pBumpTexture = nullptr;
     BOOL m_bMapReady = FALSE;
 

@@ -159,7 +159,7 @@ void CScene::DeleteAllUnits()
     if (m_pObjectModelMap) m_pObjectModelMap->DeleteDeviceObjects();
     if (m_pMonsterModelMap) m_pMonsterModelMap->DeleteDeviceObjects();
     if (m_pLensFlare) m_pLensFlare->DeleteDeviceObjects();
-    if (CSceneNode* effects = GetAppEffectList())
+    if (CSceneNode* effects = GetAppWorldEffectNode())
     {
         for (CSceneNode* node = effects->m_pChild; node; node = node->m_pNext) node->m_bAlive = 0;
         effects->Tick();

@@ -3,8 +3,7 @@
 
 #include "app/AppServices.h"
 #include "data/InfoCache.h"
-#include "engine/CinemaPath.h"
-#include "engine/EffectInstance.h"
+#include "data/GameData.h"
 #include "world/DropItem.h"
 #include "world/EffectNode.h"
 #include "world/MonsterUnit.h"
@@ -221,9 +220,7 @@ void CScene::DetachUnit(CUnit* unit)
         if (g_pMyGear->m_PrimaryTarget.Is(unit)) g_pMyGear->m_PrimaryTarget.Clear();
         if (g_pMyGear->m_SecondaryTarget.Is(unit)) g_pMyGear->m_SecondaryTarget.Clear();
     }
-    if (CSceneNode* effects = GetAppEffectList())
-        for (CSceneNode* node = effects->m_pChild; node; node = node->m_pNext)
-            if (node->m_pParent == unit) node->m_bAlive = 0;
+    KillEffectsOfOwner(unit);
     if (std::vector<CUnit*>* cell = GridCellOf(unit, false)) EraseFirst(*cell, unit);
     // The per-frame lists are rebuilt by the next tick; until then they must not name the unit.
     std::erase(m_RenderUnits, unit);
@@ -231,48 +228,5 @@ void CScene::DetachUnit(CUnit* unit)
     std::erase(m_GearShadows, unit);
     std::erase(m_VisibleMonsters, unit);
     std::erase(m_ShadowMonsters, unit);
-}
-
-CEffectInstance* CScene::FindObjectByKey(int32_t effectNumber) const
-{
-    CSceneNode* list = GetAppEffectList();
-    for (CSceneNode* node = list ? list->m_pChild : nullptr; node; node = node->m_pNext)
-        if (node->m_nType == UNIT_TYPE_EFFECT_INSTANCE &&
-            static_cast<CEffectInstance*>(node)->m_nEffectNumber == effectNumber)
-            return static_cast<CEffectInstance*>(node);
-    return nullptr;
-}
-
-CSceneNode* CScene::FindFieldObject(int32_t type, const CSceneNode* owner) const
-{
-    for (CSceneNode* node = m_pDropItems ? m_pDropItems->m_pChild : nullptr; node; node = node->m_pNext)
-        if (node->m_nType == type && static_cast<CDropItem*>(node)->GetOwner() == owner) return node;
-    for (CDropItem* object : m_EffectObjects)
-        if (object->m_nType == type && object->GetOwner() == owner) return object;
-    return nullptr;
-}
-
-CDropItem* CScene::FindDropItem(int32_t key) const
-{
-    for (CSceneNode* node = m_pDropItems ? m_pDropItems->m_pChild : nullptr; node; node = node->m_pNext)
-        if (static_cast<CDropItem*>(node)->m_nItemKey == key) return static_cast<CDropItem*>(node);
-    return nullptr;
-}
-
-void CScene::AddEffectObject(CUnit* owner, float timeMs, int32_t effectNumber, int32_t unitType,
-                             const D3DXVECTOR3& forward, const D3DXVECTOR3& up, const D3DXVECTOR3* position)
-{
-    m_EffectObjects.push_back(new CDropItem(owner, timeMs, effectNumber, unitType, forward, up, position));
-}
-
-void CScene::ShowInventoryFull()
-{
-    if (m_fInventoryFullCooldown > 0.0f) return;
-    AppAddMessage("道具栏空间不足", 0x00FFF6, 10);
-    m_fInventoryFullCooldown = kInventoryFullRepeatSeconds;
-}
-
-CCinemaPath* CScene::CreateCinemaPath(const char*, int32_t)
-{
-    return new CCinemaPath;
+    std::erase(m_DeferredUnits, static_cast<CSceneNode*>(unit));
 }

@@ -40,7 +40,7 @@ bool MakeListenerRelative(D3DVECTOR& position, bool distanceTest)
                            position.z - gear->m_vPos.z);
     if (distanceTest && D3DXVec3Length(&from) >= kHearingDistance) return false;
     D3DXMATRIX inverse;
-    const D3DXMATRIX world(gear->m_mMatrix);
+    const D3DXMATRIX world(gear->m_matWorld);
     D3DXMatrixInverse(&inverse, nullptr, &world);
     D3DXVECTOR3 relative;
     const D3DXVECTOR3 source(position.x, position.y, position.z);

@@ -24,7 +24,9 @@ struct TERRAIN_TILE
 {
     int32_t Value0;
     uint32_t WaterFlag; // 1: the tile may hold water
-    uint8_t Unused8[8];
+    uint8_t Unused8[6];
+    uint8_t TileType14; // read by the own craft: 2 makes it bounce back
+    uint8_t Unused15;
     int32_t CraftValue16; // read by the own craft
     uint8_t CraftByte20;  // read by the own craft
     uint8_t Unused21[3];
@@ -65,7 +67,7 @@ struct TERRAIN_DATA_HEADER
 
 static_assert(sizeof(TERRAIN_VERTEX) == 24 && offsetof(TERRAIN_VERTEX, Normal) == 12);
 static_assert(sizeof(TERRAIN_TILE) == 24 && offsetof(TERRAIN_TILE, WaterFlag) == 4);
-static_assert(offsetof(TERRAIN_TILE, CraftValue16) == 16 && offsetof(TERRAIN_TILE, CraftByte20) == 20);
+static_assert(offsetof(TERRAIN_TILE, TileType14) == 14 && offsetof(TERRAIN_TILE, CraftValue16) == 16 && offsetof(TERRAIN_TILE, CraftByte20) == 20);
 static_assert(sizeof(MAP_OBJECT_RECORD) == 112 && offsetof(MAP_OBJECT_RECORD, Position) == 8);
 static_assert(offsetof(MAP_OBJECT_RECORD, Facing) == 20 && offsetof(MAP_OBJECT_RECORD, Up) == 32);
 static_assert(offsetof(MAP_OBJECT_RECORD, LinkedMonsterNum) == 44 &&

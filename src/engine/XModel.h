@@ -209,6 +209,8 @@ public:
     std::vector<IDirect3DTexture9*> m_ArchiveTextures;
     std::vector<DWORD> m_TextureLoadFlags; // one per archive entry; flag k: archive texture k is loaded
     char m_szFileName[256] = {};
+    // The effect manager's word for its models: 2 loaded, 3 drawn by an effect since; 0 elsewhere.
+    int32_t m_nUseState = 0;
 
 private:
     friend class CXModelLoader;

@@ -154,7 +154,7 @@ void CClientApplication::SetOwnCharacter(const CHARACTER_INFO& character)
     uint32_t words[3];
     std::memcpy(words, &character.TotalGearStat, sizeof(words));
     g_pMyGear->SetTotalGearStat(words);
-    g_pMyGear->ClampGearStats();
+    ClampGearStats(&g_pMyGear->m_Character.TotalGearStat);
 }
 
 void CClientApplication::StartGameOnNewServer(const FIELD_ENTRY_RECORD& entry)
@@ -252,7 +252,7 @@ void CClientApplication::RequestReturnFromArena(int closeOnReturn)
 {
     if (!m_pArenaManager) return;
     m_pArenaManager->m_bCloseOnReturn = closeOnReturn;
-    if (g_pMyGear && g_pMyGear->m_bArenaWatching) FieldSocketArenaWatchEnd();
+    if (g_pMyGear && g_pMyGear->m_bArenaWatch) FieldSocketArenaWatchEnd();
     SetArenaState(ARENA_STATE_RETURNING);
     if (m_pInterface)
     {

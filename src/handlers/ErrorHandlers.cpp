@@ -1,23 +1,339 @@
-// The error report message handlers.
-// Least form until the error report handlers are built: each handler records its call and offers
-// the failed request's type to the request lock, so that a refused request does not keep it.
+// The field and IM servers' refusals: release what waited for the answer, a diagnostic line for
+// privileged accounts, the text and repair of the (request, code) pair from the error tables, and
+// the end of the program when the server closes the connection.
 #include "app/ClientApplication.h"
 
 #include "core/ByteReader.h"
+#include "core/GbkText.h"
+#include "data/GameValueNames.h"
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
+#include "handlers/ErrorTables.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/Reports.h"
+#include "net/ErrorCodes.h"
+#include "net/FieldSocketManager.h"
+#include "net/IMSocketManager.h"
+#include "net/MessageTypes.h"
+#include "net/ProtocolNames.h"
+#include "platform/DebugOut.h"
+#include "windows/hud/GameMain.h"
+#include "windows/items/ItemWindows.h"
+#include "world/MyGear.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace
+{
+constexpr uint32_t kPrivilegedLineColour = 0xFFB4FF;
+constexpr uint32_t kSkillReleasedColour = 0xC8C8C8;
+constexpr const char* kServerClosedText = "结束服务器连接,游戏即将终止";
+
+// The requests whose refusal lets the player send requests again.
+constexpr uint16_t kRefusalsThatAllowRequests[] = {
+    T_FC_CHARACTER_CREATE, T_FC_CHARACTER_DELETE, T_FC_CHARACTER_USE_BONUSSTAT, T_FC_CHARACTER_GET_CASH_MONEY_COUNT,
+    T_FC_CITY_POLL_REQUEST_LEADER_CANDIDATE_LIST, T_FC_EVENT_ENTER_BUILDING, T_FC_EVENT_CHARACTERMODE_ENTER_BUILDING,
+    T_FC_EVENT_COUPON_EVENT_USE_COUPON, T_FC_ITEM_USE_ENCHANT, T_FC_ITEM_MIX_ITEMS, T_FC_ITEM_USE_RANDOMBOX,
+    T_FC_SHOP_BUY_ITEM, T_FC_SHOP_SELL_ITEM, T_FC_SHOP_BUY_CASH_ITEM, T_FC_SHOP_CHECK_GIVE_TARGET,
+    T_FC_STORE_GET_ITEM, T_FC_STORE_MOVE_ITEM, T_FC_STORE_LOG_GUILD_ITEM, T_FC_BAZAAR_SELL_PUT_ITEM,
+    T_FC_BAZAAR_SELL_CANCEL_ITEM, T_FC_BAZAAR_SELL_START, T_FC_BAZAAR_SELL_REQUEST_ITEMLIST,
+    T_FC_BAZAAR_SELL_BUY_ITEM, T_FC_BAZAAR_BUY_PUT_ITEM, T_FC_BAZAAR_BUY_CANCEL_ITEM, T_FC_BAZAAR_BUY_START,
+    T_FC_BAZAAR_BUY_REQUEST_ITEMLIST, T_FC_BAZAAR_BUY_SELL_ITEM};
+static_assert(std::size(kRefusalsThatAllowRequests) == 28);
+
+constexpr int kLabEnchantBuilding = 10;
+constexpr int kLabMixBuilding = 11;
+constexpr int kLuckyMachineBuilding = 24;
+constexpr int kArenaTeamBuilding = 18;
+constexpr int kFormationRequestKind = 5;
+constexpr int kEnergySkillParamA = 163;
+constexpr int kEnergySkillParamB = 164;
+
+bool IsPrivileged()
+{
+    return g_pMyGear && (g_pMyGear->m_Character.Race & RACE_PRIVILEGED);
+}
+
+// ErrParam1 and the rest as the handlers read them; false when the body is short.
+bool ReadErrorBody(MessageBody body, ERROR_REPORT& out)
+{
+    orv::ByteReader reader(body);
+    out.request = reader.read<uint16_t>();
+    out.code = reader.read<uint16_t>();
+    out.closeFlag = reader.read<uint32_t>();
+    out.param1 = reader.read<int32_t>();
+    out.param2 = reader.read<int32_t>();
+    const auto length = reader.read<uint16_t>();
+    reader.skip(2);
+    if (!reader.ok()) return false; // short of the fixed part: the dispatcher's length check has said so
+    std::span<const uint8_t> text = reader.take(length);
+    if (!reader.ok())
+    {
+        DbgOut("T_ERROR of %zu bytes dropped: its text of %u bytes does not fit\n", body.size(), length);
+        return false;
+    }
+    out.text.assign(text.begin(), text.end());
+    return true;
+}
+
+std::string Format(const char* format, auto... values)
+{
+    char text[512];
+    std::snprintf(text, sizeof(text), format, values...);
+    return text;
+}
+} // namespace
+
+void CClientApplication::RunErrorSteps(std::span<const ERROR_STEP> steps, const ERROR_REPORT& report)
+{
+    for (const ERROR_STEP& step : steps)
+    {
+        const uint32_t colour = step.value ? step.value : COLOR_ERROR_LINE;
+        switch (step.step)
+        {
+        case ErrorStep::Nothing:
+            break;
+        case ErrorStep::Line:
+            AddSystemLine(*this, step.text, colour);
+            break;
+        case ErrorStep::LineParam1:
+            AddSystemLine(*this, Format(step.text, report.param1).c_str(), COLOR_ERROR_LINE);
+            break;
+        case ErrorStep::LineNumber:
+            AddSystemLine(*this, Format(step.text, static_cast<int>(step.value)).c_str(), COLOR_ERROR_LINE);
+            break;
+        case ErrorStep::LineName:
+            AddSystemLine(*this, Format(step.text, step.name).c_str(), COLOR_ERROR_LINE);
+            break;
+        case ErrorStep::GiftTargetLine:
+            AddSystemLine(*this, Format(step.text, g_ItemWindows.m_strGiftTarget.c_str()).c_str(), COLOR_ERROR_LINE);
+            break;
+        case ErrorStep::NationLine:
+            AddSystemLine(*this, Format(step.text, GetInfluenceName(report.param2 & 0xFF)).c_str(), COLOR_ERROR_LINE);
+            break;
+        case ErrorStep::WarpQuestLine:
+            ShowWarpQuestLine(static_cast<uint16_t>(report.param2), step.value != 0);
+            break;
+        case ErrorStep::Box:
+            AddGameBox(step.text, static_cast<int>(step.value));
+            break;
+        case ErrorStep::SelectBox:
+            AddSelectBox(step.text, static_cast<int>(step.value));
+            break;
+        case ErrorStep::SelectBoxOnce:
+            if (!HasSelectBox(static_cast<int>(step.value))) AddSelectBox(step.text, static_cast<int>(step.value));
+            break;
+        case ErrorStep::Fatal:
+            FatalExit(step.text);
+            break;
+        case ErrorStep::Enable:
+            m_bRequestEnable = TRUE;
+            break;
+        case ErrorStep::Repair:
+            RunErrorRepair(static_cast<ErrorRepair>(step.value), report);
+            break;
+        }
+    }
+}
+
+// The map's record tells whether the client knows the map; the quest a map asks for is not part
+// of the records the client keeps, so a known map names no quest.
+void CClientApplication::ShowWarpQuestLine(uint16_t mapNumber, bool preparingWhenUnknown)
+{
+    const MAP_INFO* map = m_pInfoCache ? m_pInfoCache->GetMapInfo(mapNumber) : nullptr;
+    if (!map || map->MapNum != mapNumber || mapNumber == 0)
+        AddSystemLine(*this, "无法传送", COLOR_ERROR_LINE);
+    else if (preparingWhenUnknown)
+        AddSystemLine(*this, "正在准备", COLOR_ERROR_LINE);
+}
+
+void CClientApplication::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& report)
+{
+    switch (repair)
+    {
+    case REPAIR_WAREHOUSE_REOPEN:
+        if (g_ItemWindows.HasWarehouse()) NoteHandlerCall("CWarehouseWindow::Open");
+        break;
+    case REPAIR_REVIVE_DIALOG:
+        if (g_pMyGear) NoteHandlerCall("CMyGear::ShowReviveDialog");
+        break;
+    case REPAIR_RESET_ITEM_OPERATIONS:
+        ResetItemOperations(0);
+        break;
+    case REPAIR_NOTE_ITEM_ANSWER:
+        NoteItemOperationAnswer();
+        break;
+    case REPAIR_LUCKY_MACHINE_RETURN:
+        if (g_ItemWindows.IsBuildingOpen(kLuckyMachineBuilding)) NoteHandlerCall("CLuckyMachineWindow::ReturnItem");
+        break;
+    case REPAIR_LUCKY_MACHINE_RESET:
+        if (g_ItemWindows.IsBuildingOpen(kLuckyMachineBuilding)) NoteHandlerCall("CLuckyMachineWindow::Reset");
+        break;
+    case REPAIR_ARENA_GIVE_UP:
+        AbortArenaConnect();
+        break;
+    case REPAIR_CITY_REFRESH:
+        NoteHandlerCall("CCityWindow::RefreshBuildingWindows");
+        break;
+    case REPAIR_NAME_TAKEN:
+        NoteHandlerCall("CCharacterCreateWindow::ShowNameTaken");
+        break;
+    case REPAIR_DELETION_FAILED:
+        NoteHandlerCall("CCharacterDeleteWindow::SetResult");
+        break;
+    case REPAIR_LEAVE_BUILDING:
+        NoteHandlerCall("CCityWindow::LeaveBuilding");
+        break;
+    case REPAIR_SECPASS_UPDATE_FAILED:
+    {
+        const uint8_t failed[4] = {};
+        FieldSocketInfoSecondarypasswordUpdatePasswordOK(failed);
+        break;
+    }
+    case REPAIR_SECPASS_LOCK_FAILED:
+        NoteHandlerCall("CGameMain::ApplySecondaryPasswordResult");
+        break;
+    case REPAIR_SKILL_TARGET_CANCEL:
+        NoteHandlerCall("CSkillManager::CancelTargetSkill");
+        break;
+    case REPAIR_PERSONAL_SHOP_REFRESH:
+        NoteHandlerCall("CBazaarWindow::RefreshItems");
+        break;
+    case REPAIR_PERSONAL_SHOP_RELIST:
+        NoteHandlerCall("CBazaarWindow::RequestItemList");
+        break;
+    case REPAIR_ARENA_TEAM_CLEAR:
+        if (g_ItemWindows.IsBuildingOpen(kArenaTeamBuilding)) NoteHandlerCall("CArenaTeamListWindow::ClearSelection");
+        break;
+    case REPAIR_WARP_CHANNEL_BOX:
+        NoteHandlerCall("MessageBox:处理传送频道选择窗口");
+        break;
+    case REPAIR_FORMATION_STOP_WAITING:
+        // Only a formation page that waits for the list hears that there is none.
+        if (!g_pGameMain || !g_pGameMain->m_pCommunityWindow) break;
+        NoteHandlerCall("CFormationWindow::SetWaitingAnswer");
+        AddSystemLine(*this, "\\y没有已创建的编队。", COLOR_ERROR_LINE);
+        break;
+    }
+    (void)report;
+}
+
+void CClientApplication::ShowSkillReleasedLine(int32_t skillItemNumber)
+{
+    const ITEM_INFO* info = m_pInfoCache ? m_pInfoCache->GetItemInfo(skillItemNumber) : nullptr;
+    if (!info || !g_pMyGear) return;
+    const bool releasable = std::any_of(std::begin(info->ParamKind), std::end(info->ParamKind), [](uint8_t kind)
+                                        { return kind == kEnergySkillParamA || kind == kEnergySkillParamB; });
+    if (!releasable) return;
+    char name[sizeof(info->ItemName) + 1] = {};
+    CopyGbkText(name, sizeof(name), info->ItemName);
+    AddSystemLine(*this, Format("解除[%s]技能", name).c_str(), kSkillReleasedColour);
+}
+
+int CClientApplication::ShowFieldAttackError(const ERROR_REPORT& report)
+{
+    std::span<const ERROR_STEP> steps = FindCommonErrorSteps(FieldCommonErrorTable(), report.request, report.code);
+    if (steps.empty()) return 0;
+    RunErrorSteps(steps, report);
+    return 1;
+}
+
+int CClientApplication::ShowFieldError(const ERROR_REPORT& report)
+{
+    // The formation page forgets its request before the text of the refusal.
+    if (report.request == T_FC_REQUEST_REQUEST && report.param1 == kFormationRequestKind)
+        NoteHandlerCall("CFormationWindow::ResetRequest");
+    RunErrorSteps(FindRequestErrorSteps(FieldRequestErrorTable(), report.request, report.code), report);
+    return 0;
+}
 
 void CClientApplication::FieldSocketError(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketError", body);
-    orv::ByteReader reader(body);
-    const uint16_t failedType = reader.read<uint16_t>();
-    if (reader.ok()) OnLockedReply(LOCK_SOCKET_FIELD, failedType);
+    // The refused request lets go of the lock even when the rest of the report is cut short.
+    if (body.size() >= sizeof(uint16_t)) OnLockedReply(LOCK_SOCKET_FIELD, static_cast<uint16_t>(body[0] | body[1] << 8));
+    ERROR_REPORT report;
+    if (!ReadErrorBody(body, report)) return;
+    if (std::find(std::begin(kRefusalsThatAllowRequests), std::end(kRefusalsThatAllowRequests), report.request) !=
+        std::end(kRefusalsThatAllowRequests))
+    {
+        m_bRequestEnable = TRUE;
+        m_fWaitMarkPhase = -4.0f;
+    }
+    if ((report.request == T_FC_SKILL_PREPARE_USE || report.request == T_FC_SKILL_USE_SKILL) && g_pMyGear &&
+        g_pMyGear->m_pSkillManager)
+    {
+        NoteHandlerCall("CSkillManager::OnSkillError");
+        ShowSkillReleasedLine(report.param1);
+    }
+    if (report.request == T_FC_ITEM_USE_ENCHANT && g_ItemWindows.HasBuildingWindow(kLabEnchantBuilding))
+        NoteHandlerCall("CLabWindow::ReturnItems");
+    if (report.request == T_FC_ITEM_MIX_ITEMS && g_ItemWindows.HasBuildingWindow(kLabMixBuilding))
+        NoteHandlerCall("CLabWindow::ReturnItems");
+    if ((report.request == T_FC_EVENT_REQUEST_OBJECT_EVENT ||
+         report.request == T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT) &&
+        g_pMyGear)
+    {
+        g_pMyGear->m_bCinema = 0;
+        if (!IsCityMode()) g_pMyGear->m_nUnitState = 0;
+        NoteHandlerCall("CMyGear::CancelObjectWarp");
+    }
+    if (report.request == T_FC_MOVE_ROLLING && report.code == ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME && g_pMyGear)
+        NoteHandlerCall("CMyGear::ResetRolling");
+
+    const bool privileged = IsPrivileged();
+    if (privileged)
+    {
+        const std::string text(report.text.begin(), report.text.end());
+        const std::string line =
+            report.text.empty()
+                ? Format("ERR:(%s),(%s) [%d][%d]", GetProtocolTypeString(report.request),
+                         GetErrorString(report.code), report.param1, report.param2)
+                : Format("ERR:(%s),(%s) (%s) [%d][%d]", GetProtocolTypeString(report.request),
+                         GetErrorString(report.code), text.c_str(), report.param1, report.param2);
+        AddSystemLine(*this, line.c_str(), kPrivilegedLineColour);
+    }
+    if (report.request == T_FC_ITEM_USE_CARDITEM_RESTORE && g_pMyGear)
+        NoteHandlerCall("CMyGear::ShowReviveDialog");
+
+    const bool common = ShowFieldAttackError(report) != 0;
+    if (!common) ShowFieldError(report);
+    if (!report.closeFlag) return;
+    if (m_pFieldSocketManager) m_pFieldSocketManager->Close();
+    const char* verb = common ? "退出" : "结束";
+    FatalExit(privileged
+                  ? Format("断开与服务器连接.游戏即将%s.从[0x%x] case T_ERROR:(FC) 结束", verb, report.code).c_str()
+                  : kServerClosedText);
+}
+
+int CClientApplication::ShowIMGuildError(const ERROR_REPORT& report)
+{
+    std::span<const ERROR_STEP> steps = FindCommonErrorSteps(IMCommonErrorTable(), report.request, report.code);
+    if (steps.empty()) return 0;
+    RunErrorSteps(steps, report);
+    return 1;
+}
+
+int CClientApplication::ShowIMChatError(const ERROR_REPORT& report)
+{
+    RunErrorSteps(FindRequestErrorSteps(IMRequestErrorTable(), report.request, report.code), report);
+    return 0;
 }
 
 void CClientApplication::IMSocketError(MessageBody body)
 {
-    NoteHandlerCall("IMSocketError", body);
-    orv::ByteReader reader(body);
-    const uint16_t failedType = reader.read<uint16_t>();
-    if (reader.ok()) OnLockedReply(LOCK_SOCKET_IM, failedType);
+    if (body.size() >= sizeof(uint16_t)) OnLockedReply(LOCK_SOCKET_IM, static_cast<uint16_t>(body[0] | body[1] << 8));
+    ERROR_REPORT report;
+    if (!ReadErrorBody(body, report)) return;
+    const bool privileged = IsPrivileged();
+    if (privileged)
+        AddSystemLine(*this,
+                      Format("ERR:(%s),(%s)", GetProtocolTypeString(report.request), GetErrorString(report.code)).c_str(),
+                      kPrivilegedLineColour);
+    if (!ShowIMGuildError(report)) ShowIMChatError(report);
+    if (!report.closeFlag) return;
+    if (m_pIMSocketManager) m_pIMSocketManager->Close();
+    FatalExit(privileged ? Format("与服务器连接已终止. 游戏即将结束 [0x%x] case T_ERROR:(IM)终止", report.code).c_str()
+                         : kServerClosedText);
 }

@@ -51,7 +51,9 @@ void CClientApplication::FieldSocketCharacterGameendOK(UINT windowMessage, Messa
             return;
         }
         if (g_pScene) g_pScene->RemovePendingByIndex(index);
-        if (g_pMyGear && g_pMyGear->GetTargetIndex() == index) g_pMyGear->ClearTarget();
+        if (g_pMyGear)
+            for (UNIT_LINK* target : {&g_pMyGear->m_PrimaryTarget, &g_pMyGear->m_SecondaryTarget})
+                if (target->Index == index) target->Clear();
         if (g_pCityPilot && g_pCityPilot->m_nVisitedClientIndex == index && m_pInterface)
         {
             m_pInterface->OpenSpecialItemWindow(1);
@@ -87,7 +89,7 @@ void CClientApplication::FieldSocketCharacterGameendOK(UINT windowMessage, Messa
     }
     if (m_pd3dDevice) m_pd3dDevice->EvictManagedResources();
     RebuildWorld(!quitting);
-    if (!quitting && m_pInterface && m_pInterface->GetLoadingScreen()) m_pInterface->GetLoadingScreen()->m_byStage = 0;
+    if (!quitting && m_pInterface && m_pInterface->GetLoadingScreen()) m_pInterface->GetLoadingScreen()->SetProgressFlag(0);
     SendVoiceQuit();
     m_nVoiceCallState = 0;
     ClearChatInput();
@@ -122,7 +124,7 @@ void CClientApplication::RebuildWorld(bool createOwnCraft)
     delete m_pCityPilot;
     m_pCityPilot = nullptr;
     EmptyList(m_pMessageList);
-    if (m_pEffectManager) m_pEffectManager->m_RenderList.clear();
+    if (m_pEffectManager) m_pEffectManager->ClearRenderList();
     if (m_pUnitModelSet)
     {
         m_pUnitModelSet->InvalidateDeviceObjects();

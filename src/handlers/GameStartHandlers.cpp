@@ -215,7 +215,7 @@ void CClientApplication::PrepareFieldEntry(const int16_t position[3], uint16_t e
     }
     if (g_pMyGear)
     {
-        g_pMyGear->RecalcValues(0);
+        g_pMyGear->RecalcParam(0);
         g_pMyGear->ClearSoundFlags();
     }
     if (m_pCamera && g_pSystemOption) m_pCamera->SetViewMode(static_cast<uint8_t>(g_pSystemOption->nViewMode));
@@ -234,7 +234,7 @@ void CClientApplication::PrepareFieldEntry(const int16_t position[3], uint16_t e
         std::snprintf(line, sizeof(line), "完成时间 : %s", MemberEndText().c_str());
         AddLine(m_pMessageList, line, kMemberLineColour);
     }
-    if (CLoadingScreen* loading = LoadingScreen(m_pInterface)) loading->m_bEntering = 1;
+    if (CLoadingScreen* loading = LoadingScreen(m_pInterface)) loading->m_bStarted = 1;
 }
 
 void CClientApplication::OnFieldMapLoaded()
@@ -277,17 +277,18 @@ void CClientApplication::OnFieldMapLoaded()
         }
         if (g_pMyGear && g_pMyGear->StartLandingCinema(kLandingCinema) == 1)
         {
-            g_pMyGear->m_nCinemaState = kCinemaLanding;
+            g_pMyGear->m_nCinemaEndAction = kCinemaLanding;
             g_pMyGear->m_nUnitState = kUnitStateLanding;
         }
     }
     if (CLoadingScreen* loading = LoadingScreen(m_pInterface)) loading->SendMapDigest();
 
     if (g_pMyGear && (g_pMyGear->m_Character.BodyCondition & kDeadBit) &&
-        !(g_pMyGear->m_nBodyConditionLow & kDyingBodyCondition))
+        !(ConditionLow(g_pMyGear->GetBodyCondition()) & kDyingBodyCondition))
     {
         g_pMyGear->m_Character.CurrentHP = 0.0f;
-        g_pMyGear->ClearTarget();
+        g_pMyGear->m_PrimaryTarget.Clear();
+        g_pMyGear->m_SecondaryTarget.Clear();
         g_pMyGear->ChangeBodyCondition(kDyingBodyCondition, 0);
         const uint16_t own = g_pMyGear->m_Character.ClientIndex;
         for (const auto& [bits, set] : {std::pair<uint32_t, uint32_t>{0x2000, 0}, {0x4000, 0}, {0x8000, 1}})
@@ -297,7 +298,7 @@ void CClientApplication::OnFieldMapLoaded()
                 m_pFieldSocketManager->SendMsg(T_FC_CHARACTER_CHANGE_BODYCONDITION, body, sizeof(body));
         }
         g_pMyGear->OnDead();
-        g_pMyGear->m_fDeadStateValue = kDeadStateValue;
+        g_pMyGear->m_fWreckValue = kDeadStateValue;
     }
     if (m_pInterface)
     {
@@ -361,7 +362,7 @@ void CClientApplication::EnterFieldAfterReconnect(const int16_t position[3], uin
     }
     if (g_pMyGear)
     {
-        g_pMyGear->RecalcValues(0);
+        g_pMyGear->RecalcParam(0);
         g_pMyGear->ClearSoundFlags();
     }
     if (m_pCamera) m_pCamera->SetViewMode(0);
@@ -409,7 +410,7 @@ void CClientApplication::EnterFieldAfterReconnect(const int16_t position[3], uin
         }
         if (g_pMyGear && g_pMyGear->StartLandingCinema(kLandingCinema) == 1)
         {
-            g_pMyGear->m_nCinemaState = kCinemaLanding;
+            g_pMyGear->m_nCinemaEndAction = kCinemaLanding;
             g_pMyGear->m_nUnitState = kUnitStateLanding;
         }
     }

@@ -1,95 +1,597 @@
-// The item store message handlers.
-// Least form until the item store handlers are built: each handler records its call.
+// The item store messages: the item list, inserts, deletions and count changes of the pilot's
+// items, with the lines that tell the player what changed; the warehouse, laboratories, lucky
+// machine, timed items and quick slots take what belongs to them.
 #include "app/ClientApplication.h"
 
+#include "core/ByteReader.h"
+#include "data/InfoCache.h"
+#include "data/InfoDumper.h"
+#include "data/Item.h"
+#include "data/ItemKind.h"
+#include "data/ItemStore.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/ItemHandlerHelpers.h"
+#include "handlers/Reports.h"
+#include "net/CharacterInfo.h"
+#include "platform/DebugOut.h"
+#include "windows/hud/GameMain.h"
+#include "windows/items/ItemWindows.h"
+#include "world/MyGear.h"
 
-void CClientApplication::FieldSocketItemChangeWindowPositionOK(MessageBody body)
+using namespace item_handlers;
+
+namespace
 {
-    NoteHandlerCall("FieldSocketItemChangeWindowPositionOK", body);
+// Why an item changed, as the insert, delete and count messages say.
+enum UpdateReason : uint8_t
+{
+    REASON_PICKED = 1,
+    REASON_LAB_MIX = 2,
+    REASON_TRADE_BACK = 3,
+    REASON_BOUGHT = 4,
+    REASON_QUEST = 5,
+    REASON_SKILL = 8,
+    REASON_WAREHOUSE_LIST = 9,
+    REASON_LAB_ENCHANT = 11,
+    REASON_REPAIR_FEE = 16,
+    REASON_MOVE_FEE = 17,
+    REASON_EVENT = 18,
+    REASON_GIFT = 19,
+    REASON_SHOP_SOLD = 20,
+    REASON_SHOP_BOUGHT = 21,
+    REASON_EVENT_PAYMENT = 23,
+    REASON_ANSWER_A = 24,
+    REASON_ANSWER_B = 26,
+    REASON_ANSWER_C = 27,
+    REASON_ADDED_A = 28,
+    REASON_COMPENSATION = 29,
+    REASON_ADDED_B = 31,
+    REASON_LUCKY = 32,
+    REASON_WAR_PERSONAL = 33,
+    REASON_WAR_LEADER = 34,
+};
+
+constexpr int kSellShop = 1;
+constexpr int kBuyShop = 2;
+constexpr int kLabEnchant = 10;
+constexpr int kLabMix = 11;
+constexpr int kLuckyMachine = 24;
+constexpr int kQuickSlotRows = 3;
+constexpr int kQuickSlotsPerRow = 10;
+
+bool IsAnswerReason(uint8_t reason)
+{
+    return reason == REASON_ANSWER_A || reason == REASON_ANSWER_B || reason == REASON_ANSWER_C;
 }
+
+bool IsChangeLineReason(uint8_t reason)
+{
+    return reason == REASON_PICKED || reason == REASON_QUEST || reason == REASON_EVENT;
+}
+
+int32_t ListedShopCount(uint64_t uniqueNumber)
+{
+    for (const auto& [listed, count] : g_ItemWindows.m_PersonalShopListed)
+        if (listed == uniqueNumber) return count;
+    return 0;
+}
+
+void RebuildInventory()
+{
+    if (g_pGameMain) NoteHandlerCall("CItemWindow::RebuildInventory");
+}
+} // namespace
 
 void CClientApplication::FieldSocketStorePutItemHeader(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketStorePutItemHeader", body);
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const auto target = reader.read<uint8_t>();
+    if (!reader.ok()) return;
+    if (m_pInfoDumper) m_pInfoDumper->ClearItemRecords();
+    m_bItemListComplete = FALSE;
+    m_nItemListTarget = target;
 }
 
 void CClientApplication::FieldSocketStorePutItem(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketStorePutItem", body);
+    orv::ByteReader reader(body);
+    const auto length = reader.read<uint32_t>();
+    std::span<const uint8_t> records = reader.take(length);
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_STORE_PUT_ITEM of %zu bytes dropped: its records do not fit\n", body.size());
+        return;
+    }
+    orv::ByteReader list(records);
+    while (list.remaining() > 0)
+    {
+        ITEM_INSTANCE record;
+        if (!ReadItemRecord(list, record))
+        {
+            AddSystemLine(*this, "商城接收中 Size(-) 错误", COLOR_ERROR_LINE);
+            return;
+        }
+        if (m_nItemListTarget != 0)
+        {
+            if (g_ItemWindows.HasWarehouse())
+            {
+                g_ItemWindows.m_WarehouseItems.push_back(std::make_unique<CItem>(record));
+                NoteHandlerCall("CWarehouseWindow::BuildItemList");
+            }
+            continue;
+        }
+        if (record.ItemNum == MONEY_ITEM_NUM && g_ItemWindows.m_uMoneyUniqueNumber == 0)
+            g_ItemWindows.m_uMoneyUniqueNumber = record.UniqueNumber;
+        if (g_pItemStore) g_pItemStore->AddItemFromRecord(record, 0);
+    }
 }
 
 void CClientApplication::FieldSocketStorePutItemDone(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketStorePutItemDone", body);
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const auto target = reader.read<uint8_t>();
+    if (!reader.ok()) return;
+    EnableRequests(*this);
+    m_bInventoryReceived = TRUE;
+    m_bItemListComplete = TRUE;
+    if (target != 0)
+    {
+        if (g_ItemWindows.HasWarehouse()) NoteHandlerCall("CWarehouseWindow::SetItemList");
+        return;
+    }
+    if (g_pItemStore) g_pItemStore->RenumberInventory();
+    if (g_pMyGear) NoteHandlerCall("CMyGear::RecalcParam");
+    if (g_pGameMain)
+    {
+        RebuildInventory();
+        NoteHandlerCall("CCharacterWindow::RebuildSkillIcons");
+        NoteHandlerCall("CQuickSlotBar::Refresh");
+    }
 }
 
 void CClientApplication::FieldSocketStoreInsertItem(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketStoreInsertItem", body);
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const auto reason = reader.read<uint8_t>();
+    reader.skip(3);
+    ITEM_INSTANCE record;
+    if (!reader.ok() || !ReadItemRecord(reader, record))
+    {
+        DbgOut("T_FC_STORE_INSERT_ITEM of %zu bytes dropped\n", body.size());
+        return;
+    }
+    if (m_pInfoDumper && g_pMyGear && (g_pMyGear->m_Character.Race & RACE_OPERATION))
+        m_pInfoDumper->AddItemRecord(body);
+    if (g_pItemStore && g_pItemStore->IsTutorialLoanActive())
+    {
+        m_vPendingStoreInserts.emplace_back(body.begin(), body.end());
+        return;
+    }
+    const std::string name = ItemName(static_cast<int32_t>(record.ItemNum));
+    const int32_t shown = ShownCount(record.Kind, record.CurrentCount);
+    if (record.Carried32 != 0)
+    {
+        if (g_ItemWindows.HasWarehouse())
+        {
+            g_ItemWindows.m_WarehouseItems.push_back(std::make_unique<CItem>(record));
+            NoteHandlerCall("CWarehouseWindow::BuildItemList");
+            if (reason != REASON_WAREHOUSE_LIST) NoteHandlerCall("CWarehouseWindow::SetItemList");
+        }
+        return;
+    }
+    if (reason == REASON_LAB_MIX)
+    {
+        if (g_ItemWindows.HasBuildingWindow(kLabMix)) NoteHandlerCall("CLabWindow::AddItem");
+        return;
+    }
+    if (reason == REASON_SKILL)
+    {
+        if (g_pItemStore) g_pItemStore->AddItemFromRecord(record, 0);
+        NoteHandlerCall("CCharacterWindow::RebuildSkillIcons");
+        return;
+    }
+
+    if (reason == REASON_SHOP_SOLD || reason == REASON_SHOP_BOUGHT || reason == REASON_BOUGHT) EnableRequests(*this);
+    const int shop = g_ItemWindows.m_nPersonalShopKind;
+    const std::string sold = Format("已出售%s%d个", name.c_str(), shown);
+    const std::string bought = Format("%s%d个已购买", name.c_str(), shown);
+    if (reason == REASON_SHOP_SOLD && shop == kSellShop) AddSystemLine(*this, sold.c_str(), COLOR_PERSONAL_SHOP);
+    if (reason == REASON_SHOP_SOLD && shop == kBuyShop) AddSystemLine(*this, bought.c_str(), COLOR_PERSONAL_SHOP);
+    if (reason == REASON_SHOP_BOUGHT && shop == kSellShop) AddSystemLine(*this, bought.c_str(), COLOR_PERSONAL_SHOP);
+    if (reason == REASON_SHOP_BOUGHT && shop == kBuyShop) AddSystemLine(*this, sold.c_str(), COLOR_PERSONAL_SHOP);
+    if (reason == REASON_BOUGHT) AddSystemLine(*this, bought.c_str(), COLOR_ITEM_GAINED);
+    if (reason == REASON_GIFT || reason == REASON_ADDED_A || reason == REASON_ADDED_B)
+        AddSystemLine(*this, Format("道具%s,%d个已添加", name.c_str(), shown).c_str(), COLOR_ITEM_GAINED);
+    if (reason == REASON_EVENT_PAYMENT)
+        AddSystemLine(*this, Format("支付活动道具%s%d个", name.c_str(), shown).c_str(), COLOR_ITEM_GAINED);
+
+    if (reason == REASON_LUCKY)
+    {
+        if (g_ItemWindows.HasBuildingWindow(kLuckyMachine)) NoteHandlerCall("CLuckyMachineWindow::AddResultItem");
+    }
+    else if (g_pItemStore)
+    {
+        if (record.ItemNum == MONEY_ITEM_NUM && g_ItemWindows.m_uMoneyUniqueNumber == 0)
+            g_ItemWindows.m_uMoneyUniqueNumber = record.UniqueNumber;
+        g_pItemStore->AddItemFromRecord(record, 0);
+    }
+    if (m_bItemListComplete && g_pItemStore) g_pItemStore->RenumberInventory();
+    if (g_pMyGear) NoteHandlerCall("CMyGear::RecalcParam");
+    RebuildInventory();
+    if (reason == REASON_QUEST) NoteHandlerCall("CQuestManager::OnItemCountChanged");
+    if (IsChangeLineReason(reason) && g_pItemStore)
+        if (CItem* item = g_pItemStore->FindItemByUID(record.UniqueNumber))
+            g_pItemStore->ShowItemChangeMessage(item->ItemNum, 0, shown);
+    if (IsAnswerReason(reason)) EnableRequests(*this);
+    NoteDrawAnswer();
 }
 
 void CClientApplication::FieldSocketStoreDeleteItem(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketStoreDeleteItem", body);
+    orv::ByteReader reader(body);
+    const auto uniqueNumber = reader.read<uint64_t>();
+    const auto reason = reader.read<uint8_t>();
+    if (!reader.ok()) return;
+    CItem* item = g_pItemStore ? g_pItemStore->FindItemByUID(uniqueNumber) : nullptr;
+    const int shop = g_ItemWindows.m_nPersonalShopKind;
+    if (!IsMoneyItem(uniqueNumber))
+    {
+        if (reason == REASON_SHOP_SOLD)
+        {
+            EnableRequests(*this);
+            if (shop == kSellShop && item)
+                AddSystemLine(*this,
+                              Format("已出售%s%d个", ItemName(static_cast<int32_t>(item->ItemNum)).c_str(),
+                                     ListedShopCount(uniqueNumber))
+                                  .c_str(),
+                              COLOR_PERSONAL_SHOP);
+        }
+        if (reason == REASON_SHOP_BOUGHT && item)
+        {
+            EnableRequests(*this);
+            if (shop == kBuyShop)
+                AddSystemLine(*this,
+                              Format("已出售%s%d个", ItemName(static_cast<int32_t>(item->ItemNum)).c_str(),
+                                     ShownCount(item->Kind, item->CurrentCount))
+                                  .c_str(),
+                              COLOR_PERSONAL_SHOP);
+        }
+        if (reason == REASON_ADDED_A && item)
+            AddSystemLine(*this, Format("道具%s已全部删除.", ItemName(static_cast<int32_t>(item->ItemNum)).c_str()).c_str(),
+                          COLOR_PERSONAL_SHOP);
+    }
+    if (reason == REASON_BOUGHT) EnableRequests(*this);
+    if (reason == REASON_SKILL)
+    {
+        if (g_pMyGear) NoteHandlerCall("CSkillManager::OnDeleteItem");
+        NoteHandlerCall("CCharacterWindow::RebuildSkillIcons");
+        return;
+    }
+    if (item)
+    {
+        if (reason == REASON_QUEST) g_pItemStore->ShowItemChangeMessage(item->ItemNum, 1, 0);
+        g_pItemStore->DeleteItem(uniqueNumber);
+        RebuildInventory();
+    }
+    else
+    {
+        if (g_ItemWindows.HasWarehouse())
+        {
+            if (uniqueNumber == g_ItemWindows.m_uWarehouseMoneyUniqueNumber)
+                g_ItemWindows.m_nWarehouseMoney = 0;
+            else
+                std::erase_if(g_ItemWindows.m_WarehouseItems,
+                              [&](const std::unique_ptr<CItem>& listed) { return listed->UniqueNumber == uniqueNumber; });
+        }
+        if (g_ItemWindows.HasBuildingWindow(kLabEnchant) || g_ItemWindows.HasBuildingWindow(kLabMix))
+            NoteHandlerCall("CLabWindow::RemoveItem");
+    }
+    NoteSellAnswer(uniqueNumber);
 }
 
 void CClientApplication::FieldSocketStoreUpdateItemCount(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketStoreUpdateItemCount", body);
+    orv::ByteReader reader(body);
+    const auto uniqueNumber = reader.read<uint64_t>();
+    const auto count = reader.read<int32_t>();
+    const auto reason = reader.read<uint8_t>();
+    if (!reader.ok()) return;
+    if (g_pItemStore && g_pItemStore->IsTutorialLoanActive())
+    {
+        m_vPendingCountUpdates.emplace_back(body.begin(), body.end());
+        return;
+    }
+    CItem* item = g_pItemStore ? g_pItemStore->FindItemByUID(uniqueNumber) : nullptr;
+    const bool money = IsMoneyItem(uniqueNumber);
+    // The laboratories hold counts of their own; the store keeps its count.
+    if (reason == REASON_LAB_MIX || reason == REASON_LAB_ENCHANT)
+    {
+        const int lab = reason == REASON_LAB_MIX ? kLabMix : kLabEnchant;
+        if (item && g_ItemWindows.HasBuildingWindow(lab))
+        {
+            if (reason == REASON_LAB_MIX && count > item->CurrentCount)
+                NoteHandlerCall("CLabWindow::AddItem");
+            else if (count == item->CurrentCount)
+                NoteHandlerCall("CLabWindow::RemoveItem");
+        }
+        else if (!item && money)
+            g_ItemWindows.m_nMoney = count;
+        return;
+    }
+
+    const int shop = g_ItemWindows.m_nPersonalShopKind;
+    const int64_t old = g_ItemWindows.m_nMoney;
+    if (money)
+    {
+        const long long spent = old - count;
+        const long long gained = count - old;
+        if (reason == REASON_REPAIR_FEE)
+            AddSystemLine(*this, Format("支付%dSPI修理费", static_cast<int>(spent)).c_str(), COLOR_PERSONAL_SHOP);
+        if (reason == REASON_MOVE_FEE)
+            AddSystemLine(*this, Format("支付%dSPI移动费", static_cast<int>(spent)).c_str(), COLOR_PERSONAL_SHOP);
+        const bool gain = (reason == REASON_SHOP_SOLD && shop == kSellShop) ||
+                          (reason == REASON_SHOP_BOUGHT && shop == kBuyShop);
+        const bool pay = (reason == REASON_SHOP_SOLD && shop == kBuyShop) ||
+                         (reason == REASON_SHOP_BOUGHT && shop == kSellShop);
+        if (gain) AddSystemLine(*this, Format("获得%dSPI", static_cast<int>(gained)).c_str(), COLOR_PERSONAL_SHOP);
+        if (pay) AddSystemLine(*this, Format("支付%dSPI", static_cast<int>(spent)).c_str(), COLOR_PERSONAL_SHOP);
+        if (reason == REASON_COMPENSATION)
+            AddSystemLine(*this, Format("   [%s] : %d(SPI)", "补偿道具", static_cast<int>(gained)).c_str(), 0x00FF00);
+    }
+    else if (item)
+    {
+        const std::string name = ItemName(static_cast<int32_t>(item->ItemNum));
+        const int32_t stored = item->CurrentCount;
+        if (reason == REASON_SHOP_SOLD)
+        {
+            EnableRequests(*this);
+            if (shop == kSellShop)
+                AddSystemLine(*this,
+                              Format("已出售%s%d个", name.c_str(), stored + ListedShopCount(uniqueNumber) - count).c_str(),
+                              COLOR_PERSONAL_SHOP);
+            if (shop == kBuyShop)
+                AddSystemLine(*this, Format("%s%d个已购买", name.c_str(), count - stored).c_str(), COLOR_PERSONAL_SHOP);
+        }
+        if (reason == REASON_SHOP_BOUGHT)
+        {
+            EnableRequests(*this);
+            if (shop == kSellShop)
+                AddSystemLine(*this, Format("%s%d个已购买", name.c_str(), count - stored).c_str(), COLOR_PERSONAL_SHOP);
+            if (shop == kBuyShop)
+                AddSystemLine(*this, Format("已出售%s%d个", name.c_str(), stored - count).c_str(), COLOR_PERSONAL_SHOP);
+        }
+        if (reason == REASON_BOUGHT)
+        {
+            EnableRequests(*this);
+            if (count - stored >= 1)
+                AddSystemLine(*this, Format("%s%d个已购买", name.c_str(), count - stored).c_str(), COLOR_ITEM_GAINED);
+        }
+        if (reason == REASON_GIFT)
+            AddSystemLine(*this, Format("道具%s,%d个已添加", name.c_str(), count - stored).c_str(), COLOR_ITEM_GAINED);
+    }
+    if (reason == REASON_LUCKY)
+    {
+        if (g_ItemWindows.HasBuildingWindow(kLuckyMachine)) NoteHandlerCall("CLuckyMachineWindow::OnItemCountChanged");
+        return;
+    }
+    if (reason == REASON_EVENT_PAYMENT && item)
+        AddSystemLine(*this,
+                      Format("支付活动道具%s%d个", ItemName(static_cast<int32_t>(item->ItemNum)).c_str(),
+                             item->CurrentCount - count)
+                          .c_str(),
+                      COLOR_ITEM_GAINED);
+
+    if (money)
+    {
+        if (g_pItemStore && (IsChangeLineReason(reason) || reason == REASON_GIFT))
+            g_pItemStore->ShowItemChangeMessage(MONEY_ITEM_NUM, static_cast<int32_t>(old), count);
+        if (reason == REASON_WAR_PERSONAL) ShowWarPointGain('!', static_cast<int32_t>(old), count);
+        if (reason == REASON_WAR_LEADER) ShowWarPointGain('"', static_cast<int32_t>(old), count);
+        g_ItemWindows.m_nMoney = count;
+        if (IsAnswerReason(reason)) EnableRequests(*this);
+        NoteItemOperationAnswer();
+        return;
+    }
+    if (item)
+    {
+        if (reason == REASON_QUEST) NoteHandlerCall("CQuestManager::OnItemCountChanged");
+        if (IsChangeLineReason(reason)) g_pItemStore->ShowItemChangeMessage(item->ItemNum, item->CurrentCount, count);
+        g_pItemStore->SetItemCount(uniqueNumber, count);
+        g_pItemStore->UpdateOpenWindowItemCount(uniqueNumber);
+        if (IsAnswerReason(reason)) EnableRequests(*this);
+        NoteDrawAnswer();
+        return;
+    }
+    if (g_ItemWindows.HasWarehouse())
+    {
+        if (uniqueNumber == g_ItemWindows.m_uWarehouseMoneyUniqueNumber)
+            g_ItemWindows.m_nWarehouseMoney = count;
+        else if (CItem* listed = g_ItemWindows.FindWarehouseItem(uniqueNumber))
+            listed->CurrentCount = count;
+        EnableRequests(*this);
+        return;
+    }
+    if (reason != REASON_TRADE_BACK || !g_pItemStore) return;
+    for (const auto& [side, offered] : g_ItemWindows.m_TradeItems)
+    {
+        if (side != 0 || offered.UniqueNumber != uniqueNumber) continue;
+        g_pItemStore->AddItemFromRecord(offered, 0);
+        g_pItemStore->RenumberInventory();
+        if (g_pMyGear) NoteHandlerCall("CMyGear::RecalcParam");
+        RebuildInventory();
+        break;
+    }
 }
+
+void CClientApplication::ReplayPendingStoreMessages()
+{
+    std::vector<std::vector<uint8_t>> inserts = std::exchange(m_vPendingStoreInserts, {});
+    std::vector<std::vector<uint8_t>> counts = std::exchange(m_vPendingCountUpdates, {});
+    for (const std::vector<uint8_t>& body : inserts) FieldSocketStoreInsertItem(body);
+    for (const std::vector<uint8_t>& body : counts) FieldSocketStoreUpdateItemCount(body);
+}
+
+namespace
+{
+// A store item goes to the warehouse list, with its enchantments.
+void MoveStoreItemToWarehouse(CItemStore& store, uint64_t uniqueNumber)
+{
+    CItem* item = store.FindItemByUID(uniqueNumber);
+    if (!item) return;
+    ITEM_INSTANCE record{};
+    record.Kind = item->Kind;
+    record.UniqueNumber = item->UniqueNumber;
+    record.ItemNum = item->ItemNum;
+    record.CurrentCount = item->CurrentCount;
+    record.ItemWindowIndex = item->ItemWindowIndex;
+    record.PrefixCodeNum = item->PrefixCodeNum;
+    record.SuffixCodeNum = item->SuffixCodeNum;
+    record.ColorItemNum = item->ColorItemNum;
+    record.ShapeItemNum = item->ShapeItemNum;
+    auto copy = std::make_unique<CItem>(record);
+    copy->SetEnchantBlock(item->GetEnchantBlock(), item->GetEnchantCount());
+    g_ItemWindows.m_WarehouseItems.push_back(std::move(copy));
+    NoteHandlerCall("CWarehouseWindow::SetItemList");
+    store.DeleteItem(uniqueNumber);
+}
+
+// A warehouse item comes to the inventory's first free place, with its enchantments.
+void MoveWarehouseItemToStore(CItemStore& store, uint64_t uniqueNumber)
+{
+    auto& list = g_ItemWindows.m_WarehouseItems;
+    auto found = std::find_if(list.begin(), list.end(),
+                              [&](const std::unique_ptr<CItem>& item) { return item->UniqueNumber == uniqueNumber; });
+    if (found == list.end()) return;
+    std::unique_ptr<CItem> item = std::move(*found);
+    list.erase(found);
+    item->ItemWindowIndex = POS_FIRST_FREE_INVENTORY;
+    store.PutItem(std::move(item));
+    RebuildInventory();
+}
+} // namespace
 
 void CClientApplication::FieldSocketStoreUpdatePossess(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketStoreUpdatePossess", body);
-}
-
-void CClientApplication::FieldSocketStoreUpdateRareFix(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketStoreUpdateRareFix", body);
-}
-
-void CClientApplication::FieldSocketStoreInsertUsingitem(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketStoreInsertUsingitem", body);
-}
-
-void CClientApplication::FieldSocketStoreDeleteUsingitem(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketStoreDeleteUsingitem", body);
-}
-
-void CClientApplication::FieldSocketStoreUpdateUsingitem(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketStoreUpdateUsingitem", body);
+    orv::ByteReader reader(body);
+    const auto uniqueNumber = reader.read<uint64_t>();
+    const auto destination = reader.read<int32_t>();
+    const auto held = reader.read<int32_t>();
+    if (!reader.ok() || !g_ItemWindows.HasWarehouse() || !g_pItemStore) return;
+    if (destination != 0 && held == 0)
+        MoveStoreItemToWarehouse(*g_pItemStore, uniqueNumber);
+    else if (destination == 0)
+        MoveWarehouseItemToStore(*g_pItemStore, uniqueNumber);
 }
 
 void CClientApplication::FieldSocketStoreUpdateItemstorage(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketStoreUpdateItemstorage", body);
+    orv::ByteReader reader(body);
+    const auto uniqueNumber = reader.read<uint64_t>();
+    const auto source = reader.read<int32_t>();
+    const auto destination = reader.read<int32_t>();
+    if (!reader.ok() || !g_ItemWindows.HasWarehouse() || !g_pItemStore) return;
+    if (source == 1 || (destination != 1 && source == 2))
+        MoveWarehouseItemToStore(*g_pItemStore, uniqueNumber);
+    else if (destination == 1 || destination == 2)
+        MoveStoreItemToWarehouse(*g_pItemStore, uniqueNumber);
+    EnableRequests(*this);
+    NoteDrawAnswer();
+}
+
+void CClientApplication::FieldSocketStoreUpdateRareFix(MessageBody body)
+{
+    if (g_pItemStore && g_pItemStore->UpdateRareFix(body)) return;
+    if (g_ItemWindows.HasBuildingWindow(kLabEnchant)) NoteHandlerCall("CLabWindow::UpdateRareFix", body);
 }
 
 void CClientApplication::FieldSocketStoreUpdateItemnum(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketStoreUpdateItemnum", body);
+    orv::ByteReader reader(body);
+    const auto uniqueNumber = reader.read<uint64_t>();
+    const auto itemNumber = reader.read<int32_t>();
+    if (!reader.ok()) return;
+    if (g_ItemWindows.HasBuildingWindow(kLabMix))
+    {
+        NoteHandlerCall("CLabWindow::SetItemNum", body);
+        return;
+    }
+    CItem* item = g_pItemStore ? g_pItemStore->FindItemByUID(uniqueNumber) : nullptr;
+    if (!item || !m_pInfoCache || !m_pInfoCache->GetItemInfo(itemNumber)) return;
+    item->SetItemNumber(static_cast<uint32_t>(itemNumber));
+    item->ResetItemRecord();
+}
+
+void CClientApplication::FieldSocketStoreInsertUsingitem(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto itemNumber = reader.read<int32_t>();
+    reader.skip(4);
+    const auto uniqueNumber = reader.read<uint64_t>();
+    reader.skip(4);
+    const auto remaining = reader.read<int32_t>();
+    if (!reader.ok() || !m_pInfoCache || !m_pInfoCache->GetItemInfo(itemNumber)) return;
+    NoteHandlerCall("CTimedItemWindow::AddUsingItem", body);
+    (void)uniqueNumber;
+    (void)remaining;
+}
+
+void CClientApplication::FieldSocketStoreDeleteUsingitem(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    reader.read<int32_t>();
+    if (reader.ok()) NoteHandlerCall("CTimedItemWindow::RemoveUsingItem", body);
+}
+
+void CClientApplication::FieldSocketStoreUpdateUsingitem(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto uniqueNumber = reader.read<uint64_t>();
+    const auto time = reader.read<int32_t>();
+    if (!reader.ok() || !g_pItemStore) return;
+    if (CItem* item = g_pItemStore->FindItemByUID(uniqueNumber)) item->Value68 = static_cast<float>(time);
 }
 
 void CClientApplication::FieldSocketStoreRequestQuickslotOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketStoreRequestQuickslotOK", body);
+    orv::ByteReader reader(body);
+    int32_t numbers[kQuickSlotRows][kQuickSlotsPerRow];
+    for (auto& row : numbers)
+    {
+        reader.skip(4);
+        for (int32_t& number : row) number = reader.read<int32_t>();
+    }
+    if (!reader.ok()) return;
+    for (int row = 0; row < kQuickSlotRows; ++row)
+        for (int slot = 0; slot < kQuickSlotsPerRow; ++slot)
+        {
+            const int32_t number = numbers[row][slot];
+            g_ItemWindows.m_QuickSlotItems[row][slot] = number;
+            const CItem* item = g_pItemStore && number ? g_pItemStore->FindItemByItemNumber(number) : nullptr;
+            if (item) g_ItemWindows.m_QuickSlotUniques[row * kQuickSlotsPerRow + slot + 1] = item->UniqueNumber;
+        }
+    if (g_pGameMain) NoteHandlerCall("CQuickSlotBar::Refresh");
 }
 
 void CClientApplication::FieldSocketStoreLogGuildItemOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketStoreLogGuildItemOK", body);
+    if (body.size() >= 52 && g_ItemWindows.HasWarehouse()) NoteHandlerCall("CWarehouseWindow::AddLogLine", body);
 }
 
 void CClientApplication::FieldSocketStoreLogGuildItemOKHeader()
 {
-    NoteHandlerCall("FieldSocketStoreLogGuildItemOKHeader");
+    if (g_ItemWindows.HasWarehouse()) NoteHandlerCall("CWarehouseWindow::ClearLog");
 }
 
 void CClientApplication::FieldSocketStoreLogGuildItemOKDone()
 {
-    NoteHandlerCall("FieldSocketStoreLogGuildItemOKDone");
+    m_bRequestEnable = TRUE;
+    if (g_ItemWindows.HasWarehouse()) NoteHandlerCall("CWarehouseWindow::ShowLog");
+}
+
+void CClientApplication::FieldSocketItemChangeWindowPositionOK(MessageBody body)
+{
+    if (g_pItemStore) g_pItemStore->OnChangeWindowPositionOK(body);
 }

@@ -1,110 +1,388 @@
-// The item use, pick-up and change message handlers.
-// Least form until the item use, pick-up and change handlers are built: each handler records its call.
+// Item use, pick-up and change messages: items lying on the field appear, are picked up or
+// vanish; energy items play their recovery; cards, random boxes, enchantments, mixing and the
+// lucky machine report their results.
 #include "app/ClientApplication.h"
 
+#include "core/ByteReader.h"
+#include "core/GbkText.h"
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
+#include "data/Item.h"
+#include "data/GameRules.h"
+#include "data/ItemKind.h"
+#include "data/ItemStore.h"
+#include "engine/Scene.h"
+#include "engine/SoundManager.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/ItemHandlerHelpers.h"
+#include "handlers/Reports.h"
+#include "net/CharacterInfo.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
+#include "platform/DebugOut.h"
+#include "windows/hud/GameMain.h"
+#include "windows/items/ItemWindows.h"
+#include "world/DropItem.h"
+#include "world/Mine.h"
+#include "world/MyGear.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace item_handlers;
+
+namespace
+{
+constexpr uint32_t kEventColour = 0xFFFF00;
+constexpr uint32_t kBoxResultColour = 0x00FF00;
+constexpr uint32_t kBoxTimedColour = 0xFFFFFFFF;
+constexpr int kLabEnchant = 10;
+constexpr int kLabMix = 11;
+constexpr int kLuckyMachine = 24;
+constexpr int kMixFailedBox = 39;
+constexpr uint16_t kLastPilotIndex = 9999;
+constexpr uint8_t kTimedOnReceipt = 196;
+constexpr int kPickUpSound = 0;
+
+uint16_t OwnIndex()
+{
+    return g_pMyGear ? g_pMyGear->m_Character.ClientIndex : 0;
+}
+
+std::string FixedText(std::span<const uint8_t> bytes)
+{
+    char text[64] = {};
+    CopyGbkText(text, sizeof(text), std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()).c_str());
+    return text;
+}
+
+// The effect the others see for the first parameter kind of an energy item.
+int32_t EnergyEffect(uint8_t paramKind, int32_t itemNumber)
+{
+    switch (paramKind)
+    {
+    case 59:
+        return itemNumber == 7010290 ? 1100056 : itemNumber == 7010430 ? 1100058 : 1100022;
+    case 60:
+        return itemNumber;
+    case 61:
+        return 1100055;
+    case 83:
+        return itemNumber == 7010300 ? 1100057 : itemNumber == 7010440 ? 1100059 : 1100073;
+    default:
+        return 1100055;
+    }
+}
+
+// Whether the pair the parameter kind refills has room; kind 119 refills nothing and always plays.
+bool HasRoom(const CHARACTER_INFO& own, uint8_t paramKind)
+{
+    switch (paramKind)
+    {
+    case 59:
+    case 60:
+        return own.HP > own.CurrentHP;
+    case 61:
+        return own.EP > own.CurrentEP;
+    case 83:
+        return own.DP > own.CurrentDP;
+    case 119:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
 
 void CClientApplication::FieldSocketItemShowItem(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketItemShowItem", body);
+    orv::ByteReader reader(body);
+    const auto key = reader.read<uint32_t>();
+    reader.skip(18);
+    const auto mine = reader.read<uint8_t>();
+    if (!reader.ok() || !g_pScene) return;
+    if (!mine)
+    {
+        g_pScene->AddDropItem(body.data(), body.size());
+        return;
+    }
+    if (g_pScene->m_pWeaponObjects && !FindMine(static_cast<int32_t>(key)))
+        g_pScene->m_pWeaponObjects->AddChild(new CMine(body.data(), body.size(), true));
 }
 
 void CClientApplication::FieldSocketItemHideItem(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketItemHideItem", body);
+    orv::ByteReader reader(body);
+    const auto key = reader.read<uint32_t>();
+    const auto picker = reader.read<uint16_t>();
+    if (!reader.ok() || !g_pScene) return;
+    if (CDropItem* item = g_pScene->FindDropItem(static_cast<int32_t>(key)))
+    {
+        // A taken item flies to whoever took it; a vanished one just goes.
+        CUnit* taker = picker == OwnIndex() ? g_pMyGear
+                       : picker >= 1 && picker <= kLastPilotIndex ? g_pScene->FindUnit(picker)
+                                                                  : nullptr;
+        if (taker)
+        {
+            item->FlyTo(taker);
+            if (taker == g_pMyGear) item->m_nItemKey = 0;
+            return;
+        }
+        item->m_bAlive = 0;
+    }
+    if (CMine* mine = FindMine(static_cast<int32_t>(key)))
+    {
+        mine->m_bAlive = 0;
+        mine->m_nMineId = -1;
+    }
 }
 
 void CClientApplication::FieldSocketItemGetItemOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketItemGetItemOK", body);
+    orv::ByteReader reader(body);
+    const auto picker = reader.read<uint16_t>();
+    reader.skip(2);
+    const auto key = reader.read<uint32_t>();
+    const auto itemNumber = reader.read<int32_t>();
+    const auto count = reader.read<int32_t>();
+    const auto length = reader.read<int32_t>();
+    std::span<const uint8_t> bytes = reader.take(length < 0 ? 0 : static_cast<size_t>(length));
+    orv::ByteReader recordReader(bytes);
+    ITEM_INSTANCE record;
+    if (!reader.ok() || !ReadItemRecord(recordReader, record))
+    {
+        DbgOut("T_FC_ITEM_GET_ITEM_OK of %zu bytes dropped: its record does not fit\n", body.size());
+        return;
+    }
+    CDropItem* item = g_pScene ? g_pScene->FindDropItem(static_cast<int32_t>(key)) : nullptr;
+    if (!item || picker != OwnIndex() || !g_pMyGear) return;
+    const ITEM_INFO* info = m_pInfoCache ? m_pInfoCache->GetItemInfo(itemNumber) : nullptr;
+    if (info)
+    {
+        const std::string name = ItemName(itemNumber);
+        const std::string line = IsCountableItemKind(info->Kind) ? Format("%s(%d)已拾取", name.c_str(), count)
+                                                                  : Format("%s已拾取", name.c_str());
+        AddSystemLine(*this, line.c_str(), COLOR_ITEM_GAINED);
+    }
+    if (g_pItemStore) g_pItemStore->AddItemFromRecord(record, 0);
+    NoteHandlerCall("CItemWindow::RebuildInventory");
+    NoteHandlerCall("CCharacterWindow::RebuildSkillIcons");
+    item->FlyTo(g_pMyGear);
+    if (m_pSoundManager) m_pSoundManager->PlayEffectSound(kPickUpSound, g_pMyGear->m_vPos, TRUE);
 }
 
-void CClientApplication::FieldSocketItemGetItemFail(MessageBody body)
+void CClientApplication::FieldSocketItemGetItemFail(MessageBody)
 {
-    NoteHandlerCall("FieldSocketItemGetItemFail", body);
+    AddSystemLine(*this, "不能拾取相关道具", COLOR_ERROR_LINE);
 }
 
 void CClientApplication::FieldSocketItemThrowAwayItemOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketItemThrowAwayItemOK", body);
+    orv::ByteReader reader(body);
+    reader.skip(8);
+    const auto uniqueNumber = reader.read<uint64_t>();
+    const auto count = reader.read<int32_t>();
+    if (reader.ok() && g_pItemStore) g_pItemStore->SetItemCount(uniqueNumber, count);
 }
 
 void CClientApplication::FieldSocketItemUseEnergyOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketItemUseEnergyOK", body);
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const auto itemNumber = reader.read<int32_t>();
+    const ITEM_INFO* info = reader.ok() && m_pInfoCache ? m_pInfoCache->GetItemInfo(itemNumber) : nullptr;
+    if (!info || info->Kind != ITEMKIND_ENERGY || !g_pMyGear) return;
+    const CHARACTER_INFO& own = g_pMyGear->m_Character;
+    auto play = [&](uint8_t paramKind)
+    {
+        if (!HasRoom(own, paramKind)) return;
+        const int sound = paramKind == 83 ? 84 : paramKind == 119 ? -1 : 83;
+        if (sound >= 0 && m_pSoundManager) m_pSoundManager->PlayEffectSound(sound, g_pMyGear->m_vPos, TRUE);
+        const int32_t effect = EnergyEffect(paramKind, itemNumber);
+        NoteHandlerCall("CEffectInstance::AttachToOwnCraft",
+                        std::span(reinterpret_cast<const uint8_t*>(&effect), sizeof(effect)));
+        if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_CHARACTER_SHOW_EFFECT, &effect, sizeof(effect));
+    };
+    const uint8_t first = info->ParamKind[0];
+    const uint8_t second = info->ParamKind[1];
+    if (first != 59 && first != 60 && first != 61 && first != 83 && first != 119) return;
+    play(first);
+    // The shield row follows unless a using skill refills the shield itself (parameter type 175);
+    // the skill manager keeps no using skills yet.
+    if (first == 59 && second == 83) play(83);
+    if (first == 83 && second == 59) play(59);
 }
 
 void CClientApplication::FieldSocketItemReloadItemInfo()
 {
-    NoteHandlerCall("FieldSocketItemReloadItemInfo");
+    if (m_pInfoCache) m_pInfoCache->ResetReceivedFlags();
 }
 
 void CClientApplication::FieldSocketItemUseEnchantOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketItemUseEnchantOK", body);
+    orv::ByteReader reader(body);
+    reader.read<uint32_t>();
+    if (reader.ok()) NoteHandlerCall("CItemWindow::ClearPendingEnchant", body);
 }
 
 void CClientApplication::FieldSocketItemPutEnchant(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketItemPutEnchant", body);
+    orv::ByteReader reader(body);
+    const auto uniqueNumber = reader.read<uint64_t>();
+    reader.skip(4);
+    const auto enchant = reader.read<int32_t>();
+    if (!reader.ok()) return;
+    if (g_pItemStore && g_pItemStore->PutEnchant(body)) return;
+    if (CItem* stored = g_ItemWindows.FindWarehouseItem(uniqueNumber)) stored->AddEnchant(enchant);
+    if (g_ItemWindows.HasBuildingWindow(kLabEnchant)) NoteHandlerCall("CLabWindow::UpdateItem", body);
 }
 
 void CClientApplication::FieldSocketItemUpdateItemPos(MessageBody body)
 {
+    // Other craft are not kept by the scene yet: their equipment waits for it.
     NoteHandlerCall("FieldSocketItemUpdateItemPos", body);
 }
 
 void CClientApplication::FieldSocketItemMixItemsResult(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketItemMixItemsResult", body);
+    orv::ByteReader reader(body);
+    const auto result = reader.read<uint16_t>();
+    if (!reader.ok() || result == 0) return;
+    if (g_ItemWindows.HasBuildingWindow(kLabMix)) NoteHandlerCall("CLabWindow::ReturnItems");
+    AddGameBox("道具组合失败，道具已破坏", kMixFailedBox);
 }
 
 void CClientApplication::FieldSocketItemUseCarditemRestoreNotify(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketItemUseCarditemRestoreNotify", body);
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    if (!reader.ok() || index != OwnIndex() || !g_pGameMain) return;
+    // The questions that wait are answered as refused when their boxes close.
+    NoteHandlerCall("CMessageBoxManager::CloseAllAnswering");
 }
 
 void CClientApplication::FieldSocketItemUseCarditemChangecharacternameNotify(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketItemUseCarditemChangecharacternameNotify", body);
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    std::span<const uint8_t> newName = reader.take(20);
+    std::span<const uint8_t> oldName = reader.take(20);
+    if (!reader.ok()) return;
+    if (index == OwnIndex() && g_pMyGear)
+    {
+        CopyGbkText(g_pMyGear->m_Character.CharacterName, sizeof(g_pMyGear->m_Character.CharacterName),
+                    FixedText(newName).c_str());
+        NoteHandlerCall("COptionWindow::StartLogoutCountdown");
+        return;
+    }
+    if (g_pGameMain && g_pGameMain->m_pCommunityWindow)
+        NoteHandlerCall("CCommunityWindow::RenameGuildMember", body);
+    (void)oldName;
 }
 
 void CClientApplication::FieldSocketItemUseCarditemChangepilotfaceNotify(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketItemUseCarditemChangepilotfaceNotify", body);
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    reader.skip(6);
+    const auto face = reader.read<uint8_t>();
+    if (!reader.ok()) return;
+    if (index == OwnIndex() && g_pMyGear)
+    {
+        m_bRequestEnable = TRUE;
+        g_pMyGear->m_Character.PilotFace = face;
+        NoteHandlerCall("CCityPilot::ResetForNewMap");
+        NoteHandlerCall("CFaceChangeWindow::Open");
+        AddSystemLine(*this, "角色变更完成。", COLOR_PERSONAL_SHOP);
+        return;
+    }
+    NoteHandlerCall("COtherGear::SetPilotFace", body);
 }
 
 void CClientApplication::FieldSocketItemUseInfluenceBuffOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketItemUseInfluenceBuffOK", body);
+    orv::ByteReader reader(body);
+    std::span<const uint8_t> user = reader.take(20);
+    const auto itemNumber = reader.read<int32_t>();
+    const ITEM_INFO* info = reader.ok() && m_pInfoCache ? m_pInfoCache->GetItemInfo(itemNumber) : nullptr;
+    if (!info) return;
+    if (info->ParamKind[0] == 188) AddSystemLine(*this, "领导者使用<状态道具>攻击力上升", kEventColour);
+    if (info->ParamKind[0] == 189)
+        AddSystemLine(*this, Format("\\y%s使用编队道具。", FixedText(user).c_str()).c_str(), kEventColour);
 }
 
-void CClientApplication::FieldSocketItemUseInfluenceGameeventOK(MessageBody body)
+void CClientApplication::FieldSocketItemUseInfluenceGameeventOK(MessageBody)
 {
-    NoteHandlerCall("FieldSocketItemUseInfluenceGameeventOK", body);
+    AddSystemLine(*this, "<势力活动>道具发动.现在开始2个小时活动时间.", kEventColour);
 }
 
 void CClientApplication::FieldSocketItemUseRandomboxOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketItemUseRandomboxOK", body);
+    orv::ByteReader reader(body);
+    std::span<const uint8_t> opener = reader.take(20);
+    const auto result = reader.read<int32_t>();
+    const auto itemNumber = reader.read<int32_t>();
+    reader.skip(4);
+    const auto amount = reader.read<int32_t>();
+    reader.skip(4);
+    const auto prefix = reader.read<int32_t>();
+    const auto suffix = reader.read<int32_t>();
+    if (!reader.ok()) return;
+    std::string name;
+    if (m_pInfoCache) m_pInfoCache->GetItemFullName(name, itemNumber, prefix, suffix);
+    const std::string openerName = FixedText(opener);
+    if (!g_pMyGear || openerName != g_pMyGear->m_Character.CharacterName)
+    {
+        AddSystemLine(*this, Format("%s获得%s", openerName.c_str(), name.c_str()).c_str(), kBoxResultColour);
+        return;
+    }
+    switch (result)
+    {
+    case 0:
+        AddSystemLine(*this, "没有获得道具", kBoxResultColour);
+        break;
+    case 1:
+    {
+        AddSystemLine(*this, Format("获得%s!!", name.c_str()).c_str(), COLOR_ITEM_GAINED);
+        AddSystemLine(*this, Format("道具%s,%d个已添加", name.c_str(), amount).c_str(), kBoxResultColour);
+        const ITEM_INFO* info = m_pInfoCache ? m_pInfoCache->GetItemInfo(itemNumber) : nullptr;
+        if (info && std::count(std::begin(info->ParamKind), std::end(info->ParamKind), kTimedOnReceipt))
+            AddSystemLine(*this, Format("%s道具在收到后即刻计时。", name.c_str()).c_str(), kBoxTimedColour);
+        break;
+    }
+    case 2:
+        AddSystemLine(*this, Format("获得SPI%d!!", amount).c_str(), COLOR_ITEM_GAINED);
+        AddSystemLine(*this, Format("%dSPI已添加", amount).c_str(), kBoxResultColour);
+        break;
+    case 3:
+        AddSystemLine(*this, Format("获得经验值%d!!", amount).c_str(), COLOR_ITEM_GAINED);
+        AddSystemLine(*this, Format("经验值%d已上升", amount).c_str(), kBoxResultColour);
+        break;
+    default:
+        break;
+    }
 }
 
 void CClientApplication::FieldSocketItemUseSkillSupportItemOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketItemUseSkillSupportItemOK", body);
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const auto itemNumber = reader.read<int32_t>();
+    if (reader.ok()) PlayItemUseEffect(itemNumber);
 }
 
 void CClientApplication::FieldSocketItemUseLuckyItemOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketItemUseLuckyItemOK", body);
+    if (body.size() < 96 || !g_ItemWindows.HasBuildingWindow(kLuckyMachine)) return;
+    NoteHandlerCall("CLuckyMachineWindow::ShowPrizes", body.first(96));
 }
 
 void CClientApplication::FieldSocketItemChangedShapeitemnum(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketItemChangedShapeitemnum", body);
+    if (body.size() >= 16 && g_ItemWindows.HasBuildingWindow(kLabMix)) NoteHandlerCall("CLabWindow::SetShape", body);
 }
 
 void CClientApplication::FieldSocketItemChangedEffectitemnum(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketItemChangedEffectitemnum", body);
+    if (body.size() >= 16 && g_ItemWindows.HasBuildingWindow(kLabMix)) NoteHandlerCall("CLabWindow::SetEffect", body);
 }

@@ -191,7 +191,7 @@ void CClientApplication::FieldSocketCharacterDeleteOK()
 void CClientApplication::SendIMLogin(const char* accountName, const char* characterName, const char* loginString)
 {
     CLoadingScreen* loading = m_pInterface ? m_pInterface->GetLoadingScreen() : nullptr;
-    if (!loading || loading->m_byStage != 0) return;
+    if (!loading || loading->GetProgressFlag() != 0) return;
     orv::ByteWriter body;
     body.writeFixedString(FieldText(accountName, kAccountNameSize), kAccountNameSize)
         .pad(kCharacterNameSize)
@@ -199,7 +199,7 @@ void CClientApplication::SendIMLogin(const char* accountName, const char* charac
         .writeFixedString(FieldText(loginString, sizeof(m_Launcher.szLoginKey)), kLoginStringSize)
         .pad(1);
     SendAndWipe(SendIM, T_IC_CONNECT_LOGIN, body.release());
-    loading->m_byStage = 1;
+    loading->SetProgressFlag(1);
 }
 
 void CClientApplication::SendOwnIMLogin()
@@ -212,22 +212,22 @@ void CClientApplication::IMSocketConnectLoginOK()
 {
     CLoadingScreen* loading = m_pInterface ? m_pInterface->GetLoadingScreen() : nullptr;
     if (!loading) return;
-    loading->m_byStage = 2;
-    loading->AdvanceProgress();
+    loading->SetProgressFlag(2);
+    loading->AdvanceBar();
     if (g_pMyGear) SendGameStart(g_pMyGear->m_Character.ClientIndex, g_pMyGear->m_Character.CharacterUniqueNumber);
-    loading->m_byStage = 3;
-    loading->AdvanceProgress();
+    loading->SetProgressFlag(3);
+    loading->AdvanceBar();
 }
 
 void CClientApplication::SendGameStart(uint16_t clientIndex, uint32_t characterNumber)
 {
     CLoadingScreen* loading = m_pInterface ? m_pInterface->GetLoadingScreen() : nullptr;
-    if (!loading || loading->m_byStage != 2 || loading->m_bGameStartSent == 1) return;
+    if (!loading || loading->GetProgressFlag() != 2 || loading->m_bStarted == 1) return;
     orv::ByteWriter body;
     body.write(clientIndex).write(uint16_t{0}).write(characterNumber);
     SendField(T_FC_CHARACTER_GAMESTART, body.bytes().data(), static_cast<int>(body.size()));
-    loading->m_byStage = 3;
-    loading->m_bGameStartSent = 1;
+    loading->SetProgressFlag(3);
+    loading->m_bStarted = 1;
     m_bRequestEnable = FALSE;
     ClearRequestLock();
     LockRequest({LOCK_SOCKET_FIELD,

@@ -1,12 +1,33 @@
 // The field party, request, timer and tutorial message handlers.
-// Least form until the field party, request, timer and tutorial handlers are built: each handler records its call.
+// Least form until the field party, request and timer handlers are built: each of those records its call.
 #include "app/ClientApplication.h"
 
+#include "core/ByteReader.h"
 #include "handlers/HandlerCalls.h"
+#include "ui/Interface.h"
+#include "world/MyGear.h"
 
+// The skipped tutorial puts the new pilot on its map; the loading screen takes over from there.
 void CClientApplication::FieldSocketCharacterTutorialSkipOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketCharacterTutorialSkipOK", body);
+    orv::ByteReader reader(body);
+    reader.skip(8);
+    const uint16_t map = reader.read<uint16_t>();
+    const uint16_t channel = reader.read<uint16_t>();
+    if (!reader.ok()) return;
+    m_bRequestEnable = TRUE;
+    if (g_pMyGear)
+    {
+        g_pMyGear->m_Character.MapIndex = map;
+        g_pMyGear->m_Character.ChannelIndex = channel;
+    }
+    if (m_pInterface)
+    {
+        m_pInterface->InitLoadingScreen();
+        m_pInterface->RestoreLoadingScreen();
+    }
+    // The loading screen logs the pilot in on the IM server once no map loads.
+    ChangeGameState(GAME_STATE_LOADING);
 }
 
 void CClientApplication::FieldSocketPartyCreateOK(MessageBody body)

@@ -19,7 +19,7 @@ void CClientApplication::FieldSocketMoveRollingOK(MessageBody body)
     const uint8_t direction = reader.read<uint8_t>();
     if (!reader.ok()) return;
     if (index == g_pMyGear->m_Character.ClientIndex)
-        g_pMyGear->StartRolling(direction);
+        g_pMyGear->StartRoll(direction);
     else if (g_pScene)
         g_pScene->StartOtherGearRoll(index, body);
 }

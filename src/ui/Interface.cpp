@@ -445,16 +445,16 @@ void CInterface::Tick()
 
 void CInterface::TickMapNameBanner()
 {
-    if (!m_pLoadingScreen || !m_pLoadingScreen->m_bShowMapName) return;
+    if (!m_pLoadingScreen || !m_pLoadingScreen->m_bMapNameBanner) return;
     CLoadingScreen& screen = *m_pLoadingScreen;
     if (m_pGameMain)
-        screen.m_dwMapNameColour =
-            m_pGameMain->GetBlinkColor(screen.m_fMapNameTime, 1, kMapNameSeconds, kMapNameFadeSeconds);
-    screen.m_fMapNameTime += GetAppFrameElapsedTime();
-    if (screen.m_fMapNameTime > kMapNameSeconds)
+        screen.m_dwBannerColor =
+            m_pGameMain->GetBlinkColor(screen.m_fBannerTime, 1, kMapNameSeconds, kMapNameFadeSeconds);
+    screen.m_fBannerTime += GetAppFrameElapsedTime();
+    if (screen.m_fBannerTime > kMapNameSeconds)
     {
-        screen.m_fMapNameTime = 0.0f;
-        screen.m_bShowMapName = 0;
+        screen.m_fBannerTime = 0.0f;
+        screen.m_bMapNameBanner = 0;
     }
 }
 
@@ -628,10 +628,10 @@ void CInterface::RenderMapNameBanner()
 
 void CInterface::DrawMapNameBanner()
 {
-    if (!m_pLoadingScreen || !m_pLoadingScreen->m_bShowMapName || !m_pMapNameCache || !g_pMyGear) return;
+    if (!m_pLoadingScreen || !m_pLoadingScreen->m_bMapNameBanner || !m_pMapNameCache || !g_pMyGear) return;
     const float x = static_cast<float>(static_cast<int>(GetAppBackBufferWidth()) / 2 - 152);
     const float y = 113.0f;
-    const DWORD colour = m_pLoadingScreen->m_dwMapNameColour;
+    const DWORD colour = m_pLoadingScreen->m_dwBannerColor;
     const int label = g_pMyGear->IsFreeAttackMode() ? 5555 : GetMapInfoFlag(g_pMyGear->m_Character.MapIndex) ? 1111 : 9999;
     for (const int number : {static_cast<int>(g_pMyGear->m_Character.MapIndex), label})
     {

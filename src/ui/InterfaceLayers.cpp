@@ -264,7 +264,7 @@ void CInterface::RebuildLayerLevels()
 void CInterface::BringToFront(int layer)
 {
     if (!g_pGameMain || layer < 0 || layer >= UI_LAYER_COUNT) return;
-    if (layer != UI_LAYER_MESSAGE_BOXES) g_pGameMain->m_MessageBoxManager.ReleaseKeyboard();
+    if (layer != UI_LAYER_MESSAGE_BOXES) g_pGameMain->m_MessageBoxManager.ClearTypingBoxes();
     if (layer != UI_LAYER_VOICE_MENU) g_pGameMain->m_pVoiceChatMenuWindow->Record("ClearSelection");
     if (layer == UI_LAYER_FAQ) g_pGameMain->m_pFaqWindow->Record("RefreshPrivilege");
     const int oldRank = m_LayerRanks[layer];
@@ -297,7 +297,7 @@ int CInterface::HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
         if (lParam == kKeyQ)
         {
             if (Observing()) return UI_MESSAGE_NOT_CONSUMED;
-            if (g_pMyGear && g_pMyGear->m_nUnitState != kUnitStateDead && g_pScene) g_pScene->PickUpItemsInReach();
+            if (g_pMyGear && g_pMyGear->m_nUnitState != kUnitStateDead && g_pScene) g_pScene->PickUpNearbyItems();
         }
         else if (lParam == kKeyR)
         {

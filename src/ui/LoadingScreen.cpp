@@ -1,24 +1,288 @@
 #include "ui/LoadingScreen.h"
 
 #include "app/AppServices.h"
+#include "app/GameState.h"
+#include "core/Sha256.h"
+#include "data/GameData.h"
+#include "engine/Scene.h"
+#include "net/MessageTypes.h"
+#include "ui/LoadingScreenHost.h"
+#include "ui/UIImage.h"
+#include "world/MyGear.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace
 {
+constexpr UINT kTextureFolder = 4;
+constexpr UINT kMapFolder = 2;
+constexpr int kMapFileError = 0;
+constexpr float kReferenceWidth = 1024.0f;
+constexpr float kReferenceHeight = 768.0f;
+constexpr float kBarWidth = 962.0f;
 constexpr const char* kFieldLostText = "与服务器连接终止.客户端即将终止 (FieldWinSocket WS_CLOSED)";
+
+// The entry names of the fixed pictures, by LOADING_IMAGE (the background's name is built).
+constexpr const char* kFixedEntries[LOADING_IMAGE_COUNT] = {
+    nullptr, "loading", "loadbar00", "loadbar01", "copyrigh", "halvorki", "LOADingback",
+};
+
+struct WIDE_SCREEN
+{
+    int width, height;
+};
+constexpr WIDE_SCREEN kWideScreens[] = {{1280, 800},  {1280, 720},  {1440, 900}, {1600, 900},
+                                        {1680, 1050}, {1920, 1080}, {1920, 1200}};
+
+// The number of background pictures; text that is no positive number counts as one picture.
+int ReadPictureCount(const CGameDataEntry* entry)
+{
+    if (!entry || !entry->GetData()) return 1;
+    const long count = std::strtol(entry->GetData(), nullptr, 10);
+    return count > 0 && count <= 100 ? static_cast<int>(count) : 1;
+}
+
+CLoadingScreenHost* g_pInstalledHost = nullptr;
+} // namespace
+
+CLoadingScreenHost* GetLoadingScreenHost()
+{
+    return g_pInstalledHost ? g_pInstalledHost : GetAppLoadingScreenHost();
+}
+
+CLoadingScreenHost* SetLoadingScreenHost(CLoadingScreenHost* host)
+{
+    CLoadingScreenHost* previous = g_pInstalledHost;
+    g_pInstalledHost = host;
+    return previous;
+}
+
+float GetLoadingScaleY(int screenWidth, int screenHeight)
+{
+    for (const WIDE_SCREEN& wide : kWideScreens)
+        if (wide.width == screenWidth && wide.height == screenHeight)
+            return static_cast<float>(screenHeight) / kReferenceHeight;
+    return static_cast<float>(screenWidth) / kReferenceWidth;
+}
+
+void BuildMapInfoReport(uint8_t (&body)[MAP_INFO_REPORT_SIZE], uint16_t map, uint16_t channel, uint32_t size,
+                        const uint8_t digest[32])
+{
+    std::memcpy(body, &map, 2);
+    std::memcpy(body + 2, &channel, 2);
+    std::memcpy(body + 4, &size, 4);
+    std::memcpy(body + 8, digest, 32);
+}
+
+CLoadingScreen::CLoadingScreen() = default;
+
+CLoadingScreen::~CLoadingScreen()
+{
+    for (CUIImage*& image : m_pImages)
+    {
+        if (image) image->InvalidateDeviceObjects();
+        delete image;
+        image = nullptr;
+    }
+    for (auto& entry : m_pEntries)
+        if (entry) entry->FreeData();
+}
+
+int CLoadingScreen::OpenArchive(const char* path)
+{
+    m_pArchive = std::make_unique<CGameData>();
+    m_pArchive->SetFile(path, 0, nullptr, 0, 0);
+    return 0;
+}
+
+std::unique_ptr<CGameDataEntry> CLoadingScreen::GetEntry(std::string_view name) const
+{
+    return m_pArchive ? m_pArchive->ReadEntry(name) : nullptr;
+}
+
+void CLoadingScreen::MakeImage(LOADING_IMAGE which, std::string_view entryName)
+{
+    std::unique_ptr<CGameDataEntry> entry = GetEntry(entryName);
+    if (!entry) return;
+    m_pImages[which] = new CUIImage();
+    m_pImages[which]->SetImageData(entry.get());
+    m_pEntries[which] = std::move(entry);
+}
+
+HRESULT CLoadingScreen::InitDeviceObjects()
+{
+    InvalidateDeviceObjects();
+    DeleteDeviceObjects();
+
+    std::string path;
+    GetResourcePath(path, kTextureFolder, "load.tex");
+    OpenArchive(path.c_str());
+
+    std::unique_ptr<CGameDataEntry> countEntry = GetEntry("loadcount");
+    const int count = ReadPictureCount(countEntry.get());
+    char name[16];
+    std::snprintf(name, sizeof(name), "%s%02d", "load", std::rand() % count);
+    MakeImage(LOADING_IMAGE_BACKGROUND, name);
+    countEntry.reset();
+
+    for (int which = LOADING_IMAGE_CAPTION; which < LOADING_IMAGE_STRIP; ++which)
+        MakeImage(static_cast<LOADING_IMAGE>(which), kFixedEntries[which]);
+    m_bStarted = 0;
+    m_fProgress = 0.0f;
+    MakeImage(LOADING_IMAGE_STRIP, kFixedEntries[LOADING_IMAGE_STRIP]);
+    return S_OK;
+}
+
+HRESULT CLoadingScreen::RestoreDeviceObjects()
+{
+    for (CUIImage* image : m_pImages)
+        if (image) image->RestoreDeviceObjects();
+    return S_OK;
+}
+
+HRESULT CLoadingScreen::InvalidateDeviceObjects()
+{
+    for (CUIImage* image : m_pImages)
+        if (image) image->InvalidateDeviceObjects();
+    return S_OK;
+}
+
+HRESULT CLoadingScreen::DeleteDeviceObjects()
+{
+    for (CUIImage*& image : m_pImages)
+    {
+        if (!image) continue;
+        image->DeleteDeviceObjects();
+        delete image;
+        image = nullptr;
+    }
+    for (auto& entry : m_pEntries)
+    {
+        if (entry) entry->FreeData();
+        entry.reset();
+    }
+    return S_OK;
+}
+
+void CLoadingScreen::Render()
+{
+    const int width = static_cast<int>(GetAppBackBufferWidth());
+    const int height = static_cast<int>(GetAppBackBufferHeight());
+    const float sx = static_cast<float>(width) / kReferenceWidth;
+    const float sy = GetLoadingScaleY(width, height);
+    struct PLACEMENT
+    {
+        LOADING_IMAGE image;
+        float scaleX, x, y; // x scale in reference pixels of sx; positions in reference pixels
+    };
+    const PLACEMENT placements[] = {
+        {LOADING_IMAGE_BACKGROUND, 1.0f, 0.0f, 0.0f},  {LOADING_IMAGE_STRIP, 1.0f, 0.0f, 674.0f},
+        {LOADING_IMAGE_CAPTION, 1.0f, 30.0f, 683.0f},  {LOADING_IMAGE_NOTICE, 1.0f, 30.0f, 744.0f},
+        {LOADING_IMAGE_LOGO, 1.0f, 853.0f, 745.0f},    {LOADING_IMAGE_BAR_FRAME, kBarWidth, 28.0f, 718.0f},
+        {LOADING_IMAGE_BAR_FILL, kBarWidth * m_fProgress, 28.0f, 718.0f},
+    };
+    for (const PLACEMENT& placement : placements)
+    {
+        CUIImage* image = m_pImages[placement.image];
+        if (!image) continue;
+        image->SetScale(placement.scaleX * sx, sy);
+        image->Move(placement.x * sx, placement.y * sy);
+        image->Render();
+    }
+}
+
+void CLoadingScreen::AdvanceBar()
+{
+    m_fProgress = std::min(m_fProgress + 0.1f, 1.0f);
 }
 
 void CLoadingScreen::Tick()
 {
-    ++m_nTicks;
-    AdvanceProgress();
-    if (AppIsMapLoadIdle() && AppIsFieldConnected())
+    AdvanceBar();
+    CLoadingScreenHost* host = GetLoadingScreenHost();
+    if (!host) return;
+    if (m_bStarted == 0 && host->HasTerrain() && !host->IsMapLoadRunning() && host->IsFieldConnected())
     {
-        if (m_byStage == 0)
-            AppSendIMLogin();
-        else if (m_byStage == 2 && m_bGameStartSent != 1)
-            AppSendGameStart();
+        switch (m_byProgressFlag)
+        {
+        case 0:
+            host->SendIMLogin();
+            m_byProgressFlag = 1;
+            break;
+        case 2:
+            host->SendGameStart();
+            m_bStarted = 1;
+            m_byProgressFlag = 3;
+            break;
+        case 3:
+        {
+            const int arena = host->GetArenaState();
+            if (!host->IsWarpPending() && arena != 3 && arena != 4 && arena != 6) EnterMap();
+            break;
+        }
+        default: // the IM login reply moves it on
+            break;
+        }
     }
-    // A lost field connection ends the client only once a finished map load shows that no
-    // server change is under way.
-    if (AppHasFinishedMapLoad() && !AppIsFieldConnected()) AppFatalExit(kFieldLostText);
+    if (host->HasMapLoadJob() && !host->IsMapLoadRunning() && !host->IsFieldConnected())
+        host->FatalExit(kFieldLostText);
+}
+
+void CLoadingScreen::EnterMap()
+{
+    CLoadingScreenHost* host = GetLoadingScreenHost();
+    const uint16_t done = T_FC_EVENT_WARP_SAME_FIELD_SERVER_DONE;
+    host->WriteField(&done, sizeof(done));
+    SendMapDigest();
+    host->ClearMoveReportTimer();
+    m_bStarted = 1;
+    host->RadarPassThrough();
+    if (g_pScene && g_pScene->m_nMapKind == 1)
+    {
+        host->ChangeGameState(GAME_STATE_CITY);
+        host->RecreateCityWindow();
+        host->ClearStatusIcons();
+        host->SendCityGetBuildingList(g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0);
+        host->ResetForNewMap();
+        host->PlaceAtCityEntry();
+    }
+    else
+    {
+        host->RecreateCityWindow();
+        host->ChangeGameState(GAME_STATE_FIELD);
+        host->ResetForNewMap();
+        host->ReleaseFromCinema();
+    }
+    InvalidateDeviceObjects();
+    DeleteDeviceObjects();
+    m_bMapNameBanner = host->IsTutorialRunning() ? 0 : 1;
+}
+
+void CLoadingScreen::SendMapDigest()
+{
+    CLoadingScreenHost* host = GetLoadingScreenHost();
+    if (!host || !g_pMyGear) return;
+    const CHARACTER_INFO& own = g_pMyGear->m_Character;
+    char name[16];
+    std::snprintf(name, sizeof(name), "%04d.dat", own.MapIndex);
+    std::string path;
+    uint8_t digest[32] = {};
+    uint32_t size = 0;
+    if (!GetResourcePath(path, kMapFolder, name) || !GetFileSha256(digest, &size, path.c_str()))
+    {
+        // Without its map file the client cannot play the map; say so instead of vanishing.
+        host->ReportResourceError(kMapFileError);
+        return;
+    }
+    uint8_t message[2 + MAP_INFO_REPORT_SIZE];
+    const uint16_t type = T_FC_INFO_GET_CURRENT_MAP_INFO;
+    std::memcpy(message, &type, 2);
+    uint8_t body[MAP_INFO_REPORT_SIZE];
+    BuildMapInfoReport(body, own.MapIndex, own.ChannelIndex, size, digest);
+    std::memcpy(message + 2, body, sizeof(body));
+    host->WriteFieldChecked(message, sizeof(message));
 }

@@ -1,38 +1,85 @@
 #pragma once
-// The loading screen shown while a pilot enters the game or changes maps: its progress, the steps
-// of the game start (IM login, game start request) that its tick sends, and the map-name banner
-// it raises.
-// Least form until the loading screen is built: the stages and flags the game-start handlers and
-// the interface read and write, the tick's sending steps, and what the interface asks recorded.
+// The full-screen picture of the loading state: a background picked at random from "load.tex", a
+// few fixed pictures and a progress bar. Its tick drives the end of the game start and of each
+// map load: IM login, game start, the report of the loaded map file and the entry into the field.
 
-#include "ui/RecordedWindow.h"
+#include "engine/SceneNode.h"
 
 #include <cstdint>
+#include <memory>
+#include <string_view>
 
-class CLoadingScreen : public CRecordedWindow
+class CGameData;
+class CGameDataEntry;
+class CUIImage;
+
+// The seven pictures, in their creation order.
+enum LOADING_IMAGE
+{
+    LOADING_IMAGE_BACKGROUND,
+    LOADING_IMAGE_CAPTION,   // "loading"
+    LOADING_IMAGE_BAR_FRAME, // "loadbar00"
+    LOADING_IMAGE_BAR_FILL,  // "loadbar01"
+    LOADING_IMAGE_NOTICE,    // "copyrigh"
+    LOADING_IMAGE_LOGO,      // "halvorki"
+    LOADING_IMAGE_STRIP,     // "LOADingback"
+    LOADING_IMAGE_COUNT
+};
+
+// Body of T_FC_INFO_GET_CURRENT_MAP_INFO.
+constexpr int MAP_INFO_REPORT_SIZE = 40;
+
+class CLoadingScreen : public CSceneNode
 {
 public:
-    // Stage 0: sends the IM login; stage 2: the game start, once no map loads and the field
-    // connection is up. A field connection lost meanwhile ends the client.
+    CLoadingScreen();
+    ~CLoadingScreen() override;
+
+    // Builds the screen for a new load: the pictures of the previous load go, the archive is
+    // opened and the pictures' entries read; the textures come with RestoreDeviceObjects.
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    // Deletes the pictures and their entries; the archive stays.
+    HRESULT DeleteDeviceObjects() override;
+    void Render() override;
     void Tick() override;
-    void AdvanceProgress()
-    {
-        m_fProgress += 0.1f;
-        if (m_fProgress > 1.0f) m_fProgress = 1.0f;
-    }
-    void ResetFade() { m_fFade = 1.0f; }
-    // Reports the new map's data file to the field server (least form: counts).
-    void SendMapDigest() { ++m_nMapDigests; }
 
-    uint8_t m_byStage = 0; // 0 nothing sent, 1 IM login sent, 2 answered, 3 game start sent
-    int32_t m_bGameStartSent = 0;
+    int OpenArchive(const char* path);
+    std::unique_ptr<CGameDataEntry> GetEntry(std::string_view name) const;
+    // Reports the size and SHA-256 digest of the current map file to the field server; a map file
+    // that cannot be read ends the client with the map-file error.
+    void SendMapDigest();
+
+    uint8_t GetProgressFlag() const { return m_byProgressFlag; }
+    void SetProgressFlag(uint8_t flag) { m_byProgressFlag = flag; }
+    void AdvanceBar();
+    // A full bar.
+    void ResetFade() { m_fProgress = 1.0f; }
+
+    CUIImage* GetImage(LOADING_IMAGE which) const { return m_pImages[which]; }
+
+    int32_t m_bStarted = 0; // this load's game start or map entry has run
     float m_fProgress = 0.0f;
-    float m_fFade = 1.0f;
-    int32_t m_bEntering = 0;
-    int m_nMapDigests = 0;
+    // 0 nothing sent, 1 IM login sent, 2 IM login answered, 3 game start sent.
+    uint8_t m_byProgressFlag = 0;
+    int32_t m_bMapNameBanner = 0; // read and cleared by the interface manager
+    float m_fBannerTime = 0.0f;
+    uint32_t m_dwBannerColor = 0;
 
-    // Raised when a map was entered: the interface shows the map's name for 8 s.
-    int m_bShowMapName = 0;
-    float m_fMapNameTime = 0.0f;
-    DWORD m_dwMapNameColour = 0xFFFFFFFF;
+private:
+    void MakeImage(LOADING_IMAGE which, std::string_view entryName);
+    void EnterMap();
+
+    CUIImage* m_pImages[LOADING_IMAGE_COUNT] = {};
+    std::unique_ptr<CGameData> m_pArchive;
+    // Each picture points into its entry's data, so an entry lives as long as its picture.
+    std::unique_ptr<CGameDataEntry> m_pEntries[LOADING_IMAGE_COUNT];
 };
+
+// The vertical scale of the loading pictures: width / 1024, but height / 768 for the wide screen
+// sizes whose pictures would otherwise be cut.
+float GetLoadingScaleY(int screenWidth, int screenHeight);
+// The map file's report body: map number, the word after it, size and digest.
+void BuildMapInfoReport(uint8_t (&body)[MAP_INFO_REPORT_SIZE], uint16_t map, uint16_t channel, uint32_t size,
+                        const uint8_t digest[32]);

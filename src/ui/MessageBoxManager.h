@@ -1,50 +1,118 @@
 #pragma once
-// The message boxes open over a screen, drawn above everything else of it.
-// Least form until the message boxes are built: a count of open boxes, of draws and of the
-// messages offered, which a test may set it to consume, and the last box asked for.
+// The message boxes open over a screen: opening them under the exclusivity rules, their
+// countdowns, offering them the window messages oldest first, and drawing them above everything
+// else. Two exist: the in-game one (the game main's) and the select screen's, which differ only
+// in their pictures.
 
-#include "platform/Types.h"
+#include "ui/UIWindow.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
-class CMessageBoxManager
+class CMessageBox;
+class CUIImage;
+
+// The manager's pictures, by use.
+enum MESSAGE_BOX_IMAGE
+{
+    MSGBOX_IMAGE_FRAME,                             // nine pieces, row by row
+    MSGBOX_IMAGE_ALT_FRAME = MSGBOX_IMAGE_FRAME + 9, // nine pieces of types 71, 112 and 113
+    MSGBOX_IMAGE_GRIP = MSGBOX_IMAGE_ALT_FRAME + 9,  // four
+    MSGBOX_IMAGE_CLOSE = MSGBOX_IMAGE_GRIP + 4,
+    MSGBOX_IMAGE_NUMBER_FIELD,
+    MSGBOX_IMAGE_ALL_OVER,
+    MSGBOX_IMAGE_ALL_PUSH,
+    MSGBOX_IMAGE_OK,                         // four, by button state
+    MSGBOX_IMAGE_CANCEL = MSGBOX_IMAGE_OK + 4, // four, by button state
+    MSGBOX_IMAGE_RADIO_ON = MSGBOX_IMAGE_CANCEL + 4,
+    MSGBOX_IMAGE_RADIO_OFF,
+    MSGBOX_IMAGE_TRADE,
+    MSGBOX_IMAGE_COUNT
+};
+
+// The message-box layer of the interface's window layers.
+constexpr int MSGBOX_LAYER = 1;
+
+class CMessageBoxManager : public CUIWindow
 {
 public:
-    bool HasBoxes() const { return m_nBoxCount > 0; }
-    void RenderBoxes() { ++m_nRenders; }
-    // The boxes' own pass of the layered windows.
-    void Render() { ++m_nLayerRenders; }
-    // 2 when a box consumed the message.
-    int WndProc(UINT, WPARAM, LPARAM)
-    {
-        ++m_nMessages;
-        return m_nWndProcResult;
-    }
-    // Input boxes give up the keyboard when another window comes to the front.
-    void ReleaseKeyboard() { ++m_nKeyboardReleases; }
+    CMessageBoxManager();
+    ~CMessageBoxManager() override;
 
-    // A box whose confirmation carries out the action of its type.
-    void AddMessageBox(const char* text, int boxType)
-    {
-        ++m_nBoxCount;
-        m_strLastText = text ? text : "";
-        m_nLastType = boxType;
-    }
-    // A box that closes itself after the seconds, counting them down with the format.
-    void AddTimedMessageBox(const char* text, int boxType, int seconds, const char* /*countdown*/)
-    {
-        AddMessageBox(text, boxType);
-        m_nLastSeconds = seconds;
-    }
-    bool HasBox(int boxType) const { return m_nBoxCount > 0 && m_nLastType == boxType; }
+    // The in-game pictures from the window's archive; textures come with RestoreDeviceObjects.
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    // Deletes the pictures, then every open box without its action, oldest first.
+    HRESULT DeleteDeviceObjects() override;
+    // The select screen's pictures and their device-object steps.
+    void InitSelectScreenImages();
+    void RestoreSelectScreenImages();
+    void InvalidateSelectScreenImages();
+    void DeleteSelectScreenImages();
 
-    int m_nBoxCount = 0;
-    int m_nRenders = 0;
-    int m_nLayerRenders = 0;
-    int m_nMessages = 0;
-    int m_nWndProcResult = 1;
-    int m_nKeyboardReleases = 0;
-    std::string m_strLastText;
-    int m_nLastType = 0;
-    int m_nLastSeconds = 0;
+    void Tick() override;
+    // The item panel's frame belongs to the in-game item windows, not built yet: nothing is drawn.
+    void Render() override {}
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    // Opens a box; `seconds` 0 has no countdown. `input` becomes the box's input text (the
+    // highlighted name of types 71 and 113, the name of 101 and 102, the guild name of 135).
+    void AddMessageBox(const char* text, int type, int32_t param1 = 0, int32_t param2 = 0, int seconds = 0,
+                       uint32_t extra1 = 0, uint32_t extra2 = 0, const char* input = nullptr);
+    // As AddMessageBox with a countdown shown through `format` (one "%d"); never refused for
+    // refusing invitations.
+    void AddTimedMessageBox(const char* text, int type, int seconds, const char* format, int32_t param1 = 0,
+                            int32_t param2 = 0, uint32_t extra1 = 0, uint32_t extra2 = 0);
+    int HasBox(int type) const;
+    int HasBoxWithText(int type, const char* input) const;
+    bool HasBoxes() const { return !m_Boxes.empty(); }
+    // Closes the oldest box of the type without its action; never the box whose action runs.
+    void CloseBox(int type);
+    void SetBoxText(const char* text, int type);
+    // The labels of the next choice box.
+    void AddChoice(const char* label, int columns);
+    void ClearChoices() { m_Choices.clear(); }
+    const std::vector<std::string>& GetChoices() const { return m_Choices; }
+    int GetChoiceColumns() const { return m_nChoiceColumns; }
+    // Typing boxes give up the keyboard when another window comes to the front.
+    void ClearTypingBoxes();
+    // The oldest box's action (cancel 0 confirms two-button boxes only), then it closes.
+    void ConfirmTopBox(int cancel);
+    // 2 when a box consumed the message, 1 when none did.
+    int OfferMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    void RenderBoxes();
+    // Answers an invitation without asking while invitations are refused.
+    void ShowInvitation(int type, int32_t param1, int32_t param2, const char* name);
+
+    const std::vector<std::unique_ptr<CMessageBox>>& GetBoxes() const { return m_Boxes; }
+    CMessageBox* FindBox(int type) const;
+
+    // Drawing for the boxes.
+    void LayoutFrame(int x, int y, int w, int h, int withClose);
+    void LayoutFrameAlt(int x, int y, int w, int h, int withClose);
+    void DrawImage(int image, float x, float y, float scaleX = 1.0f, float scaleY = 1.0f);
+
+    // 1 while the chat window's close-window option is on.
+    int m_bRefusingInvitations = 0;
+    // Passes of RenderBoxes, which the frame's drawing order is checked by.
+    int m_nRenderPasses = 0;
+
+private:
+    void LoadImages(bool selectScreen);
+    void ForEachImage(HRESULT (CUIImage::*step)());
+    void DrawFrame(int first, int x, int y, int w, int h, int withClose);
+    CMessageBox* OpenBox(const char* text, int type, int seconds, const char* format, int32_t param1, int32_t param2,
+                         uint32_t extra1, uint32_t extra2);
+    // The exclusivity walk: false when the new box must be dropped.
+    bool MakeRoomFor(int type);
+    void DestroyBox(CMessageBox* box);
+    bool Holds(const CMessageBox* box) const;
+
+    std::unique_ptr<CUIImage> m_pImages[MSGBOX_IMAGE_COUNT];
+    std::vector<std::string> m_Choices;
+    int m_nChoiceColumns = 2;
+    std::vector<std::unique_ptr<CMessageBox>> m_Boxes;
 };

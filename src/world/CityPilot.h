@@ -31,6 +31,10 @@ public:
     D3DVECTOR m_vPos{};
     D3DVECTOR m_vFacing{0.0f, 0.0f, 1.0f};
     int32_t m_nPilotModel = 0; // its height raises the camera to the pilot's head
+
+    // Places the pilot on the map it walks on (least form: counts).
+    void ResetForNewMap() { ++m_nMapResets; }
+    int m_nMapResets = 0;
     IDirect3DVertexBuffer9* m_pShadowVB = nullptr; // the shadow quad the pilot set draws
 
     // The personal shop being visited: 1 a sell shop, 2 a buy shop, 0 none; and its craft.

@@ -268,7 +268,7 @@ void CDropItem::TickDroppedItem(float dt)
             if (m_fRetryTime <= 0.0f) SendGetItem();
         }
         else if (g_pScene)
-            g_pScene->ShowInventoryFull();
+            g_pScene->ShowInventoryFullOnce();
         return;
     }
     const MAP_INFO* map = g_pInfoCache ? g_pInfoCache->GetMapInfo(own.MapIndex) : nullptr;

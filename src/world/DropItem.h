@@ -48,6 +48,12 @@ public:
     void SetCondition(uint32_t low);
     // The owner: kept by the dummy's owner itself, looked up by index for the others.
     CUnit* GetOwner() const;
+    // The server gave the item to the unit: it flies there and vanishes.
+    void FlyTo(const CUnit* taker)
+    {
+        m_nState = DROP_ITEM_TAKEN;
+        m_Taker.Set(taker);
+    }
 
     int32_t m_nState = DROP_ITEM_NORMAL;
     UNIT_LINK m_Taker;

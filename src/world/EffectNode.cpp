@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "engine/TerrainMap.h"
+#include "world/AttackCountdown.h"
 #include "world/MyGear.h"
 
 #include <cmath>
@@ -230,6 +231,6 @@ void CSceneEffect::Tick()
     if (!terrain->HitGround(m_vPos.x, m_vPos.y, m_vPos.z, &ground, nullptr)) return;
     if (m_vPos.y + 10.0f > ground) return;
     m_bAlive = 0;
-    if (CSceneNode* list = GetAppEffectList())
+    if (CSceneNode* list = GetAppWorldEffectNode())
         list->AddChild(new CEffectInstance(kGroundBurstEffect, m_vPos.x, ground, m_vPos.z, 0.0f, 0.0f, 0.0f, 0.0f));
 }

@@ -10,6 +10,8 @@
 #include "net/MessageTypes.h"
 #include "world/DropItem.h"
 #include "world/MonsterUnit.h"
+#include "world/AttackCountdown.h"
+#include "world/AttackManager.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
 

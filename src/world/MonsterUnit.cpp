@@ -377,11 +377,11 @@ void CMonsterUnit::StartSkillPath(int32_t number)
     if (!m_pSkillPath) m_pSkillPath = g_pScene->CreateCinemaPath("99999999", 99999999);
     if (!m_pSkillPath) return;
     CINEMA_POINT placement{};
-    placement.vPos = D3DXVECTOR3(m_matWorld._41, m_matWorld._42, m_matWorld._43);
-    placement.vDir = Normalized(D3DXVECTOR3(-m_matWorld._31, -m_matWorld._32, -m_matWorld._33));
+    placement.vPosition = D3DXVECTOR3(m_matWorld._41, m_matWorld._42, m_matWorld._43);
+    placement.vDirection = Normalized(D3DXVECTOR3(-m_matWorld._31, -m_matWorld._32, -m_matWorld._33));
     placement.vUp = D3DXVECTOR3(m_matWorld._21, m_matWorld._22, m_matWorld._23);
     placement.fSpeed = 100.0f;
-    placement.fSpeed2 = 1.0f;
+    placement.fTurnFactor = 1.0f;
     m_pSkillPath->Transform(placement, 0);
 }
 
@@ -407,9 +407,9 @@ void CMonsterUnit::TickSkillPath()
     if (!m_pSkillPath) return;
     const int ended = m_pSkillPath->Tick(GetAppFrameElapsedTime());
     CINEMA_POINT point;
-    m_pSkillPath->GetCurrentPoint(point);
-    m_vPos = point.vPos;
-    m_vForward = point.vDir;
+    point = m_pSkillPath->GetCurrentPoint();
+    m_vPos = point.vPosition;
+    m_vForward = point.vDirection;
     m_vUp = point.vUp;
     float ground = 0.0f;
     if (g_pMyGear)

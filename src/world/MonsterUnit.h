@@ -100,6 +100,13 @@ public:
     float m_fMaxHP = 0.0f;
     D3DXVECTOR3 m_vAttackPoint{0, 0, 0};
     float m_fAnimClock = 0.0f;
+    // The bits of the bit sweep: their spawn record, circling and bounce directions (+1 or -1)
+    // and move pattern.
+    uint8_t m_SpawnRecord[60] = {};
+    int32_t m_nCircleDirection = 1;
+    int32_t m_nHeightDirection = 1;
+    int32_t m_nDepthDirection = 1;
+    uint8_t m_byMovePattern = 0;
 
 private:
     CMapObject* FindLinkedMapObject() const;

@@ -180,9 +180,9 @@ void CMonsterUnit::Tick()
         {
             m_pSkillPath->Tick(dt);
             CINEMA_POINT point;
-            m_pSkillPath->GetCurrentPoint(point);
-            m_vPos = point.vPos;
-            m_vForward = point.vDir;
+            point = m_pSkillPath->GetCurrentPoint();
+            m_vPos = point.vPosition;
+            m_vForward = point.vDirection;
             m_vUp = point.vUp;
         }
         else

@@ -1,19 +1,34 @@
 #pragma once
-// The player's own craft.
-// Least form until the game world is built: a node with no craft behind it.
+// The player's own craft: the one armed unit the local player steers. Besides the unit state of
+// every unit it keeps the pilot's own record, the flight and engine values, the gauges, the input
+// latches and the flags many windows read, and it owns the item store, the skills, the formation
+// state, the two weapon-use objects, the server timers and the attack countdown.
+//
+// The work is spread by subject over the MyGear*.cpp sources named at each group below.
 
-#include "core/Sha256.h"
 #include "net/CharacterInfo.h"
-#include "platform/D3DTypes.h"
 #include "platform/D3DXMath.h"
-#include "world/AttackManager.h"
-#include "world/AttackCountdown.h"
-#include "world/SkillManager.h"
 #include "world/Unit.h"
 #include "world/UnitTimerList.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+class CAttackCountdown;
+class CAttackManager;
+class CCinemaPath;
+class CFormation;
+class CItem;
+class CItemStore;
+class CMapObject;
+class CMonsterUnit;
+class COtherGear;
+class CSkillManager;
+class CUnitModelSet;
+struct FORMATION_FLIGHT_POSITION;
+struct ITEM_INFO;
 
 class CMyGear;
 inline CMyGear* g_pMyGear = nullptr;
@@ -22,200 +37,623 @@ constexpr int RECENT_WHISPER_COUNT = 10;
 constexpr int RECENT_WHISPER_NAME_SIZE = 20;
 constexpr BYTE RECENT_WHISPER_NONE = 200;
 
+// The thrust state (m_nThrottle).
+enum THROTTLE : int32_t
+{
+    THROTTLE_LANDED = -2,
+    THROTTLE_STOPPED = -1,
+    THROTTLE_BRAKE = 0,
+    THROTTLE_CRUISE = 1,
+    THROTTLE_BOOSTER = 2,
+};
+
+// The unit state in which the frame update runs only its first steps.
+constexpr int32_t UNIT_STATE_FROZEN = -1;
+
+// Equipment positions of the item store the craft reads.
+constexpr int EQUIP_POSITION_COUNT = 9;
+
+#pragma pack(push, 1)
+// The gauges of an observed character (T_FC_CHARACTER_OBSERVER_INFO).
+struct OBSERVED_GAUGES
+{
+    uint16_t ClientIndex;
+    int16_t HP;
+    int16_t DP;
+    int16_t SP;
+    int16_t EP;
+    uint8_t Unused10[2];
+    float CurrentHP;
+    float CurrentDP;
+    int16_t CurrentSP;
+    uint8_t Unused22[2];
+    float CurrentEP;
+};
+#pragma pack(pop)
+static_assert(sizeof(OBSERVED_GAUGES) == 28 && offsetof(OBSERVED_GAUGES, CurrentHP) == 12);
+static_assert(offsetof(OBSERVED_GAUGES, CurrentSP) == 20 && offsetof(OBSERVED_GAUGES, CurrentEP) == 24);
+
+// The pose copied from the observed unit each frame.
+struct OBSERVED_POSE
+{
+    D3DXVECTOR3 vUp{0.0f, 1.0f, 0.0f};
+    D3DXVECTOR3 vRight{1.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 vForward{0.0f, 0.0f, 1.0f};
+    D3DXVECTOR3 vPos{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 vTarget{0.0f, 0.0f, 0.0f};
+};
+
+// The eight parameter pairs of the item worn at one equipment position.
+struct EQUIP_PARAM_SLOT
+{
+    uint8_t Kind[8] = {};
+    float Value[8] = {};
+};
+
+// The reload of a weapon taken off, kept until it would have finished.
+struct WEAPON_RELOAD
+{
+    uint32_t UniqueNumberLow;
+    uint32_t UniqueNumberHigh;
+    float fRate;
+    float fProgress;
+    uint32_t nKeptValue;
+};
+
+// An effect model bound to one of the craft's four attachment matrices.
+struct ATTACHED_EFFECT_MODEL
+{
+    const void* pModel;
+    int32_t nSlot;
+};
+
+// The parts of an event object of the terrain the craft acts on.
+struct EVENT_OBJECT_VIEW
+{
+    D3DXVECTOR3 vPos;
+    D3DXVECTOR3 vDirection;
+    uint32_t EventId;
+    int32_t LinkIndex;
+    uint8_t Kind;
+    int16_t Index;
+};
+EVENT_OBJECT_VIEW ViewEventObject(const CMapObject& object);
+
+// T_FC_CHARACTER_CHANGE_BODYCONDITION with exactly these values (bit 0x1 of the low word set:
+// switch on).
+void SendChangeBodyCondition(uint16_t clientIndex, uint32_t low, uint32_t high);
+// Clears a 7-byte packed date-time.
+void ZeroDateTime(uint8_t* dateTime);
+// Cuts each of the six gear stats above 300 to 300; returns the stats.
+GEAR_STAT* ClampGearStats(GEAR_STAT* stats);
+
 class CMyGear : public CUnit
 {
 public:
-    CMyGear()
-    {
-        g_pMyGear = this;
-        m_nType = UNIT_TYPE_MY_GEAR;
-        m_vForward = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
-    }
-    ~CMyGear() override
-    {
-        if (g_pMyGear == this) g_pMyGear = nullptr;
-    }
+    // The object, its device objects and drawing (MyGear.cpp).
+    CMyGear();
+    ~CMyGear() override;
+    CMyGear(const CMyGear&) = delete;
+    CMyGear& operator=(const CMyGear&) = delete;
 
-    // 1 with the SHA-256 digest and the size of a whole file; 0 when the name is empty or the
-    // file cannot be read.
-    int ComputeFileDigest(uint8_t digest[32], uint32_t& size, const char* fileName)
-    {
-        return GetFileSha256(digest, &size, fileName);
-    }
-
-    // The own pilot record as the server sent it; zeros until then.
-    CHARACTER_INFO m_Character{};
-    // The command keys and the pointer of the flight: 2 when consumed, 1 when not.
-    virtual int WndProc(UINT, WPARAM, LPARAM) { return 1; }
-
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    void Render() override;
+    void CreatePointEffect(float x, float y, float z) override;
+    // One firing step of the weapon the fire slot of the state's request names (1..100 primary,
+    // 101..200 secondary), with the records of the weapon-use object's item; the records passed
+    // are not used.
+    void FireWeapon(WEAPON_FIRE_STATE& state, int newRequest, const ITEM_INFO* weapon,
+                    const ITEM_INFO* appearance) override;
+    int GetGearTypeOffset() override;
     uint16_t GetClientIndex() const override { return m_Character.ClientIndex; }
     uint16_t GetUnitKind() const override { return m_Character.UnitKind; }
+    // The per-frame update (MyGearFrame.cpp).
+    virtual void FrameMove(float elapsed);
 
-    // What the other units ask of the own craft.
-    // The unit the craft aims at (its current target) and its secondary-weapon lock, named by
-    // client index: the scene may delete the units.
-    UNIT_LINK m_PrimaryTarget;
-    UNIT_LINK m_SecondaryTarget;
-    uint16_t GetTargetIndex() const { return m_PrimaryTarget.IsSet() ? static_cast<uint16_t>(m_PrimaryTarget.Index) : 0; }
-    // Drops the lock-on of the current target (least form: forgets it and counts).
-    void Unlock()
-    {
-        m_PrimaryTarget.Clear();
-        ++m_nUnlocks;
-    }
-    int m_nUnlocks = 0;
-    uint8_t m_nTouchingMonsters = 0; // units closer than their radius + 20 this frame
-    float m_fTurnRate = 0.5f;        // the engine value
-    std::unique_ptr<CAttackCountdown> m_pAttackCountdown = std::make_unique<CAttackCountdown>();
-    // Height of the ground under a point; the real one asks the terrain and the map objects.
-    virtual float GetGroundHeight(float, float, float) { return 0.0f; }
+    void SetPosition(const D3DXVECTOR3& position);
+    void ApplyObservedGauges(const OBSERVED_GAUGES& gauges);
+    void ShowItemWindowPreviewAt(int x, int y);
+    // 1 with the SHA-256 digest and the size of a whole file; 0 when the name is empty or the
+    // file cannot be read.
+    int ComputeFileDigest(uint8_t digest[32], uint32_t& size, const char* fileName);
+    bool IsAGear() const { return (m_Character.UnitKind & UNITKIND_AGEAR_MASK) != 0; }
 
-    // The last ten whisper partners (20-byte names, not always terminated) and the slot the last
-    // recall step showed.
-    char m_szRecentWhisper[RECENT_WHISPER_COUNT][RECENT_WHISPER_NAME_SIZE] = {};
-    BYTE m_byRecentWhisperCursor = RECENT_WHISPER_NONE;
+    // Frame update (MyGearFrame.cpp).
+    void ClampPosition();
+    void UpdateHeldMovement(float elapsed);
+    void CaptureObservedPose();
+    void ApplyObservedPose();
+    void RefillGauges(float elapsed);
+    void TurnBackAtMapEdge(float elapsed);
+    void UpdateTaxi(float elapsed);
+    void UpdateBooster(float elapsed);
+    void UpdateWeapons(float elapsed);
+    void UpdateTimers(float elapsed);
+    void ReadMouseButtons();
+    void UpdateStatusIcons();
+    void CheckTileChange();
+    // Whether the frame's firing is blocked (the interface, the craft's state, a roll, a
+    // suspended control; the event flight only with withEventFlight).
+    bool IsFiringBlocked(bool withEventFlight) const;
+    // The reference speed of the speed checks: the speed as the collisions report it.
+    float GetReferenceSpeed() const { return m_fPitchDrag; }
 
-    // Frame update and game states.
-    // The craft's own frame: flight, weapons, gauges and timers.
-    virtual void FrameMove(float) {}
-    // Non-zero while the craft observes another player.
+    // Shadow and ground tests (MyGearGround.cpp).
+    // Virtual: the camera's and the terrain's tests stand in ground of their own.
+    virtual float GetGroundHeight(float x, float y, float z);
+    void ClassifySlope(const D3DXVECTOR3& normal, float groundY);
+    float RayHitTerrain(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, int steps);
+    // 1 when a map object lies under the craft or (x, z) is on a water tile.
+    virtual int TestGroundAt(float x, float y, float z);
+    void UpdateShadow();
+    void UpdateLowAltitudeEffect();
+
+    // Units entering the view (MyGearUnits.cpp); each takes the message body as it arrived.
+    void OnOtherGearEnter(const uint8_t* body, size_t length);
+    void OnMonsterEnter(const uint8_t* body, size_t length);
+    void OnMoveOk(const uint8_t* body, size_t length);
+    void UpdateOtherSkillEffects(CUnit* unit, const uint8_t* body, size_t length);
+    void ShowUnitItemEffect(CUnit* unit, int32_t itemNumber);
+    void HideUnitItemEffect(CUnit* unit, int32_t itemNumber);
+    void OnBazaarInfo(const uint8_t* body, size_t length);
+
+    // Input handler (MyGearInput.cpp): never consumes the message.
+    virtual void OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // Equipment (MyGearEquipment.cpp).
+    void RenumberInventory();
+    void SetEngine(CItem* engine, int boosterRefill);
+    void UpdateCraftModel();
+    void RefreshEquipmentEffects();
+    void RecalcParam(int kind);
+    void EquipWeapon(int which, int refresh);
+
+    // New-map reset and event objects (MyGearMapEvents.cpp).
+    void ResetForNewMap();
+    void CheckEventObjects();
+    void SendObjectEventRequest(const CMapObject* object);
+    // The event an image sequence ends with, by its number (least form in MyGearCinema.cpp: kept
+    // in m_nObjectEventSent).
+    void SendObjectEventRequest(int32_t eventNumber);
+
+    // Bit sweep missions (MyGearBitSweep.cpp).
+    void UpdateBitSweep();
+
+    // Flight model (MyGearFlight.cpp).
+    void UpdateFlight(float elapsed);
+    void UpdateSpeed(float elapsed, int slideDirection);
+    void LevelAttitude(float elapsed, BYTE levelPitch);
+    void UpdateBankAndMatrix(float elapsed);
+
+    // Ground movement of the A-gear (MyGearGroundMove.cpp).
+    void UpdateGroundMove(float elapsed);
+    void RebuildFrame(float elapsed);
+
+    // State messages (MyGearMessages.cpp): the types T_FC_MOVE_LANDING, T_FC_MOVE_LANDING_DONE,
+    // T_FC_MOVE_TAKEOFF, T_FC_CHARACTER_APPLY_COLLISION_DAMAGE (value1: the collision kind) and
+    // T_IC_PARTY_CANCEL_FLIGHT_POSITION.
+    void SendGearMessage(int type, int value1, int value2);
+
+    // Collisions (MyGearCollision.cpp).
+    void CollideTerrain();
+    void CollideObjects(float elapsed);
+    int CollideSweep(float elapsed, D3DXVECTOR3 current, D3DXVECTOR3 previous);
+
+    // Aim direction (MyGearAim.cpp).
+    void UpdateGroundAim();
+    void UpdateHeldAim();
+    void LimitAimGround(D3DXVECTOR3& aim, D3DXVECTOR3& up);
+    void LimitAimFlight(D3DXVECTOR3& aim, D3DXVECTOR3& up);
+
+    // Going down and body-condition changes (MyGearDeath.cpp).
+    void OnDead();
+    void OfferRevive();
+    void OnBodyConditionChange(uint32_t low, uint32_t high);
+
+    // Landing and take-off (MyGearLanding.cpp).
+    void RequestLanding();
+    int BeginLanding(int requireObject);
+    int UpdateLandingMove(BYTE mode);
+    void UpdateObjectBelow();
+    int IsFlatSurface(const D3DXVECTOR3& normal);
+    int TakeOff();
+    float GetTakeoffSpeedFactor() const;
+    void SetSteeringMode(int mode);
+
+    // Cinema flights (MyGearCinema.cpp).
+    int StartWarpCinema(int number, int useOwnUp);
+    int StartLandingCinema(int number);
+    // The landing cinema of the game's end (least form in MyGearCinema.cpp: counts the tries and
+    // answers m_bLandingCinemaStarts).
+    int StartLandingCinema();
+    int StartSkillCinema(int number);
+    void UpdateCinemaMove(float elapsed);
+    void StopCinema();
+    int SkipEventCinema();
+    int SendQuestMapMove();
+
+    // Cursor targeting and lock-on (MyGearTargeting.cpp).
+    void UpdateCursorRay();
+    void UpdateTargeting();
+    void Unlock();
+    uint16_t GetLockedTargetIndex() const;
+    uint16_t GetTargetIndex(const CUnit* unit) const;
+    int IsTargetOccluded(CUnit* unit) const;
+    int CanAttackOtherGear(uint16_t clientIndex) const;
+
+    // Death, revive and warnings (MyGearRevive.cpp).
+    void ShowReviveDialog();
+    int CanUseReviveItem() const;
+    int TestFallCollision(float elapsed);
+    void ClearOtherLockMarks();
+    void UpdateLowGaugeWarning();
+    void CheckEquipment(float elapsed);
+
+    // Warp gates and warps (MyGearWarp.cpp).
+    void ActivateNearbyWarpObject(int switchBoost);
+    void DepartThroughEventObject();
+    void OnWarpKind(uint16_t destinationMap);
+    void OnWarpSameMap();
+    int ClearSoundFlags();
+
+    // Speed limits, parameter factors and equipment values (MyGearParams.cpp).
+    void RecalcSpeed();
+    void UpdateEngineValues();
+    void ApplyParamFactor(PARAM_FACTOR& block, int kind, float value);
+    void ReleaseParamFactor(PARAM_FACTOR& block, int kind, float value);
+    void SetEquipSlot(int position, const ITEM_INFO* record);
+    void ApplyEquipSlot(int position, const ITEM_INFO* record);
+    void ReleaseEquipSlot(int position);
+    void ReplaceEquipSlot(int position, const ITEM_INFO* record);
+    void SendParamFactorInRange(BYTE weapon);
+    void ApplyEquipParamFactors(CItem* radar);
+    float GetItemParam(CItem* item, int kind) const;
+    void SetEquipEffectSize(int32_t effectNumber);
+    void SaveWeaponReload(const CAttackManager& attack);
+    WEAPON_RELOAD* FindWeaponReload(uint32_t uniqueNumberLow, uint32_t uniqueNumberHigh);
+    void UpdateWeaponReloads(float elapsed);
+
+    // Free cursor, observer mode and joystick input (MyGearFreeCursor.cpp).
+    void EnterFreeCursorMode();
+    void LeaveFreeCursorMode();
+    int IsSteeringSuspended() const;
+    void CenterCursor();
+    void SetRearView(int on);
     int IsObserving() const { return m_nObservedIndex != 0; }
+    int IsHidden() const { return m_bObserverMode || m_bArenaWatch; }
+    int StartObserve(int slot);
+    void EndObserve();
+    void RestoreSavedStats();
+    void UpdateObserverKeys();
+    void UpdateArenaWatchKeys();
+    void UpdateJoystickCursor();
+    void UpdateJoystickButtons();
+    int IsFireButtonDown() const;
+    int IsFireAllowed() const;
+    void UpdateFireInputs();
+    void ToggleFreeCursorByJoystick();
+    void SetOtherCraftFlag16(int on);
+
+    // Rolling manoeuvre (MyGearRoll.cpp).
+    void RollTap(int action);
+    int CanRoll() const;
+    void UpdateRollInput(float elapsed);
+    void StartRoll(BYTE left);
+    float UpdateRoll(float elapsed);
+    void ResetRollState();
+
+    // Thrust state and body-condition messages (MyGearThrust.cpp).
+    void UpdateThrustCondition();
+    using CUnit::ApplyDamageBits;
+    void ApplyDamageBits(uint32_t mask);
+    void ResetThrustState();
+    void UpdateConditionTime();
+
+    // Formation steering, taxi steps and aim points (MyGearSteering.cpp).
+    void UpdateFormationSteering();
+    void UpdateTaxiStep(float elapsed);
+    void SnapToTileCentre();
+    int IsTaxiTargetTaken() const;
+    void TestTaxiCollision(float elapsed);
+    void UpdateForwardAimPoint();
+    void UpdateRadarAimPoint();
+    // Virtual: the application's tests count the reports its movement report asks for.
+    virtual void SendWeaponVelocity();
+    void OnPrimaryBulletsReloaded(const uint8_t* body, size_t length);
+    void OnSecondaryBulletsReloaded(const uint8_t* body, size_t length);
+    void UpdatePlacement(float elapsed);
+    void MoveBitLocally(CMonsterUnit& bit);
+
+    // Accessors, formation flight and map effects (MyGearAccessors.cpp).
+    CHARACTER_INFO& GetCharacter(CHARACTER_INFO& out) const;
+    CHARACTER_INFO* GetCharacterPtr() { return &m_Character; }
+    FORMATION_FLIGHT_POSITION& GetFormationPosition(FORMATION_FLIGHT_POSITION& out) const;
+    uint32_t GetCharacterUniqueNumber() const;
+    int IsRollActive() const { return m_bRolling; }
     // The attack countdown runs in free-attack mode (the map-name banner says so).
-    int IsFreeAttackMode() const { return m_bFreeAttackMode; }
-    int m_bFreeAttackMode = 0;
-    // Shows the revive choice of a dead craft again (least form: counts).
-    void ShowReviveDialog() { ++m_nReviveDialogs; }
-    int m_nReviveDialogs = 0;
-    // A skill of the own personal shop runs (least form: as a test sets it).
+    int IsFreeAttackMode() const;
+    // A skill of the own personal shop runs (least form until the skills are built: as set).
     int IsShopSkillRunning() const { return m_bShopSkillRunning; }
-    int m_bShopSkillRunning = 0;
-    // Starts the cinema that lands the craft for the game's end; 1 when it started (least form:
-    // as a test sets it).
-    int StartLandingCinema()
-    {
-        ++m_nLandingCinemaTries;
-        return m_bLandingCinemaStarts;
-    }
-    int m_bLandingCinemaStarts = 1;
-    int m_nLandingCinemaTries = 0;
-    int m_nLandingStep = 0;
-    // Sends the event of a map object that an image sequence ends with (least form: keeps it).
-    void SendObjectEventRequest(int32_t value) { m_nObjectEventSent = value; }
-    int32_t m_nObjectEventSent = 0;
-    // Clears the per-state timers of the craft at a change of game state (least form: counts).
-    void ResetStateTimers() { ++m_nStateTimerResets; }
-    // Sends T_FC_MOVE_WEAPON_VEL at most once per 1000 ms (least form: counts the asks).
-    void SendWeaponAim() { ++m_nWeaponAimReports; }
+    int IsTurretOnTarget() const { return m_bAimSnapped; }
+    int IsControlSuspended() const { return m_bControlSuspended; }
+    int GetSteeringMode() const { return m_nSteeringMode; }
+    float GetPreviewPitch() const { return m_fPreviewPitch; }
+    float GetPreviewYaw() const { return m_fPreviewYaw; }
+    void SetTotalGearStat(const uint32_t words[3]);
+    void GetTotalGearStat(uint32_t words[3]) const;
+    int AddAttachedEffectModel(int slot, const void* model);
+    void ClearItemVector();
+    int GetAttachedEffectModelCount() const { return static_cast<int>(m_AttachedEffectModels.size()); }
+    const ATTACHED_EFFECT_MODEL* GetAttachedEffectModel(int index) const;
+    void GetAttachmentMatrix(D3DXMATRIX& out, int slot) const;
+    void JoinFormationFlight();
+    void LeaveFormationFlight();
+    void StartMapEffect(int on, float remainingMs, float radius);
+    void StoreSelectSlot();
+    void SetCharacterOptionFlags(uint32_t flags);
+    void ResetStateTimers();
+    void PrepareShopPreview();
 
-    CUnitTimerList m_TimerList;
-    int m_bCinema = 0;             // a cinema path moves the craft
-    uint16_t m_nObservedIndex = 0; // client index of the observed player; 0 = none
-    uint8_t m_byWeaponStatus = 0;  // low four bits: the weapon aim is to be reported
-    std::unique_ptr<CAttackManager> m_pPrimaryAttack;
-    std::unique_ptr<CAttackManager> m_pSecondaryAttack;
-    std::unique_ptr<CSkillManager> m_pSkillManager = std::make_unique<CSkillManager>();
-    int m_nStateTimerResets = 0;
-    int m_nWeaponAimReports = 0;
-
-    // What the camera reads of the flight.
-    static constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    // True when a map object lies under the point or its terrain tile holds water; the real one
-    // asks the map objects and the tile's water flag.
-    virtual bool TestGroundAt(float, float, float) { return false; }
-    D3DVECTOR m_vObservedForward{0.0f, 0.0f, 1.0f}; // the observed player's, kept while observing
-    D3DVECTOR m_vObservedUp{0.0f, 1.0f, 0.0f};
-    // World matrix: up row 2, translation row 4; the camera follows it and positioned sounds are
-    // heard relative to it.
-    D3DXMATRIX m_mMatrix{kIdentity};
-    int m_nSteeringMode = 1; // 0: ground steering
-    int m_nCursorY = 0;      // mouse cursor y in client pixels
-    int m_nThrottleMode = 0; // 2 while the booster burns
-    float m_fSpeed = 0.0f;
-    BYTE m_bySkillStance = 0; // 2: the stance view of an aimed skill
-    D3DVECTOR m_vAimDir{0.0f, 0.0f, 1.0f};
-    D3DVECTOR m_vAimUp{0.0f, 1.0f, 0.0f};
-    D3DXMATRIX m_mWeaponMount{kIdentity}; // relative to the craft's world matrix
-    BOOL m_bRearView = FALSE;             // held while the middle button is down
-    BOOL m_bLanded = FALSE;
-    BOOL m_bViewLock = FALSE; // blocks view modes other than 0
-
-    // Services for the login, game-start and arena handlers (least forms: they keep what they were
-    // told and count their calls).
-    // The working copies of the four current gauge values.
+    // The pilot's own record (384 bytes, as the servers send it) and the gauges.
+    CHARACTER_INFO m_Character{};
+    // The current gauge values the energy handlers keep equal to the record's.
     float m_fCurrentHP = 0.0f;
     float m_fCurrentDP = 0.0f;
     float m_fCurrentEP = 0.0f;
     float m_fCurrentSP = 0.0f;
-    // Recomputes the craft's values from its record and items (kind 0: everything).
-    void RecalcValues(int kind)
-    {
-        ++m_nRecalcs;
-        m_nLastRecalcKind = kind;
-    }
-    void ClearSoundFlags() { ++m_nSoundFlagClears; }
-    // Starts the landing cinema of that number placed at the craft; 1 when it started.
-    int StartLandingCinema(int cinemaNumber)
-    {
-        m_nLandingCinema = cinemaNumber;
-        return 1;
-    }
-    int m_nCinemaState = 0;
-    // The body-condition bits the craft shows (low and high word).
-    void ChangeBodyCondition(uint32_t low, uint32_t high)
-    {
-        m_nBodyConditionLow = low;
-        m_nBodyConditionHigh = high;
-    }
-    uint32_t m_nBodyConditionLow = 0;
-    uint32_t m_nBodyConditionHigh = 0;
-    void ClearTarget()
-    {
-        ++m_nTargetClears;
-        m_PrimaryTarget.Clear();
-    }
-    // Observing ends: the own gauge values saved at its start come back.
-    void RestoreSavedStats() { ++m_nSavedStatRestores; }
-    void EndObserve() { m_nObservedIndex = 0; }
-    int m_nSavedStatRestores = 0;
-    // The craft's death: trade cancelled, windows and boxes closed, the revive dialog.
-    void OnDead() { ++m_nDeaths; }
-    float m_fDeadStateValue = 0.0f;
-    // A roll to the right-hand side (non-zero) or the left.
-    void StartRolling(uint8_t direction)
-    {
-        ++m_nRolls;
-        m_byLastRollDirection = direction;
-    }
-    // The equipment totals of TotalGearStat as three words; each stat of the record is then kept at
-    // most 300.
-    void SetTotalGearStat(const uint32_t words[3]) { ++m_nGearStatSets; (void)words; }
-    void ClampGearStats()
-    {
-        GEAR_STAT& stats = m_Character.TotalGearStat;
-        for (int16_t GEAR_STAT::*stat : {&GEAR_STAT::AttackPart, &GEAR_STAT::DefensePart, &GEAR_STAT::FuelPart,
-                                         &GEAR_STAT::SoulPart, &GEAR_STAT::ShieldPart, &GEAR_STAT::DodgePart})
-            if (stats.*stat > 300) stats.*stat = 300;
-    }
-    // The name shown over the craft (19 characters at most).
-    char m_szNameLabel[20] = {};
-    // Set while the pilot watches an arena match.
-    int m_bArenaWatching = 0;
-    // Set while the craft's control is suspended (skills, cinemas).
-    int m_bControlSuspended = 0;
-    int m_nRecalcs = 0;
-    int m_nLastRecalcKind = -1;
-    int m_nSoundFlagClears = 0;
-    int m_nLandingCinema = 0;
-    int m_nTargetClears = 0;
-    int m_nDeaths = 0;
-    int m_nRolls = 0;
-    uint8_t m_byLastRollDirection = 0;
-    int m_nGearStatSets = 0;
 
-    // Application services.
-    // Where the craft last touched a monster (written by the monster collision test).
-    D3DXVECTOR3 m_vCollisionPoint{0.0f, 0.0f, 0.0f};
-    // Whether the craft flies in a formation; the real one asks its formation.
-    bool IsInFormation() const { return m_bInFormation != FALSE; }
-    BOOL m_bInFormation = FALSE;
+    // Owned objects and links.
+    std::unique_ptr<CItemStore> m_pItemStore; // made by InitDeviceObjects when absent
+    CUnitModelSet* m_pUnitModelSet = nullptr; // the application's; draws the craft
+    std::unique_ptr<CSkillManager> m_pSkillManager;
+    std::unique_ptr<CFormation> m_pFormation;
+    std::unique_ptr<CAttackManager> m_pPrimaryAttack;
+    std::unique_ptr<CAttackManager> m_pSecondaryAttack;
+    CUnitTimerList m_TimerList;
+    std::unique_ptr<CAttackCountdown> m_pAttackCountdown;
+    std::unique_ptr<CCinemaPath> m_pWarpCinema;    // the path the craft follows
+    std::unique_ptr<CCinemaPath> m_pLandingCinema; // the path the camera follows
+    uint16_t m_nObservedIndex = 0;                 // client index of the observed character
+    CUnit* m_pObservedUnit = nullptr;              // not owned
+    OBSERVED_POSE m_ObservedPose;
+    uint16_t m_anObserverTargets[10] = {};
+    CHARACTER_INFO m_SavedGauges{}; // the own gauges while watching others
+    char m_szNameLabel[20] = {};    // the name shown over the craft, as the arena handlers cut it
+
+    // Engine, speed and gauges.
+    float m_fSpeed = 0.0f;
+    float m_fEngineCruiseBase = 0.0f;
+    float m_fEngineMinSpeed = 0.0f;
+    float m_fEngineBoostBase = 0.0f;
+    float m_fEngineGroundBase = 0.0f;
+    float m_fTurnRate = 0.5f;
+    BYTE m_byEngineByte = 0;
+    float m_fBoosterMax = 1.0f;
+    float m_fBooster = 0.0f;
+    int32_t m_bBoosterUsable = 1;
+    int32_t m_bBoosterReady = 1;
+    float m_fRegenCap[4] = {};  // energy, shield, skill points, fuel
+    float m_fRegenRate[4] = {}; // per second
+    float m_fDefenceTotal = 0.0f;
+    float m_fArmourValue = 0.0f;
+    float m_fDefenceExtra = 0.0f;
+    float m_fStatDefence = 0.0f;
+    float m_fCargoCapacity = 0.0f;
+    float m_fArmourWeight = 0.0f;
+    float m_fWeaponReach = 0.0f;
+    int32_t m_nPaintColour = 0;
+    // Speed limits and engine values derived from the equipment.
+    float m_fCruiseSpeed = 40.0f;
+    float m_fMinSpeed = 40.0f;
+    float m_fBoostSpeed = 0.0f;
+    float m_fGroundSpeed = 0.0f;
+    float m_fHeightOffset = 7.087f; // the craft's origin above the surface it rests on
+    EQUIP_PARAM_SLOT m_EquipSlots[EQUIP_POSITION_COUNT];
+    std::vector<WEAPON_RELOAD> m_WeaponReloads;
+    uint32_t m_TotalGearStat[3] = {};
+
+    // State words and flags that windows read.
+    int32_t m_nSteeringMode = 0; // 1 flying, 0 on the ground or landed
+    int32_t m_nThrottle = THROTTLE_BRAKE;
+    int32_t m_nBoosterHold = -1; // the booster gauge drains only while this is -1
+    BYTE m_bySkillMode = 0;      // 2: a skill holds the craft in place
+    int32_t m_bCinema = 0;
+    int32_t m_bLandingCinema = 0;
+    int32_t m_bObserverMode = 0;
+    int32_t m_bArenaWatch = 0;
+    int32_t m_bFreeCursor = 0;
+    int32_t m_bRearView = 0;
+    int32_t m_bControlSuspended = 0;
+    int32_t m_bControlSuspended2 = 0;
+    int32_t m_bControlSuspended3 = 0;
+    int32_t m_bRolling = 0;
+    int32_t m_bEventFlight = 0;
+    int32_t m_bTaxiMode = 0;
+    int32_t m_bWeaponsEnabled = 1;
+    int32_t m_bObjectBelow = 1;
+    BYTE m_byTileType = 0;
+    BYTE m_byGroundEffect = 0; // 1 spray over water, 2 dust over ground
+    D3DXVECTOR3 m_vGroundNormal{0.0f, 1.0f, 0.0f};
+    int32_t m_bOverObject = 0;
+    BYTE m_bySlopeClass = 3; // 3 flat to 0 steep
+    int32_t m_bOnGround = 0;
+    D3DXVECTOR3 m_vPrevPos{-1.0f, -1.0f, -1.0f};
+    int32_t m_nTileX = 0;
+    int32_t m_nTileZ = 0;
+    int32_t m_bTargetLost = 0;
+    float m_fTargetLostTimer = 0.0f;
+    uint16_t m_nTargetLostIndex = 0;
+    int32_t m_bNearSpecialObject = 0;
+    float m_fDeathDelay = 0.0f;
+    int32_t m_nWalkRequest = 0; // link index of the event object where the pilot walks
+    int32_t m_bWalkForced = 0;
+    int32_t m_bWalkLanding = 0;
+    CMapObject* m_pEventObjectBelow = nullptr; // the terrain's; not owned
+    CMapObject* m_pEventObject = nullptr;
+    CMapObject* m_pNextEventObject = nullptr;
+    const CMapObject* m_pEventRequested = nullptr; // whose event was sent while the craft is over it
+    int32_t m_nEventStep = 0;
+    int32_t m_nEventTarget = 0;
+    int32_t m_bEventCinema = 0;
+    int32_t m_nEventCinema = 0; // the running event or skill path, 0 none
+    int32_t m_bSkillCinema = 0;
+    int32_t m_nCinemaEndAction = 0;
+    BYTE m_byBitWave = 0;
+    int32_t m_bCursorCentred = 0;
+    float m_fSkillEffectTimer = 0.0f;
+    int32_t m_bViewLock = 0; // the camera keeps its view mode
+    BYTE m_byCityWarState = 0;
+    BYTE m_byWeaponStatus = 0; // low four bits: the weapon aim is to be reported
+
+    // Input latches.
+    int32_t m_bFirePrimary = 0;
+    int32_t m_bFireSecondary = 0;
+    int32_t m_bMiddleButton = 0;
+    int32_t m_bKeyLeft = 0;
+    int32_t m_bKeyUp = 0;
+    int32_t m_bKeyRight = 0;
+    int32_t m_bKeyDown = 0;
+    int32_t m_bCtrlDown = 0;
+    int32_t m_bStopped = 0;
+    int32_t m_bFireReleased = 0;
+    POINT m_ptLastMouse{};
+    int32_t m_nCursorInClient = 0;
+    int32_t m_nCursorInClientPrev = 0;
+    char m_szRecentWhisper[RECENT_WHISPER_COUNT][RECENT_WHISPER_NAME_SIZE] = {};
+    BYTE m_byRecentWhisperNext = 0;
+    BYTE m_byRecentWhisperCursor = RECENT_WHISPER_NONE;
+
+    // Flight model.
+    D3DXVECTOR3 m_vTargetPos{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 m_vMoveDir{0.0f, 0.0f, 1.0f};
+    D3DXVECTOR3 m_vGroundUp{0.0f, 1.0f, 0.0f}; // the vertical reference
+    float m_fPitchDrag = 0.0f;
+    float m_fPitchRate = 0.0f;
+    float m_fYawRate = 0.0f;
+    float m_fYawInput = 0.0f;
+    float m_fSlide = 0.0f;
+    float m_fBankFactor = 2.0f;
+    float m_fBankAngle = 0.0f;
+    float m_fBoosterTimer = 0.0f;
+    int32_t m_bCanMove = 1;
+    int32_t m_bGameWindowActive = 0;
+    int32_t m_bEdgeTurn = 0;
+    int32_t m_bHold = 0; // a skill holds the craft without steering
+
+    // Landing and take-off.
+    int32_t m_bLandingActive = 0;
+    BYTE m_byLandingMode = 0; // 0 scripted, 1 low, 2 high
+    D3DXVECTOR3 m_vLandingPoint{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 m_vLandingHeading{1.0f, 0.0f, 0.0f};
+    float m_fLandingTimer = 0.0f;
+    float m_fLandingHeight = 0.0f;
+    float m_fFallTime = 0.0f;
+    float m_fLandingRequestCooldown = 0.0f;
+    float m_fTakeoffTimer = 2.0f;
+    float m_fTakeoffSpeedFactor = 0.0f;
+    int32_t m_bViewRestore = 0;
+    int32_t m_bLandedThisFrame = 0;
+    float m_fLandingZoneTimer = 0.0f;
+    int32_t m_bLanded = 0; // the server confirmed the landing; cleared at take-off
+
+    // Cinema flights.
+    D3DXVECTOR3 m_vLookAtTarget{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 m_vGateCentre{0.0f, 0.0f, 0.0f};
+    float m_fGateRadius = 0.0f;
+
+    // Targeting and aim.
+    POINT m_ptCursor{};       // client pixels after the interface layout
+    POINT m_ptCursorOffset{}; // from the screen centre
+    D3DXVECTOR3 m_vCursorRay{0.0f, 0.0f, 1.0f};
+    // Named by client index: the scene may delete the units.
+    UNIT_LINK m_PrimaryTarget;   // the lock-on target
+    UNIT_LINK m_SecondaryTarget; // the second lock-on: the secondary weapon's target
+    UNIT_LINK m_HoveredUnit;     // the unit the cursor settled on this frame
+    D3DXVECTOR3 m_vAimDir{0.0f, 0.0f, 1.0f};
+    D3DXVECTOR3 m_vAimUp{0.0f, 1.0f, 0.0f};
+    D3DXMATRIX m_mWeaponMount{};  // of the skill stance, relative to the world matrix
+    int32_t m_bAimSnapped = 0;
+    D3DXVECTOR3 m_vAimPoint{0.0f, 0.0f, 0.0f};
+    uint32_t m_dwLastWeaponVelTime = 0;
+
+    // Death and warnings.
+    int32_t m_nWarningLevel = 0;
+    float m_fEquipCheckTimer = 0.0f;
+    int32_t m_bWarningSound[2] = {};
+    float m_fWreckValue = 0.0f;
+
+    // Collisions.
+    float m_fCollisionCooldown = 0.0f;
+    D3DXVECTOR3 m_vCollisionPoint{0.0f, 0.0f, 0.0f}; // where the craft last touched a monster
+    BYTE m_nTouchingMonsters = 0; // the near-monster count of this frame
+    BYTE m_byProximity[3] = {};   // the other per-frame proximity bytes
+
+    // Rolling.
+    int32_t m_bRollLeftRequest = 0;
+    int32_t m_bRollRightRequest = 0;
+    int32_t m_bRollLeftSent = 0;
+    int32_t m_bRollRightSent = 0;
+    float m_fRollSendCooldown = 0.0f;
+    float m_fRollTapTimer[2] = {0.5f, 0.5f}; // left, right
+    int32_t m_bRollLeft = 0;
+    int32_t m_bRollRight = 0;
+    float m_fRollTime = 0.0f;
+    float m_fRollAngle = 0.0f; // degrees
+    D3DXVECTOR3 m_vRollStart{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 m_vRollPoint{0.0f, 0.0f, 0.0f};
+    float m_fRollSpeed = 0.0f;
+    BYTE m_bySavedFormationShape = 0;
+    int32_t m_nLastJoystickRoll = 0;
+
+    // Thrust state.
+    float m_fBoosterDelay = 0.2f;
+    float m_fBoostTimer = 0.2f;
+    float m_fConditionTime = 0.0f;
+
+    // Formation steering, taxi steps and aim points.
+    POINT m_ptSmoothedCursor{};
+    float m_fTurnKind = 0.0f;
+    int32_t m_bTaxiRunning = 0;
+    float m_fTaxiProgress = 0.0f;
+    float m_fTaxiStepTimer = 0.01f;
+    D3DXVECTOR3 m_vTaxiStart{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 m_vTaxiTarget{0.0f, 0.0f, 0.0f};
+    float m_fTaxiKeyTimer = 0.0f;
+    D3DXVECTOR3 m_vTurretPoint{0.0f, 0.0f, 0.0f};
+    float m_fScreenPos[3] = {};
+
+    // Accessors and previews.
+    float m_fPreviewPitch = -0.65f;
+    float m_fPreviewYaw = -0.55f;
+    std::vector<ATTACHED_EFFECT_MODEL> m_AttachedEffectModels;
+
+    // Drawing and shadow.
+    float m_fShadowHalfSize = 15.0f;
+
+    // What the least forms of later steps keep for the interface and its tests.
+    int32_t m_bShopSkillRunning = 0;
+    int32_t m_nReviveDialogs = 0;
+    int32_t m_bLandingCinemaStarts = 1;
+    int32_t m_nLandingCinemaTries = 0;
+    int32_t m_nLandingStep = 0;
+    int32_t m_nObjectEventSent = 0;
+
+private:
+    void CreateNameLabel();
+    void AskToStop();
+    void SendOnFootMode(BYTE onFoot);
+    void LeaveCraftAtEventObject();
+    void StartEventSequence(const CMapObject& object, const CMapObject& linked, bool boost);
+    void SpawnBitWave();
+    void TargetBits();
+    void FinishBitSweep(uint32_t questKind, int grade);
+    void BounceOffSurface(const D3DXVECTOR3& normal, float s, float elapsed, const D3DXVECTOR3& from);
+    void Spark(const D3DXVECTOR3& point) const;
+    void ReportCollision(int kind, float cooldown);
+    void LeaveFormationAfterCollision();
+    float SpeedAfterHit() const;
+    void ReplaceOtherGear(uint16_t clientIndex);
 };

@@ -1,8 +1,13 @@
 #pragma once
 // The pilot's skills.
-// Least form until the skills are built: it counts what it was asked.
+// Least form until the skills are built: the skills in use and the one waiting for its target,
+// and counts of what it was asked.
 
 #include "platform/D3DXMath.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 class CSkillManager
 {
@@ -15,6 +20,25 @@ public:
     // Clears the flag of the skill in use.
     void ClearUsingFlag() { ++m_nUsingFlagClears; }
 
+    void Tick(float) { ++m_nTicks; }
+    // True when a skill in use has that number rounded down to a multiple of 10.
+    bool IsSkillInUse(int32_t skillNumber) const
+    {
+        return std::any_of(m_SkillsInUse.begin(), m_SkillsInUse.end(),
+                           [&](int32_t used) { return used / 10 * 10 == skillNumber / 10 * 10; });
+    }
+    // The skill waiting for its target, 0 none.
+    int32_t GetPendingSkill() const { return m_nPendingSkill; }
+    // Uses the waiting skill on the own craft, or on the unit under the cursor.
+    void UsePendingSkillOnSelf() { ++m_nSelfUses; }
+    void CheckTarget() { ++m_nTargetChecks; }
+
+    std::vector<int32_t> m_SkillsInUse;
+    int32_t m_nPendingSkill = 0;
+    int32_t m_bReverse = 0; // a skill lets the craft fly backwards
     int m_nCancels = 0;
     int m_nUsingFlagClears = 0;
+    int m_nTicks = 0;
+    int m_nSelfUses = 0;
+    int m_nTargetChecks = 0;
 };

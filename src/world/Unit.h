@@ -242,6 +242,8 @@ public:
     void CreateEquipEffect(int kind, int32_t effectNumber, int onFoot);
     void RemoveEquipEffect(int kind);
     void RemoveAllEquipEffects();
+    // Marks the unit's attached effects (the equipment holders and the item effect) dead.
+    void KillAttachedEffects();
     void SetEffectCondition(int kind, CEffectInstance* effect, uint32_t low, uint32_t high);
     void SetAccessoryCondition(int kind, uint32_t low, uint32_t high);
     void SetEquipEffectsFlag(int32_t value);

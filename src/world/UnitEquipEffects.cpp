@@ -54,7 +54,7 @@ CEffectInstance* CUnit::CreateAttachedEffect(int holder, int32_t effectNumber, i
 {
     // Only the own craft's set is told its mount; the others place by the owner's mounts.
     auto* effect = new CEffectInstance(this, effectNumber, 0.0f, 0.0f, 0.0f, IsMyGear() ? mountIndex : 0);
-    CSceneNode* list = GetAppEffectList();
+    CSceneNode* list = GetAppWorldEffectNode();
     if (!list)
     {
         delete effect;
@@ -111,7 +111,7 @@ void CUnit::CreateEquipEffect(int kind, int32_t effectNumber, int onFoot)
 
 void CUnit::SetEffectCondition(int kind, CEffectInstance* effect, uint32_t low, uint32_t high)
 {
-    if (!effect || !effect->m_pEffectSet) return;
+    if (!effect || !effect->GetEffectSet()) return;
     const int shift = kind == EQUIP_ENGINE ? 0 : GetGearTypeOffset();
     effect->SetBodyConditionRestart(MakeCondition(low, high) << shift);
 }
@@ -157,6 +157,12 @@ void CUnit::RemoveEquipEffect(int kind)
 void CUnit::RemoveAllEquipEffects()
 {
     for (int holder = 0; holder < HOLDER_COUNT; ++holder) DropEffect(holder);
+}
+
+void CUnit::KillAttachedEffects()
+{
+    RemoveAllEquipEffects();
+    RemoveItemEffect();
 }
 
 void CUnit::SetAccessoryCondition(int kind, uint32_t low, uint32_t high)
@@ -217,8 +223,8 @@ void CUnit::UpdatePrimaryWeaponEffects(const ITEM_INFO* weapon, const ITEM_INFO*
     CreateEquipEffect(EQUIP_PRIMARY, effectNumber + kPrimaryEffectOffset, 0);
     RemoveEquipEffect(EQUIP_PRIMARY_EXTRA);
     CEffectInstance* primary = m_pEquipEffect[HOLDER_PRIMARY_A];
-    if (!primary || !primary->m_pEffectSet) return;
-    m_PrimaryFire.vMuzzleOffset = primary->m_pEffectSet->FindEffect(WeaponGroup(GetGearTypeOffset()), "00000000.eff");
+    if (!primary || !primary->GetEffectSet()) return;
+    m_PrimaryFire.vMuzzleOffset = primary->GetEffectSet()->FindEffect(WeaponGroup(GetGearTypeOffset()), "00000000.eff");
     UpdateMountMatrices();
     if (!HasPos5ItemAttribute()) return;
     SetEquipEffectsFlag(0);
@@ -247,9 +253,9 @@ void CUnit::UpdateSecondaryWeaponEffects(const ITEM_INFO* weapon, const ITEM_INF
     if (kind < 12 || kind > 15) return;
     RemoveEquipEffect(EQUIP_SECONDARY);
     CreateEquipEffect(EQUIP_SECONDARY_SINGLE, static_cast<int32_t>(weapon->ImageNum) + kSecondaryEffectOffset, 0);
-    if (CEffectInstance* single = m_pEquipEffect[HOLDER_SECONDARY_SINGLE]; single && single->m_pEffectSet)
+    if (CEffectInstance* single = m_pEquipEffect[HOLDER_SECONDARY_SINGLE]; single && single->GetEffectSet())
         m_SecondaryFire.vWeaponOffset =
-            single->m_pEffectSet->FindEffect(WeaponGroup(GetGearTypeOffset()), "00000001.eff");
+            single->GetEffectSet()->FindEffect(WeaponGroup(GetGearTypeOffset()), "00000001.eff");
     uint32_t condition;
     if (IsMyGear())
     {
@@ -267,9 +273,9 @@ void CUnit::UpdateSecondaryWeaponEffects(const ITEM_INFO* weapon, const ITEM_INF
 
 CEffectInstance* AttachEffectToUnit(const D3DXMATRIX* transform, int32_t effectNumber, uint32_t low, uint32_t high)
 {
-    CSceneNode* list = GetAppEffectList();
+    CSceneNode* list = GetAppWorldEffectNode();
     if (!list) return nullptr;
-    auto* effect = new CEffectInstance(static_cast<const void*>(transform), effectNumber);
+    auto* effect = new CEffectInstance(transform, effectNumber);
     effect->SetBodyCondition(MakeCondition(low, high));
     return static_cast<CEffectInstance*>(list->AddChild(effect));
 }

@@ -93,8 +93,7 @@ Steps ExpectedSteps()
                    "init CScene"});
     Append(steps,
            {"== InitDeviceObjects", "create fading overlay", "create CEffectManager", "init CEffectManager",
-            "init default font", "init CUnitModelSet", "init CPilotModelSet", "init CMyGear",
-            "create CItemStore", "init CCityPilot", "create select window", "init CMessageList", "create CQuestManager",
+            "init default font", "init CUnitModelSet", "init CPilotModelSet", "init CMyGear", "init CCityPilot", "create select window", "init CMessageList", "create CQuestManager",
             "init CInterface", "connect servers", "init CGlowEffect", "create overlay fonts"});
     Append(steps,
            {"== RestoreDeviceObjects", "restore fading overlay", "create death tint",
@@ -109,7 +108,7 @@ Steps ExpectedSteps()
     Append(steps, {"== DeleteDeviceObjects", "save quick slots", "delete fading overlay",
                    "delete device objects of default font", "delete device objects of CUnitModelSet",
                    "delete device objects of CPilotModelSet", "delete device objects of CCityPilot",
-                   "delete device objects of CMyGear", "delete CItemStore", "delete device objects of CScene", "delete CScene",
+                   "delete device objects of CMyGear", "delete device objects of CScene", "delete CScene",
                    "delete device objects of CMessageList", "delete device objects of CInterface",
                    "delete CInterface", "delete device objects of CEffectManager", "delete CEffectManager",
                    "delete CSoundManager", "delete device objects of CGlowEffect"});

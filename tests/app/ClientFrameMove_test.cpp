@@ -176,6 +176,10 @@ TEST_F(ClientSteps, VoiceOverPlaysItsFallbackWhenItsFileIsMissing)
         {
             EXPECT_EQ(opened().size(), 1u) << "no voice while a map loads";
             decoder.m_fSeconds = 0.0; // the next files end as soon as they start
+            // An account with a pilot: the guide's greeting would take the voice's place.
+            CHARACTER_SUMMARY pilot{};
+            pilot.CharacterUniqueNumber = 1;
+            g_pCharacterSelectWindow->SetSlot(0, pilot);
             app.ChangeGameState(GAME_STATE_SELECT);
         },
         [&](CTestApplication& app)
@@ -237,10 +241,12 @@ TEST_F(ClientSteps, TutorialLeavesOnlyTheRadarTickingInTheField)
         {GAME_STATE_SELECT, 1, 0, 1},
     };
     // The interface's own game main; its ticks in the field show through the announcer's state
-    // step, on the select screen through the select window.
+    // step, on the select screen through the front pilot's spin.
     CGameMain* gameMain = nullptr;
-    const auto interfaceTicks = []
-    { return g_pInterface->GetOperatorWindow()->m_nStateTicks + g_pInterface->GetSelectWindow()->m_nTicks; };
+    float spin = 0.0f;
+    const auto selectSpin = [] { return g_pInterface->GetSelectWindow()->m_pSelectScene->GetIdleSpin(); };
+    const auto interfaceTicks = [&]
+    { return g_pInterface->GetOperatorWindow()->m_nStateTicks + (selectSpin() != spin ? 1 : 0); };
     std::vector<Step> steps;
     int radar = 0, interface = 0;
     for (const TICK_CASE& c : cases)
@@ -256,6 +262,7 @@ TEST_F(ClientSteps, TutorialLeavesOnlyTheRadarTickingInTheField)
                 app.ChangeGameState(c.state);
                 g_pTutorial->m_nMode = c.tutorialMode;
                 radar = gameMain->m_pRadarWindow->m_nTicks;
+                spin = selectSpin();
                 interface = interfaceTicks();
             });
         steps.push_back(
@@ -290,7 +297,8 @@ TEST_F(ClientSteps, RunningLessonHoldsTheFieldsEffectsUnlessItReleasesTheWorld)
         int* ticks = nullptr;
         void Tick() override { ++*ticks; }
     };
-    int ticks = 0, ticksBefore = 0, releasesBefore = 0;
+    int ticks = 0, ticksBefore = 0;
+    float countdownBefore = 0.0f;
     bool probeAdded = false;
     std::vector<Step> steps;
     for (const WORLD_CASE& c : cases)
@@ -309,7 +317,7 @@ TEST_F(ClientSteps, RunningLessonHoldsTheFieldsEffectsUnlessItReleasesTheWorld)
                 g_pTutorial->m_nMode = c.tutorialMode;
                 g_pTutorial->m_nWorldRelease = c.worldRelease;
                 ticksBefore = ticks;
-                releasesBefore = app.GetEffectManager()->m_nReleaseSteps;
+                countdownBefore = app.GetEffectManager()->GetReleaseCountdown();
             });
         steps.push_back(
             [&, c](CTestApplication& app)
@@ -317,7 +325,8 @@ TEST_F(ClientSteps, RunningLessonHoldsTheFieldsEffectsUnlessItReleasesTheWorld)
                 SCOPED_TRACE(testing::Message() << "state " << c.state << " tutorial mode " << c.tutorialMode
                                                 << " release " << c.worldRelease);
                 EXPECT_EQ(ticks - ticksBefore, c.effectWork);
-                EXPECT_EQ(app.GetEffectManager()->m_nReleaseSteps - releasesBefore, c.effectWork);
+                // Each release step counts the frame's time off the release period.
+                EXPECT_EQ(app.GetEffectManager()->GetReleaseCountdown() < countdownBefore, c.effectWork == 1);
                 g_pTutorial->m_nMode = 0;
                 g_pTutorial->m_nWorldRelease = 1;
                 app.ChangeGameState(GAME_STATE_SELECT);

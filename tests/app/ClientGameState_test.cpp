@@ -13,8 +13,11 @@
 #include "ui/ScreenFade.h"
 #include "windows/hud/GameMain.h"
 #include "windows/select/CharacterSelectWindow.h"
+#include "windows/select/GraphicsOptionWindow.h"
 #include "windows/war/Tutorial.h"
+#include "world/AttackManager.h"
 #include "world/MyGear.h"
+#include "world/SkillManager.h"
 
 namespace
 {
@@ -57,8 +60,9 @@ std::vector<int> WorkCounts(const StaleVisibleObject& stale)
 {
     CMyGear& gear = *g_pMyGear;
     return {
-        g_pCharacterSelectWindow->m_pSelectScene->m_nArrangements,
-        gear.m_nStateTimerResets,
+        // The ring is laid out again from the pilots' equipment: the front pilot's height.
+        static_cast<int>(g_pCharacterSelectWindow->m_pSelectScene->GetSelectPlacement(0).mWorld._43 * 1000.0f),
+        gear.m_bLandingActive, // cleared by the craft's state-timer reset
         g_pInterface->GetOperatorWindow()->m_nShownKind == 0 ? 1 : 0,
         g_pGameMain->m_pOutpostStatusWindow->m_nResets,
         gear.m_pPrimaryAttack->m_nToggleStops + gear.m_pSecondaryAttack->m_nToggleStops == 2 ? 1 : 0,
@@ -105,7 +109,8 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
              g_pInterface->CreateGameWindows(); // the announcer; the game main is the test's own
              CGameMain gameMain;
              CCharacterSelectWindow selectWindow;
-             selectWindow.m_pSelectScene = std::make_unique<CSelectScene>();
+             CHARACTER_SUMMARY& front = selectWindow.m_Summaries[0];
+             selectWindow.m_pSelectScene->ArrangeSlots(SELECT_SCENE_MODE_SELECT);
              g_pMyGear->m_pPrimaryAttack = std::make_unique<CAttackManager>();
              g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>();
              CScreenFade& fade = *g_pInterface->m_pScreenFade;
@@ -120,6 +125,12 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
                  app.GetTextInput().EnableIme(-1); // neither on nor off: not switched
                  g_pInterface->ShowOperatorMessage(0, -1, 0);
                  stale.Put();
+                 // A tall armour put on after the last layout shows whether the ring is laid out again.
+                 std::memset(&front.Appearance[20], 0, 4);
+                 selectWindow.m_pSelectScene->ArrangeSlotsForState();
+                 const int32_t tallArmour = 8050400;
+                 std::memcpy(&front.Appearance[20], &tallArmour, 4);
+                 g_pMyGear->m_bLandingActive = 1;
                  const std::vector<int> before = WorkCounts(stale);
 
                  app.ChangeGameState(c.to, c.keepInputMethod);
@@ -152,7 +163,7 @@ TEST_F(ClientSteps, IntroOverlayEndsInTheSelectScreen)
                             {
                                 // Every frame from here counts 0.2 s: 1.0 s after five, 1.2 s after six.
                                 app.CreateFadingOverlay(2, 1.1f, 0);
-                                restores = g_pInterface->GetSelectWindow()->m_nRestores;
+                                restores = g_pInterface->GetSelectWindow()->m_pGraphicsOptionWindow->m_nRestores;
                                 orv::AdvanceClock(200);
                             }};
     for (int frame = 1; frame <= 8; ++frame)
@@ -163,7 +174,7 @@ TEST_F(ClientSteps, IntroOverlayEndsInTheSelectScreen)
                 {
                     framesToSelect = frame;
                     EXPECT_EQ(app.GetFadingOverlay(), nullptr);
-                    EXPECT_EQ(g_pInterface->GetSelectWindow()->m_nRestores, restores + 1);
+                    EXPECT_EQ(g_pInterface->GetSelectWindow()->m_pGraphicsOptionWindow->m_nRestores, restores + 1);
                     EXPECT_FLOAT_EQ(app.GetScreenFadeAlpha(), 0.8f) << "started, then ticked by the frame";
                 }
                 orv::AdvanceClock(200);
@@ -338,7 +349,11 @@ TEST(ClientIdleTick, AdvancesTheCraftsTimersOnlyInTheFieldStates)
 TEST(ClientMoveReport, ReportsTheWeaponAimWhenItsBitsAreSetAndRequestsMayGo)
 {
     CClientApplication app;
-    CMyGear gear;
+    struct CountingGear : CMyGear
+    {
+        int m_nWeaponAimReports = 0;
+        void SendWeaponVelocity() override { ++m_nWeaponAimReports; }
+    } gear;
     struct AIM_CASE
     {
         uint8_t status;

@@ -4,7 +4,9 @@
 
 #include "engine/Camera.h"
 #include "engine/Scene.h"
+#include "net/MessageTypes.h"
 #include "platform/InputTranslate.h"
+#include "support/EffectFixture.h"
 #include "ui/ImeContext.h"
 #include "ui/TextInput.h"
 #include "windows/select/CharacterSelectWindow.h"
@@ -25,10 +27,9 @@ bool Has(const std::vector<UINT>& messages, UINT msg)
 struct RecordingGear : CMyGear
 {
     std::vector<UINT> messages;
-    int WndProc(UINT msg, WPARAM, LPARAM) override
+    void OnCommandKey(UINT msg, WPARAM, LPARAM) override
     {
         messages.push_back(msg);
-        return 1;
     }
 };
 
@@ -411,12 +412,12 @@ const AdminDeleteCase kAdminDeleteCases[] = {
 
 TEST_F(ClientAgainstServer, KeypadMinusArmsTheOperatorsDropItemRemoval)
 {
-    struct Outcome
-    {
-        int calls;
-        float x, z;
-    };
-    std::vector<Outcome> outcomes;
+    // Each case has one dropped item of its own key under the pointer's (x, z) = (120, 340), shown
+    // with the default effect of items without a record.
+    orv::test::EffectFixture effects;
+    effects.AddSet("01200016", effectwriter::CConditionSetWriter{});
+    effects.WriteInto(environment.Dir());
+    auto itemKey = [](size_t index) { return static_cast<int32_t>(100 + index); };
     RunCases(
         std::size(kAdminDeleteCases),
         [&](CTestApplication& app, size_t index)
@@ -424,7 +425,15 @@ TEST_F(ClientAgainstServer, KeypadMinusArmsTheOperatorsDropItemRemoval)
             const AdminDeleteCase& c = kAdminDeleteCases[index];
             app.ChangeGameState(GAME_STATE_FIELD);
             g_pMyGear->m_Character.Race = c.accountType;
-            g_pScene->m_nAdminDeleteCalls = 0;
+            CSceneNode* items = g_pScene->m_pDropItems;
+            while (items->m_pChild) items->RemoveChild(items->m_pChild);
+            std::vector<uint8_t> show(24);
+            const int32_t key = itemKey(index), itemNumber = 7000100;
+            const int16_t position[3] = {120, 5, 340};
+            std::memcpy(show.data(), &key, 4);
+            std::memcpy(show.data() + 4, &itemNumber, 4);
+            std::memcpy(show.data() + 16, position, 6);
+            g_pScene->AddDropItem(show.data(), show.size());
             if (c.arm)
             {
                 orv::InjectKey("Keypad -", orv::KeyAction::Down);
@@ -437,24 +446,21 @@ TEST_F(ClientAgainstServer, KeypadMinusArmsTheOperatorsDropItemRemoval)
                 orv::InjectMouseButton(orv::MouseButton::Left, false, 120, 340, time + 10);
             }
         },
-        [&](CTestApplication&, size_t)
-        {
-            outcomes.push_back(
-                {g_pScene->m_nAdminDeleteCalls, g_pScene->m_fAdminDeleteX, g_pScene->m_fAdminDeleteZ});
-            g_pMyGear->m_Character.Race = 0;
-        });
+        [&](CTestApplication&, size_t) { g_pMyGear->m_Character.Race = 0; });
     ASSERT_FALSE(timedOut);
-    ASSERT_EQ(outcomes.size(), std::size(kAdminDeleteCases));
-    for (size_t i = 0; i < outcomes.size(); ++i)
-    {
-        SCOPED_TRACE(kAdminDeleteCases[i].name);
-        EXPECT_EQ(outcomes[i].calls, kAdminDeleteCases[i].expectedCalls);
-        if (outcomes[i].calls > 0)
+    ASSERT_TRUE(server->WaitForLog("field: closed by client", 3000));
+    std::vector<std::vector<uint8_t>> expected;
+    for (size_t i = 0; i < std::size(kAdminDeleteCases); ++i)
+        for (int call = 0; call < kAdminDeleteCases[i].expectedCalls; ++call)
         {
-            EXPECT_EQ(outcomes[i].x, 120.0f);
-            EXPECT_EQ(outcomes[i].z, 340.0f);
+            std::vector<uint8_t> body(12);
+            const int32_t key = itemKey(i);
+            const int16_t position[3] = {120, 5, 340};
+            std::memcpy(body.data(), &key, 4);
+            std::memcpy(body.data() + 4, position, 6);
+            expected.push_back(body);
         }
-    }
+    EXPECT_EQ(Bodies(T_FC_ITEM_DELETE_ITEM_ADMIN), expected) << "one request per armed operator's click";
 }
 
 namespace

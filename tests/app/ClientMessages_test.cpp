@@ -16,10 +16,9 @@ namespace
 struct RecordingGear : CMyGear
 {
     std::vector<UINT> messages;
-    int WndProc(UINT msg, WPARAM, LPARAM) override
+    void OnCommandKey(UINT msg, WPARAM, LPARAM) override
     {
         messages.push_back(msg);
-        return 1;
     }
 };
 

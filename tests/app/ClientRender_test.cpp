@@ -7,6 +7,7 @@
 #include "data/OptionRecords.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectManager.h"
+#include "engine/EffectWorld.h"
 #include "engine/GlowEffect.h"
 #include "engine/Scene.h"
 #include "engine/SkyObject.h"
@@ -20,6 +21,7 @@
 #include "windows/hud/GameMain.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/CityPilot.h"
+#include "support/EffectFixture.h"
 
 #include <functional>
 #include <future>
@@ -110,20 +112,35 @@ int InterfaceDraws()
     return hud ? hud->m_nAimCursorRenders : 0;
 }
 
+// The world's effect sources of the frame tests: each a set showing one blended sprite.
+std::vector<EFFECT_SOURCE> g_TestSources;
+void WalkTestSources(int, std::vector<EFFECT_SOURCE>& out)
+{
+    out.insert(out.end(), g_TestSources.begin(), g_TestSources.end());
+}
+
+std::unique_ptr<CConditionEffectSet> MakeSpriteSet(const char* name = "00000001")
+{
+    auto set = std::make_unique<CConditionEffectSet>();
+    EXPECT_EQ(set->Load(name), 1);
+    set->SetCondition(2);
+    return set;
+}
+
 // A translucent unit of the scene's list: notes what the frame had done when it was drawn.
 class CProbeUnit : public CSceneNode
 {
 public:
     struct SEEN
     {
-        int sceneRenders, effectRenders, glowCaptures, messageListRenders, interfaceRenders;
+        int sceneRenders, spritesMet, glowCaptures, messageListRenders, interfaceRenders;
         BOOL craftLight;
         bool lockFreeElsewhere;
     };
     void Render() override
     {
         SEEN now{g_pScene->m_nRenders,
-                 g_pApp->GetEffectManager()->m_nRenders,
+                 g_pApp->GetEffectManager()->m_nSpriteCount,
                  g_pApp->GetGlowEffect()->m_nCaptures,
                  g_nMessageListDraws,
                  InterfaceDraws(),
@@ -155,6 +172,27 @@ protected:
         special.SkyFlag = 1; // the sun's flag; the sky follows the byte at 127 alone
         omi.AddBlock(OMI_MAP_INFO, std::vector{special});
         ASSERT_TRUE(omi.WriteFile(environment.Dir() + "/Res-Tex/omi.tex"));
+        orv::test::EffectFixture effects;
+        effects.AddPart("99000001", EFFECT_KIND_SPRITE, effectwriter::MakeSprite("", 4, 1.0f));
+        effectwriter::CConditionSetWriter sprite;
+        sprite.AddGroup(2);
+        sprite.AddEntry(EFFECT_KIND_SPRITE, "99000001.eff");
+        effects.AddSet("00000001", sprite);
+        // Sets 00000011 to 00000013: one sprite each with its own texture; the second without depth test.
+        for (int i = 1; i <= 3; ++i)
+        {
+            const std::string name = "0000001" + std::to_string(i);
+            effects.AddTexture(name, 0xFF000000u | (0xFFu << (8 * (i - 1))));
+            SPRITE_EFFECT_RECORD record = effectwriter::MakeSprite(name, 4, 1.0f);
+            record.bDepthTest = i == 2 ? 0 : 1;
+            effects.AddPart("990000" + std::to_string(10 + i), EFFECT_KIND_SPRITE, record);
+            effectwriter::CConditionSetWriter set;
+            set.AddGroup(2);
+            set.AddEntry(EFFECT_KIND_SPRITE, "990000" + std::to_string(10 + i) + ".eff");
+            effects.AddSet(name, set);
+        }
+        effects.WriteInto(environment.Dir());
+        SetEffectSourceWalker(WalkTestSources);
         app = std::make_unique<CTestApplication>();
         ASSERT_EQ(app->Create(), S_OK);
         device = app->GetDevice();
@@ -164,6 +202,8 @@ protected:
     }
     void TearDown() override
     {
+        g_TestSources.clear();
+        SetEffectSourceWalker(nullptr);
         if (app) SendMessage(app->GetWindow(), WM_CLOSE, 0, 0);
         app.reset();
     }
@@ -279,6 +319,8 @@ TEST_F(FrameRender, EachWorldStateDrawsItsPassesInOrder)
     g_pScene->m_pTerrain = std::move(counting);
     CProbeUnit probe;
     g_pScene->m_DeferredUnits = {&probe};
+    auto monsterSet = MakeSpriteSet();
+    g_TestSources = {{monsterSet.get(), EFFECT_SOURCE_MONSTER}};
     g_pInterface->CreateGameWindows();
     CMessageList& messages = *app->GetMessageList();
     messages.AddChild(new CMessageListProbe);
@@ -305,7 +347,7 @@ TEST_F(FrameRender, EachWorldStateDrawsItsPassesInOrder)
         // and the map-load worker cannot take the lock meanwhile.
         const CProbeUnit::SEEN& seen = probe.seen[0];
         EXPECT_EQ(seen.sceneRenders, g_pScene->m_nRenders);
-        EXPECT_EQ(seen.effectRenders, g_pApp->GetEffectManager()->m_nRenders);
+        EXPECT_EQ(seen.spritesMet, 1) << "the effect pass has collected the world's sprite";
         EXPECT_EQ(seen.glowCaptures + 1, g_pApp->GetGlowEffect()->m_nCaptures);
         EXPECT_EQ(seen.interfaceRenders, uiDraws);
         EXPECT_EQ(seen.messageListRenders, listDraws);
@@ -324,9 +366,10 @@ TEST_F(FrameRender, OnlyThePilotsSelectedUnitIsLitAndTranslucentEffectsFollowThe
     CProbeUnit before, selected, after;
     pilot->m_pCurrentUnit = &selected;
     g_pScene->m_DeferredUnits = {&before, &selected, &after};
-    CConditionEffectSet first, second;
-    g_pScene->m_FadePairs = {{&first, 100}, {&second, 254}};
+    auto first = MakeSpriteSet(), second = MakeSpriteSet();
+    g_TestSources = {{first.get(), EFFECT_SOURCE_OTHER_CRAFT_MAIN, 100}, {second.get(), EFFECT_SOURCE_OTHER_CRAFT_PART, 254}};
     CEffectManager& effects = *app->GetEffectManager();
+    auto alphaOf = [](CConditionEffectSet& set) { return set.GetGroup(2)->GetEntries()[0]->m_nAlpha; };
 
     Frame(GAME_STATE_FIELD);
     ASSERT_EQ(before.seen.size(), 1u);
@@ -336,25 +379,62 @@ TEST_F(FrameRender, OnlyThePilotsSelectedUnitIsLitAndTranslucentEffectsFollowThe
     EXPECT_TRUE(selected.seen[0].craftLight);
     EXPECT_FALSE(after.seen[0].craftLight);
     EXPECT_FALSE(LightEnabled(1));
-    EXPECT_EQ(effects.m_nDeferredDraws, 1);
-    ASSERT_EQ(effects.m_LastDrawn.size(), 2u);
-    EXPECT_EQ(effects.m_LastDrawn[0].set, &first);
-    EXPECT_EQ(effects.m_LastDrawn[0].mode, 1);
-    EXPECT_EQ(effects.m_LastDrawn[0].alpha, 100);
-    EXPECT_EQ(effects.m_LastDrawn[1].set, &second);
-    EXPECT_EQ(effects.m_LastDrawn[1].alpha, 254);
+    // The translucent craft's sets were put aside by the pass and collected after the units with
+    // their alpha.
+    ASSERT_EQ(g_pScene->m_FadePairs.size(), 2u);
+    EXPECT_EQ(g_pScene->m_FadePairs[0], std::make_pair(first.get(), uint8_t{100}));
+    EXPECT_EQ(g_pScene->m_FadePairs[1], std::make_pair(second.get(), uint8_t{254}));
+    EXPECT_EQ(selected.seen[0].spritesMet, 0) << "nothing opaque was collected before the units";
+    EXPECT_EQ(effects.m_nSpriteCount, 2);
+    EXPECT_EQ(alphaOf(*first), 100);
+    EXPECT_EQ(alphaOf(*second), 254);
 
-    // Without translucent owners there is nothing deferred to draw; the shop view has no such pass.
-    g_pScene->m_FadePairs.clear();
+    // Opaque owners are collected by the pass itself; the shop view has no translucent pass.
+    g_TestSources[0].nAlpha = 255;
+    g_TestSources[1].nAlpha = 255;
     Frame(GAME_STATE_FIELD);
-    EXPECT_EQ(effects.m_nDeferredDraws, 1);
-    g_pScene->m_FadePairs = {{&first, 100}};
+    EXPECT_TRUE(g_pScene->m_FadePairs.empty());
+    EXPECT_EQ(alphaOf(*first), 255);
+    g_TestSources[0].nAlpha = 100;
     Frame(GAME_STATE_SHOP);
-    EXPECT_EQ(effects.m_nDeferredDraws, 1);
+    EXPECT_EQ(g_pScene->m_FadePairs.size(), 1u);
+    EXPECT_EQ(effects.m_nSpriteCount, 1) << "the deferred set waits without a translucent pass";
     EXPECT_EQ(selected.seen.size(), 2u);
     g_pScene->m_DeferredUnits.clear();
     g_pScene->m_FadePairs.clear();
     pilot->m_pCurrentUnit = nullptr;
+}
+
+TEST_F(FrameRender, EffectPassDrawsTestedPartsThenUntestedOnesThenTranslucentOwnersAfterTheUnits)
+{
+    auto tested = MakeSpriteSet("00000011"), untested = MakeSpriteSet("00000012"), faded = MakeSpriteSet("00000013");
+    // Walked untested first: the order of the draws comes from the pass, not from the sources.
+    g_TestSources = {{untested.get(), EFFECT_SOURCE_MONSTER, 255},
+                     {faded.get(), EFFECT_SOURCE_OTHER_CRAFT_MAIN, 200},
+                     {tested.get(), EFFECT_SOURCE_MONSTER, 255}};
+    CEffectManager& effects = *app->GetEffectManager();
+    CProbeUnit unit;
+    g_pScene->m_DeferredUnits = {&unit};
+    std::vector<std::string> order;
+    backend->onDraw = [&](const orv::NullBackend::DrawRecord& draw)
+    {
+        for (const char* name : {"00000011", "00000012", "00000013"})
+        {
+            auto* texture = dynamic_cast<orv::Resource*>(effects.GetSlotTexture(effects.GetSpriteTexture(name)));
+            if (texture && draw.textures[0] == texture->Id() && draw.call.vertexBuffer != 0) order.push_back(name);
+        }
+    };
+    Frame(GAME_STATE_FIELD);
+    backend->onDraw = nullptr;
+    const std::vector<std::string> expected{"00000011", "00000012", "00000013"};
+    EXPECT_EQ(order, expected);
+    ASSERT_EQ(unit.seen.size(), 1u);
+    EXPECT_EQ(unit.seen[0].spritesMet, 2) << "the opaque sets were collected before the units, the faded one after";
+    ASSERT_EQ(g_pScene->m_FadePairs.size(), 1u);
+    EXPECT_EQ(g_pScene->m_FadePairs[0], std::make_pair(faded.get(), uint8_t{200}));
+    EXPECT_EQ(effects.m_nSpriteCount, 3);
+    g_pScene->m_DeferredUnits.clear();
+    g_pScene->m_FadePairs.clear();
 }
 
 TEST_F(FrameRender, GlowAndBlurRunWhenEnabledAndTheirSettingIsAboveZero)
@@ -436,11 +516,12 @@ TEST_F(FrameRender, MessageBoxesOfTheSelectScreenElseOfTheGameMain)
                      << "state " << c.state << " select " << c.selectWindow << " boxes " << c.selectBoxes);
         std::unique_ptr<CCharacterSelectWindow> select;
         if (c.selectWindow) select = std::make_unique<CCharacterSelectWindow>();
-        if (select) select->m_MessageBoxManager.m_nBoxCount = c.selectBoxes;
-        const int gameMainDraws = gameMain.m_MessageBoxManager.m_nRenders;
+        if (select)
+            for (int i = 0; i < c.selectBoxes; ++i) select->m_MessageBoxManager.AddMessageBox("notice", 4);
+        const int gameMainDraws = gameMain.m_MessageBoxManager.m_nRenderPasses;
         Frame(c.state);
-        EXPECT_EQ(select ? select->m_MessageBoxManager.m_nRenders : 0, c.selectDraws);
-        EXPECT_EQ(gameMain.m_MessageBoxManager.m_nRenders - gameMainDraws, c.gameMainDraws);
+        EXPECT_EQ(select ? select->m_MessageBoxManager.m_nRenderPasses : 0, c.selectDraws);
+        EXPECT_EQ(gameMain.m_MessageBoxManager.m_nRenderPasses - gameMainDraws, c.gameMainDraws);
     }
 }
 

@@ -128,6 +128,10 @@ protected:
         app.ChangeGameState(GAME_STATE_FIELD);
         g_pMyGear->m_Character.ClientIndex = 0x0102;
         g_pMyGear->m_vPos = {100.7f, 20.0f, -30.2f};
+        // A frozen craft keeps its place and heading; the battle cooldown keeps it reporting.
+        g_pMyGear->m_vForward = {0.0f, 0.0f, 1.0f};
+        g_pMyGear->m_nUnitState = UNIT_STATE_FROZEN;
+        g_fBattleCooldown = 60.0f;
     }
 
     static void Close(CTestApplication& app) { PostMessage(app.GetWindow(), WM_CLOSE, 0, 0); }

@@ -8,6 +8,7 @@
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
 #include "engine/Camera.h"
+#include "engine/ConditionEffectSet.h"
 #include "engine/EffectInstance.h"
 #include "engine/SceneNode.h"
 #include "net/MessageTypes.h"
@@ -20,9 +21,11 @@
 #include "windows/hud/GameMain.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "support/EffectFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -40,6 +43,15 @@ int CountChildren(const CSceneNode* node)
 TEST(ClientServices, ScreenPlacesEffectsAndFilterOfARunningClient)
 {
     ClientEnvironment environment;
+    // Effect sets for the use-item effect and the world effect, each showing one sprite.
+    orv::test::EffectFixture effects;
+    effects.AddPart("99000001", EFFECT_KIND_SPRITE, effectwriter::MakeSprite("", 4, 1.0f));
+    effectwriter::CConditionSetWriter sprite;
+    sprite.AddGroup(2);
+    sprite.AddEntry(EFFECT_KIND_SPRITE, "99000001.eff");
+    effects.AddSet("07813010", sprite);
+    effects.AddSet("01100040", sprite);
+    effects.WriteInto(orv::ContentDir());
     auto app = std::make_unique<CTestApplication>();
     ASSERT_EQ(app->Create(), S_OK);
 
@@ -61,26 +73,34 @@ TEST(ClientServices, ScreenPlacesEffectsAndFilterOfARunningClient)
     EXPECT_FLOAT_EQ(CClientApplication::Distance2D(0.0f, 0.0f, 3.0f, 4.0f), 5.0f);
 
     // Only the listed use items show an effect; its instance follows the own craft.
-    CSceneNode* effects = app->GetWorldEffectNode();
-    ASSERT_NE(effects, nullptr);
-    const int before = CountChildren(effects);
+    CSceneNode* worldEffects = app->GetWorldEffectNode();
+    ASSERT_NE(worldEffects, nullptr);
+    const int before = CountChildren(worldEffects);
     app->PlayItemUseEffect(7004825);
     app->PlayItemUseEffect(7004880);
-    EXPECT_EQ(CountChildren(effects), before);
+    EXPECT_EQ(CountChildren(worldEffects), before);
     app->PlayItemUseEffect(7004840);
-    ASSERT_EQ(CountChildren(effects), before + 1);
-    const auto* shown = static_cast<const CEffectInstance*>(effects->m_pChild);
-    EXPECT_EQ(shown->m_nEffectNumber, 7813010);
+    ASSERT_EQ(CountChildren(worldEffects), before + 1);
+    const auto* shown = static_cast<const CEffectInstance*>(worldEffects->m_pChild);
+    EXPECT_EQ(shown->GetEffectNumber(), 7813010);
     EXPECT_EQ(shown->m_pParent, g_pMyGear);
+    ASSERT_TRUE(shown->IsValid());
+    EXPECT_TRUE(shown->GetEffectSet()->IsAnyGroupRunning());
 
-    // A world effect takes its place and values; an unknown number is dropped; clearing ends all.
-    const float values[6] = {1, 2, 3, 4, 5, 6};
+    // A world effect stands at its point facing along the first three values with the last three
+    // as up; a number without an effect set is dropped; clearing ends all.
+    const float values[6] = {0, 0, 2, 0, 3, 0};
     app->AddWorldEffect(1100040, 1.0f, 2.0f, 3.0f, values);
     app->AddWorldEffect(0, 1.0f, 2.0f, 3.0f, values);
-    ASSERT_EQ(CountChildren(effects), before + 2);
-    EXPECT_EQ(static_cast<const CEffectInstance*>(effects->m_pChild)->m_fValues[5], 6.0f);
+    ASSERT_EQ(CountChildren(worldEffects), before + 2);
+    const auto* placed = static_cast<const CEffectInstance*>(worldEffects->m_pChild);
+    EXPECT_EQ(placed->GetPosition(), D3DXVECTOR3(1.0f, 2.0f, 3.0f));
+    const D3DXMATRIX& world = placed->GetWorldMatrix();
+    EXPECT_NEAR(world._22, 1.0f, 1e-5f) << "the up vector is normalised into the second row";
+    EXPECT_NEAR(std::abs(world._33), 1.0f, 1e-5f) << "the facing lies along z";
+    EXPECT_EQ(world._41, 1.0f);
     app->ClearWorldEffects();
-    for (const CSceneNode* child = effects->m_pChild; child; child = child->m_pNext)
+    for (const CSceneNode* child = worldEffects->m_pChild; child; child = child->m_pNext)
         EXPECT_EQ(child->m_bAlive, 0);
 
     // Without the chat filter option the text stays as it is.

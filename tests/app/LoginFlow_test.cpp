@@ -5,7 +5,9 @@
 
 #include "core/ByteReader.h"
 #include "handlers/ArenaManager.h"
+#include "mapwriter/MapFilesWriter.h"
 #include "mapwriter/MapListWriter.h"
+#include "mapwriter/TerrainDataWriter.h"
 #include "net/MessageTypes.h"
 #include "testserver/LoginFlow.h"
 #include "ui/Interface.h"
@@ -14,6 +16,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -34,11 +37,13 @@ std::string LogLine(const char* channel, const char* type, const std::vector<uin
 }
 
 // The player picks the first pilot on the select screen: the loading screen takes over.
+// The select window's enter sequence: the loading screen, the loading state and the IM login.
 void StartWithFirstPilot(CTestApplication& app)
 {
     g_pMyGear->m_Character = g_pCharacterSelectWindow->m_Records[0];
     g_pInterface->InitLoadingScreen();
     app.ChangeGameState(GAME_STATE_LOADING);
+    app.SendOwnIMLogin();
 }
 } // namespace
 
@@ -54,6 +59,16 @@ protected:
         std::filesystem::create_directories(environment.Dir() + "/Res-Map");
         ASSERT_TRUE(WriteMapList(environment.Dir() + "/Res-Map/ms.wok",
                                  {MakeMapListRecord(2001, 64, 64, 0.0f), MakeMapListRecord(2002, 64, 64, 0.0f)}));
+        // Flat maps; the loading screen also reports the entered map's data file to the server.
+        for (const int number : {2001, 2002})
+        {
+            MAP_FILES files;
+            files.MapNumber = number;
+            files.Width = files.Depth = 64;
+            files.Terrain = MakeTerrainData(64, 64, [](float, float) { return 0.0f; });
+            std::string error;
+            ASSERT_TRUE(WriteMapFiles(environment.Dir() + "/Res-Map", files, error)) << error;
+        }
     }
 
     // Records each game state the client passes through.
@@ -114,7 +129,7 @@ TEST_F(LoginFlow, LoginListGameStartFieldAndGameEndBackToTheList)
             }
         });
     ASSERT_FALSE(timedOut) << "stopped in phase " << phase;
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front());
     EXPECT_EQ(titleRequestsAtFieldEntry, 1) << "the four replies follow the map load in the same read";
     EXPECT_EQ(titleRequestsAtRelease, 1);
     EXPECT_EQ(lastTitlePage, 1);

@@ -277,6 +277,8 @@ TEST_F(ClientSteps, TheWorkerChangesTheMapOnItsOwnThreadAndTheDeviceReleaseWaits
             EXPECT_EQ(g_pTerrainMap, g_pScene->m_pTerrain.get());
             EXPECT_EQ(g_pScene->m_pTerrain->m_MapRecord.Width, 100);
             EXPECT_EQ(g_pScene->m_nMapKind, 3);
+            // With the map in and no field server, the loading screen would end the client.
+            app.ChangeGameState(GAME_STATE_SELECT);
         },
         [](CTestApplication& app)
         {

@@ -227,15 +227,16 @@ TEST_F(Handlers, RollAndGameEndNoticesFindTheirUnitByIndex)
     std::vector<uint8_t> roll(24, 0);
     roll[0] = 0x02, roll[1] = 0x01, roll[20] = 1;
     app->FieldSocketMoveRollingOK(roll);
-    EXPECT_EQ(g_pMyGear->m_nRolls, 1);
-    EXPECT_EQ(g_pMyGear->m_byLastRollDirection, 1);
+    EXPECT_EQ(g_pMyGear->m_bRollLeft, 1) << "direction 1 rolls to the left";
+    EXPECT_EQ(g_pMyGear->m_bRolling, 1);
     EXPECT_EQ(g_pScene->m_LastRolledGear, -1) << "the own notice never touches the other craft";
     roll[0] = 0x05;
     app->FieldSocketMoveRollingOK(roll);
     EXPECT_EQ(g_pScene->m_LastRolledGear, 0x0105);
     EXPECT_EQ(g_pScene->m_nLastRollNoticeSize, 24u);
+    g_pMyGear->m_bRolling = 0;
     app->FieldSocketMoveRollingOK(std::vector<uint8_t>(20, 0)); // no direction: dropped
-    EXPECT_EQ(g_pMyGear->m_nRolls, 1);
+    EXPECT_EQ(g_pMyGear->m_bRolling, 0);
 
     // A monster's game end never touches the other craft; on the arena socket the arena index is own.
     app->FieldSocketCharacterGameendOK(WM_FIELD_SOCKET_NOTIFY, std::vector<uint8_t>{0x10, 0x27});

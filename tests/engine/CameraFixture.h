@@ -38,7 +38,7 @@ public:
 struct CGroundGear : CMyGear
 {
     std::function<bool(float, float, float)> ground;
-    bool TestGroundAt(float x, float y, float z) override { return ground && ground(x, y, z); }
+    int TestGroundAt(float x, float y, float z) override { return ground && ground(x, y, z) ? 1 : 0; }
 };
 
 class CameraFixture : public testing::Test
@@ -48,6 +48,7 @@ protected:
     {
         app.SetFrame(0.1f);
         app.SetDevice(device.device);
+        gear.m_vForward = D3DXVECTOR3(0.0f, 0.0f, 1.0f); // the views below face +z
         g_pScene = &scene;
         g_pTerrainMap = &terrain;
         scene.m_pObjectModelMap = std::make_unique<CObjectModelMap>();

@@ -40,7 +40,7 @@ TEST_F(MapObjects, TheFirstConditionIsOneBitOfTheLowByte)
     for (const auto& c : cases)
     {
         EXPECT_EQ(MapObjectConditionMask(c.bit), c.mask) << c.bit;
-        EXPECT_EQ(WithBit(c.bit)->m_pEffectSet->m_nCondition, c.mask) << c.bit;
+        EXPECT_EQ(WithBit(c.bit)->m_pEffectSet->GetCondition(), c.mask) << c.bit;
     }
 }
 
@@ -48,9 +48,7 @@ TEST_F(MapObjects, WarpGatesReplaceTheirConditionsOthersAddBits)
 {
     CMapObject* gate = Make(MAP_OBJECT_WARP_GATES[0], 0, 0, 0);
     CMapObject* plain = WithBit(1);
-    CConditionEffectSet::MissingEntries().insert("03000001"); // a set of its own would not load
-    CMapObject* bare = Make(Soft(0), 0, 0, 0);
-    CConditionEffectSet::MissingEntries().clear();
+    CMapObject* bare = Make(Soft(0), 0, 0, 0); // the one object without an effect set
     ASSERT_EQ(bare->m_pEffectSet, nullptr);
     for (CMapObject* object : {gate, plain, bare})
     {
@@ -58,9 +56,9 @@ TEST_F(MapObjects, WarpGatesReplaceTheirConditionsOthersAddBits)
         object->SetBodyCondition(0x4, 0x2);
     }
     EXPECT_EQ(gate->m_nCondition, 0x200000004ull);
-    EXPECT_EQ(gate->m_pEffectSet->m_Calls.back().first, CConditionEffectSet::CALL_RESTART);
+    EXPECT_EQ(gate->m_pEffectSet->GetCondition(), 0x200000004ull);
     EXPECT_EQ(plain->m_nCondition, 0x200000016ull);
-    EXPECT_EQ(plain->m_pEffectSet->m_nCondition, 0x200000016ull);
+    EXPECT_EQ(plain->m_pEffectSet->GetCondition(), 0x200000016ull);
     EXPECT_EQ(bare->m_nCondition, 1ull) << "without an effect set nothing changes";
     EXPECT_EQ(bare->ReplaceBodyCondition(8, 0), 0);
     EXPECT_EQ(plain->ReplaceBodyCondition(8, 0), 1);
@@ -181,9 +179,7 @@ TEST_F(MapObjects, TheLabelShowsBetweenTheModelsRadiusAndTheFogStart)
 
 TEST_F(MapObjects, WithoutEffectsTheAnimationRunsTwentyTicksASecondAndWraps)
 {
-    CConditionEffectSet::MissingEntries().insert("03000001");
-    CMapObject* object = Make(Soft(0), 0, 0, 0);
-    CConditionEffectSet::MissingEntries().clear();
+    CMapObject* object = Make(Soft(0), 0, 0, 0); // without an effect set
     app.SetFrame(0.5f);
     object->Tick();
     EXPECT_FLOAT_EQ(object->m_fAnimTime, 10.0f);

@@ -22,6 +22,7 @@
 #include "support/InfoCacheFixture.h"
 #include "support/MapObjectFixtures.h"
 #include "support/NullDevice.h"
+#include "world/WorldEffects.h"
 #include "world/MyGear.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,18 @@ protected:
             objects.push_back(info);
             WriteModelArchive(cache.ContentPath(""), gate, Cube());
         }
+        // Every object's effect set but that of Soft(0), so that one object shows life without one.
+        world_effects::Write(effectFiles);
+        for (const MAPOBJECT_INFO& info : objects)
+        {
+            char name[16];
+            std::snprintf(name, sizeof(name), "%08u", info.ObjectNum);
+            if (info.ObjectNum != static_cast<uint32_t>(Soft(0))) effectFiles.AddRawSet(name, world_effects::WorldSet(name));
+        }
+        effectFiles.WriteInto(cache.ContentPath(".."));
+        effects = std::make_unique<CEffectManager>(device.device);
+        effects->InitDeviceObjects();
+        effects->RestoreDeviceObjects();
         COmiWriter omi;
         omi.AddBlock(OMI_MAPOBJECT_INFO, objects);
         omi.AddBlock(OMI_MAP_INFO, std::vector{map});
@@ -174,6 +187,8 @@ protected:
 
     CInfoCacheFixture cache;
     orv::test::NullDevice device;
+    orv::test::EffectFixture effectFiles;
+    std::unique_ptr<CEffectManager> effects;
     CSceneTestApp app;
     SYSTEM_OPTION option{};
     CMyGear gear;

@@ -138,7 +138,6 @@ TEST_F(SceneUnits, DeadUnitsLeaveOnePerKindAndFrame)
     EXPECT_EQ(scene.m_OtherGears.count(1), 1u);
     EXPECT_EQ(scene.m_Monsters.count(10000), 0u);
     EXPECT_TRUE(scene.GetGearCell(1, 1)->empty());
-    EXPECT_EQ(gear.m_nSavedStatRestores, 1);
     EXPECT_EQ(gear.IsObserving(), 0);
     // Drawn back to front, the own craft among them; the removed ones not.
     EXPECT_EQ(scene.m_RenderUnits, (std::vector<CUnit*>{&gear, first}));

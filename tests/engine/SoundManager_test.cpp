@@ -149,7 +149,7 @@ TEST_F(SoundManager, EngineSoundLoopsOnceAndOtherLoopsStartEachTime)
 TEST_F(SoundManager, PositionedSoundsAreHeardFromTheOwnCraft)
 {
     gear.m_vPos = {1000.0f, 0.0f, 0.0f};
-    gear.m_mMatrix._41 = 1000.0f;
+    gear.m_matWorld._41 = 1000.0f;
     struct CASE
     {
         int number;

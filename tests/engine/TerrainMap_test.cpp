@@ -36,7 +36,7 @@ struct DeviceApp : CClientApplication
 struct WaterGear : CMyGear
 {
     bool water = false;
-    bool TestGroundAt(float, float, float) override { return water; }
+    int TestGroundAt(float, float, float) override { return water ? 1 : 0; }
 };
 
 MAPOBJECT_INFO ObjectInfo(uint32_t number, uint8_t kind)

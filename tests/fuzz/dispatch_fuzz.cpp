@@ -62,8 +62,8 @@ void Refill(CClientApplication& app)
     if (g_pInterface)
     {
         g_pInterface->CreateSelectWindow();
-        if (!g_pInterface->m_pLoadingScreen) g_pInterface->InitLoadingScreen();
-        if (!g_pInterface->m_pCityWindow) g_pInterface->CreateCityWindow();
+        if (!g_pInterface->GetLoadingScreen()) g_pInterface->InitLoadingScreen();
+        if (!g_pInterface->GetCityWindow()) g_pInterface->CreateCityWindow();
         g_pInterface->CreateGameWindows();
     }
     if (g_pCharacterSelectWindow && !g_pCharacterSelectWindow->m_pSelectScene)

@@ -10,6 +10,7 @@
 #include "ui/ImageCache.h"
 #include "ui/ImageSequence.h"
 #include "ui/LoadingScreen.h"
+#include "ui/MessageBox.h"
 #include "windows/hud/ArenaOverlay.h"
 #include "windows/hud/GameMain.h"
 #include "windows/hud/OperatorWindow.h"
@@ -75,9 +76,14 @@ TEST_F(InterfaceRouting, BringingALayerToTheFrontMovesTheOnesAboveItDown)
     for (int layer = 0; layer < UI_LAYER_COUNT; ++layer) before.push_back(ui->GetLayerRank(layer));
     ui->BringToFront(UI_LAYER_CITY);
     for (int layer = 0; layer < UI_LAYER_COUNT; ++layer) EXPECT_EQ(ui->GetLayerRank(layer), before[layer]);
-    EXPECT_EQ(main->m_MessageBoxManager.m_nKeyboardReleases, 2) << "input boxes give up the keyboard";
+
+    main->m_MessageBoxManager.AddMessageBox("friend", 58);
+    CMessageBox& box = *main->m_MessageBoxManager.GetBoxes().front();
+    box.SetInputText("ab_");
     ui->BringToFront(UI_LAYER_MESSAGE_BOXES);
-    EXPECT_EQ(main->m_MessageBoxManager.m_nKeyboardReleases, 2);
+    EXPECT_STREQ(box.m_szInput, "ab_");
+    ui->BringToFront(UI_LAYER_CITY);
+    EXPECT_STREQ(box.m_szInput, "") << "input boxes give up the keyboard";
 }
 
 TEST_F(InterfaceRouting, TheFrontLayerTakesAMessageFirstAndTheBackOneStillGetsItsTurn)
@@ -144,10 +150,13 @@ TEST_F(InterfaceRouting, WhileARequestWaitsOnlyMouseMovesAreTaken)
 
 TEST_F(InterfaceRouting, AClickTheAnnouncerTakesNeverReachesTheLayers)
 {
+    main->m_MessageBoxManager.AddMessageBox("要取消交易吗?", 20);
+    const CMessageBox& box = *main->m_MessageBoxManager.GetBoxes().front();
     ui->GetOperatorWindow()->m_nWndProcResult = UI_MESSAGE_CONSUMED;
-    EXPECT_EQ(ui->WndProc(WM_LBUTTONDOWN, 0, Point(500, 300)), UI_MESSAGE_CONSUMED);
+    const int okX = box.m_nX + box.m_nWidth / 2 - 20, okY = box.m_nY + box.m_nHeight - 27;
+    EXPECT_EQ(ui->WndProc(WM_LBUTTONDOWN, 0, Point(okX, okY)), UI_MESSAGE_CONSUMED);
     EXPECT_EQ(main->m_pRankingWindow->m_nMessages, 0);
-    EXPECT_EQ(main->m_MessageBoxManager.m_nMessages, 0);
+    EXPECT_EQ(box.m_nOkState, MSGBOX_BUTTON_NORMAL) << "the box's OK button was not pressed";
 }
 
 TEST_F(InterfaceRouting, TheFKeyTogglesTheFullInterfaceAndEscapeRestoresIt)
@@ -208,13 +217,15 @@ TEST_F(InterfaceRouting, HotKeysAreNotTakenInTheShopOrDuringATrade)
     app.ChangeGameState(GAME_STATE_FIELD);
     CScene scene;
     const int layerMessages = main->m_pRankingWindow->m_nMessages;
+    scene.m_fPickupTimer = 1.5f; // a pick-up try is due
     EXPECT_EQ(Key(kKeyQ), UI_MESSAGE_NOT_CONSUMED) << "Q picks up and goes on to the layers";
-    EXPECT_EQ(scene.m_nItemPickUps, 1);
+    EXPECT_EQ(scene.m_fPickupTimer, 0.0f);
+    scene.m_fPickupTimer = 1.5f;
     EXPECT_EQ(main->m_pRankingWindow->m_nMessages, layerMessages + 1);
     gear.m_nObservedIndex = 7;
     EXPECT_EQ(Key(kKeyQ), UI_MESSAGE_NOT_CONSUMED);
     EXPECT_EQ(main->m_pRankingWindow->m_nMessages, layerMessages + 1) << "an observer's Q stops there";
-    EXPECT_EQ(scene.m_nItemPickUps, 1);
+    EXPECT_EQ(scene.m_fPickupTimer, 1.5f);
     gear.m_nObservedIndex = 0;
 }
 
@@ -284,15 +295,15 @@ TEST_F(InterfaceRouting, TheMapNameShowsForEightSecondsInTheFieldAndTheCity)
         SCOPED_TRACE(state);
         app.ChangeGameState(state);
         CLoadingScreen& loading = *ui->GetLoadingScreen();
-        loading.m_bShowMapName = 1;
-        loading.m_fMapNameTime = 0.0f;
+        loading.m_bMapNameBanner = 1;
+        loading.m_fBannerTime = 0.0f;
         gear.m_Character.MapIndex = 2001;
         app.SetElapsed(0.2f);
         int framesShown = 0;
         for (int frame = 0; frame < 60; ++frame)
         {
             ui->Tick();
-            if (loading.m_bShowMapName) ++framesShown;
+            if (loading.m_bMapNameBanner) ++framesShown;
             ui->Render();
         }
         EXPECT_EQ(framesShown, 40) << "8 s of 0.2 s frames";
@@ -304,10 +315,11 @@ TEST_F(InterfaceRouting, AnImageSequenceThatCannotLoadLeavesTheStateButRunsItsAc
 {
     app.ChangeGameState(GAME_STATE_SELECT);
     ui->CreateSelectWindow();
+    app.SetRequestEnable(TRUE);
     EXPECT_EQ(ui->CreateImageSequence("intro.tex", 1, 0, 0), E_FAIL) << "no such archive";
     EXPECT_EQ(ui->GetImageSequence(), nullptr);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_SELECT);
-    EXPECT_EQ(ui->GetSelectWindow()->m_nTutorialSkips, 1);
+    EXPECT_FALSE(app.GetRequestEnable()) << "the tutorial skip went out and waits for its answer";
 }
 
 TEST_F(InterfaceRouting, ARunningImageSequenceReturnsToItsStateWhenItEnds)
@@ -325,28 +337,35 @@ TEST_F(InterfaceRouting, ARunningImageSequenceReturnsToItsStateWhenItEnds)
 
     app.ChangeGameState(GAME_STATE_SELECT);
     ui->CreateSelectWindow();
+    app.SetRequestEnable(TRUE);
     ASSERT_EQ(ui->CreateImageSequence("intro.tex", 1, 0, 0), S_OK);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_IMAGE_SEQUENCE);
     app.SetElapsed(0.4f);
     for (int frame = 0; frame < 6 && ui->GetImageSequence(); ++frame) ui->Tick();
     EXPECT_EQ(ui->GetImageSequence(), nullptr);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_SELECT);
-    EXPECT_EQ(ui->GetSelectWindow()->m_nTutorialSkips, 1);
+    EXPECT_FALSE(app.GetRequestEnable()) << "the tutorial skip went out and waits for its answer";
 }
 
 TEST_F(InterfaceRouting, SelectStatesGoToTheSelectWindowAndItsLights)
 {
     ui->CreateSelectWindow();
     ui->RestoreSelectWindow();
+    CCharacterSelectWindow* select = ui->GetSelectWindow();
+    select->m_pSelectScene->ArrangeSlots(SELECT_SCENE_MODE_SELECT); // the camera far out, gliding in
+    app.SetElapsed(0.05f);
     for (int state : {GAME_STATE_SELECT, GAME_STATE_CREATE, GAME_STATE_SELECT_OTHER})
     {
         app.ChangeGameState(state);
-        ui->GetSelectWindow()->m_nWndProcResult = UI_MESSAGE_CONSUMED;
-        EXPECT_EQ(ui->WndProc(WM_KEYDOWN, 0, kKeyF), UI_MESSAGE_CONSUMED);
+        ui->WndProc(WM_MOUSEMOVE, 0, Point(100 + state, 200));
+        EXPECT_EQ(select->m_nMouseX, 100 + state) << "the select window has the mouse in state " << state;
         ui->Tick();
     }
-    EXPECT_EQ(ui->GetSelectWindow()->m_nMessages, 3);
-    EXPECT_EQ(ui->GetSelectWindow()->m_nTicks, 3);
+    // Two ticks of 6 units each: nothing ticks in state 5.
+    const D3DXVECTOR3 far(0.0f, -105.536f, 65.844f);
+    D3DXVECTOR3 moved;
+    D3DXVec3Subtract(&moved, &select->m_pSelectScene->GetEye(), &far);
+    EXPECT_NEAR(D3DXVec3Length(&moved), 12.0f, 0.01f);
     EXPECT_EQ(ui->GetSelectLight(0).Range, 1000.0f);
     EXPECT_EQ(ui->GetSelectLight(1).Phi, 1.4f);
     EXPECT_EQ(ui->GetSelectLight(1).Position.y, -10.0f);

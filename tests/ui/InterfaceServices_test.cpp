@@ -74,7 +74,7 @@ TEST_F(InterfaceServices, TheOwnShopOpensInTheShopStateAndClosesOnlyOnceItsSkill
         EXPECT_EQ(ui->IsTakeoffBlocked(), 1);
         ui->CloseBazaarWindow();
     }
-    EXPECT_EQ(main->Calls("CloseAllWindows"), 3);
+    EXPECT_EQ(main->m_nCloseAllWindows, 3);
 
     ui->OpenBazaarOwnerWindow(ShopSkill(163));
     gear.m_bShopSkillRunning = 1;

@@ -92,7 +92,7 @@ TEST_F(FieldObjects, ADroppedItemIsNamedAndShownByItsKind)
         CDropItem item(body.data(), body.size());
         EXPECT_EQ(item.m_nType, UNIT_TYPE_DROP_ITEM);
         ASSERT_NE(item.m_pEffectSet, nullptr);
-        EXPECT_EQ(item.m_pEffectSet->m_strName, c.effect);
+        EXPECT_EQ(world_effects::LoadedName(*item.m_pEffectSet), c.effect);
         EXPECT_EQ(item.m_pEffectSet->GetCondition(), DROP_CONDITION_LYING);
         if (c.label)
         {
@@ -104,7 +104,7 @@ TEST_F(FieldObjects, ADroppedItemIsNamedAndShownByItsKind)
     }
     EXPECT_FALSE(AppHasFatalMessage());
 
-    CConditionEffectSet::MissingEntries() = {"01200018", "01200016"};
+    world_effects::Reload(environment.Dir(), {"01200018", "01200016"});
     const auto body = ShowItem(2, 7000100, 1, {0, 0, 0});
     CDropItem broken(body.data(), body.size());
     EXPECT_TRUE(AppHasFatalMessage()) << "no default effect ends the program";

@@ -237,9 +237,8 @@ TEST_F(Monsters, ADissolvingMonsterGoesWhenItsEffectsEnd)
     CMonsterUnit* monster = Enter(10030);
     monster->OnBodyConditionChange(0, 0x1);
     Run(*monster, 0.5f);
-    EXPECT_EQ(monster->m_bAlive, 1);
-    monster->m_pEffectSet->m_bRunning = false;
-    Run(*monster, 0.05f);
+    EXPECT_EQ(monster->m_bAlive, 1) << "the dissolve sprite still fades";
+    Run(*monster, 1.0f);
     EXPECT_EQ(monster->m_bAlive, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/TextLabel.h"
 #include "world/AttackManager.h"
 #include "world/OtherGear.h"
+#include "world/SkillManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,7 +74,7 @@ protected:
     {
         std::vector<int32_t> numbers;
         for (CEffectInstance* effect : gear.m_pEquipEffect)
-            if (effect) numbers.push_back(effect->m_nEffectNumber);
+            if (effect) numbers.push_back(effect->GetEffectNumber());
         return numbers;
     }
     static void Move(COtherGear& gear, D3DXVECTOR3 pos, D3DXVECTOR3 forward = {1, 0, 0})
@@ -140,7 +141,7 @@ TEST_F(OtherCraft, EquipmentMakesItsEffectsAndAPilotOnFootShowsOnlyMarkAndAccess
     CEffectInstance* other = flying->m_pEquipEffect[HOLDER_ACCESSORY_B];
     flying->UpdateItemPos(7, 7100160, 0, 0);
     EXPECT_EQ(flying->m_pEquipEffect[HOLDER_ACCESSORY_B], other);
-    EXPECT_EQ(flying->m_pEquipEffect[HOLDER_ACCESSORY_A]->m_nEffectNumber, 7160000);
+    EXPECT_EQ(flying->m_pEquipEffect[HOLDER_ACCESSORY_A]->GetEffectNumber(), 7160000);
     flying->UpdateItemPos(2, 0, 0, 0);
     EXPECT_EQ(flying->m_pEquipEffect[HOLDER_PRIMARY_A], nullptr) << "unknown item: no primary effects";
 }
@@ -163,7 +164,7 @@ TEST_F(OtherCraft, ThePositionFiveAttributeHidesTheWeaponsAndAnAGearShowsItsComp
     EXPECT_EQ(gear->m_pEquipEffect[HOLDER_PRIMARY_A]->m_bEnabled, 0);
     EXPECT_EQ(gear->m_pEquipEffect[HOLDER_PRIMARY_B]->m_bEnabled, 0);
     ASSERT_NE(gear->m_pItemEffect, nullptr);
-    EXPECT_EQ(gear->m_pItemEffect->m_nEffectNumber, 7123000);
+    EXPECT_EQ(gear->m_pItemEffect->GetEffectNumber(), 7123000);
 }
 
 TEST_F(OtherCraft, InvisibilityByNationGuardSphereAndPrivilege)

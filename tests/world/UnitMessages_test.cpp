@@ -3,11 +3,16 @@
 #include "WorldFixture.h"
 
 #include "core/ByteReader.h"
+#include "data/Item.h"
+#include "data/ItemKind.h"
+#include "data/ItemStore.h"
+#include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "world/DropItem.h"
 #include "world/Mine.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
+#include "ui/MessageList.h"
 #include "world/UnitTimerList.h"
 
 #include <cstring>
@@ -176,3 +181,61 @@ TEST_F(UnitMessages, PickUpParameterFactorAndPathEndRequests)
 }
 
 } // namespace
+
+namespace
+{
+std::vector<uint8_t> ShownItem(int32_t key, int32_t itemNumber)
+{
+    std::vector<uint8_t> body(24);
+    std::memcpy(body.data(), &key, 4);
+    std::memcpy(body.data() + 4, &itemNumber, 4);
+    return body;
+}
+
+size_t InventoryFullLines(const CMessageList& messages)
+{
+    size_t count = 0;
+    for (const MESSAGE_LINE& line : messages.GetPendingLines())
+        count += std::strcmp(line.szText, "道具栏空间不足") == 0;
+    return count;
+}
+} // namespace
+
+TEST_F(UnitMessages, AFullInventoryStillAsksForAHeldStackOnceASecondButNotForANewWeapon)
+{
+    constexpr int32_t kCard = 7000300, kWeapon = 7000301;
+    PutItem(MakeItemInfo(kCard, ITEMKIND_CARD, "card"));
+    PutItem(MakeItemInfo(kWeapon, ITEMKIND_DEFENSE, "armour"));
+    ASSERT_NE(g_pItemStore, nullptr);
+    // 60 items fill the 61 slots less one; one of them is a card of the same number.
+    for (uint64_t i = 0; i < 60; ++i)
+    {
+        ITEM_INSTANCE held{};
+        held.Kind = i == 0 ? ITEMKIND_CARD : ITEMKIND_DEFENSE;
+        held.UniqueNumber = 1000 + i;
+        held.ItemNum = i == 0 ? kCard : kWeapon + 100;
+        held.CurrentCount = 1;
+        g_pItemStore->AddItemFromRecord(held, 0);
+    }
+    ASSERT_EQ(g_pItemStore->GetItemCount(), 60u);
+
+    const auto card = ShownItem(31, kCard), weapon = ShownItem(32, kWeapon);
+    g_pScene->AddDropItem(card.data(), card.size());
+    g_pScene->AddDropItem(card.data(), card.size());
+    g_pScene->AddDropItem(weapon.data(), weapon.size());
+    EXPECT_EQ(CountChildren(g_pScene->m_pDropItems), 2) << "one item per key";
+
+    g_pScene->UpdateFieldTimers(1.0f);
+    g_pScene->PickUpNearbyItems();
+    g_pScene->PickUpNearbyItems(); // within the same second: nothing more
+    const auto asked = Bodies(T_FC_ITEM_GET_ITEM, 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], (std::vector<uint8_t>{0x02, 0x01, 0, 0, 31, 0, 0, 0})) << "the held card's stack only";
+    EXPECT_EQ(InventoryFullLines(*app->GetMessageList()), 0u);
+
+    g_pScene->m_pDropItems->RemoveChild(g_pScene->FindDropItem(31));
+    g_pScene->UpdateFieldTimers(1.0f);
+    g_pScene->PickUpNearbyItems();
+    EXPECT_EQ(InventoryFullLines(*app->GetMessageList()), 1u) << "the armour finds no room";
+    EXPECT_EQ(Bodies(T_FC_ITEM_GET_ITEM, 0).size(), 1u);
+}

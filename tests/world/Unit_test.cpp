@@ -1,5 +1,6 @@
 // The armed unit: body-condition rules, equipment effects on the body, models, toggles and the
 // dummies it drops.
+#include "WorldEffects.h"
 #include "WorldFixture.h"
 
 #include "engine/ConditionEffectSet.h"
@@ -15,8 +16,6 @@
 
 namespace
 {
-using CALL = CConditionEffectSet::CALL;
-
 class CTestUnit : public CUnit
 {
 public:
@@ -36,6 +35,7 @@ class UnitOnTheField : public WorldTest
 
 TEST(UnitStates, DeadStateClassification)
 {
+    world_effects::StandaloneEffects effects;
     CTestUnit unit;
     const struct
     {
@@ -50,6 +50,7 @@ TEST(UnitStates, DeadStateClassification)
 
 TEST(UnitBodyCondition, ReportedConditionAddsTheDerivedBit)
 {
+    world_effects::StandaloneEffects effects;
     CTestUnit unit;
     const struct
     {
@@ -69,23 +70,20 @@ TEST(UnitBodyCondition, ReportedConditionAddsTheDerivedBit)
     EXPECT_EQ(bare.GetBodyCondition(), 0u) << "no set, no condition";
 }
 
-TEST(UnitBodyCondition, ChangeRemovesEveryOtherExclusiveBitInItsOrderThenAdds)
+TEST(UnitBodyCondition, ChangeRemovesEveryOtherExclusiveBitThenAdds)
 {
+    world_effects::StandaloneEffects effects;
     CTestUnit unit;
     unit.Set().ResetCondition(0x80 | 0x1000 | 0x2000);
-    unit.Set().m_Calls.clear();
     unit.ChangeBodyCondition(0x40 | 0x2, 0);
-    const std::vector<std::pair<CALL, uint64_t>> expected = {
-        {CConditionEffectSet::CALL_REMOVE, 0x1000},
-        {CConditionEffectSet::CALL_REMOVE, 0x80},
-        {CConditionEffectSet::CALL_ADD, 0x40},
-    };
-    EXPECT_EQ(unit.Set().m_Calls, expected) << "0x2 never reaches the set; independent 0x2000 stays";
-    EXPECT_EQ(unit.Set().GetCondition(), 0x40u | 0x2000u);
+    EXPECT_EQ(unit.Set().GetCondition(), 0x40u | 0x2000u) << "0x2 never reaches the set; independent 0x2000 stays";
+    for (const auto& [key, running] : {std::pair{0x80u, false}, {0x40u, true}, {0x2000u, true}, {0x2u, false}})
+        EXPECT_EQ(unit.Set().IsGroupRunning(key), running) << std::hex << key;
 }
 
 TEST(UnitBodyCondition, SetAndRestartKeepTheKeptBitsAndTakeIndependentBitsApart)
 {
+    world_effects::StandaloneEffects effects;
     const struct
     {
         const char* name;
@@ -93,35 +91,36 @@ TEST(UnitBodyCondition, SetAndRestartKeepTheKeptBitsAndTakeIndependentBitsApart)
         uint32_t low, high;
         bool restart;
         uint64_t after;
-        CALL call;
+        uint64_t steady; // a bit on before and after whose group runs throughout; 0 for none
     } cases[] = {
-        {"set keeps 0x1000, independents from input", 0x1000 | 0x2000, 0x4, 0, false, 0x1000 | 0x4,
-         CConditionEffectSet::CALL_SET},
-        {"restart keeps the set's independents", 0x1000 | 0x2000, 0x4, 0, true, 0x1000 | 0x2000 | 0x4,
-         CConditionEffectSet::CALL_RESTART},
-        {"no exclusive input keeps all exclusive bits", 0x40 | 0x1000, 0x20, 0, false, 0x40 | 0x1000 | 0x20,
-         CConditionEffectSet::CALL_SET},
+        {"set keeps 0x1000, independents from input", 0x1000 | 0x2000, 0x4, 0, false, 0x1000 | 0x4, 0},
+        {"restart keeps the set's independents", 0x1000 | 0x2000, 0x4, 0, true, 0x1000 | 0x2000 | 0x4, 0x2000},
+        {"no exclusive input keeps all exclusive bits", 0x40 | 0x1000, 0x20, 0, false, 0x40 | 0x1000 | 0x20, 0x40},
         {"high 0x800 is kept", MakeCondition(0x10, 0x800), 0x4, 0x10000, false, MakeCondition(0x4, 0x10800),
-         CConditionEffectSet::CALL_SET},
-        {"0x2 is dropped from the input", 0, 0x2 | 0x40, 0, false, 0x40, CConditionEffectSet::CALL_SET},
+         MakeCondition(0, 0x800)},
+        {"0x2 is dropped from the input", 0, 0x2 | 0x40, 0, false, 0x40, 0},
     };
     for (const auto& c : cases)
     {
         CTestUnit unit;
         unit.Set().ResetCondition(c.before);
-        unit.Set().m_Calls.clear();
+        if (c.steady) unit.Set().GetGroup(c.steady)->Tick(0.5f);
         if (c.restart)
             unit.RestartBodyCondition(c.low, c.high);
         else
             unit.SetBodyCondition(c.low, c.high);
         EXPECT_EQ(unit.Set().GetCondition(), c.after) << c.name;
-        ASSERT_EQ(unit.Set().m_Calls.size(), 1u) << c.name;
-        EXPECT_EQ(unit.Set().m_Calls[0].first, c.call) << c.name;
+        if (c.steady)
+        {
+            EXPECT_FLOAT_EQ(unit.Set().GetGroup(c.steady)->m_fValue, c.restart ? 0.0f : 0.5f)
+                << c.name << ": only a restart starts a running group again";
+        }
     }
 }
 
 TEST(UnitBodyCondition, ApplySplitsExclusiveAndDamageBits)
 {
+    world_effects::StandaloneEffects effects;
     CTestUnit unit;
     unit.Set().ResetCondition(0x800 | 0x4000);
     unit.ApplyBodyCondition(0x4 | 0x2000 | 0x8000, 0);
@@ -136,8 +135,8 @@ TEST_F(UnitOnTheField, EquipmentEffectsAreShiftedByTheGearTypeButTheEngineIsNot)
     unit.CreateEquipEffect(EQUIP_ACCESSORY_A, 7300000, 1);
     ASSERT_NE(unit.m_pEquipEffect[HOLDER_PRIMARY_A], nullptr);
     ASSERT_NE(unit.m_pEquipEffect[HOLDER_PRIMARY_B], nullptr);
-    EXPECT_EQ(unit.m_pEquipEffect[HOLDER_PRIMARY_A]->m_nEffectNumber, 7100000);
-    EXPECT_EQ(unit.m_pEquipEffect[HOLDER_PRIMARY_B]->m_nEffectNumber, 7100001);
+    EXPECT_EQ(unit.m_pEquipEffect[HOLDER_PRIMARY_A]->GetEffectNumber(), 7100000);
+    EXPECT_EQ(unit.m_pEquipEffect[HOLDER_PRIMARY_B]->GetEffectNumber(), 7100001);
     EXPECT_EQ(unit.m_pEquipEffect[HOLDER_PRIMARY_A]->m_nCondition, uint64_t(2) << 10);
     EXPECT_EQ(unit.m_pEquipEffect[HOLDER_ENGINE]->m_nCondition, 2u);
     EXPECT_EQ(unit.m_pEquipEffect[HOLDER_ACCESSORY_A]->m_nCondition, MakeCondition(0, 0x10000)) << "on foot";
@@ -156,7 +155,7 @@ TEST_F(UnitOnTheField, EquipmentEffectsAreShiftedByTheGearTypeButTheEngineIsNot)
 
 TEST_F(UnitOnTheField, AUnitThatGoesEndsItsEffectsAndAnEffectWithoutSetIsNotHeld)
 {
-    CConditionEffectSet::MissingEntries().insert("07100000");
+    world_effects::Reload(environment.Dir(), {"07100000"});
     auto unit = std::make_unique<CTestUnit>();
     unit->CreateEquipEffect(EQUIP_PRIMARY, 7100000, 0);
     EXPECT_EQ(unit->m_pEquipEffect[HOLDER_PRIMARY_A], nullptr) << "refused by the list: dead at once";

@@ -13,6 +13,7 @@
 #include "omiwriter/OmiWriter.h"
 #include "platform/Messages.h"
 #include "support/SocketWindow.h"
+#include "WorldEffects.h"
 #include "testserver/TestServer.h"
 #include "world/MyGear.h"
 
@@ -34,6 +35,9 @@ class WorldTest : public testing::Test
 protected:
     void SetUp() override
     {
+        orv::test::EffectFixture effects;
+        world_effects::Write(effects);
+        effects.WriteInto(environment.Dir());
         app = std::make_unique<CWorldTestApp>();
         ASSERT_EQ(app->Create(), S_OK);
         ASSERT_NE(g_pScene, nullptr);
@@ -42,11 +46,11 @@ protected:
         g_pMyGear->m_Character.ClientIndex = kOwnIndex;
         g_pMyGear->m_Character.InfluenceType = 2;
         g_pMyGear->m_Character.Level = 20;
+        g_pMyGear->SetPosition(D3DXVECTOR3(0.0f, 0.0f, 0.0f)); // the units below are placed around the origin
         app->SetElapsed(0.0f);
     }
     void TearDown() override
     {
-        CConditionEffectSet::MissingEntries().clear();
         if (app) SendMessage(app->GetWindow(), WM_CLOSE, 0, 0);
     }
 

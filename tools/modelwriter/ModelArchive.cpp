@@ -38,4 +38,10 @@ bool WriteModelArchive(const std::string& folder, int32_t number, const std::vec
     return orvpack::WriteArchive(folder + "/" + ModelArchiveName(number), Entries(number, xfile, textures), {}, error);
 }
 
+bool WriteNamedModelArchive(const std::string& path, const std::vector<uint8_t>& xfile,
+                            const std::vector<ModelTexture>& textures, std::string& error)
+{
+    return orvpack::WriteArchive(path, Entries(0, xfile, textures), {}, error);
+}
+
 } // namespace modelwriter

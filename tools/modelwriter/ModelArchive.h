@@ -27,4 +27,8 @@ std::vector<uint8_t> BuildModelArchive(int32_t number, const std::vector<uint8_t
 bool WriteModelArchive(const std::string& folder, int32_t number, const std::vector<uint8_t>& xfile,
                        const std::vector<ModelTexture>& textures, std::string& error);
 
+// An archive under a name of its own ("select_t.obj"): the .X file goes first under "00000000".
+bool WriteNamedModelArchive(const std::string& path, const std::vector<uint8_t>& xfile,
+                            const std::vector<ModelTexture>& textures, std::string& error);
+
 } // namespace modelwriter

@@ -133,20 +133,34 @@ XModelFile OneFrame(const std::string& frame, XMesh mesh)
     return file;
 }
 
-SampleModel Craft()
+// The gear types differ in their colours and, for the A gear, in heavier wings.
+SampleModel Craft(int gearType)
 {
+    static constexpr uint32_t kPaint[4][2] = {
+        {0x8899AA, 0x556677}, {0x88AA88, 0x557755}, {0xAA8866, 0x775533}, {0xAA88AA, 0x775577}};
+    static constexpr float kCanopy[4][3] = {{0.2f, 0.5f, 0.9f}, {0.9f, 0.8f, 0.2f}, {0.9f, 0.3f, 0.2f}, {0.3f, 0.9f, 0.8f}};
+    const float wing = gearType == 2 ? 1.2f : 0.6f;
     XMesh body;
     body.name = "CraftBody";
     Append(body, MakeBox("", {0, 3, 0}, {4, 3, 16}, 0));          // fuselage
     Append(body, MakeWedge("", {0, 3, 10}, {4, 3, 4}, 0));        // nose
     Append(body, MakeBox("", {0, 5, 1}, {2.5f, 1.5f, 5}, 1));     // canopy
-    Append(body, MakeWedge("", {-7, 3, 1}, {10, 0.6f, 6}, 0));    // left wing
-    Append(body, MakeWedge("", {7, 3, 1}, {10, 0.6f, 6}, 0));     // right wing
+    Append(body, MakeWedge("", {-7, 3, 1}, {10, wing, 6}, 0));    // left wing
+    Append(body, MakeWedge("", {7, 3, 1}, {10, wing, 6}, 0));     // right wing
     Append(body, MakeWedge("", {0, 6.5f, -6}, {0.6f, 4, 4}, 0));  // tail fin
-    body.materials = {Plain(1, 1, 1, "craft.png"), Plain(0.2f, 0.5f, 0.9f)};
-    return {SAMPLE_CRAFT_MODEL,
+    const float* canopy = kCanopy[gearType];
+    body.materials = {Plain(1, 1, 1, "craft.png"), Plain(canopy[0], canopy[1], canopy[2])};
+    return {SAMPLE_GEAR_MODELS[gearType],
             OneFrame("Craft", std::move(body)),
-            {{"craft.png", Picture(0x8899AA, 0x556677, 2)}, {"shadow.png", ShadowPicture()}}};
+            {{"craft.png", Picture(kPaint[gearType][0], kPaint[gearType][1], 2)}, {"shadow.png", ShadowPicture()}}};
+}
+
+NamedModel Stage(const char* fileName, const char* frame, XMesh mesh, XMaterial material, std::vector<uint8_t> picture)
+{
+    mesh.materials = {std::move(material)};
+    std::vector<ModelTexture> textures;
+    if (!picture.empty()) textures.push_back({"stage.png", std::move(picture)});
+    return {fileName, OneFrame(frame, std::move(mesh)), std::move(textures)};
 }
 
 SampleModel Pilot()
@@ -190,7 +204,29 @@ XMesh MakeWedge(const std::string& name, const Vec3& centre, const Vec3& size, u
 
 std::vector<SampleModel> BuildSampleModels()
 {
-    return {Craft(), Pilot(), Building()};
+    return {Craft(0), Craft(1), Craft(2), Craft(3), Pilot(), Building()};
+}
+
+std::vector<NamedModel> BuildSelectStageModels()
+{
+    // The scene sets the platform 8.889 below the craft's ring point: its top face stands that high.
+    XMesh top = MakeBox("Top", {0, 0, 7.889f}, {18, 18, 2}, 0);
+    XMesh arm = MakeBox("Arm", {0, -18, 8}, {3, 30, 1.5f}, 0);
+    XMesh ring;
+    ring.name = "Ring";
+    for (int side = 0; side < 8; ++side)
+    {
+        const float angle = static_cast<float>(side) * 3.14159265f / 4.0f;
+        Append(ring, MakeBox("", {24 * std::sin(angle), -24 * std::cos(angle), 6}, {8, 8, 3}, 0));
+    }
+    Append(ring, MakeBox("", {0, 0, 6}, {12, 12, 8}, 0)); // hub
+    XMesh base = MakeBox("Base", {0, 0, -1}, {160, 160, 2}, 0);
+    return {
+        Stage("select_t.obj", "PlatformTop", std::move(top), Plain(1, 1, 1, "stage.png"), Picture(0x6A7A8A, 0x4A5A6A, 1)),
+        Stage("select_m.obj", "PlatformArm", std::move(arm), Plain(0.45f, 0.5f, 0.55f), {}),
+        Stage("select_l.obj", "Ring", std::move(ring), Plain(0.35f, 0.4f, 0.5f), {}),
+        Stage("select_b.obj", "Base", std::move(base), Plain(1, 1, 1, "stage.png"), Picture(0x303840, 0x283038, 2)),
+    };
 }
 
 } // namespace modelwriter

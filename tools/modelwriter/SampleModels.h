@@ -8,8 +8,10 @@
 namespace modelwriter
 {
 
-// The B-gear craft body without armour: (1 + 120000) x 100, as the unit model numbers give it.
+// The B-gear craft body without armour: (1 + 120000) x 100, as the unit model numbers give it; the
+// M, A and I gears follow at 1000 apart.
 constexpr int32_t SAMPLE_CRAFT_MODEL = 12000100;
+constexpr int32_t SAMPLE_GEAR_MODELS[4] = {12000100, 12001100, 12002100, 12003100};
 // The pilot on foot of pilot kind 0.
 constexpr int32_t SAMPLE_PILOT_MODEL = 20000000;
 // The map object numbered 1000 in the sample data cache.
@@ -23,6 +25,16 @@ struct SampleModel
 };
 
 std::vector<SampleModel> BuildSampleModels();
+
+// The select screen's stage, z up: a platform top, an arm, the turning ring and the base, under the
+// archive names the select scene opens ("select_t.obj" and so on).
+struct NamedModel
+{
+    std::string fileName;
+    XModelFile model;
+    std::vector<ModelTexture> textures;
+};
+std::vector<NamedModel> BuildSelectStageModels();
 
 // An axis-aligned box as six textured quads with their own normals.
 XMesh MakeBox(const std::string& name, const Vec3& centre, const Vec3& size, uint32_t material);

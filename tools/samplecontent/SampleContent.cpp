@@ -1,6 +1,7 @@
 #include "samplecontent/SampleContent.h"
 
 #include "core/Settings.h"
+#include "effectwriter/SampleEffects.h"
 #include "mapwriter/MapFilesWriter.h"
 #include "mapwriter/MapListWriter.h"
 #include "mapwriter/TerrainDataWriter.h"
@@ -161,6 +162,13 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
                                             sample.textures, error))
             return false;
 
+    // The select screen's stage, turning under the pilots.
+    for (const modelwriter::NamedModel& stage : modelwriter::BuildSelectStageModels())
+        if (!modelwriter::WriteNamedModelArchive((root / "Res-Obj" / stage.fileName).string(),
+                                                 modelwriter::WriteXFile(stage.model, modelwriter::XFormat::Text),
+                                                 stage.textures, error))
+            return false;
+
     // The select screen's and the interface's pictures, so that the windows show in local runs.
     if (!uiart::WriteInterfaceArchives(tex.string(), error)) return false;
 
@@ -168,6 +176,7 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
     if (!orvpack::WriteArchive((tex / "AFList.tex").string(), {{"AFList", Bytes(kBannedWords)}},
                                settings.keyAFList, error))
         return false;
+    if (!effectwriter::WriteSampleEffects(dir, error)) return false;
     // The quest archive's first entry holds the definitions every quest may use.
     return orvpack::WriteArchive((tex / "quest.tex").string(),
                                  {{"define", Bytes(kQuestDefinitions)}, {"q0001", Bytes(kFirstQuest)}},

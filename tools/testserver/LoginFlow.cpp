@@ -2,11 +2,13 @@
 
 #include "core/ByteReader.h"
 #include "net/CharacterInfo.h"
+#include "net/ErrorCodes.h"
 #include "net/MessageLengths.h"
 #include "net/MessageTypes.h"
 
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 namespace
 {
@@ -14,6 +16,7 @@ constexpr uint16_t kVoicePort = 7000;
 constexpr const char* kServerNames[3] = {"Field", "Test", "Orv"}; // title parts three, two and one
 constexpr uint16_t kArenaMap = 2002;
 constexpr uint16_t kArenaClientIndex = 77;
+constexpr size_t kSlotCount = 3;
 
 // A message of the client's length table for its type: the body padded or cut to the fixed part.
 void AppendMessage(std::vector<uint8_t>& packet, uint16_t type, std::vector<uint8_t> body,
@@ -88,7 +91,12 @@ void AppendStartReplies(std::vector<uint8_t>& packet, bool arena)
 }
 } // namespace
 
-CLoginFlow::CLoginFlow(uint16_t arenaPort, uint16_t imPort) : m_ArenaPort(arenaPort), m_IMPort(imPort) {}
+CLoginFlow::CLoginFlow(uint16_t arenaPort, uint16_t imPort)
+    : m_ArenaPort(arenaPort), m_IMPort(imPort), m_Pilots(SamplePilots())
+{
+    // The pilot being played is kept by address: the list never grows past its reservation.
+    m_Pilots.reserve(kSlotCount);
+}
 
 const std::vector<SAMPLE_PILOT>& CLoginFlow::SamplePilots()
 {
@@ -102,7 +110,7 @@ const std::vector<SAMPLE_PILOT>& CLoginFlow::SamplePilots()
 
 const SAMPLE_PILOT* CLoginFlow::FindPilot(uint32_t characterNumber) const
 {
-    for (const SAMPLE_PILOT& pilot : SamplePilots())
+    for (const SAMPLE_PILOT& pilot : m_Pilots)
         if (pilot.characterNumber == characterNumber) return &pilot;
     return nullptr;
 }
@@ -119,8 +127,8 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     {
         if (channel != ServerChannel::Field) break;
         orv::ByteWriter body;
-        body.write(kAccountNumber).write(static_cast<uint8_t>(SamplePilots().size())).pad(3);
-        for (const SAMPLE_PILOT& pilot : SamplePilots())
+        body.write(kAccountNumber).write(static_cast<uint8_t>(m_Pilots.size())).pad(3);
+        for (const SAMPLE_PILOT& pilot : m_Pilots)
         {
             CHARACTER_SUMMARY summary{};
             std::strncpy(summary.CharacterName, pilot.name.c_str(), sizeof(summary.CharacterName) - 1);
@@ -138,6 +146,22 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         const SAMPLE_PILOT* pilot = FindPilot(reader.read<uint32_t>());
         if (!pilot) break;
         AppendField(packet, T_FC_CHARACTER_GET_CHARACTER_OK, Bytes(MakeRecord(*pilot, pilot->clientIndex, pilot->mapIndex)));
+        break;
+    }
+    case T_FC_CHARACTER_CREATE:
+        OnCreate(reader, packet);
+        break;
+    case T_FC_CHARACTER_DELETE:
+        OnDelete(reader, packet);
+        break;
+    case T_FC_CHARACTER_TUTORIAL_SKIP:
+    {
+        const SAMPLE_PILOT* pilot = FindPilot(reader.read<uint32_t>());
+        if (!pilot) break;
+        // The skipped tutorial leaves the pilot on the first sample map.
+        orv::ByteWriter body;
+        body.pad(8).write(uint16_t{2001}).write(uint16_t{0});
+        AppendField(packet, T_FC_CHARACTER_TUTORIAL_SKIP_OK, body.release());
         break;
     }
     case T_IC_CONNECT_LOGIN:
@@ -215,4 +239,38 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     }
     if (packet.empty()) return {};
     return {{to, std::move(packet)}};
+}
+
+void CLoginFlow::OnCreate(orv::ByteReader& reader, std::vector<uint8_t>& packet)
+{
+    reader.skip(4);
+    const std::string name(reader.readFixedString(20));
+    const uint16_t unitKind = reader.read<uint16_t>();
+    if (!reader.ok() || name.empty() || m_Pilots.size() >= kSlotCount) return;
+    for (const SAMPLE_PILOT& pilot : m_Pilots)
+        if (strcasecmp(pilot.name.c_str(), name.c_str()) == 0)
+        {
+            orv::ByteWriter error;
+            error.write(T_FC_CHARACTER_CREATE).write(ERR_COMMON_CHARACTER_ALREADY_EXISTS).pad(16);
+            AppendField(packet, T_ERROR, error.release());
+            return;
+        }
+    const uint16_t clientIndex = static_cast<uint16_t>(0x0200 + m_nNextCharacterNumber - kFirstNewCharacterNumber);
+    m_Pilots.push_back({name, m_nNextCharacterNumber++, clientIndex, kTutorialMap, unitKind, 1});
+    const SAMPLE_PILOT& pilot = m_Pilots.back();
+    AppendField(packet, T_FC_CHARACTER_CREATE_OK, Bytes(MakeRecord(pilot, pilot.clientIndex, pilot.mapIndex)));
+}
+
+void CLoginFlow::OnDelete(orv::ByteReader& reader, std::vector<uint8_t>& packet)
+{
+    reader.skip(4);
+    const uint32_t characterNumber = reader.read<uint32_t>();
+    for (auto pilot = m_Pilots.begin(); pilot != m_Pilots.end(); ++pilot)
+        if (pilot->characterNumber == characterNumber)
+        {
+            m_Pilots.erase(pilot);
+            m_pPlaying = nullptr;
+            AppendField(packet, T_FC_CHARACTER_DELETE_OK);
+            return;
+        }
 }

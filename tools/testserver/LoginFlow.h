@@ -1,9 +1,12 @@
 #pragma once
-// The test server's login flow: an account with sample pilots, the character list, the game start
-// with its four replies, the game end, and an arena server on a port of its own for the switch
-// there and back. It answers the client's messages; scripts add everything else.
+// The test server's login flow: an account with sample pilots, the character list, the creation
+// and deletion of pilots, the tutorial skip, the game start with its four replies, the game end,
+// and an arena server on a port of its own for the switch there and back. It answers the client's
+// messages; scripts add everything else.
 
 #include "testserver/Script.h"
+
+#include "core/ByteReader.h"
 
 #include <cstdint>
 #include <string>
@@ -34,14 +37,21 @@ public:
 
     static const std::vector<SAMPLE_PILOT>& SamplePilots();
     static constexpr uint32_t kAccountNumber = 0x00C0FFEE;
+    // New pilots start on the tutorial map with these numbers, counting up.
+    static constexpr uint16_t kTutorialMap = 8001;
+    static constexpr uint32_t kFirstNewCharacterNumber = 2001;
 
     // The replies to one message (type first) the client sent on a channel.
     std::vector<FLOW_REPLY> OnMessage(ServerChannel channel, const std::vector<uint8_t>& message);
 
 private:
     const SAMPLE_PILOT* FindPilot(uint32_t characterNumber) const;
+    void OnCreate(orv::ByteReader& reader, std::vector<uint8_t>& packet);
+    void OnDelete(orv::ByteReader& reader, std::vector<uint8_t>& packet);
 
     uint16_t m_ArenaPort;
     uint16_t m_IMPort;
+    std::vector<SAMPLE_PILOT> m_Pilots; // the account's pilots now, at most three
+    uint32_t m_nNextCharacterNumber = kFirstNewCharacterNumber;
     const SAMPLE_PILOT* m_pPlaying = nullptr; // the pilot whose game started
 };

@@ -227,6 +227,12 @@ const ART kMapNameArt[] = {
     {"9999", 1, 1, 304, 4, Style::Flat, 0x8090A0},
 };
 
+// The pilots' faces, keyed by face number: the five of each pilot kind the creation screen offers.
+const ART kFaceArt[] = {
+    {"000%d", 5, 1, 60, 72, Style::Panel, 0x8A6A50},
+    {"010%d", 5, 1, 60, 72, Style::Panel, 0x50708A},
+};
+
 std::vector<orvpack::ArchiveEntry> Expand(const ART* table, size_t count)
 {
     std::vector<orvpack::ArchiveEntry> entries;
@@ -257,6 +263,11 @@ std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
     return Expand(kInterfaceArt, std::size(kInterfaceArt));
 }
 
+std::vector<orvpack::ArchiveEntry> BuildFaceArt()
+{
+    return Expand(kFaceArt, std::size(kFaceArt));
+}
+
 std::vector<orvpack::ArchiveEntry> BuildMapNameArt()
 {
     return Expand(kMapNameArt, std::size(kMapNameArt));
@@ -267,7 +278,8 @@ bool WriteInterfaceArchives(const std::string& texDir, std::string& error)
     const std::filesystem::path dir(texDir);
     return orvpack::WriteArchive((dir / "select.tex").string(), BuildSelectArt(), {}, error) &&
            orvpack::WriteArchive((dir / "interface.tex").string(), BuildInterfaceArt(), {}, error) &&
-           orvpack::WriteArchive((dir / "mapname.tex").string(), BuildMapNameArt(), {}, error);
+           orvpack::WriteArchive((dir / "mapname.tex").string(), BuildMapNameArt(), {}, error) &&
+           orvpack::WriteArchive((dir / "face.tex").string(), BuildFaceArt(), {}, error);
 }
 
 } // namespace uiart

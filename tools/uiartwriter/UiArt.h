@@ -19,7 +19,10 @@ std::vector<orvpack::ArchiveEntry> BuildInterfaceArt();
 // The map-name banner's plates and labels ("mapname.tex"), keyed by number.
 std::vector<orvpack::ArchiveEntry> BuildMapNameArt();
 
-// Writes "select.tex", "interface.tex" and "mapname.tex" into the texture folder `texDir`.
+// The pilots' faces ("face.tex"), keyed by face number.
+std::vector<orvpack::ArchiveEntry> BuildFaceArt();
+
+// Writes "select.tex", "interface.tex", "mapname.tex" and "face.tex" into the texture folder `texDir`.
 bool WriteInterfaceArchives(const std::string& texDir, std::string& error);
 
 } // namespace uiart

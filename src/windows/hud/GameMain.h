@@ -11,6 +11,8 @@
 #include "windows/hud/OutpostStatusWindow.h"
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/RadarWindow.h"
+#include "windows/hud/StatusIconBar.h"
+#include "windows/hud/WeaponHud.h"
 #include "windows/select/MusicPlayerWindow.h"
 #include "windows/social/ChatBalloonWindow.h"
 #include "windows/social/ChatWindow.h"
@@ -138,7 +140,6 @@ public:
     std::unique_ptr<CRecordedWindow> m_pWarInfoWindow = std::make_unique<CRecordedWindow>();
     std::unique_ptr<CRecordedWindow> m_pDamageNumberWindow = std::make_unique<CRecordedWindow>();
     std::unique_ptr<CRecordedWindow> m_pSpeakerTickerWindow = std::make_unique<CRecordedWindow>();
-    std::unique_ptr<CRecordedWindow> m_pStatusIconBar = std::make_unique<CRecordedWindow>();
     std::unique_ptr<CRecordedWindow> m_pBattleCountdown = std::make_unique<CRecordedWindow>();
     std::unique_ptr<CRecordedWindow> m_pHitDirectionHud = std::make_unique<CRecordedWindow>();
 
@@ -181,7 +182,6 @@ public:
     }
     // 1 while the shown layout is the trade layout.
     BOOL IsTradeLayout() const { return m_bTradeLayout; }
-    void CloseAllWindows() { Record("CloseAllWindows"); }
     // The character window shows the shop item of the skill list; 1 also refreshes the visited shop.
     void OpenSpecialItemWindow(int refresh) { m_nSpecialItemWindow = refresh; }
     int m_nSpecialItemWindow = -1;
@@ -235,6 +235,38 @@ public:
     int m_nCenterNoticeImage = 0;
     BOOL IsWarInfoVisible() const { return m_bWarInfoVisible; }
     BOOL m_bWarInfoVisible = FALSE;
+
+    // Services for the own craft.
+    std::unique_ptr<CStatusIconBar> m_pStatusIconBar = std::make_unique<CStatusIconBar>();
+    std::unique_ptr<CWeaponHud> m_pWeaponHud = std::make_unique<CWeaponHud>();
+    // Closes the in-game window set (inventory, character, tooltip, pop-ups, trade state).
+    void CloseAllWindows() { ++m_nCloseAllWindows; }
+    // The radar shows the field or the city map by the application's city mode.
+    void RadarPassThrough() { ++m_nRadarPassThroughs; }
+    // The item window draws its item preview at the screen point.
+    void ShowItemPreviewAt(int x, int y)
+    {
+        m_ptItemPreview[0] = x;
+        m_ptItemPreview[1] = y;
+    }
+    // The centre notice picture (0 to 3) with a flag and its show and fade seconds.
+    void ShowCenterNotice(int image, int, float, float)
+    {
+        m_bCenterNoticeShowing = TRUE;
+        m_nCenterNoticeImage = image;
+    }
+    int m_nCloseAllWindows = 0;
+    int m_nRadarPassThroughs = 0;
+    int m_ptItemPreview[2] = {};
+    // The two blocking flags (a window holds the mouse) and the trade window's open state.
+    int m_bBlockingWindow = 0;
+    int m_bBlockingMode = 0;
+    int m_bTradeOpen = 0;
+    // The system option window is shown.
+    int m_bOptionWindowShown = 0;
+    // The voice push-to-talk key.
+    void OnChatHotKey() { ++m_nChatHotKeys; }
+    int m_nChatHotKeys = 0;
 };
 
 // For a privileged pilot (account type 0x180) while the game main exists: adds the text as a line

@@ -14,6 +14,25 @@ public:
     // Empties the event-bonus lines and their areas.
     void ClearEventLines() { ++m_nEventClears; }
 
+    // The gauges the own craft shows: a current value and its maximum each; the booster gauge
+    // goes to the experience bar, the speed bar takes the speed between a minimum and a maximum.
+    void SetEnergy(float value, float maximum) { m_Energy = {value, maximum}; }
+    void SetShield(float value, float maximum) { m_Shield = {value, maximum}; }
+    void SetSp(float value, float maximum) { m_Sp = {value, maximum}; }
+    void SetFuel(float value, float maximum) { m_Fuel = {value, maximum}; }
+    void SetExpRatio(float value, float maximum) { m_Booster = {value, maximum}; }
+    void SetSpeedRatio(float speed, float minimum, float maximum)
+    {
+        m_fSpeed = speed;
+        m_Speed = {minimum, maximum};
+    }
+    struct GAUGE
+    {
+        float fValue = 0.0f;
+        float fMaximum = 0.0f;
+    };
+    GAUGE m_Energy, m_Shield, m_Sp, m_Fuel, m_Booster, m_Speed;
+    float m_fSpeed = 0.0f;
     int m_bInternetCafeBonus = 0;
     int m_nLayouts = 0;
     int m_nGaugeUpdates = 0;

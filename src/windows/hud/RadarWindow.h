@@ -10,4 +10,7 @@ class CRadarWindow : public CRecordedWindow
 {
 public:
     uint8_t m_byDisplayMode = 0; // 0, 1, 2 in turn with the radar's mode key
+    // Takes the craft's new radar ranges (least form: counts).
+    void RefreshRange() { ++m_nRangeRefreshes; }
+    int m_nRangeRefreshes = 0;
 };

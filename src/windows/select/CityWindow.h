@@ -16,6 +16,9 @@ public:
     // The kind of the building whose window is open; 0 while none is.
     int GetCurrentBuildingKind() const { return m_nBuildingKind; }
     void RefreshBuildingButtons() { ++m_nButtonRefreshes; }
+    // Closes the open building screen (least form: keeps the argument).
+    void CloseBuilding(int how) { m_nLastCloseBuilding = how; }
+    int m_nLastCloseBuilding = 0;
     // The building buttons and their second pass, drawn under the city's windows.
     void RenderBuildingButtons() { ++m_nButtonRenders; }
     // The arena building's window while it is the open building; null otherwise.

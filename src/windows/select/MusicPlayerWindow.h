@@ -9,4 +9,6 @@ class CMusicPlayerWindow : public CRecordedWindow
 public:
     // While set, the game's music choice leaves the player's music alone.
     BOOL m_bPlaying = FALSE;
+    // While set, the window's edit box takes the keys.
+    BOOL m_bCapturingKeys = FALSE;
 };

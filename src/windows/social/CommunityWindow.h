@@ -19,4 +19,5 @@ public:
     std::unique_ptr<SUB_PAGE> m_pSubPage13;
     // The mail page.
     std::unique_ptr<CMailWindow> m_pMailPage = std::make_unique<CMailWindow>();
+    int m_bVoice = 0; // a voice call of the community pages runs
 };

@@ -51,6 +51,14 @@ public:
     void Begin() { m_nMode = 1; }
     // Ends a running tutorial and marks it finished.
     void End() { m_nMode = 0; }
+    // The lesson that runs and what the own craft reads of it.
+    int m_nLesson = 0;
+    int m_nStepWords[2] = {}; // the lesson's step and phase
+    int m_bTaxiLock = 0;      // the landed craft may not taxi
+    int m_bGatePassed = 0;
+    // The gate of the first lesson at that point is passed (least form: counts).
+    void PassGate(const D3DVECTOR&) { ++m_nGatesPassed; }
+    int m_nGatesPassed = 0;
     // Registers a gate object with an active word of 0.
     void AddGate(const D3DVECTOR& position)
     {

@@ -1,0 +1,57 @@
+#include "handlers/ItemHandlerHelpers.h"
+
+#include "app/ClientApplication.h"
+#include "data/GameRules.h"
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
+#include "data/ItemKind.h"
+#include "windows/items/ItemWindows.h"
+
+#include <cstring>
+
+namespace item_handlers
+{
+int RecordSizeOf(uint8_t kind)
+{
+    return kind >= ITEMKIND_SKILL_ATTACK && kind <= ITEMKIND_SKILL_ATTRIBUTE ? SKILL_RECORD_SIZE : ITEM_RECORD_SIZE;
+}
+
+bool ReadItemRecord(orv::ByteReader& reader, ITEM_INSTANCE& record)
+{
+    record = {};
+    if (reader.remaining() < 1) return false;
+    return reader.readBytes(&record, static_cast<size_t>(RecordSizeOf(*reader.current())));
+}
+
+std::span<const uint8_t> TakeRecords(orv::ByteReader& reader, int32_t count, size_t size)
+{
+    if (count < 0 || !reader.needRecords(static_cast<size_t>(count), size))
+    {
+        reader.fail();
+        return {};
+    }
+    return reader.take(static_cast<size_t>(count) * size);
+}
+
+int32_t ShownCount(uint8_t kind, int32_t count)
+{
+    return IsCountableItemKind(kind) ? count : 1;
+}
+
+std::string ItemName(int32_t itemNumber)
+{
+    const ITEM_INFO* info = g_pInfoCache ? g_pInfoCache->GetItemInfo(itemNumber) : nullptr;
+    return info ? std::string(info->ItemName, strnlen(info->ItemName, sizeof(info->ItemName))) : std::string();
+}
+
+void EnableRequests(CClientApplication& app)
+{
+    app.SetRequestEnable(TRUE);
+    app.SetWaitMarkPhase(-4.0f);
+}
+
+bool IsMoneyItem(uint64_t uniqueNumber)
+{
+    return uniqueNumber != 0 && uniqueNumber == g_ItemWindows.m_uMoneyUniqueNumber;
+}
+} // namespace item_handlers

@@ -1,0 +1,99 @@
+#pragma once
+// The queues of marked items that the player sells, deposits or draws with one confirmation. The
+// server takes one item request at a time: each entry goes out alone, and the next one 200 ms
+// after the answer to it (the application's answer mark, checked by the frame update).
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+class CClientApplication;
+class CItem;
+
+struct ITEM_OPERATION_ENTRY
+{
+    int32_t ItemNum = 0;
+    uint8_t Kind = 0;
+    uint64_t UniqueNumber = 0;
+    int32_t Count = 0; // the stack for countable kinds, else 1
+    int32_t BuildingIndex = 0;
+    char IconText[20] = {};
+    char NameText[50] = {};
+    int32_t UnitPrice = 0;
+    int32_t EffectNumber = 0;
+    uint8_t CallerValue1 = 0;
+    int32_t CallerValue2 = 0;
+    int32_t CallerValue3 = 0;
+};
+
+using ItemOperationQueue = std::deque<ITEM_OPERATION_ENTRY>;
+
+constexpr int ITEM_QUEUE_OPEN_WINDOW = 1; // the sell queue in a shop, the deposit queue in the warehouse
+constexpr int ITEM_QUEUE_DRAW = 4;
+constexpr int WAREHOUSE_BUILDING_KIND = 13;
+constexpr int32_t WAREHOUSE_FEE = 30;
+
+class CItemOperationQueues
+{
+public:
+    explicit CItemOperationQueues(CClientApplication& app) : m_App(app) {}
+
+    // Marks (1) or unmarks an inventory item for the open shop or warehouse; with a question the
+    // entry waits for the confirmation box 138 and 1 is returned too. A null item resets all.
+    int RequestItemMove(CItem* item, int flag, uint8_t value1, int32_t value2, int32_t value3);
+    // The same for an item of the warehouse list, to be drawn.
+    int RequestWarehouseDraw(CItem* item, int flag, uint8_t value1, int32_t value2, int32_t value3,
+                             const char* text);
+    // Box 138 confirmed for the item of that unique number.
+    void ConfirmItemMove(uint32_t uniqueLow, uint32_t uniqueHigh);
+    void Reset(int flag);
+
+    void StartSellQueue();
+    void StartDepositQueue();
+    void StartDrawQueue();
+    // The frame update's turn, 200 ms after an answer: the next sell or deposit, else the next draw.
+    void SendNextAfterAnswer();
+    void SendNextQueuedOperation();
+    void SendNextDraw();
+    // The answer rules of the delete and store handlers.
+    void NoteSellAnswer(uint64_t uniqueNumber);
+    void NoteDrawAnswer();
+
+    bool IsItemInOpenWindowQueue(uint64_t uniqueNumber) const;
+    bool IsItemInDrawQueue(uint64_t uniqueNumber) const;
+    size_t GetPendingItemCount() const;
+    size_t GetDrawQueueCount() const { return m_DrawQueue.size(); }
+    // Type 1: the queue of the open building kind; type 4: the draw queue; else null.
+    const ItemOperationQueue* GetQueue(int type) const;
+    void SetItemOperationPending(int value) { m_nItemOperationPending = value; }
+    int IsItemOperationPending() const { return m_nItemOperationPending; }
+    // 'b': sum of price x count of the open window's queue; 'c': the warehouse fee of 30 per entry.
+    std::string FormatQueueTotal(char kind) const;
+    bool IsDepositFeeShort() const;
+    bool CanDrawFromWarehouse() const;
+    bool IsShopQueueActive() const { return m_bShopQueueActive; }
+    bool IsDrawQueueActive() const { return m_bDrawQueueActive; }
+    const ITEM_OPERATION_ENTRY& GetLastSentEntry() const { return m_LastSentEntry; }
+
+private:
+    ItemOperationQueue* QueueOfOpenBuilding();
+    const ItemOperationQueue* QueueOfOpenBuilding() const;
+    ITEM_OPERATION_ENTRY MakeEntry(CItem& item, uint8_t value1, int32_t value2, int32_t value3) const;
+    void Enqueue(ItemOperationQueue& queue, const ITEM_OPERATION_ENTRY& entry);
+    // Sends the front entry whose item is still there; entries whose item left are dropped.
+    void SendFront(ItemOperationQueue& queue, bool sell, bool& active);
+    void Refuse(const char* format, const char* name = nullptr);
+
+    CClientApplication& m_App;
+    ItemOperationQueue m_SellQueue;
+    ItemOperationQueue m_DepositQueue;
+    ItemOperationQueue m_DrawQueue;
+    int m_nItemOperationPending = 0;
+    bool m_bShopQueueActive = false;
+    bool m_bDrawQueueActive = false;
+    ITEM_OPERATION_ENTRY m_LastSentEntry;
+    ITEM_OPERATION_ENTRY m_PendingConfirmEntry;
+};
+
+// Shop building kinds whose window takes the sell queue.
+bool IsSellShopKind(int buildingKind);

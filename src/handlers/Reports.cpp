@@ -1,0 +1,58 @@
+#include "handlers/Reports.h"
+
+#include "app/ClientApplication.h"
+#include "ui/MessageBoxManager.h"
+#include "ui/MessageList.h"
+#include "windows/hud/GameMain.h"
+#include "windows/select/CharacterSelectWindow.h"
+
+#include <utility>
+
+namespace
+{
+orv::ReportHook g_Hook;
+
+void Notify(ReportKind kind, uint32_t value, const char* text)
+{
+    if (g_Hook) g_Hook(kind, value, text);
+}
+} // namespace
+
+void orv::SetReportHook(ReportHook hook)
+{
+    g_Hook = std::move(hook);
+}
+
+void AddSystemLine(CClientApplication& app, const char* text, uint32_t colour)
+{
+    if (!text) return;
+    Notify(ReportKind::Line, colour, text);
+    if (CMessageList* list = app.GetMessageList()) list->AddMessage(text, colour, SYSTEM_LINE_KIND);
+}
+
+void AddGameBox(const char* text, int boxType)
+{
+    Notify(ReportKind::Box, static_cast<uint32_t>(boxType), text);
+    if (g_pGameMain) g_pGameMain->m_MessageBoxManager.AddMessageBox(text, boxType);
+}
+
+void AddSelectBox(const char* text, int boxType)
+{
+    Notify(ReportKind::SelectBox, static_cast<uint32_t>(boxType), text);
+    if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->m_MessageBoxManager.AddMessageBox(text, boxType);
+}
+
+bool HasSelectBox(int boxType)
+{
+    return g_pCharacterSelectWindow && g_pCharacterSelectWindow->m_MessageBoxManager.HasBox(boxType);
+}
+
+bool HasGameBox(int boxType)
+{
+    return g_pGameMain && g_pGameMain->m_MessageBoxManager.HasBox(boxType);
+}
+
+void CloseGameBox(int boxType)
+{
+    if (HasGameBox(boxType)) g_pGameMain->m_MessageBoxManager.CloseBox(boxType);
+}

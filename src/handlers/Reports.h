@@ -1,0 +1,38 @@
+#pragma once
+// What the item and error handlers tell the player: lines of the system message list and message
+// boxes of the game main or of the character selection window. Tests watch them through the hook.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+class CClientApplication;
+
+constexpr int SYSTEM_LINE_KIND = 10;
+constexpr uint32_t COLOR_ERROR_LINE = 0xFFF6;
+
+enum class ReportKind : uint8_t
+{
+    Line,      // value: the colour, 0x00BBGGRR
+    Box,       // value: the box type, a box of the game main
+    SelectBox, // value: the box type, a box of the character selection window
+};
+
+// A line of kind 10; dropped while the application has no message list.
+void AddSystemLine(CClientApplication& app, const char* text, uint32_t colour);
+// A box of the game main; dropped outside the game.
+void AddGameBox(const char* text, int boxType);
+// A box of the selection screen; dropped while it does not exist.
+void AddSelectBox(const char* text, int boxType);
+// Whether the game main has a box of that type open; closes them.
+bool HasGameBox(int boxType);
+void CloseGameBox(int boxType);
+// Whether the selection screen has a box of that type open.
+bool HasSelectBox(int boxType);
+
+namespace orv
+{
+using ReportHook = std::function<void(ReportKind kind, uint32_t value, std::string_view text)>;
+// Sees every line and box above as it is written; an empty hook stops it.
+void SetReportHook(ReportHook hook);
+} // namespace orv

@@ -1,0 +1,253 @@
+// Player-to-player trade, the consignment shop and the personal shops: requests and their
+// refusals, the offered items of both sides, the consignment lists and the personal-shop lists.
+#include "app/ClientApplication.h"
+
+#include "core/ByteReader.h"
+#include "core/GbkText.h"
+#include "data/Item.h"
+#include "data/ItemStore.h"
+#include "handlers/HandlerCalls.h"
+#include "handlers/ItemHandlerHelpers.h"
+#include "handlers/Reports.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
+#include "platform/DebugOut.h"
+#include "windows/hud/GameMain.h"
+#include "windows/items/ItemWindows.h"
+
+#include <strings.h>
+
+using namespace item_handlers;
+
+namespace
+{
+constexpr int kConsignmentShop = 15;
+constexpr int kTradeOption = 6;
+constexpr size_t kNameSize = 20;
+
+std::string PeerName(std::span<const uint8_t> bytes)
+{
+    char name[kNameSize + 1] = {};
+    CopyGbkText(name, sizeof(name), std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()).c_str());
+    return name;
+}
+
+bool IsRejected(const std::string& name)
+{
+    for (const std::string& rejected : g_ItemWindows.m_RejectNames)
+        if (strcasecmp(rejected.c_str(), name.c_str()) == 0) return true;
+    return false;
+}
+
+bool ConsignmentShopOpen()
+{
+    return g_ItemWindows.IsBuildingOpen(kConsignmentShop);
+}
+
+// The open personal-shop window, or null.
+bool PersonalShopOpen()
+{
+    return g_ItemWindows.m_nPersonalShopKind != 0;
+}
+} // namespace
+
+void CClientApplication::FieldSocketTradeRequestTradeOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    std::span<const uint8_t> nameBytes = reader.take(kNameSize);
+    const auto number = reader.read<uint32_t>();
+    if (!reader.ok()) return;
+    const std::string name = PeerName(nameBytes);
+    if (g_ItemWindows.m_nTradeAcceptance == 1 && GetOption(kTradeOption) != 0)
+    {
+        if (IsRejected(name))
+            NoteHandlerCall("CTradeWindow::SendRejectTrade");
+        else
+            NoteHandlerCall("CTradeWindow::OnRequestTrade", body);
+        return;
+    }
+    orv::ByteWriter refusal;
+    refusal.write(uint16_t{T_FC_TRADE_REJECT_TRADE}).write(number);
+    if (g_pFieldSocketManager) g_pFieldSocketManager->Write(refusal.bytes().data(), static_cast<int>(refusal.size()));
+    AddSystemLine(*this, Format("\\y拒绝交易状态 \\y已拒绝和%s的交易", name.c_str()).c_str(), COLOR_PERSONAL_SHOP);
+}
+
+void CClientApplication::FieldSocketTradeAcceptTradeOK(MessageBody body)
+{
+    if (body.size() < kNameSize + 4) return;
+    AddSystemLine(*this, "接受对方的交易", COLOR_TRADE);
+    g_ItemWindows.m_TradeItems.clear();
+    NoteHandlerCall("CTradeWindow::OnAcceptTrade", body);
+}
+
+void CClientApplication::FieldSocketTradeRejectTradeOK(MessageBody body)
+{
+    if (body.size() < kNameSize + 4) return;
+    AddSystemLine(*this, "拒绝对方的交易", COLOR_TRADE);
+}
+
+void CClientApplication::FieldSocketTradeRejectTrading(MessageBody body)
+{
+    if (body.size() < kNameSize) return;
+    AddSystemLine(*this, Format("%s正在交易", PeerName(body.first(kNameSize)).c_str()).c_str(), COLOR_TRADE);
+}
+
+void CClientApplication::FieldSocketTradeShowTradeWindow(MessageBody)
+{
+    if (g_pGameMain) NoteHandlerCall("CGameMain::OpenInventory");
+}
+
+void CClientApplication::FieldSocketTradeTransItemOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto number = reader.read<uint32_t>();
+    reader.skip(4);
+    ITEM_INSTANCE record{};
+    reader.readBytes(&record, ITEM_RECORD_SIZE);
+    const auto enchantCount = reader.read<int32_t>();
+    reader.skip(4);
+    std::span<const uint8_t> enchants = TakeRecords(reader, enchantCount, 4);
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_TRADE_TRANS_ITEM_OK of %zu bytes dropped: its enchantments do not fit\n", body.size());
+        return;
+    }
+    g_ItemWindows.m_TradeItems.push_back({0, record});
+    NoteHandlerCall("CTradeWindow::AddTradeItem");
+    for (size_t offset = 0; offset < enchants.size(); offset += 4)
+        NoteHandlerCall("CTradeWindow::AddItemEnchant", enchants.subspan(offset, 4));
+    orv::ByteWriter see;
+    see.write(uint16_t{T_FC_TRADE_SEE_ITEM}).write(number).pad(4).write(record.UniqueNumber);
+    see.write(record.ItemNum).write(record.CurrentCount);
+    if (g_pFieldSocketManager) g_pFieldSocketManager->Write(see.bytes().data(), static_cast<int>(see.size()));
+}
+
+void CClientApplication::FieldSocketTradeSeeItemOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    ITEM_INSTANCE record{};
+    if (!reader.readBytes(&record, ITEM_RECORD_SIZE)) return;
+    if (record.ItemNum != MONEY_ITEM_NUM)
+    {
+        const CItem* stored = g_pItemStore ? g_pItemStore->FindItemByUID(record.UniqueNumber) : nullptr;
+        if (!stored) return;
+    }
+    g_ItemWindows.m_TradeItems.push_back({1, record});
+    NoteHandlerCall("CTradeWindow::AddTradeItem");
+}
+
+void CClientApplication::FieldSocketTradeOKTradeOK(MessageBody)
+{
+    AddSystemLine(*this, "交易完成", COLOR_TRADE);
+    g_ItemWindows.m_TradeItems.clear();
+    NoteHandlerCall("CTradeWindow::OnTradeOk");
+    NoteHandlerCall("CItemWindow::ShowItemWindows");
+}
+
+void CClientApplication::FieldSocketTradeCancelTradeOK(MessageBody)
+{
+    NoteHandlerCall("CTradeWindow::ReturnItems");
+    g_ItemWindows.m_TradeItems.clear();
+    AddSystemLine(*this, "交易取消", COLOR_TRADE);
+    NoteHandlerCall("CItemWindow::ShowItemWindows");
+}
+
+void CClientApplication::FieldSocketAuctionRegisterItemOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto low = reader.read<uint32_t>();
+    const auto high = reader.read<uint32_t>();
+    if (!reader.ok() || !ConsignmentShopOpen()) return;
+    NoteHandlerCall("CConsignmentShopWindow::SendGetItemList");
+    if (g_pItemStore) g_pItemStore->DeleteItem(uint64_t{high} << 32 | low);
+    AddSystemLine(*this, "已登录道具拍卖目录", COLOR_PERSONAL_SHOP);
+}
+
+void CClientApplication::FieldSocketAuctionCancelRegisterOK(MessageBody)
+{
+    if (ConsignmentShopOpen()) NoteHandlerCall("CConsignmentShopWindow::SendGetItemList");
+}
+
+void CClientApplication::FieldSocketAuctionInsertItem(MessageBody body)
+{
+    if (body.size() < 136 || !ConsignmentShopOpen()) return;
+    NoteHandlerCall("CConsignmentShopWindow::AddItem", body.first(136));
+}
+
+void CClientApplication::FieldSocketAuctionPutEnchant(MessageBody body)
+{
+    if (body.size() < 24 || !ConsignmentShopOpen()) return;
+    NoteHandlerCall("CConsignmentShopWindow::PutEnchant", body.first(24));
+}
+
+void CClientApplication::FieldSocketBazaarCustomerInfoOK(MessageBody body)
+{
+    if (body.size() >= 2 && PersonalShopOpen()) NoteHandlerCall("CBazaarWindow::OnCustomerInfo", body.first(2));
+}
+
+void CClientApplication::FieldSocketBazaarInfoOK(MessageBody body)
+{
+    if (body.size() >= 36) NoteHandlerCall("CMyGear::ShowShopSign", body.first(36));
+}
+
+void CClientApplication::FieldSocketBazaarSellRequestItemlistOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const auto count = reader.read<int32_t>();
+    std::span<const uint8_t> records = TakeRecords(reader, count, 40);
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_BAZAAR_SELL_REQUEST_ITEMLIST_OK of %zu bytes dropped: its records do not fit\n", body.size());
+        return;
+    }
+    NoteHandlerCall("CInterface::OpenWindow296");
+    for (size_t offset = 0; offset < records.size(); offset += 40)
+        NoteHandlerCall("CBazaarWindow::AddSellListItem", records.subspan(offset, 40));
+    m_bRequestEnable = TRUE;
+}
+
+void CClientApplication::FieldSocketBazaarBuyRequestItemlistOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const auto count = reader.read<int32_t>();
+    std::span<const uint8_t> records = TakeRecords(reader, count, 16);
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_BAZAAR_BUY_REQUEST_ITEMLIST_OK of %zu bytes dropped: its records do not fit\n", body.size());
+        return;
+    }
+    NoteHandlerCall("CInterface::OpenWindow296");
+    for (size_t offset = 0; offset < records.size(); offset += 16)
+        NoteHandlerCall("CBazaarWindow::AddBuyListItem", records.subspan(offset, 16));
+    m_bRequestEnable = TRUE;
+}
+
+void CClientApplication::FieldSocketBazaarSellItemEnchantlistOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    reader.skip(8);
+    const auto count = reader.read<int32_t>();
+    reader.skip(4);
+    std::span<const uint8_t> enchants = TakeRecords(reader, count, 4);
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_BAZAAR_SELL_ITEM_ENCHANTLIST_OK of %zu bytes dropped: its records do not fit\n", body.size());
+        return;
+    }
+    if (!PersonalShopOpen()) return;
+    for (size_t offset = 0; offset < enchants.size(); offset += 4)
+        NoteHandlerCall("CBazaarWindow::AddSellItemEnchant", enchants.subspan(offset, 4));
+}
+
+void CClientApplication::FieldSocketBazaarSellBuyItemOK(MessageBody body)
+{
+    if (body.size() >= 24 && PersonalShopOpen()) NoteHandlerCall("CBazaarWindow::OnSellBuyItemOK", body.first(24));
+}
+
+void CClientApplication::FieldSocketBazaarBuySellItemOK(MessageBody body)
+{
+    if (body.size() >= 24 && PersonalShopOpen()) NoteHandlerCall("CBazaarWindow::OnBuySellItemOK", body.first(24));
+}

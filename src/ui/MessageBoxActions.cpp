@@ -1,0 +1,571 @@
+// The actions of the box types. Boxes whose action is one message built from the box's own values
+// are rows of kMessageActions; the others have their own functions in kCustomActions. Calls into
+// windows not built yet go through their least form (MessageBoxWindows.h), which records them.
+#include "ui/MessageBoxActions.h"
+
+#include "app/AppServices.h"
+#include "net/FieldSocketManager.h"
+#include "net/IMSocketManager.h"
+#include "net/MessageTypes.h"
+#include "ui/Interface.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageBoxManager.h"
+#include "ui/MessageBoxWindows.h"
+#include "ui/MessageList.h"
+#include "windows/select/CharacterSelectWindow.h"
+#include "world/MyGear.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kLineType = 10;
+constexpr DWORD kWarningColour = 0xFFF6;
+constexpr DWORD kHintColour = 0xFFB4FF;
+constexpr int kNameSize = 20;
+
+// How a message leaves: sent (type and body apart) or written (one buffer), on which connection.
+enum ROUTE
+{
+    ROUTE_NONE,
+    FIELD_SEND,
+    FIELD_WRITE,
+    FIELD_WRITE_CHECKED,
+    IM_SEND,
+};
+
+// The body of a message built from the box's values.
+enum BODY
+{
+    BODY_EMPTY,
+    BODY_PARAM1_U32,
+    BODY_PARAM1_U16,
+    BODY_EXTRA1_U32,
+    BODY_EXTRA1_EXTRA2,
+    BODY_FORMATION_REQUEST, // battle request body, client index param1, kind 5
+    BODY_GUILD_REQUEST,     // the same, kind 6
+    BODY_OWN_CHARACTER,
+    BODY_TYPED_NUMBER_U32,
+    BODY_DEAD_STAY, // death game start with return flag 0
+};
+
+struct MESSAGE_STEP
+{
+    ROUTE route = ROUTE_NONE;
+    uint16_t type = 0;
+    BODY body = BODY_EMPTY;
+    const char* windowCall = nullptr; // recorded call into a window not built yet
+};
+
+struct MESSAGE_ACTION
+{
+    int boxType;
+    MESSAGE_STEP confirm;
+    MESSAGE_STEP cancel;
+};
+
+const CHARACTER_INFO* Own()
+{
+    return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
+}
+
+template <class T>
+void Put(std::vector<uint8_t>& body, const T& value)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
+    body.insert(body.end(), bytes, bytes + sizeof(T));
+}
+
+// A name in its zero-filled field; a longer name is cut to leave the terminator.
+void PutName(std::vector<uint8_t>& body, const std::string& name, size_t size = kNameSize)
+{
+    const size_t at = body.size();
+    body.resize(at + size, 0);
+    std::memcpy(body.data() + at, name.data(), std::min(name.size(), size - 1));
+}
+
+std::vector<uint8_t> RequestBody(uint16_t clientIndex, const std::string& name, uint8_t kind)
+{
+    std::vector<uint8_t> body;
+    Put(body, clientIndex);
+    PutName(body, name);
+    body.push_back(kind);
+    body.push_back(0);
+    return body;
+}
+
+std::vector<uint8_t> DeadGameStartBody(uint32_t returnFlag)
+{
+    std::vector<uint8_t> body;
+    const CHARACTER_INFO* own = Own();
+    Put(body, own ? own->ClientIndex : uint16_t{0});
+    Put(body, uint16_t{0});
+    Put(body, own ? own->CharacterUniqueNumber : 0u);
+    Put(body, returnFlag);
+    return body;
+}
+
+std::vector<uint8_t> BuildBody(BODY kind, const CMessageBox& box)
+{
+    std::vector<uint8_t> body;
+    switch (kind)
+    {
+    case BODY_EMPTY: break;
+    case BODY_PARAM1_U32: Put(body, static_cast<uint32_t>(box.m_nParam1)); break;
+    case BODY_PARAM1_U16: Put(body, static_cast<uint16_t>(box.m_nParam1)); break;
+    case BODY_EXTRA1_U32: Put(body, box.m_dwExtra1); break;
+    case BODY_EXTRA1_EXTRA2:
+        Put(body, box.m_dwExtra1);
+        Put(body, box.m_dwExtra2);
+        break;
+    case BODY_FORMATION_REQUEST: body = RequestBody(static_cast<uint16_t>(box.m_nParam1), "", 5); break;
+    case BODY_GUILD_REQUEST: body = RequestBody(static_cast<uint16_t>(box.m_nParam1), "", 6); break;
+    case BODY_OWN_CHARACTER: Put(body, Own() ? Own()->CharacterUniqueNumber : 0u); break;
+    case BODY_TYPED_NUMBER_U32: Put(body, static_cast<uint32_t>(std::atoi(box.m_szInput))); break;
+    case BODY_DEAD_STAY: body = DeadGameStartBody(0); break;
+    }
+    return body;
+}
+
+void Deliver(ROUTE route, uint16_t type, const std::vector<uint8_t>& body)
+{
+    const int length = static_cast<int>(body.size());
+    std::vector<uint8_t> whole;
+    Put(whole, type);
+    whole.insert(whole.end(), body.begin(), body.end());
+    switch (route)
+    {
+    case ROUTE_NONE: break;
+    case FIELD_SEND:
+        if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(type, body.data(), length);
+        break;
+    case FIELD_WRITE:
+        if (g_pFieldSocketManager) g_pFieldSocketManager->Write(whole.data(), static_cast<int>(whole.size()));
+        break;
+    case FIELD_WRITE_CHECKED:
+        if (g_pFieldSocketManager) g_pFieldSocketManager->WriteChecked(whole.data(), static_cast<int>(whole.size()));
+        break;
+    case IM_SEND:
+        if (g_pIMSocketManager) g_pIMSocketManager->SendMsg(type, body.data(), length);
+        break;
+    }
+}
+
+void RunStep(const MESSAGE_STEP& step, const CMessageBox& box)
+{
+    if (step.route != ROUTE_NONE) Deliver(step.route, step.type, BuildBody(step.body, box));
+    if (step.windowCall) RecordMessageBoxWindowCall(step.windowCall);
+}
+
+constexpr MESSAGE_STEP kNothing{};
+
+// Box type -> the message its confirmation and its cancellation deliver.
+const MESSAGE_ACTION kMessageActions[] = {
+    {0, {ROUTE_NONE, 0, BODY_EMPTY, "FormationWindow.CreateFormation"}, kNothing},
+    {2, {ROUTE_NONE, 0, BODY_EMPTY, "CommunityWindow.KickSelectedMember"}, kNothing},
+    {3, {ROUTE_NONE, 0, BODY_EMPTY, "FormationWindow.LeaveFormation"}, kNothing},
+    {6, {ROUTE_NONE, 0, BODY_EMPTY, "CommunityWindow.TransferLeaderToSelected"}, kNothing},
+    {12, {IM_SEND, T_IC_GUILD_ACCEPT_INVITE, BODY_PARAM1_U32}, {IM_SEND, T_IC_GUILD_REJECT_INVITE, BODY_PARAM1_U32}},
+    {13, {IM_SEND, T_IC_GUILD_BAN_MEMBER, BODY_PARAM1_U32}, kNothing},
+    {14, {IM_SEND, T_IC_GUILD_LEAVE, BODY_PARAM1_U32}, kNothing},
+    {15, {FIELD_SEND, T_FC_GUILD_DISMEMBER, BODY_PARAM1_U32}, kNothing},
+    {16, {IM_SEND, T_IC_GUILD_CANCEL_DISMEMBER, BODY_PARAM1_U32}, kNothing},
+    {19, {ROUTE_NONE, 0, BODY_EMPTY, "TradeWindow.ConfirmTrade"}, kNothing},
+    {25, {FIELD_SEND, T_FC_AUCTION_CANCEL_REGISTER, BODY_PARAM1_U32}, kNothing},
+    {35, {FIELD_WRITE, T_FC_BATTLE_ACCEPT_SURRENDER_P2P_PK, BODY_PARAM1_U16},
+     {FIELD_WRITE, T_FC_BATTLE_REJECT_SURRENDER_P2P_PK, BODY_PARAM1_U16}},
+    {37, {FIELD_WRITE, T_FC_REQUEST_ACCEPT_REQUEST, BODY_FORMATION_REQUEST},
+     {FIELD_WRITE, T_FC_REQUEST_REJECT_REQUEST, BODY_FORMATION_REQUEST, "FormationWindow.SetRequestState(1)"}},
+    {43, {FIELD_SEND, T_FC_CITY_CHECK_WARP_STATE, BODY_EMPTY, "MyGear.SetEventStep(2)"}, kNothing},
+    {45, {FIELD_SEND, T_FC_REQUEST_ACCEPT_REQUEST, BODY_GUILD_REQUEST},
+     {FIELD_SEND, T_FC_REQUEST_REJECT_REQUEST, BODY_GUILD_REQUEST, "FormationWindow.SetRequestState(1)"}},
+    {53, {ROUTE_NONE, 0, BODY_EMPTY, "GameMain.ShowHelpWindow(1)"}, kNothing},
+    {59, {ROUTE_NONE, 0, BODY_EMPTY, "FriendListWindow.DeleteSelected"}, kNothing},
+    {61, {ROUTE_NONE, 0, BODY_EMPTY, "RejectListWindow.DeleteSelected"}, kNothing},
+    {70, {FIELD_SEND, T_FC_CITYWAR_BRING_SUMOFTEX, BODY_EMPTY}, kNothing},
+    {79, {ROUTE_NONE, 0, BODY_EMPTY, "MusicPlayerWindow.RemoveSelected"}, kNothing},
+    {83, {ROUTE_NONE, 0, BODY_EMPTY, "MyGear.EnterFreeCursorMode"}, kNothing},
+    {85, {ROUTE_NONE, 0, BODY_EMPTY, "MissionWindow.StartMission"}, kNothing},
+    {91, {FIELD_WRITE, T_FC_EVENT_CALL_WARP_EVENT_REQUEST_ACK, BODY_PARAM1_U32}, kNothing},
+    {94, {ROUTE_NONE, 0, BODY_EMPTY, "BazaarWindow.ConfirmDeal(1)"}, kNothing},
+    {95, {ROUTE_NONE, 0, BODY_EMPTY, "BazaarWindow.ConfirmDeal(1)"}, kNothing},
+    {98, {ROUTE_NONE, 0, BODY_EMPTY, "ClientApplication.StartSellQueue"}, kNothing},
+    {99, {ROUTE_NONE, 0, BODY_EMPTY, "ClientApplication.StartStoreQueue"}, kNothing},
+    {100, {ROUTE_NONE, 0, BODY_EMPTY, "ClientApplication.StartRetrieveQueue"}, kNothing},
+    {105, {FIELD_WRITE, T_FC_CHARACTER_DEAD_GAMESTART, BODY_DEAD_STAY},
+     {FIELD_WRITE, T_FC_CHARACTER_DEAD_GAMESTART, BODY_DEAD_STAY}},
+    {108, {FIELD_WRITE, T_FC_INFO_EXPEDIENCYFUND_PAYBACK, BODY_TYPED_NUMBER_U32}, kNothing},
+    {109, {ROUTE_NONE, 0, BODY_EMPTY, "GameMain.AskUnlockSecondaryPassword"}, kNothing},
+    {111, {FIELD_SEND, T_FC_CITY_POLL_DELETE_LEADER_CANDIDATE, BODY_OWN_CHARACTER}, kNothing},
+    {114, {FIELD_SEND, T_FC_EVENT_NOTIFY_MSG_DELETE, BODY_EXTRA1_EXTRA2, "MainHud.RemoveFirstNotice"}, kNothing},
+    {118, {IM_SEND, T_IC_GUILD_NEW_COMMANDER, BODY_PARAM1_U32}, kNothing},
+    {119, {ROUTE_NONE, 0, BODY_EMPTY, "GuildJoinRequestWindow.SendApplication"}, kNothing},
+    {120, {ROUTE_NONE, 0, BODY_EMPTY, "CommunityWindow.CancelGuildApplication"}, kNothing},
+    {123, {IM_SEND, T_IC_CHATROOM_ACCEPT_INVITE, BODY_EXTRA1_U32},
+     {IM_SEND, T_IC_CHATROOM_REJECT_INVITE, BODY_EXTRA1_U32}},
+    {129, {ROUTE_NONE, 0, BODY_EMPTY, "CommunityWindow.SetInfoSecret(0)"}, kNothing},
+    {130, {ROUTE_NONE, 0, BODY_EMPTY, "Formation.HelpInvite"}, {FIELD_SEND, T_FC_QUEST_MISSIONMASTER_HELP_REJECT, BODY_EXTRA1_U32}},
+};
+
+void AddLine(const char* text, DWORD colour)
+{
+    if (CMessageList* list = GetAppMessageList()) list->AddMessage(text, colour, kLineType);
+}
+
+bool SameNameIgnoringCase(const std::string& a, const char* b)
+{
+    const size_t length = std::strlen(b);
+    if (a.size() != length) return false;
+    for (size_t i = 0; i < length; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string OwnName()
+{
+    const CHARACTER_INFO* own = Own();
+    return own ? std::string(own->CharacterName, strnlen(own->CharacterName, sizeof(own->CharacterName))) : "";
+}
+
+// Typed names are at most 19 bytes, leaving the terminator of the 20-byte field.
+std::string TypedName(const CMessageBox& box)
+{
+    return box.GetTypedText().substr(0, kNameSize - 1);
+}
+
+CMessageBoxManager& Manager(const CMessageBox& box)
+{
+    return *box.GetManager();
+}
+
+// Friends (58) and the reject list (60): never the own name, never empty.
+void InsertIntoList(const CMessageBox& box, uint16_t type, const char* ownNameLine, const char* emptyLine)
+{
+    const std::string name = TypedName(box);
+    if (SameNameIgnoringCase(name, OwnName().c_str()))
+        AddLine(ownNameLine, kHintColour);
+    else if (name.empty())
+        AddLine(emptyLine, kHintColour);
+    else
+    {
+        std::vector<uint8_t> body;
+        PutName(body, name);
+        Deliver(IM_SEND, type, body);
+    }
+}
+
+// A new guild's name: trimmed, then checked for length and words.
+void ProposeGuildName(CMessageBox& box)
+{
+    std::string name = box.GetTypedText();
+    const size_t first = name.find_first_not_of(' ');
+    const size_t last = name.find_last_not_of(' ');
+    name = first == std::string::npos ? "" : name.substr(first, last - first + 1);
+    if (name.size() <= 1) return;
+    if (name.size() >= 30)
+    {
+        Manager(box).AddMessageBox("飞行军团的名字太长", 39);
+        return;
+    }
+    char filtered[MESSAGE_BOX_TEXT_SIZE];
+    std::snprintf(filtered, sizeof(filtered), "%s", name.c_str());
+    if (AppFilterChatText(filtered))
+    {
+        Manager(box).AddMessageBox("军团名称错误", 39);
+        return;
+    }
+    char question[MESSAGE_BOX_TEXT_SIZE];
+    std::snprintf(question, sizeof(question), "要创建名为[%s]军团吗", name.c_str());
+    Manager(box).AddMessageBox(question, 135, 0, 0, 0, 0, 0, name.c_str());
+}
+
+void CreateGuild(CMessageBox& box)
+{
+    std::vector<uint8_t> body;
+    PutName(body, box.m_szInput, 30);
+    Deliver(IM_SEND, T_IC_GUILD_CREATE, body);
+}
+
+// Type 80: the label order differs from the attribute codes for the last two.
+void ResetAttribute(CMessageBox& box)
+{
+    // Without a choice nothing is reset: the server would be sent an attribute of -1.
+    if (box.m_nSelectedChoice < 0) return;
+    static constexpr uint32_t kAttributeCodes[] = {0, 1, 2, 3, 5, 4};
+    if (box.m_nSelectedChoice >= static_cast<int>(std::size(kAttributeCodes))) return;
+    std::vector<uint8_t> body;
+    const CHARACTER_INFO* own = Own();
+    Put(body, own ? own->ClientIndex : uint16_t{0});
+    body.resize(8, 0);
+    Put(body, box.m_dwExtra1);
+    Put(body, box.m_dwExtra2);
+    Put(body, kAttributeCodes[box.m_nSelectedChoice]);
+    body.resize(24, 0);
+    Deliver(FIELD_SEND, T_FC_ITEM_USE_ENERGY, body);
+}
+
+void SetTaxRate(CMessageBox& box)
+{
+    const int rate = box.m_nNumber;
+    if (rate > 100)
+        AddLine("税率太高", kHintColour);
+    else if (rate < 2)
+        AddLine("最少税率是2%", kHintColour);
+    else
+    {
+        std::vector<uint8_t> body;
+        Put(body, static_cast<float>(rate));
+        Deliver(FIELD_SEND, T_FC_CITYWAR_SET_TEX, body);
+    }
+}
+
+void SetBriefing(CMessageBox& box)
+{
+    std::vector<uint8_t> body;
+    PutName(body, box.GetTypedText(), 100);
+    Deliver(FIELD_SEND, T_FC_CITYWAR_SET_BRIEFING, body);
+}
+
+void AppointDeputy(CMessageBox& box, uint8_t post)
+{
+    std::vector<uint8_t> body;
+    body.push_back(Own() ? Own()->InfluenceType : 0);
+    body.push_back(post);
+    PutName(body, box.m_szInput);
+    Deliver(FIELD_WRITE_CHECKED, T_FC_CHARACTER_UPDATE_SUBLEADER, body);
+}
+
+void AskForConsignmentPrice(CMessageBox& box)
+{
+    Manager(box).AddMessageBox("请输入放到物品寄卖商店的价格[价格:(SPI)]", 47, box.m_nParam1);
+}
+
+void RegisterConsignment(CMessageBox& box)
+{
+    const int price = box.m_nNumber;
+    if (price < 1)
+    {
+        AddLine("请再次输入拍卖价格", kHintColour);
+        return;
+    }
+    std::vector<uint8_t> body;
+    Put(body, static_cast<uint32_t>(box.m_nParam1));
+    Put(body, static_cast<uint32_t>(price));
+    Deliver(FIELD_SEND, T_FC_AUCTION_REGISTER_ITEM, body);
+}
+
+void AskForNickname(CMessageBox& box)
+{
+    Manager(box).AddMessageBox("昵称可以使用英文自己和数字组合，请输入昵称。", 137);
+}
+
+void ChangeNickname(CMessageBox& box)
+{
+    const std::string nickname = box.GetTypedText();
+    if (nickname.size() >= 11)
+    {
+        AddLine("\\y昵称不能超过10个字母。", kWarningColour);
+        return;
+    }
+    const bool valid = !nickname.empty() && std::all_of(nickname.begin(), nickname.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80;
+    });
+    if (!valid)
+    {
+        AddLine("\\y昵称只支持英文和数字组合。", kWarningColour);
+        return;
+    }
+    RecordMessageBoxWindowCall("WorldRankManager.RequestChangeNickname(" + nickname + ")");
+}
+
+// Steps 1 and 2 of the revival, then the death game start when the craft is down.
+void Revive(uint32_t returnFlag)
+{
+    RecordMessageBoxWindowCall("MyGear.ClearLandingCinemaAndSkillMode");
+    if (g_pMyGear && (g_pMyGear->GetBodyCondition() & 0x1008))
+        Deliver(FIELD_WRITE, T_FC_CHARACTER_DEAD_GAMESTART, DeadGameStartBody(returnFlag));
+}
+
+void ReviveToCity(CMessageBox&)
+{
+    Revive(1);
+}
+
+void ReviveHere(CMessageBox&)
+{
+    Revive(0);
+}
+
+void FuelRanOut(CMessageBox&)
+{
+    RecordMessageBoxWindowCall("MyGear.ClearLandingCinemaAndSkillMode");
+    if (g_pFieldSocketManager) g_pFieldSocketManager->SendType(T_FC_CHARACTER_WARP_BY_AGEAR_LANDING_FUEL_ALLIN);
+}
+
+void RejectDuel(CMessageBox& box)
+{
+    std::vector<uint8_t> body;
+    Put(body, static_cast<uint16_t>(box.m_nParam1));
+    Deliver(FIELD_WRITE, T_FC_BATTLE_REJECT_REQUEST_P2P_PK, body);
+    box.m_nParam1 = 0;
+    RecordMessageBoxWindowCall("UserInfoWindow.ClearPendingDuel");
+}
+
+void AcceptDuel(CMessageBox& box)
+{
+    std::vector<uint8_t> body;
+    Put(body, static_cast<uint16_t>(box.m_nParam1));
+    Deliver(FIELD_WRITE, T_FC_BATTLE_ACCEPT_REQUEST_P2P_PK, body);
+    RecordMessageBoxWindowCall("UserInfoWindow.ClearPendingDuel");
+}
+
+void ChatRoomInvite(CMessageBox& box)
+{
+    std::vector<uint8_t> body;
+    Put(body, static_cast<uint32_t>(box.m_nParam1));
+    PutName(body, TypedName(box));
+    Deliver(IM_SEND, T_IC_CHATROOM_REQUEST_INVITE, body);
+}
+
+void ChatRoomJoin(CMessageBox& box)
+{
+    std::vector<uint8_t> body;
+    Put(body, static_cast<uint32_t>(box.m_nParam1));
+    Put(body, uint32_t{1});
+    PutName(body, box.GetTypedText().substr(0, 5), 8);
+    Deliver(IM_SEND, T_IC_CHATROOM_JOIN, body);
+}
+
+void GuildInvite(CMessageBox& box)
+{
+    std::vector<uint8_t> body;
+    PutName(body, TypedName(box));
+    Deliver(IM_SEND, T_IC_GUILD_REQUEST_INVITE, body);
+}
+
+void AddFriend(CMessageBox& box)
+{
+    InsertIntoList(box, T_IC_CHAT_FRIENDLIST_INSERT, "我能添加自己的角色名为好友", "请输入添加为好友的角色名字");
+}
+
+void AddRejected(CMessageBox& box)
+{
+    InsertIntoList(box, T_IC_CHAT_REJECTLIST_INSERT, "不能添加自己的角色名到黑名单", "请输入添加到黑名单的角色名");
+}
+
+void StartTutorial(CMessageBox& box)
+{
+    RecordMessageBoxWindowCall("CityWindow.RefreshBuildingButtons");
+    for (const auto& other : Manager(box).GetBoxes())
+        if (other.get() != &box && other->m_nType == 106)
+        {
+            Manager(box).CloseBox(106);
+            break;
+        }
+    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_TUTORIAL_WARP, nullptr, 0);
+}
+
+void SkipTutorial(CMessageBox& box)
+{
+    RecordMessageBoxWindowCall("CityWindow.RefreshBuildingButtons");
+    Manager(box).CloseBox(106);
+}
+
+void RejectCreation(CMessageBox&)
+{
+    RecordMessageBoxWindowCall("CharacterCreateWindow.ResetRequest");
+    if (!g_pCharacterSelectWindow) return;
+    CCharacterCreateWindow& create = *g_pCharacterSelectWindow->m_pCreateWindow;
+    create.m_bWaiting = 0;
+    create.m_nTipIndex = CCharacterCreateWindow::TIP_NONE;
+}
+
+void LeaveToState12(CMessageBox&)
+{
+    ChangeAppGameState(12);
+}
+
+void StopQuitCountdown(CMessageBox&)
+{
+    RecordMessageBoxWindowCall("OptionWindow.StopQuitCountdown");
+}
+
+void DeleteCharacter(CMessageBox& box)
+{
+    RecordMessageBoxWindowCall("CharacterSelectWindow.ClearDeletePending");
+    RecordMessageBoxWindowCall("CharacterSelectWindow.ConfirmDelete(" + box.GetTypedText() + ")");
+    if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->ConfirmDeletePrompt(box.GetTypedText().c_str());
+}
+
+void KeepCharacter(CMessageBox&)
+{
+    RecordMessageBoxWindowCall("CharacterSelectWindow.ClearDeletePending");
+    if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->m_bDeleteRequest = 0;
+}
+
+using ACTION_FUNCTION = void (*)(CMessageBox&);
+
+struct CUSTOM_ACTION
+{
+    int boxType;
+    ACTION_FUNCTION confirm; // null: nothing
+    ACTION_FUNCTION cancel;
+};
+
+const CUSTOM_ACTION kCustomActions[] = {
+    {9, ProposeGuildName, nullptr},
+    {11, GuildInvite, nullptr},
+    {24, AskForConsignmentPrice, nullptr},
+    {32, ReviveToCity, ReviveHere},
+    {33, AcceptDuel, RejectDuel},
+    {38, DeleteCharacter, KeepCharacter},
+    {40, RejectCreation, RejectCreation},
+    {41, LeaveToState12, LeaveToState12},
+    {47, RegisterConsignment, nullptr},
+    {58, AddFriend, nullptr},
+    {60, AddRejected, nullptr},
+    {66, SetTaxRate, nullptr},
+    {69, SetBriefing, nullptr},
+    {80, ResetAttribute, nullptr},
+    {81, StopQuitCountdown, StopQuitCountdown},
+    {84, FuelRanOut, FuelRanOut},
+    {89, ReviveToCity, ReviveToCity},
+    {90, ReviveToCity, ReviveToCity},
+    {101, [](CMessageBox& box) { AppointDeputy(box, 1); }, nullptr},
+    {102, [](CMessageBox& box) { AppointDeputy(box, 2); }, nullptr},
+    {106, StartTutorial, SkipTutorial},
+    {122, ChatRoomInvite, nullptr},
+    {125, ChatRoomJoin, nullptr},
+    {135, CreateGuild, nullptr},
+    {136, AskForNickname, nullptr},
+    {137, ChangeNickname, nullptr},
+};
+} // namespace
+
+void RunMessageBoxAction(CMessageBox& box, int cancel)
+{
+    for (const MESSAGE_ACTION& action : kMessageActions)
+        if (action.boxType == box.m_nType)
+        {
+            RunStep(cancel ? action.cancel : action.confirm, box);
+            return;
+        }
+    for (const CUSTOM_ACTION& action : kCustomActions)
+        if (action.boxType == box.m_nType)
+        {
+            if (ACTION_FUNCTION run = cancel ? action.cancel : action.confirm) run(box);
+            return;
+        }
+}
+
+bool PickNameForBox(CMessageBox&, int, int)
+{
+    // Picking pilots in the world needs the scene's other craft on screen (not built yet).
+    return false;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// What confirming or cancelling a message box does, by its type.
+
+class CMessageBox;
+
+// The type's action: cancel 0 confirms, 1 cancels. Types without an action do nothing.
+void RunMessageBoxAction(CMessageBox& box, int cancel);
+// A click into the world while a name box is open puts the clicked pilot's name into it; true
+// when the click was taken.
+bool PickNameForBox(CMessageBox& box, int mx, int my);

@@ -1,0 +1,429 @@
+#include "ui/MessageBoxManager.h"
+
+#include "app/AppServices.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
+#include "ui/ImeContext.h"
+#include "ui/Interface.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageBoxTypes.h"
+#include "ui/MessageBoxWindows.h"
+#include "ui/MessageList.h"
+#include "ui/UIImage.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+constexpr int kFrameEdge = 19;
+constexpr int kNoticeLineType = 10;
+constexpr DWORD kInvitationColour = 0x64FFFF;
+constexpr const char* kRefusalHint = "取消关闭窗口选项";
+constexpr int kNoticeType = 39;
+constexpr int kQuitCountdownType = 81;
+
+// Picture names by MESSAGE_BOX_IMAGE: in game, and on the select screen (null: none there).
+struct IMAGE_NAME
+{
+    const char* inGame;
+    const char* selectScreen;
+};
+constexpr IMAGE_NAME kImageNames[MSGBOX_IMAGE_COUNT] = {
+    {"box00", "box00"},       {"box01", "box01"},       {"box02", "box02"},     {"box10", "box10"},
+    {"box11", "box11"},       {"box12", "box12"},       {"box20", "box20"},     {"box21", "box21"},
+    {"box22", "box22"},       {"bbox00", "bbox00"},     {"bbox01", "bbox01"},   {"bbox02", "bbox02"},
+    {"bbox10", "bbox10"},     {"bbox11", "bbox11"},     {"bbox12", "bbox12"},   {"bbox20", "bbox20"},
+    {"bbox21", "bbox21"},     {"bbox22", "bbox22"},     {"roll00", nullptr},    {"roll01", nullptr},
+    {"roll10", nullptr},      {"roll11", nullptr},      {"xclose", "xclose"},   {"msgAll", nullptr},
+    {"all_over", nullptr},    {"all_push", nullptr},    {"sok0", "Appover"},    {"sok1", "Apppush"},
+    {"sok2", "Appdis"},       {"sok3", "Appnor"},       {"glcan00", "Canover"}, {"glcan01", "Canpush"},
+    {"glcan02", "Candis"},    {"glcan03", "Cannor"},    {"radio_a", nullptr},   {"radio_b", nullptr},
+    {"tradebs", nullptr},
+};
+
+void AddLine(const char* text)
+{
+    if (CMessageList* list = GetAppMessageList()) list->AddMessage(text, kInvitationColour, kNoticeLineType);
+}
+
+void AddInvitationLines(const char* format, const char* name)
+{
+    char line[128];
+    std::snprintf(line, sizeof(line), format, name);
+    AddLine(line);
+    AddLine(kRefusalHint);
+}
+
+// The battle request body: client index, a name, the request kind.
+void WriteRequestReject(uint16_t clientIndex, uint8_t kind)
+{
+    uint8_t message[2 + 24] = {};
+    const uint16_t type = T_FC_REQUEST_REJECT_REQUEST;
+    std::memcpy(message, &type, 2);
+    std::memcpy(message + 2, &clientIndex, 2);
+    message[2 + 22] = kind;
+    if (g_pFieldSocketManager) g_pFieldSocketManager->Write(message, sizeof(message));
+}
+
+void WriteU16Message(uint16_t type, uint16_t value)
+{
+    uint8_t message[4];
+    std::memcpy(message, &type, 2);
+    std::memcpy(message + 2, &value, 2);
+    if (g_pFieldSocketManager) g_pFieldSocketManager->Write(message, sizeof(message));
+}
+} // namespace
+
+
+
+CMessageBoxManager::CMessageBoxManager() = default;
+
+CMessageBoxManager::~CMessageBoxManager()
+{
+    for (auto& box : m_Boxes) box->DeleteDeviceObjects();
+}
+
+void CMessageBoxManager::LoadImages(bool selectScreen)
+{
+    for (int i = 0; i < MSGBOX_IMAGE_COUNT; ++i)
+    {
+        if (m_pImages[i]) m_pImages[i]->DeleteDeviceObjects();
+        m_pImages[i].reset();
+        const char* name = selectScreen ? kImageNames[i].selectScreen : kImageNames[i].inGame;
+        if (!name) continue;
+        CGameDataEntry* entry = FindImage(name);
+        // The alternative frame exists only where the archive has it; every other picture is
+        // made, and without its entry it draws nothing.
+        if (!entry && i >= MSGBOX_IMAGE_ALT_FRAME && i < MSGBOX_IMAGE_GRIP) continue;
+        m_pImages[i] = std::make_unique<CUIImage>();
+        if (entry) m_pImages[i]->SetImageData(entry);
+    }
+}
+
+void CMessageBoxManager::ForEachImage(HRESULT (CUIImage::*step)())
+{
+    for (auto& image : m_pImages)
+        if (image) ((*image).*step)();
+}
+
+HRESULT CMessageBoxManager::InitDeviceObjects()
+{
+    LoadImages(false);
+    return S_OK;
+}
+
+HRESULT CMessageBoxManager::RestoreDeviceObjects()
+{
+    ForEachImage(&CUIImage::RestoreDeviceObjects);
+    for (auto& box : m_Boxes) box->RestoreDeviceObjects();
+    return S_OK;
+}
+
+HRESULT CMessageBoxManager::InvalidateDeviceObjects()
+{
+    ForEachImage(&CUIImage::InvalidateDeviceObjects);
+    for (auto& box : m_Boxes) box->InvalidateDeviceObjects();
+    return S_OK;
+}
+
+HRESULT CMessageBoxManager::DeleteDeviceObjects()
+{
+    for (auto& image : m_pImages)
+    {
+        if (image) image->DeleteDeviceObjects();
+        image.reset();
+    }
+    while (!m_Boxes.empty()) DestroyBox(m_Boxes.front().get());
+    return S_OK;
+}
+
+void CMessageBoxManager::InitSelectScreenImages()
+{
+    LoadImages(true);
+}
+
+void CMessageBoxManager::RestoreSelectScreenImages()
+{
+    ForEachImage(&CUIImage::RestoreDeviceObjects);
+}
+
+void CMessageBoxManager::InvalidateSelectScreenImages()
+{
+    ForEachImage(&CUIImage::InvalidateDeviceObjects);
+}
+
+void CMessageBoxManager::DeleteSelectScreenImages()
+{
+    for (auto& image : m_pImages)
+    {
+        if (image) image->DeleteDeviceObjects();
+        image.reset();
+    }
+}
+
+bool CMessageBoxManager::Holds(const CMessageBox* box) const
+{
+    return std::any_of(m_Boxes.begin(), m_Boxes.end(), [box](const auto& held) { return held.get() == box; });
+}
+
+void CMessageBoxManager::DestroyBox(CMessageBox* box)
+{
+    const auto found =
+        std::find_if(m_Boxes.begin(), m_Boxes.end(), [box](const auto& held) { return held.get() == box; });
+    if (found == m_Boxes.end()) return;
+    std::unique_ptr<CMessageBox> owned = std::move(*found);
+    m_Boxes.erase(found);
+    owned->InvalidateDeviceObjects();
+    owned->DeleteDeviceObjects();
+}
+
+bool CMessageBoxManager::MakeRoomFor(int type)
+{
+    if (!IsExclusiveMessageBox(type)) return true;
+    for (size_t i = 0; i < m_Boxes.size();)
+    {
+        if (m_Boxes[i]->m_nType == kNoticeType)
+        {
+            DestroyBox(m_Boxes[i].get());
+            continue;
+        }
+        if (type != kNoticeType) return false;
+        ++i;
+    }
+    return true;
+}
+
+CMessageBox* CMessageBoxManager::OpenBox(const char* text, int type, int seconds, const char* format, int32_t param1,
+                                         int32_t param2, uint32_t extra1, uint32_t extra2)
+{
+    auto box = std::make_unique<CMessageBox>(this);
+    box->InitDeviceObjects();
+    box->RestoreDeviceObjects();
+    box->m_fRemainingTime = static_cast<float>(seconds);
+    if (format && *format) std::snprintf(box->m_szCountdownFormat, sizeof(box->m_szCountdownFormat), "%s", format);
+    box->SetText(text, type);
+    box->SetParams(param1, param2, extra1, extra2);
+    m_Boxes.push_back(std::move(box));
+    g_ImeContext.ClearAll();
+    return m_Boxes.back().get();
+}
+
+void CMessageBoxManager::AddMessageBox(const char* text, int type, int32_t param1, int32_t param2, int seconds,
+                                       uint32_t extra1, uint32_t extra2, const char* input)
+{
+    if (!MakeRoomFor(type)) return;
+    if (g_pInterface) g_pInterface->BringToFront(MSGBOX_LAYER);
+    if (m_bRefusingInvitations && type != kQuitCountdownType)
+    {
+        ShowInvitation(type, param1, param2, input);
+        return;
+    }
+    CMessageBox* box = OpenBox(text, type, seconds, nullptr, param1, param2, extra1, extra2);
+    if (input) box->SetInputText(input);
+}
+
+void CMessageBoxManager::AddTimedMessageBox(const char* text, int type, int seconds, const char* format,
+                                            int32_t param1, int32_t param2, uint32_t extra1, uint32_t extra2)
+{
+    if (!MakeRoomFor(type)) return;
+    if (g_pInterface) g_pInterface->BringToFront(MSGBOX_LAYER);
+    OpenBox(text, type, seconds, format, param1, param2, extra1, extra2);
+}
+
+CMessageBox* CMessageBoxManager::FindBox(int type) const
+{
+    for (const auto& box : m_Boxes)
+        if (box->m_nType == type) return box.get();
+    return nullptr;
+}
+
+int CMessageBoxManager::HasBox(int type) const
+{
+    return FindBox(type) ? 1 : 0;
+}
+
+int CMessageBoxManager::HasBoxWithText(int type, const char* input) const
+{
+    if (!input) return 0;
+    for (const auto& box : m_Boxes)
+        if (box->m_nType == type && std::strcmp(box->m_szInput, input) == 0) return 1;
+    return 0;
+}
+
+void CMessageBoxManager::CloseBox(int type)
+{
+    for (const auto& box : m_Boxes)
+        if (box->m_nType == type && !box->m_bInAction)
+        {
+            DestroyBox(box.get());
+            return;
+        }
+}
+
+void CMessageBoxManager::SetBoxText(const char* text, int type)
+{
+    for (const auto& box : m_Boxes)
+        if (box->m_nType == type) box->SetDisplayText(text);
+}
+
+void CMessageBoxManager::AddChoice(const char* label, int columns)
+{
+    m_Choices.emplace_back(label ? label : "");
+    m_nChoiceColumns = columns;
+    g_ImeContext.ClearAll();
+}
+
+void CMessageBoxManager::ClearTypingBoxes()
+{
+    bool cleared = false;
+    for (const auto& box : m_Boxes)
+        if (IsTypingType(box->m_nType))
+        {
+            box->SetInputText("");
+            SetAppTextInputActive(false);
+            cleared = true;
+        }
+    if (cleared) AppSetImeMode(IsAppTextInputActive() ? 1 : 0, TRUE);
+}
+
+void CMessageBoxManager::ConfirmTopBox(int cancel)
+{
+    if (m_Boxes.empty()) return;
+    CMessageBox* box = m_Boxes.front().get();
+    if (!cancel && !box->HasTwoButtons()) return;
+    box->OnConfirm(cancel);
+    DestroyBox(box);
+}
+
+int CMessageBoxManager::OfferMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    for (size_t i = 0; i < m_Boxes.size(); ++i)
+    {
+        CMessageBox* box = m_Boxes[i].get();
+        const int result = box->OnMessage(msg, wParam, lParam);
+        if (result == MSGBOX_FINISHED)
+        {
+            DestroyBox(box);
+            return UI_MESSAGE_CONSUMED;
+        }
+        if (result == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    }
+    return UI_MESSAGE_NOT_CONSUMED;
+}
+
+int CMessageBoxManager::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return OfferMessage(msg, wParam, lParam);
+}
+
+void CMessageBoxManager::Tick()
+{
+    std::vector<CMessageBox*> open;
+    for (const auto& box : m_Boxes) open.push_back(box.get());
+    const float elapsed = GetAppFrameElapsedTime();
+    for (CMessageBox* box : open)
+    {
+        // An earlier box's action may have closed this one.
+        if (!Holds(box) || box->m_fRemainingTime == 0.0f) continue;
+        box->m_fRemainingTime -= elapsed;
+        if (box->m_fRemainingTime > 0.0f) continue;
+        box->OnConfirm(1);
+        DestroyBox(box);
+    }
+    SetAppMessageBoxOpen(m_Boxes.empty() ? 0 : 1);
+}
+
+void CMessageBoxManager::RenderBoxes()
+{
+    ++m_nRenderPasses;
+    for (const auto& box : m_Boxes) box->Render();
+}
+
+void CMessageBoxManager::DrawImage(int image, float x, float y, float scaleX, float scaleY)
+{
+    if (image < 0 || image >= MSGBOX_IMAGE_COUNT || !m_pImages[image]) return;
+    CUIImage& picture = *m_pImages[image];
+    picture.SetScale(scaleX, scaleY);
+    picture.Move(x, y);
+    picture.Render();
+}
+
+void CMessageBoxManager::DrawFrame(int first, int x, int y, int w, int h, int withClose)
+{
+    const float inner = static_cast<float>(w - 2 * kFrameEdge);
+    const float innerH = static_cast<float>(h - 2 * kFrameEdge);
+    const int right = x + w - kFrameEdge, bottom = y + h - kFrameEdge;
+    const int midX = x + kFrameEdge, midY = y + kFrameEdge;
+    struct PIECE
+    {
+        int x, y;
+        float scaleX, scaleY;
+    };
+    const PIECE pieces[9] = {
+        {x, y, 1, 1},        {midX, y, inner, 1},         {right, y, 1, 1},
+        {x, midY, 1, innerH}, {midX, midY, inner, innerH}, {right, midY, 1, innerH},
+        {x, bottom, 1, 1},   {midX, bottom, inner, 1},    {right, bottom, 1, 1},
+    };
+    for (int i = 0; i < 9; ++i)
+        DrawImage(first + i, static_cast<float>(pieces[i].x), static_cast<float>(pieces[i].y), pieces[i].scaleX,
+                  pieces[i].scaleY);
+    if (withClose) DrawImage(MSGBOX_IMAGE_CLOSE, static_cast<float>(x + w - 14), static_cast<float>(y + 6));
+}
+
+void CMessageBoxManager::LayoutFrame(int x, int y, int w, int h, int withClose)
+{
+    DrawFrame(MSGBOX_IMAGE_FRAME, x, y, w, h, withClose);
+}
+
+void CMessageBoxManager::LayoutFrameAlt(int x, int y, int w, int h, int withClose)
+{
+    DrawFrame(MSGBOX_IMAGE_ALT_FRAME, x, y, w, h, withClose);
+}
+
+void CMessageBoxManager::ShowInvitation(int type, int32_t param1, int32_t, const char* name)
+{
+    char inviter[41] = {};
+    std::snprintf(inviter, sizeof(inviter), "%.20s", name ? name : "");
+    switch (type)
+    {
+    case 1:
+        AddInvitationLines("[%s]邀请加入编队", GetAppDisplayName(inviter).c_str());
+        break;
+    case 18:
+        RecordMessageBoxWindowCall("TradeWindow.SendRejectTrade");
+        AddInvitationLines("[%s]邀请交易", inviter);
+        break;
+    case 30:
+        AddInvitationLines("[%s]邀请语音聊天", inviter);
+        break;
+    case 33:
+        WriteU16Message(T_FC_BATTLE_REJECT_REQUEST_P2P_PK, static_cast<uint16_t>(param1));
+        RecordMessageBoxWindowCall("UserInfoWindow.ClearPendingDuel");
+        AddInvitationLines("[%s]邀请 1:1对决", inviter);
+        break;
+    case 35:
+        WriteU16Message(T_FC_BATTLE_REJECT_SURRENDER_P2P_PK, static_cast<uint16_t>(param1));
+        AddInvitationLines("[%s]邀请投降", inviter);
+        break;
+    case 37:
+        WriteRequestReject(static_cast<uint16_t>(param1), 5);
+        RecordMessageBoxWindowCall("FormationWindow.SetRequestState(1)");
+        AddLine("已取消编队战斗邀请的窗口");
+        break;
+    case 45:
+        WriteRequestReject(static_cast<uint16_t>(param1), 6);
+        RecordMessageBoxWindowCall("FormationWindow.SetRequestState(1)");
+        AddLine("已取消军团战斗邀请的窗口");
+        break;
+    case 52:
+        AddLine("已取消编队通话邀请窗口");
+        break;
+    case 55:
+        AddLine("已取消军团通话邀请窗口");
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,268 @@
+// The own craft as an object: construction, device objects, drawing and destruction.
+
+#include "world/MyGear.h"
+
+#include "core/DateTime.h"
+#include "core/Sha256.h"
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
+#include "data/Item.h"
+#include "data/ItemStore.h"
+#include "engine/Camera.h"
+#include "engine/CinemaPath.h"
+#include "engine/ConditionEffectSet.h"
+#include "engine/ModelSet.h"
+#include "engine/Scene.h"
+#include "ui/TextLabel.h"
+#include "windows/hud/GameMain.h"
+#include "world/AttackCountdown.h"
+#include "world/AttackManager.h"
+#include "world/EffectNode.h"
+#include "world/Formation.h"
+#include "world/MyGearInternal.h"
+#include "world/SkillManager.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr int32_t kPointEffect = 1100050;
+constexpr int kGameStateCity = 9;
+constexpr size_t kDateTimeSize = 7;
+constexpr size_t kDateTimeOffsets[] = {304, 312, 320};
+constexpr DWORD kLabelColour = 0xFFFFFF;
+constexpr int kLabelPointSize = 9;
+
+// The host of a store made while no application lends its own: it answers nothing.
+ItemStoreHost& DetachedStoreHost()
+{
+    static ItemStoreHost host;
+    return host;
+}
+
+void ClearRecordDates(CHARACTER_INFO& character)
+{
+    auto* bytes = reinterpret_cast<uint8_t*>(&character);
+    for (size_t offset : kDateTimeOffsets) ZeroDateTime(bytes + offset);
+}
+
+void DeleteNode(CSceneNode*& node)
+{
+    if (!node) return;
+    node->DeleteDeviceObjects();
+    delete node;
+    node = nullptr;
+}
+} // namespace
+
+void ZeroDateTime(uint8_t* dateTime)
+{
+    CDateTime::InitTimeZone();
+    std::memset(dateTime, 0, kDateTimeSize);
+}
+
+CMyGear::CMyGear()
+{
+    g_pMyGear = this;
+    m_pEffectSet = nullptr;
+    m_pUnitModelSet = GetAppUnitModelSet();
+    m_nType = UNIT_TYPE_MY_GEAR;
+    m_vGroundUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+    SetPosition(D3DXVECTOR3(150.0f, 30.0f, 150.0f));
+    m_vForward = mygear::Unit(m_vForward);
+    m_vSide = mygear::Cross(m_vUp, m_vForward);
+
+    std::memset(&m_Character, 0, sizeof(m_Character));
+    ClearRecordDates(m_Character); // sets the time-zone cache the record's dates are read with
+    m_pChildNode = new CSceneNode;
+    m_pLabelNode = new CSceneNode;
+    m_nThrottle = THROTTLE_BRAKE;
+    m_nBoosterHold = -1;
+    m_vPrevPos = D3DXVECTOR3(-1.0f, -1.0f, -1.0f);
+    m_bObjectBelow = 1;
+    m_vGroundNormal = m_vUp;
+    m_bShadow = 1;
+    m_fShadowHalfSize = 15.0f;
+
+    // No engine yet: the engine values of the bare craft, then cleared again until one is worn.
+    SetEngine(nullptr, 0);
+    m_fSpeed = 0.0f;
+    m_fEngineCruiseBase = m_fEngineBoostBase = m_fEngineMinSpeed = m_fEngineGroundBase = 0.0f;
+    m_fBooster = 0.0f;
+
+    m_fBoosterDelay = 0.2f;
+    m_fBoostTimer = 0.2f;
+    m_fTakeoffTimer = 2.0f;
+    m_fTurnRate = 0.5f;
+    m_fTaxiStepTimer = 0.01f;
+    m_fHeightOffset = 7.087f;
+    m_fPreviewPitch = -0.65f;
+    m_fPreviewYaw = -0.55f;
+    m_bBoosterUsable = m_bBoosterReady = 1;
+    m_fBoosterMax = 1.0f;
+    m_byRecentWhisperCursor = RECENT_WHISPER_NONE;
+
+    m_pAttackCountdown = std::make_unique<CAttackCountdown>();
+    ResetRollState();
+    m_bWeaponsEnabled = 1;
+    LeaveFreeCursorMode();
+    m_AttachedEffectModels.clear();
+}
+
+CMyGear::~CMyGear()
+{
+    if (m_pEffectSet)
+    {
+        m_pEffectSet->InvalidateDeviceObjects();
+        m_pEffectSet->DeleteDeviceObjects();
+        delete m_pEffectSet;
+        m_pEffectSet = nullptr;
+    }
+    m_pWarpCinema.reset();
+    m_pLandingCinema.reset();
+    m_pPrimaryAttack.reset();
+    m_pSecondaryAttack.reset();
+    m_pItemStore.reset();
+    m_pSkillManager.reset();
+    m_pFormation.reset();
+    m_pAttackCountdown.reset();
+    // The nodes go with the device objects; a craft deleted without them still frees them.
+    DeleteNode(m_pLabelNode);
+    DeleteNode(m_pChildNode);
+    if (g_pMyGear == this) g_pMyGear = nullptr;
+    m_bFireReleased = 0;
+}
+
+void CMyGear::CreateNameLabel()
+{
+    // The record's name field need not end in a terminator.
+    char name[sizeof(m_Character.CharacterName) + 1] = {};
+    std::memcpy(name, m_Character.CharacterName, sizeof(m_Character.CharacterName));
+    auto* label = new CUITextLabel(*m_pLabelNode, name, kLabelColour, kLabelPointSize, 0x100, 0x20, 0, 0, 0);
+    label->InitDeviceObjects();
+    m_pLabelNode->AddChild(label);
+}
+
+HRESULT CMyGear::InitDeviceObjects()
+{
+    if (!m_pChildNode) m_pChildNode = new CSceneNode;
+    if (!m_pLabelNode) m_pLabelNode = new CSceneNode;
+    if (!m_pLabelNode->m_pChild) CreateNameLabel();
+    if (!m_pItemStore)
+    {
+        ItemStoreHost* host = GetAppItemStoreHost();
+        m_pItemStore = std::make_unique<CItemStore>(host ? *host : DetachedStoreHost());
+    }
+    if (!m_pSkillManager) m_pSkillManager = std::make_unique<CSkillManager>();
+    if (!m_pFormation) m_pFormation = std::make_unique<CFormation>();
+    return 0;
+}
+
+HRESULT CMyGear::RestoreDeviceObjects()
+{
+    if (m_pLabelNode) m_pLabelNode->RestoreDeviceObjects();
+    if (m_pChildNode) m_pChildNode->RestoreDeviceObjects();
+    return CUnit::RestoreDeviceObjects();
+}
+
+HRESULT CMyGear::InvalidateDeviceObjects()
+{
+    if (m_pLabelNode) m_pLabelNode->InvalidateDeviceObjects();
+    if (m_pChildNode) m_pChildNode->InvalidateDeviceObjects();
+    return CUnit::InvalidateDeviceObjects();
+}
+
+HRESULT CMyGear::DeleteDeviceObjects()
+{
+    DeleteNode(m_pLabelNode);
+    DeleteNode(m_pChildNode);
+    if (m_pEffectSet)
+    {
+        m_pEffectSet->InvalidateDeviceObjects();
+        m_pEffectSet->DeleteDeviceObjects();
+        delete m_pEffectSet;
+        m_pEffectSet = nullptr;
+    }
+    m_pSkillManager.reset();
+    m_pFormation.reset();
+    RemoveAllEquipEffects();
+    RemoveItemEffect();
+    m_AttachedEffectModels.clear();
+    return 0;
+}
+
+void CMyGear::Render()
+{
+    if (IsHidden() || !m_pUnitModelSet) return;
+    const int viewMode = g_pCamera ? g_pCamera->m_nViewMode : 0;
+    const bool orbiting = g_pCamera && g_pCamera->m_bMouseLook;
+    const bool shown = (viewMode == 0 && m_bySkillMode != 2) || (m_bySkillMode == 2 && (orbiting || m_bRearView)) ||
+                       m_bLandingCinema == 1 || GetAppGameState() == kGameStateCity;
+    if (shown) m_pUnitModelSet->RenderUnit(this, m_nPaintColour);
+}
+
+void CMyGear::CreatePointEffect(float x, float y, float z)
+{
+    if (g_pScene && g_pScene->m_pWeaponObjects)
+        g_pScene->m_pWeaponObjects->AddChild(new CUnitEffect(this, kPointEffect, x, y, z));
+}
+
+void CMyGear::FireWeapon(WEAPON_FIRE_STATE& state, int newRequest, const ITEM_INFO*, const ITEM_INFO*)
+{
+    const uint8_t slot = state.GetFireSlot();
+    CAttackManager* attack = nullptr;
+    WEAPON_FIRE_STATE* fire = nullptr;
+    if (slot >= 1 && slot <= 100)
+        attack = m_pPrimaryAttack.get(), fire = &m_PrimaryFire;
+    else if (slot >= 101 && slot <= 200)
+        attack = m_pSecondaryAttack.get(), fire = &m_SecondaryFire;
+    if (!attack || !attack->GetItem()) return;
+    CItem* item = attack->GetItem();
+    const ITEM_INFO* weapon = item->GetItemRecord();
+    const ITEM_INFO* second =
+        g_pInfoCache ? g_pInfoCache->GetItemInfo(static_cast<int32_t>(item->ColorItemNum)) : nullptr;
+    CUnit::FireWeapon(*fire, newRequest, weapon, second);
+}
+
+int CMyGear::IsFreeAttackMode() const
+{
+    return m_pAttackCountdown && m_pAttackCountdown->m_bFreeAttack ? 1 : 0;
+}
+
+int CMyGear::GetGearTypeOffset()
+{
+    const uint16_t kind = m_Character.UnitKind;
+    if (kind & UNITKIND_BGEAR_MASK) return 0;
+    if (kind > 0x0FFF) return 30;
+    if (kind & UNITKIND_MGEAR_MASK) return 10;
+    if (kind & UNITKIND_AGEAR_MASK) return 20;
+    return 0;
+}
+
+void CMyGear::SetPosition(const D3DXVECTOR3& position)
+{
+    m_vPos = position;
+}
+
+void CMyGear::ApplyObservedGauges(const OBSERVED_GAUGES& gauges)
+{
+    m_Character.HP = gauges.HP;
+    m_Character.DP = gauges.DP;
+    m_Character.SP = gauges.SP;
+    m_Character.EP = gauges.EP;
+    // An observed gauge never shows empty.
+    m_Character.CurrentHP = gauges.CurrentHP < 1.0f ? 1.0f : gauges.CurrentHP;
+    m_Character.CurrentDP = gauges.CurrentDP < 1.0f ? 1.0f : gauges.CurrentDP;
+    m_Character.CurrentSP = gauges.CurrentSP < 1 ? int16_t(1) : gauges.CurrentSP;
+    m_Character.CurrentEP = gauges.CurrentEP < 1.0f ? 1.0f : gauges.CurrentEP;
+}
+
+void CMyGear::ShowItemWindowPreviewAt(int x, int y)
+{
+    if (CGameMain* main = mygear::GameMain()) main->ShowItemPreviewAt(x, y);
+}
+
+int CMyGear::ComputeFileDigest(uint8_t digest[32], uint32_t& size, const char* fileName)
+{
+    return GetFileSha256(digest, &size, fileName);
+}

@@ -1,0 +1,205 @@
+// The own craft against the ground, map objects and monsters: probes after each movement step
+// push the craft back out, bend its nose away, set its speed, shake the camera, show a spark and
+// report the collision to the field server at most once per cooldown.
+
+#include "world/MyGear.h"
+
+#include "data/MapInfoHelpers.h"
+#include "data/RuleHelpers.h"
+#include "engine/Camera.h"
+#include "engine/EffectInstance.h"
+#include "engine/ObjectModelMap.h"
+#include "engine/Scene.h"
+#include "net/MessageTypes.h"
+#include "world/Formation.h"
+#include "world/MyGearInternal.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace mygear;
+
+namespace
+{
+constexpr int32_t kSparkEffect = 1100001;
+constexpr int kKindTerrain = 0, kKindObject = 1, kKindMonster = 3;
+constexpr float kTerrainCooldown = 0.5f, kObjectCooldown = 1.0f;
+constexpr int kReportLevel = 6;
+constexpr uint32_t kTakeoffHigh = 0x800;
+
+#pragma pack(push, 1)
+struct MONSTER_COLLISION
+{
+    uint16_t Type;
+    uint16_t MonsterIndex;
+    int16_t Speed;
+    uint8_t Kind;
+    uint8_t Unused;
+};
+#pragma pack(pop)
+static_assert(sizeof(MONSTER_COLLISION) == 8);
+
+void Shake(bool quake)
+{
+    if (!g_pCamera) return;
+    g_pCamera->StartShake();
+    if (quake) g_pCamera->StartSmoothTurn();
+}
+} // namespace
+
+void CMyGear::Spark(const D3DXVECTOR3& point) const
+{
+    CSceneNode* list = GetAppWorldEffectNode();
+    if (!list || (g_pScene && g_pScene->FindObjectByKey(kSparkEffect))) return;
+    list->AddChild(new CEffectInstance(kSparkEffect, point.x, point.y, point.z));
+}
+
+void CMyGear::ReportCollision(int kind, float cooldown)
+{
+    if (!(m_fCollisionCooldown < 0.0f)) return;
+    SendGearMessage(T_FC_CHARACTER_APPLY_COLLISION_DAMAGE, kind, 0);
+    m_fCollisionCooldown = cooldown;
+    AppStartForceFeedback(1, 0);
+}
+
+void CMyGear::LeaveFormationAfterCollision()
+{
+    if (!m_pFormation || !m_pFormation->IsInFormation()) return;
+    SendGearMessage(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 0, 0);
+    m_pFormation->ClearMemberLinks();
+    AddSystemLine("发生冲突,脱离编队飞行");
+}
+
+float CMyGear::SpeedAfterHit() const
+{
+    return m_nSteeringMode == 1 ? std::max(m_fMinSpeed, 60.0f) : 20.0f;
+}
+
+void CMyGear::CollideTerrain()
+{
+    if (!GetMapSpecialFlag(m_Character.MapIndex))
+    {
+        m_bOnGround = 0;
+        return;
+    }
+    const float dt = FrameTime();
+    const D3DXVECTOR3 side(m_matWorld._11, m_matWorld._12, m_matWorld._13);
+    const D3DXVECTOR3 probes[6] = {m_vPos + m_vForward * 8.0f,         m_vPos - m_vForward * 3.0f,
+                                   m_vPos + side * 7.0f,               m_vPos - side * 7.0f,
+                                   m_vPos - m_vUp * m_fHeightOffset, m_vPos + m_vUp * m_fHeightOffset};
+    bool touched = false;
+    for (int i = 0; i < 6; ++i)
+    {
+        const D3DXVECTOR3& probe = probes[i];
+        m_bOnGround = 0;
+        GetGroundHeight(probe.x, probe.y, probe.z);
+        if (!m_bOnGround) continue;
+        touched = true;
+        Spark(probe);
+        if (i == 0)
+        {
+            // The nose bounces off the plain way while upright, the other way when inverted.
+            m_vPos += m_vGroundNormal * (m_fSpeed * 0.5f * dt);
+            ReflectVector(m_vForward, m_vForward, m_vGroundNormal, m_vUp.y > 0.0f);
+        }
+        else
+        {
+            m_vPos += m_vGroundNormal * (5.0f * dt);
+            ReflectVector(m_vForward, m_vForward, m_vGroundNormal, true);
+        }
+    }
+    if (!touched) return;
+    if (IsAGear() && (ConditionHigh(GetBodyCondition()) & kTakeoffHigh)) return;
+    if (m_Character.CurrentHP > 0.0f && m_Character.Level >= kReportLevel && m_fSpeed != 0.0f)
+        ReportCollision(kKindTerrain, kTerrainCooldown);
+    m_fSpeed = std::max(m_fMinSpeed, 60.0f);
+    Shake(false);
+    LeaveFormationAfterCollision();
+}
+
+void CMyGear::BounceOffSurface(const D3DXVECTOR3& normal, float s, float elapsed, const D3DXVECTOR3& from)
+{
+    if (m_Character.Level >= kReportLevel && m_fSpeed != 0.0f) ReportCollision(kKindObject, kObjectCooldown);
+    m_fSpeed = SpeedAfterHit();
+    Shake(true);
+    m_vPos = from + normal * (m_fSpeed * 0.5f * elapsed);
+    const float water = g_pTerrainMap ? g_pTerrainMap->GetWaterLevel() : 0.0f;
+    const float ceiling = static_cast<float>(g_pScene ? g_pScene->m_nHeightLimit : 0) + water;
+    D3DXVECTOR3 nose;
+    if (m_vPos.y > ceiling)
+    {
+        // Above the ceiling the nose turns toward the middle quarter of the map, not along the surface.
+        const float columns = g_pTerrainMap ? static_cast<float>(g_pTerrainMap->GetWidth()) : 0.0f;
+        const float rows = g_pTerrainMap ? static_cast<float>(g_pTerrainMap->GetDepth()) : 0.0f;
+        nose = D3DXVECTOR3(columns * 20.0f + static_cast<float>(std::rand() % 100), 0.0f,
+                           rows * 20.0f + static_cast<float>(std::rand() % 100));
+    }
+    else
+        nose = m_vForward + normal * (2.0f * s);
+    m_vForward = Unit(nose);
+    m_vSide = Cross(m_vUp, m_vForward);
+    m_vUp = Cross(m_vForward, m_vSide);
+    Spark(m_vPos + m_vForward * 8.0f);
+    CenterCursor();
+    LeaveFormationAfterCollision();
+    if (m_bControlSuspended2 == 1) LeaveFreeCursorMode();
+}
+
+void CMyGear::CollideObjects(float elapsed)
+{
+    if (IsObserving()) return;
+    if (CollideSweep(elapsed, m_vPos, m_vPrevPos)) return;
+    const D3DXVECTOR3 directions[6] = {m_vForward, -m_vForward, -m_vSide, m_vSide, m_vUp, -m_vUp};
+    D3DXMATRIX rays[6];
+    for (int i = 0; i < 6; ++i) rays[i] = LookAtLH(m_vPos, m_vPos + directions[i], i < 4 ? m_vUp : m_vForward);
+    const float travel = elapsed * m_fSpeed;
+    const float lengths[6] = {10.0f + travel, 10.0f - travel, 10.0f, 10.0f, 5.0f, 5.0f};
+    CObjectModelMap* models = g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr;
+    if (!models) return;
+    const PICK_RESULT hit = models->CollideBox(rays, lengths);
+    if (hit.nIndex != -1)
+    {
+        const D3DXVECTOR3 normal = hit.vNormal;
+        const float s = -Dot(normal, m_vMoveDir);
+        // Moving away from the surface is no collision.
+        if (s > 0.0f) BounceOffSurface(normal, s, elapsed, m_vPrevPos);
+        return;
+    }
+    if (m_bOnGround || m_nTouchingMonsters == 0) return;
+    float size = 0.0f;
+    int index = 0;
+    const PICK_RESULT monster = models->CollideMonsters(rays, lengths, size, index);
+    if (monster.nIndex == -1 || !(m_fCollisionCooldown < 0.0f)) return;
+    const MONSTER_COLLISION message{T_FC_CHARACTER_APPLY_COLLISION_DAMAGE, static_cast<uint16_t>(index),
+                                    Whole16(m_fSpeed - m_fPitchDrag), kKindMonster, 0};
+    WriteField(&message, sizeof(message));
+    AppStartForceFeedback(1, 0);
+    m_fCollisionCooldown = kObjectCooldown;
+    m_fSpeed = std::max(m_fMinSpeed, 30.0f);
+    Shake(true);
+    const D3DXVECTOR3 normal = monster.vNormal;
+    const float weight = std::clamp(size * 0.01f, 0.2f, 1.0f);
+    if (size > 100.0f) m_vPos = m_vPrevPos + normal * (m_fSpeed * 0.5f * elapsed);
+    m_vForward = Unit(m_vForward + normal * weight);
+    m_vSide = Cross(m_vUp, m_vForward);
+    m_vUp = Cross(m_vForward, m_vSide);
+    Spark(m_vPos);
+    CenterCursor();
+    if (m_bControlSuspended2 == 1) LeaveFreeCursorMode();
+}
+
+int CMyGear::CollideSweep(float elapsed, D3DXVECTOR3 current, D3DXVECTOR3 previous)
+{
+    if (IsAGear() && m_nUnitState == UNIT_STATE_LANDING) return 0;
+    const D3DXVECTOR3 moved = current - previous;
+    const float length = Length(moved);
+    CObjectModelMap* models = g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr;
+    // A craft that did not move passed into nothing.
+    if (!models || length == 0.0f) return 0;
+    const D3DXVECTOR3 d = moved / length;
+    const PICK_RESULT hit = models->IntersectRay(LookAtLH(previous, previous + d, m_vUp), previous);
+    if (!(hit.fDistance < length) || IsAppCityMode()) return 0;
+    const D3DXVECTOR3 normal = hit.vNormal;
+    BounceOffSurface(normal, -Dot(normal, d), elapsed, previous);
+    return 1;
+}

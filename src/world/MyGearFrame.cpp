@@ -1,0 +1,398 @@
+// The own craft's frame update: the order of the frame's work, and the gauges, booster, weapons,
+// status icons, timers and the pilot leaving the craft that belong to it.
+
+#include "world/MyGear.h"
+
+#include "data/GameRules.h"
+#include "data/Item.h"
+#include "data/ItemStore.h"
+#include "data/MapInfoHelpers.h"
+#include "data/RuleHelpers.h"
+#include "engine/Camera.h"
+#include "engine/ItemEffectList.h"
+#include "engine/Keyboard.h"
+#include "engine/MapObject.h"
+#include "engine/Scene.h"
+#include "net/MessageTypes.h"
+#include "platform/Keys.h"
+#include "ui/Interface.h"
+#include "windows/hud/GameMain.h"
+#include "windows/war/Tutorial.h"
+#include "world/AttackCountdown.h"
+#include "world/AttackManager.h"
+#include "world/CityPilot.h"
+#include "world/Formation.h"
+#include "world/MyGearInternal.h"
+#include "world/SkillManager.h"
+
+#include <cmath>
+#include <cstring>
+
+using namespace mygear;
+
+namespace
+{
+constexpr uint8_t kMapKindSpecial = 0;
+constexpr uint8_t kMapKindWarpCinema = 1;
+constexpr uint8_t kFireModeForward = 102;
+constexpr uint8_t kFireModeRadar = 103;
+constexpr int32_t kSkillEffectItem = 7800060;
+constexpr float kSkillEffectReleaseSeconds = 1.2f;
+constexpr float kSpecialObjectReach = 500.0f;
+constexpr int kWalkPointKind = 14;
+constexpr int kWalkPointRange = 30;
+constexpr int kDeleteKey = 0xD3;
+constexpr float kViewKeyGuardSeconds = 1.0f;
+
+// Status icon bits.
+constexpr uint32_t kIconCeiling = 0x10;
+constexpr uint32_t kIconLoad70 = 0x40, kIconLoad80 = 0x80, kIconLoad90 = 0x100;
+constexpr uint32_t kIconBoosterEmpty = 0x2;
+constexpr uint32_t kIconTakingOff = 0x10000, kIconStopped = 0x20000, kIconFreeCursor = 0x40000;
+constexpr uint32_t kIconFormationFlight = 0x80000, kIconLanded = 0x100000;
+
+// The guard against a held Delete key toggling the view every frame; one for the whole program.
+float s_fViewKeyGuard = 0.0f;
+
+void CountDown(float& timer, float elapsed)
+{
+    if (timer >= 0.0f) timer -= elapsed;
+}
+
+#pragma pack(push, 1)
+struct CHANGE_CHARACTER_MODE
+{
+    uint8_t Mode; // 0 in the craft, 1 on foot
+    uint8_t Unused1;
+    int16_t Position[3];
+    int16_t Forward[3]; // x 1000
+};
+#pragma pack(pop)
+static_assert(sizeof(CHANGE_CHARACTER_MODE) == 14);
+} // namespace
+
+void CMyGear::FrameMove(float elapsed)
+{
+    m_bCursorCentred = 0;
+    m_bAimSnapped = 0;
+    if (m_bObserverMode) UpdateObserverKeys();
+    if (m_bArenaWatch) UpdateArenaWatchKeys();
+    if (m_pSecondaryAttack)
+    {
+        if (m_pSecondaryAttack->m_byFireMode == kFireModeForward)
+            UpdateForwardAimPoint();
+        else if (m_pSecondaryAttack->m_byFireMode == kFireModeRadar)
+            UpdateRadarAimPoint();
+    }
+    if (m_pFormation && m_pFormation->HasFlightFormation()) m_pFormation->TickFlightTimer(elapsed);
+    if (m_nUnitState == UNIT_STATE_FROZEN) return;
+
+    if (m_pAttackCountdown) m_pAttackCountdown->Tick(elapsed);
+    if (!IsObserving()) RefillGauges(elapsed);
+    UpdateLowGaugeWarning();
+    UpdateWeaponReloads(elapsed);
+    if (m_pSkillManager) m_pSkillManager->Tick(elapsed);
+    m_TimerList.Tick(elapsed);
+
+    const uint8_t mapKind = g_pScene ? g_pScene->m_nMapKind : kMapKindSpecial;
+    if (mapKind != kMapKindWarpCinema)
+    {
+        TurnBackAtMapEdge(elapsed);
+        if (m_nUnitState == UNIT_STATE_LANDED && !IsAGear() && m_bTaxiMode) UpdateTaxi(elapsed);
+        if (mapKind == kMapKindSpecial) UpdateBitSweep();
+
+        CountDown(m_fCollisionCooldown, elapsed);
+        CountDown(m_fTargetLostTimer, elapsed);
+        if (m_fTargetLostTimer < 0.0f && m_bTargetLost)
+        {
+            m_bTargetLost = 0;
+            m_nTargetLostIndex = 0;
+        }
+        m_vPrevPos = m_vPos;
+        UpdateTimers(elapsed);
+        UpdateCursorRay();
+        if (m_nUnitState == UNIT_STATE_NORMAL || m_bSkillCinema)
+        {
+            CheckTileChange();
+            CheckEventObjects();
+        }
+        if (m_nWalkRequest != 0 && (std::trunc(m_fSpeed - GetReferenceSpeed()) <= 0.0f || m_bWalkForced == 1))
+            LeaveCraftAtEventObject();
+
+        if (m_bCinema)
+            UpdateCinemaMove(elapsed);
+        else if (m_nSteeringMode == 0 && IsAGear())
+            UpdateGroundMove(elapsed);
+        else
+            UpdateFlight(elapsed);
+
+        if (m_fDeathDelay >= 1.0f)
+        {
+            m_fDeathDelay += elapsed;
+            if (m_fDeathDelay > 5.0f)
+            {
+                if (m_nUnitState == UNIT_STATE_DYING || m_nUnitState == UNIT_STATE_DEAD)
+                    m_fDeathDelay = 0.0f;
+                else
+                    OnDead();
+            }
+        }
+        UpdateBooster(elapsed);
+        if (m_bWeaponsEnabled) UpdateWeapons(elapsed);
+        UpdateTargeting();
+        UpdatePlacement(elapsed);
+        UpdateLowAltitudeEffect();
+        UpdateObjectBelow();
+        UpdateConditionTime();
+        if (m_pChildNode) m_pChildNode->Tick();
+        if (m_pLabelNode) m_pLabelNode->Tick();
+        TickDummies();
+    }
+
+    if (m_pItemEffects)
+    {
+        m_pItemEffects->Tick(elapsed);
+        if (m_pItemEffects->GetItemEffect(kSkillEffectItem) && m_pSkillManager)
+        {
+            if (m_pSkillManager->IsSkillInUse(kSkillEffectItem))
+                m_fSkillEffectTimer = 0.0f;
+            else
+            {
+                m_fSkillEffectTimer += FrameTime();
+                if (m_fSkillEffectTimer > kSkillEffectReleaseSeconds)
+                {
+                    m_pItemEffects->ReleaseConditionEffects();
+                    m_fSkillEffectTimer = 0.0f;
+                }
+            }
+        }
+    }
+    UpdateStatusIcons();
+    CheckEquipment(elapsed);
+
+    const uint16_t map = m_Character.MapIndex;
+    const bool countdownRuns = m_pAttackCountdown && m_pAttackCountdown->m_bRunning;
+    m_bNearSpecialObject = (GetMapInfoFlag(map) || countdownRuns) && g_pScene &&
+                                   g_pScene->FindNearestSpecialObject(m_vPos.x, m_vPos.y, m_vPos.z, kSpecialObjectReach)
+                               ? 1
+                               : 0;
+    if (IsAppJoystickEnabled())
+    {
+        if (!m_bCursorCentred) UpdateJoystickCursor();
+        UpdateJoystickButtons();
+    }
+    if (IsAGear())
+    {
+        const uint64_t condition = GetBodyCondition();
+        if ((ConditionHigh(condition) & 0x2000) && !(GetAnimationTime() < GetAnimationLength()))
+            ChangeBodyCondition(BODYCON_LANDED, 0);
+    }
+    UpdateFireInputs();
+}
+
+void CMyGear::SendOnFootMode(BYTE onFoot)
+{
+    CHANGE_CHARACTER_MODE body{};
+    body.Mode = onFoot;
+    body.Position[0] = Whole16(m_vPos.x), body.Position[1] = Whole16(m_vPos.y), body.Position[2] = Whole16(m_vPos.z);
+    body.Forward[0] = Scaled16(m_vForward.x), body.Forward[1] = Scaled16(m_vForward.y),
+    body.Forward[2] = Scaled16(m_vForward.z);
+    SendField(T_FC_CHARACTER_CHANGE_CHARACTER_MODE, &body, sizeof(body));
+}
+
+void CMyGear::LeaveCraftAtEventObject()
+{
+    CMapObject* point = g_pScene ? g_pScene->FindEventObjectOfKind(kWalkPointKind, true) : nullptr;
+    m_nWalkRequest = 0;
+    m_bEventCinema = 0;
+    m_bWalkForced = 0;
+    if (!point) return;
+    AppInitViewObject(1, 3, 0);
+    D3DVECTOR spot;
+    RandomPointNear(spot, point->m_vPos, kWalkPointRange);
+    m_vPos = spot;
+    if (g_pCityPilot) g_pCityPilot->m_vPos = spot;
+    SendOnFootMode(1);
+    if (m_pFormation && m_pFormation->IsInFormation())
+    {
+        SendGearMessage(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 0, 0);
+        m_pFormation->ClearMemberLinks();
+        AddSystemLine("已离开编队飞行");
+    }
+    SendChangeBodyCondition(m_Character.ClientIndex, 1, 0);
+    CraftFlags().bWalking = 1;
+    if (CGameMain* main = GameMain()) main->RadarPassThrough();
+    m_bWalkLanding = 0;
+    m_PrimaryTarget.Clear();
+    m_SecondaryTarget.Clear();
+    if (g_pCityPilot) g_pCityPilot->ResetForNewMap();
+}
+
+void CMyGear::RefillGauges(float elapsed)
+{
+    CMainHud* hud = GameMain() && GameMain()->m_pMainHud ? GameMain()->m_pMainHud.get() : nullptr;
+    auto refill = [&](float& value, int gauge) -> bool {
+        if (!(m_fRegenCap[gauge] > value)) return false;
+        value = std::min(value + elapsed * m_fRegenRate[gauge], m_fRegenCap[gauge]);
+        return true;
+    };
+    if (refill(m_Character.CurrentHP, 0))
+    {
+        m_fCurrentHP = m_Character.CurrentHP;
+        if (hud) hud->SetEnergy(m_Character.CurrentHP, m_Character.HP);
+    }
+    if (refill(m_Character.CurrentEP, 3))
+    {
+        m_fCurrentEP = m_Character.CurrentEP;
+        if (hud) hud->SetFuel(m_Character.CurrentEP, m_Character.EP);
+    }
+    // Skill points are whole: a started point counts as refilled, the cap is whole too.
+    if (m_fRegenCap[2] > m_Character.CurrentSP)
+    {
+        const float sum = m_Character.CurrentSP + elapsed * m_fRegenRate[2];
+        int32_t points = static_cast<int32_t>(sum);
+        if (sum - static_cast<float>(points) > 0.0f) ++points;
+        points = std::min(points, static_cast<int32_t>(m_fRegenCap[2]));
+        m_Character.CurrentSP = static_cast<int16_t>(points);
+        m_fCurrentSP = m_Character.CurrentSP;
+        if (hud) hud->SetSp(m_Character.CurrentSP, m_Character.SP);
+    }
+    if (refill(m_Character.CurrentDP, 1))
+    {
+        m_fCurrentDP = m_Character.CurrentDP;
+        if (hud) hud->SetShield(m_Character.CurrentDP, m_Character.DP);
+    }
+}
+
+void CMyGear::UpdateBooster(float elapsed)
+{
+    CMainHud* hud = GameMain() && GameMain()->m_pMainHud ? GameMain()->m_pMainHud.get() : nullptr;
+    if (m_nThrottle == THROTTLE_BOOSTER && m_nBoosterHold == -1)
+    {
+        if (m_fBooster > 0.0f)
+        {
+            m_fBooster -= elapsed;
+            if (hud) hud->SetExpRatio(m_fBooster, m_fBoosterMax);
+            if (m_fBooster < 0.0f)
+            {
+                m_fBooster = 0.0f;
+                m_bBoosterReady = 0;
+            }
+        }
+    }
+    else if (m_fBooster < m_fBoosterMax)
+    {
+        // A full refill takes 10 seconds; the booster may start again at 90 %.
+        m_fBooster += elapsed * m_fBoosterMax * 0.1f;
+        if (m_fBooster / m_fBoosterMax >= 0.9f) m_bBoosterReady = 1;
+        if (m_fBooster > m_fBoosterMax) m_fBooster = m_fBoosterMax;
+        if (hud) hud->SetExpRatio(m_fBooster, m_fBoosterMax);
+    }
+    if (!m_bBoosterUsable && !(m_fSpeed - GetReferenceSpeed() > m_fCruiseSpeed)) m_bBoosterUsable = 1;
+}
+
+bool CMyGear::IsFiringBlocked(bool withEventFlight) const
+{
+    const CGameMain* main = GameMain();
+    return m_nUnitState != UNIT_STATE_NORMAL || m_nThrottle == THROTTLE_STOPPED || CraftFlags().bModal ||
+           (main && (main->m_bTradeOpen || main->m_bBlockingWindow || main->m_bBlockingMode)) || m_bRolling ||
+           m_bControlSuspended || m_bControlSuspended2 || (withEventFlight && m_bEventFlight);
+}
+
+void CMyGear::UpdateWeapons(float elapsed)
+{
+    ReadMouseButtons();
+    const bool blocked = IsFiringBlocked(true);
+    if (m_pPrimaryAttack) m_pPrimaryAttack->Tick(elapsed, blocked ? 0 : m_bFirePrimary);
+    if (m_pSecondaryAttack) m_pSecondaryAttack->Tick(elapsed, blocked ? 0 : m_bFireSecondary);
+}
+
+void CMyGear::ReadMouseButtons()
+{
+    m_nCursorInClient = IsCursorInClient() ? 1 : 0;
+    if (!m_nCursorInClient) m_bFirePrimary = m_bFireSecondary = 0;
+    if (m_nCursorInClient == m_nCursorInClientPrev) return;
+    m_nCursorInClientPrev = m_nCursorInClient;
+    const bool allowed = IsFireAllowed() != 0;
+    m_bFirePrimary = (GetKeyState(VK_LBUTTON) & 0x8000) && allowed ? 1 : 0;
+    m_bFireSecondary = (GetKeyState(VK_RBUTTON) & 0x8000) && allowed ? 1 : 0;
+}
+
+void CMyGear::UpdateStatusIcons()
+{
+    CGameMain* main = GameMain();
+    CStatusIconBar* icons = main ? main->m_pStatusIconBar.get() : nullptr;
+    if (!icons) return;
+    const float weight = m_pItemStore ? m_pItemStore->GetEquippedWeight() : 0.0f;
+    const float load = weight / CalcCargoCapacity(m_Character);
+    if (load > 0.9f)
+    {
+        icons->SetBlink(kIconLoad90);
+        icons->ClearStates(kIconLoad70 | kIconLoad80);
+    }
+    else if (load > 0.8f)
+    {
+        icons->SetBlink(kIconLoad80);
+        icons->ClearStates(kIconLoad70 | kIconLoad90);
+    }
+    else if (load > 0.7f)
+    {
+        icons->SetBlink(kIconLoad70);
+        icons->ClearStates(kIconLoad90 | kIconLoad80);
+    }
+    else
+        icons->ClearStates(kIconLoad70 | kIconLoad90 | kIconLoad80);
+
+    if (m_bBoosterReady)
+        icons->ClearStates(kIconBoosterEmpty);
+    else
+        icons->SetBlink(kIconBoosterEmpty);
+    if (m_nThrottle == THROTTLE_STOPPED)
+        icons->SetState(kIconStopped);
+    else
+        icons->ClearStates(kIconStopped);
+    if (!(m_bFreeCursor && !m_bControlSuspended)) icons->ClearStates(kIconFreeCursor);
+    if (m_nUnitState == UNIT_STATE_TAKING_OFF)
+        icons->SetState(kIconTakingOff);
+    else
+        icons->ClearStates(kIconTakingOff);
+    if (m_nUnitState == UNIT_STATE_LANDED)
+    {
+        icons->SetState(kIconLanded);
+        g_fBattleCooldown = 0.0f;
+    }
+    else
+        icons->ClearStates(kIconLanded);
+    if (m_pFormation && m_pFormation->IsInFormation())
+        icons->SetState(kIconFormationFlight);
+    else
+        icons->ClearStates(kIconFormationFlight);
+
+    const float water = g_pTerrainMap ? g_pTerrainMap->GetWaterLevel() : 0.0f;
+    const float ceiling = static_cast<float>(g_pScene ? g_pScene->m_nHeightLimit : 0) + water;
+    if (m_vPos.y < ceiling - 100.0f)
+        icons->ClearStates(kIconCeiling);
+    else
+        icons->SetBlink(kIconCeiling);
+}
+
+void CMyGear::UpdateTimers(float elapsed)
+{
+    if (!IsAppWindowActive()) return;
+    CountDown(s_fViewKeyGuard, elapsed);
+    CountDown(m_fBoosterDelay, elapsed);
+    CountDown(m_fTakeoffTimer, elapsed);
+
+    CKeyboard* keyboard = GetAppKeyboard();
+    const CGameMain* main = GameMain();
+    const bool musicTakesKeys = main && main->m_pMusicPlayerWindow && main->m_pMusicPlayerWindow->m_bCapturingKeys;
+    if (!keyboard || FAILED(keyboard->Poll()) || m_nUnitState == UNIT_STATE_LANDING || CraftFlags().bModal ||
+        !keyboard->IsKeyDown(kDeleteKey) || musicTakesKeys || IsTutorialRunning() || s_fViewKeyGuard > 0.0f)
+        return;
+    s_fViewKeyGuard = kViewKeyGuardSeconds;
+    if (m_nSteeringMode == 1 && m_bySkillMode != 2)
+    {
+        if (g_pCamera) g_pCamera->ToggleViewMode();
+        if (g_pInterface) g_pInterface->SaveOptionFile();
+    }
+}

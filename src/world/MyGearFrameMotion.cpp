@@ -1,0 +1,233 @@
+// The frame update's work on where the craft is: the turn back at the map's edge, the taxiing of
+// a landed craft, the warp tiles, the map's bounds, the held movement and the observed pose.
+
+#include "world/MyGear.h"
+
+#include "data/MapInfoHelpers.h"
+#include "engine/Scene.h"
+#include "net/MessageTypes.h"
+#include "platform/Cursor.h"
+#include "windows/hud/GameMain.h"
+#include "windows/war/Tutorial.h"
+#include "world/Formation.h"
+#include "world/MyGearInternal.h"
+#include "ui/Interface.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace mygear;
+
+namespace
+{
+constexpr int kKeyW = 0x11, kKeyS = 0x1F, kKeyA = 0x1E, kKeyD = 0x20;
+constexpr float kTaxiKeySeconds = 0.5f;
+constexpr float kTaxiStep = 40.0f;
+constexpr float kTurnStep = 1.0f, kTurnLeft = 2.0f, kTurnRight = 3.0f;
+constexpr float kEdgeTurnRight = 4.0f, kEdgeTurnLeft = 5.0f;
+constexpr uint8_t kMapKindSpecial = 0;
+constexpr int kBeginnerLevel = 6;
+constexpr int kHintWarpZone = 15;
+
+// The centre of the tile the point lies in, in x and z.
+D3DXVECTOR3 SnapToTile(D3DXVECTOR3 p)
+{
+    p.x = static_cast<float>(TileIndexOf(p.x)) * kTaxiStep + 20.0f;
+    p.z = static_cast<float>(TileIndexOf(p.z)) * kTaxiStep + 20.0f;
+    return p;
+}
+
+uint8_t ZoneByteAt(const D3DXVECTOR3& p)
+{
+    const TERRAIN_TILE* tile = TileUnder(p.x, p.z);
+    return tile ? static_cast<uint8_t>(tile->CraftValue16) : 0;
+}
+
+float Ceiling()
+{
+    const float water = g_pTerrainMap ? g_pTerrainMap->GetWaterLevel() : 0.0f;
+    return static_cast<float>(g_pScene ? g_pScene->m_nHeightLimit : 0) + water;
+}
+} // namespace
+
+void CMyGear::TurnBackAtMapEdge(float elapsed)
+{
+    if (!GetMapSpecialFlag(m_Character.MapIndex) || !g_pTerrainMap) return;
+    const int tileX = TileIndexOf(m_vPos.x), tileZ = TileIndexOf(m_vPos.z);
+    const int W = g_pTerrainMap->GetWidth() - 1, H = g_pTerrainMap->GetDepth() - 1;
+    if (m_nUnitState == UNIT_STATE_DYING || m_nUnitState == UNIT_STATE_DEAD)
+    {
+        m_bEdgeTurn = 0;
+        return;
+    }
+    if (m_nEventCinema == 0 && (tileX <= 11 || tileZ <= 11 || tileX >= W - 10 || tileZ >= H - 10))
+        if (CGameMain* main = GameMain()) main->ShowCenterNotice(3, 1, 8.0f, 2.0f);
+    float c;
+    if (tileX <= 1)
+        c = -m_vForward.z;
+    else if (tileZ <= 1)
+        c = m_vForward.x;
+    else if (tileX >= W)
+        c = m_vForward.z;
+    else if (tileZ >= H)
+        c = -m_vForward.x;
+    else
+    {
+        m_bEdgeTurn = 0;
+        return;
+    }
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ScreenToClient(GetAppWindow(), &cursor);
+    AdjustUiPosition(&cursor);
+    const int w = static_cast<int>(GetAppBackBufferWidth());
+    const bool upright = m_vUp.y > 0.0f;
+    if (c * 100.0f > -1.0f)
+    {
+        m_fTurnKind = upright ? kEdgeTurnRight : kEdgeTurnLeft;
+        cursor.x = w / 2 - w * 100 / 800;
+    }
+    else
+    {
+        m_fTurnKind = upright ? kEdgeTurnLeft : kEdgeTurnRight;
+        cursor.x = w / 2 + w * 100 / 800;
+    }
+    ClientToScreen(GetAppWindow(), &cursor);
+    SetCursorPos(cursor.x, cursor.y);
+    m_bCursorCentred = 1;
+    m_bEdgeTurn = 1;
+    UpdateTaxiStep(elapsed);
+}
+
+void CMyGear::UpdateTaxi(float elapsed)
+{
+    if ((g_pTutorial && g_pTutorial->IsRunning() && g_pTutorial->m_bTaxiLock) || m_bEventCinema) return;
+    m_fTaxiKeyTimer -= elapsed;
+    const bool w = AppIsKeyDown(kKeyW), s = AppIsKeyDown(kKeyS), a = AppIsKeyDown(kKeyA), d = AppIsKeyDown(kKeyD);
+    if ((w || s || a || d) && !m_bEdgeTurn && m_nUnitState != UNIT_STATE_REMOVE)
+    {
+        m_byTileType = ZoneByteAt(m_vPos);
+        if (m_byTileType == 1 && m_fTaxiKeyTimer < 0.0f)
+        {
+            m_fTaxiKeyTimer = kTaxiKeySeconds;
+            if (!CraftFlags().bModal && !m_bTaxiRunning)
+            {
+                // One tile backward or forward, the nose along the step; a tile that is not a
+                // landing zone, or another craft on it, ends the step before it starts.
+                auto step = [&](float along) {
+                    const D3DXVECTOR3 p = SnapToTile(m_vPos + m_vForward * (kTaxiStep * along));
+                    m_vForward = Unit((p - m_vPos) * along);
+                    m_bTaxiRunning = 1;
+                    m_vTaxiTarget = SnapToTile(m_vPos + m_vForward * (kTaxiStep * along));
+                    m_byTileType = ZoneByteAt(m_vTaxiTarget);
+                    if (m_byTileType == 1 && !IsTaxiTargetTaken())
+                    {
+                        m_fTurnKind = kTurnStep;
+                        m_vTaxiStart = m_vPos;
+                    }
+                    else
+                        m_bTaxiRunning = 0;
+                };
+                if (s)
+                    step(-1.0f);
+                else if (w)
+                    step(1.0f);
+                else if (a || d)
+                {
+                    m_bTaxiRunning = 1;
+                    m_fTurnKind = a ? kTurnLeft : kTurnRight;
+                }
+            }
+        }
+    }
+    if (m_fTurnKind != 0.0f) UpdateTaxiStep(elapsed);
+}
+
+void CMyGear::CheckTileChange()
+{
+    if (TestStateFlag(UNIT_FLAG_DUEL | UNIT_FLAG_FORMATION)) return;
+    const int tileX = TileIndexOf(std::trunc(m_vPos.x)), tileZ = TileIndexOf(std::trunc(m_vPos.z));
+    const TERRAIN_TILE* current = TileAt(tileX, tileZ);
+    // The kept tile may come from a bigger map: without it nothing is compared.
+    const TERRAIN_TILE* kept = TileAt(m_nTileX, m_nTileZ);
+    if (!current || !kept) return;
+    if (m_Character.Level < kBeginnerLevel && kept->CraftValue16 == 0 && current->CraftValue16 != 0 &&
+        m_fLandingHeight < 180.0f)
+        if (CGameMain* main = GameMain())
+            main->ShowHelpPointer(kHintWarpZone, static_cast<int>(GetAppBackBufferWidth() / 2) - 220, 130);
+    const float upper = g_pTerrainMap ? g_pTerrainMap->m_MapRecord.CraftHeight : 0.0f;
+    if (current->CraftByte20 == kept->CraftByte20 || !(m_vPos.y < upper - 20.0f) || current->CraftByte20 != 1)
+        return;
+    AppSendMoveNow();
+    if (m_pFormation && m_pFormation->GetFlightPosition().nState == 1)
+        m_pFormation->RequestPartyWarp();
+    else if (!(m_pFormation && m_pFormation->IsInFormation()))
+    {
+        const uint16_t index = m_Character.ClientIndex;
+        SendField(T_FC_EVENT_REQUEST_WARP, &index, sizeof(index));
+    }
+}
+
+void CMyGear::ClampPosition()
+{
+    if (g_pScene && g_pScene->m_nMapKind == kMapKindSpecial)
+    {
+        m_vPos.x = std::clamp(m_vPos.x, 2660.0f, 3760.0f);
+        m_vPos.z = std::clamp(m_vPos.z, 67.0f, 967.0f);
+        m_vPos.y = std::clamp(m_vPos.y, 0.0f, 400.0f);
+        return;
+    }
+    if (g_pTerrainMap && g_pTerrainMap->GetWidth() > 1 && g_pTerrainMap->GetDepth() > 1)
+    {
+        m_vPos.x = std::clamp(m_vPos.x, 40.0f, static_cast<float>(g_pTerrainMap->GetWidth() - 1) * 40.0f);
+        m_vPos.z = std::clamp(m_vPos.z, 40.0f, static_cast<float>(g_pTerrainMap->GetDepth() - 1) * 40.0f);
+    }
+    m_vPos.y = std::min(m_vPos.y, Ceiling());
+    if (!IsMapSpecialFlagSet(m_Character.MapIndex)) m_vPos.y = std::max(m_vPos.y, 0.0f);
+}
+
+void CMyGear::UpdateHeldMovement(float elapsed)
+{
+    m_vForward = Unit(m_vForward);
+    m_vUp = Unit(m_vUp);
+    m_vSide = Cross(m_vUp, m_vForward);
+    m_fBoosterTimer = std::max(m_fBoosterTimer - elapsed, 0.0f);
+    m_bTaxiMode = 0;
+    m_nSteeringMode = 1;
+    m_nThrottle = THROTTLE_BRAKE;
+    UpdateSpeed(elapsed, 0);
+    const float rate = m_Character.CurrentEP == 0.0f ? elapsed * 0.5f : elapsed;
+    m_vPos += (m_vTargetPos - m_vPos) * rate;
+    CollideTerrain();
+    CollideObjects(elapsed);
+    UpdateThrustCondition();
+    ClampPosition();
+    if (const TERRAIN_TILE* tile = TileUnder(m_vPos.x, m_vPos.z)) m_byTileType = tile->TileType14;
+    if (m_nUnitState == UNIT_STATE_DEAD || m_nUnitState == UNIT_STATE_REMOVE || m_bHold || m_bFreeCursor ||
+        CraftFlags().bFreeCursor)
+        m_fSlide = m_fYawInput = 0.0f;
+    RebuildFrame(elapsed);
+    UpdateHeldAim();
+}
+
+void CMyGear::CaptureObservedPose()
+{
+    // The observed unit is looked up by its index: the scene may have deleted it.
+    m_pObservedUnit = g_pScene && m_nObservedIndex ? g_pScene->FindUnit(m_nObservedIndex) : nullptr;
+    if (!m_pObservedUnit) return;
+    m_ObservedPose.vForward = m_pObservedUnit->m_vForward;
+    m_ObservedPose.vPos = m_pObservedUnit->m_vPos;
+    m_ObservedPose.vRight = m_pObservedUnit->m_vSide;
+    m_ObservedPose.vTarget = m_pObservedUnit->m_vServerPos;
+    m_ObservedPose.vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+}
+
+void CMyGear::ApplyObservedPose()
+{
+    m_vForward = Unit(m_ObservedPose.vForward);
+    m_vUp = m_ObservedPose.vUp;
+    m_fYawRate = 0.0f;
+    m_vPos = m_ObservedPose.vPos;
+    m_vTargetPos = m_ObservedPose.vTarget;
+    m_vSide = m_ObservedPose.vRight;
+}

@@ -1,0 +1,237 @@
+// What lies under the own craft: the ground height and slope under a point, ray distances to the
+// terrain, the shadow quad, and the dust and spray of low flight.
+
+#include "world/MyGear.h"
+
+#include "data/MapInfoHelpers.h"
+#include "engine/EffectInstance.h"
+#include "engine/ObjectModelMap.h"
+#include "engine/Scene.h"
+#include "world/MyGearInternal.h"
+
+#include <cmath>
+
+using namespace mygear;
+
+namespace
+{
+constexpr float kNoHit = 10000.0f;
+constexpr int32_t kSprayEffect = 1100002;
+constexpr int32_t kDustEffect = 1100003;
+constexpr uint8_t kMapKindWarpCinema = 1;
+const D3DXVECTOR3 kDown(0.0f, -1.0f, 0.0f);
+
+float WaterHeight()
+{
+    return g_pTerrainMap ? g_pTerrainMap->GetWaterLevel() : 0.0f;
+}
+
+CObjectModelMap* ObjectModels()
+{
+    return g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr;
+}
+
+// The distance from a point straight down (along -down) to the map objects within their radius.
+float ObjectDistanceBelow(const D3DXVECTOR3& from, const D3DXVECTOR3& down)
+{
+    CObjectModelMap* models = ObjectModels();
+    if (!models) return kNoHit;
+    const D3DXMATRIX ray = LookAtLH(from, from - down, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
+    return models->IntersectRayInRadius(ray, from).fDistance;
+}
+
+// Ends the craft's dust and spray: they fade out through their one-shot end condition.
+void StopGroundEffects(const CSceneNode* owner)
+{
+    CSceneNode* list = GetAppWorldEffectNode();
+    for (CSceneNode* node = list ? list->m_pChild : nullptr; node; node = node->m_pNext)
+    {
+        if (node->m_nType != UNIT_TYPE_EFFECT_INSTANCE || node->m_pParent != owner) continue;
+        auto* effect = static_cast<CEffectInstance*>(node);
+        const int32_t number = effect->GetEffectNumber();
+        if ((number == kSprayEffect || number == kDustEffect) && !(effect->m_nCondition & BODYCON_EXPLOSION))
+            effect->SetBodyCondition(BODYCON_EXPLOSION);
+    }
+}
+
+void AddEffect(CEffectInstance* effect)
+{
+    CSceneNode* list = GetAppWorldEffectNode();
+    if (list)
+        list->AddChild(effect);
+    else
+        delete effect;
+}
+} // namespace
+
+int CMyGear::TestGroundAt(float x, float, float z)
+{
+    if (ObjectModels() && ObjectDistanceBelow(m_vPos, m_vUp) != kNoHit) return 1;
+    const TERRAIN_TILE* tile = TileUnder(x, z);
+    return tile && tile->WaterFlag == 1 ? 1 : 0;
+}
+
+float CMyGear::GetGroundHeight(float x, float y, float z)
+{
+    const float water = WaterHeight();
+    if (!GetMapSpecialFlag(m_Character.MapIndex))
+    {
+        if (y <= water + 1.0f) m_bOnGround = 1;
+        return water;
+    }
+    int ix = TileIndexOf(x), iz = TileIndexOf(z);
+    m_bOverObject = TestGroundAt(x, y, z);
+    if (!g_pTerrainMap) return 0.0f;
+    // Beyond the map the nearest edge tile is measured, at its lower edge.
+    const int width = g_pTerrainMap->GetWidth(), depth = g_pTerrainMap->GetDepth();
+    if (ix < 0) ix = 0, x = 0.0f;
+    if (ix >= width) ix = width - 1, x = 40.0f * static_cast<float>(width - 1);
+    if (iz < 0) iz = 0, z = 0.0f;
+    if (iz >= depth) iz = depth - 1, z = 40.0f * static_cast<float>(depth - 1);
+    float distance = 0.0f;
+    D3DXVECTOR3 normal;
+    if (!HitTile(ix, iz, D3DXVECTOR3(x, y, z), kDown, distance, &normal)) return 0.0f;
+    m_vGroundNormal = normal;
+    const float groundY = y - distance;
+    ClassifySlope(m_vGroundNormal, groundY);
+    if (m_bOverObject && groundY <= water)
+    {
+        m_bySlopeClass = 3;
+        if (y <= water + 1.0f) m_bOnGround = 1;
+        return water;
+    }
+    if (y <= groundY + 1.0f) m_bOnGround = 1;
+    return groundY;
+}
+
+void CMyGear::ClassifySlope(const D3DXVECTOR3& normal, float groundY)
+{
+    const float n = normal.y;
+    if (IsAGear() && m_nSteeringMode == 0)
+        m_bySlopeClass = n > 0.9f ? 3 : n > 0.866f ? 2 : n > 0.7f ? 1 : 0;
+    else if (n > 0.866f)
+        m_bySlopeClass = 3;
+    else if (n > 0.7f)
+        m_bySlopeClass = 2;
+    else if (n > 0.5f)
+        m_bySlopeClass = 1;
+    else
+        m_bySlopeClass = groundY - m_vPos.y < 20.0f ? 1 : 0;
+}
+
+float CMyGear::RayHitTerrain(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, int steps)
+{
+    if (!IsMapSpecialFlagSet(m_Character.MapIndex)) return origin.y - WaterHeight();
+    for (int i = 0; i < steps; ++i)
+    {
+        const float along = 40.0f * static_cast<float>(i);
+        const int ix = TileIndexOf(origin.x + direction.x * along);
+        const int iz = TileIndexOf(origin.z + direction.z * along);
+        float distance = 0.0f;
+        if (TileAt(ix, iz) && HitTile(ix, iz, origin, direction, distance, nullptr)) return distance;
+    }
+    return 0.0f;
+}
+
+void CMyGear::UpdateShadow()
+{
+    const bool specialMap = IsMapSpecialFlagSet(m_Character.MapIndex) != 0;
+    if (!specialMap && !m_bObjectBelow)
+    {
+        m_bShadow = 0;
+        return;
+    }
+    m_bShadow = 1;
+    const D3DXVECTOR3 d = m_vForward;
+    const D3DXVECTOR3 s = m_vUp.y < 0.0f ? -m_vSide : m_vSide;
+    const float h = m_fShadowHalfSize;
+    D3DXVECTOR3 corners[4] = {m_vPos + (d - s) * h, m_vPos + (d + s) * h, m_vPos - (d - s) * h,
+                              m_vPos - (d + s) * h};
+    D3DXVECTOR3 terrainCorners[4] = {corners[0], corners[1], corners[2], corners[3]};
+    const float water = WaterHeight();
+    CObjectModelMap* models = ObjectModels();
+    for (int i = 0; i < 4; ++i)
+    {
+        D3DXVECTOR3& corner = corners[i];
+        const int ix = TileIndexOf(corner.x), iz = TileIndexOf(corner.z);
+        float distance = 0.0f;
+        if (!TileAt(ix, iz) || !HitTile(ix, iz, corner, kDown, distance, nullptr))
+        {
+            terrainCorners[i] = corner;
+            continue;
+        }
+        const float startHeight = corner.y;
+        corner.y -= distance;
+        if (TestGroundAt(corner.x, corner.y, corner.z) && corner.y < water) corner.y = water;
+        terrainCorners[i] = corner;
+        if (!m_bObjectBelow || !models) continue;
+        const D3DXVECTOR3 start(corner.x, startHeight, corner.z);
+        const D3DXMATRIX ray = LookAtLH(start, start + kDown, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
+        const float surface = startHeight - models->IntersectRayWithMargin(ray, start, 0.0f).fDistance;
+        if (surface > corner.y)
+            corner.y = surface;
+        else if (!specialMap)
+            m_bShadow = 0;
+    }
+    // A quad torn apart by an object edge falls back onto the terrain.
+    if (m_bObjectBelow && models &&
+        (Length(corners[1] - corners[3]) > 6.0f * h || Length(corners[0] - corners[2]) > 6.0f * h))
+        for (int i = 0; i < 4; ++i) corners[i] = terrainCorners[i];
+    for (int i = 0; i < 4; ++i) m_vShadowCorner[i] = corners[i];
+    const D3DXVECTOR3 strip[4] = {corners[3], corners[0], corners[2], corners[1]};
+    WriteShadowVertices(strip);
+}
+
+void CMyGear::UpdateLowAltitudeEffect()
+{
+    const uint8_t mapKind = g_pScene ? g_pScene->m_nMapKind : 0;
+    if (mapKind == kMapKindWarpCinema || m_nUnitState == UNIT_STATE_REMOVE || m_nUnitState == UNIT_STATE_DEAD ||
+        m_nUnitState == UNIT_STATE_LANDED)
+    {
+        StopGroundEffects(this);
+        m_byGroundEffect = 0;
+        return;
+    }
+    const BYTE before = m_byGroundEffect;
+    m_byGroundEffect = 0;
+    const float low = m_bObjectBelow ? 15.0f : 30.0f;
+    const float water = WaterHeight();
+    float effectHeight = 0.0f;
+    m_bOverObject = TestGroundAt(m_vPos.x, m_vPos.y, m_vPos.z);
+    if (m_bOverObject && ObjectModels())
+    {
+        const float distance = ObjectDistanceBelow(m_vPos, m_vUp);
+        if (distance < low)
+        {
+            m_byGroundEffect = 1;
+            effectHeight = m_vPos.y - distance + 1.0f;
+        }
+    }
+    const int ix = TileIndexOf(m_vPos.x), iz = TileIndexOf(m_vPos.z);
+    float distance = 0.0f;
+    if (TileAt(ix, iz) && HitTile(ix, iz, m_vPos, kDown, distance, nullptr))
+    {
+        const float groundY = m_vPos.y - distance;
+        if (m_bOverObject && groundY <= water)
+        {
+            if (m_vPos.y <= water + low)
+            {
+                m_byGroundEffect = 1;
+                effectHeight = water + 1.0f;
+            }
+        }
+        else if (m_vPos.y <= groundY + low)
+        {
+            m_byGroundEffect = 2;
+            effectHeight = groundY + 1.0f;
+        }
+    }
+    if (!IsMapSpecialFlagSet(m_Character.MapIndex) || m_byGroundEffect == before) return;
+    StopGroundEffects(this);
+    if (m_byGroundEffect == 1)
+        AddEffect(new CEffectInstance(this, kSprayEffect, 0.0f, effectHeight, 0.0f, 0));
+    else if (m_byGroundEffect == 2)
+        for (const D3DXVECTOR3& at : {D3DXVECTOR3(7.0f, -20.0f, -3.0f), D3DXVECTOR3(-7.0f, -20.0f, -3.0f),
+                                      D3DXVECTOR3(0.0f, -20.0f, 0.0f)})
+            AddEffect(new CEffectInstance(this, kDustEffect, at.x, at.y, at.z, 0));
+}

@@ -1,0 +1,232 @@
+// The window messages of the game window that concern the own craft: keys, mouse buttons and
+// mouse moves set the input latches and start a few commands at once. No message is consumed.
+
+#include "world/MyGear.h"
+
+#include "data/MapInfoHelpers.h"
+#include "data/OptionRecords.h"
+#include "engine/Camera.h"
+#include "platform/Keys.h"
+#include "platform/Messages.h"
+#include "windows/hud/GameMain.h"
+#include "windows/war/Tutorial.h"
+#include "world/Formation.h"
+#include "world/MyGearInternal.h"
+#include "world/SkillManager.h"
+#include "ui/Interface.h"
+
+#include <cstdio>
+
+using namespace mygear;
+
+namespace
+{
+// Letter keys by their whole lParam: scan code, a repeat count of 1 and no other flag, so a
+// repeated key-down does not match.
+constexpr LPARAM KeyDown(uint32_t scanCode)
+{
+    return static_cast<LPARAM>(0x00000001u | scanCode << 16);
+}
+constexpr LPARAM KeyUp(uint32_t scanCode)
+{
+    return static_cast<LPARAM>(0xC0000001u | scanCode << 16);
+}
+constexpr uint32_t kScanE = 0x12, kScanR = 0x13, kScanA = 0x1E, kScanD = 0x20, kScanGrave = 0x29, kScanZ = 0x2C,
+                   kScanB = 0x30, kScanPadMinus = 0x4A, kScanPadPlus = 0x4E;
+constexpr int kRollLeft = 30, kRollRight = 32;
+constexpr int kGameStateShop = 8;
+constexpr int kStopQuestionBox = 83;
+constexpr int kBeginnerLevel = 6;
+constexpr int kHintFire = 14;
+constexpr int32_t kMaxSensitivity = 4;
+
+void ResetBurst(WEAPON_FIRE_STATE& fire)
+{
+    fire.nBurstLeft = 0;
+    fire.fInterval = 0.0f;
+}
+
+POINT PointOf(LPARAM lParam)
+{
+    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    AdjustUiPosition(&point);
+    return point;
+}
+} // namespace
+
+void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_MOUSEMOVE)
+    {
+        const POINT point = PointOf(lParam);
+        const bool cameraFree = m_nUnitState == UNIT_STATE_DEAD || m_nUnitState == UNIT_STATE_REMOVE ||
+                                m_nUnitState == UNIT_STATE_LANDED || (m_pFormation && m_pFormation->IsInFormation()) ||
+                                m_bFreeCursor;
+        if (cameraFree && !m_bControlSuspended2 && g_pCamera && g_pCamera->m_nViewMode == 0 &&
+            g_pCamera->m_bMouseLook && m_bFireSecondary)
+        {
+            const int dy = point.y - m_ptLastMouse.y, dx = point.x - m_ptLastMouse.x;
+            if (dy != 0) g_pCamera->DragPitch(static_cast<int16_t>(dy));
+            if (dx != 0) g_pCamera->DragYaw(static_cast<int16_t>(dx));
+        }
+        m_ptLastMouse = point;
+        return;
+    }
+    if (CraftFlags().bModal) return;
+    CGameMain* main = GameMain();
+    switch (msg)
+    {
+    case WM_KEYDOWN:
+        switch (wParam)
+        {
+        case VK_SHIFT:
+            Unlock();
+            if (GetMapInfoFlag(m_Character.MapIndex)) SetOtherCraftFlag16(0);
+            break;
+        case VK_CONTROL:
+            if (GetMapInfoFlag(m_Character.MapIndex)) SetOtherCraftFlag16(1);
+            m_bCtrlDown = 1;
+            break;
+        case VK_LEFT:
+            m_bKeyLeft = 1;
+            RollTap(kRollLeft);
+            break;
+        case VK_UP:
+            m_bKeyUp = 1;
+            break;
+        case VK_RIGHT:
+            m_bKeyRight = 1;
+            RollTap(kRollRight);
+            break;
+        case VK_DOWN:
+            m_bKeyDown = 1;
+            break;
+        default:
+            break;
+        }
+        if (lParam == KeyDown(kScanE))
+        {
+            if (IsFireAllowed()) m_bFireSecondary = 1;
+        }
+        else if (lParam == KeyDown(kScanR))
+            SetRearView(1);
+        else if (lParam == KeyDown(kScanA))
+            RollTap(kRollLeft);
+        else if (lParam == KeyDown(kScanD))
+            RollTap(kRollRight);
+        else if (lParam == KeyDown(kScanGrave))
+        {
+            if (m_pSkillManager && m_pSkillManager->GetPendingSkill()) m_pSkillManager->UsePendingSkillOnSelf();
+        }
+        else if (lParam == KeyDown(kScanZ))
+        {
+            const bool formationVoice = m_pFormation && m_pFormation->m_bVoiceCall == 1;
+            const bool communityVoice = main && main->m_pCommunityWindow && main->m_pCommunityWindow->m_bVoice == 1;
+            if ((formationVoice || communityVoice) && main) main->OnChatHotKey();
+        }
+        else if (lParam == KeyDown(kScanB))
+            AskToStop();
+        else if ((lParam == KeyDown(kScanPadMinus) || lParam == KeyDown(kScanPadPlus)) && IsAppJoystickEnabled() &&
+                 g_pJoystickOption)
+        {
+            // The sensitivity word runs from 0 to 4 and is shown from -2 to 2.
+            int32_t& sensitivity = g_pJoystickOption->nOptionWord;
+            const bool up = lParam == KeyDown(kScanPadPlus);
+            sensitivity += up ? 1 : -1;
+            if (sensitivity < 0)
+                sensitivity = 0;
+            else if (sensitivity > kMaxSensitivity)
+                sensitivity = kMaxSensitivity;
+            else
+            {
+                char text[64];
+                std::snprintf(text, sizeof(text), up ? "摇杆灵敏度增加[%d]。 " : "摇杆灵敏度减少[%d]。", sensitivity - 2);
+                AddSystemLine(text);
+            }
+        }
+        break;
+    case WM_KEYUP:
+        if (wParam == VK_CONTROL) m_bCtrlDown = 0;
+        if (wParam == VK_LEFT) m_bKeyLeft = 0;
+        if (wParam == VK_UP) m_bKeyUp = 0;
+        if (wParam == VK_RIGHT) m_bKeyRight = 0;
+        if (wParam == VK_DOWN) m_bKeyDown = 0;
+        if (lParam == KeyUp(kScanE))
+        {
+            m_bFireSecondary = 0;
+            ResetBurst(m_SecondaryFire);
+        }
+        else if (lParam == KeyUp(kScanR))
+            SetRearView(0);
+        break;
+    case WM_LBUTTONDOWN:
+        if (m_pSkillManager && m_pSkillManager->GetPendingSkill())
+            m_pSkillManager->CheckTarget();
+        else if (!IsFiringBlocked(false) && IsFireAllowed())
+            m_bFirePrimary = 1;
+        break;
+    case WM_LBUTTONUP:
+        m_bFirePrimary = 0;
+        ResetBurst(m_PrimaryFire);
+        m_bFireReleased = 1;
+        break;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+        if (m_Character.Level < kBeginnerLevel && !IsFiringBlocked(false) && IsFireAllowed() && main)
+            main->ShowHelpPointer(kHintFire, static_cast<int>(GetAppBackBufferWidth() / 2) - 220, 130);
+        break;
+    case WM_RBUTTONDOWN:
+        if (m_nUnitState == UNIT_STATE_DEAD || m_nUnitState == UNIT_STATE_REMOVE || m_nUnitState == UNIT_STATE_LANDED ||
+            m_bFreeCursor)
+            if (g_pCamera && g_pCamera->m_nViewMode == 0 && m_bySkillMode != 2)
+            {
+                g_pCamera->m_bMouseLook = TRUE;
+                m_ptLastMouse = PointOf(lParam);
+            }
+        if (IsFireAllowed()) m_bFireSecondary = 1;
+        break;
+    case WM_RBUTTONUP:
+        if (g_pCamera) g_pCamera->m_bMouseLook = FALSE;
+        m_bFireSecondary = 0;
+        ResetBurst(m_SecondaryFire);
+        break;
+    case WM_MBUTTONDOWN:
+        m_bMiddleButton = 1;
+        SetRearView(1);
+        break;
+    case WM_MBUTTONUP:
+        m_bMiddleButton = 0;
+        SetRearView(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMyGear::AskToStop()
+{
+    const bool lessonAllows =
+        !IsTutorialRunning() || (g_pTutorial->m_nLesson == 2 && g_pTutorial->m_nStepWords[0] == 2 &&
+                                 g_pTutorial->m_nStepWords[1] == 2);
+    if (IsDeadState() == 1 || (IsAGear() && m_nSteeringMode == 0) || GetAppGameState() == kGameStateShop ||
+        m_bySkillMode == 2 || !lessonAllows || (m_pFormation && m_pFormation->IsInFormation()) || m_bTaxiMode ||
+        m_bCinema)
+        return;
+    CGameMain* main = GameMain();
+    if (!m_bControlSuspended)
+    {
+        if (main) main->m_MessageBoxManager.AddMessageBox("可能会受到怪物的攻击,要停止吗?", kStopQuestionBox);
+        return;
+    }
+    if (!m_bStopped) return;
+    if (main)
+    {
+        if (main->m_pCommunityWindow) main->m_pCommunityWindow->m_bShown = 0;
+        main->m_bOptionWindowShown = 0;
+    }
+    m_bControlSuspended = 0;
+    m_bControlSuspended2 = 1;
+    m_bControlSuspended3 = 0;
+    m_nThrottle = THROTTLE_CRUISE;
+    if (main) main->CloseAllWindows();
+}

@@ -1,0 +1,98 @@
+#include "world/MyGearInternal.h"
+
+#include "engine/SoundManager.h"
+#include "net/FieldSocketManager.h"
+#include "windows/hud/GameMain.h"
+#include "windows/war/Tutorial.h"
+#include "world/MyGear.h"
+
+#include <vector>
+
+namespace mygear
+{
+bool HitTile(int ix, int iz, const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, float& distance,
+             D3DXVECTOR3* normal)
+{
+    const TERRAIN_VERTEX* v00 = VertexAt(ix, iz);
+    const TERRAIN_VERTEX* v01 = VertexAt(ix, iz + 1);
+    const TERRAIN_VERTEX* v10 = VertexAt(ix + 1, iz);
+    const TERRAIN_VERTEX* v11 = VertexAt(ix + 1, iz + 1);
+    if (!TileAt(ix, iz) || !v00 || !v01 || !v10 || !v11) return false;
+    // First (v00, v01, v10), then (v01, v10, v11); the normal is (C - A) x (B - C), turned up:
+    // on the first triangle that product points into the ground, and a height field has no
+    // surface facing down.
+    const D3DXVECTOR3 triangles[2][3] = {
+        {D3DXVECTOR3(v00->Position), D3DXVECTOR3(v01->Position), D3DXVECTOR3(v10->Position)},
+        {D3DXVECTOR3(v01->Position), D3DXVECTOR3(v10->Position), D3DXVECTOR3(v11->Position)}};
+    for (const auto& t : triangles)
+    {
+        if (!CTerrainMap::IntersectTriangle(origin, direction, t[0], t[1], t[2], &distance)) continue;
+        if (normal)
+        {
+            *normal = Unit(Cross(t[2] - t[0], t[1] - t[2]));
+            if (normal->y < 0.0f) *normal = -*normal;
+        }
+        return true;
+    }
+    return false;
+}
+
+APP_CRAFT_FLAGS& CraftFlags()
+{
+    static APP_CRAFT_FLAGS detached;
+    APP_CRAFT_FLAGS* flags = GetAppCraftFlags();
+    return flags ? *flags : detached;
+}
+
+float FrameTime()
+{
+    return GetAppFrameElapsedTime();
+}
+
+CGameMain* GameMain()
+{
+    return g_pGameMain;
+}
+
+uint16_t CurrentMap()
+{
+    return g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
+}
+
+bool IsTutorialRunning()
+{
+    return g_pTutorial && g_pTutorial->IsRunning();
+}
+
+void SendField(uint16_t type, const void* body, size_t length)
+{
+    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(type, body, static_cast<int>(length));
+}
+
+void WriteField(const void* message, size_t length)
+{
+    if (g_pFieldSocketManager) g_pFieldSocketManager->Write(message, static_cast<int>(length));
+}
+
+void AddSystemLine(const char* text, uint32_t colour)
+{
+    AppAddMessage(text, colour, kSystemLine);
+}
+
+void PlaySoundAt(int32_t number, const D3DXVECTOR3& position)
+{
+    if (CSoundManager* sound = GetAppSoundManager()) sound->PlayEffectSound(number, position, TRUE);
+}
+
+void StopSound(int32_t number)
+{
+    if (CSoundManager* sound = GetAppSoundManager()) sound->StopSound(number);
+}
+
+D3DXMATRIX LookAtLH(const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const D3DXVECTOR3& up)
+{
+    D3DXMATRIX view;
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    return view;
+}
+} // namespace mygear

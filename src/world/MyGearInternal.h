@@ -1,0 +1,103 @@
+#pragma once
+// What the own craft's sources share: the terrain tile under a point, the application's flags,
+// the field message helpers and the colours of the craft's system lines. Not for other callers.
+
+#include "app/AppServices.h"
+#include "engine/TerrainMap.h"
+#include "platform/D3DXMath.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+class CGameMain;
+class CScene;
+
+namespace mygear
+{
+constexpr uint32_t kColourSystem = 0xFFB4FF;
+constexpr uint32_t kColourNotice = 0x00FFF6;
+constexpr uint32_t kColourGreen = 0x00FF00;
+constexpr int kSystemLine = 10;
+constexpr float kTileScale = 0.025f; // tiles of 40 units
+
+// The whole part, toward zero, as a tile index.
+inline int TileIndexOf(float coordinate)
+{
+    return static_cast<int>(coordinate * kTileScale);
+}
+
+// The tile at (ix, iz) of the current map; null outside it or beyond the tiles it loaded, so an
+// index kept from a bigger map reads nothing.
+inline const TERRAIN_TILE* TileAt(int ix, int iz)
+{
+    const CTerrainMap* terrain = g_pTerrainMap;
+    if (!terrain || !terrain->m_pTiles) return nullptr;
+    const int width = terrain->GetWidth(), depth = terrain->GetDepth();
+    if (ix < 0 || iz < 0 || ix >= width || iz >= depth) return nullptr;
+    const int64_t index = int64_t(ix) * depth + iz;
+    return index < terrain->m_nTileCount ? &terrain->m_pTiles[index] : nullptr;
+}
+inline const TERRAIN_TILE* TileUnder(float x, float z)
+{
+    return TileAt(TileIndexOf(x), TileIndexOf(z));
+}
+// Vertex (ix, iz), or null beyond the vertices the map loaded.
+inline const TERRAIN_VERTEX* VertexAt(int ix, int iz)
+{
+    const CTerrainMap* terrain = g_pTerrainMap;
+    if (!terrain || !terrain->m_pVertices || ix < 0 || iz < 0) return nullptr;
+    const int depth = terrain->GetDepth();
+    if (ix > terrain->GetWidth() || iz > depth) return nullptr;
+    const int64_t index = int64_t(ix) * (depth + 1) + iz;
+    return index < terrain->m_nVertexCount ? &terrain->m_pVertices[index] : nullptr;
+}
+// The first hit of a ray at the two triangles of tile (ix, iz); false without one.
+bool HitTile(int ix, int iz, const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, float& distance,
+             D3DXVECTOR3* normal);
+
+// The application's craft flags, or flags nobody reads while no application exists.
+APP_CRAFT_FLAGS& CraftFlags();
+float FrameTime();
+CGameMain* GameMain();
+uint16_t CurrentMap();
+bool IsTutorialRunning();
+
+// A position coordinate as the messages carry it: truncated toward zero, then its low 16 bits.
+inline int16_t Whole16(float value)
+{
+    return static_cast<int16_t>(static_cast<int32_t>(static_cast<int64_t>(value)));
+}
+inline int16_t Scaled16(float value)
+{
+    return Whole16(value * 1000.0f);
+}
+void SendField(uint16_t type, const void* body, size_t length);
+void WriteField(const void* message, size_t length);
+void AddSystemLine(const char* text, uint32_t colour = kColourSystem);
+void PlaySoundAt(int32_t number, const D3DXVECTOR3& position);
+void StopSound(int32_t number);
+
+inline D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
+{
+    D3DXVECTOR3 out;
+    D3DXVec3Cross(&out, &a, &b);
+    return out;
+}
+inline float Dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
+{
+    return D3DXVec3Dot(&a, &b);
+}
+inline float Length(const D3DXVECTOR3& v)
+{
+    return D3DXVec3Length(&v);
+}
+inline D3DXVECTOR3 Unit(const D3DXVECTOR3& v)
+{
+    D3DXVECTOR3 out;
+    D3DXVec3Normalize(&out, &v);
+    return out;
+}
+// The look-at matrix from the eye toward the point, as the ray tests of the map objects take it.
+D3DXMATRIX LookAtLH(const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const D3DXVECTOR3& up);
+} // namespace mygear

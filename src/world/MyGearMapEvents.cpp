@@ -1,0 +1,309 @@
+// The own craft and its map: the clean flying state at every map entry, and the events of the
+// event objects the craft flies over (gates into scripted flights, object events, the landing
+// that lets the pilot walk, the tutorial's gates).
+
+#include "world/MyGear.h"
+
+#include "engine/Camera.h"
+#include "engine/EffectInstance.h"
+#include "engine/MapObject.h"
+#include "engine/ObjectModelMap.h"
+#include "engine/Scene.h"
+#include "net/MessageTypes.h"
+#include "ui/Interface.h"
+#include "windows/hud/GameMain.h"
+#include "windows/select/CityWindow.h"
+#include "windows/war/Tutorial.h"
+#include "world/EffectNode.h"
+#include "world/Formation.h"
+#include "world/MyGearInternal.h"
+#include "world/SkillManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace mygear;
+
+namespace
+{
+constexpr float kPi = 3.14159265f;
+constexpr uint8_t kMapKindSpecial = 0;
+const D3DXVECTOR3 kSpecialMapStart(2702.0f, 178.0f, 516.5f);
+constexpr float kEventObjectRadius = 500.0f;
+constexpr int kGameStateShop = 8;
+constexpr int32_t kSpecialGatePath = 1000003;
+constexpr int32_t kWarpGatePath = 1000002;
+constexpr int32_t kGateEffect = 1100011;
+constexpr int32_t kFlightPathBase = 1700000;
+constexpr int32_t kBoostPathBase = 1800000;
+constexpr int32_t kFlightCameraPath = 8700000;
+constexpr int32_t kBoostCameraPath = 5020001;
+constexpr int32_t kBoostCameraPath2003 = 5020002;
+constexpr uint16_t kMap2003 = 2003;
+constexpr float kFlightEventSpeed = 150.0f;
+constexpr int32_t kSkillKeepsGates = 7803040;
+
+#pragma pack(push, 1)
+struct OBJECT_EVENT_REQUEST
+{
+    uint32_t EventId;
+    int16_t Position[3];
+    uint8_t Unused10[2];
+};
+#pragma pack(pop)
+static_assert(sizeof(OBJECT_EVENT_REQUEST) == 12);
+
+void SendObjectEvent(const EVENT_OBJECT_VIEW& object)
+{
+    OBJECT_EVENT_REQUEST body{};
+    body.EventId = object.EventId;
+    body.Position[0] = Whole16(object.vPos.x);
+    body.Position[1] = Whole16(object.vPos.y);
+    body.Position[2] = Whole16(object.vPos.z);
+    SendField(T_FC_EVENT_REQUEST_OBJECT_EVENT, &body, sizeof(body));
+}
+
+// Whether the craft flies toward the linked object: strictly between 0 and a right angle.
+bool HeadsToward(const D3DXVECTOR3& from, const D3DXVECTOR3& to, const D3DXVECTOR3& forward)
+{
+    const float angle = std::acos(std::min(Dot(Unit(to - from), forward), 1.0f));
+    return angle > 0.0f && angle < kPi / 2.0f;
+}
+
+D3DXVECTOR3 Row(const D3DXMATRIX& m, int row)
+{
+    return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]);
+}
+void SetRow(D3DXMATRIX& m, int row, const D3DXVECTOR3& v)
+{
+    m.m[row][0] = v.x, m.m[row][1] = v.y, m.m[row][2] = v.z;
+}
+} // namespace
+
+EVENT_OBJECT_VIEW ViewEventObject(const CMapObject& object)
+{
+    return {object.m_vPos,      object.m_vFacing,     static_cast<uint32_t>(object.m_nEventFlag),
+            object.m_nRecord68, object.m_byEventKind, object.m_nEventIndex};
+}
+
+void CMyGear::ResetForNewMap()
+{
+    D3DXMatrixIdentity(&m_matWorld);
+    m_bFirePrimary = m_bFireSecondary = m_bMiddleButton = 0;
+    m_bKeyLeft = m_bKeyUp = m_bKeyRight = m_bKeyDown = 0;
+    m_nUnitState = UNIT_STATE_NORMAL;
+    m_fSpeed = 0.0f;
+    m_fSlide = 0.0f;
+    m_PrimaryTarget.Clear();
+    m_SecondaryTarget.Clear();
+    m_bObjectBelow = 1;
+
+    // Face a point near the middle of the map.
+    const float countX = g_pTerrainMap ? static_cast<float>(g_pTerrainMap->GetWidth()) : 0.0f;
+    const float countZ = g_pTerrainMap ? static_cast<float>(g_pTerrainMap->GetDepth()) : 0.0f;
+    const float r1 = static_cast<float>(std::rand() % 100), r2 = static_cast<float>(std::rand() % 100);
+    const D3DXVECTOR3 middle(r1 + countX * 20.0f, m_vPos.y, r2 + countZ * 20.0f);
+    m_vForward = Unit(middle - m_vPos);
+    m_vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+    m_vGroundUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+    m_vSide = Cross(m_vUp, m_vForward);
+
+    m_bWarningSound[0] = m_bWarningSound[1] = 0;
+    m_bEventFlight = m_bWalkLanding = m_bLandingCinema = 0;
+    m_bControlSuspended = m_bControlSuspended2 = m_bControlSuspended3 = 0;
+    m_bRolling = m_bTaxiMode = 0;
+    m_bLandingActive = m_bLanded = m_bLandedThisFrame = m_bHold = m_bEdgeTurn = m_bTaxiRunning = 0;
+    m_fTurnKind = 0.0f;
+    m_vAimDir = m_vForward;
+    m_bStopped = 1;
+    m_nThrottle = THROTTLE_CRUISE;
+
+    if (g_pScene && g_pScene->m_nMapKind == kMapKindSpecial)
+    {
+        m_vPos = kSpecialMapStart;
+        m_vForward = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
+        m_vSide = Cross(m_vUp, m_vForward);
+    }
+    else if (IsAGear())
+        m_nSteeringMode = 1;
+
+    m_fBankFactor = 0.0f;
+    m_vTargetPos = m_vPos;
+    m_matWorld = WorldFromLookAt(m_vPos, m_vPos + m_vForward, m_vUp);
+    AppSetupProjection();
+    CraftFlags().bFreeCursor = 0;
+    m_nTileX = TileIndexOf(std::trunc(m_vPos.x));
+    m_nTileZ = TileIndexOf(std::trunc(m_vPos.z));
+    if (m_bViewRestore)
+    {
+        if (g_pCamera) g_pCamera->ToggleViewMode();
+        m_bViewRestore = 0;
+    }
+    CenterCursor();
+    m_nDetail = 2;
+    UpdateCraftModel();
+    RefreshEquipmentEffects();
+    ResetRollState();
+    if (m_pFormation) m_pFormation->ClearMemberLinks();
+    RecalcSpeed();
+    m_byCityWarState = 0;
+    if (CGameMain* main = GameMain()) main->CloseAllWindows();
+    if (g_pInterface && g_pInterface->GetCityWindow()) g_pInterface->GetCityWindow()->RefreshBuildingButtons();
+    CraftFlags().vMapEntry = m_vPos;
+    m_fDeathDelay = 0.0f;
+    m_bEventCinema = 0;
+    m_bOnGround = 0;
+    m_pEventObjectBelow = m_pEventObject = m_pNextEventObject = nullptr;
+    m_pEventRequested = nullptr;
+}
+
+void CMyGear::SendObjectEventRequest(const CMapObject* object)
+{
+    if (!object) return;
+    const EVENT_OBJECT_VIEW view = ViewEventObject(*object);
+    if (m_pFormation && m_pFormation->GetFlightPosition().nState == 1)
+    {
+        m_pFormation->RequestPartyObjectEvent(view.EventId, view.vPos);
+        return;
+    }
+    if (m_pFormation && m_pFormation->IsInFormation()) return;
+    SendObjectEvent(view);
+}
+
+void CMyGear::CheckEventObjects()
+{
+    if (TestStateFlag(UNIT_FLAG_DUEL | UNIT_FLAG_FORMATION) || !g_pScene || !g_pScene->m_pObjectModelMap) return;
+    m_pEventObjectBelow = g_pScene->m_pObjectModelMap->FindEventObjectAhead(kEventObjectRadius);
+    // An object whose event goes out on entry sends it once, until the craft leaves it.
+    if (m_pEventObjectBelow != m_pEventRequested) m_pEventRequested = nullptr;
+    if (!m_pEventObjectBelow) return;
+    if (m_bSkillCinema) StopCinema();
+    CMapObject& object = *m_pEventObjectBelow;
+    const EVENT_OBJECT_VIEW view = ViewEventObject(object);
+    const bool inFormation = m_pFormation && m_pFormation->IsInFormation();
+    switch (view.Kind)
+    {
+    case 1:
+        if (m_nEventCinema != kSpecialGatePath) break;
+        StopCinema();
+        m_nCinemaEndAction = 0;
+        m_nUnitState = UNIT_STATE_CINEMA;
+        if (CSceneNode* list = GetAppWorldEffectNode()) list->AddChild(new CEffectInstance(this, kGateEffect, 0.0f, 0.0f, 0.0f, 0));
+        SendObjectEventRequest(&object);
+        break;
+    case 3:
+    case 15:
+        if (view.Kind == 3 && GetAppGameState() == kGameStateShop) break;
+        if (m_pEventRequested == &object) break;
+        SendObjectEvent(view);
+        m_pEventRequested = &object;
+        break;
+    case 8: {
+        if (m_nEventStep == 3 && m_bEventFlight == 1)
+        {
+            m_nEventStep = 4;
+            StopCinema();
+            m_nUnitState = UNIT_STATE_NORMAL;
+            m_bEventFlight = m_bEventCinema = 0;
+            SendQuestMapMove();
+        }
+        if (m_nEventCinema == kWarpGatePath)
+        {
+            StopCinema();
+            break;
+        }
+        if (m_nEventCinema != 0) break;
+        const bool tutorial = IsTutorialRunning();
+        const bool skillAllows =
+            !m_pSkillManager || m_pSkillManager->GetPendingSkill() / 10 * 10 != kSkillKeepsGates;
+        const bool lessonGate = tutorial && g_pTutorial->m_nLesson == 10;
+        if (!((!tutorial && skillAllows) || lessonGate)) break;
+        if (lessonGate) g_pTutorial->m_bGatePassed = 1;
+        CMapObject* linked = g_pScene->FindNearestEventObject(view.vPos.x, view.vPos.y, view.vPos.z, view.LinkIndex);
+        if (linked && HeadsToward(view.vPos, ViewEventObject(*linked).vPos, m_vForward) && !inFormation)
+            DepartThroughEventObject();
+        break;
+    }
+    case 10: {
+        CMapObject* linked = g_pScene->FindEventObject(view.LinkIndex);
+        if (m_nEventCinema == kFlightPathBase || !linked) break;
+        m_pEventObject = &object;
+        if (HeadsToward(view.vPos, ViewEventObject(*linked).vPos, m_vForward)) StartEventSequence(object, *linked, false);
+        break;
+    }
+    case 11:
+        if (m_bEventFlight != 1) break;
+        m_nEventStep = 2;
+        StopCinema();
+        m_nUnitState = UNIT_STATE_LANDING;
+        m_nWalkRequest = view.LinkIndex;
+        m_bEventFlight = 0;
+        m_bWalkLanding = 1;
+        break;
+    case 12: {
+        if (m_bEventFlight != 1) break;
+        CMapObject* linked = g_pScene->FindEventObject(view.LinkIndex);
+        if (m_nEventCinema != kBoostPathBase && linked) StartEventSequence(object, *linked, true);
+        break;
+    }
+    case 13:
+        if (m_bEventFlight != 1 || m_nEventStep == 1) break;
+        m_nEventStep = 4;
+        StopCinema();
+        m_nUnitState = UNIT_STATE_NORMAL;
+        m_bEventFlight = m_bEventCinema = 0;
+        SendQuestMapMove();
+        break;
+    case 100:
+        if (IsTutorialRunning() && g_pTutorial->m_nLesson == 1) g_pTutorial->PassGate(view.vPos);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMyGear::StartEventSequence(const CMapObject& object, const CMapObject& linked, bool boost)
+{
+    const EVENT_OBJECT_VIEW view = ViewEventObject(object);
+    if (!boost)
+    {
+        m_bEventFlight = 1;
+        m_nEventStep = 1;
+        m_fSpeed = kFlightEventSpeed;
+        if (CGameMain* main = GameMain()) main->CloseAllWindows();
+        m_nThrottle = THROTTLE_CRUISE;
+        UpdateThrustCondition();
+    }
+    else
+    {
+        m_nEventStep = 3;
+        m_fSpeed = m_fEngineBoostBase;
+        SendOnFootMode(0);
+        SendChangeBodyCondition(m_Character.ClientIndex, 0x3, 0);
+        SendChangeBodyCondition(m_Character.ClientIndex, 0x81, 0);
+        ApplyDamageBits(ConditionLow(m_Character.BodyCondition));
+        m_nThrottle = THROTTLE_CRUISE;
+        ChangeBodyCondition(0x80, 0);
+    }
+    // The path is placed along the line from the linked object through the craft.
+    const D3DXVECTOR3 v = m_vPos - ViewEventObject(linked).vPos;
+    if (Row(m_matWorld, 1) == v) SetRow(m_matWorld, 1, Row(m_matWorld, 1) + D3DXVECTOR3(0.001f, -0.001f, 0.002f));
+    SetRow(m_matWorld, 2, v);
+    if (boost) SetRow(m_matWorld, 3, m_vPos);
+
+    const int32_t base = boost ? kBoostPathBase : kFlightPathBase;
+    int32_t path = base + view.Index;
+    if (!StartWarpCinema(path, 1))
+    {
+        path = base;
+        if (!StartWarpCinema(path, 1)) return;
+    }
+    m_bCinema = 1;
+    m_nEventCinema = path;
+    const int32_t camera = !boost                            ? kFlightCameraPath
+                           : m_Character.MapIndex == kMap2003 ? kBoostCameraPath2003
+                                                              : kBoostCameraPath;
+    StartLandingCinema(camera);
+    m_bEventCinema = 1;
+}

@@ -1,0 +1,108 @@
+// The state messages of the own craft that the servers confirm or act on: landing, landing done,
+// take-off, collision damage and leaving formation flight. Positions go as whole parts, cut to
+// 16 bits.
+
+#include "world/MyGear.h"
+
+#include "net/IMSocketManager.h"
+#include "net/MessageTypes.h"
+#include "ui/Interface.h"
+#include "windows/select/CityWindow.h"
+#include "world/MyGearInternal.h"
+
+#include <cstring>
+
+using namespace mygear;
+
+namespace
+{
+constexpr int kGameStateShop = 8;
+constexpr int32_t kLandingSound = 67;
+constexpr int32_t kLandedSound = 96;
+constexpr int32_t kTakeoffSound = 34;
+constexpr int kCloseBuildingForTakeoff = 2;
+
+#pragma pack(push, 1)
+struct GEAR_POSITION
+{
+    uint16_t Type;
+    uint16_t ClientIndex;
+    int16_t Position[3];
+};
+struct GEAR_LANDING_DONE
+{
+    uint16_t Type;
+    int16_t Position[3];
+};
+struct GEAR_COLLISION
+{
+    uint16_t Type;
+    uint16_t Detail;
+    int16_t Speed;
+    uint8_t Kind;
+    uint8_t Unused;
+};
+struct GEAR_CANCEL_FLIGHT_POSITION
+{
+    uint16_t Type;
+    uint32_t UniqueNumber;
+};
+#pragma pack(pop)
+static_assert(sizeof(GEAR_POSITION) == 10 && sizeof(GEAR_LANDING_DONE) == 8);
+static_assert(sizeof(GEAR_COLLISION) == 8 && sizeof(GEAR_CANCEL_FLIGHT_POSITION) == 6);
+
+void FillPosition(int16_t (&out)[3], const D3DXVECTOR3& position)
+{
+    out[0] = Whole16(position.x);
+    out[1] = Whole16(position.y);
+    out[2] = Whole16(position.z);
+}
+} // namespace
+
+void CMyGear::SendGearMessage(int type, int value1, int)
+{
+    switch (type)
+    {
+    case T_FC_MOVE_LANDING: {
+        GEAR_POSITION message{T_FC_MOVE_LANDING, m_Character.ClientIndex, {}};
+        FillPosition(message.Position, m_vPos);
+        WriteField(&message, sizeof(message));
+        break;
+    }
+    case T_FC_MOVE_LANDING_DONE: {
+        GEAR_LANDING_DONE message{T_FC_MOVE_LANDING_DONE, {}};
+        FillPosition(message.Position, m_vPos);
+        WriteField(&message, sizeof(message));
+        m_nSteeringMode = 0;
+        ChangeBodyCondition(BODYCON_LANDED, 0);
+        if (g_fBattleCooldown <= 5.0f) g_fBattleCooldown = 5.0f;
+        StopSound(kLandingSound);
+        PlaySoundAt(kLandedSound, m_vPos);
+        break;
+    }
+    case T_FC_MOVE_TAKEOFF: {
+        m_bTaxiRunning = 0;
+        GEAR_POSITION message{T_FC_MOVE_TAKEOFF, m_Character.ClientIndex, {}};
+        FillPosition(message.Position, m_vPos);
+        WriteField(&message, sizeof(message));
+        m_nSteeringMode = 1;
+        if (GetAppGameState() == kGameStateShop && g_pInterface && g_pInterface->GetCityWindow())
+            g_pInterface->GetCityWindow()->CloseBuilding(kCloseBuildingForTakeoff);
+        PlaySoundAt(kTakeoffSound, m_vPos);
+        break;
+    }
+    case T_FC_CHARACTER_APPLY_COLLISION_DAMAGE: {
+        const GEAR_COLLISION message{T_FC_CHARACTER_APPLY_COLLISION_DAMAGE, 0, Whole16(m_fSpeed - m_fPitchDrag),
+                                     static_cast<uint8_t>(value1), 0};
+        WriteField(&message, sizeof(message));
+        break;
+    }
+    case T_IC_PARTY_CANCEL_FLIGHT_POSITION: {
+        const GEAR_CANCEL_FLIGHT_POSITION message{T_IC_PARTY_CANCEL_FLIGHT_POSITION, GetCharacterUniqueNumber()};
+        if (g_pIMSocketManager) g_pIMSocketManager->Write(&message, sizeof(message), 0);
+        break;
+    }
+    default:
+        break;
+    }
+}

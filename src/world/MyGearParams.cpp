@@ -1,0 +1,224 @@
+// The own craft's speed limits, engine values and parameter block: what each worn item adds, the
+// weapon changes reported to the field server, and the reload of a weapon taken off.
+
+#include "world/MyGear.h"
+
+#include "data/GameRules.h"
+#include "data/InfoRecords.h"
+#include "data/Item.h"
+#include "data/ItemStore.h"
+#include "data/ParamFactor.h"
+#include "data/RuleHelpers.h"
+#include "net/MessageTypes.h"
+#include "windows/hud/GameMain.h"
+#include "world/AttackManager.h"
+#include "world/MyGearInternal.h"
+#include "world/SkillManager.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace mygear;
+
+namespace
+{
+constexpr int kPositionArmour = 5, kPositionEngine = 6;
+constexpr int kMovementSpeed = 28;
+constexpr int kRadarRange1 = 129, kRadarRange2 = 130;
+constexpr int kBoosterTimeBonus = 178, kCruiseBonus = 179, kMinimumBonus = 180, kBoostBonus = 181,
+              kGroundBonus = 182;
+constexpr int kPrimaryKinds[] = {31, 44, 45};
+constexpr int kSecondaryKinds[] = {32, 69, 70};
+constexpr BYTE kReportPrimary = 2, kReportSecondary = 4;
+constexpr float kLeastCruiseSpeed = 40.0f, kLeastBoostSpeed = 50.0f;
+constexpr size_t kEngineWordsOffset = sizeof(PARAM_FACTOR) - 8;
+
+float SpeedFactor(const PARAM_FACTOR& block)
+{
+    return static_cast<float>(GetDesParamValue(block, kMovementSpeed));
+}
+
+// Sets the slot of a kind to the value, whatever it held.
+void SetParam(PARAM_FACTOR& block, int kind, float value)
+{
+    AddDesParam(block, kind, value - static_cast<float>(GetDesParamValue(block, kind)));
+}
+
+template <size_t N>
+bool HasKind(const EQUIP_PARAM_SLOT& slot, const int (&kinds)[N])
+{
+    return std::any_of(std::begin(slot.Kind), std::end(slot.Kind), [&](uint8_t kind) {
+        return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
+    });
+}
+} // namespace
+
+void CMyGear::RecalcSpeed()
+{
+    const float f = SpeedFactor(m_ParamFactor);
+    if (IsAGear())
+    {
+        m_fGroundSpeed = (f + 1.0f) * m_fEngineGroundBase;
+        if (m_fCruiseSpeed < 0.0f) m_fCruiseSpeed = 0.0f;
+    }
+    CItem* engine = m_pItemStore ? m_pItemStore->GetItemAtPosition(kPositionEngine) : nullptr;
+    CItem* armour = m_pItemStore ? m_pItemStore->GetItemAtPosition(kPositionArmour) : nullptr;
+    if (engine && armour)
+    {
+        m_fCruiseSpeed = std::max((f + 1.0f) * m_fEngineCruiseBase, kLeastCruiseSpeed);
+        m_fBoostSpeed = std::max((f + 1.0f) * m_fEngineBoostBase, kLeastBoostSpeed);
+        m_fMinSpeed = m_pSkillManager && m_pSkillManager->m_bReverse ? -m_fCruiseSpeed : m_fEngineMinSpeed;
+    }
+    else
+    {
+        m_fBoostSpeed = 0.0f;
+        m_fCruiseSpeed = kLeastCruiseSpeed;
+        m_fMinSpeed = kLeastCruiseSpeed;
+    }
+    if (const ITEM_INFO* record = engine ? engine->GetItemRecord() : nullptr)
+        m_fTurnRate = CalcParamScaledB(*record, m_ParamFactor);
+}
+
+void CMyGear::UpdateEngineValues()
+{
+    CItem* engine = m_pItemStore ? m_pItemStore->GetItemAtPosition(kPositionEngine) : nullptr;
+    const ITEM_INFO* record = engine ? engine->GetItemRecord() : nullptr;
+    if (!record) return;
+    m_fBoosterMax = static_cast<float>(TruncateDecimals(
+        static_cast<float>(static_cast<int32_t>(record->Time)) * 0.001f + GetItemParam(engine, kBoosterTimeBonus), 2));
+    m_fEngineMinSpeed = record->AbilityMin + GetItemParam(engine, kMinimumBonus);
+    m_fEngineCruiseBase = record->AbilityMax + GetItemParam(engine, kCruiseBonus);
+    m_fEngineGroundBase = static_cast<float>(record->Charging) + GetItemParam(engine, kGroundBonus);
+    m_fEngineBoostBase = static_cast<float>(record->Range) + GetItemParam(engine, kBoostBonus);
+    if (const PARAM_FACTOR* own = engine->GetTotalBlock())
+        std::memcpy(m_ParamFactor.Bytes + kEngineWordsOffset, own->Bytes + kEngineWordsOffset, 8);
+    else
+        std::memset(m_ParamFactor.Bytes + kEngineWordsOffset, 0, 8);
+    m_fTurnRate = CalcParamScaledB(*record, m_ParamFactor);
+    if (CGameMain* main = GameMain(); main && main->m_pMainHud)
+    {
+        main->m_pMainHud->SetExpRatio(m_fBooster, m_fBoosterMax);
+        main->m_pMainHud->SetSpeedRatio(m_fSpeed, m_fEngineMinSpeed, m_fEngineBoostBase);
+    }
+    RecalcSpeed();
+}
+
+void CMyGear::ApplyParamFactor(PARAM_FACTOR& block, int kind, float value)
+{
+    const float before = SpeedFactor(block);
+    AddDesParam(block, kind, value);
+    if (SpeedFactor(block) != before) RecalcSpeed();
+}
+
+void CMyGear::ReleaseParamFactor(PARAM_FACTOR& block, int kind, float value)
+{
+    const float before = SpeedFactor(block);
+    SubtractDesParam(block, kind, value);
+    if (SpeedFactor(block) != before) RecalcSpeed();
+}
+
+void CMyGear::SetEquipSlot(int position, const ITEM_INFO* record)
+{
+    if (position < 0 || position >= EQUIP_POSITION_COUNT) return;
+    EQUIP_PARAM_SLOT& slot = m_EquipSlots[position];
+    slot = EQUIP_PARAM_SLOT{};
+    if (!record) return;
+    std::memcpy(slot.Kind, record->ParamKind, sizeof(slot.Kind));
+    std::memcpy(slot.Value, record->ParamValue, sizeof(slot.Value));
+}
+
+void CMyGear::ApplyEquipSlot(int position, const ITEM_INFO* record)
+{
+    if (position < 0 || position >= EQUIP_POSITION_COUNT) return;
+    SetEquipSlot(position, record);
+    const EQUIP_PARAM_SLOT& slot = m_EquipSlots[position];
+    for (int i = 0; i < 8; ++i)
+        if (slot.Kind[i]) ApplyParamFactor(m_ParamFactor, slot.Kind[i], slot.Value[i]);
+    // One report at most: the primary weapon's kinds go first.
+    if (HasKind(slot, kPrimaryKinds))
+        SendParamFactorInRange(kReportPrimary);
+    else if (HasKind(slot, kSecondaryKinds))
+        SendParamFactorInRange(kReportSecondary);
+}
+
+void CMyGear::ReleaseEquipSlot(int position)
+{
+    if (position < 0 || position >= EQUIP_POSITION_COUNT) return;
+    const EQUIP_PARAM_SLOT slot = m_EquipSlots[position];
+    for (int i = 0; i < 8; ++i)
+        if (slot.Kind[i]) ReleaseParamFactor(m_ParamFactor, slot.Kind[i], slot.Value[i]);
+    if (HasKind(slot, kPrimaryKinds))
+        SendParamFactorInRange(kReportPrimary);
+    else if (HasKind(slot, kSecondaryKinds))
+        SendParamFactorInRange(kReportSecondary);
+    m_EquipSlots[position] = EQUIP_PARAM_SLOT{};
+}
+
+void CMyGear::ReplaceEquipSlot(int position, const ITEM_INFO* record)
+{
+    ReleaseEquipSlot(position);
+    ApplyEquipSlot(position, record);
+}
+
+void CMyGear::SendParamFactorInRange(BYTE weapon)
+{
+    SendField(T_FC_CHARACTER_SEND_PARAMFACTOR_IN_RANGE, &weapon, sizeof(weapon));
+}
+
+void CMyGear::ApplyEquipParamFactors(CItem* radar)
+{
+    const PARAM_FACTOR* own = radar ? radar->GetTotalBlock() : nullptr;
+    for (int kind : {kRadarRange1, kRadarRange2})
+        SetParam(m_ParamFactor, kind, own ? static_cast<float>(GetDesParamValue(*own, kind)) : 0.0f);
+    for (int position = 0; position < EQUIP_POSITION_COUNT; ++position)
+    {
+        if (!m_pItemStore || !m_pItemStore->GetItemAtPosition(position)) continue;
+        const EQUIP_PARAM_SLOT& slot = m_EquipSlots[position];
+        for (int i = 0; i < 8; ++i)
+            if (slot.Kind[i] == kRadarRange1 || slot.Kind[i] == kRadarRange2)
+                ApplyParamFactor(m_ParamFactor, slot.Kind[i], slot.Value[i]);
+    }
+    if (CGameMain* main = GameMain(); main && main->m_pRadarWindow) main->m_pRadarWindow->RefreshRange();
+}
+
+float CMyGear::GetItemParam(CItem* item, int kind) const
+{
+    const PARAM_FACTOR* block = item ? item->GetTotalBlock() : nullptr;
+    return block ? static_cast<float>(GetDesParamValue(*block, kind)) : 0.0f;
+}
+
+void CMyGear::SetEquipEffectSize(int32_t effectNumber)
+{
+    m_fHeightOffset = GetUnitModelScale(effectNumber, false);
+}
+
+void CMyGear::SaveWeaponReload(const CAttackManager& attack)
+{
+    CItem* item = attack.GetItem();
+    const ITEM_INFO* record = item ? item->GetItemRecord() : nullptr;
+    if (!record) return;
+    PARAM_FACTOR none{};
+    const PARAM_FACTOR* block = item->GetTotalBlock();
+    m_WeaponReloads.push_back({static_cast<uint32_t>(item->UniqueNumber), static_cast<uint32_t>(item->UniqueNumber >> 32),
+                               CalcWeaponRate(*record, block ? *block : none), attack.m_fReloadProgress,
+                               attack.m_nKeptValue});
+}
+
+WEAPON_RELOAD* CMyGear::FindWeaponReload(uint32_t uniqueNumberLow, uint32_t uniqueNumberHigh)
+{
+    for (WEAPON_RELOAD& reload : m_WeaponReloads)
+        if (reload.UniqueNumberLow == uniqueNumberLow && reload.UniqueNumberHigh == uniqueNumberHigh) return &reload;
+    return nullptr;
+}
+
+void CMyGear::UpdateWeaponReloads(float elapsed)
+{
+    for (auto it = m_WeaponReloads.begin(); it != m_WeaponReloads.end();)
+    {
+        it->fProgress += it->fRate * 0.1f * elapsed;
+        if (it->fProgress >= it->fRate)
+            it = m_WeaponReloads.erase(it);
+        else
+            ++it;
+    }
+}

@@ -1,0 +1,123 @@
+// The own craft's thrust state turned into the engine bits of its body condition, the damage
+// bits, and the body-condition message that tells the field server (and so the others) of every
+// change.
+
+#include "world/MyGear.h"
+
+#include "engine/ConditionEffectSet.h"
+#include "net/MessageTypes.h"
+#include "world/AttackManager.h"
+#include "world/MyGearInternal.h"
+
+using namespace mygear;
+
+namespace
+{
+constexpr uint32_t kOn = 0x1;
+constexpr uint32_t kBrake = 0x80, kCruise = 0x100, kBooster = 0x200, kBoosterEnding = 0x400;
+constexpr uint32_t kStoppedHigh = 0x400;
+constexpr uint32_t kDamageBits[] = {0x2000, 0x4000, 0x8000};
+constexpr float kBoosterDelay = 0.2f;
+
+#pragma pack(push, 1)
+struct CHANGE_BODYCONDITION
+{
+    uint16_t ClientIndex;
+    uint8_t Unused2[6];
+    uint32_t Low; // bit 0x1 set: switch on
+    uint32_t High;
+};
+#pragma pack(pop)
+static_assert(sizeof(CHANGE_BODYCONDITION) == 16 && offsetof(CHANGE_BODYCONDITION, Low) == 8);
+} // namespace
+
+void SendChangeBodyCondition(uint16_t clientIndex, uint32_t low, uint32_t high)
+{
+    CHANGE_BODYCONDITION body{};
+    body.ClientIndex = clientIndex;
+    body.Low = low;
+    body.High = high;
+    SendField(T_FC_CHARACTER_CHANGE_BODYCONDITION, &body, sizeof(body));
+}
+
+void CMyGear::UpdateThrustCondition()
+{
+    // Without a condition set the craft shows nothing and could not tell a change was reported.
+    if (!m_pEffectSet) return;
+    const uint64_t condition = GetBodyCondition();
+    const uint32_t low = ConditionLow(condition), high = ConditionHigh(condition);
+    const uint16_t own = m_Character.ClientIndex;
+    // A reported bit shows at once; the server's answer confirms it.
+    auto report = [&](uint32_t bit) {
+        SendChangeBodyCondition(own, bit | kOn, 0);
+        ChangeBodyCondition(bit, 0);
+    };
+    auto endingFinished = [&] {
+        return m_pEffectSet->GetGroup(kBoosterEnding) && !m_pEffectSet->IsGroupRunning(kBoosterEnding);
+    };
+    switch (m_nThrottle)
+    {
+    case THROTTLE_STOPPED:
+        if (high & kStoppedHigh) break;
+        SendChangeBodyCondition(own, kOn, kStoppedHigh);
+        ChangeBodyCondition(0, kStoppedHigh);
+        break;
+    case THROTTLE_BRAKE:
+        if (low & kBooster)
+            report(kBoosterEnding);
+        else if (low & kBoosterEnding)
+        {
+            if (endingFinished()) report(kBrake);
+        }
+        else if (!(low & kBrake))
+            report(kBrake);
+        break;
+    case THROTTLE_CRUISE:
+        if (low & kBooster)
+            ChangeBodyCondition(kBoosterEnding, 0);
+        else if (low & kBoosterEnding)
+        {
+            if (endingFinished()) report(kCruise);
+        }
+        else if (!(low & kCruise))
+            report(kCruise);
+        break;
+    case THROTTLE_BOOSTER:
+        if (low & kBooster) break;
+        // The booster bit itself changes when the server's answer arrives.
+        m_nThrottle = THROTTLE_CRUISE;
+        if (m_fBoosterDelay < 0.0f)
+        {
+            m_fBoosterDelay = kBoosterDelay;
+            SendChangeBodyCondition(own, kBooster | kOn, 0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CMyGear::ApplyDamageBits(uint32_t mask)
+{
+    for (uint32_t bit : kDamageBits) AppSendChangeBodyCondition(bit, 0, (mask & bit) != 0);
+}
+
+void CMyGear::ResetThrustState()
+{
+    m_HoveredUnit.Clear();
+    m_PrimaryTarget.Clear();
+    for (CAttackManager* attack : {m_pPrimaryAttack.get(), m_pSecondaryAttack.get()})
+        if (attack) attack->m_Candidates.clear();
+    m_bWarningSound[0] = m_bWarningSound[1] = 0;
+    m_nThrottle = THROTTLE_BRAKE;
+    const uint16_t own = m_Character.ClientIndex;
+    SendChangeBodyCondition(own, BODYCON_LANDED, 0);
+    SendChangeBodyCondition(own, kOn, kStoppedHigh);
+    ApplyDamageBits(ConditionLow(m_Character.BodyCondition));
+    ChangeBodyCondition(0, kStoppedHigh);
+}
+
+void CMyGear::UpdateConditionTime()
+{
+    m_fConditionTime = m_pEffectSet ? GetAnimationTime() : 0.0f;
+}

@@ -1,0 +1,293 @@
+// The field and IM refusals: every row of the error tables reaches the player as written, the
+// precedence of the common codes over the by-request texts, the repairs that go with them, the
+// privileged diagnostic line and the end of the program when the server closes.
+#include "HandlerFixture.h"
+
+#include "data/GameValueNames.h"
+#include "data/Item.h"
+#include "data/ItemStore.h"
+#include "handlers/ErrorTables.h"
+#include "handlers/ItemOperationQueues.h"
+#include "net/ErrorCodes.h"
+#include "net/MessageTypes.h"
+
+#include <cstdio>
+#include <set>
+
+namespace
+{
+constexpr int32_t kParam1 = 7;
+constexpr int32_t kParam2 = 2; // a nation mask
+constexpr uint16_t kUnknownMap = 0x7777;
+
+std::vector<uint8_t> ErrorBody(uint16_t request, uint16_t code, uint32_t close = 0, std::string_view text = {},
+                               int32_t param1 = kParam1, int32_t param2 = kParam2)
+{
+    orv::ByteWriter body;
+    body.write(request).write(code).write(close).write(param1).write(param2);
+    body.write(static_cast<uint16_t>(text.size())).pad(2).writeBytes(text.data(), text.size());
+    return body.release();
+}
+
+std::string Printf(const char* format, auto value)
+{
+    char text[512];
+    std::snprintf(text, sizeof(text), format, value);
+    return text;
+}
+
+// What a row shows the player; nothing for the steps that only repair.
+bool ExpectedReport(const ERROR_STEP& step, SEEN_REPORT& out)
+{
+    switch (step.step)
+    {
+    case ErrorStep::Line:
+        out = Line(step.text, step.value ? step.value : COLOR_ERROR_LINE);
+        return true;
+    case ErrorStep::LineParam1:
+        out = Line(Printf(step.text, kParam1));
+        return true;
+    case ErrorStep::LineNumber:
+        out = Line(Printf(step.text, static_cast<int>(step.value)));
+        return true;
+    case ErrorStep::LineName:
+        out = Line(Printf(step.text, step.name));
+        return true;
+    case ErrorStep::GiftTargetLine:
+        out = Line(Printf(step.text, "礼物对象"));
+        return true;
+    case ErrorStep::NationLine:
+        out = Line(Printf(step.text, GetInfluenceName(kParam2)));
+        return true;
+    case ErrorStep::WarpQuestLine:
+        out = Line("无法传送"); // the fixture's map number is not known
+        return true;
+    case ErrorStep::Box:
+        out = {ReportKind::Box, step.value, step.text};
+        return true;
+    case ErrorStep::SelectBox:
+    case ErrorStep::SelectBoxOnce:
+        out = {ReportKind::SelectBox, step.value, step.text};
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct PAIR_RUN
+{
+    std::vector<SEEN_REPORT> expected;
+    const char* fatal = nullptr;
+    bool enables = false;
+};
+
+class ErrorReports : public HandlerTest
+{
+protected:
+    void SetUp() override
+    {
+        HandlerTest::SetUp();
+        g_ItemWindows.m_strGiftTarget = "礼物对象";
+    }
+    // Runs every (request, code) pair of a table through the handler and compares what the player
+    // sees with the table's rows of that pair. `common`: rows of request 0 are tried with a
+    // request no other row names.
+    void CheckEveryRow(std::span<const ERROR_STEP> table, bool im)
+    {
+        std::set<std::pair<uint16_t, uint16_t>> pairs;
+        for (const ERROR_STEP& step : table) pairs.insert({step.request, step.code});
+        for (auto [request, code] : pairs)
+        {
+            PAIR_RUN run;
+            for (const ERROR_STEP& step : table)
+            {
+                if (step.request != request || step.code != code) continue;
+                SEEN_REPORT report;
+                if (ExpectedReport(step, report)) run.expected.push_back(report);
+                if (step.step == ErrorStep::Fatal) run.fatal = step.text;
+                if (step.step == ErrorStep::Enable) run.enables = true;
+            }
+            const uint16_t sentRequest = request == ERROR_ANY_REQUEST ? 0x0101 : request;
+            const uint16_t sentCode = code == ERROR_OTHER_CODES ? 0x7FFE : code;
+            app->SetRequestEnable(FALSE);
+            // Warp rows read the map of ErrParam2, the nation line its low byte.
+            const bool warp = std::any_of(table.begin(), table.end(), [&](const ERROR_STEP& s)
+                                          { return s.request == request && s.code == code &&
+                                                   s.step == ErrorStep::WarpQuestLine; });
+            const std::vector<uint8_t> body =
+                ErrorBody(sentRequest, sentCode, 0, {}, kParam1, warp ? kUnknownMap : kParam2);
+            if (im)
+                app->IMSocketError(body);
+            else
+                app->FieldSocketError(body);
+            EXPECT_EQ(TakeReports(), run.expected) << std::hex << "request 0x" << request << " code 0x" << code;
+            if (run.fatal)
+            {
+                EXPECT_STREQ(app->GetFatalMessage(), run.fatal) << std::hex << request << ' ' << code;
+            }
+            if (run.enables)
+            {
+                EXPECT_TRUE(app->GetRequestEnable()) << std::hex << request << ' ' << code;
+            }
+            ClientEnvironment::DrainQueue();
+            TakeHandlerCalls();
+        }
+    }
+};
+} // namespace
+
+TEST_F(ErrorReports, EveryRowOfTheFieldTablesReachesThePlayerAsWritten)
+{
+    CheckEveryRow(FieldCommonErrorTable(), false);
+    CheckEveryRow(FieldRequestErrorTable(), false);
+}
+
+TEST_F(ErrorReports, EveryRowOfTheIMTablesReachesThePlayerAsWritten)
+{
+    CheckEveryRow(IMCommonErrorTable(), true);
+    CheckEveryRow(IMRequestErrorTable(), true);
+}
+
+// The pairs the player meets most, with the texts written out here, independent of the tables.
+TEST_F(ErrorReports, TextsByRequestAndCode)
+{
+    struct CASE
+    {
+        bool im;
+        uint16_t request;
+        uint16_t code;
+        std::vector<SEEN_REPORT> expected;
+    };
+    const CASE cases[] = {
+        // Common codes come before the texts by request.
+        {false, T_FC_STORE_MOVE_ITEM, ERR_PROTOCOL_INVENTORY_FULL_ITEM, {Line("道具栏空间不足")}},
+        {false, T_FC_ITEM_THROW_AWAY_ITEM, ERR_PROTOCOL_ITEM_CANNOT_TRANSFER, {Line("不可移动的道具")}},
+        {false, T_FC_SHOP_BUY_ITEM, ERR_PROTOCOL_NOT_ENOUGH_SP, {Line("技能点不足", 0xC8C8C8)}},
+        {false, T_FC_SHOP_BUY_ITEM, ERR_PROTOCOL_INVALID_ITEM_KIND, {Line("无法使用的道具"), Line("请咨询客户服务中心")}},
+        // By request: a listed code, a number without a name, the request's text for other codes.
+        {false, T_FC_CHARACTER_USE_BONUSSTAT, 0x2417, {Line("无法再增加相关属性点")}},
+        {false, T_FC_CHARACTER_USE_BONUSSTAT, ERR_PROTOCOL_NOT_ENOUGH_MONEY, {Line("奖励属性点使用错误")}},
+        {false, T_FC_MOVE_ROLLING, ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME, {Line("再次旋转时间没超过 3秒")}},
+        {false, T_FC_MOVE_ROLLING, ERR_PROTOCOL_NOT_ENOUGH_MONEY, {}},
+        {false, T_FC_SHOP_BUY_ITEM, ERR_PROTOCOL_NOT_ENOUGH_MONEY, {Line("SPI不足无法购买道具")}},
+        {false, T_FC_SHOP_BUY_ITEM, ERR_INTERVAL_SYSTEM_SECOND, {}},
+        {false, T_FC_ITEM_USE_RANDOMBOX, ERR_PROTOCOL_ALREADY_HAVE_ITEM,
+         {{ReportKind::Box, 139, "当前道具使用时间未到期，请在道具使用时间到期后再使用。"}}},
+        {false, T_FC_EVENT_CHARACTERMODE_ENTER_BUILDING, ERR_ARENA_BLOCKED,
+         {Line("\\r禁止进入阿雷纳状态(所剩时间 : 7分钟)")}},
+        {false, T_FC_EVENT_REQUEST_SHOP_WARP, ERR_PROTOCOL_REQ_WARP_REQUIREMENTS_NOT_MATCHED, {Line("无法传送")}},
+        {false, T_FC_CHARACTER_CREATE, ERR_PROTOCOL_NOT_ENOUGH_MONEY, {{ReportKind::SelectBox, 40, "角色创建失败"}}},
+        {false, T_FC_QUEST_REQUEST_SUCCESS, ERR_PROTOCOL_REQ_INFLUENCE_NOT_MATCHED,
+         {Line("一个帐号只能选择一个势力"), Line(std::string("这个帐号已选择 ") + GetInfluenceName(2) + "势力")}},
+        {false, 0x0101, ERR_PROTOCOL_NOT_ENOUGH_MONEY, {}}, // a request no table lists
+        // The IM server.
+        {true, T_IC_CHAT_PTOP, ERR_COMMON_NO_SUCH_CHARACTER, {}},
+        {true, T_IC_CHAT_FRIENDLIST_INSERT, ERR_COMMON_NO_SUCH_CHARACTER, {Line("目前不在游戏中")}},
+        {true, T_IC_GUILD_CREATE, ERR_PROTOCOL_NOT_HAVE_PARTY, {Line("没有生成编队,无法生成军团")}},
+        {true, T_IC_PARTY_JOIN_FREE, ERR_PROTOCOL_NOT_HAVE_PARTY, {Line("不是编队飞行状态")}},
+        {true, T_IC_GUILD_CREATE, ERR_PROTOCOL_NOT_ENOUGH_MONEY, {Line("无法生成军团")}},
+        {true, T_IC_CHATROOM_JOIN, ERR_NOT_MATCH_PW, {Line("密码错误")}},
+    };
+    for (const CASE& c : cases)
+    {
+        const int32_t param2 = c.request == T_FC_EVENT_REQUEST_SHOP_WARP ? kUnknownMap : kParam2;
+        const std::vector<uint8_t> body = ErrorBody(c.request, c.code, 0, {}, kParam1, param2);
+        if (c.im)
+            app->IMSocketError(body);
+        else
+            app->FieldSocketError(body);
+        EXPECT_EQ(TakeReports(), c.expected) << std::hex << c.request << ' ' << c.code;
+        EXPECT_FALSE(app->HasFatalMessage());
+    }
+}
+
+TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
+{
+    // A full inventory ends the batch: the queues are emptied.
+    g_ItemWindows.m_nBuildingKind = 2;
+    g_ItemWindows.m_BuildingWindows = {2, 11};
+    g_ItemWindows.m_nMoney = 1000;
+    ITEM_INSTANCE record{};
+    record.Kind = 16;
+    record.UniqueNumber = 55;
+    record.ItemNum = 7002000;
+    record.CurrentCount = 1;
+    record.ItemWindowIndex = 100;
+    app->GetItemStore()->AddItemFromRecord(record, 0);
+    CItemOperationQueues& queues = app->GetItemOperationQueues();
+    ASSERT_EQ(queues.RequestItemMove(app->GetItemStore()->FindItemByUID(55), 0, 0, 0, 0), 1);
+    app->FieldSocketError(ErrorBody(T_FC_SHOP_SELL_ITEM, ERR_PROTOCOL_INVENTORY_FULL_ITEM));
+    EXPECT_EQ(queues.GetPendingItemCount(), 0u);
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("道具栏空间不足")});
+
+    // Mixing gives the laboratory's items back whatever the code, even one without a text.
+    TakeHandlerCalls();
+    app->SetRequestEnable(FALSE);
+    app->FieldSocketError(ErrorBody(T_FC_ITEM_MIX_ITEMS, 0x7FFE));
+    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"CLabWindow::ReturnItems"});
+    EXPECT_TRUE(app->GetRequestEnable()) << "a refused mix lets the pilot ask again";
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{});
+
+    // A refused formation request first resets the formation page's request, then writes its text.
+    app->FieldSocketError(ErrorBody(T_FC_REQUEST_REQUEST, ERR_PROTOCOL_TOO_FAR_TO_DO, 0, {}, 5));
+    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"CFormationWindow::ResetRequest"});
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("与对方的距离太远,无法申请")});
+    app->FieldSocketError(ErrorBody(T_FC_REQUEST_REQUEST, ERR_PROTOCOL_TOO_FAR_TO_DO, 0, {}, 4));
+    EXPECT_TRUE(TakeCallNames().empty());
+}
+
+TEST_F(ErrorReports, PrivilegedPilotsSeeTheDiagnosticLineFirst)
+{
+    g_pMyGear->m_Character.Race = RACE_GAMEMASTER;
+    app->FieldSocketError(ErrorBody(T_FC_SHOP_REQUEST_REPAIR, ERR_PROTOCOL_NOT_ENOUGH_MONEY, 0, "no money"));
+    const std::vector<SEEN_REPORT> expected = {
+        Line("ERR:(T_FC_SHOP_REQUEST_REPAIR),(ERR_PROTOCOL_NOT_ENOUGH_MONEY) (no money) [7][2]", 0xFFB4FF),
+        Line("SPI不足无法修理")};
+    EXPECT_EQ(TakeReports(), expected);
+    app->IMSocketError(ErrorBody(T_IC_GUILD_CREATE, ERR_PROTOCOL_NOT_HAVE_GUILD));
+    const std::vector<SEEN_REPORT> im = {Line("ERR:(T_IC_GUILD_CREATE),(ERR_PROTOCOL_NOT_HAVE_GUILD)", 0xFFB4FF),
+                                         Line("还没加入军团")};
+    EXPECT_EQ(TakeReports(), im);
+}
+
+TEST_F(ErrorReports, ACloseFlagEndsTheProgramWithTheLastText)
+{
+    struct CASE
+    {
+        bool im;
+        uint16_t race;
+        uint16_t request;
+        uint16_t code;
+        const char* fatal;
+    };
+    const CASE cases[] = {
+        {false, 0, T_FC_MOVE_OK, ERR_DOING_SERVER_SHUTDOWN, "结束服务器连接,游戏即将终止"},
+        {false, RACE_GAMEMASTER, T_FC_MOVE_OK, ERR_DOING_SERVER_SHUTDOWN,
+         "断开与服务器连接.游戏即将退出.从[0x4017] case T_ERROR:(FC) 结束"},
+        {false, RACE_OPERATION, T_FC_SHOP_BUY_ITEM, ERR_PROTOCOL_NOT_ENOUGH_MONEY,
+         "断开与服务器连接.游戏即将结束.从[0x2458] case T_ERROR:(FC) 结束"},
+        {true, 0, T_IC_CHAT_ALL, 0x7FFE, "结束服务器连接,游戏即将终止"},
+        {true, RACE_GAMEMASTER, T_IC_CHAT_ALL, 0x7FFE, "与服务器连接已终止. 游戏即将结束 [0x7ffe] case T_ERROR:(IM)终止"},
+    };
+    for (const CASE& c : cases)
+    {
+        g_pMyGear->m_Character.Race = c.race;
+        const std::vector<uint8_t> body = ErrorBody(c.request, c.code, 1);
+        if (c.im)
+            app->IMSocketError(body);
+        else
+            app->FieldSocketError(body);
+        EXPECT_STREQ(app->GetFatalMessage(), c.fatal);
+        ClientEnvironment::DrainQueue();
+    }
+}
+
+TEST_F(ErrorReports, ABodyWhoseTextDoesNotFitIsDroppedWithOneLine)
+{
+    std::vector<uint8_t> body = ErrorBody(T_FC_SHOP_BUY_ITEM, ERR_PROTOCOL_NOT_ENOUGH_MONEY, 1, "abc");
+    body.pop_back();
+    app->FieldSocketError(body);
+    EXPECT_TRUE(TakeReports().empty());
+    EXPECT_FALSE(app->HasFatalMessage());
+    EXPECT_EQ(debugLines.size(), 1u);
+}

@@ -1,0 +1,168 @@
+// The queues of marked items: marking rules and refusals, the order of deposits and draws, and
+// the pacing of the batch with the clock injected: one entry at a time, 200 ms after each answer,
+// an item that left meanwhile skipped.
+#include "HandlerFixture.h"
+
+#include "app/ClientStepsFixture.h"
+#include "data/Item.h"
+#include "data/ItemStore.h"
+#include "handlers/ItemOperationQueues.h"
+
+namespace
+{
+constexpr uint32_t kGun = 7001000;
+constexpr uint32_t kCard = 7003000; // countable
+constexpr uint64_t kMoneyUnique = 900;
+
+ITEM_INSTANCE Record(uint8_t kind, uint64_t unique, uint32_t number, int32_t count)
+{
+    ITEM_INSTANCE record{};
+    record.Kind = kind;
+    record.UniqueNumber = unique;
+    record.ItemNum = number;
+    record.CurrentCount = count;
+    record.ItemWindowIndex = 100;
+    return record;
+}
+
+std::vector<uint64_t> Uniques(const ItemOperationQueue* queue)
+{
+    std::vector<uint64_t> uniques;
+    if (queue)
+        for (const ITEM_OPERATION_ENTRY& entry : *queue) uniques.push_back(entry.UniqueNumber);
+    return uniques;
+}
+
+void OpenBuilding(int kind)
+{
+    g_ItemWindows.m_nBuildingKind = kind;
+    g_ItemWindows.m_BuildingWindows = {kind};
+}
+
+class ItemQueues : public HandlerTest
+{
+protected:
+    CItem* Add(const ITEM_INSTANCE& record)
+    {
+        app->GetItemStore()->AddItemFromRecord(record, 0);
+        return app->GetItemStore()->FindItemByUID(record.UniqueNumber);
+    }
+    CItemOperationQueues& Queues() { return app->GetItemOperationQueues(); }
+};
+} // namespace
+
+TEST_F(ItemQueues, MarkingTwiceUnmarksAndOnlyOpenBuildingsTakeMarks)
+{
+    CItem* gun = Add(Record(0, 1, kGun, 1));
+    EXPECT_EQ(Queues().RequestItemMove(gun, 0, 0, 0, 0), 0) << "no building is open";
+    OpenBuilding(2);
+    EXPECT_EQ(Queues().RequestItemMove(gun, 0, 0, 0, 0), 1);
+    EXPECT_TRUE(Queues().IsItemInOpenWindowQueue(1));
+    EXPECT_EQ(Queues().RequestItemMove(gun, 0, 0, 0, 0), 0);
+    EXPECT_FALSE(Queues().IsItemInOpenWindowQueue(1));
+    EXPECT_EQ(Queues().RequestItemMove(gun, 1, 0, 0, 0), 0) << "a flagged icon is not marked";
+    EXPECT_EQ(Queues().RequestItemMove(nullptr, 0, 0, 0, 0), 0);
+    EXPECT_EQ(Queues().GetPendingItemCount(), 0u);
+}
+
+TEST_F(ItemQueues, DepositsPayTheWarehouseFeeAndStacksTheWarehouseHoldsGoFirst)
+{
+    OpenBuilding(WAREHOUSE_BUILDING_KIND);
+    CItem* gun = Add(Record(0, 1, kGun, 1));
+    CItem* card = Add(Record(21, 2, kCard, 4));
+    CItem* other = Add(Record(0, 3, kGun, 1));
+    g_ItemWindows.m_nMoney = 60;
+    EXPECT_EQ(Queues().RequestItemMove(gun, 0, 0, 0, 0), 1) << "60 - 30 - 30 is not short";
+    g_ItemWindows.m_nMoney = 50;
+    EXPECT_EQ(Queues().RequestItemMove(other, 0, 0, 0, 0), 0);
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("SPI不足,无法使用仓库")});
+
+    g_ItemWindows.m_nMoney = 1000;
+    g_ItemWindows.m_WarehouseItems.push_back(std::make_unique<CItem>(Record(21, 77, kCard, 1)));
+    EXPECT_EQ(Queues().RequestItemMove(other, 0, 0, 0, 0), 1);
+    EXPECT_EQ(Queues().RequestItemMove(card, 0, 0, 0, 0), 1);
+    EXPECT_EQ(Uniques(Queues().GetQueue(ITEM_QUEUE_OPEN_WINDOW)), (std::vector<uint64_t>{2, 1, 3}));
+    EXPECT_EQ(Queues().FormatQueueTotal('c'), "90");
+
+    // Marking for a draw empties the deposits, and a deposit empties the draws.
+    ASSERT_EQ(Queues().RequestWarehouseDraw(g_ItemWindows.m_WarehouseItems[0].get(), 0, 0, 0, 0, "卡"), 1);
+    EXPECT_EQ(Queues().GetPendingItemCount(), 0u);
+    EXPECT_EQ(Queues().GetDrawQueueCount(), 1u);
+    EXPECT_EQ(Queues().RequestItemMove(gun, 0, 0, 0, 0), 1);
+    EXPECT_EQ(Queues().GetDrawQueueCount(), 0u);
+
+    // A worn item stays on the craft.
+    ITEM_INSTANCE worn = Record(0, 4, kGun, 1);
+    worn.Wear = 1;
+    worn.ItemWindowIndex = POS_PRIMARY_WEAPON;
+    EXPECT_EQ(Queues().RequestItemMove(Add(worn), 0, 0, 0, 0), 0);
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("已装备的道具不能寄卖")});
+}
+
+TEST_F(ItemQueues, AFullInventoryResetsEverything)
+{
+    OpenBuilding(2);
+    Queues().RequestItemMove(Add(Record(0, 1, kGun, 1)), 0, 0, 0, 0);
+    Queues().SetItemOperationPending(1);
+    Queues().StartSellQueue();
+    EXPECT_TRUE(Queues().IsShopQueueActive());
+    app->ResetItemOperations(1);
+    EXPECT_FALSE(Queues().IsShopQueueActive());
+    EXPECT_EQ(Queues().GetPendingItemCount(), 0u);
+    EXPECT_EQ(Queues().IsItemOperationPending(), 0);
+}
+
+// The batch in the running client: the clock moves only when the steps move it.
+TEST_F(ClientSteps, SalesLeaveOneByOne200MillisecondsAfterEachAnswerSkippingVanishedItems)
+{
+    auto store = [](CTestApplication& app) -> CItemStore& { return *app.GetItemStore(); };
+    auto queues = [](CTestApplication& app) -> CItemOperationQueues& { return app.GetItemOperationQueues(); };
+    auto moneyAnswer = [](CTestApplication& app, int32_t money)
+    {
+        orv::ByteWriter body;
+        body.write(kMoneyUnique).write(money).write(uint8_t{0}).pad(3);
+        app.FieldSocketStoreUpdateItemCount(body.release());
+    };
+    RunSteps({
+        [&](CTestApplication& app)
+        {
+            orv::FreezeClock(true);
+            g_ItemWindows = CItemWindows{};
+            OpenBuilding(2);
+            g_ItemWindows.m_uMoneyUniqueNumber = kMoneyUnique;
+            for (uint64_t unique : {1, 2, 3})
+            {
+                store(app).AddItemFromRecord(Record(0, unique, kGun, 1), 0);
+                queues(app).RequestItemMove(store(app).FindItemByUID(unique), 0, 0, 0, 0);
+            }
+            queues(app).StartSellQueue();
+            orv::AdvanceClock(201);
+        },
+        [&](CTestApplication& app)
+        {
+            EXPECT_EQ(queues(app).GetLastSentEntry().UniqueNumber, 1u);
+            EXPECT_FALSE(app.GetRequestEnable()) << "requests wait for the answer";
+            orv::AdvanceClock(5000);
+        },
+        [&](CTestApplication& app)
+        {
+            EXPECT_EQ(queues(app).GetPendingItemCount(), 2u) << "no answer, no next entry";
+            store(app).DeleteItem(2); // used up before its turn
+            moneyAnswer(app, 100);
+            orv::AdvanceClock(200);
+        },
+        [&](CTestApplication& app)
+        {
+            EXPECT_EQ(queues(app).GetPendingItemCount(), 2u) << "200 ms after the answer is not yet enough";
+            orv::AdvanceClock(1);
+        },
+        [&](CTestApplication& app)
+        {
+            EXPECT_EQ(queues(app).GetLastSentEntry().UniqueNumber, 3u) << "the vanished item is skipped";
+            EXPECT_EQ(queues(app).GetPendingItemCount(), 0u);
+            EXPECT_FALSE(queues(app).IsShopQueueActive());
+            g_ItemWindows = CItemWindows{};
+            orv::AdvanceClock(1);
+        },
+    });
+}

@@ -1,0 +1,204 @@
+// The item store messages with bodies built here: the item list and its size line, the lines of
+// inserts and count changes, the money, the laboratories' counts, the tutorial's hold-back.
+#include "HandlerFixture.h"
+
+#include "data/Item.h"
+#include "data/ItemStore.h"
+
+namespace
+{
+constexpr uint32_t kGun = 7001000;   // kind 0 in the sample records: "练习机枪"
+constexpr uint32_t kCard = 7003000;  // kind 21, countable: "攻击锻造卡"
+constexpr uint64_t kMoneyUnique = 900;
+
+ITEM_INSTANCE Record(uint8_t kind, uint64_t unique, uint32_t number, int32_t count, int32_t position = 100)
+{
+    ITEM_INSTANCE record{};
+    record.Kind = kind;
+    record.UniqueNumber = unique;
+    record.ItemNum = number;
+    record.CurrentCount = count;
+    record.ItemWindowIndex = position;
+    return record;
+}
+
+void WriteRecord(orv::ByteWriter& out, const ITEM_INSTANCE& record, size_t size = 96)
+{
+    out.writeBytes(&record, size);
+}
+
+std::vector<uint8_t> Insert(uint8_t reason, const ITEM_INSTANCE& record)
+{
+    orv::ByteWriter body;
+    body.pad(4).write(reason).pad(3);
+    WriteRecord(body, record);
+    return body.release();
+}
+
+std::vector<uint8_t> CountUpdate(uint64_t unique, int32_t count, uint8_t reason)
+{
+    orv::ByteWriter body;
+    body.write(unique).write(count).write(reason).pad(3);
+    return body.release();
+}
+
+class ItemStoreHandlers : public HandlerTest
+{
+protected:
+    CItemStore& Store() { return *app->GetItemStore(); }
+    // The pilot holds 1000 SPI.
+    void GiveMoney()
+    {
+        orv::ByteWriter list;
+        list.write(uint32_t{96});
+        WriteRecord(list, Record(18, kMoneyUnique, MONEY_ITEM_NUM, 1000, 99));
+        app->FieldSocketStorePutItem(list.release());
+        TakeReports();
+    }
+};
+} // namespace
+
+TEST_F(ItemStoreHandlers, AListAddsItsWholeRecordsAndReportsAPartialOneOnce)
+{
+    for (size_t cut : {size_t{0}, size_t{50}})
+    {
+        orv::ByteWriter records;
+        WriteRecord(records, Record(0, 1, kGun, 1));
+        WriteRecord(records, Record(50, 2, 7800060, 1), 48); // a skill record is 48 bytes
+        WriteRecord(records, Record(21, 3, kCard, 5));
+        std::vector<uint8_t> bytes = records.release();
+        bytes.resize(bytes.size() - cut);
+        orv::ByteWriter body;
+        body.write(static_cast<uint32_t>(bytes.size())).writeBytes(bytes.data(), bytes.size());
+
+        app->FieldSocketStorePutItemHeader(std::vector<uint8_t>(8, 0));
+        app->FieldSocketStorePutItem(body.release());
+        EXPECT_NE(Store().FindItemByUID(1), nullptr);
+        EXPECT_EQ(Store().FindItemByUID(3) != nullptr, cut == 0);
+        const std::vector<SEEN_REPORT> sizeLine = {Line("商城接收中 Size(-) 错误")};
+        EXPECT_EQ(TakeReports(), cut ? sizeLine : std::vector<SEEN_REPORT>{}) << "cut " << cut;
+        Store().DeleteItem(1);
+        Store().DeleteItem(3);
+    }
+    app->SetRequestEnable(FALSE);
+    app->FieldSocketStorePutItemDone(std::vector<uint8_t>(8, 0));
+    EXPECT_TRUE(app->IsInventoryReceived());
+    EXPECT_TRUE(app->GetRequestEnable());
+}
+
+TEST_F(ItemStoreHandlers, InsertsTellWhyAnItemCame)
+{
+    struct CASE
+    {
+        uint8_t reason;
+        int shop;
+        ITEM_INSTANCE record;
+        std::vector<SEEN_REPORT> expected;
+    };
+    const CASE cases[] = {
+        {4, 0, Record(21, 10, kCard, 3), {Line("攻击锻造卡3个已购买", 0x00FFFF)}},
+        {4, 0, Record(0, 11, kGun, 3), {Line("练习机枪1个已购买", 0x00FFFF)}}, // not countable: one
+        {19, 0, Record(21, 12, kCard, 2), {Line("道具攻击锻造卡,2个已添加", 0x00FFFF)}},
+        {20, 1, Record(21, 13, kCard, 2), {Line("已出售攻击锻造卡2个", 0xFFB4FF)}},
+        {20, 2, Record(21, 14, kCard, 2), {Line("攻击锻造卡2个已购买", 0xFFB4FF)}},
+        {20, 0, Record(21, 15, kCard, 2), {}}, // personal-shop lines need the shop window
+        {23, 0, Record(21, 16, kCard, 4), {Line("支付活动道具攻击锻造卡4个", 0x00FFFF)}},
+    };
+    for (const CASE& c : cases)
+    {
+        g_ItemWindows.m_nPersonalShopKind = c.shop;
+        app->SetRequestEnable(FALSE);
+        app->FieldSocketStoreInsertItem(Insert(c.reason, c.record));
+        EXPECT_EQ(TakeReports(), c.expected) << "reason " << int(c.reason);
+        EXPECT_NE(Store().FindItemByUID(c.record.UniqueNumber), nullptr);
+        EXPECT_EQ(app->GetRequestEnable() != FALSE, c.reason == 4 || c.reason == 20) << int(c.reason);
+    }
+    // A warehouse item never enters the store; a laboratory item neither.
+    ITEM_INSTANCE stored = Record(0, 20, kGun, 1);
+    stored.Carried32 = 1;
+    app->FieldSocketStoreInsertItem(Insert(4, stored));
+    app->FieldSocketStoreInsertItem(Insert(2, Record(0, 21, kGun, 1)));
+    EXPECT_EQ(Store().FindItemByUID(20), nullptr);
+    EXPECT_EQ(Store().FindItemByUID(21), nullptr);
+}
+
+TEST_F(ItemStoreHandlers, MoneyChangesWriteTheirLinesAndTakeTheNewAmount)
+{
+    GiveMoney();
+    ASSERT_EQ(g_ItemWindows.m_nMoney, 1000);
+    struct CASE
+    {
+        uint8_t reason;
+        int shop;
+        int32_t count;
+        std::vector<SEEN_REPORT> expected;
+    };
+    const CASE cases[] = {
+        {16, 0, 900, {Line("支付100SPI修理费", 0xFFB4FF)}},
+        {17, 0, 850, {Line("支付50SPI移动费", 0xFFB4FF)}},
+        {20, 1, 1050, {Line("获得200SPI", 0xFFB4FF)}},
+        {21, 1, 1000, {Line("支付50SPI", 0xFFB4FF)}},
+        {29, 0, 1100, {Line("   [补偿道具] : 100(SPI)", 0x00FF00)}},
+        {1, 0, 1150, {Line("50SPI已添加", 0xFFB4FF)}},
+        {2, 0, 5, {}}, // a laboratory's count sets the money without a line
+    };
+    for (const CASE& c : cases)
+    {
+        g_ItemWindows.m_nPersonalShopKind = c.shop;
+        app->FieldSocketStoreUpdateItemCount(CountUpdate(kMoneyUnique, c.count, c.reason));
+        EXPECT_EQ(TakeReports(), c.expected) << "reason " << int(c.reason);
+    }
+    EXPECT_EQ(g_ItemWindows.m_nMoney, 5);
+}
+
+TEST_F(ItemStoreHandlers, LaboratoryCountsNeverChangeTheStore)
+{
+    Store().AddItemFromRecord(Record(21, 30, kCard, 5), 0);
+    g_ItemWindows.m_BuildingWindows = {10, 11};
+    for (uint8_t reason : {uint8_t{2}, uint8_t{11}})
+        for (int32_t count : {7, 5, 1})
+            app->FieldSocketStoreUpdateItemCount(CountUpdate(30, count, reason));
+    EXPECT_EQ(Store().FindItemByUID(30)->CurrentCount, 5);
+    const std::vector<std::string> calls = {"CLabWindow::AddItem", "CLabWindow::RemoveItem", "CLabWindow::RemoveItem"};
+    EXPECT_EQ(TakeCallNames(), calls);
+
+    // An ordinary count change sets it; a countable stack at 0 goes.
+    app->FieldSocketStoreUpdateItemCount(CountUpdate(30, 0, 0));
+    EXPECT_EQ(Store().FindItemByUID(30), nullptr);
+}
+
+TEST_F(ItemStoreHandlers, TheTutorialHoldsInsertsAndCountsBackUntilItEnds)
+{
+    Store().AddItemFromRecord(Record(21, 40, kCard, 5), 0);
+    Store().BeginTutorialLoan();
+    app->FieldSocketStoreInsertItem(Insert(0, Record(0, 41, kGun, 1)));
+    app->FieldSocketStoreUpdateItemCount(CountUpdate(40, 9, 0));
+    EXPECT_EQ(Store().FindItemByUID(41), nullptr);
+    Store().EndTutorialLoan();
+    ASSERT_NE(Store().FindItemByUID(41), nullptr);
+    EXPECT_EQ(Store().FindItemByUID(40)->CurrentCount, 9);
+}
+
+TEST_F(ItemStoreHandlers, DeletionsAndMovesBetweenInventoryAndWarehouse)
+{
+    Store().AddItemFromRecord(Record(0, 50, kGun, 1), 0);
+    g_ItemWindows.m_BuildingWindows = {13};
+    g_ItemWindows.m_nBuildingKind = 13;
+    orv::ByteWriter toWarehouse;
+    toWarehouse.write(uint64_t{50}).write(int32_t{1}).write(int32_t{0});
+    app->FieldSocketStoreUpdatePossess(toWarehouse.release());
+    EXPECT_EQ(Store().FindItemByUID(50), nullptr);
+    ASSERT_NE(g_ItemWindows.FindWarehouseItem(50), nullptr);
+
+    orv::ByteWriter back;
+    back.write(uint64_t{50}).write(int32_t{1}).write(int32_t{0});
+    app->FieldSocketStoreUpdateItemstorage(back.release());
+    ASSERT_NE(Store().FindItemByUID(50), nullptr);
+    EXPECT_GE(Store().FindItemByUID(50)->ItemWindowIndex, POS_INVENTORY_START);
+    EXPECT_EQ(g_ItemWindows.FindWarehouseItem(50), nullptr);
+
+    orv::ByteWriter gone;
+    gone.write(uint64_t{50}).write(uint8_t{0}).pad(7);
+    app->FieldSocketStoreDeleteItem(gone.release());
+    EXPECT_EQ(Store().FindItemByUID(50), nullptr);
+}

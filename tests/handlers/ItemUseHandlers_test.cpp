@@ -1,0 +1,149 @@
+// Item use and pick-up messages: items and mines vanishing from the field, the own pick-up, the
+// energy items' rows, random boxes and mixing.
+#include "HandlerFixture.h"
+
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
+#include "data/ItemStore.h"
+#include "engine/Scene.h"
+#include "world/DropItem.h"
+#include "world/WorldEffects.h"
+#include "world/Mine.h"
+#include "world/MyGear.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+constexpr uint16_t kOwnIndex = 0x0102;
+
+class ItemUse : public HandlerTest
+{
+protected:
+    void SetUp() override
+    {
+        HandlerTest::SetUp();
+        // Items on the field show their effect sets.
+        if (g_pEffectManager) world_effects::Reload(std::getenv("ORV_CONTENT_DIR"));
+        if (!g_pScene) ownScene = std::make_unique<CScene>();
+        g_pMyGear->m_Character.ClientIndex = kOwnIndex;
+        std::strcpy(g_pMyGear->m_Character.CharacterName, "飞行员");
+    }
+    void TearDown() override
+    {
+        ownScene.reset();
+        HandlerTest::TearDown();
+    }
+    std::vector<uint8_t> Show(uint32_t key, uint8_t mine)
+    {
+        orv::ByteWriter body;
+        body.write(key).write(int32_t{7001000}).write(int32_t{1}).pad(10).write(mine).pad(1);
+        return body.release();
+    }
+    std::vector<uint8_t> Hide(uint32_t key, uint16_t picker)
+    {
+        orv::ByteWriter body;
+        body.write(key).write(picker).pad(2);
+        return body.release();
+    }
+    std::unique_ptr<CScene> ownScene;
+};
+
+std::vector<int32_t> EffectsShown(const std::vector<HANDLER_CALL>& calls)
+{
+    std::vector<int32_t> effects;
+    for (const HANDLER_CALL& call : calls)
+        if (call.handler == "CEffectInstance::AttachToOwnCraft" && call.body.size() == 4)
+        {
+            int32_t effect;
+            std::memcpy(&effect, call.body.data(), 4);
+            effects.push_back(effect);
+        }
+    return effects;
+}
+} // namespace
+
+TEST_F(ItemUse, ItemsAndMinesLeaveTheFieldByKey)
+{
+    app->FieldSocketItemShowItem(Show(5, 0));
+    app->FieldSocketItemShowItem(Show(5, 1));
+    app->FieldSocketItemShowItem(Show(6, 0));
+    app->FieldSocketItemShowItem(Show(5, 0)); // shown twice: still one item
+    ASSERT_NE(g_pScene->FindDropItem(5), nullptr);
+    ASSERT_NE(FindMine(5), nullptr);
+    app->FieldSocketItemHideItem(Hide(5, 0xFFFF)); // nobody took it: the item and the mine go
+    EXPECT_EQ(g_pScene->FindDropItem(5)->m_bAlive, 0);
+    EXPECT_EQ(FindMine(5), nullptr) << "the mine's key is gone with it";
+
+    // The own pick-up: its line, the record into the store, the item flies to the craft.
+    ITEM_INSTANCE record{};
+    record.Kind = 21;
+    record.UniqueNumber = 61;
+    record.ItemNum = 7003000;
+    record.CurrentCount = 4;
+    record.ItemWindowIndex = 99;
+    orv::ByteWriter got;
+    got.write(kOwnIndex).pad(2).write(uint32_t{6}).write(int32_t{7003000}).write(int32_t{4}).write(int32_t{96});
+    got.writeBytes(&record, 96);
+    app->FieldSocketItemGetItemOK(got.release());
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("攻击锻造卡(4)已拾取", 0x00FFFF)});
+    EXPECT_NE(app->GetItemStore()->FindItemByUID(61), nullptr);
+    EXPECT_EQ(g_pScene->FindDropItem(6)->m_nState, DROP_ITEM_TAKEN);
+    EXPECT_TRUE(g_pScene->FindDropItem(6)->m_Taker.Is(g_pMyGear)) << "it flies to the own craft";
+
+    app->FieldSocketItemGetItemFail(std::vector<uint8_t>(8, 0));
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("不能拾取相关道具")});
+}
+
+TEST_F(ItemUse, EnergyRowsPlayOnlyForPairsThatAreNotFull)
+{
+    ITEM_INFO energy{};
+    energy.ItemNum = 7010001;
+    energy.Kind = 18;
+    energy.ParamKind[0] = 59;
+    energy.ParamKind[1] = 83;
+    ASSERT_NE(g_pInfoCache->PutItemInfo(std::span(reinterpret_cast<const uint8_t*>(&energy), ITEM_INFO_SENT_SIZE)),
+              nullptr);
+    CHARACTER_INFO& own = g_pMyGear->m_Character;
+    own.HP = 100;
+    own.CurrentHP = 100; // full
+    own.DP = 100;
+    own.CurrentDP = 40;
+    orv::ByteWriter used;
+    used.pad(4).write(int32_t{7010001});
+    const std::vector<uint8_t> body = used.release();
+    TakeHandlerCalls();
+    app->FieldSocketItemUseEnergyOK(body);
+    EXPECT_EQ(EffectsShown(TakeHandlerCalls()), std::vector<int32_t>{1100073}) << "only the shield row plays";
+    own.CurrentHP = 10;
+    app->FieldSocketItemUseEnergyOK(body);
+    EXPECT_EQ(EffectsShown(TakeHandlerCalls()), (std::vector<int32_t>{1100022, 1100073}));
+    own.CurrentDP = 100;
+    own.CurrentHP = 100;
+    app->FieldSocketItemUseEnergyOK(body);
+    EXPECT_TRUE(EffectsShown(TakeHandlerCalls()).empty());
+}
+
+TEST_F(ItemUse, RandomBoxesAndMixingReportTheirResults)
+{
+    auto box = [](const char* opener, int32_t result, int32_t amount)
+    {
+        orv::ByteWriter body;
+        body.writeFixedString(opener, 20).write(result).write(int32_t{7003000}).pad(4).write(amount).pad(4);
+        body.write(int32_t{0}).write(int32_t{0});
+        return body.release();
+    };
+    app->FieldSocketItemUseRandomboxOK(box("飞行员", 4, 1));
+    EXPECT_TRUE(TakeReports().empty()) << "result 4 writes nothing";
+    app->FieldSocketItemUseRandomboxOK(box("飞行员", 2, 500));
+    const std::vector<SEEN_REPORT> spi = {Line("获得SPI500!!", 0x00FFFF), Line("500SPI已添加", 0x00FF00)};
+    EXPECT_EQ(TakeReports(), spi);
+    app->FieldSocketItemUseRandomboxOK(box("别人", 1, 1));
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("别人获得攻击锻造卡", 0x00FF00)});
+
+    app->FieldSocketItemMixItemsResult(std::vector<uint8_t>{0, 0});
+    EXPECT_TRUE(TakeReports().empty());
+    app->FieldSocketItemMixItemsResult(std::vector<uint8_t>{1, 0});
+    EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{{ReportKind::Box, 39, "道具组合失败，道具已破坏"}}));
+}

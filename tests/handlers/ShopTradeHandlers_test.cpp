@@ -1,0 +1,73 @@
+// Shop and trade answers with bodies built here: shop lists go only to a shop window, the repair
+// lines by kind, dyes, and trade requests refused by the reject list.
+#include "HandlerFixture.h"
+
+#include "data/ItemStore.h"
+#include "data/OptionRecords.h"
+
+TEST_F(HandlerTest, ShopListsGoOnlyToTheOpenShopWindowAndStopAtACutRecord)
+{
+    orv::ByteWriter list;
+    list.write(uint16_t{150}).pad(150); // two whole records of 60 and a cut one
+    const std::vector<uint8_t> body = list.release();
+    g_ItemWindows.m_nBuildingKind = 13;
+    g_ItemWindows.m_BuildingWindows = {13};
+    app->FieldSocketShopPutItem(body);
+    EXPECT_TRUE(TakeCallNames().empty()) << "the warehouse takes no shop list";
+    g_ItemWindows.m_nBuildingKind = 14;
+    g_ItemWindows.m_BuildingWindows = {14};
+    app->FieldSocketShopPutItem(body);
+    app->FieldSocketShopPutItemDone(std::vector<uint8_t>(4, 0));
+    const std::vector<std::string> calls = {"CSkillShopWindow::AddShopItem", "CSkillShopWindow::AddShopItem",
+                                            "CSkillShopWindow::FinishShopItems"};
+    EXPECT_EQ(TakeCallNames(), calls);
+}
+
+TEST_F(HandlerTest, RepairLinesByKindAndDyes)
+{
+    auto repair = [&](int32_t kind)
+    {
+        orv::ByteWriter body;
+        body.write(kind).write(int32_t{250}).write(int32_t{40});
+        app->FieldSocketShopRequestRepairOK(body.release());
+        return TakeReports();
+    };
+    EXPECT_EQ(repair(13), std::vector<SEEN_REPORT>{Line("用[40]SPI恢复[250][HP] ")});
+    EXPECT_EQ(repair(89), std::vector<SEEN_REPORT>{Line("用[40]SPI恢复[250][护盾] ")});
+    EXPECT_TRUE(repair(16).empty());
+
+    ITEM_INSTANCE armour{};
+    armour.Kind = 16;
+    armour.UniqueNumber = 8;
+    armour.ItemNum = 7002000;
+    armour.CurrentCount = 1;
+    armour.ItemWindowIndex = 100;
+    app->GetItemStore()->AddItemFromRecord(armour, 0);
+    for (auto [dye, colour] : {std::pair{7002000, 1}, std::pair{7001007, 7}})
+    {
+        orv::ByteWriter body;
+        body.write(uint64_t{8}).write(int32_t{dye}).pad(4);
+        app->FieldSocketShopBuyColorItemOK(body.release());
+        EXPECT_EQ(g_pMyGear->m_nPaintColour, colour) << dye;
+        EXPECT_EQ(app->GetItemStore()->FindItemByUID(8)->ColorItemNum, dye);
+    }
+}
+
+TEST_F(HandlerTest, TradeRequestsFromRejectedNamesAreRefusedWithoutALine)
+{
+    orv::ByteWriter body;
+    body.writeFixedString("Rival", 20).write(uint32_t{77});
+    const std::vector<uint8_t> request = body.release();
+    g_ItemWindows.m_RejectNames = {"rival"};
+    int32_t options[GAME_OPTION_COUNT] = {};
+    options[6] = 1;
+    int32_t* saved = g_pGameOptionTable;
+    g_pGameOptionTable = options;
+    app->FieldSocketTradeRequestTradeOK(request);
+    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"CTradeWindow::SendRejectTrade"});
+    EXPECT_TRUE(TakeReports().empty());
+    g_ItemWindows.m_nTradeAcceptance = 0;
+    app->FieldSocketTradeRequestTradeOK(request);
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("\\y拒绝交易状态 \\y已拒绝和Rival的交易", 0xFFB4FF)});
+    g_pGameOptionTable = saved;
+}

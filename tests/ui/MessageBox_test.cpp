@@ -1,0 +1,312 @@
+// Message boxes: kinds by type, the opening rules, sizes and button places, keys and the mouse,
+// countdowns, refused invitations, and the bytes each confirming action sends.
+#include "ui/MessageBox.h"
+#include "ui/MessageBoxManager.h"
+#include "ui/MessageBoxTypes.h"
+#include "ui/MessageBoxWindows.h"
+
+#include "InterfaceFixture.h"
+#include "platform/Keys.h"
+#include "platform/Messages.h"
+#include "ui/MessageList.h"
+#include "ui/TextInput.h"
+
+#include <cstring>
+
+namespace
+{
+LPARAM Point(int x, int y)
+{
+    return static_cast<LPARAM>((y << 16) | (x & 0xFFFF));
+}
+
+// The key-down lParam of a digit of the top row (scan codes 2..11).
+LPARAM DigitKey(int digit)
+{
+    return static_cast<LPARAM>((digit == 0 ? 0x0B : digit + 1) << 16) | 1;
+}
+
+class MessageBoxTest : public InterfaceTest
+{
+protected:
+    void SetUp() override
+    {
+        InterfaceTest::SetUp();
+        app.SetMessageList(&messages);
+        ui = std::make_unique<CInterface>();
+        ui->InitWindowLayers();
+        MessageBoxWindowCalls().clear();
+    }
+    void TearDown() override
+    {
+        boxes.DeleteDeviceObjects();
+        app.SetMessageList(nullptr);
+        InterfaceTest::TearDown();
+    }
+    CMessageBox& Open(int type, const char* text = "text", int32_t param1 = 0, int32_t param2 = 0)
+    {
+        boxes.AddMessageBox(text, type, param1, param2);
+        return *boxes.GetBoxes().back();
+    }
+    std::vector<int> OpenTypes() const
+    {
+        std::vector<int> types;
+        for (const auto& box : boxes.GetBoxes()) types.push_back(box->m_nType);
+        return types;
+    }
+    int Click(const CMessageBox& box, UINT msg, int dx, int dy)
+    {
+        return boxes.OfferMessage(msg, 0, Point(box.m_nX + dx, box.m_nY + dy));
+    }
+
+    CMessageList messages;
+    CMessageBoxManager boxes;
+};
+} // namespace
+
+TEST(MessageBoxTypes, KindsAndPropertiesFollowTheType)
+{
+    struct CASE
+    {
+        int type;
+        MESSAGE_BOX_KIND kind;
+        bool exclusive, enter, twoButtons, number, typing;
+    };
+    const CASE cases[] = {
+        {0, MSGBOX_QUESTION, false, false, true, false, false},
+        {9, MSGBOX_TEXT_INPUT, true, true, true, false, true},
+        {19, MSGBOX_QUESTION, false, false, true, false, false},
+        {23, MSGBOX_QUESTION, false, true, true, false, false},
+        {22, MSGBOX_NUMBER_INPUT, false, true, true, true, true},
+        {36, MSGBOX_CANCEL_ONLY, true, false, false, false, false},
+        {39, MSGBOX_NOTICE, true, false, false, false, false},
+        {47, MSGBOX_TEXT_INPUT, false, true, true, true, true},
+        {80, MSGBOX_CHOICE, false, false, true, false, false},
+        {81, MSGBOX_CANCEL_ONLY, true, true, false, false, false},
+        {4, MSGBOX_BARE, false, false, false, false, false},
+        {140, MSGBOX_BARE, false, false, false, false, false},
+        {-1, MSGBOX_BARE, false, false, false, false, false},
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(GetMessageBoxKind(c.type), c.kind);
+        EXPECT_EQ(IsExclusiveMessageBox(c.type), c.exclusive);
+        EXPECT_EQ(IsEnterConfirmType(c.type), c.enter);
+        EXPECT_EQ(HasTwoButtonsType(c.type), c.twoButtons);
+        EXPECT_EQ(IsNumberType(c.type), c.number);
+        EXPECT_EQ(IsTypingType(c.type), c.typing);
+    }
+    int exclusive = 0;
+    for (int type = 0; type < MESSAGE_BOX_TYPE_COUNT; ++type) exclusive += IsExclusiveMessageBox(type);
+    EXPECT_EQ(exclusive, 72);
+}
+
+TEST_F(MessageBoxTest, ExclusiveBoxesOpenOnlyOverNotices)
+{
+    struct CASE
+    {
+        const char* name;
+        std::vector<int> before;
+        int opened;
+        std::vector<int> after;
+    };
+    const CASE cases[] = {
+        {"a notice replaces the notice", {39}, 39, {39}},
+        {"an older notice goes, then the question stops it", {39, 20}, 9, {20}},
+        {"a question older than the notice stops it at once", {20, 39}, 9, {20, 39}},
+        {"only notices open: all go", {39, 39}, 9, {9}},
+        {"a notice passes other boxes", {20, 39}, 39, {20, 39}},
+        {"others open behind", {9}, 20, {9, 20}},
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        boxes.DeleteDeviceObjects();
+        for (int type : c.before) Open(type);
+        Open(c.opened);
+        EXPECT_EQ(OpenTypes(), c.after);
+    }
+}
+
+TEST_F(MessageBoxTest, BoxesAreSizedAndCentredByKind)
+{
+    struct CASE
+    {
+        int type;
+        size_t choices;
+        int width, height;
+    };
+    const CASE cases[] = {
+        {20, 0, 188, 76},  // one short line
+        {58, 0, 188, 95},  // a typed line below one text line
+        {22, 0, 188, 103}, // number field
+        {80, 6, 188, 153}, // three rows of two choices
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        boxes.ClearChoices();
+        for (size_t i = 0; i < c.choices; ++i) boxes.AddChoice("攻击", 2);
+        const CMessageBox& box = Open(c.type, "要取消交易吗?");
+        EXPECT_EQ(box.m_nWidth, c.width);
+        EXPECT_EQ(box.m_nHeight, c.height);
+        EXPECT_EQ(box.m_nX, 512 - c.width / 2);
+        EXPECT_EQ(box.m_nY, 384 - c.height / 2);
+        boxes.DeleteDeviceObjects();
+    }
+    const std::string longText(300, 'W');
+    const CMessageBox& wide = Open(20, longText.c_str());
+    EXPECT_GT(wide.m_nWidth, 188);
+    EXPECT_LE(wide.m_nWidth, 400 + 38) << "wrapped at 400 pixels";
+    EXPECT_GT(wide.m_nHeight, 76) << "several lines";
+}
+
+TEST_F(MessageBoxTest, EnterConfirmsOnlyItsTypesAndEscCancels)
+{
+    Open(20);
+    EXPECT_EQ(boxes.OfferMessage(WM_KEYDOWN, VK_RETURN, 0), UI_MESSAGE_NOT_CONSUMED);
+    EXPECT_EQ(boxes.OfferMessage(WM_KEYDOWN, VK_ESCAPE, 0), UI_MESSAGE_CONSUMED);
+    EXPECT_FALSE(boxes.HasBoxes());
+
+    Open(40); // creation error: confirming and cancelling reset the creation window
+    EXPECT_EQ(boxes.OfferMessage(WM_KEYDOWN, VK_RETURN, 0), UI_MESSAGE_NOT_CONSUMED);
+    EXPECT_EQ(boxes.OfferMessage(WM_KEYDOWN, VK_ESCAPE, 0), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(MessageBoxWindowCalls(), (std::vector<std::string>{"CharacterCreateWindow.ResetRequest"}));
+
+    g_nFormationRequestState = 0;
+    Open(32);
+    EXPECT_EQ(boxes.OfferMessage(WM_KEYDOWN, VK_ESCAPE, 0), UI_MESSAGE_NOT_CONSUMED) << "own request waits";
+    g_nFormationRequestState = 1;
+    EXPECT_EQ(boxes.OfferMessage(WM_KEYDOWN, VK_ESCAPE, 0), UI_MESSAGE_CONSUMED);
+    EXPECT_FALSE(boxes.HasBoxes());
+}
+
+TEST_F(MessageBoxTest, ButtonsActOnPressAndReleaseOverThemAndTheOldestBoxHearsFirst)
+{
+    CMessageBox& first = Open(20, "要取消交易吗?");
+    Open(19);
+    // 188 x 76 at (418, 346): OK spans 471..507 and cancel 517..553 on the band 387..403.
+    ASSERT_EQ(first.m_nX, 418);
+    EXPECT_EQ(Click(first, WM_MOUSEMOVE, 70, 49), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(first.m_nOkState, MSGBOX_BUTTON_HOVER);
+    EXPECT_EQ(Click(first, WM_LBUTTONUP, 70, 49), UI_MESSAGE_CONSUMED) << "a release without press";
+    EXPECT_EQ(boxes.GetBoxes().size(), 2u);
+    EXPECT_EQ(Click(first, WM_LBUTTONDOWN, 110, 49), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(first.m_nCancelState, MSGBOX_BUTTON_PRESSED);
+    EXPECT_EQ(Click(first, WM_LBUTTONUP, 110, 49), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(OpenTypes(), (std::vector<int>{19})) << "the first box was cancelled";
+}
+
+TEST_F(MessageBoxTest, NumberBoxesTypeAndStepWithinTheirLargest)
+{
+    CMessageBox& box = Open(22, "要放几个?", 0, 5);
+    EXPECT_EQ(box.m_nNumber, 1);
+    EXPECT_STREQ(box.m_szInput, "1_");
+    const int cx = box.m_nWidth / 2;
+    struct STEP
+    {
+        const char* name;
+        UINT msg;
+        int dx, dy;
+        int number;
+    };
+    box.m_nNumber = 5;
+    const STEP steps[] = {
+        {"up at the largest", WM_LBUTTONDOWN, cx + 20, 47, 5},
+        {"down", WM_LBUTTONDOWN, cx + 20, 57, 4},
+        {"all", WM_LBUTTONUP, cx + 40, 50, 5},
+    };
+    for (const STEP& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        Click(box, step.msg, step.dx, step.dy);
+        EXPECT_EQ(box.m_nNumber, step.number);
+    }
+    box.m_nNumber = 0;
+    Click(box, WM_LBUTTONDOWN, cx + 20, 57);
+    EXPECT_EQ(box.m_nNumber, 0) << "never below 0";
+    for (int digit : {1, 2}) boxes.OfferMessage(WM_KEYDOWN, 0, DigitKey(digit));
+    EXPECT_EQ(box.m_nNumber, 12) << "typed digits may pass the largest";
+    EXPECT_STREQ(box.m_szInput, "12_");
+    boxes.OfferMessage(WM_KEYDOWN, VK_BACK, 0x000E0001);
+    EXPECT_EQ(box.m_nNumber, 1);
+    box.m_nNumber = 214748364;
+    boxes.OfferMessage(WM_KEYDOWN, 0, DigitKey(8));
+    EXPECT_EQ(box.m_nNumber, 214748364) << "a digit past the 32-bit range is ignored";
+}
+
+TEST_F(MessageBoxTest, CountdownsShowTheirSecondsAndCancelAtTheEnd)
+{
+    boxes.AddTimedMessageBox("角色创建失败", 40, 30, "\\r%d秒后消失\\w");
+    boxes.AddMessageBox("角色创建失败", 40, 0, 0, 30);
+    const CMessageBox& timed = *boxes.GetBoxes()[0];
+    const CMessageBox& silent = *boxes.GetBoxes()[1];
+    EXPECT_EQ(silent.GetDisplayText(), "角色创建失败") << "no format, no number";
+    app.SetElapsed(0.5f);
+    boxes.Tick();
+    EXPECT_EQ(timed.GetDisplayText(), "角色创建失败 \\r30秒后消失\\w");
+    app.SetElapsed(29.0f);
+    boxes.Tick();
+    EXPECT_EQ(timed.GetDisplayText(), "角色创建失败 \\r1秒后消失\\w");
+    EXPECT_EQ(app.IsMessageBoxOpen(), 1);
+    app.SetElapsed(0.5f);
+    boxes.Tick();
+    EXPECT_FALSE(boxes.HasBoxes());
+    EXPECT_EQ(MessageBoxWindowCalls().size(), 2u) << "each cancelled once";
+    EXPECT_EQ(app.IsMessageBoxOpen(), 0);
+}
+
+TEST_F(MessageBoxTest, RefusedInvitationsAreAnsweredWithoutABox)
+{
+    boxes.m_bRefusingInvitations = 1;
+    boxes.AddMessageBox("要交易吗?", 18, 0, 0, 30, 0, 0, "Pilot");
+    EXPECT_FALSE(boxes.HasBoxes());
+    EXPECT_EQ(MessageBoxWindowCalls(), (std::vector<std::string>{"TradeWindow.SendRejectTrade"}));
+    ASSERT_EQ(messages.GetPendingLines().size(), 2u);
+    EXPECT_STREQ(messages.GetPendingLines()[0].szText, "[Pilot]邀请交易");
+    boxes.AddMessageBox("离退出还有5秒", 81);
+    EXPECT_EQ(OpenTypes(), (std::vector<int>{81}));
+}
+
+TEST_F(MessageBoxTest, PasswordsAreDrawnMaskedAndWipedOnClose)
+{
+    CTextInput& input = app.GetTextInput();
+    CMessageBox& box = Open(121, "请输入密码");
+    std::strcpy(input.m_szBuffer, "se");
+    input.m_nLength = 2;
+    box.SetInputText("se_");
+    boxes.OfferMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(input.m_szBuffer[0], '\0');
+    EXPECT_EQ(input.m_szBuffer[1], '\0');
+}
+
+TEST_F(MessageBoxTest, GuildNamesAreTrimmedAndCheckedBeforeTheQuestion)
+{
+    struct CASE
+    {
+        std::string typed;
+        int opened;
+        std::string input;
+    };
+    const CASE cases[] = {
+        {"  abc  _", 135, "abc"},
+        {std::string(30, 'a') + "_", 39, "_"},
+        {" a _", -1, ""},
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        boxes.DeleteDeviceObjects();
+        CMessageBox& box = Open(9);
+        box.SetInputText(c.typed.c_str());
+        boxes.OfferMessage(WM_KEYDOWN, VK_RETURN, 0);
+        if (c.opened < 0)
+        {
+            EXPECT_FALSE(boxes.HasBoxes());
+            continue;
+        }
+        ASSERT_EQ(OpenTypes(), (std::vector<int>{c.opened}));
+        EXPECT_EQ(std::string(boxes.GetBoxes()[0]->m_szInput), c.input);
+    }
+}

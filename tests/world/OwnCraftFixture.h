@@ -1,0 +1,202 @@
+#pragma once
+// The own craft inside a created client, with maps of its own in the static-data cache, a
+// generated terrain when a test asks for one, the in-game main window, and the field and IM
+// messages the craft sends going to the scripted test server.
+
+#include "app/ClientTestSupport.h"
+
+#include "engine/MapObject.h"
+#include "engine/ObjectModelMap.h"
+#include "engine/Scene.h"
+#include "engine/TerrainMap.h"
+#include "mapwriter/MapListWriter.h"
+#include "mapwriter/TerrainDataWriter.h"
+#include "net/FieldSocketManager.h"
+#include "net/IMSocketManager.h"
+#include "omiwriter/OmiWriter.h"
+#include "platform/Messages.h"
+#include "support/MapObjectFixtures.h"
+#include "support/SocketWindow.h"
+#include "testserver/TestServer.h"
+#include "WorldEffects.h"
+#include "windows/hud/GameMain.h"
+#include "world/MyGear.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+// Maps of the tests: the special flag set (terrain ground, shadows), both flags clear, and the
+// information flag set too.
+constexpr uint16_t kGroundMap = 3001;
+constexpr uint16_t kWaterMap = 3002;
+constexpr uint16_t kInfoMap = 3003;
+constexpr uint8_t kOrdinaryMapKind = 3;
+// Solid map objects of the tests: cubes of these half sizes about their position.
+struct TEST_CUBE
+{
+    int32_t Number;
+    float Half;
+};
+constexpr TEST_CUBE kTestCubes[] = {{3100100, 10.0f}, {3100200, 30.0f}, {3100300, 180.0f}};
+
+class CCraftTestApp : public CTestApplication
+{
+public:
+    void SetElapsed(float seconds) { m_fElapsedTime = seconds; }
+};
+
+inline COmiWriter BuildCraftOmi()
+{
+    MAP_INFO ground = MakeMapInfo(kGroundMap);
+    ground.SpecialMapFlag = 1;
+    ground.HeightLimit = 2000;
+    MAP_INFO water = MakeMapInfo(kWaterMap);
+    MAP_INFO info = MakeMapInfo(kInfoMap);
+    info.SpecialMapFlag = 1;
+    info.MapFlag = 1;
+    COmiWriter writer = BuildSampleOmi();
+    writer.AddBlock(OMI_MAP_INFO, std::vector{ground, water, info});
+    std::vector<MAPOBJECT_INFO> cubes;
+    for (const TEST_CUBE& cube : kTestCubes)
+    {
+        MAPOBJECT_INFO object = MakeMapObjectInfo(static_cast<uint32_t>(cube.Number));
+        object.Values[1] = 1; // solid
+        object.Values[3] = 2;
+        cubes.push_back(object);
+    }
+    writer.AddBlock(OMI_MAPOBJECT_INFO, cubes);
+    return writer;
+}
+
+class OwnCraftTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::string textures = std::string(std::getenv("ORV_CONTENT_DIR")) + "/Res-Tex";
+        BuildCraftOmi().WriteFile(textures + "/omi.tex");
+        for (const TEST_CUBE& cube : kTestCubes)
+            WriteModelArchive(textures, cube.Number,
+                              BoxModelText({-cube.Half, -cube.Half, -cube.Half}, {cube.Half, cube.Half, cube.Half}));
+        orv::test::EffectFixture effects;
+        world_effects::Write(effects);
+        effects.WriteInto(std::getenv("ORV_CONTENT_DIR"));
+        app = std::make_unique<CCraftTestApp>();
+        ASSERT_EQ(app->Create(), S_OK);
+        ASSERT_NE(g_pMyGear, nullptr);
+        gear = g_pMyGear;
+        gear->m_Character.ClientIndex = kOwnIndex;
+        gear->m_Character.InfluenceType = 2;
+        gear->m_Character.Level = 20;
+        gear->m_Character.MapIndex = kGroundMap;
+        g_pScene->m_nMapKind = kOrdinaryMapKind;
+        app->SetElapsed(0.0f);
+        main = std::make_unique<CGameMain>();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        if (g_pScene)
+        {
+            g_pScene->m_NearObjects.clear();
+            g_pScene->m_pTerrain.reset();
+        }
+        cubes.clear();
+        // Closing the window runs the application's own cleanup.
+        if (app && IsWindow(app->GetWindow())) SendMessage(app->GetWindow(), WM_CLOSE, 0, 0);
+    }
+
+    // A terrain of width x depth tiles whose vertex heights the function gives, at that water level.
+    CTerrainMap& UseTerrain(int width, int depth, const std::function<float(float, float)>& height,
+                            float waterLevel = -100.0f)
+    {
+        auto terrain = std::make_unique<CTerrainMap>(MakeMapListRecord(
+            gear->m_Character.MapIndex, static_cast<int16_t>(width), static_cast<int16_t>(depth), waterLevel));
+        const std::vector<uint8_t> bytes = BuildTerrainData(MakeTerrainData(width, depth, height));
+        const std::span<const uint8_t> entry(bytes);
+        EXPECT_EQ(terrain->LoadData(&entry, nullptr), S_OK);
+        g_pScene->m_pTerrain = std::move(terrain);
+        return *g_pScene->m_pTerrain;
+    }
+    // A solid cube map object of the test cubes' size centred there, among the objects near the
+    // craft that the ray tests look at.
+    CMapObject* PlaceCube(const D3DXVECTOR3& centre, const TEST_CUBE& cube = kTestCubes[0])
+    {
+        MAP_OBJECT_RECORD record = MakeMapObjectRecord(cube.Number, centre.x, centre.z);
+        record.Position.y = centre.y;
+        cubes.push_back(std::make_unique<CMapObject>(record));
+        g_pScene->m_NearObjects.push_back(cubes.back().get());
+        return cubes.back().get();
+    }
+    TERRAIN_TILE& Tile(int ix, int iz) { return g_pTerrainMap->m_pTiles[ix * g_pTerrainMap->GetDepth() + iz]; }
+
+    // Frames of dt seconds over the given time.
+    void Fly(float seconds, float dt = 0.05f)
+    {
+        app->SetElapsed(dt);
+        for (float t = 0.0f; t < seconds - 1e-4f; t += dt) gear->FrameMove(dt);
+    }
+
+    static constexpr uint16_t kOwnIndex = 0x0102;
+    ClientEnvironment environment;
+    std::unique_ptr<CCraftTestApp> app;
+    CMyGear* gear = nullptr;
+    std::unique_ptr<CGameMain> main;
+    std::vector<std::unique_ptr<CMapObject>> cubes;
+};
+
+// The craft's messages go to a test server through connections of the test's own.
+class OwnCraftAgainstServer : public OwnCraftTest
+{
+protected:
+    void SetUp() override
+    {
+        OwnCraftTest::SetUp();
+        server = std::make_unique<CTestServer>(TEST_SERVER_OPTIONS{});
+        ASSERT_TRUE(server->Start()) << server->Error();
+        field = std::make_unique<CFieldSocketManager>(window.Handle());
+        window.Route(WM_FIELD_SOCKET_EVENT, field->GetSocketForMessage(WM_FIELD_SOCKET_NOTIFY));
+        ASSERT_EQ(field->Connect("127.0.0.1", server->FieldPort()), 1);
+        im = std::make_unique<CIMSocketManager>(window.Handle());
+        window.Route(WM_IM_SOCKET_EVENT, im->GetSocketForMessage(WM_IM_SOCKET_NOTIFY));
+        ASSERT_EQ(im->Connect("127.0.0.1", server->IMPort()), 1);
+        ASSERT_TRUE(window.PumpUntil([&] { return field->IsConnected() != 0 && im->IsConnected() != 0; }, 5000));
+    }
+
+    // The messages of that type (type and body) the server has received once `count` have come;
+    // every packet the craft sends carries one message.
+    std::vector<std::vector<uint8_t>> Messages(ServerChannel channel, uint16_t type, size_t count)
+    {
+        std::vector<std::vector<uint8_t>> found;
+        window.PumpUntil(
+            [&]
+            {
+                found.clear();
+                for (const auto& packet : server->Received(channel))
+                    if (packet.size() >= 2 && (packet[0] | packet[1] << 8) == type) found.push_back(packet);
+                return found.size() >= count;
+            },
+            count ? 3000 : 200);
+        return found;
+    }
+    std::vector<std::vector<uint8_t>> Field(uint16_t type, size_t count) { return Messages(ServerChannel::Field, type, count); }
+
+    CSocketWindow window;
+    std::unique_ptr<CTestServer> server;
+    std::unique_ptr<CFieldSocketManager> field;
+    std::unique_ptr<CIMSocketManager> im;
+};
+
+template <typename T>
+std::vector<uint8_t> BytesOf(const T& value)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
+    return std::vector<uint8_t>(bytes, bytes + sizeof(T));
+}

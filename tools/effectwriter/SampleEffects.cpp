@@ -1,0 +1,92 @@
+#include "effectwriter/SampleEffects.h"
+
+#include "effectwriter/EffectWriter.h"
+#include "orvpack/ArchiveWriter.h"
+#include "platform/ImageFixtureWriters.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace effectwriter
+{
+
+namespace
+{
+// A round spot of the colour fading out towards the edge.
+std::vector<uint8_t> SpotTexture(uint8_t r, uint8_t g, uint8_t b)
+{
+    constexpr uint32_t kSize = 16;
+    orv::PngFixture png;
+    png.width = png.height = kSize;
+    for (uint32_t y = 0; y < kSize; ++y)
+        for (uint32_t x = 0; x < kSize; ++x)
+        {
+            const float dx = (static_cast<float>(x) + 0.5f) / kSize - 0.5f;
+            const float dy = (static_cast<float>(y) + 0.5f) / kSize - 0.5f;
+            const float fade = std::fmax(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) * 2.0f);
+            png.pixels.insert(png.pixels.end(), {r, g, b, static_cast<uint8_t>(fade * 255.0f)});
+        }
+    return orv::WritePngFixture(png);
+}
+
+std::string Number(int32_t number)
+{
+    char name[16];
+    std::snprintf(name, sizeof(name), "%08d", number);
+    return name;
+}
+
+std::vector<uint8_t> OneEntrySet(int32_t kind, const std::string& part, float x, float y, float z)
+{
+    CConditionSetWriter set;
+    set.AddGroup(2);
+    EFFECT_ENTRY_RECORD& entry = set.AddEntry(kind, part + ".eff");
+    entry.vPosition[0] = x;
+    entry.vPosition[1] = y;
+    entry.vPosition[2] = z;
+    return set.Bytes();
+}
+} // namespace
+
+bool WriteSampleEffects(const std::string& contentDir, std::string& error)
+{
+    const std::filesystem::path root(contentDir);
+    const std::string glowPart = "91000001", flashPart = "91000002", tracePart = "91000003";
+
+    SPRITE_EFFECT_RECORD glow = MakeSprite("glow", 4, 6.0f);
+    glow.fColor[1] = 0.7f;
+    glow.fColor[2] = 0.3f;
+    PARTICLE_EFFECT_RECORD flash = MakeParticles("flash", 6, 0.2f);
+    flash.nShape = 2; // a small cube of sparks
+    flash.fShapeRadius = 1.0f;
+    flash.vBaseVelocity[2] = 40.0f;
+    flash.fVelocityJitter = 5.0f;
+    flash.fColorChange[3] = -0.1f; // fades out over the lifetime
+    TRACE_EFFECT_RECORD trace = MakeTrace("trace", 12, 0.05f, 1.5f);
+
+    const std::vector<orvpack::ArchiveEntry> textures = {
+        {"glow", SpotTexture(255, 160, 64)}, {"flash", SpotTexture(255, 240, 160)}, {"trace", SpotTexture(160, 200, 255)}};
+    const std::vector<orvpack::ArchiveEntry> parts = {{glowPart, EffectInfoEntry(EFFECT_KIND_SPRITE, glow)},
+                                                      {flashPart, EffectInfoEntry(EFFECT_KIND_PARTICLE, flash)},
+                                                      {tracePart, EffectInfoEntry(EFFECT_KIND_TRACE, trace)}};
+    const std::vector<orvpack::ArchiveEntry> sets = {
+        {Number(SAMPLE_EFFECT_ENGINE_GLOW), OneEntrySet(EFFECT_KIND_SPRITE, glowPart, 0.0f, 0.0f, -4.0f)},
+        {Number(SAMPLE_EFFECT_MUZZLE_FLASH), OneEntrySet(EFFECT_KIND_PARTICLE, flashPart, 0.0f, 0.0f, 3.0f)},
+        {Number(SAMPLE_EFFECT_TRACE), OneEntrySet(EFFECT_KIND_TRACE, tracePart, 0.0f, 0.0f, 0.0f)}};
+
+    // The path that monster skills fall back to: straight ahead for 200 units.
+    const std::vector<orvpack::ArchiveEntry> paths = {
+        {"99999999", CinemaEntry(1, {{{0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 100, 1}},
+                                     {{0, 0, 200, 0, 0, 1, 0, 1, 0, 0, 0, 200, 100, 1}}})}};
+
+    std::error_code ec;
+    std::filesystem::create_directories(root / "Res-Tex", ec);
+    std::filesystem::create_directories(root / "Res-Eff", ec);
+    return orvpack::WriteArchive((root / "Res-Tex" / "spreff.tex").string(), textures, {}, error) &&
+           orvpack::WriteArchive((root / "Res-Eff" / "effectInfo.inf").string(), parts, {}, error) &&
+           orvpack::WriteArchive((root / "Res-Eff" / "objectInfo.inf").string(), sets, {}, error) &&
+           orvpack::WriteArchive((root / "Res-Tex" / "cinema.tex").string(), paths, {}, error);
+}
+
+} // namespace effectwriter
