@@ -311,6 +311,11 @@ CGlowEffect* GetAppGlowEffect()
     return g_pApp ? g_pApp->GetGlowEffect() : nullptr;
 }
 
+void AppSendChangeBodyCondition(uint32_t low, uint32_t high, int on)
+{
+    if (g_pApp) g_pApp->SendChangeBodyCondition(low, high, on);
+}
+
 int AppReportObjectDigest(int objectNumber)
 {
     return g_pApp ? g_pApp->ReportObjectDigest(objectNumber) : 0;

@@ -100,6 +100,8 @@ void OnAppVoiceOverEnded();
 
 // The application's glow post-process; null without an application.
 CGlowEffect* GetAppGlowEffect();
+// Switches bits of the own craft's body condition on (on 1) or off and tells the field server.
+void AppSendChangeBodyCondition(uint32_t low, uint32_t high, int on);
 // The data-file report of a model archive: 1 when the number's archive is one the field server
 // checks (whether or not a report could be sent), else 0.
 int AppReportObjectDigest(int objectNumber);

@@ -230,6 +230,15 @@ public:
     // counts.
     void InitViewObject(int, int, int) { ++m_nViewObjectResets; }
     int GetViewObjectResetCount() const { return m_nViewObjectResets; }
+    // Switches bits of the own craft's body condition on (on 1) or off and reports a change to the
+    // field server. Least form until the server-message handling is built: the calls are kept.
+    struct BODY_CONDITION_CHANGE
+    {
+        uint32_t low, high;
+        int on;
+    };
+    void SendChangeBodyCondition(uint32_t low, uint32_t high, int on) { m_BodyConditionChanges.push_back({low, high, on}); }
+    std::vector<BODY_CONDITION_CHANGE> m_BodyConditionChanges;
 
     // The voice program's messages (wParam: the sending window); taken only from the voice
     // program the client started.

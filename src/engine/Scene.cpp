@@ -219,16 +219,3 @@ void CScene::TickEffectObjects()
                       return true;
                   });
 }
-
-void CScene::Render()
-{
-    ++m_nRenders;
-    for (CMapObject* object : m_VisibleObjects) object->Render();
-    RenderWater();
-}
-
-void CScene::RenderMapObjects()
-{
-    ++m_nMapObjectRenders;
-    for (CMapObject* object : m_VisibleObjects) object->Render();
-}

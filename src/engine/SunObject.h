@@ -6,4 +6,7 @@
 
 class CSunObject : public CSceneNode
 {
+public:
+    // The lens flare towards the sun, unless something hides it.
+    void RenderFlare() {}
 };

@@ -263,7 +263,7 @@ bool GlBackend::ApplyBumpProgram()
 
 void GlBackend::ApplyStages()
 {
-    if (ApplyBumpProgram()) return;
+    if (ApplyEffectProgram() || ApplyBumpProgram()) return;
     cache_.UseProgram(0);
     bool active = true;
     for (int unit = 0; unit < kGlUnits; ++unit)
