@@ -191,11 +191,7 @@ HRESULT CTerrainMap::DeleteDeviceObjects()
     m_pWaterTexture = nullptr;
     m_pDataArchive.reset();
     m_pTerrainArchive.reset();
-    for (std::unique_ptr<CUIImage>* image : {&m_pMapImage, &m_pMapImageC})
-    {
-        if (*image) (*image)->DeleteDeviceObjects();
-        image->reset();
-    }
+    ReleaseMapImages();
     if (m_pWaterVB) m_pWaterVB->Release();
     m_pWaterVB = nullptr;
     if (m_pQuadTree) m_pQuadTree->DeleteDeviceObjects();
@@ -256,4 +252,19 @@ void CTerrainMap::TickObjects(float)
         for (CSceneNode* object : g_pScene->m_Candidates) object->Tick();
     // The event objects tick even while the tutorial holds the world.
     if (m_pEventObjects) m_pEventObjects->Tick();
+}
+
+void CTerrainMap::ReleaseMapImages()
+{
+    // An image gives back its texture and own sprite only when invalidated: a terrain deleted
+    // without a device loss must not keep them.
+    for (std::unique_ptr<CUIImage>* image : {&m_pMapImage, &m_pMapImageC})
+    {
+        if (*image)
+        {
+            (*image)->InvalidateDeviceObjects();
+            (*image)->DeleteDeviceObjects();
+        }
+        image->reset();
+    }
 }

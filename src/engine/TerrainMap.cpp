@@ -98,6 +98,7 @@ CTerrainMap::~CTerrainMap()
     // Others may still hold the pointer during the swap; the next terrain replaces it.
     if (g_pTerrainMap == this) g_pTerrainMap = nullptr;
     ReleaseWaterBuffers();
+    ReleaseMapImages();
     for (IDirect3DResource9* resource :
          std::initializer_list<IDirect3DResource9*>{m_pWaterVB, m_pWaterTexture, m_pDetailTexture})
         if (resource) resource->Release();

@@ -140,6 +140,7 @@ public:
 private:
     void ClearDryWaterFlags();
     void ReleaseWaterBuffers();
+    void ReleaseMapImages();
     void ComputeWaterCells();
     HRESULT FileObjects(const std::vector<MAP_OBJECT_RECORD>& records);
     void FileObject(class CMapObject* object);
