@@ -82,6 +82,23 @@ void MakeTarget(IDirect3DDevice9* device, UINT size, D3DFORMAT format, IDirect3D
     if (FAILED(texture->GetSurfaceLevel(0, &surface))) surface = nullptr;
 }
 
+// The back buffer's size, which the frame keeps as the application's.
+void BackBufferSize(IDirect3DDevice9* device, float& width, float& height)
+{
+    width = static_cast<float>(GetAppBackBufferWidth());
+    height = static_cast<float>(GetAppBackBufferHeight());
+    IDirect3DSurface9* backBuffer = nullptr;
+    if ((width > 0.0f && height > 0.0f) || FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer)))
+        return;
+    D3DSURFACE_DESC desc{};
+    if (SUCCEEDED(backBuffer->GetDesc(&desc)))
+    {
+        width = static_cast<float>(desc.Width);
+        height = static_cast<float>(desc.Height);
+    }
+    backBuffer->Release();
+}
+
 int OptionLevel(int32_t SYSTEM_OPTION::*field)
 {
     return g_pSystemOption ? g_pSystemOption->*field : 0;
@@ -206,7 +223,8 @@ void CGlowEffect::DrawOverlay()
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
     const uint8_t c = static_cast<uint8_t>(255 - 28 * OptionLevel(&SYSTEM_OPTION::nGlowLevel));
     m_nOverlayThreshold = c;
-    const float w = static_cast<float>(GetAppBackBufferWidth()), h = static_cast<float>(GetAppBackBufferHeight());
+    float w, h;
+    BackBufferSize(device, w, h);
     const D3DCOLOR colour = D3DCOLOR(c) * 0x01010101u;
     const OVERLAY_VERTEX quad[4] = {
         {0.0f, 0.0f, 0.1f, 1.0f, colour, 0.0f, 0.0f},
@@ -281,7 +299,8 @@ void CGlowEffect::DrawResult()
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    const float w = static_cast<float>(GetAppBackBufferWidth()), h = static_cast<float>(GetAppBackBufferHeight());
+    float w, h;
+    BackBufferSize(device, w, h);
     // Half a pixel back, so that texel centres fall on pixel centres.
     const RESULT_VERTEX quad[4] = {
         {-0.5f, h - 0.5f, 0.1f, 1.0f, 0.0f, 1.0f},

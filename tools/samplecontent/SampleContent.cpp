@@ -1,6 +1,7 @@
 #include "samplecontent/SampleContent.h"
 
 #include "core/Settings.h"
+#include "effectwriter/EffectWriter.h"
 #include "mapwriter/MapFilesWriter.h"
 #include "mapwriter/MapListWriter.h"
 #include "mapwriter/TerrainDataWriter.h"
@@ -160,6 +161,9 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
                                             modelwriter::WriteXFile(sample.model, modelwriter::XFormat::Text),
                                             sample.textures, error))
             return false;
+
+    // The glow's blur.
+    if (!effectwriter::WriteBlurEffect((root / "Res-Eff" / "gb.obj").string(), error)) return false;
 
     // The select screen's and the interface's pictures, so that the windows show in local runs.
     if (!uiart::WriteInterfaceArchives(tex.string(), error)) return false;
