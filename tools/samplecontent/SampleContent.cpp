@@ -6,6 +6,7 @@
 #include "mapwriter/MapListWriter.h"
 #include "mapwriter/TerrainDataWriter.h"
 #include "modelwriter/SampleModels.h"
+#include "modelwriter/SkyModels.h"
 #include "omiwriter/OmiWriter.h"
 #include "omiwriter/RuleTableWriter.h"
 #include "orvpack/ArchiveWriter.h"
@@ -162,7 +163,8 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
                                             sample.textures, error))
             return false;
 
-    // The glow's blur.
+    // The city's sky, and the glow's blur.
+    if (!modelwriter::WriteSkyFiles((root / "Res-Map").string(), 1, error)) return false;
     if (!effectwriter::WriteBlurEffect((root / "Res-Eff" / "gb.obj").string(), error)) return false;
 
     // The select screen's and the interface's pictures, so that the windows show in local runs.
