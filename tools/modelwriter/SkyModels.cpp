@@ -2,9 +2,11 @@
 
 #include "modelwriter/ModelArchive.h"
 #include "modelwriter/SampleModels.h"
+#include "orvpack/ArchiveWriter.h"
 #include "platform/ImageFixtureWriters.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 namespace modelwriter
@@ -68,6 +70,26 @@ bool WriteSkyFiles(const std::string& mapFolder, int number, std::string& error)
                       error) &&
            WriteLayer(base + ".cld", CloudLayer("DayClouds"), 0xFFFFFF, 96, error) &&
            WriteLayer(base + "n.cld", CloudLayer("NightClouds"), 0x808090, 96, error);
+}
+
+bool WriteLensArchive(const std::string& path, std::string& error)
+{
+    std::vector<orvpack::ArchiveEntry> entries;
+    for (int i = 0; i < 5; ++i)
+    {
+        // Glows fading out by distance to the power of i + 1: the higher, the harder the rim.
+        orv::PngFixture png;
+        png.width = png.height = 16;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+            {
+                const float d = std::min(std::hypot(x - 7.5f, y - 7.5f) / 8.0f, 1.0f);
+                const auto v = static_cast<uint8_t>(255.0f * (1.0f - std::pow(d, float(i + 1))));
+                png.pixels.insert(png.pixels.end(), {v, v, uint8_t(v * 0.9f), 255});
+            }
+        entries.push_back({"lens" + std::to_string(i), orv::WritePngFixture(png)});
+    }
+    return orvpack::WriteArchive(path, entries, {}, error);
 }
 
 } // namespace modelwriter

@@ -164,7 +164,9 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
             return false;
 
     // The city's sky, and the glow's blur.
-    if (!modelwriter::WriteSkyFiles((root / "Res-Map").string(), 1, error)) return false;
+    if (!modelwriter::WriteSkyFiles((root / "Res-Map").string(), 1, error) ||
+        !modelwriter::WriteLensArchive((tex / "lens").string(), error))
+        return false;
     if (!effectwriter::WriteBlurEffect((root / "Res-Eff" / "gb.obj").string(), error)) return false;
 
     // The select screen's and the interface's pictures, so that the windows show in local runs.
