@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Keeps the layers of src/ in order: platform <- core <- net <- data <- the game's subsystems.
+# Keeps the layers of src/ in order, and each class in one header: platform <- core <- net <- data <- the game's subsystems.
 # A folder may include only itself and the folders below it; the one exception is the bounded
 # reader, which includes nothing but the standard library and serves the platform's file readers
 # as well as the game's.
@@ -28,6 +28,13 @@ done
 
 if grep -n '#include "' core/ByteReader.h >&2; then
     echo "check-layers: core/ByteReader.h must include only the standard library" >&2
+    status=1
+fi
+# A class defined in two headers (a stand-in beside the real one) compiles and then breaks at run
+# time; every class and struct at namespace level is defined in one header only.
+twice=$(grep -rhoE --include='*.h' '^(class|struct) [A-Za-z_0-9]+( final)?( :[^;]*)?$' . | awk '{print $2}' | sort | uniq -d)
+if [ -n "$twice" ]; then
+    echo "check-layers: defined in more than one header: $twice" >&2
     status=1
 fi
 exit "$status"

@@ -14,7 +14,7 @@ build/default/tools/samplecontent "$content"
 export ORV_CONTENT_DIR="$PWD/$content"
 
 log=build/testserver.log
-build/default/tools/testserver </dev/null >"$log" 2>&1 &
+build/default/tools/testserver --login-flow </dev/null >"$log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
 

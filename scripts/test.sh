@@ -2,6 +2,8 @@
 # The test command: installs what is missing, builds every preset and runs all their tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+started=$SECONDS
+trap 'echo "test.sh: $((SECONDS - started)) s wall time on $(nproc) cores"' EXIT
 
 scripts/setup-deps.sh
 scripts/check-layers.sh

@@ -3,8 +3,10 @@
 #include "app/ClientApplication.h"
 #include "data/MapInfoHelpers.h"
 #include "data/OptionRecords.h"
+#include "net/FieldSocketManager.h"
 #include "ui/MessageList.h"
 #include "windows/hud/GameMain.h"
+#include "world/MyGear.h"
 
 #include <algorithm>
 #include <vector>
@@ -225,11 +227,6 @@ void SetAppSpecialMap(int32_t special)
     if (g_pApp) g_pApp->SetSpecialMap(special);
 }
 
-void AppOnFieldMapLoaded()
-{
-    if (g_pApp) g_pApp->OnFieldMapLoaded();
-}
-
 CSoundManager* GetAppSoundManager()
 {
     return g_pApp ? g_pApp->GetSoundManager() : nullptr;
@@ -334,4 +331,35 @@ void SetAppOwnCraftColourCount(int count)
 void AppShowPrivilegedNotice(const char* text, DWORD colour, int kind)
 {
     if (g_pGameMain) g_pGameMain->ShowPrivilegedNotice(text, colour, kind);
+}
+
+bool AppIsMapLoadIdle()
+{
+    return g_pApp && !g_pApp->IsMapLoadRunning();
+}
+
+bool AppHasFinishedMapLoad()
+{
+    return g_pApp && g_pApp->GetMapLoadThread() && !g_pApp->IsMapLoadRunning();
+}
+
+bool AppIsFieldConnected()
+{
+    return g_pFieldSocketManager && g_pFieldSocketManager->IsConnected();
+}
+
+void AppSendIMLogin()
+{
+    if (g_pApp) g_pApp->SendOwnIMLogin();
+}
+
+void AppSendGameStart()
+{
+    if (!g_pApp || !g_pMyGear) return;
+    g_pApp->SendGameStart(g_pMyGear->m_Character.ClientIndex, g_pMyGear->m_Character.CharacterUniqueNumber);
+}
+
+uint32_t GetAppAccountUniqueNumber()
+{
+    return g_pApp ? g_pApp->GetAccountUniqueNumber() : 0;
 }

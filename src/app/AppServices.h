@@ -117,9 +117,6 @@ uint8_t IsMapSpecialFlagSet(uint16_t map);
 
 // The application's copy of the terrain's special-map flag (1 on maps 1001 and 1002).
 void SetAppSpecialMap(int32_t special);
-// The map-loaded step, run by the map change under the application lock once the new terrain
-// and sky are restored.
-void AppOnFieldMapLoaded();
 
 // What the world's units ask of the application.
 class CSceneNode;
@@ -150,3 +147,13 @@ void AppRequestOtherRenderInfo(uint16_t clientIndex);
 void AppRequestMoveTarget(uint16_t clientIndex);
 // The first word of the premium-card record: not 0 while a card is active.
 uint32_t GetAppPremiumCardWord();
+
+// The game start as the loading screen drives it: the own pilot's IM login and game start request,
+// sent once no map loads; the field connection's state; the account's number from the login.
+bool AppIsMapLoadIdle();
+// A map-load job exists and has finished.
+bool AppHasFinishedMapLoad();
+bool AppIsFieldConnected();
+void AppSendIMLogin();
+void AppSendGameStart();
+uint32_t GetAppAccountUniqueNumber();

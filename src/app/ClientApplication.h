@@ -6,12 +6,16 @@
 #include "app/GameState.h"
 #include "app/LauncherLine.h"
 #include "app/PlayerRequests.h"
+#include "core/DateTime.h"
 #include "data/InfoRequests.h"
+#include "handlers/RequestLock.h"
+#include "net/CharacterInfo.h"
 #include "ui/TextInput.h"
 
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +40,8 @@ class CKeyboard;
 class CMapLoadThread;
 class CMessageList;
 class CMyGear;
+class CWinSocket;
+struct RECEIVED_MESSAGE;
 class CPilotModelSet;
 class CQuestInfo;
 class CQuestManager;
@@ -66,6 +72,29 @@ constexpr const char* MESSAGE_BOX_CAPTION = "Orvonline";
 
 class CClientApplication;
 extern CClientApplication* g_pApp;
+
+// The bytes of a received message after its type (or, for the few handlers that want it, the
+// whole message); valid only while the handler runs.
+using MessageBody = std::span<const uint8_t>;
+
+// The start of the game on a server, as the game start answer or an arena switch gives it.
+struct FIELD_ENTRY_RECORD
+{
+    char szTitle[3][20]; // the server title's parts three, two and one
+    uint16_t MapIndex;
+    uint16_t ChannelIndex;
+    uint8_t byCityMap;
+    int16_t Position[3];
+    uint16_t EntryWord;
+    uint32_t InternetCafe;
+};
+
+// One address of the voice servers, passed to the voice program.
+struct VOIP_SERVER
+{
+    char szAddress[16];
+    uint16_t nPort;
+};
 
 class CClientApplication : public CD3DAppFrame
 {
@@ -122,6 +151,7 @@ public:
     DWORD GetLastFrameTime() const { return m_dwLastFrameMark; }
     // More than `ms` milliseconds since the last frame started (false before the first frame).
     bool IsFrameStalled(DWORD ms) const;
+    bool IsMapLoadRunning() const;
 
     // The own craft's movement report: with accumulated 1 it covers the 200 ms accumulator,
     // else 200 ms and the accumulator is cleared.
@@ -130,18 +160,9 @@ public:
     void FlushPendingRequests();
     PLAYER_REQUEST_LISTS& GetPendingPlayerRequests() { return m_PendingPlayerRequests; }
     INFO_REQUEST_LISTS& GetPendingInfoRequests() { return m_PendingInfoRequests; }
-    // 1 when requests may be sent.
-    int CanSendRequest() const { return m_bRequestEnable; }
-    void SetRequestEnable(BOOL enable) { m_bRequestEnable = enable; }
 
     // The arena manager's state word; 4 and 5 while the pilot plays on an arena server.
     int GetArenaState() const;
-    // The game-end confirmation of the field server (body: the own client index first).
-    void FieldSocketCharacterGameendOK(uint16_t type, const uint8_t* body, int length);
-    // Dispatchers of the socket notifications (main or arena message number). The field
-    // dispatcher reads nothing while a map-loading job runs; the job's end notification reads on.
-    void OnFieldSocketMessage(WPARAM wParam, UINT msg);
-    void OnIMSocketMessage(WPARAM wParam, UINT msg);
 
     // The map change of the game-start and warp handlers, once the own craft carries the new map
     // number: enters the loading state and starts a new map-loading job in place of the last one.
@@ -149,7 +170,6 @@ public:
     void StartMapLoad();
     CMapLoadThread* GetMapLoadThread() const { return m_pMapLoadThread; }
 
-    bool IsPlayerIdle() const override;
     std::recursive_mutex& GetLock() { return m_Lock; }
 
     // Option tables (ClientOptions.cpp) and game controllers (ClientJoystick.cpp).
@@ -195,9 +215,6 @@ public:
     // 1 on the special maps (1001 and 1002), set with the terrain's own flag at every map load.
     int32_t GetSpecialMap() const { return m_nSpecialMap; }
     void SetSpecialMap(int32_t special) { m_nSpecialMap = special; }
-    // The map-loaded step after a map change. Least form until the server-message handling is
-    // built: no game start waits for the map.
-    void OnFieldMapLoaded() {}
     CItemStore* GetItemStore() const { return m_pItemStore; }
     CEffectManager* GetEffectManager() const { return m_pEffectManager; }
     CGlowEffect* GetGlowEffect() const { return m_pGlowEffect; }
@@ -210,9 +227,6 @@ public:
     // cut on a whole character to fit.
     void SetServerText(const char* text);
     void SetGameStartText(const char* text);
-    // Draws the mark that shows a request awaiting its answer. Least form until the server-message
-    // handling is built: no request waits.
-    void RenderRequestWaitMark() {}
 
     void SetQuickSlotsSaved() { m_bQuickSlotsSaved = TRUE; }
     // The server's shutdown countdown, which the interface runs and shows.
@@ -264,9 +278,6 @@ public:
     void OnVoiceOverEnded();
     // The pending item operations go out with the first frame that starts 201 ms from now.
     void ArmItemOperationDelay();
-    // Advances the request-wait mark. Least form until the server-message handling is built: no
-    // request waits.
-    void TickRequestWaitMark(float) {}
     CSoundManager* GetSoundManager() const { return m_pSoundManager; }
     // Set while the quit runs the closing sequence (its music and overlay).
     BOOL IsClosingSequence() const { return m_bClosingSequence; }
@@ -337,6 +348,619 @@ public:
     // T_FC_TRADE_OK_TRADE_NOTIFY: the character number at the start of the body confirmed the trade.
     void FieldSocketTradeOkTradeNotify(uint16_t type, const uint8_t* body, int length);
 
+    // Server message handling: the dispatchers of the field and IM sockets and the connection-level
+    // reactions (handlers/FieldDispatcher.cpp, handlers/IMDispatcher.cpp). The field dispatcher
+    // reads nothing while a map-loading job runs; the job's end notification reads on.
+    void OnFieldSocketMessage(WPARAM wParam, UINT msg);
+    void OnIMSocketMessage(WPARAM wParam, UINT msg);
+    // One message through the lock and its table entry, as the dispatchers hand each on.
+    void DispatchFieldMessage(const RECEIVED_MESSAGE& message);
+    void DispatchIMMessage(const RECEIVED_MESSAGE& message);
+    CWinSocket* GetFieldSocketByMessage(UINT msg) const;
+    CWinSocket* GetIMSocketByMessage(UINT msg) const;
+    void OnFieldSocketConnect(uint16_t connected, CWinSocket* socket);
+    void OnFieldSocketClosed();
+    void FieldSocketUnknown(MessageBody message);
+    void IMSocketUnknown(MessageBody message);
+    void FieldSocketConnectClose(MessageBody body);
+    void FieldSocketConnectNotifyServerShutdown();
+    void IMSocketConnectClose(MessageBody body);
+    void IMSocketString128(MessageBody body);
+    // T_FC_SKILL_SETUP_SKILL_OK_DONE in the arena: the quick slots bind the skills now held.
+    void OnArenaSkillSetupDone();
+    // The type of the last message each dispatcher handled; 0 before the first.
+    uint32_t GetPreviousFieldType() const { return m_nPrevFieldType; }
+    uint32_t GetPreviousIMType() const { return m_nPrevIMType; }
+
+    // Request lock and request permission (handlers/RequestLock.cpp). A second lock while one is
+    // held is refused (false) with a diagnostic line.
+    bool LockRequest(const MULTI_LOCK_INFO& lock);
+    void OnLockedReply(int32_t socketId, uint16_t type);
+    void ClearRequestLock();
+    void OnRequestLockReleased(uint16_t lockedType);
+    const MULTI_LOCK_INFO& GetRequestLock() const { return m_RequestLock; }
+    // 1 when requests may be sent: in the field and shop states only while no lock is held.
+    int CanSendRequest() const;
+    void SetRequestEnable(BOOL enable) { m_bRequestEnable = enable; }
+    BOOL GetRequestEnable() const { return m_bRequestEnable; }
+    // The pulsing mark drawn while requests wait; its phase is negative while none waits.
+    void TickRequestWaitMark(float elapsed);
+    void RenderRequestWaitMark();
+    float GetWaitMarkPhase() const { return m_fWaitMarkPhase; }
+    void SetWaitMarkPhase(float phase) { m_fWaitMarkPhase = phase; }
+
+    // Login, character list, game start and game end (handlers/LoginHandlers.cpp,
+    // handlers/GameStartHandlers.cpp, handlers/GameEndHandler.cpp).
+    void SendFieldLogin(CWinSocket* socket);
+    void FieldSocketConnectLoginOK(MessageBody body);
+    void FieldSocketCharacterGetCharacterOK(MessageBody body);
+    void FieldSocketCharacterCreateOK(MessageBody body);
+    void FieldSocketCharacterDeleteOK();
+    void SendIMLogin(const char* accountName, const char* characterName, const char* loginString);
+    // The IM login of the own pilot with the launcher's account and login string.
+    void SendOwnIMLogin();
+    void IMSocketConnectLoginOK();
+    void SendGameStart(uint16_t clientIndex, uint32_t characterNumber);
+    void FieldSocketCharacterGamestartOK(MessageBody body);
+    void PrepareFieldEntry(const int16_t position[3], uint16_t entryWord, int serverChange);
+    // Runs on the main thread once the map-loading job has swapped the map (the job only loads).
+    void OnFieldMapLoaded();
+    void RequestHappyHourInfo();
+    void SendNotifyMsgGet();
+    void FieldSocketCharacterConnectGamestartOK(MessageBody body);
+    void EnterFieldAfterReconnect(const int16_t position[3], uint16_t entryWord);
+    // windowMessage: the main or the arena field socket's notification.
+    void FieldSocketCharacterGameendOK(UINT windowMessage, MessageBody body);
+    uint8_t IsSecondaryPasswordEnabled() const { return m_bySecondaryPasswordEnabled; }
+    uint8_t HasSecondaryPassword() const { return m_bySecondaryPasswordSet; }
+    uint8_t IsSecondaryPasswordLocked() const { return m_bySecondaryPasswordLocked; }
+    void SetSecondaryPasswordLocked(uint8_t locked) { m_bySecondaryPasswordLocked = locked; }
+    void SetHasSecondaryPassword(uint8_t set) { m_bySecondaryPasswordSet = set; }
+    uint32_t GetAccountUniqueNumber() const { return m_nAccountUniqueNumber; }
+    const char* GetServerTitle() const { return m_szServerTitle; }
+    const VOIP_SERVER& GetVoIPServer(int index) const { return m_VoIPServers[index & 1]; }
+    BOOL IsEntryPending() const { return m_bEntryPending; }
+    BOOL IsGameEntered() const { return m_bGameEntered; }
+    void SetGuildLoaded(BOOL loaded) { m_bGuildLoaded = loaded; }
+    BOOL IsInventoryReceived() const { return m_bInventoryReceived; }
+    void SetInventoryReceived(BOOL received) { m_bInventoryReceived = received; }
+    // The client quits once the field server confirms the game end.
+    void SetQuitAfterGameEnd(BOOL quit) { m_bQuitAfterGameEnd = quit; }
+    // Marks every attached effect instance dead (the select scene's and the targets' marks).
+    void ResetTargetMarks();
+    void ClearSelection() { m_nSelection[0] = m_nSelection[1] = m_nSelection[2] = 0; }
+    // The voice program: started at every field entry, told to quit at every game end.
+    void StartVoiceProgram();
+    void SendVoiceQuit();
+    // T_FC_CITY_GET_BUILDING_LIST of a city map and channel.
+    void SendCityGetBuildingList(uint16_t mapIndex, uint16_t channelIndex);
+    int GetVoiceCallState() const { return m_nVoiceCallState; }
+
+    std::string MemberEndText() const;
+
+    // Arena server switching (handlers/ArenaSwitch.cpp, handlers/ArenaReturn.cpp).
+    CArenaManager* GetArenaManager() const { return m_pArenaManager; }
+    void SetArenaState(int state);
+    CHARACTER_INFO* GetArenaCharacter() const;
+    CHARACTER_INFO* GetMainServerCharacter() const;
+    void SetMainServerCharacter(const CHARACTER_INFO& character);
+    // The name without its server suffix while the pilot plays in the arena.
+    void GetDisplayName(char (&out)[20], const char* name) const;
+    void ConnectArenaServer();
+    void ConnectArenaServerByCommand();
+    void SendArenaLogin();
+    void ConnectArenaIM();
+    void ConnectArenaIMByCommand();
+    void SendArenaIMLogin();
+    void OnArenaIMLoginOK();
+    void RefreshArenaTeamList();
+    void AskArenaMove();
+    void ConfirmArenaMove();
+    void AbortArenaConnect();
+    void FieldSocketConnectArenaserverInfo(MessageBody body);
+    void FieldSocketConnectArenaserverLoginOK(MessageBody body);
+    void FieldSocketConnectArenaserverSserverGroupForClient(MessageBody body);
+    void IMSocketConnectFmToImOK();
+    void FieldSocketArenaPossibleGamestart(MessageBody body);
+    void FieldSocketCharacterReadyGamestartFromArenaToMainserverOK(MessageBody body);
+    void ResetWorldForServerChange();
+    void SetOwnCharacter(const CHARACTER_INFO& character);
+    void StartGameOnNewServer(const FIELD_ENTRY_RECORD& entry);
+    int AdvanceArenaStateAfterMapLoad();
+    void SendArenaCharacterGameStart();
+    void SendMainServerGameStartAfterArena();
+    void RequestReturnFromArena(int closeOnReturn);
+
+    // Network check and small queries (handlers/NetworkCheck.cpp, handlers/AppQueries.cpp).
+    void StartNetworkCheck(const char* text);
+    void SendNetworkCheck();
+    void FieldSocketConnectNetworkCheckOK(MessageBody body);
+    // 30 for a privileged pilot, else the measured frame rate.
+    float GetFPS() const;
+    bool IsPlayerIdle() const override;
+    int IsWorldInputAllowed() const;
+    int IsAnyInfoPanelOpen() const;
+
+    // Roll notice (handlers/RollNotice.cpp).
+    void FieldSocketMoveRollingOK(MessageBody body);
+
+    // Item store messages (handlers/ItemStoreHandlers.cpp).
+    void FieldSocketItemChangeWindowPositionOK(MessageBody body);
+    void FieldSocketStorePutItemHeader(MessageBody body);
+    void FieldSocketStorePutItem(MessageBody body);
+    void FieldSocketStorePutItemDone(MessageBody body);
+    void FieldSocketStoreInsertItem(MessageBody body);
+    void FieldSocketStoreDeleteItem(MessageBody body);
+    void FieldSocketStoreUpdateItemCount(MessageBody body);
+    void FieldSocketStoreUpdatePossess(MessageBody body);
+    void FieldSocketStoreUpdateRareFix(MessageBody body);
+    void FieldSocketStoreInsertUsingitem(MessageBody body);
+    void FieldSocketStoreDeleteUsingitem(MessageBody body);
+    void FieldSocketStoreUpdateUsingitem(MessageBody body);
+    void FieldSocketStoreUpdateItemstorage(MessageBody body);
+    void FieldSocketStoreUpdateItemnum(MessageBody body);
+    void FieldSocketStoreRequestQuickslotOK(MessageBody body);
+    void FieldSocketStoreLogGuildItemOK(MessageBody body);
+    void FieldSocketStoreLogGuildItemOKHeader();
+    void FieldSocketStoreLogGuildItemOKDone();
+    // Item use, pick-up and change messages (handlers/ItemUseHandlers.cpp).
+    void FieldSocketItemShowItem(MessageBody body);
+    void FieldSocketItemHideItem(MessageBody body);
+    void FieldSocketItemGetItemOK(MessageBody body);
+    void FieldSocketItemGetItemFail(MessageBody body);
+    void FieldSocketItemThrowAwayItemOK(MessageBody body);
+    void FieldSocketItemUseEnergyOK(MessageBody body);
+    void FieldSocketItemReloadItemInfo();
+    void FieldSocketItemUseEnchantOK(MessageBody body);
+    void FieldSocketItemPutEnchant(MessageBody body);
+    void FieldSocketItemUpdateItemPos(MessageBody body);
+    void FieldSocketItemMixItemsResult(MessageBody body);
+    void FieldSocketItemUseCarditemRestoreNotify(MessageBody body);
+    void FieldSocketItemUseCarditemChangecharacternameNotify(MessageBody body);
+    void FieldSocketItemUseCarditemChangepilotfaceNotify(MessageBody body);
+    void FieldSocketItemUseInfluenceBuffOK(MessageBody body);
+    void FieldSocketItemUseInfluenceGameeventOK(MessageBody body);
+    void FieldSocketItemUseRandomboxOK(MessageBody body);
+    void FieldSocketItemUseSkillSupportItemOK(MessageBody body);
+    void FieldSocketItemUseLuckyItemOK(MessageBody body);
+    void FieldSocketItemChangedShapeitemnum(MessageBody body);
+    void FieldSocketItemChangedEffectitemnum(MessageBody body);
+    // Shop, trade, consignment and personal-shop messages (handlers/ShopTradeHandlers.cpp).
+    void FieldSocketShopPutItem(MessageBody body);
+    void FieldSocketShopPutItemDone(MessageBody body);
+    void FieldSocketShopBuyItemOK(MessageBody body);
+    void FieldSocketShopSellItemOK(MessageBody body);
+    void FieldSocketShopRequestRepairOK(MessageBody body);
+    void FieldSocketShopBuyCashItemOK(MessageBody body);
+    void FieldSocketShopBuyColorItemOK(MessageBody body);
+    void FieldSocketShopBuyWarpointItemOK(MessageBody body);
+    void FieldSocketShopCheckGiveTargetOK(MessageBody body);
+    void FieldSocketTradeRequestTradeOK(MessageBody body);
+    void FieldSocketTradeAcceptTradeOK(MessageBody body);
+    void FieldSocketTradeRejectTradeOK(MessageBody body);
+    void FieldSocketTradeRejectTrading(MessageBody body);
+    void FieldSocketTradeShowTradeWindow(MessageBody body);
+    void FieldSocketTradeTransItemOK(MessageBody body);
+    void FieldSocketTradeSeeItemOK(MessageBody body);
+    void FieldSocketTradeOKTradeOK(MessageBody body);
+    void FieldSocketTradeCancelTradeOK(MessageBody body);
+    void FieldSocketAuctionRegisterItemOK(MessageBody body);
+    void FieldSocketAuctionCancelRegisterOK(MessageBody body);
+    void FieldSocketAuctionInsertItem(MessageBody body);
+    void FieldSocketAuctionPutEnchant(MessageBody body);
+    void FieldSocketBazaarCustomerInfoOK(MessageBody body);
+    void FieldSocketBazaarInfoOK(MessageBody body);
+    void FieldSocketBazaarSellRequestItemlistOK(MessageBody body);
+    void FieldSocketBazaarSellItemEnchantlistOK(MessageBody body);
+    void FieldSocketBazaarSellBuyItemOK(MessageBody body);
+    void FieldSocketBazaarBuyRequestItemlistOK(MessageBody body);
+    void FieldSocketBazaarBuySellItemOK(MessageBody body);
+    // Error reports (handlers/ErrorHandlers.cpp).
+    void FieldSocketError(MessageBody body);
+    void IMSocketError(MessageBody body);
+    // Character status messages (handlers/CharacterStatusHandlers.cpp).
+    void FieldSocketCharacterChangeUnitkind(MessageBody body);
+    void FieldSocketCharacterChangeStat(MessageBody body);
+    void FieldSocketCharacterChangeTotalgearStat(MessageBody body);
+    void FieldSocketCharacterChangeExp(MessageBody body);
+    void FieldSocketCharacterChangeInfluenceType(MessageBody body);
+    void FieldSocketCharacterChangeStatus(MessageBody body);
+    void FieldSocketCharacterChangePkpoint(MessageBody body);
+    void FieldSocketCharacterChangeCurrenthpdpspep(MessageBody body);
+    void FieldSocketCharacterChangeCurrenthp(MessageBody body);
+    void FieldSocketCharacterChangeCurrentdp(MessageBody body);
+    void FieldSocketCharacterChangeCurrentsp(MessageBody body);
+    void FieldSocketCharacterChangeCurrentep(MessageBody body);
+    void FieldSocketCharacterChangeLevel(MessageBody body);
+    void FieldSocketCharacterDeadNotify(MessageBody body);
+    void FieldSocketCharacterGetAccountuniquenumberOK(MessageBody body);
+    void FieldSocketCharacterChangePropensity(MessageBody body);
+    void FieldSocketCharacterChangeHpdpspep(MessageBody body);
+    void FieldSocketCharacterChangeCharacterMent(MessageBody body);
+    void FieldSocketCharacterGetCashMoneyCountOK(MessageBody body);
+    void FieldSocketCharacterCashPremiumCardInfo(MessageBody body);
+    void FieldSocketCharacterUseBonusstatOK(MessageBody body);
+    void FieldSocketCharacterUpdateSubleaderOK(MessageBody body);
+    void FieldSocketCharacterObserverStartOK(MessageBody body);
+    void FieldSocketCharacterObserverInfo(MessageBody body);
+    void FieldSocketCharacterObserverReg(MessageBody body);
+    void FieldSocketCharacterPayWarpoint(MessageBody body);
+    void FieldSocketCharacterWatchInfo(MessageBody body);
+    void FieldSocketCharacterGetUserInfoOK(MessageBody body);
+    void FieldSocketCharacterChangeInfoOptionSecretOK();
+    void FieldSocketCharacterChangeNicknameOK(MessageBody body);
+    void FieldSocketCharacterChangeAddedInventoryCount(MessageBody body);
+    // Movement, other units and monsters (handlers/UnitHandlers.cpp).
+    void FieldSocketCharacterGetOtherInfoOK(MessageBody body);
+    void FieldSocketCharacterGetMonsterInfoOK(MessageBody body);
+    void FieldSocketCharacterChangeBodycondition(MessageBody body);
+    void FieldSocketCharacterDeleteOtherInfo(MessageBody body);
+    void FieldSocketCharacterGetOtherRenderInfoOK(MessageBody body);
+    void FieldSocketCharacterShowEffectOK(MessageBody body);
+    void FieldSocketCharacterGetOtherParamfactorOK(MessageBody body);
+    void FieldSocketCharacterChangeCharacterModeOK(MessageBody body);
+    void FieldSocketCharacterShowMapEffectOK(MessageBody body);
+    void FieldSocketMonsterCreated(MessageBody body);
+    void FieldSocketMonsterMoveOK(MessageBody body);
+    void FieldSocketMonsterHide(MessageBody body);
+    void FieldSocketMonsterShow(MessageBody body);
+    void FieldSocketMonsterChangeHp(MessageBody body);
+    void FieldSocketMonsterChangeBodycondition(MessageBody body);
+    void FieldSocketMonsterSkillUseSkill(MessageBody body);
+    void FieldSocketMonsterSkillEndSkill(MessageBody body);
+    void FieldSocketMonsterTutorialMonsterDeadNotify(MessageBody body);
+    void FieldSocketMoveOK(MessageBody body);
+    void FieldSocketMoveLockonOK(MessageBody body);
+    void FieldSocketMoveUnlockonOK(MessageBody body);
+    void FieldSocketMoveLandingOK(MessageBody body);
+    void FieldSocketMoveTakeoffOK(MessageBody body);
+    void FieldSocketMoveWeaponVelOK(MessageBody body);
+    void FieldSocketObjectChangeBodyconditionOK(MessageBody body);
+    // Battle messages (handlers/BattleHandlers.cpp).
+    void FieldSocketBattleAttackOK(MessageBody body);
+    void FieldSocketBattleAttackFindOK(MessageBody body);
+    void FieldSocketBattleDropMineOK(MessageBody body);
+    void FieldSocketBattleMineAttackOK(MessageBody body);
+    void FieldSocketBattleMineAttackFindOK(MessageBody body);
+    void FieldSocketBattleRequestP2pPkOK(MessageBody body);
+    void FieldSocketBattleAcceptRequestP2pPkOK(MessageBody body);
+    void FieldSocketBattleRejectRequestP2pPkOK(MessageBody body);
+    void FieldSocketBattleSurrenderP2pPkOK(MessageBody body);
+    void FieldSocketBattleRejectSurrenderP2pPkOK(MessageBody body);
+    void FieldSocketBattleEndP2pPk(MessageBody body);
+    void FieldSocketBattleAttackExplodeItem(MessageBody body);
+    void FieldSocketBattleAttackHideItem(MessageBody body);
+    void FieldSocketBattleAttackHideItemWKind(MessageBody body);
+    void FieldSocketBattleToggleShieldResult(MessageBody body);
+    void FieldSocketBattleDropDummyOK(MessageBody body);
+    void FieldSocketBattleDropFixerOK(MessageBody body);
+    void FieldSocketBattlePriBulletReloaded(MessageBody body);
+    void FieldSocketBattleSecBulletReloaded(MessageBody body);
+    void FieldSocketBattleToggleDecoyOK(MessageBody body);
+    void FieldSocketBattleShowDamage(MessageBody body);
+    void FieldSocketBattleAttackEvasionOK(MessageBody body);
+    void FieldSocketBattleDeleteDummyOK(MessageBody body);
+    void FieldSocketBattleExplodeDummyOK(MessageBody body);
+    // Skill messages (handlers/SkillHandlers.cpp).
+    void FieldSocketSkillSetupSkillOK(MessageBody body);
+    void FieldSocketSkillUseSkillOK(MessageBody body);
+    void FieldSocketSkillInvalidateSkill(MessageBody body);
+    void FieldSocketSkillPrepareUseOK(MessageBody body);
+    void FieldSocketSkillCancelPrepareOK(MessageBody body);
+    void FieldSocketSkillConfirmUse(MessageBody body);
+    void FieldSocketSkillConfirmUseAck(MessageBody body);
+    void FieldSocketSkillCancelSkillOK(MessageBody body);
+    // Quest messages (handlers/QuestHandlers.cpp).
+    void FieldSocketQuestRequestStartResult(MessageBody body);
+    void FieldSocketQuestRequestSuccessResult(MessageBody body);
+    void FieldSocketQuestPutAllQuest(MessageBody body);
+    void FieldSocketQuestPutAllQuestDone();
+    void FieldSocketQuestDiscardQuestOK(MessageBody body);
+    void FieldSocketQuestPutAllQuestMonsterCount(MessageBody body);
+    void FieldSocketQuestPutAllQuestMonsterCountDone();
+    void FieldSocketQuestUpdateMonsterCount(MessageBody body);
+    void FieldSocketQuestRequestSuccessCheckResult(MessageBody body);
+    void FieldSocketQuestRequestPartyWarp(MessageBody body);
+    void FieldSocketQuestRequestMissionmasterHelpInvite(MessageBody body);
+    void FieldSocketQuestMissionmasterHelpRejectOK(MessageBody body);
+    void FieldSocketQuestInsertQuest(MessageBody body);
+    void FieldSocketQuestDeleteQuest(MessageBody body);
+    // Events, warps and buildings (handlers/EventHandlers.cpp).
+    void FieldSocketEventWarp(MessageBody body);
+    void FieldSocketEventWarpSameMap(MessageBody body);
+    void FieldSocketEventWarpSameFieldServer(MessageBody body);
+    void FieldSocketEventOtherWarped(MessageBody body);
+    void FieldSocketEventWarpConnectOK(MessageBody body);
+    void FieldSocketEventEnterBuilding(MessageBody body);
+    void FieldSocketEventLeaveBuildingOK(MessageBody body);
+    void FieldSocketEventChangeWeather(MessageBody body);
+    void FieldSocketEventSuggestChannels(MessageBody body);
+    void FieldSocketEventGetShopWarpTargetMapListOK(MessageBody body);
+    void FieldSocketEventCallWarpEventRequest(MessageBody body);
+    void FieldSocketEventClickTeleportOK(MessageBody body);
+    void FieldSocketEventTeleportBuildcomplete(MessageBody body);
+    void FieldSocketEventTeleportDestroy(MessageBody body);
+    void FieldSocketEventNotifyMsgGetOK(MessageBody body);
+    void FieldSocketEventCouponEventInfo(MessageBody body);
+    void FieldSocketEventCouponEventUseCouponOK(MessageBody body);
+    void FieldSocketEventInfluencemark(MessageBody body);
+    void FieldSocketEventInfluencemarkend();
+    // Field party, request, timer and tutorial messages (handlers/PartyRequestHandlers.cpp).
+    void FieldSocketCharacterTutorialSkipOK(MessageBody body);
+    void FieldSocketPartyCreateOK(MessageBody body);
+    void FieldSocketPartyRequestInviteQuestion(MessageBody body);
+    void FieldSocketPartyRejectInviteOK(MessageBody body);
+    void FieldSocketPartyPutMember(MessageBody body);
+    void FieldSocketPartyUpdateMemberInfoAll(MessageBody body);
+    void FieldSocketPartyUpdateMemberInfoLevel(MessageBody body);
+    void FieldSocketPartyUpdateMemberInfoHp(MessageBody body);
+    void FieldSocketPartyUpdateMemberInfoCurrentHp(MessageBody body);
+    void FieldSocketPartyUpdateMemberInfoDp(MessageBody body);
+    void FieldSocketPartyUpdateMemberInfoCurrentDp(MessageBody body);
+    void FieldSocketPartyUpdateMemberInfoSp(MessageBody body);
+    void FieldSocketPartyUpdateMemberInfoCurrentSp(MessageBody body);
+    void FieldSocketPartyUpdateMemberInfoEp(MessageBody body);
+    void FieldSocketPartyUpdateMemberInfoCurrentEp(MessageBody body);
+    void FieldSocketPartyUpdateMemberInfoBodycondition(MessageBody body);
+    void FieldSocketPartyBattleStart(MessageBody body);
+    void FieldSocketPartyBattleEnd(MessageBody body);
+    void FieldSocketPartyPutItemOther(MessageBody body);
+    void FieldSocketRequestRequestOK(MessageBody body);
+    void FieldSocketRequestAcceptRequestOK(MessageBody body);
+    void FieldSocketRequestRejectRequestOK(MessageBody body);
+    void FieldSocketRequestCancelRequest(MessageBody body);
+    void FieldSocketTimerStartTimer(MessageBody body);
+    void FieldSocketTimerStopTimer(MessageBody body);
+    void FieldSocketTimerUpdateTimer(MessageBody body);
+    void FieldSocketTimerPauseTimer(MessageBody body);
+    void FieldSocketTimerContinueTimer(MessageBody body);
+    void FieldSocketCountdownStart(MessageBody body);
+    void FieldSocketTutorialStartOK(MessageBody body);
+    void FieldSocketTutorialCompleteOK(MessageBody body);
+    // Other field messages (handlers/OtherFieldHandlers.cpp).
+    void FieldSocketAdminGetServerStatOK(MessageBody body);
+    void FieldSocketConnectSyncTime(MessageBody body);
+    void FieldSocketInfoSecondarypasswordCheckPasswordOK(MessageBody body);
+    void FieldSocketType3918(MessageBody body);
+    void FieldSocketString128(MessageBody body);
+    void FieldSocketBazaarSellPutItemOK(MessageBody body);
+    void FieldSocketBazaarSellCancelItemOK(MessageBody body);
+    void FieldSocketBazaarSellStartOK();
+    void FieldSocketBazaarBuyPutItemOK(MessageBody body);
+    void FieldSocketBazaarBuyCancelItemOK(MessageBody body);
+    void FieldSocketArenaGmCommandInfoHeader();
+    void IMSocketChatOnlineEachotherFriendCount(MessageBody body);
+    // Chat messages (handlers/ChatHandlers.cpp).
+    void FieldSocketChatMap(MessageBody body);
+    void FieldSocketChatRegion(MessageBody body);
+    void FieldSocketChatCashAll(MessageBody body);
+    void FieldSocketChatArena(MessageBody body);
+    void FieldSocketChatAllInfluence(MessageBody body);
+    void FieldSocketChatOutpostGuild(MessageBody body);
+    void IMSocketChatAll(MessageBody message);
+    void IMSocketChatPtop(MessageBody body);
+    void IMSocketChatParty(MessageBody body);
+    void IMSocketChatGuild(MessageBody body);
+    void IMSocketChatGetGuildOK(MessageBody body, UINT windowMessage);
+    void IMSocketChatSellAll(MessageBody body);
+    void IMSocketChatCashAll(MessageBody body);
+    void IMSocketChatInfluenceAll(MessageBody message);
+    void IMSocketChatWar(MessageBody body);
+    void IMSocketChatChatroom(MessageBody body);
+    // Guild messages (handlers/GuildHandlers.cpp).
+    void FieldSocketGuildGetWarInfoOK(MessageBody body);
+    void FieldSocketGuildSummonMember(MessageBody body);
+    void IMSocketGuildCreateOK(MessageBody body);
+    void IMSocketGuildGetGuildInfoOK(MessageBody body);
+    void IMSocketGuildGetOtherGuildInfoOK(MessageBody body);
+    void IMSocketGuildRequestInviteQuestion(MessageBody body);
+    void IMSocketGuildAcceptInviteOK(MessageBody body);
+    void IMSocketGuildRejectInviteOK(MessageBody body);
+    void IMSocketGuildBanMemberOK(MessageBody body);
+    void IMSocketGuildLeaveOK(MessageBody body);
+    void IMSocketGuildDismemberOK(MessageBody body);
+    void IMSocketGuildSetMemberState(MessageBody body);
+    void IMSocketGuildCancelDismemberOK(MessageBody body);
+    void IMSocketGuildGetDismemberDateOK(MessageBody body);
+    void IMSocketGuildChangeGuildNameOK(MessageBody body);
+    void IMSocketGuildGetGuildMarkOK(MessageBody body);
+    void IMSocketGuildSetGuildMarkOK(MessageBody body);
+    void IMSocketGuildSetRankOK(MessageBody body);
+    void IMSocketGuildChangeGuildState(MessageBody body);
+    void IMSocketGuildLoadingGuildDone(MessageBody body);
+    void IMSocketGuildStartWar(MessageBody body);
+    void IMSocketGuildEndWar(MessageBody body);
+    void IMSocketGuildChangeMemberCapacity(MessageBody body);
+    void IMSocketGuildGetGuildMemberListOK(MessageBody body);
+    void IMSocketGuildEndWarAdminNotify(MessageBody body);
+    void IMSocketGuildMemberLevelUp(MessageBody body);
+    void IMSocketGuildNoticeWriteOK(MessageBody body);
+    void IMSocketGuildGetApplicantOK(MessageBody body);
+    void IMSocketGuildGetApplicantOKDone();
+    void IMSocketGuildGetIntroductionOK(MessageBody body);
+    void IMSocketGuildGetSelfIntroductionOK(MessageBody body);
+    void IMSocketGuildSearchIntroductionOK(MessageBody body);
+    void IMSocketGuildSearchIntroductionOKDone();
+    void IMSocketGuildUpdateIntroductionOK();
+    void IMSocketGuildDeleteIntroductionOK();
+    void IMSocketGuildUpdateSelfintroductionOK();
+    void IMSocketGuildDeleteSelfintroductionOK();
+    void IMSocketGuildChangeFameRank(MessageBody body);
+    void IMSocketGuildChangeMembership(MessageBody body);
+    // Formation, friends, reject list, chat room and call-GM messages (handlers/FormationHandlers.cpp).
+    void IMSocketAdminGetServerStatOK(MessageBody body);
+    void IMSocketAdminCallgmInfoOK(MessageBody body);
+    void IMSocketAdminCallgmViewOK(MessageBody message);
+    void IMSocketAdminCallgmBringOK(MessageBody message);
+    void IMSocketChatFriendlistLoadingOK(MessageBody body);
+    void IMSocketChatFriendlistInsertOK(MessageBody body);
+    void IMSocketChatFriendlistDeleteOK(MessageBody body);
+    void IMSocketChatFriendlistRefreshOK(MessageBody body);
+    void IMSocketChatRejectlistLoadingOK(MessageBody body);
+    void IMSocketChatRejectlistInsertOK(MessageBody body);
+    void IMSocketChatRejectlistDeleteOK(MessageBody body);
+    void IMSocketChatFriendlistInsertNotify(MessageBody body);
+    void IMSocketPartyAcceptInviteOK(MessageBody body);
+    void IMSocketPartyPutMember(MessageBody body);
+    void IMSocketPartyPutAllMember(MessageBody body);
+    void IMSocketPartyBanMemberOK(MessageBody body);
+    void IMSocketPartyLeaveOK(MessageBody body);
+    void IMSocketPartyTransferMasterOK(MessageBody body);
+    void IMSocketPartyDismemberOK(MessageBody body);
+    void IMSocketPartyChangeFlightFormationOK(MessageBody body);
+    void IMSocketPartyGetFlightPosition(MessageBody body);
+    void IMSocketPartyChangeFlightPosition(MessageBody body);
+    void IMSocketPartyCancelFlightPosition(MessageBody body);
+    void IMSocketPartyPutLastPartyInfo(MessageBody body);
+    void IMSocketPartyUpdateMemberInfoMapname(MessageBody body);
+    void IMSocketPartyMemberInvalidated(MessageBody body);
+    void IMSocketPartyMemberRejoined(MessageBody body);
+    void IMSocketPartyUpdateItemPos(MessageBody body);
+    void IMSocketPartyAllFlightPosition(MessageBody body);
+    void IMSocketPartyListInfoOK(MessageBody body);
+    void IMSocketPartyChangeInfoOK();
+    void IMSocketPartyRecommendationMemberOK(MessageBody body);
+    void IMSocketPartyInfo(MessageBody body);
+    void IMSocketChatroomCreateOK(MessageBody body);
+    void IMSocketChatroomListInfoOK(MessageBody body);
+    void IMSocketChatroomRequestInviteQuestion(MessageBody body);
+    void IMSocketChatroomAcceptInviteOK(MessageBody body);
+    void IMSocketChatroomLeaveOK(MessageBody body);
+    void IMSocketChatroomBanOK(MessageBody body);
+    void IMSocketChatroomChangeNameOK(MessageBody body);
+    void IMSocketChatroomChangeMasterOK(MessageBody body);
+    void IMSocketChatroomChangeLockPwOK(MessageBody body);
+    void IMSocketChatroomChangeMaxMemberOK(MessageBody body);
+    void IMSocketChatroomMemberInfoOK(MessageBody body);
+    void IMSocketChatroomOtherMemberInfoOK(MessageBody body);
+    // Voice chat notices (handlers/VoiceHandlers.cpp).
+    void IMSocketVoipSetOK(MessageBody body);
+    void IMSocketTypeD001(MessageBody body);
+    void IMSocketTypeD010(MessageBody body);
+    void IMSocketTypeD011(MessageBody body);
+    void IMSocketTypeD012(MessageBody body);
+    void IMSocketTypeD081(MessageBody body);
+    void IMSocketTypeD084(MessageBody body);
+    void IMSocketTypeD085(MessageBody body);
+    void IMSocketTypeD0FF(MessageBody body);
+    // Nation war messages (handlers/NationWarHandlers.cpp).
+    void FieldSocketWarNotifyInvasion(MessageBody body);
+    void FieldSocketWarNotifyInfluenceMonsterDead(MessageBody body);
+    void FieldSocketWarNotifyInfluenceMonsterInvasion(MessageBody body);
+    void FieldSocketWarNotifyInfluenceMonsterAutoDestroyed(MessageBody body);
+    void FieldSocketWarBossMonsterSummonData(MessageBody body);
+    void FieldSocketWarJacoMonsterSummon(MessageBody body);
+    void FieldSocketWarStrategypointMonsterSummon(MessageBody body);
+    void FieldSocketWarSignBoardInsertString(MessageBody body);
+    void FieldSocketWarSignBoardDeleteString(MessageBody body);
+    void FieldSocketWarReqSignBoardStringListOK(MessageBody body);
+    void FieldSocketWarUpdateContributionPointOK(MessageBody body);
+    void FieldSocketWarInfluenceData(MessageBody body);
+    void FieldSocketWarMonsterCreated(MessageBody body);
+    void FieldSocketWarMonsterAutoDestroyed(MessageBody body);
+    void FieldSocketWarMonsterDead(MessageBody body);
+    void FieldSocketWarBossContributionGuild(MessageBody body);
+    // Outpost war and city war messages (handlers/OutpostWarHandlers.cpp).
+    void FieldSocketCitywarStartWar(MessageBody body);
+    void FieldSocketCitywarMonsterDead(MessageBody body);
+    void FieldSocketCitywarEndWar(MessageBody body);
+    void FieldSocketCitywarGetOccupyinfoOK(MessageBody body);
+    void FieldSocketCitywarBringSumoftexOK(MessageBody body);
+    void FieldSocketOutpostWarBefore(MessageBody body);
+    void FieldSocketOutpostWarStart(MessageBody body);
+    void FieldSocketOutpostProtectorDestroy(MessageBody body);
+    void FieldSocketOutpostResetStartOK(MessageBody body);
+    void FieldSocketOutpostResetDestroy(MessageBody body);
+    void FieldSocketOutpostResetSuccess(MessageBody body);
+    void FieldSocketOutpostWarEnd(MessageBody body);
+    void FieldSocketOutpostNextwarInfoRequestOK(MessageBody body);
+    void FieldSocketOutpostNextwarSetTimeOK(MessageBody body);
+    void FieldSocketOutpostWarInfo(MessageBody body);
+    // City, election and nation information (handlers/CityInfoHandlers.cpp).
+    void FieldSocketCityGetBuildingListOK(MessageBody body);
+    void FieldSocketCityRequestEnterBuildingOK(MessageBody body);
+    void FieldSocketCityCheckWarpStateOK(MessageBody body);
+    void FieldSocketCityPollRequestLeaderCandidateListOKHeader(MessageBody body);
+    void FieldSocketCityPollRequestLeaderCandidateListOK(MessageBody body);
+    void FieldSocketCityPollRequestLeaderCandidateListOKDone();
+    void FieldSocketCityPollRequestLeaderCandidateInfoOK(MessageBody body);
+    void FieldSocketCityPollRequestLeaderCandidateInfoOKGuildmark(MessageBody body);
+    void FieldSocketCityPollRegLeaderCandidateOK(MessageBody body);
+    void FieldSocketCityPollDeleteLeaderCandidateOK();
+    void FieldSocketCityPollVoteOK();
+    void FieldSocketCityPollRequestPollDateOK(MessageBody body);
+    void FieldSocketCityPollLeaderElectionInfo(MessageBody body);
+    void FieldSocketCityWarinfoInfluenceOK(MessageBody body);
+    void FieldSocketCityWarinfoOutpostOK(MessageBody body);
+    void FieldSocketInfoGetGuildmarkOK(MessageBody body);
+    void FieldSocketInfoMswarinfoDisplay(MessageBody body);
+    void FieldSocketInfoMswarinfoDisplayOK(MessageBody body);
+    void FieldSocketInfoMswarinfoResultOK(MessageBody body);
+    void FieldSocketInfoSpwarinfoResultOKHeader();
+    void FieldSocketInfoSpwarinfoResultOK(MessageBody body);
+    void FieldSocketInfoSpwarinfoResultOKDone();
+    void FieldSocketInfoDeclarationMswarInfoOK(MessageBody body);
+    void IMSocketInfoDeclarationMswarSetOK(MessageBody body);
+    // Arena match messages (handlers/ArenaMatchHandlers.cpp).
+    void FieldSocketArenaRequestTeamOK(MessageBody body);
+    void FieldSocketArenaCreateTeamOK(MessageBody body);
+    void FieldSocketArenaEnterTeamOK(MessageBody body);
+    void FieldSocketArenaTeamMemberList(MessageBody body);
+    void FieldSocketArenaReaveTeamOK();
+    void FieldSocketArenaTeamReady(MessageBody body);
+    void FieldSocketArenaTeamMatching();
+    void FieldSocketArenaEnterRoom(MessageBody body);
+    void FieldSocketArenaRoomWarStart();
+    void FieldSocketArenaRoomWarInfo(MessageBody body);
+    void FieldSocketArenaRoomWarFinishHeader(MessageBody body);
+    void FieldSocketArenaRoomWarFinish(MessageBody body);
+    void FieldSocketArenaRoomWarFinishDone(MessageBody body);
+    void FieldSocketArenaRoomWarFinishDraw(MessageBody body);
+    void FieldSocketArenaFinishWarpOK(MessageBody body);
+    void FieldSocketArenaRequestCreateTeaminfoOK(MessageBody body);
+    void FieldSocketArenaBeforeRoomWarFinish();
+    void FieldSocketArenaRequestOtherTeamInfoOK(MessageBody body);
+    void FieldSocketArenaGmCommandInfo(MessageBody body);
+    void FieldSocketArenaGmCommandInfoDone(MessageBody body);
+    void FieldSocketArenaWatchReady(MessageBody body);
+    void FieldSocketArenaWatchStart(MessageBody body);
+    void FieldSocketArenaWatchEnd();
+    void FieldSocketArenaWatchRemoveUser(MessageBody body);
+    void FieldSocketArenaUseCitywarpitem();
+    // Information, ranking, mail and secondary-password messages (handlers/InfoHandlers.cpp).
+    void FieldSocketChatLetterRequestTitleOK(MessageBody body);
+    void FieldSocketChatLetterRequestTitleOKDone();
+    void FieldSocketChatLetterReadOK(MessageBody body);
+    void FieldSocketChatLetterDeleteOK();
+    void FieldSocketChatLetterSendOK();
+    void FieldSocketChatLetterReceive(MessageBody body);
+    void FieldSocketChatAllletterRequestTitleOK(MessageBody body);
+    void FieldSocketChatAllletterRequestTitleOKDone();
+    void FieldSocketChatAllletterReadOK(MessageBody body);
+    void FieldSocketInfoGetMonsterInfoOK(MessageBody body);
+    void FieldSocketInfoGetMapobjectInfoOK(MessageBody body);
+    void FieldSocketInfoGetItemInfoOK(MessageBody body);
+    void FieldSocketInfoGetRareItemInfoOK(MessageBody body);
+    void FieldSocketInfoGetBuildingnpcInfoOK(MessageBody body);
+    void FieldSocketInfoGetSimpleItemInfoOK(MessageBody body);
+    void FieldSocketInfoGetEnchantCostOK(MessageBody body);
+    void FieldSocketInfoGetCurrentMapInfoOK(MessageBody body);
+    void FieldSocketInfoGetHappyHourEventInfoOK(int byLevel, MessageBody body);
+    void FieldSocketInfoGetGameEventInfoOK(MessageBody body);
+    void FieldSocketInfoGetServerDateTimeOK(MessageBody body);
+    void FieldSocketInfoNoticeRequestOK(MessageBody body);
+    void FieldSocketInfoExpediencyfundRequestOK(MessageBody body);
+    void FieldSocketInfoExpediencyfundPaybackOK(MessageBody body);
+    void FieldSocketInfoSecondarypasswordUpdatePasswordOK(MessageBody body);
+    void FieldSocketInfoSecondarypasswordLockOK(MessageBody body);
+    void FieldSocketInfoWrkGetServiceInfoOK(MessageBody body);
+    void FieldSocketInfoWrkGetServiceInfoOKImage(MessageBody body);
+    void FieldSocketInfoWrkGetServiceInfoOKDone();
+    void FieldSocketInfoWrkGetLevelRankerListOK(MessageBody body);
+    void FieldSocketInfoWrkGetFameRankerListOK(MessageBody body);
+    void FieldSocketInfoWrkGetPvpRankerListOK(MessageBody body);
+    void FieldSocketInfoWrkGetSelfRankingOK(MessageBody body);
+
 protected:
     // Tests of a subsystem give an application that was never set up its message list (not
     // owned: the caller keeps it).
@@ -355,6 +979,9 @@ private:
     // The socket events and notifications of both connection managers; false for other messages.
     bool OnSocketWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void OnKeepAliveTimer();
+    // The world of a game end or a server change: the own craft and the pilot on foot go (and
+    // come new when asked), with every unit, line and effect of the old world.
+    void RebuildWorld(bool createOwnCraft);
     // Every 10 s of frame time: false (and the fatal exit) when a needed connection is gone.
     bool CheckConnections(float elapsed);
     void UpdateField(float elapsed);
@@ -380,7 +1007,6 @@ private:
     void RunDelayedItemOperations();
     // Sends the pending window and formation item operations.
     void SendPendingItemOperations();
-    bool IsMapLoadRunning() const;
     // The enter work of a new game state.
     void EnterGameState(int state, int oldState);
     // The input of the field, city and creation states: 2 when consumed, 1 when not.
@@ -486,6 +1112,39 @@ private:
     char m_szImeReading[IME_TEXT_SIZE] = {};
     char m_szImeLanguageName[IME_TEXT_SIZE] = {};
     float m_fImeLanguageCountdown = 0.0f; // seconds the language name is still shown
+
+    // Server message handling.
+    uint32_t m_nPrevFieldType = 0;
+    uint32_t m_nPrevIMType = 0;
+    MULTI_LOCK_INFO m_RequestLock;
+    float m_fWaitMarkPhase = -4.0f; // negative while requests may be sent
+    BOOL m_bMapLoadedPending = FALSE; // the map-loaded step runs once the job has loaded the map
+    uint32_t m_nAccountUniqueNumber = 0;
+    VOIP_SERVER m_VoIPServers[2] = {};
+    uint8_t m_bySecondaryPasswordEnabled = 0;
+    uint8_t m_bySecondaryPasswordSet = 0;
+    uint8_t m_bySecondaryPasswordLocked = 0;
+    char m_szServerTitle[64] = {}; // "%s[%s] %s" of three 20-byte names
+    int16_t m_EntryPosition[3] = {};
+    uint16_t m_nEntryWord = 0;
+    BOOL m_bEntryPending = FALSE;
+    BOOL m_bInventoryReceived = FALSE;
+    BOOL m_bCityBuildingListRead = FALSE; // cleared at game start for privileged pilots
+    BOOL m_bGameEntered = FALSE;
+    BOOL m_bGuildLoaded = FALSE;
+    BOOL m_bQuitAfterGameEnd = FALSE;
+    BOOL m_bMemberAccount = FALSE;
+    CDateTime m_MemberEndDate;
+    int32_t m_nSelection[3] = {};
+    D3DVECTOR m_vSavedPosition{};
+    int m_nVoiceCallState = 0;
+    struct NETWORK_CHECK
+    {
+        int32_t nWanted;
+        int32_t nReceived;
+        DWORD nLastSendTime; // the millisecond clock
+        int64_t nDelaySum;
+    } m_NetworkCheck{};
 };
 
 namespace orv

@@ -40,18 +40,6 @@ public:
 
 CApplicationConnectionServices g_ConnectionServices;
 
-// Until the server-message handlers exist, received messages are read and dropped, so that the
-// queues do not grow; the line names each one.
-void DropMessages(CWinSocket* socket, const char* server, bool all)
-{
-    if (!socket) return;
-    CMessage::Ptr message;
-    while (socket->ReadMessage(message))
-    {
-        DbgOut("%s message %s not handled\n", server, GetProtocolTypeString(message->Type()));
-        if (!all) break;
-    }
-}
 } // namespace
 
 void CClientApplication::InstallConnectionServices(bool install)
@@ -108,34 +96,6 @@ bool CClientApplication::OnSocketWindowMessage(UINT msg, WPARAM wParam, LPARAM l
     default:
         return false;
     }
-}
-
-void CClientApplication::OnFieldSocketMessage(WPARAM wParam, UINT msg)
-{
-    if (!m_pFieldSocketManager || LOWORD(wParam) != SOCKET_NOTIFY_MESSAGES) return;
-    CWinSocket* socket = m_pFieldSocketManager->GetSocketForMessage(msg);
-    if (IsMapLoadRunning())
-    {
-        // No handler may change the world under the worker; the messages stay queued until the
-        // job's own notification at its end.
-        if (socket) socket->ClearNotifyPosted();
-        if (msg == WM_ARENA_FIELD_SOCKET_NOTIFY) m_bArenaNotifyHeld = TRUE;
-        return;
-    }
-    // The job's end notifies the main socket only; an arena queue held meanwhile would otherwise
-    // wait for the arena's next packet.
-    if (msg == WM_FIELD_SOCKET_NOTIFY && m_bArenaNotifyHeld)
-    {
-        m_bArenaNotifyHeld = FALSE;
-        PostMessage(m_hWnd, WM_ARENA_FIELD_SOCKET_NOTIFY, SOCKET_NOTIFY_MESSAGES, 0);
-    }
-    DropMessages(socket, "field", true);
-}
-
-void CClientApplication::OnIMSocketMessage(WPARAM wParam, UINT msg)
-{
-    if (!m_pIMSocketManager || LOWORD(wParam) != SOCKET_NOTIFY_MESSAGES) return;
-    DropMessages(m_pIMSocketManager->GetSocketForMessage(msg), "IM", false);
 }
 
 bool CClientApplication::IsFrameStalled(DWORD ms) const

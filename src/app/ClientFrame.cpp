@@ -13,6 +13,7 @@
 #include "engine/TerrainMap.h"
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
+#include "platform/Messages.h"
 #include "ui/Interface.h"
 #include "ui/MessageList.h"
 #include "world/MyGear.h"
@@ -61,12 +62,6 @@ void SaveScreenshot(IDirect3DDevice9* device, const D3DSURFACE_DESC& backBuffer,
                    });
 }
 } // namespace
-
-void CClientApplication::FieldSocketCharacterGameendOK(uint16_t, const uint8_t*, int)
-{
-    // Least form until the field handlers exist: the confirmed game end enters the quit state.
-    ChangeGameState(GAME_STATE_QUIT);
-}
 
 void CClientApplication::TickMenuWorld(float elapsed)
 {
@@ -184,7 +179,7 @@ HRESULT CClientApplication::FrameMove()
         // As if the field server had confirmed the game end of the own craft.
         const uint16_t index = g_pMyGear->m_Character.ClientIndex;
         const uint8_t body[2] = {static_cast<uint8_t>(index), static_cast<uint8_t>(index >> 8)};
-        FieldSocketCharacterGameendOK(T_FC_CHARACTER_GAMEEND_OK, body, sizeof(body));
+        FieldSocketCharacterGameendOK(WM_FIELD_SOCKET_NOTIFY, body);
         break;
     }
     case GAME_STATE_CLOSE:
@@ -205,11 +200,6 @@ void CClientApplication::OnIdleTick()
     // Timed effects keep running while the device is lost.
     if ((m_nGameState == GAME_STATE_FIELD || m_nGameState == GAME_STATE_SHOP) && g_pMyGear)
         g_pMyGear->m_TimerList.Tick(elapsed);
-}
-
-bool CClientApplication::IsPlayerIdle() const
-{
-    return true;
 }
 
 void CClientApplication::OnDeviceLost()

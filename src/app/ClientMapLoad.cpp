@@ -16,5 +16,7 @@ void CClientApplication::StartMapLoad()
     // last one has ended, so in practice the old job has finished.
     delete m_pMapLoadThread;
     m_pMapLoadThread = new CMapLoadThread();
+    // The job only loads; the field dispatcher enters the map on the main thread when it ends.
+    m_bMapLoadedPending = TRUE;
     m_pMapLoadThread->Start();
 }

@@ -3,22 +3,12 @@
 // values the game uses (attack, re-attack time, ranges, weights, prices, fuel time), and the
 // requirement tests. Free functions without state.
 
+#include "net/CharacterInfo.h"
+
 #include <cstdint>
 
 struct ITEM_INFO;
 struct PARAM_FACTOR;
-
-// The pilot's six stats, as its character record holds them.
-struct GEAR_STAT
-{
-    int16_t AttackPart;
-    int16_t DefensePart;
-    int16_t FuelPart;
-    int16_t SoulPart;
-    int16_t ShieldPart;
-    int16_t DodgePart;
-};
-static_assert(sizeof(GEAR_STAT) == 12);
 
 // A (minimum, maximum) requirement.
 struct INT_RANGE

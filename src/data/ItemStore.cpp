@@ -386,9 +386,7 @@ void CItemStore::CheckCargoWeight()
 {
     const CHARACTER_INFO* own = m_host.GetOwnCharacter();
     if (!m_host.HasSystemMessageList() || !own) return;
-    GEAR_STAT stats{own->AttackPart, own->DefensePart, own->FuelPart,
-                    own->SoulPart,   own->ShieldPart,  own->DodgePart};
-    float ratio = m_fEquippedWeight / static_cast<float>(CalcFuelSeconds(stats));
+    float ratio = m_fEquippedWeight / static_cast<float>(CalcFuelSeconds(own->TotalGearStat));
     float level = ratio >= 0.9f ? 0.9f : ratio > 0.8f ? 0.81f : ratio >= 0.7f ? 0.71f : ratio;
     if (level == m_fLastCargoLevel) return;
     m_fLastCargoLevel = level;

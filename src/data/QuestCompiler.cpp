@@ -3,7 +3,6 @@
 #include "data/QuestParser.h"
 #include "platform/DebugOut.h"
 
-#include <cstdio>
 #include <string>
 
 namespace
@@ -21,7 +20,7 @@ int QuestScriptError(const char* message)
 {
     g_LastParseReport.Message = message;
     g_LastParseReport.Line = g_nQuestScriptLine;
-    if (IsQuestScriptEcho()) std::printf("Error: %s at line %d\n", message, g_nQuestScriptLine);
+    if (IsQuestScriptEcho()) DbgOut("Error: %s at line %d\n", message, g_nQuestScriptLine);
     // A compile error is only reported; nothing waits for a key or runs an outside command.
     DbgOut("Error: %s at line %d", message, g_nQuestScriptLine);
     return 0;

@@ -198,9 +198,9 @@ bool CQuestManager::MeetsStartRequirements(const CQuestInfo& quest) const
     if (!IsFlagAllowed(quest.S_REQ_UNIT_KIND, character->UnitKind)) return false;
     if (!IsInRange(quest.S_REQ_LEVEL, character->Level)) return false;
     const std::pair<const QUEST_RANGE&, int16_t> stats[] = {
-        {quest.S_REQ_ATTACK_PART, character->AttackPart}, {quest.S_REQ_DEFENSE_PART, character->DefensePart},
-        {quest.S_REQ_FUEL_PART, character->FuelPart},     {quest.S_REQ_SOUL_PART, character->SoulPart},
-        {quest.S_REQ_SHIELD_PART, character->ShieldPart}, {quest.S_REQ_DODGE_PART, character->DodgePart}};
+        {quest.S_REQ_ATTACK_PART, character->TotalGearStat.AttackPart}, {quest.S_REQ_DEFENSE_PART, character->TotalGearStat.DefensePart},
+        {quest.S_REQ_FUEL_PART, character->TotalGearStat.FuelPart},     {quest.S_REQ_SOUL_PART, character->TotalGearStat.SoulPart},
+        {quest.S_REQ_SHIELD_PART, character->TotalGearStat.ShieldPart}, {quest.S_REQ_DODGE_PART, character->TotalGearStat.DodgePart}};
     for (const auto& [range, value] : stats)
         if (!IsInRange(range, value)) return false;
 

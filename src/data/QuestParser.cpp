@@ -1,10 +1,10 @@
 #include "data/QuestParser.h"
 
 #include "data/QuestUserVariables.h"
+#include "platform/DebugOut.h"
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 
 namespace
@@ -154,7 +154,7 @@ void CQuestParser::ParseVariableDefinition()
         Consume();
         Expect(';');
         g_QuestUserVariables.SetString(name, text);
-        if (echo) std::printf("user variable %s = %s\n", name.c_str(), text.c_str());
+        if (echo) DbgOut("user variable %s = %s\n", name.c_str(), text.c_str());
     }
     else if (Peek() == USER_VARIABLE_TOK)
     {
@@ -169,13 +169,13 @@ void CQuestParser::ParseVariableDefinition()
             {
                 const int32_t value = variable->Value;
                 g_QuestUserVariables.SetInt(name, value);
-                if (echo) std::printf("user variable %s = %d\n", name.c_str(), value);
+                if (echo) DbgOut("user variable %s = %d\n", name.c_str(), value);
             }
             else
             {
                 const std::string text = variable->Text;
                 g_QuestUserVariables.SetString(name, text);
-                if (echo) std::printf("user variable %s = %s\n", name.c_str(), text.c_str());
+                if (echo) DbgOut("user variable %s = %s\n", name.c_str(), text.c_str());
             }
         }
         else
@@ -184,7 +184,7 @@ void CQuestParser::ParseVariableDefinition()
             const int32_t value = ParseExpression(&first);
             Expect(';');
             g_QuestUserVariables.SetInt(name, value);
-            if (echo) std::printf("user variable %s = %d\n", name.c_str(), value);
+            if (echo) DbgOut("user variable %s = %d\n", name.c_str(), value);
         }
     }
     else
@@ -192,7 +192,7 @@ void CQuestParser::ParseVariableDefinition()
         const int32_t value = ParseExpression();
         Expect(';');
         g_QuestUserVariables.SetInt(name, value);
-        if (echo) std::printf("user variable %s = %d\n", name.c_str(), value);
+        if (echo) DbgOut("user variable %s = %d\n", name.c_str(), value);
     }
     ReduceTo(mark);
 }
@@ -222,7 +222,7 @@ void CQuestParser::ParseQuestDefinition()
     CQuestInfo* definition = copy.get();
     m_QuestMap.emplace(questNumber, std::move(copy));
     if (m_QuestList) m_QuestList->push_back(definition);
-    if (IsQuestScriptEcho()) std::printf("quest %d defined...\n", questNumber);
+    if (IsQuestScriptEcho()) DbgOut("quest %d defined...\n", questNumber);
     m_Scratch.Reset();
     ReduceTo(mark);
 }

@@ -1,9 +1,10 @@
 #include "data/QuestScanner.h"
 
+#include "platform/DebugOut.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <cstdio>
 #include <utility>
 
 int32_t g_nQuestScriptLine = 1;
@@ -81,7 +82,7 @@ void traceSection(int32_t code)
         {"COMPLETION_ACTION", "\tCOMPLETION_ACTION_TOK\n"},
     };
     for (const auto& [keyword, line] : kSections)
-        if (code == QuestKeyword(keyword)) std::fputs(line, stdout);
+        if (code == QuestKeyword(keyword)) DbgOut("%s", line);
 }
 } // namespace
 
@@ -155,7 +156,7 @@ int32_t CQuestScanner::yylex(QUEST_TOKEN_VALUE& value)
                 return code;
             }
             value.Text = tokenText(word);
-            if (g_bQuestScriptEcho) std::printf("\tWORD_TOK: %s\n", value.Text.c_str());
+            if (g_bQuestScriptEcho) DbgOut("\tWORD_TOK: %s\n", value.Text.c_str());
             return WORD_TOK;
         }
 
@@ -167,7 +168,7 @@ int32_t CQuestScanner::yylex(QUEST_TOKEN_VALUE& value)
             while (isWordByte(at(end))) ++end;
             m_Pos = end;
             value.Text = tokenText(m_Text.substr(start, end - start));
-            if (g_bQuestScriptEcho) std::printf("\tUSER_VARIABLE_TOK: %s\n", value.Text.c_str());
+            if (g_bQuestScriptEcho) DbgOut("\tUSER_VARIABLE_TOK: %s\n", value.Text.c_str());
             return USER_VARIABLE_TOK;
         }
 
@@ -177,7 +178,7 @@ int32_t CQuestScanner::yylex(QUEST_TOKEN_VALUE& value)
             while (isDigit(at(end))) ++end;
             m_Pos = end;
             value.Integer = toInteger(m_Text.substr(start, end - start));
-            if (g_bQuestScriptEcho) std::printf("\tINTEGER_TOK: %d\n", value.Integer);
+            if (g_bQuestScriptEcho) DbgOut("\tINTEGER_TOK: %d\n", value.Integer);
             return INTEGER_TOK;
         }
 
@@ -202,7 +203,7 @@ int32_t CQuestScanner::yylex(QUEST_TOKEN_VALUE& value)
             m_Pos = close + 1;
             value.Text = tokenText(m_Text.substr(start + 1, close - start - 1));
             CollapseDoubledQuotes(value.Text);
-            if (g_bQuestScriptEcho) std::printf("\tQSTRING_TOK: %s\n", value.Text.c_str());
+            if (g_bQuestScriptEcho) DbgOut("\tQSTRING_TOK: %s\n", value.Text.c_str());
             return QSTRING_TOK;
         }
 

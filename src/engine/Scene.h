@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -166,6 +167,23 @@ public:
     int m_nAdminDeleteCalls = 0;
     float m_fAdminDeleteX = 0.0f;
     float m_fAdminDeleteZ = 0.0f;
+    // A pilot or monster that left: its pending requests go, and the unit with them (least forms:
+    // they keep the last index).
+    void RemovePendingByIndex(uint16_t index) { m_LastRemovedPending = index; }
+    void RemoveOtherGear(uint16_t index) { m_LastRemovedGear = index; }
+    void RemoveMonster(uint16_t index) { m_LastRemovedMonster = index; }
+    // Another player's craft rolls; the whole roll notice goes to it when the scene knows it
+    // (least form: keeps the index and the notice's size).
+    void StartOtherGearRoll(uint16_t index, std::span<const uint8_t> notice)
+    {
+        m_LastRolledGear = index;
+        m_nLastRollNoticeSize = notice.size();
+    }
+    int32_t m_LastRemovedPending = -1;
+    int32_t m_LastRemovedGear = -1;
+    int32_t m_LastRemovedMonster = -1;
+    int32_t m_LastRolledGear = -1;
+    size_t m_nLastRollNoticeSize = 0;
     // Marks dead the field items owned by the unit.
     void KillObjectsOfUnit(CUnit* unit);
     // Ticks the scene effect objects and deletes the dead ones.
@@ -229,6 +247,10 @@ public:
     uint32_t m_dwClockBase = 0;
     uint32_t m_dwClockSeconds = 0;
     uint8_t m_nMapKind = 0; // 0 on map "0100", 3 elsewhere
+    // The map-loaded step reads and sets these.
+    uint8_t m_bCityMap = 0;       // the current map is a city
+    uint8_t m_byEntryVariant = 0; // the map variant the entry word names
+    uint8_t m_bArrived = 0;       // the pilot arrived by a map entry rather than a reconnect
     // Unit grids, m_nGridX x m_nGridZ cells, cell (i, j) at i * m_nGridZ + j.
     std::unique_ptr<std::vector<CUnit*>[]> m_pGearGrid;
     std::unique_ptr<std::vector<CUnit*>[]> m_pMonsterGrid;

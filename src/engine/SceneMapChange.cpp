@@ -73,8 +73,8 @@ BOOL CScene::ChangeMap()
         m_pSky->InitDeviceObjects();
         m_pSky->RestoreDeviceObjects();
     }
+    // The field dispatcher runs the map-loaded step on the main thread once the job has ended.
     m_bMapReady = TRUE;
-    AppOnFieldMapLoaded();
     return TRUE;
 }
 

@@ -1,48 +1,120 @@
 #pragma once
-// The pilot record as the servers send it (384 bytes); the own craft keeps the player's copy.
-// Fields not named here are carried as they arrived.
+// The pilot record as the servers send it (384 bytes), stored as it arrived: the own craft keeps
+// the player's copy, the arena manager an arena and a main-server copy, the IM socket the chat
+// sender's copy and the select window one per slot. The Unused ranges are carried and copied but
+// never interpreted.
 
 #include <cstddef>
 #include <cstdint>
 
 #pragma pack(push, 1)
-struct CHARACTER_INFO
+// The pilot's six stats, in the order of the item parameter kinds 1 to 6.
+struct GEAR_STAT
 {
-    uint16_t ClientIndex;           // 0
-    uint8_t Reserved2[26];          // 2
-    char CharacterName[20];         // 28
-    uint32_t CharacterUniqueNumber; // 48
-    uint8_t Reserved52[4];          // 52
-    uint16_t Race;                  // 56: the account-type bits
-    uint16_t UnitKind;              // 58: one nibble per gear type
-    uint8_t InfluenceType;          // 60
-    uint8_t Reserved61[15];         // 61
-    int16_t AttackPart;             // 76: the six stats
+    int16_t AttackPart;
     int16_t DefensePart;
     int16_t FuelPart;
     int16_t SoulPart;
     int16_t ShieldPart;
     int16_t DodgePart;
-    uint8_t Reserved88[32];     // 88
-    uint32_t GuildUniqueNumber; // 120
+};
+
+struct CHARACTER_INFO
+{
+    uint16_t ClientIndex; // 0: the pilot's index on the current field server, 0..9999
+    uint8_t Unused2[22];
+    uint32_t AccountUniqueNumber;   // 24
+    char CharacterName[20];         // 28
+    uint32_t CharacterUniqueNumber; // 48
+    uint8_t PilotKind;              // 52
+    uint8_t PilotFace;              // 53
+    uint8_t Unused54[2];
+    uint16_t Race;         // 56: the account-type and office bits (RACE_*)
+    uint16_t UnitKind;     // 58: one nibble per gear type
+    uint8_t InfluenceType; // 60: 1 no nation, 2 and 4 the two nations
+    uint8_t Unused61[3];
+    GEAR_STAT Stat;             // 64: the base stats
+    GEAR_STAT TotalGearStat;    // 76: with the equipment; the own record keeps each at most 300
+    char GuildName[32];         // 88
+    uint32_t GuildUniqueNumber; // 120: 0 without a guild
     uint8_t Level;              // 124
-    uint8_t Reserved125[107];   // 125
-    uint16_t MapIndex;          // 232
-    uint16_t ChannelIndex;      // 234
-    uint8_t Reserved236[52];    // 236
-    uint16_t ExtensionCounts;   // 288: inventory (low byte) and warehouse (high byte) extensions
-    uint8_t Reserved290[94];    // 290
+    uint8_t Unused125[3];
+    double Experience; // 128
+    uint8_t Unused136[16];
+    uint64_t BodyCondition; // 152: at game start; the running one lives in the unit
+    int32_t Propensity;     // 160
+    uint8_t Status;         // 164
+    uint8_t Unused165;
+    uint16_t PKWinPoint;       // 166
+    uint16_t PKLossPoint;      // 168
+    uint16_t RequirementValue; // 170
+    int16_t HP;                // 172: maximum energy
+    uint8_t Unused174[2];
+    float CurrentHP; // 176
+    int16_t DP;      // 180: maximum shield
+    uint8_t Unused182[2];
+    float CurrentDP; // 184
+    int16_t SP;      // 188: maximum skill points
+    int16_t CurrentSP; // 190: 0 or below when the pool is exhausted
+    int16_t EP;        // 192: maximum fuel
+    uint8_t Unused194[2];
+    float CurrentEP; // 196
+    uint8_t Unused200[32];
+    uint16_t MapIndex;     // 232
+    uint16_t ChannelIndex; // 234
+    float Position[3];     // 236: as the last same-server warp set it
+    uint8_t Unused248[25];
+    uint8_t BonusStat; // 273: unspent bonus stat points
+    uint8_t Unused274[14];
+    uint32_t AddedInventoryCount; // 288: extra inventory slots (low byte), warehouse slots (next)
+    uint8_t Unused292[4];
+    uint32_t PlayTimeValue; // 296
+    uint8_t Unused300[28];
+    uint32_t WarPoint;           // 328
+    uint32_t CumulativeWarPoint; // 332
+    uint32_t ArenaValue1;        // 336
+    uint32_t ArenaValue2;        // 340
+    uint8_t Unused344[16];
+    uint32_t InfoOption; // 360: bit 0x2000 registered as mission master
+    char Nickname[20];   // 364
+};
+
+// One pilot of the account's list (104 bytes), as the login and the creation answers give it.
+struct CHARACTER_SUMMARY
+{
+    char CharacterName[20];         // 0
+    uint32_t CharacterUniqueNumber; // 20: 0 for an empty slot
+    uint16_t Race;                  // 24
+    uint16_t UnitKind;              // 26
+    uint8_t PilotFace;              // 28
+    uint8_t PilotKind;              // 29
+    uint8_t Unused30[6];
+    uint8_t Appearance[68]; // 36: the equipment block the carousel shows
 };
 #pragma pack(pop)
 
+static_assert(sizeof(GEAR_STAT) == 12);
+static_assert(sizeof(CHARACTER_SUMMARY) == 104 && offsetof(CHARACTER_SUMMARY, Appearance) == 36);
 static_assert(sizeof(CHARACTER_INFO) == 384);
-static_assert(offsetof(CHARACTER_INFO, CharacterName) == 28 &&
-              offsetof(CHARACTER_INFO, CharacterUniqueNumber) == 48);
+static_assert(offsetof(CHARACTER_INFO, AccountUniqueNumber) == 24 && offsetof(CHARACTER_INFO, CharacterName) == 28);
+static_assert(offsetof(CHARACTER_INFO, CharacterUniqueNumber) == 48 && offsetof(CHARACTER_INFO, PilotFace) == 53);
 static_assert(offsetof(CHARACTER_INFO, Race) == 56 && offsetof(CHARACTER_INFO, UnitKind) == 58);
-static_assert(offsetof(CHARACTER_INFO, InfluenceType) == 60 && offsetof(CHARACTER_INFO, AttackPart) == 76);
-static_assert(offsetof(CHARACTER_INFO, FuelPart) == 80 && offsetof(CHARACTER_INFO, DodgePart) == 86);
+static_assert(offsetof(CHARACTER_INFO, InfluenceType) == 60 && offsetof(CHARACTER_INFO, Stat) == 64);
+static_assert(offsetof(CHARACTER_INFO, TotalGearStat) == 76 && offsetof(CHARACTER_INFO, GuildName) == 88);
 static_assert(offsetof(CHARACTER_INFO, GuildUniqueNumber) == 120 && offsetof(CHARACTER_INFO, Level) == 124);
-static_assert(offsetof(CHARACTER_INFO, MapIndex) == 232 && offsetof(CHARACTER_INFO, ExtensionCounts) == 288);
+static_assert(offsetof(CHARACTER_INFO, Experience) == 128 && offsetof(CHARACTER_INFO, BodyCondition) == 152);
+static_assert(offsetof(CHARACTER_INFO, Propensity) == 160 && offsetof(CHARACTER_INFO, Status) == 164);
+static_assert(offsetof(CHARACTER_INFO, PKWinPoint) == 166 && offsetof(CHARACTER_INFO, RequirementValue) == 170);
+static_assert(offsetof(CHARACTER_INFO, HP) == 172 && offsetof(CHARACTER_INFO, CurrentHP) == 176);
+static_assert(offsetof(CHARACTER_INFO, DP) == 180 && offsetof(CHARACTER_INFO, CurrentDP) == 184);
+static_assert(offsetof(CHARACTER_INFO, SP) == 188 && offsetof(CHARACTER_INFO, CurrentSP) == 190);
+static_assert(offsetof(CHARACTER_INFO, EP) == 192 && offsetof(CHARACTER_INFO, CurrentEP) == 196);
+static_assert(offsetof(CHARACTER_INFO, MapIndex) == 232 && offsetof(CHARACTER_INFO, ChannelIndex) == 234);
+static_assert(offsetof(CHARACTER_INFO, Position) == 236 && offsetof(CHARACTER_INFO, BonusStat) == 273);
+static_assert(offsetof(CHARACTER_INFO, AddedInventoryCount) == 288 && offsetof(CHARACTER_INFO, PlayTimeValue) == 296);
+static_assert(offsetof(CHARACTER_INFO, WarPoint) == 328 && offsetof(CHARACTER_INFO, CumulativeWarPoint) == 332);
+static_assert(offsetof(CHARACTER_INFO, ArenaValue1) == 336 && offsetof(CHARACTER_INFO, ArenaValue2) == 340);
+static_assert(offsetof(CHARACTER_INFO, InfoOption) == 360 && offsetof(CHARACTER_INFO, Nickname) == 364);
 
 // Account-type bits of CHARACTER_INFO::Race.
 constexpr uint16_t RACE_LEADER = 0x0010;

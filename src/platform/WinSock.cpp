@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <ifaddrs.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -276,6 +277,23 @@ std::string InetNtoa(uint32_t address)
     char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &in, text, sizeof(text));
     return text;
+}
+
+uint32_t GetLocalHostAddress()
+{
+    // The interfaces rather than a lookup of the host name, which may wait on a name server.
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) return 0;
+    uint32_t address = 0;
+    for (const ifaddrs* it = interfaces; it; it = it->ifa_next)
+    {
+        if (!it->ifa_addr || it->ifa_addr->sa_family != AF_INET) continue;
+        const uint32_t candidate = reinterpret_cast<const sockaddr_in*>(it->ifa_addr)->sin_addr.s_addr;
+        const bool loopback = (ntohl(candidate) >> 24) == 127;
+        if (address == 0 || (!loopback && (ntohl(address) >> 24) == 127)) address = candidate;
+    }
+    freeifaddrs(interfaces);
+    return address;
 }
 
 uint16_t Htons(uint16_t value)

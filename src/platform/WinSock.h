@@ -76,6 +76,9 @@ uint32_t InetAddr(const char* dotted);
 std::string InetNtoa(uint32_t address);
 uint16_t Htons(uint16_t value);
 uint16_t Ntohs(uint16_t value);
+// The local host's IPv4 address (network order), a loopback one only when it has no other; 0
+// when it has none.
+uint32_t GetLocalHostAddress();
 
 // Finds the events of every selected socket and posts them (PostMessage); the message pump runs
 // it through a pump hook from WSAStartup on, tests may call it directly.

@@ -246,6 +246,9 @@ public:
 
     // Services (InterfaceServices.cpp).
     void StartShutdownCountdown();
+    // Shows the personal-shop item of the pilot's skill list in the character window; 1 also
+    // refreshes the visited shop.
+    void OpenSpecialItemWindow(int refresh);
     void TickShutdownCountdown();
     void RunImageSequenceAction(uint8_t action, const int32_t values[2]);
     void SendTutorialEnd();

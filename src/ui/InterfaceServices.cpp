@@ -43,6 +43,11 @@ void AddSystemLine(const char* text, DWORD colour)
 }
 } // namespace
 
+void CInterface::OpenSpecialItemWindow(int refresh)
+{
+    if (m_pGameMain) m_pGameMain->OpenSpecialItemWindow(refresh);
+}
+
 void CInterface::StartShutdownCountdown()
 {
     SetAppShutdownCountdown(true, kShutdownSeconds);

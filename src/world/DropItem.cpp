@@ -257,7 +257,7 @@ void CDropItem::TickDroppedItem(float dt)
     {
         if (own.Level < kHelpLevelLimit && g_pGameMain)
             g_pGameMain->ShowHelpPointer(kHelpPickUp, static_cast<int>(GetAppBackBufferWidth() / 2) - 220, 130);
-        const int extra = std::min<int>(own.ExtensionCounts & 0xFF, kMaxExtraSlots);
+        const int extra = std::min<int>(own.AddedInventoryCount & 0xFF, kMaxExtraSlots);
         const int capacity = GetTableIndex(GetAppPremiumCardWord() != 0, extra);
         const size_t held = g_pItemStore ? g_pItemStore->GetItemCount() : 0;
         const bool full = static_cast<int64_t>(held) >= capacity - 1;

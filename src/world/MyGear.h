@@ -139,13 +139,80 @@ public:
     BOOL m_bLanded = FALSE;
     BOOL m_bViewLock = FALSE; // blocks view modes other than 0
 
-    // Application services.
-    // What the scene asks when the observed craft dies.
-    // Puts the craft's saved values back into the character record (least form: counts).
+    // Services for the login, game-start and arena handlers (least forms: they keep what they were
+    // told and count their calls).
+    // The working copies of the four current gauge values.
+    float m_fCurrentHP = 0.0f;
+    float m_fCurrentDP = 0.0f;
+    float m_fCurrentEP = 0.0f;
+    float m_fCurrentSP = 0.0f;
+    // Recomputes the craft's values from its record and items (kind 0: everything).
+    void RecalcValues(int kind)
+    {
+        ++m_nRecalcs;
+        m_nLastRecalcKind = kind;
+    }
+    void ClearSoundFlags() { ++m_nSoundFlagClears; }
+    // Starts the landing cinema of that number placed at the craft; 1 when it started.
+    int StartLandingCinema(int cinemaNumber)
+    {
+        m_nLandingCinema = cinemaNumber;
+        return 1;
+    }
+    int m_nCinemaState = 0;
+    // The body-condition bits the craft shows (low and high word).
+    void ChangeBodyCondition(uint32_t low, uint32_t high)
+    {
+        m_nBodyConditionLow = low;
+        m_nBodyConditionHigh = high;
+    }
+    uint32_t m_nBodyConditionLow = 0;
+    uint32_t m_nBodyConditionHigh = 0;
+    void ClearTarget()
+    {
+        ++m_nTargetClears;
+        m_PrimaryTarget.Clear();
+    }
+    // Observing ends: the own gauge values saved at its start come back.
     void RestoreSavedStats() { ++m_nSavedStatRestores; }
-    // Sends the end of the observation and forgets the observed craft.
     void EndObserve() { m_nObservedIndex = 0; }
     int m_nSavedStatRestores = 0;
+    // The craft's death: trade cancelled, windows and boxes closed, the revive dialog.
+    void OnDead() { ++m_nDeaths; }
+    float m_fDeadStateValue = 0.0f;
+    // A roll to the right-hand side (non-zero) or the left.
+    void StartRolling(uint8_t direction)
+    {
+        ++m_nRolls;
+        m_byLastRollDirection = direction;
+    }
+    // The equipment totals of TotalGearStat as three words; each stat of the record is then kept at
+    // most 300.
+    void SetTotalGearStat(const uint32_t words[3]) { ++m_nGearStatSets; (void)words; }
+    void ClampGearStats()
+    {
+        GEAR_STAT& stats = m_Character.TotalGearStat;
+        for (int16_t GEAR_STAT::*stat : {&GEAR_STAT::AttackPart, &GEAR_STAT::DefensePart, &GEAR_STAT::FuelPart,
+                                         &GEAR_STAT::SoulPart, &GEAR_STAT::ShieldPart, &GEAR_STAT::DodgePart})
+            if (stats.*stat > 300) stats.*stat = 300;
+    }
+    // The name shown over the craft (19 characters at most).
+    char m_szNameLabel[20] = {};
+    // Set while the pilot watches an arena match.
+    int m_bArenaWatching = 0;
+    // Set while the craft's control is suspended (skills, cinemas).
+    int m_bControlSuspended = 0;
+    int m_nRecalcs = 0;
+    int m_nLastRecalcKind = -1;
+    int m_nSoundFlagClears = 0;
+    int m_nLandingCinema = 0;
+    int m_nTargetClears = 0;
+    int m_nDeaths = 0;
+    int m_nRolls = 0;
+    uint8_t m_byLastRollDirection = 0;
+    int m_nGearStatSets = 0;
+
+    // Application services.
     // Where the craft last touched a monster (written by the monster collision test).
     D3DXVECTOR3 m_vCollisionPoint{0.0f, 0.0f, 0.0f};
     // Whether the craft flies in a formation; the real one asks its formation.

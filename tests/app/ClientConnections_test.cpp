@@ -5,13 +5,14 @@
 #include "engine/Keyboard.h"
 #include "platform/DebugOut.h"
 #include "platform/InputTranslate.h"
+#include "data/QuestScanner.h"
 #include "samplecontent/SampleContent.h"
 #include "ui/ImeContext.h"
 
 namespace
 {
-const std::string kFieldLost = "与地图服务器连接已结束. 游戏即将终止";
 const std::string kIMLost = "与聊天服务器连接已结束.游戏即将终止";
+const std::string kFieldClosed = "与服务器连接终止.客户端即将终止 (FieldWinSocket WS_CLOSED)";
 const std::string kStalled = "客户端无响应，与服务器中断连接";
 } // namespace
 
@@ -38,19 +39,23 @@ TEST_F(ClientAgainstServer, KeepAlivesReachBothServersEveryFifteenSeconds)
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(ClientAgainstServer, LostConnectionEndsTheClientAtTheTenSecondCheck)
+// A dropped field connection ends the client at once (its close notice); a dropped IM connection
+// only at the 10-second check, which the loading state leaves to the loading screen.
+TEST_F(ClientAgainstServer, LostConnectionEndsTheClientAtOnceOrAtTheTenSecondCheck)
 {
     struct CASE
     {
         ServerChannel dropped;
         int state;
         std::string expected; // empty: the client keeps running
+        int maxFrames;        // of 0.2 s each, once the client has seen the drop
     };
     const CASE cases[] = {
-        {ServerChannel::Field, GAME_STATE_INTRO, kFieldLost},
-        {ServerChannel::IM, GAME_STATE_SELECT, kIMLost},
-        {ServerChannel::IM, GAME_STATE_LOADING, kIMLost},
-        {ServerChannel::Field, GAME_STATE_LOADING, ""}, // a map load may change field servers
+        {ServerChannel::Field, GAME_STATE_INTRO, kFieldClosed, 2},
+        {ServerChannel::Field, GAME_STATE_SELECT, kFieldClosed, 2},
+        {ServerChannel::IM, GAME_STATE_SELECT, kIMLost, 52},
+        {ServerChannel::IM, GAME_STATE_LOADING, kIMLost, 52},
+        {ServerChannel::Field, GAME_STATE_LOADING, "", 0}, // a map load may change field servers
     };
     for (const CASE& c : cases)
     {
@@ -58,7 +63,7 @@ TEST_F(ClientAgainstServer, LostConnectionEndsTheClientAtTheTenSecondCheck)
         StartServer();
         boxes.clear();
         connected = false;
-        int frames = 0; // of 0.2 s each, once the client has seen the drop
+        int frames = 0;
         bool dropped = false;
         Run(
             [&](CTestApplication& app)
@@ -84,7 +89,7 @@ TEST_F(ClientAgainstServer, LostConnectionEndsTheClientAtTheTenSecondCheck)
         else
         {
             EXPECT_EQ(boxes, std::vector<std::string>{c.expected});
-            EXPECT_LE(frames, 52); // the check runs after every 10 s of frame time
+            EXPECT_LE(frames, c.maxFrames);
         }
     }
 }
@@ -157,8 +162,10 @@ TEST_F(ClientAgainstServer, SampleContentHoldsEveryFileTheClientOpensAtStart)
     std::string error;
     ASSERT_TRUE(BuildSampleContent(environment.Dir(), error)) << error;
     std::vector<std::string> lines;
+    SetQuestScriptEcho(false); // the quest compiler's trace is not about files
     orv::SetDebugLineHook([&](std::string_view line) { lines.emplace_back(line); });
     Run([&](CTestApplication& app) { Close(app); });
+    SetQuestScriptEcho(true);
     orv::SetDebugLineHook({});
     EXPECT_FALSE(timedOut);
     EXPECT_TRUE(boxes.empty());

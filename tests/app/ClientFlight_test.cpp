@@ -79,7 +79,8 @@ TEST_F(ClientAgainstServer, PendingRequestsLeaveInFullBuffers)
     ASSERT_TRUE(server->WaitForLog("field: closed by client", 3000));
     std::vector<std::pair<uint16_t, size_t>> packets;
     for (const auto& packet : server->Received(ServerChannel::Field))
-        packets.emplace_back(static_cast<uint16_t>(packet[0] | (packet[1] << 8)), packet.size());
+        if (const uint16_t type = static_cast<uint16_t>(packet[0] | (packet[1] << 8)); type != T_FC_CONNECT_LOGIN)
+            packets.emplace_back(type, packet.size());
     const std::vector<std::pair<uint16_t, size_t>> expected = {
         {T_FC_CHARACTER_GET_OTHER_INFO, 1492}, // 373 requests of 4 bytes
         {T_FC_CHARACTER_GET_OTHER_INFO, 27 * 4}, {T_FC_MOVE_TARGET, 4},

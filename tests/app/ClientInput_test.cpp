@@ -350,16 +350,17 @@ TEST_F(ClientAgainstServer, NameInputKeepsTheNameWithinItsLimit)
         int owner = 0;
     };
     std::vector<Outcome> outcomes;
+    CCharacterSelectWindow* select = nullptr; // the interface's
     RunCases(
         std::size(kNameCases),
         [&](CTestApplication& app, size_t index)
         {
             const NameCase& nameCase = kNameCases[index];
             app.ChangeGameState(nameCase.state);
-            // The interface's select window, made with the device objects.
-            CCharacterSelectWindow& window = *g_pCharacterSelectWindow;
-            std::strcpy(window.m_szCreateName, "old");
-            window.m_nCreateNameLength = 9;
+            select = g_pCharacterSelectWindow;
+            ASSERT_NE(select, nullptr);
+            std::strcpy(select->m_szCreateName, "old");
+            select->m_nCreateNameLength = 9;
             g_nTextInputOwner = 0;
             g_ImeContext.m_strTypedText = nameCase.typed;
             g_ImeContext.m_strComposition = nameCase.composition;
@@ -368,9 +369,8 @@ TEST_F(ClientAgainstServer, NameInputKeepsTheNameWithinItsLimit)
         },
         [&](CTestApplication&, size_t)
         {
-            const CCharacterSelectWindow& window = *g_pCharacterSelectWindow;
             outcomes.push_back({g_ImeContext.m_strTypedText, g_ImeContext.m_strComposition,
-                                window.m_szCreateName, window.m_nCreateNameLength, g_nTextInputOwner});
+                                select->m_szCreateName, select->m_nCreateNameLength, g_nTextInputOwner});
         });
     g_ImeContext.m_strTypedText.clear();
     g_ImeContext.m_strComposition.clear();

@@ -36,9 +36,10 @@ protected:
             });
         StartServer();
     }
-    void StartServer()
+    void StartServer(TEST_SERVER_OPTIONS options = {})
     {
-        server = std::make_unique<CTestServer>(TEST_SERVER_OPTIONS{});
+        server.reset();
+        server = std::make_unique<CTestServer>(std::move(options));
         ASSERT_TRUE(server->Start()) << server->Error();
     }
     void TearDown() override

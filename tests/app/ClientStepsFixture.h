@@ -1,7 +1,7 @@
 #pragma once
-// The running client without a server: the launcher line names the loopback, where nothing
-// answers, and the test acts from inside the frame one step per frame. The connections fail
-// quietly; only the 10-second check would notice, so a run stays well within 10 s of frame time.
+// The running client without a server: the launcher line names silent ports on the loopback,
+// which take the connections and never answer, and the test acts from inside the frame one step
+// per frame.
 
 #include "ClientTestSupport.h"
 

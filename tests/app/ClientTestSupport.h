@@ -14,6 +14,7 @@
 
 #include "omiwriter/OmiWriter.h"
 #include "platform/ContentPath.h"
+#include "platform/TcpPeer.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "support/ScratchDir.h"
@@ -43,12 +44,33 @@ private:
     std::vector<char*> m_Argv;
 };
 
-inline const std::vector<std::string> kLauncherLine = {
-    "orvclient", "127.0.0.1", "15100", "127.0.0.1", "15101", "pilot", "s3cretKey", "0", "1024", "768", "2"};
+// Ports on the loopback that take the client's connections and never answer: a refused connect
+// would end the client at once, and nothing it sends is read.
+struct SILENT_PORTS
+{
+    uint16_t field = 0;
+    uint16_t im = 0;
+};
+inline SILENT_PORTS SilentPorts()
+{
+    static const SILENT_PORTS ports = []
+    {
+        SILENT_PORTS bound;
+        orv::tcp::Listen(0, bound.field);
+        orv::tcp::Listen(0, bound.im);
+        return bound;
+    }();
+    return ports;
+}
 
-// Launcher fields naming the loopback, so that the start-up's connects can begin; with no server
-// listening there they fail later, by notification.
-inline LAUNCHER_FIELDS LoopbackLauncherFields(int fieldPort = 15100, int imPort = 15101)
+inline const std::vector<std::string> kLauncherLine = {
+    "orvclient", "127.0.0.1", std::to_string(SilentPorts().field), "127.0.0.1", std::to_string(SilentPorts().im),
+    "pilot",     "s3cretKey", "0",                                 "1024",      "768",
+    "2"};
+
+// Launcher fields naming the silent ports on the loopback: the start-up's connects succeed and no
+// message ever arrives.
+inline LAUNCHER_FIELDS LoopbackLauncherFields(int fieldPort = SilentPorts().field, int imPort = SilentPorts().im)
 {
     LAUNCHER_FIELDS fields;
     std::strcpy(fields.szFieldServerIP, "127.0.0.1");

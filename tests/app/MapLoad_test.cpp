@@ -15,6 +15,7 @@
 #include "mapwriter/TerrainDataWriter.h"
 #include "net/MessageTypes.h"
 #include "net/WinSocket.h"
+#include "handlers/HandlerCalls.h"
 #include "platform/DebugOut.h"
 
 #include <atomic>
@@ -103,6 +104,21 @@ std::vector<uint8_t> Message(uint16_t type, std::vector<uint8_t> body)
     return body;
 }
 
+// The handlers the dispatcher called so far, in order, gathered across frames.
+class HandledMessages
+{
+public:
+    HandledMessages() { TakeHandlerCalls(); }
+    const std::vector<std::string>& Names()
+    {
+        for (const HANDLER_CALL& call : TakeHandlerCalls()) m_Names.push_back(call.handler);
+        return m_Names;
+    }
+
+private:
+    std::vector<std::string> m_Names;
+};
+
 void WaitUntilStopped(CClientApplication& app)
 {
     while (app.GetMapLoadThread()->IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -161,7 +177,7 @@ TEST(MapListLookup, EveryFailureButAnEmptyPathStoresTheMapLoadFatalMessage)
 TEST_F(ClientAgainstServer, FieldMessagesWaitForTheMapLoadAndAreReadInArrivalOrderAtItsEnd)
 {
     WriteMaps(environment, {MakeMapListRecord(kMap, 100, 50, 3.0f)});
-    DebugLines lines;
+    HandledMessages handled;
     int phase = 0;
     bool locked = false;
     Clock::time_point heldSince;
@@ -191,24 +207,21 @@ TEST_F(ClientAgainstServer, FieldMessagesWaitForTheMapLoadAndAreReadInArrivalOrd
                 if (!held && Clock::now() - heldSince < std::chrono::seconds(3)) return;
                 EXPECT_TRUE(held);
                 EXPECT_EQ(app.GetMapLoadThread()->IsRunning(), 1);
-                EXPECT_TRUE(lines.With("not handled").empty());
+                EXPECT_TRUE(handled.Names().empty());
                 EXPECT_EQ(app.GetGameState(), GAME_STATE_LOADING);
                 app.GetLock().unlock();
                 locked = false;
                 phase = 2;
             }
-            else if (lines.With("not handled").size() == 3 ||
-                     Clock::now() - heldSince > std::chrono::seconds(6))
+            else if (handled.Names().size() == 3 || Clock::now() - heldSince > std::chrono::seconds(6))
             {
                 Close(app);
             }
         });
     if (locked) ADD_FAILURE() << "the lock was left held";
     ASSERT_FALSE(timedOut);
-    EXPECT_EQ(lines.With("not handled"),
-              (std::vector<std::string>{"field message T_FC_MONSTER_HIDE not handled\n",
-                                        "field message T_FC_MONSTER_SHOW not handled\n",
-                                        "field message T_FC_CONNECT_SYNC_TIME not handled\n"}));
+    EXPECT_EQ(handled.Names(), (std::vector<std::string>{"FieldSocketMonsterHide", "FieldSocketMonsterShow",
+                                                          "FieldSocketConnectSyncTime"}));
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -322,7 +335,7 @@ TEST_F(ClientSteps, TheMapChangeFilesTheMapsObjectsAndTheNextChangeReleasesThem)
 TEST_F(ClientAgainstServer, ArenaMessagesHeldDuringTheMapLoadAreReadAtItsEndToo)
 {
     WriteMaps(environment, {MakeMapListRecord(kMap, 100, 50, 3.0f)});
-    DebugLines lines;
+    HandledMessages handled;
     int phase = 0;
     Clock::time_point since;
     Run(
@@ -355,12 +368,11 @@ TEST_F(ClientAgainstServer, ArenaMessagesHeldDuringTheMapLoadAreReadAtItsEndToo)
                 app.GetLock().unlock();
                 phase = 3;
             }
-            else if (!lines.With("not handled").empty() || Clock::now() - since > std::chrono::seconds(6))
+            else if (!handled.Names().empty() || Clock::now() - since > std::chrono::seconds(6))
             {
                 Close(app);
             }
         });
     ASSERT_FALSE(timedOut);
-    EXPECT_EQ(lines.With("not handled"),
-              (std::vector<std::string>{"field message T_FC_MONSTER_HIDE not handled\n"}));
+    EXPECT_EQ(handled.Names(), std::vector<std::string>{"FieldSocketMonsterHide"});
 }

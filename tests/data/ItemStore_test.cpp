@@ -118,7 +118,7 @@ protected:
         COmiWriter writer;
         writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, rocket, armour, energy, badge, revive});
         cache.Load(writer);
-        host.own.FuelPart = 10; // carrying capacity 900
+        host.own.TotalGearStat.FuelPart = 10; // carrying capacity 900
         host.own.UnitKind = 0x0001;
         host.own.InfluenceType = 0x02;
     }

@@ -25,8 +25,7 @@ public:
     {
         Character.UnitKind = unitKind;
         Character.Level = level;
-        Character.AttackPart = Character.DefensePart = Character.FuelPart = stat;
-        Character.SoulPart = Character.ShieldPart = Character.DodgePart = stat;
+        Character.TotalGearStat = {stat, stat, stat, stat, stat, stat};
     }
     const CHARACTER_INFO* GetCharacter() const override { return &Character; }
     void GetPosition(float& x, float& y, float& z) const override

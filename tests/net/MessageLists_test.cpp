@@ -187,7 +187,7 @@ TEST(ProtocolNames, NamesByLow16BitsAndDefaults)
 
 TEST(MessageLengthTables, HoldEveryTypeOnceWithTheSocketsCounts)
 {
-    EXPECT_EQ(FieldMessageLengths().size(), 410u);
+    EXPECT_EQ(FieldMessageLengths().size(), 411u);
     EXPECT_EQ(IMMessageLengths().size(), 122u);
     for (auto table : {FieldMessageLengths(), IMMessageLengths()})
         for (size_t i = 1; i < table.size(); ++i) EXPECT_LT(table[i - 1].type, table[i].type);

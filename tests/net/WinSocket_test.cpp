@@ -272,7 +272,15 @@ TEST_F(SocketAgainstServer, ChatLinesCarryTheSenderAndTheirLengthLimit)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(&received[1][22])), "Friend");
     EXPECT_EQ(received[1][43], 5);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(&received[1][44])), "psst");
-    EXPECT_TRUE(server->WaitForLog("im: T_IC_CHAT_PTOP", kWait));
+    // The server's log shows the type and every body byte.
+    std::string line = "im: T_IC_CHAT_PTOP";
+    for (size_t i = 2; i < received[1].size(); ++i)
+    {
+        char hex[4];
+        std::snprintf(hex, sizeof(hex), " %02x", received[1][i]);
+        line += hex;
+    }
+    EXPECT_TRUE(server->WaitForLog(line, kWait));
 }
 
 TEST_F(SocketAgainstServer, PartialSendsKeepTheirRemainderInOrder)

@@ -1,6 +1,7 @@
 // Script format of the test server. One step per line, run in order; blank lines and text after
-// '#' are ignored. CHANNEL is "field" or "im"; TYPE is a message name (T_FC_CONNECT_LOGIN_OK) or
-// a number (0x3105); BODY is hex digits, blanks between bytes allowed.
+// '#' are ignored. CHANNEL is "field", "im" or "arena" (the arena's field server; its IM connection
+// comes to the IM port); TYPE is a message name (T_FC_CONNECT_LOGIN_OK) or a number (0x3105); BODY
+// is hex digits, blanks between bytes allowed.
 //
 //   expect CHANNEL TYPE        wait until the client sends a message of TYPE; other messages that
 //                              arrive meanwhile are logged and passed over
@@ -65,6 +66,8 @@ bool ParseChannel(const std::string& word, ServerChannel& channel)
         channel = ServerChannel::Field;
     else if (word == "im")
         channel = ServerChannel::IM;
+    else if (word == "arena")
+        channel = ServerChannel::Arena;
     else
         return false;
     return true;
@@ -108,7 +111,16 @@ int ParseMessageType(std::string_view word)
 
 const char* ChannelName(ServerChannel channel)
 {
-    return channel == ServerChannel::Field ? "field" : "im";
+    switch (channel)
+    {
+    case ServerChannel::Field:
+        return "field";
+    case ServerChannel::IM:
+        return "im";
+    case ServerChannel::Arena:
+        return "arena";
+    }
+    return "?";
 }
 
 namespace

@@ -10,6 +10,7 @@ enum class ServerChannel
 {
     Field,
     IM,
+    Arena, // the arena's field server, on a port of its own
 };
 
 enum class StepKind

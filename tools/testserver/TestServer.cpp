@@ -36,6 +36,7 @@ struct CTestServer::Connection
     bool open = true;
     std::vector<std::vector<uint8_t>> received;
     size_t expectCursor = 0; // received messages that `expect` steps have looked at
+    size_t answered = 0;     // received messages the login flow has answered
 };
 
 CTestServer::CTestServer(TEST_SERVER_OPTIONS options) : m_Options(std::move(options)) {}
@@ -55,11 +56,13 @@ bool CTestServer::Start()
     }
     m_FieldListener = orv::tcp::Listen(m_Options.fieldPort, m_FieldPort);
     m_IMListener = orv::tcp::Listen(m_Options.imPort, m_IMPort);
-    if (m_FieldListener < 0 || m_IMListener < 0)
+    m_ArenaListener = orv::tcp::Listen(m_Options.arenaPort, m_ArenaPort);
+    if (m_FieldListener < 0 || m_IMListener < 0 || m_ArenaListener < 0)
     {
-        m_Error = "cannot listen on the field or IM port";
+        m_Error = "cannot listen on the field, IM or arena port";
         return false;
     }
+    if (m_Options.loginFlow) m_pFlow = std::make_unique<CLoginFlow>(m_ArenaPort, m_IMPort);
     m_Thread = std::thread([this] { Run(); });
     return true;
 }
@@ -76,7 +79,8 @@ void CTestServer::Stop()
     m_Connections.clear();
     orv::tcp::Close(m_FieldListener);
     orv::tcp::Close(m_IMListener);
-    m_FieldListener = m_IMListener = -1;
+    orv::tcp::Close(m_ArenaListener);
+    m_FieldListener = m_IMListener = m_ArenaListener = -1;
 }
 
 void CTestServer::AddLog(ServerChannel channel, const std::string& text)
@@ -99,7 +103,7 @@ void CTestServer::Run()
 {
     for (;;)
     {
-        std::vector<int> fds{m_FieldListener, m_IMListener};
+        std::vector<int> fds{m_FieldListener, m_IMListener, m_ArenaListener};
         {
             std::lock_guard lock(m_Mutex);
             if (m_Stop) return;
@@ -114,6 +118,8 @@ void CTestServer::Run()
                 AcceptWaiting(m_FieldListener, ServerChannel::Field);
             else if (index == 1)
                 AcceptWaiting(m_IMListener, ServerChannel::IM);
+            else if (index == 2)
+                AcceptWaiting(m_ArenaListener, ServerChannel::Arena);
             else
             {
                 for (auto& connection : m_Connections)
@@ -161,10 +167,35 @@ void CTestServer::ReadFrom(Connection& connection)
             connection.expectedSequence = NextSequenceByte(sequence);
             uint16_t type = length >= 2 ? static_cast<uint16_t>(body[0] | (body[1] << 8)) : 0;
             connection.received.emplace_back(body, body + length);
-            AddLog(connection.channel, GetProtocolTypeString(type));
+            std::string line = GetProtocolTypeString(type);
+            char hex[4];
+            for (int i = 2; i < length; ++i)
+            {
+                std::snprintf(hex, sizeof(hex), " %02x", body[i]);
+                line += hex;
+            }
+            AddLog(connection.channel, line);
             return true;
         });
-    if (!ok) Drop(connection, "protocol error");
+    if (!ok)
+    {
+        Drop(connection, "protocol error");
+        return;
+    }
+    // The messages of this read, answered in order.
+    while (m_pFlow && connection.answered < connection.received.size())
+        Answer(connection, connection.received[connection.answered++]);
+}
+
+void CTestServer::Answer(Connection& connection, const std::vector<uint8_t>& message)
+{
+    for (const FLOW_REPLY& reply : m_pFlow->OnMessage(connection.channel, message))
+    {
+        Connection* target = reply.channel == connection.channel ? &connection : Newest(reply.channel);
+        PACKET_RECORD record;
+        if (!target || !target->open || !Frame(*target, reply.packet, true, record)) continue;
+        Write(*target, record.packet, static_cast<size_t>(record.length), false);
+    }
 }
 
 CTestServer::Connection* CTestServer::Newest(ServerChannel channel)

@@ -1,10 +1,12 @@
 #pragma once
-// The scripted test server: listens on 127.0.0.1 for field and IM connections, speaks the packet
-// frame, cipher and sequence byte as the server side, logs every message it receives by its type
-// name and runs its script (Script.h). Tests run it in-process on a thread of its own and may also
+// The scripted test server: listens on 127.0.0.1 for field, IM and arena connections, speaks the
+// packet frame, cipher and sequence byte as the server side, logs every message it receives by its
+// type name and body bytes, answers the login flow when asked (LoginFlow.h) and runs its script
+// (Script.h). Tests run it in-process on a thread of its own and may also
 // drive it directly (send packets, raw bytes, close).
 
 #include "net/Packet.h"
+#include "testserver/LoginFlow.h"
 #include "testserver/Script.h"
 
 #include <condition_variable>
@@ -18,6 +20,9 @@ struct TEST_SERVER_OPTIONS
 {
     uint16_t fieldPort = 0; // 0: a free port, reported by FieldPort()
     uint16_t imPort = 0;
+    uint16_t arenaPort = 0;
+    // Answer logins, the character list, game start and end and the arena switch (LoginFlow.h).
+    bool loginFlow = false;
     PACKET_KEY key; // the packet key; the client's setting unless given
     std::string script;
     bool echoLog = false; // also write each log line to stdout
@@ -42,8 +47,10 @@ public:
     const std::string& Error() const { return m_Error; }
     uint16_t FieldPort() const { return m_FieldPort; }
     uint16_t IMPort() const { return m_IMPort; }
+    uint16_t ArenaPort() const { return m_ArenaPort; }
 
-    // Log lines: "field: connected", "field: T_FC_CONNECT_ALIVE", "field: closed by client", ...
+    // Log lines: "field: connected", "field: T_FC_CONNECT_ALIVE", "field: closed by client", and a
+    // message with a body as its type and every body byte: "field: T_FC_CHARACTER_GAMESTART 02 01 ...".
     std::vector<std::string> Log();
     // Waits until a log line equals `line`; false after timeoutMs.
     bool WaitForLog(const std::string& line, int timeoutMs);
@@ -68,6 +75,7 @@ private:
     void ReadFrom(Connection& connection);
     bool RunStep(const SCRIPT_STEP& step); // false while the step waits
     Connection* Newest(ServerChannel channel);
+    void Answer(Connection& connection, const std::vector<uint8_t>& message);
     bool Frame(Connection& connection, const std::vector<uint8_t>& body, bool encipher,
                PACKET_RECORD& record);
     void Write(Connection& connection, const uint8_t* data, size_t length, bool drip);
@@ -79,8 +87,11 @@ private:
     std::string m_Error;
     int m_FieldListener = -1;
     int m_IMListener = -1;
+    int m_ArenaListener = -1;
     uint16_t m_FieldPort = 0;
     uint16_t m_IMPort = 0;
+    uint16_t m_ArenaPort = 0;
+    std::unique_ptr<CLoginFlow> m_pFlow;
     std::vector<std::unique_ptr<Connection>> m_Connections;
     size_t m_Step = 0;
     uint32_t m_StepStarted = 0;

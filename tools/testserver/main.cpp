@@ -1,6 +1,8 @@
-// testserver [--field-port N] [--im-port N] [--key HEX] [--script FILE] [--exit-after-script]
-// Serves field and IM connections on 127.0.0.1 (port 0: a free one, printed) with the packet key
-// of client.cfg unless --key gives 256 hex digits, and runs the script (format in Script.cpp).
+// testserver [--field-port N] [--im-port N] [--arena-port N] [--key HEX] [--script FILE]
+//            [--login-flow] [--exit-after-script]
+// Serves field, IM and arena connections on 127.0.0.1 (port 0: a free one, printed) with the
+// packet key of client.cfg unless --key gives 256 hex digits, answers the login flow of its sample
+// pilots with --login-flow (LoginFlow.h), and runs the script (format in Script.cpp).
 // Lines typed on standard input are further script steps, run after the script: "close field"
 // drops the client's field connection, "send im T_IC_..." sends a message.
 #include "platform/TcpPeer.h"
@@ -8,12 +10,14 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -64,6 +68,11 @@ int main(int argc, char** argv)
             exitAfterScript = true;
             continue;
         }
+        if (arg == "--login-flow")
+        {
+            options.loginFlow = true;
+            continue;
+        }
         if (!value)
         {
             std::fprintf(stderr, "testserver: %s needs a value\n", arg.c_str());
@@ -74,6 +83,8 @@ int main(int argc, char** argv)
             options.fieldPort = static_cast<uint16_t>(std::atoi(value));
         else if (arg == "--im-port")
             options.imPort = static_cast<uint16_t>(std::atoi(value));
+        else if (arg == "--arena-port")
+            options.arenaPort = static_cast<uint16_t>(std::atoi(value));
         else if (arg == "--key")
         {
             if (!ParseKey(value, options.key))
@@ -107,7 +118,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "testserver: %s\n", server.Error().c_str());
         return 1;
     }
-    std::printf("field port %u\nim port %u\n", server.FieldPort(), server.IMPort());
+    std::printf("field port %u\nim port %u\narena port %u\n", server.FieldPort(), server.IMPort(),
+                server.ArenaPort());
     std::fflush(stdout);
     std::signal(SIGINT, [](int) { g_stop = 1; });
     std::signal(SIGTERM, [](int) { g_stop = 1; });
@@ -116,7 +128,11 @@ int main(int argc, char** argv)
     while (!g_stop)
     {
         if (reading) reading = RunTypedSteps(server, typed);
-        if (server.WaitForScript(reading ? 0 : 100) && exitAfterScript) break;
+        const bool scriptDone = server.WaitForScript(reading ? 0 : 100);
+        if (scriptDone && exitAfterScript) break;
+        // With its input closed and its script run the server only answers the client, on its
+        // own threads: nothing is left to wait on here but the stop.
+        if (scriptDone && !reading) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     server.Stop();
     return 0;

@@ -7,7 +7,9 @@
 #include "data/GameData.h"
 #include "ui/MessageBoxManager.h"
 #include "ui/RecordedWindow.h"
+#include "windows/hud/MainHud.h"
 #include "windows/hud/OutpostStatusWindow.h"
+#include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/RadarWindow.h"
 #include "windows/select/MusicPlayerWindow.h"
 #include "windows/social/ChatBalloonWindow.h"
@@ -137,8 +139,6 @@ public:
     std::unique_ptr<CRecordedWindow> m_pDamageNumberWindow = std::make_unique<CRecordedWindow>();
     std::unique_ptr<CRecordedWindow> m_pSpeakerTickerWindow = std::make_unique<CRecordedWindow>();
     std::unique_ptr<CRecordedWindow> m_pStatusIconBar = std::make_unique<CRecordedWindow>();
-    std::unique_ptr<CRecordedWindow> m_pQuickSlotBar = std::make_unique<CRecordedWindow>();
-    std::unique_ptr<CRecordedWindow> m_pMainHud = std::make_unique<CRecordedWindow>();
     std::unique_ptr<CRecordedWindow> m_pBattleCountdown = std::make_unique<CRecordedWindow>();
     std::unique_ptr<CRecordedWindow> m_pHitDirectionHud = std::make_unique<CRecordedWindow>();
 
@@ -182,6 +182,9 @@ public:
     // 1 while the shown layout is the trade layout.
     BOOL IsTradeLayout() const { return m_bTradeLayout; }
     void CloseAllWindows() { Record("CloseAllWindows"); }
+    // The character window shows the shop item of the skill list; 1 also refreshes the visited shop.
+    void OpenSpecialItemWindow(int refresh) { m_nSpecialItemWindow = refresh; }
+    int m_nSpecialItemWindow = -1;
     // A line of the character's own messages (the missing-picture notice of privileged pilots).
     void ShowCharacterMessage(const char* text, DWORD colour, int type)
     {
@@ -211,6 +214,27 @@ public:
     int m_nCursorMode = 1;
     BOOL m_bInventoryOpen = TRUE;
     std::unique_ptr<CChatBalloonWindow> m_pChatBalloonWindow = std::make_unique<CChatBalloonWindow>();
+
+    // Services for the login and game-start handlers.
+    std::unique_ptr<CMainHud> m_pMainHud = std::make_unique<CMainHud>();
+    std::unique_ptr<CQuickSlotBar> m_pQuickSlotBar = std::make_unique<CQuickSlotBar>();
+    // The pulsing mark of a request awaiting its answer; nothing while the phase is negative.
+    void RenderWaitMark(float phase) { m_fLastWaitMarkPhase = phase; }
+    float m_fLastWaitMarkPhase = -4.0f;
+    void ShowHelpWindow(int mode) { m_nHelpWindowMode = mode; }
+    int m_nHelpWindowMode = 0;
+    // The mission prompts of a map that starts or lists a mission.
+    void SetMissionStartPrompt(int on) { m_bMissionStartPrompt = on; }
+    void SetPendingMission(const void* quest) { m_pPendingMission = quest; }
+    void SetMissionRefresh(int on) { m_bMissionRefresh = on; }
+    int m_bMissionStartPrompt = 0;
+    const void* m_pPendingMission = nullptr;
+    int m_bMissionRefresh = 0;
+    // The centre notice picture (0 to 3) while it shows; the war information panel.
+    BOOL m_bCenterNoticeShowing = FALSE;
+    int m_nCenterNoticeImage = 0;
+    BOOL IsWarInfoVisible() const { return m_bWarInfoVisible; }
+    BOOL m_bWarInfoVisible = FALSE;
 };
 
 // For a privileged pilot (account type 0x180) while the game main exists: adds the text as a line

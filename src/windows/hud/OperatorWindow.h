@@ -27,6 +27,9 @@ public:
     // Ends the operator message once its voice-over has finished.
     void EndVoice() { ++m_nVoiceEnds; }
     int HasWarRecords() const { return m_bWarRecords; }
+    // Announcer entries wait in its queue.
+    bool HasQueuedMessages() const { return m_nQueuedMessages > 0; }
+    int m_nQueuedMessages = 0;
 
     int m_nShownOn = 0, m_nShownKind = -1, m_nShownData = 0;
     int m_nStateTicks = 0, m_nLastState = 0;

@@ -1,10 +1,13 @@
 #pragma once
 // The character select and creation screen.
-// Least form until the select screen is built: the creation screen's name field, and what the
+// Least form until the select screen is built: the creation screen's name field, the account's
+// pilots that the login handlers hand over, the carousel's slot operations, and what the
 // interface asks of it recorded.
 
+#include "net/CharacterInfo.h"
 #include "ui/MessageBoxManager.h"
 #include "ui/RecordedWindow.h"
+#include "windows/select/CharacterCreateWindow.h"
 #include "windows/select/SelectScene.h"
 
 #include <cstring>
@@ -14,15 +17,13 @@ class CCharacterSelectWindow;
 inline CCharacterSelectWindow* g_pCharacterSelectWindow = nullptr;
 
 constexpr int CREATE_NAME_SIZE = 260;
+constexpr int SELECT_SLOT_COUNT = 3;
 
 class CCharacterSelectWindow : public CRecordedWindow
 {
 public:
-    CCharacterSelectWindow() { g_pCharacterSelectWindow = this; }
-    ~CCharacterSelectWindow() override
-    {
-        if (g_pCharacterSelectWindow == this) g_pCharacterSelectWindow = nullptr;
-    }
+    CCharacterSelectWindow();
+    ~CCharacterSelectWindow() override;
 
     // The pilot name typed on the creation screen, and its length + 1 (0 while empty).
     char m_szCreateName[CREATE_NAME_SIZE] = {};
@@ -37,6 +38,31 @@ public:
 
     // The carousel; null until the window has made it.
     std::unique_ptr<CSelectScene> m_pSelectScene;
+    std::unique_ptr<CCharacterCreateWindow> m_pCreateWindow;
+
+    // The account's pilots: a summary and a full record per slot.
+    CHARACTER_SUMMARY m_Summaries[SELECT_SLOT_COUNT] = {};
+    CHARACTER_INFO m_Records[SELECT_SLOT_COUNT] = {};
+    void SetSlot(int index, CHARACTER_SUMMARY summary);
+    // Into the slot whose summary carries the record's character number; 0 when none does.
+    int StoreCharacterInfo(CHARACTER_INFO character);
+    // Zeroes the slot's record.
+    void ClearSlot(int index);
+    // The carousel's current index.
+    int GetSelectedSlot() const;
+    // -1 when there is none.
+    int FindFirstOccupiedSlot() const;
+    int FindFreeSlot() const;
+    int CountOccupiedSlots() const;
+    void SelectCarouselSlot(int index);
+    // Zeroes the records and asks the field server for the selected pilot's record again.
+    void RequestCharacter();
+    // The deletion window's answer (0 closes it).
+    void SetDeleteResult(int result) { m_nDeleteResult = result; }
+    int m_nDeleteResult = -1;
+    // The pulsing mark of a request awaiting its answer.
+    void RenderWaitMark(float phase) { m_fLastWaitMarkPhase = phase; }
+    float m_fLastWaitMarkPhase = -4.0f;
 
     // Application services.
     // Places the background strip of one input-method candidate line (least form: keeps the last).

@@ -1,0 +1,268 @@
+// The move of the pilot, its record and its world between the main server and the arena server,
+// both ways.
+#include "app/ClientApplication.h"
+
+#include "core/ByteReader.h"
+#include "core/GbkText.h"
+#include "data/GameRuleTables.h"
+#include "data/QuestManager.h"
+#include "handlers/ArenaManager.h"
+#include "net/FieldSocketManager.h"
+#include "net/IMSocketManager.h"
+#include "net/MessageTypes.h"
+#include "ui/Interface.h"
+#include "ui/LoadingScreen.h"
+#include "ui/MessageList.h"
+#include "windows/hud/ArenaOverlay.h"
+#include "windows/hud/GameMain.h"
+#include "world/MyGear.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+constexpr size_t kRecordOffset = 8;
+constexpr size_t kTitleOffset = 392;
+constexpr size_t kTitleNameSize = 20;
+constexpr size_t kLockedByteOffset = 452;
+constexpr DWORD kSystemLineColour = 0xFFB4FF;
+constexpr DWORD kResultColour = 0xFFFF;
+constexpr int kSystemLine = 10;
+constexpr int kArenaOverlayFinishedFlag = 1;
+
+int16_t RoundToShort(float value)
+{
+    const float rounded = std::nearbyint(value);
+    if (!(rounded > -32768.0f)) return -32768; // also NaN
+    if (rounded > 32767.0f) return 32767;
+    return static_cast<int16_t>(rounded);
+}
+
+// The entry of a server switch: the record's map and place, the three title names.
+FIELD_ENTRY_RECORD MakeEntry(MessageBody body, const CHARACTER_INFO& record)
+{
+    FIELD_ENTRY_RECORD entry{};
+    orv::ByteReader names(body.subspan(std::min(body.size(), kTitleOffset)));
+    for (char(&name)[20] : entry.szTitle) CopyGbkText(name, sizeof(name), names.readFixedString(kTitleNameSize));
+    entry.MapIndex = record.MapIndex;
+    entry.ChannelIndex = record.ChannelIndex;
+    for (int axis = 0; axis < 3; ++axis) entry.Position[axis] = RoundToShort(record.Position[axis]);
+    return entry;
+}
+
+void AddLine(CMessageList* list, const char* text, DWORD colour)
+{
+    if (list) list->AddMessage(text, colour, kSystemLine);
+}
+} // namespace
+
+void CClientApplication::FieldSocketArenaPossibleGamestart(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const uint16_t entryWord = reader.read<uint16_t>();
+    reader.skip(6);
+    const CHARACTER_INFO arena = reader.read<CHARACTER_INFO>();
+    if (!reader.ok() || !m_pArenaManager) return;
+
+    SetArenaState(ARENA_STATE_ENTERING);
+    if (g_pMyGear) SetMainServerCharacter(g_pMyGear->m_Character);
+    ResetWorldForServerChange();
+    SetOwnCharacter(arena);
+    if (m_pIMSocketManager) m_pIMSocketManager->SetArenaCharacter(arena);
+    if (g_pMyGear) GetDisplayName(g_pMyGear->m_szNameLabel, arena.CharacterName);
+
+    FIELD_ENTRY_RECORD entry = MakeEntry(body, arena);
+    entry.byCityMap = 0;
+    entry.EntryWord = entryWord;
+    entry.InternetCafe = 0;
+    StartGameOnNewServer(entry);
+
+    if (g_pGameMain && g_pGameMain->m_pMainHud)
+    {
+        const double low = GetExperienceForLevel(arena.Level);
+        const double high = GetExperienceForLevel(arena.Level + 1);
+        const double percent = high > low ? (arena.Experience - low) / (high - low) * 100.0 : 0.0;
+        g_pGameMain->m_pMainHud->SetExp(static_cast<float>(percent));
+    }
+}
+
+void CClientApplication::FieldSocketCharacterReadyGamestartFromArenaToMainserverOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const uint16_t entryWord = reader.read<uint16_t>();
+    const uint8_t cityMap = reader.read<uint8_t>();
+    reader.skip(1);
+    const uint32_t internetCafe = reader.read<uint32_t>();
+    const CHARACTER_INFO main = reader.read<CHARACTER_INFO>();
+    orv::ByteReader lockedByte(body.subspan(std::min(body.size(), kLockedByteOffset)));
+    const uint8_t locked = lockedByte.read<uint8_t>();
+    if (!reader.ok() || !m_pArenaManager) return;
+
+    const CHARACTER_INFO* kept = GetMainServerCharacter();
+    const uint32_t before = kept ? kept->CumulativeWarPoint : 0;
+    const uint32_t warPoints = main.CumulativeWarPoint > before ? main.CumulativeWarPoint - before : 0;
+
+    ResetWorldForServerChange();
+    SetMainServerCharacter(main);
+    SetOwnCharacter(main);
+    if (m_pIMSocketManager) m_pIMSocketManager->SetCharacter(main);
+    if (g_pMyGear) GetDisplayName(g_pMyGear->m_szNameLabel, main.CharacterName);
+
+    FIELD_ENTRY_RECORD entry = MakeEntry(body, main);
+    entry.byCityMap = cityMap;
+    entry.EntryWord = entryWord;
+    entry.InternetCafe = internetCafe;
+    StartGameOnNewServer(entry);
+
+    if (m_bySecondaryPasswordEnabled && lockedByte.ok()) m_bySecondaryPasswordLocked = locked;
+    if (m_pArenaManager->m_nInfluencePoints > 0)
+    {
+        char line[64];
+        std::snprintf(line, sizeof(line), "已添加势力点%d分", m_pArenaManager->m_nInfluencePoints);
+        AddLine(m_pMessageList, line, kResultColour);
+        std::snprintf(line, sizeof(line), "获得%u战争点.", warPoints);
+        AddLine(m_pMessageList, line, kResultColour);
+        m_pArenaManager->m_nInfluencePoints = 0;
+    }
+}
+
+void CClientApplication::ResetWorldForServerChange()
+{
+    m_bCityMode = FALSE;
+    if (m_pQuestManager) m_pQuestManager->ClearCharacterQuests();
+    if (m_pInterface)
+    {
+        m_pInterface->SaveChatLines();
+        m_pInterface->InvalidateCityWindow();
+        m_pInterface->DeleteCityWindow();
+        m_pInterface->InvalidateGameWindows();
+        m_pInterface->DeleteGameWindows(1);
+    }
+    if (m_pd3dDevice) m_pd3dDevice->EvictManagedResources();
+    RebuildWorld(true);
+    SendVoiceQuit();
+    m_nVoiceCallState = 0;
+    ClearChatInput();
+}
+
+void CClientApplication::SetOwnCharacter(const CHARACTER_INFO& character)
+{
+    if (!g_pMyGear) return;
+    g_pMyGear->m_Character = character;
+    uint32_t words[3];
+    std::memcpy(words, &character.TotalGearStat, sizeof(words));
+    g_pMyGear->SetTotalGearStat(words);
+    g_pMyGear->ClampGearStats();
+}
+
+void CClientApplication::StartGameOnNewServer(const FIELD_ENTRY_RECORD& entry)
+{
+    std::snprintf(m_szServerTitle, sizeof(m_szServerTitle), "%s[%s] %s", entry.szTitle[2], entry.szTitle[1],
+                  entry.szTitle[0]);
+    if (g_pMyGear)
+    {
+        g_pMyGear->m_Character.MapIndex = entry.MapIndex;
+        g_pMyGear->m_Character.ChannelIndex = entry.ChannelIndex;
+    }
+    if (m_pInterface && m_pInterface->GetLoadingScreen()) m_pInterface->GetLoadingScreen()->ResetFade();
+    if (g_pMyGear && (g_pMyGear->m_Character.Race & RACE_PRIVILEGED)) m_bCityBuildingListRead = FALSE;
+    m_bInventoryReceived = FALSE;
+    m_bCityMode = entry.byCityMap != 0;
+    PrepareFieldEntry(entry.Position, entry.EntryWord, 1);
+    m_bGameEntered = TRUE;
+    if (entry.InternetCafe && g_pGameMain && g_pGameMain->m_pMainHud)
+    {
+        g_pGameMain->m_pMainHud->LayoutGauges();
+        g_pGameMain->m_pMainHud->m_bInternetCafeBonus = 1;
+        AddLine(m_pMessageList, "网吧Happy Our活动即将进行", kSystemLineColour);
+    }
+    if (m_pQuestManager && g_pGameMain)
+    {
+        if (const CQuestInfo* quest = m_pQuestManager->FindQuestByStartAreaMap(entry.MapIndex))
+        {
+            g_pGameMain->SetMissionStartPrompt(1);
+            g_pGameMain->SetPendingMission(quest);
+        }
+        if (m_pQuestManager->FindQuestByMapKey(entry.MapIndex)) g_pGameMain->SetMissionRefresh(1);
+    }
+    ReportOmiDigest();
+    ReportQuestDigest();
+    RequestHappyHourInfo();
+    StartMapLoad();
+}
+
+int CClientApplication::AdvanceArenaStateAfterMapLoad()
+{
+    const int old = GetArenaState();
+    if (old == ARENA_STATE_ENTERING)
+        SetArenaState(ARENA_STATE_PLAYING);
+    else if (old == ARENA_STATE_RETURNING)
+        SetArenaState(ARENA_STATE_RETURNED);
+    return old;
+}
+
+void CClientApplication::SendArenaCharacterGameStart()
+{
+    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_ARENA_CHARACTER_GAMESTART, nullptr, 0);
+    LockRequest({LOCK_SOCKET_FIELD,
+                 T_FC_ARENA_CHARACTER_GAMESTART,
+                 {T_FC_SKILL_SETUP_SKILL_OK_DONE, T_FC_ITEM_PUT_ENCHANT_DONE},
+                 LOCK_RELEASE_ALL});
+    CArenaOverlay* overlay = m_pInterface ? m_pInterface->GetArenaOverlay() : nullptr;
+    if (!overlay) return;
+    if (overlay->m_bWarStarted)
+        overlay->OnWarStart();
+    else if (g_pMyGear)
+        overlay->SetWaitingInfluence(g_pMyGear->m_Character.InfluenceType);
+}
+
+void CClientApplication::SendMainServerGameStartAfterArena()
+{
+    const CHARACTER_INFO* main = GetMainServerCharacter();
+    if (!main || !m_pArenaManager) return;
+    const uint16_t clientIndex = main->ClientIndex;
+    if (m_pFieldSocketManager)
+        m_pFieldSocketManager->SendMsg(T_FC_CHARACTER_GAMESTART_FROM_ARENA_TO_MAINSERVER, &clientIndex,
+                                       sizeof(clientIndex));
+    const uint32_t guild = main->GuildUniqueNumber;
+    if (guild != 0 && m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_GUILD_GET_GUILD_INFO, &guild, sizeof(guild));
+    const bool leaving = m_pArenaManager->m_bCommand || m_pArenaManager->m_bCloseOnReturn;
+    CArenaOverlay* overlay = m_pInterface ? m_pInterface->GetArenaOverlay() : nullptr;
+    if (!m_pFieldSocketManager || !m_pFieldSocketManager->IsArenaConnected() || leaving)
+    {
+        if (overlay) overlay->Reset();
+    }
+    else
+    {
+        m_pFieldSocketManager->SendMsg(T_FC_ARENA_FINISH_WARP, nullptr, 0);
+        if (overlay) overlay->SetFlag(kArenaOverlayFinishedFlag, 1);
+    }
+    if (leaving) AbortArenaConnect();
+    if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_PARTY_REQUEST_PARTYINFO_FROM_A_TO_M, nullptr, 0);
+    LockRequest({LOCK_SOCKET_FIELD,
+                 T_FC_CHARACTER_GAMESTART_FROM_ARENA_TO_MAINSERVER,
+                 {T_FC_SKILL_SETUP_SKILL_OK_DONE, T_FC_QUEST_PUT_ALL_QUEST_DONE,
+                  T_FC_QUEST_PUT_ALL_QUEST_MONSTER_COUNT_DONE, T_FC_ITEM_PUT_ENCHANT_DONE},
+                 LOCK_RELEASE_ALL});
+}
+
+void CClientApplication::RequestReturnFromArena(int closeOnReturn)
+{
+    if (!m_pArenaManager) return;
+    m_pArenaManager->m_bCloseOnReturn = closeOnReturn;
+    if (g_pMyGear && g_pMyGear->m_bArenaWatching) FieldSocketArenaWatchEnd();
+    SetArenaState(ARENA_STATE_RETURNING);
+    if (m_pInterface)
+    {
+        m_pInterface->InitLoadingScreen();
+        m_pInterface->RestoreLoadingScreen();
+    }
+    ChangeGameState(GAME_STATE_LOADING);
+    const CHARACTER_INFO* main = GetMainServerCharacter();
+    const uint16_t clientIndex = main ? main->ClientIndex : 0;
+    if (m_pFieldSocketManager)
+        m_pFieldSocketManager->SendMsg(T_FC_CHARACTER_READY_GAMESTART_FROM_ARENA_TO_MAINSERVER, &clientIndex,
+                                       sizeof(clientIndex));
+}

@@ -1,0 +1,281 @@
+// The way to an arena server: its connections and logins, and the move question.
+#include "app/ClientApplication.h"
+
+#include "core/ByteReader.h"
+#include "core/GbkText.h"
+#include "handlers/ArenaManager.h"
+#include "net/FieldSocketManager.h"
+#include "net/IMSocketManager.h"
+#include "net/MessageTypes.h"
+#include "net/WinSocket.h"
+#include "ui/Interface.h"
+#include "ui/MessageList.h"
+#include "windows/hud/GameMain.h"
+#include "windows/select/CityWindow.h"
+#include "world/MyGear.h"
+
+#include <cstring>
+#include <string.h>
+
+namespace
+{
+constexpr const char* kArenaConnectFailedText = "与阿雷纳服务器连接失败。";
+constexpr const char* kArenaMoveQuestion = "确定要移动到阿雷纳吗? 如果拒绝将离开队伍.\n";
+constexpr const char* kCountdownFormat = "\r%d秒后消失\\w";
+constexpr int kArenaMoveBox = 104;
+constexpr int kArenaMoveSeconds = 30;
+constexpr DWORD kSystemLineColour = 0xFFB4FF;
+constexpr int kSystemLine = 10;
+constexpr size_t kNameSize = 20;
+constexpr size_t kLoginStringSize = 33;
+
+std::string_view FieldText(const char* field, size_t width)
+{
+    return {field, strnlen(field, width)};
+}
+
+std::string AddressText(const char (&field)[16])
+{
+    return std::string(FieldText(field, sizeof(field)));
+}
+} // namespace
+
+void CClientApplication::SetArenaState(int state)
+{
+    if (m_pArenaManager) m_pArenaManager->SetState(state);
+}
+
+CHARACTER_INFO* CClientApplication::GetArenaCharacter() const
+{
+    return m_pArenaManager ? m_pArenaManager->GetArenaCharacter() : nullptr;
+}
+
+CHARACTER_INFO* CClientApplication::GetMainServerCharacter() const
+{
+    return m_pArenaManager ? m_pArenaManager->GetMainServerCharacter() : nullptr;
+}
+
+void CClientApplication::SetMainServerCharacter(const CHARACTER_INFO& character)
+{
+    if (m_pArenaManager) m_pArenaManager->SetMainServerCharacter(character);
+}
+
+void CClientApplication::GetDisplayName(char (&out)[20], const char* name) const
+{
+    CopyGbkText(out, sizeof(out), FieldText(name, kNameSize));
+    if (m_pArenaManager) m_pArenaManager->StripServerSuffix(GetArenaState(), out);
+}
+
+void CClientApplication::ConnectArenaServer()
+{
+    if (!m_pArenaManager || !m_pFieldSocketManager) return;
+    const ARENA_SERVER_INFO& info = m_pArenaManager->GetServerInfo();
+    int already = 0;
+    if (!m_pFieldSocketManager->ConnectArena(AddressText(info.FieldAddress).c_str(), info.FieldPort, already))
+    {
+        m_pFieldSocketManager->CloseArena();
+        return;
+    }
+    m_bRequestEnable = FALSE;
+    m_pArenaManager->m_bCloseOnReturn = 0;
+    m_pArenaManager->m_bCommand = 0;
+    if (already)
+    {
+        m_bRequestEnable = TRUE;
+        ConnectArenaIM();
+        return;
+    }
+    // The connect notification of the arena field socket goes on with the login.
+    SetArenaState(ARENA_STATE_CONNECTING);
+}
+
+void CClientApplication::ConnectArenaServerByCommand()
+{
+    if (!m_pArenaManager || !m_pFieldSocketManager || !CanSendRequest()) return;
+    m_bRequestEnable = FALSE;
+    const ARENA_SERVER_INFO& info = m_pArenaManager->GetServerInfo();
+    int already = 0;
+    if (!m_pFieldSocketManager->ConnectArena(AddressText(info.FieldAddress).c_str(), info.FieldPort, already))
+    {
+        m_pFieldSocketManager->CloseArena();
+        m_bRequestEnable = TRUE;
+        return;
+    }
+    m_pArenaManager->m_bCloseOnReturn = 0;
+    m_pArenaManager->m_bCommand = 1;
+    if (already)
+    {
+        m_bRequestEnable = TRUE;
+        ConnectArenaIMByCommand();
+    }
+}
+
+void CClientApplication::SendArenaLogin()
+{
+    CWinSocket* arena = m_pFieldSocketManager ? m_pFieldSocketManager->GetArenaSocket() : nullptr;
+    if (!arena || !m_pArenaManager) return;
+    const CHARACTER_INFO own = g_pMyGear ? g_pMyGear->m_Character : CHARACTER_INFO{};
+    orv::ByteWriter body;
+    body.write(own.AccountUniqueNumber)
+        .write(own.CharacterUniqueNumber)
+        .write(own.ClientIndex)
+        .write(m_pArenaManager->GetServerInfo().ServerId);
+    arena->WriteMessage(T_FC_CONNECT_ARENASERVER_LOGIN, body.bytes().data(), static_cast<int>(body.size()));
+    LockRequest({LOCK_SOCKET_FIELD,
+                 T_FC_CONNECT_ARENASERVER_LOGIN,
+                 {T_FC_CONNECT_ARENASERVER_LOGIN, T_FC_CONNECT_ARENASERVER_LOGIN_OK},
+                 LOCK_RELEASE_FIRST});
+}
+
+void CClientApplication::FieldSocketConnectArenaserverLoginOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const CHARACTER_INFO arena = reader.read<CHARACTER_INFO>();
+    if (!m_pArenaManager || !reader.ok()) return;
+    m_pArenaManager->SetArenaCharacter(arena);
+    m_bRequestEnable = TRUE;
+    if (m_pArenaManager->m_bCommand)
+        ConnectArenaIMByCommand();
+    else
+        ConnectArenaIM();
+}
+
+namespace
+{
+// 0 failed, 1 connecting, 2 connected already.
+int ConnectArenaIMSocket(const CArenaManager& manager)
+{
+    const ARENA_SERVER_INFO& info = manager.GetServerInfo();
+    int already = 0;
+    if (!g_pIMSocketManager ||
+        !g_pIMSocketManager->ConnectArena(AddressText(info.IMAddress).c_str(), info.IMPort, already))
+        return 0;
+    return already ? 2 : 1;
+}
+} // namespace
+
+void CClientApplication::ConnectArenaIM()
+{
+    if (!m_pArenaManager) return;
+    const int result = ConnectArenaIMSocket(*m_pArenaManager);
+    if (result == 0)
+    {
+        if (m_pMessageList) m_pMessageList->AddMessage(kArenaConnectFailedText, kSystemLineColour, kSystemLine);
+        AbortArenaConnect();
+        return;
+    }
+    m_bRequestEnable = FALSE;
+    if (result == 2)
+    {
+        m_bRequestEnable = TRUE;
+        RefreshArenaTeamList();
+    }
+}
+
+void CClientApplication::ConnectArenaIMByCommand()
+{
+    if (!m_pArenaManager) return;
+    const int result = ConnectArenaIMSocket(*m_pArenaManager);
+    if (result == 0)
+    {
+        if (m_pMessageList) m_pMessageList->AddMessage(kArenaConnectFailedText, kSystemLineColour, kSystemLine);
+        AbortArenaConnect();
+        return;
+    }
+    m_bRequestEnable = FALSE;
+    if (result == 2)
+    {
+        m_bRequestEnable = TRUE;
+        AskArenaMove();
+    }
+}
+
+void CClientApplication::SendArenaIMLogin()
+{
+    CWinSocket* arena = m_pIMSocketManager ? m_pIMSocketManager->GetArenaSocket() : nullptr;
+    const CHARACTER_INFO* record = GetArenaCharacter();
+    if (!arena || !record) return;
+    m_pIMSocketManager->SetArenaCharacter(*record);
+    orv::ByteWriter body;
+    body.writeFixedString(FieldText(m_Launcher.szAccountName, sizeof(m_Launcher.szAccountName)), kNameSize)
+        .pad(kNameSize)
+        .writeFixedString(FieldText(record->CharacterName, kNameSize), kNameSize)
+        .writeFixedString(FieldText(m_Launcher.szLoginKey, sizeof(m_Launcher.szLoginKey)), kLoginStringSize)
+        .pad(1);
+    std::vector<uint8_t> bytes = body.release();
+    arena->WriteMessage(T_IC_CONNECT_LOGIN, bytes.data(), static_cast<int>(bytes.size()));
+    explicit_bzero(bytes.data(), bytes.size());
+    LockRequest({LOCK_SOCKET_IM, T_IC_CONNECT_LOGIN, {T_IC_CONNECT_LOGIN, T_IC_CONNECT_LOGIN_OK}, LOCK_RELEASE_FIRST});
+}
+
+void CClientApplication::OnArenaIMLoginOK()
+{
+    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_CONNECT_ARENASERVER_TO_IMSERVER, nullptr, 0);
+    LockRequest({LOCK_SOCKET_IM, T_FC_CONNECT_ARENASERVER_TO_IMSERVER, {T_IC_CONNECT_FM_TO_IM_OK}, LOCK_RELEASE_FIRST});
+}
+
+void CClientApplication::IMSocketConnectFmToImOK()
+{
+    if (!m_pArenaManager) return;
+    if (!m_pArenaManager->m_bCommand)
+    {
+        RefreshArenaTeamList();
+        return;
+    }
+    m_bRequestEnable = TRUE;
+    AskArenaMove();
+}
+
+void CClientApplication::RefreshArenaTeamList()
+{
+    CCityWindow* city = m_pInterface ? m_pInterface->GetCityWindow() : nullptr;
+    if (CArenaTeamListWindow* teams = city ? city->GetArenaTeamListWindow() : nullptr) teams->RefreshTeams();
+}
+
+void CClientApplication::AskArenaMove()
+{
+    if (g_pGameMain)
+        g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(kArenaMoveQuestion, kArenaMoveBox, kArenaMoveSeconds,
+                                                            kCountdownFormat);
+}
+
+void CClientApplication::ConfirmArenaMove()
+{
+    if (m_pInterface) m_pInterface->SaveQuickSlots();
+    SetArenaState(ARENA_STATE_CONFIRMED);
+    if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_PARTY_LEAVE_FROM_M_TO_A, nullptr, 0);
+    if (m_pInterface)
+    {
+        m_pInterface->InitLoadingScreen();
+        m_pInterface->RestoreLoadingScreen();
+    }
+    ChangeGameState(GAME_STATE_LOADING);
+    const int32_t command = m_pArenaManager ? m_pArenaManager->m_bCommand : 0;
+    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_ARENA_ENTER_ROOM_WARP, &command, sizeof(command));
+}
+
+void CClientApplication::AbortArenaConnect()
+{
+    if (m_pArenaManager)
+    {
+        m_pArenaManager->m_bCloseOnReturn = 0;
+        m_pArenaManager->SetState(ARENA_STATE_NONE);
+        m_pArenaManager->m_bCommand = 0;
+    }
+    if (m_pFieldSocketManager) m_pFieldSocketManager->CloseArena();
+    if (m_pIMSocketManager) m_pIMSocketManager->CloseArena();
+}
+
+void CClientApplication::FieldSocketConnectArenaserverInfo(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const ARENA_SERVER_INFO info = reader.read<ARENA_SERVER_INFO>();
+    if (m_pArenaManager && reader.ok()) m_pArenaManager->SetServerAddress(info);
+}
+
+void CClientApplication::FieldSocketConnectArenaserverSserverGroupForClient(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    if (!m_pArenaManager || !reader.needRecords(ARENA_GROUP_RECORD_COUNT, ARENA_GROUP_RECORD_SIZE)) return;
+    m_pArenaManager->SetRecordList(reader.current(), ARENA_GROUP_RECORD_COUNT);
+}

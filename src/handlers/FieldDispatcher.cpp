@@ -1,0 +1,170 @@
+// The field server's dispatcher: the notifications of the main and the arena field socket become
+// handler calls, and the connection-level reactions of the field side.
+#include "app/ClientApplication.h"
+
+#include "core/ByteReader.h"
+#include "core/GbkText.h"
+#include "handlers/ArenaManager.h"
+#include "handlers/DispatchTable.h"
+#include "handlers/MessageCheck.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
+#include "net/ProtocolNames.h"
+#include "net/WinSocket.h"
+#include "platform/Messages.h"
+#include "ui/Interface.h"
+#include "ui/MessageBoxManager.h"
+#include "ui/MessageList.h"
+#include "windows/hud/ArenaOverlay.h"
+#include "windows/hud/GameMain.h"
+#include "windows/hud/QuickSlotBar.h"
+#include "windows/select/CityWindow.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+constexpr const char* kArenaConnectFailedText = "与阿雷纳服务器连接失败。";
+constexpr const char* kFieldConnectFailedText = "与地图服务器连接失败,游戏即将终止";
+constexpr const char* kFieldClosedText = "与服务器连接终止.客户端即将终止 (FieldWinSocket WS_CLOSED)";
+constexpr const char* kServerClosedFormat = "服务器已终止. 游戏即将结束  [%d]";
+constexpr DWORD kSystemLineColour = 0xFFB4FF;
+constexpr int kSystemLine = 10;
+constexpr int kArenaConnectFailedBox = 39;
+constexpr int kArenaPlaying = 5;
+} // namespace
+
+CWinSocket* CClientApplication::GetFieldSocketByMessage(UINT msg) const
+{
+    return m_pFieldSocketManager ? m_pFieldSocketManager->GetSocketForMessage(msg) : nullptr;
+}
+
+void CClientApplication::OnFieldSocketMessage(WPARAM wParam, UINT msg)
+{
+    CWinSocket* socket = GetFieldSocketByMessage(msg);
+    if (!socket) return;
+    const uint16_t event = LOWORD(wParam);
+    if (event == SOCKET_NOTIFY_CONNECT)
+    {
+        if (msg == WM_ARENA_FIELD_SOCKET_NOTIFY) m_bRequestEnable = TRUE;
+        OnFieldSocketConnect(HIWORD(wParam), socket);
+        return;
+    }
+    if (event == SOCKET_NOTIFY_CLOSED)
+    {
+        if (msg != WM_ARENA_FIELD_SOCKET_NOTIFY)
+        {
+            OnFieldSocketClosed();
+            return;
+        }
+        const int closedByClient = m_pFieldSocketManager->GetPendingFlag();
+        if (!closedByClient && GetArenaState() == kArenaPlaying)
+            RequestReturnFromArena(0);
+        else if (!closedByClient && m_pInterface && m_pInterface->IsArenaFlagSet(1) &&
+                 m_pInterface->GetArenaOverlay())
+            m_pInterface->GetArenaOverlay()->Reset();
+        return;
+    }
+    if (event != SOCKET_NOTIFY_MESSAGES) return;
+
+    // The job's end notifies the main socket only; an arena queue held meanwhile would otherwise
+    // wait for the arena's next packet.
+    if (msg == WM_FIELD_SOCKET_NOTIFY && m_bArenaNotifyHeld && !IsMapLoadRunning())
+    {
+        m_bArenaNotifyHeld = FALSE;
+        PostMessage(m_hWnd, WM_ARENA_FIELD_SOCKET_NOTIFY, SOCKET_NOTIFY_MESSAGES, 0);
+    }
+    CMessage::Ptr block;
+    for (;;)
+    {
+        if (IsMapLoadRunning())
+        {
+            // No handler may change the world under the worker, also right after a handler
+            // started it; the messages stay queued until the job's own notification at its end.
+            socket->ClearNotifyPosted();
+            if (msg == WM_ARENA_FIELD_SOCKET_NOTIFY) m_bArenaNotifyHeld = TRUE;
+            return;
+        }
+        // The loaded map is entered before any message behind the map change is read.
+        if (m_bMapLoadedPending)
+        {
+            m_bMapLoadedPending = FALSE;
+            if (!HasFatalMessage()) OnFieldMapLoaded();
+        }
+        if (!socket->ReadMessage(block)) return;
+        if (!socket->IsConnected()) return;
+        const RECEIVED_MESSAGE message{block->Type(),
+                                       {block->Bytes(), block->Length()},
+                                       {block->Body(), block->BodyLength()},
+                                       msg};
+        DispatchFieldMessage(message);
+        block.reset();
+        // After a fatal exit the queued messages are not read any more.
+        if (HasFatalMessage()) return;
+    }
+}
+
+void CClientApplication::DispatchFieldMessage(const RECEIVED_MESSAGE& message)
+{
+    // The lock sees the type before its handler, so a handler may take a new lock at once.
+    OnLockedReply(LOCK_SOCKET_FIELD, message.type);
+    const DISPATCH_ENTRY* entry = FindDispatchEntry(FieldDispatchTable(), message.type);
+    if (!entry)
+        FieldSocketUnknown(message.whole);
+    else if (entry->call && IsMessageComplete(FieldMessageLengths(), message, "field"))
+        entry->call(*this, message);
+    m_nPrevFieldType = message.type;
+}
+
+void CClientApplication::OnFieldSocketConnect(uint16_t connected, CWinSocket* socket)
+{
+    if (connected)
+    {
+        SendFieldLogin(socket);
+        return;
+    }
+    if (m_pFieldSocketManager && socket == m_pFieldSocketManager->GetArenaSocket())
+    {
+        if (m_pMessageList) m_pMessageList->AddMessage(kArenaConnectFailedText, kSystemLineColour, kSystemLine);
+        if (g_pGameMain) g_pGameMain->m_MessageBoxManager.AddMessageBox(kArenaConnectFailedText, kArenaConnectFailedBox);
+        if (m_pInterface && m_pInterface->GetCityWindow()) m_pInterface->GetCityWindow()->RefreshBuildingButtons();
+        AbortArenaConnect();
+        return;
+    }
+    FatalExit(kFieldConnectFailedText);
+}
+
+void CClientApplication::OnFieldSocketClosed()
+{
+    // The loading screen reports a connection lost while the map loads.
+    if (m_nGameState != GAME_STATE_LOADING) FatalExit(kFieldClosedText);
+}
+
+void CClientApplication::FieldSocketUnknown(MessageBody message)
+{
+    if (m_pFieldSocketManager) m_pFieldSocketManager->Close();
+    orv::ByteReader reader(message);
+    char text[256];
+    FormatUnknownTypeReport(text, reader.read<uint16_t>(), "FUnknown", m_nPrevFieldType);
+    FatalExit(text);
+}
+
+void CClientApplication::FieldSocketConnectClose(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    char text[128];
+    std::snprintf(text, sizeof(text), kServerClosedFormat, reader.read<int32_t>());
+    FatalExit(text);
+}
+
+void CClientApplication::FieldSocketConnectNotifyServerShutdown()
+{
+    if (m_pInterface && !IsShutdownCountdownRunning()) m_pInterface->StartShutdownCountdown();
+}
+
+void CClientApplication::OnArenaSkillSetupDone()
+{
+    if (GetArenaState() == kArenaPlaying && g_pGameMain && g_pGameMain->m_pQuickSlotBar)
+        g_pGameMain->m_pQuickSlotBar->RebindSlots();
+}

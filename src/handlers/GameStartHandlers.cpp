@@ -1,0 +1,464 @@
+// The game start answer, the entry into the field, the map-loaded step and the entry after a
+// reconnect.
+#include "app/ClientApplication.h"
+
+#include "core/ByteReader.h"
+#include "core/GbkText.h"
+#include "data/InfoDumper.h"
+#include "data/OptionRecords.h"
+#include "data/QuestManager.h"
+#include "data/WorldRankManager.h"
+#include "engine/Camera.h"
+#include "engine/EffectManager.h"
+#include "engine/Scene.h"
+#include "handlers/ArenaManager.h"
+#include "net/FieldSocketManager.h"
+#include "net/IMSocketManager.h"
+#include "net/MessageTypes.h"
+#include "platform/ChildProgram.h"
+#include "platform/ContentPath.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/WinSock.h"
+#include "ui/Interface.h"
+#include "ui/LoadingScreen.h"
+#include "ui/MessageList.h"
+#include "windows/hud/GameMain.h"
+#include "windows/war/Tutorial.h"
+#include "world/CityPilot.h"
+#include "world/MyGear.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+constexpr DWORD kSystemLineColour = 0xFFB4FF;
+constexpr DWORD kMemberLineColour = 0xFFF6;
+constexpr int kSystemLine = 10;
+constexpr size_t kTitleNameSize = 20;
+constexpr uint32_t kDeadBit = 0x8;
+constexpr uint32_t kDyingBodyCondition = 0x1000;
+constexpr int kLandingCinema = 8000007;
+constexpr int kCinemaLanding = 4;
+constexpr int kUnitStateLanding = 1;
+constexpr int kUnitStateLanded = 5;
+constexpr float kDeadStateValue = 186.0f;
+constexpr float kCityCameraDistance = 30.0f;
+constexpr uint16_t kCityLandingSpot[3] = {2400, 19, 2400};
+constexpr const char* kVoiceProgram = ".\\Res-VoIP\\ZOVaRI.exe";
+constexpr const char* kVoiceProgramName = "OrvVoIPClinet_R";
+constexpr const char* kMainWindowClass = "Orvonline_R";
+constexpr uintptr_t kVoiceQuitCommand = 0x80;
+constexpr uintptr_t kVoiceOneToOneService = 1;
+
+// The body of the game start answer as the entry steps read it.
+struct GAME_START_VALUES
+{
+    FIELD_ENTRY_RECORD entry{};
+    uint32_t bodyConditionLow = 0;
+    uint32_t bodyConditionHigh = 0;
+    float currentHP = 0.0f, currentDP = 0.0f, currentEP = 0.0f, currentSP = 0.0f;
+};
+
+GAME_START_VALUES ReadGameStart(MessageBody body)
+{
+    GAME_START_VALUES values;
+    orv::ByteReader reader(body);
+    reader.skip(24);
+    values.entry.byCityMap = reader.read<uint8_t>();
+    reader.skip(1);
+    for (int16_t& axis : values.entry.Position) axis = reader.read<int16_t>();
+    values.entry.EntryWord = reader.read<uint16_t>();
+    reader.skip(2);
+    values.entry.InternetCafe = reader.read<uint32_t>();
+    for (char(&name)[20] : values.entry.szTitle)
+        CopyGbkText(name, sizeof(name), reader.readFixedString(kTitleNameSize));
+    values.entry.MapIndex = reader.read<uint16_t>();
+    values.entry.ChannelIndex = reader.read<uint16_t>();
+    values.bodyConditionLow = reader.read<uint32_t>();
+    values.bodyConditionHigh = reader.read<uint32_t>();
+    values.currentHP = reader.read<float>();
+    values.currentDP = reader.read<float>();
+    values.currentEP = reader.read<float>();
+    values.currentSP = reader.read<float>();
+    return values;
+}
+
+CLoadingScreen* LoadingScreen(CInterface* pInterface)
+{
+    return pInterface ? pInterface->GetLoadingScreen() : nullptr;
+}
+
+void AddLine(CMessageList* list, const char* text, DWORD colour)
+{
+    if (list) list->AddMessage(text, colour, kSystemLine);
+}
+
+int16_t ClampToShort(float value)
+{
+    const float rounded = std::nearbyint(value);
+    if (!(rounded > -32768.0f)) return -32768; // also NaN
+    if (rounded > 32767.0f) return 32767;
+    return static_cast<int16_t>(rounded);
+}
+
+// A voice server address goes to the voice program only as a dotted IPv4 address.
+bool IsDottedAddress(const char* text)
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    char rest = 0;
+    return std::sscanf(text, "%3u.%3u.%3u.%3u%c", &a, &b, &c, &d, &rest) == 4 && a < 256 && b < 256 &&
+           c < 256 && d < 256;
+}
+} // namespace
+
+void CClientApplication::FieldSocketCharacterGamestartOK(MessageBody body)
+{
+    const GAME_START_VALUES values = ReadGameStart(body);
+    CLoadingScreen* loading = LoadingScreen(m_pInterface);
+    if (g_pMyGear)
+    {
+        CHARACTER_INFO& own = g_pMyGear->m_Character;
+        own.MapIndex = values.entry.MapIndex;
+        own.ChannelIndex = values.entry.ChannelIndex;
+        if (loading) loading->ResetFade();
+        own.BodyCondition = values.bodyConditionLow | static_cast<uint64_t>(values.bodyConditionHigh) << 32;
+        own.CurrentHP = values.currentHP;
+        own.CurrentDP = values.currentDP;
+        own.CurrentSP = ClampToShort(values.currentSP);
+        own.CurrentEP = values.currentEP;
+        g_pMyGear->m_fCurrentHP = own.CurrentHP;
+        g_pMyGear->m_fCurrentDP = own.CurrentDP;
+        g_pMyGear->m_fCurrentSP = own.CurrentSP;
+        g_pMyGear->m_fCurrentEP = own.CurrentEP;
+    }
+    std::snprintf(m_szServerTitle, sizeof(m_szServerTitle), "%s[%s] %s", values.entry.szTitle[2],
+                  values.entry.szTitle[1], values.entry.szTitle[0]);
+    m_bInventoryReceived = FALSE;
+    if (g_pMyGear && (g_pMyGear->m_Character.Race & RACE_PRIVILEGED)) m_bCityBuildingListRead = FALSE;
+    m_bCityMode = values.entry.byCityMap != 0;
+    PrepareFieldEntry(values.entry.Position, values.entry.EntryWord, 0);
+    m_bGameEntered = TRUE;
+    if (g_pTutorial && g_pTutorial->GetPlayPrologue() == 1 && g_pGameMain)
+    {
+        g_pGameMain->ShowFirstOperatorMessage();
+        g_pTutorial->SetPlayPrologue(0);
+    }
+    if (values.entry.InternetCafe && g_pGameMain && g_pGameMain->m_pMainHud)
+    {
+        g_pGameMain->m_pMainHud->LayoutGauges();
+        g_pGameMain->m_pMainHud->m_bInternetCafeBonus = 1;
+        AddLine(m_pMessageList, "网吧Happy Our活动即将进行", kSystemLineColour);
+    }
+    if (m_pQuestManager && g_pMyGear && g_pGameMain)
+    {
+        const int32_t map = g_pMyGear->m_Character.MapIndex;
+        if (const CQuestInfo* quest = m_pQuestManager->FindQuestByStartAreaMap(map))
+        {
+            g_pGameMain->SetMissionStartPrompt(1);
+            g_pGameMain->SetPendingMission(quest);
+        }
+        if (m_pQuestManager->FindQuestByMapKey(map)) g_pGameMain->SetMissionRefresh(1);
+    }
+    ReportOmiDigest();
+    ReportQuestDigest();
+    RequestHappyHourInfo();
+    m_TextInput.EnableIme(FALSE);
+    if (m_pArenaManager && g_pMyGear) m_pArenaManager->SetMainServerCharacter(g_pMyGear->m_Character);
+    if (m_pInfoDumper) m_pInfoDumper->SetGameStartRecord(body);
+    if (m_pJoystick && IsJoystickEnabled())
+        AddLine(m_pMessageList, "\\y控制器在设置的状态下如果想使用鼠标需要悬停战机。", kSystemLineColour);
+    if (loading) loading->ResetFade();
+    StartMapLoad();
+}
+
+void CClientApplication::PrepareFieldEntry(const int16_t position[3], uint16_t entryWord, int serverChange)
+{
+    std::memcpy(m_EntryPosition, position, sizeof(m_EntryPosition));
+    m_nEntryWord = entryWord;
+    m_bEntryPending = TRUE;
+    if (m_pd3dDevice) m_pd3dDevice->EvictManagedResources();
+    ResetTargetMarks();
+
+    const D3DVECTOR place{static_cast<float>(position[0]), static_cast<float>(position[1]),
+                          static_cast<float>(position[2])};
+    if (g_pMyGear)
+    {
+        g_pMyGear->m_vPos = place;
+        std::memcpy(g_pMyGear->m_Character.Position, &place, sizeof(g_pMyGear->m_Character.Position));
+    }
+    if (g_pCityPilot) g_pCityPilot->m_vPos = place;
+    m_vSavedPosition = place;
+    m_dwMoveAccumulator = 0;
+    m_vLastReportedPos = place;
+
+    if (m_pInterface)
+    {
+        if (!serverChange) m_pInterface->InvalidateSelectWindow();
+        m_pInterface->CreateGameWindows();
+        m_pInterface->RestoreGameWindows();
+        if (serverChange) m_pInterface->FlushPendingMessages();
+        m_pInterface->CreateCityWindow();
+        m_pInterface->RestoreCityWindow();
+        if (g_pMyGear)
+        {
+            const CHARACTER_INFO& own = g_pMyGear->m_Character;
+            g_pMyGear->m_fCurrentHP = own.CurrentHP;
+            g_pMyGear->m_fCurrentEP = own.CurrentEP;
+            g_pMyGear->m_fCurrentSP = own.CurrentSP;
+            g_pMyGear->m_fCurrentDP = own.CurrentDP;
+        }
+        if (g_pGameMain && g_pGameMain->m_pMainHud) g_pGameMain->m_pMainHud->UpdateGauges();
+        m_pInterface->LoadQuickSlots(serverChange);
+    }
+    if (g_pMyGear)
+    {
+        g_pMyGear->RecalcValues(0);
+        g_pMyGear->ClearSoundFlags();
+    }
+    if (m_pCamera && g_pSystemOption) m_pCamera->SetViewMode(static_cast<uint8_t>(g_pSystemOption->nViewMode));
+    StartVoiceProgram();
+
+    const uint32_t guild = g_pMyGear ? g_pMyGear->m_Character.GuildUniqueNumber : 0;
+    if (guild != 0 && m_bGuildLoaded && !serverChange && m_pIMSocketManager)
+        m_pIMSocketManager->SendMsg(T_IC_GUILD_GET_GUILD_INFO, &guild, sizeof(guild));
+    if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_CHAT_FRIENDLIST_AND_REJECTLIST_LOADING, nullptr, 0);
+    if (g_pGameMain) g_pGameMain->ShowHelpWindow(1);
+    ClearSelection();
+    if (m_bMemberAccount)
+    {
+        AddLine(m_pMessageList, "会员帐号", kMemberLineColour);
+        char line[64];
+        std::snprintf(line, sizeof(line), "完成时间 : %s", MemberEndText().c_str());
+        AddLine(m_pMessageList, line, kMemberLineColour);
+    }
+    if (CLoadingScreen* loading = LoadingScreen(m_pInterface)) loading->m_bEntering = 1;
+}
+
+void CClientApplication::OnFieldMapLoaded()
+{
+    // The frame render draws the scene under the same lock.
+    std::lock_guard lock(m_Lock);
+    m_dwLastFrameMark = timeGetTime();
+    ClipCursorToWindow();
+    const uint16_t map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
+    if (!m_bEntryPending)
+    {
+        SendNotifyMsgGet();
+        if (m_pWorldRankManager) m_pWorldRankManager->RequestServiceInfoOnCityMap(map);
+        return;
+    }
+    const int oldArenaState = AdvanceArenaStateAfterMapLoad();
+    m_bEntryPending = FALSE;
+
+    if (g_pScene && g_pScene->m_bCityMap == 1)
+    {
+        ChangeGameState(GAME_STATE_CITY);
+        if (g_pScene) g_pScene->m_byEntryVariant = 0;
+        if (g_pScene) g_pScene->SetupLight();
+        SendCityGetBuildingList(map, g_pMyGear ? g_pMyGear->m_Character.ChannelIndex : 0);
+        if (m_pFieldSocketManager)
+            m_pFieldSocketManager->SendMsg(T_FC_MOVE_LANDING_DONE, kCityLandingSpot, sizeof(kCityLandingSpot));
+        if (g_pMyGear)
+        {
+            g_pMyGear->m_nUnitState = kUnitStateLanded;
+            g_pMyGear->ChangeBodyCondition(4, 0);
+        }
+    }
+    else
+    {
+        ChangeGameState(GAME_STATE_FIELD);
+        if (g_pScene)
+        {
+            g_pScene->m_byEntryVariant = static_cast<uint8_t>(m_nEntryWord & 0xFF);
+            g_pScene->m_bArrived = 1;
+        }
+        if (g_pMyGear && g_pMyGear->StartLandingCinema(kLandingCinema) == 1)
+        {
+            g_pMyGear->m_nCinemaState = kCinemaLanding;
+            g_pMyGear->m_nUnitState = kUnitStateLanding;
+        }
+    }
+    if (CLoadingScreen* loading = LoadingScreen(m_pInterface)) loading->SendMapDigest();
+
+    if (g_pMyGear && (g_pMyGear->m_Character.BodyCondition & kDeadBit) &&
+        !(g_pMyGear->m_nBodyConditionLow & kDyingBodyCondition))
+    {
+        g_pMyGear->m_Character.CurrentHP = 0.0f;
+        g_pMyGear->ClearTarget();
+        g_pMyGear->ChangeBodyCondition(kDyingBodyCondition, 0);
+        const uint16_t own = g_pMyGear->m_Character.ClientIndex;
+        for (const auto& [bits, set] : {std::pair<uint32_t, uint32_t>{0x2000, 0}, {0x4000, 0}, {0x8000, 1}})
+        {
+            const uint32_t body[4] = {own, set, bits, 0};
+            if (m_pFieldSocketManager)
+                m_pFieldSocketManager->SendMsg(T_FC_CHARACTER_CHANGE_BODYCONDITION, body, sizeof(body));
+        }
+        g_pMyGear->OnDead();
+        g_pMyGear->m_fDeadStateValue = kDeadStateValue;
+    }
+    if (m_pInterface)
+    {
+        m_pInterface->InvalidateLoadingScreen();
+        m_pInterface->DeleteLoadingScreen();
+    }
+    if (m_bCityMode)
+    {
+        if (m_pCamera) m_pCamera->m_fDistance = kCityCameraDistance;
+        SetupProjection();
+    }
+    if (oldArenaState == ARENA_STATE_ENTERING)
+        SendArenaCharacterGameStart();
+    else if (oldArenaState == ARENA_STATE_RETURNING)
+        SendMainServerGameStartAfterArena();
+    SendNotifyMsgGet();
+    if (m_pWorldRankManager) m_pWorldRankManager->RequestServiceInfoOnCityMap(map);
+}
+
+void CClientApplication::RequestHappyHourInfo()
+{
+    if (g_pGameMain && g_pGameMain->m_pMainHud) g_pGameMain->m_pMainHud->ClearEventLines();
+    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_INFO_GET_HAPPY_HOUR_EVENT_INFO, nullptr, 0);
+}
+
+void CClientApplication::SendNotifyMsgGet()
+{
+    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_EVENT_NOTIFY_MSG_GET, nullptr, 0);
+}
+
+void CClientApplication::FieldSocketCharacterConnectGamestartOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const uint16_t clientIndex = reader.read<uint16_t>();
+    int16_t position[3];
+    for (int16_t& axis : position) axis = reader.read<int16_t>();
+    const uint16_t entryWord = reader.read<uint16_t>();
+    if (g_pMyGear) g_pMyGear->m_Character.ClientIndex = clientIndex;
+    EnterFieldAfterReconnect(position, entryWord);
+}
+
+void CClientApplication::EnterFieldAfterReconnect(const int16_t position[3], uint16_t entryWord)
+{
+    if (m_pd3dDevice) m_pd3dDevice->EvictManagedResources();
+    ResetTargetMarks();
+    const D3DVECTOR place{static_cast<float>(position[0]), static_cast<float>(position[1]),
+                          static_cast<float>(position[2])};
+    if (g_pMyGear)
+    {
+        g_pMyGear->m_vPos = place;
+        std::memcpy(g_pMyGear->m_Character.Position, &place, sizeof(g_pMyGear->m_Character.Position));
+    }
+    if (g_pCityPilot) g_pCityPilot->m_vPos = place;
+    m_vSavedPosition = place;
+    m_dwMoveAccumulator = 0;
+    m_vLastReportedPos = place;
+    if (m_pInterface)
+    {
+        m_pInterface->InvalidateLoadingScreen();
+        m_pInterface->DeleteLoadingScreen();
+    }
+    if (g_pMyGear)
+    {
+        g_pMyGear->RecalcValues(0);
+        g_pMyGear->ClearSoundFlags();
+    }
+    if (m_pCamera) m_pCamera->SetViewMode(0);
+    StartVoiceProgram();
+    if (m_pInterface)
+    {
+        m_pInterface->InvalidateSelectWindow();
+        m_pInterface->CreateGameWindows();
+        m_pInterface->RestoreGameWindows();
+        m_pInterface->CreateCityWindow();
+        m_pInterface->RestoreCityWindow();
+        if (g_pMyGear)
+        {
+            const CHARACTER_INFO& own = g_pMyGear->m_Character;
+            g_pMyGear->m_fCurrentHP = own.CurrentHP;
+            g_pMyGear->m_fCurrentEP = own.CurrentEP;
+            g_pMyGear->m_fCurrentSP = own.CurrentSP;
+            g_pMyGear->m_fCurrentDP = own.CurrentDP;
+        }
+        if (g_pGameMain && g_pGameMain->m_pMainHud) g_pGameMain->m_pMainHud->UpdateGauges();
+        m_pInterface->LoadQuickSlots(1);
+    }
+    const uint16_t map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
+    if (g_pScene && g_pScene->m_bCityMap == 1)
+    {
+        ChangeGameState(GAME_STATE_CITY);
+        g_pScene->m_byEntryVariant = static_cast<uint8_t>(entryWord & 0xFF);
+        g_pScene->SetupLight();
+        SendCityGetBuildingList(map, g_pMyGear ? g_pMyGear->m_Character.ChannelIndex : 0);
+        if (m_pFieldSocketManager)
+            m_pFieldSocketManager->SendMsg(T_FC_MOVE_LANDING_DONE, kCityLandingSpot, sizeof(kCityLandingSpot));
+        if (g_pMyGear)
+        {
+            g_pMyGear->m_nUnitState = kUnitStateLanded;
+            g_pMyGear->ChangeBodyCondition(4, 0);
+        }
+    }
+    else
+    {
+        ChangeGameState(GAME_STATE_FIELD);
+        if (g_pScene)
+        {
+            g_pScene->m_byEntryVariant = static_cast<uint8_t>(entryWord & 0xFF);
+            g_pScene->m_bArrived = 0;
+        }
+        if (g_pMyGear && g_pMyGear->StartLandingCinema(kLandingCinema) == 1)
+        {
+            g_pMyGear->m_nCinemaState = kCinemaLanding;
+            g_pMyGear->m_nUnitState = kUnitStateLanding;
+        }
+    }
+    const uint32_t guild = g_pMyGear ? g_pMyGear->m_Character.GuildUniqueNumber : 0;
+    if (guild != 0 && m_bGuildLoaded && m_pIMSocketManager)
+        m_pIMSocketManager->SendMsg(T_IC_GUILD_GET_GUILD_INFO, &guild, sizeof(guild));
+    if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_CHAT_FRIENDLIST_AND_REJECTLIST_LOADING, nullptr, 0);
+    if (g_pGameMain) g_pGameMain->ShowHelpWindow(1);
+    ClearSelection();
+    if (CLoadingScreen* loading = LoadingScreen(m_pInterface)) loading->SendMapDigest();
+    if (m_bMemberAccount)
+    {
+        AddLine(m_pMessageList, "会员帐号", kMemberLineColour);
+        char line[64];
+        std::snprintf(line, sizeof(line), "完成时间 : %s", MemberEndText().c_str());
+        AddLine(m_pMessageList, line, kMemberLineColour);
+    }
+}
+
+std::string CClientApplication::MemberEndText() const
+{
+    std::string text;
+    m_MemberEndDate.Format(text, FALSE, FALSE);
+    return text;
+}
+
+void CClientApplication::StartVoiceProgram()
+{
+    std::vector<std::string> arguments{kVoiceProgramName, kMainWindowClass};
+    for (const VOIP_SERVER& server : m_VoIPServers)
+    {
+        // The addresses come from the server: anything but a plain address starts nothing.
+        if (!IsDottedAddress(server.szAddress)) return;
+        arguments.emplace_back(server.szAddress);
+        arguments.push_back(std::to_string(server.nPort));
+    }
+    orv::StartChildProgram(orv::ResolveContentPath(kVoiceProgram), arguments);
+}
+
+void CClientApplication::ResetTargetMarks()
+{
+    for (CSceneNode* node = m_pWorldEffectNode ? m_pWorldEffectNode->m_pChild : nullptr; node; node = node->m_pNext)
+        node->m_bAlive = 0;
+}
+
+void CClientApplication::SendVoiceQuit()
+{
+    if (!m_hVoIPWindow) return;
+    // Command 0x80 (quit) of the one-to-one service, no payload.
+    COPYDATASTRUCT data{kVoiceQuitCommand | kVoiceOneToOneService << 8, 0, nullptr};
+    SendMessage(m_hVoIPWindow, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd), reinterpret_cast<LPARAM>(&data));
+}

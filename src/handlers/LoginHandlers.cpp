@@ -1,0 +1,238 @@
+// The field login with the account's pilot list, the select screen's pilot replies, the IM login
+// and the game start request.
+#include "app/ClientApplication.h"
+
+#include "core/ByteReader.h"
+#include "core/GbkText.h"
+#include "data/InfoDumper.h"
+#include "net/FieldSocketManager.h"
+#include "net/IMSocketManager.h"
+#include "net/MessageTypes.h"
+#include "platform/WinSock.h"
+#include "ui/Interface.h"
+#include "ui/LoadingScreen.h"
+#include "windows/hud/FadingImageOverlay.h"
+#include "windows/select/CharacterSelectWindow.h"
+#include "world/MyGear.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string.h>
+
+namespace
+{
+constexpr size_t kAccountNameSize = 20;
+constexpr size_t kLoginStringSize = 33;
+constexpr size_t kAddressTextSize = 16;
+constexpr size_t kCharacterNameSize = 20;
+constexpr size_t kLoginAnswerEntries = 8;
+constexpr size_t kVoIPAddresses = 320;
+constexpr size_t kSecondaryPasswordBytes = 356;
+constexpr size_t kAppearanceSize = 68;
+
+// The login messages carry the launcher's login string: their buffers are wiped once sent.
+void SendAndWipe(int (*send)(uint16_t, const void*, int), uint16_t type, std::vector<uint8_t> body)
+{
+    send(type, body.data(), static_cast<int>(body.size()));
+    explicit_bzero(body.data(), body.size());
+}
+
+int SendField(uint16_t type, const void* body, int length)
+{
+    return g_pFieldSocketManager ? g_pFieldSocketManager->SendMsg(type, body, length) : 0;
+}
+
+int SendIM(uint16_t type, const void* body, int length)
+{
+    return g_pIMSocketManager ? g_pIMSocketManager->SendMsg(type, body, length) : 0;
+}
+
+void SendGetCharacter(uint32_t account, uint32_t characterNumber)
+{
+    orv::ByteWriter body;
+    body.write(account).write(characterNumber);
+    SendField(T_FC_CHARACTER_GET_CHARACTER, body.bytes().data(), static_cast<int>(body.size()));
+}
+
+std::string_view FieldText(const char* field, size_t width)
+{
+    return {field, strnlen(field, width)};
+}
+} // namespace
+
+void CClientApplication::SendFieldLogin(CWinSocket* socket)
+{
+    if (m_pFieldSocketManager && socket == m_pFieldSocketManager->GetArenaSocket())
+    {
+        SendArenaLogin();
+        return;
+    }
+    char address[kAddressTextSize] = {};
+    if (const uint32_t local = ws::GetLocalHostAddress())
+    {
+        // Network order: the first octet lies first.
+        const auto* octet = reinterpret_cast<const uint8_t*>(&local);
+        std::snprintf(address, sizeof(address), "%d.%d.%d.%d", octet[0], octet[1], octet[2], octet[3]);
+    }
+    orv::ByteWriter body;
+    body.writeFixedString(FieldText(m_Launcher.szAccountName, sizeof(m_Launcher.szAccountName)), kAccountNameSize)
+        .writeFixedString(FieldText(m_Launcher.szLoginKey, sizeof(m_Launcher.szLoginKey)), kLoginStringSize)
+        .writeFixedString(address, kAddressTextSize);
+    SendAndWipe(SendField, T_FC_CONNECT_LOGIN, body.release());
+}
+
+void CClientApplication::FieldSocketConnectLoginOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const uint32_t account = reader.read<uint32_t>();
+    // A count beyond the answer's three entries fills the three slots.
+    const size_t count = std::min<size_t>(reader.read<uint8_t>(), SELECT_SLOT_COUNT);
+    orv::ByteReader entries(body.subspan(std::min(body.size(), kLoginAnswerEntries)));
+    orv::ByteReader voip(body.subspan(std::min(body.size(), kVoIPAddresses)));
+    orv::ByteReader password(body.subspan(std::min(body.size(), kSecondaryPasswordBytes)));
+
+    m_bySecondaryPasswordEnabled = password.read<uint8_t>();
+    m_bySecondaryPasswordSet = password.read<uint8_t>();
+    m_bySecondaryPasswordLocked = m_bySecondaryPasswordEnabled ? m_bySecondaryPasswordSet : 0;
+
+    m_nAccountUniqueNumber = account;
+    if (g_pCharacterSelectWindow && g_pCharacterSelectWindow->m_pSelectScene)
+        g_pCharacterSelectWindow->m_pSelectScene->m_bEffectsAttached = 0;
+    ResetTargetMarks();
+
+    if (count > 0)
+    {
+        CHARACTER_SUMMARY first{};
+        for (size_t i = 0; i < count; ++i)
+        {
+            const CHARACTER_SUMMARY summary = entries.read<CHARACTER_SUMMARY>();
+            if (i == 0) first = summary;
+            if (m_pInterface && g_pCharacterSelectWindow) g_pCharacterSelectWindow->SetSlot(static_cast<int>(i), summary);
+        }
+        SendGetCharacter(m_nAccountUniqueNumber, first.CharacterUniqueNumber);
+        m_bRequestEnable = FALSE;
+    }
+
+    for (VOIP_SERVER& server : m_VoIPServers)
+    {
+        CopyGbkText(server.szAddress, sizeof(server.szAddress), voip.readFixedString(kAddressTextSize));
+        server.nPort = voip.read<uint16_t>();
+    }
+
+    if (m_pFadingOverlay)
+    {
+        m_pFadingOverlay->m_bRunning = FALSE;
+        m_pFadingOverlay->m_bDone = TRUE;
+    }
+    SendField(T_FC_INFO_GET_SERVER_DATE_TIME, nullptr, 0);
+    if (m_pInfoDumper) m_pInfoDumper->SetLoginRecord(body);
+    ClipCursorToWindow();
+}
+
+void CClientApplication::FieldSocketCharacterGetCharacterOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const CHARACTER_INFO character = reader.read<CHARACTER_INFO>();
+    if (reader.ok() && m_pInterface && g_pCharacterSelectWindow)
+        g_pCharacterSelectWindow->StoreCharacterInfo(character);
+}
+
+void CClientApplication::FieldSocketCharacterCreateOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const CHARACTER_INFO character = reader.read<CHARACTER_INFO>();
+    CHARACTER_SUMMARY summary{};
+    std::memcpy(summary.CharacterName, character.CharacterName, sizeof(summary.CharacterName));
+    summary.CharacterUniqueNumber = character.CharacterUniqueNumber;
+    summary.Race = character.Race;
+    summary.UnitKind = character.UnitKind;
+    summary.PilotFace = character.PilotFace;
+    summary.PilotKind = character.PilotKind;
+    reader.readBytes(summary.Appearance, kAppearanceSize);
+    if (g_pCharacterSelectWindow)
+    {
+        const int slot = g_pCharacterSelectWindow->FindFreeSlot();
+        if (slot >= 0) g_pCharacterSelectWindow->SetSlot(slot, summary);
+    }
+    SendGetCharacter(m_nAccountUniqueNumber, summary.CharacterUniqueNumber);
+    m_bRequestEnable = FALSE;
+    if (g_pCharacterSelectWindow)
+    {
+        if (CSelectScene* scene = g_pCharacterSelectWindow->m_pSelectScene.get())
+        {
+            scene->ArrangeSlots(3);
+            scene->m_bEffectsAttached = 0;
+        }
+        if (g_pCharacterSelectWindow->m_pCreateWindow) g_pCharacterSelectWindow->m_pCreateWindow->m_bWaiting = 0;
+    }
+    ResetTargetMarks();
+    ChangeGameState(GAME_STATE_SELECT);
+}
+
+void CClientApplication::FieldSocketCharacterDeleteOK()
+{
+    if (g_pCharacterSelectWindow)
+    {
+        const int slot = g_pCharacterSelectWindow->GetSelectedSlot();
+        g_pCharacterSelectWindow->SetSlot(slot, CHARACTER_SUMMARY{});
+        g_pCharacterSelectWindow->ClearSlot(slot);
+        const int first = g_pCharacterSelectWindow->FindFirstOccupiedSlot();
+        if (first >= 0) g_pCharacterSelectWindow->SelectCarouselSlot(first);
+    }
+    ResetTargetMarks();
+    if (g_pCharacterSelectWindow && g_pCharacterSelectWindow->m_pSelectScene)
+        g_pCharacterSelectWindow->m_pSelectScene->m_bEffectsAttached = 0;
+    m_bRequestEnable = TRUE;
+    m_fWaitMarkPhase = -4.0f;
+    if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->SetDeleteResult(0);
+}
+
+void CClientApplication::SendIMLogin(const char* accountName, const char* characterName, const char* loginString)
+{
+    CLoadingScreen* loading = m_pInterface ? m_pInterface->GetLoadingScreen() : nullptr;
+    if (!loading || loading->m_byStage != 0) return;
+    orv::ByteWriter body;
+    body.writeFixedString(FieldText(accountName, kAccountNameSize), kAccountNameSize)
+        .pad(kCharacterNameSize)
+        .writeFixedString(FieldText(characterName, kCharacterNameSize), kCharacterNameSize)
+        .writeFixedString(FieldText(loginString, sizeof(m_Launcher.szLoginKey)), kLoginStringSize)
+        .pad(1);
+    SendAndWipe(SendIM, T_IC_CONNECT_LOGIN, body.release());
+    loading->m_byStage = 1;
+}
+
+void CClientApplication::SendOwnIMLogin()
+{
+    if (!g_pMyGear) return;
+    SendIMLogin(m_Launcher.szAccountName, g_pMyGear->m_Character.CharacterName, m_Launcher.szLoginKey);
+}
+
+void CClientApplication::IMSocketConnectLoginOK()
+{
+    CLoadingScreen* loading = m_pInterface ? m_pInterface->GetLoadingScreen() : nullptr;
+    if (!loading) return;
+    loading->m_byStage = 2;
+    loading->AdvanceProgress();
+    if (g_pMyGear) SendGameStart(g_pMyGear->m_Character.ClientIndex, g_pMyGear->m_Character.CharacterUniqueNumber);
+    loading->m_byStage = 3;
+    loading->AdvanceProgress();
+}
+
+void CClientApplication::SendGameStart(uint16_t clientIndex, uint32_t characterNumber)
+{
+    CLoadingScreen* loading = m_pInterface ? m_pInterface->GetLoadingScreen() : nullptr;
+    if (!loading || loading->m_byStage != 2 || loading->m_bGameStartSent == 1) return;
+    orv::ByteWriter body;
+    body.write(clientIndex).write(uint16_t{0}).write(characterNumber);
+    SendField(T_FC_CHARACTER_GAMESTART, body.bytes().data(), static_cast<int>(body.size()));
+    loading->m_byStage = 3;
+    loading->m_bGameStartSent = 1;
+    m_bRequestEnable = FALSE;
+    ClearRequestLock();
+    LockRequest({LOCK_SOCKET_FIELD,
+                 T_FC_CHARACTER_GAMESTART,
+                 {T_FC_SKILL_SETUP_SKILL_OK_DONE, T_FC_QUEST_PUT_ALL_QUEST_DONE,
+                  T_FC_QUEST_PUT_ALL_QUEST_MONSTER_COUNT_DONE, T_FC_ITEM_PUT_ENCHANT_DONE},
+                 LOCK_RELEASE_ALL});
+}

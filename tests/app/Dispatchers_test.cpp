@@ -1,0 +1,100 @@
+// The dispatchers against a server that sends what it likes: each message reaches its handler in
+// order, ignored types change only the previous type, and the server's notices and unknown types
+// end the client at once with their own texts.
+#include "ClientServerFixture.h"
+
+#include "handlers/HandlerCalls.h"
+#include "net/MessageTypes.h"
+#include "ui/Interface.h"
+
+namespace
+{
+std::vector<uint8_t> Message(uint16_t type, std::vector<uint8_t> body = {})
+{
+    body.insert(body.begin(), {static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8)});
+    return body;
+}
+
+std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> messages)
+{
+    std::vector<uint8_t> packet;
+    for (const auto& message : messages) packet.insert(packet.end(), message.begin(), message.end());
+    return packet;
+}
+} // namespace
+
+TEST_F(ClientAgainstServer, ServerNoticesAndUnknownTypesEndTheClientWithTheirOwnTexts)
+{
+    const struct
+    {
+        const char* name;
+        ServerChannel channel;
+        std::vector<uint8_t> packet;
+        std::string text;
+    } cases[] = {
+        {"field close notice", ServerChannel::Field, Message(T_FC_CONNECT_CLOSE, {7, 0, 0, 0}),
+         "服务器已终止. 游戏即将结束  [7]"},
+        {"IM close notice", ServerChannel::IM, Message(T_IC_CONNECT_CLOSE, {0xFF, 0xFF, 0xFF, 0xFF}),
+         "聊天服务器终止.游戏即将结束. [-1] T_IC_CONNECT_CLOSE终止"},
+        {"unknown field type first", ServerChannel::Field, Message(0x7777, {1, 2}),
+         "不存在的信息类型,客户端终止 TYPE[0x7777] : FUnknownPreType[0000]:NO SUCH MESSAGE TYPE"},
+        {"unknown field type after another", ServerChannel::Field,
+         Join({Message(T_FC_BATTLE_CANCEL_PK), Message(0x7777)}),
+         "不存在的信息类型,客户端终止 TYPE[0x7777] : FUnknownPreType[120c]:T_FC_BATTLE_CANCEL_PK"},
+        {"unknown IM type", ServerChannel::IM, Message(0xD0AB),
+         "不存在的信息类型,客户端终止 TYPE[0xd0ab] : IUnknownPreType[0000]:NO SUCH MESSAGE TYPE"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StartServer();
+        boxes.clear();
+        connected = false;
+        bool sent = false;
+        Run(
+            [&](CTestApplication&)
+            {
+                if (!sent) sent = server->SendPacket(c.channel, c.packet);
+            });
+        EXPECT_FALSE(timedOut);
+        EXPECT_EQ(boxes, std::vector<std::string>{c.text});
+    }
+}
+
+TEST_F(ClientAgainstServer, MessagesReachTheirHandlersInOrderAndIgnoredTypesOnlyMoveThePreviousType)
+{
+    TakeHandlerCalls();
+    std::vector<HANDLER_CALL> calls;
+    int frames = 0;
+    bool countdown = false;
+    Run(
+        [&](CTestApplication& app)
+        {
+            if (frames++ == 0)
+            {
+                // One field packet, read in one notification; two IM messages, one each.
+                server->SendPacket(ServerChannel::Field,
+                                   Join({Message(T_FC_MONSTER_HIDE, {1, 0}), Message(T_FC_BATTLE_REQUEST_PK_OK, {5, 0}),
+                                         Message(T_FC_CHARACTER_CHANGE_ADDED_INVENTORY_COUNT, {0, 0, 0, 0, 3, 2, 0, 0}),
+                                         Message(T_FC_CONNECT_NOTIFY_SERVER_SHUTDOWN)}));
+                server->SendPacket(ServerChannel::IM, Join({Message(T_IC_CHAT_ARENA, std::vector<uint8_t>(21, 0)),
+                                                            Message(T_IC_GUILD_WAR_READY, std::vector<uint8_t>(8, 0))}));
+                return;
+            }
+            for (HANDLER_CALL& call : TakeHandlerCalls()) calls.push_back(std::move(call));
+            if (app.GetPreviousIMType() == T_IC_GUILD_WAR_READY &&
+                app.GetPreviousFieldType() == T_FC_CONNECT_NOTIFY_SERVER_SHUTDOWN)
+            {
+                countdown = app.IsShutdownCountdownRunning() != FALSE;
+                Close(app);
+            }
+        });
+    EXPECT_FALSE(timedOut);
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].handler, "FieldSocketMonsterHide");
+    EXPECT_EQ(calls[0].body, (std::vector<uint8_t>{1, 0}));
+    EXPECT_EQ(calls[1].handler, "FieldSocketCharacterChangeAddedInventoryCount");
+    EXPECT_EQ(calls[1].body.size(), 8u) << "framed by its own length, not the rest of the packet";
+    EXPECT_TRUE(countdown);
+}

@@ -1,0 +1,223 @@
+// The pilot's way through the servers against the test server's login flow: login and character
+// list, game start under the request lock, the map load, the field, the game end back to the
+// list, and the switch to the arena server and back.
+#include "ClientServerFixture.h"
+
+#include "core/ByteReader.h"
+#include "handlers/ArenaManager.h"
+#include "mapwriter/MapListWriter.h"
+#include "net/MessageTypes.h"
+#include "testserver/LoginFlow.h"
+#include "ui/Interface.h"
+#include "windows/hud/GameMain.h"
+#include "windows/select/CharacterSelectWindow.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace
+{
+constexpr uint16_t kAsterIndex = 0x0102;
+constexpr uint32_t kAsterNumber = 1001;
+
+// "channel: TYPE b0 b1 ..." as the test server logs a message with a body.
+std::string LogLine(const char* channel, const char* type, const std::vector<uint8_t>& body)
+{
+    std::string line = std::string(channel) + ": " + type;
+    char hex[4];
+    for (uint8_t byte : body)
+    {
+        std::snprintf(hex, sizeof(hex), " %02x", byte);
+        line += hex;
+    }
+    return line;
+}
+
+// The player picks the first pilot on the select screen: the loading screen takes over.
+void StartWithFirstPilot(CTestApplication& app)
+{
+    g_pMyGear->m_Character = g_pCharacterSelectWindow->m_Records[0];
+    g_pInterface->InitLoadingScreen();
+    app.ChangeGameState(GAME_STATE_LOADING);
+}
+} // namespace
+
+class LoginFlow : public ClientAgainstServer
+{
+protected:
+    void SetUp() override
+    {
+        ClientAgainstServer::SetUp();
+        TEST_SERVER_OPTIONS options;
+        options.loginFlow = true;
+        StartServer(options);
+        std::filesystem::create_directories(environment.Dir() + "/Res-Map");
+        ASSERT_TRUE(WriteMapList(environment.Dir() + "/Res-Map/ms.wok",
+                                 {MakeMapListRecord(2001, 64, 64, 0.0f), MakeMapListRecord(2002, 64, 64, 0.0f)}));
+    }
+
+    // Records each game state the client passes through.
+    void NoteState(CTestApplication& app)
+    {
+        if (states.empty() || states.back() != app.GetGameState()) states.push_back(app.GetGameState());
+    }
+
+    std::vector<int> states;
+};
+
+TEST_F(LoginFlow, LoginListGameStartFieldAndGameEndBackToTheList)
+{
+    int phase = 0;
+    int recordsAfterGameEnd = -1;
+    // The lock's release asks the mail page of the interface's game main for its first page of
+    // letter titles.
+    const auto mail = []() -> const CMailWindow*
+    { return g_pGameMain ? g_pGameMain->m_pCommunityWindow->m_pMailPage.get() : nullptr; };
+    int titleRequestsAtFieldEntry = -1;
+    int titleRequestsAtRelease = -1, lastTitlePage = -1;
+    Run(
+        [&](CTestApplication& app)
+        {
+            NoteState(app);
+            CCharacterSelectWindow* select = g_pCharacterSelectWindow;
+            switch (phase)
+            {
+            case 0: // the list arrives, the first pilot's record with it
+                if (app.GetGameState() != GAME_STATE_SELECT || !select ||
+                    select->m_Records[0].CharacterUniqueNumber != kAsterNumber)
+                    return;
+                EXPECT_EQ(select->CountOccupiedSlots(), 3);
+                EXPECT_STREQ(select->m_Summaries[1].CharacterName, "Birch");
+                EXPECT_EQ(app.GetAccountUniqueNumber(), CLoginFlow::kAccountNumber);
+                StartWithFirstPilot(app);
+                phase = 1;
+                return;
+            case 1: // IM login, game start, map load: the field
+                if (app.GetGameState() != GAME_STATE_FIELD) return;
+                ASSERT_NE(mail(), nullptr);
+                titleRequestsAtFieldEntry = mail()->m_nTitleRequests;
+                phase = 2;
+                return;
+            case 2: // the four start replies release the lock
+                if (app.GetRequestLock().lockedType != 0) return;
+                titleRequestsAtRelease = mail()->m_nTitleRequests;
+                lastTitlePage = mail()->m_nLastTitlePage;
+                g_pFieldSocketManager->SendMsg(T_FC_CHARACTER_GAMEEND, nullptr, 0);
+                phase = 3;
+                return;
+            default: // back on the list, the selected pilot's record asked for again
+                if (app.GetGameState() != GAME_STATE_SELECT || !select ||
+                    select->m_Records[0].CharacterUniqueNumber != kAsterNumber)
+                    return;
+                recordsAfterGameEnd = select->CountOccupiedSlots();
+                Close(app);
+            }
+        });
+    ASSERT_FALSE(timedOut) << "stopped in phase " << phase;
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(titleRequestsAtFieldEntry, 1) << "the four replies follow the map load in the same read";
+    EXPECT_EQ(titleRequestsAtRelease, 1);
+    EXPECT_EQ(lastTitlePage, 1);
+    EXPECT_EQ(recordsAfterGameEnd, 3);
+    // The intro may end before the first frame the test sees.
+    if (!states.empty() && states.front() == GAME_STATE_INTRO) states.erase(states.begin());
+    EXPECT_EQ(states,
+              (std::vector<int>{GAME_STATE_SELECT, GAME_STATE_LOADING, GAME_STATE_FIELD, GAME_STATE_SELECT}));
+
+    // The bodies as the wire formats give them, byte for byte in the server's log.
+    const auto log = server->Log();
+    auto logged = [&](const std::string& line) { return std::count(log.begin(), log.end(), line); };
+    orv::ByteWriter getCharacter;
+    getCharacter.write(CLoginFlow::kAccountNumber).write(kAsterNumber);
+    EXPECT_EQ(logged(LogLine("field", "T_FC_CHARACTER_GET_CHARACTER", getCharacter.bytes())), 2);
+    orv::ByteWriter gameStart;
+    gameStart.write(kAsterIndex).write(uint16_t{0}).write(kAsterNumber);
+    EXPECT_EQ(logged(LogLine("field", "T_FC_CHARACTER_GAMESTART", gameStart.bytes())), 1);
+    orv::ByteWriter imLogin;
+    imLogin.writeFixedString("pilot", 20).pad(20).writeFixedString("Aster", 20).writeFixedString("s3cretKey", 33).pad(1);
+    EXPECT_EQ(logged(LogLine("im", "T_IC_CONNECT_LOGIN", imLogin.bytes())), 1);
+    const std::string fieldLogin = LogLine("field", "T_FC_CONNECT_LOGIN", [] {
+        orv::ByteWriter prefix; // the local address follows at 53
+        prefix.writeFixedString("pilot", 20).writeFixedString("s3cretKey", 33);
+        return prefix.release();
+    }());
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [&](const std::string& line) { return line.rfind(fieldLogin, 0) == 0; }),
+              1);
+    EXPECT_EQ(logged("field: T_FC_CHARACTER_GAMEEND"), 1);
+}
+
+TEST_F(LoginFlow, ArenaSwitchGoesThereAndADroppedArenaConnectionReturnsThePilot)
+{
+    int phase = 0;
+    std::vector<int> arenaStates;
+    std::string arenaName;
+    Run(
+        [&](CTestApplication& app)
+        {
+            const int arenaState = app.GetArenaState();
+            if (arenaStates.empty() || arenaStates.back() != arenaState) arenaStates.push_back(arenaState);
+            switch (phase)
+            {
+            case 0:
+                if (app.GetGameState() != GAME_STATE_SELECT || !g_pCharacterSelectWindow ||
+                    g_pCharacterSelectWindow->m_Records[0].CharacterUniqueNumber != kAsterNumber)
+                    return;
+                StartWithFirstPilot(app);
+                phase = 1;
+                return;
+            case 1: // in the field with the arena server's address; the arena building connects
+                if (app.GetGameState() != GAME_STATE_FIELD || app.GetRequestLock().lockedType != 0 ||
+                    app.GetArenaManager()->GetServerInfo().FieldPort == 0)
+                    return;
+                app.ConnectArenaServer();
+                phase = 2;
+                return;
+            case 2: // logged in on both arena sockets, the IM link confirmed: the move is confirmed
+            {
+                const auto log = server->Log();
+                if (!g_pIMSocketManager->IsArenaConnected() || app.GetRequestLock().lockedType != 0 ||
+                    std::count(log.begin(), log.end(), "arena: T_FC_CONNECT_ARENASERVER_TO_IMSERVER") == 0)
+                    return;
+                app.ConfirmArenaMove();
+                arenaStates.push_back(app.GetArenaState());
+                phase = 3;
+                return;
+            }
+            case 3: // playing in the arena once its start replies came; the arena server drops us
+                if (arenaState != ARENA_STATE_PLAYING || app.GetRequestLock().lockedType != 0) return;
+                arenaName = g_pMyGear->m_szNameLabel;
+                server->CloseClient(ServerChannel::Arena);
+                phase = 4;
+                return;
+            default: // back on the main server with its start replies
+                if (arenaState != ARENA_STATE_RETURNED || app.GetGameState() != GAME_STATE_FIELD ||
+                    app.GetRequestLock().lockedType != 0)
+                    return;
+                Close(app);
+            }
+        });
+    ASSERT_FALSE(timedOut) << "stopped in phase " << phase;
+    EXPECT_TRUE(boxes.empty());
+    // Frames sample the states: a short one (a map load) may fall between two of them.
+    const std::vector<int> order = {ARENA_STATE_NONE,     ARENA_STATE_CONNECTING, ARENA_STATE_CONFIRMED,
+                                    ARENA_STATE_ENTERING, ARENA_STATE_PLAYING,    ARENA_STATE_RETURNING,
+                                    ARENA_STATE_RETURNED};
+    auto next = order.begin();
+    for (int state : arenaStates)
+    {
+        next = std::find(next, order.end(), state);
+        ASSERT_NE(next, order.end()) << "state " << state << " out of order";
+    }
+    for (int state : {ARENA_STATE_CONNECTING, ARENA_STATE_CONFIRMED, ARENA_STATE_PLAYING, ARENA_STATE_RETURNED})
+        EXPECT_NE(std::find(arenaStates.begin(), arenaStates.end(), state), arenaStates.end()) << state;
+    EXPECT_EQ(arenaName, "Aster") << "the arena's server suffix is not shown";
+    const auto log = server->Log();
+    auto logged = [&](const std::string& line) { return std::count(log.begin(), log.end(), line); };
+    orv::ByteWriter arenaLogin;
+    arenaLogin.write(CLoginFlow::kAccountNumber).write(kAsterNumber).write(kAsterIndex).write(uint16_t{1});
+    EXPECT_EQ(logged(LogLine("arena", "T_FC_CONNECT_ARENASERVER_LOGIN", arenaLogin.bytes())), 1);
+    EXPECT_EQ(logged(LogLine("arena", "T_FC_ARENA_ENTER_ROOM_WARP", {0, 0, 0, 0})), 1);
+    EXPECT_EQ(logged("arena: T_FC_ARENA_CHARACTER_GAMESTART"), 1);
+    EXPECT_EQ(logged(LogLine("field", "T_FC_CHARACTER_READY_GAMESTART_FROM_ARENA_TO_MAINSERVER", {0x02, 0x01})), 1);
+    EXPECT_EQ(logged(LogLine("field", "T_FC_CHARACTER_GAMESTART_FROM_ARENA_TO_MAINSERVER", {0x02, 0x01})), 1);
+}

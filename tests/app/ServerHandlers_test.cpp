@@ -1,0 +1,308 @@
+// The handlers of the login, the request lock and the small queries, called with bodies built
+// here: the lock's release rules, the login answer's bounds, display names, the network check and
+// the roll and game-end notices.
+#include "ClientTestSupport.h"
+
+#include "core/ByteReader.h"
+#include "engine/Scene.h"
+#include "handlers/ArenaManager.h"
+#include "handlers/DispatchTable.h"
+#include "handlers/MessageCheck.h"
+#include "net/MessageTypes.h"
+#include "platform/DebugOut.h"
+#include "ui/MessageList.h"
+#include "windows/select/CharacterSelectWindow.h"
+#include "world/MyGear.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr uint16_t kStartReplies[] = {T_FC_SKILL_SETUP_SKILL_OK_DONE, T_FC_QUEST_PUT_ALL_QUEST_DONE,
+                                      T_FC_QUEST_PUT_ALL_QUEST_MONSTER_COUNT_DONE, T_FC_ITEM_PUT_ENCHANT_DONE};
+
+MULTI_LOCK_INFO GameStartLock()
+{
+    return {LOCK_SOCKET_FIELD, T_FC_CHARACTER_GAMESTART, {std::begin(kStartReplies), std::end(kStartReplies)},
+            LOCK_RELEASE_ALL};
+}
+
+class Handlers : public testing::Test
+{
+protected:
+    void SetUp() override { NewApp(); }
+    void TearDown() override
+    {
+        orv::SetDebugLineHook({});
+        EndApp();
+    }
+    void NewApp()
+    {
+        EndApp();
+        app = std::make_unique<CTestApplication>();
+        ASSERT_EQ(app->Create(), S_OK);
+    }
+    void EndApp()
+    {
+        if (app) app->Cleanup3DEnvironment();
+        app.reset();
+    }
+
+    ClientEnvironment environment;
+    std::unique_ptr<CTestApplication> app;
+};
+
+std::vector<uint8_t> LoginAnswer(uint8_t count, uint8_t passwordEnabled, uint8_t passwordSet)
+{
+    orv::ByteWriter body;
+    body.write(uint32_t{77}).write(count).pad(3);
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        CHARACTER_SUMMARY summary{};
+        summary.CharacterUniqueNumber = 500 + i;
+        body.write(summary);
+    }
+    body.pad(16, 'A').write(uint16_t{9000}).writeFixedString("10.0.0.2", 16).write(uint16_t{9001});
+    body.write(passwordEnabled).write(passwordSet).pad(2);
+    return body.release();
+}
+} // namespace
+
+TEST_F(Handlers, GameStartLockReleasesAtTheLastOfItsRepliesInAnyOrder)
+{
+    const std::vector<std::vector<uint16_t>> orders = {
+        {kStartReplies[0], kStartReplies[1], kStartReplies[2], kStartReplies[3]},
+        {kStartReplies[3], kStartReplies[1], kStartReplies[1], kStartReplies[0], kStartReplies[2]},
+    };
+    for (const auto& order : orders)
+    {
+        ASSERT_TRUE(app->LockRequest(GameStartLock()));
+        for (size_t i = 0; i < order.size(); ++i)
+        {
+            EXPECT_EQ(app->GetRequestLock().lockedType, T_FC_CHARACTER_GAMESTART) << "before reply " << i;
+            app->OnLockedReply(LOCK_SOCKET_IM, order[i]); // the other server never touches it
+            app->OnLockedReply(LOCK_SOCKET_FIELD, order[i]);
+        }
+        EXPECT_EQ(app->GetRequestLock().lockedType, 0);
+    }
+}
+
+TEST_F(Handlers, LockReleaseModesAndTheRefusedSecondLock)
+{
+    std::vector<std::string> lines;
+    orv::SetDebugLineHook([&](std::string_view line) { lines.emplace_back(line); });
+
+    // Mode 1: the first awaited type, here the failed request's own type from an error report.
+    ASSERT_TRUE(app->LockRequest({LOCK_SOCKET_IM, T_IC_CONNECT_LOGIN, {T_IC_CONNECT_LOGIN, T_IC_CONNECT_LOGIN_OK},
+                                  LOCK_RELEASE_FIRST}));
+    app->OnLockedReply(LOCK_SOCKET_IM, T_IC_CHAT_ALL);
+    app->FieldSocketError(std::vector<uint8_t>{0x04, 0x16, 0x01, 0x20}); // the other server's error
+    EXPECT_EQ(app->GetRequestLock().lockedType, T_IC_CONNECT_LOGIN);
+    // A double click: the second request is refused with a line, the first lock stays.
+    EXPECT_FALSE(app->LockRequest(GameStartLock()));
+    EXPECT_EQ(app->GetRequestLock().lockedType, T_IC_CONNECT_LOGIN);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Pre[T_IC_CONNECT_LOGIN] Lock[T_FC_CHARACTER_GAMESTART]"), std::string::npos);
+    EXPECT_FALSE(app->HasFatalMessage());
+    app->IMSocketError(std::vector<uint8_t>{0x04, 0x16, 0x01, 0x20});
+    EXPECT_EQ(app->GetRequestLock().lockedType, 0);
+
+    // An empty list goes with the next message of any type on its server.
+    ASSERT_TRUE(app->LockRequest({LOCK_SOCKET_FIELD, T_FC_CHARACTER_GET_USER_INFO, {}, LOCK_RELEASE_FIRST}));
+    app->OnLockedReply(LOCK_SOCKET_FIELD, T_FC_MOVE_OK);
+    EXPECT_EQ(app->GetRequestLock().lockedType, 0);
+}
+
+TEST_F(Handlers, PermissionAndWaitMarkFollowTheLockOnlyInTheField)
+{
+    ASSERT_TRUE(app->LockRequest(GameStartLock()));
+    const struct
+    {
+        int state;
+        BOOL enable;
+        int expected;
+    } cases[] = {
+        {GAME_STATE_FIELD, TRUE, 0}, {GAME_STATE_SHOP, TRUE, 0},   {GAME_STATE_SELECT, TRUE, 1},
+        {GAME_STATE_LOADING, TRUE, 1}, {GAME_STATE_LOADING, FALSE, 0},
+    };
+    for (const auto& c : cases)
+    {
+        app->ChangeGameState(c.state);
+        app->SetRequestEnable(c.enable);
+        EXPECT_EQ(app->CanSendRequest(), c.expected) << c.state << " " << c.enable;
+    }
+    // Blocked: the phase runs up from -4 and shows only after four seconds, then pulses by the second.
+    app->ChangeGameState(GAME_STATE_FIELD);
+    app->SetRequestEnable(TRUE);
+    app->TickRequestWaitMark(0.1f);
+    EXPECT_FLOAT_EQ(app->GetWaitMarkPhase(), -3.9f);
+    for (int i = 0; i < 45; ++i) app->TickRequestWaitMark(0.1f);
+    EXPECT_NEAR(app->GetWaitMarkPhase(), 0.6f, 1e-4f);
+    app->ClearRequestLock();
+    app->TickRequestWaitMark(0.1f);
+    EXPECT_FLOAT_EQ(app->GetWaitMarkPhase(), -4.0f);
+}
+
+TEST_F(Handlers, LoginAnswerFillsAtMostThreeSlotsAndKeepsItsTextsBounded)
+{
+    ASSERT_NE(g_pCharacterSelectWindow, nullptr);
+    const struct
+    {
+        uint8_t count, enabled, set;
+        int slots;
+        BOOL requestEnable;
+        uint8_t locked;
+    } cases[] = {
+        {0, 0, 1, 0, TRUE, 0},  // no request, the permission unchanged
+        {2, 1, 0, 2, FALSE, 0}, // enabled but not set: not locked
+        {9, 1, 1, 3, FALSE, 1}, // a count beyond the three slots fills the three
+    };
+    for (const auto& c : cases)
+    {
+        for (int i = 0; i < SELECT_SLOT_COUNT; ++i) g_pCharacterSelectWindow->SetSlot(i, CHARACTER_SUMMARY{});
+        app->SetRequestEnable(TRUE);
+        app->FieldSocketConnectLoginOK(LoginAnswer(c.count, c.enabled, c.set));
+        EXPECT_EQ(g_pCharacterSelectWindow->CountOccupiedSlots(), c.slots) << int(c.count);
+        EXPECT_EQ(app->GetRequestEnable(), c.requestEnable) << int(c.count);
+        EXPECT_EQ(app->IsSecondaryPasswordLocked(), c.locked) << int(c.count);
+        EXPECT_EQ(app->GetAccountUniqueNumber(), 77u);
+    }
+    // The first address fills its whole field without a terminator; the copy has one.
+    EXPECT_EQ(std::string(app->GetVoIPServer(0).szAddress), std::string(15, 'A'));
+    EXPECT_EQ(app->GetVoIPServer(1).nPort, 9001);
+}
+
+TEST_F(Handlers, ArenaNamesLoseTheirServerOnlyInTheArena)
+{
+    const char gbkWithBackslashTrail[] = {'\x81', '\\', 'x', '\\', 'y', 0};
+    const struct
+    {
+        int state;
+        const char* name;
+        std::string shown;
+    } cases[] = {
+        {ARENA_STATE_PLAYING, "Aster\\Arena", "Aster"},
+        {ARENA_STATE_ENTERING, "Aster\\Arena", "Aster"},
+        {ARENA_STATE_NONE, "Aster\\Arena", "Aster\\Arena"},
+        {ARENA_STATE_PLAYING, "Birch", "Birch"},
+        {ARENA_STATE_PLAYING, gbkWithBackslashTrail, std::string("\x81\\x", 3)},
+        {ARENA_STATE_PLAYING, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRS"},
+    };
+    for (const auto& c : cases)
+    {
+        app->SetArenaState(c.state);
+        char shown[20];
+        app->GetDisplayName(shown, c.name);
+        EXPECT_EQ(std::string(shown), c.shown) << c.name;
+    }
+}
+
+TEST_F(Handlers, NetworkCheckRunsOnlyForOneToOneHundredRepetitions)
+{
+    const std::vector<uint8_t> answer(12, 0);
+    const struct
+    {
+        const char* argument;
+        int lines; // after one answer: one per answer, and the summary once all came
+    } cases[] = {{"1", 2}, {"100", 1}, {"101", 1}, {"0", 1}, {"12345", 1}, {"1a", 1}, {"", 1}};
+    for (const auto& c : cases)
+    {
+        NewApp(); // a check's record outlives its run
+        app->StartNetworkCheck(c.argument);
+        const int before = static_cast<int>(app->GetMessageList()->GetPendingLines().size());
+        app->FieldSocketConnectNetworkCheckOK(answer);
+        EXPECT_EQ(static_cast<int>(app->GetMessageList()->GetPendingLines().size()) - before, c.lines) << c.argument;
+    }
+}
+
+TEST_F(Handlers, RollAndGameEndNoticesFindTheirUnitByIndex)
+{
+    g_pMyGear->m_Character.ClientIndex = 0x0102;
+    app->GetMainServerCharacter()->ClientIndex = 0x0102;
+    app->GetArenaCharacter()->ClientIndex = 0x0033;
+    std::vector<uint8_t> roll(24, 0);
+    roll[0] = 0x02, roll[1] = 0x01, roll[20] = 1;
+    app->FieldSocketMoveRollingOK(roll);
+    EXPECT_EQ(g_pMyGear->m_nRolls, 1);
+    EXPECT_EQ(g_pMyGear->m_byLastRollDirection, 1);
+    EXPECT_EQ(g_pScene->m_LastRolledGear, -1) << "the own notice never touches the other craft";
+    roll[0] = 0x05;
+    app->FieldSocketMoveRollingOK(roll);
+    EXPECT_EQ(g_pScene->m_LastRolledGear, 0x0105);
+    EXPECT_EQ(g_pScene->m_nLastRollNoticeSize, 24u);
+    app->FieldSocketMoveRollingOK(std::vector<uint8_t>(20, 0)); // no direction: dropped
+    EXPECT_EQ(g_pMyGear->m_nRolls, 1);
+
+    // A monster's game end never touches the other craft; on the arena socket the arena index is own.
+    app->FieldSocketCharacterGameendOK(WM_FIELD_SOCKET_NOTIFY, std::vector<uint8_t>{0x10, 0x27});
+    EXPECT_EQ(g_pScene->m_LastRemovedMonster, 10000);
+    EXPECT_EQ(g_pScene->m_LastRemovedGear, -1);
+    app->FieldSocketCharacterGameendOK(WM_ARENA_FIELD_SOCKET_NOTIFY, std::vector<uint8_t>{0x02, 0x01});
+    EXPECT_EQ(g_pScene->m_LastRemovedGear, 0x0102);
+    EXPECT_EQ(app->GetGameState(), GAME_STATE_INTRO) << "another pilot left, not the own";
+}
+
+TEST(MessageCheck, DropsBodiesShorterThanTheirRecordsWithOneLine)
+{
+    std::vector<std::string> lines;
+    orv::SetDebugLineHook([&](std::string_view line) { lines.emplace_back(line); });
+    auto message = [](uint16_t type, size_t bodySize, uint8_t fill)
+    {
+        std::vector<uint8_t> whole(2 + bodySize, fill);
+        whole[0] = static_cast<uint8_t>(type), whole[1] = static_cast<uint8_t>(type >> 8);
+        return whole;
+    };
+    const struct
+    {
+        uint16_t type;
+        size_t bodySize;
+        uint8_t fill;
+        bool complete;
+    } cases[] = {
+        {T_FC_CHARACTER_GAMESTART_OK, 128, 0, true},
+        {T_FC_CHARACTER_GAMESTART_OK, 127, 0, false}, // short of its fixed part
+        {T_FC_CHARACTER_GAMESTART_OK, 200, 0, true},
+        {T_FC_BATTLE_DROP_DUMMY_OK, 12 + 4, 0, true},   // a count of 0 at offset 8, one spare record
+        {T_FC_BATTLE_DROP_DUMMY_OK, 12 + 4, 2, false},  // a count whose records do not fit
+        {0x3918, 3, 0, false},
+        {0x7777, 0, 0, true}, // a type the socket frames as the rest of its packet
+    };
+    for (const auto& c : cases)
+    {
+        lines.clear();
+        const std::vector<uint8_t> whole = message(c.type, c.bodySize, c.fill);
+        const RECEIVED_MESSAGE received{c.type, whole, std::span(whole).subspan(2), WM_FIELD_SOCKET_NOTIFY};
+        EXPECT_EQ(IsMessageComplete(FieldMessageLengths(), received, "field"), c.complete) << std::hex << c.type;
+        EXPECT_EQ(lines.size(), c.complete ? 0u : 1u) << std::hex << c.type;
+    }
+    orv::SetDebugLineHook({});
+}
+
+TEST(DispatchTables, EveryHandledTypeHasItsLengthAndEveryKnownTypeItsEntry)
+{
+    const struct
+    {
+        std::span<const DISPATCH_ENTRY> table;
+        std::span<const MESSAGE_LENGTH> lengths;
+        size_t handled, ignored;
+    } servers[] = {{FieldDispatchTable(), FieldMessageLengths(), 382, 29},
+                   {IMDispatchTable(), IMMessageLengths(), 113, 9}};
+    for (const auto& server : servers)
+    {
+        size_t handled = 0, ignored = 0;
+        for (const DISPATCH_ENTRY& entry : server.table)
+        {
+            (entry.call ? handled : ignored) += 1;
+            EXPECT_NE(FindMessageLength(server.lengths, entry.type), nullptr) << std::hex << entry.type;
+        }
+        EXPECT_EQ(handled, server.handled);
+        EXPECT_EQ(ignored, server.ignored);
+        // A type the socket frames must not end the client as unknown.
+        for (const MESSAGE_LENGTH& length : server.lengths)
+            EXPECT_NE(FindDispatchEntry(server.table, length.type), nullptr) << std::hex << length.type;
+    }
+}

@@ -1,0 +1,218 @@
+#include "testserver/LoginFlow.h"
+
+#include "core/ByteReader.h"
+#include "net/CharacterInfo.h"
+#include "net/MessageLengths.h"
+#include "net/MessageTypes.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+constexpr uint16_t kVoicePort = 7000;
+constexpr const char* kServerNames[3] = {"Field", "Test", "Orv"}; // title parts three, two and one
+constexpr uint16_t kArenaMap = 2002;
+constexpr uint16_t kArenaClientIndex = 77;
+
+// A message of the client's length table for its type: the body padded or cut to the fixed part.
+void AppendMessage(std::vector<uint8_t>& packet, uint16_t type, std::vector<uint8_t> body,
+                   std::span<const MESSAGE_LENGTH> table)
+{
+    if (const MESSAGE_LENGTH* length = FindMessageLength(table, type); length && length->countKind == COUNT_NONE)
+        body.resize(length->fixedLength);
+    packet.push_back(static_cast<uint8_t>(type));
+    packet.push_back(static_cast<uint8_t>(type >> 8));
+    packet.insert(packet.end(), body.begin(), body.end());
+}
+
+void AppendField(std::vector<uint8_t>& packet, uint16_t type, std::vector<uint8_t> body = {})
+{
+    AppendMessage(packet, type, std::move(body), FieldMessageLengths());
+}
+
+void AppendIM(std::vector<uint8_t>& packet, uint16_t type, std::vector<uint8_t> body = {})
+{
+    AppendMessage(packet, type, std::move(body), IMMessageLengths());
+}
+
+template <typename T>
+std::vector<uint8_t> Bytes(const T& record)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
+    return {bytes, bytes + sizeof(T)};
+}
+
+CHARACTER_INFO MakeRecord(const SAMPLE_PILOT& pilot, uint16_t clientIndex, uint16_t map)
+{
+    CHARACTER_INFO record{};
+    record.ClientIndex = clientIndex;
+    record.AccountUniqueNumber = CLoginFlow::kAccountNumber;
+    std::strncpy(record.CharacterName, pilot.name.c_str(), sizeof(record.CharacterName) - 1);
+    record.CharacterUniqueNumber = pilot.characterNumber;
+    record.UnitKind = pilot.unitKind;
+    record.InfluenceType = 2;
+    record.Level = pilot.level;
+    record.HP = 300;
+    record.CurrentHP = 300.0f;
+    record.DP = 200;
+    record.CurrentDP = 200.0f;
+    record.SP = 50;
+    record.CurrentSP = 50;
+    record.EP = 400;
+    record.CurrentEP = 400.0f;
+    record.MapIndex = map;
+    record.Position[0] = 1000.0f;
+    record.Position[1] = 250.0f;
+    record.Position[2] = 1200.0f;
+    return record;
+}
+
+std::vector<uint8_t> TitleNames()
+{
+    orv::ByteWriter names;
+    for (const char* name : kServerNames) names.writeFixedString(name, 20);
+    return names.release();
+}
+
+// The four replies a game start awaits, in the order the server ends its start data.
+void AppendStartReplies(std::vector<uint8_t>& packet, bool arena)
+{
+    AppendField(packet, T_FC_SKILL_SETUP_SKILL_OK_DONE);
+    if (!arena)
+    {
+        AppendField(packet, T_FC_QUEST_PUT_ALL_QUEST_DONE);
+        AppendField(packet, T_FC_QUEST_PUT_ALL_QUEST_MONSTER_COUNT_DONE);
+    }
+    AppendField(packet, T_FC_ITEM_PUT_ENCHANT_DONE);
+}
+} // namespace
+
+CLoginFlow::CLoginFlow(uint16_t arenaPort, uint16_t imPort) : m_ArenaPort(arenaPort), m_IMPort(imPort) {}
+
+const std::vector<SAMPLE_PILOT>& CLoginFlow::SamplePilots()
+{
+    static const std::vector<SAMPLE_PILOT> pilots = {
+        {"Aster", 1001, 0x0102, 2001, 0x0001, 12},
+        {"Birch", 1002, 0x0103, 2002, 0x0010, 7},
+        {"Cobalt", 1003, 0x0104, 2001, 0x0100, 3},
+    };
+    return pilots;
+}
+
+const SAMPLE_PILOT* CLoginFlow::FindPilot(uint32_t characterNumber) const
+{
+    for (const SAMPLE_PILOT& pilot : SamplePilots())
+        if (pilot.characterNumber == characterNumber) return &pilot;
+    return nullptr;
+}
+
+std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::vector<uint8_t>& message)
+{
+    orv::ByteReader reader(message);
+    const uint16_t type = reader.read<uint16_t>();
+    std::vector<uint8_t> packet;
+    ServerChannel to = channel;
+    switch (type)
+    {
+    case T_FC_CONNECT_LOGIN:
+    {
+        if (channel != ServerChannel::Field) break;
+        orv::ByteWriter body;
+        body.write(kAccountNumber).write(static_cast<uint8_t>(SamplePilots().size())).pad(3);
+        for (const SAMPLE_PILOT& pilot : SamplePilots())
+        {
+            CHARACTER_SUMMARY summary{};
+            std::strncpy(summary.CharacterName, pilot.name.c_str(), sizeof(summary.CharacterName) - 1);
+            summary.CharacterUniqueNumber = pilot.characterNumber;
+            summary.UnitKind = pilot.unitKind;
+            body.write(summary);
+        }
+        for (int server = 0; server < 2; ++server) body.writeFixedString("127.0.0.1", 16).write(kVoicePort);
+        AppendField(packet, T_FC_CONNECT_LOGIN_OK, body.release());
+        break;
+    }
+    case T_FC_CHARACTER_GET_CHARACTER:
+    {
+        reader.skip(4);
+        const SAMPLE_PILOT* pilot = FindPilot(reader.read<uint32_t>());
+        if (!pilot) break;
+        AppendField(packet, T_FC_CHARACTER_GET_CHARACTER_OK, Bytes(MakeRecord(*pilot, pilot->clientIndex, pilot->mapIndex)));
+        break;
+    }
+    case T_IC_CONNECT_LOGIN:
+        AppendIM(packet, T_IC_CONNECT_LOGIN_OK);
+        break;
+    case T_FC_CHARACTER_GAMESTART:
+    {
+        reader.skip(4);
+        m_pPlaying = FindPilot(reader.read<uint32_t>());
+        if (!m_pPlaying) break;
+        const CHARACTER_INFO record = MakeRecord(*m_pPlaying, m_pPlaying->clientIndex, m_pPlaying->mapIndex);
+        orv::ByteWriter body;
+        body.pad(24).write(uint8_t{0}).pad(1);
+        for (float axis : record.Position) body.write(static_cast<int16_t>(axis));
+        body.write(uint16_t{0}).pad(2).write(uint32_t{0});
+        body.writeBytes(TitleNames().data(), TitleNames().size());
+        body.write(record.MapIndex).write(record.ChannelIndex).write(uint32_t{0}).write(uint32_t{0});
+        body.write(record.CurrentHP).write(record.CurrentDP).write(record.CurrentEP).write(static_cast<float>(record.CurrentSP));
+        AppendField(packet, T_FC_CHARACTER_GAMESTART_OK, body.release());
+        AppendStartReplies(packet, false);
+        orv::ByteWriter arena;
+        arena.write(uint16_t{1}).pad(2).write(m_ArenaPort).write(m_IMPort);
+        arena.writeFixedString("127.0.0.1", 16).writeFixedString("127.0.0.1", 16);
+        AppendField(packet, T_FC_CONNECT_ARENASERVER_INFO, arena.release());
+        break;
+    }
+    case T_FC_CHARACTER_GAMEEND:
+        if (m_pPlaying) AppendField(packet, T_FC_CHARACTER_GAMEEND_OK, Bytes(m_pPlaying->clientIndex));
+        m_pPlaying = nullptr;
+        break;
+    case T_FC_CONNECT_ARENASERVER_LOGIN:
+    {
+        if (!m_pPlaying) break;
+        CHARACTER_INFO record = MakeRecord(*m_pPlaying, kArenaClientIndex, kArenaMap);
+        std::snprintf(record.CharacterName, sizeof(record.CharacterName), "%s\\Arena", m_pPlaying->name.c_str());
+        AppendField(packet, T_FC_CONNECT_ARENASERVER_LOGIN_OK, Bytes(record));
+        break;
+    }
+    case T_FC_CONNECT_ARENASERVER_TO_IMSERVER:
+        // The arena's IM server confirms on the client's newest IM connection, the arena one.
+        to = ServerChannel::IM;
+        AppendIM(packet, T_IC_CONNECT_FM_TO_IM_OK);
+        break;
+    case T_FC_ARENA_ENTER_ROOM_WARP:
+    {
+        if (!m_pPlaying) break;
+        CHARACTER_INFO record = MakeRecord(*m_pPlaying, kArenaClientIndex, kArenaMap);
+        std::snprintf(record.CharacterName, sizeof(record.CharacterName), "%s\\Arena", m_pPlaying->name.c_str());
+        orv::ByteWriter body;
+        body.write(uint16_t{0}).pad(6).write(record);
+        body.writeBytes(TitleNames().data(), TitleNames().size());
+        AppendField(packet, T_FC_ARENA_POSSIBLE_GAMESTART, body.release());
+        break;
+    }
+    case T_FC_ARENA_CHARACTER_GAMESTART:
+        AppendStartReplies(packet, true);
+        break;
+    case T_FC_CHARACTER_READY_GAMESTART_FROM_ARENA_TO_MAINSERVER:
+    {
+        if (!m_pPlaying) break;
+        CHARACTER_INFO record = MakeRecord(*m_pPlaying, m_pPlaying->clientIndex, m_pPlaying->mapIndex);
+        record.CumulativeWarPoint = 5;
+        orv::ByteWriter body;
+        body.write(uint16_t{0}).write(uint8_t{0}).pad(1).write(uint32_t{0}).write(record);
+        body.writeBytes(TitleNames().data(), TitleNames().size());
+        body.write(uint8_t{0});
+        AppendField(packet, T_FC_CHARACTER_READY_GAMESTART_FROM_ARENA_TO_MAINSERVER_OK, body.release());
+        break;
+    }
+    case T_FC_CHARACTER_GAMESTART_FROM_ARENA_TO_MAINSERVER:
+        AppendStartReplies(packet, false);
+        break;
+    default:
+        break;
+    }
+    if (packet.empty()) return {};
+    return {{to, std::move(packet)}};
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The test server's login flow: an account with sample pilots, the character list, the game start
+// with its four replies, the game end, and an arena server on a port of its own for the switch
+// there and back. It answers the client's messages; scripts add everything else.
+
+#include "testserver/Script.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SAMPLE_PILOT
+{
+    std::string name;
+    uint32_t characterNumber;
+    uint16_t clientIndex;
+    uint16_t mapIndex;
+    uint16_t unitKind;
+    uint8_t level;
+};
+
+// One packet the flow sends: its messages (type and body each), on a channel's newest connection.
+struct FLOW_REPLY
+{
+    ServerChannel channel;
+    std::vector<uint8_t> packet;
+};
+
+class CLoginFlow
+{
+public:
+    // fieldPort and imPort: where the arena's IM connection goes; arenaPort: the arena field server.
+    CLoginFlow(uint16_t arenaPort, uint16_t imPort);
+
+    static const std::vector<SAMPLE_PILOT>& SamplePilots();
+    static constexpr uint32_t kAccountNumber = 0x00C0FFEE;
+
+    // The replies to one message (type first) the client sent on a channel.
+    std::vector<FLOW_REPLY> OnMessage(ServerChannel channel, const std::vector<uint8_t>& message);
+
+private:
+    const SAMPLE_PILOT* FindPilot(uint32_t characterNumber) const;
+
+    uint16_t m_ArenaPort;
+    uint16_t m_IMPort;
+    const SAMPLE_PILOT* m_pPlaying = nullptr; // the pilot whose game started
+};
