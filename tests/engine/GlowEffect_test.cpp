@@ -139,6 +139,27 @@ TEST_F(GlowEffect, OnGlTheOverlaySquaresTheFrameAndTheBlurLaysItsWeightedCopyOve
     glow.InvalidateDeviceObjects();
     glow.RestoreDeviceObjects();
     EXPECT_TRUE(orv::test::RgbNear(GreyThrough(scene, glow, true), 0x929292, 4));
+
+    // The blur spreads a white bar (x 96 to 159) on black, sampled linearly as the frame's base
+    // states set it. The taps fall between texels: the pixel beside each edge takes 0.025 + 0.0895
+    // + 0.19325 and half of 0.25, times the vertical pass's 1.1155, at alpha 144 / 255: 69; the
+    // next one 0.025 + 0.0895 + half of 0.19325: 34. Ten pixels away nothing arrives.
+    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    scene.device->BeginScene();
+    scene.device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    scene.device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    scene.device->SetTexture(0, nullptr);
+    scene.device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    scene.device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    orv::test::DrawScreenQuad(scene.device, 96.0f, 0.0f, 160.0f, 256.0f, 0xFFFFFFFF);
+    glow.ApplyBlur();
+    glow.DrawResult();
+    scene.device->EndScene();
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(128, 128), 0xFFFFFF, 3));
+    for (int x : {95, 160}) EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x, 128), 0x454545, 4)) << x;
+    for (int x : {94, 161}) EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x, 128), 0x222222, 4)) << x;
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(170, 128), 0x000000, 1));
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(85, 128), 0x000000, 1));
     glow.InvalidateDeviceObjects();
     glow.DeleteDeviceObjects();
 }

@@ -158,7 +158,7 @@ private:
     void ApplyLights();
     void ApplyMaterial(bool hasDiffuse);
     void ApplyStages();
-    void ApplyCombiner(int unit, const TextureStageKey& key);
+    void ApplyCombiner(int unit, const TextureStageKey& key, bool textured);
     void ApplySampler(int unit, ResourceId texture);
     void MakeBumpProgram();
     bool ApplyBumpProgram();
