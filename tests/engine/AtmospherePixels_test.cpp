@@ -162,6 +162,8 @@ TEST_F(AtmospherePixels, TheFlareShinesUnlessAMapObjectLiesOnTheLineToTheSun)
         // Ten glows of half the light's strength add up to white where they overlap; the largest
         // reaches 14 / 80 of the half-view (5.6 pixels) from the centre.
         EXPECT_TRUE(orv::test::RgbNear(gl.PixelAt(32, 32), row.shines ? 0xFFFFFF : kClear, 3));
+        // The glows are round: the corners of their squares add nothing.
+        EXPECT_TRUE(orv::test::RgbNear(gl.PixelAt(37, 37), kClear, 0));
         EXPECT_TRUE(orv::test::RgbNear(gl.PixelAt(32, 42), kClear, 0));
     }
     scene.m_VisibleObjects.clear();
