@@ -2,7 +2,10 @@
 // and states of the world passes seen through probes in the scene's lists.
 #include "SceneFixture.h"
 
+#include "app/GameState.h"
 #include "engine/GlowEffect.h"
+#include "engine/MonsterModelMap.h"
+#include "UnitFixtures.h"
 #include "platform/Clock.h"
 #include "platform/d3d/NullBackend.h"
 #include "windows/war/Tutorial.h"
@@ -250,6 +253,21 @@ TEST_F(SceneLighting, TheFogMovesToTheWeathersRangeInFiveSecondsAndSetsTheDevice
     EXPECT_EQ(scene.m_fViewRange, 999.0f);
 }
 
+TEST_F(SceneLighting, ADeviceRestoreDrivesTheFogAgainOnlyInTheFieldAndShop)
+{
+    const std::pair<int, int> cases[] = {{GAME_STATE_SELECT, 0}, {GAME_STATE_LOADING, 0}, {GAME_STATE_FIELD, 1},
+                                         {GAME_STATE_SHOP, 1},   {GAME_STATE_CITY, 0}};
+    for (auto [state, driven] : cases)
+    {
+        app.ChangeGameState(state);
+        scene.m_bFogTransition = 0;
+        EXPECT_EQ(scene.RestoreDeviceObjects(), S_OK);
+        EXPECT_EQ(scene.m_bFogTransition, driven) << "state " << state;
+        scene.InvalidateDeviceObjects();
+    }
+    app.ChangeGameState(GAME_STATE_INTRO);
+}
+
 TEST_F(SceneLighting, RainFallsAheadOfTheCameraTenTimesASecond)
 {
     scene.m_pWeatherObjects = std::make_unique<CSceneNode>();
@@ -352,5 +370,31 @@ TEST_F(SceneLighting, TheWorldPassDrawsObjectsThenUnitsThenLabelsAndDefersTheTra
     scene.m_VisibleObjects.clear();
     scene.m_RenderUnits.clear();
     scene.m_DeferredUnits.clear();
+}
+
+// Counts the shadows it is asked to draw.
+struct CShadowProbe : CMonsterModelMap
+{
+    int shadows = 0;
+    void RenderShadow(CUnit*) override { ++shadows; }
+};
+
+TEST_F(SceneLighting, MonsterShadowsFollowTheShadowSwitchAboveZero)
+{
+    const MONSTER_INFO info{};
+    CShadowProbe probe;
+    auto monster = MakeUnit<CMonsterUnit>(10001);
+    monster->m_pMonsterInfo = &info;
+    monster->m_pModelMap = &probe;
+    scene.m_ShadowMonsters = {monster.get()};
+    for (auto [shadowSwitch, drawn] : {std::pair{-1, 0}, {0, 0}, {1, 1}, {9, 1}})
+    {
+        option.nShadow = shadowSwitch;
+        probe.shadows = 0;
+        scene.Render();
+        EXPECT_EQ(probe.shadows, drawn) << "switch " << shadowSwitch;
+    }
+    scene.m_ShadowMonsters.clear();
+    scene.m_RenderUnits.clear();
 }
 } // namespace
