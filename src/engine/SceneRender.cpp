@@ -12,6 +12,7 @@
 #include "engine/WeatherStreaks.h"
 #include "engine/XModel.h"
 #include "platform/D3D9.h"
+#include "windows/hud/GameMain.h"
 #include "world/CityPilot.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
@@ -146,6 +147,7 @@ void CScene::Render()
     device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
     ClearDepthBiases(device);
     float bias = 0.0f;
+    if (g_pGameMain && g_pGameMain->m_pWarSignBoard) g_pGameMain->m_pWarSignBoard->Render(&bias);
     if (cityMode)
     {
         device->SetRenderState(D3DRS_ZENABLE, TRUE);

@@ -8,6 +8,7 @@
 #include "UnitFixtures.h"
 #include "platform/Clock.h"
 #include "platform/d3d/NullBackend.h"
+#include "windows/hud/GameMain.h"
 #include "windows/war/Tutorial.h"
 #include "world/CityPilot.h"
 #include "world/EffectNode.h"
@@ -339,8 +340,13 @@ TEST_F(SceneLighting, TheWorldPassDrawsObjectsThenUnitsThenLabelsAndDefersTheTra
     scene.m_VisibleObjects = {&far, &near};
     scene.m_RenderUnits = {&solid, &glass, &chosen};
     scene.m_DeferredUnits = {&far}; // last frame's: emptied
+    CGameMain gameMain;
+    gameMain.m_pWarSignBoard = std::make_unique<CWarSignBoard>();
     g_Drawn.clear();
     scene.Render();
+    // The war sign boards go with the shadows, given the pass's first depth bias.
+    EXPECT_EQ(gameMain.m_pWarSignBoard->m_nRenders, 1);
+    EXPECT_EQ(gameMain.m_pWarSignBoard->m_fBiasGiven, 0.0f);
     const std::vector<std::string> expected = {"far", "near lit", "solid", "chosen lit", "far label", "near label"};
     EXPECT_EQ(g_Drawn, expected);
     ASSERT_EQ(scene.m_DeferredUnits.size(), 1u);
