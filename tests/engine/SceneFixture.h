@@ -47,7 +47,7 @@ class SceneFixture : public testing::Test
 {
 protected:
     static constexpr uint16_t kMap = 1;
-    static constexpr uint16_t kFoggedMap = 2; // kMap with its fog switched on
+    static constexpr uint16_t kFoggedMap = 31; // kMap with its fog switched on
     static constexpr int kTiles = 64;
     static constexpr int32_t kObject = 3000000;
     static constexpr float kHalf = 10.0f;
