@@ -351,11 +351,6 @@ HRESULT CClientApplication::RestoreDeviceObjects()
 
     RestoreDevice(m_pInterface, "restore CInterface");
 
-    if (m_pGlowEffect)
-    {
-        m_pGlowEffect->m_bGlowEnabled = TRUE;
-        m_pGlowEffect->m_bBlurEnabled = TRUE;
-    }
     RestoreDevice(m_pGlowEffect, "restore CGlowEffect");
     if (m_pTutorial && m_pTutorial->IsRunning()) RestoreDevice(m_pTutorial, "restore CTutorial");
     Note("restore overlay fonts");
@@ -440,7 +435,6 @@ HRESULT CClientApplication::InvalidateDeviceObjects()
     if (m_pEffectManager) m_pEffectManager->InvalidateDeviceObjects();
     Note("invalidate CScene");
     if (m_pScene) m_pScene->InvalidateDeviceObjects();
-    if (m_pGlowEffect) m_pGlowEffect->m_bBlurEnabled = FALSE;
     Note("invalidate CInterface");
     if (m_pInterface) m_pInterface->InvalidateDeviceObjects();
     ReleaseSprite();

@@ -1,25 +1,41 @@
 #pragma once
-// The glow and blur post-process over the finished frame.
-// Least form until the glow pass is built: both passes stay off.
+// The glow and blur post-process over the finished frame: the overlay adds the squared bright
+// parts of a reduced copy of the frame back onto it; the blur runs a 256 x 256 copy through the two
+// passes of the effect "Res-Eff/gb.obj" and lays it over the frame. A device without the stretch
+// filters gets neither; one without shaders or the effect file gets the overlay alone.
 
-#include "engine/SceneNode.h"
 #include "platform/D3DXMath.h"
 #include "platform/Types.h"
 
-struct XMODEL_MESH;
+#include <cstdint>
 
-class CGlowEffect : public CSceneNode
+struct XMODEL_MESH;
+class ID3DXEffect;
+class IDirect3DSurface9;
+class IDirect3DTexture9;
+
+class CGlowEffect
 {
 public:
-    BOOL m_bGlowEnabled = FALSE;
-    BOOL m_bBlurEnabled = FALSE;
+    CGlowEffect();
+    virtual ~CGlowEffect();
+    CGlowEffect(const CGlowEffect&) = delete;
+    CGlowEffect& operator=(const CGlowEffect&) = delete;
 
-    // The glow: a reduced copy of the frame whose bright parts are added back onto it.
-    void CaptureBackBuffer() { ++m_nCaptures; }
-    void DrawOverlay() { ++m_nOverlays; }
+    // Decides, once per device, which passes the device can run, and loads the blur effect.
+    HRESULT InitDeviceObjects();
+    HRESULT RestoreDeviceObjects();
+    HRESULT InvalidateDeviceObjects();
+    HRESULT DeleteDeviceObjects();
+
+    // The glow: a 512 x 512 copy of the frame whose bright parts are added back onto it.
+    void CaptureBackBuffer();
+    void DrawOverlay();
     // The blur: the frame blurred in two passes and laid over itself.
-    void ApplyBlur() { ++m_nBlurs; }
-    void DrawResult() { ++m_nResults; }
+    void ApplyBlur();
+    void DrawResult();
+    // The diffuse value the last overlay subtracted; the scene dims its fog by it.
+    uint8_t GetOverlayThreshold() const { return m_nOverlayThreshold; }
 
     // The two optional mesh-shading effects models draw their subsets through (the first when
     // loaded, else the second); neither is loaded here. Each draws subset i of the mesh's drawable
@@ -29,9 +45,22 @@ public:
     HRESULT DrawMeshSubsetA(const D3DXMATRIX&, const D3DXMATRIX&, const D3DXMATRIX&, XMODEL_MESH& mesh, DWORD i, DWORD);
     HRESULT DrawMeshSubsetB(const D3DXMATRIX&, const D3DXMATRIX&, const D3DXMATRIX&, XMODEL_MESH& mesh, DWORD i, DWORD);
 
-    // Calls of each pass; nothing is drawn.
-    int m_nCaptures = 0;
-    int m_nOverlays = 0;
-    int m_nBlurs = 0;
-    int m_nResults = 0;
+    IDirect3DTexture9* m_pCaptureTexture = nullptr;
+    IDirect3DSurface9* m_pCaptureSurface = nullptr;
+    uint8_t m_nOverlayThreshold = 0;
+    BOOL m_bGlowEnabled = TRUE; // the frame can be captured (the overlay runs)
+    IDirect3DTexture9* m_pBlurTextureA = nullptr;
+    IDirect3DSurface9* m_pBlurSurfaceA = nullptr;
+    IDirect3DTexture9* m_pBlurTextureB = nullptr;
+    IDirect3DSurface9* m_pBlurSurfaceB = nullptr;
+    ID3DXEffect* m_pEffect = nullptr;
+    const char* m_hTechnique = nullptr;
+    const char* m_hWeight = nullptr;
+    const char* m_hSrcMap = nullptr;
+    BOOL m_bBlurEnabled = TRUE; // the blur shader runs
+    int32_t m_nShaderMode = 0;  // 2: pixel shader 2.0, 1: 1.1, 0: no blur
+
+private:
+    void LoadEffect();
+    void ReleaseTargets();
 };

@@ -195,18 +195,3 @@ void CScene::RemoveUnit(CUnit* unit)
     KillObjectsOfUnit(unit);
     DetachUnit(unit);
 }
-
-
-
-void CScene::Render()
-{
-    ++m_nRenders;
-    for (CMapObject* object : m_VisibleObjects) object->Render();
-    RenderWater();
-}
-
-void CScene::RenderMapObjects()
-{
-    ++m_nMapObjectRenders;
-    for (CMapObject* object : m_VisibleObjects) object->Render();
-}

@@ -71,8 +71,7 @@ public:
     HRESULT RestoreDeviceObjects() override;
     HRESULT InvalidateDeviceObjects() override;
     HRESULT DeleteDeviceObjects() override;
-    // The world passes. Least form until the render passes are built: the visible map objects,
-    // then the water; it counts its calls.
+    // The world passes, in order (SceneRender.cpp).
     void Render() override;
     // Once per frame: field objects, the terrain's objects, the units and their per-frame lists.
     void Tick() override;
@@ -139,21 +138,24 @@ public:
     // du, dv of each of the 256 columns of the bump texture (all rows are equal).
     static void ComputeBumpTexels(int8_t (&texels)[256][2]);
 
-    // Lights, fog and weather. Least forms until the render passes are built.
-    void SetupLight() {}
-    void UpdateDayLight() {}
-    void UpdateFog() {}
+    // Lights, fog and weather (SceneLighting.cpp).
+    // Fills the four lights and sets them on the device; which lights are on is left alone.
+    void SetupLight();
+    // The 4-hour day: light 0's colours and direction, the fog colour, daylight and night flag.
+    void UpdateDayLight();
+    // While the fog is driven: moves the fog range towards the weather's, spawns rain and snow,
+    // and sets the fog states.
+    void UpdateFog();
     void SetFog(D3DCOLOR colour, float start, float end)
     {
         m_dwFogColor = colour;
         m_fMapFogStart = start;
         m_fMapFogEnd = end;
     }
-    // The reduced world pass of the city view. Least form until the render passes are built: the
-    // visible map objects; it counts its calls.
+    // Adds 0.05 per step to light 0's ambient colour, each component at most 1.
+    void BrightenAmbient(int steps);
+    // The reduced world pass of the city view (SceneRender.cpp): map objects and the own shadow.
     void RenderMapObjects();
-    int m_nRenders = 0;
-    int m_nMapObjectRenders = 0;
     void SetHeightLimit(int32_t limit) { m_nHeightLimit = limit; }
 
     // A pilot or monster that left: its pending requests go, and the unit with them (least forms:
@@ -277,6 +279,7 @@ public:
     int32_t m_bFogTransition = 1;
     float m_fFogTimer = 0.0f;
     float m_fDaylight = 1.0f;
+    float m_fWeatherSpawnTimer = 0.0f; // paces the rain and snow spawns
     // Translucent units of this frame, drawn by the application after the effects.
     std::vector<CSceneNode*> m_DeferredUnits;
     // Effect sets of translucent owners with their alpha, handed to the effect manager.

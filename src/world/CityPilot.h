@@ -23,6 +23,8 @@ public:
 
     // The unit the pilot has selected; the frame render lights it with light 1.
     CSceneNode* m_pCurrentUnit = nullptr;
+    // The map object the pilot stands at; the world pass lights it with lights 2 and 3.
+    const class CMapObject* m_pCurrentMapObject = nullptr;
 
     // The walk of one frame; it also turns the camera around the pilot.
     virtual void FrameMove(float) {}

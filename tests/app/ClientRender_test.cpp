@@ -1,14 +1,18 @@
 // The frame render by game state: the background colour and the states each state leaves, and
-// what each frame draws, seen through the least forms' counters and the device's state.
+// what each frame draws, seen through probes in the scene's lists, the least forms' counters and
+// the device's state.
 #include "ClientServerFixture.h"
 
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "data/MapInfoHelpers.h"
 #include "data/OptionRecords.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectManager.h"
 #include "engine/EffectWorld.h"
 #include "engine/GlowEffect.h"
+#include "engine/MapObject.h"
+#include "engine/TerrainFiles.h"
 #include "engine/Scene.h"
 #include "engine/SkyObject.h"
 #include "platform/d3d/Device.h"
@@ -20,8 +24,10 @@
 #include "ui/TextureFont.h"
 #include "windows/hud/GameMain.h"
 #include "windows/select/CharacterSelectWindow.h"
+#include "platform/Clock.h"
 #include "world/CityPilot.h"
 #include "support/EffectFixture.h"
+#include "world/MyGear.h"
 
 #include <functional>
 #include <future>
@@ -38,6 +44,8 @@ struct RENDER_CASE
     D3DCOLOR background;  // after it
     DWORD depth, lighting, blending;
 };
+constexpr D3DCOLOR kMapDayFog = 0xFF000000; // not a colour: the own map's day fog
+constexpr uint32_t kNoon = 9000;           // seconds into the 4-hour day
 } // namespace
 
 TEST_F(ClientAgainstServer, EachStateClearsToItsBackgroundAndLeavesItsStates)
@@ -46,9 +54,10 @@ TEST_F(ClientAgainstServer, EachStateClearsToItsBackgroundAndLeavesItsStates)
         {GAME_STATE_SELECT, 0x00123456, 0x00123456, TRUE, TRUE, FALSE},
         {GAME_STATE_LOADING, 0x00123456, 0, TRUE, TRUE, FALSE},
         {GAME_STATE_CHANNEL_SELECT, 0x00123456, 0x00161616, TRUE, TRUE, FALSE},
-        {GAME_STATE_SHOP, 0x00405060, 0x00405060, FALSE, FALSE, TRUE},   // the world's overlay states
-        {GAME_STATE_FIELD, 0x00405060, 0x00405060, FALSE, FALSE, FALSE}, // then the scene lists' reset
-        {GAME_STATE_CITY, 0x00405060, 0x00405060, FALSE, FALSE, TRUE},
+        // The world's colour follows the day: the map's day fog at noon.
+        {GAME_STATE_SHOP, 0x00405060, kMapDayFog, FALSE, FALSE, TRUE},   // the world's overlay states
+        {GAME_STATE_FIELD, 0x00405060, kMapDayFog, FALSE, FALSE, FALSE}, // then the scene lists' reset
+        {GAME_STATE_CITY, 0x00405060, kMapDayFog, FALSE, FALSE, TRUE},
     };
     for (const RENDER_CASE& c : cases)
     {
@@ -64,6 +73,8 @@ TEST_F(ClientAgainstServer, EachStateClearsToItsBackgroundAndLeavesItsStates)
                 {
                     app.ChangeGameState(c.state);
                     g_pScene->m_dwFogColor = c.sceneColour;
+                    g_pScene->m_dwClockBase = timeGetTime();
+                    g_pScene->m_dwClockSeconds = kNoon;
                     return;
                 }
                 // The previous frame has been drawn.
@@ -71,7 +82,9 @@ TEST_F(ClientAgainstServer, EachStateClearsToItsBackgroundAndLeavesItsStates)
                 device->GetRenderState(D3DRS_ZENABLE, &depth);
                 device->GetRenderState(D3DRS_LIGHTING, &lighting);
                 device->GetRenderState(D3DRS_ALPHABLENDENABLE, &blending);
-                EXPECT_EQ(g_pScene->m_dwFogColor, c.background);
+                const D3DCOLOR background =
+                    c.background == kMapDayFog ? GetMapFog(g_pMyGear->m_Character.MapIndex, true).Color : c.background;
+                EXPECT_EQ(g_pScene->m_dwFogColor, background);
                 Close(app);
             });
         EXPECT_FALSE(timedOut);
@@ -96,6 +109,51 @@ struct CountingTerrain : CTerrainMap
     int renders = 0;
     void Render() override { ++renders; }
 };
+
+// A visible map object: the world pass draws it and then its label, the city's reduced pass only
+// draws it, so the labels count the world passes.
+struct CProbeMapObject : CMapObject
+{
+    CProbeMapObject() : CMapObject(MAP_OBJECT_RECORD{}) {}
+    int renders = 0, labels = 0;
+    void Render() override { ++renders; }
+    void RenderLabel() override { ++labels; }
+};
+CProbeMapObject* g_pProbeObject = nullptr;
+int WorldPasses()
+{
+    return g_pProbeObject ? g_pProbeObject->labels : 0;
+}
+int ReducedPasses()
+{
+    return g_pProbeObject ? g_pProbeObject->renders - g_pProbeObject->labels : 0;
+}
+
+// A translucent unit of the scene's drawn list: the world pass leaves it to the application, which
+// draws it as the node it stands for.
+struct CTranslucentUnit : CUnit
+{
+    CSceneNode& node;
+    explicit CTranslucentUnit(CSceneNode& drawn) : node(drawn) { m_nAlpha = 100; }
+    void Render() override { node.Render(); }
+};
+
+// Draws of the glow's overlay (the captured frame) and of its blurred result, seen at the backend.
+int g_nGlowOverlays = 0;
+int g_nBlurResults = 0;
+orv::ResourceId IdOf(IDirect3DTexture9* texture)
+{
+    auto* resource = dynamic_cast<orv::Resource*>(texture);
+    return resource ? resource->Id() : 0;
+}
+void CountGlowDraws(const CGlowEffect& glow, const orv::NullBackend::DrawRecord& draw)
+{
+    const orv::ResourceId texture = draw.textures[0];
+    if (!texture) return;
+    if (draw.call.fvf == (D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1) && texture == IdOf(glow.m_pCaptureTexture))
+        ++g_nGlowOverlays;
+    if (draw.call.fvf == (D3DFVF_XYZRHW | D3DFVF_TEX1) && texture == IdOf(glow.m_pBlurTextureA)) ++g_nBlurResults;
+}
 
 // A child of the system message list, which draws its children; counts the list's draws.
 int g_nMessageListDraws = 0;
@@ -139,9 +197,9 @@ public:
     };
     void Render() override
     {
-        SEEN now{g_pScene->m_nRenders,
+        SEEN now{WorldPasses(),
                  g_pApp->GetEffectManager()->m_nSpriteCount,
-                 g_pApp->GetGlowEffect()->m_nCaptures,
+                 g_nGlowOverlays,
                  g_nMessageListDraws,
                  InterfaceDraws(),
                  FALSE,
@@ -199,6 +257,9 @@ protected:
         backend = dynamic_cast<orv::NullBackend*>(&static_cast<orv::Device*>(device)->Backend());
         ASSERT_NE(backend, nullptr);
         g_pMyGear->m_Character.MapIndex = kPlainMap;
+        g_nGlowOverlays = g_nBlurResults = 0;
+        backend->onDraw = [this](const orv::NullBackend::DrawRecord& draw)
+        { CountGlowDraws(*app->GetGlowEffect(), draw); };
     }
     void TearDown() override
     {
@@ -318,7 +379,11 @@ TEST_F(FrameRender, EachWorldStateDrawsItsPassesInOrder)
     CountingTerrain& ground = *counting;
     g_pScene->m_pTerrain = std::move(counting);
     CProbeUnit probe;
-    g_pScene->m_DeferredUnits = {&probe};
+    CProbeMapObject object;
+    g_pProbeObject = &object;
+    g_pScene->m_VisibleObjects = {&object};
+    CTranslucentUnit translucent(probe);
+    g_pScene->m_RenderUnits = {&translucent};
     auto monsterSet = MakeSpriteSet();
     g_TestSources = {{monsterSet.get(), EFFECT_SOURCE_MONSTER}};
     g_pInterface->CreateGameWindows();
@@ -330,14 +395,20 @@ TEST_F(FrameRender, EachWorldStateDrawsItsPassesInOrder)
         SCOPED_TRACE(testing::Message() << "state " << c.state << " map " << c.map);
         g_pMyGear->m_Character.MapIndex = c.map;
         probe.seen.clear();
-        const int sky = g_pScene->m_pSky->m_nSkyRenders, terrain = ground.renders,
-                  scene = g_pScene->m_nRenders, mapObjects = g_pScene->m_nMapObjectRenders,
+        app->ChangeGameState(c.state);
+        g_pScene->m_VisibleObjects = {&object};
+        // The sky lights itself from below with a copy of the sun, which stays set after it.
+        g_pScene->m_Lights[0].Direction = {1.0f, 0.0f, 0.0f};
+        const int terrain = ground.renders,
+                  scene = WorldPasses(), mapObjects = ReducedPasses(),
                   uiDraws = InterfaceDraws(), listDraws = g_nMessageListDraws;
-        Frame(c.state);
-        EXPECT_EQ(g_pScene->m_pSky->m_nSkyRenders - sky, c.sky);
+        app->Render();
+        D3DLIGHT9 sun{};
+        device->GetLight(0, &sun);
+        EXPECT_EQ(sun.Direction.y == 1.0f ? 1 : 0, c.sky);
         EXPECT_EQ(ground.renders - terrain, c.terrain);
-        EXPECT_EQ(g_pScene->m_nRenders - scene, c.scene);
-        EXPECT_EQ(g_pScene->m_nMapObjectRenders - mapObjects, c.mapObjects);
+        EXPECT_EQ(WorldPasses() - scene, c.scene);
+        EXPECT_EQ(ReducedPasses() - mapObjects, c.mapObjects);
         EXPECT_EQ(InterfaceDraws() - uiDraws, 1);
         EXPECT_EQ(g_nMessageListDraws - listDraws, 1);
         EXPECT_EQ(RenderState(D3DRS_SPECULARENABLE), c.specular);
@@ -346,16 +417,18 @@ TEST_F(FrameRender, EachWorldStateDrawsItsPassesInOrder)
         // The translucent units come after the world and before the glow and what lies over it,
         // and the map-load worker cannot take the lock meanwhile.
         const CProbeUnit::SEEN& seen = probe.seen[0];
-        EXPECT_EQ(seen.sceneRenders, g_pScene->m_nRenders);
+        EXPECT_EQ(seen.sceneRenders, WorldPasses());
         EXPECT_EQ(seen.spritesMet, 1) << "the effect pass has collected the world's sprite";
-        EXPECT_EQ(seen.glowCaptures + 1, g_pApp->GetGlowEffect()->m_nCaptures);
+        EXPECT_EQ(seen.glowCaptures + 1, g_nGlowOverlays);
         EXPECT_EQ(seen.interfaceRenders, uiDraws);
         EXPECT_EQ(seen.messageListRenders, listDraws);
         EXPECT_FALSE(seen.lockFreeElsewhere);
         EXPECT_EQ(RenderState(D3DRS_FOGENABLE), FALSE);
-        EXPECT_EQ(RenderState(D3DRS_ALPHABLENDENABLE), FALSE);
+        EXPECT_EQ(RenderState(D3DRS_ALPHABLENDENABLE), TRUE) << "the glow overlay leaves its blending set";
     }
-    g_pScene->m_DeferredUnits.clear();
+    g_pScene->m_RenderUnits.clear();
+    g_pScene->m_VisibleObjects.clear();
+    g_pProbeObject = nullptr;
 }
 
 TEST_F(FrameRender, OnlyThePilotsSelectedUnitIsLitAndTranslucentEffectsFollowTheUnits)
@@ -364,8 +437,9 @@ TEST_F(FrameRender, OnlyThePilotsSelectedUnitIsLitAndTranslucentEffectsFollowThe
     CCityPilot* pilot = g_pCityPilot;
     ASSERT_NE(pilot, nullptr);
     CProbeUnit before, selected, after;
-    pilot->m_pCurrentUnit = &selected;
-    g_pScene->m_DeferredUnits = {&before, &selected, &after};
+    CTranslucentUnit beforeUnit(before), selectedUnit(selected), afterUnit(after);
+    pilot->m_pCurrentUnit = &selectedUnit;
+    g_pScene->m_RenderUnits = {&beforeUnit, &selectedUnit, &afterUnit};
     auto first = MakeSpriteSet(), second = MakeSpriteSet();
     g_TestSources = {{first.get(), EFFECT_SOURCE_OTHER_CRAFT_MAIN, 100}, {second.get(), EFFECT_SOURCE_OTHER_CRAFT_PART, 254}};
     CEffectManager& effects = *app->GetEffectManager();
@@ -400,7 +474,7 @@ TEST_F(FrameRender, OnlyThePilotsSelectedUnitIsLitAndTranslucentEffectsFollowThe
     EXPECT_EQ(g_pScene->m_FadePairs.size(), 1u);
     EXPECT_EQ(effects.m_nSpriteCount, 1) << "the deferred set waits without a translucent pass";
     EXPECT_EQ(selected.seen.size(), 2u);
-    g_pScene->m_DeferredUnits.clear();
+    g_pScene->m_RenderUnits.clear();
     g_pScene->m_FadePairs.clear();
     pilot->m_pCurrentUnit = nullptr;
 }
@@ -414,7 +488,8 @@ TEST_F(FrameRender, EffectPassDrawsTestedPartsThenUntestedOnesThenTranslucentOwn
                      {tested.get(), EFFECT_SOURCE_MONSTER, 255}};
     CEffectManager& effects = *app->GetEffectManager();
     CProbeUnit unit;
-    g_pScene->m_DeferredUnits = {&unit};
+    CTranslucentUnit translucent(unit);
+    g_pScene->m_RenderUnits = {&translucent};
     std::vector<std::string> order;
     backend->onDraw = [&](const orv::NullBackend::DrawRecord& draw)
     {
@@ -433,7 +508,7 @@ TEST_F(FrameRender, EffectPassDrawsTestedPartsThenUntestedOnesThenTranslucentOwn
     ASSERT_EQ(g_pScene->m_FadePairs.size(), 1u);
     EXPECT_EQ(g_pScene->m_FadePairs[0], std::make_pair(faded.get(), uint8_t{200}));
     EXPECT_EQ(effects.m_nSpriteCount, 3);
-    g_pScene->m_DeferredUnits.clear();
+    g_pScene->m_RenderUnits.clear();
     g_pScene->m_FadePairs.clear();
 }
 
@@ -445,27 +520,31 @@ TEST_F(FrameRender, GlowAndBlurRunWhenEnabledAndTheirSettingIsAboveZero)
         int glow, blur;
         int glowPasses, blurPasses;
     } cases[] = {
-        {TRUE, TRUE, 0, 0, 0, 0},   {TRUE, TRUE, 3, 0, 1, 0},  {TRUE, TRUE, 0, 3, 0, 1},
-        {TRUE, TRUE, 9, 9, 1, 1},   {FALSE, TRUE, 3, 3, 0, 1}, {TRUE, FALSE, 3, 3, 1, 0},
+        {TRUE, TRUE, 0, 0, 0, 0},   {TRUE, TRUE, 3, 0, 1, 0},   {TRUE, TRUE, 0, 3, 0, 1},
+        {TRUE, TRUE, 9, 9, 1, 1},   {FALSE, FALSE, 3, 3, 0, 0}, {TRUE, FALSE, 3, 3, 1, 0},
         {TRUE, TRUE, -1, -1, 0, 0},
     };
     CGlowEffect& glow = *app->GetGlowEffect();
+    // The null device runs no shaders: the blur's result is drawn, its passes are not.
+    auto enable = [&glow](BOOL capture, BOOL shader)
+    {
+        glow.InvalidateDeviceObjects();
+        glow.m_bGlowEnabled = capture;
+        glow.m_bBlurEnabled = shader;
+        glow.RestoreDeviceObjects();
+    };
     for (int state : {GAME_STATE_FIELD, GAME_STATE_SHOP, GAME_STATE_CITY})
         for (const CASE& c : cases)
         {
             SCOPED_TRACE(testing::Message() << "state " << state << " glow " << c.glowEnabled << "/" << c.glow
                                             << " blur " << c.blurEnabled << "/" << c.blur);
-            glow.m_bGlowEnabled = c.glowEnabled;
-            glow.m_bBlurEnabled = c.blurEnabled;
+            enable(c.glowEnabled, c.blurEnabled);
             g_pSystemOption->nGlowLevel = c.glow;
             g_pSystemOption->nBlurLevel = c.blur;
-            const int captures = glow.m_nCaptures, overlays = glow.m_nOverlays, blurs = glow.m_nBlurs,
-                      results = glow.m_nResults;
+            const int overlays = g_nGlowOverlays, results = g_nBlurResults;
             Frame(state);
-            EXPECT_EQ(glow.m_nCaptures - captures, c.glowPasses);
-            EXPECT_EQ(glow.m_nOverlays - overlays, c.glowPasses);
-            EXPECT_EQ(glow.m_nBlurs - blurs, c.blurPasses);
-            EXPECT_EQ(glow.m_nResults - results, c.blurPasses);
+            EXPECT_EQ(g_nGlowOverlays - overlays, c.glowPasses);
+            EXPECT_EQ(g_nBlurResults - results, c.blurPasses);
         }
     // A translucent unit leaves depth on: the blur without the glow overlay, which would have,
     // turns it off; with neither pass it stays as the world left it.
@@ -473,7 +552,8 @@ TEST_F(FrameRender, GlowAndBlurRunWhenEnabledAndTheirSettingIsAboveZero)
     {
         void Render() override { g_pD3DDevice->SetRenderState(D3DRS_ZENABLE, TRUE); }
     } depthUnit;
-    g_pScene->m_DeferredUnits = {&depthUnit};
+    CTranslucentUnit translucent(depthUnit);
+    g_pScene->m_RenderUnits = {&translucent};
     for (int blur : {3, 0})
     {
         g_pSystemOption->nGlowLevel = 0;
@@ -481,16 +561,16 @@ TEST_F(FrameRender, GlowAndBlurRunWhenEnabledAndTheirSettingIsAboveZero)
         Frame(GAME_STATE_FIELD);
         EXPECT_EQ(RenderState(D3DRS_ZENABLE), blur > 0 ? FALSE : TRUE) << "blur " << blur;
     }
-    g_pScene->m_DeferredUnits.clear();
+    g_pScene->m_RenderUnits.clear();
 
     // Outside the world states neither pass runs.
     g_pSystemOption->nGlowLevel = g_pSystemOption->nBlurLevel = 5;
-    glow.m_bGlowEnabled = glow.m_bBlurEnabled = TRUE;
-    const int captures = glow.m_nCaptures, blurs = glow.m_nBlurs;
+    enable(TRUE, TRUE);
+    const int overlays = g_nGlowOverlays, results = g_nBlurResults;
     Frame(GAME_STATE_LOADING);
     Frame(GAME_STATE_SELECT);
-    EXPECT_EQ(glow.m_nCaptures, captures);
-    EXPECT_EQ(glow.m_nBlurs, blurs);
+    EXPECT_EQ(g_nGlowOverlays, overlays);
+    EXPECT_EQ(g_nBlurResults, results);
 }
 
 TEST_F(FrameRender, MessageBoxesOfTheSelectScreenElseOfTheGameMain)

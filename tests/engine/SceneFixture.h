@@ -48,6 +48,7 @@ class SceneFixture : public testing::Test
 {
 protected:
     static constexpr uint16_t kMap = 1;
+    static constexpr uint16_t kFoggedMap = 31; // kMap with its fog switched on
     static constexpr int kTiles = 64;
     static constexpr int32_t kObject = 3000000;
     static constexpr float kHalf = 10.0f;
@@ -102,7 +103,10 @@ protected:
         effects->RestoreDeviceObjects();
         COmiWriter omi;
         omi.AddBlock(OMI_MAPOBJECT_INFO, objects);
-        omi.AddBlock(OMI_MAP_INFO, std::vector{map});
+        MAP_INFO fogged = map;
+        fogged.MapNum = kFoggedMap;
+        fogged.FogOn = 1;
+        omi.AddBlock(OMI_MAP_INFO, std::vector{map, fogged});
         cache.Load(omi);
         gear.m_Character.MapIndex = kMap;
         app.LendCamera(&camera);
@@ -121,7 +125,7 @@ protected:
     static std::string Cube() { return BoxModelText({-kHalf, -kHalf, -kHalf}, {kHalf, kHalf, kHalf}); }
 
     // The camera at the eye looking along the direction with a 90-degree view up to 5000 unless
-    // given; the frustum follows.
+    // given, on the application's device; the frustum follows.
     void LookFrom(const D3DXVECTOR3& eye, const D3DXVECTOR3& direction, float fov = D3DX_PI / 2.0f,
                   float farPlane = 5000.0f)
     {
@@ -132,9 +136,9 @@ protected:
         D3DXMATRIX view, projection;
         D3DXMatrixLookAtLH(&view, &eye, &at, &up);
         D3DXMatrixPerspectiveFovLH(&projection, fov, 1.0f, 1.0f, farPlane);
-        device.device->SetTransform(D3DTS_VIEW, &view);
-        device.device->SetTransform(D3DTS_PROJECTION, &projection);
-        scene.m_pFrustum->Build(device.device, 0.0f);
+        g_pD3DDevice->SetTransform(D3DTS_VIEW, &view);
+        g_pD3DDevice->SetTransform(D3DTS_PROJECTION, &projection);
+        scene.m_pFrustum->Build(g_pD3DDevice, 0.0f);
     }
 
     // The map's archives in the map folder: ground, detail and map pictures, water, and terrain

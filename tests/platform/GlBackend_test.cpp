@@ -285,6 +285,22 @@ INSTANTIATE_TEST_SUITE_P(
                               D3DBLEND_ZERO, 0x40FFFFFF, 0xFF707070}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Direct3D draws with the default stages and no texture in the vertex colour and its alpha.
+TEST(GlBackend, AStageWithoutItsTextureTakesTheVertexColourAndAlpha)
+{
+    GlScene scene;
+    ORV_REQUIRE_GL(scene);
+    IDirect3DDevice9* device = scene.device;
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device->SetTexture(0, nullptr);
+    BeginFrame(device);
+    DrawScreenQuad(device, 0, 0, 64, 64, 0x80FF0000);
+    device->EndScene();
+    EXPECT_TRUE(RgbNear(scene.PixelAt(32, 32), 0xFFA02020, 3));
+}
+
 struct DepthCase
 {
     const char* name;

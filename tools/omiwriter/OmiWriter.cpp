@@ -145,6 +145,7 @@ COmiWriter BuildSampleOmi()
     city.TileKind = 1;
     city.SkyFlag = 1;
     city.OtherFlag = 1;
+    city.DaySkyNum = city.NightSkyNum = city.CloudNum = 1; // the sample sky's files
     city.MusicNum = 1;
     city.FogColor[0] = city.FogColor[1] = 0x808080;
     city.FogRange[0][0] = city.FogRange[1][0] = 500;

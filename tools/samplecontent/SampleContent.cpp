@@ -1,11 +1,13 @@
 #include "samplecontent/SampleContent.h"
 
 #include "core/Settings.h"
+#include "effectwriter/BlurEffectWriter.h"
 #include "effectwriter/SampleEffects.h"
 #include "mapwriter/MapFilesWriter.h"
 #include "mapwriter/MapListWriter.h"
 #include "mapwriter/TerrainDataWriter.h"
 #include "modelwriter/SampleModels.h"
+#include "modelwriter/SkyModels.h"
 #include "omiwriter/OmiWriter.h"
 #include "omiwriter/RuleTableWriter.h"
 #include "orvpack/ArchiveWriter.h"
@@ -168,6 +170,11 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
                                                  modelwriter::WriteXFile(stage.model, modelwriter::XFormat::Text),
                                                  stage.textures, error))
             return false;
+    // The city's sky, and the glow's blur.
+    if (!modelwriter::WriteSkyFiles((root / "Res-Map").string(), 1, error) ||
+        !modelwriter::WriteLensArchive((tex / "lens").string(), error))
+        return false;
+    if (!effectwriter::WriteBlurEffect((root / "Res-Eff" / "gb.obj").string(), error)) return false;
 
     // The select screen's and the interface's pictures, so that the windows show in local runs.
     if (!uiart::WriteInterfaceArchives(tex.string(), error)) return false;

@@ -14,6 +14,8 @@ Device::Device(Direct3D& d3d, const D3DCAPS9& caps, const D3DDISPLAYMODE& displa
                std::unique_ptr<RenderBackend> backend)
     : d3d_(d3d), caps_(caps), displayMode_(displayMode), backend_(std::move(backend))
 {
+    // Shader versions are only claimed where the backend can run the programs behind them.
+    if (!backend_->RunsPrograms()) caps_.VertexShaderVersion = caps_.PixelShaderVersion = 0;
     d3d_.AddRef();
     for (UINT i = 0; i < 256; ++i) gamma_.red[i] = gamma_.green[i] = gamma_.blue[i] = WORD(i * 257);
 }

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace orv
 {
@@ -77,6 +79,14 @@ struct DrawCall
     UINT numVertices = 0;
 };
 
+// A value a program reads: floats, or the texture stage a sampler reads.
+struct ProgramUniform
+{
+    std::string name;
+    std::vector<float> values;
+    int sampler = -1;
+};
+
 enum class BackendLoss : uint8_t
 {
     None,
@@ -142,6 +152,22 @@ public:
     virtual void SetClipPlane(DWORD index, const float plane[4]) = 0;
 
     virtual void Draw(const DrawCall& call) = 0;
+
+    // Programs in the backend's shading language that replace the vertex and texture stages of the
+    // draws they are used for. A backend without them makes none: 0, with `log` saying why, as
+    // for sources that do not build.
+    virtual bool RunsPrograms() const { return false; }
+    virtual ResourceId CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                                     std::string& log)
+    {
+        (void)vertexSource;
+        (void)fragmentSource;
+        log = "this device runs no shader programs";
+        return 0;
+    }
+    virtual void DestroyProgram(ResourceId) {}
+    // The next draws use the program with these values; 0 goes back to the fixed stages.
+    virtual void UseProgram(ResourceId, const std::vector<ProgramUniform>&) {}
 };
 
 using RenderBackendFactory = std::function<std::unique_ptr<RenderBackend>()>;

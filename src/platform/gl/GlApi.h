@@ -39,7 +39,7 @@ namespace orv
                                                                         X(UseProgram) X(DeleteProgram)       \
                                                                             X(GetUniformLocation)            \
                                                                                 X(Uniform1i) X(Uniform1f)    \
-                                                                                    X(Uniform4f)
+                                                                                    X(Uniform4f) X(Uniform1fv) X(GetShaderInfoLog) X(GetProgramInfoLog)
 
 struct GlApi
 {

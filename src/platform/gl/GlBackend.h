@@ -108,6 +108,14 @@ public:
 
     void Draw(const DrawCall& call) override;
 
+    // Shader programs (GlPrograms.cpp).
+    bool RunsPrograms() const override { return true; }
+    ResourceId CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                             std::string& log) override;
+    void DestroyProgram(ResourceId program) override;
+    void UseProgram(ResourceId program, const std::vector<ProgramUniform>& uniforms) override;
+    bool ApplyEffectProgram();
+
     GlBackendTiming& Timing() { return timing_; }
     void SimulateContextLoss() { simulatedLoss_ = true; }
 
@@ -150,7 +158,7 @@ private:
     void ApplyLights();
     void ApplyMaterial(bool hasDiffuse);
     void ApplyStages();
-    void ApplyCombiner(int unit, const TextureStageKey& key);
+    void ApplyCombiner(int unit, const TextureStageKey& key, bool textured);
     void ApplySampler(int unit, ResourceId texture);
     void MakeBumpProgram();
     bool ApplyBumpProgram();
@@ -180,6 +188,8 @@ private:
     GLint bumpModulateUniform_ = -1;
     GLint bumpFogUniform_ = -1;
     std::vector<uint8_t> scratch_;
+    GLuint effectProgram_ = 0; // the program of the next draws, 0 for the fixed stages
+    std::vector<ProgramUniform> effectUniforms_;
 
     // State as last received.
     ImageRef color_, depthTarget_;

@@ -120,6 +120,28 @@ Combine CombineOf(uint8_t op, uint8_t arg0, uint8_t arg1, uint8_t arg2, bool alp
     return c;
 }
 
+// Whether an operation reads the stage's texture through the arguments it uses.
+bool ReadsTexture(uint8_t op, uint8_t arg0, uint8_t arg1, uint8_t arg2)
+{
+    auto texture = [](uint8_t arg) { return (arg & D3DTA_SELECTMASK) == D3DTA_TEXTURE; };
+    switch (op)
+    {
+    case D3DTOP_DISABLE:
+        return false;
+    case D3DTOP_SELECTARG1:
+        return texture(arg1);
+    case D3DTOP_SELECTARG2:
+        return texture(arg2);
+    case D3DTOP_BLENDTEXTUREALPHA:
+        return true;
+    case D3DTOP_LERP:
+    case D3DTOP_MULTIPLYADD:
+        return texture(arg0) || texture(arg1) || texture(arg2);
+    default:
+        return texture(arg1) || texture(arg2);
+    }
+}
+
 GLint WrapOf(uint8_t address)
 {
     switch (address)
@@ -219,13 +241,18 @@ void GlBackend::ApplySampler(int unit, ResourceId texture)
     cache_.TextureParams(unit, name, p);
 }
 
-void GlBackend::ApplyCombiner(int unit, const TextureStageKey& key)
+void GlBackend::ApplyCombiner(int unit, const TextureStageKey& key, bool textured)
 {
     cache_.TexEnv(unit, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-    // A stage whose alpha is off passes the alpha it was given.
-    const bool alphaOff = key.alphaOp == D3DTOP_DISABLE;
-    const Combine color = CombineOf(key.colorOp, key.colorArg0, key.colorArg1, key.colorArg2, false);
-    const Combine alpha = alphaOff
+    // A stage whose alpha is off passes the alpha it was given; so does each half of a stage that
+    // reads a texture it does not have, as Direct3D draws untextured vertex colours and alphas.
+    const bool colorPasses = !textured && ReadsTexture(key.colorOp, key.colorArg0, key.colorArg1, key.colorArg2);
+    const bool alphaPasses = key.alphaOp == D3DTOP_DISABLE ||
+                             (!textured && ReadsTexture(key.alphaOp, key.alphaArg0, key.alphaArg1, key.alphaArg2));
+    const Combine color = colorPasses
+                              ? CombineOf(D3DTOP_SELECTARG1, 0, D3DTA_CURRENT, 0, false)
+                              : CombineOf(key.colorOp, key.colorArg0, key.colorArg1, key.colorArg2, false);
+    const Combine alpha = alphaPasses
                               ? CombineOf(D3DTOP_SELECTARG1, 0, D3DTA_CURRENT, 0, true)
                               : CombineOf(key.alphaOp, key.alphaArg0, key.alphaArg1, key.alphaArg2, true);
     cache_.TexEnv(unit, GL_COMBINE_RGB, color.mode);
@@ -263,7 +290,7 @@ bool GlBackend::ApplyBumpProgram()
 
 void GlBackend::ApplyStages()
 {
-    if (ApplyBumpProgram()) return;
+    if (ApplyEffectProgram() || ApplyBumpProgram()) return;
     cache_.UseProgram(0);
     bool active = true;
     for (int unit = 0; unit < kGlUnits; ++unit)
@@ -274,7 +301,8 @@ void GlBackend::ApplyStages()
         cache_.EnableTexture2D(unit, active);
         if (!active) continue;
         ApplySampler(unit, textures_[unit]);
-        ApplyCombiner(unit, key);
+        const GlImage* image = textures_[unit] ? FindImage(textures_[unit]) : nullptr;
+        ApplyCombiner(unit, key, image && image->texture);
     }
 }
 

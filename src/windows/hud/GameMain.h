@@ -18,6 +18,7 @@
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/TradeWindow.h"
+#include "windows/war/WarSignBoard.h"
 
 #include <cstdint>
 #include <memory>
@@ -121,13 +122,18 @@ public:
 
     // The terrain's notices at a map load: the map number for the war sign boards, and the reset
     // of the mission window's selection (least forms: they keep what they were told).
-    void NotifyMapLoaded(int mapNumber) { m_nLoadedMap = mapNumber; }
+    void NotifyMapLoaded(int mapNumber)
+    {
+        m_nLoadedMap = mapNumber;
+        if (m_pWarSignBoard) m_pWarSignBoard->OnMapLoaded(mapNumber);
+    }
     void ResetMissionSelection() { ++m_nMissionResets; }
     int m_nLoadedMap = 0;
     int m_nMissionResets = 0;
     // Interface manager services: the windows it ticks, draws and offers messages by layer.
     std::unique_ptr<CRecordedWindow> m_pMissionWindow = std::make_unique<CRecordedWindow>();
     std::unique_ptr<CRecordedWindow> m_pTimedItemWindow = std::make_unique<CRecordedWindow>();
+    std::unique_ptr<CWarSignBoard> m_pWarSignBoard; // null off the war maps
     std::unique_ptr<CRecordedWindow> m_pFaqWindow = std::make_unique<CRecordedWindow>();
     std::unique_ptr<CRecordedWindow> m_pVoiceChatMenuWindow = std::make_unique<CRecordedWindow>();
     std::unique_ptr<CRecordedWindow> m_pPlayerMenuWindow = std::make_unique<CRecordedWindow>();

@@ -1,0 +1,78 @@
+// The sun's flare: where its elements go and how bright, when the ground hides it, and the weather
+// streaks, on the null device.
+#include "SceneFixture.h"
+
+#include "engine/LensFlare.h"
+#include "engine/SunObject.h"
+#include "engine/WeatherStreaks.h"
+#include "world/EffectNode.h"
+
+namespace
+{
+class SunFlare : public SceneFixture
+{
+protected:
+    // The light shines towards the camera: the sun stands straight ahead.
+    SunFlare()
+    {
+        scene.m_Lights[0].Direction = {0.0f, 0.0f, -1.0f};
+        gear.m_vPos = {1280.0f, 100.0f, 1380.0f}; // on the line to the sun: the same screen point
+    }
+    int Draws(D3DPRIMITIVETYPE type)
+    {
+        int n = 0;
+        for (const auto& draw : device.backend->draws) n += draw.call.type == type;
+        return n;
+    }
+};
+
+TEST_F(SunFlare, AFlareAheadIsFullyBrightAndDrawnUnlessTheGroundHidesIt)
+{
+    CSunObject sun;
+    sun.Tick();
+    EXPECT_EQ(sun.m_nScreenX, 400);
+    EXPECT_EQ(sun.m_nScreenY, 300);
+    EXPECT_FLOAT_EQ(sun.m_fIntensity, 100.0f);
+    EXPECT_FLOAT_EQ(sun.m_fBrightness, 0.5f);
+    // Every element sits 80 from the eye.
+    for (const D3DXVECTOR3& element : sun.m_vElements)
+    {
+        const D3DXVECTOR3 fromEye = element - D3DXVECTOR3(1280.0f, 100.0f, 1280.0f);
+        EXPECT_NEAR(D3DXVec3Length(&fromEye), 80.0f, 0.01f);
+    }
+
+    device.backend->draws.clear();
+    LoadMap({});
+    sun.RenderFlare();
+    EXPECT_EQ(Draws(D3DPT_TRIANGLESTRIP), 10);
+
+    // A ridge across the line to the sun.
+    LoadMap({}, [](float, float z) { return z > 1400.0f && z < 1500.0f ? 1000.0f : 0.0f; });
+    device.backend->draws.clear();
+    sun.RenderFlare();
+    EXPECT_EQ(Draws(D3DPT_TRIANGLESTRIP), 0);
+    scene.m_pTerrain.reset();
+
+    // Behind the camera: no intensity, and the flare keeps its last elements but is not drawn.
+    const D3DXVECTOR3 first = sun.m_vElements[0];
+    scene.m_Lights[0].Direction = {0.0f, 0.0f, 1.0f};
+    sun.Tick();
+    EXPECT_EQ(sun.m_fIntensity, 0.0f);
+    EXPECT_EQ(sun.m_vElements[0], first);
+    device.backend->draws.clear();
+    sun.RenderFlare();
+    EXPECT_TRUE(device.backend->draws.empty());
+}
+
+TEST_F(SunFlare, EachWeatherObjectGetsOneStreak)
+{
+    scene.m_pWeatherObjects = std::make_unique<CSceneNode>();
+    for (int i = 0; i < 3; ++i)
+        scene.m_pWeatherObjects->AddChild(new CSceneEffect(1280.0f, 200.0f, 1300.0f + i, 300.0f, 0.0f, -1.0f, 0.0f));
+    CWeatherStreaks streaks;
+    ASSERT_EQ(streaks.RestoreDeviceObjects(), S_OK);
+    device.backend->draws.clear();
+    streaks.Render();
+    EXPECT_EQ(Draws(D3DPT_LINELIST), 3);
+}
+} // namespace
