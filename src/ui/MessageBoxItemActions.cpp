@@ -32,7 +32,7 @@ std::string Arguments(std::initializer_list<std::string> values)
 {
     std::string joined;
     for (const std::string& value : values) joined += (joined.empty() ? "" : ", ") + value;
-    return "(" + joined + ")";
+    return values.size() ? "(" + joined + ")" : "";
 }
 
 void Call(const char* operation, std::initializer_list<std::string> values = {})

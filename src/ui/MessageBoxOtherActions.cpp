@@ -109,9 +109,8 @@ CDateTime DateOf(const uint8_t (&bytes)[8])
 
 void GiveUpDeclaration(CMessageBox&)
 {
-    CDateTime zero;
-    std::memset(&zero, 0, sizeof(zero));
-    Declare(zero, 1);
+    static constexpr uint8_t kNoDate[8] = {};
+    Declare(DateOf(kNoDate), 1);
 }
 
 void SendDeclaration(CMessageBox&)
