@@ -161,6 +161,11 @@ int CanAppSendRequest()
     return g_pApp ? g_pApp->CanSendRequest() : 1;
 }
 
+void SetAppRequestEnable(bool enable)
+{
+    if (g_pApp) g_pApp->SetRequestEnable(enable ? TRUE : FALSE);
+}
+
 CJoystick* GetAppJoystickDevice()
 {
     return g_pApp ? g_pApp->GetJoystickDevice() : nullptr;

@@ -75,6 +75,8 @@ int GetAppGraphicsClass();
 void GetAppDefaultGameOptions(int32_t* table);
 // 1 while requests may be sent; 1 without an application.
 int CanAppSendRequest();
+// The request-allowed word: a request that waits for its answer clears it.
+void SetAppRequestEnable(bool enable);
 // The joystick opened for the configured controller; null without one.
 CJoystick* GetAppJoystickDevice();
 // Forces of the joystick on or off; the joystick and its forces made again for a controller.

@@ -375,6 +375,7 @@ int CMessageBox::OnKeyDown(WPARAM key, LPARAM lParam)
     if (key == VK_RETURN)
     {
         if (!IsEnterConfirmType(m_nType)) return UI_MESSAGE_NOT_CONSUMED;
+        if (!MayConfirmMessageBox(*this)) return UI_MESSAGE_CONSUMED;
         OnConfirm(0);
         return MSGBOX_FINISHED;
     }
@@ -539,7 +540,7 @@ int CMessageBox::OnLeftButtonUp(int mx, int my)
     {
         if (inBand && Between(mx, cx - 41, cx - 5))
         {
-            if (m_nOkState == MSGBOX_BUTTON_PRESSED)
+            if (m_nOkState == MSGBOX_BUTTON_PRESSED && MayConfirmMessageBox(*this))
             {
                 OnConfirm(0);
                 return MSGBOX_FINISHED;

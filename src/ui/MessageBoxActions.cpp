@@ -4,6 +4,9 @@
 #include "ui/MessageBoxActions.h"
 
 #include "app/AppServices.h"
+#include "data/Item.h"
+#include "data/ItemStore.h"
+#include "ui/MessageBoxActionsInternal.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
@@ -18,28 +21,107 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
+namespace msgbox
+{
+void PutName(std::vector<uint8_t>& body, const std::string& name, size_t size)
+{
+    const size_t at = body.size();
+    body.resize(at + size, 0);
+    std::memcpy(body.data() + at, name.data(), std::min(name.size(), size - 1));
+}
+
+void Deliver(ROUTE route, uint16_t type, const std::vector<uint8_t>& body)
+{
+    const int length = static_cast<int>(body.size());
+    std::vector<uint8_t> whole;
+    Put(whole, type);
+    whole.insert(whole.end(), body.begin(), body.end());
+    switch (route)
+    {
+    case ROUTE_NONE: break;
+    case FIELD_SEND:
+        if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(type, body.data(), length);
+        break;
+    case FIELD_WRITE:
+        if (g_pFieldSocketManager) g_pFieldSocketManager->Write(whole.data(), static_cast<int>(whole.size()));
+        break;
+    case FIELD_WRITE_CHECKED:
+        if (g_pFieldSocketManager) g_pFieldSocketManager->WriteChecked(whole.data(), static_cast<int>(whole.size()));
+        break;
+    case IM_SEND:
+        if (g_pIMSocketManager) g_pIMSocketManager->SendMsg(type, body.data(), length);
+        break;
+    }
+}
+
+void AddLine(const char* text, DWORD colour, int lineType)
+{
+    if (CMessageList* list = GetAppMessageList()) list->AddMessage(text, colour, lineType);
+}
+
+const CHARACTER_INFO* Own()
+{
+    return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
+}
+
+std::string OwnName()
+{
+    const CHARACTER_INFO* own = Own();
+    return own ? std::string(own->CharacterName, strnlen(own->CharacterName, sizeof(own->CharacterName))) : "";
+}
+
+bool SameNameIgnoringCase(const std::string& a, const char* b)
+{
+    const size_t length = std::strlen(b);
+    if (a.size() != length) return false;
+    for (size_t i = 0; i < length; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string TypedName(const CMessageBox& box)
+{
+    return box.GetTypedText().substr(0, kNameSize - 1);
+}
+
+int TypedNumber(const CMessageBox& box)
+{
+    return std::max(0, std::atoi(box.m_szInput));
+}
+
+uint64_t BoxUniqueNumber(const CMessageBox& box)
+{
+    return (static_cast<uint64_t>(box.m_dwExtra2) << 32) | box.m_dwExtra1;
+}
+
+CItem* BoxItem(const CMessageBox& box)
+{
+    return g_pItemStore ? g_pItemStore->FindItemByUID(BoxUniqueNumber(box)) : nullptr;
+}
+
+void EndTextInput()
+{
+    SetAppTextInputActive(false);
+    AppSetImeMode(0, TRUE);
+}
+
+void SetRequestAllowed(bool allowed)
+{
+    SetAppRequestEnable(allowed);
+}
+} // namespace msgbox
+
 namespace
 {
-constexpr int kLineType = 10;
-constexpr DWORD kWarningColour = 0xFFF6;
-constexpr DWORD kHintColour = 0xFFB4FF;
-constexpr int kNameSize = 20;
+using namespace msgbox;
 
-// How a message leaves: sent (type and body apart) or written (one buffer), on which connection.
-enum ROUTE
-{
-    ROUTE_NONE,
-    FIELD_SEND,
-    FIELD_WRITE,
-    FIELD_WRITE_CHECKED,
-    IM_SEND,
-};
-
-// The body of a message built from the box's values.
 enum BODY
 {
     BODY_EMPTY,
@@ -68,26 +150,6 @@ struct MESSAGE_ACTION
     MESSAGE_STEP confirm;
     MESSAGE_STEP cancel;
 };
-
-const CHARACTER_INFO* Own()
-{
-    return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
-}
-
-template <class T>
-void Put(std::vector<uint8_t>& body, const T& value)
-{
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
-    body.insert(body.end(), bytes, bytes + sizeof(T));
-}
-
-// A name in its zero-filled field; a longer name is cut to leave the terminator.
-void PutName(std::vector<uint8_t>& body, const std::string& name, size_t size = kNameSize)
-{
-    const size_t at = body.size();
-    body.resize(at + size, 0);
-    std::memcpy(body.data() + at, name.data(), std::min(name.size(), size - 1));
-}
 
 std::vector<uint8_t> RequestBody(uint16_t clientIndex, const std::string& name, uint8_t kind)
 {
@@ -130,30 +192,6 @@ std::vector<uint8_t> BuildBody(BODY kind, const CMessageBox& box)
     case BODY_DEAD_STAY: body = DeadGameStartBody(0); break;
     }
     return body;
-}
-
-void Deliver(ROUTE route, uint16_t type, const std::vector<uint8_t>& body)
-{
-    const int length = static_cast<int>(body.size());
-    std::vector<uint8_t> whole;
-    Put(whole, type);
-    whole.insert(whole.end(), body.begin(), body.end());
-    switch (route)
-    {
-    case ROUTE_NONE: break;
-    case FIELD_SEND:
-        if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(type, body.data(), length);
-        break;
-    case FIELD_WRITE:
-        if (g_pFieldSocketManager) g_pFieldSocketManager->Write(whole.data(), static_cast<int>(whole.size()));
-        break;
-    case FIELD_WRITE_CHECKED:
-        if (g_pFieldSocketManager) g_pFieldSocketManager->WriteChecked(whole.data(), static_cast<int>(whole.size()));
-        break;
-    case IM_SEND:
-        if (g_pIMSocketManager) g_pIMSocketManager->SendMsg(type, body.data(), length);
-        break;
-    }
 }
 
 void RunStep(const MESSAGE_STEP& step, const CMessageBox& box)
@@ -212,46 +250,22 @@ const MESSAGE_ACTION kMessageActions[] = {
     {130, {ROUTE_NONE, 0, BODY_EMPTY, "Formation.HelpInvite"}, {FIELD_SEND, T_FC_QUEST_MISSIONMASTER_HELP_REJECT, BODY_EXTRA1_U32}},
 };
 
-void AddLine(const char* text, DWORD colour)
-{
-    if (CMessageList* list = GetAppMessageList()) list->AddMessage(text, colour, kLineType);
-}
-
-bool SameNameIgnoringCase(const std::string& a, const char* b)
-{
-    const size_t length = std::strlen(b);
-    if (a.size() != length) return false;
-    for (size_t i = 0; i < length; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::string OwnName()
-{
-    const CHARACTER_INFO* own = Own();
-    return own ? std::string(own->CharacterName, strnlen(own->CharacterName, sizeof(own->CharacterName))) : "";
-}
-
-// Typed names are at most 19 bytes, leaving the terminator of the 20-byte field.
-std::string TypedName(const CMessageBox& box)
-{
-    return box.GetTypedText().substr(0, kNameSize - 1);
-}
-
 CMessageBoxManager& Manager(const CMessageBox& box)
 {
     return *box.GetManager();
 }
 
 // Friends (58) and the reject list (60): never the own name, never empty.
-void InsertIntoList(const CMessageBox& box, uint16_t type, const char* ownNameLine, const char* emptyLine)
+void InsertIntoList(const CMessageBox& box, uint16_t type, const char* ownNameLine, const char* emptyLine,
+                    bool checkRejected)
 {
     const std::string name = TypedName(box);
     if (SameNameIgnoringCase(name, OwnName().c_str()))
         AddLine(ownNameLine, kHintColour);
     else if (name.empty())
         AddLine(emptyLine, kHintColour);
+    else if (checkRejected && IsRejectedName(name))
+        AddRejectedLine();
     else
     {
         std::vector<uint8_t> body;
@@ -427,6 +441,11 @@ void AcceptDuel(CMessageBox& box)
 
 void ChatRoomInvite(CMessageBox& box)
 {
+    if (IsRejectedName(TypedName(box)))
+    {
+        AddRejectedLine();
+        return;
+    }
     std::vector<uint8_t> body;
     Put(body, static_cast<uint32_t>(box.m_nParam1));
     PutName(body, TypedName(box));
@@ -444,6 +463,11 @@ void ChatRoomJoin(CMessageBox& box)
 
 void GuildInvite(CMessageBox& box)
 {
+    if (IsRejectedName(TypedName(box)))
+    {
+        AddRejectedLine();
+        return;
+    }
     std::vector<uint8_t> body;
     PutName(body, TypedName(box));
     Deliver(IM_SEND, T_IC_GUILD_REQUEST_INVITE, body);
@@ -451,12 +475,12 @@ void GuildInvite(CMessageBox& box)
 
 void AddFriend(CMessageBox& box)
 {
-    InsertIntoList(box, T_IC_CHAT_FRIENDLIST_INSERT, "我能添加自己的角色名为好友", "请输入添加为好友的角色名字");
+    InsertIntoList(box, T_IC_CHAT_FRIENDLIST_INSERT, "我能添加自己的角色名为好友", "请输入添加为好友的角色名字", true);
 }
 
 void AddRejected(CMessageBox& box)
 {
-    InsertIntoList(box, T_IC_CHAT_REJECTLIST_INSERT, "不能添加自己的角色名到黑名单", "请输入添加到黑名单的角色名");
+    InsertIntoList(box, T_IC_CHAT_REJECTLIST_INSERT, "不能添加自己的角色名到黑名单", "请输入添加到黑名单的角色名", false);
 }
 
 void StartTutorial(CMessageBox& box)
@@ -509,15 +533,6 @@ void KeepCharacter(CMessageBox&)
     if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->m_bDeleteRequest = 0;
 }
 
-using ACTION_FUNCTION = void (*)(CMessageBox&);
-
-struct CUSTOM_ACTION
-{
-    int boxType;
-    ACTION_FUNCTION confirm; // null: nothing
-    ACTION_FUNCTION cancel;
-};
-
 const CUSTOM_ACTION kCustomActions[] = {
     {9, ProposeGuildName, nullptr},
     {11, GuildInvite, nullptr},
@@ -556,12 +571,20 @@ void RunMessageBoxAction(CMessageBox& box, int cancel)
             RunStep(cancel ? action.cancel : action.confirm, box);
             return;
         }
-    for (const CUSTOM_ACTION& action : kCustomActions)
-        if (action.boxType == box.m_nType)
-        {
-            if (ACTION_FUNCTION run = cancel ? action.cancel : action.confirm) run(box);
-            return;
-        }
+    for (std::span<const CUSTOM_ACTION> table :
+         {std::span<const CUSTOM_ACTION>(kCustomActions), ItemBoxActions(), SocialBoxActions(), VoiceBoxActions(),
+          OtherBoxActions()})
+        for (const CUSTOM_ACTION& action : table)
+            if (action.boxType == box.m_nType)
+            {
+                if (ACTION_FUNCTION run = cancel ? action.cancel : action.confirm) run(box);
+                return;
+            }
+}
+
+bool MayConfirmMessageBox(const CMessageBox& box)
+{
+    return box.m_nType != 80 || box.m_nSelectedChoice >= 0;
 }
 
 bool PickNameForBox(CMessageBox&, int, int)

@@ -1,0 +1,204 @@
+// The actions of the city-war, nation, arena, quest, joystick-file and music-player boxes.
+#include "ui/MessageBoxActionsInternal.h"
+
+#include "app/AppServices.h"
+#include "core/DateTime.h"
+#include "net/CharacterInfo.h"
+#include "net/MessageTypes.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageBoxWindows.h"
+#include "windows/items/ItemWindows.h"
+#include "world/Formation.h"
+#include "world/MyGear.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+namespace msgbox
+{
+namespace
+{
+constexpr int kNationWindowKind = 22;
+constexpr int kCityWarWindowKind = 16;
+constexpr size_t kCouponLimit = 30;
+constexpr size_t kPatternLimit = 259;
+
+void Call(const std::string& call)
+{
+    RecordMessageBoxWindowCall(call);
+}
+
+// The own formation's flight is suspended while the pilot leads it.
+void SuspendLedFormation()
+{
+    CFormation* formation = g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
+    if (formation && formation->HasFlightFormation() && formation->m_FlightPosition.nState == 1)
+    {
+        formation->SuspendFlightFormation(0);
+        Call("Formation.SuspendFlightFormation(0)");
+    }
+}
+
+void DiscardQuest(CMessageBox& box)
+{
+    std::vector<uint8_t> body;
+    Put(body, static_cast<uint32_t>(box.m_nParam1));
+    Deliver(FIELD_SEND, T_FC_QUEST_DISCARD_QUEST, body);
+    Call("CityWindow.ClearCurrentQuestEntry");
+    SuspendLedFormation();
+}
+
+void StartCouponQuest(CMessageBox& box)
+{
+    const std::string coupon = box.GetTypedText();
+    if (coupon.empty() || coupon.size() > kCouponLimit)
+    {
+        AddLine("礼券编号输入错误", kWarningColour);
+        return;
+    }
+    Call("QuestManager.RequestQuestStart(" + std::to_string(box.m_nParam1) + ", 0, 0, " + coupon + ")");
+}
+
+// The team password goes to the team list window alone; the call is recorded without it.
+void JoinArenaTeam(CMessageBox&)
+{
+    Call("ArenaTeamListWindow.JoinSelectedTeam");
+}
+
+void EnterArena(CMessageBox&)
+{
+    Call("CityWindow.RefreshBuildingButtons");
+    Call("ClientApplication.EnterArenaRoom");
+}
+
+void RefuseArena(CMessageBox&)
+{
+    Call("ArenaOverlay.RequestLeaveTeam");
+}
+
+void Vote(CMessageBox&)
+{
+    if (!g_ItemWindows.HasBuildingWindow(kNationWindowKind)) return;
+    std::vector<uint8_t> body;
+    Put(body, g_nNationCandidate);
+    Put(body, g_nNationVoteValue);
+    Put(body, Own() ? Own()->CharacterUniqueNumber : 0u);
+    Deliver(FIELD_SEND, T_FC_CITY_POLL_VOTE, body);
+}
+
+void Declare(const CDateTime& date, uint32_t giveUp)
+{
+    SetRequestAllowed(false);
+    std::vector<uint8_t> body;
+    body.push_back(g_byDeclarationInfluence);
+    body.push_back(0);
+    Put(body, date);
+    Put(body, uint16_t{0});
+    Put(body, giveUp);
+    Deliver(FIELD_SEND, T_FC_INFO_DECLARATION_MSWAR_SET, body);
+}
+
+CDateTime DateOf(const uint8_t (&bytes)[8])
+{
+    CDateTime date;
+    std::memcpy(&date, bytes, sizeof(date));
+    return date;
+}
+
+void GiveUpDeclaration(CMessageBox&)
+{
+    static constexpr uint8_t kNoDate[8] = {};
+    Declare(DateOf(kNoDate), 1);
+}
+
+void SendDeclaration(CMessageBox&)
+{
+    const CDateTime date = DateOf(g_DeclarationDate);
+    Declare(date, date.Year == 0 ? 1 : 0);
+}
+
+// Year, month, day, hour, minute: negative when a is earlier.
+int CompareToMinute(const CDateTime& a, const CDateTime& b)
+{
+    const int fields[2][5] = {{a.Year, a.Month, a.Day, a.Hour, a.Minute}, {b.Year, b.Month, b.Day, b.Hour, b.Minute}};
+    for (int i = 0; i < 5; ++i)
+        if (fields[0][i] != fields[1][i]) return fields[0][i] < fields[1][i] ? -1 : 1;
+    return 0;
+}
+
+// Type 67 takes its twelve digits YYYYMMDDhhmm through a text input: a 32-bit number cannot
+// hold them.
+void SetWarTime(CMessageBox& box)
+{
+    const std::string digits = box.GetTypedText();
+    const bool twelveDigits = std::strlen(box.m_szInput) == 13 && digits.size() == 12 &&
+                              std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    if (!twelveDigits)
+    {
+        AddLine("日期输入错误", kHintColour);
+        return;
+    }
+    if (!g_ItemWindows.HasBuildingWindow(kCityWarWindowKind)) return;
+    const CDateTime earliest = DateOf(g_CityWarEarliestDate);
+    CDateTime latest = earliest;
+    latest.AddSpan(0, 0, 0, 4, 0, 0);
+    const auto part = [&](size_t at, size_t length) { return std::stoi(digits.substr(at, length)); };
+    CDateTime date;
+    date.Set(part(0, 4), part(4, 2), part(6, 2), part(8, 2), part(10, 2), 0);
+    const int fromEarliest = CompareToMinute(date, earliest);
+    const bool early = fromEarliest < 0 || (fromEarliest == 0 && earliest.Second > 0);
+    if (early || CompareToMinute(date, latest) > 0)
+    {
+        AddLine("日期输入错误", kHintColour);
+        return;
+    }
+    std::vector<uint8_t> body;
+    Put(body, date);
+    Deliver(FIELD_SEND, T_FC_CITYWAR_SET_SETTINGTIME, body);
+}
+
+void SaveJoystickSettings(CMessageBox& box)
+{
+    const std::string name = box.GetTypedText();
+    if (!IsPlainFileName(name))
+    {
+        AddLine("文件名错误", kWarningColour);
+        return;
+    }
+    Call("GameMain.SaveJoystickSettings(" + name + ".joy)");
+}
+
+void SearchMusicFolder(CMessageBox& box)
+{
+    std::string pattern = box.GetTypedText();
+    if (pattern.empty())
+        pattern = ".";
+    else
+        std::replace(pattern.begin(), pattern.end(), '/', '\\');
+    pattern = (pattern + "\\*.mp3").substr(0, kPatternLimit);
+    Call("MusicPlayerWindow.SetSearchPattern(" + pattern + ")");
+    Call("MusicPlayerWindow.LoadPlayList");
+    Call("MusicPlayerWindow.MakeRandomOrder");
+}
+
+const CUSTOM_ACTION kOtherActions[] = {
+    {50, DiscardQuest, nullptr},
+    {67, SetWarTime, nullptr},
+    {73, StartCouponQuest, nullptr},
+    {78, SearchMusicFolder, nullptr},
+    {103, JoinArenaTeam, nullptr},
+    {104, EnterArena, RefuseArena},
+    {110, Vote, nullptr},
+    {128, SaveJoystickSettings, nullptr},
+    {133, GiveUpDeclaration, nullptr},
+    {134, SendDeclaration, nullptr},
+};
+} // namespace
+
+std::span<const CUSTOM_ACTION> OtherBoxActions()
+{
+    return kOtherActions;
+}
+} // namespace msgbox

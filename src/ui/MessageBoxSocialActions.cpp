@@ -1,0 +1,188 @@
+// The actions of the formation, guild, friend-list and chat-room boxes that need more than one
+// message built from the box's values.
+#include "ui/MessageBoxActionsInternal.h"
+
+#include "app/AppServices.h"
+#include "engine/Scene.h"
+#include "net/CharacterInfo.h"
+#include "net/MessageTypes.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageBoxManager.h"
+#include "ui/MessageBoxWindows.h"
+#include "windows/items/ItemWindows.h"
+#include "world/OtherGear.h"
+
+#include <string>
+
+namespace msgbox
+{
+bool IsRejectedName(const std::string& name)
+{
+    for (const std::string& rejected : g_ItemWindows.m_RejectNames)
+        if (SameNameIgnoringCase(name, rejected.c_str())) return true;
+    return false;
+}
+
+void AddRejectedLine()
+{
+    AddLine("\\y已添加到黑名单的角色。", kWarningColour);
+}
+
+const COtherGear* FindOtherGearByName(const std::string& name)
+{
+    if (!g_pScene || name.empty()) return nullptr;
+    for (const auto& entry : g_pScene->m_OtherGears)
+    {
+        const OTHER_GEAR_RECORD& record = entry.second->m_Record;
+        const std::string other(record.CharacterName, strnlen(record.CharacterName, sizeof(record.CharacterName)));
+        if (SameNameIgnoringCase(name, other.c_str())) return entry.second;
+    }
+    return nullptr;
+}
+
+bool IsPlainFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos;
+}
+
+namespace
+{
+constexpr int kArenaServerState = 5;
+constexpr DWORD kLeaderOnlyColour = 0xFF00FF;
+
+// The battle-request body: client index, name, request kind.
+std::vector<uint8_t> BattleRequestBody(uint16_t clientIndex, const std::string& name, uint8_t kind)
+{
+    std::vector<uint8_t> body;
+    Put(body, clientIndex);
+    PutName(body, name);
+    body.push_back(kind);
+    body.push_back(0);
+    return body;
+}
+
+void CloseOtherBoxesOfType(CMessageBox& box, int type)
+{
+    CMessageBoxManager& manager = *box.GetManager();
+    int others = 0;
+    for (const auto& open : manager.GetBoxes())
+        if (open.get() != &box && open->m_nType == type) ++others;
+    while (others-- > 0) manager.CloseBox(type);
+}
+
+void JoinFormation(CMessageBox& box)
+{
+    CloseOtherBoxesOfType(box, 0);
+    RecordMessageBoxWindowCall("FormationWindow.JoinFormation(0, " + std::to_string(box.m_dwExtra1) + ", " +
+                               std::to_string(box.m_dwExtra2) + ")");
+    CloseOtherBoxesOfType(box, 1);
+}
+
+void InviteIntoFormation(CMessageBox& box)
+{
+    RecordMessageBoxWindowCall("FormationWindow.SendInvite(" + TypedName(box) + ")");
+}
+
+// The password goes to the formation window alone; the call is recorded without it.
+void JoinListedFormation(CMessageBox&)
+{
+    RecordMessageBoxWindowCall("FormationWindow.JoinSelectedFree");
+}
+
+void LeaveChatRoom(CMessageBox&)
+{
+    std::vector<uint8_t> body;
+    Put(body, g_nCurrentChatRoom);
+    PutName(body, OwnName());
+    Deliver(IM_SEND, T_IC_CHATROOM_LEAVE, body);
+}
+
+void RequestFormationBattle(CMessageBox& box)
+{
+    const std::string name = TypedName(box);
+    const COtherGear* match = FindOtherGearByName(name);
+    if (GetAppArenaState() == kArenaServerState)
+    {
+        AddLine("无法在阿雷纳使用。", kWarningColour);
+        return;
+    }
+    if (match && IsRejectedName(name))
+    {
+        AddRejectedLine();
+        return;
+    }
+    if (!GetAppOption(1))
+    {
+        AddLine("编队战斗已屏蔽。", kWarningColour);
+        return;
+    }
+    if (!match) return;
+    Deliver(FIELD_WRITE, T_FC_REQUEST_REQUEST, BattleRequestBody(match->GetClientIndex(), "", 5));
+    g_nFormationRequestState = 0;
+}
+
+void RequestGuildBattle(CMessageBox& box)
+{
+    const std::string name = TypedName(box);
+    if (GetAppArenaState() == kArenaServerState)
+    {
+        AddLine("无法在阿雷纳使用。", kWarningColour);
+        return;
+    }
+    if (!GetAppOption(2))
+    {
+        AddLine("军团战斗已屏蔽。", kWarningColour);
+        return;
+    }
+    const CHARACTER_INFO* own = Own();
+    if (!own || own->GuildUniqueNumber == 0 || g_nGuildLeaderNumber == 0) return;
+    if (g_nGuildLeaderNumber != own->CharacterUniqueNumber)
+    {
+        AddLine("军团战只能军团团长申请", kLeaderOnlyColour);
+        return;
+    }
+    if (IsRejectedName(name))
+    {
+        AddRejectedLine();
+        return;
+    }
+    if (name.empty()) return;
+    Deliver(FIELD_SEND, T_FC_REQUEST_REQUEST, BattleRequestBody(0, name, 6));
+}
+
+void LoadGuildMark(CMessageBox& box)
+{
+    const std::string name = box.GetTypedText();
+    if (!IsPlainFileName(name))
+    {
+        AddLine("文件名错误", kWarningColour);
+        return;
+    }
+    RecordMessageBoxWindowCall("GuildWindow.LoadGuildMark(" + name + ")");
+}
+
+void AddInserterAsFriend(CMessageBox&)
+{
+    std::vector<uint8_t> body;
+    PutName(body, g_strFriendInserterName);
+    Deliver(IM_SEND, T_IC_CHAT_FRIENDLIST_INSERT, body);
+    g_strFriendInserterName.clear();
+}
+
+const CUSTOM_ACTION kSocialActions[] = {
+    {1, JoinFormation, nullptr},
+    {7, InviteIntoFormation, nullptr},
+    {10, LoadGuildMark, nullptr},
+    {121, JoinListedFormation, nullptr},
+    {124, LeaveChatRoom, nullptr},
+    {126, RequestFormationBattle, nullptr},
+    {127, RequestGuildBattle, nullptr},
+    {132, AddInserterAsFriend, nullptr},
+};
+} // namespace
+
+std::span<const CUSTOM_ACTION> SocialBoxActions()
+{
+    return kSocialActions;
+}
+} // namespace msgbox
