@@ -261,4 +261,8 @@ public:
     // The voice push-to-talk key.
     void OnChatHotKey() { ++m_nChatHotKeys; }
     int m_nChatHotKeys = 0;
+    // The secondary-password manager: its state (2 while a removal is asked) and the last
+    // result it was given (success, new-password mark).
+    int m_nSecondaryPasswordState = 0;
+    int m_SecondaryPasswordResult[2] = {-1, -1};
 };
