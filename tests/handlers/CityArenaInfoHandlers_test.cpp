@@ -4,6 +4,7 @@
 
 #include "data/WorldRankManager.h"
 #include "handlers/ArenaManager.h"
+#include "platform/Clock.h"
 #include "ui/Interface.h"
 #include "windows/hud/ArenaOverlay.h"
 #include "windows/hud/GameMain.h"

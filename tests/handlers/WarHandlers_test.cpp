@@ -239,6 +239,7 @@ TEST_F(WarHandlerTest, CityWarTouchesTheOwnCraftOnlyOnItsMap)
     EXPECT_EQ(g_pMyGear->m_byCityWarState, 0);
     app->FieldSocketCitywarStartWar(startWar(kNeutralMap));
     EXPECT_EQ(g_pMyGear->m_byCityWarState, 2);
+    TakeReports();
 
     orv::ByteWriter end;
     CDateTime next;
