@@ -47,6 +47,7 @@ class CWinSocket;
 struct RECEIVED_MESSAGE;
 struct ERROR_REPORT;
 struct ERROR_STEP;
+struct MONSTER_INFO;
 enum ErrorRepair : uint32_t;
 class CPilotModelSet;
 class CQuestInfo;
@@ -873,6 +874,8 @@ public:
     void IMSocketTypeD085(MessageBody body);
     void IMSocketTypeD0FF(MessageBody body);
     // Nation war messages (handlers/NationWarHandlers.cpp).
+    // The guild that did most to sink a warship, to the ticker and the message list.
+    void ReportWarContribution(const MONSTER_INFO* monster, const char* guildName);
     void FieldSocketWarNotifyInvasion(MessageBody body);
     void FieldSocketWarNotifyInfluenceMonsterDead(MessageBody body);
     void FieldSocketWarNotifyInfluenceMonsterInvasion(MessageBody body);

@@ -59,6 +59,15 @@ public:
     int32_t m_bCommand = 0;       // the switch came from the privileged chat command
     int32_t m_bCloseOnReturn = 0; // the arena connections close after the return
     int32_t m_nInfluencePoints = 0;
+    // The game masters' overview of the arena's teams, filled between its header and its end.
+    struct GM_TEAM_RECORD
+    {
+        uint8_t Mode;
+        uint8_t Level;
+        uint8_t People;
+        uint32_t Teams;
+    };
+    std::vector<GM_TEAM_RECORD> m_GmOverview;
 
 private:
     int m_nState = ARENA_STATE_NONE;

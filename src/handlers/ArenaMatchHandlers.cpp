@@ -1,130 +1,408 @@
-// The arena match message handlers.
-// Least form until the arena match handlers are built: each handler records its call.
+// The arena match messages: teams, rooms, scores and results to the arena overlay and the team
+// list, the game masters' watching and overview, and the arena server's clock.
 #include "app/ClientApplication.h"
 
+#include "core/ByteReader.h"
+#include "handlers/ArenaManager.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/Reports.h"
+#include "handlers/WarHandlerHelpers.h"
+#include "net/CharacterInfo.h"
+#include "platform/Clock.h"
+#include "platform/DebugOut.h"
+#include "ui/Interface.h"
+#include "windows/hud/ArenaOverlay.h"
+#include "windows/hud/GameMain.h"
+#include "windows/select/CityWindow.h"
+#include "world/MyGear.h"
+
+#include <algorithm>
+#include <tuple>
+
+using namespace war_handlers;
+
+namespace
+{
+constexpr size_t kTeamEntrySize = 40;
+constexpr size_t kMemberEntrySize = 24;
+constexpr size_t kWatchEntrySize = 40;
+constexpr size_t kOtherTeamEntrySize = 8;
+constexpr size_t kReadyTimeSize = 8;
+constexpr size_t kResultEntrySize = 66;
+constexpr int kOverlayTeamWaiting = 1;
+constexpr int kOverlayWatchNotStarted = 3;
+constexpr int kOverlayWatchRunning = 5;
+constexpr uint8_t kWatchStartedState = 102;
+constexpr int32_t kWatchGateObject = 3099100;
+constexpr float kLastMinute = 60.0f;
+// The city and outpost maps keep the arena connection while the pilot leaves a team.
+constexpr uint16_t kArenaKeepMaps[] = {1001, 1002, 2001, 2002, 2003, 2004, 2005, 2006};
+
+CArenaOverlay* Overlay() { return g_pInterface ? g_pInterface->GetArenaOverlay() : nullptr; }
+
+CArenaTeamListWindow* TeamList()
+{
+    CCityWindow* city = g_pInterface ? g_pInterface->GetCityWindow() : nullptr;
+    return city ? city->GetArenaTeamListWindow() : nullptr;
+}
+
+void EnableArenaTab(int on)
+{
+    if (g_pGameMain && g_pGameMain->m_pChatWindow) g_pGameMain->m_pChatWindow->EnableArenaTab(on);
+}
+
+std::vector<uint8_t> Copy(std::span<const uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
+
+const char* ModeText(uint8_t mode) { return mode == 1 ? "死亡竞赛" : "回合竞赛"; }
+
+// Levels 10 and below have no grade of their own; they show as the lowest grade's next letter.
+char GradeLetter(uint8_t level)
+{
+    if (level >= 72) return 'A';
+    if (level >= 52) return 'B';
+    if (level >= 32) return 'C';
+    if (level >= 11) return 'D';
+    return 'E';
+}
+
+// The ready time of a create or enter answer, and the chat's arena tab.
+void OnTeamJoined(MessageBody body)
+{
+    if (CArenaOverlay* overlay = Overlay()) overlay->m_ReadyTime = Copy(body.first(std::min(body.size(), kReadyTimeSize)));
+    EnableArenaTab(1);
+}
+
+void SaveOwnGauges()
+{
+    if (g_pMyGear) g_pMyGear->m_SavedGauges = g_pMyGear->m_Character;
+}
+} // namespace
 
 void CClientApplication::FieldSocketArenaRequestTeamOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketArenaRequestTeamOK", body);
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const auto count = reader.read<uint32_t>();
+    reader.skip(4);
+    if (!reader.needRecords(count, kTeamEntrySize))
+    {
+        DbgOut("T_FC_ARENA_REQUEST_TEAM_OK of %zu bytes dropped: %u teams do not fit\n", body.size(), count);
+        return;
+    }
+    if (CArenaTeamListWindow* list = TeamList()) list->m_Teams = Copy(body.first(12 + count * kTeamEntrySize));
+    SetRequestEnable(TRUE);
 }
 
 void CClientApplication::FieldSocketArenaCreateTeamOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketArenaCreateTeamOK", body);
+    if (CArenaTeamListWindow* list = TeamList())
+    {
+        list->m_Teams.clear();
+        list->RefreshTeams();
+    }
+    OnTeamJoined(body);
 }
 
-void CClientApplication::FieldSocketArenaEnterTeamOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketArenaEnterTeamOK", body);
-}
+void CClientApplication::FieldSocketArenaEnterTeamOK(MessageBody body) { OnTeamJoined(body); }
 
 void CClientApplication::FieldSocketArenaTeamMemberList(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketArenaTeamMemberList", body);
+    orv::ByteReader reader(body);
+    reader.skip(1);
+    const auto count = reader.read<uint8_t>();
+    if (!reader.needRecords(count, kMemberEntrySize))
+    {
+        DbgOut("T_FC_ARENA_TEAM_MEMBER_LIST of %zu bytes dropped: %u members do not fit\n", body.size(), count);
+        return;
+    }
+    CArenaOverlay* overlay = Overlay();
+    if (!overlay) return;
+    overlay->m_TeamMembers = Copy(body.first(2 + count * kMemberEntrySize));
+    if (overlay->IsFlagSet(kOverlayTeamWaiting)) overlay->m_nTeamState = 2;
 }
 
 void CClientApplication::FieldSocketArenaReaveTeamOK()
 {
-    NoteHandlerCall("FieldSocketArenaReaveTeamOK");
+    if (CArenaOverlay* overlay = Overlay())
+    {
+        overlay->Reset();
+        overlay->m_nTeamNumber = -1;
+    }
+    EnableArenaTab(0);
+    const uint16_t map = OwnMapIndex();
+    const bool keepMap = std::find(std::begin(kArenaKeepMaps), std::end(kArenaKeepMaps), map) != std::end(kArenaKeepMaps);
+    if (GetArenaState() != ARENA_STATE_PLAYING && !keepMap)
+    {
+        AbortArenaConnect();
+        return;
+    }
+    CCityWindow* city = g_pInterface ? g_pInterface->GetCityWindow() : nullptr;
+    if (city && city->GetCurrentBuildingKind() == CITY_BUILDING_ARENA)
+        if (CArenaTeamListWindow* list = city->GetArenaTeamListWindow())
+        {
+            list->m_Teams.clear();
+            list->RefreshTeams();
+        }
 }
 
-void CClientApplication::FieldSocketArenaTeamReady(MessageBody body)
+void CClientApplication::FieldSocketArenaTeamReady(MessageBody)
 {
-    NoteHandlerCall("FieldSocketArenaTeamReady", body);
+    if (CArenaOverlay* overlay = Overlay())
+    {
+        overlay->m_nFlags &= ~(1 << kOverlayTeamWaiting);
+        overlay->m_nTeamState = 1;
+    }
 }
 
 void CClientApplication::FieldSocketArenaTeamMatching()
 {
-    NoteHandlerCall("FieldSocketArenaTeamMatching");
+    if (CArenaOverlay* overlay = Overlay())
+    {
+        overlay->m_nFlags &= ~(1 << kOverlayTeamWaiting);
+        overlay->m_nTeamState = 2;
+    }
 }
 
 void CClientApplication::FieldSocketArenaEnterRoom(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketArenaEnterRoom", body);
+    orv::ByteReader reader(body);
+    reader.skip(2);
+    const auto scoreA = reader.read<uint8_t>();
+    const auto scoreB = reader.read<uint8_t>();
+    const auto roomByte = reader.read<uint8_t>();
+    reader.skip(7);
+    const auto value12 = reader.read<uint32_t>();
+    const auto value16 = reader.read<uint32_t>();
+    const auto serverTime = reader.read<CDateTime>();
+    if (!reader.ok()) return;
+    if (CArenaOverlay* overlay = Overlay())
+    {
+        overlay->m_RoomBytes[0] = scoreA;
+        overlay->m_RoomBytes[1] = scoreB;
+        overlay->m_RoomValues[0] = value12;
+        overlay->m_RoomValues[1] = value16;
+        overlay->m_byRoomValue = roomByte;
+        ++overlay->m_nRoomEntries;
+    }
+    g_ArenaServerDateTime = serverTime;
+    g_dwArenaServerTimeTick = GetTickCount();
+    AskArenaMove();
 }
 
 void CClientApplication::FieldSocketArenaRoomWarStart()
 {
-    NoteHandlerCall("FieldSocketArenaRoomWarStart");
+    if (CArenaOverlay* overlay = Overlay())
+    {
+        overlay->m_bWarStarted = 1;
+        overlay->OnWarStart();
+    }
 }
 
 void CClientApplication::FieldSocketArenaRoomWarInfo(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketArenaRoomWarInfo", body);
+    orv::ByteReader reader(body);
+    reader.skip(1);
+    const auto first = reader.read<uint8_t>();
+    const auto second = reader.read<uint8_t>();
+    CArenaOverlay* overlay = Overlay();
+    if (!reader.ok() || !overlay) return;
+    overlay->m_Scores[0] = first;
+    overlay->m_Scores[1] = second;
 }
 
-void CClientApplication::FieldSocketArenaRoomWarFinishHeader(MessageBody body)
+void CClientApplication::FieldSocketArenaRoomWarFinishHeader(MessageBody)
 {
-    NoteHandlerCall("FieldSocketArenaRoomWarFinishHeader", body);
+    if (CArenaOverlay* overlay = Overlay()) overlay->m_Results.clear();
+    SetRequestEnable(FALSE);
 }
 
 void CClientApplication::FieldSocketArenaRoomWarFinish(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketArenaRoomWarFinish", body);
+    CArenaOverlay* overlay = Overlay();
+    if (overlay && body.size() >= kResultEntrySize) overlay->m_Results.push_back(Copy(body.first(kResultEntrySize)));
 }
 
 void CClientApplication::FieldSocketArenaRoomWarFinishDone(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketArenaRoomWarFinishDone", body);
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const auto points = reader.read<int32_t>();
+    if (!reader.ok()) return;
+    if (CArenaOverlay* overlay = Overlay()) overlay->m_FinishResult = Copy(body);
+    if (m_pArenaManager) m_pArenaManager->m_nInfluencePoints = points;
+    SetRequestEnable(TRUE);
 }
 
 void CClientApplication::FieldSocketArenaRoomWarFinishDraw(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketArenaRoomWarFinishDraw", body);
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const auto points = reader.read<int32_t>();
+    if (!reader.ok()) return;
+    if (CArenaOverlay* overlay = Overlay()) overlay->m_DrawResult = Copy(body);
+    if (m_pArenaManager) m_pArenaManager->m_nInfluencePoints = points;
 }
 
 void CClientApplication::FieldSocketArenaFinishWarpOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketArenaFinishWarpOK", body);
+    // The warp handlers' shared routine takes the answer.
+    NoteHandlerCall("CClientApplication::ApplyWarp", body);
 }
 
 void CClientApplication::FieldSocketArenaRequestCreateTeaminfoOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketArenaRequestCreateTeaminfoOK", body);
+    orv::ByteReader reader(body);
+    const auto count = reader.read<uint8_t>();
+    if (!reader.needRecords(count, sizeof(uint16_t)))
+    {
+        DbgOut("T_FC_ARENA_REQUEST_CREATE_TEAMINFO_OK of %zu bytes dropped: %u entries do not fit\n", body.size(),
+               count);
+        return;
+    }
+    if (CArenaTeamListWindow* list = TeamList())
+    {
+        list->m_CreateChoices.clear();
+        for (uint8_t i = 0; i < count; ++i) list->m_CreateChoices.push_back(reader.read<uint16_t>());
+    }
+    SetRequestEnable(TRUE);
 }
 
 void CClientApplication::FieldSocketArenaBeforeRoomWarFinish()
 {
-    NoteHandlerCall("FieldSocketArenaBeforeRoomWarFinish");
+    AddSystemLine(*this, "1分钟后战斗将结束.", COLOR_WAR_RED);
+    if (CArenaOverlay* overlay = Overlay()) overlay->m_fRemainingSeconds = kLastMinute;
 }
 
 void CClientApplication::FieldSocketArenaRequestOtherTeamInfoOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketArenaRequestOtherTeamInfoOK", body);
+    orv::ByteReader reader(body);
+    const auto mode = reader.read<uint8_t>();
+    const auto count = reader.read<uint8_t>();
+    if (!reader.needRecords(count, kOtherTeamEntrySize))
+    {
+        DbgOut("T_FC_ARENA_REQUEST_OTHER_TEAM_INFO_OK of %zu bytes dropped: %u entries do not fit\n", body.size(),
+               count);
+        return;
+    }
+    for (uint8_t i = 0; i < count; ++i)
+    {
+        const auto people = reader.read<uint8_t>();
+        reader.skip(3);
+        const auto rooms = reader.read<uint32_t>();
+        AddSystemLine(*this, Format("模式(%s)/人数(%d)/房间数量(%d)", ModeText(mode), people, rooms).c_str(),
+                      COLOR_WAR_YELLOW);
+    }
+}
+
+void CClientApplication::FieldSocketArenaGmCommandInfoHeader()
+{
+    if (m_pArenaManager) m_pArenaManager->m_GmOverview.clear();
+    SetRequestEnable(FALSE);
 }
 
 void CClientApplication::FieldSocketArenaGmCommandInfo(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketArenaGmCommandInfo", body);
+    orv::ByteReader reader(body);
+    CArenaManager::GM_TEAM_RECORD record{};
+    record.Mode = reader.read<uint8_t>();
+    record.Level = reader.read<uint8_t>();
+    record.People = reader.read<uint8_t>();
+    reader.skip(1);
+    record.Teams = reader.read<uint32_t>();
+    if (reader.ok() && m_pArenaManager) m_pArenaManager->m_GmOverview.push_back(record);
 }
 
 void CClientApplication::FieldSocketArenaGmCommandInfoDone(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketArenaGmCommandInfoDone", body);
+    orv::ByteReader reader(body);
+    const auto waiting = reader.read<uint32_t>();
+    const auto forming = reader.read<uint32_t>();
+    const auto playing = reader.read<uint32_t>();
+    if (!reader.ok()) return;
+    if (m_pArenaManager)
+    {
+        auto& overview = m_pArenaManager->m_GmOverview;
+        std::sort(overview.begin(), overview.end(), [](const auto& a, const auto& b)
+                  { return std::tie(a.Mode, a.Level, a.People, a.Teams) < std::tie(b.Mode, b.Level, b.People, b.Teams); });
+        for (const auto& record : overview)
+            AddSystemLine(*this,
+                          Format("模式(%s) /等级(%c) / 人数(%d) / 队伍数量(%d)", ModeText(record.Mode),
+                                 GradeLetter(record.Level), record.People, record.Teams)
+                              .c_str(),
+                          COLOR_WAR_YELLOW);
+    }
+    AddSystemLine(*this,
+                  Format("等待的人数(%d)/正在组织的人数(%d)/正在进行中的人数 (%d)", waiting, forming, playing).c_str(),
+                  COLOR_WAR_YELLOW);
+    SetRequestEnable(TRUE);
 }
 
 void CClientApplication::FieldSocketArenaWatchReady(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketArenaWatchReady", body);
+    orv::ByteReader reader(body);
+    const auto state = reader.read<uint8_t>();
+    if (!reader.ok()) return;
+    CArenaOverlay* overlay = Overlay();
+    if (state < kWatchStartedState)
+    {
+        if (overlay) overlay->SetFlag(kOverlayWatchRunning, 1);
+    }
+    else
+    {
+        if (overlay) overlay->SetFlag(kOverlayWatchNotStarted, 1);
+        const int32_t gate[3] = {kWatchGateObject, 64, 0};
+        NoteHandlerCall("CScene::SetMapObjectState", {reinterpret_cast<const uint8_t*>(gate), sizeof(gate)});
+    }
+    if (g_pMyGear)
+    {
+        g_pMyGear->m_bArenaWatch = 1;
+        g_pMyGear->m_nAlpha = 0;
+    }
+    AddSystemLine(*this, "观战开始", COLOR_DECLARATION);
+    SaveOwnGauges();
 }
 
 void CClientApplication::FieldSocketArenaWatchStart(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketArenaWatchStart", body);
+    orv::ByteReader reader(body);
+    reader.skip(8);
+    const auto count = reader.read<uint32_t>();
+    if (!reader.needRecords(count, kWatchEntrySize))
+    {
+        DbgOut("T_FC_ARENA_WATCH_START of %zu bytes dropped: %u fighters do not fit\n", body.size(), count);
+        return;
+    }
+    if (CArenaOverlay* overlay = Overlay())
+    {
+        overlay->m_WatchList = Copy(body.first(12 + count * kWatchEntrySize));
+        overlay->m_RemovedWatchUsers.clear();
+    }
 }
 
 void CClientApplication::FieldSocketArenaWatchEnd()
 {
-    NoteHandlerCall("FieldSocketArenaWatchEnd");
+    if (g_pMyGear)
+    {
+        g_pMyGear->m_bArenaWatch = 0;
+        g_pMyGear->m_bObserverMode = 0;
+        g_pMyGear->m_nAlpha = 255;
+        g_pMyGear->RestoreSavedStats();
+    }
+    AddSystemLine(*this, "观战结束", COLOR_DECLARATION);
+    if (CArenaOverlay* overlay = Overlay())
+    {
+        overlay->m_nFlags = 0;
+        ++overlay->m_nWatchEnds;
+        overlay->m_WatchList.clear();
+    }
 }
 
 void CClientApplication::FieldSocketArenaWatchRemoveUser(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketArenaWatchRemoveUser", body);
+    orv::ByteReader reader(body);
+    const auto clientIndex = reader.read<uint16_t>();
+    CArenaOverlay* overlay = Overlay();
+    if (reader.ok() && overlay) overlay->m_RemovedWatchUsers.push_back(clientIndex);
 }
 
-void CClientApplication::FieldSocketArenaUseCitywarpitem()
-{
-    NoteHandlerCall("FieldSocketArenaUseCitywarpitem");
-}
+void CClientApplication::FieldSocketArenaUseCitywarpitem() { RequestReturnFromArena(1); }

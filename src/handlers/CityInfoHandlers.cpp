@@ -1,131 +1,337 @@
-// The city, election and nation information message handlers.
-// Least form until the city, election and nation information handlers are built: each handler records its call.
+// The city's buildings, leaving the city, the leader election and the nation's war information
+// pages of the nation and outpost buildings.
 #include "app/ClientApplication.h"
 
+#include "app/GameState.h"
+#include "core/ByteReader.h"
+#include "data/InfoCache.h"
+#include "engine/SoundManager.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/Reports.h"
+#include "handlers/WarHandlerHelpers.h"
+#include "net/CharacterInfo.h"
+#include "net/ErrorCodes.h"
+#include "platform/DebugOut.h"
+#include "ui/Interface.h"
+#include "windows/items/ItemWindows.h"
+#include "windows/war/WarWindows.h"
+#include "world/MyGear.h"
 
-void CClientApplication::FieldSocketCityGetBuildingListOK(MessageBody body)
+using namespace war_handlers;
+
+namespace
 {
-    NoteHandlerCall("FieldSocketCityGetBuildingListOK", body);
+constexpr size_t kBuildingEntrySize = 8;
+constexpr size_t kOutpostWarInfoSize = 68;
+constexpr size_t kMsWarDisplaySize = 32;
+constexpr size_t kMsWarResultSize = 32;
+constexpr size_t kShownNameWidth = 39;
+constexpr size_t kCandidateSize = 68;
+constexpr size_t kCandidateInfoSize = 580;
+constexpr size_t kPollDatesSize = 40;
+constexpr size_t kInfluenceWarInfoSize = 128;
+constexpr size_t kElectionNameWidth = 20;
+constexpr size_t kElectionGuildWidth = 32;
+constexpr uint32_t kAnyBuilding = 9999;
+constexpr uint32_t COLOR_PARTY_BATTLE = 0x82FF85;
+constexpr int kLeaveCityCinema = 1000004;
+constexpr int kLeaveCitySound = 35;
+constexpr const char* kLeaderTitle = "元帅";
+
+// The building window of that kind, null until the city made it.
+NATION_WINDOW* BuildingWindow(int kind)
+{
+    return g_ItemWindows.HasBuildingWindow(kind) ? &g_WarWindows.m_BuildingPages[kind] : nullptr;
 }
 
-void CClientApplication::FieldSocketCityRequestEnterBuildingOK(MessageBody body)
+// The nation or outpost window of the open building, null for another building or none.
+NATION_WINDOW* OpenNationWindow()
 {
-    NoteHandlerCall("FieldSocketCityRequestEnterBuildingOK", body);
+    const int kind = g_ItemWindows.m_nBuildingKind;
+    if (kind != CITY_BUILDING_NATION && kind != CITY_BUILDING_OUTPOST) return nullptr;
+    return BuildingWindow(kind);
 }
 
-void CClientApplication::FieldSocketCityCheckWarpStateOK(MessageBody body)
+std::vector<uint8_t> Copy(std::span<const uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
+
+// A record the window reads itself, passed whole; a short one is dropped.
+bool TakeRecord(MessageBody body, size_t size, std::vector<uint8_t>& out, const char* what)
 {
-    NoteHandlerCall("FieldSocketCityCheckWarpStateOK", body);
+    if (body.size() < size)
+    {
+        DbgOut("%s of %zu bytes dropped: short record\n", what, body.size());
+        return false;
+    }
+    out = Copy(body.first(size));
+    return true;
 }
 
-void CClientApplication::FieldSocketCityPollRequestLeaderCandidateListOKHeader(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCityPollRequestLeaderCandidateListOKHeader", body);
-}
+std::string CutName(const std::string& name) { return name.substr(0, std::min(name.size(), kShownNameWidth)); }
 
-void CClientApplication::FieldSocketCityPollRequestLeaderCandidateListOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCityPollRequestLeaderCandidateListOK", body);
-}
+bool IsNationPilot() { return (OwnInfluence() & (2 | 4)) != 0; }
 
-void CClientApplication::FieldSocketCityPollRequestLeaderCandidateListOKDone()
+void StoreGuildMark(uint32_t guild, std::span<const uint8_t> image)
 {
-    NoteHandlerCall("FieldSocketCityPollRequestLeaderCandidateListOKDone");
+    if (g_pInfoCache)
+        g_pInfoCache->PutGuildMark(guild, 0, image.data(), static_cast<uint32_t>(image.size()));
 }
-
-void CClientApplication::FieldSocketCityPollRequestLeaderCandidateInfoOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCityPollRequestLeaderCandidateInfoOK", body);
-}
-
-void CClientApplication::FieldSocketCityPollRequestLeaderCandidateInfoOKGuildmark(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCityPollRequestLeaderCandidateInfoOKGuildmark", body);
-}
-
-void CClientApplication::FieldSocketCityPollRegLeaderCandidateOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCityPollRegLeaderCandidateOK", body);
-}
-
-void CClientApplication::FieldSocketCityPollDeleteLeaderCandidateOK()
-{
-    NoteHandlerCall("FieldSocketCityPollDeleteLeaderCandidateOK");
-}
-
-void CClientApplication::FieldSocketCityPollVoteOK()
-{
-    NoteHandlerCall("FieldSocketCityPollVoteOK");
-}
-
-void CClientApplication::FieldSocketCityPollRequestPollDateOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCityPollRequestPollDateOK", body);
-}
-
-void CClientApplication::FieldSocketCityPollLeaderElectionInfo(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCityPollLeaderElectionInfo", body);
-}
-
-void CClientApplication::FieldSocketCityWarinfoInfluenceOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCityWarinfoInfluenceOK", body);
-}
-
-void CClientApplication::FieldSocketCityWarinfoOutpostOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCityWarinfoOutpostOK", body);
-}
-
-void CClientApplication::FieldSocketInfoGetGuildmarkOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketInfoGetGuildmarkOK", body);
-}
-
-void CClientApplication::FieldSocketInfoMswarinfoDisplay(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketInfoMswarinfoDisplay", body);
-}
-
-void CClientApplication::FieldSocketInfoMswarinfoDisplayOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketInfoMswarinfoDisplayOK", body);
-}
-
-void CClientApplication::FieldSocketInfoMswarinfoResultOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketInfoMswarinfoResultOK", body);
-}
-
-void CClientApplication::FieldSocketInfoSpwarinfoResultOKHeader()
-{
-    NoteHandlerCall("FieldSocketInfoSpwarinfoResultOKHeader");
-}
-
-void CClientApplication::FieldSocketInfoSpwarinfoResultOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketInfoSpwarinfoResultOK", body);
-}
-
-void CClientApplication::FieldSocketInfoSpwarinfoResultOKDone()
-{
-    NoteHandlerCall("FieldSocketInfoSpwarinfoResultOKDone");
-}
-
-void CClientApplication::FieldSocketInfoDeclarationMswarInfoOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketInfoDeclarationMswarInfoOK", body);
-}
-
-void CClientApplication::IMSocketInfoDeclarationMswarSetOK(MessageBody body)
-{
-    NoteHandlerCall("IMSocketInfoDeclarationMswarSetOK", body);
-}
+} // namespace
 
 void CClientApplication::SendCityGetBuildingList(uint16_t mapIndex, uint16_t channelIndex)
 {
     const uint16_t body[2] = {mapIndex, channelIndex};
     NoteHandlerCall("SendCityGetBuildingList", {reinterpret_cast<const uint8_t*>(body), sizeof(body)});
+}
+
+void CClientApplication::FieldSocketCityGetBuildingListOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto count = reader.read<uint32_t>();
+    if (!reader.needRecords(count, kBuildingEntrySize))
+    {
+        DbgOut("T_FC_CITY_GET_BUILDING_LIST_OK of %zu bytes dropped: %u entries do not fit\n", body.size(), count);
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        CITY_BUILDING building;
+        building.Number = reader.read<uint32_t>();
+        building.Kind = reader.read<uint8_t>();
+        reader.skip(3);
+        g_WarWindows.m_Buildings.push_back(building);
+    }
+    if (g_pInterface && g_pInterface->GetCityWindow() && OwnCharacter())
+        g_WarWindows.m_nNpcListLevel = OwnCharacter()->Level;
+}
+
+void CClientApplication::FieldSocketCityRequestEnterBuildingOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto building = reader.read<uint32_t>();
+    reader.read<uint32_t>();
+    if (!reader.ok()) return;
+    if (GetGameState() != GAME_STATE_CITY && building != kAnyBuilding) return;
+    NoteHandlerCall("CGameMain::RefreshEquipCache");
+    NoteHandlerCall("CCityWindow::RequestShopItems", body.first(8));
+}
+
+void CClientApplication::FieldSocketCityCheckWarpStateOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto code = reader.read<uint16_t>();
+    if (!reader.ok()) return;
+    if (code == ERR_PROTOCOL_ALREADY_PARTY_BATTLE)
+    {
+        AddSystemLine(*this, "编队战没有结束,无法出击", COLOR_PARTY_BATTLE);
+        return;
+    }
+    if (code != 0 || !g_pMyGear) return;
+    if (GetGameState() == GAME_STATE_CITY && g_pMyGear->StartWarpCinema(kLeaveCityCinema, 1))
+    {
+        g_pMyGear->m_nEventCinema = kLeaveCityCinema;
+        InitViewObject(0, 2, 0);
+        if (CSoundManager* sound = GetSoundManager())
+            sound->PlayEffectSound(kLeaveCitySound, g_pMyGear->m_vPos, TRUE);
+        g_pMyGear->ChangeBodyCondition(0, 0x800);
+        g_pMyGear->SetUnitState(6);
+        NoteHandlerCall("CEffectInstance::LeaveCityGate");
+    }
+}
+
+void CClientApplication::FieldSocketCityPollRequestLeaderCandidateListOKHeader(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto ownCandidacy = reader.read<uint32_t>();
+    NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION);
+    if (!reader.ok() || !window) return;
+    SetRequestEnable(FALSE);
+    window->Candidates.clear();
+    window->bCandidateListShown = false;
+    window->OwnCandidacy = ownCandidacy;
+}
+
+void CClientApplication::FieldSocketCityPollRequestLeaderCandidateListOK(MessageBody body)
+{
+    std::vector<uint8_t> record;
+    NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION);
+    if (window && TakeRecord(body, kCandidateSize, record, "T_FC_CITY_POLL_REQUEST_LEADER_CANDIDATE_LIST_OK"))
+        window->Candidates.push_back(std::move(record));
+}
+
+void CClientApplication::FieldSocketCityPollRequestLeaderCandidateListOKDone()
+{
+    SetRequestEnable(TRUE);
+    if (NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION)) window->bCandidateListShown = true;
+}
+
+void CClientApplication::FieldSocketCityPollRequestLeaderCandidateInfoOK(MessageBody body)
+{
+    if (NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION))
+        TakeRecord(body, kCandidateInfoSize, window->ShownCandidate, "T_FC_CITY_POLL_REQUEST_LEADER_CANDIDATE_INFO_OK");
+}
+
+void CClientApplication::FieldSocketCityPollRequestLeaderCandidateInfoOKGuildmark(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto size = reader.read<uint32_t>();
+    const auto guild = reader.read<uint32_t>();
+    std::span<const uint8_t> image = reader.take(size);
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_CITY_POLL_REQUEST_LEADER_CANDIDATE_INFO_OK_GUILDMARK of %zu bytes dropped: mark does not fit\n",
+               body.size());
+        return;
+    }
+    StoreGuildMark(guild, image);
+    if (NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION)) window->ShownCandidateMarkGuild = guild;
+}
+
+void CClientApplication::FieldSocketCityPollRegLeaderCandidateOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto value = reader.read<uint32_t>();
+    if (!reader.ok() || !IsNationPilot()) return;
+    AddSystemLine(*this, Format("%s 申请竞选。", kLeaderTitle).c_str(), COLOR_WAR_YELLOW);
+    if (NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION))
+    {
+        ++window->nRegistrations;
+        window->RegisteredValue = value;
+    }
+}
+
+void CClientApplication::FieldSocketCityPollDeleteLeaderCandidateOK()
+{
+    if (!IsNationPilot()) return;
+    AddSystemLine(*this, Format("%s退出竞选。", kLeaderTitle).c_str(), COLOR_WAR_YELLOW);
+    if (NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION)) ++window->nWithdrawals;
+}
+
+void CClientApplication::FieldSocketCityPollVoteOK() { AddSystemLine(*this, "投票成功", COLOR_WAR_YELLOW); }
+
+void CClientApplication::FieldSocketCityPollRequestPollDateOK(MessageBody body)
+{
+    if (NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION))
+        TakeRecord(body, kPollDatesSize, window->PollDates, "T_FC_CITY_POLL_REQUEST_POLL_DATE_OK");
+}
+
+void CClientApplication::FieldSocketCityPollLeaderElectionInfo(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto candidate = reader.read<uint32_t>();
+    const std::string name = reader.readFixedString(kElectionNameWidth);
+    const std::string guild = reader.readFixedString(kElectionGuildWidth);
+    const auto share = reader.read<uint32_t>();
+    if (!reader.ok() || !g_pInterface) return;
+    const std::string result = Format("\\y%d号%s军团的%s获得%d%%最高得票率。", candidate, guild.c_str(), name.c_str(), share);
+    AddSystemLine(*this, "\\r投票结果。", COLOR_WAR_RED);
+    AddSystemLine(*this, result.c_str(), COLOR_WAR_YELLOW);
+    g_WarWindows.m_Operator.ElectionLines = {"\\r投票结果。", result};
+}
+
+void CClientApplication::FieldSocketCityWarinfoInfluenceOK(MessageBody body)
+{
+    if (NATION_WINDOW* window = BuildingWindow(NationOrOutpostKind()))
+        TakeRecord(body, kInfluenceWarInfoSize, window->InfluenceWarInfo, "T_FC_CITY_WARINFO_INFLUENCE_OK");
+}
+
+void CClientApplication::FieldSocketCityWarinfoOutpostOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto count = reader.read<uint32_t>();
+    if (!reader.needRecords(count, kOutpostWarInfoSize))
+    {
+        DbgOut("T_FC_CITY_WARINFO_OUTPOST_OK of %zu bytes dropped: %u records do not fit\n", body.size(), count);
+        return;
+    }
+    NATION_WINDOW* window = BuildingWindow(NationOrOutpostKind());
+    if (!window) return;
+    window->OutpostWarInfos.clear();
+    for (uint32_t i = 0; i < count; ++i) window->OutpostWarInfos.push_back(Copy(reader.take(kOutpostWarInfoSize)));
+}
+
+void CClientApplication::FieldSocketInfoGetGuildmarkOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto size = reader.read<uint32_t>();
+    reader.skip(4);
+    const auto guild = reader.read<uint32_t>();
+    std::span<const uint8_t> image = reader.take(size);
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_INFO_GET_GUILDMARK_OK of %zu bytes dropped: mark does not fit\n", body.size());
+        return;
+    }
+    StoreGuildMark(guild, image);
+    NoteHandlerCall("CCityWindow::RefreshGuildMarks", body.subspan(8, 4));
+}
+
+void CClientApplication::FieldSocketInfoMswarinfoDisplay(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto count = reader.read<uint32_t>();
+    if (!reader.needRecords(count, kMsWarDisplaySize))
+    {
+        DbgOut("T_FC_INFO_MSWARINFO_DISPLAY of %zu bytes dropped: %u entries do not fit\n", body.size(), count);
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        g_WarWindows.m_WarInfo.DisplayEntries.push_back(Copy(reader.take(kMsWarDisplaySize)));
+}
+
+void CClientApplication::FieldSocketInfoMswarinfoDisplayOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto value = reader.read<uint16_t>();
+    if (reader.ok()) g_WarWindows.m_WarInfo.DisplayValue = value;
+}
+
+void CClientApplication::FieldSocketInfoMswarinfoResultOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto count = reader.read<uint32_t>();
+    if (!reader.needRecords(count, kMsWarResultSize))
+    {
+        DbgOut("T_FC_INFO_MSWARINFO_RESULT_OK of %zu bytes dropped: %u records do not fit\n", body.size(), count);
+        return;
+    }
+    NATION_WINDOW* window = OpenNationWindow();
+    if (!window) return;
+    window->MsWarResults.clear();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        NATION_WINDOW::MS_WAR_RESULT row{};
+        row.Influence = reader.read<uint8_t>();
+        reader.skip(3);
+        const auto monster = reader.read<uint32_t>();
+        for (uint32_t& value : row.Values) value = reader.read<uint32_t>();
+        row.Value28 = reader.read<uint32_t>();
+        const MONSTER_INFO* info = FindMonster(monster);
+        row.MonsterName = info ? CutName(MonsterName(*info)) : std::string();
+        window->MsWarResults.push_back(std::move(row));
+    }
+    ++g_WarWindows.m_WarInfo.nRefreshes;
+}
+
+void CClientApplication::FieldSocketInfoSpwarinfoResultOKHeader()
+{
+    if (NATION_WINDOW* window = OpenNationWindow()) window->SpWarResults.clear();
+}
+
+void CClientApplication::FieldSocketInfoSpwarinfoResultOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    NATION_WINDOW::SP_WAR_RESULT row{};
+    row.Value0 = reader.read<uint32_t>();
+    const auto map = reader.read<uint32_t>();
+    for (uint32_t& value : row.Values) value = reader.read<uint32_t>();
+    row.Value24 = reader.read<uint32_t>();
+    NATION_WINDOW* window = OpenNationWindow();
+    if (!reader.ok() || !window) return;
+    row.MapName = CutName(MapName(static_cast<uint16_t>(map)));
+    window->SpWarResults.push_back(std::move(row));
+}
+
+void CClientApplication::FieldSocketInfoSpwarinfoResultOKDone()
+{
+    if (NATION_WINDOW* window = OpenNationWindow()) ++window->nResultPageRefreshes;
 }

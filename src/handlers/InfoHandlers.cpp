@@ -1,165 +1,356 @@
-// The information, ranking, mail and secondary-password message handlers.
-// Least form until the information, ranking, mail and secondary-password handlers are built: each handler records its call.
+// The field server's information answers: static data for the cache, the server's clock, map
+// rules, event notices, the nation's notice and fund, the world rankings, letters and the
+// secondary-password answers.
 #include "app/ClientApplication.h"
 
+#include "core/ByteReader.h"
+#include "data/GameValueNames.h"
+#include "data/InfoCache.h"
+#include "data/ItemStore.h"
+#include "data/WorldRankManager.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/Reports.h"
+#include "handlers/WarHandlerHelpers.h"
+#include "platform/Clock.h"
+#include "platform/DebugOut.h"
+#include "windows/hud/GameMain.h"
+#include "windows/items/ItemWindows.h"
+#include "windows/social/MailWindow.h"
+#include "windows/war/WarWindows.h"
+#include "world/AttackCountdown.h"
+#include "world/MyGear.h"
 
-void CClientApplication::FieldSocketChatLetterRequestTitleOK(MessageBody body)
+#include <mutex>
+
+using namespace war_handlers;
+
+namespace
 {
-    NoteHandlerCall("FieldSocketChatLetterRequestTitleOK", body);
+constexpr size_t kLetterTextWidth = 1000;
+constexpr size_t kLetterTitleWidth = 20;
+constexpr size_t kLetterSenderWidth = 40;
+constexpr size_t kSenderNameWidth = 20;
+constexpr size_t kNoticeWidth = 512;
+constexpr size_t kBuildingButtonsOffset = 92;
+constexpr size_t kRankerHeadSize = 2;
+
+CMailWindow* MailWindow()
+{
+    if (!g_pGameMain || !g_pGameMain->m_pCommunityWindow) return nullptr;
+    return g_pGameMain->m_pCommunityWindow->m_pMailPage.get();
 }
+
+void AddLetter(MessageBody body, int kind)
+{
+    orv::ByteReader reader(body);
+    CMailWindow::LETTER letter{};
+    letter.nKind = kind;
+    letter.Number = reader.read<uint32_t>();
+    letter.Value = reader.read<uint32_t>();
+    letter.Title = reader.readFixedString(kLetterTitleWidth);
+    letter.DateWords[0] = reader.read<uint32_t>();
+    letter.DateWords[1] = reader.read<uint32_t>();
+    letter.Flag = reader.read<uint32_t>();
+    letter.Sender = reader.readFixedString(kLetterSenderWidth);
+    CMailWindow* mail = MailWindow();
+    if (reader.ok() && mail) mail->m_Letters.push_back(std::move(letter));
+}
+
+void ShowLetter(MessageBody body, int kind)
+{
+    orv::ByteReader reader(body);
+    const auto number = reader.read<uint32_t>();
+    reader.skip(4);
+    const std::string text = reader.readFixedString(kLetterTextWidth);
+    CMailWindow* mail = MailWindow();
+    if (!reader.ok() || !mail) return;
+    mail->m_nShownKind = kind;
+    mail->m_ShownNumber = number;
+    mail->m_strShownText = text;
+}
+
+// A ranker list: scope byte, count byte and that many entries of one kind's size.
+template <void (CWorldRankManager::*Put)(int, const WRK_RANKER_ENTRY&)>
+void PutRankers(CWorldRankManager* ranks, MessageBody body, size_t entrySize, const char* what)
+{
+    orv::ByteReader reader(body);
+    const auto scope = reader.read<uint8_t>();
+    const auto count = reader.read<uint8_t>();
+    if (!reader.needRecords(count, entrySize))
+    {
+        DbgOut("%s of %zu bytes dropped: %u entries do not fit\n", what, body.size(), count);
+        return;
+    }
+    if (!ranks) return;
+    for (uint8_t i = 0; i < count; ++i)
+    {
+        WRK_RANKER_ENTRY entry{};
+        reader.readBytes(&entry, entrySize);
+        (ranks->*Put)(scope, entry);
+    }
+}
+
+struct EVENT_LINE
+{
+    uint8_t Event;
+    const char* Text;
+    int Area;
+    bool On;
+};
+
+constexpr EVENT_LINE kEventLines[] = {
+    {0, "%s的欢乐时光活动已结束。", 0, false},
+    {1, "%s的欢乐时光活动从%d点到%d点进行。", 0, true},
+    {2, "%s的欢乐时光活动从%d点到%d进行中。", 0, true},
+    {10, "网吧Happy Our活动已结束", 1, false},
+    {11, "网吧Happy Our活动即将进行", 1, true},
+    {12, "网吧Happy Our活动正在进行", 1, true},
+    {20, "胜利国家<欢乐时光>活动即将结束。", 2, false},
+    {21, "即将进行胜利国家<欢乐时光>活动。", 2, true},
+    {22, "正在进行胜利国家<欢乐时光>活动", 2, true},
+    {30, "<成长的时间>活动即将结束。", 3, false},
+    {31, "即将进行<成长的时间>活动。", 3, true},
+    {32, "正在进行<成长的时间>活动。", 3, true},
+};
+} // namespace
+
+void CClientApplication::FieldSocketChatLetterRequestTitleOK(MessageBody body) { AddLetter(body, 0); }
 
 void CClientApplication::FieldSocketChatLetterRequestTitleOKDone()
 {
-    NoteHandlerCall("FieldSocketChatLetterRequestTitleOKDone");
+    if (CMailWindow* mail = MailWindow()) ++mail->m_nAllLetterRequests;
 }
 
-void CClientApplication::FieldSocketChatLetterReadOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketChatLetterReadOK", body);
-}
+void CClientApplication::FieldSocketChatLetterReadOK(MessageBody body) { ShowLetter(body, 0); }
 
 void CClientApplication::FieldSocketChatLetterDeleteOK()
 {
-    NoteHandlerCall("FieldSocketChatLetterDeleteOK");
+    if (CMailWindow* mail = MailWindow())
+    {
+        mail->m_nShownKind = -1;
+        mail->m_ShownNumber = 0;
+        mail->m_strShownText.clear();
+    }
 }
 
-void CClientApplication::FieldSocketChatLetterSendOK()
-{
-    NoteHandlerCall("FieldSocketChatLetterSendOK");
-}
+void CClientApplication::FieldSocketChatLetterSendOK() { AddSystemLine(*this, "\\y邮件发送成功。", COLOR_WAR_RESULT); }
 
 void CClientApplication::FieldSocketChatLetterReceive(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketChatLetterReceive", body);
+    orv::ByteReader reader(body);
+    const std::string sender = reader.readFixedString(kSenderNameWidth);
+    if (reader.ok()) AddSystemLine(*this, Format("\\y收到%s发送的邮件。", sender.c_str()).c_str(), COLOR_WAR_RESULT);
 }
 
-void CClientApplication::FieldSocketChatAllletterRequestTitleOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketChatAllletterRequestTitleOK", body);
-}
+void CClientApplication::FieldSocketChatAllletterRequestTitleOK(MessageBody body) { AddLetter(body, 1); }
 
 void CClientApplication::FieldSocketChatAllletterRequestTitleOKDone()
 {
-    NoteHandlerCall("FieldSocketChatAllletterRequestTitleOKDone");
+    if (CMailWindow* mail = MailWindow()) mail->m_bAllLettersDone = 1;
 }
 
-void CClientApplication::FieldSocketChatAllletterReadOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketChatAllletterReadOK", body);
-}
+void CClientApplication::FieldSocketChatAllletterReadOK(MessageBody body) { ShowLetter(body, 1); }
 
 void CClientApplication::FieldSocketInfoGetMonsterInfoOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketInfoGetMonsterInfoOK", body);
+    std::lock_guard lock(GetLock());
+    if (g_pInfoCache) g_pInfoCache->PutMonsterInfo(body);
 }
 
 void CClientApplication::FieldSocketInfoGetMapobjectInfoOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketInfoGetMapobjectInfoOK", body);
+    std::lock_guard lock(GetLock());
+    if (g_pInfoCache && g_pInfoCache->PutMapObjectInfo(body)) NoteHandlerCall("CScene::RefreshMapObjectInfo", body);
 }
 
 void CClientApplication::FieldSocketInfoGetItemInfoOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketInfoGetItemInfoOK", body);
+    std::lock_guard lock(GetLock());
+    orv::ByteReader reader(body);
+    const auto number = reader.read<uint32_t>();
+    if (!g_pInfoCache || !reader.ok() || !g_pInfoCache->PutItemInfo(body)) return;
+    if (CItemStore* store = GetItemStore()) store->RefreshItemsOfInfo(number);
 }
 
 void CClientApplication::FieldSocketInfoGetRareItemInfoOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketInfoGetRareItemInfoOK", body);
+    std::lock_guard lock(GetLock());
+    if (g_pInfoCache) g_pInfoCache->PutRareItemInfo(body);
 }
 
 void CClientApplication::FieldSocketInfoGetBuildingnpcInfoOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketInfoGetBuildingnpcInfoOK", body);
+    std::lock_guard lock(GetLock());
+    if (g_pInfoCache && g_pInfoCache->PutBuildingNpcInfo(body) && body.size() > kBuildingButtonsOffset)
+        NoteHandlerCall("CCityWindow::SetBuildingInfo", body);
 }
 
 void CClientApplication::FieldSocketInfoGetSimpleItemInfoOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketInfoGetSimpleItemInfoOK", body);
+    orv::ByteReader reader(body);
+    const auto number = reader.read<uint32_t>();
+    if (!g_pInfoCache || !reader.ok() || !g_pInfoCache->PutSimpleItemInfo(body)) return;
+    if (CItemStore* store = GetItemStore()) store->RefreshItemsOfInfo(number);
 }
 
 void CClientApplication::FieldSocketInfoGetEnchantCostOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketInfoGetEnchantCostOK", body);
+    orv::ByteReader reader(body);
+    const auto cost = reader.read<uint32_t>();
+    if (reader.ok() && g_ItemWindows.HasBuildingWindow(CITY_BUILDING_LABORATORY)) g_WarWindows.m_nEnchantCost = cost;
 }
 
 void CClientApplication::FieldSocketInfoGetCurrentMapInfoOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketInfoGetCurrentMapInfoOK", body);
+    orv::ByteReader reader(body);
+    reader.skip(1);
+    const auto freeAttack = reader.read<uint8_t>();
+    const auto cityWar = reader.read<uint8_t>();
+    if (!reader.ok() || !g_pMyGear || !g_pMyGear->m_pAttackCountdown) return;
+    if (freeAttack)
+        g_pMyGear->m_pAttackCountdown->SetFreeAttack();
+    else
+        g_pMyGear->m_pAttackCountdown->ClearFreeAttack();
+    g_pMyGear->m_byCityWarState = cityWar;
 }
 
-void CClientApplication::FieldSocketInfoGetHappyHourEventInfoOK(int, MessageBody body)
+void CClientApplication::FieldSocketInfoGetHappyHourEventInfoOK(int byLevel, MessageBody body)
 {
-    NoteHandlerCall("FieldSocketInfoGetHappyHourEventInfoOK", body);
+    orv::ByteReader reader(body);
+    const auto event = reader.read<uint8_t>();
+    const auto mask = reader.read<uint8_t>();
+    const auto start = reader.read<CDateTime>();
+    const auto end = reader.read<CDateTime>();
+    if (!reader.ok() || !g_pGameMain || !g_pGameMain->m_pMainHud) return;
+    CMainHud& hud = *g_pGameMain->m_pMainHud;
+    hud.ClearEventLines();
+    if (event % 10 != 0) hud.LayoutGauges();
+    for (const EVENT_LINE& line : kEventLines)
+    {
+        if (line.Event != event) continue;
+        if (!byLevel)
+            AddSystemLine(*this, Format(line.Text, GetInfluenceName(mask), start.Hour, end.Hour).c_str(),
+                          COLOR_WAR_RESULT);
+        hud.m_EventAreas[line.Area].bOn = line.On ? 1 : 0;
+        hud.m_EventAreas[line.Area].Notice.assign(body.begin(), body.end());
+    }
 }
 
-void CClientApplication::FieldSocketInfoGetGameEventInfoOK(MessageBody body)
+void CClientApplication::FieldSocketInfoGetGameEventInfoOK(MessageBody)
 {
-    NoteHandlerCall("FieldSocketInfoGetGameEventInfoOK", body);
+    AddSystemLine(*this, "活动中的测试代码", COLOR_WAR_RESULT);
 }
 
 void CClientApplication::FieldSocketInfoGetServerDateTimeOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketInfoGetServerDateTimeOK", body);
+    orv::ByteReader reader(body);
+    const auto time = reader.read<CDateTime>();
+    if (!reader.ok()) return;
+    g_ServerDateTime = time;
+    g_dwServerTimeTick = GetTickCount();
 }
 
 void CClientApplication::FieldSocketInfoNoticeRequestOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketInfoNoticeRequestOK", body);
+    orv::ByteReader reader(body);
+    const std::string notice = reader.readFixedString(kNoticeWidth);
+    const int kind = NationOrOutpostKind();
+    if (reader.ok() && g_ItemWindows.HasBuildingWindow(kind)) g_WarWindows.m_BuildingPages[kind].Notice = notice;
 }
 
 void CClientApplication::FieldSocketInfoExpediencyfundRequestOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketInfoExpediencyfundRequestOK", body);
+    orv::ByteReader reader(body);
+    const auto fund = reader.read<uint64_t>();
+    const auto rate = reader.read<int32_t>();
+    const int kind = NationOrOutpostKind();
+    if (!reader.ok() || !g_ItemWindows.HasBuildingWindow(kind)) return;
+    NATION_WINDOW& window = g_WarWindows.m_BuildingPages[kind];
+    window.fExpediencyRate = static_cast<float>(rate);
+    window.ExpediencyFund = fund;
 }
 
 void CClientApplication::FieldSocketInfoExpediencyfundPaybackOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketInfoExpediencyfundPaybackOK", body);
+    orv::ByteReader reader(body);
+    const auto fund = reader.read<uint64_t>();
+    const auto received = reader.read<uint32_t>();
+    const auto rate = reader.read<int32_t>();
+    const int kind = NationOrOutpostKind();
+    if (!reader.ok() || !g_ItemWindows.HasBuildingWindow(kind)) return;
+    AddSystemLine(*this, Format("\\y获得军资%dSPI。\\y", received).c_str(), COLOR_WAR_YELLOW);
+    NATION_WINDOW& window = g_WarWindows.m_BuildingPages[kind];
+    window.fExpediencyRate = static_cast<float>(rate);
+    window.ExpediencyFund = fund;
 }
 
-void CClientApplication::FieldSocketInfoSecondarypasswordUpdatePasswordOK(MessageBody body)
+void CClientApplication::FieldSocketInfoSecondarypasswordUpdatePasswordOK(MessageBody)
 {
-    NoteHandlerCall("FieldSocketInfoSecondarypasswordUpdatePasswordOK", body);
+    if (!IsSecondaryPasswordEnabled() || !g_pGameMain)
+    {
+        SetRequestEnable(TRUE);
+        return;
+    }
+    int newPassword = 0;
+    if (!HasSecondaryPassword())
+    {
+        SetHasSecondaryPassword(1);
+        SetSecondaryPasswordLocked(1);
+        newPassword = 1;
+    }
+    else if (g_pGameMain->m_nSecondaryPasswordState == 2)
+    {
+        SetHasSecondaryPassword(0);
+        SetSecondaryPasswordLocked(0);
+    }
+    g_pGameMain->m_SecondaryPasswordResult[0] = 1;
+    g_pGameMain->m_SecondaryPasswordResult[1] = newPassword;
 }
 
 void CClientApplication::FieldSocketInfoSecondarypasswordLockOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketInfoSecondarypasswordLockOK", body);
+    orv::ByteReader reader(body);
+    const auto locked = reader.read<uint8_t>();
+    if (!reader.ok() || !g_pGameMain) return;
+    g_pGameMain->m_SecondaryPasswordResult[0] = locked;
+    g_pGameMain->m_SecondaryPasswordResult[1] = 1;
 }
 
 void CClientApplication::FieldSocketInfoWrkGetServiceInfoOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketInfoWrkGetServiceInfoOK", body);
+    if (m_pWorldRankManager) m_pWorldRankManager->AddServiceInfo(body);
 }
 
 void CClientApplication::FieldSocketInfoWrkGetServiceInfoOKImage(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketInfoWrkGetServiceInfoOKImage", body);
+    if (m_pWorldRankManager) m_pWorldRankManager->PutServiceImage(body);
 }
 
 void CClientApplication::FieldSocketInfoWrkGetServiceInfoOKDone()
 {
-    NoteHandlerCall("FieldSocketInfoWrkGetServiceInfoOKDone");
+    if (!m_pWorldRankManager) return;
+    for (int kind : {WRK_KIND_LEVEL, WRK_KIND_FAME, WRK_KIND_PVP}) m_pWorldRankManager->RequestRankerList(1, kind, 0, 1, 10);
 }
 
 void CClientApplication::FieldSocketInfoWrkGetLevelRankerListOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketInfoWrkGetLevelRankerListOK", body);
+    PutRankers<&CWorldRankManager::PutLevelRankerList>(m_pWorldRankManager, body, 52,
+                                                       "T_FC_INFO_WRK_GET_LEVEL_RANKER_LIST_OK");
 }
 
 void CClientApplication::FieldSocketInfoWrkGetFameRankerListOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketInfoWrkGetFameRankerListOK", body);
+    PutRankers<&CWorldRankManager::PutFameRankerList>(m_pWorldRankManager, body, 56,
+                                                      "T_FC_INFO_WRK_GET_FAME_RANKER_LIST_OK");
 }
 
 void CClientApplication::FieldSocketInfoWrkGetPvpRankerListOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketInfoWrkGetPvpRankerListOK", body);
+    PutRankers<&CWorldRankManager::PutPvpRankerList>(m_pWorldRankManager, body, sizeof(WRK_RANKER_ENTRY),
+                                                     "T_FC_INFO_WRK_GET_PVP_RANKER_LIST_OK");
 }
 
 void CClientApplication::FieldSocketInfoWrkGetSelfRankingOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketInfoWrkGetSelfRankingOK", body);
+    if (m_pWorldRankManager) m_pWorldRankManager->SetSelfRanking(body);
 }

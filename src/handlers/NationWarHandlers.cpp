@@ -1,85 +1,314 @@
-// The nation war message handlers.
-// Least form until the nation war handlers are built: each handler records its call.
+// The nation war notices: invasions, warships summoned and sunk, strategic points, the war sign
+// board, the recovery bonus and the guilds' contributions.
 #include "app/ClientApplication.h"
 
+#include "core/ByteReader.h"
+#include "core/ColorText.h"
+#include "data/InfoRecords.h"
+#include "engine/SoundManager.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/Reports.h"
+#include "handlers/WarHandlerHelpers.h"
+#include "net/CharacterInfo.h"
+#include "platform/DebugOut.h"
+#include "windows/hud/GameMain.h"
+#include "windows/war/WarWindows.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace war_handlers;
+
+namespace
+{
+constexpr size_t kSignBoardRecordSize = 80;
+constexpr size_t kSignBoardTextWidth = 64;
+constexpr size_t kGuildNameWidth = 32;
+constexpr size_t kContributionEntrySize = 44;
+constexpr int kWarshipPoints = 1000;
+constexpr int kStrategicPointPoints = 500;
+constexpr int kBgmMothershipCountdown = 18;
+constexpr int kBgmMothershipAppears = 19;
+
+bool MayUseSignBoard() { return g_WarWindows.m_SignBoard.bExists && !(OwnInfluence() & 1); }
+
+// One 80-byte record of the board, its text filtered before the board keeps it.
+void InsertSignBoardRecord(CClientApplication& app, std::span<const uint8_t> record)
+{
+    orv::ByteReader reader(record);
+    WAR_SIGN_STRING entry;
+    entry.Key = reader.read<uint32_t>();
+    entry.Value = reader.read<uint32_t>();
+    entry.Time = reader.read<CDateTime>();
+    char text[kSignBoardTextWidth + 1] = {};
+    reader.readBytes(text, kSignBoardTextWidth);
+    if (!reader.ok()) return;
+    int matchPos = 0, matchLength = 0;
+    app.FilterChatText(text, matchPos, matchLength);
+    entry.Text = text;
+    g_WarWindows.m_SignBoard.Strings.push_back(std::move(entry));
+}
+
+void RemoveWarInfoMonster(uint8_t belligerence)
+{
+    auto& monsters = g_WarWindows.m_WarInfo.Monsters;
+    std::erase_if(monsters, [&](const WAR_INFO_MONSTER& entry) { return entry.Belligerence == belligerence; });
+    ++g_WarWindows.m_nCityNpcWindowRefreshes;
+}
+
+void ShowOperatorAnnouncement(const std::string& text, uint16_t map, const CDateTime& until)
+{
+    const uint16_t influence = MapInfluenceNumber(map);
+    // Only a nation's map has a point to count down to.
+    if (influence < 1000 || influence > 2999) return;
+    g_WarWindows.m_Operator.Announcements.push_back({text, map, influence, until});
+}
+
+std::string StrategicPointText(const char* format, uint16_t map)
+{
+    return Format(format, MapNationName(map), MapName(map).c_str());
+}
+} // namespace
+
+void CClientApplication::ReportWarContribution(const MONSTER_INFO* monster, const char* guildName)
+{
+    if (!monster || !guildName || !guildName[0]) return;
+    const std::string text = Format("[战争情报] \\y%s\\y军团对破坏\\y%s\\y做出了最多的贡献.", guildName,
+                                    MonsterName(*monster).c_str());
+    g_WarWindows.m_TickerNotices.push_back(text);
+    AddSystemLine(*this, text.c_str(), COLOR_WAR_YELLOW);
+}
 
 void CClientApplication::FieldSocketWarNotifyInvasion(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketWarNotifyInvasion", body);
+    orv::ByteReader reader(body);
+    const auto map = reader.read<uint16_t>();
+    const auto value = reader.read<uint16_t>();
+    if (!reader.ok()) return;
+    AddSystemLine(*this, Format("%s[%d] %s", MapName(map).c_str(), value, "地区出现敌人").c_str(), COLOR_WAR_YELLOW);
 }
 
 void CClientApplication::FieldSocketWarNotifyInfluenceMonsterDead(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketWarNotifyInfluenceMonsterDead", body);
+    orv::ByteReader reader(body);
+    const auto number = reader.read<uint32_t>();
+    reader.skip(4);
+    const std::string guild = reader.readFixedString(kGuildNameWidth);
+    if (!reader.ok()) return;
+    const MONSTER_INFO* monster = FindMonster(number);
+    if (!monster)
+    {
+        DbgOut("Monster Info Error : %d\n", number);
+        return;
+    }
+    AddSystemLine(*this, Format("%s %s", MonsterName(*monster).c_str(), "战船沉没").c_str(), COLOR_WAR_YELLOW);
+    RemoveWarInfoMonster(Belligerence(*monster));
+    ReportWarContribution(monster, guild.c_str());
+    ApplyEnemyPointRule(*this, Belligerence(*monster), kWarshipPoints);
 }
 
 void CClientApplication::FieldSocketWarNotifyInfluenceMonsterInvasion(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketWarNotifyInfluenceMonsterInvasion", body);
+    orv::ByteReader reader(body);
+    const auto number = reader.read<uint32_t>();
+    if (!reader.ok()) return;
+    if (const MONSTER_INFO* monster = FindMonster(number))
+        AddSystemLine(*this, Format("%s被攻击", MonsterName(*monster).c_str()).c_str(), COLOR_WAR_YELLOW);
 }
 
 void CClientApplication::FieldSocketWarNotifyInfluenceMonsterAutoDestroyed(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketWarNotifyInfluenceMonsterAutoDestroyed", body);
+    orv::ByteReader reader(body);
+    const auto number = reader.read<uint32_t>();
+    if (!reader.ok()) return;
+    const MONSTER_INFO* monster = FindMonster(number);
+    if (!monster) return;
+    RemoveWarInfoMonster(Belligerence(*monster));
+    ApplyOwnerPointRule(*this, Belligerence(*monster), kWarshipPoints);
 }
 
 void CClientApplication::FieldSocketWarBossMonsterSummonData(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketWarBossMonsterSummonData", body);
+    orv::ByteReader reader(body);
+    const auto number = reader.read<uint32_t>();
+    const auto minutes = reader.read<int32_t>();
+    const auto value = reader.read<uint32_t>();
+    const auto warTime = reader.read<CDateTime>();
+    const auto level = reader.read<uint8_t>();
+    const auto lastResult = reader.read<uint8_t>();
+    if (!reader.ok()) return;
+    const MONSTER_INFO* monster = FindMonster(number);
+    if (!monster) return;
+    const uint8_t belligerence = Belligerence(*monster);
+    const char* nation = belligerence == 10 ? FIRST_NATION : SECOND_NATION;
+    const std::string name = MonsterName(*monster);
+    if (minutes > 0)
+    {
+        AddSystemLine(*this, Format("%s的战船 %s离出航还剩%d分钟", nation, name.c_str(), minutes).c_str(),
+                      COLOR_WAR_YELLOW);
+        if (CSoundManager* sound = GetSoundManager()) sound->SelectBgm(kBgmMothershipCountdown);
+    }
+    else
+    {
+        AddSystemLine(*this, Format("%s的战船%s出现", nation, name.c_str()).c_str(), COLOR_WAR_YELLOW);
+        if (CSoundManager* sound = GetSoundManager()) sound->SelectBgm(kBgmMothershipAppears);
+    }
+    if (minutes < 1)
+    {
+        if (lastResult == 1)
+            AddSystemLine(*this, Format("%s国家在上次国战中失败吸取经验将母舰的火力强化。", nation).c_str(),
+                          COLOR_WAR_YELLOW);
+        else if (lastResult == 2)
+            AddSystemLine(*this, Format("%s国家在上次国战中未完全修理母舰，母舰的战斗力下降。", nation).c_str(),
+                          COLOR_WAR_YELLOW);
+        g_WarWindows.m_WarInfo.Monsters.push_back({belligerence, warTime, value, number});
+    }
+    if (OwnRace() & RACE_PRIVILEGED)
+        AddSystemLine(*this, Format("MotherShip LV[%d] ", level).c_str(), COLOR_WAR_YELLOW);
 }
 
 void CClientApplication::FieldSocketWarJacoMonsterSummon(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketWarJacoMonsterSummon", body);
+    orv::ByteReader reader(body);
+    const auto value = reader.read<uint32_t>();
+    if (!reader.ok()) return;
+    AddSystemLine(*this,
+                  Format("%s地区出现不明怪物.战争的气氛越来越微妙.", value == 10 ? SECOND_NATION : FIRST_NATION)
+                      .c_str(),
+                  COLOR_WAR_YELLOW);
 }
 
 void CClientApplication::FieldSocketWarStrategypointMonsterSummon(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketWarStrategypointMonsterSummon", body);
+    orv::ByteReader reader(body);
+    const auto map = reader.read<uint16_t>();
+    reader.skip(42);
+    const auto until = reader.read<CDateTime>();
+    if (!reader.ok()) return;
+    ShowOperatorAnnouncement(StrategicPointText("\\c%s方\\c %s地区生成战略点", map), map, until);
 }
 
 void CClientApplication::FieldSocketWarSignBoardInsertString(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketWarSignBoardInsertString", body);
+    if (MayUseSignBoard()) InsertSignBoardRecord(*this, body.first(std::min(body.size(), kSignBoardRecordSize)));
 }
 
 void CClientApplication::FieldSocketWarSignBoardDeleteString(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketWarSignBoardDeleteString", body);
+    orv::ByteReader reader(body);
+    const auto key = reader.read<uint32_t>();
+    if (!reader.ok() || !MayUseSignBoard()) return;
+    std::erase_if(g_WarWindows.m_SignBoard.Strings, [&](const WAR_SIGN_STRING& entry) { return entry.Key == key; });
 }
 
 void CClientApplication::FieldSocketWarReqSignBoardStringListOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketWarReqSignBoardStringListOK", body);
+    orv::ByteReader reader(body);
+    const auto count = reader.read<uint32_t>();
+    if (!reader.needRecords(count, kSignBoardRecordSize))
+    {
+        DbgOut("T_FC_WAR_REQ_SIGN_BOARD_STRING_LIST_OK of %zu bytes dropped: %u records do not fit\n", body.size(),
+               count);
+        return;
+    }
+    if (!MayUseSignBoard()) return;
+    for (uint32_t i = 0; i < count; ++i) InsertSignBoardRecord(*this, reader.take(kSignBoardRecordSize));
 }
 
 void CClientApplication::FieldSocketWarUpdateContributionPointOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketWarUpdateContributionPointOK", body);
+    orv::ByteReader reader(body);
+    auto& point = g_WarWindows.m_SignBoard.ContributionPoint;
+    if (!MayUseSignBoard() || body.size() < point.size()) return;
+    reader.readBytes(point.data(), point.size());
 }
 
 void CClientApplication::FieldSocketWarInfluenceData(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketWarInfluenceData", body);
+    orv::ByteReader reader(body);
+    const auto mask = reader.read<uint8_t>();
+    reader.skip(7);
+    const auto rate = reader.read<float>();
+    if (!reader.ok() || !(OwnInfluence() & mask)) return;
+    g_InfluenceRecoveryBonus = rate > 0.0f ? INFLUENCE_RECOVERY_BONUS{1, rate} : INFLUENCE_RECOVERY_BONUS{};
 }
 
 void CClientApplication::FieldSocketWarMonsterCreated(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketWarMonsterCreated", body);
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const auto map = reader.read<uint16_t>();
+    reader.skip(2);
+    const auto until = reader.read<CDateTime>();
+    if (!reader.ok() || !MapNationBit(map)) return;
+    const std::string text = StrategicPointText("\\c%s方\\c %s地区生成战略点", map);
+    AddSystemLine(*this, text.c_str(), COLOR_WAR_YELLOW);
+    if (!g_pGameMain || !g_pGameMain->IsWarInfoVisible()) ShowOperatorAnnouncement(text, map, until);
 }
 
 void CClientApplication::FieldSocketWarMonsterAutoDestroyed(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketWarMonsterAutoDestroyed", body);
+    orv::ByteReader reader(body);
+    const auto number = reader.read<uint32_t>();
+    const auto map = reader.read<uint16_t>();
+    if (!reader.ok() || !MapNationBit(map)) return;
+    AddSystemLine(*this, StrategicPointText("\\c%s方\\c %s地区战略点已消失", map).c_str(), COLOR_WAR_PINK);
+    if (const MONSTER_INFO* monster = FindMonster(number))
+        ApplyOwnerPointRule(*this, Belligerence(*monster), kStrategicPointPoints);
 }
 
 void CClientApplication::FieldSocketWarMonsterDead(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketWarMonsterDead", body);
+    orv::ByteReader reader(body);
+    const auto number = reader.read<uint32_t>();
+    const auto map = reader.read<uint16_t>();
+    const uint8_t nationBit = reader.ok() ? MapNationBit(map) : 0;
+    if (!nationBit) return;
+    AddSystemLine(*this, StrategicPointText("\\c%s方\\c %s地区爆发战略点", map).c_str(), COLOR_WAR_YELLOW);
+    const bool warInfoShown = g_pGameMain && g_pGameMain->IsWarInfoVisible();
+    if (warInfoShown && !(OwnInfluence() & nationBit) && (OwnRace() & RACE_LEADERSHIP))
+        AddSystemLine(*this, "按Alt + 左键可以激活复活点。", COLOR_WAR_PINK);
+    if (const MONSTER_INFO* monster = FindMonster(number))
+        ApplyEnemyPointRule(*this, Belligerence(*monster), kStrategicPointPoints);
+    std::erase_if(g_WarWindows.m_Operator.Announcements,
+                  [&](const OPERATOR_ANNOUNCEMENT& entry) { return entry.MapNumber == map; });
+    ++g_WarWindows.m_nCityNpcWindowRefreshes;
 }
 
 void CClientApplication::FieldSocketWarBossContributionGuild(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketWarBossContributionGuild", body);
+    struct ENTRY
+    {
+        uint8_t Rank;
+        uint32_t Guild;
+        std::string Name;
+        uint32_t Reward;
+    };
+    orv::ByteReader reader(body);
+    ENTRY entries[3];
+    for (ENTRY& entry : entries)
+    {
+        entry.Rank = reader.read<uint8_t>();
+        reader.skip(3);
+        entry.Guild = reader.read<uint32_t>();
+        entry.Name = reader.readFixedString(kGuildNameWidth);
+        entry.Reward = reader.read<uint32_t>();
+    }
+    const CHARACTER_INFO* own = OwnCharacter();
+    if (!reader.ok() || !GetMessageList() || !own || own->GuildUniqueNumber == 0) return;
+    for (const ENTRY& entry : entries)
+    {
+        if (entry.Guild != own->GuildUniqueNumber || entry.Reward == 0) continue;
+        const std::string reward = InsertThousandsSeparators(std::to_string(entry.Reward), 3, ',');
+        AddSystemLine(*this, Format("\\y军团战争中贡献获得[%s]SPI，在军团仓库领取。", reward.c_str()).c_str(),
+                      COLOR_WAR_RESULT);
+        break;
+    }
+    AddSystemLine(*this, "\\y========国战结果========", COLOR_WAR_RESULT);
+    for (const ENTRY& entry : entries)
+    {
+        if (entry.Rank == 0) continue;
+        const char* format = entry.Rank == 1 ? "\\c%d名军团: %s 军团" : "\\y%d名军团 : %s军团";
+        AddSystemLine(*this, Format(format, entry.Rank, entry.Name.c_str()).c_str(), COLOR_WAR_RESULT);
+    }
 }

@@ -54,11 +54,6 @@ void CClientApplication::FieldSocketBazaarBuyCancelItemOK(MessageBody body)
     NoteHandlerCall("FieldSocketBazaarBuyCancelItemOK", body);
 }
 
-void CClientApplication::FieldSocketArenaGmCommandInfoHeader()
-{
-    NoteHandlerCall("FieldSocketArenaGmCommandInfoHeader");
-}
-
 void CClientApplication::IMSocketChatOnlineEachotherFriendCount(MessageBody body)
 {
     NoteHandlerCall("IMSocketChatOnlineEachotherFriendCount", body);

@@ -1,80 +1,439 @@
-// The outpost and city war message handlers.
-// Least form until the outpost and city war handlers are built: each handler records its call.
+// The outpost war and city war notices: the outposts' states for the status window, the
+// announcements, the city-war state of the own craft and the city-war management page.
 #include "app/ClientApplication.h"
 
-#include "handlers/HandlerCalls.h"
+#include "core/ByteReader.h"
+#include "data/InfoCache.h"
+#include "engine/Scene.h"
+#include "handlers/Reports.h"
+#include "handlers/WarHandlerHelpers.h"
+#include "net/CharacterInfo.h"
+#include "platform/DebugOut.h"
+#include "windows/items/ItemWindows.h"
+#include "windows/war/WarWindows.h"
+#include "world/AttackCountdown.h"
+#include "world/MyGear.h"
+#include "world/OtherGear.h"
 
-void CClientApplication::FieldSocketCitywarStartWar(MessageBody body)
+#include <algorithm>
+
+using namespace war_handlers;
+
+namespace
 {
-    NoteHandlerCall("FieldSocketCitywarStartWar", body);
+constexpr size_t kGuildNameWidth = 32;
+constexpr size_t kCityWarGuildNameWidth = 30;
+constexpr size_t kOutpostWarRecordSize = 24;
+constexpr size_t kNextWarTimeSize = 8;
+constexpr uint32_t kMaxNextWarTimes = 64; // the proposal lists a few times of day
+constexpr size_t kGreetingWidth = 100;
+constexpr int kSetupMinutes = 5;
+
+enum OutpostState
+{
+    OUTPOST_GATE_SOON = 1,
+    OUTPOST_WAR_RUNNING = 2,
+    OUTPOST_WAR_ENDED = 3,
+    OUTPOST_PROTECTOR_DESTROYED = 4,
+    OUTPOST_SETTING_UP = 5,
+    OUTPOST_UNIT_DESTROYED = 6,
+    OUTPOST_TAKEN = 7,
+};
+
+void SetOutpostState(uint16_t map, int state) { g_WarWindows.m_Outposts[map].nState = state; }
+
+void OnOutpostWarInfo(uint16_t map, int state, uint8_t influence, const std::array<uint32_t, 5>& values)
+{
+    OUTPOST_STATUS& outpost = g_WarWindows.m_Outposts[map];
+    outpost.nState = state;
+    outpost.Influence = influence;
+    outpost.Values = values;
 }
 
-void CClientApplication::FieldSocketCitywarMonsterDead(MessageBody body)
+// The message of protector destroy, reset success and war end.
+struct OUTPOST_GUILD_NOTICE
 {
-    NoteHandlerCall("FieldSocketCitywarMonsterDead", body);
+    uint8_t Influence = 0;
+    uint16_t Map = 0;
+    uint32_t Guild = 0;
+    std::string GuildName;
+};
+
+bool ReadGuildNotice(MessageBody body, OUTPOST_GUILD_NOTICE& notice)
+{
+    orv::ByteReader reader(body);
+    notice.Influence = reader.read<uint8_t>();
+    reader.skip(3);
+    notice.Map = reader.read<uint16_t>();
+    reader.skip(2);
+    notice.Guild = reader.read<uint32_t>();
+    notice.GuildName = reader.readFixedString(kGuildNameWidth);
+    return reader.ok();
 }
 
-void CClientApplication::FieldSocketCitywarEndWar(MessageBody body)
+void ForwardToOperatorWindow(const std::string& text) { g_WarWindows.m_Operator.Forwarded.push_back(text); }
+
+void AnnounceOutpostWarStart(CClientApplication& app, uint16_t map)
 {
-    NoteHandlerCall("FieldSocketCitywarEndWar", body);
+    AddSystemLine(app, Format("\\r%s 战前基地战已开始。", MapName(map).c_str()).c_str(), COLOR_WAR_RED);
+    ForwardToOperatorWindow("\\r战前基地战已开始。");
 }
 
-void CClientApplication::FieldSocketCitywarGetOccupyinfoOK(MessageBody body)
+bool IsOnMap(uint16_t map) { return g_pMyGear && g_pMyGear->m_Character.MapIndex == map; }
+
+void SetOtherGearsFlag(uint8_t flag)
 {
-    NoteHandlerCall("FieldSocketCitywarGetOccupyinfoOK", body);
+    if (!g_pScene) return;
+    for (auto& [index, gear] : g_pScene->m_OtherGears)
+        if (gear) gear->m_byFlag = flag;
 }
 
-void CClientApplication::FieldSocketCitywarBringSumoftexOK(MessageBody body)
+void SetFreeAttack(bool on)
 {
-    NoteHandlerCall("FieldSocketCitywarBringSumoftexOK", body);
+    if (!g_pMyGear || !g_pMyGear->m_pAttackCountdown) return;
+    if (on)
+        g_pMyGear->m_pAttackCountdown->SetFreeAttack();
+    else
+        g_pMyGear->m_pAttackCountdown->ClearFreeAttack();
 }
+
+// The start, monster-dead and end messages share their head.
+struct CITY_WAR_NOTICE
+{
+    uint16_t Map = 0;
+    uint32_t Occupied = 0;
+    std::string GuildName;
+};
+
+std::string DateText(const CDateTime& time)
+{
+    return Format("%04d-%02d-%02d %02d:%02d", time.Year, time.Month, time.Day, time.Hour, time.Minute);
+}
+} // namespace
 
 void CClientApplication::FieldSocketOutpostWarBefore(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketOutpostWarBefore", body);
+    orv::ByteReader reader(body);
+    const auto minutes = reader.read<uint8_t>();
+    reader.skip(3);
+    const auto map = reader.read<uint16_t>();
+    if (!reader.ok()) return;
+    AddSystemLine(*this, Format("%s的传送门在%d分钟以后打开。", MapName(map).c_str(), minutes).c_str(), COLOR_WAR_RED);
+    SetOutpostState(map, OUTPOST_GATE_SOON);
 }
 
 void CClientApplication::FieldSocketOutpostWarStart(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketOutpostWarStart", body);
+    orv::ByteReader reader(body);
+    reader.skip(1);
+    const auto influence = reader.read<uint8_t>();
+    reader.skip(2);
+    const auto map = reader.read<uint16_t>();
+    reader.skip(2);
+    std::array<uint32_t, 5> values{};
+    for (size_t i = 0; i < 4; ++i) values[i] = reader.read<uint32_t>();
+    if (!reader.ok()) return;
+    AddSystemLine(*this, Format("\\r%s 战前基地战已开始。", MapName(map).c_str()).c_str(), COLOR_WAR_RED);
+    OnOutpostWarInfo(map, OUTPOST_WAR_RUNNING, influence, values);
+    ForwardToOperatorWindow("\\r战前基地战已开始。");
 }
 
 void CClientApplication::FieldSocketOutpostProtectorDestroy(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketOutpostProtectorDestroy", body);
+    OUTPOST_GUILD_NOTICE notice;
+    if (!ReadGuildNotice(body, notice)) return;
+    const std::string map = MapName(notice.Map);
+    AddSystemLine(*this, Format("\\c[%s]\\c%s", map.c_str(), "\\y保护装置\\r已被破坏。").c_str(), COLOR_WAR_YELLOW);
+    if (notice.Guild == 0)
+    {
+        SetOutpostState(notice.Map, OUTPOST_WAR_RUNNING);
+        AddSystemLine(*this,
+                      Format("\\c[%s]\\c%s", map.c_str(), "没有可以设置中央处理装置系统的军团，重新召唤保护装置。")
+                          .c_str(),
+                      COLOR_WAR_YELLOW);
+        return;
+    }
+    SetOutpostState(notice.Map, OUTPOST_PROTECTOR_DESTROYED);
+    if (const char* nation = InfluenceNationName(notice.Influence))
+        AddSystemLine(*this,
+                      Format("\\c%s\\y国家\\c%s\\y军团在 %s地区得到战前基地设置中央处理装置系统的权限。", nation,
+                             notice.GuildName.c_str(), map.c_str())
+                          .c_str(),
+                      COLOR_WAR_YELLOW);
+    if (OwnInfluence() & notice.Influence) AddSystemLine(*this, "按Alt + 左键设置中央处理装置的系统。", COLOR_WAR_YELLOW);
 }
 
 void CClientApplication::FieldSocketOutpostResetStartOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketOutpostResetStartOK", body);
+    orv::ByteReader reader(body);
+    const auto influence = reader.read<uint8_t>();
+    reader.skip(3);
+    const auto map = reader.read<uint16_t>();
+    reader.skip(2);
+    const auto guild = reader.read<uint32_t>();
+    const std::string guildName = reader.readFixedString(kCityWarGuildNameWidth);
+    const auto start = reader.read<CDateTime>();
+    const auto end = reader.read<CDateTime>();
+    if (!reader.ok()) return;
+    SetOutpostState(map, OUTPOST_SETTING_UP);
+    if (const char* nation = InfluenceNationName(influence))
+        AddSystemLine(*this,
+                      Format("\\c%s\\y国家\\c%s\\y军团在%s地区开始设置战前基地的中央处理装置。", nation,
+                             guildName.c_str(), MapName(map).c_str())
+                          .c_str(),
+                      COLOR_WAR_YELLOW);
+    const uint8_t own = OwnInfluence();
+    if (!(own & 1))
+    {
+        g_WarWindows.m_Outposts[map].Influence = influence;
+        if (!(own & influence))
+            AddSystemLine(*this, "在系统设置完成之前消灭要破坏中央处理装置的敌人。", COLOR_WAR_YELLOW);
+        else if (const CHARACTER_INFO* character = OwnCharacter();
+                 character->GuildUniqueNumber == guild && (character->Race & RACE_LEADERSHIP))
+            AddSystemLine(*this, ".", COLOR_WAR_YELLOW);
+    }
+    AddSystemLine(*this, Format("%d分钟后系统设置完毕", kSetupMinutes).c_str(), COLOR_WAR_RED);
+    OUTPOST_STATUS& outpost = g_WarWindows.m_Outposts[map];
+    if (outpost.nState == OUTPOST_SETTING_UP) outpost.nResetSeconds = end.DiffSeconds(start);
 }
 
 void CClientApplication::FieldSocketOutpostResetDestroy(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketOutpostResetDestroy", body);
+    orv::ByteReader reader(body);
+    const auto map = reader.read<uint16_t>();
+    if (!reader.ok()) return;
+    AddSystemLine(*this, "中央处理装置已破坏，移动到相关势力城市", COLOR_WAR_RED);
+    SetOutpostState(map, OUTPOST_UNIT_DESTROYED);
 }
 
 void CClientApplication::FieldSocketOutpostResetSuccess(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketOutpostResetSuccess", body);
+    OUTPOST_GUILD_NOTICE notice;
+    if (!ReadGuildNotice(body, notice)) return;
+    AddSystemLine(*this, "系统设置完毕", COLOR_WAR_RED);
+    if (const char* nation = InfluenceNationName(notice.Influence))
+        AddSystemLine(*this,
+                      Format("\\c%s\\y国家 \\c%s\\y军团占领%s地区的战前基地", nation, notice.GuildName.c_str(),
+                             MapName(notice.Map).c_str())
+                          .c_str(),
+                      COLOR_WAR_RED);
+    AddSystemLine(*this, "保护装置已生成", COLOR_WAR_YELLOW);
+    SetOutpostState(notice.Map, OUTPOST_TAKEN);
 }
 
 void CClientApplication::FieldSocketOutpostWarEnd(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketOutpostWarEnd", body);
+    OUTPOST_GUILD_NOTICE notice;
+    if (!ReadGuildNotice(body, notice)) return;
+    // The ended war leaves the status window.
+    g_WarWindows.m_Outposts.erase(notice.Map);
+    const std::string map = MapName(notice.Map);
+    const std::string text = Format("%s战前基地战已结束", map.c_str());
+    ForwardToOperatorWindow(text);
+    AddSystemLine(*this, text.c_str(), COLOR_WAR_RED);
+    if (const char* nation = InfluenceNationName(notice.Influence))
+        AddSystemLine(
+            *this,
+            Format("\\c%s\\y国家\\c%s\\y军团在 %s战争胜利。", nation, notice.GuildName.c_str(), map.c_str()).c_str(),
+            COLOR_WAR_RED);
 }
 
 void CClientApplication::FieldSocketOutpostNextwarInfoRequestOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketOutpostNextwarInfoRequestOK", body);
+    orv::ByteReader reader(body);
+    std::array<uint32_t, 3> values{};
+    for (uint32_t& value : values) value = reader.read<uint32_t>();
+    const auto count = reader.read<uint32_t>();
+    if (count > kMaxNextWarTimes || !reader.needRecords(count, kNextWarTimeSize))
+    {
+        DbgOut("T_FC_OUTPOST_NEXTWAR_INFO_REQUEST_OK of %zu bytes dropped: %u times do not fit\n", body.size(), count);
+        return;
+    }
+    const int kind = NationOrOutpostKind();
+    if (!g_ItemWindows.HasBuildingWindow(kind)) return;
+    NATION_WINDOW& window = g_WarWindows.m_BuildingPages[kind];
+    window.NextWarValues = values;
+    window.NextWarTimes.clear();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        CDateTime time = reader.read<CDateTime>();
+        // Only the time of day counts.
+        time.Year = 2007;
+        time.Month = 1;
+        time.Day = 1;
+        window.NextWarTimes.push_back(time);
+    }
 }
 
 void CClientApplication::FieldSocketOutpostNextwarSetTimeOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketOutpostNextwarSetTimeOK", body);
+    orv::ByteReader reader(body);
+    const auto map = reader.read<uint16_t>();
+    reader.skip(2);
+    const auto month = reader.read<uint8_t>();
+    const auto day = reader.read<uint8_t>();
+    const auto hour = reader.read<uint8_t>();
+    const auto minute = reader.read<uint8_t>();
+    if (!reader.ok()) return;
+    std::string date;
+    FormatMonthDay(month, day, date, FALSE);
+    AddSystemLine(*this,
+                  Format("\\c%s\\c\\y战前基地战开始时间设定为\\y\\c%s %02d:%02d\\c\\y \\y", MapName(map).c_str(),
+                         date.c_str(), hour, minute)
+                      .c_str(),
+                  COLOR_WAR_YELLOW);
 }
 
 void CClientApplication::FieldSocketOutpostWarInfo(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketOutpostWarInfo", body);
+    orv::ByteReader reader(body);
+    const auto count = reader.read<uint32_t>();
+    if (!reader.needRecords(count, kOutpostWarRecordSize))
+    {
+        DbgOut("T_FC_OUTPOST_WAR_INFO of %zu bytes dropped: %u records do not fit\n", body.size(), count);
+        return;
+    }
+    bool warRunning = false;
+    uint16_t runningMap = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const auto flags = reader.read<uint8_t>();
+        const auto influence = reader.read<uint8_t>();
+        const auto map = reader.read<uint16_t>();
+        const auto value4 = reader.read<uint32_t>();
+        std::array<uint32_t, 5> values{};
+        for (size_t v = 0; v < 4; ++v) values[v] = reader.read<uint32_t>();
+        values[4] = value4;
+        const int state = (flags & 2) ? OUTPOST_SETTING_UP : OUTPOST_WAR_RUNNING;
+        OnOutpostWarInfo(map, state, influence, values);
+        if (state == OUTPOST_WAR_RUNNING)
+        {
+            warRunning = true;
+            runningMap = map;
+        }
+    }
+    if (warRunning && GetMessageList()) AnnounceOutpostWarStart(*this, runningMap);
+}
+
+void CClientApplication::FieldSocketCitywarStartWar(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto map = reader.read<uint16_t>();
+    reader.skip(2);
+    const auto occupied = reader.read<uint32_t>();
+    const std::string guild = reader.readFixedString(kCityWarGuildNameWidth);
+    if (!reader.ok()) return;
+    const std::string city = MapName(map);
+    AddSystemLine(*this, Format("\"%s\" 城市占领战已开始", city.c_str()).c_str(), COLOR_WAR_RESULT);
+    AddSystemLine(*this, occupied ? Format("目前%s军团被占领", guild.c_str()).c_str() : "目前NPC被占领",
+                  COLOR_WAR_RESULT);
+    AddSystemLine(*this, Format("\"%s\" 地图的所有玩家(占领的军团除外)", city.c_str()).c_str(), COLOR_WAR_RESULT);
+    AddSystemLine(*this, "传送到城市", COLOR_WAR_RESULT);
+    if (!IsOnMap(map)) return;
+    g_pMyGear->m_byCityWarState = 2;
+    SetFreeAttack(true);
+    SetOtherGearsFlag(2);
+}
+
+void CClientApplication::FieldSocketCitywarMonsterDead(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto map = reader.read<uint16_t>();
+    reader.skip(2);
+    const auto occupied = reader.read<uint32_t>();
+    const std::string guild = reader.readFixedString(kGuildNameWidth);
+    if (!reader.ok()) return;
+    const std::string city = MapName(map);
+    AddSystemLine(*this,
+                  (occupied ? Format("\"%s\"军团目前占领 \"%s\"", guild.c_str(), city.c_str())
+                            : Format("\"NPC\"目前占领 \"%s\"", city.c_str()))
+                      .c_str(),
+                  COLOR_WAR_RESULT);
+    if (!IsOnMap(map)) return;
+    g_pMyGear->m_byCityWarState = 2;
+    SetOtherGearsFlag(2);
+}
+
+void CClientApplication::FieldSocketCitywarEndWar(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto map = reader.read<uint16_t>();
+    reader.skip(2);
+    const auto occupied = reader.read<uint32_t>();
+    const std::string guild = reader.readFixedString(kCityWarGuildNameWidth);
+    const auto nextWar = reader.read<CDateTime>();
+    if (!reader.ok()) return;
+    const std::string city = MapName(map);
+    CDateTime nextWarEnd = nextWar;
+    nextWarEnd.AddSpan(0, 0, 0, 4, 0, 0);
+    AddSystemLine(*this, Format("\"%s\"城市占领战已结束", city.c_str()).c_str(), COLOR_WAR_RESULT);
+    AddSystemLine(*this,
+                  (occupied ? Format("\"%s\"军团\"%s\"已占领", guild.c_str(), city.c_str())
+                            : Format("\"NPC\"被\"%s\"占领", city.c_str()))
+                      .c_str(),
+                  COLOR_WAR_RESULT);
+    AddSystemLine(*this, Format("下次\"%s\"城市占领战的预定时间是", city.c_str()).c_str(), COLOR_WAR_RESULT);
+    AddSystemLine(*this, Format("%s ~ %s进行 ", DateText(nextWar).c_str(), DateText(nextWarEnd).c_str()).c_str(),
+                  COLOR_WAR_RESULT);
+    AddSystemLine(*this, "根据占领军团长时间会变更", COLOR_WAR_RESULT);
+    if (!IsOnMap(map)) return;
+    SetFreeAttack(false);
+    g_pMyGear->m_byCityWarState = 0;
+    SetOtherGearsFlag(0);
+}
+
+void CClientApplication::FieldSocketCitywarGetOccupyinfoOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    reader.skip(8);
+    const auto guild = reader.read<uint32_t>();
+    const std::string guildName = reader.readFixedString(kGuildNameWidth);
+    const auto master = reader.read<uint32_t>();
+    const auto taxRate = reader.read<float>();
+    const auto defenceLimit = reader.read<CDateTime>();
+    const auto shown = reader.read<CDateTime>();
+    const auto defences = reader.read<uint32_t>();
+    const auto collected = reader.read<uint32_t>();
+    const std::string greeting = reader.readFixedString(kGreetingWidth);
+    if (!reader.ok()) return;
+    CITYWAR_PAGE& page = g_WarWindows.m_CityWarPage;
+    if (!g_ItemWindows.HasBuildingWindow(CITY_BUILDING_CITYWAR) || !page.bExists) return;
+    page.Texts.clear();
+    page.DefenceTimeLimit = defenceLimit;
+    if (guild != 0)
+    {
+        page.Title = Format("[占领军团 : %s]", guildName.c_str());
+        page.MasterCharacter = master;
+        page.GuildNumber = guild;
+        g_WarWindows.m_strCityHeader = Format("\\g[%s]\\g%s", guildName.c_str(), greeting.c_str());
+    }
+    page.Texts.push_back("\\g   *设置未输入时初始值*");
+    page.Texts.push_back(Format("[设置税率%d%%]", static_cast<int>(taxRate)));
+    page.Texts.push_back(
+        Format("[%d年%d月%d日%d时%d分]", shown.Year, shown.Month, shown.Day, shown.Hour, shown.Minute));
+    std::vector<const BUILDINGNPC_INFO*> buildings;
+    if (g_pInfoCache) g_pInfoCache->CollectBuildingNpcsOfMap(OwnMapIndex(), buildings);
+    // The shops fall to the occupier in the order of the defences they need.
+    std::stable_sort(buildings.begin(), buildings.end(), [](const BUILDINGNPC_INFO* a, const BUILDINGNPC_INFO* b)
+                     { return a->Value1096 < b->Value1096; });
+    page.OccupiedShops.clear();
+    page.FreeShops.clear();
+    for (const BUILDINGNPC_INFO* building : buildings)
+    {
+        const bool occupied = building->Value1096 <= static_cast<int64_t>(defences);
+        (occupied ? page.OccupiedShops : page.FreeShops).push_back(building->BuildingNum);
+    }
+    page.Texts.push_back(page.OccupiedShops.empty() ? std::string("[没有占领的商店]")
+                                                    : Format("%d个商店被占领", static_cast<int>(page.OccupiedShops.size())));
+    page.Texts.push_back(Format("%d次防守成功", defences));
+    page.Texts.push_back(Format("[目前 \\r%d\\r(SPI)].", collected));
+    page.Texts.push_back(greeting);
+}
+
+void CClientApplication::FieldSocketCitywarBringSumoftexOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto amount = reader.read<uint32_t>();
+    if (!reader.ok()) return;
+    AddSystemLine(*this, Format("%d(SPI)已拿回.", amount).c_str(), COLOR_WAR_RESULT);
 }

@@ -7,6 +7,7 @@
 #include "ui/RecordedWindow.h"
 
 #include <cstdint>
+#include <vector>
 
 class CArenaOverlay : public CRecordedWindow
 {
@@ -32,4 +33,22 @@ public:
     int m_nResets = 0;
     int m_nWarStarts = 0;
     uint8_t m_byWaitingInfluence = 0;
+
+    // What the arena match handlers hand it; its windows read the bodies' own layouts.
+    using Bytes = std::vector<uint8_t>;
+    int32_t m_nTeamNumber = -1;
+    int m_nTeamState = 0;
+    Bytes m_ReadyTime;      // the 8 bytes of the create or enter answer
+    Bytes m_TeamMembers;    // the member list as sent
+    uint8_t m_Scores[2] = {};        // the score window's two values
+    uint8_t m_RoomBytes[2] = {};     // the score window's bytes of the room entry
+    uint32_t m_RoomValues[2] = {};   // the room entry's values at 12 and 16
+    uint8_t m_byRoomValue = 0;       // and its byte at 4
+    int m_nRoomEntries = 0;
+    std::vector<Bytes> m_Results;    // the result window's entries
+    Bytes m_FinishResult, m_DrawResult;
+    float m_fRemainingSeconds = -1.0f;
+    Bytes m_WatchList;               // the fighters while watching
+    std::vector<uint16_t> m_RemovedWatchUsers;
+    int m_nWatchEnds = 0;
 };

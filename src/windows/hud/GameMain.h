@@ -273,6 +273,10 @@ public:
     // The voice push-to-talk key.
     void OnChatHotKey() { ++m_nChatHotKeys; }
     int m_nChatHotKeys = 0;
+    // The secondary-password manager: its state (2 while a removal is asked) and the last
+    // result it was given (success, new-password mark).
+    int m_nSecondaryPasswordState = 0;
+    int m_SecondaryPasswordResult[2] = {-1, -1};
 };
 
 // For a privileged pilot (account type 0x180) while the game main exists: adds the text as a line

@@ -5,6 +5,9 @@
 
 #include "ui/RecordedWindow.h"
 
+#include <cstdint>
+#include <vector>
+
 class CMainHud : public CRecordedWindow
 {
 public:
@@ -38,4 +41,12 @@ public:
     int m_nGaugeUpdates = 0;
     int m_nEventClears = 0;
     float m_fExpPercent = 0.0f;
+    // The event areas (happy hour, internet café, victorious nation, growth time): on with the
+    // notice's body, which the HUD reads, or off.
+    struct EVENT_AREA
+    {
+        int bOn = 0;
+        std::vector<uint8_t> Notice;
+    };
+    EVENT_AREA m_EventAreas[4];
 };

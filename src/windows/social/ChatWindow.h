@@ -96,4 +96,7 @@ public:
     int m_nPanelResult = UI_MESSAGE_NOT_CONSUMED;
     BOOL m_bMenuListOpen = FALSE;
     int m_nFullInterface = 1;
+    // The arena tab is offered while the pilot is in an arena team.
+    void EnableArenaTab(int on) { m_bArenaTab = on; }
+    int m_bArenaTab = 0;
 };

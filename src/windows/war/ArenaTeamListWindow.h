@@ -2,6 +2,9 @@
 // The arena building's team list (city building kind 18).
 // Least form until the arena windows are built: it counts its refreshes.
 
+#include <cstdint>
+#include <vector>
+
 class CArenaTeamListWindow
 {
 public:
@@ -10,4 +13,7 @@ public:
     void RefreshTeams() { ++m_nRefreshes; }
 
     int m_nRefreshes = 0;
+    // The teams as sent (their own layout) and the creation choices (2-byte entries).
+    std::vector<uint8_t> m_Teams;
+    std::vector<uint16_t> m_CreateChoices;
 };

@@ -1,0 +1,194 @@
+// The mothership-war declarations: the schedule of both nations and the own nation's change, to
+// the nation or outpost building, the war declaration window and the announcer.
+#include "app/ClientApplication.h"
+
+#include "core/ByteReader.h"
+#include "handlers/Reports.h"
+#include "handlers/WarHandlerHelpers.h"
+#include "net/CharacterInfo.h"
+#include "platform/DebugOut.h"
+#include "windows/items/ItemWindows.h"
+#include "windows/war/WarWindows.h"
+
+#include <tuple>
+
+using namespace war_handlers;
+
+namespace
+{
+constexpr size_t kDeclarationRecordSize = 56;
+constexpr uint16_t kDeclarationRaces = 0x190; // the leader, administrators and game masters
+constexpr const char* kCannotWar = "\\y无法进行国战\\y";
+constexpr const char* kDateLocked = "\\y无法修改日期。\\y";
+
+struct DECLARATION
+{
+    uint8_t Influence = 0;
+    uint8_t Value1 = 0;
+    CDateTime Start, End, WarTime;
+    uint8_t RemainingChanges = 0;
+    uint32_t GiveUp = 0;
+};
+
+struct SCHEDULE_HEADER
+{
+    uint32_t Values[5] = {}; // at 4, 8, 12, 16 and 20
+};
+
+// The building and declaration windows an answer goes to; none when no building is open.
+struct DECLARATION_WINDOWS
+{
+    bool bStop = true;
+    NATION_WINDOW* pBuilding = nullptr;
+    WAR_DECLARATION_WINDOW* pDeclaration = nullptr;
+};
+
+DECLARATION_WINDOWS ChooseWindows()
+{
+    DECLARATION_WINDOWS windows;
+    const int kind = g_ItemWindows.m_nBuildingKind;
+    if (kind < 0) return windows;
+    windows.bStop = false;
+    if ((kind == CITY_BUILDING_NATION || kind == CITY_BUILDING_OUTPOST) && g_ItemWindows.HasBuildingWindow(kind))
+        windows.pBuilding = &g_WarWindows.m_BuildingPages[kind];
+    if (OwnRace() & kDeclarationRaces) windows.pDeclaration = &g_WarWindows.m_Declaration;
+    return windows;
+}
+
+// The building windows show a time without a date as a nation that gave up.
+std::string FormatWarTime(const CDateTime& time)
+{
+    if (time.Year == 0) return "放弃国战";
+    return Format("%04d-%02d-%02d %02d:%02d", time.Year, time.Month, time.Day, time.Hour, time.Minute);
+}
+
+bool ReadDeclaration(orv::ByteReader& reader, DECLARATION& record)
+{
+    record.Influence = reader.read<uint8_t>();
+    record.Value1 = reader.read<uint8_t>();
+    reader.skip(12);
+    record.Start = reader.read<CDateTime>();
+    record.End = reader.read<CDateTime>();
+    record.WarTime = reader.read<CDateTime>();
+    reader.skip(8);
+    record.RemainingChanges = reader.read<uint8_t>();
+    reader.skip(1);
+    record.GiveUp = reader.read<uint32_t>();
+    reader.skip(4);
+    return reader.ok();
+}
+
+auto Fields(const CDateTime& time)
+{
+    return std::tuple(time.Year, time.Month, time.Day, time.Hour, time.Minute, time.Second);
+}
+
+bool IsCurrent(const DECLARATION& record, const CDateTime& now)
+{
+    return Fields(record.Start) <= Fields(now) && Fields(now) <= Fields(record.End);
+}
+
+void ApplyDeclaration(const SCHEDULE_HEADER& header, const DECLARATION& record, const DECLARATION* next, bool noWar)
+{
+    const DECLARATION_WINDOWS windows = ChooseWindows();
+    if (windows.bStop) return;
+    const bool own = record.Influence == OwnInfluence();
+    if (NATION_WINDOW* building = windows.pBuilding)
+    {
+        std::string& current = own ? building->OwnDeclaration : building->OtherDeclaration;
+        std::string& following = own ? building->OwnNextDeclaration : building->OtherNextDeclaration;
+        if (!record.GiveUp) current = FormatWarTime(record.WarTime);
+        if (next && !next->GiveUp) following = FormatWarTime(next->WarTime);
+        if (noWar) current = kCannotWar;
+    }
+    if (!own || !windows.pDeclaration) return;
+    WAR_DECLARATION_WINDOW& declaration = *windows.pDeclaration;
+    const DECLARATION* shown = noWar ? &record : next;
+    if (shown && !shown->GiveUp) declaration.DeclaredTime = shown->WarTime;
+    declaration.Period = {header.Values[0], header.Values[1], header.Values[3]};
+    declaration.PeriodStart = record.Start;
+    declaration.PeriodEnd = record.End;
+    declaration.RemainingChanges = noWar ? 0 : record.RemainingChanges;
+    declaration.Value1 = record.Value1;
+    declaration.bNoWar = noWar ? 1 : 0;
+}
+} // namespace
+
+void CClientApplication::FieldSocketInfoDeclarationMswarInfoOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto count = reader.read<uint32_t>();
+    SCHEDULE_HEADER header;
+    for (uint32_t& value : header.Values) value = reader.read<uint32_t>();
+    if (!reader.needRecords(count, kDeclarationRecordSize))
+    {
+        DbgOut("T_FC_INFO_DECLARATION_MSWAR_INFO_OK of %zu bytes dropped: %u records do not fit\n", body.size(), count);
+        return;
+    }
+    std::vector<DECLARATION> records(count);
+    for (DECLARATION& record : records) ReadDeclaration(reader, record);
+    CDateTime now;
+    GetServerTime(now);
+    bool anyCurrent = false;
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        if (!IsCurrent(records[i], now)) continue;
+        anyCurrent = true;
+        ApplyDeclaration(header, records[i], i + 1 < records.size() ? &records[i + 1] : nullptr, false);
+        NATION_WINDOW* building = ChooseWindows().pBuilding;
+        if (!building) continue;
+        if (i + 1 == records.size() / 2) building->FirstNationDateText = kDateLocked;
+        if (i + 1 == records.size()) building->SecondNationDateText = kDateLocked;
+    }
+    if (anyCurrent) return;
+    // Neither nation is inside a declaration period: the first record of each half says so.
+    for (size_t index : {size_t{0}, size_t{6}})
+        if (index < records.size())
+            ApplyDeclaration(header, records[index], index + 1 < records.size() ? &records[index + 1] : nullptr, true);
+}
+
+void CClientApplication::IMSocketInfoDeclarationMswarSetOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto influence = reader.read<uint8_t>();
+    reader.skip(1);
+    auto warTime = reader.read<CDateTime>();
+    reader.skip(2);
+    const auto giveUp = reader.read<uint32_t>();
+    const auto remaining = reader.read<uint8_t>();
+    if (!reader.ok()) return;
+    if (OwnRace() & kDeclarationRaces)
+        AddSystemLine(*this, Format("\\y宣告信息已变更。剩余修改次数为%d次。\\y", remaining).c_str(), COLOR_DECLARATION);
+    const DECLARATION_WINDOWS windows = ChooseWindows();
+    if (windows.bStop) return;
+    if (giveUp) warTime.Year = 0;
+    const bool own = influence == OwnInfluence();
+    if (windows.pBuilding)
+        (own ? windows.pBuilding->OwnDeclaration : windows.pBuilding->OtherDeclaration) = FormatWarTime(warTime);
+    if (own && windows.pDeclaration)
+    {
+        windows.pDeclaration->DeclaredTime = warTime;
+        windows.pDeclaration->RemainingChanges = remaining;
+    }
+    g_WarWindows.m_Operator.Declarations.push_back({influence, warTime, giveUp, remaining});
+    const uint8_t ownInfluence = OwnInfluence();
+    if (ownInfluence & 1) return;
+    const char* ownName = (ownInfluence & 4) ? SECOND_NATION : (ownInfluence & 2) ? FIRST_NATION : nullptr;
+    if (!ownName) return;
+    const char* otherName = (ownInfluence & 4) ? FIRST_NATION : SECOND_NATION;
+    if (giveUp)
+    {
+        AddSystemLine(*this,
+                      Format("\\y%s国家\\y向 \\y%s国家\\y放弃宣告 (剩余修改次数为%d次)", ownName, otherName, remaining)
+                          .c_str(),
+                      COLOR_DECLARATION);
+        return;
+    }
+    std::string date;
+    FormatDate(warTime.Year, warTime.Month, warTime.Day, date, FALSE);
+    AddSystemLine(*this,
+                  Format("\\y%s国家在\\y向\\y%s国家\\y在\\c%s %02d:%02d\\c发布宣告 (剩余修改次数为%d次)", ownName,
+                         otherName, date.c_str(), warTime.Hour, warTime.Minute, remaining)
+                      .c_str(),
+                  COLOR_DECLARATION);
+}

@@ -1,0 +1,233 @@
+// City, election, declaration, arena and information answers with bodies built here: the state of
+// the windows they fill, the lines they write and the refusals of bodies that do not fit.
+#include "HandlerFixture.h"
+
+#include "data/WorldRankManager.h"
+#include "handlers/ArenaManager.h"
+#include "platform/Clock.h"
+#include "ui/Interface.h"
+#include "windows/hud/ArenaOverlay.h"
+#include "windows/hud/GameMain.h"
+#include "windows/items/ItemWindows.h"
+#include "windows/select/CityWindow.h"
+#include "windows/war/WarWindows.h"
+
+namespace
+{
+class CityArenaInfoTest : public HandlerTest
+{
+protected:
+    void SetUp() override
+    {
+        HandlerTest::SetUp();
+        g_WarWindows = CWarWindows{};
+        g_ItemWindows = CItemWindows{};
+        gameMain = std::make_unique<CGameMain>();
+    }
+    void TearDown() override
+    {
+        gameMain.reset();
+        g_WarWindows = CWarWindows{};
+        HandlerTest::TearDown();
+    }
+    void OpenBuilding(int kind)
+    {
+        g_ItemWindows.m_nBuildingKind = kind;
+        g_ItemWindows.m_BuildingWindows.insert(kind);
+    }
+    std::unique_ptr<CGameMain> gameMain;
+};
+
+void WriteDeclaration(orv::ByteWriter& out, uint8_t influence, const CDateTime& start, const CDateTime& end,
+                      const CDateTime& war, uint32_t giveUp)
+{
+    out.write(influence).write(uint8_t{1}).pad(12).write(start).write(end).write(war).pad(8);
+    out.write(uint8_t{3}).pad(1).write(giveUp).pad(4);
+}
+
+CDateTime At(int year, int month, int day, int hour)
+{
+    CDateTime time;
+    time.Set(year, month, day, hour, 0, 0);
+    return time;
+}
+} // namespace
+
+TEST_F(CityArenaInfoTest, DeclarationScheduleMarksBothNationsWhenNoPeriodIsCurrent)
+{
+    OpenBuilding(CITY_BUILDING_NATION);
+    g_pMyGear->m_Character.InfluenceType = 2;
+    g_ServerDateTime = At(2024, 6, 1, 12);
+    g_dwServerTimeTick = GetTickCount();
+    orv::ByteWriter schedule;
+    schedule.write(uint32_t{2}).pad(20);
+    WriteDeclaration(schedule, 2, At(2024, 5, 1, 0), At(2024, 5, 7, 0), At(2024, 5, 6, 20), 0);
+    WriteDeclaration(schedule, 4, At(2024, 5, 1, 0), At(2024, 5, 7, 0), At(2024, 5, 6, 21), 0);
+    const std::vector<uint8_t> body = schedule.release();
+    app->FieldSocketInfoDeclarationMswarInfoOK(body);
+    const NATION_WINDOW& nation = g_WarWindows.m_BuildingPages[CITY_BUILDING_NATION];
+    EXPECT_EQ(nation.OwnDeclaration, "\\y无法进行国战\\y") << "record 0 is the own nation's";
+    EXPECT_TRUE(nation.OtherDeclaration.empty()) << "record 6 does not exist and is not applied";
+
+    g_ServerDateTime = At(2024, 5, 3, 12);
+    app->FieldSocketInfoDeclarationMswarInfoOK(body);
+    EXPECT_EQ(nation.OwnDeclaration, "2024-05-06 20:00");
+    EXPECT_EQ(nation.OwnNextDeclaration, "2024-05-06 21:00");
+    EXPECT_EQ(nation.OtherDeclaration, "2024-05-06 21:00");
+    EXPECT_EQ(nation.FirstNationDateText, "\\y无法修改日期。\\y");
+    EXPECT_EQ(nation.SecondNationDateText, "\\y无法修改日期。\\y");
+
+    std::vector<uint8_t> cut = body;
+    cut.pop_back();
+    g_WarWindows = CWarWindows{};
+    app->FieldSocketInfoDeclarationMswarInfoOK(cut);
+    EXPECT_TRUE(g_WarWindows.m_BuildingPages.empty()) << "a schedule cut short is dropped";
+}
+
+TEST_F(CityArenaInfoTest, DeclarationChangeReachesOnlyTheOpenNationBuilding)
+{
+    g_pMyGear->m_Character.InfluenceType = 4;
+    g_pMyGear->m_Character.Race = 0x10; // the leader
+    orv::ByteWriter change;
+    change.write(uint8_t{4}).pad(1).write(At(2024, 6, 8, 21)).pad(2).write(uint32_t{0}).write(uint8_t{2}).pad(3);
+    const std::vector<uint8_t> body = change.release();
+    OpenBuilding(3); // a shop
+    g_ItemWindows.m_BuildingWindows.insert(CITY_BUILDING_NATION);
+    app->IMSocketInfoDeclarationMswarSetOK(body);
+    EXPECT_TRUE(g_WarWindows.m_BuildingPages.empty());
+    EXPECT_EQ(g_WarWindows.m_Declaration.RemainingChanges, 2);
+    EXPECT_EQ(TakeReports().back(),
+              Line("\\y艾林顿国家在\\y向\\y本杰明国家\\y在\\c2024年6月8日 21:00\\c发布宣告 (剩余修改次数为2次)", 0x00FFF6));
+    OpenBuilding(CITY_BUILDING_NATION);
+    app->IMSocketInfoDeclarationMswarSetOK(body);
+    EXPECT_EQ(g_WarWindows.m_BuildingPages[CITY_BUILDING_NATION].OwnDeclaration, "2024-06-08 21:00");
+}
+
+TEST_F(CityArenaInfoTest, ElectionNeedsTheNationBuildingAndListsAreBoundedByTheirBodies)
+{
+    orv::ByteWriter header;
+    header.write(uint32_t{1});
+    app->FieldSocketCityPollRequestLeaderCandidateListOKHeader(header.release());
+    app->FieldSocketCityPollRequestLeaderCandidateListOK(std::vector<uint8_t>(68, 1));
+    EXPECT_TRUE(g_WarWindows.m_BuildingPages.empty()) << "no nation building window yet";
+
+    g_ItemWindows.m_BuildingWindows.insert(CITY_BUILDING_NATION);
+    app->FieldSocketCityPollRequestLeaderCandidateListOK(std::vector<uint8_t>(68, 1));
+    app->FieldSocketCityPollRequestLeaderCandidateListOK(std::vector<uint8_t>(67, 1));
+    app->FieldSocketCityPollRequestLeaderCandidateListOKDone();
+    const NATION_WINDOW& nation = g_WarWindows.m_BuildingPages[CITY_BUILDING_NATION];
+    EXPECT_EQ(nation.Candidates.size(), 1u);
+    EXPECT_TRUE(nation.bCandidateListShown);
+
+    orv::ByteWriter outposts;
+    outposts.write(uint32_t{3}).pad(68 * 2);
+    app->FieldSocketCityWarinfoOutpostOK(outposts.release());
+    EXPECT_TRUE(nation.OutpostWarInfos.empty());
+    orv::ByteWriter two;
+    two.write(uint32_t{2}).pad(68 * 2);
+    app->FieldSocketCityWarinfoOutpostOK(two.release());
+    EXPECT_EQ(nation.OutpostWarInfos.size(), 2u);
+
+    orv::ByteWriter mark;
+    mark.write(uint32_t{5000}).write(uint32_t{77}).pad(10);
+    app->FieldSocketCityPollRequestLeaderCandidateInfoOKGuildmark(mark.release());
+    EXPECT_EQ(nation.ShownCandidateMarkGuild, 0u) << "a mark longer than its body is dropped";
+}
+
+TEST_F(CityArenaInfoTest, LeavingTheCityDuringAFormationBattleIsRefused)
+{
+    orv::ByteWriter body;
+    body.write(uint16_t{0x2469});
+    app->FieldSocketCityCheckWarpStateOK(body.release());
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("编队战没有结束,无法出击", 0x82FF85)});
+    EXPECT_EQ(g_pMyGear->m_nEventCinema, 0);
+}
+
+TEST_F(CityArenaInfoTest, GameMasterOverviewIsSortedAndGraded)
+{
+    app->FieldSocketArenaGmCommandInfoHeader();
+    EXPECT_FALSE(app->GetRequestEnable());
+    auto record = [&](uint8_t mode, uint8_t level, uint8_t people, uint32_t teams)
+    {
+        orv::ByteWriter body;
+        body.write(mode).write(level).write(people).pad(1).write(teams);
+        app->FieldSocketArenaGmCommandInfo(body.release());
+    };
+    record(2, 72, 3, 1);
+    record(1, 10, 3, 4);
+    record(1, 52, 3, 2);
+    record(1, 52, 3, 1);
+    orv::ByteWriter done;
+    done.write(uint32_t{5}).write(uint32_t{6}).write(uint32_t{7});
+    app->FieldSocketArenaGmCommandInfoDone(done.release());
+    EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{
+                                 Line("模式(死亡竞赛) /等级(E) / 人数(3) / 队伍数量(4)", 0x00FFFF),
+                                 Line("模式(死亡竞赛) /等级(B) / 人数(3) / 队伍数量(1)", 0x00FFFF),
+                                 Line("模式(死亡竞赛) /等级(B) / 人数(3) / 队伍数量(2)", 0x00FFFF),
+                                 Line("模式(回合竞赛) /等级(A) / 人数(3) / 队伍数量(1)", 0x00FFFF),
+                                 Line("等待的人数(5)/正在组织的人数(6)/正在进行中的人数 (7)", 0x00FFFF)}));
+    EXPECT_TRUE(app->GetRequestEnable());
+    app->FieldSocketArenaGmCommandInfoHeader();
+    app->FieldSocketArenaGmCommandInfoDone(std::vector<uint8_t>(12, 0));
+    EXPECT_EQ(TakeReports().size(), 1u) << "an empty overview writes only the summary";
+}
+
+TEST_F(CityArenaInfoTest, WatchingHidesTheOwnCraftUntilItEnds)
+{
+    g_pInterface->CreateGameWindows();
+    CArenaOverlay* overlay = g_pInterface->GetArenaOverlay();
+    ASSERT_NE(overlay, nullptr);
+    for (uint8_t state : {uint8_t{101}, uint8_t{102}})
+    {
+        orv::ByteWriter ready;
+        ready.write(state);
+        app->FieldSocketArenaWatchReady(ready.release());
+        EXPECT_EQ(overlay->m_nFlags, state < 102 ? 1 << 5 : 1 << 3) << int(state);
+    }
+    EXPECT_EQ(g_pMyGear->m_bArenaWatch, 1);
+    EXPECT_EQ(g_pMyGear->m_nAlpha, 0);
+    app->FieldSocketArenaWatchEnd();
+    EXPECT_EQ(g_pMyGear->m_bArenaWatch, 0);
+    EXPECT_EQ(g_pMyGear->m_nAlpha, 255);
+    EXPECT_EQ(overlay->m_nFlags, 0);
+
+    orv::ByteWriter members;
+    members.pad(1).write(uint8_t{3}).pad(24 * 2);
+    app->FieldSocketArenaTeamMemberList(members.release());
+    EXPECT_TRUE(overlay->m_TeamMembers.empty()) << "three members in the bytes of two";
+}
+
+TEST_F(CityArenaInfoTest, RankerListsAreBoundedAndEventNoticesByLevelWriteNoLine)
+{
+    orv::ByteWriter rankers;
+    rankers.write(uint8_t{1}).write(uint8_t{3}).pad(52 * 2);
+    app->FieldSocketInfoWrkGetLevelRankerListOK(rankers.release());
+    EXPECT_TRUE(std::any_of(debugLines.begin(), debugLines.end(),
+                            [](const std::string& line) { return line.find("do not fit") != std::string::npos; }));
+
+    orv::ByteWriter event;
+    event.write(uint8_t{31}).write(uint8_t{2}).pad(16).pad(26);
+    const std::vector<uint8_t> body = event.release();
+    app->FieldSocketInfoGetHappyHourEventInfoOK(1, body);
+    EXPECT_TRUE(TakeReports().empty());
+    EXPECT_EQ(gameMain->m_pMainHud->m_EventAreas[3].bOn, 1);
+    app->FieldSocketInfoGetHappyHourEventInfoOK(0, body);
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("即将进行<成长的时间>活动。", 0xFFB4FF)});
+}
+
+TEST_F(CityArenaInfoTest, LettersFillTheMailPage)
+{
+    orv::ByteWriter header;
+    header.write(uint32_t{12}).write(uint32_t{0}).writeFixedString("你好", 20).pad(8).write(uint32_t{1});
+    header.writeFixedString("飞行员", 40);
+    app->FieldSocketChatLetterRequestTitleOK(header.release());
+    CMailWindow& mail = *gameMain->m_pCommunityWindow->m_pMailPage;
+    ASSERT_EQ(mail.m_Letters.size(), 1u);
+    EXPECT_EQ(mail.m_Letters[0].Sender, "飞行员");
+    orv::ByteWriter letter;
+    letter.write(uint32_t{12}).write(uint32_t{0}).writeFixedString("内容", 1000);
+    app->FieldSocketChatLetterReadOK(letter.release());
+    EXPECT_EQ(mail.m_strShownText, "内容");
+    app->FieldSocketChatLetterDeleteOK();
+    EXPECT_TRUE(mail.m_strShownText.empty());
+}

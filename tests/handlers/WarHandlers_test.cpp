@@ -1,0 +1,251 @@
+// Nation, outpost and city war notices with bodies built here: the lines they write, the state of
+// the war windows they fill, and the refusals of bodies that do not fit.
+#include "HandlerFixture.h"
+
+#include "data/InfoCache.h"
+#include "omiwriter/OmiWriter.h"
+#include "windows/items/ItemWindows.h"
+#include "windows/war/WarWindows.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr uint16_t kNationMap = 2002; // revives in 2001: the second nation's map
+constexpr uint16_t kNeutralMap = 2001;
+
+class WarHandlerTest : public HandlerTest
+{
+protected:
+    void SetUp() override
+    {
+        HandlerTest::SetUp();
+        g_WarWindows = CWarWindows{};
+        g_ItemWindows = CItemWindows{};
+    }
+    void TearDown() override
+    {
+        g_WarWindows = CWarWindows{};
+        HandlerTest::TearDown();
+    }
+    // A warship of that belligerence in the cache.
+    void PutWarship(uint32_t number, const char* name, uint8_t belligerence)
+    {
+        MONSTER_INFO monster = MakeMonsterInfo(number, name, 90);
+        monster.Carried53 = belligerence;
+        g_pInfoCache->PutMonsterInfo(std::span(reinterpret_cast<const uint8_t*>(&monster), sizeof(monster)));
+    }
+    static std::vector<uint8_t> Dead(uint32_t monster, const char* guild)
+    {
+        orv::ByteWriter body;
+        body.write(monster).pad(4).writeFixedString(guild, 32);
+        return body.release();
+    }
+};
+
+std::vector<uint8_t> SignRecord(uint32_t key, const char* text)
+{
+    orv::ByteWriter record;
+    record.write(key).write(uint32_t{7}).pad(8).writeFixedString(text, 64);
+    return record.release();
+}
+} // namespace
+
+TEST_F(WarHandlerTest, InfluencePointLinesFollowTheWarshipsNationAndHowItLeft)
+{
+    PutWarship(5001, "母舰", 10);  // the first nation's
+    PutWarship(5002, "战舰", 11);  // the second nation's
+    PutWarship(5003, "怪物", 40);  // no nation's
+    const SEEN_REPORT points = Line("已添加势力点1000分", 0xFF00FF);
+    struct CASE
+    {
+        uint8_t influence;
+        uint32_t monster;
+        bool sunkGivesPoints, leftGivesPoints;
+    } cases[] = {
+        {1, 5001, false, true}, {1, 5002, false, true}, {2, 5001, false, true},
+        {2, 5002, true, false}, {4, 5001, true, false}, {4, 5003, true, false},
+    };
+    for (const CASE& c : cases)
+    {
+        g_pMyGear->m_Character.InfluenceType = c.influence;
+        app->FieldSocketWarNotifyInfluenceMonsterDead(Dead(c.monster, ""));
+        const auto sunk = TakeReports();
+        EXPECT_EQ(std::count(sunk.begin(), sunk.end(), points), c.sunkGivesPoints ? 1 : 0)
+            << int(c.influence) << " " << c.monster;
+        orv::ByteWriter left;
+        left.write(c.monster).pad(36);
+        app->FieldSocketWarNotifyInfluenceMonsterAutoDestroyed(left.release());
+        const auto gone = TakeReports();
+        EXPECT_EQ(std::count(gone.begin(), gone.end(), points), c.leftGivesPoints ? 1 : 0)
+            << int(c.influence) << " " << c.monster;
+    }
+}
+
+TEST_F(WarHandlerTest, SunkWarshipLeavesTheWarInformationAndNamesTheGuild)
+{
+    PutWarship(5001, "母舰", 10);
+    g_pMyGear->m_Character.InfluenceType = 4;
+    orv::ByteWriter summon;
+    summon.write(uint32_t{5001}).write(int32_t{0}).write(uint32_t{3}).pad(8).write(uint8_t{2}).write(uint8_t{1}).pad(2);
+    app->FieldSocketWarBossMonsterSummonData(summon.release());
+    ASSERT_EQ(g_WarWindows.m_WarInfo.Monsters.size(), 1u);
+    EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{
+                                 Line("本杰明的战船母舰出现", 0x00FFFF),
+                                 Line("本杰明国家在上次国战中失败吸取经验将母舰的火力强化。", 0x00FFFF)}));
+
+    app->FieldSocketWarNotifyInfluenceMonsterDead(Dead(5001, "雄鹰"));
+    EXPECT_TRUE(g_WarWindows.m_WarInfo.Monsters.empty());
+    const std::string contribution = "[战争情报] \\y雄鹰\\y军团对破坏\\y母舰\\y做出了最多的贡献.";
+    EXPECT_EQ(g_WarWindows.m_TickerNotices, std::vector<std::string>{contribution});
+    EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("母舰 战船沉没", 0x00FFFF), Line(contribution, 0x00FFFF),
+                                                       Line("已添加势力点1000分", 0xFF00FF)}));
+
+    app->FieldSocketWarNotifyInfluenceMonsterDead(Dead(9999, "雄鹰"));
+    EXPECT_TRUE(TakeReports().empty()) << "an unknown warship writes nothing";
+}
+
+TEST_F(WarHandlerTest, StrategicPointsOfANationsMapOnly)
+{
+    orv::ByteWriter created;
+    created.pad(4).write(kNeutralMap).pad(2).pad(8);
+    app->FieldSocketWarMonsterCreated(created.release());
+    EXPECT_TRUE(TakeReports().empty());
+    EXPECT_TRUE(g_WarWindows.m_Operator.Announcements.empty());
+
+    orv::ByteWriter nation;
+    nation.pad(4).write(kNationMap).pad(2).pad(8);
+    app->FieldSocketWarMonsterCreated(nation.release());
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("\\c艾林顿方\\c 地区生成战略点", 0x00FFFF)});
+    ASSERT_EQ(g_WarWindows.m_Operator.Announcements.size(), 1u);
+    EXPECT_EQ(g_WarWindows.m_Operator.Announcements[0].MapNumber, kNationMap);
+
+    orv::ByteWriter exploded;
+    exploded.write(uint32_t{0}).write(kNationMap).pad(2);
+    app->FieldSocketWarMonsterDead(exploded.release());
+    EXPECT_TRUE(g_WarWindows.m_Operator.Announcements.empty()) << "the exploded point's announcements go";
+}
+
+TEST_F(WarHandlerTest, SignBoardTakesWholeRecordsForPilotsOfANation)
+{
+    g_WarWindows.m_SignBoard.bExists = true;
+    g_pMyGear->m_Character.InfluenceType = 2;
+    orv::ByteWriter list;
+    list.write(uint32_t{2});
+    for (auto& record : {SignRecord(1, "集合"), SignRecord(2, "进攻")}) list.writeBytes(record.data(), record.size());
+    std::vector<uint8_t> body = list.release();
+    app->FieldSocketWarReqSignBoardStringListOK(std::span(body).first(body.size() - 1));
+    EXPECT_TRUE(g_WarWindows.m_SignBoard.Strings.empty()) << "a list cut short is dropped whole";
+    app->FieldSocketWarReqSignBoardStringListOK(body);
+    ASSERT_EQ(g_WarWindows.m_SignBoard.Strings.size(), 2u);
+    EXPECT_EQ(g_WarWindows.m_SignBoard.Strings[1].Text, "进攻");
+
+    orv::ByteWriter remove;
+    remove.write(uint32_t{1});
+    app->FieldSocketWarSignBoardDeleteString(remove.release());
+    ASSERT_EQ(g_WarWindows.m_SignBoard.Strings.size(), 1u);
+    EXPECT_EQ(g_WarWindows.m_SignBoard.Strings[0].Key, 2u);
+
+    g_pMyGear->m_Character.InfluenceType = 1;
+    app->FieldSocketWarSignBoardInsertString(SignRecord(3, "中立"));
+    EXPECT_EQ(g_WarWindows.m_SignBoard.Strings.size(), 1u) << "pilots of no nation have no board";
+}
+
+TEST_F(WarHandlerTest, NationWarResultOnlyForPilotsOfAGuild)
+{
+    orv::ByteWriter result;
+    result.write(uint8_t{1}).pad(3).write(uint32_t{77}).writeFixedString("雄鹰", 32).write(uint32_t{1234567});
+    result.write(uint8_t{0}).pad(3).write(uint32_t{0}).pad(32).write(uint32_t{0});
+    result.write(uint8_t{3}).pad(3).write(uint32_t{78}).writeFixedString("猎豹", 32).write(uint32_t{0});
+    const std::vector<uint8_t> body = result.release();
+    g_pMyGear->m_Character.GuildUniqueNumber = 0;
+    app->FieldSocketWarBossContributionGuild(body);
+    EXPECT_TRUE(TakeReports().empty());
+    g_pMyGear->m_Character.GuildUniqueNumber = 77;
+    app->FieldSocketWarBossContributionGuild(body);
+    EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{
+                                 Line("\\y军团战争中贡献获得[1,234,567]SPI，在军团仓库领取。", 0xFFB4FF),
+                                 Line("\\y========国战结果========", 0xFFB4FF),
+                                 Line("\\c1名军团: 雄鹰 军团", 0xFFB4FF), Line("\\y3名军团 : 猎豹军团", 0xFFB4FF)}));
+}
+
+TEST_F(WarHandlerTest, OutpostWarInfoFillsTheStatusWindowAndAnnouncesARunningWar)
+{
+    auto record = [](orv::ByteWriter& out, uint8_t flags, uint16_t map)
+    { out.write(flags).write(uint8_t{4}).write(map).write(uint32_t{9}).write(uint32_t{1}).pad(12); };
+    orv::ByteWriter settingUp;
+    settingUp.write(uint32_t{1});
+    record(settingUp, 2, 3001);
+    app->FieldSocketOutpostWarInfo(settingUp.release());
+    EXPECT_EQ(g_WarWindows.m_Outposts[3001].nState, 5);
+    EXPECT_EQ(g_WarWindows.m_Outposts[3001].Values[4], 9u);
+    EXPECT_TRUE(TakeReports().empty()) << "set-up records alone announce nothing";
+
+    orv::ByteWriter both;
+    both.write(uint32_t{2});
+    record(both, 0, 3002);
+    record(both, 2, 3003);
+    app->FieldSocketOutpostWarInfo(both.release());
+    EXPECT_EQ(g_WarWindows.m_Outposts[3002].nState, 2);
+    EXPECT_EQ(g_WarWindows.m_Outposts[3003].nState, 5);
+    EXPECT_EQ(g_WarWindows.m_Operator.Forwarded, std::vector<std::string>{"\\r战前基地战已开始。"});
+
+    orv::ByteWriter tooMany;
+    tooMany.write(uint32_t{1000});
+    record(tooMany, 0, 3004);
+    app->FieldSocketOutpostWarInfo(tooMany.release());
+    EXPECT_EQ(g_WarWindows.m_Outposts.count(3004), 0u) << "a count past the body changes nothing";
+}
+
+TEST_F(WarHandlerTest, OutpostSetUpCountsDownAndEndsWithTheWar)
+{
+    g_pMyGear->m_Character.InfluenceType = 2;
+    orv::ByteWriter start;
+    CDateTime from, to;
+    from.Set(2024, 5, 1, 20, 0, 0);
+    to.Set(2024, 5, 1, 20, 5, 0);
+    start.write(uint8_t{4}).pad(3).write(uint16_t{3001}).pad(2).write(uint32_t{77}).writeFixedString("雄鹰", 30);
+    start.write(from).write(to).pad(2);
+    app->FieldSocketOutpostResetStartOK(start.release());
+    EXPECT_EQ(g_WarWindows.m_Outposts[3001].nState, 5);
+    EXPECT_EQ(g_WarWindows.m_Outposts[3001].Influence, 4);
+    EXPECT_EQ(g_WarWindows.m_Outposts[3001].nResetSeconds, 300);
+    EXPECT_EQ(TakeReports().at(1), Line("在系统设置完成之前消灭要破坏中央处理装置的敌人。", 0x00FFFF));
+
+    orv::ByteWriter success;
+    success.write(uint8_t{1}).pad(3).write(uint16_t{3001}).pad(2).write(uint32_t{77}).writeFixedString("雄鹰", 32);
+    app->FieldSocketOutpostResetSuccess(success.release());
+    EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("系统设置完毕", 0x0000FF), Line("保护装置已生成", 0x00FFFF)}))
+        << "no nation's guild: no taking line";
+    EXPECT_EQ(g_WarWindows.m_Outposts[3001].nState, 7);
+
+    orv::ByteWriter end;
+    end.write(uint8_t{4}).pad(3).write(uint16_t{3001}).pad(2).write(uint32_t{77}).writeFixedString("雄鹰", 32);
+    app->FieldSocketOutpostWarEnd(end.release());
+    EXPECT_EQ(g_WarWindows.m_Outposts.count(3001), 0u);
+}
+
+TEST_F(WarHandlerTest, CityWarTouchesTheOwnCraftOnlyOnItsMap)
+{
+    auto startWar = [](uint16_t map)
+    {
+        orv::ByteWriter body;
+        body.write(map).pad(2).write(uint32_t{0}).pad(30).pad(10);
+        return body.release();
+    };
+    g_pMyGear->m_Character.MapIndex = kNeutralMap;
+    app->FieldSocketCitywarStartWar(startWar(kNationMap));
+    EXPECT_EQ(TakeReports().size(), 4u);
+    EXPECT_EQ(g_pMyGear->m_byCityWarState, 0);
+    app->FieldSocketCitywarStartWar(startWar(kNeutralMap));
+    EXPECT_EQ(g_pMyGear->m_byCityWarState, 2);
+    TakeReports();
+
+    orv::ByteWriter end;
+    CDateTime next;
+    next.Set(2024, 5, 2, 22, 0, 0);
+    end.write(kNeutralMap).pad(2).write(uint32_t{1}).writeFixedString("雄鹰", 30).write(next).pad(2);
+    app->FieldSocketCitywarEndWar(end.release());
+    EXPECT_EQ(g_pMyGear->m_byCityWarState, 0);
+    EXPECT_EQ(TakeReports().at(3), Line("2024-05-02 22:00 ~ 2024-05-03 02:00进行 ", 0xFFB4FF));
+}
