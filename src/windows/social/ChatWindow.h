@@ -96,4 +96,11 @@ public:
     int m_nPanelResult = UI_MESSAGE_NOT_CONSUMED;
     BOOL m_bMenuListOpen = FALSE;
     int m_nFullInterface = 1;
+
+    // The call kind shown (0 none, 1 one-to-one, 2 formation, 3 guild); the real window reports
+    // it to the IM server.
+    void SetVoiceMode(int mode) { m_nVoiceMode = mode; }
+    int m_nVoiceMode = 0;
+    void EnableChatRoomTab(int on) { m_bChatRoomTab = on; }
+    int m_bChatRoomTab = 0;
 };
