@@ -777,6 +777,8 @@ public:
     void IMSocketChatInfluenceAll(MessageBody message);
     void IMSocketChatWar(MessageBody body);
     void IMSocketChatChatroom(MessageBody body);
+    // The loudspeaker ticker's line of kind 1 while the game main exists.
+    void AddTickerNotice(const char* text, int flag);
     // Guild messages (handlers/GuildHandlers.cpp).
     void FieldSocketGuildGetWarInfoOK(MessageBody body);
     void FieldSocketGuildSummonMember(MessageBody body);
@@ -873,6 +875,26 @@ public:
     void IMSocketTypeD084(MessageBody body);
     void IMSocketTypeD085(MessageBody body);
     void IMSocketTypeD0FF(MessageBody body);
+    // A command to the voice program: code, sub-code and value packed as the program reads them.
+    void SendVoiceCommand(uint8_t command, uint8_t subCode, int16_t value = 0, const void* payload = nullptr,
+                          uint32_t size = 0);
+    // The own side leaves a guild call (the guild record was dropped while one ran).
+    void EndGuildVoiceCall();
+    int GetVoiceGroupKind() const { return m_nVoiceGroupKind; }
+    int IsVoiceCaller() const { return m_bVoiceCaller; }
+    uint32_t GetVoiceCallId() const { return m_nVoiceCallId; }
+    const char* GetVoicePeerName() const { return m_szVoicePeerName; }
+    // The one-to-one call request of the call box, "/通话" and the menus (state 0 only).
+    void RequestVoiceCall(const char* peerName);
+    // The callee's answer to box type 30, and the one-to-one end button.
+    void AnswerVoiceCall(bool accept);
+    void EndVoiceCall();
+    // The voice program's channel closed: no voice program until the next start.
+    void OnVoiceProgramGone(HWND child);
+    // Takes a channel to a voice program started elsewhere (tests and tools).
+    HWND AttachVoiceProgram(int channel);
+    // The guild window drops its record (and the own guild fields with it).
+    void DropGuildRecord();
     // Nation war messages (handlers/NationWarHandlers.cpp).
     // The guild that did most to sink a warship, to the ticker and the message list.
     void ReportWarContribution(const MONSTER_INFO* monster, const char* guildName);
@@ -1111,7 +1133,8 @@ private:
     BOOL m_bTextInputActive = FALSE;
     BOOL m_bObserverStart = FALSE;
     BOOL m_bAdminDeleteArmed = FALSE; // the next left-button release deletes a dropped item
-    HWND m_hVoIPWindow = nullptr;     // the voice program the client started
+    HWND m_hVoIPWindow = nullptr;     // the voice program once it has announced itself
+    HWND m_hVoIPChild = nullptr;      // the voice program the client started
 
     DWORD m_dwLastClock = 0;     // millisecond clock at the previous frame start; 0 before it
     DWORD m_dwLastFrameMark = 0; // millisecond clock at the start of the last frame update
@@ -1179,7 +1202,14 @@ private:
     CDateTime m_MemberEndDate;
     int32_t m_nSelection[3] = {};
     D3DVECTOR m_vSavedPosition{};
-    int m_nVoiceCallState = 0;
+    int m_nVoiceCallState = 6; // no voice program yet
+    int m_bVoiceCaller = 0;
+    int m_nVoiceGroupKind = 0;
+    uint32_t m_nVoiceCallId = 0;
+    char m_szVoicePeerName[20] = {};
+    // The own guild's war: the first value and the enemy guild of T_FC_GUILD_GET_WAR_INFO_OK.
+    BOOL m_bGuildWar = FALSE;
+    uint32_t m_GuildWarRecord[2] = {};
     struct NETWORK_CHECK
     {
         int32_t nWanted;

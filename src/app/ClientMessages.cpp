@@ -1,11 +1,13 @@
 // The application's handling of the main window's messages, before the frame's own.
 #include "app/ClientApplication.h"
 
+
 #include "engine/ForceFeedback.h"
 #include "engine/Keyboard.h"
 #include "platform/DebugOut.h"
 #include "platform/KeyboardLayout.h"
 #include "platform/Messages.h"
+#include "platform/VoiceChild.h"
 #include "ui/ImeContext.h"
 #include "ui/Interface.h"
 #include "windows/hud/FadingImageOverlay.h"
@@ -46,6 +48,9 @@ LRESULT CClientApplication::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
         break;
     case WM_COPYDATA:
         if (lParam) OnVoIPMessage(wParam, *reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        break;
+    case orv::WM_VOICE_CHILD_GONE:
+        OnVoiceProgramGone(reinterpret_cast<HWND>(wParam));
         break;
     case WM_NOTIFY:
         return 0;
@@ -91,16 +96,3 @@ LRESULT CClientApplication::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
     return CD3DAppFrame::MsgProc(hWnd, msg, wParam, lParam);
 }
 
-void CClientApplication::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
-{
-    // Any program may send the main window data; only the voice program's own may steer the call.
-    const HWND sender = reinterpret_cast<HWND>(wParam);
-    if (m_hVoIPWindow == nullptr || sender != m_hVoIPWindow)
-    {
-        DbgOut("VoIP message %lu ignored: not from the voice program\n",
-               static_cast<unsigned long>(data.dwData));
-        return;
-    }
-    // Least form until the voice windows are built: the message is only noted.
-    DbgOut("VoIP message %lu (%u bytes)\n", static_cast<unsigned long>(data.dwData), data.cbData);
-}

@@ -1,230 +1,429 @@
-// The formation, friend, reject-list, chat-room and call-GM message handlers.
-// Least form until the formation, friend, reject-list, chat-room and call-GM handlers are built: each handler records its call.
+// The formation, friend, reject-list, chat-room and call-GM message handlers. The formation and
+// chat-room bodies go to their owners, which read them; the lists are kept here.
 #include "app/ClientApplication.h"
 
+#include "app/GameState.h"
+#include "core/ByteReader.h"
+#include "core/GbkText.h"
+#include "data/GameValueNames.h"
+#include "handlers/ChatLines.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/Reports.h"
+#include "net/CommunityRecords.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
+#include "platform/DebugOut.h"
+#include "windows/hud/GameMain.h"
+#include "world/Formation.h"
+#include "world/MyGear.h"
 
-void CClientApplication::IMSocketAdminGetServerStatOK(MessageBody body)
+#include <cstdio>
+#include <cstring>
+
+namespace
 {
-    NoteHandlerCall("IMSocketAdminGetServerStatOK", body);
+constexpr DWORD kCallGMColour = 0x00FFA8;
+constexpr int kCallGMKind = 2;
+constexpr int kWhisperKind = 14;
+
+CCommunityWindow* Community()
+{
+    return g_pGameMain ? g_pGameMain->m_pCommunityWindow.get() : nullptr;
 }
 
-void CClientApplication::IMSocketAdminCallgmInfoOK(MessageBody body)
+CFriendListWindow* FriendList()
 {
-    NoteHandlerCall("IMSocketAdminCallgmInfoOK", body);
+    CCommunityWindow* community = Community();
+    return community ? community->m_pFriendListWindow.get() : nullptr;
 }
 
-void CClientApplication::IMSocketAdminCallgmViewOK(MessageBody message)
+CRejectListWindow* RejectList()
 {
-    NoteHandlerCall("IMSocketAdminCallgmViewOK", message);
+    CCommunityWindow* community = Community();
+    return community ? community->m_pRejectListWindow.get() : nullptr;
 }
 
-void CClientApplication::IMSocketAdminCallgmBringOK(MessageBody message)
+bool FormationStateAllows(int state)
 {
-    NoteHandlerCall("IMSocketAdminCallgmBringOK", message);
+    return state == GAME_STATE_LOADING || state == GAME_STATE_FIELD || state == GAME_STATE_SHOP ||
+           state == GAME_STATE_CITY || state == GAME_STATE_CHANNEL_SELECT;
 }
 
-void CClientApplication::IMSocketChatFriendlistLoadingOK(MessageBody body)
+// The formation object reads the body (the formation is being rebuilt by its owner).
+void ToFormation(int state, const char* operation, MessageBody body)
 {
-    NoteHandlerCall("IMSocketChatFriendlistLoadingOK", body);
+    if (!FormationStateAllows(state) || !g_pMyGear || !g_pMyGear->m_pFormation) return;
+    NoteHandlerCall(operation, body);
 }
 
-void CClientApplication::IMSocketChatFriendlistInsertOK(MessageBody body)
+// The count and the records after it, as many as the body holds.
+template <typename RECORD>
+std::vector<RECORD> ReadCountedRecords(orv::ByteReader& reader, uint32_t count, const char* handler)
 {
-    NoteHandlerCall("IMSocketChatFriendlistInsertOK", body);
+    const size_t present = reader.remaining() / sizeof(RECORD);
+    if (count > present)
+    {
+        DbgOut("%s: %u records announced, %zu present\n", handler, count, present);
+        count = static_cast<uint32_t>(present);
+    }
+    std::vector<RECORD> records(count);
+    for (RECORD& record : records) record = reader.read<RECORD>();
+    return records;
 }
 
-void CClientApplication::IMSocketChatFriendlistDeleteOK(MessageBody body)
+void NameOf(const char (&field)[20], char (&out)[20])
 {
-    NoteHandlerCall("IMSocketChatFriendlistDeleteOK", body);
+    std::memset(out, 0, sizeof(out));
+    std::memcpy(out, field, strnlen(field, sizeof(field)));
 }
 
-void CClientApplication::IMSocketChatFriendlistRefreshOK(MessageBody body)
+std::string FormatDate(const CDateTime& date)
 {
-    NoteHandlerCall("IMSocketChatFriendlistRefreshOK", body);
+    char text[32];
+    std::snprintf(text, sizeof(text), "%04d-%02d-%02d %02d:%02d:%02d", date.Year, date.Month, date.Day, date.Hour,
+                  date.Minute, date.Second);
+    return text;
+}
+} // namespace
+
+// Formation messages.
+#define FORMATION_HANDLER(Handler, Operation)                                                                          \
+    void CClientApplication::Handler(MessageBody body) { ToFormation(m_nGameState, Operation, body); }
+FORMATION_HANDLER(IMSocketPartyAcceptInviteOK, "CFormation::OnAcceptInviteOk")
+FORMATION_HANDLER(IMSocketPartyPutMember, "CFormation::OnImPutMember")
+FORMATION_HANDLER(IMSocketPartyPutAllMember, "CFormation::OnPutAllMember")
+FORMATION_HANDLER(IMSocketPartyBanMemberOK, "CFormation::OnBanMemberOk")
+FORMATION_HANDLER(IMSocketPartyTransferMasterOK, "CFormation::OnTransferMasterOk")
+FORMATION_HANDLER(IMSocketPartyChangeFlightFormationOK, "CFormation::OnChangeFlightFormationOk")
+FORMATION_HANDLER(IMSocketPartyGetFlightPosition, "CFormation::OnGetFlightPosition")
+FORMATION_HANDLER(IMSocketPartyCancelFlightPosition, "CFormation::OnCancelFlightPosition")
+FORMATION_HANDLER(IMSocketPartyPutLastPartyInfo, "CFormation::OnPutLastPartyInfo")
+FORMATION_HANDLER(IMSocketPartyUpdateMemberInfoMapname, "CFormation::OnUpdateMemberMapName")
+FORMATION_HANDLER(IMSocketPartyMemberInvalidated, "CFormation::OnMemberInvalidated")
+FORMATION_HANDLER(IMSocketPartyMemberRejoined, "CFormation::OnMemberRejoined")
+FORMATION_HANDLER(IMSocketPartyUpdateItemPos, "CFormation::OnUpdateItemPos")
+FORMATION_HANDLER(IMSocketPartyAllFlightPosition, "CFormation::OnAllFlightPosition")
+#undef FORMATION_HANDLER
+
+void CClientApplication::IMSocketPartyChangeFlightPosition(MessageBody)
+{
+    // The server echoes the change; the formation already holds it.
 }
 
-void CClientApplication::IMSocketChatRejectlistLoadingOK(MessageBody body)
+namespace
 {
-    NoteHandlerCall("IMSocketChatRejectlistLoadingOK", body);
-}
-
-void CClientApplication::IMSocketChatRejectlistInsertOK(MessageBody body)
+// After a leave or dismemberment in any state: the mission master's pending help invitation.
+void FinishFormationCreate(CFieldSocketManager* field)
 {
-    NoteHandlerCall("IMSocketChatRejectlistInsertOK", body);
+    if (!g_pGameMain) return;
+    CRecordedWindow* create = g_pGameMain->m_pFormationCreateWindow.get();
+    if (!create || g_pGameMain->m_nFormationCreateWord == 0) return;
+    const uint32_t value = g_pGameMain->m_nFormationCreateValue;
+    if (field) field->SendMsg(T_FC_QUEST_MISSIONMASTER_HELP_INVITE, &value, sizeof(value));
+    g_pGameMain->m_nFormationCreateWord = 0;
 }
-
-void CClientApplication::IMSocketChatRejectlistDeleteOK(MessageBody body)
-{
-    NoteHandlerCall("IMSocketChatRejectlistDeleteOK", body);
-}
-
-void CClientApplication::IMSocketChatFriendlistInsertNotify(MessageBody body)
-{
-    NoteHandlerCall("IMSocketChatFriendlistInsertNotify", body);
-}
-
-void CClientApplication::IMSocketPartyAcceptInviteOK(MessageBody body)
-{
-    NoteHandlerCall("IMSocketPartyAcceptInviteOK", body);
-}
-
-void CClientApplication::IMSocketPartyPutMember(MessageBody body)
-{
-    NoteHandlerCall("IMSocketPartyPutMember", body);
-}
-
-void CClientApplication::IMSocketPartyPutAllMember(MessageBody body)
-{
-    NoteHandlerCall("IMSocketPartyPutAllMember", body);
-}
-
-void CClientApplication::IMSocketPartyBanMemberOK(MessageBody body)
-{
-    NoteHandlerCall("IMSocketPartyBanMemberOK", body);
-}
+} // namespace
 
 void CClientApplication::IMSocketPartyLeaveOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketPartyLeaveOK", body);
-}
-
-void CClientApplication::IMSocketPartyTransferMasterOK(MessageBody body)
-{
-    NoteHandlerCall("IMSocketPartyTransferMasterOK", body);
+    ToFormation(m_nGameState, "CFormation::OnLeaveOk", body);
+    FinishFormationCreate(m_pFieldSocketManager);
 }
 
 void CClientApplication::IMSocketPartyDismemberOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketPartyDismemberOK", body);
-}
-
-void CClientApplication::IMSocketPartyChangeFlightFormationOK(MessageBody body)
-{
-    NoteHandlerCall("IMSocketPartyChangeFlightFormationOK", body);
-}
-
-void CClientApplication::IMSocketPartyGetFlightPosition(MessageBody body)
-{
-    NoteHandlerCall("IMSocketPartyGetFlightPosition", body);
-}
-
-void CClientApplication::IMSocketPartyChangeFlightPosition(MessageBody body)
-{
-    NoteHandlerCall("IMSocketPartyChangeFlightPosition", body);
-}
-
-void CClientApplication::IMSocketPartyCancelFlightPosition(MessageBody body)
-{
-    NoteHandlerCall("IMSocketPartyCancelFlightPosition", body);
-}
-
-void CClientApplication::IMSocketPartyPutLastPartyInfo(MessageBody body)
-{
-    NoteHandlerCall("IMSocketPartyPutLastPartyInfo", body);
-}
-
-void CClientApplication::IMSocketPartyUpdateMemberInfoMapname(MessageBody body)
-{
-    NoteHandlerCall("IMSocketPartyUpdateMemberInfoMapname", body);
-}
-
-void CClientApplication::IMSocketPartyMemberInvalidated(MessageBody body)
-{
-    NoteHandlerCall("IMSocketPartyMemberInvalidated", body);
-}
-
-void CClientApplication::IMSocketPartyMemberRejoined(MessageBody body)
-{
-    NoteHandlerCall("IMSocketPartyMemberRejoined", body);
-}
-
-void CClientApplication::IMSocketPartyUpdateItemPos(MessageBody body)
-{
-    NoteHandlerCall("IMSocketPartyUpdateItemPos", body);
-}
-
-void CClientApplication::IMSocketPartyAllFlightPosition(MessageBody body)
-{
-    NoteHandlerCall("IMSocketPartyAllFlightPosition", body);
+    ToFormation(m_nGameState, "CFormation::OnDismemberOk", body);
+    FinishFormationCreate(m_pFieldSocketManager);
 }
 
 void CClientApplication::IMSocketPartyListInfoOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketPartyListInfoOK", body);
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const uint32_t count = reader.read<uint32_t>();
+    if (!reader.ok()) return DbgOut("IMSocketPartyListInfoOK: body cut short, dropped\n");
+    const size_t present = std::min<size_t>(count, reader.remaining() / 96);
+    NoteHandlerCall("CFormationWindow::AddPartyInfo", body.first(8 + present * 96));
 }
 
 void CClientApplication::IMSocketPartyChangeInfoOK()
 {
-    NoteHandlerCall("IMSocketPartyChangeInfoOK");
+    NoteHandlerCall("CFormationWindow::GetPartyInfo");
 }
 
 void CClientApplication::IMSocketPartyRecommendationMemberOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketPartyRecommendationMemberOK", body);
+    orv::ByteReader reader(body);
+    const uint32_t count = reader.read<uint32_t>();
+    if (!reader.ok()) return DbgOut("IMSocketPartyRecommendationMemberOK: body cut short, dropped\n");
+    const size_t present = std::min<size_t>(count, reader.remaining() / 24);
+    for (size_t i = 0; i < present; ++i) NoteHandlerCall("CPartyRecommendWindow::AddMember", reader.take(24));
 }
 
 void CClientApplication::IMSocketPartyInfo(MessageBody body)
 {
-    NoteHandlerCall("IMSocketPartyInfo", body);
+    if (body.size() < 60) return DbgOut("IMSocketPartyInfo: body cut short, dropped\n");
+    ToFormation(GAME_STATE_FIELD, "CFormation::SetPartyInfo", body.first(60));
+    if (Community()) NoteHandlerCall("CFormationWindow::SetPartyInfo", body.first(60));
 }
 
+// Friends and rejects.
+void CClientApplication::IMSocketChatFriendlistLoadingOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const uint32_t count = reader.read<uint32_t>();
+    if (!reader.ok()) return DbgOut("IMSocketChatFriendlistLoadingOK: body cut short, dropped\n");
+    CFriendListWindow* list = FriendList();
+    for (const FRIEND_ENTRY_RECORD& entry : ReadCountedRecords<FRIEND_ENTRY_RECORD>(reader, count, "FriendlistLoading"))
+    {
+        char name[20];
+        NameOf(entry.Name, name);
+        if (list) list->AddFriend(name, entry.State);
+    }
+}
+
+void CClientApplication::IMSocketChatFriendlistInsertOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const FRIEND_ENTRY_RECORD entry = reader.read<FRIEND_ENTRY_RECORD>();
+    if (!reader.ok()) return DbgOut("IMSocketChatFriendlistInsertOK: body cut short, dropped\n");
+    char name[20];
+    NameOf(entry.Name, name);
+    if (CFriendListWindow* list = FriendList()) list->AddFriend(name, entry.State);
+}
+
+void CClientApplication::IMSocketChatFriendlistDeleteOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    char name[20];
+    reader.readBytes(name, sizeof(name));
+    if (!reader.ok()) return DbgOut("IMSocketChatFriendlistDeleteOK: body cut short, dropped\n");
+    char clean[20];
+    NameOf(name, clean);
+    if (CFriendListWindow* list = FriendList()) list->RemoveFriend(clean);
+}
+
+void CClientApplication::IMSocketChatFriendlistRefreshOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const uint32_t count = reader.read<uint32_t>();
+    if (!reader.ok()) return DbgOut("IMSocketChatFriendlistRefreshOK: body cut short, dropped\n");
+    CFriendListWindow* list = FriendList();
+    for (const FRIEND_ENTRY_RECORD& entry : ReadCountedRecords<FRIEND_ENTRY_RECORD>(reader, count, "FriendlistRefresh"))
+    {
+        char name[20];
+        NameOf(entry.Name, name);
+        if (list) list->SetFriendState(name, entry.State);
+    }
+}
+
+void CClientApplication::IMSocketChatFriendlistInsertNotify(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const std::string inserter = reader.readFixedString(20);
+    if (!reader.ok()) return DbgOut("IMSocketChatFriendlistInsertNotify: body cut short, dropped\n");
+    CFriendListWindow* list = FriendList();
+    if (!list) return;
+    char name[20] = {};
+    CopyGbkText(name, sizeof(name), inserter);
+    const int arena = GetArenaState();
+    if (arena == 4 || arena == 5)
+        if (char* suffix = std::strchr(name, '\\')) std::memset(suffix, 0, sizeof(name) - (suffix - name));
+    if (list->FindFriend(name) || IsRejectedSender(name)) return;
+    char text[96];
+    std::snprintf(text, sizeof(text), "%s申请加入好友。要接受吗？", name);
+    if (g_pGameMain) g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, 132, 30, "\\r%d秒后消失\\w");
+    list->SetInserterName(name);
+}
+
+void CClientApplication::IMSocketChatRejectlistLoadingOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const uint32_t count = reader.read<uint32_t>();
+    if (!reader.ok()) return DbgOut("IMSocketChatRejectlistLoadingOK: body cut short, dropped\n");
+    CRejectListWindow* list = RejectList();
+    for (const REJECT_ENTRY_RECORD& entry : ReadCountedRecords<REJECT_ENTRY_RECORD>(reader, count, "RejectlistLoading"))
+        if (list) list->AddEntry(std::string(entry.Name, strnlen(entry.Name, 20)), entry.Date);
+}
+
+void CClientApplication::IMSocketChatRejectlistInsertOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const std::string name = reader.readFixedString(20);
+    const CDateTime date = reader.read<CDateTime>();
+    if (!reader.ok()) return DbgOut("IMSocketChatRejectlistInsertOK: body cut short, dropped\n");
+    if (CRejectListWindow* list = RejectList()) list->AddEntry(name, date);
+}
+
+void CClientApplication::IMSocketChatRejectlistDeleteOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const std::string name = reader.readFixedString(20);
+    if (!reader.ok()) return DbgOut("IMSocketChatRejectlistDeleteOK: body cut short, dropped\n");
+    if (CRejectListWindow* list = RejectList()) list->RemoveEntry(name);
+}
+
+// Chat rooms: the room window reads the bodies.
 void CClientApplication::IMSocketChatroomCreateOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketChatroomCreateOK", body);
+    NoteHandlerCall("CChatRoomWindow::OnRoomCreated", body);
+    if (g_pGameMain && g_pGameMain->m_pChatWindow) g_pGameMain->m_pChatWindow->EnableChatRoomTab(1);
 }
 
 void CClientApplication::IMSocketChatroomListInfoOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketChatroomListInfoOK", body);
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const uint32_t count = reader.read<uint32_t>();
+    if (!reader.ok() || count > reader.remaining() / 68) return DbgOut("IMSocketChatroomListInfoOK: count does not fit, dropped\n");
+    NoteHandlerCall("CChatRoomWindow::SetRoomList", body.first(8 + count * 68));
 }
 
 void CClientApplication::IMSocketChatroomRequestInviteQuestion(MessageBody body)
 {
-    NoteHandlerCall("IMSocketChatroomRequestInviteQuestion", body);
+    orv::ByteReader reader(body);
+    const uint32_t room = reader.read<uint32_t>();
+    char inviter[21];
+    CopyGbkText(inviter, sizeof(inviter), reader.readFixedString(20));
+    if (!reader.ok()) return DbgOut("IMSocketChatroomRequestInviteQuestion: body cut short, dropped\n");
+    if (IsRejectedSender(inviter)) return;
+    char text[64];
+    std::snprintf(text, sizeof(text), "邀请%s进入聊天室。", inviter);
+    AddGameBox(text, 123, static_cast<int32_t>(room));
 }
 
 void CClientApplication::IMSocketChatroomAcceptInviteOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketChatroomAcceptInviteOK", body);
+    NoteHandlerCall("CChatRoomWindow::OnJoined", body);
+    if (g_pGameMain && g_pGameMain->m_pChatWindow) g_pGameMain->m_pChatWindow->EnableChatRoomTab(1);
 }
 
 void CClientApplication::IMSocketChatroomLeaveOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketChatroomLeaveOK", body);
+    if (g_pGameMain) NoteHandlerCall("CChatRoomWindow::OnMemberLeft", body);
 }
 
 void CClientApplication::IMSocketChatroomBanOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketChatroomBanOK", body);
+    if (g_pGameMain) NoteHandlerCall("CChatRoomWindow::OnMemberBanned", body);
 }
 
 void CClientApplication::IMSocketChatroomChangeNameOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketChatroomChangeNameOK", body);
+    if (body.size() < 34) return DbgOut("IMSocketChatroomChangeNameOK: body cut short, dropped\n");
+    if (Community()) NoteHandlerCall("CChatRoomWindow::SetRoomName", body.first(34));
 }
 
 void CClientApplication::IMSocketChatroomChangeMasterOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketChatroomChangeMasterOK", body);
+    if (body.size() < 4) return DbgOut("IMSocketChatroomChangeMasterOK: body cut short, dropped\n");
+    NoteHandlerCall("CChatRoomWindow::UpdateControls", body.first(4));
 }
 
 void CClientApplication::IMSocketChatroomChangeLockPwOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketChatroomChangeLockPwOK", body);
+    if (body.size() < 4) return DbgOut("IMSocketChatroomChangeLockPwOK: body cut short, dropped\n");
+    NoteHandlerCall("CChatRoomWindow::OnPasswordChanged", body.first(4));
 }
 
 void CClientApplication::IMSocketChatroomChangeMaxMemberOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketChatroomChangeMaxMemberOK", body);
+    if (body.empty()) return DbgOut("IMSocketChatroomChangeMaxMemberOK: body cut short, dropped\n");
+    NoteHandlerCall("CChatRoomWindow::SetMaxMember", body.first(1));
 }
+
+namespace
+{
+// 64 bytes of room record, the count at 4, then 24-byte members; a count that does not fit drops it.
+bool RoomMembersFit(MessageBody body, const char* handler)
+{
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const uint32_t count = reader.read<uint32_t>();
+    reader.skip(56);
+    if (reader.ok() && count <= reader.remaining() / 24) return true;
+    DbgOut("%s: member count does not fit, dropped\n", handler);
+    return false;
+}
+} // namespace
 
 void CClientApplication::IMSocketChatroomMemberInfoOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketChatroomMemberInfoOK", body);
+    if (!RoomMembersFit(body, "IMSocketChatroomMemberInfoOK")) return;
+    NoteHandlerCall("CChatRoomWindow::SetMemberInfo", body);
+    if (g_pGameMain && g_pGameMain->m_pChatWindow) g_pGameMain->m_pChatWindow->EnableChatRoomTab(1);
 }
 
 void CClientApplication::IMSocketChatroomOtherMemberInfoOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketChatroomOtherMemberInfoOK", body);
+    if (!RoomMembersFit(body, "IMSocketChatroomOtherMemberInfoOK")) return;
+    NoteHandlerCall("CChatRoomWindow::SetOtherMemberInfo", body);
+}
+
+// Game masters.
+void CClientApplication::IMSocketAdminGetServerStatOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const int32_t users = reader.read<int32_t>();
+    if (!reader.ok()) return DbgOut("IMSocketAdminGetServerStatOK: body cut short, dropped\n");
+    char text[32];
+    std::snprintf(text, sizeof(text), "ALL USER [ %d ]", users);
+    SetServerText(text);
+}
+
+void CClientApplication::IMSocketAdminCallgmInfoOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const int32_t count = reader.read<int32_t>();
+    if (!reader.ok()) return DbgOut("IMSocketAdminCallgmInfoOK: body cut short, dropped\n");
+    char line[64];
+    std::snprintf(line, sizeof(line), "目前未处理的疑问有%d个", count);
+    AddChatLine(*this, line, kCallGMColour, kCallGMKind);
+}
+
+namespace
+{
+void ShowCallGMList(CClientApplication& app, MessageBody message, bool bring)
+{
+    const int state = app.GetGameState();
+    if (state != GAME_STATE_FIELD && state != GAME_STATE_SHOP && state != GAME_STATE_CITY) return;
+    orv::ByteReader reader(message);
+    reader.skip(2); // the type
+    const uint32_t count = reader.read<uint32_t>();
+    if (!reader.ok() || count < 1) return;
+    for (const CALLGM_RECORD& record : ReadCountedRecords<CALLGM_RECORD>(reader, count, "CallGM"))
+    {
+        char question[120] = {};
+        CopyGbkText(question, sizeof(question), {record.Question, strnlen(record.Question, sizeof(record.Question))});
+        int position = 0, length = 0;
+        app.FilterChatText(question, position, length);
+        char name[21];
+        CopyGbkText(name, sizeof(name), {record.CharacterName, strnlen(record.CharacterName, 20)});
+        const std::string date = FormatDate(record.Date);
+        char line[400];
+        if (!bring)
+        {
+            std::snprintf(line, sizeof(line), "[%s][%s][%s]", name, date.c_str(), question);
+            AddChatLine(app, line, kCallGMColour, kCallGMKind);
+            continue;
+        }
+        char influence[32] = {};
+        CopyInfluenceName(influence, sizeof(influence), record.Influence);
+        char asker[64];
+        std::snprintf(asker, sizeof(asker), "%s - %s", name, influence);
+        std::snprintf(line, sizeof(line), "[%s][%s][%s]", asker, date.c_str(), question);
+        AddChatLine(app, line, kCallGMColour, kWhisperKind, const_cast<char*>(OwnCharacterName()), asker);
+        RememberWhisperPartner(name);
+    }
+}
+} // namespace
+
+void CClientApplication::IMSocketAdminCallgmViewOK(MessageBody message)
+{
+    ShowCallGMList(*this, message, false);
+}
+
+void CClientApplication::IMSocketAdminCallgmBringOK(MessageBody message)
+{
+    ShowCallGMList(*this, message, true);
 }

@@ -16,6 +16,7 @@
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ChildProgram.h"
+#include "platform/VoiceChild.h"
 #include "platform/ContentPath.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -447,7 +448,9 @@ void CClientApplication::StartVoiceProgram()
         arguments.emplace_back(server.szAddress);
         arguments.push_back(std::to_string(server.nPort));
     }
-    orv::StartChildProgram(orv::ResolveContentPath(kVoiceProgram), arguments);
+    if (m_hVoIPChild) orv::CloseVoiceChild(m_hVoIPChild);
+    m_hVoIPWindow = nullptr;
+    m_hVoIPChild = orv::StartVoiceChild(orv::ResolveContentPath(kVoiceProgram), arguments, m_hWnd);
 }
 
 void CClientApplication::ResetTargetMarks()
@@ -460,6 +463,5 @@ void CClientApplication::SendVoiceQuit()
 {
     if (!m_hVoIPWindow) return;
     // Command 0x80 (quit) of the one-to-one service, no payload.
-    COPYDATASTRUCT data{kVoiceQuitCommand | kVoiceOneToOneService << 8, 0, nullptr};
-    SendMessage(m_hVoIPWindow, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd), reinterpret_cast<LPARAM>(&data));
+    SendVoiceCommand(static_cast<uint8_t>(kVoiceQuitCommand), static_cast<uint8_t>(kVoiceOneToOneService));
 }

@@ -1,200 +1,446 @@
-// The guild message handlers.
-// Least form until the guild handlers are built: each handler records its call.
+// The guild message handlers: the guild record and its members, joining, leaving, ranks, name,
+// mark and state of the own guild.
 #include "app/ClientApplication.h"
 
-#include "handlers/HandlerCalls.h"
+#include "app/GameState.h"
+#include "core/ByteReader.h"
+#include "core/GbkText.h"
+#include "data/GameValueNames.h"
+#include "data/InfoCache.h"
+#include "handlers/ChatLines.h"
+#include "handlers/GuildAccess.h"
+#include "handlers/Reports.h"
+#include "net/CommunityRecords.h"
+#include "net/IMSocketManager.h"
+#include "net/MessageTypes.h"
+#include "platform/DebugOut.h"
+#include "windows/hud/GameMain.h"
+#include "world/MyGear.h"
 
-void CClientApplication::FieldSocketGuildGetWarInfoOK(MessageBody body)
+#include <cstdio>
+#include <cstring>
+
+namespace
 {
-    NoteHandlerCall("FieldSocketGuildGetWarInfoOK", body);
+constexpr int kGuildInviteOption = 5;
+constexpr int kGuildInviteBox = 12;
+constexpr size_t kGuildNameSize = 30;
+constexpr uint16_t kVoiceMemberJoin = 0xD083;
+
+uint32_t OwnCharacterNumber()
+{
+    return g_pMyGear ? g_pMyGear->m_Character.CharacterUniqueNumber : 0;
 }
 
-void CClientApplication::FieldSocketGuildSummonMember(MessageBody body)
+uint32_t OwnGuildNumber()
 {
-    NoteHandlerCall("FieldSocketGuildSummonMember", body);
+    return g_pMyGear ? g_pMyGear->m_Character.GuildUniqueNumber : 0;
+}
+
+// "%s" of a fixed text field of the body.
+void ReadName(orv::ByteReader& reader, size_t width, char* out, size_t outSize)
+{
+    CopyGbkText(out, outSize, reader.readFixedString(width));
+}
+
+template <typename T>
+bool ReadRecord(MessageBody body, T& out, const char* handler)
+{
+    orv::ByteReader reader(body);
+    out = reader.read<T>();
+    if (reader.ok()) return true;
+    DbgOut("%s: body cut short, dropped\n", handler);
+    return false;
+}
+} // namespace
+
+CGuildWindow* GuildWindow()
+{
+    if (!g_pGameMain || !g_pGameMain->m_pCommunityWindow) return nullptr;
+    return g_pGameMain->m_pCommunityWindow->m_pGuildWindow.get();
+}
+
+CGuildRecruitPages* GuildRecruitPages()
+{
+    if (!g_pGameMain || !g_pGameMain->m_pCommunityWindow) return nullptr;
+    return g_pGameMain->m_pCommunityWindow->m_pGuildRecruitPages.get();
+}
+
+void AddGuildLine(CClientApplication& app, const char* text, DWORD colour)
+{
+    AddChatLine(app, text, colour, SYSTEM_LINE_KIND);
+}
+
+namespace
+{
+// A member joins a running guild call's group.
+void SendVoiceMemberJoin(CClientApplication&, CIMSocketManager* im, uint32_t characterNumber)
+{
+    if (!im) return;
+    uint8_t body[8] = {};
+    body[0] = 0; // guild
+    std::memcpy(body + 4, &characterNumber, 4);
+    im->SendMsg(kVoiceMemberJoin, body, sizeof(body));
+}
+
+// The member records that follow a count, as many as the body holds.
+void AddMembers(CClientApplication& app, orv::ByteReader& reader, size_t count, const char* handler,
+                CIMSocketManager* im)
+{
+    CGuildWindow* window = GuildWindow();
+    const size_t present = reader.remaining() / sizeof(GUILD_MEMBER_RECORD);
+    if (count > present)
+    {
+        DbgOut("%s: %zu member records announced, %zu present\n", handler, count, present);
+        count = present;
+    }
+    for (size_t i = 0; i < count; ++i)
+    {
+        const GUILD_MEMBER_RECORD member = reader.read<GUILD_MEMBER_RECORD>();
+        if (!window) continue;
+        window->AddMember(member, OwnCharacterNumber());
+        const bool leader = window->m_nOwnRank == 1 || window->m_nOwnRank == 2;
+        if (leader && window->IsVoiceCall() && member.CharacterUniqueNumber != OwnCharacterNumber())
+            SendVoiceMemberJoin(app, im, member.CharacterUniqueNumber);
+    }
+}
+} // namespace
+
+void CClientApplication::DropGuildRecord()
+{
+    CGuildWindow* window = GuildWindow();
+    if (window) window->SetGuildInfo(nullptr, 0);
+    if (g_pMyGear)
+    {
+        std::memset(g_pMyGear->m_Character.GuildName, 0, sizeof(g_pMyGear->m_Character.GuildName));
+        g_pMyGear->m_Character.GuildUniqueNumber = 0;
+    }
+    if (window && window->IsVoiceCall()) EndGuildVoiceCall();
 }
 
 void CClientApplication::IMSocketGuildCreateOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketGuildCreateOK", body);
+    orv::ByteReader reader(body);
+    char name[kGuildNameSize + 1];
+    ReadName(reader, kGuildNameSize, name, sizeof(name));
+    reader.skip(2);
+    const uint32_t guild = reader.read<uint32_t>();
+    if (!reader.ok()) return DbgOut("IMSocketGuildCreateOK: body cut short, dropped\n");
+    char line[128];
+    std::snprintf(line, sizeof(line), "飞行军团 %s已创建", name);
+    AddGuildLine(*this, line);
+    if (CGuildWindow* window = GuildWindow())
+    {
+        window->OnGuildCreated(guild);
+        if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_GUILD_GET_GUILD_INFO, &guild, sizeof(guild));
+    }
 }
 
 void CClientApplication::IMSocketGuildGetGuildInfoOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketGuildGetGuildInfoOK", body);
+    orv::ByteReader reader(body);
+    const GUILD_INFO_RECORD info = reader.read<GUILD_INFO_RECORD>();
+    if (!reader.ok()) return DbgOut("IMSocketGuildGetGuildInfoOK: body cut short, dropped\n");
+    if (CGuildWindow* window = GuildWindow()) window->SetGuildInfo(&info, 1);
+    AddMembers(*this, reader, info.MemberCount, "IMSocketGuildGetGuildInfoOK", m_pIMSocketManager);
+    if (info.GuildUniqueNumber != 0 && m_pInfoCache)
+        m_pInfoCache->CheckGuildMarkVersion(info.GuildUniqueNumber, info.GuildMarkVersion);
+    if (info.GuildState == 1 && m_pIMSocketManager)
+        m_pIMSocketManager->SendMsg(T_IC_GUILD_GET_DISMEMBER_DATE, &info.GuildUniqueNumber, 4);
+    if (g_pMyGear)
+    {
+        CHARACTER_INFO& own = g_pMyGear->m_Character;
+        own.GuildUniqueNumber = info.GuildUniqueNumber;
+        std::memset(own.GuildName, 0, sizeof(own.GuildName));
+        std::memcpy(own.GuildName, info.GuildName, strnlen(info.GuildName, sizeof(info.GuildName)));
+    }
 }
 
 void CClientApplication::IMSocketGuildGetOtherGuildInfoOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketGuildGetOtherGuildInfoOK", body);
+    if (body.size() < 40) return DbgOut("IMSocketGuildGetOtherGuildInfoOK: body cut short, dropped\n");
+    if (m_pInfoCache) m_pInfoCache->PutGuildInfo(body.first(40));
 }
 
 void CClientApplication::IMSocketGuildRequestInviteQuestion(MessageBody body)
 {
-    NoteHandlerCall("IMSocketGuildRequestInviteQuestion", body);
+    orv::ByteReader reader(body);
+    const uint32_t guild = reader.read<uint32_t>();
+    char guildName[kGuildNameSize + 1], inviter[21];
+    ReadName(reader, kGuildNameSize, guildName, sizeof(guildName));
+    ReadName(reader, 20, inviter, sizeof(inviter));
+    if (!reader.ok()) return DbgOut("IMSocketGuildRequestInviteQuestion: body cut short, dropped\n");
+    if (GetOption(kGuildInviteOption) == 0)
+    {
+        if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_GUILD_REJECT_INVITE, &guild, sizeof(guild));
+        return;
+    }
+    char text[160];
+    std::snprintf(text, sizeof(text), "'%s'要加入'%s'飞行军团吗?", inviter, guildName);
+    AddGameBox(text, kGuildInviteBox, static_cast<int32_t>(guild));
 }
 
 void CClientApplication::IMSocketGuildAcceptInviteOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketGuildAcceptInviteOK", body);
+    GUILD_MEMBER_RECORD member{};
+    if (!ReadRecord(body, member, "IMSocketGuildAcceptInviteOK")) return;
+    char name[21];
+    CopyGbkText(name, sizeof(name), {member.CharacterName, strnlen(member.CharacterName, 20)});
+    char line[64];
+    std::snprintf(line, sizeof(line), "'%s'已加入飞行军团", name);
+    AddGuildLine(*this, line);
+    if (member.CharacterUniqueNumber != OwnCharacterNumber())
+        if (CGuildWindow* window = GuildWindow()) window->AddMember(member, OwnCharacterNumber());
 }
 
 void CClientApplication::IMSocketGuildRejectInviteOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketGuildRejectInviteOK", body);
+    orv::ByteReader reader(body);
+    char name[21];
+    ReadName(reader, 20, name, sizeof(name));
+    if (!reader.ok()) return DbgOut("IMSocketGuildRejectInviteOK: body cut short, dropped\n");
+    char line[64];
+    std::snprintf(line, sizeof(line), "'%s'拒绝加入飞行军团", name);
+    AddGuildLine(*this, line);
 }
+
+namespace
+{
+// The member's name, empty when the list does not hold it.
+std::string MemberName(uint32_t characterNumber)
+{
+    CGuildWindow* window = GuildWindow();
+    const GUILD_MEMBER_RECORD* member = window ? window->FindMember(characterNumber) : nullptr;
+    return member ? std::string(member->CharacterName, strnlen(member->CharacterName, 20)) : std::string();
+}
+} // namespace
 
 void CClientApplication::IMSocketGuildBanMemberOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketGuildBanMemberOK", body);
+    uint32_t number = 0;
+    if (!ReadRecord(body, number, "IMSocketGuildBanMemberOK")) return;
+    if (number == OwnCharacterNumber())
+    {
+        AddGuildLine(*this, "已被飞行军团逐出");
+        DropGuildRecord();
+        return;
+    }
+    const std::string name = MemberName(number);
+    if (name.empty()) return; // not a member the page knows
+    char line[64];
+    std::snprintf(line, sizeof(line), "'%s'已逐出飞行军团", name.c_str());
+    AddGuildLine(*this, line);
+    GuildWindow()->RemoveMember(number);
 }
 
 void CClientApplication::IMSocketGuildLeaveOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketGuildLeaveOK", body);
+    uint32_t number = 0;
+    if (!ReadRecord(body, number, "IMSocketGuildLeaveOK")) return;
+    char line[64];
+    std::snprintf(line, sizeof(line), "'%s'已退出飞行军团", MemberName(number).c_str());
+    AddGuildLine(*this, line);
+    if (number == OwnCharacterNumber())
+        DropGuildRecord();
+    else if (CGuildWindow* window = GuildWindow())
+        window->RemoveMember(number);
 }
 
-void CClientApplication::IMSocketGuildDismemberOK(MessageBody body)
+void CClientApplication::IMSocketGuildDismemberOK(MessageBody)
 {
-    NoteHandlerCall("IMSocketGuildDismemberOK", body);
+    AddGuildLine(*this, "已解散飞行军团");
+    CGuildWindow* window = GuildWindow();
+    if (window && window->GetGuildInfo()) DropGuildRecord();
 }
 
 void CClientApplication::IMSocketGuildSetMemberState(MessageBody body)
 {
-    NoteHandlerCall("IMSocketGuildSetMemberState", body);
+    orv::ByteReader reader(body);
+    const uint32_t number = reader.read<uint32_t>();
+    const uint8_t state = reader.read<uint8_t>();
+    if (!reader.ok()) return DbgOut("IMSocketGuildSetMemberState: body cut short, dropped\n");
+    CGuildWindow* window = GuildWindow();
+    GUILD_MEMBER_RECORD* member = window ? window->FindMember(number) : nullptr;
+    if (!member) return;
+    member->State = state;
+    if (state == 1 && window->IsVoiceCall() && window->m_nOwnRank == 1)
+        SendVoiceMemberJoin(*this, m_pIMSocketManager, number);
 }
 
 void CClientApplication::IMSocketGuildCancelDismemberOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketGuildCancelDismemberOK", body);
+    uint8_t state = 0;
+    if (!ReadRecord(body, state, "IMSocketGuildCancelDismemberOK")) return;
+    AddGuildLine(*this, "取消解散飞行军团");
+    CGuildWindow* window = GuildWindow();
+    if (!window || !window->GetGuildInfo()) return;
+    GUILD_INFO_RECORD copy = *window->GetGuildInfo();
+    copy.GuildState = state;
+    window->SetGuildInfo(&copy, 0);
 }
 
 void CClientApplication::IMSocketGuildGetDismemberDateOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketGuildGetDismemberDateOK", body);
+    CDateTime date;
+    if (!ReadRecord(body, date, "IMSocketGuildGetDismemberDateOK")) return;
+    char line[96];
+    std::snprintf(line, sizeof(line), "飞行军团已创建%04d-%02d-%02d %02d:%02d:%02d日", date.Year, date.Month, date.Day,
+                  date.Hour, date.Minute, date.Second);
+    AddGuildLine(*this, line);
 }
 
 void CClientApplication::IMSocketGuildChangeGuildNameOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketGuildChangeGuildNameOK", body);
+    orv::ByteReader reader(body);
+    char name[kGuildNameSize + 1];
+    ReadName(reader, kGuildNameSize, name, sizeof(name));
+    if (!reader.ok()) return DbgOut("IMSocketGuildChangeGuildNameOK: body cut short, dropped\n");
+    char line[96];
+    std::snprintf(line, sizeof(line), "飞行军团名字已更名为 '%s'", name);
+    AddGuildLine(*this, line);
+    CGuildWindow* window = GuildWindow();
+    if (!window || !window->GetGuildInfo()) return;
+    GUILD_INFO_RECORD copy = *window->GetGuildInfo();
+    std::memset(copy.GuildName, 0, sizeof(copy.GuildName));
+    std::memcpy(copy.GuildName, name, std::strlen(name));
+    window->SetGuildInfo(&copy, 0);
 }
+
+namespace
+{
+// The image of a mark message: its announced size bounded by the bytes that came.
+std::span<const uint8_t> ReadMarkImage(orv::ByteReader& reader, const char* handler)
+{
+    const uint32_t size = reader.read<uint32_t>();
+    if (reader.ok() && size > reader.remaining())
+    {
+        DbgOut("%s: mark of %u bytes announced, %zu present; dropped\n", handler, size, reader.remaining());
+        reader.fail();
+    }
+    return reader.take(size);
+}
+} // namespace
 
 void CClientApplication::IMSocketGuildGetGuildMarkOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketGuildGetGuildMarkOK", body);
+    orv::ByteReader reader(body);
+    const uint32_t guild = reader.read<uint32_t>();
+    const uint32_t version = reader.read<uint32_t>();
+    const std::span<const uint8_t> image = ReadMarkImage(reader, "IMSocketGuildGetGuildMarkOK");
+    if (!reader.ok()) return;
+    if (m_pInfoCache) m_pInfoCache->PutGuildMark(guild, version, image.data(), static_cast<uint32_t>(image.size()));
 }
 
 void CClientApplication::IMSocketGuildSetGuildMarkOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketGuildSetGuildMarkOK", body);
+    orv::ByteReader reader(body);
+    const uint32_t version = reader.read<uint32_t>();
+    const std::span<const uint8_t> image = ReadMarkImage(reader, "IMSocketGuildSetGuildMarkOK");
+    if (!reader.ok()) return;
+    AddGuildLine(*this, "飞行军团的标志已变更");
+    CGuildWindow* window = GuildWindow();
+    if (window && window->GetGuildInfo() && m_pInfoCache)
+        m_pInfoCache->PutGuildMark(window->GetGuildInfo()->GuildUniqueNumber, version, image.data(),
+                                   static_cast<uint32_t>(image.size()));
 }
 
 void CClientApplication::IMSocketGuildSetRankOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketGuildSetRankOK", body);
+    orv::ByteReader reader(body);
+    const uint32_t number = reader.read<uint32_t>();
+    const uint8_t rank = reader.read<uint8_t>();
+    if (!reader.ok()) return DbgOut("IMSocketGuildSetRankOK: body cut short, dropped\n");
+    CGuildWindow* window = GuildWindow();
+    GUILD_MEMBER_RECORD* member = window ? window->FindMember(number) : nullptr;
+    if (!member) return;
+    member->GuildRank = rank;
+    if (number == OwnCharacterNumber()) window->m_nOwnRank = rank;
+    char line[128];
+    std::snprintf(line, sizeof(line), "'%.20s'的军团阶级已变更为 '%s'", member->CharacterName, GetGuildRankName(rank));
+    AddGuildLine(*this, line);
 }
 
 void CClientApplication::IMSocketGuildChangeGuildState(MessageBody body)
 {
-    NoteHandlerCall("IMSocketGuildChangeGuildState", body);
+    uint8_t state = 0;
+    if (!ReadRecord(body, state, "IMSocketGuildChangeGuildState") || state != 1) return;
+    AddGuildLine(*this, "现在所属的飞行军团等待解除状态");
+    CGuildWindow* window = GuildWindow();
+    if (!window || !window->GetGuildInfo()) return;
+    GUILD_INFO_RECORD copy = *window->GetGuildInfo();
+    copy.GuildState = 1;
+    window->SetGuildInfo(&copy, 0);
+    if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_GUILD_GET_DISMEMBER_DATE, &copy.GuildUniqueNumber, 4);
 }
 
-void CClientApplication::IMSocketGuildLoadingGuildDone(MessageBody body)
+void CClientApplication::IMSocketGuildLoadingGuildDone(MessageBody)
 {
-    NoteHandlerCall("IMSocketGuildLoadingGuildDone", body);
-}
-
-void CClientApplication::IMSocketGuildStartWar(MessageBody body)
-{
-    NoteHandlerCall("IMSocketGuildStartWar", body);
-}
-
-void CClientApplication::IMSocketGuildEndWar(MessageBody body)
-{
-    NoteHandlerCall("IMSocketGuildEndWar", body);
+    SetGuildLoaded(TRUE);
+    if (m_nGameState != GAME_STATE_FIELD && m_nGameState != GAME_STATE_SHOP && m_nGameState != GAME_STATE_CITY) return;
+    const uint32_t guild = OwnGuildNumber();
+    if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_GUILD_GET_GUILD_INFO, &guild, sizeof(guild));
 }
 
 void CClientApplication::IMSocketGuildChangeMemberCapacity(MessageBody body)
 {
-    NoteHandlerCall("IMSocketGuildChangeMemberCapacity", body);
+    orv::ByteReader reader(body);
+    const uint32_t guild = reader.read<uint32_t>();
+    const uint32_t capacity = reader.read<uint32_t>();
+    const uint32_t increase = reader.read<uint32_t>();
+    if (!reader.ok()) return DbgOut("IMSocketGuildChangeMemberCapacity: body cut short, dropped\n");
+    if (guild != OwnGuildNumber()) return;
+    if (CGuildWindow* window = GuildWindow()) window->SetMemberCapacity(capacity);
+    char line[160];
+    std::snprintf(line, sizeof(line), "\\y已增加军团最大人数%u名，目前军团最大人数限制为%u名。", increase, capacity);
+    AddGuildLine(*this, line, 0xFFB4FF);
 }
 
 void CClientApplication::IMSocketGuildGetGuildMemberListOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketGuildGetGuildMemberListOK", body);
-}
-
-void CClientApplication::IMSocketGuildEndWarAdminNotify(MessageBody body)
-{
-    NoteHandlerCall("IMSocketGuildEndWarAdminNotify", body);
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const uint8_t count = reader.read<uint8_t>();
+    reader.skip(3);
+    if (!reader.ok()) return DbgOut("IMSocketGuildGetGuildMemberListOK: body cut short, dropped\n");
+    AddMembers(*this, reader, count, "IMSocketGuildGetGuildMemberListOK", m_pIMSocketManager);
 }
 
 void CClientApplication::IMSocketGuildMemberLevelUp(MessageBody body)
 {
-    NoteHandlerCall("IMSocketGuildMemberLevelUp", body);
+    orv::ByteReader reader(body);
+    const uint32_t number = reader.read<uint32_t>();
+    const int32_t level = reader.read<int32_t>();
+    if (!reader.ok()) return DbgOut("IMSocketGuildMemberLevelUp: body cut short, dropped\n");
+    CGuildWindow* window = GuildWindow();
+    if (GUILD_MEMBER_RECORD* member = window ? window->FindMember(number) : nullptr) member->Level = level;
 }
 
 void CClientApplication::IMSocketGuildNoticeWriteOK(MessageBody body)
 {
-    NoteHandlerCall("IMSocketGuildNoticeWriteOK", body);
-}
-
-void CClientApplication::IMSocketGuildGetApplicantOK(MessageBody body)
-{
-    NoteHandlerCall("IMSocketGuildGetApplicantOK", body);
-}
-
-void CClientApplication::IMSocketGuildGetApplicantOKDone()
-{
-    NoteHandlerCall("IMSocketGuildGetApplicantOKDone");
-}
-
-void CClientApplication::IMSocketGuildGetIntroductionOK(MessageBody body)
-{
-    NoteHandlerCall("IMSocketGuildGetIntroductionOK", body);
-}
-
-void CClientApplication::IMSocketGuildGetSelfIntroductionOK(MessageBody body)
-{
-    NoteHandlerCall("IMSocketGuildGetSelfIntroductionOK", body);
-}
-
-void CClientApplication::IMSocketGuildSearchIntroductionOK(MessageBody body)
-{
-    NoteHandlerCall("IMSocketGuildSearchIntroductionOK", body);
-}
-
-void CClientApplication::IMSocketGuildSearchIntroductionOKDone()
-{
-    NoteHandlerCall("IMSocketGuildSearchIntroductionOKDone");
-}
-
-void CClientApplication::IMSocketGuildUpdateIntroductionOK()
-{
-    NoteHandlerCall("IMSocketGuildUpdateIntroductionOK");
-}
-
-void CClientApplication::IMSocketGuildDeleteIntroductionOK()
-{
-    NoteHandlerCall("IMSocketGuildDeleteIntroductionOK");
-}
-
-void CClientApplication::IMSocketGuildUpdateSelfintroductionOK()
-{
-    NoteHandlerCall("IMSocketGuildUpdateSelfintroductionOK");
-}
-
-void CClientApplication::IMSocketGuildDeleteSelfintroductionOK()
-{
-    NoteHandlerCall("IMSocketGuildDeleteSelfintroductionOK");
+    orv::ByteReader reader(body);
+    const std::string notice = reader.readFixedString(512);
+    if (!reader.ok()) return DbgOut("IMSocketGuildNoticeWriteOK: body cut short, dropped\n");
+    if (CGuildWindow* window = GuildWindow()) window->SetNotice(notice);
+    AddGuildLine(*this, "\\y已完成军团公告。", 0xFFB4FF);
 }
 
 void CClientApplication::IMSocketGuildChangeFameRank(MessageBody body)
 {
-    NoteHandlerCall("IMSocketGuildChangeFameRank", body);
+    orv::ByteReader reader(body);
+    const uint32_t first = reader.read<uint32_t>();
+    const uint32_t second = reader.read<uint32_t>();
+    if (!reader.ok()) return DbgOut("IMSocketGuildChangeFameRank: body cut short, dropped\n");
+    CGuildWindow* window = GuildWindow();
+    if (!window || !window->m_pGuildInfo) return;
+    window->m_pGuildInfo->FameRank[0] = first;
+    window->m_pGuildInfo->FameRank[1] = second;
 }
 
 void CClientApplication::IMSocketGuildChangeMembership(MessageBody body)
 {
-    NoteHandlerCall("IMSocketGuildChangeMembership", body);
+    orv::ByteReader reader(body);
+    uint32_t values[3];
+    for (uint32_t& value : values) value = reader.read<uint32_t>();
+    if (!reader.ok()) return DbgOut("IMSocketGuildChangeMembership: body cut short, dropped\n");
+    if (CGuildWindow* window = GuildWindow()) window->SetMembership(values);
 }

@@ -20,8 +20,8 @@ enum class ReportKind : uint8_t
 
 // A line of kind 10; dropped while the application has no message list.
 void AddSystemLine(CClientApplication& app, const char* text, uint32_t colour);
-// A box of the game main; dropped outside the game.
-void AddGameBox(const char* text, int boxType);
+// A box of the game main; dropped outside the game. param1: the box's first parameter.
+void AddGameBox(const char* text, int boxType, int32_t param1 = 0);
 // A box of the selection screen; dropped while it does not exist.
 void AddSelectBox(const char* text, int boxType);
 // Whether the game main has a box of that type open; closes them.

@@ -1,50 +1,294 @@
-// The voice chat message handlers.
-// Least form until the voice chat handlers are built: each handler records its call.
+// The voice chat protocol: the IM server's call messages and the one-to-one call state.
 #include "app/ClientApplication.h"
 
+#include "core/ByteReader.h"
+#include "core/GbkText.h"
+#include "handlers/ChatLines.h"
+#include "handlers/GuildAccess.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/Reports.h"
+#include "net/VoiceProtocol.h"
+#include "net/IMSocketManager.h"
+#include "platform/DebugOut.h"
+#include "platform/Messages.h"
+#include "platform/VoiceChild.h"
+#include "windows/hud/GameMain.h"
+#include "world/Formation.h"
+#include "world/MyGear.h"
 
-void CClientApplication::IMSocketVoipSetOK(MessageBody body)
+#include <cstdio>
+#include <cstring>
+
+using namespace voice;
+
+void AddVoiceLine(CClientApplication& app, const char* text, int kind)
 {
-    NoteHandlerCall("IMSocketVoipSetOK", body);
+    AddChatLine(app, text, kVoiceLineColour, kind);
+}
+
+void SetChatVoiceMode(int mode)
+{
+    if (g_pGameMain && g_pGameMain->m_pChatWindow) g_pGameMain->m_pChatWindow->SetVoiceMode(mode);
+}
+
+void CClientApplication::SendVoiceCommand(uint8_t command, uint8_t subCode, int16_t value, const void* payload,
+                                          uint32_t size)
+{
+    // Sent whatever the state: without the voice program the command is lost, as it would be.
+    if (!m_hVoIPWindow) return;
+    orv::SendToVoiceChild(m_hVoIPWindow, PackVoiceData(command, subCode, value), payload, size);
+}
+
+namespace
+{
+void SendIM(CIMSocketManager* im, uint16_t type, const void* body, int size)
+{
+    if (im) im->SendMsg(type, body, size);
+}
+
+const CHARACTER_INFO* Own()
+{
+    return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
+}
+
+// Command 0x90: own account number and name.
+void SendSetUp(CClientApplication& app)
+{
+    VOICE_ACCOUNT_PAYLOAD payload{};
+    if (const CHARACTER_INFO* own = Own())
+    {
+        payload.AccountUniqueNumber = own->AccountUniqueNumber;
+        std::memcpy(payload.Name, own->CharacterName, sizeof(payload.Name));
+        payload.Name[sizeof(payload.Name) - 1] = '\0';
+    }
+    app.SendVoiceCommand(kCommandSetUp, kOneToOne, 0, &payload, sizeof(payload));
+}
+
+void SendRefusal(CIMSocketManager* im, uint32_t code, uint32_t callId)
+{
+    const uint32_t body[2] = {code, callId};
+    SendIM(im, kIMRefuse, body, sizeof(body));
+}
+} // namespace
+
+void CClientApplication::RequestVoiceCall(const char* peerName)
+{
+    if (m_nVoiceCallState == 6) return AddVoiceLine(*this, "无法通信状态");
+    if (m_nVoiceCallState != 0) return AddVoiceLine(*this, "通话中.");
+    char name[20] = {};
+    CopyGbkText(name, sizeof(name), peerName);
+    SendIM(m_pIMSocketManager, kIMCallRequest, name, sizeof(name));
+    m_bVoiceCaller = 1;
+    m_nVoiceCallState = 1;
+    std::memcpy(m_szVoicePeerName, name, sizeof(name));
+}
+
+void CClientApplication::AnswerVoiceCall(bool accept)
+{
+    if (accept)
+    {
+        SetChatVoiceMode(1);
+        const uint32_t body[2] = {m_nVoiceCallId, Own() ? Own()->AccountUniqueNumber : 0};
+        SendIM(m_pIMSocketManager, kIMAccept, body, sizeof(body));
+        return;
+    }
+    SendVoiceCommand(kCommandHangUp, 0);
+    SendRefusal(m_pIMSocketManager, kRefusedByCallee, m_nVoiceCallId);
+    m_nVoiceCallState = 0;
+    m_bVoiceCaller = 0;
+}
+
+void CClientApplication::EndVoiceCall()
+{
+    SendIM(m_pIMSocketManager, kIMHangUp, &m_nVoiceCallId, sizeof(m_nVoiceCallId));
+    SendVoiceCommand(kCommandHangUp, 0);
+    m_nVoiceCallState = 0;
+    m_bVoiceCaller = 0;
+    m_nVoiceGroupKind = 0;
+    SetChatVoiceMode(0);
+}
+
+void CClientApplication::EndGuildVoiceCall()
+{
+    SendVoiceCommand(kCommandHangUp, kGroup);
+    m_nVoiceCallState = 0;
+    m_bVoiceCaller = 0;
+    m_nVoiceGroupKind = 0;
+    AddVoiceLine(*this, "结束军团通话");
+    if (CGuildWindow* window = GuildWindow()) window->SetVoiceCall(0);
 }
 
 void CClientApplication::IMSocketTypeD001(MessageBody body)
 {
-    NoteHandlerCall("IMSocketTypeD001", body);
+    orv::ByteReader reader(body);
+    const uint32_t callId = reader.read<uint32_t>();
+    if (!reader.ok()) return DbgOut("IMSocketTypeD001: body cut short, dropped\n");
+    m_nVoiceCallId = callId;
+    SendSetUp(*this);
 }
 
 void CClientApplication::IMSocketTypeD010(MessageBody body)
 {
-    NoteHandlerCall("IMSocketTypeD010", body);
+    orv::ByteReader reader(body);
+    const uint32_t callId = reader.read<uint32_t>();
+    reader.skip(4);
+    const std::string caller = reader.readFixedString(20);
+    if (!reader.ok()) return DbgOut("IMSocketTypeD010: body cut short, dropped\n");
+    if (m_nVoiceCallState != 0)
+    {
+        // Busy (or no voice program yet): the running call stays as it is.
+        SendRefusal(m_pIMSocketManager, kRefusedBusy, callId);
+        return;
+    }
+    SendSetUp(*this);
+    std::memset(m_szVoicePeerName, 0, sizeof(m_szVoicePeerName));
+    CopyGbkText(m_szVoicePeerName, sizeof(m_szVoicePeerName), caller);
+    m_bVoiceCaller = 0;
+    m_nVoiceCallState = 1;
+    m_nVoiceCallId = callId;
 }
 
 void CClientApplication::IMSocketTypeD011(MessageBody body)
 {
-    NoteHandlerCall("IMSocketTypeD011", body);
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const uint32_t peerAccount = reader.read<uint32_t>();
+    if (!reader.ok()) return DbgOut("IMSocketTypeD011: body cut short, dropped\n");
+    m_nVoiceCallState = 5;
+    SetChatVoiceMode(1);
+    SendVoiceCommand(kCommandConnect, kOneToOne, 0, &peerAccount, sizeof(peerAccount));
 }
 
-void CClientApplication::IMSocketTypeD012(MessageBody body)
+void CClientApplication::IMSocketTypeD012(MessageBody)
 {
-    NoteHandlerCall("IMSocketTypeD012", body);
+    SetChatVoiceMode(0);
+    SendVoiceCommand(kCommandHangUp, 0);
+    m_nVoiceCallState = 0;
+    m_bVoiceCaller = 0;
 }
 
 void CClientApplication::IMSocketTypeD081(MessageBody body)
 {
-    NoteHandlerCall("IMSocketTypeD081", body);
+    orv::ByteReader reader(body);
+    const uint8_t kind = reader.read<uint8_t>();
+    if (!reader.ok()) return DbgOut("IMSocketTypeD081: body cut short, dropped\n");
+    const CHARACTER_INFO* own = Own();
+    if (kind == kKindFormation)
+    {
+        VOICE_FORMATION_OPEN_PAYLOAD payload{};
+        payload.Constant = 6;
+        CFormation* formation = g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
+        if (own)
+        {
+            payload.AccountUniqueNumber = own->AccountUniqueNumber;
+            std::memcpy(payload.Name, own->CharacterName, sizeof(own->CharacterName));
+            payload.Name[sizeof(own->CharacterName) - 1] = '\0';
+        }
+        if (formation) std::memcpy(payload.FormationNumber, formation->m_FlightPosition.FormationId, 8);
+        SendVoiceCommand(kCommandOpenFormation, kGroup, 0, &payload, sizeof(payload));
+        if (formation) formation->m_bVoiceCall = 1;
+        m_nVoiceGroupKind = 1;
+        return;
+    }
+    VOICE_GUILD_OPEN_PAYLOAD payload{};
+    payload.Constant = 6;
+    if (own)
+    {
+        payload.AccountUniqueNumber = own->AccountUniqueNumber;
+        std::memcpy(payload.Name, own->CharacterName, sizeof(payload.Name));
+        payload.Name[sizeof(payload.Name) - 1] = '\0';
+        payload.GuildUniqueNumber = own->GuildUniqueNumber;
+    }
+    SendVoiceCommand(kCommandOpenGuild, kGroup, 0, &payload, sizeof(payload));
+    if (CGuildWindow* window = GuildWindow()) window->SetVoiceCall(1);
+    m_nVoiceGroupKind = 2;
 }
 
 void CClientApplication::IMSocketTypeD084(MessageBody body)
 {
-    NoteHandlerCall("IMSocketTypeD084", body);
+    orv::ByteReader reader(body);
+    const uint8_t kind = reader.read<uint8_t>();
+    if (!reader.ok()) return DbgOut("IMSocketTypeD084: body cut short, dropped\n");
+    const bool formation = kind == kKindFormation;
+    if (m_nVoiceCallState != 0)
+        return AddVoiceLine(*this, formation ? "通话中,无法进行编队间通话" : "通话中,无法进行军团通话");
+    AddGameBox(formation ? "参加编队间的通话吗?" : "参加军团通话吗?", formation ? 52 : 55);
 }
 
 void CClientApplication::IMSocketTypeD085(MessageBody body)
 {
-    NoteHandlerCall("IMSocketTypeD085", body);
+    orv::ByteReader reader(body);
+    const uint8_t kind = reader.read<uint8_t>();
+    if (!reader.ok()) return DbgOut("IMSocketTypeD085: body cut short, dropped\n");
+    SendVoiceCommand(kCommandHangUp, 0);
+    m_nVoiceCallState = 0;
+    m_bVoiceCaller = 0;
+    if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->m_bVoiceCall = 0;
+    if (CGuildWindow* window = GuildWindow()) window->SetVoiceCall(0);
+    AddVoiceLine(*this, kind == kKindFormation ? "结束编队通话" : "结束军团通话");
 }
 
 void CClientApplication::IMSocketTypeD0FF(MessageBody body)
 {
-    NoteHandlerCall("IMSocketTypeD0FF", body);
+    orv::ByteReader reader(body);
+    const uint32_t code = reader.read<uint32_t>();
+    if (!reader.ok()) return DbgOut("IMSocketTypeD0FF: body cut short, dropped\n");
+    const char* text = nullptr;
+    bool hangUp = false;
+    switch (code)
+    {
+    case 0x1001: text = "无法邀请对方。"; break;
+    case 0x1002: text = "错误的玩家"; break;
+    case kRefusedBusy: text = "对方正在通话"; hangUp = true; break;
+    case kRefusedByCallee: text = "对方拒绝通话"; hangUp = true; break;
+    default: return;
+    }
+    AddVoiceLine(*this, text);
+    if (hangUp) SendVoiceCommand(kCommandHangUp, 0);
+    m_nVoiceCallState = 0;
+    m_bVoiceCaller = 0;
+}
+
+void CClientApplication::IMSocketVoipSetOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const uint32_t number = reader.read<uint32_t>();
+    const uint32_t code = reader.read<uint32_t>();
+    if (!reader.ok()) return DbgOut("IMSocketVoipSetOK: body cut short, dropped\n");
+    const uint32_t record[2] = {number, code};
+    const std::span<const uint8_t> bytes{reinterpret_cast<const uint8_t*>(record), sizeof(record)};
+    CGuildWindow* window = GuildWindow();
+    switch (code)
+    {
+    case 203: NoteHandlerCall("CFormation::SetMemberVoiceCode203", bytes); break;
+    case 204:
+        if (window) window->SetMemberVoice(number, code);
+        break;
+    case 201:
+        NoteHandlerCall("CFormation::SetMemberVoiceCode201", bytes);
+        if (window) window->SetMemberVoice(number, GUILD_VOICE_NONE);
+        break;
+    default: break;
+    }
+}
+
+void CClientApplication::OnVoiceProgramGone(HWND child)
+{
+    if (child == nullptr || child != m_hVoIPChild) return;
+    DbgOut("the voice program has gone\n");
+    // A one-to-one call in hand ends at the peer too, so that it is not left ringing.
+    if (m_nVoiceCallState != 0 && m_nVoiceCallState != 6 && m_nVoiceGroupKind == 0 && m_nVoiceCallId != 0)
+        SendIM(m_pIMSocketManager, kIMHangUp, &m_nVoiceCallId, sizeof(m_nVoiceCallId));
+    m_hVoIPChild = m_hVoIPWindow = nullptr;
+    m_nVoiceCallState = 6;
+    m_bVoiceCaller = 0;
+    m_nVoiceGroupKind = 0;
+    SetChatVoiceMode(0);
+}
+
+HWND CClientApplication::AttachVoiceProgram(int channel)
+{
+    m_hVoIPWindow = nullptr;
+    m_hVoIPChild = orv::AttachVoiceChannel(channel, m_hWnd);
+    return m_hVoIPChild;
 }

@@ -18,6 +18,11 @@ void SetChildProgramHook(ChildProgramHook hook)
     g_Hook = std::move(hook);
 }
 
+bool HasChildProgramHook()
+{
+    return static_cast<bool>(g_Hook);
+}
+
 bool StartChildProgram(const std::string& path, const std::vector<std::string>& arguments)
 {
     if (g_Hook) return g_Hook(path, arguments);

@@ -14,4 +14,5 @@ bool StartChildProgram(const std::string& path, const std::vector<std::string>& 
 // Tests see every start through this hook (which then replaces the start); empty restores it.
 using ChildProgramHook = std::function<bool(const std::string& path, const std::vector<std::string>& arguments)>;
 void SetChildProgramHook(ChildProgramHook hook);
+bool HasChildProgramHook();
 } // namespace orv

@@ -102,4 +102,5 @@ public:
     int m_nPartyWarpRequests = 0;
     int m_nPartyObjectEventRequests = 0;
     uint32_t m_nLastPartyEventId = 0;
+    int32_t m_nOwnRole = 0; // the own pilot's role: 1 master, 2 member, 0 none
 };

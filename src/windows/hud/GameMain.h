@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CGameMain;
 inline CGameMain* g_pGameMain = nullptr;
@@ -277,6 +278,33 @@ public:
     // result it was given (success, new-password mark).
     int m_nSecondaryPasswordState = 0;
     int m_SecondaryPasswordResult[2] = {-1, -1};
+
+    // Chat and voice services.
+    // The sender is on the community reject list (names compared ignoring case).
+    bool IsRejectedName(const char* name) const
+    {
+        return m_pCommunityWindow && m_pCommunityWindow->m_pRejectListWindow &&
+               m_pCommunityWindow->m_pRejectListWindow->Contains(name);
+    }
+    // A line of the loudspeaker ticker (least form: kept).
+    struct SPEAKER_LINE
+    {
+        std::string text;
+        int kind;
+        int flag;
+    };
+    void AddSpeakerMessage(const char* text, int kind, int flag) { m_SpeakerLines.push_back({text, kind, flag}); }
+    std::vector<SPEAKER_LINE> m_SpeakerLines;
+    // The own pilot holds the talk right of a group call: the push-to-talk key sends 0xA4 or 0xA5.
+    void SetVoiceChatActive(int on) { m_bVoiceChatActive = on; }
+    int m_bVoiceChatActive = 0;
+    void SetVoiceVolume(int volume) { m_nVoiceVolume = volume < 1 ? 1 : volume > 100 ? 100 : volume; }
+    int m_nVoiceVolume = 0;
+    // The formation-create window, its formation word and the value it stored for the mission
+    // master's help invitation.
+    std::unique_ptr<CRecordedWindow> m_pFormationCreateWindow = std::make_unique<CRecordedWindow>();
+    int m_nFormationCreateWord = 0;
+    uint32_t m_nFormationCreateValue = 0;
 };
 
 // For a privileged pilot (account type 0x180) while the game main exists: adds the text as a line

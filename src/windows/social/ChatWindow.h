@@ -99,4 +99,11 @@ public:
     // The arena tab is offered while the pilot is in an arena team.
     void EnableArenaTab(int on) { m_bArenaTab = on; }
     int m_bArenaTab = 0;
+
+    // The call kind shown (0 none, 1 one-to-one, 2 formation, 3 guild); the real window reports
+    // it to the IM server.
+    void SetVoiceMode(int mode) { m_nVoiceMode = mode; }
+    int m_nVoiceMode = 0;
+    void EnableChatRoomTab(int on) { m_bChatRoomTab = on; }
+    int m_bChatRoomTab = 0;
 };

@@ -4,6 +4,8 @@
 // mail page, and what it is asked recorded.
 
 #include "ui/RecordedWindow.h"
+#include "windows/social/FriendListWindow.h"
+#include "windows/social/GuildWindow.h"
 #include "windows/social/MailWindow.h"
 
 #include <memory>
@@ -20,4 +22,10 @@ public:
     // The mail page.
     std::unique_ptr<CMailWindow> m_pMailPage = std::make_unique<CMailWindow>();
     int m_bVoice = 0; // a voice call of the community pages runs
+
+    // The guild, friend and reject-list pages.
+    std::unique_ptr<CGuildWindow> m_pGuildWindow = std::make_unique<CGuildWindow>();
+    std::unique_ptr<CGuildRecruitPages> m_pGuildRecruitPages = std::make_unique<CGuildRecruitPages>();
+    std::unique_ptr<CFriendListWindow> m_pFriendListWindow = std::make_unique<CFriendListWindow>();
+    std::unique_ptr<CRejectListWindow> m_pRejectListWindow = std::make_unique<CRejectListWindow>();
 };

@@ -1,0 +1,14 @@
+#pragma once
+// The guild page and its recruiting pages as the guild handlers reach them (internal to handlers/).
+
+#include "platform/Types.h"
+
+class CClientApplication;
+class CGuildWindow;
+class CGuildRecruitPages;
+
+// Null outside the game or before the community window.
+CGuildWindow* GuildWindow();
+CGuildRecruitPages* GuildRecruitPages();
+// A line of the guild's colours (kind 10).
+void AddGuildLine(CClientApplication& app, const char* text, DWORD colour = 0xFF00FF);

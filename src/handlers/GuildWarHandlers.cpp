@@ -1,0 +1,198 @@
+// The guild's war, summon and recruiting messages.
+#include "app/ClientApplication.h"
+
+#include "core/ByteReader.h"
+#include "core/GbkText.h"
+#include "handlers/GuildAccess.h"
+#include "handlers/HandlerCalls.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
+#include "platform/DebugOut.h"
+#include "windows/social/GuildWindow.h"
+#include "world/Formation.h"
+#include "world/MyGear.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+constexpr DWORD kWarLineColour = 0xFFB4FF;
+constexpr DWORD kAdminLineColour = 0xA6B843;
+constexpr uint16_t kSummonAnswer = 0x370A;
+constexpr int kEnemyGuildChange = 4;
+
+// Scene state change 4 for every other craft of the guild: 1 marks it as enemy, 0 clears it.
+void MarkEnemyGuild(uint32_t guild, uint32_t on)
+{
+    const uint32_t change[3] = {kEnemyGuildChange, guild, on};
+    NoteHandlerCall("CScene::NotifyOtherGearsByKey",
+                    {reinterpret_cast<const uint8_t*>(change), sizeof(change)});
+}
+
+void AddLine(CClientApplication& app, const char* text, DWORD colour)
+{
+    AddGuildLine(app, text, colour);
+}
+} // namespace
+
+void CClientApplication::FieldSocketGuildGetWarInfoOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const uint32_t first = reader.read<uint32_t>();
+    const uint32_t enemy = reader.read<uint32_t>();
+    if (!reader.ok()) return DbgOut("FieldSocketGuildGetWarInfoOK: body cut short, dropped\n");
+    CGuildWindow* window = GuildWindow();
+    if (window && window->GetGuildInfo())
+    {
+        m_bGuildWar = TRUE;
+        m_GuildWarRecord[0] = first;
+        m_GuildWarRecord[1] = enemy;
+    }
+    MarkEnemyGuild(enemy, 1);
+}
+
+void CClientApplication::FieldSocketGuildSummonMember(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const std::span<const uint8_t> values = reader.take(14);
+    if (!reader.ok()) return DbgOut("FieldSocketGuildSummonMember: body cut short, dropped\n");
+    if (g_pMyGear && g_pMyGear->m_pFormation)
+    {
+        CFormation& formation = *g_pMyGear->m_pFormation;
+        if (formation.m_nFlightMode == 2)
+        {
+            g_pMyGear->SendGearMessage(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 0, 0);
+            formation.ClearMemberLinks();
+        }
+        if (formation.m_nOwnRole == 1) formation.SendChangeFlightFormation(0);
+    }
+    uint8_t answer[16] = {};
+    std::memcpy(answer, values.data(), values.size());
+    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(kSummonAnswer, answer, sizeof(answer));
+}
+
+void CClientApplication::IMSocketGuildStartWar(MessageBody)
+{
+    AddLine(*this, "军团战以开始", kWarLineColour);
+    const uint32_t guild = g_pMyGear ? g_pMyGear->m_Character.GuildUniqueNumber : 0;
+    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_GUILD_GET_WAR_INFO, &guild, sizeof(guild));
+    if (g_pMyGear) g_pMyGear->SetStateFlag(UNIT_FLAG_GUILD_WAR, 1);
+}
+
+void CClientApplication::IMSocketGuildEndWar(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const uint16_t result = reader.read<uint16_t>();
+    char enemy[31];
+    CopyGbkText(enemy, sizeof(enemy), reader.readFixedString(30));
+    if (!reader.ok()) return DbgOut("IMSocketGuildEndWar: body cut short, dropped\n");
+    CGuildWindow* window = GuildWindow();
+    if (window && window->m_pGuildInfo)
+    {
+        static constexpr const char* kResults[] = {"与%s军团的战斗胜利", "与%s军团的战斗失败",
+                                                   "与%s军团的战斗没有分出胜负", "与%s军团的战斗已结束"};
+        if (result == 0) ++window->m_pGuildInfo->WarVictories;
+        if (result == 1) ++window->m_pGuildInfo->WarDefeats;
+        if (result < std::size(kResults))
+        {
+            char line[96];
+            std::snprintf(line, sizeof(line), kResults[result], enemy);
+            AddLine(*this, line, kWarLineColour);
+        }
+    }
+    if (m_bGuildWar)
+    {
+        MarkEnemyGuild(m_GuildWarRecord[1], 0);
+        m_bGuildWar = FALSE;
+        m_GuildWarRecord[0] = m_GuildWarRecord[1] = 0;
+    }
+    if (g_pMyGear) g_pMyGear->SetStateFlag(UNIT_FLAG_GUILD_WAR, 0);
+}
+
+void CClientApplication::IMSocketGuildEndWarAdminNotify(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const uint16_t result = reader.read<uint16_t>();
+    char first[31], second[31];
+    CopyGbkText(first, sizeof(first), reader.readFixedString(30));
+    CopyGbkText(second, sizeof(second), reader.readFixedString(30));
+    if (!reader.ok()) return DbgOut("IMSocketGuildEndWarAdminNotify: body cut short, dropped\n");
+    char line[128];
+    std::snprintf(line, sizeof(line), result == 0 ? "%s军团在和%s军团的军团战中胜利" : "%s军团和%s军团在军团战中无胜负",
+                  first, second);
+    AddLine(*this, line, kAdminLineColour);
+}
+
+void CClientApplication::IMSocketGuildGetApplicantOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    CGuildRecruitPages::APPLICANT applicant;
+    applicant.CharacterNumber = reader.read<uint32_t>();
+    applicant.Name = reader.readFixedString(20);
+    applicant.UnitKind = reader.read<uint8_t>();
+    reader.skip(3);
+    applicant.Level = reader.read<uint32_t>();
+    if (!reader.ok()) return DbgOut("IMSocketGuildGetApplicantOK: body cut short, dropped\n");
+    if (CGuildRecruitPages* pages = GuildRecruitPages()) pages->m_Applicants.push_back(std::move(applicant));
+}
+
+void CClientApplication::IMSocketGuildGetApplicantOKDone()
+{
+    if (CGuildRecruitPages* pages = GuildRecruitPages()) pages->Record("SendGetIntroduction");
+}
+
+void CClientApplication::IMSocketGuildGetIntroductionOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    std::string text = reader.readFixedString(512);
+    if (!reader.ok()) return DbgOut("IMSocketGuildGetIntroductionOK: body cut short, dropped\n");
+    if (CGuildRecruitPages* pages = GuildRecruitPages()) pages->m_strIntroduction = std::move(text);
+}
+
+void CClientApplication::IMSocketGuildGetSelfIntroductionOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const std::span<const uint8_t> record = reader.take(542);
+    if (!reader.ok()) return DbgOut("IMSocketGuildGetSelfIntroductionOK: body cut short, dropped\n");
+    if (CGuildRecruitPages* pages = GuildRecruitPages()) pages->m_SelfIntroduction.assign(record.begin(), record.end());
+}
+
+void CClientApplication::IMSocketGuildSearchIntroductionOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    CGuildRecruitPages::INTRODUCTION entry;
+    entry.GuildNumber = reader.read<uint32_t>();
+    entry.GuildName = reader.readFixedString(30);
+    entry.Values[0] = reader.read<uint32_t>();
+    entry.Values[1] = reader.read<uint32_t>();
+    entry.Text = reader.readFixedString(512);
+    entry.Name = reader.readFixedString(22);
+    if (!reader.ok()) return DbgOut("IMSocketGuildSearchIntroductionOK: body cut short, dropped\n");
+    if (CGuildRecruitPages* pages = GuildRecruitPages()) pages->m_Introductions.push_back(std::move(entry));
+}
+
+void CClientApplication::IMSocketGuildSearchIntroductionOKDone()
+{
+    if (CGuildRecruitPages* pages = GuildRecruitPages()) pages->Record("OnSearchDone");
+}
+
+void CClientApplication::IMSocketGuildUpdateIntroductionOK()
+{
+    AddLine(*this, "\\y已完成军团宣传栏。", kWarLineColour);
+}
+
+void CClientApplication::IMSocketGuildDeleteIntroductionOK()
+{
+    AddLine(*this, "\\y已解除军团宣传栏。", kWarLineColour);
+}
+
+void CClientApplication::IMSocketGuildUpdateSelfintroductionOK()
+{
+    AddLine(*this, "\\y已完成加入申请。", kWarLineColour);
+}
+
+void CClientApplication::IMSocketGuildDeleteSelfintroductionOK()
+{
+    AddLine(*this, "\\y已取消加入申请。", kWarLineColour);
+}

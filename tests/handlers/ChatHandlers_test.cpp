@@ -1,0 +1,175 @@
+// Chat channels with bodies built here: each channel's prefix, colour and kind, the reject list,
+// the whisper option and the partner ring, the states that drop announcements, and texts longer
+// than their buffers cut on a whole character.
+#include "HandlerFixture.h"
+
+#include "app/GameState.h"
+#include "data/OptionRecords.h"
+#include "ui/Interface.h"
+#include "windows/hud/GameMain.h"
+
+namespace
+{
+struct Shown
+{
+    int kind;
+    std::string text;
+    DWORD colour;
+    bool operator==(const Shown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Shown& line)
+{
+    return out << line.kind << " \"" << line.text << "\" " << std::hex << line.colour << std::dec;
+}
+
+std::vector<uint8_t> Chat(std::string_view sender, std::string_view text)
+{
+    orv::ByteWriter body;
+    body.writeFixedString(sender, 20).write(static_cast<uint8_t>(text.size())).writeBytes(text.data(), text.size());
+    return body.release();
+}
+
+std::vector<uint8_t> Whisper(std::string_view sender, std::string_view text)
+{
+    orv::ByteWriter body;
+    body.writeFixedString(sender, 20).writeFixedString("Me", 20).write(uint8_t{0});
+    body.write(static_cast<uint8_t>(text.size())).writeBytes(text.data(), text.size());
+    return body.release();
+}
+
+class ChatTest : public HandlerTest
+{
+protected:
+    void SetUp() override
+    {
+        HandlerTest::SetUp();
+        if (!g_pInterface) userInterface = std::make_unique<CInterface>();
+        if (!g_pGameMain) gameMain = std::make_unique<CGameMain>();
+        std::memcpy(g_pMyGear->m_Character.CharacterName, "Me", 3);
+        options[3] = 1;
+        savedOptions = std::exchange(g_pGameOptionTable, options);
+        TakeLines();
+    }
+    void TearDown() override
+    {
+        g_pGameOptionTable = savedOptions;
+        gameMain.reset();
+        userInterface.reset();
+        HandlerTest::TearDown();
+    }
+    std::vector<Shown> TakeLines()
+    {
+        std::vector<Shown> lines;
+        for (const CChatWindow::LINE& line : g_pGameMain->m_pChatWindow->m_Lines)
+            lines.push_back({line.type, line.text, line.colour});
+        g_pGameMain->m_pChatWindow->m_Lines.clear();
+        return lines;
+    }
+    void Reject(const char* name) { g_pGameMain->m_pCommunityWindow->m_pRejectListWindow->AddEntry(name, {}); }
+
+    std::unique_ptr<CInterface> userInterface;
+    std::unique_ptr<CGameMain> gameMain;
+    int32_t options[GAME_OPTION_COUNT] = {};
+    int32_t* savedOptions = nullptr;
+};
+} // namespace
+
+TEST_F(ChatTest, EachChannelFormatsItsLineWithPrefixColourAndKind)
+{
+    using Handler = void (CClientApplication::*)(MessageBody);
+    const struct
+    {
+        Handler handler;
+        Shown line;
+    } cases[] = {
+        {&CClientApplication::FieldSocketChatMap, {5, "![Ace] hi", 0x6DFF33}},
+        {&CClientApplication::FieldSocketChatCashAll, {15, "&[Ace] hi", 0x00009E}},
+        {&CClientApplication::FieldSocketChatArena, {8, "%[Ace] hi", 0xFFAAAD}},
+        {&CClientApplication::FieldSocketChatOutpostGuild, {12, "[Ace] hi", 0xFFFF00}},
+        {&CClientApplication::IMSocketChatParty, {7, "#[Ace] hi", 0x82FF85}},
+        {&CClientApplication::IMSocketChatGuild, {6, "@[Ace] hi", 0xFF00FF}},
+        {&CClientApplication::IMSocketChatSellAll, {4, "$[Ace] hi", 0x00AEFE}},
+        {&CClientApplication::IMSocketChatCashAll, {15, "&[Ace] hi", 0x00009E}},
+        {&CClientApplication::IMSocketChatWar, {3, "^[Ace] hi", 0x2222EA}},
+        {&CClientApplication::IMSocketChatChatroom, {9, "&[Ace] hi", 0xCCCCFF}},
+    };
+    for (const auto& c : cases)
+    {
+        (app.get()->*c.handler)(Chat("Ace", "hi"));
+        EXPECT_EQ(TakeLines(), std::vector<Shown>{c.line}) << c.line.text;
+    }
+    // The region line is the balloon's; a cut body shows nothing.
+    app->FieldSocketChatRegion(Chat("Ace", "hello"));
+    ASSERT_EQ(g_pGameMain->m_pChatBalloonWindow->m_Balloons.size(), 1u);
+    EXPECT_EQ(g_pGameMain->m_pChatBalloonWindow->m_Balloons[0].text, "hello");
+    std::vector<uint8_t> cut = Chat("Ace", "hello");
+    cut.pop_back();
+    app->FieldSocketChatMap(cut);
+    EXPECT_TRUE(TakeLines().empty());
+}
+
+TEST_F(ChatTest, RejectedSendersAreDroppedOnFilteredChannelsOnly)
+{
+    Reject("RIVAL");
+    app->IMSocketChatParty(Chat("Rival", "x"));
+    app->FieldSocketChatMap(Chat("rival", "x"));
+    EXPECT_TRUE(TakeLines().empty());
+    app->IMSocketChatPtop(Whisper("Rival", "psst")); // whispers test only the option
+    app->IMSocketChatChatroom(Chat("Rival", "x"));
+    EXPECT_EQ(TakeLines().size(), 2u);
+    options[3] = 0;
+    app->IMSocketChatPtop(Whisper("Friend", "psst"));
+    EXPECT_TRUE(TakeLines().empty());
+}
+
+TEST_F(ChatTest, ArenaNamesLoseTheirServerSuffix)
+{
+    app->FieldSocketChatArena(Chat("Ace\\srv2", "gg"));
+    EXPECT_EQ(TakeLines(), (std::vector<Shown>{{8, "%[Ace] gg", 0xFFAAAD}}));
+    app->IMSocketChatParty(Chat("Ace\\srv2", "gg")); // outside the arena the name stays whole
+    EXPECT_EQ(TakeLines()[0].text, "#[Ace\\srv2] gg");
+}
+
+TEST_F(ChatTest, WhispersFillTheRingOfTenPartners)
+{
+    app->IMSocketChatPtop(Whisper("Me", "self"));
+    EXPECT_EQ(g_pMyGear->m_szRecentWhisper[0][0], '\0') << "the own name is never a partner";
+    for (int i = 0; i < 10; ++i) app->IMSocketChatPtop(Whisper("P" + std::to_string(i), "x"));
+    EXPECT_EQ(g_pMyGear->m_byRecentWhisperCursor, 9);
+    app->IMSocketChatPtop(Whisper("P3", "again"));
+    EXPECT_EQ(g_pMyGear->m_byRecentWhisperCursor, 3);
+    EXPECT_EQ(g_pMyGear->m_byRecentWhisperNext, 0) << "a known partner takes no slot";
+    app->IMSocketChatPtop(Whisper("P10", "new"));
+    EXPECT_STREQ(g_pMyGear->m_szRecentWhisper[0], "P10") << "the eleventh overwrites the oldest";
+    EXPECT_EQ(g_pMyGear->m_byRecentWhisperCursor, 0);
+    const std::vector<Shown> lines = TakeLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), (Shown{14, "\"[P10] new", 0xDC92DC}));
+}
+
+TEST_F(ChatTest, AnnouncementsOnlyInTheWorldAndLongTextsCutOnAWholeCharacter)
+{
+    orv::ByteWriter announcement;
+    announcement.write(uint16_t{0x8100});
+    const std::vector<uint8_t> body = Chat("GM", "maintenance");
+    announcement.writeBytes(body.data(), body.size());
+    const std::vector<uint8_t> message = announcement.release();
+    app->IMSocketChatAll(message); // selection screen
+    EXPECT_TRUE(TakeLines().empty());
+    app->ChangeGameState(GAME_STATE_FIELD);
+    TakeLines();
+    app->IMSocketChatAll(message);
+    EXPECT_EQ(TakeLines(), (std::vector<Shown>{{16, "[公告事项]maintenance", 0x00FFA8}}));
+    ASSERT_FALSE(g_pGameMain->m_SpeakerLines.empty());
+    EXPECT_EQ(g_pGameMain->m_SpeakerLines.back().flag, 1);
+
+    // 255 bytes of two-byte characters after one ASCII byte: the guild buffer keeps 123 bytes,
+    // which end on a whole character.
+    std::string text = "a";
+    while (text.size() + 2 <= 255) text += "军";
+    app->IMSocketChatGuild(Chat("Ace", text));
+    const std::vector<Shown> lines = TakeLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "@[Ace] " + text.substr(0, 123));
+}
