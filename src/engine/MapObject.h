@@ -29,4 +29,7 @@ public:
     const MAPOBJECT_INFO* m_pObjectInfo = nullptr;
     int32_t m_bShown = 1; // 0 while a monster stands for it
     int m_nTicks = 0;
+    // The server's body condition of the object (least form: kept).
+    void SetBodyCondition(uint32_t low, uint32_t high) { m_nBodyCondition = (uint64_t(high) << 32) | low; }
+    uint64_t m_nBodyCondition = 0;
 };

@@ -235,6 +235,8 @@ public:
     CMapObject* FindEventObject(int index) const;
     CMapObject* FindEventObjectOfKind(int kind, bool pickRandom) const;
     CMapObject* FindEventObjectNear(int kind, float x, float y, float z, float limit) const;
+    // The map object of that number standing at the point the server names in whole units.
+    CMapObject* FindMapObjectAt(int32_t objectNumber, float x, float y, float z) const;
 
 private:
     static D3DLIGHT9 LightOfType(uint32_t type)

@@ -97,3 +97,21 @@ CMapObject* CScene::FindEventObjectNear(int kind, float x, float y, float z, flo
     });
     return first;
 }
+
+CMapObject* CScene::FindMapObjectAt(int32_t objectNumber, float x, float y, float z) const
+{
+    if (!m_pTerrain) return nullptr;
+    // The server sends the point in whole units: an object within the cut-off fractions of it is the one.
+    CMapObject* found = nullptr;
+    auto match = [&](CMapObject& object) {
+        if (!found && object.m_Record.ObjectNum == objectNumber && DistanceTo(object, x, y, z) < 2.0f) found = &object;
+    };
+    ForEachObject(m_pTerrain->m_pWideObjects.get(), match);
+    ForEachObject(m_pTerrain->m_pWaterPassObjects.get(), match);
+    ForEachObject(m_pTerrain->m_pEventObjects.get(), match);
+    const float bx = std::floor(x / TERRAIN_BLOCK_SIZE), bz = std::floor(z / TERRAIN_BLOCK_SIZE);
+    if (bx >= 0.0f && bx < static_cast<float>(m_pTerrain->m_nBlocksX) && bz >= 0.0f &&
+        bz < static_cast<float>(m_pTerrain->m_nBlocksZ))
+        ForEachObject(m_pTerrain->GetBlock(static_cast<int>(bx), static_cast<int>(bz)), match);
+    return found;
+}

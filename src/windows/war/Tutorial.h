@@ -5,6 +5,7 @@
 #include "platform/D3DTypes.h"
 #include "platform/Types.h"
 
+#include <cstdint>
 #include <vector>
 
 class CTutorial;
@@ -62,6 +63,9 @@ public:
     // Registers a gate object with an active word of 0; here only the gates' positions are kept.
     void AddGate(const D3DVECTOR& position) { m_Gates.push_back(position); }
     std::vector<D3DVECTOR> m_Gates;
+    // A lesson's target monster was destroyed (least form: keeps the indexes).
+    void OnTutorialMonsterDead(uint16_t clientIndex) { m_DeadMonsters.push_back(clientIndex); }
+    std::vector<uint16_t> m_DeadMonsters;
 };
 
 class CTutorialStub
