@@ -22,6 +22,11 @@ COtherGear* FindOtherGear(uint16_t index);
 CMonsterUnit* FindMonster(uint16_t index);
 // The own craft, a craft of the other-craft map or a monster.
 CUnit* FindUnit(uint16_t index);
+// A free effect following the unit, kept by the application's effect list when it loaded.
+void ShowEffectOn(CUnit& unit, int32_t effectNumber);
+// The effect that shows a craft's change of status, by the first gear-type nibble of its kind;
+// nothing for a kind without any bit.
+void ShowStatusEffect(CUnit& unit, uint16_t unitKind);
 // False, with one diagnostic line naming the message, when the reader ran past the body.
 bool BodyFits(const orv::ByteReader& reader, const char* type);
 } // namespace field_units

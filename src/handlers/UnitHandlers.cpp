@@ -70,18 +70,6 @@ void PlaySoundAt(int32_t sound, const D3DXVECTOR3& position)
         sounds->PlayEffectSound(sound, D3DVECTOR{position.x, position.y, position.z}, TRUE);
 }
 
-// A free effect on the unit, kept by the application's effect list when it loaded.
-void ShowEffectOn(CUnit& unit, int32_t effectNumber)
-{
-    CSceneNode* list = GetAppWorldEffectNode();
-    if (!list) return;
-    auto* effect = new CEffectInstance(&unit, effectNumber);
-    if (effect->IsValid())
-        list->AddChild(effect);
-    else
-        delete effect;
-}
-
 struct BODY_CONDITION_CHANGE
 {
     uint16_t index;

@@ -96,4 +96,6 @@ public:
     int m_nPanelResult = UI_MESSAGE_NOT_CONSUMED;
     BOOL m_bMenuListOpen = FALSE;
     int m_nFullInterface = 1;
+    // Duel requests are taken (switched by the chat command "/拒绝决斗").
+    BOOL m_bDuelAccept = TRUE;
 };
