@@ -311,6 +311,8 @@ public:
     // while a premium card is active.
     uint32_t GetPremiumCardWord() const { return m_nPremiumCardWord; }
     uint32_t m_nPremiumCardWord = 0;
+    // The value of the last T_FC_CHARACTER_DEAD_NOTIFY for the own craft.
+    uint32_t m_nLastDeathValue = 0;
     // The walking pilot's position in city mode, else the own craft's.
     D3DVECTOR GetPlayerPosition() const;
     D3DVECTOR GetCameraViewDirection() const;

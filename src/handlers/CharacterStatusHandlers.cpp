@@ -1,160 +1,546 @@
-// The character status message handlers.
-// Least form until the character status handlers are built: each handler records its call.
+// The pilot's values as the field server changes them: gauges, level and experience, stats,
+// nation, reputation, comments, war points, death and the observer mode of privileged accounts.
 #include "app/ClientApplication.h"
 
+#include "app/AppServices.h"
+#include "core/GbkText.h"
+#include "data/GameRuleTables.h"
+#include "data/GameRules.h"
+#include "data/InfoRecords.h"
+#include "data/Item.h"
+#include "data/ItemStore.h"
+#include "data/QuestInfo.h"
+#include "data/QuestManager.h"
+#include "engine/Scene.h"
+#include "engine/SoundManager.h"
+#include "handlers/FieldUnits.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/ItemHandlerHelpers.h"
+#include "handlers/OwnGauges.h"
+#include "handlers/Reports.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
+#include "platform/DebugOut.h"
+#include "windows/hud/GameMain.h"
+#include "world/CityPilot.h"
+#include "world/MyGear.h"
+#include "world/OtherGear.h"
 
-void CClientApplication::FieldSocketCharacterChangeUnitkind(MessageBody body)
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+using namespace field_units;
+using item_handlers::Format;
+
+namespace
 {
-    NoteHandlerCall("FieldSocketCharacterChangeUnitkind", body);
+constexpr uint32_t kExperienceColour = 0x00FF00;
+constexpr uint32_t kNoticeColour = 0xFFB4FF;
+constexpr uint32_t kWarColour = 0x00FFFF;
+constexpr int32_t kBonusStatSound = 38;
+constexpr int kObserverSlots = 10;
+constexpr uint16_t kObserverRaces = 0x0080 | 0x0100;
+constexpr uint8_t kNoNation = 0x1;
+constexpr int kHelmetPosition = 6;
+constexpr int32_t kInventoryPosition = 9999;
+constexpr size_t kCommentSize = 32;
+constexpr size_t kNameSize = 20;
+
+struct LEVEL_HELP
+{
+    int level; // the pointer of the highest entry not above the level
+    int help;
+};
+constexpr LEVEL_HELP kLevelHelp[] = {{0, 17}, {5, 23}, {6, 43}, {7, 24}, {8, 40}, {9, 41}, {10, 56}};
+constexpr int kLastHelpLevel = 10;
+
+CMainHud* MainHud()
+{
+    return g_pGameMain ? g_pGameMain->m_pMainHud.get() : nullptr;
 }
 
-void CClientApplication::FieldSocketCharacterChangeStat(MessageBody body)
+// A fixed text of the body as a terminated string.
+std::string FixedText(orv::ByteReader& reader, size_t width)
 {
-    NoteHandlerCall("FieldSocketCharacterChangeStat", body);
+    return reader.readFixedString(width);
 }
 
-void CClientApplication::FieldSocketCharacterChangeTotalgearStat(MessageBody body)
+void CopyBounded(char* out, size_t size, const std::string& text)
 {
-    NoteHandlerCall("FieldSocketCharacterChangeTotalgearStat", body);
+    std::memset(out, 0, size);
+    std::memcpy(out, text.data(), std::min(text.size(), size - 1));
 }
 
-void CClientApplication::FieldSocketCharacterChangeExp(MessageBody body)
+void AnnounceBonusStat(int gained)
 {
-    NoteHandlerCall("FieldSocketCharacterChangeExp", body);
+    if (gained <= 0) return;
+    const uint8_t points = static_cast<uint8_t>(gained);
+    NoteHandlerCall("CGameMain::NotifyBonusStat", {&points, 1});
 }
 
-void CClientApplication::FieldSocketCharacterChangeInfluenceType(MessageBody body)
+// The status effect of the own craft, or of the pilot on foot in the city.
+void ShowOwnStatusEffect(CClientApplication& app)
 {
-    NoteHandlerCall("FieldSocketCharacterChangeInfluenceType", body);
+    CUnitBase* holder = app.IsCityMode() && g_pCityPilot ? static_cast<CUnitBase*>(g_pCityPilot) : g_pMyGear;
+    if (holder == g_pMyGear)
+        ShowStatusEffect(*g_pMyGear, g_pMyGear->m_Character.UnitKind);
+    else
+        NoteHandlerCall("CCityPilot::ShowStatusEffect");
 }
 
-void CClientApplication::FieldSocketCharacterChangeStatus(MessageBody body)
+// Another craft's nation against the own: the other-nation flag, its invisibility and the target.
+void ApplyNationOf(COtherGear& gear, bool ownChanged)
 {
-    NoteHandlerCall("FieldSocketCharacterChangeStatus", body);
+    const uint8_t own = g_pMyGear->m_Character.InfluenceType;
+    gear.SetStateFlag(UNIT_FLAG_OTHER_NATION, IsInfluenceMatch(own, gear.m_Record.InfluenceType, 1) ? 0 : 1);
+    if (gear.GetEquipmentEntry(EQ_INVISIBLE)) gear.BeginInvisibility();
+    if (!g_pMyGear->m_PrimaryTarget.Is(&gear)) return;
+    if (ownChanged)
+        g_pMyGear->Unlock();
+    else
+        g_pMyGear->m_PrimaryTarget.Clear();
 }
+} // namespace
 
-void CClientApplication::FieldSocketCharacterChangePkpoint(MessageBody body)
+void CClientApplication::FieldSocketCharacterChangeHpdpspep(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketCharacterChangePkpoint", body);
+    orv::ByteReader reader(body);
+    reader.skip(2);
+    const auto hp = reader.read<int16_t>();
+    const auto dp = reader.read<int16_t>();
+    const auto sp = reader.read<int16_t>();
+    const auto ep = reader.read<int16_t>();
+    reader.skip(2);
+    const auto currentHp = reader.read<float>();
+    const auto currentDp = reader.read<float>();
+    const auto currentSp = reader.read<int16_t>();
+    reader.skip(2);
+    const auto currentEp = reader.read<float>();
+    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_HPDPSPEP") || !g_pMyGear) return;
+    CHARACTER_INFO& own = g_pMyGear->m_Character;
+    own.HP = hp, own.DP = dp, own.SP = sp, own.EP = ep;
+    own_gauges::SetEnergy(*this, currentHp);
+    own_gauges::SetShield(*this, currentDp);
+    own_gauges::SetSkillPoints(*this, currentSp);
+    own_gauges::SetFuel(*this, currentEp);
 }
 
 void CClientApplication::FieldSocketCharacterChangeCurrenthpdpspep(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketCharacterChangeCurrenthpdpspep", body);
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const auto hp = reader.read<float>();
+    const auto dp = reader.read<float>();
+    const auto sp = reader.read<int16_t>();
+    reader.skip(2);
+    const auto ep = reader.read<float>();
+    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTHPDPSPEP")) return;
+    own_gauges::SetEnergy(*this, hp);
+    own_gauges::SetShield(*this, dp);
+    own_gauges::SetSkillPoints(*this, sp);
+    own_gauges::SetFuel(*this, ep);
 }
 
 void CClientApplication::FieldSocketCharacterChangeCurrenthp(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketCharacterChangeCurrenthp", body);
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const auto value = reader.read<float>();
+    if (BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTHP")) own_gauges::SetEnergy(*this, value);
 }
 
 void CClientApplication::FieldSocketCharacterChangeCurrentdp(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketCharacterChangeCurrentdp", body);
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const auto value = reader.read<float>();
+    if (BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTDP")) own_gauges::SetShield(*this, value);
 }
 
 void CClientApplication::FieldSocketCharacterChangeCurrentsp(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketCharacterChangeCurrentsp", body);
+    orv::ByteReader reader(body);
+    reader.skip(2);
+    const auto value = reader.read<int16_t>();
+    if (BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTSP")) own_gauges::SetSkillPoints(*this, value);
 }
 
 void CClientApplication::FieldSocketCharacterChangeCurrentep(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketCharacterChangeCurrentep", body);
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const auto value = reader.read<float>();
+    if (BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTEP")) own_gauges::SetFuel(*this, value);
+}
+
+void CClientApplication::FieldSocketCharacterChangeStatus(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    const auto status = reader.read<uint8_t>();
+    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_STATUS") || !IsOwnIndex(index)) return;
+    g_pMyGear->m_Character.Status = status;
+    ShowStatusEffect(*g_pMyGear, g_pMyGear->m_Character.UnitKind);
+}
+
+void CClientApplication::FieldSocketCharacterChangeUnitkind(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    const auto kind = reader.read<uint16_t>();
+    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_UNITKIND")) return;
+    if (IsOwnIndex(index))
+    {
+        if (g_pMyGear->m_Character.UnitKind == kind) return;
+        g_pMyGear->m_Character.UnitKind = kind;
+        ShowStatusEffect(*g_pMyGear, kind);
+        return;
+    }
+    COtherGear* gear = FindOtherGear(index);
+    if (!gear || gear->m_Record.UnitKind == kind) return;
+    gear->m_Record.UnitKind = kind;
+    ShowStatusEffect(*gear, kind);
 }
 
 void CClientApplication::FieldSocketCharacterChangeLevel(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketCharacterChangeLevel", body);
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    const auto level = reader.read<uint8_t>();
+    const auto bonus = reader.read<uint8_t>();
+    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_LEVEL") || !g_pMyGear) return;
+    // A quest that ends with a level is checked whoever rose.
+    if (const CQuestInfo* quest = g_pQuestManager ? g_pQuestManager->GetFirstProgressQuest() : nullptr;
+        quest && quest->QUEST_END_TYPE == 2)
+    {
+        if (quest->IsFlagSet())
+            g_pQuestManager->RequestQuestSuccessCheck(quest->QUEST_INDEX, 0);
+        else if (g_pGameMain)
+        {
+            g_pGameMain->m_bCenterNoticeShowing = TRUE;
+            g_pGameMain->m_nCenterNoticeImage = 0;
+        }
+    }
+    CHARACTER_INFO& own = g_pMyGear->m_Character;
+    if (IsOwnIndex(index))
+    {
+        AnnounceBonusStat(bonus - own.BonusStat);
+        own.Level = level;
+        own.BonusStat = bonus;
+        ShowOwnStatusEffect(*this);
+        if (level <= kLastHelpLevel && g_pGameMain)
+        {
+            int help = 0;
+            for (const LEVEL_HELP& entry : kLevelHelp)
+                if (level >= entry.level) help = entry.help;
+            g_pGameMain->ShowHelpPointer(help, static_cast<int>(GetAppBackBufferWidth() / 2) - 220, 130);
+        }
+        NoteHandlerCall("CCityWindow::UpdateNpcList");
+        if (g_pQuestManager) g_pQuestManager->UpdateAvailableQuests();
+        if (!g_pQuestManager || !g_pQuestManager->GetFirstProgressQuest())
+            NoteHandlerCall("CGameMain::RefreshAvailableMissions", {&level, 1});
+        if (CMainHud* hud = MainHud()) hud->ClearEventLines();
+    }
+    else if (COtherGear* gear = FindOtherGear(index))
+        ShowStatusEffect(*gear, gear->m_Record.UnitKind);
+    if (own.InfluenceType & kNoNation) NoteHandlerCall("CHelpWindow::OnLevelChanged");
 }
 
-void CClientApplication::FieldSocketCharacterDeadNotify(MessageBody body)
+void CClientApplication::FieldSocketCharacterChangeExp(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketCharacterDeadNotify", body);
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    reader.skip(6);
+    const auto experience = reader.read<double>();
+    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_EXP") || !IsOwnIndex(index)) return;
+    CHARACTER_INFO& own = g_pMyGear->m_Character;
+    const double previous = own.Experience;
+    own.Experience = experience;
+    const double floor = GetExperienceForLevel(own.Level);
+    const double span = GetExperienceForLevel(own.Level + 1) - floor;
+    const float percent = span > 0.0 ? static_cast<float>((experience - floor) / span * 100.0) : 0.0f;
+    if (experience != previous)
+        AddSystemLine(*this, Format("%2.2f经验值上升", experience - previous).c_str(), kExperienceColour);
+    if (CMainHud* hud = MainHud()) hud->SetExp(percent);
 }
 
-void CClientApplication::FieldSocketCharacterGetAccountuniquenumberOK(MessageBody body)
+void CClientApplication::FieldSocketCharacterChangeStat(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketCharacterGetAccountuniquenumberOK", body);
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    const auto stat = reader.read<GEAR_STAT>();
+    const auto bonus = reader.read<uint8_t>();
+    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_STAT") || !IsOwnIndex(index)) return;
+    CHARACTER_INFO& own = g_pMyGear->m_Character;
+    own.Stat = stat;
+    if (bonus == own.BonusStat) return;
+    AnnounceBonusStat(bonus - own.BonusStat);
+    own.BonusStat = bonus;
+    if (m_pSoundManager) m_pSoundManager->PlayEffectSound(kBonusStatSound, g_pMyGear->m_vPos, TRUE);
 }
 
-void CClientApplication::FieldSocketCharacterChangePropensity(MessageBody body)
+void CClientApplication::FieldSocketCharacterChangeTotalgearStat(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketCharacterChangePropensity", body);
-}
-
-void CClientApplication::FieldSocketCharacterChangeHpdpspep(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCharacterChangeHpdpspep", body);
-}
-
-void CClientApplication::FieldSocketCharacterChangeCharacterMent(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCharacterChangeCharacterMent", body);
-}
-
-void CClientApplication::FieldSocketCharacterGetCashMoneyCountOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCharacterGetCashMoneyCountOK", body);
-}
-
-void CClientApplication::FieldSocketCharacterCashPremiumCardInfo(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCharacterCashPremiumCardInfo", body);
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    reader.skip(2);
+    const auto stat = reader.read<GEAR_STAT>();
+    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_TOTALGEAR_STAT") || !IsOwnIndex(index)) return;
+    CHARACTER_INFO& own = g_pMyGear->m_Character;
+    own.TotalGearStat = stat;
+    uint32_t words[3];
+    std::memcpy(words, &own.TotalGearStat, sizeof(words));
+    g_pMyGear->SetTotalGearStat(words);
+    ClampGearStats(&own.TotalGearStat);
+    // A worn item whose requirement the new stats no longer meet goes back to the inventory.
+    CItemStore* store = GetItemStore();
+    CItem* worn = store ? store->GetItemAtPosition(kHelmetPosition) : nullptr;
+    const ITEM_INFO* record = worn ? worn->GetItemTemplate() : nullptr;
+    if (!record || record->ReqStat[5] <= own.TotalGearStat.DodgePart) return;
+    orv::ByteWriter move;
+    move.write(own.CharacterUniqueNumber).pad(4).write(worn->UniqueNumber).write(worn->ItemWindowIndex).pad(4);
+    move.write(uint64_t{0}).write(kInventoryPosition).pad(4);
+    if (m_pFieldSocketManager)
+        m_pFieldSocketManager->SendMsg(T_FC_ITEM_CHANGE_WINDOW_POSITION, move.bytes().data(),
+                                       static_cast<int>(move.size()));
 }
 
 void CClientApplication::FieldSocketCharacterUseBonusstatOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketCharacterUseBonusstatOK", body);
+    orv::ByteReader reader(body);
+    const auto bonus = reader.read<uint8_t>();
+    if (!BodyFits(reader, "T_FC_CHARACTER_USE_BONUSSTAT_OK")) return;
+    item_handlers::EnableRequests(*this);
+    if (g_pMyGear) g_pMyGear->m_Character.BonusStat = bonus;
 }
 
-void CClientApplication::FieldSocketCharacterUpdateSubleaderOK(MessageBody body)
+void CClientApplication::FieldSocketCharacterChangePropensity(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketCharacterUpdateSubleaderOK", body);
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    const auto reason = reader.read<uint8_t>();
+    reader.skip(1);
+    const auto propensity = reader.read<int32_t>();
+    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_PROPENSITY") || !IsOwnIndex(index)) return;
+    if (reason != 16 && reason != 17) return;
+    CHARACTER_INFO& own = g_pMyGear->m_Character;
+    AddSystemLine(*this, Format("SPI不足声望值减少%d ", own.Propensity - propensity).c_str(), kNoticeColour);
+    own.Propensity = propensity;
 }
 
-void CClientApplication::FieldSocketCharacterObserverStartOK(MessageBody body)
+void CClientApplication::FieldSocketCharacterChangePkpoint(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketCharacterObserverStartOK", body);
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    reader.skip(2);
+    const auto propensity = reader.read<int32_t>();
+    const auto wins = reader.read<uint16_t>();
+    const auto losses = reader.read<uint16_t>();
+    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_PKPOINT") || !IsOwnIndex(index)) return;
+    CHARACTER_INFO& own = g_pMyGear->m_Character;
+    own.Propensity = propensity;
+    own.PKWinPoint = wins;
+    own.PKLossPoint = losses;
 }
 
-void CClientApplication::FieldSocketCharacterObserverInfo(MessageBody body)
+void CClientApplication::FieldSocketCharacterChangeInfluenceType(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketCharacterObserverInfo", body);
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    const auto influence = reader.read<uint8_t>();
+    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_INFLUENCE_TYPE") || !g_pMyGear) return;
+    if (!IsOwnIndex(index))
+    {
+        COtherGear* gear = FindOtherGear(index);
+        if (!gear) return;
+        gear->m_Record.InfluenceType = influence;
+        ApplyNationOf(*gear, false);
+        return;
+    }
+    g_pMyGear->m_Character.InfluenceType = influence;
+    m_CraftFlags.bInfluence = (influence & kNoNation) ? 0 : 1;
+    if (g_pScene)
+        for (auto& [otherIndex, gear] : g_pScene->m_OtherGears) ApplyNationOf(*gear, true);
+    NoteHandlerCall("CGameMain::RefreshWarSignBoard");
+    RequestHappyHourInfo();
 }
 
-void CClientApplication::FieldSocketCharacterObserverReg(MessageBody body)
+void CClientApplication::FieldSocketCharacterChangeCharacterMent(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketCharacterObserverReg", body);
-}
-
-void CClientApplication::FieldSocketCharacterPayWarpoint(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCharacterPayWarpoint", body);
-}
-
-void CClientApplication::FieldSocketCharacterWatchInfo(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCharacterWatchInfo", body);
-}
-
-void CClientApplication::FieldSocketCharacterGetUserInfoOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCharacterGetUserInfoOK", body);
-}
-
-void CClientApplication::FieldSocketCharacterChangeInfoOptionSecretOK()
-{
-    NoteHandlerCall("FieldSocketCharacterChangeInfoOptionSecretOK");
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    char comment[kCommentSize + 1] = {};
+    CopyBounded(comment, sizeof(comment), FixedText(reader, kCommentSize));
+    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_CHARACTER_MENT")) return;
+    int matchPos = 0, matchLength = 0;
+    FilterChatText(comment, matchPos, matchLength);
+    if (IsOwnIndex(index))
+    {
+        NoteHandlerCall("CChatWindow::SetOwnComment",
+                        {reinterpret_cast<const uint8_t*>(comment), std::strlen(comment)});
+        return;
+    }
+    CUnit* unit = FindUnit(index);
+    if (!unit || !g_pMyGear || (unit->m_nType != UNIT_TYPE_OTHER_GEAR && unit->m_nType != UNIT_TYPE_GAME_MASTER))
+        return;
+    auto* gear = static_cast<COtherGear*>(unit);
+    if (!IsInfluenceMatch(g_pMyGear->m_Character.InfluenceType, gear->m_Record.InfluenceType, 1)) return;
+    // The comment field of the kept record.
+    uint8_t* field = reinterpret_cast<uint8_t*>(&gear->m_Record) + 72;
+    std::memset(field, 0, kCommentSize);
+    std::memcpy(field, comment, std::min(std::strlen(comment), kCommentSize));
 }
 
 void CClientApplication::FieldSocketCharacterChangeNicknameOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketCharacterChangeNicknameOK", body);
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const std::string nickname = FixedText(reader, kNameSize);
+    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_NICKNAME_OK") || !g_pMyGear) return;
+    for (CHARACTER_INFO* copy : {GetArenaCharacter(), GetMainServerCharacter()})
+        if (copy) CopyBounded(copy->Nickname, sizeof(copy->Nickname), nickname);
+    CHARACTER_INFO own;
+    g_pMyGear->GetCharacter(own);
+    CopyBounded(own.Nickname, sizeof(own.Nickname), nickname);
+    SetOwnCharacter(own);
 }
 
 void CClientApplication::FieldSocketCharacterChangeAddedInventoryCount(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketCharacterChangeAddedInventoryCount", body);
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const auto count = reader.read<uint32_t>();
+    if (BodyFits(reader, "T_FC_CHARACTER_CHANGE_ADDED_INVENTORY_COUNT") && g_pMyGear)
+        g_pMyGear->m_Character.AddedInventoryCount = count;
+}
+
+void CClientApplication::FieldSocketCharacterPayWarpoint(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto gained = reader.read<int32_t>();
+    const auto warPoint = reader.read<uint32_t>();
+    const auto cumulative = reader.read<uint32_t>();
+    if (!BodyFits(reader, "T_FC_CHARACTER_PAY_WARPOINT") || !g_pMyGear) return;
+    g_pMyGear->m_Character.WarPoint = warPoint;
+    g_pMyGear->m_Character.CumulativeWarPoint = cumulative;
+    AddSystemLine(*this, Format("获得%d战争点.", gained).c_str(), kWarColour);
+}
+
+void CClientApplication::FieldSocketCharacterUpdateSubleaderOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto office = reader.read<uint8_t>();
+    const std::string name = FixedText(reader, kNameSize);
+    if (!BodyFits(reader, "T_FC_CHARACTER_UPDATE_SUBLEADER_OK")) return;
+    const char* title = office == 1 ? "上将" : office == 2 ? "参谋长" : nullptr;
+    std::string line;
+    if (title) line = HasOwnLeaderFlag() ? Format("%s已任命为%s。", name.c_str(), title) : Format("已任命为%s。", title);
+    AddSystemLine(*this, line.c_str(), kWarColour);
+}
+
+void CClientApplication::FieldSocketCharacterDeadNotify(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    reader.skip(2);
+    const auto value = reader.read<uint32_t>();
+    if (!BodyFits(reader, "T_FC_CHARACTER_DEAD_NOTIFY") || !g_pMyGear) return;
+    // Only the own craft's death is acted on; another pilot's is the server's news, not ours.
+    if (!IsOwnIndex(index))
+    {
+        DbgOut("T_FC_CHARACTER_DEAD_NOTIFY: client %u died\n", index);
+        return;
+    }
+    m_nLastDeathValue = value;
+    g_pMyGear->m_Character.CurrentHP = 0.0f;
+    g_pMyGear->m_PrimaryTarget.Clear();
+    g_pMyGear->OnDead();
+}
+
+void CClientApplication::FieldSocketCharacterGetAccountuniquenumberOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    reader.skip(20);
+    const auto account = reader.read<uint32_t>();
+    if (!BodyFits(reader, "T_FC_CHARACTER_GET_ACCOUNTUNIQUENUMBER_OK")) return;
+    NoteHandlerCall("CVoiceProgram::Call", {reinterpret_cast<const uint8_t*>(&account), sizeof(account)});
+}
+
+void CClientApplication::FieldSocketCharacterGetCashMoneyCountOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    reader.skip(8);
+    if (!BodyFits(reader, "T_FC_CHARACTER_GET_CASH_MONEY_COUNT_OK")) return;
+    NoteHandlerCall("CCashShopWindow::SetMoney", body.first(8));
+}
+
+void CClientApplication::FieldSocketCharacterCashPremiumCardInfo(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto word = reader.read<uint32_t>();
+    reader.skip(32);
+    if (!BodyFits(reader, "T_FC_CHARACTER_CASH_PREMIUM_CARD_INFO")) return;
+    item_handlers::EnableRequests(*this);
+    if (g_pMyGear) m_nPremiumCardWord = word;
+}
+
+void CClientApplication::FieldSocketCharacterObserverStartOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    if (!BodyFits(reader, "T_FC_CHARACTER_OBSERVER_START_OK") || !g_pMyGear) return;
+    CMyGear& gear = *g_pMyGear;
+    gear.m_bObserverMode = 0;
+    gear.SetAlpha(gear.m_nAlphaMode, 255);
+    if (!(gear.m_Character.Race & kObserverRaces)) return;
+    COtherGear* observed = FindOtherGear(index);
+    if (!observed) return;
+    gear.m_nObservedIndex = index;
+    gear.m_pObservedUnit = observed;
+    gear.m_bObserverMode = 1;
+    gear.SetAlpha(gear.m_nAlphaMode, 0);
+    m_CraftFlags.bFreeCursor = 0;
+    if (CMainHud* hud = MainHud()) hud->UpdateGauges();
+}
+
+void CClientApplication::FieldSocketCharacterObserverReg(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    const auto slot = reader.read<int16_t>();
+    if (!BodyFits(reader, "T_FC_CHARACTER_OBSERVER_REG")) return;
+    DbgOut("FieldSocketCharacterObserverRegOK\n");
+    if (slot < 0 || slot >= kObserverSlots)
+    {
+        DbgOut("T_FC_CHARACTER_OBSERVER_REG: slot %d is outside the %d slots\n", slot, kObserverSlots);
+        return;
+    }
+    if (g_pMyGear) g_pMyGear->m_anObserverTargets[slot] = index;
+}
+
+void CClientApplication::FieldSocketCharacterObserverInfo(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto gauges = reader.read<OBSERVED_GAUGES>();
+    if (!BodyFits(reader, "T_FC_CHARACTER_OBSERVER_INFO") || !g_pMyGear) return;
+    g_pMyGear->ApplyObservedGauges(gauges);
+    if (CMainHud* hud = MainHud()) hud->UpdateGauges();
+}
+
+void CClientApplication::FieldSocketCharacterWatchInfo(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    reader.skip(16);
+    if (BodyFits(reader, "T_FC_CHARACTER_WATCH_INFO")) NoteHandlerCall("CArenaOverlay::UpdateWatchEntry", body.first(16));
+}
+
+void CClientApplication::FieldSocketCharacterGetUserInfoOK(MessageBody body)
+{
+    NoteHandlerCall("CCommunityWindow::OnUserInfo", body);
+}
+
+void CClientApplication::FieldSocketCharacterChangeInfoOptionSecretOK()
+{
+    NoteHandlerCall("CCommunityWindow::ApplyPendingInfoOption");
 }

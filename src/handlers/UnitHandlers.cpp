@@ -1,130 +1,463 @@
-// The movement, other unit and monster message handlers.
-// Least form until the movement, other unit and monster handlers are built: each handler records its call.
+// Other craft and monsters appear, move, change and leave as the field server reports them; an
+// unknown unit named by a move is asked about, and only the answer creates it.
 #include "app/ClientApplication.h"
 
-#include "handlers/HandlerCalls.h"
+#include "app/AppServices.h"
+#include "data/InfoCache.h"
+#include "engine/Camera.h"
+#include "engine/EffectInstance.h"
+#include "engine/MapObject.h"
+#include "engine/Scene.h"
+#include "engine/SoundManager.h"
+#include "handlers/FieldUnits.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
+#include "platform/DebugOut.h"
+#include "ui/Interface.h"
+#include "windows/select/CityWindow.h"
+#include "windows/war/Tutorial.h"
+#include "world/MonsterUnit.h"
+#include "world/MyGear.h"
+#include "world/OtherGear.h"
+#include "world/SkillManager.h"
+
+#include <cmath>
+#include <cstring>
+
+using namespace field_units;
+
+namespace
+{
+constexpr int32_t kFirstMonsterNumber = 2000000;
+constexpr int32_t kLastMonsterNumber = 2999999;
+constexpr float kPendingInfoSeconds = 0.5f;
+constexpr int32_t kCameraConditionEffect = 1100012; // in front of the camera with body condition 0x200
+constexpr uint32_t kCameraConditionBit = 0x200;
+constexpr int32_t kMapEffectPlacedByCraft = 1100082;
+constexpr int32_t kLandingCinema = 8000009;
+constexpr int32_t kLandingSound = 67;
+constexpr float kLandingSeconds = 4.0f;
+constexpr float kHighLandingHeight = 200.0f;
+constexpr int32_t kGateObject = 3151300;
+constexpr int32_t kGateObjectSound = 2006023;
+constexpr int32_t kObjectConditionSound = 82;
+constexpr uint16_t kAGearNibble = 0x0F00;
+constexpr uint16_t kBGearNibble = 0x000F;
+
+bool InWorldState(const CClientApplication& app)
+{
+    const int state = app.GetGameState();
+    return state == GAME_STATE_FIELD || state == GAME_STATE_SHOP;
+}
+
+D3DXVECTOR3 ReadShortVector(orv::ByteReader& reader)
+{
+    const auto x = reader.read<int16_t>();
+    const auto y = reader.read<int16_t>();
+    const auto z = reader.read<int16_t>();
+    return D3DXVECTOR3(x, y, z);
+}
+
+D3DXVECTOR3 Normalised(const D3DXVECTOR3& v)
+{
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return length > 0.0f ? D3DXVECTOR3(v.x / length, v.y / length, v.z / length) : v;
+}
+
+void PlaySoundAt(int32_t sound, const D3DXVECTOR3& position)
+{
+    if (CSoundManager* sounds = GetAppSoundManager())
+        sounds->PlayEffectSound(sound, D3DVECTOR{position.x, position.y, position.z}, TRUE);
+}
+
+struct BODY_CONDITION_CHANGE
+{
+    uint16_t index;
+    uint32_t low;
+    uint32_t high;
+};
+
+bool ReadBodyCondition(MessageBody body, const char* type, BODY_CONDITION_CHANGE& out)
+{
+    orv::ByteReader reader(body);
+    out.index = reader.read<uint16_t>();
+    reader.skip(6);
+    out.low = reader.read<uint32_t>();
+    out.high = reader.read<uint32_t>();
+    return BodyFits(reader, type);
+}
+
+// The index and nothing else, as several monster and craft messages carry it.
+bool ReadIndex(MessageBody body, const char* type, uint16_t& index)
+{
+    orv::ByteReader reader(body);
+    index = reader.read<uint16_t>();
+    return BodyFits(reader, type);
+}
+
+// The camera effect that goes with body-condition bit 0x200 of the craft the own craft observes.
+void UpdateObservedCameraEffect(uint64_t previous, uint32_t low)
+{
+    const bool shows = (low & kCameraConditionBit) && !(low & BODYCON_DEAD);
+    CEffectInstance* existing = g_pScene ? g_pScene->FindObjectByKey(kCameraConditionEffect) : nullptr;
+    if (!(ConditionLow(previous) & kCameraConditionBit) && shows)
+    {
+        CSceneNode* list = GetAppWorldEffectNode();
+        if (!list || existing || !g_pCamera) return;
+        auto* effect = new CEffectInstance(&g_pCamera->m_D3DCamera, kCameraConditionEffect, 100.0f, 0.0f, 0.0f);
+        if (effect->IsValid())
+            list->AddChild(effect);
+        else
+            delete effect;
+        return;
+    }
+    if (!shows && existing) existing->SetBodyCondition(4);
+}
+} // namespace
 
 void CClientApplication::FieldSocketCharacterGetOtherInfoOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketCharacterGetOtherInfoOK", body);
+    orv::ByteReader reader(body);
+    reader.skip(16);
+    const auto guild = reader.read<uint32_t>();
+    const auto map = reader.read<uint16_t>();
+    const auto channel = reader.read<uint16_t>();
+    reader.skip(18);
+    const auto index = reader.read<uint16_t>();
+    reader.skip(OTHER_INFO_RECORD_SIZE - 44);
+    if (!BodyFits(reader, "T_FC_CHARACTER_GET_OTHER_INFO_OK")) return;
+    if (GetGameState() == GAME_STATE_CITY || !g_pMyGear) return;
+    if (COtherGear* gear = FindOtherGear(index);
+        gear && (map != g_pMyGear->m_Character.MapIndex || channel != g_pMyGear->m_Character.ChannelIndex))
+    {
+        // The craft went to another map or channel: the scene lets it go on its next tick.
+        gear->m_bAlive = 0;
+        return;
+    }
+    g_pMyGear->OnOtherGearEnter(body.data(), body.size());
+    if (guild != 0 && g_pInfoCache) g_pInfoCache->GetGuildInfo(guild);
 }
 
 void CClientApplication::FieldSocketCharacterGetMonsterInfoOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketCharacterGetMonsterInfoOK", body);
-}
-
-void CClientApplication::FieldSocketCharacterChangeBodycondition(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCharacterChangeBodycondition", body);
-}
-
-void CClientApplication::FieldSocketCharacterDeleteOtherInfo(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCharacterDeleteOtherInfo", body);
-}
-
-void CClientApplication::FieldSocketCharacterGetOtherRenderInfoOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCharacterGetOtherRenderInfoOK", body);
-}
-
-void CClientApplication::FieldSocketCharacterShowEffectOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCharacterShowEffectOK", body);
-}
-
-void CClientApplication::FieldSocketCharacterGetOtherParamfactorOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCharacterGetOtherParamfactorOK", body);
-}
-
-void CClientApplication::FieldSocketCharacterChangeCharacterModeOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCharacterChangeCharacterModeOK", body);
-}
-
-void CClientApplication::FieldSocketCharacterShowMapEffectOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketCharacterShowMapEffectOK", body);
+    orv::ByteReader reader(body);
+    const auto record = reader.read<MSG_FC_CHARACTER_GET_MONSTER_INFO_OK>();
+    if (!BodyFits(reader, "T_FC_CHARACTER_GET_MONSTER_INFO_OK")) return;
+    if (record.MonsterNum < kFirstMonsterNumber || record.MonsterNum > kLastMonsterNumber)
+    {
+        DbgOut("T_FC_CHARACTER_GET_MONSTER_INFO_OK: monster number %d is no monster's\n", record.MonsterNum);
+        return;
+    }
+    if (g_pMyGear) g_pMyGear->OnMonsterEnter(body.data(), body.size());
 }
 
 void CClientApplication::FieldSocketMonsterCreated(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketMonsterCreated", body);
-}
-
-void CClientApplication::FieldSocketMonsterMoveOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketMonsterMoveOK", body);
-}
-
-void CClientApplication::FieldSocketMonsterHide(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketMonsterHide", body);
-}
-
-void CClientApplication::FieldSocketMonsterShow(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketMonsterShow", body);
-}
-
-void CClientApplication::FieldSocketMonsterChangeHp(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketMonsterChangeHp", body);
-}
-
-void CClientApplication::FieldSocketMonsterChangeBodycondition(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketMonsterChangeBodycondition", body);
-}
-
-void CClientApplication::FieldSocketMonsterSkillUseSkill(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketMonsterSkillUseSkill", body);
-}
-
-void CClientApplication::FieldSocketMonsterSkillEndSkill(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketMonsterSkillEndSkill", body);
-}
-
-void CClientApplication::FieldSocketMonsterTutorialMonsterDeadNotify(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketMonsterTutorialMonsterDeadNotify", body);
+    orv::ByteReader reader(body);
+    const auto record = reader.read<MSG_FC_CHARACTER_GET_MONSTER_INFO_OK>();
+    if (!BodyFits(reader, "T_FC_MONSTER_CREATED") || !g_pScene) return;
+    if (record.ClientIndex < FIRST_MONSTER_INDEX || record.ClientIndex >= 20000)
+    {
+        DbgOut("T_FC_MONSTER_CREATED: client index %u is no monster's\n", record.ClientIndex);
+        return;
+    }
+    if (FindMonster(record.ClientIndex)) return;
+    MonsterEnter(body.data(), body.size());
 }
 
 void CClientApplication::FieldSocketMoveOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketMoveOK", body);
+    orv::ByteReader reader(body);
+    reader.read<uint16_t>();
+    if (!BodyFits(reader, "T_FC_MOVE_OK")) return;
+    if (InWorldState(*this) && g_pMyGear) g_pMyGear->OnMoveOk(body.data(), body.size());
+}
+
+void CClientApplication::FieldSocketMonsterMoveOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    reader.skip(MONSTER_MOVE_SIZE - 2);
+    if (!BodyFits(reader, "T_FC_MONSTER_MOVE_OK") || !InWorldState(*this)) return;
+    if (CMonsterUnit* monster = FindMonster(index))
+    {
+        monster->OnMove(body.data(), body.size());
+        return;
+    }
+    if (index < FIRST_MONSTER_INDEX || !g_pMyGear) return;
+    g_pMyGear->m_bTargetLost = 1;
+    g_pMyGear->m_fTargetLostTimer = kPendingInfoSeconds;
+    g_pMyGear->m_nTargetLostIndex = index;
+    AppRequestOtherInfo(index);
+}
+
+void CClientApplication::FieldSocketCharacterGetOtherParamfactorOK(MessageBody body)
+{
+    uint16_t index;
+    if (!ReadIndex(body, "T_FC_CHARACTER_GET_OTHER_PARAMFACTOR_OK", index)) return;
+    CUnit* unit = FindUnit(index);
+    if (!unit || unit->m_nType != UNIT_TYPE_OTHER_GEAR) return;
+    if (!static_cast<COtherGear*>(unit)->SetParamFactors(body.data(), body.size()))
+        DbgOut("T_FC_CHARACTER_GET_OTHER_PARAMFACTOR_OK: the counted factors do not fit, dropped\n");
+}
+
+void CClientApplication::FieldSocketCharacterGetOtherRenderInfoOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    reader.skip(2);
+    uint32_t equipment[EQ_COUNT];
+    reader.readBytes(equipment, sizeof(equipment));
+    if (!BodyFits(reader, "T_FC_CHARACTER_GET_OTHER_RENDER_INFO_OK") || GetGameState() == GAME_STATE_CITY) return;
+    COtherGear* gear = FindOtherGear(index);
+    if (!gear) return;
+    std::memcpy(gear->m_Record.Equipment, equipment, sizeof(equipment));
+    gear->RefreshEquipment();
+}
+
+void CClientApplication::FieldSocketCharacterDeleteOtherInfo(MessageBody body)
+{
+    uint16_t index;
+    if (!ReadIndex(body, "T_FC_CHARACTER_DELETE_OTHER_INFO", index)) return;
+    if (COtherGear* gear = FindOtherGear(index)) gear->m_bAlive = 0;
+}
+
+void CClientApplication::FieldSocketCharacterChangeCharacterModeOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    const auto mode = reader.read<uint8_t>();
+    reader.skip(1);
+    const D3DXVECTOR3 position = ReadShortVector(reader);
+    const D3DXVECTOR3 forward = ReadShortVector(reader) * 0.001f;
+    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_CHARACTER_MODE_OK") || IsOwnIndex(index)) return;
+    COtherGear* gear = FindOtherGear(index);
+    if (!gear) return;
+    gear->m_bOnFoot = mode == 1 ? 1 : 0;
+    gear->m_Record.OnFoot = mode;
+    if (mode == 1) gear->m_vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+    gear->m_vPos = gear->m_vServerPos = position;
+    gear->m_vForward = forward;
+    gear->RefreshEquipment();
+}
+
+void CClientApplication::FieldSocketCharacterChangeBodycondition(MessageBody body)
+{
+    BODY_CONDITION_CHANGE change;
+    if (!ReadBodyCondition(body, "T_FC_CHARACTER_CHANGE_BODYCONDITION", change)) return;
+    if (IsOwnIndex(change.index))
+    {
+        g_pMyGear->OnBodyConditionChange(change.low, change.high);
+        return;
+    }
+    if (change.index >= FIRST_MONSTER_INDEX)
+    {
+        if (CMonsterUnit* monster = FindMonster(change.index)) monster->OnBodyConditionChange(change.low, change.high);
+        return;
+    }
+    COtherGear* gear = FindOtherGear(change.index);
+    if (!gear) return;
+    const uint64_t previous = gear->GetBodyCondition();
+    gear->OnBodyConditionChange(change.low, change.high);
+    if (!g_pMyGear || !g_pMyGear->IsObserving() || g_pMyGear->m_nObservedIndex != change.index) return;
+    DbgOut("BodyCondition = %x\n", change.low);
+    UpdateObservedCameraEffect(previous, change.low);
+}
+
+void CClientApplication::FieldSocketMonsterChangeHp(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    reader.skip(2);
+    const auto hp = reader.read<int32_t>();
+    if (!BodyFits(reader, "T_FC_MONSTER_CHANGE_HP")) return;
+    if (CMonsterUnit* monster = FindMonster(index)) monster->SetCurrentHP(hp);
+}
+
+void CClientApplication::FieldSocketMonsterChangeBodycondition(MessageBody body)
+{
+    BODY_CONDITION_CHANGE change;
+    if (!ReadBodyCondition(body, "T_FC_MONSTER_CHANGE_BODYCONDITION", change)) return;
+    if (CMonsterUnit* monster = FindMonster(change.index)) monster->OnBodyConditionChange(change.low, change.high);
+}
+
+void CClientApplication::FieldSocketMonsterHide(MessageBody body)
+{
+    uint16_t index;
+    if (!ReadIndex(body, "T_FC_MONSTER_HIDE", index)) return;
+    if (CMonsterUnit* monster = FindMonster(index)) monster->m_bCollidable = 0;
+}
+
+void CClientApplication::FieldSocketMonsterShow(MessageBody body)
+{
+    uint16_t index;
+    if (!ReadIndex(body, "T_FC_MONSTER_SHOW", index)) return;
+    if (CMonsterUnit* monster = FindMonster(index)) monster->m_bCollidable = 1;
+}
+
+void CClientApplication::FieldSocketMonsterSkillUseSkill(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    reader.skip(2);
+    const auto path = reader.read<int32_t>();
+    if (!BodyFits(reader, "T_FC_MONSTER_SKILL_USE_SKILL")) return;
+    CMonsterUnit* monster = FindMonster(index);
+    if (!monster) return;
+    monster->m_nMoveMode = MONSTER_MOVE_SKILL_PATH;
+    monster->StartSkillPath(path);
+}
+
+void CClientApplication::FieldSocketMonsterSkillEndSkill(MessageBody body)
+{
+    uint16_t index;
+    if (!ReadIndex(body, "T_FC_MONSTER_SKILL_END_SKILL", index)) return;
+    if (CMonsterUnit* monster = FindMonster(index)) monster->m_nMoveMode = MONSTER_MOVE_SERVER;
+}
+
+void CClientApplication::FieldSocketMonsterTutorialMonsterDeadNotify(MessageBody body)
+{
+    uint16_t index;
+    if (!ReadIndex(body, "T_FC_MONSTER_TUTORIAL_MONSTER_DEAD_NOTIFY", index)) return;
+    if (g_pTutorial) g_pTutorial->OnTutorialMonsterDead(index);
 }
 
 void CClientApplication::FieldSocketMoveLockonOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketMoveLockonOK", body);
+    orv::ByteReader reader(body);
+    reader.skip(20);
+    const auto locking = reader.read<uint16_t>();
+    const auto target = reader.read<uint16_t>();
+    if (!BodyFits(reader, "T_FC_MOVE_LOCKON_OK") || !IsOwnIndex(target)) return;
+    COtherGear* gear = FindOtherGear(locking);
+    if (!gear || gear->m_nLockOnIndex == target) return;
+    gear->m_nLockOnIndex = target;
+    if (g_pMyGear->m_PrimaryTarget.Get()) return;
+    // The craft that locks on becomes the own target, and the server learns it.
+    g_pMyGear->m_PrimaryTarget.Set(gear);
+    const uint16_t request[2] = {target, locking};
+    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_MOVE_LOCKON, request, sizeof(request));
 }
 
 void CClientApplication::FieldSocketMoveUnlockonOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketMoveUnlockonOK", body);
+    orv::ByteReader reader(body);
+    reader.skip(20);
+    const auto locking = reader.read<uint16_t>();
+    const auto target = reader.read<uint16_t>();
+    if (!BodyFits(reader, "T_FC_MOVE_UNLOCKON_OK")) return;
+    if (IsOwnIndex(target))
+    {
+        if (COtherGear* gear = FindOtherGear(locking)) gear->m_nLockOnIndex = 0;
+        return;
+    }
+    if (COtherGear* gear = FindOtherGear(target); gear && gear->m_nLockOnIndex != OwnIndex())
+        gear->m_nLockOnIndex = 0;
 }
 
 void CClientApplication::FieldSocketMoveLandingOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketMoveLandingOK", body);
+    orv::ByteReader reader(body);
+    const D3DXVECTOR3 position = ReadShortVector(reader);
+    if (!BodyFits(reader, "T_FC_MOVE_LANDING_OK") || !g_pMyGear) return;
+    CMyGear& gear = *g_pMyGear;
+    const bool allowed =
+        !((gear.m_Character.UnitKind & kAGearNibble) && IsMapSpecialFlagSet(gear.m_Character.MapIndex));
+    if (!gear.BeginLanding(allowed ? 1 : 0))
+    {
+        gear.m_nUnitState = UNIT_STATE_TAKING_OFF;
+        return;
+    }
+    gear.m_vServerPos = position;
+    gear.m_nUnitState = UNIT_STATE_LANDING;
+    gear.ChangeBodyCondition(BODYCON_LANDING, 0);
+    gear.m_bLandingActive = 1;
+    gear.m_fLandingTimer = kLandingSeconds;
+    gear.m_fLandingHeight = gear.m_vPos.y - gear.GetGroundHeight(gear.m_vPos.x, gear.m_vPos.y, gear.m_vPos.z);
+    gear.m_byLandingMode = gear.m_fLandingHeight >= kHighLandingHeight ? 2 : 1;
+    gear.StartLandingCinema(kLandingCinema);
+    PlaySoundAt(kLandingSound, gear.m_vPos);
 }
 
 void CClientApplication::FieldSocketMoveTakeoffOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketMoveTakeoffOK", body);
+    orv::ByteReader reader(body);
+    const D3DXVECTOR3 position = ReadShortVector(reader);
+    if (!BodyFits(reader, "T_FC_MOVE_TAKEOFF_OK") || !g_pMyGear) return;
+    if (GetGameState() == GAME_STATE_SHOP && g_pInterface)
+        if (CCityWindow* city = g_pInterface->GetCityWindow()) city->CloseBuilding(2);
+    CMyGear& gear = *g_pMyGear;
+    gear.m_vServerPos = position;
+    gear.m_nUnitState = UNIT_STATE_TAKING_OFF;
+    gear.m_bLandingActive = 0;
+    gear.m_fSpeed = 0.0f;
+    gear.m_fTakeoffSpeedFactor = gear.GetTakeoffSpeedFactor();
+    if ((gear.m_Character.UnitKind & kBGearNibble) && gear.m_pSkillManager) gear.m_pSkillManager->CancelTakeoffSkills();
 }
 
 void CClientApplication::FieldSocketMoveWeaponVelOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketMoveWeaponVelOK", body);
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    reader.skip(2);
+    const auto x = reader.read<float>();
+    const auto y = reader.read<float>();
+    const auto z = reader.read<float>();
+    if (!BodyFits(reader, "T_FC_MOVE_WEAPON_VEL_OK") || IsOwnIndex(index)) return;
+    if (CUnit* unit = FindUnit(index)) unit->SetWeaponAim(x, y, z);
+}
+
+void CClientApplication::FieldSocketCharacterShowEffectOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    reader.skip(2);
+    const auto effect = reader.read<int32_t>();
+    if (!BodyFits(reader, "T_FC_CHARACTER_SHOW_EFFECT_OK")) return;
+    if (CUnit* unit = FindUnit(index)) ShowEffectOn(*unit, effect);
+}
+
+void CClientApplication::FieldSocketCharacterShowMapEffectOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    reader.skip(2);
+    const auto effect = reader.read<int32_t>();
+    const D3DXVECTOR3 first = Normalised(ReadShortVector(reader));
+    D3DXVECTOR3 second = Normalised(ReadShortVector(reader));
+    const D3DXVECTOR3 position = ReadShortVector(reader);
+    reader.skip(2);
+    const auto value = reader.read<int32_t>();
+    if (!BodyFits(reader, "T_FC_CHARACTER_SHOW_MAP_EFFECT_OK") || IsOwnIndex(index)) return;
+    CUnit* unit = FindUnit(index);
+    if (!unit) return;
+    if (effect == kMapEffectPlacedByCraft)
+    {
+        if (g_pScene)
+            g_pScene->AddEffectObject(unit, static_cast<float>(value), effect, UNIT_TYPE_SCENE_EFFECT, first, second,
+                                      &position);
+        return;
+    }
+    if (second.x == 0.0f && second.y == 0.0f && second.z == 0.0f)
+    {
+        const D3DVECTOR view = GetCameraViewDirection();
+        second = Normalised(D3DXVECTOR3(view.x, 0.0f, view.z));
+    }
+    const float directions[6] = {second.x, second.y, second.z, first.x, first.y, first.z};
+    AddWorldEffect(effect, position.x, position.y, position.z, directions);
 }
 
 void CClientApplication::FieldSocketObjectChangeBodyconditionOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketObjectChangeBodyconditionOK", body);
+    orv::ByteReader reader(body);
+    const auto number = reader.read<int32_t>();
+    const D3DXVECTOR3 position = ReadShortVector(reader);
+    reader.skip(6);
+    const auto low = reader.read<uint32_t>();
+    const auto high = reader.read<uint32_t>();
+    if (!BodyFits(reader, "T_FC_OBJECT_CHANGE_BODYCONDITION_OK") || !g_pScene) return;
+    CMapObject* object = g_pScene->FindMapObjectNear(number, position.x, position.y, position.z);
+    if (!object) return;
+    PlaySoundAt(number == kGateObject ? kGateObjectSound : kObjectConditionSound, position);
+    object->SetBodyCondition(low, high);
 }

@@ -12,6 +12,7 @@
 #include "windows/items/ItemWindows.h"
 #include "world/OtherGear.h"
 
+#include <cstring>
 #include <string>
 
 namespace msgbox

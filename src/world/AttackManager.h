@@ -40,4 +40,7 @@ public:
     std::vector<uint16_t> m_RemovedTargets;
     int m_nTicks = 0;
     int m_nLastFire = 0;
+    // The mines this weapon laid, by mine id.
+    void AddMine(int32_t mineId) { m_MineIds.push_back(mineId); }
+    std::vector<int32_t> m_MineIds;
 };

@@ -6,8 +6,12 @@
 
 #include "world/MyGear.h"
 
+#include "app/AppServices.h"
+#include "core/ByteReader.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/Scene.h"
+#include "engine/SoundManager.h"
+#include "world/AttackManager.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
 
@@ -17,6 +21,7 @@ using namespace mygear;
 
 namespace
 {
+constexpr int32_t kReloadSound = 9; // the secondary weapon refilled
 constexpr float kTaxiStepKind = 1.0f, kTurnLeftKind = 2.0f, kTurnRightKind = 3.0f;
 
 float TileCentre(float coordinate)
@@ -69,9 +74,21 @@ void CMyGear::UpdateRadarAimPoint() {}
 
 void CMyGear::SendWeaponVelocity() {}
 
-void CMyGear::OnPrimaryBulletsReloaded(const uint8_t*, size_t) {}
+void CMyGear::OnPrimaryBulletsReloaded(const uint8_t* body, size_t length)
+{
+    orv::ByteReader reader(body, body ? length : 0);
+    const auto count = reader.read<uint16_t>();
+    if (body && reader.ok() && m_pPrimaryAttack) m_pPrimaryAttack->m_nItemCount = count;
+}
 
-void CMyGear::OnSecondaryBulletsReloaded(const uint8_t*, size_t) {}
+void CMyGear::OnSecondaryBulletsReloaded(const uint8_t* body, size_t length)
+{
+    orv::ByteReader reader(body, body ? length : 0);
+    const auto count = reader.read<uint16_t>();
+    if (!body || !reader.ok()) return;
+    if (CSoundManager* sounds = GetAppSoundManager()) sounds->PlayEffectSound(kReloadSound, m_vPos, TRUE);
+    if (m_pSecondaryAttack) m_pSecondaryAttack->m_nItemCount = count;
+}
 
 void CMyGear::UpdatePlacement(float elapsed)
 {

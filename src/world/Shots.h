@@ -32,6 +32,9 @@ public:
     }
     SHOT_ORIGIN m_Origin;
     uint16_t m_nTargetIndex = 0;
+    // The shot's number in the server's replies (fire report +24) and the dodge they report.
+    uint16_t m_nShotNumber = 0;
+    int32_t m_bEvaded = 0;
 };
 
 class CGunShot : public CShotBase

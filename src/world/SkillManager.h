@@ -41,4 +41,10 @@ public:
     int m_nTicks = 0;
     int m_nSelfUses = 0;
     int m_nTargetChecks = 0;
+    // Ends the skills that cannot outlast a take-off, and the party skills once the skill points
+    // run out (least forms: counted).
+    void CancelTakeoffSkills() { ++m_nTakeoffCancels; }
+    void CancelPartySkills() { ++m_nPartyCancels; }
+    int m_nTakeoffCancels = 0;
+    int m_nPartyCancels = 0;
 };

@@ -74,8 +74,8 @@ TEST_F(ClientAgainstServer, MessagesReachTheirHandlersInOrderAndIgnoredTypesOnly
             {
                 // One field packet, read in one notification; two IM messages, one each.
                 server->SendPacket(ServerChannel::Field,
-                                   Join({Message(T_FC_MONSTER_HIDE, {1, 0}), Message(T_FC_BATTLE_REQUEST_PK_OK, {5, 0}),
-                                         Message(T_FC_CHARACTER_CHANGE_ADDED_INVENTORY_COUNT, {0, 0, 0, 0, 3, 2, 0, 0}),
+                                   Join({Message(T_FC_WAR_SIGN_BOARD_DELETE_STRING, {1, 0, 0, 0}), Message(T_FC_BATTLE_REQUEST_PK_OK, {5, 0}),
+                                         Message(T_FC_WAR_MONSTER_DEAD, {0, 0, 0, 0, 3, 2, 0, 0}),
                                          Message(T_FC_CONNECT_NOTIFY_SERVER_SHUTDOWN)}));
                 server->SendPacket(ServerChannel::IM, Join({Message(T_IC_CHAT_ARENA, std::vector<uint8_t>(21, 0)),
                                                             Message(T_IC_GUILD_WAR_READY, std::vector<uint8_t>(8, 0))}));
@@ -92,9 +92,9 @@ TEST_F(ClientAgainstServer, MessagesReachTheirHandlersInOrderAndIgnoredTypesOnly
     EXPECT_FALSE(timedOut);
     EXPECT_TRUE(boxes.empty());
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].handler, "FieldSocketMonsterHide");
-    EXPECT_EQ(calls[0].body, (std::vector<uint8_t>{1, 0}));
-    EXPECT_EQ(calls[1].handler, "FieldSocketCharacterChangeAddedInventoryCount");
+    EXPECT_EQ(calls[0].handler, "FieldSocketWarSignBoardDeleteString");
+    EXPECT_EQ(calls[0].body, (std::vector<uint8_t>{1, 0, 0, 0}));
+    EXPECT_EQ(calls[1].handler, "FieldSocketWarMonsterDead");
     EXPECT_EQ(calls[1].body.size(), 8u) << "framed by its own length, not the rest of the packet";
     EXPECT_TRUE(countdown);
 }

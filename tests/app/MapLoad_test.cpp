@@ -193,8 +193,8 @@ TEST_F(ClientAgainstServer, FieldMessagesWaitForTheMapLoadAndAreReadInArrivalOrd
                 locked = true;
                 app.StartMapLoad();
                 heldSince = Clock::now();
-                server->SendPacket(ServerChannel::Field, Message(T_FC_MONSTER_HIDE, {1, 0}));
-                std::vector<uint8_t> second = Message(T_FC_MONSTER_SHOW, {2, 0});
+                server->SendPacket(ServerChannel::Field, Message(T_FC_WAR_SIGN_BOARD_DELETE_STRING, {1, 0, 0, 0}));
+                std::vector<uint8_t> second = Message(T_FC_WAR_MONSTER_AUTO_DESTROYED, {2, 0, 0, 0, 0, 0, 0, 0});
                 const std::vector<uint8_t> third = Message(T_FC_CONNECT_SYNC_TIME, {1, 2, 3, 4});
                 second.insert(second.end(), third.begin(), third.end());
                 server->SendPacket(ServerChannel::Field, second);
@@ -220,7 +220,7 @@ TEST_F(ClientAgainstServer, FieldMessagesWaitForTheMapLoadAndAreReadInArrivalOrd
         });
     if (locked) ADD_FAILURE() << "the lock was left held";
     ASSERT_FALSE(timedOut);
-    EXPECT_EQ(handled.Names(), (std::vector<std::string>{"FieldSocketMonsterHide", "FieldSocketMonsterShow",
+    EXPECT_EQ(handled.Names(), (std::vector<std::string>{"FieldSocketWarSignBoardDeleteString", "FieldSocketWarMonsterAutoDestroyed",
                                                           "FieldSocketConnectSyncTime"}));
     EXPECT_TRUE(boxes.empty());
 }
@@ -359,7 +359,7 @@ TEST_F(ClientAgainstServer, ArenaMessagesHeldDuringTheMapLoadAreReadAtItsEndToo)
                 g_pMyGear->m_Character.MapIndex = kMap;
                 app.GetLock().lock();
                 app.StartMapLoad();
-                server->SendPacket(ServerChannel::Field, Message(T_FC_MONSTER_HIDE, {5, 0}));
+                server->SendPacket(ServerChannel::Field, Message(T_FC_WAR_SIGN_BOARD_DELETE_STRING, {5, 0, 0, 0}));
                 phase = 2;
             }
             else if (phase == 2)
@@ -376,5 +376,5 @@ TEST_F(ClientAgainstServer, ArenaMessagesHeldDuringTheMapLoadAreReadAtItsEndToo)
             }
         });
     ASSERT_FALSE(timedOut);
-    EXPECT_EQ(handled.Names(), std::vector<std::string>{"FieldSocketMonsterHide"});
+    EXPECT_EQ(handled.Names(), std::vector<std::string>{"FieldSocketWarSignBoardDeleteString"});
 }

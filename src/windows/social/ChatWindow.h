@@ -106,4 +106,6 @@ public:
     int m_nVoiceMode = 0;
     void EnableChatRoomTab(int on) { m_bChatRoomTab = on; }
     int m_bChatRoomTab = 0;
+    // Duel requests are taken (switched by the chat command "/拒绝决斗").
+    BOOL m_bDuelAccept = TRUE;
 };

@@ -8,7 +8,11 @@
 #include "windows/social/GuildWindow.h"
 #include "windows/social/MailWindow.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <strings.h>
+#include <vector>
 
 class CCommunityWindow : public CRecordedWindow
 {
@@ -28,4 +32,8 @@ public:
     std::unique_ptr<CGuildRecruitPages> m_pGuildRecruitPages = std::make_unique<CGuildRecruitPages>();
     std::unique_ptr<CFriendListWindow> m_pFriendListWindow = std::make_unique<CFriendListWindow>();
     std::unique_ptr<CRejectListWindow> m_pRejectListWindow = std::make_unique<CRejectListWindow>();
+    bool IsRejected(const char* name) const { return m_pRejectListWindow->Contains(name); }
+    // Asks the server for a pilot's user information (least form: keeps the number).
+    void SendGetUserInfo(uint32_t characterNumber) { m_nUserInfoRequested = characterNumber; }
+    uint32_t m_nUserInfoRequested = 0;
 };

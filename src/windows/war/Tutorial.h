@@ -5,6 +5,7 @@
 #include "platform/D3DTypes.h"
 #include "platform/Types.h"
 
+#include <cstdint>
 #include <vector>
 
 class CTutorial;
@@ -76,6 +77,9 @@ public:
     std::vector<int> m_GateActive;
     int m_nGateDrawing = 0;   // 1: the active gates are drawn
     int m_nGateCollision = 0; // 1: the active gates are collided with
+    // A lesson's target monster was destroyed (least form: keeps the indexes).
+    void OnTutorialMonsterDead(uint16_t clientIndex) { m_DeadMonsters.push_back(clientIndex); }
+    std::vector<uint16_t> m_DeadMonsters;
 };
 
 class CTutorialStub

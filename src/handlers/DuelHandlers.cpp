@@ -1,0 +1,156 @@
+// The one-to-one duel between two pilots: the server drives every step, the client shows it and
+// answers the boxes.
+#include "app/ClientApplication.h"
+
+#include "app/AppServices.h"
+#include "handlers/FieldUnits.h"
+#include "handlers/ItemHandlerHelpers.h"
+#include "handlers/Reports.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
+#include "ui/MessageBox.h"
+#include "windows/hud/GameMain.h"
+#include "world/MyGear.h"
+#include "world/OtherGear.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+using namespace field_units;
+using item_handlers::Format;
+
+namespace
+{
+constexpr int kDuelRequestBox = 33;
+constexpr int kSurrenderBox = 35;
+constexpr uint32_t kRefusedColour = 0xFFB4FF;
+constexpr uint32_t kStartColour = 0x82FF85;
+constexpr uint32_t kDuelColour = 0xA6B843;
+constexpr int kDuelOption = 0;
+constexpr float kDuelBattleCooldown = 20.0f;
+
+bool ReadOpponent(MessageBody body, const char* type, uint16_t& index)
+{
+    orv::ByteReader reader(body);
+    index = reader.read<uint16_t>();
+    return BodyFits(reader, type);
+}
+
+void SendDuelRefusal(uint16_t requester)
+{
+    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_BATTLE_REJECT_REQUEST_P2P_PK, &requester, sizeof(requester));
+}
+
+std::string NameOf(const COtherGear& gear)
+{
+    return std::string(gear.m_Record.CharacterName, strnlen(gear.m_Record.CharacterName, sizeof(gear.m_Record.CharacterName)));
+}
+
+// Whether the player takes duel requests: not from a rejected name, not with the option off, not
+// after "/拒绝决斗".
+bool TakesDuelFrom(const CClientApplication& app, const char* name)
+{
+    if (g_pGameMain && g_pGameMain->m_pCommunityWindow && g_pGameMain->m_pCommunityWindow->IsRejected(name))
+        return false;
+    if (!app.GetOption(kDuelOption)) return false;
+    return !(g_pGameMain && g_pGameMain->m_pChatWindow && !g_pGameMain->m_pChatWindow->m_bDuelAccept);
+}
+} // namespace
+
+void CClientApplication::FieldSocketBattleRequestP2pPkOK(MessageBody body)
+{
+    uint16_t requester;
+    if (!ReadOpponent(body, "T_FC_BATTLE_REQUEST_P2P_PK_OK", requester)) return;
+    COtherGear* gear = FindOtherGear(requester);
+    if (!gear) return;
+    const std::string name = NameOf(*gear);
+    if (!TakesDuelFrom(*this, name.c_str()))
+    {
+        SendDuelRefusal(requester);
+        AddSystemLine(*this, Format("\\y拒绝决斗状态 \\y%s的战斗已拒绝", name.c_str()).c_str(), kRefusedColour);
+        return;
+    }
+    const std::string text = "要和" + name + "决斗吗?";
+    if (g_pGameMain)
+        g_pGameMain->m_MessageBoxManager.AddMessageBox(text.c_str(), kDuelRequestBox, requester, 0, 0, 0, 0,
+                                                       name.c_str());
+    g_fBattleCooldown = std::max(g_fBattleCooldown, kDuelBattleCooldown);
+    if (g_pGameMain && g_pGameMain->m_pCommunityWindow)
+        g_pGameMain->m_pCommunityWindow->SendGetUserInfo(gear->m_Record.CharacterUniqueNumber);
+}
+
+void CClientApplication::FieldSocketBattleAcceptRequestP2pPkOK(MessageBody body)
+{
+    uint16_t opponent;
+    if (!ReadOpponent(body, "T_FC_BATTLE_ACCEPT_REQUEST_P2P_PK_OK", opponent) || !g_pMyGear) return;
+    COtherGear* gear = FindOtherGear(opponent);
+    if (!gear)
+    {
+        AddSystemLine(*this, "对方取消决斗", kStartColour);
+        return;
+    }
+    gear->SetStateFlag(UNIT_FLAG_DUEL, 1);
+    g_pMyGear->SetStateFlag(UNIT_FLAG_DUEL, 1);
+    g_pMyGear->m_nLockOnIndex = opponent;
+    g_pMyGear->m_PrimaryTarget.Set(gear);
+    AddSystemLine(*this, "决斗已开始", kStartColour);
+}
+
+void CClientApplication::FieldSocketBattleRejectRequestP2pPkOK(MessageBody body)
+{
+    uint16_t opponent;
+    if (!ReadOpponent(body, "T_FC_BATTLE_REJECT_REQUEST_P2P_PK_OK", opponent)) return;
+    AddSystemLine(*this, "对方取消决斗", kDuelColour);
+    if (!g_pGameMain) return;
+    // Every open request box answers as refused, then goes.
+    CMessageBoxManager& boxes = g_pGameMain->m_MessageBoxManager;
+    for (const auto& box : boxes.GetBoxes())
+        if (box->m_nType == kDuelRequestBox)
+        {
+            SendDuelRefusal(static_cast<uint16_t>(box->m_nParam1));
+            box->m_nParam1 = 0;
+        }
+    while (boxes.HasBox(kDuelRequestBox))
+    {
+        const size_t before = boxes.GetBoxes().size();
+        boxes.CloseBox(kDuelRequestBox);
+        if (boxes.GetBoxes().size() == before) break; // a box busy with its own action stays
+    }
+}
+
+void CClientApplication::FieldSocketBattleSurrenderP2pPkOK(MessageBody body)
+{
+    uint16_t opponent;
+    if (!ReadOpponent(body, "T_FC_BATTLE_SURRENDER_P2P_PK_OK", opponent)) return;
+    AddSystemLine(*this, "对方申请投降", kDuelColour);
+    COtherGear* gear = FindOtherGear(opponent);
+    if (!gear || !g_pGameMain) return;
+    const std::string name = NameOf(*gear);
+    g_pGameMain->m_MessageBoxManager.AddMessageBox(Format("要接受%s的投降吗", name.c_str()).c_str(), kSurrenderBox,
+                                                   opponent, 0, 0, 0, 0, name.c_str());
+}
+
+void CClientApplication::FieldSocketBattleRejectSurrenderP2pPkOK(MessageBody body)
+{
+    uint16_t opponent;
+    if (ReadOpponent(body, "T_FC_BATTLE_REJECT_SURRENDER_P2P_PK_OK", opponent))
+        AddSystemLine(*this, "对方已拒绝投降", kDuelColour);
+}
+
+void CClientApplication::FieldSocketBattleEndP2pPk(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto opponent = reader.read<uint16_t>();
+    const auto result = reader.read<uint16_t>();
+    if (!BodyFits(reader, "T_FC_BATTLE_END_P2P_PK") || !g_pMyGear) return;
+    static constexpr const char* kResults[] = {"[胜利]", "[失败]", "[无胜负]", "[决斗结束]"};
+    if (result < std::size(kResults)) AddSystemLine(*this, kResults[result], kDuelColour);
+    g_pMyGear->SetStateFlag(UNIT_FLAG_DUEL, 0);
+    g_pMyGear->m_nLockOnIndex = 0;
+    COtherGear* gear = FindOtherGear(opponent);
+    if (!gear) return;
+    gear->SetStateFlag(UNIT_FLAG_DUEL, 0);
+    if (g_pMyGear->m_PrimaryTarget.Is(gear)) g_pMyGear->m_PrimaryTarget.Clear();
+}

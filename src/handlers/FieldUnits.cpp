@@ -1,0 +1,80 @@
+#include "handlers/FieldUnits.h"
+
+#include "app/AppServices.h"
+#include "engine/EffectInstance.h"
+#include "engine/Scene.h"
+#include "net/CharacterInfo.h"
+#include "platform/DebugOut.h"
+#include "world/MonsterUnit.h"
+#include "world/MyGear.h"
+#include "world/OtherGear.h"
+
+namespace field_units
+{
+uint16_t OwnIndex()
+{
+    return g_pMyGear ? g_pMyGear->m_Character.ClientIndex : 0;
+}
+
+bool IsOwnIndex(uint16_t index)
+{
+    return g_pMyGear && index == g_pMyGear->m_Character.ClientIndex;
+}
+
+COtherGear* FindOtherGear(uint16_t index)
+{
+    if (!g_pScene) return nullptr;
+    const auto found = g_pScene->m_OtherGears.find(index);
+    return found == g_pScene->m_OtherGears.end() ? nullptr : found->second;
+}
+
+CMonsterUnit* FindMonster(uint16_t index)
+{
+    if (!g_pScene) return nullptr;
+    const auto found = g_pScene->m_Monsters.find(index);
+    return found == g_pScene->m_Monsters.end() ? nullptr : found->second;
+}
+
+CUnit* FindUnit(uint16_t index)
+{
+    if (IsOwnIndex(index)) return g_pMyGear;
+    return g_pScene ? g_pScene->FindUnit(index) : nullptr;
+}
+
+void ShowEffectOn(CUnit& unit, int32_t effectNumber)
+{
+    CSceneNode* list = GetAppWorldEffectNode();
+    if (!list) return;
+    auto* effect = new CEffectInstance(&unit, effectNumber);
+    if (effect->IsValid())
+        list->AddChild(effect);
+    else
+        delete effect;
+}
+
+void ShowStatusEffect(CUnit& unit, uint16_t unitKind)
+{
+    struct KIND_EFFECT
+    {
+        uint16_t mask;
+        int32_t effect;
+    };
+    static constexpr KIND_EFFECT kEffects[] = {{UNITKIND_BGEAR_MASK, 1100006},
+                                               {UNITKIND_MGEAR_MASK, 1100007},
+                                               {UNITKIND_AGEAR_MASK, 1100005},
+                                               {UNITKIND_IGEAR_MASK, 1100008}};
+    for (const KIND_EFFECT& kind : kEffects)
+        if (unitKind & kind.mask)
+        {
+            ShowEffectOn(unit, kind.effect);
+            return;
+        }
+}
+
+bool BodyFits(const orv::ByteReader& reader, const char* type)
+{
+    if (reader.ok()) return true;
+    DbgOut("%s: a body of %zu bytes is too short, dropped\n", type, reader.size());
+    return false;
+}
+} // namespace field_units

@@ -1,0 +1,167 @@
+#include "handlers/OwnGauges.h"
+
+#include "app/ClientApplication.h"
+#include "engine/Camera.h"
+#include "engine/SoundManager.h"
+#include "handlers/HandlerCalls.h"
+#include "windows/hud/GameMain.h"
+#include "world/MyGear.h"
+#include "world/SkillManager.h"
+
+namespace
+{
+enum GAUGE
+{
+    kEnergy = 0,
+    kShield = 1,
+    kSkillPoints = 2,
+    kFuel = 3,
+};
+
+constexpr uint32_t kDamageBits[3] = {0x2000, 0x4000, 0x8000};
+constexpr uint32_t kEnergyIcon = 0x1;
+constexpr uint32_t kFuelIcon = 0x4;
+constexpr uint32_t kShieldIcon = 0x20;
+constexpr float kLowFuelShare = 0.1f;
+
+// The damage bits and warning of an energy share, from the most damaged row down.
+struct DAMAGE_ROW
+{
+    float below;   // the row holds for shares below this
+    int bitsOn;    // the first n damage bits are on, the others off
+    bool blink;    // the energy icon blinks
+    int32_t sound; // 0: none
+};
+constexpr DAMAGE_ROW kDamageRows[] = {
+    {0.25f, 3, true, 72},
+    {0.35f, 2, true, 40},
+    {0.40f, 1, false, 0},
+};
+
+CMainHud* MainHud()
+{
+    return g_pGameMain ? g_pGameMain->m_pMainHud.get() : nullptr;
+}
+
+CStatusIconBar* StatusIcons()
+{
+    return g_pGameMain ? g_pGameMain->m_pStatusIconBar.get() : nullptr;
+}
+
+void ShowIcon(uint32_t bit, bool blink)
+{
+    CStatusIconBar* icons = StatusIcons();
+    if (!icons) return;
+    if (blink)
+        icons->SetBlink(bit);
+    else
+        icons->ClearStates(bit);
+}
+
+// A fall shows at once; a rise becomes the value the craft refills towards within a second.
+// True when the value fell.
+bool SetGauge(GAUGE gauge, float& current, float& shown, float value)
+{
+    CMyGear& gear = *g_pMyGear;
+    gear.m_fRegenCap[gauge] = value;
+    if (value < current)
+    {
+        current = value;
+        shown = value;
+        gear.m_fRegenRate[gauge] = 0.0f;
+        return true;
+    }
+    gear.m_fRegenRate[gauge] = value - current;
+    return false;
+}
+
+void RefreshResupplyShop(bool fell)
+{
+    const uint8_t argument = fell ? 0 : 1;
+    NoteHandlerCall("CCityWindow::UpdateResupplyShop", {&argument, 1});
+}
+
+void SwitchDamageBits(CClientApplication& app, float share)
+{
+    int bitsOn = 0;
+    const DAMAGE_ROW* warning = nullptr;
+    for (const DAMAGE_ROW& row : kDamageRows)
+        if (share < row.below)
+        {
+            bitsOn = row.bitsOn;
+            warning = &row;
+            break;
+        }
+    uint32_t on = 0, off = 0;
+    for (int i = 0; i < 3; ++i) (i < bitsOn ? on : off) |= kDamageBits[i];
+    if (on) app.SendChangeBodyCondition(on, 0, 1);
+    app.SendChangeBodyCondition(off, 0, 0);
+    ShowIcon(kEnergyIcon, warning && warning->blink);
+    if (warning && warning->sound && !app.IsCityMode())
+        if (CSoundManager* sounds = app.GetSoundManager())
+            sounds->PlayEffectSound(warning->sound, D3DVECTOR{0.0f, 0.0f, 0.0f}, FALSE);
+}
+} // namespace
+
+namespace own_gauges
+{
+void SetEnergy(CClientApplication& app, float value)
+{
+    if (!g_pMyGear) return;
+    CMyGear& gear = *g_pMyGear;
+    CHARACTER_INFO& own = gear.m_Character;
+    const bool fell = SetGauge(kEnergy, own.CurrentHP, gear.m_fCurrentHP, value);
+    if (fell)
+    {
+        gear.m_fHitReactionTimer *= 0.9f;
+        if (g_pCamera) g_pCamera->StartShake();
+    }
+    if (CMainHud* hud = MainHud()) hud->SetEnergy(own.CurrentHP, own.HP);
+    // The share of what the gauge shows, the caught-up value included.
+    if (own.HP > 0) SwitchDamageBits(app, value / own.HP);
+    RefreshResupplyShop(fell);
+}
+
+void SetShield(CClientApplication&, float value)
+{
+    if (!g_pMyGear) return;
+    CMyGear& gear = *g_pMyGear;
+    const bool fell = SetGauge(kShield, gear.m_Character.CurrentDP, gear.m_fCurrentDP, value);
+    ShowIcon(kShieldIcon, !(value > 0.0f));
+    if (CMainHud* hud = MainHud()) hud->SetShield(gear.m_Character.CurrentDP, gear.m_Character.DP);
+    RefreshResupplyShop(fell);
+}
+
+void SetSkillPoints(CClientApplication&, int value)
+{
+    if (!g_pMyGear) return;
+    CMyGear& gear = *g_pMyGear;
+    CHARACTER_INFO& own = gear.m_Character;
+    const int16_t points = static_cast<int16_t>(value);
+    gear.m_fRegenCap[kSkillPoints] = points;
+    const bool fell = points < own.CurrentSP;
+    if (fell)
+    {
+        own.CurrentSP = points;
+        gear.m_fCurrentSP = points;
+        gear.m_fRegenRate[kSkillPoints] = 0.0f;
+    }
+    else
+        gear.m_fRegenRate[kSkillPoints] = static_cast<float>(points - own.CurrentSP);
+    if (CMainHud* hud = MainHud()) hud->SetSp(own.CurrentSP, own.SP);
+    if (points < 1 && gear.m_pSkillManager) gear.m_pSkillManager->CancelPartySkills();
+    RefreshResupplyShop(fell);
+}
+
+void SetFuel(CClientApplication&, float value)
+{
+    if (!g_pMyGear) return;
+    CMyGear& gear = *g_pMyGear;
+    CHARACTER_INFO& own = gear.m_Character;
+    const bool fell = SetGauge(kFuel, own.CurrentEP, gear.m_fCurrentEP, value);
+    if (CMainHud* hud = MainHud()) hud->SetFuel(own.CurrentEP, own.EP);
+    ShowIcon(kFuelIcon, own.EP > 0 && value / own.EP < kLowFuelShare);
+    gear.UpdateLowGaugeWarning();
+    RefreshResupplyShop(fell);
+}
+} // namespace own_gauges

@@ -1,0 +1,233 @@
+// Character status and battle messages: the energy's damage bits, the gauges' catch-up, the
+// pilot's values and lines, death, the observer slots, the own weapons' counts, guided shots,
+// dummies and the duel's steps.
+#include "HandlerFixture.h"
+
+#include "app/ClientApplication.h"
+#include "app/GameState.h"
+#include "engine/Scene.h"
+#include "windows/hud/GameMain.h"
+#include "world/AttackManager.h"
+#include "world/OtherGear.h"
+#include "world/Shots.h"
+#include "world/SkillManager.h"
+
+namespace
+{
+constexpr uint16_t kOwnIndex = 0x0102;
+constexpr uint16_t kOpponent = 0x0205;
+
+std::vector<uint8_t> Gauge(float value)
+{
+    orv::ByteWriter body;
+    body.write(kOwnIndex).pad(2).write(value);
+    return body.release();
+}
+
+std::vector<uint8_t> IndexAnd(uint16_t index, uint16_t value)
+{
+    orv::ByteWriter body;
+    body.write(index).write(value);
+    return body.release();
+}
+
+class StatusAndBattle : public HandlerTest
+{
+protected:
+    void SetUp() override
+    {
+        HandlerTest::SetUp();
+        if (!g_pScene) ownScene = std::make_unique<CScene>();
+        CHARACTER_INFO& own = g_pMyGear->m_Character;
+        own.ClientIndex = kOwnIndex;
+        own.HP = 1000;
+        own.CurrentHP = 1000.0f;
+        own.InfluenceType = 2;
+        app->ChangeGameState(GAME_STATE_FIELD);
+        app->GetCraftFlags().nBodyCondition = 0;
+    }
+    void TearDown() override
+    {
+        ownScene.reset();
+        HandlerTest::TearDown();
+    }
+    COtherGear* AddOpponent(const char* name)
+    {
+        std::vector<uint8_t> record(184, 0);
+        record[42] = uint8_t(kOpponent), record[43] = uint8_t(kOpponent >> 8);
+        std::memcpy(&record[52], name, std::strlen(name));
+        record[107] = 2;
+        g_pMyGear->OnOtherGearEnter(record.data(), record.size());
+        return g_pScene->m_OtherGears.at(kOpponent);
+    }
+    std::unique_ptr<CScene> ownScene;
+};
+} // namespace
+
+TEST_F(StatusAndBattle, TheEnergyShareSwitchesTheDamageBits)
+{
+    struct CASE
+    {
+        float energy;
+        uint32_t bits;
+    };
+    // From full energy down and back up: each row switches its bits on and the others off.
+    const CASE cases[] = {{390.0f, 0x2000}, {349.0f, 0x6000}, {250.0f, 0x6000}, {249.0f, 0xE000},
+                          {400.0f, 0x0000}, {100.0f, 0xE000}, {1000.0f, 0x0000}};
+    for (const CASE& c : cases)
+    {
+        app->FieldSocketCharacterChangeCurrenthp(Gauge(c.energy));
+        EXPECT_EQ(ConditionLow(app->GetCraftFlags().nBodyCondition), c.bits) << c.energy;
+    }
+}
+
+TEST_F(StatusAndBattle, AFallShowsAtOnceARiseIsCaughtUp)
+{
+    CMyGear& gear = *g_pMyGear;
+    app->FieldSocketCharacterChangeCurrenthp(Gauge(600.0f));
+    EXPECT_EQ(gear.m_Character.CurrentHP, 600.0f);
+    EXPECT_FLOAT_EQ(gear.m_fHitReactionTimer, 0.9f);
+    app->FieldSocketCharacterChangeCurrenthp(Gauge(600.0f)); // equal: a rise of nothing
+    EXPECT_FLOAT_EQ(gear.m_fHitReactionTimer, 0.9f);
+    EXPECT_EQ(gear.m_fRegenRate[0], 0.0f);
+    app->FieldSocketCharacterChangeCurrenthp(Gauge(900.0f));
+    EXPECT_EQ(gear.m_Character.CurrentHP, 600.0f) << "the craft catches up itself";
+    EXPECT_EQ(gear.m_fRegenCap[0], 900.0f);
+    EXPECT_EQ(gear.m_fRegenRate[0], 300.0f);
+
+    // Skill points run out: the party skills end; one point left keeps them.
+    gear.m_pSkillManager = std::make_unique<CSkillManager>();
+    gear.m_Character.CurrentSP = 5;
+    for (int16_t points : {int16_t{1}, int16_t{0}})
+        app->FieldSocketCharacterChangeCurrentsp(IndexAnd(kOwnIndex, static_cast<uint16_t>(points)));
+    EXPECT_EQ(gear.m_pSkillManager->m_nPartyCancels, 1);
+}
+
+TEST_F(StatusAndBattle, PilotValuesAndTheirLines)
+{
+    CHARACTER_INFO& own = g_pMyGear->m_Character;
+    own.Propensity = 100;
+    orv::ByteWriter loss;
+    loss.write(kOwnIndex).write(uint8_t{5}).pad(1).write(int32_t{90});
+    app->FieldSocketCharacterChangePropensity(loss.bytes());
+    EXPECT_EQ(own.Propensity, 100) << "only reasons 16 and 17 cost reputation";
+    orv::ByteWriter spiLoss;
+    spiLoss.write(kOwnIndex).write(uint8_t{16}).pad(1).write(int32_t{90});
+    app->FieldSocketCharacterChangePropensity(spiLoss.bytes());
+    EXPECT_EQ(own.Propensity, 90);
+
+    own.Experience = 10.0;
+    orv::ByteWriter experience;
+    experience.write(kOwnIndex).pad(6).write(12.5);
+    app->FieldSocketCharacterChangeExp(experience.bytes());
+    EXPECT_EQ(own.Experience, 12.5);
+
+    orv::ByteWriter war;
+    war.write(int32_t{7}).write(uint32_t{70}).write(uint32_t{700});
+    app->FieldSocketCharacterPayWarpoint(war.bytes());
+    EXPECT_EQ(own.WarPoint, 70u);
+    EXPECT_EQ(own.CumulativeWarPoint, 700u);
+
+    orv::ByteWriter office;
+    office.write(uint8_t{2}).writeFixedString("参谋", 20);
+    app->FieldSocketCharacterUpdateSubleaderOK(office.bytes());
+    EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("SPI不足声望值减少10 ", 0xFFB4FF),
+                                                       Line("2.50经验值上升", 0x00FF00),
+                                                       Line("获得7战争点.", 0x00FFFF),
+                                                       Line("已任命为参谋长。", 0x00FFFF)}));
+}
+
+TEST_F(StatusAndBattle, OnlyTheOwnDeathEndsTheOwnCraft)
+{
+    orv::ByteWriter other, own;
+    other.write(uint16_t{0x0300}).pad(2).write(uint32_t{11});
+    app->FieldSocketCharacterDeadNotify(other.bytes());
+    EXPECT_EQ(app->m_nLastDeathValue, 0u);
+    EXPECT_EQ(g_pMyGear->m_Character.CurrentHP, 1000.0f);
+    own.write(kOwnIndex).pad(2).write(uint32_t{12});
+    app->FieldSocketCharacterDeadNotify(own.bytes());
+    EXPECT_EQ(app->m_nLastDeathValue, 12u);
+    EXPECT_EQ(g_pMyGear->m_Character.CurrentHP, 0.0f);
+}
+
+TEST_F(StatusAndBattle, ObserverSlotsOutsideTheTableAreIgnored)
+{
+    for (int16_t slot : {int16_t{0}, int16_t{9}, int16_t{10}, int16_t{-1}})
+        app->FieldSocketCharacterObserverReg(IndexAnd(static_cast<uint16_t>(0x0400 + slot), static_cast<uint16_t>(slot)));
+    EXPECT_EQ(g_pMyGear->m_anObserverTargets[0], 0x0400);
+    EXPECT_EQ(g_pMyGear->m_anObserverTargets[9], 0x0409);
+}
+
+TEST_F(StatusAndBattle, OwnFireReportsSetTheBulletCountsExceptSlotFive)
+{
+    g_pMyGear->m_pPrimaryAttack = std::make_unique<CAttackManager>();
+    g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>();
+    auto report = [](uint8_t slot, uint16_t left) {
+        orv::ByteWriter body;
+        body.write(kOwnIndex).pad(20).write(slot).pad(9).write(left).pad(6);
+        return body.release();
+    };
+    app->FieldSocketBattleAttackOK(report(5, 40));
+    EXPECT_EQ(g_pMyGear->m_pPrimaryAttack->m_nItemCount, 1);
+    app->FieldSocketBattleAttackOK(report(3, 41));
+    EXPECT_EQ(g_pMyGear->m_pPrimaryAttack->m_nItemCount, 41);
+    app->FieldSocketBattleAttackOK(report(101, 7));
+    EXPECT_EQ(g_pMyGear->m_pSecondaryAttack->m_nItemCount, 7);
+}
+
+TEST_F(StatusAndBattle, GuidedShotsAreFoundByAttackerAndShotNumber)
+{
+    WEAPON_FIRE_STATE state{};
+    CShotBase* shots[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        shots[i] = new CGuidedShotA(g_pMyGear, nullptr, state, nullptr);
+        shots[i]->m_nShotNumber = static_cast<uint16_t>(7 + i);
+        g_pScene->m_pWeaponObjects->AddChild(shots[i]);
+    }
+    orv::ByteWriter evasion;
+    evasion.write(kOwnIndex).pad(18).write(uint16_t{7}).pad(2);
+    app->FieldSocketBattleAttackEvasionOK(evasion.bytes());
+    app->FieldSocketBattleAttackEvasionOK(evasion.bytes());
+    EXPECT_EQ(shots[0]->m_bEvaded, 1);
+    EXPECT_EQ(shots[1]->m_bEvaded, 0) << "another shot of the same attacker";
+    orv::ByteWriter found;
+    found.write(kOwnIndex).write(uint16_t{0x0300}).pad(4).write(uint16_t{8}).pad(2);
+    app->FieldSocketBattleAttackFindOK(found.bytes());
+    EXPECT_EQ(shots[1]->m_nState, 7);
+
+    // A dummy count that the body cannot hold is dropped.
+    orv::ByteWriter dummies;
+    dummies.write(kOwnIndex).pad(6).write(int32_t{3}).write(uint32_t{1}).write(uint32_t{2});
+    debugLines.clear();
+    app->FieldSocketBattleDropDummyOK(dummies.bytes());
+    EXPECT_EQ(debugLines.size(), 1u);
+    EXPECT_EQ(g_pMyGear->GetDummyCount(), 0);
+}
+
+TEST_F(StatusAndBattle, ADuelRunsFromAcceptToItsEnd)
+{
+    COtherGear* opponent = AddOpponent("对手");
+    app->FieldSocketBattleAcceptRequestP2pPkOK(IndexAnd(kOpponent, 0));
+    EXPECT_TRUE(opponent->TestStateFlag(UNIT_FLAG_DUEL));
+    EXPECT_TRUE(g_pMyGear->TestStateFlag(UNIT_FLAG_DUEL));
+    EXPECT_EQ(g_pMyGear->m_PrimaryTarget.Get(), opponent);
+    app->FieldSocketBattleEndP2pPk(IndexAnd(kOpponent, 7)); // an unknown result writes nothing
+    EXPECT_FALSE(opponent->TestStateFlag(UNIT_FLAG_DUEL));
+    EXPECT_FALSE(g_pMyGear->TestStateFlag(UNIT_FLAG_DUEL));
+    EXPECT_EQ(g_pMyGear->m_PrimaryTarget.Get(), nullptr);
+    app->FieldSocketBattleEndP2pPk(IndexAnd(kOpponent, 0));
+    app->FieldSocketBattleAcceptRequestP2pPkOK(IndexAnd(0x0300, 0));
+    EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("决斗已开始", 0x82FF85), Line("[胜利]", 0xA6B843),
+                                                       Line("对方取消决斗", 0x82FF85)}));
+}
+
+TEST_F(StatusAndBattle, ARequestFromARejectedNameIsRefusedWithItsName)
+{
+    AddOpponent("Rival");
+    CGameMain gameMain;
+    gameMain.m_pCommunityWindow->m_pRejectListWindow->AddEntry("RIVAL", CDateTime{});
+    app->FieldSocketBattleRequestP2pPkOK(IndexAnd(kOpponent, 0));
+    EXPECT_FALSE(gameMain.m_MessageBoxManager.HasBox(33));
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("\\y拒绝决斗状态 \\yRival的战斗已拒绝", 0xFFB4FF)});
+}

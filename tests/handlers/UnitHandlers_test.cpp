@@ -1,0 +1,291 @@
+// Movement, other unit and monster messages: craft and monsters appear from their records, move,
+// change and leave; unknown units are asked about; lock-ons, landings and take-offs of the own
+// craft; every message too short for its type is dropped.
+#include "HandlerFixture.h"
+
+#include "app/ClientApplication.h"
+#include "app/GameState.h"
+#include "engine/Scene.h"
+#include "world/MonsterUnit.h"
+#include "world/OtherGear.h"
+#include "world/SkillManager.h"
+
+#include <functional>
+
+namespace
+{
+constexpr uint16_t kOwnIndex = 0x0102;
+constexpr uint16_t kMap = 5;
+constexpr uint16_t kChannel = 1;
+
+std::vector<uint8_t> OtherInfo(uint16_t index, uint32_t character, int16_t x, uint16_t map = kMap,
+                               uint16_t channel = kChannel, uint32_t guild = 0)
+{
+    orv::ByteWriter body;
+    body.pad(12).write(character).write(guild).write(map).write(channel);
+    body.write(x).write(int16_t{50}).write(int16_t{300});  // position
+    body.write(int16_t{0}).write(int16_t{0}).write(int16_t{1000}); // forward
+    body.write(int16_t{0}).write(int16_t{1000}).write(int16_t{0}); // up
+    body.write(index).write(uint16_t{0}).write(uint16_t{0x0001}).pad(4);
+    body.writeFixedString("僚机", 20).pad(32 + 1).write(uint8_t{1}).write(uint8_t{0}).write(uint8_t{2}).pad(4);
+    body.pad(68 + 4);
+    return body.release();
+}
+
+std::vector<uint8_t> Monster(uint16_t index, int32_t hp, int32_t number = 2000100, int16_t x = 120)
+{
+    orv::ByteWriter body;
+    body.write(index).pad(2).write(hp).write(number).write(int16_t{0});
+    body.write(x).write(int16_t{60}).write(int16_t{140}).write(int16_t{1}).write(int16_t{0}).write(int16_t{0});
+    body.pad(6).write(uint32_t{0}).write(uint32_t{0});
+    return body.release();
+}
+
+std::vector<uint8_t> MonsterMove(uint16_t index, int16_t x)
+{
+    orv::ByteWriter body;
+    body.write(index).write(kOwnIndex).write(x).write(int16_t{60}).write(int16_t{140});
+    body.write(int16_t{0}).write(int16_t{0}).write(int16_t{1});
+    return body.release();
+}
+
+std::vector<uint8_t> Index(uint16_t index)
+{
+    orv::ByteWriter body;
+    body.write(index);
+    return body.release();
+}
+
+std::vector<uint8_t> Lock(uint16_t locking, uint16_t target)
+{
+    orv::ByteWriter body;
+    body.pad(20).write(locking).write(target);
+    return body.release();
+}
+
+class UnitMessages : public HandlerTest
+{
+protected:
+    void SetUp() override
+    {
+        HandlerTest::SetUp();
+        if (!g_pScene) ownScene = std::make_unique<CScene>();
+        CHARACTER_INFO& own = g_pMyGear->m_Character;
+        own.ClientIndex = kOwnIndex;
+        own.MapIndex = kMap;
+        own.ChannelIndex = kChannel;
+        own.InfluenceType = 2;
+        app->ChangeGameState(GAME_STATE_FIELD);
+    }
+    void TearDown() override
+    {
+        ownScene.reset();
+        HandlerTest::TearDown();
+    }
+    COtherGear* Craft(uint16_t index)
+    {
+        auto found = g_pScene->m_OtherGears.find(index);
+        return found == g_pScene->m_OtherGears.end() ? nullptr : found->second;
+    }
+    CMonsterUnit* Beast(uint16_t index)
+    {
+        auto found = g_pScene->m_Monsters.find(index);
+        return found == g_pScene->m_Monsters.end() ? nullptr : found->second;
+    }
+    std::unique_ptr<CScene> ownScene;
+};
+} // namespace
+
+TEST_F(UnitMessages, OtherCraftAppearAreRefreshedAndLeaveByDeletionOrAnotherChannel)
+{
+    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
+    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0206, 7002, 130));
+    ASSERT_NE(Craft(0x0205), nullptr);
+    COtherGear* first = Craft(0x0205);
+    EXPECT_EQ(first->m_vPos, D3DXVECTOR3(120.0f, 50.0f, 300.0f));
+
+    // The same pilot again on the own map and channel: the same craft, moved.
+    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 160));
+    EXPECT_EQ(Craft(0x0205), first);
+    EXPECT_EQ(first->m_vPos.x, 160.0f);
+
+    // Now on another channel: it leaves and nothing is refreshed.
+    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 999, kMap, kChannel + 1));
+    EXPECT_EQ(first->m_bAlive, 0);
+    EXPECT_EQ(first->m_vPos.x, 160.0f);
+
+    app->FieldSocketCharacterDeleteOtherInfo(Index(0x0206));
+    EXPECT_EQ(Craft(0x0206)->m_bAlive, 0);
+    g_pScene->Tick();
+    g_pScene->Tick();
+    EXPECT_EQ(Craft(0x0205), nullptr) << "the scene lets the craft go one per tick";
+    EXPECT_EQ(Craft(0x0206), nullptr);
+
+    // In the city nothing enters.
+    app->ChangeGameState(GAME_STATE_CITY);
+    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0208, 7004, 10));
+    EXPECT_EQ(Craft(0x0208), nullptr);
+}
+
+TEST_F(UnitMessages, MonstersAreCreatedOnceRefreshedByTheirInfoAndChangedByTheirMessages)
+{
+    app->FieldSocketMonsterCreated(Monster(10001, 500));
+    CMonsterUnit* monster = Beast(10001);
+    ASSERT_NE(monster, nullptr);
+    app->FieldSocketMonsterCreated(Monster(10001, 77));
+    EXPECT_EQ(Beast(10001), monster);
+    EXPECT_EQ(monster->m_Record.CurrentHP, 500) << "a second creation leaves the monster untouched";
+    app->FieldSocketCharacterGetMonsterInfoOK(Monster(10001, 77));
+    EXPECT_EQ(monster->m_Record.CurrentHP, 77) << "its information overwrites the record";
+    app->FieldSocketCharacterGetMonsterInfoOK(Monster(10002, 77, 1999999));
+    EXPECT_EQ(Beast(10002), nullptr) << "a number outside the monsters' range";
+
+    app->FieldSocketMonsterChangeHp(std::vector<uint8_t>{0x11, 0x27, 0, 0, 40, 0, 0, 0});
+    EXPECT_EQ(monster->m_Record.CurrentHP, 40);
+    app->FieldSocketMonsterHide(Index(10001));
+    EXPECT_EQ(monster->m_bCollidable, 0);
+    app->FieldSocketMonsterShow(Index(10001));
+    EXPECT_EQ(monster->m_bCollidable, 1);
+    app->FieldSocketMonsterSkillEndSkill(std::vector<uint8_t>{0x11, 0x27, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(monster->m_nMoveMode, MONSTER_MOVE_SERVER);
+
+    app->FieldSocketMonsterMoveOK(MonsterMove(10001, 150));
+    EXPECT_EQ(monster->m_vServerPos, D3DXVECTOR3(150.0f, 60.0f, 140.0f));
+    EXPECT_EQ(monster->m_nTargetIndex, kOwnIndex);
+}
+
+TEST_F(UnitMessages, AnUnknownMoverIsAskedAboutOnceAndOnlyTheAnswerCreatesIt)
+{
+    app->FieldSocketMonsterMoveOK(MonsterMove(10009, 150));
+    app->FieldSocketMonsterMoveOK(MonsterMove(10009, 160));
+    EXPECT_EQ(Beast(10009), nullptr);
+    EXPECT_EQ(app->GetPendingPlayerRequests().OtherInfo, std::vector<uint16_t>{10009});
+    EXPECT_EQ(g_pMyGear->m_nTargetLostIndex, 10009);
+    EXPECT_EQ(g_pMyGear->m_fTargetLostTimer, 0.5f);
+    app->FieldSocketCharacterGetMonsterInfoOK(Monster(10009, 300));
+    EXPECT_NE(Beast(10009), nullptr);
+
+    // Outside the field and the shop, moves are not taken.
+    struct CASE
+    {
+        int state;
+        bool taken;
+    };
+    for (const CASE c : {CASE{GAME_STATE_FIELD, true}, CASE{GAME_STATE_SHOP, true}, CASE{GAME_STATE_CITY, false},
+                         CASE{GAME_STATE_LOADING, false}})
+    {
+        app->ChangeGameState(c.state);
+        app->GetPendingPlayerRequests().OtherInfo.clear();
+        app->FieldSocketMonsterMoveOK(MonsterMove(10010, 150));
+        EXPECT_EQ(app->GetPendingPlayerRequests().OtherInfo.size(), c.taken ? 1u : 0u) << "state " << c.state;
+    }
+}
+
+TEST_F(UnitMessages, BodyConditionsReachTheUnitTheyName)
+{
+    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
+    app->FieldSocketMonsterCreated(Monster(10001, 500));
+    auto condition = [](uint16_t index, uint32_t low) {
+        orv::ByteWriter body;
+        body.write(index).pad(6).write(low).write(uint32_t{0});
+        return body.release();
+    };
+    app->FieldSocketCharacterChangeBodycondition(condition(0x0205, 0x4));
+    EXPECT_EQ(Craft(0x0205)->m_nUnitState, UNIT_STATE_LANDED);
+    app->FieldSocketMonsterChangeBodycondition(condition(10001, 0x4));
+    EXPECT_EQ(Beast(10001)->m_Record.BodyCondition[0] & 0x4, 0x4u);
+}
+
+TEST_F(UnitMessages, ALockOnMakesTheFirstLockingCraftTheOwnTarget)
+{
+    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
+    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0206, 7002, 130));
+    app->FieldSocketMoveLockonOK(Lock(0x0205, 0x0300)); // not on the own craft
+    EXPECT_EQ(Craft(0x0205)->m_nLockOnIndex, 0);
+    app->FieldSocketMoveLockonOK(Lock(0x0205, kOwnIndex));
+    EXPECT_EQ(Craft(0x0205)->m_nLockOnIndex, kOwnIndex);
+    EXPECT_EQ(g_pMyGear->m_PrimaryTarget.Get(), Craft(0x0205));
+    app->FieldSocketMoveLockonOK(Lock(0x0206, kOwnIndex));
+    EXPECT_EQ(Craft(0x0206)->m_nLockOnIndex, kOwnIndex);
+    EXPECT_EQ(g_pMyGear->m_PrimaryTarget.Get(), Craft(0x0205)) << "the target stays";
+
+    app->FieldSocketMoveUnlockonOK(Lock(0x0205, kOwnIndex));
+    EXPECT_EQ(Craft(0x0205)->m_nLockOnIndex, 0);
+    // A craft that locks the own craft keeps that lock when another pilot's lock on it is released.
+    app->FieldSocketMoveUnlockonOK(Lock(0x0300, 0x0206));
+    EXPECT_EQ(Craft(0x0206)->m_nLockOnIndex, kOwnIndex);
+}
+
+TEST_F(UnitMessages, PilotsLeaveAndBoardTheirCraft)
+{
+    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
+    COtherGear* craft = Craft(0x0205);
+    craft->m_vUp = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
+    orv::ByteWriter body;
+    body.write(uint16_t{0x0205}).write(uint8_t{1}).pad(1);
+    body.write(int16_t{10}).write(int16_t{20}).write(int16_t{30}).write(int16_t{1000}).write(int16_t{0}).write(int16_t{0});
+    app->FieldSocketCharacterChangeCharacterModeOK(body.bytes());
+    EXPECT_EQ(craft->m_bOnFoot, 1);
+    EXPECT_EQ(craft->m_vUp, D3DXVECTOR3(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(craft->m_vPos, D3DXVECTOR3(10.0f, 20.0f, 30.0f));
+    EXPECT_EQ(craft->m_vForward, D3DXVECTOR3(1.0f, 0.0f, 0.0f));
+}
+
+TEST_F(UnitMessages, LandingRefusedAndTakeOff)
+{
+    g_pMyGear->m_Character.UnitKind = 0x0001; // a B type
+    g_pMyGear->m_pSkillManager = std::make_unique<CSkillManager>();
+    const std::vector<uint8_t> point = {10, 0, 20, 0, 30, 0};
+    app->FieldSocketMoveLandingOK(point);
+    EXPECT_EQ(g_pMyGear->m_nUnitState, UNIT_STATE_TAKING_OFF) << "the craft cannot land here";
+    EXPECT_EQ(g_pMyGear->m_bLandingActive, 0);
+
+    g_pMyGear->m_bLandingActive = 1;
+    g_pMyGear->m_fSpeed = 12.0f;
+    app->FieldSocketMoveTakeoffOK(point);
+    EXPECT_EQ(g_pMyGear->m_vServerPos, D3DXVECTOR3(10.0f, 20.0f, 30.0f));
+    EXPECT_EQ(g_pMyGear->m_nUnitState, UNIT_STATE_TAKING_OFF);
+    EXPECT_EQ(g_pMyGear->m_bLandingActive, 0);
+    EXPECT_EQ(g_pMyGear->m_fSpeed, 0.0f);
+    EXPECT_EQ(g_pMyGear->m_fTakeoffSpeedFactor, 1.0f);
+    EXPECT_EQ(g_pMyGear->m_pSkillManager->m_nTakeoffCancels, 1);
+}
+
+TEST_F(UnitMessages, MessagesTooShortForTheirTypeAreDroppedWithOneLine)
+{
+    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
+    app->FieldSocketMonsterCreated(Monster(10001, 500));
+    using Handler = void (CClientApplication::*)(MessageBody);
+    struct CASE
+    {
+        Handler handler;
+        size_t size;
+    };
+    const CASE cases[] = {
+        {&CClientApplication::FieldSocketCharacterGetOtherInfoOK, 183},
+        {&CClientApplication::FieldSocketCharacterGetMonsterInfoOK, 39},
+        {&CClientApplication::FieldSocketMonsterCreated, 39},
+        {&CClientApplication::FieldSocketMonsterMoveOK, 15},
+        {&CClientApplication::FieldSocketMonsterChangeHp, 7},
+        {&CClientApplication::FieldSocketCharacterChangeBodycondition, 15},
+        {&CClientApplication::FieldSocketCharacterGetOtherRenderInfoOK, 71},
+        {&CClientApplication::FieldSocketCharacterChangeCharacterModeOK, 15},
+        {&CClientApplication::FieldSocketMoveLockonOK, 23},
+        {&CClientApplication::FieldSocketMoveLandingOK, 5},
+        {&CClientApplication::FieldSocketCharacterShowMapEffectOK, 31},
+        {&CClientApplication::FieldSocketObjectChangeBodyconditionOK, 23},
+        {&CClientApplication::FieldSocketCharacterDeleteOtherInfo, 1},
+    };
+    for (const CASE& c : cases)
+    {
+        // Bodies naming the known craft and monster, cut one byte short.
+        std::vector<uint8_t> body(c.size, 0);
+        if (c.size >= 2) body[0] = 0x11, body[1] = 0x27;
+        debugLines.clear();
+        (app.get()->*c.handler)(body);
+        EXPECT_EQ(debugLines.size(), 1u) << "a body of " << c.size;
+    }
+    EXPECT_EQ(Craft(0x0205)->m_bAlive, 1);
+    EXPECT_EQ(Beast(10001)->m_Record.CurrentHP, 500);
+    EXPECT_TRUE(app->GetPendingPlayerRequests().OtherInfo.empty());
+}
