@@ -236,6 +236,12 @@ public:
     CMapObject* FindEventObjectOfKind(int kind, bool pickRandom) const;
     CMapObject* FindEventObjectNear(int kind, float x, float y, float z, float limit) const;
 
+    // Weather and the server clock as the field server reports them.
+    uint8_t m_nWeather = 0;
+    BOOL m_bWeatherChanged = FALSE; // the weather objects follow m_nWeather on the next frame
+    uint32_t m_dwClockBase = 0;     // the local millisecond clock at the last time report
+    uint32_t m_dwClockSeconds = 0;  // the server's time then
+
 private:
     static D3DLIGHT9 LightOfType(uint32_t type)
     {

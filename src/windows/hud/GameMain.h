@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <strings.h>
+#include <vector>
 
 class CGameMain;
 inline CGameMain* g_pGameMain = nullptr;
@@ -261,4 +263,23 @@ public:
     // The voice push-to-talk key.
     void OnChatHotKey() { ++m_nChatHotKeys; }
     int m_nChatHotKeys = 0;
+    // A quest's time limit (minutes, of which `elapsed` have passed) counts down on the HUD.
+    void StartCountdown(int32_t minutes, int32_t elapsed, const char*)
+    {
+        m_bCountdownRunning = 1;
+        m_fCountdownSeconds = static_cast<float>(minutes) * 60.0f - static_cast<float>(elapsed);
+    }
+    int m_bCountdownRunning = 0;
+    // A mission that ends in the nation choice is running.
+    void SetMissionActive(int on, uint32_t, uint32_t) { m_bMissionActive = on; }
+    int IsMissionActive() const { return m_bMissionActive; }
+    int m_bMissionActive = 0;
+    // The community reject list; names compare without letter case.
+    std::vector<std::string> m_RejectNames;
+    bool IsRejectedName(const char* name) const
+    {
+        for (const std::string& rejected : m_RejectNames)
+            if (strcasecmp(rejected.c_str(), name) == 0) return true;
+        return false;
+    }
 };
