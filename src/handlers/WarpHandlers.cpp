@@ -22,6 +22,7 @@
 #include "world/CityPilot.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
 
 #include <cstring>
