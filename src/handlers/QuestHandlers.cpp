@@ -9,6 +9,7 @@
 #include "data/ItemStore.h"
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
+#include "handlers/CargoWarning.h"
 #include "handlers/HandlerCalls.h"
 #include "handlers/Reports.h"
 #include "platform/DebugOut.h"
@@ -235,24 +236,21 @@ void CClientApplication::FieldSocketQuestPutAllQuest(MessageBody body)
     NoteHandlerCall("CGameMain::RefreshMissionState");
 }
 
+std::vector<const char*> CargoWarningLines(float share)
+{
+    if (share >= 0.9f) return {"战机的运载量超过90%", "只能使用最低速度飞行，燃料消耗增加"};
+    if (share > 0.8f) return {"战机的运载量超过80%", "无法使用推进器,燃料消耗增加"};
+    if (share >= 0.7f) return {"战机的运载量超过70%,燃料消耗增加"};
+    return {};
+}
+
 void CClientApplication::FieldSocketQuestPutAllQuestDone()
 {
     if (!g_pMyGear || !g_pItemStore) return;
     const float capacity = CalcCargoCapacity(g_pMyGear->m_Character);
     if (capacity <= 0.0f) return;
-    const float ratio = g_pItemStore->GetEquippedWeight() / capacity;
-    if (ratio >= 0.9f)
-    {
-        AddSystemLine(*this, "战机的运载量超过90%", kQuestLineColour);
-        AddSystemLine(*this, "只能使用最低速度飞行，燃料消耗增加", kQuestLineColour);
-    }
-    else if (ratio > 0.8f)
-    {
-        AddSystemLine(*this, "战机的运载量超过80%", kQuestLineColour);
-        AddSystemLine(*this, "无法使用推进器,燃料消耗增加", kQuestLineColour);
-    }
-    else if (ratio >= 0.7f)
-        AddSystemLine(*this, "战机的运载量超过70%,燃料消耗增加", kQuestLineColour);
+    for (const char* line : CargoWarningLines(g_pItemStore->GetEquippedWeight() / capacity))
+        AddSystemLine(*this, line, kQuestLineColour);
 }
 
 void CClientApplication::FieldSocketQuestDiscardQuestOK(MessageBody body)
