@@ -43,8 +43,17 @@ protected:
         HandlerTest::SetUp();
         ASSERT_NE(g_pGameMain, nullptr);
         ASSERT_NE(g_pGameOptionTable, nullptr);
+        Arrange();
+    }
+    // Both battle options on, nobody rejected, no guild war, no question open, the requester in view.
+    void Arrange()
+    {
         g_pGameOptionTable[1] = 1;
         g_pGameOptionTable[2] = 1;
+        g_pGameMain->m_RejectNames.clear();
+        g_pMyGear->m_bGuildBattle = 0;
+        g_pGameMain->m_MessageBoxManager.CloseBox(37);
+        g_pGameMain->m_MessageBoxManager.CloseBox(45);
         OTHER_GEAR_RECORD record{};
         record.ClientIndex = kRequester;
         std::strcpy(record.CharacterName, "Rowan");
@@ -65,7 +74,13 @@ TEST_F(PartyRequestHandlers, ABattleRequestIsAskedOnlyWhenNothingRefusesIt)
     } cases[] = {
         {"formation battle", 5, "", [] {}, 37},
         {"formation battles switched off", 5, "", [] { g_pGameOptionTable[1] = 0; }, 0},
-        {"requester not in view", 5, "", [] { g_pScene->m_OtherGears.clear(); }, 0},
+        {"requester not in view", 5, "", []
+         {
+             const auto found = g_pScene->m_OtherGears.find(kRequester);
+             g_pScene->DetachUnit(found->second);
+             delete found->second;
+             g_pScene->m_OtherGears.erase(found);
+         }, 0},
         {"guild battle", 6, "Holm", [] {}, 45},
         {"guild already at war", 6, "Holm", [] { g_pMyGear->m_bGuildBattle = 1; }, 0},
         {"rejected name", 6, "HOLM", [] { g_pGameMain->m_RejectNames = {"holm"}; }, 0},
@@ -73,12 +88,11 @@ TEST_F(PartyRequestHandlers, ABattleRequestIsAskedOnlyWhenNothingRefusesIt)
     };
     for (const auto& c : cases)
     {
-        SetUp();
+        Arrange();
         c.arrange();
         const int box = c.kind == 6 ? 45 : 37;
         app->FieldSocketRequestRequestOK(Request(kRequester, c.name, c.kind));
         EXPECT_EQ(Boxes(box) != 0, c.box != 0) << c.what;
-        TearDown();
     }
 }
 
