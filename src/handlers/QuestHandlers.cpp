@@ -354,8 +354,9 @@ void CClientApplication::FieldSocketQuestRequestMissionmasterHelpInvite(MessageB
     if (!g_pGameMain) return;
     char text[96];
     std::snprintf(text, sizeof(text), "%s申请任务援助。", name.c_str());
+    // The box's refusal sends the id back from its first extra value.
     g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, kMissionMasterHelpBox, kMissionMasterHelpSeconds,
-                                                        kCountdownFormat, static_cast<int32_t>(id));
+                                                        kCountdownFormat, 0, 0, id);
 }
 
 void CClientApplication::FieldSocketQuestMissionmasterHelpRejectOK(MessageBody body)
