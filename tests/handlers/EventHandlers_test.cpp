@@ -112,7 +112,9 @@ TEST_F(EventHandlers, AMapChangeGivesUpTheArenaConnectionOutsideTheArenaMaps)
         {2003, ARENA_STATE_CONNECTING, true, true},   // a connect under way is given up anyway
         {3001, ARENA_STATE_PLAYING, false, false},    // never while playing in the arena
     };
-    CArenaOverlay* overlay = g_pInterface ? g_pInterface->GetArenaOverlay() : nullptr;
+    ASSERT_NE(g_pInterface, nullptr);
+    if (!g_pInterface->GetArenaOverlay()) g_pInterface->CreateGameWindows();
+    CArenaOverlay* overlay = g_pInterface->GetArenaOverlay();
     ASSERT_NE(overlay, nullptr);
     for (const Case& c : cases)
     {
@@ -223,25 +225,27 @@ TEST_F(EventHandlers, ListsWhoseRecordsDoNotFitAreDropped)
 
 TEST_F(EventHandlers, ShortBodiesChangeNothing)
 {
+    // Each body is one byte short of what its handler reads.
     const struct
     {
         Handler handler;
         size_t size;
     } handlers[] = {
-        {&CClientApplication::FieldSocketEventWarp, 28},
-        {&CClientApplication::FieldSocketEventWarpSameMap, 8},
-        {&CClientApplication::FieldSocketEventWarpSameFieldServer, 14},
-        {&CClientApplication::FieldSocketEventOtherWarped, 4},
-        {&CClientApplication::FieldSocketEventWarpConnectOK, 16},
-        {&CClientApplication::FieldSocketEventEnterBuilding, 1104},
-        {&CClientApplication::FieldSocketEventCallWarpEventRequest, 136},
-        {&CClientApplication::FieldSocketEventNotifyMsgGetOK, 528},
-        {&CClientApplication::FieldSocketEventGetShopWarpTargetMapListOK, 4},
+        {&CClientApplication::FieldSocketEventWarp, 23},
+        {&CClientApplication::FieldSocketEventWarpSameMap, 6},
+        {&CClientApplication::FieldSocketEventWarpSameFieldServer, 12},
+        {&CClientApplication::FieldSocketEventOtherWarped, 1},
+        {&CClientApplication::FieldSocketEventWarpConnectOK, 14},
+        {&CClientApplication::FieldSocketEventEnterBuilding, 44},
+        {&CClientApplication::FieldSocketEventCallWarpEventRequest, 135},
+        {&CClientApplication::FieldSocketEventNotifyMsgGetOK, 12},
+        {&CClientApplication::FieldSocketEventGetShopWarpTargetMapListOK, 3},
+        {&CClientApplication::FieldSocketEventSuggestChannels, 11},
     };
     for (const auto& h : handlers)
     {
         std::vector<uint8_t> body(h.size, 0);
-        body.resize(h.size > 15 ? 12 : h.size - 1);
+        body[0] = 1; // a kind, count or index that would act
         (app.get()->*h.handler)(body);
     }
     EXPECT_EQ(g_pMyGear->m_Character.MapIndex, 2003);

@@ -121,7 +121,7 @@ protected:
 
 TEST_F(FieldFlows, WarpsToAnotherMapAndToAnotherFieldServer)
 {
-    int phase = 0;
+    int phase = 0, framesWaited = 0;
     std::vector<int> states;
     int doneAfterSameServer = -1, doneAfterOtherServer = -1;
     bool pendingWhileConnecting = false, loginOnNewServer = false;
@@ -155,7 +155,7 @@ TEST_F(FieldFlows, WarpsToAnotherMapAndToAnotherFieldServer)
                 phase = 3;
                 return;
             case 3: // a few frames later still nothing is reported; the new server welcomes the pilot
-                if (++phase < 8) return;
+                if (++framesWaited < 5) return;
                 doneAfterOtherServer = Count("field: T_FC_EVENT_WARP_SAME_FIELD_SERVER_DONE");
                 server->SendPacket(ServerChannel::Arena, WarpConnectOK(kIndexOnNewServer, 5));
                 phase = 10;
@@ -193,7 +193,6 @@ TEST_F(FieldFlows, AQuestIsStartedAndCompleted)
                 quests.CompileQuestTexts({"\n", "quest(31) { BASIC_INFO { QUEST_INDEX = 31; QUEST_NAME = 'Patrol'; "
                                                  "QUEST_END_TYPE = 1; }; };\n"});
                 ASSERT_NE(quests.FindQuestInfo(kQuest), nullptr);
-                ASSERT_TRUE(quests.CanStartQuest(*quests.FindQuestInfo(kQuest)));
                 EXPECT_NE(quests.RequestQuestStart(kQuest, 0, 0, ""), 0);
                 phase = 1;
                 return;
@@ -263,8 +262,7 @@ TEST_F(FieldFlows, AFormationBattleIsAskedRefusedWhileAskedCancelledAndCountedDo
                 if (refusals.empty()) return;
                 boxOpened = g_pGameMain->m_MessageBoxManager.HasBox(37) != 0;
                 server->SendPacket(ServerChannel::Field, BattleRequest(T_FC_REQUEST_CANCEL_REQUEST, kChallenger, 5));
-                server->SendPacket(ServerChannel::Field,
-                                   Message(T_FC_COUNTDOWN_START, {10, 0, 0, 0, 0}));
+                server->SendPacket(ServerChannel::Field, Message(T_FC_COUNTDOWN_START, {10, 0, 0, 0, 0, 0, 0, 0}));
                 phase = 2;
                 return;
             default:

@@ -5,6 +5,7 @@
 #include "data/OptionRecords.h"
 #include "engine/Scene.h"
 #include "net/MessageTypes.h"
+#include "ui/Interface.h"
 #include "ui/MessageBoxManager.h"
 #include "windows/hud/GameMain.h"
 #include "windows/war/Tutorial.h"
@@ -41,6 +42,8 @@ protected:
     void SetUp() override
     {
         HandlerTest::SetUp();
+        ASSERT_NE(g_pInterface, nullptr);
+        if (!g_pGameMain) g_pInterface->CreateGameWindows();
         ASSERT_NE(g_pGameMain, nullptr);
         ASSERT_NE(g_pGameOptionTable, nullptr);
         Arrange();

@@ -44,6 +44,8 @@ protected:
     void SetUp() override
     {
         HandlerTest::SetUp();
+        ASSERT_NE(g_pInterface, nullptr);
+        if (!g_pGameMain) g_pInterface->CreateGameWindows();
         ASSERT_NE(g_pQuestManager, nullptr);
         g_pQuestManager->CompileQuestTexts(
             {"\n",
