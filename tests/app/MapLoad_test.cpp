@@ -140,6 +140,7 @@ TEST_F(ClientAgainstServer, FieldMessagesWaitForTheMapLoadAndAreReadInArrivalOrd
     int phase = 0;
     bool locked = false;
     Clock::time_point heldSince;
+    uint32_t serverTime = 0;
     Run(
         [&](CTestApplication& app)
         {
@@ -172,15 +173,17 @@ TEST_F(ClientAgainstServer, FieldMessagesWaitForTheMapLoadAndAreReadInArrivalOrd
                 locked = false;
                 phase = 2;
             }
-            else if (handled.Names().size() == 3 || Clock::now() - heldSince > std::chrono::seconds(6))
+            else if ((handled.Names().size() == 2 && (serverTime = g_pScene->m_dwClockSeconds) != 0) ||
+                     Clock::now() - heldSince > std::chrono::seconds(6))
             {
                 Close(app);
             }
         });
     if (locked) ADD_FAILURE() << "the lock was left held";
     ASSERT_FALSE(timedOut);
-    EXPECT_EQ(handled.Names(), (std::vector<std::string>{"FieldSocketMonsterHide", "FieldSocketMonsterShow",
-                                                          "FieldSocketConnectSyncTime"}));
+    EXPECT_EQ(handled.Names(), (std::vector<std::string>{"FieldSocketMonsterHide", "FieldSocketMonsterShow"}));
+    // The time report behind them was read too: the scene keeps the server's time.
+    EXPECT_EQ(serverTime, 0x04030201u);
     EXPECT_TRUE(boxes.empty());
 }
 
