@@ -141,7 +141,7 @@ TEST_F(FieldFlows, WarpsToAnotherMapAndToAnotherFieldServer)
                     !server->WaitForLog("field: T_FC_EVENT_WARP_SAME_FIELD_SERVER_DONE", 0))
                     return;
                 EXPECT_EQ(g_pScene->m_nWeather, 3);
-                EXPECT_EQ(g_pMyGear->m_vPos.x, 300.0f);
+                EXPECT_NEAR(g_pMyGear->m_vPos.x, 300.0f, 5.0f) << "placed where the warp put it; the craft flies on";
                 doneAfterSameServer = Count("field: T_FC_EVENT_WARP_SAME_FIELD_SERVER_DONE");
                 server->SendPacket(ServerChannel::Field, OtherServerWarp(kFirstMap, server->ArenaPort()));
                 phase = 2;
