@@ -48,8 +48,6 @@ DWORD GetAppLastFrameTime()
     return g_pApp ? g_pApp->GetLastFrameTime() : 0;
 }
 
-void AdjustUiPosition(POINT&) {}
-
 CTextInput* GetAppTextInput()
 {
     return g_pApp ? &g_pApp->GetTextInput() : nullptr;

@@ -33,9 +33,6 @@ float GetAppFrameElapsedTime();
 // the start of the last frame update; 0 without an application.
 float GetAppElapsedTime();
 DWORD GetAppLastFrameTime();
-// The mouse point as the windows see it: mirrored in the field by the pointer options while the
-// target HUD aims. Least form until the target HUD is built: it never aims, so the point stays.
-void AdjustUiPosition(POINT& point);
 // The application's shared text input, which edit boxes take their typed text from; null without
 // an application.
 class CTextInput;

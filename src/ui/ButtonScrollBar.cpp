@@ -4,6 +4,7 @@
 #include "platform/Messages.h"
 #include "ui/ImageSources.h"
 #include "ui/UIImage.h"
+#include "ui/Interface.h"
 
 #include <algorithm>
 #include <string>
@@ -144,7 +145,7 @@ void CButtonScrollBar::DragTo(int y)
 int CButtonScrollBar::WndProc(UINT msg, WPARAM, LPARAM lParam)
 {
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    AdjustUiPosition(point);
+    AdjustUiPosition(&point);
     const int x = point.x, y = point.y;
     switch (msg)
     {

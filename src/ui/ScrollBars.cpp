@@ -5,6 +5,7 @@
 #include "platform/Messages.h"
 #include "ui/ImageSources.h"
 #include "ui/UIImage.h"
+#include "ui/Interface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,7 +171,7 @@ int CScrollBar::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         POINT cursor{};
         GetCursorPos(&cursor);
         ScreenToClient(GetAppWindow(), &cursor);
-        AdjustUiPosition(cursor);
+        AdjustUiPosition(&cursor);
         if (!(m_nAreaX1 < cursor.x && cursor.x < m_nAreaX2 && m_nAreaY1 < cursor.y && cursor.y < m_nAreaY2))
             return UI_MESSAGE_NOT_CONSUMED;
         const int delta = GET_WHEEL_DELTA_WPARAM(wParam);

@@ -6,6 +6,7 @@
 #include "ui/ImageSources.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
+#include "ui/Interface.h"
 
 #include <algorithm>
 #include <cstring>
@@ -123,7 +124,7 @@ int CUITooltipBox::WndProc(UINT msg, WPARAM, LPARAM lParam)
 {
     if (!m_bShow) return UI_MESSAGE_NOT_CONSUMED;
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    AdjustUiPosition(point);
+    AdjustUiPosition(&point);
     switch (msg)
     {
     case WM_MOUSEMOVE:

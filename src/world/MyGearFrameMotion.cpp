@@ -11,6 +11,7 @@
 #include "windows/war/Tutorial.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "ui/Interface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,7 +79,7 @@ void CMyGear::TurnBackAtMapEdge(float elapsed)
     POINT cursor{};
     GetCursorPos(&cursor);
     ScreenToClient(GetAppWindow(), &cursor);
-    AdjustUiPosition(cursor);
+    AdjustUiPosition(&cursor);
     const int w = static_cast<int>(GetAppBackBufferWidth());
     const bool upright = m_vUp.y > 0.0f;
     if (c * 100.0f > -1.0f)

@@ -13,6 +13,7 @@
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
 #include "world/SkillManager.h"
+#include "ui/Interface.h"
 
 #include <cstdio>
 
@@ -48,7 +49,7 @@ void ResetBurst(WEAPON_FIRE_STATE& fire)
 POINT PointOf(LPARAM lParam)
 {
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    AdjustUiPosition(point);
+    AdjustUiPosition(&point);
     return point;
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include "world/AttackCountdown.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
+#include "ui/Interface.h"
 
 using namespace mygear;
 
@@ -36,7 +37,7 @@ void CMyGear::UpdateCursorRay()
     POINT cursor{};
     GetCursorPos(&cursor);
     ScreenToClient(GetAppWindow(), &cursor);
-    AdjustUiPosition(cursor);
+    AdjustUiPosition(&cursor);
     m_ptCursor = cursor;
     m_ptCursorOffset = {cursor.x - static_cast<int>(GetAppBackBufferWidth() / 2),
                         cursor.y - static_cast<int>(GetAppBackBufferHeight() / 2)};

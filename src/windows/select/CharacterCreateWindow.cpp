@@ -14,6 +14,7 @@
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "windows/select/CharacterSelectWindow.h"
+#include "ui/Interface.h"
 
 #include <cstdio>
 #include <cstring>
@@ -64,7 +65,7 @@ int Height()
 POINT UiPoint(LPARAM lParam)
 {
     POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-    AdjustUiPosition(point);
+    AdjustUiPosition(&point);
     return point;
 }
 

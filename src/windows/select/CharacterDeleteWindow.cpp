@@ -10,6 +10,7 @@
 #include "ui/ImageSources.h"
 #include "ui/UIImage.h"
 #include "windows/select/CharacterSelectWindow.h"
+#include "ui/Interface.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,7 +27,7 @@ constexpr int kPasswordMaxChars = 8;
 POINT UiPoint(LPARAM lParam)
 {
     POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-    AdjustUiPosition(point);
+    AdjustUiPosition(&point);
     return point;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Messages.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/select/SelectSceneMath.h"
+#include "ui/Interface.h"
 
 #include <cmath>
 
@@ -17,7 +18,7 @@ namespace
 POINT UiPoint(LPARAM lParam)
 {
     POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-    AdjustUiPosition(point);
+    AdjustUiPosition(&point);
     return point;
 }
 
