@@ -485,6 +485,24 @@ public:
     void SendMainServerGameStartAfterArena();
     void RequestReturnFromArena(int closeOnReturn);
 
+    // Warps (handlers/EventHandlers.cpp, handlers/WarpHandlers.cpp). The map change of the warps
+    // clears the old map's world, gives the own craft the new map and starts loading it.
+    void BeginMapChange(uint16_t mapNumber, uint16_t channelIndex);
+    // Set while a warp to another field server waits for T_FC_EVENT_WARP_CONNECT_OK.
+    BOOL IsWarpConnectPending() const { return m_bWarpConnect; }
+    // The field server the main connection talks to: the launcher's until a warp moves it.
+    const char* GetFieldServerAddress() const;
+    int GetFieldServerPort() const;
+    void SendGetShopWarpTargetMapList(uint32_t argument);
+    // Small field services (handlers/OtherFieldHandlers.cpp).
+    const char* GetServerStatText() const { return m_szServerStatText; }
+    const char* GetServerText() const { return m_szServerText; }
+    uint32_t GetOnlineFriendCount() const { return m_nOnlineFriendCount; }
+    // 0 on the outpost cities 2004 to 2006, whose nation window is the outpost window.
+    int IsNotOutpostCityMap() const;
+    // The arena command entries (8 bytes each) the privileged pilots' list shows.
+    const std::vector<uint8_t>& GetArenaCommandEntries() const { return m_ArenaCommandEntries; }
+
     // Network check and small queries (handlers/NetworkCheck.cpp, handlers/AppQueries.cpp).
     void StartNetworkCheck(const char* text);
     void SendNetworkCheck();
@@ -1219,6 +1237,12 @@ private:
         DWORD nLastSendTime; // the millisecond clock
         int64_t nDelaySum;
     } m_NetworkCheck{};
+    BOOL m_bWarpConnect = FALSE;
+    char m_szFieldServerAddress[16] = {}; // empty: the launcher's address and port
+    int m_nFieldServerPort = 0;
+    char m_szServerStatText[64] = {}; // "MAP USER [ %d ] [%d(%d)]" of the privileged overlay
+    uint32_t m_nOnlineFriendCount = 0;
+    std::vector<uint8_t> m_ArenaCommandEntries;
 };
 
 namespace orv

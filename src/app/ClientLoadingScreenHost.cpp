@@ -21,7 +21,7 @@ public:
     bool IsFieldConnected() const override { return g_pFieldSocketManager && g_pFieldSocketManager->IsConnected(); }
     void SendIMLogin() override { AppSendIMLogin(); }
     void SendGameStart() override { AppSendGameStart(); }
-    bool IsWarpPending() const override { return false; }
+    bool IsWarpPending() const override { return g_pApp && g_pApp->IsWarpConnectPending(); }
     int GetArenaState() const override { return g_pApp ? g_pApp->GetArenaState() : 0; }
     int WriteField(const void* bytes, int length) override
     {

@@ -290,6 +290,8 @@ public:
     IDirect3DTexture9* m_pBumpTexture = nullptr;
     BOOL m_bMapReady = FALSE;
 
+    BOOL m_bWeatherChanged = FALSE; // the weather objects follow m_nWeather on the next frame
+
 private:
     static D3DLIGHT9 LightOfType(uint32_t type)
     {

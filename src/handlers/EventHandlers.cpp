@@ -1,100 +1,287 @@
-// The event, warp and building message handlers.
-// Least form until the event, warp and building handlers are built: each handler records its call.
+// The field server's events besides the warps: buildings, weather, channels, warp-shop targets,
+// summon warps, respawn points, server notices and gifts, coupons and the influence-mark event.
 #include "app/ClientApplication.h"
 
+#include "app/GameState.h"
+#include "core/ByteReader.h"
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
+#include "data/ItemStore.h"
+#include "engine/Scene.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/Reports.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
+#include "platform/DebugOut.h"
+#include "ui/Interface.h"
+#include "ui/MessageBoxManager.h"
+#include "windows/hud/GameMain.h"
+#include "windows/war/Tutorial.h"
+#include "world/MyGear.h"
 
-void CClientApplication::FieldSocketEventWarp(MessageBody body)
+#include <cstdio>
+#include <cstring>
+
+namespace
 {
-    NoteHandlerCall("FieldSocketEventWarp", body);
+constexpr uint32_t kNoticeColour = 0x00FFFF;
+constexpr int kSpecialBuildingIndex = 9998; // never asks the server for the building
+constexpr size_t kChannelEntrySize = 8;
+constexpr size_t kWarpTargetSize = 52;
+constexpr size_t kSummonTextSize = 128;
+constexpr size_t kNoticeTextSize = 512;
+constexpr size_t kMapNameSize = 40;
+constexpr size_t kMapNameOffset = 6; // within MAP_INFO
+constexpr int kSummonWarpBox = 91;
+constexpr int kCouponPaidBox = 115;
+constexpr const char* kCountdownFormat = "\\r%d秒后消失\\w";
+constexpr uint16_t kBuildingCityWindowKinds = 0x0F00; // the A-gear nibble of UnitKind
+
+void NoteValue(const char* operation, int32_t value)
+{
+    NoteHandlerCall(operation, std::span(reinterpret_cast<const uint8_t*>(&value), sizeof(value)));
 }
 
-void CClientApplication::FieldSocketEventWarpSameMap(MessageBody body)
+bool IsPersonalShopOpen()
 {
-    NoteHandlerCall("FieldSocketEventWarpSameMap", body);
+    return g_pInterface && g_pInterface->GetBazaarWindow();
 }
 
-void CClientApplication::FieldSocketEventWarpSameFieldServer(MessageBody body)
+std::string MapName(const CInfoCache* cache, uint16_t map)
 {
-    NoteHandlerCall("FieldSocketEventWarpSameFieldServer", body);
+    const MAP_INFO* info = cache ? cache->GetMapInfo(map) : nullptr;
+    if (!info) return {};
+    const auto* bytes = reinterpret_cast<const uint8_t*>(info) + kMapNameOffset;
+    orv::ByteReader reader(std::span(bytes, kMapNameSize));
+    return reader.readFixedString(kMapNameSize);
 }
 
-void CClientApplication::FieldSocketEventOtherWarped(MessageBody body)
+// Lists sent as a count and records: the records must all have arrived.
+std::span<const uint8_t> TakeRecords(orv::ByteReader& reader, uint32_t count, size_t recordSize)
 {
-    NoteHandlerCall("FieldSocketEventOtherWarped", body);
+    if (count > reader.remaining() / recordSize)
+    {
+        reader.skip(reader.remaining() + 1); // marks the reader failed
+        return {};
+    }
+    return reader.take(count * recordSize);
 }
-
-void CClientApplication::FieldSocketEventWarpConnectOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketEventWarpConnectOK", body);
-}
+} // namespace
 
 void CClientApplication::FieldSocketEventEnterBuilding(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketEventEnterBuilding", body);
+    orv::ByteReader reader(body);
+    const auto index = reader.read<int32_t>();
+    reader.skip(40);
+    const auto kind = reader.read<uint8_t>();
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_EVENT_ENTER_BUILDING of %zu bytes dropped: too short\n", body.size());
+        return;
+    }
+    if (kind <= 15 || kind == 17 || kind == 19) NoteHandlerCall("CGameMain::RefreshEquipCache");
+    if (m_nGameState == GAME_STATE_CITY) return;
+    if (g_pTutorial && g_pTutorial->m_bJustEnded != 0)
+    {
+        if (g_pTutorial->m_bJustEnded == 1) g_pTutorial->m_bJustEnded = 0;
+        return;
+    }
+    if (!g_pMyGear) return;
+    const int state = g_pMyGear->m_nUnitState;
+    if (state != 4 && state != 5 && !(g_pMyGear->m_Character.UnitKind & kBuildingCityWindowKinds) &&
+        index != kSpecialBuildingIndex)
+    {
+        NoteValue("CCityWindow::SendBuildingRequest", index);
+        return;
+    }
+    if (index != kSpecialBuildingIndex) g_pMyGear->SetUnitState(5);
+    if (!g_pGameMain || !g_pGameMain->IsMissionActive()) NoteHandlerCall("CCityWindow::EnterBuilding", body);
 }
 
-void CClientApplication::FieldSocketEventLeaveBuildingOK(MessageBody body)
+void CClientApplication::FieldSocketEventLeaveBuildingOK(MessageBody)
 {
-    NoteHandlerCall("FieldSocketEventLeaveBuildingOK", body);
+    if (g_pGameMain && g_pGameMain->m_pQuickSlotBar) NoteHandlerCall("CInterface::UseQuickSlotItems");
+    if (m_nGameState == GAME_STATE_FIELD) return;
+    NoteHandlerCall("CCityWindow::LeaveBuilding");
+    if (m_nGameState != GAME_STATE_CITY && m_nGameState != GAME_STATE_LOADING) ChangeGameState(GAME_STATE_FIELD);
 }
 
 void CClientApplication::FieldSocketEventChangeWeather(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketEventChangeWeather", body);
+    orv::ByteReader reader(body);
+    const auto weather = reader.read<uint8_t>();
+    if (!reader.ok()) return;
+    if (g_pMyGear) NoteValue("CClientApplication::ApplyMapFog", g_pMyGear->m_Character.MapIndex);
+    if (g_pScene)
+    {
+        g_pScene->m_nWeather = weather;
+        g_pScene->m_bWeatherChanged = TRUE;
+    }
 }
 
 void CClientApplication::FieldSocketEventSuggestChannels(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketEventSuggestChannels", body);
+    orv::ByteReader reader(body);
+    const auto map = reader.read<uint16_t>();
+    reader.skip(2);
+    const auto value = reader.read<uint32_t>();
+    const auto count = reader.read<uint32_t>();
+    const std::span<const uint8_t> entries = TakeRecords(reader, count, kChannelEntrySize);
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_EVENT_SUGGEST_CHANNELS of %zu bytes dropped: its channels do not fit\n", body.size());
+        return;
+    }
+    ChangeGameState(GAME_STATE_CHANNEL_SELECT);
+    if (!m_pInterface) return;
+    m_pInterface->CreateChannelWindow();
+    m_pInterface->RestoreChannelWindow();
+    const uint32_t begin[2] = {map, value};
+    NoteHandlerCall("CChannelWindow::BeginChannelList", std::span(reinterpret_cast<const uint8_t*>(begin), sizeof(begin)));
+    for (size_t offset = 0; offset < entries.size(); offset += kChannelEntrySize)
+        NoteHandlerCall("CChannelWindow::AddChannel", entries.subspan(offset, kChannelEntrySize));
+    NoteHandlerCall("CChannelWindow::EndChannelList");
 }
 
 void CClientApplication::FieldSocketEventGetShopWarpTargetMapListOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketEventGetShopWarpTargetMapListOK", body);
+    orv::ByteReader reader(body);
+    const auto count = reader.read<uint32_t>();
+    const std::span<const uint8_t> targets = TakeRecords(reader, count, kWarpTargetSize);
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_EVENT_GET_SHOP_WARP_TARGET_MAP_LIST_OK of %zu bytes dropped: its targets do not fit\n",
+               body.size());
+        return;
+    }
+    if (!m_pInterface || !m_pInterface->GetCityWindow()) return;
+    NoteHandlerCall("CWarpShopWindow::ClearTargets");
+    for (size_t offset = 0; offset < targets.size(); offset += kWarpTargetSize)
+        NoteHandlerCall("CWarpShopWindow::AddTarget", targets.subspan(offset, kWarpTargetSize));
+    NoteHandlerCall("CWarpShopWindow::EndTargets");
+}
+
+void CClientApplication::SendGetShopWarpTargetMapList(uint32_t argument)
+{
+    if (m_pFieldSocketManager)
+        m_pFieldSocketManager->SendMsg(T_FC_EVENT_GET_SHOP_WARP_TARGET_MAP_LIST, &argument, sizeof(argument));
 }
 
 void CClientApplication::FieldSocketEventCallWarpEventRequest(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketEventCallWarpEventRequest", body);
+    orv::ByteReader reader(body);
+    const auto eventId = reader.read<uint32_t>();
+    const auto timeoutMs = reader.read<uint32_t>();
+    const std::string question = reader.readFixedString(kSummonTextSize);
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_EVENT_CALL_WARP_EVENT_REQUEST of %zu bytes dropped: too short\n", body.size());
+        return;
+    }
+    if (IsPersonalShopOpen() || !g_pGameMain) return;
+    g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(question.c_str(), kSummonWarpBox,
+                                                        static_cast<int>(timeoutMs / 1000), kCountdownFormat,
+                                                        static_cast<int32_t>(eventId));
 }
 
 void CClientApplication::FieldSocketEventClickTeleportOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketEventClickTeleportOK", body);
+    orv::ByteReader reader(body);
+    reader.read<int32_t>();
+    if (!reader.ok()) return;
+    NoteHandlerCall("CWarInfoWindow::UpdateTeleportEntry", body);
 }
 
 void CClientApplication::FieldSocketEventTeleportBuildcomplete(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketEventTeleportBuildcomplete", body);
+    orv::ByteReader reader(body);
+    const auto map = reader.read<uint16_t>();
+    if (!reader.ok()) return;
+    char line[160];
+    std::snprintf(line, sizeof(line), "\\y%s\\c地区 \\y复活点\\c设置完成。", MapName(m_pInfoCache, map).c_str());
+    AddSystemLine(*this, line, kNoticeColour);
+    NoteValue("CRespawnNotice::Show", 1);
 }
 
 void CClientApplication::FieldSocketEventTeleportDestroy(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketEventTeleportDestroy", body);
+    orv::ByteReader reader(body);
+    const auto map = reader.read<uint16_t>();
+    reader.skip(2);
+    const auto inactive = reader.read<uint32_t>();
+    if (!reader.ok()) return;
+    const std::string name = MapName(m_pInfoCache, map);
+    char line[160];
+    if (inactive)
+        std::snprintf(line, sizeof(line), "\\y没有激活%s\\c地区的复活点。", name.c_str());
+    else
+        std::snprintf(line, sizeof(line), "\\y%s\\c地区 \\y复活点\\c已被破坏。", name.c_str());
+    AddSystemLine(*this, line, kNoticeColour);
+    if (!inactive) NoteValue("CRespawnNotice::Show", 2);
 }
 
 void CClientApplication::FieldSocketEventNotifyMsgGetOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketEventNotifyMsgGetOK", body);
+    orv::ByteReader reader(body);
+    const auto id = reader.read<uint32_t>();
+    const auto second = reader.read<uint32_t>();
+    const auto value = reader.read<int32_t>();
+    const auto kind = reader.read<uint8_t>();
+    // The text field is cut at its terminator, or at its end when the server sent none.
+    const std::string text = reader.readFixedString(std::min(kNoticeTextSize, reader.remaining()));
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_EVENT_NOTIFY_MSG_GET_OK of %zu bytes dropped: too short\n", body.size());
+        return;
+    }
+    if (kind == 1)
+    {
+        AddSystemLine(*this, text.c_str(), kNoticeColour);
+        if (value != 0 && value != -1 && m_pFieldSocketManager)
+        {
+            const uint32_t ids[2] = {id, second};
+            m_pFieldSocketManager->SendMsg(T_FC_EVENT_NOTIFY_MSG_DELETE, ids, sizeof(ids));
+        }
+    }
+    else if (kind == 2)
+    {
+        NoteHandlerCall("CMainHud::AddGiftNotice", body);
+        AddSystemLine(*this, "收到礼物。请点击右侧的礼箱按钮。", kNoticeColour);
+    }
 }
 
 void CClientApplication::FieldSocketEventCouponEventInfo(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketEventCouponEventInfo", body);
+    if (body.size() < 8) return;
+    NoteHandlerCall("CCouponWindow::SetEventInfo", body.first(8));
+    NoteHandlerCall("CGameMain::ShowCouponButton");
 }
 
-void CClientApplication::FieldSocketEventCouponEventUseCouponOK(MessageBody body)
+void CClientApplication::FieldSocketEventCouponEventUseCouponOK(MessageBody)
 {
-    NoteHandlerCall("FieldSocketEventCouponEventUseCouponOK", body);
+    m_bRequestEnable = TRUE;
+    AddGameBox("道具已支付!!", kCouponPaidBox);
+    const int32_t place[2] = {(static_cast<int32_t>(m_d3dsdBackBuffer.Width) - 307) / 2,
+                              (static_cast<int32_t>(m_d3dsdBackBuffer.Height) - 183) / 2};
+    NoteHandlerCall("CCouponWindow::HideAt", std::span(reinterpret_cast<const uint8_t*>(place), sizeof(place)));
+    NoteHandlerCall("CGameMain::HideCouponButton");
 }
 
 void CClientApplication::FieldSocketEventInfluencemark(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketEventInfluencemark", body);
+    orv::ByteReader reader(body);
+    const auto kind = reader.read<uint8_t>();
+    if (!reader.ok() || !g_pItemStore) return;
+    g_pItemStore->SetInfluenceMarkFlags(kind);
+    g_pItemStore->SetInfluenceEvent(1);
+    g_pItemStore->UpdateInfluenceMark();
+    NoteHandlerCall("CClientApplication::RefreshInfluenceMarksOfUnits");
 }
 
 void CClientApplication::FieldSocketEventInfluencemarkend()
 {
-    NoteHandlerCall("FieldSocketEventInfluencemarkend");
+    if (!g_pItemStore) return;
+    g_pItemStore->SetInfluenceEvent(0);
+    g_pItemStore->RemoveInfluenceMark();
+    NoteHandlerCall("COtherGear::RestoreMarkItem");
 }

@@ -1,60 +1,122 @@
-// The other field message handlers.
-// Least form until the other field handlers are built: each handler records its call.
+// Small field handlers: server statistics and time, server strings, an item's enchantments cleared,
+// the personal-shop answers, the arena command list's start, the online friend count.
 #include "app/ClientApplication.h"
 
+#include "core/ByteReader.h"
+#include "data/Item.h"
+#include "data/ItemStore.h"
+#include "engine/Scene.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/Reports.h"
+#include "platform/Clock.h"
+#include "platform/DebugOut.h"
+#include "ui/Interface.h"
+#include "windows/items/BazaarWindow.h"
+#include "windows/items/ItemWindows.h"
+#include "world/MyGear.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+constexpr uint32_t kServerStringColour = 0xFFB4FF;
+constexpr size_t kServerStringMax = 512;
+constexpr int kLaboratory = 10;
+
+// Only the owner's window of a running shop takes the server's answers.
+void ToShopOwner(CInterface* ui, const char* operation, std::span<const uint8_t> body)
+{
+    if (ui && dynamic_cast<CBazaarOwnerWindow*>(ui->GetBazaarWindow())) NoteHandlerCall(operation, body);
+}
+} // namespace
 
 void CClientApplication::FieldSocketAdminGetServerStatOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketAdminGetServerStatOK", body);
+    orv::ByteReader reader(body);
+    const auto first = reader.read<uint16_t>();
+    const auto second = reader.read<uint16_t>();
+    const auto users = reader.read<uint32_t>();
+    if (!reader.ok()) return;
+    std::snprintf(m_szServerStatText, sizeof(m_szServerStatText), "MAP USER [ %u ] [%u(%u)]", users, first, second);
 }
 
 void CClientApplication::FieldSocketConnectSyncTime(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketConnectSyncTime", body);
-}
-
-void CClientApplication::FieldSocketInfoSecondarypasswordCheckPasswordOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketInfoSecondarypasswordCheckPasswordOK", body);
-}
-
-void CClientApplication::FieldSocketType3918(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketType3918", body);
+    orv::ByteReader reader(body);
+    const auto serverTime = reader.read<uint32_t>();
+    if (!reader.ok() || !g_pScene) return;
+    g_pScene->m_dwClockBase = GetTickCount();
+    g_pScene->m_dwClockSeconds = serverTime;
 }
 
 void CClientApplication::FieldSocketString128(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketString128", body);
+    orv::ByteReader reader(body);
+    const auto kind = reader.read<uint8_t>();
+    // The text ends at its terminator, at the message's end or at the widest variant's size.
+    const std::string text = reader.readFixedString(std::min(reader.remaining(), kServerStringMax));
+    if (!reader.ok()) return;
+    if (kind == 0)
+        AddSystemLine(*this, text.c_str(), kServerStringColour);
+    else if (kind == 1)
+        SetServerText(text.c_str());
+}
+
+void CClientApplication::FieldSocketType3918(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto unique = reader.read<uint64_t>();
+    if (!reader.ok()) return;
+    // The laboratory's target item is a copy of its own; it is cleared where the window keeps it.
+    if (g_ItemWindows.IsBuildingOpen(kLaboratory))
+    {
+        NoteHandlerCall("CLabWindow::ClearTargetEnchant", body);
+        return;
+    }
+    if (CItem* item = g_pItemStore ? g_pItemStore->FindItemByUID(unique) : nullptr) item->ClearEnchant();
 }
 
 void CClientApplication::FieldSocketBazaarSellPutItemOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketBazaarSellPutItemOK", body);
+    ToShopOwner(m_pInterface, "CBazaarWindow::OnSellPutItemOK", body);
 }
 
 void CClientApplication::FieldSocketBazaarSellCancelItemOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketBazaarSellCancelItemOK", body);
-}
-
-void CClientApplication::FieldSocketBazaarSellStartOK()
-{
-    NoteHandlerCall("FieldSocketBazaarSellStartOK");
+    ToShopOwner(m_pInterface, "CBazaarWindow::OnSellCancelItemOK", body);
 }
 
 void CClientApplication::FieldSocketBazaarBuyPutItemOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketBazaarBuyPutItemOK", body);
+    ToShopOwner(m_pInterface, "CBazaarWindow::OnBuyPutItemOK", body);
 }
 
 void CClientApplication::FieldSocketBazaarBuyCancelItemOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketBazaarBuyCancelItemOK", body);
+    ToShopOwner(m_pInterface, "CBazaarWindow::OnBuyCancelItemOK", body);
+}
+
+void CClientApplication::FieldSocketBazaarSellStartOK()
+{
+    ToShopOwner(m_pInterface, "CBazaarWindow::OnStartOK", {});
 }
 
 void CClientApplication::IMSocketChatOnlineEachotherFriendCount(MessageBody body)
 {
-    NoteHandlerCall("IMSocketChatOnlineEachotherFriendCount", body);
+    orv::ByteReader reader(body);
+    const auto count = reader.read<uint32_t>();
+    if (reader.ok()) m_nOnlineFriendCount = count;
+}
+
+int CClientApplication::IsNotOutpostCityMap() const
+{
+    if (!g_pMyGear) return 1;
+    const uint16_t map = g_pMyGear->m_Character.MapIndex;
+    return map >= 2004 && map <= 2006 ? 0 : 1;
+}
+
+void CClientApplication::FieldSocketInfoSecondarypasswordCheckPasswordOK(MessageBody)
+{
+    m_bRequestEnable = TRUE;
 }

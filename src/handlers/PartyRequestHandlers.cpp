@@ -1,11 +1,106 @@
 // The field party, request, timer and tutorial message handlers.
-// Least form until the field party, request and timer handlers are built: each of those records its call.
 #include "app/ClientApplication.h"
 
+#include "app/GameState.h"
 #include "core/ByteReader.h"
+#include "engine/Scene.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/Reports.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
+#include "platform/DebugOut.h"
 #include "ui/Interface.h"
+#include "ui/MessageBoxManager.h"
+#include "windows/hud/GameMain.h"
+#include "windows/war/Tutorial.h"
 #include "world/MyGear.h"
+#include "world/OtherGear.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace
+{
+constexpr uint32_t kRequestLineColour = 0xFFB4FF;
+constexpr uint32_t kRejectedLineColour = 0x00FFF6;
+constexpr uint32_t kCancelLineColour = 0x82FF85;
+constexpr uint8_t kFormationBattle = 5;
+constexpr uint8_t kGuildBattle = 6;
+constexpr int kFormationBattleBox = 37;
+constexpr int kGuildBattleBox = 45;
+constexpr int kInviteBox = 1;
+constexpr size_t kRequestBodySize = 24;
+// The field server keeps few timers on a pilot; a server that starts more is not followed.
+constexpr size_t kMaxServerTimers = 64;
+constexpr size_t kLessonEntrySize = 8;
+
+struct BATTLE_REQUEST
+{
+    uint16_t index;
+    std::string name; // the guild battle's requester
+    uint8_t kind;
+};
+
+bool ReadRequest(std::span<const uint8_t> body, BATTLE_REQUEST& out)
+{
+    orv::ByteReader reader(body);
+    out.index = reader.read<uint16_t>();
+    out.name = reader.readFixedString(20);
+    out.kind = reader.read<uint8_t>();
+    if (reader.ok()) return true;
+    DbgOut("battle request of %zu bytes dropped: too short\n", body.size());
+    return false;
+}
+
+// The name of the requesting pilot's craft; empty when the craft is not in view.
+bool RequesterName(uint16_t index, std::string& name)
+{
+    if (!g_pScene) return false;
+    const auto found = g_pScene->m_OtherGears.find(index);
+    if (found == g_pScene->m_OtherGears.end()) return false;
+    OTHER_GEAR_RECORD record{};
+    found->second->CopyRecord(record);
+    name.assign(record.CharacterName, strnlen(record.CharacterName, sizeof(record.CharacterName)));
+    return true;
+}
+
+void SendRejectRequest(uint16_t index, uint8_t kind)
+{
+    if (!g_pFieldSocketManager) return;
+    uint8_t body[kRequestBodySize] = {};
+    std::memcpy(body, &index, sizeof(index));
+    body[22] = kind;
+    g_pFieldSocketManager->SendMsg(T_FC_REQUEST_REJECT_REQUEST, body, sizeof(body));
+}
+
+void NoteValue(const char* operation, int32_t value)
+{
+    NoteHandlerCall(operation, std::span(reinterpret_cast<const uint8_t*>(&value), sizeof(value)));
+}
+
+// The formation's reports go to the own craft's formation; without the own craft nobody keeps them.
+void ToFormation(const char* operation, std::span<const uint8_t> body)
+{
+    if (g_pMyGear) NoteHandlerCall(operation, body);
+}
+
+bool ReadTimer(std::span<const uint8_t> body, TIMER_EVENT& event)
+{
+    orv::ByteReader reader(body);
+    event = reader.read<TIMER_EVENT>();
+    if (reader.ok()) return true;
+    DbgOut("timer of %zu bytes dropped: too short\n", body.size());
+    return false;
+}
+
+bool ReadTimerId(std::span<const uint8_t> body, int32_t& id)
+{
+    orv::ByteReader reader(body);
+    id = reader.read<int32_t>();
+    return reader.ok();
+}
+} // namespace
 
 // The skipped tutorial puts the new pilot on its map; the loading screen takes over from there.
 void CClientApplication::FieldSocketCharacterTutorialSkipOK(MessageBody body)
@@ -32,150 +127,231 @@ void CClientApplication::FieldSocketCharacterTutorialSkipOK(MessageBody body)
 
 void CClientApplication::FieldSocketPartyCreateOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketPartyCreateOK", body);
+    ToFormation("CFormation::OnCreateOk", body);
+    if (g_pGameMain && g_pGameMain->m_pCommunityWindow)
+    {
+        NoteHandlerCall("CFormation::SetPartyInfoFromCreateWindow");
+        NoteHandlerCall("CFormationCreateWindow::Show");
+        NoteValue("CFormationWindow::SetFormationFlight", 0);
+        NoteHandlerCall("CMissionWindow::RefreshMissionMaster");
+    }
 }
 
 void CClientApplication::FieldSocketPartyRequestInviteQuestion(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketPartyRequestInviteQuestion", body);
+    orv::ByteReader reader(body);
+    reader.skip(8);
+    const std::string inviter = reader.readFixedString(20);
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_PARTY_REQUEST_INVITE_QUESTION of %zu bytes dropped: too short\n", body.size());
+        return;
+    }
+    if (g_pGameMain && g_pGameMain->m_MessageBoxManager.HasBox(kInviteBox))
+    {
+        char name[20] = {};
+        GetDisplayName(name, inviter.c_str());
+        // The same pilot asking again while his question is open.
+        if (g_pGameMain->m_MessageBoxManager.HasBoxWithText(kInviteBox, name)) return;
+    }
+    ToFormation("CFormation::OnInviteQuestion", body);
 }
 
-void CClientApplication::FieldSocketPartyRejectInviteOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketPartyRejectInviteOK", body);
-}
-
-void CClientApplication::FieldSocketPartyPutMember(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketPartyPutMember", body);
-}
-
+void CClientApplication::FieldSocketPartyRejectInviteOK(MessageBody body) { ToFormation("CFormation::OnRejectInviteOk", body); }
+void CClientApplication::FieldSocketPartyPutMember(MessageBody body) { ToFormation("CFormation::OnPutMember", body); }
 void CClientApplication::FieldSocketPartyUpdateMemberInfoAll(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketPartyUpdateMemberInfoAll", body);
+    ToFormation("CFormation::OnUpdateMemberInfoAll", body);
 }
-
 void CClientApplication::FieldSocketPartyUpdateMemberInfoLevel(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketPartyUpdateMemberInfoLevel", body);
+    ToFormation("CFormation::OnUpdateMemberLevel", body);
 }
-
-void CClientApplication::FieldSocketPartyUpdateMemberInfoHp(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketPartyUpdateMemberInfoHp", body);
-}
-
+void CClientApplication::FieldSocketPartyUpdateMemberInfoHp(MessageBody body) { ToFormation("CFormation::OnUpdateMemberHP", body); }
 void CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentHp(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketPartyUpdateMemberInfoCurrentHp", body);
+    ToFormation("CFormation::OnUpdateMemberCurrentHP", body);
 }
-
-void CClientApplication::FieldSocketPartyUpdateMemberInfoDp(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketPartyUpdateMemberInfoDp", body);
-}
-
+void CClientApplication::FieldSocketPartyUpdateMemberInfoDp(MessageBody body) { ToFormation("CFormation::OnUpdateMemberDP", body); }
 void CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentDp(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketPartyUpdateMemberInfoCurrentDp", body);
+    ToFormation("CFormation::OnUpdateMemberCurrentDP", body);
 }
-
-void CClientApplication::FieldSocketPartyUpdateMemberInfoSp(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketPartyUpdateMemberInfoSp", body);
-}
-
+void CClientApplication::FieldSocketPartyUpdateMemberInfoSp(MessageBody body) { ToFormation("CFormation::OnUpdateMemberSP", body); }
 void CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentSp(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketPartyUpdateMemberInfoCurrentSp", body);
+    ToFormation("CFormation::OnUpdateMemberCurrentSP", body);
 }
-
-void CClientApplication::FieldSocketPartyUpdateMemberInfoEp(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketPartyUpdateMemberInfoEp", body);
-}
-
+void CClientApplication::FieldSocketPartyUpdateMemberInfoEp(MessageBody body) { ToFormation("CFormation::OnUpdateMemberEP", body); }
 void CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentEp(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketPartyUpdateMemberInfoCurrentEp", body);
+    ToFormation("CFormation::OnUpdateMemberCurrentEP", body);
 }
-
 void CClientApplication::FieldSocketPartyUpdateMemberInfoBodycondition(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketPartyUpdateMemberInfoBodycondition", body);
+    ToFormation("CFormation::OnUpdateMemberBodyCondition", body);
 }
-
-void CClientApplication::FieldSocketPartyBattleStart(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketPartyBattleStart", body);
-}
-
-void CClientApplication::FieldSocketPartyBattleEnd(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketPartyBattleEnd", body);
-}
-
-void CClientApplication::FieldSocketPartyPutItemOther(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketPartyPutItemOther", body);
-}
+void CClientApplication::FieldSocketPartyBattleStart(MessageBody body) { ToFormation("CFormation::OnBattleStart", body); }
+void CClientApplication::FieldSocketPartyBattleEnd(MessageBody body) { ToFormation("CFormation::OnBattleEnd", body); }
+void CClientApplication::FieldSocketPartyPutItemOther(MessageBody body) { ToFormation("CFormation::OnPutItemOther", body); }
 
 void CClientApplication::FieldSocketRequestRequestOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketRequestRequestOK", body);
+    BATTLE_REQUEST request;
+    if (!ReadRequest(body, request)) return;
+    std::string name;
+    int box = 0;
+    bool refuse = false;
+    if (request.kind == kFormationBattle)
+    {
+        if (!RequesterName(request.index, name)) return;
+        box = kFormationBattleBox;
+        refuse = !GetOption(1);
+    }
+    else if (request.kind == kGuildBattle)
+    {
+        name = request.name;
+        box = kGuildBattleBox;
+        refuse = !GetOption(2) || (g_pMyGear && g_pMyGear->m_bGuildBattle);
+    }
+    else
+        return;
+    char text[96];
+    std::snprintf(text, sizeof(text), request.kind == kFormationBattle ? "要和%s编队进行编队飞行吗?" : "要和%s开始军团战吗?",
+                  name.c_str());
+    const bool rejected = g_pGameMain && g_pGameMain->IsRejectedName(name.c_str());
+    if (rejected) AddSystemLine(*this, "\\y已添加到黑名单的角色。", kRejectedLineColour);
+    if (refuse || rejected || !g_pGameMain || g_pGameMain->m_MessageBoxManager.HasBox(box))
+    {
+        SendRejectRequest(request.index, request.kind);
+        return;
+    }
+    if (request.kind == kFormationBattle) NoteValue("CFormationWindow::SetRequestState", 0);
+    g_pGameMain->m_MessageBoxManager.AddMessageBox(text, box, request.index);
 }
 
 void CClientApplication::FieldSocketRequestAcceptRequestOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketRequestAcceptRequestOK", body);
+    BATTLE_REQUEST request;
+    if (!ReadRequest(body, request)) return;
+    char line[96];
+    if (request.kind == kFormationBattle)
+    {
+        std::string name;
+        if (!RequesterName(request.index, name)) return;
+        std::snprintf(line, sizeof(line), "%s已接受编队战斗", name.c_str());
+    }
+    else if (request.kind == kGuildBattle)
+        std::snprintf(line, sizeof(line), "%s接受军团战", request.name.c_str());
+    else
+        return;
+    AddSystemLine(*this, line, kRequestLineColour);
 }
 
 void CClientApplication::FieldSocketRequestRejectRequestOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketRequestRejectRequestOK", body);
+    BATTLE_REQUEST request;
+    if (!ReadRequest(body, request)) return;
+    if (request.kind == kFormationBattle)
+    {
+        AddSystemLine(*this, "拒绝对方编队战斗", kRequestLineColour);
+        NoteValue("CFormationWindow::SetRequestState", 1);
+    }
+    else if (request.kind == kGuildBattle)
+        AddSystemLine(*this, "拒绝与对方军团战", kRequestLineColour);
 }
 
 void CClientApplication::FieldSocketRequestCancelRequest(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketRequestCancelRequest", body);
+    BATTLE_REQUEST request;
+    if (!ReadRequest(body, request)) return;
+    if (request.kind == kFormationBattle)
+    {
+        AddSystemLine(*this, "取消编队战斗邀请", kCancelLineColour);
+        if (g_pGameMain) g_pGameMain->m_MessageBoxManager.CloseBox(kFormationBattleBox);
+        NoteValue("CFormationWindow::SetRequestState", 1);
+    }
+    else if (request.kind == kGuildBattle)
+        AddSystemLine(*this, "取消军团战邀请", kRequestLineColour);
 }
 
 void CClientApplication::FieldSocketTimerStartTimer(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketTimerStartTimer", body);
-}
-
-void CClientApplication::FieldSocketTimerStopTimer(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketTimerStopTimer", body);
+    TIMER_EVENT event;
+    if (!g_pMyGear || !ReadTimer(body, event)) return;
+    if (g_pMyGear->m_TimerList.m_Entries.size() >= kMaxServerTimers)
+    {
+        DbgOut("timer %d not started: %zu timers run already\n", event.TimerId, kMaxServerTimers);
+        return;
+    }
+    g_pMyGear->m_TimerList.StartTimer(event);
 }
 
 void CClientApplication::FieldSocketTimerUpdateTimer(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketTimerUpdateTimer", body);
+    TIMER_EVENT event;
+    if (g_pMyGear && ReadTimer(body, event)) g_pMyGear->m_TimerList.UpdateTimer(event);
+}
+
+void CClientApplication::FieldSocketTimerStopTimer(MessageBody body)
+{
+    int32_t id = 0;
+    if (g_pMyGear && ReadTimerId(body, id)) g_pMyGear->m_TimerList.StopTimer(id);
 }
 
 void CClientApplication::FieldSocketTimerPauseTimer(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketTimerPauseTimer", body);
+    int32_t id = 0;
+    if (g_pMyGear && ReadTimerId(body, id)) g_pMyGear->m_TimerList.PauseTimer(id);
 }
 
 void CClientApplication::FieldSocketTimerContinueTimer(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketTimerContinueTimer", body);
+    int32_t id = 0;
+    if (g_pMyGear && ReadTimerId(body, id)) g_pMyGear->m_TimerList.ContinueTimer(id);
 }
 
 void CClientApplication::FieldSocketCountdownStart(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketCountdownStart", body);
+    orv::ByteReader reader(body);
+    reader.read<int32_t>();
+    reader.read<uint8_t>();
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_COUNTDOWN_START of %zu bytes dropped: too short\n", body.size());
+        return;
+    }
+    if (g_pGameMain) NoteHandlerCall("CBattleCountdown::Start", body.first(5));
 }
 
 void CClientApplication::FieldSocketTutorialStartOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketTutorialStartOK", body);
+    orv::ByteReader reader(body);
+    const auto count = reader.read<uint32_t>();
+    if (reader.ok() && count > reader.remaining() / kLessonEntrySize) reader.skip(reader.remaining() + 1);
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_TUTORIAL_START_OK of %zu bytes dropped: its lessons do not fit\n", body.size());
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const auto lesson = reader.read<int32_t>();
+        const auto result = reader.read<uint8_t>();
+        reader.skip(3);
+        if (g_pTutorial && !g_pTutorial->SetLessonResult(lesson, result))
+        {
+            DbgOut("T_FC_TUTORIAL_START_OK: lessons past %zu ignored\n", CTutorial::MAX_LESSON_RESULTS);
+            return;
+        }
+    }
 }
 
 void CClientApplication::FieldSocketTutorialCompleteOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketTutorialCompleteOK", body);
+    orv::ByteReader reader(body);
+    const auto lesson = reader.read<int32_t>();
+    if (!reader.ok() || !g_pTutorial) return;
+    if (!g_pTutorial->SetLessonResult(lesson, 1))
+        DbgOut("T_FC_TUTORIAL_COMPLETE_OK: lesson %d ignored, %zu lessons kept\n", lesson, CTutorial::MAX_LESSON_RESULTS);
 }

@@ -1,75 +1,388 @@
-// The quest message handlers.
-// Least form until the quest handlers are built: each handler records its call.
+// The quest answers of the field server: quests started, finished, given up, the pilot's quest list
+// and monster counters at game start, and the help requests of formation members and mission
+// masters.
 #include "app/ClientApplication.h"
 
+#include "app/GameState.h"
+#include "core/ByteReader.h"
+#include "data/GameRules.h"
+#include "data/ItemStore.h"
+#include "data/QuestInfo.h"
+#include "data/QuestManager.h"
+#include "handlers/CargoWarning.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/Reports.h"
+#include "platform/DebugOut.h"
+#include "ui/Interface.h"
+#include "ui/MessageBoxManager.h"
+#include "windows/hud/GameMain.h"
+#include "windows/war/Tutorial.h"
+#include "world/Formation.h"
+#include "world/MyGear.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+constexpr uint32_t kQuestLineColour = 0xFFB4FF;
+constexpr uint8_t kStartNeedsCoupon = 5; // QUEST_START_TYPE whose start text the entry keeps
+constexpr size_t kStartTextSize = 24;
+constexpr size_t kStartTextInRest = 11; // offset 16 of the character quest entry
+constexpr int kPartyWarpBox = 97;
+constexpr int kMissionMasterHelpBox = 130;
+constexpr int kMissionMasterHelpSeconds = 10;
+constexpr int kNewPilotLevel = 6;
+constexpr const char* kCountdownFormat = "\\r%d秒后消失\\w";
+
+void NoteValues(const char* operation, std::initializer_list<int32_t> values)
+{
+    std::vector<int32_t> copy(values);
+    NoteHandlerCall(operation, std::span(reinterpret_cast<const uint8_t*>(copy.data()), copy.size() * 4));
+}
+
+void ShowCompletableNotice(int value = 0)
+{
+    if (g_pGameMain) g_pGameMain->ShowCenterNotice(0, value, 8.0f, 2.0f);
+}
+
+void StartCountdown(const CQuestInfo& quest, int32_t elapsed)
+{
+    if (g_pGameMain && quest.TIME_LIMIT_IN_MINUTES > 0)
+        g_pGameMain->StartCountdown(quest.TIME_LIMIT_IN_MINUTES, elapsed, quest.QUEST_NAME);
+}
+
+void StopCountdown(const CQuestInfo* quest)
+{
+    if (g_pGameMain && quest && quest->TIME_LIMIT_IN_MINUTES > 0) g_pGameMain->m_bCountdownRunning = 0;
+}
+
+// The success notice follows a quest that pays something the pilot sees at once.
+bool PaysVisibleReward(const CQuestInfo& quest)
+{
+    return quest.C_PAY_EXPERIENCE != 0 || quest.C_PAY_LEVEL != 0 || quest.C_PAY_BONUS_STAT != 0 ||
+           quest.C_PAY_FAME != 0 || quest.C_PAY_STATUS != 0 || quest.C_PAY_PROPENSITY != 0 ||
+           !quest.C_PAY_ITEM.empty();
+}
+
+CHARACTER_QUEST NewQuestEntry(int32_t index, uint8_t state)
+{
+    CHARACTER_QUEST entry{};
+    entry.QuestIndex = index;
+    entry.QuestState = state;
+    return entry;
+}
+
+void RemoveMonsterCounters(CQuestManager& manager, int32_t quest)
+{
+    std::erase_if(manager.m_MonsterCounts, [quest](const QUEST_MONSTER_COUNT& c) { return c.QuestIndex == quest; });
+}
+
+const char* MemberName(uint32_t characterNumber)
+{
+    if (!g_pMyGear || !g_pMyGear->m_pFormation) return "";
+    const FORMATION_MEMBER* member = g_pMyGear->m_pFormation->FindMemberByUID(characterNumber);
+    return member ? member->szName : "";
+}
+} // namespace
 
 void CClientApplication::FieldSocketQuestRequestStartResult(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketQuestRequestStartResult", body);
+    orv::ByteReader reader(body);
+    const auto index = reader.read<int32_t>();
+    const auto result = reader.read<uint8_t>();
+    reader.skip(11);
+    const std::span<const uint8_t> text = reader.take(kStartTextSize);
+    const auto missionA = reader.read<uint32_t>();
+    const auto missionB = reader.read<uint32_t>();
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_QUEST_REQUEST_START_RESULT of %zu bytes dropped: too short\n", body.size());
+        return;
+    }
+    const CQuestInfo* quest = m_pQuestManager ? m_pQuestManager->FindQuestInfo(index) : nullptr;
+    if (result == 1 && quest)
+    {
+        if (const CHARACTER_QUEST* held = m_pQuestManager->FindCharacterQuest(index))
+        {
+            CHARACTER_QUEST entry = *held;
+            entry.QuestState = QUEST_STATE_IN_PROGRESS;
+            m_pQuestManager->AddCharacterQuest(entry);
+            int32_t elapsed = 0;
+            std::memcpy(&elapsed, entry.Rest + 3, sizeof(elapsed));
+            StartCountdown(*quest, elapsed);
+        }
+        else
+        {
+            CHARACTER_QUEST entry = NewQuestEntry(index, QUEST_STATE_IN_PROGRESS);
+            // The coupon number typed at the start; the last byte stays the terminator.
+            if (quest->QUEST_START_TYPE == kStartNeedsCoupon)
+                std::memcpy(entry.Rest + kStartTextInRest, text.data(), kStartTextSize - 1);
+            m_pQuestManager->AddCharacterQuest(entry);
+            const bool inBuilding = m_nGameState == GAME_STATE_SHOP || m_nGameState == GAME_STATE_CITY;
+            if (inBuilding && (!m_pInterface || !m_pInterface->GetCityWindow())) return;
+            if (inBuilding) NoteHandlerCall("CCityWindow::RefillQuestPage");
+            if (quest->QUEST_END_TYPE == 0)
+                m_pQuestManager->RequestQuestSuccess(index, 0);
+            else if (quest->QUEST_END_TYPE == 4 && g_pGameMain)
+                g_pGameMain->SetMissionActive(1, missionB, missionA);
+            StartCountdown(*quest, 0);
+            if (g_pMyGear && g_pMyGear->m_Character.Level < kNewPilotLevel && g_pGameMain)
+                g_pGameMain->ShowHelpPointer(25, static_cast<int>(m_d3dsdBackBuffer.Width) / 2 - 220, 130);
+        }
+    }
+    if (FindCompletableQuest(0)) ShowCompletableNotice();
 }
 
 void CClientApplication::FieldSocketQuestRequestSuccessResult(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketQuestRequestSuccessResult", body);
+    orv::ByteReader reader(body);
+    const auto index = reader.read<int32_t>();
+    const auto success = reader.read<uint32_t>();
+    reader.skip(4);
+    const auto reward = reader.read<int32_t>();
+    const auto operatorByte = reader.read<uint8_t>();
+    reader.skip(3);
+    const auto count = reader.read<uint32_t>();
+    if (reader.ok() && count > reader.remaining() / 8) reader.skip(reader.remaining() + 1);
+    const std::span<const uint8_t> pairs = reader.take(reader.ok() ? count * 8 : 0);
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_QUEST_REQUEST_SUCCESS_RESULT of %zu bytes dropped: its pairs do not fit\n", body.size());
+        return;
+    }
+    if (!m_pQuestManager || !m_pInterface || !m_pInterface->GetCityWindow()) return;
+    const CQuestInfo* quest = m_pQuestManager->FindQuestInfo(index);
+    if (success)
+    {
+        NoteHandlerCall("CCityWindow::ClearTalkSlot");
+        StopCountdown(quest);
+        if (quest && quest->QUEST_TYPE == 2)
+            m_pQuestManager->RemoveCharacterQuest(index);
+        else
+        {
+            const CHARACTER_QUEST* held = m_pQuestManager->FindCharacterQuest(index);
+            CHARACTER_QUEST entry = held ? *held : NewQuestEntry(index, QUEST_STATE_COMPLETED);
+            entry.QuestState = QUEST_STATE_COMPLETED;
+            m_pQuestManager->AddCharacterQuest(entry);
+            if (quest && quest->QUEST_END_TYPE == 4)
+            {
+                if (g_pGameMain) g_pGameMain->SetMissionActive(0, 0, 0);
+            }
+            else if (quest && PaysVisibleReward(*quest))
+                ShowCompletableNotice();
+        }
+        NoteHandlerCall("CCityWindow::RefillQuestPage");
+        m_pQuestManager->ShowQuestRewards(true, index, reward);
+        NoteValues("CCharacterInfoWindow::ShowServerInfo", {-1});
+        if (quest && quest->QUEST_TYPE == 1 && quest->NEXT_QUEST_INDEX != 0) m_pQuestManager->UpdateAvailableQuests();
+        if (quest && quest->C_CINEMA_NUM != 0)
+        {
+            char name[32];
+            std::snprintf(name, sizeof(name), "%d.tex", quest->C_CINEMA_NUM);
+            if (m_pInterface->CreateImageSequence(name, 0, 0, 0) == S_OK) m_pInterface->RestoreImageSequence();
+        }
+        if (quest && quest->QUEST_END_TYPE == 0)
+        {
+            if (g_pTutorial) g_pTutorial->m_bJustEnded = 0;
+            NoteValues("CGameMain::ShowMissionMaster", {1, 0});
+            NoteValues("CGameMain::SelectMissionOnMap", {index + 1});
+        }
+        RemoveMonsterCounters(*m_pQuestManager, index);
+        NoteValues("CInterface::OpenOperatorList", {operatorByte, reward, static_cast<int32_t>(pairs.size() / 8)});
+        if (quest && quest->QUEST_PARTYTYPE == 1 && g_pMyGear && !(g_pMyGear->m_Character.InfoOption & 0x2000) &&
+            m_pQuestManager->CountCompletedPartyType1Quests() == 1)
+            NoteValues("CMissionWindow::PlaceMentorWindow", {1});
+    }
+    else
+        m_pQuestManager->ShowQuestRewards(false, index, reward);
+    m_pQuestManager->UpdateAvailableQuests();
+    if (success)
+    {
+        NoteValues("CGameMain::UpdateMissionList", {0});
+        NoteValues("CGameMain::RefreshAvailableMissions", {g_pMyGear ? g_pMyGear->m_Character.Level : 0, index});
+    }
 }
 
 void CClientApplication::FieldSocketQuestPutAllQuest(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketQuestPutAllQuest", body);
+    orv::ByteReader reader(body);
+    const auto missionA = reader.read<uint32_t>();
+    const auto missionB = reader.read<uint32_t>();
+    const auto count = reader.read<uint32_t>();
+    if (reader.ok() && count > reader.remaining() / sizeof(CHARACTER_QUEST)) reader.skip(reader.remaining() + 1);
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_QUEST_PUT_ALL_QUEST of %zu bytes dropped: its quests do not fit\n", body.size());
+        return;
+    }
+    if (!m_pQuestManager) return;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const CHARACTER_QUEST entry = reader.read<CHARACTER_QUEST>();
+        m_pQuestManager->AddCharacterQuest(entry);
+        const CQuestInfo* quest = m_pQuestManager->FindQuestInfo(entry.QuestIndex);
+        if (entry.QuestState == QUEST_STATE_IN_PROGRESS && quest)
+        {
+            int32_t elapsed = 0;
+            std::memcpy(&elapsed, entry.Rest + 3, sizeof(elapsed));
+            StartCountdown(*quest, elapsed);
+        }
+    }
+    RequestQuestCompletion(nullptr);
+    const CQuestInfo* first = m_pQuestManager->GetFirstProgressQuest();
+    if (first && first->QUEST_END_TYPE == 4 && g_pGameMain) g_pGameMain->SetMissionActive(1, missionB, missionA);
+    NoteHandlerCall("CGameMain::RefreshMissionState");
+}
+
+std::vector<const char*> CargoWarningLines(float share)
+{
+    if (share >= 0.9f) return {"战机的运载量超过90%", "只能使用最低速度飞行，燃料消耗增加"};
+    if (share > 0.8f) return {"战机的运载量超过80%", "无法使用推进器,燃料消耗增加"};
+    if (share >= 0.7f) return {"战机的运载量超过70%,燃料消耗增加"};
+    return {};
 }
 
 void CClientApplication::FieldSocketQuestPutAllQuestDone()
 {
-    NoteHandlerCall("FieldSocketQuestPutAllQuestDone");
+    if (!g_pMyGear || !g_pItemStore) return;
+    const float capacity = CalcCargoCapacity(g_pMyGear->m_Character);
+    if (capacity <= 0.0f) return;
+    for (const char* line : CargoWarningLines(g_pItemStore->GetEquippedWeight() / capacity))
+        AddSystemLine(*this, line, kQuestLineColour);
 }
 
 void CClientApplication::FieldSocketQuestDiscardQuestOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketQuestDiscardQuestOK", body);
+    orv::ByteReader reader(body);
+    const auto index = reader.read<int32_t>();
+    const auto result = reader.read<uint8_t>();
+    if (!reader.ok() || result != 1 || !m_pQuestManager) return;
+    if (const CQuestInfo* quest = m_pQuestManager->FindQuestInfo(index))
+    {
+        char line[96];
+        std::snprintf(line, sizeof(line), "[%s]任务已取消", quest->QUEST_NAME);
+        AddSystemLine(*this, line, kQuestLineColour);
+        StopCountdown(quest);
+    }
+    m_pQuestManager->RemoveCharacterQuest(index);
+    NoteValues("CGameMain::UpdateMissionList", {0});
+    if (m_pInterface && m_pInterface->GetCityWindow())
+    {
+        NoteHandlerCall("CCityWindow::RefillQuestPage");
+        NoteValues("CCharacterInfoWindow::ShowServerInfo", {-1});
+        RemoveMonsterCounters(*m_pQuestManager, index);
+    }
 }
 
 void CClientApplication::FieldSocketQuestPutAllQuestMonsterCount(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketQuestPutAllQuestMonsterCount", body);
+    orv::ByteReader reader(body);
+    const auto count = reader.read<uint32_t>();
+    if (reader.ok() && count > reader.remaining() / 12) reader.skip(reader.remaining() + 1);
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_QUEST_PUT_ALL_QUEST_MONSTER_COUNT of %zu bytes dropped: its counters do not fit\n", body.size());
+        return;
+    }
+    if (!m_pQuestManager) return;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const auto quest = reader.read<int32_t>();
+        const auto monster = reader.read<int32_t>();
+        const auto number = reader.read<int32_t>();
+        m_pQuestManager->m_MonsterCounts.push_back({quest, number, monster});
+    }
+    RequestQuestCompletion(nullptr);
 }
 
 void CClientApplication::FieldSocketQuestPutAllQuestMonsterCountDone()
 {
-    NoteHandlerCall("FieldSocketQuestPutAllQuestMonsterCountDone");
+    RequestQuestCompletion(nullptr);
 }
 
 void CClientApplication::FieldSocketQuestUpdateMonsterCount(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketQuestUpdateMonsterCount", body);
+    orv::ByteReader reader(body);
+    const auto quest = reader.read<int32_t>();
+    const auto monster = reader.read<int32_t>();
+    const auto count = reader.read<int32_t>();
+    if (!reader.ok() || !m_pQuestManager) return;
+    m_pQuestManager->UpdateMonsterCount(quest, monster, count);
+    const CQuestInfo* completable = FindCompletableQuest(0);
+    if (!completable) return;
+    if (completable->IsFlagSet())
+        m_pQuestManager->RequestQuestSuccessCheck(completable->QUEST_INDEX, 0);
+    else
+        ShowCompletableNotice();
 }
 
 void CClientApplication::FieldSocketQuestRequestSuccessCheckResult(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketQuestRequestSuccessCheckResult", body);
+    orv::ByteReader reader(body);
+    const auto value = reader.read<int32_t>();
+    if (!reader.ok()) return;
+    ShowCompletableNotice(value);
 }
 
 void CClientApplication::FieldSocketQuestRequestPartyWarp(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketQuestRequestPartyWarp", body);
+    orv::ByteReader reader(body);
+    const auto member = reader.read<uint32_t>();
+    const auto timeoutMs = reader.read<uint32_t>();
+    const auto first = reader.read<uint16_t>();
+    const auto second = reader.read<uint16_t>();
+    if (!reader.ok() || !g_pGameMain || (m_pInterface && m_pInterface->GetBazaarWindow())) return;
+    char text[160];
+    std::snprintf(text, sizeof(text), "%s为了进行任务邀请帮助.邀请你移动到相关任务地图.同意吗?", MemberName(member));
+    g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, kPartyWarpBox, static_cast<int>(timeoutMs / 1000),
+                                                        kCountdownFormat, first | (second << 16),
+                                                        static_cast<int32_t>(member));
 }
 
 void CClientApplication::FieldSocketQuestRequestMissionmasterHelpInvite(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketQuestRequestMissionmasterHelpInvite", body);
+    orv::ByteReader reader(body);
+    reader.skip(4);
+    const auto id = reader.read<uint32_t>();
+    const std::string name = reader.readFixedString(24);
+    const auto formationA = reader.read<uint32_t>();
+    const auto formationB = reader.read<uint32_t>();
+    if (!reader.ok()) return;
+    NoteValues("CFormation::SetInviteFormation", {static_cast<int32_t>(formationA), static_cast<int32_t>(formationB)});
+    if (!g_pGameMain) return;
+    char text[96];
+    std::snprintf(text, sizeof(text), "%s申请任务援助。", name.c_str());
+    // The box's refusal sends the id back from its first extra value.
+    g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, kMissionMasterHelpBox, kMissionMasterHelpSeconds,
+                                                        kCountdownFormat, 0, 0, id);
 }
 
 void CClientApplication::FieldSocketQuestMissionmasterHelpRejectOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketQuestMissionmasterHelpRejectOK", body);
+    orv::ByteReader reader(body);
+    reader.skip(8);
+    const std::string name = reader.readFixedString(20);
+    if (!reader.ok()) return;
+    char line[80];
+    std::snprintf(line, sizeof(line), "%s拒绝任务援助申请。", name.c_str());
+    AddSystemLine(*this, line, kQuestLineColour);
 }
 
 void CClientApplication::FieldSocketQuestInsertQuest(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketQuestInsertQuest", body);
+    orv::ByteReader reader(body);
+    const auto index = reader.read<int32_t>();
+    const auto state = reader.read<uint8_t>();
+    if (!reader.ok() || !m_pQuestManager || m_pQuestManager->FindCharacterQuest(index)) return;
+    m_pQuestManager->AddCharacterQuest(NewQuestEntry(index, state));
 }
 
 void CClientApplication::FieldSocketQuestDeleteQuest(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketQuestDeleteQuest", body);
+    orv::ByteReader reader(body);
+    const auto index = reader.read<int32_t>();
+    if (!reader.ok() || !m_pQuestManager || !m_pQuestManager->FindCharacterQuest(index)) return;
+    m_pQuestManager->RemoveCharacterQuest(index);
 }

@@ -1,45 +1,393 @@
-// The skill message handlers.
-// Least form until the skill handlers are built: each handler records its call.
+// The skill answers of the field server: skills owned, used, prepared, cancelled and ended, and
+// the consent a formation member's skill asks for. The skills' effects show on the units' item
+// effect lists; the skill objects' own steps go to the skill manager.
 #include "app/ClientApplication.h"
 
+#include "core/ByteReader.h"
+#include "core/DateTime.h"
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
+#include "data/OptionRecords.h"
+#include "engine/Camera.h"
+#include "engine/ItemEffectList.h"
+#include "engine/Scene.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/ItemHandlerHelpers.h"
+#include "handlers/Reports.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
+#include "platform/DebugOut.h"
+#include "ui/Interface.h"
+#include "ui/MessageBoxManager.h"
+#include "windows/hud/GameMain.h"
+#include "windows/items/BazaarWindow.h"
+#include "windows/items/ItemWindows.h"
+#include "world/Formation.h"
+#include "world/MyGear.h"
+#include "world/OtherGear.h"
+#include "world/SkillManager.h"
 
-void CClientApplication::FieldSocketSkillSetupSkillOK(MessageBody body)
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace
 {
-    NoteHandlerCall("FieldSocketSkillSetupSkillOK", body);
+constexpr uint32_t kSkillLineColour = 0x00FFF6;
+constexpr uint32_t kBoughtLineColour = 0x00FFFF;
+constexpr int32_t kCameraResetSkill = 7820060;
+constexpr int32_t kListedEffectSkill = 7800060;
+constexpr int32_t kSkillLearnedEffect = 1100078;
+constexpr uint8_t kSkillKindGroup = 1;
+constexpr uint8_t kSkillKindOthers = 2;
+constexpr uint8_t kBoughtInShop = 4;
+constexpr int kSkillShop = 14;
+constexpr int kConfirmBox = 88;
+constexpr int kConfirmSeconds = 10;
+constexpr size_t kConfirmRequestSize = 40;
+constexpr uint32_t kRealTimeReuse = 0x1;
+constexpr uint16_t kNoRealTimeReuse = 0x80; // Race bit of the pilots whose reuse runs in play time
+constexpr uint8_t kShopSkillParams[] = {163, 164};
+constexpr size_t kSkillKindOffset = 204;   // within ITEM_INFO
+constexpr size_t kEffectNumberOffset = 224;
+
+int32_t Base(int32_t skill)
+{
+    return skill / 10 * 10;
 }
+
+uint8_t SkillKind(const ITEM_INFO& info)
+{
+    return reinterpret_cast<const uint8_t*>(&info)[kSkillKindOffset];
+}
+
+int32_t EffectNumber(const ITEM_INFO& info)
+{
+    int32_t number = 0;
+    std::memcpy(&number, reinterpret_cast<const uint8_t*>(&info) + kEffectNumberOffset, sizeof(number));
+    return Base(number);
+}
+
+bool HasParam(const ITEM_INFO& info, std::initializer_list<uint8_t> kinds)
+{
+    return std::any_of(std::begin(info.ParamKind), std::end(info.ParamKind),
+                       [&](uint8_t kind) { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); });
+}
+
+void NoteValues(const char* operation, std::initializer_list<int32_t> values)
+{
+    std::vector<int32_t> copy(values);
+    NoteHandlerCall(operation, std::span(reinterpret_cast<const uint8_t*>(copy.data()), copy.size() * 4));
+}
+
+CSkillManager* SkillManager()
+{
+    return g_pMyGear ? g_pMyGear->m_pSkillManager.get() : nullptr;
+}
+
+bool HoldsBase(const std::vector<int32_t>& list, int32_t skill)
+{
+    return std::any_of(list.begin(), list.end(), [skill](int32_t held) { return Base(held) == Base(skill); });
+}
+
+// The skill's effect on a unit in condition `condition`: its set in the unit's list, else an
+// effect instance of the skill's effect attached to the unit.
+void ShowEffectOn(CUnit& unit, int32_t skill, const ITEM_INFO* info, uint64_t condition)
+{
+    if (unit.m_pItemEffects && unit.m_pItemEffects->GetItemEffect(skill))
+    {
+        unit.m_pItemEffects->SetItemCondition(skill, condition);
+        return;
+    }
+    if (info) NoteValues("CEffectInstance::AttachToUnit", {unit.GetClientIndex(), EffectNumber(*info), static_cast<int32_t>(condition)});
+}
+
+// The skill's timed entry and parameters leave the own craft.
+void ReleaseSkill(int32_t skill)
+{
+    NoteValues("CTimedItemWindow::RemoveEntry", {skill, -1});
+    NoteValues("CSkill::ReleaseParamFactors", {skill});
+}
+
+void SendConfirmAnswer(const uint8_t (&request)[kConfirmRequestSize])
+{
+    orv::ByteReader reader(request);
+    reader.skip(20);
+    const auto user = reader.read<uint32_t>();
+    const auto member = reader.read<uint32_t>();
+    const auto skill = reader.read<uint32_t>();
+    reader.skip(4);
+    const auto word = reader.read<uint32_t>();
+    orv::ByteWriter answer;
+    answer.write(0u).write(user).write(member).write(skill).write(word);
+    const std::vector<uint8_t> bytes = answer.release();
+    if (g_pFieldSocketManager)
+        g_pFieldSocketManager->SendMsg(T_FC_SKILL_CONFIRM_USE_ACK, bytes.data(), static_cast<int>(bytes.size()));
+}
+} // namespace
 
 void CClientApplication::FieldSocketSkillUseSkillOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketSkillUseSkillOK", body);
-}
+    orv::ByteReader reader(body);
+    const auto unique = reader.read<uint64_t>();
+    const auto skill = reader.read<int32_t>();
+    reader.skip(4);
+    const auto user = reader.read<uint16_t>();
+    const auto target = reader.read<uint16_t>();
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_SKILL_USE_SKILL_OK of %zu bytes dropped: too short\n", body.size());
+        return;
+    }
+    CSkillManager* skills = SkillManager();
+    if (skills) skills->ClearUsingFlag();
+    if (!g_pMyGear) return;
+    const ITEM_INFO* info = m_pInfoCache ? m_pInfoCache->GetItemInfo(skill) : nullptr;
+    const uint16_t own = g_pMyGear->m_Character.ClientIndex;
 
-void CClientApplication::FieldSocketSkillInvalidateSkill(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketSkillInvalidateSkill", body);
-}
+    if (target != own)
+    {
+        CUnit* unit = g_pScene ? g_pScene->FindUnit(target) : nullptr;
+        if (!unit) return;
+        unit->ShowSkillEffect(skill);
+        NoteValues("CClientApplication::SetSkillToggleBit", {1, target, skill});
+        if (unit->m_pItemEffects) ShowEffectOn(*unit, skill, info, 2);
+        return;
+    }
 
-void CClientApplication::FieldSocketSkillPrepareUseOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketSkillPrepareUseOK", body);
-}
+    const uint8_t kind = info ? SkillKind(*info) : 0;
+    const bool usedByOwn = user == own;
+    if (skills && (kind == kSkillKindOthers || usedByOwn) && skills->IsSkillInUse(skill))
+    {
+        ReleaseSkill(skill);
+        if (kind == kSkillKindOthers) NoteValues("CSkillManager::OnOtherSkillUsed", {user, skill});
+    }
+    if (skills && (kind == kSkillKindOthers || !usedByOwn) && HoldsBase(skills->m_ReceivedSkills, skill))
+    {
+        ReleaseSkill(skill);
+        std::erase_if(skills->m_ReceivedSkills, [skill](int32_t held) { return Base(held) == Base(skill); });
+    }
 
-void CClientApplication::FieldSocketSkillCancelPrepareOK(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketSkillCancelPrepareOK", body);
-}
+    if (usedByOwn)
+    {
+        if (Base(skill) == kCameraResetSkill && g_pSystemOption && g_pSystemOption->nViewMode == 1 && g_pCamera)
+            g_pCamera->SetViewMode(0);
+        const bool inUse = skills && std::find(skills->m_SkillsInUse.begin(), skills->m_SkillsInUse.end(), skill) !=
+                                         skills->m_SkillsInUse.end();
+        // A skill the manager does not run shows nothing and changes nothing more.
+        if (!inUse) return;
+        NoteValues("CSkill::Reset", {skill});
+        if (kind == kSkillKindGroup && skill / 1000 % 10 == 2) NoteValues("CSkillManager::CancelGroupSkills", {skill});
+        NoteValues("CSkill::SetTarget", {user, target});
+        NoteValues("CSkill::Activate", {skill});
+        if (info && HasParam(*info, {kShopSkillParams[0], kShopSkillParams[1]}))
+            NoteValues("CInterface::OpenItemWindow", {skill});
+    }
+    else if (skills)
+    {
+        if (std::find(skills->m_ReceivedSkills.begin(), skills->m_ReceivedSkills.end(), skill) !=
+            skills->m_ReceivedSkills.end())
+            NoteValues("CSkill::Reset", {skill});
+        else
+        {
+            const int32_t words[2] = {static_cast<int32_t>(unique), static_cast<int32_t>(unique >> 32)};
+            NoteValues("CSkill::CreateReceived", {skill, words[0], words[1]});
+            skills->m_ReceivedSkills.push_back(skill);
+        }
+        NoteValues("CSkill::SetTarget", {user, target});
+        NoteValues("CSkill::Activate", {skill});
+    }
 
-void CClientApplication::FieldSocketSkillConfirmUse(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketSkillConfirmUse", body);
-}
-
-void CClientApplication::FieldSocketSkillConfirmUseAck(MessageBody body)
-{
-    NoteHandlerCall("FieldSocketSkillConfirmUseAck", body);
+    if (CItemEffectList* effects = g_pMyGear->m_pItemEffects)
+    {
+        if (effects->GetItemEffect(skill))
+            effects->SetItemCondition(skill, 2);
+        else if (Base(skill) == kListedEffectSkill)
+            effects->AddItemEffect(skill, 2);
+        else
+            ShowEffectOn(*g_pMyGear, skill, info, 0);
+    }
 }
 
 void CClientApplication::FieldSocketSkillCancelSkillOK(MessageBody body)
 {
-    NoteHandlerCall("FieldSocketSkillCancelSkillOK", body);
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    reader.skip(14);
+    const auto skill = reader.read<int32_t>();
+    reader.skip(4);
+    const auto endItem = reader.read<int32_t>();
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_SKILL_CANCEL_SKILL_OK of %zu bytes dropped: too short\n", body.size());
+        return;
+    }
+    if (g_pMyGear && index == g_pMyGear->m_Character.ClientIndex) return;
+    CUnit* unit = g_pScene ? g_pScene->FindUnit(index) : nullptr;
+    if (!unit) return;
+    unit->EndSkillEffect(skill);
+    NoteValues("CClientApplication::SetSkillToggleBit", {0, index, skill});
+    if (!unit->m_pItemEffects || endItem == 0) return;
+    if (unit->m_pItemEffects->GetItemEffect(endItem))
+        unit->m_pItemEffects->SetItemCondition(endItem, 8);
+    else if (const ITEM_INFO* info = m_pInfoCache ? m_pInfoCache->GetItemInfo(endItem) : nullptr)
+        NoteValues("CEffectInstance::AttachToUnit", {index, EffectNumber(*info), 8});
+}
+
+void CClientApplication::FieldSocketSkillInvalidateSkill(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    reader.skip(8);
+    const auto skill = reader.read<int32_t>();
+    reader.skip(4);
+    const auto index = reader.read<uint16_t>();
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_SKILL_INVALIDATE_SKILL of %zu bytes dropped: too short\n", body.size());
+        return;
+    }
+    if (g_pMyGear && index == g_pMyGear->m_Character.ClientIndex)
+    {
+        if (g_pMyGear->m_pItemEffects) g_pMyGear->m_pItemEffects->RemoveItemEffect(skill);
+        return;
+    }
+    CUnit* unit = g_pScene ? g_pScene->FindUnit(index) : nullptr;
+    if (!unit || !unit->m_pItemEffects) return;
+    const ITEM_INFO* info = m_pInfoCache ? m_pInfoCache->GetItemInfo(skill) : nullptr;
+    auto* gear = dynamic_cast<COtherGear*>(unit);
+    if (gear && info && HasParam(*info, {kShopSkillParams[0], kShopSkillParams[1]}) && gear->m_byBazaarKind != 0)
+    {
+        gear->RemoveBazaarSign();
+        auto* visited = m_pInterface ? dynamic_cast<CBazaarVisitorWindow*>(m_pInterface->GetBazaarWindow()) : nullptr;
+        if (visited && visited->m_nClientIndex == index)
+        {
+            visited->m_bCloseRequested = TRUE;
+            AddSystemLine(*this, "结束个人商店", kSkillLineColour);
+        }
+    }
+    unit->m_pItemEffects->RemoveItemEffect(skill);
+    if (info) NoteValues("CSkillManager::ClearEffectOwner", {index, EffectNumber(*info)});
+}
+
+void CClientApplication::FieldSocketSkillPrepareUseOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    reader.skip(14);
+    const auto skill = reader.read<int32_t>();
+    if (!reader.ok()) return;
+    const bool own = g_pMyGear && index == g_pMyGear->m_Character.ClientIndex;
+    if (own) NoteValues("CSkill::OnPrepareOk", {skill});
+    CUnit* unit = own ? g_pMyGear : (g_pScene ? g_pScene->FindUnit(index) : nullptr);
+    if (unit && unit->m_pItemEffects) unit->m_pItemEffects->AddItemEffect(skill, 4);
+}
+
+void CClientApplication::FieldSocketSkillCancelPrepareOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    reader.skip(14);
+    const auto skill = reader.read<int32_t>();
+    if (!reader.ok()) return;
+    const bool own = g_pMyGear && index == g_pMyGear->m_Character.ClientIndex;
+    CUnit* unit = own ? g_pMyGear : (g_pScene ? g_pScene->FindUnit(index) : nullptr);
+    if (unit && unit->m_pItemEffects) unit->m_pItemEffects->RemoveItemEffect(skill);
+}
+
+void CClientApplication::FieldSocketSkillSetupSkillOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto setupKind = reader.read<uint8_t>();
+    reader.skip(7);
+    const std::span<const uint8_t> record = reader.take(48);
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_SKILL_SETUP_SKILL_OK of %zu bytes dropped: too short\n", body.size());
+        return;
+    }
+    orv::ByteReader fields(record);
+    fields.skip(16);
+    const auto skill = fields.read<int32_t>();
+    fields.skip(16);
+    const auto lastUse = fields.read<CDateTime>();
+    const ITEM_INFO* info = m_pInfoCache ? m_pInfoCache->GetItemInfo(skill) : nullptr;
+
+    NoteHandlerCall("CSkillManager::AddSkill", record);
+    NoteHandlerCall("CCharacterInfoWindow::ShowSkillIcons");
+    if (info && (info->Flags & kRealTimeReuse) && g_pMyGear && !(g_pMyGear->m_Character.Race & kNoRealTimeReuse))
+    {
+        CDateTime now;
+        GetServerTime(now);
+        tm calendar{};
+        const int64_t elapsedMs = (now.ToTm(calendar) - lastUse.ToTm(calendar)) * 1000;
+        if (static_cast<int64_t>(info->ReattackTime) > elapsedMs && SkillManager())
+        {
+            SkillManager()->m_SkillsInUse.push_back(skill);
+            NoteValues("CSkill::SetOwnsEffect", {skill, 1});
+            NoteValues("CSkill::SetState", {skill, 5, static_cast<int32_t>(info->ReattackTime - elapsedMs)});
+        }
+    }
+    if (setupKind != kBoughtInShop) return;
+    NoteValues(m_bCityMode ? "CEffectInstance::AttachToCityPilot" : "CEffectInstance::AttachToOwnCraft",
+               {kSkillLearnedEffect});
+    if (g_ItemWindows.HasBuildingWindow(kSkillShop)) NoteHandlerCall("CSkillShopWindow::BuildSkillList");
+    char line[96];
+    std::snprintf(line, sizeof(line), "%.43s等级%d技能已购买", info ? info->ItemName : "", skill % 10);
+    AddSystemLine(*this, line, kBoughtLineColour);
+    item_handlers::EnableRequests(*this);
+}
+
+void CClientApplication::FieldSocketSkillConfirmUse(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    uint8_t request[kConfirmRequestSize];
+    const std::span<const uint8_t> bytes = reader.take(kConfirmRequestSize);
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_SKILL_CONFIRM_USE of %zu bytes dropped: too short\n", body.size());
+        return;
+    }
+    std::copy(bytes.begin(), bytes.end(), request);
+    CSkillManager* skills = SkillManager();
+    uint32_t stored[2] = {};
+    if (skills) std::memcpy(stored, skills->m_ConfirmRequest + 20, sizeof(stored));
+    const bool shopOpen = m_pInterface && m_pInterface->GetBazaarWindow();
+    if (!skills || !g_pGameMain || shopOpen || stored[0] != 0 || stored[1] != 0)
+    {
+        SendConfirmAnswer(request);
+        return;
+    }
+    std::memcpy(skills->m_ConfirmRequest, request, sizeof(request));
+    char user[20] = {};
+    orv::ByteReader name(bytes);
+    GetDisplayName(user, name.readFixedString(20).c_str());
+    char text[96];
+    std::snprintf(text, sizeof(text), "%s使用了传送.接受吗?", user);
+    g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, kConfirmBox, kConfirmSeconds, "\\r%d秒后消失\\w");
+}
+
+void CClientApplication::FieldSocketSkillConfirmUseAck(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto answer = reader.read<uint32_t>();
+    reader.skip(4);
+    const auto member = reader.read<uint32_t>();
+    const auto skill = reader.read<int32_t>();
+    if (!reader.ok()) return;
+    const char* memberName = "";
+    if (g_pMyGear && g_pMyGear->m_pFormation)
+        if (const FORMATION_MEMBER* found = g_pMyGear->m_pFormation->FindMemberByUID(member)) memberName = found->szName;
+    const ITEM_INFO* info = m_pInfoCache ? m_pInfoCache->GetItemInfo(skill) : nullptr;
+    if (!info) return;
+    char line[128];
+    std::snprintf(line, sizeof(line), answer ? "%.20s同意[%.43s]技能" : "%.20s拒绝[%.43s]技能", memberName, info->ItemName);
+    AddSystemLine(*this, line, kSkillLineColour);
+    if (answer)
+    {
+        NoteValues("CSkillManager::ClearWaitingConfirmation", {skill});
+        return;
+    }
+    ReleaseSkill(skill);
+    if (CSkillManager* skills = SkillManager()) std::erase(skills->m_SkillsInUse, skill);
 }

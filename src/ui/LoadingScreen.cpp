@@ -228,7 +228,9 @@ void CLoadingScreen::Tick()
             break;
         }
     }
-    if (host->HasMapLoadJob() && !host->IsMapLoadRunning() && !host->IsFieldConnected())
+    // While a warp connects to another field server the connection is down on purpose; a connect
+    // that fails is reported by the connect handler.
+    if (host->HasMapLoadJob() && !host->IsMapLoadRunning() && !host->IsFieldConnected() && !host->IsWarpPending())
         host->FatalExit(kFieldLostText);
 }
 

@@ -33,6 +33,7 @@ struct FORMATION_MEMBER
     int32_t nState = 0;
     int32_t bFlag = 0;
     int32_t bLeader = 0;
+    char szName[20] = {}; // the member's character name
 };
 
 class CFormation

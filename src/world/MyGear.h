@@ -640,6 +640,7 @@ public:
     int32_t m_nLandingCinemaTries = 0;
     int32_t m_nLandingStep = 0;
     int32_t m_nObjectEventSent = 0;
+    int32_t m_bGuildBattle = 0; // the pilot's guild is at war with another
 
 private:
     void CreateNameLabel();

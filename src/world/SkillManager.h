@@ -47,4 +47,8 @@ public:
     void CancelPartySkills() { ++m_nPartyCancels; }
     int m_nTakeoffCancels = 0;
     int m_nPartyCancels = 0;
+    // Skills other pilots used on the own craft, and the stored request of a member's skill
+    // that waits for the player's consent (T_FC_SKILL_CONFIRM_USE; zeros: none).
+    std::vector<int32_t> m_ReceivedSkills;
+    uint8_t m_ConfirmRequest[40] = {};
 };

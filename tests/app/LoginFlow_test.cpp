@@ -5,10 +5,8 @@
 
 #include "core/ByteReader.h"
 #include "handlers/ArenaManager.h"
-#include "mapwriter/MapFilesWriter.h"
-#include "mapwriter/MapListWriter.h"
-#include "mapwriter/TerrainDataWriter.h"
 #include "net/MessageTypes.h"
+#include "support/FlatMaps.h"
 #include "testserver/LoginFlow.h"
 #include "ui/Interface.h"
 #include "windows/hud/GameMain.h"
@@ -56,19 +54,9 @@ protected:
         TEST_SERVER_OPTIONS options;
         options.loginFlow = true;
         StartServer(options);
-        std::filesystem::create_directories(environment.Dir() + "/Res-Map");
-        ASSERT_TRUE(WriteMapList(environment.Dir() + "/Res-Map/ms.wok",
-                                 {MakeMapListRecord(2001, 64, 64, 0.0f), MakeMapListRecord(2002, 64, 64, 0.0f)}));
         // Flat maps; the loading screen also reports the entered map's data file to the server.
-        for (const int number : {2001, 2002})
-        {
-            MAP_FILES files;
-            files.MapNumber = number;
-            files.Width = files.Depth = 64;
-            files.Terrain = MakeTerrainData(64, 64, [](float, float) { return 0.0f; });
-            std::string error;
-            ASSERT_TRUE(WriteMapFiles(environment.Dir() + "/Res-Map", files, error)) << error;
-        }
+        std::string error;
+        ASSERT_TRUE(WriteFlatMaps(environment.Dir(), {2001, 2002}, 64, error)) << error;
     }
 
     // Records each game state the client passes through.

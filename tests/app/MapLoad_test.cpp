@@ -104,19 +104,29 @@ std::vector<uint8_t> Message(uint16_t type, std::vector<uint8_t> body)
     return body;
 }
 
-// The handlers the dispatcher called so far, in order, gathered across frames.
+// A 16-byte body of T_FC_ITEM_UPDATE_ITEM_POS, whose handler still only records its call: the
+// probe of the dispatcher's order, told apart by its first byte.
+std::vector<uint8_t> Probe(uint8_t mark)
+{
+    std::vector<uint8_t> body(16, 0);
+    body[0] = mark;
+    return body;
+}
+
+// The probes the dispatcher handled so far, in order, gathered across frames.
 class HandledMessages
 {
 public:
     HandledMessages() { TakeHandlerCalls(); }
-    const std::vector<std::string>& Names()
+    const std::vector<std::vector<uint8_t>>& Bodies()
     {
-        for (const HANDLER_CALL& call : TakeHandlerCalls()) m_Names.push_back(call.handler);
-        return m_Names;
+        for (const HANDLER_CALL& call : TakeHandlerCalls())
+            if (call.handler == "FieldSocketItemUpdateItemPos") m_Bodies.push_back(call.body);
+        return m_Bodies;
     }
 
 private:
-    std::vector<std::string> m_Names;
+    std::vector<std::vector<uint8_t>> m_Bodies;
 };
 
 void WaitUntilStopped(CClientApplication& app)
@@ -181,6 +191,7 @@ TEST_F(ClientAgainstServer, FieldMessagesWaitForTheMapLoadAndAreReadInArrivalOrd
     int phase = 0;
     bool locked = false;
     Clock::time_point heldSince;
+    uint32_t serverTime = 0;
     Run(
         [&](CTestApplication& app)
         {
@@ -193,8 +204,8 @@ TEST_F(ClientAgainstServer, FieldMessagesWaitForTheMapLoadAndAreReadInArrivalOrd
                 locked = true;
                 app.StartMapLoad();
                 heldSince = Clock::now();
-                server->SendPacket(ServerChannel::Field, Message(T_FC_WAR_SIGN_BOARD_DELETE_STRING, {1, 0, 0, 0}));
-                std::vector<uint8_t> second = Message(T_FC_WAR_MONSTER_AUTO_DESTROYED, {2, 0, 0, 0, 0, 0, 0, 0});
+                server->SendPacket(ServerChannel::Field, Message(T_FC_ITEM_UPDATE_ITEM_POS, Probe(1)));
+                std::vector<uint8_t> second = Message(T_FC_ITEM_UPDATE_ITEM_POS, Probe(2));
                 const std::vector<uint8_t> third = Message(T_FC_CONNECT_SYNC_TIME, {1, 2, 3, 4});
                 second.insert(second.end(), third.begin(), third.end());
                 server->SendPacket(ServerChannel::Field, second);
@@ -207,21 +218,23 @@ TEST_F(ClientAgainstServer, FieldMessagesWaitForTheMapLoadAndAreReadInArrivalOrd
                 if (!held && Clock::now() - heldSince < std::chrono::seconds(3)) return;
                 EXPECT_TRUE(held);
                 EXPECT_EQ(app.GetMapLoadThread()->IsRunning(), 1);
-                EXPECT_TRUE(handled.Names().empty());
+                EXPECT_TRUE(handled.Bodies().empty());
                 EXPECT_EQ(app.GetGameState(), GAME_STATE_LOADING);
                 app.GetLock().unlock();
                 locked = false;
                 phase = 2;
             }
-            else if (handled.Names().size() == 3 || Clock::now() - heldSince > std::chrono::seconds(6))
+            else if ((handled.Bodies().size() == 2 && (serverTime = g_pScene->m_dwClockSeconds) != 0) ||
+                     Clock::now() - heldSince > std::chrono::seconds(6))
             {
                 Close(app);
             }
         });
     if (locked) ADD_FAILURE() << "the lock was left held";
     ASSERT_FALSE(timedOut);
-    EXPECT_EQ(handled.Names(), (std::vector<std::string>{"FieldSocketWarSignBoardDeleteString", "FieldSocketWarMonsterAutoDestroyed",
-                                                          "FieldSocketConnectSyncTime"}));
+    EXPECT_EQ(handled.Bodies(), (std::vector<std::vector<uint8_t>>{Probe(1), Probe(2)}));
+    // The time report behind them was read too: the scene keeps the server's time.
+    EXPECT_EQ(serverTime, 0x04030201u);
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -359,7 +372,7 @@ TEST_F(ClientAgainstServer, ArenaMessagesHeldDuringTheMapLoadAreReadAtItsEndToo)
                 g_pMyGear->m_Character.MapIndex = kMap;
                 app.GetLock().lock();
                 app.StartMapLoad();
-                server->SendPacket(ServerChannel::Field, Message(T_FC_WAR_SIGN_BOARD_DELETE_STRING, {5, 0, 0, 0}));
+                server->SendPacket(ServerChannel::Field, Message(T_FC_ITEM_UPDATE_ITEM_POS, Probe(5)));
                 phase = 2;
             }
             else if (phase == 2)
@@ -370,11 +383,11 @@ TEST_F(ClientAgainstServer, ArenaMessagesHeldDuringTheMapLoadAreReadAtItsEndToo)
                 app.GetLock().unlock();
                 phase = 3;
             }
-            else if (!handled.Names().empty() || Clock::now() - since > std::chrono::seconds(6))
+            else if (!handled.Bodies().empty() || Clock::now() - since > std::chrono::seconds(6))
             {
                 Close(app);
             }
         });
     ASSERT_FALSE(timedOut);
-    EXPECT_EQ(handled.Names(), std::vector<std::string>{"FieldSocketWarSignBoardDeleteString"});
+    EXPECT_EQ(handled.Bodies(), std::vector<std::vector<uint8_t>>{Probe(5)});
 }

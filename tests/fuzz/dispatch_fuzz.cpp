@@ -85,6 +85,17 @@ void KeepArenaLocal(uint16_t type, std::vector<uint8_t>& body)
     std::strcpy(info.IMAddress, "127.0.0.1");
     std::memcpy(body.data(), &info, sizeof(info));
 }
+
+// A warp to another field server connects to the body's address: it stays on the loopback too.
+void KeepWarpLocal(uint16_t type, std::vector<uint8_t>& body)
+{
+    constexpr size_t kAddress = 4, kPort = 20;
+    if (type != T_FC_EVENT_WARP || body.size() < kPort + 4) return;
+    std::memset(body.data() + kAddress, 0, kPort - kAddress);
+    std::memcpy(body.data() + kAddress, "127.0.0.1", 9);
+    const uint32_t port = 1 + (body[kPort] & 1); // the launcher's port, or another
+    std::memcpy(body.data() + kPort, &port, sizeof(port));
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -102,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     whole.insert(whole.end(), data + 3, data + size);
     std::vector<uint8_t> body(whole.begin() + 2, whole.end());
     KeepArenaLocal(entry.type, body);
+    KeepWarpLocal(entry.type, body);
     std::copy(body.begin(), body.end(), whole.begin() + 2);
     const RECEIVED_MESSAGE message{entry.type, whole, std::span(whole).subspan(2),
                                    (data[0] & 2) ? (im ? WM_ARENA_IM_SOCKET_NOTIFY : WM_ARENA_FIELD_SOCKET_NOTIFY)

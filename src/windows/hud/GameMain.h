@@ -305,6 +305,17 @@ public:
     std::unique_ptr<CRecordedWindow> m_pFormationCreateWindow = std::make_unique<CRecordedWindow>();
     int m_nFormationCreateWord = 0;
     uint32_t m_nFormationCreateValue = 0;
+    // A quest's time limit (minutes, of which `elapsed` have passed) counts down on the HUD.
+    void StartCountdown(int32_t minutes, int32_t elapsed, const char*)
+    {
+        m_bCountdownRunning = 1;
+        m_fCountdownSeconds = static_cast<float>(minutes) * 60.0f - static_cast<float>(elapsed);
+    }
+    int m_bCountdownRunning = 0;
+    // A mission that ends in the nation choice is running.
+    void SetMissionActive(int on, uint32_t, uint32_t) { m_bMissionActive = on; }
+    int IsMissionActive() const { return m_bMissionActive; }
+    int m_bMissionActive = 0;
 };
 
 // For a privileged pilot (account type 0x180) while the game main exists: adds the text as a line

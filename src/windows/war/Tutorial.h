@@ -5,6 +5,7 @@
 #include "platform/D3DTypes.h"
 #include "platform/Types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -80,6 +81,29 @@ public:
     // A lesson's target monster was destroyed (least form: keeps the indexes).
     void OnTutorialMonsterDead(uint16_t clientIndex) { m_DeadMonsters.push_back(clientIndex); }
     std::vector<uint16_t> m_DeadMonsters;
+    // The tutorial has just ended: 1 until the next map or building takes the pilot on.
+    int m_bJustEnded = 0;
+    // The server's result of each lesson; at most MAX_LESSON_RESULTS lessons are kept.
+    static constexpr size_t MAX_LESSON_RESULTS = 64;
+    struct LESSON_RESULT
+    {
+        int32_t nLesson;
+        uint8_t byResult;
+    };
+    std::vector<LESSON_RESULT> m_LessonResults;
+    // False when the lesson is new and the list is full.
+    bool SetLessonResult(int32_t lesson, uint8_t result)
+    {
+        for (LESSON_RESULT& known : m_LessonResults)
+            if (known.nLesson == lesson)
+            {
+                known.byResult = result;
+                return true;
+            }
+        if (m_LessonResults.size() >= MAX_LESSON_RESULTS) return false;
+        m_LessonResults.push_back({lesson, result});
+        return true;
+    }
 };
 
 class CTutorialStub

@@ -1,0 +1,350 @@
+// The warps: a jump within the map, a map change on the same field server and a move to another
+// field server, with the arrival there. Every map change clears the old map's world, starts the
+// map-loading job and enters the loading state; the field dispatcher reads on when the job ends.
+#include "app/ClientApplication.h"
+
+#include "app/GameState.h"
+#include "core/ByteReader.h"
+#include "data/QuestManager.h"
+#include "engine/EffectManager.h"
+#include "engine/Scene.h"
+#include "engine/SoundManager.h"
+#include "handlers/ArenaManager.h"
+#include "handlers/HandlerCalls.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
+#include "platform/DebugOut.h"
+#include "ui/Interface.h"
+#include "ui/MessageList.h"
+#include "windows/hud/ArenaOverlay.h"
+#include "windows/hud/GameMain.h"
+#include "windows/war/Tutorial.h"
+#include "world/CityPilot.h"
+#include "world/Formation.h"
+#include "world/MyGear.h"
+#include "world/MonsterUnit.h"
+#include "world/OtherGear.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr const char* kWarpConnectFailedText = "传送时IP不能连接别的服务器";
+constexpr int32_t kOtherWarpedEffect = 1100011;
+constexpr int32_t kCinemaLanding = 4; // the craft's cinema state while it arrives on a map
+// The sounds of the old map's engines and alarms that must not follow the pilot.
+constexpr int32_t kSoundsStoppedByWarp[] = {364, 361, 362};
+constexpr int kMonsterIndexBase = 10000;
+constexpr size_t kAddressSize = 16;
+
+// Maps of the arena and the nation cities, where an arena connection may stay open.
+bool IsArenaKeptMap(uint16_t map)
+{
+    return map == 1001 || map == 1002 || (map >= 2001 && map <= 2006);
+}
+
+void NoteValue(const char* operation, int32_t value)
+{
+    NoteHandlerCall(operation, std::span(reinterpret_cast<const uint8_t*>(&value), sizeof(value)));
+}
+
+D3DXVECTOR3 ReadPosition(orv::ByteReader& reader)
+{
+    const auto x = reader.read<int16_t>();
+    const auto y = reader.read<int16_t>();
+    const auto z = reader.read<int16_t>();
+    return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+}
+
+void PlaceOwnCraft(const D3DXVECTOR3& place)
+{
+    if (!g_pMyGear) return;
+    g_pMyGear->m_vPos = place;
+    std::memcpy(g_pMyGear->m_Character.Position, &place, sizeof(g_pMyGear->m_Character.Position));
+}
+
+// A flight formation flying in formation loses its member links; the saved flight position
+// decides whether the formation resumes or the own place in it is given up.
+void ResumeFormationFlight()
+{
+    if (!g_pMyGear || !g_pMyGear->m_pFormation) return;
+    CFormation& formation = *g_pMyGear->m_pFormation;
+    if (!formation.IsInFormation()) return;
+    formation.ClearMemberLinks();
+    if (formation.GetFlightPosition().nState == 1)
+        formation.ResumeFlightFormation();
+    else if (formation.GetFlightPosition().nState == 2)
+        g_pMyGear->SendGearMessage(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 0, 0);
+}
+
+void SetWeather(uint8_t weather)
+{
+    if (!g_pScene) return;
+    g_pScene->m_nWeather = weather;
+    g_pScene->m_bWeatherChanged = TRUE;
+}
+} // namespace
+
+const char* CClientApplication::GetFieldServerAddress() const
+{
+    return m_szFieldServerAddress[0] ? m_szFieldServerAddress : m_Launcher.szFieldServerIP;
+}
+
+int CClientApplication::GetFieldServerPort() const
+{
+    return m_szFieldServerAddress[0] ? m_nFieldServerPort : m_Launcher.nFieldServerPort;
+}
+
+void CClientApplication::BeginMapChange(uint16_t mapNumber, uint16_t channelIndex)
+{
+    if (g_pMyGear) g_pMyGear->m_nCinemaEndAction = kCinemaLanding;
+    if (m_pSoundManager)
+        for (int32_t sound : kSoundsStoppedByWarp) m_pSoundManager->StopSound(sound);
+    if (m_pInterface)
+    {
+        m_pInterface->InvalidateChannelWindow();
+        m_pInterface->DeleteChannelWindow();
+    }
+    if (g_pMyGear) g_pMyGear->OnWarpKind(mapNumber);
+    if (m_pd3dDevice) m_pd3dDevice->EvictManagedResources();
+    {
+        // The render and the map-loading job read the unit lists under the application lock.
+        std::lock_guard lock(m_Lock);
+        if (g_pScene)
+        {
+            for (auto& [index, gear] : g_pScene->m_OtherGears)
+            {
+                if (g_pMyGear && g_pMyGear->m_pObservedUnit == gear)
+                {
+                    g_pMyGear->RestoreSavedStats();
+                    g_pMyGear->EndObserve();
+                }
+                g_pScene->DetachUnit(gear);
+                delete gear;
+            }
+            g_pScene->m_OtherGears.clear();
+        }
+        if (m_pMessageList)
+        {
+            for (CSceneNode* line = m_pMessageList->m_pChild; line; line = line->m_pNext) line->m_bAlive = 0;
+            m_pMessageList->Tick();
+        }
+        if (m_pWorldEffectNode)
+        {
+            ResetTargetMarks();
+            m_pWorldEffectNode->Tick();
+        }
+        if (m_pEffectManager) m_pEffectManager->ClearRenderList();
+        if (g_pScene)
+        {
+            g_pScene->InvalidateForMapChange();
+            g_pScene->DeleteAllUnits();
+        }
+    }
+    if (g_pMyGear)
+    {
+        CHARACTER_INFO& own = g_pMyGear->m_Character;
+        NoteValue("CMyGear::SetPreviousMap", own.MapIndex);
+        own.MapIndex = mapNumber;
+        own.ChannelIndex = channelIndex;
+    }
+    ResumeFormationFlight();
+    if (m_pInterface)
+    {
+        m_pInterface->InitLoadingScreen();
+        m_pInterface->RestoreLoadingScreen();
+    }
+    StartMapLoad();
+
+    const bool arenaFlag = m_pInterface && m_pInterface->IsArenaFlagSet(1);
+    const int arena = GetArenaState();
+    if (arena != ARENA_STATE_PLAYING &&
+        ((!IsArenaKeptMap(mapNumber) && !arenaFlag) || arena == ARENA_STATE_CONNECTING))
+        AbortArenaConnect();
+}
+
+void CClientApplication::FieldSocketEventWarp(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto map = reader.read<uint16_t>();
+    const auto channel = reader.read<uint16_t>();
+    char address[kAddressSize + 1] = {};
+    const std::string text = reader.readFixedString(kAddressSize);
+    const auto port = reader.read<uint32_t>();
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_EVENT_WARP of %zu bytes dropped: too short\n", body.size());
+        return;
+    }
+    text.copy(address, kAddressSize);
+
+    // Two field servers may share a host, so the port tells them apart too.
+    if (std::strcmp(address, GetFieldServerAddress()) != 0 || static_cast<int>(port) != GetFieldServerPort())
+    {
+        std::memcpy(m_szFieldServerAddress, address, sizeof(m_szFieldServerAddress) - 1);
+        m_nFieldServerPort = static_cast<int>(port);
+        if (!m_pFieldSocketManager) return;
+        m_pFieldSocketManager->Close();
+        if (!m_pFieldSocketManager->Connect(m_szFieldServerAddress, m_nFieldServerPort))
+        {
+            FatalExit(kWarpConnectFailedText);
+            return;
+        }
+        m_bWarpConnect = TRUE;
+    }
+    if (g_pMyGear) g_pMyGear->LeaveFormationFlight();
+    BeginMapChange(map, channel);
+}
+
+void CClientApplication::FieldSocketEventWarpConnectOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    const D3DXVECTOR3 place = ReadPosition(reader);
+    reader.skip(6);
+    const auto weather = reader.read<uint8_t>();
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_EVENT_WARP_CONNECT_OK of %zu bytes dropped: too short\n", body.size());
+        return;
+    }
+    if (g_pMyGear)
+    {
+        g_pMyGear->m_Character.ClientIndex = index;
+        PlaceOwnCraft(place);
+        if (g_pMyGear->m_pFormation && g_pMyGear->m_pFormation->IsInFormation())
+            g_pMyGear->m_pFormation->ClearMemberLinks();
+    }
+    m_bWarpConnect = FALSE;
+    ChangeGameState(g_pScene && g_pScene->m_bCityMap == 1 ? GAME_STATE_CITY : GAME_STATE_FIELD);
+    if (m_pInterface)
+    {
+        m_pInterface->InvalidateLoadingScreen();
+        m_pInterface->DeleteLoadingScreen();
+    }
+    if (g_pMyGear) NoteValue("CClientApplication::ApplyMapFog", g_pMyGear->m_Character.MapIndex);
+    SetWeather(weather);
+}
+
+void CClientApplication::FieldSocketEventWarpSameFieldServer(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto map = reader.read<uint16_t>();
+    const auto channel = reader.read<uint16_t>();
+    const auto weather = reader.read<uint8_t>();
+    reader.skip(1);
+    const D3DXVECTOR3 place = ReadPosition(reader);
+    const auto onFoot = reader.read<uint8_t>();
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_EVENT_WARP_SAME_FIELD_SERVER of %zu bytes dropped: too short\n", body.size());
+        return;
+    }
+    PlaceOwnCraft(place);
+    NoteValue("CClientApplication::ApplyMapFog", map);
+    SetWeather(weather);
+    BeginMapChange(map, channel);
+    if (m_pInterface && m_pInterface->GetArenaOverlay() && m_pInterface->GetArenaOverlay()->IsFlagSet(4))
+        m_pInterface->GetArenaOverlay()->SetFlag(1, 1);
+    if (g_pMyGear) g_pMyGear->LeaveFormationFlight();
+    if (!onFoot)
+    {
+        m_bCityMode = FALSE;
+        NoteHandlerCall("CMyGear::SetRecentre");
+    }
+    else
+    {
+        m_bCityMode = TRUE;
+        if (g_pCityPilot) g_pCityPilot->ResetForNewMap();
+    }
+    if (g_pTutorial && g_pTutorial->m_bJustEnded == 1) g_pTutorial->m_bJustEnded = 0;
+    if (m_pQuestManager && g_pGameMain)
+    {
+        if (const CQuestInfo* quest = m_pQuestManager->FindQuestByStartAreaMap(map))
+        {
+            g_pGameMain->SetMissionStartPrompt(1);
+            g_pGameMain->SetPendingMission(quest);
+        }
+        if (m_pQuestManager->FindQuestByMapKey(map)) g_pGameMain->SetMissionRefresh(1);
+    }
+}
+
+void CClientApplication::FieldSocketEventWarpSameMap(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const D3DXVECTOR3 place = ReadPosition(reader);
+    const auto onFoot = reader.read<uint8_t>();
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_EVENT_WARP_SAME_MAP of %zu bytes dropped: too short\n", body.size());
+        return;
+    }
+    if (g_pMyGear) g_pMyGear->m_vPos = place;
+    ChangeGameState(GAME_STATE_FIELD);
+    if (g_pMyGear)
+    {
+        g_pMyGear->LeaveFormationFlight();
+        g_pMyGear->OnWarpSameMap();
+    }
+    ResumeFormationFlight();
+    if (g_pMyGear) g_pMyGear->SetUnitState(UNIT_STATE_NORMAL);
+
+    uint8_t mode = 0;
+    if (!onFoot)
+    {
+        m_bCityMode = FALSE;
+        if (g_pMyGear) g_pMyGear->ResetForNewMap();
+    }
+    else
+    {
+        if (g_pCityPilot) g_pCityPilot->m_vPos = place;
+        m_bCityMode = TRUE;
+        if (g_pCityPilot) g_pCityPilot->ResetForNewMap();
+        mode = 1;
+    }
+    const D3DXVECTOR3 forward = g_pMyGear ? g_pMyGear->m_vForward * 1000.0f : D3DXVECTOR3{};
+    orv::ByteWriter change;
+    change.write(mode).write(uint8_t{0});
+    for (float value : {place.x, place.y, place.z, forward.x, forward.y, forward.z})
+        change.write(static_cast<int16_t>(value));
+    if (m_pFieldSocketManager)
+    {
+        const std::vector<uint8_t> bytes = change.release();
+        m_pFieldSocketManager->SendMsg(T_FC_CHARACTER_CHANGE_CHARACTER_MODE, bytes.data(), static_cast<int>(bytes.size()));
+    }
+    if (g_pMyGear) ::SendChangeBodyCondition(g_pMyGear->m_Character.ClientIndex, 1, 0);
+    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_EVENT_WARP_SAME_MAP_DONE, nullptr, 0);
+    if (g_pScene) g_pScene->CollectNearbyObjects();
+    if (g_pMyGear)
+    {
+        g_pMyGear->StopCinema();
+        g_pMyGear->ActivateNearbyWarpObject(1);
+    }
+}
+
+void CClientApplication::FieldSocketEventOtherWarped(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_EVENT_OTHER_WARPED of %zu bytes dropped: too short\n", body.size());
+        return;
+    }
+    if (m_nGameState == GAME_STATE_CITY || !g_pScene) return;
+    if (index >= kMonsterIndexBase)
+    {
+        const auto found = g_pScene->m_Monsters.find(index);
+        if (found != g_pScene->m_Monsters.end()) found->second->m_bAlive = 0;
+        return;
+    }
+    const auto found = g_pScene->m_OtherGears.find(index);
+    if (found == g_pScene->m_OtherGears.end()) return;
+    COtherGear* gear = found->second;
+    if (m_pWorldEffectNode)
+    {
+        const float values[6] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f};
+        AddWorldEffect(kOtherWarpedEffect, gear->m_vPos.x, gear->m_vPos.y, gear->m_vPos.z, values);
+    }
+    gear->m_bAlive = 0;
+}

@@ -1,0 +1,254 @@
+// Warps and the other event messages from their body bytes: the map change and what it keeps of
+// the arena connection, buildings, other units warping away, notices and short bodies.
+#include "HandlerFixture.h"
+
+#include "engine/MapLoadThread.h"
+#include "engine/Scene.h"
+#include "handlers/ArenaManager.h"
+#include "mapwriter/MapListWriter.h"
+#include "net/MessageTypes.h"
+#include "ui/Interface.h"
+#include "ui/MessageBoxManager.h"
+#include "windows/hud/ArenaOverlay.h"
+#include "windows/hud/GameMain.h"
+#include "world/MonsterUnit.h"
+#include "world/OtherGear.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace
+{
+using Handler = void (CClientApplication::*)(MessageBody);
+
+std::vector<uint8_t> WarpBody(uint16_t map, const char* address, uint32_t port)
+{
+    orv::ByteWriter body;
+    body.write(map).write(uint16_t{4}).writeFixedString(address, 16).write(port).pad(4);
+    return body.release();
+}
+
+std::vector<uint8_t> SameServerBody(uint16_t map)
+{
+    orv::ByteWriter body;
+    body.write(map).write(uint16_t{1}).write(uint8_t{2}).pad(1);
+    body.write(int16_t{-5}).write(int16_t{6}).write(int16_t{7}).write(uint8_t{0}).pad(1);
+    return body.release();
+}
+
+std::vector<uint8_t> BuildingBody(int32_t index, uint8_t kind)
+{
+    std::vector<uint8_t> body(1104);
+    std::memcpy(body.data(), &index, 4);
+    body[44] = kind;
+    return body;
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+} // namespace
+
+class EventHandlers : public HandlerTest
+{
+protected:
+    void SetUp() override
+    {
+        HandlerTest::SetUp();
+        // The warps start the map-loading job, which reads the map list.
+        std::filesystem::create_directories(environment.Dir() + "/Res-Map");
+        ASSERT_TRUE(WriteMapList(environment.Dir() + "/Res-Map/ms.wok",
+                                 {MakeMapListRecord(2003, 64, 64, 0.0f), MakeMapListRecord(3001, 64, 64, 0.0f)}));
+        g_pMyGear->m_Character.MapIndex = 2003;
+        app->ChangeGameState(GAME_STATE_FIELD);
+    }
+    void TearDown() override
+    {
+        if (app->GetMapLoadThread()) app->GetMapLoadThread()->Stop();
+        HandlerTest::TearDown();
+    }
+};
+
+TEST_F(EventHandlers, AWarpOnTheCurrentServerChangesTheMapWithoutReconnecting)
+{
+    OTHER_GEAR_RECORD record{};
+    record.ClientIndex = 0x0150;
+    ASSERT_NE(OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
+
+    const auto body = WarpBody(3001, app->GetFieldServerAddress(), app->GetFieldServerPort());
+    app->FieldSocketEventWarp(body);
+
+    EXPECT_FALSE(app->IsWarpConnectPending());
+    EXPECT_EQ(app->GetGameState(), GAME_STATE_LOADING);
+    EXPECT_NE(app->GetMapLoadThread(), nullptr);
+    EXPECT_EQ(g_pMyGear->m_Character.MapIndex, 3001);
+    EXPECT_EQ(g_pMyGear->m_Character.ChannelIndex, 4);
+    EXPECT_TRUE(g_pScene->m_OtherGears.empty());
+    EXPECT_FALSE(app->HasFatalMessage());
+}
+
+TEST_F(EventHandlers, AWarpToAnAddressThatCannotBeReachedEndsTheClient)
+{
+    app->FieldSocketEventWarp(WarpBody(3001, "300.1.2.3", 4000));
+    EXPECT_STREQ(app->GetFatalMessage(), "传送时IP不能连接别的服务器");
+    EXPECT_EQ(g_pMyGear->m_Character.MapIndex, 2003) << "no map change after the failed connect";
+}
+
+TEST_F(EventHandlers, AMapChangeGivesUpTheArenaConnectionOutsideTheArenaMaps)
+{
+    struct Case
+    {
+        uint16_t map;
+        int arenaState;
+        bool overlayFlag;
+        bool abandoned;
+    } cases[] = {
+        {3001, ARENA_STATE_RETURNED, false, true},    // a map of no arena
+        {2003, ARENA_STATE_RETURNED, false, false},   // a nation city keeps it
+        {3001, ARENA_STATE_RETURNED, true, false},    // the arena overlay's flag keeps it
+        {2003, ARENA_STATE_CONNECTING, true, true},   // a connect under way is given up anyway
+        {3001, ARENA_STATE_PLAYING, false, false},    // never while playing in the arena
+    };
+    ASSERT_NE(g_pInterface, nullptr);
+    if (!g_pInterface->GetArenaOverlay()) g_pInterface->CreateGameWindows();
+    CArenaOverlay* overlay = g_pInterface->GetArenaOverlay();
+    ASSERT_NE(overlay, nullptr);
+    for (const Case& c : cases)
+    {
+        if (app->GetMapLoadThread()) app->GetMapLoadThread()->Stop();
+        app->GetArenaManager()->SetState(c.arenaState);
+        overlay->m_nFlags = c.overlayFlag ? 1 << 1 : 0;
+        app->BeginMapChange(c.map, 1);
+        EXPECT_EQ(app->GetArenaState() == ARENA_STATE_NONE, c.abandoned) << c.map << " in state " << c.arenaState;
+    }
+}
+
+TEST_F(EventHandlers, ASameServerWarpPlacesTheCraftAndSetsTheWeather)
+{
+    app->FieldSocketEventWarpSameFieldServer(SameServerBody(3001));
+    EXPECT_EQ(g_pMyGear->m_Character.MapIndex, 3001);
+    EXPECT_EQ(g_pMyGear->m_vPos.x, -5.0f);
+    EXPECT_EQ(g_pMyGear->m_Character.Position[2], 7.0f);
+    EXPECT_EQ(g_pScene->m_nWeather, 2);
+    EXPECT_TRUE(g_pScene->m_bWeatherChanged);
+    EXPECT_FALSE(app->IsCityMode());
+    EXPECT_EQ(app->GetGameState(), GAME_STATE_LOADING);
+}
+
+TEST_F(EventHandlers, UnitsThatWarpAwayLeaveTheWorld)
+{
+    OTHER_GEAR_RECORD record{};
+    record.ClientIndex = 0x0150;
+    COtherGear* gear = OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record));
+    ASSERT_NE(gear, nullptr);
+    const uint16_t craft[2] = {0x0150, 0};
+    app->FieldSocketEventOtherWarped(std::span(reinterpret_cast<const uint8_t*>(craft), 4));
+    EXPECT_EQ(gear->m_bAlive, 0);
+
+    MSG_FC_CHARACTER_GET_MONSTER_INFO_OK monsterRecord{};
+    monsterRecord.ClientIndex = 10005;
+    auto* monster = new CMonsterUnit(monsterRecord);
+    g_pScene->m_Monsters[10005] = monster;
+    const uint16_t monsterIndex[2] = {10005, 0};
+    app->FieldSocketEventOtherWarped(std::span(reinterpret_cast<const uint8_t*>(monsterIndex), 4));
+    EXPECT_EQ(monster->m_bAlive, 0);
+
+    // In the city no unit is shown, so none leaves.
+    gear->m_bAlive = 1;
+    app->ChangeGameState(GAME_STATE_CITY);
+    app->FieldSocketEventOtherWarped(std::span(reinterpret_cast<const uint8_t*>(craft), 4));
+    EXPECT_EQ(gear->m_bAlive, 1);
+}
+
+TEST_F(EventHandlers, BuildingsAreAskedForOrEnteredByTheCraftsState)
+{
+    struct Case
+    {
+        int32_t index;
+        int unitState;
+        const char* call; // the city window's call, null none
+        int stateAfter;
+    } cases[] = {
+        {12, UNIT_STATE_NORMAL, "CCityWindow::SendBuildingRequest", UNIT_STATE_NORMAL},
+        {12, 4, "CCityWindow::EnterBuilding", 5},
+        {9998, UNIT_STATE_NORMAL, "CCityWindow::EnterBuilding", UNIT_STATE_NORMAL}, // never asked for
+    };
+    for (const Case& c : cases)
+    {
+        g_pMyGear->m_nUnitState = c.unitState;
+        TakeHandlerCalls();
+        app->FieldSocketEventEnterBuilding(BuildingBody(c.index, 20));
+        const auto calls = TakeCallNames();
+        EXPECT_TRUE(Has(calls, c.call)) << c.index;
+        EXPECT_EQ(g_pMyGear->m_nUnitState, c.stateAfter) << c.index;
+    }
+}
+
+TEST_F(EventHandlers, NoticesAndRespawnPointsWriteTheirLines)
+{
+    orv::ByteWriter notice;
+    notice.write(7u).write(8u).write(int32_t{-1}).write(uint8_t{1}).writeFixedString("维护通知", 512).pad(3);
+    app->FieldSocketEventNotifyMsgGetOK(notice.release());
+    orv::ByteWriter destroyed;
+    destroyed.write(uint16_t{3001}).pad(2).write(1u);
+    app->FieldSocketEventTeleportDestroy(destroyed.release());
+    EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("维护通知", 0x00FFFF),
+                                                        Line("\\y没有激活\\c地区的复活点。", 0x00FFFF)}));
+
+    // A notice whose text fills its field without a terminator is cut at the field's end.
+    std::vector<uint8_t> unterminated(13, 0);
+    unterminated[12] = 1;
+    unterminated.resize(13 + 512, 'a');
+    app->FieldSocketEventNotifyMsgGetOK(unterminated);
+    const auto reports = TakeReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].text.size(), 512u);
+}
+
+TEST_F(EventHandlers, ListsWhoseRecordsDoNotFitAreDropped)
+{
+    orv::ByteWriter channels;
+    channels.write(uint16_t{3001}).pad(2).write(0u).write(3u).pad(8 * 2);
+    app->FieldSocketEventSuggestChannels(channels.release());
+    EXPECT_NE(app->GetGameState(), GAME_STATE_CHANNEL_SELECT);
+
+    orv::ByteWriter fitting;
+    fitting.write(uint16_t{3001}).pad(2).write(0u).write(2u).pad(8 * 2);
+    app->FieldSocketEventSuggestChannels(fitting.release());
+    EXPECT_EQ(app->GetGameState(), GAME_STATE_CHANNEL_SELECT);
+    const auto calls = TakeCallNames();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CChannelWindow::AddChannel"), 2);
+}
+
+TEST_F(EventHandlers, ShortBodiesChangeNothing)
+{
+    // Each body is one byte short of what its handler reads.
+    const struct
+    {
+        Handler handler;
+        size_t size;
+    } handlers[] = {
+        {&CClientApplication::FieldSocketEventWarp, 23},
+        {&CClientApplication::FieldSocketEventWarpSameMap, 6},
+        {&CClientApplication::FieldSocketEventWarpSameFieldServer, 12},
+        {&CClientApplication::FieldSocketEventOtherWarped, 1},
+        {&CClientApplication::FieldSocketEventWarpConnectOK, 14},
+        {&CClientApplication::FieldSocketEventEnterBuilding, 44},
+        {&CClientApplication::FieldSocketEventCallWarpEventRequest, 135},
+        {&CClientApplication::FieldSocketEventNotifyMsgGetOK, 12},
+        {&CClientApplication::FieldSocketEventGetShopWarpTargetMapListOK, 3},
+        {&CClientApplication::FieldSocketEventSuggestChannels, 11},
+    };
+    for (const auto& h : handlers)
+    {
+        std::vector<uint8_t> body(h.size, 0);
+        body[0] = 1; // a kind, count or index that would act
+        (app.get()->*h.handler)(body);
+    }
+    EXPECT_EQ(g_pMyGear->m_Character.MapIndex, 2003);
+    EXPECT_EQ(app->GetGameState(), GAME_STATE_FIELD);
+    EXPECT_TRUE(TakeCallNames().empty());
+    EXPECT_TRUE(TakeReports().empty());
+    EXPECT_EQ(g_pGameMain ? g_pGameMain->m_MessageBoxManager.HasBoxes() : false, false);
+}

@@ -1,0 +1,195 @@
+// The quest answers from their body bytes: started, finished, listed, counted and given up, the
+// load warning at its bounds, and lists whose records do not fit.
+#include "HandlerFixture.h"
+
+#include "data/QuestInfo.h"
+#include "data/QuestManager.h"
+#include "handlers/CargoWarning.h"
+#include "ui/Interface.h"
+#include "windows/hud/GameMain.h"
+
+namespace
+{
+constexpr int32_t kTimed = 40;    // ten minutes, ends at the server
+constexpr int32_t kRepeated = 41; // endlessly repeatable
+constexpr int32_t kCoupon = 42;   // started with a coupon number
+constexpr uint32_t kQuestColour = 0xFFB4FF;
+
+std::vector<uint8_t> StartResult(int32_t quest, uint8_t result, const char* text = "")
+{
+    orv::ByteWriter body;
+    body.write(quest).write(result).pad(11).writeFixedString(text, 24).write(0u).write(0u);
+    return body.release();
+}
+
+std::vector<uint8_t> SuccessResult(int32_t quest, uint32_t success, uint32_t pairs = 0, size_t pairBytes = 0)
+{
+    orv::ByteWriter body;
+    body.write(quest).write(success).pad(4).write(int32_t{100}).write(uint8_t{0}).pad(3).write(pairs);
+    body.pad(pairBytes);
+    return body.release();
+}
+
+std::vector<uint8_t> Counter(int32_t quest, int32_t monster, int32_t count)
+{
+    orv::ByteWriter body;
+    body.write(quest).write(monster).write(count);
+    return body.release();
+}
+} // namespace
+
+class QuestHandlers : public HandlerTest
+{
+protected:
+    void SetUp() override
+    {
+        HandlerTest::SetUp();
+        ASSERT_NE(g_pInterface, nullptr);
+        if (!g_pGameMain) g_pInterface->CreateGameWindows();
+        ASSERT_NE(g_pQuestManager, nullptr);
+        g_pQuestManager->CompileQuestTexts(
+            {"\n",
+             "quest(40) { BASIC_INFO { QUEST_INDEX = 40; QUEST_NAME = 'Timed'; QUEST_END_TYPE = 3; "
+             "TIME_LIMIT_IN_MINUTES = 10; }; };\n"
+             "quest(41) { BASIC_INFO { QUEST_INDEX = 41; QUEST_NAME = 'Again'; QUEST_TYPE = 2; QUEST_END_TYPE = 3; }; };\n"
+             "quest(42) { BASIC_INFO { QUEST_INDEX = 42; QUEST_NAME = 'Coupon'; QUEST_START_TYPE = 5; "
+             "QUEST_END_TYPE = 3; }; };\n"});
+        ASSERT_NE(g_pQuestManager->FindQuestInfo(kCoupon), nullptr);
+        g_pMyGear->m_Character.Level = 20;
+    }
+    uint8_t StateOf(int32_t quest)
+    {
+        const CHARACTER_QUEST* held = g_pQuestManager->FindCharacterQuest(quest);
+        return held ? held->QuestState : 0;
+    }
+};
+
+TEST_F(QuestHandlers, AStartedQuestIsHeldInProgressAndItsTimeLimitCountsDown)
+{
+    app->FieldSocketQuestRequestStartResult(StartResult(kTimed, 0));
+    EXPECT_EQ(StateOf(kTimed), 0) << "a refused start changes no quest";
+
+    app->FieldSocketQuestRequestStartResult(StartResult(kTimed, 1));
+    EXPECT_EQ(StateOf(kTimed), QUEST_STATE_IN_PROGRESS);
+    ASSERT_NE(g_pGameMain, nullptr);
+    EXPECT_EQ(g_pGameMain->m_bCountdownRunning, 1);
+    EXPECT_EQ(g_pGameMain->m_fCountdownSeconds, 600.0f);
+
+    // The coupon number typed at the start stays with the quest, cut to its field.
+    app->FieldSocketQuestRequestStartResult(StartResult(kCoupon, 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    const CHARACTER_QUEST* coupon = g_pQuestManager->FindCharacterQuest(kCoupon);
+    ASSERT_NE(coupon, nullptr);
+    const char* text = reinterpret_cast<const char*>(coupon) + 16;
+    EXPECT_EQ(std::string(text, strnlen(text, 24)), "ABCDEFGHIJKLMNOPQRSTUVW");
+}
+
+TEST_F(QuestHandlers, ASuccessMarksTheQuestDoneOrDropsARepeatableOne)
+{
+    if (g_pInterface && !g_pInterface->GetCityWindow()) g_pInterface->CreateCityWindow();
+    ASSERT_NE(g_pInterface->GetCityWindow(), nullptr);
+    for (int32_t quest : {kTimed, kRepeated})
+    {
+        app->FieldSocketQuestRequestStartResult(StartResult(quest, 1));
+        g_pQuestManager->m_MonsterCounts.push_back({quest, 3, 2000});
+        app->FieldSocketQuestRequestSuccessResult(SuccessResult(quest, 1));
+    }
+    EXPECT_EQ(StateOf(kTimed), QUEST_STATE_COMPLETED);
+    EXPECT_EQ(g_pQuestManager->FindCharacterQuest(kRepeated), nullptr);
+    EXPECT_TRUE(g_pQuestManager->m_MonsterCounts.empty());
+    EXPECT_EQ(g_pGameMain->m_bCountdownRunning, 0);
+
+    // A failure keeps the quest; pairs that do not fit drop the message.
+    app->FieldSocketQuestRequestStartResult(StartResult(kCoupon, 1));
+    app->FieldSocketQuestRequestSuccessResult(SuccessResult(kCoupon, 0));
+    app->FieldSocketQuestRequestSuccessResult(SuccessResult(kCoupon, 1, 3, 16));
+    EXPECT_EQ(StateOf(kCoupon), QUEST_STATE_IN_PROGRESS);
+}
+
+TEST_F(QuestHandlers, CountersAreAppendedThenReplaced)
+{
+    app->FieldSocketQuestUpdateMonsterCount(Counter(kTimed, 2000, 1));
+    app->FieldSocketQuestUpdateMonsterCount(Counter(kTimed, 2000, 4));
+    app->FieldSocketQuestUpdateMonsterCount(Counter(kTimed, 2001, 2));
+    ASSERT_EQ(g_pQuestManager->m_MonsterCounts.size(), 2u);
+    EXPECT_EQ(g_pQuestManager->m_MonsterCounts[0].Count, 4);
+
+    // The list at game start: {quest, monster, count} on the wire, kept as {quest, count, monster}.
+    orv::ByteWriter list;
+    list.write(1u).write(kRepeated).write(int32_t{3000}).write(int32_t{9});
+    app->FieldSocketQuestPutAllQuestMonsterCount(list.release());
+    ASSERT_EQ(g_pQuestManager->m_MonsterCounts.size(), 3u);
+    EXPECT_EQ(g_pQuestManager->m_MonsterCounts[2].MonsterNum, 3000);
+    EXPECT_EQ(g_pQuestManager->m_MonsterCounts[2].Count, 9);
+
+    orv::ByteWriter cut;
+    cut.write(2u).write(kRepeated).write(int32_t{3001}).write(int32_t{1});
+    app->FieldSocketQuestPutAllQuestMonsterCount(cut.release());
+    EXPECT_EQ(g_pQuestManager->m_MonsterCounts.size(), 3u);
+}
+
+TEST_F(QuestHandlers, TheQuestListArrivesWholeOrNotAtAll)
+{
+    orv::ByteWriter list;
+    list.write(0u).write(0u).write(2u);
+    CHARACTER_QUEST entries[2]{};
+    entries[0].QuestIndex = kTimed;
+    entries[0].QuestState = QUEST_STATE_IN_PROGRESS;
+    const int32_t elapsed = 120;
+    std::memcpy(reinterpret_cast<uint8_t*>(&entries[0]) + 8, &elapsed, 4);
+    entries[1].QuestIndex = kRepeated;
+    entries[1].QuestState = QUEST_STATE_COMPLETED;
+    list.write(entries[0]).write(entries[1]);
+    std::vector<uint8_t> body = list.release();
+
+    std::vector<uint8_t> cut(body.begin(), body.end() - 1);
+    app->FieldSocketQuestPutAllQuest(cut);
+    EXPECT_TRUE(g_pQuestManager->GetCharacterQuests().empty());
+
+    app->FieldSocketQuestPutAllQuest(body);
+    EXPECT_EQ(StateOf(kTimed), QUEST_STATE_IN_PROGRESS);
+    EXPECT_EQ(StateOf(kRepeated), QUEST_STATE_COMPLETED);
+    EXPECT_EQ(g_pGameMain->m_fCountdownSeconds, 480.0f);
+
+    // Given up: its line, and the quest is gone.
+    orv::ByteWriter discard;
+    discard.write(kTimed).write(uint8_t{1}).pad(3);
+    TakeReports();
+    app->FieldSocketQuestDiscardQuestOK(discard.release());
+    EXPECT_EQ(StateOf(kTimed), 0);
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("[Timed]任务已取消", kQuestColour)});
+}
+
+TEST(CargoWarning, TheLinesFollowTheCarriedShareAtItsBounds)
+{
+    // The capacity of a fuel stat of 10 is 900; each weight gives the share exactly.
+    const struct
+    {
+        float weight;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {629.0f, {}},
+        {630.0f, {"战机的运载量超过70%,燃料消耗增加"}},
+        {720.0f, {"战机的运载量超过70%,燃料消耗增加"}},
+        {765.0f, {"战机的运载量超过80%", "无法使用推进器,燃料消耗增加"}},
+        {810.0f, {"战机的运载量超过90%", "只能使用最低速度飞行，燃料消耗增加"}},
+    };
+    for (const auto& c : cases)
+    {
+        const std::vector<const char*> lines = CargoWarningLines(c.weight / 900.0f);
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), c.lines) << c.weight;
+    }
+}
+
+TEST_F(QuestHandlers, InsertAndDeleteKeepExistingQuests)
+{
+    orv::ByteWriter insert;
+    insert.write(kTimed).write(uint8_t{2}).pad(3);
+    const auto body = insert.release();
+    app->FieldSocketQuestInsertQuest(body);
+    EXPECT_EQ(StateOf(kTimed), 2);
+    app->FieldSocketQuestRequestStartResult(StartResult(kTimed, 1));
+    app->FieldSocketQuestInsertQuest(body);
+    EXPECT_EQ(StateOf(kTimed), QUEST_STATE_IN_PROGRESS) << "an insert never overwrites";
+    app->FieldSocketQuestDeleteQuest(std::span(body).first(4));
+    EXPECT_EQ(StateOf(kTimed), 0);
+}

@@ -1,0 +1,142 @@
+// The skill answers from their body bytes: whose skill object a use reaches, the member's consent
+// asked once, the end of another pilot's skill and the reuse time of a skill set up after a pause.
+#include "HandlerFixture.h"
+
+#include "core/DateTime.h"
+#include "platform/Clock.h"
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
+#include "ui/Interface.h"
+#include "windows/hud/GameMain.h"
+#include "world/OtherGear.h"
+#include "world/SkillManager.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr uint16_t kOwn = 0x0102;
+constexpr uint16_t kOther = 0x0150;
+constexpr int32_t kSkill = 7812031;
+constexpr int32_t kTimedSkill = 7813041;
+
+std::vector<uint8_t> Use(int32_t skill, uint16_t user, uint16_t target)
+{
+    orv::ByteWriter body;
+    body.write(uint64_t{0x77}).write(skill).pad(4).write(user).write(target).pad(12);
+    return body.release();
+}
+
+std::vector<uint8_t> ConfirmRequest(uint32_t user, uint32_t member)
+{
+    orv::ByteWriter body;
+    body.writeFixedString("Ivy", 20).write(user).write(member).write(kSkill).write(uint32_t{2001}).write(7u);
+    return body.release();
+}
+
+bool Has(const std::vector<std::string>& names, const char* name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+} // namespace
+
+class SkillHandlers : public HandlerTest
+{
+protected:
+    void SetUp() override
+    {
+        HandlerTest::SetUp();
+        ASSERT_NE(g_pInterface, nullptr);
+        if (!g_pGameMain) g_pInterface->CreateGameWindows();
+        g_pMyGear->m_Character.ClientIndex = kOwn;
+        if (!g_pMyGear->m_pSkillManager) g_pMyGear->m_pSkillManager = std::make_unique<CSkillManager>();
+        for (int32_t number : {kSkill, kTimedSkill})
+        {
+            ITEM_INFO skill{};
+            skill.ItemNum = number;
+            std::strcpy(skill.ItemName, "Rush");
+            skill.ReattackTime = 60000;
+            skill.Flags = number == kTimedSkill ? 0x1 : 0;
+            ASSERT_NE(g_pInfoCache->PutItemInfo(std::span(reinterpret_cast<const uint8_t*>(&skill), ITEM_INFO_SENT_SIZE)),
+                      nullptr);
+        }
+        OTHER_GEAR_RECORD record{};
+        record.ClientIndex = kOther;
+        ASSERT_NE(OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
+        TakeHandlerCalls();
+    }
+    CSkillManager& Skills() { return *g_pMyGear->m_pSkillManager; }
+};
+
+TEST_F(SkillHandlers, AUseReachesTheSkillObjectOfWhoeverUsedIt)
+{
+    // The own craft's skill that the manager does not run: nothing is activated.
+    app->FieldSocketSkillUseSkillOK(Use(kSkill, kOwn, kOwn));
+    EXPECT_FALSE(Has(TakeCallNames(), "CSkill::Activate"));
+    EXPECT_EQ(Skills().m_nUsingFlagClears, 1);
+
+    Skills().m_SkillsInUse = {kSkill};
+    app->FieldSocketSkillUseSkillOK(Use(kSkill, kOwn, kOwn));
+    const auto own = TakeCallNames();
+    EXPECT_TRUE(Has(own, "CSkill::Reset") && Has(own, "CSkill::Activate"));
+
+    // Another pilot's skill on the own craft is made once and reset when it comes again.
+    app->FieldSocketSkillUseSkillOK(Use(kSkill, kOther, kOwn));
+    EXPECT_TRUE(Has(TakeCallNames(), "CSkill::CreateReceived"));
+    EXPECT_EQ(Skills().m_ReceivedSkills, std::vector<int32_t>{kSkill});
+
+    // A skill aimed at another unit only shows there.
+    app->FieldSocketSkillUseSkillOK(Use(kSkill, kOwn, kOther));
+    const auto aimed = TakeCallNames();
+    EXPECT_TRUE(Has(aimed, "CClientApplication::SetSkillToggleBit"));
+    EXPECT_FALSE(Has(aimed, "CSkill::Activate"));
+    EXPECT_EQ(Skills().m_ReceivedSkills.size(), 1u);
+
+    // A unit that is not there: nothing but the using flag.
+    app->FieldSocketSkillUseSkillOK(Use(kSkill, kOwn, 0x0999));
+    EXPECT_TRUE(TakeCallNames().empty());
+}
+
+TEST_F(SkillHandlers, AMembersSkillAsksOnceAndRefusesWhileItAsks)
+{
+    app->FieldSocketSkillConfirmUse(ConfirmRequest(11, 12));
+    EXPECT_EQ(g_pGameMain->m_MessageBoxManager.HasBox(88), 1);
+    app->FieldSocketSkillConfirmUse(ConfirmRequest(21, 22));
+    uint32_t stored[2];
+    std::memcpy(stored, Skills().m_ConfirmRequest + 20, sizeof(stored));
+    EXPECT_EQ(stored[0], 11u) << "the second request is refused, the first kept";
+    EXPECT_EQ(stored[1], 12u);
+}
+
+TEST_F(SkillHandlers, AnotherPilotsSkillEndsWithOrWithoutItsEndEffect)
+{
+    orv::ByteWriter end;
+    end.write(kOther).pad(14).write(kSkill).pad(4).write(int32_t{0}).pad(4);
+    app->FieldSocketSkillCancelSkillOK(end.release());
+    const auto calls = TakeCallNames();
+    EXPECT_EQ(calls, std::vector<std::string>{"CClientApplication::SetSkillToggleBit"});
+}
+
+TEST_F(SkillHandlers, ASkillSetUpAfterAPauseRunsOnlyTheRestOfItsReuseTime)
+{
+    const struct
+    {
+        int secondsAgo;
+        bool running;
+    } cases[] = {{10, true}, {120, false}};
+    g_ServerDateTime = CDateTime::Now();
+    g_dwServerTimeTick = timeGetTime();
+    for (const auto& c : cases)
+    {
+        Skills().m_SkillsInUse.clear();
+        CDateTime lastUse;
+        GetServerTime(lastUse);
+        lastUse.AddSpan(0, 0, 0, 0, 0, -c.secondsAgo);
+        orv::ByteWriter setup;
+        setup.write(uint8_t{0}).pad(7).write(uint64_t{0x88}).pad(8).write(kTimedSkill).pad(16).write(lastUse).pad(4);
+        app->FieldSocketSkillSetupSkillOK(setup.release());
+        EXPECT_EQ(Skills().IsSkillInUse(kTimedSkill), c.running) << c.secondsAgo;
+    }
+    g_ServerDateTime = CDateTime();
+}
