@@ -34,9 +34,7 @@ std::string PeerName(std::span<const uint8_t> bytes)
 
 bool IsRejected(const std::string& name)
 {
-    for (const std::string& rejected : g_ItemWindows.m_RejectNames)
-        if (strcasecmp(rejected.c_str(), name.c_str()) == 0) return true;
-    return false;
+    return g_pGameMain && g_pGameMain->IsRejectedName(name.c_str());
 }
 
 bool ConsignmentShopOpen()

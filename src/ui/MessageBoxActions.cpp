@@ -36,6 +36,16 @@ void PutName(std::vector<uint8_t>& body, const std::string& name, size_t size)
     std::memcpy(body.data() + at, name.data(), std::min(name.size(), size - 1));
 }
 
+std::vector<uint8_t> RequestBody(uint16_t clientIndex, const std::string& name, uint8_t kind)
+{
+    std::vector<uint8_t> body;
+    Put(body, clientIndex);
+    PutName(body, name);
+    body.push_back(kind);
+    body.push_back(0);
+    return body;
+}
+
 void Deliver(ROUTE route, uint16_t type, const std::vector<uint8_t>& body)
 {
     const int length = static_cast<int>(body.size());
@@ -151,15 +161,6 @@ struct MESSAGE_ACTION
     MESSAGE_STEP cancel;
 };
 
-std::vector<uint8_t> RequestBody(uint16_t clientIndex, const std::string& name, uint8_t kind)
-{
-    std::vector<uint8_t> body;
-    Put(body, clientIndex);
-    PutName(body, name);
-    body.push_back(kind);
-    body.push_back(0);
-    return body;
-}
 
 std::vector<uint8_t> DeadGameStartBody(uint32_t returnFlag)
 {

@@ -5,6 +5,7 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,12 +43,15 @@ struct CUSTOM_ACTION
 template <class T>
 void Put(std::vector<uint8_t>& body, const T& value)
 {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
-    body.insert(body.end(), bytes, bytes + sizeof(T));
+    const size_t at = body.size();
+    body.resize(at + sizeof(T));
+    std::memcpy(body.data() + at, &value, sizeof(T));
 }
 
 // A name in its zero-filled field; a longer name is cut to leave the terminator.
 void PutName(std::vector<uint8_t>& body, const std::string& name, size_t size = kNameSize);
+// T_FC_REQUEST_REQUEST's body: client index, name, request kind.
+std::vector<uint8_t> RequestBody(uint16_t clientIndex, const std::string& name, uint8_t kind);
 void Deliver(ROUTE route, uint16_t type, const std::vector<uint8_t>& body);
 void AddLine(const char* text, DWORD colour, int lineType = 10);
 const CHARACTER_INFO* Own();

@@ -9,6 +9,7 @@
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxManager.h"
 #include "ui/MessageBoxWindows.h"
+#include "windows/hud/GameMain.h"
 #include "windows/items/ItemWindows.h"
 #include "world/OtherGear.h"
 
@@ -19,9 +20,7 @@ namespace msgbox
 {
 bool IsRejectedName(const std::string& name)
 {
-    for (const std::string& rejected : g_ItemWindows.m_RejectNames)
-        if (SameNameIgnoringCase(name, rejected.c_str())) return true;
-    return false;
+    return g_pGameMain && g_pGameMain->IsRejectedName(name.c_str());
 }
 
 void AddRejectedLine()
@@ -50,17 +49,6 @@ namespace
 {
 constexpr int kArenaServerState = 5;
 constexpr DWORD kLeaderOnlyColour = 0xFF00FF;
-
-// The battle-request body: client index, name, request kind.
-std::vector<uint8_t> BattleRequestBody(uint16_t clientIndex, const std::string& name, uint8_t kind)
-{
-    std::vector<uint8_t> body;
-    Put(body, clientIndex);
-    PutName(body, name);
-    body.push_back(kind);
-    body.push_back(0);
-    return body;
-}
 
 void CloseOtherBoxesOfType(CMessageBox& box, int type)
 {
@@ -118,7 +106,7 @@ void RequestFormationBattle(CMessageBox& box)
         return;
     }
     if (!match) return;
-    Deliver(FIELD_WRITE, T_FC_REQUEST_REQUEST, BattleRequestBody(match->GetClientIndex(), "", 5));
+    Deliver(FIELD_WRITE, T_FC_REQUEST_REQUEST, RequestBody(match->GetClientIndex(), "", 5));
     g_nFormationRequestState = 0;
 }
 
@@ -148,7 +136,7 @@ void RequestGuildBattle(CMessageBox& box)
         return;
     }
     if (name.empty()) return;
-    Deliver(FIELD_SEND, T_FC_REQUEST_REQUEST, BattleRequestBody(0, name, 6));
+    Deliver(FIELD_SEND, T_FC_REQUEST_REQUEST, RequestBody(0, name, 6));
 }
 
 void LoadGuildMark(CMessageBox& box)

@@ -4,6 +4,7 @@
 
 #include "data/ItemStore.h"
 #include "data/OptionRecords.h"
+#include "windows/hud/GameMain.h"
 
 TEST_F(HandlerTest, ShopListsGoOnlyToTheOpenShopWindowAndStopAtACutRecord)
 {
@@ -58,7 +59,8 @@ TEST_F(HandlerTest, TradeRequestsFromRejectedNamesAreRefusedWithoutALine)
     orv::ByteWriter body;
     body.writeFixedString("Rival", 20).write(uint32_t{77});
     const std::vector<uint8_t> request = body.release();
-    g_ItemWindows.m_RejectNames = {"rival"};
+    CGameMain gameMain;
+    gameMain.m_pCommunityWindow->m_pRejectListWindow->AddEntry("rival", CDateTime{});
     int32_t options[GAME_OPTION_COUNT] = {};
     options[6] = 1;
     int32_t* saved = g_pGameOptionTable;

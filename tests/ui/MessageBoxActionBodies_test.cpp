@@ -15,6 +15,7 @@
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "support/ConnectionManagerFixture.h"
+#include "windows/hud/GameMain.h"
 #include "windows/items/ItemWindows.h"
 #include "world/MyGear.h"
 
@@ -286,7 +287,8 @@ TEST_F(MessageBoxActionBodies, SocialAndWarBoxesSendTheirExactBodies)
 
 TEST_F(MessageBoxActionBodies, ChecksRefuseWithNothingSent)
 {
-    g_ItemWindows.m_RejectNames = {"Pest"};
+    CGameMain gameMain;
+    gameMain.m_pCommunityWindow->m_pRejectListWindow->AddEntry("Pest", CDateTime{});
     CDateTime earliest;
     earliest.Set(2025, 2, 15, 17, 20, 0);
     std::memcpy(g_CityWarEarliestDate, &earliest, 8);

@@ -50,9 +50,8 @@ public:
     // window lists by unique number.
     int m_nPersonalShopKind = 0;
     std::vector<std::pair<uint64_t, int32_t>> m_PersonalShopListed;
-    // The chat window's trade-acceptance word ("/拒绝交易" clears it) and the reject list.
+    // The chat window's trade-acceptance word ("/拒绝交易" clears it).
     int m_nTradeAcceptance = 1;
-    std::vector<std::string> m_RejectNames;
     // The trade window's copies of the offered items: side 0 the own, 1 the partner's.
     std::vector<std::pair<int, ITEM_INSTANCE>> m_TradeItems;
     // The quick-slot record of the character environment: item numbers by row and slot, unique

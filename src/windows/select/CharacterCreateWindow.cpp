@@ -105,13 +105,13 @@ HRESULT CCharacterCreateWindow::InitDeviceObjects()
     for (int b = 0; b < BUTTON_COUNT; ++b)
         for (int s = 0; s < 2; ++s)
         {
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof(name), "crebtn%d%d", b, s);
             m_pButtonImages[b][s] = Picture(*this, name);
         }
     for (int i = 0; i < 3; ++i)
     {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof(name), "boxtip%d", i);
         m_pTipFrame[i] = Picture(*this, name);
     }

@@ -111,7 +111,7 @@ void CCharacterSelectWindow::CreateImages()
     for (int i = 0; i < 4; ++i) m_pGearCaptions[i] = ::MakeImage(FindImage(captionNames[i]));
     for (int i = 0; i < 10; ++i)
     {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof(name), "sel_bal%d", i);
         m_pBalloon[i] = ::MakeImage(FindImage(name));
     }

@@ -103,7 +103,7 @@ HRESULT CSelectInfoWindow::InitDeviceObjects()
     for (int b = 0; b < BUTTON_COUNT; ++b)
         for (int s = 0; s < 2; ++s)
         {
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof(name), "selbtn%d%d", b, s);
             m_pButtonImages[b][s] = MakeImage(FindImage(name));
         }
