@@ -120,7 +120,7 @@ TEST_F(StatusAndBattle, PilotValuesAndTheirLines)
     orv::ByteWriter experience;
     experience.write(kOwnIndex).pad(6).write(12.5);
     app->FieldSocketCharacterChangeExp(experience.bytes());
-    EXPECT_EQ(own.Experience, 12.5);
+    EXPECT_EQ(double{own.Experience}, 12.5); // a copy: the packed record leaves the field unaligned
 
     orv::ByteWriter war;
     war.write(int32_t{7}).write(uint32_t{70}).write(uint32_t{700});
