@@ -1056,6 +1056,8 @@ private:
     // The world of a game end or a server change: the own craft and the pilot on foot go (and
     // come new when asked), with every unit, line and effect of the old world.
     void RebuildWorld(bool createOwnCraft);
+    // The city or field of the map just loaded, with the entry's map variant for each.
+    void EnterLoadedMap(uint16_t map, uint8_t cityVariant, uint8_t fieldVariant, uint8_t arrived);
     // Every 10 s of frame time: false (and the fatal exit) when a needed connection is gone.
     bool CheckConnections(float elapsed);
     void UpdateField(float elapsed);

@@ -238,6 +238,39 @@ void CClientApplication::PrepareFieldEntry(const int16_t position[3], uint16_t e
     if (CLoadingScreen* loading = LoadingScreen(m_pInterface)) loading->m_bStarted = 1;
 }
 
+
+// Enters the city or the field of the map just loaded: the city lands the craft at once, the field
+// flies the landing path; the scene keeps the entry's map variant and whether the pilot arrived.
+void CClientApplication::EnterLoadedMap(uint16_t map, uint8_t cityVariant, uint8_t fieldVariant, uint8_t arrived)
+{
+    if (g_pScene && g_pScene->m_bCityMap == 1)
+    {
+        ChangeGameState(GAME_STATE_CITY);
+        g_pScene->m_byEntryVariant = cityVariant;
+        g_pScene->SetupLight();
+        SendCityGetBuildingList(map, g_pMyGear ? g_pMyGear->m_Character.ChannelIndex : 0);
+        if (m_pFieldSocketManager)
+            m_pFieldSocketManager->SendMsg(T_FC_MOVE_LANDING_DONE, kCityLandingSpot, sizeof(kCityLandingSpot));
+        if (g_pMyGear)
+        {
+            g_pMyGear->m_nUnitState = kUnitStateLanded;
+            g_pMyGear->ChangeBodyCondition(4, 0);
+        }
+        return;
+    }
+    ChangeGameState(GAME_STATE_FIELD);
+    if (g_pScene)
+    {
+        g_pScene->m_byEntryVariant = fieldVariant;
+        g_pScene->m_bArrived = arrived;
+    }
+    if (g_pMyGear && g_pMyGear->StartLandingCinema(kLandingCinema) == 1)
+    {
+        g_pMyGear->m_nCinemaEndAction = kCinemaLanding;
+        g_pMyGear->m_nUnitState = kUnitStateLanding;
+    }
+}
+
 void CClientApplication::OnFieldMapLoaded()
 {
     // The frame render draws the scene under the same lock.
@@ -254,34 +287,7 @@ void CClientApplication::OnFieldMapLoaded()
     const int oldArenaState = AdvanceArenaStateAfterMapLoad();
     m_bEntryPending = FALSE;
 
-    if (g_pScene && g_pScene->m_bCityMap == 1)
-    {
-        ChangeGameState(GAME_STATE_CITY);
-        if (g_pScene) g_pScene->m_byEntryVariant = 0;
-        if (g_pScene) g_pScene->SetupLight();
-        SendCityGetBuildingList(map, g_pMyGear ? g_pMyGear->m_Character.ChannelIndex : 0);
-        if (m_pFieldSocketManager)
-            m_pFieldSocketManager->SendMsg(T_FC_MOVE_LANDING_DONE, kCityLandingSpot, sizeof(kCityLandingSpot));
-        if (g_pMyGear)
-        {
-            g_pMyGear->m_nUnitState = kUnitStateLanded;
-            g_pMyGear->ChangeBodyCondition(4, 0);
-        }
-    }
-    else
-    {
-        ChangeGameState(GAME_STATE_FIELD);
-        if (g_pScene)
-        {
-            g_pScene->m_byEntryVariant = static_cast<uint8_t>(m_nEntryWord & 0xFF);
-            g_pScene->m_bArrived = 1;
-        }
-        if (g_pMyGear && g_pMyGear->StartLandingCinema(kLandingCinema) == 1)
-        {
-            g_pMyGear->m_nCinemaEndAction = kCinemaLanding;
-            g_pMyGear->m_nUnitState = kUnitStateLanding;
-        }
-    }
+    EnterLoadedMap(map, 0, static_cast<uint8_t>(m_nEntryWord & 0xFF), 1);
     if (CLoadingScreen* loading = LoadingScreen(m_pInterface)) loading->SendMapDigest();
 
     if (g_pMyGear && (g_pMyGear->m_Character.BodyCondition & kDeadBit) &&
@@ -387,34 +393,7 @@ void CClientApplication::EnterFieldAfterReconnect(const int16_t position[3], uin
         m_pInterface->LoadQuickSlots(1);
     }
     const uint16_t map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
-    if (g_pScene && g_pScene->m_bCityMap == 1)
-    {
-        ChangeGameState(GAME_STATE_CITY);
-        g_pScene->m_byEntryVariant = static_cast<uint8_t>(entryWord & 0xFF);
-        g_pScene->SetupLight();
-        SendCityGetBuildingList(map, g_pMyGear ? g_pMyGear->m_Character.ChannelIndex : 0);
-        if (m_pFieldSocketManager)
-            m_pFieldSocketManager->SendMsg(T_FC_MOVE_LANDING_DONE, kCityLandingSpot, sizeof(kCityLandingSpot));
-        if (g_pMyGear)
-        {
-            g_pMyGear->m_nUnitState = kUnitStateLanded;
-            g_pMyGear->ChangeBodyCondition(4, 0);
-        }
-    }
-    else
-    {
-        ChangeGameState(GAME_STATE_FIELD);
-        if (g_pScene)
-        {
-            g_pScene->m_byEntryVariant = static_cast<uint8_t>(entryWord & 0xFF);
-            g_pScene->m_bArrived = 0;
-        }
-        if (g_pMyGear && g_pMyGear->StartLandingCinema(kLandingCinema) == 1)
-        {
-            g_pMyGear->m_nCinemaEndAction = kCinemaLanding;
-            g_pMyGear->m_nUnitState = kUnitStateLanding;
-        }
-    }
+    EnterLoadedMap(map, static_cast<uint8_t>(entryWord & 0xFF), static_cast<uint8_t>(entryWord & 0xFF), 0);
     const uint32_t guild = g_pMyGear ? g_pMyGear->m_Character.GuildUniqueNumber : 0;
     if (guild != 0 && m_bGuildLoaded && m_pIMSocketManager)
         m_pIMSocketManager->SendMsg(T_IC_GUILD_GET_GUILD_INFO, &guild, sizeof(guild));

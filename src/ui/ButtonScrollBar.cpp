@@ -144,8 +144,7 @@ void CButtonScrollBar::DragTo(int y)
 
 int CButtonScrollBar::WndProc(UINT msg, WPARAM, LPARAM lParam)
 {
-    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    AdjustUiPosition(&point);
+    const POINT point = UiPointOf(lParam);
     const int x = point.x, y = point.y;
     switch (msg)
     {

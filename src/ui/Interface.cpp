@@ -7,7 +7,6 @@
 #include "data/GameData.h"
 #include "data/MapInfoHelpers.h"
 #include "data/OptionRecords.h"
-#include "platform/Cursor.h"
 #include "platform/D3D9.h"
 #include "platform/Messages.h"
 #include "ui/ImageCache.h"
@@ -646,9 +645,6 @@ void CInterface::DrawMapNameBanner()
 void CInterface::RenderAimCursor()
 {
     if (!m_pTargetHud) return;
-    POINT pointer{};
-    GetCursorPos(&pointer);
-    ScreenToClient(GetAppWindow(), &pointer);
-    AdjustUiPosition(&pointer);
+    const POINT pointer = UiCursorPoint();
     m_pTargetHud->RenderAimCursor(pointer.x, pointer.y);
 }

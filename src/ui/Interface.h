@@ -44,6 +44,10 @@ inline CInterface* g_pInterface = nullptr;
 // The pointer as the windows of the field see it: mirrored as the option record says, except
 // while the target HUD steers with a free pointer.
 void AdjustUiPosition(POINT* point);
+// The mouse point of a window message's lParam, and the cursor's client point, as the windows
+// see them.
+POINT UiPointOf(LPARAM lParam);
+POINT UiCursorPoint();
 
 // The in-game window layers, back (rank 0) to front (rank 25) in their first order.
 enum UI_LAYER

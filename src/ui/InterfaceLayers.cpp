@@ -6,6 +6,7 @@
 #include "app/GameState.h"
 #include "data/OptionRecords.h"
 #include "engine/Scene.h"
+#include "platform/Cursor.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/ImageCache.h"
@@ -250,6 +251,22 @@ void AdjustUiPosition(POINT* point)
     if (g_pSystemOption->nMirrorMouseY == 1) point->y = static_cast<LONG>(GetAppBackBufferHeight()) - point->y;
 }
 
+POINT UiPointOf(LPARAM lParam)
+{
+    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    AdjustUiPosition(&point);
+    return point;
+}
+
+POINT UiCursorPoint()
+{
+    POINT point{};
+    GetCursorPos(&point);
+    ScreenToClient(GetAppWindow(), &point);
+    AdjustUiPosition(&point);
+    return point;
+}
+
 void CInterface::InitWindowLayers()
 {
     for (int layer = 0; layer < UI_LAYER_COUNT; ++layer) m_LayerRanks[layer] = layer;
@@ -340,8 +357,7 @@ int CInterface::DispatchGameMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     CGameMain& main = *m_pGameMain;
     if (msg == WM_LBUTTONDOWN)
     {
-        POINT click{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        AdjustUiPosition(&click);
+        const POINT click = UiPointOf(lParam);
         const int height = static_cast<int>(GetAppBackBufferHeight());
         const bool onChatLine = 25 < click.x && click.x < 245 && height - 28 < click.y && click.y < height - 6;
         if (!onChatLine && main.m_pChatWindow) main.m_pChatWindow->LeaveInputLine();

@@ -624,8 +624,7 @@ int CMessageBox::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
     {
-        POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-        AdjustUiPosition(&point);
+        const POINT point = UiPointOf(lParam);
         const int mx = point.x, my = point.y;
         if (msg == WM_MOUSEMOVE) return OnMouseMove(mx, my);
         if (msg == WM_LBUTTONDOWN) return OnLeftButtonDown(mx, my);

@@ -1,7 +1,6 @@
 #include "ui/ScrollBars.h"
 
 #include "app/AppServices.h"
-#include "platform/Cursor.h"
 #include "platform/Messages.h"
 #include "ui/ImageSources.h"
 #include "ui/UIImage.h"
@@ -168,10 +167,7 @@ int CScrollBar::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return UI_MESSAGE_NOT_CONSUMED;
     case WM_MOUSEWHEEL:
     {
-        POINT cursor{};
-        GetCursorPos(&cursor);
-        ScreenToClient(GetAppWindow(), &cursor);
-        AdjustUiPosition(&cursor);
+        const POINT cursor = UiCursorPoint();
         if (!(m_nAreaX1 < cursor.x && cursor.x < m_nAreaX2 && m_nAreaY1 < cursor.y && cursor.y < m_nAreaY2))
             return UI_MESSAGE_NOT_CONSUMED;
         const int delta = GET_WHEEL_DELTA_WPARAM(wParam);

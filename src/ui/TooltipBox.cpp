@@ -123,8 +123,7 @@ int CUITooltipBox::IsInside(const POINT& point) const
 int CUITooltipBox::WndProc(UINT msg, WPARAM, LPARAM lParam)
 {
     if (!m_bShow) return UI_MESSAGE_NOT_CONSUMED;
-    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    AdjustUiPosition(&point);
+    const POINT point = UiPointOf(lParam);
     switch (msg)
     {
     case WM_MOUSEMOVE:

@@ -76,10 +76,7 @@ void CMyGear::TurnBackAtMapEdge(float elapsed)
         m_bEdgeTurn = 0;
         return;
     }
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    ScreenToClient(GetAppWindow(), &cursor);
-    AdjustUiPosition(&cursor);
+    POINT cursor = UiCursorPoint();
     const int w = static_cast<int>(GetAppBackBufferWidth());
     const bool upright = m_vUp.y > 0.0f;
     if (c * 100.0f > -1.0f)

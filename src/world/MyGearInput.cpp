@@ -48,8 +48,7 @@ void ResetBurst(WEAPON_FIRE_STATE& fire)
 
 POINT PointOf(LPARAM lParam)
 {
-    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    AdjustUiPosition(&point);
+    const POINT point = UiPointOf(lParam);
     return point;
 }
 } // namespace

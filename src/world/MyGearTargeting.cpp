@@ -7,7 +7,6 @@
 
 #include "engine/Scene.h"
 #include "net/MessageTypes.h"
-#include "platform/Cursor.h"
 #include "world/AttackCountdown.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
@@ -34,10 +33,7 @@ bool IsOtherCraft(const CUnit* unit)
 
 void CMyGear::UpdateCursorRay()
 {
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    ScreenToClient(GetAppWindow(), &cursor);
-    AdjustUiPosition(&cursor);
+    const POINT cursor = UiCursorPoint();
     m_ptCursor = cursor;
     m_ptCursorOffset = {cursor.x - static_cast<int>(GetAppBackBufferWidth() / 2),
                         cursor.y - static_cast<int>(GetAppBackBufferHeight() / 2)};

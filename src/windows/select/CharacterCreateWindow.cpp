@@ -62,13 +62,6 @@ int Height()
     return static_cast<int>(GetAppBackBufferHeight());
 }
 
-POINT UiPoint(LPARAM lParam)
-{
-    POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-    AdjustUiPosition(&point);
-    return point;
-}
-
 void DrawAt(CUIImage* image, int x, int y)
 {
     if (!image) return;
@@ -265,7 +258,7 @@ bool CCharacterCreateWindow::InNameArea(int x, int y) const
 int CCharacterCreateWindow::WndProc(UINT msg, WPARAM, LPARAM lParam)
 {
     if (msg != WM_MOUSEMOVE && msg != WM_LBUTTONDOWN && msg != WM_LBUTTONUP) return UI_MESSAGE_NOT_CONSUMED;
-    const POINT point = UiPoint(lParam);
+    const POINT point = UiPointOf(lParam);
     if (msg == WM_LBUTTONDOWN && InNameArea(point.x, point.y))
     {
         m_nTipIndex = TIP_NONE;

@@ -24,13 +24,6 @@ constexpr int kTitleStripHeight = 20;
 constexpr int kTextSize = 256;
 constexpr int kPasswordMaxChars = 8;
 
-POINT UiPoint(LPARAM lParam)
-{
-    POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-    AdjustUiPosition(&point);
-    return point;
-}
-
 POINT RawPoint(LPARAM lParam)
 {
     return POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
@@ -215,7 +208,7 @@ int CCharacterDeleteWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_LBUTTONDOWN:
     {
-        const POINT point = UiPoint(lParam);
+        const POINT point = UiPointOf(lParam);
         if (!PointInRect(point.x, point.y, m_nX, m_nY, m_nWidth, m_nHeight)) return UI_MESSAGE_NOT_CONSUMED;
         if (m_pNameBox && m_pNameBox->HitTest(point.x, point.y))
             SetFocusBox(0);

@@ -297,8 +297,7 @@ int CCharacterSelectWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_MOUSEMOVE)
     {
-        POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-        AdjustUiPosition(&point);
+        const POINT point = UiPointOf(lParam);
         m_nMouseX = point.x;
         m_nMouseY = point.y;
     }

@@ -62,13 +62,6 @@ int Height()
     return static_cast<int>(GetAppBackBufferHeight());
 }
 
-POINT UiPoint(LPARAM lParam)
-{
-    POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-    AdjustUiPosition(&point);
-    return point;
-}
-
 void PlayClick()
 {
     if (CSoundManager* sound = GetAppSoundManager()) sound->PlayEffectSound(kSoundClick, D3DVECTOR{0, 0, 0}, FALSE);
@@ -294,7 +287,7 @@ bool CSelectInfoWindow::InButton(int button, int x, int y) const
 int CSelectInfoWindow::WndProc(UINT msg, WPARAM, LPARAM lParam)
 {
     if (msg != WM_MOUSEMOVE && msg != WM_LBUTTONDOWN && msg != WM_LBUTTONUP) return UI_MESSAGE_NOT_CONSUMED;
-    const POINT point = UiPoint(lParam);
+    const POINT point = UiPointOf(lParam);
     bool overSomething = false;
     for (int b = 0; b < BUTTON_COUNT; ++b)
     {

@@ -15,13 +15,6 @@ using namespace select_scene;
 
 namespace
 {
-POINT UiPoint(LPARAM lParam)
-{
-    POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-    AdjustUiPosition(&point);
-    return point;
-}
-
 // Within a quarter of the screen width of the screen centre: over the front pilot.
 bool NearScreenCentre(const POINT& point)
 {
@@ -38,7 +31,7 @@ int CSelectScene::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg)
     {
     case WM_MOUSEMOVE:
-        if (m_pOwner) m_pOwner->m_nCursorIndex = NearScreenCentre(UiPoint(lParam)) ? 1 : 0;
+        if (m_pOwner) m_pOwner->m_nCursorIndex = NearScreenCentre(UiPointOf(lParam)) ? 1 : 0;
         break;
     case WM_KEYDOWN:
         if (wParam == VK_LEFT || wParam == VK_RIGHT) OnArrowKey(wParam);
@@ -48,7 +41,7 @@ int CSelectScene::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_LBUTTONDBLCLK:
         if (m_nMode == SELECT_SCENE_MODE_SELECT && m_pOwner && !m_pOwner->m_bDeleteRequest &&
-            NearScreenCentre(UiPoint(lParam)))
+            NearScreenCentre(UiPointOf(lParam)))
             m_pOwner->StartGame();
         break;
     default:
@@ -97,7 +90,7 @@ void CSelectScene::OnLeftButtonDown(LPARAM lParam)
 int CSelectScene::PickSlot(LPARAM lParam)
 {
     if (!g_pCamera) return -1;
-    const POINT point = UiPoint(lParam);
+    const POINT point = UiPointOf(lParam);
     const float width = static_cast<float>(GetAppBackBufferWidth());
     const float height = static_cast<float>(GetAppBackBufferHeight());
     if (width <= 0.0f || height <= 0.0f) return -1;
