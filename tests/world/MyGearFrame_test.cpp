@@ -3,6 +3,7 @@
 // the warp-cinema map kind that skips the flight steps.
 #include "OwnCraftFixture.h"
 
+#include "net/MessageTypes.h"
 #include "world/AttackCountdown.h"
 #include "world/Formation.h"
 
@@ -114,4 +115,39 @@ TEST_F(OwnCraftFrame, TheWarpCinemaMapKindSkipsTheFlightStepsButNotTheGauges)
     EXPECT_EQ(gear->m_vPrevPos, D3DXVECTOR3(-1.0f, -1.0f, -1.0f));
     EXPECT_EQ(gear->m_fDeathDelay, 1.0f);
     EXPECT_FLOAT_EQ(gear->m_Character.CurrentHP, 140.0f) << "the gauges come before the map-kind test";
+}
+
+class OwnCraftTiles : public OwnCraftAgainstServer
+{
+protected:
+    void SetUp() override
+    {
+        OwnCraftAgainstServer::SetUp();
+        UseTerrain(20, 20, [](float, float) { return 0.0f; });
+        g_pTerrainMap->m_MapRecord.CraftHeight = 1000.0f;
+        Tile(5, 5).CraftByte20 = 1; // a warp tile
+        Tile(5, 5).CraftValue16 = 1;
+        gear->m_nTileX = 4, gear->m_nTileZ = 5;
+        gear->m_fLandingHeight = 100.0f;
+        gear->m_nUnitState = 0;
+    }
+};
+
+TEST_F(OwnCraftTiles, EnteringAWarpTileBelowTheUpperHeightAsksForTheWarpAndABeginnerIsShownTheZone)
+{
+    gear->m_Character.Level = 6;
+    gear->m_vPos = D3DXVECTOR3(220.0f, 980.0f, 220.0f); // at upper height - 20
+    gear->CheckTileChange();
+    EXPECT_EQ(main->m_nHelpPointers, 0) << "no hint from level 6 on";
+
+    gear->m_Character.Level = 5;
+    gear->m_vPos.y = 979.0f;
+    gear->CheckTileChange();
+    EXPECT_EQ(main->m_nHelpPointers, 1);
+    EXPECT_EQ(main->m_LastHelpPointer.x, 15) << "the hint number";
+    const uint16_t index = kOwnIndex;
+    std::vector<uint8_t> warp = {uint8_t(T_FC_EVENT_REQUEST_WARP & 0xFF), uint8_t(T_FC_EVENT_REQUEST_WARP >> 8),
+                                 uint8_t(index & 0xFF), uint8_t(index >> 8)};
+    EXPECT_EQ(Field(T_FC_EVENT_REQUEST_WARP, 2), std::vector<std::vector<uint8_t>>{warp})
+        << "once: not from the upper height";
 }
