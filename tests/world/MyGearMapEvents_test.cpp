@@ -4,7 +4,10 @@
 
 #include "engine/SceneNode.h"
 #include "net/MessageTypes.h"
+#include "windows/war/Tutorial.h"
 #include "world/Formation.h"
+
+#include <string>
 
 namespace
 {
@@ -147,4 +150,49 @@ TEST_F(OwnCraftMapEvents, AFlightGateStartsOnlyTowardItsLinkedObject)
     EXPECT_EQ(gear->m_fSpeed, 150.0f);
     EXPECT_EQ(gear->m_bCinema, 0);
     EXPECT_EQ(gear->m_nEventCinema, 0);
+}
+
+TEST_F(OwnCraftMapEvents, EventFlightObjectsActOnlyInTheirStep)
+{
+    const struct
+    {
+        uint8_t kind;
+        int32_t eventFlight, stepBefore;
+        int32_t stepAfter, stateAfter, walkRequest;
+    } cases[] = {
+        {11, 1, 1, 2, 4, 21}, // the landing that lets the pilot walk at the linked object
+        {11, 0, 1, 1, 0, 0},  // not in an event flight
+        {13, 1, 3, 4, 0, 0},  // the flight's end
+        {13, 1, 1, 1, 0, 0},  // not in step 1
+    };
+    float z = 100.0f;
+    for (const auto& c : cases)
+    {
+        z += 60.0f;
+        AddEventObject(300.0f, z, c.kind, 0, 21);
+        ApproachAlongX(300.0f, z);
+        gear->m_nUnitState = 0;
+        gear->m_bEventFlight = c.eventFlight;
+        gear->m_nEventStep = c.stepBefore;
+        gear->m_nWalkRequest = 0;
+        gear->CheckEventObjects();
+        const std::string name = "kind " + std::to_string(c.kind) + " step " + std::to_string(c.stepBefore);
+        EXPECT_EQ(gear->m_nEventStep, c.stepAfter) << name;
+        EXPECT_EQ(gear->m_nUnitState, c.stateAfter) << name;
+        EXPECT_EQ(gear->m_nWalkRequest, c.walkRequest) << name;
+        EXPECT_EQ(gear->m_bEventFlight, c.stepAfter == c.stepBefore ? c.eventFlight : 0) << name;
+    }
+
+    // The tutorial's gates count only in its first lesson.
+    ASSERT_NE(g_pTutorial, nullptr);
+    AddEventObject(300.0f, 600.0f, 100);
+    ApproachAlongX(300.0f, 600.0f);
+    g_pTutorial->m_nMode = 1;
+    for (int lesson : {2, 1})
+    {
+        g_pTutorial->m_nLesson = lesson;
+        gear->CheckEventObjects();
+    }
+    EXPECT_EQ(g_pTutorial->m_nGatesPassed, 1);
+    g_pTutorial->m_nMode = 0;
 }
