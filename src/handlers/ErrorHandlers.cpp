@@ -19,6 +19,8 @@
 #include "platform/DebugOut.h"
 #include "windows/hud/GameMain.h"
 #include "windows/items/ItemWindows.h"
+#include "windows/select/CharacterCreateWindow.h"
+#include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
@@ -178,10 +180,11 @@ void CClientApplication::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& 
         NoteHandlerCall("CCityWindow::RefreshBuildingWindows");
         break;
     case REPAIR_NAME_TAKEN:
-        NoteHandlerCall("CCharacterCreateWindow::ShowNameTaken");
+        if (g_pCharacterSelectWindow && g_pCharacterSelectWindow->m_pCreateWindow)
+            g_pCharacterSelectWindow->m_pCreateWindow->m_nTipIndex = CCharacterCreateWindow::TIP_NAME_TAKEN;
         break;
     case REPAIR_DELETION_FAILED:
-        NoteHandlerCall("CCharacterDeleteWindow::SetResult");
+        if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->SetDeleteResult(0);
         break;
     case REPAIR_LEAVE_BUILDING:
         NoteHandlerCall("CCityWindow::LeaveBuilding");

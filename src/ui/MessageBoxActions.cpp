@@ -524,8 +524,11 @@ void StopQuitCountdown(CMessageBox&)
 void DeleteCharacter(CMessageBox& box)
 {
     RecordMessageBoxWindowCall("CharacterSelectWindow.ClearDeletePending");
-    RecordMessageBoxWindowCall("CharacterSelectWindow.ConfirmDelete(" + box.GetTypedText() + ")");
-    if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->ConfirmDeletePrompt(box.GetTypedText().c_str());
+    RecordMessageBoxWindowCall("CharacterSelectWindow.ConfirmDelete");
+    if (!g_pCharacterSelectWindow) return;
+    std::string typed = box.GetTypedText();
+    g_pCharacterSelectWindow->ConfirmDeletePrompt(typed.c_str());
+    explicit_bzero(typed.data(), typed.size());
 }
 
 void KeepCharacter(CMessageBox&)
