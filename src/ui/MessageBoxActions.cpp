@@ -126,6 +126,35 @@ void SetRequestAllowed(bool allowed)
 {
     SetAppRequestEnable(allowed);
 }
+
+std::vector<uint8_t> DeadGameStartBody(uint32_t returnFlag)
+{
+    std::vector<uint8_t> body;
+    const CHARACTER_INFO* own = Own();
+    Put(body, own ? own->ClientIndex : uint16_t{0});
+    Put(body, uint16_t{0});
+    Put(body, own ? own->CharacterUniqueNumber : 0u);
+    Put(body, returnFlag);
+    return body;
+}
+
+void LeaveLandingAndStance()
+{
+    if (!g_pMyGear) return;
+    g_pMyGear->m_bLandingCinema = 0;
+    if (g_pMyGear->m_bySkillMode == 2)
+    {
+        g_pMyGear->SetConditionEffect(0, kStanceCondition, 0);
+        g_pMyGear->m_bySkillMode = 0;
+    }
+}
+
+void Revive(uint32_t returnFlag)
+{
+    LeaveLandingAndStance();
+    if (g_pMyGear && (g_pMyGear->GetBodyCondition() & kDownCondition))
+        Deliver(FIELD_WRITE, T_FC_CHARACTER_DEAD_GAMESTART, DeadGameStartBody(returnFlag));
+}
 } // namespace msgbox
 
 namespace
@@ -162,17 +191,6 @@ struct MESSAGE_ACTION
 };
 
 
-std::vector<uint8_t> DeadGameStartBody(uint32_t returnFlag)
-{
-    std::vector<uint8_t> body;
-    const CHARACTER_INFO* own = Own();
-    Put(body, own ? own->ClientIndex : uint16_t{0});
-    Put(body, uint16_t{0});
-    Put(body, own ? own->CharacterUniqueNumber : 0u);
-    Put(body, returnFlag);
-    return body;
-}
-
 std::vector<uint8_t> BuildBody(BODY kind, const CMessageBox& box)
 {
     std::vector<uint8_t> body;
@@ -193,6 +211,17 @@ std::vector<uint8_t> BuildBody(BODY kind, const CMessageBox& box)
     case BODY_DEAD_STAY: body = DeadGameStartBody(0); break;
     }
     return body;
+}
+
+void SetEventStep(CMessageBox&)
+{
+    if (g_pMyGear) g_pMyGear->m_nEventStep = 2;
+    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_CITY_CHECK_WARP_STATE, nullptr, 0);
+}
+
+void EnterFreeCursorMode(CMessageBox&)
+{
+    if (g_pMyGear) g_pMyGear->EnterFreeCursorMode();
 }
 
 void RunStep(const MESSAGE_STEP& step, const CMessageBox& box)
@@ -220,7 +249,6 @@ const MESSAGE_ACTION kMessageActions[] = {
      {FIELD_WRITE, T_FC_BATTLE_REJECT_SURRENDER_P2P_PK, BODY_PARAM1_U16}},
     {37, {FIELD_WRITE, T_FC_REQUEST_ACCEPT_REQUEST, BODY_FORMATION_REQUEST},
      {FIELD_WRITE, T_FC_REQUEST_REJECT_REQUEST, BODY_FORMATION_REQUEST, "FormationWindow.SetRequestState(1)"}},
-    {43, {FIELD_SEND, T_FC_CITY_CHECK_WARP_STATE, BODY_EMPTY, "MyGear.SetEventStep(2)"}, kNothing},
     {45, {FIELD_SEND, T_FC_REQUEST_ACCEPT_REQUEST, BODY_GUILD_REQUEST},
      {FIELD_SEND, T_FC_REQUEST_REJECT_REQUEST, BODY_GUILD_REQUEST, "FormationWindow.SetRequestState(1)"}},
     {53, {ROUTE_NONE, 0, BODY_EMPTY, "GameMain.ShowHelpWindow(1)"}, kNothing},
@@ -228,7 +256,6 @@ const MESSAGE_ACTION kMessageActions[] = {
     {61, {ROUTE_NONE, 0, BODY_EMPTY, "RejectListWindow.DeleteSelected"}, kNothing},
     {70, {FIELD_SEND, T_FC_CITYWAR_BRING_SUMOFTEX, BODY_EMPTY}, kNothing},
     {79, {ROUTE_NONE, 0, BODY_EMPTY, "MusicPlayerWindow.RemoveSelected"}, kNothing},
-    {83, {ROUTE_NONE, 0, BODY_EMPTY, "MyGear.EnterFreeCursorMode"}, kNothing},
     {85, {ROUTE_NONE, 0, BODY_EMPTY, "MissionWindow.StartMission"}, kNothing},
     {91, {FIELD_WRITE, T_FC_EVENT_CALL_WARP_EVENT_REQUEST_ACK, BODY_PARAM1_U32}, kNothing},
     {94, {ROUTE_NONE, 0, BODY_EMPTY, "BazaarWindow.ConfirmDeal(1)"}, kNothing},
@@ -399,14 +426,6 @@ void ChangeNickname(CMessageBox& box)
     RecordMessageBoxWindowCall("WorldRankManager.RequestChangeNickname(" + nickname + ")");
 }
 
-// Steps 1 and 2 of the revival, then the death game start when the craft is down.
-void Revive(uint32_t returnFlag)
-{
-    RecordMessageBoxWindowCall("MyGear.ClearLandingCinemaAndSkillMode");
-    if (g_pMyGear && (g_pMyGear->GetBodyCondition() & 0x1008))
-        Deliver(FIELD_WRITE, T_FC_CHARACTER_DEAD_GAMESTART, DeadGameStartBody(returnFlag));
-}
-
 void ReviveToCity(CMessageBox&)
 {
     Revive(1);
@@ -419,7 +438,7 @@ void ReviveHere(CMessageBox&)
 
 void FuelRanOut(CMessageBox&)
 {
-    RecordMessageBoxWindowCall("MyGear.ClearLandingCinemaAndSkillMode");
+    LeaveLandingAndStance();
     if (g_pFieldSocketManager) g_pFieldSocketManager->SendType(T_FC_CHARACTER_WARP_BY_AGEAR_LANDING_FUEL_ALLIN);
 }
 
@@ -535,6 +554,8 @@ void KeepCharacter(CMessageBox&)
 }
 
 const CUSTOM_ACTION kCustomActions[] = {
+    {43, SetEventStep, nullptr},
+    {83, EnterFreeCursorMode, nullptr},
     {9, ProposeGuildName, nullptr},
     {11, GuildInvite, nullptr},
     {24, AskForConsignmentPrice, nullptr},
