@@ -16,6 +16,7 @@
 #include "ui/MessageBoxWindows.h"
 #include "ui/MessageList.h"
 #include "windows/select/CharacterSelectWindow.h"
+#include "world/Formation.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
@@ -219,6 +220,30 @@ void SetEventStep(CMessageBox&)
     if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_CITY_CHECK_WARP_STATE, nullptr, 0);
 }
 
+// A mission master's help: a pilot in a formation leaves it and waits to form the helper's.
+void AcceptHelpInvitation(CMessageBox& box)
+{
+    const CFormation* formation = g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
+    if (formation && formation->HasFlightFormation())
+    {
+        RecordMessageBoxWindowCall("Formation.SendLeave");
+        RecordMessageBoxWindowCall("FormationCreateWindow.SetFormationState(1)");
+        RecordMessageBoxWindowCall("FormationCreateWindow.SetHelpRequest(" + std::to_string(box.m_dwExtra1) + ", " +
+                                   std::to_string(box.m_dwExtra2) + ")");
+        return;
+    }
+    std::vector<uint8_t> body;
+    Put(body, box.m_dwExtra1);
+    Deliver(FIELD_SEND, T_FC_QUEST_MISSIONMASTER_HELP_INVITE, body);
+}
+
+void RefuseHelpInvitation(CMessageBox& box)
+{
+    std::vector<uint8_t> body;
+    Put(body, box.m_dwExtra1);
+    Deliver(FIELD_SEND, T_FC_QUEST_MISSIONMASTER_HELP_REJECT, body);
+}
+
 void EnterFreeCursorMode(CMessageBox&)
 {
     if (g_pMyGear) g_pMyGear->EnterFreeCursorMode();
@@ -275,7 +300,6 @@ const MESSAGE_ACTION kMessageActions[] = {
     {123, {IM_SEND, T_IC_CHATROOM_ACCEPT_INVITE, BODY_EXTRA1_U32},
      {IM_SEND, T_IC_CHATROOM_REJECT_INVITE, BODY_EXTRA1_U32}},
     {129, {ROUTE_NONE, 0, BODY_EMPTY, "CommunityWindow.SetInfoSecret(0)"}, kNothing},
-    {130, {ROUTE_NONE, 0, BODY_EMPTY, "Formation.HelpInvite"}, {FIELD_SEND, T_FC_QUEST_MISSIONMASTER_HELP_REJECT, BODY_EXTRA1_U32}},
 };
 
 CMessageBoxManager& Manager(const CMessageBox& box)
@@ -556,6 +580,7 @@ void KeepCharacter(CMessageBox&)
 const CUSTOM_ACTION kCustomActions[] = {
     {43, SetEventStep, nullptr},
     {83, EnterFreeCursorMode, nullptr},
+    {130, AcceptHelpInvitation, RefuseHelpInvitation},
     {9, ProposeGuildName, nullptr},
     {11, GuildInvite, nullptr},
     {24, AskForConsignmentPrice, nullptr},

@@ -294,6 +294,8 @@ TEST_F(MessageBoxActionBodies, SocialAndWarBoxesSendTheirExactBodies)
         {134, 0, 0, 0, 0, 0, nullptr, F, T_FC_INFO_DECLARATION_MSWAR_SET,
          Cat({{4, 0}, date(declared), {0, 0}, Le(0u)})},
         {67, 0, 0, 0, 0, 0, "202502151720_", F, T_FC_CITYWAR_SET_SETTINGTIME, date(accepted)},
+        {130, 0, 0, 0, 9, 0, nullptr, F, T_FC_QUEST_MISSIONMASTER_HELP_INVITE, Le(9u)},
+        {130, 1, 0, 0, 9, 0, nullptr, F, T_FC_QUEST_MISSIONMASTER_HELP_REJECT, Le(9u)},
     });
     EXPECT_TRUE(g_strFriendInserterName.empty());
 }
