@@ -16,8 +16,10 @@
 #include "ui/MessageBoxWindows.h"
 #include "ui/MessageList.h"
 #include "windows/select/CharacterSelectWindow.h"
+#include "engine/Scene.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/OtherGear.h"
 
 #include <algorithm>
 #include <cctype>
@@ -634,8 +636,48 @@ bool MayConfirmMessageBox(const CMessageBox& box)
     return box.m_nType != 80 || box.m_nSelectedChoice >= 0;
 }
 
-bool PickNameForBox(CMessageBox&, int, int)
+namespace
 {
-    // Picking pilots in the world needs the scene's other craft on screen (not built yet).
-    return false;
+constexpr int kPickRadius = 50;
+
+// Within the pick radius of the click, in front of the camera: the squared distance, else -1.
+int PickDistance(const CUnit& unit, int x, int y)
+{
+    if (unit.m_nScreenZ <= 0) return -1;
+    const int dx = unit.m_nScreenX - x, dy = unit.m_nScreenY - y;
+    const int squared = dx * dx + dy * dy;
+    return squared < kPickRadius * kPickRadius ? squared : -1;
+}
+
+// The other craft drawn nearest the click.
+const COtherGear* OtherGearAtScreen(int x, int y)
+{
+    if (!g_pScene) return nullptr;
+    const COtherGear* nearest = nullptr;
+    int best = -1;
+    for (const auto& entry : g_pScene->m_OtherGears)
+    {
+        const int distance = PickDistance(*entry.second, x, y);
+        if (distance >= 0 && (best < 0 || distance < best))
+        {
+            best = distance;
+            nearest = entry.second;
+        }
+    }
+    return nearest;
+}
+} // namespace
+
+bool PickNameForBox(CMessageBox& box, int mx, int my)
+{
+    if (box.m_nType != 31 && box.m_nType != 42 && box.m_nType != 74) return false;
+    std::string name;
+    // The restore card (74) may be meant for the pilot's own craft.
+    if (box.m_nType == 74 && g_pMyGear && PickDistance(*g_pMyGear, mx, my) >= 0)
+        name = OwnName();
+    else if (const COtherGear* other = OtherGearAtScreen(mx, my))
+        name.assign(other->m_Record.CharacterName, strnlen(other->m_Record.CharacterName, sizeof(other->m_Record.CharacterName)));
+    if (name.empty()) return false;
+    box.SetInputText((name.substr(0, kNameSize - 1) + "_").c_str());
+    return true;
 }

@@ -548,3 +548,37 @@ TEST_F(VoiceBoxBodies, NamedRequestsFindTheCraftInTheScene)
     g_pGameOptionTable = previousOptions;
 }
 
+
+TEST_F(MessageBoxActionBodies, ClickIntoTheWorldPutsTheNearestPilotsNameIntoNameBoxes)
+{
+    CScene scene;
+    AddCraft(scene, 0x0321, "Rival", 2);
+    AddCraft(scene, 0x0322, "Behind", 2);
+    AddCraft(scene, 0x0323, "Wingman", 2);
+    const auto place = [](CUnit& unit, int x, int y, int z) {
+        unit.m_nScreenX = x;
+        unit.m_nScreenY = y;
+        unit.m_nScreenZ = z;
+    };
+    place(*scene.m_OtherGears[0x0321], 300, 200, 1);
+    place(*scene.m_OtherGears[0x0322], 302, 201, 0); // behind the camera
+    place(*scene.m_OtherGears[0x0323], 330, 230, 1);
+    place(gear, 700, 500, 1);
+    struct CASE
+    {
+        int type, x, y;
+        const char* input;
+    } cases[] = {
+        {42, 310, 205, "Rival_"}, {31, 325, 225, "Wingman_"}, {42, 500, 500, "_"}, // nobody within 50 pixels
+        {74, 705, 495, "Ace_"},   {74, 301, 199, "Rival_"},   {17, 300, 200, "_"}, // 17 picks through its window
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.type << " at " << c.x << ", " << c.y);
+        boxes.AddMessageBox("name", c.type);
+        CMessageBox& box = *boxes.GetBoxes().back();
+        box.OnMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+        EXPECT_STREQ(box.m_szInput, c.input);
+        boxes.DeleteDeviceObjects();
+    }
+}
