@@ -904,6 +904,15 @@ public:
     int IsVoiceCaller() const { return m_bVoiceCaller; }
     uint32_t GetVoiceCallId() const { return m_nVoiceCallId; }
     const char* GetVoicePeerName() const { return m_szVoicePeerName; }
+    // The voice boxes' own steps: the call state with the pending flag, the group-call kind and
+    // the partner's name (cut to 19 bytes).
+    void SetVoiceCall(int state, int pending)
+    {
+        m_nVoiceCallState = state;
+        m_bVoiceCaller = pending;
+    }
+    void SetVoiceGroupKind(int kind) { m_nVoiceGroupKind = kind; }
+    void SetVoicePeerName(const char* name);
     // The one-to-one call request of the call box, "/通话" and the menus (state 0 only).
     void RequestVoiceCall(const char* peerName);
     // The callee's answer to box type 30, and the one-to-one end button.
