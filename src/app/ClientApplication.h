@@ -331,6 +331,8 @@ public:
     void SetEventBonus(int32_t word) { m_nEventBonus = word; }
     // kind '!' personal or '"' leader war points; a message of the gain, outside the lessons.
     void ShowWarPointGain(char kind, int32_t before, int32_t after);
+    // The event-item payment line of a T_FC_STORE_UPDATE_ITEM_COUNT body, before the count applies.
+    void ReportEventItemPayment(MessageBody body);
     // Input-method overlays (ClientImeOverlay.cpp). Texts of IME_TEXT_SIZE or longer are not kept.
     void SetImeReading(const char* text, int length);
     // Shows the name for 30 s.

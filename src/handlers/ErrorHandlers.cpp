@@ -4,6 +4,7 @@
 #include "app/ClientApplication.h"
 
 #include "core/ByteReader.h"
+#include "core/FormatText.h"
 #include "core/GbkText.h"
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"
@@ -80,12 +81,7 @@ bool ReadErrorBody(MessageBody body, ERROR_REPORT& out)
     return true;
 }
 
-std::string Format(const char* format, auto... values)
-{
-    char text[512];
-    std::snprintf(text, sizeof(text), format, values...);
-    return text;
-}
+using orv::Format;
 } // namespace
 
 void CClientApplication::RunErrorSteps(std::span<const ERROR_STEP> steps, const ERROR_REPORT& report)
