@@ -286,9 +286,10 @@ public:
     BOOL IsClosingSequence() const { return m_bClosingSequence; }
     int GetItemOperationSendCount() const { return m_nItemOperationSends; }
 
-    // Tests that run without the one-time set-up lend the application their camera (FinalCleanup
-    // would delete it).
+    // Tests that run without the one-time set-up lend the application their camera or pilot models
+    // (FinalCleanup would delete them).
     void LendCamera(CCamera* camera) { m_pCamera = camera; }
+    void LendPilotModelSet(CPilotModelSet* set) { m_pPilotModelSet = set; }
     // The camera's view: the select scene's fixed view, else behind the walking pilot's head in
     // city mode or behind the own craft, with the world's projection.
     void SetupProjection();

@@ -238,6 +238,11 @@ void CClientApplication::PrepareFieldEntry(const int16_t position[3], uint16_t e
 // flies the landing path; the scene keeps the entry's map variant and whether the pilot arrived.
 void CClientApplication::EnterLoadedMap(uint16_t map, uint8_t cityVariant, uint8_t fieldVariant, uint8_t arrived)
 {
+    if (g_pScene)
+    {
+        ApplyMapFog(map, g_pScene->m_bNight == 0);
+        g_pScene->m_bFogTransition = 1;
+    }
     if (g_pScene && g_pScene->m_bCityMap == 1)
     {
         ChangeGameState(GAME_STATE_CITY);

@@ -125,12 +125,14 @@ TEST_F(EventHandlers, AMapChangeGivesUpTheArenaConnectionOutsideTheArenaMaps)
 
 TEST_F(EventHandlers, ASameServerWarpPlacesTheCraftAndSetsTheWeather)
 {
+    g_pScene->m_bFogTransition = 0;
     app->FieldSocketEventWarpSameFieldServer(SameServerBody(3001));
     EXPECT_EQ(g_pMyGear->m_Character.MapIndex, 3001);
+    EXPECT_EQ(g_pScene->m_fMapFogEnd, 0.0f) << "the fog of map 3001, which has no record: all zero";
     EXPECT_EQ(g_pMyGear->m_vPos.x, -5.0f);
     EXPECT_EQ(g_pMyGear->m_Character.Position[2], 7.0f);
     EXPECT_EQ(g_pScene->m_nWeather, 2);
-    EXPECT_TRUE(g_pScene->m_bWeatherChanged);
+    EXPECT_EQ(g_pScene->m_bFogTransition, 1) << "the fog moves towards the new weather's";
     EXPECT_FALSE(app->IsCityMode());
     EXPECT_EQ(app->GetGameState(), GAME_STATE_LOADING);
 }
