@@ -140,7 +140,7 @@ CGuidedShotA::CGuidedShotA(CUnit* owner, const ITEM_INFO* weapon, const WEAPON_F
         m_bAlive = 0;
         return;
     }
-    Setup();
+    Setup(owner);
     const uint32_t base = m_nSkillNumber / 10 * 10;
     if (base == kSpreadFreeSkill || base == kScatterSkill)
     {
@@ -152,9 +152,8 @@ CGuidedShotA::CGuidedShotA(CUnit* owner, const ITEM_INFO* weapon, const WEAPON_F
     if (g_pMyGear && m_nTargetIndex == g_pMyGear->m_Character.ClientIndex) TakeIncomingMark();
 }
 
-void CGuidedShotA::Setup()
+void CGuidedShotA::Setup(const CUnit* owner)
 {
-    const CUnit* owner = GetOwner();
     m_vStart = m_vPos = LaunchPoint(*owner, m_nSide, m_vLaunchOffset.x, 0.25f);
     m_vForward = owner->m_vForward;
     m_vUp = owner->m_vUp;
@@ -371,14 +370,13 @@ CGuidedShotB::CGuidedShotB(CUnit* owner, const ITEM_INFO* weapon, const WEAPON_F
         return;
     }
     m_vDest = ReportedAim(state);
-    Setup();
+    Setup(owner);
     if (g_pMyGear && m_nTargetIndex == g_pMyGear->m_Character.ClientIndex && weapon->FlightPath != 0)
         TakeIncomingMark();
 }
 
-void CGuidedShotB::Setup()
+void CGuidedShotB::Setup(const CUnit* owner)
 {
-    const CUnit* owner = GetOwner();
     m_vStart = m_vPos = LaunchPoint(*owner, m_nSide, m_vLaunchOffset.x, 1.0f);
     D3DXVECTOR3 direction = m_vDest - m_vStart;
     m_vUp = owner->m_vUp;

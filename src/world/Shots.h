@@ -136,7 +136,8 @@ public:
     CGuidedShotA(CUnit* owner, const ITEM_INFO* weapon, const WEAPON_FIRE_STATE& state, const ITEM_INFO* appearance);
     void Tick() override;
     virtual void TickSkillShot(float dt);
-    void Setup();
+    // Launch geometry, effect and path from the firing unit.
+    void Setup(const CUnit* owner);
     void UpdateMove(const CDropItem* dummy, float step);
     void TestSkillShotHit(float step);
     void DropCloakedTarget();
@@ -149,7 +150,8 @@ public:
     void Tick() override;
     virtual void TickPlainShot(float dt);
     virtual void TickSkillShot(float dt);
-    void Setup();
+    // Launch geometry, effect and path from the firing unit.
+    void Setup(const CUnit* owner);
     void UpdateMove(const CDropItem* dummy, float step);
     void TestSkillShotHit(float step);
 };

@@ -194,6 +194,7 @@ TEST_F(StatusAndBattle, GuidedShotsAreFoundByAttackerAndShotNumber)
     {
         shots[i] = new CGuidedShotA(g_pMyGear, nullptr, state, nullptr);
         shots[i]->m_nShotNumber = static_cast<uint16_t>(7 + i);
+        shots[i]->m_bAlive = 1; // kept for the lookup although it has no weapon to fly with
         g_pScene->m_pWeaponObjects->AddChild(shots[i]);
     }
     orv::ByteWriter evasion;
