@@ -23,7 +23,6 @@
 
 namespace
 {
-constexpr size_t kRecordOffset = 8;
 constexpr size_t kTitleOffset = 392;
 constexpr size_t kTitleNameSize = 20;
 constexpr size_t kLockedByteOffset = 452;

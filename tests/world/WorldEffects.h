@@ -29,6 +29,7 @@ inline const char* const kSetNames[] = {
     "07100000", "07100001", "07110000", "07110001", "07120000", "07123000", "07140000", "07150000", // weapons and their mounts
     "07160000", "07200000", "07200001", "07200030", "07200031", "07300000", // engines, armour
     "07500000", "07630000",                                                 // body, accessories
+    "07000000",                                                             // the test weapons' shots
 };
 
 constexpr uint64_t kDissolveKey = uint64_t{1} << 32;
