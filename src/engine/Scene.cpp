@@ -4,6 +4,7 @@
 #include "app/AppServices.h"
 #include "data/GameData.h"
 #include "data/MapInfoHelpers.h"
+#include "engine/EffectWorld.h"
 #include "engine/Frustum.h"
 #include "engine/LensFlare.h"
 #include "engine/MapObject.h"
@@ -47,6 +48,7 @@ uint16_t OwnMapNumber()
 CScene::CScene() : m_pDropItems(new CSceneNode), m_pWeaponObjects(new CSceneNode)
 {
     g_pScene = this;
+    InstallEffectSources();
 }
 
 CScene::~CScene()
@@ -62,7 +64,11 @@ CScene::~CScene()
     delete m_pDropItems;
     delete m_pWeaponObjects;
     m_pTerrain.reset();
-    if (g_pScene == this) g_pScene = nullptr;
+    if (g_pScene == this)
+    {
+        g_pScene = nullptr;
+        SetEffectSourceWalker(nullptr);
+    }
 }
 
 HRESULT CScene::InitDeviceObjects()

@@ -285,6 +285,8 @@ private:
         light.Type = type;
         return light;
     }
+    // The effect pass walks this scene's sets (SceneEffectSources.cpp).
+    static void InstallEffectSources();
     void ResetGrids(int32_t cellsX, int32_t cellsZ);
     std::vector<CUnit*>* GridCellOf(const CUnit* unit, bool previous) const;
     // Ticks one map of units and removes the last one found dead: at most one per frame.

@@ -23,7 +23,6 @@ constexpr int kLastMonsterIndex = 19999;
 constexpr float kNearestUnitLimit = 50.0f;
 constexpr int32_t kKeyNoticeBits = 4;
 constexpr size_t kNameSize = 20; // a craft's character name, not always terminated
-constexpr float kInventoryFullRepeatSeconds = 30.0f;
 
 // Other craft keep their own type until a game master's label makes them type 0; both are craft.
 bool IsOtherGear(const CUnit* unit)

@@ -103,7 +103,7 @@ private:
     void PurgeDeadTexts(SIGNBOARD_AREA& area);
     void DrawQuad(IDirect3DVertexBuffer9* vb, IDirect3DTexture9* texture, float bias) const;
 
-    int32_t m_nKind;
+    [[maybe_unused]] int32_t m_nKind; // kept as given; nothing reads it
     int32_t m_bTwoSided;
     COLORREF m_dwTextColour;
     SIGNBOARD_VERTEX m_Vertices[4];

@@ -24,7 +24,6 @@ namespace msgbox
 {
 namespace
 {
-constexpr int kWarehouseKind = 13;
 constexpr size_t kItemUseTextSize = 256;
 constexpr size_t kCardNameSize = 24;
 

@@ -250,9 +250,9 @@ protected:
             effects.AddSet(name, set);
         }
         effects.WriteInto(environment.Dir());
-        SetEffectSourceWalker(WalkTestSources);
         app = std::make_unique<CTestApplication>();
         ASSERT_EQ(app->Create(), S_OK);
+        SetEffectSourceWalker(WalkTestSources); // in place of the scene's own walk
         device = app->GetDevice();
         backend = dynamic_cast<orv::NullBackend*>(&static_cast<orv::Device*>(device)->Backend());
         ASSERT_NE(backend, nullptr);

@@ -57,10 +57,10 @@ private:
     void Upload();
 
     CTraceEffect* m_pTrace;
-    int32_t m_nValue;
+    [[maybe_unused]] int32_t m_nValue;
     IDirect3DVertexBuffer9* m_pVertexBuffer = nullptr;
     int32_t m_bActive = 0;
-    int32_t m_bDepthTest;
+    [[maybe_unused]] int32_t m_bDepthTest;
     TRACE_VERTEX m_Vertices[TRACE_SEGMENT_VERTICES] = {};
 };
 

@@ -1,0 +1,118 @@
+// The effect sets of the world that the effect pass walks each frame, in its order, with what the
+// world decides itself: the map objects' reach and the tutorial's gates, the on-foot craft, the
+// weather's sun.
+#include "engine/Scene.h"
+
+#include "app/AppServices.h"
+#include "app/GameState.h"
+#include "data/MapInfoHelpers.h"
+#include "engine/EffectWorld.h"
+#include "engine/ItemEffectList.h"
+#include "engine/MapObject.h"
+#include "engine/SunObject.h"
+#include "engine/effects/EffectDrawing.h"
+#include "windows/war/Tutorial.h"
+#include "world/CityPilot.h"
+#include "world/DropItem.h"
+#include "world/EffectNode.h"
+#include "world/MonsterUnit.h"
+#include "world/MyGear.h"
+#include "world/OtherGear.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace
+{
+constexpr int32_t kTutorialGate = 3107400;
+constexpr uint8_t kWeatherWithoutSun[] = {2, 4, 16};
+
+struct SOURCE_LIST
+{
+    std::vector<EFFECT_SOURCE>& out;
+    void Add(CConditionEffectSet* set, EFFECT_SOURCE_KIND kind, int32_t alpha = 255, int32_t far = 0)
+    {
+        if (set) out.push_back({set, kind, alpha, far, nullptr});
+    }
+    void AddItems(const CItemEffectList* items, EFFECT_SOURCE_KIND kind, int32_t alpha = 255)
+    {
+        if (!items) return;
+        for (const auto& [number, set] : items->GetPairs()) Add(set.get(), kind, alpha);
+    }
+};
+
+// While the tutorial runs its gate shows only while the tutorial has it active.
+bool GateShown(const CMapObject& object)
+{
+    if (!g_pTutorial || !g_pTutorial->IsRunning() || object.m_nObjectNumber != kTutorialGate) return true;
+    return g_pTutorial->IsGateActive(object.m_vPos.x, object.m_vPos.y, object.m_vPos.z) != 0;
+}
+
+float DistanceBetween(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
+{
+    const D3DXVECTOR3 d = a - b;
+    return D3DXVec3Length(&d);
+}
+
+void WalkSceneEffectSources(int stage, std::vector<EFFECT_SOURCE>& out)
+{
+    const CScene* scene = g_pScene;
+    if (!scene) return;
+    SOURCE_LIST list{out};
+    const D3DXVECTOR3 eye = GetEffectCamera().vEye;
+    const bool field = GetAppGameState() == GAME_STATE_FIELD;
+
+    for (CMapObject* object : scene->m_VisibleObjects)
+        if (DistanceBetween(eye, object->m_vPos) < object->GetModelRadius() + scene->m_fViewRange && GateShown(*object))
+            list.Add(object->m_pEffectSet.get(), EFFECT_SOURCE_MAP_OBJECT);
+    if (scene->m_pTerrain && scene->m_pTerrain->m_pEventObjects)
+        for (CSceneNode* node = scene->m_pTerrain->m_pEventObjects->m_pChild; node; node = node->m_pNext)
+        {
+            auto* object = static_cast<CMapObject*>(node);
+            if (!GateShown(*object)) continue;
+            if (stage == 2 && field && !IsEffectSphereVisible(object->m_vPos, object->GetModelRadius())) continue;
+            list.Add(object->m_pEffectSet.get(), EFFECT_SOURCE_EVENT_OBJECT);
+        }
+
+    if (IsAppCityMode())
+    {
+        if (g_pCityPilot) list.Add(g_pCityPilot->m_pEffectSet, EFFECT_SOURCE_CITY_PILOT);
+    }
+    else if (g_pMyGear)
+    {
+        list.Add(g_pMyGear->m_pEffectSet, EFFECT_SOURCE_OWN_MAIN, g_pMyGear->m_nAlpha);
+        list.AddItems(g_pMyGear->m_pItemEffects, EFFECT_SOURCE_OWN_ITEM);
+        for (CDropItem* object : scene->m_EffectObjects) list.Add(object->m_pEffectSet, EFFECT_SOURCE_SCENE_EFFECT);
+    }
+
+    for (CUnit* unit : scene->m_VisibleGears)
+    {
+        auto* gear = static_cast<COtherGear*>(unit);
+        if (gear->m_bOnFoot) continue; // its pilot is shown, not the craft
+        list.Add(gear->m_pEffectSet, EFFECT_SOURCE_OTHER_CRAFT_MAIN, gear->m_nAlpha, gear->m_bFar);
+        list.AddItems(gear->m_pItemEffects, EFFECT_SOURCE_OTHER_CRAFT_PART, gear->m_nAlpha);
+    }
+    for (CUnit* monster : scene->m_VisibleMonsters)
+    {
+        list.Add(monster->m_pEffectSet, EFFECT_SOURCE_MONSTER);
+        list.AddItems(monster->m_pItemEffects, EFFECT_SOURCE_MONSTER);
+    }
+    for (CSceneNode* node = scene->m_pWeaponObjects ? scene->m_pWeaponObjects->m_pChild : nullptr; node;
+         node = node->m_pNext)
+        list.Add(static_cast<CEffectNode*>(node)->m_pEffectSet, EFFECT_SOURCE_WEAPON);
+    for (CSceneNode* node = scene->m_pDropItems ? scene->m_pDropItems->m_pChild : nullptr; node; node = node->m_pNext)
+        list.Add(static_cast<CDropItem*>(node)->m_pEffectSet, EFFECT_SOURCE_DROP_ITEM);
+
+    const int state = GetAppGameState();
+    const bool sunWeather = std::find(std::begin(kWeatherWithoutSun), std::end(kWeatherWithoutSun),
+                                      scene->m_nWeather) == std::end(kWeatherWithoutSun);
+    if ((state == GAME_STATE_FIELD || state == GAME_STATE_SHOP) && sunWeather && scene->m_pSun &&
+        GetMapSkyFlag(g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0))
+        list.Add(scene->m_pSun->m_pEffectSet.get(), EFFECT_SOURCE_SUN);
+}
+} // namespace
+
+void CScene::InstallEffectSources()
+{
+    SetEffectSourceWalker(WalkSceneEffectSources);
+}
