@@ -271,6 +271,8 @@ public:
     int m_bTradeOpen = 0;
     // The system option window is shown.
     int m_bOptionWindowShown = 0;
+    // The mission help window is open: the own craft stops.
+    int m_bMissionHelpOpen = 0;
     // The voice push-to-talk key.
     void OnChatHotKey() { ++m_nChatHotKeys; }
     int m_nChatHotKeys = 0;
