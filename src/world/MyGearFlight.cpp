@@ -402,9 +402,7 @@ void CMyGear::FlyLanded(float elapsed)
     const int lesson = TutorialLesson();
     if (MayUseTakeoffKeys() && KeyHeld(kKeySpace) && (lesson < 0 || lesson == 4) && CanStartBooster())
         m_nThrottle = THROTTLE_BOOSTER;
-    const uint16_t map = m_Character.MapIndex;
-    const bool noTakeoffMap = map == 1001 || map == 1002 || (map >= 2001 && map <= 2006);
-    if (!noTakeoffMap && MayUseTakeoffKeys() && (KeyHeld(kKeyC) || m_bKeyUp || KeyHeld(kKeySpace)))
+    if (!IsNoTakeoffMap(m_Character.MapIndex) && MayUseTakeoffKeys() && (KeyHeld(kKeyC) || m_bKeyUp || KeyHeld(kKeySpace)))
     {
         m_bTaxiMode = 0;
         if (CGameMain* main = GameMain()) main->CloseAllWindows();

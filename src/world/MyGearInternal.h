@@ -113,6 +113,11 @@ inline bool KeyHeld(int key)
 }
 // The keyboard alone.
 bool KeyboardHeld(int key);
+// Maps on which a landed craft cannot lift off.
+inline bool IsNoTakeoffMap(uint16_t map)
+{
+    return map == 1001 || map == 1002 || (map >= 2001 && map <= 2006);
+}
 // The lesson of a running tutorial, or -1 while none runs.
 int TutorialLesson();
 // The carried weight over the cargo capacity; 0 without a capacity.
