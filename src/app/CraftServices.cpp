@@ -58,6 +58,11 @@ int AppInitViewObject(int, int, int)
     return 0;
 }
 
+uint32_t GetAppLastDeathValue()
+{
+    return g_pApp ? g_pApp->m_nLastDeathValue : 0;
+}
+
 int GetAppArenaState()
 {
     return g_pApp ? g_pApp->GetArenaState() : 0;

@@ -19,6 +19,9 @@ public:
     void CancelAllSkills() { ++m_nCancels; }
     // Clears the flag of the skill in use.
     void ClearUsingFlag() { ++m_nUsingFlagClears; }
+    // Ends the skills in use that end when the own craft goes down.
+    void CancelSkillsOnDeath() { ++m_nDeathCancels; }
+    int m_nDeathCancels = 0;
 
     void Tick(float) { ++m_nTicks; }
     // True when a skill in use has that number rounded down to a multiple of 10.

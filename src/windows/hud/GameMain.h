@@ -248,6 +248,11 @@ public:
     std::unique_ptr<CWeaponHud> m_pWeaponHud = std::make_unique<CWeaponHud>();
     // Closes the in-game window set (inventory, character, tooltip, pop-ups, trade state).
     void CloseAllWindows() { ++m_nCloseAllWindows; }
+    // Hides the trade window (0) or shows it.
+    void CloseTradeWindow(int shown) { m_bTradeOpen = shown; }
+    // Empties the two queued lists (least form: counts).
+    void ClearQueuedLists() { ++m_nQueuedListClears; }
+    int m_nQueuedListClears = 0;
     // The radar shows the field or the city map by the application's city mode.
     void RadarPassThrough() { ++m_nRadarPassThroughs; }
     // The item window draws its item preview at the screen point.
