@@ -58,6 +58,11 @@ int AppInitViewObject(int, int, int)
     return 0;
 }
 
+const CHARACTER_INFO* GetAppMainServerCharacter()
+{
+    return g_pApp ? g_pApp->GetMainServerCharacter() : nullptr;
+}
+
 uint32_t GetAppLastDeathValue()
 {
     return g_pApp ? g_pApp->m_nLastDeathValue : 0;

@@ -107,6 +107,17 @@ struct ATTACHED_EFFECT_MODEL
     int32_t nSlot;
 };
 
+// A map effect: an area marked on the map around a unit for a time.
+struct MAP_EFFECT
+{
+    CUnit* pUnit;
+    D3DXVECTOR3 vPos;
+    D3DXVECTOR3 vForward;
+    D3DXVECTOR3 vUp;
+    float fRemainingMs;
+    int32_t EffectNumber;
+};
+
 // The parts of an event object of the terrain the craft acts on.
 struct EVENT_OBJECT_VIEW
 {
@@ -392,6 +403,7 @@ public:
     void JoinFormationFlight();
     void LeaveFormationFlight();
     void StartMapEffect(int on, float remainingMs, float radius);
+    void ShowMapEffect(const MAP_EFFECT& effect);
     void StoreSelectSlot();
     void SetCharacterOptionFlags(uint32_t flags);
     void ResetStateTimers();

@@ -276,6 +276,8 @@ public:
     int m_bTradeOpen = 0;
     // The system option window is shown.
     int m_bOptionWindowShown = 0;
+    // How far the in-game interface is shifted up, in pixels.
+    int m_nVerticalOffset = 0;
     // The mission help window is open: the own craft stops.
     int m_bMissionHelpOpen = 0;
     // The voice push-to-talk key.
