@@ -4,6 +4,8 @@
 
 #include "engine/CinemaPath.h"
 #include "engine/Keyboard.h"
+#include "ui/Interface.h"
+#include "ui/MessageList.h"
 #include "platform/InputTranslate.h"
 #include "windows/hud/GameMain.h"
 #include "world/Formation.h"
@@ -436,4 +438,93 @@ TEST_F(OwnCraftFlight, TheGroundAimStaysInsideItsConeAboutTheUpVector)
     gear->m_vCursorRay = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
     gear->LimitAimGround(aim, u);
     EXPECT_NEAR(std::acos(Dot(aim, up)), 0.267f, 1e-3f) << "pushed out in one step";
+}
+
+namespace
+{
+class OwnCraftAccessors : public OwnCraftFlight
+{
+protected:
+    // The last system line, in the chat window when one is reachable.
+    std::string LastLine()
+    {
+        if (g_pInterface && main->m_pChatWindow)
+            return main->m_pChatWindow->m_Lines.empty() ? std::string() : main->m_pChatWindow->m_Lines.back().text;
+        const auto& lines = app->GetMessageList()->GetPendingLines();
+        return lines.empty() ? std::string() : std::string(lines.back().szText);
+    }
+    // A formation with a chosen shape whose leader flies at that distance, the own craft a member.
+    FORMATION_MEMBER& Formation(float leaderDistance, int leaderState)
+    {
+        leader = std::make_unique<CUnit>();
+        leader->m_vPos = gear->m_vPos + D3DXVECTOR3(leaderDistance, 0.0f, 0.0f);
+        leader->m_nUnitState = leaderState;
+        CFormation& formation = *gear->m_pFormation;
+        formation.m_FlightPosition = {};
+        formation.m_FlightPosition.nState = 2;
+        formation.m_FlightPosition.byShape = 1;
+        formation.m_Members.assign(1, FORMATION_MEMBER{});
+        formation.m_Members[0].pUnit = leader.get();
+        formation.m_Members[0].bLeader = 1;
+        return formation.m_Members[0];
+    }
+    std::unique_ptr<CUnit> leader;
+};
+} // namespace
+
+TEST_F(OwnCraftAccessors, FormationFlightIsJoinedNearAFlyingLeaderAndRefusedWithTheReason)
+{
+    ChangeAppGameState(GAME_STATE_FIELD);
+    const struct
+    {
+        const char* name;
+        uint8_t shape;
+        uint8_t inPosition;
+        int32_t state;
+        float distance;
+        int leaderState;
+        const char* line; // null: joins
+    } cases[] = {{"no shape, no member", 0, 0, 0, 10.0f, UNIT_STATE_NORMAL, "编队飞行选择错误"},
+                 {"position held", 1, 1, 2, 10.0f, UNIT_STATE_NORMAL, "编队飞行位置错误"},
+                 {"not a member", 1, 0, 1, 10.0f, UNIT_STATE_NORMAL, "目前不是编队队员.请确认"},
+                 {"landed leader", 1, 0, 2, 10.0f, UNIT_STATE_LANDED, "编队队长不能参加编队飞行"},
+                 {"too far", 1, 0, 2, 300.0f, UNIT_STATE_NORMAL, "离编队长距离太远"},
+                 {"near enough", 1, 0, 2, 299.0f, UNIT_STATE_NORMAL, nullptr}};
+    for (const auto& c : cases)
+    {
+        Formation(c.distance, c.leaderState);
+        FORMATION_FLIGHT_POSITION& position = gear->m_pFormation->m_FlightPosition;
+        position.byShape = c.shape;
+        position.byInPosition = c.inPosition;
+        position.nState = c.state;
+        gear->m_bControlSuspended = 1;
+        gear->JoinFormationFlight();
+        if (c.line)
+        {
+            EXPECT_EQ(LastLine(), c.line) << c.name;
+            EXPECT_EQ(gear->m_bControlSuspended, 1) << c.name;
+        }
+        else
+        {
+            EXPECT_EQ(gear->m_pFormation->m_bFlightFlag, 1) << c.name << ": a flight position is asked for";
+            EXPECT_EQ(gear->m_bControlSuspended, 0) << c.name;
+            EXPECT_EQ(gear->m_nThrottle, THROTTLE_CRUISE) << c.name;
+        }
+    }
+}
+
+TEST_F(OwnCraftAccessors, TheOptionWordTellsTheQuestMentorChangeOrThatOptionsChanged)
+{
+    gear->m_Character.InfoOption = 0;
+    const struct
+    {
+        uint32_t flags;
+        const char* line;
+    } steps[] = {{0x1, "\\y选项已更改"}, {0x1, "\\y选项已更改"}, {0x2001, "\\y已登记任务导师\\y"}, {0x1, "\\y已解除任务导师等级。\\y"}};
+    for (const auto& step : steps)
+    {
+        gear->SetCharacterOptionFlags(step.flags);
+        EXPECT_EQ(LastLine(), step.line);
+        EXPECT_EQ(gear->m_Character.InfoOption, step.flags);
+    }
 }
