@@ -27,7 +27,6 @@ using namespace mygear;
 namespace
 {
 constexpr float kMaxBank = 1.2566371f; // 72 degrees
-constexpr float kNoHit = 10000.0f;
 constexpr float kNoObjectBelow = 100.0f;
 constexpr float kFormationReach = 1000.0f;
 constexpr float kBoosterSeconds = 10.0f;
