@@ -528,3 +528,42 @@ TEST_F(OwnCraftAccessors, TheOptionWordTellsTheQuestMentorChangeOrThatOptionsCha
         EXPECT_EQ(gear->m_Character.InfoOption, step.flags);
     }
 }
+
+TEST_F(OwnCraftFlight, DyingCancelsATradeAndWithoutAFallPathTheCraftLiesDeadWithTheReviveQuestion)
+{
+    main->m_bTradeInProgress = TRUE;
+    main->m_bTradeOpen = 1;
+    gear->m_fSpeed = 80.0f;
+    const int dialogs = gear->m_nReviveDialogs;
+    gear->OnDead();
+    EXPECT_EQ(main->m_pTradeWindow->m_nReturns, 1);
+    EXPECT_EQ(main->m_bTradeOpen, 0);
+    EXPECT_EQ(main->m_nQueuedListClears, 1);
+    EXPECT_EQ(gear->m_fSpeed, 0.0f);
+    EXPECT_EQ(gear->m_matWorld._22, 1.0f);
+    if (gear->m_nUnitState == UNIT_STATE_DYING)
+    {
+        EXPECT_EQ(gear->m_nReviveDialogs, dialogs) << "the question waits for the impact";
+    }
+    else
+    {
+        EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_DEAD);
+        EXPECT_EQ(gear->m_nReviveDialogs, dialogs + 1);
+    }
+
+    gear->m_nUnitState = UNIT_STATE_FUEL_FALLEN;
+    gear->OnDead();
+    EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_DEAD) << "a crashed craft never starts the fall path";
+}
+
+TEST_F(OwnCraftFlight, TheDeadBitStartsTheDeathDelayOnce)
+{
+    gear->OnBodyConditionChange(BODYCON_DEAD, 0);
+    EXPECT_EQ(gear->m_fDeathDelay, 1.0f);
+    EXPECT_EQ(gear->m_fWreckValue, 186.0f);
+    gear->m_fDeathDelay = 3.0f;
+    gear->m_nUnitState = UNIT_STATE_DEAD;
+    gear->m_fWreckValue = 0.0f;
+    gear->OnBodyConditionChange(BODYCON_DEAD, 0);
+    EXPECT_EQ(gear->m_fDeathDelay, 3.0f);
+}
