@@ -567,3 +567,29 @@ TEST_F(OwnCraftFlight, TheDeadBitStartsTheDeathDelayOnce)
     gear->OnBodyConditionChange(BODYCON_DEAD, 0);
     EXPECT_EQ(gear->m_fDeathDelay, 3.0f);
 }
+
+TEST_F(OwnCraftFlight, TheHighLandingCirclesDownAtAHundredPerSecondThenSitsDown)
+{
+    Place(D3DXVECTOR3(400.0f, 307.087f, 400.0f));
+    gear->m_vLandingPoint = D3DXVECTOR3(400.0f, 7.087f, 400.0f);
+    gear->m_vLandingHeading = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
+    gear->m_fLandingHeight = 300.0f;
+    gear->m_fLandingTimer = 4.0f;
+    gear->m_byLandingMode = 2;
+    gear->m_bLandingActive = 1;
+    gear->m_nUnitState = UNIT_STATE_LANDING;
+    D3DXVECTOR3 before = gear->m_vPos;
+    Frames(1);
+    const D3DXVECTOR3 moved = gear->m_vPos - before;
+    EXPECT_NEAR(std::hypot(moved.x, moved.z), 100.0f * kDt, 1e-3f) << "circling";
+    EXPECT_NEAR(moved.y, -300.0f * 0.25f * kDt, 1e-3f) << "a quarter of the landing height per second";
+    int frames = 1;
+    while (gear->m_bLandingActive && frames < 400)
+    {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_LANDED);
+    EXPECT_NEAR(gear->m_vPos.y, 7.087f, 1e-3f);
+    EXPECT_GE(frames, 80) << "at least the four seconds of circling";
+}
