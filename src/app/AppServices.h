@@ -193,6 +193,10 @@ void AppSetupProjection();
 // The scene-transition object's view set-up; 0 when it is absent.
 int AppInitViewObject(int a, int b, int c);
 int GetAppArenaState();
+// The pilot record of the main server kept while the pilot plays in the arena; null otherwise.
+const CHARACTER_INFO* GetAppMainServerCharacter();
+// The cause word of the last T_FC_CHARACTER_DEAD_NOTIFY for the own craft; 0 without one.
+uint32_t GetAppLastDeathValue();
 // The pilot record of the arena server while the pilot plays there; null otherwise.
 const CHARACTER_INFO* GetAppArenaCharacter();
 // T_FC_MOVE now, covering the move-time accumulator, which is then cleared; the position becomes

@@ -58,6 +58,16 @@ int AppInitViewObject(int, int, int)
     return 0;
 }
 
+const CHARACTER_INFO* GetAppMainServerCharacter()
+{
+    return g_pApp ? g_pApp->GetMainServerCharacter() : nullptr;
+}
+
+uint32_t GetAppLastDeathValue()
+{
+    return g_pApp ? g_pApp->m_nLastDeathValue : 0;
+}
+
 int GetAppArenaState()
 {
     return g_pApp ? g_pApp->GetArenaState() : 0;

@@ -107,6 +107,17 @@ struct ATTACHED_EFFECT_MODEL
     int32_t nSlot;
 };
 
+// A map effect: an area marked on the map around a unit for a time.
+struct MAP_EFFECT
+{
+    CUnit* pUnit;
+    D3DXVECTOR3 vPos;
+    D3DXVECTOR3 vForward;
+    D3DXVECTOR3 vUp;
+    float fRemainingMs;
+    int32_t EffectNumber;
+};
+
 // The parts of an event object of the terrain the craft acts on.
 struct EVENT_OBJECT_VIEW
 {
@@ -392,6 +403,7 @@ public:
     void JoinFormationFlight();
     void LeaveFormationFlight();
     void StartMapEffect(int on, float remainingMs, float radius);
+    void ShowMapEffect(const MAP_EFFECT& effect);
     void StoreSelectSlot();
     void SetCharacterOptionFlags(uint32_t flags);
     void ResetStateTimers();
@@ -551,8 +563,7 @@ public:
     float m_fLandingTimer = 0.0f;
     float m_fLandingHeight = 0.0f;
     float m_fFallTime = 0.0f;
-    float m_fLandingRequestCooldown = 0.0f;
-    float m_fTakeoffTimer = 2.0f;
+    float m_fLandingRequestCooldown = 2.0f; // counted down by the frame update
     float m_fTakeoffSpeedFactor = 0.0f;
     int32_t m_bViewRestore = 0;
     int32_t m_bLandedThisFrame = 0;
@@ -667,4 +678,29 @@ private:
     void LeaveFormationAfterCollision();
     float SpeedAfterHit() const;
     void ReplaceOtherGear(uint16_t clientIndex);
+
+    // Flight model (MyGearFlight.cpp).
+    void SteerByCursor(float elapsed);
+    void FlyNormal(float elapsed);
+    void FlyScripted(float elapsed);
+    void FlyFalling(float elapsed);
+    void LieDead();
+    void FlyLanding(float elapsed);
+    void FlyLanded(float elapsed);
+    void FlyTakingOff(float elapsed);
+    void BounceOffTile(float elapsed);
+    void DropLandingTarget();
+    bool MayUseTakeoffKeys() const;
+    bool CanStartBooster() const;
+    void EaseToTarget(float elapsed);
+    // The distance straight down to a map object: 100 while none lies below, 10000 when the ray misses.
+    float ObjectSurfaceDistance() const;
+    void CopyCinemaPoint(const CCinemaPath& path);
+    // Advances the landing camera path and points the camera from it at the craft; 1 at its end.
+    int FollowLandingCinema(float elapsed);
+    void EndGame();
+
+    // Landing and take-off (MyGearLanding.cpp).
+    void SitDown();
+    void LevelWings(float elapsed);
 };

@@ -381,7 +381,7 @@ void CMyGear::UpdateTimers(float elapsed)
     if (!IsAppWindowActive()) return;
     CountDown(s_fViewKeyGuard, elapsed);
     CountDown(m_fBoosterDelay, elapsed);
-    CountDown(m_fTakeoffTimer, elapsed);
+    CountDown(m_fLandingRequestCooldown, elapsed);
 
     CKeyboard* keyboard = GetAppKeyboard();
     const CGameMain* main = GameMain();

@@ -20,7 +20,6 @@ using namespace mygear;
 
 namespace
 {
-constexpr int kKeyW = 0x11, kKeyS = 0x1F, kKeyA = 0x1E, kKeyD = 0x20;
 constexpr float kTaxiKeySeconds = 0.5f;
 constexpr float kTaxiStep = 40.0f;
 constexpr float kTurnStep = 1.0f, kTurnLeft = 2.0f, kTurnRight = 3.0f;

@@ -19,6 +19,16 @@ public:
     void CancelAllSkills() { ++m_nCancels; }
     // Clears the flag of the skill in use.
     void ClearUsingFlag() { ++m_nUsingFlagClears; }
+    // The zones of the pilot's skills: on or off, radius and centre (least form: kept).
+    void SetZoneActive(int zone, int on) { m_bZoneActive[zone & 1] = on; }
+    void SetZoneRadius(int zone, float radius) { m_fZoneRadius[zone & 1] = radius; }
+    void SetZoneCentre(int zone, const D3DXVECTOR3& centre) { m_vZoneCentre[zone & 1] = centre; }
+    int m_bZoneActive[2] = {};
+    float m_fZoneRadius[2] = {};
+    D3DXVECTOR3 m_vZoneCentre[2]{};
+    // Ends the skills in use that end when the own craft goes down.
+    void CancelSkillsOnDeath() { ++m_nDeathCancels; }
+    int m_nDeathCancels = 0;
 
     void Tick(float) { ++m_nTicks; }
     // True when a skill in use has that number rounded down to a multiple of 10.

@@ -248,6 +248,11 @@ public:
     std::unique_ptr<CWeaponHud> m_pWeaponHud = std::make_unique<CWeaponHud>();
     // Closes the in-game window set (inventory, character, tooltip, pop-ups, trade state).
     void CloseAllWindows() { ++m_nCloseAllWindows; }
+    // Hides the trade window (0) or shows it.
+    void CloseTradeWindow(int shown) { m_bTradeOpen = shown; }
+    // Empties the two queued lists (least form: counts).
+    void ClearQueuedLists() { ++m_nQueuedListClears; }
+    int m_nQueuedListClears = 0;
     // The radar shows the field or the city map by the application's city mode.
     void RadarPassThrough() { ++m_nRadarPassThroughs; }
     // The item window draws its item preview at the screen point.
@@ -271,6 +276,10 @@ public:
     int m_bTradeOpen = 0;
     // The system option window is shown.
     int m_bOptionWindowShown = 0;
+    // How far the in-game interface is shifted up, in pixels.
+    int m_nVerticalOffset = 0;
+    // The mission help window is open: the own craft stops.
+    int m_bMissionHelpOpen = 0;
     // The voice push-to-talk key.
     void OnChatHotKey() { ++m_nChatHotKeys; }
     int m_nChatHotKeys = 0;
