@@ -574,9 +574,6 @@ public:
     // Free cursor and joystick.
     int32_t m_bJoystickFreeCursorExit = 0; // a skill lets the joystick leave free-cursor mode
 
-    // Pilot on foot.
-    int32_t m_nLeaveKind = 0; // 5: the player quits the game once the camera path ends
-
     // Targeting and aim.
     POINT m_ptCursor{};       // client pixels after the interface layout
     POINT m_ptCursorOffset{}; // from the screen centre
