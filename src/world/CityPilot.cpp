@@ -53,7 +53,6 @@ constexpr uint8_t kWalkTile = 3, kShopTile = 23;
 constexpr int kLiftBottom = 21, kLiftTop = 22, kLiftExit = 24, kExitObject = 12, kBuildingObject = 9;
 constexpr int32_t kStopSound = 91;
 constexpr uint16_t kMapWideBuildings = 2003;
-constexpr int32_t kBuildingLocked = 9999;
 
 #pragma pack(push, 1)
 struct OBJECT_EVENT_REQUEST
