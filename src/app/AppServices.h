@@ -178,9 +178,17 @@ struct APP_CRAFT_FLAGS
     int32_t bInfluence = 0;       // 1 for a pilot of no nation; written by the own craft
     D3DVECTOR vMapEntry{};        // where the craft entered the current map
     uint64_t nBodyCondition = 0;  // the own body-condition bits as last reported
+    int32_t bWarInfoShown = 0;    // a nation-war panel is shown
 };
 // Null without an application.
 APP_CRAFT_FLAGS* GetAppCraftFlags();
+// Forgets the death-cause value of the own craft's last death notice.
+void ClearAppDeathValue();
+// Confines the cursor to the game window.
+void AppClipCursorToWindow();
+bool IsAppPlayerIdle();
+bool IsAppWorldInputAllowed();
+void SetAppCityMode(bool on);
 // The keyboard's key, or the joystick control bound to it while the key is up; 0 without one.
 int AppIsKeyDown(int key);
 // The keyboard itself (its snapshot is taken by Poll); null without one.

@@ -17,6 +17,31 @@ APP_CRAFT_FLAGS* GetAppCraftFlags()
     return g_pApp ? &g_pApp->GetCraftFlags() : nullptr;
 }
 
+void ClearAppDeathValue()
+{
+    if (g_pApp) g_pApp->m_nLastDeathValue = 0;
+}
+
+void AppClipCursorToWindow()
+{
+    if (g_pApp) g_pApp->ClipCursorToWindow();
+}
+
+bool IsAppPlayerIdle()
+{
+    return g_pApp && g_pApp->IsPlayerIdle();
+}
+
+bool IsAppWorldInputAllowed()
+{
+    return !g_pApp || g_pApp->IsWorldInputAllowed() != 0;
+}
+
+void SetAppCityMode(bool on)
+{
+    if (g_pApp) g_pApp->SetCityMode(on ? TRUE : FALSE);
+}
+
 ItemStoreHost* GetAppItemStoreHost()
 {
     return g_pApp ? g_pApp->GetItemStoreHost() : nullptr;

@@ -133,6 +133,8 @@ EVENT_OBJECT_VIEW ViewEventObject(const CMapObject& object);
 // T_FC_CHARACTER_CHANGE_BODYCONDITION with exactly these values (bit 0x1 of the low word set:
 // switch on).
 void SendChangeBodyCondition(uint16_t clientIndex, uint32_t low, uint32_t high);
+// 1 when the scene holds another player's craft of that client index.
+int IsOtherGearPresent(uint16_t clientIndex);
 // Clears a 7-byte packed date-time.
 void ZeroDateTime(uint8_t* dateTime);
 // Cuts each of the six gear stats above 300 to 300; returns the stats.
@@ -347,6 +349,10 @@ public:
     void UpdateFireInputs();
     void ToggleFreeCursorByJoystick();
     void SetOtherCraftFlag16(int on);
+    int IsJoystickCursorAllowed() const;
+    void MoveCursorByJoystick();
+    // The cursor move of one key-map action row over the half extent b.
+    int GetJoystickAxisOffset(int action, int halfExtent) const;
 
     // Rolling manoeuvre (MyGearRoll.cpp).
     void RollTap(int action);
@@ -574,6 +580,10 @@ public:
     D3DXVECTOR3 m_vLookAtTarget{0.0f, 0.0f, 0.0f};
     D3DXVECTOR3 m_vGateCentre{0.0f, 0.0f, 0.0f};
     float m_fGateRadius = 0.0f;
+    BYTE m_byCinemaTileKind = 0; // the terrain tile's kind under the craft in a cinema
+
+    // Free cursor and joystick.
+    int32_t m_bJoystickFreeCursorExit = 0; // a skill lets the joystick leave free-cursor mode
 
     // Targeting and aim.
     POINT m_ptCursor{};       // client pixels after the interface layout

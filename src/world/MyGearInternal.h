@@ -98,6 +98,15 @@ inline D3DXVECTOR3 Unit(const D3DXVECTOR3& v)
     D3DXVec3Normalize(&out, &v);
     return out;
 }
+// Row 0 to 3 of a matrix as a vector: side, up, direction, position of a world matrix.
+inline D3DXVECTOR3 Row(const D3DXMATRIX& m, int row)
+{
+    return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]);
+}
+inline void SetRow(D3DXMATRIX& m, int row, const D3DXVECTOR3& v)
+{
+    m.m[row][0] = v.x, m.m[row][1] = v.y, m.m[row][2] = v.z;
+}
 // The look-at matrix from the eye toward the point, as the ray tests of the map objects take it.
 D3DXMATRIX LookAtLH(const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const D3DXVECTOR3& up);
 // v turned by the angle about the axis (D3DX's rotation about an axis).

@@ -71,14 +71,6 @@ bool HeadsToward(const D3DXVECTOR3& from, const D3DXVECTOR3& to, const D3DXVECTO
     return angle > 0.0f && angle < kPi / 2.0f;
 }
 
-D3DXVECTOR3 Row(const D3DXMATRIX& m, int row)
-{
-    return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]);
-}
-void SetRow(D3DXMATRIX& m, int row, const D3DXVECTOR3& v)
-{
-    m.m[row][0] = v.x, m.m[row][1] = v.y, m.m[row][2] = v.z;
-}
 } // namespace
 
 EVENT_OBJECT_VIEW ViewEventObject(const CMapObject& object)
