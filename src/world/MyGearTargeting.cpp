@@ -109,9 +109,9 @@ void CMyGear::UpdateTargeting()
     const float hover = HoverRadius();
     m_HoveredUnit.Clear();
     bool stopped = false;
-    for (uint16_t index : m_pPrimaryAttack->m_Candidates)
+    for (const auto& candidate : m_pPrimaryAttack->m_Candidates)
     {
-        CUnit* unit = g_pScene ? g_pScene->FindUnit(index) : nullptr;
+        CUnit* unit = g_pScene ? g_pScene->FindUnit(candidate.first) : nullptr;
         if (!unit) continue;
         const bool underCursor = Within(cursor.x - unit->m_nScreenX, cursor.y - unit->m_nScreenY, hover);
         if (onGround)

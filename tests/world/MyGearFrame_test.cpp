@@ -21,6 +21,7 @@ protected:
         gear->m_nSteeringMode = 1;
         gear->m_Character.HP = 1000.0f;
         gear->m_Character.CurrentHP = 100.0f;
+        gear->m_Character.CurrentEP = 500.0f; // fuel: an empty tank ends the flight at once
         gear->m_fRegenCap[0] = 200.0f;
         gear->m_fRegenRate[0] = 40.0f;
     }

@@ -60,9 +60,8 @@ TEST_F(OwnCraftTargeting, TheCursorLocksOnAndOffAndOnlyOtherCraftAreReported)
     gear->m_vPos = D3DXVECTOR3(100.0f, 200.0f, 100.0f);
     COtherGear* other = EnterOther(7, {300.0f, 200.0f, 100.0f});
     ASSERT_NE(other, nullptr);
-    CAttackManager primary;
-    primary.m_Candidates = {9999, 7}; // an index the scene does not know is passed over
-    gear->m_pPrimaryAttack.reset(new CAttackManager(primary));
+    gear->m_pPrimaryAttack = std::make_unique<CAttackManager>(nullptr, nullptr, 0.0f, 0);
+    gear->m_pPrimaryAttack->m_Candidates = {{9999, 0.0f}, {7, 0.0f}}; // an unknown index is passed over
     PlaceCursor(2, 2);
 
     g_pInterface->GetTargetHud()->SetSuppressed(TARGET_AIM_BASE);
