@@ -118,6 +118,16 @@ void CClientApplication::EndGuildVoiceCall()
     if (CGuildWindow* window = GuildWindow()) window->SetVoiceCall(0);
 }
 
+void CClientApplication::EndFormationVoiceCall()
+{
+    SendVoiceCommand(kCommandHangUp, kGroup);
+    m_nVoiceCallState = 0;
+    m_bVoiceCaller = 0;
+    m_nVoiceGroupKind = 0;
+    AddVoiceLine(*this, "结束编队通话");
+    SetChatVoiceMode(0);
+}
+
 void CClientApplication::IMSocketTypeD001(MessageBody body)
 {
     orv::ByteReader reader(body);
@@ -184,7 +194,11 @@ void CClientApplication::IMSocketTypeD081(MessageBody body)
             std::memcpy(payload.Name, own->CharacterName, sizeof(own->CharacterName));
             payload.Name[sizeof(own->CharacterName) - 1] = '\0';
         }
-        if (formation) std::memcpy(payload.FormationNumber, formation->m_FlightPosition.FormationId, 8);
+        if (formation)
+        {
+            const uint64_t number = formation->GetFormationNumber();
+            std::memcpy(payload.FormationNumber, &number, sizeof(number));
+        }
         SendVoiceCommand(kCommandOpenFormation, kGroup, 0, &payload, sizeof(payload));
         if (formation) formation->m_bVoiceCall = 1;
         m_nVoiceGroupKind = 1;

@@ -37,11 +37,7 @@ void AcceptPartyWarp(CMessageBox& box)
     Put(body, static_cast<uint16_t>(box.m_nParam2));
     Deliver(FIELD_WRITE_CHECKED, T_FC_QUEST_REQUEST_PARTY_WARP_ACK, body);
     CFormation* formation = g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
-    if (formation && formation->HasFlightFormation() && formation->m_FlightPosition.nState == 1)
-    {
-        formation->SuspendFlightFormation(0);
-        RecordMessageBoxWindowCall("Formation.SuspendFlightFormation(0)");
-    }
+    if (formation && formation->IsFlightActive() && formation->GetOwnRole() == 1) formation->SuspendFlightFormation(0);
 }
 
 const CUSTOM_ACTION kVoiceActions[] = {

@@ -34,12 +34,6 @@ CHARACTER_INFO& CMyGear::GetCharacter(CHARACTER_INFO& out) const
     return out;
 }
 
-FORMATION_FLIGHT_POSITION& CMyGear::GetFormationPosition(FORMATION_FLIGHT_POSITION& out) const
-{
-    out = m_pFormation ? m_pFormation->GetFlightPosition() : FORMATION_FLIGHT_POSITION{};
-    return out;
-}
-
 uint32_t CMyGear::GetCharacterUniqueNumber() const
 {
     if (GetAppArenaState() == kArenaPlaying)

@@ -417,7 +417,7 @@ void CUnit::EndSkillEffect(int32_t skillNumber)
 void COtherGear::BeginInvisibility()
 {
     CMyGear* own = g_pMyGear;
-    const bool guarded = own && own->m_pSkillManager && own->m_pSkillManager->IsInGuardSphere(m_vPos);
+    const bool guarded = own && own->m_pSkillManager && own->m_pSkillManager->IsInGuardSphere(m_vPos.x, m_vPos.y, m_vPos.z);
     const bool sameNation = own && IsInfluenceMatch(own->m_Character.InfluenceType, m_Record.InfluenceType, 1);
     const bool privileged = own && (own->m_Character.Race & 0x180);
     if ((sameNation && m_nStateFlags == 0) || guarded || privileged)
