@@ -343,7 +343,7 @@ int CSkillManager::CanUseSkill(CSkill* skill)
     if (std::find(std::begin(kShopOnlyMaps), std::end(kShopOnlyMaps), map) != std::end(kShopOnlyMaps) && !shopSkill)
         return 1;
     if (groupToggle && (gear->m_nUnitState != UNIT_STATE_NORMAL || gear->m_bControlSuspended == 1 ||
-                        gear->IsSteeringSuspended() == 1 || gear->m_bStopped == 1 || (gear->IsAGear() && !inAir)))
+                        gear->m_bControlSuspended2 == 1 || gear->m_bStopped == 1 || (gear->IsAGear() && !inAir)))
         return Refuse("技能无法使用");
     if (group == 2 && gear->m_bCinema) return Refuse("技能无法使用");
     if (skill->GetTargetType() == 0 && kind != SKILL_KIND_PASSIVE && skill->GetKindClass() != SKILL_ANY_CLASS &&
@@ -849,7 +849,7 @@ void CSkillManager::ReapplyPassiveSkills(int itemKind)
 
 void CSkillManager::Tick()
 {
-    const float elapsed = GetAppElapsedTime();
+    const float elapsed = GetAppFrameElapsedTime();
     if (m_nCinemaSkillBase != 0 && g_pMyGear && !g_pMyGear->m_bCinema)
         if (CSkill* skill = FindUsingSkillAnyLevel(m_nCinemaSkillBase))
             if (skill->GetKind() == SKILL_KIND_TIMED && skill->GetGroup() == 2) skill->SetState(SKILL_STATE_ENDED);
