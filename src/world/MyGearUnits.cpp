@@ -114,7 +114,6 @@ void CMyGear::ReplaceOtherGear(uint16_t clientIndex)
     if (m_HoveredUnit.Is(old)) m_HoveredUnit.Clear();
     g_pScene->m_OtherGears.erase(found);
     g_pScene->DetachUnit(old);
-    if (m_pFormation) m_pFormation->ForgetMemberCraft(old);
     if (m_pObservedUnit == old) m_pObservedUnit = nullptr;
     ForgetAsTarget(old, false);
     delete old;

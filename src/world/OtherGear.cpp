@@ -20,6 +20,7 @@
 #include "world/AttackCountdown.h"
 #include "world/AttackManager.h"
 #include "world/EffectNode.h"
+#include "world/Formation.h"
 #include "world/MyGear.h"
 #include "world/SkillManager.h"
 
@@ -105,6 +106,8 @@ COtherGear::COtherGear(const uint8_t* record, uint32_t& conditionLow, uint32_t& 
 
 COtherGear::~COtherGear()
 {
+    // The formation's member of this pilot is elsewhere from now on and keeps no pointer here.
+    if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->ForgetMemberCraft(this);
     for (CSceneNode*& node : {std::ref(m_pLabelNode), std::ref(m_pChildNode)})
     {
         if (!node) continue;

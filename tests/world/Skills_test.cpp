@@ -378,3 +378,42 @@ TEST_F(OwnSkills, OnlyASphereSwitchedOnGuards)
     }
     EXPECT_EQ(skills.GetSphereRadius(2), 0.0f);
 }
+
+TEST_F(OwnSkills, APickWithinFiftyPixelsOfTheOwnCraftTargetsItElseTheSkillIsCancelled)
+{
+    ASSERT_GT(GetAppBackBufferWidth(), 300u);
+    ASSERT_GT(GetAppBackBufferHeight(), 200u);
+    gear->m_Character.ClientIndex = kOwnIndex;
+    gear->m_nScreenX = 200;
+    gear->m_nScreenY = 150;
+    const struct
+    {
+        int32_t number;
+        uint8_t targetType;
+        int cursorX;
+        int result;
+        uint16_t target;
+        const char* line;
+    } cases[] = {
+        {7811011, 1, 249, 1, kOwnIndex, nullptr},
+        {7811021, 1, 250, 0, 0, "没有抓到目标,技能取消"},
+        {7811031, 24, 210, 0, 0, "[S7811031]技能无法给自己使用"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.number);
+        CSkill* skill = Own(c.number, SKILL_KIND_TIMED, [&](ITEM_INFO& i) { SetSkillKind(i, SKILL_KIND_TIMED, c.targetType); });
+        Skills().UseSkill(skill);
+        ASSERT_EQ(Skills().m_bAwaitingTarget, 1);
+        gear->m_ptCursor = POINT{c.cursorX, 150};
+        EXPECT_EQ(Skills().CheckTarget(), c.result);
+        EXPECT_EQ(Skills().m_nTargetIndex, c.target);
+        EXPECT_EQ(Skills().m_bAwaitingTarget, 0);
+        EXPECT_EQ(Listed(skill), c.result == 1);
+        if (c.line)
+        {
+            EXPECT_EQ(LastLine(), c.line);
+        }
+        Skills().CancelSkillTarget(c.number);
+    }
+}
