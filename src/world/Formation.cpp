@@ -31,7 +31,6 @@ namespace
 {
 constexpr uint32_t kFormationColour = 0x82FF85;
 constexpr uint32_t kNoticeColour = 0x00FFFF;
-constexpr uint32_t kVoiceColour = 0x0000FF;
 constexpr int kSystemLine = 10;
 constexpr int kJoinedLine = 7;
 constexpr int kInviteBox = 1;
@@ -288,7 +287,7 @@ void CFormation::OnInviteQuestion(Body body)
     char text[96];
     std::snprintf(text, sizeof(text), "%s要会合到编队吗?", shown);
     g_pGameMain->m_MessageBoxManager.AddMessageBox(text, kInviteBox, 0, 0, 0, static_cast<uint32_t>(number),
-                                                   static_cast<uint32_t>(number >> 32));
+                                                   static_cast<uint32_t>(number >> 32), shown);
 }
 
 void CFormation::OnRejectInviteOk(Body body)

@@ -5,6 +5,7 @@
 
 #include "app/ClientApplication.h"
 #include "core/ByteReader.h"
+#include "data/OptionRecords.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "windows/social/ChatWindow.h"
@@ -294,4 +295,43 @@ TEST_F(OwnFormation, AFreeJoinWaitsUnderTheLockAndNeverShowsItsPassword)
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("s3cre"), std::string::npos) << line;
     app->ClearRequestLock();
+}
+
+TEST_F(OwnFormation, AnInvitationIsRefusedUnaskedAskedOrIgnored)
+{
+    int32_t options[GAME_OPTION_COUNT] = {};
+    int32_t* const kept = g_pGameOptionTable;
+    g_pGameOptionTable = options;
+    ASSERT_NE(g_pGameMain, nullptr);
+    g_pGameMain->m_pCommunityWindow->m_pRejectListWindow->AddEntry("pest", CDateTime());
+    const struct
+    {
+        const char* inviter;
+        int32_t invitationsAllowed;
+        int32_t role; // 1: the own pilot already leads a formation
+        bool refused, asked;
+    } cases[] = {
+        {"Ann", 0, 0, true, false},
+        {"PEST", 1, 0, true, false},
+        {"Ann", 1, 1, false, false},
+        {"Ann", 1, 0, false, true},
+    };
+    size_t refusals = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.inviter);
+        options[4] = c.invitationsAllowed;
+        if (c.role == 1) Formation().OnCreateOk(Bytes(orv::ByteWriter().write(kFormation + 9)));
+        Formation().OnInviteQuestion(Bytes(orv::ByteWriter().write(kFormation).writeFixedString(c.inviter, 24)));
+        if (c.refused) ++refusals;
+        const auto sent = Field(T_FC_PARTY_REJECT_INVITE, c.refused ? refusals : 0);
+        EXPECT_EQ(sent.size(), refusals);
+        if (c.refused)
+        {
+            EXPECT_EQ(sent.back(), Typed(T_FC_PARTY_REJECT_INVITE, Bytes(orv::ByteWriter().write(kFormation))));
+        }
+        EXPECT_EQ(g_pGameMain->m_MessageBoxManager.HasBoxWithText(1, c.inviter), c.asked ? 1 : 0);
+        Formation().Disband();
+    }
+    g_pGameOptionTable = kept;
 }
