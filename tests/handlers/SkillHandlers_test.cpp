@@ -150,3 +150,22 @@ TEST_F(SkillHandlers, ASkillSetUpAfterAPauseRunsOnlyTheRestOfItsReuseTime)
     }
     g_ServerDateTime = CDateTime();
 }
+
+TEST_F(SkillHandlers, AMembersAnswerKeepsOrEndsTheWaitingSkill)
+{
+    CSkill* waiting = OwnSkill(Skills(), kSkill);
+    Skills().ListUsingSkill(waiting);
+    auto answer = [&](uint32_t yes)
+    {
+        orv::ByteWriter body;
+        body.write(yes).pad(4).write(12u).write(kSkill).pad(4);
+        app->FieldSocketSkillConfirmUseAck(body.release());
+    };
+    waiting->m_fConfirmTimeout = 12.0f;
+    answer(1);
+    EXPECT_EQ(waiting->m_fConfirmTimeout, 0.0f);
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("同意[Rush]技能", 0x00FFF6)});
+    answer(0);
+    EXPECT_TRUE(Skills().GetUsingSkills().empty());
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("拒绝[Rush]技能", 0x00FFF6)});
+}

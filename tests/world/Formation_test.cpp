@@ -335,3 +335,53 @@ TEST_F(OwnFormation, AnInvitationIsRefusedUnaskedAskedOrIgnored)
     }
     g_pGameOptionTable = kept;
 }
+
+TEST_F(OwnFormation, RequestsCarryTheFormationAndTheMembersInPosition)
+{
+    Lead({501, 502, 503});
+    for (uint32_t number : {503u, 501u})
+        Formation().OnGetFlightPosition(Bytes(orv::ByteWriter().write(number)));
+    const struct
+    {
+        std::function<void(CFormation&)> send;
+        ServerChannel channel;
+        uint16_t type;
+        std::vector<uint8_t> body;
+    } cases[] = {
+        {[](CFormation& f) { f.SendLeave(); }, ServerChannel::IM, T_IC_PARTY_LEAVE, Bytes(orv::ByteWriter().write(kFormation))},
+        {[](CFormation& f) { f.SendBanMember(502); }, ServerChannel::IM, T_IC_PARTY_BAN_MEMBER,
+         Bytes(orv::ByteWriter().write(kFormation).write(502u).write(0u))},
+        {[](CFormation& f) { f.SendTransferMaster(502); }, ServerChannel::IM, T_IC_PARTY_TRANSFER_MASTER,
+         Bytes(orv::ByteWriter().write(kFormation).write(kOwnNumber).write(502u))},
+        {[](CFormation& f) { f.SendPartyWarp(); }, ServerChannel::Field, T_FC_PARTY_REQUEST_PARTY_WARP,
+         Bytes(orv::ByteWriter().write(2u).write(501u).write(503u))},
+        {[](CFormation& f) { f.SendPartyWarpWithMapName("3002"); }, ServerChannel::Field,
+         T_FC_PARTY_REQUEST_PARTY_WARP_WITH_MAP_NAME,
+         Bytes(orv::ByteWriter().write(uint16_t{3002}).write(uint16_t{0}).write(2u).write(501u).write(503u))},
+        {[](CFormation& f) { f.SendPartyObjectEvent(77, D3DXVECTOR3(-1.9f, 20.5f, 300.7f)); }, ServerChannel::Field,
+         T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT,
+         Bytes(orv::ByteWriter()
+                   .write(77u)
+                   .write(int16_t{-1})
+                   .write(int16_t{20})
+                   .write(int16_t{300})
+                   .write(uint16_t{0})
+                   .write(2u)
+                   .write(501u)
+                   .write(503u))},
+        {[](CFormation& f) { f.AcceptInvite(kFormation); }, ServerChannel::Field, T_FC_PARTY_ACCEPT_INVITE,
+         Bytes(orv::ByteWriter().write(kFormation))},
+        {[](CFormation& f) { f.SendSelectChannel(0x0102, 0xABCD, 0x00020BB9); }, ServerChannel::Field,
+         T_FC_EVENT_SELECT_CHANNEL_WITH_PARTY,
+         Bytes(orv::ByteWriter().write(uint16_t{0x0102}).pad(2).write(0xABCDu).write(0x00020BB9u).write(2u).write(501u).write(503u))},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        c.send(Formation());
+        const auto sent = Messages(c.channel, c.type, 1);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0], Typed(c.type, c.body));
+    }
+    EXPECT_FALSE(Formation().IsFlightActive()) << "a channel chosen with the members ends the formation flight";
+}
