@@ -7,6 +7,7 @@
 #include "ui/MessageBoxWindows.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/SkillManager.h"
 
 namespace msgbox
 {
@@ -40,8 +41,35 @@ void AcceptPartyWarp(CMessageBox& box)
     if (formation && formation->IsFlightActive() && formation->GetOwnRole() == 1) formation->SuspendFlightFormation(0);
 }
 
+// A skill used on the player asked for consent: formation flight is set aside, then the answer.
+void AnswerSkillConsent(bool accepted)
+{
+    CMyGear* gear = g_pMyGear;
+    if (!gear) return;
+    CFormation* formation = gear->m_pFormation.get();
+    if (formation && formation->IsFlightActive())
+    {
+        if (formation->GetOwnRole() == 1)
+            formation->SuspendFlightFormation(0);
+        else
+            gear->LeaveFormationFlight();
+    }
+    if (gear->m_pSkillManager) gear->m_pSkillManager->SendConfirmUseAck(accepted ? 0 : 1);
+}
+
+void AcceptSkillConsent(CMessageBox&)
+{
+    AnswerSkillConsent(true);
+}
+
+void RefuseSkillConsent(CMessageBox&)
+{
+    AnswerSkillConsent(false);
+}
+
 const CUSTOM_ACTION kVoiceActions[] = {
     {77, UseRestoreCard, ShowReviveDialog},
+    {88, AcceptSkillConsent, RefuseSkillConsent},
     {97, AcceptPartyWarp, nullptr},
 };
 } // namespace

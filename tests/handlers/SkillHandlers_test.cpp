@@ -111,6 +111,14 @@ TEST_F(SkillHandlers, AMembersSkillAsksOnceAndRefusesWhileItAsks)
     std::memcpy(stored, Skills().m_ConfirmRequest + 20, sizeof(stored));
     EXPECT_EQ(stored[0], 11u) << "the second request is refused, the first kept";
     EXPECT_EQ(stored[1], 12u);
+
+    // The answer forgets the request: the next one is asked again.
+    g_pGameMain->m_MessageBoxManager.ConfirmTopBox(0);
+    EXPECT_FALSE(Skills().HasConfirmRequest());
+    EXPECT_EQ(g_pGameMain->m_MessageBoxManager.HasBox(88), 0);
+    app->FieldSocketSkillConfirmUse(ConfirmRequest(21, 22));
+    EXPECT_TRUE(Skills().HasConfirmRequest());
+    EXPECT_EQ(g_pGameMain->m_MessageBoxManager.HasBox(88), 1);
 }
 
 TEST_F(SkillHandlers, AnotherPilotsSkillEndsWithOrWithoutItsEndEffect)
