@@ -269,17 +269,17 @@ void CClientApplication::IMSocketVoipSetOK(MessageBody body)
     const uint32_t number = reader.read<uint32_t>();
     const uint32_t code = reader.read<uint32_t>();
     if (!reader.ok()) return DbgOut("IMSocketVoipSetOK: body cut short, dropped\n");
-    const uint32_t record[2] = {number, code};
-    const std::span<const uint8_t> bytes{reinterpret_cast<const uint8_t*>(record), sizeof(record)};
     CGuildWindow* window = GuildWindow();
     switch (code)
     {
-    case 203: NoteHandlerCall("CFormation::SetMemberVoiceCode203", bytes); break;
+    case 203:
+        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->SetMemberVoiceCode203(number);
+        break;
     case 204:
         if (window) window->SetMemberVoice(number, code);
         break;
     case 201:
-        NoteHandlerCall("CFormation::SetMemberVoiceCode201", bytes);
+        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->SetMemberVoiceCode201(number);
         if (window) window->SetMemberVoice(number, GUILD_VOICE_NONE);
         break;
     default: break;

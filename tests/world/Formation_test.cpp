@@ -385,3 +385,27 @@ TEST_F(OwnFormation, RequestsCarryTheFormationAndTheMembersInPosition)
     }
     EXPECT_FALSE(Formation().IsFlightActive()) << "a channel chosen with the members ends the formation flight";
 }
+
+TEST_F(OwnFormation, VoiceMarksFindMembersByExactNameAndTheOwnPilotByAnyCase)
+{
+    Lead({501});
+    Formation().OnImPutMember(Bytes(orv::ByteWriter().write(Member(501, "Ann", kGroundMap))));
+    const FORMATION_MEMBER& ann = *Formation().FindMember(501);
+    Formation().SetMemberTalking("ann"); // names of members are compared exactly
+    EXPECT_EQ(ann.bTalkRight, 0);
+    Formation().SetMemberTalking("Ann");
+    Formation().SetMemberSending("Ann");
+    EXPECT_EQ(ann.bTalkRight, 1);
+    EXPECT_EQ(ann.bSending, 1);
+    Formation().SetMemberTalking("OWN");
+    EXPECT_EQ(Formation().GetOwnTalkRight(), 1);
+    Formation().ClearMemberVoice("Ann");
+    EXPECT_EQ(ann.bTalkRight + ann.bSending, 0);
+    Formation().SetMemberListening("own");
+    EXPECT_EQ(Formation().GetOwnTalkRight(), 0);
+
+    EXPECT_EQ(Formation().SetMemberVoiceCode203(501), 1);
+    EXPECT_EQ(ann.nVoiceCode, 203);
+    EXPECT_EQ(Formation().SetMemberVoiceCode203(kOwnNumber), 0);
+    EXPECT_EQ(Formation().GetLeaderVoiceCode(), 203) << "the own voice code while the own pilot leads";
+}
