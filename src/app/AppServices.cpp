@@ -324,6 +324,19 @@ void AppRequestMoveTarget(uint16_t clientIndex)
     if (g_pApp) AddOnce(g_pApp->GetPendingPlayerRequests().MoveTargets, clientIndex);
 }
 
+void AppDropPlayerRequests(uint16_t clientIndex)
+{
+    if (!g_pApp) return;
+    PLAYER_REQUEST_LISTS& lists = g_pApp->GetPendingPlayerRequests();
+    for (std::vector<uint16_t>* list : {&lists.OtherInfo, &lists.OtherMoves, &lists.OtherRenderInfo, &lists.MoveTargets})
+        std::erase(*list, clientIndex);
+}
+
+void AppDropAllPlayerRequests()
+{
+    if (g_pApp) g_pApp->GetPendingPlayerRequests() = {};
+}
+
 uint32_t GetAppPremiumCardWord()
 {
     return g_pApp ? g_pApp->GetPremiumCardWord() : 0;

@@ -144,6 +144,9 @@ void AppRequestOtherInfo(uint16_t clientIndex);
 void AppRequestOtherMove(uint16_t clientIndex);
 void AppRequestOtherRenderInfo(uint16_t clientIndex);
 void AppRequestMoveTarget(uint16_t clientIndex);
+// Requests not yet sent about a unit that left, or about every unit, are dropped.
+void AppDropPlayerRequests(uint16_t clientIndex);
+void AppDropAllPlayerRequests();
 // The first word of the premium-card record: not 0 while a card is active.
 uint32_t GetAppPremiumCardWord();
 

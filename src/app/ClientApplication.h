@@ -286,9 +286,10 @@ public:
     BOOL IsClosingSequence() const { return m_bClosingSequence; }
     int GetItemOperationSendCount() const { return m_nItemOperationSends; }
 
-    // Tests that run without the one-time set-up lend the application their camera (FinalCleanup
-    // would delete it).
+    // Tests that run without the one-time set-up lend the application their camera or pilot models
+    // (FinalCleanup would delete them).
     void LendCamera(CCamera* camera) { m_pCamera = camera; }
+    void LendPilotModelSet(CPilotModelSet* set) { m_pPilotModelSet = set; }
     // The camera's view: the select scene's fixed view, else behind the walking pilot's head in
     // city mode or behind the own craft, with the world's projection.
     void SetupProjection();
@@ -331,6 +332,8 @@ public:
     void SetEventBonus(int32_t word) { m_nEventBonus = word; }
     // kind '!' personal or '"' leader war points; a message of the gain, outside the lessons.
     void ShowWarPointGain(char kind, int32_t before, int32_t after);
+    // The event-item payment line of a T_FC_STORE_UPDATE_ITEM_COUNT body, before the count applies.
+    void ReportEventItemPayment(MessageBody body);
     // Input-method overlays (ClientImeOverlay.cpp). Texts of IME_TEXT_SIZE or longer are not kept.
     void SetImeReading(const char* text, int length);
     // Shows the name for 30 s.
@@ -906,6 +909,15 @@ public:
     int IsVoiceCaller() const { return m_bVoiceCaller; }
     uint32_t GetVoiceCallId() const { return m_nVoiceCallId; }
     const char* GetVoicePeerName() const { return m_szVoicePeerName; }
+    // The voice boxes' own steps: the call state with the pending flag, the group-call kind and
+    // the partner's name (cut to 19 bytes).
+    void SetVoiceCall(int state, int pending)
+    {
+        m_nVoiceCallState = state;
+        m_bVoiceCaller = pending;
+    }
+    void SetVoiceGroupKind(int kind) { m_nVoiceGroupKind = kind; }
+    void SetVoicePeerName(const char* name);
     // The one-to-one call request of the call box, "/通话" and the menus (state 0 only).
     void RequestVoiceCall(const char* peerName);
     // The callee's answer to box type 30, and the one-to-one end button.

@@ -1,16 +1,52 @@
 #include "app/ClientItemStoreHost.h"
 
 #include "app/ClientApplication.h"
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
+#include "data/Item.h"
+#include "data/ItemKind.h"
+#include "data/ItemStore.h"
 #include "handlers/Reports.h"
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
 #include "windows/items/ItemWindows.h"
 #include "world/MyGear.h"
 
+#include <algorithm>
+
 namespace
 {
 // The craft's model is a mesh: its failure text ends the client.
 constexpr int kResourceErrorMesh = 1;
+constexpr int32_t kRadarEffectOffset = 500000;
+
+// The worn accessories and the badge: the item kind, its position (also its parameter slot) and
+// the craft's effect holder.
+struct WORN_ATTACHMENT
+{
+    uint8_t kind;
+    int position;
+    int holder;
+};
+constexpr WORN_ATTACHMENT kAttachments[] = {
+    {ITEMKIND_ACCESSORY_UNLIMITED, POS_ACCESSORY_UNLIMITED, EQUIP_ACCESSORY_A},
+    {ITEMKIND_ACCESSORY_TIMELIMIT, POS_ACCESSORY_TIMELIMIT, EQUIP_ACCESSORY_B},
+    {ITEMKIND_MARK, POS_MARK, EQUIP_MARK},
+};
+
+const WORN_ATTACHMENT* AttachmentAt(int position)
+{
+    for (const WORN_ATTACHMENT& attachment : kAttachments)
+        if (attachment.position == position) return &attachment;
+    return nullptr;
+}
+
+const WORN_ATTACHMENT* AttachmentOfKind(uint8_t kind)
+{
+    for (const WORN_ATTACHMENT& attachment : kAttachments)
+        if (attachment.kind == kind) return &attachment;
+    return nullptr;
+}
 } // namespace
 
 const CHARACTER_INFO* CClientItemStoreHost::GetOwnCharacter()
@@ -57,4 +93,69 @@ void CClientItemStoreHost::OnCraftModelUnreadable(const std::string& fileName)
 bool CClientItemStoreHost::FindCompletableQuest()
 {
     return m_App.FindCompletableQuest(0) != nullptr;
+}
+
+void CClientItemStoreHost::EquipOnCraft(const CItem& worn, bool /*quiet*/)
+{
+    CMyGear* gear = g_pMyGear;
+    CItem* item = gear && gear->m_pItemStore ? gear->m_pItemStore->FindItemByUID(worn.UniqueNumber) : nullptr;
+    const ITEM_INFO* record = item ? item->GetItemRecord() : nullptr;
+    if (!record) return;
+    const int walking = m_App.GetCraftFlags().bWalking;
+    switch (item->Kind)
+    {
+    case ITEMKIND_DEFENSE:
+    {
+        gear->ReplaceEquipSlot(POS_DEFENSE, record);
+        const uint32_t paint = item->ColorItemNum != 0 ? static_cast<uint32_t>(item->ColorItemNum) : item->ItemNum;
+        gear->m_nPaintColour = std::max<int32_t>(1, static_cast<int32_t>(paint % 100));
+        gear->RefreshEquipmentEffects();
+        const ITEM_INFO* look = item->ShapeItemNum != 0 && g_pInfoCache ? g_pInfoCache->GetItemInfo(item->ShapeItemNum) : nullptr;
+        gear->SetEquipEffectSize(static_cast<int32_t>((look ? look : record)->ImageNum));
+        // Engine and armour together decide the speed limits.
+        gear->RecalcSpeed();
+        break;
+    }
+    case ITEMKIND_SUPPORT:
+        gear->ReplaceEquipSlot(POS_SUPPORT, record);
+        gear->SetEngine(item, 0);
+        gear->RecalcSpeed();
+        break;
+    case ITEMKIND_RADAR:
+        gear->RemoveEquipEffect(EQUIP_BODY);
+        if (walking == 0 || walking == 1)
+            gear->CreateEquipEffect(EQUIP_BODY, static_cast<int32_t>(record->ImageNum) + kRadarEffectOffset, 0);
+        gear->ApplyEquipParamFactors(item);
+        break;
+    default:
+        if (const WORN_ATTACHMENT* attachment = AttachmentOfKind(item->Kind))
+        {
+            gear->RemoveEquipEffect(attachment->holder);
+            gear->CreateEquipEffect(attachment->holder, static_cast<int32_t>(record->ImageNum), walking);
+            gear->ReplaceEquipSlot(attachment->position, record);
+        }
+        break;
+    }
+}
+
+void CClientItemStoreHost::ClearCraftSlot(int position, bool /*quiet*/)
+{
+    CMyGear* gear = g_pMyGear;
+    if (!gear) return;
+    if (position == POS_DEFENSE)
+    {
+        gear->ReleaseEquipSlot(POS_DEFENSE);
+        gear->UpdateCraftModel();
+        gear->RecalcSpeed();
+    }
+    else if (position == POS_RADAR)
+    {
+        gear->RemoveEquipEffect(EQUIP_BODY);
+        gear->ApplyEquipParamFactors(nullptr);
+    }
+    else if (const WORN_ATTACHMENT* attachment = AttachmentAt(position))
+    {
+        gear->RemoveEquipEffect(attachment->holder);
+        gear->ReleaseEquipSlot(attachment->position);
+    }
 }

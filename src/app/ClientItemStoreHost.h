@@ -1,6 +1,6 @@
 #pragma once
-// The application's side of the item store: its message list, request word, quest manager and
-// fatal exit. Craft, windows and tutorial answer nothing until they exist.
+// The application's side of the item store: its message list, request word, quest manager, fatal
+// exit and the own craft's worn equipment. Windows and tutorial answer nothing until they exist.
 
 #include "data/ItemStoreHost.h"
 
@@ -20,6 +20,9 @@ public:
     void ReplayTutorialMessages() override;
     void OnCraftModelUnreadable(const std::string& fileName) override;
     bool FindCompletableQuest() override;
+    // Armour, engine, radar, accessories and badge; the weapon slots wait for the weapon objects.
+    void EquipOnCraft(const CItem& item, bool quiet) override;
+    void ClearCraftSlot(int position, bool quiet) override;
 
 private:
     CClientApplication& m_App;

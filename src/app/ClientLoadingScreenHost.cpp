@@ -1,71 +1,180 @@
-// The application's side of the loading screen. The warp and the hand-over to the world's and
-// windows' map reset belong to subsystems not built yet; until they are, their calls are recorded
-// here (LoadingScreenHostCalls) so that the steps can be followed.
+#include "app/ClientLoadingScreenHost.h"
+
 #include "app/AppServices.h"
 #include "app/ClientApplication.h"
-#include "app/ClientLoadingScreenHost.h"
+#include "engine/CinemaPath.h"
+#include "engine/EffectInstance.h"
 #include "engine/MapLoadThread.h"
+#include "engine/Scene.h"
+#include "engine/SoundManager.h"
 #include "engine/TerrainMap.h"
 #include "net/FieldSocketManager.h"
-#include "ui/LoadingScreenHost.h"
+#include "ui/Interface.h"
+#include "ui/MessageBoxWindows.h"
+#include "windows/hud/GameMain.h"
+#include "windows/hud/StatusIconBar.h"
 #include "windows/war/Tutorial.h"
+#include "world/CityPilot.h"
+#include "world/MyGear.h"
 
 namespace
 {
-class CAppLoadingScreenHost final : public CLoadingScreenHost
-{
-public:
-    bool HasTerrain() const override { return g_pTerrainMap != nullptr; }
-    bool HasMapLoadJob() const override { return g_pApp && g_pApp->GetMapLoadThread(); }
-    bool IsMapLoadRunning() const override { return HasMapLoadJob() && g_pApp->GetMapLoadThread()->IsRunning(); }
-    bool IsFieldConnected() const override { return g_pFieldSocketManager && g_pFieldSocketManager->IsConnected(); }
-    void SendIMLogin() override { AppSendIMLogin(); }
-    void SendGameStart() override { AppSendGameStart(); }
-    bool IsWarpPending() const override { return g_pApp && g_pApp->IsWarpConnectPending(); }
-    int GetArenaState() const override { return g_pApp ? g_pApp->GetArenaState() : 0; }
-    int WriteField(const void* bytes, int length) override
-    {
-        return g_pFieldSocketManager ? g_pFieldSocketManager->Write(bytes, length) : 0;
-    }
-    int WriteFieldChecked(const void* bytes, int length) override
-    {
-        return g_pFieldSocketManager ? g_pFieldSocketManager->WriteChecked(bytes, length) : 0;
-    }
-    void FatalExit(const char* text) override
-    {
-        if (g_pApp) g_pApp->FatalExit(text);
-    }
-    void ReportResourceError(int kind) override
-    {
-        if (g_pApp) g_pApp->ReportResourceError(kind);
-    }
-    void ClearMoveReportTimer() override
-    {
-        if (g_pApp) g_pApp->ClearMoveReportTimer();
-    }
-    void ChangeGameState(int state) override
-    {
-        if (g_pApp) g_pApp->ChangeGameState(state);
-    }
-    bool IsCityMode() const override { return g_pApp && g_pApp->IsCityMode(); }
-    void RadarPassThrough() override { Record("RadarPassThrough"); }
-    void RecreateCityWindow() override { Record("RecreateCityWindow"); }
-    void ClearStatusIcons() override { Record("ClearStatusIcons"); }
-    void SendCityGetBuildingList(uint16_t) override { Record("SendCityGetBuildingList"); }
-    void ResetForNewMap() override { Record("ResetForNewMap"); }
-    void PlaceAtCityEntry() override { Record("PlaceAtCityEntry"); }
-    void ReleaseFromCinema() override { Record("ReleaseFromCinema"); }
-    bool IsTutorialRunning() const override { return g_pTutorial && g_pTutorial->IsRunning(); }
-
-private:
-    static void Record(const char* call) { LoadingScreenHostCalls().emplace_back(call); }
-};
+constexpr int32_t kArrivalCinema = 1000005;
+constexpr int32_t kArrivalSound = 68;
+constexpr int32_t kArrivalEffect = 1100014;
+constexpr float kCityEntry[3] = {2400.0f, 19.0f, 2400.0f};
+constexpr uint32_t kAllStatusIcons = 0xFFFFFFFFu;
+constexpr uint32_t kComingDownCondition = 0x40;
+constexpr uint32_t kLandedCondition = 0x4;
 } // namespace
 
-std::vector<std::string>& LoadingScreenHostCalls()
+bool CAppLoadingScreenHost::HasTerrain() const
 {
-    static std::vector<std::string> calls;
-    return calls;
+    return g_pTerrainMap != nullptr;
+}
+
+bool CAppLoadingScreenHost::HasMapLoadJob() const
+{
+    return g_pApp && g_pApp->GetMapLoadThread();
+}
+
+bool CAppLoadingScreenHost::IsMapLoadRunning() const
+{
+    return HasMapLoadJob() && g_pApp->GetMapLoadThread()->IsRunning();
+}
+
+bool CAppLoadingScreenHost::IsFieldConnected() const
+{
+    return g_pFieldSocketManager && g_pFieldSocketManager->IsConnected();
+}
+
+void CAppLoadingScreenHost::SendIMLogin()
+{
+    AppSendIMLogin();
+}
+
+void CAppLoadingScreenHost::SendGameStart()
+{
+    AppSendGameStart();
+}
+
+bool CAppLoadingScreenHost::IsWarpPending() const
+{
+    return g_pApp && g_pApp->IsWarpConnectPending();
+}
+
+int CAppLoadingScreenHost::GetArenaState() const
+{
+    return g_pApp ? g_pApp->GetArenaState() : 0;
+}
+
+int CAppLoadingScreenHost::WriteField(const void* bytes, int length)
+{
+    return g_pFieldSocketManager ? g_pFieldSocketManager->Write(bytes, length) : 0;
+}
+
+int CAppLoadingScreenHost::WriteFieldChecked(const void* bytes, int length)
+{
+    return g_pFieldSocketManager ? g_pFieldSocketManager->WriteChecked(bytes, length) : 0;
+}
+
+void CAppLoadingScreenHost::FatalExit(const char* text)
+{
+    if (g_pApp) g_pApp->FatalExit(text);
+}
+
+void CAppLoadingScreenHost::ReportResourceError(int kind)
+{
+    if (g_pApp) g_pApp->ReportResourceError(kind);
+}
+
+void CAppLoadingScreenHost::ClearMoveReportTimer()
+{
+    if (g_pApp) g_pApp->ClearMoveReportTimer();
+}
+
+void CAppLoadingScreenHost::ChangeGameState(int state)
+{
+    if (g_pApp) g_pApp->ChangeGameState(state);
+}
+
+bool CAppLoadingScreenHost::IsCityMode() const
+{
+    return g_pApp && g_pApp->IsCityMode();
+}
+
+void CAppLoadingScreenHost::RadarPassThrough()
+{
+    if (g_pGameMain) g_pGameMain->RadarPassThrough();
+}
+
+void CAppLoadingScreenHost::RecreateCityWindow()
+{
+    if (!g_pInterface) return;
+    g_pInterface->InvalidateCityWindow();
+    g_pInterface->DeleteCityWindow();
+    g_pInterface->CreateCityWindow();
+    g_pInterface->RestoreCityWindow();
+}
+
+void CAppLoadingScreenHost::ClearStatusIcons()
+{
+    if (g_pGameMain && g_pGameMain->m_pStatusIconBar) g_pGameMain->m_pStatusIconBar->ClearStates(kAllStatusIcons);
+}
+
+void CAppLoadingScreenHost::SendCityGetBuildingList(uint16_t map)
+{
+    if (g_pApp) g_pApp->SendCityGetBuildingList(map, g_pMyGear ? g_pMyGear->m_Character.ChannelIndex : 0);
+}
+
+void CAppLoadingScreenHost::ResetForNewMap()
+{
+    if (IsCityMode())
+    {
+        if (g_pCityPilot) g_pCityPilot->ResetForNewMap();
+    }
+    else if (g_pMyGear)
+        g_pMyGear->ResetForNewMap();
+}
+
+void CAppLoadingScreenHost::PlaceAtCityEntry()
+{
+    if (!g_pMyGear) return;
+    CMyGear& gear = *g_pMyGear;
+    gear.RefreshEquipmentEffects();
+    if (g_pScene) g_pScene->SetupLight();
+    gear.m_vPos = D3DXVECTOR3(kCityEntry[0], kCityEntry[1], kCityEntry[2]);
+    gear.m_pWarpCinema.reset();
+    if (gear.StartWarpCinema(kArrivalCinema, 1) != 1)
+    {
+        gear.m_nUnitState = UNIT_STATE_LANDED;
+        gear.ChangeBodyCondition(kLandedCondition, 0);
+        return;
+    }
+    gear.m_nEventCinema = kArrivalCinema;
+    if (CSoundManager* sound = GetAppSoundManager()) sound->PlayEffectSound(kArrivalSound, gear.m_vPos, TRUE);
+    gear.m_nUnitState = UNIT_STATE_LANDING;
+    gear.ChangeBodyCondition(kComingDownCondition, 0);
+    g_nGameMainBlockCount = 0;
+    CSceneNode* effects = g_pApp ? g_pApp->GetWorldEffectNode() : nullptr;
+    if (!effects) return;
+    auto* arrival = new CEffectInstance(kArrivalEffect, kCityEntry[0], kCityEntry[1], kCityEntry[2]);
+    if (arrival->IsValid())
+        effects->AddChild(arrival);
+    else
+        delete arrival;
+}
+
+void CAppLoadingScreenHost::ReleaseFromCinema()
+{
+    if (!g_pMyGear) return;
+    g_pMyGear->StopCinema();
+    g_pMyGear->ActivateNearbyWarpObject(1);
+}
+
+bool CAppLoadingScreenHost::IsTutorialRunning() const
+{
+    return g_pTutorial && g_pTutorial->IsRunning();
 }
 
 CLoadingScreenHost* GetAppLoadingScreenHost()

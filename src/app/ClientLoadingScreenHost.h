@@ -1,7 +1,33 @@
 #pragma once
-// The loading screen's calls into subsystems not built yet, in order (least forms: recorded).
+// The application's side of the loading screen: the login steps, the map-load job and the field
+// connection it waits for, and the hand-over of the loaded map to the city or the field.
 
-#include <string>
-#include <vector>
+#include "ui/LoadingScreenHost.h"
 
-std::vector<std::string>& LoadingScreenHostCalls();
+class CAppLoadingScreenHost final : public CLoadingScreenHost
+{
+public:
+    bool HasTerrain() const override;
+    bool HasMapLoadJob() const override;
+    bool IsMapLoadRunning() const override;
+    bool IsFieldConnected() const override;
+    void SendIMLogin() override;
+    void SendGameStart() override;
+    bool IsWarpPending() const override;
+    int GetArenaState() const override;
+    int WriteField(const void* bytes, int length) override;
+    int WriteFieldChecked(const void* bytes, int length) override;
+    void FatalExit(const char* text) override;
+    void ReportResourceError(int kind) override;
+    void ClearMoveReportTimer() override;
+    void ChangeGameState(int state) override;
+    bool IsCityMode() const override;
+    void RadarPassThrough() override;
+    void RecreateCityWindow() override;
+    void ClearStatusIcons() override;
+    void SendCityGetBuildingList(uint16_t map) override;
+    void ResetForNewMap() override;
+    void PlaceAtCityEntry() override;
+    void ReleaseFromCinema() override;
+    bool IsTutorialRunning() const override;
+};

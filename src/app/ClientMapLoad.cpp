@@ -2,6 +2,7 @@
 // for by the field dispatcher and the device release.
 #include "app/ClientApplication.h"
 
+#include "engine/EffectManager.h"
 #include "engine/MapLoadThread.h"
 
 bool CClientApplication::IsMapLoadRunning() const
@@ -12,6 +13,8 @@ bool CClientApplication::IsMapLoadRunning() const
 void CClientApplication::StartMapLoad()
 {
     ChangeGameState(GAME_STATE_LOADING);
+    // Parts collected from the world left behind must not be drawn into the next.
+    if (m_pEffectManager) m_pEffectManager->ClearRenderList();
     // A job still running is waited for: the dispatcher holds the next map change back until the
     // last one has ended, so in practice the old job has finished.
     delete m_pMapLoadThread;

@@ -1,6 +1,7 @@
 #include "data/ItemStore.h"
 
 #include "core/ByteReader.h"
+#include "core/FormatText.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
@@ -38,16 +39,7 @@ bool IsMergedKind(int kind)
            kind == ITEMKIND_SKILL_SUPPORT_ITEM;
 }
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...)
-{
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof(text), format, args);
-    va_end(args);
-    return text;
-}
+using orv::Format;
 // Counts come from the server; a sum past the 32-bit range stays at its end.
 int32_t AddCounts(int64_t a, int64_t b)
 {

@@ -184,14 +184,18 @@ void CScene::TickUnits(std::map<int32_t, Unit*>& units)
             }
         }
     }
-    if (dead == units.end()) return;
-    RemoveUnit(dead->second);
-    delete dead->second;
-    units.erase(dead);
+    if (dead != units.end()) EraseUnit(units, dead);
 }
 
-void CScene::RemoveUnit(CUnit* unit)
+template <typename Unit>
+void CScene::EraseUnit(std::map<int32_t, Unit*>& units, typename std::map<int32_t, Unit*>::iterator it)
 {
+    Unit* unit = it->second;
     KillObjectsOfUnit(unit);
     DetachUnit(unit);
+    units.erase(it);
+    delete unit;
 }
+
+template void CScene::EraseUnit(std::map<int32_t, COtherGear*>&, std::map<int32_t, COtherGear*>::iterator);
+template void CScene::EraseUnit(std::map<int32_t, CMonsterUnit*>&, std::map<int32_t, CMonsterUnit*>::iterator);

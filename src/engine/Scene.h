@@ -15,7 +15,6 @@
 #include <memory>
 #include <string>
 #include <set>
-#include <span>
 #include <utility>
 #include <vector>
 
@@ -158,23 +157,12 @@ public:
     void RenderMapObjects();
     void SetHeightLimit(int32_t limit) { m_nHeightLimit = limit; }
 
-    // A pilot or monster that left: its pending requests go, and the unit with them (least forms:
-    // they keep the last index).
-    void RemovePendingByIndex(uint16_t index) { m_LastRemovedPending = index; }
-    void RemoveOtherGear(uint16_t index) { m_LastRemovedGear = index; }
-    void RemoveMonster(uint16_t index) { m_LastRemovedMonster = index; }
-    // Another player's craft rolls; the whole roll notice goes to it when the scene knows it
-    // (least form: keeps the index and the notice's size).
-    void StartOtherGearRoll(uint16_t index, std::span<const uint8_t> notice)
-    {
-        m_LastRolledGear = index;
-        m_nLastRollNoticeSize = notice.size();
-    }
-    int32_t m_LastRemovedPending = -1;
-    int32_t m_LastRemovedGear = -1;
-    int32_t m_LastRemovedMonster = -1;
-    int32_t m_LastRolledGear = -1;
-    size_t m_nLastRollNoticeSize = 0;
+    // A pilot or monster that left (SceneUnits.cpp): the requests about its index that wait for the
+    // next frame are dropped; the unit's field objects die, it lets go of everything and is deleted.
+    // An index the scene does not know changes nothing.
+    void RemovePendingByIndex(uint16_t index);
+    void RemoveOtherGear(uint16_t index);
+    void RemoveMonster(uint16_t index);
     // Field items (SceneFieldItems.cpp). Bodies are the server's records, read within their bytes.
     // A dropped item from T_FC_ITEM_SHOW_ITEM, once per item key.
     void AddDropItem(const uint8_t* body, size_t length);
@@ -290,8 +278,6 @@ public:
     IDirect3DTexture9* m_pBumpTexture = nullptr;
     BOOL m_bMapReady = FALSE;
 
-    BOOL m_bWeatherChanged = FALSE; // the weather objects follow m_nWeather on the next frame
-
 private:
     static D3DLIGHT9 LightOfType(uint32_t type)
     {
@@ -304,9 +290,14 @@ private:
     // Ticks one map of units and removes the last one found dead: at most one per frame.
     template <typename Unit>
     void TickUnits(std::map<int32_t, Unit*>& units);
-    void RemoveUnit(CUnit* unit);
+    // The unit's field objects die, it lets go of everything, and it leaves the map and is deleted.
+    template <typename Unit>
+    void EraseUnit(std::map<int32_t, Unit*>& units, typename std::map<int32_t, Unit*>::iterator it);
     HRESULT CreateBumpTexture();
     void ReleaseBumpTexture();
     void CollectCandidates(float radius);
     void ClearObjectLists();
 };
+
+// The scene's fog colour and range from the map's definition: its first (day) or second set.
+void ApplyMapFog(uint16_t map, bool firstSet);

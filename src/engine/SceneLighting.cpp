@@ -364,3 +364,10 @@ void CScene::UpdateFog()
     device->SetFVF(kFogFvf);
     device->SetRenderState(D3DRS_FOGCOLOR, m_dwFogColor);
 }
+
+void ApplyMapFog(uint16_t map, bool firstSet)
+{
+    if (!g_pScene) return;
+    const MAP_FOG fog = GetMapFog(map, firstSet);
+    g_pScene->SetFog(fog.Color, fog.Start, fog.End);
+}

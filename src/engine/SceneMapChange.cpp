@@ -149,6 +149,8 @@ void CScene::DeleteAllUnits()
     m_GearShadows.clear();
     m_VisibleMonsters.clear();
     m_ShadowMonsters.clear();
+    // Answers about the units of the map left behind would bring them back.
+    AppDropAllPlayerRequests();
     const size_t cells = static_cast<size_t>(m_nGridX) * static_cast<size_t>(m_nGridZ);
     for (size_t i = 0; i < cells; ++i)
     {

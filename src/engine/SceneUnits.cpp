@@ -162,6 +162,23 @@ void CScene::SetOtherPilotPosition(const OTHER_PILOT_POSITION& record)
     gear.m_vSide = D3DXVECTOR3(gear.m_matWorld._11, gear.m_matWorld._12, gear.m_matWorld._13);
 }
 
+void CScene::RemovePendingByIndex(uint16_t index)
+{
+    AppDropPlayerRequests(index);
+}
+
+void CScene::RemoveOtherGear(uint16_t index)
+{
+    const auto it = m_OtherGears.find(index);
+    if (it != m_OtherGears.end()) EraseUnit(m_OtherGears, it);
+}
+
+void CScene::RemoveMonster(uint16_t index)
+{
+    const auto it = m_Monsters.find(index);
+    if (it != m_Monsters.end()) EraseUnit(m_Monsters, it);
+}
+
 void CScene::RemoveVisibleGearByIndex(int index)
 {
     std::erase_if(m_VisibleGears, [index](const CUnit* gear) { return gear->GetClientIndex() == index; });

@@ -7,12 +7,12 @@
 #include "data/GameRuleTables.h"
 #include "data/QuestManager.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
 #include "ui/LoadingScreen.h"
-#include "ui/MessageList.h"
 #include "windows/hud/ArenaOverlay.h"
 #include "windows/hud/GameMain.h"
 #include "world/MyGear.h"
@@ -23,13 +23,11 @@
 
 namespace
 {
-constexpr size_t kRecordOffset = 8;
 constexpr size_t kTitleOffset = 392;
 constexpr size_t kTitleNameSize = 20;
 constexpr size_t kLockedByteOffset = 452;
 constexpr DWORD kSystemLineColour = 0xFFB4FF;
 constexpr DWORD kResultColour = 0xFFFF;
-constexpr int kSystemLine = 10;
 constexpr int kArenaOverlayFinishedFlag = 1;
 
 int16_t RoundToShort(float value)
@@ -52,10 +50,6 @@ FIELD_ENTRY_RECORD MakeEntry(MessageBody body, const CHARACTER_INFO& record)
     return entry;
 }
 
-void AddLine(CMessageList* list, const char* text, DWORD colour)
-{
-    if (list) list->AddMessage(text, colour, kSystemLine);
-}
 } // namespace
 
 void CClientApplication::FieldSocketArenaPossibleGamestart(MessageBody body)
@@ -121,9 +115,9 @@ void CClientApplication::FieldSocketCharacterReadyGamestartFromArenaToMainserver
     {
         char line[64];
         std::snprintf(line, sizeof(line), "已添加势力点%d分", m_pArenaManager->m_nInfluencePoints);
-        AddLine(m_pMessageList, line, kResultColour);
+        AddSystemLine(*this, line, kResultColour);
         std::snprintf(line, sizeof(line), "获得%u战争点.", warPoints);
-        AddLine(m_pMessageList, line, kResultColour);
+        AddSystemLine(*this, line, kResultColour);
         m_pArenaManager->m_nInfluencePoints = 0;
     }
 }
@@ -176,7 +170,7 @@ void CClientApplication::StartGameOnNewServer(const FIELD_ENTRY_RECORD& entry)
     {
         g_pGameMain->m_pMainHud->LayoutGauges();
         g_pGameMain->m_pMainHud->m_bInternetCafeBonus = 1;
-        AddLine(m_pMessageList, "网吧Happy Our活动即将进行", kSystemLineColour);
+        AddSystemLine(*this, "网吧Happy Our活动即将进行", kSystemLineColour);
     }
     if (m_pQuestManager && g_pGameMain)
     {

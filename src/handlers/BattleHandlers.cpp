@@ -45,13 +45,13 @@ void PulseWeaponCondition(CUnit& unit, uint32_t condition)
 }
 
 // The first guided shot of the weapon objects fired by that attacker under that shot number.
-CShotBase* FindGuidedShot(uint16_t attacker, uint16_t shotNumber)
+CShotHitTester* FindGuidedShot(uint16_t attacker, uint16_t shotNumber)
 {
     if (!g_pScene || !g_pScene->m_pWeaponObjects) return nullptr;
     for (CSceneNode* node = g_pScene->m_pWeaponObjects->m_pChild; node; node = node->m_pNext)
     {
         if (node->m_nType != UNIT_TYPE_GUIDED_SHOT_A && node->m_nType != UNIT_TYPE_GUIDED_SHOT_B) continue;
-        auto* shot = static_cast<CShotBase*>(node);
+        auto* shot = static_cast<CShotHitTester*>(node);
         if (shot->m_Owner.Index == attacker && shot->m_nShotNumber == shotNumber) return shot;
     }
     return nullptr;
@@ -89,7 +89,7 @@ void CClientApplication::FieldSocketBattleAttackOK(MessageBody body)
     {
         CAttackManager* weapon =
             slot >= 1 && slot <= kLastPrimarySlot ? g_pMyGear->m_pPrimaryAttack.get() : g_pMyGear->m_pSecondaryAttack.get();
-        if (weapon && !(slot <= kLastPrimarySlot && slot == kSlotWithoutCount)) weapon->m_nItemCount = bulletsLeft;
+        if (weapon && !(slot <= kLastPrimarySlot && slot == kSlotWithoutCount)) weapon->SetBulletCount(bulletsLeft);
         g_pMyGear->OnAttack(body.data(), body.size());
         return;
     }
@@ -106,7 +106,7 @@ void CClientApplication::FieldSocketBattleAttackFindOK(MessageBody body)
     const auto shotNumber = reader.read<uint16_t>();
     reader.skip(2);
     if (!BodyFits(reader, "T_FC_BATTLE_ATTACK_FIND_OK")) return;
-    CShotBase* shot = FindGuidedShot(attacker, shotNumber);
+    CShotHitTester* shot = FindGuidedShot(attacker, shotNumber);
     if (!shot) return;
     shot->m_nState = kShotHit;
     if (target < FIRST_MONSTER_INDEX) return;
@@ -129,7 +129,7 @@ void CClientApplication::FieldSocketBattleAttackEvasionOK(MessageBody body)
     const auto shotNumber = reader.read<uint16_t>();
     reader.skip(2);
     if (!BodyFits(reader, "T_FC_BATTLE_ATTACK_EVASION_OK")) return;
-    if (CShotBase* shot = FindGuidedShot(attacker, shotNumber)) shot->m_bEvaded = 1;
+    if (CShotHitTester* shot = FindGuidedShot(attacker, shotNumber)) shot->m_bEvaded = 1;
 }
 
 void CClientApplication::FieldSocketBattleDropMineOK(MessageBody body)
@@ -145,8 +145,8 @@ void CClientApplication::FieldSocketBattleDropMineOK(MessageBody body)
     PulseWeaponCondition(*g_pMyGear, kMineDropCondition);
     if (CAttackManager* weapon = g_pMyGear->m_pSecondaryAttack.get())
     {
-        weapon->m_nItemCount = bulletsLeft;
-        weapon->AddMine(mine->m_nMineId);
+        weapon->SetBulletCount(bulletsLeft);
+        weapon->AddMine(mine);
     }
 }
 
@@ -299,9 +299,14 @@ void CClientApplication::FieldSocketBattleToggleShieldResult(MessageBody body)
         if (!weapon) return;
         PulseWeaponCondition(*g_pMyGear, condition);
         weapon->m_bToggleOn = on ? 1 : 0;
+        g_pMyGear->m_bShieldOn = on ? 1 : 0;
         return;
     }
-    if (COtherGear* gear = FindOtherGear(index)) PulseWeaponCondition(*gear, condition);
+    if (COtherGear* gear = FindOtherGear(index))
+    {
+        PulseWeaponCondition(*gear, condition);
+        gear->m_bShieldOn = on ? 1 : 0;
+    }
 }
 
 void CClientApplication::FieldSocketBattleToggleDecoyOK(MessageBody body)

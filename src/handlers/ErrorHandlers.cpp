@@ -4,6 +4,7 @@
 #include "app/ClientApplication.h"
 
 #include "core/ByteReader.h"
+#include "core/FormatText.h"
 #include "core/GbkText.h"
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"
@@ -19,6 +20,8 @@
 #include "platform/DebugOut.h"
 #include "windows/hud/GameMain.h"
 #include "windows/items/ItemWindows.h"
+#include "windows/select/CharacterCreateWindow.h"
+#include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
 #include "world/SkillManager.h"
 
@@ -79,12 +82,7 @@ bool ReadErrorBody(MessageBody body, ERROR_REPORT& out)
     return true;
 }
 
-std::string Format(const char* format, auto... values)
-{
-    char text[512];
-    std::snprintf(text, sizeof(text), format, values...);
-    return text;
-}
+using orv::Format;
 } // namespace
 
 void CClientApplication::RunErrorSteps(std::span<const ERROR_STEP> steps, const ERROR_REPORT& report)
@@ -179,10 +177,11 @@ void CClientApplication::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& 
         NoteHandlerCall("CCityWindow::RefreshBuildingWindows");
         break;
     case REPAIR_NAME_TAKEN:
-        NoteHandlerCall("CCharacterCreateWindow::ShowNameTaken");
+        if (g_pCharacterSelectWindow && g_pCharacterSelectWindow->m_pCreateWindow)
+            g_pCharacterSelectWindow->m_pCreateWindow->m_nTipIndex = CCharacterCreateWindow::TIP_NAME_TAKEN;
         break;
     case REPAIR_DELETION_FAILED:
-        NoteHandlerCall("CCharacterDeleteWindow::SetResult");
+        if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->SetDeleteResult(0);
         break;
     case REPAIR_LEAVE_BUILDING:
         NoteHandlerCall("CCityWindow::LeaveBuilding");

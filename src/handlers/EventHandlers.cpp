@@ -111,12 +111,10 @@ void CClientApplication::FieldSocketEventChangeWeather(MessageBody body)
     orv::ByteReader reader(body);
     const auto weather = reader.read<uint8_t>();
     if (!reader.ok()) return;
-    if (g_pMyGear) NoteValue("CClientApplication::ApplyMapFog", g_pMyGear->m_Character.MapIndex);
-    if (g_pScene)
-    {
-        g_pScene->m_nWeather = weather;
-        g_pScene->m_bWeatherChanged = TRUE;
-    }
+    if (!g_pScene) return;
+    if (g_pMyGear) ApplyMapFog(g_pMyGear->m_Character.MapIndex, g_pScene->m_bNight == 0);
+    g_pScene->m_nWeather = weather;
+    g_pScene->m_bFogTransition = 1;
 }
 
 void CClientApplication::FieldSocketEventSuggestChannels(MessageBody body)

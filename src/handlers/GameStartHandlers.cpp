@@ -12,6 +12,7 @@
 #include "engine/EffectManager.h"
 #include "engine/Scene.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
@@ -23,7 +24,6 @@
 #include "platform/WinSock.h"
 #include "ui/Interface.h"
 #include "ui/LoadingScreen.h"
-#include "ui/MessageList.h"
 #include "windows/hud/GameMain.h"
 #include "windows/war/Tutorial.h"
 #include "world/CityPilot.h"
@@ -37,7 +37,6 @@ namespace
 {
 constexpr DWORD kSystemLineColour = 0xFFB4FF;
 constexpr DWORD kMemberLineColour = 0xFFF6;
-constexpr int kSystemLine = 10;
 constexpr size_t kTitleNameSize = 20;
 constexpr uint32_t kDeadBit = 0x8;
 constexpr uint32_t kDyingBodyCondition = 0x1000;
@@ -92,10 +91,6 @@ CLoadingScreen* LoadingScreen(CInterface* pInterface)
     return pInterface ? pInterface->GetLoadingScreen() : nullptr;
 }
 
-void AddLine(CMessageList* list, const char* text, DWORD colour)
-{
-    if (list) list->AddMessage(text, colour, kSystemLine);
-}
 
 int16_t ClampToShort(float value)
 {
@@ -151,7 +146,7 @@ void CClientApplication::FieldSocketCharacterGamestartOK(MessageBody body)
     {
         g_pGameMain->m_pMainHud->LayoutGauges();
         g_pGameMain->m_pMainHud->m_bInternetCafeBonus = 1;
-        AddLine(m_pMessageList, "网吧Happy Our活动即将进行", kSystemLineColour);
+        AddSystemLine(*this, "网吧Happy Our活动即将进行", kSystemLineColour);
     }
     if (m_pQuestManager && g_pMyGear && g_pGameMain)
     {
@@ -170,7 +165,7 @@ void CClientApplication::FieldSocketCharacterGamestartOK(MessageBody body)
     if (m_pArenaManager && g_pMyGear) m_pArenaManager->SetMainServerCharacter(g_pMyGear->m_Character);
     if (m_pInfoDumper) m_pInfoDumper->SetGameStartRecord(body);
     if (m_pJoystick && IsJoystickEnabled())
-        AddLine(m_pMessageList, "\\y控制器在设置的状态下如果想使用鼠标需要悬停战机。", kSystemLineColour);
+        AddSystemLine(*this, "\\y控制器在设置的状态下如果想使用鼠标需要悬停战机。", kSystemLineColour);
     if (loading) loading->ResetFade();
     StartMapLoad();
 }
@@ -230,10 +225,10 @@ void CClientApplication::PrepareFieldEntry(const int16_t position[3], uint16_t e
     ClearSelection();
     if (m_bMemberAccount)
     {
-        AddLine(m_pMessageList, "会员帐号", kMemberLineColour);
+        AddSystemLine(*this, "会员帐号", kMemberLineColour);
         char line[64];
         std::snprintf(line, sizeof(line), "完成时间 : %s", MemberEndText().c_str());
-        AddLine(m_pMessageList, line, kMemberLineColour);
+        AddSystemLine(*this, line, kMemberLineColour);
     }
     if (CLoadingScreen* loading = LoadingScreen(m_pInterface)) loading->m_bStarted = 1;
 }
@@ -243,6 +238,11 @@ void CClientApplication::PrepareFieldEntry(const int16_t position[3], uint16_t e
 // flies the landing path; the scene keeps the entry's map variant and whether the pilot arrived.
 void CClientApplication::EnterLoadedMap(uint16_t map, uint8_t cityVariant, uint8_t fieldVariant, uint8_t arrived)
 {
+    if (g_pScene)
+    {
+        ApplyMapFog(map, g_pScene->m_bNight == 0);
+        g_pScene->m_bFogTransition = 1;
+    }
     if (g_pScene && g_pScene->m_bCityMap == 1)
     {
         ChangeGameState(GAME_STATE_CITY);
@@ -403,10 +403,10 @@ void CClientApplication::EnterFieldAfterReconnect(const int16_t position[3], uin
     if (CLoadingScreen* loading = LoadingScreen(m_pInterface)) loading->SendMapDigest();
     if (m_bMemberAccount)
     {
-        AddLine(m_pMessageList, "会员帐号", kMemberLineColour);
+        AddSystemLine(*this, "会员帐号", kMemberLineColour);
         char line[64];
         std::snprintf(line, sizeof(line), "完成时间 : %s", MemberEndText().c_str());
-        AddLine(m_pMessageList, line, kMemberLineColour);
+        AddSystemLine(*this, line, kMemberLineColour);
     }
 }
 

@@ -32,7 +32,6 @@ constexpr size_t kLetterSenderWidth = 40;
 constexpr size_t kSenderNameWidth = 20;
 constexpr size_t kNoticeWidth = 512;
 constexpr size_t kBuildingButtonsOffset = 92;
-constexpr size_t kRankerHeadSize = 2;
 
 CMailWindow* MailWindow()
 {

@@ -2,10 +2,10 @@
 // Small shared steps of the item, shop and trade handlers (internal to handlers/).
 
 #include "core/ByteReader.h"
+#include "core/FormatText.h"
 #include "data/Item.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
 
@@ -34,11 +34,5 @@ void EnableRequests(CClientApplication& app);
 // The item window's money item.
 bool IsMoneyItem(uint64_t uniqueNumber);
 
-template <typename... Values>
-std::string Format(const char* format, Values... values)
-{
-    char text[512];
-    std::snprintf(text, sizeof(text), format, values...);
-    return text;
-}
+using orv::Format;
 } // namespace item_handlers

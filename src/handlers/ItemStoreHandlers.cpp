@@ -6,6 +6,7 @@
 #include "core/ByteReader.h"
 #include "data/InfoCache.h"
 #include "data/InfoDumper.h"
+#include "data/GameRules.h"
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
@@ -293,6 +294,28 @@ void CClientApplication::FieldSocketStoreDeleteItem(MessageBody body)
     NoteSellAnswer(uniqueNumber);
 }
 
+void CClientApplication::ReportEventItemPayment(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto uniqueNumber = reader.read<uint64_t>();
+    const auto count = reader.read<int32_t>();
+    const auto reason = reader.read<uint8_t>();
+    if (!reader.ok() || reason != REASON_EVENT_PAYMENT) return;
+    const bool money = IsMoneyItem(uniqueNumber);
+    if (const CItem* item = g_pItemStore ? g_pItemStore->FindItemByUID(uniqueNumber) : nullptr)
+    {
+        if (money) return;
+        const int32_t amount = IsCountableItemKind(item->Kind) ? count - item->CurrentCount : 1;
+        AddSystemLine(*this,
+                      Format("支付活动道具%s%d个", ItemName(static_cast<int32_t>(item->ItemNum)).c_str(), amount).c_str(),
+                      COLOR_ITEM_GAINED);
+        return;
+    }
+    const int64_t gained = count - g_ItemWindows.m_nMoney;
+    if (money && gained >= 1)
+        AddSystemLine(*this, Format("%dSPI已添加", static_cast<int>(gained)).c_str(), COLOR_ITEM_GAINED);
+}
+
 void CClientApplication::FieldSocketStoreUpdateItemCount(MessageBody body)
 {
     orv::ByteReader reader(body);
@@ -378,12 +401,7 @@ void CClientApplication::FieldSocketStoreUpdateItemCount(MessageBody body)
         if (g_ItemWindows.HasBuildingWindow(kLuckyMachine)) NoteHandlerCall("CLuckyMachineWindow::OnItemCountChanged");
         return;
     }
-    if (reason == REASON_EVENT_PAYMENT && item)
-        AddSystemLine(*this,
-                      Format("支付活动道具%s%d个", ItemName(static_cast<int32_t>(item->ItemNum)).c_str(),
-                             item->CurrentCount - count)
-                          .c_str(),
-                      COLOR_ITEM_GAINED);
+    ReportEventItemPayment(body);
 
     if (money)
     {

@@ -13,6 +13,7 @@
 #include "data/ItemStore.h"
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
+#include "handlers/FieldUnits.h"
 #include "handlers/HandlerCalls.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/Reports.h"
@@ -22,14 +23,17 @@
 #include "platform/DebugOut.h"
 #include "windows/hud/GameMain.h"
 #include "windows/items/ItemWindows.h"
+#include "windows/social/CommunityWindow.h"
 #include "world/DropItem.h"
 #include "world/Mine.h"
 #include "world/MyGear.h"
+#include "world/OtherGear.h"
 
 #include <algorithm>
 #include <cstring>
 
 using namespace item_handlers;
+using field_units::OwnIndex;
 
 namespace
 {
@@ -43,11 +47,6 @@ constexpr int kMixFailedBox = 39;
 constexpr uint16_t kLastPilotIndex = 9999;
 constexpr uint8_t kTimedOnReceipt = 196;
 constexpr int kPickUpSound = 0;
-
-uint16_t OwnIndex()
-{
-    return g_pMyGear ? g_pMyGear->m_Character.ClientIndex : 0;
-}
 
 std::string FixedText(std::span<const uint8_t> bytes)
 {
@@ -239,8 +238,17 @@ void CClientApplication::FieldSocketItemPutEnchant(MessageBody body)
 
 void CClientApplication::FieldSocketItemUpdateItemPos(MessageBody body)
 {
-    // Other craft are not kept by the scene yet: their equipment waits for it.
-    NoteHandlerCall("FieldSocketItemUpdateItemPos", body);
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    const auto positionKind = reader.read<uint16_t>();
+    const auto itemNumber = reader.read<uint32_t>();
+    const auto look = reader.read<uint32_t>();
+    const auto shotLook = reader.read<uint32_t>();
+    if (!field_units::BodyFits(reader, "T_FC_ITEM_UPDATE_ITEM_POS")) return;
+    COtherGear* gear = field_units::FindOtherGear(index);
+    if (!gear || positionKind > 0xFF) return;
+    gear->UpdateItemPos(static_cast<uint8_t>(positionKind), itemNumber, look, shotLook);
+    gear->RecordItemPos(static_cast<uint8_t>(positionKind), itemNumber, look, shotLook);
 }
 
 void CClientApplication::FieldSocketItemMixItemsResult(MessageBody body)
@@ -265,19 +273,28 @@ void CClientApplication::FieldSocketItemUseCarditemChangecharacternameNotify(Mes
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
-    std::span<const uint8_t> newName = reader.take(20);
+    const std::string newName = FixedText(reader.take(20));
     std::span<const uint8_t> oldName = reader.take(20);
     if (!reader.ok()) return;
     if (index == OwnIndex() && g_pMyGear)
     {
         CopyGbkText(g_pMyGear->m_Character.CharacterName, sizeof(g_pMyGear->m_Character.CharacterName),
-                    FixedText(newName).c_str());
+                    newName.c_str());
+        CopyGbkText(g_pMyGear->m_szNameLabel, sizeof(g_pMyGear->m_szNameLabel), newName.c_str());
         NoteHandlerCall("COptionWindow::StartLogoutCountdown");
         return;
     }
-    if (g_pGameMain && g_pGameMain->m_pCommunityWindow)
-        NoteHandlerCall("CCommunityWindow::RenameGuildMember", body);
-    (void)oldName;
+    if (!g_pGameMain || !g_pGameMain->m_pCommunityWindow) return;
+    // Names are compared within their 20 bytes: a full name has no terminator.
+    const std::string old = FixedText(oldName);
+    for (GUILD_MEMBER_RECORD& member : g_pGameMain->m_pCommunityWindow->m_pGuildWindow->m_Members)
+    {
+        if (std::string_view(member.CharacterName, strnlen(member.CharacterName, sizeof(member.CharacterName))) != old)
+            continue;
+        CopyGbkText(member.CharacterName, sizeof(member.CharacterName), newName.c_str());
+        AddSystemLine(*this, Format("军团成员'%s'更换角色名为 '%s'", old.c_str(), newName.c_str()).c_str(),
+                      COLOR_PERSONAL_SHOP);
+    }
 }
 
 void CClientApplication::FieldSocketItemUseCarditemChangepilotfaceNotify(MessageBody body)
@@ -296,7 +313,11 @@ void CClientApplication::FieldSocketItemUseCarditemChangepilotfaceNotify(Message
         AddSystemLine(*this, "角色变更完成。", COLOR_PERSONAL_SHOP);
         return;
     }
-    NoteHandlerCall("COtherGear::SetPilotFace", body);
+    if (COtherGear* gear = field_units::FindOtherGear(index))
+    {
+        gear->m_Record.PilotFace = face;
+        gear->SetPilotFace(face);
+    }
 }
 
 void CClientApplication::FieldSocketItemUseInfluenceBuffOK(MessageBody body)

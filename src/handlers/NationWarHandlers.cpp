@@ -24,7 +24,6 @@ namespace
 constexpr size_t kSignBoardRecordSize = 80;
 constexpr size_t kSignBoardTextWidth = 64;
 constexpr size_t kGuildNameWidth = 32;
-constexpr size_t kContributionEntrySize = 44;
 constexpr int kWarshipPoints = 1000;
 constexpr int kStrategicPointPoints = 500;
 constexpr int kBgmMothershipCountdown = 18;

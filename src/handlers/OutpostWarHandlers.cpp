@@ -97,13 +97,31 @@ void SetFreeAttack(bool on)
         g_pMyGear->m_pAttackCountdown->ClearFreeAttack();
 }
 
-// The start, monster-dead and end messages share their head.
+// The start, monster-dead and end messages share their head; their guild names differ in width.
 struct CITY_WAR_NOTICE
 {
     uint16_t Map = 0;
     uint32_t Occupied = 0;
     std::string GuildName;
 };
+
+CITY_WAR_NOTICE ReadCityWarNotice(orv::ByteReader& reader, size_t guildNameWidth)
+{
+    CITY_WAR_NOTICE notice;
+    notice.Map = reader.read<uint16_t>();
+    reader.skip(2);
+    notice.Occupied = reader.read<uint32_t>();
+    notice.GuildName = reader.readFixedString(guildNameWidth);
+    return notice;
+}
+
+// The own craft on the war's map takes the war's state, and so do the other craft there.
+void SetCityWarState(uint16_t map, uint8_t state)
+{
+    if (!IsOnMap(map)) return;
+    g_pMyGear->m_byCityWarState = state;
+    SetOtherGearsFlag(state);
+}
 
 std::string DateText(const CDateTime& time)
 {
@@ -318,68 +336,53 @@ void CClientApplication::FieldSocketOutpostWarInfo(MessageBody body)
 void CClientApplication::FieldSocketCitywarStartWar(MessageBody body)
 {
     orv::ByteReader reader(body);
-    const auto map = reader.read<uint16_t>();
-    reader.skip(2);
-    const auto occupied = reader.read<uint32_t>();
-    const std::string guild = reader.readFixedString(kCityWarGuildNameWidth);
+    const CITY_WAR_NOTICE war = ReadCityWarNotice(reader, kCityWarGuildNameWidth);
     if (!reader.ok()) return;
-    const std::string city = MapName(map);
+    const std::string city = MapName(war.Map);
     AddSystemLine(*this, Format("\"%s\" 城市占领战已开始", city.c_str()).c_str(), COLOR_WAR_RESULT);
-    AddSystemLine(*this, occupied ? Format("目前%s军团被占领", guild.c_str()).c_str() : "目前NPC被占领",
+    AddSystemLine(*this, war.Occupied ? Format("目前%s军团被占领", war.GuildName.c_str()).c_str() : "目前NPC被占领",
                   COLOR_WAR_RESULT);
     AddSystemLine(*this, Format("\"%s\" 地图的所有玩家(占领的军团除外)", city.c_str()).c_str(), COLOR_WAR_RESULT);
     AddSystemLine(*this, "传送到城市", COLOR_WAR_RESULT);
-    if (!IsOnMap(map)) return;
-    g_pMyGear->m_byCityWarState = 2;
-    SetFreeAttack(true);
-    SetOtherGearsFlag(2);
+    if (IsOnMap(war.Map)) SetFreeAttack(true);
+    SetCityWarState(war.Map, 2);
 }
 
 void CClientApplication::FieldSocketCitywarMonsterDead(MessageBody body)
 {
     orv::ByteReader reader(body);
-    const auto map = reader.read<uint16_t>();
-    reader.skip(2);
-    const auto occupied = reader.read<uint32_t>();
-    const std::string guild = reader.readFixedString(kGuildNameWidth);
+    const CITY_WAR_NOTICE war = ReadCityWarNotice(reader, kGuildNameWidth);
     if (!reader.ok()) return;
-    const std::string city = MapName(map);
+    const std::string city = MapName(war.Map);
     AddSystemLine(*this,
-                  (occupied ? Format("\"%s\"军团目前占领 \"%s\"", guild.c_str(), city.c_str())
-                            : Format("\"NPC\"目前占领 \"%s\"", city.c_str()))
+                  (war.Occupied ? Format("\"%s\"军团目前占领 \"%s\"", war.GuildName.c_str(), city.c_str())
+                                : Format("\"NPC\"目前占领 \"%s\"", city.c_str()))
                       .c_str(),
                   COLOR_WAR_RESULT);
-    if (!IsOnMap(map)) return;
-    g_pMyGear->m_byCityWarState = 2;
-    SetOtherGearsFlag(2);
+    SetCityWarState(war.Map, 2);
 }
 
 void CClientApplication::FieldSocketCitywarEndWar(MessageBody body)
 {
     orv::ByteReader reader(body);
-    const auto map = reader.read<uint16_t>();
-    reader.skip(2);
-    const auto occupied = reader.read<uint32_t>();
-    const std::string guild = reader.readFixedString(kCityWarGuildNameWidth);
+    const CITY_WAR_NOTICE war = ReadCityWarNotice(reader, kCityWarGuildNameWidth);
     const auto nextWar = reader.read<CDateTime>();
     if (!reader.ok()) return;
-    const std::string city = MapName(map);
+    const std::string city = MapName(war.Map);
     CDateTime nextWarEnd = nextWar;
     nextWarEnd.AddSpan(0, 0, 0, 4, 0, 0);
     AddSystemLine(*this, Format("\"%s\"城市占领战已结束", city.c_str()).c_str(), COLOR_WAR_RESULT);
     AddSystemLine(*this,
-                  (occupied ? Format("\"%s\"军团\"%s\"已占领", guild.c_str(), city.c_str())
-                            : Format("\"NPC\"被\"%s\"占领", city.c_str()))
+                  (war.Occupied ? Format("\"%s\"军团\"%s\"已占领", war.GuildName.c_str(), city.c_str())
+                                : Format("\"NPC\"被\"%s\"占领", city.c_str()))
                       .c_str(),
                   COLOR_WAR_RESULT);
     AddSystemLine(*this, Format("下次\"%s\"城市占领战的预定时间是", city.c_str()).c_str(), COLOR_WAR_RESULT);
     AddSystemLine(*this, Format("%s ~ %s进行 ", DateText(nextWar).c_str(), DateText(nextWarEnd).c_str()).c_str(),
                   COLOR_WAR_RESULT);
     AddSystemLine(*this, "根据占领军团长时间会变更", COLOR_WAR_RESULT);
-    if (!IsOnMap(map)) return;
-    SetFreeAttack(false);
-    g_pMyGear->m_byCityWarState = 0;
-    SetOtherGearsFlag(0);
+    if (IsOnMap(war.Map)) SetFreeAttack(false);
+    SetCityWarState(war.Map, 0);
 }
 
 void CClientApplication::FieldSocketCitywarGetOccupyinfoOK(MessageBody body)

@@ -4,6 +4,7 @@
 #include "core/ByteReader.h"
 #include "engine/Scene.h"
 #include "world/MyGear.h"
+#include "world/OtherGear.h"
 
 namespace
 {
@@ -21,5 +22,9 @@ void CClientApplication::FieldSocketMoveRollingOK(MessageBody body)
     if (index == g_pMyGear->m_Character.ClientIndex)
         g_pMyGear->StartRoll(direction);
     else if (g_pScene)
-        g_pScene->StartOtherGearRoll(index, body);
+    {
+        // A craft the scene does not know (any more) has nothing to roll.
+        const auto it = g_pScene->m_OtherGears.find(index);
+        if (it != g_pScene->m_OtherGears.end()) it->second->StartRolling(body.data(), body.size());
+    }
 }

@@ -2,8 +2,9 @@
 // Shared steps of the war, city, arena and information handlers (internal to handlers/): the
 // nations' names, maps and monsters as the notices name them, the own pilot's record, and lines.
 
+#include "core/FormatText.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 class CClientApplication;
@@ -51,11 +52,5 @@ void ApplyOwnerPointRule(CClientApplication& app, uint8_t belligerence, int poin
 // maps, else the nation building.
 int NationOrOutpostKind();
 
-template <typename... Values>
-std::string Format(const char* format, Values... values)
-{
-    char text[512];
-    std::snprintf(text, sizeof(text), format, values...);
-    return text;
-}
+using orv::Format;
 } // namespace war_handlers

@@ -6,7 +6,6 @@
 #include "app/GameState.h"
 #include "core/ByteReader.h"
 #include "data/QuestManager.h"
-#include "engine/EffectManager.h"
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "handlers/ArenaManager.h"
@@ -77,11 +76,13 @@ void ResumeFormationFlight()
         g_pMyGear->SendGearMessage(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 0, 0);
 }
 
-void SetWeather(uint8_t weather)
+// The map's fog for the time of day, and the fog moves towards the weather's.
+void SetFogAndWeather(uint16_t map, uint8_t weather)
 {
     if (!g_pScene) return;
+    ApplyMapFog(map, g_pScene->m_bNight == 0);
     g_pScene->m_nWeather = weather;
-    g_pScene->m_bWeatherChanged = TRUE;
+    g_pScene->m_bFogTransition = 1;
 }
 } // namespace
 
@@ -134,7 +135,6 @@ void CClientApplication::BeginMapChange(uint16_t mapNumber, uint16_t channelInde
             ResetTargetMarks();
             m_pWorldEffectNode->Tick();
         }
-        if (m_pEffectManager) m_pEffectManager->ClearRenderList();
         if (g_pScene)
         {
             g_pScene->InvalidateForMapChange();
@@ -222,8 +222,7 @@ void CClientApplication::FieldSocketEventWarpConnectOK(MessageBody body)
         m_pInterface->InvalidateLoadingScreen();
         m_pInterface->DeleteLoadingScreen();
     }
-    if (g_pMyGear) NoteValue("CClientApplication::ApplyMapFog", g_pMyGear->m_Character.MapIndex);
-    SetWeather(weather);
+    SetFogAndWeather(g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0, weather);
 }
 
 void CClientApplication::FieldSocketEventWarpSameFieldServer(MessageBody body)
@@ -241,8 +240,7 @@ void CClientApplication::FieldSocketEventWarpSameFieldServer(MessageBody body)
         return;
     }
     PlaceOwnCraft(place);
-    NoteValue("CClientApplication::ApplyMapFog", map);
-    SetWeather(weather);
+    SetFogAndWeather(map, weather);
     BeginMapChange(map, channel);
     if (m_pInterface && m_pInterface->GetArenaOverlay() && m_pInterface->GetArenaOverlay()->IsFlagSet(4))
         m_pInterface->GetArenaOverlay()->SetFlag(1, 1);

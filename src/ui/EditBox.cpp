@@ -85,7 +85,7 @@ CEditBox::~CEditBox()
 
 void CEditBox::Wipe(std::vector<char>& buffer)
 {
-    std::fill(buffer.begin(), buffer.end(), '\0');
+    explicit_bzero(buffer.data(), buffer.size());
 }
 
 void CEditBox::MakeBuffers(int capacity)
@@ -153,7 +153,7 @@ void CEditBox::GetText(char* buffer, int size) const
 
 void CEditBox::Clear()
 {
-    for (std::string& line : m_Lines) std::fill(line.begin(), line.end(), '\0');
+    for (std::string& line : m_Lines) explicit_bzero(line.data(), line.size());
     m_Lines.clear();
     Wipe(m_Text);
     m_nCaretX = m_nX;
@@ -349,27 +349,29 @@ int CNumberEditBox::WndProc(UINT msg, WPARAM, LPARAM lParam)
     if (!CanTakeKey(msg)) return 0;
     char text[256];
     GetText(text, sizeof(text));
+    const int handled = EditDigits(text, sizeof(text), lParam);
+    if (handled) SetText(text, static_cast<int>(std::strlen(text)));
+    explicit_bzero(text, sizeof(text));
+    return handled;
+}
+
+int CNumberEditBox::EditDigits(char* text, size_t size, LPARAM lParam) const
+{
     const size_t length = std::strlen(text);
     if (const char digit = std::max(Lookup(kMainRowDigits, lParam), Lookup(kKeypadDigits, lParam)))
     {
         if (IsShiftHeld()) return 0;
         if (std::strcmp(text, "0") == 0)
             text[0] = digit;
-        else if (static_cast<int>(length) >= m_nMaxChars || length + 1 >= sizeof(text))
-            return 1;
-        else
+        else if (static_cast<int>(length) < m_nMaxChars && length + 1 < size)
             text[length] = digit;
+        return 1;
     }
-    else if (lParam == kBackspaceKeyData)
-    {
-        if (length >= 2)
-            text[length - 1] = '\0';
-        else if (length == 1)
-            std::strcpy(text, "0");
-    }
-    else
-        return 0;
-    SetText(text, static_cast<int>(std::strlen(text)));
+    if (lParam != kBackspaceKeyData) return 0;
+    if (length >= 2)
+        text[length - 1] = '\0';
+    else if (length == 1)
+        std::strcpy(text, "0");
     return 1;
 }
 
@@ -411,18 +413,21 @@ int CPasswordEditBox::WndProc(UINT msg, WPARAM, LPARAM lParam)
         if (length > 0) text[--length] = '\0';
         Clear(); // the lines held the old text
         SetText(text, static_cast<int>(length));
-        std::memset(text, 0, sizeof(text));
+        explicit_bzero(text, sizeof(text));
         return 1;
     }
     else
+    {
+        explicit_bzero(text, sizeof(text));
         return 0;
+    }
     if (static_cast<int>(length) < m_nMaxChars && length + 1 < sizeof(text))
     {
         text[length] = typed;
         Clear();
         SetText(text, static_cast<int>(length + 1));
     }
-    std::memset(text, 0, sizeof(text));
+    explicit_bzero(text, sizeof(text));
     return 1;
 }
 

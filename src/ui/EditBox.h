@@ -91,6 +91,10 @@ public:
 protected:
     bool CanTakeKey(UINT msg) const;
     int m_nMaxChars = 8;
+
+private:
+    // Applies a digit or backspace key to the text in place: 1 when the key is the box's.
+    int EditDigits(char* text, size_t size, LPARAM lParam) const;
 };
 
 // Letters and digits shown as "*"; the typed text stays in the box's own buffers, wiped when the

@@ -30,6 +30,7 @@ constexpr COLORREF kInputColour = 0x00FFFF;
 constexpr int kOpenSound = 81;
 constexpr int kCloseSound = 89;
 constexpr LPARAM kBackspaceKey = 0x000E0001;
+constexpr int kDeletePromptType = 38;
 
 bool Between(int value, int low, int high)
 {
@@ -39,6 +40,12 @@ bool Between(int value, int low, int high)
 bool IsPasswordType(int type)
 {
     return type == 103 || type == 121 || type == 125;
+}
+
+// The pilot-deletion prompt's typed name is as private as a password once the box is gone.
+bool HoldsSecretInput(int type)
+{
+    return IsPasswordType(type) || type == kDeletePromptType;
 }
 
 bool UsesHighlight(int type)
@@ -148,11 +155,11 @@ CMessageBox::CMessageBox(CMessageBoxManager* manager) : CSceneNode(manager), m_p
 CMessageBox::~CMessageBox()
 {
     // A password must not stay behind in memory the next box or the chat line reads.
-    if (IsPasswordType(m_nType))
+    if (HoldsSecretInput(m_nType))
     {
-        std::memset(m_szInput, 0, sizeof(m_szInput));
+        explicit_bzero(m_szInput, sizeof(m_szInput));
         ClearSharedInput();
-        if (CTextInput* input = GetAppTextInput()) std::memset(input->m_szBuffer, 0, sizeof(input->m_szBuffer));
+        if (CTextInput* input = GetAppTextInput()) explicit_bzero(input->m_szBuffer, sizeof(input->m_szBuffer));
     }
     PlaySound(kCloseSound);
 }

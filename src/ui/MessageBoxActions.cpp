@@ -16,7 +16,10 @@
 #include "ui/MessageBoxWindows.h"
 #include "ui/MessageList.h"
 #include "windows/select/CharacterSelectWindow.h"
+#include "engine/Scene.h"
+#include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/OtherGear.h"
 
 #include <algorithm>
 #include <cctype>
@@ -126,6 +129,35 @@ void SetRequestAllowed(bool allowed)
 {
     SetAppRequestEnable(allowed);
 }
+
+std::vector<uint8_t> DeadGameStartBody(uint32_t returnFlag)
+{
+    std::vector<uint8_t> body;
+    const CHARACTER_INFO* own = Own();
+    Put(body, own ? own->ClientIndex : uint16_t{0});
+    Put(body, uint16_t{0});
+    Put(body, own ? own->CharacterUniqueNumber : 0u);
+    Put(body, returnFlag);
+    return body;
+}
+
+void LeaveLandingAndStance()
+{
+    if (!g_pMyGear) return;
+    g_pMyGear->m_bLandingCinema = 0;
+    if (g_pMyGear->m_bySkillMode == 2)
+    {
+        g_pMyGear->SetConditionEffect(0, kStanceCondition, 0);
+        g_pMyGear->m_bySkillMode = 0;
+    }
+}
+
+void Revive(uint32_t returnFlag)
+{
+    LeaveLandingAndStance();
+    if (g_pMyGear && (g_pMyGear->GetBodyCondition() & kDownCondition))
+        Deliver(FIELD_WRITE, T_FC_CHARACTER_DEAD_GAMESTART, DeadGameStartBody(returnFlag));
+}
 } // namespace msgbox
 
 namespace
@@ -162,17 +194,6 @@ struct MESSAGE_ACTION
 };
 
 
-std::vector<uint8_t> DeadGameStartBody(uint32_t returnFlag)
-{
-    std::vector<uint8_t> body;
-    const CHARACTER_INFO* own = Own();
-    Put(body, own ? own->ClientIndex : uint16_t{0});
-    Put(body, uint16_t{0});
-    Put(body, own ? own->CharacterUniqueNumber : 0u);
-    Put(body, returnFlag);
-    return body;
-}
-
 std::vector<uint8_t> BuildBody(BODY kind, const CMessageBox& box)
 {
     std::vector<uint8_t> body;
@@ -193,6 +214,41 @@ std::vector<uint8_t> BuildBody(BODY kind, const CMessageBox& box)
     case BODY_DEAD_STAY: body = DeadGameStartBody(0); break;
     }
     return body;
+}
+
+void SetEventStep(CMessageBox&)
+{
+    if (g_pMyGear) g_pMyGear->m_nEventStep = 2;
+    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_CITY_CHECK_WARP_STATE, nullptr, 0);
+}
+
+// A mission master's help: a pilot in a formation leaves it and waits to form the helper's.
+void AcceptHelpInvitation(CMessageBox& box)
+{
+    CFormation* formation = g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
+    if (formation && formation->GetOwnRole() != 0)
+    {
+        formation->SendLeave();
+        RecordMessageBoxWindowCall("FormationCreateWindow.SetFormationState(1)");
+        RecordMessageBoxWindowCall("FormationCreateWindow.SetHelpRequest(" + std::to_string(box.m_dwExtra1) + ", " +
+                                   std::to_string(box.m_dwExtra2) + ")");
+        return;
+    }
+    std::vector<uint8_t> body;
+    Put(body, box.m_dwExtra1);
+    Deliver(FIELD_SEND, T_FC_QUEST_MISSIONMASTER_HELP_INVITE, body);
+}
+
+void RefuseHelpInvitation(CMessageBox& box)
+{
+    std::vector<uint8_t> body;
+    Put(body, box.m_dwExtra1);
+    Deliver(FIELD_SEND, T_FC_QUEST_MISSIONMASTER_HELP_REJECT, body);
+}
+
+void EnterFreeCursorMode(CMessageBox&)
+{
+    if (g_pMyGear) g_pMyGear->EnterFreeCursorMode();
 }
 
 void RunStep(const MESSAGE_STEP& step, const CMessageBox& box)
@@ -220,7 +276,6 @@ const MESSAGE_ACTION kMessageActions[] = {
      {FIELD_WRITE, T_FC_BATTLE_REJECT_SURRENDER_P2P_PK, BODY_PARAM1_U16}},
     {37, {FIELD_WRITE, T_FC_REQUEST_ACCEPT_REQUEST, BODY_FORMATION_REQUEST},
      {FIELD_WRITE, T_FC_REQUEST_REJECT_REQUEST, BODY_FORMATION_REQUEST, "FormationWindow.SetRequestState(1)"}},
-    {43, {FIELD_SEND, T_FC_CITY_CHECK_WARP_STATE, BODY_EMPTY, "MyGear.SetEventStep(2)"}, kNothing},
     {45, {FIELD_SEND, T_FC_REQUEST_ACCEPT_REQUEST, BODY_GUILD_REQUEST},
      {FIELD_SEND, T_FC_REQUEST_REJECT_REQUEST, BODY_GUILD_REQUEST, "FormationWindow.SetRequestState(1)"}},
     {53, {ROUTE_NONE, 0, BODY_EMPTY, "GameMain.ShowHelpWindow(1)"}, kNothing},
@@ -228,7 +283,6 @@ const MESSAGE_ACTION kMessageActions[] = {
     {61, {ROUTE_NONE, 0, BODY_EMPTY, "RejectListWindow.DeleteSelected"}, kNothing},
     {70, {FIELD_SEND, T_FC_CITYWAR_BRING_SUMOFTEX, BODY_EMPTY}, kNothing},
     {79, {ROUTE_NONE, 0, BODY_EMPTY, "MusicPlayerWindow.RemoveSelected"}, kNothing},
-    {83, {ROUTE_NONE, 0, BODY_EMPTY, "MyGear.EnterFreeCursorMode"}, kNothing},
     {85, {ROUTE_NONE, 0, BODY_EMPTY, "MissionWindow.StartMission"}, kNothing},
     {91, {FIELD_WRITE, T_FC_EVENT_CALL_WARP_EVENT_REQUEST_ACK, BODY_PARAM1_U32}, kNothing},
     {94, {ROUTE_NONE, 0, BODY_EMPTY, "BazaarWindow.ConfirmDeal(1)"}, kNothing},
@@ -248,7 +302,6 @@ const MESSAGE_ACTION kMessageActions[] = {
     {123, {IM_SEND, T_IC_CHATROOM_ACCEPT_INVITE, BODY_EXTRA1_U32},
      {IM_SEND, T_IC_CHATROOM_REJECT_INVITE, BODY_EXTRA1_U32}},
     {129, {ROUTE_NONE, 0, BODY_EMPTY, "CommunityWindow.SetInfoSecret(0)"}, kNothing},
-    {130, {ROUTE_NONE, 0, BODY_EMPTY, "Formation.HelpInvite"}, {FIELD_SEND, T_FC_QUEST_MISSIONMASTER_HELP_REJECT, BODY_EXTRA1_U32}},
 };
 
 CMessageBoxManager& Manager(const CMessageBox& box)
@@ -399,14 +452,6 @@ void ChangeNickname(CMessageBox& box)
     RecordMessageBoxWindowCall("WorldRankManager.RequestChangeNickname(" + nickname + ")");
 }
 
-// Steps 1 and 2 of the revival, then the death game start when the craft is down.
-void Revive(uint32_t returnFlag)
-{
-    RecordMessageBoxWindowCall("MyGear.ClearLandingCinemaAndSkillMode");
-    if (g_pMyGear && (g_pMyGear->GetBodyCondition() & 0x1008))
-        Deliver(FIELD_WRITE, T_FC_CHARACTER_DEAD_GAMESTART, DeadGameStartBody(returnFlag));
-}
-
 void ReviveToCity(CMessageBox&)
 {
     Revive(1);
@@ -419,7 +464,7 @@ void ReviveHere(CMessageBox&)
 
 void FuelRanOut(CMessageBox&)
 {
-    RecordMessageBoxWindowCall("MyGear.ClearLandingCinemaAndSkillMode");
+    LeaveLandingAndStance();
     if (g_pFieldSocketManager) g_pFieldSocketManager->SendType(T_FC_CHARACTER_WARP_BY_AGEAR_LANDING_FUEL_ALLIN);
 }
 
@@ -524,8 +569,11 @@ void StopQuitCountdown(CMessageBox&)
 void DeleteCharacter(CMessageBox& box)
 {
     RecordMessageBoxWindowCall("CharacterSelectWindow.ClearDeletePending");
-    RecordMessageBoxWindowCall("CharacterSelectWindow.ConfirmDelete(" + box.GetTypedText() + ")");
-    if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->ConfirmDeletePrompt(box.GetTypedText().c_str());
+    RecordMessageBoxWindowCall("CharacterSelectWindow.ConfirmDelete");
+    if (!g_pCharacterSelectWindow) return;
+    std::string typed = box.GetTypedText();
+    g_pCharacterSelectWindow->ConfirmDeletePrompt(typed.c_str());
+    explicit_bzero(typed.data(), typed.size());
 }
 
 void KeepCharacter(CMessageBox&)
@@ -535,6 +583,9 @@ void KeepCharacter(CMessageBox&)
 }
 
 const CUSTOM_ACTION kCustomActions[] = {
+    {43, SetEventStep, nullptr},
+    {83, EnterFreeCursorMode, nullptr},
+    {130, AcceptHelpInvitation, RefuseHelpInvitation},
     {9, ProposeGuildName, nullptr},
     {11, GuildInvite, nullptr},
     {24, AskForConsignmentPrice, nullptr},
@@ -588,8 +639,48 @@ bool MayConfirmMessageBox(const CMessageBox& box)
     return box.m_nType != 80 || box.m_nSelectedChoice >= 0;
 }
 
-bool PickNameForBox(CMessageBox&, int, int)
+namespace
 {
-    // Picking pilots in the world needs the scene's other craft on screen (not built yet).
-    return false;
+constexpr int kPickRadius = 50;
+
+// Within the pick radius of the click, in front of the camera: the squared distance, else -1.
+int PickDistance(const CUnit& unit, int x, int y)
+{
+    if (unit.m_nScreenZ <= 0) return -1;
+    const int dx = unit.m_nScreenX - x, dy = unit.m_nScreenY - y;
+    const int squared = dx * dx + dy * dy;
+    return squared < kPickRadius * kPickRadius ? squared : -1;
+}
+
+// The other craft drawn nearest the click.
+const COtherGear* OtherGearAtScreen(int x, int y)
+{
+    if (!g_pScene) return nullptr;
+    const COtherGear* nearest = nullptr;
+    int best = -1;
+    for (const auto& entry : g_pScene->m_OtherGears)
+    {
+        const int distance = PickDistance(*entry.second, x, y);
+        if (distance >= 0 && (best < 0 || distance < best))
+        {
+            best = distance;
+            nearest = entry.second;
+        }
+    }
+    return nearest;
+}
+} // namespace
+
+bool PickNameForBox(CMessageBox& box, int mx, int my)
+{
+    if (box.m_nType != 31 && box.m_nType != 42 && box.m_nType != 74) return false;
+    std::string name;
+    // The restore card (74) may be meant for the pilot's own craft.
+    if (box.m_nType == 74 && g_pMyGear && PickDistance(*g_pMyGear, mx, my) >= 0)
+        name = OwnName();
+    else if (const COtherGear* other = OtherGearAtScreen(mx, my))
+        name.assign(other->m_Record.CharacterName, strnlen(other->m_Record.CharacterName, sizeof(other->m_Record.CharacterName)));
+    if (name.empty()) return false;
+    box.SetInputText((name.substr(0, kNameSize - 1) + "_").c_str());
+    return true;
 }

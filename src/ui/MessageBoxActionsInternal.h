@@ -20,6 +20,10 @@ namespace msgbox
 constexpr int kNameSize = 20;
 constexpr DWORD kWarningColour = 0xFFF6;
 constexpr DWORD kHintColour = 0xFFB4FF;
+// The own craft is down (dead or a wreck) while its body condition has one of these bits.
+constexpr uint64_t kDownCondition = 0x1008;
+// The high-word condition bit of a skill that holds the craft in place.
+constexpr uint32_t kStanceCondition = 0x2000;
 
 // How a message leaves: sent (type and body apart) or written (one buffer), on which connection.
 enum ROUTE
@@ -67,6 +71,12 @@ uint64_t BoxUniqueNumber(const CMessageBox& box);
 // The application's text input and input method switched off, as after an item's text.
 void EndTextInput();
 void SetRequestAllowed(bool allowed);
+// T_FC_CHARACTER_DEAD_GAMESTART's body: back to the city (1) or where the craft went down (0).
+std::vector<uint8_t> DeadGameStartBody(uint32_t returnFlag);
+// The first steps of every revival: no landing cinema, no skill holding the craft in place.
+void LeaveLandingAndStance();
+// The revival: those steps, then the death game start while the craft is down.
+void Revive(uint32_t returnFlag);
 // Names in the reject list never get a request; the line says why.
 bool IsRejectedName(const std::string& name);
 void AddRejectedLine();

@@ -7,6 +7,10 @@
 #include "net/MessageTypes.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxWindows.h"
+#include "net/FieldSocketManager.h"
+#include "ui/Interface.h"
+#include "windows/hud/ArenaOverlay.h"
+#include "windows/hud/GameMain.h"
 #include "windows/items/ItemWindows.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
@@ -69,9 +73,12 @@ void EnterArena(CMessageBox&)
     Call("ClientApplication.EnterArenaRoom");
 }
 
+// Refusing the arena leaves the team, unless the pilot is already connected to the arena.
 void RefuseArena(CMessageBox&)
 {
-    Call("ArenaOverlay.RequestLeaveTeam");
+    if (g_pFieldSocketManager && g_pFieldSocketManager->IsArenaConnected() == 1) return;
+    if (const CArenaOverlay* overlay = g_pInterface ? g_pInterface->GetArenaOverlay() : nullptr)
+        Call("ArenaOverlay.RequestLeaveTeam(" + std::to_string(overlay->m_nTeamNumber) + ")");
 }
 
 void Vote(CMessageBox&)
@@ -173,10 +180,12 @@ void SearchMusicFolder(CMessageBox& box)
         pattern = ".";
     else
         std::replace(pattern.begin(), pattern.end(), '/', '\\');
-    pattern = (pattern + "\\*.mp3").substr(0, kPatternLimit);
-    Call("MusicPlayerWindow.SetSearchPattern(" + pattern + ")");
-    Call("MusicPlayerWindow.LoadPlayList");
-    Call("MusicPlayerWindow.MakeRandomOrder");
+    CMusicPlayerWindow* player = g_pGameMain ? g_pGameMain->m_pMusicPlayerWindow.get() : nullptr;
+    if (!player) return;
+    player->m_strSearchPattern = (pattern + "\\*.mp3").substr(0, kPatternLimit);
+    player->LoadPlayList();
+    player->MakeRandomOrder();
+    player->m_nScrollItemCount = static_cast<int>(player->m_PlayList.size());
 }
 
 const CUSTOM_ACTION kOtherActions[] = {

@@ -1,33 +1,245 @@
-// The actions of the revival-card and quest-warp boxes; the voice-call boxes follow with the voice
-// program's channel.
+// The actions of the voice-call, revival-card, skill-consent, quest-warp and duel boxes. The voice
+// program hears them on its private channel (CClientApplication::SendVoiceCommand).
 #include "ui/MessageBoxActionsInternal.h"
 
+#include "app/AppServices.h"
+#include "app/ClientApplication.h"
+#include "data/GameRules.h"
 #include "net/MessageTypes.h"
+#include "net/VoiceProtocol.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxWindows.h"
+#include "windows/hud/GameMain.h"
+#include "windows/social/CommunityWindow.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/OtherGear.h"
 #include "world/SkillManager.h"
+
+#include <algorithm>
 
 namespace msgbox
 {
 namespace
 {
 constexpr size_t kCardNameSize = 24;
+constexpr DWORD kVoiceColour = voice::kVoiceLineColour;
+constexpr int kVoiceLineType = 13;
+constexpr uint8_t kCommandJoinFormation = 0xA2;
+constexpr uint8_t kCommandJoinGuild = 0xA3;
+constexpr uint16_t kIMGroupEnd = 0xD085;
+constexpr uint8_t kGuildKind = 0;
+constexpr int kCallFormation = 1;
+constexpr int kCallGuild = 2;
+constexpr float kDuelCooldown = 20.0f;
 
-// A restore card used after death, on the pilot's own craft (empty name).
-void UseRestoreCard(CMessageBox& box)
+CFormation* OwnFormation()
+{
+    return g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
+}
+
+CGuildWindow* GuildWindow()
+{
+    return g_pGameMain && g_pGameMain->m_pCommunityWindow ? g_pGameMain->m_pCommunityWindow->m_pGuildWindow.get()
+                                                          : nullptr;
+}
+
+void SendGroupMessage(uint16_t type, uint8_t kind)
+{
+    Deliver(IM_SEND, type, std::vector<uint8_t>{kind});
+}
+
+// Account number (byte 24 of the own record) and name, the head of the join commands.
+std::vector<uint8_t> JoinHead()
+{
+    std::vector<uint8_t> payload;
+    const CHARACTER_INFO* own = Own();
+    Put(payload, own ? own->AccountUniqueNumber : 0u);
+    PutName(payload, OwnName());
+    return payload;
+}
+
+void AnswerCall(CMessageBox&)
+{
+    if (g_pGameMain && g_pGameMain->m_pChatWindow) g_pGameMain->m_pChatWindow->SetVoiceMode(1);
+    std::vector<uint8_t> body;
+    Put(body, g_pApp ? g_pApp->GetVoiceCallId() : 0u);
+    Put(body, Own() ? Own()->AccountUniqueNumber : 0u);
+    Deliver(IM_SEND, voice::kIMAccept, body);
+}
+
+void RefuseCall(CMessageBox&)
+{
+    if (g_pApp) g_pApp->SendVoiceCommand(voice::kCommandHangUp, 0);
+    std::vector<uint8_t> body;
+    Put(body, voice::kRefusedByCallee);
+    Put(body, g_pApp ? g_pApp->GetVoiceCallId() : 0u);
+    Deliver(IM_SEND, voice::kIMRefuse, body);
+    if (g_pApp) g_pApp->SetVoiceCall(0, 0);
+}
+
+void CallByName(CMessageBox& box)
+{
+    const std::string name = TypedName(box);
+    std::vector<uint8_t> body;
+    PutName(body, name);
+    Deliver(IM_SEND, voice::kIMCallRequest, body);
+    if (g_pApp)
+    {
+        g_pApp->SetVoiceCall(1, 1);
+        g_pApp->SetVoicePeerName(name.c_str());
+    }
+    EndTextInput();
+}
+
+void DropCallByName(CMessageBox&)
+{
+    if (g_pApp) g_pApp->SetVoiceCall(0, g_pApp->IsVoiceCaller());
+    EndTextInput();
+}
+
+void ClearCall(CMessageBox&)
+{
+    if (g_pApp) g_pApp->SetVoiceCall(0, 0);
+}
+
+void OpenFormationCall(CMessageBox&)
+{
+    const CFormation* formation = OwnFormation();
+    if (!formation || formation->GetOwnRole() != 1) return;
+    SendGroupMessage(voice::kIMGroupOpen, voice::kKindFormation);
+    if (g_pApp) g_pApp->SetVoiceGroupKind(kCallFormation);
+}
+
+void OpenGuildCall(CMessageBox&)
+{
+    const CGuildWindow* guild = GuildWindow();
+    if (!guild || guild->IsVoiceCall() != 1) return;
+    if (g_pApp) g_pApp->SetVoiceGroupKind(kCallGuild);
+    SendGroupMessage(voice::kIMGroupOpen, kGuildKind);
+}
+
+// Joining a group call: only while no call runs; the voice program is told whom to join.
+bool StartJoining(int kind, const char* busyLine)
+{
+    if (!g_pApp || g_pApp->GetVoiceCallState() != 0)
+    {
+        AddLine(busyLine, kVoiceColour, kVoiceLineType);
+        return false;
+    }
+    g_pApp->SetVoiceCall(1, 0);
+    g_pApp->SetVoiceGroupKind(kind);
+    return true;
+}
+
+void JoinFormationCall(CMessageBox&)
+{
+    const CFormation* formation = OwnFormation();
+    const char* busy = "通话中,无法进行编队间通话";
+    if (!formation || formation->GetOwnRole() == 0)
+    {
+        AddLine(busy, kVoiceColour, kVoiceLineType);
+        return;
+    }
+    if (!StartJoining(kCallFormation, busy)) return;
+    std::vector<uint8_t> payload = JoinHead();
+    Put(payload, formation->GetFormationNumber());
+    g_pApp->SendVoiceCommand(kCommandJoinFormation, voice::kGroup, 0, payload.data(),
+                             static_cast<uint32_t>(payload.size()));
+}
+
+void JoinGuildCall(CMessageBox&)
+{
+    const CHARACTER_INFO* own = Own();
+    const char* busy = "通话中,无法进行军团通话";
+    if (!own || own->GuildUniqueNumber == 0)
+    {
+        AddLine(busy, kVoiceColour, kVoiceLineType);
+        return;
+    }
+    if (!StartJoining(kCallGuild, busy)) return;
+    std::vector<uint8_t> payload = JoinHead();
+    Put(payload, own->GuildUniqueNumber);
+    g_pApp->SendVoiceCommand(kCommandJoinGuild, voice::kGroup, 0, payload.data(), static_cast<uint32_t>(payload.size()));
+}
+
+void EndGroupCall(uint8_t kind)
+{
+    SendGroupMessage(kIMGroupEnd, kind);
+    if (g_pApp)
+    {
+        g_pApp->SendVoiceCommand(voice::kCommandHangUp, 0);
+        g_pApp->SetVoiceCall(0, 0);
+    }
+}
+
+void EndGuildCall(CMessageBox&)
+{
+    EndGroupCall(kGuildKind);
+    if (CGuildWindow* guild = GuildWindow()) guild->SetVoiceCall(0);
+    AddLine("结束军团通话", kVoiceColour);
+}
+
+void EndFormationCall(CMessageBox&)
+{
+    EndGroupCall(voice::kKindFormation);
+    if (CFormation* formation = OwnFormation()) formation->m_bVoiceCall = 0;
+    AddLine("结束编队通话", kVoiceColour);
+}
+
+void SendCardUse(const CMessageBox& box, const std::string& name)
 {
     std::vector<uint8_t> body;
     Put(body, box.m_dwExtra1);
     Put(body, box.m_dwExtra2);
-    PutName(body, "", kCardNameSize);
+    PutName(body, name, kCardNameSize);
     Deliver(FIELD_SEND, T_FC_ITEM_USE_CARDITEM_RESTORE, body);
+}
+
+// A restore card on the own craft, by its name.
+void UseRestoreCardOnSelf(CMessageBox& box)
+{
+    SendCardUse(box, OwnName());
+}
+
+// A restore card used after death (empty name).
+void UseRestoreCard(CMessageBox& box)
+{
+    SendCardUse(box, "");
+}
+
+void ReviveHere(CMessageBox&)
+{
+    Revive(0);
 }
 
 void ShowReviveDialog(CMessageBox&)
 {
-    RecordMessageBoxWindowCall("MyGear.ShowReviveDialog");
+    if (g_pMyGear) g_pMyGear->ShowReviveDialog();
+}
+
+// A skill used on the player: the formation flight gives way before the answer.
+void AnswerSkillConsent(bool accepted)
+{
+    CFormation* formation = OwnFormation();
+    if (formation && formation->IsFlightActive())
+    {
+        if (formation->GetOwnRole() == 1)
+            formation->SuspendFlightFormation(0);
+        else
+            g_pMyGear->LeaveFormationFlight();
+    }
+    if (g_pMyGear && g_pMyGear->m_pSkillManager) g_pMyGear->m_pSkillManager->SendConfirmUseAck(accepted ? 0 : 1);
+}
+
+void AcceptSkill(CMessageBox&)
+{
+    AnswerSkillConsent(true);
+}
+
+void RefuseSkill(CMessageBox&)
+{
+    AnswerSkillConsent(false);
 }
 
 void AcceptPartyWarp(CMessageBox& box)
@@ -37,39 +249,56 @@ void AcceptPartyWarp(CMessageBox& box)
     Put(body, static_cast<uint16_t>(box.m_nParam1));
     Put(body, static_cast<uint16_t>(box.m_nParam2));
     Deliver(FIELD_WRITE_CHECKED, T_FC_QUEST_REQUEST_PARTY_WARP_ACK, body);
-    CFormation* formation = g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
+    CFormation* formation = OwnFormation();
     if (formation && formation->IsFlightActive() && formation->GetOwnRole() == 1) formation->SuspendFlightFormation(0);
 }
 
-// A skill used on the player asked for consent: formation flight is set aside, then the answer.
-void AnswerSkillConsent(bool accepted)
+// Type 42 and the trade-partner box count themselves among the game main's blocking windows.
+void EndDuelPrompt()
 {
-    CMyGear* gear = g_pMyGear;
-    if (!gear) return;
-    CFormation* formation = gear->m_pFormation.get();
-    if (formation && formation->IsFlightActive())
+    SetAppTextInputActive(false);
+    if (g_nGameMainBlockCount > 0 && --g_nGameMainBlockCount == 0 && g_pGameMain) g_pGameMain->m_bBlockingWindow = 0;
+    AppSetImeMode(0, TRUE);
+}
+
+void RequestDuel(CMessageBox& box)
+{
+    const COtherGear* target = FindOtherGearByName(TypedName(box));
+    const uint8_t ownInfluence = Own() ? Own()->InfluenceType : 0;
+    if (!target)
+        AddLine("\\y无法向对方申请战斗。", kWarningColour);
+    else if (!IsInfluenceMatch(ownInfluence, target->m_Record.InfluenceType, 1))
+        AddLine("不可以选择不同的势力", kWarningColour);
+    else if ((g_bOwnPvpFlag != 0) == g_PvpClientIndexes.contains(target->GetClientIndex()))
     {
-        if (formation->GetOwnRole() == 1)
-            formation->SuspendFlightFormation(0);
-        else
-            gear->LeaveFormationFlight();
+        std::vector<uint8_t> body;
+        Put(body, target->GetClientIndex());
+        Deliver(FIELD_SEND, T_FC_BATTLE_REQUEST_P2P_PK, body);
+        g_fBattleCooldown = std::max(g_fBattleCooldown, kDuelCooldown);
     }
-    if (gear->m_pSkillManager) gear->m_pSkillManager->SendConfirmUseAck(accepted ? 0 : 1);
+    else
+        AddLine("PVP角色或者自己是角色,无法对决.", kWarningColour);
+    EndDuelPrompt();
 }
 
-void AcceptSkillConsent(CMessageBox&)
+void DropDuelPrompt(CMessageBox&)
 {
-    AnswerSkillConsent(true);
-}
-
-void RefuseSkillConsent(CMessageBox&)
-{
-    AnswerSkillConsent(false);
+    EndDuelPrompt();
 }
 
 const CUSTOM_ACTION kVoiceActions[] = {
+    {30, AnswerCall, RefuseCall},
+    {31, CallByName, DropCallByName},
+    {42, RequestDuel, DropDuelPrompt},
+    {51, OpenFormationCall, ClearCall},
+    {52, JoinFormationCall, nullptr},
+    {54, OpenGuildCall, ClearCall},
+    {55, JoinGuildCall, nullptr},
+    {63, EndGuildCall, nullptr},
+    {64, EndFormationCall, nullptr},
+    {76, UseRestoreCardOnSelf, ReviveHere},
     {77, UseRestoreCard, ShowReviveDialog},
-    {88, AcceptSkillConsent, RefuseSkillConsent},
+    {88, AcceptSkill, RefuseSkill},
     {97, AcceptPartyWarp, nullptr},
 };
 } // namespace

@@ -7,6 +7,7 @@
 // interface's shop services, the item store, the scene's craft) are called directly.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,10 @@ inline uint32_t g_nCurrentChatRoom = 0;
 inline std::string g_strFriendInserterName;
 // The guild window's record: the leader's character number, 0 without a record.
 inline uint32_t g_nGuildLeaderNumber = 0;
-// The byte the guild window keeps for a guild call.
-inline int g_nGuildCallByte = 0;
+// The own PvP flag of the game-start reply and the other craft flagged for PvP, by client index
+// (the handlers keep neither yet).
+inline int g_bOwnPvpFlag = 0;
+inline std::set<uint16_t> g_PvpClientIndexes;
 // The nation window's candidate whose details it last requested and its second vote value.
 inline uint32_t g_nNationCandidate = 0;
 inline uint32_t g_nNationVoteValue = 0;

@@ -1,46 +1,107 @@
 #pragma once
-// The weapon-use object of one equipped weapon.
-// Least form until the weapons are built: it counts the toggle stops and ticks and keeps the few
-// values the units read and reset.
+// The weapon-use object of one equipped weapon of the own craft: it turns trigger time into
+// shots through the overheat, warm-up, re-attack and burst timers, keeps the weapon's target list,
+// its ammunition, its shield or decoy toggle and the mines it laid, and sends the attack requests.
+
+#include "platform/D3DXMath.h"
 
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class CItem;
+class CMine;
+class CMonsterUnit;
+class CUnit;
+struct ITEM_INFO;
+struct PARAM_FACTOR;
 
 class CAttackManager
 {
 public:
-    explicit CAttackManager(CItem* item = nullptr) : m_pItem(item) {}
-    virtual ~CAttackManager() = default;
-    // Switches an active shield or decoy off.
-    void StopToggle() { ++m_nToggleStops; }
-    // Drops a client index from the weapon's targets.
-    void RemoveTarget(uint16_t clientIndex) { m_RemovedTargets.push_back(clientIndex); }
-    // Shots left of the weapon item.
-    int32_t GetItemCount() const { return m_nItemCount; }
-    // One frame of the weapon with the fire input of the frame.
-    void Tick(float, int fire)
-    {
-        ++m_nTicks;
-        m_nLastFire = fire;
-    }
-    CItem* GetItem() const { return m_pItem; }
+    CAttackManager(CItem* item, const PARAM_FACTOR* factors, float heatReserve, int overheated);
+    virtual ~CAttackManager();
 
-    CItem* m_pItem = nullptr;     // the weapon in the item store; not owned
-    uint8_t m_byFireMode = 101;   // 102 and 103 under skill modes 1 and 3
-    float m_fReloadProgress = 0.0f;
-    uint32_t m_nKeptValue = 0;    // handed back when the weapon is equipped again
-    std::vector<uint16_t> m_Candidates; // client indexes of the units the weapon may aim at
-    int m_nToggleStops = 0;
-    int m_bToggleOn = 0;          // the shield or decoy is switched on
+    void Tick(float elapsed, int trigger);
+    bool HasAmmo() const;
+    void SetBulletCount(int count);
+    // The body of a bullet-reload message: u16 count, 2 bytes, byte reload kind.
+    void OnBulletReloaded(const uint8_t* body, size_t length);
+    void StopToggle();
+    void AddMine(CMine* mine);
+    void RemoveMine(const CMine* mine);
+    void SendAttack(const D3DXVECTOR3& aim, uint16_t targetIndex, uint32_t dummyKey, int16_t offsetX,
+                    uint32_t skillNumber);
+    CItem* GetItem() const { return m_pItem; }
+    float GetPierceRate(int primary) const;
+    float GetBasePierceRate() const;
+    float GetRareParamRate(int paramKind) const;
+    float GetEnchantPierceRatePrimary() const;
+    float GetEnchantPierceRateSecondary() const;
+    void SetWeaponCondition(uint32_t low, uint32_t high);
+
+    // Target selection.
+    void UpdateTargets();
+    bool IsSecondaryTarget(const CUnit& unit);
+    bool IsOutsideSafeZone(float x, float y, float z) const;
+    void KeepCurrentTarget(int freePlaces, uint16_t clientIndex);
+    void MoveCurrentTargetFirst();
+    void SortCandidates();
+    void RemoveTarget(uint16_t clientIndex);
+    static void ReleaseGuidedShots();
+
+    // Weapon values from the item template and the craft's factors.
+    const ITEM_INFO* Record() const;
+    bool IsPrimary() const;
+    float OverheatTime() const;
+    float ReattackTime() const;
+    float ShotGap() const;
+    float WarmUpTime() const;
+    int ShotCount() const;
+    int MaxTargets() const;
+    int MaxMines() const;
+    uint16_t MineSpread() const;
+
+    std::vector<uint32_t> m_Targets;
+    struct MINE_LIST
+    {
+        std::vector<CMine*> Mines; // not owned: the scene's weapon objects own them
+        int Maximum = 0;
+    };
+    std::unique_ptr<MINE_LIST> m_pMines;
+    CItem* m_pItem = nullptr; // the weapon in the item store; not owned
+    const PARAM_FACTOR* m_pFactors = nullptr;
+    int32_t m_bOverheated = 0;
+    float m_fHeatReserve = 0.0f;
     float m_fReattackTimer = 0.0f;
-    int m_nBurstLeft = 0;
-    int32_t m_nItemCount = 1;
-    std::vector<uint16_t> m_RemovedTargets;
-    int m_nTicks = 0;
-    int m_nLastFire = 0;
-    // The mines this weapon laid, by mine id.
-    void AddMine(int32_t mineId) { m_MineIds.push_back(mineId); }
-    std::vector<int32_t> m_MineIds;
+    float m_fWarmUp = 0.0f;
+    float m_fShotInterval = 0.0f;
+    int32_t m_nBurstLeft = 0;
+    uint8_t m_byFireMode = 101; // the fire slot sent with the attacks
+    uint32_t m_dwLastFireTime = 0;
+    std::vector<uint32_t> m_PreviousTargets;
+    int32_t m_bToggleOn = 0; // the shield or decoy is switched on
+    std::vector<std::pair<uint16_t, float>> m_Candidates;
+    std::deque<std::pair<uint16_t, float>> m_Scratch;
+
+private:
+    void Fire();
+    void FirePrimary();
+    void FirePrimaryShot(uint16_t targetIndex, uint32_t dummyKey, D3DXVECTOR3 aim);
+    void FireSecondary();
+    void SendSecondaryShot(uint16_t targetIndex, uint32_t dummyKey, D3DXVECTOR3 aim, int16_t offsetX);
+    void DropMines();
 };
+
+// The own craft's radar template, null without one, and its shooting distance of the primary
+// (false) or secondary (true) kind with the craft's range factor.
+const ITEM_INFO* GetOwnRadar();
+float GetOwnRadarRange(bool secondary);
+// Monsters of a nation hostile only to one of them are left to that nation's pilots.
+bool PassesNationRule(const CMonsterUnit& monster);
+// The own craft may aim at the unit (the rule for other craft that are not at war with it).
+bool MayAimAt(const CUnit& unit, bool presenceTest);
+// 3D distance from the own craft when the unit lies in the aim circle, else -1.
+float GetAimDistance(const CUnit& unit, int isCurrent);

@@ -324,6 +324,11 @@ void CMine::SendDelete()
     m_nMineId = -1;
 }
 
+CMine::~CMine()
+{
+    if (g_pMyGear && g_pMyGear->m_pSecondaryAttack) g_pMyGear->m_pSecondaryAttack->RemoveMine(this);
+}
+
 CMine* FindMine(int32_t mineId)
 {
     if (!g_pScene || !g_pScene->m_pWeaponObjects) return nullptr;

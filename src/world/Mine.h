@@ -25,6 +25,8 @@ public:
     // From T_FC_BATTLE_DROP_MINE_OK (18 bytes) or, with showItem, T_FC_ITEM_SHOW_ITEM (22 bytes).
     // A body too short makes a dead mine.
     CMine(const uint8_t* body, size_t length, bool showItem);
+    // Leaves the own secondary weapon's mine list.
+    ~CMine() override;
     void Tick() override;
 
     void SendAttack(uint16_t targetIndex, const D3DXVECTOR3& target, int32_t dummyKey);

@@ -182,8 +182,6 @@ void CMyGear::RecalcParam(int kind)
 void CMyGear::EquipWeapon(int which, int refresh)
 {
     ClearItemVector();
-    CMainHud* hud = Hud();
-    (void)hud;
     CWeaponHud* weaponHud = GameMain() ? GameMain()->m_pWeaponHud.get() : nullptr;
     if (which == 0 || which == 1)
     {

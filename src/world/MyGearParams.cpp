@@ -200,8 +200,8 @@ void CMyGear::SaveWeaponReload(const CAttackManager& attack)
     PARAM_FACTOR none{};
     const PARAM_FACTOR* block = item->GetTotalBlock();
     m_WeaponReloads.push_back({static_cast<uint32_t>(item->UniqueNumber), static_cast<uint32_t>(item->UniqueNumber >> 32),
-                               CalcWeaponRate(*record, block ? *block : none), attack.m_fReloadProgress,
-                               attack.m_nKeptValue});
+                               CalcWeaponRate(*record, block ? *block : none), attack.m_fHeatReserve,
+                               static_cast<uint32_t>(attack.m_bOverheated)});
 }
 
 WEAPON_RELOAD* CMyGear::FindWeaponReload(uint32_t uniqueNumberLow, uint32_t uniqueNumberHigh)

@@ -76,18 +76,14 @@ void CMyGear::SendWeaponVelocity() {}
 
 void CMyGear::OnPrimaryBulletsReloaded(const uint8_t* body, size_t length)
 {
-    orv::ByteReader reader(body, body ? length : 0);
-    const auto count = reader.read<uint16_t>();
-    if (body && reader.ok() && m_pPrimaryAttack) m_pPrimaryAttack->m_nItemCount = count;
+    if (m_pPrimaryAttack) m_pPrimaryAttack->OnBulletReloaded(body, length);
 }
 
 void CMyGear::OnSecondaryBulletsReloaded(const uint8_t* body, size_t length)
 {
-    orv::ByteReader reader(body, body ? length : 0);
-    const auto count = reader.read<uint16_t>();
-    if (!body || !reader.ok()) return;
+    if (!m_pSecondaryAttack) return;
     if (CSoundManager* sounds = GetAppSoundManager()) sounds->PlayEffectSound(kReloadSound, m_vPos, TRUE);
-    if (m_pSecondaryAttack) m_pSecondaryAttack->m_nItemCount = count;
+    m_pSecondaryAttack->OnBulletReloaded(body, length);
 }
 
 void CMyGear::UpdatePlacement(float elapsed)

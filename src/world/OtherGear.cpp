@@ -276,6 +276,19 @@ void COtherGear::UpdateItemPos(uint8_t positionKind, uint32_t itemNumber, uint32
     }
 }
 
+void COtherGear::RecordItemPos(uint8_t positionKind, uint32_t itemNumber, uint32_t appearanceNumber, uint32_t shotLook)
+{
+    if (positionKind > EQ_ACCESSORY_B) return;
+    uint32_t* eq = m_Record.Equipment;
+    eq[positionKind <= 1 ? int{EQ_BODY_EFFECT} : int{positionKind}] = itemNumber;
+    // The looks kept for the positions that have one.
+    static constexpr int kLookEntry[] = {EQ_BODY_EFFECT_LOOK, -1, EQ_PRIMARY_LOOK, EQ_MARK_LOOK, EQ_SECONDARY_LOOK,
+                                         EQ_BODY_ITEM_LOOK, -1, -1, -1};
+    if (kLookEntry[positionKind] >= 0) eq[kLookEntry[positionKind]] = appearanceNumber;
+    if (positionKind == EQ_PRIMARY) eq[EQ_PRIMARY_SHOT_LOOK] = shotLook;
+    if (positionKind == EQ_SECONDARY) eq[EQ_SECONDARY_SHOT_LOOK] = shotLook;
+}
+
 void COtherGear::RestoreMarkItem()
 {
     if (m_Record.Equipment[EQ_MARK]) UpdateItemPos(3, m_Record.Equipment[EQ_MARK], m_Record.Equipment[EQ_MARK_LOOK], 0);

@@ -115,6 +115,8 @@ public:
     void Init();
     void RefreshEquipment();
     void UpdateItemPos(uint8_t positionKind, uint32_t itemNumber, uint32_t appearanceNumber, uint32_t shotLook);
+    // Keeps one position's numbers in the equipment record, after UpdateItemPos showed them.
+    void RecordItemPos(uint8_t positionKind, uint32_t itemNumber, uint32_t appearanceNumber, uint32_t shotLook);
     void RestoreMarkItem();
     // The T_FC_CHARACTER_GET_OTHER_PARAMFACTOR_OK body; false when it does not fit.
     bool SetParamFactors(const uint8_t* body, size_t length);

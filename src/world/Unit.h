@@ -53,6 +53,13 @@ enum UNIT_STATE : int32_t
     UNIT_STATE_DISSOLVING = 15,
 };
 
+// The states in which a unit may be aimed at and hit.
+constexpr bool IsLiveUnitState(int32_t state)
+{
+    return state == UNIT_STATE_NORMAL || state == UNIT_STATE_LANDING || state == UNIT_STATE_LANDED ||
+           state == UNIT_STATE_TAKING_OFF;
+}
+
 // Body-condition bits (low word unless said).
 constexpr uint32_t BODYCON_DERIVED = 0x2;      // reported while any of the two masks below is set
 constexpr uint32_t BODYCON_DERIVED_LOW = 0x780;
@@ -305,6 +312,7 @@ public:
     int32_t m_bOccluded = 0;
     float m_fSightTimer = 0.0f;
     uint8_t m_byDetailLevel = 0; // monsters: 0..5 by camera distance
+    int32_t m_bShieldOn = 0;     // the shield weapon is switched on; shots stop 15 units short
     int32_t m_bHitReaction = 0;  // set with its timer by the battle handlers when the unit is hit
     float m_fHitReactionTimer = 1.0f;
 

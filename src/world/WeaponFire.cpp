@@ -207,7 +207,7 @@ void CUnit::CreateWeaponFire(WEAPON_FIRE_STATE& state, const ITEM_INFO* weapon, 
     if (!weapon) return;
     CMyGear* own = IsMyGear() ? static_cast<CMyGear*>(this) : nullptr;
     const bool sideRequestBelow = state.GetSideRequest() < 0;
-    auto secondaryEmpty = [&] { return own && own->m_pSecondaryAttack && own->m_pSecondaryAttack->GetItemCount() <= 0; };
+    auto secondaryEmpty = [&] { return own && own->m_pSecondaryAttack && !own->m_pSecondaryAttack->HasAmmo(); };
     switch (KindOfShot(weapon->ShotType))
     {
     case SHOT_GUN:

@@ -66,7 +66,7 @@ std::vector<int> WorkCounts(const StaleVisibleObject& stale)
         gear.m_bLandingActive, // cleared by the craft's state-timer reset
         g_pInterface->GetOperatorWindow()->m_nShownKind == 0 ? 1 : 0,
         g_pGameMain->m_pOutpostStatusWindow->m_nResets,
-        gear.m_pPrimaryAttack->m_nToggleStops + gear.m_pSecondaryAttack->m_nToggleStops == 2 ? 1 : 0,
+        0, // stopping the toggles sends nothing while no shield or decoy is switched on
         static_cast<int>(gear.m_pSkillManager->GetUsingSkills().size()),
         stale.Gone() ? 1 : 0,
     };
@@ -99,7 +99,7 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
         {GAME_STATE_CITY, GAME_STATE_FIELD, FALSE, Fade::Started, Ime::Off, RESET_OUTPOST},
         {GAME_STATE_FIELD, GAME_STATE_SHOP, FALSE, Fade::Cleared, Ime::Kept, NONE},
         {GAME_STATE_LOADING, GAME_STATE_CITY, FALSE, Fade::Started, Ime::Kept,
-         STOP_TOGGLES | CANCEL_SKILLS | COLLECT_NEARBY},
+         CANCEL_SKILLS | COLLECT_NEARBY},
         {GAME_STATE_FIELD, GAME_STATE_QUIT, FALSE, Fade::Cleared, Ime::Kept, NONE},
         {GAME_STATE_FIELD, GAME_STATE_IMAGE_SEQUENCE, FALSE, Fade::Cleared, Ime::Kept, NONE},
         {GAME_STATE_CITY, GAME_STATE_CHANNEL_SELECT, FALSE, Fade::Cleared, Ime::Kept, NONE},
@@ -112,8 +112,8 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
              CCharacterSelectWindow selectWindow;
              CHARACTER_SUMMARY& front = selectWindow.m_Summaries[0];
              selectWindow.m_pSelectScene->ArrangeSlots(SELECT_SCENE_MODE_SELECT);
-             g_pMyGear->m_pPrimaryAttack = std::make_unique<CAttackManager>();
-             g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>();
+             g_pMyGear->m_pPrimaryAttack = std::make_unique<CAttackManager>(nullptr, nullptr, 0.0f, 0);
+             g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>(nullptr, nullptr, 0.0f, 0);
              // A duration skill in use, which only the skill cancel of a state change ends.
              static ITEM_INFO definition{};
              definition.ItemNum = 7812031;

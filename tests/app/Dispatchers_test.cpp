@@ -3,27 +3,11 @@
 // end the client at once with their own texts.
 #include "ClientServerFixture.h"
 
-#include "handlers/HandlerCalls.h"
-#include "net/MessageTypes.h"
+#include "DispatchProbe.h"
 #include "ui/Interface.h"
 
 namespace
 {
-std::vector<uint8_t> Message(uint16_t type, std::vector<uint8_t> body = {})
-{
-    body.insert(body.begin(), {static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8)});
-    return body;
-}
-
-// A 16-byte body of T_FC_ITEM_UPDATE_ITEM_POS, whose handler still only records its call: the
-// probe of the dispatcher's order, told apart by its first byte.
-std::vector<uint8_t> Probe(uint8_t mark)
-{
-    std::vector<uint8_t> body(16, 0);
-    body[0] = mark;
-    return body;
-}
-
 std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> messages)
 {
     std::vector<uint8_t> packet;
@@ -72,8 +56,7 @@ TEST_F(ClientAgainstServer, ServerNoticesAndUnknownTypesEndTheClientWithTheirOwn
 
 TEST_F(ClientAgainstServer, MessagesReachTheirHandlersInOrderAndIgnoredTypesOnlyMoveThePreviousType)
 {
-    TakeHandlerCalls();
-    std::vector<HANDLER_CALL> calls;
+    HandledProbes handled;
     int frames = 0;
     bool countdown = false;
     Run(
@@ -83,15 +66,13 @@ TEST_F(ClientAgainstServer, MessagesReachTheirHandlersInOrderAndIgnoredTypesOnly
             {
                 // One field packet, read in one notification; two IM messages, one each.
                 server->SendPacket(ServerChannel::Field,
-                                   Join({Message(T_FC_ITEM_UPDATE_ITEM_POS, Probe(1)), Message(T_FC_BATTLE_REQUEST_PK_OK, {5, 0}),
-                                         Message(T_FC_ITEM_UPDATE_ITEM_POS, Probe(2)),
+                                   Join({ProbeMessage(1), Message(T_FC_BATTLE_REQUEST_PK_OK, {5, 0}),
+                                         ProbeMessage(2),
                                          Message(T_FC_CONNECT_NOTIFY_SERVER_SHUTDOWN)}));
                 server->SendPacket(ServerChannel::IM, Join({Message(T_IC_CHAT_ARENA, std::vector<uint8_t>(21, 0)),
                                                             Message(T_IC_GUILD_WAR_READY, std::vector<uint8_t>(8, 0))}));
                 return;
             }
-            for (HANDLER_CALL& call : TakeHandlerCalls())
-                if (call.handler == "FieldSocketItemUpdateItemPos") calls.push_back(std::move(call));
             if (app.GetPreviousIMType() == T_IC_GUILD_WAR_READY &&
                 app.GetPreviousFieldType() == T_FC_CONNECT_NOTIFY_SERVER_SHUTDOWN)
             {
@@ -101,8 +82,6 @@ TEST_F(ClientAgainstServer, MessagesReachTheirHandlersInOrderAndIgnoredTypesOnly
         });
     EXPECT_FALSE(timedOut);
     EXPECT_TRUE(boxes.empty());
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].body, Probe(1));
-    EXPECT_EQ(calls[1].body, Probe(2)) << "framed by its own length, not the rest of the packet";
+    EXPECT_EQ(handled.Marks(), (std::vector<int>{1, 2})) << "each framed by its own length, not the rest of the packet";
     EXPECT_TRUE(countdown);
 }

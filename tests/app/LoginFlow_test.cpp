@@ -147,6 +147,14 @@ TEST_F(LoginFlow, LoginListGameStartFieldAndGameEndBackToTheList)
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [&](const std::string& line) { return line.rfind(fieldLogin, 0) == 0; }),
               1);
     EXPECT_EQ(logged("field: T_FC_CHARACTER_GAMEEND"), 1);
+    // The loaded map's file reported once: map and channel words, size and digest (40 bytes).
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line)
+                            {
+                                const std::string type = "field: T_FC_INFO_GET_CURRENT_MAP_INFO";
+                                return line.rfind(type + " ", 0) == 0 && line.size() == type.size() + 40 * 3;
+                            }),
+              1);
 }
 
 TEST_F(LoginFlow, ArenaSwitchGoesThereAndADroppedArenaConnectionReturnsThePilot)

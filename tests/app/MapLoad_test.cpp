@@ -3,6 +3,7 @@
 // waits for it.
 #include "ClientServerFixture.h"
 #include "ClientStepsFixture.h"
+#include "DispatchProbe.h"
 
 #include "app/ResourceStrings.h"
 #include "engine/MapList.h"
@@ -15,7 +16,6 @@
 #include "mapwriter/TerrainDataWriter.h"
 #include "net/MessageTypes.h"
 #include "net/WinSocket.h"
-#include "handlers/HandlerCalls.h"
 #include "platform/DebugOut.h"
 
 #include <atomic>
@@ -98,37 +98,6 @@ private:
     std::vector<std::string> m_Lines;
 };
 
-std::vector<uint8_t> Message(uint16_t type, std::vector<uint8_t> body)
-{
-    body.insert(body.begin(), {static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8)});
-    return body;
-}
-
-// A 16-byte body of T_FC_ITEM_UPDATE_ITEM_POS, whose handler still only records its call: the
-// probe of the dispatcher's order, told apart by its first byte.
-std::vector<uint8_t> Probe(uint8_t mark)
-{
-    std::vector<uint8_t> body(16, 0);
-    body[0] = mark;
-    return body;
-}
-
-// The probes the dispatcher handled so far, in order, gathered across frames.
-class HandledMessages
-{
-public:
-    HandledMessages() { TakeHandlerCalls(); }
-    const std::vector<std::vector<uint8_t>>& Bodies()
-    {
-        for (const HANDLER_CALL& call : TakeHandlerCalls())
-            if (call.handler == "FieldSocketItemUpdateItemPos") m_Bodies.push_back(call.body);
-        return m_Bodies;
-    }
-
-private:
-    std::vector<std::vector<uint8_t>> m_Bodies;
-};
-
 void WaitUntilStopped(CClientApplication& app)
 {
     while (app.GetMapLoadThread()->IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -187,7 +156,7 @@ TEST(MapListLookup, EveryFailureButAnEmptyPathStoresTheMapLoadFatalMessage)
 TEST_F(ClientAgainstServer, FieldMessagesWaitForTheMapLoadAndAreReadInArrivalOrderAtItsEnd)
 {
     WriteMaps(environment, {MakeMapListRecord(kMap, 100, 50, 3.0f)});
-    HandledMessages handled;
+    HandledProbes handled;
     int phase = 0;
     bool locked = false;
     Clock::time_point heldSince;
@@ -204,8 +173,8 @@ TEST_F(ClientAgainstServer, FieldMessagesWaitForTheMapLoadAndAreReadInArrivalOrd
                 locked = true;
                 app.StartMapLoad();
                 heldSince = Clock::now();
-                server->SendPacket(ServerChannel::Field, Message(T_FC_ITEM_UPDATE_ITEM_POS, Probe(1)));
-                std::vector<uint8_t> second = Message(T_FC_ITEM_UPDATE_ITEM_POS, Probe(2));
+                server->SendPacket(ServerChannel::Field, ProbeMessage(1));
+                std::vector<uint8_t> second = ProbeMessage(2);
                 const std::vector<uint8_t> third = Message(T_FC_CONNECT_SYNC_TIME, {1, 2, 3, 4});
                 second.insert(second.end(), third.begin(), third.end());
                 server->SendPacket(ServerChannel::Field, second);
@@ -218,13 +187,13 @@ TEST_F(ClientAgainstServer, FieldMessagesWaitForTheMapLoadAndAreReadInArrivalOrd
                 if (!held && Clock::now() - heldSince < std::chrono::seconds(3)) return;
                 EXPECT_TRUE(held);
                 EXPECT_EQ(app.GetMapLoadThread()->IsRunning(), 1);
-                EXPECT_TRUE(handled.Bodies().empty());
+                EXPECT_TRUE(handled.Marks().empty());
                 EXPECT_EQ(app.GetGameState(), GAME_STATE_LOADING);
                 app.GetLock().unlock();
                 locked = false;
                 phase = 2;
             }
-            else if ((handled.Bodies().size() == 2 && (serverTime = g_pScene->m_dwClockSeconds) != 0) ||
+            else if ((handled.Marks().size() == 2 && (serverTime = g_pScene->m_dwClockSeconds) != 0) ||
                      Clock::now() - heldSince > std::chrono::seconds(6))
             {
                 Close(app);
@@ -232,7 +201,7 @@ TEST_F(ClientAgainstServer, FieldMessagesWaitForTheMapLoadAndAreReadInArrivalOrd
         });
     if (locked) ADD_FAILURE() << "the lock was left held";
     ASSERT_FALSE(timedOut);
-    EXPECT_EQ(handled.Bodies(), (std::vector<std::vector<uint8_t>>{Probe(1), Probe(2)}));
+    EXPECT_EQ(handled.Marks(), (std::vector<int>{1, 2}));
     // The time report behind them was read too: the scene keeps the server's time.
     EXPECT_EQ(serverTime, 0x04030201u);
     EXPECT_TRUE(boxes.empty());
@@ -350,7 +319,7 @@ TEST_F(ClientSteps, TheMapChangeFilesTheMapsObjectsAndTheNextChangeReleasesThem)
 TEST_F(ClientAgainstServer, ArenaMessagesHeldDuringTheMapLoadAreReadAtItsEndToo)
 {
     WriteMaps(environment, {MakeMapListRecord(kMap, 100, 50, 3.0f)});
-    HandledMessages handled;
+    HandledProbes handled;
     int phase = 0;
     Clock::time_point since;
     Run(
@@ -372,7 +341,7 @@ TEST_F(ClientAgainstServer, ArenaMessagesHeldDuringTheMapLoadAreReadAtItsEndToo)
                 g_pMyGear->m_Character.MapIndex = kMap;
                 app.GetLock().lock();
                 app.StartMapLoad();
-                server->SendPacket(ServerChannel::Field, Message(T_FC_ITEM_UPDATE_ITEM_POS, Probe(5)));
+                server->SendPacket(ServerChannel::Field, ProbeMessage(5));
                 phase = 2;
             }
             else if (phase == 2)
@@ -383,11 +352,11 @@ TEST_F(ClientAgainstServer, ArenaMessagesHeldDuringTheMapLoadAreReadAtItsEndToo)
                 app.GetLock().unlock();
                 phase = 3;
             }
-            else if (!handled.Bodies().empty() || Clock::now() - since > std::chrono::seconds(6))
+            else if (!handled.Marks().empty() || Clock::now() - since > std::chrono::seconds(6))
             {
                 Close(app);
             }
         });
     ASSERT_FALSE(timedOut);
-    EXPECT_EQ(handled.Bodies(), std::vector<std::vector<uint8_t>>{Probe(5)});
+    EXPECT_EQ(handled.Marks(), std::vector<int>{5});
 }

@@ -1,5 +1,5 @@
 // The select screen against the test server's login flow, driven by window messages: a pilot is
-// deleted through the name prompt, a new one created (after an empty and a banned name), and the
+// deleted through the name prompt, a new one created (after an empty, a banned and a taken name), and the
 // new pilot, offered the tutorial, either flies it or skips it into the loading screen.
 #include "ClientServerFixture.h"
 
@@ -9,6 +9,7 @@
 #include "platform/Keys.h"
 #include "samplecontent/SampleContent.h"
 #include "testserver/LoginFlow.h"
+#include "ui/MessageBox.h"
 #include "windows/select/CharacterSelectWindow.h"
 
 #include <algorithm>
@@ -89,20 +90,26 @@ protected:
                     Click(window, kDeleteButton);
                     phase = 2;
                     return;
-                case 2:
+                case 2: // the name typed into the prompt in another case, then its OK button
                     if (!select->m_MessageBoxManager.HasBox(SELECT_BOX_DELETE_PROMPT)) return;
                     EXPECT_EQ(select->m_bDeleteRequest, 1) << "no double-click start under the prompt";
-                    // The box's confirmation with the name typed in another case.
-                    select->ConfirmDeletePrompt("cOBALT");
-                    select->m_MessageBoxManager.CloseBox(SELECT_BOX_DELETE_PROMPT);
+                    Type(window, "cOBALT");
+                    phase = 21;
+                    return;
+                case 21:
+                {
+                    const CMessageBox* box = select->m_MessageBoxManager.FindBox(SELECT_BOX_DELETE_PROMPT);
+                    if (!box || box->GetTypedText() != "cOBALT") return;
+                    Click(window, POINT{box->m_nX + box->m_nWidth / 2 - 23, box->m_nY + box->m_nHeight - 27});
                     phase = 3;
                     return;
+                }
                 case 3: // two pilots left: the new-pilot button opens the creation screen
                     if (select->CountOccupiedSlots() != 2) return;
                     Click(window, kNewPilotButton);
                     phase = 4;
                     return;
-                case 4: // an empty name, then a banned one, then a good one
+                case 4: // an empty name, then a banned one, a taken one and a good one
                     if (app.GetGameState() != GAME_STATE_CREATE) return;
                     g_pGameOptionTable[12] = 1; // the chat filter checks names
                     Click(window, kCreateButton);
@@ -120,6 +127,15 @@ protected:
                 case 7:
                     tipAfterBanned = select->m_pCreateWindow->m_nTipIndex;
                     nameClearedAfterBanned = select->m_szCreateName[0] == '\0';
+                    Type(window, "Aster");
+                    phase = 71;
+                    return;
+                case 71:
+                    Click(window, kCreateButton);
+                    phase = 72;
+                    return;
+                case 72: // the server refuses the taken name
+                    if (select->m_pCreateWindow->m_nTipIndex != CCharacterCreateWindow::TIP_NAME_TAKEN) return;
                     Type(window, "Dawn");
                     phase = 8;
                     return;
@@ -173,10 +189,12 @@ TEST_F(SelectScreen, DeleteCreateAndSkipTheTutorialSendTheirBodiesAndReachTheLoa
         << "the name prompt sends an all-zero digest";
 
     const auto creations = Bodies(T_FC_CHARACTER_CREATE);
-    ASSERT_EQ(creations.size(), 1u) << "the empty and the banned name send nothing";
+    ASSERT_EQ(creations.size(), 2u) << "the empty and the banned name send nothing; the taken one is refused";
     CHARACTER_CREATE_RECORD record{};
     ASSERT_EQ(creations[0].size(), sizeof(record));
     std::memcpy(&record, creations[0].data(), sizeof(record));
+    EXPECT_STREQ(record.CharacterName, "Aster");
+    std::memcpy(&record, creations[1].data(), sizeof(record));
     EXPECT_EQ(record.AccountUniqueNumber, CLoginFlow::kAccountNumber);
     EXPECT_STREQ(record.CharacterName, "Dawn");
     EXPECT_EQ(record.UnitKind, 1) << "the carousel faces the B gear";

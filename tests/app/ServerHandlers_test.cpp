@@ -3,8 +3,10 @@
 // the roll and game-end notices.
 #include "ClientTestSupport.h"
 
+#include "app/PlayerRequests.h"
 #include "core/ByteReader.h"
 #include "engine/Scene.h"
+#include "engine/UnitFixtures.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/DispatchTable.h"
 #include "handlers/MessageCheck.h"
@@ -224,26 +226,41 @@ TEST_F(Handlers, RollAndGameEndNoticesFindTheirUnitByIndex)
     g_pMyGear->m_Character.ClientIndex = 0x0102;
     app->GetMainServerCharacter()->ClientIndex = 0x0102;
     app->GetArenaCharacter()->ClientIndex = 0x0033;
+    COtherGear* craft = g_pScene->m_OtherGears[0x0105] = MakeUnit<COtherGear>(0x0105).release();
+    g_pScene->m_OtherGears[0x0102] = MakeUnit<COtherGear>(0x0102).release();
+    g_pScene->m_Monsters[10000] = MakeUnit<CMonsterUnit>(10000).release();
     std::vector<uint8_t> roll(24, 0);
     roll[0] = 0x02, roll[1] = 0x01, roll[20] = 1;
     app->FieldSocketMoveRollingOK(roll);
     EXPECT_EQ(g_pMyGear->m_bRollLeft, 1) << "direction 1 rolls to the left";
     EXPECT_EQ(g_pMyGear->m_bRolling, 1);
-    EXPECT_EQ(g_pScene->m_LastRolledGear, -1) << "the own notice never touches the other craft";
+    EXPECT_EQ(g_pScene->m_OtherGears[0x0102]->m_bRolling, 0) << "the own notice never touches the other craft";
     roll[0] = 0x05;
     app->FieldSocketMoveRollingOK(roll);
-    EXPECT_EQ(g_pScene->m_LastRolledGear, 0x0105);
-    EXPECT_EQ(g_pScene->m_nLastRollNoticeSize, 24u);
+    EXPECT_EQ(craft->m_bRolling, 1);
+    EXPECT_EQ(craft->m_bRollRight, 1);
+    roll[0] = 0x06;
+    app->FieldSocketMoveRollingOK(roll); // a craft the scene does not know: dropped
+    EXPECT_EQ(g_pScene->m_OtherGears.count(0x0106), 0u);
     g_pMyGear->m_bRolling = 0;
     app->FieldSocketMoveRollingOK(std::vector<uint8_t>(20, 0)); // no direction: dropped
     EXPECT_EQ(g_pMyGear->m_bRolling, 0);
 
     // A monster's game end never touches the other craft; on the arena socket the arena index is own.
+    PLAYER_REQUEST_LISTS& requests = app->GetPendingPlayerRequests();
+    requests.OtherInfo = {0x0105, 7};
+    requests.MoveTargets = {0x0105};
+    g_pMyGear->m_PrimaryTarget.Set(craft);
     app->FieldSocketCharacterGameendOK(WM_FIELD_SOCKET_NOTIFY, std::vector<uint8_t>{0x10, 0x27});
-    EXPECT_EQ(g_pScene->m_LastRemovedMonster, 10000);
-    EXPECT_EQ(g_pScene->m_LastRemovedGear, -1);
+    EXPECT_TRUE(g_pScene->m_Monsters.empty());
+    EXPECT_EQ(g_pScene->m_OtherGears.size(), 2u);
+    app->FieldSocketCharacterGameendOK(WM_ARENA_FIELD_SOCKET_NOTIFY, std::vector<uint8_t>{0x05, 0x01});
+    EXPECT_EQ(g_pScene->m_OtherGears.count(0x0105), 0u);
+    EXPECT_FALSE(g_pMyGear->m_PrimaryTarget.IsSet());
+    EXPECT_EQ(requests.OtherInfo, std::vector<uint16_t>{7}) << "only the requests about the pilot who left go";
+    EXPECT_TRUE(requests.MoveTargets.empty());
     app->FieldSocketCharacterGameendOK(WM_ARENA_FIELD_SOCKET_NOTIFY, std::vector<uint8_t>{0x02, 0x01});
-    EXPECT_EQ(g_pScene->m_LastRemovedGear, 0x0102);
+    EXPECT_EQ(g_pScene->m_OtherGears.count(0x0102), 0u) << "on the arena socket 0x0102 is another pilot";
     EXPECT_EQ(app->GetGameState(), GAME_STATE_INTRO) << "another pilot left, not the own";
 }
 

@@ -93,6 +93,20 @@ TEST_F(EffectSets, GroupsStartAndStopByTheirBits)
     EXPECT_TRUE(set_.GetActiveKeys().empty());
 }
 
+TEST_F(EffectSets, SingleBitsComeAndGoWithOrWithoutAGroup)
+{
+    set_.AddCondition(0x2);
+    set_.AddCondition(0x40); // no group
+    EXPECT_EQ(set_.GetCondition(), 0x42u);
+    EXPECT_EQ(set_.GetActiveKeys(), std::set<uint64_t>{0x2});
+    set_.RemoveCondition(0x40);
+    EXPECT_EQ(set_.GetCondition(), 0x2u) << "a bit that started nothing still goes";
+    set_.RemoveCondition(0x2);
+    EXPECT_EQ(set_.GetCondition(), 0u);
+    EXPECT_EQ(Entry(0x2).GetObject(), nullptr);
+    EXPECT_TRUE(set_.GetActiveKeys().empty());
+}
+
 TEST_F(EffectSets, ParticlesFadeOutBeforeTheirBitGoes)
 {
     set_.SetCondition(0x4);

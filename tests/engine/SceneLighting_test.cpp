@@ -4,6 +4,7 @@
 
 #include "app/GameState.h"
 #include "engine/GlowEffect.h"
+#include "engine/ModelSet.h"
 #include "engine/MonsterModelMap.h"
 #include "UnitFixtures.h"
 #include "platform/Clock.h"
@@ -13,6 +14,7 @@
 #include "world/CityPilot.h"
 #include "world/EffectNode.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -402,5 +404,44 @@ TEST_F(SceneLighting, MonsterShadowsFollowTheShadowSwitchAboveZero)
     }
     scene.m_ShadowMonsters.clear();
     scene.m_RenderUnits.clear();
+}
+// The depth bias each pilot shadow is drawn with, and whether it wrote depth.
+struct CPilotShadowProbe : CPilotModelSet
+{
+    std::vector<std::pair<float, DWORD>> drawn;
+    void Note()
+    {
+        DWORD bias = 0, write = 0;
+        g_pD3DDevice->GetRenderState(D3DRS_DEPTHBIAS, &bias);
+        g_pD3DDevice->GetRenderState(D3DRS_ZWRITEENABLE, &write);
+        drawn.emplace_back(FloatOf(bias), write);
+    }
+    void RenderCityPilotShadow() override { Note(); }
+    void RenderShadow(CUnit*) override { Note(); }
+};
+
+TEST_F(SceneLighting, PilotShadowsInTheCityEachLieALittleNearerThanTheOneBefore)
+{
+    CPilotShadowProbe pilots;
+    app.LendPilotModelSet(&pilots);
+    app.SetCityMode(TRUE);
+    auto first = MakeUnit<COtherGear>(1), second = MakeUnit<COtherGear>(2);
+    first->m_bOnFoot = second->m_bOnFoot = 1;
+    scene.m_GearShadows = {first.get(), second.get()};
+    option.nShadow = 1;
+    scene.Render();
+    const std::vector<std::pair<float, DWORD>> expected = {
+        {-0.00002f, FALSE}, {-0.00004f, FALSE}, {-0.00006f, FALSE}};
+    EXPECT_EQ(pilots.drawn.size(), expected.size());
+    for (size_t i = 0; i < std::min(expected.size(), pilots.drawn.size()); ++i)
+    {
+        EXPECT_FLOAT_EQ(pilots.drawn[i].first, expected[i].first) << i;
+        EXPECT_EQ(pilots.drawn[i].second, expected[i].second) << i;
+    }
+    EXPECT_EQ(FloatOf(State(D3DRS_DEPTHBIAS)), 0.0f) << "the units are drawn without a bias";
+    EXPECT_EQ(State(D3DRS_ZWRITEENABLE), TRUE);
+    scene.m_GearShadows.clear();
+    app.SetCityMode(FALSE);
+    app.LendPilotModelSet(nullptr);
 }
 } // namespace

@@ -10,6 +10,8 @@
 #include "handlers/ItemOperationQueues.h"
 #include "net/ErrorCodes.h"
 #include "net/MessageTypes.h"
+#include "windows/select/CharacterDeleteWindow.h"
+#include "windows/select/CharacterSelectWindow.h"
 
 #include <cstdio>
 #include <set>
@@ -234,6 +236,20 @@ TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("与对方的距离太远,无法申请")});
     app->FieldSocketError(ErrorBody(T_FC_REQUEST_REQUEST, ERR_PROTOCOL_TOO_FAR_TO_DO, 0, {}, 4));
     EXPECT_TRUE(TakeCallNames().empty());
+
+    // On the select screen a taken name shows its tip, and a refused deletion closes the dialog.
+    CCharacterSelectWindow select;
+    app->FieldSocketError(ErrorBody(T_FC_CHARACTER_CREATE, ERR_COMMON_CHARACTER_ALREADY_EXISTS));
+    EXPECT_EQ(select.m_pCreateWindow->m_nTipIndex, CCharacterCreateWindow::TIP_NAME_TAKEN);
+    for (uint16_t code : {ERR_DELETE_CHARACTER_GUILDCOMMANDER, uint16_t(0x7FFE)})
+    {
+        select.m_pDeleteWindow = std::make_unique<CCharacterDeleteWindow>(&select);
+        select.m_pDeleteWindow->Open();
+        app->FieldSocketError(ErrorBody(T_FC_CHARACTER_DELETE, code));
+        EXPECT_FALSE(select.m_pDeleteWindow->IsVisible()) << std::hex << code;
+        EXPECT_EQ(select.m_bDeleteRequest, 0) << std::hex << code;
+    }
+    TakeReports();
 }
 
 TEST_F(ErrorReports, PrivilegedPilotsSeeTheDiagnosticLineFirst)

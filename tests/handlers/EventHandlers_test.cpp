@@ -5,8 +5,8 @@
 #include "engine/MapLoadThread.h"
 #include "engine/Scene.h"
 #include "handlers/ArenaManager.h"
-#include "mapwriter/MapListWriter.h"
 #include "net/MessageTypes.h"
+#include "support/FlatMaps.h"
 #include "ui/Interface.h"
 #include "ui/MessageBoxManager.h"
 #include "windows/hud/ArenaOverlay.h"
@@ -15,7 +15,6 @@
 #include "world/OtherGear.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace
 {
@@ -56,10 +55,10 @@ protected:
     void SetUp() override
     {
         HandlerTest::SetUp();
-        // The warps start the map-loading job, which reads the map list.
-        std::filesystem::create_directories(environment.Dir() + "/Res-Map");
-        ASSERT_TRUE(WriteMapList(environment.Dir() + "/Res-Map/ms.wok",
-                                 {MakeMapListRecord(2003, 64, 64, 0.0f), MakeMapListRecord(3001, 64, 64, 0.0f)}));
+        // The warps start the map-loading job, which may finish while a test still looks: the
+        // maps are real, so that it ends without a fatal message.
+        std::string error;
+        ASSERT_TRUE(WriteFlatMaps(environment.Dir(), {2003, 3001}, 64, error)) << error;
         g_pMyGear->m_Character.MapIndex = 2003;
         app->ChangeGameState(GAME_STATE_FIELD);
     }
@@ -126,12 +125,14 @@ TEST_F(EventHandlers, AMapChangeGivesUpTheArenaConnectionOutsideTheArenaMaps)
 
 TEST_F(EventHandlers, ASameServerWarpPlacesTheCraftAndSetsTheWeather)
 {
+    g_pScene->m_bFogTransition = 0;
     app->FieldSocketEventWarpSameFieldServer(SameServerBody(3001));
     EXPECT_EQ(g_pMyGear->m_Character.MapIndex, 3001);
+    EXPECT_EQ(g_pScene->m_fMapFogEnd, 0.0f) << "the fog of map 3001, which has no record: all zero";
     EXPECT_EQ(g_pMyGear->m_vPos.x, -5.0f);
     EXPECT_EQ(g_pMyGear->m_Character.Position[2], 7.0f);
     EXPECT_EQ(g_pScene->m_nWeather, 2);
-    EXPECT_TRUE(g_pScene->m_bWeatherChanged);
+    EXPECT_EQ(g_pScene->m_bFogTransition, 1) << "the fog moves towards the new weather's";
     EXPECT_FALSE(app->IsCityMode());
     EXPECT_EQ(app->GetGameState(), GAME_STATE_LOADING);
 }

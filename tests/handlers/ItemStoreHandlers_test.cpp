@@ -151,6 +151,32 @@ TEST_F(ItemStoreHandlers, MoneyChangesWriteTheirLinesAndTakeTheNewAmount)
     EXPECT_EQ(g_ItemWindows.m_nMoney, 5);
 }
 
+TEST_F(ItemStoreHandlers, EventPaymentsNameTheGainBeforeTheCountApplies)
+{
+    GiveMoney();
+    Store().AddItemFromRecord(Record(21, 60, kCard, 5), 0);
+    Store().AddItemFromRecord(Record(0, 61, kGun, 1), 0);
+    const struct
+    {
+        uint64_t unique;
+        int32_t count;
+        std::vector<SEEN_REPORT> expected;
+    } cases[] = {
+        {60, 9, {Line("支付活动道具攻击锻造卡4个", 0x00FFFF)}},
+        {61, 1, {Line("支付活动道具练习机枪1个", 0x00FFFF)}}, // not countable: one
+        {kMoneyUnique, 1300, {Line("300SPI已添加", 0x00FFFF)}},
+        {kMoneyUnique, 1300, {}}, // nothing gained
+        {62, 3, {}},              // neither held nor money
+    };
+    for (const auto& c : cases)
+    {
+        app->FieldSocketStoreUpdateItemCount(CountUpdate(c.unique, c.count, 23));
+        EXPECT_EQ(TakeReports(), c.expected) << c.unique << " to " << c.count;
+    }
+    EXPECT_EQ(Store().FindItemByUID(60)->CurrentCount, 9);
+    EXPECT_EQ(g_ItemWindows.m_nMoney, 1300);
+}
+
 TEST_F(ItemStoreHandlers, LaboratoryCountsNeverChangeTheStore)
 {
     Store().AddItemFromRecord(Record(21, 30, kCard, 5), 0);

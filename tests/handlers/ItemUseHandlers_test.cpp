@@ -6,6 +6,8 @@
 #include "data/InfoRecords.h"
 #include "data/ItemStore.h"
 #include "engine/Scene.h"
+#include "windows/hud/GameMain.h"
+#include "windows/social/CommunityWindow.h"
 #include "world/DropItem.h"
 #include "world/WorldEffects.h"
 #include "world/Mine.h"
@@ -146,4 +148,37 @@ TEST_F(ItemUse, RandomBoxesAndMixingReportTheirResults)
     EXPECT_TRUE(TakeReports().empty());
     app->FieldSocketItemMixItemsResult(std::vector<uint8_t>{1, 0});
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{{ReportKind::Box, 39, "道具组合失败，道具已破坏"}}));
+}
+
+TEST_F(ItemUse, RenamedPilotsChangeTheirGuildEntriesAndTheOwnName)
+{
+    CGameMain gameMain;
+    CGuildWindow& guild = *gameMain.m_pCommunityWindow->m_pGuildWindow;
+    GUILD_MEMBER_RECORD member{};
+    std::strcpy(member.CharacterName, "老名字");
+    member.CharacterUniqueNumber = 5;
+    guild.m_Members = {member};
+    std::memcpy(member.CharacterName, "AAAAAAAAAAAAAAAAAAAA", 20); // a full name has no terminator
+    member.CharacterUniqueNumber = 6;
+    guild.m_Members.push_back(member);
+    auto rename = [&](uint16_t index, const char* newName, const char* oldName)
+    {
+        orv::ByteWriter body;
+        char old[20] = {};
+        std::memcpy(old, oldName, strnlen(oldName, sizeof(old)));
+        body.write(index).writeFixedString(newName, 20).writeBytes(old, sizeof(old));
+        app->FieldSocketItemUseCarditemChangecharacternameNotify(body.bytes());
+    };
+    rename(0x0300, "新名字", "老名字");
+    rename(0x0301, "短", "AAAAAAAAAAAAAAAAAAAA");
+    rename(0x0302, "别人", "不在军团");
+    EXPECT_STREQ(guild.m_Members[0].CharacterName, "新名字");
+    EXPECT_STREQ(guild.m_Members[1].CharacterName, "短");
+    EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("军团成员'老名字'更换角色名为 '新名字'", 0xFFB4FF),
+                                                       Line("军团成员'AAAAAAAAAAAAAAAAAAAA'更换角色名为 '短'", 0xFFB4FF)}));
+
+    rename(kOwnIndex, "新飞行员", "飞行员");
+    EXPECT_STREQ(g_pMyGear->m_Character.CharacterName, "新飞行员");
+    EXPECT_STREQ(g_pMyGear->m_szNameLabel, "新飞行员");
+    EXPECT_TRUE(TakeReports().empty());
 }

@@ -5,6 +5,9 @@
 
 #include "app/ClientApplication.h"
 #include "app/GameState.h"
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
+#include "data/Item.h"
 #include "engine/Scene.h"
 #include "windows/hud/GameMain.h"
 #include "world/AttackManager.h"
@@ -164,29 +167,38 @@ TEST_F(StatusAndBattle, ObserverSlotsOutsideTheTableAreIgnored)
 
 TEST_F(StatusAndBattle, OwnFireReportsSetTheBulletCountsExceptSlotFive)
 {
-    g_pMyGear->m_pPrimaryAttack = std::make_unique<CAttackManager>();
-    g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>();
+    ITEM_INFO gun = MakeItemInfo(7001000, 0, "gun");
+    ASSERT_NE(g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&gun), ITEM_INFO_SENT_SIZE}), nullptr);
+    ITEM_INSTANCE record{};
+    record.ItemNum = 7001000;
+    record.CurrentCount = 1;
+    CItem primary(record), secondary(record);
+    g_pMyGear->m_pPrimaryAttack = std::make_unique<CAttackManager>(&primary, nullptr, 0.0f, 0);
+    g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>(&secondary, nullptr, 0.0f, 0);
     auto report = [](uint8_t slot, uint16_t left) {
         orv::ByteWriter body;
         body.write(kOwnIndex).pad(20).write(slot).pad(9).write(left).pad(6);
         return body.release();
     };
     app->FieldSocketBattleAttackOK(report(5, 40));
-    EXPECT_EQ(g_pMyGear->m_pPrimaryAttack->m_nItemCount, 1);
+    EXPECT_EQ(primary.CurrentCount, 1);
     app->FieldSocketBattleAttackOK(report(3, 41));
-    EXPECT_EQ(g_pMyGear->m_pPrimaryAttack->m_nItemCount, 41);
+    EXPECT_EQ(primary.CurrentCount, 41);
     app->FieldSocketBattleAttackOK(report(101, 7));
-    EXPECT_EQ(g_pMyGear->m_pSecondaryAttack->m_nItemCount, 7);
+    EXPECT_EQ(secondary.CurrentCount, 7);
+    g_pMyGear->m_pPrimaryAttack.reset();
+    g_pMyGear->m_pSecondaryAttack.reset();
 }
 
 TEST_F(StatusAndBattle, GuidedShotsAreFoundByAttackerAndShotNumber)
 {
     WEAPON_FIRE_STATE state{};
-    CShotBase* shots[2];
+    CShotHitTester* shots[2];
     for (int i = 0; i < 2; ++i)
     {
         shots[i] = new CGuidedShotA(g_pMyGear, nullptr, state, nullptr);
         shots[i]->m_nShotNumber = static_cast<uint16_t>(7 + i);
+        shots[i]->m_bAlive = 1; // kept for the lookup although it has no weapon to fly with
         g_pScene->m_pWeaponObjects->AddChild(shots[i]);
     }
     orv::ByteWriter evasion;

@@ -10,6 +10,7 @@
 #include "world/OtherGear.h"
 #include "world/SkillFixture.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -298,4 +299,48 @@ TEST_F(UnitMessages, MessagesTooShortForTheirTypeAreDroppedWithOneLine)
     EXPECT_EQ(Craft(0x0205)->m_bAlive, 1);
     EXPECT_EQ(Beast(10001)->m_Record.CurrentHP, 500);
     EXPECT_TRUE(app->GetPendingPlayerRequests().OtherInfo.empty());
+}
+
+TEST_F(UnitMessages, EquipmentPositionsAndFacesOfOtherCraftAreKeptInTheirRecords)
+{
+    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
+    COtherGear* craft = Craft(0x0205);
+    ASSERT_NE(craft, nullptr);
+    const struct
+    {
+        uint16_t kind;
+        std::vector<std::pair<int, uint32_t>> entries; // entry, value; all others stay 0
+    } cases[] = {
+        {0, {{EQ_BODY_EFFECT, 11}, {EQ_BODY_EFFECT_LOOK, 12}}},
+        {1, {{EQ_BODY_EFFECT, 11}}},
+        {2, {{EQ_PRIMARY, 11}, {EQ_PRIMARY_LOOK, 12}, {EQ_PRIMARY_SHOT_LOOK, 13}}},
+        {3, {{EQ_MARK, 11}, {EQ_MARK_LOOK, 12}}},
+        {4, {{EQ_SECONDARY, 11}, {EQ_SECONDARY_LOOK, 12}, {EQ_SECONDARY_SHOT_LOOK, 13}}},
+        {5, {{EQ_BODY_ITEM, 11}, {EQ_BODY_ITEM_LOOK, 12}}},
+        {8, {{EQ_ACCESSORY_B, 11}}},
+        {9, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        std::fill(std::begin(craft->m_Record.Equipment), std::end(craft->m_Record.Equipment), 0u);
+        orv::ByteWriter body;
+        body.write(uint16_t{0x0205}).write(c.kind).write(uint32_t{11}).write(uint32_t{12}).write(uint32_t{13});
+        app->FieldSocketItemUpdateItemPos(body.bytes());
+        uint32_t expected[EQ_COUNT] = {};
+        for (const auto& [entry, value] : c.entries) expected[entry] = value;
+        EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), craft->m_Record.Equipment));
+    }
+
+    // A face change of another pilot reaches its record; an unknown pilot and a short body change nothing.
+    orv::ByteWriter face;
+    face.write(uint16_t{0x0205}).pad(6).write(uint8_t{3}).pad(3);
+    app->FieldSocketItemUseCarditemChangepilotfaceNotify(face.bytes());
+    EXPECT_EQ(craft->m_Record.PilotFace, 3);
+    orv::ByteWriter stranger;
+    stranger.write(uint16_t{0x0300}).write(uint16_t{2}).write(uint32_t{11}).write(uint32_t{12}).write(uint32_t{13});
+    app->FieldSocketItemUpdateItemPos(stranger.bytes());
+    debugLines.clear();
+    app->FieldSocketItemUpdateItemPos(std::vector<uint8_t>(15, 0));
+    EXPECT_EQ(debugLines.size(), 1u);
 }

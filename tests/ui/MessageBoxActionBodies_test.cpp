@@ -6,20 +6,34 @@
 #include "ui/MessageBoxWindows.h"
 
 #include "app/AppServices.h"
+#include "app/ClientApplication.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "data/ItemStoreHost.h"
 #include "engine/Scene.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
+#include "net/VoiceProtocol.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
+#include "platform/VoiceChild.h"
 #include "support/ConnectionManagerFixture.h"
 #include "windows/hud/GameMain.h"
+#include "windows/hud/ArenaOverlay.h"
 #include "windows/items/ItemWindows.h"
+#include "windows/social/CommunityWindow.h"
+#include "world/Formation.h"
+#include "world/SkillManager.h"
 #include "world/MyGear.h"
+#include "world/OtherGear.h"
+#include "ui/Interface.h"
+#include "data/OptionRecords.h"
 
 #include <cstring>
+#include <optional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace
 {
@@ -281,6 +295,8 @@ TEST_F(MessageBoxActionBodies, SocialAndWarBoxesSendTheirExactBodies)
         {134, 0, 0, 0, 0, 0, nullptr, F, T_FC_INFO_DECLARATION_MSWAR_SET,
          Cat({{4, 0}, date(declared), {0, 0}, Le(0u)})},
         {67, 0, 0, 0, 0, 0, "202502151720_", F, T_FC_CITYWAR_SET_SETTINGTIME, date(accepted)},
+        {130, 0, 0, 0, 9, 0, nullptr, F, T_FC_QUEST_MISSIONMASTER_HELP_INVITE, Le(9u)},
+        {130, 1, 0, 0, 9, 0, nullptr, F, T_FC_QUEST_MISSIONMASTER_HELP_REJECT, Le(9u)},
     });
     EXPECT_TRUE(g_strFriendInserterName.empty());
 }
@@ -357,5 +373,215 @@ TEST_F(MessageBoxActionBodies, PasswordBoxesWipeTheTypedText)
         boxes.DeleteDeviceObjects();
         for (const std::string& call : MessageBoxWindowCalls())
             EXPECT_EQ(call.find("hunter2"), std::string::npos) << call;
+    }
+}
+
+namespace
+{
+// Another pilot's craft in the scene, by name, nation and client index.
+void AddCraft(CScene& scene, uint16_t index, const char* name, uint8_t influence)
+{
+    OTHER_GEAR_RECORD record{};
+    record.ClientIndex = index;
+    record.InfluenceType = influence;
+    record.Forward[2] = 1;
+    record.Up[1] = 1;
+    std::memcpy(record.CharacterName, name, std::strlen(name));
+    uint32_t low = 0, high = 0;
+    scene.m_OtherGears[index] = new COtherGear(reinterpret_cast<const uint8_t*>(&record), low, high);
+}
+} // namespace
+
+TEST_F(MessageBoxActionBodies, RevivalCardsAndConsentReachTheOwnCraft)
+{
+    gear.m_bLandingCinema = 1;
+    gear.m_bySkillMode = 2;
+    gear.m_Character.BodyCondition = 0;
+    ExpectBodies({
+        {76, 0, 0, 0, 3, 4, nullptr, F, T_FC_ITEM_USE_CARDITEM_RESTORE, Cat({Le(3u), Le(4u), Name("Ace", 24)})},
+    });
+    Run(76, 1, nullptr); // revives where it went down, but the craft is not down: nothing is sent
+    EXPECT_EQ(gear.m_bLandingCinema, 0);
+    EXPECT_EQ(gear.m_bySkillMode, 0);
+    Run(43, 0, nullptr);
+    EXPECT_EQ(gear.m_nEventStep, 2);
+    // A member's skill waiting for consent: either answer goes out and forgets the request.
+    if (!gear.m_pSkillManager) gear.m_pSkillManager = std::make_unique<CSkillManager>();
+    for (int cancel : {0, 1})
+    {
+        uint8_t request[40] = {};
+        request[20] = 11;
+        gear.m_pSkillManager->StoreConfirmRequest(request);
+        Run(88, cancel, nullptr);
+        EXPECT_FALSE(gear.m_pSkillManager->HasConfirmRequest()) << cancel;
+    }
+}
+
+TEST_F(MessageBoxActionBodies, ArenaRefusalLeavesTheTeamAndTheMusicFolderFillsThePlayList)
+{
+    CInterface userInterface;
+    userInterface.CreateGameWindows();
+    ASSERT_TRUE(g_pGameMain);
+    userInterface.GetArenaOverlay()->m_nTeamNumber = 12;
+    MessageBoxWindowCalls().clear();
+    Run(104, 1, nullptr);
+    EXPECT_EQ(MessageBoxWindowCalls(), std::vector<std::string>{"ArenaOverlay.RequestLeaveTeam(12)"});
+
+    CMusicPlayerWindow& player = *g_pGameMain->m_pMusicPlayerWindow;
+    player.m_PlayList = {"a.mp3", "b.mp3", "c.mp3"};
+    Run(78, 0, "D:/Music/Rock_");
+    EXPECT_EQ(player.m_strSearchPattern, "D:\\Music\\Rock\\*.mp3");
+    EXPECT_EQ(player.Calls("LoadPlayList"), 1);
+    EXPECT_EQ(player.m_nScrollItemCount, 3);
+    Run(78, 0, "_");
+    EXPECT_EQ(player.m_strSearchPattern, ".\\*.mp3");
+}
+
+namespace
+{
+// The voice boxes with an application whose voice program is the test's end of the channel.
+class VoiceBoxBodies : public MessageBoxActionBodies
+{
+protected:
+    void SetUp() override
+    {
+        MessageBoxActionBodies::SetUp();
+        app = std::make_unique<CClientApplication>();
+        int ends[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        program = ends[1];
+        const HWND child = app->AttachVoiceProgram(ends[0]);
+        const COPYDATASTRUCT announce{voice::PackVoiceData(voice::kNotifyWindow, 0, 0), 0, nullptr};
+        app->OnVoIPMessage(reinterpret_cast<WPARAM>(child), announce);
+        ASSERT_EQ(app->GetVoiceCallState(), 0);
+        gear.m_Character.AccountUniqueNumber = 42;
+    }
+    void TearDown() override
+    {
+        app.reset();
+        close(program);
+        MessageBoxActionBodies::TearDown();
+    }
+    // The next command the voice program got, or none within a second.
+    std::optional<std::pair<uintptr_t, Bytes>> NextCommand()
+    {
+        pollfd ready{program, POLLIN, 0};
+        if (poll(&ready, 1, 1000) != 1) return std::nullopt;
+        uint32_t data = 0;
+        Bytes payload;
+        if (!orv::ReadVoiceFrame(program, data, payload)) return std::nullopt;
+        return std::pair<uintptr_t, Bytes>{data, payload};
+    }
+    std::unique_ptr<CClientApplication> app;
+    int program = -1;
+};
+} // namespace
+
+TEST_F(VoiceBoxBodies, CallsSendTheirMessagesAndSteerTheVoiceProgram)
+{
+    CGameMain gameMain;
+    gameMain.m_pCommunityWindow->m_pGuildWindow->SetVoiceCall(1);
+    if (!gear.m_pFormation) gear.m_pFormation = std::make_unique<CFormation>();
+    CFormation& formation = *gear.m_pFormation;
+    const uint64_t number = 0x0000000600000005ull; // led by the own pilot
+    formation.OnCreateOk(std::span(reinterpret_cast<const uint8_t*>(&number), sizeof(number)));
+    formation.m_bVoiceCall = 1;
+    ExpectBodies({
+        {30, 0, 0, 0, 0, 0, nullptr, I, voice::kIMAccept, Cat({Le(0u), Le(42u)})},
+        {30, 1, 0, 0, 0, 0, nullptr, I, voice::kIMRefuse, Cat({Le(0x1004u), Le(0u)})},
+        {31, 0, 0, 0, 0, 0, "Peer_", I, voice::kIMCallRequest, Name("Peer")},
+        {51, 0, 0, 0, 0, 0, nullptr, I, voice::kIMGroupOpen, {1}},
+        {54, 0, 0, 0, 0, 0, nullptr, I, voice::kIMGroupOpen, {0}},
+        {63, 0, 0, 0, 0, 0, nullptr, I, 0xD085, {0}},
+        {64, 0, 0, 0, 0, 0, nullptr, I, 0xD085, {1}},
+    });
+    EXPECT_STREQ(app->GetVoicePeerName(), "Peer");
+    EXPECT_EQ(gameMain.m_pChatWindow->m_nVoiceMode, 1);
+    EXPECT_EQ(gameMain.m_pCommunityWindow->m_pGuildWindow->IsVoiceCall(), 0);
+    EXPECT_EQ(formation.m_bVoiceCall, 0);
+    const uintptr_t hangUp = voice::PackVoiceData(voice::kCommandHangUp, 0, 0);
+    for (int i = 0; i < 3; ++i) // the refused call and the two group calls ended
+    {
+        const auto command = NextCommand();
+        ASSERT_TRUE(command);
+        EXPECT_EQ(command->first, hangUp);
+        EXPECT_TRUE(command->second.empty());
+    }
+
+    // Joining: only while no call runs; the program hears whom to join.
+    app->SetVoiceCall(1, 0);
+    Run(52, 0, nullptr);
+    app->SetVoiceCall(0, 0);
+    Run(52, 0, nullptr);
+    EXPECT_EQ(app->GetVoiceCallState(), 1);
+    EXPECT_EQ(app->GetVoiceGroupKind(), 1);
+    app->SetVoiceCall(0, 0);
+    Run(55, 0, nullptr);
+    const auto formationJoin = NextCommand();
+    const auto guildJoin = NextCommand();
+    ASSERT_TRUE(formationJoin && guildJoin);
+    EXPECT_EQ(formationJoin->first, voice::PackVoiceData(0xA2, voice::kGroup, 0));
+    EXPECT_EQ(formationJoin->second, Cat({Le(42u), Name("Ace"), Le(5u), Le(6u)}));
+    EXPECT_EQ(guildJoin->first, voice::PackVoiceData(0xA3, voice::kGroup, 0));
+    EXPECT_EQ(guildJoin->second, Cat({Le(42u), Name("Ace"), Le(77u)}));
+    EXPECT_EQ(app->GetVoiceGroupKind(), 2);
+}
+
+TEST_F(VoiceBoxBodies, NamedRequestsFindTheCraftInTheScene)
+{
+    CScene scene;
+    AddCraft(scene, 0x0321, "Rival", 2);
+    AddCraft(scene, 0x0322, "Stranger", 4);
+    AddCraft(scene, 0x0323, "Veteran", 2);
+    g_PvpClientIndexes = {0x0323};
+    g_bOwnPvpFlag = 0;
+    int32_t options[GAME_OPTION_SWITCH_COUNT] = {0, 1};
+    int32_t* const previousOptions = std::exchange(g_pGameOptionTable, options);
+    g_fBattleCooldown = 3.0f;
+    // Unknown, of the other nation, flagged for PvP while the own flag is not: nothing is asked.
+    for (const char* name : {"Nobody_", "Stranger_", "Veteran_"}) Run(42, 0, name);
+    ExpectNothingSent();
+    ExpectBodies({
+        {126, 0, 0, 0, 0, 0, "rival_", F, T_FC_REQUEST_REQUEST, Cat({Le(uint16_t{0x0321}), Bytes(20, 0), {5, 0}})},
+        {42, 0, 0, 0, 0, 0, "RIVAL_", F, T_FC_BATTLE_REQUEST_P2P_PK, Le(uint16_t{0x0321})},
+    });
+    EXPECT_EQ(g_nFormationRequestState, 0);
+    EXPECT_EQ(g_fBattleCooldown, 20.0f);
+    g_PvpClientIndexes.clear();
+    g_pGameOptionTable = previousOptions;
+}
+
+
+TEST_F(MessageBoxActionBodies, ClickIntoTheWorldPutsTheNearestPilotsNameIntoNameBoxes)
+{
+    CScene scene;
+    AddCraft(scene, 0x0321, "Rival", 2);
+    AddCraft(scene, 0x0322, "Behind", 2);
+    AddCraft(scene, 0x0323, "Wingman", 2);
+    const auto place = [](CUnit& unit, int x, int y, int z) {
+        unit.m_nScreenX = x;
+        unit.m_nScreenY = y;
+        unit.m_nScreenZ = z;
+    };
+    place(*scene.m_OtherGears[0x0321], 300, 200, 1);
+    place(*scene.m_OtherGears[0x0322], 302, 201, 0); // behind the camera
+    place(*scene.m_OtherGears[0x0323], 330, 230, 1);
+    place(gear, 700, 500, 1);
+    struct CASE
+    {
+        int type, x, y;
+        const char* input;
+    } cases[] = {
+        {42, 310, 205, "Rival_"}, {31, 325, 225, "Wingman_"}, {42, 500, 500, "_"}, // nobody within 50 pixels
+        {74, 705, 495, "Ace_"},   {74, 301, 199, "Rival_"},   {17, 300, 200, "_"}, // 17 picks through its window
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.type << " at " << c.x << ", " << c.y);
+        boxes.AddMessageBox("name", c.type);
+        CMessageBox& box = *boxes.GetBoxes().back();
+        box.OnMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+        EXPECT_STREQ(box.m_szInput, c.input);
+        boxes.DeleteDeviceObjects();
     }
 }

@@ -178,8 +178,8 @@ TEST_F(OwnCraft, TheFireSlotSelectsTheWeaponUseObject)
     ASSERT_NE(g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&gun), ITEM_INFO_SENT_SIZE}), nullptr);
     CItem primary(Instance(1, 7001000, 2, 0));
     CItem secondary(Instance(2, 7001000, 4, 8));
-    gear->m_pPrimaryAttack = std::make_unique<CAttackManager>(&primary);
-    gear->m_pSecondaryAttack = std::make_unique<CAttackManager>(&secondary);
+    gear->m_pPrimaryAttack = std::make_unique<CAttackManager>(&primary, nullptr, 0.0f, 0);
+    gear->m_pSecondaryAttack = std::make_unique<CAttackManager>(&secondary, nullptr, 0.0f, 0);
     const struct
     {
         uint8_t slot;

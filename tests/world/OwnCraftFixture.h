@@ -17,9 +17,11 @@
 #include "platform/Messages.h"
 #include "support/MapObjectFixtures.h"
 #include "support/SocketWindow.h"
+#include "ui/MessageList.h"
 #include "testserver/TestServer.h"
 #include "WorldEffects.h"
 #include "windows/hud/GameMain.h"
+#include "windows/social/ChatWindow.h"
 #include "world/MyGear.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +138,21 @@ protected:
         return cubes.back().get();
     }
     TERRAIN_TILE& Tile(int ix, int iz) { return g_pTerrainMap->m_pTiles[ix * g_pTerrainMap->GetDepth() + iz]; }
+
+    // The system lines so far: those the chat window took, then those waiting for it.
+    std::vector<std::string> SystemLines() const
+    {
+        std::vector<std::string> lines;
+        if (g_pGameMain && g_pGameMain->m_pChatWindow)
+            for (const auto& line : g_pGameMain->m_pChatWindow->m_Lines) lines.push_back(line.text);
+        for (const auto& line : app->GetMessageList()->GetPendingLines()) lines.emplace_back(line.szText);
+        return lines;
+    }
+    std::string LastSystemLine() const
+    {
+        const std::vector<std::string> lines = SystemLines();
+        return lines.empty() ? std::string() : lines.back();
+    }
 
     // Frames of dt seconds over the given time.
     void Fly(float seconds, float dt = 0.05f)

@@ -23,19 +23,21 @@ class WeaponFire : public WorldTest
 {
 protected:
     // The shots made so far, oldest first.
-    static std::vector<const CShotBase*> Shots()
+    static std::vector<const CSceneNode*> Shots()
     {
-        std::vector<const CShotBase*> shots;
+        std::vector<const CSceneNode*> shots;
         for (const CSceneNode* node = g_pScene->m_pWeaponObjects->m_pChild; node; node = node->m_pNext)
             if (node->m_nType == UNIT_TYPE_GUN_SHOT || node->m_nType == UNIT_TYPE_GUIDED_SHOT_A ||
                 node->m_nType == UNIT_TYPE_GUIDED_SHOT_B)
-                shots.insert(shots.begin(), static_cast<const CShotBase*>(node));
+                shots.insert(shots.begin(), node);
         return shots;
     }
     static std::vector<int> Sides()
     {
         std::vector<int> sides;
-        for (const CShotBase* shot : Shots()) sides.push_back(shot->m_Origin.Side);
+        for (const CSceneNode* shot : Shots())
+            sides.push_back(shot->m_nType == UNIT_TYPE_GUN_SHOT ? static_cast<const CGunShot*>(shot)->m_nSide
+                                                                : static_cast<const CShotHitTester*>(shot)->m_nSide);
         return sides;
     }
     static void Report(WEAPON_FIRE_STATE& state, uint8_t slot, uint32_t item, int16_t side = 0, uint32_t skill = 0)

@@ -324,7 +324,12 @@ void CConditionEffectSet::AddCondition(uint64_t key)
 
 void CConditionEffectSet::RemoveCondition(uint64_t key)
 {
-    if (!m_ActiveKeys.count(key)) return;
+    // A bit without a group (or with an empty one) never ran: it only leaves the mask.
+    if (!m_ActiveKeys.count(key))
+    {
+        m_nCondition &= ~key;
+        return;
+    }
     m_nCondition &= ~key;
     if (key & m_nPrimaryMask) m_pPrimaryGroup = nullptr;
     m_ActiveKeys.erase(key);

@@ -214,7 +214,7 @@ void CEffectManager::DrawModel(CObjectEffect* effect, const OBJECT_EFFECT_RECORD
             D3DXMATRIX ray;
             D3DXMatrixLookAtLH(&ray, &camera.vEye, &position, &up);
             const D3DXVECTOR3 toEffect = position - camera.vEye;
-            const PICK_RESULT hit = g_pScene->m_pObjectModelMap->IntersectRayWithMargin(ray, camera.vEye, 0.0f);
+            const PICK_RESULT hit = g_pScene->m_pObjectModelMap->IntersectRayAll(ray, camera.vEye);
             device->SetRenderState(D3DRS_ZENABLE, hit.fDistance >= D3DXVec3Length(&toEffect) ? FALSE : TRUE);
         }
 

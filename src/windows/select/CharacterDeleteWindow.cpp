@@ -273,6 +273,7 @@ void CCharacterDeleteWindow::Confirm()
         explicit_bzero(digest, sizeof(digest));
         explicit_bzero(digestText, sizeof(digestText));
     }
-    // The typed password stays nowhere but in the box, which wipes it when it is cleared.
+    // The typed name and password stay nowhere but in the boxes, which wipe them when cleared.
+    explicit_bzero(name, sizeof(name));
     explicit_bzero(password, sizeof(password));
 }

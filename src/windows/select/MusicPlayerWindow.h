@@ -4,6 +4,9 @@
 
 #include "ui/RecordedWindow.h"
 
+#include <string>
+#include <vector>
+
 class CMusicPlayerWindow : public CRecordedWindow
 {
 public:
@@ -11,4 +14,12 @@ public:
     BOOL m_bPlaying = FALSE;
     // While set, the window's edit box takes the keys.
     BOOL m_bCapturingKeys = FALSE;
+
+    // The files the search pattern finds make the play list (least form: the list a test gives).
+    std::string m_strSearchPattern;
+    std::vector<std::string> m_PlayList;
+    void LoadPlayList() { Record("LoadPlayList"); }
+    void MakeRandomOrder() { Record("MakeRandomOrder"); }
+    // The play list's scroll bar: one row per entry.
+    int m_nScrollItemCount = 0;
 };

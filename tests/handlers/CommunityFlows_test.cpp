@@ -1,0 +1,240 @@
+// Guild, friend, reject-list, chat-room and call-GM flows against the scripted test server: the
+// script sends the IM server's messages with their exact bodies and waits for the client's
+// answers, whose bodies the test reads back from the server.
+#include "app/ClientServerFixture.h"
+
+#include "core/ByteReader.h"
+#include "data/GameValueNames.h"
+#include "data/OptionRecords.h"
+#include "handlers/Reports.h"
+#include "net/CommunityRecords.h"
+#include "net/MessageTypes.h"
+#include "ui/Interface.h"
+#include "windows/hud/GameMain.h"
+#include "windows/social/CommunityWindow.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+constexpr uint32_t kOwnNumber = 100;
+constexpr uint32_t kWingmanNumber = 200;
+constexpr uint32_t kGuild = 0x55;
+constexpr uint32_t kOtherGuild = 0x66;
+
+std::string Hex(const std::vector<uint8_t>& bytes)
+{
+    std::string text;
+    char digits[4];
+    for (uint8_t byte : bytes)
+    {
+        std::snprintf(digits, sizeof(digits), "%02X", byte);
+        text += digits;
+    }
+    return text;
+}
+
+std::string Send(const char* channel, const char* type, const orv::ByteWriter& body = {})
+{
+    return std::string("send ") + channel + " " + type + " " + Hex(body.bytes()) + "\n";
+}
+
+GUILD_MEMBER_RECORD Member(const char* name, uint32_t number, uint8_t rank)
+{
+    GUILD_MEMBER_RECORD member{};
+    std::strcpy(member.CharacterName, name);
+    member.CharacterUniqueNumber = number;
+    member.GuildRank = rank;
+    member.State = 1;
+    member.VoiceCode = GUILD_VOICE_NONE;
+    return member;
+}
+
+orv::ByteWriter Named(const char* name, size_t width = 20)
+{
+    orv::ByteWriter body;
+    body.writeFixedString(name, width);
+    return body;
+}
+
+// The guild arrives with its dismemberment pending and two members; a rank changes; an invitation
+// is refused at once (option 5 off); the guild loads again; a guild war starts; the wingman leaves;
+// a summon is answered.
+std::string GuildScript()
+{
+    GUILD_INFO_RECORD guild{};
+    std::strcpy(guild.GuildName, "雄鹰");
+    guild.GuildUniqueNumber = kGuild;
+    guild.MaxMemberCount = 40;
+    guild.MemberCount = 2;
+    guild.GuildState = 1;
+    orv::ByteWriter info;
+    info.writeBytes(&guild, sizeof(guild));
+    for (const GUILD_MEMBER_RECORD& member : {Member("飞行员", kOwnNumber, 1), Member("僚机", kWingmanNumber, 3)})
+        info.writeBytes(&member, sizeof(member));
+    orv::ByteWriter rank, invite, leave, summon;
+    rank.write(kWingmanNumber).write(uint8_t{2}).pad(3);
+    invite.write(kOtherGuild).writeFixedString("蓝天", 30).writeFixedString("某人", 20).pad(2);
+    leave.write(kWingmanNumber);
+    summon.write(uint32_t{1}).write(uint32_t{2}).write(uint32_t{3}).write(uint16_t{4}).write(uint16_t{0xFFFF});
+    return Send("im", "T_IC_GUILD_GET_GUILD_INFO_OK", info) + "expect im T_IC_GUILD_GET_DISMEMBER_DATE\n" +
+           Send("im", "T_IC_GUILD_SET_RANK_OK", rank) + Send("im", "T_IC_GUILD_REQUEST_INVITE_QUESTION", invite) +
+           "expect im T_IC_GUILD_REJECT_INVITE\n" + Send("im", "T_IC_GUILD_LOADING_GUILD_DONE", orv::ByteWriter{}.pad(4)) +
+           "expect im T_IC_GUILD_GET_GUILD_INFO\n" + Send("im", "T_IC_GUILD_START_WAR", orv::ByteWriter{}.pad(4)) +
+           "expect field T_FC_GUILD_GET_WAR_INFO\n" + Send("im", "T_IC_GUILD_LEAVE_OK", leave) +
+           Send("field", "T_FC_GUILD_SUMMON_MEMBER", summon) + "expect field 0x370A\n";
+}
+
+// Friends and rejects load; a friend, a rejected pilot and a stranger ask to be friends; a
+// rejected pilot and a friend invite to a chat room; the game masters' queue is shown.
+std::string SocialScript()
+{
+    orv::ByteWriter friends, rejects, inserted, called;
+    friends.write(uint32_t{2});
+    for (const char* name : {"朋友", "老友"}) friends.writeFixedString(name, 20).write(uint8_t{1}).pad(9);
+    rejects.write(uint32_t{2});
+    for (const char* name : {"Bad", "Worse"}) rejects.writeFixedString(name, 20).pad(2).write(CDateTime{});
+    inserted.writeFixedString("讨厌", 20).write(CDateTime{});
+    CALLGM_RECORD call{};
+    call.Influence = 2;
+    std::strcpy(call.CharacterName, "提问者");
+    call.Date.Year = 2026;
+    call.Date.Month = 12;
+    call.Date.Day = 14;
+    std::strcpy(call.Question, "帮帮我");
+    called.write(uint32_t{1}).writeBytes(&call, sizeof(call));
+    orv::ByteWriter rejectedRoom, friendRoom;
+    rejectedRoom.write(uint32_t{9}).writeFixedString("讨厌", 20);
+    friendRoom.write(uint32_t{9}).writeFixedString("朋友", 20);
+    return Send("im", "T_IC_CHAT_FRIENDLIST_LOADING_OK", friends) + Send("im", "T_IC_CHAT_REJECTLIST_LOADING_OK", rejects) +
+           Send("im", "T_IC_CHAT_REJECTLIST_INSERT_OK", inserted) +
+           Send("im", "T_IC_CHAT_REJECTLIST_DELETE_OK", Named("bad")) +
+           Send("im", "T_IC_CHAT_FRIENDLIST_INSERT_NOTIFY", Named("朋友")) +
+           Send("im", "T_IC_CHAT_FRIENDLIST_INSERT_NOTIFY", Named("讨厌")) +
+           Send("im", "T_IC_CHAT_FRIENDLIST_INSERT_NOTIFY", Named("新人")) +
+           Send("im", "T_IC_CHATROOM_REQUEST_INVITE_QUESTION", rejectedRoom) +
+           Send("im", "T_IC_CHATROOM_REQUEST_INVITE_QUESTION", friendRoom) +
+           Send("im", "T_IC_ADMIN_CALLGM_INFO_OK", orv::ByteWriter{}.write(int32_t{3})) +
+           Send("im", "T_IC_ADMIN_CALLGM_BRING_OK", called);
+}
+
+std::vector<uint8_t> Number(uint32_t value)
+{
+    return orv::ByteWriter{}.write(value).release();
+}
+} // namespace
+
+TEST_F(ClientAgainstServer, GuildFriendRejectChatRoomAndCallGMFlowsRunWithTheirBodies)
+{
+    enum
+    {
+        kStart,
+        kGuildFlow,
+        kSocialFlow,
+        kDone
+    } phase = kStart;
+    std::vector<std::pair<uint32_t, std::string>> opened;
+    orv::SetReportHook(
+        [&](ReportKind kind, uint32_t value, std::string_view text)
+        {
+            if (kind == ReportKind::Box) opened.emplace_back(value, text);
+        });
+    int32_t savedGuildOption = 0;
+    std::vector<GUILD_MEMBER_RECORD> members;
+    std::vector<std::string> friends, rejects, chat;
+    bool friendBox = false;
+    std::string inserter;
+    uint32_t ownGuild = 0;
+    std::string recentWhisper;
+    Run(
+        [&](CTestApplication& app)
+        {
+            if (!g_pGameMain && g_pInterface) g_pInterface->CreateGameWindows(); // the game's windows
+            ASSERT_NE(g_pGameMain, nullptr);
+            CCommunityWindow& community = *g_pGameMain->m_pCommunityWindow;
+            std::string error;
+            switch (phase)
+            {
+            case kStart:
+                StartFlying(app);
+                g_pMyGear->m_Character.CharacterUniqueNumber = kOwnNumber;
+                std::strcpy(g_pMyGear->m_Character.CharacterName, "飞行员");
+                savedGuildOption = std::exchange(g_pGameOptionTable[5], 0);
+                ASSERT_TRUE(server->AddSteps(GuildScript(), error)) << error;
+                phase = kGuildFlow;
+                break;
+            case kGuildFlow:
+                if (!server->WaitForScript(0)) break;
+                members = community.m_pGuildWindow->m_Members;
+                ownGuild = g_pMyGear->m_Character.GuildUniqueNumber;
+                ASSERT_TRUE(server->AddSteps(SocialScript(), error)) << error;
+                phase = kSocialFlow;
+                break;
+            case kSocialFlow:
+                // The brought call is the script's last message.
+                if (std::strcmp(g_pMyGear->m_szRecentWhisper[0], "提问者") != 0) break;
+                for (const auto& entry : community.m_pFriendListWindow->m_Friends) friends.emplace_back(entry.Name);
+                for (const auto& entry : community.m_pRejectListWindow->m_Entries) rejects.push_back(entry.Name);
+                for (const auto& line : g_pGameMain->m_pChatWindow->m_Lines) chat.push_back(line.text);
+                friendBox = HasGameBox(132);
+                inserter = community.m_pFriendListWindow->m_strInserter;
+                recentWhisper = g_pMyGear->m_szRecentWhisper[0];
+                g_pGameOptionTable[5] = savedGuildOption;
+                CloseGameBox(132);
+                CloseGameBox(123);
+                phase = kDone;
+                Close(app);
+                break;
+            case kDone:
+                break;
+            }
+        });
+    orv::SetReportHook({});
+    EXPECT_FALSE(timedOut);
+
+    // The guild: both members in, the wingman's rank raised, then the wingman gone.
+    EXPECT_EQ(ownGuild, kGuild);
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_STREQ(members[0].CharacterName, "飞行员");
+    const std::vector<std::string> guildLines = {
+        std::string("'僚机'的军团阶级已变更为 '") + GetGuildRankName(2) + "'", "军团战以开始", "'僚机'已退出飞行军团"};
+    std::vector<std::string> seen;
+    for (const std::string& line : chat)
+        if (std::find(guildLines.begin(), guildLines.end(), line) != guildLines.end()) seen.push_back(line);
+    EXPECT_EQ(seen, guildLines);
+    // The client's requests, byte for byte.
+    auto im = [&](uint16_t type)
+    {
+        std::vector<std::vector<uint8_t>> bodies;
+        for (const auto& packet : server->Received(ServerChannel::IM))
+            if (packet.size() >= 2 && (packet[0] | (packet[1] << 8)) == type)
+                bodies.emplace_back(packet.begin() + 2, packet.end());
+        return bodies;
+    };
+    EXPECT_EQ(im(T_IC_GUILD_GET_DISMEMBER_DATE), std::vector<std::vector<uint8_t>>{Number(kGuild)});
+    EXPECT_EQ(im(T_IC_GUILD_REJECT_INVITE), std::vector<std::vector<uint8_t>>{Number(kOtherGuild)});
+    EXPECT_EQ(im(T_IC_GUILD_GET_GUILD_INFO), std::vector<std::vector<uint8_t>>{Number(kGuild)});
+    EXPECT_EQ(Bodies(T_FC_GUILD_GET_WAR_INFO), std::vector<std::vector<uint8_t>>{Number(kGuild)});
+    EXPECT_EQ(Bodies(0x370A), (std::vector<std::vector<uint8_t>>{{1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0}}));
+    EXPECT_TRUE(opened.empty() || opened.front().first != 12) << "an invitation with option 5 off opens no box";
+
+    // Friends and rejects: "bad" removes "Bad" (case ignored); only the stranger's request asks.
+    EXPECT_EQ(friends, (std::vector<std::string>{"朋友", "老友"}));
+    EXPECT_EQ(rejects, (std::vector<std::string>{"Worse", "讨厌"}));
+    EXPECT_TRUE(friendBox);
+    EXPECT_EQ(inserter, "新人");
+    std::vector<std::pair<uint32_t, std::string>> roomBoxes;
+    for (const auto& box : opened)
+        if (box.first == 123) roomBoxes.push_back(box);
+    EXPECT_EQ(roomBoxes, (std::vector<std::pair<uint32_t, std::string>>{{123, "邀请朋友进入聊天室。"}}));
+
+    // The game masters' queue: the count, then the brought call, whose asker becomes a whisper partner.
+    char nation[32] = {};
+    CopyInfluenceName(nation, sizeof(nation), 2);
+    ASSERT_GE(chat.size(), 2u);
+    EXPECT_EQ(chat[chat.size() - 2], "目前未处理的疑问有3个");
+    EXPECT_EQ(chat.back(), std::string("[提问者 - ") + nation + "][2026-12-14 00:00:00][帮帮我]");
+    EXPECT_EQ(recentWhisper, "提问者");
+}

@@ -1,0 +1,117 @@
+// Guild messages with bodies built here: bans and leaves of the own pilot and of others, rank
+// changes of unknown members, and the changes that need a held guild record.
+#include "HandlerFixture.h"
+
+#include "app/ClientApplication.h"
+#include "net/CommunityRecords.h"
+#include "ui/Interface.h"
+#include "windows/hud/GameMain.h"
+#include "windows/social/CommunityWindow.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr uint32_t kOwnNumber = 100;
+constexpr uint32_t kOther = 200;
+
+class GuildMessages : public HandlerTest
+{
+protected:
+    void SetUp() override
+    {
+        HandlerTest::SetUp();
+        if (!g_pInterface) userInterface = std::make_unique<CInterface>();
+        if (!g_pGameMain) gameMain = std::make_unique<CGameMain>();
+        g_pMyGear->m_Character.CharacterUniqueNumber = kOwnNumber;
+        g_pMyGear->m_Character.GuildUniqueNumber = 0x55;
+        std::strcpy(g_pMyGear->m_Character.GuildName, "雄鹰");
+        TakeChat();
+    }
+    void TearDown() override
+    {
+        gameMain.reset();
+        userInterface.reset();
+        HandlerTest::TearDown();
+    }
+    CGuildWindow& Guild() { return *g_pGameMain->m_pCommunityWindow->m_pGuildWindow; }
+    // The guild "雄鹰" held with the own pilot and another member.
+    void HoldGuild()
+    {
+        GUILD_INFO_RECORD info{};
+        std::strcpy(info.GuildName, "雄鹰");
+        info.GuildUniqueNumber = 0x55;
+        Guild().SetGuildInfo(&info, 1);
+        for (auto [name, number] : {std::pair{"飞行员", kOwnNumber}, std::pair{"僚机", kOther}})
+        {
+            GUILD_MEMBER_RECORD member{};
+            std::strcpy(member.CharacterName, name);
+            member.CharacterUniqueNumber = number;
+            Guild().AddMember(member, kOwnNumber);
+        }
+    }
+    std::vector<std::string> TakeChat()
+    {
+        std::vector<std::string> lines;
+        for (const CChatWindow::LINE& line : g_pGameMain->m_pChatWindow->m_Lines) lines.push_back(line.text);
+        g_pGameMain->m_pChatWindow->m_Lines.clear();
+        return lines;
+    }
+    static std::vector<uint8_t> Number(uint32_t number, int extra = 0)
+    {
+        orv::ByteWriter body;
+        body.write(number).pad(static_cast<size_t>(extra));
+        return body.release();
+    }
+
+    std::unique_ptr<CInterface> userInterface;
+    std::unique_ptr<CGameMain> gameMain;
+};
+} // namespace
+
+TEST_F(GuildMessages, BansAndLeavesDropTheWholePageOnlyForTheOwnPilot)
+{
+    HoldGuild();
+    app->IMSocketGuildBanMemberOK(Number(kOther));
+    ASSERT_NE(Guild().GetGuildInfo(), nullptr);
+    EXPECT_EQ(Guild().m_Members.size(), 1u);
+    EXPECT_EQ(TakeChat(), std::vector<std::string>{"'僚机'已逐出飞行军团"});
+
+    app->IMSocketGuildBanMemberOK(Number(kOwnNumber));
+    EXPECT_EQ(Guild().GetGuildInfo(), nullptr);
+    EXPECT_TRUE(Guild().m_Members.empty());
+    EXPECT_EQ(g_pMyGear->m_Character.GuildUniqueNumber, 0u);
+    EXPECT_STREQ(g_pMyGear->m_Character.GuildName, "");
+    EXPECT_EQ(TakeChat(), std::vector<std::string>{"已被飞行军团逐出"});
+
+    HoldGuild();
+    app->IMSocketGuildLeaveOK(Number(kOwnNumber));
+    EXPECT_EQ(Guild().GetGuildInfo(), nullptr);
+    EXPECT_EQ(TakeChat(), std::vector<std::string>{"'飞行员'已退出飞行军团"}) << "the name is looked up first";
+}
+
+TEST_F(GuildMessages, ChangesWithoutAHeldRecordOrMemberWriteOnlyTheirLines)
+{
+    // Unknown member: no rank, no line.
+    HoldGuild();
+    orv::ByteWriter rank;
+    rank.write(uint32_t{999}).write(uint8_t{2}).pad(3);
+    app->IMSocketGuildSetRankOK(rank.bytes());
+    EXPECT_TRUE(TakeChat().empty());
+
+    Guild().SetGuildInfo(nullptr, 0);
+    app->IMSocketGuildCancelDismemberOK(std::vector<uint8_t>{0});
+    orv::ByteWriter name;
+    name.writeFixedString("新名", 30);
+    app->IMSocketGuildChangeGuildNameOK(name.bytes());
+    EXPECT_EQ(Guild().GetGuildInfo(), nullptr);
+    EXPECT_EQ(TakeChat(), (std::vector<std::string>{"取消解散飞行军团", "飞行军团名字已更名为 '新名'"}));
+
+    // A war ends without a held record: no line, but the war state bit goes.
+    g_pMyGear->SetStateFlag(UNIT_FLAG_GUILD_WAR, 1);
+    orv::ByteWriter end;
+    end.write(uint16_t{0}).writeFixedString("敌人", 30);
+    app->IMSocketGuildEndWar(end.bytes());
+    EXPECT_TRUE(TakeChat().empty());
+    EXPECT_EQ(g_pMyGear->TestStateFlag(UNIT_FLAG_GUILD_WAR), 0);
+}

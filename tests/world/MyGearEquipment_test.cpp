@@ -1,0 +1,99 @@
+// Worn items reaching the own craft through the item store: the engine's values and booster
+// time, the speed limits that need both engine and armour, a speed factor worn on an accessory,
+// and the armour taken off again.
+#include "OwnCraftFixture.h"
+
+#include "data/InfoCache.h"
+#include "data/Item.h"
+#include "data/ItemKind.h"
+#include "data/ItemStore.h"
+#include "data/ParamFactor.h"
+#include "world/SkillManager.h"
+
+namespace
+{
+constexpr uint32_t kEngine = 7200100, kArmour = 7200200, kAccessory = 7200300;
+
+void Put(const ITEM_INFO& record)
+{
+    ASSERT_NE(g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&record), ITEM_INFO_SENT_SIZE}), nullptr);
+}
+
+ITEM_INSTANCE Worn(uint64_t uniqueNumber, uint32_t itemNumber, uint8_t kind, int32_t position)
+{
+    ITEM_INSTANCE record{};
+    record.UniqueNumber = uniqueNumber;
+    record.ItemNum = itemNumber;
+    record.Kind = kind;
+    record.ItemWindowIndex = position;
+    record.Wear = 1;
+    record.CurrentCount = 1;
+    return record;
+}
+} // namespace
+
+class OwnCraftEquipment : public OwnCraftTest
+{
+protected:
+    void SetUp() override
+    {
+        OwnCraftTest::SetUp();
+        ITEM_INFO engine = MakeItemInfo(kEngine, ITEMKIND_SUPPORT, "engine");
+        engine.AbilityMin = 60.0f;  // minimum speed base
+        engine.AbilityMax = 100.0f; // cruise speed base
+        engine.Range = 200;         // booster speed base
+        engine.Charging = 70;       // ground speed base
+        engine.Time = 12345;        // booster time in ms
+        Put(engine);
+        Put(MakeItemInfo(kArmour, ITEMKIND_DEFENSE, "armour"));
+        ITEM_INFO accessory = MakeItemInfo(kAccessory, ITEMKIND_ACCESSORY_UNLIMITED, "accessory");
+        accessory.ParamKind[0] = 28; // movement speed
+        accessory.ParamValue[0] = 0.5f;
+        Put(accessory);
+        ASSERT_NE(gear->m_pItemStore, nullptr);
+        store = gear->m_pItemStore.get();
+    }
+    void Expect(float cruise, float minimum, float boost, const char* when)
+    {
+        EXPECT_FLOAT_EQ(gear->m_fCruiseSpeed, cruise) << when;
+        EXPECT_FLOAT_EQ(gear->m_fMinSpeed, minimum) << when;
+        EXPECT_FLOAT_EQ(gear->m_fBoostSpeed, boost) << when;
+    }
+    CItemStore* store = nullptr;
+};
+
+TEST_F(OwnCraftEquipment, EngineAndArmourSetTheSpeedLimitsAndAWornFactorScalesThem)
+{
+    store->AddItemFromRecord(Worn(1, kEngine, ITEMKIND_SUPPORT, POS_SUPPORT), 0);
+    EXPECT_FLOAT_EQ(gear->m_fBoosterMax, 12.34f) << "12.345 s cut to two decimals";
+    EXPECT_EQ(gear->m_fEngineMinSpeed, 60.0f);
+    EXPECT_EQ(gear->m_fEngineGroundBase, 70.0f);
+    Expect(40.0f, 40.0f, 0.0f, "an engine without armour");
+
+    store->AddItemFromRecord(Worn(2, kArmour, ITEMKIND_DEFENSE, POS_DEFENSE), 0);
+    Expect(100.0f, 60.0f, 200.0f, "engine and armour");
+
+    store->AddItemFromRecord(Worn(3, kAccessory, ITEMKIND_ACCESSORY_UNLIMITED, POS_ACCESSORY_UNLIMITED), 0);
+    Expect(150.0f, 60.0f, 300.0f, "a speed factor of 0.5 worn");
+
+    CItem* accessory = store->FindItemByUID(3);
+    ASSERT_NE(accessory, nullptr);
+    accessory->Wear = 0;
+    store->UpdateEquipment(accessory, false);
+    EXPECT_EQ(GetDesParamValue(gear->m_ParamFactor, 28), 0.0f) << "taken off, the factor goes";
+    Expect(100.0f, 60.0f, 200.0f, "the accessory taken off");
+
+    gear->m_pSkillManager->m_bSpeedSkill = 1;
+    gear->RecalcSpeed();
+    Expect(100.0f, -100.0f, 200.0f, "a skill lets the craft fly backwards");
+    gear->m_pSkillManager->m_bSpeedSkill = 0;
+
+    // A very small engine still gets the least cruise and booster speeds.
+    gear->m_fEngineCruiseBase = 5.0f, gear->m_fEngineBoostBase = 5.0f;
+    gear->RecalcSpeed();
+    Expect(40.0f, 60.0f, 50.0f, "a small engine");
+
+    store->DeleteItem(2);
+    store->UpdateEquipment(nullptr, false);
+    Expect(40.0f, 40.0f, 0.0f, "the armour gone");
+}

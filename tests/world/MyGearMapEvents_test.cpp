@@ -1,0 +1,204 @@
+// The own craft and its map: the clean state at every map entry, and the event objects it flies
+// over (object events sent once per entry, formation rules, gates into scripted flights).
+#include "OwnCraftFixture.h"
+
+#include "engine/SceneNode.h"
+#include "net/MessageTypes.h"
+#include "windows/war/Tutorial.h"
+#include "world/Formation.h"
+
+#include <string>
+
+namespace
+{
+constexpr int kTiles = 20;
+constexpr uint32_t kEventId = 0x01020304;
+
+#pragma pack(push, 1)
+struct OBJECT_EVENT_MESSAGE
+{
+    uint16_t Type;
+    uint32_t EventId;
+    int16_t Position[3];
+    uint8_t Unused[2];
+};
+#pragma pack(pop)
+
+std::vector<uint8_t> EventMessage(uint32_t eventId, float x, float y, float z)
+{
+    const OBJECT_EVENT_MESSAGE message{T_FC_EVENT_REQUEST_OBJECT_EVENT,
+                                       eventId,
+                                       {int16_t(x), int16_t(y), int16_t(z)},
+                                       {}};
+    return BytesOf(message);
+}
+} // namespace
+
+class OwnCraftMapEvents : public OwnCraftAgainstServer
+{
+protected:
+    void SetUp() override
+    {
+        OwnCraftAgainstServer::SetUp();
+        UseTerrain(kTiles, kTiles, [](float, float) { return 0.0f; });
+        g_pScene->m_pTerrain->m_pEventObjects = std::make_unique<CSceneNode>();
+        gear->m_nUnitState = 0;
+        gear->m_vForward = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
+        gear->m_vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+    }
+    // An event object of the 20-unit test cube at (x, 100, z).
+    CMapObject& AddEventObject(float x, float z, uint8_t kind, int16_t index = 0, int16_t link = 0)
+    {
+        MAP_OBJECT_RECORD record = MakeMapObjectRecord(kTestCubes[0].Number, x, z, int32_t(kEventId), kind);
+        record.Position.y = 100.0f;
+        record.EventIndex = index;
+        record.Word68 = link;
+        auto* object = new CMapObject(record);
+        g_pScene->m_pTerrain->m_pEventObjects->AddChild(object);
+        return *object;
+    }
+    // The craft 20 units before the object's face, along +x.
+    void ApproachAlongX(float x, float z) { gear->m_vPos = D3DXVECTOR3(x - 25.0f, 100.0f, z); }
+};
+
+TEST_F(OwnCraftMapEvents, ANewMapFacesTheCraftTowardTheMiddleOrPutsItAtTheSpecialStart)
+{
+    gear->m_vPos = D3DXVECTOR3(100.0f, 300.0f, 100.0f);
+    gear->m_nThrottle = 2;
+    gear->m_bTaxiMode = 1;
+    gear->m_fSpeed = 80.0f;
+    gear->m_bFirePrimary = 1;
+    gear->ResetForNewMap();
+    EXPECT_EQ(gear->m_vPos, D3DXVECTOR3(100.0f, 300.0f, 100.0f)) << "the position stays";
+    EXPECT_EQ(gear->m_vForward.y, 0.0f);
+    // The point faced is (400 + r1, 400 + r2) with r1, r2 in 0..99: from (100, 100) the heading's
+    // z over x lies between 300 / 399 and 399 / 300.
+    ASSERT_GT(gear->m_vForward.x, 0.0f);
+    const float slope = gear->m_vForward.z / gear->m_vForward.x;
+    EXPECT_GE(slope, 300.0f / 399.0f - 1e-4f);
+    EXPECT_LE(slope, 399.0f / 300.0f + 1e-4f);
+    EXPECT_NEAR(D3DXVec3Length(&gear->m_vForward), 1.0f, 1e-4f);
+    EXPECT_EQ(gear->m_nThrottle, 1);
+    EXPECT_EQ(gear->m_bStopped, 1);
+    EXPECT_EQ(gear->m_bTaxiMode, 0);
+    EXPECT_EQ(gear->m_fSpeed, 0.0f);
+    EXPECT_EQ(gear->m_bFirePrimary, 0);
+    EXPECT_EQ(gear->m_nTileX, 2);
+    EXPECT_EQ(gear->m_nTileZ, 2);
+
+    g_pScene->m_nMapKind = 0;
+    gear->ResetForNewMap();
+    EXPECT_EQ(gear->m_vPos, D3DXVECTOR3(2702.0f, 178.0f, 516.5f));
+    EXPECT_EQ(gear->m_vForward, D3DXVECTOR3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(gear->m_nTileX, 67);
+    EXPECT_EQ(gear->m_nTileZ, 12);
+}
+
+TEST_F(OwnCraftMapEvents, ObjectEventsGoOutOncePerEntryAndNotInFormationFlight)
+{
+    for (uint8_t kind : {uint8_t(3), uint8_t(15)})
+    {
+        const float z = kind == 3 ? 200.0f : 500.0f;
+        CMapObject& object = AddEventObject(300.0f, z, kind);
+        for (int entry = 0; entry < 2; ++entry)
+        {
+            ApproachAlongX(300.0f, z);
+            for (int frame = 0; frame < 5; ++frame) gear->CheckEventObjects();
+            EXPECT_EQ(gear->m_pEventObjectBelow, &object) << int(kind);
+            gear->m_vPos = D3DXVECTOR3(700.0f, 100.0f, 700.0f); // away from every object
+            gear->CheckEventObjects();
+            EXPECT_EQ(gear->m_pEventObjectBelow, nullptr);
+        }
+    }
+    const std::vector<std::vector<uint8_t>> expected = {
+        EventMessage(kEventId, 300, 100, 200), EventMessage(kEventId, 300, 100, 200),
+        EventMessage(kEventId, 300, 100, 500), EventMessage(kEventId, 300, 100, 500)};
+    EXPECT_EQ(Field(T_FC_EVENT_REQUEST_OBJECT_EVENT, 4), expected) << "twice for each object: once per entry";
+
+    // A craft in formation flight asks through nobody unless the formation has it follow.
+    CMapObject& gate = AddEventObject(300.0f, 300.0f, 1);
+    CFormation& formation = *gear->m_pFormation;
+    const uint64_t number = 7;
+    const std::span<const uint8_t> numberBytes(reinterpret_cast<const uint8_t*>(&number), sizeof(number));
+    formation.OnPutLastPartyInfo(numberBytes); // a member
+    formation.RequestFlightPosition();
+    gear->SendObjectEventRequest(&gate);
+    EXPECT_TRUE(Field(T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT, 0).empty());
+    formation.Disband();
+    formation.OnCreateOk(numberBytes); // the leader
+    gear->SendObjectEventRequest(&gate);
+    const auto party = Field(T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT, 1);
+    ASSERT_EQ(party.size(), 1u);
+    uint32_t eventId = 0;
+    std::memcpy(&eventId, party[0].data() + 2, sizeof(eventId));
+    EXPECT_EQ(eventId, kEventId);
+    EXPECT_EQ(Field(T_FC_EVENT_REQUEST_OBJECT_EVENT, 5).size(), 4u) << "nothing more went to the server";
+}
+
+TEST_F(OwnCraftMapEvents, AFlightGateStartsOnlyTowardItsLinkedObject)
+{
+    // Gate 7 at x = 300 links to object 8, which lies behind the craft flying +x.
+    AddEventObject(300.0f, 300.0f, 10, 7, 8);
+    AddEventObject(100.0f, 300.0f, 0, 8);
+    ApproachAlongX(300.0f, 300.0f);
+    gear->m_fSpeed = 90.0f;
+    gear->CheckEventObjects();
+    EXPECT_EQ(gear->m_bEventFlight, 0) << "a right angle or more to the link starts nothing";
+    EXPECT_EQ(gear->m_fSpeed, 90.0f);
+
+    // Linked ahead: the sequence starts; without cinema paths it stops after placing the path.
+    AddEventObject(600.0f, 320.0f, 0, 9);
+    AddEventObject(300.0f, 600.0f, 10, 10, 9);
+    ApproachAlongX(300.0f, 600.0f);
+    gear->CheckEventObjects();
+    EXPECT_EQ(gear->m_bEventFlight, 1);
+    EXPECT_EQ(gear->m_nEventStep, 1);
+    EXPECT_EQ(gear->m_fSpeed, 150.0f);
+    EXPECT_EQ(gear->m_bCinema, 0);
+    EXPECT_EQ(gear->m_nEventCinema, 0);
+}
+
+TEST_F(OwnCraftMapEvents, EventFlightObjectsActOnlyInTheirStep)
+{
+    const struct
+    {
+        uint8_t kind;
+        int32_t eventFlight, stepBefore;
+        int32_t stepAfter, stateAfter, walkRequest;
+    } cases[] = {
+        {11, 1, 1, 2, 4, 21}, // the landing that lets the pilot walk at the linked object
+        {11, 0, 1, 1, 0, 0},  // not in an event flight
+        {13, 1, 3, 4, 0, 0},  // the flight's end
+        {13, 1, 1, 1, 0, 0},  // not in step 1
+    };
+    float z = 100.0f;
+    for (const auto& c : cases)
+    {
+        z += 60.0f;
+        AddEventObject(300.0f, z, c.kind, 0, 21);
+        ApproachAlongX(300.0f, z);
+        gear->m_nUnitState = 0;
+        gear->m_bEventFlight = c.eventFlight;
+        gear->m_nEventStep = c.stepBefore;
+        gear->m_nWalkRequest = 0;
+        gear->CheckEventObjects();
+        const std::string name = "kind " + std::to_string(c.kind) + " step " + std::to_string(c.stepBefore);
+        EXPECT_EQ(gear->m_nEventStep, c.stepAfter) << name;
+        EXPECT_EQ(gear->m_nUnitState, c.stateAfter) << name;
+        EXPECT_EQ(gear->m_nWalkRequest, c.walkRequest) << name;
+        EXPECT_EQ(gear->m_bEventFlight, c.stepAfter == c.stepBefore ? c.eventFlight : 0) << name;
+    }
+
+    // The tutorial's gates count only in its first lesson.
+    ASSERT_NE(g_pTutorial, nullptr);
+    AddEventObject(300.0f, 600.0f, 100);
+    ApproachAlongX(300.0f, 600.0f);
+    g_pTutorial->m_nMode = 1;
+    for (int lesson : {2, 1})
+    {
+        g_pTutorial->m_nLesson = lesson;
+        gear->CheckEventObjects();
+    }
+    EXPECT_EQ(g_pTutorial->m_nGatesPassed, 1);
+    g_pTutorial->m_nMode = 0;
+}
