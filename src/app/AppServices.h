@@ -175,6 +175,8 @@ struct APP_CRAFT_FLAGS
     int32_t bFreeCursor = 0;      // the cursor is free for the windows
     int32_t bFreeCursor2 = 0;     // the second free-cursor state
     int32_t bModal = 0;           // a modal window holds the input
+    int32_t bStoppedSkill = 0;    // the skill that stops the craft in place is active
+    int32_t bPersonalShopMap = 0; // the current map permits personal shops
     int32_t bInfluence = 0;       // 1 for a pilot of no nation; written by the own craft
     D3DVECTOR vMapEntry{};        // where the craft entered the current map
     uint64_t nBodyCondition = 0;  // the own body-condition bits as last reported

@@ -27,7 +27,6 @@ class CMonsterUnit;
 class COtherGear;
 class CSkillManager;
 class CUnitModelSet;
-struct FORMATION_FLIGHT_POSITION;
 struct ITEM_INFO;
 
 class CMyGear;
@@ -387,7 +386,6 @@ public:
     // Accessors, formation flight and map effects (MyGearAccessors.cpp).
     CHARACTER_INFO& GetCharacter(CHARACTER_INFO& out) const;
     CHARACTER_INFO* GetCharacterPtr() { return &m_Character; }
-    FORMATION_FLIGHT_POSITION& GetFormationPosition(FORMATION_FLIGHT_POSITION& out) const;
     uint32_t GetCharacterUniqueNumber() const;
     int IsRollActive() const { return m_bRolling; }
     // The attack countdown runs in free-attack mode (the map-name banner says so).

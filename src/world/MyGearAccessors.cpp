@@ -76,12 +76,6 @@ CHARACTER_INFO& CMyGear::GetCharacter(CHARACTER_INFO& out) const
     return out;
 }
 
-FORMATION_FLIGHT_POSITION& CMyGear::GetFormationPosition(FORMATION_FLIGHT_POSITION& out) const
-{
-    out = m_pFormation ? m_pFormation->GetFlightPosition() : FORMATION_FLIGHT_POSITION{};
-    return out;
-}
-
 uint32_t CMyGear::GetCharacterUniqueNumber() const
 {
     if (GetAppArenaState() == kArenaPlaying)
@@ -180,14 +174,14 @@ void CMyGear::LeaveFormationFlight()
 
 void CMyGear::StartMapEffect(int on, float remainingMs, float radius)
 {
-    if (m_pSkillManager) m_pSkillManager->SetZoneActive(kItemZone, on);
+    if (m_pSkillManager) m_pSkillManager->SetSphereActive(kItemZone, on);
     if (!on) return;
-    if (m_pSkillManager) m_pSkillManager->SetZoneRadius(kItemZone, radius);
+    if (m_pSkillManager) m_pSkillManager->SetSphereRadius(kItemZone, radius);
     CUnit* own = g_pScene ? g_pScene->FindUnit(m_Character.ClientIndex) : nullptr;
     if (!own) return;
     const D3DXVECTOR3 forward(0.0f, 0.0f, 1.0f), up(0.0f, 1.0f, 0.0f);
     ShowMapEffect({own, own->m_vPos, forward, up, remainingMs, kMapEffect});
-    if (m_pSkillManager) m_pSkillManager->SetZoneCentre(kItemZone, own->m_vPos);
+    if (m_pSkillManager) m_pSkillManager->SetSphereCentre(kItemZone, own->m_vPos.x, own->m_vPos.y, own->m_vPos.z);
     SHOW_MAP_EFFECT message{};
     message.Type = T_FC_CHARACTER_SHOW_MAP_EFFECT;
     message.EffectNumber = kMapEffect;

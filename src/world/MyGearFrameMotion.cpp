@@ -155,8 +155,8 @@ void CMyGear::CheckTileChange()
     if (current->CraftByte20 == kept->CraftByte20 || !(m_vPos.y < upper - 20.0f) || current->CraftByte20 != 1)
         return;
     AppSendMoveNow();
-    if (m_pFormation && m_pFormation->GetFlightPosition().nState == 1)
-        m_pFormation->RequestPartyWarp();
+    if (m_pFormation && m_pFormation->GetOwnRole() == 1)
+        m_pFormation->SendPartyWarp();
     else if (!(m_pFormation && m_pFormation->IsInFormation()))
     {
         const uint16_t index = m_Character.ClientIndex;

@@ -154,9 +154,9 @@ void CMyGear::SendObjectEventRequest(const CMapObject* object)
 {
     if (!object) return;
     const EVENT_OBJECT_VIEW view = ViewEventObject(*object);
-    if (m_pFormation && m_pFormation->GetFlightPosition().nState == 1)
+    if (m_pFormation && m_pFormation->GetOwnRole() == 1)
     {
-        m_pFormation->RequestPartyObjectEvent(view.EventId, view.vPos);
+        m_pFormation->SendPartyObjectEvent(view.EventId, view.vPos);
         return;
     }
     if (m_pFormation && m_pFormation->IsInFormation()) return;
@@ -208,7 +208,7 @@ void CMyGear::CheckEventObjects()
         if (m_nEventCinema != 0) break;
         const bool tutorial = IsTutorialRunning();
         const bool skillAllows =
-            !m_pSkillManager || m_pSkillManager->GetPendingSkill() / 10 * 10 != kSkillKeepsGates;
+            !m_pSkillManager || m_pSkillManager->GetAwaitingSkillNumber() / 10 * 10 != kSkillKeepsGates;
         const bool lessonGate = tutorial && g_pTutorial->m_nLesson == 10;
         if (!((!tutorial && skillAllows) || lessonGate)) break;
         if (lessonGate) g_pTutorial->m_bGatePassed = 1;
