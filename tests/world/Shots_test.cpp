@@ -3,6 +3,7 @@
 // mine requests, the weapons put on through the item store, and the empty weapon's reload.
 #include "OwnCraftFixture.h"
 
+#include "data/GameRuleTables.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
@@ -10,6 +11,7 @@
 #include "data/ItemStore.h"
 #include "engine/UnitFixtures.h"
 #include "net/MessageTypes.h"
+#include "omiwriter/RuleTableWriter.h"
 #include "platform/Cursor.h"
 #include "world/AttackManager.h"
 #include "world/Shots.h"
@@ -523,5 +525,20 @@ TEST_F(Weapons, AnEmptyWeaponUsesAnAmmunitionBoxOfItsClass)
     body[8] = 0x32;
     EXPECT_EQ(used[0], Message(T_FC_ITEM_USE_ITEM, body));
     EXPECT_FALSE(weapon.HasAmmo());
+}
+TEST_F(Weapons, ThePierceRateAddsTheStatTableTermOfTheAttackStatTakenAtMost300)
+{
+    std::vector<uint8_t> table = BuildSampleStatTable();
+    const int32_t statPierce = 51; // 20 % in 1/255 units
+    std::memcpy(table.data() + 300 * sizeof(STAT_TABLE_ROW) + 24, &statPierce, 4);
+    ASSERT_TRUE(SetStatTable(table));
+    ITEM_INFO gun = *MakeWeapon(kGun, 0, 1, 1, 1);
+    gun.AttributeResistance = 102; // 40 %
+    g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&gun), ITEM_INFO_SENT_SIZE});
+    gear->m_Character.TotalGearStat.AttackPart = 400;
+    CAttackManager weapon(&Carry(kGun, 1), &gear->m_ParamFactor, 5.0f, 0);
+    EXPECT_FLOAT_EQ(weapon.GetBasePierceRate(), 60.0f);
+    EXPECT_FLOAT_EQ(weapon.GetPierceRate(1), 60.0f);
+    EXPECT_TRUE(SetStatTable(BuildSampleStatTable()));
 }
 } // namespace
