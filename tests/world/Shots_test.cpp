@@ -14,6 +14,7 @@
 #include "omiwriter/RuleTableWriter.h"
 #include "platform/Cursor.h"
 #include "world/AttackManager.h"
+#include "world/Mine.h"
 #include "world/Shots.h"
 
 #include <cmath>
@@ -405,7 +406,7 @@ TEST_F(Weapons, PrimaryAndSecondaryFiresSendTheirAttackRequests)
     EXPECT_EQ(sent[3], AttackBody(0, 500, 1000, 0, -4, 101));
 }
 
-TEST_F(Weapons, MinesAreDroppedAtTheTargetInOneRequest)
+TEST_F(Weapons, TheOldestLyingMinesMakeRoomAndTheNewOnesAreDroppedAtTheTarget)
 {
     ReadyToFire();
     gear->m_PrimaryTarget.Set(AddMonster(10001, 300.0f, false));
@@ -413,7 +414,25 @@ TEST_F(Weapons, MinesAreDroppedAtTheTargetInOneRequest)
     mine.MineValue = 1; // no spread about the target
     g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&mine), ITEM_INFO_SENT_SIZE});
     CAttackManager mines(&Carry(kMine, 100), nullptr, 5.0f, 0);
+    // Six mines lie already, the most the weapon keeps; the second is going off.
+    for (int32_t id = 1; id <= 6; ++id)
+    {
+        uint8_t body[22] = {};
+        std::memcpy(body, &id, 4);
+        std::memcpy(body + 4, &kMine, 4);
+        const int16_t x = static_cast<int16_t>(id * 10);
+        std::memcpy(body + 16, &x, 2);
+        auto* laid = new CMine(body, sizeof(body), true);
+        g_pScene->m_pWeaponObjects->AddChild(laid);
+        if (id == 2) laid->m_nState = MINE_EXPLODING;
+        mines.AddMine(laid);
+    }
     mines.Tick(0.2f, 1);
+    const auto deleted = Field(T_FC_ITEM_DELETE_DROP_ITEM, 2);
+    ASSERT_EQ(deleted.size(), 2u);
+    EXPECT_EQ(deleted[0], (std::vector<uint8_t>{0x19, 0x39, 1, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(deleted[1], (std::vector<uint8_t>{0x19, 0x39, 3, 0, 0, 0, 30, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(mines.m_pMines->Mines.size(), 4u);
     const auto sent = Field(T_FC_BATTLE_DROP_MINE, 1);
     ASSERT_EQ(sent.size(), 1u);
     const std::vector<uint8_t> expected{0x04, 0x12, 2, 0, 0x11, 0x27, 0, 0, 0xf4, 0x01, 0x2c, 0x01,
