@@ -33,6 +33,7 @@ public:
     D3DVECTOR m_vPos{};
     D3DVECTOR m_vFacing{0.0f, 0.0f, 1.0f};
     int32_t m_nPilotModel = 0; // its height raises the camera to the pilot's head
+    int32_t m_bShown = 1;      // 0 keeps its effect set out of the effect pass
 
     // Places the pilot on the map it walks on (least form: counts).
     void ResetForNewMap() { ++m_nMapResets; }
