@@ -45,7 +45,7 @@ void ReadOwnCraft(CMyGear& own, EFFECT_OWNER& out)
 {
     out.vAim = own.m_vAimDir;
     out.vAimPoint = own.m_vAimPoint;
-    out.nSteering = own.m_bySkillMode;
+    out.nSteering = own.m_bySkillMode; // 2 in a skill stance: the turrets face the aim's heading
     out.nCursorX = own.m_ptCursor.x;
     if (const CUnit* target = own.m_PrimaryTarget.Get())
     {

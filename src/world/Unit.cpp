@@ -101,7 +101,7 @@ CUnitBase::~CUnitBase()
 {
     delete m_pEffectSet;
     // The effects live in the application's effect list: they lose their owner and end there.
-    auto release = [this](CEffectInstance*& holder) {
+    auto release = [](CEffectInstance*& holder) {
         if (!holder) return;
         holder->m_pParent = nullptr;
         holder->m_bAlive = 0;
