@@ -102,3 +102,21 @@ TEST_F(SceneEffectOwners, TheHoldersOfATranslucentCraftAreDeferredByItsAlpha)
     g_pEffectManager->Render();
     EXPECT_TRUE(pairs.empty());
 }
+
+TEST_F(SceneEffectOwners, WeaponEffectsStandOnTheMountOfTheHolderThatKeepsThem)
+{
+    COtherGear* craft = AddCraft(7);
+    craft->CreateEquipEffect(EQUIP_PRIMARY, 7100000, 0);
+    CEffectInstance* first = craft->m_pEquipEffect[HOLDER_PRIMARY_A];
+    CEffectInstance* second = craft->m_pEquipEffect[HOLDER_PRIMARY_B];
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    D3DXMatrixTranslation(&craft->m_matMount[0], 3.0f, 1.0f, 0.0f);
+    D3DXMatrixTranslation(&craft->m_matMount[1], -3.0f, 1.0f, 0.0f);
+    MoveTo(*craft, {100.0f, 50.0f, 0.0f});
+    app->SetElapsed(0.05f);
+    first->Tick();
+    second->Tick();
+    EXPECT_EQ(first->GetPosition(), D3DXVECTOR3(103.0f, 51.0f, 0.0f)) << "mount 1";
+    EXPECT_EQ(second->GetPosition(), D3DXVECTOR3(97.0f, 51.0f, 0.0f)) << "mount 2";
+}
