@@ -158,6 +158,7 @@ COmiWriter BuildSampleOmi()
     for (MAP_INFO* map : {&city, &field})
     {
         map->SpecialMapFlag = 1;
+        map->HeightLimit = 1600; // the craft's ceiling above the water: room to fly over the hills
         map->TerrainArchive = map->MapNum;
         map->TerrainTextureArchive = map->MapNum;
     }
