@@ -1,14 +1,20 @@
-// The first flight: the sample content against the test server's pilots, the first pilot started
-// from the select screen with a double click, the map loaded and the field entered, and the own
-// craft flying over the sample map under the default throttle, with time injected.
+// The first flight: the client on the GL backend of the offscreen window, with the sample content,
+// against the test server's pilots. The first pilot is started from the select screen with a double
+// click, the map loads, the field is entered, and the own craft flies over the sample map under the
+// default throttle, with time injected.
 #include "ClientServerFixture.h"
 
+#include "BackBuffer.h"
 #include "engine/Scene.h"
 #include "engine/TerrainMap.h"
+#include "platform/D3DXTexture.h"
 #include "samplecontent/SampleContent.h"
 #include "windows/select/CharacterSelectWindow.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
 
 class FirstFlight : public ClientAgainstServer
 {
@@ -21,67 +27,92 @@ protected:
         StartServer(options);
         std::string error;
         ASSERT_TRUE(BuildSampleContent(environment.Dir(), error)) << error;
+        unsetenv("ORV_DEVICE");
+    }
+    void TearDown() override
+    {
+        setenv("ORV_DEVICE", "null", 1);
+        ClientAgainstServer::TearDown();
     }
 };
 
-TEST_F(FirstFlight, TheFirstPilotStartsAndFliesOverTheSampleMap)
+TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleMap)
 {
-    int phase = 0;
-    int flownFrames = 0;
-    int lastState = -1;
+    constexpr int kFlightFrames = 90; // 3 s in frames of 33 ms
+    int phase = 0, flownFrames = 0;
     D3DXVECTOR3 start{}, end{};
     float lowestClearance = 1e9f;
-    Run(
-        [&](CTestApplication& app)
-        {
-            if (app.GetGameState() != lastState)
-            {
-                lastState = app.GetGameState();
-                std::fprintf(stderr, "state %d phase %d\n", lastState, phase);
-            }
-            CCharacterSelectWindow* select = g_pCharacterSelectWindow;
-            switch (phase)
-            {
-            case 0: // the pilots on the select screen: a double click at the centre starts the front one
-                if (app.GetGameState() != GAME_STATE_SELECT || !select ||
-                    select->GetSelectedRecord().CharacterUniqueNumber == 0 || app.GetScreenFadeAlpha() > 0.0f)
-                    return;
-                PostMessage(app.GetWindow(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(512, 384));
-                phase = 1;
-                return;
-            case 1: // game start, map load, field entry, the start replies
-                    std::fprintf(stderr, "field %d y %f terrain %p ready %d lock %d h %f\n", app.GetGameState(), g_pMyGear->m_vPos.y,
-                                 (void*)(g_pScene ? g_pScene->m_pTerrain.get() : nullptr),
-                                 g_pScene ? g_pScene->IsMapReady() : -1, app.GetRequestLock().lockedType,
-                                 g_pScene && g_pScene->m_pTerrain ? g_pScene->m_pTerrain->GetHeight(g_pMyGear->m_vPos.x, 500, g_pMyGear->m_vPos.z) : -1.f);
-                if (app.GetGameState() != GAME_STATE_FIELD || app.GetRequestLock().lockedType != 0 || !g_pScene ||
-                    !g_pScene->IsMapReady())
-                    return;
-                orv::FreezeClock(true);
-                start = g_pMyGear->m_vPos;
-                std::fprintf(stderr, "start %f %f %f unit state %d\n", start.x, start.y, start.z,
-                             g_pMyGear->m_nUnitState);
-                phase = 2;
-                return;
-            default:
-                orv::AdvanceClock(33);
-                if (g_pScene->m_pTerrain)
-                {
-                    const D3DXVECTOR3& pos = g_pMyGear->m_vPos;
-                    lowestClearance =
-                        std::min(lowestClearance, pos.y - g_pScene->m_pTerrain->GetHeight(pos.x, pos.y, pos.z));
-                }
-                if (flownFrames % 20 == 0)
-                    std::fprintf(stderr, "frame %d pos %f %f %f state %d\n", flownFrames, g_pMyGear->m_vPos.x,
-                                 g_pMyGear->m_vPos.y, g_pMyGear->m_vPos.z, g_pMyGear->m_nUnitState);
-                if (++flownFrames < 150) return;
-                end = g_pMyGear->m_vPos;
-                Close(app);
-            }
-        });
+    std::vector<uint32_t> picture;
+    UINT width = 0, height = 0;
+    ArgumentMemory args({"orvclient", "127.0.0.1", std::to_string(server->FieldPort()), "127.0.0.1",
+                         std::to_string(server->IMPort()), "pilot", "s3cretKey", "0", "1024", "768", "2"});
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    // The picture stays in the build folder for a look.
+    const std::string picturePath = (std::filesystem::current_path() / "first-flight.bmp").string();
+    [[maybe_unused]] const GL_DRIVER_LEAKS_IGNORED driverLeaks;
+    RunClient(args.argc(), args.argv(),
+              [&]
+              {
+                  auto app = std::make_unique<CPictureApplication>();
+                  app->afterRender = [&](CPictureApplication& self)
+                  {
+                      if (Clock::now() > deadline)
+                      {
+                          timedOut = true;
+                          Close(self);
+                          return;
+                      }
+                      const CCharacterSelectWindow* select = g_pCharacterSelectWindow;
+                      switch (phase)
+                      {
+                      case 0: // the pilots shown: a double click at the centre starts the front one
+                          if (self.GetGameState() != GAME_STATE_SELECT || !select ||
+                              select->GetSelectedRecord().CharacterUniqueNumber == 0 || self.GetScreenFadeAlpha() > 0.0f)
+                              return;
+                          PostMessage(self.GetWindow(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(512, 384));
+                          phase = 1;
+                          return;
+                      case 1: // game start, map load, field entry and the start replies
+                          if (self.GetGameState() != GAME_STATE_FIELD || self.GetRequestLock().lockedType != 0 ||
+                              !g_pScene->IsMapReady())
+                              return;
+                          orv::FreezeClock(true);
+                          start = g_pMyGear->m_vPos;
+                          phase = 2;
+                          return;
+                      default:
+                      {
+                          const D3DXVECTOR3& pos = g_pMyGear->m_vPos;
+                          lowestClearance = std::min(lowestClearance,
+                                                     pos.y - g_pScene->m_pTerrain->GetHeight(pos.x, pos.y, pos.z));
+                          if (++flownFrames < kFlightFrames)
+                          {
+                              orv::AdvanceClock(33);
+                              return;
+                          }
+                          end = pos;
+                          picture = ReadBackBuffer(self, width, height);
+                          IDirect3DSurface9* back = nullptr;
+                          if (SUCCEEDED(self.GetDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
+                          {
+                              D3DXSaveSurfaceToFile(picturePath.c_str(), D3DXIFF_BMP, back, nullptr, nullptr);
+                              back->Release();
+                          }
+                          Close(self);
+                      }
+                      }
+                  };
+                  return app;
+              });
     ASSERT_FALSE(timedOut) << "stopped in phase " << phase;
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front());
     const float dx = end.x - start.x, dz = end.z - start.z;
-    EXPECT_GT(dx * dx + dz * dz, 100.0f) << "the craft moved over the map";
-    EXPECT_GT(lowestClearance, 0.0f) << "the craft stays above the ground";
+    EXPECT_GT(dx * dx + dz * dz, 50.0f * 50.0f) << "the craft crossed the map";
+    EXPECT_GT(lowestClearance, 10.0f) << "the craft stayed above the ground";
+
+    if (picture.empty()) GTEST_SKIP() << "no readable GL back buffer on the offscreen window";
+    std::set<uint32_t> colours;
+    for (UINT y = 0; y < height; y += 4)
+        for (UINT x = 0; x < width; x += 4) colours.insert(picture[size_t(y) * width + x] & 0xFFFFFF);
+    EXPECT_GT(colours.size(), 20u) << "the field's picture is blank";
 }
