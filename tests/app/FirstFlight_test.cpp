@@ -1,12 +1,13 @@
 // The first flight: the client on the GL backend of the offscreen window, with the sample content,
 // against the test server's pilots. The first pilot is started from the select screen with a double
 // click, the map loads, the field is entered, and the own craft flies over the sample map under the
-// default throttle, with time injected.
+// default throttle and the cursor's steering, with time injected.
 #include "ClientServerFixture.h"
 
 #include "BackBuffer.h"
 #include "engine/Scene.h"
 #include "engine/TerrainMap.h"
+#include "platform/Cursor.h"
 #include "platform/D3DXTexture.h"
 #include "samplecontent/SampleContent.h"
 #include "windows/select/CharacterSelectWindow.h"
@@ -36,11 +37,27 @@ protected:
     }
 };
 
+namespace
+{
+void PlaceCursor(CPictureApplication& app, int x, int y)
+{
+    POINT point{x, y};
+    ClientToScreen(app.GetWindow(), &point);
+    SetCursorPos(point.x, point.y);
+}
+
+// Positive when the heading turned right (clockwise seen from above) from `from` to `to`.
+float RightTurn(const D3DXVECTOR3& from, const D3DXVECTOR3& to)
+{
+    return from.z * to.x - from.x * to.z;
+}
+} // namespace
+
 TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleMap)
 {
-    constexpr int kFlightFrames = 90; // 3 s in frames of 33 ms
+    constexpr int kStraightFrames = 45, kFlightFrames = 120; // frames of 33 ms
     int phase = 0, flownFrames = 0;
-    D3DXVECTOR3 start{}, end{};
+    D3DXVECTOR3 start{}, startHeading{}, straightHeading{}, end{}, endHeading{};
     float lowestClearance = 1e9f;
     std::vector<uint32_t> picture;
     UINT width = 0, height = 0;
@@ -77,7 +94,9 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
                               !g_pScene->IsMapReady())
                               return;
                           orv::FreezeClock(true);
+                          PlaceCursor(self, 512, 384); // at the centre the craft flies straight on
                           start = g_pMyGear->m_vPos;
+                          startHeading = g_pMyGear->m_vForward;
                           phase = 2;
                           return;
                       default:
@@ -85,12 +104,18 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
                           const D3DXVECTOR3& pos = g_pMyGear->m_vPos;
                           lowestClearance = std::min(lowestClearance,
                                                      pos.y - g_pScene->m_pTerrain->GetHeight(pos.x, pos.y, pos.z));
-                          if (++flownFrames < kFlightFrames)
+                          if (++flownFrames == kStraightFrames)
+                          {
+                              straightHeading = g_pMyGear->m_vForward;
+                              PlaceCursor(self, 812, 384); // to the right of the centre: a right turn
+                          }
+                          if (flownFrames < kFlightFrames)
                           {
                               orv::AdvanceClock(33);
                               return;
                           }
                           end = pos;
+                          endHeading = g_pMyGear->m_vForward;
                           picture = ReadBackBuffer(self, width, height);
                           IDirect3DSurface9* back = nullptr;
                           if (SUCCEEDED(self.GetDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
@@ -107,8 +132,10 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
     ASSERT_FALSE(timedOut) << "stopped in phase " << phase;
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front());
     const float dx = end.x - start.x, dz = end.z - start.z;
-    EXPECT_GT(dx * dx + dz * dz, 50.0f * 50.0f) << "the craft crossed the map";
+    EXPECT_GT(dx * dx + dz * dz, 150.0f * 150.0f) << "the craft crossed the map";
     EXPECT_GT(lowestClearance, 10.0f) << "the craft stayed above the ground";
+    EXPECT_NEAR(RightTurn(startHeading, straightHeading), 0.0f, 0.01f) << "a centred cursor keeps the heading";
+    EXPECT_GT(RightTurn(straightHeading, endHeading), 0.2f) << "a cursor right of the centre turns right";
 
     if (picture.empty()) GTEST_SKIP() << "no readable GL back buffer on the offscreen window";
     std::set<uint32_t> colours;
