@@ -191,6 +191,7 @@ private:
     std::vector<std::function<void()>> deferred_;
     std::unordered_map<ResourceId, D3DFORMAT> imageFormats_; // for the size of a deferred upload
     std::atomic<bool> hasDeferred_{false};
+    bool runningDeferred_ = false; // only on the context's thread
     std::unordered_map<ResourceId, GlImage> images_;
     GLuint targetFramebuffer_ = 0;
     GLuint readFramebuffer_ = 0;

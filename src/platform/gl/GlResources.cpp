@@ -80,14 +80,20 @@ bool GlBackend::Defer(std::function<void()> work)
 
 void GlBackend::RunDeferred()
 {
-    if (!hasDeferred_) return;
-    std::vector<std::function<void()>> work;
+    // The steps call the resource functions again, which must not run later work before them.
+    if (!hasDeferred_ || runningDeferred_) return;
+    runningDeferred_ = true;
+    while (hasDeferred_)
     {
-        std::lock_guard lock(deferredMutex_);
-        work.swap(deferred_);
-        hasDeferred_ = false;
+        std::vector<std::function<void()>> work;
+        {
+            std::lock_guard lock(deferredMutex_);
+            work.swap(deferred_);
+            hasDeferred_ = false;
+        }
+        for (const auto& step : work) step();
     }
-    for (const auto& step : work) step();
+    runningDeferred_ = false;
 }
 
 void GlBackend::MakeBufferObject(GlBuffer& buffer)
