@@ -71,6 +71,7 @@ protected:
     }
     void TearDown() override
     {
+        boxes.InvalidateDeviceObjects();
         boxes.DeleteDeviceObjects();
         UiTest::TearDown();
     }
@@ -135,6 +136,7 @@ TEST(MessageBoxGl, QuestionReachesTheScreenWithItsButtonsInPlace)
         EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(560, 370), rgb(kCentre))) << "centre";
         EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(410, 380), background)) << "left of the box";
         EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(512, 430), background)) << "below the box";
+        boxes.InvalidateDeviceObjects();
         boxes.DeleteDeviceObjects();
     }
     g_pD3DDevice = nullptr;
