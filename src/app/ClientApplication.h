@@ -36,6 +36,7 @@ class CInfoDumper;
 class CItemStore;
 class CItemOperationQueues;
 class CClientItemStoreHost;
+class CClientQuestServices;
 class CInterface;
 class CForceFeedback;
 class CJoystick;
@@ -1131,6 +1132,7 @@ private:
     CFadingImageOverlay* m_pFadingOverlay = nullptr;
     CInfoDumper* m_pInfoDumper = nullptr;
     CClientItemStoreHost* m_pItemStoreHost = nullptr;
+    CClientQuestServices* m_pQuestServices = nullptr;
     CWorldRankManager* m_pWorldRankManager = nullptr;
     CFieldSocketManager* m_pFieldSocketManager = nullptr;
     CIMSocketManager* m_pIMSocketManager = nullptr;

@@ -188,8 +188,12 @@ TEST_F(FieldFlows, AQuestIsStartedAndCompleted)
             {
             case 0:
                 quests.CompileQuestTexts({"\n", "quest(31) { BASIC_INFO { QUEST_INDEX = 31; QUEST_NAME = 'Patrol'; "
-                                                 "QUEST_END_TYPE = 1; }; };\n"});
+                                                 "QUEST_END_TYPE = 1; }; };\n"
+                                                 "quest(32) { START_REQ { QUEST_INDEX = 32; S_REQ_LEVEL = (99 ~); }; };\n"});
                 ASSERT_NE(quests.FindQuestInfo(kQuest), nullptr);
+                // Offered by what the own pilot is: the second one asks a level beyond it.
+                EXPECT_TRUE(quests.CanStartQuest(*quests.FindQuestInfo(kQuest)));
+                EXPECT_FALSE(quests.CanStartQuest(*quests.FindQuestInfo(32)));
                 EXPECT_NE(quests.RequestQuestStart(kQuest, 0, 0, ""), 0);
                 phase = 1;
                 return;
