@@ -742,6 +742,8 @@ public:
     // Field party, request, timer and tutorial messages (handlers/PartyRequestHandlers.cpp).
     void FieldSocketCharacterTutorialSkipOK(MessageBody body);
     void FieldSocketPartyCreateOK(MessageBody body);
+    // Lines for the formation options a new formation record changes against the held one.
+    void ReportPartyOptionChanges(MessageBody newInfo, MessageBody heldInfo);
     void FieldSocketPartyRequestInviteQuestion(MessageBody body);
     void FieldSocketPartyRejectInviteOK(MessageBody body);
     void FieldSocketPartyPutMember(MessageBody body);

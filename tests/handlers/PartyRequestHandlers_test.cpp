@@ -157,3 +157,38 @@ TEST_F(PartyRequestHandlers, LessonResultsAreKeptUpToTheirCap)
     app->FieldSocketTutorialCompleteOK(passed.release());
     EXPECT_EQ(tutorial.m_LessonResults[0].byResult, 1);
 }
+
+TEST_F(PartyRequestHandlers, ChangedFormationOptionsAreReportedInOrder)
+{
+    const auto record = [](const char* password, int32_t minLevel, uint8_t experience, uint8_t items)
+    {
+        orv::ByteWriter body;
+        body.write(uint8_t{2}).writeFixedString("Wings", 32).write(uint8_t{1}).write(experience).write(items);
+        body.write(uint8_t{password[0] != 0}).pad(3).writeFixedString(password, 8);
+        body.write(minLevel).write(int32_t{90}).write(int32_t{3});
+        return body.release();
+    };
+    const std::vector<uint8_t> held = record("abcd", 10, 0, 0);
+    const struct
+    {
+        std::vector<uint8_t> now;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {held, {"\\y选项已更改"}},
+        {record("abce", 11, 1, 2),
+         {"\\y编队密码已变更。", "\\y编队适用等级已变更。", "\\y经验值分配方式变更为平均分配。",
+          "\\y道具拾取方式变更为随即拾取。", "\\y选项已更改"}},
+        {record("abcd", 10, 5, 3), {"\\y选项已更改"}}, // unknown rules have no line of their own
+        {record("abcd", 10, 0, 1), {"\\y道具拾取方式变更为顺序拾取。", "\\y选项已更改"}},
+    };
+    for (const auto& c : cases)
+    {
+        TakeReports();
+        app->ReportPartyOptionChanges(c.now, held);
+        std::vector<SEEN_REPORT> expected;
+        for (const std::string& line : c.lines) expected.push_back(Line(line, kAnswerColour));
+        EXPECT_EQ(TakeReports(), expected);
+    }
+    app->ReportPartyOptionChanges(std::span(held).first(59), held);
+    EXPECT_TRUE(TakeReports().empty()) << "a short record is not compared";
+}
