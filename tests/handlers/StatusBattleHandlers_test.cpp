@@ -243,3 +243,74 @@ TEST_F(StatusAndBattle, ARequestFromARejectedNameIsRefusedWithItsName)
     EXPECT_FALSE(gameMain.m_MessageBoxManager.HasBox(33));
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("\\y拒绝决斗状态 \\yRival的战斗已拒绝", 0xFFB4FF)});
 }
+
+// Each value message writes its fields into the own record; one of another pilot's index or one
+// cut short leaves the record as it was (a rise of a gauge is caught up over frames).
+TEST_F(StatusAndBattle, ValueMessagesWriteTheOwnRecordOnlyForTheOwnIndex)
+{
+    using Handler = void (CClientApplication::*)(MessageBody);
+    const auto indexed = [](uint16_t index, const orv::ByteWriter& rest)
+    {
+        orv::ByteWriter body;
+        body.write(index);
+        const std::vector<uint8_t> tail = orv::ByteWriter(rest).release();
+        body.writeBytes(tail.data(), tail.size());
+        return body.release();
+    };
+    const GEAR_STAT stat{11, 12, 13, 14, 15, 16};
+    const struct
+    {
+        const char* name;
+        Handler handler;
+        std::function<std::vector<uint8_t>(uint16_t)> body; // by the index it names
+        std::function<bool(const CHARACTER_INFO&)> written;
+        bool ownOnly = true; // the gauges are the own craft's whatever the index
+    } cases[] = {
+        {"status", &CClientApplication::FieldSocketCharacterChangeStatus,
+         [&](uint16_t i) { return indexed(i, orv::ByteWriter().write(uint8_t{3}).pad(1)); },
+         [](const CHARACTER_INFO& own) { return own.Status == 3; }},
+        {"maxima and gauges", &CClientApplication::FieldSocketCharacterChangeHpdpspep,
+         [&](uint16_t i)
+         {
+             return indexed(i, orv::ByteWriter()
+                                   .write(int16_t{1200}).write(int16_t{300}).write(int16_t{50}).write(int16_t{400})
+                                   .pad(2).write(900.0f).write(250.0f).write(int16_t{40}).pad(2).write(380.0f));
+         },
+         [](const CHARACTER_INFO& own)
+         { return own.HP == 1200 && own.DP == 300 && own.SP == 50 && own.EP == 400 && own.CurrentHP == 900.0f; },
+         false},
+        {"duel record", &CClientApplication::FieldSocketCharacterChangePkpoint,
+         [&](uint16_t i)
+         { return indexed(i, orv::ByteWriter().pad(2).write(int32_t{-5}).write(uint16_t{7}).write(uint16_t{2})); },
+         [](const CHARACTER_INFO& own) { return own.Propensity == -5 && own.PKWinPoint == 7 && own.PKLossPoint == 2; }},
+        {"stats", &CClientApplication::FieldSocketCharacterChangeStat,
+         [&](uint16_t i) { return indexed(i, orv::ByteWriter().write(stat).write(uint8_t{0}).pad(1)); },
+         [](const CHARACTER_INFO& own) { return own.Stat.AttackPart == 11 && own.Stat.DodgePart == 16; }},
+        {"stats with the gear", &CClientApplication::FieldSocketCharacterChangeTotalgearStat,
+         [&](uint16_t i) { return indexed(i, orv::ByteWriter().pad(2).write(stat)); },
+         [](const CHARACTER_INFO& own)
+         { return own.TotalGearStat.AttackPart == 11 && own.TotalGearStat.DodgePart == 16; }},
+        {"unit kind", &CClientApplication::FieldSocketCharacterChangeUnitkind,
+         [&](uint16_t i) { return indexed(i, orv::ByteWriter().write(uint16_t{0x0040})); },
+         [](const CHARACTER_INFO& own) { return own.UnitKind == 0x0040; }},
+    };
+    for (const auto& c : cases)
+    {
+        const CHARACTER_INFO before = g_pMyGear->m_Character;
+        const std::vector<uint8_t> own = c.body(kOwnIndex);
+        (app.get()->*c.handler)(std::span(own).first(own.size() - 2));
+        if (c.ownOnly) (app.get()->*c.handler)(c.body(kOpponent));
+        EXPECT_EQ(std::memcmp(&before, &g_pMyGear->m_Character, sizeof(before)), 0) << c.name;
+        (app.get()->*c.handler)(own);
+        EXPECT_TRUE(c.written(g_pMyGear->m_Character)) << c.name;
+    }
+
+    // Messages that name no pilot.
+    orv::ByteWriter slots, nickname;
+    slots.pad(4).write(uint32_t{0x0305});
+    app->FieldSocketCharacterChangeAddedInventoryCount(slots.release());
+    EXPECT_EQ(g_pMyGear->m_Character.AddedInventoryCount, 0x0305u);
+    nickname.pad(4).writeFixedString("Falcon", 20);
+    app->FieldSocketCharacterChangeNicknameOK(nickname.release());
+    EXPECT_STREQ(g_pMyGear->m_Character.Nickname, "Falcon");
+}
