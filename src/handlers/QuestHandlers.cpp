@@ -345,9 +345,9 @@ void CClientApplication::FieldSocketQuestRequestPartyWarp(MessageBody body)
     if (!reader.ok() || !g_pGameMain || (m_pInterface && m_pInterface->GetBazaarWindow())) return;
     char text[160];
     std::snprintf(text, sizeof(text), "%s为了进行任务邀请帮助.邀请你移动到相关任务地图.同意吗?", MemberName(member));
+    // The answer carries back the member's number and the two values as they came.
     g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, kPartyWarpBox, static_cast<int>(timeoutMs / 1000),
-                                                        kCountdownFormat, first | (second << 16),
-                                                        static_cast<int32_t>(member));
+                                                        kCountdownFormat, first, second, member);
 }
 
 void CClientApplication::FieldSocketQuestRequestMissionmasterHelpInvite(MessageBody body)

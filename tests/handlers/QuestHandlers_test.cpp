@@ -6,6 +6,8 @@
 #include "data/QuestManager.h"
 #include "handlers/CargoWarning.h"
 #include "ui/Interface.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageBoxManager.h"
 #include "windows/hud/GameMain.h"
 #include "windows/select/CityWindow.h"
 
@@ -231,4 +233,36 @@ TEST_F(QuestHandlers, InsertAndDeleteKeepExistingQuests)
     EXPECT_EQ(StateOf(kTimed), QUEST_STATE_IN_PROGRESS) << "an insert never overwrites";
     app->FieldSocketQuestDeleteQuest(std::span(body).first(4));
     EXPECT_EQ(StateOf(kTimed), 0);
+}
+
+TEST_F(QuestHandlers, HelpRequestsAskThroughTimedBoxesThatCarryTheirAnswer)
+{
+    CMessageBoxManager& boxes = g_pGameMain->m_MessageBoxManager;
+    orv::ByteWriter warp;
+    warp.write(0x01020304u).write(9000u).write(uint16_t{0x0506}).write(uint16_t{0x0708});
+    app->FieldSocketQuestRequestPartyWarp(warp.release());
+    const CMessageBox* box = boxes.FindBox(97);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(std::string(box->m_szText), "为了进行任务邀请帮助.邀请你移动到相关任务地图.同意吗?") << "an unknown member";
+    EXPECT_EQ(box->m_fRemainingTime, 9.0f);
+    EXPECT_EQ(box->m_nParam1, 0x0506);
+    EXPECT_EQ(box->m_nParam2, 0x0708);
+    EXPECT_EQ(box->m_dwExtra1, 0x01020304u) << "the answer names the asking member";
+    boxes.CloseBox(97); // one exclusive box at a time
+
+    orv::ByteWriter invite;
+    invite.pad(4).write(77u).writeFixedString("Mentor", 24).write(1u).write(2u);
+    app->FieldSocketQuestRequestMissionmasterHelpInvite(invite.release());
+    box = boxes.FindBox(130);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(std::string(box->m_szText), "Mentor申请任务援助。");
+    EXPECT_EQ(box->m_fRemainingTime, 10.0f);
+    EXPECT_EQ(box->m_dwExtra1, 77u);
+
+    orv::ByteWriter refused;
+    refused.pad(8).writeFixedString("Mentor", 20);
+    TakeReports();
+    app->FieldSocketQuestMissionmasterHelpRejectOK(refused.release());
+    app->FieldSocketQuestMissionmasterHelpRejectOK(std::vector<uint8_t>(27, 0)); // cut short
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("Mentor拒绝任务援助申请。", kQuestColour)});
 }
