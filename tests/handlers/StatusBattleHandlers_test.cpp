@@ -9,6 +9,7 @@
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "engine/Scene.h"
+#include "ui/MessageBox.h"
 #include "windows/hud/GameMain.h"
 #include "world/AttackManager.h"
 #include "world/OtherGear.h"
@@ -313,4 +314,29 @@ TEST_F(StatusAndBattle, ValueMessagesWriteTheOwnRecordOnlyForTheOwnIndex)
     nickname.pad(4).writeFixedString("Falcon", 20);
     app->FieldSocketCharacterChangeNicknameOK(nickname.release());
     EXPECT_STREQ(g_pMyGear->m_Character.Nickname, "Falcon");
+}
+
+TEST_F(StatusAndBattle, TheDuelsRefusalsAndSurrenderOffer)
+{
+    AddOpponent("对手");
+    CGameMain gameMain;
+    CMessageBoxManager& boxes = gameMain.m_MessageBoxManager;
+    boxes.AddMessageBox("要和对手决斗吗?", 33, kOpponent);
+    const std::vector<uint8_t> index = {uint8_t(kOpponent), uint8_t(kOpponent >> 8)};
+    app->FieldSocketBattleRejectRequestP2pPkOK(index);
+    EXPECT_FALSE(boxes.HasBox(33)) << "the question goes with the other side's withdrawal";
+
+    app->FieldSocketBattleSurrenderP2pPkOK(index);
+    const CMessageBox* offer = boxes.FindBox(35);
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(std::string(offer->m_szText), "要接受对手的投降吗");
+    EXPECT_EQ(offer->m_nParam1, kOpponent);
+
+    app->FieldSocketBattleRejectSurrenderP2pPkOK(index);
+    for (auto handler : {&CClientApplication::FieldSocketBattleRejectRequestP2pPkOK,
+                         &CClientApplication::FieldSocketBattleSurrenderP2pPkOK,
+                         &CClientApplication::FieldSocketBattleRejectSurrenderP2pPkOK})
+        (app.get()->*handler)(std::span(index).first(1)); // cut short: nothing
+    EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("对方取消决斗", 0xA6B843), Line("对方申请投降", 0xA6B843),
+                                                       Line("对方已拒绝投降", 0xA6B843)}));
 }
