@@ -133,8 +133,15 @@ TEST_F(PartyRequestHandlers, ServerTimersAreFollowedUpToTheirCap)
     const int32_t stop = 3;
     app->FieldSocketTimerPauseTimer(std::span(reinterpret_cast<const uint8_t*>(&stop), 4));
     EXPECT_EQ(timers.m_Entries[2].bPaused, 1);
+    app->FieldSocketTimerContinueTimer(std::span(reinterpret_cast<const uint8_t*>(&stop), 4));
+    EXPECT_EQ(timers.m_Entries[2].bPaused, 0);
     app->FieldSocketTimerStopTimer(std::span(reinterpret_cast<const uint8_t*>(&stop), 4));
     EXPECT_EQ(timers.m_Entries.size(), 63u);
+    // An update restarts a running timer at the end of the list, and names no new one.
+    app->FieldSocketTimerUpdateTimer(Timer(1));
+    app->FieldSocketTimerUpdateTimer(Timer(90));
+    ASSERT_EQ(timers.m_Entries.size(), 63u);
+    EXPECT_EQ(timers.m_Entries.back().Event.TimerId, 1);
     const auto cut = Timer(80);
     app->FieldSocketTimerStartTimer(std::span(cut).first(63));
     EXPECT_EQ(timers.m_Entries.size(), 63u);
