@@ -340,3 +340,40 @@ TEST_F(StatusAndBattle, TheDuelsRefusalsAndSurrenderOffer)
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("对方取消决斗", 0xA6B843), Line("对方申请投降", 0xA6B843),
                                                        Line("对方已拒绝投降", 0xA6B843)}));
 }
+
+TEST_F(StatusAndBattle, ObservedValuesBonusPointsAndCommentsFromTheirBodies)
+{
+    orv::ByteWriter observed;
+    observed.write(kOpponent).write(int16_t{500}).write(int16_t{200}).write(int16_t{30}).write(int16_t{300}).pad(2);
+    observed.write(0.0f).write(150.0f).write(int16_t{0}).pad(2).write(250.0f);
+    const std::vector<uint8_t> body = observed.release();
+    app->FieldSocketCharacterObserverInfo(std::span(body).first(27));
+    EXPECT_EQ(g_pMyGear->m_Character.HP, 1000) << "cut short";
+    app->FieldSocketCharacterObserverInfo(body);
+    const CHARACTER_INFO& own = g_pMyGear->m_Character;
+    EXPECT_EQ(own.HP, 500);
+    EXPECT_EQ(own.EP, 300);
+    EXPECT_EQ(own.CurrentHP, 1.0f) << "an observed gauge never shows empty";
+    EXPECT_EQ(own.CurrentDP, 150.0f);
+    EXPECT_EQ(own.CurrentSP, 1);
+    EXPECT_EQ(own.CurrentEP, 250.0f);
+
+    app->SetRequestEnable(FALSE);
+    app->FieldSocketCharacterUseBonusstatOK(std::vector<uint8_t>{4});
+    EXPECT_EQ(own.BonusStat, 4);
+    EXPECT_EQ(app->CanSendRequest(), 1);
+
+    // Another pilot's comment is kept for pilots of the own nation only.
+    COtherGear* other = AddOpponent("对手");
+    const char* comment = reinterpret_cast<const char*>(&other->m_Record) + 72;
+    orv::ByteWriter ment;
+    ment.write(kOpponent).writeFixedString("hello", 32);
+    const std::vector<uint8_t> said = ment.release();
+    app->FieldSocketCharacterChangeCharacterMent(said);
+    EXPECT_STREQ(comment, "hello");
+    other->m_Record.InfluenceType = 4;
+    orv::ByteWriter again;
+    again.write(kOpponent).writeFixedString("bye", 32);
+    app->FieldSocketCharacterChangeCharacterMent(again.release());
+    EXPECT_STREQ(comment, "hello");
+}
