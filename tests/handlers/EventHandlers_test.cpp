@@ -11,6 +11,7 @@
 #include "ui/MessageBoxManager.h"
 #include "windows/hud/ArenaOverlay.h"
 #include "windows/hud/GameMain.h"
+#include "world/Formation.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
 
@@ -297,4 +298,21 @@ TEST_F(EventHandlers, WeatherRespawnPointAndCouponAnswers)
     app->FieldSocketEventCouponEventUseCouponOK({});
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{{ReportKind::Box, 115, "道具已支付!!"}}));
     EXPECT_EQ(app->CanSendRequest(), 1);
+}
+
+TEST_F(EventHandlers, AWarpBringsBackTheFlightFormationItsLeaderSetAside)
+{
+    ASSERT_NE(g_pMyGear, nullptr);
+    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    CFormation& formation = *g_pMyGear->m_pFormation;
+    formation.OnCreateOk(std::vector<uint8_t>(8, 0x11));
+    formation.ChangeFlightFormation(3);
+    formation.SuspendFlightFormation(0);
+    ASSERT_EQ(formation.GetFlightShape(), 0);
+
+    orv::ByteWriter body;
+    body.write(int16_t{10}).write(int16_t{20}).write(int16_t{30}).write(uint8_t{0}).pad(1);
+    app->FieldSocketEventWarpSameMap(body.release());
+    EXPECT_EQ(formation.GetFlightShape(), 3);
+    EXPECT_EQ(formation.GetSuspendedFlightFormation(), -1);
 }

@@ -9,6 +9,7 @@
 #include "ui/MessageBoxManager.h"
 #include "windows/hud/GameMain.h"
 #include "windows/war/Tutorial.h"
+#include "world/Formation.h"
 #include "world/OtherGear.h"
 
 #include <cstring>
@@ -198,4 +199,15 @@ TEST_F(PartyRequestHandlers, ChangedFormationOptionsAreReportedInOrder)
     }
     app->ReportPartyOptionChanges(std::span(held).first(59), held);
     EXPECT_TRUE(TakeReports().empty()) << "a short record is not compared";
+
+    // A member hears of the changes in the formation records after the first one.
+    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    app->ChangeGameState(GAME_STATE_FIELD);
+    app->IMSocketPartyPutLastPartyInfo(std::vector<uint8_t>(8, 0x22));
+    app->IMSocketPartyInfo(held);
+    TakeReports();
+    app->IMSocketPartyInfo(cases[1].now);
+    EXPECT_EQ(TakeReports().size(), 5u);
+    EXPECT_EQ(std::vector<uint8_t>(g_pMyGear->m_pFormation->GetPartyInfo(), g_pMyGear->m_pFormation->GetPartyInfo() + 60),
+              cases[1].now);
 }
