@@ -177,3 +177,16 @@ TEST_F(SkillHandlers, AMembersAnswerKeepsOrEndsTheWaitingSkill)
     EXPECT_TRUE(Skills().GetUsingSkills().empty());
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("拒绝[Rush]技能", 0x00FFF6)});
 }
+
+TEST_F(SkillHandlers, AGroupTwoSkillOfTheOwnCraftEndsTheOthersOfItsGroup)
+{
+    constexpr int32_t kFirst = 7822011, kSecond = 7832021; // thousands digit 2
+    for (int32_t number : {kFirst, kSecond}) ASSERT_NE(PutSkillInfo(number, SKILL_KIND_TIMED), nullptr);
+    CSkill* first = OwnSkill(Skills(), kFirst, 0x201);
+    CSkill* second = OwnSkill(Skills(), kSecond, 0x202);
+    Skills().ListUsingSkill(first);
+    Skills().ListUsingSkill(second);
+    app->FieldSocketSkillUseSkillOK(Use(kFirst, kOwn, kOwn));
+    EXPECT_EQ(first->m_nState, SKILL_STATE_ACTIVE);
+    EXPECT_EQ(second->m_nState, SKILL_STATE_ENDED);
+}
