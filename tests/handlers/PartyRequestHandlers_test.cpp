@@ -211,3 +211,64 @@ TEST_F(PartyRequestHandlers, ChangedFormationOptionsAreReportedInOrder)
     EXPECT_EQ(std::vector<uint8_t>(g_pMyGear->m_pFormation->GetPartyInfo(), g_pMyGear->m_pFormation->GetPartyInfo() + 60),
               cases[1].now);
 }
+
+// The field server's member values reach the member's craft through the formation; a message cut
+// short changes nothing.
+TEST_F(PartyRequestHandlers, MemberValuesReachTheMembersCraft)
+{
+    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    g_pMyGear->m_Character.MapIndex = 2001;
+    g_pMyGear->m_Character.ChannelIndex = 1;
+    OTHER_GEAR_RECORD craft{};
+    craft.CharacterUniqueNumber = 501;
+    craft.ClientIndex = 0x160;
+    COtherGear* wing = OtherGearEnter(reinterpret_cast<const uint8_t*>(&craft), OTHER_INFO_RECORD_SIZE);
+    ASSERT_NE(wing, nullptr);
+    PARTY_MEMBER_RECORD member{};
+    member.CharacterUniqueNumber = 501;
+    member.MapIndex = 2001;
+    member.ChannelIndex = 1;
+    FORMATION_MEMBER* added = g_pMyGear->m_pFormation->AddMember(member);
+    ASSERT_NE(added, nullptr);
+    ASSERT_EQ(added->pGear, wing);
+
+    using Handler = void (CClientApplication::*)(MessageBody);
+    const OTHER_GEAR_RECORD& seen = wing->m_Record;
+    const struct
+    {
+        Handler handler;
+        std::vector<uint8_t> body;
+        std::function<bool()> written;
+    } cases[] = {
+        {&CClientApplication::FieldSocketPartyUpdateMemberInfoLevel, orv::ByteWriter().write(501u).write(uint8_t{42}).pad(3).release(),
+         [&] { return seen.Level == 42; }},
+        {&CClientApplication::FieldSocketPartyUpdateMemberInfoHp,
+         orv::ByteWriter().write(501u).write(uint16_t{900}).pad(2).write(850.0f).release(),
+         [&] { return seen.HP == 900 && seen.CurrentHP == 850.0f; }},
+        {&CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentHp, orv::ByteWriter().write(501u).write(700.0f).release(),
+         [&] { return seen.CurrentHP == 700.0f; }},
+        {&CClientApplication::FieldSocketPartyUpdateMemberInfoDp,
+         orv::ByteWriter().write(501u).write(uint16_t{300}).pad(2).write(200.0f).release(),
+         [&] { return seen.DP == 300 && seen.CurrentDP == 200.0f; }},
+        {&CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentDp, orv::ByteWriter().write(501u).write(0.0f).release(),
+         [&] { return seen.CurrentDP == 0.0f && wing->m_bHasDP == 0; }},
+        {&CClientApplication::FieldSocketPartyUpdateMemberInfoSp,
+         orv::ByteWriter().write(501u).write(uint16_t{60}).write(uint16_t{50}).release(),
+         [&] { return seen.SP == 60 && seen.CurrentSP == 50; }},
+        {&CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentSp,
+         orv::ByteWriter().write(501u).write(uint16_t{40}).pad(2).release(), [&] { return seen.CurrentSP == 40; }},
+        {&CClientApplication::FieldSocketPartyUpdateMemberInfoEp,
+         orv::ByteWriter().write(501u).write(uint16_t{400}).pad(2).write(380.0f).release(),
+         [&] { return seen.EP == 400 && seen.CurrentEP == 380; }},
+        {&CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentEp, orv::ByteWriter().write(501u).write(360.0f).release(),
+         [&] { return seen.CurrentEP == 360; }},
+    };
+    for (const auto& c : cases)
+    {
+        const OTHER_GEAR_RECORD before = seen;
+        (app.get()->*c.handler)(std::span(c.body).first(c.body.size() - 1));
+        EXPECT_EQ(std::memcmp(&before, &seen, sizeof(before)), 0);
+        (app.get()->*c.handler)(c.body);
+        EXPECT_TRUE(c.written()) << "case " << (&c - cases);
+    }
+}
