@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
+#include "ui/MessageBox.h"
 #include "ui/MessageBoxManager.h"
 #include "windows/hud/GameMain.h"
 #include "windows/war/Tutorial.h"
@@ -271,4 +272,26 @@ TEST_F(PartyRequestHandlers, MemberValuesReachTheMembersCraft)
         (app.get()->*c.handler)(c.body);
         EXPECT_TRUE(c.written()) << "case " << (&c - cases);
     }
+}
+
+TEST_F(PartyRequestHandlers, ASecondInvitationFromTheSamePilotWhileHeIsAskedIsIgnored)
+{
+    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    CGameMain gameMain;
+    int32_t options[GAME_OPTION_COUNT] = {};
+    options[4] = 1; // invitations are taken
+    int32_t* saved = std::exchange(g_pGameOptionTable, options);
+    const auto invitation = [](const char* inviter)
+    {
+        orv::ByteWriter body;
+        body.write(uint64_t{0x55}).writeFixedString(inviter, 24);
+        return body.release();
+    };
+    app->FieldSocketPartyRequestInviteQuestion(invitation("Ann"));
+    app->FieldSocketPartyRequestInviteQuestion(invitation("Ann"));
+    app->FieldSocketPartyRequestInviteQuestion(invitation("Bo"));
+    g_pGameOptionTable = saved;
+    std::vector<std::string> asked;
+    for (const auto& box : gameMain.m_MessageBoxManager.GetBoxes()) asked.push_back(box->m_szText);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Ann要会合到编队吗?", "Bo要会合到编队吗?"}));
 }
