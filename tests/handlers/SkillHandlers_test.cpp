@@ -190,3 +190,20 @@ TEST_F(SkillHandlers, AGroupTwoSkillOfTheOwnCraftEndsTheOthersOfItsGroup)
     EXPECT_EQ(first->m_nState, SKILL_STATE_ACTIVE);
     EXPECT_EQ(second->m_nState, SKILL_STATE_ENDED);
 }
+
+TEST_F(SkillHandlers, APreparationAnswerCastsTheOwnSkillOnly)
+{
+    CSkill* owned = OwnSkill(Skills(), kSkill);
+    const auto prepared = [](uint16_t index)
+    {
+        orv::ByteWriter body;
+        body.write(index).pad(14).write(kSkill).pad(4);
+        return body.release();
+    };
+    const std::vector<uint8_t> own = prepared(kOwn);
+    app->FieldSocketSkillPrepareUseOK(std::span(own).first(19));
+    app->FieldSocketSkillPrepareUseOK(prepared(kOther));
+    EXPECT_EQ(owned->m_nState, SKILL_STATE_RESET) << "cut short, or another pilot's";
+    app->FieldSocketSkillPrepareUseOK(own);
+    EXPECT_EQ(owned->m_nState, SKILL_STATE_CASTING);
+}
