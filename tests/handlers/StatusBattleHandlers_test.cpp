@@ -381,3 +381,28 @@ TEST_F(StatusAndBattle, ObservedValuesBonusPointsAndCommentsFromTheirBodies)
     app->FieldSocketCharacterChangeCharacterMent(again.release());
     EXPECT_STREQ(comment, "hello");
 }
+
+TEST_F(StatusAndBattle, TheShieldAndDecoyTogglesFollowTheOwnAnswers)
+{
+    ITEM_INFO shield = MakeItemInfo(7002000, 0, "shield");
+    ASSERT_NE(g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&shield), ITEM_INFO_SENT_SIZE}), nullptr);
+    ITEM_INSTANCE record{};
+    record.ItemNum = 7002000;
+    record.CurrentCount = 1;
+    CItem secondary(record);
+    g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>(&secondary, nullptr, 0.0f, 0);
+    CAttackManager& weapon = *g_pMyGear->m_pSecondaryAttack;
+
+    app->FieldSocketBattleToggleShieldResult(std::vector<uint8_t>{uint8_t(kOpponent), uint8_t(kOpponent >> 8), 1, 0});
+    app->FieldSocketBattleToggleShieldResult(std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8)});
+    EXPECT_EQ(weapon.m_bToggleOn, 0) << "another pilot's, or cut short";
+    app->FieldSocketBattleToggleShieldResult(std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8), 1, 0});
+    EXPECT_EQ(weapon.m_bToggleOn, 1);
+    EXPECT_EQ(g_pMyGear->m_bShieldOn, 1);
+
+    orv::ByteWriter decoy;
+    decoy.write(kOwnIndex).write(uint8_t{0}).pad(1).write(int32_t{3});
+    app->FieldSocketBattleToggleDecoyOK(decoy.release());
+    EXPECT_EQ(weapon.m_bToggleOn, 0);
+    g_pMyGear->m_pSecondaryAttack.reset();
+}
