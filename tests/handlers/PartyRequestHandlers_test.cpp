@@ -295,3 +295,16 @@ TEST_F(PartyRequestHandlers, ASecondInvitationFromTheSamePilotWhileHeIsAskedIsIg
     for (const auto& box : gameMain.m_MessageBoxManager.GetBoxes()) asked.push_back(box->m_szText);
     EXPECT_EQ(asked, (std::vector<std::string>{"Ann要会合到编队吗?", "Bo要会合到编队吗?"}));
 }
+
+TEST_F(PartyRequestHandlers, ACreatedFormationIsLedAndTheCommunityPagesFollow)
+{
+    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    CGameMain gameMain;
+    TakeHandlerCalls();
+    app->FieldSocketPartyCreateOK(std::vector<uint8_t>{0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11});
+    EXPECT_EQ(g_pMyGear->m_pFormation->GetOwnRole(), 1);
+    EXPECT_EQ(g_pMyGear->m_pFormation->GetFormationNumber(), 0x1122334455667788ull);
+    const std::vector<std::string> calls = TakeCallNames();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CFormationWindow::SetFormationFlight"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CMissionWindow::RefreshMissionMaster"), 1);
+}
