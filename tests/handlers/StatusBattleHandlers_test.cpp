@@ -406,3 +406,40 @@ TEST_F(StatusAndBattle, TheShieldAndDecoyTogglesFollowTheOwnAnswers)
     EXPECT_EQ(weapon.m_bToggleOn, 0);
     g_pMyGear->m_pSecondaryAttack.reset();
 }
+
+TEST_F(StatusAndBattle, ANewLevelPointsTheHelpByLevelAndFallingGaugesShowAtOnce)
+{
+    CGameMain gameMain;
+    const struct
+    {
+        uint8_t level;
+        int help; // 0: none
+    } levels[] = {{3, 17}, {5, 23}, {6, 43}, {7, 24}, {8, 40}, {9, 41}, {10, 56}, {11, 0}};
+    for (const auto& c : levels)
+    {
+        gameMain.m_nHelpPointers = 0;
+        app->FieldSocketCharacterChangeLevel(std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8), c.level, 0});
+        EXPECT_EQ(g_pMyGear->m_Character.Level, c.level);
+        EXPECT_EQ(gameMain.m_nHelpPointers, c.help ? 1 : 0) << int(c.level);
+        if (c.help)
+        {
+            EXPECT_EQ(gameMain.m_LastHelpPointer.x, c.help) << int(c.level); // kept as {help, x, y}
+        }
+    }
+    app->FieldSocketCharacterChangeLevel(std::vector<uint8_t>{uint8_t(kOpponent), uint8_t(kOpponent >> 8), 40, 0});
+    EXPECT_EQ(g_pMyGear->m_Character.Level, 11) << "another pilot's level";
+
+    CHARACTER_INFO& own = g_pMyGear->m_Character;
+    own.CurrentDP = 500.0f;
+    own.CurrentEP = 500.0f;
+    app->FieldSocketCharacterChangeCurrentdp(Gauge(100.0f));
+    app->FieldSocketCharacterChangeCurrentep(Gauge(50.0f));
+    EXPECT_EQ(own.CurrentDP, 100.0f);
+    EXPECT_EQ(own.CurrentEP, 50.0f);
+    orv::ByteWriter all;
+    all.write(kOwnIndex).pad(2).write(600.0f).write(90.0f).write(int16_t{0}).pad(2).write(40.0f);
+    app->FieldSocketCharacterChangeCurrenthpdpspep(all.release());
+    EXPECT_EQ(own.CurrentHP, 600.0f);
+    EXPECT_EQ(own.CurrentDP, 90.0f);
+    EXPECT_EQ(own.CurrentEP, 40.0f);
+}
