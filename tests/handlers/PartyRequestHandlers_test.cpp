@@ -308,3 +308,11 @@ TEST_F(PartyRequestHandlers, ACreatedFormationIsLedAndTheCommunityPagesFollow)
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "CFormationWindow::SetFormationFlight"), 1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "CMissionWindow::RefreshMissionMaster"), 1);
 }
+
+TEST_F(PartyRequestHandlers, TheTutorialHearsOfItsTargetsDestroyed)
+{
+    CTutorial tutorial;
+    app->FieldSocketMonsterTutorialMonsterDeadNotify(std::vector<uint8_t>{0x11, 0x27});
+    app->FieldSocketMonsterTutorialMonsterDeadNotify(std::vector<uint8_t>{0x11});
+    EXPECT_EQ(tutorial.m_DeadMonsters, std::vector<uint16_t>{10001});
+}

@@ -266,3 +266,13 @@ TEST_F(QuestHandlers, HelpRequestsAskThroughTimedBoxesThatCarryTheirAnswer)
     app->FieldSocketQuestMissionmasterHelpRejectOK(std::vector<uint8_t>(27, 0)); // cut short
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("Mentor拒绝任务援助申请。", kQuestColour)});
 }
+
+TEST_F(QuestHandlers, ASuccessCheckAnswerShowsTheCompletionNotice)
+{
+    g_pGameMain->m_bCenterNoticeShowing = FALSE;
+    app->FieldSocketQuestRequestSuccessCheckResult(std::vector<uint8_t>(3, 0));
+    EXPECT_FALSE(g_pGameMain->m_bCenterNoticeShowing) << "cut short";
+    app->FieldSocketQuestRequestSuccessCheckResult(std::vector<uint8_t>(24, 0));
+    EXPECT_TRUE(g_pGameMain->m_bCenterNoticeShowing);
+    EXPECT_EQ(g_pGameMain->m_nCenterNoticeImage, 0);
+}
