@@ -316,3 +316,26 @@ TEST_F(PartyRequestHandlers, TheTutorialHearsOfItsTargetsDestroyed)
     app->FieldSocketMonsterTutorialMonsterDeadNotify(std::vector<uint8_t>{0x11});
     EXPECT_EQ(tutorial.m_DeadMonsters, std::vector<uint16_t>{10001});
 }
+
+TEST_F(PartyRequestHandlers, AFormationBattleMarksItsOpponentsUntilItEnds)
+{
+    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    OTHER_GEAR_RECORD record{};
+    record.ClientIndex = kRequester;
+    record.CharacterUniqueNumber = 700;
+    COtherGear* opponent = OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), OTHER_INFO_RECORD_SIZE);
+    ASSERT_NE(opponent, nullptr);
+    orv::ByteWriter start;
+    start.pad(10).write(int16_t{1}).pad(4).write(kRequester).pad(2).write(700u);
+    app->FieldSocketPartyBattleStart(start.release());
+    EXPECT_TRUE(opponent->TestStateFlag(UNIT_FLAG_FORMATION));
+    EXPECT_TRUE(g_pMyGear->TestStateFlag(UNIT_FLAG_FORMATION));
+    EXPECT_TRUE(g_pMyGear->m_pFormation->IsBattleOpponent(700));
+
+    orv::ByteWriter end;
+    end.pad(8).write(uint16_t{0}).pad(6);
+    app->FieldSocketPartyBattleEnd(end.release());
+    EXPECT_FALSE(opponent->TestStateFlag(UNIT_FLAG_FORMATION));
+    EXPECT_FALSE(g_pMyGear->TestStateFlag(UNIT_FLAG_FORMATION));
+    EXPECT_FALSE(g_pMyGear->m_pFormation->IsBattleOpponent(700));
+}
