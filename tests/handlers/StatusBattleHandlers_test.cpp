@@ -443,3 +443,15 @@ TEST_F(StatusAndBattle, ANewLevelPointsTheHelpByLevelAndFallingGaugesShowAtOnce)
     EXPECT_EQ(own.CurrentDP, 90.0f);
     EXPECT_EQ(own.CurrentEP, 40.0f);
 }
+
+TEST_F(StatusAndBattle, ThePremiumCardAnswerFreesRequestsAndKeepsItsWord)
+{
+    std::vector<uint8_t> card(36, 0);
+    card[0] = 3;
+    app->SetRequestEnable(FALSE);
+    app->FieldSocketCharacterCashPremiumCardInfo(std::span(card).first(35));
+    EXPECT_EQ(app->CanSendRequest(), 0) << "cut short";
+    app->FieldSocketCharacterCashPremiumCardInfo(card);
+    EXPECT_EQ(app->CanSendRequest(), 1);
+    EXPECT_EQ(app->GetPremiumCardWord(), 3u);
+}
