@@ -455,3 +455,18 @@ TEST_F(StatusAndBattle, ThePremiumCardAnswerFreesRequestsAndKeepsItsWord)
     EXPECT_EQ(app->CanSendRequest(), 1);
     EXPECT_EQ(app->GetPremiumCardWord(), 3u);
 }
+
+TEST_F(StatusAndBattle, OnlyAPrivilegedPilotStartsObservingACraftInView)
+{
+    COtherGear* observed = AddOpponent("对手");
+    const std::vector<uint8_t> start = {uint8_t(kOpponent), uint8_t(kOpponent >> 8)};
+    app->FieldSocketCharacterObserverStartOK(start);
+    EXPECT_EQ(g_pMyGear->m_bObserverMode, 0) << "an ordinary pilot";
+    g_pMyGear->m_Character.Race |= 0x80;
+    app->FieldSocketCharacterObserverStartOK(std::vector<uint8_t>{0x99, 0x09});
+    EXPECT_EQ(g_pMyGear->m_bObserverMode, 0) << "a craft out of view";
+    app->FieldSocketCharacterObserverStartOK(start);
+    EXPECT_EQ(g_pMyGear->m_bObserverMode, 1);
+    EXPECT_EQ(g_pMyGear->m_nObservedIndex, kOpponent);
+    EXPECT_EQ(g_pMyGear->m_pObservedUnit, observed);
+}
