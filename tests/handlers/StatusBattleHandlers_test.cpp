@@ -470,3 +470,18 @@ TEST_F(StatusAndBattle, OnlyAPrivilegedPilotStartsObservingACraftInView)
     EXPECT_EQ(g_pMyGear->m_nObservedIndex, kOpponent);
     EXPECT_EQ(g_pMyGear->m_pObservedUnit, observed);
 }
+
+TEST_F(StatusAndBattle, ANationChangeMarksTheCraftOfTheOtherNation)
+{
+    COtherGear* other = AddOpponent("对手"); // nation 2, as the own pilot
+    EXPECT_FALSE(other->TestStateFlag(UNIT_FLAG_OTHER_NATION));
+    app->FieldSocketCharacterChangeInfluenceType(std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8), 4, 0});
+    EXPECT_EQ(g_pMyGear->m_Character.InfluenceType, 4);
+    EXPECT_TRUE(other->TestStateFlag(UNIT_FLAG_OTHER_NATION));
+    // The other pilot joins the own nation.
+    app->FieldSocketCharacterChangeInfluenceType(std::vector<uint8_t>{uint8_t(kOpponent), uint8_t(kOpponent >> 8), 4, 0});
+    EXPECT_EQ(other->m_Record.InfluenceType, 4);
+    EXPECT_FALSE(other->TestStateFlag(UNIT_FLAG_OTHER_NATION));
+    app->FieldSocketCharacterChangeInfluenceType(std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8)});
+    EXPECT_EQ(g_pMyGear->m_Character.InfluenceType, 4) << "cut short";
+}
