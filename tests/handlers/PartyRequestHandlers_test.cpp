@@ -339,3 +339,19 @@ TEST_F(PartyRequestHandlers, AFormationBattleMarksItsOpponentsUntilItEnds)
     EXPECT_FALSE(g_pMyGear->TestStateFlag(UNIT_FLAG_FORMATION));
     EXPECT_FALSE(g_pMyGear->m_pFormation->IsBattleOpponent(700));
 }
+
+TEST_F(PartyRequestHandlers, ASkippedTutorialLoadsTheMapItNames)
+{
+    app->ChangeGameState(GAME_STATE_FIELD);
+    app->SetRequestEnable(FALSE);
+    orv::ByteWriter skip;
+    skip.pad(8).write(uint16_t{3001}).write(uint16_t{2});
+    const std::vector<uint8_t> body = skip.release();
+    app->FieldSocketCharacterTutorialSkipOK(std::span(body).first(11));
+    EXPECT_EQ(app->GetGameState(), GAME_STATE_FIELD) << "cut short";
+    app->FieldSocketCharacterTutorialSkipOK(body);
+    EXPECT_EQ(g_pMyGear->m_Character.MapIndex, 3001);
+    EXPECT_EQ(g_pMyGear->m_Character.ChannelIndex, 2);
+    EXPECT_EQ(app->GetGameState(), GAME_STATE_LOADING);
+    EXPECT_EQ(app->CanSendRequest(), 1);
+}
