@@ -263,6 +263,18 @@ TEST_F(PartyRequestHandlers, MemberValuesReachTheMembersCraft)
          [&] { return seen.EP == 400 && seen.CurrentEP == 380; }},
         {&CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentEp, orv::ByteWriter().write(501u).write(360.0f).release(),
          [&] { return seen.CurrentEP == 360; }},
+        {&CClientApplication::FieldSocketPartyPutMember,
+         orv::ByteWriter()
+             .write(501u).write(uint16_t{0x160}).pad(20).write(9u).write(uint16_t{800}).write(750.0f)
+             .write(uint16_t{100}).pad(2).write(90.0f).write(uint16_t{20}).write(uint16_t{10})
+             .write(uint16_t{300}).pad(2).write(280.0f).release(),
+         [&] { return seen.MemberWord == 9 && seen.HP == 800 && seen.CurrentDP == 90.0f && seen.CurrentEP == 280; }},
+        {&CClientApplication::FieldSocketPartyUpdateMemberInfoAll,
+         orv::ByteWriter()
+             .write(501u).write(uint8_t{43}).pad(1).write(uint16_t{810}).write(760.0f).write(uint16_t{110}).pad(2)
+             .write(95.0f).write(uint16_t{21}).write(uint16_t{11}).write(uint16_t{310}).pad(2).write(290.0f)
+             .write(0x4u).write(0u).release(),
+         [&] { return seen.Level == 43 && seen.HP == 810 && seen.CurrentEP == 290 && seen.BodyCondition[0] == 0x4; }},
     };
     for (const auto& c : cases)
     {
