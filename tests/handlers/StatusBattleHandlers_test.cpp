@@ -485,3 +485,23 @@ TEST_F(StatusAndBattle, ANationChangeMarksTheCraftOfTheOtherNation)
     app->FieldSocketCharacterChangeInfluenceType(std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8)});
     EXPECT_EQ(g_pMyGear->m_Character.InfluenceType, 4) << "cut short";
 }
+
+TEST_F(StatusAndBattle, ReloadsSetTheBulletCountOfTheirWeapon)
+{
+    ITEM_INFO gun = MakeItemInfo(7001000, 0, "gun");
+    ASSERT_NE(g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&gun), ITEM_INFO_SENT_SIZE}), nullptr);
+    ITEM_INSTANCE record{};
+    record.ItemNum = 7001000;
+    record.CurrentCount = 1;
+    CItem primary(record), secondary(record);
+    g_pMyGear->m_pPrimaryAttack = std::make_unique<CAttackManager>(&primary, nullptr, 0.0f, 0);
+    g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>(&secondary, nullptr, 0.0f, 0);
+    app->FieldSocketBattlePriBulletReloaded(std::vector<uint8_t>{60, 0, 0, 0, 0});
+    EXPECT_EQ(primary.CurrentCount, 1) << "cut short";
+    app->FieldSocketBattlePriBulletReloaded(std::vector<uint8_t>{60, 0, 0, 0, 0, 0});
+    app->FieldSocketBattleSecBulletReloaded(std::vector<uint8_t>{12, 0, 0, 0, 2, 0});
+    EXPECT_EQ(primary.CurrentCount, 60);
+    EXPECT_EQ(secondary.CurrentCount, 12);
+    g_pMyGear->m_pPrimaryAttack.reset();
+    g_pMyGear->m_pSecondaryAttack.reset();
+}
