@@ -368,3 +368,14 @@ TEST_F(UnitMessages, AMonstersSkillPathAndAnotherUnitsWeaponAim)
     app->FieldSocketMoveWeaponVelOK(ownAim.release());
     EXPECT_EQ(g_pMyGear->m_vWeaponAim, before) << "the own aim is the own craft's";
 }
+
+TEST_F(UnitMessages, FactorsThatDoNotFitAreDroppedWithOneLine)
+{
+    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
+    ASSERT_NE(Craft(0x0205), nullptr);
+    orv::ByteWriter body;
+    body.write(uint16_t{0x0205}).pad(6).write(2u).write(uint8_t{1}).pad(3).write(5.0f); // two announced, one sent
+    debugLines.clear();
+    app->FieldSocketCharacterGetOtherParamfactorOK(body.release());
+    EXPECT_EQ(debugLines.size(), 1u);
+}
