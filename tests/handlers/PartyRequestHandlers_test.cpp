@@ -367,3 +367,18 @@ TEST_F(PartyRequestHandlers, ASkippedTutorialLoadsTheMapItNames)
     EXPECT_EQ(app->GetGameState(), GAME_STATE_LOADING);
     EXPECT_EQ(app->CanSendRequest(), 1);
 }
+
+TEST_F(PartyRequestHandlers, ARefusedInvitationNamesWhoRefused)
+{
+    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    CGameMain gameMain;
+    const auto& lines = gameMain.m_pChatWindow->m_Lines;
+    orv::ByteWriter refused;
+    refused.pad(8).writeFixedString("Ann", 24);
+    const std::vector<uint8_t> body = refused.release();
+    app->FieldSocketPartyRejectInviteOK(std::span(body).first(31));
+    const size_t before = lines.size();
+    app->FieldSocketPartyRejectInviteOK(body);
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_EQ(lines.back().text, "[Ann]已拒绝编队邀请");
+}
