@@ -170,7 +170,10 @@ TEST_F(FieldFlows, WarpsToAnotherMapAndToAnotherFieldServer)
             }
         });
     EXPECT_GE(phase, 10);
-    EXPECT_EQ(states.front(), GAME_STATE_LOADING);
+    // The warp may reach the client some frames after it was sent; the field frames before it do not count.
+    const auto firstChange = std::find_if(states.begin(), states.end(), [](int state) { return state != GAME_STATE_FIELD; });
+    ASSERT_NE(firstChange, states.end());
+    EXPECT_EQ(*firstChange, GAME_STATE_LOADING);
     EXPECT_EQ(doneAfterSameServer, 1);
     EXPECT_TRUE(loginOnNewServer);
     EXPECT_TRUE(pendingWhileConnecting);
