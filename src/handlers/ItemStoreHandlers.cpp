@@ -435,7 +435,7 @@ void CClientApplication::FieldSocketStoreUpdateItemCount(MessageBody body)
     if (reason != REASON_TRADE_BACK || !g_pItemStore) return;
     for (const auto& [side, offered] : g_ItemWindows.m_TradeItems)
     {
-        if (side != 0 || offered.UniqueNumber != uniqueNumber) continue;
+        if (side != 1 || offered.UniqueNumber != uniqueNumber) continue;
         g_pItemStore->AddItemFromRecord(offered, 0);
         g_pItemStore->RenumberInventory();
         if (g_pMyGear) NoteHandlerCall("CMyGear::RecalcParam");
