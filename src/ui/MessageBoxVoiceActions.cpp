@@ -112,8 +112,9 @@ void OpenFormationCall(CMessageBox&)
 
 void OpenGuildCall(CMessageBox&)
 {
+    // Only the guild master opens the guild's call.
     const CGuildWindow* guild = GuildWindow();
-    if (!guild || guild->IsVoiceCall() != 1) return;
+    if (!guild || guild->m_nOwnRank != 1) return;
     if (g_pApp) g_pApp->SetVoiceGroupKind(kCallGuild);
     SendGroupMessage(voice::kIMGroupOpen, kGuildKind);
 }
