@@ -175,12 +175,22 @@ struct APP_CRAFT_FLAGS
     int32_t bFreeCursor = 0;      // the cursor is free for the windows
     int32_t bFreeCursor2 = 0;     // the second free-cursor state
     int32_t bModal = 0;           // a modal window holds the input
+    int32_t bStoppedSkill = 0;    // the skill that stops the craft in place is active
+    int32_t bPersonalShopMap = 0; // the current map permits personal shops
     int32_t bInfluence = 0;       // 1 for a pilot of no nation; written by the own craft
     D3DVECTOR vMapEntry{};        // where the craft entered the current map
     uint64_t nBodyCondition = 0;  // the own body-condition bits as last reported
+    int32_t bWarInfoShown = 0;    // a nation-war panel is shown
 };
 // Null without an application.
 APP_CRAFT_FLAGS* GetAppCraftFlags();
+// Forgets the death-cause value of the own craft's last death notice.
+void ClearAppDeathValue();
+// Confines the cursor to the game window.
+void AppClipCursorToWindow();
+bool IsAppPlayerIdle();
+bool IsAppWorldInputAllowed();
+void SetAppCityMode(bool on);
 // The keyboard's key, or the joystick control bound to it while the key is up; 0 without one.
 int AppIsKeyDown(int key);
 // The keyboard itself (its snapshot is taken by Poll); null without one.
@@ -193,6 +203,10 @@ void AppSetupProjection();
 // The scene-transition object's view set-up; 0 when it is absent.
 int AppInitViewObject(int a, int b, int c);
 int GetAppArenaState();
+// The pilot record of the main server kept while the pilot plays in the arena; null otherwise.
+const CHARACTER_INFO* GetAppMainServerCharacter();
+// The cause word of the last T_FC_CHARACTER_DEAD_NOTIFY for the own craft; 0 without one.
+uint32_t GetAppLastDeathValue();
 // The pilot record of the arena server while the pilot plays there; null otherwise.
 const CHARACTER_INFO* GetAppArenaCharacter();
 // T_FC_MOVE now, covering the move-time accumulator, which is then cleared; the position becomes

@@ -903,6 +903,8 @@ public:
                           uint32_t size = 0);
     // The own side leaves a guild call (the guild record was dropped while one ran).
     void EndGuildVoiceCall();
+    // The own side leaves the formation call (the formation ended while one ran).
+    void EndFormationVoiceCall();
     int GetVoiceGroupKind() const { return m_nVoiceGroupKind; }
     int IsVoiceCaller() const { return m_bVoiceCaller; }
     uint32_t GetVoiceCallId() const { return m_nVoiceCallId; }

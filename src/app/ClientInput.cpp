@@ -78,7 +78,7 @@ void PassToWorld(BOOL cityMode, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (cityMode)
     {
-        if (g_pCityPilot) g_pCityPilot->WndProc(msg, wParam, lParam);
+        if (g_pCityPilot) g_pCityPilot->OnWindowMessage(msg, wParam, lParam);
     }
     else if (!g_pTutorial || !g_pTutorial->IsRunning() || g_pTutorial->m_nWorldRelease == 1)
     {

@@ -33,7 +33,7 @@ void CClientApplication::SetupProjection()
         {
             D3DXVECTOR3 head = g_pCityPilot->m_vPos;
             head.y += GetPilotModelHeight(g_pCityPilot->m_nPilotModel);
-            m_pCamera->PlaceBehindTarget(head, g_pCityPilot->m_vFacing);
+            m_pCamera->PlaceBehindTarget(head, g_pCityPilot->m_vForward);
         }
     }
     else if (g_pMyGear)

@@ -17,6 +17,31 @@ APP_CRAFT_FLAGS* GetAppCraftFlags()
     return g_pApp ? &g_pApp->GetCraftFlags() : nullptr;
 }
 
+void ClearAppDeathValue()
+{
+    if (g_pApp) g_pApp->m_nLastDeathValue = 0;
+}
+
+void AppClipCursorToWindow()
+{
+    if (g_pApp) g_pApp->ClipCursorToWindow();
+}
+
+bool IsAppPlayerIdle()
+{
+    return g_pApp && g_pApp->IsPlayerIdle();
+}
+
+bool IsAppWorldInputAllowed()
+{
+    return !g_pApp || g_pApp->IsWorldInputAllowed() != 0;
+}
+
+void SetAppCityMode(bool on)
+{
+    if (g_pApp) g_pApp->SetCityMode(on ? TRUE : FALSE);
+}
+
 ItemStoreHost* GetAppItemStoreHost()
 {
     return g_pApp ? g_pApp->GetItemStoreHost() : nullptr;
@@ -56,6 +81,16 @@ int AppInitViewObject(int, int, int)
 {
     // The client has no scene-transition object: the pilot's walk starts without its view.
     return 0;
+}
+
+const CHARACTER_INFO* GetAppMainServerCharacter()
+{
+    return g_pApp ? g_pApp->GetMainServerCharacter() : nullptr;
+}
+
+uint32_t GetAppLastDeathValue()
+{
+    return g_pApp ? g_pApp->m_nLastDeathValue : 0;
 }
 
 int GetAppArenaState()

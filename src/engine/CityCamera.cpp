@@ -154,7 +154,7 @@ void CCamera::FollowPilot(int32_t orbiting, int32_t state, int32_t moving)
     // A pilot standing still gets the view swung back behind it, a hundredth of the turn a frame.
     const D3DXVECTOR3 toEye = m_vEye - head;
     const D3DXVECTOR3 u = Normalized(D3DXVECTOR3(toEye.x, 0.0f, toEye.z));
-    const D3DVECTOR& f = g_pCityPilot->m_vFacing;
+    const D3DVECTOR& f = g_pCityPilot->m_vForward;
     const D3DXVECTOR3 v = Normalized(D3DXVECTOR3(-f.x, 0.0f, -f.z));
     float k = camera::Dot(u, v);
     if (k >= kBehindPilot) return;

@@ -240,9 +240,8 @@ void CClientApplication::FieldSocketBattleExplodeDummyOK(MessageBody body)
     unit->RemoveDummy(dummy);
     if (unit != g_pMyGear || unit->GetDummyCount() > 0 || !g_pMyGear->m_pSkillManager) return;
     // The last dummy is gone: the skills that made them end.
-    for (int32_t skill : g_pMyGear->m_pSkillManager->m_SkillsInUse)
-        if (IsDummySkill(skill))
-            NoteHandlerCall("CSkill::SetState", {reinterpret_cast<const uint8_t*>(&skill), sizeof(skill)});
+    for (CSkill* skill : std::vector<CSkill*>(g_pMyGear->m_pSkillManager->GetUsingSkills()))
+        if (IsDummySkill(skill->GetNumber())) skill->SetState(SKILL_STATE_ENDED, 0);
 }
 
 void CClientApplication::FieldSocketBattleDropFixerOK(MessageBody body)

@@ -23,6 +23,7 @@
 #include "windows/select/CharacterCreateWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
+#include "world/SkillManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -195,7 +196,7 @@ void CClientApplication::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& 
         NoteHandlerCall("CGameMain::ApplySecondaryPasswordResult");
         break;
     case REPAIR_SKILL_TARGET_CANCEL:
-        NoteHandlerCall("CSkillManager::CancelTargetSkill");
+        if (g_pMyGear && g_pMyGear->m_pSkillManager) g_pMyGear->m_pSkillManager->CancelAwaitingSkill();
         break;
     case REPAIR_PERSONAL_SHOP_REFRESH:
         NoteHandlerCall("CBazaarWindow::RefreshItems");
@@ -263,7 +264,7 @@ void CClientApplication::FieldSocketError(MessageBody body)
     if ((report.request == T_FC_SKILL_PREPARE_USE || report.request == T_FC_SKILL_USE_SKILL) && g_pMyGear &&
         g_pMyGear->m_pSkillManager)
     {
-        NoteHandlerCall("CSkillManager::OnSkillError");
+        g_pMyGear->m_pSkillManager->OnSkillError(static_cast<int32_t>(report.param1));
         ShowSkillReleasedLine(report.param1);
     }
     if (report.request == T_FC_ITEM_USE_ENCHANT && g_ItemWindows.HasBuildingWindow(kLabEnchantBuilding))

@@ -49,11 +49,11 @@ bool FormationStateAllows(int state)
            state == GAME_STATE_CITY || state == GAME_STATE_CHANNEL_SELECT;
 }
 
-// The formation object reads the body (the formation is being rebuilt by its owner).
-void ToFormation(int state, const char* operation, MessageBody body)
+// The formation object reads the body.
+void ToFormation(int state, void (CFormation::*operation)(CFormation::Body), MessageBody body)
 {
     if (!FormationStateAllows(state) || !g_pMyGear || !g_pMyGear->m_pFormation) return;
-    NoteHandlerCall(operation, body);
+    (g_pMyGear->m_pFormation.get()->*operation)(body);
 }
 
 // The count and the records after it, as many as the body holds.
@@ -89,20 +89,20 @@ std::string FormatDate(const CDateTime& date)
 // Formation messages.
 #define FORMATION_HANDLER(Handler, Operation)                                                                          \
     void CClientApplication::Handler(MessageBody body) { ToFormation(m_nGameState, Operation, body); }
-FORMATION_HANDLER(IMSocketPartyAcceptInviteOK, "CFormation::OnAcceptInviteOk")
-FORMATION_HANDLER(IMSocketPartyPutMember, "CFormation::OnImPutMember")
-FORMATION_HANDLER(IMSocketPartyPutAllMember, "CFormation::OnPutAllMember")
-FORMATION_HANDLER(IMSocketPartyBanMemberOK, "CFormation::OnBanMemberOk")
-FORMATION_HANDLER(IMSocketPartyTransferMasterOK, "CFormation::OnTransferMasterOk")
-FORMATION_HANDLER(IMSocketPartyChangeFlightFormationOK, "CFormation::OnChangeFlightFormationOk")
-FORMATION_HANDLER(IMSocketPartyGetFlightPosition, "CFormation::OnGetFlightPosition")
-FORMATION_HANDLER(IMSocketPartyCancelFlightPosition, "CFormation::OnCancelFlightPosition")
-FORMATION_HANDLER(IMSocketPartyPutLastPartyInfo, "CFormation::OnPutLastPartyInfo")
-FORMATION_HANDLER(IMSocketPartyUpdateMemberInfoMapname, "CFormation::OnUpdateMemberMapName")
-FORMATION_HANDLER(IMSocketPartyMemberInvalidated, "CFormation::OnMemberInvalidated")
-FORMATION_HANDLER(IMSocketPartyMemberRejoined, "CFormation::OnMemberRejoined")
-FORMATION_HANDLER(IMSocketPartyUpdateItemPos, "CFormation::OnUpdateItemPos")
-FORMATION_HANDLER(IMSocketPartyAllFlightPosition, "CFormation::OnAllFlightPosition")
+FORMATION_HANDLER(IMSocketPartyAcceptInviteOK, &CFormation::OnAcceptInviteOk)
+FORMATION_HANDLER(IMSocketPartyPutMember, &CFormation::OnImPutMember)
+FORMATION_HANDLER(IMSocketPartyPutAllMember, &CFormation::OnPutAllMember)
+FORMATION_HANDLER(IMSocketPartyBanMemberOK, &CFormation::OnBanMemberOk)
+FORMATION_HANDLER(IMSocketPartyTransferMasterOK, &CFormation::OnTransferMasterOk)
+FORMATION_HANDLER(IMSocketPartyChangeFlightFormationOK, &CFormation::OnChangeFlightFormationOk)
+FORMATION_HANDLER(IMSocketPartyGetFlightPosition, &CFormation::OnGetFlightPosition)
+FORMATION_HANDLER(IMSocketPartyCancelFlightPosition, &CFormation::OnCancelFlightPosition)
+FORMATION_HANDLER(IMSocketPartyPutLastPartyInfo, &CFormation::OnPutLastPartyInfo)
+FORMATION_HANDLER(IMSocketPartyUpdateMemberInfoMapname, &CFormation::OnUpdateMemberMapName)
+FORMATION_HANDLER(IMSocketPartyMemberInvalidated, &CFormation::OnMemberInvalidated)
+FORMATION_HANDLER(IMSocketPartyMemberRejoined, &CFormation::OnMemberRejoined)
+FORMATION_HANDLER(IMSocketPartyUpdateItemPos, &CFormation::OnUpdateItemPos)
+FORMATION_HANDLER(IMSocketPartyAllFlightPosition, &CFormation::OnAllFlightPosition)
 #undef FORMATION_HANDLER
 
 void CClientApplication::IMSocketPartyChangeFlightPosition(MessageBody)
@@ -126,13 +126,13 @@ void FinishFormationCreate(CFieldSocketManager* field)
 
 void CClientApplication::IMSocketPartyLeaveOK(MessageBody body)
 {
-    ToFormation(m_nGameState, "CFormation::OnLeaveOk", body);
+    ToFormation(m_nGameState, &CFormation::OnLeaveOk, body);
     FinishFormationCreate(m_pFieldSocketManager);
 }
 
 void CClientApplication::IMSocketPartyDismemberOK(MessageBody body)
 {
-    ToFormation(m_nGameState, "CFormation::OnDismemberOk", body);
+    ToFormation(m_nGameState, &CFormation::OnDismemberOk, body);
     FinishFormationCreate(m_pFieldSocketManager);
 }
 
@@ -163,7 +163,7 @@ void CClientApplication::IMSocketPartyRecommendationMemberOK(MessageBody body)
 void CClientApplication::IMSocketPartyInfo(MessageBody body)
 {
     if (body.size() < 60) return DbgOut("IMSocketPartyInfo: body cut short, dropped\n");
-    ToFormation(GAME_STATE_FIELD, "CFormation::SetPartyInfo", body.first(60));
+    ToFormation(GAME_STATE_FIELD, &CFormation::SetPartyInfo, body.first(60));
     if (Community()) NoteHandlerCall("CFormationWindow::SetPartyInfo", body.first(60));
 }
 

@@ -60,12 +60,12 @@ void CClientApplication::FieldSocketGuildSummonMember(MessageBody body)
     if (g_pMyGear && g_pMyGear->m_pFormation)
     {
         CFormation& formation = *g_pMyGear->m_pFormation;
-        if (formation.m_nFlightMode == 2)
+        if (formation.IsInFormation())
         {
             g_pMyGear->SendGearMessage(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 0, 0);
             formation.ClearMemberLinks();
         }
-        if (formation.m_nOwnRole == 1) formation.SendChangeFlightFormation(0);
+        if (formation.GetOwnRole() == 1) formation.SendChangeFlightFormation(0);
     }
     uint8_t answer[16] = {};
     std::memcpy(answer, values.data(), values.size());

@@ -18,6 +18,7 @@
 #include "windows/hud/GameMain.h"
 #include "windows/items/ItemWindows.h"
 #include "world/MyGear.h"
+#include "world/SkillManager.h"
 
 using namespace item_handlers;
 
@@ -267,7 +268,7 @@ void CClientApplication::FieldSocketStoreDeleteItem(MessageBody body)
     if (reason == REASON_BOUGHT) EnableRequests(*this);
     if (reason == REASON_SKILL)
     {
-        if (g_pMyGear) NoteHandlerCall("CSkillManager::OnDeleteItem");
+        if (g_pMyGear && g_pMyGear->m_pSkillManager) g_pMyGear->m_pSkillManager->OnDeleteItem(uniqueNumber);
         NoteHandlerCall("CCharacterWindow::RebuildSkillIcons");
         return;
     }

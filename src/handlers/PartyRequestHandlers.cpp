@@ -13,6 +13,7 @@
 #include "ui/MessageBoxManager.h"
 #include "windows/hud/GameMain.h"
 #include "windows/war/Tutorial.h"
+#include "world/Formation.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
 
@@ -80,9 +81,9 @@ void NoteValue(const char* operation, int32_t value)
 }
 
 // The formation's reports go to the own craft's formation; without the own craft nobody keeps them.
-void ToFormation(const char* operation, std::span<const uint8_t> body)
+void ToFormation(void (CFormation::*operation)(CFormation::Body), std::span<const uint8_t> body)
 {
-    if (g_pMyGear) NoteHandlerCall(operation, body);
+    if (g_pMyGear && g_pMyGear->m_pFormation) (g_pMyGear->m_pFormation.get()->*operation)(body);
 }
 
 bool ReadTimer(std::span<const uint8_t> body, TIMER_EVENT& event)
@@ -127,7 +128,7 @@ void CClientApplication::FieldSocketCharacterTutorialSkipOK(MessageBody body)
 
 void CClientApplication::FieldSocketPartyCreateOK(MessageBody body)
 {
-    ToFormation("CFormation::OnCreateOk", body);
+    ToFormation(&CFormation::OnCreateOk, body);
     if (g_pGameMain && g_pGameMain->m_pCommunityWindow)
     {
         NoteHandlerCall("CFormation::SetPartyInfoFromCreateWindow");
@@ -154,46 +155,46 @@ void CClientApplication::FieldSocketPartyRequestInviteQuestion(MessageBody body)
         // The same pilot asking again while his question is open.
         if (g_pGameMain->m_MessageBoxManager.HasBoxWithText(kInviteBox, name)) return;
     }
-    ToFormation("CFormation::OnInviteQuestion", body);
+    ToFormation(&CFormation::OnInviteQuestion, body);
 }
 
-void CClientApplication::FieldSocketPartyRejectInviteOK(MessageBody body) { ToFormation("CFormation::OnRejectInviteOk", body); }
-void CClientApplication::FieldSocketPartyPutMember(MessageBody body) { ToFormation("CFormation::OnPutMember", body); }
+void CClientApplication::FieldSocketPartyRejectInviteOK(MessageBody body) { ToFormation(&CFormation::OnRejectInviteOk, body); }
+void CClientApplication::FieldSocketPartyPutMember(MessageBody body) { ToFormation(&CFormation::OnPutMember, body); }
 void CClientApplication::FieldSocketPartyUpdateMemberInfoAll(MessageBody body)
 {
-    ToFormation("CFormation::OnUpdateMemberInfoAll", body);
+    ToFormation(&CFormation::OnUpdateMemberInfoAll, body);
 }
 void CClientApplication::FieldSocketPartyUpdateMemberInfoLevel(MessageBody body)
 {
-    ToFormation("CFormation::OnUpdateMemberLevel", body);
+    ToFormation(&CFormation::OnUpdateMemberLevel, body);
 }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoHp(MessageBody body) { ToFormation("CFormation::OnUpdateMemberHP", body); }
+void CClientApplication::FieldSocketPartyUpdateMemberInfoHp(MessageBody body) { ToFormation(&CFormation::OnUpdateMemberHP, body); }
 void CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentHp(MessageBody body)
 {
-    ToFormation("CFormation::OnUpdateMemberCurrentHP", body);
+    ToFormation(&CFormation::OnUpdateMemberCurrentHP, body);
 }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoDp(MessageBody body) { ToFormation("CFormation::OnUpdateMemberDP", body); }
+void CClientApplication::FieldSocketPartyUpdateMemberInfoDp(MessageBody body) { ToFormation(&CFormation::OnUpdateMemberDP, body); }
 void CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentDp(MessageBody body)
 {
-    ToFormation("CFormation::OnUpdateMemberCurrentDP", body);
+    ToFormation(&CFormation::OnUpdateMemberCurrentDP, body);
 }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoSp(MessageBody body) { ToFormation("CFormation::OnUpdateMemberSP", body); }
+void CClientApplication::FieldSocketPartyUpdateMemberInfoSp(MessageBody body) { ToFormation(&CFormation::OnUpdateMemberSP, body); }
 void CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentSp(MessageBody body)
 {
-    ToFormation("CFormation::OnUpdateMemberCurrentSP", body);
+    ToFormation(&CFormation::OnUpdateMemberCurrentSP, body);
 }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoEp(MessageBody body) { ToFormation("CFormation::OnUpdateMemberEP", body); }
+void CClientApplication::FieldSocketPartyUpdateMemberInfoEp(MessageBody body) { ToFormation(&CFormation::OnUpdateMemberEP, body); }
 void CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentEp(MessageBody body)
 {
-    ToFormation("CFormation::OnUpdateMemberCurrentEP", body);
+    ToFormation(&CFormation::OnUpdateMemberCurrentEP, body);
 }
 void CClientApplication::FieldSocketPartyUpdateMemberInfoBodycondition(MessageBody body)
 {
-    ToFormation("CFormation::OnUpdateMemberBodyCondition", body);
+    ToFormation(&CFormation::OnUpdateMemberBodyCondition, body);
 }
-void CClientApplication::FieldSocketPartyBattleStart(MessageBody body) { ToFormation("CFormation::OnBattleStart", body); }
-void CClientApplication::FieldSocketPartyBattleEnd(MessageBody body) { ToFormation("CFormation::OnBattleEnd", body); }
-void CClientApplication::FieldSocketPartyPutItemOther(MessageBody body) { ToFormation("CFormation::OnPutItemOther", body); }
+void CClientApplication::FieldSocketPartyBattleStart(MessageBody body) { ToFormation(&CFormation::OnBattleStart, body); }
+void CClientApplication::FieldSocketPartyBattleEnd(MessageBody body) { ToFormation(&CFormation::OnBattleEnd, body); }
+void CClientApplication::FieldSocketPartyPutItemOther(MessageBody body) { ToFormation(&CFormation::OnPutItemOther, body); }
 
 void CClientApplication::FieldSocketRequestRequestOK(MessageBody body)
 {

@@ -82,8 +82,8 @@ void RemoveMonsterCounters(CQuestManager& manager, int32_t quest)
 const char* MemberName(uint32_t characterNumber)
 {
     if (!g_pMyGear || !g_pMyGear->m_pFormation) return "";
-    const FORMATION_MEMBER* member = g_pMyGear->m_pFormation->FindMemberByUID(characterNumber);
-    return member ? member->szName : "";
+    const FORMATION_MEMBER* member = g_pMyGear->m_pFormation->FindMember(characterNumber);
+    return member ? member->Record.CharacterName : "";
 }
 } // namespace
 
@@ -350,7 +350,8 @@ void CClientApplication::FieldSocketQuestRequestMissionmasterHelpInvite(MessageB
     const auto formationA = reader.read<uint32_t>();
     const auto formationB = reader.read<uint32_t>();
     if (!reader.ok()) return;
-    NoteValues("CFormation::SetInviteFormation", {static_cast<int32_t>(formationA), static_cast<int32_t>(formationB)});
+    if (g_pMyGear && g_pMyGear->m_pFormation)
+        g_pMyGear->m_pFormation->SetInviteFormation(uint64_t(formationB) << 32 | formationA);
     if (!g_pGameMain) return;
     char text[96];
     std::snprintf(text, sizeof(text), "%s申请任务援助。", name.c_str());

@@ -86,11 +86,6 @@ CSkillManager* SkillManager()
     return g_pMyGear ? g_pMyGear->m_pSkillManager.get() : nullptr;
 }
 
-bool HoldsBase(const std::vector<int32_t>& list, int32_t skill)
-{
-    return std::any_of(list.begin(), list.end(), [skill](int32_t held) { return Base(held) == Base(skill); });
-}
-
 // The skill's effect on a unit in condition `condition`: its set in the unit's list, else an
 // effect instance of the skill's effect attached to the unit.
 void ShowEffectOn(CUnit& unit, int32_t skill, const ITEM_INFO* info, uint64_t condition)
@@ -104,10 +99,10 @@ void ShowEffectOn(CUnit& unit, int32_t skill, const ITEM_INFO* info, uint64_t co
 }
 
 // The skill's timed entry and parameters leave the own craft.
-void ReleaseSkill(int32_t skill)
+void ReleaseSkill(CSkill& skill)
 {
-    NoteValues("CTimedItemWindow::RemoveEntry", {skill, -1});
-    NoteValues("CSkill::ReleaseParamFactors", {skill});
+    NoteValues("CTimedItemWindow::RemoveEntry", {skill.GetNumber(), -1});
+    skill.ReleaseParamFactors();
 }
 
 void SendConfirmAnswer(const uint8_t (&request)[kConfirmRequestSize])
@@ -158,45 +153,58 @@ void CClientApplication::FieldSocketSkillUseSkillOK(MessageBody body)
 
     const uint8_t kind = info ? SkillKind(*info) : 0;
     const bool usedByOwn = user == own;
-    if (skills && (kind == kSkillKindOthers || usedByOwn) && skills->IsSkillInUse(skill))
-    {
-        ReleaseSkill(skill);
-        if (kind == kSkillKindOthers) NoteValues("CSkillManager::OnOtherSkillUsed", {user, skill});
-    }
-    if (skills && (kind == kSkillKindOthers || !usedByOwn) && HoldsBase(skills->m_ReceivedSkills, skill))
-    {
-        ReleaseSkill(skill);
-        std::erase_if(skills->m_ReceivedSkills, [skill](int32_t held) { return Base(held) == Base(skill); });
-    }
+    if (skills && (kind == kSkillKindOthers || usedByOwn))
+        if (CSkill* using_ = skills->FindUsingSkillAnyLevel(skill))
+        {
+            ReleaseSkill(*using_);
+            if (kind == kSkillKindOthers) skills->OnOtherSkillUsed(user, skill);
+        }
+    if (skills && (kind == kSkillKindOthers || !usedByOwn))
+        if (CSkill* received = skills->FindReceivedSkillAnyLevel(skill))
+        {
+            ReleaseSkill(*received);
+            skills->RemoveFromSkillList(received, 1);
+        }
 
     if (usedByOwn)
     {
         if (Base(skill) == kCameraResetSkill && g_pSystemOption && g_pSystemOption->nViewMode == 1 && g_pCamera)
             g_pCamera->SetViewMode(0);
-        const bool inUse = skills && std::find(skills->m_SkillsInUse.begin(), skills->m_SkillsInUse.end(), skill) !=
-                                         skills->m_SkillsInUse.end();
+        CSkill* ownSkill = skills ? skills->FindSkill(skill) : nullptr;
+        if (ownSkill)
+        {
+            ownSkill->Reset();
+            if (kind == kSkillKindGroup && skill / 1000 % 10 == 2) skills->CancelGroupSkills(skill);
+        }
+        CSkill* using_ = skills ? skills->FindUsingSkill(skill) : nullptr;
         // A skill the manager does not run shows nothing and changes nothing more.
-        if (!inUse) return;
-        NoteValues("CSkill::Reset", {skill});
-        if (kind == kSkillKindGroup && skill / 1000 % 10 == 2) NoteValues("CSkillManager::CancelGroupSkills", {skill});
-        NoteValues("CSkill::SetTarget", {user, target});
-        NoteValues("CSkill::Activate", {skill});
-        if (info && HasParam(*info, {kShopSkillParams[0], kShopSkillParams[1]}))
+        if (!using_) return;
+        using_->SetTarget(user, target);
+        using_->Activate();
+        if (ownSkill && HasParam(*info, {kShopSkillParams[0], kShopSkillParams[1]}))
             NoteValues("CInterface::OpenItemWindow", {skill});
     }
     else if (skills)
     {
-        if (std::find(skills->m_ReceivedSkills.begin(), skills->m_ReceivedSkills.end(), skill) !=
-            skills->m_ReceivedSkills.end())
-            NoteValues("CSkill::Reset", {skill});
+        CSkill* received = skills->FindReceivedSkill(skill);
+        if (!received)
+        {
+            SKILL_RECORD record;
+            record.Kind = info ? info->Kind : 0;
+            record.UniqueNumber = unique;
+            record.ItemNum = skill;
+            record.pInfo = info;
+            received = skills->TakeReceivedSkillObject(record);
+            received->SetTarget(user, target);
+            received->Activate();
+            skills->AddReceivedSkill(received);
+        }
         else
         {
-            const int32_t words[2] = {static_cast<int32_t>(unique), static_cast<int32_t>(unique >> 32)};
-            NoteValues("CSkill::CreateReceived", {skill, words[0], words[1]});
-            skills->m_ReceivedSkills.push_back(skill);
+            received->Reset();
+            received->SetTarget(user, target);
+            received->Activate();
         }
-        NoteValues("CSkill::SetTarget", {user, target});
-        NoteValues("CSkill::Activate", {skill});
     }
 
     if (CItemEffectList* effects = g_pMyGear->m_pItemEffects)
@@ -267,7 +275,7 @@ void CClientApplication::FieldSocketSkillInvalidateSkill(MessageBody body)
         }
     }
     unit->m_pItemEffects->RemoveItemEffect(skill);
-    if (info) NoteValues("CSkillManager::ClearEffectOwner", {index, EffectNumber(*info)});
+    if (info && SkillManager()) SkillManager()->ClearEffectOwner(unit, EffectNumber(*info));
 }
 
 void CClientApplication::FieldSocketSkillPrepareUseOK(MessageBody body)
@@ -278,7 +286,7 @@ void CClientApplication::FieldSocketSkillPrepareUseOK(MessageBody body)
     const auto skill = reader.read<int32_t>();
     if (!reader.ok()) return;
     const bool own = g_pMyGear && index == g_pMyGear->m_Character.ClientIndex;
-    if (own) NoteValues("CSkill::OnPrepareOk", {skill});
+    if (CSkill* ownSkill = own && SkillManager() ? SkillManager()->FindSkill(skill) : nullptr) ownSkill->OnPrepareOk();
     CUnit* unit = own ? g_pMyGear : (g_pScene ? g_pScene->FindUnit(index) : nullptr);
     if (unit && unit->m_pItemEffects) unit->m_pItemEffects->AddItemEffect(skill, 4);
 }
@@ -313,7 +321,9 @@ void CClientApplication::FieldSocketSkillSetupSkillOK(MessageBody body)
     const auto lastUse = fields.read<CDateTime>();
     const ITEM_INFO* info = m_pInfoCache ? m_pInfoCache->GetItemInfo(skill) : nullptr;
 
-    NoteHandlerCall("CSkillManager::AddSkill", record);
+    SKILL_RECORD owned;
+    ReadSkillRecord(record, owned);
+    CSkill* added = SkillManager() ? SkillManager()->AddSkill(owned) : nullptr;
     NoteHandlerCall("CCharacterInfoWindow::ShowSkillIcons");
     if (info && (info->Flags & kRealTimeReuse) && g_pMyGear && !(g_pMyGear->m_Character.Race & kNoRealTimeReuse))
     {
@@ -321,11 +331,13 @@ void CClientApplication::FieldSocketSkillSetupSkillOK(MessageBody body)
         GetServerTime(now);
         tm calendar{};
         const int64_t elapsedMs = (now.ToTm(calendar) - lastUse.ToTm(calendar)) * 1000;
-        if (static_cast<int64_t>(info->ReattackTime) > elapsedMs && SkillManager())
+        if (static_cast<int64_t>(info->ReattackTime) > elapsedMs && added)
         {
-            SkillManager()->m_SkillsInUse.push_back(skill);
-            NoteValues("CSkill::SetOwnsEffect", {skill, 1});
-            NoteValues("CSkill::SetState", {skill, 5, static_cast<int32_t>(info->ReattackTime - elapsedMs)});
+            // Only the reuse time runs on: the skill is ended without its end work.
+            added->SetOwnsEffect(1);
+            SkillManager()->ListUsingSkill(added);
+            added->m_nState = SKILL_STATE_ENDED;
+            added->m_fReuseTime = static_cast<float>(info->ReattackTime - elapsedMs);
         }
     }
     if (setupKind != kBoughtInShop) return;
@@ -350,15 +362,13 @@ void CClientApplication::FieldSocketSkillConfirmUse(MessageBody body)
     }
     std::copy(bytes.begin(), bytes.end(), request);
     CSkillManager* skills = SkillManager();
-    uint32_t stored[2] = {};
-    if (skills) std::memcpy(stored, skills->m_ConfirmRequest + 20, sizeof(stored));
     const bool shopOpen = m_pInterface && m_pInterface->GetBazaarWindow();
-    if (!skills || !g_pGameMain || shopOpen || stored[0] != 0 || stored[1] != 0)
+    if (!skills || !g_pGameMain || shopOpen || skills->HasConfirmRequest())
     {
         SendConfirmAnswer(request);
         return;
     }
-    std::memcpy(skills->m_ConfirmRequest, request, sizeof(request));
+    skills->StoreConfirmRequest(std::span<const uint8_t, kConfirmRequestSize>(request));
     char user[20] = {};
     orv::ByteReader name(bytes);
     GetDisplayName(user, name.readFixedString(20).c_str());
@@ -377,17 +387,24 @@ void CClientApplication::FieldSocketSkillConfirmUseAck(MessageBody body)
     if (!reader.ok()) return;
     const char* memberName = "";
     if (g_pMyGear && g_pMyGear->m_pFormation)
-        if (const FORMATION_MEMBER* found = g_pMyGear->m_pFormation->FindMemberByUID(member)) memberName = found->szName;
+        if (const FORMATION_MEMBER* found = g_pMyGear->m_pFormation->FindMember(member))
+            memberName = found->Record.CharacterName;
     const ITEM_INFO* info = m_pInfoCache ? m_pInfoCache->GetItemInfo(skill) : nullptr;
     if (!info) return;
     char line[128];
     std::snprintf(line, sizeof(line), answer ? "%.20s同意[%.43s]技能" : "%.20s拒绝[%.43s]技能", memberName, info->ItemName);
     AddSystemLine(*this, line, kSkillLineColour);
+    CSkillManager* skills = SkillManager();
+    if (!skills) return;
     if (answer)
     {
-        NoteValues("CSkillManager::ClearWaitingConfirmation", {skill});
+        skills->ClearTarget();
+        if (CSkill* ownSkill = skills->FindSkill(skill)) ownSkill->m_fConfirmTimeout = 0.0f;
         return;
     }
-    ReleaseSkill(skill);
-    if (CSkillManager* skills = SkillManager()) std::erase(skills->m_SkillsInUse, skill);
+    if (CSkill* using_ = skills->FindUsingSkill(skill))
+    {
+        ReleaseSkill(*using_);
+        skills->RemoveFromSkillList(using_, 0);
+    }
 }

@@ -373,7 +373,7 @@ void CClientApplication::FieldSocketMoveLandingOK(MessageBody body)
     gear.ChangeBodyCondition(BODYCON_LANDING, 0);
     gear.m_bLandingActive = 1;
     gear.m_fLandingTimer = kLandingSeconds;
-    gear.m_fLandingHeight = gear.m_vPos.y - gear.GetGroundHeight(gear.m_vPos.x, gear.m_vPos.y, gear.m_vPos.z);
+    gear.m_fLandingHeight = gear.m_vPos.y - gear.m_vLandingPoint.y;
     gear.m_byLandingMode = gear.m_fLandingHeight >= kHighLandingHeight ? 2 : 1;
     gear.StartLandingCinema(kLandingCinema);
     PlaySoundAt(kLandingSound, gear.m_vPos);

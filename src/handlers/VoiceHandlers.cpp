@@ -118,6 +118,16 @@ void CClientApplication::EndGuildVoiceCall()
     if (CGuildWindow* window = GuildWindow()) window->SetVoiceCall(0);
 }
 
+void CClientApplication::EndFormationVoiceCall()
+{
+    SendVoiceCommand(kCommandHangUp, kGroup);
+    m_nVoiceCallState = 0;
+    m_bVoiceCaller = 0;
+    m_nVoiceGroupKind = 0;
+    AddVoiceLine(*this, "结束编队通话");
+    SetChatVoiceMode(0);
+}
+
 void CClientApplication::IMSocketTypeD001(MessageBody body)
 {
     orv::ByteReader reader(body);
@@ -184,7 +194,11 @@ void CClientApplication::IMSocketTypeD081(MessageBody body)
             std::memcpy(payload.Name, own->CharacterName, sizeof(own->CharacterName));
             payload.Name[sizeof(own->CharacterName) - 1] = '\0';
         }
-        if (formation) std::memcpy(payload.FormationNumber, formation->m_FlightPosition.FormationId, 8);
+        if (formation)
+        {
+            const uint64_t number = formation->GetFormationNumber();
+            std::memcpy(payload.FormationNumber, &number, sizeof(number));
+        }
         SendVoiceCommand(kCommandOpenFormation, kGroup, 0, &payload, sizeof(payload));
         if (formation) formation->m_bVoiceCall = 1;
         m_nVoiceGroupKind = 1;
@@ -255,17 +269,17 @@ void CClientApplication::IMSocketVoipSetOK(MessageBody body)
     const uint32_t number = reader.read<uint32_t>();
     const uint32_t code = reader.read<uint32_t>();
     if (!reader.ok()) return DbgOut("IMSocketVoipSetOK: body cut short, dropped\n");
-    const uint32_t record[2] = {number, code};
-    const std::span<const uint8_t> bytes{reinterpret_cast<const uint8_t*>(record), sizeof(record)};
     CGuildWindow* window = GuildWindow();
     switch (code)
     {
-    case 203: NoteHandlerCall("CFormation::SetMemberVoiceCode203", bytes); break;
+    case 203:
+        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->SetMemberVoiceCode203(number);
+        break;
     case 204:
         if (window) window->SetMemberVoice(number, code);
         break;
     case 201:
-        NoteHandlerCall("CFormation::SetMemberVoiceCode201", bytes);
+        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->SetMemberVoiceCode201(number);
         if (window) window->SetMemberVoice(number, GUILD_VOICE_NONE);
         break;
     default: break;

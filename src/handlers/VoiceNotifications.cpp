@@ -80,9 +80,14 @@ bool IsPrivileged()
     return g_pMyGear && (g_pMyGear->m_Character.Race & 0x180) != 0;
 }
 
-void NoteFormationMember(const char* call, const VOICE_MEMBER_PAYLOAD& member)
+// A voice mark of the formation member of that name.
+void MarkFormationMember(void (CFormation::*mark)(const char*), const VOICE_MEMBER_PAYLOAD& member)
 {
-    NoteHandlerCall(call, {reinterpret_cast<const uint8_t*>(&member), sizeof(member)});
+    CFormation* formation = OwnFormation();
+    if (!formation) return;
+    char name[sizeof(member.Name) + 1] = {};
+    std::memcpy(name, member.Name, sizeof(member.Name));
+    (formation->*mark)(name);
 }
 } // namespace
 
@@ -217,7 +222,7 @@ void CClientApplication::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data
         if (!hasMember) break;
         if (m_nVoiceGroupKind == 1)
         {
-            NoteFormationMember(member.Flag ? "CFormation::SetMemberTalking" : "CFormation::SetMemberListening", member);
+            MarkFormationMember(member.Flag ? &CFormation::SetMemberTalking : &CFormation::SetMemberListening, member);
             std::snprintf(line, sizeof(line), "%s参加了编队之间的通话", member.Name);
         }
         else
@@ -238,7 +243,7 @@ void CClientApplication::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data
         }
         else if (m_nVoiceGroupKind == 1)
         {
-            NoteFormationMember("CFormation::ClearMemberVoice", member);
+            MarkFormationMember(&CFormation::ClearMemberVoice, member);
             std::snprintf(line, sizeof(line), "%s已离开编队间通话", member.Name);
             AddVoiceLine(*this, line);
         }
@@ -256,7 +261,7 @@ void CClientApplication::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data
     case kNotifySending:
         if (subCode != kGroup || !hasMember || (member.Flag != 1 && member.Flag != 2)) break;
         if (m_nVoiceGroupKind == 1)
-            NoteFormationMember(member.Flag == 1 ? "CFormation::SetMemberSending" : "CFormation::ClearMemberSending",
+            MarkFormationMember(member.Flag == 1 ? &CFormation::SetMemberSending : &CFormation::ClearMemberSending,
                                 member);
         if (IsPrivileged())
         {

@@ -70,9 +70,9 @@ void ResumeFormationFlight()
     CFormation& formation = *g_pMyGear->m_pFormation;
     if (!formation.IsInFormation()) return;
     formation.ClearMemberLinks();
-    if (formation.GetFlightPosition().nState == 1)
+    if (formation.GetOwnRole() == 1)
         formation.ResumeFlightFormation();
-    else if (formation.GetFlightPosition().nState == 2)
+    else if (formation.GetOwnRole() == 2)
         g_pMyGear->SendGearMessage(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 0, 0);
 }
 

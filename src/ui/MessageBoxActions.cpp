@@ -225,10 +225,10 @@ void SetEventStep(CMessageBox&)
 // A mission master's help: a pilot in a formation leaves it and waits to form the helper's.
 void AcceptHelpInvitation(CMessageBox& box)
 {
-    const CFormation* formation = g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
-    if (formation && formation->HasFlightFormation())
+    CFormation* formation = g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
+    if (formation && formation->GetOwnRole() != 0)
     {
-        RecordMessageBoxWindowCall("Formation.SendLeave");
+        formation->SendLeave();
         RecordMessageBoxWindowCall("FormationCreateWindow.SetFormationState(1)");
         RecordMessageBoxWindowCall("FormationCreateWindow.SetHelpRequest(" + std::to_string(box.m_dwExtra1) + ", " +
                                    std::to_string(box.m_dwExtra2) + ")");

@@ -38,11 +38,7 @@ void Call(const std::string& call)
 void SuspendLedFormation()
 {
     CFormation* formation = g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
-    if (formation && formation->HasFlightFormation() && formation->m_FlightPosition.nState == 1)
-    {
-        formation->SuspendFlightFormation(0);
-        Call("Formation.SuspendFlightFormation(0)");
-    }
+    if (formation && formation->IsFlightActive() && formation->GetOwnRole() == 1) formation->SuspendFlightFormation(0);
 }
 
 void DiscardQuest(CMessageBox& box)

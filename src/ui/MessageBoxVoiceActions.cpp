@@ -14,6 +14,7 @@
 #include "world/Formation.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/SkillManager.h"
 
 #include <algorithm>
 
@@ -105,7 +106,7 @@ void ClearCall(CMessageBox&)
 void OpenFormationCall(CMessageBox&)
 {
     const CFormation* formation = OwnFormation();
-    if (!formation || formation->m_FlightPosition.nState != 1) return;
+    if (!formation || formation->GetOwnRole() != 1) return;
     SendGroupMessage(voice::kIMGroupOpen, voice::kKindFormation);
     if (g_pApp) g_pApp->SetVoiceGroupKind(kCallFormation);
 }
@@ -136,14 +137,14 @@ void JoinFormationCall(CMessageBox&)
 {
     const CFormation* formation = OwnFormation();
     const char* busy = "通话中,无法进行编队间通话";
-    if (!formation || formation->m_FlightPosition.nState == 0)
+    if (!formation || formation->GetOwnRole() == 0)
     {
         AddLine(busy, kVoiceColour, kVoiceLineType);
         return;
     }
     if (!StartJoining(kCallFormation, busy)) return;
     std::vector<uint8_t> payload = JoinHead();
-    Put(payload, formation->m_FlightPosition.FormationId);
+    Put(payload, formation->GetFormationNumber());
     g_pApp->SendVoiceCommand(kCommandJoinFormation, voice::kGroup, 0, payload.data(),
                              static_cast<uint32_t>(payload.size()));
 }
@@ -222,14 +223,14 @@ void ShowReviveDialog(CMessageBox&)
 void AnswerSkillConsent(bool accepted)
 {
     CFormation* formation = OwnFormation();
-    if (formation && formation->HasFlightFormation())
+    if (formation && formation->IsFlightActive())
     {
-        if (formation->m_FlightPosition.nState == 1)
+        if (formation->GetOwnRole() == 1)
             formation->SuspendFlightFormation(0);
         else
             g_pMyGear->LeaveFormationFlight();
     }
-    RecordMessageBoxWindowCall(accepted ? "SkillManager.SendConfirmUseAck(0)" : "SkillManager.SendConfirmUseAck(1)");
+    if (g_pMyGear && g_pMyGear->m_pSkillManager) g_pMyGear->m_pSkillManager->SendConfirmUseAck(accepted ? 0 : 1);
 }
 
 void AcceptSkill(CMessageBox&)
@@ -250,8 +251,7 @@ void AcceptPartyWarp(CMessageBox& box)
     Put(body, static_cast<uint16_t>(box.m_nParam2));
     Deliver(FIELD_WRITE_CHECKED, T_FC_QUEST_REQUEST_PARTY_WARP_ACK, body);
     CFormation* formation = OwnFormation();
-    if (formation && formation->HasFlightFormation() && formation->m_FlightPosition.nState == 1)
-        formation->SuspendFlightFormation(0);
+    if (formation && formation->IsFlightActive() && formation->GetOwnRole() == 1) formation->SuspendFlightFormation(0);
 }
 
 // Type 42 and the trade-partner box count themselves among the game main's blocking windows.

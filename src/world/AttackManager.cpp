@@ -23,6 +23,7 @@
 #include "world/Mine.h"
 #include "world/MyGear.h"
 #include "world/MyGearInternal.h"
+#include "world/SkillManager.h"
 #include "world/Unit.h"
 
 #include <algorithm>
@@ -35,6 +36,7 @@ using mygear::Whole16;
 
 namespace
 {
+constexpr uint8_t kCloakEndParam = 172; // the skills that end when the craft fires
 constexpr uint8_t kLastPrimaryKind = 7;
 constexpr uint8_t kMineKind = 11;
 constexpr uint8_t kShieldKind = 12;
@@ -297,7 +299,10 @@ void CAttackManager::Fire()
 {
     m_dwLastFireTime = timeGetTime();
     CMyGear* own = g_pMyGear;
-    if (!own || GetAppGameState() != GAME_STATE_FIELD) return;
+    if (!own) return;
+    // Firing ends the skills that hide the craft.
+    if (own->m_nAlphaMode != 0 && own->m_pSkillManager) own->m_pSkillManager->EndSkillsByParam(kCloakEndParam);
+    if (GetAppGameState() != GAME_STATE_FIELD) return;
     const CTutorial* tutorial = g_pTutorial;
     const int lesson = tutorial ? tutorial->m_nLesson : 0;
     const int running = tutorial ? tutorial->m_nMode : 0;
@@ -378,10 +383,14 @@ void CAttackManager::FirePrimaryShot(uint16_t targetIndex, uint32_t dummyKey, D3
             }
         }
     aim = Distance(objectPoint, own->m_vPos) <= Distance(groundPoint, own->m_vPos) ? objectPoint : groundPoint;
+    // A charged skill rides this shot.
+    CSkillManager* skills = own->m_pSkillManager.get();
+    const uint32_t skill = skills ? static_cast<uint32_t>(skills->GetPreparedSkillNumber()) : 0;
+    if (skill != 0) m_fReattackTimer = 0.0f;
 
     WEAPON_FIRE_STATE& state = own->m_PrimaryFire;
     const int16_t point[3] = {Whole16(aim.x), Whole16(aim.y), Whole16(aim.z)};
-    const uint32_t zero = 0, item = Record()->ItemNum;
+    const uint32_t item = Record()->ItemNum;
     const uint16_t ownIndex = own->m_Character.ClientIndex;
     std::memcpy(state.Request, &ownIndex, 2);
     std::memcpy(state.Request + 4, point, 6);
@@ -390,10 +399,11 @@ void CAttackManager::FirePrimaryShot(uint16_t targetIndex, uint32_t dummyKey, D3
     std::memset(state.Request + 16, 0, 6);
     state.Request[22] = m_byFireMode;
     std::memcpy(state.Request + 28, &item, 4);
-    std::memcpy(state.Request + 36, &zero, 4);
+    std::memcpy(state.Request + 36, &skill, 4);
     const ITEM_INFO* look = g_pInfoCache ? g_pInfoCache->GetItemInfo(m_pItem->ColorItemNum) : nullptr;
     own->CreateWeaponFire(state, Record(), look);
-    SendAttack(aim, targetIndex, dummyKey, 0, 0);
+    SendAttack(aim, targetIndex, dummyKey, 0, skill);
+    if (skills) skills->EndPreparedSkill();
 }
 
 void CAttackManager::SendAttack(const D3DXVECTOR3& aim, uint16_t targetIndex, uint32_t dummyKey, int16_t offsetX,
@@ -429,7 +439,8 @@ void CAttackManager::SendSecondaryShot(uint16_t targetIndex, uint32_t dummyKey, 
         aim = centre + D3DXVECTOR3(RandomBetween(-50.0f, 50.0f), RandomBetween(-50.0f, 50.0f),
                                    RandomBetween(-50.0f, 50.0f));
     // Without the skill manager's multi-target skill the field carries the given target index.
-    SendAttack(aim, 0, dummyKey, offsetX, targetIndex);
+    const CSkill* multiTarget = own->m_pSkillManager ? own->m_pSkillManager->m_pMultiTargetSkill : nullptr;
+    SendAttack(aim, 0, dummyKey, offsetX, multiTarget ? static_cast<uint32_t>(multiTarget->GetNumber()) : targetIndex);
 }
 
 void CAttackManager::FireSecondary()

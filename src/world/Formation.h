@@ -1,107 +1,224 @@
 #pragma once
-// The formation (party) the pilot belongs to, with its flight formation.
-// Least form until the formations are built: its members, its flight-position record and the
-// flags the own craft reads; the requests it would send are counted.
+// The formation (party) the pilot belongs to: its number, the own role, the members with their
+// state and craft, the formation battle, the voice marks, and formation flight with the slots of
+// the eight shapes (FlightFormation.cpp). The IM server owns membership, the field server the
+// members' live status; the handlers hand the bodies here.
 
 #include "platform/D3DXMath.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
-class CUnit;
+class COtherGear;
 
 #pragma pack(push, 1)
-// The flight-position record the IM server keeps for the own craft.
-struct FORMATION_FLIGHT_POSITION
+// A member as the IM server sends it.
+struct PARTY_MEMBER_RECORD
 {
-    uint32_t FormationId[2];
-    int32_t nState;       // 1 follows a flight formation; flight formation may be joined in 2
-    uint8_t byShape;      // the chosen flight formation shape, 0 none
-    uint8_t byInPosition; // non-zero while a flight position is requested or held
-    uint8_t Unused14[10];
+    uint32_t CharacterUniqueNumber;
+    char CharacterName[20];
+    uint8_t Unused24[8];
+    uint16_t MapIndex;
+    uint16_t ChannelIndex;
+    int32_t VoiceCode;
 };
 #pragma pack(pop)
-static_assert(sizeof(FORMATION_FLIGHT_POSITION) == 24 && offsetof(FORMATION_FLIGHT_POSITION, nState) == 8);
-static_assert(offsetof(FORMATION_FLIGHT_POSITION, byShape) == 12 && offsetof(FORMATION_FLIGHT_POSITION, byInPosition) == 13);
+static_assert(sizeof(PARTY_MEMBER_RECORD) == 40 && offsetof(PARTY_MEMBER_RECORD, MapIndex) == 32);
+
+// Member states.
+constexpr int32_t MEMBER_LEADER_NEAR = 1;
+constexpr int32_t MEMBER_NEAR = 2;
+constexpr int32_t MEMBER_LEADER_AWAY = 3;
+constexpr int32_t MEMBER_AWAY = 4;
 
 struct FORMATION_MEMBER
 {
     uint32_t UniqueNumber = 0;
-    uint16_t ClientIndex = 0;
-    CUnit* pUnit = nullptr; // the member's craft while it is in view; not owned
-    int32_t nState = 0;
-    int32_t bFlag = 0;
-    int32_t bLeader = 0;
-    char szName[20] = {}; // the member's character name
+    uint32_t SecondKey = 0;
+    int32_t nState = MEMBER_AWAY;
+    int32_t bInPosition = 0;
+    uint8_t byShape = 0;    // the shape in force when the position was granted
+    uint8_t byPosition = 0; // 1..5, 0 none
+    PARTY_MEMBER_RECORD Record{};
+    COtherGear* pGear = nullptr; // the member's craft while it is in the scene; not owned
+    int32_t bSending = 0;
+    int32_t nVoiceCode = 0;
+    int32_t bTalkRight = 0;
+    int32_t bOnline = 1;
 };
+
+// Where the slots of a shape are taken from: the leader's position and axes.
+struct LEADER_FRAME
+{
+    uint32_t UniqueNumber = 0;
+    uint32_t SecondKey = 0;
+    D3DXVECTOR3 vPos{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 vForward{0.0f, 0.0f, 1.0f};
+    D3DXVECTOR3 vSide{1.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 vUp{0.0f, 1.0f, 0.0f};
+};
+
+constexpr int FLIGHT_SHAPE_COUNT = 8;
+constexpr int FLIGHT_SLOT_COUNT = 5;
+constexpr size_t PARTY_INFO_SIZE = 60;
+
+// Slot `slot` (1..5) of shape `shape` (1..8) about the frame; false for any other pair.
+bool GetFlightSlotPoint(int shape, int slot, const LEADER_FRAME& frame, D3DXVECTOR3& out);
 
 class CFormation
 {
 public:
-    virtual ~CFormation() = default;
+    using Body = std::span<const uint8_t>;
 
-    // 1 while a flight formation exists and flies in formation (mode 2).
-    int IsInFormation() const { return m_bFlightFormation && m_nFlightMode == 2; }
-    bool HasFlightFormation() const { return m_bFlightFormation != 0; }
-    // Counts the formation window's countdown down.
-    void TickFlightTimer(float elapsed) { m_fFlightTimer -= elapsed; }
-    // Forgets the members' units and flags, the flight flag and the in-position byte.
-    void ClearMemberLinks()
-    {
-        for (FORMATION_MEMBER& member : m_Members)
-        {
-            member.pUnit = nullptr;
-            member.bFlag = 0;
-        }
-        m_bFlightFlag = 0;
-        m_FlightPosition.byInPosition = 0;
-        ++m_nMemberLinkClears;
-    }
-    const FORMATION_FLIGHT_POSITION& GetFlightPosition() const { return m_FlightPosition; }
-    FORMATION_MEMBER* FindMemberByUID(uint32_t uniqueNumber)
-    {
-        for (FORMATION_MEMBER& member : m_Members)
-            if (member.UniqueNumber == uniqueNumber) return &member;
-        return nullptr;
-    }
-    FORMATION_MEMBER* FindActiveMemberByClientIndex(uint16_t clientIndex)
-    {
-        for (FORMATION_MEMBER& member : m_Members)
-            if (member.bFlag && member.ClientIndex == clientIndex) return &member;
-        return nullptr;
-    }
-    // T_FC_PARTY_REQUEST_PARTY_WARP and T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT for the flagged members.
-    void RequestPartyWarp() { ++m_nPartyWarpRequests; }
-    void RequestPartyObjectEvent(uint32_t eventId, const D3DXVECTOR3&)
-    {
-        ++m_nPartyObjectEventRequests;
-        m_nLastPartyEventId = eventId;
-    }
-    // The formation's per-frame flight work (its owner builds it with the formations).
-    void UpdateFlightRecord() {}
-    void UpdateFlightFormation() {}
-    void PlaceMembers() {}
-    void ResumeFlightFormation() {}
-    void SuspendFlightFormation(uint8_t) {}
-    void SendChangeFlightFormation(uint8_t) {}
-    void RequestFlightPosition()
-    {
-        m_bFlightFlag = 1;
-        m_FlightPosition.byInPosition = 5;
-    }
+    CFormation() = default;
+    virtual ~CFormation();
+    CFormation(const CFormation&) = delete;
+    CFormation& operator=(const CFormation&) = delete;
 
-    std::vector<FORMATION_MEMBER> m_Members;
-    FORMATION_FLIGHT_POSITION m_FlightPosition{};
-    int32_t m_bFlightFormation = 0; // a flight formation is set
-    int32_t m_nFlightMode = 0;      // 2: flying in formation
-    int32_t m_bFlightFlag = 0;      // a flight position was requested
-    int32_t m_bFlightLead = 0;      // the own craft leads the flight formation
+    // Field-server messages.
+    void OnCreateOk(Body body);
+    void OnInviteQuestion(Body body);
+    void OnRejectInviteOk(Body body);
+    void OnPutMember(Body body);
+    void OnUpdateMemberInfoAll(Body body);
+    void OnUpdateMemberLevel(Body body);
+    void OnUpdateMemberHP(Body body);
+    void OnUpdateMemberCurrentHP(Body body);
+    void OnUpdateMemberDP(Body body);
+    void OnUpdateMemberCurrentDP(Body body);
+    void OnUpdateMemberSP(Body body);
+    void OnUpdateMemberCurrentSP(Body body);
+    void OnUpdateMemberEP(Body body);
+    void OnUpdateMemberCurrentEP(Body body);
+    void OnUpdateMemberBodyCondition(Body body);
+    void OnPutItemOther(Body body);
+    void OnBattleStart(Body body);
+    void OnBattleEnd(Body body);
+    // IM-server messages.
+    void OnAcceptInviteOk(Body body);
+    void OnImPutMember(Body body);
+    void OnPutAllMember(Body body);
+    void OnPutLastPartyInfo(Body body);
+    void OnBanMemberOk(Body body);
+    void OnLeaveOk(Body body);
+    void OnDismemberOk(Body body);
+    void OnTransferMasterOk(Body body);
+    void OnMemberInvalidated(Body body);
+    void OnMemberRejoined(Body body);
+    void OnUpdateMemberMapName(Body body);
+    void OnUpdateItemPos(Body body);
+    void SetPartyInfo(Body record);
+    void SetPartyInfoPending(int32_t pending) { m_bPartyInfoPending = pending; }
+    int32_t IsPartyInfoPending() const { return m_bPartyInfoPending; }
+    const uint8_t* GetPartyInfo() const { return m_PartyInfo; }
+    void SetInviteFormation(uint64_t number) { m_nInviteFormation = number; }
+
+    // Requests.
+    void AcceptInvite(uint64_t number);
+    void RejectInvite(uint64_t number);
+    void JoinFree(uint64_t number, const char* password);
+    void SendLeave();
+    void SendBanMember(uint32_t characterNumber);
+    void SendTransferMaster(uint32_t characterNumber);
+    void SendLeaveFromArena();
+    void SendPartyWarp();
+    void SendPartyObjectEvent(uint32_t eventNumber, const D3DXVECTOR3& position);
+    void SendSelectChannel(uint16_t ownIndex, uint32_t listValue, uint32_t mapAndChannel);
+    void SendPartyWarpWithMapName(const char* text);
+
+    // Members.
+    void Disband();
+    FORMATION_MEMBER* AddMember(const PARTY_MEMBER_RECORD& record);
+    bool RemoveMember(uint32_t number, uint32_t key, char (&name)[20]);
+    void SetLeader(uint32_t number, uint32_t key, char (&name)[20]);
+    FORMATION_MEMBER* FindMember(uint32_t number, uint32_t key = 0);
+    FORMATION_MEMBER* FindMemberByClientIndex(uint16_t clientIndex);
+    FORMATION_MEMBER* FindMemberByName(const char* name);
+    const std::vector<FORMATION_MEMBER>& GetMembers() const { return m_vecMember; }
+    // A craft leaving the scene: its member is elsewhere from now on.
+    void ForgetMemberCraft(const COtherGear* gear);
+    bool IsBattleOpponent(uint32_t characterNumber) const;
+    void TickWindowTimer(float elapsed);
+
+    // Voice marks.
+    void SetMemberSending(const char* name);
+    void ClearMemberSending(const char* name);
+    void SetMemberTalking(const char* name);
+    void SetMemberListening(const char* name);
+    void ClearMemberVoice(const char* name);
+    int SetMemberVoiceCode203(uint32_t characterNumber);
+    int SetMemberVoiceCode201(uint32_t characterNumber);
+    int32_t GetLeaderVoiceCode() const;
+    int32_t GetOwnTalkRight() const { return m_bOwnTalkRight; }
+    void ClearAllVoiceMarks();
+
+    // Formation flight (FlightFormation.cpp).
+    bool IsInFormation() const { return m_bFlightActive && m_nOwnRole == 2; }
+    void ClearMemberLinks();
+    void ChangeFlightFormation(uint8_t shape);
+    void SendChangeFlightFormation(uint8_t shape);
+    void SuspendFlightFormation(uint8_t shape);
+    void ResumeFlightFormation();
+    int32_t GetSuspendedFlightFormation() const { return m_nSavedShape; }
+    void RequestFlightPosition();
+    void OnGetFlightPosition(Body body);
+    void OnCancelFlightPosition(Body body);
+    bool SendAllFlightPosition();
+    void OnAllFlightPosition(Body body);
+    void OnChangeFlightFormationOk(Body body);
+    void UpdateLeaderFrame();
+    void GetLeaderFrame(LEADER_FRAME& out) const { out = m_LeaderFrame; }
+    void UpdateFlightFormation();
+    void PlaceMembers();
+    FORMATION_MEMBER* FindFlyingMember(uint32_t number, uint32_t key);
+    FORMATION_MEMBER* FindFlyingMemberByClientIndex(uint16_t clientIndex);
+
+    bool Exists() const { return m_bExists != 0; }
+    int32_t GetOwnRole() const { return m_nOwnRole; }
+    uint64_t GetFormationNumber() const { return m_nFormationNumber; }
+    uint32_t GetLeaderNumber() const { return m_nLeaderNumber; }
+    int32_t IsFlightActive() const { return m_bFlightActive; }
+    uint8_t GetFlightShape() const { return m_byShape; }
+    uint8_t GetOwnPosition() const { return m_byOwnPosition; }
+
     int32_t m_bVoiceCall = 0;
-    float m_fFlightTimer = 0.0f;
-    int m_nMemberLinkClears = 0;
-    int m_nPartyWarpRequests = 0;
-    int m_nPartyObjectEventRequests = 0;
-    uint32_t m_nLastPartyEventId = 0;
-    int32_t m_nOwnRole = 0; // the own pilot's role: 1 master, 2 member, 0 none
+    float m_fWindowTimer = 0.0f; // the formation page's countdown, seconds
+
+private:
+    bool Accepts(uint64_t number) const { return number == m_nFormationNumber || number == m_nInviteFormation; }
+    bool IsNear(const PARTY_MEMBER_RECORD& record, const COtherGear* gear) const;
+    FORMATION_MEMBER* MemberWithCraft(Body body, uint32_t& number);
+    void SendIm(uint16_t type, const void* body, size_t length) const;
+    void SendFlightShapeToAll() const;
+    void SendVoiceJoin(uint32_t characterNumber) const;
+    void EndBattleMarks();
+    void SetMemberInPosition(uint32_t number, uint32_t key);
+    void ClearMemberPosition(uint32_t number, uint32_t key);
+    std::vector<uint32_t> FlyingMemberNumbers() const;
+    void PlaceMember(FORMATION_MEMBER& member);
+
+    std::vector<FORMATION_MEMBER> m_vecMember;
+    struct BATTLE_OPPONENT
+    {
+        uint16_t ClientIndex;
+        uint32_t UniqueNumber;
+    };
+    std::vector<BATTLE_OPPONENT> m_vecBattleOpponent;
+    int32_t m_bExists = 0;
+    int32_t m_bFlightActive = 0;
+    uint8_t m_byOwnPosition = 0;
+    uint8_t m_byShape = 0;
+    LEADER_FRAME m_LeaderFrame;
+    uint64_t m_nFormationNumber = 0;
+    int32_t m_nOwnRole = 0;
+    uint32_t m_nLeaderNumber = 0;
+    uint8_t m_PartyInfo[PARTY_INFO_SIZE] = {};
+    uint8_t m_byChosenShape = 0; // the shape the leader last chose
+    int32_t m_nSavedShape = -1;
+    int32_t m_bPartyInfoPending = 1;
+    int32_t m_bOwnTalkRight = 0;
+    int32_t m_nOwnVoiceCode = 201;
+    uint64_t m_nInviteFormation = 0;
 };

@@ -92,7 +92,7 @@ CMyGear::CMyGear()
 
     m_fBoosterDelay = 0.2f;
     m_fBoostTimer = 0.2f;
-    m_fTakeoffTimer = 2.0f;
+    m_fLandingRequestCooldown = 2.0f;
     m_fTurnRate = 0.5f;
     m_fTaxiStepTimer = 0.01f;
     m_fHeightOffset = 7.087f;

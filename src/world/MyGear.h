@@ -27,7 +27,6 @@ class CMonsterUnit;
 class COtherGear;
 class CSkillManager;
 class CUnitModelSet;
-struct FORMATION_FLIGHT_POSITION;
 struct ITEM_INFO;
 
 class CMyGear;
@@ -107,6 +106,17 @@ struct ATTACHED_EFFECT_MODEL
     int32_t nSlot;
 };
 
+// A map effect: an area marked on the map around a unit for a time.
+struct MAP_EFFECT
+{
+    CUnit* pUnit;
+    D3DXVECTOR3 vPos;
+    D3DXVECTOR3 vForward;
+    D3DXVECTOR3 vUp;
+    float fRemainingMs;
+    int32_t EffectNumber;
+};
+
 // The parts of an event object of the terrain the craft acts on.
 struct EVENT_OBJECT_VIEW
 {
@@ -122,6 +132,8 @@ EVENT_OBJECT_VIEW ViewEventObject(const CMapObject& object);
 // T_FC_CHARACTER_CHANGE_BODYCONDITION with exactly these values (bit 0x1 of the low word set:
 // switch on).
 void SendChangeBodyCondition(uint16_t clientIndex, uint32_t low, uint32_t high);
+// 1 when the scene holds another player's craft of that client index.
+int IsOtherGearPresent(uint16_t clientIndex);
 // Clears a 7-byte packed date-time.
 void ZeroDateTime(uint8_t* dateTime);
 // Cuts each of the six gear stats above 300 to 300; returns the stats.
@@ -336,6 +348,10 @@ public:
     void UpdateFireInputs();
     void ToggleFreeCursorByJoystick();
     void SetOtherCraftFlag16(int on);
+    int IsJoystickCursorAllowed() const;
+    void MoveCursorByJoystick();
+    // The cursor move of one key-map action row over the half extent b.
+    int GetJoystickAxisOffset(int action, int halfExtent) const;
 
     // Rolling manoeuvre (MyGearRoll.cpp).
     void RollTap(int action);
@@ -370,7 +386,6 @@ public:
     // Accessors, formation flight and map effects (MyGearAccessors.cpp).
     CHARACTER_INFO& GetCharacter(CHARACTER_INFO& out) const;
     CHARACTER_INFO* GetCharacterPtr() { return &m_Character; }
-    FORMATION_FLIGHT_POSITION& GetFormationPosition(FORMATION_FLIGHT_POSITION& out) const;
     uint32_t GetCharacterUniqueNumber() const;
     int IsRollActive() const { return m_bRolling; }
     // The attack countdown runs in free-attack mode (the map-name banner says so).
@@ -392,6 +407,7 @@ public:
     void JoinFormationFlight();
     void LeaveFormationFlight();
     void StartMapEffect(int on, float remainingMs, float radius);
+    void ShowMapEffect(const MAP_EFFECT& effect);
     void StoreSelectSlot();
     void SetCharacterOptionFlags(uint32_t flags);
     void ResetStateTimers();
@@ -551,8 +567,7 @@ public:
     float m_fLandingTimer = 0.0f;
     float m_fLandingHeight = 0.0f;
     float m_fFallTime = 0.0f;
-    float m_fLandingRequestCooldown = 0.0f;
-    float m_fTakeoffTimer = 2.0f;
+    float m_fLandingRequestCooldown = 2.0f; // counted down by the frame update
     float m_fTakeoffSpeedFactor = 0.0f;
     int32_t m_bViewRestore = 0;
     int32_t m_bLandedThisFrame = 0;
@@ -563,6 +578,10 @@ public:
     D3DXVECTOR3 m_vLookAtTarget{0.0f, 0.0f, 0.0f};
     D3DXVECTOR3 m_vGateCentre{0.0f, 0.0f, 0.0f};
     float m_fGateRadius = 0.0f;
+    BYTE m_byCinemaTileKind = 0; // the terrain tile's kind under the craft in a cinema
+
+    // Free cursor and joystick.
+    int32_t m_bJoystickFreeCursorExit = 0; // a skill lets the joystick leave free-cursor mode
 
     // Targeting and aim.
     POINT m_ptCursor{};       // client pixels after the interface layout
@@ -667,4 +686,29 @@ private:
     void LeaveFormationAfterCollision();
     float SpeedAfterHit() const;
     void ReplaceOtherGear(uint16_t clientIndex);
+
+    // Flight model (MyGearFlight.cpp).
+    void SteerByCursor(float elapsed);
+    void FlyNormal(float elapsed);
+    void FlyScripted(float elapsed);
+    void FlyFalling(float elapsed);
+    void LieDead();
+    void FlyLanding(float elapsed);
+    void FlyLanded(float elapsed);
+    void FlyTakingOff(float elapsed);
+    void BounceOffTile(float elapsed);
+    void DropLandingTarget();
+    bool MayUseTakeoffKeys() const;
+    bool CanStartBooster() const;
+    void EaseToTarget(float elapsed);
+    // The distance straight down to a map object: 100 while none lies below, 10000 when the ray misses.
+    float ObjectSurfaceDistance() const;
+    void CopyCinemaPoint(const CCinemaPath& path);
+    // Advances the landing camera path and points the camera from it at the craft; 1 at its end.
+    int FollowLandingCinema(float elapsed);
+    void EndGame();
+
+    // Landing and take-off (MyGearLanding.cpp).
+    void SitDown();
+    void LevelWings(float elapsed);
 };

@@ -1,13 +1,19 @@
-// Own craft accessors, formation flight and map effects.
-// Least form until these are built: the accessors, the attached-effect list, leaving formation
-// flight and the state-timer reset work; joining formation flight, map effects, the select slot,
-// the option flags' lines and the shop preview do nothing beyond storing what they are given.
+// Own craft accessors, formation flight and map effects: what windows, handlers and missions read
+// and ask of the own craft.
 
 #include "world/MyGear.h"
 
+#include "data/Item.h"
+#include "data/ItemStore.h"
+#include "engine/Scene.h"
 #include "net/MessageTypes.h"
+#include "platform/D3D9.h"
+#include "ui/RecordedWindow.h"
+#include "windows/hud/GameMain.h"
+#include "windows/select/CharacterSelectWindow.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "world/SkillManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,6 +24,42 @@ namespace
 {
 constexpr int kArenaPlaying = 5;
 constexpr int kAttachmentSlots = 4;
+constexpr int kItemZone = 1;
+constexpr int32_t kMapEffect = 1100082;
+constexpr int32_t kMapEffectObjectKind = 12;
+constexpr float kFormationJoinReach = 300.0f;
+constexpr uint32_t kQuestMentor = 0x2000;
+
+#pragma pack(push, 1)
+struct SHOW_MAP_EFFECT
+{
+    uint16_t Type;
+    uint32_t EffectNumber;
+    int16_t Up[3];      // x 1000
+    int16_t Forward[3]; // x 1000
+    int16_t Position[3];
+    uint8_t Unused24[2];
+    int32_t RemainingMs;
+};
+#pragma pack(pop)
+static_assert(sizeof(SHOW_MAP_EFFECT) == 30 && offsetof(SHOW_MAP_EFFECT, RemainingMs) == 26);
+
+bool IsNoFormationFlightMap(uint16_t map)
+{
+    return map == 1001 || map == 1002 || (map >= 2001 && map <= 2006);
+}
+
+// The item number a select slot shows for the item's looks, and its effect's.
+uint32_t ShapeNumber(const CItem& item)
+{
+    const bool takesLooks = item.Kind <= 16 || item.Kind == 25 || item.Kind == 36;
+    return takesLooks && item.ShapeItemNum != 0 ? static_cast<uint32_t>(item.ShapeItemNum) : item.ItemNum;
+}
+uint32_t EffectNumber(const CItem& item)
+{
+    if (item.Kind >= 16) return 0;
+    return item.ColorItemNum != 0 ? static_cast<uint32_t>(item.ColorItemNum) : item.ItemNum;
+}
 } // namespace
 
 GEAR_STAT* ClampGearStats(GEAR_STAT* stats)
@@ -31,12 +73,6 @@ GEAR_STAT* ClampGearStats(GEAR_STAT* stats)
 CHARACTER_INFO& CMyGear::GetCharacter(CHARACTER_INFO& out) const
 {
     out = m_Character;
-    return out;
-}
-
-FORMATION_FLIGHT_POSITION& CMyGear::GetFormationPosition(FORMATION_FLIGHT_POSITION& out) const
-{
-    out = m_pFormation ? m_pFormation->GetFlightPosition() : FORMATION_FLIGHT_POSITION{};
     return out;
 }
 
@@ -85,7 +121,47 @@ void CMyGear::GetAttachmentMatrix(D3DXMATRIX& out, int slot) const
         D3DXMatrixIdentity(&out);
 }
 
-void CMyGear::JoinFormationFlight() {}
+void CMyGear::JoinFormationFlight()
+{
+    if (GetAppGameState() != GAME_STATE_FIELD) return;
+    if (m_nEventCinema == 1000002 || m_nEventCinema == 1000003 || IsNoFormationFlightMap(m_Character.MapIndex)) return;
+    FORMATION_FLIGHT_POSITION position;
+    GetFormationPosition(position);
+    if (position.byShape == 0 || position.byInPosition || position.nState != 2 || m_nUnitState != UNIT_STATE_NORMAL ||
+        m_bySkillMode == 2 || (IsAGear() && m_nSteeringMode == 0))
+    {
+        if (position.byShape == 0)
+            AddSystemLine("编队飞行选择错误");
+        else if (position.byInPosition)
+            AddSystemLine("编队飞行位置错误");
+        else if (position.nState == 2)
+            AddSystemLine("不能编队飞行");
+        else
+            AddSystemLine("目前不是编队队员.请确认");
+        return;
+    }
+    const FORMATION_MEMBER* leader = nullptr;
+    for (const FORMATION_MEMBER& member : m_pFormation->m_Members)
+        if (member.pUnit && member.bLeader == 1)
+        {
+            leader = &member;
+            break;
+        }
+    if (!leader) return;
+    if (leader->pUnit->m_nUnitState != UNIT_STATE_NORMAL)
+        AddSystemLine("编队队长不能参加编队飞行");
+    else if (Length(leader->pUnit->m_vPos - m_vPos) >= kFormationJoinReach)
+        AddSystemLine("离编队长距离太远");
+    else
+    {
+        m_pFormation->RequestFlightPosition();
+        m_bControlSuspended = m_bControlSuspended2 = m_bControlSuspended3 = m_bFreeCursor = 0;
+        CraftFlags().bFreeCursor = 0;
+        m_nThrottle = THROTTLE_CRUISE;
+        if (CGameMain* main = GameMain()) main->CloseAllWindows();
+        m_ptSmoothedCursor = {0, 0};
+    }
+}
 
 void CMyGear::LeaveFormationFlight()
 {
@@ -96,12 +172,73 @@ void CMyGear::LeaveFormationFlight()
     m_fPitchRate = m_fYawRate = 0.0f;
 }
 
-void CMyGear::StartMapEffect(int, float, float) {}
+void CMyGear::StartMapEffect(int on, float remainingMs, float radius)
+{
+    if (m_pSkillManager) m_pSkillManager->SetSphereActive(kItemZone, on);
+    if (!on) return;
+    if (m_pSkillManager) m_pSkillManager->SetSphereRadius(kItemZone, radius);
+    CUnit* own = g_pScene ? g_pScene->FindUnit(m_Character.ClientIndex) : nullptr;
+    if (!own) return;
+    const D3DXVECTOR3 forward(0.0f, 0.0f, 1.0f), up(0.0f, 1.0f, 0.0f);
+    ShowMapEffect({own, own->m_vPos, forward, up, remainingMs, kMapEffect});
+    if (m_pSkillManager) m_pSkillManager->SetSphereCentre(kItemZone, own->m_vPos.x, own->m_vPos.y, own->m_vPos.z);
+    SHOW_MAP_EFFECT message{};
+    message.Type = T_FC_CHARACTER_SHOW_MAP_EFFECT;
+    message.EffectNumber = kMapEffect;
+    message.Up[1] = 1000;
+    message.Forward[2] = 1000;
+    message.Position[0] = Whole16(m_vPos.x), message.Position[1] = Whole16(m_vPos.y), message.Position[2] = Whole16(m_vPos.z);
+    message.RemainingMs = static_cast<int32_t>(remainingMs);
+    WriteField(&message, sizeof(message));
+}
 
-void CMyGear::StoreSelectSlot() {}
+void CMyGear::ShowMapEffect(const MAP_EFFECT& effect)
+{
+    if (!g_pScene) return;
+    g_pScene->AddEffectObject(effect.pUnit, effect.fRemainingMs, effect.EffectNumber, kMapEffectObjectKind,
+                              effect.vForward, effect.vUp, &effect.vPos);
+}
+
+void CMyGear::StoreSelectSlot()
+{
+    if (GetAppArenaState() == kArenaPlaying)
+        if (const CHARACTER_INFO* main = GetAppMainServerCharacter()) m_Character = *main;
+    CHARACTER_SUMMARY slot{};
+    std::memcpy(slot.CharacterName, m_Character.CharacterName, sizeof(slot.CharacterName));
+    slot.CharacterUniqueNumber = m_Character.CharacterUniqueNumber;
+    slot.Race = m_Character.Race;
+    slot.UnitKind = m_Character.UnitKind;
+    slot.PilotFace = m_Character.PilotFace;
+    slot.PilotKind = m_Character.PilotKind;
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(&slot);
+    std::memcpy(bytes + 32, &m_Character.AddedInventoryCount, 4);
+    auto put = [bytes](size_t offset, uint32_t value) { std::memcpy(bytes + offset, &value, sizeof(value)); };
+    auto item = [](int position) { return g_pItemStore ? g_pItemStore->GetItemAtPosition(position) : nullptr; };
+    const struct
+    {
+        int position;
+        size_t number, shape, effect; // 0: not shown
+    } shown[] = {{1, 40, 0, 0}, {2, 44, 88, 96}, {4, 52, 92, 100}, {5, 56, 84, 0}, {6, 60, 0, 0}};
+    for (const auto& entry : shown)
+        if (const CItem* equipped = item(entry.position))
+        {
+            put(entry.number, equipped->ItemNum);
+            if (entry.shape) put(entry.shape, ShapeNumber(*equipped));
+            if (entry.effect) put(entry.effect, EffectNumber(*equipped));
+        }
+    if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->SetSlot(g_pCharacterSelectWindow->GetSelectedSlot(), slot);
+}
 
 void CMyGear::SetCharacterOptionFlags(uint32_t flags)
 {
+    if ((flags ^ m_Character.InfoOption) & kQuestMentor)
+    {
+        AddSystemLine(flags & kQuestMentor ? "\\y已登记任务导师\\y" : "\\y已解除任务导师等级。\\y");
+        m_Character.InfoOption = flags;
+        if (CGameMain* main = GameMain()) main->m_pMissionWindow->Record("RefreshMissionMaster");
+    }
+    else
+        AddSystemLine("\\y选项已更改");
     m_Character.InfoOption = flags;
 }
 
@@ -111,4 +248,22 @@ void CMyGear::ResetStateTimers()
     AppClearOtherRequests();
 }
 
-void CMyGear::PrepareShopPreview() {}
+void CMyGear::PrepareShopPreview()
+{
+    IDirect3DDevice9* device = GetAppDevice();
+    if (!device) return;
+    const int width = static_cast<int>(GetAppBackBufferWidth());
+    const float height = static_cast<float>(GetAppBackBufferHeight());
+    const int shift = GameMain() ? GameMain()->m_nVerticalOffset : 0;
+    D3DXMATRIX world;
+    D3DXMatrixTranslation(&world, static_cast<float>(-(width / 2)),
+                          static_cast<float>(static_cast<int>(height * 0.5f + 0.5f) - shift), 0.0f);
+    device->SetTransform(D3DTS_WORLD, &world);
+    device->SetRenderState(D3DRS_CLIPPLANEENABLE, 0);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device->SetRenderState(D3DRS_ZENABLE, TRUE);
+    device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+}

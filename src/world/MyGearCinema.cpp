@@ -1,13 +1,21 @@
-// Cinema flights of the own craft.
-// Least form until the cinema flights are built: paths are made and placed, a running path is
-// advanced until it ends; no event cinema is skipped and no quest map asked for. The game end's
-// landing and an image sequence's object event are only recorded.
+// Cinema flights of the own craft: scripted paths for the craft and the camera.
+// The game end's landing and an image sequence's object event are still least forms: they are
+// only recorded.
 
 #include "world/MyGear.h"
 
+#include "engine/Camera.h"
 #include "engine/CinemaPath.h"
+#include "engine/ConditionEffectSet.h"
+#include "engine/EffectInstance.h"
+#include "engine/MapObject.h"
+#include "engine/ObjectModelMap.h"
 #include "engine/Scene.h"
+#include "net/MessageTypes.h"
+#include "windows/hud/GameMain.h"
+#include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "world/SkillManager.h"
 
 #include <cstdio>
 
@@ -15,6 +23,12 @@ using namespace mygear;
 
 namespace
 {
+constexpr int32_t kGateCinema = 1000002;
+constexpr int32_t kSpecialGateCinema = 1000003;
+constexpr int32_t kStrikeEffect = 1100001;
+constexpr int32_t kBoosterSkill = 7832031;
+constexpr uint8_t kTileStopsCinema = 2;
+
 CCinemaPath* MakePath(int number, const D3DXVECTOR3& origin, const D3DXVECTOR3& forward, const D3DXVECTOR3& up)
 {
     if (!g_pScene) return nullptr;
@@ -58,7 +72,116 @@ int CMyGear::StartSkillCinema(int number)
 
 void CMyGear::UpdateCinemaMove(float elapsed)
 {
-    if (m_pWarpCinema && m_pWarpCinema->Tick(elapsed)) StopCinema();
+    const int32_t number = m_nEventCinema;
+    int32_t kind = 2;
+    const D3DXVECTOR3 oldPos = m_vPos;
+    if (m_pWarpCinema)
+    {
+        kind = m_pWarpCinema->GetHeader().nKind;
+        const bool ended = m_pWarpCinema->Tick(elapsed) != 0;
+        const CINEMA_POINT point = m_pWarpCinema->GetCurrentPoint();
+        m_vPos = point.vPosition;
+        m_vForward = point.vDirection;
+        m_vUp = point.vUp;
+        m_vLookAtTarget = point.vTarget;
+        m_fSpeed = point.fSpeed;
+        if (m_bLandingCinema && m_pLandingCinema)
+        {
+            m_pLandingCinema->Tick(elapsed);
+            const CINEMA_POINT eye = m_pLandingCinema->GetCurrentPoint();
+            if (g_pCamera) g_pCamera->SetEyeAndLookAt({eye.vPosition, Unit(m_vPos - eye.vPosition), eye.vUp});
+        }
+        if (ended)
+        {
+            StopCinema();
+            m_nEventStep = 0;
+            if (m_pFormation) m_pFormation->ResumeFlightFormation();
+        }
+    }
+    const bool eventStep = m_nEventStep >= 1 && m_nEventStep <= 4;
+    if (m_nEventStep == 0 || m_nEventStep == 1) m_nEventTarget = 0;
+
+    if (kind == 1)
+    {
+        D3DXMatrixLookAtRH(&m_matWorld, &m_vPos, &m_vLookAtTarget, &m_vUp);
+        m_vForward = Unit(m_vLookAtTarget - m_vPos);
+    }
+    else
+    {
+        const D3DXVECTOR3 at = m_vPos - m_vForward;
+        D3DXMatrixLookAtLH(&m_matWorld, &m_vPos, &at, &m_vUp);
+    }
+    if (m_pSkillManager && m_pSkillManager->IsSkillInUse(kBoosterSkill))
+    {
+        m_nThrottle = THROTTLE_BOOSTER;
+        UpdateThrustCondition();
+    }
+    D3DXMatrixInverse(&m_matWorld, nullptr, &m_matWorld);
+    UpdateMountMatrices();
+    AppWorldToScreen(m_vPos.x, m_vPos.y, m_vPos.z, m_nScreenX, m_nScreenY, m_nScreenZ);
+    if (g_pCamera) m_fCameraDistance = Length(m_vPos - g_pCamera->m_D3DCamera.GetEyePt());
+
+    const bool probes = number != kGateCinema && number != kSpecialGateCinema && !eventStep;
+    auto strike = [&]
+    {
+        StopCinema();
+        m_bEventCinema = 0;
+        m_vPos = oldPos;
+    };
+    bool struck = false;
+    if (probes)
+    {
+        const D3DXVECTOR3 side(m_matWorld._11, m_matWorld._12, m_matWorld._13);
+        const D3DXVECTOR3 points[4] = {m_vPos + m_vForward * 8.0f, m_vPos - m_vForward * 3.0f, m_vPos + side * 7.0f,
+                                       m_vPos - side * 7.0f};
+        for (const D3DXVECTOR3& point : points)
+        {
+            if (!(GetGroundHeight(point.x, point.y, point.z) > point.y)) continue;
+            if (CSceneNode* effects = GetAppWorldEffectNode())
+                effects->AddChild(new CEffectInstance(kStrikeEffect, point.x, point.y, point.z));
+            strike();
+            struck = true;
+            break;
+        }
+    }
+    CObjectModelMap* models = g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr;
+    if (probes && !struck && models)
+    {
+        const D3DXVECTOR3 side(m_matWorld._11, m_matWorld._12, m_matWorld._13);
+        const D3DXVECTOR3 directions[6] = {m_vForward, -m_vForward, side, -side, m_vUp, -m_vUp};
+        D3DXMATRIX rays[6];
+        for (int i = 0; i < 6; ++i) rays[i] = LookAtLH(m_vPos, m_vPos + directions[i], i < 4 ? m_vUp : m_vForward);
+        const float moved = Length(m_vPos - oldPos);
+        const float lengths[6] = {moved + 10.0f, moved + 10.0f, moved + 10.0f, moved + 10.0f, moved + 5.0f, moved + 5.0f};
+        if (models->CollideBox(rays, lengths).nIndex != -1) strike();
+    }
+    if (number == kGateCinema && Length(m_vPos - m_vGateCentre) > m_fGateRadius)
+    {
+        m_fGateRadius = 0.0f;
+        StopCinema();
+        m_bEventCinema = 0;
+    }
+    if (const CTerrainMap* terrain = g_pTerrainMap)
+    {
+        const float width = terrain->GetWidth() * 40.0f, depth = terrain->GetDepth() * 40.0f;
+        if (m_vPos.x < 0.0f || m_vPos.z < 0.0f || m_vPos.x > width || m_vPos.z > depth)
+        {
+            StopCinema();
+            m_vPos = oldPos;
+        }
+    }
+    const TERRAIN_TILE* tile = TileUnder(m_vPos.x, m_vPos.z);
+    m_byCinemaTileKind = tile ? tile->TileType14 : 0;
+    if (m_byCinemaTileKind == kTileStopsCinema)
+    {
+        StopCinema();
+        m_vPos = oldPos;
+    }
+    if (m_pEffectSet)
+    {
+        m_pEffectSet->SetWorldMatrix(m_matWorld);
+        m_pEffectSet->Tick(elapsed);
+    }
 }
 
 void CMyGear::StopCinema()
@@ -76,12 +199,40 @@ void CMyGear::StopCinema()
 
 int CMyGear::SkipEventCinema()
 {
-    return 0;
+    if (m_bEventCinema != 1 || m_nEventStep < 1 || m_nEventStep > 4) return 0;
+    if (m_nEventStep <= 2)
+    {
+        m_nEventStep = 2;
+        StopCinema();
+        m_nUnitState = UNIT_STATE_LANDING;
+        m_pEventObject = m_pNextEventObject;
+        const CMapObject* linked =
+            m_pEventObject && g_pScene ? g_pScene->FindEventObject(ViewEventObject(*m_pEventObject).LinkIndex) : nullptr;
+        m_nEventTarget = linked ? ViewEventObject(*linked).LinkIndex : 0;
+        m_bEventCinema = 0;
+        // The pilot leaves the craft at the target as the landing of the sequence would.
+        m_nWalkRequest = m_nEventTarget;
+        m_bWalkLanding = 1;
+        return 1;
+    }
+    m_nEventStep = 4;
+    StopCinema();
+    m_nUnitState = UNIT_STATE_NORMAL;
+    m_bEventCinema = 0;
+    m_bEventFlight = 0;
+    if (!SendQuestMapMove())
+        if (const CMapObject* last = g_pScene ? g_pScene->FindLastEventObjectOfKind1() : nullptr)
+            SendObjectEventRequest(last);
+    return 1;
 }
 
 int CMyGear::SendQuestMapMove()
 {
-    return 0;
+    const CGameMain* main = GameMain();
+    const int32_t map = main ? main->GetMissionQuestMap() : 0;
+    if (map == 0) return 0;
+    SendField(T_FC_QUEST_MOVE_QUEST_MAP, &map, sizeof(map));
+    return 1;
 }
 
 int CMyGear::StartLandingCinema()

@@ -1,28 +1,154 @@
-// Going down and body-condition changes of the own craft.
-// Least form until the death handling is built: the craft stops dead at once and the revive
-// offer is made; a new body condition is applied as it comes.
+// Going down and body-condition changes of the own craft: the fall or the wreck when it loses its
+// energy or fuel, the revive offer, and the new body conditions the server sends for it.
 
 #include "world/MyGear.h"
 
-#include "app/AppServices.h"
+#include "data/GameRules.h"
+#include "data/InfoCache.h"
+#include "data/Item.h"
+#include "data/ItemStore.h"
+#include "engine/Camera.h"
+#include "engine/EffectInstance.h"
+#include "engine/Scene.h"
+#include "ui/Interface.h"
+#include "windows/hud/GameMain.h"
+#include "windows/select/CityWindow.h"
+#include "world/MyGearInternal.h"
+#include "world/SkillManager.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace mygear;
+
+namespace
+{
+constexpr int32_t kFallCinema = 1000001;
+constexpr int kReviveItemBox = 77;
+constexpr uint32_t kTradeCancelColour = 0xA6B843;
+constexpr uint32_t kBrakeLanded = 0x80, kBooster = 0x200, kBoosterEnding = 0x400;
+constexpr uint32_t kBoosterBitsLow = 0x780, kBoosterEndingHigh = 0x400;
+constexpr uint32_t kDamageBits[] = {0x2000, 0x4000, 0x8000};
+constexpr float kWreckValue = 186.0f;
+constexpr int32_t kBoosterCameraEffect = 1100012;
+constexpr int32_t kBoosterSounds[] = {360, 361};
+
+bool IsEventMapKind(uint16_t kind)
+{
+    return kind >= 8000 && kind <= 8999;
+}
+} // namespace
 
 void CMyGear::OnDead()
 {
+    if (g_pInterface)
+        if (CCityWindow* city = g_pInterface->GetCityWindow()) city->RefreshBuildingButtons();
+    if (m_pSkillManager) m_pSkillManager->ClearUsingFlag();
+    CGameMain* main = GameMain();
+    if (main && main->m_pTradeWindow && main->m_bTradeInProgress)
+    {
+        main->m_pTradeWindow->ReturnItems();
+        if (GetAppMessageList()) AddSystemLine("交易取消", kTradeCancelColour);
+    }
+    if (main) main->CloseTradeWindow(0);
+
     m_fSpeed = 0.0f;
     m_PrimaryTarget.Clear();
-    m_SecondaryTarget.Clear();
+    m_matWorld._21 = 0.0f, m_matWorld._22 = 1.0f, m_matWorld._23 = 0.0f;
+    m_matWorld._32 = 0.0f;
     m_bLandingCinema = 0;
+    if (m_pSkillManager) m_pSkillManager->CancelSkillsOnDeath();
+    if (main) main->ClearQueuedLists();
+
+    if (StartWarpCinema(kFallCinema, 1) && m_nUnitState != UNIT_STATE_FUEL_FALLEN)
+    {
+        // The flight model follows the fall path and makes the revive offer at the impact.
+        m_bCinema = 0;
+        ClearOtherLockMarks();
+        m_nUnitState = UNIT_STATE_DYING;
+        if (main) main->CloseAllWindows();
+        AppStartForceFeedback(1, 3);
+        return;
+    }
     OfferRevive();
     m_nUnitState = UNIT_STATE_DEAD;
-    if (g_fBattleCooldown < 5.0f) g_fBattleCooldown = 5.0f;
+    g_fBattleCooldown = std::max(g_fBattleCooldown, 5.0f);
+    ChangeBodyCondition(BODYCON_EXPLOSION, 0);
 }
 
 void CMyGear::OfferRevive()
 {
+    CItem* item = g_pItemStore ? g_pItemStore->FindItemWithHighestValue() : nullptr;
+    const ITEM_INFO* record = item ? item->GetItemTemplate() : nullptr;
+    const MAP_INFO* map = g_pInfoCache ? g_pInfoCache->GetMapInfo(m_Character.MapIndex) : nullptr;
+    // The map's kind is the word at offset 46 of its record.
+    const uint16_t mapKind = map ? map->ReviveMapNum : 0;
+    CGameMain* main = GameMain();
+    if (GetAppLastDeathValue() == 0 && record && CanUseReviveItem())
+    {
+        if (main)
+        {
+            char text[160];
+            std::snprintf(text, sizeof(text), "要使用%s吗? 概率是 %.0f%%.", record->ItemName,
+                          static_cast<double>(record->ParamValue[0]));
+            main->m_MessageBoxManager.AddMessageBox(text, kReviveItemBox, static_cast<int32_t>(item->UniqueNumber),
+                                                    static_cast<int32_t>(item->UniqueNumber >> 32));
+        }
+        return;
+    }
+    if (record && IsEventMapKind(mapKind))
+    {
+        char text[128];
+        std::snprintf(text, sizeof(text), "活动地图无法使用%s道具", record->ItemName);
+        AddSystemLine(text, kColourNotice);
+    }
     ShowReviveDialog();
 }
 
 void CMyGear::OnBodyConditionChange(uint32_t low, uint32_t high)
 {
-    ApplyBodyCondition(low, high);
+    const uint32_t current = ConditionLow(GetBodyCondition());
+    if (low & BODYCON_DEAD)
+    {
+        if (current & BODYCON_EXPLOSION) return;
+        ChangeBodyCondition(BODYCON_EXPLOSION, 0);
+        AppSendChangeBodyCondition(kDamageBits[0], 0, 0);
+        AppSendChangeBodyCondition(kDamageBits[1], 0, 0);
+        AppSendChangeBodyCondition(kDamageBits[2], 0, 1);
+        m_fWreckValue = kWreckValue;
+        if (m_nUnitState != UNIT_STATE_DYING && m_nUnitState != UNIT_STATE_DEAD && m_fDeathDelay == 0.0f)
+            m_fDeathDelay = 1.0f;
+        return;
+    }
+    if (((low & kBoosterBitsLow) || (high & kBoosterEndingHigh)) && HasPos5ItemAttribute() && m_bRolling) return;
+    if (low & kBooster)
+    {
+        if (current & kBooster) return;
+        SetSteeringMode(1);
+        if (current & BODYCON_LANDED)
+        {
+            m_nThrottle = THROTTLE_CRUISE;
+            ChangeBodyCondition(kBrakeLanded, 0);
+            return;
+        }
+        m_nThrottle = THROTTLE_BOOSTER;
+        ChangeBodyCondition(kBooster, 0);
+        if (CItem* engine = g_pItemStore ? g_pItemStore->GetItemAtPosition(6) : nullptr)
+            if (const ITEM_INFO* record = engine->GetItemRecord()) m_fTurnRate = CalcParamScaledE(*record, m_ParamFactor);
+        CSceneNode* list = GetAppWorldEffectNode();
+        if (list && g_pCamera && !(g_pScene && g_pScene->FindObjectByKey(kBoosterCameraEffect)))
+        {
+            auto* effect = new CEffectInstance(&g_pCamera->m_D3DCamera, kBoosterCameraEffect, 100.0f, 0.0f, 0.0f);
+            if (effect->IsValid())
+                list->AddChild(effect);
+            else
+                delete effect;
+        }
+        for (int32_t sound : kBoosterSounds) PlaySoundAt(sound, m_vPos);
+        return;
+    }
+    if (current & kBooster)
+        ChangeBodyCondition(kBoosterEnding, 0);
+    else
+        ApplyBodyCondition(low, high);
 }

@@ -1,41 +1,717 @@
-// Flight model of the own craft.
-// Least form until the flight model is built: in flight the craft keeps its heading and eases
-// toward its cruise speed; the other unit states stand still. The world matrix and the aim
-// follow the craft.
+// Flight model of the own craft: one frame of flight in each unit state, the speed step, the
+// levelling step, and the bank and world matrix.
 
 #include "world/MyGear.h"
 
+#include "data/GameRules.h"
+#include "data/Item.h"
+#include "data/ItemStore.h"
+#include "data/OptionRecords.h"
+#include "engine/Camera.h"
+#include "engine/CinemaPath.h"
+#include "engine/ObjectModelMap.h"
+#include "engine/Scene.h"
+#include "net/MessageTypes.h"
+#include "ui/Interface.h"
+#include "windows/hud/GameMain.h"
+#include "windows/war/Tutorial.h"
 #include "world/EffectNode.h"
+#include "world/Formation.h"
 #include "world/MyGearInternal.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace mygear;
+
+namespace
+{
+constexpr float kMaxBank = 1.2566371f; // 72 degrees
+constexpr float kNoObjectBelow = 100.0f;
+constexpr float kFormationReach = 1000.0f;
+constexpr float kBoosterSeconds = 10.0f;
+constexpr float kTakeoffClimb = 30.0f, kTakeoffClimbAGear = 60.0f;
+constexpr float kSinkRate = 15.0f, kSinkRateAGear = 45.0f;
+constexpr int kEndGameAction = 5;
+constexpr uint32_t kTakeoffHigh = 0x800;
+constexpr uint32_t kDamageBits[] = {0x2000, 0x4000, 0x8000};
+constexpr int kUnitTypeOtherGear = 2;
+
+bool AutoLevelOn()
+{
+    return g_pSystemOption && g_pSystemOption->nAutoLevel == 1;
+}
+
+bool CameraOrbits()
+{
+    return g_pCamera && g_pCamera->m_bMouseLook;
+}
+
+// Moves the value toward the limit by the step without passing it.
+float Approach(float value, float limit, float step)
+{
+    return value < limit ? std::min(value + step, limit) : std::max(value - step, limit);
+}
+} // namespace
+
+float CMyGear::ObjectSurfaceDistance() const
+{
+    if (!m_bObjectBelow || !g_pScene || !g_pScene->m_pObjectModelMap) return kNoObjectBelow;
+    const D3DXMATRIX ray = LookAtLH(m_vPos, m_vPos - m_vGroundUp, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
+    return g_pScene->m_pObjectModelMap->IntersectRayWithMargin(ray, m_vPos, 0.0f).fDistance;
+}
+
+void CMyGear::EaseToTarget(float elapsed)
+{
+    D3DXVECTOR3 difference = m_vTargetPos - m_vPos;
+    if (m_Character.CurrentEP == 0.0f) difference *= 0.5f;
+    m_vPos += difference * elapsed;
+}
+
+bool CMyGear::CanStartBooster() const
+{
+    return m_Character.CurrentEP != 0.0f && m_bBoosterReady && m_bBoosterUsable && CargoRatio(m_Character) < 0.8f;
+}
+
+void CMyGear::EndGame()
+{
+    StoreSelectSlot();
+    const int state = GetAppGameState();
+    if (state == GAME_STATE_QUIT || state == GAME_STATE_CLOSE) return;
+    const uint16_t index = m_Character.ClientIndex;
+    SendField(T_FC_CHARACTER_GAMEEND, &index, sizeof(index));
+    ChangeAppGameState(GAME_STATE_QUIT);
+}
+
+void CMyGear::CopyCinemaPoint(const CCinemaPath& path)
+{
+    const CINEMA_POINT point = path.GetCurrentPoint();
+    m_vPos = point.vPosition;
+    m_vForward = point.vDirection;
+    m_vUp = point.vUp;
+    m_vLookAtTarget = point.vTarget;
+}
+
+int CMyGear::FollowLandingCinema(float elapsed)
+{
+    if (m_bLandingCinema != 1 || !m_pLandingCinema) return 0;
+    const int finished = m_pLandingCinema->Tick(elapsed);
+    const CINEMA_POINT point = m_pLandingCinema->GetCurrentPoint();
+    if (g_pCamera)
+        g_pCamera->SetEyeAndLookAt({point.vPosition, Unit(m_vPos - point.vPosition), point.vUp});
+    return finished;
+}
 
 void CMyGear::UpdateFlight(float elapsed)
 {
     UpdateRollInput(elapsed);
-    if (m_nUnitState == UNIT_STATE_NORMAL)
+    if (IsHidden() && IsObserving()) ApplyObservedPose();
+    CFormation* formation = m_pFormation.get();
+    if (formation && formation->IsInFormation())
     {
-        m_nSteeringMode = 1;
-        UpdateSpeed(elapsed, 0);
-        const float rate = m_Character.CurrentEP == 0.0f ? elapsed * 0.5f : elapsed;
-        m_vPos += (m_vTargetPos - m_vPos) * rate;
+        formation->UpdateFlightRecord();
+        formation->UpdateFlightFormation();
+        formation->PlaceMembers();
+        UpdateFormationSteering();
+        FORMATION_FLIGHT_POSITION position;
+        if (Length(m_vTargetPos - m_vPos) > kFormationReach || GetFormationPosition(position).byInPosition == 0)
+            LeaveFormationFlight();
     }
+    else if (m_bySkillMode == 2)
+    {
+        UpdateHeldMovement(elapsed);
+        if (m_nUnitState == UNIT_STATE_CINEMA && m_nCinemaEndAction == kEndGameAction) EndGame();
+        return;
+    }
+    else
+    {
+        m_vForward = Unit(m_vForward);
+        m_vUp = Unit(m_vUp);
+        m_vSide = Cross(m_vUp, m_vForward);
+        if (!m_bControlSuspended3) SteerByCursor(elapsed);
+        m_vSide = Cross(m_vUp, m_vForward);
+        m_vUp = Cross(m_vForward, m_vSide);
+        if (formation && formation->m_bFlightLead)
+        {
+            formation->UpdateFlightRecord();
+            formation->PlaceMembers();
+        }
+    }
+
+    switch (m_nUnitState)
+    {
+    case UNIT_STATE_NORMAL: FlyNormal(elapsed); break;
+    case UNIT_STATE_CINEMA: FlyScripted(elapsed); break;
+    case UNIT_STATE_DYING: FlyFalling(elapsed); break;
+    case UNIT_STATE_DEAD: LieDead(); break;
+    case UNIT_STATE_LANDING: FlyLanding(elapsed); break;
+    case UNIT_STATE_LANDED: FlyLanded(elapsed); break;
+    case UNIT_STATE_TAKING_OFF: FlyTakingOff(elapsed); break;
+    case UNIT_STATE_EXPLODING:
+        m_PrimaryTarget.Clear();
+        m_nUnitState = UNIT_STATE_REMOVE;
+        break;
+    case UNIT_STATE_REMOVE: m_PrimaryTarget.Clear(); break;
+    default: break;
+    }
+
     ClampPosition();
+    if (!IsMapSpecialFlagSet(m_Character.MapIndex) && m_nUnitState == UNIT_STATE_NORMAL)
+    {
+        m_vMoveDir = m_vPos - m_vPrevPos;
+        CollideObjects(elapsed);
+    }
+    BounceOffTile(elapsed);
+    if (m_nUnitState == UNIT_STATE_DEAD || m_nUnitState == UNIT_STATE_REMOVE || m_bLandingActive || m_bFreeCursor ||
+        CraftFlags().bFreeCursor)
+        m_fSlide = m_fYawInput = 0.0f;
     UpdateBankAndMatrix(elapsed);
 }
 
-void CMyGear::UpdateSpeed(float elapsed, int)
+void CMyGear::BounceOffTile(float elapsed)
 {
-    if (m_nUnitState == UNIT_STATE_NORMAL) m_fSpeed += (m_fCruiseSpeed - m_fSpeed) * elapsed;
-    m_vTargetPos = m_vPos + m_vForward * m_fSpeed;
+    const TERRAIN_TILE* tile = TileUnder(m_vPos.x, m_vPos.z);
+    m_byTileType = tile ? tile->TileType14 : 0;
+    if (m_byTileType != 2) return;
+    m_fSpeed *= -0.5f;
+    m_fSlide *= 0.8f;
+    if (m_vPrevPos.x != -1.0f && m_vPrevPos.y != -1.0f && m_vPrevPos.z != -1.0f)
+        m_vPos += (m_vPos - m_vPrevPos) * (20.0f * elapsed);
+}
+
+void CMyGear::SteerByCursor(float elapsed)
+{
+    float acceleration = 0.0f;
+    if (CItem* engine = g_pItemStore ? g_pItemStore->GetItemAtPosition(6) : nullptr)
+        if (const ITEM_INFO* record = engine->GetItemRecord()) acceleration = CalcParamScaledD(*record, m_ParamFactor);
+    const float width = static_cast<float>(GetAppBackBufferWidth());
+    const float height = static_cast<float>(GetAppBackBufferHeight());
+    // Without a screen there is no cursor to steer by.
+    if (!(width > 0.0f) || !(height > 0.0f)) return;
+    const bool cursorFree = m_bFreeCursor || m_bLandingActive || CraftFlags().bFreeCursor;
+
+    const float pitch = std::clamp(static_cast<float>(m_ptCursorOffset.y) * 0.5f / (height / 2.0f), -0.5f, 0.5f);
+    if (std::fabs(height / 2.0f - static_cast<float>(m_ptCursor.y)) > height * 0.0016666667f * 3.0f &&
+        m_nUnitState == UNIT_STATE_NORMAL && m_nThrottle != THROTTLE_STOPPED && !cursorFree)
+    {
+        m_fPitchRate += acceleration * pitch * elapsed * 0.1f;
+        if (pitch > 0.0f) m_fPitchRate = std::min(m_fPitchRate, pitch);
+        if (pitch < 0.0f) m_fPitchRate = std::max(m_fPitchRate, pitch);
+        m_vForward = Rotated(m_vForward, m_vSide, m_fTurnRate * m_fPitchRate * elapsed);
+    }
+
+    m_fYawInput = std::clamp(static_cast<float>(m_ptCursorOffset.x) * 0.7f / (width / 2.0f), -0.7f, 0.7f);
+    if (std::fabs(width / 2.0f - static_cast<float>(m_ptCursor.x)) > width * 0.00125f * 3.0f &&
+        (m_nUnitState == UNIT_STATE_NORMAL || m_nUnitState == UNIT_STATE_LANDING) && !CameraOrbits() && !cursorFree)
+    {
+        m_fYawRate += acceleration * m_fYawInput * elapsed * 0.1f;
+        if (m_fYawInput > 0.0f) m_fYawRate = std::min(m_fYawRate, m_fYawInput);
+        if (m_fYawInput < 0.0f) m_fYawRate = std::max(m_fYawRate, m_fYawInput);
+        m_vForward = Rotated(m_vForward, m_vUp, m_fTurnRate * m_fYawRate * elapsed);
+    }
+    else if (!AutoLevelOn())
+        LevelAttitude(elapsed, 0);
+    if (AutoLevelOn()) LevelAttitude(elapsed, 0);
+}
+
+void CMyGear::FlyNormal(float elapsed)
+{
+    m_fBoosterTimer = std::max(m_fBoosterTimer - elapsed, 0.0f);
+    m_bTaxiMode = 0;
+    m_nSteeringMode = 1;
+    int slide = 0;
+    const bool typing = IsAppTextInputActive();
+    const int lesson = TutorialLesson();
+    const bool tutorial = lesson >= 0;
+    const bool rolling = m_bRollLeft || m_bRollRight;
+    CFormation* formation = m_pFormation.get();
+    if (!typing && !m_bGameWindowActive && !CraftFlags().bFreeCursor && !m_bControlSuspended && (!tutorial || lesson >= 2))
+    {
+        m_nThrottle = THROTTLE_CRUISE;
+        bool keyFree = true;
+        if (!tutorial || lesson >= 3)
+        {
+            if (KeyHeld(kKeyD) || m_bRollRight || m_bKeyRight)
+            {
+                slide = 1;
+                keyFree = false;
+                if (g_pTutorial) g_pTutorial->m_bDUsed = 1;
+            }
+            if (KeyHeld(kKeyA) || m_bRollLeft || m_bKeyLeft)
+            {
+                slide -= 1;
+                keyFree = false;
+                if (g_pTutorial) g_pTutorial->m_bAUsed = 1;
+            }
+        }
+        if (KeyHeld(kKeyS) || m_bKeyDown)
+        {
+            m_nThrottle = THROTTLE_BRAKE;
+            keyFree = false;
+        }
+        if (KeyHeld(kKeySpace) && !m_bRollLeft && !m_bRollRight && !m_bControlSuspended2 && (!tutorial || lesson >= 4) &&
+            CanStartBooster())
+        {
+            m_nThrottle = THROTTLE_BOOSTER;
+            keyFree = false;
+            m_fBoosterTimer = kBoosterSeconds;
+        }
+        if (rolling) keyFree = false;
+        if (!keyFree && formation && formation->IsInFormation()) LeaveFormationFlight();
+    }
+    else if (m_nThrottle != THROTTLE_STOPPED && !m_bControlSuspended2)
+        m_nThrottle = THROTTLE_BRAKE;
+
+    const bool mayResume = KeyHeld(kKeyW) && !typing && GetAppGameState() != GAME_STATE_SHOP &&
+                           (!tutorial || (lesson != 6 && g_pTutorial->m_nHold != 1));
+    if (mayResume)
+    {
+        if (m_bControlSuspended == 1 && m_bCanMove)
+        {
+            if (CGameMain* main = GameMain())
+            {
+                if (main->m_pCommunityWindow && main->m_pCommunityWindow->IsShown())
+                    main->m_pCommunityWindow->m_bShown = FALSE;
+                main->m_bOptionWindowShown = 0;
+            }
+            m_bControlSuspended = m_bControlSuspended3 = 0;
+            m_bControlSuspended2 = 1;
+            m_nThrottle = THROTTLE_CRUISE;
+            if (CGameMain* main = GameMain()) main->CloseAllWindows();
+        }
+    }
+    else if (m_bControlSuspended == 1)
+        m_nThrottle = THROTTLE_STOPPED;
+    if (GameMain() && GameMain()->m_bMissionHelpOpen) m_nThrottle = THROTTLE_STOPPED;
+    if (m_bLandingActive && m_nThrottle == THROTTLE_BOOSTER) m_bLandingActive = 0;
+
+    if (!(formation && formation->IsInFormation()) && !m_bLandingActive)
+    {
+        if (!IsObserving()) UpdateSpeed(elapsed, slide);
+        EaseToTarget(elapsed);
+    }
+
+    if (CameraOrbits())
+        m_fBankFactor = 0.0f;
+    else if (m_nThrottle == THROTTLE_STOPPED)
+    {
+        if (m_fBankFactor > 0.5f) m_fBankFactor -= 0.5f * elapsed;
+        m_fBankFactor = std::max(m_fBankFactor, 0.5f);
+    }
+    else
+        m_fBankFactor = 2.0f;
+
+    CollideTerrain();
+    CollideObjects(elapsed);
+    if (!typing && m_nThrottle != THROTTLE_BOOSTER &&
+        ((KeyHeld(kKeyC) && !m_bRolling) || KeyboardHeld(kKeyNumpad0) || KeyboardHeld(kKeyBackslash)))
+        if (GetAppGameState() != GAME_STATE_SHOP && m_bCanMove) RequestLanding();
+    if (CraftFlags().bFreeCursor) LevelAttitude(elapsed, 1);
+    if (m_Character.CurrentEP <= 0.0f)
+    {
+        m_nThrottle = THROTTLE_STOPPED;
+        OnDead();
+    }
+    if (!m_bRollLeft && !m_bRollRight) UpdateThrustCondition();
+}
+
+void CMyGear::DropLandingTarget()
+{
+    CUnit* target = m_PrimaryTarget.Get();
+    if (!target || m_nStateFlags == 1 || m_nStateFlags == 2 || target->m_nType == kUnitTypeOtherGear || IsAGear()) return;
+    m_PrimaryTarget.Clear();
+}
+
+bool CMyGear::MayUseTakeoffKeys() const
+{
+    return !m_nWalkRequest && !IsAppTextInputActive() && !m_bGameWindowActive;
+}
+
+void CMyGear::FlyLanding(float elapsed)
+{
+    DropLandingTarget();
+    m_nThrottle = THROTTLE_BRAKE;
+    m_bControlSuspended3 = 1;
+    if (g_pCamera && g_pCamera->m_nViewMode == 1)
+    {
+        g_pCamera->SetViewMode(0);
+        m_bViewRestore = 1;
+    }
+    if (!(ConditionLow(GetBodyCondition()) & BODYCON_LANDING)) ChangeBodyCondition(BODYCON_LANDING, 0);
+    bool landed = false;
+    if (m_bLandingActive)
+    {
+        const D3DXVECTOR3 before = m_vPos;
+        if (UpdateLandingMove(m_byLandingMode) == 1) m_bLandingActive = 0;
+        m_vMoveDir = Unit(m_vPos - before);
+    }
+    else
+    {
+        m_fBankFactor = std::max(m_fBankFactor - 0.5f * elapsed, 0.0f);
+        LevelAttitude(elapsed, 1);
+        UpdateSpeed(elapsed, 0);
+        EaseToTarget(elapsed);
+        m_vPos.y -= (IsAGear() ? kSinkRateAGear : kSinkRate) * elapsed;
+        const float objectDistance = ObjectSurfaceDistance();
+        const float rest = GetGroundHeight(m_vPos.x, m_vPos.y, m_vPos.z) + m_fHeightOffset;
+        if (rest >= m_vPos.y || m_fHeightOffset >= objectDistance)
+        {
+            m_vPos.y = std::max(rest, m_vPos.y + m_fHeightOffset - objectDistance);
+            SendGearMessage(T_FC_MOVE_LANDING_DONE, 0, 0);
+            m_nUnitState = UNIT_STATE_LANDED;
+            landed = true;
+            m_bLandingCinema = 0;
+        }
+        const int lesson = TutorialLesson();
+        if (MayUseTakeoffKeys() && KeyHeld(kKeySpace) && (lesson < 0 || lesson >= 4) && CanStartBooster())
+            m_nThrottle = THROTTLE_BOOSTER;
+    }
+    CollideObjects(elapsed);
+    if (MayUseTakeoffKeys() && (m_bKeyUp || KeyHeld(kKeySpace)) && !IsTutorialRunning() &&
+        m_fLandingRequestCooldown <= 0.0f)
+        TakeOff();
+    FollowLandingCinema(elapsed);
+    if (landed && IsAGear()) LeaveFreeCursorMode();
+}
+
+void CMyGear::FlyLanded(float elapsed)
+{
+    DropLandingTarget();
+    m_nThrottle = THROTTLE_LANDED;
+    m_bControlSuspended3 = 1;
+    if (!(ConditionLow(GetBodyCondition()) & BODYCON_LANDED)) ChangeBodyCondition(BODYCON_LANDED, 0);
+    m_fBankFactor = std::max(m_fBankFactor - 0.5f * elapsed, 0.0f);
+    LevelAttitude(elapsed, 1);
+    UpdateSpeed(elapsed, 0);
+    EaseToTarget(elapsed);
+
+    const float objectDistance = ObjectSurfaceDistance();
+    const float rest = GetGroundHeight(m_vPos.x, m_vPos.y, m_vPos.z) + m_fHeightOffset;
+    if (rest > m_vPos.y + m_fHeightOffset - objectDistance)
+        m_vPos.y = rest;
+    else
+    {
+        const float d = m_fHeightOffset - objectDistance;
+        if (d >= -1.0f)
+            m_vPos.y += d;
+        else
+            m_vPos.y = std::max(m_vPos.y - 50.0f * elapsed, m_vPos.y - objectDistance + m_fHeightOffset);
+    }
+
+    const int lesson = TutorialLesson();
+    if (MayUseTakeoffKeys() && KeyHeld(kKeySpace) && (lesson < 0 || lesson == 4) && CanStartBooster())
+        m_nThrottle = THROTTLE_BOOSTER;
+    if (!IsNoTakeoffMap(m_Character.MapIndex) && MayUseTakeoffKeys() && (KeyHeld(kKeyC) || m_bKeyUp || KeyHeld(kKeySpace)))
+    {
+        m_bTaxiMode = 0;
+        if (CGameMain* main = GameMain()) main->CloseAllWindows();
+        if (!IsTutorialRunning() && m_fLandingRequestCooldown <= 0.0f) TakeOff();
+    }
+    if (!m_bTaxiMode) CollideObjects(elapsed);
+    FollowLandingCinema(elapsed);
+    if (m_fSpeed <= 0.0f) m_bLandingCinema = 0;
+}
+
+void CMyGear::FlyTakingOff(float elapsed)
+{
+    ResetRollState();
+    m_bControlSuspended3 = 0;
+    m_bLandingCinema = 0;
+    if (!(ConditionHigh(GetBodyCondition()) & kTakeoffHigh)) ChangeBodyCondition(0, kTakeoffHigh);
+    if (m_fTakeoffSpeedFactor > 0.0f)
+    {
+        m_fTakeoffSpeedFactor -= elapsed;
+        if (m_fTakeoffSpeedFactor <= 0.0f)
+        {
+            m_fTakeoffSpeedFactor = 0.0f;
+            m_nUnitState = UNIT_STATE_NORMAL;
+            LeaveFreeCursorMode();
+        }
+    }
+    const D3DXVECTOR3 before = m_vPos;
+    const float climb = IsAGear() ? kTakeoffClimbAGear : kTakeoffClimb;
+    m_vPos.y += climb * elapsed;
+    m_vPos += m_vForward * (climb * elapsed);
+    m_vMoveDir = Unit(m_vPos - before);
+    CollideTerrain();
+    CollideObjects(elapsed);
+}
+
+void CMyGear::FlyFalling(float elapsed)
+{
+    const D3DXVECTOR3 before = m_vPos;
+    if (m_pFormation && m_pFormation->IsInFormation()) LeaveFormationFlight();
+    if (m_pWarpCinema)
+    {
+        m_pWarpCinema->Tick(elapsed);
+        CopyCinemaPoint(*m_pWarpCinema);
+    }
+    m_vMoveDir = Unit(m_vPos - before);
+    const bool struck = TestFallCollision(elapsed) || GetGroundHeight(m_vPos.x, m_vPos.y, m_vPos.z) + 2.0f > m_vPos.y;
+    if (!struck) return;
+    m_nUnitState = UNIT_STATE_DEAD;
+    g_fBattleCooldown = std::max(g_fBattleCooldown, 5.0f);
+    if ((ConditionLow(GetBodyCondition()) & BODYCON_DEAD) || m_Character.CurrentEP > 0.0f)
+    {
+        OfferRevive();
+        ChangeBodyCondition(BODYCON_EXPLOSION, 0);
+        return;
+    }
+    m_nUnitState = UNIT_STATE_FUEL_FALLEN;
+    SendField(T_FC_CHARACTER_FALLING_BY_FUEL_ALLIN, nullptr, 0);
+    AddSystemLine("燃料消耗,已坠落", kColourNotice);
+}
+
+void CMyGear::LieDead()
+{
+    if (ConditionLow(GetBodyCondition()) & BODYCON_DEAD) return;
+    m_PrimaryTarget.Clear();
+    m_nThrottle = THROTTLE_LANDED;
+    for (uint32_t bit : kDamageBits) AppSendChangeBodyCondition(bit, 0, 1);
+    ChangeBodyCondition(BODYCON_DEAD, 0);
+}
+
+void CMyGear::FlyScripted(float elapsed)
+{
+    int finished = 0;
+    if (m_pWarpCinema)
+    {
+        finished = m_pWarpCinema->Tick(elapsed);
+        CopyCinemaPoint(*m_pWarpCinema);
+    }
+    if (m_bLandingCinema == 1) finished = FollowLandingCinema(elapsed);
+    if (!finished) return;
+    switch (m_nCinemaEndAction)
+    {
+    case 0:
+        if (m_pEventObject) SendObjectEventRequest(m_pEventObject);
+        m_pEventObject = nullptr;
+        break;
+    case 1:
+    case 4:
+        m_bLandingCinema = 0;
+        m_nUnitState = UNIT_STATE_NORMAL;
+        break;
+    case kEndGameAction: EndGame(); break;
+    default: break;
+    }
+}
+
+void CMyGear::UpdateSpeed(float elapsed, int slideDirection)
+{
+    if (slideDirection == 0)
+        m_fSlide = Approach(m_fSlide, 0.0f, elapsed);
+    else
+        m_fSlide = std::clamp(m_fSlide + static_cast<float>(slideDirection) * elapsed * 10.0f, -1.0f, 1.0f);
+    m_vTargetPos = m_vPos + m_vSide * (m_fSlide * 0.5f * m_fCruiseSpeed);
+
+    const bool typing = IsAppTextInputActive();
+    const float cargo = CargoRatio(m_Character);
+    if (m_nUnitState == UNIT_STATE_NORMAL && IsAGear() && m_nSteeringMode == 0)
+    {
+        if (TutorialLesson() == 0) return;
+        if (m_bySkillMode == 2 || m_bControlSuspended)
+            m_fSpeed = 0.0f;
+        else if (!m_bEventFlight && !typing)
+        {
+            const bool forward = KeyHeld(kKeyW) || KeyHeld(kKeyUp), back = KeyHeld(kKeyS) || KeyHeld(kKeyDown);
+            if (forward && !KeyHeld(kKeyS))
+                m_fSpeed += (m_fGroundSpeed - m_fSpeed) * elapsed;
+            else if (back && !KeyHeld(kKeyW))
+            {
+                m_fSpeed -= (m_fSpeed > 0.0f ? m_fGroundSpeed * 0.5f + m_fSpeed : m_fGroundSpeed * 0.5f - m_fSpeed) * elapsed;
+                m_fSpeed = std::max(m_fSpeed, -0.5f * m_fGroundSpeed);
+            }
+            else
+                m_fSpeed -= m_fSpeed * elapsed;
+        }
+        if (m_bControlSuspended2 == 1 && !m_bControlSuspended)
+        {
+            m_bControlSuspended2 = m_bFreeCursor = m_bControlSuspended3 = 0;
+            CraftFlags().bFreeCursor = 0;
+        }
+    }
+    else if (m_nUnitState == UNIT_STATE_NORMAL)
+    {
+        // Climbing slows the craft, diving speeds it up.
+        const float a = std::acos(std::min(m_vForward.y, 1.0f)) / 3.14159265f;
+        float drag = 0.0f;
+        if (a > 0.0f && a < 0.5f)
+            drag = (0.5f - a) * 196.0f;
+        else if (a > 0.5f && a < 1.0f)
+            drag = (a - 0.5f) * -196.0f;
+        m_fPitchDrag = std::clamp(m_fPitchDrag + (drag - m_fPitchDrag) * elapsed, -98.0f, 98.0f);
+        if (m_fSpeed - m_fPitchDrag < m_fMinSpeed && !m_bControlSuspended2) m_fPitchDrag = m_fSpeed - m_fMinSpeed;
+
+        const bool rolling = m_bRollLeft || m_bRollRight;
+        if (m_bySkillMode == 2)
+            m_fSpeed = m_fPitchDrag = 0.0f;
+        else if (((KeyHeld(kKeyS) && !KeyHeld(kKeySpace)) || m_bLandingActive || CraftFlags().bFreeCursor) &&
+                 !m_bControlSuspended && !m_bControlSuspended2)
+            m_fSpeed = std::max(m_fSpeed - (m_fSpeed - m_fMinSpeed) * elapsed * 4.0f, m_fMinSpeed);
+        else if (!rolling)
+        {
+            if (KeyHeld(kKeySpace) && m_fSpeed < m_fBoostSpeed && m_nThrottle == THROTTLE_BOOSTER && !m_bControlSuspended2)
+                m_fSpeed += (m_fBoostSpeed - m_fSpeed) * elapsed;
+            else if (m_bControlSuspended == 1)
+                m_fSpeed = m_fPitchDrag = 0.0f;
+            else if (m_bControlSuspended2 == 1)
+            {
+                const float resume = cargo <= 0.9f ? m_fCruiseSpeed : m_fMinSpeed;
+                m_fSpeed += resume * 0.5f * elapsed;
+                if (m_fSpeed > resume)
+                {
+                    LeaveFreeCursorMode();
+                    m_fYawRate = 0.0f;
+                    m_fSpeed = resume;
+                    if (TutorialLesson() >= 2) g_pTutorial->m_nResume = 2;
+                }
+            }
+            else
+                m_fSpeed += (m_fCruiseSpeed - m_fSpeed) * elapsed;
+        }
+        else
+        {
+            const float d = Length(m_vRollPoint - m_vPos);
+            if (d != 0.0f)
+            {
+                if (Length(m_vRollStart - m_vPos) < 80.0f)
+                {
+                    m_vRollPoint = m_vPos;
+                    m_fSpeed -= (80.0f / m_fRollSpeed) * (80.0f / d);
+                }
+                else
+                    m_fSpeed = m_fRollSpeed;
+                m_fSpeed = std::max(m_fSpeed, m_fMinSpeed);
+            }
+        }
+    }
+    else
+    {
+        m_vForward = Unit(m_vForward);
+        const D3DXVECTOR3 ahead = m_vPos + m_vForward * 40.0f;
+        if (m_nUnitState == UNIT_STATE_LANDING)
+        {
+            if (m_fSpeed > 1.0f)
+                m_fSpeed = std::max(m_fSpeed - 30.0f * elapsed, 0.0f);
+            else if (m_fSpeed < -1.0f)
+                m_fSpeed = std::min(m_fSpeed + 5.0f * elapsed, 0.0f);
+            else
+                m_fSpeed = 0.0f;
+        }
+        else
+        {
+            // A landed craft that has come to rest may taxi.
+            bool rest = true;
+            if (m_fSpeed > 1.0f)
+            {
+                m_fSpeed -= 80.0f * elapsed;
+                rest = m_fSpeed < 0.0f;
+            }
+            else if (m_fSpeed < -1.0f)
+            {
+                m_fSpeed += 30.0f * elapsed;
+                rest = m_fSpeed > 0.0f;
+            }
+            if (rest)
+            {
+                m_bTaxiMode = 1;
+                m_fSpeed = 0.0f;
+            }
+        }
+        const TERRAIN_TILE* tile = TileUnder(ahead.x, ahead.z);
+        if (!tile || static_cast<uint16_t>(tile->CraftValue16) != 1) m_fSpeed = 0.0f;
+        m_fPitchDrag = 0.0f;
+    }
+
+    if (cargo > 0.9f)
+    {
+        const float cap = m_fMinSpeed < 0.0f ? 10.0f : m_fMinSpeed;
+        m_fSpeed = std::min(std::max(m_fSpeed, 0.0f), cap);
+    }
+    m_vTargetPos += m_vForward * (m_nUnitState == UNIT_STATE_NORMAL ? m_fSpeed - m_fPitchDrag : m_fSpeed);
     m_vMoveDir = Unit(m_vTargetPos - m_vPos);
 }
 
-void CMyGear::LevelAttitude(float, BYTE) {}
+void CMyGear::LevelAttitude(float elapsed, BYTE levelPitch)
+{
+    if (m_bOnGround) return;
+    if (levelPitch)
+    {
+        D3DXVECTOR3 level(m_vForward.x, 0.0f, m_vForward.z);
+        level = level.x == 0.0f && level.z == 0.0f ? D3DXVECTOR3(1.0f, 0.0f, 0.0f) : Unit(level);
+        const float angle = std::acos(std::min(Dot(level, m_vForward), 1.0f));
+        m_vSide = Cross(m_vUp, m_vForward);
+        const bool upright = m_vUp.y > 0.0f;
+        const bool noseUp = m_vForward.y > 0.0f;
+        const float sign = upright == noseUp ? 1.0f : -1.0f;
+        const float step = sign * angle * elapsed;
+        const float before = m_vForward.y;
+        if (upright)
+        {
+            m_vForward = Rotated(m_vForward, m_vSide, step);
+            m_vUp = Rotated(m_vUp, m_vSide, step);
+        }
+        if ((before > 0.0f && m_vForward.y < 0.0f) || (before < 0.0f && m_vForward.y > 0.0f)) m_vForward.y = 0.0f;
+        m_vForward = Rotated(m_vForward, m_vSide, step);
+        m_vUp = Rotated(m_vUp, m_vSide, step);
+        if (std::fabs(m_vForward.y) < 0.0001f) m_vForward.y = 0.0f;
+    }
+    const float wingTip = Cross(m_vUp, m_vForward).y;
+    const float tilt = std::acos(std::min(m_vUp.y, 1.0f));
+    m_vUp = Rotated(m_vUp, m_vForward, wingTip > 0.0f ? -tilt * elapsed : tilt * elapsed);
+    const float after = Cross(m_vUp, m_vForward).y;
+    if ((wingTip > 0.0f && after < 0.0f) || (wingTip < 0.0f && after > 0.0f)) m_vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+    if (levelPitch) m_fYawInput = Approach(m_fYawInput, 0.0f, 3.0f * elapsed);
+}
 
-void CMyGear::UpdateBankAndMatrix(float)
+void CMyGear::UpdateBankAndMatrix(float elapsed)
 {
     m_vSide = Cross(m_vUp, m_vForward);
-    m_matWorld = WorldFromLookAt(m_vPos, m_vPos + m_vForward, m_vUp);
-    m_vAimDir = m_vForward;
+    float bank;
+    if (!m_bRollLeft && !m_bRollRight)
+    {
+        const float slideLean = m_fSlide * 0.5f;
+        const bool slideLeans = (m_fSlide > 0.0f && slideLean > m_fYawInput) || (m_fSlide < 0.0f && slideLean < m_fYawInput);
+        const float source = slideLeans ? slideLean : m_fYawInput;
+        bank = std::clamp(m_fBankAngle + (source * m_fBankFactor * -2.0f - m_fBankAngle) * elapsed, -kMaxBank, kMaxBank);
+        if (m_nUnitState == UNIT_STATE_LANDED) bank = 0.0f;
+    }
+    else
+    {
+        bank = UpdateRoll(elapsed);
+        if (HasPos5ItemAttribute()) bank = 0.0f;
+    }
+    m_fBankAngle = bank;
+    const D3DXVECTOR3 bankedUp = Rotated(m_vUp, m_vForward, bank);
+    m_matWorld = WorldFromLookAt(m_vPos, m_vPos + m_vForward, bankedUp);
+
+    auto world = [this](const D3DXVECTOR3& local) {
+        D3DXVECTOR3 out;
+        D3DXVec3TransformCoord(&out, &local, &m_matWorld);
+        return out;
+    };
+    auto mirrored = [](D3DXVECTOR3 v) {
+        v.x = -v.x;
+        return v;
+    };
+    const D3DXVECTOR3& primary = m_PrimaryFire.vWeaponOffset;
+    const D3DXVECTOR3& secondary = m_SecondaryFire.vWeaponOffset;
+    m_vAimDir = Unit(D3DXVECTOR3(-m_matWorld._31, -m_matWorld._32, -m_matWorld._33));
+    if (IsAGear())
+    {
+        // The primary weapons sit on a turret that turns with the aim.
+        const D3DXVECTOR3 pivot(m_PrimaryFire.vMuzzleOffset.x, primary.y, m_PrimaryFire.vMuzzleOffset.z);
+        m_vTurretPoint = world(pivot);
+        const float length = Length(primary - pivot);
+        m_vWeaponPoint[0] = m_vTurretPoint + m_vAimDir * length;
+        m_vWeaponPoint[2] = world(mirrored(pivot)) + m_vAimDir * length;
+    }
+    else
+    {
+        m_vWeaponPoint[0] = world(primary) + m_vForward * 3.0f;
+        m_vWeaponPoint[2] = world(mirrored(primary)) + m_vForward * 3.0f;
+    }
+    m_vWeaponPoint[3] = world(secondary);
+    m_vWeaponPoint[4] = world(mirrored(secondary));
 }

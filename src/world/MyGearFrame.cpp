@@ -84,14 +84,14 @@ void CMyGear::FrameMove(float elapsed)
         else if (m_pSecondaryAttack->m_byFireMode == kFireModeRadar)
             UpdateRadarAimPoint();
     }
-    if (m_pFormation && m_pFormation->HasFlightFormation()) m_pFormation->TickFlightTimer(elapsed);
+    if (m_pFormation) m_pFormation->TickWindowTimer(elapsed);
     if (m_nUnitState == UNIT_STATE_FROZEN) return;
 
     if (m_pAttackCountdown) m_pAttackCountdown->Tick(elapsed);
     if (!IsObserving()) RefillGauges(elapsed);
     UpdateLowGaugeWarning();
     UpdateWeaponReloads(elapsed);
-    if (m_pSkillManager) m_pSkillManager->Tick(elapsed);
+    if (m_pSkillManager) m_pSkillManager->Tick();
     m_TimerList.Tick(elapsed);
 
     const uint8_t mapKind = g_pScene ? g_pScene->m_nMapKind : kMapKindSpecial;
@@ -154,7 +154,7 @@ void CMyGear::FrameMove(float elapsed)
         m_pItemEffects->Tick(elapsed);
         if (m_pItemEffects->GetItemEffect(kSkillEffectItem) && m_pSkillManager)
         {
-            if (m_pSkillManager->IsSkillInUse(kSkillEffectItem))
+            if (m_pSkillManager->IsSkillBaseInUse(kSkillEffectItem))
                 m_fSkillEffectTimer = 0.0f;
             else
             {
@@ -381,7 +381,7 @@ void CMyGear::UpdateTimers(float elapsed)
     if (!IsAppWindowActive()) return;
     CountDown(s_fViewKeyGuard, elapsed);
     CountDown(m_fBoosterDelay, elapsed);
-    CountDown(m_fTakeoffTimer, elapsed);
+    CountDown(m_fLandingRequestCooldown, elapsed);
 
     CKeyboard* keyboard = GetAppKeyboard();
     const CGameMain* main = GameMain();

@@ -20,7 +20,6 @@ using namespace mygear;
 
 namespace
 {
-constexpr int kKeyW = 0x11, kKeyS = 0x1F, kKeyA = 0x1E, kKeyD = 0x20;
 constexpr float kTaxiKeySeconds = 0.5f;
 constexpr float kTaxiStep = 40.0f;
 constexpr float kTurnStep = 1.0f, kTurnLeft = 2.0f, kTurnRight = 3.0f;
@@ -156,8 +155,8 @@ void CMyGear::CheckTileChange()
     if (current->CraftByte20 == kept->CraftByte20 || !(m_vPos.y < upper - 20.0f) || current->CraftByte20 != 1)
         return;
     AppSendMoveNow();
-    if (m_pFormation && m_pFormation->GetFlightPosition().nState == 1)
-        m_pFormation->RequestPartyWarp();
+    if (m_pFormation && m_pFormation->GetOwnRole() == 1)
+        m_pFormation->SendPartyWarp();
     else if (!(m_pFormation && m_pFormation->IsInFormation()))
     {
         const uint16_t index = m_Character.ClientIndex;

@@ -1,28 +1,69 @@
 // Free cursor, observer mode and joystick input of the own craft.
-// Least form until these modes are built: entering and leaving free-cursor mode, rear view,
-// centring the cursor and the fire tests work; observing starts nothing, its keys and the
-// joystick are not read.
 
 #include "world/MyGear.h"
 
+#include "data/MapInfoHelpers.h"
+#include "data/OptionRecords.h"
 #include "engine/Camera.h"
+#include "engine/EffectInstance.h"
+#include "engine/Joystick.h"
+#include "engine/Keyboard.h"
 #include "engine/Scene.h"
+#include "net/MessageTypes.h"
 #include "platform/Cursor.h"
+#include "platform/DebugOut.h"
+#include "ui/Interface.h"
+#include "windows/hud/ArenaOverlay.h"
 #include "windows/hud/GameMain.h"
 #include "windows/war/Tutorial.h"
+#include "world/Formation.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
+#include "world/SkillManager.h"
+
+#include <algorithm>
 
 using namespace mygear;
 
 namespace
 {
 constexpr int32_t kOtherCraftFlag16 = 16;
+constexpr int32_t kObserverEffect = 1100012;
+constexpr int kKeyEscape = 1, kKeyF = 33, kKeyFirstDigit = 2;
+// Key-map rows and joystick actions.
+constexpr int kActionUp = 0, kActionDown = 1, kActionLeft = 2, kActionRight = 3;
+constexpr int kRowPrimaryFire = 9, kRowSecondaryFire = 10, kRowRearView = 15;
+constexpr int kActionFreeCursor = 13, kActionFormation = 16, kActionQuickSlotPage = 17;
+constexpr int kActionBoxNo = 28, kActionBoxYes = 29, kActionRollLeft = 30, kActionRollRight = 32;
+constexpr int kActionUnlock = 42;
 
 void ResetBurst(WEAPON_FIRE_STATE& fire)
 {
     fire.nBurstLeft = 0;
     fire.fInterval = 0.0f;
+}
+
+// The joystick response curve with the configured sensitivity; as it is without a joystick.
+float ApplyJoystickCurve(float value)
+{
+    const CJoystick* joystick = GetAppJoystickDevice();
+    if (!joystick || !IsAppJoystickEnabled() || !g_pInterface) return value;
+    JOYSTICK_OPTION option{};
+    g_pInterface->LoadJoystickOptions(&option);
+    return option.bJoystickEnabled ? joystick->ApplyCurve(option.nOptionWord, value) : value;
+}
+
+// An input of a key-map row changed this frame: whether it is now held.
+struct INPUT_CHANGE
+{
+    bool changed;
+    bool pressed;
+};
+INPUT_CHANGE InputChange(const CJoystick& joystick, int row, int slot)
+{
+    const JOYSTICK_KEY key = g_pInterface->GetJoystickKey(row, slot);
+    if (key.nStateIndex < 0 || !joystick.GetChanged(key.nStateIndex)) return {false, false};
+    return {true, joystick.GetState(key.nStateIndex) == key.nExpected};
 }
 } // namespace
 
@@ -30,6 +71,7 @@ void CMyGear::EnterFreeCursorMode()
 {
     m_bControlSuspended = m_bFreeCursor = m_bControlSuspended3 = 1;
     CraftFlags().bFreeCursor = 1;
+    AppClipCursorToWindow();
 }
 
 void CMyGear::LeaveFreeCursorMode()
@@ -62,27 +104,191 @@ void CMyGear::SetRearView(int on)
     if (!on && IsObserving()) m_bFreeCursor = 1;
 }
 
-int CMyGear::StartObserve(int)
+int CMyGear::StartObserve(int slot)
 {
-    return 0;
+    if (slot < 0 || slot > 9) return 0;
+    const uint16_t target = m_anObserverTargets[slot];
+    if (target == m_nObservedIndex) return 0;
+    if (IsObserving()) EndObserve();
+    if (target == 0)
+    {
+        DbgOut("Observe Quick[%d].ClientIndex = %d\n", slot, 0);
+        return 0;
+    }
+    SendField(T_FC_CHARACTER_OBSERVER_START, &target, sizeof(target));
+    return 1;
 }
 
 void CMyGear::EndObserve()
 {
     if (!IsObserving()) return;
+    SendField(T_FC_CHARACTER_OBSERVER_END, &m_nObservedIndex, sizeof(m_nObservedIndex));
     m_bFreeCursor = 0;
     m_nObservedIndex = 0;
+    if (CEffectInstance* effect = g_pScene ? g_pScene->FindObjectByKey(kObserverEffect) : nullptr)
+        effect->SetBodyCondition(4);
 }
 
-void CMyGear::RestoreSavedStats() {}
+void CMyGear::RestoreSavedStats()
+{
+    m_Character.HP = m_SavedGauges.HP;
+    m_Character.CurrentHP = m_SavedGauges.CurrentHP;
+    m_Character.DP = m_SavedGauges.DP;
+    m_Character.CurrentDP = m_SavedGauges.CurrentDP;
+    m_Character.SP = m_SavedGauges.SP;
+    m_Character.CurrentSP = m_SavedGauges.CurrentSP;
+    m_Character.EP = m_SavedGauges.EP;
+    m_Character.CurrentEP = m_SavedGauges.CurrentEP;
+    if (CGameMain* main = GameMain(); main && main->m_pMainHud) main->m_pMainHud->UpdateGauges();
+}
 
-void CMyGear::UpdateObserverKeys() {}
+void CMyGear::UpdateObserverKeys()
+{
+    if (IsAppTextInputActive()) return;
+    for (int i = 0; i < 10; ++i)
+        if (AppIsKeyDown(kKeyFirstDigit + i)) StartObserve(i == 9 ? 0 : i + 1);
+    const CKeyboard* keyboard = GetAppKeyboard();
+    if (keyboard && keyboard->IsKeyDown(kKeyEscape))
+    {
+        RestoreSavedStats();
+        EndObserve();
+    }
+}
 
-void CMyGear::UpdateArenaWatchKeys() {}
+void CMyGear::UpdateArenaWatchKeys()
+{
+    if (IsAppTextInputActive()) return;
+    const CKeyboard* keyboard = GetAppKeyboard();
+    if (!keyboard) return;
+    if (keyboard->IsKeyDown(kKeyF))
+        if (CArenaOverlay* arena = g_pInterface ? g_pInterface->GetArenaOverlay() : nullptr) arena->ToggleDisplay();
+    if (keyboard->IsKeyDown(kKeyEscape))
+    {
+        RestoreSavedStats();
+        EndObserve();
+    }
+}
 
-void CMyGear::UpdateJoystickCursor() {}
+int CMyGear::IsJoystickCursorAllowed() const
+{
+    const CKeyboard* keyboard = GetAppKeyboard();
+    if (!keyboard || !keyboard->IsEnabled() || keyboard->IsBlocked() == 1) return 0;
+    const CGameMain* main = GameMain();
+    if (main && main->IsJoystickSetupOpen()) return 0;
+    return !IsAppPlayerIdle() || (IsAGear() && m_nSteeringMode == 0) ? 1 : 0;
+}
 
-void CMyGear::UpdateJoystickButtons() {}
+int CMyGear::GetJoystickAxisOffset(int action, int halfExtent) const
+{
+    const CJoystick* joystick = GetAppJoystickDevice();
+    if (!joystick || !g_pInterface) return 0;
+    const JOYSTICK_KEY key = g_pInterface->GetJoystickKey(action, 0);
+    if (key.nStateIndex < 0) return 0;
+    const int state = joystick->GetState(key.nStateIndex);
+    if (!CJoystick::IsAxisInput(key.nStateIndex))
+    {
+        if (state != key.nExpected) return 0;
+        return action == kActionLeft || action == kActionUp ? -halfExtent : halfExtent;
+    }
+    // An axis pushed against the bound direction gives nothing.
+    if ((state < 0) != (key.nExpected < 0) || state == 0) return 0;
+    const float c = std::clamp(static_cast<float>(state) * 0.001f, -1.0f, 1.0f);
+    return static_cast<int>(static_cast<float>(halfExtent) * ApplyJoystickCurve(c));
+}
+
+void CMyGear::MoveCursorByJoystick()
+{
+    const int halfWidth = static_cast<int>(GetAppBackBufferWidth() / 2);
+    const int halfHeight = static_cast<int>(GetAppBackBufferHeight() / 2);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ScreenToClient(GetAppWindow(), &cursor);
+    cursor.x += GetJoystickAxisOffset(kActionLeft, halfWidth) + GetJoystickAxisOffset(kActionRight, halfWidth);
+    cursor.y += GetJoystickAxisOffset(kActionUp, halfHeight) + GetJoystickAxisOffset(kActionDown, halfHeight);
+    ClientToScreen(GetAppWindow(), &cursor);
+    SetCursorPos(cursor.x, cursor.y);
+}
+
+void CMyGear::UpdateJoystickCursor()
+{
+    const CGameMain* main = GameMain();
+    if (IsAGear() && main &&
+        (main->m_bCommunityShown || main->m_bCharacterShown || main->m_bItemWindowShown || main->m_bOptionWindowShown ||
+         main->m_bBuildingWindowOpen))
+        return;
+    if (IsJoystickCursorAllowed()) MoveCursorByJoystick();
+}
+
+void CMyGear::UpdateJoystickButtons()
+{
+    const CJoystick* joystick = GetAppJoystickDevice();
+    if (!joystick || !g_pInterface || !IsJoystickCursorAllowed()) return;
+    CInterface& ui = *g_pInterface;
+
+    int roll = 0;
+    for (int action : {kActionRollLeft, kActionRollRight})
+        if (ui.GetJoystickKey(action, 0).nStateIndex >= 0 && ui.IsJoystickActionDown(action))
+        {
+            roll = action;
+            break;
+        }
+    if (roll && m_nLastJoystickRoll == 0) RollTap(roll);
+    m_nLastJoystickRoll = roll;
+
+    if (ui.IsJoystickActionDown(kActionUnlock))
+    {
+        Unlock();
+        if (GetMapInfoFlag(m_Character.MapIndex)) SetOtherCraftFlag16(0);
+    }
+
+    for (int slot = 0; slot < JOYSTICK_KEY_PAIRS; ++slot)
+    {
+        const INPUT_CHANGE input = InputChange(*joystick, kRowPrimaryFire, slot);
+        if (!input.changed) continue;
+        if (input.pressed && m_pSkillManager && m_pSkillManager->GetPendingSkill() != 0)
+            m_pSkillManager->CheckTarget();
+        else if (input.pressed)
+        {
+            if (!m_bFirePrimary && !IsFiringBlocked(false) && !IsAppTextInputActive() && IsFireAllowed())
+                m_bFirePrimary = 1;
+        }
+        else if (m_bFirePrimary)
+        {
+            m_bFirePrimary = 0;
+            ResetBurst(m_PrimaryFire);
+            m_bFireReleased = 1;
+        }
+    }
+    for (int slot = 0; slot < JOYSTICK_KEY_PAIRS; ++slot)
+    {
+        const INPUT_CHANGE input = InputChange(*joystick, kRowSecondaryFire, slot);
+        if (!input.changed) continue;
+        if (input.pressed)
+        {
+            if (IsFireAllowed()) m_bFireSecondary = 1;
+        }
+        else if (m_bFireSecondary)
+        {
+            m_bFireSecondary = 0;
+            ResetBurst(m_SecondaryFire);
+        }
+    }
+    for (int slot = 0; slot < JOYSTICK_KEY_PAIRS; ++slot)
+    {
+        const INPUT_CHANGE input = InputChange(*joystick, kRowRearView, slot);
+        if (input.changed && (input.pressed || m_bRearView)) SetRearView(m_bRearView ? 0 : 1);
+    }
+
+    if (ui.IsJoystickActionDown(kActionFreeCursor)) ToggleFreeCursorByJoystick();
+    if (ui.IsJoystickActionDown(kActionFormation)) JoinFormationFlight();
+    CGameMain* main = GameMain();
+    if (ui.IsJoystickActionDown(kActionQuickSlotPage) && main) main->NextQuickSlotPage();
+    if (main && main->m_MessageBoxManager.HasBoxes())
+    {
+        if (ui.IsJoystickActionDown(kActionBoxNo)) main->m_MessageBoxManager.ConfirmTopBox(0);
+        else if (ui.IsJoystickActionDown(kActionBoxYes)) main->m_MessageBoxManager.ConfirmTopBox(1);
+    }
+}
 
 int CMyGear::IsFireButtonDown() const
 {
@@ -111,7 +317,31 @@ void CMyGear::UpdateFireInputs()
     }
 }
 
-void CMyGear::ToggleFreeCursorByJoystick() {}
+void CMyGear::ToggleFreeCursorByJoystick()
+{
+    const bool tutorialBlocks = IsTutorialRunning() && !(g_pTutorial->m_nLesson == 2 && g_pTutorial->m_nStepWords[0] == 2 &&
+                                                         g_pTutorial->m_nStepWords[1] == 2);
+    if (IsDeadState() == 1 || (IsAGear() && m_nSteeringMode == 0) || GetAppGameState() == 8 || m_bySkillMode == 2 ||
+        tutorialBlocks || (m_pFormation && m_pFormation->IsInFormation()) || m_bHold || m_bCinema)
+        return;
+    if (!m_bControlSuspended)
+    {
+        EnterFreeCursorMode();
+        return;
+    }
+    if (!m_bJoystickFreeCursorExit) return;
+    CGameMain* main = GameMain();
+    if (main)
+    {
+        main->m_bCommunityShown = 0;
+        main->m_bOptionWindowShown = 0;
+    }
+    m_bControlSuspended = 0;
+    m_bControlSuspended2 = 1;
+    m_bControlSuspended3 = 0;
+    m_nThrottle = THROTTLE_CRUISE;
+    if (main) main->CloseAllWindows();
+}
 
 void CMyGear::SetOtherCraftFlag16(int on)
 {

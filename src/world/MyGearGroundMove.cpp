@@ -1,17 +1,236 @@
-// Ground movement of the A-gear.
-// Least form until the ground movement is built: the A-gear stands where it is; its frame is
-// rebuilt each frame.
+// Ground movement of the A-gear: it hovers over the terrain or the map object under it, tilts
+// with the slope, turns and drives with the keys, lifts off with C or SPACE and reports landing
+// tiles it drives onto.
 
 #include "world/MyGear.h"
 
+#include "engine/EffectInstance.h"
+#include "engine/ObjectModelMap.h"
+#include "engine/Scene.h"
+#include "net/MessageTypes.h"
+#include "ui/MessageBoxManager.h"
+#include "windows/hud/GameMain.h"
 #include "world/EffectNode.h"
 #include "world/MyGearInternal.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace mygear;
+
+namespace
+{
+constexpr int32_t kGroundEngineSound = 91;
+constexpr int32_t kContactEffect = 1100001;
+constexpr int kFuelOutBox = 84;
+constexpr float kNoHit = 10000.0f;
+constexpr float kHoverHeight = 10.0f;
+constexpr float kSampleReach = 6.0f;
+constexpr float kLandingZoneGuard = 0.01f;
+
+bool IsLandingTileEvent(uint8_t event)
+{
+    return event == 3 || event == 4;
+}
+
+// Where a sample point's ray straight down meets the ground: the terrain, raised to the water,
+// or a map object above it.
+D3DXVECTOR3 GroundPointBelow(CMyGear& gear, const D3DXVECTOR3& sample)
+{
+    float objectDistance = kNoHit;
+    if (CObjectModelMap* models = g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr)
+        objectDistance = models
+                             ->IntersectRayWithMargin(LookAtLH(sample, sample - gear.m_vGroundUp, D3DXVECTOR3(0.0f, 0.0f, 1.0f)),
+                                                      sample, 0.0f)
+                             .fDistance;
+    const D3DXVECTOR3 objectPoint = sample - gear.m_vGroundUp * objectDistance;
+    D3DXVECTOR3 terrainPoint(0.0f, 0.0f, 0.0f);
+    float distance = 0.0f;
+    const D3DXVECTOR3 down(0.0f, -1.0f, 0.0f);
+    if (TileUnder(sample.x, sample.z) && IsMapSpecialFlagSet(gear.m_Character.MapIndex) &&
+        HitTile(TileIndexOf(sample.x), TileIndexOf(sample.z), sample, down, distance, nullptr))
+    {
+        terrainPoint = sample + down * distance;
+        const float water = g_pTerrainMap ? g_pTerrainMap->GetWaterLevel() : 0.0f;
+        if (gear.TestGroundAt(terrainPoint.x, terrainPoint.y, terrainPoint.z) == 1 && terrainPoint.y < water)
+            terrainPoint.y = water;
+    }
+    return objectPoint.y <= terrainPoint.y ? terrainPoint : objectPoint;
+}
+} // namespace
 
 void CMyGear::UpdateGroundMove(float elapsed)
 {
+    const bool noFuel = m_Character.CurrentEP <= 0.0f;
+    if (m_nUnitState != UNIT_STATE_NORMAL && m_nUnitState != UNIT_STATE_LANDED)
+    {
+        m_nSteeringMode = 1;
+        if (noFuel)
+        {
+            StopSound(kGroundEngineSound);
+            m_nSteeringMode = 0;
+        }
+    }
+    else
+    {
+        SetUnitState(UNIT_STATE_NORMAL);
+        m_bLandingCinema = 0;
+        m_bControlSuspended3 = 0;
+        if (noFuel)
+        {
+            m_fSpeed = 0.0f;
+            if (CGameMain* main = GameMain()) main->m_MessageBoxManager.AddMessageBox("燃料消耗,传送到城市", kFuelOutBox);
+            m_nUnitState = UNIT_STATE_FUEL_OUT_GROUND;
+        }
+        if (m_bRolling)
+        {
+            m_bRollLeft = m_bRollRight = m_bRolling = 0;
+            m_fRollTime = m_fRollAngle = m_fBankAngle = 0.0f;
+        }
+    }
+
+    m_vForward = Unit(m_vForward);
+    m_vUp = Unit(m_vUp);
+    m_vSide = Cross(m_vUp, m_vForward);
+
+    const bool typing = IsAppTextInputActive();
+    if (!m_bEventFlight && !CraftFlags().bFreeCursor && !typing && !m_bGameWindowActive && m_bySkillMode != 2 &&
+        GetAppGameState() != GAME_STATE_SHOP)
+    {
+        m_nThrottle = THROTTLE_CRUISE;
+        if (KeyHeld(kKeyD) || m_bKeyRight) m_vForward = Rotated(m_vForward, m_vUp, elapsed);
+        if (KeyHeld(kKeyA) || m_bKeyLeft) m_vForward = Rotated(m_vForward, m_vUp, -elapsed);
+        if ((KeyHeld(kKeyW) || m_bKeyUp) && m_fSpeed == 0.0f) PlaySoundAt(kGroundEngineSound, m_vPos);
+        if ((KeyHeld(kKeyS) || (m_bKeyDown && !m_bTaxiRunning)) && m_fSpeed == 0.0f)
+            PlaySoundAt(kGroundEngineSound, m_vPos);
+    }
+    else if (m_nThrottle != THROTTLE_STOPPED)
+        m_nThrottle = THROTTLE_BRAKE;
+
+    if (!IsNoTakeoffMap(m_Character.MapIndex) && !m_bEventFlight && !typing && !m_bGameWindowActive &&
+        m_bySkillMode != 2 && !noFuel && (KeyHeld(kKeyC) || KeyHeld(kKeySpace)))
+    {
+        m_bTaxiMode = 0;
+        if (CGameMain* main = GameMain()) main->CloseAllWindows();
+        if (!IsTutorialRunning() && m_fLandingRequestCooldown <= 0.0f) TakeOff();
+    }
+    if (GameMain() && GameMain()->m_bMissionHelpOpen) m_nThrottle = THROTTLE_BRAKE;
+
+    UpdateSpeed(elapsed, 0);
+    m_fYawInput = 0.0f;
+
+    // Probes at the nose, the tail and both sides.
+    m_bySlopeClass = 4;
+    int contacts = 0;
+    const D3DXVECTOR3 probes[] = {m_vPos + m_vForward * 6.0f, m_vPos - m_vForward * 3.0f, m_vPos - m_vSide * 6.0f,
+                                  m_vPos + m_vSide * 6.0f};
+    for (const D3DXVECTOR3& probe : probes)
+    {
+        m_bOnGround = 0;
+        const BYTE before = m_bySlopeClass;
+        GetGroundHeight(probe.x, probe.y, probe.z);
+        m_bySlopeClass = std::min(before, m_bySlopeClass);
+        if (!m_bOnGround) continue;
+        if (CSceneNode* list = GetAppWorldEffectNode())
+            list->AddChild(new CEffectInstance(kContactEffect, probe.x, probe.y, probe.z));
+        ++contacts;
+    }
+
+    float ground = GetGroundHeight(m_vPos.x, m_vPos.y, m_vPos.z);
+    if (m_bObjectBelow)
+    {
+        const float d = ObjectSurfaceDistance();
+        if (d != kNoHit && m_vPos.y - d > ground) ground = m_vPos.y - d;
+    }
+
+    if (m_vPos.y - ground < 5.0f && m_bySlopeClass == 0)
+    {
+        // Too steep: the nose turns downhill and the craft is pushed back.
+        const D3DXVECTOR3 downhill = Unit(D3DXVECTOR3(m_vGroundNormal.x, 0.0f, m_vGroundNormal.z));
+        m_vForward = Unit(downhill + m_vForward * 20.0f - m_vGroundUp * (100.0f * elapsed));
+        const D3DXVECTOR3 back = Unit(downhill * 1.5f + m_vForward);
+        if (m_vPos.y < m_vTargetPos.y || contacts != 0)
+        {
+            const float reach = Length(m_vPos - m_vTargetPos);
+            if (m_fSpeed <= 0.0f)
+            {
+                m_fSpeed *= -0.8f;
+                m_vTargetPos = m_vPos + back * (reach * 20.0f);
+            }
+            else
+                m_vTargetPos = m_vPos + back * reach;
+            m_fSlide *= -0.3f;
+        }
+    }
+    EaseToTarget(elapsed);
+
+    const float offset = m_fHeightOffset;
+    float excess = m_vPos.y - ground - kHoverHeight;
+    if (excess > 0.2f)
+    {
+        excess = std::min(excess, 10.0f);
+        m_vPos.y -= excess * elapsed * 5.0f;
+        m_vPos.y = std::max(m_vPos.y, ground + offset);
+    }
+    else if (excess < -0.2f)
+    {
+        excess = std::max(excess, -10.0f);
+        m_vPos.y -= excess * elapsed * 10.0f;
+    }
+    m_vPos.y = std::max(m_vPos.y, ground + offset);
+
+    // The up vector follows the ground under the nose and both sides.
+    const D3DXVECTOR3 raised = m_vPos + m_vUp * 5.0f;
+    const D3DXVECTOR3 front = GroundPointBelow(*this, raised + m_vForward * kSampleReach);
+    const D3DXVECTOR3 right = GroundPointBelow(*this, raised + m_vSide * kSampleReach);
+    const D3DXVECTOR3 left = GroundPointBelow(*this, raised - m_vSide * kSampleReach);
+    D3DXVECTOR3 targetUp = m_vUp;
+    const int frontRise = static_cast<int>(front.y - right.y), sideRise = static_cast<int>(right.y - left.y);
+    if (frontRise >= -50 && frontRise <= 50 && sideRise >= -50 && sideRise <= 50)
+        targetUp = Unit(Cross(left - right, front - right));
+    if (targetUp == D3DXVECTOR3(0.0f, 0.0f, 0.0f)) targetUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+    const float objectDistance = ObjectSurfaceDistance();
+    if (objectDistance <= offset && ground < m_vPos.y - objectDistance)
+    {
+        m_vPos.y += offset - objectDistance;
+        ground = m_vPos.y;
+    }
+    else if (m_vPos.y - ground > offset + 10.0f)
+        targetUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+    m_vUp += (targetUp - m_vUp) * elapsed;
+
+    CollideObjects(elapsed);
+    ClampPosition();
+    BounceOffTile(elapsed);
     RebuildFrame(elapsed);
+
+    const TERRAIN_TILE* tile = TileUnder(m_vPos.x, m_vPos.z);
+    const TERRAIN_TILE* kept = TileAt(m_nTileX, m_nTileZ);
+    const uint8_t event = tile ? tile->CraftByte20 : 0, keptEvent = kept ? kept->CraftByte20 : 0;
+    auto reportLanding = [&] {
+        AppSetLastSentPosition(m_vPos);
+        m_fLandingZoneTimer = kLandingZoneGuard;
+        SendGearMessage(T_FC_MOVE_LANDING_DONE, 0, 0);
+    };
+    if (event != keptEvent && IsLandingTileEvent(event))
+    {
+        reportLanding();
+        LeaveFreeCursorMode();
+    }
+    else if (tile && tile->CraftValue16 != 0)
+    {
+        if (!(ConditionLow(GetBodyCondition()) & BODYCON_LANDED) && m_fLandingZoneTimer <= 0.0f &&
+            m_vPos.y <= ground + offset)
+        {
+            reportLanding();
+            ChangeBodyCondition(BODYCON_LANDED, 0);
+            LeaveFreeCursorMode();
+        }
+    }
+    else if (m_fLandingZoneTimer >= 0.0f)
+        m_fLandingZoneTimer -= elapsed;
+
+    UpdateGroundAim();
 }
 
 void CMyGear::RebuildFrame(float)

@@ -115,7 +115,7 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
             RollTap(kRollRight);
         else if (lParam == KeyDown(kScanGrave))
         {
-            if (m_pSkillManager && m_pSkillManager->GetPendingSkill()) m_pSkillManager->UsePendingSkillOnSelf();
+            if (m_pSkillManager && m_pSkillManager->m_pAwaitingSkill) m_pSkillManager->SelectSelfAsTarget();
         }
         else if (lParam == KeyDown(kScanZ))
         {
@@ -159,7 +159,7 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
             SetRearView(0);
         break;
     case WM_LBUTTONDOWN:
-        if (m_pSkillManager && m_pSkillManager->GetPendingSkill())
+        if (m_pSkillManager && m_pSkillManager->m_bAwaitingTarget)
             m_pSkillManager->CheckTarget();
         else if (!IsFiringBlocked(false) && IsFireAllowed())
             m_bFirePrimary = 1;

@@ -1,5 +1,8 @@
 #include "world/MyGearInternal.h"
 
+#include "data/GameRules.h"
+#include "data/ItemStore.h"
+#include "engine/Keyboard.h"
 #include "engine/SoundManager.h"
 #include "net/FieldSocketManager.h"
 #include "windows/hud/GameMain.h"
@@ -94,5 +97,32 @@ D3DXMATRIX LookAtLH(const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const D3DXVEC
     D3DXMATRIX view;
     D3DXMatrixLookAtLH(&view, &eye, &at, &up);
     return view;
+}
+
+D3DXVECTOR3 Rotated(const D3DXVECTOR3& v, const D3DXVECTOR3& axis, float angle)
+{
+    D3DXMATRIX turn;
+    D3DXMatrixRotationAxis(&turn, &axis, angle);
+    D3DXVECTOR3 out;
+    D3DXVec3TransformCoord(&out, &v, &turn);
+    return out;
+}
+
+bool KeyboardHeld(int key)
+{
+    const CKeyboard* keyboard = GetAppKeyboard();
+    return keyboard && keyboard->IsKeyDown(key);
+}
+
+int TutorialLesson()
+{
+    return IsTutorialRunning() ? g_pTutorial->m_nLesson : -1;
+}
+
+float CargoRatio(const CHARACTER_INFO& character)
+{
+    const float capacity = CalcCargoCapacity(character);
+    if (!(capacity > 0.0f) || !g_pItemStore) return 0.0f;
+    return g_pItemStore->GetEquippedWeight() / capacity;
 }
 } // namespace mygear

@@ -98,6 +98,37 @@ inline D3DXVECTOR3 Unit(const D3DXVECTOR3& v)
     D3DXVec3Normalize(&out, &v);
     return out;
 }
+// Row 0 to 3 of a matrix as a vector: side, up, direction, position of a world matrix.
+inline D3DXVECTOR3 Row(const D3DXMATRIX& m, int row)
+{
+    return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]);
+}
+inline void SetRow(D3DXMATRIX& m, int row, const D3DXVECTOR3& v)
+{
+    m.m[row][0] = v.x, m.m[row][1] = v.y, m.m[row][2] = v.z;
+}
 // The look-at matrix from the eye toward the point, as the ray tests of the map objects take it.
 D3DXMATRIX LookAtLH(const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const D3DXVECTOR3& up);
+// v turned by the angle about the axis (D3DX's rotation about an axis).
+D3DXVECTOR3 Rotated(const D3DXVECTOR3& v, const D3DXVECTOR3& axis, float angle);
+
+// Flight keys in DirectInput numbering.
+constexpr int kKeyW = 0x11, kKeyS = 0x1F, kKeyA = 0x1E, kKeyD = 0x20, kKeyC = 0x2E, kKeySpace = 0x39;
+constexpr int kKeyUp = 0xC8, kKeyDown = 0xD0, kKeyNumpad0 = 0x52, kKeyBackslash = 0x2B;
+// A key or the joystick control bound to it.
+inline bool KeyHeld(int key)
+{
+    return AppIsKeyDown(key) != 0;
+}
+// The keyboard alone.
+bool KeyboardHeld(int key);
+// Maps on which a landed craft cannot lift off.
+inline bool IsNoTakeoffMap(uint16_t map)
+{
+    return map == 1001 || map == 1002 || (map >= 2001 && map <= 2006);
+}
+// The lesson of a running tutorial, or -1 while none runs.
+int TutorialLesson();
+// The carried weight over the cargo capacity; 0 without a capacity.
+float CargoRatio(const CHARACTER_INFO& character);
 } // namespace mygear

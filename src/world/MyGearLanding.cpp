@@ -1,14 +1,18 @@
-// Landing and take-off of the own craft.
-// Least form until landing is built: no landing is requested or begun, a landing motion ends at
-// once; the object-below test, the flatness test, the take-off and the steering mode work.
+// Landing and take-off of the own craft: the landing request, the landing point, the landing
+// motion in its three modes, the take-off and the steering mode of ground craft.
 
 #include "world/MyGear.h"
 
+#include "data/RuleHelpers.h"
+#include "engine/Camera.h"
 #include "engine/ObjectModelMap.h"
 #include "engine/Scene.h"
 #include "net/MessageTypes.h"
+#include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "world/SkillManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace mygear;
@@ -16,25 +20,228 @@ using namespace mygear;
 namespace
 {
 constexpr float kNoHit = 10000.0f;
+constexpr float kNoObjectSurface = -10000.0f;
+constexpr float kCooldownSeconds = 2.0f;
+constexpr float kHighestLandingRequest = 180.0f;
+constexpr float kCircleSpeed = 100.0f;
+constexpr float kCircleTurnRate = 1.5707964f; // a quarter turn per second
+constexpr float kNear = 0.5f;
+constexpr float kHoverGap = 20.0f;
+constexpr float kTakeoffCameraRatio = 0.24153847f;
+constexpr float kTakeoffCameraDistance = 60.0f;
+
+bool LandableUnder(const D3DXVECTOR3& position)
+{
+    const TERRAIN_TILE* tile = TileAt(TileIndexOf(std::trunc(position.x)), TileIndexOf(std::trunc(position.z)));
+    return tile && tile->CraftValue16 != 0;
 }
 
-void CMyGear::RequestLanding() {}
-
-int CMyGear::BeginLanding(int)
+// Turns v toward the unit vector t, rotating `other` with it; the rest of a tiny angle goes at once
+// unless `smooth` is set.
+void TurnToward(D3DXVECTOR3& v, const D3DXVECTOR3& t, D3DXVECTOR3& other, float elapsed, bool smooth)
 {
-    return 0;
+    const float angle = std::acos(std::min(1.0f, Dot(v, t)));
+    if (angle == 0.0f) return;
+    const D3DXVECTOR3 axis = Cross(v, t);
+    if (Length(axis) == 0.0f) return;
+    const float step = smooth || angle > 0.01f ? angle * elapsed : angle;
+    v = Rotated(v, axis, step);
+    other = Rotated(other, axis, step);
 }
 
-int CMyGear::UpdateLandingMove(BYTE)
+// The downward ray from the point, as the map-object tests take it.
+D3DXMATRIX DownRay(const D3DXVECTOR3& from, const D3DXVECTOR3& down)
 {
+    return LookAtLH(from, from - down, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
+}
+
+CObjectModelMap* ObjectModels()
+{
+    return g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr;
+}
+} // namespace
+
+void CMyGear::RequestLanding()
+{
+    const int lesson = TutorialLesson();
+    if (lesson >= 0 && lesson != 1) return;
+    if (m_fLandingRequestCooldown <= 0.0f && (LandableUnder(m_vPos) || (IsAGear() && m_nSteeringMode == 1)))
+    {
+        const int requireObject = IsAGear() && IsMapSpecialFlagSet(m_Character.MapIndex) ? 0 : 1;
+        if (BeginLanding(requireObject) == 1)
+        {
+            m_fLandingHeight = m_vPos.y - m_vLandingPoint.y;
+            if (m_fLandingHeight < kHighestLandingRequest)
+            {
+                if (g_pCamera && g_pCamera->m_nViewMode == 1)
+                {
+                    g_pCamera->ToggleViewMode();
+                    m_bViewRestore = 1;
+                }
+                m_fTurnKind = 0.0f;
+                m_bTaxiRunning = 0;
+                m_fLandingRequestCooldown = kCooldownSeconds;
+                SendGearMessage(T_FC_MOVE_LANDING, 0, 0);
+                if (IsAGear()) m_nUnitState = UNIT_STATE_LANDING;
+            }
+        }
+    }
+    // A landing command always ends formation flight; the turn rates stay.
+    if (m_pFormation && m_pFormation->IsInFormation())
+    {
+        SendGearMessage(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 0, 0);
+        m_pFormation->ClearMemberLinks();
+        AddSystemLine("已离开编队飞行");
+    }
+}
+
+int CMyGear::BeginLanding(int requireObject)
+{
+    if (!IsMapSpecialFlagSet(m_Character.MapIndex) && !m_bObjectBelow) return 0;
+    m_vLandingPoint = m_vPos;
+    m_vLandingHeading = Unit(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
+    float objectSurface = kNoObjectSurface;
+    // Water objects (kind 9) are no surface to land on.
+    if (CObjectModelMap* models = ObjectModels())
+    {
+        const float distance = models->IntersectRayNonGround(DownRay(m_vPos, m_vGroundUp), m_vPos).fDistance;
+        if (distance != kNoHit) objectSurface = m_vPos.y - distance;
+    }
+    if (objectSurface == kNoObjectSurface && requireObject == 1) return 0;
+    const float ground = GetGroundHeight(m_vPos.x, m_vPos.y, m_vPos.z);
+    m_vLandingPoint.y = std::max(ground, objectSurface) + m_fHeightOffset;
+    m_fFallTime = 0.0f;
     return 1;
+}
+
+void CMyGear::SitDown()
+{
+    SendGearMessage(T_FC_MOVE_LANDING_DONE, 0, 0);
+    m_nUnitState = UNIT_STATE_LANDED;
+    if (IsAGear()) LeaveFreeCursorMode();
+}
+
+void CMyGear::LevelWings(float elapsed)
+{
+    const D3DXVECTOR3 side = Unit(Cross(m_vGroundUp, m_vForward));
+    const D3DXVECTOR3 levelUp = Unit(Cross(m_vForward, side));
+    TurnToward(m_vUp, levelUp, m_vForward, elapsed, false);
+}
+
+int CMyGear::UpdateLandingMove(BYTE mode)
+{
+    const float dt = FrameTime();
+    LevelAttitude(dt, 1);
+    if (mode == 2)
+    {
+        if (m_fLandingTimer > 0.0f) m_fLandingTimer -= dt;
+        if (m_fLandingTimer > 0.0f)
+        {
+            // Circle down toward the landing point's height.
+            D3DXVECTOR3 heading = Unit(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
+            const float turn = dt * kCircleTurnRate;
+            heading = Rotated(heading, m_vGroundUp, turn);
+            m_vForward = Rotated(m_vForward, m_vGroundUp, turn);
+            m_vUp = Rotated(m_vUp, m_vGroundUp, turn);
+            m_vPos += heading * (kCircleSpeed * dt);
+            if (m_vPos.y > m_vLandingPoint.y)
+            {
+                m_vPos.y -= m_fLandingHeight * 0.25f * dt;
+                if (m_vPos.y < m_vLandingPoint.y)
+                {
+                    m_vPos.y = m_vLandingPoint.y;
+                    m_fLandingTimer = 0.0f;
+                }
+            }
+            TurnToward(m_vForward, heading, m_vUp, dt, true);
+            return 0;
+        }
+        if (m_vPos.y - m_vLandingPoint.y <= 5.0f)
+        {
+            m_vPos.y = m_vLandingPoint.y;
+            SendGearMessage(T_FC_MOVE_LANDING_DONE, 0, 0);
+            m_nUnitState = UNIT_STATE_LANDED;
+            m_fSpeed = 100.0f;
+            if (IsAGear()) LeaveFreeCursorMode();
+            return 1;
+        }
+        m_vPos += (m_vLandingPoint - m_vPos) * (0.5f * dt);
+        TurnToward(m_vForward, m_vLandingHeading, m_vUp, dt, false);
+        LevelWings(dt);
+        return 0;
+    }
+    if (mode == 1)
+    {
+        if (m_fBankFactor > 0.0f) m_fBankFactor -= 0.5f * dt;
+        m_fBankFactor = std::max(m_fBankFactor, 0.0f);
+        m_fSpeed = std::max(m_fSpeed, 0.0f);
+        UpdateSpeed(dt, 0);
+        m_vPos += m_vForward * (m_fSpeed * dt);
+        if (m_fFallTime < 1.0f) m_fFallTime += dt;
+        m_vPos.y -= dt * m_fFallTime * 50.0f;
+        CObjectModelMap* models = m_bObjectBelow ? ObjectModels() : nullptr;
+        const PICK_RESULT hit =
+            models ? models->IntersectRayWithMargin(DownRay(m_vPos, m_vGroundUp), m_vPos, 0.0f) : PICK_RESULT{};
+        if (hit.fDistance != kNoHit)
+        {
+            const float surface = m_vPos.y - hit.fDistance;
+            if (surface + m_fHeightOffset < m_vPos.y) return 0;
+            m_vPos.y = surface + m_fHeightOffset;
+            if (!IsFlatSurface(hit.vNormal) && TakeOff()) return 1;
+            SitDown();
+            return 1;
+        }
+        const float ground = GetGroundHeight(m_vPos.x, m_vPos.y, m_vPos.z);
+        if (ground + m_fHeightOffset < m_vPos.y) return 0;
+        // Only ground craft settle on open terrain.
+        if (!IsTutorialRunning() && !IsAGear() && TakeOff()) return 1;
+        m_vPos.y = ground + m_fHeightOffset;
+        SitDown();
+        return 1;
+    }
+
+    if (Length(m_vLandingPoint - m_vPos) <= kNear && AngleBetweenVectors(m_vLandingHeading, m_vForward) < 0.01f &&
+        Cross(m_vUp, m_vForward).y < 0.01f)
+    {
+        if (LandableUnder(m_vPos) && BeginLanding(1) == 1)
+        {
+            m_fLandingRequestCooldown = kCooldownSeconds;
+            SendGearMessage(T_FC_MOVE_LANDING, 0, 0);
+        }
+        return 1;
+    }
+    const D3DXVECTOR3 across(m_vLandingPoint.x - m_vPos.x, 0.0f, m_vLandingPoint.z - m_vPos.z);
+    const float horizontal = Length(across);
+    if (horizontal > kNear)
+    {
+        const D3DXVECTOR3 d = Unit(across);
+        const float gap = m_vLandingPoint.y + kHoverGap - m_vPos.y;
+        if (gap < 10.0f)
+        {
+            m_vPos.x += d.x * m_fCruiseSpeed * dt;
+            m_vPos.z += d.z * m_fCruiseSpeed * dt;
+        }
+        m_vPos.y += gap * dt;
+        if (!(Length(D3DXVECTOR3(m_vLandingPoint.x - m_vPos.x, 0.0f, m_vLandingPoint.z - m_vPos.z)) < horizontal))
+        {
+            m_vPos.x = m_vLandingPoint.x;
+            m_vPos.z = m_vLandingPoint.z;
+        }
+        TurnToward(m_vForward, Unit(D3DXVECTOR3(d.x, m_vForward.y, d.z)), m_vUp, dt, false);
+        LevelWings(dt);
+        return 0;
+    }
+    m_vPos.y += (m_vLandingPoint.y - m_vPos.y) * dt * 0.5f;
+    TurnToward(m_vForward, m_vLandingHeading, m_vUp, dt, false);
+    LevelWings(dt);
+    return 0;
 }
 
 void CMyGear::UpdateObjectBelow()
 {
-    if (!g_pScene || !g_pScene->m_pObjectModelMap) return;
-    const D3DXMATRIX ray = LookAtLH(m_vPos, m_vPos - m_vUp, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
-    m_bObjectBelow = g_pScene->m_pObjectModelMap->IntersectRayWithMargin(ray, m_vPos, 0.0f).fDistance != kNoHit ? 1 : 0;
+    CObjectModelMap* models = ObjectModels();
+    if (!models) return;
+    m_bObjectBelow = models->IntersectRayWithMargin(DownRay(m_vPos, m_vUp), m_vPos, 0.0f).fDistance != kNoHit ? 1 : 0;
 }
 
 int CMyGear::IsFlatSurface(const D3DXVECTOR3& normal)
@@ -48,8 +255,15 @@ int CMyGear::IsFlatSurface(const D3DXVECTOR3& normal)
 int CMyGear::TakeOff()
 {
     if (IsTutorialRunning()) return 0;
+    if (m_bViewRestore)
+    {
+        if (g_pCamera) g_pCamera->ToggleViewMode();
+        m_bViewRestore = 0;
+    }
     SendGearMessage(T_FC_MOVE_TAKEOFF, 0, 0);
-    m_fLandingRequestCooldown = 2.0f;
+    if (g_pCamera)
+        g_pCamera->SetTarget(m_vPos - m_vForward * 10.0f, m_vForward, kTakeoffCameraRatio, kTakeoffCameraDistance);
+    m_fLandingRequestCooldown = kCooldownSeconds;
     m_nUnitState = UNIT_STATE_TAKING_OFF;
     m_fTakeoffSpeedFactor = GetTakeoffSpeedFactor();
     return 1;
@@ -63,4 +277,5 @@ float CMyGear::GetTakeoffSpeedFactor() const
 void CMyGear::SetSteeringMode(int mode)
 {
     m_nSteeringMode = mode;
+    if (mode != 0 && IsAGear() && m_pSkillManager) m_pSkillManager->CancelTakeoffSkills();
 }

@@ -71,14 +71,6 @@ bool HeadsToward(const D3DXVECTOR3& from, const D3DXVECTOR3& to, const D3DXVECTO
     return angle > 0.0f && angle < kPi / 2.0f;
 }
 
-D3DXVECTOR3 Row(const D3DXMATRIX& m, int row)
-{
-    return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]);
-}
-void SetRow(D3DXMATRIX& m, int row, const D3DXVECTOR3& v)
-{
-    m.m[row][0] = v.x, m.m[row][1] = v.y, m.m[row][2] = v.z;
-}
 } // namespace
 
 EVENT_OBJECT_VIEW ViewEventObject(const CMapObject& object)
@@ -162,9 +154,9 @@ void CMyGear::SendObjectEventRequest(const CMapObject* object)
 {
     if (!object) return;
     const EVENT_OBJECT_VIEW view = ViewEventObject(*object);
-    if (m_pFormation && m_pFormation->GetFlightPosition().nState == 1)
+    if (m_pFormation && m_pFormation->GetOwnRole() == 1)
     {
-        m_pFormation->RequestPartyObjectEvent(view.EventId, view.vPos);
+        m_pFormation->SendPartyObjectEvent(view.EventId, view.vPos);
         return;
     }
     if (m_pFormation && m_pFormation->IsInFormation()) return;
@@ -216,7 +208,7 @@ void CMyGear::CheckEventObjects()
         if (m_nEventCinema != 0) break;
         const bool tutorial = IsTutorialRunning();
         const bool skillAllows =
-            !m_pSkillManager || m_pSkillManager->GetPendingSkill() / 10 * 10 != kSkillKeepsGates;
+            !m_pSkillManager || m_pSkillManager->GetAwaitingSkillNumber() / 10 * 10 != kSkillKeepsGates;
         const bool lessonGate = tutorial && g_pTutorial->m_nLesson == 10;
         if (!((!tutorial && skillAllows) || lessonGate)) break;
         if (lessonGate) g_pTutorial->m_bGatePassed = 1;

@@ -67,7 +67,7 @@ void CMyGear::RecalcSpeed()
     {
         m_fCruiseSpeed = std::max((f + 1.0f) * m_fEngineCruiseBase, kLeastCruiseSpeed);
         m_fBoostSpeed = std::max((f + 1.0f) * m_fEngineBoostBase, kLeastBoostSpeed);
-        m_fMinSpeed = m_pSkillManager && m_pSkillManager->m_bReverse ? -m_fCruiseSpeed : m_fEngineMinSpeed;
+        m_fMinSpeed = m_pSkillManager && m_pSkillManager->m_bSpeedSkill ? -m_fCruiseSpeed : m_fEngineMinSpeed;
     }
     else
     {

@@ -1,26 +1,143 @@
 // Death, revive and warnings of the own craft.
-// Least form until the revive handling is built: the question is only counted, no revive item offered,
-// the falling wreck touches nothing and no warning is given.
 
 #include "world/MyGear.h"
+
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
+#include "data/ItemStore.h"
+#include "data/MapInfoHelpers.h"
+#include "engine/ObjectModelMap.h"
+#include "engine/Scene.h"
+#include "engine/SoundManager.h"
+#include "ui/Interface.h"
+#include "windows/hud/ArenaOverlay.h"
+#include "windows/hud/GameMain.h"
+#include "world/Formation.h"
+#include "world/MyGearInternal.h"
+#include "world/OtherGear.h"
+
+using namespace mygear;
+
+namespace
+{
+// Return questions of a dead pilot: to the city or the revive point, to the base, to the city.
+constexpr int kBoxReturnToCity = 32, kBoxToBase = 89, kBoxCityOnly = 90, kBoxArenaRevive = 105;
+constexpr int kArenaAutoReviveBit = 4;
+constexpr int kPositionRadar = 0, kPositionArmour = 5, kPositionEngine = 6;
+constexpr uint32_t kSmokeBits[3] = {0x2000, 0x4000, 0x8000};
+constexpr uint32_t kLowEnergyIcon = 1;
+constexpr int32_t kWarningSound[4] = {0, 0, 40, 72};
+
+bool InRange(int k, int low, int high)
+{
+    return k >= low && k <= high;
+}
+
+int MapKind(uint16_t map)
+{
+    return g_pInfoCache ? g_pInfoCache->GetMapInfo(map)->ReviveMapNum : 0;
+}
+} // namespace
 
 void CMyGear::ShowReviveDialog()
 {
     ++m_nReviveDialogs;
+    CGameMain* main = GameMain();
+    if (!main) return;
+    CMessageBoxManager& boxes = main->m_MessageBoxManager;
+    if (boxes.HasBox(kBoxReturnToCity) || boxes.HasBox(kBoxToBase) || boxes.HasBox(kBoxCityOnly)) return;
+    const int k = MapKind(m_Character.MapIndex);
+    const uint8_t influence = m_Character.InfluenceType;
+    const bool home = ((influence & 0x03) && InRange(k, 2000, 2999)) || ((influence & 0x04) && InRange(k, 1000, 1999));
+    if (m_nUnitState == UNIT_STATE_FUEL_FALLEN)
+        boxes.AddMessageBox("移动到基地", kBoxToBase);
+    else if (InRange(k, 8000, 8999))
+        boxes.AddMessageBox("回到城市", kBoxCityOnly);
+    else if (InRange(k, 7000, 7999))
+    {
+        const CArenaOverlay* arena = g_pInterface ? g_pInterface->GetArenaOverlay() : nullptr;
+        if (!arena || !arena->IsFlagSet(kArenaAutoReviveBit))
+            boxes.AddTimedMessageBox("确定要复活吗?", kBoxArenaRevive, 30, "(\\r%d秒\\r后将自动复活.)");
+    }
+    else if (CraftFlags().bWarInfoShown && home)
+        boxes.AddMessageBox("要回到城市地图吗? (确认：城市地图， 取消：复活点)", kBoxReturnToCity);
+    else if (IsReviveAllowed(influence, m_Character.MapIndex))
+    {
+        if (home) boxes.AddMessageBox("回到城市地图吗? (确认:城市地图, 取消:之前地图)", kBoxReturnToCity);
+        else boxes.AddMessageBox("要回到城市地图吗? (确认:城市地图, 取消:目前地图)", kBoxReturnToCity);
+        ClearAppDeathValue();
+    }
+    else
+        boxes.AddMessageBox("回到城市", kBoxCityOnly);
+    if (m_pFormation && m_pFormation->GetFlightPosition().nState == 1 && m_pFormation->m_bFlightFlag)
+        m_pFormation->SuspendFlightFormation(0);
 }
 
 int CMyGear::CanUseReviveItem() const
 {
-    return 0;
+    const int k = MapKind(m_Character.MapIndex);
+    if (InRange(k, 7000, 8999)) return 0;
+    if ((m_Character.InfluenceType & 0x01) || k == 0 || InRange(k, 9000, 9999)) return 1;
+    if (m_Character.ChannelIndex != 0) return 1;
+    CGameMain* main = GameMain();
+    if (main && main->IsOperatorMap(m_Character.MapIndex)) return 0;
+    if (InRange(k, 6001, 6999)) return 0;
+    if (!main || !main->IsWarInfoVisible()) return 1;
+    if (InRange(k, 1000, 1999)) return main->SetWarInfoValue(1);
+    if (InRange(k, 2000, 2999)) return main->SetWarInfoValue(0);
+    return 1;
 }
 
-int CMyGear::TestFallCollision(float)
+int CMyGear::TestFallCollision(float elapsed)
 {
-    return 0;
+    CObjectModelMap* models = g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr;
+    if (!models) return 0;
+    const D3DXVECTOR3 directions[6] = {m_vForward, -m_vForward, m_vSide, -m_vSide, m_vUp, -m_vUp};
+    D3DXMATRIX rays[6];
+    for (int i = 0; i < 6; ++i) rays[i] = LookAtLH(m_vPos, m_vPos + directions[i], i < 4 ? m_vUp : m_vForward);
+    const float travel = m_fSpeed * elapsed;
+    const float lengths[6] = {10.0f + travel, 10.0f - travel, 10.0f, 10.0f, 5.0f, 5.0f};
+    return models->CollideBox(rays, lengths).nIndex != -1 ? 1 : 0;
 }
 
-void CMyGear::ClearOtherLockMarks() {}
+void CMyGear::ClearOtherLockMarks()
+{
+    if (!g_pScene) return;
+    for (auto& [index, gear] : g_pScene->m_OtherGears)
+        if (gear) gear->m_nLockOnIndex = 0;
+}
 
-void CMyGear::UpdateLowGaugeWarning() {}
+void CMyGear::UpdateLowGaugeWarning()
+{
+    int level = 0;
+    // A record without an energy maximum has nothing to warn of.
+    if (m_Character.HP > 0)
+    {
+        const float r = m_fCurrentHP / static_cast<float>(m_Character.HP);
+        level = r < 0.25f ? 3 : r < 0.35f ? 2 : r < 0.4f ? 1 : 0;
+    }
+    if (level == m_nWarningLevel) return;
+    m_nWarningLevel = level;
+    for (int i = 0; i < 3; ++i) AppSendChangeBodyCondition(kSmokeBits[i], 0, i < level ? 1 : 0);
+    CGameMain* main = GameMain();
+    CStatusIconBar* icons = main ? main->m_pStatusIconBar.get() : nullptr;
+    if (level < 2)
+    {
+        if (icons) icons->ClearStates(kLowEnergyIcon);
+        return;
+    }
+    if (icons) icons->SetBlink(kLowEnergyIcon);
+    if (CraftFlags().bModal) return;
+    if (CSoundManager* sound = GetAppSoundManager()) sound->PlayEffectSound(kWarningSound[level], m_vPos, FALSE);
+}
 
-void CMyGear::CheckEquipment(float) {}
+void CMyGear::CheckEquipment(float elapsed)
+{
+    m_fEquipCheckTimer += elapsed;
+    if (m_fEquipCheckTimer < 60.0f) return;
+    m_fEquipCheckTimer = 0.0f;
+    auto empty = [&](int position) { return !m_pItemStore || !m_pItemStore->GetItemAtPosition(position); };
+    if (empty(kPositionEngine)) AddSystemLine("引擎没有安装");
+    if (empty(kPositionArmour)) AddSystemLine("没有安装装甲");
+    if (empty(kPositionRadar)) AddSystemLine("没有安装雷达");
+}

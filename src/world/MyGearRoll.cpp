@@ -1,10 +1,12 @@
-// Rolling manoeuvre of the own craft.
-// Least form until the roll is built: a double tap requests a roll as the input handler reads it,
-// the tap timers run and the server's answer starts the roll's state; no roll is sent or flown.
+// Rolling manoeuvre of the own craft: a double tap asks the server for a roll, whose answer
+// starts one full turn about the forward axis in one second.
 
 #include "world/MyGear.h"
 
+#include "net/MessageTypes.h"
+#include "windows/hud/GameMain.h"
 #include "windows/war/Tutorial.h"
+#include "world/Formation.h"
 #include "world/MyGearInternal.h"
 
 using namespace mygear;
@@ -13,6 +15,23 @@ namespace
 {
 constexpr int kRollLeft = 30, kRollRight = 32;
 constexpr float kDoubleTapSeconds = 0.24f;
+constexpr float kResendSeconds = 2.0f;
+constexpr float kRollSeconds = 2.0f;
+constexpr float kFullTurn = 6.2831855f;
+constexpr uint32_t kRollingHigh = 0x100000;
+
+#pragma pack(push, 1)
+struct MOVE_ROLLING
+{
+    uint16_t Type;
+    int16_t Position[3];
+    int16_t Forward[3]; // x 1000
+    int16_t Up[3];      // x 1000
+    uint8_t Left;       // 1 left, 0 right
+    uint8_t Unused21;
+};
+#pragma pack(pop)
+static_assert(sizeof(MOVE_ROLLING) == 22);
 } // namespace
 
 void CMyGear::RollTap(int action)
@@ -43,6 +62,43 @@ void CMyGear::UpdateRollInput(float elapsed)
         timer += elapsed;
         if (timer > 100000.0f) timer = 0.5f;
     }
+    const CGameMain* main = GameMain();
+    const APP_CRAFT_FLAGS& flags = CraftFlags();
+    if (m_bRolling || IsAppTextInputActive() || KeyHeld(kKeySpace) || flags.bFreeCursor || m_bControlSuspended ||
+        m_bControlSuspended2 || (main && main->m_bOptionWindowShown) || flags.bFreeCursor2 ||
+        m_nUnitState != UNIT_STATE_NORMAL)
+        return;
+    if (m_bRollLeftSent || m_bRollRightSent)
+    {
+        m_fRollSendCooldown += elapsed;
+        if (!(m_fRollSendCooldown > kResendSeconds)) return;
+        m_fRollSendCooldown = 0.0f;
+        m_bRollLeftSent = m_bRollRightSent = 0;
+    }
+    BYTE left;
+    if (m_bRollLeftRequest)
+    {
+        m_bRollLeftSent = 1;
+        m_bRollLeftRequest = 0;
+        left = 1;
+    }
+    else if (m_bRollRightRequest)
+    {
+        m_bRollRightSent = 1;
+        m_bRollRightRequest = 0;
+        left = 0;
+    }
+    else
+        return;
+    MOVE_ROLLING message{};
+    message.Type = T_FC_MOVE_ROLLING;
+    message.Position[0] = Whole16(m_vPos.x), message.Position[1] = Whole16(m_vPos.y), message.Position[2] = Whole16(m_vPos.z);
+    message.Forward[0] = Scaled16(m_vForward.x), message.Forward[1] = Scaled16(m_vForward.y),
+    message.Forward[2] = Scaled16(m_vForward.z);
+    message.Up[0] = Scaled16(m_matWorld._21), message.Up[1] = Scaled16(m_matWorld._22),
+    message.Up[2] = Scaled16(m_matWorld._23);
+    message.Left = left;
+    WriteField(&message, sizeof(message));
 }
 
 void CMyGear::StartRoll(BYTE left)
@@ -57,10 +113,42 @@ void CMyGear::StartRoll(BYTE left)
     m_bControlSuspended3 = 1;
     m_bRolling = 1;
     m_fRollSpeed = m_fSpeed * 0.6666667f;
+    if (m_pFormation && m_pFormation->GetFlightPosition().nState == 1 && m_pFormation->m_bFlightFlag)
+    {
+        m_bySavedFormationShape = m_pFormation->GetFlightPosition().byShape;
+        m_pFormation->SendChangeFlightFormation(0);
+    }
+    if (HasPos5ItemAttribute())
+    {
+        for (uint32_t bit : {0x80u, 0x100u, 0x200u, 0x400u}) AppSendChangeBodyCondition(bit, 0, 0);
+        AppSendChangeBodyCondition(0, 0x400, 0);
+        AppSendChangeBodyCondition(0, kRollingHigh, 0);
+    }
+    AppSendChangeBodyCondition(0, kRollingHigh, 1);
 }
 
-float CMyGear::UpdateRoll(float)
+float CMyGear::UpdateRoll(float elapsed)
 {
+    if (!m_bRollLeft && !m_bRollRight) return 0.0f;
+    const bool left = m_bRollLeft != 0;
+    m_fRollTime += elapsed;
+    bool byAngle = false;
+    if (m_fRollTime < kRollSeconds)
+    {
+        m_fRollAngle += elapsed * 360.0f;
+        const float angle = m_fRollAngle * 0.017453292f;
+        if (angle < kFullTurn) return left ? angle : -angle;
+        byAngle = true;
+    }
+    (left ? m_bRollLeft : m_bRollRight) = 0;
+    m_bControlSuspended3 = 0;
+    m_bRolling = 0;
+    m_fYawRate = 0.0f;
+    if (IsTutorialRunning() && g_pTutorial->m_nLesson >= 3 && g_pTutorial->m_nStepWords[0] == 2)
+        (left ? g_pTutorial->m_bLeftRollDone : g_pTutorial->m_bRightRollDone) = 1;
+    if (byAngle && m_pFormation && m_pFormation->GetFlightPosition().nState == 1 && m_pFormation->m_bFlightFlag)
+        m_pFormation->SendChangeFlightFormation(m_bySavedFormationShape);
+    AppSendChangeBodyCondition(0, kRollingHigh, 0);
     return 0.0f;
 }
 

@@ -1,16 +1,23 @@
 // Cursor targeting and lock-on of the own craft.
-// Least form until the targeting is built: the cursor is read and the ray points along the nose;
-// no unit is hovered or locked by the cursor. Releasing a lock, the client indexes of targets and
-// the attack test work.
 
 #include "world/MyGear.h"
 
+#include "data/GameRules.h"
+#include "data/Item.h"
+#include "data/ItemStore.h"
+#include "engine/Camera.h"
 #include "engine/Scene.h"
 #include "net/MessageTypes.h"
+#include "ui/Interface.h"
+#include "windows/hud/GameMain.h"
+#include "windows/hud/TargetHud.h"
 #include "world/AttackCountdown.h"
+#include "world/AttackManager.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
-#include "ui/Interface.h"
+#include "world/SkillManager.h"
+
+#include <cmath>
 
 using namespace mygear;
 
@@ -25,22 +32,146 @@ struct LOCK_ON
 #pragma pack(pop)
 static_assert(sizeof(LOCK_ON) == 4);
 
+constexpr int32_t kLockSound = 36;
+constexpr int kRadarPosition = 0;
+
 bool IsOtherCraft(const CUnit* unit)
 {
     return unit && unit->m_nType == UNIT_TYPE_OTHER_GEAR;
+}
+
+void SetAim(int state)
+{
+    if (CTargetHud* hud = g_pInterface ? g_pInterface->GetTargetHud() : nullptr) hud->SetSuppressed(state);
+}
+
+float HoverRadius()
+{
+    return static_cast<float>(GetAppBackBufferWidth()) * 0.00125f * 20.0f;
+}
+float CentreRadius()
+{
+    return static_cast<float>(GetAppBackBufferWidth()) * 0.00125f * 30.0f;
+}
+bool Within(int dx, int dy, float radius)
+{
+    return std::sqrt(static_cast<float>(dx) * dx + static_cast<float>(dy) * dy) < radius;
 }
 } // namespace
 
 void CMyGear::UpdateCursorRay()
 {
     const POINT cursor = UiCursorPoint();
+    const int width = static_cast<int>(GetAppBackBufferWidth()), height = static_cast<int>(GetAppBackBufferHeight());
     m_ptCursor = cursor;
-    m_ptCursorOffset = {cursor.x - static_cast<int>(GetAppBackBufferWidth() / 2),
-                        cursor.y - static_cast<int>(GetAppBackBufferHeight() / 2)};
-    m_vCursorRay = m_bRearView ? -m_vForward : m_vForward;
+    m_ptCursorOffset = {cursor.x - width / 2, cursor.y - height / 2};
+    if (!g_pCamera || width <= 0 || height <= 0) return;
+    const D3DXMATRIX& projection = g_pCamera->m_D3DCamera.GetProjMatrix();
+    const float sx = (2.0f * cursor.x / width - 1.0f) / projection._11;
+    const float sy = -((2.0f * cursor.y / height - 1.0f) / projection._22);
+    D3DXMATRIX inverse;
+    D3DXMatrixInverse(&inverse, nullptr, &g_pCamera->m_D3DCamera.GetViewMatrix());
+    const D3DXVECTOR3 ray(sx * inverse._11 + sy * inverse._21 + inverse._31,
+                          sx * inverse._12 + sy * inverse._22 + inverse._32,
+                          sx * inverse._13 + sy * inverse._23 + inverse._33);
+    m_vCursorRay = Unit(ray);
+    if (m_bRearView) m_vCursorRay = -m_vCursorRay;
 }
 
-void CMyGear::UpdateTargeting() {}
+void CMyGear::UpdateTargeting()
+{
+    CItem* radar = m_pItemStore ? m_pItemStore->GetItemAtPosition(kRadarPosition) : nullptr;
+    if (!radar || IsObserving()) return;
+    if (m_pSkillManager && m_pSkillManager->GetPendingSkill() != 0)
+    {
+        SetAim(TARGET_AIM_SKILL);
+        return;
+    }
+    const CGameMain* main = GameMain();
+    if (CraftFlags().bModal || (main && (main->m_bBlockingWindow || main->m_bBlockingMode)) ||
+        GetAppGameState() == 8 || m_bFreeCursor || m_nUnitState == UNIT_STATE_LANDED)
+    {
+        SetAim(TARGET_AIM_NONE);
+        return;
+    }
+    const bool onGround = IsAGear() && m_nSteeringMode == 0;
+    const bool firing = m_bFirePrimary != 0;
+    bool atCentre = Within(m_ptCursorOffset.x, m_ptCursorOffset.y, CentreRadius());
+    if (!m_pPrimaryAttack)
+    {
+        SetAim(onGround || atCentre ? (firing ? TARGET_AIM_FIRING : TARGET_AIM_NO_LOCK) : TARGET_AIM_AWAY);
+        return;
+    }
+
+    const POINT cursor = UiCursorPoint();
+    const int width = static_cast<int>(GetAppBackBufferWidth()), height = static_cast<int>(GetAppBackBufferHeight());
+    atCentre = Within(cursor.x - width / 2, cursor.y - height / 2, CentreRadius());
+    const float hover = HoverRadius();
+    m_HoveredUnit.Clear();
+    bool stopped = false;
+    for (const auto& candidate : m_pPrimaryAttack->m_Candidates)
+    {
+        CUnit* unit = g_pScene ? g_pScene->FindUnit(candidate.first) : nullptr;
+        if (!unit) continue;
+        const bool underCursor = Within(cursor.x - unit->m_nScreenX, cursor.y - unit->m_nScreenY, hover);
+        if (onGround)
+        {
+            if (!underCursor)
+            {
+                SetAim(TARGET_AIM_NO_LOCK);
+                continue;
+            }
+            m_HoveredUnit.Set(unit);
+            const ITEM_INFO* record = radar->GetItemRecord();
+            const bool inRange = m_PrimaryTarget.Is(unit) && record &&
+                                 Length(unit->m_vPos - m_vPos) < CalcParamScaledA(*record, m_ParamFactor);
+            if (inRange) SetAim(firing ? TARGET_AIM_FIRING : TARGET_AIM_LOCKED);
+            else SetAim(firing ? TARGET_AIM_FIRING_FREE : TARGET_AIM_NO_LOCK);
+            stopped = true;
+            break;
+        }
+        if (!atCentre)
+        {
+            SetAim(TARGET_AIM_AWAY);
+            if (!m_PrimaryTarget.IsSet() || m_PrimaryTarget.Is(unit))
+            {
+                m_HoveredUnit.Set(unit);
+                stopped = true;
+                break;
+            }
+            continue;
+        }
+        // Near the screen centre the first candidate decides the scan.
+        stopped = true;
+        if (underCursor || Within(cursor.x - width / 2, cursor.y - height / 2, hover))
+        {
+            m_HoveredUnit.Set(unit);
+            if (firing)
+            {
+                if (m_bFireReleased == 1 && !m_PrimaryTarget.IsSet()) m_PrimaryTarget.Set(unit);
+                SetAim(TARGET_AIM_FIRING);
+            }
+            else SetAim(TARGET_AIM_BASE);
+        }
+        break;
+    }
+    if (!stopped)
+    {
+        if (onGround || atCentre) SetAim(firing ? TARGET_AIM_FIRING_FREE : TARGET_AIM_BASE);
+        else SetAim(TARGET_AIM_AWAY);
+    }
+
+    CUnit* hovered = m_HoveredUnit.Get();
+    if (m_PrimaryTarget.IsSet() || !hovered || IsTargetOccluded(hovered)) return;
+    m_PrimaryTarget.Set(hovered);
+    const bool freeAttack = m_pAttackCountdown && m_pAttackCountdown->m_bFreeAttack;
+    if (IsOtherCraft(hovered) && !freeAttack)
+    {
+        const LOCK_ON body{m_Character.ClientIndex, hovered->GetClientIndex()};
+        SendField(T_FC_MOVE_LOCKON, &body, sizeof(body));
+    }
+    PlaySoundAt(kLockSound, m_vPos);
+}
 
 void CMyGear::Unlock()
 {
@@ -73,9 +204,14 @@ int CMyGear::IsTargetOccluded(CUnit* unit) const
                                                                                                    : 0;
 }
 
+int IsOtherGearPresent(uint16_t clientIndex)
+{
+    return g_pScene && g_pScene->m_OtherGears.count(clientIndex) ? 1 : 0;
+}
+
 int CMyGear::CanAttackOtherGear(uint16_t clientIndex) const
 {
-    if (!g_pScene) return 0;
+    if (!IsOtherGearPresent(clientIndex)) return 0;
     auto found = g_pScene->m_OtherGears.find(clientIndex);
     if (found == g_pScene->m_OtherGears.end() || !found->second) return 0;
     const CAttackCountdown* countdown = found->second->m_pAttackCountdown.get();

@@ -114,9 +114,6 @@ void CMyGear::ReplaceOtherGear(uint16_t clientIndex)
     if (m_HoveredUnit.Is(old)) m_HoveredUnit.Clear();
     g_pScene->m_OtherGears.erase(found);
     g_pScene->DetachUnit(old);
-    if (m_pFormation)
-        for (FORMATION_MEMBER& member : m_pFormation->m_Members)
-            if (member.pUnit == old) member.pUnit = nullptr;
     if (m_pObservedUnit == old) m_pObservedUnit = nullptr;
     ForgetAsTarget(old, false);
     delete old;
@@ -182,13 +179,12 @@ void CMyGear::OnOtherGearEnter(const uint8_t* body, size_t length)
     }
     gear->RefreshEquipment();
 
-    FORMATION_MEMBER* member = m_pFormation ? m_pFormation->FindMemberByUID(info.UniqueNumber) : nullptr;
+    FORMATION_MEMBER* member = m_pFormation ? m_pFormation->FindMember(info.UniqueNumber) : nullptr;
     if (!member) return;
     if (member->nState == 3) member->nState = 1;
     if (member->nState == 4) member->nState = 2;
-    const FORMATION_FLIGHT_POSITION& position = m_pFormation->GetFlightPosition();
-    gear->m_nFormationNumber = (uint64_t(position.FormationId[1]) << 32) | position.FormationId[0];
-    member->pUnit = gear;
+    gear->m_nFormationNumber = m_pFormation->GetFormationNumber();
+    member->pGear = gear;
     const uint32_t uniqueNumber = info.UniqueNumber;
     SendField(T_FC_PARTY_GET_MEMBER, &uniqueNumber, sizeof(uniqueNumber));
 }
@@ -253,7 +249,7 @@ void CMyGear::OnMoveOk(const uint8_t* body, size_t length)
             return;
         }
         // A member flying in the own formation is placed by the formation, not by its moves.
-        if (!(m_pFormation && m_pFormation->FindActiveMemberByClientIndex(index)))
+        if (!(m_pFormation && m_pFormation->FindFlyingMemberByClientIndex(index)))
             found->second->OnMove(body, length);
         UpdateOtherSkillEffects(found->second, body, length);
         return;

@@ -1,33 +1,162 @@
 // Warp gates and warps of the own craft.
-// Least form until the warps are built: no gate cinema starts; entering or leaving a warp object
-// gives the craft the engine's boost speed, a warp ends the cinema and the warning sounds.
 
 #include "world/MyGear.h"
 
-void CMyGear::ActivateNearbyWarpObject(int)
+#include "engine/Camera.h"
+#include "engine/EffectInstance.h"
+#include "engine/MapObject.h"
+#include "engine/Scene.h"
+#include "engine/SoundBufferSet.h"
+#include "engine/SoundManager.h"
+#include "net/MessageTypes.h"
+#include "world/MyGearInternal.h"
+#include "world/SkillManager.h"
+
+#include <cstring>
+
+using namespace mygear;
+
+namespace
 {
+constexpr int32_t kGateCinema = 1000002, kSpecialGateCinema = 1000003;
+constexpr int32_t kGateCamera = 8000003, kSpecialGateCamera = 8000004;
+constexpr int32_t kWarpEffect = 1100011;
+constexpr int32_t kGateObjectB = 3151300;
+constexpr int32_t kGateOpenSoundB = 2006023, kGateOpenSound = 82;
+constexpr int32_t kWarningLoopSound = 97;
+constexpr int32_t kSkillKeepsWeaponsOff = 7803030;
+constexpr uint32_t kBoostHigh = 0x100000;
+constexpr float kWarpReach = 10.0f, kSpecialObjectReach = 1000.0f;
+
+#pragma pack(push, 1)
+struct OBJECT_CHANGE_BODYCONDITION
+{
+    uint32_t ObjectKey;
+    int16_t Position[3];
+    uint8_t Unused10[6];
+    uint32_t BodyConditionLow;
+    uint32_t BodyConditionHigh;
+};
+#pragma pack(pop)
+static_assert(sizeof(OBJECT_CHANGE_BODYCONDITION) == 24 && offsetof(OBJECT_CHANGE_BODYCONDITION, BodyConditionLow) == 16);
+
+// The special map object near the craft opens with its sound, and the server is told.
+void OpenSpecialObject(const D3DXVECTOR3& from)
+{
+    CMapObject* object = g_pScene ? g_pScene->FindNearestSpecialObject(from.x, from.y, from.z, kSpecialObjectReach)
+                                  : nullptr;
+    if (!object) return;
+    PlaySoundAt(object->m_nObjectNumber == kGateObjectB ? kGateOpenSoundB : kGateOpenSound, object->m_vPos);
+    object->SetBodyCondition(8, 0);
+    OBJECT_CHANGE_BODYCONDITION body{};
+    body.ObjectKey = static_cast<uint32_t>(object->m_nObjectNumber);
+    body.Position[0] = Whole16(object->m_vPos.x);
+    body.Position[1] = Whole16(object->m_vPos.y);
+    body.Position[2] = Whole16(object->m_vPos.z);
+    body.BodyConditionLow = 8;
+    SendField(T_FC_OBJECT_CHANGE_BODYCONDITION, &body, sizeof(body));
+}
+
+bool IsPartySkillMap(uint16_t map)
+{
+    return map == 1001 || map == 1002 || (map >= 2001 && map <= 2006);
+}
+} // namespace
+
+void CMyGear::ActivateNearbyWarpObject(int switchBoost)
+{
+    CMapObject* warp = nullptr;
+    if (g_pScene)
+    {
+        warp = g_pScene->FindEventObjectNear(1, m_vPos.x, m_vPos.y, m_vPos.z, kWarpReach);
+        if (!warp) warp = g_pScene->FindEventObjectNear(2, m_vPos.x, m_vPos.y, m_vPos.z, kWarpReach);
+    }
+    if (warp)
+    {
+        const EVENT_OBJECT_VIEW view = ViewEventObject(*warp);
+        CMapObject* destination = g_pScene->FindNearestEventObject(m_vPos.x, m_vPos.y, m_vPos.z, view.LinkIndex);
+        if (destination)
+        {
+            if (CSceneNode* effects = GetAppWorldEffectNode()) effects->AddChild(new CEffectInstance(warp, kWarpEffect));
+            const EVENT_OBJECT_VIEW target = ViewEventObject(*destination);
+            D3DXVECTOR3 v = m_vPos - target.vPos;
+            m_fGateRadius = Length(v);
+            m_vGateCentre = target.vPos;
+            v = Unit(v);
+            // A line along the destination's own direction would give no placement.
+            if (v == target.vDirection) v = Unit(v + D3DXVECTOR3(0.001f, -0.002f, 0.001f));
+            SetRow(m_matWorld, 3, m_vPos);
+            SetRow(m_matWorld, 2, v);
+            SetRow(m_matWorld, 1, target.vDirection);
+            if (g_pCamera) g_pCamera->SetTarget(m_vPos - v * 10.0f, v, 0.24153847f, 60.0f);
+            if (StartWarpCinema(kGateCinema, 1))
+            {
+                OpenSpecialObject(m_vPos);
+                m_bCinema = 1;
+                m_nEventCinema = kGateCinema;
+                StartLandingCinema(kGateCamera);
+            }
+        }
+    }
+    if (switchBoost)
+    {
+        if (GetBodyCondition() >> 32 & kBoostHigh) AppSendChangeBodyCondition(0, kBoostHigh, 0);
+        m_nThrottle = THROTTLE_BOOSTER;
+        ChangeBodyCondition(0x100, 0);
+        OnBodyConditionChange(0x200, 0);
+        m_nThrottle = THROTTLE_CRUISE;
+    }
     m_fSpeed = m_fEngineBoostBase;
 }
 
 void CMyGear::DepartThroughEventObject()
 {
+    const CMapObject* current = m_pEventObject;
+    CMapObject* destination = nullptr;
+    if (current && g_pScene)
+    {
+        const EVENT_OBJECT_VIEW view = ViewEventObject(*current);
+        destination = g_pScene->FindNearestEventObject(view.vPos.x, view.vPos.y, view.vPos.z, view.LinkIndex);
+    }
+    if (destination)
+    {
+        const D3DXVECTOR3 d = m_vPos - ViewEventObject(*destination).vPos;
+        if (Row(m_matWorld, 1) == d) SetRow(m_matWorld, 1, Row(m_matWorld, 1) + D3DXVECTOR3(0.001f, -0.001f, 0.002f));
+        SetRow(m_matWorld, 2, d);
+        if (StartWarpCinema(kSpecialGateCinema, 1))
+        {
+            OpenSpecialObject(m_vPos);
+            m_bCinema = 1;
+            m_nEventCinema = kSpecialGateCinema;
+            StartLandingCinema(kSpecialGateCamera);
+        }
+    }
     m_fSpeed = m_fEngineBoostBase;
+    if (!(GetBodyCondition() & 0x200)) OnBodyConditionChange(0x200, 0);
     m_nThrottle = THROTTLE_CRUISE;
 }
 
-void CMyGear::OnWarpKind(uint16_t)
+void CMyGear::OnWarpKind(uint16_t destinationMap)
 {
+    if (IsPartySkillMap(destinationMap) && m_pSkillManager) m_pSkillManager->CancelPartySkills();
     OnWarpSameMap();
 }
 
 void CMyGear::OnWarpSameMap()
 {
+    if (m_pSkillManager) m_pSkillManager->CancelTakeoffSkills();
+    KillAttachedEffects();
     m_bCinema = 0;
+    if (!m_pSkillManager || !m_pSkillManager->IsSkillInUse(kSkillKeepsWeaponsOff)) m_bWeaponsEnabled = 1;
     ClearSoundFlags();
+    SetRearView(0);
+    ResetRollState();
 }
 
 int CMyGear::ClearSoundFlags()
 {
     m_bWarningSound[0] = m_bWarningSound[1] = 0;
-    return 0;
+    CSoundManager* sounds = GetAppSoundManager();
+    CSoundBufferSet* loop = sounds ? sounds->FindSoundSet(kWarningLoopSound) : nullptr;
+    return loop && loop->IsPlaying() ? 1 : 0;
 }

@@ -20,6 +20,7 @@
 #include "world/AttackCountdown.h"
 #include "world/AttackManager.h"
 #include "world/EffectNode.h"
+#include "world/Formation.h"
 #include "world/MyGear.h"
 #include "world/SkillManager.h"
 
@@ -105,6 +106,8 @@ COtherGear::COtherGear(const uint8_t* record, uint32_t& conditionLow, uint32_t& 
 
 COtherGear::~COtherGear()
 {
+    // The formation's member of this pilot is elsewhere from now on and keeps no pointer here.
+    if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->ForgetMemberCraft(this);
     for (CSceneNode*& node : {std::ref(m_pLabelNode), std::ref(m_pChildNode)})
     {
         if (!node) continue;
@@ -430,7 +433,7 @@ void CUnit::EndSkillEffect(int32_t skillNumber)
 void COtherGear::BeginInvisibility()
 {
     CMyGear* own = g_pMyGear;
-    const bool guarded = own && own->m_pSkillManager && own->m_pSkillManager->IsInGuardSphere(m_vPos);
+    const bool guarded = own && own->m_pSkillManager && own->m_pSkillManager->IsInGuardSphere(m_vPos.x, m_vPos.y, m_vPos.z);
     const bool sameNation = own && IsInfluenceMatch(own->m_Character.InfluenceType, m_Record.InfluenceType, 1);
     const bool privileged = own && (own->m_Character.Race & 0x180);
     if ((sameNation && m_nStateFlags == 0) || guarded || privileged)

@@ -159,6 +159,7 @@ public:
     int32_t m_nGridX = 0, m_nGridZ = 0, m_nPrevGridX = 0, m_nPrevGridZ = 0;
     uint8_t m_byDisplayFlag = 0; // set on every craft by the scene (city war: 2 during, 0 after)
     uint64_t m_nFormationNumber = 0;
+    int32_t m_bHasDP = 0; // the formation's last current-DP update was above 0
     int32_t m_bFar = 0;
     int32_t m_bEffectsBuilt = 0;
     CSceneNode* m_pSecondaryMarker = nullptr; // the own lock marker on this craft, not owned

@@ -47,6 +47,40 @@ static_assert(sizeof(SHADOW_VERTEX) == 24);
 constexpr DWORD SHADOW_FVF = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 } // namespace
 
+HRESULT CreateShadowQuad(IDirect3DVertexBuffer9*& buffer)
+{
+    if (buffer) buffer->Release();
+    buffer = nullptr;
+    IDirect3DDevice9* device = GetAppDevice();
+    if (!device || FAILED(device->CreateVertexBuffer(4 * sizeof(SHADOW_VERTEX), 0, SHADOW_FVF, D3DPOOL_MANAGED, &buffer,
+                                                     nullptr)))
+    {
+        buffer = nullptr;
+        AppReportResourceError(5);
+        return E_FAIL;
+    }
+    void* data = nullptr;
+    if (SUCCEEDED(buffer->Lock(0, 0, &data, 0)))
+    {
+        const SHADOW_VERTEX vertices[4] = {{{0, 0, 0}, 0xFFFFFFFF, 0.0f, 1.0f},
+                                           {{0, 0, 0}, 0xFFFFFFFF, 0.0f, 0.0f},
+                                           {{0, 0, 0}, 0xFFFFFFFF, 1.0f, 1.0f},
+                                           {{0, 0, 0}, 0xFFFFFFFF, 1.0f, 0.0f}};
+        std::memcpy(data, vertices, sizeof(vertices));
+        buffer->Unlock();
+    }
+    return 0;
+}
+
+void WriteShadowQuad(IDirect3DVertexBuffer9* buffer, const D3DXVECTOR3* corners)
+{
+    void* data = nullptr;
+    if (!buffer || FAILED(buffer->Lock(0, 0, &data, 0))) return;
+    auto* vertices = static_cast<SHADOW_VERTEX*>(data);
+    for (int i = 0; i < 4; ++i) vertices[i].Position = corners[i];
+    buffer->Unlock();
+}
+
 uint16_t WEAPON_FIRE_STATE::GetAttackerIndex() const
 {
     return ReadAt<uint16_t>(Request, 0);
@@ -262,36 +296,12 @@ void CUnit::UpdateModel(int32_t effectNumber, uint16_t unitKind, uint32_t low, u
 
 HRESULT CUnit::CreateShadowBuffer()
 {
-    if (m_pShadowVB) m_pShadowVB->Release();
-    m_pShadowVB = nullptr;
-    IDirect3DDevice9* device = GetAppDevice();
-    if (!device || FAILED(device->CreateVertexBuffer(4 * sizeof(SHADOW_VERTEX), 0, SHADOW_FVF, D3DPOOL_MANAGED,
-                                                     &m_pShadowVB, nullptr)))
-    {
-        m_pShadowVB = nullptr;
-        AppReportResourceError(5);
-        return E_FAIL;
-    }
-    void* data = nullptr;
-    if (SUCCEEDED(m_pShadowVB->Lock(0, 0, &data, 0)))
-    {
-        const SHADOW_VERTEX vertices[4] = {{{0, 0, 0}, 0xFFFFFFFF, 0.0f, 1.0f},
-                                           {{0, 0, 0}, 0xFFFFFFFF, 0.0f, 0.0f},
-                                           {{0, 0, 0}, 0xFFFFFFFF, 1.0f, 1.0f},
-                                           {{0, 0, 0}, 0xFFFFFFFF, 1.0f, 0.0f}};
-        std::memcpy(data, vertices, sizeof(vertices));
-        m_pShadowVB->Unlock();
-    }
-    return 0;
+    return CreateShadowQuad(m_pShadowVB);
 }
 
 void CUnit::WriteShadowVertices(const D3DXVECTOR3* corners)
 {
-    void* data = nullptr;
-    if (!m_pShadowVB || FAILED(m_pShadowVB->Lock(0, 0, &data, 0))) return;
-    auto* vertices = static_cast<SHADOW_VERTEX*>(data);
-    for (int i = 0; i < 4; ++i) vertices[i].Position = corners[i];
-    m_pShadowVB->Unlock();
+    WriteShadowQuad(m_pShadowVB, corners);
 }
 
 int32_t CUnit::SetStateFlag(int32_t bits, int on)

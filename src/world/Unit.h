@@ -329,6 +329,11 @@ protected:
 // The gear-type offset of a unit kind: 0, 10, 20 or 30 for B, M, A and I.
 int GetGearTypeOffsetOfKind(uint16_t unitKind);
 
+// The 4-vertex shadow quad (white, texture corners in drawing order) made anew on the device; a
+// failure reports the resource error and leaves none. The corners go in drawing order.
+HRESULT CreateShadowQuad(IDirect3DVertexBuffer9*& buffer);
+void WriteShadowQuad(IDirect3DVertexBuffer9* buffer, const D3DXVECTOR3* corners);
+
 // A free effect that follows a transform holder, with its body condition; added to the
 // application's effect list. Null when the list refuses it.
 CEffectInstance* AttachEffectToUnit(const D3DXMATRIX* transform, int32_t effectNumber, uint32_t low,

@@ -2,6 +2,7 @@
 // music, the tutorial prologue; and what the idle tick and the movement report add.
 #include "ClientStepsFixture.h"
 
+#include "data/InfoRecords.h"
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
 
@@ -66,7 +67,7 @@ std::vector<int> WorkCounts(const StaleVisibleObject& stale)
         g_pInterface->GetOperatorWindow()->m_nShownKind == 0 ? 1 : 0,
         g_pGameMain->m_pOutpostStatusWindow->m_nResets,
         0, // stopping the toggles sends nothing while no shield or decoy is switched on
-        gear.m_pSkillManager->m_nCancels + gear.m_pSkillManager->m_nUsingFlagClears == 2 ? 1 : 0,
+        static_cast<int>(gear.m_pSkillManager->GetUsingSkills().size()),
         stale.Gone() ? 1 : 0,
     };
 }
@@ -113,6 +114,15 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
              selectWindow.m_pSelectScene->ArrangeSlots(SELECT_SCENE_MODE_SELECT);
              g_pMyGear->m_pPrimaryAttack = std::make_unique<CAttackManager>(nullptr, nullptr, 0.0f, 0);
              g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>(nullptr, nullptr, 0.0f, 0);
+             // A duration skill in use, which only the skill cancel of a state change ends.
+             static ITEM_INFO definition{};
+             definition.ItemNum = 7812031;
+             reinterpret_cast<uint8_t*>(&definition)[204] = SKILL_KIND_DURATION;
+             SKILL_RECORD record;
+             record.ItemNum = 7812031;
+             record.pInfo = &definition;
+             CSkillManager& skills = *g_pMyGear->m_pSkillManager;
+             CSkill* duration = skills.AddSkill(record);
              CScreenFade& fade = *g_pInterface->m_pScreenFade;
              StaleVisibleObject stale;
              for (const ENTER_CASE& c : cases)
@@ -131,6 +141,7 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
                  const int32_t tallArmour = 8050400;
                  std::memcpy(&front.Appearance[20], &tallArmour, 4);
                  g_pMyGear->m_bLandingActive = 1;
+                 if (skills.GetUsingSkills().empty()) skills.ListUsingSkill(duration);
                  const std::vector<int> before = WorkCounts(stale);
 
                  app.ChangeGameState(c.to, c.keepInputMethod);

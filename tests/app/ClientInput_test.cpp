@@ -36,7 +36,7 @@ struct RecordingGear : CMyGear
 struct RecordingPilot : CCityPilot
 {
     std::vector<UINT> messages;
-    int WndProc(UINT msg, WPARAM, LPARAM) override
+    int OnWindowMessage(UINT msg, WPARAM, LPARAM) override
     {
         messages.push_back(msg);
         return 1;

@@ -45,7 +45,7 @@ TEST(ClientProjection, SetupProjectionPlacesTheCameraForTheView)
     // The head of pilot model 20000200 is 16.215 up; the eye hangs 30 back along (0, 0.1, -1).
     app->SetCityMode(TRUE);
     g_pCityPilot->m_vPos = D3DVECTOR{100.0f, 0.0f, 100.0f};
-    g_pCityPilot->m_vFacing = D3DVECTOR{0.0f, 0.0f, 1.0f};
+    g_pCityPilot->m_vForward = D3DVECTOR{0.0f, 0.0f, 1.0f};
     g_pCityPilot->m_nPilotModel = 20000200;
     app->SetupProjection();
     ExpectNear(view.GetLookatPt(), D3DXVECTOR3(100.0f, 16.215f, 100.0f));

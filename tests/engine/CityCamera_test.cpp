@@ -141,7 +141,7 @@ TEST_F(CityCamera, FollowPilotKeepsTheViewAtTheHeadAndSwingsBehindAStandingPilot
 {
     Place();
     gear.m_vPos = D3DVECTOR{150.0f, 0.0f, 100.0f}; // the pilot walked 50 along x
-    pilot.m_vFacing = D3DVECTOR{0.0f, 0.0f, 1.0f};
+    pilot.m_vForward = D3DVECTOR{0.0f, 0.0f, 1.0f};
     camera.m_fPendingYaw = 7.0f;
     camera.FollowPilot(0, 0, 0);
     const D3DXVECTOR3 head(150.0f, kPilotHeight, 100.0f);
@@ -162,7 +162,7 @@ TEST_F(CityCamera, FollowPilotKeepsTheViewAtTheHeadAndSwingsBehindAStandingPilot
     for (const Case& c : cases)
     {
         Place();
-        pilot.m_vFacing = c.facing;
+        pilot.m_vForward = c.facing;
         camera.m_fPendingYaw = 7.0f;
         camera.FollowPilot(0, 0, c.moving);
         EXPECT_NEAR(camera.m_fPendingYaw, c.pendingYaw, 1e-4f) << c.facing.x << " " << c.moving;
@@ -170,7 +170,7 @@ TEST_F(CityCamera, FollowPilotKeepsTheViewAtTheHeadAndSwingsBehindAStandingPilot
 
     // Nearly behind: k is capped at 1 - elapsed, 0.9, before the arc cosine.
     Place();
-    pilot.m_vFacing = D3DVECTOR{std::sin(0.1f), 0.0f, std::cos(0.1f)};
+    pilot.m_vForward = D3DVECTOR{std::sin(0.1f), 0.0f, std::cos(0.1f)};
     camera.FollowPilot(0, 0, 0);
     EXPECT_NEAR(camera.m_fPendingYaw, 2.0f * std::acos(0.9f), 1e-4f);
 

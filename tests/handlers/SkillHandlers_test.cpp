@@ -9,7 +9,7 @@
 #include "ui/Interface.h"
 #include "windows/hud/GameMain.h"
 #include "world/OtherGear.h"
-#include "world/SkillManager.h"
+#include "world/SkillFixture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -52,15 +52,15 @@ protected:
         g_pMyGear->m_Character.ClientIndex = kOwn;
         if (!g_pMyGear->m_pSkillManager) g_pMyGear->m_pSkillManager = std::make_unique<CSkillManager>();
         for (int32_t number : {kSkill, kTimedSkill})
-        {
-            ITEM_INFO skill{};
-            skill.ItemNum = number;
-            std::strcpy(skill.ItemName, "Rush");
-            skill.ReattackTime = 60000;
-            skill.Flags = number == kTimedSkill ? 0x1 : 0;
-            ASSERT_NE(g_pInfoCache->PutItemInfo(std::span(reinterpret_cast<const uint8_t*>(&skill), ITEM_INFO_SENT_SIZE)),
+            ASSERT_NE(PutSkillInfo(number, SKILL_KIND_DURATION,
+                                   [number](ITEM_INFO& skill)
+                                   {
+                                       std::strcpy(skill.ItemName, "Rush");
+                                       skill.ReattackTime = 60000;
+                                       skill.Time = 30000;
+                                       skill.Flags = number == kTimedSkill ? 0x1 : 0;
+                                   }),
                       nullptr);
-        }
         OTHER_GEAR_RECORD record{};
         record.ClientIndex = kOther;
         ASSERT_NE(OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
@@ -72,26 +72,30 @@ protected:
 TEST_F(SkillHandlers, AUseReachesTheSkillObjectOfWhoeverUsedIt)
 {
     // The own craft's skill that the manager does not run: nothing is activated.
+    CSkill* owned = OwnSkill(Skills(), kSkill);
     app->FieldSocketSkillUseSkillOK(Use(kSkill, kOwn, kOwn));
-    EXPECT_FALSE(Has(TakeCallNames(), "CSkill::Activate"));
-    EXPECT_EQ(Skills().m_nUsingFlagClears, 1);
+    EXPECT_EQ(owned->m_nState, SKILL_STATE_RESET);
+    EXPECT_TRUE(Skills().GetUsingSkills().empty());
 
-    Skills().m_SkillsInUse = {kSkill};
+    Skills().ListUsingSkill(owned);
     app->FieldSocketSkillUseSkillOK(Use(kSkill, kOwn, kOwn));
-    const auto own = TakeCallNames();
-    EXPECT_TRUE(Has(own, "CSkill::Reset") && Has(own, "CSkill::Activate"));
+    EXPECT_EQ(owned->m_nState, SKILL_STATE_ACTIVE);
+    EXPECT_EQ(owned->m_fActiveTime, 30000.0f);
+    EXPECT_EQ(owned->m_nTargetIndex, kOwn);
 
     // Another pilot's skill on the own craft is made once and reset when it comes again.
     app->FieldSocketSkillUseSkillOK(Use(kSkill, kOther, kOwn));
-    EXPECT_TRUE(Has(TakeCallNames(), "CSkill::CreateReceived"));
-    EXPECT_EQ(Skills().m_ReceivedSkills, std::vector<int32_t>{kSkill});
+    ASSERT_EQ(Skills().GetReceivedSkills().size(), 1u);
+    CSkill* received = Skills().GetReceivedSkills()[0];
+    EXPECT_NE(received, owned);
+    EXPECT_EQ(received->m_nState, SKILL_STATE_ACTIVE);
+    EXPECT_EQ(received->m_nUserIndex, kOther);
+    EXPECT_EQ(owned->m_bOwnsEffect, 0) << "the effect is the other pilot's now";
 
     // A skill aimed at another unit only shows there.
     app->FieldSocketSkillUseSkillOK(Use(kSkill, kOwn, kOther));
-    const auto aimed = TakeCallNames();
-    EXPECT_TRUE(Has(aimed, "CClientApplication::SetSkillToggleBit"));
-    EXPECT_FALSE(Has(aimed, "CSkill::Activate"));
-    EXPECT_EQ(Skills().m_ReceivedSkills.size(), 1u);
+    EXPECT_TRUE(Has(TakeCallNames(), "CClientApplication::SetSkillToggleBit"));
+    EXPECT_EQ(Skills().GetReceivedSkills().size(), 1u);
 
     // A unit that is not there: nothing but the using flag.
     app->FieldSocketSkillUseSkillOK(Use(kSkill, kOwn, 0x0999));
@@ -107,6 +111,14 @@ TEST_F(SkillHandlers, AMembersSkillAsksOnceAndRefusesWhileItAsks)
     std::memcpy(stored, Skills().m_ConfirmRequest + 20, sizeof(stored));
     EXPECT_EQ(stored[0], 11u) << "the second request is refused, the first kept";
     EXPECT_EQ(stored[1], 12u);
+
+    // The answer forgets the request: the next one is asked again.
+    g_pGameMain->m_MessageBoxManager.ConfirmTopBox(0);
+    EXPECT_FALSE(Skills().HasConfirmRequest());
+    EXPECT_EQ(g_pGameMain->m_MessageBoxManager.HasBox(88), 0);
+    app->FieldSocketSkillConfirmUse(ConfirmRequest(21, 22));
+    EXPECT_TRUE(Skills().HasConfirmRequest());
+    EXPECT_EQ(g_pGameMain->m_MessageBoxManager.HasBox(88), 1);
 }
 
 TEST_F(SkillHandlers, AnotherPilotsSkillEndsWithOrWithoutItsEndEffect)
@@ -129,14 +141,39 @@ TEST_F(SkillHandlers, ASkillSetUpAfterAPauseRunsOnlyTheRestOfItsReuseTime)
     g_dwServerTimeTick = timeGetTime();
     for (const auto& c : cases)
     {
-        Skills().m_SkillsInUse.clear();
+        Skills().RemoveUsingSkill(kTimedSkill);
         CDateTime lastUse;
         GetServerTime(lastUse);
         lastUse.AddSpan(0, 0, 0, 0, 0, -c.secondsAgo);
         orv::ByteWriter setup;
         setup.write(uint8_t{0}).pad(7).write(uint64_t{0x88}).pad(8).write(kTimedSkill).pad(16).write(lastUse).pad(4);
         app->FieldSocketSkillSetupSkillOK(setup.release());
-        EXPECT_EQ(Skills().IsSkillInUse(kTimedSkill), c.running) << c.secondsAgo;
+        EXPECT_EQ(Skills().IsSkillBaseInUse(kTimedSkill), c.running) << c.secondsAgo;
+        if (c.running)
+        {
+            const CSkill* waiting = Skills().FindUsingSkill(kTimedSkill);
+            EXPECT_EQ(waiting->m_nState, SKILL_STATE_ENDED);
+            EXPECT_NEAR(waiting->m_fReuseTime, 50000.0f, 1500.0f);
+        }
     }
     g_ServerDateTime = CDateTime();
+}
+
+TEST_F(SkillHandlers, AMembersAnswerKeepsOrEndsTheWaitingSkill)
+{
+    CSkill* waiting = OwnSkill(Skills(), kSkill);
+    Skills().ListUsingSkill(waiting);
+    auto answer = [&](uint32_t yes)
+    {
+        orv::ByteWriter body;
+        body.write(yes).pad(4).write(12u).write(kSkill).pad(4);
+        app->FieldSocketSkillConfirmUseAck(body.release());
+    };
+    waiting->m_fConfirmTimeout = 12.0f;
+    answer(1);
+    EXPECT_EQ(waiting->m_fConfirmTimeout, 0.0f);
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("同意[Rush]技能", 0x00FFF6)});
+    answer(0);
+    EXPECT_TRUE(Skills().GetUsingSkills().empty());
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("拒绝[Rush]技能", 0x00FFF6)});
 }

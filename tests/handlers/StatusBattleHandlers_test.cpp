@@ -13,7 +13,7 @@
 #include "world/AttackManager.h"
 #include "world/OtherGear.h"
 #include "world/Shots.h"
-#include "world/SkillManager.h"
+#include "world/SkillFixture.h"
 
 namespace
 {
@@ -100,10 +100,14 @@ TEST_F(StatusAndBattle, AFallShowsAtOnceARiseIsCaughtUp)
 
     // Skill points run out: the party skills end; one point left keeps them.
     gear.m_pSkillManager = std::make_unique<CSkillManager>();
+    PutSkillInfo(7830011, SKILL_KIND_FORMATION);
+    CSkillManager& skills = *gear.m_pSkillManager;
+    skills.ListUsingSkill(OwnSkill(skills, 7830011));
     gear.m_Character.CurrentSP = 5;
-    for (int16_t points : {int16_t{1}, int16_t{0}})
-        app->FieldSocketCharacterChangeCurrentsp(IndexAnd(kOwnIndex, static_cast<uint16_t>(points)));
-    EXPECT_EQ(gear.m_pSkillManager->m_nPartyCancels, 1);
+    app->FieldSocketCharacterChangeCurrentsp(IndexAnd(kOwnIndex, 1));
+    EXPECT_EQ(skills.GetUsingSkills().size(), 1u);
+    app->FieldSocketCharacterChangeCurrentsp(IndexAnd(kOwnIndex, 0));
+    EXPECT_TRUE(skills.GetUsingSkills().empty());
 }
 
 TEST_F(StatusAndBattle, PilotValuesAndTheirLines)

@@ -8,7 +8,7 @@
 #include "engine/Scene.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
-#include "world/SkillManager.h"
+#include "world/SkillFixture.h"
 
 #include <algorithm>
 #include <functional>
@@ -236,6 +236,14 @@ TEST_F(UnitMessages, LandingRefusedAndTakeOff)
 {
     g_pMyGear->m_Character.UnitKind = 0x0001; // a B type
     g_pMyGear->m_pSkillManager = std::make_unique<CSkillManager>();
+    // A siege skill in use ends with the take-off; a speed skill stays.
+    PutSkillInfo(7820051, SKILL_KIND_TIMED);
+    PutSkillInfo(7812021, SKILL_KIND_DURATION);
+    CSkillManager& skills = *g_pMyGear->m_pSkillManager;
+    CSkill* siege = OwnSkill(skills, 7820051);
+    skills.ListUsingSkill(siege);
+    skills.ListUsingSkill(OwnSkill(skills, 7812021));
+    siege->m_nState = SKILL_STATE_ACTIVE;
     const std::vector<uint8_t> point = {10, 0, 20, 0, 30, 0};
     app->FieldSocketMoveLandingOK(point);
     EXPECT_EQ(g_pMyGear->m_nUnitState, UNIT_STATE_TAKING_OFF) << "the craft cannot land here";
@@ -249,7 +257,9 @@ TEST_F(UnitMessages, LandingRefusedAndTakeOff)
     EXPECT_EQ(g_pMyGear->m_bLandingActive, 0);
     EXPECT_EQ(g_pMyGear->m_fSpeed, 0.0f);
     EXPECT_EQ(g_pMyGear->m_fTakeoffSpeedFactor, 1.0f);
-    EXPECT_EQ(g_pMyGear->m_pSkillManager->m_nTakeoffCancels, 1);
+    ASSERT_EQ(skills.GetUsingSkills().size(), 1u);
+    EXPECT_EQ(skills.GetUsingSkills()[0]->GetNumber(), 7812021);
+    EXPECT_EQ(siege->m_nState, SKILL_STATE_ENDED);
 }
 
 TEST_F(UnitMessages, MessagesTooShortForTheirTypeAreDroppedWithOneLine)

@@ -23,6 +23,7 @@
 #include "windows/items/ItemWindows.h"
 #include "windows/social/CommunityWindow.h"
 #include "world/Formation.h"
+#include "world/SkillManager.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
 #include "ui/Interface.h"
@@ -404,12 +405,15 @@ TEST_F(MessageBoxActionBodies, RevivalCardsAndConsentReachTheOwnCraft)
     EXPECT_EQ(gear.m_bySkillMode, 0);
     Run(43, 0, nullptr);
     EXPECT_EQ(gear.m_nEventStep, 2);
+    // A member's skill waiting for consent: either answer goes out and forgets the request.
+    if (!gear.m_pSkillManager) gear.m_pSkillManager = std::make_unique<CSkillManager>();
     for (int cancel : {0, 1})
     {
-        MessageBoxWindowCalls().clear();
+        uint8_t request[40] = {};
+        request[20] = 11;
+        gear.m_pSkillManager->StoreConfirmRequest(request);
         Run(88, cancel, nullptr);
-        EXPECT_EQ(MessageBoxWindowCalls(), std::vector<std::string>{cancel ? "SkillManager.SendConfirmUseAck(1)"
-                                                                           : "SkillManager.SendConfirmUseAck(0)"});
+        EXPECT_FALSE(gear.m_pSkillManager->HasConfirmRequest()) << cancel;
     }
 }
 
@@ -480,9 +484,8 @@ TEST_F(VoiceBoxBodies, CallsSendTheirMessagesAndSteerTheVoiceProgram)
     gameMain.m_pCommunityWindow->m_pGuildWindow->m_nOwnRank = 1;
     if (!gear.m_pFormation) gear.m_pFormation = std::make_unique<CFormation>();
     CFormation& formation = *gear.m_pFormation;
-    formation.m_FlightPosition.FormationId[0] = 5;
-    formation.m_FlightPosition.FormationId[1] = 6;
-    formation.m_FlightPosition.nState = 1;
+    const uint64_t number = 0x0000000600000005ull; // led by the own pilot
+    formation.OnCreateOk(std::span(reinterpret_cast<const uint8_t*>(&number), sizeof(number)));
     formation.m_bVoiceCall = 1;
     ExpectBodies({
         {30, 0, 0, 0, 0, 0, nullptr, I, voice::kIMAccept, Cat({Le(0u), Le(42u)})},

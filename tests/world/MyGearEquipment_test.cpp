@@ -83,10 +83,10 @@ TEST_F(OwnCraftEquipment, EngineAndArmourSetTheSpeedLimitsAndAWornFactorScalesTh
     EXPECT_EQ(GetDesParamValue(gear->m_ParamFactor, 28), 0.0f) << "taken off, the factor goes";
     Expect(100.0f, 60.0f, 200.0f, "the accessory taken off");
 
-    gear->m_pSkillManager->m_bReverse = 1;
+    gear->m_pSkillManager->m_bSpeedSkill = 1;
     gear->RecalcSpeed();
     Expect(100.0f, -100.0f, 200.0f, "a skill lets the craft fly backwards");
-    gear->m_pSkillManager->m_bReverse = 0;
+    gear->m_pSkillManager->m_bSpeedSkill = 0;
 
     // A very small engine still gets the least cruise and booster speeds.
     gear->m_fEngineCruiseBase = 5.0f, gear->m_fEngineBoostBase = 5.0f;

@@ -21,6 +21,7 @@ protected:
         gear->m_nSteeringMode = 1;
         gear->m_Character.HP = 1000.0f;
         gear->m_Character.CurrentHP = 100.0f;
+        gear->m_Character.CurrentEP = 500.0f; // fuel: an empty tank ends the flight at once
         gear->m_fRegenCap[0] = 200.0f;
         gear->m_fRegenRate[0] = 40.0f;
     }
@@ -29,8 +30,9 @@ protected:
 TEST_F(OwnCraftFrame, AFrozenCraftRunsOnlyTheStepsBeforeTheStateTest)
 {
     CFormation& formation = *gear->m_pFormation;
-    formation.m_bFlightFormation = 1;
-    formation.m_fFlightTimer = 5.0f;
+    const uint64_t number = 7;
+    formation.OnCreateOk(std::span(reinterpret_cast<const uint8_t*>(&number), sizeof(number)));
+    formation.m_fWindowTimer = 5.0f;
     gear->m_pAttackCountdown->Start();
     gear->m_nUnitState = -1;
     gear->m_bCursorCentred = 1;
@@ -39,7 +41,7 @@ TEST_F(OwnCraftFrame, AFrozenCraftRunsOnlyTheStepsBeforeTheStateTest)
     const D3DXVECTOR3 start = gear->m_vPos;
     gear->m_vPrevPos = D3DXVECTOR3(-1.0f, -1.0f, -1.0f);
     Fly(1.0f, 0.25f);
-    EXPECT_FLOAT_EQ(formation.m_fFlightTimer, 4.0f) << "the formation's timer still runs";
+    EXPECT_FLOAT_EQ(formation.m_fWindowTimer, 4.0f) << "the formation's timer still runs";
     EXPECT_EQ(gear->m_bCursorCentred, 0) << "the first step still runs";
     EXPECT_EQ(gear->m_pAttackCountdown->m_fSecondsLeft, 10.0f) << "the countdown stands";
     EXPECT_EQ(gear->m_Character.CurrentHP, 100.0f) << "the gauges stand";

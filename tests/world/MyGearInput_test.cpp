@@ -70,12 +70,15 @@ TEST_F(OwnCraftInput, ARollNeedsTwoTapsOfOneSideWithinTheTapTime)
 TEST_F(OwnCraftInput, TheStopKeyAsksOnlyWhileTheCraftMayStop)
 {
     gear->m_bControlSuspended = 0;
-    gear->m_pFormation->m_bFlightFormation = 1;
-    gear->m_pFormation->m_nFlightMode = 2;
+    // A member flying in formation.
+    const uint64_t number = 7;
+    gear->m_pFormation->OnPutLastPartyInfo(std::span(reinterpret_cast<const uint8_t*>(&number), sizeof(number)));
+    gear->m_pFormation->RequestFlightPosition();
+    ASSERT_TRUE(gear->m_pFormation->IsInFormation());
     gear->OnCommandKey(WM_KEYDOWN, 'B', kKeyDownB);
     EXPECT_FALSE(main->m_MessageBoxManager.HasBox(kStopQuestionBox)) << "not in formation flight";
 
-    gear->m_pFormation->m_nFlightMode = 0;
+    gear->m_pFormation->ClearMemberLinks();
     gear->OnCommandKey(WM_KEYDOWN, 'B', kKeyDownB);
     EXPECT_TRUE(main->m_MessageBoxManager.HasBox(kStopQuestionBox));
 

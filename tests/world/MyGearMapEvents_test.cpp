@@ -118,14 +118,20 @@ TEST_F(OwnCraftMapEvents, ObjectEventsGoOutOncePerEntryAndNotInFormationFlight)
     // A craft in formation flight asks through nobody unless the formation has it follow.
     CMapObject& gate = AddEventObject(300.0f, 300.0f, 1);
     CFormation& formation = *gear->m_pFormation;
-    formation.m_bFlightFormation = 1;
-    formation.m_nFlightMode = 2;
+    const uint64_t number = 7;
+    const std::span<const uint8_t> numberBytes(reinterpret_cast<const uint8_t*>(&number), sizeof(number));
+    formation.OnPutLastPartyInfo(numberBytes); // a member
+    formation.RequestFlightPosition();
     gear->SendObjectEventRequest(&gate);
-    EXPECT_EQ(formation.m_nPartyObjectEventRequests, 0);
-    formation.m_FlightPosition.nState = 1;
+    EXPECT_TRUE(Field(T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT, 0).empty());
+    formation.Disband();
+    formation.OnCreateOk(numberBytes); // the leader
     gear->SendObjectEventRequest(&gate);
-    EXPECT_EQ(formation.m_nPartyObjectEventRequests, 1);
-    EXPECT_EQ(formation.m_nLastPartyEventId, kEventId);
+    const auto party = Field(T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT, 1);
+    ASSERT_EQ(party.size(), 1u);
+    uint32_t eventId = 0;
+    std::memcpy(&eventId, party[0].data() + 2, sizeof(eventId));
+    EXPECT_EQ(eventId, kEventId);
     EXPECT_EQ(Field(T_FC_EVENT_REQUEST_OBJECT_EVENT, 5).size(), 4u) << "nothing more went to the server";
 }
 

@@ -74,7 +74,7 @@ TEST_F(OwnCraft, DeviceObjectsSurviveALostDeviceAndADeleteKeepsOnlyTheStore)
     EXPECT_EQ(gear->m_pSkillManager.get(), skills);
 
     // Deleting frees the nodes, the set, the skills and the formation; the store stays.
-    gear->m_pSkillManager->m_nCancels = 7;
+    gear->m_pSkillManager->SetSphereActive(0, 1);
     EXPECT_EQ(gear->DeleteDeviceObjects(), 0);
     EXPECT_EQ(gear->m_pLabelNode, nullptr);
     EXPECT_EQ(gear->m_pChildNode, nullptr);
@@ -87,7 +87,7 @@ TEST_F(OwnCraft, DeviceObjectsSurviveALostDeviceAndADeleteKeepsOnlyTheStore)
     EXPECT_EQ(gear->InitDeviceObjects(), 0);
     EXPECT_EQ(gear->m_pItemStore.get(), store) << "the store is made only when absent";
     ASSERT_NE(gear->m_pSkillManager, nullptr);
-    EXPECT_EQ(gear->m_pSkillManager->m_nCancels, 0) << "a new skill manager";
+    EXPECT_EQ(gear->m_pSkillManager->m_bSphere, 0) << "a new skill manager";
     ASSERT_NE(gear->m_pFormation, nullptr);
     ASSERT_NE(gear->m_pLabelNode, nullptr);
     EXPECT_NE(gear->m_pLabelNode->m_pChild, nullptr) << "the label is made again";

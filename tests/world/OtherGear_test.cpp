@@ -187,7 +187,10 @@ TEST_F(OtherCraft, InvisibilityByNationGuardSphereAndPrivilege)
     {
         COtherGear* gear = Enter({.index = index++, .influence = c.influence});
         gear->m_nStateFlags = c.flags;
-        g_pMyGear->m_pSkillManager->m_bGuardSphere = c.guard;
+        CSkillManager& skills = *g_pMyGear->m_pSkillManager;
+        skills.SetSphereActive(0, c.guard);
+        skills.SetSphereRadius(0, 50.0f);
+        skills.SetSphereCentre(0, gear->m_vPos.x + 30.0f, gear->m_vPos.y, gear->m_vPos.z);
         g_pMyGear->m_Character.Race = c.ownRace;
         g_pMyGear->m_PrimaryTarget.Set(gear);
         gear->BeginInvisibility();

@@ -27,6 +27,8 @@ public:
     // The arena information window has its data.
     int IsInfoReady() const { return m_bInfoReady; }
 
+    void ToggleDisplay() { m_bDisplay = !m_bDisplay; }
+    int32_t m_bDisplay = 1;
     int32_t m_nFlags = 0;
     int32_t m_bWarStarted = 0;
     int m_bInfoReady = 0;

@@ -248,6 +248,11 @@ public:
     std::unique_ptr<CWeaponHud> m_pWeaponHud = std::make_unique<CWeaponHud>();
     // Closes the in-game window set (inventory, character, tooltip, pop-ups, trade state).
     void CloseAllWindows() { ++m_nCloseAllWindows; }
+    // Hides the trade window (0) or shows it.
+    void CloseTradeWindow(int shown) { m_bTradeOpen = shown; }
+    // Empties the two queued lists (least form: counts).
+    void ClearQueuedLists() { ++m_nQueuedListClears; }
+    int m_nQueuedListClears = 0;
     // The radar shows the field or the city map by the application's city mode.
     void RadarPassThrough() { ++m_nRadarPassThroughs; }
     // The item window draws its item preview at the screen point.
@@ -271,6 +276,45 @@ public:
     int m_bTradeOpen = 0;
     // The system option window is shown.
     int m_bOptionWindowShown = 0;
+    // How far the in-game interface is shifted up, in pixels.
+    int m_nVerticalOffset = 0;
+    // The mission help window is open: the own craft stops.
+    int m_bMissionHelpOpen = 0;
+    // What the own craft asks of the in-game windows (least forms: as set, or recorded).
+    // The quest map of the running mission, 0 when none.
+    int32_t GetMissionQuestMap() const { return m_nMissionQuestMap; }
+    int32_t m_nMissionQuestMap = 0;
+    // The war-information window's value for a side (0 or 1), which it also returns.
+    int32_t SetWarInfoValue(int side) { return m_nWarInfoValue[side & 1]; }
+    int32_t m_nWarInfoValue[2] = {};
+    // The maps the operator window lists.
+    bool IsOperatorMap(uint16_t map) const
+    {
+        for (uint16_t listed : m_OperatorMaps)
+            if (listed == map) return true;
+        return false;
+    }
+    std::vector<uint16_t> m_OperatorMaps;
+    // The character window ends a running skill.
+    void OnItemUseTimer(int32_t skillNumber) { m_nEndedSkill = skillNumber; }
+    int32_t m_nEndedSkill = 0;
+    // The ground-target marker of the timed-item window: at the point facing away from the craft,
+    // or along the line from it.
+    void PlaceTargetMarker(float x, float y, float z, bool along)
+    {
+        m_fTargetMarker[0] = x, m_fTargetMarker[1] = y, m_fTargetMarker[2] = z;
+        m_nTargetMarkerKind = along ? 2 : 1;
+    }
+    float m_fTargetMarker[3] = {};
+    int m_nTargetMarkerKind = 0;
+    // The quick-slot bar's page (0, 1, 2).
+    void NextQuickSlotPage() { m_nQuickSlotPage = (m_nQuickSlotPage + 1) % 3; }
+    int m_nQuickSlotPage = 0;
+    // Windows the joystick's cursor leaves alone for an A-gear.
+    int m_bCommunityShown = 0;
+    int m_bCharacterShown = 0;
+    int m_bItemWindowShown = 0;
+    int m_bBuildingWindowOpen = 0;
     // The voice push-to-talk key.
     void OnChatHotKey() { ++m_nChatHotKeys; }
     int m_nChatHotKeys = 0;

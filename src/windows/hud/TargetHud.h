@@ -4,9 +4,25 @@
 
 #include "ui/RecordedWindow.h"
 
+// The aim states the own craft hands the HUD each frame.
+enum TARGET_AIM_STATE
+{
+    TARGET_AIM_NONE = 0,       // interface busy, free cursor, landed
+    TARGET_AIM_AWAY = 1,       // the cursor is away from the screen centre
+    TARGET_AIM_LOCKED = 2,     // the locked target is under the cursor and in radar range
+    TARGET_AIM_NO_LOCK = 3,    // a target that cannot be locked or is out of range
+    TARGET_AIM_FIRING = 4,     // primary fire held on a locked target, or a lock just taken
+    TARGET_AIM_FIRING_FREE = 5, // primary fire held without a target
+    TARGET_AIM_BASE = 6,       // the HUD's own resting state
+    TARGET_AIM_SKILL = 11,     // a skill waits for its target
+};
+
 class CTargetHud : public CRecordedWindow
 {
 public:
+    // The aim state of this frame (TARGET_AIM_STATE); the city pilot clears it with 0.
+    void SetSuppressed(int state) { m_nAimState = state; }
+    int m_nAimState = TARGET_AIM_BASE;
     // The four marker passes and the targets, drawn in the field.
     void RenderMarkers() { ++m_nMarkerRenders; }
     void RenderTargets() { ++m_nTargetRenders; }

@@ -16,6 +16,9 @@ public:
     }
     // Tells the server that the pilot cancels the trade (least form: counts).
     void SendCancelTrade() { ++m_nCancels; }
+    // Gives the items offered in the trade back to the inventory (least form: counts).
+    void ReturnItems() { ++m_nReturns; }
+    int m_nReturns = 0;
     int m_nCancels = 0;
     int m_nConfirmations = 0;
     uint32_t m_nLastConfirmed = 0;

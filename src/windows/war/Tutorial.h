@@ -57,6 +57,10 @@ public:
     int m_nLesson = 0;
     int m_nStepWords[2] = {}; // the lesson's step and phase
     int m_bTaxiLock = 0;      // the landed craft may not taxi
+    int m_nHold = 0;          // 1 while a lesson holds the craft in place
+    int m_bAUsed = 0, m_bDUsed = 0; // the own craft used the side keys
+    int m_nResume = 0;        // 2 once the own craft accelerated out of a stop
+    int m_bLeftRollDone = 0, m_bRightRollDone = 0;
     int m_bGatePassed = 0;
     // The gate of the first lesson at that point is passed (least form: counts).
     void PassGate(const D3DVECTOR&) { ++m_nGatesPassed; }

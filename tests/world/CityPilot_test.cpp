@@ -1,0 +1,126 @@
+#include "OwnCraftFixture.h"
+
+#include "engine/Camera.h"
+#include "world/CityPilot.h"
+
+#include <cmath>
+
+namespace
+{
+// A city block: a floor cube whose top is at height 0 under tiles of the walkable type.
+class CityPilotTest : public OwnCraftTest
+{
+protected:
+    void SetUp() override
+    {
+        OwnCraftTest::SetUp();
+        UseTerrain(12, 12, [](float, float) { return -50.0f; });
+        for (int x = 0; x < 12; ++x)
+            for (int z = 0; z < 12; ++z) Tile(x, z).CraftValue16 = 3;
+        PlaceCube({200.0f, -180.0f, 200.0f}, kTestCubes[2]);
+        g_pScene->m_bMapReady = TRUE;
+        ASSERT_NE(g_pCityPilot, nullptr);
+        pilot = g_pCityPilot;
+        pilot->m_vPos = D3DXVECTOR3(200.0f, 1.0f, 200.0f);
+        pilot->m_vForward = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
+        pilot->m_nWalkState = CITY_PILOT_STANDING;
+    }
+    void TearDown() override
+    {
+        g_pScene->m_bMapReady = FALSE;
+        OwnCraftTest::TearDown();
+    }
+    void WalkTo(const D3DXVECTOR3& target, float seconds)
+    {
+        pilot->m_vTarget = target;
+        pilot->m_vTargetDir = D3DXVECTOR3(target.x - pilot->m_vPos.x, 0.0f, target.z - pilot->m_vPos.z);
+        pilot->m_bTargetActive = 1;
+        for (float t = 0.0f; t < seconds; t += 0.05f) pilot->Walk(0.05f);
+    }
+    CMapObject* EventObject(uint8_t kind, const D3DXVECTOR3& at, int16_t index = 0, int16_t link = 0)
+    {
+        MAP_OBJECT_RECORD record = MakeMapObjectRecord(kTestCubes[0].Number, at.x, at.z, 1);
+        record.Position.y = at.y;
+        record.EventKind = kind;
+        record.EventIndex = index;
+        record.Word68 = link;
+        auto* object = new CMapObject(record);
+        g_pTerrainMap->m_pEventObjects->AddChild(object);
+        return object;
+    }
+    CCityPilot* pilot = nullptr;
+};
+} // namespace
+
+TEST_F(CityPilotTest, ThePilotWalksToTheClickedPointAndStopsAtWallsAndTheWalkableEdge)
+{
+    WalkTo({260.0f, 1.0f, 200.0f}, 2.0f);
+    EXPECT_EQ(pilot->m_nWalkState, CITY_PILOT_STANDING);
+    EXPECT_LT(std::fabs(pilot->m_vPos.x - 260.0f), 3.2f) << "stopped within a step and a half of the point";
+    EXPECT_NEAR(pilot->m_vPos.y, 1.0f, 1e-3f) << "one unit above the floor";
+    EXPECT_NEAR(pilot->m_vForward.x, 1.0f, 1e-3f);
+    EXPECT_EQ(gear->m_vPos, pilot->m_vPos) << "the own craft follows the pilot";
+
+    PlaceCube({300.0f, 10.0f, 200.0f});
+    WalkTo({340.0f, 1.0f, 200.0f}, 2.0f);
+    EXPECT_EQ(pilot->m_nWalkState, CITY_PILOT_STANDING);
+    EXPECT_LT(pilot->m_vPos.x, 290.0f - 2.0f) << "a wall stops the pilot at its frame's start";
+    EXPECT_GT(pilot->m_vPos.x, 270.0f);
+
+    cubes.pop_back();
+    g_pScene->m_NearObjects.pop_back();
+    pilot->m_vPos = D3DXVECTOR3(200.0f, 1.0f, 200.0f);
+    Tile(7, 5).CraftValue16 = 0; // x 280..320
+    WalkTo({340.0f, 1.0f, 200.0f}, 3.0f);
+    EXPECT_LT(pilot->m_vPos.x, 280.0f) << "no step onto a tile that is not walkable";
+    EXPECT_GT(pilot->m_vPos.x, 270.0f);
+}
+
+TEST_F(CityPilotTest, ALiftCarriesThePilotUpAndAsksForTheObjectEventAtTheTop)
+{
+    EventObject(21, {200.0f, 0.0f, 200.0f});
+    EventObject(22, {200.0f, 100.0f, 200.0f});
+    pilot->UpdateLift(0.05f);
+    EXPECT_EQ(pilot->m_nWalkState, CITY_PILOT_RIDING);
+    EXPECT_EQ(pilot->m_nLiftState, 22);
+    EXPECT_NEAR(pilot->m_vLiftVelocity.y, 35.7f, 1e-4f);
+    for (int frame = 0; frame < 80 && pilot->m_nLiftState != 0; ++frame)
+    {
+        pilot->UpdateLift(0.05f);
+        pilot->Walk(0.05f);
+    }
+    EXPECT_EQ(pilot->m_nLiftState, 0);
+    EXPECT_GT(pilot->m_vPos.y, 85.0f);
+    EXPECT_EQ(pilot->m_vLiftVelocity, D3DXVECTOR3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(pilot->m_fLiftCountdown, 10.0f) << "no second ride for ten seconds";
+}
+
+TEST_F(CityPilotTest, TheWheelZoomsInStepsOfSixUnlessAnObstacleIsCloser)
+{
+    ASSERT_NE(g_pCamera, nullptr);
+    const struct
+    {
+        float distance, obstacle;
+        int wheel;
+        float expected;
+    } cases[] = {{30, 0, 120, 36}, {98, 0, 120, 100}, {30, 0, -120, 24}, {12, 0, -120, 10},
+                 {30, 20, 120, 30}, {30, 20, -120, 14}, {30, 8, -120, 10}};
+    for (const auto& c : cases)
+    {
+        g_pCamera->m_fBack = c.distance;
+        g_pCamera->m_fObstacleDistance = c.obstacle;
+        pilot->OnWindowMessage(WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<uint16_t>(c.wheel)) << 16, 0);
+        EXPECT_EQ(g_pCamera->m_fBack, c.expected) << c.distance << " " << c.obstacle << " " << c.wheel;
+    }
+}
+
+TEST_F(CityPilotTest, LeavingOnFootPutsTheCraftAtTheLinkedPointOutOfTheCity)
+{
+    EventObject(12, {220.0f, 0.0f, 200.0f}, 1, 5);
+    EventObject(3, {400.0f, 60.0f, 300.0f}, 5);
+    pilot->LeaveOnFoot();
+    EXPECT_EQ(pilot->m_vPos, D3DXVECTOR3(400.0f, 60.0f, 300.0f));
+    EXPECT_EQ(gear->m_vPos.y, 60.0f);
+    EXPECT_EQ(gear->m_bEventFlight, 1);
+    EXPECT_FALSE(IsAppCityMode());
+}

@@ -1,0 +1,411 @@
+// The formation: membership and roles from the servers' messages, the slots of the flight
+// shapes, the grant of flight positions with their lists, the leader's suspension of the shape
+// and the free join under the request lock.
+#include "OwnCraftFixture.h"
+
+#include "app/ClientApplication.h"
+#include "core/ByteReader.h"
+#include "data/OptionRecords.h"
+#include "net/MessageTypes.h"
+#include "platform/DebugOut.h"
+#include "windows/social/ChatWindow.h"
+#include "world/Formation.h"
+#include "world/OtherGear.h"
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+constexpr uint64_t kFormation = 0x1122334455667788ull;
+constexpr uint32_t kOwnNumber = 500;
+
+PARTY_MEMBER_RECORD Member(uint32_t number, const char* name, uint16_t map, uint16_t channel = 1)
+{
+    PARTY_MEMBER_RECORD record{};
+    record.CharacterUniqueNumber = number;
+    std::snprintf(record.CharacterName, sizeof(record.CharacterName), "%s", name);
+    record.MapIndex = map;
+    record.ChannelIndex = channel;
+    record.VoiceCode = 201;
+    return record;
+}
+
+std::vector<uint8_t> Bytes(const orv::ByteWriter& body)
+{
+    return body.bytes();
+}
+
+std::vector<uint8_t> Typed(uint16_t type, const std::vector<uint8_t>& body)
+{
+    std::vector<uint8_t> out{static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8)};
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+class OwnFormation : public OwnCraftAgainstServer
+{
+protected:
+    void SetUp() override
+    {
+        OwnCraftAgainstServer::SetUp();
+        if (!gear->m_pFormation) gear->m_pFormation = std::make_unique<CFormation>();
+        gear->m_Character.CharacterUniqueNumber = kOwnNumber;
+        std::snprintf(gear->m_Character.CharacterName, sizeof(gear->m_Character.CharacterName), "Own");
+        gear->m_Character.ChannelIndex = 1;
+    }
+    CFormation& Formation() { return *gear->m_pFormation; }
+
+    // Another pilot's craft in the scene.
+    COtherGear* Craft(uint32_t number, uint16_t clientIndex)
+    {
+        OTHER_GEAR_RECORD record{};
+        record.CharacterUniqueNumber = number;
+        record.ClientIndex = clientIndex;
+        return OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), OTHER_INFO_RECORD_SIZE);
+    }
+    std::string LastLine() const
+    {
+        if (g_pGameMain && g_pGameMain->m_pChatWindow && !g_pGameMain->m_pChatWindow->m_Lines.empty())
+            return g_pGameMain->m_pChatWindow->m_Lines.back().text;
+        return {};
+    }
+    std::vector<std::vector<uint8_t>> Im(uint16_t type, size_t count) { return Messages(ServerChannel::IM, type, count); }
+
+    // A led formation with the members given, all in the scene on the own map and channel.
+    void Lead(std::initializer_list<uint32_t> members)
+    {
+        Formation().OnCreateOk(Bytes(orv::ByteWriter().write(kFormation)));
+        uint16_t index = 0x150;
+        for (uint32_t number : members)
+        {
+            Craft(number, index++);
+            Formation().AddMember(Member(number, "M", kGroundMap));
+        }
+    }
+};
+} // namespace
+
+TEST(FlightSlots, FollowTheShapeTableAboutTheLeaderAxes)
+{
+    LEADER_FRAME frame; // at the origin, forward +z, side +x, up +y
+    const struct
+    {
+        int shape, slot;
+        D3DXVECTOR3 point;
+    } cases[] = {
+        {1, 1, {20, 0, -15}},  {1, 5, {20, 0, -75}},  {2, 4, {45, 0, -30}},   {3, 5, {-40, 0, -40}},
+        {4, 2, {-40, 0, 0}},   {5, 1, {0, 0, -30}},   {6, 3, {-45, 0, -30}},  {7, 1, {15, 15, -15}},
+        {7, 2, {-15, 15, -15}}, {7, 3, {15, -15, -15}}, {7, 4, {-15, -15, -15}}, {8, 5, {0, 0, -60}},
+    };
+    for (const auto& c : cases)
+    {
+        D3DXVECTOR3 out;
+        ASSERT_TRUE(GetFlightSlotPoint(c.shape, c.slot, frame, out)) << c.shape << '/' << c.slot;
+        EXPECT_EQ(out, c.point) << c.shape << '/' << c.slot;
+    }
+    // The leader turned to +x with its side to -z, moved to (100, 50, 0).
+    frame.vPos = D3DXVECTOR3(100, 50, 0);
+    frame.vForward = D3DXVECTOR3(1, 0, 0);
+    frame.vSide = D3DXVECTOR3(0, 0, -1);
+    D3DXVECTOR3 out;
+    ASSERT_TRUE(GetFlightSlotPoint(1, 1, frame, out));
+    EXPECT_EQ(out, D3DXVECTOR3(85, 50, -20));
+    for (const auto& [shape, slot] : {std::pair{0, 1}, {9, 1}, {1, 0}, {1, 6}})
+        EXPECT_FALSE(GetFlightSlotPoint(shape, slot, frame, out)) << shape << '/' << slot;
+}
+
+TEST_F(OwnFormation, MembershipAndRolesFollowTheServers)
+{
+    Formation().OnCreateOk(Bytes(orv::ByteWriter().write(kFormation)));
+    EXPECT_EQ(Formation().GetOwnRole(), 1);
+    EXPECT_EQ(Formation().GetFlightShape(), 5);
+    EXPECT_EQ(LastLine(), "已生成编队");
+
+    // A member nearby is asked for its status; the leader resends its shape to all.
+    Craft(501, 0x150);
+    Formation().OnImPutMember(Bytes(orv::ByteWriter().write(Member(501, "Ann", kGroundMap))));
+    const FORMATION_MEMBER* ann = Formation().FindMember(501);
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(ann->nState, MEMBER_NEAR);
+    EXPECT_EQ(Field(T_FC_PARTY_GET_MEMBER, 1).at(0), Typed(T_FC_PARTY_GET_MEMBER, Bytes(orv::ByteWriter().write(501u))));
+    EXPECT_EQ(Im(T_IC_PARTY_CHANGE_FLIGHT_FORMATION, 1).at(0),
+              Typed(T_IC_PARTY_CHANGE_FLIGHT_FORMATION, Bytes(orv::ByteWriter().write(kFormation).write(5u).write(0u))));
+    EXPECT_EQ(ann->pGear->m_nFormationNumber, kFormation);
+
+    // In the scene but on another channel: elsewhere. Off any map: listed, offline.
+    Craft(502, 0x151);
+    Formation().AddMember(Member(502, "Bo", kGroundMap, 2));
+    Formation().AddMember(Member(503, "Cy", 0));
+    EXPECT_EQ(Formation().FindMember(502)->nState, MEMBER_AWAY);
+    EXPECT_EQ(Formation().FindMember(503)->bOnline, 0);
+    // A record sent again refreshes the same member.
+    Formation().AddMember(Member(503, "Cy", kGroundMap));
+    EXPECT_EQ(Formation().GetMembers().size(), 3u);
+
+    // Statuses go into the member craft's kept record.
+    ann = Formation().FindMember(501); // the list has grown
+    Formation().OnUpdateMemberCurrentDP(Bytes(orv::ByteWriter().write(501u).write(12.5f)));
+    EXPECT_EQ(ann->pGear->m_Record.CurrentDP, 12.5f);
+    EXPECT_EQ(ann->pGear->m_bHasDP, 1);
+
+    // The lead passes to Ann: her state, the own role, the shape and the positions start over.
+    Formation().OnTransferMasterOk(Bytes(orv::ByteWriter().pad(12).write(501u)));
+    EXPECT_EQ(Formation().GetOwnRole(), 2);
+    EXPECT_EQ(ann->nState, MEMBER_LEADER_NEAR);
+    EXPECT_EQ(Formation().GetFlightShape(), 0);
+    EXPECT_EQ(LastLine(), "委任Ann为编队队长");
+
+    // Messages about another formation change nothing.
+    Formation().OnLeaveOk(Bytes(orv::ByteWriter().write(kFormation + 1).write(502u).write(0u)));
+    EXPECT_EQ(Formation().GetMembers().size(), 3u);
+    Formation().OnLeaveOk(Bytes(orv::ByteWriter().write(kFormation).write(502u).write(0u)));
+    EXPECT_EQ(Formation().GetMembers().size(), 2u);
+    EXPECT_EQ(LastLine(), "[Bo]已从编队退出");
+    EXPECT_EQ(Formation().GetOwnRole(), 2);
+
+    // The own pilot banned: the formation is over.
+    Formation().OnBanMemberOk(Bytes(orv::ByteWriter().write(kFormation).write(kOwnNumber).write(0u)));
+    EXPECT_EQ(Formation().GetOwnRole(), 0);
+    EXPECT_FALSE(Formation().Exists());
+    EXPECT_TRUE(Formation().GetMembers().empty());
+    EXPECT_EQ(LastLine(), "已被编队逐出");
+}
+
+TEST_F(OwnFormation, TheLeaderGrantsPositionsInMemberOrderAndAtMostFive)
+{
+    Lead({501, 502, 503, 504, 505, 506});
+    for (uint32_t number : {503u, 501u})
+        Formation().OnGetFlightPosition(Bytes(orv::ByteWriter().write(number)));
+    const auto lists = Im(T_IC_PARTY_ALL_FLIGHT_POSITION, 2);
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(lists[1], Typed(T_IC_PARTY_ALL_FLIGHT_POSITION,
+                              Bytes(orv::ByteWriter().write(501u).write(503u).write(0u).write(0u).write(0u))));
+    EXPECT_EQ(Formation().FindMember(501)->byPosition, 1);
+    EXPECT_EQ(Formation().FindMember(503)->byPosition, 2);
+    EXPECT_EQ(Formation().FindMember(503)->byShape, 5);
+    EXPECT_TRUE(Formation().IsFlightActive());
+
+    // A position given up: the list again without it.
+    Formation().OnCancelFlightPosition(Bytes(orv::ByteWriter().write(501u)));
+    EXPECT_EQ(Im(T_IC_PARTY_ALL_FLIGHT_POSITION, 3).at(2),
+              Typed(T_IC_PARTY_ALL_FLIGHT_POSITION, Bytes(orv::ByteWriter().write(503u).pad(16))));
+
+    // Six in position: no list goes out.
+    for (uint32_t number : {501u, 502u, 504u, 505u})
+        Formation().OnGetFlightPosition(Bytes(orv::ByteWriter().write(number)));
+    EXPECT_EQ(Im(T_IC_PARTY_ALL_FLIGHT_POSITION, 7).size(), 7u);
+    Formation().OnGetFlightPosition(Bytes(orv::ByteWriter().write(506u)));
+    EXPECT_FALSE(Formation().SendAllFlightPosition());
+    EXPECT_EQ(Im(T_IC_PARTY_ALL_FLIGHT_POSITION, 0).size(), 7u);
+}
+
+TEST_F(OwnFormation, AMemberInPositionFliesInItsSlotAndPlacesTheOthers)
+{
+    gear->m_Character.MapIndex = kGroundMap;
+    COtherGear* leader = Craft(601, 0x160);
+    COtherGear* wing = Craft(602, 0x161);
+    leader->m_vPos = D3DXVECTOR3(1000, 200, 1000);
+    leader->m_vForward = D3DXVECTOR3(0, 0, 1);
+    leader->m_vSide = D3DXVECTOR3(1, 0, 0);
+    leader->m_vUp = D3DXVECTOR3(0, 1, 0);
+    Formation().OnPutAllMember(Bytes(orv::ByteWriter()
+                                         .write(kFormation)
+                                         .write(601u)
+                                         .write(2u)
+                                         .write(Member(601, "Lead", kGroundMap))
+                                         .write(Member(602, "Wing", kGroundMap))));
+    Formation().OnPutLastPartyInfo(Bytes(orv::ByteWriter().write(kFormation)));
+    ASSERT_EQ(Formation().GetOwnRole(), 2);
+    Formation().OnChangeFlightFormationOk(Bytes(orv::ByteWriter().write(kFormation).write(uint8_t{1}).pad(7)));
+
+    // A list that comes while the own craft does not fly in formation is ignored.
+    const std::vector<uint8_t> list = Bytes(orv::ByteWriter().write(602u).write(0u).write(kOwnNumber).pad(8));
+    Formation().OnAllFlightPosition(list);
+    EXPECT_EQ(Formation().GetOwnPosition(), 0);
+
+    Formation().RequestFlightPosition();
+    EXPECT_EQ(Im(T_IC_PARTY_GET_FLIGHT_POSITION, 1).at(0),
+              Typed(T_IC_PARTY_GET_FLIGHT_POSITION, Bytes(orv::ByteWriter().write(kOwnNumber))));
+    EXPECT_EQ(Formation().GetOwnPosition(), 5);
+    Formation().OnAllFlightPosition(list);
+    EXPECT_EQ(Formation().GetOwnPosition(), 3);
+    EXPECT_TRUE(Formation().IsInFormation());
+
+    Formation().UpdateLeaderFrame();
+    Formation().UpdateFlightFormation();
+    EXPECT_EQ(gear->m_vPos, D3DXVECTOR3(1020, 200, 955)) << "shape 1, slot 3";
+    EXPECT_EQ(gear->m_vTargetPos, gear->m_vPos);
+    EXPECT_EQ(gear->m_fBankAngle, 0.0f);
+    Formation().PlaceMembers();
+    EXPECT_EQ(wing->m_vPos, D3DXVECTOR3(1020, 200, 985)) << "shape 1, slot 1";
+    EXPECT_EQ(wing->m_vForward, leader->m_vForward);
+    EXPECT_EQ(Formation().FindFlyingMemberByClientIndex(0x161), Formation().FindMember(602));
+
+    // A wing elsewhere is not placed.
+    Formation().OnMemberRejoined(Bytes(orv::ByteWriter().write(602u).write(uint16_t{kGroundMap}).write(uint16_t{9})));
+    Formation().OnAllFlightPosition(list);
+    wing->m_vPos = D3DXVECTOR3(0, 0, 0);
+    Formation().PlaceMembers();
+    EXPECT_EQ(wing->m_vPos, D3DXVECTOR3(0, 0, 0));
+
+    // A list without the own pilot ends the own formation flight.
+    Formation().OnAllFlightPosition(Bytes(orv::ByteWriter().write(602u).pad(16)));
+    EXPECT_FALSE(Formation().IsInFormation());
+    EXPECT_EQ(Formation().GetOwnPosition(), 0);
+}
+
+TEST_F(OwnFormation, TheLeaderSuspendsItsShapeOnceAndResumesIt)
+{
+    Lead({501});
+    Formation().ChangeFlightFormation(3);
+    Formation().SuspendFlightFormation(0);
+    Formation().ChangeFlightFormation(4); // a change while suspended
+    Formation().SuspendFlightFormation(0);
+    EXPECT_EQ(Formation().GetSuspendedFlightFormation(), 3) << "the first suspension's shape is kept";
+    Formation().ResumeFlightFormation();
+    EXPECT_EQ(Formation().GetFlightShape(), 3);
+    EXPECT_EQ(Formation().GetSuspendedFlightFormation(), -1);
+    Formation().ResumeFlightFormation(); // nothing saved: nothing sent
+    const auto shapes = Im(T_IC_PARTY_CHANGE_FLIGHT_FORMATION, 6);
+    ASSERT_EQ(shapes.size(), 6u) << "one when the member joined, five changes";
+    EXPECT_EQ(shapes.back(), Typed(T_IC_PARTY_CHANGE_FLIGHT_FORMATION,
+                                   Bytes(orv::ByteWriter().write(kFormation).write(3u).write(0u))));
+    EXPECT_EQ(Im(T_IC_PARTY_CHANGE_FLIGHT_FORMATION, 0).size(), 6u);
+}
+
+TEST_F(OwnFormation, AFreeJoinWaitsUnderTheLockAndNeverShowsItsPassword)
+{
+    std::vector<std::string> lines;
+    orv::SetDebugLineHook([&](std::string_view line) { lines.emplace_back(line); });
+    Formation().JoinFree(kFormation, "s3cret");
+    const MULTI_LOCK_INFO& lock = app->GetRequestLock();
+    EXPECT_EQ(lock.lockedType, T_IC_PARTY_JOIN_FREE);
+    EXPECT_EQ(lock.socketId, LOCK_SOCKET_IM);
+    EXPECT_EQ(lock.releaseMode, LOCK_RELEASE_FIRST);
+    EXPECT_EQ(lock.awaitedTypes, (std::vector<uint16_t>{T_IC_PARTY_JOIN_FREE, T_IC_PARTY_ACCEPT_INVITE_OK}));
+    EXPECT_EQ(Im(T_IC_PARTY_JOIN_FREE, 1).at(0),
+              Typed(T_IC_PARTY_JOIN_FREE, Bytes(orv::ByteWriter().write(kFormation).writeBytes("s3cre", 5).pad(3))))
+        << "five characters, not terminated";
+
+    // A second join while the lock is held sends nothing.
+    Formation().JoinFree(kFormation + 1, "other");
+    EXPECT_EQ(Im(T_IC_PARTY_JOIN_FREE, 0).size(), 1u);
+    orv::SetDebugLineHook({});
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("s3cre"), std::string::npos) << line;
+    app->ClearRequestLock();
+}
+
+TEST_F(OwnFormation, AnInvitationIsRefusedUnaskedAskedOrIgnored)
+{
+    int32_t options[GAME_OPTION_COUNT] = {};
+    int32_t* const kept = g_pGameOptionTable;
+    g_pGameOptionTable = options;
+    ASSERT_NE(g_pGameMain, nullptr);
+    g_pGameMain->m_pCommunityWindow->m_pRejectListWindow->AddEntry("pest", CDateTime());
+    const struct
+    {
+        const char* inviter;
+        int32_t invitationsAllowed;
+        int32_t role; // 1: the own pilot already leads a formation
+        bool refused, asked;
+    } cases[] = {
+        {"Ann", 0, 0, true, false},
+        {"PEST", 1, 0, true, false},
+        {"Ann", 1, 1, false, false},
+        {"Ann", 1, 0, false, true},
+    };
+    size_t refusals = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.inviter);
+        options[4] = c.invitationsAllowed;
+        if (c.role == 1) Formation().OnCreateOk(Bytes(orv::ByteWriter().write(kFormation + 9)));
+        Formation().OnInviteQuestion(Bytes(orv::ByteWriter().write(kFormation).writeFixedString(c.inviter, 24)));
+        if (c.refused) ++refusals;
+        const auto sent = Field(T_FC_PARTY_REJECT_INVITE, c.refused ? refusals : 0);
+        EXPECT_EQ(sent.size(), refusals);
+        if (c.refused)
+        {
+            EXPECT_EQ(sent.back(), Typed(T_FC_PARTY_REJECT_INVITE, Bytes(orv::ByteWriter().write(kFormation))));
+        }
+        EXPECT_EQ(g_pGameMain->m_MessageBoxManager.HasBoxWithText(1, c.inviter), c.asked ? 1 : 0);
+        Formation().Disband();
+    }
+    g_pGameOptionTable = kept;
+}
+
+TEST_F(OwnFormation, RequestsCarryTheFormationAndTheMembersInPosition)
+{
+    Lead({501, 502, 503});
+    for (uint32_t number : {503u, 501u})
+        Formation().OnGetFlightPosition(Bytes(orv::ByteWriter().write(number)));
+    const struct
+    {
+        std::function<void(CFormation&)> send;
+        ServerChannel channel;
+        uint16_t type;
+        std::vector<uint8_t> body;
+    } cases[] = {
+        {[](CFormation& f) { f.SendLeave(); }, ServerChannel::IM, T_IC_PARTY_LEAVE, Bytes(orv::ByteWriter().write(kFormation))},
+        {[](CFormation& f) { f.SendBanMember(502); }, ServerChannel::IM, T_IC_PARTY_BAN_MEMBER,
+         Bytes(orv::ByteWriter().write(kFormation).write(502u).write(0u))},
+        {[](CFormation& f) { f.SendTransferMaster(502); }, ServerChannel::IM, T_IC_PARTY_TRANSFER_MASTER,
+         Bytes(orv::ByteWriter().write(kFormation).write(kOwnNumber).write(502u))},
+        {[](CFormation& f) { f.SendPartyWarp(); }, ServerChannel::Field, T_FC_PARTY_REQUEST_PARTY_WARP,
+         Bytes(orv::ByteWriter().write(2u).write(501u).write(503u))},
+        {[](CFormation& f) { f.SendPartyWarpWithMapName("3002"); }, ServerChannel::Field,
+         T_FC_PARTY_REQUEST_PARTY_WARP_WITH_MAP_NAME,
+         Bytes(orv::ByteWriter().write(uint16_t{3002}).write(uint16_t{0}).write(2u).write(501u).write(503u))},
+        {[](CFormation& f) { f.SendPartyObjectEvent(77, D3DXVECTOR3(-1.9f, 20.5f, 300.7f)); }, ServerChannel::Field,
+         T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT,
+         Bytes(orv::ByteWriter()
+                   .write(77u)
+                   .write(int16_t{-1})
+                   .write(int16_t{20})
+                   .write(int16_t{300})
+                   .write(uint16_t{0})
+                   .write(2u)
+                   .write(501u)
+                   .write(503u))},
+        {[](CFormation& f) { f.AcceptInvite(kFormation); }, ServerChannel::Field, T_FC_PARTY_ACCEPT_INVITE,
+         Bytes(orv::ByteWriter().write(kFormation))},
+        {[](CFormation& f) { f.SendSelectChannel(0x0102, 0xABCD, 0x00020BB9); }, ServerChannel::Field,
+         T_FC_EVENT_SELECT_CHANNEL_WITH_PARTY,
+         Bytes(orv::ByteWriter().write(uint16_t{0x0102}).pad(2).write(0xABCDu).write(0x00020BB9u).write(2u).write(501u).write(503u))},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        c.send(Formation());
+        const auto sent = Messages(c.channel, c.type, 1);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0], Typed(c.type, c.body));
+    }
+    EXPECT_FALSE(Formation().IsFlightActive()) << "a channel chosen with the members ends the formation flight";
+}
+
+TEST_F(OwnFormation, VoiceMarksFindMembersByExactNameAndTheOwnPilotByAnyCase)
+{
+    Lead({501});
+    Formation().OnImPutMember(Bytes(orv::ByteWriter().write(Member(501, "Ann", kGroundMap))));
+    const FORMATION_MEMBER& ann = *Formation().FindMember(501);
+    Formation().SetMemberTalking("ann"); // names of members are compared exactly
+    EXPECT_EQ(ann.bTalkRight, 0);
+    Formation().SetMemberTalking("Ann");
+    Formation().SetMemberSending("Ann");
+    EXPECT_EQ(ann.bTalkRight, 1);
+    EXPECT_EQ(ann.bSending, 1);
+    Formation().SetMemberTalking("OWN");
+    EXPECT_EQ(Formation().GetOwnTalkRight(), 1);
+    Formation().ClearMemberVoice("Ann");
+    EXPECT_EQ(ann.bTalkRight + ann.bSending, 0);
+    Formation().SetMemberListening("own");
+    EXPECT_EQ(Formation().GetOwnTalkRight(), 0);
+
+    EXPECT_EQ(Formation().SetMemberVoiceCode203(501), 1);
+    EXPECT_EQ(ann.nVoiceCode, 203);
+    EXPECT_EQ(Formation().SetMemberVoiceCode203(kOwnNumber), 0);
+    EXPECT_EQ(Formation().GetLeaderVoiceCode(), 203) << "the own voice code while the own pilot leads";
+}

@@ -1,0 +1,76 @@
+#include "OwnCraftFixture.h"
+
+#include "engine/CinemaPath.h"
+#include "engine/EffectInstance.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr int32_t kGateCinema = 1000002;
+
+class OwnCraftCinema : public OwnCraftTest
+{
+protected:
+    // A path falling from 150 to -100 over ground at 50, in world coordinates.
+    void FlyFallingPath(int32_t number)
+    {
+        const CINEMA_POINT points[] = {
+            {{200, 150, 200}, {0, 0, 1}, {0, 1, 0}, {0, 0, 0}, 100.0f, 1.0f},
+            {{200, 100, 300}, {0, 0, 1}, {0, 1, 0}, {0, 0, 0}, 100.0f, 1.0f},
+            {{200, 0, 400}, {0, 0, 1}, {0, 1, 0}, {0, 0, 0}, 100.0f, 1.0f},
+            {{200, -100, 500}, {0, 0, 1}, {0, 1, 0}, {0, 0, 0}, 100.0f, 1.0f},
+        };
+        CINEMA_HEADER header{};
+        header.nCount = 4;
+        header.nKind = 2;
+        std::vector<uint8_t> entry(sizeof(header) + sizeof(points));
+        std::memcpy(entry.data(), &header, sizeof(header));
+        std::memcpy(entry.data() + sizeof(header), points, sizeof(points));
+        auto path = std::make_unique<CCinemaPath>();
+        path->LoadFromEntry(entry.data(), entry.size());
+        gear->m_pWarpCinema = std::move(path);
+        gear->m_bCinema = 1;
+        gear->m_nEventCinema = number;
+        for (int frame = 0; frame < 400 && gear->m_bCinema; ++frame)
+        {
+            lowest = frame ? std::min(lowest, gear->m_vPos.y) : gear->m_vPos.y;
+            gear->UpdateCinemaMove(0.05f);
+        }
+    }
+    float lowest = 0.0f;
+};
+} // namespace
+
+TEST_F(OwnCraftCinema, APathUnderTheGroundEndsAtTheLastFrameAboveItExceptAtGates)
+{
+    UseTerrain(20, 20, [](float, float) { return 50.0f; });
+    FlyFallingPath(1700001);
+    EXPECT_EQ(gear->m_bCinema, 0);
+    EXPECT_EQ(gear->m_pWarpCinema, nullptr);
+    EXPECT_GT(gear->m_vPos.y, 50.0f) << "put back where the striking frame began";
+    EXPECT_NE(g_pScene->FindObjectByKey(1100001), nullptr) << "the spark where the probe struck";
+
+    gear->m_vGateCentre = D3DXVECTOR3(200.0f, 0.0f, 300.0f);
+    gear->m_fGateRadius = 10000.0f;
+    FlyFallingPath(kGateCinema);
+    EXPECT_EQ(gear->m_bCinema, 0) << "the path ran to its end";
+    EXPECT_LT(lowest, 0.0f) << "the gate path is not stopped by the ground";
+}
+
+TEST_F(OwnCraftCinema, StoppingWhileDyingUnderTheCameraPathKeepsBothPaths)
+{
+    gear->m_pWarpCinema = std::make_unique<CCinemaPath>();
+    gear->m_pLandingCinema = std::make_unique<CCinemaPath>();
+    gear->m_bLandingCinema = 1;
+    gear->m_nUnitState = UNIT_STATE_DYING;
+    gear->StopCinema();
+    EXPECT_NE(gear->m_pWarpCinema, nullptr);
+    EXPECT_NE(gear->m_pLandingCinema, nullptr);
+    gear->m_nUnitState = UNIT_STATE_DEAD;
+    gear->StopCinema();
+    EXPECT_EQ(gear->m_pWarpCinema, nullptr);
+    EXPECT_EQ(gear->m_bLandingCinema, 0);
+    EXPECT_EQ(gear->StartWarpCinema(1234567, 1), 0) << "no such entry";
+    EXPECT_EQ(gear->m_pWarpCinema, nullptr);
+}

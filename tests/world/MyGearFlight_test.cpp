@@ -1,0 +1,595 @@
+// The own craft's flight, landing, take-off, going down, roll and ground movement, stepped with
+// fixed frames over a flat terrain.
+#include "OwnCraftFixture.h"
+
+#include "engine/CinemaPath.h"
+#include "engine/Keyboard.h"
+#include "ui/Interface.h"
+#include "ui/MessageList.h"
+#include "platform/InputTranslate.h"
+#include "windows/hud/GameMain.h"
+#include "world/Formation.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float kDt = 0.05f;
+constexpr uint16_t kBGear = 0x0001, kAGear = 0x0100;
+
+D3DXVECTOR3 Unit(const D3DXVECTOR3& v)
+{
+    D3DXVECTOR3 out;
+    D3DXVec3Normalize(&out, &v);
+    return out;
+}
+float Dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
+{
+    return D3DXVec3Dot(&a, &b);
+}
+
+class OwnCraftFlight : public OwnCraftTest
+{
+protected:
+    void SetUp() override
+    {
+        OwnCraftTest::SetUp();
+        UseTerrain(20, 20, [](float, float) { return 0.0f; });
+        app->SetElapsed(kDt);
+        gear->m_Character.UnitKind = kBGear;
+        gear->m_Character.CurrentEP = 100.0f;
+        gear->m_fCruiseSpeed = 100.0f;
+        gear->m_fMinSpeed = 40.0f;
+        gear->m_fBoostSpeed = 200.0f;
+        gear->m_fGroundSpeed = 50.0f;
+        gear->m_fLandingRequestCooldown = 0.0f;
+        Place(D3DXVECTOR3(400.0f, 300.0f, 400.0f));
+    }
+    void TearDown() override
+    {
+        orv::InjectWindowEvent(orv::WindowEventKind::FocusLost); // releases every key
+        OwnCraftTest::TearDown();
+    }
+    // Level, heading +z, at rest, the cursor at the screen centre.
+    void Place(const D3DXVECTOR3& position)
+    {
+        gear->m_vPos = gear->m_vTargetPos = position;
+        gear->m_vForward = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
+        gear->m_vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+        gear->m_vSide = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
+        gear->m_fSpeed = gear->m_fPitchDrag = 0.0f;
+        gear->m_nUnitState = UNIT_STATE_NORMAL;
+        gear->m_nSteeringMode = 1;
+        Cursor(0, 0);
+    }
+    void Cursor(int dx, int dy)
+    {
+        const int w = static_cast<int>(GetAppBackBufferWidth()), h = static_cast<int>(GetAppBackBufferHeight());
+        gear->m_ptCursor = {w / 2 + dx, h / 2 + dy};
+        gear->m_ptCursorOffset = {dx, dy};
+    }
+    void Key(const char* name, bool down)
+    {
+        ASSERT_TRUE(orv::InjectKey(name, down ? orv::KeyAction::Down : orv::KeyAction::Up)) << name;
+        ASSERT_NE(GetAppKeyboard(), nullptr);
+        GetAppKeyboard()->Poll();
+    }
+    void Frames(int count, void (CMyGear::*step)(float) = &CMyGear::UpdateFlight)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            gear->m_vPrevPos = gear->m_vPos;
+            (gear->*step)(kDt);
+            gear->m_fLandingRequestCooldown -= kDt;
+        }
+    }
+};
+} // namespace
+
+TEST_F(OwnCraftFlight, CruiseEasesTowardTheCruiseSpeedAndTheCraftMovesAlongItsNose)
+{
+    // speed(n) = 100 (1 - 0.95^n); each frame the craft covers (speed - pitch drag) x dt along +z,
+    // the drag holding it at the minimum speed at least.
+    float speed = 0.0f, z = 400.0f;
+    for (int frame = 1; frame <= 40; ++frame)
+    {
+        Frames(1);
+        speed += (100.0f - speed) * kDt;
+        const float flown = gear->m_fSpeed - gear->m_fPitchDrag;
+        z += flown * kDt;
+        ASSERT_NEAR(gear->m_fSpeed, speed, 1e-3f) << frame;
+        ASSERT_GE(flown, 40.0f - 1e-3f) << frame;
+        ASSERT_NEAR(gear->m_vPos.z, z, 1e-2f) << frame;
+    }
+    EXPECT_NEAR(gear->m_vPos.x, 400.0f, 1e-3f);
+    EXPECT_NEAR(gear->m_vPos.y, 300.0f, 1e-3f);
+    EXPECT_EQ(gear->m_nThrottle, THROTTLE_CRUISE);
+    EXPECT_EQ(gear->m_nSteeringMode, 1);
+}
+
+TEST_F(OwnCraftFlight, ClimbingSlowsTheCraftAndDivingSpeedsItUp)
+{
+    const struct
+    {
+        float noseY;
+        float dragSign;
+    } cases[] = {{0.8f, 1.0f}, {-0.8f, -1.0f}};
+    for (const auto& c : cases)
+    {
+        Place(D3DXVECTOR3(400.0f, 1000.0f, 400.0f));
+        gear->m_vForward = Unit(D3DXVECTOR3(0.0f, c.noseY, 0.6f));
+        gear->m_vUp = Unit(D3DXVECTOR3(0.0f, 0.6f, -c.noseY));
+        gear->m_fSpeed = 100.0f;
+        gear->m_bControlSuspended3 = 1; // no cursor steering: the nose stays put
+        Frames(1);
+        const float a = std::acos(c.noseY) / 3.14159265f;
+        const float target = c.noseY > 0.0f ? (0.5f - a) * 196.0f : (a - 0.5f) * -196.0f;
+        EXPECT_NEAR(gear->m_fPitchDrag, target * kDt, 1e-3f) << c.noseY;
+        EXPECT_GT(gear->m_fPitchDrag * c.dragSign, 0.0f);
+        Frames(200);
+        EXPECT_GE(gear->m_fSpeed - gear->m_fPitchDrag, gear->m_fMinSpeed - 1e-3f) << "never below the minimum";
+    }
+}
+
+TEST_F(OwnCraftFlight, ACursorRightOfCentreTurnsRightAndBanksUpToTheLimit)
+{
+    Cursor(static_cast<int>(GetAppBackBufferWidth() / 4), 0);
+    gear->m_fSpeed = 100.0f;
+    gear->m_fYawRate = 0.35f; // without an engine the rate holds where it is
+    Frames(1);
+    EXPECT_NEAR(gear->m_fYawInput, 0.35f, 1e-4f);
+    EXPECT_GT(gear->m_vForward.x, 0.0f) << "turns toward +x, the right wing";
+    EXPECT_NEAR(std::atan2(gear->m_vForward.x, gear->m_vForward.z), gear->m_fTurnRate * 0.35f * kDt, 1e-4f);
+    EXPECT_NEAR(gear->m_fBankAngle, -1.4f * kDt, 1e-4f) << "bank target -2 x factor 2 x input";
+    Frames(200);
+    EXPECT_NEAR(gear->m_fBankAngle, -1.2566371f, 1e-4f);
+
+    Cursor(2, 0); // inside the dead zone: no turn, the rate keeps its value
+    const D3DXVECTOR3 before = gear->m_vForward;
+    Frames(1);
+    EXPECT_NEAR(gear->m_vForward.x, before.x, 1e-5f);
+    EXPECT_NEAR(gear->m_fYawRate, 0.35f, 1e-6f);
+}
+
+TEST_F(OwnCraftFlight, SBrakesTowardTheMinimumSpeedUnlessSpaceIsHeld)
+{
+    gear->m_fSpeed = 100.0f;
+    Key("S", true);
+    Frames(1);
+    EXPECT_NEAR(gear->m_fSpeed, 100.0f - 60.0f * 4.0f * kDt, 1e-3f);
+    EXPECT_EQ(gear->m_nThrottle, THROTTLE_BRAKE);
+    Frames(100);
+    EXPECT_NEAR(gear->m_fSpeed, 40.0f, 1e-2f);
+
+    Key("Space", true);
+    gear->m_fSpeed = 100.0f;
+    Frames(1);
+    EXPECT_EQ(gear->m_nThrottle, THROTTLE_BOOSTER);
+    EXPECT_EQ(gear->m_fBoosterTimer, 10.0f);
+    EXPECT_GT(gear->m_fSpeed, 100.0f) << "S and SPACE together do not brake; the booster pulls";
+}
+
+TEST_F(OwnCraftFlight, TheBoosterNeedsFuelReadinessAndALightLoad)
+{
+    Key("Space", true);
+    const struct
+    {
+        const char* name;
+        float fuel;
+        int ready;
+        int usable;
+        int throttle;
+    } cases[] = {{"all there", 100.0f, 1, 1, THROTTLE_BOOSTER},
+                 {"not ready", 100.0f, 0, 1, THROTTLE_CRUISE},
+                 {"not usable", 100.0f, 1, 0, THROTTLE_CRUISE}};
+    for (const auto& c : cases)
+    {
+        Place(D3DXVECTOR3(400.0f, 300.0f, 400.0f));
+        gear->m_Character.CurrentEP = c.fuel;
+        gear->m_bBoosterReady = c.ready;
+        gear->m_bBoosterUsable = c.usable;
+        gear->m_bLandingActive = 1;
+        gear->m_fBoosterTimer = 0.0f;
+        gear->m_nThrottle = THROTTLE_CRUISE;
+        Frames(1);
+        EXPECT_EQ(gear->m_nThrottle == THROTTLE_BOOSTER ? THROTTLE_BOOSTER : THROTTLE_CRUISE, c.throttle) << c.name;
+        EXPECT_EQ(gear->m_bLandingActive, c.throttle == THROTTLE_BOOSTER ? 0 : 1) << c.name << ": the booster breaks off a landing";
+    }
+}
+
+TEST_F(OwnCraftFlight, WithoutFuelTheCraftGoesDown)
+{
+    gear->m_Character.CurrentEP = 0.0f;
+    Frames(1);
+    EXPECT_TRUE(gear->m_nUnitState == UNIT_STATE_DYING || gear->m_nUnitState == UNIT_STATE_DEAD) << gear->m_nUnitState;
+    EXPECT_EQ(gear->m_fSpeed, 0.0f);
+}
+
+TEST_F(OwnCraftFlight, AFallingCraftStrikingTheGroundLiesDeadOrCrashesForLackOfFuel)
+{
+    const struct
+    {
+        const char* name;
+        float fuel;
+        int state;
+        int dialogs;
+    } cases[] = {{"with fuel", 50.0f, UNIT_STATE_DEAD, 1}, {"fuel exhausted", 0.0f, UNIT_STATE_FUEL_FALLEN, 0}};
+    for (const auto& c : cases)
+    {
+        Place(D3DXVECTOR3(400.0f, 1.5f, 400.0f)); // within 2 of the ground
+        gear->m_pWarpCinema.reset();
+        gear->m_Character.CurrentEP = c.fuel;
+        gear->m_nUnitState = UNIT_STATE_DYING;
+        const int dialogs = gear->m_nReviveDialogs;
+        Frames(1);
+        EXPECT_EQ(gear->m_nUnitState, c.state) << c.name;
+        EXPECT_EQ(gear->m_nReviveDialogs - dialogs, c.dialogs) << c.name;
+        EXPECT_GE(g_fBattleCooldown, 5.0f) << c.name;
+    }
+    Place(D3DXVECTOR3(400.0f, 100.0f, 400.0f));
+    gear->m_nUnitState = UNIT_STATE_DYING;
+    Frames(1);
+    EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_DYING) << "still in the air";
+}
+
+TEST_F(OwnCraftFlight, TakingOffClimbsForTheTakeoffTimeThenFlies)
+{
+    const struct
+    {
+        uint16_t kind;
+        float climb;
+        int frames;
+    } cases[] = {{kBGear, 30.0f, 20}, {kAGear, 60.0f, 8}};
+    for (const auto& c : cases)
+    {
+        Place(D3DXVECTOR3(400.0f, 100.0f, 400.0f));
+        gear->m_Character.UnitKind = c.kind;
+        gear->m_nUnitState = UNIT_STATE_LANDED;
+        ASSERT_EQ(gear->TakeOff(), 1);
+        EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_TAKING_OFF);
+        EXPECT_EQ(gear->m_fLandingRequestCooldown, 2.0f);
+        Frames(c.frames - 1);
+        EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_TAKING_OFF) << c.kind;
+        EXPECT_NEAR(gear->m_vPos.y, 100.0f + c.climb * kDt * static_cast<float>(c.frames - 1), 1e-2f) << c.kind;
+        EXPECT_NEAR(gear->m_vPos.z, 400.0f + c.climb * kDt * static_cast<float>(c.frames - 1), 1e-2f) << c.kind;
+        Frames(1);
+        EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_NORMAL) << c.kind;
+    }
+}
+
+TEST_F(OwnCraftFlight, TheLowLandingSettlesGroundCraftAndSendsOthersBackUp)
+{
+    const struct
+    {
+        uint16_t kind;
+        int state;
+    } cases[] = {{kAGear, UNIT_STATE_LANDED}, {kBGear, UNIT_STATE_TAKING_OFF}};
+    for (const auto& c : cases)
+    {
+        Place(D3DXVECTOR3(400.0f, 40.0f, 400.0f));
+        gear->m_Character.UnitKind = c.kind;
+        gear->m_bObjectBelow = 0;
+        gear->m_nUnitState = UNIT_STATE_LANDING;
+        gear->m_bLandingActive = 1;
+        gear->m_byLandingMode = 1;
+        gear->m_fFallTime = 0.0f;
+        int frames = 0;
+        while (gear->m_bLandingActive && frames < 200)
+        {
+            Frames(1);
+            ++frames;
+        }
+        EXPECT_EQ(gear->m_nUnitState, c.state) << c.kind;
+        if (c.state == UNIT_STATE_LANDED)
+        {
+            EXPECT_NEAR(gear->m_vPos.y, gear->m_fHeightOffset, 1e-3f);
+        }
+    }
+}
+
+TEST_F(OwnCraftFlight, AFreeSinkLandsOnTheGroundAndALandedCraftRestsOnIt)
+{
+    Place(D3DXVECTOR3(400.0f, 10.0f, 400.0f));
+    gear->m_bObjectBelow = 0;
+    gear->m_nUnitState = UNIT_STATE_LANDING;
+    Frames(1); // 10 - 15 x 0.05 = 9.25: still above 7.087
+    EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_LANDING);
+    EXPECT_NEAR(gear->m_vPos.y, 9.25f, 1e-3f);
+    EXPECT_EQ(gear->m_nThrottle, THROTTLE_BRAKE);
+    Frames(3);
+    EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_LANDED);
+    EXPECT_NEAR(gear->m_vPos.y, gear->m_fHeightOffset, 1e-3f);
+    Frames(5);
+    EXPECT_EQ(gear->m_nThrottle, THROTTLE_LANDED);
+    EXPECT_EQ(gear->m_fBankAngle, 0.0f);
+    EXPECT_NEAR(gear->m_vPos.y, gear->m_fHeightOffset, 1e-3f);
+}
+
+TEST_F(OwnCraftFlight, ALandingRequestNeedsACooldownRunOutAndAlwaysLeavesFormationFlight)
+{
+    gear->m_pFormation->m_bFlightFormation = 1;
+    gear->m_pFormation->m_nFlightMode = 2;
+    gear->m_fLandingRequestCooldown = 1.0f;
+    gear->m_fYawRate = 0.3f;
+    gear->RequestLanding();
+    EXPECT_EQ(gear->m_fLandingRequestCooldown, 1.0f) << "nothing sent";
+    EXPECT_EQ(gear->m_pFormation->m_nMemberLinkClears, 1);
+    EXPECT_EQ(gear->m_fYawRate, 0.3f);
+
+    // On a map without the special flag and no object below, no landing begins.
+    gear->m_Character.MapIndex = kWaterMap;
+    gear->m_bObjectBelow = 0;
+    EXPECT_EQ(gear->BeginLanding(0), 0);
+    gear->m_Character.MapIndex = kGroundMap;
+    EXPECT_EQ(gear->BeginLanding(0), 1);
+    EXPECT_NEAR(gear->m_vLandingPoint.y, gear->m_fHeightOffset, 1e-4f);
+    EXPECT_EQ(gear->BeginLanding(1), 0) << "an object surface is required";
+}
+
+TEST_F(OwnCraftFlight, ARollTurnsOnceInOneSecondAndEnds)
+{
+    gear->StartRoll(1);
+    EXPECT_EQ(gear->m_bRolling, 1);
+    float last = 0.0f;
+    int frames = 0;
+    float angle;
+    while ((angle = gear->UpdateRoll(kDt)) != 0.0f)
+    {
+        EXPECT_GT(angle, last);
+        last = angle;
+        ++frames;
+    }
+    EXPECT_GE(frames, 19);
+    EXPECT_LE(frames, 20);
+    EXPECT_EQ(gear->m_bRolling, 0);
+    EXPECT_EQ(gear->m_bRollLeft, 0);
+
+    gear->StartRoll(0);
+    EXPECT_LT(gear->UpdateRoll(kDt), 0.0f) << "a right roll turns the other way";
+}
+
+TEST_F(OwnCraftFlight, ADoubleTapRequestsARollThatIsSentOncePerTwoSeconds)
+{
+    gear->m_fRollTapTimer[0] = 1.0f;
+    gear->RollTap(30);
+    EXPECT_EQ(gear->m_bRollLeftRequest, 0) << "the first tap of a pair resets the timer";
+    gear->UpdateRollInput(0.2f);
+    gear->RollTap(30);
+    EXPECT_EQ(gear->m_bRollLeftRequest, 1);
+
+    gear->UpdateRollInput(kDt);
+    EXPECT_EQ(gear->m_bRollLeftSent, 1);
+    EXPECT_EQ(gear->m_bRollLeftRequest, 0);
+    gear->m_fRollTapTimer[0] = 0.0f;
+    gear->RollTap(30);
+    EXPECT_EQ(gear->m_bRollLeftRequest, 0) << "no tap while a roll was sent";
+    for (int i = 0; i < 40; ++i) gear->UpdateRollInput(kDt);
+    EXPECT_EQ(gear->m_bRollLeftSent, 1);
+    gear->UpdateRollInput(kDt);
+    EXPECT_EQ(gear->m_bRollLeftSent, 0) << "given up after 2 seconds without an answer";
+
+    gear->m_nThrottle = THROTTLE_BOOSTER;
+    gear->m_fRollTapTimer[1] = 0.1f;
+    gear->RollTap(32);
+    EXPECT_EQ(gear->m_bRollRightRequest, 0) << "no roll with the booster on";
+}
+
+TEST_F(OwnCraftFlight, TheAGearHoversTenAboveTheGroundAndTurnsOneRadianPerSecond)
+{
+    gear->m_Character.UnitKind = kAGear;
+    gear->m_nSteeringMode = 0;
+    gear->m_nUnitState = UNIT_STATE_LANDED;
+    gear->m_vPos = gear->m_vTargetPos = D3DXVECTOR3(400.0f, 15.0f, 400.0f);
+    Frames(1, &CMyGear::UpdateGroundMove);
+    EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_NORMAL) << "a landed A-gear drives";
+    EXPECT_NEAR(gear->m_vPos.y, 15.0f - 5.0f * 5.0f * kDt, 1e-3f) << "sinks at 25 per second at first";
+    Frames(100, &CMyGear::UpdateGroundMove);
+    EXPECT_NEAR(gear->m_vPos.y, 10.0f, 0.2f);
+    EXPECT_NEAR(gear->m_vUp.y, 1.0f, 1e-3f);
+
+    gear->m_bKeyRight = 1;
+    Frames(20, &CMyGear::UpdateGroundMove);
+    gear->m_bKeyRight = 0;
+    EXPECT_NEAR(std::atan2(gear->m_vForward.x, gear->m_vForward.z), 1.0f, 1e-3f);
+
+    gear->m_vPos.y = -5.0f;
+    Frames(1, &CMyGear::UpdateGroundMove);
+    EXPECT_NEAR(gear->m_vPos.y, gear->m_fHeightOffset, 1e-3f) << "never below the height offset";
+}
+
+TEST_F(OwnCraftFlight, TheAGearReportsALandingTileOnceAndStopsWithoutFuel)
+{
+    gear->m_Character.UnitKind = kAGear;
+    gear->m_nSteeringMode = 0;
+    gear->m_vPos = gear->m_vTargetPos = D3DXVECTOR3(400.0f, 10.0f, 400.0f);
+    gear->m_nTileX = gear->m_nTileZ = 10;
+    Tile(10, 10).CraftByte20 = 3;
+    Frames(1, &CMyGear::UpdateGroundMove);
+    EXPECT_LE(gear->m_fLandingZoneTimer, 0.0f) << "the kept tile has the same event";
+    gear->m_nTileX = 9;
+    Frames(1, &CMyGear::UpdateGroundMove);
+    EXPECT_EQ(gear->m_fLandingZoneTimer, 0.01f);
+
+    gear->m_Character.CurrentEP = 0.0f;
+    gear->m_fSpeed = 30.0f;
+    gear->m_nUnitState = UNIT_STATE_NORMAL;
+    Frames(1, &CMyGear::UpdateGroundMove);
+    EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_FUEL_OUT_GROUND);
+    EXPECT_TRUE(main->m_MessageBoxManager.HasBox(84));
+}
+
+TEST_F(OwnCraftFlight, TheGroundAimStaysInsideItsConeAboutTheUpVector)
+{
+    const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
+    const struct
+    {
+        D3DXVECTOR3 ray;
+        float settles;
+    } cases[] = {{D3DXVECTOR3(0.0f, 1.0f, 0.0f), 0.266f}, {D3DXVECTOR3(0.0f, -1.0f, 0.0f), 2.0943f}};
+    for (const auto& c : cases)
+    {
+        gear->m_vCursorRay = c.ray;
+        D3DXVECTOR3 aim(0.0f, 0.0f, 1.0f), u = up;
+        for (int i = 0; i < 200; ++i) gear->LimitAimGround(aim, u);
+        EXPECT_NEAR(std::acos(Dot(aim, up)), c.settles, 2e-3f);
+        EXPECT_EQ(u, up) << "the ground aim never moves the up vector";
+    }
+    D3DXVECTOR3 aim(0.0f, std::cos(0.1f), std::sin(0.1f)), u = up;
+    gear->m_vCursorRay = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
+    gear->LimitAimGround(aim, u);
+    EXPECT_NEAR(std::acos(Dot(aim, up)), 0.267f, 1e-3f) << "pushed out in one step";
+}
+
+namespace
+{
+class OwnCraftAccessors : public OwnCraftFlight
+{
+protected:
+    // The last system line, in the chat window when one is reachable.
+    std::string LastLine()
+    {
+        if (g_pInterface && main->m_pChatWindow)
+            return main->m_pChatWindow->m_Lines.empty() ? std::string() : main->m_pChatWindow->m_Lines.back().text;
+        const auto& lines = app->GetMessageList()->GetPendingLines();
+        return lines.empty() ? std::string() : std::string(lines.back().szText);
+    }
+    // A formation with a chosen shape whose leader flies at that distance, the own craft a member.
+    FORMATION_MEMBER& Formation(float leaderDistance, int leaderState)
+    {
+        leader = std::make_unique<CUnit>();
+        leader->m_vPos = gear->m_vPos + D3DXVECTOR3(leaderDistance, 0.0f, 0.0f);
+        leader->m_nUnitState = leaderState;
+        CFormation& formation = *gear->m_pFormation;
+        formation.m_FlightPosition = {};
+        formation.m_FlightPosition.nState = 2;
+        formation.m_FlightPosition.byShape = 1;
+        formation.m_Members.assign(1, FORMATION_MEMBER{});
+        formation.m_Members[0].pUnit = leader.get();
+        formation.m_Members[0].bLeader = 1;
+        return formation.m_Members[0];
+    }
+    std::unique_ptr<CUnit> leader;
+};
+} // namespace
+
+TEST_F(OwnCraftAccessors, FormationFlightIsJoinedNearAFlyingLeaderAndRefusedWithTheReason)
+{
+    ChangeAppGameState(GAME_STATE_FIELD);
+    const struct
+    {
+        const char* name;
+        uint8_t shape;
+        uint8_t inPosition;
+        int32_t state;
+        float distance;
+        int leaderState;
+        const char* line; // null: joins
+    } cases[] = {{"no shape, no member", 0, 0, 0, 10.0f, UNIT_STATE_NORMAL, "编队飞行选择错误"},
+                 {"position held", 1, 1, 2, 10.0f, UNIT_STATE_NORMAL, "编队飞行位置错误"},
+                 {"not a member", 1, 0, 1, 10.0f, UNIT_STATE_NORMAL, "目前不是编队队员.请确认"},
+                 {"landed leader", 1, 0, 2, 10.0f, UNIT_STATE_LANDED, "编队队长不能参加编队飞行"},
+                 {"too far", 1, 0, 2, 300.0f, UNIT_STATE_NORMAL, "离编队长距离太远"},
+                 {"near enough", 1, 0, 2, 299.0f, UNIT_STATE_NORMAL, nullptr}};
+    for (const auto& c : cases)
+    {
+        Formation(c.distance, c.leaderState);
+        FORMATION_FLIGHT_POSITION& position = gear->m_pFormation->m_FlightPosition;
+        position.byShape = c.shape;
+        position.byInPosition = c.inPosition;
+        position.nState = c.state;
+        gear->m_bControlSuspended = 1;
+        gear->JoinFormationFlight();
+        if (c.line)
+        {
+            EXPECT_EQ(LastLine(), c.line) << c.name;
+            EXPECT_EQ(gear->m_bControlSuspended, 1) << c.name;
+        }
+        else
+        {
+            EXPECT_EQ(gear->m_pFormation->m_bFlightFlag, 1) << c.name << ": a flight position is asked for";
+            EXPECT_EQ(gear->m_bControlSuspended, 0) << c.name;
+            EXPECT_EQ(gear->m_nThrottle, THROTTLE_CRUISE) << c.name;
+        }
+    }
+}
+
+TEST_F(OwnCraftAccessors, TheOptionWordTellsTheQuestMentorChangeOrThatOptionsChanged)
+{
+    gear->m_Character.InfoOption = 0;
+    const struct
+    {
+        uint32_t flags;
+        const char* line;
+    } steps[] = {{0x1, "\\y选项已更改"}, {0x1, "\\y选项已更改"}, {0x2001, "\\y已登记任务导师\\y"}, {0x1, "\\y已解除任务导师等级。\\y"}};
+    for (const auto& step : steps)
+    {
+        gear->SetCharacterOptionFlags(step.flags);
+        EXPECT_EQ(LastLine(), step.line);
+        EXPECT_EQ(gear->m_Character.InfoOption, step.flags);
+    }
+}
+
+TEST_F(OwnCraftFlight, DyingCancelsATradeAndWithoutAFallPathTheCraftLiesDeadWithTheReviveQuestion)
+{
+    main->m_bTradeInProgress = TRUE;
+    main->m_bTradeOpen = 1;
+    gear->m_fSpeed = 80.0f;
+    const int dialogs = gear->m_nReviveDialogs;
+    gear->OnDead();
+    EXPECT_EQ(main->m_pTradeWindow->m_nReturns, 1);
+    EXPECT_EQ(main->m_bTradeOpen, 0);
+    EXPECT_EQ(main->m_nQueuedListClears, 1);
+    EXPECT_EQ(gear->m_fSpeed, 0.0f);
+    EXPECT_EQ(gear->m_matWorld._22, 1.0f);
+    if (gear->m_nUnitState == UNIT_STATE_DYING)
+    {
+        EXPECT_EQ(gear->m_nReviveDialogs, dialogs) << "the question waits for the impact";
+    }
+    else
+    {
+        EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_DEAD);
+        EXPECT_EQ(gear->m_nReviveDialogs, dialogs + 1);
+    }
+
+    gear->m_nUnitState = UNIT_STATE_FUEL_FALLEN;
+    gear->OnDead();
+    EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_DEAD) << "a crashed craft never starts the fall path";
+}
+
+TEST_F(OwnCraftFlight, TheDeadBitStartsTheDeathDelayOnce)
+{
+    gear->OnBodyConditionChange(BODYCON_DEAD, 0);
+    EXPECT_EQ(gear->m_fDeathDelay, 1.0f);
+    EXPECT_EQ(gear->m_fWreckValue, 186.0f);
+    gear->m_fDeathDelay = 3.0f;
+    gear->m_nUnitState = UNIT_STATE_DEAD;
+    gear->m_fWreckValue = 0.0f;
+    gear->OnBodyConditionChange(BODYCON_DEAD, 0);
+    EXPECT_EQ(gear->m_fDeathDelay, 3.0f);
+}
+
+TEST_F(OwnCraftFlight, TheHighLandingCirclesDownAtAHundredPerSecondThenSitsDown)
+{
+    Place(D3DXVECTOR3(400.0f, 307.087f, 400.0f));
+    gear->m_vLandingPoint = D3DXVECTOR3(400.0f, 7.087f, 400.0f);
+    gear->m_vLandingHeading = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
+    gear->m_fLandingHeight = 300.0f;
+    gear->m_fLandingTimer = 4.0f;
+    gear->m_byLandingMode = 2;
+    gear->m_bLandingActive = 1;
+    gear->m_nUnitState = UNIT_STATE_LANDING;
+    D3DXVECTOR3 before = gear->m_vPos;
+    Frames(1);
+    const D3DXVECTOR3 moved = gear->m_vPos - before;
+    EXPECT_NEAR(std::hypot(moved.x, moved.z), 100.0f * kDt, 1e-3f) << "circling";
+    EXPECT_NEAR(moved.y, -300.0f * 0.25f * kDt, 1e-3f) << "a quarter of the landing height per second";
+    int frames = 1;
+    while (gear->m_bLandingActive && frames < 400)
+    {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_LANDED);
+    EXPECT_NEAR(gear->m_vPos.y, 7.087f, 1e-3f);
+    EXPECT_GE(frames, 80) << "at least the four seconds of circling";
+}

@@ -1,0 +1,255 @@
+#include "OwnCraftFixture.h"
+
+#include "data/InfoCache.h"
+#include "data/Item.h"
+#include "data/ItemKind.h"
+#include "data/ItemStore.h"
+#include "net/MessageTypes.h"
+#include "platform/Cursor.h"
+#include "ui/Interface.h"
+#include "ui/MessageBox.h"
+#include "windows/hud/TargetHud.h"
+#include "world/AttackCountdown.h"
+#include "world/AttackManager.h"
+#include "world/Formation.h"
+#include "world/OtherGear.h"
+#include "world/SkillManager.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+using OwnCraftTargeting = OwnCraftAgainstServer;
+using OwnCraftModes = OwnCraftTest;
+
+COtherGear* EnterOther(uint16_t index, const D3DXVECTOR3& pos)
+{
+    OTHER_GEAR_RECORD r{};
+    r.ClientIndex = index;
+    r.InfluenceType = 4;
+    for (int i = 0; i < 3; ++i) r.Position[i] = static_cast<int16_t>((&pos.x)[i]);
+    r.Forward[0] = 1000;
+    r.Up[1] = 1000;
+    std::memcpy(r.CharacterName, "pilot", 5);
+    std::vector<uint8_t> bytes(OTHER_INFO_RECORD_SIZE);
+    std::memcpy(bytes.data(), &r, OTHER_INFO_KEPT_SIZE);
+    return OtherGearEnter(bytes.data(), bytes.size());
+}
+
+void PlaceCursor(int x, int y)
+{
+    POINT point{x, y};
+    ClientToScreen(GetAppWindow(), &point);
+    SetCursorPos(point.x, point.y);
+}
+
+int AimState()
+{
+    return g_pInterface->GetTargetHud()->m_nAimState;
+}
+} // namespace
+
+TEST_F(OwnCraftTargeting, TheCursorLocksOnAndOffAndOnlyOtherCraftAreReported)
+{
+    ASSERT_NE(gear->m_pItemStore, nullptr);
+    ASSERT_NE(g_pInterface, nullptr);
+    if (!g_pInterface->GetTargetHud()) g_pInterface->CreateGameWindows();
+    ASSERT_NE(g_pInterface->GetTargetHud(), nullptr);
+    ASSERT_GT(GetAppBackBufferWidth(), 0u);
+    gear->m_vPos = D3DXVECTOR3(100.0f, 200.0f, 100.0f);
+    COtherGear* other = EnterOther(7, {300.0f, 200.0f, 100.0f});
+    ASSERT_NE(other, nullptr);
+    gear->m_pPrimaryAttack = std::make_unique<CAttackManager>(nullptr, nullptr, 0.0f, 0);
+    gear->m_pPrimaryAttack->m_Candidates = {{9999, 0.0f}, {7, 0.0f}}; // an unknown index is passed over
+    PlaceCursor(2, 2);
+
+    g_pInterface->GetTargetHud()->SetSuppressed(TARGET_AIM_BASE);
+    gear->UpdateTargeting();
+    EXPECT_FALSE(gear->m_PrimaryTarget.IsSet()) << "no radar: nothing is aimed";
+    EXPECT_EQ(AimState(), TARGET_AIM_BASE) << "and the HUD keeps its state";
+
+    ITEM_INSTANCE radar{};
+    radar.UniqueNumber = 5;
+    radar.ItemNum = 9100100;
+    radar.ItemWindowIndex = 0;
+    radar.Kind = ITEMKIND_RADAR;
+    radar.CurrentCount = 1;
+    gear->m_pItemStore->PutItem(std::make_unique<CItem>(radar));
+
+    // Cursor away from the centre: the first known candidate is hovered and locked.
+    gear->UpdateTargeting();
+    EXPECT_TRUE(gear->m_PrimaryTarget.Is(other));
+    EXPECT_EQ(AimState(), TARGET_AIM_AWAY);
+    const uint8_t lockBody[] = {0x02, 0x01, 7, 0};
+    const auto locks = Field(T_FC_MOVE_LOCKON, 1);
+    ASSERT_EQ(locks.size(), 1u);
+    EXPECT_EQ(std::vector<uint8_t>(locks[0].begin() + 2, locks[0].end()), std::vector<uint8_t>(lockBody, lockBody + 4));
+    EXPECT_EQ(gear->GetLockedTargetIndex(), 7);
+
+    gear->Unlock();
+    EXPECT_FALSE(gear->m_PrimaryTarget.IsSet());
+    EXPECT_EQ(Field(T_FC_MOVE_UNLOCKON, 1).size(), 1u);
+
+    // A cube between the two hides the craft: hovered but not locked.
+    g_pScene->m_VisibleObjects.push_back(PlaceCube({200.0f, 200.0f, 100.0f}, kTestCubes[1]));
+    gear->UpdateTargeting();
+    EXPECT_TRUE(gear->m_HoveredUnit.Is(other));
+    EXPECT_FALSE(gear->m_PrimaryTarget.IsSet()) << "an occluded unit is not locked";
+
+    // Re-arm path at the centre with the fire held: locked without a report.
+    gear->CenterCursor();
+    gear->m_bFirePrimary = 1;
+    gear->m_bFireReleased = 1;
+    gear->UpdateTargeting();
+    EXPECT_TRUE(gear->m_PrimaryTarget.Is(other));
+    EXPECT_EQ(AimState(), TARGET_AIM_FIRING);
+    gear->m_bFirePrimary = 0;
+
+    // Under free attack a lock is taken without telling the server.
+    gear->m_PrimaryTarget.Clear();
+    g_pScene->m_VisibleObjects.clear();
+    gear->m_pAttackCountdown->m_bFreeAttack = 1;
+    PlaceCursor(2, 2);
+    gear->UpdateTargeting();
+    EXPECT_TRUE(gear->m_PrimaryTarget.Is(other));
+    EXPECT_EQ(Field(T_FC_MOVE_LOCKON, 0).size(), 1u);
+
+    // A skill waiting for its target, a landed craft.
+    gear->m_pSkillManager->m_nPendingSkill = 7800010;
+    gear->UpdateTargeting();
+    EXPECT_EQ(AimState(), TARGET_AIM_SKILL);
+    gear->m_pSkillManager->m_nPendingSkill = 0;
+    gear->m_nUnitState = UNIT_STATE_LANDED;
+    gear->UpdateTargeting();
+    EXPECT_EQ(AimState(), TARGET_AIM_NONE);
+    gear->m_pPrimaryAttack.reset();
+}
+
+TEST_F(OwnCraftTargeting, ObservingSendsOnlyForANewPlayerAndEndingClearsTheIndex)
+{
+    gear->m_anObserverTargets[3] = 44;
+    EXPECT_EQ(gear->StartObserve(5), 0) << "an empty slot while watching nobody";
+    EXPECT_EQ(gear->StartObserve(3), 1);
+    const auto starts = Field(T_FC_CHARACTER_OBSERVER_START, 1);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0], (std::vector<uint8_t>{0x69, 0x32, 44, 0}));
+    gear->m_nObservedIndex = 44; // the answer's handler sets it
+    EXPECT_EQ(gear->StartObserve(3), 0) << "the player already watched";
+    gear->m_bFreeCursor = 1;
+    gear->EndObserve();
+    EXPECT_EQ(gear->m_nObservedIndex, 0);
+    EXPECT_EQ(gear->m_bFreeCursor, 0);
+    gear->EndObserve();
+    EXPECT_EQ(Field(T_FC_CHARACTER_OBSERVER_END, 1).size(), 1u);
+    EXPECT_EQ(Field(T_FC_CHARACTER_OBSERVER_START, 0).size(), 1u);
+}
+
+TEST_F(OwnCraftModes, TheReviveQuestionFollowsTheMapKindAndOpensOnce)
+{
+    auto& info = const_cast<MAP_INFO&>(*g_pInfoCache->GetMapInfo(kGroundMap));
+    CMessageBoxManager& boxes = main->m_MessageBoxManager;
+    auto question = [&](uint16_t kind, int32_t state)
+    {
+        while (boxes.HasBoxes()) boxes.CloseBox(boxes.GetBoxes().front()->m_nType);
+        info.ReviveMapNum = kind;
+        gear->m_nUnitState = state;
+        gear->ShowReviveDialog();
+        return boxes.HasBoxes() ? boxes.GetBoxes().front()->m_nType : -1;
+    };
+    EXPECT_EQ(question(8100, UNIT_STATE_DEAD), 90);
+    EXPECT_EQ(question(7100, UNIT_STATE_DEAD), 105);
+    EXPECT_EQ(question(3000, UNIT_STATE_FUEL_FALLEN), 89);
+
+    gear->m_pFormation->m_FlightPosition.nState = 1;
+    gear->m_pFormation->m_bFlightFlag = 1;
+    question(8100, UNIT_STATE_DEAD);
+    gear->ShowReviveDialog();
+    EXPECT_EQ(boxes.GetBoxes().size(), 1u) << "dying again asks nothing more";
+
+    info.ReviveMapNum = 8100;
+    EXPECT_EQ(gear->CanUseReviveItem(), 0);
+    info.ReviveMapNum = 0;
+    EXPECT_EQ(gear->CanUseReviveItem(), 1);
+}
+
+TEST_F(OwnCraftModes, TheLowEnergyWarningSwitchesTheDamageBitsByLevel)
+{
+    APP_CRAFT_FLAGS& flags = *GetAppCraftFlags();
+    CStatusIconBar& icons = *main->m_pStatusIconBar;
+    gear->m_Character.HP = 100;
+    const struct
+    {
+        float energy;
+        uint64_t bits;
+        bool blinking;
+    } steps[] = {{50.0f, 0, false}, {20.0f, 0xE000, true}, {30.0f, 0x6000, true},
+                 {38.0f, 0x2000, false}, {45.0f, 0, false}};
+    for (const auto& step : steps)
+    {
+        gear->m_fCurrentHP = step.energy;
+        gear->UpdateLowGaugeWarning();
+        EXPECT_EQ(flags.nBodyCondition & 0xE000, step.bits) << step.energy;
+        EXPECT_EQ(icons.IsBlinking(1), step.blinking) << step.energy;
+    }
+    gear->m_Character.HP = 0;
+    gear->m_fCurrentHP = 10.0f;
+    gear->UpdateLowGaugeWarning();
+    EXPECT_EQ(gear->m_nWarningLevel, 0) << "no energy maximum, no warning";
+}
+
+TEST_F(OwnCraftModes, ATurnOnTheSpotTakesTenStepsToFortyFiveDegrees)
+{
+    gear->m_vForward = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
+    gear->m_fTurnKind = 3.0f;
+    gear->m_fTaxiStepTimer = 0.01f;
+    int calls = 0;
+    while (gear->m_fTurnKind != 0.0f && calls < 100)
+    {
+        gear->UpdateTaxiStep(0.006f);
+        ++calls;
+    }
+    EXPECT_GE(calls, 20) << "at most one step a call, one per 0.01 s";
+    EXPECT_NEAR(std::acos(gear->m_vForward.x), 0.7853982f, 1e-3f);
+    EXPECT_NEAR(gear->m_vForward.y, 0.0f, 1e-5f);
+    EXPECT_EQ(gear->m_bTaxiRunning, 0);
+}
+
+TEST_F(OwnCraftModes, FormationSteeringEasesTheCursorTwentyPixelsACall)
+{
+    const int half = static_cast<int>(GetAppBackBufferWidth() / 2);
+    ASSERT_GT(half, 300);
+    gear->m_ptCursorOffset = {300, 0};
+    gear->m_ptSmoothedCursor = {0, 0};
+    for (int i = 0; i < 14; ++i) gear->UpdateFormationSteering();
+    EXPECT_EQ(gear->m_ptSmoothedCursor.x, 280);
+    gear->UpdateFormationSteering();
+    EXPECT_EQ(gear->m_ptSmoothedCursor.x, 300);
+    EXPECT_NEAR(gear->m_fYawRate, 300 * 0.1f / half, 1e-5f);
+    gear->m_pFormation->m_FlightPosition.nState = 1;
+    gear->m_ptCursorOffset = {-300, 0};
+    gear->UpdateFormationSteering();
+    EXPECT_EQ(gear->m_ptSmoothedCursor.x, 300) << "a held formation place steers nothing";
+}
+
+TEST_F(OwnCraftModes, AWarpWithoutAGateOnlyChangesTheSpeedAndAWarpEndsTheCinema)
+{
+    gear->m_fEngineBoostBase = 321.0f;
+    gear->m_nThrottle = THROTTLE_BRAKE;
+    gear->ActivateNearbyWarpObject(0);
+    EXPECT_EQ(gear->m_fSpeed, 321.0f);
+    EXPECT_EQ(gear->m_bCinema, 0);
+    EXPECT_EQ(gear->m_nThrottle, THROTTLE_BRAKE);
+
+    gear->m_bCinema = 1;
+    gear->m_bWeaponsEnabled = 0;
+    gear->m_bWarningSound[0] = 1;
+    const int party = gear->m_pSkillManager->m_nPartyCancels;
+    gear->OnWarpKind(2003);
+    EXPECT_EQ(gear->m_pSkillManager->m_nPartyCancels, party + 1);
+    EXPECT_EQ(gear->m_bCinema, 0);
+    EXPECT_EQ(gear->m_bWeaponsEnabled, 1);
+    EXPECT_EQ(gear->m_bWarningSound[0], 0);
+    gear->OnWarpKind(3001);
+    EXPECT_EQ(gear->m_pSkillManager->m_nPartyCancels, party + 1);
+}
