@@ -259,13 +259,13 @@ void CCityPilot::FrameMove(float elapsed)
 {
     if (CMyGear* own = g_pMyGear)
     {
-        if (own->m_pFormation && own->m_pFormation->HasFlightFormation()) own->m_pFormation->TickFlightTimer(elapsed);
+        if (own->m_pFormation) own->m_pFormation->TickWindowTimer(elapsed);
         if (own->m_pAttackCountdown) own->m_pAttackCountdown->Tick(elapsed);
         own->RefillGauges(elapsed);
         own->UpdateWeaponReloads(elapsed);
         own->UpdateTimers(elapsed);
         own->UpdateBooster(elapsed);
-        if (own->m_pSkillManager) own->m_pSkillManager->Tick(elapsed);
+        if (own->m_pSkillManager) own->m_pSkillManager->Tick();
     }
     m_bInGameMain = 0;
     if (GetAppGameState() == 8 && m_nWalkState != CITY_PILOT_PLACED)
@@ -541,7 +541,7 @@ int CCityPilot::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     {
     case WM_KEYDOWN:
         if (lParam == 0x2C0001 && main &&
-            ((own && own->m_pFormation && own->m_pFormation->m_nFlightMode == 1) || main->m_bVoiceChatActive))
+            ((own && own->m_pFormation && own->m_pFormation->m_bVoiceCall == 1) || main->m_bVoiceChatActive))
             main->OnChatHotKey();
         break;
     case WM_MOUSEMOVE:

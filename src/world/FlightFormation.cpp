@@ -45,6 +45,15 @@ bool GetFlightSlotPoint(int shape, int slot, const LEADER_FRAME& frame, D3DXVECT
     return true;
 }
 
+void CFormation::GetFlightPositionRecord(FORMATION_FLIGHT_POSITION& out) const
+{
+    out = {};
+    std::memcpy(out.FormationId, &m_nFormationNumber, sizeof(out.FormationId));
+    out.nState = m_nOwnRole;
+    out.byShape = m_byShape;
+    out.byInPosition = m_byOwnPosition;
+}
+
 void CFormation::ClearMemberLinks()
 {
     for (FORMATION_MEMBER& member : m_vecMember)

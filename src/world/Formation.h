@@ -27,6 +27,19 @@ struct PARTY_MEMBER_RECORD
 #pragma pack(pop)
 static_assert(sizeof(PARTY_MEMBER_RECORD) == 40 && offsetof(PARTY_MEMBER_RECORD, MapIndex) == 32);
 
+#pragma pack(push, 1)
+// The own craft's formation flight as the flight code reads it.
+struct FORMATION_FLIGHT_POSITION
+{
+    uint32_t FormationId[2];
+    int32_t nState;       // the own role: 1 leads, 2 member (flight formation may be joined), 0 none
+    uint8_t byShape;      // the flight formation shape, 0 none
+    uint8_t byInPosition; // the own position index: non-zero while a position is requested or held
+    uint8_t Unused14[10];
+};
+#pragma pack(pop)
+static_assert(sizeof(FORMATION_FLIGHT_POSITION) == 24 && offsetof(FORMATION_FLIGHT_POSITION, byShape) == 12);
+
 // Member states.
 constexpr int32_t MEMBER_LEADER_NEAR = 1;
 constexpr int32_t MEMBER_NEAR = 2;
@@ -156,6 +169,11 @@ public:
 
     // Formation flight (FlightFormation.cpp).
     bool IsInFormation() const { return m_bFlightActive && m_nOwnRole == 2; }
+    // The own pilot leads and formation flight is on.
+    bool LeadsFlightFormation() const { return m_bFlightActive && m_nOwnRole == 1; }
+    // The own craft's view of formation flight as one record: formation number, own role, shape and
+    // own position index.
+    void GetFlightPositionRecord(FORMATION_FLIGHT_POSITION& out) const;
     void ClearMemberLinks();
     void ChangeFlightFormation(uint8_t shape);
     void SendChangeFlightFormation(uint8_t shape);

@@ -26,6 +26,7 @@ class CMapObject;
 class CMonsterUnit;
 class COtherGear;
 class CSkillManager;
+struct FORMATION_FLIGHT_POSITION;
 class CUnitModelSet;
 struct ITEM_INFO;
 
@@ -405,6 +406,8 @@ public:
     const ATTACHED_EFFECT_MODEL* GetAttachedEffectModel(int index) const;
     void GetAttachmentMatrix(D3DXMATRIX& out, int slot) const;
     void JoinFormationFlight();
+    // Copies the formation's flight record out (zeros without a formation) and returns `out`.
+    FORMATION_FLIGHT_POSITION& GetFormationPosition(FORMATION_FLIGHT_POSITION& out) const;
     void LeaveFormationFlight();
     void StartMapEffect(int on, float remainingMs, float radius);
     void ShowMapEffect(const MAP_EFFECT& effect);

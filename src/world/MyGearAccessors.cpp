@@ -13,6 +13,7 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "world/OtherGear.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>
@@ -121,6 +122,13 @@ void CMyGear::GetAttachmentMatrix(D3DXMATRIX& out, int slot) const
         D3DXMatrixIdentity(&out);
 }
 
+FORMATION_FLIGHT_POSITION& CMyGear::GetFormationPosition(FORMATION_FLIGHT_POSITION& out) const
+{
+    out = {};
+    if (m_pFormation) m_pFormation->GetFlightPositionRecord(out);
+    return out;
+}
+
 void CMyGear::JoinFormationFlight()
 {
     if (GetAppGameState() != GAME_STATE_FIELD) return;
@@ -141,16 +149,16 @@ void CMyGear::JoinFormationFlight()
         return;
     }
     const FORMATION_MEMBER* leader = nullptr;
-    for (const FORMATION_MEMBER& member : m_pFormation->m_Members)
-        if (member.pUnit && member.bLeader == 1)
+    for (const FORMATION_MEMBER& member : m_pFormation->GetMembers())
+        if (member.pGear && member.UniqueNumber == m_pFormation->GetLeaderNumber())
         {
             leader = &member;
             break;
         }
     if (!leader) return;
-    if (leader->pUnit->m_nUnitState != UNIT_STATE_NORMAL)
+    if (leader->pGear->m_nUnitState != UNIT_STATE_NORMAL)
         AddSystemLine("编队队长不能参加编队飞行");
-    else if (Length(leader->pUnit->m_vPos - m_vPos) >= kFormationJoinReach)
+    else if (Length(leader->pGear->m_vPos - m_vPos) >= kFormationJoinReach)
         AddSystemLine("离编队长距离太远");
     else
     {

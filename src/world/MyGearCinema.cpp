@@ -111,7 +111,7 @@ void CMyGear::UpdateCinemaMove(float elapsed)
         const D3DXVECTOR3 at = m_vPos - m_vForward;
         D3DXMatrixLookAtLH(&m_matWorld, &m_vPos, &at, &m_vUp);
     }
-    if (m_pSkillManager && m_pSkillManager->IsSkillInUse(kBoosterSkill))
+    if (m_pSkillManager && m_pSkillManager->IsSkillBaseInUse(kBoosterSkill))
     {
         m_nThrottle = THROTTLE_BOOSTER;
         UpdateThrustCondition();

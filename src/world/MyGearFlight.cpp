@@ -109,7 +109,7 @@ void CMyGear::UpdateFlight(float elapsed)
     CFormation* formation = m_pFormation.get();
     if (formation && formation->IsInFormation())
     {
-        formation->UpdateFlightRecord();
+        formation->UpdateLeaderFrame();
         formation->UpdateFlightFormation();
         formation->PlaceMembers();
         UpdateFormationSteering();
@@ -131,9 +131,9 @@ void CMyGear::UpdateFlight(float elapsed)
         if (!m_bControlSuspended3) SteerByCursor(elapsed);
         m_vSide = Cross(m_vUp, m_vForward);
         m_vUp = Cross(m_vForward, m_vSide);
-        if (formation && formation->m_bFlightLead)
+        if (formation && formation->LeadsFlightFormation())
         {
-            formation->UpdateFlightRecord();
+            formation->UpdateLeaderFrame();
             formation->PlaceMembers();
         }
     }

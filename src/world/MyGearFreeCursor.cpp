@@ -245,7 +245,7 @@ void CMyGear::UpdateJoystickButtons()
     {
         const INPUT_CHANGE input = InputChange(*joystick, kRowPrimaryFire, slot);
         if (!input.changed) continue;
-        if (input.pressed && m_pSkillManager && m_pSkillManager->GetPendingSkill() != 0)
+        if (input.pressed && m_pSkillManager && m_pSkillManager->GetAwaitingSkillNumber() != 0)
             m_pSkillManager->CheckTarget();
         else if (input.pressed)
         {

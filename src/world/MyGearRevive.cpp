@@ -69,7 +69,7 @@ void CMyGear::ShowReviveDialog()
     }
     else
         boxes.AddMessageBox("回到城市", kBoxCityOnly);
-    if (m_pFormation && m_pFormation->GetFlightPosition().nState == 1 && m_pFormation->m_bFlightFlag)
+    if (m_pFormation && m_pFormation->LeadsFlightFormation())
         m_pFormation->SuspendFlightFormation(0);
 }
 

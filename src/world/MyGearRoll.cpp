@@ -113,9 +113,9 @@ void CMyGear::StartRoll(BYTE left)
     m_bControlSuspended3 = 1;
     m_bRolling = 1;
     m_fRollSpeed = m_fSpeed * 0.6666667f;
-    if (m_pFormation && m_pFormation->GetFlightPosition().nState == 1 && m_pFormation->m_bFlightFlag)
+    if (m_pFormation && m_pFormation->LeadsFlightFormation())
     {
-        m_bySavedFormationShape = m_pFormation->GetFlightPosition().byShape;
+        m_bySavedFormationShape = m_pFormation->GetFlightShape();
         m_pFormation->SendChangeFlightFormation(0);
     }
     if (HasPos5ItemAttribute())
@@ -146,7 +146,7 @@ float CMyGear::UpdateRoll(float elapsed)
     m_fYawRate = 0.0f;
     if (IsTutorialRunning() && g_pTutorial->m_nLesson >= 3 && g_pTutorial->m_nStepWords[0] == 2)
         (left ? g_pTutorial->m_bLeftRollDone : g_pTutorial->m_bRightRollDone) = 1;
-    if (byAngle && m_pFormation && m_pFormation->GetFlightPosition().nState == 1 && m_pFormation->m_bFlightFlag)
+    if (byAngle && m_pFormation && m_pFormation->LeadsFlightFormation())
         m_pFormation->SendChangeFlightFormation(m_bySavedFormationShape);
     AppSendChangeBodyCondition(0, kRollingHigh, 0);
     return 0.0f;

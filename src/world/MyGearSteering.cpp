@@ -217,13 +217,8 @@ void CMyGear::UpdateRadarAimPoint()
     const ITEM_INFO* record = radar ? radar->GetItemRecord() : nullptr;
     if (!record)
     {
-        if (!m_pSkillManager) return;
-        for (int32_t skill : m_pSkillManager->m_SkillsInUse)
-            if (skill / 10 * 10 == kRadarAimSkillGroup)
-            {
-                if (CGameMain* main = GameMain()) main->OnItemUseTimer(skill);
-                return;
-            }
+        const CSkill* skill = m_pSkillManager ? m_pSkillManager->FindUsingSkillByBase(kRadarAimSkillGroup) : nullptr;
+        if (CGameMain* main = GameMain(); skill && main) main->OnItemUseTimer(skill->GetNumber());
         return;
     }
     const float reach = CalcParamScaledC(*record, m_ParamFactor);

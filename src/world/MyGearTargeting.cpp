@@ -82,7 +82,7 @@ void CMyGear::UpdateTargeting()
 {
     CItem* radar = m_pItemStore ? m_pItemStore->GetItemAtPosition(kRadarPosition) : nullptr;
     if (!radar || IsObserving()) return;
-    if (m_pSkillManager && m_pSkillManager->GetPendingSkill() != 0)
+    if (m_pSkillManager && m_pSkillManager->GetAwaitingSkillNumber() != 0)
     {
         SetAim(TARGET_AIM_SKILL);
         return;

@@ -147,7 +147,7 @@ void CMyGear::OnWarpSameMap()
     if (m_pSkillManager) m_pSkillManager->CancelTakeoffSkills();
     KillAttachedEffects();
     m_bCinema = 0;
-    if (!m_pSkillManager || !m_pSkillManager->IsSkillInUse(kSkillKeepsWeaponsOff)) m_bWeaponsEnabled = 1;
+    if (!m_pSkillManager || !m_pSkillManager->IsSkillBaseInUse(kSkillKeepsWeaponsOff)) m_bWeaponsEnabled = 1;
     ClearSoundFlags();
     SetRearView(0);
     ResetRollState();

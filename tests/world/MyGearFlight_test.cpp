@@ -1,5 +1,6 @@
 // The own craft's flight, landing, take-off, going down, roll and ground movement, stepped with
 // fixed frames over a flat terrain.
+#include "FormationBodies.h"
 #include "OwnCraftFixture.h"
 
 #include "engine/CinemaPath.h"
@@ -9,6 +10,7 @@
 #include "platform/InputTranslate.h"
 #include "windows/hud/GameMain.h"
 #include "world/Formation.h"
+#include "world/OtherGear.h"
 
 #include <cmath>
 
@@ -307,13 +309,14 @@ TEST_F(OwnCraftFlight, AFreeSinkLandsOnTheGroundAndALandedCraftRestsOnIt)
 
 TEST_F(OwnCraftFlight, ALandingRequestNeedsACooldownRunOutAndAlwaysLeavesFormationFlight)
 {
-    gear->m_pFormation->m_bFlightFormation = 1;
-    gear->m_pFormation->m_nFlightMode = 2;
+    JoinTestFormation(*gear->m_pFormation, 601, gear->m_Character.MapIndex, gear->m_Character.ChannelIndex, 1);
+    gear->m_pFormation->RequestFlightPosition();
+    ASSERT_TRUE(gear->m_pFormation->IsInFormation());
     gear->m_fLandingRequestCooldown = 1.0f;
     gear->m_fYawRate = 0.3f;
     gear->RequestLanding();
     EXPECT_EQ(gear->m_fLandingRequestCooldown, 1.0f) << "nothing sent";
-    EXPECT_EQ(gear->m_pFormation->m_nMemberLinkClears, 1);
+    EXPECT_FALSE(gear->m_pFormation->IsInFormation());
     EXPECT_EQ(gear->m_fYawRate, 0.3f);
 
     // On a map without the special flag and no object below, no landing begins.
@@ -453,22 +456,33 @@ protected:
         const auto& lines = app->GetMessageList()->GetPendingLines();
         return lines.empty() ? std::string() : std::string(lines.back().szText);
     }
-    // A formation with a chosen shape whose leader flies at that distance, the own craft a member.
-    FORMATION_MEMBER& Formation(float leaderDistance, int leaderState)
+    // The own pilot with no formation (role 0), leading one (role 1) or a member (role 2) of one
+    // whose leader flies at that distance; the shape chosen, the own position asked for or not.
+    void Formation(int role, uint8_t shape, bool positionAsked, float leaderDistance, int leaderState)
     {
-        leader = std::make_unique<CUnit>();
+        gear->m_pFormation = std::make_unique<CFormation>();
+        if (!leader)
+        {
+            OTHER_GEAR_RECORD record{};
+            record.CharacterUniqueNumber = kLeader;
+            record.ClientIndex = 0x160;
+            leader = OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), OTHER_INFO_RECORD_SIZE);
+        }
+        ASSERT_NE(leader, nullptr);
         leader->m_vPos = gear->m_vPos + D3DXVECTOR3(leaderDistance, 0.0f, 0.0f);
         leader->m_nUnitState = leaderState;
         CFormation& formation = *gear->m_pFormation;
-        formation.m_FlightPosition = {};
-        formation.m_FlightPosition.nState = 2;
-        formation.m_FlightPosition.byShape = 1;
-        formation.m_Members.assign(1, FORMATION_MEMBER{});
-        formation.m_Members[0].pUnit = leader.get();
-        formation.m_Members[0].bLeader = 1;
-        return formation.m_Members[0];
+        if (role == 1)
+        {
+            LeadTestFormation(formation);
+            formation.OnChangeFlightFormationOk(orv::ByteWriter().write(kTestFormation).write(shape).pad(7).bytes());
+        }
+        else if (role == 2)
+            JoinTestFormation(formation, kLeader, gear->m_Character.MapIndex, gear->m_Character.ChannelIndex, shape);
+        if (positionAsked) formation.RequestFlightPosition();
     }
-    std::unique_ptr<CUnit> leader;
+    static constexpr uint32_t kLeader = 601;
+    COtherGear* leader = nullptr;
 };
 } // namespace
 
@@ -492,11 +506,7 @@ TEST_F(OwnCraftAccessors, FormationFlightIsJoinedNearAFlyingLeaderAndRefusedWith
                  {"near enough", 1, 0, 2, 299.0f, UNIT_STATE_NORMAL, nullptr}};
     for (const auto& c : cases)
     {
-        Formation(c.distance, c.leaderState);
-        FORMATION_FLIGHT_POSITION& position = gear->m_pFormation->m_FlightPosition;
-        position.byShape = c.shape;
-        position.byInPosition = c.inPosition;
-        position.nState = c.state;
+        Formation(c.state, c.shape, c.inPosition != 0, c.distance, c.leaderState);
         gear->m_bControlSuspended = 1;
         gear->JoinFormationFlight();
         if (c.line)
@@ -506,7 +516,7 @@ TEST_F(OwnCraftAccessors, FormationFlightIsJoinedNearAFlyingLeaderAndRefusedWith
         }
         else
         {
-            EXPECT_EQ(gear->m_pFormation->m_bFlightFlag, 1) << c.name << ": a flight position is asked for";
+            EXPECT_EQ(gear->m_pFormation->IsFlightActive(), 1) << c.name << ": a flight position is asked for";
             EXPECT_EQ(gear->m_bControlSuspended, 0) << c.name;
             EXPECT_EQ(gear->m_nThrottle, THROTTLE_CRUISE) << c.name;
         }

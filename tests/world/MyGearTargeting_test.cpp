@@ -1,4 +1,6 @@
+#include "FormationBodies.h"
 #include "OwnCraftFixture.h"
+#include "SkillFixture.h"
 
 #include "data/InfoCache.h"
 #include "data/Item.h"
@@ -116,10 +118,13 @@ TEST_F(OwnCraftTargeting, TheCursorLocksOnAndOffAndOnlyOtherCraftAreReported)
     EXPECT_EQ(Field(T_FC_MOVE_LOCKON, 0).size(), 1u);
 
     // A skill waiting for its target, a landed craft.
-    gear->m_pSkillManager->m_nPendingSkill = 7800010;
+    PutSkillInfo(7800010, SKILL_KIND_TIMED, [](ITEM_INFO& info) { SetSkillKind(info, SKILL_KIND_TIMED, 1); });
+    gear->m_pSkillManager->UseSkill(OwnSkill(*gear->m_pSkillManager, 7800010));
+    ASSERT_EQ(gear->m_pSkillManager->GetAwaitingSkillNumber(), 7800010);
     gear->UpdateTargeting();
     EXPECT_EQ(AimState(), TARGET_AIM_SKILL);
-    gear->m_pSkillManager->m_nPendingSkill = 0;
+    gear->m_pSkillManager->CancelSkillTarget(7800010);
+    ASSERT_EQ(gear->m_pSkillManager->GetAwaitingSkillNumber(), 0);
     gear->m_nUnitState = UNIT_STATE_LANDED;
     gear->UpdateTargeting();
     EXPECT_EQ(AimState(), TARGET_AIM_NONE);
@@ -161,8 +166,8 @@ TEST_F(OwnCraftModes, TheReviveQuestionFollowsTheMapKindAndOpensOnce)
     EXPECT_EQ(question(7100, UNIT_STATE_DEAD), 105);
     EXPECT_EQ(question(3000, UNIT_STATE_FUEL_FALLEN), 89);
 
-    gear->m_pFormation->m_FlightPosition.nState = 1;
-    gear->m_pFormation->m_bFlightFlag = 1;
+    LeadTestFormation(*gear->m_pFormation);
+    gear->m_pFormation->RequestFlightPosition();
     question(8100, UNIT_STATE_DEAD);
     gear->ShowReviveDialog();
     EXPECT_EQ(boxes.GetBoxes().size(), 1u) << "dying again asks nothing more";
@@ -226,7 +231,7 @@ TEST_F(OwnCraftModes, FormationSteeringEasesTheCursorTwentyPixelsACall)
     gear->UpdateFormationSteering();
     EXPECT_EQ(gear->m_ptSmoothedCursor.x, 300);
     EXPECT_NEAR(gear->m_fYawRate, 300 * 0.1f / half, 1e-5f);
-    gear->m_pFormation->m_FlightPosition.nState = 1;
+    LeadTestFormation(*gear->m_pFormation);
     gear->m_ptCursorOffset = {-300, 0};
     gear->UpdateFormationSteering();
     EXPECT_EQ(gear->m_ptSmoothedCursor.x, 300) << "a held formation place steers nothing";
@@ -244,12 +249,16 @@ TEST_F(OwnCraftModes, AWarpWithoutAGateOnlyChangesTheSpeedAndAWarpEndsTheCinema)
     gear->m_bCinema = 1;
     gear->m_bWeaponsEnabled = 0;
     gear->m_bWarningSound[0] = 1;
-    const int party = gear->m_pSkillManager->m_nPartyCancels;
+    CSkillManager& skills = *gear->m_pSkillManager;
+    PutSkillInfo(7820010, SKILL_KIND_FORMATION);
+    CSkill* party = OwnSkill(skills, 7820010);
+    skills.ListUsingSkill(party);
     gear->OnWarpKind(2003);
-    EXPECT_EQ(gear->m_pSkillManager->m_nPartyCancels, party + 1);
+    EXPECT_EQ(skills.FindUsingSkill(7820010), nullptr) << "the formation skill ends";
     EXPECT_EQ(gear->m_bCinema, 0);
     EXPECT_EQ(gear->m_bWeaponsEnabled, 1);
     EXPECT_EQ(gear->m_bWarningSound[0], 0);
+    skills.ListUsingSkill(party);
     gear->OnWarpKind(3001);
-    EXPECT_EQ(gear->m_pSkillManager->m_nPartyCancels, party + 1);
+    EXPECT_EQ(skills.FindUsingSkill(7820010), party);
 }
