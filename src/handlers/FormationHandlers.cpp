@@ -163,8 +163,14 @@ void CClientApplication::IMSocketPartyRecommendationMemberOK(MessageBody body)
 void CClientApplication::IMSocketPartyInfo(MessageBody body)
 {
     if (body.size() < 60) return DbgOut("IMSocketPartyInfo: body cut short, dropped\n");
-    ToFormation(GAME_STATE_FIELD, &CFormation::SetPartyInfo, body.first(60));
-    if (Community()) NoteHandlerCall("CFormationWindow::SetPartyInfo", body.first(60));
+    const MessageBody record = body.first(60);
+    if (CFormation* formation = g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr)
+    {
+        // The answer to the formation window's own request is no longer awaited.
+        formation->SetPartyInfoPending(0);
+        formation->SetPartyInfo(record);
+    }
+    if (Community()) NoteHandlerCall("CFormationWindow::SetPartyInfo", record);
 }
 
 // Friends and rejects.

@@ -9,8 +9,10 @@
 #include "ui/MessageBoxManager.h"
 #include "windows/hud/GameMain.h"
 #include "windows/war/Tutorial.h"
+#include "world/Formation.h"
 #include "world/OtherGear.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -156,4 +158,17 @@ TEST_F(PartyRequestHandlers, LessonResultsAreKeptUpToTheirCap)
     passed.write(int32_t{1}).pad(24);
     app->FieldSocketTutorialCompleteOK(passed.release());
     EXPECT_EQ(tutorial.m_LessonResults[0].byResult, 1);
+}
+
+TEST_F(PartyRequestHandlers, FormationInformationIsKeptAndNoLongerAwaited)
+{
+    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    CFormation& formation = *g_pMyGear->m_pFormation;
+    std::vector<uint8_t> record(60);
+    for (size_t i = 0; i < record.size(); ++i) record[i] = static_cast<uint8_t>(i + 1);
+    app->IMSocketPartyInfo(std::vector<uint8_t>(record.begin(), record.end() - 1));
+    EXPECT_EQ(formation.IsPartyInfoPending(), 1) << "a cut record is dropped";
+    app->IMSocketPartyInfo(record);
+    EXPECT_EQ(formation.IsPartyInfoPending(), 0);
+    EXPECT_TRUE(std::equal(record.begin(), record.end(), formation.GetPartyInfo()));
 }
