@@ -5,20 +5,26 @@
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemKind.h"
+#include "data/GameRules.h"
 #include "data/ItemStore.h"
+#include "engine/SoundManager.h"
 #include "handlers/Reports.h"
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
 #include "windows/items/ItemWindows.h"
+#include "world/AttackManager.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
 // The craft's model is a mesh: its failure text ends the client.
 constexpr int kResourceErrorMesh = 1;
 constexpr int32_t kRadarEffectOffset = 500000;
+constexpr int32_t kWeaponOnSound = 39;
+constexpr int32_t kWeaponOffSound = 58;
 
 // The worn accessories and the badge: the item kind, its position (also its parameter slot) and
 // the craft's effect holder.
@@ -46,6 +52,53 @@ const WORN_ATTACHMENT* AttachmentOfKind(uint8_t kind)
     for (const WORN_ATTACHMENT& attachment : kAttachments)
         if (attachment.kind == kind) return &attachment;
     return nullptr;
+}
+void PlayAtCraft(CClientApplication& app, int32_t sound, const CMyGear& gear)
+{
+    if (CSoundManager* sounds = app.GetSoundManager()) sounds->PlayEffectSound(sound, gear.m_vPos, TRUE);
+}
+
+// The weapon-use object and fire state of the primary (0) or secondary (1) weapon slot.
+std::unique_ptr<CAttackManager>& AttackOf(CMyGear& gear, int which)
+{
+    return which == 0 ? gear.m_pPrimaryAttack : gear.m_pSecondaryAttack;
+}
+
+WEAPON_FIRE_STATE& FireStateOf(CMyGear& gear, int which)
+{
+    return which == 0 ? gear.m_PrimaryFire : gear.m_SecondaryFire;
+}
+
+// The weapon leaving a slot keeps its heat reserve for a while, in case it comes back.
+void ReleaseWeapon(CMyGear& gear, int which)
+{
+    std::unique_ptr<CAttackManager>& attack = AttackOf(gear, which);
+    if (!attack) return;
+    gear.SaveWeaponReload(*attack);
+    attack.reset();
+}
+
+void EquipWeaponItem(CClientApplication& app, CMyGear& gear, CItem& item, const ITEM_INFO& record)
+{
+    const int which = record.Kind < ITEMKIND_ROCKET ? 0 : 1;
+    ReleaseWeapon(gear, which);
+    float heatReserve = CalcWeaponRate(record, gear.m_ParamFactor);
+    int overheated = 0;
+    const auto words = static_cast<uint64_t>(item.UniqueNumber);
+    if (WEAPON_RELOAD* kept = gear.FindWeaponReload(static_cast<uint32_t>(words), static_cast<uint32_t>(words >> 32)))
+    {
+        heatReserve = kept->fProgress;
+        overheated = static_cast<int>(kept->nKeptValue);
+        // Taken back: a second release must not find this older state first.
+        std::erase_if(gear.m_WeaponReloads, [kept](const WEAPON_RELOAD& reload) { return &reload == kept; });
+    }
+    AttackOf(gear, which) = std::make_unique<CAttackManager>(&item, &gear.m_ParamFactor, heatReserve, overheated);
+    WEAPON_FIRE_STATE& fire = FireStateOf(gear, which);
+    fire = {};
+    fire.nShotsLeft = static_cast<uint8_t>(std::clamp(CUnit::CalcShotCount(record, gear.m_ParamFactor), 0, 255));
+    gear.EquipWeapon(which, 1);
+    PlayAtCraft(app, kWeaponOnSound, gear);
+    if (which == 1) CAttackManager::ReleaseGuidedShots();
 }
 } // namespace
 
@@ -101,6 +154,11 @@ void CClientItemStoreHost::EquipOnCraft(const CItem& worn, bool /*quiet*/)
     CItem* item = gear && gear->m_pItemStore ? gear->m_pItemStore->FindItemByUID(worn.UniqueNumber) : nullptr;
     const ITEM_INFO* record = item ? item->GetItemRecord() : nullptr;
     if (!record) return;
+    if (item->Kind <= ITEMKIND_DECOY)
+    {
+        EquipWeaponItem(m_App, *gear, *item, *record);
+        return;
+    }
     const int walking = m_App.GetCraftFlags().bWalking;
     switch (item->Kind)
     {
@@ -142,7 +200,16 @@ void CClientItemStoreHost::ClearCraftSlot(int position, bool /*quiet*/)
 {
     CMyGear* gear = g_pMyGear;
     if (!gear) return;
-    if (position == POS_DEFENSE)
+    if (position == POS_PRIMARY_WEAPON || position == POS_SECONDARY_WEAPON)
+    {
+        const int which = position == POS_PRIMARY_WEAPON ? 0 : 1;
+        if (!AttackOf(*gear, which)) return;
+        ReleaseWeapon(*gear, which);
+        FireStateOf(*gear, which) = {};
+        gear->EquipWeapon(which, 1);
+        PlayAtCraft(m_App, kWeaponOffSound, *gear);
+    }
+    else if (position == POS_DEFENSE)
     {
         gear->ReleaseEquipSlot(POS_DEFENSE);
         gear->UpdateCraftModel();

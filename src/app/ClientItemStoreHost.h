@@ -20,7 +20,7 @@ public:
     void ReplayTutorialMessages() override;
     void OnCraftModelUnreadable(const std::string& fileName) override;
     bool FindCompletableQuest() override;
-    // Armour, engine, radar, accessories and badge; the weapon slots wait for the weapon objects.
+    // Weapons, armour, engine, radar, accessories and badge of the own craft.
     void EquipOnCraft(const CItem& item, bool quiet) override;
     void ClearCraftSlot(int position, bool quiet) override;
 

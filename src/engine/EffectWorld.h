@@ -1,8 +1,8 @@
 #pragma once
 // What the effects ask of the world's units and lists, handed in by the world (the scene and the
 // units) in the way the item store gets its host: a query for one owner unit and a walk over the
-// effect sets of the frame. Until the world installs them, owned instances stand still, owners
-// count as opaque and shown, and only the application's instances are drawn.
+// effect sets of the frame. Until the world installs them, and for a unit the world no longer
+// holds, owned instances stand still; without a walk only the application's instances are drawn.
 
 #include "platform/D3DXMath.h"
 

@@ -49,6 +49,7 @@ CScene::CScene() : m_pDropItems(new CSceneNode), m_pWeaponObjects(new CSceneNode
 {
     g_pScene = this;
     InstallEffectSources();
+    InstallEffectOwners();
 }
 
 CScene::~CScene()
@@ -68,6 +69,7 @@ CScene::~CScene()
     {
         g_pScene = nullptr;
         SetEffectSourceWalker(nullptr);
+        SetEffectOwnerQuery(nullptr);
     }
 }
 

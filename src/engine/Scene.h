@@ -287,6 +287,8 @@ private:
     }
     // The effect pass walks this scene's sets (SceneEffectSources.cpp).
     static void InstallEffectSources();
+    // The effects find their owner units among this scene's (SceneEffectOwners.cpp).
+    static void InstallEffectOwners();
     void ResetGrids(int32_t cellsX, int32_t cellsZ);
     std::vector<CUnit*>* GridCellOf(const CUnit* unit, bool previous) const;
     // Ticks one map of units and removes the last one found dead: at most one per frame.

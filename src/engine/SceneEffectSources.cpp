@@ -1,10 +1,11 @@
 // The effect sets of the world that the effect pass walks each frame, in its order, with what the
 // world decides itself: the map objects' reach and the tutorial's gates, the on-foot craft, the
-// weather's sun.
+// shown flags, the own craft's hidden weapons, the weather's sun.
 #include "engine/Scene.h"
 
 #include "app/AppServices.h"
 #include "app/GameState.h"
+#include "data/InfoRecords.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/EffectWorld.h"
 #include "engine/ItemEffectList.h"
@@ -39,7 +40,22 @@ struct SOURCE_LIST
         if (!items) return;
         for (const auto& [number, set] : items->GetPairs()) Add(set.get(), kind, alpha);
     }
+    // The effect objects the unit carries with it (its dummies).
+    void AddAttached(const CUnit& unit, EFFECT_SOURCE_KIND kind, int32_t alpha = 255)
+    {
+        for (const CDropItem* object : unit.m_Dummies) Add(object->m_pEffectSet, kind, alpha);
+    }
 };
+
+constexpr uint8_t kFirstHiddenWeaponKind = 8, kLastHiddenWeaponKind = 15;
+
+// The own craft may hide its own shots and mines of the secondary kinds.
+bool IsHiddenOwnWeapon(const CEffectNode& object)
+{
+    if (!g_pMyGear || !g_pMyGear->m_bHideOwnWeaponObjects || !object.m_pItemInfo) return false;
+    const uint8_t kind = object.m_pItemInfo->Kind;
+    return kind >= kFirstHiddenWeaponKind && kind <= kLastHiddenWeaponKind && object.m_Owner.Is(g_pMyGear);
+}
 
 // While the tutorial runs its gate shows only while the tutorial has it active.
 bool GateShown(const CMapObject& object)
@@ -76,12 +92,13 @@ void WalkSceneEffectSources(int stage, std::vector<EFFECT_SOURCE>& out)
 
     if (IsAppCityMode())
     {
-        if (g_pCityPilot) list.Add(g_pCityPilot->m_pEffectSet, EFFECT_SOURCE_CITY_PILOT);
+        if (g_pCityPilot && g_pCityPilot->m_bShown) list.Add(g_pCityPilot->m_pEffectSet, EFFECT_SOURCE_CITY_PILOT);
     }
     else if (g_pMyGear)
     {
         list.Add(g_pMyGear->m_pEffectSet, EFFECT_SOURCE_OWN_MAIN, g_pMyGear->m_nAlpha);
         list.AddItems(g_pMyGear->m_pItemEffects, EFFECT_SOURCE_OWN_ITEM);
+        list.AddAttached(*g_pMyGear, EFFECT_SOURCE_OWN_ATTACHED);
         for (CDropItem* object : scene->m_EffectObjects) list.Add(object->m_pEffectSet, EFFECT_SOURCE_SCENE_EFFECT);
     }
 
@@ -91,6 +108,7 @@ void WalkSceneEffectSources(int stage, std::vector<EFFECT_SOURCE>& out)
         if (gear->m_bOnFoot) continue; // its pilot is shown, not the craft
         list.Add(gear->m_pEffectSet, EFFECT_SOURCE_OTHER_CRAFT_MAIN, gear->m_nAlpha, gear->m_bFar);
         list.AddItems(gear->m_pItemEffects, EFFECT_SOURCE_OTHER_CRAFT_PART, gear->m_nAlpha);
+        list.AddAttached(*gear, EFFECT_SOURCE_OTHER_CRAFT_PART, gear->m_nAlpha);
     }
     for (CUnit* monster : scene->m_VisibleMonsters)
     {
@@ -99,9 +117,17 @@ void WalkSceneEffectSources(int stage, std::vector<EFFECT_SOURCE>& out)
     }
     for (CSceneNode* node = scene->m_pWeaponObjects ? scene->m_pWeaponObjects->m_pChild : nullptr; node;
          node = node->m_pNext)
-        list.Add(static_cast<CEffectNode*>(node)->m_pEffectSet, EFFECT_SOURCE_WEAPON);
+    {
+        const auto* object = static_cast<CEffectNode*>(node);
+        if (!IsHiddenOwnWeapon(*object)) list.Add(object->m_pEffectSet, EFFECT_SOURCE_WEAPON);
+    }
     for (CSceneNode* node = scene->m_pDropItems ? scene->m_pDropItems->m_pChild : nullptr; node; node = node->m_pNext)
-        list.Add(static_cast<CDropItem*>(node)->m_pEffectSet, EFFECT_SOURCE_DROP_ITEM);
+    {
+        auto* item = static_cast<CDropItem*>(node);
+        if (!item->m_bShown || !item->m_pEffectSet) continue;
+        list.Add(item->m_pEffectSet, EFFECT_SOURCE_DROP_ITEM);
+        if (item->m_pLabel) out.back().pDrawAfter = item;
+    }
 
     const int state = GetAppGameState();
     const bool sunWeather = std::find(std::begin(kWeatherWithoutSun), std::end(kWeatherWithoutSun),

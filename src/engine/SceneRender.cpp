@@ -13,6 +13,7 @@
 #include "engine/XModel.h"
 #include "platform/D3D9.h"
 #include "windows/hud/GameMain.h"
+#include "world/AttackManager.h"
 #include "world/CityPilot.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
@@ -28,6 +29,7 @@ constexpr DWORD kShadowFvf = 0x142; // position, diffuse, one texture pair
 constexpr DWORD kAlphaReference = 8;
 // Each shadow drawn on foot sits a little nearer than the last, so that none hides another.
 constexpr float kShadowBiasStep = 0.00002f;
+constexpr uint8_t kMultiAimSlotFirst = 102, kMultiAimSlotSecond = 103;
 constexpr uint8_t kWeatherWithoutFlare[] = {2, 4, 8, 16};
 
 uint16_t OwnMapNumber()
@@ -216,6 +218,12 @@ void CScene::Render()
     const bool weatherHidesSun = std::find(std::begin(kWeatherWithoutFlare), std::end(kWeatherWithoutFlare),
                                            m_nWeather) != std::end(kWeatherWithoutFlare);
     if (!weatherHidesSun && GetMapSkyFlag(OwnMapNumber()) && m_pSun && m_bNight == 0) m_pSun->RenderFlare();
+
+    // 10. The ground marker of a secondary weapon aimed by a multi-target skill (fire slots 102
+    // and 103); the timed-item window owns it.
+    if (const CAttackManager* secondary = g_pMyGear ? g_pMyGear->m_pSecondaryAttack.get() : nullptr;
+        secondary && g_pGameMain && (secondary->m_byFireMode == kMultiAimSlotFirst || secondary->m_byFireMode == kMultiAimSlotSecond))
+        g_pGameMain->m_pTimedItemWindow->Record("RenderMarker");
 
     // 11. Labels over everything of the world.
     for (CMapObject* object : m_VisibleObjects) object->RenderLabel();

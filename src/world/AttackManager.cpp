@@ -4,6 +4,7 @@
 #include "world/AttackManager.h"
 
 #include "app/AppServices.h"
+#include "data/GameRuleTables.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
@@ -43,7 +44,6 @@ constexpr uint8_t kShieldKind = 12;
 constexpr uint8_t kDummyKind = 13;
 constexpr uint8_t kFixerKind = 14;
 constexpr uint8_t kDecoyKind = 15;
-constexpr uint8_t kBulletKind = 23;
 constexpr uint8_t kPrimarySlot = 1;
 constexpr uint8_t kSecondarySlot = 101;
 constexpr uint8_t kScatterSlot = 102;
@@ -56,6 +56,7 @@ constexpr float kSecondaryUnaimedReach = 1000.0f;
 constexpr int32_t kReloadSound = 7;
 constexpr uint32_t kMessageColour = 0xffb4ff;
 constexpr int kSystemLine = 10;
+constexpr size_t kItemUseBodySize = 272;
 
 float Factor(const PARAM_FACTOR* block, int kind)
 {
@@ -90,6 +91,23 @@ float GroundHitDistance(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction,
         if (terrain->GetHeight(point.x, point.y, point.z) > point.y) return 40.0f * static_cast<float>(i);
     }
     return 0.0f;
+}
+
+// The first ammunition box of the weapon's class is used at once: the weapon is empty, so the
+// item use is the plain use request.
+void UseAmmunitionBox(uint8_t ammoType)
+{
+    CMyGear* own = g_pMyGear;
+    CItemStore* store = own ? own->m_pItemStore.get() : nullptr;
+    const CItem* box = store ? store->FindBulletOfCaliber(ammoType) : nullptr;
+    if (!box || !g_pFieldSocketManager) return;
+    std::vector<uint8_t> message(2 + kItemUseBodySize, 0);
+    const uint16_t type = T_FC_ITEM_USE_ITEM;
+    const uint16_t clientIndex = own->m_Character.ClientIndex;
+    std::memcpy(message.data(), &type, 2);
+    std::memcpy(message.data() + 2, &clientIndex, 2);
+    std::memcpy(message.data() + 2 + 8, &box->UniqueNumber, 8);
+    g_pFieldSocketManager->Write(message.data(), static_cast<int>(message.size()));
 }
 
 // The unit's dummy when it has one: its key and position.
@@ -608,6 +626,7 @@ void CAttackManager::SetBulletCount(int count)
     m_pItem->CurrentCount = count;
     if (count > 0) return;
     SetWeaponCondition(kEmptyCondition, 0);
+    UseAmmunitionBox(record->AmmoType);
 }
 
 void CAttackManager::OnBulletReloaded(const uint8_t* body, size_t length)
@@ -640,6 +659,9 @@ void CAttackManager::StopToggle()
 
 namespace
 {
+constexpr int kHighestStat = 300;
+constexpr size_t kStatPierceOffset = 24; // a 32-bit value in 1/255 units
+
 float Percent(float value)
 {
     return static_cast<float>(RoundToHundredths(value * 0.39215687f));
@@ -650,7 +672,10 @@ float CAttackManager::GetBasePierceRate() const
 {
     const ITEM_INFO* record = Record();
     if (!record || !g_pMyGear) return 0.0f;
-    const float sum = Percent(record->AttributeResistance);
+    const int attack = std::min<int>(g_pMyGear->m_Character.TotalGearStat.AttackPart, kHighestStat);
+    int32_t statPierce;
+    std::memcpy(&statPierce, reinterpret_cast<const uint8_t*>(&GetStatTableRow(attack)) + kStatPierceOffset, 4);
+    const float sum = Percent(record->AttributeResistance) + Percent(static_cast<float>(statPierce));
     return sum < 0.0f ? 0.0f : sum;
 }
 

@@ -65,6 +65,7 @@ public:
     std::unique_ptr<CConditionEffectSet> m_pMarkerSet; // the clicked point's marker
     int32_t m_nPilotModel = 0;                         // the number of the loaded body set
     D3DXMATRIX m_matMarker{};
+    int32_t m_bShown = 1;                              // 0 keeps its effect set out of the effect pass
     IDirect3DVertexBuffer9* m_pShadowVB = nullptr; // the shadow quad the pilot set draws
     int32_t m_nWalkState = CITY_PILOT_CONSTRUCTED;
     float m_fWalkSpeed = 0.0f;

@@ -39,6 +39,8 @@ public:
     ~CDropItem() override;
 
     void Tick() override;
+    // The effect pass draws the name label after the item's effects.
+    void Render() override { PlaceLabel(); }
     void SendGetItem();
     void SetEffect(const char* name);
     // The x offsets of the owner's n dummies and the new one, in a row spaced apart.
@@ -80,6 +82,7 @@ public:
     uint32_t m_nCondition = 0;
     CConditionEffectSet* m_pEffectSet = nullptr; // owned
     int32_t m_bNoTimeLimit = 0;
+    int32_t m_bShown = 1; // 0 keeps the item's set and label out of the effect pass
 
 private:
     void TickDroppedItem(float dt);

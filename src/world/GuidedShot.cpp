@@ -4,7 +4,9 @@
 #include "world/Shots.h"
 
 #include "app/AppServices.h"
+#include "data/GameRules.h"
 #include "data/InfoRecords.h"
+#include "data/ParamFactor.h"
 #include "engine/CinemaPath.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/Scene.h"
@@ -96,18 +98,20 @@ CUnit* CShotHitTester::NearestCraft(float reach, bool needLive) const
     return best;
 }
 
-CUnit* CShotHitTester::NearestMonster(float reach, bool nationRule) const
+CUnit* CShotHitTester::NearestMonster(float reach, bool nationRule, bool largeNeedsPick) const
 {
     CUnit* best = nullptr;
     float bestDistance = kSearchLimit;
     if (!g_pScene) return nullptr;
+    PARAM_FACTOR none{};
+    const float blast = CalcWeaponRange(*m_pItemInfo, g_pMyGear ? g_pMyGear->m_ParamFactor : none);
     for (const auto& [index, monster] : g_pScene->m_Monsters)
     {
         if (!monster || (nationRule && !PassesNationRule(*monster))) continue;
         const float d = Distance(monster->m_vPos, m_vPos);
         if (!(d < bestDistance && d < RadiusOf(*monster) + reach)) continue;
-        if (monster->m_pModel && monster->m_pModel->m_fRadius > kLargeModel &&
-            !(PickMonster(*monster) < static_cast<float>(m_pItemInfo->Radius)))
+        if (largeNeedsPick && monster->m_pModel && monster->m_pModel->m_fRadius > kLargeModel &&
+            !(PickMonster(*monster) < blast))
             continue;
         best = monster;
         bestDistance = d;
@@ -344,7 +348,7 @@ void CGuidedShotA::TestSkillShotHit(float x)
         ReportHit(craft);
         return;
     }
-    if (CUnit* monster = NearestMonster(spread, true))
+    if (CUnit* monster = NearestMonster(spread, true, true))
     {
         ReportHit(monster);
         return;
@@ -354,7 +358,7 @@ void CGuidedShotA::TestSkillShotHit(float x)
     if (!off) return;
     craft = NearestCraft(m_fSpreadRadius + x, true);
     if (!CanStillTrack(craft)) return;
-    ReportHit(craft ? craft : NearestMonster(spreadFree ? m_fSpreadRadius : 0.0f, false));
+    ReportHit(craft ? craft : NearestMonster(spreadFree ? m_fSpreadRadius : 0.0f, false, true));
 }
 
 // Guided shot B.
@@ -545,5 +549,5 @@ void CGuidedShotB::TestSkillShotHit(float x)
     if (!HitsObstacle(x, true, nullptr)) return;
     const float blast = static_cast<float>(m_pItemInfo->Radius);
     CUnit* craft = NearestCraft(blast, false);
-    ReportHit(craft ? craft : NearestMonster(blast, false));
+    ReportHit(craft ? craft : NearestMonster(blast, false, false));
 }

@@ -484,6 +484,9 @@ public:
     int32_t m_bObserverMode = 0;
     int32_t m_bArenaWatch = 0;
     int32_t m_bFreeCursor = 0;
+    // Set through an item or skill parameter: the own shots and mines of item kinds 8 to 15 are
+    // left out of the effect pass.
+    int32_t m_bHideOwnWeaponObjects = 0;
     int32_t m_bRearView = 0;
     int32_t m_bControlSuspended = 0;
     int32_t m_bControlSuspended2 = 0;

@@ -148,7 +148,8 @@ public:
     CConditionEffectSet* m_pPilotSet = nullptr; // owned
     uint32_t m_nPilotCondLow = 0;
     uint32_t m_nPilotCondHigh = 0;
-    int32_t m_bOnFoot = 0;
+    int32_t m_bOnFoot = 0; // character mode: the pilot is shown instead of the craft
+    int32_t m_bShown = 1;  // 0 keeps the craft's equipment effects out of the effect pass
     D3DXVECTOR3 m_vUpGoal, m_vUpTarget, m_vForwardGoal, m_vForwardTarget;
     D3DXVECTOR3 m_vLeadPoint{0, 0, 0};
     D3DXVECTOR3 m_vVelocity{0, 0, 0};

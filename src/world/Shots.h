@@ -95,9 +95,9 @@ protected:
     float PickMonster(const CUnit& monster) const;
     // The nearest other craft (closer than 1000, state flags set) within its radius plus reach.
     CUnit* NearestCraft(float reach, bool needLive) const;
-    // The nearest monster (closer than 1000) within its radius plus reach; a large model only
-    // when the mesh pick lies within the explosion radius.
-    CUnit* NearestMonster(float reach, bool nationRule) const;
+    // The nearest monster (closer than 1000) within its radius plus reach; with the pick test, a
+    // large model only when the mesh pick lies within the explosion radius.
+    CUnit* NearestMonster(float reach, bool nationRule, bool largeNeedsPick) const;
     // Reports the hit on the unit (or on nothing) and goes off.
     void ReportHit(const CUnit* unit);
 };

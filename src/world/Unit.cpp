@@ -135,7 +135,7 @@ CUnitBase::~CUnitBase()
 {
     delete m_pEffectSet;
     // The effects live in the application's effect list: they lose their owner and end there.
-    auto release = [this](CEffectInstance*& holder) {
+    auto release = [](CEffectInstance*& holder) {
         if (!holder) return;
         holder->m_pParent = nullptr;
         holder->m_bAlive = 0;
@@ -144,6 +144,14 @@ CUnitBase::~CUnitBase()
     };
     for (CEffectInstance*& holder : m_pEquipEffect) release(holder);
     release(m_pItemEffect);
+    // Nor may any other effect that followed the unit keep its address.
+    CSceneNode* list = GetAppWorldEffectNode();
+    for (CSceneNode* node = list ? list->m_pChild : nullptr; node; node = node->m_pNext)
+        if (node->m_pParent == this)
+        {
+            node->m_pParent = nullptr;
+            node->m_bAlive = 0;
+        }
 }
 
 HRESULT CUnitBase::LoadEffectSet(const char* name)

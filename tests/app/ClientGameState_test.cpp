@@ -2,9 +2,16 @@
 // music, the tutorial prologue; and what the idle tick and the movement report add.
 #include "ClientStepsFixture.h"
 
+#include "data/InfoCache.h"
 #include "data/InfoRecords.h"
+#include "data/Item.h"
+#include "data/ItemKind.h"
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
+#include "net/FieldSocketManager.h"
+#include "net/WinSocket.h"
+#include "omiwriter/OmiWriter.h"
+#include "platform/Messages.h"
 
 #include <cstring>
 #include "platform/d3d/Device.h"
@@ -66,7 +73,8 @@ std::vector<int> WorkCounts(const StaleVisibleObject& stale)
         gear.m_bLandingActive, // cleared by the craft's state-timer reset
         g_pInterface->GetOperatorWindow()->m_nShownKind == 0 ? 1 : 0,
         g_pGameMain->m_pOutpostStatusWindow->m_nResets,
-        0, // stopping the toggles sends nothing while no shield or decoy is switched on
+        // The switched-on shield and decoy are switched off through the field connection.
+        g_pFieldSocketManager->GetSocketForMessage(WM_FIELD_SOCKET_NOTIFY)->GetSendSequence(),
         static_cast<int>(gear.m_pSkillManager->GetUsingSkills().size()),
         stale.Gone() ? 1 : 0,
     };
@@ -99,7 +107,7 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
         {GAME_STATE_CITY, GAME_STATE_FIELD, FALSE, Fade::Started, Ime::Off, RESET_OUTPOST},
         {GAME_STATE_FIELD, GAME_STATE_SHOP, FALSE, Fade::Cleared, Ime::Kept, NONE},
         {GAME_STATE_LOADING, GAME_STATE_CITY, FALSE, Fade::Started, Ime::Kept,
-         CANCEL_SKILLS | COLLECT_NEARBY},
+         STOP_TOGGLES | CANCEL_SKILLS | COLLECT_NEARBY},
         {GAME_STATE_FIELD, GAME_STATE_QUIT, FALSE, Fade::Cleared, Ime::Kept, NONE},
         {GAME_STATE_FIELD, GAME_STATE_IMAGE_SEQUENCE, FALSE, Fade::Cleared, Ime::Kept, NONE},
         {GAME_STATE_CITY, GAME_STATE_CHANNEL_SELECT, FALSE, Fade::Cleared, Ime::Kept, NONE},
@@ -112,17 +120,31 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
              CCharacterSelectWindow selectWindow;
              CHARACTER_SUMMARY& front = selectWindow.m_Summaries[0];
              selectWindow.m_pSelectScene->ArrangeSlots(SELECT_SCENE_MODE_SELECT);
-             g_pMyGear->m_pPrimaryAttack = std::make_unique<CAttackManager>(nullptr, nullptr, 0.0f, 0);
-             g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>(nullptr, nullptr, 0.0f, 0);
+             // A shield and a decoy, both switched on.
+             for (const auto& [number, kind] : {std::pair{7200500u, ITEMKIND_SHIELD}, std::pair{7200600u, ITEMKIND_DECOY}})
+             {
+                 const ITEM_INFO info = MakeItemInfo(number, kind, "toggle");
+                 g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&info), ITEM_INFO_SENT_SIZE});
+             }
+             ITEM_INSTANCE record{};
+             record.ItemNum = 7200500;
+             CItem shield(record);
+             record.ItemNum = 7200600;
+             CItem decoy(record);
+             g_pMyGear->m_pPrimaryAttack = std::make_unique<CAttackManager>(&shield, nullptr, 0.0f, 0);
+             g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>(&decoy, nullptr, 0.0f, 0);
+             g_pMyGear->m_pPrimaryAttack->m_bToggleOn = 1;
+             g_pMyGear->m_pSecondaryAttack->m_bToggleOn = 1;
+             ASSERT_EQ(g_pFieldSocketManager->IsConnected(), 1);
              // A duration skill in use, which only the skill cancel of a state change ends.
              static ITEM_INFO definition{};
              definition.ItemNum = 7812031;
              reinterpret_cast<uint8_t*>(&definition)[204] = SKILL_KIND_DURATION;
-             SKILL_RECORD record;
-             record.ItemNum = 7812031;
-             record.pInfo = &definition;
+             SKILL_RECORD skillRecord;
+             skillRecord.ItemNum = 7812031;
+             skillRecord.pInfo = &definition;
              CSkillManager& skills = *g_pMyGear->m_pSkillManager;
-             CSkill* duration = skills.AddSkill(record);
+             CSkill* duration = skills.AddSkill(skillRecord);
              CScreenFade& fade = *g_pInterface->m_pScreenFade;
              StaleVisibleObject stale;
              for (const ENTER_CASE& c : cases)

@@ -7,9 +7,13 @@
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectWorld.h"
 #include "engine/SunObject.h"
+#include "omiwriter/OmiWriter.h"
+#include "world/CityPilot.h"
 #include "world/DropItem.h"
 #include "world/EffectNode.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace
@@ -83,4 +87,92 @@ TEST_F(SceneEffectSources, TheSetsOfTheFrameComeInThePassOrder)
     scene.m_VisibleGears.clear();
     scene.m_VisibleMonsters.clear();
     app.ChangeGameState(GAME_STATE_INTRO);
+}
+
+TEST_F(SceneEffectSources, ShownFlagsCarriedDummiesAndTheOwnCraftsHiddenWeapons)
+{
+    const auto PutItem = [](const ITEM_INFO& item)
+    { return g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&item), ITEM_INFO_SENT_SIZE}); };
+    const auto fresh = [](CConditionEffectSet*& set)
+    {
+        delete set;
+        set = new CConditionEffectSet;
+        return set;
+    };
+    gear.m_Character.ClientIndex = 77;
+    auto craft = MakeUnit<COtherGear>(1);
+    craft->m_nAlpha = 200;
+    scene.m_VisibleGears = {craft.get()};
+    CConditionEffectSet* ownDummy = fresh(gear.m_Dummies.emplace_back(new CDropItem(&gear, 1, 1))->m_pEffectSet);
+    CConditionEffectSet* craftDummy =
+        fresh(craft->m_Dummies.emplace_back(new CDropItem(craft.get(), 1, 2))->m_pEffectSet);
+
+    // Shots of the own craft and another's, of a hidden kind and of a shown one.
+    scene.PrepareFirstMap();
+    const ITEM_INFO* rocket = PutItem(MakeItemInfo(7000100, 9, "rocket"));
+    const ITEM_INFO* gun = PutItem(MakeItemInfo(7000200, 7, "gun"));
+    const auto shot = [&](const CUnit* owner, const ITEM_INFO* weapon)
+    {
+        auto* object = static_cast<CEffectNode*>(scene.m_pWeaponObjects->AddChild(new CEffectNode()));
+        object->m_pEffectSet = new CConditionEffectSet;
+        object->SetOwner(owner);
+        object->m_pItemInfo = weapon;
+        return object->m_pEffectSet;
+    };
+    CConditionEffectSet* ownGun = shot(&gear, gun);
+    CConditionEffectSet* otherRocket = shot(craft.get(), rocket);
+    CConditionEffectSet* ownRocket = shot(&gear, rocket);
+
+    // A named item, a nameless one, and one that is not shown.
+    const ITEM_INFO* named = PutItem(MakeItemInfo(7000300, 16, "named"));
+    std::vector<uint8_t> body(24, 0);
+    for (int32_t key : {1, 2, 3})
+    {
+        body[0] = static_cast<uint8_t>(key);
+        const int32_t number = key == 1 ? static_cast<int32_t>(named->ItemNum) : 0;
+        std::memcpy(body.data() + 4, &number, sizeof(number));
+        scene.AddDropItem(body.data(), body.size());
+    }
+    scene.FindDropItem(3)->m_bShown = 0;
+    CDropItem* labelled = scene.FindDropItem(1);
+    ASSERT_NE(labelled->m_pLabel, nullptr);
+
+    const auto walk = [&](int stage)
+    {
+        std::vector<EFFECT_SOURCE> sources;
+        WalkEffectSources(stage, sources);
+        return sources;
+    };
+    const auto find = [](const std::vector<EFFECT_SOURCE>& sources, const CConditionEffectSet* set)
+    { return std::find_if(sources.begin(), sources.end(), [&](const EFFECT_SOURCE& s) { return s.pSet == set; }); };
+    for (int hidden : {0, 1})
+    {
+        gear.m_bHideOwnWeaponObjects = hidden;
+        const std::vector<EFFECT_SOURCE> sources = walk(2);
+        EXPECT_EQ(find(sources, ownRocket) == sources.end(), hidden == 1);
+        EXPECT_NE(find(sources, ownGun), sources.end()) << "kinds below 8 stay";
+        EXPECT_NE(find(sources, otherRocket), sources.end()) << "another craft's rockets stay";
+
+        ASSERT_NE(find(sources, ownDummy), sources.end());
+        EXPECT_EQ(find(sources, ownDummy)->nKind, EFFECT_SOURCE_OWN_ATTACHED);
+        ASSERT_NE(find(sources, craftDummy), sources.end());
+        EXPECT_EQ(find(sources, craftDummy)->nAlpha, 200) << "deferred with the craft that carries it";
+
+        const auto item = find(sources, labelled->m_pEffectSet);
+        ASSERT_NE(item, sources.end());
+        EXPECT_EQ(item->pDrawAfter, labelled) << "its label is drawn after it";
+        EXPECT_EQ(find(sources, scene.FindDropItem(2)->m_pEffectSet)->pDrawAfter, nullptr);
+        EXPECT_EQ(find(sources, scene.FindDropItem(3)->m_pEffectSet), sources.end());
+    }
+
+    // The pilot on foot stands for the own craft in the city while it is shown.
+    CCityPilot pilot;
+    CConditionEffectSet* walking = fresh(pilot.m_pEffectSet);
+    app.SetCityMode(TRUE);
+    EXPECT_NE(find(walk(1), walking), walk(1).end());
+    pilot.m_bShown = 0;
+    const std::vector<EFFECT_SOURCE> hiddenPilot = walk(1);
+    EXPECT_EQ(find(hiddenPilot, walking), hiddenPilot.end());
+    app.SetCityMode(FALSE);
+    scene.m_VisibleGears.clear();
 }

@@ -11,6 +11,7 @@
 #include "platform/d3d/NullBackend.h"
 #include "windows/hud/GameMain.h"
 #include "windows/war/Tutorial.h"
+#include "world/AttackManager.h"
 #include "world/CityPilot.h"
 #include "world/EffectNode.h"
 
@@ -351,6 +352,16 @@ TEST_F(SceneLighting, TheWorldPassDrawsObjectsThenUnitsThenLabelsAndDefersTheTra
     EXPECT_EQ(gameMain.m_pWarSignBoard->m_fBiasGiven, 0.0f);
     const std::vector<std::string> expected = {"far", "near lit", "solid", "chosen lit", "far label", "near label"};
     EXPECT_EQ(g_Drawn, expected);
+    // The aim marker only while the secondary weapon fires through a multi-target skill's slot.
+    EXPECT_EQ(gameMain.m_pTimedItemWindow->Calls("RenderMarker"), 0);
+    gear.m_pSecondaryAttack = std::make_unique<CAttackManager>(nullptr, nullptr, 0.0f, 0);
+    for (const uint8_t slot : {101, 102, 103, 104})
+    {
+        gear.m_pSecondaryAttack->m_byFireMode = slot;
+        scene.Render();
+    }
+    EXPECT_EQ(gameMain.m_pTimedItemWindow->Calls("RenderMarker"), 2);
+    gear.m_pSecondaryAttack.reset();
     ASSERT_EQ(scene.m_DeferredUnits.size(), 1u);
     EXPECT_EQ(scene.m_DeferredUnits[0], &glass);
     EXPECT_FALSE(g_bMapObjectPass);

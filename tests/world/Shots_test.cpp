@@ -1,12 +1,20 @@
-// Shots and the weapon-use object: gun flight and impacts, the hit-direction arcs, the hit report
-// of a guided shot that strikes a map object, and the overheat timing of a held trigger.
+// Shots and the weapon-use object: gun flight and impacts, the hit-direction arcs, the hit and
+// evasion reports of guided shots, the target lists, the overheat and burst timing, the attack and
+// mine requests, the weapons put on through the item store, and the empty weapon's reload.
 #include "OwnCraftFixture.h"
 
+#include "data/GameRuleTables.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
+#include "data/ItemKind.h"
+#include "data/ItemStore.h"
+#include "engine/UnitFixtures.h"
 #include "net/MessageTypes.h"
+#include "omiwriter/RuleTableWriter.h"
+#include "platform/Cursor.h"
 #include "world/AttackManager.h"
+#include "world/Mine.h"
 #include "world/Shots.h"
 
 #include <cmath>
@@ -17,6 +25,9 @@ namespace
 {
 constexpr uint32_t kGun = 7100010;
 constexpr uint32_t kMissile = 7200010;
+constexpr uint32_t kRadar = 7300010;
+constexpr uint32_t kMine = 7200020;
+constexpr uint32_t kBullets = 7400010;
 
 const ITEM_INFO* PutWeapon(uint32_t number, uint8_t kind, uint8_t shotType)
 {
@@ -172,5 +183,381 @@ TEST_F(Shots, AHeldTriggerOverheatsTheWeaponAfterItsOverheatTimeAndItCoolsInTenS
     for (int i = 0; i < 10; ++i) weapon.Tick(0.05f, 0);
     EXPECT_EQ(weapon.m_bOverheated, 0);
     EXPECT_FLOAT_EQ(weapon.m_fHeatReserve, 5.0f);
+}
+} // namespace
+
+namespace
+{
+ITEM_INSTANCE Owned(uint64_t uniqueNumber, uint32_t itemNumber, uint8_t kind, int32_t position, int32_t count)
+{
+    ITEM_INSTANCE record{};
+    record.UniqueNumber = uniqueNumber;
+    record.ItemNum = itemNumber;
+    record.Kind = kind;
+    record.ItemWindowIndex = position;
+    record.Wear = position < 100 ? 1 : 0;
+    record.CurrentCount = count;
+    return record;
+}
+
+std::vector<uint8_t> Message(uint16_t type, const std::vector<uint8_t>& body)
+{
+    std::vector<uint8_t> message{static_cast<uint8_t>(type & 0xff), static_cast<uint8_t>(type >> 8)};
+    message.insert(message.end(), body.begin(), body.end());
+    return message;
+}
+
+// The attack request's body as the server reads it.
+std::vector<uint8_t> AttackBody(int16_t x, int16_t y, int16_t z, uint16_t target, int16_t offsetX, uint8_t slot)
+{
+    uint8_t body[24] = {};
+    const int16_t point[3] = {x, y, z};
+    std::memcpy(body, point, 6);
+    std::memcpy(body + 6, &target, 2);
+    std::memcpy(body + 12, &offsetX, 2);
+    body[18] = slot;
+    return Message(T_FC_BATTLE_ATTACK, std::vector<uint8_t>(body, body + sizeof(body)));
+}
+
+// The own craft with a radar, monsters around it and weapons of its own making.
+class Weapons : public Shots
+{
+protected:
+    void SetUp() override
+    {
+        Shots::SetUp();
+        store = gear->m_pItemStore.get();
+        ASSERT_NE(store, nullptr);
+        ITEM_INFO radar = MakeItemInfo(kRadar, ITEMKIND_RADAR, "radar");
+        radar.AbilityMin = 1000.0f; // primary reach
+        radar.AbilityMax = 1000.0f; // secondary reach
+        g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&radar), ITEM_INFO_SENT_SIZE});
+        store->AddItemFromRecord(Owned(90, kRadar, ITEMKIND_RADAR, POS_RADAR, 1), 0);
+        gear->m_Character.UnitKind = 0x0100; // aims with the cursor
+        gear->m_vWeaponAim = gear->m_vForward;
+        gear->m_ptCursor = POINT{400, 300};
+    }
+    void TearDown() override
+    {
+        gear->m_PrimaryTarget.Clear();
+        gear->m_pPrimaryAttack.reset();
+        gear->m_pSecondaryAttack.reset();
+        Shots::TearDown();
+    }
+    static const ITEM_INFO* MakeWeapon(uint32_t number, uint8_t kind, uint8_t shotType, uint8_t targets, uint8_t shots)
+    {
+        ITEM_INFO item = MakeItemInfo(number, kind, "weapon");
+        item.ShotType = shotType;
+        item.ImageNum = 7000000;
+        item.Range = 2000;
+        item.Time = 5000;
+        item.ReattackTime = 100;
+        item.ShotNum = 1;
+        item.MultiNum = shots;
+        item.MultiTarget = targets;
+        item.Angle = 0.5f;
+        return g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&item), ITEM_INFO_SENT_SIZE});
+    }
+    // A monster at z ahead of the craft (x aside), drawn at the cursor or 200 pixels beside it.
+    CMonsterUnit* AddMonster(int index, float z, bool atCursor, float x = 0.0f)
+    {
+        CMonsterUnit* monster = g_pScene->m_Monsters[index] = MakeUnit<CMonsterUnit>(index).release();
+        monster->m_vPos = gear->m_vPos + D3DXVECTOR3(x, 0.0f, z);
+        monster->m_nScreenX = gear->m_ptCursor.x + (atCursor ? 0 : 200);
+        monster->m_nScreenY = gear->m_ptCursor.y;
+        return monster;
+    }
+    std::vector<uint32_t> Targets(CAttackManager& weapon)
+    {
+        weapon.UpdateTargets();
+        return weapon.m_Targets;
+    }
+    // The field state, with the cursor inside the window, lets the weapons fire.
+    void ReadyToFire()
+    {
+        app->ChangeGameState(GAME_STATE_FIELD);
+        POINT inside{10, 10};
+        ClientToScreen(app->GetWindow(), &inside);
+        SetCursorPos(inside.x, inside.y);
+    }
+    CItem& Carry(uint32_t number, int32_t count)
+    {
+        ITEM_INSTANCE record{};
+        record.UniqueNumber = 500 + items.size();
+        record.ItemNum = number;
+        record.CurrentCount = count;
+        items.push_back(std::make_unique<CItem>(record));
+        return *items.back();
+    }
+
+    CItemStore* store = nullptr;
+    std::vector<std::unique_ptr<CItem>> items;
+};
+
+TEST_F(Weapons, PrimaryTargetsAreTheAimCircleNearestFirstWithTheCurrentTargetAhead)
+{
+    const struct
+    {
+        uint8_t places;
+        bool currentInside;
+        std::vector<uint32_t> expected;
+    } cases[] = {
+        {2, true, {10001, 10003}},  // the current target first, then the nearest other
+        {1, false, {10003}},        // outside the circle the current target gives way
+        {3, false, {10003, 10004}}, // and is not kept
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.places));
+        const ITEM_INFO* gun = MakeWeapon(kGun, 0, 1, c.places, c.places);
+        ASSERT_NE(gun, nullptr);
+        CAttackManager weapon(&Carry(kGun, 100), nullptr, 5.0f, 0);
+        gear->m_PrimaryTarget.Set(AddMonster(10001, 300.0f, c.currentInside));
+        AddMonster(10002, 100.0f, false);
+        AddMonster(10003, 200.0f, true);
+        AddMonster(10004, 250.0f, true);
+        EXPECT_EQ(Targets(weapon), c.expected);
+    }
+}
+
+TEST_F(Weapons, SecondaryTargetsAreInRangeAndConeAndOneTargetWeaponsTakeTheCurrentOnly)
+{
+    AddMonster(10001, 600.0f, false);         // in range and cone
+    AddMonster(10002, 1200.0f, false);        // beyond the radar's reach
+    AddMonster(10003, 100.0f, false, 600.0f); // far outside the cone
+    AddMonster(10004, 400.0f, false, 100.0f); // 0.245 rad off the aim
+    const struct
+    {
+        uint8_t targets;
+        int current;
+        std::vector<uint32_t> expected;
+    } cases[] = {
+        {3, 0, {10001, 10004}},
+        {1, 10003, {}},
+        {1, 10002, {}},
+        {1, 10004, {10004}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.current);
+        MakeWeapon(kMissile, ITEMKIND_MISSILE, 25, c.targets, 3);
+        CAttackManager weapon(&Carry(kMissile, 100), nullptr, 5.0f, 0);
+        if (c.current) gear->m_PrimaryTarget.Set(g_pScene->m_Monsters.at(c.current));
+        EXPECT_EQ(Targets(weapon), c.expected);
+    }
+}
+
+TEST_F(Weapons, ABurstGoesOnAfterTheTriggerIsReleasedAndAPlainShotStops)
+{
+    // Re-attack 1 s and shot gap 1 s over a burst of four; the burst gap of shot type 3 is 0.25 s.
+    const struct
+    {
+        uint8_t shotType;
+        std::vector<int> burstLeft; // after each tick from the one that starts the burst
+    } cases[] = {
+        {3, {3, 3, 2, 2, 1, 1, 0, 0}},
+        {1, {3, 3, 3, 3, 3, 3, 3, 3}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.shotType));
+        ITEM_INFO item = MakeItemInfo(kGun, 0, "burst");
+        item.ShotType = c.shotType;
+        item.ImageNum = 7000000;
+        item.Time = 5000;
+        item.ReattackTime = 4000;
+        item.ShotNum = 4;
+        item.MultiNum = 1;
+        g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&item), ITEM_INFO_SENT_SIZE});
+        CAttackManager weapon(&Carry(kGun, 100), nullptr, 5.0f, 0);
+        for (int i = 0; i < 7; ++i) weapon.Tick(0.125f, 1);
+        EXPECT_EQ(weapon.m_nBurstLeft, 0) << "not before the re-attack time";
+        weapon.Tick(0.125f, 1);
+        std::vector<int> seen{weapon.m_nBurstLeft};
+        for (size_t i = 1; i < c.burstLeft.size(); ++i)
+        {
+            weapon.Tick(0.125f, 0);
+            seen.push_back(weapon.m_nBurstLeft);
+        }
+        EXPECT_EQ(seen, c.burstLeft);
+    }
+}
+
+TEST_F(Weapons, PrimaryAndSecondaryFiresSendTheirAttackRequests)
+{
+    ReadyToFire();
+    gear->m_PrimaryTarget.Set(AddMonster(10001, 300.0f, true));
+    MakeWeapon(kGun, 0, 1, 1, 1);
+    CAttackManager gun(&Carry(kGun, 100), nullptr, 5.0f, 0);
+    gun.Tick(0.2f, 1);
+    auto sent = Field(T_FC_BATTLE_ATTACK, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], AttackBody(0, 500, 300, 10001, 0, 1)) << "aimed at the current target";
+
+    // Three missiles without a target: 1000 ahead, fanned 0, 0, -4.
+    gear->m_PrimaryTarget.Clear();
+    MakeWeapon(kMissile, ITEMKIND_MISSILE, 25, 1, 3);
+    CAttackManager missiles(&Carry(kMissile, 100), nullptr, 5.0f, 0);
+    missiles.Tick(0.2f, 1);
+    sent = Field(T_FC_BATTLE_ATTACK, 4);
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[1], AttackBody(0, 500, 1000, 0, 0, 101));
+    EXPECT_EQ(sent[2], AttackBody(0, 500, 1000, 0, 0, 101));
+    EXPECT_EQ(sent[3], AttackBody(0, 500, 1000, 0, -4, 101));
+}
+
+TEST_F(Weapons, TheOldestLyingMinesMakeRoomAndTheNewOnesAreDroppedAtTheTarget)
+{
+    ReadyToFire();
+    gear->m_PrimaryTarget.Set(AddMonster(10001, 300.0f, false));
+    ITEM_INFO mine = *MakeWeapon(kMine, ITEMKIND_MINE, 30, 1, 2);
+    mine.MineValue = 1; // no spread about the target
+    g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&mine), ITEM_INFO_SENT_SIZE});
+    CAttackManager mines(&Carry(kMine, 100), nullptr, 5.0f, 0);
+    // Six mines lie already, the most the weapon keeps; the second is going off.
+    for (int32_t id = 1; id <= 6; ++id)
+    {
+        uint8_t body[22] = {};
+        std::memcpy(body, &id, 4);
+        std::memcpy(body + 4, &kMine, 4);
+        const int16_t x = static_cast<int16_t>(id * 10);
+        std::memcpy(body + 16, &x, 2);
+        auto* laid = new CMine(body, sizeof(body), true);
+        g_pScene->m_pWeaponObjects->AddChild(laid);
+        if (id == 2) laid->m_nState = MINE_EXPLODING;
+        mines.AddMine(laid);
+    }
+    mines.Tick(0.2f, 1);
+    const auto deleted = Field(T_FC_ITEM_DELETE_DROP_ITEM, 2);
+    ASSERT_EQ(deleted.size(), 2u);
+    EXPECT_EQ(deleted[0], (std::vector<uint8_t>{0x19, 0x39, 1, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(deleted[1], (std::vector<uint8_t>{0x19, 0x39, 3, 0, 0, 0, 30, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(mines.m_pMines->Mines.size(), 4u);
+    const auto sent = Field(T_FC_BATTLE_DROP_MINE, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    const std::vector<uint8_t> expected{0x04, 0x12, 2, 0, 0x11, 0x27, 0, 0, 0xf4, 0x01, 0x2c, 0x01,
+                                        0,    0,    0xf4, 0x01, 0x2c, 0x01};
+    EXPECT_EQ(sent[0], expected);
+}
+
+TEST_F(Weapons, GuidedShotsReportAHitOrTheDodgeOfARollingCraft)
+{
+    constexpr uint16_t kCraft = 0x0203;
+    COtherGear* craft = g_pScene->m_OtherGears[kCraft] = MakeUnit<COtherGear>(kCraft).release();
+    craft->m_vPos = gear->m_vPos + D3DXVECTOR3(0.0f, 0.0f, 5.0f);
+    craft->m_bRolling = 1;
+    const ITEM_INFO* missile = PutWeapon(kMissile, ITEMKIND_MISSILE, 25);
+    // The own secondary weapon's fire slot goes with the reports.
+    gear->m_pSecondaryAttack = std::make_unique<CAttackManager>(&Carry(kMissile, 10), nullptr, 5.0f, 0);
+    gear->m_pSecondaryAttack->m_byFireMode = 104;
+    const struct
+    {
+        float rollTime;
+        uint16_t type;
+    } cases[] = {{1.0f, T_FC_BATTLE_ATTACK_EVASION}, {2.5f, T_FC_BATTLE_ATTACK_FIND}};
+    size_t reports = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.rollTime);
+        craft->m_fRollTime = c.rollTime;
+        WEAPON_FIRE_STATE state = Report(kOwnIndex, kMissile);
+        std::memcpy(state.Request + 10, &kCraft, 2);
+        const uint16_t shotNumber = 0x0C0D;
+        std::memcpy(state.Request + 24, &shotNumber, 2);
+        CGuidedShotA shot(gear, missile, state, nullptr);
+        ASSERT_EQ(shot.GetTarget(), craft);
+        TickFrames(shot, 1);
+        ++reports;
+        const auto evasions = Field(T_FC_BATTLE_ATTACK_EVASION, 1);
+        const auto finds = Field(T_FC_BATTLE_ATTACK_FIND, c.type == T_FC_BATTLE_ATTACK_FIND ? 1 : 0);
+        ASSERT_EQ(evasions.size() + finds.size(), reports);
+        SHOT_HIT_REPORT expected{};
+        expected.AttackerIndex = kOwnIndex;
+        expected.Position[0] = static_cast<int16_t>(shot.m_vPos.x);
+        expected.Position[1] = static_cast<int16_t>(shot.m_vPos.y);
+        expected.Position[2] = static_cast<int16_t>(shot.m_vPos.z);
+        expected.TargetIndex = kCraft;
+        expected.ItemNumber = kMissile;
+        expected.ShotNumber = shotNumber;
+        expected.FireSlot = 104;
+        EXPECT_EQ((c.type == T_FC_BATTLE_ATTACK_FIND ? finds : evasions).back(), Message(c.type, BytesOf(expected)));
+        EXPECT_EQ(shot.GetTarget() == nullptr, c.type == T_FC_BATTLE_ATTACK_EVASION) << "the dodge loses the shot";
+    }
+}
+
+TEST_F(Weapons, WeaponsPutOnAndTakenOffReachTheCraftAndKeepTheirHeat)
+{
+    MakeWeapon(kGun, 0, 1, 1, 2);
+    MakeWeapon(kMissile, ITEMKIND_MISSILE, 25, 1, 1);
+    // A missile of the own craft already on its way.
+    WEAPON_FIRE_STATE state = Report(kOwnIndex, kMissile);
+    auto* flying = new CGuidedShotA(gear, g_pInfoCache->GetItemInfo(kMissile), state, nullptr);
+    g_pScene->m_pWeaponObjects->AddChild(flying);
+    flying->SetTarget(gear);
+
+    store->AddItemFromRecord(Owned(1, kGun, 0, POS_PRIMARY_WEAPON, 50), 0);
+    ASSERT_NE(gear->m_pPrimaryAttack, nullptr);
+    EXPECT_EQ(gear->m_pPrimaryAttack->GetItem(), store->FindItemByUID(1));
+    EXPECT_FLOAT_EQ(gear->m_pPrimaryAttack->m_fHeatReserve, 5.0f) << "a full heat reserve";
+    EXPECT_EQ(gear->m_PrimaryFire.nShotsLeft, 2);
+    EXPECT_EQ(gear->m_fWeaponReach, 2000.0f);
+    EXPECT_EQ(flying->GetTarget(), gear) << "a new gun leaves the missiles alone";
+
+    gear->m_pPrimaryAttack->m_fHeatReserve = 2.0f;
+    gear->m_pPrimaryAttack->m_bOverheated = 1;
+    store->UnequipToInventory(POS_PRIMARY_WEAPON);
+    EXPECT_EQ(gear->m_pPrimaryAttack, nullptr);
+    EXPECT_EQ(gear->m_fWeaponReach, 0.0f);
+    store->EquipWeapon(1);
+    ASSERT_NE(gear->m_pPrimaryAttack, nullptr);
+    EXPECT_FLOAT_EQ(gear->m_pPrimaryAttack->m_fHeatReserve, 2.0f) << "the heat it left with";
+    EXPECT_EQ(gear->m_pPrimaryAttack->m_bOverheated, 1);
+
+    store->AddItemFromRecord(Owned(2, kMissile, ITEMKIND_MISSILE, POS_SECONDARY_WEAPON, 5), 0);
+    ASSERT_NE(gear->m_pSecondaryAttack, nullptr);
+    EXPECT_EQ(gear->m_pSecondaryAttack->m_byFireMode, 101);
+    EXPECT_EQ(flying->GetTarget(), nullptr) << "a new secondary weapon releases the own missiles";
+}
+
+TEST_F(Weapons, AnEmptyWeaponUsesAnAmmunitionBoxOfItsClass)
+{
+    ITEM_INFO gun = *MakeWeapon(kGun, 0, 1, 1, 1);
+    gun.AmmoType = 7;
+    g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&gun), ITEM_INFO_SENT_SIZE});
+    ITEM_INFO other = MakeItemInfo(kBullets + 1, ITEMKIND_BULLET, "other bullets");
+    other.AmmoType = 8;
+    g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&other), ITEM_INFO_SENT_SIZE});
+    ITEM_INFO bullets = MakeItemInfo(kBullets, ITEMKIND_BULLET, "bullets");
+    bullets.AmmoType = 7;
+    g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&bullets), ITEM_INFO_SENT_SIZE});
+    store->AddItemFromRecord(Owned(0x31, kBullets + 1, ITEMKIND_BULLET, 100, 3), 0);
+    store->AddItemFromRecord(Owned(0x32, kBullets, ITEMKIND_BULLET, 101, 3), 0);
+    CAttackManager weapon(&Carry(kGun, 2), nullptr, 5.0f, 0);
+
+    weapon.SetBulletCount(1);
+    EXPECT_TRUE(Field(T_FC_ITEM_USE_ITEM, 0).empty()) << "not while shots are left";
+    weapon.SetBulletCount(0);
+    const auto used = Field(T_FC_ITEM_USE_ITEM, 1);
+    ASSERT_EQ(used.size(), 1u);
+    std::vector<uint8_t> body(272, 0);
+    std::memcpy(body.data(), &kOwnIndex, 2);
+    body[8] = 0x32;
+    EXPECT_EQ(used[0], Message(T_FC_ITEM_USE_ITEM, body));
+    EXPECT_FALSE(weapon.HasAmmo());
+}
+TEST_F(Weapons, ThePierceRateAddsTheStatTableTermOfTheAttackStatTakenAtMost300)
+{
+    std::vector<uint8_t> table = BuildSampleStatTable();
+    const int32_t statPierce = 51; // 20 % in 1/255 units
+    std::memcpy(table.data() + 300 * sizeof(STAT_TABLE_ROW) + 24, &statPierce, 4);
+    ASSERT_TRUE(SetStatTable(table));
+    ITEM_INFO gun = *MakeWeapon(kGun, 0, 1, 1, 1);
+    gun.AttributeResistance = 102; // 40 %
+    g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&gun), ITEM_INFO_SENT_SIZE});
+    gear->m_Character.TotalGearStat.AttackPart = 400;
+    CAttackManager weapon(&Carry(kGun, 1), &gear->m_ParamFactor, 5.0f, 0);
+    EXPECT_FLOAT_EQ(weapon.GetBasePierceRate(), 60.0f);
+    EXPECT_FLOAT_EQ(weapon.GetPierceRate(1), 60.0f);
+    EXPECT_TRUE(SetStatTable(BuildSampleStatTable()));
 }
 } // namespace
