@@ -3,6 +3,7 @@
 #include "app/ClientApplication.h"
 #include "handlers/ItemOperationQueues.h"
 #include "app/ClientItemStoreHost.h"
+#include "app/ClientQuestServices.h"
 
 #include "app/ResourceStrings.h"
 #include "core/WordFilter.h"
@@ -308,6 +309,9 @@ HRESULT CClientApplication::InitDeviceObjects()
     {
         Note("create CQuestManager");
         m_pQuestManager = new CQuestManager();
+        // The services outlive the manager: both end with the application.
+        if (!m_pQuestServices) m_pQuestServices = new CClientQuestServices(*this);
+        m_pQuestManager->SetServices(m_pQuestServices);
         ComputeQuestFileDigest(*m_pQuestManager);
     }
 
@@ -547,6 +551,8 @@ HRESULT CClientApplication::FinalCleanup()
     DeleteObject(m_pScene, "delete CScene");
     DeleteObject(m_pInfoCache, "delete CInfoCache");
     DeleteObject(m_pQuestManager, "delete CQuestManager");
+    delete m_pQuestServices;
+    m_pQuestServices = nullptr;
     return S_OK;
 }
 

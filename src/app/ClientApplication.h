@@ -36,6 +36,7 @@ class CInfoDumper;
 class CItemStore;
 class CItemOperationQueues;
 class CClientItemStoreHost;
+class CClientQuestServices;
 class CInterface;
 class CForceFeedback;
 class CJoystick;
@@ -741,6 +742,8 @@ public:
     // Field party, request, timer and tutorial messages (handlers/PartyRequestHandlers.cpp).
     void FieldSocketCharacterTutorialSkipOK(MessageBody body);
     void FieldSocketPartyCreateOK(MessageBody body);
+    // Lines for the formation options a new formation record changes against the held one.
+    void ReportPartyOptionChanges(MessageBody newInfo, MessageBody heldInfo);
     void FieldSocketPartyRequestInviteQuestion(MessageBody body);
     void FieldSocketPartyRejectInviteOK(MessageBody body);
     void FieldSocketPartyPutMember(MessageBody body);
@@ -1145,6 +1148,7 @@ private:
     CFadingImageOverlay* m_pFadingOverlay = nullptr;
     CInfoDumper* m_pInfoDumper = nullptr;
     CClientItemStoreHost* m_pItemStoreHost = nullptr;
+    CClientQuestServices* m_pQuestServices = nullptr;
     CWorldRankManager* m_pWorldRankManager = nullptr;
     CFieldSocketManager* m_pFieldSocketManager = nullptr;
     CIMSocketManager* m_pIMSocketManager = nullptr;

@@ -162,11 +162,13 @@ void CClientApplication::IMSocketPartyRecommendationMemberOK(MessageBody body)
 
 void CClientApplication::IMSocketPartyInfo(MessageBody body)
 {
-    if (body.size() < 60) return DbgOut("IMSocketPartyInfo: body cut short, dropped\n");
-    const MessageBody record = body.first(60);
+    if (body.size() < PARTY_INFO_SIZE) return DbgOut("IMSocketPartyInfo: body cut short, dropped\n");
+    const MessageBody record = body.first(PARTY_INFO_SIZE);
     if (CFormation* formation = g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr)
     {
-        // The answer to the formation window's own request is no longer awaited.
+        // A member hears of changes the leader made; the answer to the own request is not news.
+        if (formation->GetOwnRole() == 2 && !formation->IsPartyInfoPending())
+            ReportPartyOptionChanges(record, std::span(formation->GetPartyInfo(), PARTY_INFO_SIZE));
         formation->SetPartyInfoPending(0);
         formation->SetPartyInfo(record);
     }

@@ -36,6 +36,34 @@ constexpr size_t kRequestBodySize = 24;
 constexpr size_t kMaxServerTimers = 64;
 constexpr size_t kLessonEntrySize = 8;
 
+// The formation record's options that its members are told about.
+struct PARTY_OPTIONS
+{
+    uint8_t experience;
+    uint8_t items;
+    std::string password;
+    int32_t minLevel, maxLevel;
+};
+
+bool ReadPartyOptions(std::span<const uint8_t> record, PARTY_OPTIONS& out)
+{
+    orv::ByteReader reader(record);
+    reader.skip(34);
+    out.experience = reader.read<uint8_t>();
+    out.items = reader.read<uint8_t>();
+    reader.skip(4);
+    out.password = reader.readFixedString(8);
+    out.minLevel = reader.read<int32_t>();
+    out.maxLevel = reader.read<int32_t>();
+    reader.skip(4); // the flight formation shape
+    return reader.ok();
+}
+
+constexpr const char* kExperienceLines[] = {"\\y经验值分配方式变更为个人获取。", "\\y经验值分配方式变更为平均分配。"};
+constexpr const char* kItemLines[] = {"\\y道具拾取方式变更为个人拾取。", "\\y道具拾取方式变更为顺序拾取。",
+                                      "\\y道具拾取方式变更为随即拾取。"};
+constexpr const char* kOptionsChangedLine = "\\y选项已更改";
+
 struct BATTLE_REQUEST
 {
     uint16_t index;
@@ -102,6 +130,23 @@ bool ReadTimerId(std::span<const uint8_t> body, int32_t& id)
     return reader.ok();
 }
 } // namespace
+
+void CClientApplication::ReportPartyOptionChanges(MessageBody newInfo, MessageBody heldInfo)
+{
+    PARTY_OPTIONS now{}, held{};
+    if (!ReadPartyOptions(newInfo, now) || !ReadPartyOptions(heldInfo, held))
+        return DbgOut("formation record of %zu bytes not compared: too short\n", newInfo.size());
+    if (!m_pMessageList) return;
+    if (now.password != held.password) AddSystemLine(*this, "\\y编队密码已变更。", kRequestLineColour);
+    if (now.minLevel != held.minLevel || now.maxLevel != held.maxLevel)
+        AddSystemLine(*this, "\\y编队适用等级已变更。", kRequestLineColour);
+    if (now.experience != held.experience && now.experience < std::size(kExperienceLines))
+        AddSystemLine(*this, kExperienceLines[now.experience], kRequestLineColour);
+    // An unknown item rule ends the report with its one closing line.
+    if (now.items != held.items && now.items < std::size(kItemLines))
+        AddSystemLine(*this, kItemLines[now.items], kRequestLineColour);
+    AddSystemLine(*this, kOptionsChangedLine, kRequestLineColour);
+}
 
 // The skipped tutorial puts the new pilot on its map; the loading screen takes over from there.
 void CClientApplication::FieldSocketCharacterTutorialSkipOK(MessageBody body)

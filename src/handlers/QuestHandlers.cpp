@@ -16,6 +16,7 @@
 #include "ui/Interface.h"
 #include "ui/MessageBoxManager.h"
 #include "windows/hud/GameMain.h"
+#include "windows/select/CityWindow.h"
 #include "windows/war/Tutorial.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
@@ -79,6 +80,14 @@ void RemoveMonsterCounters(CQuestManager& manager, int32_t quest)
     std::erase_if(manager.m_MonsterCounts, [quest](const QUEST_MONSTER_COUNT& c) { return c.QuestIndex == quest; });
 }
 
+// The quest page of an entered mission building follows every change of the pilot's quests.
+void RefillCityQuestPage()
+{
+    const CCityWindow* city = g_pInterface ? g_pInterface->GetCityWindow() : nullptr;
+    if (city && g_pQuestManager && IsQuestBuilding(city->GetCurrentBuildingKind()))
+        g_pQuestManager->FillQuestList(city->GetBuildingNpc());
+}
+
 const char* MemberName(uint32_t characterNumber)
 {
     if (!g_pMyGear || !g_pMyGear->m_pFormation) return "";
@@ -122,7 +131,7 @@ void CClientApplication::FieldSocketQuestRequestStartResult(MessageBody body)
             m_pQuestManager->AddCharacterQuest(entry);
             const bool inBuilding = m_nGameState == GAME_STATE_SHOP || m_nGameState == GAME_STATE_CITY;
             if (inBuilding && (!m_pInterface || !m_pInterface->GetCityWindow())) return;
-            if (inBuilding) NoteHandlerCall("CCityWindow::RefillQuestPage");
+            if (inBuilding) RefillCityQuestPage();
             if (quest->QUEST_END_TYPE == 0)
                 m_pQuestManager->RequestQuestSuccess(index, 0);
             else if (quest->QUEST_END_TYPE == 4 && g_pGameMain)
@@ -173,7 +182,7 @@ void CClientApplication::FieldSocketQuestRequestSuccessResult(MessageBody body)
             else if (quest && PaysVisibleReward(*quest))
                 ShowCompletableNotice();
         }
-        NoteHandlerCall("CCityWindow::RefillQuestPage");
+        RefillCityQuestPage();
         m_pQuestManager->ShowQuestRewards(true, index, reward);
         NoteValues("CCharacterInfoWindow::ShowServerInfo", {-1});
         if (quest && quest->QUEST_TYPE == 1 && quest->NEXT_QUEST_INDEX != 0) m_pQuestManager->UpdateAvailableQuests();
@@ -270,7 +279,7 @@ void CClientApplication::FieldSocketQuestDiscardQuestOK(MessageBody body)
     NoteValues("CGameMain::UpdateMissionList", {0});
     if (m_pInterface && m_pInterface->GetCityWindow())
     {
-        NoteHandlerCall("CCityWindow::RefillQuestPage");
+        RefillCityQuestPage();
         NoteValues("CCharacterInfoWindow::ShowServerInfo", {-1});
         RemoveMonsterCounters(*m_pQuestManager, index);
     }
@@ -336,9 +345,9 @@ void CClientApplication::FieldSocketQuestRequestPartyWarp(MessageBody body)
     if (!reader.ok() || !g_pGameMain || (m_pInterface && m_pInterface->GetBazaarWindow())) return;
     char text[160];
     std::snprintf(text, sizeof(text), "%s为了进行任务邀请帮助.邀请你移动到相关任务地图.同意吗?", MemberName(member));
+    // The answer carries back the member's number and the two values as they came.
     g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, kPartyWarpBox, static_cast<int>(timeoutMs / 1000),
-                                                        kCountdownFormat, first | (second << 16),
-                                                        static_cast<int32_t>(member));
+                                                        kCountdownFormat, first, second, member);
 }
 
 void CClientApplication::FieldSocketQuestRequestMissionmasterHelpInvite(MessageBody body)

@@ -197,8 +197,8 @@ void CClientApplication::FieldSocketCharacterGetOtherParamfactorOK(MessageBody b
     if (!ReadIndex(body, "T_FC_CHARACTER_GET_OTHER_PARAMFACTOR_OK", index)) return;
     CUnit* unit = FindUnit(index);
     if (!unit || unit->m_nType != UNIT_TYPE_OTHER_GEAR) return;
-    if (!static_cast<COtherGear*>(unit)->SetParamFactors(body.data(), body.size()))
-        DbgOut("T_FC_CHARACTER_GET_OTHER_PARAMFACTOR_OK: the counted factors do not fit, dropped\n");
+    // The craft reports factors that do not fit and keeps its own.
+    static_cast<COtherGear*>(unit)->SetParamFactors(body.data(), body.size());
 }
 
 void CClientApplication::FieldSocketCharacterGetOtherRenderInfoOK(MessageBody body)

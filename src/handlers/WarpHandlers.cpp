@@ -63,12 +63,18 @@ void PlaceOwnCraft(const D3DXVECTOR3& place)
 }
 
 // A flight formation flying in formation loses its member links; the saved flight position
-// decides whether the formation resumes or the own place in it is given up.
+// decides whether the formation resumes or the own place in it is given up. A leader's formation
+// set aside before the warp comes back.
 void ResumeFormationFlight()
 {
     if (!g_pMyGear || !g_pMyGear->m_pFormation) return;
     CFormation& formation = *g_pMyGear->m_pFormation;
-    if (!formation.IsInFormation()) return;
+    if (!formation.IsInFormation())
+    {
+        if (formation.GetSuspendedFlightFormation() != -1 && formation.GetOwnRole() == 1)
+            formation.ResumeFlightFormation();
+        return;
+    }
     formation.ClearMemberLinks();
     if (formation.GetOwnRole() == 1)
         formation.ResumeFlightFormation();

@@ -85,7 +85,7 @@ CEditBox::~CEditBox()
 
 void CEditBox::Wipe(std::vector<char>& buffer)
 {
-    explicit_bzero(buffer.data(), buffer.size());
+    if (!buffer.empty()) explicit_bzero(buffer.data(), buffer.size());
 }
 
 void CEditBox::MakeBuffers(int capacity)

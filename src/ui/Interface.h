@@ -48,6 +48,8 @@ void AdjustUiPosition(POINT* point);
 // see them.
 POINT UiPointOf(LPARAM lParam);
 POINT UiCursorPoint();
+// The height the lower windows keep for themselves at the common screen heights; 0 at others.
+int GetUiBaseOffset();
 
 // The in-game window layers, back (rank 0) to front (rank 25) in their first order.
 enum UI_LAYER

@@ -251,6 +251,26 @@ void AdjustUiPosition(POINT* point)
     if (g_pSystemOption->nMirrorMouseY == 1) point->y = static_cast<LONG>(GetAppBackBufferHeight()) - point->y;
 }
 
+int GetUiBaseOffset()
+{
+    switch (GetAppBackBufferHeight())
+    {
+    case 720:
+    case 768:
+    case 800:
+        return 255;
+    case 900:
+    case 960:
+    case 1024:
+    case 1050:
+    case 1080:
+    case 1200:
+        return 388;
+    default:
+        return 0;
+    }
+}
+
 POINT UiPointOf(LPARAM lParam)
 {
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

@@ -3,6 +3,7 @@
 #include "app/AppServices.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
+#include "platform/Messages.h"
 #include "ui/ImeContext.h"
 #include "ui/Interface.h"
 #include "ui/MessageBox.h"
@@ -10,14 +11,33 @@
 #include "ui/MessageBoxWindows.h"
 #include "ui/MessageList.h"
 #include "ui/UIImage.h"
+#include "windows/hud/GameMain.h"
+#include "world/MyGear.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
 namespace
 {
 constexpr int kFrameEdge = 19;
+constexpr int kCentrePiece = 4;
+// The item panel's layout modes that frame it differently, and its widths per panel height.
+constexpr int kShopPanelLayout = 2;
+constexpr int kTradePanelLayout = 4;
+constexpr int kCancelTradeType = 20;
+constexpr float kPanelUnit = 0.0036363637f; // 1 / 275, the panel height of the widths below
+constexpr float kPanelWidth = 219.0f;
+constexpr float kWidePanelWidth = 426.0f;
+constexpr float kPanelFactor = 0.7963636f;      // 219 / 275
+constexpr float kWidePanelFactor = 1.5490909f;  // 426 / 275
+constexpr float kTradePanelFactor = 1.6181818f; // 445 / 275
+
+int PanelWidth(int height, float factor)
+{
+    return static_cast<int>(static_cast<float>(height) * factor);
+}
 constexpr int kNoticeLineType = 10;
 constexpr DWORD kInvitationColour = 0x64FFFF;
 constexpr const char* kRefusalHint = "取消关闭窗口选项";
@@ -315,7 +335,141 @@ int CMessageBoxManager::OfferMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 
 int CMessageBoxManager::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    return OfferMessage(msg, wParam, lParam);
+    if (OfferMessage(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    switch (msg)
+    {
+    case WM_LBUTTONUP:
+        m_LeftDrag.active = m_RightDrag.active = 0;
+        return UI_MESSAGE_NOT_CONSUMED;
+    case WM_LBUTTONDOWN:
+        return OnPanelButtonDown(UiPointOf(lParam));
+    case WM_MOUSEMOVE:
+        OnPanelMouseMove(UiPointOf(lParam));
+        return UI_MESSAGE_NOT_CONSUMED;
+    default:
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+}
+
+void CMessageBoxManager::Render()
+{
+    const CGameMain* main = g_pGameMain;
+    if (!main) return;
+    const int top = main->m_nPanelTop, height = main->m_nPanelHeight;
+    if (main->m_nPanelLayout == kTradePanelLayout)
+    {
+        DrawPanelFrame(0, top, PanelWidth(height, kTradePanelFactor), height, 1);
+        return;
+    }
+    const float scale = static_cast<float>(height) * kPanelUnit;
+    const int frameHeight = height < 0 ? GetUiBaseOffset() : height;
+    if (m_bWidePanel == 1)
+        DrawPanelFrame(0, top, static_cast<int>(scale * kWidePanelWidth), frameHeight, 1);
+    else if (main->m_nPanelLayout == kShopPanelLayout)
+        DrawImage(MSGBOX_IMAGE_TRADE, static_cast<float>(PanelWidth(height, kWidePanelFactor)),
+                  static_cast<float>(static_cast<int>(GetAppBackBufferHeight()) * 7 / 12 - 125));
+    else
+        DrawPanelFrame(0, top, static_cast<int>(scale * kPanelWidth), frameHeight, 0);
+}
+
+void CMessageBoxManager::DrawPanelFrame(int x, int y, int w, int h, int openCentre)
+{
+    if (!m_bPanelShown || GetAppGameState() == GAME_STATE_SHOP) return;
+    CMyGear* gear = g_pMyGear;
+    if (gear) gear->m_bViewLock = 1;
+    for (int piece = 0; piece < 9; ++piece)
+        if (piece != kCentrePiece) DrawFramePiece(MSGBOX_IMAGE_FRAME, piece, x, y, w, h);
+    if (!openCentre)
+    {
+        if (gear) gear->m_bViewLock = 0;
+        DrawFramePiece(MSGBOX_IMAGE_FRAME, kCentrePiece, x, y, w, h);
+    }
+    DrawImage(MSGBOX_IMAGE_CLOSE, static_cast<float>(x + w - 14), static_cast<float>(y + 6));
+    DrawImage(MSGBOX_IMAGE_GRIP, static_cast<float>(x), static_cast<float>(y - 36));
+    DrawImage(MSGBOX_IMAGE_GRIP + 1, static_cast<float>(x), static_cast<float>(y + h));
+}
+
+int CMessageBoxManager::OnPanelButtonDown(POINT mouse)
+{
+    CGameMain* main = g_pGameMain;
+    if (!main) return UI_MESSAGE_NOT_CONSUMED;
+    const int mx = mouse.x, my = mouse.y;
+    const int top = main->m_nPanelTop, height = main->m_nPanelHeight, layout = main->m_nPanelLayout;
+    const bool onClose = top + 5 < my && my < top + 15;
+    const bool onTitle = top < my && my < top + 19;
+    const bool viewLocked = g_pMyGear && g_pMyGear->m_bViewLock;
+    const auto closeAt = [&](int width) { return onClose && width - 14 < mx && mx < width - 7; };
+    const auto startDrag = [&](PANEL_DRAG& drag)
+    {
+        drag.active = 1;
+        drag.anchor = mouse;
+    };
+
+    if (layout == kShopPanelLayout || layout == kTradePanelLayout)
+    {
+        const int width = PanelWidth(height, kTradePanelFactor);
+        if (closeAt(width))
+        {
+            if (main->m_pTradeWindow && main->m_bTradeInProgress && layout == kShopPanelLayout)
+                AddMessageBox("要取消交易吗?", kCancelTradeType);
+            else
+                main->OpenInventory(1, 0);
+            return UI_MESSAGE_CONSUMED;
+        }
+        if (onTitle && 0 < mx && mx < width)
+        {
+            startDrag(m_LeftDrag);
+            return UI_MESSAGE_CONSUMED;
+        }
+    }
+    else if (layout != 0)
+    {
+        const int narrow = PanelWidth(height, kPanelFactor), wide = PanelWidth(height, kWidePanelFactor);
+        if (closeAt(viewLocked ? wide : narrow))
+        {
+            main->OpenInventory(1, 0);
+            return UI_MESSAGE_CONSUMED;
+        }
+        if (onTitle && 0 < mx && mx < narrow && !(viewLocked && mx < wide))
+        {
+            startDrag(m_LeftDrag);
+            return UI_MESSAGE_NOT_CONSUMED;
+        }
+    }
+
+    const int screenWidth = static_cast<int>(GetAppBackBufferWidth());
+    const int rightTop = main->m_nRightPanelTop, rightHeight = main->m_nRightPanelHeight;
+    if (rightTop < my && my < rightTop + 19 && mx < screenWidth)
+    {
+        if (viewLocked && mx > screenWidth - PanelWidth(rightHeight, kWidePanelFactor)) return UI_MESSAGE_NOT_CONSUMED;
+        if (!viewLocked && mx > screenWidth - PanelWidth(rightHeight, kPanelFactor) && g_pMyGear &&
+            g_pMyGear->IsSteeringSuspended())
+        {
+            startDrag(m_RightDrag);
+            return UI_MESSAGE_CONSUMED;
+        }
+    }
+    return UI_MESSAGE_NOT_CONSUMED;
+}
+
+void CMessageBoxManager::OnPanelMouseMove(POINT mouse)
+{
+    CGameMain* main = g_pGameMain;
+    if (!main || !g_pMyGear || !g_pMyGear->IsSteeringSuspended()) return;
+    // A panel comes to rest at its home height once it is dragged close to it.
+    const int screenHeight = static_cast<int>(GetAppBackBufferHeight());
+    const int home = screenHeight * 7 / 12;
+    const auto follow = [&](PANEL_DRAG& drag, int& position)
+    {
+        if (!drag.active) return;
+        position += mouse.y - drag.anchor.y;
+        if (std::abs(position - home) < screenHeight / 80)
+            position = home;
+        else
+            drag.anchor = mouse;
+    };
+    follow(m_LeftDrag, main->m_nPanelPos);
+    follow(m_RightDrag, main->m_nRightPanelPos);
 }
 
 void CMessageBoxManager::Tick()
@@ -350,25 +504,20 @@ void CMessageBoxManager::DrawImage(int image, float x, float y, float scaleX, fl
     picture.Render();
 }
 
+void CMessageBoxManager::DrawFramePiece(int first, int piece, int x, int y, int w, int h)
+{
+    const int column = piece % 3, row = piece / 3;
+    const int left[3] = {x, x + kFrameEdge, x + w - kFrameEdge};
+    const int top[3] = {y, y + kFrameEdge, y + h - kFrameEdge};
+    // Edges and the centre stretch over what the corners leave.
+    const float scaleX = column == 1 ? static_cast<float>(w - 2 * kFrameEdge) : 1.0f;
+    const float scaleY = row == 1 ? static_cast<float>(h - 2 * kFrameEdge) : 1.0f;
+    DrawImage(first + piece, static_cast<float>(left[column]), static_cast<float>(top[row]), scaleX, scaleY);
+}
+
 void CMessageBoxManager::DrawFrame(int first, int x, int y, int w, int h, int withClose)
 {
-    const float inner = static_cast<float>(w - 2 * kFrameEdge);
-    const float innerH = static_cast<float>(h - 2 * kFrameEdge);
-    const int right = x + w - kFrameEdge, bottom = y + h - kFrameEdge;
-    const int midX = x + kFrameEdge, midY = y + kFrameEdge;
-    struct PIECE
-    {
-        int x, y;
-        float scaleX, scaleY;
-    };
-    const PIECE pieces[9] = {
-        {x, y, 1, 1},        {midX, y, inner, 1},         {right, y, 1, 1},
-        {x, midY, 1, innerH}, {midX, midY, inner, innerH}, {right, midY, 1, innerH},
-        {x, bottom, 1, 1},   {midX, bottom, inner, 1},    {right, bottom, 1, 1},
-    };
-    for (int i = 0; i < 9; ++i)
-        DrawImage(first + i, static_cast<float>(pieces[i].x), static_cast<float>(pieces[i].y), pieces[i].scaleX,
-                  pieces[i].scaleY);
+    for (int piece = 0; piece < 9; ++piece) DrawFramePiece(first, piece, x, y, w, h);
     if (withClose) DrawImage(MSGBOX_IMAGE_CLOSE, static_cast<float>(x + w - 14), static_cast<float>(y + 6));
 }
 

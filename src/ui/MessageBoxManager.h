@@ -54,9 +54,13 @@ public:
     void DeleteSelectScreenImages();
 
     void Tick() override;
-    // The item panel's frame belongs to the in-game item windows, not built yet: nothing is drawn.
-    void Render() override {}
+    // The frame of the in-game item panel; the boxes are drawn by RenderBoxes.
+    void Render() override;
+    // The boxes first, then the item panel frame's close button and drag strips.
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Frames the item panel while it is shown; an open centre leaves the panel's middle to the
+    // game and locks the camera's view mode meanwhile.
+    void DrawPanelFrame(int x, int y, int w, int h, int openCentre);
 
     // Opens a box; `seconds` 0 has no countdown. `input` becomes the box's input text (the
     // highlighted name of types 71 and 113, the name of 101 and 102, the guild name of 135).
@@ -95,6 +99,9 @@ public:
     void LayoutFrameAlt(int x, int y, int w, int h, int withClose);
     void DrawImage(int image, float x, float y, float scaleX = 1.0f, float scaleY = 1.0f);
 
+    // The item panel, as the game main shows it: shown, and in its wide form.
+    int m_bPanelShown = 0;
+    int m_bWidePanel = 0;
     // 1 while the chat window's close-window option is on.
     int m_bRefusingInvitations = 0;
     // Passes of RenderBoxes, which the frame's drawing order is checked by.
@@ -104,6 +111,10 @@ private:
     void LoadImages(bool selectScreen);
     void ForEachImage(HRESULT (CUIImage::*step)());
     void DrawFrame(int first, int x, int y, int w, int h, int withClose);
+    // One of the nine pieces (0 to 8, row by row) of a frame over the rectangle.
+    void DrawFramePiece(int first, int piece, int x, int y, int w, int h);
+    int OnPanelButtonDown(POINT mouse);
+    void OnPanelMouseMove(POINT mouse);
     CMessageBox* OpenBox(const char* text, int type, int seconds, const char* format, int32_t param1, int32_t param2,
                          uint32_t extra1, uint32_t extra2);
     // The exclusivity walk: false when the new box must be dropped.
@@ -115,4 +126,11 @@ private:
     std::vector<std::string> m_Choices;
     int m_nChoiceColumns = 2;
     std::vector<std::unique_ptr<CMessageBox>> m_Boxes;
+    // A drag of the left or right panel by its title strip, with the mouse point of its last step.
+    struct PANEL_DRAG
+    {
+        int active = 0;
+        POINT anchor{};
+    };
+    PANEL_DRAG m_LeftDrag, m_RightDrag;
 };

@@ -173,3 +173,17 @@ TEST_F(ChatTest, AnnouncementsOnlyInTheWorldAndLongTextsCutOnAWholeCharacter)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text, "@[Ace] " + text.substr(0, 123));
 }
+
+TEST_F(ChatTest, TheAllNationsMessageGoesToTheLoudspeaker)
+{
+    orv::ByteWriter body;
+    body.writeFixedString("Herald", 20).writeFixedString("war at dawn", 256);
+    const std::vector<uint8_t> message = body.release();
+    g_pGameMain->m_SpeakerLines.clear();
+    app->FieldSocketChatAllInfluence(std::span(message).first(275));
+    EXPECT_TRUE(g_pGameMain->m_SpeakerLines.empty()) << "cut short";
+    app->FieldSocketChatAllInfluence(message);
+    ASSERT_EQ(g_pGameMain->m_SpeakerLines.size(), 1u);
+    EXPECT_EQ(g_pGameMain->m_SpeakerLines[0].text, "Herald : war at dawn");
+    EXPECT_EQ(g_pGameMain->m_SpeakerLines[0].kind, 0);
+}

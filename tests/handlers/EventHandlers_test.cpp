@@ -11,6 +11,7 @@
 #include "ui/MessageBoxManager.h"
 #include "windows/hud/ArenaOverlay.h"
 #include "windows/hud/GameMain.h"
+#include "world/Formation.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
 
@@ -252,4 +253,66 @@ TEST_F(EventHandlers, ShortBodiesChangeNothing)
     EXPECT_TRUE(TakeCallNames().empty());
     EXPECT_TRUE(TakeReports().empty());
     EXPECT_EQ(g_pGameMain ? g_pGameMain->m_MessageBoxManager.HasBoxes() : false, false);
+}
+
+TEST_F(EventHandlers, LeavingABuildingReturnsToTheFieldFromTheShopsOnly)
+{
+    const struct
+    {
+        int state;
+        bool leaves;
+        int after;
+    } cases[] = {
+        {GAME_STATE_FIELD, false, GAME_STATE_FIELD},
+        {GAME_STATE_CITY, true, GAME_STATE_CITY},
+        {GAME_STATE_SHOP, true, GAME_STATE_FIELD},
+        {GAME_STATE_LOADING, true, GAME_STATE_LOADING},
+    };
+    for (const auto& c : cases)
+    {
+        app->ChangeGameState(c.state);
+        TakeHandlerCalls();
+        app->FieldSocketEventLeaveBuildingOK({});
+        const std::vector<std::string> calls = TakeCallNames();
+        EXPECT_EQ(std::find(calls.begin(), calls.end(), "CCityWindow::LeaveBuilding") != calls.end(), c.leaves)
+            << c.state;
+        EXPECT_EQ(app->GetGameState(), c.after) << c.state;
+    }
+}
+
+TEST_F(EventHandlers, WeatherRespawnPointAndCouponAnswers)
+{
+    g_pScene->m_bFogTransition = 0;
+    app->FieldSocketEventChangeWeather(std::vector<uint8_t>{3, 0});
+    EXPECT_EQ(g_pScene->m_nWeather, 3);
+    EXPECT_EQ(g_pScene->m_bFogTransition, 1);
+    app->FieldSocketEventChangeWeather({}); // cut short
+    EXPECT_EQ(g_pScene->m_nWeather, 3);
+
+    app->FieldSocketEventTeleportBuildcomplete(std::vector<uint8_t>{0xB9, 0x0B});
+    app->FieldSocketEventTeleportBuildcomplete(std::vector<uint8_t>{0xB9});
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("\\y\\c地区 \\y复活点\\c设置完成。", 0x00FFFF)})
+        << "map 3001 has no record, so no name";
+
+    app->SetRequestEnable(FALSE);
+    app->FieldSocketEventCouponEventUseCouponOK({});
+    EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{{ReportKind::Box, 115, "道具已支付!!"}}));
+    EXPECT_EQ(app->CanSendRequest(), 1);
+}
+
+TEST_F(EventHandlers, AWarpBringsBackTheFlightFormationItsLeaderSetAside)
+{
+    ASSERT_NE(g_pMyGear, nullptr);
+    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    CFormation& formation = *g_pMyGear->m_pFormation;
+    formation.OnCreateOk(std::vector<uint8_t>(8, 0x11));
+    formation.ChangeFlightFormation(3);
+    formation.SuspendFlightFormation(0);
+    ASSERT_EQ(formation.GetFlightShape(), 0);
+
+    orv::ByteWriter body;
+    body.write(int16_t{10}).write(int16_t{20}).write(int16_t{30}).write(uint8_t{0}).pad(1);
+    app->FieldSocketEventWarpSameMap(body.release());
+    EXPECT_EQ(formation.GetFlightShape(), 3);
+    EXPECT_EQ(formation.GetSuspendedFlightFormation(), -1);
 }

@@ -1,6 +1,7 @@
 // Field flows against the scripted test server, from the select screen into the field: a warp to
 // another map of the same server and one to another field server, a quest started and completed,
-// and a formation-battle request with its refusal, cancel and countdown.
+// a formation-battle request with its refusal, cancel and countdown, and a duel from its question
+// to its end.
 #include "app/ClientServerFixture.h"
 
 #include "core/ByteReader.h"
@@ -15,6 +16,7 @@
 #include "ui/Interface.h"
 #include "windows/hud/GameMain.h"
 #include "windows/select/CharacterSelectWindow.h"
+#include "world/MyGear.h"
 #include "world/OtherGear.h"
 
 #include <algorithm>
@@ -188,8 +190,12 @@ TEST_F(FieldFlows, AQuestIsStartedAndCompleted)
             {
             case 0:
                 quests.CompileQuestTexts({"\n", "quest(31) { BASIC_INFO { QUEST_INDEX = 31; QUEST_NAME = 'Patrol'; "
-                                                 "QUEST_END_TYPE = 1; }; };\n"});
+                                                 "QUEST_END_TYPE = 1; }; };\n"
+                                                 "quest(32) { START_REQ { QUEST_INDEX = 32; S_REQ_LEVEL = (99 ~); }; };\n"});
                 ASSERT_NE(quests.FindQuestInfo(kQuest), nullptr);
+                // Offered by what the own pilot is: the second one asks a level beyond it.
+                EXPECT_TRUE(quests.CanStartQuest(*quests.FindQuestInfo(kQuest)));
+                EXPECT_FALSE(quests.CanStartQuest(*quests.FindQuestInfo(32)));
                 EXPECT_NE(quests.RequestQuestStart(kQuest, 0, 0, ""), 0);
                 phase = 1;
                 return;
@@ -274,4 +280,56 @@ TEST_F(FieldFlows, AFormationBattleIsAskedRefusedWhileAskedCancelledAndCountedDo
     const std::vector<uint8_t> expected = {0x50, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0};
     EXPECT_EQ(refusals[0], expected);
     EXPECT_TRUE(boxClosed);
+}
+
+TEST_F(FieldFlows, ADuelIsAskedAcceptedFoughtAndEnded)
+{
+    int phase = 0;
+    COtherGear* challenger = nullptr;
+    bool bothFlagged = false;
+    const std::vector<uint8_t> index = {0x50, 0x01};
+    RunInField(
+        [&](CTestApplication& app)
+        {
+            switch (phase)
+            {
+            case 0:
+            {
+                ASSERT_NE(g_pGameOptionTable, nullptr);
+                g_pGameOptionTable[0] = 1; // duels may be asked
+                OTHER_GEAR_RECORD record{};
+                record.ClientIndex = kChallenger;
+                std::strcpy(record.CharacterName, "Rowan");
+                challenger = OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record));
+                ASSERT_NE(challenger, nullptr);
+                server->SendPacket(ServerChannel::Field, Message(T_FC_BATTLE_REQUEST_P2P_PK_OK, index));
+                phase = 1;
+                return;
+            }
+            case 1: // the player says yes
+                if (!g_pGameMain->m_MessageBoxManager.HasBox(33)) return;
+                g_pGameMain->m_MessageBoxManager.ConfirmTopBox(0);
+                phase = 2;
+                return;
+            case 2:
+                if (Bodies(T_FC_BATTLE_ACCEPT_REQUEST_P2P_PK).empty()) return;
+                EXPECT_EQ(Bodies(T_FC_BATTLE_ACCEPT_REQUEST_P2P_PK).front(), index);
+                server->SendPacket(ServerChannel::Field, Message(T_FC_BATTLE_ACCEPT_REQUEST_P2P_PK_OK, index));
+                phase = 3;
+                return;
+            case 3:
+                if (!g_pMyGear->TestStateFlag(UNIT_FLAG_DUEL)) return;
+                bothFlagged = challenger->TestStateFlag(UNIT_FLAG_DUEL) && g_pMyGear->m_PrimaryTarget.Get() == challenger;
+                server->SendPacket(ServerChannel::Field, Message(T_FC_BATTLE_END_P2P_PK, {0x50, 0x01, 0, 0}));
+                phase = 4;
+                return;
+            default:
+                if (g_pMyGear->TestStateFlag(UNIT_FLAG_DUEL)) return;
+                EXPECT_FALSE(challenger->TestStateFlag(UNIT_FLAG_DUEL));
+                EXPECT_EQ(g_pMyGear->m_PrimaryTarget.Get(), nullptr);
+                Close(app);
+            }
+        });
+    EXPECT_EQ(phase, 4);
+    EXPECT_TRUE(bothFlagged);
 }

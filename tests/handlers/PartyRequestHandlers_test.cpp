@@ -6,13 +6,13 @@
 #include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
+#include "ui/MessageBox.h"
 #include "ui/MessageBoxManager.h"
 #include "windows/hud/GameMain.h"
 #include "windows/war/Tutorial.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace
@@ -135,8 +135,15 @@ TEST_F(PartyRequestHandlers, ServerTimersAreFollowedUpToTheirCap)
     const int32_t stop = 3;
     app->FieldSocketTimerPauseTimer(std::span(reinterpret_cast<const uint8_t*>(&stop), 4));
     EXPECT_EQ(timers.m_Entries[2].bPaused, 1);
+    app->FieldSocketTimerContinueTimer(std::span(reinterpret_cast<const uint8_t*>(&stop), 4));
+    EXPECT_EQ(timers.m_Entries[2].bPaused, 0);
     app->FieldSocketTimerStopTimer(std::span(reinterpret_cast<const uint8_t*>(&stop), 4));
     EXPECT_EQ(timers.m_Entries.size(), 63u);
+    // An update restarts a running timer at the end of the list, and names no new one.
+    app->FieldSocketTimerUpdateTimer(Timer(1));
+    app->FieldSocketTimerUpdateTimer(Timer(90));
+    ASSERT_EQ(timers.m_Entries.size(), 63u);
+    EXPECT_EQ(timers.m_Entries.back().Event.TimerId, 1);
     const auto cut = Timer(80);
     app->FieldSocketTimerStartTimer(std::span(cut).first(63));
     EXPECT_EQ(timers.m_Entries.size(), 63u);
@@ -160,15 +167,218 @@ TEST_F(PartyRequestHandlers, LessonResultsAreKeptUpToTheirCap)
     EXPECT_EQ(tutorial.m_LessonResults[0].byResult, 1);
 }
 
-TEST_F(PartyRequestHandlers, FormationInformationIsKeptAndNoLongerAwaited)
+TEST_F(PartyRequestHandlers, ChangedFormationOptionsAreReportedInOrder)
+{
+    const auto record = [](const char* password, int32_t minLevel, uint8_t experience, uint8_t items)
+    {
+        orv::ByteWriter body;
+        body.write(uint8_t{2}).writeFixedString("Wings", 32).write(uint8_t{1}).write(experience).write(items);
+        body.write(uint8_t{password[0] != 0}).pad(3).writeFixedString(password, 8);
+        body.write(minLevel).write(int32_t{90}).write(int32_t{3});
+        return body.release();
+    };
+    const std::vector<uint8_t> held = record("abcd", 10, 0, 0);
+    const struct
+    {
+        std::vector<uint8_t> now;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {held, {"\\y选项已更改"}},
+        {record("abce", 11, 1, 2),
+         {"\\y编队密码已变更。", "\\y编队适用等级已变更。", "\\y经验值分配方式变更为平均分配。",
+          "\\y道具拾取方式变更为随即拾取。", "\\y选项已更改"}},
+        {record("abcd", 10, 5, 3), {"\\y选项已更改"}}, // unknown rules have no line of their own
+        {record("abcd", 10, 0, 1), {"\\y道具拾取方式变更为顺序拾取。", "\\y选项已更改"}},
+    };
+    for (const auto& c : cases)
+    {
+        TakeReports();
+        app->ReportPartyOptionChanges(c.now, held);
+        std::vector<SEEN_REPORT> expected;
+        for (const std::string& line : c.lines) expected.push_back(Line(line, kAnswerColour));
+        EXPECT_EQ(TakeReports(), expected);
+    }
+    app->ReportPartyOptionChanges(std::span(held).first(59), held);
+    EXPECT_TRUE(TakeReports().empty()) << "a short record is not compared";
+
+    // A member hears of the changes in the formation records after the first one.
+    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    app->ChangeGameState(GAME_STATE_FIELD);
+    app->IMSocketPartyPutLastPartyInfo(std::vector<uint8_t>(8, 0x22));
+    app->IMSocketPartyInfo(held);
+    TakeReports();
+    app->IMSocketPartyInfo(cases[1].now);
+    EXPECT_EQ(TakeReports().size(), 5u);
+    EXPECT_EQ(std::vector<uint8_t>(g_pMyGear->m_pFormation->GetPartyInfo(), g_pMyGear->m_pFormation->GetPartyInfo() + 60),
+              cases[1].now);
+}
+
+// The field server's member values reach the member's craft through the formation; a message cut
+// short changes nothing.
+TEST_F(PartyRequestHandlers, MemberValuesReachTheMembersCraft)
 {
     if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
-    CFormation& formation = *g_pMyGear->m_pFormation;
-    std::vector<uint8_t> record(60);
-    for (size_t i = 0; i < record.size(); ++i) record[i] = static_cast<uint8_t>(i + 1);
-    app->IMSocketPartyInfo(std::vector<uint8_t>(record.begin(), record.end() - 1));
-    EXPECT_EQ(formation.IsPartyInfoPending(), 1) << "a cut record is dropped";
-    app->IMSocketPartyInfo(record);
-    EXPECT_EQ(formation.IsPartyInfoPending(), 0);
-    EXPECT_TRUE(std::equal(record.begin(), record.end(), formation.GetPartyInfo()));
+    g_pMyGear->m_Character.MapIndex = 2001;
+    g_pMyGear->m_Character.ChannelIndex = 1;
+    OTHER_GEAR_RECORD craft{};
+    craft.CharacterUniqueNumber = 501;
+    craft.ClientIndex = 0x160;
+    COtherGear* wing = OtherGearEnter(reinterpret_cast<const uint8_t*>(&craft), OTHER_INFO_RECORD_SIZE);
+    ASSERT_NE(wing, nullptr);
+    PARTY_MEMBER_RECORD member{};
+    member.CharacterUniqueNumber = 501;
+    member.MapIndex = 2001;
+    member.ChannelIndex = 1;
+    FORMATION_MEMBER* added = g_pMyGear->m_pFormation->AddMember(member);
+    ASSERT_NE(added, nullptr);
+    ASSERT_EQ(added->pGear, wing);
+
+    using Handler = void (CClientApplication::*)(MessageBody);
+    const OTHER_GEAR_RECORD& seen = wing->m_Record;
+    const struct
+    {
+        Handler handler;
+        std::vector<uint8_t> body;
+        std::function<bool()> written;
+    } cases[] = {
+        {&CClientApplication::FieldSocketPartyUpdateMemberInfoLevel, orv::ByteWriter().write(501u).write(uint8_t{42}).pad(3).release(),
+         [&] { return seen.Level == 42; }},
+        {&CClientApplication::FieldSocketPartyUpdateMemberInfoHp,
+         orv::ByteWriter().write(501u).write(uint16_t{900}).pad(2).write(850.0f).release(),
+         [&] { return seen.HP == 900 && seen.CurrentHP == 850.0f; }},
+        {&CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentHp, orv::ByteWriter().write(501u).write(700.0f).release(),
+         [&] { return seen.CurrentHP == 700.0f; }},
+        {&CClientApplication::FieldSocketPartyUpdateMemberInfoDp,
+         orv::ByteWriter().write(501u).write(uint16_t{300}).pad(2).write(200.0f).release(),
+         [&] { return seen.DP == 300 && seen.CurrentDP == 200.0f; }},
+        {&CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentDp, orv::ByteWriter().write(501u).write(0.0f).release(),
+         [&] { return seen.CurrentDP == 0.0f && wing->m_bHasDP == 0; }},
+        {&CClientApplication::FieldSocketPartyUpdateMemberInfoSp,
+         orv::ByteWriter().write(501u).write(uint16_t{60}).write(uint16_t{50}).release(),
+         [&] { return seen.SP == 60 && seen.CurrentSP == 50; }},
+        {&CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentSp,
+         orv::ByteWriter().write(501u).write(uint16_t{40}).pad(2).release(), [&] { return seen.CurrentSP == 40; }},
+        {&CClientApplication::FieldSocketPartyUpdateMemberInfoEp,
+         orv::ByteWriter().write(501u).write(uint16_t{400}).pad(2).write(380.0f).release(),
+         [&] { return seen.EP == 400 && seen.CurrentEP == 380; }},
+        {&CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentEp, orv::ByteWriter().write(501u).write(360.0f).release(),
+         [&] { return seen.CurrentEP == 360; }},
+        {&CClientApplication::FieldSocketPartyPutMember,
+         orv::ByteWriter()
+             .write(501u).write(uint16_t{0x160}).pad(20).write(9u).write(uint16_t{800}).write(750.0f)
+             .write(uint16_t{100}).pad(2).write(90.0f).write(uint16_t{20}).write(uint16_t{10})
+             .write(uint16_t{300}).pad(2).write(280.0f).release(),
+         [&] { return seen.MemberWord == 9 && seen.HP == 800 && seen.CurrentDP == 90.0f && seen.CurrentEP == 280; }},
+        {&CClientApplication::FieldSocketPartyUpdateMemberInfoAll,
+         orv::ByteWriter()
+             .write(501u).write(uint8_t{43}).pad(1).write(uint16_t{810}).write(760.0f).write(uint16_t{110}).pad(2)
+             .write(95.0f).write(uint16_t{21}).write(uint16_t{11}).write(uint16_t{310}).pad(2).write(290.0f)
+             .write(0x4u).write(0u).release(),
+         [&] { return seen.Level == 43 && seen.HP == 810 && seen.CurrentEP == 290 && seen.BodyCondition[0] == 0x4; }},
+    };
+    for (const auto& c : cases)
+    {
+        const OTHER_GEAR_RECORD before = seen;
+        (app.get()->*c.handler)(std::span(c.body).first(c.body.size() - 1));
+        EXPECT_EQ(std::memcmp(&before, &seen, sizeof(before)), 0);
+        (app.get()->*c.handler)(c.body);
+        EXPECT_TRUE(c.written()) << "case " << (&c - cases);
+    }
+}
+
+TEST_F(PartyRequestHandlers, ASecondInvitationFromTheSamePilotWhileHeIsAskedIsIgnored)
+{
+    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    CGameMain gameMain;
+    int32_t options[GAME_OPTION_COUNT] = {};
+    options[4] = 1; // invitations are taken
+    int32_t* saved = std::exchange(g_pGameOptionTable, options);
+    const auto invitation = [](const char* inviter)
+    {
+        orv::ByteWriter body;
+        body.write(uint64_t{0x55}).writeFixedString(inviter, 24);
+        return body.release();
+    };
+    app->FieldSocketPartyRequestInviteQuestion(invitation("Ann"));
+    app->FieldSocketPartyRequestInviteQuestion(invitation("Ann"));
+    app->FieldSocketPartyRequestInviteQuestion(invitation("Bo"));
+    g_pGameOptionTable = saved;
+    std::vector<std::string> asked;
+    for (const auto& box : gameMain.m_MessageBoxManager.GetBoxes()) asked.push_back(box->m_szText);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Ann要会合到编队吗?", "Bo要会合到编队吗?"}));
+}
+
+TEST_F(PartyRequestHandlers, ACreatedFormationIsLedAndTheCommunityPagesFollow)
+{
+    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    CGameMain gameMain;
+    TakeHandlerCalls();
+    app->FieldSocketPartyCreateOK(std::vector<uint8_t>{0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11});
+    EXPECT_EQ(g_pMyGear->m_pFormation->GetOwnRole(), 1);
+    EXPECT_EQ(g_pMyGear->m_pFormation->GetFormationNumber(), 0x1122334455667788ull);
+    const std::vector<std::string> calls = TakeCallNames();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CFormationWindow::SetFormationFlight"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CMissionWindow::RefreshMissionMaster"), 1);
+}
+
+TEST_F(PartyRequestHandlers, TheTutorialHearsOfItsTargetsDestroyed)
+{
+    CTutorial tutorial;
+    app->FieldSocketMonsterTutorialMonsterDeadNotify(std::vector<uint8_t>{0x11, 0x27});
+    app->FieldSocketMonsterTutorialMonsterDeadNotify(std::vector<uint8_t>{0x11});
+    EXPECT_EQ(tutorial.m_DeadMonsters, std::vector<uint16_t>{10001});
+}
+
+TEST_F(PartyRequestHandlers, AFormationBattleMarksItsOpponentsUntilItEnds)
+{
+    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    OTHER_GEAR_RECORD record{};
+    record.ClientIndex = kRequester;
+    record.CharacterUniqueNumber = 700;
+    COtherGear* opponent = OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), OTHER_INFO_RECORD_SIZE);
+    ASSERT_NE(opponent, nullptr);
+    orv::ByteWriter start;
+    start.pad(10).write(int16_t{1}).pad(4).write(kRequester).pad(2).write(700u);
+    app->FieldSocketPartyBattleStart(start.release());
+    EXPECT_TRUE(opponent->TestStateFlag(UNIT_FLAG_FORMATION));
+    EXPECT_TRUE(g_pMyGear->TestStateFlag(UNIT_FLAG_FORMATION));
+    EXPECT_TRUE(g_pMyGear->m_pFormation->IsBattleOpponent(700));
+
+    orv::ByteWriter end;
+    end.pad(8).write(uint16_t{0}).pad(6);
+    app->FieldSocketPartyBattleEnd(end.release());
+    EXPECT_FALSE(opponent->TestStateFlag(UNIT_FLAG_FORMATION));
+    EXPECT_FALSE(g_pMyGear->TestStateFlag(UNIT_FLAG_FORMATION));
+    EXPECT_FALSE(g_pMyGear->m_pFormation->IsBattleOpponent(700));
+}
+
+TEST_F(PartyRequestHandlers, ASkippedTutorialLoadsTheMapItNames)
+{
+    app->ChangeGameState(GAME_STATE_FIELD);
+    app->SetRequestEnable(FALSE);
+    orv::ByteWriter skip;
+    skip.pad(8).write(uint16_t{3001}).write(uint16_t{2});
+    const std::vector<uint8_t> body = skip.release();
+    app->FieldSocketCharacterTutorialSkipOK(std::span(body).first(11));
+    EXPECT_EQ(app->GetGameState(), GAME_STATE_FIELD) << "cut short";
+    app->FieldSocketCharacterTutorialSkipOK(body);
+    EXPECT_EQ(g_pMyGear->m_Character.MapIndex, 3001);
+    EXPECT_EQ(g_pMyGear->m_Character.ChannelIndex, 2);
+    EXPECT_EQ(app->GetGameState(), GAME_STATE_LOADING);
+    EXPECT_EQ(app->CanSendRequest(), 1);
+}
+
+TEST_F(PartyRequestHandlers, ARefusedInvitationNamesWhoRefused)
+{
+    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    CGameMain gameMain;
+    const auto& lines = gameMain.m_pChatWindow->m_Lines;
+    orv::ByteWriter refused;
+    refused.pad(8).writeFixedString("Ann", 24);
+    const std::vector<uint8_t> body = refused.release();
+    app->FieldSocketPartyRejectInviteOK(std::span(body).first(31));
+    const size_t before = lines.size();
+    app->FieldSocketPartyRejectInviteOK(body);
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_EQ(lines.back().text, "[Ann]已拒绝编队邀请");
 }

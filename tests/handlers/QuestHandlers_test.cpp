@@ -6,13 +6,18 @@
 #include "data/QuestManager.h"
 #include "handlers/CargoWarning.h"
 #include "ui/Interface.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageBoxManager.h"
 #include "windows/hud/GameMain.h"
+#include "windows/select/CityWindow.h"
 
 namespace
 {
 constexpr int32_t kTimed = 40;    // ten minutes, ends at the server
 constexpr int32_t kRepeated = 41; // endlessly repeatable
 constexpr int32_t kCoupon = 42;   // started with a coupon number
+constexpr int32_t kOffered = 43;  // given at the mission NPC 700
+constexpr uint32_t kRewardColour = 0xFF00;
 constexpr uint32_t kQuestColour = 0xFFB4FF;
 
 std::vector<uint8_t> StartResult(int32_t quest, uint8_t result, const char* text = "")
@@ -53,7 +58,15 @@ protected:
              "TIME_LIMIT_IN_MINUTES = 10; }; };\n"
              "quest(41) { BASIC_INFO { QUEST_INDEX = 41; QUEST_NAME = 'Again'; QUEST_TYPE = 2; QUEST_END_TYPE = 3; }; };\n"
              "quest(42) { BASIC_INFO { QUEST_INDEX = 42; QUEST_NAME = 'Coupon'; QUEST_START_TYPE = 5; "
-             "QUEST_END_TYPE = 3; }; };\n"});
+             "QUEST_END_TYPE = 3; }; };\n"
+             // Two quests of the mission NPC 700; the second needs level 50.
+             "quest(43) { BASIC_INFO { QUEST_INDEX = 43; QUEST_NAME = 'Offered'; QUEST_END_TYPE = 3;\n"
+             "  QUEST_NPC_INFO { NPC_INDEX = 700; SUCCESS_TALK = 'well flown'; };\n"
+             "  C_REQ_MEET_NPC_INFO { NPC_INDEX = 700; }; };\n"
+             "  COMPLETION_ACTION { C_PAY_FAME = 5; }; };\n"
+             "quest(44) { BASIC_INFO { QUEST_INDEX = 44; QUEST_NAME = 'Later'; QUEST_END_TYPE = 3;\n"
+             "  QUEST_NPC_INFO { NPC_INDEX = 700; }; };\n"
+             "  START_REQ { S_REQ_LEVEL = (50 ~); }; };\n"});
         ASSERT_NE(g_pQuestManager->FindQuestInfo(kCoupon), nullptr);
         g_pMyGear->m_Character.Level = 20;
     }
@@ -103,6 +116,34 @@ TEST_F(QuestHandlers, ASuccessMarksTheQuestDoneOrDropsARepeatableOne)
     app->FieldSocketQuestRequestSuccessResult(SuccessResult(kCoupon, 0));
     app->FieldSocketQuestRequestSuccessResult(SuccessResult(kCoupon, 1, 3, 16));
     EXPECT_EQ(StateOf(kCoupon), QUEST_STATE_IN_PROGRESS);
+}
+
+TEST_F(QuestHandlers, AMissionBuildingsQuestPageFollowsThePilotAndShowsTheRewards)
+{
+    g_pInterface->CreateCityWindow();
+    CCityWindow& city = *g_pInterface->GetCityWindow();
+    city.m_nBuildingKind = 6;
+    city.m_nBuildingNpc = 700;
+    app->FieldSocketQuestRequestStartResult(StartResult(kOffered, 1));
+    TakeReports();
+    app->FieldSocketQuestRequestSuccessResult(SuccessResult(kOffered, 1));
+    EXPECT_EQ(city.m_CityQuests, std::vector<int32_t>{kOffered}) << "the own pilot's level keeps quest 44 off";
+    EXPECT_EQ(city.m_strMissionGoal, "well flown");
+    EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("声望5已添加", kRewardColour),
+                                                       Line("经验值100已上升", kRewardColour)}));
+
+    orv::ByteWriter discard;
+    discard.write(kOffered).write(uint8_t{1}).pad(3);
+    const std::vector<uint8_t> given = discard.release();
+    g_pMyGear->m_Character.Level = 50;
+    app->FieldSocketQuestDiscardQuestOK(given);
+    EXPECT_EQ(city.m_CityQuests, (std::vector<int32_t>{kOffered, 44}));
+
+    // Elsewhere than a mission building the page is left alone.
+    city.m_nBuildingKind = 2;
+    g_pMyGear->m_Character.Level = 20;
+    app->FieldSocketQuestDiscardQuestOK(given);
+    EXPECT_EQ(city.m_CityQuests.size(), 2u);
 }
 
 TEST_F(QuestHandlers, CountersAreAppendedThenReplaced)
@@ -192,4 +233,46 @@ TEST_F(QuestHandlers, InsertAndDeleteKeepExistingQuests)
     EXPECT_EQ(StateOf(kTimed), QUEST_STATE_IN_PROGRESS) << "an insert never overwrites";
     app->FieldSocketQuestDeleteQuest(std::span(body).first(4));
     EXPECT_EQ(StateOf(kTimed), 0);
+}
+
+TEST_F(QuestHandlers, HelpRequestsAskThroughTimedBoxesThatCarryTheirAnswer)
+{
+    CMessageBoxManager& boxes = g_pGameMain->m_MessageBoxManager;
+    orv::ByteWriter warp;
+    warp.write(0x01020304u).write(9000u).write(uint16_t{0x0506}).write(uint16_t{0x0708});
+    app->FieldSocketQuestRequestPartyWarp(warp.release());
+    const CMessageBox* box = boxes.FindBox(97);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(std::string(box->m_szText), "为了进行任务邀请帮助.邀请你移动到相关任务地图.同意吗?") << "an unknown member";
+    EXPECT_EQ(box->m_fRemainingTime, 9.0f);
+    EXPECT_EQ(box->m_nParam1, 0x0506);
+    EXPECT_EQ(box->m_nParam2, 0x0708);
+    EXPECT_EQ(box->m_dwExtra1, 0x01020304u) << "the answer names the asking member";
+    boxes.CloseBox(97); // one exclusive box at a time
+
+    orv::ByteWriter invite;
+    invite.pad(4).write(77u).writeFixedString("Mentor", 24).write(1u).write(2u);
+    app->FieldSocketQuestRequestMissionmasterHelpInvite(invite.release());
+    box = boxes.FindBox(130);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(std::string(box->m_szText), "Mentor申请任务援助。");
+    EXPECT_EQ(box->m_fRemainingTime, 10.0f);
+    EXPECT_EQ(box->m_dwExtra1, 77u);
+
+    orv::ByteWriter refused;
+    refused.pad(8).writeFixedString("Mentor", 20);
+    TakeReports();
+    app->FieldSocketQuestMissionmasterHelpRejectOK(refused.release());
+    app->FieldSocketQuestMissionmasterHelpRejectOK(std::vector<uint8_t>(27, 0)); // cut short
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("Mentor拒绝任务援助申请。", kQuestColour)});
+}
+
+TEST_F(QuestHandlers, ASuccessCheckAnswerShowsTheCompletionNotice)
+{
+    g_pGameMain->m_bCenterNoticeShowing = FALSE;
+    app->FieldSocketQuestRequestSuccessCheckResult(std::vector<uint8_t>(3, 0));
+    EXPECT_FALSE(g_pGameMain->m_bCenterNoticeShowing) << "cut short";
+    app->FieldSocketQuestRequestSuccessCheckResult(std::vector<uint8_t>(24, 0));
+    EXPECT_TRUE(g_pGameMain->m_bCenterNoticeShowing);
+    EXPECT_EQ(g_pGameMain->m_nCenterNoticeImage, 0);
 }

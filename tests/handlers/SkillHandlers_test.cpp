@@ -177,3 +177,33 @@ TEST_F(SkillHandlers, AMembersAnswerKeepsOrEndsTheWaitingSkill)
     EXPECT_TRUE(Skills().GetUsingSkills().empty());
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("拒绝[Rush]技能", 0x00FFF6)});
 }
+
+TEST_F(SkillHandlers, AGroupTwoSkillOfTheOwnCraftEndsTheOthersOfItsGroup)
+{
+    constexpr int32_t kFirst = 7822011, kSecond = 7832021; // thousands digit 2
+    for (int32_t number : {kFirst, kSecond}) ASSERT_NE(PutSkillInfo(number, SKILL_KIND_TIMED), nullptr);
+    CSkill* first = OwnSkill(Skills(), kFirst, 0x201);
+    CSkill* second = OwnSkill(Skills(), kSecond, 0x202);
+    Skills().ListUsingSkill(first);
+    Skills().ListUsingSkill(second);
+    app->FieldSocketSkillUseSkillOK(Use(kFirst, kOwn, kOwn));
+    EXPECT_EQ(first->m_nState, SKILL_STATE_ACTIVE);
+    EXPECT_EQ(second->m_nState, SKILL_STATE_ENDED);
+}
+
+TEST_F(SkillHandlers, APreparationAnswerCastsTheOwnSkillOnly)
+{
+    CSkill* owned = OwnSkill(Skills(), kSkill);
+    const auto prepared = [](uint16_t index)
+    {
+        orv::ByteWriter body;
+        body.write(index).pad(14).write(kSkill).pad(4);
+        return body.release();
+    };
+    const std::vector<uint8_t> own = prepared(kOwn);
+    app->FieldSocketSkillPrepareUseOK(std::span(own).first(19));
+    app->FieldSocketSkillPrepareUseOK(prepared(kOther));
+    EXPECT_EQ(owned->m_nState, SKILL_STATE_RESET) << "cut short, or another pilot's";
+    app->FieldSocketSkillPrepareUseOK(own);
+    EXPECT_EQ(owned->m_nState, SKILL_STATE_CASTING);
+}

@@ -9,6 +9,7 @@
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "engine/Scene.h"
+#include "ui/MessageBox.h"
 #include "windows/hud/GameMain.h"
 #include "world/AttackManager.h"
 #include "world/OtherGear.h"
@@ -246,4 +247,261 @@ TEST_F(StatusAndBattle, ARequestFromARejectedNameIsRefusedWithItsName)
     app->FieldSocketBattleRequestP2pPkOK(IndexAnd(kOpponent, 0));
     EXPECT_FALSE(gameMain.m_MessageBoxManager.HasBox(33));
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("\\y拒绝决斗状态 \\yRival的战斗已拒绝", 0xFFB4FF)});
+}
+
+// Each value message writes its fields into the own record; one of another pilot's index or one
+// cut short leaves the record as it was (a rise of a gauge is caught up over frames).
+TEST_F(StatusAndBattle, ValueMessagesWriteTheOwnRecordOnlyForTheOwnIndex)
+{
+    using Handler = void (CClientApplication::*)(MessageBody);
+    const auto indexed = [](uint16_t index, const orv::ByteWriter& rest)
+    {
+        orv::ByteWriter body;
+        body.write(index);
+        const std::vector<uint8_t> tail = orv::ByteWriter(rest).release();
+        body.writeBytes(tail.data(), tail.size());
+        return body.release();
+    };
+    const GEAR_STAT stat{11, 12, 13, 14, 15, 16};
+    const struct
+    {
+        const char* name;
+        Handler handler;
+        std::function<std::vector<uint8_t>(uint16_t)> body; // by the index it names
+        std::function<bool(const CHARACTER_INFO&)> written;
+        bool ownOnly = true; // the gauges are the own craft's whatever the index
+    } cases[] = {
+        {"status", &CClientApplication::FieldSocketCharacterChangeStatus,
+         [&](uint16_t i) { return indexed(i, orv::ByteWriter().write(uint8_t{3}).pad(1)); },
+         [](const CHARACTER_INFO& own) { return own.Status == 3; }},
+        {"maxima and gauges", &CClientApplication::FieldSocketCharacterChangeHpdpspep,
+         [&](uint16_t i)
+         {
+             return indexed(i, orv::ByteWriter()
+                                   .write(int16_t{1200}).write(int16_t{300}).write(int16_t{50}).write(int16_t{400})
+                                   .pad(2).write(900.0f).write(250.0f).write(int16_t{40}).pad(2).write(380.0f));
+         },
+         [](const CHARACTER_INFO& own)
+         { return own.HP == 1200 && own.DP == 300 && own.SP == 50 && own.EP == 400 && own.CurrentHP == 900.0f; },
+         false},
+        {"duel record", &CClientApplication::FieldSocketCharacterChangePkpoint,
+         [&](uint16_t i)
+         { return indexed(i, orv::ByteWriter().pad(2).write(int32_t{-5}).write(uint16_t{7}).write(uint16_t{2})); },
+         [](const CHARACTER_INFO& own) { return own.Propensity == -5 && own.PKWinPoint == 7 && own.PKLossPoint == 2; }},
+        {"stats", &CClientApplication::FieldSocketCharacterChangeStat,
+         [&](uint16_t i) { return indexed(i, orv::ByteWriter().write(stat).write(uint8_t{0}).pad(1)); },
+         [](const CHARACTER_INFO& own) { return own.Stat.AttackPart == 11 && own.Stat.DodgePart == 16; }},
+        {"stats with the gear", &CClientApplication::FieldSocketCharacterChangeTotalgearStat,
+         [&](uint16_t i) { return indexed(i, orv::ByteWriter().pad(2).write(stat)); },
+         [](const CHARACTER_INFO& own)
+         { return own.TotalGearStat.AttackPart == 11 && own.TotalGearStat.DodgePart == 16; }},
+        {"unit kind", &CClientApplication::FieldSocketCharacterChangeUnitkind,
+         [&](uint16_t i) { return indexed(i, orv::ByteWriter().write(uint16_t{0x0040})); },
+         [](const CHARACTER_INFO& own) { return own.UnitKind == 0x0040; }},
+    };
+    for (const auto& c : cases)
+    {
+        const CHARACTER_INFO before = g_pMyGear->m_Character;
+        const std::vector<uint8_t> own = c.body(kOwnIndex);
+        (app.get()->*c.handler)(std::span(own).first(own.size() - 2));
+        if (c.ownOnly) (app.get()->*c.handler)(c.body(kOpponent));
+        EXPECT_EQ(std::memcmp(&before, &g_pMyGear->m_Character, sizeof(before)), 0) << c.name;
+        (app.get()->*c.handler)(own);
+        EXPECT_TRUE(c.written(g_pMyGear->m_Character)) << c.name;
+    }
+
+    // Messages that name no pilot.
+    orv::ByteWriter slots, nickname;
+    slots.pad(4).write(uint32_t{0x0305});
+    app->FieldSocketCharacterChangeAddedInventoryCount(slots.release());
+    EXPECT_EQ(g_pMyGear->m_Character.AddedInventoryCount, 0x0305u);
+    nickname.pad(4).writeFixedString("Falcon", 20);
+    app->FieldSocketCharacterChangeNicknameOK(nickname.release());
+    EXPECT_STREQ(g_pMyGear->m_Character.Nickname, "Falcon");
+}
+
+TEST_F(StatusAndBattle, TheDuelsRefusalsAndSurrenderOffer)
+{
+    AddOpponent("对手");
+    CGameMain gameMain;
+    CMessageBoxManager& boxes = gameMain.m_MessageBoxManager;
+    boxes.AddMessageBox("要和对手决斗吗?", 33, kOpponent);
+    const std::vector<uint8_t> index = {uint8_t(kOpponent), uint8_t(kOpponent >> 8)};
+    app->FieldSocketBattleRejectRequestP2pPkOK(index);
+    EXPECT_FALSE(boxes.HasBox(33)) << "the question goes with the other side's withdrawal";
+
+    app->FieldSocketBattleSurrenderP2pPkOK(index);
+    const CMessageBox* offer = boxes.FindBox(35);
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(std::string(offer->m_szText), "要接受对手的投降吗");
+    EXPECT_EQ(offer->m_nParam1, kOpponent);
+
+    app->FieldSocketBattleRejectSurrenderP2pPkOK(index);
+    for (auto handler : {&CClientApplication::FieldSocketBattleRejectRequestP2pPkOK,
+                         &CClientApplication::FieldSocketBattleSurrenderP2pPkOK,
+                         &CClientApplication::FieldSocketBattleRejectSurrenderP2pPkOK})
+        (app.get()->*handler)(std::span(index).first(1)); // cut short: nothing
+    EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("对方取消决斗", 0xA6B843), Line("对方申请投降", 0xA6B843),
+                                                       Line("对方已拒绝投降", 0xA6B843)}));
+}
+
+TEST_F(StatusAndBattle, ObservedValuesBonusPointsAndCommentsFromTheirBodies)
+{
+    orv::ByteWriter observed;
+    observed.write(kOpponent).write(int16_t{500}).write(int16_t{200}).write(int16_t{30}).write(int16_t{300}).pad(2);
+    observed.write(0.0f).write(150.0f).write(int16_t{0}).pad(2).write(250.0f);
+    const std::vector<uint8_t> body = observed.release();
+    app->FieldSocketCharacterObserverInfo(std::span(body).first(27));
+    EXPECT_EQ(g_pMyGear->m_Character.HP, 1000) << "cut short";
+    app->FieldSocketCharacterObserverInfo(body);
+    const CHARACTER_INFO& own = g_pMyGear->m_Character;
+    EXPECT_EQ(own.HP, 500);
+    EXPECT_EQ(own.EP, 300);
+    EXPECT_EQ(own.CurrentHP, 1.0f) << "an observed gauge never shows empty";
+    EXPECT_EQ(own.CurrentDP, 150.0f);
+    EXPECT_EQ(own.CurrentSP, 1);
+    EXPECT_EQ(own.CurrentEP, 250.0f);
+
+    app->SetRequestEnable(FALSE);
+    app->FieldSocketCharacterUseBonusstatOK(std::vector<uint8_t>{4});
+    EXPECT_EQ(own.BonusStat, 4);
+    EXPECT_EQ(app->CanSendRequest(), 1);
+
+    // Another pilot's comment is kept for pilots of the own nation only.
+    COtherGear* other = AddOpponent("对手");
+    const char* comment = reinterpret_cast<const char*>(&other->m_Record) + 72;
+    orv::ByteWriter ment;
+    ment.write(kOpponent).writeFixedString("hello", 32);
+    const std::vector<uint8_t> said = ment.release();
+    app->FieldSocketCharacterChangeCharacterMent(said);
+    EXPECT_STREQ(comment, "hello");
+    other->m_Record.InfluenceType = 4;
+    orv::ByteWriter again;
+    again.write(kOpponent).writeFixedString("bye", 32);
+    app->FieldSocketCharacterChangeCharacterMent(again.release());
+    EXPECT_STREQ(comment, "hello");
+}
+
+TEST_F(StatusAndBattle, TheShieldAndDecoyTogglesFollowTheOwnAnswers)
+{
+    ITEM_INFO shield = MakeItemInfo(7002000, 0, "shield");
+    ASSERT_NE(g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&shield), ITEM_INFO_SENT_SIZE}), nullptr);
+    ITEM_INSTANCE record{};
+    record.ItemNum = 7002000;
+    record.CurrentCount = 1;
+    CItem secondary(record);
+    g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>(&secondary, nullptr, 0.0f, 0);
+    CAttackManager& weapon = *g_pMyGear->m_pSecondaryAttack;
+
+    app->FieldSocketBattleToggleShieldResult(std::vector<uint8_t>{uint8_t(kOpponent), uint8_t(kOpponent >> 8), 1, 0});
+    app->FieldSocketBattleToggleShieldResult(std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8)});
+    EXPECT_EQ(weapon.m_bToggleOn, 0) << "another pilot's, or cut short";
+    app->FieldSocketBattleToggleShieldResult(std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8), 1, 0});
+    EXPECT_EQ(weapon.m_bToggleOn, 1);
+    EXPECT_EQ(g_pMyGear->m_bShieldOn, 1);
+
+    orv::ByteWriter decoy;
+    decoy.write(kOwnIndex).write(uint8_t{0}).pad(1).write(int32_t{3});
+    app->FieldSocketBattleToggleDecoyOK(decoy.release());
+    EXPECT_EQ(weapon.m_bToggleOn, 0);
+    g_pMyGear->m_pSecondaryAttack.reset();
+}
+
+TEST_F(StatusAndBattle, ANewLevelPointsTheHelpByLevelAndFallingGaugesShowAtOnce)
+{
+    CGameMain gameMain;
+    const struct
+    {
+        uint8_t level;
+        int help; // 0: none
+    } levels[] = {{3, 17}, {5, 23}, {6, 43}, {7, 24}, {8, 40}, {9, 41}, {10, 56}, {11, 0}};
+    for (const auto& c : levels)
+    {
+        gameMain.m_nHelpPointers = 0;
+        app->FieldSocketCharacterChangeLevel(std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8), c.level, 0});
+        EXPECT_EQ(g_pMyGear->m_Character.Level, c.level);
+        EXPECT_EQ(gameMain.m_nHelpPointers, c.help ? 1 : 0) << int(c.level);
+        if (c.help)
+        {
+            EXPECT_EQ(gameMain.m_LastHelpPointer.x, c.help) << int(c.level); // kept as {help, x, y}
+        }
+    }
+    app->FieldSocketCharacterChangeLevel(std::vector<uint8_t>{uint8_t(kOpponent), uint8_t(kOpponent >> 8), 40, 0});
+    EXPECT_EQ(g_pMyGear->m_Character.Level, 11) << "another pilot's level";
+
+    CHARACTER_INFO& own = g_pMyGear->m_Character;
+    own.CurrentDP = 500.0f;
+    own.CurrentEP = 500.0f;
+    app->FieldSocketCharacterChangeCurrentdp(Gauge(100.0f));
+    app->FieldSocketCharacterChangeCurrentep(Gauge(50.0f));
+    EXPECT_EQ(own.CurrentDP, 100.0f);
+    EXPECT_EQ(own.CurrentEP, 50.0f);
+    orv::ByteWriter all;
+    all.write(kOwnIndex).pad(2).write(600.0f).write(90.0f).write(int16_t{0}).pad(2).write(40.0f);
+    app->FieldSocketCharacterChangeCurrenthpdpspep(all.release());
+    EXPECT_EQ(own.CurrentHP, 600.0f);
+    EXPECT_EQ(own.CurrentDP, 90.0f);
+    EXPECT_EQ(own.CurrentEP, 40.0f);
+}
+
+TEST_F(StatusAndBattle, ThePremiumCardAnswerFreesRequestsAndKeepsItsWord)
+{
+    std::vector<uint8_t> card(36, 0);
+    card[0] = 3;
+    app->SetRequestEnable(FALSE);
+    app->FieldSocketCharacterCashPremiumCardInfo(std::span(card).first(35));
+    EXPECT_EQ(app->CanSendRequest(), 0) << "cut short";
+    app->FieldSocketCharacterCashPremiumCardInfo(card);
+    EXPECT_EQ(app->CanSendRequest(), 1);
+    EXPECT_EQ(app->GetPremiumCardWord(), 3u);
+}
+
+TEST_F(StatusAndBattle, OnlyAPrivilegedPilotStartsObservingACraftInView)
+{
+    COtherGear* observed = AddOpponent("对手");
+    const std::vector<uint8_t> start = {uint8_t(kOpponent), uint8_t(kOpponent >> 8)};
+    app->FieldSocketCharacterObserverStartOK(start);
+    EXPECT_EQ(g_pMyGear->m_bObserverMode, 0) << "an ordinary pilot";
+    g_pMyGear->m_Character.Race |= 0x80;
+    app->FieldSocketCharacterObserverStartOK(std::vector<uint8_t>{0x99, 0x09});
+    EXPECT_EQ(g_pMyGear->m_bObserverMode, 0) << "a craft out of view";
+    app->FieldSocketCharacterObserverStartOK(start);
+    EXPECT_EQ(g_pMyGear->m_bObserverMode, 1);
+    EXPECT_EQ(g_pMyGear->m_nObservedIndex, kOpponent);
+    EXPECT_EQ(g_pMyGear->m_pObservedUnit, observed);
+}
+
+TEST_F(StatusAndBattle, ANationChangeMarksTheCraftOfTheOtherNation)
+{
+    COtherGear* other = AddOpponent("对手"); // nation 2, as the own pilot
+    EXPECT_FALSE(other->TestStateFlag(UNIT_FLAG_OTHER_NATION));
+    app->FieldSocketCharacterChangeInfluenceType(std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8), 4, 0});
+    EXPECT_EQ(g_pMyGear->m_Character.InfluenceType, 4);
+    EXPECT_TRUE(other->TestStateFlag(UNIT_FLAG_OTHER_NATION));
+    // The other pilot joins the own nation.
+    app->FieldSocketCharacterChangeInfluenceType(std::vector<uint8_t>{uint8_t(kOpponent), uint8_t(kOpponent >> 8), 4, 0});
+    EXPECT_EQ(other->m_Record.InfluenceType, 4);
+    EXPECT_FALSE(other->TestStateFlag(UNIT_FLAG_OTHER_NATION));
+    app->FieldSocketCharacterChangeInfluenceType(std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8)});
+    EXPECT_EQ(g_pMyGear->m_Character.InfluenceType, 4) << "cut short";
+}
+
+TEST_F(StatusAndBattle, ReloadsSetTheBulletCountOfTheirWeapon)
+{
+    ITEM_INFO gun = MakeItemInfo(7001000, 0, "gun");
+    ASSERT_NE(g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&gun), ITEM_INFO_SENT_SIZE}), nullptr);
+    ITEM_INSTANCE record{};
+    record.ItemNum = 7001000;
+    record.CurrentCount = 1;
+    CItem primary(record), secondary(record);
+    g_pMyGear->m_pPrimaryAttack = std::make_unique<CAttackManager>(&primary, nullptr, 0.0f, 0);
+    g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>(&secondary, nullptr, 0.0f, 0);
+    app->FieldSocketBattlePriBulletReloaded(std::vector<uint8_t>{60, 0, 0, 0, 0});
+    EXPECT_EQ(primary.CurrentCount, 1) << "cut short";
+    app->FieldSocketBattlePriBulletReloaded(std::vector<uint8_t>{60, 0, 0, 0, 0, 0});
+    app->FieldSocketBattleSecBulletReloaded(std::vector<uint8_t>{12, 0, 0, 0, 2, 0});
+    EXPECT_EQ(primary.CurrentCount, 60);
+    EXPECT_EQ(secondary.CurrentCount, 12);
+    g_pMyGear->m_pPrimaryAttack.reset();
+    g_pMyGear->m_pSecondaryAttack.reset();
 }

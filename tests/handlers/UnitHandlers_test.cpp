@@ -344,3 +344,38 @@ TEST_F(UnitMessages, EquipmentPositionsAndFacesOfOtherCraftAreKeptInTheirRecords
     app->FieldSocketItemUpdateItemPos(std::vector<uint8_t>(15, 0));
     EXPECT_EQ(debugLines.size(), 1u);
 }
+
+TEST_F(UnitMessages, AMonstersSkillPathAndAnotherUnitsWeaponAim)
+{
+    app->FieldSocketMonsterCreated(Monster(10001, 500));
+    CMonsterUnit* monster = Beast(10001);
+    ASSERT_NE(monster, nullptr);
+    orv::ByteWriter skill;
+    skill.write(uint16_t{10001}).write(kOwnIndex).write(int32_t{3});
+    const std::vector<uint8_t> path = skill.release();
+    app->FieldSocketMonsterSkillUseSkill(std::span(path).first(7));
+    EXPECT_EQ(monster->m_nMoveMode, MONSTER_MOVE_SERVER) << "cut short";
+    app->FieldSocketMonsterSkillUseSkill(path);
+    EXPECT_EQ(monster->m_nMoveMode, MONSTER_MOVE_SKILL_PATH);
+
+    orv::ByteWriter aim;
+    aim.write(uint16_t{10001}).pad(2).write(0.0f).write(1.0f).write(0.0f);
+    app->FieldSocketMoveWeaponVelOK(aim.release());
+    EXPECT_EQ(monster->m_vWeaponAim, D3DXVECTOR3(0.0f, 1.0f, 0.0f));
+    orv::ByteWriter ownAim;
+    ownAim.write(kOwnIndex).pad(2).write(1.0f).write(0.0f).write(0.0f);
+    const D3DXVECTOR3 before = g_pMyGear->m_vWeaponAim;
+    app->FieldSocketMoveWeaponVelOK(ownAim.release());
+    EXPECT_EQ(g_pMyGear->m_vWeaponAim, before) << "the own aim is the own craft's";
+}
+
+TEST_F(UnitMessages, FactorsThatDoNotFitAreDroppedWithOneLine)
+{
+    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
+    ASSERT_NE(Craft(0x0205), nullptr);
+    orv::ByteWriter body;
+    body.write(uint16_t{0x0205}).pad(6).write(2u).write(uint8_t{1}).pad(3).write(5.0f); // two announced, one sent
+    debugLines.clear();
+    app->FieldSocketCharacterGetOtherParamfactorOK(body.release());
+    EXPECT_EQ(debugLines.size(), 1u);
+}

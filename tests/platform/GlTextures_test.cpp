@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 using namespace orv;
 using namespace orv::test;
@@ -372,4 +373,47 @@ TEST(GlTextures, LostContextNeedsResetAndGetsManagedContentsBack)
     EXPECT_TRUE(RgbNear(scene.PixelAt(32, 32), 0xFF20C040, 0));
     EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     texture->Release();
+}
+
+// The map-load worker makes and fills resources where no GL context is current; they are drawn on
+// the context's thread, and freed on the worker again.
+TEST(GlTextures, ResourcesMadeOnAnotherThreadDrawOnTheContextsThread)
+{
+    GlScene scene;
+    ORV_REQUIRE_GL(scene);
+    IDirect3DDevice9* device = scene.device;
+    IDirect3DTexture9* texture = nullptr;
+    IDirect3DVertexBuffer9* quad = nullptr;
+    std::thread([&] {
+        texture = MakeTexture(device, 4, 4, D3DFMT_X8R8G8B8, [](UINT, UINT) { return kTexel; });
+        const ScreenVertex corners[] = {{0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                                        {64, 0, 0.5f, 1, 0xFFFFFFFF, 1, 0},
+                                        {0, 64, 0.5f, 1, 0xFFFFFFFF, 0, 1},
+                                        {64, 64, 0.5f, 1, 0xFFFFFFFF, 1, 1}};
+        if (FAILED(device->CreateVertexBuffer(sizeof(corners), 0, kScreenFvf, D3DPOOL_MANAGED, &quad, nullptr)))
+            return;
+        void* bytes = nullptr;
+        quad->Lock(0, 0, &bytes, 0);
+        std::memcpy(bytes, corners, sizeof(corners));
+        quad->Unlock();
+    }).join();
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(quad, nullptr);
+    device->SetTexture(0, texture);
+    device->SetFVF(kScreenFvf);
+    device->SetStreamSource(0, quad, 0, sizeof(ScreenVertex));
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1, 0);
+    device->BeginScene();
+    device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    device->EndScene();
+    EXPECT_TRUE(RgbNear(scene.PixelAt(32, 32), kTexel));
+
+    device->SetTexture(0, nullptr);
+    device->SetStreamSource(0, nullptr, 0, 0);
+    std::thread([&] {
+        texture->Release();
+        quad->Release();
+    }).join();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102030, 1, 0);
+    EXPECT_TRUE(RgbNear(scene.PixelAt(32, 32), 0xFF102030));
 }

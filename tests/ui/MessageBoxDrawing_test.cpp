@@ -5,6 +5,8 @@
 
 #include "UiFixture.h"
 #include "support/GlScene.h"
+#include "windows/hud/GameMain.h"
+#include "world/MyGear.h"
 
 #include <algorithm>
 
@@ -20,6 +22,7 @@ public:
     }
 };
 
+constexpr uint32_t kGrip = 0x808000FF;
 constexpr uint32_t kFrame = 0x404040FF, kCentre = 0x2040A0FF, kOk = 0x20C020FF, kCancel = 0xC02020FF,
                    kClose = 0xE0E0E0FF;
 
@@ -31,7 +34,7 @@ std::vector<orvpack::ArchiveEntry> BoxPictures()
         {"box00", SolidPng(19, 19, kFrame)}, {"box01", SolidPng(1, 19, kFrame)},  {"box02", SolidPng(19, 19, kFrame)},
         {"box10", SolidPng(19, 1, kFrame)},  {"box11", SolidPng(1, 1, kCentre)},  {"box12", SolidPng(19, 1, kFrame)},
         {"box20", SolidPng(19, 19, kFrame)}, {"box21", SolidPng(1, 19, kFrame)},  {"box22", SolidPng(19, 19, kFrame)},
-        {"xclose", SolidPng(9, 9, kClose)},
+        {"xclose", SolidPng(9, 9, kClose)},  {"roll00", SolidPng(40, 36, kGrip)}, {"roll01", SolidPng(40, 12, kGrip)},
     };
     for (const char* ok : {"sok0", "sok1", "sok2", "sok3"}) entries.push_back({ok, SolidPng(36, 16, kOk)});
     for (const char* cancel : {"glcan00", "glcan01", "glcan02", "glcan03"})
@@ -52,6 +55,16 @@ const PLACE kTradeCancelPlaces[] = {
     {471, 387, 36, 16}, {517, 387, 36, 16},                       // OK, cancel
 };
 
+bool DrawnAt(const std::vector<orv::NullBackend::DrawRecord>& draws, const PLACE& place)
+{
+    return std::any_of(draws.begin(), draws.end(), [&](const orv::NullBackend::DrawRecord& draw) {
+        const orv::test::SpriteQuad quad = orv::test::ReadSpriteQuad(draw);
+        return std::abs(quad.left - place.left) < 0.01f && std::abs(quad.top - place.top) < 0.01f &&
+               std::abs(quad.right - quad.left - place.width) < 0.01f &&
+               std::abs(quad.bottom - quad.top - place.height) < 0.01f;
+    });
+}
+
 class MessageBoxDrawing : public orv::test::UiTest
 {
 protected:
@@ -71,6 +84,7 @@ protected:
     }
     void TearDown() override
     {
+        boxes.InvalidateDeviceObjects();
         boxes.DeleteDeviceObjects();
         UiTest::TearDown();
     }
@@ -88,17 +102,94 @@ TEST_F(MessageBoxDrawing, QuestionDrawsItsFrameCloseAndButtonsWhereTheBoxLies)
     ASSERT_EQ(box.m_nHeight, 76);
     Draws().clear();
     boxes.RenderBoxes();
-    std::vector<orv::test::SpriteQuad> quads;
-    for (const auto& draw : Draws()) quads.push_back(orv::test::ReadSpriteQuad(draw));
     for (const PLACE& place : kTradeCancelPlaces)
+        EXPECT_TRUE(DrawnAt(Draws(), place)) << place.left << ", " << place.top << " " << place.width << " x " << place.height;
+}
+
+// The item panel of the game main at 1024 x 768: its top at 300, 275 pixels high.
+class ItemPanelFrame : public MessageBoxDrawing
+{
+protected:
+    void SetUp() override
     {
-        const bool drawn = std::any_of(quads.begin(), quads.end(), [&](const orv::test::SpriteQuad& quad) {
-            return std::abs(quad.left - place.left) < 0.01f && std::abs(quad.top - place.top) < 0.01f &&
-                   std::abs(quad.right - quad.left - place.width) < 0.01f &&
-                   std::abs(quad.bottom - quad.top - place.height) < 0.01f;
-        });
-        EXPECT_TRUE(drawn) << place.left << ", " << place.top << " " << place.width << " x " << place.height;
+        MessageBoxDrawing::SetUp();
+        boxes.SetGameData(OpenArchive(BoxPictures()));
+        boxes.InitDeviceObjects();
+        boxes.RestoreDeviceObjects();
+        boxes.m_bPanelShown = 1;
+        main.m_nPanelTop = 300;
+        main.m_nPanelHeight = 275;
+        main.m_nPanelLayout = 1;
+        Draws().clear();
     }
+    LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
+    CGameMain main;
+    CMyGear gear;
+};
+
+TEST_F(ItemPanelFrame, FramesThePanelWithItsCentreOnlyWhenNarrow)
+{
+    gear.m_bViewLock = 1;
+    boxes.Render();
+    const PLACE narrow[] = {
+        {0, 300, 19, 19}, {19, 300, 181, 19}, {200, 300, 19, 19}, {19, 319, 181, 237}, // corner, edge, centre
+        {205, 306, 9, 9},                                                             // close
+        {0, 264, 40, 36}, {0, 575, 40, 12},                                           // grips above and below
+    };
+    for (const PLACE& place : narrow) EXPECT_TRUE(DrawnAt(Draws(), place)) << place.left << ", " << place.top;
+    EXPECT_EQ(Draws().size(), 12u);
+    EXPECT_EQ(gear.m_bViewLock, 0) << "a closed centre frees the camera";
+
+    // The wide panel leaves its middle open and locks the camera's view mode.
+    Draws().clear();
+    boxes.m_bWidePanel = 1;
+    boxes.Render();
+    EXPECT_TRUE(DrawnAt(Draws(), {412, 306, 9, 9})) << "close of a 426-pixel frame";
+    EXPECT_FALSE(DrawnAt(Draws(), {19, 319, 388, 237})) << "no centre";
+    EXPECT_EQ(gear.m_bViewLock, 1);
+
+    // In the shop the frame is not drawn and the lock stays as it was; hidden, neither.
+    app.ChangeGameState(GAME_STATE_SHOP);
+    boxes.m_bWidePanel = 0;
+    Draws().clear();
+    boxes.Render();
+    EXPECT_TRUE(Draws().empty());
+    EXPECT_EQ(gear.m_bViewLock, 1);
+    app.ChangeGameState(GAME_STATE_FIELD);
+    boxes.m_bPanelShown = 0;
+    boxes.Render();
+    EXPECT_TRUE(Draws().empty());
+}
+
+TEST_F(ItemPanelFrame, ItsCloseButtonClosesThePanelOrAsksToCancelATrade)
+{
+    main.m_bInventoryOpen = FALSE;
+    EXPECT_EQ(boxes.WndProc(WM_LBUTTONDOWN, 0, At(200, 310)), UI_MESSAGE_NOT_CONSUMED) << "beside the close button";
+    EXPECT_EQ(boxes.WndProc(WM_LBUTTONDOWN, 0, At(207, 310)), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(main.m_bInventoryOpen, TRUE) << "the game main was asked to toggle the panel";
+
+    // The trade layout is 445 pixels wide; a running trade asks first.
+    main.m_nPanelLayout = 2;
+    main.m_bTradeInProgress = TRUE;
+    EXPECT_EQ(boxes.WndProc(WM_LBUTTONDOWN, 0, At(435, 310)), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(boxes.HasBox(20), 1);
+}
+
+TEST_F(ItemPanelFrame, DraggingTheTitleMovesThePanelAndRestsItAtItsHomeHeight)
+{
+    main.m_nPanelPos = 400;
+    gear.m_nSteeringMode = 0; // on the ground: the mouse steers no craft
+    EXPECT_EQ(boxes.WndProc(WM_LBUTTONDOWN, 0, At(50, 302)), UI_MESSAGE_NOT_CONSUMED);
+    boxes.WndProc(WM_MOUSEMOVE, 0, At(50, 322));
+    EXPECT_EQ(main.m_nPanelPos, 420);
+    // Within 768 / 80 pixels of 768 x 7 / 12 = 448 the panel rests there, and the anchor stays.
+    boxes.WndProc(WM_MOUSEMOVE, 0, At(50, 342));
+    EXPECT_EQ(main.m_nPanelPos, 448);
+    boxes.WndProc(WM_MOUSEMOVE, 0, At(50, 362));
+    EXPECT_EQ(main.m_nPanelPos, 488) << "measured from the anchor before the rest";
+    boxes.WndProc(WM_LBUTTONUP, 0, At(50, 362));
+    boxes.WndProc(WM_MOUSEMOVE, 0, At(50, 400));
+    EXPECT_EQ(main.m_nPanelPos, 488) << "the drag ended";
 }
 
 // The same box through the GL backend: the buttons' and the frame's colours at their places.
@@ -135,6 +226,7 @@ TEST(MessageBoxGl, QuestionReachesTheScreenWithItsButtonsInPlace)
         EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(560, 370), rgb(kCentre))) << "centre";
         EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(410, 380), background)) << "left of the box";
         EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(512, 430), background)) << "below the box";
+        boxes.InvalidateDeviceObjects();
         boxes.DeleteDeviceObjects();
     }
     g_pD3DDevice = nullptr;

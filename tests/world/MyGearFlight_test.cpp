@@ -76,12 +76,20 @@ protected:
         ASSERT_NE(GetAppKeyboard(), nullptr);
         GetAppKeyboard()->Poll();
     }
-    void Frames(int count, void (CMyGear::*step)(float) = &CMyGear::UpdateFlight)
+    enum class Move
+    {
+        Flight,
+        Ground,
+    };
+    void Frames(int count, Move move = Move::Flight)
     {
         for (int i = 0; i < count; ++i)
         {
             gear->m_vPrevPos = gear->m_vPos;
-            (gear->*step)(kDt);
+            if (move == Move::Ground)
+                gear->UpdateGroundMove(kDt);
+            else
+                gear->UpdateFlight(kDt);
             gear->m_fLandingRequestCooldown -= kDt;
         }
     }
@@ -383,20 +391,20 @@ TEST_F(OwnCraftFlight, TheAGearHoversTenAboveTheGroundAndTurnsOneRadianPerSecond
     gear->m_nSteeringMode = 0;
     gear->m_nUnitState = UNIT_STATE_LANDED;
     gear->m_vPos = gear->m_vTargetPos = D3DXVECTOR3(400.0f, 15.0f, 400.0f);
-    Frames(1, &CMyGear::UpdateGroundMove);
+    Frames(1, Move::Ground);
     EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_NORMAL) << "a landed A-gear drives";
     EXPECT_NEAR(gear->m_vPos.y, 15.0f - 5.0f * 5.0f * kDt, 1e-3f) << "sinks at 25 per second at first";
-    Frames(100, &CMyGear::UpdateGroundMove);
+    Frames(100, Move::Ground);
     EXPECT_NEAR(gear->m_vPos.y, 10.0f, 0.2f);
     EXPECT_NEAR(gear->m_vUp.y, 1.0f, 1e-3f);
 
     gear->m_bKeyRight = 1;
-    Frames(20, &CMyGear::UpdateGroundMove);
+    Frames(20, Move::Ground);
     gear->m_bKeyRight = 0;
     EXPECT_NEAR(std::atan2(gear->m_vForward.x, gear->m_vForward.z), 1.0f, 1e-3f);
 
     gear->m_vPos.y = -5.0f;
-    Frames(1, &CMyGear::UpdateGroundMove);
+    Frames(1, Move::Ground);
     EXPECT_NEAR(gear->m_vPos.y, gear->m_fHeightOffset, 1e-3f) << "never below the height offset";
 }
 
@@ -407,16 +415,16 @@ TEST_F(OwnCraftFlight, TheAGearReportsALandingTileOnceAndStopsWithoutFuel)
     gear->m_vPos = gear->m_vTargetPos = D3DXVECTOR3(400.0f, 10.0f, 400.0f);
     gear->m_nTileX = gear->m_nTileZ = 10;
     Tile(10, 10).CraftByte20 = 3;
-    Frames(1, &CMyGear::UpdateGroundMove);
+    Frames(1, Move::Ground);
     EXPECT_LE(gear->m_fLandingZoneTimer, 0.0f) << "the kept tile has the same event";
     gear->m_nTileX = 9;
-    Frames(1, &CMyGear::UpdateGroundMove);
+    Frames(1, Move::Ground);
     EXPECT_EQ(gear->m_fLandingZoneTimer, 0.01f);
 
     gear->m_Character.CurrentEP = 0.0f;
     gear->m_fSpeed = 30.0f;
     gear->m_nUnitState = UNIT_STATE_NORMAL;
-    Frames(1, &CMyGear::UpdateGroundMove);
+    Frames(1, Move::Ground);
     EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_FUEL_OUT_GROUND);
     EXPECT_TRUE(main->m_MessageBoxManager.HasBox(84));
 }

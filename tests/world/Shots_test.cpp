@@ -261,7 +261,9 @@ protected:
     // A monster at z ahead of the craft (x aside), drawn at the cursor or 200 pixels beside it.
     CMonsterUnit* AddMonster(int index, float z, bool atCursor, float x = 0.0f)
     {
-        CMonsterUnit* monster = g_pScene->m_Monsters[index] = MakeUnit<CMonsterUnit>(index).release();
+        CMonsterUnit*& slot = g_pScene->m_Monsters[index];
+        delete slot; // a case before may have put one there
+        CMonsterUnit* monster = slot = MakeUnit<CMonsterUnit>(index).release();
         monster->m_vPos = gear->m_vPos + D3DXVECTOR3(x, 0.0f, z);
         monster->m_nScreenX = gear->m_ptCursor.x + (atCursor ? 0 : 200);
         monster->m_nScreenY = gear->m_ptCursor.y;

@@ -129,6 +129,16 @@ COmiWriter BuildSampleOmi()
     ITEM_INFO armour = MakeItemInfo(7002000, 16, "练习装甲");
     armour.Weight = 50;
     armour.Price = 2000;
+    ITEM_INFO engine = MakeItemInfo(7004000, 17, "练习引擎");
+    engine.AbilityMin = 20.0f;  // least speed
+    engine.AbilityMax = 120.0f; // cruise
+    engine.Range = 240;         // boost
+    engine.Charging = 40;       // on the ground
+    engine.Time = 5000;         // booster ms
+    engine.RotationAccel = 20;
+    engine.Angle = 1.0f;
+    engine.Weight = 30;
+    engine.Price = 1500;
     ITEM_INFO money = MakeItemInfo(7000022, 18, "SPI");
     ITEM_INFO card = MakeItemInfo(7003000, 21, "攻击锻造卡");
     card.ParamKind[0] = 18;
@@ -158,6 +168,7 @@ COmiWriter BuildSampleOmi()
     for (MAP_INFO* map : {&city, &field})
     {
         map->SpecialMapFlag = 1;
+        map->HeightLimit = 1600; // the craft's ceiling above the water: room to fly over the hills
         map->TerrainArchive = map->MapNum;
         map->TerrainTextureArchive = map->MapNum;
     }
@@ -175,7 +186,7 @@ COmiWriter BuildSampleOmi()
     prize.PrizeItemNum = 7002000;
 
     COmiWriter writer;
-    writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, money, card})
+    writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, engine, money, card})
         .AddBlock(OMI_MONSTER_INFO, std::vector{MakeMonsterInfo(2010100, "侦察机", 1)})
         .AddBlock(OMI_MAPOBJECT_INFO, std::vector{MakeMapObjectInfo(1000), SampleBuilding(3000100, 2),
                                                    SampleBuilding(3000200, 1), SampleBuilding(3000300, 3)})

@@ -78,6 +78,36 @@ std::vector<uint8_t> TitleNames()
     return names.release();
 }
 
+// The pilot's worn items, as the server lists them after a game start: the sample content's
+// armour and engine, without which the craft has neither its speeds nor its turning.
+void AppendWornItems(std::vector<uint8_t>& packet, uint32_t characterNumber)
+{
+    struct WORN
+    {
+        uint8_t kind;
+        uint32_t itemNumber;
+        int32_t position;
+    };
+    constexpr WORN kWorn[] = {{16, 7002000, 5}, {17, 7004000, 6}};
+    constexpr size_t kRecordSize = 96;
+    orv::ByteWriter records;
+    uint64_t uniqueNumber = uint64_t{characterNumber} << 16;
+    for (const WORN& worn : kWorn)
+    {
+        const size_t start = records.size();
+        records.write(worn.kind).pad(7).write(++uniqueNumber).write(worn.itemNumber).pad(12);
+        records.write(uint8_t{0}).write(uint8_t{1}).pad(2).write(int32_t{1}).write(worn.position); // worn, one
+        records.pad(kRecordSize - (records.size() - start));
+    }
+    orv::ByteWriter list;
+    list.write(static_cast<uint32_t>(records.size())).writeBytes(records.bytes().data(), records.size());
+    orv::ByteWriter header;
+    header.write(characterNumber).write(uint8_t{0}); // the pilot's own store
+    AppendField(packet, T_FC_STORE_PUT_ITEM_HEADER, header.bytes());
+    AppendField(packet, T_FC_STORE_PUT_ITEM, list.release());
+    AppendField(packet, T_FC_STORE_PUT_ITEM_DONE, header.release());
+}
+
 // The four replies a game start awaits, in the order the server ends its start data.
 void AppendStartReplies(std::vector<uint8_t>& packet, bool arena)
 {
@@ -181,6 +211,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         body.write(record.MapIndex).write(record.ChannelIndex).write(uint32_t{0}).write(uint32_t{0});
         body.write(record.CurrentHP).write(record.CurrentDP).write(record.CurrentEP).write(static_cast<float>(record.CurrentSP));
         AppendField(packet, T_FC_CHARACTER_GAMESTART_OK, body.release());
+        AppendWornItems(packet, m_pPlaying->characterNumber);
         AppendStartReplies(packet, false);
         orv::ByteWriter arena;
         arena.write(uint16_t{1}).pad(2).write(m_ArenaPort).write(m_IMPort);

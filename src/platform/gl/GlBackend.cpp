@@ -85,6 +85,7 @@ GlBackend::~GlBackend()
 bool GlBackend::LoadContext(const char** reason)
 {
     SDL_GL_MakeCurrent(window_, context_);
+    contextThread_ = std::this_thread::get_id();
     if (!gl_.Load(reason)) return false;
     GLint major = 0;
     gl_.GetIntegerv(GL_MAJOR_VERSION, &major);
@@ -215,6 +216,7 @@ bool GlBackend::TakeContentsLost()
 
 HRESULT GlBackend::Present(const RECT* source, const RECT*, HWND)
 {
+    RunDeferred();
     if (Loss() != BackendLoss::None) return D3DERR_DEVICELOST;
     GlImage* back = nullptr;
     for (auto& [id, image] : images_)

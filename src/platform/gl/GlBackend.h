@@ -10,8 +10,12 @@
 #include "platform/gl/PresentPacer.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -139,6 +143,10 @@ private:
     void MakeObjects();
     void MakeImageObject(GlImage& image);
     void MakeBufferObject(GlBuffer& buffer);
+    // The map-load worker makes, fills and frees resources where no GL context is current: that
+    // work waits, its bytes copied, until the context's thread next touches GL.
+    bool Defer(std::function<void()> work);
+    void RunDeferred();
     void DeleteObjects();
     bool ContextLost();
     // The swap waits for the refresh unless the present parameters ask for immediate presents;
@@ -178,6 +186,12 @@ private:
     PresentPacer pacer_;
 
     std::unordered_map<ResourceId, GlBuffer> buffers_;
+    std::thread::id contextThread_;
+    std::mutex deferredMutex_;
+    std::vector<std::function<void()>> deferred_;
+    std::unordered_map<ResourceId, D3DFORMAT> imageFormats_; // for the size of a deferred upload
+    std::atomic<bool> hasDeferred_{false};
+    bool runningDeferred_ = false; // only on the context's thread
     std::unordered_map<ResourceId, GlImage> images_;
     GLuint targetFramebuffer_ = 0;
     GLuint readFramebuffer_ = 0;

@@ -131,6 +131,7 @@ void GlBackend::BindVertexArrays(const DrawCall& call, const uint8_t* base, GLui
 
 void GlBackend::Draw(const DrawCall& call)
 {
+    RunDeferred();
     GlTimeInto total(timing_.totalSeconds);
     ++timing_.draws;
     BindTargets();

@@ -65,6 +65,37 @@ GlPixelFormat PixelFormatOf(D3DFORMAT format, bool s3tc)
 
 // --- Resources --------------------------------------------------------------------------------
 
+bool GlBackend::Defer(std::function<void()> work)
+{
+    if (std::this_thread::get_id() == contextThread_)
+    {
+        RunDeferred();
+        return false;
+    }
+    std::lock_guard lock(deferredMutex_);
+    deferred_.push_back(std::move(work));
+    hasDeferred_ = true;
+    return true;
+}
+
+void GlBackend::RunDeferred()
+{
+    // The steps call the resource functions again, which must not run later work before them.
+    if (!hasDeferred_ || runningDeferred_) return;
+    runningDeferred_ = true;
+    while (hasDeferred_)
+    {
+        std::vector<std::function<void()>> work;
+        {
+            std::lock_guard lock(deferredMutex_);
+            work.swap(deferred_);
+            hasDeferred_ = false;
+        }
+        for (const auto& step : work) step();
+    }
+    runningDeferred_ = false;
+}
+
 void GlBackend::MakeBufferObject(GlBuffer& buffer)
 {
     gl_.GenBuffers(1, &buffer.name);
@@ -77,6 +108,7 @@ void GlBackend::MakeBufferObject(GlBuffer& buffer)
 
 void GlBackend::CreateBuffer(const BufferDesc& desc)
 {
+    if (Defer([this, desc] { CreateBuffer(desc); })) return;
     GlBuffer& buffer = buffers_[desc.id];
     buffer.desc = desc;
     buffer.shadow.assign(desc.size, 0);
@@ -85,6 +117,10 @@ void GlBackend::CreateBuffer(const BufferDesc& desc)
 
 void GlBackend::UpdateBuffer(ResourceId id, UINT offset, UINT size, const void* bytes)
 {
+    const auto* first = static_cast<const uint8_t*>(bytes);
+    if (Defer([this, id, offset, copy = std::vector<uint8_t>(first, first + size)]
+              { UpdateBuffer(id, offset, UINT(copy.size()), copy.data()); }))
+        return;
     auto it = buffers_.find(id);
     if (it == buffers_.end() || offset > it->second.shadow.size() || size > it->second.shadow.size() - offset)
         return;
@@ -141,6 +177,11 @@ void GlBackend::MakeImageObject(GlImage& image)
 
 void GlBackend::CreateImage(const ImageDesc& desc)
 {
+    {
+        std::lock_guard lock(deferredMutex_);
+        imageFormats_[desc.id] = desc.format;
+    }
+    if (Defer([this, desc] { CreateImage(desc); })) return;
     if (!FindFormat(desc.format)) return;
     GlImage& image = images_[desc.id];
     image.desc = desc;
@@ -166,6 +207,24 @@ GlBackend::GlImage* GlBackend::FindImage(ResourceId id)
 
 void GlBackend::UpdateImage(ImageRef ref, const RECT& rect, const void* bits, UINT pitch)
 {
+    if (std::this_thread::get_id() != contextThread_)
+    {
+        // The rows the upload reads: whole blocks for block formats.
+        const FormatInfo* info = nullptr;
+        {
+            std::lock_guard lock(deferredMutex_);
+            auto format = imageFormats_.find(ref.id);
+            if (format != imageFormats_.end()) info = FindFormat(format->second);
+        }
+        if (!info) return;
+        const UINT rows = RowCount(*info, UINT(rect.bottom - rect.top));
+        const size_t size = rows ? size_t(rows - 1) * pitch + RowPitch(*info, UINT(rect.right - rect.left)) : 0;
+        const auto* first = static_cast<const uint8_t*>(bits);
+        Defer([this, ref, rect, pitch, copy = std::vector<uint8_t>(first, first + size)]
+              { UpdateImage(ref, rect, copy.data(), pitch); });
+        return;
+    }
+    RunDeferred();
     GlImage* image = FindImage(ref.id);
     if (!image || !image->texture || ref.level >= image->desc.levels) return;
     GlTimeInto total(timing_.totalSeconds);
@@ -208,6 +267,7 @@ void GlBackend::UpdateImage(ImageRef ref, const RECT& rect, const void* bits, UI
 
 void GlBackend::ReadImage(ImageRef ref, void* bits, UINT pitch)
 {
+    RunDeferred();
     GlImage* image = FindImage(ref.id);
     if (!image || !image->texture || image->pixels.compressed || image->pixels.decodeDxt) return;
     GlTimeInto total(timing_.totalSeconds);
@@ -224,6 +284,11 @@ void GlBackend::ReadImage(ImageRef ref, void* bits, UINT pitch)
 
 void GlBackend::DestroyResource(ResourceId id)
 {
+    if (Defer([this, id] { DestroyResource(id); })) return;
+    {
+        std::lock_guard lock(deferredMutex_);
+        imageFormats_.erase(id);
+    }
     if (auto it = buffers_.find(id); it != buffers_.end())
     {
         gl_.DeleteBuffers(1, &it->second.name);
@@ -280,6 +345,7 @@ void GlBackend::SetRenderTargets(ImageRef color, ImageRef depth)
 
 void GlBackend::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil)
 {
+    RunDeferred();
     GlTimeInto total(timing_.totalSeconds);
     BindTargets();
     GLbitfield mask = 0;
@@ -322,6 +388,7 @@ void GlBackend::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
 void GlBackend::StretchRect(ImageRef source, const RECT& sr, ImageRef dest, const RECT& dr,
                             D3DTEXTUREFILTERTYPE filter)
 {
+    RunDeferred();
     GlImage* from = FindImage(source.id);
     GlImage* to = FindImage(dest.id);
     if (!from || !to || !from->texture || !to->texture) return;

@@ -220,6 +220,16 @@ public:
     int m_nLayout = 0;
     int m_nCursorMode = 1;
     BOOL m_bInventoryOpen = TRUE;
+    // The item panel's layout, which the message-box manager frames, closes and drags (least
+    // form: as set): the left and right panel tops, the layout mode, the left and right position
+    // values and the left and right panel heights (a negative left height: the base offset).
+    int m_nPanelTop = 0;
+    int m_nRightPanelTop = 0;
+    int m_nPanelLayout = 0;
+    int m_nPanelPos = 0;
+    int m_nPanelHeight = 0;
+    int m_nRightPanelPos = 0;
+    int m_nRightPanelHeight = 0;
     std::unique_ptr<CChatBalloonWindow> m_pChatBalloonWindow = std::make_unique<CChatBalloonWindow>();
 
     // Services for the login and game-start handlers.

@@ -1,0 +1,67 @@
+#include "app/ClientQuestServices.h"
+
+#include "app/ClientApplication.h"
+#include "data/ItemStore.h"
+#include "data/QuestInfo.h"
+#include "handlers/Reports.h"
+#include "ui/Interface.h"
+#include "windows/hud/GameMain.h"
+#include "windows/select/CityWindow.h"
+#include "world/MyGear.h"
+
+namespace
+{
+CCityWindow* CityWindow()
+{
+    return g_pInterface ? g_pInterface->GetCityWindow() : nullptr;
+}
+} // namespace
+
+const CHARACTER_INFO* CClientQuestServices::GetCharacter() const
+{
+    return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
+}
+
+void CClientQuestServices::GetPosition(float& x, float& y, float& z) const
+{
+    if (!g_pMyGear) return;
+    x = g_pMyGear->m_vPos.x;
+    y = g_pMyGear->m_vPos.y;
+    z = g_pMyGear->m_vPos.z;
+}
+
+bool CClientQuestServices::HasEnoughItems(const QUEST_ITEM_COUNT& item) const
+{
+    const CItemStore* store = m_App.GetItemStore();
+    return store && store->GetItemCountOfNumber(static_cast<uint32_t>(item.ItemNum)) >= item.Count;
+}
+
+float CClientQuestServices::GetCountdownSeconds() const
+{
+    return g_pGameMain ? g_pGameMain->GetCountdownSeconds() : 0.0f;
+}
+
+void CClientQuestServices::AddMessage(const char* text, uint32_t colour, int32_t /*kind*/)
+{
+    AddSystemLine(m_App, text, colour);
+}
+
+bool CClientQuestServices::HasCityWindow() const
+{
+    return CityWindow() != nullptr;
+}
+
+void CClientQuestServices::ClearQuestList()
+{
+    if (CCityWindow* city = CityWindow()) city->ResetCityQuestList();
+}
+
+void CClientQuestServices::AddQuest(const CQuestInfo& quest)
+{
+    if (CCityWindow* city = CityWindow()) city->AddCityQuest(quest.QUEST_INDEX);
+}
+
+void CClientQuestServices::ShowMissionGoal(const char* text)
+{
+    if (CCityWindow* city = CityWindow()) city->ShowMissionGoal(text);
+}

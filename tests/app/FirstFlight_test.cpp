@@ -1,0 +1,145 @@
+// The first flight: the client on the GL backend of the offscreen window, with the sample content,
+// against the test server's pilots. The first pilot is started from the select screen with a double
+// click, the map loads, the field is entered, and the own craft flies over the sample map under the
+// default throttle and the cursor's steering, with time injected.
+#include "ClientServerFixture.h"
+
+#include "BackBuffer.h"
+#include "engine/Scene.h"
+#include "engine/TerrainMap.h"
+#include "platform/Cursor.h"
+#include "platform/D3DXTexture.h"
+#include "samplecontent/SampleContent.h"
+#include "windows/select/CharacterSelectWindow.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+class FirstFlight : public ClientAgainstServer
+{
+protected:
+    void SetUp() override
+    {
+        ClientAgainstServer::SetUp();
+        TEST_SERVER_OPTIONS options;
+        options.loginFlow = true;
+        StartServer(options);
+        std::string error;
+        ASSERT_TRUE(BuildSampleContent(environment.Dir(), error)) << error;
+        unsetenv("ORV_DEVICE");
+    }
+    void TearDown() override
+    {
+        setenv("ORV_DEVICE", "null", 1);
+        ClientAgainstServer::TearDown();
+    }
+};
+
+namespace
+{
+void PlaceCursor(CPictureApplication& app, int x, int y)
+{
+    POINT point{x, y};
+    ClientToScreen(app.GetWindow(), &point);
+    SetCursorPos(point.x, point.y);
+}
+
+// Positive when the heading turned right (clockwise seen from above) from `from` to `to`.
+float RightTurn(const D3DXVECTOR3& from, const D3DXVECTOR3& to)
+{
+    return from.z * to.x - from.x * to.z;
+}
+} // namespace
+
+TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleMap)
+{
+    constexpr int kStraightFrames = 45, kFlightFrames = 120; // frames of 33 ms
+    int phase = 0, flownFrames = 0;
+    D3DXVECTOR3 start{}, startHeading{}, straightHeading{}, end{}, endHeading{};
+    float lowestClearance = 1e9f;
+    std::vector<uint32_t> picture;
+    UINT width = 0, height = 0;
+    ArgumentMemory args({"orvclient", "127.0.0.1", std::to_string(server->FieldPort()), "127.0.0.1",
+                         std::to_string(server->IMPort()), "pilot", "s3cretKey", "0", "1024", "768", "2"});
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    // The picture stays in the build folder for a look.
+    const std::string picturePath = (std::filesystem::current_path() / "first-flight.bmp").string();
+    [[maybe_unused]] const GL_DRIVER_LEAKS_IGNORED driverLeaks;
+    RunClient(args.argc(), args.argv(),
+              [&]
+              {
+                  auto app = std::make_unique<CPictureApplication>();
+                  app->afterRender = [&](CPictureApplication& self)
+                  {
+                      if (Clock::now() > deadline)
+                      {
+                          timedOut = true;
+                          Close(self);
+                          return;
+                      }
+                      const CCharacterSelectWindow* select = g_pCharacterSelectWindow;
+                      switch (phase)
+                      {
+                      case 0: // the pilots shown: a double click at the centre starts the front one
+                          if (self.GetGameState() != GAME_STATE_SELECT || !select ||
+                              select->GetSelectedRecord().CharacterUniqueNumber == 0 || self.GetScreenFadeAlpha() > 0.0f)
+                              return;
+                          PostMessage(self.GetWindow(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(512, 384));
+                          phase = 1;
+                          return;
+                      case 1: // game start, map load, field entry and the start replies
+                          if (self.GetGameState() != GAME_STATE_FIELD || self.GetRequestLock().lockedType != 0 ||
+                              !g_pScene->IsMapReady())
+                              return;
+                          orv::FreezeClock(true);
+                          PlaceCursor(self, 512, 384); // at the centre the craft flies straight on
+                          start = g_pMyGear->m_vPos;
+                          startHeading = g_pMyGear->m_vForward;
+                          phase = 2;
+                          return;
+                      default:
+                      {
+                          const D3DXVECTOR3& pos = g_pMyGear->m_vPos;
+                          lowestClearance = std::min(lowestClearance,
+                                                     pos.y - g_pScene->m_pTerrain->GetHeight(pos.x, pos.y, pos.z));
+                          if (++flownFrames == kStraightFrames)
+                          {
+                              straightHeading = g_pMyGear->m_vForward;
+                              PlaceCursor(self, 812, 384); // to the right of the centre: a right turn
+                          }
+                          if (flownFrames < kFlightFrames)
+                          {
+                              orv::AdvanceClock(33);
+                              return;
+                          }
+                          end = pos;
+                          endHeading = g_pMyGear->m_vForward;
+                          picture = ReadBackBuffer(self, width, height);
+                          IDirect3DSurface9* back = nullptr;
+                          if (SUCCEEDED(self.GetDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
+                          {
+                              D3DXSaveSurfaceToFile(picturePath.c_str(), D3DXIFF_BMP, back, nullptr, nullptr);
+                              back->Release();
+                          }
+                          Close(self);
+                      }
+                      }
+                  };
+                  return app;
+              });
+    ASSERT_FALSE(timedOut) << "stopped in phase " << phase;
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front());
+    const float dx = end.x - start.x, dz = end.z - start.z;
+    EXPECT_GT(dx * dx + dz * dz, 150.0f * 150.0f) << "the craft crossed the map";
+    EXPECT_GT(lowestClearance, 10.0f) << "the craft stayed above the ground";
+    EXPECT_NEAR(RightTurn(startHeading, straightHeading), 0.0f, 0.01f) << "a centred cursor keeps the heading";
+    EXPECT_GT(RightTurn(straightHeading, endHeading), 0.2f) << "a cursor right of the centre turns right";
+
+    if (picture.empty()) GTEST_SKIP() << "no readable GL back buffer on the offscreen window";
+    std::set<uint32_t> colours;
+    for (UINT y = 0; y < height; y += 4)
+        for (UINT x = 0; x < width; x += 4) colours.insert(picture[size_t(y) * width + x] & 0xFFFFFF);
+    EXPECT_GT(colours.size(), 20u) << "the field's picture is blank";
+}
