@@ -926,6 +926,18 @@ public:
     // The callee's answer to box type 30, and the one-to-one end button.
     void AnswerVoiceCall(bool accept);
     void EndVoiceCall();
+    // The chat window's voice commands: "/通话" with a name, "/编队通话", "/军团通话",
+    // "/结束编队通话", "/结束军团通话" and "/结束通话".
+    enum VOICE_CHAT_COMMAND
+    {
+        VOICE_COMMAND_CALL,
+        VOICE_COMMAND_FORMATION_CALL,
+        VOICE_COMMAND_GUILD_CALL,
+        VOICE_COMMAND_END_FORMATION_CALL,
+        VOICE_COMMAND_END_GUILD_CALL,
+        VOICE_COMMAND_END_CALL,
+    };
+    void RunVoiceChatCommand(VOICE_CHAT_COMMAND command, const char* name = "");
     // The voice program's channel closed: no voice program until the next start.
     void OnVoiceProgramGone(HWND child);
     // Takes a channel to a voice program started elsewhere (tests and tools).

@@ -297,7 +297,7 @@ void CClientApplication::IMSocketChatroomRequestInviteQuestion(MessageBody body)
     if (IsRejectedSender(inviter)) return;
     char text[64];
     std::snprintf(text, sizeof(text), "邀请%s进入聊天室。", inviter);
-    AddGameBox(text, 123, static_cast<int32_t>(room));
+    AddGameBox(text, 123, 0, room); // the confirmation answers with the box's 64-bit parameter
 }
 
 void CClientApplication::IMSocketChatroomAcceptInviteOK(MessageBody body)

@@ -18,6 +18,7 @@
 #include "windows/hud/GameMain.h"
 #include "windows/items/ItemWindows.h"
 #include "world/MyGear.h"
+#include "world/Skill.h"
 #include "world/SkillManager.h"
 
 using namespace item_handlers;
@@ -81,6 +82,12 @@ int32_t ListedShopCount(uint64_t uniqueNumber)
 void RebuildInventory()
 {
     if (g_pGameMain) NoteHandlerCall("CItemWindow::RebuildInventory");
+}
+
+// The pilot's own skill of that number, or null.
+const CSkill* OwnSkill(int32_t number)
+{
+    return number && g_pMyGear && g_pMyGear->m_pSkillManager ? g_pMyGear->m_pSkillManager->FindSkill(number) : nullptr;
 }
 } // namespace
 
@@ -436,7 +443,7 @@ void CClientApplication::FieldSocketStoreUpdateItemCount(MessageBody body)
     if (reason != REASON_TRADE_BACK || !g_pItemStore) return;
     for (const auto& [side, offered] : g_ItemWindows.m_TradeItems)
     {
-        if (side != 0 || offered.UniqueNumber != uniqueNumber) continue;
+        if (side != 1 || offered.UniqueNumber != uniqueNumber) continue;
         g_pItemStore->AddItemFromRecord(offered, 0);
         g_pItemStore->RenumberInventory();
         if (g_pMyGear) NoteHandlerCall("CMyGear::RecalcParam");
@@ -588,8 +595,11 @@ void CClientApplication::FieldSocketStoreRequestQuickslotOK(MessageBody body)
         {
             const int32_t number = numbers[row][slot];
             g_ItemWindows.m_QuickSlotItems[row][slot] = number;
-            const CItem* item = g_pItemStore && number ? g_pItemStore->FindItemByItemNumber(number) : nullptr;
-            if (item) g_ItemWindows.m_QuickSlotUniques[row * kQuickSlotsPerRow + slot + 1] = item->UniqueNumber;
+            uint64_t& unique = g_ItemWindows.m_QuickSlotUniques[row * kQuickSlotsPerRow + slot + 1];
+            if (const CItem* item = g_pItemStore && number ? g_pItemStore->FindItemByItemNumber(number) : nullptr)
+                unique = item->UniqueNumber;
+            else if (const CSkill* skill = OwnSkill(number))
+                unique = skill->GetUniqueNumber();
         }
     if (g_pGameMain) NoteHandlerCall("CQuickSlotBar::Refresh");
 }

@@ -28,6 +28,7 @@
 #include "world/Mine.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/SkillManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -206,9 +207,9 @@ void CClientApplication::FieldSocketItemUseEnergyOK(MessageBody body)
     const uint8_t second = info->ParamKind[1];
     if (first != 59 && first != 60 && first != 61 && first != 83 && first != 119) return;
     play(first);
-    // The shield row follows unless a using skill refills the shield itself (parameter type 175);
-    // the skill manager keeps no using skills yet.
-    if (first == 59 && second == 83) play(83);
+    // The shield row follows unless a using skill refills the shield itself.
+    const bool energySkill = g_pMyGear->m_pSkillManager && g_pMyGear->m_pSkillManager->HasEnergySkillParam();
+    if (first == 59 && second == 83 && !energySkill) play(83);
     if (first == 83 && second == 59) play(59);
 }
 

@@ -30,10 +30,10 @@ void AddSystemLine(CClientApplication& app, const char* text, uint32_t colour)
     if (CMessageList* list = app.GetMessageList()) list->AddMessage(text, colour, SYSTEM_LINE_KIND);
 }
 
-void AddGameBox(const char* text, int boxType, int32_t param1)
+void AddGameBox(const char* text, int boxType, int32_t param1, uint32_t extra1)
 {
     Notify(ReportKind::Box, static_cast<uint32_t>(boxType), text);
-    if (g_pGameMain) g_pGameMain->m_MessageBoxManager.AddMessageBox(text, boxType, param1);
+    if (g_pGameMain) g_pGameMain->m_MessageBoxManager.AddMessageBox(text, boxType, param1, 0, 0, extra1);
 }
 
 void AddSelectBox(const char* text, int boxType)

@@ -40,6 +40,7 @@ constexpr uint16_t kIMAccept = 0xD011;
 constexpr uint16_t kIMHangUp = 0xD012;
 constexpr uint16_t kIMGroupOpen = 0xD080;
 constexpr uint16_t kIMGroupOpened = 0xD082;
+constexpr uint16_t kIMGroupEnd = 0xD085;
 constexpr uint16_t kIMRefuse = 0xD0FF;
 constexpr uint32_t kRefusedBusy = 0x1003;
 constexpr uint32_t kRefusedByCallee = 0x1004;

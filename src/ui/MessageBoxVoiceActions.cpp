@@ -27,7 +27,6 @@ constexpr DWORD kVoiceColour = voice::kVoiceLineColour;
 constexpr int kVoiceLineType = 13;
 constexpr uint8_t kCommandJoinFormation = 0xA2;
 constexpr uint8_t kCommandJoinGuild = 0xA3;
-constexpr uint16_t kIMGroupEnd = 0xD085;
 constexpr uint8_t kGuildKind = 0;
 constexpr int kCallFormation = 1;
 constexpr int kCallGuild = 2;
@@ -113,8 +112,9 @@ void OpenFormationCall(CMessageBox&)
 
 void OpenGuildCall(CMessageBox&)
 {
+    // Only the guild master opens the guild's call.
     const CGuildWindow* guild = GuildWindow();
-    if (!guild || guild->IsVoiceCall() != 1) return;
+    if (!guild || guild->m_nOwnRank != 1) return;
     if (g_pApp) g_pApp->SetVoiceGroupKind(kCallGuild);
     SendGroupMessage(voice::kIMGroupOpen, kGuildKind);
 }
@@ -165,7 +165,7 @@ void JoinGuildCall(CMessageBox&)
 
 void EndGroupCall(uint8_t kind)
 {
-    SendGroupMessage(kIMGroupEnd, kind);
+    SendGroupMessage(voice::kIMGroupEnd, kind);
     if (g_pApp)
     {
         g_pApp->SendVoiceCommand(voice::kCommandHangUp, 0);

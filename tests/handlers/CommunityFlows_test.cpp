@@ -6,10 +6,13 @@
 #include "core/ByteReader.h"
 #include "data/GameValueNames.h"
 #include "data/OptionRecords.h"
+#include "handlers/HandlerCalls.h"
 #include "handlers/Reports.h"
 #include "net/CommunityRecords.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageBoxWindows.h"
 #include "windows/hud/GameMain.h"
 #include "windows/social/CommunityWindow.h"
 
@@ -118,6 +121,55 @@ std::string SocialScript()
            Send("im", "T_IC_CHATROOM_REQUEST_INVITE_QUESTION", friendRoom) +
            Send("im", "T_IC_ADMIN_CALLGM_INFO_OK", orv::ByteWriter{}.write(int32_t{3})) +
            Send("im", "T_IC_ADMIN_CALLGM_BRING_OK", called);
+}
+
+constexpr uint32_t kOwnRoom = 9;
+constexpr uint32_t kInvitingRoom = 12;
+
+orv::ByteWriter RoomMember(uint32_t number, const char* name)
+{
+    orv::ByteWriter member;
+    member.write(number).writeFixedString(name, 20);
+    return member;
+}
+
+// A room's record and its members, as the member lists carry them.
+orv::ByteWriter RoomMembers(uint32_t room, std::initializer_list<std::pair<uint32_t, const char*>> members)
+{
+    orv::ByteWriter body;
+    body.write(room).write(static_cast<int32_t>(members.size())).write(kOwnNumber);
+    body.writeFixedString("飞行员的聊天室", 34).pad(2).write(int32_t{0}).pad(8).write(int32_t{8});
+    for (const auto& [number, name] : members) body.writeBytes(RoomMember(number, name).bytes().data(), 24);
+    return body;
+}
+
+orv::ByteWriter RoomList()
+{
+    orv::ByteWriter body;
+    body.write(uint32_t{2}).write(uint32_t{2});
+    for (uint32_t room : {uint32_t{3}, uint32_t{5}})
+        body.write(room).writeFixedString("闲聊", 36).write(int32_t{room == 5}).writeFixedString("房主", 20)
+            .write(uint8_t{2}).write(uint8_t{8}).pad(2);
+    return body;
+}
+
+// The room list arrives; the pilot's room is created and a wingman joins it; the wingman leaves,
+// then the pilot; another pilot's invitation is accepted and its room joined.
+std::string ChatRoomScript()
+{
+    return "expect im T_IC_CHATROOM_LIST_INFO\n" + Send("im", "T_IC_CHATROOM_LIST_INFO_OK", RoomList()) +
+           "expect im T_IC_CHATROOM_CREATE\n" + Send("im", "T_IC_CHATROOM_CREATE_OK", orv::ByteWriter{}.write(kOwnRoom)) +
+           Send("im", "T_IC_CHATROOM_MEMBER_INFO_OK", RoomMembers(kOwnRoom, {{kOwnNumber, "飞行员"}})) +
+           "expect im T_IC_CHATROOM_REQUEST_INVITE\n" +
+           Send("im", "T_IC_CHATROOM_ACCEPT_INVITE_OK", RoomMember(kWingmanNumber, "僚机")) +
+           Send("im", "T_IC_CHATROOM_MEMBER_INFO_OK",
+                RoomMembers(kOwnRoom, {{kOwnNumber, "飞行员"}, {kWingmanNumber, "僚机"}})) +
+           Send("im", "T_IC_CHATROOM_LEAVE_OK", RoomMember(kWingmanNumber, "僚机")) +
+           "expect im T_IC_CHATROOM_LEAVE\n" + Send("im", "T_IC_CHATROOM_LEAVE_OK", RoomMember(kOwnNumber, "飞行员")) +
+           Send("im", "T_IC_CHATROOM_REQUEST_INVITE_QUESTION", orv::ByteWriter{}.write(kInvitingRoom).writeFixedString("朋友", 20)) +
+           "expect im T_IC_CHATROOM_ACCEPT_INVITE\n" +
+           Send("im", "T_IC_CHATROOM_ACCEPT_INVITE_OK", RoomMember(kOwnNumber, "飞行员")) +
+           Send("im", "T_IC_CHATROOM_MEMBER_INFO_OK", RoomMembers(kInvitingRoom, {{kOwnNumber, "飞行员"}}));
 }
 
 std::vector<uint8_t> Number(uint32_t value)
@@ -237,4 +289,115 @@ TEST_F(ClientAgainstServer, GuildFriendRejectChatRoomAndCallGMFlowsRunWithTheirB
     EXPECT_EQ(chat[chat.size() - 2], "目前未处理的疑问有3个");
     EXPECT_EQ(chat.back(), std::string("[提问者 - ") + nation + "][2026-12-14 00:00:00][帮帮我]");
     EXPECT_EQ(recentWhisper, "提问者");
+}
+
+TEST_F(ClientAgainstServer, ChatRoomsAreListedCreatedJoinedAndLeftWithTheirBodies)
+{
+    std::vector<HANDLER_CALL> roomCalls;
+    int tabBeforeCreate = -1, tabAfterCreate = -1;
+    bool created = false, invited = false, left = false, accepted = false;
+    auto seen = [&](const char* name, size_t count = 1)
+    {
+        return static_cast<size_t>(std::count_if(roomCalls.begin(), roomCalls.end(),
+                                                 [&](const HANDLER_CALL& call) { return call.handler == name; })) >= count;
+    };
+    // The box's confirmation, as the player's OK button gives it.
+    auto confirm = [](int type, const char* typed = nullptr)
+    {
+        CMessageBoxManager& boxes = g_pGameMain->m_MessageBoxManager;
+        for (const auto& box : boxes.GetBoxes())
+            if (box->m_nType == type)
+            {
+                if (typed) box->SetInputText(typed);
+                box->OnConfirm(0);
+                break;
+            }
+        boxes.CloseBox(type);
+    };
+    auto imSends = [](uint16_t type, const orv::ByteWriter& body)
+    { g_pIMSocketManager->SendMsg(type, body.bytes().data(), static_cast<int>(body.size())); };
+    Run(
+        [&](CTestApplication& app)
+        {
+            if (!g_pGameMain && g_pInterface) g_pInterface->CreateGameWindows();
+            ASSERT_NE(g_pGameMain, nullptr);
+            for (HANDLER_CALL& call : TakeHandlerCalls())
+                if (call.handler.starts_with("CChatRoomWindow::")) roomCalls.push_back(std::move(call));
+            if (tabBeforeCreate < 0)
+            {
+                StartFlying(app);
+                roomCalls.clear();
+                g_pMyGear->m_Character.CharacterUniqueNumber = kOwnNumber;
+                std::strcpy(g_pMyGear->m_Character.CharacterName, "飞行员");
+                tabBeforeCreate = g_pGameMain->m_pChatWindow->m_bChatRoomTab;
+                std::string error;
+                ASSERT_TRUE(server->AddSteps(ChatRoomScript(), error)) << error;
+                // The chat-room page asks for the list from its start.
+                imSends(T_IC_CHATROOM_LIST_INFO, orv::ByteWriter{}.write(uint32_t{0}));
+            }
+            if (!created && seen("CChatRoomWindow::SetRoomList"))
+            {
+                // "createb" of the creation popup: an open room for eight.
+                orv::ByteWriter create;
+                create.writeFixedString("飞行员的聊天室", 34).pad(2).write(int32_t{0}).pad(5).write(uint8_t{8}).pad(2);
+                imSends(T_IC_CHATROOM_CREATE, create);
+                created = true;
+            }
+            if (!invited && seen("CChatRoomWindow::SetMemberInfo"))
+            {
+                tabAfterCreate = g_pGameMain->m_pChatWindow->m_bChatRoomTab;
+                g_pGameMain->m_MessageBoxManager.AddMessageBox("请输入需要邀请的战机", 122, kOwnRoom);
+                confirm(122, "僚机");
+                invited = true;
+            }
+            if (!left && seen("CChatRoomWindow::OnMemberLeft"))
+            {
+                g_nCurrentChatRoom = kOwnRoom;
+                g_pGameMain->m_MessageBoxManager.AddMessageBox("确定从聊天室退出吗?", 124);
+                confirm(124);
+                left = true;
+            }
+            if (!accepted && HasGameBox(123))
+            {
+                confirm(123);
+                accepted = true;
+            }
+            if (seen("CChatRoomWindow::SetMemberInfo", 3)) Close(app);
+        });
+    g_nCurrentChatRoom = 0;
+    EXPECT_FALSE(timedOut);
+
+    // The page's operations in order, each with the body the server sent.
+    const std::vector<std::pair<std::string, std::vector<uint8_t>>> expected = {
+        {"CChatRoomWindow::SetRoomList", RoomList().release()},
+        {"CChatRoomWindow::OnRoomCreated", Number(kOwnRoom)},
+        {"CChatRoomWindow::SetMemberInfo", RoomMembers(kOwnRoom, {{kOwnNumber, "飞行员"}}).release()},
+        {"CChatRoomWindow::OnJoined", RoomMember(kWingmanNumber, "僚机").release()},
+        {"CChatRoomWindow::SetMemberInfo",
+         RoomMembers(kOwnRoom, {{kOwnNumber, "飞行员"}, {kWingmanNumber, "僚机"}}).release()},
+        {"CChatRoomWindow::OnMemberLeft", RoomMember(kWingmanNumber, "僚机").release()},
+        {"CChatRoomWindow::OnMemberLeft", RoomMember(kOwnNumber, "飞行员").release()},
+        {"CChatRoomWindow::OnJoined", RoomMember(kOwnNumber, "飞行员").release()},
+        {"CChatRoomWindow::SetMemberInfo", RoomMembers(kInvitingRoom, {{kOwnNumber, "飞行员"}}).release()},
+    };
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> calls;
+    for (const HANDLER_CALL& call : roomCalls) calls.emplace_back(call.handler, call.body);
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(std::pair(tabBeforeCreate, tabAfterCreate), std::pair(0, 1)) << "the chat-room tab";
+
+    // The client's requests, byte for byte: the invitation, the leave and the accepted invitation
+    // come from the boxes.
+    auto im = [&](uint16_t type)
+    {
+        std::vector<std::vector<uint8_t>> bodies;
+        for (const auto& packet : server->Received(ServerChannel::IM))
+            if (packet.size() >= 2 && (packet[0] | (packet[1] << 8)) == type)
+                bodies.emplace_back(packet.begin() + 2, packet.end());
+        return bodies;
+    };
+    EXPECT_EQ(im(T_IC_CHATROOM_REQUEST_INVITE),
+              std::vector<std::vector<uint8_t>>{RoomMember(kOwnRoom, "僚机").release()});
+    EXPECT_EQ(im(T_IC_CHATROOM_LEAVE), std::vector<std::vector<uint8_t>>{RoomMember(kOwnRoom, "飞行员").release()});
+    EXPECT_EQ(im(T_IC_CHATROOM_ACCEPT_INVITE), std::vector<std::vector<uint8_t>>{Number(kInvitingRoom)});
+    EXPECT_EQ(im(T_IC_CHATROOM_CREATE).size(), 1u);
 }

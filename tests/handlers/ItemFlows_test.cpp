@@ -6,10 +6,15 @@
 #include "core/ByteReader.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "handlers/HandlerCalls.h"
 #include "handlers/ItemOperationQueues.h"
 #include "net/MessageTypes.h"
+#include "ui/Interface.h"
+#include "ui/MessageBox.h"
+#include "windows/hud/GameMain.h"
 #include "windows/items/ItemWindows.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -84,6 +89,69 @@ std::string ShopTradeScript()
            "send field T_FC_TRADE_TRANS_ITEM_OK " + Hex(uint32_t{77}) + "00000000" +
            RecordHex(0, kOfferedGun, 7001000, 1, 100) + Hex(int32_t{1}) + "00000000" + Hex(int32_t{7003000}) + "\n"
            "expect field T_FC_TRADE_SEE_ITEM\n";
+}
+
+constexpr uint32_t kOwnNumber = 100;
+constexpr uint32_t kPeerNumber = 77;
+constexpr uint32_t kPeerEnchant = 7003000;
+
+std::string PeerNameHex()
+{
+    char name[20] = "对手";
+    return Hex(name, sizeof(name));
+}
+
+// The 24-byte transfer record of an offer and of its acknowledgement.
+orv::ByteWriter Transfer(uint32_t character, uint64_t unique, uint32_t number, int32_t count)
+{
+    orv::ByteWriter body;
+    body.write(character).pad(4).write(unique).write(number).write(count);
+    return body;
+}
+
+// The requests that the trade, shop and consignment windows send, with their bodies.
+void WindowSends(uint16_t type, const orv::ByteWriter& body)
+{
+    g_pFieldSocketManager->SendMsg(type, body.bytes().data(), static_cast<int>(body.size()));
+}
+
+// The scripted pilot accepts the trade, sees the own two cards, offers a gun with one
+// enchantment, agrees after the pilot, and the server completes the trade: two cards leave the
+// stack and the gun arrives.
+std::string AcceptedTradeScript()
+{
+    return "expect field T_FC_TRADE_REQUEST_TRADE\n"
+           "send field T_FC_TRADE_ACCEPT_TRADE_OK " + PeerNameHex() + Hex(kPeerNumber) + "\n"
+           "send field T_FC_TRADE_SHOW_TRADE_WINDOW 00000000\n"
+           "expect field T_FC_TRADE_TRANS_ITEM\n"
+           "send field T_FC_TRADE_SEE_ITEM_OK 00000000" + RecordHex(21, kCards, 7003000, 2, 101) + "\n"
+           "send field T_FC_TRADE_TRANS_ITEM_OK " + Hex(kPeerNumber) + "00000000" +
+           RecordHex(0, kOfferedGun, 7001000, 1, 0) + Hex(int32_t{1}) + "00000000" + Hex(kPeerEnchant) + "\n"
+           "expect field T_FC_TRADE_SEE_ITEM\n"
+           "send field T_FC_TRADE_OK_TRADE_NOTIFY " + Hex(kPeerNumber) + "\n"
+           "expect field T_FC_TRADE_OK_TRADE\n"
+           "send field T_FC_TRADE_OK_TRADE_NOTIFY " + Hex(kOwnNumber) + "\n"
+           "send field T_FC_TRADE_OK_TRADE_OK 00000000\n" +
+           "send field T_FC_TRADE_UPDATE_ITEM_COUNT " + Hex(kCards) + Hex(int32_t{3}) + "03000000\n"
+           "send field T_FC_TRADE_INSERT_ITEM 00000000 03 000000" + RecordHex(0, kOfferedGun, 7001000, 1, 102) + "\n";
+}
+
+// A consignment list entry as the server inserts it.
+std::vector<uint8_t> AuctionEntry(uint8_t kind, const char* name, uint64_t unique, uint32_t number, int32_t price)
+{
+    ITEM_INSTANCE record{};
+    record.UniqueNumber = unique;
+    record.ItemNum = number;
+    record.CurrentCount = 1;
+    orv::ByteWriter entry;
+    entry.write(kind).writeFixedString(name, 20).pad(3).writeBytes(&record, 96);
+    entry.write(price).write(int32_t{11}).write(int32_t{12}).pad(4);
+    return entry.release();
+}
+
+std::string Send(const char* type, const std::vector<uint8_t>& body)
+{
+    return std::string("send field ") + type + " " + Hex(body.data(), body.size()) + "\n";
 }
 
 const std::string kConsignmentScript =
@@ -168,5 +236,182 @@ TEST_F(ClientAgainstServer, ItemsArriveStackMoveAndAreUsedThenShopTradeAndConsig
     see.write(uint32_t{77}).pad(4).write(kOfferedGun).write(uint32_t{7001000}).write(int32_t{1});
     EXPECT_EQ(Bodies(T_FC_TRADE_SEE_ITEM), std::vector<std::vector<uint8_t>>{see.bytes()});
     EXPECT_EQ(g_ItemWindows.m_nMoney, 1100) << "the purchase's money after the sale's";
+    g_ItemWindows = CItemWindows{};
+}
+
+TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmentListArrives)
+{
+    enum
+    {
+        kStart,
+        kTrading,
+        kBuying,
+        kListing,
+        kRegistering,
+        kDone
+    } phase = kStart;
+    std::vector<std::string> calls;
+    std::vector<std::vector<uint8_t>> listed;
+    std::vector<std::pair<int, ITEM_INSTANCE>> offers;
+    bool offered = false, agreed = false, relisted = false;
+    BOOL requestsAfterBuy = FALSE;
+    int32_t cardsAfterTrade = -1;
+    std::vector<std::string> lines;
+    const std::vector<uint8_t> firstEntry = AuctionEntry(0, "飞行员", 0x0000000300000005, 7001000, 5000);
+    const std::vector<uint8_t> secondEntry = AuctionEntry(0, "飞行员", 0x0000000300000006, 7002000, 700);
+    const std::vector<uint8_t> gunEntry = AuctionEntry(0, "飞行员", kGun, 7001000, 4200);
+    orv::ByteWriter enchant;
+    enchant.write(uint8_t{0}).pad(7).write(uint64_t{0x0000000300000005}).pad(4).write(int32_t{7003000});
+    auto seen = [&](const char* name) { return std::count(calls.begin(), calls.end(), name); };
+    Run(
+        [&](CTestApplication& app)
+        {
+            if (!g_pGameMain && g_pInterface) g_pInterface->CreateGameWindows();
+            ASSERT_NE(g_pGameMain, nullptr);
+            for (HANDLER_CALL& call : TakeHandlerCalls())
+            {
+                calls.push_back(call.handler);
+                if (call.handler == "CConsignmentShopWindow::AddItem") listed.push_back(call.body);
+            }
+            CItemStore* store = app.GetItemStore();
+            std::string error;
+            switch (phase)
+            {
+            case kStart:
+            {
+                calls.clear(); // calls noted before this run
+                listed.clear();
+                StartFlying(app);
+                g_ItemWindows = CItemWindows{};
+                g_pMyGear->m_Character.CharacterUniqueNumber = kOwnNumber;
+                const std::string list = RecordHex(18, kMoney, 7000022, 1000, 99) +
+                                         RecordHex(0, kGun, 7001000, 1, 100) + RecordHex(21, kCards, 7003000, 5, 101);
+                ASSERT_TRUE(server->AddSteps("send field T_FC_STORE_PUT_ITEM_HEADER 00000000 00 000000\n"
+                                             "send field T_FC_STORE_PUT_ITEM " + Hex(uint32_t{3 * 96}) + list + "\n"
+                                             "send field T_FC_STORE_PUT_ITEM_DONE 00000000 00 000000\n" +
+                                                 AcceptedTradeScript(),
+                                             error))
+                    << error;
+                // The player menu's trade command names the scripted pilot.
+                WindowSends(T_FC_TRADE_REQUEST_TRADE, orv::ByteWriter{}.writeFixedString("对手", 20));
+                phase = kTrading;
+                break;
+            }
+            case kTrading:
+                if (!offered && seen("CGameMain::OpenInventory"))
+                {
+                    WindowSends(T_FC_TRADE_TRANS_ITEM, Transfer(kOwnNumber, kCards, 7003000, 2)); // two cards
+                    offered = true;
+                }
+                if (!agreed && g_pGameMain->m_pTradeWindow->m_nLastConfirmed == kPeerNumber)
+                {
+                    offers = g_ItemWindows.m_TradeItems;
+                    WindowSends(T_FC_TRADE_OK_TRADE, orv::ByteWriter{}.write(kOwnNumber)); // box 19 confirmed
+                    agreed = true;
+                }
+                if (!store->FindItemByUID(kOfferedGun) || store->FindItemByUID(kCards)->CurrentCount != 3) break;
+                cardsAfterTrade = store->FindItemByUID(kCards)->CurrentCount;
+                // A shop: the window clears the request-allowed word and buys one armour.
+                g_ItemWindows.m_nBuildingKind = 2;
+                g_ItemWindows.m_nBuildingIndex = 0x1234;
+                g_ItemWindows.m_BuildingWindows = {2};
+                app.SetRequestEnable(FALSE);
+                WindowSends(T_FC_SHOP_BUY_ITEM, orv::ByteWriter{}.write(int32_t{0x1234}).write(7002000).write(1));
+                ASSERT_TRUE(server->AddSteps("expect field T_FC_SHOP_BUY_ITEM\n"
+                                             "send field T_FC_SHOP_BUY_ITEM_OK " + Hex(int32_t{400}) +
+                                                 Hex(int32_t{96}) + RecordHex(16, kBoughtArmour, 7002000, 1, 99) + "\n",
+                                             error))
+                    << error;
+                phase = kBuying;
+                break;
+            case kBuying:
+                if (!store->FindItemByUID(kBoughtArmour)) break;
+                requestsAfterBuy = app.GetRequestEnable();
+                // The consignment shop opens on the pilot's own list.
+                g_ItemWindows.m_nBuildingKind = 15;
+                g_ItemWindows.m_BuildingWindows = {15};
+                WindowSends(T_FC_AUCTION_GET_ITEM_LIST, orv::ByteWriter{}.write(kOwnNumber).write(0));
+                ASSERT_TRUE(server->AddSteps("expect field T_FC_AUCTION_GET_ITEM_LIST\n" +
+                                                 Send("T_FC_AUCTION_INSERT_ITEM", firstEntry) +
+                                                 Send("T_FC_AUCTION_INSERT_ITEM", secondEntry) +
+                                                 Send("T_FC_AUCTION_PUT_ENCHANT", enchant.bytes()),
+                                             error))
+                    << error;
+                phase = kListing;
+                break;
+            case kListing:
+            {
+                if (!seen("CConsignmentShopWindow::PutEnchant")) break;
+                // The gun is put up for 4200 SPI through the price box.
+                CMessageBoxManager& boxes = g_pGameMain->m_MessageBoxManager;
+                boxes.AddMessageBox("请输入放到物品寄卖商店的价格[价格:(SPI)]", 47, static_cast<int32_t>(kGun));
+                boxes.GetBoxes().back()->m_nNumber = 4200;
+                boxes.GetBoxes().back()->OnConfirm(0);
+                boxes.CloseBox(47);
+                ASSERT_TRUE(server->AddSteps("expect field T_FC_AUCTION_REGISTER_ITEM\n"
+                                             "send field T_FC_AUCTION_REGISTER_ITEM_OK " + Hex(kGun) + "\n"
+                                             "expect field T_FC_AUCTION_GET_ITEM_LIST\n" +
+                                                 Send("T_FC_AUCTION_INSERT_ITEM", gunEntry),
+                                             error))
+                    << error;
+                phase = kRegistering;
+                break;
+            }
+            case kRegistering:
+                if (!relisted && seen("CConsignmentShopWindow::SendGetItemList"))
+                {
+                    WindowSends(T_FC_AUCTION_GET_ITEM_LIST, orv::ByteWriter{}.write(kOwnNumber).write(0));
+                    relisted = true;
+                }
+                if (listed.size() < 3) break;
+                for (const auto& line : g_pGameMain->m_pChatWindow->m_Lines) lines.push_back(line.text);
+                phase = kDone;
+                Close(app);
+                break;
+            case kDone:
+                break;
+            }
+        });
+    EXPECT_FALSE(timedOut);
+    EXPECT_TRUE(boxes.empty());
+
+    // The trade: accepted, both offers shown (the own two cards, the peer's gun), agreed and done.
+    ASSERT_EQ(offers.size(), 2u);
+    EXPECT_EQ(offers[0].first, 1);
+    EXPECT_EQ(offers[0].second.UniqueNumber, kCards);
+    EXPECT_EQ(offers[0].second.CurrentCount, 2);
+    EXPECT_EQ(offers[1].first, 0);
+    EXPECT_EQ(offers[1].second.UniqueNumber, kOfferedGun);
+    EXPECT_EQ(cardsAfterTrade, 3);
+    EXPECT_EQ(seen("CTradeWindow::OnAcceptTrade"), 1);
+    EXPECT_EQ(seen("CTradeWindow::AddItemEnchant"), 1);
+    EXPECT_EQ(seen("CTradeWindow::OnTradeOk"), 1);
+    std::vector<std::string> flowLines;
+    for (const std::string& line : lines)
+        if (line == "接受对方的交易" || line == "交易完成" || line == "已登录道具拍卖目录") flowLines.push_back(line);
+    EXPECT_EQ(flowLines, (std::vector<std::string>{"接受对方的交易", "交易完成", "已登录道具拍卖目录"}));
+    EXPECT_TRUE(g_ItemWindows.m_TradeItems.empty());
+
+    // The requests, byte for byte.
+    EXPECT_EQ(Bodies(T_FC_TRADE_REQUEST_TRADE),
+              std::vector<std::vector<uint8_t>>{orv::ByteWriter{}.writeFixedString("对手", 20).release()});
+    EXPECT_EQ(Bodies(T_FC_TRADE_TRANS_ITEM),
+              std::vector<std::vector<uint8_t>>{Transfer(kOwnNumber, kCards, 7003000, 2).release()});
+    EXPECT_EQ(Bodies(T_FC_TRADE_SEE_ITEM),
+              std::vector<std::vector<uint8_t>>{Transfer(kPeerNumber, kOfferedGun, 7001000, 1).release()});
+    EXPECT_EQ(Bodies(T_FC_TRADE_OK_TRADE), (std::vector<std::vector<uint8_t>>{{100, 0, 0, 0}}));
+    EXPECT_TRUE(Bodies(T_FC_TRADE_REJECT_TRADE).empty());
+
+    // The shop: the buy request, the money and the requests allowed again.
+    EXPECT_EQ(Bodies(T_FC_SHOP_BUY_ITEM),
+              (std::vector<std::vector<uint8_t>>{{0x34, 0x12, 0, 0, 0x90, 0xD7, 0x6A, 0, 1, 0, 0, 0}}));
+    EXPECT_TRUE(requestsAfterBuy);
+    EXPECT_EQ(g_ItemWindows.m_nMoney, 400);
+
+    // The consignment shop: the entries as they came, the list asked for twice, the gun registered.
+    EXPECT_EQ(listed, (std::vector<std::vector<uint8_t>>{firstEntry, secondEntry, gunEntry}));
+    const std::vector<uint8_t> ownList = {100, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(Bodies(T_FC_AUCTION_GET_ITEM_LIST), (std::vector<std::vector<uint8_t>>{ownList, ownList}));
+    EXPECT_EQ(Bodies(T_FC_AUCTION_REGISTER_ITEM), (std::vector<std::vector<uint8_t>>{{2, 0, 0, 0, 0x68, 0x10, 0, 0}}));
     g_ItemWindows = CItemWindows{};
 }

@@ -4,6 +4,8 @@
 
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "windows/items/ItemWindows.h"
+#include "world/SkillFixture.h"
 
 namespace
 {
@@ -227,4 +229,28 @@ TEST_F(ItemStoreHandlers, DeletionsAndMovesBetweenInventoryAndWarehouse)
     gone.write(uint64_t{50}).write(uint8_t{0}).pad(7);
     app->FieldSocketStoreDeleteItem(gone.release());
     EXPECT_EQ(Store().FindItemByUID(50), nullptr);
+}
+
+TEST_F(ItemStoreHandlers, QuickSlotsTakeTheStoreItemElseTheOwnSkillElseKeepTheirEntry)
+{
+    constexpr int32_t kSkill = 7820010;
+    Store().AddItemFromRecord(Record(21, 31, kCard, 3), 0);
+    PutSkillInfo(kSkill, 1);
+    ASSERT_NE(OwnSkill(*g_pMyGear->m_pSkillManager, kSkill, 0x4400), nullptr);
+    g_ItemWindows.m_QuickSlotUniques[30] = 0x77;
+    orv::ByteWriter slots;
+    for (int row = 0; row < 3; ++row)
+    {
+        slots.pad(4);
+        for (int slot = 0; slot < 10; ++slot)
+            slots.write(row == 0 && slot == 0 ? int32_t{kCard} : row == 1 && slot == 2 ? kSkill
+                                                            : row == 2 && slot == 9 ? int32_t{7999999}
+                                                                                    : int32_t{0});
+    }
+    app->FieldSocketStoreRequestQuickslotOK(slots.release());
+    EXPECT_EQ(g_ItemWindows.m_QuickSlotItems[1][2], kSkill);
+    EXPECT_EQ(g_ItemWindows.m_QuickSlotUniques[1], 31u);
+    EXPECT_EQ(g_ItemWindows.m_QuickSlotUniques[13], 0x4400u) << "the own skill of that number";
+    EXPECT_EQ(g_ItemWindows.m_QuickSlotUniques[30], 0x77u) << "neither: the entry stays";
+    g_ItemWindows = CItemWindows{};
 }

@@ -11,6 +11,7 @@
 #include "world/DropItem.h"
 #include "world/WorldEffects.h"
 #include "world/Mine.h"
+#include "world/SkillFixture.h"
 #include "world/MyGear.h"
 
 #include <cstdlib>
@@ -125,6 +126,15 @@ TEST_F(ItemUse, EnergyRowsPlayOnlyForPairsThatAreNotFull)
     own.CurrentHP = 100;
     app->FieldSocketItemUseEnergyOK(body);
     EXPECT_TRUE(EffectsShown(TakeHandlerCalls()).empty());
+
+    // A skill in use that refills the shield itself (parameter type 175) keeps the shield row off.
+    PutSkillInfo(7820040, 1, [](ITEM_INFO& info) { info.ParamKind[0] = 175; });
+    CSkillManager& skills = *g_pMyGear->m_pSkillManager;
+    skills.ListUsingSkill(OwnSkill(skills, 7820040));
+    own.CurrentHP = 10;
+    own.CurrentDP = 40;
+    app->FieldSocketItemUseEnergyOK(body);
+    EXPECT_EQ(EffectsShown(TakeHandlerCalls()), std::vector<int32_t>{1100022});
 }
 
 TEST_F(ItemUse, RandomBoxesAndMixingReportTheirResults)

@@ -73,3 +73,36 @@ TEST_F(HandlerTest, TradeRequestsFromRejectedNamesAreRefusedWithoutALine)
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("\\y拒绝交易状态 \\y已拒绝和Rival的交易", 0xFFB4FF)});
     g_pGameOptionTable = saved;
 }
+
+TEST_F(HandlerTest, ATradeBackCountRestoresTheOwnOfferNeverThePeers)
+{
+    ITEM_INSTANCE cards{};
+    cards.Kind = 21;
+    cards.UniqueNumber = 31;
+    cards.ItemNum = 7003000;
+    cards.CurrentCount = 5;
+    cards.ItemWindowIndex = 100;
+    app->GetItemStore()->AddItemFromRecord(cards, 0);
+    ITEM_INSTANCE offered = cards;
+    offered.CurrentCount = 2;
+    orv::ByteWriter seen;
+    seen.pad(4).writeBytes(&offered, 96);
+    app->FieldSocketTradeSeeItemOK(seen.release());
+    ITEM_INSTANCE gun{};
+    gun.UniqueNumber = 32;
+    gun.ItemNum = 7001000;
+    gun.CurrentCount = 1;
+    orv::ByteWriter trans;
+    trans.write(uint32_t{77}).pad(4).writeBytes(&gun, 96).write(int32_t{0}).pad(4);
+    app->FieldSocketTradeTransItemOK(trans.release());
+
+    app->FieldSocketStoreDeleteItem(orv::ByteWriter{}.write(uint64_t{31}).pad(8).release());
+    ASSERT_EQ(app->GetItemStore()->FindItemByUID(31), nullptr);
+    for (uint64_t unique : {uint64_t{32}, uint64_t{31}})
+        app->FieldSocketStoreUpdateItemCount(
+            orv::ByteWriter{}.write(unique).write(int32_t{2}).write(uint8_t{3}).pad(3).release());
+    EXPECT_EQ(app->GetItemStore()->FindItemByUID(32), nullptr) << "the peer's offer is not ours";
+    ASSERT_NE(app->GetItemStore()->FindItemByUID(31), nullptr);
+    EXPECT_EQ(app->GetItemStore()->FindItemByUID(31)->CurrentCount, 2);
+    g_ItemWindows = CItemWindows{};
+}

@@ -2,12 +2,15 @@
 // channel: call, answer, hang up, a busy callee, a foreign sender ignored and the program dropped.
 #include "HandlerFixture.h"
 
+#include "handlers/ArenaManager.h"
 #include "net/VoiceProtocol.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "ui/Interface.h"
 #include "voicestandin/VoiceStandIn.h"
 #include "windows/hud/GameMain.h"
+#include "windows/social/CommunityWindow.h"
+#include "world/Formation.h"
 
 #include <csignal>
 #include <sys/socket.h>
@@ -130,4 +133,66 @@ TEST_F(VoiceCallTest, ForeignSendersAreIgnoredAndADroppedProgramEndsTheCall)
     EXPECT_EQ(app->IsVoiceCaller(), 0);
     app->RequestVoiceCall("Peer");
     EXPECT_EQ(app->GetVoiceCallState(), 6);
+}
+
+TEST_F(VoiceCallTest, ChatCommandsAskOpenAndEndByTheCallStateAndTheOwnRank)
+{
+    ASSERT_TRUE(PumpUntilState(0));
+    using Command = CClientApplication::VOICE_CHAT_COMMAND;
+    CGuildWindow& guild = *g_pGameMain->m_pCommunityWindow->m_pGuildWindow;
+    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    CFormation& formation = *g_pMyGear->m_pFormation;
+    const uint64_t formationNumber = 0x0000000600000005ull; // led by the own pilot
+    formation.OnCreateOk(std::span(reinterpret_cast<const uint8_t*>(&formationNumber), sizeof(formationNumber)));
+    auto lines = [&]
+    {
+        std::vector<std::string> texts;
+        for (const CChatWindow::LINE& line : g_pGameMain->m_pChatWindow->m_Lines) texts.push_back(line.text);
+        g_pGameMain->m_pChatWindow->m_Lines.clear();
+        return texts;
+    };
+    lines();
+
+    // In the arena every command only says so.
+    app->GetArenaManager()->SetState(ARENA_STATE_PLAYING);
+    app->RunVoiceChatCommand(Command::VOICE_COMMAND_FORMATION_CALL);
+    app->RunVoiceChatCommand(Command::VOICE_COMMAND_CALL, "Peer");
+    EXPECT_EQ(lines(), (std::vector<std::string>{"无法在阿雷纳使用。", "无法在阿雷纳使用。"}));
+    EXPECT_EQ(app->GetVoiceCallState(), 0);
+    app->GetArenaManager()->SetState(ARENA_STATE_NONE);
+
+    // An officer may not open the guild call; the formation master is asked first.
+    guild.m_nOwnRank = 2;
+    app->RunVoiceChatCommand(Command::VOICE_COMMAND_GUILD_CALL);
+    EXPECT_EQ(lines(), std::vector<std::string>{"正在通话中"});
+    EXPECT_FALSE(HasGameBox(54));
+    app->RunVoiceChatCommand(Command::VOICE_COMMAND_FORMATION_CALL);
+    EXPECT_TRUE(HasGameBox(51));
+    EXPECT_EQ(app->GetVoiceCallState(), 1);
+    EXPECT_EQ(app->IsVoiceCaller(), 1);
+    app->RunVoiceChatCommand(Command::VOICE_COMMAND_FORMATION_CALL);
+    EXPECT_EQ(lines(), std::vector<std::string>{"正在通话中"}) << "one call at a time";
+
+    // A running guild call: "/结束通话" leaves it alone; the master's "/结束军团通话" ends it.
+    app->SetVoiceCall(5, 0);
+    guild.SetVoiceCall(1);
+    guild.m_nOwnRank = 1;
+    app->RunVoiceChatCommand(Command::VOICE_COMMAND_END_CALL);
+    EXPECT_EQ(app->GetVoiceCallState(), 5);
+    app->RunVoiceChatCommand(Command::VOICE_COMMAND_END_FORMATION_CALL);
+    EXPECT_EQ(app->GetVoiceCallState(), 5) << "no formation call runs";
+    app->RunVoiceChatCommand(Command::VOICE_COMMAND_END_GUILD_CALL);
+    EXPECT_EQ(app->GetVoiceCallState(), 0);
+    EXPECT_EQ(guild.IsVoiceCall(), 0);
+    EXPECT_EQ(lines(), std::vector<std::string>{"结束军团通话"});
+
+    // A one-to-one call ends with "/结束通话"; before the voice program is there nothing is asked.
+    app->SetVoiceCall(5, 1);
+    app->RunVoiceChatCommand(Command::VOICE_COMMAND_END_CALL);
+    EXPECT_EQ(app->GetVoiceCallState(), 0);
+    EXPECT_EQ(app->IsVoiceCaller(), 0);
+    app->SetVoiceCall(6, 0);
+    app->RunVoiceChatCommand(Command::VOICE_COMMAND_GUILD_CALL);
+    EXPECT_EQ(lines(), std::vector<std::string>{"无法通信状态"});
+    CloseGameBox(51);
 }

@@ -481,6 +481,7 @@ TEST_F(VoiceBoxBodies, CallsSendTheirMessagesAndSteerTheVoiceProgram)
 {
     CGameMain gameMain;
     gameMain.m_pCommunityWindow->m_pGuildWindow->SetVoiceCall(1);
+    gameMain.m_pCommunityWindow->m_pGuildWindow->m_nOwnRank = 1;
     if (!gear.m_pFormation) gear.m_pFormation = std::make_unique<CFormation>();
     CFormation& formation = *gear.m_pFormation;
     const uint64_t number = 0x0000000600000005ull; // led by the own pilot
@@ -525,6 +526,19 @@ TEST_F(VoiceBoxBodies, CallsSendTheirMessagesAndSteerTheVoiceProgram)
     EXPECT_EQ(guildJoin->first, voice::PackVoiceData(0xA3, voice::kGroup, 0));
     EXPECT_EQ(guildJoin->second, Cat({Le(42u), Name("Ace"), Le(77u)}));
     EXPECT_EQ(app->GetVoiceGroupKind(), 2);
+}
+
+TEST_F(VoiceBoxBodies, OnlyTheGuildMasterOpensTheGuildCall)
+{
+    CGameMain gameMain;
+    CGuildWindow& guild = *gameMain.m_pCommunityWindow->m_pGuildWindow;
+    guild.m_nOwnRank = 2;
+    Run(54, 0, nullptr);
+    EXPECT_EQ(app->GetVoiceGroupKind(), 0);
+    guild.m_nOwnRank = 1; // no guild call flagged yet: the master opens one
+    ExpectBodies({{54, 0, 0, 0, 0, 0, nullptr, I, voice::kIMGroupOpen, {0}}});
+    EXPECT_EQ(app->GetVoiceGroupKind(), 2);
+    EXPECT_EQ(main->Received(ServerChannel::IM).size(), 1u) << "the officer's confirmation sent nothing";
 }
 
 TEST_F(VoiceBoxBodies, NamedRequestsFindTheCraftInTheScene)

@@ -52,7 +52,7 @@ public:
     std::vector<std::pair<uint64_t, int32_t>> m_PersonalShopListed;
     // The chat window's trade-acceptance word ("/拒绝交易" clears it).
     int m_nTradeAcceptance = 1;
-    // The trade window's copies of the offered items: side 0 the own, 1 the partner's.
+    // The trade window's copies of the offered items: side 1 the own, 0 the partner's.
     std::vector<std::pair<int, ITEM_INSTANCE>> m_TradeItems;
     // The quick-slot record of the character environment: item numbers by row and slot, unique
     // numbers by slot index 1 to 30.

@@ -1,0 +1,100 @@
+// The chat window's voice commands: the call state, the own formation role and guild rank decide
+// whether a request goes out, a box asks first, or a line says why not.
+#include "app/ClientApplication.h"
+
+#include "handlers/ArenaManager.h"
+#include "handlers/ChatLines.h"
+#include "handlers/GuildAccess.h"
+#include "net/IMSocketManager.h"
+#include "net/VoiceProtocol.h"
+#include "windows/hud/GameMain.h"
+#include "windows/social/GuildWindow.h"
+#include "world/Formation.h"
+#include "world/MyGear.h"
+
+using namespace voice;
+
+namespace
+{
+constexpr int kCallBoxSeconds = 30;
+
+CFormation* OwnFormation()
+{
+    return g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
+}
+
+bool FormationCallFlagged()
+{
+    const CFormation* formation = OwnFormation();
+    return formation && formation->m_bVoiceCall;
+}
+
+bool GuildCallFlagged()
+{
+    const CGuildWindow* guild = GuildWindow();
+    return guild && guild->IsVoiceCall();
+}
+
+// The formation master, or the guild master.
+bool LeadsGroup(bool formation)
+{
+    if (formation) return OwnFormation() && OwnFormation()->GetOwnRole() == 1;
+    return GuildWindow() && GuildWindow()->m_nOwnRank == 1;
+}
+} // namespace
+
+void CClientApplication::RunVoiceChatCommand(VOICE_CHAT_COMMAND command, const char* name)
+{
+    if (GetArenaState() == ARENA_STATE_PLAYING) return AddVoiceLine(*this, "无法在阿雷纳使用。");
+    const bool formation = command == VOICE_COMMAND_FORMATION_CALL || command == VOICE_COMMAND_END_FORMATION_CALL;
+    switch (command)
+    {
+    case VOICE_COMMAND_CALL:
+        RequestVoiceCall(name);
+        return;
+    case VOICE_COMMAND_FORMATION_CALL:
+    case VOICE_COMMAND_GUILD_CALL:
+        if (m_nVoiceCallState == 0 && LeadsGroup(formation) && !FormationCallFlagged() && !GuildCallFlagged())
+        {
+            if (g_pGameMain)
+                g_pGameMain->m_MessageBoxManager.AddMessageBox(formation ? "要进行编队间的通话吗?" : "要进行军团通话吗?",
+                                                               formation ? 51 : 54, 0, 0, kCallBoxSeconds);
+            m_bVoiceCaller = 1;
+            m_nVoiceCallState = 1;
+            return;
+        }
+        AddVoiceLine(*this, m_nVoiceCallState == 6 ? "无法通信状态" : "正在通话中");
+        return;
+    case VOICE_COMMAND_END_FORMATION_CALL:
+    case VOICE_COMMAND_END_GUILD_CALL:
+    {
+        if (m_nVoiceCallState == 0 || !(formation ? FormationCallFlagged() : GuildCallFlagged())) return;
+        // Only the opener ends the call for everyone; the others leave it.
+        if (LeadsGroup(formation) && m_pIMSocketManager)
+        {
+            const uint8_t kind = formation ? kKindFormation : 0;
+            m_pIMSocketManager->SendMsg(kIMGroupEnd, &kind, sizeof(kind));
+        }
+        SendVoiceCommand(kCommandHangUp, 0);
+        m_nVoiceCallState = 0;
+        m_bVoiceCaller = 0;
+        if (formation)
+        {
+            OwnFormation()->m_bVoiceCall = 0;
+            AddVoiceLine(*this, "结束编队通话");
+            return;
+        }
+        GuildWindow()->SetVoiceCall(0);
+        AddVoiceLine(*this, "结束军团通话");
+        if (g_pMyGear) GuildWindow()->ClearMemberVoiceByName(g_pMyGear->m_Character.CharacterName);
+        return;
+    }
+    case VOICE_COMMAND_END_CALL:
+        if (m_nVoiceCallState == 0 || FormationCallFlagged() || GuildCallFlagged()) return;
+        if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(kIMHangUp, &m_nVoiceCallId, sizeof(m_nVoiceCallId));
+        SendVoiceCommand(kCommandHangUp, 0);
+        m_nVoiceCallState = 0;
+        m_bVoiceCaller = 0;
+        return;
+    }
+}
