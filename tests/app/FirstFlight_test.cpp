@@ -9,6 +9,7 @@
 #include "engine/TerrainMap.h"
 #include "platform/Cursor.h"
 #include "platform/D3DXTexture.h"
+#include "platform/InputTranslate.h"
 #include "samplecontent/SampleContent.h"
 #include "windows/select/CharacterSelectWindow.h"
 
@@ -55,9 +56,11 @@ float RightTurn(const D3DXVECTOR3& from, const D3DXVECTOR3& to)
 
 TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleMap)
 {
-    constexpr int kStraightFrames = 45, kFlightFrames = 120; // frames of 33 ms
+    // Frames of 33 ms: straight on, then D held for a second, then the cursor to the right.
+    constexpr int kStraightFrames = 45, kSlideFrames = 30, kFlightFrames = 120;
     int phase = 0, flownFrames = 0;
-    D3DXVECTOR3 start{}, startHeading{}, straightHeading{}, end{}, endHeading{};
+    D3DXVECTOR3 start{}, startHeading{}, straightHeading{}, slideStart{}, slideEnd{}, end{}, endHeading{};
+    std::vector<uint32_t> beforeSlide, afterSlide;
     float lowestClearance = 1e9f;
     std::vector<uint32_t> picture;
     UINT width = 0, height = 0;
@@ -104,9 +107,19 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
                           const D3DXVECTOR3& pos = g_pMyGear->m_vPos;
                           lowestClearance = std::min(lowestClearance,
                                                      pos.y - g_pScene->m_pTerrain->GetHeight(pos.x, pos.y, pos.z));
-                          if (++flownFrames == kStraightFrames)
+                          ++flownFrames;
+                          if (flownFrames == kStraightFrames)
                           {
                               straightHeading = g_pMyGear->m_vForward;
+                              slideStart = pos;
+                              beforeSlide = ReadBackBuffer(self, width, height);
+                              orv::InjectKey("D", orv::KeyAction::Down); // the craft slides to its right
+                          }
+                          if (flownFrames == kStraightFrames + kSlideFrames)
+                          {
+                              orv::InjectKey("D", orv::KeyAction::Up);
+                              slideEnd = pos;
+                              afterSlide = ReadBackBuffer(self, width, height);
                               PlaceCursor(self, 812, 384); // to the right of the centre: a right turn
                           }
                           if (flownFrames < kFlightFrames)
@@ -136,10 +149,16 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
     EXPECT_GT(lowestClearance, 10.0f) << "the craft stayed above the ground";
     EXPECT_NEAR(RightTurn(startHeading, straightHeading), 0.0f, 0.01f) << "a centred cursor keeps the heading";
     EXPECT_GT(RightTurn(straightHeading, endHeading), 0.2f) << "a cursor right of the centre turns right";
+    const D3DXVECTOR3 slide = slideEnd - slideStart;
+    EXPECT_GT(RightTurn(straightHeading, slide), 5.0f) << "holding D for a second slides the craft to its right";
 
     if (picture.empty()) GTEST_SKIP() << "no readable GL back buffer on the offscreen window";
     std::set<uint32_t> colours;
     for (UINT y = 0; y < height; y += 4)
         for (UINT x = 0; x < width; x += 4) colours.insert(picture[size_t(y) * width + x] & 0xFFFFFF);
     EXPECT_GT(colours.size(), 20u) << "the field's picture is blank";
+    ASSERT_EQ(beforeSlide.size(), afterSlide.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < beforeSlide.size(); ++i) changed += (beforeSlide[i] & 0xFFFFFF) != (afterSlide[i] & 0xFFFFFF);
+    EXPECT_GT(changed, beforeSlide.size() / 20) << "the terrain moved under the craft between the two pictures";
 }
