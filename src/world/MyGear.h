@@ -666,7 +666,6 @@ public:
     int32_t m_bInSafeZone = 0;    // near a warp gate where attacks are refused
     int32_t m_bTargetKey = 0;     // the target key was pressed; the safe-zone notice clears it
     int32_t m_bTargetTracking = 0;
-    int32_t m_nLastHitArc = -1;   // the hit-direction arc the last shot from behind lit
 
     // What the least forms of later steps keep for the interface and its tests.
     int32_t m_bShopSkillRunning = 0;
