@@ -4,10 +4,13 @@
 #include "OwnCraftFixture.h"
 #include "SkillFixture.h"
 
+#include "engine/UnitFixtures.h"
 #include "net/MessageTypes.h"
 #include "ui/MessageList.h"
+#include "windows/items/TimedItemWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "world/Formation.h"
+#include "world/OtherGear.h"
 
 #include <cstring>
 #include <string>
@@ -198,6 +201,8 @@ TEST_F(OwnSkills, ARefusedStartNamesItsCauseAndLeavesNoTrace)
          "技能无法使用"},
         {"no shop skill on a city map", 7811111, {}, [](CMyGear& g, CSkillManager&) { g.m_Character.MapIndex = 2003; },
          nullptr},
+        {"member summon on an event map", 7811121, [](ITEM_INFO& i) { i.ParamKind[0] = 149; },
+         [](CMyGear& g, CSkillManager&) { g.m_Character.MapIndex = kEventMap; }, "活动地图无法使用S7811121技能"},
     };
     for (const auto& c : cases)
     {
@@ -416,4 +421,74 @@ TEST_F(OwnSkills, APickWithinFiftyPixelsOfTheOwnCraftTargetsItElseTheSkillIsCanc
         }
         Skills().CancelSkillTarget(c.number);
     }
+}
+
+TEST_F(OwnSkills, ASkillInUseKeepsItsTimedEntryUntilItEnds)
+{
+    ASSERT_NE(g_pTimedItemWindow, nullptr);
+    CTimedItemWindow& window = *g_pTimedItemWindow;
+    // With a cast time the entry comes at the start; without one when the skill becomes active.
+    CSkill* cast = Own(7830021, SKILL_KIND_FORMATION, [](ITEM_INFO& i) { i.StartupTime = 400; });
+    Skills().UseSkill(cast);
+    EXPECT_TRUE(window.HasEntry(7830021));
+    CSkill* timed = Own(7812031, SKILL_KIND_DURATION,
+                        [](ITEM_INFO& i)
+                        {
+                            i.Time = 1000;
+                            i.ReattackTime = 1000;
+                        });
+    Skills().UseSkill(timed);
+    EXPECT_FALSE(window.HasEntry(7812031));
+    Tick(0);
+    Tick(0);
+    timed->Activate();
+    EXPECT_TRUE(window.HasEntry(7812031));
+    // Its active time over, the entry goes; the party end takes the other.
+    Tick(1000);
+    EXPECT_EQ(timed->m_nState, SKILL_STATE_ENDED);
+    EXPECT_FALSE(window.HasEntry(7812031));
+    Skills().CancelPartySkills();
+    EXPECT_FALSE(window.HasEntry(7830021));
+}
+
+TEST_F(OwnSkills, AnEnemyOnlySkillTakesTheOtherNationAndTheDuelAndGuildWarOpponentsOfTheOwn)
+{
+    constexpr uint16_t kCraft = 0x0207;
+    COtherGear* craft = g_pScene->m_OtherGears[kCraft] = MakeUnit<COtherGear>(kCraft).release();
+    craft->m_bInSight = 1;
+    craft->m_nScreenX = 300;
+    craft->m_nScreenY = 150;
+    gear->m_nScreenX = -1;
+    gear->m_ptCursor = POINT{300, 150};
+    const struct
+    {
+        const char* name;
+        uint8_t influence;
+        int32_t flags; // on both craft
+        uint16_t target;
+    } cases[] = {
+        {"own nation", 2, 0, 0},
+        {"other nation", 4, 0, kCraft},
+        {"duel opponent", 2, UNIT_FLAG_DUEL, kCraft},
+        {"guild-war opponent", 2, UNIT_FLAG_GUILD_WAR, kCraft},
+    };
+    int32_t number = 7811201;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        craft->m_Record.InfluenceType = c.influence;
+        craft->m_nStateFlags = c.flags;
+        gear->m_nStateFlags = c.flags;
+        CSkill* skill = Own(number, SKILL_KIND_TIMED, [](ITEM_INFO& i) { SetSkillKind(i, SKILL_KIND_TIMED, 24); });
+        Skills().UseSkill(skill);
+        EXPECT_EQ(Skills().CheckTarget(), c.target ? 1 : 0);
+        EXPECT_EQ(Skills().m_nTargetIndex, c.target);
+        if (!c.target)
+        {
+            EXPECT_EQ(LastLine(), "[S" + std::to_string(number) + "]技能不能使用在自己势力");
+        }
+        Skills().CancelSkillTarget(number);
+        number += 10;
+    }
+    gear->m_nStateFlags = 0;
 }
