@@ -28,6 +28,7 @@
 #include "support/SoundFixtures.h"
 #include "windows/war/Tutorial.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -757,6 +758,38 @@ TEST_F(Weapons, ShotsOnTheOwnCraftFromBehindLightTheHitDirectionAndProtectedLess
     uint16_t target;
     std::memcpy(&target, finds[0].data() + 2 + 10, 2);
     EXPECT_EQ(target, 10002) << "only the hit on another unit is reported";
+}
+
+TEST_F(Weapons, AnObjectShotBlastHitsEveryCraftWithinItsRangeAndAnUnknownItemIsLeftOut)
+{
+    constexpr uint32_t kBlast = 7100090;
+    ITEM_INFO blast = *MakeWeapon(kBlast, 0, 105, 1, 1);
+    blast.Range = 200;
+    g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&blast), ITEM_INFO_SENT_SIZE});
+    for (const auto& [index, z] : {std::pair{uint16_t{0x0301}, 150.0f}, std::pair{uint16_t{0x0302}, 250.0f}})
+    {
+        COtherGear* craft = g_pScene->m_OtherGears[index] = MakeUnit<COtherGear>(index).release();
+        craft->m_vPos = gear->m_vPos + D3DXVECTOR3(0.0f, 0.0f, z);
+    }
+    auto hits = [] {
+        std::vector<const CUnit*> targets;
+        for (const CSceneNode* child = g_pScene->m_pWeaponObjects->m_pChild; child; child = child->m_pNext)
+            targets.push_back(static_cast<const CObjectShot*>(child)->GetTarget());
+        std::sort(targets.begin(), targets.end());
+        return targets;
+    };
+    const std::vector<const CUnit*> before = hits();
+    CObjectShot shot(gear, nullptr, 0x20000, 0, kBlast, nullptr);
+    ASSERT_EQ(shot.m_bAlive, 1);
+    std::vector<const CUnit*> expected = before;
+    expected.push_back(gear);
+    expected.push_back(g_pScene->m_OtherGears.at(0x0301));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(hits(), expected) << "the own craft and the craft within 200";
+
+    CObjectShot unknown(gear, nullptr, 0x20000, 0, 7999999, nullptr);
+    EXPECT_EQ(unknown.m_bAlive, 0) << "a server's item this client lacks is left out";
+    EXPECT_EQ(hits(), expected);
 }
 
 TEST_F(Weapons, ASecondaryTargetPlaysTheLockSoundOnlyOnTheTickItIsFirstTaken)
