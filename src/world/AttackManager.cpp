@@ -139,7 +139,7 @@ CAttackManager::CAttackManager(CItem* item, const PARAM_FACTOR* factors, float h
 {
     const ITEM_INFO* record = Record();
     if (!record) return;
-    const uint8_t mode = g_pMyGear ? g_pMyGear->m_byFlightMode : 0;
+    const uint8_t mode = g_pMyGear ? g_pMyGear->m_bySkillMode : 0;
     if (record->Kind <= kLastPrimaryKind)
         m_byFireMode = kPrimarySlot;
     else

@@ -115,7 +115,7 @@ CGunShot::CGunShot(CUnit* owner, const ITEM_INFO* weapon, const WEAPON_FIRE_STAT
     }
 
     const bool ownCraft = owner->m_nType == UNIT_TYPE_MY_GEAR;
-    if ((ownCraft && aGear && g_pMyGear->m_byFlightMode != kSiegeFlightMode) ||
+    if ((ownCraft && aGear && g_pMyGear->m_bySkillMode != kSiegeFlightMode) ||
         (owner->m_nType == UNIT_TYPE_OTHER_GEAR && aGear))
         AddMuzzleEffect(*owner, EFFECT_AIM_BEAM, m_nSide, false);
     else if (IsCraftType(owner->m_nType) && owner->HasPos5ItemAttribute())

@@ -4,11 +4,15 @@
 #include "OwnCraftFixture.h"
 #include "SkillFixture.h"
 
+#include "data/Item.h"
+#include "data/ItemKind.h"
 #include "engine/UnitFixtures.h"
 #include "net/MessageTypes.h"
+#include "omiwriter/OmiWriter.h"
 #include "ui/MessageList.h"
 #include "windows/items/TimedItemWindow.h"
 #include "windows/social/ChatWindow.h"
+#include "world/AttackManager.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
 
@@ -491,4 +495,52 @@ TEST_F(OwnSkills, AnEnemyOnlySkillTakesTheOtherNationAndTheDuelAndGuildWarOppone
         number += 10;
     }
     gear->m_nStateFlags = 0;
+}
+
+TEST_F(OwnSkills, MultiTargetAndSiegeSkillsSetTheFireSlotsAndTheFlightModeUntilTheyEnd)
+{
+    std::vector<std::unique_ptr<CItem>> weapons;
+    for (const auto& [number, kind] : {std::pair{7100010u, uint8_t{0}}, std::pair{7200010u, ITEMKIND_MISSILE}})
+    {
+        const ITEM_INFO info = MakeItemInfo(number, kind, "weapon");
+        g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&info), ITEM_INFO_SENT_SIZE});
+        ITEM_INSTANCE record{};
+        record.UniqueNumber = number;
+        record.ItemNum = number;
+        record.CurrentCount = 10;
+        weapons.push_back(std::make_unique<CItem>(record));
+    }
+    gear->m_pPrimaryAttack = std::make_unique<CAttackManager>(weapons[0].get(), nullptr, 5.0f, 0);
+    gear->m_pSecondaryAttack = std::make_unique<CAttackManager>(weapons[1].get(), nullptr, 5.0f, 0);
+    const struct
+    {
+        int32_t number;
+        uint8_t primarySlot, secondarySlot, flightMode;
+        bool multiTarget;
+    } cases[] = {
+        {7800041, 1, 102, 1, true},
+        {7800071, 1, 103, 3, true},
+        {7820051, 4, 104, 2, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.number);
+        CSkill* skill = Own(c.number, SKILL_KIND_DURATION);
+        Skills().ListUsingSkill(skill);
+        skill->Activate();
+        EXPECT_EQ(gear->m_pPrimaryAttack->m_byFireMode, c.primarySlot);
+        EXPECT_EQ(gear->m_pSecondaryAttack->m_byFireMode, c.secondarySlot);
+        EXPECT_EQ(gear->m_bySkillMode, c.flightMode);
+        EXPECT_EQ(Skills().m_pMultiTargetSkill == skill, c.multiTarget);
+        const CAttackManager putOnMeanwhile(weapons[1].get(), nullptr, 5.0f, 0);
+        EXPECT_EQ(putOnMeanwhile.m_byFireMode, c.multiTarget ? c.secondarySlot : 101);
+        skill->SetState(SKILL_STATE_ENDED);
+        EXPECT_EQ(gear->m_pPrimaryAttack->m_byFireMode, 1);
+        EXPECT_EQ(gear->m_pSecondaryAttack->m_byFireMode, 101);
+        EXPECT_EQ(gear->m_bySkillMode, 0);
+        Skills().RemoveUsingSkill(c.number);
+        Skills().m_pMultiTargetSkill = nullptr;
+    }
+    gear->m_pPrimaryAttack.reset();
+    gear->m_pSecondaryAttack.reset();
 }
