@@ -183,6 +183,15 @@ TEST_F(OwnSkills, ARefusedStartNamesItsCauseAndLeavesNoTrace)
         {"ground-only in the air", 7822031, {}, [](CMyGear& g, CSkillManager&) { g.m_nSteeringMode = 1; },
          "只能在地面上使用的技能"},
         {"air-only on the ground", 7820061, {}, nullptr, "只能在空中使用的技能"},
+        {"air-only while held", 7820061, {},
+         [](CMyGear& g, CSkillManager&)
+         {
+             g.m_nSteeringMode = 1;
+             g.m_bControlSuspended = 1;
+         },
+         "停止状态无法使用[S7820061]技能"},
+        {"targeted while a charged skill runs", 7811131, [](ITEM_INFO& i) { SetSkillKind(i, SKILL_KIND_TIMED, 1); },
+         [](CMyGear&, CSkillManager& s) { s.m_nChargedState = SKILL_STATE_ACTIVE; }, "群体技能和单体技能不能重复使用"},
         {"formation skill alone", 7811041, [](ITEM_INFO& i) { SetSkillKind(i, SKILL_KIND_TIMED, 2); }, nullptr,
          "编队时使用的技能"},
         {"exclusive beside another", 7821041, {},
@@ -229,6 +238,8 @@ TEST_F(OwnSkills, ARefusedStartNamesItsCauseAndLeavesNoTrace)
         // Back to a craft that may start anything.
         gear->m_nUnitState = UNIT_STATE_NORMAL;
         gear->m_nSteeringMode = 0;
+        gear->m_bControlSuspended = 0;
+        Skills().m_nChargedState = 0;
         gear->m_Character.MapIndex = kGroundMap;
         while (!Skills().GetUsingSkills().empty()) Skills().RemoveUsingSkill(Skills().GetUsingSkills()[0]->GetNumber());
     }
