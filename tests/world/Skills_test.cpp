@@ -555,3 +555,24 @@ TEST_F(OwnSkills, MultiTargetAndSiegeSkillsSetTheFireSlotsAndTheFlightModeUntilT
     gear->m_pPrimaryAttack.reset();
     gear->m_pSecondaryAttack.reset();
 }
+
+TEST_F(OwnSkills, StartingASkillStillInItsReuseWaitShowsTheWait)
+{
+    gear->m_Character.ClientIndex = kOwnIndex;
+    CSkill* skill = Own(7812051, SKILL_KIND_DURATION,
+                        [](ITEM_INFO& i)
+                        {
+                            i.Time = 1000;
+                            i.ReattackTime = 3000;
+                        });
+    Skills().UseSkill(skill);
+    Tick(0);
+    Tick(0);
+    skill->Activate();
+    Tick(1000);
+    ASSERT_EQ(skill->m_nState, SKILL_STATE_ENDED);
+    Skills().UseSkill(skill);
+    EXPECT_EQ(LastLine(), "使用技能的间隔时间");
+    EXPECT_EQ(skill->m_nState, SKILL_STATE_ENDED);
+    EXPECT_TRUE(Listed(skill));
+}
