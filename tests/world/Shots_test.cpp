@@ -26,6 +26,8 @@
 #include "support/ScopedContentDir.h"
 #include "support/ScratchDir.h"
 #include "support/SoundFixtures.h"
+#include "ui/Interface.h"
+#include "windows/hud/TargetHud.h"
 #include "windows/war/Tutorial.h"
 
 #include <algorithm>
@@ -330,6 +332,38 @@ TEST_F(Weapons, PrimaryTargetsAreTheAimCircleNearestFirstWithTheCurrentTargetAhe
         AddMonster(10002, 100.0f, false);
         AddMonster(10003, 200.0f, true);
         AddMonster(10004, 250.0f, true);
+        EXPECT_EQ(Targets(weapon), c.expected);
+    }
+}
+
+TEST_F(Weapons, WhileTheTargetHudHoldsAnAimStateOnlyTheCurrentTargetIsAimedAt)
+{
+    ASSERT_NE(g_pInterface, nullptr);
+    if (!g_pInterface->GetTargetHud()) g_pInterface->CreateGameWindows();
+    CTargetHud* hud = g_pInterface->GetTargetHud();
+    ASSERT_NE(hud, nullptr);
+    MakeWeapon(kGun, 0, 1, 2, 2);
+    CAttackManager weapon(&Carry(kGun, 100), nullptr, 5.0f, 0);
+    CMonsterUnit* current = AddMonster(10001, 300.0f, true);
+    AddMonster(10003, 200.0f, true);
+    const struct
+    {
+        int aimState;
+        bool hasTarget;
+        std::vector<uint32_t> expected;
+    } cases[] = {
+        {TARGET_AIM_FIRING, true, {10001}},
+        {TARGET_AIM_NONE, true, {10001, 10003}},
+        {TARGET_AIM_FIRING, false, {10003, 10001}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.aimState);
+        hud->SetSuppressed(c.aimState);
+        if (c.hasTarget)
+            gear->m_PrimaryTarget.Set(current);
+        else
+            gear->m_PrimaryTarget.Clear();
         EXPECT_EQ(Targets(weapon), c.expected);
     }
 }
