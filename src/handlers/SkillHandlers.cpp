@@ -101,7 +101,7 @@ void ShowEffectOn(CUnit& unit, int32_t skill, const ITEM_INFO* info, uint64_t co
 // The skill's timed entry and parameters leave the own craft.
 void ReleaseSkill(CSkill& skill)
 {
-    NoteValues("CTimedItemWindow::RemoveEntry", {skill.GetNumber(), -1});
+    skill.RemoveTimedEntry(-1);
     skill.ReleaseParamFactors();
 }
 

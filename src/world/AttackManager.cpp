@@ -12,6 +12,7 @@
 #include "data/ItemStore.h"
 #include "data/ParamFactor.h"
 #include "data/RuleHelpers.h"
+#include "engine/Camera.h"
 #include "engine/ObjectModelMap.h"
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
@@ -19,6 +20,8 @@
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
+#include "platform/DebugOut.h"
+#include "windows/hud/GameMain.h"
 #include "windows/war/Tutorial.h"
 #include "world/DropItem.h"
 #include "world/Mine.h"
@@ -57,6 +60,15 @@ constexpr int32_t kReloadSound = 7;
 constexpr uint32_t kMessageColour = 0xffb4ff;
 constexpr int kSystemLine = 10;
 constexpr size_t kItemUseBodySize = 272;
+constexpr int kPrimaryLesson = 7;
+constexpr int kSecondaryLesson = 8;
+constexpr uint16_t kPrivilegedRace = 0x0080 | 0x0100;
+
+// The camera turns with the right button: secondary weapons hold fire.
+bool LookingAround()
+{
+    return g_pCamera && g_pCamera->m_bMouseLook;
+}
 
 float Factor(const PARAM_FACTOR* block, int kind)
 {
@@ -127,7 +139,7 @@ CAttackManager::CAttackManager(CItem* item, const PARAM_FACTOR* factors, float h
 {
     const ITEM_INFO* record = Record();
     if (!record) return;
-    const uint8_t mode = g_pMyGear ? g_pMyGear->m_byFlightMode : 0;
+    const uint8_t mode = g_pMyGear ? g_pMyGear->m_bySkillMode : 0;
     if (record->Kind <= kLastPrimaryKind)
         m_byFireMode = kPrimarySlot;
     else
@@ -246,7 +258,7 @@ void CAttackManager::Tick(float elapsed, int trigger)
     if (record->Kind == kShieldKind || record->Kind == kDecoyKind)
     {
         m_fReattackTimer += elapsed;
-        if (trigger && GetAppGameState() == GAME_STATE_FIELD && m_fReattackTimer > kToggleGap)
+        if (trigger && !LookingAround() && GetAppGameState() == GAME_STATE_FIELD && m_fReattackTimer > kToggleGap)
         {
             FireSecondary();
             m_fReattackTimer = 0.0f;
@@ -298,19 +310,26 @@ void CAttackManager::Tick(float elapsed, int trigger)
     if (trigger && m_fReattackTimer == reattack)
         m_nBurstLeft = g_pMyGear ? CUnit::CalcBurstCount(*record, g_pMyGear->m_ParamFactor) : record->ShotNum;
     if (m_fShotInterval > 0.0f) m_fShotInterval -= elapsed;
-    if (!(m_fWarmUp == warmUp && m_nBurstLeft > 0 && m_fShotInterval <= 0.0f)) return;
-    if (IsBurstShotType(record->ShotType))
+    if (m_fWarmUp == warmUp && m_nBurstLeft > 0 && m_fShotInterval <= 0.0f)
     {
-        Fire();
-        --m_nBurstLeft;
-        m_fShotInterval = std::min(CUnit::GetBurstShotInterval(record->ShotType), ShotGap());
+        if (LookingAround() && !IsPrimary())
+            m_nBurstLeft = 0;
+        else if (IsBurstShotType(record->ShotType))
+        {
+            Fire();
+            --m_nBurstLeft;
+            m_fShotInterval = std::min(CUnit::GetBurstShotInterval(record->ShotType), ShotGap());
+        }
+        else if (trigger)
+        {
+            Fire();
+            --m_nBurstLeft;
+            m_fShotInterval = ShotGap();
+        }
     }
-    else if (trigger)
-    {
-        Fire();
-        --m_nBurstLeft;
-        m_fShotInterval = ShotGap();
-    }
+    if (GetAppJoystickDevice() && IsAppJoystickEnabled() && g_pMyGear &&
+        (g_pMyGear->m_Character.Race & kPrivilegedRace) != 0)
+        DbgOut("[%.2f] [%.2f] \n", m_fReattackTimer, reattack);
 }
 
 void CAttackManager::Fire()
@@ -321,18 +340,21 @@ void CAttackManager::Fire()
     // Firing ends the skills that hide the craft.
     if (own->m_nAlphaMode != 0 && own->m_pSkillManager) own->m_pSkillManager->EndSkillsByParam(kCloakEndParam);
     if (GetAppGameState() != GAME_STATE_FIELD) return;
-    const CTutorial* tutorial = g_pTutorial;
+    CTutorial* tutorial = g_pTutorial;
     const int lesson = tutorial ? tutorial->m_nLesson : 0;
     const int running = tutorial ? tutorial->m_nMode : 0;
     if (IsPrimary())
     {
-        if (!IsCursorInClient()) return;
-        if (running != 0 && (running != 1 || lesson < 7 || lesson == 8)) return;
+        if ((g_pGameMain && g_pGameMain->m_bAltPick) || !IsCursorInClient()) return;
+        if (running != 0 && (running != 1 || lesson < kPrimaryLesson || lesson == kSecondaryLesson)) return;
+        if (running == 1 && lesson == kPrimaryLesson) tutorial->m_bPrimaryUsed = 1;
         FirePrimary();
     }
     else
     {
-        if (running != 0 && (running != 1 || lesson < 8)) return;
+        if (LookingAround()) return;
+        if (running != 0 && (running != 1 || lesson < kSecondaryLesson)) return;
+        if (running == 1 && lesson == kSecondaryLesson) ++tutorial->m_nSecondaryShots;
         FireSecondary();
     }
     m_fReattackTimer = 0.0f;

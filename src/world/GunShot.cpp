@@ -13,6 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/XModel.h"
 #include "platform/DebugOut.h"
+#include "windows/hud/GameMain.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
@@ -114,7 +115,7 @@ CGunShot::CGunShot(CUnit* owner, const ITEM_INFO* weapon, const WEAPON_FIRE_STAT
     }
 
     const bool ownCraft = owner->m_nType == UNIT_TYPE_MY_GEAR;
-    if ((ownCraft && aGear && g_pMyGear->m_byFlightMode != kSiegeFlightMode) ||
+    if ((ownCraft && aGear && g_pMyGear->m_bySkillMode != kSiegeFlightMode) ||
         (owner->m_nType == UNIT_TYPE_OTHER_GEAR && aGear))
         AddMuzzleEffect(*owner, EFFECT_AIM_BEAM, m_nSide, false);
     else if (IsCraftType(owner->m_nType) && owner->HasPos5ItemAttribute())
@@ -199,7 +200,7 @@ void CGunShot::ShowHit()
         const int arc = HitDirectionArc(owner->m_vPos - own->m_vPos, D3DXVECTOR3(view._13, view._23, view._33),
                                         D3DXVECTOR3(view._12, view._22, view._32),
                                         D3DXVECTOR3(view._11, view._21, view._31));
-        own->m_nLastHitArc = arc;
+        if (arc >= 0 && g_pGameMain) g_pGameMain->m_pHitDirectionHud->SetHit(arc);
     }
     if (target && owner)
     {

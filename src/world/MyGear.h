@@ -478,7 +478,7 @@ public:
     int32_t m_nSteeringMode = 0; // 1 flying, 0 on the ground or landed
     int32_t m_nThrottle = THROTTLE_BRAKE;
     int32_t m_nBoosterHold = -1; // the booster gauge drains only while this is -1
-    BYTE m_bySkillMode = 0;      // 2: a skill holds the craft in place
+    BYTE m_bySkillMode = 0;      // flight mode: 1 and 3 while a multi-target skill runs, 2 in siege
     int32_t m_bCinema = 0;
     int32_t m_bLandingCinema = 0;
     int32_t m_bObserverMode = 0;
@@ -661,12 +661,10 @@ public:
     // Weapon state that the shots and the weapon-use objects read and write.
     int32_t m_bIncomingShot = 0;  // a guided shot chases the craft
     int32_t m_nIncomingShots = 0;
-    BYTE m_byFlightMode = 0;      // 1 and 3 while a multi-target skill runs, 2 in siege
     int32_t m_bTargetingSuspended = 0;
     int32_t m_bInSafeZone = 0;    // near a warp gate where attacks are refused
     int32_t m_bTargetKey = 0;     // the target key was pressed; the safe-zone notice clears it
     int32_t m_bTargetTracking = 0;
-    int32_t m_nLastHitArc = -1;   // the hit-direction arc the last shot from behind lit
 
     // What the least forms of later steps keep for the interface and its tests.
     int32_t m_bShopSkillRunning = 0;

@@ -13,6 +13,7 @@
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
+#include "windows/war/Tutorial.h"
 #include "world/AttackManager.h"
 #include "world/DropItem.h"
 #include "world/MonsterUnit.h"
@@ -268,6 +269,11 @@ void SendHitReport(uint16_t type, const CShotHitTester& shot, uint16_t targetInd
 void CShotHitTester::SendBattleAttackFind(uint16_t targetIndex, uint32_t dummyKey, uint16_t attackerIndex,
                                           uint32_t itemNumber)
 {
+    // A protecting lesson keeps the hits on the own craft from the server.
+    const CTutorial* tutorial = g_pTutorial;
+    if (tutorial && tutorial->m_nMode != 0 && tutorial->m_bProtect && g_pMyGear &&
+        targetIndex == g_pMyGear->m_Character.ClientIndex)
+        return;
     SendHitReport(T_FC_BATTLE_ATTACK_FIND, *this, targetIndex, dummyKey, attackerIndex, itemNumber);
 }
 

@@ -91,6 +91,9 @@ public:
     bool HasParamType(uint8_t type) const;
     bool IsSingleTarget() const { return IsSingleTargetSkillType(GetTargetType()); }
     int32_t GetOwnerKey() const { return m_Words[1]; }
+    // The skill's entry in the timed-item window; key -1 removes it whoever owns it.
+    void AddTimedEntry() const;
+    void RemoveTimedEntry(int32_t key) const;
 
     int32_t m_nState = SKILL_STATE_RESET;
     float m_fState3Wait = 0.0f;      // ms

@@ -41,6 +41,8 @@ constexpr int32_t kStealthBase = 7803030;
 constexpr int32_t kCloakBase = 7823040;
 constexpr uint16_t kShopOnlyMaps[] = {1001, 1002, 2001, 2002, 2003, 2004, 2005, 2006};
 constexpr int32_t kLongDurationMs = 60000;
+constexpr uint16_t kFirstEventMapKind = 8000;
+constexpr uint16_t kLastEventMapKind = 8999;
 
 constexpr uint8_t kParamGroundOnly[] = {173, 172};
 constexpr uint8_t kParamMultiTarget[] = {39, 66};
@@ -89,6 +91,12 @@ void Say(const char* format, const char* name, uint32_t colour = kRefusalColour)
 CFormation* Formation()
 {
     return g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
+}
+
+// The own character number: the key of the entries of the own skills in use.
+int32_t OwnKey()
+{
+    return g_pMyGear ? static_cast<int32_t>(g_pMyGear->m_Character.CharacterUniqueNumber) : -1;
 }
 
 void UpdateConditionFlags(const CSkill& skill)
@@ -304,6 +312,7 @@ void CSkillManager::UseSkill(CSkill* skill)
     if (FindSkill(skill->GetNumber()) != skill || FindUsingSkill(skill->GetNumber())) return;
     m_nLastUsedSkill = skill->GetNumber();
     skill->Reset();
+    if (skill->GetCastTime() > 0) skill->AddTimedEntry();
     skill->SetOwnsEffect(1);
     m_vecUsingSkill.push_back(skill);
     if (kind != SKILL_KIND_PASSIVE) Say("使用技能", nullptr);
@@ -436,8 +445,13 @@ int CSkillManager::CheckTarget()
     if (!waiting) return 0;
     const uint8_t type = waiting->GetTargetType();
     const uint32_t character = nearest->m_Record.CharacterUniqueNumber;
+    // Enemies only: of the other nation, or the duel, formation-battle or guild-war opponent.
+    const bool duelOpponent = gear->TestStateFlag(UNIT_FLAG_DUEL) && nearest->TestStateFlag(UNIT_FLAG_DUEL);
+    const bool formationOpponent =
+        gear->TestStateFlag(UNIT_FLAG_FORMATION) && formation && formation->IsBattleOpponent(character);
+    const bool guildOpponent = gear->TestStateFlag(UNIT_FLAG_GUILD_WAR) && nearest->TestStateFlag(UNIT_FLAG_GUILD_WAR);
     if (type == 24 && IsInfluenceMatch(gear->m_Character.InfluenceType, nearest->m_Record.InfluenceType, 1) &&
-        !(gear->TestStateFlag(UNIT_FLAG_FORMATION) && formation && formation->IsBattleOpponent(character)))
+        !duelOpponent && !formationOpponent && !guildOpponent)
     {
         Say("[%s]技能不能使用在自己势力", waiting->GetName());
         CancelSkillTarget(waiting->GetNumber());
@@ -510,6 +524,7 @@ void CSkillManager::CancelSkillTarget(int32_t number)
         if (m_vecUsingSkill[i]->GetNumber() == number)
         {
             m_vecUsingSkill[i]->SetState(SKILL_STATE_FINISHED);
+            m_vecUsingSkill[i]->RemoveTimedEntry(-1);
             if (m_pAwaitingSkill == m_vecUsingSkill[i]) m_pAwaitingSkill = nullptr;
             DropUsing(i);
             break;
@@ -589,6 +604,7 @@ void CSkillManager::EndAsOnCancel(std::vector<CSkill*>& list, bool received, boo
         if (received)
         {
             skill->SetState(SKILL_STATE_ENDED);
+            skill->RemoveTimedEntry(-1);
             DropReceived(i);
             continue;
         }
@@ -601,6 +617,7 @@ void CSkillManager::EndAsOnCancel(std::vector<CSkill*>& list, bool received, boo
         }
         skill->m_fActiveTime = static_cast<float>(skill->GetActiveTime());
         skill->m_fReuseTime = 0.0f;
+        skill->RemoveTimedEntry(-1);
         DropUsing(i);
     }
 }
@@ -628,6 +645,7 @@ void CSkillManager::CancelPartySkills()
             continue;
         }
         m_vecUsingSkill[i]->SetState(SKILL_STATE_ENDED);
+        m_vecUsingSkill[i]->RemoveTimedEntry(-1);
         DropUsing(i);
     }
 }
@@ -643,6 +661,7 @@ void CSkillManager::CancelTakeoffSkills()
             continue;
         }
         EndUsingSkill(skill);
+        skill->RemoveTimedEntry(-1);
         m_vecUsingSkill.erase(m_vecUsingSkill.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
@@ -653,6 +672,7 @@ void CSkillManager::CancelGroupSkills(int32_t keep)
     {
         if (skill->GetKind() != SKILL_KIND_TIMED || skill->GetGroup() != 2 || skill->GetNumber() == keep) continue;
         skill->SetState(SKILL_STATE_ENDED);
+        skill->RemoveTimedEntry(-1);
         if (g_pMyGear) g_pMyGear->StopCinema();
         m_nCinemaSkillBase = 0;
         ClearEffectOwner(g_pMyGear, skill->GetEffectNumber() / 10 * 10);
@@ -672,6 +692,7 @@ void CSkillManager::CancelPreparedSkills()
         SendSkillRequest(T_FC_SKILL_CANCEL_PREPARE, *skill);
         Say("取消[%s]技能发动", skill->GetName());
         skill->SetState(SKILL_STATE_ENDED);
+        skill->RemoveTimedEntry(-1);
         if (m_pAwaitingSkill == skill) m_pAwaitingSkill = nullptr;
         DropUsing(i);
     }
@@ -691,6 +712,7 @@ void CSkillManager::CheckSkillsForItemKind(int itemKind)
         skill->SetState(SKILL_STATE_ENDED);
         if (g_pMyGear && g_pMyGear->m_pItemEffects) g_pMyGear->m_pItemEffects->RemoveItemEffect(skill->GetNumber());
         skill->m_fReuseTime = 0.0f;
+        skill->RemoveTimedEntry(-1);
         DropUsing(i);
     }
 }
@@ -723,6 +745,7 @@ void CSkillManager::OnSkillError(int32_t number)
         return;
     }
     UpdateConditionFlags(*skill);
+    skill->RemoveTimedEntry(OwnKey());
     RemoveUsingSkill(number);
     DeleteReceivedSkillObject(skill);
 }
@@ -732,9 +755,12 @@ void CSkillManager::RemoveSkillByBase(int32_t number, int received)
     if (CSkill* skill = FindUsingSkillByBase(number))
     {
         UpdateConditionFlags(*skill);
+        skill->RemoveTimedEntry(OwnKey());
         RemoveUsingSkillByBase(number);
     }
-    if (received) RemoveReceivedSkillByBase(number);
+    if (!received) return;
+    if (CSkill* skill = FindReceivedSkillAnyLevel(number)) skill->RemoveTimedEntry(-1);
+    RemoveReceivedSkillByBase(number);
 }
 
 void CSkillManager::EndUsingSkill(CSkill* skill)
@@ -859,6 +885,7 @@ void CSkillManager::Tick()
         if (skill->m_nState == SKILL_STATE_FINISHED)
         {
             skill->m_fReuseTime = 0.0f;
+            skill->RemoveTimedEntry(OwnKey());
             if (m_pAwaitingSkill == skill && skill->GetKind() != SKILL_KIND_CHARGED) m_pAwaitingSkill = nullptr;
             if (m_pMultiTargetSkill == skill) m_pMultiTargetSkill = nullptr;
             DropUsing(i);
@@ -872,6 +899,7 @@ void CSkillManager::Tick()
         CSkill* skill = m_vecReceivedSkill[i];
         if (skill->m_nState == SKILL_STATE_FINISHED)
         {
+            skill->RemoveTimedEntry(-1);
             DropReceived(i);
             continue;
         }
@@ -917,8 +945,10 @@ bool CSkillManager::IsNotStealthed() const
 
 bool CSkillManager::IsAllowedOnEventMap(const CSkill*)
 {
-    // The maps' kind word is not kept by the static-data cache; no map counts as an event map.
-    return true;
+    const MAP_INFO* map = g_pInfoCache && g_pMyGear ? g_pInfoCache->GetMapInfo(g_pMyGear->m_Character.MapIndex) : nullptr;
+    // The map's kind is the word at offset 46 of its record; 8000..8999 are the event maps.
+    const uint16_t kind = map ? map->ReviveMapNum : 0;
+    return kind < kFirstEventMapKind || kind > kLastEventMapKind;
 }
 
 bool CSkillManager::HasParamType(const ITEM_INFO* info, uint8_t type)

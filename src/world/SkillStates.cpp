@@ -13,6 +13,7 @@
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
+#include "windows/items/TimedItemWindow.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
 #include "world/SkillManager.h"
@@ -280,6 +281,7 @@ void CSkill::SetState(int32_t state, int32_t argument)
         const uint8_t kind = GetKind();
         if (kind == SKILL_KIND_DURATION || kind == SKILL_KIND_FORMATION)
         {
+            RemoveTimedEntry(GetOwnerKey());
             Say("解除[%s]技能", GetName(), kRefusalColour);
             if (GetBase() == kStoppedSiege && g_pSystemOption && g_pSystemOption->nViewMode == 1 && g_pCamera)
                 g_pCamera->SetViewMode(1);
@@ -398,7 +400,11 @@ void CSkill::Activate()
     SetState(SKILL_STATE_ACTIVE);
     ApplyParamFactors();
     const uint8_t kind = GetKind();
-    if (kind != SKILL_KIND_PASSIVE) Say("使用[%s]技能", GetName(), kStartColour);
+    if (kind != SKILL_KIND_PASSIVE)
+    {
+        AddTimedEntry();
+        Say("使用[%s]技能", GetName(), kStartColour);
+    }
     StartWork();
     CSkillManager* manager = Manager();
     if (kind != SKILL_KIND_TIMED) return;
@@ -424,8 +430,22 @@ void CSkill::OnPrepareOk()
 void CSkill::Restart()
 {
     ReleaseParamFactors();
-    if (m_nState == SKILL_STATE_ACTIVE) SendCancel(0);
+    if (m_nState == SKILL_STATE_ACTIVE)
+    {
+        RemoveTimedEntry(GetOwnerKey());
+        SendCancel(0);
+    }
     if (m_nState >= SKILL_STATE_ACTIVE) SetState(SKILL_STATE_USE_SENT);
+}
+
+void CSkill::AddTimedEntry() const
+{
+    if (g_pTimedItemWindow) g_pTimedItemWindow->AddEntry(m_nSkillNumber, GetOwnerKey());
+}
+
+void CSkill::RemoveTimedEntry(int32_t key) const
+{
+    if (g_pTimedItemWindow) g_pTimedItemWindow->RemoveEntry(m_nSkillNumber, key);
 }
 
 void CSkill::ApplyParamFactors()

@@ -39,6 +39,7 @@
 constexpr uint16_t kGroundMap = 3001;
 constexpr uint16_t kWaterMap = 3002;
 constexpr uint16_t kInfoMap = 3003;
+constexpr uint16_t kEventMap = 3004; // its kind word at offset 46 marks an event map
 constexpr uint8_t kOrdinaryMapKind = 3;
 // Solid map objects of the tests: cubes of these half sizes about their position.
 struct TEST_CUBE
@@ -60,11 +61,13 @@ inline COmiWriter BuildCraftOmi()
     ground.SpecialMapFlag = 1;
     ground.HeightLimit = 2000;
     MAP_INFO water = MakeMapInfo(kWaterMap);
+    MAP_INFO event = MakeMapInfo(kEventMap);
+    event.ReviveMapNum = 8001;
     MAP_INFO info = MakeMapInfo(kInfoMap);
     info.SpecialMapFlag = 1;
     info.MapFlag = 1;
     COmiWriter writer = BuildSampleOmi();
-    writer.AddBlock(OMI_MAP_INFO, std::vector{ground, water, info});
+    writer.AddBlock(OMI_MAP_INFO, std::vector{ground, water, info, event});
     std::vector<MAPOBJECT_INFO> cubes;
     for (const TEST_CUBE& cube : kTestCubes)
     {

@@ -16,7 +16,21 @@
 #include "world/AttackManager.h"
 #include "world/Mine.h"
 #include "world/Shots.h"
+#include "world/SkillManager.h"
 
+#include "SkillFixture.h"
+#include "orvpack/ArchiveWriter.h"
+#include "engine/Camera.h"
+#include "engine/SoundManager.h"
+#include "platform/DirectSound.h"
+#include "support/ScopedContentDir.h"
+#include "support/ScratchDir.h"
+#include "support/SoundFixtures.h"
+#include "ui/Interface.h"
+#include "windows/hud/TargetHud.h"
+#include "windows/war/Tutorial.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -208,9 +222,11 @@ std::vector<uint8_t> Message(uint16_t type, const std::vector<uint8_t>& body)
 }
 
 // The attack request's body as the server reads it.
-std::vector<uint8_t> AttackBody(int16_t x, int16_t y, int16_t z, uint16_t target, int16_t offsetX, uint8_t slot)
+std::vector<uint8_t> AttackBody(int16_t x, int16_t y, int16_t z, uint16_t target, int16_t offsetX, uint8_t slot,
+                                uint32_t skill = 0)
 {
     uint8_t body[24] = {};
+    std::memcpy(body + 20, &skill, 4);
     const int16_t point[3] = {x, y, z};
     std::memcpy(body, point, 6);
     std::memcpy(body + 6, &target, 2);
@@ -318,6 +334,38 @@ TEST_F(Weapons, PrimaryTargetsAreTheAimCircleNearestFirstWithTheCurrentTargetAhe
         AddMonster(10002, 100.0f, false);
         AddMonster(10003, 200.0f, true);
         AddMonster(10004, 250.0f, true);
+        EXPECT_EQ(Targets(weapon), c.expected);
+    }
+}
+
+TEST_F(Weapons, WhileTheTargetHudHoldsAnAimStateOnlyTheCurrentTargetIsAimedAt)
+{
+    ASSERT_NE(g_pInterface, nullptr);
+    if (!g_pInterface->GetTargetHud()) g_pInterface->CreateGameWindows();
+    CTargetHud* hud = g_pInterface->GetTargetHud();
+    ASSERT_NE(hud, nullptr);
+    MakeWeapon(kGun, 0, 1, 2, 2);
+    CAttackManager weapon(&Carry(kGun, 100), nullptr, 5.0f, 0);
+    CMonsterUnit* current = AddMonster(10001, 300.0f, true);
+    AddMonster(10003, 200.0f, true);
+    const struct
+    {
+        int aimState;
+        bool hasTarget;
+        std::vector<uint32_t> expected;
+    } cases[] = {
+        {TARGET_AIM_FIRING, true, {10001}},
+        {TARGET_AIM_NONE, true, {10001, 10003}},
+        {TARGET_AIM_FIRING, false, {10003, 10001}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.aimState);
+        hud->SetSuppressed(c.aimState);
+        if (c.hasTarget)
+            gear->m_PrimaryTarget.Set(current);
+        else
+            gear->m_PrimaryTarget.Clear();
         EXPECT_EQ(Targets(weapon), c.expected);
     }
 }
@@ -561,5 +609,251 @@ TEST_F(Weapons, ThePierceRateAddsTheStatTableTermOfTheAttackStatTakenAtMost300)
     EXPECT_FLOAT_EQ(weapon.GetBasePierceRate(), 60.0f);
     EXPECT_FLOAT_EQ(weapon.GetPierceRate(1), 60.0f);
     EXPECT_TRUE(SetStatTable(BuildSampleStatTable()));
+}
+
+TEST_F(Weapons, AChargedSkillRidesThePrimaryShotAndEndsAfterItAndOneStillPreparingIsCancelled)
+{
+    ReadyToFire();
+    if (!gear->m_pSkillManager) gear->m_pSkillManager = std::make_unique<CSkillManager>();
+    CSkillManager& skills = *gear->m_pSkillManager;
+    gear->m_Character.CurrentSP = 100;
+    PutSkillInfo(7831011, SKILL_KIND_CHARGED, [](ITEM_INFO& i) { i.StartupTime = 300; });
+    CSkill* charged = OwnSkill(skills, 7831011, 0x9011);
+    gear->m_PrimaryTarget.Set(AddMonster(10001, 300.0f, true));
+    MakeWeapon(kGun, 0, 1, 1, 1);
+
+    // Still preparing: the shot goes without it and the preparation is called off.
+    skills.UseSkill(charged);
+    app->SetElapsed(0.0f);
+    skills.Tick();
+    ASSERT_EQ(skills.m_nChargedState, SKILL_STATE_REQUESTED);
+    CAttackManager gun(&Carry(kGun, 100), nullptr, 5.0f, 0);
+    gun.Tick(0.2f, 1);
+    auto sent = Field(T_FC_BATTLE_ATTACK, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], AttackBody(0, 500, 300, 10001, 0, 1, 0));
+    EXPECT_EQ(Field(T_FC_SKILL_CANCEL_PREPARE, 1).size(), 1u);
+
+    // Charged: its number goes with the shot, the local one and the request, and it ends after.
+    skills.UseSkill(charged);
+    skills.Tick();
+    charged->OnPrepareOk();
+    app->SetElapsed(0.3f);
+    skills.Tick();
+    charged->Activate();
+    ASSERT_EQ(skills.GetPreparedSkillNumber(), 7831011);
+    gun.Tick(0.2f, 1);
+    sent = Field(T_FC_BATTLE_ATTACK, 2);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1], AttackBody(0, 500, 300, 10001, 0, 1, 7831011));
+    uint32_t carried = 0;
+    std::memcpy(&carried, gear->m_PrimaryFire.Request + 36, 4);
+    EXPECT_EQ(carried, 7831011u) << "the shot made at once carries it too";
+    EXPECT_EQ(charged->m_nState, SKILL_STATE_ENDED);
+    EXPECT_EQ(gun.m_fReattackTimer, 0.0f);
+}
+
+TEST_F(Weapons, FiringEndsTheCloakAndAMultiTargetSkillNamesItselfInTheShots)
+{
+    ReadyToFire();
+    if (!gear->m_pSkillManager) gear->m_pSkillManager = std::make_unique<CSkillManager>();
+    CSkillManager& skills = *gear->m_pSkillManager;
+    PutSkillInfo(7823041, SKILL_KIND_DURATION);
+    CSkill* cloak = OwnSkill(skills, 7823041, 0x9041);
+    skills.ListUsingSkill(cloak);
+    cloak->m_nState = SKILL_STATE_ACTIVE;
+    PutSkillInfo(7800071, SKILL_KIND_DURATION);
+    skills.m_pMultiTargetSkill = OwnSkill(skills, 7800071, 0x9071);
+
+    gear->m_nAlphaMode = 2;
+    gear->m_vAimPoint = D3DXVECTOR3(1000.0f, 100.0f, 2000.0f);
+    MakeWeapon(kMissile, ITEMKIND_MISSILE, 25, 1, 2);
+    CAttackManager missiles(&Carry(kMissile, 100), nullptr, 5.0f, 0);
+    missiles.m_byFireMode = 103;
+    missiles.Tick(0.2f, 1);
+    EXPECT_EQ(cloak->m_nState, SKILL_STATE_ENDED) << "firing shows the cloaked craft";
+    const auto sent = Field(T_FC_BATTLE_ATTACK, 2);
+    ASSERT_EQ(sent.size(), 2u);
+    for (const auto& message : sent)
+    {
+        int16_t point[3];
+        uint16_t target;
+        uint32_t skill;
+        std::memcpy(point, message.data() + 2, 6);
+        std::memcpy(&target, message.data() + 2 + 6, 2);
+        std::memcpy(&skill, message.data() + 2 + 20, 4);
+        EXPECT_LE(std::abs(point[0] - 1000), 50);
+        EXPECT_LE(std::abs(point[1] - 100), 50);
+        EXPECT_LE(std::abs(point[2] - 2000), 50);
+        EXPECT_EQ(target, 0);
+        EXPECT_EQ(skill, 7800071u);
+        EXPECT_EQ(message[2 + 18], 103);
+    }
+    gear->m_nAlphaMode = 0;
+}
+
+TEST_F(Weapons, FireWaitsForItsLessonAndHoldsWhileAltIsHeldOrTheCameraLooksAround)
+{
+    ReadyToFire();
+    ASSERT_NE(g_pCamera, nullptr);
+    CTutorial tutorial;
+    MakeWeapon(kGun, 0, 1, 1, 1);
+    MakeWeapon(kMissile, ITEMKIND_MISSILE, 25, 1, 1);
+    enum Weapon
+    {
+        Gun,
+        Missile,
+        Shield,
+    };
+    const struct
+    {
+        Weapon weapon;
+        int lesson; // 0: no lesson runs
+        int alt;
+        BOOL lookAround;
+        bool fires;
+    } cases[] = {
+        {Gun, 0, 0, TRUE, true},     {Gun, 0, 1, FALSE, false},   {Gun, 7, 0, FALSE, true},
+        {Gun, 8, 0, FALSE, false},   {Gun, 6, 0, FALSE, false},   {Missile, 0, 0, FALSE, true},
+        {Missile, 0, 1, FALSE, true}, {Missile, 0, 0, TRUE, false}, {Missile, 8, 0, FALSE, true},
+        {Missile, 7, 0, FALSE, false}, {Shield, 0, 0, TRUE, false}, {Shield, 0, 0, FALSE, true},
+    };
+    ITEM_INFO shield = MakeItemInfo(7200030, ITEMKIND_SHIELD, "shield");
+    g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&shield), ITEM_INFO_SENT_SIZE});
+    size_t attacks = 0, toggles = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.weapon << " lesson " << c.lesson << " alt " << c.alt << " look "
+                                        << c.lookAround);
+        tutorial.m_nMode = c.lesson ? 1 : 0;
+        tutorial.m_nLesson = c.lesson;
+        tutorial.m_bPrimaryUsed = 0;
+        tutorial.m_nSecondaryShots = 0;
+        main->m_bAltPick = c.alt;
+        g_pCamera->m_bMouseLook = c.lookAround;
+        const uint32_t number = c.weapon == Gun ? kGun : c.weapon == Missile ? kMissile : 7200030;
+        CAttackManager weapon(&Carry(number, 100), nullptr, 5.0f, 0);
+        if (c.weapon == Shield)
+        {
+            weapon.Tick(2.0f, 1);
+            toggles += c.fires;
+            EXPECT_EQ(Field(T_FC_BATTLE_TOGGLE_SHIELD, toggles).size(), toggles);
+            continue;
+        }
+        weapon.Tick(0.2f, 1);
+        EXPECT_EQ(weapon.m_fReattackTimer == 0.0f, c.fires) << "a refused fire keeps the re-attack time";
+        if (c.weapon == Missile && c.lookAround)
+        {
+            EXPECT_EQ(weapon.m_nBurstLeft, 0) << "the burst is dropped";
+        }
+        EXPECT_EQ(tutorial.m_bPrimaryUsed, c.fires && c.lesson == 7);
+        EXPECT_EQ(tutorial.m_nSecondaryShots, c.fires && c.lesson == 8 ? 1 : 0);
+        attacks += c.fires;
+        EXPECT_EQ(Field(T_FC_BATTLE_ATTACK, attacks).size(), attacks);
+    }
+    g_pCamera->m_bMouseLook = FALSE;
+    main->m_bAltPick = 0;
+}
+
+TEST_F(Weapons, ShotsOnTheOwnCraftFromBehindLightTheHitDirectionAndProtectedLessonsReportNoHit)
+{
+    ASSERT_NE(g_pCamera, nullptr);
+    g_pCamera->m_D3DCamera.SetViewParams(gear->m_vPos - D3DXVECTOR3(0.0f, 0.0f, 100.0f), gear->m_vPos,
+                                         D3DXVECTOR3(0.0f, 1.0f, 0.0f));
+    const ITEM_INFO* gun = PutWeapon(kGun, 0, 1);
+    const struct
+    {
+        D3DXVECTOR3 from;
+        std::vector<int> lit;
+    } cases[] = {{D3DXVECTOR3(-500.0f, 0.0f, -1000.0f), {2}}, {D3DXVECTOR3(0.0f, 0.0f, 1000.0f), {}}};
+    for (const auto& c : cases)
+    {
+        main->m_pHitDirectionHud->m_LitArcs.clear();
+        CMonsterUnit* shooter = AddMonster(10001, 0.0f, false);
+        shooter->m_vPos = gear->m_vPos + c.from;
+        WEAPON_FIRE_STATE state = Report(10001, kGun);
+        std::memcpy(state.Request + 10, &kOwnIndex, 2);
+        CGunShot shot(shooter, gun, state, nullptr);
+        ASSERT_EQ(shot.GetTarget(), gear);
+        TickFrames(shot, 12);
+        EXPECT_EQ(main->m_pHitDirectionHud->m_LitArcs, c.lit);
+    }
+
+    // A lesson that protects the craft keeps its hits from the server; dodges still go.
+    CTutorial tutorial;
+    tutorial.m_nMode = 1;
+    tutorial.m_bProtect = 1;
+    const ITEM_INFO* missile = PutWeapon(kMissile, ITEMKIND_MISSILE, 25);
+    CGuidedShotA shot(gear, missile, Report(10001, kMissile), nullptr);
+    shot.SendBattleAttackFind(kOwnIndex, 0, 10001, kMissile);
+    shot.SendBattleAttackEvasion(kOwnIndex, 0, 10001, kMissile);
+    shot.SendBattleAttackFind(10002, 0, kOwnIndex, kMissile);
+    EXPECT_EQ(Field(T_FC_BATTLE_ATTACK_EVASION, 1).size(), 1u);
+    const auto finds = Field(T_FC_BATTLE_ATTACK_FIND, 1);
+    ASSERT_EQ(finds.size(), 1u);
+    uint16_t target;
+    std::memcpy(&target, finds[0].data() + 2 + 10, 2);
+    EXPECT_EQ(target, 10002) << "only the hit on another unit is reported";
+}
+
+TEST_F(Weapons, AnObjectShotBlastHitsEveryCraftWithinItsRangeAndAnUnknownItemIsLeftOut)
+{
+    constexpr uint32_t kBlast = 7100090;
+    ITEM_INFO blast = *MakeWeapon(kBlast, 0, 105, 1, 1);
+    blast.Range = 200;
+    g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&blast), ITEM_INFO_SENT_SIZE});
+    for (const auto& [index, z] : {std::pair{uint16_t{0x0301}, 150.0f}, std::pair{uint16_t{0x0302}, 250.0f}})
+    {
+        COtherGear* craft = g_pScene->m_OtherGears[index] = MakeUnit<COtherGear>(index).release();
+        craft->m_vPos = gear->m_vPos + D3DXVECTOR3(0.0f, 0.0f, z);
+    }
+    auto hits = [] {
+        std::vector<const CUnit*> targets;
+        for (const CSceneNode* child = g_pScene->m_pWeaponObjects->m_pChild; child; child = child->m_pNext)
+            targets.push_back(static_cast<const CObjectShot*>(child)->GetTarget());
+        std::sort(targets.begin(), targets.end());
+        return targets;
+    };
+    const std::vector<const CUnit*> before = hits();
+    CObjectShot shot(gear, nullptr, 0x20000, 0, kBlast, nullptr);
+    ASSERT_EQ(shot.m_bAlive, 1);
+    std::vector<const CUnit*> expected = before;
+    expected.push_back(gear);
+    expected.push_back(g_pScene->m_OtherGears.at(0x0301));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(hits(), expected) << "the own craft and the craft within 200";
+
+    CObjectShot unknown(gear, nullptr, 0x20000, 0, 7999999, nullptr);
+    EXPECT_EQ(unknown.m_bAlive, 0) << "a server's item this client lacks is left out";
+    EXPECT_EQ(hits(), expected);
+}
+
+TEST_F(Weapons, ASecondaryTargetPlaysTheLockSoundOnlyOnTheTickItIsFirstTaken)
+{
+    ScratchDir dir;
+    dir.writeFile("Res-Snd/sound.dat",
+                  orvpack::BuildArchive({{"00000076", MakeWaveFile(1, 1000, 8, std::vector<uint8_t>(1000, 1))}}));
+    ScopedContentDir content(dir.path());
+    CSoundManager* sound = GetAppSoundManager();
+    ASSERT_NE(sound, nullptr);
+    sound->Cleanup();
+    sound->Init();
+    size_t plays = 0;
+    orv::SetSoundPlayHook([&](const orv::SOUND_PLAY_RECORD&) { ++plays; });
+    AddMonster(10001, 600.0f, false);
+    MakeWeapon(kMissile, ITEMKIND_MISSILE, 25, 3, 3);
+    CAttackManager weapon(&Carry(kMissile, 100), nullptr, 5.0f, 0);
+    const std::vector<size_t> expected{1, 1, 1, 2}; // it leaves the cone before the last tick
+    std::vector<size_t> seen;
+    for (size_t tick = 0; tick < expected.size(); ++tick)
+    {
+        if (tick == 2) g_pScene->m_Monsters.at(10001)->m_vPos.x += 2000.0f;
+        if (tick == 3) g_pScene->m_Monsters.at(10001)->m_vPos.x -= 2000.0f;
+        weapon.UpdateTargets();
+        seen.push_back(plays);
+    }
+    EXPECT_EQ(seen, expected);
+    orv::SetSoundPlayHook({});
+    sound->Cleanup();
 }
 } // namespace

@@ -4,10 +4,17 @@
 #include "OwnCraftFixture.h"
 #include "SkillFixture.h"
 
+#include "data/Item.h"
+#include "data/ItemKind.h"
+#include "engine/UnitFixtures.h"
 #include "net/MessageTypes.h"
+#include "omiwriter/OmiWriter.h"
 #include "ui/MessageList.h"
+#include "windows/items/TimedItemWindow.h"
 #include "windows/social/ChatWindow.h"
+#include "world/AttackManager.h"
 #include "world/Formation.h"
+#include "world/OtherGear.h"
 
 #include <cstring>
 #include <string>
@@ -176,6 +183,15 @@ TEST_F(OwnSkills, ARefusedStartNamesItsCauseAndLeavesNoTrace)
         {"ground-only in the air", 7822031, {}, [](CMyGear& g, CSkillManager&) { g.m_nSteeringMode = 1; },
          "只能在地面上使用的技能"},
         {"air-only on the ground", 7820061, {}, nullptr, "只能在空中使用的技能"},
+        {"air-only while held", 7820061, {},
+         [](CMyGear& g, CSkillManager&)
+         {
+             g.m_nSteeringMode = 1;
+             g.m_bControlSuspended = 1;
+         },
+         "停止状态无法使用[S7820061]技能"},
+        {"targeted while a charged skill runs", 7811131, [](ITEM_INFO& i) { SetSkillKind(i, SKILL_KIND_TIMED, 1); },
+         [](CMyGear&, CSkillManager& s) { s.m_nChargedState = SKILL_STATE_ACTIVE; }, "群体技能和单体技能不能重复使用"},
         {"formation skill alone", 7811041, [](ITEM_INFO& i) { SetSkillKind(i, SKILL_KIND_TIMED, 2); }, nullptr,
          "编队时使用的技能"},
         {"exclusive beside another", 7821041, {},
@@ -198,6 +214,8 @@ TEST_F(OwnSkills, ARefusedStartNamesItsCauseAndLeavesNoTrace)
          "技能无法使用"},
         {"no shop skill on a city map", 7811111, {}, [](CMyGear& g, CSkillManager&) { g.m_Character.MapIndex = 2003; },
          nullptr},
+        {"member summon on an event map", 7811121, [](ITEM_INFO& i) { i.ParamKind[0] = 149; },
+         [](CMyGear& g, CSkillManager&) { g.m_Character.MapIndex = kEventMap; }, "活动地图无法使用S7811121技能"},
     };
     for (const auto& c : cases)
     {
@@ -220,6 +238,8 @@ TEST_F(OwnSkills, ARefusedStartNamesItsCauseAndLeavesNoTrace)
         // Back to a craft that may start anything.
         gear->m_nUnitState = UNIT_STATE_NORMAL;
         gear->m_nSteeringMode = 0;
+        gear->m_bControlSuspended = 0;
+        Skills().m_nChargedState = 0;
         gear->m_Character.MapIndex = kGroundMap;
         while (!Skills().GetUsingSkills().empty()) Skills().RemoveUsingSkill(Skills().GetUsingSkills()[0]->GetNumber());
     }
@@ -416,4 +436,143 @@ TEST_F(OwnSkills, APickWithinFiftyPixelsOfTheOwnCraftTargetsItElseTheSkillIsCanc
         }
         Skills().CancelSkillTarget(c.number);
     }
+}
+
+TEST_F(OwnSkills, ASkillInUseKeepsItsTimedEntryUntilItEnds)
+{
+    ASSERT_NE(g_pTimedItemWindow, nullptr);
+    CTimedItemWindow& window = *g_pTimedItemWindow;
+    // With a cast time the entry comes at the start; without one when the skill becomes active.
+    CSkill* cast = Own(7830021, SKILL_KIND_FORMATION, [](ITEM_INFO& i) { i.StartupTime = 400; });
+    Skills().UseSkill(cast);
+    EXPECT_TRUE(window.HasEntry(7830021));
+    CSkill* timed = Own(7812031, SKILL_KIND_DURATION,
+                        [](ITEM_INFO& i)
+                        {
+                            i.Time = 1000;
+                            i.ReattackTime = 1000;
+                        });
+    Skills().UseSkill(timed);
+    EXPECT_FALSE(window.HasEntry(7812031));
+    Tick(0);
+    Tick(0);
+    timed->Activate();
+    EXPECT_TRUE(window.HasEntry(7812031));
+    // Its active time over, the entry goes; the party end takes the other.
+    Tick(1000);
+    EXPECT_EQ(timed->m_nState, SKILL_STATE_ENDED);
+    EXPECT_FALSE(window.HasEntry(7812031));
+    Skills().CancelPartySkills();
+    EXPECT_FALSE(window.HasEntry(7830021));
+}
+
+TEST_F(OwnSkills, AnEnemyOnlySkillTakesTheOtherNationAndTheDuelAndGuildWarOpponentsOfTheOwn)
+{
+    constexpr uint16_t kCraft = 0x0207;
+    COtherGear* craft = g_pScene->m_OtherGears[kCraft] = MakeUnit<COtherGear>(kCraft).release();
+    craft->m_bInSight = 1;
+    craft->m_nScreenX = 300;
+    craft->m_nScreenY = 150;
+    gear->m_nScreenX = -1;
+    gear->m_ptCursor = POINT{300, 150};
+    const struct
+    {
+        const char* name;
+        uint8_t influence;
+        int32_t flags; // on both craft
+        uint16_t target;
+    } cases[] = {
+        {"own nation", 2, 0, 0},
+        {"other nation", 4, 0, kCraft},
+        {"duel opponent", 2, UNIT_FLAG_DUEL, kCraft},
+        {"guild-war opponent", 2, UNIT_FLAG_GUILD_WAR, kCraft},
+    };
+    int32_t number = 7811201;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        craft->m_Record.InfluenceType = c.influence;
+        craft->m_nStateFlags = c.flags;
+        gear->m_nStateFlags = c.flags;
+        CSkill* skill = Own(number, SKILL_KIND_TIMED, [](ITEM_INFO& i) { SetSkillKind(i, SKILL_KIND_TIMED, 24); });
+        Skills().UseSkill(skill);
+        EXPECT_EQ(Skills().CheckTarget(), c.target ? 1 : 0);
+        EXPECT_EQ(Skills().m_nTargetIndex, c.target);
+        if (!c.target)
+        {
+            EXPECT_EQ(LastLine(), "[S" + std::to_string(number) + "]技能不能使用在自己势力");
+        }
+        Skills().CancelSkillTarget(number);
+        number += 10;
+    }
+    gear->m_nStateFlags = 0;
+}
+
+TEST_F(OwnSkills, MultiTargetAndSiegeSkillsSetTheFireSlotsAndTheFlightModeUntilTheyEnd)
+{
+    std::vector<std::unique_ptr<CItem>> weapons;
+    for (const auto& [number, kind] : {std::pair{7100010u, uint8_t{0}}, std::pair{7200010u, ITEMKIND_MISSILE}})
+    {
+        const ITEM_INFO info = MakeItemInfo(number, kind, "weapon");
+        g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&info), ITEM_INFO_SENT_SIZE});
+        ITEM_INSTANCE record{};
+        record.UniqueNumber = number;
+        record.ItemNum = number;
+        record.CurrentCount = 10;
+        weapons.push_back(std::make_unique<CItem>(record));
+    }
+    gear->m_pPrimaryAttack = std::make_unique<CAttackManager>(weapons[0].get(), nullptr, 5.0f, 0);
+    gear->m_pSecondaryAttack = std::make_unique<CAttackManager>(weapons[1].get(), nullptr, 5.0f, 0);
+    const struct
+    {
+        int32_t number;
+        uint8_t primarySlot, secondarySlot, flightMode;
+        bool multiTarget;
+    } cases[] = {
+        {7800041, 1, 102, 1, true},
+        {7800071, 1, 103, 3, true},
+        {7820051, 4, 104, 2, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.number);
+        CSkill* skill = Own(c.number, SKILL_KIND_DURATION);
+        Skills().ListUsingSkill(skill);
+        skill->Activate();
+        EXPECT_EQ(gear->m_pPrimaryAttack->m_byFireMode, c.primarySlot);
+        EXPECT_EQ(gear->m_pSecondaryAttack->m_byFireMode, c.secondarySlot);
+        EXPECT_EQ(gear->m_bySkillMode, c.flightMode);
+        EXPECT_EQ(Skills().m_pMultiTargetSkill == skill, c.multiTarget);
+        const CAttackManager putOnMeanwhile(weapons[1].get(), nullptr, 5.0f, 0);
+        EXPECT_EQ(putOnMeanwhile.m_byFireMode, c.multiTarget ? c.secondarySlot : 101);
+        skill->SetState(SKILL_STATE_ENDED);
+        EXPECT_EQ(gear->m_pPrimaryAttack->m_byFireMode, 1);
+        EXPECT_EQ(gear->m_pSecondaryAttack->m_byFireMode, 101);
+        EXPECT_EQ(gear->m_bySkillMode, 0);
+        Skills().RemoveUsingSkill(c.number);
+        Skills().m_pMultiTargetSkill = nullptr;
+    }
+    gear->m_pPrimaryAttack.reset();
+    gear->m_pSecondaryAttack.reset();
+}
+
+TEST_F(OwnSkills, StartingASkillStillInItsReuseWaitShowsTheWait)
+{
+    gear->m_Character.ClientIndex = kOwnIndex;
+    CSkill* skill = Own(7812051, SKILL_KIND_DURATION,
+                        [](ITEM_INFO& i)
+                        {
+                            i.Time = 1000;
+                            i.ReattackTime = 3000;
+                        });
+    Skills().UseSkill(skill);
+    Tick(0);
+    Tick(0);
+    skill->Activate();
+    Tick(1000);
+    ASSERT_EQ(skill->m_nState, SKILL_STATE_ENDED);
+    Skills().UseSkill(skill);
+    EXPECT_EQ(LastLine(), "使用技能的间隔时间");
+    EXPECT_EQ(skill->m_nState, SKILL_STATE_ENDED);
+    EXPECT_TRUE(Listed(skill));
 }

@@ -7,12 +7,14 @@
 #include "data/GameData.h"
 #include "ui/MessageBoxManager.h"
 #include "ui/RecordedWindow.h"
+#include "windows/hud/HitDirectionHud.h"
 #include "windows/hud/MainHud.h"
 #include "windows/hud/OutpostStatusWindow.h"
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/RadarWindow.h"
 #include "windows/hud/StatusIconBar.h"
 #include "windows/hud/WeaponHud.h"
+#include "windows/items/TimedItemWindow.h"
 #include "windows/select/MusicPlayerWindow.h"
 #include "windows/social/ChatBalloonWindow.h"
 #include "windows/social/ChatWindow.h"
@@ -133,7 +135,7 @@ public:
     int m_nMissionResets = 0;
     // Interface manager services: the windows it ticks, draws and offers messages by layer.
     std::unique_ptr<CRecordedWindow> m_pMissionWindow = std::make_unique<CRecordedWindow>();
-    std::unique_ptr<CRecordedWindow> m_pTimedItemWindow = std::make_unique<CRecordedWindow>();
+    std::unique_ptr<CRecordedWindow> m_pTimedItemWindow = std::make_unique<CTimedItemWindow>();
     std::unique_ptr<CWarSignBoard> m_pWarSignBoard; // null off the war maps
     std::unique_ptr<CRecordedWindow> m_pFaqWindow = std::make_unique<CRecordedWindow>();
     std::unique_ptr<CRecordedWindow> m_pVoiceChatMenuWindow = std::make_unique<CRecordedWindow>();
@@ -148,7 +150,7 @@ public:
     std::unique_ptr<CRecordedWindow> m_pDamageNumberWindow = std::make_unique<CRecordedWindow>();
     std::unique_ptr<CRecordedWindow> m_pSpeakerTickerWindow = std::make_unique<CRecordedWindow>();
     std::unique_ptr<CRecordedWindow> m_pBattleCountdown = std::make_unique<CRecordedWindow>();
-    std::unique_ptr<CRecordedWindow> m_pHitDirectionHud = std::make_unique<CRecordedWindow>();
+    std::unique_ptr<CHitDirectionHud> m_pHitDirectionHud = std::make_unique<CHitDirectionHud>();
 
     int MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
     {
@@ -219,6 +221,7 @@ public:
     int m_nHover = 0; // the hover word of the message being handled
     int m_nLayout = 0;
     int m_nCursorMode = 1;
+    int m_bAltPick = 0; // 1 while Alt is held: the cursor is free and primary weapons hold fire
     BOOL m_bInventoryOpen = TRUE;
     // The item panel's layout, which the message-box manager frames, closes and drags (least
     // form: as set): the left and right panel tops, the layout mode, the left and right position

@@ -23,6 +23,8 @@ public:
     // The aim state of this frame (TARGET_AIM_STATE); the city pilot clears it with 0.
     void SetSuppressed(int state) { m_nAimState = state; }
     int m_nAimState = TARGET_AIM_BASE;
+    // Any state but none keeps the primary aim on the current target alone.
+    bool IsSuppressed() const { return m_nAimState != TARGET_AIM_NONE; }
     // The four marker passes and the targets, drawn in the field.
     void RenderMarkers() { ++m_nMarkerRenders; }
     void RenderTargets() { ++m_nTargetRenders; }

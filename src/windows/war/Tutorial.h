@@ -62,6 +62,9 @@ public:
     int m_nResume = 0;        // 2 once the own craft accelerated out of a stop
     int m_bLeftRollDone = 0, m_bRightRollDone = 0;
     int m_bGatePassed = 0;
+    int m_bPrimaryUsed = 0;   // the primary weapon fired in its lesson
+    int m_nSecondaryShots = 0; // secondary fires in their lesson
+    int m_bProtect = 0;       // hits on the own craft are not reported
     // The gate of the first lesson at that point is passed (least form: counts).
     void PassGate(const D3DVECTOR&) { ++m_nGatesPassed; }
     int m_nGatesPassed = 0;
