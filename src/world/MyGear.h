@@ -240,6 +240,8 @@ public:
     void UpdateSpeed(float elapsed, int slideDirection);
     void LevelAttitude(float elapsed, BYTE levelPitch);
     void UpdateBankAndMatrix(float elapsed);
+    // The turret and weapon mounts from the world matrix and the aim direction.
+    void PlaceWeaponMounts();
 
     // Ground movement of the A-gear (MyGearGroundMove.cpp).
     void UpdateGroundMove(float elapsed);

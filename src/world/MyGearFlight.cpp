@@ -686,6 +686,12 @@ void CMyGear::UpdateBankAndMatrix(float elapsed)
     const D3DXVECTOR3 bankedUp = Rotated(m_vUp, m_vForward, bank);
     m_matWorld = WorldFromLookAt(m_vPos, m_vPos + m_vForward, bankedUp);
 
+    m_vAimDir = Unit(D3DXVECTOR3(-m_matWorld._31, -m_matWorld._32, -m_matWorld._33));
+    PlaceWeaponMounts();
+}
+
+void CMyGear::PlaceWeaponMounts()
+{
     auto world = [this](const D3DXVECTOR3& local) {
         D3DXVECTOR3 out;
         D3DXVec3TransformCoord(&out, &local, &m_matWorld);
@@ -697,7 +703,6 @@ void CMyGear::UpdateBankAndMatrix(float elapsed)
     };
     const D3DXVECTOR3& primary = m_PrimaryFire.vWeaponOffset;
     const D3DXVECTOR3& secondary = m_SecondaryFire.vWeaponOffset;
-    m_vAimDir = Unit(D3DXVECTOR3(-m_matWorld._31, -m_matWorld._32, -m_matWorld._33));
     if (IsAGear())
     {
         // The primary weapons sit on a turret that turns with the aim.
