@@ -32,7 +32,6 @@ constexpr float kFormationReach = 1000.0f;
 constexpr float kBoosterSeconds = 10.0f;
 constexpr float kTakeoffClimb = 30.0f, kTakeoffClimbAGear = 60.0f;
 constexpr float kSinkRate = 15.0f, kSinkRateAGear = 45.0f;
-constexpr int kEndGameAction = 5;
 constexpr uint32_t kTakeoffHigh = 0x800;
 constexpr uint32_t kDamageBits[] = {0x2000, 0x4000, 0x8000};
 constexpr int kUnitTypeOtherGear = 2;
@@ -120,7 +119,7 @@ void CMyGear::UpdateFlight(float elapsed)
     else if (m_bySkillMode == 2)
     {
         UpdateHeldMovement(elapsed);
-        if (m_nUnitState == UNIT_STATE_CINEMA && m_nCinemaEndAction == kEndGameAction) EndGame();
+        if (m_nUnitState == UNIT_STATE_CINEMA && m_nCinemaEndAction == CINEMA_END_GAME) EndGame();
         return;
     }
     else
@@ -492,7 +491,7 @@ void CMyGear::FlyScripted(float elapsed)
         m_bLandingCinema = 0;
         m_nUnitState = UNIT_STATE_NORMAL;
         break;
-    case kEndGameAction: EndGame(); break;
+    case CINEMA_END_GAME: EndGame(); break;
     default: break;
     }
 }
