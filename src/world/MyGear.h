@@ -715,6 +715,8 @@ private:
     // The distance straight down to a map object: 100 while none lies below, 10000 when the ray misses.
     float ObjectSurfaceDistance() const;
     void CopyCinemaPoint(const CCinemaPath& path);
+    // Control has come back after a stop: the stop and the stopping skill's flag go.
+    void ClearStop();
     // Advances the landing camera path and points the camera from it at the craft; 1 at its end.
     int FollowLandingCinema(float elapsed);
 

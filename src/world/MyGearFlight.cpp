@@ -82,6 +82,12 @@ void CMyGear::EndGame()
     ChangeAppGameState(GAME_STATE_QUIT);
 }
 
+void CMyGear::ClearStop()
+{
+    m_bStopped = 0;
+    CraftFlags().bStoppedSkill = 0;
+}
+
 void CMyGear::CopyCinemaPoint(const CCinemaPath& path)
 {
     const CINEMA_POINT point = path.GetCurrentPoint();
@@ -528,6 +534,7 @@ void CMyGear::UpdateSpeed(float elapsed, int slideDirection)
         {
             m_bControlSuspended2 = m_bFreeCursor = m_bControlSuspended3 = 0;
             CraftFlags().bFreeCursor = 0;
+            ClearStop();
         }
     }
     else if (m_nUnitState == UNIT_STATE_NORMAL)
@@ -561,6 +568,7 @@ void CMyGear::UpdateSpeed(float elapsed, int slideDirection)
                 if (m_fSpeed > resume)
                 {
                     LeaveFreeCursorMode();
+                    ClearStop();
                     m_fYawRate = 0.0f;
                     m_fSpeed = resume;
                     if (TutorialLesson() >= 2) g_pTutorial->m_nResume = 2;

@@ -11,6 +11,7 @@
 #include "windows/hud/GameMain.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
+#include "world/SkillManager.h"
 
 #include <cmath>
 
@@ -169,6 +170,20 @@ TEST_F(OwnCraftFlight, SBrakesTowardTheMinimumSpeedUnlessSpaceIsHeld)
     EXPECT_EQ(gear->m_nThrottle, THROTTLE_BOOSTER);
     EXPECT_EQ(gear->m_fBoosterTimer, 10.0f);
     EXPECT_GT(gear->m_fSpeed, 100.0f) << "S and SPACE together do not brake; the booster pulls";
+}
+
+TEST_F(OwnCraftFlight, AStoppedCraftRegainsControlOnceItIsBackAtCruiseSpeed)
+{
+    gear->m_bStopped = 1;
+    gear->m_bControlSuspended2 = 1;
+    GetAppCraftFlags()->bStoppedSkill = 1;
+    Frames(20);
+    EXPECT_EQ(gear->m_bStopped, 1) << "still accelerating out of the stop";
+    EXPECT_EQ(GetAppCraftFlags()->bStoppedSkill, 1);
+    Frames(30);
+    EXPECT_EQ(gear->m_bControlSuspended2, 0);
+    EXPECT_EQ(gear->m_bStopped, 0);
+    EXPECT_EQ(GetAppCraftFlags()->bStoppedSkill, 0);
 }
 
 TEST_F(OwnCraftFlight, TheBoosterNeedsFuelReadinessAndALightLoad)
@@ -573,7 +588,9 @@ TEST_F(OwnCraftFlight, DyingCancelsATradeAndWithoutAFallPathTheCraftLiesDeadWith
     main->m_bTradeOpen = 1;
     gear->m_fSpeed = 80.0f;
     const int dialogs = gear->m_nReviveDialogs;
+    gear->m_pSkillManager->m_bAwaitingTarget = 1;
     gear->OnDead();
+    EXPECT_EQ(gear->m_pSkillManager->m_bAwaitingTarget, 0) << "no target pick waits past death";
     EXPECT_EQ(main->m_pTradeWindow->m_nReturns, 1);
     EXPECT_EQ(main->m_bTradeOpen, 0);
     EXPECT_EQ(main->m_nQueuedListClears, 1);
