@@ -1,7 +1,9 @@
 #include "OwnCraftFixture.h"
 
 #include "app/ClientApplication.h"
+#include "app/GameState.h"
 #include "engine/Camera.h"
+#include "engine/CinemaPath.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
 #include "world/CityPilot.h"
@@ -146,6 +148,8 @@ protected:
         ASSERT_NE(g_pCamera, nullptr);
         g_pCamera->m_D3DCamera.SetViewParams(D3DXVECTOR3(200.0f, 8.0f, 200.0f), D3DXVECTOR3(200.0f, 8.0f, 201.0f),
                                              D3DXVECTOR3(0.0f, 1.0f, 0.0f));
+        ASSERT_NE(GetAppDevice(), nullptr);
+        GetAppDevice()->SetTransform(D3DTS_VIEW, &g_pCamera->m_D3DCamera.GetViewMatrix());
         OTHER_GEAR_RECORD record{};
         record.ClientIndex = kShopIndex;
         shop = OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), OTHER_INFO_RECORD_SIZE);
@@ -194,4 +198,44 @@ TEST_F(CityPilotShops, AClickOnAShopCraftAsksForItsListAndAHoverOnlyRemembersIt)
     pilot->m_nVisitedShopType = 0;
     EXPECT_EQ(pilot->PickInteraction(at, 50.0f, 1), 0) << "more than 100 from the pilot";
     EXPECT_EQ(pilot->m_pVisitedGear, nullptr);
+}
+
+TEST_F(CityPilotTest, TheCityCinemaOfAPlayerWhoQuitsEndsTheGameWhenItsCameraPathEnds)
+{
+    ChangeAppGameState(GAME_STATE_CITY);
+    gear->m_pLandingCinema.reset(g_pScene->CreateCinemaPath("99999999", 1));
+    ASSERT_NE(gear->m_pLandingCinema, nullptr);
+    gear->m_bLandingCinema = 1;
+    gear->m_nUnitState = UNIT_STATE_CINEMA;
+    gear->m_nCinemaEndAction = CINEMA_END_GAME;
+    pilot->FrameMove(0.5f);
+    EXPECT_EQ(GetAppGameState(), GAME_STATE_CITY) << "the path still runs";
+    for (int frame = 0; frame < 30 && GetAppGameState() == GAME_STATE_CITY; ++frame) pilot->FrameMove(0.1f);
+    EXPECT_EQ(GetAppGameState(), GAME_STATE_QUIT);
+}
+
+TEST_F(CityPilotShops, ABuildingClickAsksToEnterUnlessItIsTheLockedShopBuilding)
+{
+    g_pScene->m_bMapReady = TRUE;
+    CMapObject* building = PlaceCube({200.0f, 5.0f, 240.0f});
+    building->m_byEventKind = 9;
+    building->m_nRecord70 = 9999;
+    POINT door{};
+    int depth = 0;
+    AppWorldToScreen(200.0f, 5.0f, 240.0f, door.x, door.y, depth);
+    APP_CRAFT_FLAGS& flags = *GetAppCraftFlags();
+    flags.nBuildingLock = 1;
+    flags.nBuildingWindow = 1;
+    EXPECT_EQ(pilot->PickInteraction(door, 50.0f, 1), 1);
+    EXPECT_EQ(pilot->m_pCurrentMapObject, building);
+    EXPECT_EQ(flags.nBuildingWindow, 1) << "no request while the shop building is locked";
+    flags.nBuildingLock = 0;
+    EXPECT_EQ(pilot->PickInteraction(door, 50.0f, 1), 1);
+    EXPECT_EQ(flags.nBuildingWindow, 0);
+    const auto sent = Field(T_FC_EVENT_CHARACTERMODE_ENTER_BUILDING, 1);
+    g_pScene->m_bMapReady = FALSE;
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (std::vector<uint8_t>{static_cast<uint8_t>(T_FC_EVENT_CHARACTERMODE_ENTER_BUILDING & 0xFF),
+                                             static_cast<uint8_t>(T_FC_EVENT_CHARACTERMODE_ENTER_BUILDING >> 8), 0x0F,
+                                             0x27, 0, 0}));
 }
