@@ -132,3 +132,24 @@ TEST_F(OwnCraftEquipment, AWeaponReappliesItsPassiveSkillsAndWeaponHidingArmourS
     ASSERT_NE(gear->m_pItemEffect, nullptr);
     EXPECT_EQ(gear->m_pItemEffect->GetEffectNumber(), 7200000);
 }
+
+TEST_F(OwnCraftEquipment, ArmourTotalsSumTheWornArmourAndEachKindRecomputesOnlyItsPart)
+{
+    ITEM_INFO plate = MakeItemInfo(7200600, ITEMKIND_DEFENSE, "plate");
+    plate.AbilityMax = 30.0f;
+    plate.Weight = 12;
+    Put(plate);
+    store->AddItemFromRecord(Worn(6, 7200600, ITEMKIND_DEFENSE, POS_DEFENSE), 0);
+    gear->RecalcParam(0);
+    EXPECT_EQ(gear->m_fArmourValue, 30.0f);
+    EXPECT_EQ(gear->m_fArmourWeight, 12.0f);
+    const float total = gear->m_fDefenceTotal;
+    EXPECT_FLOAT_EQ(total, gear->m_fStatDefence + 30.0f);
+
+    store->FindItemByUID(6)->Wear = 0;
+    gear->RecalcParam(2);
+    EXPECT_EQ(gear->m_fDefenceTotal, total) << "kind 2 changes nothing";
+    gear->RecalcParam(0x101);
+    EXPECT_FLOAT_EQ(gear->m_fDefenceTotal, total - 30.0f) << "only the low byte of the kind counts";
+    EXPECT_EQ(gear->m_fArmourValue, 0.0f);
+}
