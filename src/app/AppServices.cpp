@@ -237,6 +237,11 @@ CSoundManager* GetAppSoundManager()
     return g_pApp ? g_pApp->GetSoundManager() : nullptr;
 }
 
+bool IsAppSecondaryPasswordLocked()
+{
+    return g_pApp && g_pApp->IsSecondaryPasswordLocked();
+}
+
 bool IsAppCityMode()
 {
     return g_pApp && g_pApp->IsCityMode();

@@ -127,6 +127,8 @@ CPilotModelSet* GetAppPilotModelSet();
 // Frames per second of the last second; 30 without an application.
 float GetAppFPS();
 bool IsAppCityMode();
+// The secondary-password protection is being activated.
+bool IsAppSecondaryPasswordLocked();
 // The node whose children are the free-standing and attached effect instances; null without an
 // application.
 CSceneNode* GetAppWorldEffectNode();
@@ -181,6 +183,9 @@ struct APP_CRAFT_FLAGS
     D3DVECTOR vMapEntry{};        // where the craft entered the current map
     uint64_t nBodyCondition = 0;  // the own body-condition bits as last reported
     int32_t bWarInfoShown = 0;    // a nation-war panel is shown
+    int32_t nBuildingLock = 0;    // 1 while the building numbered 9999 may not be entered
+    int32_t nBuildingWindow = 0;  // cleared when a building entry request is sent
+    int32_t nSecondaryPasswordWindow = 0; // cleared when a personal shop's list is requested
 };
 // Null without an application.
 APP_CRAFT_FLAGS* GetAppCraftFlags();

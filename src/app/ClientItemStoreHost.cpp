@@ -14,6 +14,7 @@
 #include "windows/items/ItemWindows.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
+#include "world/SkillManager.h"
 
 #include <algorithm>
 #include <memory>
@@ -25,6 +26,9 @@ constexpr int kResourceErrorMesh = 1;
 constexpr int32_t kRadarEffectOffset = 500000;
 constexpr int32_t kWeaponOnSound = 39;
 constexpr int32_t kWeaponOffSound = 58;
+// Armour that hides the weapons shows this item's look on an A-gear that has a primary weapon.
+constexpr int32_t kHiddenWeaponItem = 7023980;
+constexpr int kHiddenWeaponIndex = 2;
 
 // The worn accessories and the badge: the item kind, its position (also its parameter slot) and
 // the craft's effect holder.
@@ -93,6 +97,7 @@ void EquipWeaponItem(CClientApplication& app, CMyGear& gear, CItem& item, const 
         std::erase_if(gear.m_WeaponReloads, [kept](const WEAPON_RELOAD& reload) { return &reload == kept; });
     }
     AttackOf(gear, which) = std::make_unique<CAttackManager>(&item, &gear.m_ParamFactor, heatReserve, overheated);
+    if (gear.m_pSkillManager) gear.m_pSkillManager->ReapplyPassiveSkills(record.Kind);
     WEAPON_FIRE_STATE& fire = FireStateOf(gear, which);
     fire = {};
     fire.nShotsLeft = static_cast<uint8_t>(std::clamp(CUnit::CalcShotCount(record, gear.m_ParamFactor), 0, 255));
@@ -170,6 +175,9 @@ void CClientItemStoreHost::EquipOnCraft(const CItem& worn, bool /*quiet*/)
         gear->RefreshEquipmentEffects();
         const ITEM_INFO* look = item->ShapeItemNum != 0 && g_pInfoCache ? g_pInfoCache->GetItemInfo(item->ShapeItemNum) : nullptr;
         gear->SetEquipEffectSize(static_cast<int32_t>((look ? look : record)->ImageNum));
+        if (gear->HasPos5ItemAttribute() && gear->IsAGear() && gear->m_pPrimaryAttack && g_pInfoCache)
+            if (const ITEM_INFO* hidden = g_pInfoCache->GetItemInfo(kHiddenWeaponItem))
+                gear->SetItemEffect(hidden, kHiddenWeaponIndex);
         // Engine and armour together decide the speed limits.
         gear->RecalcSpeed();
         break;

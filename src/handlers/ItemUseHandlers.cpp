@@ -24,6 +24,7 @@
 #include "windows/hud/GameMain.h"
 #include "windows/items/ItemWindows.h"
 #include "windows/social/CommunityWindow.h"
+#include "world/CityPilot.h"
 #include "world/DropItem.h"
 #include "world/Mine.h"
 #include "world/MyGear.h"
@@ -309,7 +310,7 @@ void CClientApplication::FieldSocketItemUseCarditemChangepilotfaceNotify(Message
     {
         m_bRequestEnable = TRUE;
         g_pMyGear->m_Character.PilotFace = face;
-        NoteHandlerCall("CCityPilot::ResetForNewMap");
+        if (m_pCityPilot) m_pCityPilot->ResetForNewMap();
         NoteHandlerCall("CFaceChangeWindow::Open");
         AddSystemLine(*this, "角色变更完成。", COLOR_PERSONAL_SHOP);
         return;

@@ -26,6 +26,7 @@ class CCityWindow;
 class CGameMain;
 class CLoadingScreen;
 class COperatorWindow;
+class COtherGear;
 class CRespawnNotice;
 class CScreenFade;
 class CSettingsFile;
@@ -239,6 +240,9 @@ public:
     void CloseBazaar(int flag);
     void CloseBazaarWindow();
     void DestroyBazaarWindow();
+    // The other craft's personal shop becomes the visited one; with the send flag its item list is
+    // requested (1). A craft without a shop gives 0.
+    int RequestBazaarItemList(COtherGear& gear, int send);
     // A trade request was accepted: the open shop window is asked to be left.
     void RequestBazaarLeave();
     CBazaarWindow* GetBazaarWindow() const { return m_pBazaarWindow.get(); }

@@ -7,11 +7,15 @@
 #include "data/GameData.h"
 #include "data/InfoRecords.h"
 #include "net/CharacterInfo.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
+#include "ui/MessageList.h"
 #include "windows/hud/GameMain.h"
 #include "windows/items/BazaarWindow.h"
 #include "windows/select/CityWindow.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/OtherGear.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +27,8 @@ namespace
 constexpr uint8_t kParamSellShop = 163;
 constexpr uint8_t kParamBuyShop = 164;
 constexpr DWORD kFallbackNoticeColour = 0xFFF6;
+constexpr DWORD kSecurityNoticeColour = 0xFFF6;
+constexpr uint8_t kSellShop = 1, kBuyShop = 2;
 constexpr int kMessageTypeSystem = 10;
 
 void ShowItemWindows(bool show)
@@ -66,6 +72,29 @@ void CInterface::OpenBazaarVisitorWindow()
         if (m_pGameMain) m_pGameMain->CloseAllWindows();
     }
     ShowItemWindows(true);
+}
+
+int CInterface::RequestBazaarItemList(COtherGear& gear, int send)
+{
+    const uint8_t type = gear.m_byBazaarKind;
+    if (type != kSellShop && type != kBuyShop) return 0;
+    if (send && IsAppSecondaryPasswordLocked())
+    {
+        if (CMessageList* list = GetAppMessageList())
+            list->AddMessage("\\y正在激活安全系统。", kSecurityNoticeColour, kMessageTypeSystem);
+        return 1;
+    }
+    if (!g_pCityPilot) return 0;
+    g_pCityPilot->m_pVisitedGear = &gear;
+    if (!send) return 0;
+    const uint16_t index = gear.GetClientIndex();
+    if (g_pFieldSocketManager)
+        g_pFieldSocketManager->SendMsg(type == kSellShop ? T_FC_BAZAAR_SELL_REQUEST_ITEMLIST : T_FC_BAZAAR_BUY_REQUEST_ITEMLIST,
+                                       &index, sizeof(index));
+    g_pCityPilot->m_nVisitedShopType = type;
+    g_pCityPilot->m_nVisitedClientIndex = index;
+    if (APP_CRAFT_FLAGS* flags = GetAppCraftFlags()) flags->nSecondaryPasswordWindow = 0;
+    return 1;
 }
 
 void CInterface::CloseBazaar(int)

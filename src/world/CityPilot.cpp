@@ -53,6 +53,10 @@ constexpr uint8_t kWalkTile = 3, kShopTile = 23;
 constexpr int kLiftBottom = 21, kLiftTop = 22, kLiftExit = 24, kExitObject = 12, kBuildingObject = 9;
 constexpr int32_t kStopSound = 91;
 constexpr uint16_t kMapWideBuildings = 2003;
+constexpr int32_t kLockableBuilding = 9999;
+constexpr int kShopDialogOpen = 2;
+constexpr float kShopReach = 100.0f;
+constexpr float kScreenPickLimit = 50.0f;
 
 #pragma pack(push, 1)
 struct OBJECT_EVENT_REQUEST
@@ -67,6 +71,27 @@ static_assert(sizeof(OBJECT_EVENT_REQUEST) == 12);
 CObjectModelMap* Models()
 {
     return g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr;
+}
+
+// The other craft in front of the camera drawn nearest the screen point, within the pick limit.
+COtherGear* OtherGearAtScreen(POINT point)
+{
+    if (!g_pScene) return nullptr;
+    COtherGear* best = nullptr;
+    float bestDistance = kScreenPickLimit;
+    for (const auto& [index, gear] : g_pScene->m_OtherGears)
+    {
+        int x = 0, y = 0, depth = 0;
+        AppWorldToScreen(gear->m_vPos.x, gear->m_vPos.y, gear->m_vPos.z, x, y, depth);
+        if (depth <= 0) continue;
+        const float distance = std::hypot(static_cast<float>(x - point.x), static_cast<float>(y - point.y));
+        if (distance < bestDistance)
+        {
+            bestDistance = distance;
+            best = gear;
+        }
+    }
+    return best;
 }
 
 // The nearest hit of the map objects along the ray: distance 10000 and no normal without one.
@@ -280,9 +305,10 @@ void CCityPilot::FrameMove(float elapsed)
     CMyGear* own = g_pMyGear;
     if (own && own->m_nUnitState == UNIT_STATE_CINEMA && own->m_bLandingCinema && own->m_pLandingCinema)
     {
-        own->m_pLandingCinema->Tick(elapsed);
+        const bool ended = own->m_pLandingCinema->Tick(elapsed) != 0;
         const CINEMA_POINT eye = own->m_pLandingCinema->GetCurrentPoint();
         if (g_pCamera) g_pCamera->SetEyeAndLookAt({eye.vPosition, Unit(m_vPos - eye.vPosition), eye.vUp});
+        if (ended && own->m_nCinemaEndAction == CINEMA_END_GAME) own->EndGame();
     }
     Walk(elapsed);
     UpdateShadow();
@@ -552,7 +578,7 @@ int CCityPilot::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         const POINT point = UiCursorPoint();
         if ((main && main->m_bBlockingMode) || !CanAppSendRequest()) break;
         const int height = static_cast<int>(GetAppBackBufferHeight()), width = static_cast<int>(GetAppBackBufferWidth());
-        if (point.y >= height - 39) break;
+        if (g_pInterface && g_pInterface->IsFullInterface() == 1 && point.y >= height - 39) break;
         if (point.y >= height - 51 && std::abs(point.x - width / 2) <= 117) break;
         m_nWalkState = CITY_PILOT_STANDING;
         CObjectModelMap* models = Models();
@@ -599,6 +625,7 @@ int CCityPilot::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 
 int CCityPilot::PickInteraction(POINT point, float radius, int act)
 {
+    if (const CGameMain* main = GameMain(); main && main->m_nShopDialogState == kShopDialogOpen) return 0;
     if (GetAppGameState() == 8) return 1;
     m_pCurrentMapObject = nullptr;
     CObjectModelMap* models = Models();
@@ -623,14 +650,19 @@ int CCityPilot::PickInteraction(POINT point, float radius, int act)
         }
     if (building != 0)
     {
+        APP_CRAFT_FLAGS* flags = GetAppCraftFlags();
+        if (building == kLockableBuilding && flags && flags->nBuildingLock == 1) return 1;
         if (!IsAppWorldInputAllowed()) return 1;
         SendField(T_FC_EVENT_CHARACTERMODE_ENTER_BUILDING, &building, sizeof(building));
+        if (flags) flags->nBuildingWindow = 0;
         return 1;
     }
     const CMyGear* own = g_pMyGear;
     if (own && IsInfluenceMatch(own->m_Character.InfluenceType, 1, 0)) return 0;
     m_pVisitedGear = nullptr;
-    return 0;
+    COtherGear* gear = OtherGearAtScreen(point);
+    if (!gear || Length(gear->m_vPos - m_vPos) > kShopReach || !g_pInterface) return 0;
+    return g_pInterface->RequestBazaarItemList(*gear, act);
 }
 
 void CCityPilot::ResetForNewMap()

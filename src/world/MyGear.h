@@ -52,6 +52,7 @@ constexpr int32_t UNIT_STATE_FROZEN = -1;
 
 // Equipment positions of the item store the craft reads.
 constexpr int EQUIP_POSITION_COUNT = 9;
+constexpr int32_t CINEMA_END_GAME = 5;
 
 #pragma pack(push, 1)
 // The gauges of an observed character (T_FC_CHARACTER_OBSERVER_INFO).
@@ -240,6 +241,8 @@ public:
     void UpdateSpeed(float elapsed, int slideDirection);
     void LevelAttitude(float elapsed, BYTE levelPitch);
     void UpdateBankAndMatrix(float elapsed);
+    // The turret and weapon mounts from the world matrix and the aim direction.
+    void PlaceWeaponMounts();
 
     // Ground movement of the A-gear (MyGearGroundMove.cpp).
     void UpdateGroundMove(float elapsed);
@@ -412,6 +415,8 @@ public:
     void StartMapEffect(int on, float remainingMs, float radius);
     void ShowMapEffect(const MAP_EFFECT& effect);
     void StoreSelectSlot();
+    // Stores the pilot's looks in its select slot, sends the game end and quits, once.
+    void EndGame();
     void SetCharacterOptionFlags(uint32_t flags);
     void ResetStateTimers();
     void PrepareShopPreview();
@@ -522,7 +527,7 @@ public:
     int32_t m_bEventCinema = 0;
     int32_t m_nEventCinema = 0; // the running event or skill path, 0 none
     int32_t m_bSkillCinema = 0;
-    int32_t m_nCinemaEndAction = 0;
+    int32_t m_nCinemaEndAction = 0; // CINEMA_END_GAME: the player quits when the path ends
     BYTE m_byBitWave = 0;
     int32_t m_bCursorCentred = 0;
     float m_fSkillEffectTimer = 0.0f;
@@ -708,9 +713,10 @@ private:
     // The distance straight down to a map object: 100 while none lies below, 10000 when the ray misses.
     float ObjectSurfaceDistance() const;
     void CopyCinemaPoint(const CCinemaPath& path);
+    // Control has come back after a stop: the stop and the stopping skill's flag go.
+    void ClearStop();
     // Advances the landing camera path and points the camera from it at the craft; 1 at its end.
     int FollowLandingCinema(float elapsed);
-    void EndGame();
 
     // Landing and take-off (MyGearLanding.cpp).
     void SitDown();

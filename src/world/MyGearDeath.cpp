@@ -43,7 +43,11 @@ void CMyGear::OnDead()
 {
     if (g_pInterface)
         if (CCityWindow* city = g_pInterface->GetCityWindow()) city->RefreshBuildingButtons();
-    if (m_pSkillManager) m_pSkillManager->ClearUsingFlag();
+    if (m_pSkillManager)
+    {
+        m_pSkillManager->ClearUsingFlag();
+        m_pSkillManager->m_bAwaitingTarget = 0;
+    }
     CGameMain* main = GameMain();
     if (main && main->m_pTradeWindow && main->m_bTradeInProgress)
     {

@@ -32,7 +32,6 @@ constexpr float kFormationReach = 1000.0f;
 constexpr float kBoosterSeconds = 10.0f;
 constexpr float kTakeoffClimb = 30.0f, kTakeoffClimbAGear = 60.0f;
 constexpr float kSinkRate = 15.0f, kSinkRateAGear = 45.0f;
-constexpr int kEndGameAction = 5;
 constexpr uint32_t kTakeoffHigh = 0x800;
 constexpr uint32_t kDamageBits[] = {0x2000, 0x4000, 0x8000};
 constexpr int kUnitTypeOtherGear = 2;
@@ -83,6 +82,12 @@ void CMyGear::EndGame()
     ChangeAppGameState(GAME_STATE_QUIT);
 }
 
+void CMyGear::ClearStop()
+{
+    m_bStopped = 0;
+    CraftFlags().bStoppedSkill = 0;
+}
+
 void CMyGear::CopyCinemaPoint(const CCinemaPath& path)
 {
     const CINEMA_POINT point = path.GetCurrentPoint();
@@ -120,7 +125,7 @@ void CMyGear::UpdateFlight(float elapsed)
     else if (m_bySkillMode == 2)
     {
         UpdateHeldMovement(elapsed);
-        if (m_nUnitState == UNIT_STATE_CINEMA && m_nCinemaEndAction == kEndGameAction) EndGame();
+        if (m_nUnitState == UNIT_STATE_CINEMA && m_nCinemaEndAction == CINEMA_END_GAME) EndGame();
         return;
     }
     else
@@ -492,7 +497,7 @@ void CMyGear::FlyScripted(float elapsed)
         m_bLandingCinema = 0;
         m_nUnitState = UNIT_STATE_NORMAL;
         break;
-    case kEndGameAction: EndGame(); break;
+    case CINEMA_END_GAME: EndGame(); break;
     default: break;
     }
 }
@@ -529,6 +534,7 @@ void CMyGear::UpdateSpeed(float elapsed, int slideDirection)
         {
             m_bControlSuspended2 = m_bFreeCursor = m_bControlSuspended3 = 0;
             CraftFlags().bFreeCursor = 0;
+            ClearStop();
         }
     }
     else if (m_nUnitState == UNIT_STATE_NORMAL)
@@ -562,6 +568,7 @@ void CMyGear::UpdateSpeed(float elapsed, int slideDirection)
                 if (m_fSpeed > resume)
                 {
                     LeaveFreeCursorMode();
+                    ClearStop();
                     m_fYawRate = 0.0f;
                     m_fSpeed = resume;
                     if (TutorialLesson() >= 2) g_pTutorial->m_nResume = 2;
@@ -686,6 +693,12 @@ void CMyGear::UpdateBankAndMatrix(float elapsed)
     const D3DXVECTOR3 bankedUp = Rotated(m_vUp, m_vForward, bank);
     m_matWorld = WorldFromLookAt(m_vPos, m_vPos + m_vForward, bankedUp);
 
+    m_vAimDir = Unit(D3DXVECTOR3(-m_matWorld._31, -m_matWorld._32, -m_matWorld._33));
+    PlaceWeaponMounts();
+}
+
+void CMyGear::PlaceWeaponMounts()
+{
     auto world = [this](const D3DXVECTOR3& local) {
         D3DXVECTOR3 out;
         D3DXVec3TransformCoord(&out, &local, &m_matWorld);
@@ -697,7 +710,6 @@ void CMyGear::UpdateBankAndMatrix(float elapsed)
     };
     const D3DXVECTOR3& primary = m_PrimaryFire.vWeaponOffset;
     const D3DXVECTOR3& secondary = m_SecondaryFire.vWeaponOffset;
-    m_vAimDir = Unit(D3DXVECTOR3(-m_matWorld._31, -m_matWorld._32, -m_matWorld._33));
     if (IsAGear())
     {
         // The primary weapons sit on a turret that turns with the aim.

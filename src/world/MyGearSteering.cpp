@@ -254,6 +254,11 @@ void CMyGear::OnSecondaryBulletsReloaded(const uint8_t* body, size_t length)
 
 void CMyGear::UpdatePlacement(float elapsed)
 {
+    if (IsAGear() && m_nSteeringMode == 0)
+    {
+        m_vAimDir = Unit(m_vAimDir);
+        PlaceWeaponMounts();
+    }
     AppWorldToScreen(m_vPos.x, m_vPos.y, m_vPos.z, m_nScreenX, m_nScreenY, m_nScreenZ);
     m_fScreenPos[0] = static_cast<float>(m_nScreenX);
     m_fScreenPos[1] = static_cast<float>(m_nScreenY);

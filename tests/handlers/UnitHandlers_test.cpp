@@ -6,6 +6,7 @@
 #include "app/ClientApplication.h"
 #include "app/GameState.h"
 #include "engine/Scene.h"
+#include "world/CityPilot.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
 #include "world/SkillFixture.h"
@@ -337,6 +338,14 @@ TEST_F(UnitMessages, EquipmentPositionsAndFacesOfOtherCraftAreKeptInTheirRecords
     face.write(uint16_t{0x0205}).pad(6).write(uint8_t{3}).pad(3);
     app->FieldSocketItemUseCarditemChangepilotfaceNotify(face.bytes());
     EXPECT_EQ(craft->m_Record.PilotFace, 3);
+    // The own face change places the pilot on foot again, with the new face.
+    ASSERT_NE(g_pCityPilot, nullptr);
+    g_pCityPilot->m_nWalkState = CITY_PILOT_STANDING;
+    orv::ByteWriter ownFace;
+    ownFace.write(kOwnIndex).pad(6).write(uint8_t{4}).pad(3);
+    app->FieldSocketItemUseCarditemChangepilotfaceNotify(ownFace.bytes());
+    EXPECT_EQ(g_pMyGear->m_Character.PilotFace, 4);
+    EXPECT_EQ(g_pCityPilot->m_nWalkState, CITY_PILOT_PLACED);
     orv::ByteWriter stranger;
     stranger.write(uint16_t{0x0300}).write(uint16_t{2}).write(uint32_t{11}).write(uint32_t{12}).write(uint32_t{13});
     app->FieldSocketItemUpdateItemPos(stranger.bytes());

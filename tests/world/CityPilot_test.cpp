@@ -1,7 +1,13 @@
 #include "OwnCraftFixture.h"
 
+#include "app/ClientApplication.h"
+#include "app/GameState.h"
 #include "engine/Camera.h"
+#include "engine/CinemaPath.h"
+#include "net/MessageTypes.h"
+#include "ui/Interface.h"
 #include "world/CityPilot.h"
+#include "world/OtherGear.h"
 
 #include <cmath>
 
@@ -123,4 +129,113 @@ TEST_F(CityPilotTest, LeavingOnFootPutsTheCraftAtTheLinkedPointOutOfTheCity)
     EXPECT_EQ(gear->m_vPos.y, 60.0f);
     EXPECT_EQ(gear->m_bEventFlight, 1);
     EXPECT_FALSE(IsAppCityMode());
+}
+
+namespace
+{
+// A pilot in a city with another pilot's craft standing 60 ahead of the camera, which looks
+// from the pilot along +z.
+class CityPilotShops : public OwnCraftAgainstServer
+{
+protected:
+    void SetUp() override
+    {
+        OwnCraftAgainstServer::SetUp();
+        UseTerrain(12, 12, [](float, float) { return -50.0f; });
+        pilot = g_pCityPilot;
+        ASSERT_NE(pilot, nullptr);
+        pilot->m_vPos = D3DXVECTOR3(200.0f, 1.0f, 200.0f);
+        ASSERT_NE(g_pCamera, nullptr);
+        g_pCamera->m_D3DCamera.SetViewParams(D3DXVECTOR3(200.0f, 8.0f, 200.0f), D3DXVECTOR3(200.0f, 8.0f, 201.0f),
+                                             D3DXVECTOR3(0.0f, 1.0f, 0.0f));
+        ASSERT_NE(GetAppDevice(), nullptr);
+        GetAppDevice()->SetTransform(D3DTS_VIEW, &g_pCamera->m_D3DCamera.GetViewMatrix());
+        OTHER_GEAR_RECORD record{};
+        record.ClientIndex = kShopIndex;
+        shop = OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), OTHER_INFO_RECORD_SIZE);
+        ASSERT_NE(shop, nullptr);
+        shop->m_vPos = D3DXVECTOR3(200.0f, 5.0f, 260.0f);
+        int depth = 0;
+        AppWorldToScreen(shop->m_vPos.x, shop->m_vPos.y, shop->m_vPos.z, at.x, at.y, depth);
+        ASSERT_GT(depth, 0);
+    }
+    static constexpr uint16_t kShopIndex = 0x0150;
+    CCityPilot* pilot = nullptr;
+    COtherGear* shop = nullptr;
+    POINT at{};
+};
+} // namespace
+
+TEST_F(CityPilotShops, AClickOnAShopCraftAsksForItsListAndAHoverOnlyRemembersIt)
+{
+    ASSERT_NE(g_pInterface, nullptr);
+    EXPECT_EQ(pilot->PickInteraction(at, 50.0f, 1), 0) << "a craft without a shop";
+    shop->m_byBazaarKind = 2;
+    EXPECT_EQ(pilot->PickInteraction({at.x + 60, at.y}, 50.0f, 1), 0) << "too far from the craft on screen";
+    EXPECT_EQ(pilot->PickInteraction(at, 50.0f, 0), 0);
+    EXPECT_EQ(pilot->m_pVisitedGear, shop);
+    EXPECT_EQ(pilot->m_nVisitedShopType, 0) << "a hover sends nothing";
+
+    main->m_nShopDialogState = 2;
+    EXPECT_EQ(pilot->PickInteraction(at, 50.0f, 1), 0) << "refused while a shop dialog is open";
+    main->m_nShopDialogState = 0;
+    EXPECT_EQ(pilot->PickInteraction(at, 50.0f, 1), 1);
+    EXPECT_EQ(pilot->m_nVisitedShopType, 2);
+    EXPECT_EQ(pilot->m_nVisitedClientIndex, kShopIndex);
+    const auto sent = Field(T_FC_BAZAAR_BUY_REQUEST_ITEMLIST, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (std::vector<uint8_t>{0x29, 0x4B, 0x50, 0x01}));
+
+    app->SetSecondaryPasswordLocked(1);
+    EXPECT_EQ(pilot->PickInteraction(at, 50.0f, 1), 1);
+    EXPECT_NE(LastSystemLine().find("正在激活安全系统"), std::string::npos);
+    app->SetSecondaryPasswordLocked(0);
+    EXPECT_EQ(Field(T_FC_BAZAAR_BUY_REQUEST_ITEMLIST, 2).size(), 1u) << "nothing sent while the protection activates";
+
+    shop->m_vPos.z = 301.0f;
+    int depth = 0;
+    AppWorldToScreen(shop->m_vPos.x, shop->m_vPos.y, shop->m_vPos.z, at.x, at.y, depth);
+    pilot->m_nVisitedShopType = 0;
+    EXPECT_EQ(pilot->PickInteraction(at, 50.0f, 1), 0) << "more than 100 from the pilot";
+    EXPECT_EQ(pilot->m_pVisitedGear, nullptr);
+}
+
+TEST_F(CityPilotTest, TheCityCinemaOfAPlayerWhoQuitsEndsTheGameWhenItsCameraPathEnds)
+{
+    ChangeAppGameState(GAME_STATE_CITY);
+    gear->m_pLandingCinema.reset(g_pScene->CreateCinemaPath("99999999", 1));
+    ASSERT_NE(gear->m_pLandingCinema, nullptr);
+    gear->m_bLandingCinema = 1;
+    gear->m_nUnitState = UNIT_STATE_CINEMA;
+    gear->m_nCinemaEndAction = CINEMA_END_GAME;
+    pilot->FrameMove(0.5f);
+    EXPECT_EQ(GetAppGameState(), GAME_STATE_CITY) << "the path still runs";
+    for (int frame = 0; frame < 30 && GetAppGameState() == GAME_STATE_CITY; ++frame) pilot->FrameMove(0.1f);
+    EXPECT_EQ(GetAppGameState(), GAME_STATE_QUIT);
+}
+
+TEST_F(CityPilotShops, ABuildingClickAsksToEnterUnlessItIsTheLockedShopBuilding)
+{
+    g_pScene->m_bMapReady = TRUE;
+    CMapObject* building = PlaceCube({200.0f, 5.0f, 240.0f});
+    building->m_byEventKind = 9;
+    building->m_nRecord70 = 9999;
+    POINT door{};
+    int depth = 0;
+    AppWorldToScreen(200.0f, 5.0f, 240.0f, door.x, door.y, depth);
+    APP_CRAFT_FLAGS& flags = *GetAppCraftFlags();
+    flags.nBuildingLock = 1;
+    flags.nBuildingWindow = 1;
+    EXPECT_EQ(pilot->PickInteraction(door, 50.0f, 1), 1);
+    EXPECT_EQ(pilot->m_pCurrentMapObject, building);
+    EXPECT_EQ(flags.nBuildingWindow, 1) << "no request while the shop building is locked";
+    flags.nBuildingLock = 0;
+    EXPECT_EQ(pilot->PickInteraction(door, 50.0f, 1), 1);
+    EXPECT_EQ(flags.nBuildingWindow, 0);
+    const auto sent = Field(T_FC_EVENT_CHARACTERMODE_ENTER_BUILDING, 1);
+    g_pScene->m_bMapReady = FALSE;
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (std::vector<uint8_t>{static_cast<uint8_t>(T_FC_EVENT_CHARACTERMODE_ENTER_BUILDING & 0xFF),
+                                             static_cast<uint8_t>(T_FC_EVENT_CHARACTERMODE_ENTER_BUILDING >> 8), 0x0F,
+                                             0x27, 0, 0}));
 }

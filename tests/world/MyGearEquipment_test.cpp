@@ -8,7 +8,11 @@
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
 #include "data/ParamFactor.h"
+#include "engine/EffectInstance.h"
 #include "world/SkillManager.h"
+#include "SkillFixture.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -96,4 +100,56 @@ TEST_F(OwnCraftEquipment, EngineAndArmourSetTheSpeedLimitsAndAWornFactorScalesTh
     store->DeleteItem(2);
     store->UpdateEquipment(nullptr, false);
     Expect(40.0f, 40.0f, 0.0f, "the armour gone");
+}
+
+TEST_F(OwnCraftEquipment, AWeaponReappliesItsPassiveSkillsAndWeaponHidingArmourShowsTheHiddenLookOnAnAGear)
+{
+    constexpr uint32_t kGun = 7200400, kCloak = 7200500, kHidden = 7023980;
+    PutSkillInfo(7811001, SKILL_KIND_PASSIVE, [](ITEM_INFO& info) { info.ApplyKind = '+'; });
+    CSkill* passive = OwnSkill(*gear->m_pSkillManager, 7811001);
+    ASSERT_NE(passive, nullptr);
+    auto inUse = [&]
+    {
+        const auto& skills = gear->m_pSkillManager->GetUsingSkills();
+        return std::find(skills.begin(), skills.end(), passive) != skills.end();
+    };
+    EXPECT_FALSE(inUse()) << "no weapon of its class yet";
+    Put(MakeItemInfo(kGun, ITEMKIND_AUTOMATIC, "gun"));
+    store->AddItemFromRecord(Worn(4, kGun, ITEMKIND_AUTOMATIC, POS_PRIMARY_WEAPON), 0);
+    ASSERT_NE(gear->m_pPrimaryAttack, nullptr);
+    EXPECT_TRUE(inUse());
+
+    ITEM_INFO hidden = MakeItemInfo(kHidden, ITEMKIND_DEFENSE, "hidden");
+    hidden.ImageNum = 7100000; // the look 7200000 is in the test archives
+    Put(hidden);
+    ITEM_INFO cloak = MakeItemInfo(kCloak, ITEMKIND_DEFENSE, "cloak");
+    cloak.Flags |= 0x200000; // hides the weapons
+    Put(cloak);
+    store->AddItemFromRecord(Worn(5, kCloak, ITEMKIND_DEFENSE, POS_DEFENSE), 0);
+    EXPECT_EQ(gear->m_pItemEffect, nullptr) << "not on a B-gear";
+    gear->m_Character.UnitKind = 0x0100;
+    store->UpdateEquipment(store->FindItemByUID(5), false);
+    ASSERT_NE(gear->m_pItemEffect, nullptr);
+    EXPECT_EQ(gear->m_pItemEffect->GetEffectNumber(), 7200000);
+}
+
+TEST_F(OwnCraftEquipment, ArmourTotalsSumTheWornArmourAndEachKindRecomputesOnlyItsPart)
+{
+    ITEM_INFO plate = MakeItemInfo(7200600, ITEMKIND_DEFENSE, "plate");
+    plate.AbilityMax = 30.0f;
+    plate.Weight = 12;
+    Put(plate);
+    store->AddItemFromRecord(Worn(6, 7200600, ITEMKIND_DEFENSE, POS_DEFENSE), 0);
+    gear->RecalcParam(0);
+    EXPECT_EQ(gear->m_fArmourValue, 30.0f);
+    EXPECT_EQ(gear->m_fArmourWeight, 12.0f);
+    const float total = gear->m_fDefenceTotal;
+    EXPECT_FLOAT_EQ(total, gear->m_fStatDefence + 30.0f);
+
+    store->FindItemByUID(6)->Wear = 0;
+    gear->RecalcParam(2);
+    EXPECT_EQ(gear->m_fDefenceTotal, total) << "kind 2 changes nothing";
+    gear->RecalcParam(0x101);
+    EXPECT_FLOAT_EQ(gear->m_fDefenceTotal, total - 30.0f) << "only the low byte of the kind counts";
+    EXPECT_EQ(gear->m_fArmourValue, 0.0f);
 }

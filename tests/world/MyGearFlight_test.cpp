@@ -11,6 +11,7 @@
 #include "windows/hud/GameMain.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
+#include "world/SkillManager.h"
 
 #include <cmath>
 
@@ -177,6 +178,20 @@ TEST_F(OwnCraftFlight, SBrakesTowardTheMinimumSpeedUnlessSpaceIsHeld)
     EXPECT_EQ(gear->m_nThrottle, THROTTLE_BOOSTER);
     EXPECT_EQ(gear->m_fBoosterTimer, 10.0f);
     EXPECT_GT(gear->m_fSpeed, 100.0f) << "S and SPACE together do not brake; the booster pulls";
+}
+
+TEST_F(OwnCraftFlight, AStoppedCraftRegainsControlOnceItIsBackAtCruiseSpeed)
+{
+    gear->m_bStopped = 1;
+    gear->m_bControlSuspended2 = 1;
+    GetAppCraftFlags()->bStoppedSkill = 1;
+    Frames(20);
+    EXPECT_EQ(gear->m_bStopped, 1) << "still accelerating out of the stop";
+    EXPECT_EQ(GetAppCraftFlags()->bStoppedSkill, 1);
+    Frames(30);
+    EXPECT_EQ(gear->m_bControlSuspended2, 0);
+    EXPECT_EQ(gear->m_bStopped, 0);
+    EXPECT_EQ(GetAppCraftFlags()->bStoppedSkill, 0);
 }
 
 TEST_F(OwnCraftFlight, TheBoosterNeedsFuelReadinessAndALightLoad)
@@ -451,6 +466,34 @@ TEST_F(OwnCraftFlight, TheGroundAimStaysInsideItsConeAboutTheUpVector)
     EXPECT_NEAR(std::acos(Dot(aim, up)), 0.267f, 1e-3f) << "pushed out in one step";
 }
 
+TEST_F(OwnCraftFlight, OnTheGroundTheAGearsTurretMountsFollowTheAimEachFrame)
+{
+    gear->m_Character.UnitKind = kAGear;
+    gear->m_PrimaryFire.vWeaponOffset = D3DXVECTOR3(4.0f, 2.0f, 6.0f);
+    gear->m_PrimaryFire.vMuzzleOffset = D3DXVECTOR3(1.0f, 0.0f, 1.0f);
+    gear->m_SecondaryFire.vWeaponOffset = D3DXVECTOR3(3.0f, -1.0f, 0.0f);
+    gear->UpdateBankAndMatrix(kDt);
+    const D3DXVECTOR3 nose = gear->m_vWeaponPoint[0], secondary = gear->m_vWeaponPoint[3];
+    const float length = std::sqrt(3.0f * 3.0f + 5.0f * 5.0f);
+    const D3DXVECTOR3 aim(3.0f, 0.0f, 3.0f);
+    for (int steering : {1, 0})
+    {
+        gear->m_nSteeringMode = steering;
+        gear->m_vAimDir = aim;
+        gear->UpdatePlacement(kDt);
+        if (steering == 1)
+        {
+            EXPECT_EQ(gear->m_vWeaponPoint[0], nose) << "in flight the flight model places the mounts";
+            continue;
+        }
+        const D3DXVECTOR3 along = gear->m_vWeaponPoint[0] - gear->m_vTurretPoint;
+        EXPECT_NEAR(D3DXVec3Length(&along), length, 1e-3f);
+        EXPECT_NEAR(Dot(Unit(along), Unit(aim)), 1.0f, 1e-5f);
+        EXPECT_NEAR(D3DXVec3Length(&gear->m_vAimDir), 1.0f, 1e-5f) << "the aim is normalised first";
+        EXPECT_EQ(gear->m_vWeaponPoint[3], secondary) << "the secondary mounts stay on the body";
+    }
+}
+
 namespace
 {
 class OwnCraftAccessors : public OwnCraftFlight
@@ -553,7 +596,9 @@ TEST_F(OwnCraftFlight, DyingCancelsATradeAndWithoutAFallPathTheCraftLiesDeadWith
     main->m_bTradeOpen = 1;
     gear->m_fSpeed = 80.0f;
     const int dialogs = gear->m_nReviveDialogs;
+    gear->m_pSkillManager->m_bAwaitingTarget = 1;
     gear->OnDead();
+    EXPECT_EQ(gear->m_pSkillManager->m_bAwaitingTarget, 0) << "no target pick waits past death";
     EXPECT_EQ(main->m_pTradeWindow->m_nReturns, 1);
     EXPECT_EQ(main->m_bTradeOpen, 0);
     EXPECT_EQ(main->m_nQueuedListClears, 1);

@@ -262,3 +262,32 @@ TEST_F(OwnCraftModes, AWarpWithoutAGateOnlyChangesTheSpeedAndAWarpEndsTheCinema)
     gear->OnWarpKind(3001);
     EXPECT_EQ(skills.FindUsingSkill(7820010), party);
 }
+
+TEST_F(OwnCraftModes, ATaxiStepTakesASecondToTheNextTileAndAWallSendsTheCraftBackToItsStart)
+{
+    UseTerrain(20, 20, [](float, float) { return 0.0f; });
+    g_pScene->m_bMapReady = TRUE;
+    const D3DXVECTOR3 start(220.0f, 5.0f, 220.0f), next(260.0f, 5.0f, 220.0f);
+    for (bool wall : {false, true})
+    {
+        SCOPED_TRACE(wall ? "wall 20 ahead" : "open ground");
+        if (wall) PlaceCube({250.0f, 5.0f, 220.0f});
+        gear->m_vPos = gear->m_vTaxiStart = start;
+        gear->m_vTaxiTarget = next;
+        gear->m_vForward = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
+        gear->m_vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+        gear->m_fSpeed = 0.0f;
+        gear->m_fTurnKind = 1.0f;
+        gear->m_fTaxiProgress = 0.0f;
+        gear->m_bTaxiRunning = 1;
+        int calls = 0;
+        for (; gear->m_fTurnKind != 0.0f && calls < 40; ++calls) gear->UpdateTaxiStep(0.05f);
+        EXPECT_EQ(calls, wall ? 1 : 20);
+        const D3DXVECTOR3 end = wall ? start : next;
+        EXPECT_NEAR(gear->m_vPos.x, end.x, 1e-3f);
+        EXPECT_NEAR(gear->m_vPos.z, end.z, 1e-3f);
+        EXPECT_NEAR(gear->m_vForward.x, 1.0f, 1e-5f) << "pointed at the centre of the tile ahead";
+        EXPECT_EQ(gear->m_bTaxiRunning, 0);
+    }
+    g_pScene->m_bMapReady = FALSE;
+}

@@ -287,6 +287,8 @@ public:
     int m_bBlockingWindow = 0;
     int m_bBlockingMode = 0;
     int m_bTradeOpen = 0;
+    // 2 while a personal-shop dialog is open.
+    int m_nShopDialogState = 0;
     // The system option window is shown.
     int m_bOptionWindowShown = 0;
     // How far the in-game interface is shifted up, in pixels.
