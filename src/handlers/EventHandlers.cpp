@@ -250,7 +250,9 @@ void CClientApplication::FieldSocketEventNotifyMsgGetOK(MessageBody body)
 
 void CClientApplication::FieldSocketEventCouponEventInfo(MessageBody body)
 {
-    if (body.size() < 8) return;
+    orv::ByteReader reader(body);
+    reader.skip(8);
+    if (!reader.ok()) return;
     NoteHandlerCall("CCouponWindow::SetEventInfo", body.first(8));
     NoteHandlerCall("CGameMain::ShowCouponButton");
 }

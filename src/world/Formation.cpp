@@ -457,10 +457,9 @@ void CFormation::OnBattleStart(Body body)
     reader.skip(10);
     const auto count = reader.read<int16_t>();
     reader.skip(4);
-    if (!reader.ok() || count < 0) return DbgOut("T_FC_PARTY_BATTLE_START of %zu bytes dropped\n", body.size());
-    const size_t present = std::min<size_t>(static_cast<size_t>(count), reader.remaining() / 8);
-    if (present < static_cast<size_t>(count)) DbgOut("T_FC_PARTY_BATTLE_START: %d opponents announced, %zu present\n", count, present);
-    for (size_t i = 0; i < present; ++i)
+    if (count < 0 || !reader.needRecords(static_cast<size_t>(count), 8))
+        return DbgOut("T_FC_PARTY_BATTLE_START of %zu bytes dropped: %d opponents do not fit\n", body.size(), count);
+    for (int16_t i = 0; i < count; ++i)
     {
         BATTLE_OPPONENT opponent{};
         opponent.ClientIndex = reader.read<uint16_t>();

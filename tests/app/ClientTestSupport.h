@@ -138,6 +138,7 @@ public:
     std::vector<int> states;
 
     CTestApplication() { SetLauncherFields(LoopbackLauncherFields()); }
+    using CClientApplication::SetMessageList;
 
     HRESULT FrameMove() override
     {

@@ -2,6 +2,7 @@
 // the arena connection, buildings, other units warping away, notices and short bodies.
 #include "HandlerFixture.h"
 
+#include "data/ItemStore.h"
 #include "engine/MapLoadThread.h"
 #include "engine/Scene.h"
 #include "handlers/ArenaManager.h"
@@ -315,4 +316,22 @@ TEST_F(EventHandlers, AWarpBringsBackTheFlightFormationItsLeaderSetAside)
     app->FieldSocketEventWarpSameMap(body.release());
     EXPECT_EQ(formation.GetFlightShape(), 3);
     EXPECT_EQ(formation.GetSuspendedFlightFormation(), -1);
+}
+
+// The influence-mark event: its start keeps the mark kind; the marks of the craft in view follow
+// its start and its end.
+TEST_F(EventHandlers, TheInfluenceMarkEventStartsAndEnds)
+{
+    ASSERT_NE(g_pItemStore, nullptr);
+    g_pItemStore->SetInfluenceMarkFlags(0);
+    TakeHandlerCalls();
+    app->FieldSocketEventInfluencemark({});
+    EXPECT_EQ(g_pItemStore->GetInfluenceMarkFlags(), 0);
+    EXPECT_TRUE(TakeHandlerCalls().empty());
+    app->FieldSocketEventInfluencemark(std::vector<uint8_t>{255});
+    EXPECT_EQ(g_pItemStore->GetInfluenceMarkFlags(), 255);
+    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"CClientApplication::RefreshInfluenceMarksOfUnits"});
+    app->FieldSocketEventInfluencemarkend();
+    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"COtherGear::RestoreMarkItem"});
+    g_pItemStore->SetInfluenceMarkFlags(0);
 }

@@ -2,8 +2,11 @@
 // statistics text, the friend count and an item's enchantments cleared.
 #include "HandlerFixture.h"
 
+#include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "ui/Interface.h"
+#include "windows/items/BazaarWindow.h"
 
 #include <algorithm>
 #include <string>
@@ -15,6 +18,15 @@ std::vector<uint8_t> ServerString(uint8_t kind, const std::string& text, size_t 
     std::vector<uint8_t> body(1 + width, 0);
     body[0] = kind;
     std::copy_n(text.begin(), std::min(text.size(), width), body.begin() + 1);
+    return body;
+}
+
+using Handler = void (CClientApplication::*)(MessageBody);
+
+std::vector<uint8_t> Counting(size_t size)
+{
+    std::vector<uint8_t> body(size);
+    for (size_t i = 0; i < size; ++i) body[i] = static_cast<uint8_t>(i + 1);
     return body;
 }
 } // namespace
@@ -68,4 +80,81 @@ TEST_F(OtherFieldHandlers, AnItemLosesItsEnchantments)
     const uint64_t unique = 0x55;
     app->FieldSocketType3918(std::span(reinterpret_cast<const uint8_t*>(&unique), 8));
     EXPECT_EQ(item->GetEnchantCount(), 0);
+}
+
+// Answers that other windows take: each reaches its window with the bytes it names, and one cut
+// below its size reaches nothing.
+TEST_F(OtherFieldHandlers, AnswersReachTheirWindowsWithTheirBytes)
+{
+    const struct
+    {
+        Handler handler;
+        size_t size;     // the body sent
+        size_t needed;   // the least body taken; 0 when any body is passed on
+        const char* call;
+        size_t from, length; // the bytes passed on
+    } cases[] = {
+        {&CClientApplication::FieldSocketCharacterGetAccountuniquenumberOK, 24, 24, "CVoiceProgram::Call", 20, 4},
+        {&CClientApplication::FieldSocketCharacterGetCashMoneyCountOK, 8, 8, "CCashShopWindow::SetMoney", 0, 8},
+        {&CClientApplication::FieldSocketCharacterWatchInfo, 16, 16, "CArenaOverlay::UpdateWatchEntry", 0, 16},
+        {&CClientApplication::FieldSocketCharacterGetUserInfoOK, 96, 0, "CCommunityWindow::OnUserInfo", 0, 96},
+        {&CClientApplication::FieldSocketEventClickTeleportOK, 20, 4, "CWarInfoWindow::UpdateTeleportEntry", 0, 20},
+        {&CClientApplication::FieldSocketEventCouponEventInfo, 8, 8, "CCouponWindow::SetEventInfo", 0, 8},
+    };
+    for (const auto& c : cases)
+    {
+        const std::vector<uint8_t> body = Counting(c.size);
+        TakeHandlerCalls();
+        if (c.needed)
+        {
+            (app.get()->*c.handler)(std::span(body).first(c.needed - 1));
+            EXPECT_TRUE(TakeHandlerCalls().empty()) << c.call << " cut short";
+        }
+        (app.get()->*c.handler)(body);
+        const std::vector<HANDLER_CALL> calls = TakeHandlerCalls();
+        ASSERT_FALSE(calls.empty()) << c.call;
+        EXPECT_EQ(calls[0].handler, c.call);
+        EXPECT_EQ(calls[0].body, std::vector<uint8_t>(body.begin() + c.from, body.begin() + c.from + c.length)) << c.call;
+    }
+    app->FieldSocketEventCouponEventInfo(Counting(8));
+    EXPECT_EQ(TakeCallNames(), (std::vector<std::string>{"CCouponWindow::SetEventInfo", "CGameMain::ShowCouponButton"}));
+    app->FieldSocketCharacterChangeInfoOptionSecretOK();
+    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"CCommunityWindow::ApplyPendingInfoOption"});
+}
+
+// The personal-shop answers reach the owner's window only; a visitor's window and no window
+// ignore them.
+TEST_F(OtherFieldHandlers, ShopAnswersReachOnlyTheOwnersWindow)
+{
+    ASSERT_NE(g_pInterface, nullptr);
+    const struct
+    {
+        Handler handler;
+        const char* call;
+        size_t size;
+    } cases[] = {
+        {&CClientApplication::FieldSocketBazaarSellPutItemOK, "CBazaarWindow::OnSellPutItemOK", 8},
+        {&CClientApplication::FieldSocketBazaarSellCancelItemOK, "CBazaarWindow::OnSellCancelItemOK", 8},
+        {&CClientApplication::FieldSocketBazaarBuyPutItemOK, "CBazaarWindow::OnBuyPutItemOK", 8},
+        {&CClientApplication::FieldSocketBazaarBuyCancelItemOK, "CBazaarWindow::OnBuyCancelItemOK", 4},
+    };
+    ITEM_INFO sellShop{};
+    sellShop.ParamKind[0] = 163;
+    for (const auto& c : cases)
+    {
+        const std::vector<uint8_t> body = Counting(c.size);
+        TakeHandlerCalls();
+        (app.get()->*c.handler)(body);
+        g_pInterface->OpenBazaarVisitorWindow();
+        (app.get()->*c.handler)(body);
+        EXPECT_TRUE(TakeHandlerCalls().empty()) << c.call;
+        g_pInterface->CloseBazaarWindow();
+        g_pInterface->OpenBazaarOwnerWindow(sellShop);
+        (app.get()->*c.handler)(body);
+        const std::vector<HANDLER_CALL> calls = TakeHandlerCalls();
+        g_pInterface->CloseBazaarWindow();
+        ASSERT_EQ(calls.size(), 1u) << c.call;
+        EXPECT_EQ(calls[0].handler, c.call);
+        EXPECT_EQ(calls[0].body, body);
+    }
 }

@@ -2,13 +2,18 @@
 // who refused at once, the answers' lines, and the caps of the server-grown lists.
 #include "HandlerFixture.h"
 
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
+#include "data/ItemKind.h"
 #include "data/OptionRecords.h"
 #include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxManager.h"
+#include "ui/MessageList.h"
 #include "windows/hud/GameMain.h"
+#include "windows/social/ChatWindow.h"
 #include "windows/war/Tutorial.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
@@ -381,4 +386,90 @@ TEST_F(PartyRequestHandlers, ARefusedInvitationNamesWhoRefused)
     app->FieldSocketPartyRejectInviteOK(body);
     ASSERT_EQ(lines.size(), before + 1);
     EXPECT_EQ(lines.back().text, "[Ann]已拒绝编队邀请");
+}
+
+// What a member picked up is told with the member's name, with the count for counted kinds; an
+// index outside the pilots, one of no member and an item the client does not know tell nothing.
+TEST_F(PartyRequestHandlers, AMembersPickUpIsToldAndTheBodyConditionOnlyLooksTheMemberUp)
+{
+    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    g_pMyGear->m_Character.MapIndex = 2001;
+    g_pMyGear->m_Character.ChannelIndex = 1;
+    OTHER_GEAR_RECORD craft{};
+    craft.CharacterUniqueNumber = 501;
+    craft.ClientIndex = 0x160;
+    COtherGear* wing = OtherGearEnter(reinterpret_cast<const uint8_t*>(&craft), OTHER_INFO_RECORD_SIZE);
+    ASSERT_NE(wing, nullptr);
+    PARTY_MEMBER_RECORD member{};
+    member.CharacterUniqueNumber = 501;
+    std::strcpy(member.CharacterName, "Wing");
+    member.MapIndex = 2001;
+    member.ChannelIndex = 1;
+    const FORMATION_MEMBER* added = g_pMyGear->m_pFormation->AddMember(member);
+    ASSERT_NE(added, nullptr);
+    ASSERT_EQ(added->pGear, wing);
+    const struct
+    {
+        uint32_t number;
+        uint8_t kind;
+        const char* name;
+    } items[] = {{7005000, ITEMKIND_ENERGY, "Cell"}, {7005001, 1, "Gun"}};
+    for (const auto& item : items)
+    {
+        ITEM_INFO info{};
+        info.ItemNum = item.number;
+        info.Kind = item.kind;
+        std::strcpy(info.ItemName, item.name);
+        ASSERT_NE(g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&info), ITEM_INFO_SENT_SIZE}), nullptr);
+    }
+    CMessageList messages; // its lines reach the chat window
+    app->SetMessageList(&messages);
+    CChatWindow& chat = *g_pGameMain->m_pChatWindow;
+    chat.m_Lines.clear();
+    const auto told = [&chat]
+    {
+        std::vector<std::pair<std::string, uint32_t>> lines;
+        for (const CChatWindow::LINE& line : chat.m_Lines) lines.emplace_back(line.text, line.colour);
+        return lines;
+    };
+    const auto picked = [](int32_t item, uint16_t index)
+    {
+        orv::ByteWriter body;
+        body.write(item).write(uint16_t{3}).write(index);
+        return body.release();
+    };
+    const std::vector<uint8_t> cell = picked(7005000, 0x160);
+    for (const std::vector<uint8_t>& body : {std::vector<uint8_t>(cell.begin(), cell.end() - 1), picked(7005000, 0),
+                                             picked(7005000, 0xFFFF), picked(7005000, 10000), picked(7005000, kRequester),
+                                             picked(7009999, 0x160)})
+        app->FieldSocketPartyPutItemOther(body);
+    EXPECT_TRUE(told().empty());
+    app->FieldSocketPartyPutItemOther(cell);
+    app->FieldSocketPartyPutItemOther(picked(7005001, 0x160));
+    using Told = std::vector<std::pair<std::string, uint32_t>>;
+    EXPECT_EQ(told(), (Told{{"Wing获得Cell(3)", 0x00FFFF}, {"Wing获得Gun", 0x00FFFF}}));
+
+    const OTHER_GEAR_RECORD before = wing->m_Record;
+    orv::ByteWriter condition;
+    condition.write(501u).write(0x8u).pad(8);
+    debugLines.clear();
+    app->FieldSocketPartyUpdateMemberInfoBodycondition(std::span(condition.bytes()).first(15));
+    EXPECT_EQ(debugLines.size(), 1u);
+    app->FieldSocketPartyUpdateMemberInfoBodycondition(condition.bytes());
+    EXPECT_EQ(std::memcmp(&before, &wing->m_Record, sizeof(before)), 0);
+    EXPECT_EQ(told().size(), 2u);
+    app->SetMessageList(nullptr);
+}
+
+// A formation battle whose opponents do not fit in its body is dropped whole with one line.
+TEST_F(PartyRequestHandlers, AFormationBattleWithMoreOpponentsThanItsBodyHoldsIsDropped)
+{
+    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    orv::ByteWriter start;
+    start.pad(10).write(int16_t{2}).pad(4).write(kRequester).pad(2).write(700u);
+    debugLines.clear();
+    app->FieldSocketPartyBattleStart(start.release());
+    EXPECT_EQ(debugLines.size(), 1u);
+    EXPECT_FALSE(g_pMyGear->m_pFormation->IsBattleOpponent(700));
+    EXPECT_FALSE(g_pMyGear->TestStateFlag(UNIT_FLAG_FORMATION));
 }

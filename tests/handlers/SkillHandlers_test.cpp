@@ -6,8 +6,12 @@
 #include "platform/Clock.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
+#include "engine/ItemEffectList.h"
+#include "engine/Scene.h"
 #include "ui/Interface.h"
 #include "windows/hud/GameMain.h"
+#include "windows/items/BazaarWindow.h"
+#include "world/CityPilot.h"
 #include "world/OtherGear.h"
 #include "world/SkillFixture.h"
 
@@ -206,4 +210,73 @@ TEST_F(SkillHandlers, APreparationAnswerCastsTheOwnSkillOnly)
     EXPECT_EQ(owned->m_nState, SKILL_STATE_RESET) << "cut short, or another pilot's";
     app->FieldSocketSkillPrepareUseOK(own);
     EXPECT_EQ(owned->m_nState, SKILL_STATE_CASTING);
+}
+
+// A cancelled preparation and an invalidated skill take the skill's set off the unit they name,
+// the own craft or another; bodies cut short change nothing.
+TEST_F(SkillHandlers, CancelledAndInvalidatedSkillsLeaveTheirUnitsEffectList)
+{
+    CUnit* other = g_pScene->FindUnit(kOther);
+    ASSERT_NE(other, nullptr);
+    for (CUnit* unit : {static_cast<CUnit*>(g_pMyGear), other})
+        if (!unit->m_pItemEffects) unit->m_pItemEffects = new CItemEffectList(unit);
+    const auto sets = [](const CUnit* unit) { return unit->m_pItemEffects->GetPairs().size(); };
+    const auto cancelled = [](uint16_t index)
+    {
+        orv::ByteWriter body;
+        body.write(index).pad(14).write(kSkill).pad(4);
+        return body.release();
+    };
+    const auto invalidated = [](uint16_t index)
+    {
+        orv::ByteWriter body;
+        body.pad(8).write(kSkill).pad(4).write(index).pad(6);
+        return body.release();
+    };
+    using Handler = void (CClientApplication::*)(MessageBody);
+    const struct
+    {
+        Handler handler;
+        std::vector<uint8_t> (*body)(uint16_t);
+        size_t needed;
+    } cases[] = {
+        {&CClientApplication::FieldSocketSkillCancelPrepareOK, +cancelled, 20},
+        {&CClientApplication::FieldSocketSkillInvalidateSkill, +invalidated, 18},
+    };
+    for (const auto& c : cases)
+        for (CUnit* unit : {static_cast<CUnit*>(g_pMyGear), other})
+        {
+            unit->m_pItemEffects->AddItemEffect(kSkill, 4);
+            const std::vector<uint8_t> body = c.body(unit->GetClientIndex());
+            (app.get()->*c.handler)(std::span(body).first(c.needed - 1));
+            EXPECT_EQ(sets(unit), 1u) << "cut short, case " << (&c - cases);
+            (app.get()->*c.handler)(body);
+            EXPECT_EQ(sets(unit), 0u) << "case " << (&c - cases) << ", unit " << unit->GetClientIndex();
+        }
+}
+
+// The end of a shop skill takes down the sign of the craft and closes the visitor's window of
+// that shop with a line.
+TEST_F(SkillHandlers, AnInvalidatedShopSkillClosesTheVisitedShop)
+{
+    constexpr int32_t kShopSkill = 7851011;
+    ASSERT_NE(PutSkillInfo(kShopSkill, SKILL_KIND_DURATION, [](ITEM_INFO& skill) { skill.ParamKind[2] = 163; }),
+              nullptr);
+    auto* shop = dynamic_cast<COtherGear*>(g_pScene->FindUnit(kOther));
+    ASSERT_NE(shop, nullptr);
+    if (!shop->m_pItemEffects) shop->m_pItemEffects = new CItemEffectList(shop);
+    shop->m_byBazaarKind = 1;
+    std::strcpy(shop->m_szBazaarTitle, "Cheap");
+    CCityPilot pilot;
+    pilot.m_nVisitedShopType = 1;
+    pilot.m_nVisitedClientIndex = kOther;
+    g_pInterface->OpenBazaarVisitorWindow();
+    orv::ByteWriter body;
+    body.pad(8).write(kShopSkill).pad(4).write(kOther).pad(6);
+    app->FieldSocketSkillInvalidateSkill(body.release());
+    EXPECT_STREQ(shop->m_szBazaarTitle, "");
+    ASSERT_NE(g_pInterface->GetBazaarWindow(), nullptr);
+    EXPECT_TRUE(g_pInterface->GetBazaarWindow()->m_bCloseRequested);
+    EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("结束个人商店", 0x00FFF6)});
+    g_pInterface->CloseBazaarWindow();
 }

@@ -8,13 +8,20 @@
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
+#include "data/ParamFactor.h"
 #include "engine/Scene.h"
 #include "ui/MessageBox.h"
 #include "windows/hud/GameMain.h"
 #include "world/AttackManager.h"
+#include "world/DropItem.h"
+#include "world/Mine.h"
 #include "world/OtherGear.h"
 #include "world/Shots.h"
 #include "world/SkillFixture.h"
+#include "world/SkillManager.h"
+#include "world/WorldEffects.h"
+
+#include <cstdlib>
 
 namespace
 {
@@ -504,4 +511,185 @@ TEST_F(StatusAndBattle, ReloadsSetTheBulletCountOfTheirWeapon)
     EXPECT_EQ(secondary.CurrentCount, 12);
     g_pMyGear->m_pPrimaryAttack.reset();
     g_pMyGear->m_pSecondaryAttack.reset();
+}
+
+// Battle items by their key: one explodes, one vanishes; a fixer is filed once, and the own
+// craft's fixer gives back its item's parameters when it vanishes with its kind. Bodies cut short
+// change nothing.
+TEST_F(StatusAndBattle, BattleItemsExplodeVanishAndFixersLendTheirParameters)
+{
+    static constexpr int32_t kFixerItem = 7003000;
+    ITEM_INFO fixerInfo = MakeItemInfo(kFixerItem, 0, "fixer");
+    fixerInfo.ParamKind[0] = 8;
+    fixerInfo.ParamValue[0] = 5.0f;
+    ASSERT_NE(g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&fixerInfo), ITEM_INFO_SENT_SIZE}), nullptr);
+    AddOpponent("Fixed");
+    if (g_pEffectManager) world_effects::Reload(std::getenv("ORV_CONTENT_DIR")); // items show effect sets
+    for (int32_t key : {21, 22})
+    {
+        orv::ByteWriter shown;
+        shown.write(key).write(int32_t{7001000}).write(int32_t{0}).write(int32_t{1}).pad(8);
+        g_pScene->AddDropItem(shown.bytes().data(), shown.bytes().size());
+    }
+    const auto byKey = [](int32_t key)
+    {
+        orv::ByteWriter body;
+        body.pad(4).write(key);
+        return body.release();
+    };
+    using Handler = void (CClientApplication::*)(MessageBody);
+    const struct
+    {
+        Handler handler;
+        int32_t key;
+        bool (*done)(const CDropItem&);
+    } cases[] = {
+        {&CClientApplication::FieldSocketBattleAttackExplodeItem, 21,
+         [](const CDropItem& item) { return item.m_nState == 7; }},
+        {&CClientApplication::FieldSocketBattleAttackHideItem, 22, [](const CDropItem& item) { return !item.m_bAlive; }},
+    };
+    for (const auto& c : cases)
+    {
+        const CDropItem* item = g_pScene->FindDropItem(c.key);
+        ASSERT_NE(item, nullptr);
+        const std::vector<uint8_t> body = byKey(c.key);
+        (app.get()->*c.handler)(std::span(body).first(7));
+        EXPECT_FALSE(c.done(*item)) << "cut short, case " << (&c - cases);
+        (app.get()->*c.handler)(byKey(99)); // no item of that key
+        (app.get()->*c.handler)(body);
+        EXPECT_TRUE(c.done(*item)) << "case " << (&c - cases);
+    }
+
+    const auto fixer = [](uint16_t attacker)
+    {
+        orv::ByteWriter body;
+        body.write(kOpponent).write(attacker).write(31u).write(kFixerItem);
+        return body.release();
+    };
+    const auto fixers = []
+    {
+        int count = 0;
+        for (CSceneNode* node = g_pScene->m_pDropItems->m_pChild; node; node = node->m_pNext)
+            count += static_cast<CDropItem*>(node)->m_nItemKey == 31;
+        return count;
+    };
+    const float before = static_cast<float>(GetDesParamValue(g_pMyGear->m_ParamFactor, 8));
+    const std::vector<uint8_t> own = fixer(kOwnIndex);
+    app->FieldSocketBattleDropFixerOK(std::span(own).first(11));
+    app->FieldSocketBattleDropFixerOK(fixer(0x0300)); // nobody placed it
+    EXPECT_EQ(fixers(), 0);
+    app->FieldSocketBattleDropFixerOK(own);
+    app->FieldSocketBattleDropFixerOK(own);
+    EXPECT_EQ(fixers(), 1);
+    const CDropItem* placed = g_pScene->FindDropItem(31);
+    EXPECT_EQ(placed->m_nType, UNIT_TYPE_FIXER);
+    EXPECT_EQ(GetDesParamValue(g_pMyGear->m_ParamFactor, 8), before + 5.0f);
+
+    const auto hidden = [](uint16_t owner, uint16_t kind)
+    {
+        orv::ByteWriter body;
+        body.write(owner).write(kind).write(31u);
+        return body.release();
+    };
+    const std::vector<uint8_t> ownHidden = hidden(kOwnIndex, 14);
+    app->FieldSocketBattleAttackHideItemWKind(std::span(ownHidden).first(7));
+    EXPECT_TRUE(placed->m_bAlive);
+    app->FieldSocketBattleAttackHideItemWKind(hidden(kOpponent, 14));
+    EXPECT_FALSE(placed->m_bAlive);
+    EXPECT_EQ(GetDesParamValue(g_pMyGear->m_ParamFactor, 8), before + 5.0f) << "another pilot's fixer";
+    app->FieldSocketBattleAttackHideItemWKind(hidden(kOwnIndex, 13));
+    EXPECT_EQ(GetDesParamValue(g_pMyGear->m_ParamFactor, 8), before + 5.0f) << "another kind";
+    app->FieldSocketBattleAttackHideItemWKind(ownHidden);
+    EXPECT_EQ(GetDesParamValue(g_pMyGear->m_ParamFactor, 8), before);
+}
+
+// Mines from their drop to their end: the own drop sets the secondary count, an attack sends a
+// mine after its target or, with the target gone, away; a hit makes it explode.
+TEST_F(StatusAndBattle, MinesChaseTheirTargetAndExplode)
+{
+    COtherGear* opponent = AddOpponent("Miner");
+    ITEM_INSTANCE record{};
+    record.ItemNum = 7001000;
+    record.CurrentCount = 1;
+    CItem secondary(record);
+    g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>(&secondary, nullptr, 0.0f, 0);
+    const auto dropped = [](uint16_t owner, int32_t id, uint16_t left)
+    {
+        orv::ByteWriter body;
+        body.write(owner).write(uint16_t{0}).write(id).write(int32_t{0}).pad(6).write(left);
+        return body.release();
+    };
+    const std::vector<uint8_t> own = dropped(kOwnIndex, 5, 9);
+    app->FieldSocketBattleDropMineOK(std::span(own).first(19));
+    EXPECT_EQ(FindMine(5), nullptr);
+    app->FieldSocketBattleDropMineOK(own);
+    app->FieldSocketBattleDropMineOK(dropped(kOpponent, 6, 1));
+    CMine* mine = FindMine(5);
+    CMine* other = FindMine(6);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(secondary.CurrentCount, 9) << "only the own drop counts";
+
+    const auto attack = [](int32_t id, uint16_t target)
+    {
+        orv::ByteWriter body;
+        body.write(id).pad(6).write(target).write(0x44u);
+        return body.release();
+    };
+    const std::vector<uint8_t> chase = attack(5, kOpponent);
+    app->FieldSocketBattleMineAttackOK(std::span(chase).first(15));
+    EXPECT_EQ(mine->m_nState, MINE_LYING);
+    app->FieldSocketBattleMineAttackOK(chase);
+    EXPECT_EQ(mine->GetTarget(), opponent);
+    EXPECT_EQ(mine->m_nDummyKey, 0x44);
+    EXPECT_EQ(mine->m_nState, MINE_CHASING);
+    app->FieldSocketBattleMineAttackOK(attack(6, 10005)); // a monster the client does not have
+    EXPECT_EQ(other->m_bAlive, 0);
+
+    orv::ByteWriter hit;
+    hit.write(int32_t{5}).pad(12);
+    app->FieldSocketBattleMineAttackFindOK(std::span(hit.bytes()).first(15));
+    EXPECT_EQ(mine->m_nState, MINE_CHASING);
+    app->FieldSocketBattleMineAttackFindOK(hit.bytes());
+    EXPECT_EQ(mine->m_nCondLow, MINE_CONDITION_EXPLODING);
+    EXPECT_EQ(mine->m_nState, MINE_EXPLODING);
+    EXPECT_EQ(mine->m_nMineId, -1);
+    g_pMyGear->m_pSecondaryAttack.reset();
+}
+
+// Dummies leave one by one; when the own craft's last one explodes, the skills that made them end.
+TEST_F(StatusAndBattle, TheLastExplodedDummyEndsTheSkillThatMadeThem)
+{
+    constexpr int32_t kDummySkill = 7861011;
+    ASSERT_NE(PutSkillInfo(kDummySkill, SKILL_KIND_DURATION, [](ITEM_INFO& skill) { skill.ParamKind[1] = 124; }),
+              nullptr);
+    if (!g_pMyGear->m_pSkillManager) g_pMyGear->m_pSkillManager = std::make_unique<CSkillManager>();
+    CSkill* skill = OwnSkill(*g_pMyGear->m_pSkillManager, kDummySkill);
+    g_pMyGear->m_pSkillManager->ListUsingSkill(skill);
+    orv::ByteWriter dropped;
+    dropped.write(kOwnIndex).pad(2).write(7004000u).write(int32_t{2}).write(11u).write(12u);
+    app->FieldSocketBattleDropDummyOK(dropped.bytes());
+    ASSERT_EQ(g_pMyGear->GetDummyCount(), 2);
+
+    using Handler = void (CClientApplication::*)(MessageBody);
+    const struct
+    {
+        Handler handler;
+        uint32_t dummy;
+    } cases[] = {
+        {&CClientApplication::FieldSocketBattleDeleteDummyOK, 11},
+        {&CClientApplication::FieldSocketBattleExplodeDummyOK, 12},
+    };
+    int left = 2;
+    for (const auto& c : cases)
+    {
+        EXPECT_NE(skill->m_nState, SKILL_STATE_ENDED);
+        orv::ByteWriter body;
+        body.write(kOwnIndex).pad(2).write(c.dummy);
+        (app.get()->*c.handler)(std::span(body.bytes()).first(7));
+        EXPECT_EQ(g_pMyGear->GetDummyCount(), left) << "cut short, case " << (&c - cases);
+        (app.get()->*c.handler)(body.bytes());
+        EXPECT_EQ(g_pMyGear->GetDummyCount(), --left) << "case " << (&c - cases);
+    }
+    EXPECT_EQ(skill->m_nState, SKILL_STATE_ENDED);
 }

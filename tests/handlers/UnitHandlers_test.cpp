@@ -4,14 +4,18 @@
 #include "HandlerFixture.h"
 
 #include "app/ClientApplication.h"
+#include "app/AppServices.h"
 #include "app/GameState.h"
+#include "engine/EffectInstance.h"
 #include "engine/Scene.h"
 #include "world/CityPilot.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
 #include "world/SkillFixture.h"
+#include "world/WorldEffects.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace
@@ -387,4 +391,37 @@ TEST_F(UnitMessages, FactorsThatDoNotFitAreDroppedWithOneLine)
     debugLines.clear();
     app->FieldSocketCharacterGetOtherParamfactorOK(body.release());
     EXPECT_EQ(debugLines.size(), 1u);
+}
+
+// An effect shown on a unit goes to the effect list for a unit the client has, own or other, and
+// for nothing else.
+TEST_F(UnitMessages, AnEffectIsShownOnAKnownUnitOnly)
+{
+    if (g_pEffectManager) world_effects::Reload(std::getenv("ORV_CONTENT_DIR"));
+    static constexpr int32_t kEffect = 1200016; // in the sample content
+    const CSceneNode* list = GetAppWorldEffectNode();
+    ASSERT_NE(list, nullptr);
+    const auto shown = [list]
+    {
+        int count = 0;
+        for (const CSceneNode* node = list->m_pChild; node; node = node->m_pNext)
+            if (const auto* effect = dynamic_cast<const CEffectInstance*>(node)) count += effect->GetEffectNumber() == kEffect;
+        return count;
+    };
+    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
+    const auto effectOn = [](uint16_t index)
+    {
+        orv::ByteWriter body;
+        body.write(index).pad(2).write(kEffect);
+        return body.release();
+    };
+    const std::vector<uint8_t> other = effectOn(0x0205);
+    debugLines.clear();
+    app->FieldSocketCharacterShowEffectOK(std::span(other).first(7));
+    EXPECT_EQ(debugLines.size(), 1u);
+    app->FieldSocketCharacterShowEffectOK(effectOn(0x0300));
+    EXPECT_EQ(shown(), 0);
+    app->FieldSocketCharacterShowEffectOK(other);
+    app->FieldSocketCharacterShowEffectOK(effectOn(kOwnIndex));
+    EXPECT_EQ(shown(), 2);
 }
