@@ -378,10 +378,10 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
     // The trade: accepted, both offers shown (the own two cards, the peer's gun), agreed and done.
     ASSERT_EQ(offers.size(), 2u);
     EXPECT_EQ(offers[0].first, 1);
-    EXPECT_EQ(offers[0].second.UniqueNumber, kCards);
+    EXPECT_EQ(uint64_t{offers[0].second.UniqueNumber}, kCards); // a copy: the record is packed
     EXPECT_EQ(offers[0].second.CurrentCount, 2);
     EXPECT_EQ(offers[1].first, 0);
-    EXPECT_EQ(offers[1].second.UniqueNumber, kOfferedGun);
+    EXPECT_EQ(uint64_t{offers[1].second.UniqueNumber}, kOfferedGun); // a copy: the record is packed
     EXPECT_EQ(cardsAfterTrade, 3);
     EXPECT_EQ(seen("CTradeWindow::OnAcceptTrade"), 1);
     EXPECT_EQ(seen("CTradeWindow::AddItemEnchant"), 1);
