@@ -423,6 +423,12 @@ TEST_F(PartyRequestHandlers, AMembersPickUpIsToldAndTheBodyConditionOnlyLooksThe
         ASSERT_NE(g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&info), ITEM_INFO_SENT_SIZE}), nullptr);
     }
     CMessageList messages; // its lines reach the chat window
+    struct LentList
+    {
+        CTestApplication& app;
+        CMessageList* const own;
+        ~LentList() { app.SetMessageList(own); }
+    } lent{*app, app->GetMessageList()};
     app->SetMessageList(&messages);
     CChatWindow& chat = *g_pGameMain->m_pChatWindow;
     chat.m_Lines.clear();
@@ -458,7 +464,6 @@ TEST_F(PartyRequestHandlers, AMembersPickUpIsToldAndTheBodyConditionOnlyLooksThe
     app->FieldSocketPartyUpdateMemberInfoBodycondition(condition.bytes());
     EXPECT_EQ(std::memcmp(&before, &wing->m_Record, sizeof(before)), 0);
     EXPECT_EQ(told().size(), 2u);
-    app->SetMessageList(nullptr);
 }
 
 // A formation battle whose opponents do not fit in its body is dropped whole with one line.
