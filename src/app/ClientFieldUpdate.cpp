@@ -148,7 +148,11 @@ void CClientApplication::UpdateField(float elapsed)
     if (m_pMessageList) m_pMessageList->Tick();
     if (worldRuns && m_pEffectManager) m_pEffectManager->ReleaseUnused(elapsed);
 
-    m_dwMoveAccumulator += static_cast<uint32_t>(elapsed * 1000.0f);
+    // Frames shorter than a millisecond still count: the fraction waits for the next frame.
+    m_fMoveFractionMs += elapsed * 1000.0f;
+    const uint32_t wholeMs = static_cast<uint32_t>(m_fMoveFractionMs);
+    m_fMoveFractionMs -= static_cast<float>(wholeMs);
+    m_dwMoveAccumulator += wholeMs;
     if (m_dwMoveAccumulator > kMoveIntervalMs) FlushPendingRequests();
     const bool mapReady = g_pScene && g_pScene->IsMapReady();
     if (g_pMyGear && m_dwMoveAccumulator > kMoveIntervalMs && mapReady &&
