@@ -58,16 +58,10 @@ uint8_t DetailLevel(float distance)
 
 void CMonsterUnit::UpdateWeaponPoints()
 {
-    auto world = [this](D3DXVECTOR3 local, bool mirror) {
-        if (mirror) local.x = -local.x;
-        D3DXVECTOR3 out;
-        D3DXVec3TransformCoord(&out, &local, &m_matWorld);
-        return out;
-    };
-    m_vWeaponPoint[0] = world(m_PrimaryFire.vWeaponOffset, false) + m_vForward * 5.0f;
-    m_vWeaponPoint[2] = world(m_PrimaryFire.vWeaponOffset, true) + m_vForward * 5.0f;
-    m_vWeaponPoint[3] = world(m_vAttackPoint, false);
-    m_vWeaponPoint[4] = world(m_vAttackPoint, true);
+    m_vWeaponPoint[0] = ModelPointToWorld(m_PrimaryFire.vWeaponOffset) + m_vForward * 5.0f;
+    m_vWeaponPoint[2] = ModelPointToWorld(m_PrimaryFire.vWeaponOffset, true) + m_vForward * 5.0f;
+    m_vWeaponPoint[3] = ModelPointToWorld(m_vAttackPoint);
+    m_vWeaponPoint[4] = ModelPointToWorld(m_vAttackPoint, true);
 }
 
 void CMonsterUnit::Tick()

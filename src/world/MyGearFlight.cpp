@@ -699,31 +699,22 @@ void CMyGear::UpdateBankAndMatrix(float elapsed)
 
 void CMyGear::PlaceWeaponMounts()
 {
-    auto world = [this](const D3DXVECTOR3& local) {
-        D3DXVECTOR3 out;
-        D3DXVec3TransformCoord(&out, &local, &m_matWorld);
-        return out;
-    };
-    auto mirrored = [](D3DXVECTOR3 v) {
-        v.x = -v.x;
-        return v;
-    };
     const D3DXVECTOR3& primary = m_PrimaryFire.vWeaponOffset;
     const D3DXVECTOR3& secondary = m_SecondaryFire.vWeaponOffset;
     if (IsAGear())
     {
         // The primary weapons sit on a turret that turns with the aim.
         const D3DXVECTOR3 pivot(m_PrimaryFire.vMuzzleOffset.x, primary.y, m_PrimaryFire.vMuzzleOffset.z);
-        m_vTurretPoint = world(pivot);
+        m_vTurretPoint = ModelPointToWorld(pivot);
         const float length = Length(primary - pivot);
         m_vWeaponPoint[0] = m_vTurretPoint + m_vAimDir * length;
-        m_vWeaponPoint[2] = world(mirrored(pivot)) + m_vAimDir * length;
+        m_vWeaponPoint[2] = ModelPointToWorld(pivot, true) + m_vAimDir * length;
     }
     else
     {
-        m_vWeaponPoint[0] = world(primary) + m_vForward * 3.0f;
-        m_vWeaponPoint[2] = world(mirrored(primary)) + m_vForward * 3.0f;
+        m_vWeaponPoint[0] = ModelPointToWorld(primary) + m_vForward * 3.0f;
+        m_vWeaponPoint[2] = ModelPointToWorld(primary, true) + m_vForward * 3.0f;
     }
-    m_vWeaponPoint[3] = world(secondary);
-    m_vWeaponPoint[4] = world(mirrored(secondary));
+    m_vWeaponPoint[3] = ModelPointToWorld(secondary);
+    m_vWeaponPoint[4] = ModelPointToWorld(secondary, true);
 }

@@ -359,32 +359,23 @@ void COtherGear::ApplyOrientation(float dt, D3DXVECTOR3 v)
 
 void COtherGear::UpdateWeaponPoints()
 {
-    auto world = [this](const D3DXVECTOR3& local) {
-        D3DXVECTOR3 out;
-        D3DXVec3TransformCoord(&out, &local, &m_matWorld);
-        return out;
-    };
-    auto mirrored = [](D3DXVECTOR3 v) {
-        v.x = -v.x;
-        return v;
-    };
     const D3DXVECTOR3& primary = m_PrimaryFire.vWeaponOffset;
     if (GetGearTypeIndex(m_Record.UnitKind) != 2)
     {
-        m_vWeaponPoint[0] = world(primary) + m_vForward * 5.0f;
-        m_vWeaponPoint[2] = world(mirrored(primary)) + m_vForward * 5.0f;
+        m_vWeaponPoint[0] = ModelPointToWorld(primary) + m_vForward * 5.0f;
+        m_vWeaponPoint[2] = ModelPointToWorld(primary, true) + m_vForward * 5.0f;
     }
     else
     {
         const D3DXVECTOR3& muzzle = m_PrimaryFire.vMuzzleOffset;
-        m_vWeaponPoint[1] = world(muzzle);
+        m_vWeaponPoint[1] = ModelPointToWorld(muzzle);
         const float length = Length(muzzle - primary);
         m_vWeaponAim = Normalized(m_vWeaponAim);
         m_vWeaponPoint[0] = m_vWeaponPoint[1] + m_vWeaponAim * length;
-        m_vWeaponPoint[2] = world(mirrored(muzzle)) + m_vWeaponAim * length;
+        m_vWeaponPoint[2] = ModelPointToWorld(muzzle, true) + m_vWeaponAim * length;
     }
-    m_vWeaponPoint[3] = world(m_SecondaryFire.vWeaponOffset);
-    m_vWeaponPoint[4] = world(mirrored(m_SecondaryFire.vWeaponOffset));
+    m_vWeaponPoint[3] = ModelPointToWorld(m_SecondaryFire.vWeaponOffset);
+    m_vWeaponPoint[4] = ModelPointToWorld(m_SecondaryFire.vWeaponOffset, true);
 }
 
 void COtherGear::UpdateShadow()

@@ -174,6 +174,14 @@ HRESULT CUnitBase::LoadEffectSet(const char* name)
     return set->RestoreDeviceObjects();
 }
 
+D3DXVECTOR3 CUnitBase::ModelPointToWorld(D3DXVECTOR3 local, bool mirrored) const
+{
+    if (mirrored) local.x = -local.x;
+    D3DXVECTOR3 out;
+    D3DXVec3TransformCoord(&out, &local, &m_matWorld);
+    return out;
+}
+
 void CUnitBase::UpdateMountMatrices()
 {
     if (!m_pEffectSet) return;

@@ -164,6 +164,8 @@ public:
     HRESULT LoadEffectSet(const char* name);
     // The four mount matrices and the two weapon offsets from the set's mount group.
     void UpdateMountMatrices();
+    // A point of the model in the world, or its mirror across the model's centre plane.
+    D3DXVECTOR3 ModelPointToWorld(D3DXVECTOR3 local, bool mirrored = false) const;
 
     D3DXVECTOR3 m_vPos{0.0f, 0.0f, 0.0f};
     D3DXVECTOR3 m_vServerPos{0.0f, 0.0f, 0.0f};
