@@ -3,15 +3,63 @@
 
 #include "app/AppServices.h"
 #include "data/OptionRecords.h"
+#include "app/GameState.h"
+#include "engine/Joystick.h"
 #include "engine/Keyboard.h"
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
+#include "platform/GameController.h"
 #include "platform/InputTranslate.h"
+#include "ui/Interface.h"
 
 namespace
 {
 using OwnCraftFreeCursor = OwnCraftTest;
 using OwnCraftObserverKeys = OwnCraftAgainstServer;
+
+// The craft with a stick of two axes and eight buttons whose bindings the test sets.
+class OwnCraftJoystick : public OwnCraftTest
+{
+protected:
+    void SetUp() override
+    {
+        orv::InjectGameControllers({{"Stick", {{1, 1, 0, 0, 0, 0}, 0, 1, 8}, -1}});
+        OwnCraftTest::SetUp();
+        ASSERT_NE(app->GetJoystickDevice(), nullptr);
+        for (int i = 0; i < JOYSTICK_BINDING_COUNT; ++i) *g_pInterface->GetShortcutRecord(i) = {i, {-1, -1, -1, -1, -1}};
+    }
+    void TearDown() override
+    {
+        OwnCraftTest::TearDown();
+        orv::EndGameControllerInjection();
+    }
+    // Binds the assignable input (0 X-, 1 X+, 2 Y-, 3 Y+, 16 the first button) to the action.
+    static void Bind(int input, int action)
+    {
+        *g_pInterface->GetShortcutRecord(input) = {input, {action, -1, -1, -1, -1}};
+        g_pInterface->BuildJoystickKeyMap();
+    }
+    void Stick(int x, bool button)
+    {
+        orv::GAME_CONTROLLER_STATE state = orv::RestingControllerState();
+        state.lAxis[0] = x;
+        state.rgbButtons[0] = button ? 0x80 : 0;
+        orv::SetInjectedControllerState(0, state);
+        app->GetJoystickDevice()->Poll();
+    }
+    // Where one frame's joystick step puts the cursor that started at the given client point.
+    POINT MovedFrom(POINT start)
+    {
+        POINT screen = start;
+        ClientToScreen(app->GetWindow(), &screen);
+        SetCursorPos(screen.x, screen.y);
+        gear->UpdateJoystickCursor();
+        POINT now{};
+        GetCursorPos(&now);
+        ScreenToClient(app->GetWindow(), &now);
+        return {now.x - start.x, now.y - start.y};
+    }
+};
 
 // Holds or lets go of the keys and takes the frame's keyboard snapshot.
 void Keys(std::initializer_list<const char*> names, orv::KeyAction action)
@@ -90,4 +138,40 @@ TEST_F(OwnCraftObserverKeys, DigitKeysPickQuickSlotsAndEscapeRestoresTheGaugesAn
     const auto ends = Field(T_FC_CHARACTER_OBSERVER_END, 1);
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0], (std::vector<uint8_t>{ends[0][0], ends[0][1], 79, 0}));
+}
+
+TEST_F(OwnCraftJoystick, TheStickMovesTheCursorOnlyAlongItsBoundDirections)
+{
+    ChangeAppGameState(GAME_STATE_FIELD);
+    gear->m_nSteeringMode = 1;
+    Bind(0, 2); // X- steers left
+    Bind(1, 3); // X+ steers right
+    Bind(16, 1); // the button pulls down
+    const int halfWidth = static_cast<int>(GetAppBackBufferWidth() / 2);
+    const int halfHeight = static_cast<int>(GetAppBackBufferHeight() / 2);
+    const POINT start{halfWidth, halfHeight};
+    const struct
+    {
+        int x;
+        bool button;
+        int dx, dy;
+    } cases[] = {
+        {0, false, 0, 0},
+        {250, false, halfWidth / 4, 0},   // only the right term: the left one points against it
+        {-500, false, -halfWidth / 2, 0}, // only the left term
+        {0, true, 0, halfHeight},
+    };
+    for (const auto& c : cases)
+    {
+        Stick(c.x, c.button);
+        const POINT moved = MovedFrom(start);
+        EXPECT_NEAR(moved.x, c.dx, 1) << c.x;
+        EXPECT_EQ(moved.y, c.dy) << c.x;
+    }
+
+    gear->m_bControlSuspended = 1; // an idle player's stick leaves the cursor alone
+    Stick(500, true);
+    const POINT moved = MovedFrom(start);
+    EXPECT_EQ(moved.x, 0);
+    EXPECT_EQ(moved.y, 0);
 }
