@@ -3,6 +3,7 @@
 
 #include "app/AppServices.h"
 #include "data/OptionRecords.h"
+#include "engine/Camera.h"
 #include "app/GameState.h"
 #include "engine/Joystick.h"
 #include "engine/Keyboard.h"
@@ -100,6 +101,71 @@ TEST_F(OwnCraftFreeCursor, EnteringFreesTheCursorAndStopsSteeringLeavingResumesA
     EXPECT_EQ(gear->IsSteeringSuspended(), 0);
     EXPECT_EQ(main->m_nCloseAllWindows, closed + 1);
     ClipCursor(nullptr);
+}
+
+TEST_F(OwnCraftFreeCursor, TheJoystickTogglesFreeCursorOnlyWhenTheCraftMayBeSteered)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> block;
+    } blockers[] = {
+        {"dead", [&] { gear->m_nUnitState = UNIT_STATE_DEAD; }},
+        {"siege", [&] { gear->m_bySkillMode = 2; }},
+        {"held by a skill", [&] { gear->m_bHold = 1; }},
+        {"in a cinema", [&] { gear->m_bCinema = 1; }},
+    };
+    for (const auto& b : blockers)
+    {
+        gear->m_nUnitState = 0;
+        gear->m_bySkillMode = 0;
+        gear->m_bHold = gear->m_bCinema = gear->m_bControlSuspended = 0;
+        b.block();
+        gear->ToggleFreeCursorByJoystick();
+        EXPECT_EQ(gear->m_bControlSuspended, 0) << b.name;
+    }
+    gear->m_nUnitState = 0;
+    gear->m_bySkillMode = 0;
+    gear->m_bHold = gear->m_bCinema = 0;
+
+    gear->ToggleFreeCursorByJoystick();
+    ASSERT_EQ(gear->m_bControlSuspended, 1);
+    EXPECT_EQ(gear->m_bFreeCursor, 1);
+    gear->m_nThrottle = 0;
+    gear->ToggleFreeCursorByJoystick();
+    EXPECT_EQ(gear->m_bControlSuspended, 1) << "leaving needs the skill's leave";
+
+    gear->m_bJoystickFreeCursorExit = 1;
+    main->m_bCommunityShown = main->m_bOptionWindowShown = 1;
+    const int closed = main->m_nCloseAllWindows;
+    gear->ToggleFreeCursorByJoystick();
+    EXPECT_EQ(gear->m_bControlSuspended, 0);
+    EXPECT_EQ(gear->m_bControlSuspended2, 1) << "the craft accelerates out of its stop";
+    EXPECT_EQ(gear->m_bControlSuspended3, 0);
+    EXPECT_EQ(gear->m_nThrottle, 1);
+    EXPECT_EQ(main->m_bCommunityShown, 0);
+    EXPECT_EQ(main->m_bOptionWindowShown, 0);
+    EXPECT_EQ(main->m_nCloseAllWindows, closed + 1);
+}
+
+TEST_F(OwnCraftFreeCursor, ACameraStillSwingingInClearsBothFireInputs)
+{
+    ASSERT_NE(g_pCamera, nullptr);
+    g_pCamera->m_fRestBack = 100.0f;
+    for (float back : {120.0f, 121.0f})
+    {
+        gear->m_bFirePrimary = gear->m_bFireSecondary = 1;
+        gear->m_bFireReleased = 0;
+        gear->m_PrimaryFire.nBurstLeft = gear->m_SecondaryFire.nBurstLeft = 3;
+        g_pCamera->m_fBack = back;
+        gear->UpdateFireInputs();
+        const bool swinging = back > 120.0f;
+        EXPECT_EQ(gear->m_bFirePrimary, swinging ? 0 : 1) << back;
+        EXPECT_EQ(gear->m_bFireSecondary, swinging ? 0 : 1) << back;
+        EXPECT_EQ(gear->m_bFireReleased, swinging ? 1 : 0) << back;
+        EXPECT_EQ(gear->m_PrimaryFire.nBurstLeft, swinging ? 0 : 3) << back;
+        EXPECT_EQ(gear->m_SecondaryFire.nBurstLeft, swinging ? 0 : 3) << back;
+    }
 }
 
 TEST_F(OwnCraftObserverKeys, DigitKeysPickQuickSlotsAndEscapeRestoresTheGaugesAndEnds)
