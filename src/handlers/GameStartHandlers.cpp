@@ -53,6 +53,18 @@ constexpr const char* kMainWindowClass = "Orvonline_R";
 constexpr uintptr_t kVoiceQuitCommand = 0x80;
 constexpr uintptr_t kVoiceOneToOneService = 1;
 
+// The pilot on foot or the craft takes its place on the map just entered; the craft's placement
+// also sets the camera behind it.
+void PlaceForNewMap(bool cityMode)
+{
+    if (cityMode)
+    {
+        if (g_pCityPilot) g_pCityPilot->ResetForNewMap();
+    }
+    else if (g_pMyGear)
+        g_pMyGear->ResetForNewMap();
+}
+
 // The body of the game start answer as the entry steps read it.
 struct GAME_START_VALUES
 {
@@ -246,6 +258,7 @@ void CClientApplication::EnterLoadedMap(uint16_t map, uint8_t cityVariant, uint8
     if (g_pScene && g_pScene->m_bCityMap == 1)
     {
         ChangeGameState(GAME_STATE_CITY);
+        PlaceForNewMap(m_bCityMode);
         g_pScene->m_byEntryVariant = cityVariant;
         g_pScene->SetupLight();
         SendCityGetBuildingList(map, g_pMyGear ? g_pMyGear->m_Character.ChannelIndex : 0);
@@ -259,6 +272,7 @@ void CClientApplication::EnterLoadedMap(uint16_t map, uint8_t cityVariant, uint8
         return;
     }
     ChangeGameState(GAME_STATE_FIELD);
+    PlaceForNewMap(m_bCityMode);
     if (g_pScene)
     {
         g_pScene->m_byEntryVariant = fieldVariant;

@@ -1,10 +1,11 @@
 // The first flight: the client on the GL backend of the offscreen window, with the sample content,
 // against the test server's pilots. The first pilot is started from the select screen with a double
 // click, the map loads, the field is entered, and the own craft flies over the sample map under the
-// default throttle and the cursor's steering, with time injected.
+// default throttle and the cursor's steering, with time injected; the camera behind it shows it.
 #include "ClientServerFixture.h"
 
 #include "BackBuffer.h"
+#include "engine/Camera.h"
 #include "engine/Scene.h"
 #include "engine/TerrainMap.h"
 #include "platform/Cursor.h"
@@ -12,6 +13,7 @@
 #include "platform/InputTranslate.h"
 #include "samplecontent/SampleContent.h"
 #include "windows/select/CharacterSelectWindow.h"
+#include "world/MyGear.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,6 +54,26 @@ float RightTurn(const D3DXVECTOR3& from, const D3DXVECTOR3& to)
 {
     return from.z * to.x - from.x * to.z;
 }
+
+// Clearly another colour, not the shading that a frame's step of flight changes.
+bool Differs(uint32_t a, uint32_t b)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 24) return true;
+    return false;
+}
+
+// Where the point lands on the screen, -1 to 1 across and up; z above 1 when it is behind the eye.
+D3DXVECTOR3 ScreenPoint(const CCamera& camera, const D3DXVECTOR3& point)
+{
+    D3DXMATRIX viewProjection;
+    D3DXMatrixMultiply(&viewProjection, &camera.m_D3DCamera.GetViewMatrix(), &camera.m_D3DCamera.GetProjMatrix());
+    D3DXVECTOR3 screen;
+    D3DXVec3TransformCoord(&screen, &point, &viewProjection);
+    const D3DXVECTOR3 toPoint = point - camera.m_D3DCamera.GetEyePt();
+    if (D3DXVec3Dot(&toPoint, &camera.m_D3DCamera.GetViewDir()) <= 0.0f) screen.z = 2.0f;
+    return screen;
+}
 } // namespace
 
 TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleMap)
@@ -62,7 +84,8 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
     D3DXVECTOR3 start{}, startHeading{}, straightHeading{}, slideStart{}, slideEnd{}, end{}, endHeading{};
     std::vector<uint32_t> beforeSlide, afterSlide;
     float lowestClearance = 1e9f;
-    std::vector<uint32_t> picture;
+    std::vector<uint32_t> picture, pictureWithoutCraft;
+    D3DXVECTOR3 craftOnScreen{};
     UINT width = 0, height = 0;
     ArgumentMemory args({"orvclient", "127.0.0.1", std::to_string(server->FieldPort()), "127.0.0.1",
                          std::to_string(server->IMPort()), "pilot", "s3cretKey", "0", "1024", "768", "2"});
@@ -127,15 +150,25 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
                               orv::AdvanceClock(33);
                               return;
                           }
-                          end = pos;
-                          endHeading = g_pMyGear->m_vForward;
-                          picture = ReadBackBuffer(self, width, height);
-                          IDirect3DSurface9* back = nullptr;
-                          if (SUCCEEDED(self.GetDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
+                          if (flownFrames == kFlightFrames)
                           {
-                              D3DXSaveSurfaceToFile(picturePath.c_str(), D3DXIFF_BMP, back, nullptr, nullptr);
-                              back->Release();
+                              end = pos;
+                              endHeading = g_pMyGear->m_vForward;
+                              craftOnScreen = ScreenPoint(*g_pCamera, pos);
+                              picture = ReadBackBuffer(self, width, height);
+                              IDirect3DSurface9* back = nullptr;
+                              if (SUCCEEDED(self.GetDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)))
+                              {
+                                  D3DXSaveSurfaceToFile(picturePath.c_str(), D3DXIFF_BMP, back, nullptr, nullptr);
+                                  back->Release();
+                              }
+                              // Nearly the same frame once more, with the craft hidden.
+                              g_pMyGear->m_bArenaWatch = 1;
+                              orv::AdvanceClock(1);
+                              return;
                           }
+                          pictureWithoutCraft = ReadBackBuffer(self, width, height);
+                          g_pMyGear->m_bArenaWatch = 0;
                           Close(self);
                       }
                       }
@@ -151,6 +184,9 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
     EXPECT_GT(RightTurn(straightHeading, endHeading), 0.2f) << "a cursor right of the centre turns right";
     const D3DXVECTOR3 slide = slideEnd - slideStart;
     EXPECT_GT(RightTurn(straightHeading, slide), 5.0f) << "holding D for a second slides the craft to its right";
+    EXPECT_LT(std::abs(craftOnScreen.x), 0.5f) << "the camera follows the craft: it stays near the middle";
+    EXPECT_LT(std::abs(craftOnScreen.y), 0.5f) << "the camera follows the craft: it stays near the middle";
+    EXPECT_LT(craftOnScreen.z, 1.0f) << "the craft is in front of the camera";
 
     if (picture.empty()) GTEST_SKIP() << "no readable GL back buffer on the offscreen window";
     std::set<uint32_t> colours;
@@ -161,4 +197,22 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
     size_t changed = 0;
     for (size_t i = 0; i < beforeSlide.size(); ++i) changed += (beforeSlide[i] & 0xFFFFFF) != (afterSlide[i] & 0xFFFFFF);
     EXPECT_GT(changed, beforeSlide.size() / 20) << "the terrain moved under the craft between the two pictures";
+
+    // The craft is what differs from the frame drawn without it, around its place on the screen;
+    // elsewhere only edges moved by the step of flight differ.
+    ASSERT_EQ(pictureWithoutCraft.size(), picture.size());
+    const int craftX = static_cast<int>((craftOnScreen.x + 1.0f) * 0.5f * static_cast<float>(width));
+    const int craftY = static_cast<int>((1.0f - craftOnScreen.y) * 0.5f * static_cast<float>(height));
+    const int boxX = int(width / 8), boxY = int(height / 6);
+    size_t craftPixels = 0, elsewhere = 0, boxArea = 0;
+    for (UINT y = 0; y < height; ++y)
+        for (UINT x = 0; x < width; ++x)
+        {
+            const size_t i = size_t(y) * width + x;
+            const bool nearCraft = std::abs(int(x) - craftX) < boxX && std::abs(int(y) - craftY) < boxY;
+            boxArea += nearCraft;
+            if (Differs(picture[i], pictureWithoutCraft[i])) ++(nearCraft ? craftPixels : elsewhere);
+        }
+    EXPECT_GT(craftPixels, picture.size() / 200) << "the own craft is drawn";
+    EXPECT_GT(craftPixels * (picture.size() - boxArea), 5 * elsewhere * boxArea) << "the two frames differ by the craft";
 }

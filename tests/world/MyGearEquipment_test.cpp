@@ -9,6 +9,7 @@
 #include "data/ItemStore.h"
 #include "data/ParamFactor.h"
 #include "engine/EffectInstance.h"
+#include "world/AttackManager.h"
 #include "world/SkillManager.h"
 #include "SkillFixture.h"
 
@@ -152,4 +153,46 @@ TEST_F(OwnCraftEquipment, ArmourTotalsSumTheWornArmourAndEachKindRecomputesOnlyI
     gear->RecalcParam(0x101);
     EXPECT_FLOAT_EQ(gear->m_fDefenceTotal, total - 30.0f) << "only the low byte of the kind counts";
     EXPECT_EQ(gear->m_fArmourValue, 0.0f);
+}
+
+TEST_F(OwnCraftEquipment, RenumberingClosesTheGapsOfTheInventoryAndLeavesTheEquipment)
+{
+    const int32_t before[] = {0, 5, 100, 105, 250};
+    std::vector<CItem*> items;
+    for (int32_t position : before)
+    {
+        store->PutItem(std::make_unique<CItem>(Worn(800 + position, kArmour, ITEMKIND_DEFENSE, position)));
+        items.push_back(store->GetItemAtPosition(position));
+        ASSERT_NE(items.back(), nullptr) << position;
+    }
+    gear->RenumberInventory();
+    const int32_t after[] = {0, 5, 100, 101, 102};
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        EXPECT_EQ(items[i]->ItemWindowIndex, after[i]) << before[i];
+        EXPECT_EQ(store->GetItemAtPosition(after[i]), items[i]) << before[i];
+    }
+    EXPECT_EQ(store->GetItemAtPosition(105), nullptr);
+    EXPECT_EQ(store->GetItemAtPosition(250), nullptr);
+}
+
+TEST_F(OwnCraftEquipment, APrimaryWeaponWithoutRoundsShowsItsEmptyLook)
+{
+    constexpr uint32_t kGun = 7200400;
+    ITEM_INFO gun = MakeItemInfo(kGun, ITEMKIND_VULCAN, "gun");
+    gun.ImageNum = 7000000; // its mount effects: set 07100000
+    Put(gun);
+    for (int32_t count : {1, 0})
+    {
+        ITEM_INSTANCE record = Worn(900 + count, kGun, ITEMKIND_VULCAN, 1);
+        record.CurrentCount = count;
+        CItem weapon(record);
+        gear->m_pPrimaryAttack = std::make_unique<CAttackManager>(&weapon, nullptr, 0.0f, 0);
+        gear->EquipWeapon(0, 1);
+        const CEffectInstance* mount = gear->m_pEquipEffect[HOLDER_PRIMARY_A];
+        ASSERT_NE(mount, nullptr) << count;
+        const uint64_t empty = uint64_t{0x10} << gear->GetGearTypeOffset();
+        EXPECT_EQ(mount->m_nCondition == empty, count == 0) << "count " << count;
+        gear->m_pPrimaryAttack.reset();
+    }
 }
