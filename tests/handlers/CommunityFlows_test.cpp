@@ -2,6 +2,7 @@
 // script sends the IM server's messages with their exact bodies and waits for the client's
 // answers, whose bodies the test reads back from the server.
 #include "app/ClientServerFixture.h"
+#include "ScriptSteps.h"
 
 #include "core/ByteReader.h"
 #include "data/GameValueNames.h"
@@ -27,21 +28,9 @@ constexpr uint32_t kWingmanNumber = 200;
 constexpr uint32_t kGuild = 0x55;
 constexpr uint32_t kOtherGuild = 0x66;
 
-std::string Hex(const std::vector<uint8_t>& bytes)
-{
-    std::string text;
-    char digits[4];
-    for (uint8_t byte : bytes)
-    {
-        std::snprintf(digits, sizeof(digits), "%02X", byte);
-        text += digits;
-    }
-    return text;
-}
-
 std::string Send(const char* channel, const char* type, const orv::ByteWriter& body = {})
 {
-    return std::string("send ") + channel + " " + type + " " + Hex(body.bytes()) + "\n";
+    return SendStep(channel, type, body);
 }
 
 GUILD_MEMBER_RECORD Member(const char* name, uint32_t number, uint8_t rank)

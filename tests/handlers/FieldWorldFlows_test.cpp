@@ -2,6 +2,7 @@
 // appear, move and leave, an unknown monster is asked about, a lock-on is answered, and the
 // server's hit reports drive the own energy, its damage bits and a monster's hit points.
 #include "app/ClientServerFixture.h"
+#include "ScriptSteps.h"
 
 #include "core/ByteReader.h"
 #include "engine/Scene.h"
@@ -16,21 +17,9 @@ namespace
 {
 constexpr uint16_t kOwnIndex = 0x0102;
 
-std::string Hex(const std::vector<uint8_t>& bytes)
-{
-    std::string text;
-    char digits[4];
-    for (uint8_t byte : bytes)
-    {
-        std::snprintf(digits, sizeof(digits), "%02X", byte);
-        text += digits;
-    }
-    return text;
-}
-
 std::string Send(const char* type, const orv::ByteWriter& body)
 {
-    return std::string("send field ") + type + " " + Hex(body.bytes()) + "\n";
+    return SendStep("field", type, body);
 }
 
 orv::ByteWriter OtherCraft(uint16_t index)

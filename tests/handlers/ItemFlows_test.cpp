@@ -2,6 +2,7 @@
 // server's messages with their exact bodies and waits for the client's requests, whose bodies the
 // test then reads back from the server.
 #include "app/ClientServerFixture.h"
+#include "ScriptSteps.h"
 
 #include "core/ByteReader.h"
 #include "data/Item.h"
@@ -26,18 +27,9 @@ constexpr uint64_t kCards = 0x0000000100000003;
 constexpr uint64_t kBoughtArmour = 0x0000000100000004;
 constexpr uint64_t kOfferedGun = 0x0000000200000009;
 
-std::string Hex(const void* bytes, size_t size)
-{
-    std::string text;
-    char digits[4];
-    for (size_t i = 0; i < size; ++i)
-    {
-        std::snprintf(digits, sizeof(digits), "%02X", static_cast<const uint8_t*>(bytes)[i]);
-        text += digits;
-    }
-    return text;
-}
+using ::Hex;
 
+// A record's bytes as hex.
 template <typename T>
 std::string Hex(const T& value)
 {
