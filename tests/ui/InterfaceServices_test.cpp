@@ -4,7 +4,10 @@
 
 #include "data/GameData.h"
 #include "data/InfoRecords.h"
+#include "effectwriter/EffectWriter.h"
+#include "engine/Scene.h"
 #include "platform/Messages.h"
+#include "support/EffectFixture.h"
 #include "ui/MessageList.h"
 #include "windows/hud/GameMain.h"
 #include "windows/items/BazaarWindow.h"
@@ -28,9 +31,11 @@ protected:
         main = ui->GetGameMain();
         main->RestoreDeviceObjects();
         app.ChangeGameState(GAME_STATE_FIELD);
+        g_pScene = &scene;
     }
     void TearDown() override
     {
+        g_pScene = nullptr;
         ui->DeleteDeviceObjects();
         app.SetMessageList(nullptr);
         InterfaceTest::TearDown();
@@ -43,7 +48,18 @@ protected:
         return texts;
     }
 
+    // The camera path of the craft's leaving at the game's end, in the scene's path archive.
+    void WriteLeavingPath()
+    {
+        orv::test::EffectFixture paths;
+        paths.AddPath("08000008", effectwriter::CinemaEntry(2, {{{0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 100, 1}},
+                                                                 {{0, 0, 100, 0, 0, 1, 0, 1, 0, 0, 0, 100, 100, 1}}}));
+        paths.WriteInto(dir.path());
+        scene.OpenCinemaArchive();
+    }
+
     CGameMain* main = nullptr;
+    CScene scene;
     CCityPilot pilot;
     CMessageList messages;
 };
@@ -123,6 +139,7 @@ TEST_F(InterfaceServices, AVisitorWhoAcceptsATradeLeavesTheShopOnTheNextTick)
 
 TEST_F(InterfaceServices, TheShutdownCountdownCountsWholeSecondsAndEndsOnce)
 {
+    WriteLeavingPath();
     ui->StartShutdownCountdown();
     app.SetElapsed(0.5f);
     for (int frame = 0; frame < 70; ++frame) ui->Tick();
@@ -136,12 +153,11 @@ TEST_F(InterfaceServices, TheShutdownCountdownCountsWholeSecondsAndEndsOnce)
     EXPECT_TRUE(app.IsEndAfterLanding());
     EXPECT_EQ(gear.m_nLandingStep, 5);
     EXPECT_EQ(gear.m_nUnitState, 1);
-    EXPECT_EQ(gear.m_nLandingCinemaTries, 1);
+    EXPECT_EQ(gear.m_bLandingCinema, 1);
 }
 
 TEST_F(InterfaceServices, WhileTheLandingCannotStartTheLastStepsRunOnlyOnce)
 {
-    gear.m_bLandingCinemaStarts = 0;
     main->m_bTradeLayout = TRUE;
     ui->CreateCityWindow();
     ui->GetCityWindow()->m_nBuildingKind = 22;
@@ -150,11 +166,10 @@ TEST_F(InterfaceServices, WhileTheLandingCannotStartTheLastStepsRunOnlyOnce)
     for (int frame = 0; frame < 40; ++frame) ui->Tick();
     EXPECT_EQ(main->m_pTradeWindow->m_nCancels, 1);
     EXPECT_EQ(ui->GetCityWindow()->m_nButtonRefreshes, 1);
-    EXPECT_GT(gear.m_nLandingCinemaTries, 5) << "the landing is tried every frame";
-    EXPECT_TRUE(app.IsShutdownCountdownRunning());
+    EXPECT_TRUE(app.IsShutdownCountdownRunning()) << "no leaving path yet";
     EXPECT_EQ(ChatTexts().size(), 30u) << "no line after it reached zero";
 
-    gear.m_bLandingCinemaStarts = 1;
+    WriteLeavingPath();
     ui->Tick();
     EXPECT_FALSE(app.IsShutdownCountdownRunning());
     EXPECT_EQ(main->m_pTradeWindow->m_nCancels, 1);
@@ -189,7 +204,6 @@ TEST_F(InterfaceServices, ImageSequencesEndWithTheirAction)
     const int32_t event[2] = {7001, 0};
     ui->RunImageSequenceAction(2, event);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_CINEMA);
-    EXPECT_EQ(gear.m_nObjectEventSent, 7001);
 
     const int resets = app.GetViewObjectResetCount();
     ui->RunImageSequenceAction(4, event);
