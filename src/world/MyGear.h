@@ -392,8 +392,8 @@ public:
     int IsRollActive() const { return m_bRolling; }
     // The attack countdown runs in free-attack mode (the map-name banner says so).
     int IsFreeAttackMode() const;
-    // A skill of the own personal shop runs (least form until the skills are built: as set).
-    int IsShopSkillRunning() const { return m_bShopSkillRunning; }
+    // A skill of the own personal shop runs.
+    int IsShopSkillRunning() const;
     int IsTurretOnTarget() const { return m_bAimSnapped; }
     int IsControlSuspended() const { return m_bControlSuspended; }
     int GetSteeringMode() const { return m_nSteeringMode; }
@@ -670,7 +670,6 @@ public:
     int32_t m_bTargetTracking = 0;
 
     // What the least forms of later steps keep for the interface and its tests.
-    int32_t m_bShopSkillRunning = 0;
     int32_t m_nReviveDialogs = 0;
     int32_t m_nLandingStep = 0;
     int32_t m_bGuildBattle = 0; // the pilot's guild is at war with another

@@ -13,6 +13,7 @@
 #include "windows/items/BazaarWindow.h"
 #include "windows/select/CityWindow.h"
 #include "world/CityPilot.h"
+#include "world/SkillManager.h"
 
 #include <string>
 #include <vector>
@@ -92,12 +93,15 @@ TEST_F(InterfaceServices, TheOwnShopOpensInTheShopStateAndClosesOnlyOnceItsSkill
     }
     EXPECT_EQ(main->m_nCloseAllWindows, 3);
 
+    const ITEM_INFO shopSkill = ShopSkill(164);
+    gear.m_pSkillManager = std::make_unique<CSkillManager>();
+    CSkill* running = gear.m_pSkillManager->AddSkill({SKILL_KIND_DURATION, 1, 7900011, &shopSkill, {}});
+    gear.m_pSkillManager->ListUsingSkill(running);
     ui->OpenBazaarOwnerWindow(ShopSkill(163));
-    gear.m_bShopSkillRunning = 1;
     ui->CloseBazaar(0);
     EXPECT_NE(ui->GetBazaarWindow(), nullptr) << "open until the end of the skill is confirmed";
     EXPECT_EQ(main->m_pCharacterInfoWindow->Calls("EndShopSkill"), 1);
-    gear.m_bShopSkillRunning = 0;
+    gear.m_pSkillManager->RemoveUsingSkill(7900011);
     ui->CloseBazaar(0);
     EXPECT_EQ(ui->GetBazaarWindow(), nullptr);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_FIELD);
