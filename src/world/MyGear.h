@@ -671,7 +671,6 @@ public:
 
     // What the least forms of later steps keep for the interface and its tests.
     int32_t m_nReviveDialogs = 0;
-    int32_t m_nLandingStep = 0;
     int32_t m_bGuildBattle = 0; // the pilot's guild is at war with another
 
 private:

@@ -155,8 +155,8 @@ TEST_F(InterfaceServices, TheShutdownCountdownCountsWholeSecondsAndEndsOnce)
     EXPECT_EQ(main->m_pChatWindow->m_Lines[1].colour, 0xFFA8u);
     EXPECT_FALSE(app.IsShutdownCountdownRunning());
     EXPECT_TRUE(app.IsEndAfterLanding());
-    EXPECT_EQ(gear.m_nLandingStep, 5);
-    EXPECT_EQ(gear.m_nUnitState, 1);
+    EXPECT_EQ(gear.m_nCinemaEndAction, CINEMA_END_GAME) << "the game end goes out when the path ends";
+    EXPECT_EQ(gear.m_nUnitState, UNIT_STATE_CINEMA);
     EXPECT_EQ(gear.m_bLandingCinema, 1);
 }
 
