@@ -250,7 +250,8 @@ public:
         m_bServerShutdownCountdown = running ? TRUE : FALSE;
         m_fShutdownSeconds = seconds;
     }
-    // The game ends once the own craft has landed. Least form until the landing is built: kept.
+    // The server shuts down: the craft's leaving path sends the game end, and its answer then
+    // quits instead of returning to the select screen.
     void SetEndAfterLanding() { m_bEndAfterLanding = TRUE; }
     BOOL IsEndAfterLanding() const { return m_bEndAfterLanding; }
     // Puts the camera and the view objects back. Least form until the view objects are built:

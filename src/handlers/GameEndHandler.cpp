@@ -68,8 +68,8 @@ void CClientApplication::FieldSocketCharacterGameendOK(UINT windowMessage, Messa
         return;
     }
 
-    // The closing sequence quits after the game end as well.
-    const bool quitting = m_bQuitAfterGameEnd || m_bClosingSequence;
+    // The closing sequence and the server's shutdown quit after the game end as well.
+    const bool quitting = m_bQuitAfterGameEnd || m_bClosingSequence || m_bEndAfterLanding;
     m_bRequestEnable = TRUE;
     m_bCityMode = FALSE;
     if (m_pQuestManager) m_pQuestManager->ClearCharacterQuests();

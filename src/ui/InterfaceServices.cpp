@@ -26,8 +26,6 @@ constexpr float kShutdownSeconds = 30.0f;
 constexpr DWORD kShutdownColour = 0xFFA8;
 constexpr int kArenaMapFirst = 7000;
 constexpr int kArenaMapLast = 7999;
-constexpr int kLandingStepShutdown = 5;
-constexpr int kUnitStateOnPath = 1;
 
 enum IMAGE_SEQUENCE_ACTION : uint8_t
 {
@@ -84,8 +82,8 @@ void CInterface::TickShutdownCountdown()
     }
     if (!g_pMyGear || !g_pMyGear->StartLandingCinema()) return;
     InitAppViewObject(0, 1, 0);
-    g_pMyGear->m_nLandingStep = kLandingStepShutdown;
-    g_pMyGear->m_nUnitState = kUnitStateOnPath;
+    g_pMyGear->m_nCinemaEndAction = CINEMA_END_GAME;
+    g_pMyGear->m_nUnitState = UNIT_STATE_CINEMA;
     SetAppShutdownCountdown(false, 0.0f);
     SetAppEndAfterLanding();
 }

@@ -22,6 +22,7 @@
 #include "world/MyGearInternal.h"
 #include "world/SkillManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -32,6 +33,7 @@ constexpr size_t kDateTimeSize = 7;
 constexpr size_t kDateTimeOffsets[] = {304, 312, 320};
 constexpr DWORD kLabelColour = 0xFFFFFF;
 constexpr int kLabelPointSize = 9;
+constexpr uint8_t kShopSkillParams[] = {163, 164};
 
 // The host of a store made while no application lends its own: it answers nothing.
 ItemStoreHost& DetachedStoreHost()
@@ -227,6 +229,17 @@ void CMyGear::FireWeapon(WEAPON_FIRE_STATE& state, int newRequest, const ITEM_IN
 int CMyGear::IsFreeAttackMode() const
 {
     return m_pAttackCountdown && m_pAttackCountdown->m_bFreeAttack ? 1 : 0;
+}
+
+int CMyGear::IsShopSkillRunning() const
+{
+    if (!m_pSkillManager) return 0;
+    const std::vector<CSkill*>& running = m_pSkillManager->GetUsingSkills();
+    return std::any_of(running.begin(), running.end(),
+                       [](const CSkill* skill)
+                       { return skill->HasParamType(kShopSkillParams[0]) || skill->HasParamType(kShopSkillParams[1]); })
+               ? 1
+               : 0;
 }
 
 int CMyGear::GetGearTypeOffset()

@@ -229,8 +229,7 @@ public:
     void ResetForNewMap();
     void CheckEventObjects();
     void SendObjectEventRequest(const CMapObject* object);
-    // The event an image sequence ends with, by its number (least form in MyGearCinema.cpp: kept
-    // in m_nObjectEventSent).
+    // The event an image sequence ends with: that of the map's event object of this index.
     void SendObjectEventRequest(int32_t eventNumber);
 
     // Bit sweep missions (MyGearBitSweep.cpp).
@@ -282,8 +281,7 @@ public:
     // Cinema flights (MyGearCinema.cpp).
     int StartWarpCinema(int number, int useOwnUp);
     int StartLandingCinema(int number);
-    // The landing cinema of the game's end (least form in MyGearCinema.cpp: counts the tries and
-    // answers m_bLandingCinemaStarts).
+    // The camera path that watches the craft leave at the game's end.
     int StartLandingCinema();
     int StartSkillCinema(int number);
     void UpdateCinemaMove(float elapsed);
@@ -394,8 +392,8 @@ public:
     int IsRollActive() const { return m_bRolling; }
     // The attack countdown runs in free-attack mode (the map-name banner says so).
     int IsFreeAttackMode() const;
-    // A skill of the own personal shop runs (least form until the skills are built: as set).
-    int IsShopSkillRunning() const { return m_bShopSkillRunning; }
+    // A skill of the own personal shop runs.
+    int IsShopSkillRunning() const;
     int IsTurretOnTarget() const { return m_bAimSnapped; }
     int IsControlSuspended() const { return m_bControlSuspended; }
     int GetSteeringMode() const { return m_nSteeringMode; }
@@ -672,12 +670,7 @@ public:
     int32_t m_bTargetTracking = 0;
 
     // What the least forms of later steps keep for the interface and its tests.
-    int32_t m_bShopSkillRunning = 0;
     int32_t m_nReviveDialogs = 0;
-    int32_t m_bLandingCinemaStarts = 1;
-    int32_t m_nLandingCinemaTries = 0;
-    int32_t m_nLandingStep = 0;
-    int32_t m_nObjectEventSent = 0;
     int32_t m_bGuildBattle = 0; // the pilot's guild is at war with another
 
 private:

@@ -1,6 +1,4 @@
 // Cinema flights of the own craft: scripted paths for the craft and the camera.
-// The game end's landing and an image sequence's object event are still least forms: they are
-// only recorded.
 
 #include "world/MyGear.h"
 
@@ -25,6 +23,7 @@ namespace
 {
 constexpr int32_t kGateCinema = 1000002;
 constexpr int32_t kSpecialGateCinema = 1000003;
+constexpr int32_t kGameEndCinema = 8000008;
 constexpr int32_t kStrikeEffect = 1100001;
 constexpr int32_t kBoosterSkill = 7832031;
 constexpr uint8_t kTileStopsCinema = 2;
@@ -237,11 +236,10 @@ int CMyGear::SendQuestMapMove()
 
 int CMyGear::StartLandingCinema()
 {
-    ++m_nLandingCinemaTries;
-    return m_bLandingCinemaStarts;
+    return StartLandingCinema(kGameEndCinema);
 }
 
 void CMyGear::SendObjectEventRequest(int32_t eventNumber)
 {
-    m_nObjectEventSent = eventNumber;
+    if (g_pScene) SendObjectEventRequest(g_pScene->FindEventObject(eventNumber));
 }

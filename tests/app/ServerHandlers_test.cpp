@@ -264,6 +264,19 @@ TEST_F(Handlers, RollAndGameEndNoticesFindTheirUnitByIndex)
     EXPECT_EQ(app->GetGameState(), GAME_STATE_INTRO) << "another pilot left, not the own";
 }
 
+TEST_F(Handlers, TheOwnGameEndQuitsAfterTheShutdownsLandingElseReturnsToTheSelectScreen)
+{
+    for (const bool shutdown : {false, true})
+    {
+        app->GetMainServerCharacter()->ClientIndex = 0x0102;
+        app->ChangeGameState(GAME_STATE_FIELD);
+        if (shutdown) app->SetEndAfterLanding();
+        app->FieldSocketCharacterGameendOK(WM_FIELD_SOCKET_NOTIFY, std::vector<uint8_t>{0x02, 0x01});
+        EXPECT_EQ(app->GetGameState(), shutdown ? GAME_STATE_QUIT : GAME_STATE_SELECT);
+        EXPECT_EQ(g_pMyGear != nullptr, !shutdown) << "a new own craft only for the select screen";
+    }
+}
+
 TEST(MessageCheck, DropsBodiesShorterThanTheirRecordsWithOneLine)
 {
     std::vector<std::string> lines;

@@ -4,12 +4,16 @@
 
 #include "data/GameData.h"
 #include "data/InfoRecords.h"
+#include "effectwriter/EffectWriter.h"
+#include "engine/Scene.h"
 #include "platform/Messages.h"
+#include "support/EffectFixture.h"
 #include "ui/MessageList.h"
 #include "windows/hud/GameMain.h"
 #include "windows/items/BazaarWindow.h"
 #include "windows/select/CityWindow.h"
 #include "world/CityPilot.h"
+#include "world/SkillManager.h"
 
 #include <string>
 #include <vector>
@@ -28,9 +32,11 @@ protected:
         main = ui->GetGameMain();
         main->RestoreDeviceObjects();
         app.ChangeGameState(GAME_STATE_FIELD);
+        g_pScene = &scene;
     }
     void TearDown() override
     {
+        g_pScene = nullptr;
         ui->DeleteDeviceObjects();
         app.SetMessageList(nullptr);
         InterfaceTest::TearDown();
@@ -43,7 +49,18 @@ protected:
         return texts;
     }
 
+    // The camera path of the craft's leaving at the game's end, in the scene's path archive.
+    void WriteLeavingPath()
+    {
+        orv::test::EffectFixture paths;
+        paths.AddPath("08000008", effectwriter::CinemaEntry(2, {{{0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 100, 1}},
+                                                                 {{0, 0, 100, 0, 0, 1, 0, 1, 0, 0, 0, 100, 100, 1}}}));
+        paths.WriteInto(dir.path());
+        scene.OpenCinemaArchive();
+    }
+
     CGameMain* main = nullptr;
+    CScene scene;
     CCityPilot pilot;
     CMessageList messages;
 };
@@ -76,12 +93,15 @@ TEST_F(InterfaceServices, TheOwnShopOpensInTheShopStateAndClosesOnlyOnceItsSkill
     }
     EXPECT_EQ(main->m_nCloseAllWindows, 3);
 
+    const ITEM_INFO shopSkill = ShopSkill(164);
+    gear.m_pSkillManager = std::make_unique<CSkillManager>();
+    CSkill* running = gear.m_pSkillManager->AddSkill({SKILL_KIND_DURATION, 1, 7900011, &shopSkill, {}});
+    gear.m_pSkillManager->ListUsingSkill(running);
     ui->OpenBazaarOwnerWindow(ShopSkill(163));
-    gear.m_bShopSkillRunning = 1;
     ui->CloseBazaar(0);
     EXPECT_NE(ui->GetBazaarWindow(), nullptr) << "open until the end of the skill is confirmed";
     EXPECT_EQ(main->m_pCharacterInfoWindow->Calls("EndShopSkill"), 1);
-    gear.m_bShopSkillRunning = 0;
+    gear.m_pSkillManager->RemoveUsingSkill(7900011);
     ui->CloseBazaar(0);
     EXPECT_EQ(ui->GetBazaarWindow(), nullptr);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_FIELD);
@@ -123,6 +143,7 @@ TEST_F(InterfaceServices, AVisitorWhoAcceptsATradeLeavesTheShopOnTheNextTick)
 
 TEST_F(InterfaceServices, TheShutdownCountdownCountsWholeSecondsAndEndsOnce)
 {
+    WriteLeavingPath();
     ui->StartShutdownCountdown();
     app.SetElapsed(0.5f);
     for (int frame = 0; frame < 70; ++frame) ui->Tick();
@@ -134,14 +155,13 @@ TEST_F(InterfaceServices, TheShutdownCountdownCountsWholeSecondsAndEndsOnce)
     EXPECT_EQ(main->m_pChatWindow->m_Lines[1].colour, 0xFFA8u);
     EXPECT_FALSE(app.IsShutdownCountdownRunning());
     EXPECT_TRUE(app.IsEndAfterLanding());
-    EXPECT_EQ(gear.m_nLandingStep, 5);
-    EXPECT_EQ(gear.m_nUnitState, 1);
-    EXPECT_EQ(gear.m_nLandingCinemaTries, 1);
+    EXPECT_EQ(gear.m_nCinemaEndAction, CINEMA_END_GAME) << "the game end goes out when the path ends";
+    EXPECT_EQ(gear.m_nUnitState, UNIT_STATE_CINEMA);
+    EXPECT_EQ(gear.m_bLandingCinema, 1);
 }
 
 TEST_F(InterfaceServices, WhileTheLandingCannotStartTheLastStepsRunOnlyOnce)
 {
-    gear.m_bLandingCinemaStarts = 0;
     main->m_bTradeLayout = TRUE;
     ui->CreateCityWindow();
     ui->GetCityWindow()->m_nBuildingKind = 22;
@@ -150,11 +170,10 @@ TEST_F(InterfaceServices, WhileTheLandingCannotStartTheLastStepsRunOnlyOnce)
     for (int frame = 0; frame < 40; ++frame) ui->Tick();
     EXPECT_EQ(main->m_pTradeWindow->m_nCancels, 1);
     EXPECT_EQ(ui->GetCityWindow()->m_nButtonRefreshes, 1);
-    EXPECT_GT(gear.m_nLandingCinemaTries, 5) << "the landing is tried every frame";
-    EXPECT_TRUE(app.IsShutdownCountdownRunning());
+    EXPECT_TRUE(app.IsShutdownCountdownRunning()) << "no leaving path yet";
     EXPECT_EQ(ChatTexts().size(), 30u) << "no line after it reached zero";
 
-    gear.m_bLandingCinemaStarts = 1;
+    WriteLeavingPath();
     ui->Tick();
     EXPECT_FALSE(app.IsShutdownCountdownRunning());
     EXPECT_EQ(main->m_pTradeWindow->m_nCancels, 1);
@@ -189,7 +208,6 @@ TEST_F(InterfaceServices, ImageSequencesEndWithTheirAction)
     const int32_t event[2] = {7001, 0};
     ui->RunImageSequenceAction(2, event);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_CINEMA);
-    EXPECT_EQ(gear.m_nObjectEventSent, 7001);
 
     const int resets = app.GetViewObjectResetCount();
     ui->RunImageSequenceAction(4, event);

@@ -74,3 +74,24 @@ TEST_F(OwnCraftCinema, StoppingWhileDyingUnderTheCameraPathKeepsBothPaths)
     EXPECT_EQ(gear->StartWarpCinema(1234567, 1), 0) << "no such entry";
     EXPECT_EQ(gear->m_pWarpCinema, nullptr);
 }
+
+TEST_F(OwnCraftCinema, TheGameEndsCameraPathStartsBehindAndAboveTheCraftWhenItExists)
+{
+    gear->m_vPos = D3DXVECTOR3(500.0f, 80.0f, 500.0f);
+    gear->m_vForward = D3DXVECTOR3(0.0f, -0.6f, 0.8f);
+    EXPECT_EQ(gear->StartLandingCinema(), 0) << "the archive has no such path";
+    EXPECT_EQ(gear->m_bLandingCinema, 0);
+
+    orv::test::EffectFixture paths;
+    paths.AddPath("08000008", effectwriter::CinemaEntry(2, {{{0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 100, 1}},
+                                                             {{0, 0, 100, 0, 0, 1, 0, 1, 0, 0, 0, 100, 100, 1}}}));
+    paths.WriteInto(std::getenv("ORV_CONTENT_DIR"));
+    g_pScene->OpenCinemaArchive();
+    ASSERT_EQ(gear->StartLandingCinema(), 1);
+    EXPECT_EQ(gear->m_bLandingCinema, 1);
+    ASSERT_NE(gear->m_pLandingCinema, nullptr);
+    const D3DXVECTOR3 eye = gear->m_pLandingCinema->GetCurrentPoint().vPosition;
+    EXPECT_NEAR(eye.x, 500.0f, 1e-3f);
+    EXPECT_NEAR(eye.y, 180.0f, 1e-3f);
+    EXPECT_NEAR(eye.z, 400.0f, 1e-3f) << "100 units behind along the level heading";
+}

@@ -135,6 +135,18 @@ TEST_F(OwnCraftMapEvents, ObjectEventsGoOutOncePerEntryAndNotInFormationFlight)
     EXPECT_EQ(Field(T_FC_EVENT_REQUEST_OBJECT_EVENT, 5).size(), 4u) << "nothing more went to the server";
 }
 
+TEST_F(OwnCraftMapEvents, AnImageSequenceAsksForTheEventOfTheObjectItNames)
+{
+    AddEventObject(300.0f, 200.0f, 15, 7);
+    AddEventObject(500.0f, 400.0f, 15, 9);
+    gear->SendObjectEventRequest(int32_t{9});
+    gear->SendObjectEventRequest(int32_t{8}); // no such object: nothing goes out
+    gear->SendObjectEventRequest(int32_t{7});
+    const std::vector<std::vector<uint8_t>> expected = {EventMessage(kEventId, 500, 100, 400),
+                                                        EventMessage(kEventId, 300, 100, 200)};
+    EXPECT_EQ(Field(T_FC_EVENT_REQUEST_OBJECT_EVENT, 2), expected);
+}
+
 TEST_F(OwnCraftMapEvents, AFlightGateStartsOnlyTowardItsLinkedObject)
 {
     // Gate 7 at x = 300 links to object 8, which lies behind the craft flying +x.
