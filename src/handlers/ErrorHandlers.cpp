@@ -156,7 +156,7 @@ void CClientApplication::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& 
         if (g_ItemWindows.HasWarehouse()) NoteHandlerCall("CWarehouseWindow::Open");
         break;
     case REPAIR_REVIVE_DIALOG:
-        if (g_pMyGear) NoteHandlerCall("CMyGear::ShowReviveDialog");
+        if (g_pMyGear) g_pMyGear->ShowReviveDialog();
         break;
     case REPAIR_RESET_ITEM_OPERATIONS:
         ResetItemOperations(0);
@@ -280,7 +280,7 @@ void CClientApplication::FieldSocketError(MessageBody body)
         NoteHandlerCall("CMyGear::CancelObjectWarp");
     }
     if (report.request == T_FC_MOVE_ROLLING && report.code == ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME && g_pMyGear)
-        NoteHandlerCall("CMyGear::ResetRolling");
+        g_pMyGear->ResetRollState();
 
     const bool privileged = IsPrivileged();
     if (privileged)
@@ -294,8 +294,8 @@ void CClientApplication::FieldSocketError(MessageBody body)
                          GetErrorString(report.code), text.c_str(), report.param1, report.param2);
         AddSystemLine(*this, line.c_str(), kPrivilegedLineColour);
     }
-    if (report.request == T_FC_ITEM_USE_CARDITEM_RESTORE && g_pMyGear)
-        NoteHandlerCall("CMyGear::ShowReviveDialog");
+    if (report.request == T_FC_ITEM_USE_CARDITEM_RESTORE && g_pMyGear && g_pMyGear->IsDeadState())
+        g_pMyGear->ShowReviveDialog();
 
     const bool common = ShowFieldAttackError(report) != 0;
     if (!common) ShowFieldError(report);

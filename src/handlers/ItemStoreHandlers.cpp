@@ -151,7 +151,11 @@ void CClientApplication::FieldSocketStorePutItemDone(MessageBody body)
         return;
     }
     if (g_pItemStore) g_pItemStore->RenumberInventory();
-    if (g_pMyGear) NoteHandlerCall("CMyGear::RecalcParam");
+    if (g_pMyGear)
+    {
+        g_pMyGear->RecalcParam(1);
+        g_pMyGear->RecalcParam(5);
+    }
     if (g_pGameMain)
     {
         RebuildInventory();
@@ -228,7 +232,7 @@ void CClientApplication::FieldSocketStoreInsertItem(MessageBody body)
         g_pItemStore->AddItemFromRecord(record, 0);
     }
     if (m_bItemListComplete && g_pItemStore) g_pItemStore->RenumberInventory();
-    if (g_pMyGear) NoteHandlerCall("CMyGear::RecalcParam");
+    if (g_pMyGear) g_pMyGear->RecalcParam(5);
     RebuildInventory();
     if (reason == REASON_QUEST) NoteHandlerCall("CQuestManager::OnItemCountChanged");
     if (IsChangeLineReason(reason) && g_pItemStore)
@@ -446,7 +450,7 @@ void CClientApplication::FieldSocketStoreUpdateItemCount(MessageBody body)
         if (side != 1 || offered.UniqueNumber != uniqueNumber) continue;
         g_pItemStore->AddItemFromRecord(offered, 0);
         g_pItemStore->RenumberInventory();
-        if (g_pMyGear) NoteHandlerCall("CMyGear::RecalcParam");
+        if (g_pMyGear) g_pMyGear->RecalcParam(5);
         RebuildInventory();
         break;
     }

@@ -249,6 +249,21 @@ TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
         EXPECT_FALSE(select.m_pDeleteWindow->IsVisible()) << std::hex << code;
         EXPECT_EQ(select.m_bDeleteRequest, 0) << std::hex << code;
     }
+
+    // The own craft: a refused roll ends the roll; a refused restore card asks again only a craft
+    // that is down.
+    g_pMyGear->m_bRolling = g_pMyGear->m_bRollLeft = 1;
+    app->FieldSocketError(ErrorBody(T_FC_MOVE_ROLLING, ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME));
+    EXPECT_EQ(g_pMyGear->m_bRolling, 0);
+    EXPECT_EQ(g_pMyGear->m_bRollLeft, 0);
+    const int asked = g_pMyGear->m_nReviveDialogs;
+    for (const int32_t state : {UNIT_STATE_NORMAL, UNIT_STATE_DEAD})
+    {
+        g_pMyGear->m_nUnitState = state;
+        app->FieldSocketError(ErrorBody(T_FC_ITEM_USE_CARDITEM_RESTORE, ERR_FAILURE_USE_RESTORE_ITEM));
+    }
+    EXPECT_EQ(g_pMyGear->m_nReviveDialogs, asked + 1);
+    g_pMyGear->m_nUnitState = UNIT_STATE_NORMAL;
     TakeReports();
 }
 
