@@ -275,9 +275,9 @@ void CClientApplication::FieldSocketError(MessageBody body)
          report.request == T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT) &&
         g_pMyGear)
     {
-        g_pMyGear->m_bCinema = 0;
+        g_pMyGear->StopCinema();
         if (!IsCityMode()) g_pMyGear->m_nUnitState = 0;
-        NoteHandlerCall("CMyGear::CancelObjectWarp");
+        g_pMyGear->LeaveFormationFlight();
     }
     if (report.request == T_FC_MOVE_ROLLING && report.code == ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME && g_pMyGear)
         g_pMyGear->ResetRollState();

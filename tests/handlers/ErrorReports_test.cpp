@@ -263,7 +263,12 @@ TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
         app->FieldSocketError(ErrorBody(T_FC_ITEM_USE_CARDITEM_RESTORE, ERR_FAILURE_USE_RESTORE_ITEM));
     }
     EXPECT_EQ(g_pMyGear->m_nReviveDialogs, asked + 1);
-    g_pMyGear->m_nUnitState = UNIT_STATE_NORMAL;
+    // A warp through an object that failed stops the cinema and frees the craft.
+    g_pMyGear->m_bCinema = 1;
+    g_pMyGear->m_nUnitState = UNIT_STATE_CINEMA;
+    app->FieldSocketError(ErrorBody(T_FC_EVENT_REQUEST_OBJECT_EVENT, ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME));
+    EXPECT_EQ(g_pMyGear->m_bCinema, 0);
+    EXPECT_EQ(g_pMyGear->m_nUnitState, UNIT_STATE_NORMAL);
     TakeReports();
 }
 
