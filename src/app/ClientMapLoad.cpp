@@ -13,7 +13,7 @@ bool CClientApplication::IsMapLoadRunning() const
 void CClientApplication::StartMapLoad()
 {
     ChangeGameState(GAME_STATE_LOADING);
-    // Parts collected from the world left behind must not be drawn into the next.
+    // Effect pieces collected from the world left behind must not be drawn into the next.
     if (m_pEffectManager) m_pEffectManager->ClearRenderList();
     // A job still running is waited for: the dispatcher holds the next map change back until the
     // last one has ended, so in practice the old job has finished.

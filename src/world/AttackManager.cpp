@@ -4,6 +4,7 @@
 #include "world/AttackManager.h"
 
 #include "app/AppServices.h"
+#include "core/ByteReader.h"
 #include "data/GameRuleTables.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
@@ -653,14 +654,16 @@ void CAttackManager::SetBulletCount(int count)
 
 void CAttackManager::OnBulletReloaded(const uint8_t* body, size_t length)
 {
-    if (!body || length < 5 || !m_pItem) return;
-    uint16_t count;
-    std::memcpy(&count, body, 2);
+    orv::ByteReader reader(body, body ? length : 0);
+    const auto count = reader.read<uint16_t>();
+    reader.skip(2);
+    const auto how = reader.read<uint8_t>();
+    if (!reader.ok() || !m_pItem) return;
     m_fReattackTimer = 0.0f;
     m_pItem->CurrentCount = count;
     char text[160];
     const ITEM_INFO* record = Record();
-    if (body[4] == 2 && record)
+    if (how == 2 && record)
         std::snprintf(text, sizeof(text), "\\y用弹药箱补给了 [%s][%d]发弹药.", record->ItemName, count);
     else
         std::snprintf(text, sizeof(text), "再装入%d发子弹", count);

@@ -297,6 +297,14 @@ void CGuidedShotA::UpdateMove(const CDropItem*, float step)
     m_nState = SHOT_HIT;
 }
 
+void CShotHitTester::ShowSkillHit()
+{
+    PlaceHitOnTarget(false);
+    SetCondition(kHitCondition, 0);
+    SetOwnerItemCondition(static_cast<int32_t>(m_nSkillNumber), kHitCondition, 0);
+    m_nState = SHOT_FADING;
+}
+
 void CGuidedShotA::TickSkillShot(float dt)
 {
     if (!GetOwner() || !m_pPath)
@@ -307,12 +315,7 @@ void CGuidedShotA::TickSkillShot(float dt)
     m_vPrevPos = m_vPos;
     D3DXVECTOR3 look = m_vPos + m_vForward;
     if (m_nState == SHOT_HIT)
-    {
-        PlaceHitOnTarget(false);
-        SetCondition(kHitCondition, 0);
-        SetOwnerItemCondition(static_cast<int32_t>(m_nSkillNumber), kHitCondition, 0);
-        m_nState = SHOT_FADING;
-    }
+        ShowSkillHit();
     else if (m_nState == SHOT_FLYING)
     {
         m_fFlightTime += dt;
@@ -497,12 +500,7 @@ void CGuidedShotB::TickSkillShot(float dt)
     m_vPrevPos = m_vPos;
     D3DXVECTOR3 look = m_vPos + m_vForward;
     if (m_nState == SHOT_HIT)
-    {
-        PlaceHitOnTarget(false);
-        SetCondition(kHitCondition, 0);
-        SetOwnerItemCondition(static_cast<int32_t>(m_nSkillNumber), kHitCondition, 0);
-        m_nState = SHOT_FADING;
-    }
+        ShowSkillHit();
     else if (m_nState == SHOT_FLYING)
     {
         m_fFlightTime += dt;

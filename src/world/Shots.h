@@ -85,6 +85,9 @@ protected:
     bool FollowTarget(const CDropItem* dummy);
     // The shield flash or scatter of a hit on the target.
     void PlaceHitOnTarget(bool scatter);
+    // A skill shot that struck: the flash, the hit condition on the shot and on the owner's skill
+    // item, then the fade.
+    void ShowSkillHit();
     // The ray along the direction strikes a map object within x, or (with the special flag, or
     // always) the ground ahead; the object hit point in out when an object was struck.
     bool HitsObstacle(float x, bool alwaysTerrain, D3DXVECTOR3* objectPoint) const;

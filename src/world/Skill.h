@@ -108,6 +108,7 @@ public:
     int32_t m_bOwnsEffect = 1;
 
 private:
+    void ChangeParamFactors(bool apply);
     void TickState2(float t, float elapsed);
     void StartWork();
     void EndWork();

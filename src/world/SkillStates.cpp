@@ -450,38 +450,34 @@ void CSkill::RemoveTimedEntry(int32_t key) const
 
 void CSkill::ApplyParamFactors()
 {
-    if (m_bParamsApplied || !m_pInfo || !g_pMyGear) return;
-    bool rangeTwo = false, rangeFour = false;
-    for (int i = 0; i < 8; ++i)
-    {
-        const uint8_t type = m_pInfo->ParamKind[i];
-        g_pMyGear->ApplyParamFactor(g_pMyGear->m_ParamFactor, type, m_pInfo->ParamValue[i]);
-        rangeTwo |= type == 31 || type == 44 || type == 45;
-        rangeFour |= type == 32 || type == 69 || type == 70;
-    }
-    if (rangeTwo)
-        g_pMyGear->SendParamFactorInRange(2);
-    else if (rangeFour)
-        g_pMyGear->SendParamFactorInRange(4);
-    m_bParamsApplied = 1;
+    if (!m_bParamsApplied) ChangeParamFactors(true);
 }
 
 void CSkill::ReleaseParamFactors()
 {
-    if (!m_bParamsApplied || !m_pInfo || !g_pMyGear) return;
+    if (m_bParamsApplied) ChangeParamFactors(false);
+}
+
+void CSkill::ChangeParamFactors(bool apply)
+{
+    if (!m_pInfo || !g_pMyGear) return;
     bool rangeTwo = false, rangeFour = false;
     for (int i = 0; i < 8; ++i)
     {
         const uint8_t type = m_pInfo->ParamKind[i];
-        g_pMyGear->ReleaseParamFactor(g_pMyGear->m_ParamFactor, type, m_pInfo->ParamValue[i]);
+        if (apply)
+            g_pMyGear->ApplyParamFactor(g_pMyGear->m_ParamFactor, type, m_pInfo->ParamValue[i]);
+        else
+            g_pMyGear->ReleaseParamFactor(g_pMyGear->m_ParamFactor, type, m_pInfo->ParamValue[i]);
         rangeTwo |= type == 31 || type == 44 || type == 45;
         rangeFour |= type == 32 || type == 69 || type == 70;
     }
+    // The craft's changed values go to the pilots within the range the parameter kinds reach.
     if (rangeTwo)
         g_pMyGear->SendParamFactorInRange(2);
     else if (rangeFour)
         g_pMyGear->SendParamFactorInRange(4);
-    m_bParamsApplied = 0;
+    m_bParamsApplied = apply ? 1 : 0;
 }
 
 void CSkill::SendUse()

@@ -70,6 +70,27 @@ protected:
         ASSERT_NE(OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
     }
     int Boxes(int type) { return g_pGameMain->m_MessageBoxManager.HasBox(type); }
+    // The craft of "Wing" (character 501, client index 0x160) in view and in the own formation,
+    // both on map 2001, channel 1.
+    COtherGear* WingMember()
+    {
+        if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+        g_pMyGear->m_Character.MapIndex = 2001;
+        g_pMyGear->m_Character.ChannelIndex = 1;
+        OTHER_GEAR_RECORD craft{};
+        craft.CharacterUniqueNumber = 501;
+        craft.ClientIndex = 0x160;
+        COtherGear* wing = OtherGearEnter(reinterpret_cast<const uint8_t*>(&craft), OTHER_INFO_RECORD_SIZE);
+        EXPECT_NE(wing, nullptr);
+        PARTY_MEMBER_RECORD member{};
+        member.CharacterUniqueNumber = 501;
+        std::strcpy(member.CharacterName, "Wing");
+        member.MapIndex = 2001;
+        member.ChannelIndex = 1;
+        const FORMATION_MEMBER* added = g_pMyGear->m_pFormation->AddMember(member);
+        EXPECT_TRUE(added && added->pGear == wing) << "the member takes the craft in view";
+        return wing;
+    }
 };
 
 TEST_F(PartyRequestHandlers, ABattleRequestIsAskedOnlyWhenNothingRefusesIt)
@@ -222,21 +243,8 @@ TEST_F(PartyRequestHandlers, ChangedFormationOptionsAreReportedInOrder)
 // short changes nothing.
 TEST_F(PartyRequestHandlers, MemberValuesReachTheMembersCraft)
 {
-    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
-    g_pMyGear->m_Character.MapIndex = 2001;
-    g_pMyGear->m_Character.ChannelIndex = 1;
-    OTHER_GEAR_RECORD craft{};
-    craft.CharacterUniqueNumber = 501;
-    craft.ClientIndex = 0x160;
-    COtherGear* wing = OtherGearEnter(reinterpret_cast<const uint8_t*>(&craft), OTHER_INFO_RECORD_SIZE);
+    COtherGear* wing = WingMember();
     ASSERT_NE(wing, nullptr);
-    PARTY_MEMBER_RECORD member{};
-    member.CharacterUniqueNumber = 501;
-    member.MapIndex = 2001;
-    member.ChannelIndex = 1;
-    FORMATION_MEMBER* added = g_pMyGear->m_pFormation->AddMember(member);
-    ASSERT_NE(added, nullptr);
-    ASSERT_EQ(added->pGear, wing);
 
     using Handler = void (CClientApplication::*)(MessageBody);
     const OTHER_GEAR_RECORD& seen = wing->m_Record;
@@ -392,22 +400,8 @@ TEST_F(PartyRequestHandlers, ARefusedInvitationNamesWhoRefused)
 // index outside the pilots, one of no member and an item the client does not know tell nothing.
 TEST_F(PartyRequestHandlers, AMembersPickUpIsToldAndTheBodyConditionOnlyLooksTheMemberUp)
 {
-    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
-    g_pMyGear->m_Character.MapIndex = 2001;
-    g_pMyGear->m_Character.ChannelIndex = 1;
-    OTHER_GEAR_RECORD craft{};
-    craft.CharacterUniqueNumber = 501;
-    craft.ClientIndex = 0x160;
-    COtherGear* wing = OtherGearEnter(reinterpret_cast<const uint8_t*>(&craft), OTHER_INFO_RECORD_SIZE);
+    COtherGear* wing = WingMember();
     ASSERT_NE(wing, nullptr);
-    PARTY_MEMBER_RECORD member{};
-    member.CharacterUniqueNumber = 501;
-    std::strcpy(member.CharacterName, "Wing");
-    member.MapIndex = 2001;
-    member.ChannelIndex = 1;
-    const FORMATION_MEMBER* added = g_pMyGear->m_pFormation->AddMember(member);
-    ASSERT_NE(added, nullptr);
-    ASSERT_EQ(added->pGear, wing);
     const struct
     {
         uint32_t number;

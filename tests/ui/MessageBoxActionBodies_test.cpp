@@ -5,6 +5,7 @@
 #include "ui/MessageBoxManager.h"
 #include "ui/MessageBoxWindows.h"
 
+#include "BoxBodyBytes.h"
 #include "app/AppServices.h"
 #include "app/ClientApplication.h"
 #include "data/Item.h"
@@ -37,29 +38,7 @@
 
 namespace
 {
-using Bytes = std::vector<uint8_t>;
-
-template <class T>
-Bytes Le(T value)
-{
-    Bytes bytes(sizeof(T));
-    std::memcpy(bytes.data(), &value, sizeof(T));
-    return bytes;
-}
-
-Bytes Name(const char* name, size_t size = 20)
-{
-    Bytes bytes(size, 0);
-    std::memcpy(bytes.data(), name, std::strlen(name));
-    return bytes;
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
+using namespace box_bytes;
 
 constexpr uint64_t kItemUid = 0x0000000500000007ull;
 constexpr uint64_t kStoredUid = 0x0000000600000009ull;

@@ -3,6 +3,7 @@
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxManager.h"
 
+#include "BoxBodyBytes.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "platform/Messages.h"
@@ -13,33 +14,7 @@
 
 namespace
 {
-using Bytes = std::vector<uint8_t>;
-
-Bytes U16(uint16_t value)
-{
-    return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
-}
-
-Bytes U32(uint32_t value)
-{
-    return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
-            static_cast<uint8_t>(value >> 24)};
-}
-
-// The name zero-filled to its field.
-Bytes Name(const char* name, size_t size = 20)
-{
-    Bytes bytes(size, 0);
-    std::memcpy(bytes.data(), name, std::strlen(name));
-    return bytes;
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
+using namespace box_bytes;
 
 struct BODY_CASE
 {
