@@ -8,7 +8,7 @@ packages=(
     libsdl2-dev libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 libopenal-dev libmpg123-dev
     libfreetype-dev libfontconfig-dev fonts-wqy-microhei
     libpng-dev libjpeg-dev zlib1g-dev
-    libassimp-dev
+    libassimp-dev faketime
 )
 
 missing=()

@@ -17,6 +17,9 @@ constexpr const char* kServerNames[3] = {"Field", "Test", "Orv"}; // title parts
 constexpr uint16_t kArenaMap = 2002;
 constexpr uint16_t kArenaClientIndex = 77;
 constexpr size_t kSlotCount = 3;
+// The game clock the server gives at game start: the middle of the day of the 4-hour game day, so
+// that a local run and the picture tests always fly in daylight.
+constexpr uint32_t kGameClockSeconds = 9000;
 
 // A message of the client's length table for its type: the body padded or cut to the fixed part.
 void AppendMessage(std::vector<uint8_t>& packet, uint16_t type, std::vector<uint8_t> body,
@@ -211,6 +214,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         body.write(record.MapIndex).write(record.ChannelIndex).write(uint32_t{0}).write(uint32_t{0});
         body.write(record.CurrentHP).write(record.CurrentDP).write(record.CurrentEP).write(static_cast<float>(record.CurrentSP));
         AppendField(packet, T_FC_CHARACTER_GAMESTART_OK, body.release());
+        AppendField(packet, T_FC_CONNECT_SYNC_TIME, Bytes(kGameClockSeconds));
         AppendWornItems(packet, m_pPlaying->characterNumber);
         AppendStartReplies(packet, false);
         orv::ByteWriter arena;

@@ -299,15 +299,13 @@ std::vector<std::string> CTestServer::Log()
 bool CTestServer::WaitForLog(const std::string& line, int timeoutMs)
 {
     std::unique_lock lock(m_Mutex);
-    return m_Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                              [&] { return std::find(m_Log.begin(), m_Log.end(), line) != m_Log.end(); });
+    return WaitUntil(lock, timeoutMs, [&] { return std::find(m_Log.begin(), m_Log.end(), line) != m_Log.end(); });
 }
 
 bool CTestServer::WaitForScript(int timeoutMs)
 {
     std::unique_lock lock(m_Mutex);
-    return m_Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                              [&] { return m_Step >= m_Script.steps.size(); });
+    return WaitUntil(lock, timeoutMs, [&] { return m_Step >= m_Script.steps.size(); });
 }
 
 std::vector<std::vector<uint8_t>> CTestServer::Received(ServerChannel channel)

@@ -52,7 +52,8 @@ public:
     // Log lines: "field: connected", "field: T_FC_CONNECT_ALIVE", "field: closed by client", and a
     // message with a body as its type and every body byte: "field: T_FC_CHARACTER_GAMESTART 02 01 ...".
     std::vector<std::string> Log();
-    // Waits until a log line equals `line`; false after timeoutMs.
+    // Waits until a log line equals `line`, or the script has run; false after timeoutMs. A timeout
+    // of 0 only looks.
     bool WaitForLog(const std::string& line, int timeoutMs);
     bool WaitForScript(int timeoutMs);
     // The messages received on a channel (type and body), in order.
@@ -70,6 +71,14 @@ public:
 
 private:
     struct Connection;
+    // A timeout of 0 never waits: libfaketime, under which the picture tests also run, leaves the
+    // kernel's timed waits on the real clock, so even a zero wait would last for hours.
+    template <typename Ready>
+    bool WaitUntil(std::unique_lock<std::mutex>& lock, int timeoutMs, Ready ready)
+    {
+        if (timeoutMs <= 0) return ready();
+        return m_Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+    }
     void Run();
     void AcceptWaiting(int listener, ServerChannel channel);
     void ReadFrom(Connection& connection);
