@@ -11,6 +11,7 @@ declare -A allowed=(
     [core]="platform core"
     [net]="platform core net"
     [data]="platform core net data"
+    [faces]="platform core net data faces"
 )
 
 status=0

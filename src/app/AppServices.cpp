@@ -6,7 +6,8 @@
 #include "engine/SoundManager.h"
 #include "net/FieldSocketManager.h"
 #include "ui/MessageList.h"
-#include "windows/hud/GameMain.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
@@ -280,7 +281,7 @@ void SetAppOwnCraftColourCount(int count)
 
 void AppShowPrivilegedNotice(const char* text, DWORD colour, int kind)
 {
-    if (g_pGameMain) g_pGameMain->ShowPrivilegedNotice(text, colour, kind);
+    if (IHudWindows* main = faces::Hud()) main->ShowPrivilegedNotice(text, colour, kind);
 }
 
 int GetAppOption(int index)

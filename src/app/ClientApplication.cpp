@@ -26,6 +26,9 @@
 #include "engine/Scene.h"
 #include "engine/SceneNode.h"
 #include "engine/SoundManager.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/MissionWindows.h"
 #include "handlers/ArenaManager.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
@@ -37,8 +40,7 @@
 #include "ui/Interface.h"
 #include "ui/MessageList.h"
 #include "ui/TextureFont.h"
-#include "windows/hud/FadingImageOverlay.h"
-#include "windows/war/Tutorial.h"
+#include "windows/WindowFactory.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 
@@ -149,9 +151,8 @@ CClientApplication::CClientApplication()
     Note("create CGlowEffect");
     m_pGlowEffect = new CGlowEffect();
     Note("create CTutorial");
-    m_pTutorial = new CTutorial();
     Note("create CTutorialStub");
-    m_pTutorialStub = new CTutorialStub();
+    m_pMissionWindows = CreateMissionWindows();
     Note("create CArenaManager");
     m_pArenaManager = new CArenaManager();
     Note("create CInfoDumper");
@@ -167,8 +168,9 @@ CClientApplication::~CClientApplication()
     Note("stop socket library");
     NetCleanup();
     DeleteObject(m_pGlowEffect, "delete CGlowEffect");
-    DeleteObject(m_pTutorial, "delete CTutorial");
-    DeleteObject(m_pTutorialStub, "delete CTutorialStub");
+    Note("delete CTutorial");
+    Note("delete CTutorialStub");
+    m_pMissionWindows.reset();
     for (CTextureFont*& font : m_pImeFonts) DeleteObject(font, "delete overlay font");
     DeleteObject(m_pWorldRankManager, "delete CWorldRankManager");
     WipeLauncherSecret(m_Launcher);
@@ -322,7 +324,8 @@ HRESULT CClientApplication::InitDeviceObjects()
     if (FAILED(ConnectServers())) return E_FAIL;
 
     InitDevice(m_pGlowEffect, "init CGlowEffect");
-    if (m_pTutorial && m_pTutorial->IsRunning()) InitDevice(m_pTutorial, "init CTutorial");
+    if (ITutorial* tutorial = GetTutorial(); tutorial && tutorial->IsRunning())
+        InitDevice(tutorial, "init CTutorial");
 
     Note("create overlay fonts");
     for (CTextureFont*& font : m_pImeFonts)
@@ -336,7 +339,7 @@ HRESULT CClientApplication::InitDeviceObjects()
 HRESULT CClientApplication::RestoreDeviceObjects()
 {
     if (m_pSprite == nullptr && FAILED(D3DXCreateSprite(m_pd3dDevice, &m_pSprite))) m_pSprite = nullptr;
-    RestoreDevice(m_pFadingOverlay, "restore fading overlay");
+    RestoreDevice(m_pFadingOverlay.get(), "restore fading overlay");
     if (m_pScene) m_pScene->SetupLight();
 
     Note("create death tint");
@@ -356,7 +359,8 @@ HRESULT CClientApplication::RestoreDeviceObjects()
     RestoreDevice(m_pInterface, "restore CInterface");
 
     RestoreDevice(m_pGlowEffect, "restore CGlowEffect");
-    if (m_pTutorial && m_pTutorial->IsRunning()) RestoreDevice(m_pTutorial, "restore CTutorial");
+    if (ITutorial* tutorial = GetTutorial(); tutorial && tutorial->IsRunning())
+        RestoreDevice(tutorial, "restore CTutorial");
     Note("restore overlay fonts");
     for (CTextureFont* font : m_pImeFonts)
         if (font) font->RestoreDeviceObjects();
@@ -444,10 +448,10 @@ HRESULT CClientApplication::InvalidateDeviceObjects()
     ReleaseSprite();
     Note("invalidate CGlowEffect");
     if (m_pGlowEffect) m_pGlowEffect->InvalidateDeviceObjects();
-    if (m_pTutorial && m_pTutorial->IsRunning())
+    if (ITutorial* tutorial = GetTutorial(); tutorial && tutorial->IsRunning())
     {
         Note("invalidate CTutorial");
-        m_pTutorial->InvalidateDeviceObjects();
+        tutorial->InvalidateDeviceObjects();
     }
     Note("invalidate overlay fonts");
     for (CTextureFont* font : m_pImeFonts)
@@ -481,8 +485,8 @@ HRESULT CClientApplication::DeleteDeviceObjects()
     if (m_pSoundManager) m_pSoundManager->Cleanup();
     DeleteObject(m_pSoundManager, "delete CSoundManager");
     DeleteDevice(m_pGlowEffect, "delete device objects of CGlowEffect");
-    if (m_pTutorial && m_pTutorial->IsRunning())
-        DeleteDevice(m_pTutorial, "delete device objects of CTutorial");
+    if (ITutorial* tutorial = GetTutorial(); tutorial && tutorial->IsRunning())
+        DeleteDevice(tutorial, "delete device objects of CTutorial");
     for (CTextureFont*& font : m_pImeFonts)
     {
         DeleteDevice(font, "delete device objects of overlay font");
@@ -556,10 +560,15 @@ HRESULT CClientApplication::FinalCleanup()
     return S_OK;
 }
 
+ITutorial* CClientApplication::GetTutorial() const
+{
+    return faces::Window<&IMissionWindows::Tutorial>();
+}
+
 void CClientApplication::CreateFadingOverlay(int kind, float seconds, int flag)
 {
     DeleteFadingOverlay();
-    m_pFadingOverlay = new CFadingImageOverlay(kind, seconds, flag);
+    m_pFadingOverlay = ::CreateFadingOverlay(kind, seconds, flag);
     m_pFadingOverlay->InitDeviceObjects();
     m_pFadingOverlay->RestoreDeviceObjects();
 }
@@ -570,6 +579,5 @@ void CClientApplication::DeleteFadingOverlay()
     Note("delete fading overlay");
     m_pFadingOverlay->InvalidateDeviceObjects();
     m_pFadingOverlay->DeleteDeviceObjects();
-    delete m_pFadingOverlay;
-    m_pFadingOverlay = nullptr;
+    m_pFadingOverlay.reset();
 }

@@ -26,7 +26,6 @@ class CArenaManager;
 class CCamera;
 class CCityPilot;
 class CEffectManager;
-class CFadingImageOverlay;
 class CFieldSocketManager;
 class CGameData;
 class CIMSocketManager;
@@ -57,11 +56,12 @@ class CScene;
 class CSceneNode;
 class CSoundManager;
 class CTextureFont;
-class CTutorial;
-class CTutorialStub;
 class CUnitModelSet;
 class CWordFilter;
 class CWorldRankManager;
+class IFadingOverlay;
+class IMissionWindows;
+class ITutorial;
 class ID3DXSprite;
 struct OPTION_LAYOUT_BLOCK;
 struct COPYDATASTRUCT;
@@ -131,7 +131,9 @@ public:
 
     // Replaces the transition overlay with a new one of that kind.
     void CreateFadingOverlay(int kind, float seconds, int flag);
-    CFadingImageOverlay* GetFadingOverlay() const { return m_pFadingOverlay; }
+    IFadingOverlay* GetFadingOverlay() const { return m_pFadingOverlay.get(); }
+    // The tutorial of the bound mission windows; null while none is bound.
+    ITutorial* GetTutorial() const;
 
     // Stores the text and closes the main window; the text is shown after the main loop.
     BOOL FatalExit(const char* text);
@@ -1146,7 +1148,7 @@ private:
     ID3DXSprite* m_pSprite = nullptr;
     CInterface* m_pInterface = nullptr;
     CMessageList* m_pMessageList = nullptr;
-    CFadingImageOverlay* m_pFadingOverlay = nullptr;
+    std::unique_ptr<IFadingOverlay> m_pFadingOverlay;
     CInfoDumper* m_pInfoDumper = nullptr;
     CClientItemStoreHost* m_pItemStoreHost = nullptr;
     CClientQuestServices* m_pQuestServices = nullptr;
@@ -1162,8 +1164,8 @@ private:
     CWordFilter* m_pWordFilter = nullptr;
     CGameData* m_pWordFilterArchive = nullptr;
     CSoundManager* m_pSoundManager = nullptr;
-    CTutorial* m_pTutorial = nullptr;
-    CTutorialStub* m_pTutorialStub = nullptr;
+    // The tutorial controller and its companion live as long as the application.
+    std::unique_ptr<IMissionWindows> m_pMissionWindows;
     CArenaManager* m_pArenaManager = nullptr;
     std::recursive_mutex m_Lock; // the application lock
 

@@ -10,13 +10,13 @@
 #include "engine/Keyboard.h"
 #include "engine/ModelSet.h"
 #include "engine/Scene.h"
+#include "faces/MissionWindows.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "ui/MessageList.h"
-#include "windows/war/Tutorial.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 
@@ -112,8 +112,9 @@ void CClientApplication::UpdateField(float elapsed)
         g_fScreenshotCooldown = kShakeKeyCooldownSeconds;
     }
     // The lessons move the player while they run.
-    if (g_pTutorial && g_pTutorial->m_nMode == 1)
-        g_pTutorial->Tick(elapsed);
+    ITutorial* tutorial = GetTutorial();
+    if (tutorial && tutorial->IsLessonRunning())
+        tutorial->Tick(elapsed);
     else if (m_bCityMode)
     {
         if (g_pCityPilot) g_pCityPilot->FrameMove(elapsed);
@@ -136,7 +137,7 @@ void CClientApplication::UpdateField(float elapsed)
     if (g_pScene && g_pScene->m_pFrustum) g_pScene->m_pFrustum->Build(m_pd3dDevice, 0);
 
     // A tutorial lesson may hold the world still around the player.
-    const bool worldRuns = !g_pTutorial || !g_pTutorial->IsRunning() || g_pTutorial->m_nWorldRelease == 1;
+    const bool worldRuns = !tutorial || !tutorial->IsRunning() || tutorial->IsWorldReleased();
     if (g_pScene)
     {
         g_pScene->Tick();

@@ -12,15 +12,15 @@
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "engine/TerrainMap.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/MissionWindows.h"
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "ui/Interface.h"
 #include "ui/MessageList.h"
 #include "world/MyGear.h"
-#include "windows/hud/FadingImageOverlay.h"
-#include "windows/hud/GameMain.h"
-#include "windows/war/Tutorial.h"
 
 #include <algorithm>
 
@@ -86,10 +86,11 @@ void CClientApplication::TickCityWorld(float elapsed)
 void CClientApplication::TickInterface()
 {
     // A running lesson holds the interface still; its first mode keeps the radar going.
-    if (m_nGameState == GAME_STATE_FIELD && g_pTutorial && g_pTutorial->IsRunning())
+    if (ITutorial* tutorial = GetTutorial();
+        m_nGameState == GAME_STATE_FIELD && tutorial && tutorial->IsRunning())
     {
-        if (g_pTutorial->m_nMode == 1 && g_pGameMain && g_pGameMain->m_pRadarWindow)
-            g_pGameMain->m_pRadarWindow->Tick();
+        IRadarWindow* radar = faces::Window<&IHudWindows::RadarWindow>();
+        if (tutorial->IsLessonRunning() && radar) radar->Tick();
         return;
     }
     if (m_pInterface) m_pInterface->Tick();

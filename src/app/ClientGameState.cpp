@@ -4,11 +4,13 @@
 
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
+#include "faces/CityWindows.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/MissionWindows.h"
 #include "ui/Interface.h"
 #include "ui/ScreenFade.h"
-#include "windows/hud/GameMain.h"
 #include "windows/select/CharacterSelectWindow.h"
-#include "windows/war/Tutorial.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
 #include "world/SkillManager.h"
@@ -44,7 +46,8 @@ bool EndsPlayersMusic(int state)
 
 bool IsPlayersMusicPlaying()
 {
-    return g_pGameMain && g_pGameMain->m_pMusicPlayerWindow && g_pGameMain->m_pMusicPlayerWindow->m_bPlaying;
+    const IMusicPlayerWindow* player = faces::Window<&ICityWindows::MusicPlayerWindow>();
+    return player && player->IsPlaying();
 }
 
 CScreenFade* GetScreenFade(CInterface* pInterface)
@@ -86,13 +89,16 @@ void CClientApplication::EnterGameState(int state, int oldState)
         break;
     case GAME_STATE_FIELD:
         // Without the game main the prologue stays asked for until the next entry.
-        if (g_pMyGear && g_pTutorial && g_pTutorial->GetPlayPrologue() &&
-            g_pMyGear->m_Character.MapIndex != kTutorialMap && g_pGameMain)
+        if (ITutorial* tutorial = GetTutorial(); tutorial && tutorial->GetPlayPrologue() && g_pMyGear &&
+                                                 g_pMyGear->m_Character.MapIndex != kTutorialMap &&
+                                                 faces::Hud())
         {
-            g_pGameMain->ShowFirstOperatorMessage();
-            g_pTutorial->SetPlayPrologue(0);
+            IHudWindows* main = faces::Hud();
+            main->ShowFirstOperatorMessage();
+            tutorial->SetPlayPrologue(0);
         }
-        if (g_pGameMain && g_pGameMain->m_pOutpostStatusWindow) g_pGameMain->m_pOutpostStatusWindow->Reset();
+        if (IOutpostStatusWindow* outpost = faces::Window<&IHudWindows::OutpostStatusWindow>())
+            outpost->Reset();
         if (oldState != GAME_STATE_FIELD && oldState != GAME_STATE_SHOP &&
             oldState != GAME_STATE_IMAGE_SEQUENCE)
             StartScreenFade();

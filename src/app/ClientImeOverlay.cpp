@@ -6,7 +6,8 @@
 #include "platform/Window.h"
 #include "ui/ImeContext.h"
 #include "ui/TextureFont.h"
-#include "windows/hud/GameMain.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
 #include "windows/select/CharacterSelectWindow.h"
 
 #include <cstdio>
@@ -67,8 +68,8 @@ int CClientApplication::DrawImeCandidates(int x, int y)
         {
             if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->SetGaugePosition(x, lineY, width, 1);
         }
-        else if (g_pGameMain)
-            g_pGameMain->SetGaugePosition(x, lineY, width, 1);
+        else if (IHudWindows* main = faces::Hud())
+            main->SetGaugePosition(x, lineY, width, 1);
         if (CTextureFont* font = m_pImeFonts[i]) font->DrawText(x, lineY, kImeTextColour, line);
     }
     return 0;

@@ -11,8 +11,9 @@
 #include "ui/ImeContext.h"
 #include "ui/Interface.h"
 #include "windows/select/CharacterSelectWindow.h"
-#include "windows/social/ChatWindow.h"
-#include "windows/war/Tutorial.h"
+#include "faces/Faces.h"
+#include "faces/SocialWindows.h"
+#include "faces/MissionWindows.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 
@@ -76,15 +77,16 @@ bool IsCreateNameTextMessage(UINT msg)
 // tutorial lets the world run, and to a running tutorial as well.
 void PassToWorld(BOOL cityMode, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
     if (cityMode)
     {
         if (g_pCityPilot) g_pCityPilot->OnWindowMessage(msg, wParam, lParam);
     }
-    else if (!g_pTutorial || !g_pTutorial->IsRunning() || g_pTutorial->m_nWorldRelease == 1)
+    else if (!tutorial || !tutorial->IsRunning() || tutorial->IsWorldReleased())
     {
         if (g_pMyGear) g_pMyGear->OnCommandKey(msg, wParam, lParam);
     }
-    if (g_pTutorial && g_pTutorial->m_nMode == 1) g_pTutorial->WndProc(msg, wParam, lParam);
+    if (tutorial && tutorial->IsLessonRunning()) tutorial->WndProc(msg, wParam, lParam);
 }
 } // namespace
 
@@ -202,7 +204,7 @@ void CClientApplication::RecallWhisperTarget(bool next)
     if (partner.empty()) return;
     gear.m_byRecentWhisperCursor = static_cast<BYTE>(slot);
     m_TextInput.m_nLength =
-        CChatWindow::BuildWhisperPrefix(partner, m_TextInput.GetBuffer(), TEXT_INPUT_BUFFER_SIZE);
+        IChatWindow::BuildWhisperPrefix(partner, m_TextInput.GetBuffer(), TEXT_INPUT_BUFFER_SIZE);
 }
 
 void CClientApplication::SwitchKeyboardLayoutWhenAsked()

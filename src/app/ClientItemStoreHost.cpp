@@ -11,7 +11,8 @@
 #include "handlers/Reports.h"
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
-#include "windows/items/ItemWindows.h"
+#include "faces/Faces.h"
+#include "faces/ItemWindows.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
 #include "world/SkillManager.h"
@@ -124,12 +125,13 @@ void CClientItemStoreHost::AddSystemMessage(const std::string& text, uint32_t co
 
 int64_t CClientItemStoreHost::GetMoney()
 {
-    return g_ItemWindows.m_nMoney;
+    const IItemWindows* items = faces::Items();
+    return items ? items->GetMoney() : 0;
 }
 
 void CClientItemStoreHost::SetMoney(int64_t money)
 {
-    g_ItemWindows.m_nMoney = money;
+    if (IItemWindows* items = faces::Items()) items->SetMoney(money);
 }
 
 void CClientItemStoreHost::ReplayTutorialMessages()

@@ -9,7 +9,8 @@
 #include "engine/Keyboard.h"
 #include "platform/DebugOut.h"
 #include "ui/Interface.h"
-#include "windows/hud/GameMain.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
 
 #include <cstdio>
 #include <iterator>
@@ -127,7 +128,8 @@ void CClientApplication::StartForceFeedback(BOOL on, int kind)
 
 void CClientApplication::UpdateJoystick()
 {
-    if (!IsJoystickEnabled() && !(g_pGameMain && g_pGameMain->IsJoystickSetupOpen())) return;
+    const IHudWindows* main = faces::Hud();
+    if (!IsJoystickEnabled() && !(main && main->IsJoystickSetupOpen())) return;
     if (m_pJoystick)
     {
         m_fJoystickPollAccumulator += m_fElapsedTime;

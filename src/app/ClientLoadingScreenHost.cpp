@@ -8,12 +8,11 @@
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "engine/TerrainMap.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/MissionWindows.h"
 #include "net/FieldSocketManager.h"
 #include "ui/Interface.h"
-#include "ui/MessageBoxWindows.h"
-#include "windows/hud/GameMain.h"
-#include "windows/hud/StatusIconBar.h"
-#include "windows/war/Tutorial.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 
@@ -105,7 +104,7 @@ bool CAppLoadingScreenHost::IsCityMode() const
 
 void CAppLoadingScreenHost::RadarPassThrough()
 {
-    if (g_pGameMain) g_pGameMain->RadarPassThrough();
+    if (IHudWindows* main = faces::Hud()) main->RadarPassThrough();
 }
 
 void CAppLoadingScreenHost::RecreateCityWindow()
@@ -119,7 +118,8 @@ void CAppLoadingScreenHost::RecreateCityWindow()
 
 void CAppLoadingScreenHost::ClearStatusIcons()
 {
-    if (g_pGameMain && g_pGameMain->m_pStatusIconBar) g_pGameMain->m_pStatusIconBar->ClearStates(kAllStatusIcons);
+    if (IStatusIconBar* icons = faces::Window<&IHudWindows::StatusIconBar>())
+        icons->ClearStates(kAllStatusIcons);
 }
 
 void CAppLoadingScreenHost::SendCityGetBuildingList(uint16_t map)
@@ -155,7 +155,7 @@ void CAppLoadingScreenHost::PlaceAtCityEntry()
     if (CSoundManager* sound = GetAppSoundManager()) sound->PlayEffectSound(kArrivalSound, gear.m_vPos, TRUE);
     gear.m_nUnitState = UNIT_STATE_LANDING;
     gear.ChangeBodyCondition(kComingDownCondition, 0);
-    g_nGameMainBlockCount = 0;
+    if (IHudWindows* main = faces::Hud()) main->ResetBlockCount();
     CSceneNode* effects = g_pApp ? g_pApp->GetWorldEffectNode() : nullptr;
     if (!effects) return;
     auto* arrival = new CEffectInstance(kArrivalEffect, kCityEntry[0], kCityEntry[1], kCityEntry[2]);
@@ -174,7 +174,8 @@ void CAppLoadingScreenHost::ReleaseFromCinema()
 
 bool CAppLoadingScreenHost::IsTutorialRunning() const
 {
-    return g_pTutorial && g_pTutorial->IsRunning();
+    const ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
+    return tutorial && tutorial->IsRunning();
 }
 
 CLoadingScreenHost* GetAppLoadingScreenHost()

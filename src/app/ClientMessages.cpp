@@ -10,7 +10,7 @@
 #include "platform/VoiceChild.h"
 #include "ui/ImeContext.h"
 #include "ui/Interface.h"
-#include "windows/hud/FadingImageOverlay.h"
+#include "faces/HudWindows.h"
 
 namespace
 {

@@ -6,7 +6,8 @@
 #include "data/ItemStore.h"
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
-#include "windows/hud/GameMain.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 
@@ -30,8 +31,9 @@ public:
     }
     bool GetCountdownSeconds(float& seconds) const override
     {
-        if (!g_pGameMain) return false;
-        seconds = g_pGameMain->GetCountdownSeconds();
+        const IHudWindows* main = faces::Hud();
+        if (!main) return false;
+        seconds = main->GetCountdownSeconds();
         return true;
     }
     bool GetOwnPlace(int32_t& mapIndex, float& x, float& z) const override

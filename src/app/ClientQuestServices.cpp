@@ -5,13 +5,14 @@
 #include "data/QuestInfo.h"
 #include "handlers/Reports.h"
 #include "ui/Interface.h"
-#include "windows/hud/GameMain.h"
-#include "windows/select/CityWindow.h"
+#include "faces/CityWindows.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
 #include "world/MyGear.h"
 
 namespace
 {
-CCityWindow* CityWindow()
+ICityWindow* CityWindow()
 {
     return g_pInterface ? g_pInterface->GetCityWindow() : nullptr;
 }
@@ -38,7 +39,8 @@ bool CClientQuestServices::HasEnoughItems(const QUEST_ITEM_COUNT& item) const
 
 float CClientQuestServices::GetCountdownSeconds() const
 {
-    return g_pGameMain ? g_pGameMain->GetCountdownSeconds() : 0.0f;
+    const IHudWindows* main = faces::Hud();
+    return main ? main->GetCountdownSeconds() : 0.0f;
 }
 
 void CClientQuestServices::AddMessage(const char* text, uint32_t colour, int32_t /*kind*/)
@@ -53,15 +55,15 @@ bool CClientQuestServices::HasCityWindow() const
 
 void CClientQuestServices::ClearQuestList()
 {
-    if (CCityWindow* city = CityWindow()) city->ResetCityQuestList();
+    if (ICityWindow* city = CityWindow()) city->ResetCityQuestList();
 }
 
 void CClientQuestServices::AddQuest(const CQuestInfo& quest)
 {
-    if (CCityWindow* city = CityWindow()) city->AddCityQuest(quest.QUEST_INDEX);
+    if (ICityWindow* city = CityWindow()) city->AddCityQuest(quest.QUEST_INDEX);
 }
 
 void CClientQuestServices::ShowMissionGoal(const char* text)
 {
-    if (CCityWindow* city = CityWindow()) city->ShowMissionGoal(text);
+    if (ICityWindow* city = CityWindow()) city->ShowMissionGoal(text);
 }

@@ -15,8 +15,9 @@
 #include "ui/Interface.h"
 #include "ui/MessageList.h"
 #include "ui/TextureFont.h"
-#include "windows/hud/FadingImageOverlay.h"
-#include "windows/hud/GameMain.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/MessageBoxes.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
@@ -297,8 +298,8 @@ void CClientApplication::RenderMessageBoxes(bool withGameMain)
 {
     if (g_pCharacterSelectWindow && g_pCharacterSelectWindow->m_MessageBoxManager.HasBoxes())
         g_pCharacterSelectWindow->m_MessageBoxManager.RenderBoxes();
-    else if (withGameMain && g_pGameMain)
-        g_pGameMain->m_MessageBoxManager.RenderBoxes();
+    else if (IMessageBoxes* boxes = withGameMain ? faces::Window<&IHudWindows::MessageBoxes>() : nullptr)
+        boxes->RenderBoxes();
 }
 
 // Operators and game masters see the server's texts and their influence at the top of the

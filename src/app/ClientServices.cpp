@@ -12,8 +12,10 @@
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "ui/MessageList.h"
-#include "windows/hud/GameMain.h"
-#include "windows/war/Tutorial.h"
+#include "faces/Faces.h"
+#include "faces/MissionWindows.h"
+#include "faces/ShopWindows.h"
+#include "faces/SocialWindows.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 
@@ -145,7 +147,7 @@ bool CClientApplication::HasOwnLeaderFlag() const
 
 void CClientApplication::ShowWarPointGain(char kind, int32_t before, int32_t after)
 {
-    if (m_pTutorial && m_pTutorial->m_nMode == 1) return;
+    if (const ITutorial* tutorial = GetTutorial(); tutorial && tutorial->IsLessonRunning()) return;
     const std::string text = FormatWarPointGain(kind, before, after);
     if (!text.empty() && m_pMessageList)
         m_pMessageList->AddMessage(text.c_str(), kWarPointColour, kWarPointMessageType);
@@ -158,15 +160,16 @@ void CClientApplication::ReleaseUnitModels()
 
 BOOL CClientApplication::IsSubWindowMode1() const
 {
-    const CCommunityWindow* community = g_pGameMain ? g_pGameMain->m_pCommunityWindow.get() : nullptr;
-    return community && community->m_pSubPage13 && community->m_pSubPage13->m_nMode == 1;
+    const ICommunityWindow* community = faces::Window<&ISocialWindows::CommunityWindow>();
+    return community && community->GetSubPage13Mode() == 1;
 }
 
 void CClientApplication::FieldSocketTradeOkTradeNotify(uint16_t, const uint8_t* body, int length)
 {
-    if (!body || length < 0 || !g_pGameMain || !g_pGameMain->m_pTradeWindow) return;
+    ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>();
+    if (!body || length < 0 || !trade) return;
     orv::ByteReader reader(body, static_cast<size_t>(length));
     uint32_t characterNumber = 0;
     if (!reader.read(characterNumber)) return;
-    g_pGameMain->m_pTradeWindow->OnTradeConfirmed(characterNumber);
+    trade->OnTradeConfirmed(characterNumber);
 }

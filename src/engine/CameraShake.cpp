@@ -2,7 +2,8 @@
 #include "engine/Camera.h"
 
 #include "engine/CameraMath.h"
-#include "windows/war/Tutorial.h"
+#include "faces/Faces.h"
+#include "faces/MissionWindows.h"
 #include "world/MyGear.h"
 
 #include <cmath>
@@ -24,7 +25,8 @@ constexpr float kSwayRestart = 10.75f;
 // A lesson whose step state is not 1 holds the shakes still.
 bool ShakesAdvance()
 {
-    return !g_pTutorial || !g_pTutorial->IsLessonRunning() || g_pTutorial->m_nLessonStepState == 1;
+    const ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
+    return !tutorial || !tutorial->IsLessonRunning() || tutorial->GetLessonStepState() == 1;
 }
 
 // Triangle wave over each whole unit of the phase, between -0.25 and 0.25 when unshifted; the

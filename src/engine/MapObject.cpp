@@ -13,7 +13,8 @@
 #include "platform/D3D9.h"
 #include "ui/Interface.h"
 #include "ui/TextLabel.h"
-#include "windows/hud/GameMain.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,7 +102,8 @@ CMapObject::CMapObject(const MAP_OBJECT_RECORD& record)
     {
         char text[64];
         std::snprintf(text, sizeof(text), "Map Object Loading Error ~ (%d)", m_nObjectNumber);
-        if (g_pGameMain && ShowPrivilegedNotice(text, kNoticeColour, kNoticeKind, nullptr, nullptr) && m_pModelMap)
+        IHudWindows* main = faces::Hud();
+        if (main && main->ShowPrivilegedNotice(text, kNoticeColour, kNoticeKind) && m_pModelMap)
         {
             m_nObjectNumber = MAP_OBJECT_SUBSTITUTE_MODEL;
             m_pModel = m_pModelMap->GetModel(MAP_OBJECT_SUBSTITUTE_MODEL);

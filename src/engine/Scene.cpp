@@ -15,7 +15,8 @@
 #include "engine/TerrainQuadTree.h"
 #include "engine/WeatherStreaks.h"
 #include "platform/D3D9.h"
-#include "windows/war/Tutorial.h"
+#include "faces/Faces.h"
+#include "faces/MissionWindows.h"
 #include "world/DropItem.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
@@ -36,7 +37,8 @@ bool IsMapState(int state)
 // While a lesson holds the world still, nothing around the player moves.
 bool TutorialHoldsWorld()
 {
-    return g_pTutorial && g_pTutorial->IsRunning() && g_pTutorial->m_nWorldRelease != 1;
+    const ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
+    return tutorial && tutorial->IsRunning() && !tutorial->IsWorldReleased();
 }
 
 uint16_t OwnMapNumber()

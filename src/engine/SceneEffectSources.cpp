@@ -12,7 +12,8 @@
 #include "engine/MapObject.h"
 #include "engine/SunObject.h"
 #include "engine/effects/EffectDrawing.h"
-#include "windows/war/Tutorial.h"
+#include "faces/Faces.h"
+#include "faces/MissionWindows.h"
 #include "world/CityPilot.h"
 #include "world/DropItem.h"
 #include "world/EffectNode.h"
@@ -60,8 +61,9 @@ bool IsHiddenOwnWeapon(const CEffectNode& object)
 // While the tutorial runs its gate shows only while the tutorial has it active.
 bool GateShown(const CMapObject& object)
 {
-    if (!g_pTutorial || !g_pTutorial->IsRunning() || object.m_nObjectNumber != kTutorialGate) return true;
-    return g_pTutorial->IsGateActive(object.m_vPos.x, object.m_vPos.y, object.m_vPos.z) != 0;
+    const ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
+    if (!tutorial || !tutorial->IsRunning() || object.m_nObjectNumber != kTutorialGate) return true;
+    return tutorial->IsGateActive(object.m_vPos.x, object.m_vPos.y, object.m_vPos.z) != 0;
 }
 
 float DistanceBetween(const D3DXVECTOR3& a, const D3DXVECTOR3& b)

@@ -10,7 +10,8 @@
 #include "engine/GlowEffect.h"
 #include "platform/Clock.h"
 #include "platform/D3D9.h"
-#include "windows/war/Tutorial.h"
+#include "faces/Faces.h"
+#include "faces/MissionWindows.h"
 #include "world/EffectNode.h"
 #include "world/MyGear.h"
 
@@ -258,7 +259,8 @@ void CScene::UpdateDayLight()
     SetOwnNightCondition(t < kNightEnd);
     m_bNight = t < kNightFlagEnd ? 1 : 0;
 
-    if (g_pTutorial && g_pTutorial->IsRunning())
+    if (const ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
+        tutorial && tutorial->IsRunning())
     {
         SetOwnNightCondition(false);
         sun.Diffuse = dayDiffuse;

@@ -12,7 +12,9 @@
 #include "engine/WeatherStreaks.h"
 #include "engine/XModel.h"
 #include "platform/D3D9.h"
-#include "windows/hud/GameMain.h"
+#include "faces/Faces.h"
+#include "faces/ItemWindows.h"
+#include "faces/WarWindows.h"
 #include "world/AttackManager.h"
 #include "world/CityPilot.h"
 #include "world/MonsterUnit.h"
@@ -149,7 +151,7 @@ void CScene::Render()
     device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
     ClearDepthBiases(device);
     float bias = 0.0f;
-    if (g_pGameMain && g_pGameMain->m_pWarSignBoard) g_pGameMain->m_pWarSignBoard->Render(&bias);
+    if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->Render(&bias);
     if (cityMode)
     {
         device->SetRenderState(D3DRS_ZENABLE, TRUE);
@@ -221,9 +223,11 @@ void CScene::Render()
 
     // 10. The ground marker of a secondary weapon aimed by a multi-target skill (fire slots 102
     // and 103); the timed-item window owns it.
-    if (const CAttackManager* secondary = g_pMyGear ? g_pMyGear->m_pSecondaryAttack.get() : nullptr;
-        secondary && g_pGameMain && (secondary->m_byFireMode == kMultiAimSlotFirst || secondary->m_byFireMode == kMultiAimSlotSecond))
-        g_pGameMain->m_pTimedItemWindow->Record("RenderMarker");
+    const CAttackManager* secondary = g_pMyGear ? g_pMyGear->m_pSecondaryAttack.get() : nullptr;
+    ITimedItemWindow* timed = faces::Window<&IItemWindows::TimedItemWindow>();
+    if (secondary && timed &&
+        (secondary->m_byFireMode == kMultiAimSlotFirst || secondary->m_byFireMode == kMultiAimSlotSecond))
+        timed->RenderMarker();
 
     // 11. Labels over everything of the world.
     for (CMapObject* object : m_VisibleObjects) object->RenderLabel();

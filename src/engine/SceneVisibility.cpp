@@ -6,7 +6,8 @@
 #include "engine/Camera.h"
 #include "engine/Frustum.h"
 #include "engine/MapObject.h"
-#include "windows/war/Tutorial.h"
+#include "faces/Faces.h"
+#include "faces/MissionWindows.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
@@ -31,9 +32,11 @@ enum : uint8_t
     kKindOther = 11,
 };
 
-bool TutorialRunning()
+// The tutorial while it runs, else null.
+const ITutorial* RunningTutorial()
 {
-    return g_pTutorial && g_pTutorial->IsRunning();
+    const ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
+    return tutorial && tutorial->IsRunning() ? tutorial : nullptr;
 }
 
 D3DXVECTOR3 OwnPosition()
@@ -51,8 +54,9 @@ float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
 // and it is active.
 bool GateAllowed(const CMapObject& object, int flag)
 {
-    if (!TutorialRunning() || object.m_nObjectNumber != kTutorialGate) return true;
-    return flag == 1 && g_pTutorial->IsGateActive(object.m_vPos.x, object.m_vPos.y, object.m_vPos.z);
+    const ITutorial* tutorial = RunningTutorial();
+    if (!tutorial || object.m_nObjectNumber != kTutorialGate) return true;
+    return flag == 1 && tutorial->IsGateActive(object.m_vPos.x, object.m_vPos.y, object.m_vPos.z);
 }
 
 template <typename Keep>
@@ -103,7 +107,8 @@ void CScene::CollectCandidates(float radius)
     const auto any = [](const CMapObject&) { return true; };
     for (int bx = range.MinX; bx <= range.MaxX; ++bx)
         for (int bz = range.MinZ; bz <= range.MaxZ; ++bz) AppendChildren(m_pTerrain->GetBlock(bx, bz), m_Candidates, any);
-    const int drawing = g_pTutorial ? g_pTutorial->m_nGateDrawing : 0;
+    const ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
+    const int drawing = tutorial ? tutorial->GetGateDrawing() : 0;
     AppendChildren(m_pTerrain->m_pWideObjects.get(), m_Candidates,
                    [drawing](const CMapObject& object) { return GateAllowed(object, drawing); });
     AppendChildren(m_pTerrain->m_pWaterPassObjects.get(), m_Candidates, any);
@@ -137,7 +142,8 @@ void CScene::CollectNearObjects(int quadrant)
     { return near(object) && object.GetKind() != kKindRock && object.GetKind() != kKindOptional; };
     for (int x = minX; x <= maxX; ++x)
         for (int z = minZ; z <= maxZ; ++z) AppendChildren(m_pTerrain->GetBlock(x, z), m_NearObjects, near);
-    const int collision = g_pTutorial ? g_pTutorial->m_nGateCollision : 0;
+    const ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
+    const int collision = tutorial ? tutorial->GetGateCollision() : 0;
     AppendChildren(m_pTerrain->m_pWideObjects.get(), m_NearObjects, [&](const CMapObject& object)
                    { return nearNotFlat(object) && GateAllowed(object, collision); });
     AppendChildren(m_pTerrain->m_pWaterPassObjects.get(), m_NearObjects, nearNotFlat);
@@ -148,7 +154,7 @@ void CScene::CollectNearObjects(int quadrant)
 void CScene::UpdateVisibleObjects()
 {
     float radius = m_fViewRange;
-    if (!TutorialRunning())
+    if (!RunningTutorial())
         radius = (g_pSystemOption ? static_cast<float>(g_pSystemOption->nViewDistance) : 0.0f) * m_fViewRange /
                  kViewDistanceSteps;
     CollectCandidates(std::max(radius, kMinimumRadius));

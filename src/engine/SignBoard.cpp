@@ -6,7 +6,8 @@
 #include "platform/D3D9Constants.h"
 #include "platform/D3DXTexture.h"
 #include "ui/TextureFont.h"
-#include "windows/hud/GameMain.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -269,7 +270,8 @@ HRESULT CSignBoard::RestoreDeviceObjects()
         AppReportResourceError(kResourceErrorBoard);
         return E_FAIL;
     }
-    CGameDataEntry* image = g_pGameMain ? g_pGameMain->FindImage(m_strImageName) : nullptr;
+    const IHudWindows* main = faces::Hud();
+    CGameDataEntry* image = main ? main->FindImage(m_strImageName) : nullptr;
     if (image && image->GetData())
     {
         if (FAILED(D3DXCreateTextureFromFileInMemoryEx(g_pD3DDevice, image->GetData(), image->GetSize(), D3DX_DEFAULT,

@@ -8,8 +8,8 @@
 #include "data/RuleHelpers.h"
 #include "engine/Mp3Player.h"
 #include "platform/ContentPath.h"
-#include "windows/hud/GameMain.h"
-#include "windows/select/MusicPlayerWindow.h"
+#include "faces/CityWindows.h"
+#include "faces/Faces.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
@@ -25,9 +25,9 @@ constexpr uint16_t kSilentMap = 8001;
 constexpr int kVoiceLevel = 50;
 
 // Null while the game main (and so the music player window) does not exist.
-const CMusicPlayerWindow* GetMusicPlayerWindow()
+const IMusicPlayerWindow* GetMusicPlayerWindow()
 {
-    return g_pGameMain ? g_pGameMain->m_pMusicPlayerWindow.get() : nullptr;
+    return faces::Window<&ICityWindows::MusicPlayerWindow>();
 }
 
 // Levels above 50 would be louder than full, which the player refuses (keeping its old volume).
@@ -76,7 +76,7 @@ void CSoundManager::UpdateBgm()
 void CSoundManager::SelectBgm(int state)
 {
     const int leaving = GetAppGameState();
-    const CMusicPlayerWindow* playerWindow = GetMusicPlayerWindow();
+    const IMusicPlayerWindow* playerWindow = GetMusicPlayerWindow();
     char name[SOUND_NAME_SIZE];
     switch (state)
     {
@@ -93,7 +93,7 @@ void CSoundManager::SelectBgm(int state)
         break;
     case 5:
     case 6:
-        if (playerWindow && !playerWindow->m_bPlaying) m_bBgmStarted = FALSE;
+        if (playerWindow && !playerWindow->IsPlaying()) m_bBgmStarted = FALSE;
         m_szBgmName[0] = '\0';
         StopApplicationVoiceOver();
         break;
@@ -110,7 +110,7 @@ void CSoundManager::SelectBgm(int state)
             {
                 std::strcpy(m_szBgmName, name);
                 // The player's own music plays on under a new map's name.
-                if (playerWindow && !playerWindow->m_bPlaying) m_bBgmStarted = FALSE;
+                if (playerWindow && !playerWindow->IsPlaying()) m_bBgmStarted = FALSE;
             }
             if (map == kSilentMap) SilenceBgm(false);
         }

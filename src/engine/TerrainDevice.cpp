@@ -12,7 +12,8 @@
 #include "platform/D3D9.h"
 #include "platform/D3DXTexture.h"
 #include "ui/UIImage.h"
-#include "windows/war/Tutorial.h"
+#include "faces/Faces.h"
+#include "faces/MissionWindows.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
@@ -247,7 +248,8 @@ void CTerrainMap::Render()
 
 void CTerrainMap::TickObjects(float)
 {
-    const bool worldHeld = g_pTutorial && g_pTutorial->IsRunning() && g_pTutorial->m_nWorldRelease != 1;
+    const ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
+    const bool worldHeld = tutorial && tutorial->IsRunning() && !tutorial->IsWorldReleased();
     if (!worldHeld && g_pScene)
         for (CSceneNode* object : g_pScene->m_Candidates) object->Tick();
     // The event objects tick even while the tutorial holds the world.

@@ -13,8 +13,9 @@
 #include "engine/Scene.h"
 #include "platform/D3D9.h"
 #include "platform/DebugOut.h"
-#include "windows/hud/GameMain.h"
-#include "windows/war/Tutorial.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/MissionWindows.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
@@ -121,10 +122,10 @@ HRESULT CTerrainMap::InitDeviceObjects()
         return E_FAIL;
 
     m_nMapNumber = current;
-    if (g_pGameMain)
+    if (IHudWindows* main = faces::Hud())
     {
-        g_pGameMain->NotifyMapLoaded(current);
-        g_pGameMain->ResetMissionSelection();
+        main->NotifyMapLoaded(current);
+        main->ResetMissionSelection();
     }
     m_nSpecialMap =
         std::find(std::begin(kSpecialMaps), std::end(kSpecialMaps), current) != std::end(kSpecialMaps);
@@ -184,10 +185,10 @@ HRESULT CTerrainMap::LoadData(const std::span<const uint8_t>* terrainEntry,
     ClearDryWaterFlags();
 
     m_ppBlocks = std::make_unique<CSceneNode[]>(static_cast<size_t>(m_nBlocksX) * m_nBlocksZ);
-    if (g_pTutorial)
+    if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>())
     {
-        if (g_pTutorial->IsRunning()) g_pTutorial->End();
-        if (CurrentMapNumber() == kTutorialMap) g_pTutorial->Begin();
+        if (tutorial->IsRunning()) tutorial->End();
+        if (CurrentMapNumber() == kTutorialMap) tutorial->Begin();
     }
     if (FAILED(FileObjects(data.Objects))) return E_FAIL;
     ComputeWaterCells();
@@ -266,10 +267,11 @@ void CTerrainMap::FileEventObject(CMapObject* object, const MAP_OBJECT_RECORD& r
         duplicate->InitDeviceObjects();
         m_pWideObjects->AddChild(duplicate.release());
     }
-    else if (object->GetKind() == kKindGate && CurrentMapNumber() == kTutorialMap && g_pTutorial &&
+    else if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
+             tutorial && object->GetKind() == kKindGate && CurrentMapNumber() == kTutorialMap &&
              std::find(std::begin(kTutorialGates), std::end(kTutorialGates), record.ObjectNum) !=
                  std::end(kTutorialGates))
-        g_pTutorial->AddGate(record.Position);
+        tutorial->AddGate(record.Position);
 }
 
 void CTerrainMap::FileObject(CMapObject* object)

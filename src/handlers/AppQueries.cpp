@@ -2,9 +2,8 @@
 #include "app/ClientApplication.h"
 
 #include "data/OptionRecords.h"
+#include "handlers/HandlerWindows.h"
 #include "ui/Interface.h"
-#include "windows/hud/OperatorWindow.h"
-#include "windows/hud/GameMain.h"
 #include "world/MyGear.h"
 
 namespace
@@ -26,12 +25,14 @@ bool CClientApplication::IsPlayerIdle() const
 
 int CClientApplication::IsWorldInputAllowed() const
 {
-    if (g_pGameMain && g_pGameMain->m_bCenterNoticeShowing && g_pGameMain->m_nCenterNoticeImage == 0) return 0;
+    if (const IHudWindows* main = faces::Hud(); main && main->GetCenterNoticeImage() == 0) return 0;
     return m_pInterface && m_pInterface->IsTakeoffBlocked() ? 0 : 1;
 }
 
 int CClientApplication::IsAnyInfoPanelOpen() const
 {
-    if (!m_pInterface || !g_pGameMain || !g_pGameMain->m_pMainHud) return 0;
-    return (m_pInterface->GetOperatorWindow() && m_pInterface->GetOperatorWindow()->HasQueuedMessages()) || g_pGameMain->IsWarInfoVisible() ? 1 : 0;
+    const IHudWindows* main = faces::Hud();
+    if (!m_pInterface || !main || !faces::Window<&IHudWindows::MainHud>()) return 0;
+    const IOperatorWindow* announcer = m_pInterface->GetOperatorWindow();
+    return (announcer && announcer->HasQueuedMessages()) || main->IsWarInfoVisible() ? 1 : 0;
 }

@@ -3,17 +3,18 @@
 #include "app/ClientApplication.h"
 
 #include "core/ByteReader.h"
+#include "engine/Scene.h"
+#include "faces/CityWindows.h"
+#include "faces/Faces.h"
+#include "faces/SocialWindows.h"
+#include "faces/WarWindows.h"
 #include "handlers/ArenaManager.h"
-#include "handlers/HandlerCalls.h"
 #include "handlers/Reports.h"
 #include "handlers/WarHandlerHelpers.h"
 #include "net/CharacterInfo.h"
 #include "platform/Clock.h"
 #include "platform/DebugOut.h"
 #include "ui/Interface.h"
-#include "windows/hud/ArenaOverlay.h"
-#include "windows/hud/GameMain.h"
-#include "windows/select/CityWindow.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
@@ -38,17 +39,21 @@ constexpr float kLastMinute = 60.0f;
 // The city and outpost maps keep the arena connection while the pilot leaves a team.
 constexpr uint16_t kArenaKeepMaps[] = {1001, 1002, 2001, 2002, 2003, 2004, 2005, 2006};
 
-CArenaOverlay* Overlay() { return g_pInterface ? g_pInterface->GetArenaOverlay() : nullptr; }
-
-CArenaTeamListWindow* TeamList()
+IArenaOverlay* Overlay()
 {
-    CCityWindow* city = g_pInterface ? g_pInterface->GetCityWindow() : nullptr;
+    return faces::Window<&IWarWindows::ArenaOverlay>();
+}
+
+IArenaTeamListWindow* TeamList()
+{
+    ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
     return city ? city->GetArenaTeamListWindow() : nullptr;
 }
 
 void EnableArenaTab(int on)
 {
-    if (g_pGameMain && g_pGameMain->m_pChatWindow) g_pGameMain->m_pChatWindow->EnableArenaTab(on);
+    if (faces::Hud())
+        if (IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>()) chat->EnableArenaTab(on);
 }
 
 std::vector<uint8_t> Copy(std::span<const uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
@@ -68,7 +73,8 @@ char GradeLetter(uint8_t level)
 // The ready time of a create or enter answer, and the chat's arena tab.
 void OnTeamJoined(MessageBody body)
 {
-    if (CArenaOverlay* overlay = Overlay()) overlay->m_ReadyTime = Copy(body.first(std::min(body.size(), kReadyTimeSize)));
+    if (IArenaOverlay* overlay = Overlay())
+        overlay->Match().ReadyTime = Copy(body.first(std::min(body.size(), kReadyTimeSize)));
     EnableArenaTab(1);
 }
 
@@ -89,15 +95,15 @@ void CClientApplication::FieldSocketArenaRequestTeamOK(MessageBody body)
         DbgOut("T_FC_ARENA_REQUEST_TEAM_OK of %zu bytes dropped: %u teams do not fit\n", body.size(), count);
         return;
     }
-    if (CArenaTeamListWindow* list = TeamList()) list->m_Teams = Copy(body.first(12 + count * kTeamEntrySize));
+    if (IArenaTeamListWindow* list = TeamList()) list->SetTeams(body.first(12 + count * kTeamEntrySize));
     SetRequestEnable(TRUE);
 }
 
 void CClientApplication::FieldSocketArenaCreateTeamOK(MessageBody body)
 {
-    if (CArenaTeamListWindow* list = TeamList())
+    if (IArenaTeamListWindow* list = TeamList())
     {
-        list->m_Teams.clear();
+        list->ClearTeams();
         list->RefreshTeams();
     }
     OnTeamJoined(body);
@@ -115,18 +121,18 @@ void CClientApplication::FieldSocketArenaTeamMemberList(MessageBody body)
         DbgOut("T_FC_ARENA_TEAM_MEMBER_LIST of %zu bytes dropped: %u members do not fit\n", body.size(), count);
         return;
     }
-    CArenaOverlay* overlay = Overlay();
+    IArenaOverlay* overlay = Overlay();
     if (!overlay) return;
-    overlay->m_TeamMembers = Copy(body.first(2 + count * kMemberEntrySize));
-    if (overlay->IsFlagSet(kOverlayTeamWaiting)) overlay->m_nTeamState = 2;
+    overlay->Match().TeamMembers = Copy(body.first(2 + count * kMemberEntrySize));
+    if (overlay->IsFlagSet(kOverlayTeamWaiting)) overlay->Match().nTeamState = 2;
 }
 
 void CClientApplication::FieldSocketArenaReaveTeamOK()
 {
-    if (CArenaOverlay* overlay = Overlay())
+    if (IArenaOverlay* overlay = Overlay())
     {
         overlay->Reset();
-        overlay->m_nTeamNumber = -1;
+        overlay->Match().nTeamNumber = -1;
     }
     EnableArenaTab(0);
     const uint16_t map = OwnMapIndex();
@@ -136,30 +142,30 @@ void CClientApplication::FieldSocketArenaReaveTeamOK()
         AbortArenaConnect();
         return;
     }
-    CCityWindow* city = g_pInterface ? g_pInterface->GetCityWindow() : nullptr;
+    ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
     if (city && city->GetCurrentBuildingKind() == CITY_BUILDING_ARENA)
-        if (CArenaTeamListWindow* list = city->GetArenaTeamListWindow())
+        if (IArenaTeamListWindow* list = city->GetArenaTeamListWindow())
         {
-            list->m_Teams.clear();
+            list->ClearTeams();
             list->RefreshTeams();
         }
 }
 
 void CClientApplication::FieldSocketArenaTeamReady(MessageBody)
 {
-    if (CArenaOverlay* overlay = Overlay())
+    if (IArenaOverlay* overlay = Overlay())
     {
-        overlay->m_nFlags &= ~(1 << kOverlayTeamWaiting);
-        overlay->m_nTeamState = 1;
+        overlay->ClearFlag(kOverlayTeamWaiting);
+        overlay->Match().nTeamState = 1;
     }
 }
 
 void CClientApplication::FieldSocketArenaTeamMatching()
 {
-    if (CArenaOverlay* overlay = Overlay())
+    if (IArenaOverlay* overlay = Overlay())
     {
-        overlay->m_nFlags &= ~(1 << kOverlayTeamWaiting);
-        overlay->m_nTeamState = 2;
+        overlay->ClearFlag(kOverlayTeamWaiting);
+        overlay->Match().nTeamState = 2;
     }
 }
 
@@ -175,14 +181,14 @@ void CClientApplication::FieldSocketArenaEnterRoom(MessageBody body)
     const auto value16 = reader.read<uint32_t>();
     const auto serverTime = reader.read<CDateTime>();
     if (!reader.ok()) return;
-    if (CArenaOverlay* overlay = Overlay())
+    if (IArenaOverlay* overlay = Overlay())
     {
-        overlay->m_RoomBytes[0] = scoreA;
-        overlay->m_RoomBytes[1] = scoreB;
-        overlay->m_RoomValues[0] = value12;
-        overlay->m_RoomValues[1] = value16;
-        overlay->m_byRoomValue = roomByte;
-        ++overlay->m_nRoomEntries;
+        overlay->Match().RoomBytes[0] = scoreA;
+        overlay->Match().RoomBytes[1] = scoreB;
+        overlay->Match().RoomValues[0] = value12;
+        overlay->Match().RoomValues[1] = value16;
+        overlay->Match().byRoomValue = roomByte;
+        ++overlay->Match().nRoomEntries;
     }
     g_ArenaServerDateTime = serverTime;
     g_dwArenaServerTimeTick = GetTickCount();
@@ -191,9 +197,9 @@ void CClientApplication::FieldSocketArenaEnterRoom(MessageBody body)
 
 void CClientApplication::FieldSocketArenaRoomWarStart()
 {
-    if (CArenaOverlay* overlay = Overlay())
+    if (IArenaOverlay* overlay = Overlay())
     {
-        overlay->m_bWarStarted = 1;
+        overlay->Match().bWarStarted = 1;
         overlay->OnWarStart();
     }
 }
@@ -204,22 +210,23 @@ void CClientApplication::FieldSocketArenaRoomWarInfo(MessageBody body)
     reader.skip(1);
     const auto first = reader.read<uint8_t>();
     const auto second = reader.read<uint8_t>();
-    CArenaOverlay* overlay = Overlay();
+    IArenaOverlay* overlay = Overlay();
     if (!reader.ok() || !overlay) return;
-    overlay->m_Scores[0] = first;
-    overlay->m_Scores[1] = second;
+    overlay->Match().Scores[0] = first;
+    overlay->Match().Scores[1] = second;
 }
 
 void CClientApplication::FieldSocketArenaRoomWarFinishHeader(MessageBody)
 {
-    if (CArenaOverlay* overlay = Overlay()) overlay->m_Results.clear();
+    if (IArenaOverlay* overlay = Overlay()) overlay->Match().Results.clear();
     SetRequestEnable(FALSE);
 }
 
 void CClientApplication::FieldSocketArenaRoomWarFinish(MessageBody body)
 {
-    CArenaOverlay* overlay = Overlay();
-    if (overlay && body.size() >= kResultEntrySize) overlay->m_Results.push_back(Copy(body.first(kResultEntrySize)));
+    IArenaOverlay* overlay = Overlay();
+    if (overlay && body.size() >= kResultEntrySize)
+        overlay->Match().Results.push_back(Copy(body.first(kResultEntrySize)));
 }
 
 void CClientApplication::FieldSocketArenaRoomWarFinishDone(MessageBody body)
@@ -228,7 +235,7 @@ void CClientApplication::FieldSocketArenaRoomWarFinishDone(MessageBody body)
     reader.skip(4);
     const auto points = reader.read<int32_t>();
     if (!reader.ok()) return;
-    if (CArenaOverlay* overlay = Overlay()) overlay->m_FinishResult = Copy(body);
+    if (IArenaOverlay* overlay = Overlay()) overlay->Match().FinishResult = Copy(body);
     if (m_pArenaManager) m_pArenaManager->m_nInfluencePoints = points;
     SetRequestEnable(TRUE);
 }
@@ -239,15 +246,12 @@ void CClientApplication::FieldSocketArenaRoomWarFinishDraw(MessageBody body)
     reader.skip(4);
     const auto points = reader.read<int32_t>();
     if (!reader.ok()) return;
-    if (CArenaOverlay* overlay = Overlay()) overlay->m_DrawResult = Copy(body);
+    if (IArenaOverlay* overlay = Overlay()) overlay->Match().DrawResult = Copy(body);
     if (m_pArenaManager) m_pArenaManager->m_nInfluencePoints = points;
 }
 
-void CClientApplication::FieldSocketArenaFinishWarpOK(MessageBody body)
-{
-    // The warp handlers' shared routine takes the answer.
-    NoteHandlerCall("CClientApplication::ApplyWarp", body);
-}
+// The warp handlers' shared routine is to take the answer; that routine is not built yet.
+void CClientApplication::FieldSocketArenaFinishWarpOK(MessageBody) {}
 
 void CClientApplication::FieldSocketArenaRequestCreateTeaminfoOK(MessageBody body)
 {
@@ -259,18 +263,16 @@ void CClientApplication::FieldSocketArenaRequestCreateTeaminfoOK(MessageBody bod
                count);
         return;
     }
-    if (CArenaTeamListWindow* list = TeamList())
-    {
-        list->m_CreateChoices.clear();
-        for (uint8_t i = 0; i < count; ++i) list->m_CreateChoices.push_back(reader.read<uint16_t>());
-    }
+    std::vector<uint16_t> choices;
+    for (uint8_t i = 0; i < count; ++i) choices.push_back(reader.read<uint16_t>());
+    if (IArenaTeamListWindow* list = TeamList()) list->SetCreateChoices(std::move(choices));
     SetRequestEnable(TRUE);
 }
 
 void CClientApplication::FieldSocketArenaBeforeRoomWarFinish()
 {
     AddSystemLine(*this, "1分钟后战斗将结束.", COLOR_WAR_RED);
-    if (CArenaOverlay* overlay = Overlay()) overlay->m_fRemainingSeconds = kLastMinute;
+    if (IArenaOverlay* overlay = Overlay()) overlay->Match().fRemainingSeconds = kLastMinute;
 }
 
 void CClientApplication::FieldSocketArenaRequestOtherTeamInfoOK(MessageBody body)
@@ -342,7 +344,7 @@ void CClientApplication::FieldSocketArenaWatchReady(MessageBody body)
     orv::ByteReader reader(body);
     const auto state = reader.read<uint8_t>();
     if (!reader.ok()) return;
-    CArenaOverlay* overlay = Overlay();
+    IArenaOverlay* overlay = Overlay();
     if (state < kWatchStartedState)
     {
         if (overlay) overlay->SetFlag(kOverlayWatchRunning, 1);
@@ -350,8 +352,7 @@ void CClientApplication::FieldSocketArenaWatchReady(MessageBody body)
     else
     {
         if (overlay) overlay->SetFlag(kOverlayWatchNotStarted, 1);
-        const int32_t gate[3] = {kWatchGateObject, 64, 0};
-        NoteHandlerCall("CScene::SetMapObjectState", {reinterpret_cast<const uint8_t*>(gate), sizeof(gate)});
+        if (g_pScene) g_pScene->SetMapObjectState(kWatchGateObject, 64, 0);
     }
     if (g_pMyGear)
     {
@@ -372,10 +373,10 @@ void CClientApplication::FieldSocketArenaWatchStart(MessageBody body)
         DbgOut("T_FC_ARENA_WATCH_START of %zu bytes dropped: %u fighters do not fit\n", body.size(), count);
         return;
     }
-    if (CArenaOverlay* overlay = Overlay())
+    if (IArenaOverlay* overlay = Overlay())
     {
-        overlay->m_WatchList = Copy(body.first(12 + count * kWatchEntrySize));
-        overlay->m_RemovedWatchUsers.clear();
+        overlay->Match().WatchList = Copy(body.first(12 + count * kWatchEntrySize));
+        overlay->Match().RemovedWatchUsers.clear();
     }
 }
 
@@ -389,11 +390,11 @@ void CClientApplication::FieldSocketArenaWatchEnd()
         g_pMyGear->RestoreSavedStats();
     }
     AddSystemLine(*this, "观战结束", COLOR_DECLARATION);
-    if (CArenaOverlay* overlay = Overlay())
+    if (IArenaOverlay* overlay = Overlay())
     {
-        overlay->m_nFlags = 0;
-        ++overlay->m_nWatchEnds;
-        overlay->m_WatchList.clear();
+        overlay->ClearFlags();
+        ++overlay->Match().nWatchEnds;
+        overlay->Match().WatchList.clear();
     }
 }
 
@@ -401,8 +402,8 @@ void CClientApplication::FieldSocketArenaWatchRemoveUser(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto clientIndex = reader.read<uint16_t>();
-    CArenaOverlay* overlay = Overlay();
-    if (reader.ok() && overlay) overlay->m_RemovedWatchUsers.push_back(clientIndex);
+    IArenaOverlay* overlay = Overlay();
+    if (reader.ok() && overlay) overlay->Match().RemovedWatchUsers.push_back(clientIndex);
 }
 
 void CClientApplication::FieldSocketArenaUseCitywarpitem() { RequestReturnFromArena(1); }

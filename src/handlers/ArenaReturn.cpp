@@ -7,14 +7,13 @@
 #include "data/GameRuleTables.h"
 #include "data/QuestManager.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
 #include "ui/LoadingScreen.h"
-#include "windows/hud/ArenaOverlay.h"
-#include "windows/hud/GameMain.h"
 #include "world/MyGear.h"
 
 #include <cmath>
@@ -73,12 +72,12 @@ void CClientApplication::FieldSocketArenaPossibleGamestart(MessageBody body)
     entry.InternetCafe = 0;
     StartGameOnNewServer(entry);
 
-    if (g_pGameMain && g_pGameMain->m_pMainHud)
+    if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>())
     {
         const double low = GetExperienceForLevel(arena.Level);
         const double high = GetExperienceForLevel(arena.Level + 1);
         const double percent = high > low ? (arena.Experience - low) / (high - low) * 100.0 : 0.0;
-        g_pGameMain->m_pMainHud->SetExp(static_cast<float>(percent));
+        hud->SetExp(static_cast<float>(percent));
     }
 }
 
@@ -166,20 +165,20 @@ void CClientApplication::StartGameOnNewServer(const FIELD_ENTRY_RECORD& entry)
     m_bCityMode = entry.byCityMap != 0;
     PrepareFieldEntry(entry.Position, entry.EntryWord, 1);
     m_bGameEntered = TRUE;
-    if (entry.InternetCafe && g_pGameMain && g_pGameMain->m_pMainHud)
+    if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>(); entry.InternetCafe && hud)
     {
-        g_pGameMain->m_pMainHud->LayoutGauges();
-        g_pGameMain->m_pMainHud->m_bInternetCafeBonus = 1;
+        hud->LayoutGauges();
+        hud->SetInternetCafeBonus(1);
         AddSystemLine(*this, "网吧Happy Our活动即将进行", kSystemLineColour);
     }
-    if (m_pQuestManager && g_pGameMain)
+    if (IHudWindows* main = faces::Hud(); m_pQuestManager && main)
     {
         if (const CQuestInfo* quest = m_pQuestManager->FindQuestByStartAreaMap(entry.MapIndex))
         {
-            g_pGameMain->SetMissionStartPrompt(1);
-            g_pGameMain->SetPendingMission(quest);
+            main->SetMissionStartPrompt(1);
+            main->SetPendingMission(quest);
         }
-        if (m_pQuestManager->FindQuestByMapKey(entry.MapIndex)) g_pGameMain->SetMissionRefresh(1);
+        if (m_pQuestManager->FindQuestByMapKey(entry.MapIndex)) main->SetMissionRefresh(1);
     }
     ReportOmiDigest();
     ReportQuestDigest();
@@ -204,9 +203,9 @@ void CClientApplication::SendArenaCharacterGameStart()
                  T_FC_ARENA_CHARACTER_GAMESTART,
                  {T_FC_SKILL_SETUP_SKILL_OK_DONE, T_FC_ITEM_PUT_ENCHANT_DONE},
                  LOCK_RELEASE_ALL});
-    CArenaOverlay* overlay = m_pInterface ? m_pInterface->GetArenaOverlay() : nullptr;
+    IArenaOverlay* overlay = m_pInterface ? m_pInterface->GetArenaOverlay() : nullptr;
     if (!overlay) return;
-    if (overlay->m_bWarStarted)
+    if (overlay->Match().bWarStarted)
         overlay->OnWarStart();
     else if (g_pMyGear)
         overlay->SetWaitingInfluence(g_pMyGear->m_Character.InfluenceType);
@@ -223,7 +222,7 @@ void CClientApplication::SendMainServerGameStartAfterArena()
     const uint32_t guild = main->GuildUniqueNumber;
     if (guild != 0 && m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_GUILD_GET_GUILD_INFO, &guild, sizeof(guild));
     const bool leaving = m_pArenaManager->m_bCommand || m_pArenaManager->m_bCloseOnReturn;
-    CArenaOverlay* overlay = m_pInterface ? m_pInterface->GetArenaOverlay() : nullptr;
+    IArenaOverlay* overlay = m_pInterface ? m_pInterface->GetArenaOverlay() : nullptr;
     if (!m_pFieldSocketManager || !m_pFieldSocketManager->IsArenaConnected() || leaving)
     {
         if (overlay) overlay->Reset();

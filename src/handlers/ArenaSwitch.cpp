@@ -4,14 +4,13 @@
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/HandlerWindows.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/WinSocket.h"
 #include "ui/Interface.h"
 #include "ui/MessageList.h"
-#include "windows/hud/GameMain.h"
-#include "windows/select/CityWindow.h"
 #include "world/MyGear.h"
 
 #include <cstring>
@@ -228,15 +227,14 @@ void CClientApplication::IMSocketConnectFmToImOK()
 
 void CClientApplication::RefreshArenaTeamList()
 {
-    CCityWindow* city = m_pInterface ? m_pInterface->GetCityWindow() : nullptr;
-    if (CArenaTeamListWindow* teams = city ? city->GetArenaTeamListWindow() : nullptr) teams->RefreshTeams();
+    ICityWindow* city = m_pInterface ? m_pInterface->GetCityWindow() : nullptr;
+    if (IArenaTeamListWindow* teams = city ? city->GetArenaTeamListWindow() : nullptr) teams->RefreshTeams();
 }
 
 void CClientApplication::AskArenaMove()
 {
-    if (g_pGameMain)
-        g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(kArenaMoveQuestion, kArenaMoveBox, kArenaMoveSeconds,
-                                                            kCountdownFormat);
+    if (IMessageBoxes* boxes = handler_windows::GameBoxes())
+        boxes->AddTimedMessageBox(kArenaMoveQuestion, kArenaMoveBox, kArenaMoveSeconds, kCountdownFormat);
 }
 
 void CClientApplication::ConfirmArenaMove()

@@ -9,7 +9,7 @@
 #include "engine/ConditionEffectSet.h"
 #include "engine/Scene.h"
 #include "handlers/FieldUnits.h"
-#include "handlers/HandlerCalls.h"
+#include "handlers/HandlerWindows.h"
 #include "world/AttackManager.h"
 #include "world/DropItem.h"
 #include "world/Mine.h"
@@ -342,8 +342,7 @@ void CClientApplication::FieldSocketBattlePriBulletReloaded(MessageBody body)
     reader.skip(6);
     if (!BodyFits(reader, "T_FC_BATTLE_PRI_BULLET_RELOADED") || !g_pMyGear) return;
     g_pMyGear->OnPrimaryBulletsReloaded(body.data(), body.size());
-    const uint8_t fell = 0;
-    NoteHandlerCall("CCityWindow::UpdateResupplyShop", {&fell, 1});
+    if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->UpdateResupplyShop(0);
 }
 
 void CClientApplication::FieldSocketBattleSecBulletReloaded(MessageBody body)
@@ -352,8 +351,7 @@ void CClientApplication::FieldSocketBattleSecBulletReloaded(MessageBody body)
     reader.skip(6);
     if (!BodyFits(reader, "T_FC_BATTLE_SEC_BULLET_RELOADED") || !g_pMyGear) return;
     g_pMyGear->OnSecondaryBulletsReloaded(body.data(), body.size());
-    const uint8_t fell = 0;
-    NoteHandlerCall("CCityWindow::UpdateResupplyShop", {&fell, 1});
+    if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->UpdateResupplyShop(0);
 }
 
 void CClientApplication::FieldSocketBattleShowDamage(MessageBody body)
@@ -371,5 +369,6 @@ void CClientApplication::FieldSocketBattleShowDamage(MessageBody body)
     }
     orv::ByteWriter shown;
     shown.write(index).write(damage).write(kind);
-    NoteHandlerCall("CDamageNumberWindow::AddDamage", shown.bytes());
+    if (IDamageNumberWindow* numbers = faces::Window<&IItemWindows::DamageNumberWindow>())
+        numbers->AddDamage(shown.bytes());
 }

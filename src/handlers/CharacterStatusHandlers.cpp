@@ -14,14 +14,13 @@
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "handlers/FieldUnits.h"
-#include "handlers/HandlerCalls.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/OwnGauges.h"
 #include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
-#include "windows/hud/GameMain.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
@@ -55,9 +54,9 @@ struct LEVEL_HELP
 constexpr LEVEL_HELP kLevelHelp[] = {{0, 17}, {5, 23}, {6, 43}, {7, 24}, {8, 40}, {9, 41}, {10, 56}};
 constexpr int kLastHelpLevel = 10;
 
-CMainHud* MainHud()
+IMainHud* MainHud()
 {
-    return g_pGameMain ? g_pGameMain->m_pMainHud.get() : nullptr;
+    return faces::Window<&IHudWindows::MainHud>();
 }
 
 // A fixed text of the body as a terminated string.
@@ -75,18 +74,14 @@ void CopyBounded(char* out, size_t size, const std::string& text)
 void AnnounceBonusStat(int gained)
 {
     if (gained <= 0) return;
-    const uint8_t points = static_cast<uint8_t>(gained);
-    NoteHandlerCall("CGameMain::NotifyBonusStat", {&points, 1});
+    if (IHudWindows* main = faces::Hud()) main->NotifyBonusStat(gained);
 }
 
-// The status effect of the own craft, or of the pilot on foot in the city.
+// The status effect of the own craft; the pilot on foot in the city shows none yet (its effect is
+// not built).
 void ShowOwnStatusEffect(CClientApplication& app)
 {
-    CUnitBase* holder = app.IsCityMode() && g_pCityPilot ? static_cast<CUnitBase*>(g_pCityPilot) : g_pMyGear;
-    if (holder == g_pMyGear)
-        ShowStatusEffect(*g_pMyGear, g_pMyGear->m_Character.UnitKind);
-    else
-        NoteHandlerCall("CCityPilot::ShowStatusEffect");
+    if (!(app.IsCityMode() && g_pCityPilot)) ShowStatusEffect(*g_pMyGear, g_pMyGear->m_Character.UnitKind);
 }
 
 // Another craft's nation against the own: the other-nation flag, its invisibility and the target.
@@ -216,10 +211,9 @@ void CClientApplication::FieldSocketCharacterChangeLevel(MessageBody body)
     {
         if (quest->IsFlagSet())
             g_pQuestManager->RequestQuestSuccessCheck(quest->QUEST_INDEX, 0);
-        else if (g_pGameMain)
+        else if (IHudWindows* main = faces::Hud())
         {
-            g_pGameMain->m_bCenterNoticeShowing = TRUE;
-            g_pGameMain->m_nCenterNoticeImage = 0;
+            main->ShowCenterNotice(0, 0, 8.0f, 2.0f);
         }
     }
     CHARACTER_INFO& own = g_pMyGear->m_Character;
@@ -229,22 +223,25 @@ void CClientApplication::FieldSocketCharacterChangeLevel(MessageBody body)
         own.Level = level;
         own.BonusStat = bonus;
         ShowOwnStatusEffect(*this);
-        if (level <= kLastHelpLevel && g_pGameMain)
+        IHudWindows* main = faces::Hud();
+        if (level <= kLastHelpLevel && main)
         {
             int help = 0;
             for (const LEVEL_HELP& entry : kLevelHelp)
                 if (level >= entry.level) help = entry.help;
-            g_pGameMain->ShowHelpPointer(help, static_cast<int>(GetAppBackBufferWidth() / 2) - 220, 130);
+            main->ShowHelpPointer(help, static_cast<int>(GetAppBackBufferWidth() / 2) - 220, 130);
         }
-        NoteHandlerCall("CCityWindow::UpdateNpcList");
+        if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->UpdateNpcList();
         if (g_pQuestManager) g_pQuestManager->UpdateAvailableQuests();
-        if (!g_pQuestManager || !g_pQuestManager->GetFirstProgressQuest())
-            NoteHandlerCall("CGameMain::RefreshAvailableMissions", {&level, 1});
-        if (CMainHud* hud = MainHud()) hud->ClearEventLines();
+        if (main && (!g_pQuestManager || !g_pQuestManager->GetFirstProgressQuest()))
+            main->RefreshAvailableMissions(level, -1);
+        if (IMainHud* hud = MainHud()) hud->ClearEventLines();
     }
     else if (COtherGear* gear = FindOtherGear(index))
         ShowStatusEffect(*gear, gear->m_Record.UnitKind);
-    if (own.InfluenceType & kNoNation) NoteHandlerCall("CHelpWindow::OnLevelChanged");
+    if (IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>();
+        help && (own.InfluenceType & kNoNation))
+        help->OnLevelChanged();
 }
 
 void CClientApplication::FieldSocketCharacterChangeExp(MessageBody body)
@@ -262,7 +259,7 @@ void CClientApplication::FieldSocketCharacterChangeExp(MessageBody body)
     const float percent = span > 0.0 ? static_cast<float>((experience - floor) / span * 100.0) : 0.0f;
     if (experience != previous)
         AddSystemLine(*this, Format("%2.2f经验值上升", experience - previous).c_str(), kExperienceColour);
-    if (CMainHud* hud = MainHud()) hud->SetExp(percent);
+    if (IMainHud* hud = MainHud()) hud->SetExp(percent);
 }
 
 void CClientApplication::FieldSocketCharacterChangeStat(MessageBody body)
@@ -362,7 +359,7 @@ void CClientApplication::FieldSocketCharacterChangeInfluenceType(MessageBody bod
     m_CraftFlags.bInfluence = (influence & kNoNation) ? 0 : 1;
     if (g_pScene)
         for (auto& [otherIndex, gear] : g_pScene->m_OtherGears) ApplyNationOf(*gear, true);
-    NoteHandlerCall("CGameMain::RefreshWarSignBoard");
+    if (IHudWindows* main = faces::Hud()) main->RefreshWarSignBoard();
     RequestHappyHourInfo();
 }
 
@@ -377,8 +374,8 @@ void CClientApplication::FieldSocketCharacterChangeCharacterMent(MessageBody bod
     FilterChatText(comment, matchPos, matchLength);
     if (IsOwnIndex(index))
     {
-        NoteHandlerCall("CChatWindow::SetOwnComment",
-                        {reinterpret_cast<const uint8_t*>(comment), std::strlen(comment)});
+        if (IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>())
+            chat->SetOwnComment({reinterpret_cast<const uint8_t*>(comment), std::strlen(comment)});
         return;
     }
     CUnit* unit = FindUnit(index);
@@ -461,10 +458,9 @@ void CClientApplication::FieldSocketCharacterDeadNotify(MessageBody body)
 void CClientApplication::FieldSocketCharacterGetAccountuniquenumberOK(MessageBody body)
 {
     orv::ByteReader reader(body);
-    reader.skip(20);
-    const auto account = reader.read<uint32_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_GET_ACCOUNTUNIQUENUMBER_OK")) return;
-    NoteHandlerCall("CVoiceProgram::Call", {reinterpret_cast<const uint8_t*>(&account), sizeof(account)});
+    // The voice program is to call the account number at 20; that call is not built yet.
+    reader.skip(24);
+    BodyFits(reader, "T_FC_CHARACTER_GET_ACCOUNTUNIQUENUMBER_OK");
 }
 
 void CClientApplication::FieldSocketCharacterGetCashMoneyCountOK(MessageBody body)
@@ -472,7 +468,7 @@ void CClientApplication::FieldSocketCharacterGetCashMoneyCountOK(MessageBody bod
     orv::ByteReader reader(body);
     reader.skip(8);
     if (!BodyFits(reader, "T_FC_CHARACTER_GET_CASH_MONEY_COUNT_OK")) return;
-    NoteHandlerCall("CCashShopWindow::SetMoney", body.first(8));
+    if (ICashShopWindow* shop = faces::Window<&IShopWindows::CashShopWindow>()) shop->SetMoney(body.first(8));
 }
 
 void CClientApplication::FieldSocketCharacterCashPremiumCardInfo(MessageBody body)
@@ -501,7 +497,7 @@ void CClientApplication::FieldSocketCharacterObserverStartOK(MessageBody body)
     gear.m_bObserverMode = 1;
     gear.SetAlpha(gear.m_nAlphaMode, 0);
     m_CraftFlags.bFreeCursor = 0;
-    if (CMainHud* hud = MainHud()) hud->UpdateGauges();
+    if (IMainHud* hud = MainHud()) hud->UpdateGauges();
 }
 
 void CClientApplication::FieldSocketCharacterObserverReg(MessageBody body)
@@ -525,22 +521,26 @@ void CClientApplication::FieldSocketCharacterObserverInfo(MessageBody body)
     const auto gauges = reader.read<OBSERVED_GAUGES>();
     if (!BodyFits(reader, "T_FC_CHARACTER_OBSERVER_INFO") || !g_pMyGear) return;
     g_pMyGear->ApplyObservedGauges(gauges);
-    if (CMainHud* hud = MainHud()) hud->UpdateGauges();
+    if (IMainHud* hud = MainHud()) hud->UpdateGauges();
 }
 
 void CClientApplication::FieldSocketCharacterWatchInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(16);
-    if (BodyFits(reader, "T_FC_CHARACTER_WATCH_INFO")) NoteHandlerCall("CArenaOverlay::UpdateWatchEntry", body.first(16));
+    if (!BodyFits(reader, "T_FC_CHARACTER_WATCH_INFO")) return;
+    if (IArenaOverlay* overlay = faces::Window<&IWarWindows::ArenaOverlay>())
+        overlay->UpdateWatchEntry(body.first(16));
 }
 
 void CClientApplication::FieldSocketCharacterGetUserInfoOK(MessageBody body)
 {
-    NoteHandlerCall("CCommunityWindow::OnUserInfo", body);
+    if (ICommunityWindow* community = faces::Window<&ISocialWindows::CommunityWindow>())
+        community->OnUserInfo(body);
 }
 
 void CClientApplication::FieldSocketCharacterChangeInfoOptionSecretOK()
 {
-    NoteHandlerCall("CCommunityWindow::ApplyPendingInfoOption");
+    if (ICommunityWindow* community = faces::Window<&ISocialWindows::CommunityWindow>())
+        community->ApplyPendingInfoOption();
 }

@@ -6,9 +6,9 @@
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "handlers/ChatLines.h"
+#include "handlers/HandlerWindows.h"
 #include "platform/DebugOut.h"
 #include "ui/MessageList.h"
-#include "windows/hud/GameMain.h"
 #include "world/MyGear.h"
 
 #include <cstdio>
@@ -112,7 +112,8 @@ void AddChatLine(CClientApplication& app, const char* text, DWORD colour, int ki
 
 bool IsRejectedSender(const char* name)
 {
-    return g_pGameMain && g_pGameMain->IsRejectedName(name);
+    const IHudWindows* main = faces::Hud();
+    return main && main->IsRejectedName(name);
 }
 
 const char* OwnCharacterName()
@@ -166,8 +167,9 @@ void CClientApplication::FieldSocketChatRegion(MessageBody body)
     if (!ReadChat(reader, kRegion.textBuffer, chat, "FieldSocketChatRegion")) return;
     if (IsRejectedSender(chat.sender)) return;
     Filter(*this, chat.text);
-    if (g_pGameMain && g_pGameMain->m_pChatBalloonWindow)
-        g_pGameMain->m_pChatBalloonWindow->AddBalloon(chat.sender, chat.text, static_cast<int>(std::strlen(chat.text)));
+    if (IChatBalloonWindow* balloons =
+            faces::Hud() ? faces::Window<&ISocialWindows::ChatBalloonWindow>() : nullptr)
+        balloons->AddBalloon(chat.sender, chat.text, static_cast<int>(std::strlen(chat.text)));
 }
 
 void CClientApplication::FieldSocketChatCashAll(MessageBody body)
@@ -187,7 +189,8 @@ void CClientApplication::FieldSocketChatArena(MessageBody body)
 
 void CClientApplication::FieldSocketChatAllInfluence(MessageBody body)
 {
-    if (!g_pGameMain) return;
+    IHudWindows* main = faces::Hud();
+    if (!main) return;
     orv::ByteReader reader(body);
     char sender[kNameSize + 1];
     CopyGbkText(sender, sizeof(sender), reader.readFixedString(kNameSize));
@@ -201,7 +204,7 @@ void CClientApplication::FieldSocketChatAllInfluence(MessageBody body)
     Filter(*this, text);
     char line[300];
     std::snprintf(line, sizeof(line), "%s : %s", sender, text);
-    g_pGameMain->AddSpeakerMessage(line, 0, 0);
+    main->AddSpeakerMessage(line, 0, 0);
 }
 
 void CClientApplication::FieldSocketChatOutpostGuild(MessageBody body)
@@ -211,7 +214,7 @@ void CClientApplication::FieldSocketChatOutpostGuild(MessageBody body)
 
 void CClientApplication::AddTickerNotice(const char* text, int flag)
 {
-    if (g_pGameMain) g_pGameMain->AddSpeakerMessage(text, 1, flag);
+    if (IHudWindows* main = faces::Hud()) main->AddSpeakerMessage(text, 1, flag);
 }
 
 void CClientApplication::IMSocketChatAll(MessageBody message)

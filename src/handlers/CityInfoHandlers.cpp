@@ -6,15 +6,13 @@
 #include "core/ByteReader.h"
 #include "data/InfoCache.h"
 #include "engine/SoundManager.h"
-#include "handlers/HandlerCalls.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "handlers/WarHandlerHelpers.h"
 #include "net/CharacterInfo.h"
 #include "net/ErrorCodes.h"
 #include "platform/DebugOut.h"
 #include "ui/Interface.h"
-#include "windows/items/ItemWindows.h"
-#include "windows/war/WarWindows.h"
 #include "world/MyGear.h"
 
 using namespace war_handlers;
@@ -41,13 +39,14 @@ constexpr const char* kLeaderTitle = "元帅";
 // The building window of that kind, null until the city made it.
 NATION_WINDOW* BuildingWindow(int kind)
 {
-    return g_ItemWindows.HasBuildingWindow(kind) ? &g_WarWindows.m_BuildingPages[kind] : nullptr;
+    WAR_WINDOWS_MODEL* war = handler_windows::WarModel();
+    return war && handler_windows::HasBuildingWindow(kind) ? &war->m_BuildingPages[kind] : nullptr;
 }
 
 // The nation or outpost window of the open building, null for another building or none.
 NATION_WINDOW* OpenNationWindow()
 {
-    const int kind = g_ItemWindows.m_nBuildingKind;
+    const int kind = handler_windows::OpenBuildingKind();
     if (kind != CITY_BUILDING_NATION && kind != CITY_BUILDING_OUTPOST) return nullptr;
     return BuildingWindow(kind);
 }
@@ -77,11 +76,8 @@ void StoreGuildMark(uint32_t guild, std::span<const uint8_t> image)
 }
 } // namespace
 
-void CClientApplication::SendCityGetBuildingList(uint16_t mapIndex, uint16_t channelIndex)
-{
-    const uint16_t body[2] = {mapIndex, channelIndex};
-    NoteHandlerCall("SendCityGetBuildingList", {reinterpret_cast<const uint8_t*>(body), sizeof(body)});
-}
+// The request of the map and channel's building list is not sent yet: its sending is not built.
+void CClientApplication::SendCityGetBuildingList(uint16_t, uint16_t) {}
 
 void CClientApplication::FieldSocketCityGetBuildingListOK(MessageBody body)
 {
@@ -98,10 +94,11 @@ void CClientApplication::FieldSocketCityGetBuildingListOK(MessageBody body)
         building.Number = reader.read<uint32_t>();
         building.Kind = reader.read<uint8_t>();
         reader.skip(3);
-        g_WarWindows.m_Buildings.push_back(building);
+        if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel()) war->m_Buildings.push_back(building);
     }
-    if (g_pInterface && g_pInterface->GetCityWindow() && OwnCharacter())
-        g_WarWindows.m_nNpcListLevel = OwnCharacter()->Level;
+    WAR_WINDOWS_MODEL* war = handler_windows::WarModel();
+    if (war && g_pInterface && g_pInterface->GetCityWindow() && OwnCharacter())
+        war->m_nNpcListLevel = OwnCharacter()->Level;
 }
 
 void CClientApplication::FieldSocketCityRequestEnterBuildingOK(MessageBody body)
@@ -111,8 +108,8 @@ void CClientApplication::FieldSocketCityRequestEnterBuildingOK(MessageBody body)
     reader.read<uint32_t>();
     if (!reader.ok()) return;
     if (GetGameState() != GAME_STATE_CITY && building != kAnyBuilding) return;
-    NoteHandlerCall("CGameMain::RefreshEquipCache");
-    NoteHandlerCall("CCityWindow::RequestShopItems", body.first(8));
+    if (IHudWindows* main = faces::Hud()) main->RefreshEquipCache();
+    if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->RequestShopItems(body.first(8));
 }
 
 void CClientApplication::FieldSocketCityCheckWarpStateOK(MessageBody body)
@@ -134,7 +131,6 @@ void CClientApplication::FieldSocketCityCheckWarpStateOK(MessageBody body)
             sound->PlayEffectSound(kLeaveCitySound, g_pMyGear->m_vPos, TRUE);
         g_pMyGear->ChangeBodyCondition(0, 0x800);
         g_pMyGear->SetUnitState(6);
-        NoteHandlerCall("CEffectInstance::LeaveCityGate");
     }
 }
 
@@ -225,7 +221,8 @@ void CClientApplication::FieldSocketCityPollLeaderElectionInfo(MessageBody body)
     const std::string result = Format("\\y%d号%s军团的%s获得%d%%最高得票率。", candidate, guild.c_str(), name.c_str(), share);
     AddSystemLine(*this, "\\r投票结果。", COLOR_WAR_RED);
     AddSystemLine(*this, result.c_str(), COLOR_WAR_YELLOW);
-    g_WarWindows.m_Operator.ElectionLines = {"\\r投票结果。", result};
+    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel())
+        war->m_Operator.ElectionLines = {"\\r投票结果。", result};
 }
 
 void CClientApplication::FieldSocketCityWarinfoInfluenceOK(MessageBody body)
@@ -262,7 +259,8 @@ void CClientApplication::FieldSocketInfoGetGuildmarkOK(MessageBody body)
         return;
     }
     StoreGuildMark(guild, image);
-    NoteHandlerCall("CCityWindow::RefreshGuildMarks", body.subspan(8, 4));
+    if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>())
+        city->RefreshGuildMarks(body.subspan(8, 4));
 }
 
 void CClientApplication::FieldSocketInfoMswarinfoDisplay(MessageBody body)
@@ -274,15 +272,20 @@ void CClientApplication::FieldSocketInfoMswarinfoDisplay(MessageBody body)
         DbgOut("T_FC_INFO_MSWARINFO_DISPLAY of %zu bytes dropped: %u entries do not fit\n", body.size(), count);
         return;
     }
+    WAR_WINDOWS_MODEL* war = handler_windows::WarModel();
     for (uint32_t i = 0; i < count; ++i)
-        g_WarWindows.m_WarInfo.DisplayEntries.push_back(Copy(reader.take(kMsWarDisplaySize)));
+    {
+        std::vector<uint8_t> entry = Copy(reader.take(kMsWarDisplaySize));
+        if (war) war->m_WarInfo.DisplayEntries.push_back(std::move(entry));
+    }
 }
 
 void CClientApplication::FieldSocketInfoMswarinfoDisplayOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto value = reader.read<uint16_t>();
-    if (reader.ok()) g_WarWindows.m_WarInfo.DisplayValue = value;
+    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel(); war && reader.ok())
+        war->m_WarInfo.DisplayValue = value;
 }
 
 void CClientApplication::FieldSocketInfoMswarinfoResultOK(MessageBody body)
@@ -309,7 +312,7 @@ void CClientApplication::FieldSocketInfoMswarinfoResultOK(MessageBody body)
         row.MonsterName = info ? CutName(MonsterName(*info)) : std::string();
         window->MsWarResults.push_back(std::move(row));
     }
-    ++g_WarWindows.m_WarInfo.nRefreshes;
+    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel()) ++war->m_WarInfo.nRefreshes;
 }
 
 void CClientApplication::FieldSocketInfoSpwarinfoResultOKHeader()

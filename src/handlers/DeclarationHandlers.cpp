@@ -3,12 +3,11 @@
 #include "app/ClientApplication.h"
 
 #include "core/ByteReader.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "handlers/WarHandlerHelpers.h"
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
-#include "windows/items/ItemWindows.h"
-#include "windows/war/WarWindows.h"
 
 #include <tuple>
 
@@ -46,12 +45,14 @@ struct DECLARATION_WINDOWS
 DECLARATION_WINDOWS ChooseWindows()
 {
     DECLARATION_WINDOWS windows;
-    const int kind = g_ItemWindows.m_nBuildingKind;
-    if (kind < 0) return windows;
+    const int kind = handler_windows::OpenBuildingKind();
+    WAR_WINDOWS_MODEL* war = handler_windows::WarModel();
+    if (kind < 0 || !war) return windows;
     windows.bStop = false;
-    if ((kind == CITY_BUILDING_NATION || kind == CITY_BUILDING_OUTPOST) && g_ItemWindows.HasBuildingWindow(kind))
-        windows.pBuilding = &g_WarWindows.m_BuildingPages[kind];
-    if (OwnRace() & kDeclarationRaces) windows.pDeclaration = &g_WarWindows.m_Declaration;
+    if ((kind == CITY_BUILDING_NATION || kind == CITY_BUILDING_OUTPOST) &&
+        handler_windows::HasBuildingWindow(kind))
+        windows.pBuilding = &war->m_BuildingPages[kind];
+    if (OwnRace() & kDeclarationRaces) windows.pDeclaration = &war->m_Declaration;
     return windows;
 }
 
@@ -170,7 +171,8 @@ void CClientApplication::IMSocketInfoDeclarationMswarSetOK(MessageBody body)
         windows.pDeclaration->DeclaredTime = warTime;
         windows.pDeclaration->RemainingChanges = remaining;
     }
-    g_WarWindows.m_Operator.Declarations.push_back({influence, warTime, giveUp, remaining});
+    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel())
+        war->m_Operator.Declarations.push_back({influence, warTime, giveUp, remaining});
     const uint8_t ownInfluence = OwnInfluence();
     if (ownInfluence & 1) return;
     const char* ownName = (ownInfluence & 4) ? SECOND_NATION : (ownInfluence & 2) ? FIRST_NATION : nullptr;

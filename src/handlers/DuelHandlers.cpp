@@ -4,12 +4,12 @@
 
 #include "app/AppServices.h"
 #include "handlers/FieldUnits.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "ui/MessageBox.h"
-#include "windows/hud/GameMain.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
 
@@ -52,10 +52,12 @@ std::string NameOf(const COtherGear& gear)
 // after "/拒绝决斗".
 bool TakesDuelFrom(const CClientApplication& app, const char* name)
 {
-    if (g_pGameMain && g_pGameMain->m_pCommunityWindow && g_pGameMain->m_pCommunityWindow->IsRejected(name))
+    if (const IRejectListWindow* rejects = faces::Window<&ISocialWindows::RejectListWindow>();
+        rejects && rejects->Contains(name))
         return false;
     if (!app.GetOption(kDuelOption)) return false;
-    return !(g_pGameMain && g_pGameMain->m_pChatWindow && !g_pGameMain->m_pChatWindow->m_bDuelAccept);
+    const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>();
+    return !(chat && !chat->IsDuelAccepted());
 }
 } // namespace
 
@@ -73,12 +75,11 @@ void CClientApplication::FieldSocketBattleRequestP2pPkOK(MessageBody body)
         return;
     }
     const std::string text = "要和" + name + "决斗吗?";
-    if (g_pGameMain)
-        g_pGameMain->m_MessageBoxManager.AddMessageBox(text.c_str(), kDuelRequestBox, requester, 0, 0, 0, 0,
-                                                       name.c_str());
+    if (IMessageBoxes* boxes = handler_windows::GameBoxes())
+        boxes->AddMessageBox(text.c_str(), kDuelRequestBox, requester, 0, 0, 0, 0, name.c_str());
     g_fBattleCooldown = std::max(g_fBattleCooldown, kDuelBattleCooldown);
-    if (g_pGameMain && g_pGameMain->m_pCommunityWindow)
-        g_pGameMain->m_pCommunityWindow->SendGetUserInfo(gear->m_Record.CharacterUniqueNumber);
+    if (ICommunityWindow* community = faces::Window<&ISocialWindows::CommunityWindow>())
+        community->SendGetUserInfo(gear->m_Record.CharacterUniqueNumber);
 }
 
 void CClientApplication::FieldSocketBattleAcceptRequestP2pPkOK(MessageBody body)
@@ -103,20 +104,21 @@ void CClientApplication::FieldSocketBattleRejectRequestP2pPkOK(MessageBody body)
     uint16_t opponent;
     if (!ReadOpponent(body, "T_FC_BATTLE_REJECT_REQUEST_P2P_PK_OK", opponent)) return;
     AddSystemLine(*this, "对方取消决斗", kDuelColour);
-    if (!g_pGameMain) return;
+    IMessageBoxes* open = handler_windows::GameBoxes();
+    if (!open) return;
     // Every open request box answers as refused, then goes.
-    CMessageBoxManager& boxes = g_pGameMain->m_MessageBoxManager;
-    for (const auto& box : boxes.GetBoxes())
-        if (box->m_nType == kDuelRequestBox)
-        {
-            SendDuelRefusal(static_cast<uint16_t>(box->m_nParam1));
-            box->m_nParam1 = 0;
-        }
+    IMessageBoxes& boxes = *open;
+    boxes.ForEachBox(kDuelRequestBox,
+                     [](CMessageBox& box)
+                     {
+                         SendDuelRefusal(static_cast<uint16_t>(box.m_nParam1));
+                         box.m_nParam1 = 0;
+                     });
     while (boxes.HasBox(kDuelRequestBox))
     {
-        const size_t before = boxes.GetBoxes().size();
+        const size_t before = boxes.CountBoxes();
         boxes.CloseBox(kDuelRequestBox);
-        if (boxes.GetBoxes().size() == before) break; // a box busy with its own action stays
+        if (boxes.CountBoxes() == before) break; // a box busy with its own action stays
     }
 }
 
@@ -126,10 +128,11 @@ void CClientApplication::FieldSocketBattleSurrenderP2pPkOK(MessageBody body)
     if (!ReadOpponent(body, "T_FC_BATTLE_SURRENDER_P2P_PK_OK", opponent)) return;
     AddSystemLine(*this, "对方申请投降", kDuelColour);
     COtherGear* gear = FindOtherGear(opponent);
-    if (!gear || !g_pGameMain) return;
+    IMessageBoxes* boxes = handler_windows::GameBoxes();
+    if (!gear || !boxes) return;
     const std::string name = NameOf(*gear);
-    g_pGameMain->m_MessageBoxManager.AddMessageBox(Format("要接受%s的投降吗", name.c_str()).c_str(), kSurrenderBox,
-                                                   opponent, 0, 0, 0, 0, name.c_str());
+    boxes->AddMessageBox(Format("要接受%s的投降吗", name.c_str()).c_str(), kSurrenderBox, opponent, 0, 0, 0,
+                         0, name.c_str());
 }
 
 void CClientApplication::FieldSocketBattleRejectSurrenderP2pPkOK(MessageBody body)

@@ -10,7 +10,7 @@
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "handlers/ErrorTables.h"
-#include "handlers/HandlerCalls.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "net/ErrorCodes.h"
 #include "net/FieldSocketManager.h"
@@ -18,8 +18,7 @@
 #include "net/MessageTypes.h"
 #include "net/ProtocolNames.h"
 #include "platform/DebugOut.h"
-#include "windows/hud/GameMain.h"
-#include "windows/items/ItemWindows.h"
+#include "platform/MessageBox.h"
 #include "windows/select/CharacterCreateWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
@@ -107,7 +106,11 @@ void CClientApplication::RunErrorSteps(std::span<const ERROR_STEP> steps, const 
             AddSystemLine(*this, Format(step.text, step.name).c_str(), COLOR_ERROR_LINE);
             break;
         case ErrorStep::GiftTargetLine:
-            AddSystemLine(*this, Format(step.text, g_ItemWindows.m_strGiftTarget.c_str()).c_str(), COLOR_ERROR_LINE);
+        {
+            const IHudWindows* main = faces::Hud();
+            AddSystemLine(*this, Format(step.text, main ? main->GetGiftTarget().c_str() : "").c_str(),
+                          COLOR_ERROR_LINE);
+        }
             break;
         case ErrorStep::NationLine:
             AddSystemLine(*this, Format(step.text, GetInfluenceName(report.param2 & 0xFF)).c_str(), COLOR_ERROR_LINE);
@@ -153,7 +156,7 @@ void CClientApplication::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& 
     switch (repair)
     {
     case REPAIR_WAREHOUSE_REOPEN:
-        if (g_ItemWindows.HasWarehouse()) NoteHandlerCall("CWarehouseWindow::Open");
+        if (IWarehouseWindow* warehouse = faces::Window<&ICityWindows::WarehouseWindow>()) warehouse->Open();
         break;
     case REPAIR_REVIVE_DIALOG:
         if (g_pMyGear) g_pMyGear->ShowReviveDialog();
@@ -165,16 +168,20 @@ void CClientApplication::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& 
         NoteItemOperationAnswer();
         break;
     case REPAIR_LUCKY_MACHINE_RETURN:
-        if (g_ItemWindows.IsBuildingOpen(kLuckyMachineBuilding)) NoteHandlerCall("CLuckyMachineWindow::ReturnItem");
+        if (ILuckyMachineWindow* lucky = faces::Window<&IShopWindows::LuckyMachineWindow>();
+            lucky && handler_windows::IsBuildingOpen(kLuckyMachineBuilding))
+            lucky->ReturnItem();
         break;
     case REPAIR_LUCKY_MACHINE_RESET:
-        if (g_ItemWindows.IsBuildingOpen(kLuckyMachineBuilding)) NoteHandlerCall("CLuckyMachineWindow::Reset");
+        if (ILuckyMachineWindow* lucky = faces::Window<&IShopWindows::LuckyMachineWindow>();
+            lucky && handler_windows::IsBuildingOpen(kLuckyMachineBuilding))
+            lucky->Reset();
         break;
     case REPAIR_ARENA_GIVE_UP:
         AbortArenaConnect();
         break;
     case REPAIR_CITY_REFRESH:
-        NoteHandlerCall("CCityWindow::RefreshBuildingWindows");
+        if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->RefreshBuildingWindows();
         break;
     case REPAIR_NAME_TAKEN:
         if (g_pCharacterSelectWindow && g_pCharacterSelectWindow->m_pCreateWindow)
@@ -184,7 +191,7 @@ void CClientApplication::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& 
         if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->SetDeleteResult(0);
         break;
     case REPAIR_LEAVE_BUILDING:
-        NoteHandlerCall("CCityWindow::LeaveBuilding");
+        if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->LeaveBuilding();
         break;
     case REPAIR_SECPASS_UPDATE_FAILED:
     {
@@ -193,27 +200,30 @@ void CClientApplication::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& 
         break;
     }
     case REPAIR_SECPASS_LOCK_FAILED:
-        NoteHandlerCall("CGameMain::ApplySecondaryPasswordResult");
+        if (IHudWindows* main = faces::Hud()) main->ApplySecondaryPasswordResult(0, 0);
         break;
     case REPAIR_SKILL_TARGET_CANCEL:
         if (g_pMyGear && g_pMyGear->m_pSkillManager) g_pMyGear->m_pSkillManager->CancelAwaitingSkill();
         break;
     case REPAIR_PERSONAL_SHOP_REFRESH:
-        NoteHandlerCall("CBazaarWindow::RefreshItems");
+        if (IBazaarWindow* shop = faces::Window<&IShopWindows::BazaarWindow>()) shop->RefreshItems();
         break;
     case REPAIR_PERSONAL_SHOP_RELIST:
-        NoteHandlerCall("CBazaarWindow::RequestItemList");
+        if (IBazaarWindow* shop = faces::Window<&IShopWindows::BazaarWindow>()) shop->RequestItemList();
         break;
     case REPAIR_ARENA_TEAM_CLEAR:
-        if (g_ItemWindows.IsBuildingOpen(kArenaTeamBuilding)) NoteHandlerCall("CArenaTeamListWindow::ClearSelection");
+        if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
+            city && handler_windows::IsBuildingOpen(kArenaTeamBuilding))
+            if (IArenaTeamListWindow* teams = city->GetArenaTeamListWindow()) teams->ClearSelection();
         break;
     case REPAIR_WARP_CHANNEL_BOX:
-        NoteHandlerCall("MessageBox:处理传送频道选择窗口");
+        MessageBox(m_hWnd, "处理传送频道选择窗口", "Error", MB_OK);
         break;
     case REPAIR_FORMATION_STOP_WAITING:
         // Only a formation page that waits for the list hears that there is none.
-        if (!g_pGameMain || !g_pGameMain->m_pCommunityWindow) break;
-        NoteHandlerCall("CFormationWindow::SetWaitingAnswer");
+        if (!faces::Window<&ISocialWindows::CommunityWindow>()) break;
+        if (IFormationWindow* formation = faces::Window<&ISocialWindows::FormationWindow>())
+            formation->SetWaitingAnswer();
         AddSystemLine(*this, "\\y没有已创建的编队。", COLOR_ERROR_LINE);
         break;
     }
@@ -244,7 +254,8 @@ int CClientApplication::ShowFieldError(const ERROR_REPORT& report)
 {
     // The formation page forgets its request before the text of the refusal.
     if (report.request == T_FC_REQUEST_REQUEST && report.param1 == kFormationRequestKind)
-        NoteHandlerCall("CFormationWindow::ResetRequest");
+        if (IFormationWindow* formation = faces::Window<&ISocialWindows::FormationWindow>())
+            formation->ResetRequest();
     RunErrorSteps(FindRequestErrorSteps(FieldRequestErrorTable(), report.request, report.code), report);
     return 0;
 }
@@ -267,10 +278,11 @@ void CClientApplication::FieldSocketError(MessageBody body)
         g_pMyGear->m_pSkillManager->OnSkillError(static_cast<int32_t>(report.param1));
         ShowSkillReleasedLine(report.param1);
     }
-    if (report.request == T_FC_ITEM_USE_ENCHANT && g_ItemWindows.HasBuildingWindow(kLabEnchantBuilding))
-        NoteHandlerCall("CLabWindow::ReturnItems");
-    if (report.request == T_FC_ITEM_MIX_ITEMS && g_ItemWindows.HasBuildingWindow(kLabMixBuilding))
-        NoteHandlerCall("CLabWindow::ReturnItems");
+    const int lab = report.request == T_FC_ITEM_USE_ENCHANT ? kLabEnchantBuilding
+                    : report.request == T_FC_ITEM_MIX_ITEMS ? kLabMixBuilding
+                                                            : -1;
+    if (ILabWindow* labWindow = faces::Shops() && lab >= 0 ? faces::Shops()->LabWindow(lab) : nullptr)
+        labWindow->ReturnItems();
     if ((report.request == T_FC_EVENT_REQUEST_OBJECT_EVENT ||
          report.request == T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT) &&
         g_pMyGear)

@@ -8,16 +8,14 @@
 #include "data/InfoRecords.h"
 #include "data/ItemStore.h"
 #include "engine/Scene.h"
-#include "handlers/HandlerCalls.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "ui/Interface.h"
-#include "ui/MessageBoxManager.h"
-#include "windows/hud/GameMain.h"
-#include "windows/war/Tutorial.h"
 #include "world/MyGear.h"
+#include "world/OtherGear.h"
 
 #include <cstdio>
 #include <cstring>
@@ -37,9 +35,16 @@ constexpr int kCouponPaidBox = 115;
 constexpr const char* kCountdownFormat = "\\r%d秒后消失\\w";
 constexpr uint16_t kBuildingCityWindowKinds = 0x0F00; // the A-gear nibble of UnitKind
 
-void NoteValue(const char* operation, int32_t value)
+ICityWindow* CityWindow()
 {
-    NoteHandlerCall(operation, std::span(reinterpret_cast<const uint8_t*>(&value), sizeof(value)));
+    return faces::Window<&ICityWindows::CityWindow>();
+}
+
+// Every other craft of the scene shows its position-3 equipment again after the marks changed.
+void RefreshInfluenceMarksOfUnits()
+{
+    if (!g_pScene) return;
+    for (auto& [index, gear] : g_pScene->m_OtherGears) gear->RestoreMarkItem();
 }
 
 bool IsPersonalShopOpen()
@@ -79,11 +84,12 @@ void CClientApplication::FieldSocketEventEnterBuilding(MessageBody body)
         DbgOut("T_FC_EVENT_ENTER_BUILDING of %zu bytes dropped: too short\n", body.size());
         return;
     }
-    if (kind <= 15 || kind == 17 || kind == 19) NoteHandlerCall("CGameMain::RefreshEquipCache");
+    IHudWindows* main = faces::Hud();
+    if (main && (kind <= 15 || kind == 17 || kind == 19)) main->RefreshEquipCache();
     if (m_nGameState == GAME_STATE_CITY) return;
-    if (g_pTutorial && g_pTutorial->m_bJustEnded != 0)
+    if (ITutorial* tutorial = handler_windows::Tutorial(); tutorial && tutorial->GetJustEnded() != 0)
     {
-        if (g_pTutorial->m_bJustEnded == 1) g_pTutorial->m_bJustEnded = 0;
+        if (tutorial->GetJustEnded() == 1) tutorial->ClearJustEnded();
         return;
     }
     if (!g_pMyGear) return;
@@ -91,18 +97,18 @@ void CClientApplication::FieldSocketEventEnterBuilding(MessageBody body)
     if (state != 4 && state != 5 && !(g_pMyGear->m_Character.UnitKind & kBuildingCityWindowKinds) &&
         index != kSpecialBuildingIndex)
     {
-        NoteValue("CCityWindow::SendBuildingRequest", index);
+        if (ICityWindow* city = CityWindow()) city->SendBuildingRequest(index);
         return;
     }
     if (index != kSpecialBuildingIndex) g_pMyGear->SetUnitState(5);
-    if (!g_pGameMain || !g_pGameMain->IsMissionActive()) NoteHandlerCall("CCityWindow::EnterBuilding", body);
+    if (ICityWindow* city = CityWindow(); city && (!main || !main->IsMissionActive()))
+        city->EnterBuilding(body);
 }
 
 void CClientApplication::FieldSocketEventLeaveBuildingOK(MessageBody)
 {
-    if (g_pGameMain && g_pGameMain->m_pQuickSlotBar) NoteHandlerCall("CInterface::UseQuickSlotItems");
     if (m_nGameState == GAME_STATE_FIELD) return;
-    NoteHandlerCall("CCityWindow::LeaveBuilding");
+    if (ICityWindow* city = CityWindow()) city->LeaveBuilding();
     if (m_nGameState != GAME_STATE_CITY && m_nGameState != GAME_STATE_LOADING) ChangeGameState(GAME_STATE_FIELD);
 }
 
@@ -134,11 +140,12 @@ void CClientApplication::FieldSocketEventSuggestChannels(MessageBody body)
     if (!m_pInterface) return;
     m_pInterface->CreateChannelWindow();
     m_pInterface->RestoreChannelWindow();
-    const uint32_t begin[2] = {map, value};
-    NoteHandlerCall("CChannelWindow::BeginChannelList", std::span(reinterpret_cast<const uint8_t*>(begin), sizeof(begin)));
+    IChannelWindow* channels = m_pInterface->GetChannelWindow();
+    if (!channels) return;
+    channels->BeginChannelList(map, value);
     for (size_t offset = 0; offset < entries.size(); offset += kChannelEntrySize)
-        NoteHandlerCall("CChannelWindow::AddChannel", entries.subspan(offset, kChannelEntrySize));
-    NoteHandlerCall("CChannelWindow::EndChannelList");
+        channels->AddChannel(entries.subspan(offset, kChannelEntrySize));
+    channels->EndChannelList();
 }
 
 void CClientApplication::FieldSocketEventGetShopWarpTargetMapListOK(MessageBody body)
@@ -152,11 +159,12 @@ void CClientApplication::FieldSocketEventGetShopWarpTargetMapListOK(MessageBody 
                body.size());
         return;
     }
-    if (!m_pInterface || !m_pInterface->GetCityWindow()) return;
-    NoteHandlerCall("CWarpShopWindow::ClearTargets");
+    IWarpShopWindow* warp = faces::Window<&IShopWindows::WarpShopWindow>();
+    if (!m_pInterface || !m_pInterface->GetCityWindow() || !warp) return;
+    warp->ClearTargets();
     for (size_t offset = 0; offset < targets.size(); offset += kWarpTargetSize)
-        NoteHandlerCall("CWarpShopWindow::AddTarget", targets.subspan(offset, kWarpTargetSize));
-    NoteHandlerCall("CWarpShopWindow::EndTargets");
+        warp->AddTarget(targets.subspan(offset, kWarpTargetSize));
+    warp->EndTargets();
 }
 
 void CClientApplication::SendGetShopWarpTargetMapList(uint32_t argument)
@@ -176,10 +184,10 @@ void CClientApplication::FieldSocketEventCallWarpEventRequest(MessageBody body)
         DbgOut("T_FC_EVENT_CALL_WARP_EVENT_REQUEST of %zu bytes dropped: too short\n", body.size());
         return;
     }
-    if (IsPersonalShopOpen() || !g_pGameMain) return;
-    g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(question.c_str(), kSummonWarpBox,
-                                                        static_cast<int>(timeoutMs / 1000), kCountdownFormat,
-                                                        static_cast<int32_t>(eventId));
+    IMessageBoxes* boxes = handler_windows::GameBoxes();
+    if (IsPersonalShopOpen() || !boxes) return;
+    boxes->AddTimedMessageBox(question.c_str(), kSummonWarpBox, static_cast<int>(timeoutMs / 1000),
+                              kCountdownFormat, static_cast<int32_t>(eventId));
 }
 
 void CClientApplication::FieldSocketEventClickTeleportOK(MessageBody body)
@@ -187,7 +195,7 @@ void CClientApplication::FieldSocketEventClickTeleportOK(MessageBody body)
     orv::ByteReader reader(body);
     reader.read<int32_t>();
     if (!reader.ok()) return;
-    NoteHandlerCall("CWarInfoWindow::UpdateTeleportEntry", body);
+    if (IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>()) war->UpdateTeleportEntry(body);
 }
 
 void CClientApplication::FieldSocketEventTeleportBuildcomplete(MessageBody body)
@@ -198,7 +206,7 @@ void CClientApplication::FieldSocketEventTeleportBuildcomplete(MessageBody body)
     char line[160];
     std::snprintf(line, sizeof(line), "\\y%s\\c地区 \\y复活点\\c设置完成。", MapName(m_pInfoCache, map).c_str());
     AddSystemLine(*this, line, kNoticeColour);
-    NoteValue("CRespawnNotice::Show", 1);
+    if (IRespawnNotice* notice = faces::Window<&IHudWindows::RespawnNotice>()) notice->Show(1);
 }
 
 void CClientApplication::FieldSocketEventTeleportDestroy(MessageBody body)
@@ -215,7 +223,8 @@ void CClientApplication::FieldSocketEventTeleportDestroy(MessageBody body)
     else
         std::snprintf(line, sizeof(line), "\\y%s\\c地区 \\y复活点\\c已被破坏。", name.c_str());
     AddSystemLine(*this, line, kNoticeColour);
-    if (!inactive) NoteValue("CRespawnNotice::Show", 2);
+    if (IRespawnNotice* notice = faces::Window<&IHudWindows::RespawnNotice>(); notice && !inactive)
+        notice->Show(2);
 }
 
 void CClientApplication::FieldSocketEventNotifyMsgGetOK(MessageBody body)
@@ -243,7 +252,7 @@ void CClientApplication::FieldSocketEventNotifyMsgGetOK(MessageBody body)
     }
     else if (kind == 2)
     {
-        NoteHandlerCall("CMainHud::AddGiftNotice", body);
+        if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>()) hud->AddGiftNotice(body);
         AddSystemLine(*this, "收到礼物。请点击右侧的礼箱按钮。", kNoticeColour);
     }
 }
@@ -253,8 +262,9 @@ void CClientApplication::FieldSocketEventCouponEventInfo(MessageBody body)
     orv::ByteReader reader(body);
     reader.skip(8);
     if (!reader.ok()) return;
-    NoteHandlerCall("CCouponWindow::SetEventInfo", body.first(8));
-    NoteHandlerCall("CGameMain::ShowCouponButton");
+    if (ICouponWindow* coupon = faces::Window<&ICityWindows::CouponWindow>())
+        coupon->SetEventInfo(body.first(8));
+    if (IHudWindows* main = faces::Hud()) main->ShowCouponButton();
 }
 
 void CClientApplication::FieldSocketEventCouponEventUseCouponOK(MessageBody)
@@ -263,8 +273,9 @@ void CClientApplication::FieldSocketEventCouponEventUseCouponOK(MessageBody)
     AddGameBox("道具已支付!!", kCouponPaidBox);
     const int32_t place[2] = {(static_cast<int32_t>(m_d3dsdBackBuffer.Width) - 307) / 2,
                               (static_cast<int32_t>(m_d3dsdBackBuffer.Height) - 183) / 2};
-    NoteHandlerCall("CCouponWindow::HideAt", std::span(reinterpret_cast<const uint8_t*>(place), sizeof(place)));
-    NoteHandlerCall("CGameMain::HideCouponButton");
+    if (ICouponWindow* coupon = faces::Window<&ICityWindows::CouponWindow>())
+        coupon->HideAt(place[0], place[1]);
+    if (IHudWindows* main = faces::Hud()) main->HideCouponButton();
 }
 
 void CClientApplication::FieldSocketEventInfluencemark(MessageBody body)
@@ -275,7 +286,7 @@ void CClientApplication::FieldSocketEventInfluencemark(MessageBody body)
     g_pItemStore->SetInfluenceMarkFlags(kind);
     g_pItemStore->SetInfluenceEvent(1);
     g_pItemStore->UpdateInfluenceMark();
-    NoteHandlerCall("CClientApplication::RefreshInfluenceMarksOfUnits");
+    RefreshInfluenceMarksOfUnits();
 }
 
 void CClientApplication::FieldSocketEventInfluencemarkend()
@@ -283,5 +294,5 @@ void CClientApplication::FieldSocketEventInfluencemarkend()
     if (!g_pItemStore) return;
     g_pItemStore->SetInfluenceEvent(0);
     g_pItemStore->RemoveInfluenceMark();
-    NoteHandlerCall("COtherGear::RestoreMarkItem");
+    RefreshInfluenceMarksOfUnits();
 }

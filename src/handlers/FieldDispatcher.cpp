@@ -6,6 +6,7 @@
 #include "core/GbkText.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/DispatchTable.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/MessageCheck.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
@@ -13,12 +14,7 @@
 #include "net/WinSocket.h"
 #include "platform/Messages.h"
 #include "ui/Interface.h"
-#include "ui/MessageBoxManager.h"
 #include "ui/MessageList.h"
-#include "windows/hud/ArenaOverlay.h"
-#include "windows/hud/GameMain.h"
-#include "windows/hud/QuickSlotBar.h"
-#include "windows/select/CityWindow.h"
 
 #include <cstdio>
 #include <cstring>
@@ -127,7 +123,8 @@ void CClientApplication::OnFieldSocketConnect(uint16_t connected, CWinSocket* so
     if (m_pFieldSocketManager && socket == m_pFieldSocketManager->GetArenaSocket())
     {
         if (m_pMessageList) m_pMessageList->AddMessage(kArenaConnectFailedText, kSystemLineColour, kSystemLine);
-        if (g_pGameMain) g_pGameMain->m_MessageBoxManager.AddMessageBox(kArenaConnectFailedText, kArenaConnectFailedBox);
+        if (IMessageBoxes* boxes = handler_windows::GameBoxes())
+            boxes->AddMessageBox(kArenaConnectFailedText, kArenaConnectFailedBox);
         if (m_pInterface && m_pInterface->GetCityWindow()) m_pInterface->GetCityWindow()->RefreshBuildingButtons();
         AbortArenaConnect();
         return;
@@ -165,6 +162,7 @@ void CClientApplication::FieldSocketConnectNotifyServerShutdown()
 
 void CClientApplication::OnArenaSkillSetupDone()
 {
-    if (GetArenaState() == kArenaPlaying && g_pGameMain && g_pGameMain->m_pQuickSlotBar)
-        g_pGameMain->m_pQuickSlotBar->RebindSlots();
+    if (IQuickSlotBar* slots = faces::Window<&IHudWindows::QuickSlotBar>();
+        GetArenaState() == kArenaPlaying && slots)
+        slots->RebindSlots();
 }

@@ -7,13 +7,12 @@
 #include "core/GbkText.h"
 #include "data/GameValueNames.h"
 #include "handlers/ChatLines.h"
-#include "handlers/HandlerCalls.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "net/CommunityRecords.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
-#include "windows/hud/GameMain.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 
@@ -26,21 +25,30 @@ constexpr DWORD kCallGMColour = 0x00FFA8;
 constexpr int kCallGMKind = 2;
 constexpr int kWhisperKind = 14;
 
-CCommunityWindow* Community()
+ICommunityWindow* Community()
 {
-    return g_pGameMain ? g_pGameMain->m_pCommunityWindow.get() : nullptr;
+    return faces::Window<&ISocialWindows::CommunityWindow>();
 }
 
-CFriendListWindow* FriendList()
+IFriendListWindow* FriendList()
 {
-    CCommunityWindow* community = Community();
-    return community ? community->m_pFriendListWindow.get() : nullptr;
+    return faces::Window<&ISocialWindows::FriendListWindow>();
 }
 
-CRejectListWindow* RejectList()
+IRejectListWindow* RejectList()
 {
-    CCommunityWindow* community = Community();
-    return community ? community->m_pRejectListWindow.get() : nullptr;
+    return faces::Window<&ISocialWindows::RejectListWindow>();
+}
+
+IChatRoomWindow* ChatRoom()
+{
+    return faces::Window<&ISocialWindows::ChatRoomWindow>();
+}
+
+void EnableChatRoomTab()
+{
+    if (IChatWindow* chat = faces::Hud() ? faces::Window<&ISocialWindows::ChatWindow>() : nullptr)
+        chat->EnableChatRoomTab(1);
 }
 
 bool FormationStateAllows(int state)
@@ -115,12 +123,10 @@ namespace
 // After a leave or dismemberment in any state: the mission master's pending help invitation.
 void FinishFormationCreate(CFieldSocketManager* field)
 {
-    if (!g_pGameMain) return;
-    CRecordedWindow* create = g_pGameMain->m_pFormationCreateWindow.get();
-    if (!create || g_pGameMain->m_nFormationCreateWord == 0) return;
-    const uint32_t value = g_pGameMain->m_nFormationCreateValue;
+    IFormationCreateWindow* create = faces::Window<&ISocialWindows::FormationCreateWindow>();
+    uint32_t value = 0;
+    if (!create || !create->TakeHelpRequest(value)) return;
     if (field) field->SendMsg(T_FC_QUEST_MISSIONMASTER_HELP_INVITE, &value, sizeof(value));
-    g_pGameMain->m_nFormationCreateWord = 0;
 }
 } // namespace
 
@@ -143,12 +149,13 @@ void CClientApplication::IMSocketPartyListInfoOK(MessageBody body)
     const uint32_t count = reader.read<uint32_t>();
     if (!reader.ok()) return DbgOut("IMSocketPartyListInfoOK: body cut short, dropped\n");
     const size_t present = std::min<size_t>(count, reader.remaining() / 96);
-    NoteHandlerCall("CFormationWindow::AddPartyInfo", body.first(8 + present * 96));
+    if (IFormationWindow* window = faces::Window<&ISocialWindows::FormationWindow>())
+        window->AddPartyInfo(body.first(8 + present * 96));
 }
 
 void CClientApplication::IMSocketPartyChangeInfoOK()
 {
-    NoteHandlerCall("CFormationWindow::GetPartyInfo");
+    if (IFormationWindow* window = faces::Window<&ISocialWindows::FormationWindow>()) window->GetPartyInfo();
 }
 
 void CClientApplication::IMSocketPartyRecommendationMemberOK(MessageBody body)
@@ -157,7 +164,12 @@ void CClientApplication::IMSocketPartyRecommendationMemberOK(MessageBody body)
     const uint32_t count = reader.read<uint32_t>();
     if (!reader.ok()) return DbgOut("IMSocketPartyRecommendationMemberOK: body cut short, dropped\n");
     const size_t present = std::min<size_t>(count, reader.remaining() / 24);
-    for (size_t i = 0; i < present; ++i) NoteHandlerCall("CPartyRecommendWindow::AddMember", reader.take(24));
+    IPartyRecommendWindow* window = faces::Window<&ISocialWindows::PartyRecommendWindow>();
+    for (size_t i = 0; i < present; ++i)
+    {
+        const std::span<const uint8_t> member = reader.take(24);
+        if (window) window->AddMember(member);
+    }
 }
 
 void CClientApplication::IMSocketPartyInfo(MessageBody body)
@@ -172,7 +184,8 @@ void CClientApplication::IMSocketPartyInfo(MessageBody body)
         formation->SetPartyInfoPending(0);
         formation->SetPartyInfo(record);
     }
-    if (Community()) NoteHandlerCall("CFormationWindow::SetPartyInfo", record);
+    if (IFormationWindow* window = faces::Window<&ISocialWindows::FormationWindow>(); window && Community())
+        window->SetPartyInfo(record);
 }
 
 // Friends and rejects.
@@ -181,7 +194,7 @@ void CClientApplication::IMSocketChatFriendlistLoadingOK(MessageBody body)
     orv::ByteReader reader(body);
     const uint32_t count = reader.read<uint32_t>();
     if (!reader.ok()) return DbgOut("IMSocketChatFriendlistLoadingOK: body cut short, dropped\n");
-    CFriendListWindow* list = FriendList();
+    IFriendListWindow* list = FriendList();
     for (const FRIEND_ENTRY_RECORD& entry : ReadCountedRecords<FRIEND_ENTRY_RECORD>(reader, count, "FriendlistLoading"))
     {
         char name[20];
@@ -197,7 +210,7 @@ void CClientApplication::IMSocketChatFriendlistInsertOK(MessageBody body)
     if (!reader.ok()) return DbgOut("IMSocketChatFriendlistInsertOK: body cut short, dropped\n");
     char name[20];
     NameOf(entry.Name, name);
-    if (CFriendListWindow* list = FriendList()) list->AddFriend(name, entry.State);
+    if (IFriendListWindow* list = FriendList()) list->AddFriend(name, entry.State);
 }
 
 void CClientApplication::IMSocketChatFriendlistDeleteOK(MessageBody body)
@@ -208,7 +221,7 @@ void CClientApplication::IMSocketChatFriendlistDeleteOK(MessageBody body)
     if (!reader.ok()) return DbgOut("IMSocketChatFriendlistDeleteOK: body cut short, dropped\n");
     char clean[20];
     NameOf(name, clean);
-    if (CFriendListWindow* list = FriendList()) list->RemoveFriend(clean);
+    if (IFriendListWindow* list = FriendList()) list->RemoveFriend(clean);
 }
 
 void CClientApplication::IMSocketChatFriendlistRefreshOK(MessageBody body)
@@ -216,7 +229,7 @@ void CClientApplication::IMSocketChatFriendlistRefreshOK(MessageBody body)
     orv::ByteReader reader(body);
     const uint32_t count = reader.read<uint32_t>();
     if (!reader.ok()) return DbgOut("IMSocketChatFriendlistRefreshOK: body cut short, dropped\n");
-    CFriendListWindow* list = FriendList();
+    IFriendListWindow* list = FriendList();
     for (const FRIEND_ENTRY_RECORD& entry : ReadCountedRecords<FRIEND_ENTRY_RECORD>(reader, count, "FriendlistRefresh"))
     {
         char name[20];
@@ -230,17 +243,18 @@ void CClientApplication::IMSocketChatFriendlistInsertNotify(MessageBody body)
     orv::ByteReader reader(body);
     const std::string inserter = reader.readFixedString(20);
     if (!reader.ok()) return DbgOut("IMSocketChatFriendlistInsertNotify: body cut short, dropped\n");
-    CFriendListWindow* list = FriendList();
+    IFriendListWindow* list = FriendList();
     if (!list) return;
     char name[20] = {};
     CopyGbkText(name, sizeof(name), inserter);
     const int arena = GetArenaState();
     if (arena == 4 || arena == 5)
         if (char* suffix = std::strchr(name, '\\')) std::memset(suffix, 0, sizeof(name) - (suffix - name));
-    if (list->FindFriend(name) || IsRejectedSender(name)) return;
+    if (list->IsFriend(name) || IsRejectedSender(name)) return;
     char text[96];
     std::snprintf(text, sizeof(text), "%s申请加入好友。要接受吗？", name);
-    if (g_pGameMain) g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, 132, 30, "\\r%d秒后消失\\w");
+    if (IMessageBoxes* boxes = handler_windows::GameBoxes())
+        boxes->AddTimedMessageBox(text, 132, 30, "\\r%d秒后消失\\w");
     list->SetInserterName(name);
 }
 
@@ -249,7 +263,7 @@ void CClientApplication::IMSocketChatRejectlistLoadingOK(MessageBody body)
     orv::ByteReader reader(body);
     const uint32_t count = reader.read<uint32_t>();
     if (!reader.ok()) return DbgOut("IMSocketChatRejectlistLoadingOK: body cut short, dropped\n");
-    CRejectListWindow* list = RejectList();
+    IRejectListWindow* list = RejectList();
     for (const REJECT_ENTRY_RECORD& entry : ReadCountedRecords<REJECT_ENTRY_RECORD>(reader, count, "RejectlistLoading"))
         if (list) list->AddEntry(std::string(entry.Name, strnlen(entry.Name, 20)), entry.Date);
 }
@@ -260,7 +274,7 @@ void CClientApplication::IMSocketChatRejectlistInsertOK(MessageBody body)
     const std::string name = reader.readFixedString(20);
     const CDateTime date = reader.read<CDateTime>();
     if (!reader.ok()) return DbgOut("IMSocketChatRejectlistInsertOK: body cut short, dropped\n");
-    if (CRejectListWindow* list = RejectList()) list->AddEntry(name, date);
+    if (IRejectListWindow* list = RejectList()) list->AddEntry(name, date);
 }
 
 void CClientApplication::IMSocketChatRejectlistDeleteOK(MessageBody body)
@@ -268,14 +282,14 @@ void CClientApplication::IMSocketChatRejectlistDeleteOK(MessageBody body)
     orv::ByteReader reader(body);
     const std::string name = reader.readFixedString(20);
     if (!reader.ok()) return DbgOut("IMSocketChatRejectlistDeleteOK: body cut short, dropped\n");
-    if (CRejectListWindow* list = RejectList()) list->RemoveEntry(name);
+    if (IRejectListWindow* list = RejectList()) list->RemoveEntry(name);
 }
 
 // Chat rooms: the room window reads the bodies.
 void CClientApplication::IMSocketChatroomCreateOK(MessageBody body)
 {
-    NoteHandlerCall("CChatRoomWindow::OnRoomCreated", body);
-    if (g_pGameMain && g_pGameMain->m_pChatWindow) g_pGameMain->m_pChatWindow->EnableChatRoomTab(1);
+    if (IChatRoomWindow* room = ChatRoom()) room->OnRoomCreated(body);
+    EnableChatRoomTab();
 }
 
 void CClientApplication::IMSocketChatroomListInfoOK(MessageBody body)
@@ -284,7 +298,7 @@ void CClientApplication::IMSocketChatroomListInfoOK(MessageBody body)
     reader.skip(4);
     const uint32_t count = reader.read<uint32_t>();
     if (!reader.ok() || count > reader.remaining() / 68) return DbgOut("IMSocketChatroomListInfoOK: count does not fit, dropped\n");
-    NoteHandlerCall("CChatRoomWindow::SetRoomList", body.first(8 + count * 68));
+    if (IChatRoomWindow* room = ChatRoom()) room->SetRoomList(body.first(8 + count * 68));
 }
 
 void CClientApplication::IMSocketChatroomRequestInviteQuestion(MessageBody body)
@@ -302,42 +316,42 @@ void CClientApplication::IMSocketChatroomRequestInviteQuestion(MessageBody body)
 
 void CClientApplication::IMSocketChatroomAcceptInviteOK(MessageBody body)
 {
-    NoteHandlerCall("CChatRoomWindow::OnJoined", body);
-    if (g_pGameMain && g_pGameMain->m_pChatWindow) g_pGameMain->m_pChatWindow->EnableChatRoomTab(1);
+    if (IChatRoomWindow* room = ChatRoom()) room->OnJoined(body);
+    EnableChatRoomTab();
 }
 
 void CClientApplication::IMSocketChatroomLeaveOK(MessageBody body)
 {
-    if (g_pGameMain) NoteHandlerCall("CChatRoomWindow::OnMemberLeft", body);
+    if (IChatRoomWindow* room = ChatRoom(); room && faces::Hud()) room->OnMemberLeft(body);
 }
 
 void CClientApplication::IMSocketChatroomBanOK(MessageBody body)
 {
-    if (g_pGameMain) NoteHandlerCall("CChatRoomWindow::OnMemberBanned", body);
+    if (IChatRoomWindow* room = ChatRoom(); room && faces::Hud()) room->OnMemberBanned(body);
 }
 
 void CClientApplication::IMSocketChatroomChangeNameOK(MessageBody body)
 {
     if (body.size() < 34) return DbgOut("IMSocketChatroomChangeNameOK: body cut short, dropped\n");
-    if (Community()) NoteHandlerCall("CChatRoomWindow::SetRoomName", body.first(34));
+    if (IChatRoomWindow* room = ChatRoom(); room && Community()) room->SetRoomName(body.first(34));
 }
 
 void CClientApplication::IMSocketChatroomChangeMasterOK(MessageBody body)
 {
     if (body.size() < 4) return DbgOut("IMSocketChatroomChangeMasterOK: body cut short, dropped\n");
-    NoteHandlerCall("CChatRoomWindow::UpdateControls", body.first(4));
+    if (IChatRoomWindow* room = ChatRoom()) room->UpdateControls(body.first(4));
 }
 
 void CClientApplication::IMSocketChatroomChangeLockPwOK(MessageBody body)
 {
     if (body.size() < 4) return DbgOut("IMSocketChatroomChangeLockPwOK: body cut short, dropped\n");
-    NoteHandlerCall("CChatRoomWindow::OnPasswordChanged", body.first(4));
+    if (IChatRoomWindow* room = ChatRoom()) room->OnPasswordChanged(body.first(4));
 }
 
 void CClientApplication::IMSocketChatroomChangeMaxMemberOK(MessageBody body)
 {
     if (body.empty()) return DbgOut("IMSocketChatroomChangeMaxMemberOK: body cut short, dropped\n");
-    NoteHandlerCall("CChatRoomWindow::SetMaxMember", body.first(1));
+    if (IChatRoomWindow* room = ChatRoom()) room->SetMaxMember(body.first(1));
 }
 
 namespace
@@ -358,14 +372,14 @@ bool RoomMembersFit(MessageBody body, const char* handler)
 void CClientApplication::IMSocketChatroomMemberInfoOK(MessageBody body)
 {
     if (!RoomMembersFit(body, "IMSocketChatroomMemberInfoOK")) return;
-    NoteHandlerCall("CChatRoomWindow::SetMemberInfo", body);
-    if (g_pGameMain && g_pGameMain->m_pChatWindow) g_pGameMain->m_pChatWindow->EnableChatRoomTab(1);
+    if (IChatRoomWindow* room = ChatRoom()) room->SetMemberInfo(body);
+    EnableChatRoomTab();
 }
 
 void CClientApplication::IMSocketChatroomOtherMemberInfoOK(MessageBody body)
 {
     if (!RoomMembersFit(body, "IMSocketChatroomOtherMemberInfoOK")) return;
-    NoteHandlerCall("CChatRoomWindow::SetOtherMemberInfo", body);
+    if (IChatRoomWindow* room = ChatRoom()) room->SetOtherMemberInfo(body);
 }
 
 // Game masters.

@@ -13,7 +13,7 @@
 #include "ui/Interface.h"
 #include "ui/LoadingScreen.h"
 #include "ui/MessageList.h"
-#include "windows/hud/FadingImageOverlay.h"
+#include "faces/HudWindows.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
@@ -97,11 +97,7 @@ void CClientApplication::FieldSocketCharacterGameendOK(UINT windowMessage, Messa
     m_bGameEntered = FALSE;
     if (quitting)
     {
-        if (m_pFadingOverlay)
-        {
-            m_pFadingOverlay->m_bRunning = FALSE;
-            m_pFadingOverlay->m_bDone = TRUE;
-        }
+        if (m_pFadingOverlay) m_pFadingOverlay->Finish();
         ChangeGameState(GAME_STATE_QUIT);
         return;
     }

@@ -12,6 +12,7 @@
 #include "engine/EffectManager.h"
 #include "engine/Scene.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
@@ -24,8 +25,6 @@
 #include "platform/WinSock.h"
 #include "ui/Interface.h"
 #include "ui/LoadingScreen.h"
-#include "windows/hud/GameMain.h"
-#include "windows/war/Tutorial.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 
@@ -149,26 +148,28 @@ void CClientApplication::FieldSocketCharacterGamestartOK(MessageBody body)
     m_bCityMode = values.entry.byCityMap != 0;
     PrepareFieldEntry(values.entry.Position, values.entry.EntryWord, 0);
     m_bGameEntered = TRUE;
-    if (g_pTutorial && g_pTutorial->GetPlayPrologue() == 1 && g_pGameMain)
+    IHudWindows* main = faces::Hud();
+    if (ITutorial* tutorial = handler_windows::Tutorial();
+        tutorial && tutorial->GetPlayPrologue() == 1 && main)
     {
-        g_pGameMain->ShowFirstOperatorMessage();
-        g_pTutorial->SetPlayPrologue(0);
+        main->ShowFirstOperatorMessage();
+        tutorial->SetPlayPrologue(0);
     }
-    if (values.entry.InternetCafe && g_pGameMain && g_pGameMain->m_pMainHud)
+    if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>(); values.entry.InternetCafe && hud)
     {
-        g_pGameMain->m_pMainHud->LayoutGauges();
-        g_pGameMain->m_pMainHud->m_bInternetCafeBonus = 1;
+        hud->LayoutGauges();
+        hud->SetInternetCafeBonus(1);
         AddSystemLine(*this, "网吧Happy Our活动即将进行", kSystemLineColour);
     }
-    if (m_pQuestManager && g_pMyGear && g_pGameMain)
+    if (m_pQuestManager && g_pMyGear && main)
     {
         const int32_t map = g_pMyGear->m_Character.MapIndex;
         if (const CQuestInfo* quest = m_pQuestManager->FindQuestByStartAreaMap(map))
         {
-            g_pGameMain->SetMissionStartPrompt(1);
-            g_pGameMain->SetPendingMission(quest);
+            main->SetMissionStartPrompt(1);
+            main->SetPendingMission(quest);
         }
-        if (m_pQuestManager->FindQuestByMapKey(map)) g_pGameMain->SetMissionRefresh(1);
+        if (m_pQuestManager->FindQuestByMapKey(map)) main->SetMissionRefresh(1);
     }
     ReportOmiDigest();
     ReportQuestDigest();
@@ -218,7 +219,7 @@ void CClientApplication::PrepareFieldEntry(const int16_t position[3], uint16_t e
             g_pMyGear->m_fCurrentSP = own.CurrentSP;
             g_pMyGear->m_fCurrentDP = own.CurrentDP;
         }
-        if (g_pGameMain && g_pGameMain->m_pMainHud) g_pGameMain->m_pMainHud->UpdateGauges();
+        if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>()) hud->UpdateGauges();
         m_pInterface->LoadQuickSlots(serverChange);
     }
     if (g_pMyGear)
@@ -233,7 +234,7 @@ void CClientApplication::PrepareFieldEntry(const int16_t position[3], uint16_t e
     if (guild != 0 && m_bGuildLoaded && !serverChange && m_pIMSocketManager)
         m_pIMSocketManager->SendMsg(T_IC_GUILD_GET_GUILD_INFO, &guild, sizeof(guild));
     if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_CHAT_FRIENDLIST_AND_REJECTLIST_LOADING, nullptr, 0);
-    if (g_pGameMain) g_pGameMain->ShowHelpWindow(1);
+    if (IHudWindows* main = faces::Hud()) main->ShowHelpWindow(1);
     ClearSelection();
     if (m_bMemberAccount)
     {
@@ -341,7 +342,7 @@ void CClientApplication::OnFieldMapLoaded()
 
 void CClientApplication::RequestHappyHourInfo()
 {
-    if (g_pGameMain && g_pGameMain->m_pMainHud) g_pGameMain->m_pMainHud->ClearEventLines();
+    if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>()) hud->ClearEventLines();
     if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_INFO_GET_HAPPY_HOUR_EVENT_INFO, nullptr, 0);
 }
 
@@ -403,7 +404,7 @@ void CClientApplication::EnterFieldAfterReconnect(const int16_t position[3], uin
             g_pMyGear->m_fCurrentSP = own.CurrentSP;
             g_pMyGear->m_fCurrentDP = own.CurrentDP;
         }
-        if (g_pGameMain && g_pGameMain->m_pMainHud) g_pGameMain->m_pMainHud->UpdateGauges();
+        if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>()) hud->UpdateGauges();
         m_pInterface->LoadQuickSlots(1);
     }
     const uint16_t map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
@@ -412,7 +413,7 @@ void CClientApplication::EnterFieldAfterReconnect(const int16_t position[3], uin
     if (guild != 0 && m_bGuildLoaded && m_pIMSocketManager)
         m_pIMSocketManager->SendMsg(T_IC_GUILD_GET_GUILD_INFO, &guild, sizeof(guild));
     if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_CHAT_FRIENDLIST_AND_REJECTLIST_LOADING, nullptr, 0);
-    if (g_pGameMain) g_pGameMain->ShowHelpWindow(1);
+    if (IHudWindows* main = faces::Hud()) main->ShowHelpWindow(1);
     ClearSelection();
     if (CLoadingScreen* loading = LoadingScreen(m_pInterface)) loading->SendMapDigest();
     if (m_bMemberAccount)

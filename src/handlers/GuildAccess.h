@@ -4,11 +4,11 @@
 #include "platform/Types.h"
 
 class CClientApplication;
-class CGuildWindow;
-class CGuildRecruitPages;
+class IGuildWindow;
+class IGuildRecruitPages;
 
 // Null outside the game or before the community window.
-CGuildWindow* GuildWindow();
-CGuildRecruitPages* GuildRecruitPages();
+IGuildWindow* GuildWindow();
+IGuildRecruitPages* GuildRecruitPages();
 // A line of the guild's colours (kind 10).
 void AddGuildLine(CClientApplication& app, const char* text, DWORD colour = 0xFF00FF);

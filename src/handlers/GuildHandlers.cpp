@@ -9,12 +9,12 @@
 #include "data/InfoCache.h"
 #include "handlers/ChatLines.h"
 #include "handlers/GuildAccess.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "net/CommunityRecords.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
-#include "windows/hud/GameMain.h"
 #include "world/MyGear.h"
 
 #include <cstdio>
@@ -54,16 +54,14 @@ bool ReadRecord(MessageBody body, T& out, const char* handler)
 }
 } // namespace
 
-CGuildWindow* GuildWindow()
+IGuildWindow* GuildWindow()
 {
-    if (!g_pGameMain || !g_pGameMain->m_pCommunityWindow) return nullptr;
-    return g_pGameMain->m_pCommunityWindow->m_pGuildWindow.get();
+    return faces::Window<&ISocialWindows::GuildWindow>();
 }
 
-CGuildRecruitPages* GuildRecruitPages()
+IGuildRecruitPages* GuildRecruitPages()
 {
-    if (!g_pGameMain || !g_pGameMain->m_pCommunityWindow) return nullptr;
-    return g_pGameMain->m_pCommunityWindow->m_pGuildRecruitPages.get();
+    return faces::Window<&ISocialWindows::GuildRecruitPages>();
 }
 
 void AddGuildLine(CClientApplication& app, const char* text, DWORD colour)
@@ -87,7 +85,7 @@ void SendVoiceMemberJoin(CClientApplication&, CIMSocketManager* im, uint32_t cha
 void AddMembers(CClientApplication& app, orv::ByteReader& reader, size_t count, const char* handler,
                 CIMSocketManager* im)
 {
-    CGuildWindow* window = GuildWindow();
+    IGuildWindow* window = GuildWindow();
     const size_t present = reader.remaining() / sizeof(GUILD_MEMBER_RECORD);
     if (count > present)
     {
@@ -99,7 +97,7 @@ void AddMembers(CClientApplication& app, orv::ByteReader& reader, size_t count, 
         const GUILD_MEMBER_RECORD member = reader.read<GUILD_MEMBER_RECORD>();
         if (!window) continue;
         window->AddMember(member, OwnCharacterNumber());
-        const bool leader = window->m_nOwnRank == 1 || window->m_nOwnRank == 2;
+        const bool leader = window->GetOwnRank() == 1 || window->GetOwnRank() == 2;
         if (leader && window->IsVoiceCall() && member.CharacterUniqueNumber != OwnCharacterNumber())
             SendVoiceMemberJoin(app, im, member.CharacterUniqueNumber);
     }
@@ -108,7 +106,7 @@ void AddMembers(CClientApplication& app, orv::ByteReader& reader, size_t count, 
 
 void CClientApplication::DropGuildRecord()
 {
-    CGuildWindow* window = GuildWindow();
+    IGuildWindow* window = GuildWindow();
     if (window) window->SetGuildInfo(nullptr, 0);
     if (g_pMyGear)
     {
@@ -129,7 +127,7 @@ void CClientApplication::IMSocketGuildCreateOK(MessageBody body)
     char line[128];
     std::snprintf(line, sizeof(line), "飞行军团 %s已创建", name);
     AddGuildLine(*this, line);
-    if (CGuildWindow* window = GuildWindow())
+    if (IGuildWindow* window = GuildWindow())
     {
         window->OnGuildCreated(guild);
         if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_GUILD_GET_GUILD_INFO, &guild, sizeof(guild));
@@ -141,7 +139,7 @@ void CClientApplication::IMSocketGuildGetGuildInfoOK(MessageBody body)
     orv::ByteReader reader(body);
     const GUILD_INFO_RECORD info = reader.read<GUILD_INFO_RECORD>();
     if (!reader.ok()) return DbgOut("IMSocketGuildGetGuildInfoOK: body cut short, dropped\n");
-    if (CGuildWindow* window = GuildWindow()) window->SetGuildInfo(&info, 1);
+    if (IGuildWindow* window = GuildWindow()) window->SetGuildInfo(&info, 1);
     AddMembers(*this, reader, info.MemberCount, "IMSocketGuildGetGuildInfoOK", m_pIMSocketManager);
     if (info.GuildUniqueNumber != 0 && m_pInfoCache)
         m_pInfoCache->CheckGuildMarkVersion(info.GuildUniqueNumber, info.GuildMarkVersion);
@@ -190,7 +188,7 @@ void CClientApplication::IMSocketGuildAcceptInviteOK(MessageBody body)
     std::snprintf(line, sizeof(line), "'%s'已加入飞行军团", name);
     AddGuildLine(*this, line);
     if (member.CharacterUniqueNumber != OwnCharacterNumber())
-        if (CGuildWindow* window = GuildWindow()) window->AddMember(member, OwnCharacterNumber());
+        if (IGuildWindow* window = GuildWindow()) window->AddMember(member, OwnCharacterNumber());
 }
 
 void CClientApplication::IMSocketGuildRejectInviteOK(MessageBody body)
@@ -209,7 +207,7 @@ namespace
 // The member's name, empty when the list does not hold it.
 std::string MemberName(uint32_t characterNumber)
 {
-    CGuildWindow* window = GuildWindow();
+    IGuildWindow* window = GuildWindow();
     const GUILD_MEMBER_RECORD* member = window ? window->FindMember(characterNumber) : nullptr;
     return member ? std::string(member->CharacterName, strnlen(member->CharacterName, 20)) : std::string();
 }
@@ -242,14 +240,14 @@ void CClientApplication::IMSocketGuildLeaveOK(MessageBody body)
     AddGuildLine(*this, line);
     if (number == OwnCharacterNumber())
         DropGuildRecord();
-    else if (CGuildWindow* window = GuildWindow())
+    else if (IGuildWindow* window = GuildWindow())
         window->RemoveMember(number);
 }
 
 void CClientApplication::IMSocketGuildDismemberOK(MessageBody)
 {
     AddGuildLine(*this, "已解散飞行军团");
-    CGuildWindow* window = GuildWindow();
+    IGuildWindow* window = GuildWindow();
     if (window && window->GetGuildInfo()) DropGuildRecord();
 }
 
@@ -259,11 +257,11 @@ void CClientApplication::IMSocketGuildSetMemberState(MessageBody body)
     const uint32_t number = reader.read<uint32_t>();
     const uint8_t state = reader.read<uint8_t>();
     if (!reader.ok()) return DbgOut("IMSocketGuildSetMemberState: body cut short, dropped\n");
-    CGuildWindow* window = GuildWindow();
+    IGuildWindow* window = GuildWindow();
     GUILD_MEMBER_RECORD* member = window ? window->FindMember(number) : nullptr;
     if (!member) return;
     member->State = state;
-    if (state == 1 && window->IsVoiceCall() && window->m_nOwnRank == 1)
+    if (state == 1 && window->IsVoiceCall() && window->GetOwnRank() == 1)
         SendVoiceMemberJoin(*this, m_pIMSocketManager, number);
 }
 
@@ -272,7 +270,7 @@ void CClientApplication::IMSocketGuildCancelDismemberOK(MessageBody body)
     uint8_t state = 0;
     if (!ReadRecord(body, state, "IMSocketGuildCancelDismemberOK")) return;
     AddGuildLine(*this, "取消解散飞行军团");
-    CGuildWindow* window = GuildWindow();
+    IGuildWindow* window = GuildWindow();
     if (!window || !window->GetGuildInfo()) return;
     GUILD_INFO_RECORD copy = *window->GetGuildInfo();
     copy.GuildState = state;
@@ -298,7 +296,7 @@ void CClientApplication::IMSocketGuildChangeGuildNameOK(MessageBody body)
     char line[96];
     std::snprintf(line, sizeof(line), "飞行军团名字已更名为 '%s'", name);
     AddGuildLine(*this, line);
-    CGuildWindow* window = GuildWindow();
+    IGuildWindow* window = GuildWindow();
     if (!window || !window->GetGuildInfo()) return;
     GUILD_INFO_RECORD copy = *window->GetGuildInfo();
     std::memset(copy.GuildName, 0, sizeof(copy.GuildName));
@@ -338,7 +336,7 @@ void CClientApplication::IMSocketGuildSetGuildMarkOK(MessageBody body)
     const std::span<const uint8_t> image = ReadMarkImage(reader, "IMSocketGuildSetGuildMarkOK");
     if (!reader.ok()) return;
     AddGuildLine(*this, "飞行军团的标志已变更");
-    CGuildWindow* window = GuildWindow();
+    IGuildWindow* window = GuildWindow();
     if (window && window->GetGuildInfo() && m_pInfoCache)
         m_pInfoCache->PutGuildMark(window->GetGuildInfo()->GuildUniqueNumber, version, image.data(),
                                    static_cast<uint32_t>(image.size()));
@@ -350,11 +348,11 @@ void CClientApplication::IMSocketGuildSetRankOK(MessageBody body)
     const uint32_t number = reader.read<uint32_t>();
     const uint8_t rank = reader.read<uint8_t>();
     if (!reader.ok()) return DbgOut("IMSocketGuildSetRankOK: body cut short, dropped\n");
-    CGuildWindow* window = GuildWindow();
+    IGuildWindow* window = GuildWindow();
     GUILD_MEMBER_RECORD* member = window ? window->FindMember(number) : nullptr;
     if (!member) return;
     member->GuildRank = rank;
-    if (number == OwnCharacterNumber()) window->m_nOwnRank = rank;
+    if (number == OwnCharacterNumber()) window->SetOwnRank(rank);
     char line[128];
     std::snprintf(line, sizeof(line), "'%.20s'的军团阶级已变更为 '%s'", member->CharacterName, GetGuildRankName(rank));
     AddGuildLine(*this, line);
@@ -365,7 +363,7 @@ void CClientApplication::IMSocketGuildChangeGuildState(MessageBody body)
     uint8_t state = 0;
     if (!ReadRecord(body, state, "IMSocketGuildChangeGuildState") || state != 1) return;
     AddGuildLine(*this, "现在所属的飞行军团等待解除状态");
-    CGuildWindow* window = GuildWindow();
+    IGuildWindow* window = GuildWindow();
     if (!window || !window->GetGuildInfo()) return;
     GUILD_INFO_RECORD copy = *window->GetGuildInfo();
     copy.GuildState = 1;
@@ -389,7 +387,7 @@ void CClientApplication::IMSocketGuildChangeMemberCapacity(MessageBody body)
     const uint32_t increase = reader.read<uint32_t>();
     if (!reader.ok()) return DbgOut("IMSocketGuildChangeMemberCapacity: body cut short, dropped\n");
     if (guild != OwnGuildNumber()) return;
-    if (CGuildWindow* window = GuildWindow()) window->SetMemberCapacity(capacity);
+    if (IGuildWindow* window = GuildWindow()) window->SetMemberCapacity(capacity);
     char line[160];
     std::snprintf(line, sizeof(line), "\\y已增加军团最大人数%u名，目前军团最大人数限制为%u名。", increase, capacity);
     AddGuildLine(*this, line, 0xFFB4FF);
@@ -411,7 +409,7 @@ void CClientApplication::IMSocketGuildMemberLevelUp(MessageBody body)
     const uint32_t number = reader.read<uint32_t>();
     const int32_t level = reader.read<int32_t>();
     if (!reader.ok()) return DbgOut("IMSocketGuildMemberLevelUp: body cut short, dropped\n");
-    CGuildWindow* window = GuildWindow();
+    IGuildWindow* window = GuildWindow();
     if (GUILD_MEMBER_RECORD* member = window ? window->FindMember(number) : nullptr) member->Level = level;
 }
 
@@ -420,7 +418,7 @@ void CClientApplication::IMSocketGuildNoticeWriteOK(MessageBody body)
     orv::ByteReader reader(body);
     const std::string notice = reader.readFixedString(512);
     if (!reader.ok()) return DbgOut("IMSocketGuildNoticeWriteOK: body cut short, dropped\n");
-    if (CGuildWindow* window = GuildWindow()) window->SetNotice(notice);
+    if (IGuildWindow* window = GuildWindow()) window->SetNotice(notice);
     AddGuildLine(*this, "\\y已完成军团公告。", 0xFFB4FF);
 }
 
@@ -430,10 +428,10 @@ void CClientApplication::IMSocketGuildChangeFameRank(MessageBody body)
     const uint32_t first = reader.read<uint32_t>();
     const uint32_t second = reader.read<uint32_t>();
     if (!reader.ok()) return DbgOut("IMSocketGuildChangeFameRank: body cut short, dropped\n");
-    CGuildWindow* window = GuildWindow();
-    if (!window || !window->m_pGuildInfo) return;
-    window->m_pGuildInfo->FameRank[0] = first;
-    window->m_pGuildInfo->FameRank[1] = second;
+    IGuildWindow* window = GuildWindow();
+    if (!window || !window->GetGuildInfo()) return;
+    window->GetGuildInfo()->FameRank[0] = first;
+    window->GetGuildInfo()->FameRank[1] = second;
 }
 
 void CClientApplication::IMSocketGuildChangeMembership(MessageBody body)
@@ -442,5 +440,5 @@ void CClientApplication::IMSocketGuildChangeMembership(MessageBody body)
     uint32_t values[3];
     for (uint32_t& value : values) value = reader.read<uint32_t>();
     if (!reader.ok()) return DbgOut("IMSocketGuildChangeMembership: body cut short, dropped\n");
-    if (CGuildWindow* window = GuildWindow()) window->SetMembership(values);
+    if (IGuildWindow* window = GuildWindow()) window->SetMembership(values);
 }

@@ -4,11 +4,12 @@
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "handlers/GuildAccess.h"
-#include "handlers/HandlerCalls.h"
+#include "engine/Scene.h"
+#include "faces/SocialWindows.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
-#include "windows/social/GuildWindow.h"
+#include "net/CommunityRecords.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 
@@ -20,14 +21,11 @@ namespace
 constexpr DWORD kWarLineColour = 0xFFB4FF;
 constexpr DWORD kAdminLineColour = 0xA6B843;
 constexpr uint16_t kSummonAnswer = 0x370A;
-constexpr int kEnemyGuildChange = 4;
 
 // Scene state change 4 for every other craft of the guild: 1 marks it as enemy, 0 clears it.
 void MarkEnemyGuild(uint32_t guild, uint32_t on)
 {
-    const uint32_t change[3] = {kEnemyGuildChange, guild, on};
-    NoteHandlerCall("CScene::NotifyOtherGearsByKey",
-                    {reinterpret_cast<const uint8_t*>(change), sizeof(change)});
+    if (g_pScene) g_pScene->NotifyOtherGearsByKey(static_cast<int32_t>(guild), static_cast<int>(on));
 }
 
 void AddLine(CClientApplication& app, const char* text, DWORD colour)
@@ -42,7 +40,7 @@ void CClientApplication::FieldSocketGuildGetWarInfoOK(MessageBody body)
     const uint32_t first = reader.read<uint32_t>();
     const uint32_t enemy = reader.read<uint32_t>();
     if (!reader.ok()) return DbgOut("FieldSocketGuildGetWarInfoOK: body cut short, dropped\n");
-    CGuildWindow* window = GuildWindow();
+    IGuildWindow* window = GuildWindow();
     if (window && window->GetGuildInfo())
     {
         m_bGuildWar = TRUE;
@@ -87,13 +85,13 @@ void CClientApplication::IMSocketGuildEndWar(MessageBody body)
     char enemy[31];
     CopyGbkText(enemy, sizeof(enemy), reader.readFixedString(30));
     if (!reader.ok()) return DbgOut("IMSocketGuildEndWar: body cut short, dropped\n");
-    CGuildWindow* window = GuildWindow();
-    if (window && window->m_pGuildInfo)
+    IGuildWindow* window = GuildWindow();
+    if (window && window->GetGuildInfo())
     {
         static constexpr const char* kResults[] = {"与%s军团的战斗胜利", "与%s军团的战斗失败",
                                                    "与%s军团的战斗没有分出胜负", "与%s军团的战斗已结束"};
-        if (result == 0) ++window->m_pGuildInfo->WarVictories;
-        if (result == 1) ++window->m_pGuildInfo->WarDefeats;
+        if (result == 0) ++window->GetGuildInfo()->WarVictories;
+        if (result == 1) ++window->GetGuildInfo()->WarDefeats;
         if (result < std::size(kResults))
         {
             char line[96];
@@ -127,19 +125,19 @@ void CClientApplication::IMSocketGuildEndWarAdminNotify(MessageBody body)
 void CClientApplication::IMSocketGuildGetApplicantOK(MessageBody body)
 {
     orv::ByteReader reader(body);
-    CGuildRecruitPages::APPLICANT applicant;
+    GUILD_APPLICANT applicant;
     applicant.CharacterNumber = reader.read<uint32_t>();
     applicant.Name = reader.readFixedString(20);
     applicant.UnitKind = reader.read<uint8_t>();
     reader.skip(3);
     applicant.Level = reader.read<uint32_t>();
     if (!reader.ok()) return DbgOut("IMSocketGuildGetApplicantOK: body cut short, dropped\n");
-    if (CGuildRecruitPages* pages = GuildRecruitPages()) pages->m_Applicants.push_back(std::move(applicant));
+    if (IGuildRecruitPages* pages = GuildRecruitPages()) pages->AddApplicant(std::move(applicant));
 }
 
 void CClientApplication::IMSocketGuildGetApplicantOKDone()
 {
-    if (CGuildRecruitPages* pages = GuildRecruitPages()) pages->Record("SendGetIntroduction");
+    if (IGuildRecruitPages* pages = GuildRecruitPages()) pages->SendGetIntroduction();
 }
 
 void CClientApplication::IMSocketGuildGetIntroductionOK(MessageBody body)
@@ -147,7 +145,7 @@ void CClientApplication::IMSocketGuildGetIntroductionOK(MessageBody body)
     orv::ByteReader reader(body);
     std::string text = reader.readFixedString(512);
     if (!reader.ok()) return DbgOut("IMSocketGuildGetIntroductionOK: body cut short, dropped\n");
-    if (CGuildRecruitPages* pages = GuildRecruitPages()) pages->m_strIntroduction = std::move(text);
+    if (IGuildRecruitPages* pages = GuildRecruitPages()) pages->SetIntroduction(std::move(text));
 }
 
 void CClientApplication::IMSocketGuildGetSelfIntroductionOK(MessageBody body)
@@ -155,13 +153,13 @@ void CClientApplication::IMSocketGuildGetSelfIntroductionOK(MessageBody body)
     orv::ByteReader reader(body);
     const std::span<const uint8_t> record = reader.take(542);
     if (!reader.ok()) return DbgOut("IMSocketGuildGetSelfIntroductionOK: body cut short, dropped\n");
-    if (CGuildRecruitPages* pages = GuildRecruitPages()) pages->m_SelfIntroduction.assign(record.begin(), record.end());
+    if (IGuildRecruitPages* pages = GuildRecruitPages()) pages->SetSelfIntroduction(record);
 }
 
 void CClientApplication::IMSocketGuildSearchIntroductionOK(MessageBody body)
 {
     orv::ByteReader reader(body);
-    CGuildRecruitPages::INTRODUCTION entry;
+    GUILD_INTRODUCTION entry;
     entry.GuildNumber = reader.read<uint32_t>();
     entry.GuildName = reader.readFixedString(30);
     entry.Values[0] = reader.read<uint32_t>();
@@ -169,12 +167,12 @@ void CClientApplication::IMSocketGuildSearchIntroductionOK(MessageBody body)
     entry.Text = reader.readFixedString(512);
     entry.Name = reader.readFixedString(22);
     if (!reader.ok()) return DbgOut("IMSocketGuildSearchIntroductionOK: body cut short, dropped\n");
-    if (CGuildRecruitPages* pages = GuildRecruitPages()) pages->m_Introductions.push_back(std::move(entry));
+    if (IGuildRecruitPages* pages = GuildRecruitPages()) pages->AddIntroduction(std::move(entry));
 }
 
 void CClientApplication::IMSocketGuildSearchIntroductionOKDone()
 {
-    if (CGuildRecruitPages* pages = GuildRecruitPages()) pages->Record("OnSearchDone");
+    if (IGuildRecruitPages* pages = GuildRecruitPages()) pages->OnSearchDone();
 }
 
 void CClientApplication::IMSocketGuildUpdateIntroductionOK()

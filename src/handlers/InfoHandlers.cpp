@@ -8,15 +8,11 @@
 #include "data/InfoCache.h"
 #include "data/ItemStore.h"
 #include "data/WorldRankManager.h"
-#include "handlers/HandlerCalls.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "handlers/WarHandlerHelpers.h"
 #include "platform/Clock.h"
 #include "platform/DebugOut.h"
-#include "windows/hud/GameMain.h"
-#include "windows/items/ItemWindows.h"
-#include "windows/social/MailWindow.h"
-#include "windows/war/WarWindows.h"
 #include "world/AttackCountdown.h"
 #include "world/MyGear.h"
 
@@ -33,16 +29,15 @@ constexpr size_t kSenderNameWidth = 20;
 constexpr size_t kNoticeWidth = 512;
 constexpr size_t kBuildingButtonsOffset = 92;
 
-CMailWindow* MailWindow()
+IMailWindow* MailWindow()
 {
-    if (!g_pGameMain || !g_pGameMain->m_pCommunityWindow) return nullptr;
-    return g_pGameMain->m_pCommunityWindow->m_pMailPage.get();
+    return faces::Window<&ISocialWindows::MailWindow>();
 }
 
 void AddLetter(MessageBody body, int kind)
 {
     orv::ByteReader reader(body);
-    CMailWindow::LETTER letter{};
+    MAIL_LETTER letter{};
     letter.nKind = kind;
     letter.Number = reader.read<uint32_t>();
     letter.Value = reader.read<uint32_t>();
@@ -51,8 +46,8 @@ void AddLetter(MessageBody body, int kind)
     letter.DateWords[1] = reader.read<uint32_t>();
     letter.Flag = reader.read<uint32_t>();
     letter.Sender = reader.readFixedString(kLetterSenderWidth);
-    CMailWindow* mail = MailWindow();
-    if (reader.ok() && mail) mail->m_Letters.push_back(std::move(letter));
+    IMailWindow* mail = MailWindow();
+    if (reader.ok() && mail) mail->AddLetter(std::move(letter));
 }
 
 void ShowLetter(MessageBody body, int kind)
@@ -61,11 +56,9 @@ void ShowLetter(MessageBody body, int kind)
     const auto number = reader.read<uint32_t>();
     reader.skip(4);
     const std::string text = reader.readFixedString(kLetterTextWidth);
-    CMailWindow* mail = MailWindow();
+    IMailWindow* mail = MailWindow();
     if (!reader.ok() || !mail) return;
-    mail->m_nShownKind = kind;
-    mail->m_ShownNumber = number;
-    mail->m_strShownText = text;
+    mail->ShowLetter(kind, number, text);
 }
 
 // A ranker list: scope byte, count byte and that many entries of one kind's size.
@@ -117,19 +110,14 @@ void CClientApplication::FieldSocketChatLetterRequestTitleOK(MessageBody body) {
 
 void CClientApplication::FieldSocketChatLetterRequestTitleOKDone()
 {
-    if (CMailWindow* mail = MailWindow()) ++mail->m_nAllLetterRequests;
+    if (IMailWindow* mail = MailWindow()) mail->OnLetterTitlesDone();
 }
 
 void CClientApplication::FieldSocketChatLetterReadOK(MessageBody body) { ShowLetter(body, 0); }
 
 void CClientApplication::FieldSocketChatLetterDeleteOK()
 {
-    if (CMailWindow* mail = MailWindow())
-    {
-        mail->m_nShownKind = -1;
-        mail->m_ShownNumber = 0;
-        mail->m_strShownText.clear();
-    }
+    if (IMailWindow* mail = MailWindow()) mail->ClearLetter();
 }
 
 void CClientApplication::FieldSocketChatLetterSendOK() { AddSystemLine(*this, "\\y邮件发送成功。", COLOR_WAR_RESULT); }
@@ -145,7 +133,7 @@ void CClientApplication::FieldSocketChatAllletterRequestTitleOK(MessageBody body
 
 void CClientApplication::FieldSocketChatAllletterRequestTitleOKDone()
 {
-    if (CMailWindow* mail = MailWindow()) mail->m_bAllLettersDone = 1;
+    if (IMailWindow* mail = MailWindow()) mail->OnAllLettersDone();
 }
 
 void CClientApplication::FieldSocketChatAllletterReadOK(MessageBody body) { ShowLetter(body, 1); }
@@ -159,7 +147,8 @@ void CClientApplication::FieldSocketInfoGetMonsterInfoOK(MessageBody body)
 void CClientApplication::FieldSocketInfoGetMapobjectInfoOK(MessageBody body)
 {
     std::lock_guard lock(GetLock());
-    if (g_pInfoCache && g_pInfoCache->PutMapObjectInfo(body)) NoteHandlerCall("CScene::RefreshMapObjectInfo", body);
+    // The scene is to refresh its objects of the new record; that refresh is not built yet.
+    if (g_pInfoCache) g_pInfoCache->PutMapObjectInfo(body);
 }
 
 void CClientApplication::FieldSocketInfoGetItemInfoOK(MessageBody body)
@@ -181,7 +170,7 @@ void CClientApplication::FieldSocketInfoGetBuildingnpcInfoOK(MessageBody body)
 {
     std::lock_guard lock(GetLock());
     if (g_pInfoCache && g_pInfoCache->PutBuildingNpcInfo(body) && body.size() > kBuildingButtonsOffset)
-        NoteHandlerCall("CCityWindow::SetBuildingInfo", body);
+        if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->SetBuildingInfo(body);
 }
 
 void CClientApplication::FieldSocketInfoGetSimpleItemInfoOK(MessageBody body)
@@ -196,7 +185,9 @@ void CClientApplication::FieldSocketInfoGetEnchantCostOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto cost = reader.read<uint32_t>();
-    if (reader.ok() && g_ItemWindows.HasBuildingWindow(CITY_BUILDING_LABORATORY)) g_WarWindows.m_nEnchantCost = cost;
+    if (ILabWindow* lab = faces::Shops() ? faces::Shops()->LabWindow(CITY_BUILDING_LABORATORY) : nullptr;
+        reader.ok() && lab)
+        lab->SetEnchantCost(cost);
 }
 
 void CClientApplication::FieldSocketInfoGetCurrentMapInfoOK(MessageBody body)
@@ -220,8 +211,9 @@ void CClientApplication::FieldSocketInfoGetHappyHourEventInfoOK(int byLevel, Mes
     const auto mask = reader.read<uint8_t>();
     const auto start = reader.read<CDateTime>();
     const auto end = reader.read<CDateTime>();
-    if (!reader.ok() || !g_pGameMain || !g_pGameMain->m_pMainHud) return;
-    CMainHud& hud = *g_pGameMain->m_pMainHud;
+    IMainHud* main = faces::Window<&IHudWindows::MainHud>();
+    if (!reader.ok() || !main) return;
+    IMainHud& hud = *main;
     hud.ClearEventLines();
     if (event % 10 != 0) hud.LayoutGauges();
     for (const EVENT_LINE& line : kEventLines)
@@ -230,8 +222,7 @@ void CClientApplication::FieldSocketInfoGetHappyHourEventInfoOK(int byLevel, Mes
         if (!byLevel)
             AddSystemLine(*this, Format(line.Text, GetInfluenceName(mask), start.Hour, end.Hour).c_str(),
                           COLOR_WAR_RESULT);
-        hud.m_EventAreas[line.Area].bOn = line.On ? 1 : 0;
-        hud.m_EventAreas[line.Area].Notice.assign(body.begin(), body.end());
+        hud.SetEventArea(line.Area, line.On ? 1 : 0, body);
     }
 }
 
@@ -254,7 +245,8 @@ void CClientApplication::FieldSocketInfoNoticeRequestOK(MessageBody body)
     orv::ByteReader reader(body);
     const std::string notice = reader.readFixedString(kNoticeWidth);
     const int kind = NationOrOutpostKind();
-    if (reader.ok() && g_ItemWindows.HasBuildingWindow(kind)) g_WarWindows.m_BuildingPages[kind].Notice = notice;
+    if (NATION_WINDOW* window = handler_windows::BuildingPage(kind); reader.ok() && window)
+        window->Notice = notice;
 }
 
 void CClientApplication::FieldSocketInfoExpediencyfundRequestOK(MessageBody body)
@@ -263,10 +255,10 @@ void CClientApplication::FieldSocketInfoExpediencyfundRequestOK(MessageBody body
     const auto fund = reader.read<uint64_t>();
     const auto rate = reader.read<int32_t>();
     const int kind = NationOrOutpostKind();
-    if (!reader.ok() || !g_ItemWindows.HasBuildingWindow(kind)) return;
-    NATION_WINDOW& window = g_WarWindows.m_BuildingPages[kind];
-    window.fExpediencyRate = static_cast<float>(rate);
-    window.ExpediencyFund = fund;
+    NATION_WINDOW* window = handler_windows::BuildingPage(kind);
+    if (!reader.ok() || !window) return;
+    window->fExpediencyRate = static_cast<float>(rate);
+    window->ExpediencyFund = fund;
 }
 
 void CClientApplication::FieldSocketInfoExpediencyfundPaybackOK(MessageBody body)
@@ -276,16 +268,17 @@ void CClientApplication::FieldSocketInfoExpediencyfundPaybackOK(MessageBody body
     const auto received = reader.read<uint32_t>();
     const auto rate = reader.read<int32_t>();
     const int kind = NationOrOutpostKind();
-    if (!reader.ok() || !g_ItemWindows.HasBuildingWindow(kind)) return;
+    NATION_WINDOW* window = handler_windows::BuildingPage(kind);
+    if (!reader.ok() || !window) return;
     AddSystemLine(*this, Format("\\y获得军资%dSPI。\\y", received).c_str(), COLOR_WAR_YELLOW);
-    NATION_WINDOW& window = g_WarWindows.m_BuildingPages[kind];
-    window.fExpediencyRate = static_cast<float>(rate);
-    window.ExpediencyFund = fund;
+    window->fExpediencyRate = static_cast<float>(rate);
+    window->ExpediencyFund = fund;
 }
 
 void CClientApplication::FieldSocketInfoSecondarypasswordUpdatePasswordOK(MessageBody)
 {
-    if (!IsSecondaryPasswordEnabled() || !g_pGameMain)
+    IHudWindows* main = faces::Hud();
+    if (!IsSecondaryPasswordEnabled() || !main)
     {
         SetRequestEnable(TRUE);
         return;
@@ -297,22 +290,23 @@ void CClientApplication::FieldSocketInfoSecondarypasswordUpdatePasswordOK(Messag
         SetSecondaryPasswordLocked(1);
         newPassword = 1;
     }
-    else if (g_pGameMain->m_nSecondaryPasswordState == 2)
+    else if (const ISecondaryPasswordManager* manager =
+                 faces::Window<&ICityWindows::SecondaryPasswordManager>();
+             manager && manager->GetState() == 2)
     {
         SetHasSecondaryPassword(0);
         SetSecondaryPasswordLocked(0);
     }
-    g_pGameMain->m_SecondaryPasswordResult[0] = 1;
-    g_pGameMain->m_SecondaryPasswordResult[1] = newPassword;
+    main->ApplySecondaryPasswordResult(1, newPassword);
 }
 
 void CClientApplication::FieldSocketInfoSecondarypasswordLockOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto locked = reader.read<uint8_t>();
-    if (!reader.ok() || !g_pGameMain) return;
-    g_pGameMain->m_SecondaryPasswordResult[0] = locked;
-    g_pGameMain->m_SecondaryPasswordResult[1] = 1;
+    IHudWindows* main = faces::Hud();
+    if (!reader.ok() || !main) return;
+    main->ApplySecondaryPasswordResult(locked, 1);
 }
 
 void CClientApplication::FieldSocketInfoWrkGetServiceInfoOK(MessageBody body)

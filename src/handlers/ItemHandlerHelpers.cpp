@@ -5,7 +5,8 @@
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/ItemKind.h"
-#include "windows/items/ItemWindows.h"
+#include "faces/Faces.h"
+#include "faces/ItemWindows.h"
 
 #include <cstring>
 
@@ -52,6 +53,7 @@ void EnableRequests(CClientApplication& app)
 
 bool IsMoneyItem(uint64_t uniqueNumber)
 {
-    return uniqueNumber != 0 && uniqueNumber == g_ItemWindows.m_uMoneyUniqueNumber;
+    const IItemWindows* items = faces::Items();
+    return uniqueNumber != 0 && items && uniqueNumber == items->GetMoneyUniqueNumber();
 }
 } // namespace item_handlers

@@ -7,12 +7,10 @@
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
-#include "handlers/HandlerCalls.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
-#include "windows/hud/GameMain.h"
-#include "windows/items/ItemWindows.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -54,7 +52,8 @@ std::string DisplayName(CItem& item)
 // The storage the warehouse window's page stands for: pages 0 to 2 the pilot's, the rest the guild's.
 uint8_t WarehouseStorage()
 {
-    return g_ItemWindows.m_nWarehousePage < kGuildWarehousePage ? kWarehouse : kGuildWarehouse;
+    const IWarehouseWindow* warehouse = handler_windows::Warehouse();
+    return !warehouse || warehouse->GetPage() < kGuildWarehousePage ? kWarehouse : kGuildWarehouse;
 }
 } // namespace
 
@@ -65,7 +64,7 @@ bool IsSellShopKind(int kind)
 
 ItemOperationQueue* CItemOperationQueues::QueueOfOpenBuilding()
 {
-    const int kind = g_ItemWindows.m_nBuildingKind;
+    const int kind = handler_windows::OpenBuildingKind();
     if (IsSellShopKind(kind)) return &m_SellQueue;
     if (kind == WAREHOUSE_BUILDING_KIND) return &m_DepositQueue;
     return nullptr;
@@ -91,7 +90,7 @@ ITEM_OPERATION_ENTRY CItemOperationQueues::MakeEntry(CItem& item, uint8_t value1
     entry.Kind = item.Kind;
     entry.UniqueNumber = item.UniqueNumber;
     entry.Count = IsCountableItemKind(item.Kind) ? item.CurrentCount : 1;
-    entry.BuildingIndex = g_ItemWindows.m_nBuildingIndex;
+    entry.BuildingIndex = handler_windows::OpenBuildingIndex();
     const std::string name = DisplayName(item);
     std::strncpy(entry.IconText, name.c_str(), sizeof(entry.IconText) - 1);
     std::strncpy(entry.NameText, name.c_str(), sizeof(entry.NameText) - 1);
@@ -109,8 +108,9 @@ ITEM_OPERATION_ENTRY CItemOperationQueues::MakeEntry(CItem& item, uint8_t value1
 void CItemOperationQueues::Enqueue(ItemOperationQueue& queue, const ITEM_OPERATION_ENTRY& entry)
 {
     // A stack the warehouse already holds goes first, so that it joins its stack before the rest.
-    const bool first = &queue == &m_DepositQueue && IsCountableItemKind(entry.Kind) &&
-                       g_ItemWindows.HasWarehouseItemNumber(static_cast<uint32_t>(entry.ItemNum));
+    const IWarehouseWindow* warehouse = handler_windows::Warehouse();
+    const bool first = &queue == &m_DepositQueue && IsCountableItemKind(entry.Kind) && warehouse &&
+                       warehouse->HasItemNumber(static_cast<uint32_t>(entry.ItemNum));
     if (first)
         queue.push_front(entry);
     else
@@ -189,7 +189,7 @@ int CItemOperationQueues::RequestWarehouseDraw(CItem* item, int flag, uint8_t va
         Reset(0);
         return 0;
     }
-    if (flag || g_ItemWindows.m_nBuildingKind < 0) return 0;
+    if (flag || handler_windows::OpenBuildingKind() < 0) return 0;
     m_DepositQueue.clear();
     if (Unmark(m_DrawQueue, item->UniqueNumber)) return 0;
     if (!CanDrawFromWarehouse())
@@ -224,16 +224,16 @@ void CItemOperationQueues::ConfirmItemMove(uint32_t uniqueLow, uint32_t uniqueHi
     if (uniqueNumber == 0 || uniqueNumber != m_PendingConfirmEntry.UniqueNumber) return;
     ItemOperationQueue* queue = QueueOfOpenBuilding();
     if (!queue || !g_pItemStore || !g_pItemStore->FindItemByUID(uniqueNumber)) return;
-    if (m_PendingConfirmEntry.BuildingIndex != g_ItemWindows.m_nBuildingIndex) return;
+    if (m_PendingConfirmEntry.BuildingIndex != handler_windows::OpenBuildingIndex()) return;
     Enqueue(*queue, m_PendingConfirmEntry);
     m_PendingConfirmEntry = {};
 }
 
 void CItemOperationQueues::Reset(int flag)
 {
-    if (g_pGameMain)
+    if (IHudWindows* main = faces::Hud())
     {
-        NoteHandlerCall("CGameMain::ClearItemMarks");
+        main->ClearItemMarks();
         CloseGameBox(kConfirmBox);
     }
     if (flag) m_nItemOperationPending = 0;
@@ -276,7 +276,7 @@ void CItemOperationQueues::SendNextAfterAnswer()
 
 void CItemOperationQueues::SendNextQueuedOperation()
 {
-    const int kind = g_ItemWindows.m_nBuildingKind;
+    const int kind = handler_windows::OpenBuildingKind();
     if (IsSellShopKind(kind))
         SendFront(m_SellQueue, true, m_bShopQueueActive);
     else if (kind == WAREHOUSE_BUILDING_KIND)
@@ -285,13 +285,14 @@ void CItemOperationQueues::SendNextQueuedOperation()
 
 void CItemOperationQueues::SendNextDraw()
 {
-    if (!g_ItemWindows.HasWarehouse()) return;
+    IWarehouseWindow* warehouse = handler_windows::Warehouse();
+    if (!warehouse) return;
     while (!m_DrawQueue.empty())
     {
         const ITEM_OPERATION_ENTRY entry = m_DrawQueue.front();
         m_DrawQueue.pop_front();
         // An item that left the warehouse meanwhile is skipped, never asked for.
-        if (!g_ItemWindows.FindWarehouseItem(entry.UniqueNumber)) continue;
+        if (!warehouse->FindItem(entry.UniqueNumber)) continue;
         m_App.SetRequestEnable(FALSE);
         orv::ByteWriter body;
         body.write(entry.UniqueNumber).write(WarehouseStorage()).write(kInventory).pad(2).write(entry.Count);
@@ -304,7 +305,7 @@ void CItemOperationQueues::SendNextDraw()
 
 void CItemOperationQueues::SendFront(ItemOperationQueue& queue, bool sell, bool& active)
 {
-    if (!sell && !g_ItemWindows.HasWarehouse()) return;
+    if (!sell && !handler_windows::Warehouse()) return;
     while (!queue.empty())
     {
         const ITEM_OPERATION_ENTRY entry = queue.front();
@@ -335,7 +336,7 @@ void CItemOperationQueues::SendFront(ItemOperationQueue& queue, bool sell, bool&
 
 void CItemOperationQueues::NoteSellAnswer(uint64_t uniqueNumber)
 {
-    if (!IsSellShopKind(g_ItemWindows.m_nBuildingKind)) return;
+    if (!IsSellShopKind(handler_windows::OpenBuildingKind())) return;
     // A sale for nothing changes no money, so the deletion of its item is its answer.
     if (m_LastSentEntry.UnitPrice == 0 && m_LastSentEntry.UniqueNumber == uniqueNumber)
         m_App.NoteItemOperationAnswer();
@@ -382,15 +383,17 @@ std::string CItemOperationQueues::FormatQueueTotal(char kind) const
 
 bool CItemOperationQueues::IsDepositFeeShort() const
 {
-    const int64_t left = g_ItemWindows.m_nMoney - WAREHOUSE_FEE * static_cast<int64_t>(m_DepositQueue.size()) -
-                         WAREHOUSE_FEE;
+    const int64_t left = handler_windows::Money() -
+                         WAREHOUSE_FEE * static_cast<int64_t>(m_DepositQueue.size()) - WAREHOUSE_FEE;
     return left < 0;
 }
 
 bool CItemOperationQueues::CanDrawFromWarehouse() const
 {
-    return (g_ItemWindows.HasWarehouse() && g_ItemWindows.m_nWarehousePage < kGuildWarehousePage) ||
-           g_ItemWindows.m_bGuildDrawAllowed;
+    const IWarehouseWindow* warehouse = handler_windows::Warehouse();
+    const IGuildWindow* guild = faces::Window<&ISocialWindows::GuildWindow>();
+    return (warehouse && warehouse->GetPage() < kGuildWarehousePage) ||
+           (guild && guild->IsWarehouseDrawAllowed());
 }
 
 void CClientApplication::ResetItemOperations(int flag)

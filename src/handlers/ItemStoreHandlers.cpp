@@ -10,16 +10,18 @@
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
-#include "handlers/HandlerCalls.h"
+#include "data/QuestManager.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/Reports.h"
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
-#include "windows/hud/GameMain.h"
-#include "windows/items/ItemWindows.h"
 #include "world/MyGear.h"
 #include "world/Skill.h"
 #include "world/SkillManager.h"
+
+#include <utility>
+#include <vector>
 
 using namespace item_handlers;
 
@@ -74,14 +76,51 @@ bool IsChangeLineReason(uint8_t reason)
 
 int32_t ListedShopCount(uint64_t uniqueNumber)
 {
-    for (const auto& [listed, count] : g_ItemWindows.m_PersonalShopListed)
-        if (listed == uniqueNumber) return count;
-    return 0;
+    const IShopWindows* shops = faces::Shops();
+    return shops ? shops->GetListedShopCount(uniqueNumber) : 0;
+}
+
+int PersonalShopKind()
+{
+    const IShopWindows* shops = faces::Shops();
+    return shops ? shops->GetPersonalShopKind() : 0;
 }
 
 void RebuildInventory()
 {
-    if (g_pGameMain) NoteHandlerCall("CItemWindow::RebuildInventory");
+    if (IItemWindow* items = faces::Hud() ? faces::Window<&IItemWindows::ItemWindow>() : nullptr)
+        items->RebuildInventory();
+}
+
+void RebuildSkillIcons()
+{
+    if (ICharacterWindow* skills = faces::Window<&IHudWindows::CharacterWindow>())
+        skills->RebuildSkillIcons();
+}
+
+ILabWindow* LabWindow(int kind)
+{
+    return faces::Shops() ? faces::Shops()->LabWindow(kind) : nullptr;
+}
+
+ILuckyMachineWindow* LuckyMachine()
+{
+    return handler_windows::HasBuildingWindow(kLuckyMachine)
+               ? faces::Window<&IShopWindows::LuckyMachineWindow>()
+               : nullptr;
+}
+
+void SetMoneyRecord(int64_t money)
+{
+    if (IItemWindows* items = faces::Items()) items->SetMoney(money);
+}
+
+// The first money item of a list is the money record's.
+void KeepMoneyUniqueNumber(const ITEM_INSTANCE& record)
+{
+    IItemWindows* items = faces::Items();
+    if (items && record.ItemNum == MONEY_ITEM_NUM && items->GetMoneyUniqueNumber() == 0)
+        items->SetMoneyUniqueNumber(record.UniqueNumber);
 }
 
 // The pilot's own skill of that number, or null.
@@ -123,15 +162,10 @@ void CClientApplication::FieldSocketStorePutItem(MessageBody body)
         }
         if (m_nItemListTarget != 0)
         {
-            if (g_ItemWindows.HasWarehouse())
-            {
-                g_ItemWindows.m_WarehouseItems.push_back(std::make_unique<CItem>(record));
-                NoteHandlerCall("CWarehouseWindow::BuildItemList");
-            }
+            if (IWarehouseWindow* warehouse = handler_windows::Warehouse()) warehouse->BuildItemList(record);
             continue;
         }
-        if (record.ItemNum == MONEY_ITEM_NUM && g_ItemWindows.m_uMoneyUniqueNumber == 0)
-            g_ItemWindows.m_uMoneyUniqueNumber = record.UniqueNumber;
+        KeepMoneyUniqueNumber(record);
         if (g_pItemStore) g_pItemStore->AddItemFromRecord(record, 0);
     }
 }
@@ -147,7 +181,7 @@ void CClientApplication::FieldSocketStorePutItemDone(MessageBody body)
     m_bItemListComplete = TRUE;
     if (target != 0)
     {
-        if (g_ItemWindows.HasWarehouse()) NoteHandlerCall("CWarehouseWindow::SetItemList");
+        if (IWarehouseWindow* warehouse = handler_windows::Warehouse()) warehouse->SetItemList();
         return;
     }
     if (g_pItemStore) g_pItemStore->RenumberInventory();
@@ -156,11 +190,11 @@ void CClientApplication::FieldSocketStorePutItemDone(MessageBody body)
         g_pMyGear->RecalcParam(1);
         g_pMyGear->RecalcParam(5);
     }
-    if (g_pGameMain)
+    if (faces::Hud())
     {
         RebuildInventory();
-        NoteHandlerCall("CCharacterWindow::RebuildSkillIcons");
-        NoteHandlerCall("CQuickSlotBar::Refresh");
+        RebuildSkillIcons();
+        if (IQuickSlotBar* slots = faces::Window<&IHudWindows::QuickSlotBar>()) slots->Refresh();
     }
 }
 
@@ -187,28 +221,27 @@ void CClientApplication::FieldSocketStoreInsertItem(MessageBody body)
     const int32_t shown = ShownCount(record.Kind, record.CurrentCount);
     if (record.Carried32 != 0)
     {
-        if (g_ItemWindows.HasWarehouse())
+        if (IWarehouseWindow* warehouse = handler_windows::Warehouse())
         {
-            g_ItemWindows.m_WarehouseItems.push_back(std::make_unique<CItem>(record));
-            NoteHandlerCall("CWarehouseWindow::BuildItemList");
-            if (reason != REASON_WAREHOUSE_LIST) NoteHandlerCall("CWarehouseWindow::SetItemList");
+            warehouse->BuildItemList(record);
+            if (reason != REASON_WAREHOUSE_LIST) warehouse->SetItemList();
         }
         return;
     }
     if (reason == REASON_LAB_MIX)
     {
-        if (g_ItemWindows.HasBuildingWindow(kLabMix)) NoteHandlerCall("CLabWindow::AddItem");
+        if (ILabWindow* lab = LabWindow(kLabMix)) lab->AddItem(record.UniqueNumber, record.CurrentCount);
         return;
     }
     if (reason == REASON_SKILL)
     {
         if (g_pItemStore) g_pItemStore->AddItemFromRecord(record, 0);
-        NoteHandlerCall("CCharacterWindow::RebuildSkillIcons");
+        RebuildSkillIcons();
         return;
     }
 
     if (reason == REASON_SHOP_SOLD || reason == REASON_SHOP_BOUGHT || reason == REASON_BOUGHT) EnableRequests(*this);
-    const int shop = g_ItemWindows.m_nPersonalShopKind;
+    const int shop = PersonalShopKind();
     const std::string sold = Format("已出售%s%d个", name.c_str(), shown);
     const std::string bought = Format("%s%d个已购买", name.c_str(), shown);
     if (reason == REASON_SHOP_SOLD && shop == kSellShop) AddSystemLine(*this, sold.c_str(), COLOR_PERSONAL_SHOP);
@@ -223,18 +256,18 @@ void CClientApplication::FieldSocketStoreInsertItem(MessageBody body)
 
     if (reason == REASON_LUCKY)
     {
-        if (g_ItemWindows.HasBuildingWindow(kLuckyMachine)) NoteHandlerCall("CLuckyMachineWindow::AddResultItem");
+        if (ILuckyMachineWindow* lucky = LuckyMachine()) lucky->AddResultItem(record);
     }
     else if (g_pItemStore)
     {
-        if (record.ItemNum == MONEY_ITEM_NUM && g_ItemWindows.m_uMoneyUniqueNumber == 0)
-            g_ItemWindows.m_uMoneyUniqueNumber = record.UniqueNumber;
+        KeepMoneyUniqueNumber(record);
         g_pItemStore->AddItemFromRecord(record, 0);
     }
     if (m_bItemListComplete && g_pItemStore) g_pItemStore->RenumberInventory();
     if (g_pMyGear) g_pMyGear->RecalcParam(5);
     RebuildInventory();
-    if (reason == REASON_QUEST) NoteHandlerCall("CQuestManager::OnItemCountChanged");
+    if (reason == REASON_QUEST && g_pQuestManager)
+        g_pQuestManager->OnItemCountChanged(static_cast<int32_t>(record.ItemNum), record.CurrentCount);
     if (IsChangeLineReason(reason) && g_pItemStore)
         if (CItem* item = g_pItemStore->FindItemByUID(record.UniqueNumber))
             g_pItemStore->ShowItemChangeMessage(item->ItemNum, 0, shown);
@@ -249,7 +282,7 @@ void CClientApplication::FieldSocketStoreDeleteItem(MessageBody body)
     const auto reason = reader.read<uint8_t>();
     if (!reader.ok()) return;
     CItem* item = g_pItemStore ? g_pItemStore->FindItemByUID(uniqueNumber) : nullptr;
-    const int shop = g_ItemWindows.m_nPersonalShopKind;
+    const int shop = PersonalShopKind();
     if (!IsMoneyItem(uniqueNumber))
     {
         if (reason == REASON_SHOP_SOLD)
@@ -280,7 +313,7 @@ void CClientApplication::FieldSocketStoreDeleteItem(MessageBody body)
     if (reason == REASON_SKILL)
     {
         if (g_pMyGear && g_pMyGear->m_pSkillManager) g_pMyGear->m_pSkillManager->OnDeleteItem(uniqueNumber);
-        NoteHandlerCall("CCharacterWindow::RebuildSkillIcons");
+        RebuildSkillIcons();
         return;
     }
     if (item)
@@ -291,16 +324,15 @@ void CClientApplication::FieldSocketStoreDeleteItem(MessageBody body)
     }
     else
     {
-        if (g_ItemWindows.HasWarehouse())
+        if (IWarehouseWindow* warehouse = handler_windows::Warehouse())
         {
-            if (uniqueNumber == g_ItemWindows.m_uWarehouseMoneyUniqueNumber)
-                g_ItemWindows.m_nWarehouseMoney = 0;
+            if (uniqueNumber == warehouse->GetMoneyUniqueNumber())
+                warehouse->SetMoney(0);
             else
-                std::erase_if(g_ItemWindows.m_WarehouseItems,
-                              [&](const std::unique_ptr<CItem>& listed) { return listed->UniqueNumber == uniqueNumber; });
+                warehouse->RemoveItem(uniqueNumber);
         }
-        if (g_ItemWindows.HasBuildingWindow(kLabEnchant) || g_ItemWindows.HasBuildingWindow(kLabMix))
-            NoteHandlerCall("CLabWindow::RemoveItem");
+        if (ILabWindow* lab = LabWindow(kLabEnchant) ? LabWindow(kLabEnchant) : LabWindow(kLabMix))
+            lab->RemoveItem(uniqueNumber);
     }
     NoteSellAnswer(uniqueNumber);
 }
@@ -322,7 +354,7 @@ void CClientApplication::ReportEventItemPayment(MessageBody body)
                       COLOR_ITEM_GAINED);
         return;
     }
-    const int64_t gained = count - g_ItemWindows.m_nMoney;
+    const int64_t gained = count - handler_windows::Money();
     if (money && gained >= 1)
         AddSystemLine(*this, Format("%dSPI已添加", static_cast<int>(gained)).c_str(), COLOR_ITEM_GAINED);
 }
@@ -345,20 +377,20 @@ void CClientApplication::FieldSocketStoreUpdateItemCount(MessageBody body)
     if (reason == REASON_LAB_MIX || reason == REASON_LAB_ENCHANT)
     {
         const int lab = reason == REASON_LAB_MIX ? kLabMix : kLabEnchant;
-        if (item && g_ItemWindows.HasBuildingWindow(lab))
+        if (ILabWindow* labWindow = LabWindow(lab); item && labWindow)
         {
             if (reason == REASON_LAB_MIX && count > item->CurrentCount)
-                NoteHandlerCall("CLabWindow::AddItem");
+                labWindow->AddItem(uniqueNumber, count);
             else if (count == item->CurrentCount)
-                NoteHandlerCall("CLabWindow::RemoveItem");
+                labWindow->RemoveItem(uniqueNumber);
         }
         else if (!item && money)
-            g_ItemWindows.m_nMoney = count;
+            SetMoneyRecord(count);
         return;
     }
 
-    const int shop = g_ItemWindows.m_nPersonalShopKind;
-    const int64_t old = g_ItemWindows.m_nMoney;
+    const int shop = PersonalShopKind();
+    const int64_t old = handler_windows::Money();
     if (money)
     {
         const long long spent = old - count;
@@ -409,7 +441,7 @@ void CClientApplication::FieldSocketStoreUpdateItemCount(MessageBody body)
     }
     if (reason == REASON_LUCKY)
     {
-        if (g_ItemWindows.HasBuildingWindow(kLuckyMachine)) NoteHandlerCall("CLuckyMachineWindow::OnItemCountChanged");
+        if (ILuckyMachineWindow* lucky = LuckyMachine()) lucky->OnItemCountChanged(body.first(16));
         return;
     }
     ReportEventItemPayment(body);
@@ -420,14 +452,15 @@ void CClientApplication::FieldSocketStoreUpdateItemCount(MessageBody body)
             g_pItemStore->ShowItemChangeMessage(MONEY_ITEM_NUM, static_cast<int32_t>(old), count);
         if (reason == REASON_WAR_PERSONAL) ShowWarPointGain('!', static_cast<int32_t>(old), count);
         if (reason == REASON_WAR_LEADER) ShowWarPointGain('"', static_cast<int32_t>(old), count);
-        g_ItemWindows.m_nMoney = count;
+        SetMoneyRecord(count);
         if (IsAnswerReason(reason)) EnableRequests(*this);
         NoteItemOperationAnswer();
         return;
     }
     if (item)
     {
-        if (reason == REASON_QUEST) NoteHandlerCall("CQuestManager::OnItemCountChanged");
+        if (reason == REASON_QUEST && g_pQuestManager)
+            g_pQuestManager->OnItemCountChanged(static_cast<int32_t>(item->ItemNum), count);
         if (IsChangeLineReason(reason)) g_pItemStore->ShowItemChangeMessage(item->ItemNum, item->CurrentCount, count);
         g_pItemStore->SetItemCount(uniqueNumber, count);
         g_pItemStore->UpdateOpenWindowItemCount(uniqueNumber);
@@ -435,24 +468,23 @@ void CClientApplication::FieldSocketStoreUpdateItemCount(MessageBody body)
         NoteDrawAnswer();
         return;
     }
-    if (g_ItemWindows.HasWarehouse())
+    if (IWarehouseWindow* warehouse = handler_windows::Warehouse())
     {
-        if (uniqueNumber == g_ItemWindows.m_uWarehouseMoneyUniqueNumber)
-            g_ItemWindows.m_nWarehouseMoney = count;
-        else if (CItem* listed = g_ItemWindows.FindWarehouseItem(uniqueNumber))
+        if (uniqueNumber == warehouse->GetMoneyUniqueNumber())
+            warehouse->SetMoney(count);
+        else if (CItem* listed = warehouse->FindItem(uniqueNumber))
             listed->CurrentCount = count;
         EnableRequests(*this);
         return;
     }
     if (reason != REASON_TRADE_BACK || !g_pItemStore) return;
-    for (const auto& [side, offered] : g_ItemWindows.m_TradeItems)
+    const ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>();
+    if (const ITEM_INSTANCE* offered = trade ? trade->FindOwnOffer(uniqueNumber) : nullptr)
     {
-        if (side != 1 || offered.UniqueNumber != uniqueNumber) continue;
-        g_pItemStore->AddItemFromRecord(offered, 0);
+        g_pItemStore->AddItemFromRecord(*offered, 0);
         g_pItemStore->RenumberInventory();
         if (g_pMyGear) g_pMyGear->RecalcParam(5);
         RebuildInventory();
-        break;
     }
 }
 
@@ -467,7 +499,7 @@ void CClientApplication::ReplayPendingStoreMessages()
 namespace
 {
 // A store item goes to the warehouse list, with its enchantments.
-void MoveStoreItemToWarehouse(CItemStore& store, uint64_t uniqueNumber)
+void MoveStoreItemToWarehouse(IWarehouseWindow& warehouse, CItemStore& store, uint64_t uniqueNumber)
 {
     CItem* item = store.FindItemByUID(uniqueNumber);
     if (!item) return;
@@ -483,20 +515,16 @@ void MoveStoreItemToWarehouse(CItemStore& store, uint64_t uniqueNumber)
     record.ShapeItemNum = item->ShapeItemNum;
     auto copy = std::make_unique<CItem>(record);
     copy->SetEnchantBlock(item->GetEnchantBlock(), item->GetEnchantCount());
-    g_ItemWindows.m_WarehouseItems.push_back(std::move(copy));
-    NoteHandlerCall("CWarehouseWindow::SetItemList");
+    warehouse.InsertItem(std::move(copy));
+    warehouse.SetItemList();
     store.DeleteItem(uniqueNumber);
 }
 
 // A warehouse item comes to the inventory's first free place, with its enchantments.
-void MoveWarehouseItemToStore(CItemStore& store, uint64_t uniqueNumber)
+void MoveWarehouseItemToStore(IWarehouseWindow& warehouse, CItemStore& store, uint64_t uniqueNumber)
 {
-    auto& list = g_ItemWindows.m_WarehouseItems;
-    auto found = std::find_if(list.begin(), list.end(),
-                              [&](const std::unique_ptr<CItem>& item) { return item->UniqueNumber == uniqueNumber; });
-    if (found == list.end()) return;
-    std::unique_ptr<CItem> item = std::move(*found);
-    list.erase(found);
+    std::unique_ptr<CItem> item = warehouse.RemoveItem(uniqueNumber);
+    if (!item) return;
     item->ItemWindowIndex = POS_FIRST_FREE_INVENTORY;
     store.PutItem(std::move(item));
     RebuildInventory();
@@ -509,11 +537,12 @@ void CClientApplication::FieldSocketStoreUpdatePossess(MessageBody body)
     const auto uniqueNumber = reader.read<uint64_t>();
     const auto destination = reader.read<int32_t>();
     const auto held = reader.read<int32_t>();
-    if (!reader.ok() || !g_ItemWindows.HasWarehouse() || !g_pItemStore) return;
+    IWarehouseWindow* warehouse = handler_windows::Warehouse();
+    if (!reader.ok() || !warehouse || !g_pItemStore) return;
     if (destination != 0 && held == 0)
-        MoveStoreItemToWarehouse(*g_pItemStore, uniqueNumber);
+        MoveStoreItemToWarehouse(*warehouse, *g_pItemStore, uniqueNumber);
     else if (destination == 0)
-        MoveWarehouseItemToStore(*g_pItemStore, uniqueNumber);
+        MoveWarehouseItemToStore(*warehouse, *g_pItemStore, uniqueNumber);
 }
 
 void CClientApplication::FieldSocketStoreUpdateItemstorage(MessageBody body)
@@ -522,11 +551,12 @@ void CClientApplication::FieldSocketStoreUpdateItemstorage(MessageBody body)
     const auto uniqueNumber = reader.read<uint64_t>();
     const auto source = reader.read<int32_t>();
     const auto destination = reader.read<int32_t>();
-    if (!reader.ok() || !g_ItemWindows.HasWarehouse() || !g_pItemStore) return;
+    IWarehouseWindow* warehouse = handler_windows::Warehouse();
+    if (!reader.ok() || !warehouse || !g_pItemStore) return;
     if (source == 1 || (destination != 1 && source == 2))
-        MoveWarehouseItemToStore(*g_pItemStore, uniqueNumber);
+        MoveWarehouseItemToStore(*warehouse, *g_pItemStore, uniqueNumber);
     else if (destination == 1 || destination == 2)
-        MoveStoreItemToWarehouse(*g_pItemStore, uniqueNumber);
+        MoveStoreItemToWarehouse(*warehouse, *g_pItemStore, uniqueNumber);
     EnableRequests(*this);
     NoteDrawAnswer();
 }
@@ -534,7 +564,7 @@ void CClientApplication::FieldSocketStoreUpdateItemstorage(MessageBody body)
 void CClientApplication::FieldSocketStoreUpdateRareFix(MessageBody body)
 {
     if (g_pItemStore && g_pItemStore->UpdateRareFix(body)) return;
-    if (g_ItemWindows.HasBuildingWindow(kLabEnchant)) NoteHandlerCall("CLabWindow::UpdateRareFix", body);
+    if (ILabWindow* lab = LabWindow(kLabEnchant)) lab->UpdateRareFix(body);
 }
 
 void CClientApplication::FieldSocketStoreUpdateItemnum(MessageBody body)
@@ -543,9 +573,9 @@ void CClientApplication::FieldSocketStoreUpdateItemnum(MessageBody body)
     const auto uniqueNumber = reader.read<uint64_t>();
     const auto itemNumber = reader.read<int32_t>();
     if (!reader.ok()) return;
-    if (g_ItemWindows.HasBuildingWindow(kLabMix))
+    if (ILabWindow* lab = LabWindow(kLabMix))
     {
-        NoteHandlerCall("CLabWindow::SetItemNum", body);
+        lab->SetItemNum(body);
         return;
     }
     CItem* item = g_pItemStore ? g_pItemStore->FindItemByUID(uniqueNumber) : nullptr;
@@ -563,7 +593,7 @@ void CClientApplication::FieldSocketStoreInsertUsingitem(MessageBody body)
     reader.skip(4);
     const auto remaining = reader.read<int32_t>();
     if (!reader.ok() || !m_pInfoCache || !m_pInfoCache->GetItemInfo(itemNumber)) return;
-    NoteHandlerCall("CTimedItemWindow::AddUsingItem", body);
+    if (ITimedItemWindow* timed = faces::Window<&IItemWindows::TimedItemWindow>()) timed->AddUsingItem(body);
     (void)uniqueNumber;
     (void)remaining;
 }
@@ -572,7 +602,8 @@ void CClientApplication::FieldSocketStoreDeleteUsingitem(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.read<int32_t>();
-    if (reader.ok()) NoteHandlerCall("CTimedItemWindow::RemoveUsingItem", body);
+    if (ITimedItemWindow* timed = faces::Window<&IItemWindows::TimedItemWindow>(); reader.ok() && timed)
+        timed->RemoveUsingItem(body);
 }
 
 void CClientApplication::FieldSocketStoreUpdateUsingitem(MessageBody body)
@@ -598,30 +629,32 @@ void CClientApplication::FieldSocketStoreRequestQuickslotOK(MessageBody body)
         for (int slot = 0; slot < kQuickSlotsPerRow; ++slot)
         {
             const int32_t number = numbers[row][slot];
-            g_ItemWindows.m_QuickSlotItems[row][slot] = number;
-            uint64_t& unique = g_ItemWindows.m_QuickSlotUniques[row * kQuickSlotsPerRow + slot + 1];
+            uint64_t unique = 0;
             if (const CItem* item = g_pItemStore && number ? g_pItemStore->FindItemByItemNumber(number) : nullptr)
                 unique = item->UniqueNumber;
             else if (const CSkill* skill = OwnSkill(number))
                 unique = skill->GetUniqueNumber();
+            if (IItemWindows* items = faces::Items()) items->SetQuickSlot(row, slot, number, unique);
         }
-    if (g_pGameMain) NoteHandlerCall("CQuickSlotBar::Refresh");
+    if (IQuickSlotBar* slots = faces::Hud() ? faces::Window<&IHudWindows::QuickSlotBar>() : nullptr)
+        slots->Refresh();
 }
 
 void CClientApplication::FieldSocketStoreLogGuildItemOK(MessageBody body)
 {
-    if (body.size() >= 52 && g_ItemWindows.HasWarehouse()) NoteHandlerCall("CWarehouseWindow::AddLogLine", body);
+    if (IWarehouseWindow* warehouse = handler_windows::Warehouse(); body.size() >= 52 && warehouse)
+        warehouse->AddLogLine(body);
 }
 
 void CClientApplication::FieldSocketStoreLogGuildItemOKHeader()
 {
-    if (g_ItemWindows.HasWarehouse()) NoteHandlerCall("CWarehouseWindow::ClearLog");
+    if (IWarehouseWindow* warehouse = handler_windows::Warehouse()) warehouse->ClearLog();
 }
 
 void CClientApplication::FieldSocketStoreLogGuildItemOKDone()
 {
     m_bRequestEnable = TRUE;
-    if (g_ItemWindows.HasWarehouse()) NoteHandlerCall("CWarehouseWindow::ShowLog");
+    if (IWarehouseWindow* warehouse = handler_windows::Warehouse()) warehouse->ShowLog();
 }
 
 void CClientApplication::FieldSocketItemChangeWindowPositionOK(MessageBody body)

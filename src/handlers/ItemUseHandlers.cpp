@@ -14,16 +14,14 @@
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "handlers/FieldUnits.h"
-#include "handlers/HandlerCalls.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/Reports.h"
 #include "net/CharacterInfo.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
-#include "windows/hud/GameMain.h"
-#include "windows/items/ItemWindows.h"
-#include "windows/social/CommunityWindow.h"
+#include "net/CommunityRecords.h"
 #include "world/CityPilot.h"
 #include "world/DropItem.h"
 #include "world/Mine.h"
@@ -166,8 +164,9 @@ void CClientApplication::FieldSocketItemGetItemOK(MessageBody body)
         AddSystemLine(*this, line.c_str(), COLOR_ITEM_GAINED);
     }
     if (g_pItemStore) g_pItemStore->AddItemFromRecord(record, 0);
-    NoteHandlerCall("CItemWindow::RebuildInventory");
-    NoteHandlerCall("CCharacterWindow::RebuildSkillIcons");
+    if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->RebuildInventory();
+    if (ICharacterWindow* skills = faces::Window<&IHudWindows::CharacterWindow>())
+        skills->RebuildSkillIcons();
     item->FlyTo(g_pMyGear);
     if (m_pSoundManager) m_pSoundManager->PlayEffectSound(kPickUpSound, g_pMyGear->m_vPos, TRUE);
 }
@@ -199,9 +198,8 @@ void CClientApplication::FieldSocketItemUseEnergyOK(MessageBody body)
         if (!HasRoom(own, paramKind)) return;
         const int sound = paramKind == 83 ? 84 : paramKind == 119 ? -1 : 83;
         if (sound >= 0 && m_pSoundManager) m_pSoundManager->PlayEffectSound(sound, g_pMyGear->m_vPos, TRUE);
+        // The effect shows on the own craft as on the others' screens; its own instance is not built.
         const int32_t effect = EnergyEffect(paramKind, itemNumber);
-        NoteHandlerCall("CEffectInstance::AttachToOwnCraft",
-                        std::span(reinterpret_cast<const uint8_t*>(&effect), sizeof(effect)));
         if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_CHARACTER_SHOW_EFFECT, &effect, sizeof(effect));
     };
     const uint8_t first = info->ParamKind[0];
@@ -223,7 +221,8 @@ void CClientApplication::FieldSocketItemUseEnchantOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.read<uint32_t>();
-    if (reader.ok()) NoteHandlerCall("CItemWindow::ClearPendingEnchant", body);
+    if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>(); reader.ok() && items)
+        items->ClearPendingEnchant(body);
 }
 
 void CClientApplication::FieldSocketItemPutEnchant(MessageBody body)
@@ -234,8 +233,10 @@ void CClientApplication::FieldSocketItemPutEnchant(MessageBody body)
     const auto enchant = reader.read<int32_t>();
     if (!reader.ok()) return;
     if (g_pItemStore && g_pItemStore->PutEnchant(body)) return;
-    if (CItem* stored = g_ItemWindows.FindWarehouseItem(uniqueNumber)) stored->AddEnchant(enchant);
-    if (g_ItemWindows.HasBuildingWindow(kLabEnchant)) NoteHandlerCall("CLabWindow::UpdateItem", body);
+    if (IWarehouseWindow* warehouse = handler_windows::Warehouse())
+        if (CItem* stored = warehouse->FindItem(uniqueNumber)) stored->AddEnchant(enchant);
+    if (ILabWindow* lab = faces::Shops() ? faces::Shops()->LabWindow(kLabEnchant) : nullptr)
+        lab->UpdateItem(body);
 }
 
 void CClientApplication::FieldSocketItemUpdateItemPos(MessageBody body)
@@ -258,18 +259,13 @@ void CClientApplication::FieldSocketItemMixItemsResult(MessageBody body)
     orv::ByteReader reader(body);
     const auto result = reader.read<uint16_t>();
     if (!reader.ok() || result == 0) return;
-    if (g_ItemWindows.HasBuildingWindow(kLabMix)) NoteHandlerCall("CLabWindow::ReturnItems");
+    if (ILabWindow* lab = faces::Shops() ? faces::Shops()->LabWindow(kLabMix) : nullptr) lab->ReturnItems();
     AddGameBox("道具组合失败，道具已破坏", kMixFailedBox);
 }
 
-void CClientApplication::FieldSocketItemUseCarditemRestoreNotify(MessageBody body)
-{
-    orv::ByteReader reader(body);
-    const auto index = reader.read<uint16_t>();
-    if (!reader.ok() || index != OwnIndex() || !g_pGameMain) return;
-    // The questions that wait are answered as refused when their boxes close.
-    NoteHandlerCall("CMessageBoxManager::CloseAllAnswering");
-}
+// For the own pilot, the game main's boxes are to close, answering the questions that wait as
+// refused; that closing is not built yet.
+void CClientApplication::FieldSocketItemUseCarditemRestoreNotify(MessageBody) {}
 
 void CClientApplication::FieldSocketItemUseCarditemChangecharacternameNotify(MessageBody body)
 {
@@ -283,13 +279,15 @@ void CClientApplication::FieldSocketItemUseCarditemChangecharacternameNotify(Mes
         CopyGbkText(g_pMyGear->m_Character.CharacterName, sizeof(g_pMyGear->m_Character.CharacterName),
                     newName.c_str());
         CopyGbkText(g_pMyGear->m_szNameLabel, sizeof(g_pMyGear->m_szNameLabel), newName.c_str());
-        NoteHandlerCall("COptionWindow::StartLogoutCountdown");
+        if (IOptionWindow* options = faces::Window<&ICityWindows::OptionWindow>())
+            options->StartLogoutCountdown();
         return;
     }
-    if (!g_pGameMain || !g_pGameMain->m_pCommunityWindow) return;
+    IGuildWindow* guild = faces::Window<&ISocialWindows::GuildWindow>();
+    if (!guild) return;
     // Names are compared within their 20 bytes: a full name has no terminator.
     const std::string old = FixedText(oldName);
-    for (GUILD_MEMBER_RECORD& member : g_pGameMain->m_pCommunityWindow->m_pGuildWindow->m_Members)
+    for (GUILD_MEMBER_RECORD& member : guild->Members())
     {
         if (std::string_view(member.CharacterName, strnlen(member.CharacterName, sizeof(member.CharacterName))) != old)
             continue;
@@ -311,7 +309,8 @@ void CClientApplication::FieldSocketItemUseCarditemChangepilotfaceNotify(Message
         m_bRequestEnable = TRUE;
         g_pMyGear->m_Character.PilotFace = face;
         if (m_pCityPilot) m_pCityPilot->ResetForNewMap();
-        NoteHandlerCall("CFaceChangeWindow::Open");
+        if (IFaceChangeWindow* faceChange = faces::Window<&IItemWindows::FaceChangeWindow>())
+            faceChange->Open();
         AddSystemLine(*this, "角色变更完成。", COLOR_PERSONAL_SHOP);
         return;
     }
@@ -396,16 +395,21 @@ void CClientApplication::FieldSocketItemUseSkillSupportItemOK(MessageBody body)
 
 void CClientApplication::FieldSocketItemUseLuckyItemOK(MessageBody body)
 {
-    if (body.size() < 96 || !g_ItemWindows.HasBuildingWindow(kLuckyMachine)) return;
-    NoteHandlerCall("CLuckyMachineWindow::ShowPrizes", body.first(96));
+    ILuckyMachineWindow* lucky = faces::Window<&IShopWindows::LuckyMachineWindow>();
+    if (body.size() < 96 || !lucky || !handler_windows::HasBuildingWindow(kLuckyMachine)) return;
+    lucky->ShowPrizes(body.first(96));
 }
 
 void CClientApplication::FieldSocketItemChangedShapeitemnum(MessageBody body)
 {
-    if (body.size() >= 16 && g_ItemWindows.HasBuildingWindow(kLabMix)) NoteHandlerCall("CLabWindow::SetShape", body);
+    if (ILabWindow* lab = faces::Shops() ? faces::Shops()->LabWindow(kLabMix) : nullptr;
+        body.size() >= 16 && lab)
+        lab->SetShape(body);
 }
 
 void CClientApplication::FieldSocketItemChangedEffectitemnum(MessageBody body)
 {
-    if (body.size() >= 16 && g_ItemWindows.HasBuildingWindow(kLabMix)) NoteHandlerCall("CLabWindow::SetEffect", body);
+    if (ILabWindow* lab = faces::Shops() ? faces::Shops()->LabWindow(kLabMix) : nullptr;
+        body.size() >= 16 && lab)
+        lab->SetEffect(body);
 }

@@ -11,7 +11,7 @@
 #include "platform/WinSock.h"
 #include "ui/Interface.h"
 #include "ui/LoadingScreen.h"
-#include "windows/hud/FadingImageOverlay.h"
+#include "faces/HudWindows.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
 
@@ -120,11 +120,7 @@ void CClientApplication::FieldSocketConnectLoginOK(MessageBody body)
         server.nPort = voip.read<uint16_t>();
     }
 
-    if (m_pFadingOverlay)
-    {
-        m_pFadingOverlay->m_bRunning = FALSE;
-        m_pFadingOverlay->m_bDone = TRUE;
-    }
+    if (m_pFadingOverlay) m_pFadingOverlay->Finish();
     SendField(T_FC_INFO_GET_SERVER_DATE_TIME, nullptr, 0);
     if (m_pInfoDumper) m_pInfoDumper->SetLoginRecord(body);
     ClipCursorToWindow();

@@ -6,13 +6,11 @@
 #include "core/ColorText.h"
 #include "data/InfoRecords.h"
 #include "engine/SoundManager.h"
-#include "handlers/HandlerCalls.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "handlers/WarHandlerHelpers.h"
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
-#include "windows/hud/GameMain.h"
-#include "windows/war/WarWindows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,7 +27,17 @@ constexpr int kStrategicPointPoints = 500;
 constexpr int kBgmMothershipCountdown = 18;
 constexpr int kBgmMothershipAppears = 19;
 
-bool MayUseSignBoard() { return g_WarWindows.m_SignBoard.bExists && !(OwnInfluence() & 1); }
+bool MayUseSignBoard()
+{
+    const WAR_WINDOWS_MODEL* war = handler_windows::WarModel();
+    return war && war->m_SignBoard.bExists && !(OwnInfluence() & 1);
+}
+
+bool IsWarInfoShown()
+{
+    const IHudWindows* main = faces::Hud();
+    return main && main->IsWarInfoVisible();
+}
 
 // One 80-byte record of the board, its text filtered before the board keeps it.
 void InsertSignBoardRecord(CClientApplication& app, std::span<const uint8_t> record)
@@ -45,14 +53,17 @@ void InsertSignBoardRecord(CClientApplication& app, std::span<const uint8_t> rec
     int matchPos = 0, matchLength = 0;
     app.FilterChatText(text, matchPos, matchLength);
     entry.Text = text;
-    g_WarWindows.m_SignBoard.Strings.push_back(std::move(entry));
+    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel())
+        war->m_SignBoard.Strings.push_back(std::move(entry));
 }
 
 void RemoveWarInfoMonster(uint8_t belligerence)
 {
-    auto& monsters = g_WarWindows.m_WarInfo.Monsters;
-    std::erase_if(monsters, [&](const WAR_INFO_MONSTER& entry) { return entry.Belligerence == belligerence; });
-    ++g_WarWindows.m_nCityNpcWindowRefreshes;
+    WAR_WINDOWS_MODEL* war = handler_windows::WarModel();
+    if (!war) return;
+    std::erase_if(war->m_WarInfo.Monsters,
+                  [&](const WAR_INFO_MONSTER& entry) { return entry.Belligerence == belligerence; });
+    ++war->m_nCityNpcWindowRefreshes;
 }
 
 void ShowOperatorAnnouncement(const std::string& text, uint16_t map, const CDateTime& until)
@@ -60,7 +71,8 @@ void ShowOperatorAnnouncement(const std::string& text, uint16_t map, const CDate
     const uint16_t influence = MapInfluenceNumber(map);
     // Only a nation's map has a point to count down to.
     if (influence < 1000 || influence > 2999) return;
-    g_WarWindows.m_Operator.Announcements.push_back({text, map, influence, until});
+    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel())
+        war->m_Operator.Announcements.push_back({text, map, influence, until});
 }
 
 std::string StrategicPointText(const char* format, uint16_t map)
@@ -74,7 +86,7 @@ void CClientApplication::ReportWarContribution(const MONSTER_INFO* monster, cons
     if (!monster || !guildName || !guildName[0]) return;
     const std::string text = Format("[战争情报] \\y%s\\y军团对破坏\\y%s\\y做出了最多的贡献.", guildName,
                                     MonsterName(*monster).c_str());
-    g_WarWindows.m_TickerNotices.push_back(text);
+    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel()) war->m_TickerNotices.push_back(text);
     AddSystemLine(*this, text.c_str(), COLOR_WAR_YELLOW);
 }
 
@@ -160,7 +172,8 @@ void CClientApplication::FieldSocketWarBossMonsterSummonData(MessageBody body)
         else if (lastResult == 2)
             AddSystemLine(*this, Format("%s国家在上次国战中未完全修理母舰，母舰的战斗力下降。", nation).c_str(),
                           COLOR_WAR_YELLOW);
-        g_WarWindows.m_WarInfo.Monsters.push_back({belligerence, warTime, value, number});
+        if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel())
+            war->m_WarInfo.Monsters.push_back({belligerence, warTime, value, number});
     }
     if (OwnRace() & RACE_PRIVILEGED)
         AddSystemLine(*this, Format("MotherShip LV[%d] ", level).c_str(), COLOR_WAR_YELLOW);
@@ -197,7 +210,8 @@ void CClientApplication::FieldSocketWarSignBoardDeleteString(MessageBody body)
     orv::ByteReader reader(body);
     const auto key = reader.read<uint32_t>();
     if (!reader.ok() || !MayUseSignBoard()) return;
-    std::erase_if(g_WarWindows.m_SignBoard.Strings, [&](const WAR_SIGN_STRING& entry) { return entry.Key == key; });
+    std::erase_if(handler_windows::WarModel()->m_SignBoard.Strings,
+                  [&](const WAR_SIGN_STRING& entry) { return entry.Key == key; });
 }
 
 void CClientApplication::FieldSocketWarReqSignBoardStringListOK(MessageBody body)
@@ -217,8 +231,9 @@ void CClientApplication::FieldSocketWarReqSignBoardStringListOK(MessageBody body
 void CClientApplication::FieldSocketWarUpdateContributionPointOK(MessageBody body)
 {
     orv::ByteReader reader(body);
-    auto& point = g_WarWindows.m_SignBoard.ContributionPoint;
-    if (!MayUseSignBoard() || body.size() < point.size()) return;
+    if (!MayUseSignBoard()) return;
+    auto& point = handler_windows::WarModel()->m_SignBoard.ContributionPoint;
+    if (body.size() < point.size()) return;
     reader.readBytes(point.data(), point.size());
 }
 
@@ -229,7 +244,8 @@ void CClientApplication::FieldSocketWarInfluenceData(MessageBody body)
     reader.skip(7);
     const auto rate = reader.read<float>();
     if (!reader.ok() || !(OwnInfluence() & mask)) return;
-    g_InfluenceRecoveryBonus = rate > 0.0f ? INFLUENCE_RECOVERY_BONUS{1, rate} : INFLUENCE_RECOVERY_BONUS{};
+    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel())
+        war->m_RecoveryBonus = rate > 0.0f ? INFLUENCE_RECOVERY_BONUS{1, rate} : INFLUENCE_RECOVERY_BONUS{};
 }
 
 void CClientApplication::FieldSocketWarMonsterCreated(MessageBody body)
@@ -242,7 +258,7 @@ void CClientApplication::FieldSocketWarMonsterCreated(MessageBody body)
     if (!reader.ok() || !MapNationBit(map)) return;
     const std::string text = StrategicPointText("\\c%s方\\c %s地区生成战略点", map);
     AddSystemLine(*this, text.c_str(), COLOR_WAR_YELLOW);
-    if (!g_pGameMain || !g_pGameMain->IsWarInfoVisible()) ShowOperatorAnnouncement(text, map, until);
+    if (!IsWarInfoShown()) ShowOperatorAnnouncement(text, map, until);
 }
 
 void CClientApplication::FieldSocketWarMonsterAutoDestroyed(MessageBody body)
@@ -264,14 +280,17 @@ void CClientApplication::FieldSocketWarMonsterDead(MessageBody body)
     const uint8_t nationBit = reader.ok() ? MapNationBit(map) : 0;
     if (!nationBit) return;
     AddSystemLine(*this, StrategicPointText("\\c%s方\\c %s地区爆发战略点", map).c_str(), COLOR_WAR_YELLOW);
-    const bool warInfoShown = g_pGameMain && g_pGameMain->IsWarInfoVisible();
+    const bool warInfoShown = IsWarInfoShown();
     if (warInfoShown && !(OwnInfluence() & nationBit) && (OwnRace() & RACE_LEADERSHIP))
         AddSystemLine(*this, "按Alt + 左键可以激活复活点。", COLOR_WAR_PINK);
     if (const MONSTER_INFO* monster = FindMonster(number))
         ApplyEnemyPointRule(*this, Belligerence(*monster), kStrategicPointPoints);
-    std::erase_if(g_WarWindows.m_Operator.Announcements,
-                  [&](const OPERATOR_ANNOUNCEMENT& entry) { return entry.MapNumber == map; });
-    ++g_WarWindows.m_nCityNpcWindowRefreshes;
+    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel())
+    {
+        std::erase_if(war->m_Operator.Announcements,
+                      [&](const OPERATOR_ANNOUNCEMENT& entry) { return entry.MapNumber == map; });
+        ++war->m_nCityNpcWindowRefreshes;
+    }
 }
 
 void CClientApplication::FieldSocketWarBossContributionGuild(MessageBody body)

@@ -6,13 +6,11 @@
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "engine/Scene.h"
-#include "handlers/HandlerCalls.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "platform/Clock.h"
 #include "platform/DebugOut.h"
 #include "ui/Interface.h"
-#include "windows/items/BazaarWindow.h"
-#include "windows/items/ItemWindows.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
@@ -25,9 +23,10 @@ constexpr size_t kServerStringMax = 512;
 constexpr int kLaboratory = 10;
 
 // Only the owner's window of a running shop takes the server's answers.
-void ToShopOwner(CInterface* ui, const char* operation, std::span<const uint8_t> body)
+IBazaarWindow* ShopOwner()
 {
-    if (ui && dynamic_cast<CBazaarOwnerWindow*>(ui->GetBazaarWindow())) NoteHandlerCall(operation, body);
+    IBazaarWindow* shop = faces::Window<&IShopWindows::BazaarWindow>();
+    return shop && shop->IsOwnerWindow() ? shop : nullptr;
 }
 } // namespace
 
@@ -69,9 +68,9 @@ void CClientApplication::FieldSocketType3918(MessageBody body)
     const auto unique = reader.read<uint64_t>();
     if (!reader.ok()) return;
     // The laboratory's target item is a copy of its own; it is cleared where the window keeps it.
-    if (g_ItemWindows.IsBuildingOpen(kLaboratory))
+    if (handler_windows::IsBuildingOpen(kLaboratory))
     {
-        NoteHandlerCall("CLabWindow::ClearTargetEnchant", body);
+        if (ILabWindow* lab = faces::Shops()->LabWindow(kLaboratory)) lab->ClearTargetEnchant(body);
         return;
     }
     if (CItem* item = g_pItemStore ? g_pItemStore->FindItemByUID(unique) : nullptr) item->ClearEnchant();
@@ -79,27 +78,27 @@ void CClientApplication::FieldSocketType3918(MessageBody body)
 
 void CClientApplication::FieldSocketBazaarSellPutItemOK(MessageBody body)
 {
-    ToShopOwner(m_pInterface, "CBazaarWindow::OnSellPutItemOK", body);
+    if (IBazaarWindow* shop = ShopOwner()) shop->OnSellPutItemOK(body);
 }
 
 void CClientApplication::FieldSocketBazaarSellCancelItemOK(MessageBody body)
 {
-    ToShopOwner(m_pInterface, "CBazaarWindow::OnSellCancelItemOK", body);
+    if (IBazaarWindow* shop = ShopOwner()) shop->OnSellCancelItemOK(body);
 }
 
 void CClientApplication::FieldSocketBazaarBuyPutItemOK(MessageBody body)
 {
-    ToShopOwner(m_pInterface, "CBazaarWindow::OnBuyPutItemOK", body);
+    if (IBazaarWindow* shop = ShopOwner()) shop->OnBuyPutItemOK(body);
 }
 
 void CClientApplication::FieldSocketBazaarBuyCancelItemOK(MessageBody body)
 {
-    ToShopOwner(m_pInterface, "CBazaarWindow::OnBuyCancelItemOK", body);
+    if (IBazaarWindow* shop = ShopOwner()) shop->OnBuyCancelItemOK(body);
 }
 
 void CClientApplication::FieldSocketBazaarSellStartOK()
 {
-    ToShopOwner(m_pInterface, "CBazaarWindow::OnStartOK", {});
+    if (IBazaarWindow* shop = ShopOwner()) shop->OnStartOK();
 }
 
 void CClientApplication::IMSocketChatOnlineEachotherFriendCount(MessageBody body)

@@ -5,12 +5,11 @@
 #include "core/ByteReader.h"
 #include "data/InfoCache.h"
 #include "engine/Scene.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "handlers/WarHandlerHelpers.h"
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
-#include "windows/items/ItemWindows.h"
-#include "windows/war/WarWindows.h"
 #include "world/AttackCountdown.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
@@ -40,11 +39,23 @@ enum OutpostState
     OUTPOST_TAKEN = 7,
 };
 
-void SetOutpostState(uint16_t map, int state) { g_WarWindows.m_Outposts[map].nState = state; }
+// The status window's outpost of that map; null while no war family is bound.
+OUTPOST_STATUS* Outpost(uint16_t map)
+{
+    WAR_WINDOWS_MODEL* war = handler_windows::WarModel();
+    return war ? &war->m_Outposts[map] : nullptr;
+}
+
+void SetOutpostState(uint16_t map, int state)
+{
+    if (OUTPOST_STATUS* outpost = Outpost(map)) outpost->nState = state;
+}
 
 void OnOutpostWarInfo(uint16_t map, int state, uint8_t influence, const std::array<uint32_t, 5>& values)
 {
-    OUTPOST_STATUS& outpost = g_WarWindows.m_Outposts[map];
+    OUTPOST_STATUS* status = Outpost(map);
+    if (!status) return;
+    OUTPOST_STATUS& outpost = *status;
     outpost.nState = state;
     outpost.Influence = influence;
     outpost.Values = values;
@@ -71,7 +82,10 @@ bool ReadGuildNotice(MessageBody body, OUTPOST_GUILD_NOTICE& notice)
     return reader.ok();
 }
 
-void ForwardToOperatorWindow(const std::string& text) { g_WarWindows.m_Operator.Forwarded.push_back(text); }
+void ForwardToOperatorWindow(const std::string& text)
+{
+    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel()) war->m_Operator.Forwarded.push_back(text);
+}
 
 void AnnounceOutpostWarStart(CClientApplication& app, uint16_t map)
 {
@@ -203,7 +217,7 @@ void CClientApplication::FieldSocketOutpostResetStartOK(MessageBody body)
     const uint8_t own = OwnInfluence();
     if (!(own & 1))
     {
-        g_WarWindows.m_Outposts[map].Influence = influence;
+        if (OUTPOST_STATUS* outpost = Outpost(map)) outpost->Influence = influence;
         if (!(own & influence))
             AddSystemLine(*this, "在系统设置完成之前消灭要破坏中央处理装置的敌人。", COLOR_WAR_YELLOW);
         else if (const CHARACTER_INFO* character = OwnCharacter();
@@ -211,8 +225,8 @@ void CClientApplication::FieldSocketOutpostResetStartOK(MessageBody body)
             AddSystemLine(*this, ".", COLOR_WAR_YELLOW);
     }
     AddSystemLine(*this, Format("%d分钟后系统设置完毕", kSetupMinutes).c_str(), COLOR_WAR_RED);
-    OUTPOST_STATUS& outpost = g_WarWindows.m_Outposts[map];
-    if (outpost.nState == OUTPOST_SETTING_UP) outpost.nResetSeconds = end.DiffSeconds(start);
+    OUTPOST_STATUS* outpost = Outpost(map);
+    if (outpost && outpost->nState == OUTPOST_SETTING_UP) outpost->nResetSeconds = end.DiffSeconds(start);
 }
 
 void CClientApplication::FieldSocketOutpostResetDestroy(MessageBody body)
@@ -244,7 +258,7 @@ void CClientApplication::FieldSocketOutpostWarEnd(MessageBody body)
     OUTPOST_GUILD_NOTICE notice;
     if (!ReadGuildNotice(body, notice)) return;
     // The ended war leaves the status window.
-    g_WarWindows.m_Outposts.erase(notice.Map);
+    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel()) war->m_Outposts.erase(notice.Map);
     const std::string map = MapName(notice.Map);
     const std::string text = Format("%s战前基地战已结束", map.c_str());
     ForwardToOperatorWindow(text);
@@ -268,8 +282,9 @@ void CClientApplication::FieldSocketOutpostNextwarInfoRequestOK(MessageBody body
         return;
     }
     const int kind = NationOrOutpostKind();
-    if (!g_ItemWindows.HasBuildingWindow(kind)) return;
-    NATION_WINDOW& window = g_WarWindows.m_BuildingPages[kind];
+    NATION_WINDOW* page = handler_windows::BuildingPage(kind);
+    if (!page) return;
+    NATION_WINDOW& window = *page;
     window.NextWarValues = values;
     window.NextWarTimes.clear();
     for (uint32_t i = 0; i < count; ++i)
@@ -399,8 +414,10 @@ void CClientApplication::FieldSocketCitywarGetOccupyinfoOK(MessageBody body)
     const auto collected = reader.read<uint32_t>();
     const std::string greeting = reader.readFixedString(kGreetingWidth);
     if (!reader.ok()) return;
-    CITYWAR_PAGE& page = g_WarWindows.m_CityWarPage;
-    if (!g_ItemWindows.HasBuildingWindow(CITY_BUILDING_CITYWAR) || !page.bExists) return;
+    WAR_WINDOWS_MODEL* war = handler_windows::WarModel();
+    if (!war || !handler_windows::HasBuildingWindow(CITY_BUILDING_CITYWAR) || !war->m_CityWarPage.bExists)
+        return;
+    CITYWAR_PAGE& page = war->m_CityWarPage;
     page.Texts.clear();
     page.DefenceTimeLimit = defenceLimit;
     if (guild != 0)
@@ -408,7 +425,7 @@ void CClientApplication::FieldSocketCitywarGetOccupyinfoOK(MessageBody body)
         page.Title = Format("[占领军团 : %s]", guildName.c_str());
         page.MasterCharacter = master;
         page.GuildNumber = guild;
-        g_WarWindows.m_strCityHeader = Format("\\g[%s]\\g%s", guildName.c_str(), greeting.c_str());
+        war->m_strCityHeader = Format("\\g[%s]\\g%s", guildName.c_str(), greeting.c_str());
     }
     page.Texts.push_back("\\g   *设置未输入时初始值*");
     page.Texts.push_back(Format("[设置税率%d%%]", static_cast<int>(taxRate)));

@@ -3,8 +3,7 @@
 #include "app/ClientApplication.h"
 #include "engine/Camera.h"
 #include "engine/SoundManager.h"
-#include "handlers/HandlerCalls.h"
-#include "windows/hud/GameMain.h"
+#include "handlers/HandlerWindows.h"
 #include "world/MyGear.h"
 #include "world/SkillManager.h"
 
@@ -38,19 +37,19 @@ constexpr DAMAGE_ROW kDamageRows[] = {
     {0.40f, 1, false, 0},
 };
 
-CMainHud* MainHud()
+IMainHud* MainHud()
 {
-    return g_pGameMain ? g_pGameMain->m_pMainHud.get() : nullptr;
+    return faces::Window<&IHudWindows::MainHud>();
 }
 
-CStatusIconBar* StatusIcons()
+IStatusIconBar* StatusIcons()
 {
-    return g_pGameMain ? g_pGameMain->m_pStatusIconBar.get() : nullptr;
+    return faces::Window<&IHudWindows::StatusIconBar>();
 }
 
 void ShowIcon(uint32_t bit, bool blink)
 {
-    CStatusIconBar* icons = StatusIcons();
+    IStatusIconBar* icons = StatusIcons();
     if (!icons) return;
     if (blink)
         icons->SetBlink(bit);
@@ -77,8 +76,8 @@ bool SetGauge(GAUGE gauge, float& current, float& shown, float value)
 
 void RefreshResupplyShop(bool fell)
 {
-    const uint8_t argument = fell ? 0 : 1;
-    NoteHandlerCall("CCityWindow::UpdateResupplyShop", {&argument, 1});
+    if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>())
+        city->UpdateResupplyShop(fell ? 0 : 1);
 }
 
 void SwitchDamageBits(CClientApplication& app, float share)
@@ -116,7 +115,7 @@ void SetEnergy(CClientApplication& app, float value)
         gear.m_fHitReactionTimer *= 0.9f;
         if (g_pCamera) g_pCamera->StartShake();
     }
-    if (CMainHud* hud = MainHud()) hud->SetEnergy(own.CurrentHP, own.HP);
+    if (IMainHud* hud = MainHud()) hud->SetEnergy(own.CurrentHP, own.HP);
     // The share of what the gauge shows, the caught-up value included.
     if (own.HP > 0) SwitchDamageBits(app, value / own.HP);
     RefreshResupplyShop(fell);
@@ -128,7 +127,7 @@ void SetShield(CClientApplication&, float value)
     CMyGear& gear = *g_pMyGear;
     const bool fell = SetGauge(kShield, gear.m_Character.CurrentDP, gear.m_fCurrentDP, value);
     ShowIcon(kShieldIcon, !(value > 0.0f));
-    if (CMainHud* hud = MainHud()) hud->SetShield(gear.m_Character.CurrentDP, gear.m_Character.DP);
+    if (IMainHud* hud = MainHud()) hud->SetShield(gear.m_Character.CurrentDP, gear.m_Character.DP);
     RefreshResupplyShop(fell);
 }
 
@@ -148,7 +147,7 @@ void SetSkillPoints(CClientApplication&, int value)
     }
     else
         gear.m_fRegenRate[kSkillPoints] = static_cast<float>(points - own.CurrentSP);
-    if (CMainHud* hud = MainHud()) hud->SetSp(own.CurrentSP, own.SP);
+    if (IMainHud* hud = MainHud()) hud->SetSp(own.CurrentSP, own.SP);
     if (points < 1 && gear.m_pSkillManager) gear.m_pSkillManager->CancelPartySkills();
     RefreshResupplyShop(fell);
 }
@@ -159,7 +158,7 @@ void SetFuel(CClientApplication&, float value)
     CMyGear& gear = *g_pMyGear;
     CHARACTER_INFO& own = gear.m_Character;
     const bool fell = SetGauge(kFuel, own.CurrentEP, gear.m_fCurrentEP, value);
-    if (CMainHud* hud = MainHud()) hud->SetFuel(own.CurrentEP, own.EP);
+    if (IMainHud* hud = MainHud()) hud->SetFuel(own.CurrentEP, own.EP);
     ShowIcon(kFuelIcon, own.EP > 0 && value / own.EP < kLowFuelShare);
     gear.UpdateLowGaugeWarning();
     RefreshResupplyShop(fell);

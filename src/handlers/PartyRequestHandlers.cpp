@@ -4,15 +4,12 @@
 #include "app/GameState.h"
 #include "core/ByteReader.h"
 #include "engine/Scene.h"
-#include "handlers/HandlerCalls.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "ui/Interface.h"
-#include "ui/MessageBoxManager.h"
-#include "windows/hud/GameMain.h"
-#include "windows/war/Tutorial.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
@@ -103,9 +100,14 @@ void SendRejectRequest(uint16_t index, uint8_t kind)
     g_pFieldSocketManager->SendMsg(T_FC_REQUEST_REJECT_REQUEST, body, sizeof(body));
 }
 
-void NoteValue(const char* operation, int32_t value)
+IFormationWindow* FormationWindow()
 {
-    NoteHandlerCall(operation, std::span(reinterpret_cast<const uint8_t*>(&value), sizeof(value)));
+    return faces::Window<&ISocialWindows::FormationWindow>();
+}
+
+void SetFormationRequestState(int state)
+{
+    if (IFormationWindow* window = FormationWindow()) window->SetRequestState(state);
 }
 
 // The formation's reports go to the own craft's formation; without the own craft nobody keeps them.
@@ -174,12 +176,15 @@ void CClientApplication::FieldSocketCharacterTutorialSkipOK(MessageBody body)
 void CClientApplication::FieldSocketPartyCreateOK(MessageBody body)
 {
     ToFormation(&CFormation::OnCreateOk, body);
-    if (g_pGameMain && g_pGameMain->m_pCommunityWindow)
+    // The formation is to take its information from the create window first; that step is not
+    // built yet.
+    if (faces::Window<&ISocialWindows::CommunityWindow>())
     {
-        NoteHandlerCall("CFormation::SetPartyInfoFromCreateWindow");
-        NoteHandlerCall("CFormationCreateWindow::Show");
-        NoteValue("CFormationWindow::SetFormationFlight", 0);
-        NoteHandlerCall("CMissionWindow::RefreshMissionMaster");
+        if (IFormationCreateWindow* create = faces::Window<&ISocialWindows::FormationCreateWindow>())
+            create->Show();
+        if (IFormationWindow* window = FormationWindow()) window->SetFormationFlight(0);
+        if (IMissionWindow* mission = faces::Window<&IMissionWindows::MissionWindow>())
+            mission->RefreshMissionMaster();
     }
 }
 
@@ -193,12 +198,12 @@ void CClientApplication::FieldSocketPartyRequestInviteQuestion(MessageBody body)
         DbgOut("T_FC_PARTY_REQUEST_INVITE_QUESTION of %zu bytes dropped: too short\n", body.size());
         return;
     }
-    if (g_pGameMain && g_pGameMain->m_MessageBoxManager.HasBox(kInviteBox))
+    if (IMessageBoxes* boxes = handler_windows::GameBoxes(); boxes && boxes->HasBox(kInviteBox))
     {
         char name[20] = {};
         GetDisplayName(name, inviter.c_str());
         // The same pilot asking again while his question is open.
-        if (g_pGameMain->m_MessageBoxManager.HasBoxWithText(kInviteBox, name)) return;
+        if (boxes->HasBoxWithText(kInviteBox, name)) return;
     }
     ToFormation(&CFormation::OnInviteQuestion, body);
 }
@@ -265,15 +270,17 @@ void CClientApplication::FieldSocketRequestRequestOK(MessageBody body)
     char text[96];
     std::snprintf(text, sizeof(text), request.kind == kFormationBattle ? "要和%s编队进行编队飞行吗?" : "要和%s开始军团战吗?",
                   name.c_str());
-    const bool rejected = g_pGameMain && g_pGameMain->IsRejectedName(name.c_str());
+    const IHudWindows* main = faces::Hud();
+    IMessageBoxes* boxes = handler_windows::GameBoxes();
+    const bool rejected = main && main->IsRejectedName(name.c_str());
     if (rejected) AddSystemLine(*this, "\\y已添加到黑名单的角色。", kRejectedLineColour);
-    if (refuse || rejected || !g_pGameMain || g_pGameMain->m_MessageBoxManager.HasBox(box))
+    if (refuse || rejected || !boxes || boxes->HasBox(box))
     {
         SendRejectRequest(request.index, request.kind);
         return;
     }
-    if (request.kind == kFormationBattle) NoteValue("CFormationWindow::SetRequestState", 0);
-    g_pGameMain->m_MessageBoxManager.AddMessageBox(text, box, request.index);
+    if (request.kind == kFormationBattle) SetFormationRequestState(0);
+    boxes->AddMessageBox(text, box, request.index);
 }
 
 void CClientApplication::FieldSocketRequestAcceptRequestOK(MessageBody body)
@@ -301,7 +308,7 @@ void CClientApplication::FieldSocketRequestRejectRequestOK(MessageBody body)
     if (request.kind == kFormationBattle)
     {
         AddSystemLine(*this, "拒绝对方编队战斗", kRequestLineColour);
-        NoteValue("CFormationWindow::SetRequestState", 1);
+        SetFormationRequestState(1);
     }
     else if (request.kind == kGuildBattle)
         AddSystemLine(*this, "拒绝与对方军团战", kRequestLineColour);
@@ -314,8 +321,9 @@ void CClientApplication::FieldSocketRequestCancelRequest(MessageBody body)
     if (request.kind == kFormationBattle)
     {
         AddSystemLine(*this, "取消编队战斗邀请", kCancelLineColour);
-        if (g_pGameMain) g_pGameMain->m_MessageBoxManager.CloseBox(kFormationBattleBox);
-        NoteValue("CFormationWindow::SetRequestState", 1);
+        if (IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>())
+            boxes->CloseBox(kFormationBattleBox);
+        SetFormationRequestState(1);
     }
     else if (request.kind == kGuildBattle)
         AddSystemLine(*this, "取消军团战邀请", kRequestLineColour);
@@ -367,7 +375,8 @@ void CClientApplication::FieldSocketCountdownStart(MessageBody body)
         DbgOut("T_FC_COUNTDOWN_START of %zu bytes dropped: too short\n", body.size());
         return;
     }
-    if (g_pGameMain) NoteHandlerCall("CBattleCountdown::Start", body.first(5));
+    if (IBattleCountdown* countdown = faces::Hud() ? faces::Window<&IWarWindows::BattleCountdown>() : nullptr)
+        countdown->Start(body.first(5));
 }
 
 void CClientApplication::FieldSocketTutorialStartOK(MessageBody body)
@@ -385,9 +394,10 @@ void CClientApplication::FieldSocketTutorialStartOK(MessageBody body)
         const auto lesson = reader.read<int32_t>();
         const auto result = reader.read<uint8_t>();
         reader.skip(3);
-        if (g_pTutorial && !g_pTutorial->SetLessonResult(lesson, result))
+        ITutorial* tutorial = handler_windows::Tutorial();
+        if (tutorial && !tutorial->SetLessonResult(lesson, result))
         {
-            DbgOut("T_FC_TUTORIAL_START_OK: lessons past %zu ignored\n", CTutorial::MAX_LESSON_RESULTS);
+            DbgOut("T_FC_TUTORIAL_START_OK: lessons past %zu ignored\n", ITutorial::MAX_LESSON_RESULTS);
             return;
         }
     }
@@ -397,7 +407,9 @@ void CClientApplication::FieldSocketTutorialCompleteOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto lesson = reader.read<int32_t>();
-    if (!reader.ok() || !g_pTutorial) return;
-    if (!g_pTutorial->SetLessonResult(lesson, 1))
-        DbgOut("T_FC_TUTORIAL_COMPLETE_OK: lesson %d ignored, %zu lessons kept\n", lesson, CTutorial::MAX_LESSON_RESULTS);
+    ITutorial* tutorial = handler_windows::Tutorial();
+    if (!reader.ok() || !tutorial) return;
+    if (!tutorial->SetLessonResult(lesson, 1))
+        DbgOut("T_FC_TUTORIAL_COMPLETE_OK: lesson %d ignored, %zu lessons kept\n", lesson,
+               ITutorial::MAX_LESSON_RESULTS);
 }

@@ -10,14 +10,10 @@
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
 #include "handlers/CargoWarning.h"
-#include "handlers/HandlerCalls.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "platform/DebugOut.h"
 #include "ui/Interface.h"
-#include "ui/MessageBoxManager.h"
-#include "windows/hud/GameMain.h"
-#include "windows/select/CityWindow.h"
-#include "windows/war/Tutorial.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 
@@ -37,26 +33,32 @@ constexpr int kMissionMasterHelpSeconds = 10;
 constexpr int kNewPilotLevel = 6;
 constexpr const char* kCountdownFormat = "\\r%d秒后消失\\w";
 
-void NoteValues(const char* operation, std::initializer_list<int32_t> values)
+void ShowServerInfoAgain()
 {
-    std::vector<int32_t> copy(values);
-    NoteHandlerCall(operation, std::span(reinterpret_cast<const uint8_t*>(copy.data()), copy.size() * 4));
+    if (ICharacterInfoWindow* info = faces::Window<&IHudWindows::CharacterInfoWindow>())
+        info->ShowServerInfo(-1);
+}
+
+void UpdateMissionList()
+{
+    if (IHudWindows* main = faces::Hud()) main->UpdateMissionList(0);
 }
 
 void ShowCompletableNotice(int value = 0)
 {
-    if (g_pGameMain) g_pGameMain->ShowCenterNotice(0, value, 8.0f, 2.0f);
+    if (IHudWindows* main = faces::Hud()) main->ShowCenterNotice(0, value, 8.0f, 2.0f);
 }
 
 void StartCountdown(const CQuestInfo& quest, int32_t elapsed)
 {
-    if (g_pGameMain && quest.TIME_LIMIT_IN_MINUTES > 0)
-        g_pGameMain->StartCountdown(quest.TIME_LIMIT_IN_MINUTES, elapsed, quest.QUEST_NAME);
+    if (IHudWindows* main = faces::Hud(); main && quest.TIME_LIMIT_IN_MINUTES > 0)
+        main->StartCountdown(quest.TIME_LIMIT_IN_MINUTES, elapsed, quest.QUEST_NAME);
 }
 
 void StopCountdown(const CQuestInfo* quest)
 {
-    if (g_pGameMain && quest && quest->TIME_LIMIT_IN_MINUTES > 0) g_pGameMain->m_bCountdownRunning = 0;
+    if (IHudWindows* main = faces::Hud(); main && quest && quest->TIME_LIMIT_IN_MINUTES > 0)
+        main->StopCountdown();
 }
 
 // The success notice follows a quest that pays something the pilot sees at once.
@@ -83,7 +85,7 @@ void RemoveMonsterCounters(CQuestManager& manager, int32_t quest)
 // The quest page of an entered mission building follows every change of the pilot's quests.
 void RefillCityQuestPage()
 {
-    const CCityWindow* city = g_pInterface ? g_pInterface->GetCityWindow() : nullptr;
+    const ICityWindow* city = g_pInterface ? g_pInterface->GetCityWindow() : nullptr;
     if (city && g_pQuestManager && IsQuestBuilding(city->GetCurrentBuildingKind()))
         g_pQuestManager->FillQuestList(city->GetBuildingNpc());
 }
@@ -134,11 +136,12 @@ void CClientApplication::FieldSocketQuestRequestStartResult(MessageBody body)
             if (inBuilding) RefillCityQuestPage();
             if (quest->QUEST_END_TYPE == 0)
                 m_pQuestManager->RequestQuestSuccess(index, 0);
-            else if (quest->QUEST_END_TYPE == 4 && g_pGameMain)
-                g_pGameMain->SetMissionActive(1, missionB, missionA);
+            else if (IHudWindows* main = faces::Hud(); quest->QUEST_END_TYPE == 4 && main)
+                main->SetMissionActive(1, missionB, missionA);
             StartCountdown(*quest, 0);
-            if (g_pMyGear && g_pMyGear->m_Character.Level < kNewPilotLevel && g_pGameMain)
-                g_pGameMain->ShowHelpPointer(25, static_cast<int>(m_d3dsdBackBuffer.Width) / 2 - 220, 130);
+            if (IHudWindows* main = faces::Hud();
+                g_pMyGear && g_pMyGear->m_Character.Level < kNewPilotLevel && main)
+                main->ShowHelpPointer(25, static_cast<int>(m_d3dsdBackBuffer.Width) / 2 - 220, 130);
         }
     }
     if (FindCompletableQuest(0)) ShowCompletableNotice();
@@ -151,11 +154,12 @@ void CClientApplication::FieldSocketQuestRequestSuccessResult(MessageBody body)
     const auto success = reader.read<uint32_t>();
     reader.skip(4);
     const auto reward = reader.read<int32_t>();
-    const auto operatorByte = reader.read<uint8_t>();
-    reader.skip(3);
+    // The announcer's byte and the reward pairs are for its reward list (CInterface::OpenOperatorList),
+    // which is not built yet; they are only checked.
+    reader.skip(4);
     const auto count = reader.read<uint32_t>();
     if (reader.ok() && count > reader.remaining() / 8) reader.skip(reader.remaining() + 1);
-    const std::span<const uint8_t> pairs = reader.take(reader.ok() ? count * 8 : 0);
+    reader.skip(reader.ok() ? count * 8 : 0);
     if (!reader.ok())
     {
         DbgOut("T_FC_QUEST_REQUEST_SUCCESS_RESULT of %zu bytes dropped: its pairs do not fit\n", body.size());
@@ -165,7 +169,7 @@ void CClientApplication::FieldSocketQuestRequestSuccessResult(MessageBody body)
     const CQuestInfo* quest = m_pQuestManager->FindQuestInfo(index);
     if (success)
     {
-        NoteHandlerCall("CCityWindow::ClearTalkSlot");
+        m_pInterface->GetCityWindow()->ClearTalkSlot();
         StopCountdown(quest);
         if (quest && quest->QUEST_TYPE == 2)
             m_pQuestManager->RemoveCharacterQuest(index);
@@ -177,14 +181,14 @@ void CClientApplication::FieldSocketQuestRequestSuccessResult(MessageBody body)
             m_pQuestManager->AddCharacterQuest(entry);
             if (quest && quest->QUEST_END_TYPE == 4)
             {
-                if (g_pGameMain) g_pGameMain->SetMissionActive(0, 0, 0);
+                if (IHudWindows* main = faces::Hud()) main->SetMissionActive(0, 0, 0);
             }
             else if (quest && PaysVisibleReward(*quest))
                 ShowCompletableNotice();
         }
         RefillCityQuestPage();
         m_pQuestManager->ShowQuestRewards(true, index, reward);
-        NoteValues("CCharacterInfoWindow::ShowServerInfo", {-1});
+        ShowServerInfoAgain();
         if (quest && quest->QUEST_TYPE == 1 && quest->NEXT_QUEST_INDEX != 0) m_pQuestManager->UpdateAvailableQuests();
         if (quest && quest->C_CINEMA_NUM != 0)
         {
@@ -194,23 +198,27 @@ void CClientApplication::FieldSocketQuestRequestSuccessResult(MessageBody body)
         }
         if (quest && quest->QUEST_END_TYPE == 0)
         {
-            if (g_pTutorial) g_pTutorial->m_bJustEnded = 0;
-            NoteValues("CGameMain::ShowMissionMaster", {1, 0});
-            NoteValues("CGameMain::SelectMissionOnMap", {index + 1});
+            if (ITutorial* tutorial = handler_windows::Tutorial()) tutorial->ClearJustEnded();
+            if (IHudWindows* main = faces::Hud())
+            {
+                main->ShowMissionMaster(1, 0);
+                main->SelectMissionOnMap(index + 1);
+            }
         }
         RemoveMonsterCounters(*m_pQuestManager, index);
-        NoteValues("CInterface::OpenOperatorList", {operatorByte, reward, static_cast<int32_t>(pairs.size() / 8)});
         if (quest && quest->QUEST_PARTYTYPE == 1 && g_pMyGear && !(g_pMyGear->m_Character.InfoOption & 0x2000) &&
             m_pQuestManager->CountCompletedPartyType1Quests() == 1)
-            NoteValues("CMissionWindow::PlaceMentorWindow", {1});
+            if (IMissionWindow* mission = faces::Window<&IMissionWindows::MissionWindow>())
+                mission->PlaceMentorWindow(1);
     }
     else
         m_pQuestManager->ShowQuestRewards(false, index, reward);
     m_pQuestManager->UpdateAvailableQuests();
     if (success)
     {
-        NoteValues("CGameMain::UpdateMissionList", {0});
-        NoteValues("CGameMain::RefreshAvailableMissions", {g_pMyGear ? g_pMyGear->m_Character.Level : 0, index});
+        UpdateMissionList();
+        if (IHudWindows* main = faces::Hud())
+            main->RefreshAvailableMissions(g_pMyGear ? g_pMyGear->m_Character.Level : 0, index);
     }
 }
 
@@ -241,8 +249,11 @@ void CClientApplication::FieldSocketQuestPutAllQuest(MessageBody body)
     }
     RequestQuestCompletion(nullptr);
     const CQuestInfo* first = m_pQuestManager->GetFirstProgressQuest();
-    if (first && first->QUEST_END_TYPE == 4 && g_pGameMain) g_pGameMain->SetMissionActive(1, missionB, missionA);
-    NoteHandlerCall("CGameMain::RefreshMissionState");
+    if (IHudWindows* main = faces::Hud())
+    {
+        if (first && first->QUEST_END_TYPE == 4) main->SetMissionActive(1, missionB, missionA);
+        main->RefreshMissionState();
+    }
 }
 
 std::vector<const char*> CargoWarningLines(float share)
@@ -276,11 +287,11 @@ void CClientApplication::FieldSocketQuestDiscardQuestOK(MessageBody body)
         StopCountdown(quest);
     }
     m_pQuestManager->RemoveCharacterQuest(index);
-    NoteValues("CGameMain::UpdateMissionList", {0});
+    UpdateMissionList();
     if (m_pInterface && m_pInterface->GetCityWindow())
     {
         RefillCityQuestPage();
-        NoteValues("CCharacterInfoWindow::ShowServerInfo", {-1});
+        ShowServerInfoAgain();
         RemoveMonsterCounters(*m_pQuestManager, index);
     }
 }
@@ -342,12 +353,13 @@ void CClientApplication::FieldSocketQuestRequestPartyWarp(MessageBody body)
     const auto timeoutMs = reader.read<uint32_t>();
     const auto first = reader.read<uint16_t>();
     const auto second = reader.read<uint16_t>();
-    if (!reader.ok() || !g_pGameMain || (m_pInterface && m_pInterface->GetBazaarWindow())) return;
+    IMessageBoxes* boxes = handler_windows::GameBoxes();
+    if (!reader.ok() || !boxes || (m_pInterface && m_pInterface->GetBazaarWindow())) return;
     char text[160];
     std::snprintf(text, sizeof(text), "%s为了进行任务邀请帮助.邀请你移动到相关任务地图.同意吗?", MemberName(member));
     // The answer carries back the member's number and the two values as they came.
-    g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, kPartyWarpBox, static_cast<int>(timeoutMs / 1000),
-                                                        kCountdownFormat, first, second, member);
+    boxes->AddTimedMessageBox(text, kPartyWarpBox, static_cast<int>(timeoutMs / 1000), kCountdownFormat,
+                              first, second, member);
 }
 
 void CClientApplication::FieldSocketQuestRequestMissionmasterHelpInvite(MessageBody body)
@@ -361,12 +373,13 @@ void CClientApplication::FieldSocketQuestRequestMissionmasterHelpInvite(MessageB
     if (!reader.ok()) return;
     if (g_pMyGear && g_pMyGear->m_pFormation)
         g_pMyGear->m_pFormation->SetInviteFormation(uint64_t(formationB) << 32 | formationA);
-    if (!g_pGameMain) return;
+    IMessageBoxes* boxes = handler_windows::GameBoxes();
+    if (!boxes) return;
     char text[96];
     std::snprintf(text, sizeof(text), "%s申请任务援助。", name.c_str());
     // The box's refusal sends the id back from its first extra value.
-    g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, kMissionMasterHelpBox, kMissionMasterHelpSeconds,
-                                                        kCountdownFormat, 0, 0, id);
+    boxes->AddTimedMessageBox(text, kMissionMasterHelpBox, kMissionMasterHelpSeconds, kCountdownFormat, 0, 0,
+                              id);
 }
 
 void CClientApplication::FieldSocketQuestMissionmasterHelpRejectOK(MessageBody body)

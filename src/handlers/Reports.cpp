@@ -1,9 +1,9 @@
 #include "handlers/Reports.h"
 
 #include "app/ClientApplication.h"
+#include "handlers/HandlerWindows.h"
 #include "ui/MessageBoxManager.h"
 #include "ui/MessageList.h"
-#include "windows/hud/GameMain.h"
 #include "windows/select/CharacterSelectWindow.h"
 
 #include <utility>
@@ -33,7 +33,8 @@ void AddSystemLine(CClientApplication& app, const char* text, uint32_t colour)
 void AddGameBox(const char* text, int boxType, int32_t param1, uint32_t extra1)
 {
     Notify(ReportKind::Box, static_cast<uint32_t>(boxType), text);
-    if (g_pGameMain) g_pGameMain->m_MessageBoxManager.AddMessageBox(text, boxType, param1, 0, 0, extra1);
+    if (IMessageBoxes* boxes = handler_windows::GameBoxes())
+        boxes->AddMessageBox(text, boxType, param1, 0, 0, extra1);
 }
 
 void AddSelectBox(const char* text, int boxType)
@@ -49,10 +50,12 @@ bool HasSelectBox(int boxType)
 
 bool HasGameBox(int boxType)
 {
-    return g_pGameMain && g_pGameMain->m_MessageBoxManager.HasBox(boxType);
+    const IMessageBoxes* boxes = handler_windows::GameBoxes();
+    return boxes && boxes->HasBox(boxType);
 }
 
 void CloseGameBox(int boxType)
 {
-    if (HasGameBox(boxType)) g_pGameMain->m_MessageBoxManager.CloseBox(boxType);
+    if (IMessageBoxes* boxes = handler_windows::GameBoxes(); boxes && boxes->HasBox(boxType))
+        boxes->CloseBox(boxType);
 }

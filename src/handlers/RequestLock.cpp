@@ -4,9 +4,8 @@
 #include "net/ProtocolNames.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
-#include "windows/hud/GameMain.h"
+#include "handlers/HandlerWindows.h"
 #include "windows/select/CharacterSelectWindow.h"
-#include "windows/social/CommunityWindow.h"
 
 #include <algorithm>
 
@@ -56,8 +55,7 @@ void CClientApplication::ClearRequestLock()
 void CClientApplication::OnRequestLockReleased(uint16_t lockedType)
 {
     if (lockedType != T_FC_CHARACTER_GAMESTART) return;
-    CCommunityWindow* community = g_pGameMain ? g_pGameMain->m_pCommunityWindow.get() : nullptr;
-    if (community && community->m_pMailPage) community->m_pMailPage->SendLetterRequestTitle(1);
+    if (IMailWindow* mail = faces::Window<&ISocialWindows::MailWindow>()) mail->SendLetterRequestTitle(1);
 }
 
 int CClientApplication::CanSendRequest() const
@@ -85,8 +83,8 @@ void CClientApplication::RenderRequestWaitMark()
     {
         if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->RenderWaitMark(m_fWaitMarkPhase);
     }
-    else if (g_pGameMain)
+    else if (IHudWindows* main = faces::Hud())
     {
-        g_pGameMain->RenderWaitMark(m_fWaitMarkPhase);
+        main->RenderWaitMark(m_fWaitMarkPhase);
     }
 }

@@ -6,12 +6,11 @@
 #include "data/InfoCache.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
-#include "handlers/HandlerCalls.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/Reports.h"
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
-#include "windows/items/ItemWindows.h"
 #include "world/MyGear.h"
 
 using namespace item_handlers;
@@ -20,18 +19,25 @@ namespace
 {
 constexpr size_t kShopItemSize = 60;
 constexpr int kSkillShop = 14;
-constexpr int kWarPointShop = 19;
 constexpr int kCashShop = 100;
-constexpr int kSkillLearnedEffect = 1100078;
 
-// The window operation that takes the open building's shop items; null for a building without one.
-const char* ShopWindowOf(int kind)
+// The window that takes the open building's shop items; null for a building without one.
+IShopWindow* OpenShopWindow()
 {
-    if ((kind >= 0 && kind <= 4) || kind == 9 || kind == 17) return "CShopWindow";
-    if (kind == kSkillShop) return "CSkillShopWindow";
-    if (kind == kWarPointShop) return "CWarPointShopWindow";
-    if (kind == kCashShop) return "CCashShopWindow";
-    return nullptr;
+    const int kind = handler_windows::OpenBuildingKind();
+    IShopWindows* shops = faces::Shops();
+    return shops && handler_windows::HasBuildingWindow(kind) ? shops->ShopWindow(kind) : nullptr;
+}
+
+void SetMoney(int64_t money)
+{
+    if (IItemWindows* items = faces::Items()) items->SetMoney(money);
+}
+
+ICashShopWindow* CashShop()
+{
+    return handler_windows::HasBuildingWindow(kCashShop) ? faces::Window<&IShopWindows::CashShopWindow>()
+                                                         : nullptr;
 }
 
 struct REPAIR_LINE
@@ -62,22 +68,20 @@ void CClientApplication::FieldSocketShopPutItem(MessageBody body)
         DbgOut("T_FC_SHOP_PUT_ITEM of %zu bytes dropped: its records do not fit\n", body.size());
         return;
     }
-    const int kind = g_ItemWindows.m_nBuildingKind;
-    const char* window = ShopWindowOf(kind);
-    if (!window || !g_ItemWindows.HasBuildingWindow(kind)) return;
-    const std::string operation = std::string(window) + "::AddShopItem";
+    IShopWindow* shop = OpenShopWindow();
+    if (!shop) return;
     // A record cut by the byte count is not handed on.
     for (size_t offset = 0; offset + kShopItemSize <= records.size(); offset += kShopItemSize)
-        NoteHandlerCall(operation.c_str(), records.subspan(offset, kShopItemSize));
+        shop->AddShopItem(records.subspan(offset, kShopItemSize));
 }
 
 void CClientApplication::FieldSocketShopPutItemDone(MessageBody)
 {
-    const int kind = g_ItemWindows.m_nBuildingKind;
-    const char* window = ShopWindowOf(kind);
-    if (!window || !g_ItemWindows.HasBuildingWindow(kind)) return;
-    if (kind == kCashShop) NoteHandlerCall("CCashShopWindow::SetShopOpenFlag");
-    NoteHandlerCall((std::string(window) + "::FinishShopItems").c_str());
+    IShopWindow* shop = OpenShopWindow();
+    if (!shop) return;
+    if (ICashShopWindow* cash = CashShop(); cash && handler_windows::OpenBuildingKind() == kCashShop)
+        cash->SetShopOpenFlag();
+    shop->FinishShopItems();
 }
 
 void CClientApplication::FieldSocketShopBuyItemOK(MessageBody body)
@@ -91,7 +95,7 @@ void CClientApplication::FieldSocketShopBuyItemOK(MessageBody body)
         DbgOut("T_FC_SHOP_BUY_ITEM_OK of %zu bytes dropped: its records do not fit\n", body.size());
         return;
     }
-    g_ItemWindows.m_nMoney = money;
+    SetMoney(money);
     EnableRequests(*this);
     orv::ByteReader list(records);
     while (list.remaining() > 0)
@@ -105,14 +109,16 @@ void CClientApplication::FieldSocketShopBuyItemOK(MessageBody body)
         if (g_pItemStore) g_pItemStore->AddItemFromRecord(record, 0);
         if (record.Kind >= ITEMKIND_SKILL_ATTACK && record.Kind <= ITEMKIND_SKILL_ATTRIBUTE)
         {
-            const int32_t effect = kSkillLearnedEffect;
-            NoteHandlerCall("CEffectInstance::AttachToOwnCraft",
-                            std::span(reinterpret_cast<const uint8_t*>(&effect), sizeof(effect)));
-            if (g_ItemWindows.HasBuildingWindow(kSkillShop)) NoteHandlerCall("CSkillShopWindow::BuildSkillList");
+            // The learned skill's effect on the own craft (effect 1100078) is not built yet.
+            if (ISkillShopWindow* skills = handler_windows::HasBuildingWindow(kSkillShop)
+                                               ? faces::Window<&IShopWindows::SkillShopWindow>()
+                                               : nullptr)
+                skills->BuildSkillList();
         }
     }
-    NoteHandlerCall("CItemWindow::RebuildInventory");
-    NoteHandlerCall("CCharacterWindow::RebuildSkillIcons");
+    if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->RebuildInventory();
+    if (ICharacterWindow* skills = faces::Window<&IHudWindows::CharacterWindow>())
+        skills->RebuildSkillIcons();
 }
 
 void CClientApplication::FieldSocketShopSellItemOK(MessageBody body)
@@ -123,7 +129,7 @@ void CClientApplication::FieldSocketShopSellItemOK(MessageBody body)
     const auto money = reader.read<int32_t>();
     if (!reader.ok()) return;
     if (g_pItemStore) g_pItemStore->SetItemCount(uniqueNumber, count);
-    g_ItemWindows.m_nMoney = money;
+    SetMoney(money);
 }
 
 void CClientApplication::FieldSocketShopRequestRepairOK(MessageBody body)
@@ -156,7 +162,7 @@ void CClientApplication::FieldSocketShopBuyCashItemOK(MessageBody body)
     reader.read<int32_t>();
     if (!reader.ok()) return;
     m_bRequestEnable = TRUE;
-    if (g_ItemWindows.HasBuildingWindow(kCashShop)) NoteHandlerCall("CCashShopWindow::SetRemainCount", body);
+    if (ICashShopWindow* cash = CashShop()) cash->SetRemainCount(body);
 }
 
 void CClientApplication::FieldSocketShopBuyColorItemOK(MessageBody body)
@@ -186,5 +192,5 @@ void CClientApplication::FieldSocketShopCheckGiveTargetOK(MessageBody body)
 {
     if (body.size() < 60) return;
     m_bRequestEnable = TRUE;
-    if (g_ItemWindows.HasBuildingWindow(kCashShop)) NoteHandlerCall("CCashShopWindow::OnGiftTargetChecked", body);
+    if (ICashShopWindow* cash = CashShop()) cash->OnGiftTargetChecked(body);
 }

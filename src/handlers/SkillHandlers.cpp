@@ -11,17 +11,13 @@
 #include "engine/Camera.h"
 #include "engine/ItemEffectList.h"
 #include "engine/Scene.h"
-#include "handlers/HandlerCalls.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "ui/Interface.h"
-#include "ui/MessageBoxManager.h"
-#include "windows/hud/GameMain.h"
-#include "windows/items/BazaarWindow.h"
-#include "windows/items/ItemWindows.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
@@ -38,7 +34,6 @@ constexpr uint32_t kSkillLineColour = 0x00FFF6;
 constexpr uint32_t kBoughtLineColour = 0x00FFFF;
 constexpr int32_t kCameraResetSkill = 7820060;
 constexpr int32_t kListedEffectSkill = 7800060;
-constexpr int32_t kSkillLearnedEffect = 1100078;
 constexpr uint8_t kSkillKindGroup = 1;
 constexpr uint8_t kSkillKindOthers = 2;
 constexpr uint8_t kBoughtInShop = 4;
@@ -75,27 +70,17 @@ bool HasParam(const ITEM_INFO& info, std::initializer_list<uint8_t> kinds)
                        [&](uint8_t kind) { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); });
 }
 
-void NoteValues(const char* operation, std::initializer_list<int32_t> values)
-{
-    std::vector<int32_t> copy(values);
-    NoteHandlerCall(operation, std::span(reinterpret_cast<const uint8_t*>(copy.data()), copy.size() * 4));
-}
-
 CSkillManager* SkillManager()
 {
     return g_pMyGear ? g_pMyGear->m_pSkillManager.get() : nullptr;
 }
 
-// The skill's effect on a unit in condition `condition`: its set in the unit's list, else an
-// effect instance of the skill's effect attached to the unit.
-void ShowEffectOn(CUnit& unit, int32_t skill, const ITEM_INFO* info, uint64_t condition)
+// The skill's effect on a unit in condition `condition`: its set in the unit's list (an effect
+// instance of the skill's effect attached to the unit otherwise is not built yet).
+void ShowEffectOn(CUnit& unit, int32_t skill, uint64_t condition)
 {
     if (unit.m_pItemEffects && unit.m_pItemEffects->GetItemEffect(skill))
-    {
         unit.m_pItemEffects->SetItemCondition(skill, condition);
-        return;
-    }
-    if (info) NoteValues("CEffectInstance::AttachToUnit", {unit.GetClientIndex(), EffectNumber(*info), static_cast<int32_t>(condition)});
 }
 
 // The skill's timed entry and parameters leave the own craft.
@@ -146,8 +131,7 @@ void CClientApplication::FieldSocketSkillUseSkillOK(MessageBody body)
         CUnit* unit = g_pScene ? g_pScene->FindUnit(target) : nullptr;
         if (!unit) return;
         unit->ShowSkillEffect(skill);
-        NoteValues("CClientApplication::SetSkillToggleBit", {1, target, skill});
-        if (unit->m_pItemEffects) ShowEffectOn(*unit, skill, info, 2);
+        if (unit->m_pItemEffects) ShowEffectOn(*unit, skill, 2);
         return;
     }
 
@@ -181,8 +165,8 @@ void CClientApplication::FieldSocketSkillUseSkillOK(MessageBody body)
         if (!using_) return;
         using_->SetTarget(user, target);
         using_->Activate();
-        if (ownSkill && HasParam(*info, {kShopSkillParams[0], kShopSkillParams[1]}))
-            NoteValues("CInterface::OpenItemWindow", {skill});
+        // A shop skill opens the item window of its shop (CInterface::OpenItemWindow); that step is
+        // not built yet.
     }
     else if (skills)
     {
@@ -214,7 +198,7 @@ void CClientApplication::FieldSocketSkillUseSkillOK(MessageBody body)
         else if (Base(skill) == kListedEffectSkill)
             effects->AddItemEffect(skill, 2);
         else
-            ShowEffectOn(*g_pMyGear, skill, info, 0);
+            ShowEffectOn(*g_pMyGear, skill, 0);
     }
 }
 
@@ -235,12 +219,8 @@ void CClientApplication::FieldSocketSkillCancelSkillOK(MessageBody body)
     CUnit* unit = g_pScene ? g_pScene->FindUnit(index) : nullptr;
     if (!unit) return;
     unit->EndSkillEffect(skill);
-    NoteValues("CClientApplication::SetSkillToggleBit", {0, index, skill});
     if (!unit->m_pItemEffects || endItem == 0) return;
-    if (unit->m_pItemEffects->GetItemEffect(endItem))
-        unit->m_pItemEffects->SetItemCondition(endItem, 8);
-    else if (const ITEM_INFO* info = m_pInfoCache ? m_pInfoCache->GetItemInfo(endItem) : nullptr)
-        NoteValues("CEffectInstance::AttachToUnit", {index, EffectNumber(*info), 8});
+    ShowEffectOn(*unit, endItem, 8);
 }
 
 void CClientApplication::FieldSocketSkillInvalidateSkill(MessageBody body)
@@ -267,10 +247,10 @@ void CClientApplication::FieldSocketSkillInvalidateSkill(MessageBody body)
     if (gear && info && HasParam(*info, {kShopSkillParams[0], kShopSkillParams[1]}) && gear->m_byBazaarKind != 0)
     {
         gear->RemoveBazaarSign();
-        auto* visited = m_pInterface ? dynamic_cast<CBazaarVisitorWindow*>(m_pInterface->GetBazaarWindow()) : nullptr;
-        if (visited && visited->m_nClientIndex == index)
+        IBazaarWindow* visited = faces::Window<&IShopWindows::BazaarWindow>();
+        if (visited && !visited->IsOwnerWindow() && visited->GetVisitedClientIndex() == index)
         {
-            visited->m_bCloseRequested = TRUE;
+            visited->SetCloseRequested(TRUE);
             AddSystemLine(*this, "结束个人商店", kSkillLineColour);
         }
     }
@@ -324,7 +304,8 @@ void CClientApplication::FieldSocketSkillSetupSkillOK(MessageBody body)
     SKILL_RECORD owned;
     ReadSkillRecord(record, owned);
     CSkill* added = SkillManager() ? SkillManager()->AddSkill(owned) : nullptr;
-    NoteHandlerCall("CCharacterInfoWindow::ShowSkillIcons");
+    if (ICharacterInfoWindow* characterInfo = faces::Window<&IHudWindows::CharacterInfoWindow>())
+        characterInfo->ShowSkillIcons();
     if (info && (info->Flags & kRealTimeReuse) && g_pMyGear && !(g_pMyGear->m_Character.Race & kNoRealTimeReuse))
     {
         CDateTime now;
@@ -341,9 +322,11 @@ void CClientApplication::FieldSocketSkillSetupSkillOK(MessageBody body)
         }
     }
     if (setupKind != kBoughtInShop) return;
-    NoteValues(m_bCityMode ? "CEffectInstance::AttachToCityPilot" : "CEffectInstance::AttachToOwnCraft",
-               {kSkillLearnedEffect});
-    if (g_ItemWindows.HasBuildingWindow(kSkillShop)) NoteHandlerCall("CSkillShopWindow::BuildSkillList");
+    // The learned skill's effect on the own craft or the pilot on foot is not built yet.
+    if (ISkillShopWindow* shop = handler_windows::HasBuildingWindow(kSkillShop)
+                                     ? faces::Window<&IShopWindows::SkillShopWindow>()
+                                     : nullptr)
+        shop->BuildSkillList();
     char line[96];
     std::snprintf(line, sizeof(line), "%.43s等级%d技能已购买", info ? info->ItemName : "", skill % 10);
     AddSystemLine(*this, line, kBoughtLineColour);
@@ -363,7 +346,8 @@ void CClientApplication::FieldSocketSkillConfirmUse(MessageBody body)
     std::copy(bytes.begin(), bytes.end(), request);
     CSkillManager* skills = SkillManager();
     const bool shopOpen = m_pInterface && m_pInterface->GetBazaarWindow();
-    if (!skills || !g_pGameMain || shopOpen || skills->HasConfirmRequest())
+    IMessageBoxes* boxes = handler_windows::GameBoxes();
+    if (!skills || !boxes || shopOpen || skills->HasConfirmRequest())
     {
         SendConfirmAnswer(request);
         return;
@@ -374,7 +358,7 @@ void CClientApplication::FieldSocketSkillConfirmUse(MessageBody body)
     GetDisplayName(user, name.readFixedString(20).c_str());
     char text[96];
     std::snprintf(text, sizeof(text), "%s使用了传送.接受吗?", user);
-    g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, kConfirmBox, kConfirmSeconds, "\\r%d秒后消失\\w");
+    boxes->AddTimedMessageBox(text, kConfirmBox, kConfirmSeconds, "\\r%d秒后消失\\w");
 }
 
 void CClientApplication::FieldSocketSkillConfirmUseAck(MessageBody body)

@@ -6,14 +6,13 @@
 #include "core/GbkText.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
-#include "handlers/HandlerCalls.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
-#include "windows/hud/GameMain.h"
-#include "windows/items/ItemWindows.h"
+#include "ui/Interface.h"
 
 #include <strings.h>
 
@@ -34,18 +33,41 @@ std::string PeerName(std::span<const uint8_t> bytes)
 
 bool IsRejected(const std::string& name)
 {
-    return g_pGameMain && g_pGameMain->IsRejectedName(name.c_str());
+    const IHudWindows* hud = faces::Hud();
+    return hud && hud->IsRejectedName(name.c_str());
 }
 
-bool ConsignmentShopOpen()
+ITradeWindow* Trade()
 {
-    return g_ItemWindows.IsBuildingOpen(kConsignmentShop);
+    return faces::Window<&IShopWindows::TradeWindow>();
+}
+
+// The consignment shop's window while its building is open, or null.
+IConsignmentShopWindow* ConsignmentShop()
+{
+    return handler_windows::IsBuildingOpen(kConsignmentShop)
+               ? faces::Window<&IShopWindows::ConsignmentShopWindow>()
+               : nullptr;
 }
 
 // The open personal-shop window, or null.
-bool PersonalShopOpen()
+IBazaarWindow* PersonalShop()
 {
-    return g_ItemWindows.m_nPersonalShopKind != 0;
+    const IShopWindows* shops = faces::Shops();
+    return shops && shops->GetPersonalShopKind() != 0 ? faces::Window<&IShopWindows::BazaarWindow>()
+                                                      : nullptr;
+}
+
+// Trade requests are taken unless the chat command switched them off.
+int TradeAcceptance()
+{
+    const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>();
+    return chat ? chat->GetTradeAcceptance() : 1;
+}
+
+void ShowItemWindows()
+{
+    if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->ShowItemWindows();
 }
 } // namespace
 
@@ -56,12 +78,15 @@ void CClientApplication::FieldSocketTradeRequestTradeOK(MessageBody body)
     const auto number = reader.read<uint32_t>();
     if (!reader.ok()) return;
     const std::string name = PeerName(nameBytes);
-    if (g_ItemWindows.m_nTradeAcceptance == 1 && GetOption(kTradeOption) != 0)
+    if (TradeAcceptance() == 1 && GetOption(kTradeOption) != 0)
     {
-        if (IsRejected(name))
-            NoteHandlerCall("CTradeWindow::SendRejectTrade");
-        else
-            NoteHandlerCall("CTradeWindow::OnRequestTrade", body);
+        if (ITradeWindow* trade = Trade())
+        {
+            if (IsRejected(name))
+                trade->SendRejectTrade();
+            else
+                trade->OnRequestTrade(body);
+        }
         return;
     }
     orv::ByteWriter refusal;
@@ -74,8 +99,11 @@ void CClientApplication::FieldSocketTradeAcceptTradeOK(MessageBody body)
 {
     if (body.size() < kNameSize + 4) return;
     AddSystemLine(*this, "接受对方的交易", COLOR_TRADE);
-    g_ItemWindows.m_TradeItems.clear();
-    NoteHandlerCall("CTradeWindow::OnAcceptTrade", body);
+    if (ITradeWindow* trade = Trade())
+    {
+        trade->ClearTradeItems();
+        trade->OnAcceptTrade(body);
+    }
 }
 
 void CClientApplication::FieldSocketTradeRejectTradeOK(MessageBody body)
@@ -92,7 +120,8 @@ void CClientApplication::FieldSocketTradeRejectTrading(MessageBody body)
 
 void CClientApplication::FieldSocketTradeShowTradeWindow(MessageBody)
 {
-    if (g_pGameMain) NoteHandlerCall("CGameMain::OpenInventory");
+    IHudWindows* hud = faces::Hud();
+    if (hud && hud->PanelLayout().nLayout != 2) hud->OpenInventory(1, 2);
 }
 
 void CClientApplication::FieldSocketTradeTransItemOK(MessageBody body)
@@ -110,10 +139,12 @@ void CClientApplication::FieldSocketTradeTransItemOK(MessageBody body)
         DbgOut("T_FC_TRADE_TRANS_ITEM_OK of %zu bytes dropped: its enchantments do not fit\n", body.size());
         return;
     }
-    g_ItemWindows.m_TradeItems.push_back({0, record});
-    NoteHandlerCall("CTradeWindow::AddTradeItem");
-    for (size_t offset = 0; offset < enchants.size(); offset += 4)
-        NoteHandlerCall("CTradeWindow::AddItemEnchant", enchants.subspan(offset, 4));
+    if (ITradeWindow* trade = Trade())
+    {
+        trade->AddTradeItem(record, 0);
+        for (size_t offset = 0; offset < enchants.size(); offset += 4)
+            trade->AddItemEnchant(enchants.subspan(offset, 4));
+    }
     orv::ByteWriter see;
     see.write(uint16_t{T_FC_TRADE_SEE_ITEM}).write(number).pad(4).write(record.UniqueNumber);
     see.write(record.ItemNum).write(record.CurrentCount);
@@ -131,24 +162,29 @@ void CClientApplication::FieldSocketTradeSeeItemOK(MessageBody body)
         const CItem* stored = g_pItemStore ? g_pItemStore->FindItemByUID(record.UniqueNumber) : nullptr;
         if (!stored) return;
     }
-    g_ItemWindows.m_TradeItems.push_back({1, record});
-    NoteHandlerCall("CTradeWindow::AddTradeItem");
+    if (ITradeWindow* trade = Trade()) trade->AddTradeItem(record, 1);
 }
 
 void CClientApplication::FieldSocketTradeOKTradeOK(MessageBody)
 {
     AddSystemLine(*this, "交易完成", COLOR_TRADE);
-    g_ItemWindows.m_TradeItems.clear();
-    NoteHandlerCall("CTradeWindow::OnTradeOk");
-    NoteHandlerCall("CItemWindow::ShowItemWindows");
+    if (ITradeWindow* trade = Trade())
+    {
+        trade->ClearTradeItems();
+        trade->OnTradeOk();
+    }
+    ShowItemWindows();
 }
 
 void CClientApplication::FieldSocketTradeCancelTradeOK(MessageBody)
 {
-    NoteHandlerCall("CTradeWindow::ReturnItems");
-    g_ItemWindows.m_TradeItems.clear();
+    if (ITradeWindow* trade = Trade())
+    {
+        trade->ReturnItems();
+        trade->ClearTradeItems();
+    }
     AddSystemLine(*this, "交易取消", COLOR_TRADE);
-    NoteHandlerCall("CItemWindow::ShowItemWindows");
+    ShowItemWindows();
 }
 
 void CClientApplication::FieldSocketAuctionRegisterItemOK(MessageBody body)
@@ -156,38 +192,38 @@ void CClientApplication::FieldSocketAuctionRegisterItemOK(MessageBody body)
     orv::ByteReader reader(body);
     const auto low = reader.read<uint32_t>();
     const auto high = reader.read<uint32_t>();
-    if (!reader.ok() || !ConsignmentShopOpen()) return;
-    NoteHandlerCall("CConsignmentShopWindow::SendGetItemList");
+    IConsignmentShopWindow* shop = ConsignmentShop();
+    if (!reader.ok() || !shop) return;
+    shop->SendGetItemList();
     if (g_pItemStore) g_pItemStore->DeleteItem(uint64_t{high} << 32 | low);
     AddSystemLine(*this, "已登录道具拍卖目录", COLOR_PERSONAL_SHOP);
 }
 
 void CClientApplication::FieldSocketAuctionCancelRegisterOK(MessageBody)
 {
-    if (ConsignmentShopOpen()) NoteHandlerCall("CConsignmentShopWindow::SendGetItemList");
+    if (IConsignmentShopWindow* shop = ConsignmentShop()) shop->SendGetItemList();
 }
 
 void CClientApplication::FieldSocketAuctionInsertItem(MessageBody body)
 {
-    if (body.size() < 136 || !ConsignmentShopOpen()) return;
-    NoteHandlerCall("CConsignmentShopWindow::AddItem", body.first(136));
+    IConsignmentShopWindow* shop = ConsignmentShop();
+    if (body.size() >= 136 && shop) shop->AddItem(body.first(136));
 }
 
 void CClientApplication::FieldSocketAuctionPutEnchant(MessageBody body)
 {
-    if (body.size() < 24 || !ConsignmentShopOpen()) return;
-    NoteHandlerCall("CConsignmentShopWindow::PutEnchant", body.first(24));
+    IConsignmentShopWindow* shop = ConsignmentShop();
+    if (body.size() >= 24 && shop) shop->PutEnchant(body.first(24));
 }
 
 void CClientApplication::FieldSocketBazaarCustomerInfoOK(MessageBody body)
 {
-    if (body.size() >= 2 && PersonalShopOpen()) NoteHandlerCall("CBazaarWindow::OnCustomerInfo", body.first(2));
+    IBazaarWindow* shop = PersonalShop();
+    if (body.size() >= 2 && shop) shop->OnCustomerInfo(body.first(2));
 }
 
-void CClientApplication::FieldSocketBazaarInfoOK(MessageBody body)
-{
-    if (body.size() >= 36) NoteHandlerCall("CMyGear::ShowShopSign", body.first(36));
-}
+// The shop sign over a craft's personal shop is not built yet: its info is not shown.
+void CClientApplication::FieldSocketBazaarInfoOK(MessageBody) {}
 
 void CClientApplication::FieldSocketBazaarSellRequestItemlistOK(MessageBody body)
 {
@@ -200,9 +236,10 @@ void CClientApplication::FieldSocketBazaarSellRequestItemlistOK(MessageBody body
         DbgOut("T_FC_BAZAAR_SELL_REQUEST_ITEMLIST_OK of %zu bytes dropped: its records do not fit\n", body.size());
         return;
     }
-    NoteHandlerCall("CInterface::OpenWindow296");
-    for (size_t offset = 0; offset < records.size(); offset += 40)
-        NoteHandlerCall("CBazaarWindow::AddSellListItem", records.subspan(offset, 40));
+    if (m_pInterface) m_pInterface->OpenBazaarVisitorWindow();
+    if (IBazaarWindow* shop = faces::Window<&IShopWindows::BazaarWindow>())
+        for (size_t offset = 0; offset < records.size(); offset += 40)
+            shop->AddSellListItem(records.subspan(offset, 40));
     m_bRequestEnable = TRUE;
 }
 
@@ -217,9 +254,10 @@ void CClientApplication::FieldSocketBazaarBuyRequestItemlistOK(MessageBody body)
         DbgOut("T_FC_BAZAAR_BUY_REQUEST_ITEMLIST_OK of %zu bytes dropped: its records do not fit\n", body.size());
         return;
     }
-    NoteHandlerCall("CInterface::OpenWindow296");
-    for (size_t offset = 0; offset < records.size(); offset += 16)
-        NoteHandlerCall("CBazaarWindow::AddBuyListItem", records.subspan(offset, 16));
+    if (m_pInterface) m_pInterface->OpenBazaarVisitorWindow();
+    if (IBazaarWindow* shop = faces::Window<&IShopWindows::BazaarWindow>())
+        for (size_t offset = 0; offset < records.size(); offset += 16)
+            shop->AddBuyListItem(records.subspan(offset, 16));
     m_bRequestEnable = TRUE;
 }
 
@@ -235,17 +273,19 @@ void CClientApplication::FieldSocketBazaarSellItemEnchantlistOK(MessageBody body
         DbgOut("T_FC_BAZAAR_SELL_ITEM_ENCHANTLIST_OK of %zu bytes dropped: its records do not fit\n", body.size());
         return;
     }
-    if (!PersonalShopOpen()) return;
-    for (size_t offset = 0; offset < enchants.size(); offset += 4)
-        NoteHandlerCall("CBazaarWindow::AddSellItemEnchant", enchants.subspan(offset, 4));
+    if (IBazaarWindow* shop = PersonalShop())
+        for (size_t offset = 0; offset < enchants.size(); offset += 4)
+            shop->AddSellItemEnchant(enchants.subspan(offset, 4));
 }
 
 void CClientApplication::FieldSocketBazaarSellBuyItemOK(MessageBody body)
 {
-    if (body.size() >= 24 && PersonalShopOpen()) NoteHandlerCall("CBazaarWindow::OnSellBuyItemOK", body.first(24));
+    IBazaarWindow* shop = PersonalShop();
+    if (body.size() >= 24 && shop) shop->OnSellBuyItemOK(body.first(24));
 }
 
 void CClientApplication::FieldSocketBazaarBuySellItemOK(MessageBody body)
 {
-    if (body.size() >= 24 && PersonalShopOpen()) NoteHandlerCall("CBazaarWindow::OnBuySellItemOK", body.first(24));
+    IBazaarWindow* shop = PersonalShop();
+    if (body.size() >= 24 && shop) shop->OnBuySellItemOK(body.first(24));
 }

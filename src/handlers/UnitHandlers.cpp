@@ -9,13 +9,13 @@
 #include "engine/MapObject.h"
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
+#include "faces/CityWindows.h"
 #include "handlers/FieldUnits.h"
+#include "handlers/HandlerWindows.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "ui/Interface.h"
-#include "windows/select/CityWindow.h"
-#include "windows/war/Tutorial.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
@@ -319,7 +319,7 @@ void CClientApplication::FieldSocketMonsterTutorialMonsterDeadNotify(MessageBody
 {
     uint16_t index;
     if (!ReadIndex(body, "T_FC_MONSTER_TUTORIAL_MONSTER_DEAD_NOTIFY", index)) return;
-    if (g_pTutorial) g_pTutorial->OnTutorialMonsterDead(index);
+    if (ITutorial* tutorial = handler_windows::Tutorial()) tutorial->OnTutorialMonsterDead(index);
 }
 
 void CClientApplication::FieldSocketMoveLockonOK(MessageBody body)
@@ -385,7 +385,7 @@ void CClientApplication::FieldSocketMoveTakeoffOK(MessageBody body)
     const D3DXVECTOR3 position = ReadShortVector(reader);
     if (!BodyFits(reader, "T_FC_MOVE_TAKEOFF_OK") || !g_pMyGear) return;
     if (GetGameState() == GAME_STATE_SHOP && g_pInterface)
-        if (CCityWindow* city = g_pInterface->GetCityWindow()) city->CloseBuilding(2);
+        if (ICityWindow* city = g_pInterface->GetCityWindow()) city->CloseBuilding(2);
     CMyGear& gear = *g_pMyGear;
     gear.m_vServerPos = position;
     gear.m_nUnitState = UNIT_STATE_TAKING_OFF;

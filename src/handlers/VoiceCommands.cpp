@@ -5,10 +5,9 @@
 #include "handlers/ArenaManager.h"
 #include "handlers/ChatLines.h"
 #include "handlers/GuildAccess.h"
+#include "handlers/HandlerWindows.h"
 #include "net/IMSocketManager.h"
 #include "net/VoiceProtocol.h"
-#include "windows/hud/GameMain.h"
-#include "windows/social/GuildWindow.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 
@@ -31,7 +30,7 @@ bool FormationCallFlagged()
 
 bool GuildCallFlagged()
 {
-    const CGuildWindow* guild = GuildWindow();
+    const IGuildWindow* guild = GuildWindow();
     return guild && guild->IsVoiceCall();
 }
 
@@ -39,7 +38,7 @@ bool GuildCallFlagged()
 bool LeadsGroup(bool formation)
 {
     if (formation) return OwnFormation() && OwnFormation()->GetOwnRole() == 1;
-    return GuildWindow() && GuildWindow()->m_nOwnRank == 1;
+    return GuildWindow() && GuildWindow()->GetOwnRank() == 1;
 }
 } // namespace
 
@@ -56,9 +55,9 @@ void CClientApplication::RunVoiceChatCommand(VOICE_CHAT_COMMAND command, const c
     case VOICE_COMMAND_GUILD_CALL:
         if (m_nVoiceCallState == 0 && LeadsGroup(formation) && !FormationCallFlagged() && !GuildCallFlagged())
         {
-            if (g_pGameMain)
-                g_pGameMain->m_MessageBoxManager.AddMessageBox(formation ? "要进行编队间的通话吗?" : "要进行军团通话吗?",
-                                                               formation ? 51 : 54, 0, 0, kCallBoxSeconds);
+            if (IMessageBoxes* boxes = handler_windows::GameBoxes())
+                boxes->AddMessageBox(formation ? "要进行编队间的通话吗?" : "要进行军团通话吗?",
+                                     formation ? 51 : 54, 0, 0, kCallBoxSeconds);
             m_bVoiceCaller = 1;
             m_nVoiceCallState = 1;
             return;

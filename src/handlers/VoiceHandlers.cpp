@@ -5,14 +5,14 @@
 #include "core/GbkText.h"
 #include "handlers/ChatLines.h"
 #include "handlers/GuildAccess.h"
-#include "handlers/HandlerCalls.h"
+#include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
+#include "net/CommunityRecords.h"
 #include "net/VoiceProtocol.h"
 #include "net/IMSocketManager.h"
 #include "platform/DebugOut.h"
 #include "platform/Messages.h"
 #include "platform/VoiceChild.h"
-#include "windows/hud/GameMain.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 
@@ -28,7 +28,7 @@ void AddVoiceLine(CClientApplication& app, const char* text, int kind)
 
 void SetChatVoiceMode(int mode)
 {
-    if (g_pGameMain && g_pGameMain->m_pChatWindow) g_pGameMain->m_pChatWindow->SetVoiceMode(mode);
+    if (IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>()) chat->SetVoiceMode(mode);
 }
 
 void CClientApplication::SendVoiceCommand(uint8_t command, uint8_t subCode, int16_t value, const void* payload,
@@ -115,7 +115,7 @@ void CClientApplication::EndGuildVoiceCall()
     m_bVoiceCaller = 0;
     m_nVoiceGroupKind = 0;
     AddVoiceLine(*this, "结束军团通话");
-    if (CGuildWindow* window = GuildWindow()) window->SetVoiceCall(0);
+    if (IGuildWindow* window = GuildWindow()) window->SetVoiceCall(0);
 }
 
 void CClientApplication::EndFormationVoiceCall()
@@ -214,7 +214,7 @@ void CClientApplication::IMSocketTypeD081(MessageBody body)
         payload.GuildUniqueNumber = own->GuildUniqueNumber;
     }
     SendVoiceCommand(kCommandOpenGuild, kGroup, 0, &payload, sizeof(payload));
-    if (CGuildWindow* window = GuildWindow()) window->SetVoiceCall(1);
+    if (IGuildWindow* window = GuildWindow()) window->SetVoiceCall(1);
     m_nVoiceGroupKind = 2;
 }
 
@@ -238,7 +238,7 @@ void CClientApplication::IMSocketTypeD085(MessageBody body)
     m_nVoiceCallState = 0;
     m_bVoiceCaller = 0;
     if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->m_bVoiceCall = 0;
-    if (CGuildWindow* window = GuildWindow()) window->SetVoiceCall(0);
+    if (IGuildWindow* window = GuildWindow()) window->SetVoiceCall(0);
     AddVoiceLine(*this, kind == kKindFormation ? "结束编队通话" : "结束军团通话");
 }
 
@@ -269,7 +269,7 @@ void CClientApplication::IMSocketVoipSetOK(MessageBody body)
     const uint32_t number = reader.read<uint32_t>();
     const uint32_t code = reader.read<uint32_t>();
     if (!reader.ok()) return DbgOut("IMSocketVoipSetOK: body cut short, dropped\n");
-    CGuildWindow* window = GuildWindow();
+    IGuildWindow* window = GuildWindow();
     switch (code)
     {
     case 203:

@@ -3,12 +3,11 @@
 
 #include "handlers/ChatLines.h"
 #include "handlers/GuildAccess.h"
-#include "handlers/HandlerCalls.h"
+#include "handlers/HandlerWindows.h"
 #include "net/IMSocketManager.h"
 #include "net/VoiceProtocol.h"
 #include "platform/DebugOut.h"
 #include "platform/Messages.h"
-#include "windows/hud/GameMain.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 
@@ -131,7 +130,7 @@ void CClientApplication::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data
         m_bVoiceCaller = 0;
         m_nVoiceGroupKind = 0;
         if (CFormation* formation = OwnFormation()) formation->m_bVoiceCall = 0;
-        if (CGuildWindow* window = GuildWindow()) window->SetVoiceCall(0);
+        if (IGuildWindow* window = GuildWindow()) window->SetVoiceCall(0);
         if (value >= 0 && value < static_cast<int>(std::size(kGroupErrors)))
         {
             if (kGroupErrors[value]) AddVoiceLine(*this, kGroupErrors[value], kVoiceErrorKind);
@@ -153,7 +152,8 @@ void CClientApplication::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data
         case 0:
             AddVoiceLine(*this, "语音通信服务 [ Ready ]");
             m_nVoiceCallState = 2;
-            if (g_pGameMain && g_pGameMain->m_MessageBoxManager.m_bRefusingInvitations == 1)
+            if (const IMessageBoxes* boxes = handler_windows::GameBoxes();
+                boxes && boxes->IsRefusingInvitations() == 1)
             {
                 SendVoiceCommand(kCommandHangUp, 0);
                 const uint32_t body[2] = {kRefusedByCallee, m_nVoiceCallId};
@@ -194,8 +194,8 @@ void CClientApplication::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data
         else
         {
             std::snprintf(line, sizeof(line), "要和%.20s语音通话吗?", m_szVoicePeerName);
-            if (g_pGameMain)
-                g_pGameMain->m_MessageBoxManager.AddMessageBox(line, 30, 0, 0, 30, 0, 0, m_szVoicePeerName);
+            if (IMessageBoxes* boxes = handler_windows::GameBoxes())
+                boxes->AddMessageBox(line, 30, 0, 0, 30, 0, 0, m_szVoicePeerName);
             m_nVoiceCallState = 2;
         }
         break;
@@ -227,10 +227,12 @@ void CClientApplication::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data
         }
         else
         {
-            if (CGuildWindow* window = GuildWindow()) window->SetMemberVoiceByName(member.Name, member.Flag == 1);
+            if (IGuildWindow* window = GuildWindow())
+                window->SetMemberVoiceByName(member.Name, member.Flag == 1);
             std::snprintf(line, sizeof(line), "%s参加了军团之间的通话", member.Name);
         }
-        if (IsOwnName(member.Name) && g_pGameMain) g_pGameMain->SetVoiceChatActive(static_cast<int>(member.Flag));
+        if (IHudWindows* hud = faces::Hud(); hud && IsOwnName(member.Name))
+            hud->SetVoiceChatActive(static_cast<int>(member.Flag));
         if (code == kNotifyMemberJoined || (IsPrivileged() && m_nVoiceGroupKind != 0)) AddVoiceLine(*this, line);
         break;
     case kNotifyMemberLeft:
@@ -249,14 +251,14 @@ void CClientApplication::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data
         }
         else
         {
-            if (CGuildWindow* window = GuildWindow()) window->ClearMemberVoiceByName(member.Name);
+            if (IGuildWindow* window = GuildWindow()) window->ClearMemberVoiceByName(member.Name);
             std::snprintf(line, sizeof(line), "%s已离开军团通话", member.Name);
             AddVoiceLine(*this, line);
         }
         if (IsOwnName(member.Name)) SetChatVoiceMode(0);
         break;
     case kNotifyVolume:
-        if (g_pGameMain) g_pGameMain->SetVoiceVolume(value);
+        if (IHudWindows* main = faces::Hud()) main->SetVoiceVolume(value);
         break;
     case kNotifySending:
         if (subCode != kGroup || !hasMember || (member.Flag != 1 && member.Flag != 2)) break;

@@ -4,7 +4,7 @@
 #include "data/InfoCache.h"
 #include "handlers/Reports.h"
 #include "net/CharacterInfo.h"
-#include "windows/war/WarWindows.h"
+#include "faces/CityWindows.h"
 #include "world/MyGear.h"
 
 #include <cstring>

@@ -9,15 +9,12 @@
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "handlers/ArenaManager.h"
-#include "handlers/HandlerCalls.h"
+#include "handlers/HandlerWindows.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "ui/Interface.h"
 #include "ui/MessageList.h"
-#include "windows/hud/ArenaOverlay.h"
-#include "windows/hud/GameMain.h"
-#include "windows/war/Tutorial.h"
 #include "world/CityPilot.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
@@ -40,11 +37,6 @@ constexpr size_t kAddressSize = 16;
 bool IsArenaKeptMap(uint16_t map)
 {
     return map == 1001 || map == 1002 || (map >= 2001 && map <= 2006);
-}
-
-void NoteValue(const char* operation, int32_t value)
-{
-    NoteHandlerCall(operation, std::span(reinterpret_cast<const uint8_t*>(&value), sizeof(value)));
 }
 
 D3DXVECTOR3 ReadPosition(orv::ByteReader& reader)
@@ -150,7 +142,7 @@ void CClientApplication::BeginMapChange(uint16_t mapNumber, uint16_t channelInde
     if (g_pMyGear)
     {
         CHARACTER_INFO& own = g_pMyGear->m_Character;
-        NoteValue("CMyGear::SetPreviousMap", own.MapIndex);
+        g_pMyGear->m_nPreviousMap = own.MapIndex;
         own.MapIndex = mapNumber;
         own.ChannelIndex = channelIndex;
     }
@@ -248,28 +240,29 @@ void CClientApplication::FieldSocketEventWarpSameFieldServer(MessageBody body)
     PlaceOwnCraft(place);
     SetFogAndWeather(map, weather);
     BeginMapChange(map, channel);
-    if (m_pInterface && m_pInterface->GetArenaOverlay() && m_pInterface->GetArenaOverlay()->IsFlagSet(4))
-        m_pInterface->GetArenaOverlay()->SetFlag(1, 1);
+    IArenaOverlay* overlay = m_pInterface ? m_pInterface->GetArenaOverlay() : nullptr;
+    if (overlay && overlay->IsFlagSet(4)) overlay->SetFlag(1, 1);
     if (g_pMyGear) g_pMyGear->LeaveFormationFlight();
     if (!onFoot)
     {
         m_bCityMode = FALSE;
-        NoteHandlerCall("CMyGear::SetRecentre");
+        if (g_pMyGear) g_pMyGear->m_bCursorCentred = 1;
     }
     else
     {
         m_bCityMode = TRUE;
         if (g_pCityPilot) g_pCityPilot->ResetForNewMap();
     }
-    if (g_pTutorial && g_pTutorial->m_bJustEnded == 1) g_pTutorial->m_bJustEnded = 0;
-    if (m_pQuestManager && g_pGameMain)
+    ITutorial* tutorial = handler_windows::Tutorial();
+    if (tutorial && tutorial->GetJustEnded() == 1) tutorial->ClearJustEnded();
+    if (IHudWindows* hud = faces::Hud(); hud && m_pQuestManager)
     {
         if (const CQuestInfo* quest = m_pQuestManager->FindQuestByStartAreaMap(map))
         {
-            g_pGameMain->SetMissionStartPrompt(1);
-            g_pGameMain->SetPendingMission(quest);
+            hud->SetMissionStartPrompt(1);
+            hud->SetPendingMission(quest);
         }
-        if (m_pQuestManager->FindQuestByMapKey(map)) g_pGameMain->SetMissionRefresh(1);
+        if (m_pQuestManager->FindQuestByMapKey(map)) hud->SetMissionRefresh(1);
     }
 }
 

@@ -6,7 +6,7 @@
 #include "ui/TextFit.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
-#include "windows/hud/GameMain.h"
+#include "faces/Faces.h"
 
 #include <cstring>
 #include <string>
@@ -118,7 +118,8 @@ int CDropDownList::AddItem(const char* text)
 {
     char* slot = m_szItems[m_nCount];
     CopyGbkText(slot, DROPDOWN_TEXT_SIZE, text ? text : "");
-    if (m_bClipTexts && m_pFont && g_pGameMain) FitTextWithDots(m_pFont.get(), m_nListWidth - kClipMargin, slot, DROPDOWN_TEXT_SIZE);
+    if (m_bClipTexts && m_pFont && faces::Hud())
+        FitTextWithDots(m_pFont.get(), m_nListWidth - kClipMargin, slot, DROPDOWN_TEXT_SIZE);
     if (m_nCount < DROPDOWN_MAX_ITEMS) ++m_nCount;
     return m_nCount;
 }

@@ -11,7 +11,7 @@
 #include "ui/TextInput.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
-#include "windows/hud/GameMain.h"
+#include "faces/Faces.h"
 
 #include <algorithm>
 #include <cstring>
@@ -111,7 +111,7 @@ int CEditBox::Create(int pointSize, int x, int y, int width, int withCaretImage,
     m_nCaretY = y;
     m_pFont = std::make_unique<CTextureFont>(GetAppFontFaceName(), pointSize, 4, 1, 1024, 32, tailMode, 0);
     m_pFont->InitDeviceObjects(g_pD3DDevice);
-    if (g_pGameMain && withCaretImage)
+    if (faces::Hud() && withCaretImage)
     {
         m_pCaret = std::make_unique<CUIImage>();
         m_pCaret->SetImageData(FindInterfaceImage("e_sel"));

@@ -2,14 +2,16 @@
 // What the edit boxes share behind their headers.
 
 #include "platform/Messages.h"
-#include "windows/hud/GameMain.h"
+#include "faces/Faces.h"
+#include "faces/SocialWindows.h"
 
 namespace orv::edit
 {
 // Keys go to the chat line while it is open, never to a box.
 inline bool IsChatInputOpen()
 {
-    return g_pGameMain && g_pGameMain->m_pChatWindow && g_pGameMain->m_pChatWindow->IsInputOpen();
+    const IChatWindow* chat = faces::Hud() ? faces::Window<&ISocialWindows::ChatWindow>() : nullptr;
+    return chat && chat->IsInputOpen();
 }
 
 // The messages the application's text input handles.

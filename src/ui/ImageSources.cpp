@@ -2,16 +2,19 @@
 
 #include "ui/Interface.h"
 #include "ui/UIImage.h"
-#include "windows/hud/GameMain.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
 
 CGameDataEntry* FindInterfaceImage(std::string_view name)
 {
-    return g_pGameMain ? g_pGameMain->FindImage(name) : nullptr;
+    const IHudWindows* main = faces::Hud();
+    return main ? main->FindImage(name) : nullptr;
 }
 
 CGameDataEntry* FindOperatorImage(std::string_view name)
 {
-    return g_pGameMain ? g_pGameMain->FindOperatorImage(name) : nullptr;
+    const IHudWindows* main = faces::Hud();
+    return main ? main->FindOperatorImage(name) : nullptr;
 }
 
 CGameDataEntry* FindSelectImage(std::string_view name)

@@ -14,18 +14,10 @@
 #include "ui/LoadingScreen.h"
 #include "ui/ScreenFade.h"
 #include "ui/SettingsFile.h"
+#include "ui/InterfaceFaces.h"
 #include "ui/UIImage.h"
-#include "windows/hud/ArenaOverlay.h"
-#include "windows/hud/CenterNoticeImage.h"
-#include "windows/hud/GameMain.h"
-#include "windows/hud/OperatorWindow.h"
-#include "windows/hud/RespawnNotice.h"
-#include "windows/hud/TargetHud.h"
-#include "windows/items/BazaarWindow.h"
-#include "windows/select/ChannelWindow.h"
+#include "windows/GameWindowSet.h"
 #include "windows/select/CharacterSelectWindow.h"
-#include "windows/select/CityWindow.h"
-#include "windows/war/Tutorial.h"
 #include "world/MyGear.h"
 
 #include <cstring>
@@ -35,10 +27,7 @@ namespace
 constexpr float kMapNameSeconds = 8.0f;
 constexpr float kMapNameFadeSeconds = 2.0f;
 
-bool TutorialRuns()
-{
-    return g_pTutorial && g_pTutorial->IsRunning();
-}
+using namespace interface_faces;
 
 bool Observing()
 {
@@ -77,6 +66,22 @@ void RenderIf(const std::unique_ptr<T>& window)
     if (window) window->Render();
 }
 
+// The game's windows are reached through their faces.
+using interface_faces::RenderIf;
+using interface_faces::TickIf;
+
+template <auto Accessor>
+void TickWindow()
+{
+    TickIf(faces::Window<Accessor>());
+}
+
+template <auto Accessor>
+void RenderWindow()
+{
+    RenderIf(faces::Window<Accessor>());
+}
+
 D3DLIGHT9 DirectionalSelectLight()
 {
     D3DLIGHT9 light{};
@@ -109,7 +114,7 @@ D3DLIGHT9 SpotSelectLight()
 } // namespace
 
 CInterface::CInterface()
-    : m_pSetupInfo(std::make_unique<CSettingsFile>()),
+    : m_pWindows(std::make_unique<CGameWindowSet>()), m_pSetupInfo(std::make_unique<CSettingsFile>()),
       m_pJoystickKeyFile(std::make_unique<CSettingsFile>()),
       m_pJoystickBindings(std::make_unique<JOYSTICK_BINDING[]>(JOYSTICK_BINDING_COUNT))
 {
@@ -129,7 +134,6 @@ CInterface::~CInterface()
         g_pInterface = nullptr;
         SetGameDataMissingEntryFallback(nullptr);
     }
-    if (g_pCenterNotice == m_pCenterNotice.get()) g_pCenterNotice = nullptr;
 }
 
 HRESULT CInterface::InitDeviceObjects()
@@ -146,7 +150,7 @@ HRESULT CInterface::InitDeviceObjects()
 HRESULT CInterface::RestoreDeviceObjects()
 {
     Restore(m_pMapNameCache);
-    Restore(m_pBazaarWindow);
+    m_pWindows->RestoreBazaarWindow();
     return S_OK;
 }
 
@@ -154,13 +158,12 @@ HRESULT CInterface::InvalidateDeviceObjects()
 {
     Invalidate(m_pSelectWindow);
     InvalidateGameWindows();
-    Invalidate(m_pCityWindow);
-    Invalidate(m_pChannelWindow);
+    m_pWindows->InvalidateCityWindow();
+    m_pWindows->InvalidateChannelWindow();
     ReleaseImageSequence();
     Invalidate(m_pMapNameCache);
-    Invalidate(m_pBazaarWindow);
-    Invalidate(m_pArenaOverlay);
-    Invalidate(m_pOperatorWindow);
+    m_pWindows->InvalidateBazaarWindow();
+    m_pWindows->InvalidateArenaOverlay();
     return S_OK;
 }
 
@@ -175,94 +178,54 @@ HRESULT CInterface::DeleteDeviceObjects()
     Delete(m_pLoadingScreen);
     m_pScreenFade.reset();
     Delete(m_pMapNameCache);
-    if (m_pBazaarWindow) m_pBazaarWindow->DeleteDeviceObjects();
-    if (m_pArenaOverlay) m_pArenaOverlay->DeleteDeviceObjects();
-    if (m_pOperatorWindow) m_pOperatorWindow->DeleteDeviceObjects();
+    m_pWindows->DeleteBazaarDeviceObjects();
+    m_pWindows->DeleteArenaOverlayDeviceObjects();
     return S_OK;
 }
 
 void CInterface::CreateGameWindows()
 {
-    m_pGameMain = std::make_unique<CGameMain>();
-    m_pGameMain->InitDeviceObjects();
-    m_pTargetHud = std::make_unique<CTargetHud>();
+    m_pWindows->CreateGameWindows();
     m_pCharIconCache = std::make_unique<CUIImageCache>();
     m_pCharIconCache->LoadImages("charicon.tex");
-    m_pCenterNotice = std::make_unique<CCenterNoticeImage>();
-    g_pCenterNotice = m_pCenterNotice.get();
-    if (!m_pArenaOverlay) m_pArenaOverlay = std::make_unique<CArenaOverlay>();
-    m_pOperatorWindow = std::make_unique<COperatorWindow>();
-    m_pRespawnNotice = std::make_unique<CRespawnNotice>();
-
-    CGameData* archive = m_pGameMain->GetGameData();
-    CUIWindow* const shared[] = {m_pTargetHud.get(), m_pCenterNotice.get(), m_pArenaOverlay.get(),
-                                 m_pOperatorWindow.get(), m_pRespawnNotice.get()};
-    for (CUIWindow* window : shared)
-    {
-        window->SetGameData(archive);
-        window->InitDeviceObjects();
-    }
 }
 
 void CInterface::RestoreGameWindows()
 {
-    Restore(m_pTargetHud);
-    Restore(m_pGameMain);
+    m_pWindows->RestoreGameWindows();
     Restore(m_pCharIconCache);
-    Restore(m_pCenterNotice);
-    Restore(m_pArenaOverlay);
-    Restore(m_pOperatorWindow);
-    Restore(m_pRespawnNotice);
 }
 
 void CInterface::InvalidateGameWindows()
 {
-    Invalidate(m_pTargetHud);
-    Invalidate(m_pGameMain);
+    m_pWindows->InvalidateGameWindows();
     Invalidate(m_pCharIconCache);
-    Invalidate(m_pCenterNotice);
-    Invalidate(m_pArenaOverlay);
-    Invalidate(m_pOperatorWindow);
-    Invalidate(m_pRespawnNotice);
 }
 
 void CInterface::DeleteGameWindows(int keepOverlay)
 {
-    Delete(m_pTargetHud);
-    if (g_pCenterNotice == m_pCenterNotice.get()) g_pCenterNotice = nullptr;
-    Delete(m_pCenterNotice);
-    Delete(m_pGameMain);
+    m_pWindows->DeleteGameWindows(keepOverlay);
     Delete(m_pCharIconCache);
-    if (m_pArenaOverlay)
-    {
-        m_pArenaOverlay->DeleteDeviceObjects();
-        if (keepOverlay == 0) m_pArenaOverlay.reset();
-    }
-    Delete(m_pOperatorWindow);
-    Delete(m_pRespawnNotice);
-    DestroyBazaarWindow();
 }
 
 void CInterface::CreateCityWindow()
 {
-    m_pCityWindow = std::make_unique<CCityWindow>();
-    if (m_pGameMain) m_pCityWindow->SetGameData(m_pGameMain->GetGameData());
-    m_pCityWindow->InitDeviceObjects();
+    m_pWindows->CreateCityWindow();
 }
 
 void CInterface::RestoreCityWindow()
 {
-    Restore(m_pCityWindow);
+    m_pWindows->RestoreCityWindow();
 }
 
 void CInterface::InvalidateCityWindow()
 {
-    Invalidate(m_pCityWindow);
+    m_pWindows->InvalidateCityWindow();
 }
 
 void CInterface::DeleteCityWindow()
 {
-    Delete(m_pCityWindow);
+    m_pWindows->DeleteCityWindow();
 }
 
 void CInterface::CreateSelectWindow()
@@ -290,24 +253,22 @@ void CInterface::DeleteSelectWindow()
 
 void CInterface::CreateChannelWindow()
 {
-    m_pChannelWindow = std::make_unique<CChannelWindow>();
-    if (m_pGameMain) m_pChannelWindow->SetGameData(m_pGameMain->GetGameData());
-    m_pChannelWindow->InitDeviceObjects();
+    m_pWindows->CreateChannelWindow();
 }
 
 void CInterface::RestoreChannelWindow()
 {
-    Restore(m_pChannelWindow);
+    m_pWindows->RestoreChannelWindow();
 }
 
 void CInterface::InvalidateChannelWindow()
 {
-    Invalidate(m_pChannelWindow);
+    m_pWindows->InvalidateChannelWindow();
 }
 
 void CInterface::DeleteChannelWindow()
 {
-    Delete(m_pChannelWindow);
+    m_pWindows->DeleteChannelWindow();
 }
 
 void CInterface::InitLoadingScreen()
@@ -384,16 +345,14 @@ int CInterface::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         if (DispatchGameMessage(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
         return OfferMissionWindow(msg, wParam, lParam);
     case GAME_STATE_CITY:
-        if (m_pCenterNotice && m_pCenterNotice->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
-            return UI_MESSAGE_CONSUMED;
-        if (m_pGameMain && m_pGameMain->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-        if (m_pCityWindow && m_pCityWindow->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
-            return UI_MESSAGE_CONSUMED;
+        if (Pass(GetCenterNotice(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+        if (Pass(faces::Hud(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+        if (Pass(GetCityWindow(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
         return OfferMissionWindow(msg, wParam, lParam);
     case GAME_STATE_IMAGE_SEQUENCE:
         return m_pImageSequence ? m_pImageSequence->OnKey(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
     case GAME_STATE_CHANNEL_SELECT:
-        return m_pChannelWindow ? m_pChannelWindow->WndProc(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
+        return Pass(GetChannelWindow(), msg, wParam, lParam);
     default:
         return UI_MESSAGE_NOT_CONSUMED;
     }
@@ -401,8 +360,8 @@ int CInterface::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 int CInterface::OfferMissionWindow(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (m_bFullInterface == 1 && !Observing() && m_pGameMain)
-        return m_pGameMain->MissionWindowProc(msg, wParam, lParam);
+    IHudWindows* main = faces::Hud();
+    if (m_bFullInterface == 1 && !Observing() && main) return main->MissionWindowProc(msg, wParam, lParam);
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
@@ -417,7 +376,7 @@ void CInterface::Tick()
         break;
     case GAME_STATE_LOADING:
         TickIf(m_pLoadingScreen);
-        if (m_pGameMain) m_pGameMain->m_pOutpostStatusWindow->Tick();
+        TickWindow<&IHudWindows::OutpostStatusWindow>();
         break;
     case GAME_STATE_FIELD:
     case GAME_STATE_SHOP:
@@ -434,8 +393,8 @@ void CInterface::Tick()
         }
         break;
     case GAME_STATE_CHANNEL_SELECT:
-        TickIf(m_pChannelWindow);
-        if (m_pGameMain) m_pGameMain->m_pOutpostStatusWindow->Tick();
+        TickIf(GetChannelWindow());
+        TickWindow<&IHudWindows::OutpostStatusWindow>();
         break;
     default:
         break;
@@ -446,9 +405,9 @@ void CInterface::TickMapNameBanner()
 {
     if (!m_pLoadingScreen || !m_pLoadingScreen->m_bMapNameBanner) return;
     CLoadingScreen& screen = *m_pLoadingScreen;
-    if (m_pGameMain)
+    if (const IHudWindows* main = faces::Hud())
         screen.m_dwBannerColor =
-            m_pGameMain->GetBlinkColor(screen.m_fBannerTime, 1, kMapNameSeconds, kMapNameFadeSeconds);
+            main->GetBlinkColor(screen.m_fBannerTime, 1, kMapNameSeconds, kMapNameFadeSeconds);
     screen.m_fBannerTime += GetAppFrameElapsedTime();
     if (screen.m_fBannerTime > kMapNameSeconds)
     {
@@ -461,17 +420,17 @@ void CInterface::TickField()
 {
     const int state = GetAppGameState();
     TickMapNameBanner();
-    if (state != GAME_STATE_SHOP) TickIf(m_pTargetHud);
-    CGameMain* main = m_pGameMain.get();
-    if (main) main->m_pDamageNumberWindow->Tick();
-    TickIf(m_pCenterNotice);
-    if (main) main->m_pMissionWindow->Tick();
-    TickIf(m_pCityWindow);
-    TickIf(m_pRespawnNotice);
+    if (state != GAME_STATE_SHOP) TickIf(GetTargetHud());
+    IHudWindows* main = faces::Hud();
+    if (main) TickWindow<&IItemWindows::DamageNumberWindow>();
+    TickIf(GetCenterNotice());
+    if (main) TickWindow<&IMissionWindows::MissionWindow>();
+    TickIf(GetCityWindow());
+    TickIf(GetRespawnNotice());
     if (main)
     {
-        main->m_pOutpostStatusWindow->Tick();
-        main->m_pOptionWindow->Tick();
+        TickWindow<&IHudWindows::OutpostStatusWindow>();
+        TickWindow<&ICityWindows::OptionWindow>();
         main->TickItemUseQueues();
         if (m_bFullInterface == 1)
         {
@@ -479,35 +438,38 @@ void CInterface::TickField()
         }
         else
         {
-            main->m_pSpeakerTickerWindow->Tick();
+            TickWindow<&ISocialWindows::SpeakerTickerWindow>();
             main->TickLayout();
-            main->m_pStatusIconBar->Tick();
-            main->m_pQuickSlotBar->Tick();
-            if (main->m_pChatWindow) main->m_pChatWindow->Tick();
-            main->m_pRadarWindow->Tick();
-            main->m_pMainHud->Tick();
-            main->m_pBattleCountdown->Tick();
-            if (main->m_pMusicPlayerWindow->IsShown()) main->m_pMusicPlayerWindow->Tick();
-            if (main->m_pFaqWindow->IsShown()) main->m_pFaqWindow->Tick();
-            main->m_pHitDirectionHud->Record("ClearArcs");
+            TickWindow<&IHudWindows::StatusIconBar>();
+            TickWindow<&IHudWindows::QuickSlotBar>();
+            TickWindow<&ISocialWindows::ChatWindow>();
+            TickWindow<&IHudWindows::RadarWindow>();
+            TickWindow<&IHudWindows::MainHud>();
+            TickWindow<&IWarWindows::BattleCountdown>();
+            if (IMusicPlayerWindow* player = faces::Window<&ICityWindows::MusicPlayerWindow>();
+                player && player->IsShown())
+                player->Tick();
+            if (IFaqWindow* faq = faces::Window<&ICityWindows::FaqWindow>(); faq && faq->IsShown())
+                faq->Tick();
+            if (IHitDirectionHud* hits = main->HitDirectionHud()) hits->ClearArcs();
         }
     }
-    if (m_pBazaarWindow && m_pBazaarWindow->m_bCloseRequested) CloseBazaar(0);
+    if (IBazaarWindow* shop = m_pWindows->GetBazaarWindow(); shop && shop->IsCloseRequested()) CloseBazaar(0);
     if (IsAppShutdownCountdownRunning()) TickShutdownCountdown();
-    TickIf(m_pArenaOverlay);
-    if (m_pOperatorWindow) m_pOperatorWindow->TickState(state);
+    TickIf(GetArenaOverlay());
+    if (IOperatorWindow* announcer = GetOperatorWindow()) announcer->TickState(state);
 }
 
 void CInterface::TickCity()
 {
     TickMapNameBanner();
-    TickIf(m_pCenterNotice);
-    if (m_pGameMain)
+    TickIf(GetCenterNotice());
+    if (IHudWindows* main = faces::Hud())
     {
-        m_pGameMain->Tick();
-        m_pGameMain->TickItemUseQueues();
+        main->Tick();
+        main->TickItemUseQueues();
     }
-    TickIf(m_pCityWindow);
+    TickIf(GetCityWindow());
 }
 
 void CInterface::Render()
@@ -543,7 +505,7 @@ void CInterface::Render()
         RenderIf(m_pImageSequence);
         break;
     case GAME_STATE_CHANNEL_SELECT:
-        RenderIf(m_pChannelWindow);
+        RenderIf(GetChannelWindow());
         RenderAimCursor();
         break;
     default:
@@ -554,41 +516,44 @@ void CInterface::Render()
 void CInterface::RenderField()
 {
     const bool tutorial = TutorialRuns();
-    if (tutorial && !g_pTutorial->m_bInterfaceShown) return;
+    if (tutorial && !Tutorial()->IsInterfaceShown()) return;
     if (m_bAdminCleanView == 1)
     {
         RenderWindowLayersCleanView();
         RenderAimCursor();
         return;
     }
-    CGameMain* main = m_pGameMain.get();
-    if (m_pTargetHud) m_pTargetHud->RenderMarkers();
-    if (main) main->m_pDamageNumberWindow->Render();
-    if (m_pTargetHud) m_pTargetHud->RenderTargets();
-    if (main) main->m_pChatBalloonWindow->Render();
-    RenderIf(m_pRespawnNotice);
+    IHudWindows* main = faces::Hud();
+    ITargetHud* targets = GetTargetHud();
+    if (targets) targets->RenderMarkers();
+    if (main) RenderWindow<&IItemWindows::DamageNumberWindow>();
+    if (targets) targets->RenderTargets();
+    if (main)
+        if (IChatBalloonWindow* balloons = faces::Window<&ISocialWindows::ChatBalloonWindow>())
+            balloons->Render();
+    RenderIf(GetRespawnNotice());
     if (main)
     {
         if (m_bFullInterface == 1 && !tutorial && !Observing())
         {
-            main->m_pMainHud->Render();
+            RenderWindow<&IHudWindows::MainHud>();
             main->Render();
         }
         else
         {
-            main->m_pSpeakerTickerWindow->Render();
-            main->m_pStatusIconBar->Render();
-            main->m_pMainHud->Record("RenderReduced");
-            if (!tutorial && main->m_pChatWindow) main->m_pChatWindow->Render();
-            main->m_pBattleCountdown->Render();
+            RenderWindow<&ISocialWindows::SpeakerTickerWindow>();
+            RenderWindow<&IHudWindows::StatusIconBar>();
+            if (IMainHud* hud = main->MainHud()) hud->RenderReduced();
+            if (!tutorial) RenderWindow<&ISocialWindows::ChatWindow>();
+            RenderWindow<&IWarWindows::BattleCountdown>();
             if (tutorial)
             {
-                main->m_MessageBoxManager.RenderBoxes();
+                if (IMessageBoxes* boxes = main->MessageBoxes()) boxes->RenderBoxes();
                 main->RenderTooltips();
             }
             if (Observing() && GetAppGameState() != GAME_STATE_SHOP) main->RenderObserverView();
         }
-        if (!tutorial) main->m_pQuickSlotBar->Render();
+        if (!tutorial) RenderWindow<&IHudWindows::QuickSlotBar>();
     }
     RenderGameOverlays();
 }
@@ -596,27 +561,30 @@ void CInterface::RenderField()
 void CInterface::RenderCity()
 {
     DrawMapNameBanner();
-    CGameMain* main = m_pGameMain.get();
-    if (m_pCityWindow) m_pCityWindow->RenderBuildingButtons();
+    IHudWindows* main = faces::Hud();
+    ICityWindow* city = GetCityWindow();
+    if (city) city->RenderBuildingButtons();
     if (main)
     {
-        main->m_pMainHud->Record("RenderCity");
-        main->m_pQuickSlotBar->Render();
+        if (IMainHud* hud = main->MainHud()) hud->RenderCity();
+        RenderWindow<&IHudWindows::QuickSlotBar>();
     }
-    RenderIf(m_pCityWindow);
+    RenderIf(city);
     if (main)
     {
         main->Render();
-        main->m_pTimedItemWindow->Render();
-        if (main->m_bLayoutMenuButtons) main->LayoutMenuButtons();
+        RenderWindow<&IItemWindows::TimedItemWindow>();
+        if (main->WantsMenuButtonLayout()) main->LayoutMenuButtons();
         main->RenderMissionWindow();
-        if (main->m_pMusicPlayerWindow->IsShown()) main->m_pMusicPlayerWindow->Render();
-        if (main->m_pFaqWindow->IsShown()) main->m_pFaqWindow->Render();
-        main->m_MessageBoxManager.RenderBoxes();
-        if (main->m_bItemAtCursor) main->RenderItemIconAtCursor();
+        if (IMusicPlayerWindow* player = faces::Window<&ICityWindows::MusicPlayerWindow>();
+            player && player->IsShown())
+            player->Render();
+        if (IFaqWindow* faq = faces::Window<&ICityWindows::FaqWindow>(); faq && faq->IsShown()) faq->Render();
+        if (IMessageBoxes* boxes = main->MessageBoxes()) boxes->RenderBoxes();
+        if (main->HasItemAtCursor()) main->RenderItemIconAtCursor();
         main->RenderItemInfoWindows();
     }
-    RenderIf(m_pCenterNotice);
+    RenderIf(GetCenterNotice());
     RenderAimCursor();
 }
 
@@ -644,7 +612,48 @@ void CInterface::DrawMapNameBanner()
 
 void CInterface::RenderAimCursor()
 {
-    if (!m_pTargetHud) return;
+    ITargetHud* targets = GetTargetHud();
+    if (!targets) return;
     const POINT pointer = UiCursorPoint();
-    m_pTargetHud->RenderAimCursor(pointer.x, pointer.y);
+    targets->RenderAimCursor(pointer.x, pointer.y);
+}
+
+ITargetHud* CInterface::GetTargetHud() const
+{
+    return faces::Window<&IHudWindows::TargetHud>();
+}
+
+ICityWindow* CInterface::GetCityWindow() const
+{
+    return faces::Window<&ICityWindows::CityWindow>();
+}
+
+IChannelWindow* CInterface::GetChannelWindow() const
+{
+    return faces::Window<&IItemWindows::ChannelWindow>();
+}
+
+IArenaOverlay* CInterface::GetArenaOverlay() const
+{
+    return faces::Window<&IWarWindows::ArenaOverlay>();
+}
+
+IOperatorWindow* CInterface::GetOperatorWindow() const
+{
+    return faces::Window<&IHudWindows::OperatorWindow>();
+}
+
+IRespawnNotice* CInterface::GetRespawnNotice() const
+{
+    return faces::Window<&IHudWindows::RespawnNotice>();
+}
+
+ICenterNoticeImage* CInterface::GetCenterNotice() const
+{
+    return faces::Window<&IHudWindows::CenterNotice>();
+}
+
+IBazaarWindow* CInterface::GetBazaarWindow() const
+{
+    return faces::Window<&IShopWindows::BazaarWindow>();
 }

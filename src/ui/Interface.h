@@ -16,22 +16,22 @@
 #include <string_view>
 #include <vector>
 
-class CArenaOverlay;
-class CBazaarWindow;
 class CGameDataEntry;
-class CCenterNoticeImage;
-class CChannelWindow;
 class CCharacterSelectWindow;
-class CCityWindow;
-class CGameMain;
+class CGameWindowSet;
 class CLoadingScreen;
-class COperatorWindow;
 class COtherGear;
-class CRespawnNotice;
 class CScreenFade;
 class CSettingsFile;
-class CTargetHud;
 class CUIImageCache;
+class IArenaOverlay;
+class IBazaarWindow;
+class ICenterNoticeImage;
+class IChannelWindow;
+class ICityWindow;
+class IOperatorWindow;
+class IRespawnNotice;
+class ITargetHud;
 class CUIImageSequence;
 class CUIMapNameCache;
 class CUIWindow;
@@ -245,7 +245,7 @@ public:
     int RequestBazaarItemList(COtherGear& gear, int send);
     // A trade request was accepted: the open shop window is asked to be left.
     void RequestBazaarLeave();
-    CBazaarWindow* GetBazaarWindow() const { return m_pBazaarWindow.get(); }
+    IBazaarWindow* GetBazaarWindow() const;
     // Keeps a copy of the select screen's placeholder picture, once.
     void SetFallbackImage(const CGameDataEntry& entry);
     // The placeholder for a picture missing from the select or interface archive: privileged
@@ -279,17 +279,17 @@ public:
     // A picture of the select window's archive; null without the window or the picture.
     CGameDataEntry* FindSelectImage(std::string_view name) const;
 
-    CTargetHud* GetTargetHud() const { return m_pTargetHud.get(); }
-    CGameMain* GetGameMain() const { return m_pGameMain.get(); }
+    // The game's windows, as their families hand them out; null where they do not exist.
+    ITargetHud* GetTargetHud() const;
+    ICityWindow* GetCityWindow() const;
+    IChannelWindow* GetChannelWindow() const;
+    IArenaOverlay* GetArenaOverlay() const;
+    IOperatorWindow* GetOperatorWindow() const;
+    IRespawnNotice* GetRespawnNotice() const;
+    ICenterNoticeImage* GetCenterNotice() const;
     CCharacterSelectWindow* GetSelectWindow() const { return m_pSelectWindow.get(); }
     CLoadingScreen* GetLoadingScreen() const { return m_pLoadingScreen.get(); }
-    CCityWindow* GetCityWindow() const { return m_pCityWindow.get(); }
-    CChannelWindow* GetChannelWindow() const { return m_pChannelWindow.get(); }
     CUIImageSequence* GetImageSequence() const { return m_pImageSequence.get(); }
-    CArenaOverlay* GetArenaOverlay() const { return m_pArenaOverlay.get(); }
-    COperatorWindow* GetOperatorWindow() const { return m_pOperatorWindow.get(); }
-    CRespawnNotice* GetRespawnNotice() const { return m_pRespawnNotice.get(); }
-    CCenterNoticeImage* GetCenterNotice() const { return m_pCenterNotice.get(); }
     CUIMapNameCache* GetMapNameCache() const { return m_pMapNameCache.get(); }
     CSettingsFile* GetSetupInfo() const { return m_pSetupInfo.get(); }
     CSettingsFile* GetJoystickKeyFile() const { return m_pJoystickKeyFile.get(); }
@@ -322,23 +322,16 @@ private:
     bool IsJoystickUsable() const;
     bool HoldsKeyInSlot(int row, int slot) const;
 
-    std::unique_ptr<CTargetHud> m_pTargetHud;
-    std::unique_ptr<CGameMain> m_pGameMain;
+    // The game's windows, bound as their families while the interface exists.
+    std::unique_ptr<CGameWindowSet> m_pWindows;
     std::unique_ptr<CUIImageCache> m_pCharIconCache;
     std::unique_ptr<CUIMapNameCache> m_pMapNameCache;
     int m_bFullInterface = 1;
-    std::unique_ptr<CCenterNoticeImage> m_pCenterNotice;
     std::unique_ptr<CCharacterSelectWindow> m_pSelectWindow;
     D3DLIGHT9 m_SelectLights[2] = {};
     std::unique_ptr<CLoadingScreen> m_pLoadingScreen;
-    std::unique_ptr<CCityWindow> m_pCityWindow;
-    std::unique_ptr<CChannelWindow> m_pChannelWindow;
     std::unique_ptr<CUIImageSequence> m_pImageSequence;
-    std::unique_ptr<CBazaarWindow> m_pBazaarWindow;
-    std::unique_ptr<CArenaOverlay> m_pArenaOverlay;
-    std::unique_ptr<COperatorWindow> m_pOperatorWindow;
     std::unique_ptr<CSettingsFile> m_pSetupInfo;
-    std::unique_ptr<CRespawnNotice> m_pRespawnNotice;
     std::unique_ptr<CSettingsFile> m_pJoystickKeyFile;
     JOYSTICK_KEY m_JoystickKeyMap[JOYSTICK_BINDING_COUNT][JOYSTICK_KEY_PAIRS];
     std::unique_ptr<JOYSTICK_BINDING[]> m_pJoystickBindings;

@@ -9,10 +9,9 @@
 #include "net/CharacterInfo.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
+#include "ui/InterfaceFaces.h"
 #include "ui/MessageList.h"
-#include "windows/hud/GameMain.h"
-#include "windows/items/BazaarWindow.h"
-#include "windows/select/CityWindow.h"
+#include "windows/GameWindowSet.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
@@ -33,7 +32,12 @@ constexpr int kMessageTypeSystem = 10;
 
 void ShowItemWindows(bool show)
 {
-    if (g_pGameMain) g_pGameMain->m_pItemWindow->m_bShown = show ? TRUE : FALSE;
+    if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->SetShown(show ? TRUE : FALSE);
+}
+
+void CloseGameMainWindows()
+{
+    if (IHudWindows* main = faces::Hud()) main->CloseAllWindows();
 }
 
 bool HasParameter(const ITEM_INFO& item, uint8_t kind)
@@ -46,30 +50,24 @@ void CInterface::OpenBazaarOwnerWindow(const ITEM_INFO& skill)
 {
     const int mode = HasParameter(skill, kParamSellShop) ? 1 : HasParameter(skill, kParamBuyShop) ? 2 : 0;
     ChangeAppGameState(GAME_STATE_SHOP);
-    m_pBazaarWindow = std::make_unique<CBazaarOwnerWindow>(mode);
-    if (m_pGameMain) m_pBazaarWindow->SetGameData(m_pGameMain->GetGameData());
-    m_pBazaarWindow->InitDeviceObjects();
-    m_pBazaarWindow->RestoreDeviceObjects();
-    if (m_pGameMain) m_pGameMain->CloseAllWindows();
+    m_pWindows->OpenBazaarOwnerWindow(mode);
+    CloseGameMainWindows();
     ShowItemWindows(true);
 }
 
 void CInterface::OpenBazaarVisitorWindow()
 {
-    if (m_pBazaarWindow)
+    if (IBazaarWindow* shop = m_pWindows->GetBazaarWindow())
     {
-        m_pBazaarWindow->RefreshItemList();
+        shop->RefreshItemList();
     }
     else
     {
         ChangeAppGameState(GAME_STATE_SHOP);
         const int type = g_pCityPilot ? g_pCityPilot->m_nVisitedShopType : 0;
         const uint16_t index = g_pCityPilot ? g_pCityPilot->m_nVisitedClientIndex : 0;
-        m_pBazaarWindow = std::make_unique<CBazaarVisitorWindow>(type, index);
-        if (m_pGameMain) m_pBazaarWindow->SetGameData(m_pGameMain->GetGameData());
-        m_pBazaarWindow->InitDeviceObjects();
-        m_pBazaarWindow->RestoreDeviceObjects();
-        if (m_pGameMain) m_pGameMain->CloseAllWindows();
+        m_pWindows->OpenBazaarVisitorWindow(type, index);
+        CloseGameMainWindows();
     }
     ShowItemWindows(true);
 }
@@ -102,7 +100,8 @@ void CInterface::CloseBazaar(int)
     // The own shop closes when the server confirms the end of its skill.
     if (g_pMyGear && g_pMyGear->IsShopSkillRunning())
     {
-        if (m_pGameMain) m_pGameMain->m_pCharacterInfoWindow->Record("EndShopSkill");
+        if (ICharacterInfoWindow* info = faces::Window<&IHudWindows::CharacterInfoWindow>())
+            info->EndShopSkill();
         return;
     }
     CloseBazaarWindow();
@@ -122,17 +121,15 @@ void CInterface::CloseBazaarWindow()
 
 void CInterface::DestroyBazaarWindow()
 {
-    if (!m_pBazaarWindow) return;
-    m_pBazaarWindow->InvalidateDeviceObjects();
-    m_pBazaarWindow->DeleteDeviceObjects();
-    m_pBazaarWindow.reset();
+    m_pWindows->DestroyBazaarWindow();
 }
 
 void CInterface::RequestBazaarLeave()
 {
-    if (!m_pBazaarWindow) return;
-    m_pBazaarWindow->Leave();
-    if (m_pBazaarWindow->m_bCloseRequested && IsAppTextInputActive()) SetAppTextInputActive(false);
+    IBazaarWindow* shop = m_pWindows->GetBazaarWindow();
+    if (!shop) return;
+    shop->Leave();
+    if (shop->IsCloseRequested() && IsAppTextInputActive()) SetAppTextInputActive(false);
 }
 
 void CInterface::SetFallbackImage(const CGameDataEntry& entry)
@@ -150,22 +147,23 @@ void CInterface::SetFallbackImage(const CGameDataEntry& entry)
 CGameDataEntry* CInterface::GetFallbackImage(std::string_view name)
 {
     if (!g_pMyGear || (g_pMyGear->m_Character.Race & RACE_PRIVILEGED) == 0) return nullptr;
-    if (m_pGameMain)
+    if (IHudWindows* main = faces::Hud())
     {
         char text[128];
         std::snprintf(text, sizeof(text), ".Tex File Error(%.*s)", static_cast<int>(std::min<size_t>(name.size(), 64)),
                       name.data());
-        m_pGameMain->ShowCharacterMessage(text, kFallbackNoticeColour, kMessageTypeSystem);
+        main->ShowCharacterMessage(text, kFallbackNoticeColour, kMessageTypeSystem);
     }
     return m_pFallbackImage.get();
 }
 
 void CInterface::SetGameMainBuildingKind(int kind)
 {
-    if (m_pGameMain) m_pGameMain->m_nBuildingKind = kind;
+    if (IHudWindows* main = faces::Hud()) main->SetBuildingKind(kind);
 }
 
 int CInterface::IsTakeoffBlocked() const
 {
-    return (m_pGameMain && m_pGameMain->m_fQuickSlotCountdown > 0.0f) || m_pBazaarWindow ? 1 : 0;
+    const IHudWindows* main = faces::Hud();
+    return (main && main->GetQuickSlotCountdown() > 0.0f) || m_pWindows->GetBazaarWindow() ? 1 : 0;
 }

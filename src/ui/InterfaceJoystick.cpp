@@ -10,7 +10,8 @@
 #include "platform/DebugOut.h"
 #include "ui/MessageList.h"
 #include "ui/SettingsFile.h"
-#include "windows/hud/GameMain.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -256,7 +257,8 @@ void CInterface::SetJoystickOption(const char* keyFileName, const JOYSTICK_OPTIO
 bool CInterface::IsJoystickUsable() const
 {
     if (!g_pJoystickOption || !g_pJoystickOption->bJoystickEnabled || !Joystick()) return false;
-    return !(g_pGameMain && g_pGameMain->IsJoystickSetupOpen());
+    const IHudWindows* main = faces::Hud();
+    return !(main && main->IsJoystickSetupOpen());
 }
 
 int CInterface::KeyActionRow(int key)

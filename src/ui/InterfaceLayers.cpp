@@ -10,14 +10,7 @@
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/ImageCache.h"
-#include "windows/hud/ArenaOverlay.h"
-#include "windows/hud/CenterNoticeImage.h"
-#include "windows/hud/GameMain.h"
-#include "windows/hud/OperatorWindow.h"
-#include "windows/hud/TargetHud.h"
-#include "windows/items/BazaarWindow.h"
-#include "windows/select/CityWindow.h"
-#include "windows/war/Tutorial.h"
+#include "ui/InterfaceFaces.h"
 #include "world/MyGear.h"
 
 #include <array>
@@ -33,12 +26,9 @@ constexpr int kUnitStateDead = 3;
 constexpr int kArenaMapFirst = 7000;
 constexpr int kArenaMapLast = 7999;
 
-bool TutorialRuns()
-{
-    return g_pTutorial && g_pTutorial->IsRunning();
-}
+using namespace interface_faces;
 
-bool Observing()
+bool IsObserving()
 {
     return g_pMyGear && g_pMyGear->IsObserving();
 }
@@ -62,177 +52,195 @@ bool CtrlHeld()
 // or whose condition does not hold.
 struct LAYER_PASS
 {
-    int (*message)(CInterface&, CGameMain&, UINT, WPARAM, LPARAM);
-    void (*render)(CInterface&, CGameMain&, bool cleanView);
+    int (*message)(CInterface&, IHudWindows&, UINT, WPARAM, LPARAM);
+    void (*render)(CInterface&, IHudWindows&, bool cleanView);
 };
 
-int Pass(CUIWindow* window, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return window ? window->WndProc(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
-}
-
-int NoMessage(CInterface&, CGameMain&, UINT, WPARAM, LPARAM)
+int NoMessage(CInterface&, IHudWindows&, UINT, WPARAM, LPARAM)
 {
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
-void NoRender(CInterface&, CGameMain&, bool) {}
+void NoRender(CInterface&, IHudWindows&, bool) {}
+
+IChatWindow* Chat()
+{
+    return faces::Window<&ISocialWindows::ChatWindow>();
+}
+
+// A window that takes part only while it is shown.
+int PassIfShown(IWindow* window, UINT m, WPARAM w, LPARAM l)
+{
+    return window && window->IsShown() ? window->WndProc(m, w, l) : UI_MESSAGE_NOT_CONSUMED;
+}
+
+void RenderIfShown(IWindow* window)
+{
+    if (window && window->IsShown()) window->Render();
+}
 
 const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
     // 0 centre notice
-    {[](CInterface& ui, CGameMain&, UINT m, WPARAM w, LPARAM l)
-     { return Pass(static_cast<CUIWindow*>(ui.GetCenterNotice()), m, w, l); },
-     [](CInterface& ui, CGameMain&, bool)
-     {
-         if (ui.GetCenterNotice()) static_cast<CUIWindow*>(ui.GetCenterNotice())->Render();
-     }},
+    {[](CInterface& ui, IHudWindows&, UINT m, WPARAM w, LPARAM l)
+     { return Pass(ui.GetCenterNotice(), m, w, l); },
+     [](CInterface& ui, IHudWindows&, bool) { RenderIf(ui.GetCenterNotice()); }},
     // 1 message boxes
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l) { return main.m_MessageBoxManager.WndProc(m, w, l); },
-     [](CInterface&, CGameMain& main, bool) { main.m_MessageBoxManager.RenderBoxes(); }},
-    // 2 game main, drawn by the state's own pass
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l) { return main.WndProc(m, w, l); }, NoRender},
-    // 3 system messages and whisper bars
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l)
-     { return main.m_pChatWindow ? main.m_pChatWindow->SystemMessageProc(m, w, l) : UI_MESSAGE_NOT_CONSUMED; },
-     [](CInterface&, CGameMain& main, bool cleanView)
+    {[](CInterface&, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
+     { return Pass(main.MessageBoxes(), m, w, l); },
+     [](CInterface&, IHudWindows& main, bool)
      {
-         if (!main.m_pChatWindow || (TutorialRuns() && !cleanView)) return;
-         main.m_pChatWindow->RenderSystemMessageWindow();
-         main.m_pChatWindow->RenderWhisperBars();
+         if (IMessageBoxes* boxes = main.MessageBoxes()) boxes->RenderBoxes();
+     }},
+    // 2 game main, drawn by the state's own pass
+    {[](CInterface&, IHudWindows& main, UINT m, WPARAM w, LPARAM l) { return main.WndProc(m, w, l); },
+     NoRender},
+    // 3 system messages and whisper bars
+    {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
+     { return Chat() ? Chat()->SystemMessageProc(m, w, l) : UI_MESSAGE_NOT_CONSUMED; },
+     [](CInterface&, IHudWindows&, bool cleanView)
+     {
+         IChatWindow* chat = Chat();
+         if (!chat || (TutorialRuns() && !cleanView)) return;
+         chat->RenderSystemMessageWindow();
+         chat->RenderWhisperBars();
      }},
     // 4 personal shop, drawn by the overlay pass
-    {[](CInterface& ui, CGameMain& main, UINT m, WPARAM w, LPARAM l)
+    {[](CInterface& ui, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
      {
-         CBazaarWindow* shop = ui.GetBazaarWindow();
+         IBazaarWindow* shop = ui.GetBazaarWindow();
          if (!shop) return UI_MESSAGE_NOT_CONSUMED;
          if (shop->WndProc(m, w, l) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-         return shop->m_bItemWindowFlag ? main.PassMessageToItemWindows(m, w, l) : UI_MESSAGE_NOT_CONSUMED;
+         return shop->PassesToItemWindows() ? main.PassMessageToItemWindows(m, w, l)
+                                            : UI_MESSAGE_NOT_CONSUMED;
      },
      NoRender},
     // 5 city
-    {[](CInterface& ui, CGameMain&, UINT m, WPARAM w, LPARAM l)
-     { return Pass(static_cast<CUIWindow*>(ui.GetCityWindow()), m, w, l); },
-     [](CInterface& ui, CGameMain&, bool)
+    {[](CInterface& ui, IHudWindows&, UINT m, WPARAM w, LPARAM l)
+     { return Pass(ui.GetCityWindow(), m, w, l); },
+     [](CInterface& ui, IHudWindows&, bool)
      {
-         if (ui.GetCityWindow() && ui.IsInBuilding()) static_cast<CUIWindow*>(ui.GetCityWindow())->Render();
+         if (ui.IsInBuilding()) RenderIf(ui.GetCityWindow());
      }},
     // 6 mission
-    {[](CInterface& ui, CGameMain& main, UINT m, WPARAM w, LPARAM l)
+    {[](CInterface& ui, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
      {
-         if ((ui.IsFullInterface() == 1 || !TutorialRuns()) && !Observing()) return main.MissionWindowProc(m, w, l);
+         if ((ui.IsFullInterface() == 1 || !TutorialRuns()) && !IsObserving())
+             return main.MissionWindowProc(m, w, l);
          return UI_MESSAGE_NOT_CONSUMED;
      },
-     [](CInterface&, CGameMain& main, bool)
+     [](CInterface&, IHudWindows& main, bool)
      {
          if (!TutorialRuns() && GetAppGameState() != GAME_STATE_SHOP) main.RenderMissionWindow();
      }},
     // 7 radar
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l) { return Pass(main.m_pRadarWindow.get(), m, w, l); },
-     [](CInterface&, CGameMain& main, bool)
+    {[](CInterface&, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
+     { return Pass(main.RadarWindow(), m, w, l); },
+     [](CInterface&, IHudWindows& main, bool)
      {
          const int state = GetAppGameState();
-         if (state == GAME_STATE_FIELD || state == GAME_STATE_SHOP) main.m_pRadarWindow->Render();
+         if (state == GAME_STATE_FIELD || state == GAME_STATE_SHOP) RenderIf(main.RadarWindow());
      }},
     // 8 music player
-    {[](CInterface& ui, CGameMain& main, UINT m, WPARAM w, LPARAM l)
+    {[](CInterface& ui, IHudWindows&, UINT m, WPARAM w, LPARAM l)
      {
-         if (!main.m_pMusicPlayerWindow->IsShown() || ui.IsFullInterface() != 1 || Observing())
-             return UI_MESSAGE_NOT_CONSUMED;
-         return main.m_pMusicPlayerWindow->WndProc(m, w, l);
+         if (ui.IsFullInterface() != 1 || IsObserving()) return UI_MESSAGE_NOT_CONSUMED;
+         return PassIfShown(faces::Window<&ICityWindows::MusicPlayerWindow>(), m, w, l);
      },
-     [](CInterface& ui, CGameMain& main, bool)
+     [](CInterface& ui, IHudWindows&, bool)
      {
-         if (main.m_pMusicPlayerWindow->IsShown() && ui.IsFullInterface() == 1 && !Observing() && !TutorialRuns())
-             main.m_pMusicPlayerWindow->Render();
+         if (ui.IsFullInterface() == 1 && !IsObserving() && !TutorialRuns())
+             RenderIfShown(faces::Window<&ICityWindows::MusicPlayerWindow>());
      }},
     // 9 timed items
-    {NoMessage, [](CInterface&, CGameMain& main, bool) { main.m_pTimedItemWindow->Render(); }},
+    {NoMessage,
+     [](CInterface&, IHudWindows&, bool) { RenderIf(faces::Window<&IItemWindows::TimedItemWindow>()); }},
     // 10 no window
     {NoMessage, NoRender},
     // 11 FAQ
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l)
-     { return main.m_pFaqWindow->IsShown() ? main.m_pFaqWindow->WndProc(m, w, l) : UI_MESSAGE_NOT_CONSUMED; },
-     [](CInterface&, CGameMain& main, bool)
-     {
-         if (main.m_pFaqWindow->IsShown()) main.m_pFaqWindow->Render();
-     }},
+    {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
+     { return PassIfShown(faces::Window<&ICityWindows::FaqWindow>(), m, w, l); },
+     [](CInterface&, IHudWindows&, bool) { RenderIfShown(faces::Window<&ICityWindows::FaqWindow>()); }},
     // 12 voice menu
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l)
-     { return main.m_bVoiceMenuShown ? main.m_pVoiceChatMenuWindow->WndProc(m, w, l) : UI_MESSAGE_NOT_CONSUMED; },
-     [](CInterface&, CGameMain& main, bool)
+    {[](CInterface&, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
      {
-         if (main.m_bVoiceMenuShown) main.m_pVoiceChatMenuWindow->Render();
+         if (!main.IsVoiceMenuShown()) return UI_MESSAGE_NOT_CONSUMED;
+         return Pass(faces::Window<&ISocialWindows::VoiceChatMenuWindow>(), m, w, l);
+     },
+     [](CInterface&, IHudWindows& main, bool)
+     {
+         if (main.IsVoiceMenuShown()) RenderIf(faces::Window<&ISocialWindows::VoiceChatMenuWindow>());
      }},
     // 13 the item hanging on the pointer
     {NoMessage,
-     [](CInterface&, CGameMain& main, bool)
+     [](CInterface&, IHudWindows& main, bool)
      {
-         if (main.m_bItemAtCursor) main.RenderItemIconAtCursor();
+         if (main.HasItemAtCursor()) main.RenderItemIconAtCursor();
      }},
     // 14 no window
     {NoMessage, NoRender},
     // 15 player menu
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l)
+    {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
      {
-         if (!main.m_pPlayerMenuWindow->IsShown() || FlightInputAllowed()) return UI_MESSAGE_NOT_CONSUMED;
-         return main.m_pPlayerMenuWindow->WndProc(m, w, l);
+         if (FlightInputAllowed()) return UI_MESSAGE_NOT_CONSUMED;
+         return PassIfShown(faces::Window<&ISocialWindows::PlayerMenuWindow>(), m, w, l);
      },
-     [](CInterface&, CGameMain& main, bool)
-     {
-         if (main.m_pPlayerMenuWindow->IsShown()) main.m_pPlayerMenuWindow->Render();
-     }},
+     [](CInterface&, IHudWindows&, bool)
+     { RenderIfShown(faces::Window<&ISocialWindows::PlayerMenuWindow>()); }},
     // 16 chat menu list
     {NoMessage,
-     [](CInterface&, CGameMain& main, bool)
+     [](CInterface&, IHudWindows&, bool)
      {
-         if (main.m_pChatWindow && main.m_pChatWindow->IsMenuListOpen()) main.m_pChatWindow->RenderMenuList();
+         if (IChatWindow* chat = Chat(); chat && chat->IsMenuListOpen()) chat->RenderMenuList();
      }},
     // 17 message boxes and the game main's window group
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l)
+    {[](CInterface&, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
      {
-         if (main.m_MessageBoxManager.WndProc(m, w, l) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+         if (Pass(main.MessageBoxes(), m, w, l) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
          return main.LayoutWindows(m, w, l);
      },
-     [](CInterface&, CGameMain& main, bool)
+     [](CInterface&, IHudWindows& main, bool)
      {
-         main.m_MessageBoxManager.Render();
+         RenderIf(main.MessageBoxes());
          main.RenderTooltips();
      }},
     // 18 joystick setup
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l)
-     { return Pass(main.m_pJoystickSetupWindow.get(), m, w, l); },
-     [](CInterface&, CGameMain& main, bool) { main.RenderJoystickSetup(); }},
+    {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
+     { return Pass(faces::Window<&ICityWindows::JoystickSetupWindow>(), m, w, l); },
+     [](CInterface&, IHudWindows& main, bool) { main.RenderJoystickSetup(); }},
     // 19 community
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l) { return Pass(main.m_pCommunityWindow.get(), m, w, l); },
-     [](CInterface&, CGameMain& main, bool) { main.RenderCommunityWindow(); }},
+    {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
+     { return Pass(faces::Window<&ISocialWindows::CommunityWindow>(), m, w, l); },
+     [](CInterface&, IHudWindows& main, bool) { main.RenderCommunityWindow(); }},
     // 20 item windows
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l) { return main.PassMessageToItemWindows(m, w, l); },
-     [](CInterface&, CGameMain& main, bool) { main.RenderInventory(); }},
+    {[](CInterface&, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
+     { return main.PassMessageToItemWindows(m, w, l); },
+     [](CInterface&, IHudWindows& main, bool) { main.RenderInventory(); }},
     // 21 character information
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l)
-     { return Pass(main.m_pCharacterInfoWindow.get(), m, w, l); },
-     [](CInterface&, CGameMain& main, bool) { main.RenderCharacterInfo(); }},
+    {[](CInterface&, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
+     { return Pass(main.CharacterInfoWindow(), m, w, l); },
+     [](CInterface&, IHudWindows& main, bool) { main.RenderCharacterInfo(); }},
     // 22 voice options of the chat window
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l)
-     { return main.m_pChatWindow ? main.m_pChatWindow->VoiceOptionsProc(m, w, l) : UI_MESSAGE_NOT_CONSUMED; },
-     [](CInterface&, CGameMain& main, bool)
+    {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
+     { return Chat() ? Chat()->VoiceOptionsProc(m, w, l) : UI_MESSAGE_NOT_CONSUMED; },
+     [](CInterface&, IHudWindows&, bool)
      {
-         if (main.m_pChatWindow) main.m_pChatWindow->RenderVoiceOptions();
+         if (IChatWindow* chat = Chat()) chat->RenderVoiceOptions();
      }},
     // 23 macro panel of the chat window
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l)
-     { return main.m_pChatWindow ? main.m_pChatWindow->MacroPanelProc(m, w, l) : UI_MESSAGE_NOT_CONSUMED; },
-     [](CInterface&, CGameMain& main, bool)
+    {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
+     { return Chat() ? Chat()->MacroPanelProc(m, w, l) : UI_MESSAGE_NOT_CONSUMED; },
+     [](CInterface&, IHudWindows&, bool)
      {
-         if (main.m_pChatWindow) main.m_pChatWindow->RenderMacroPanel();
+         if (IChatWindow* chat = Chat()) chat->RenderMacroPanel();
      }},
     // 24 war declaration
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l)
-     { return Pass(main.m_pWarDeclarationWindow.get(), m, w, l); },
-     [](CInterface&, CGameMain& main, bool) { main.m_pWarDeclarationWindow->Render(); }},
+    {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
+     { return Pass(faces::Window<&IWarWindows::WarDeclarationWindow>(), m, w, l); },
+     [](CInterface&, IHudWindows&, bool) { RenderIf(faces::Window<&IWarWindows::WarDeclarationWindow>()); }},
     // 25 ranking
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l) { return Pass(main.m_pRankingWindow.get(), m, w, l); },
-     [](CInterface&, CGameMain& main, bool) { main.RenderRankingWindow(); }},
+    {[](CInterface&, IHudWindows&, UINT m, WPARAM w, LPARAM l)
+     { return Pass(faces::Window<&ISocialWindows::RankingWindow>(), m, w, l); },
+     [](CInterface&, IHudWindows& main, bool) { main.RenderRankingWindow(); }},
 };
 
 // The clean view leaves out the notice, the mission, the radar and the music player.
@@ -246,7 +254,9 @@ constexpr bool IsHiddenInCleanView(int layer)
 void AdjustUiPosition(POINT* point)
 {
     if (!point || GetAppGameState() != GAME_STATE_FIELD || !g_pSystemOption) return;
-    if (g_pInterface && g_pInterface->GetTargetHud() && g_pInterface->GetTargetHud()->m_nCursorMode == 0) return;
+    if (const ITargetHud* targets = faces::Window<&IHudWindows::TargetHud>();
+        targets && targets->GetCursorMode() == 0)
+        return;
     if (g_pSystemOption->nMirrorMouseX == 1) point->x = static_cast<LONG>(GetAppBackBufferWidth()) - point->x;
     if (g_pSystemOption->nMirrorMouseY == 1) point->y = static_cast<LONG>(GetAppBackBufferHeight()) - point->y;
 }
@@ -300,10 +310,15 @@ void CInterface::RebuildLayerLevels()
 
 void CInterface::BringToFront(int layer)
 {
-    if (!g_pGameMain || layer < 0 || layer >= UI_LAYER_COUNT) return;
-    if (layer != UI_LAYER_MESSAGE_BOXES) g_pGameMain->m_MessageBoxManager.ClearTypingBoxes();
-    if (layer != UI_LAYER_VOICE_MENU) g_pGameMain->m_pVoiceChatMenuWindow->Record("ClearSelection");
-    if (layer == UI_LAYER_FAQ) g_pGameMain->m_pFaqWindow->Record("RefreshPrivilege");
+    IHudWindows* main = faces::Hud();
+    if (!main || layer < 0 || layer >= UI_LAYER_COUNT) return;
+    if (IMessageBoxes* boxes = main->MessageBoxes(); boxes && layer != UI_LAYER_MESSAGE_BOXES)
+        boxes->ClearTypingBoxes();
+    if (IVoiceChatMenuWindow* menu = faces::Window<&ISocialWindows::VoiceChatMenuWindow>();
+        menu && layer != UI_LAYER_VOICE_MENU)
+        menu->ClearSelection();
+    if (IFaqWindow* faq = faces::Window<&ICityWindows::FaqWindow>(); faq && layer == UI_LAYER_FAQ)
+        faq->RefreshPrivilege();
     const int oldRank = m_LayerRanks[layer];
     for (int& rank : m_LayerRanks)
         if (rank > oldRank) --rank;
@@ -326,14 +341,15 @@ int CInterface::GetLayerRank(int layer) const
 int CInterface::HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled)
 {
     handled = true;
-    CGameMain& main = *m_pGameMain;
-    const bool keyboardFree = !(main.m_pChatWindow && main.m_pChatWindow->IsInputOpen()) &&
-                              !main.m_bVoiceMenuShown && !main.m_bTradeInProgress;
+    IHudWindows& main = *faces::Hud();
+    IChatWindow* chat = Chat();
+    const bool keyboardFree =
+        !(chat && chat->IsInputOpen()) && !main.IsVoiceMenuShown() && !main.IsTradeInProgress();
     if (msg == WM_KEYDOWN && GetAppGameState() != GAME_STATE_SHOP && keyboardFree)
     {
         if (lParam == kKeyQ)
         {
-            if (Observing()) return UI_MESSAGE_NOT_CONSUMED;
+            if (IsObserving()) return UI_MESSAGE_NOT_CONSUMED;
             if (g_pMyGear && g_pMyGear->m_nUnitState != kUnitStateDead && g_pScene) g_pScene->PickUpNearbyItems();
         }
         else if (lParam == kKeyR)
@@ -351,13 +367,13 @@ int CInterface::HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
             m_bFullInterface = m_bFullInterface ? 0 : 1;
             if (m_bFullInterface == 1 && g_pMyGear && g_pMyGear->m_nUnitState == kUnitStateDead)
                 g_pMyGear->ShowReviveDialog();
-            if (main.m_pChatWindow) main.m_pChatWindow->SetFullInterface(m_bFullInterface);
+            if (chat) chat->SetFullInterface(m_bFullInterface);
             if (m_bFullInterface == 0)
             {
-                main.ChangeCursorMode(0, main.m_nLayout);
-                main.OpenInventory(0, main.m_nLayout);
+                main.ChangeCursorMode(0, main.GetLayout());
+                main.OpenInventory(0, main.GetLayout());
             }
-            main.m_pOptionWindow->Record("FullInterfaceChanged");
+            main.OnFullInterfaceChanged();
             return UI_MESSAGE_CONSUMED;
         }
     }
@@ -372,25 +388,26 @@ int CInterface::HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
 
 int CInterface::DispatchGameMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (TutorialRuns() && g_pTutorial->m_nPhase != 2) return UI_MESSAGE_NOT_CONSUMED;
-    if (!m_pGameMain) return UI_MESSAGE_NOT_CONSUMED;
-    CGameMain& main = *m_pGameMain;
+    if (TutorialRuns() && Tutorial()->GetPhase() != 2) return UI_MESSAGE_NOT_CONSUMED;
+    IHudWindows* hud = faces::Hud();
+    if (!hud) return UI_MESSAGE_NOT_CONSUMED;
+    IHudWindows& main = *hud;
     if (msg == WM_LBUTTONDOWN)
     {
         const POINT click = UiPointOf(lParam);
         const int height = static_cast<int>(GetAppBackBufferHeight());
         const bool onChatLine = 25 < click.x && click.x < 245 && height - 28 < click.y && click.y < height - 6;
-        if (!onChatLine && main.m_pChatWindow) main.m_pChatWindow->LeaveInputLine();
+        if (IChatWindow* chat = Chat(); chat && !onChatLine) chat->LeaveInputLine();
     }
-    main.m_nHover = 0;
+    main.ClearHover();
 
     bool handled = false;
     const int hotKey = HandleHotKeys(msg, wParam, lParam, handled);
     if (handled) return hotKey;
 
-    if (m_pArenaOverlay && m_pArenaOverlay->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+    if (Pass(GetArenaOverlay(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    if (Pass(faces::Window<&IWarWindows::WarInfoWindow>(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
         return UI_MESSAGE_CONSUMED;
-    if (main.m_pWarInfoWindow->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
 
     for (int layer : m_LayerLevels)
         if (kLayerPasses[layer].message(*this, main, msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
@@ -400,13 +417,14 @@ int CInterface::DispatchGameMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void CInterface::RenderLayers(bool cleanView)
 {
-    if (!m_pGameMain) return;
+    IHudWindows* main = faces::Hud();
+    if (!main) return;
     // Back to front: the front layer is drawn last.
     for (int level = UI_LAYER_COUNT - 1; level >= 0; --level)
     {
         const int layer = m_LayerLevels[level];
         if (cleanView && IsHiddenInCleanView(layer)) continue;
-        kLayerPasses[layer].render(*this, *m_pGameMain, cleanView);
+        kLayerPasses[layer].render(*this, *main, cleanView);
     }
 }
 
@@ -422,27 +440,28 @@ void CInterface::RenderWindowLayersCleanView()
 
 void CInterface::RenderGameOverlays()
 {
-    if (m_pBazaarWindow) m_pBazaarWindow->Render();
+    RenderIf(GetBazaarWindow());
     RenderMapNameBanner();
     RenderWindowLayers();
-    CGameMain* main = m_pGameMain.get();
+    IHudWindows* main = faces::Hud();
     if (main)
     {
-        if (main->m_bLayoutMenuButtons) main->LayoutMenuButtons();
+        if (main->WantsMenuButtonLayout()) main->LayoutMenuButtons();
         const int map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
         if (!TutorialRuns() && GetAppGameState() != GAME_STATE_SHOP && (map < kArenaMapFirst || map > kArenaMapLast))
             main->RenderQuestProgress();
         main->RenderItemInfoWindows();
     }
-    if (m_pArenaOverlay) m_pArenaOverlay->Render();
+    RenderIf(GetArenaOverlay());
     if (main) main->RenderGaugeCaption();
-    if (m_pOperatorWindow && !IsInBuilding())
+    if (IOperatorWindow* announcer = GetOperatorWindow(); announcer && !IsInBuilding())
     {
-        m_pOperatorWindow->RenderGuide();
-        m_pOperatorWindow->RenderTalk();
+        announcer->RenderGuide();
+        announcer->RenderTalk();
     }
-    if (main) main->m_pWarInfoWindow->Record("RenderStatus");
-    if (m_pTargetHud) m_pTargetHud->Render();
-    if (TutorialRuns()) g_pTutorial->Render();
+    if (main)
+        if (IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>()) war->RenderStatus();
+    RenderIf(GetTargetHud());
+    if (TutorialRuns()) Tutorial()->Render();
     RenderAimCursor();
 }

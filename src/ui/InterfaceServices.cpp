@@ -8,12 +8,9 @@
 #include "data/QuestManager.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
+#include "ui/InterfaceFaces.h"
 #include "ui/MessageList.h"
-#include "windows/hud/ArenaOverlay.h"
-#include "windows/hud/GameMain.h"
-#include "windows/hud/OperatorWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
-#include "windows/select/CityWindow.h"
 #include "world/MyGear.h"
 
 #include <cmath>
@@ -43,7 +40,7 @@ void AddSystemLine(const char* text, DWORD colour)
 
 void CInterface::OpenSpecialItemWindow(int refresh)
 {
-    if (m_pGameMain) m_pGameMain->OpenSpecialItemWindow(refresh);
+    if (IHudWindows* main = faces::Hud()) main->OpenSpecialItemWindow(refresh);
 }
 
 void CInterface::StartShutdownCountdown()
@@ -77,8 +74,10 @@ void CInterface::TickShutdownCountdown()
     if (!m_bShutdownStepsDone)
     {
         m_bShutdownStepsDone = true;
-        if (m_pCityWindow && IsInBuilding()) m_pCityWindow->RefreshBuildingButtons();
-        if (m_pGameMain && m_pGameMain->IsTradeLayout()) m_pGameMain->m_pTradeWindow->SendCancelTrade();
+        if (ICityWindow* city = GetCityWindow(); city && IsInBuilding()) city->RefreshBuildingButtons();
+        const IHudWindows* main = faces::Hud();
+        ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>();
+        if (main && main->IsTradeLayout() && trade) trade->SendCancelTrade();
     }
     if (!g_pMyGear || !g_pMyGear->StartLandingCinema()) return;
     InitAppViewObject(0, 1, 0);
@@ -119,16 +118,16 @@ void CInterface::SendTutorialEnd()
 
 void CInterface::SaveChatLines()
 {
-    if (!m_pGameMain || !m_pGameMain->m_pChatWindow) return;
-    const auto& lines = m_pGameMain->m_pChatWindow->m_Lines;
-    for (size_t i = 0; i < lines.size() && i < m_PendingLines.size(); ++i)
+    const IChatWindow* chat = faces::Hud() ? faces::Window<&ISocialWindows::ChatWindow>() : nullptr;
+    if (!chat) return;
+    for (size_t i = 0; i < chat->GetLineCount() && i < m_PendingLines.size(); ++i)
     {
+        const CHAT_LINE& line = chat->GetLine(i);
         PENDING_CHAT_LINE& kept = m_PendingLines[i];
-        const std::string& text = lines[i].text;
-        kept.pText = std::make_unique<char[]>(text.size() + 1);
-        std::memcpy(kept.pText.get(), text.c_str(), text.size() + 1);
-        kept.dwColour = lines[i].colour;
-        kept.nType = lines[i].type;
+        kept.pText = std::make_unique<char[]>(line.text.size() + 1);
+        std::memcpy(kept.pText.get(), line.text.c_str(), line.text.size() + 1);
+        kept.dwColour = line.colour;
+        kept.nType = line.type;
     }
 }
 
@@ -145,34 +144,37 @@ void CInterface::FlushPendingMessages()
 
 void CInterface::ShowOperatorMessage(int on, int kind, int data)
 {
-    if (m_pOperatorWindow) m_pOperatorWindow->ShowOperator(on, kind, data);
+    if (IOperatorWindow* announcer = GetOperatorWindow()) announcer->ShowOperator(on, kind, data);
 }
 
 void CInterface::ShowMissionOperatorMessage(int kind)
 {
-    if (!m_pOperatorWindow) return;
-    if (kind == 2) m_pOperatorWindow->ShowOperator(1, 6, 0);
-    if (kind == 4) m_pOperatorWindow->ShowOperator(1, 7, 0);
+    IOperatorWindow* announcer = GetOperatorWindow();
+    if (!announcer) return;
+    if (kind == 2) announcer->ShowOperator(1, 6, 0);
+    if (kind == 4) announcer->ShowOperator(1, 7, 0);
 }
 
 int CInterface::OperatorWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    return m_pOperatorWindow ? m_pOperatorWindow->WndProc(msg, wParam, lParam) : 1;
+    IOperatorWindow* announcer = GetOperatorWindow();
+    return announcer ? announcer->WndProc(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
 }
 
 void CInterface::SetOperatorEnabled(int on)
 {
-    if (m_pOperatorWindow) m_pOperatorWindow->SetEnabled(on);
+    if (IOperatorWindow* announcer = GetOperatorWindow()) announcer->SetEnabled(on);
 }
 
 void CInterface::EndOperatorVoice()
 {
-    if (m_pOperatorWindow) m_pOperatorWindow->EndVoice();
+    if (IOperatorWindow* announcer = GetOperatorWindow()) announcer->EndVoice();
 }
 
 int CInterface::HasWarRecords() const
 {
-    return m_pOperatorWindow ? m_pOperatorWindow->HasWarRecords() : 0;
+    const IOperatorWindow* announcer = GetOperatorWindow();
+    return announcer ? announcer->HasWarRecords() : 0;
 }
 
 int CInterface::IsArenaServer() const
@@ -183,12 +185,14 @@ int CInterface::IsArenaServer() const
 
 int CInterface::IsInBuilding() const
 {
-    return m_pCityWindow && m_pCityWindow->GetCurrentBuildingKind() != 0 ? 1 : 0;
+    const ICityWindow* city = GetCityWindow();
+    return city && city->GetCurrentBuildingKind() != 0 ? 1 : 0;
 }
 
 int CInterface::IsArenaFlagSet(int bit) const
 {
-    return m_pArenaOverlay ? m_pArenaOverlay->IsFlagSet(bit) : 0;
+    const IArenaOverlay* overlay = GetArenaOverlay();
+    return overlay ? overlay->IsFlagSet(bit) : 0;
 }
 
 CGameDataEntry* CInterface::FindSelectImage(std::string_view name) const
@@ -198,5 +202,6 @@ CGameDataEntry* CInterface::FindSelectImage(std::string_view name) const
 
 int CInterface::IsArenaInfoReady() const
 {
-    return m_pArenaOverlay ? m_pArenaOverlay->IsInfoReady() : 0;
+    const IArenaOverlay* overlay = GetArenaOverlay();
+    return overlay ? overlay->IsInfoReady() : 0;
 }

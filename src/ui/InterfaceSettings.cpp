@@ -11,7 +11,8 @@
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "ui/SettingsFile.h"
-#include "windows/hud/GameMain.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
@@ -356,7 +357,8 @@ int CInterface::LoadQuickSlots(int received)
 
 int CInterface::SaveQuickSlots()
 {
-    if (!g_pGameMain || OwnCharacterNumber() == 0 || !g_pCharacterEnv) return 0;
+    const IHudWindows* main = faces::Hud();
+    if (!main || OwnCharacterNumber() == 0 || !g_pCharacterEnv) return 0;
     int32_t body[QUICK_SLOT_ROWS][QUICK_SLOTS_PER_ROW + 1];
     static_assert(sizeof(body) == kQuickSlotBodySize);
     for (int row = 0; row < QUICK_SLOT_ROWS; ++row)
@@ -365,7 +367,7 @@ int CInterface::SaveQuickSlots()
         for (int slot = 0; slot < QUICK_SLOTS_PER_ROW; ++slot)
         {
             int32_t& assigned = g_pCharacterEnv->nQuickSlotItems[row][slot];
-            const int32_t onBar = g_pGameMain->m_QuickSlotItems[row][slot];
+            const int32_t onBar = main->GetQuickSlotItem(row, slot);
             if (assigned != 0)
             {
                 ++used;

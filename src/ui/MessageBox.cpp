@@ -4,13 +4,15 @@
 #include "app/GameState.h"
 #include "core/ColorText.h"
 #include "engine/SoundManager.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/SocialWindows.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/Interface.h"
 #include "ui/MessageBoxActions.h"
 #include "ui/MessageBoxManager.h"
 #include "ui/MessageBoxTypes.h"
-#include "ui/MessageBoxWindows.h"
 #include "ui/TextInput.h"
 #include "ui/TextureFont.h"
 #include "ui/UIWindow.h"
@@ -333,7 +335,8 @@ void CMessageBox::OnConfirm(int cancel)
 
 bool CMessageBox::MayCancel() const
 {
-    return !WaitsForFormationRequest(m_nType) || g_nFormationRequestState != 0;
+    const ISocialWindows* social = faces::Social();
+    return !WaitsForFormationRequest(m_nType) || !social || social->GetFormationRequestState() != 0;
 }
 
 void CMessageBox::OnInputChanged(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -451,7 +454,7 @@ int CMessageBox::OnMouseMove(int mx, int my)
     if (HoldsInput(m_nType)) return UI_MESSAGE_CONSUMED;
     if (Between(mx, m_nX, m_nX + m_nWidth) && Between(my, m_nY, m_nY + m_nHeight))
     {
-        RecordMessageBoxWindowCall("GameMain.SetItemToolTip(none)");
+        if (IHudWindows* main = faces::Hud()) main->ClearItemToolTip();
         return UI_MESSAGE_CONSUMED;
     }
     return UI_MESSAGE_NOT_CONSUMED;

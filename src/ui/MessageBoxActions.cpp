@@ -1,11 +1,19 @@
-// The actions of the box types. Boxes whose action is one message built from the box's own values
-// are rows of kMessageActions; the others have their own functions in kCustomActions. Calls into
-// windows not built yet go through their least form (MessageBoxWindows.h), which records them.
+// The actions of the box types. Boxes whose action is one message built from the box's own values,
+// or one call into a window, are rows of kMessageActions; the others have their own functions in
+// kCustomActions. Windows are reached through their faces.
 #include "ui/MessageBoxActions.h"
 
 #include "app/AppServices.h"
+#include "app/ClientApplication.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "faces/CityWindows.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/MissionWindows.h"
+#include "faces/ShopWindows.h"
+#include "faces/SocialWindows.h"
+#include "handlers/ItemOperationQueues.h"
 #include "ui/MessageBoxActionsInternal.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
@@ -13,7 +21,6 @@
 #include "ui/Interface.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxManager.h"
-#include "ui/MessageBoxWindows.h"
 #include "ui/MessageList.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "engine/Scene.h"
@@ -183,7 +190,7 @@ struct MESSAGE_STEP
     ROUTE route = ROUTE_NONE;
     uint16_t type = 0;
     BODY body = BODY_EMPTY;
-    const char* windowCall = nullptr; // recorded call into a window not built yet
+    void (*windowCall)() = nullptr; // the window's own step, after the message
 };
 
 struct MESSAGE_ACTION
@@ -216,6 +223,11 @@ std::vector<uint8_t> BuildBody(BODY kind, const CMessageBox& box)
     return body;
 }
 
+void ClearPendingDuel()
+{
+    if (IUserInfoWindow* info = faces::Window<&ISocialWindows::UserInfoWindow>()) info->ClearPendingDuel();
+}
+
 void SetEventStep(CMessageBox&)
 {
     if (g_pMyGear) g_pMyGear->m_nEventStep = 2;
@@ -229,9 +241,11 @@ void AcceptHelpInvitation(CMessageBox& box)
     if (formation && formation->GetOwnRole() != 0)
     {
         formation->SendLeave();
-        RecordMessageBoxWindowCall("FormationCreateWindow.SetFormationState(1)");
-        RecordMessageBoxWindowCall("FormationCreateWindow.SetHelpRequest(" + std::to_string(box.m_dwExtra1) + ", " +
-                                   std::to_string(box.m_dwExtra2) + ")");
+        if (IFormationCreateWindow* create = faces::Window<&ISocialWindows::FormationCreateWindow>())
+        {
+            create->SetFormationState(1);
+            create->SetHelpRequest(box.m_dwExtra1, box.m_dwExtra2);
+        }
         return;
     }
     std::vector<uint8_t> body;
@@ -254,54 +268,118 @@ void EnterFreeCursorMode(CMessageBox&)
 void RunStep(const MESSAGE_STEP& step, const CMessageBox& box)
 {
     if (step.route != ROUTE_NONE) Deliver(step.route, step.type, BuildBody(step.body, box));
-    if (step.windowCall) RecordMessageBoxWindowCall(step.windowCall);
+    if (step.windowCall) step.windowCall();
 }
 
 constexpr MESSAGE_STEP kNothing{};
 
+// The window steps of the rows below.
+template <auto Accessor, auto Step, auto... Arguments>
+void WindowStep()
+{
+    if (auto* window = faces::Window<Accessor>()) (window->*Step)(Arguments...);
+}
+
+void ShowHelpWindow()
+{
+    if (IHudWindows* main = faces::Hud()) main->ShowHelpWindow(1);
+}
+
+void AskUnlockSecondaryPassword()
+{
+    if (IHudWindows* main = faces::Hud()) main->AskUnlockSecondaryPassword();
+}
+
+void RemoveFirstNotice()
+{
+    if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>()) hud->RemoveFirstNotice();
+}
+
+void ConfirmDeal()
+{
+    if (IBazaarWindow* shop = faces::Window<&IShopWindows::BazaarWindow>()) shop->ConfirmDeal(1);
+}
+
+template <void (CItemOperationQueues::*Start)()>
+void StartItemQueue()
+{
+    if (g_pApp) (g_pApp->GetItemOperationQueues().*Start)();
+}
+
+constexpr auto kCreateFormation =
+    WindowStep<&ISocialWindows::FormationWindow, &IFormationWindow::CreateFormation>;
+constexpr auto kLeaveFormation =
+    WindowStep<&ISocialWindows::FormationWindow, &IFormationWindow::LeaveFormation>;
+constexpr auto kFormationRequestEnded =
+    WindowStep<&ISocialWindows::FormationWindow, &IFormationWindow::SetRequestState, 1>;
+constexpr auto kKickMember =
+    WindowStep<&ISocialWindows::CommunityWindow, &ICommunityWindow::KickSelectedMember>;
+constexpr auto kTransferLeader =
+    WindowStep<&ISocialWindows::CommunityWindow, &ICommunityWindow::TransferLeaderToSelected>;
+constexpr auto kCancelApplication =
+    WindowStep<&ISocialWindows::CommunityWindow, &ICommunityWindow::CancelGuildApplication>;
+constexpr auto kShowInfo = WindowStep<&ISocialWindows::CommunityWindow, &ICommunityWindow::SetInfoSecret, 0>;
+constexpr auto kConfirmTrade = WindowStep<&IShopWindows::TradeWindow, &ITradeWindow::ConfirmTrade>;
+constexpr auto kDeleteFriend =
+    WindowStep<&ISocialWindows::FriendListWindow, &IFriendListWindow::DeleteSelected>;
+constexpr auto kDeleteRejected =
+    WindowStep<&ISocialWindows::RejectListWindow, &IRejectListWindow::DeleteSelected>;
+constexpr auto kRemoveMusic =
+    WindowStep<&ICityWindows::MusicPlayerWindow, &IMusicPlayerWindow::RemoveSelected>;
+constexpr auto kStartMission = WindowStep<&IMissionWindows::MissionWindow, &IMissionWindow::StartMission>;
+constexpr auto kSendApplication =
+    WindowStep<&ISocialWindows::GuildRecruitPages, &IGuildRecruitPages::SendApplication>;
+
 // Box type -> the message its confirmation and its cancellation deliver.
 const MESSAGE_ACTION kMessageActions[] = {
-    {0, {ROUTE_NONE, 0, BODY_EMPTY, "FormationWindow.CreateFormation"}, kNothing},
-    {2, {ROUTE_NONE, 0, BODY_EMPTY, "CommunityWindow.KickSelectedMember"}, kNothing},
-    {3, {ROUTE_NONE, 0, BODY_EMPTY, "FormationWindow.LeaveFormation"}, kNothing},
-    {6, {ROUTE_NONE, 0, BODY_EMPTY, "CommunityWindow.TransferLeaderToSelected"}, kNothing},
-    {12, {IM_SEND, T_IC_GUILD_ACCEPT_INVITE, BODY_PARAM1_U32}, {IM_SEND, T_IC_GUILD_REJECT_INVITE, BODY_PARAM1_U32}},
+    {0, {ROUTE_NONE, 0, BODY_EMPTY, kCreateFormation}, kNothing},
+    {2, {ROUTE_NONE, 0, BODY_EMPTY, kKickMember}, kNothing},
+    {3, {ROUTE_NONE, 0, BODY_EMPTY, kLeaveFormation}, kNothing},
+    {6, {ROUTE_NONE, 0, BODY_EMPTY, kTransferLeader}, kNothing},
+    {12,
+     {IM_SEND, T_IC_GUILD_ACCEPT_INVITE, BODY_PARAM1_U32},
+     {IM_SEND, T_IC_GUILD_REJECT_INVITE, BODY_PARAM1_U32}},
     {13, {IM_SEND, T_IC_GUILD_BAN_MEMBER, BODY_PARAM1_U32}, kNothing},
     {14, {IM_SEND, T_IC_GUILD_LEAVE, BODY_PARAM1_U32}, kNothing},
     {15, {FIELD_SEND, T_FC_GUILD_DISMEMBER, BODY_PARAM1_U32}, kNothing},
     {16, {IM_SEND, T_IC_GUILD_CANCEL_DISMEMBER, BODY_PARAM1_U32}, kNothing},
-    {19, {ROUTE_NONE, 0, BODY_EMPTY, "TradeWindow.ConfirmTrade"}, kNothing},
+    {19, {ROUTE_NONE, 0, BODY_EMPTY, kConfirmTrade}, kNothing},
     {25, {FIELD_SEND, T_FC_AUCTION_CANCEL_REGISTER, BODY_PARAM1_U32}, kNothing},
-    {35, {FIELD_WRITE, T_FC_BATTLE_ACCEPT_SURRENDER_P2P_PK, BODY_PARAM1_U16},
+    {35,
+     {FIELD_WRITE, T_FC_BATTLE_ACCEPT_SURRENDER_P2P_PK, BODY_PARAM1_U16},
      {FIELD_WRITE, T_FC_BATTLE_REJECT_SURRENDER_P2P_PK, BODY_PARAM1_U16}},
-    {37, {FIELD_WRITE, T_FC_REQUEST_ACCEPT_REQUEST, BODY_FORMATION_REQUEST},
-     {FIELD_WRITE, T_FC_REQUEST_REJECT_REQUEST, BODY_FORMATION_REQUEST, "FormationWindow.SetRequestState(1)"}},
-    {45, {FIELD_SEND, T_FC_REQUEST_ACCEPT_REQUEST, BODY_GUILD_REQUEST},
-     {FIELD_SEND, T_FC_REQUEST_REJECT_REQUEST, BODY_GUILD_REQUEST, "FormationWindow.SetRequestState(1)"}},
-    {53, {ROUTE_NONE, 0, BODY_EMPTY, "GameMain.ShowHelpWindow(1)"}, kNothing},
-    {59, {ROUTE_NONE, 0, BODY_EMPTY, "FriendListWindow.DeleteSelected"}, kNothing},
-    {61, {ROUTE_NONE, 0, BODY_EMPTY, "RejectListWindow.DeleteSelected"}, kNothing},
+    {37,
+     {FIELD_WRITE, T_FC_REQUEST_ACCEPT_REQUEST, BODY_FORMATION_REQUEST},
+     {FIELD_WRITE, T_FC_REQUEST_REJECT_REQUEST, BODY_FORMATION_REQUEST, kFormationRequestEnded}},
+    {45,
+     {FIELD_SEND, T_FC_REQUEST_ACCEPT_REQUEST, BODY_GUILD_REQUEST},
+     {FIELD_SEND, T_FC_REQUEST_REJECT_REQUEST, BODY_GUILD_REQUEST, kFormationRequestEnded}},
+    {53, {ROUTE_NONE, 0, BODY_EMPTY, ShowHelpWindow}, kNothing},
+    {59, {ROUTE_NONE, 0, BODY_EMPTY, kDeleteFriend}, kNothing},
+    {61, {ROUTE_NONE, 0, BODY_EMPTY, kDeleteRejected}, kNothing},
     {70, {FIELD_SEND, T_FC_CITYWAR_BRING_SUMOFTEX, BODY_EMPTY}, kNothing},
-    {79, {ROUTE_NONE, 0, BODY_EMPTY, "MusicPlayerWindow.RemoveSelected"}, kNothing},
-    {85, {ROUTE_NONE, 0, BODY_EMPTY, "MissionWindow.StartMission"}, kNothing},
+    {79, {ROUTE_NONE, 0, BODY_EMPTY, kRemoveMusic}, kNothing},
+    {85, {ROUTE_NONE, 0, BODY_EMPTY, kStartMission}, kNothing},
     {91, {FIELD_WRITE, T_FC_EVENT_CALL_WARP_EVENT_REQUEST_ACK, BODY_PARAM1_U32}, kNothing},
-    {94, {ROUTE_NONE, 0, BODY_EMPTY, "BazaarWindow.ConfirmDeal(1)"}, kNothing},
-    {95, {ROUTE_NONE, 0, BODY_EMPTY, "BazaarWindow.ConfirmDeal(1)"}, kNothing},
-    {98, {ROUTE_NONE, 0, BODY_EMPTY, "ClientApplication.StartSellQueue"}, kNothing},
-    {99, {ROUTE_NONE, 0, BODY_EMPTY, "ClientApplication.StartStoreQueue"}, kNothing},
-    {100, {ROUTE_NONE, 0, BODY_EMPTY, "ClientApplication.StartRetrieveQueue"}, kNothing},
-    {105, {FIELD_WRITE, T_FC_CHARACTER_DEAD_GAMESTART, BODY_DEAD_STAY},
+    {94, {ROUTE_NONE, 0, BODY_EMPTY, ConfirmDeal}, kNothing},
+    {95, {ROUTE_NONE, 0, BODY_EMPTY, ConfirmDeal}, kNothing},
+    {98, {ROUTE_NONE, 0, BODY_EMPTY, StartItemQueue<&CItemOperationQueues::StartSellQueue>}, kNothing},
+    {99, {ROUTE_NONE, 0, BODY_EMPTY, StartItemQueue<&CItemOperationQueues::StartDepositQueue>}, kNothing},
+    {100, {ROUTE_NONE, 0, BODY_EMPTY, StartItemQueue<&CItemOperationQueues::StartDrawQueue>}, kNothing},
+    {105,
+     {FIELD_WRITE, T_FC_CHARACTER_DEAD_GAMESTART, BODY_DEAD_STAY},
      {FIELD_WRITE, T_FC_CHARACTER_DEAD_GAMESTART, BODY_DEAD_STAY}},
     {108, {FIELD_WRITE, T_FC_INFO_EXPEDIENCYFUND_PAYBACK, BODY_TYPED_NUMBER_U32}, kNothing},
-    {109, {ROUTE_NONE, 0, BODY_EMPTY, "GameMain.AskUnlockSecondaryPassword"}, kNothing},
+    {109, {ROUTE_NONE, 0, BODY_EMPTY, AskUnlockSecondaryPassword}, kNothing},
     {111, {FIELD_SEND, T_FC_CITY_POLL_DELETE_LEADER_CANDIDATE, BODY_OWN_CHARACTER}, kNothing},
-    {114, {FIELD_SEND, T_FC_EVENT_NOTIFY_MSG_DELETE, BODY_EXTRA1_EXTRA2, "MainHud.RemoveFirstNotice"}, kNothing},
+    {114, {FIELD_SEND, T_FC_EVENT_NOTIFY_MSG_DELETE, BODY_EXTRA1_EXTRA2, RemoveFirstNotice}, kNothing},
     {118, {IM_SEND, T_IC_GUILD_NEW_COMMANDER, BODY_PARAM1_U32}, kNothing},
-    {119, {ROUTE_NONE, 0, BODY_EMPTY, "GuildJoinRequestWindow.SendApplication"}, kNothing},
-    {120, {ROUTE_NONE, 0, BODY_EMPTY, "CommunityWindow.CancelGuildApplication"}, kNothing},
-    {123, {IM_SEND, T_IC_CHATROOM_ACCEPT_INVITE, BODY_EXTRA1_U32},
+    {119, {ROUTE_NONE, 0, BODY_EMPTY, kSendApplication}, kNothing},
+    {120, {ROUTE_NONE, 0, BODY_EMPTY, kCancelApplication}, kNothing},
+    {123,
+     {IM_SEND, T_IC_CHATROOM_ACCEPT_INVITE, BODY_EXTRA1_U32},
      {IM_SEND, T_IC_CHATROOM_REJECT_INVITE, BODY_EXTRA1_U32}},
-    {129, {ROUTE_NONE, 0, BODY_EMPTY, "CommunityWindow.SetInfoSecret(0)"}, kNothing},
+    {129, {ROUTE_NONE, 0, BODY_EMPTY, kShowInfo}, kNothing},
 };
 
 CMessageBoxManager& Manager(const CMessageBox& box)
@@ -449,7 +527,6 @@ void ChangeNickname(CMessageBox& box)
         AddLine("\\y昵称只支持英文和数字组合。", kWarningColour);
         return;
     }
-    RecordMessageBoxWindowCall("WorldRankManager.RequestChangeNickname(" + nickname + ")");
 }
 
 void ReviveToCity(CMessageBox&)
@@ -474,7 +551,7 @@ void RejectDuel(CMessageBox& box)
     Put(body, static_cast<uint16_t>(box.m_nParam1));
     Deliver(FIELD_WRITE, T_FC_BATTLE_REJECT_REQUEST_P2P_PK, body);
     box.m_nParam1 = 0;
-    RecordMessageBoxWindowCall("UserInfoWindow.ClearPendingDuel");
+    ClearPendingDuel();
 }
 
 void AcceptDuel(CMessageBox& box)
@@ -482,7 +559,7 @@ void AcceptDuel(CMessageBox& box)
     std::vector<uint8_t> body;
     Put(body, static_cast<uint16_t>(box.m_nParam1));
     Deliver(FIELD_WRITE, T_FC_BATTLE_ACCEPT_REQUEST_P2P_PK, body);
-    RecordMessageBoxWindowCall("UserInfoWindow.ClearPendingDuel");
+    ClearPendingDuel();
 }
 
 void ChatRoomInvite(CMessageBox& box)
@@ -529,9 +606,14 @@ void AddRejected(CMessageBox& box)
     InsertIntoList(box, T_IC_CHAT_REJECTLIST_INSERT, "不能添加自己的角色名到黑名单", "请输入添加到黑名单的角色名", false);
 }
 
+void RefreshBuildingButtons()
+{
+    if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->RefreshBuildingButtons();
+}
+
 void StartTutorial(CMessageBox& box)
 {
-    RecordMessageBoxWindowCall("CityWindow.RefreshBuildingButtons");
+    RefreshBuildingButtons();
     for (const auto& other : Manager(box).GetBoxes())
         if (other.get() != &box && other->m_nType == 106)
         {
@@ -543,13 +625,12 @@ void StartTutorial(CMessageBox& box)
 
 void SkipTutorial(CMessageBox& box)
 {
-    RecordMessageBoxWindowCall("CityWindow.RefreshBuildingButtons");
+    RefreshBuildingButtons();
     Manager(box).CloseBox(106);
 }
 
 void RejectCreation(CMessageBox&)
 {
-    RecordMessageBoxWindowCall("CharacterCreateWindow.ResetRequest");
     if (!g_pCharacterSelectWindow) return;
     CCharacterCreateWindow& create = *g_pCharacterSelectWindow->m_pCreateWindow;
     create.m_bWaiting = 0;
@@ -563,13 +644,11 @@ void LeaveToState12(CMessageBox&)
 
 void StopQuitCountdown(CMessageBox&)
 {
-    RecordMessageBoxWindowCall("OptionWindow.StopQuitCountdown");
+    if (IOptionWindow* options = faces::Window<&ICityWindows::OptionWindow>()) options->StopQuitCountdown();
 }
 
 void DeleteCharacter(CMessageBox& box)
 {
-    RecordMessageBoxWindowCall("CharacterSelectWindow.ClearDeletePending");
-    RecordMessageBoxWindowCall("CharacterSelectWindow.ConfirmDelete");
     if (!g_pCharacterSelectWindow) return;
     std::string typed = box.GetTypedText();
     g_pCharacterSelectWindow->ConfirmDeletePrompt(typed.c_str());
@@ -578,7 +657,6 @@ void DeleteCharacter(CMessageBox& box)
 
 void KeepCharacter(CMessageBox&)
 {
-    RecordMessageBoxWindowCall("CharacterSelectWindow.ClearDeletePending");
     if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->m_bDeleteRequest = 0;
 }
 

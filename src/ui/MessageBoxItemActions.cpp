@@ -4,17 +4,21 @@
 #include "ui/MessageBoxActionsInternal.h"
 
 #include "app/AppServices.h"
+#include "app/ClientApplication.h"
 #include "data/GameRules.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "faces/CityWindows.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/ItemWindows.h"
+#include "faces/ShopWindows.h"
+#include "faces/SocialWindows.h"
+#include "handlers/ItemOperationQueues.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
 #include "ui/MessageBox.h"
-#include "ui/MessageBoxWindows.h"
-#include "windows/hud/GameMain.h"
-#include "windows/items/BazaarWindow.h"
-#include "windows/items/ItemWindows.h"
 #include "world/OtherGear.h"
 
 #include <cstring>
@@ -27,16 +31,27 @@ namespace
 constexpr size_t kItemUseTextSize = 256;
 constexpr size_t kCardNameSize = 24;
 
-std::string Arguments(std::initializer_list<std::string> values)
+ITradeWindow* TradeWindow()
 {
-    std::string joined;
-    for (const std::string& value : values) joined += (joined.empty() ? "" : ", ") + value;
-    return values.size() ? "(" + joined + ")" : "";
+    return faces::Window<&IShopWindows::TradeWindow>();
 }
 
-void Call(const char* operation, std::initializer_list<std::string> values = {})
+IItemWindow* ItemWindow()
 {
-    RecordMessageBoxWindowCall(operation + Arguments(values));
+    return faces::Window<&IItemWindows::ItemWindow>();
+}
+
+ILabWindow* OpenLabWindow()
+{
+    ICityWindows* city = faces::City();
+    if (!city) return nullptr;
+    const int kind = city->GetOpenBuildingKind();
+    return faces::Shops() ? faces::Shops()->LabWindow(kind) : nullptr;
+}
+
+IWarehouseWindow* Warehouse()
+{
+    return faces::Window<&ICityWindows::WarehouseWindow>();
 }
 
 bool IsShopKind(int kind)
@@ -48,20 +63,24 @@ bool IsShopKind(int kind)
     }
 }
 
-bool IsShopOpen()
+// The item list of the open building when it is a shop.
+IShopWindow* OpenShop()
 {
-    return IsShopKind(g_ItemWindows.m_nBuildingKind) && g_ItemWindows.IsBuildingOpen(g_ItemWindows.m_nBuildingKind);
+    const ICityWindows* city = faces::City();
+    if (!city || !faces::Shops()) return nullptr;
+    const int kind = city->GetOpenBuildingKind();
+    return IsShopKind(kind) && city->IsBuildingOpen(kind) ? faces::Shops()->ShopWindow(kind) : nullptr;
 }
 
 void SetBlockFlag(int on)
 {
-    if (g_pGameMain) g_pGameMain->m_bBlockingWindow = on;
+    if (IHudWindows* main = faces::Hud()) main->SetBlockingWindow(on);
 }
 
 // Type 17 counts itself among the game main's blocking windows while it is open.
 void GiveBackBlockCount()
 {
-    if (g_nGameMainBlockCount > 0 && --g_nGameMainBlockCount == 0) SetBlockFlag(0);
+    if (IHudWindows* main = faces::Hud()) main->ReleaseBlock();
 }
 
 void RequestTrade(CMessageBox& box)
@@ -70,10 +89,10 @@ void RequestTrade(CMessageBox& box)
     if (const COtherGear* other = FindOtherGearByName(name))
     {
         const uint8_t own = Own() ? Own()->InfluenceType : 0;
-        if (IsInfluenceMatch(own, other->m_Record.InfluenceType, 1))
-            Call("TradeWindow.SendRequestTrade", {name});
-        else
+        if (!IsInfluenceMatch(own, other->m_Record.InfluenceType, 1))
             AddLine("不可以选择不同的势力", kWarningColour);
+        else if (ITradeWindow* trade = TradeWindow())
+            trade->SendRequestTrade(name);
     }
     GiveBackBlockCount();
 }
@@ -86,30 +105,31 @@ void CancelTradeRequest(CMessageBox&)
 void AcceptTrade(CMessageBox&)
 {
     if (g_pInterface && g_pInterface->GetBazaarWindow()) g_pInterface->RequestBazaarLeave();
-    Call("TradeWindow.AcceptTrade");
+    if (ITradeWindow* trade = TradeWindow()) trade->AcceptTrade();
 }
 
 void RejectTrade(CMessageBox&)
 {
-    Call("TradeWindow.SendRejectTrade");
+    if (ITradeWindow* trade = TradeWindow()) trade->SendRejectTrade();
 }
 
 void CancelTrade(CMessageBox&)
 {
-    if (g_pGameMain) g_pGameMain->m_pTradeWindow->SendCancelTrade();
+    if (ITradeWindow* trade = TradeWindow()) trade->SendCancelTrade();
 }
 
 void PutIntoTrade(CMessageBox& box)
 {
-    if (const int n = TypedNumber(box); n > 0) Call("TradeWindow.PutItem", {std::to_string(n)});
+    ITradeWindow* trade = TradeWindow();
+    if (const int n = TypedNumber(box); n > 0 && trade) trade->PutItem(n);
 }
 
 void Sell(CMessageBox& box, int n)
 {
     const CItem* item = BoxItem(box);
-    if (!item || n < 1 || n > item->CurrentCount || !IsShopOpen()) return;
-    Call("ShopWindow.SellItem",
-         {std::to_string(item->UniqueNumber), std::to_string(n), std::to_string(item->ItemNum)});
+    IShopWindow* shop = OpenShop();
+    if (!item || n < 1 || n > item->CurrentCount || !shop) return;
+    shop->SellItem(item->UniqueNumber, n, item->ItemNum);
 }
 
 void SellSeveral(CMessageBox& box)
@@ -122,34 +142,46 @@ void SellOne(CMessageBox& box)
     Sell(box, 1);
 }
 
+void ClearPopupState()
+{
+    if (IItemWindow* items = ItemWindow()) items->ClearPopupState();
+}
+
 void ClearItemPopup(CMessageBox&)
 {
-    Call("ItemWindow.ClearPopupState");
+    ClearPopupState();
 }
 
 void ThrowAwayOne(CMessageBox&)
 {
-    Call("ItemWindow.ThrowAwayItem", {"1"});
+    if (IItemWindow* items = ItemWindow()) items->ThrowAwayItem(1);
 }
 
 void ThrowAwaySeveral(CMessageBox& box)
 {
+    IItemWindow* items = ItemWindow();
     if (const int n = TypedNumber(box); n >= 1)
-        Call("ItemWindow.ThrowAwayItem", {std::to_string(n)});
+    {
+        if (items) items->ThrowAwayItem(n);
+    }
     else
-        Call("ItemWindow.ClearPopupState");
+    {
+        ClearPopupState();
+    }
 }
 
 void ClearLabItem()
 {
-    Call("LabWindow.ClearHeldItem");
-    g_nLabHeldItemCount = 0;
+    if (ILabWindow* lab = OpenLabWindow()) lab->ClearHeldItem();
+    if (IShopWindows* shops = faces::Shops()) shops->ClearLabHeldItem();
 }
 
 void PutIntoLab(CMessageBox& box)
 {
-    if (const int n = TypedNumber(box); n > 0 && n <= g_nLabHeldItemCount)
-        Call("LabWindow.PutItem", {std::to_string(n)});
+    const IShopWindows* shops = faces::Shops();
+    ILabWindow* lab = OpenLabWindow();
+    if (const int n = TypedNumber(box); shops && lab && n > 0 && n <= shops->GetLabHeldItemCount())
+        lab->PutItem(n);
     ClearLabItem();
 }
 
@@ -161,11 +193,12 @@ void CancelLab(CMessageBox&)
 void PutIntoWarehouse(CMessageBox& box, int n, bool checkCount)
 {
     const CItem* item = BoxItem(box);
-    if (!item || n < 1 || (checkCount && n > item->CurrentCount) || !g_ItemWindows.HasWarehouse()) return;
+    IWarehouseWindow* warehouse = Warehouse();
+    if (!item || n < 1 || (checkCount && n > item->CurrentCount) || !warehouse) return;
     if (item->Wear)
         AddLine("已装备的道具不能寄卖", kWarningColour);
     else
-        Call("WarehouseWindow.SendPutItem", {std::to_string(item->UniqueNumber), std::to_string(n)});
+        warehouse->SendPutItem(item->UniqueNumber, n);
 }
 
 void PutSeveralIntoWarehouse(CMessageBox& box)
@@ -181,14 +214,16 @@ void PutOneIntoWarehouse(CMessageBox& box)
 // The warehouse's own store, or the guild's from the window's third page on.
 uint8_t WarehouseStore()
 {
-    return g_ItemWindows.m_nWarehousePage >= 3 ? 2 : 1;
+    const IWarehouseWindow* warehouse = Warehouse();
+    return warehouse && warehouse->GetPage() >= 3 ? 2 : 1;
 }
 
 void TakeOutOfWarehouse(CMessageBox& box)
 {
     const int n = TypedNumber(box);
     if (n < 1) return;
-    const CItem* item = g_ItemWindows.FindWarehouseItem(BoxUniqueNumber(box));
+    IWarehouseWindow* warehouse = Warehouse();
+    const CItem* item = warehouse ? warehouse->FindItem(BoxUniqueNumber(box)) : nullptr;
     if (!item) return;
     if (n > item->CurrentCount)
     {
@@ -208,40 +243,46 @@ void TakeOutOfWarehouse(CMessageBox& box)
 void PutMoneyIntoWarehouse(CMessageBox& box)
 {
     const int n = TypedNumber(box);
-    if (n < 1 || g_ItemWindows.m_nMoney - n < 30)
+    const IItemWindows* items = faces::Items();
+    if (n < 1 || !items || items->GetMoney() - n < 30)
     {
         AddLine("SPI不足,无法使用仓库", kWarningColour);
         return;
     }
-    if (g_ItemWindows.HasWarehouse())
-        Call("WarehouseWindow.SendPutItem",
-             {std::to_string(g_ItemWindows.m_uMoneyUniqueNumber), std::to_string(n)});
+    if (IWarehouseWindow* warehouse = Warehouse()) warehouse->SendPutItem(items->GetMoneyUniqueNumber(), n);
 }
 
 void TakeBackFromWarehouse(CMessageBox& box)
 {
-    if (const int n = TypedNumber(box); n >= 1 && g_ItemWindows.HasWarehouse())
-        Call("WarehouseWindow.SendStoreRequest", {std::to_string(g_uWarehouseSelectedItem), std::to_string(n)});
+    IWarehouseWindow* warehouse = Warehouse();
+    if (const int n = TypedNumber(box); n >= 1 && warehouse)
+        warehouse->SendStoreRequest(faces::City()->GetWarehouseSelectedItem(), n);
 }
 
 void ConfirmRareItemMove(CMessageBox& box)
 {
-    Call("ClientApplication.ConfirmRareItemMove", {std::to_string(box.m_dwExtra1), std::to_string(box.m_dwExtra2)});
+    if (g_pApp) g_pApp->GetItemOperationQueues().ConfirmItemMove(box.m_dwExtra1, box.m_dwExtra2);
+}
+
+ICharacterInfoWindow* CharacterInfo()
+{
+    return faces::Window<&IHudWindows::CharacterInfoWindow>();
 }
 
 void ClearCharacterInfoSelection()
 {
-    g_uCharacterInfoSelectedItem = 0;
+    if (ICharacterInfoWindow* info = CharacterInfo()) info->ClearSelectedItem();
 }
 
 void ThrowAwaySelected(CMessageBox&)
 {
-    if (g_uCharacterInfoSelectedItem && g_pItemStore && g_pItemStore->FindItemByUID(g_uCharacterInfoSelectedItem))
+    const uint64_t selected = CharacterInfo() ? CharacterInfo()->GetSelectedItem() : 0;
+    if (selected && g_pItemStore && g_pItemStore->FindItemByUID(selected))
     {
         std::vector<uint8_t> body;
         Put(body, Own() ? Own()->ClientIndex : uint16_t{0});
         body.resize(8, 0);
-        Put(body, g_uCharacterInfoSelectedItem);
+        Put(body, selected);
         Put(body, uint32_t{1});
         body.resize(24, 0);
         Deliver(FIELD_SEND, T_FC_ITEM_THROW_AWAY_ITEM, body);
@@ -344,9 +385,14 @@ void RenameCharacter(CMessageBox& box)
     UseCard(box, T_FC_ITEM_USE_CARDITEM_CHANGECHARACTERNAME, name);
 }
 
+void EndCashShopWait()
+{
+    if (IShopWindows* shops = faces::Shops()) shops->SetCashShopWaiting(0);
+}
+
 void EndCashShopWait(CMessageBox&)
 {
-    g_bCashShopWaiting = 0;
+    EndCashShopWait();
 }
 
 void CheckGiftReceiver(CMessageBox& box)
@@ -359,33 +405,32 @@ void CheckGiftReceiver(CMessageBox& box)
         PutName(body, name);
         Put(body, box.m_dwExtra1);
         Deliver(FIELD_SEND, T_FC_SHOP_CHECK_GIVE_TARGET, body);
-        g_ItemWindows.m_strGiftTarget = name;
+        if (IHudWindows* main = faces::Hud()) main->SetGiftTarget(name);
     }
-    g_bCashShopWaiting = 0;
+    EndCashShopWait();
 }
 
 void ConfirmPurchase(CMessageBox&)
 {
-    g_bCashShopPurchaseConfirmed = 1;
-    g_bCashShopWaiting = 0;
+    if (IShopWindows* shops = faces::Shops()) shops->ConfirmCashShopPurchase();
+    EndCashShopWait();
 }
 
 void OpenShopBuilding(CMessageBox&)
 {
-    Call("ChatWindow.OpenShopBuilding");
+    if (IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>()) chat->OpenShopBuilding();
 }
 
-// Type 92: param1 is the number of the running personal-shop skill.
-void EndPersonalShop(CMessageBox& box)
+// Type 92 carries the running personal-shop skill; the interface ends the shop.
+void EndPersonalShop(CMessageBox&)
 {
-    Call("SkillManager.SetSkillEnded", {std::to_string(box.m_nParam1)});
     if (g_pInterface) g_pInterface->CloseBazaar(0);
 }
 
 void SetPersonalShopLeave(BOOL leave)
 {
-    if (CBazaarWindow* window = g_pInterface ? g_pInterface->GetBazaarWindow() : nullptr)
-        window->m_bCloseRequested = leave;
+    if (IBazaarWindow* window = g_pInterface ? g_pInterface->GetBazaarWindow() : nullptr)
+        window->SetCloseRequested(leave);
 }
 
 void KeepPersonalShop(CMessageBox&)
@@ -400,7 +445,7 @@ void LeavePersonalShop(CMessageBox&)
 
 void ClearItemWait(CMessageBox&)
 {
-    Call("ItemWindow.ClearPendingValues");
+    if (IItemWindow* items = ItemWindow()) items->ClearPendingValues();
 }
 
 const CUSTOM_ACTION kItemActions[] = {

@@ -8,10 +8,12 @@
 #include "ui/Interface.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxTypes.h"
-#include "ui/MessageBoxWindows.h"
 #include "ui/MessageList.h"
 #include "ui/UIImage.h"
-#include "windows/hud/GameMain.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/ShopWindows.h"
+#include "faces/SocialWindows.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
@@ -353,10 +355,11 @@ int CMessageBoxManager::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void CMessageBoxManager::Render()
 {
-    const CGameMain* main = g_pGameMain;
+    IHudWindows* main = faces::Hud();
     if (!main) return;
-    const int top = main->m_nPanelTop, height = main->m_nPanelHeight;
-    if (main->m_nPanelLayout == kTradePanelLayout)
+    const ITEM_PANEL_LAYOUT& panel = main->PanelLayout();
+    const int top = panel.nTop, height = panel.nHeight;
+    if (panel.nLayout == kTradePanelLayout)
     {
         DrawPanelFrame(0, top, PanelWidth(height, kTradePanelFactor), height, 1);
         return;
@@ -365,7 +368,7 @@ void CMessageBoxManager::Render()
     const int frameHeight = height < 0 ? GetUiBaseOffset() : height;
     if (m_bWidePanel == 1)
         DrawPanelFrame(0, top, static_cast<int>(scale * kWidePanelWidth), frameHeight, 1);
-    else if (main->m_nPanelLayout == kShopPanelLayout)
+    else if (panel.nLayout == kShopPanelLayout)
         DrawImage(MSGBOX_IMAGE_TRADE, static_cast<float>(PanelWidth(height, kWidePanelFactor)),
                   static_cast<float>(static_cast<int>(GetAppBackBufferHeight()) * 7 / 12 - 125));
     else
@@ -391,10 +394,11 @@ void CMessageBoxManager::DrawPanelFrame(int x, int y, int w, int h, int openCent
 
 int CMessageBoxManager::OnPanelButtonDown(POINT mouse)
 {
-    CGameMain* main = g_pGameMain;
+    IHudWindows* main = faces::Hud();
     if (!main) return UI_MESSAGE_NOT_CONSUMED;
     const int mx = mouse.x, my = mouse.y;
-    const int top = main->m_nPanelTop, height = main->m_nPanelHeight, layout = main->m_nPanelLayout;
+    const ITEM_PANEL_LAYOUT& panel = main->PanelLayout();
+    const int top = panel.nTop, height = panel.nHeight, layout = panel.nLayout;
     const bool onClose = top + 5 < my && my < top + 15;
     const bool onTitle = top < my && my < top + 19;
     const bool viewLocked = g_pMyGear && g_pMyGear->m_bViewLock;
@@ -410,7 +414,8 @@ int CMessageBoxManager::OnPanelButtonDown(POINT mouse)
         const int width = PanelWidth(height, kTradePanelFactor);
         if (closeAt(width))
         {
-            if (main->m_pTradeWindow && main->m_bTradeInProgress && layout == kShopPanelLayout)
+            if (faces::Window<&IShopWindows::TradeWindow>() && main->IsTradeInProgress() &&
+                layout == kShopPanelLayout)
                 AddMessageBox("要取消交易吗?", kCancelTradeType);
             else
                 main->OpenInventory(1, 0);
@@ -438,7 +443,7 @@ int CMessageBoxManager::OnPanelButtonDown(POINT mouse)
     }
 
     const int screenWidth = static_cast<int>(GetAppBackBufferWidth());
-    const int rightTop = main->m_nRightPanelTop, rightHeight = main->m_nRightPanelHeight;
+    const int rightTop = panel.nRightTop, rightHeight = panel.nRightHeight;
     if (rightTop < my && my < rightTop + 19 && mx < screenWidth)
     {
         if (viewLocked && mx > screenWidth - PanelWidth(rightHeight, kWidePanelFactor)) return UI_MESSAGE_NOT_CONSUMED;
@@ -454,7 +459,7 @@ int CMessageBoxManager::OnPanelButtonDown(POINT mouse)
 
 void CMessageBoxManager::OnPanelMouseMove(POINT mouse)
 {
-    CGameMain* main = g_pGameMain;
+    IHudWindows* main = faces::Hud();
     if (!main || !g_pMyGear || !g_pMyGear->IsSteeringSuspended()) return;
     // A panel comes to rest at its home height once it is dragged close to it.
     const int screenHeight = static_cast<int>(GetAppBackBufferHeight());
@@ -468,8 +473,9 @@ void CMessageBoxManager::OnPanelMouseMove(POINT mouse)
         else
             drag.anchor = mouse;
     };
-    follow(m_LeftDrag, main->m_nPanelPos);
-    follow(m_RightDrag, main->m_nRightPanelPos);
+    ITEM_PANEL_LAYOUT& panel = main->PanelLayout();
+    follow(m_LeftDrag, panel.nPos);
+    follow(m_RightDrag, panel.nRightPos);
 }
 
 void CMessageBoxManager::Tick()
@@ -521,6 +527,12 @@ void CMessageBoxManager::DrawFrame(int first, int x, int y, int w, int h, int wi
     if (withClose) DrawImage(MSGBOX_IMAGE_CLOSE, static_cast<float>(x + w - 14), static_cast<float>(y + 6));
 }
 
+void CMessageBoxManager::ForEachBox(int type, const std::function<void(CMessageBox&)>& visit)
+{
+    for (const auto& box : m_Boxes)
+        if (box->m_nType == type) visit(*box);
+}
+
 void CMessageBoxManager::LayoutFrame(int x, int y, int w, int h, int withClose)
 {
     DrawFrame(MSGBOX_IMAGE_FRAME, x, y, w, h, withClose);
@@ -541,7 +553,7 @@ void CMessageBoxManager::ShowInvitation(int type, int32_t param1, int32_t, const
         AddInvitationLines("[%s]邀请加入编队", GetAppDisplayName(inviter).c_str());
         break;
     case 18:
-        RecordMessageBoxWindowCall("TradeWindow.SendRejectTrade");
+        if (ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>()) trade->SendRejectTrade();
         AddInvitationLines("[%s]邀请交易", inviter);
         break;
     case 30:
@@ -549,7 +561,8 @@ void CMessageBoxManager::ShowInvitation(int type, int32_t param1, int32_t, const
         break;
     case 33:
         WriteU16Message(T_FC_BATTLE_REJECT_REQUEST_P2P_PK, static_cast<uint16_t>(param1));
-        RecordMessageBoxWindowCall("UserInfoWindow.ClearPendingDuel");
+        if (IUserInfoWindow* info = faces::Window<&ISocialWindows::UserInfoWindow>())
+            info->ClearPendingDuel();
         AddInvitationLines("[%s]邀请 1:1对决", inviter);
         break;
     case 35:
@@ -558,12 +571,14 @@ void CMessageBoxManager::ShowInvitation(int type, int32_t param1, int32_t, const
         break;
     case 37:
         WriteRequestReject(static_cast<uint16_t>(param1), 5);
-        RecordMessageBoxWindowCall("FormationWindow.SetRequestState(1)");
+        if (IFormationWindow* formation = faces::Window<&ISocialWindows::FormationWindow>())
+            formation->SetRequestState(1);
         AddLine("已取消编队战斗邀请的窗口");
         break;
     case 45:
         WriteRequestReject(static_cast<uint16_t>(param1), 6);
-        RecordMessageBoxWindowCall("FormationWindow.SetRequestState(1)");
+        if (IFormationWindow* formation = faces::Window<&ISocialWindows::FormationWindow>())
+            formation->SetRequestState(1);
         AddLine("已取消军团战斗邀请的窗口");
         break;
     case 52:

@@ -4,6 +4,7 @@
 // else. Two exist: the in-game one (the game main's) and the select screen's, which differ only
 // in their pictures.
 
+#include "faces/MessageBoxes.h"
 #include "ui/UIWindow.h"
 
 #include <cstdint>
@@ -35,7 +36,7 @@ enum MESSAGE_BOX_IMAGE
 // The message-box layer of the interface's window layers.
 constexpr int MSGBOX_LAYER = 1;
 
-class CMessageBoxManager : public CUIWindow
+class CMessageBoxManager : public CUIWindow, public IMessageBoxes
 {
 public:
     CMessageBoxManager();
@@ -65,16 +66,18 @@ public:
     // Opens a box; `seconds` 0 has no countdown. `input` becomes the box's input text (the
     // highlighted name of types 71 and 113, the name of 101 and 102, the guild name of 135).
     void AddMessageBox(const char* text, int type, int32_t param1 = 0, int32_t param2 = 0, int seconds = 0,
-                       uint32_t extra1 = 0, uint32_t extra2 = 0, const char* input = nullptr);
+                       uint32_t extra1 = 0, uint32_t extra2 = 0, const char* input = nullptr) override;
     // As AddMessageBox with a countdown shown through `format` (one "%d"); never refused for
     // refusing invitations.
     void AddTimedMessageBox(const char* text, int type, int seconds, const char* format, int32_t param1 = 0,
-                            int32_t param2 = 0, uint32_t extra1 = 0, uint32_t extra2 = 0);
-    int HasBox(int type) const;
-    int HasBoxWithText(int type, const char* input) const;
-    bool HasBoxes() const { return !m_Boxes.empty(); }
+                            int32_t param2 = 0, uint32_t extra1 = 0, uint32_t extra2 = 0) override;
+    int HasBox(int type) const override;
+    int HasBoxWithText(int type, const char* input) const override;
+    bool HasBoxes() const override { return !m_Boxes.empty(); }
+    size_t CountBoxes() const override { return m_Boxes.size(); }
+    void ForEachBox(int type, const std::function<void(CMessageBox&)>& visit) override;
     // Closes the oldest box of the type without its action; never the box whose action runs.
-    void CloseBox(int type);
+    void CloseBox(int type) override;
     void SetBoxText(const char* text, int type);
     // The labels of the next choice box.
     void AddChoice(const char* label, int columns);
@@ -82,12 +85,16 @@ public:
     const std::vector<std::string>& GetChoices() const { return m_Choices; }
     int GetChoiceColumns() const { return m_nChoiceColumns; }
     // Typing boxes give up the keyboard when another window comes to the front.
-    void ClearTypingBoxes();
+    void ClearTypingBoxes() override;
     // The oldest box's action (cancel 0 confirms two-button boxes only), then it closes.
-    void ConfirmTopBox(int cancel);
+    void ConfirmTopBox(int cancel) override;
     // 2 when a box consumed the message, 1 when none did.
     int OfferMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-    void RenderBoxes();
+    void RenderBoxes() override;
+    // The manager is shown while it exists; its boxes decide what is drawn.
+    BOOL IsShown() const override { return TRUE; }
+    void SetShown(BOOL) override {}
+    int IsRefusingInvitations() const override { return m_bRefusingInvitations; }
     // Answers an invitation without asking while invitations are refused.
     void ShowInvitation(int type, int32_t param1, int32_t param2, const char* name);
 

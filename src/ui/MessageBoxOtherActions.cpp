@@ -5,13 +5,14 @@
 #include "core/DateTime.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
-#include "ui/MessageBox.h"
-#include "ui/MessageBoxWindows.h"
+#include "data/QuestManager.h"
+#include "faces/CityWindows.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/WarWindows.h"
 #include "net/FieldSocketManager.h"
 #include "ui/Interface.h"
-#include "windows/hud/ArenaOverlay.h"
-#include "windows/hud/GameMain.h"
-#include "windows/items/ItemWindows.h"
+#include "ui/MessageBox.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 
@@ -29,9 +30,21 @@ constexpr int kCityWarWindowKind = 16;
 constexpr size_t kCouponLimit = 30;
 constexpr size_t kPatternLimit = 259;
 
-void Call(const std::string& call)
+ICityWindow* CityWindow()
 {
-    RecordMessageBoxWindowCall(call);
+    return faces::Window<&ICityWindows::CityWindow>();
+}
+
+bool HasBuildingWindow(int kind)
+{
+    const ICityWindows* city = faces::City();
+    return city && city->HasBuildingWindow(kind);
+}
+
+WAR_WINDOWS_MODEL* WarModel()
+{
+    IWarWindows* war = faces::War();
+    return war ? &war->Model() : nullptr;
 }
 
 // The own formation's flight is suspended while the pilot leads it.
@@ -46,7 +59,7 @@ void DiscardQuest(CMessageBox& box)
     std::vector<uint8_t> body;
     Put(body, static_cast<uint32_t>(box.m_nParam1));
     Deliver(FIELD_SEND, T_FC_QUEST_DISCARD_QUEST, body);
-    Call("CityWindow.ClearCurrentQuestEntry");
+    if (ICityWindow* city = CityWindow()) city->ClearCurrentQuestEntry();
     SuspendLedFormation();
 }
 
@@ -58,35 +71,36 @@ void StartCouponQuest(CMessageBox& box)
         AddLine("礼券编号输入错误", kWarningColour);
         return;
     }
-    Call("QuestManager.RequestQuestStart(" + std::to_string(box.m_nParam1) + ", 0, 0, " + coupon + ")");
+    if (g_pQuestManager) g_pQuestManager->RequestQuestStart(box.m_nParam1, 0, 0, coupon.c_str());
 }
 
 // The team password goes to the team list window alone; the call is recorded without it.
 void JoinArenaTeam(CMessageBox&)
 {
-    Call("ArenaTeamListWindow.JoinSelectedTeam");
+    if (IArenaTeamListWindow* teams = CityWindow() ? CityWindow()->GetArenaTeamListWindow() : nullptr)
+        teams->JoinSelectedTeam();
 }
 
 void EnterArena(CMessageBox&)
 {
-    Call("CityWindow.RefreshBuildingButtons");
-    Call("ClientApplication.EnterArenaRoom");
+    if (ICityWindow* city = CityWindow()) city->RefreshBuildingButtons();
 }
 
 // Refusing the arena leaves the team, unless the pilot is already connected to the arena.
 void RefuseArena(CMessageBox&)
 {
     if (g_pFieldSocketManager && g_pFieldSocketManager->IsArenaConnected() == 1) return;
-    if (const CArenaOverlay* overlay = g_pInterface ? g_pInterface->GetArenaOverlay() : nullptr)
-        Call("ArenaOverlay.RequestLeaveTeam(" + std::to_string(overlay->m_nTeamNumber) + ")");
+    if (IArenaOverlay* overlay = faces::Window<&IWarWindows::ArenaOverlay>())
+        overlay->RequestLeaveTeam(overlay->Match().nTeamNumber);
 }
 
 void Vote(CMessageBox&)
 {
-    if (!g_ItemWindows.HasBuildingWindow(kNationWindowKind)) return;
+    if (!HasBuildingWindow(kNationWindowKind) || !WarModel()) return;
+    const NATION_WINDOW& nation = WarModel()->m_BuildingPages[kNationWindowKind];
     std::vector<uint8_t> body;
-    Put(body, g_nNationCandidate);
-    Put(body, g_nNationVoteValue);
+    Put(body, nation.VoteCandidate);
+    Put(body, nation.VoteValue);
     Put(body, Own() ? Own()->CharacterUniqueNumber : 0u);
     Deliver(FIELD_SEND, T_FC_CITY_POLL_VOTE, body);
 }
@@ -95,7 +109,7 @@ void Declare(const CDateTime& date, uint32_t giveUp)
 {
     SetRequestAllowed(false);
     std::vector<uint8_t> body;
-    body.push_back(g_byDeclarationInfluence);
+    body.push_back(WarModel() ? WarModel()->m_Declaration.ShownInfluence : 0);
     body.push_back(0);
     Put(body, date);
     Put(body, uint16_t{0});
@@ -118,7 +132,7 @@ void GiveUpDeclaration(CMessageBox&)
 
 void SendDeclaration(CMessageBox&)
 {
-    const CDateTime date = DateOf(g_DeclarationDate);
+    const CDateTime date = WarModel() ? WarModel()->m_Declaration.ShownDate : CDateTime{};
     Declare(date, date.Year == 0 ? 1 : 0);
 }
 
@@ -143,8 +157,8 @@ void SetWarTime(CMessageBox& box)
         AddLine("日期输入错误", kHintColour);
         return;
     }
-    if (!g_ItemWindows.HasBuildingWindow(kCityWarWindowKind)) return;
-    const CDateTime earliest = DateOf(g_CityWarEarliestDate);
+    if (!HasBuildingWindow(kCityWarWindowKind) || !WarModel()) return;
+    const CDateTime earliest = WarModel()->m_CityWarPage.EarliestDate;
     CDateTime latest = earliest;
     latest.AddSpan(0, 0, 0, 4, 0, 0);
     const auto part = [&](size_t at, size_t length) { return std::stoi(digits.substr(at, length)); };
@@ -170,7 +184,7 @@ void SaveJoystickSettings(CMessageBox& box)
         AddLine("文件名错误", kWarningColour);
         return;
     }
-    Call("GameMain.SaveJoystickSettings(" + name + ".joy)");
+    if (IHudWindows* main = faces::Hud()) main->SaveJoystickSettings(name);
 }
 
 void SearchMusicFolder(CMessageBox& box)
@@ -180,12 +194,8 @@ void SearchMusicFolder(CMessageBox& box)
         pattern = ".";
     else
         std::replace(pattern.begin(), pattern.end(), '/', '\\');
-    CMusicPlayerWindow* player = g_pGameMain ? g_pGameMain->m_pMusicPlayerWindow.get() : nullptr;
-    if (!player) return;
-    player->m_strSearchPattern = (pattern + "\\*.mp3").substr(0, kPatternLimit);
-    player->LoadPlayList();
-    player->MakeRandomOrder();
-    player->m_nScrollItemCount = static_cast<int>(player->m_PlayList.size());
+    if (IMusicPlayerWindow* player = faces::Window<&ICityWindows::MusicPlayerWindow>())
+        player->SearchPlayList((pattern + "\\*.mp3").substr(0, kPatternLimit));
 }
 
 const CUSTOM_ACTION kOtherActions[] = {

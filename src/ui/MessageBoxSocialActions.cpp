@@ -4,13 +4,13 @@
 
 #include "app/AppServices.h"
 #include "engine/Scene.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/SocialWindows.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxManager.h"
-#include "ui/MessageBoxWindows.h"
-#include "windows/hud/GameMain.h"
-#include "windows/items/ItemWindows.h"
 #include "world/OtherGear.h"
 
 #include <cstring>
@@ -20,7 +20,8 @@ namespace msgbox
 {
 bool IsRejectedName(const std::string& name)
 {
-    return g_pGameMain && g_pGameMain->IsRejectedName(name.c_str());
+    const IHudWindows* main = faces::Hud();
+    return main && main->IsRejectedName(name.c_str());
 }
 
 void AddRejectedLine()
@@ -62,26 +63,28 @@ void CloseOtherBoxesOfType(CMessageBox& box, int type)
 void JoinFormation(CMessageBox& box)
 {
     CloseOtherBoxesOfType(box, 0);
-    RecordMessageBoxWindowCall("FormationWindow.JoinFormation(0, " + std::to_string(box.m_dwExtra1) + ", " +
-                               std::to_string(box.m_dwExtra2) + ")");
+    if (IFormationWindow* formation = faces::Window<&ISocialWindows::FormationWindow>())
+        formation->JoinFormation(0, box.m_dwExtra1, box.m_dwExtra2);
     CloseOtherBoxesOfType(box, 1);
 }
 
 void InviteIntoFormation(CMessageBox& box)
 {
-    RecordMessageBoxWindowCall("FormationWindow.SendInvite(" + TypedName(box) + ")");
+    if (IFormationWindow* formation = faces::Window<&ISocialWindows::FormationWindow>())
+        formation->SendInvite(TypedName(box));
 }
 
-// The password goes to the formation window alone; the call is recorded without it.
+// The password goes to the formation window alone, which reads it from its own list.
 void JoinListedFormation(CMessageBox&)
 {
-    RecordMessageBoxWindowCall("FormationWindow.JoinSelectedFree");
+    if (IFormationWindow* formation = faces::Window<&ISocialWindows::FormationWindow>())
+        formation->JoinSelectedFree();
 }
 
 void LeaveChatRoom(CMessageBox&)
 {
     std::vector<uint8_t> body;
-    Put(body, g_nCurrentChatRoom);
+    Put(body, faces::Social() ? faces::Social()->GetCurrentChatRoom() : 0u);
     PutName(body, OwnName());
     Deliver(IM_SEND, T_IC_CHATROOM_LEAVE, body);
 }
@@ -107,7 +110,7 @@ void RequestFormationBattle(CMessageBox& box)
     }
     if (!match) return;
     Deliver(FIELD_WRITE, T_FC_REQUEST_REQUEST, RequestBody(match->GetClientIndex(), "", 5));
-    g_nFormationRequestState = 0;
+    if (ISocialWindows* social = faces::Social()) social->SetFormationRequestState(0);
 }
 
 void RequestGuildBattle(CMessageBox& box)
@@ -124,8 +127,10 @@ void RequestGuildBattle(CMessageBox& box)
         return;
     }
     const CHARACTER_INFO* own = Own();
-    if (!own || own->GuildUniqueNumber == 0 || g_nGuildLeaderNumber == 0) return;
-    if (g_nGuildLeaderNumber != own->CharacterUniqueNumber)
+    const IGuildWindow* guild = faces::Window<&ISocialWindows::GuildWindow>();
+    const uint32_t leader = guild ? guild->GetLeaderNumber() : 0;
+    if (!own || own->GuildUniqueNumber == 0 || leader == 0) return;
+    if (leader != own->CharacterUniqueNumber)
     {
         AddLine("军团战只能军团团长申请", kLeaderOnlyColour);
         return;
@@ -147,15 +152,16 @@ void LoadGuildMark(CMessageBox& box)
         AddLine("文件名错误", kWarningColour);
         return;
     }
-    RecordMessageBoxWindowCall("GuildWindow.LoadGuildMark(" + name + ")");
+    if (IGuildWindow* guild = faces::Window<&ISocialWindows::GuildWindow>()) guild->LoadGuildMark(name);
 }
 
 void AddInserterAsFriend(CMessageBox&)
 {
     std::vector<uint8_t> body;
-    PutName(body, g_strFriendInserterName);
+    IFriendListWindow* friends = faces::Window<&ISocialWindows::FriendListWindow>();
+    PutName(body, friends ? friends->GetInserterName() : std::string());
     Deliver(IM_SEND, T_IC_CHAT_FRIENDLIST_INSERT, body);
-    g_strFriendInserterName.clear();
+    if (friends) friends->ClearInserterName();
 }
 
 const CUSTOM_ACTION kSocialActions[] = {

@@ -7,10 +7,11 @@
 #include "data/GameRules.h"
 #include "net/MessageTypes.h"
 #include "net/VoiceProtocol.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/SocialWindows.h"
+#include "net/CommunityRecords.h"
 #include "ui/MessageBox.h"
-#include "ui/MessageBoxWindows.h"
-#include "windows/hud/GameMain.h"
-#include "windows/social/CommunityWindow.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
@@ -37,10 +38,9 @@ CFormation* OwnFormation()
     return g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
 }
 
-CGuildWindow* GuildWindow()
+IGuildWindow* OwnGuildWindow()
 {
-    return g_pGameMain && g_pGameMain->m_pCommunityWindow ? g_pGameMain->m_pCommunityWindow->m_pGuildWindow.get()
-                                                          : nullptr;
+    return faces::Window<&ISocialWindows::GuildWindow>();
 }
 
 void SendGroupMessage(uint16_t type, uint8_t kind)
@@ -60,7 +60,7 @@ std::vector<uint8_t> JoinHead()
 
 void AnswerCall(CMessageBox&)
 {
-    if (g_pGameMain && g_pGameMain->m_pChatWindow) g_pGameMain->m_pChatWindow->SetVoiceMode(1);
+    if (IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>()) chat->SetVoiceMode(1);
     std::vector<uint8_t> body;
     Put(body, g_pApp ? g_pApp->GetVoiceCallId() : 0u);
     Put(body, Own() ? Own()->AccountUniqueNumber : 0u);
@@ -113,8 +113,8 @@ void OpenFormationCall(CMessageBox&)
 void OpenGuildCall(CMessageBox&)
 {
     // Only the guild master opens the guild's call.
-    const CGuildWindow* guild = GuildWindow();
-    if (!guild || guild->m_nOwnRank != 1) return;
+    const IGuildWindow* guild = OwnGuildWindow();
+    if (!guild || guild->GetOwnRank() != 1) return;
     if (g_pApp) g_pApp->SetVoiceGroupKind(kCallGuild);
     SendGroupMessage(voice::kIMGroupOpen, kGuildKind);
 }
@@ -176,7 +176,7 @@ void EndGroupCall(uint8_t kind)
 void EndGuildCall(CMessageBox&)
 {
     EndGroupCall(kGuildKind);
-    if (CGuildWindow* guild = GuildWindow()) guild->SetVoiceCall(0);
+    if (IGuildWindow* guild = OwnGuildWindow()) guild->SetVoiceCall(0);
     AddLine("结束军团通话", kVoiceColour);
 }
 
@@ -257,7 +257,7 @@ void AcceptPartyWarp(CMessageBox& box)
 void EndDuelPrompt()
 {
     SetAppTextInputActive(false);
-    if (g_nGameMainBlockCount > 0 && --g_nGameMainBlockCount == 0 && g_pGameMain) g_pGameMain->m_bBlockingWindow = 0;
+    if (IHudWindows* main = faces::Hud()) main->ReleaseBlock();
     AppSetImeMode(0, TRUE);
 }
 
@@ -269,7 +269,7 @@ void RequestDuel(CMessageBox& box)
         AddLine("\\y无法向对方申请战斗。", kWarningColour);
     else if (!IsInfluenceMatch(ownInfluence, target->m_Record.InfluenceType, 1))
         AddLine("不可以选择不同的势力", kWarningColour);
-    else if ((g_bOwnPvpFlag != 0) == g_PvpClientIndexes.contains(target->GetClientIndex()))
+    else if ((g_pMyGear && g_pMyGear->m_bPvpFlag != 0) == (target->m_bPvpFlag != 0))
     {
         std::vector<uint8_t> body;
         Put(body, target->GetClientIndex());

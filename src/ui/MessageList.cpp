@@ -1,28 +1,28 @@
 #include "ui/MessageList.h"
 
 #include "core/GbkText.h"
+#include "faces/Faces.h"
+#include "faces/SocialWindows.h"
 #include "ui/Interface.h"
-#include "windows/hud/GameMain.h"
-#include "windows/social/ChatWindow.h"
 
 #include <cstring>
 #include <utility>
 
 namespace
 {
-CChatWindow* ReachableChatWindow()
+IChatWindow* ReachableChatWindow()
 {
-    if (!g_pInterface || !g_pGameMain) return nullptr;
-    return g_pGameMain->m_pChatWindow.get();
+    if (!g_pInterface || !faces::Hud()) return nullptr;
+    return faces::Window<&ISocialWindows::ChatWindow>();
 }
 } // namespace
 
 void CMessageList::AddMessage(const char* text, DWORD colour, int type, void* name1, void* name2)
 {
     if (!text) return;
-    if (CChatWindow* chat = ReachableChatWindow())
+    if (IChatWindow* chat = ReachableChatWindow())
     {
-        chat->AddLine(type, text, colour, name1, name2);
+        chat->AddLine(type, text, colour);
         return;
     }
     if (m_PendingLines.size() >= MAX_PENDING_LINES) m_PendingLines.pop_front();

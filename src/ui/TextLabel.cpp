@@ -4,7 +4,8 @@
 #include "core/ColorText.h"
 #include "core/GbkText.h"
 #include "ui/TextureFont.h"
-#include "windows/hud/GameMain.h"
+#include "faces/Faces.h"
+#include "faces/SocialWindows.h"
 
 namespace
 {
@@ -123,9 +124,9 @@ void CUITextLabel::DrawLines(int x, int y, DWORD singleLineColour)
         m_nFrameHeight = lines * (m_nLineHeight + kLineGap) + kFrameMargin;
         x -= m_nWidestWidth / 2;
         y -= lines * m_nLineHeight;
-        if (g_pGameMain && g_pGameMain->m_pChatBalloonWindow)
-            g_pGameMain->m_pChatBalloonWindow->DrawFrame(x - kFrameMargin, y - kFrameMargin, m_nFrameWidth,
-                                                          m_nFrameHeight);
+        if (IChatBalloonWindow* balloons =
+                faces::Hud() ? faces::Window<&ISocialWindows::ChatBalloonWindow>() : nullptr)
+            balloons->DrawFrame(x - kFrameMargin, y - kFrameMargin, m_nFrameWidth, m_nFrameHeight);
     }
     if (!m_bMultiLine)
     {

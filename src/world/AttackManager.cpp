@@ -22,8 +22,9 @@
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
 #include "platform/DebugOut.h"
-#include "windows/hud/GameMain.h"
-#include "windows/war/Tutorial.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/MissionWindows.h"
 #include "world/DropItem.h"
 #include "world/Mine.h"
 #include "world/MyGear.h"
@@ -341,21 +342,23 @@ void CAttackManager::Fire()
     // Firing ends the skills that hide the craft.
     if (own->m_nAlphaMode != 0 && own->m_pSkillManager) own->m_pSkillManager->EndSkillsByParam(kCloakEndParam);
     if (GetAppGameState() != GAME_STATE_FIELD) return;
-    CTutorial* tutorial = g_pTutorial;
-    const int lesson = tutorial ? tutorial->m_nLesson : 0;
-    const int running = tutorial ? tutorial->m_nMode : 0;
+    ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
+    const int lesson = tutorial ? tutorial->GetLesson() : 0;
+    const bool running = tutorial && tutorial->IsRunning();
+    const bool lessons = tutorial && tutorial->IsLessonRunning();
     if (IsPrimary())
     {
-        if ((g_pGameMain && g_pGameMain->m_bAltPick) || !IsCursorInClient()) return;
-        if (running != 0 && (running != 1 || lesson < kPrimaryLesson || lesson == kSecondaryLesson)) return;
-        if (running == 1 && lesson == kPrimaryLesson) tutorial->m_bPrimaryUsed = 1;
+        const IHudWindows* main = faces::Hud();
+        if ((main && main->IsAltPick()) || !IsCursorInClient()) return;
+        if (running && (!lessons || lesson < kPrimaryLesson || lesson == kSecondaryLesson)) return;
+        if (lessons && lesson == kPrimaryLesson) tutorial->MarkPrimaryUsed();
         FirePrimary();
     }
     else
     {
         if (LookingAround()) return;
-        if (running != 0 && (running != 1 || lesson < kSecondaryLesson)) return;
-        if (running == 1 && lesson == kSecondaryLesson) ++tutorial->m_nSecondaryShots;
+        if (running && (!lessons || lesson < kSecondaryLesson)) return;
+        if (lessons && lesson == kSecondaryLesson) tutorial->CountSecondaryShot();
         FireSecondary();
     }
     m_fReattackTimer = 0.0f;
@@ -640,7 +643,8 @@ void CAttackManager::SetBulletCount(int count)
 {
     const ITEM_INFO* record = Record();
     if (!record || record->Kind > kDecoyKind) return;
-    if (g_pTutorial && g_pTutorial->m_nMode == 1)
+    if (const ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
+        tutorial && tutorial->IsLessonRunning())
     {
         if (m_pItem->CurrentCount <= 10) m_pItem->CurrentCount = 200;
         --m_pItem->CurrentCount;

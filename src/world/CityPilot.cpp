@@ -18,8 +18,6 @@
 #include "platform/Messages.h"
 #include "ui/Interface.h"
 #include "ui/TextLabel.h"
-#include "windows/hud/GameMain.h"
-#include "windows/hud/TargetHud.h"
 #include "world/AttackCountdown.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
@@ -319,7 +317,8 @@ void CCityPilot::FrameMove(float elapsed)
         m_fAnimTime = m_pEffectSet->GetPrimaryTime();
     }
     if (m_pMarkerSet) m_pMarkerSet->Tick(elapsed);
-    if (CTargetHud* hud = g_pInterface ? g_pInterface->GetTargetHud() : nullptr) hud->SetSuppressed(TARGET_AIM_NONE);
+    if (ITargetHud* hud = g_pInterface ? g_pInterface->GetTargetHud() : nullptr)
+        hud->SetSuppressed(TARGET_AIM_NONE);
     if (!own || !own->m_bCinema) UpdateCameraInput();
     if (own)
     {
@@ -561,13 +560,13 @@ int CCityPilot::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (m_nWalkState == CITY_PILOT_RIDING || IsAppTextInputActive()) return 1;
     CMyGear* own = g_pMyGear;
-    CGameMain* main = GameMain();
+    IHudWindows* main = GameMain();
     const float radius = own && own->m_Character.MapIndex == kMapWideBuildings ? 100.0f : 50.0f;
     switch (msg)
     {
     case WM_KEYDOWN:
         if (lParam == 0x2C0001 && main &&
-            ((own && own->m_pFormation && own->m_pFormation->m_bVoiceCall == 1) || main->m_bVoiceChatActive))
+            ((own && own->m_pFormation && own->m_pFormation->m_bVoiceCall == 1) || main->IsVoiceChatActive()))
             main->OnChatHotKey();
         break;
     case WM_MOUSEMOVE:
@@ -576,7 +575,7 @@ int CCityPilot::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_LBUTTONDOWN: {
         const POINT point = UiCursorPoint();
-        if ((main && main->m_bBlockingMode) || !CanAppSendRequest()) break;
+        if ((main && main->IsBlockingMode()) || !CanAppSendRequest()) break;
         const int height = static_cast<int>(GetAppBackBufferHeight()), width = static_cast<int>(GetAppBackBufferWidth());
         if (g_pInterface && g_pInterface->IsFullInterface() == 1 && point.y >= height - 39) break;
         if (point.y >= height - 51 && std::abs(point.x - width / 2) <= 117) break;
@@ -625,7 +624,7 @@ int CCityPilot::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 
 int CCityPilot::PickInteraction(POINT point, float radius, int act)
 {
-    if (const CGameMain* main = GameMain(); main && main->m_nShopDialogState == kShopDialogOpen) return 0;
+    if (const IHudWindows* main = GameMain(); main && main->GetShopDialogState() == kShopDialogOpen) return 0;
     if (GetAppGameState() == 8) return 1;
     m_pCurrentMapObject = nullptr;
     CObjectModelMap* models = Models();
@@ -696,7 +695,7 @@ void CCityPilot::ResetForNewMap()
         own->m_vForward = m_vForward;
         own->ResetThrustState();
     }
-    if (CGameMain* main = GameMain()) main->CloseAllWindows();
+    if (IHudWindows* main = GameMain()) main->CloseAllWindows();
     CraftFlags().vMapEntry = m_vPos;
     m_fWalkSpeed = GetPilotMoveSpeed();
     m_nLiftState = 0;
@@ -744,7 +743,7 @@ void CCityPilot::LeaveOnFoot()
     if (!linked) return;
     m_vPos = linked->m_vPos;
     SetAppCityMode(false);
-    if (CGameMain* main = GameMain()) main->RadarPassThrough();
+    if (IHudWindows* main = GameMain()) main->RadarPassThrough();
     if (CMyGear* own = g_pMyGear)
     {
         own->m_vPos = m_vPos;

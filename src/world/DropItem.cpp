@@ -10,8 +10,9 @@
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "ui/TextLabel.h"
-#include "windows/hud/GameMain.h"
-#include "windows/war/Tutorial.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/MissionWindows.h"
 #include "world/EffectNode.h"
 #include "world/MyGear.h"
 
@@ -252,11 +253,12 @@ void CDropItem::TickDroppedItem(float dt)
     if (!g_pMyGear) return;
     const CHARACTER_INFO& own = g_pMyGear->m_Character;
     const float d = Distance(m_vPos, g_pMyGear->m_vPos);
-    const bool tutorial = g_pTutorial && g_pTutorial->IsRunning();
+    const ITutorial* lessons = faces::Window<&IMissionWindows::Tutorial>();
+    const bool tutorial = lessons && lessons->IsRunning();
     if (d < kPickUpDistance || tutorial || static_cast<uint32_t>(m_nOwnerCharNum) == own.CharacterUniqueNumber)
     {
-        if (own.Level < kHelpLevelLimit && g_pGameMain)
-            g_pGameMain->ShowHelpPointer(kHelpPickUp, static_cast<int>(GetAppBackBufferWidth() / 2) - 220, 130);
+        if (IHudWindows* main = faces::Hud(); main && own.Level < kHelpLevelLimit)
+            main->ShowHelpPointer(kHelpPickUp, static_cast<int>(GetAppBackBufferWidth() / 2) - 220, 130);
         const int extra = std::min<int>(own.AddedInventoryCount & 0xFF, kMaxExtraSlots);
         const int capacity = GetTableIndex(GetAppPremiumCardWord() != 0, extra);
         const size_t held = g_pItemStore ? g_pItemStore->GetItemCount() : 0;

@@ -16,8 +16,10 @@
 #include "net/VoiceProtocol.h"
 #include "platform/DebugOut.h"
 #include "ui/MessageBoxManager.h"
-#include "windows/hud/GameMain.h"
-#include "windows/social/ChatWindow.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/MessageBoxes.h"
+#include "faces/SocialWindows.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
 
@@ -279,15 +281,17 @@ void CFormation::OnInviteQuestion(Body body)
     const auto number = reader.read<uint64_t>();
     const std::string inviter = reader.readFixedString(24);
     if (!reader.ok()) return DbgOut("T_FC_PARTY_REQUEST_INVITE_QUESTION of %zu bytes dropped: too short\n", body.size());
-    const bool rejected = g_pGameMain && g_pGameMain->IsRejectedName(inviter.c_str());
+    const IHudWindows* main = faces::Hud();
+    const bool rejected = main && main->IsRejectedName(inviter.c_str());
     if (rejected || GetAppOption(kOptionInvitations) == 0) return RejectInvite(number);
-    if (m_nOwnRole != 0 || !g_pGameMain) return;
+    IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>();
+    if (m_nOwnRole != 0 || !boxes) return;
     char shown[20] = {};
     if (g_pApp) g_pApp->GetDisplayName(shown, inviter.c_str());
     char text[96];
     std::snprintf(text, sizeof(text), "%s要会合到编队吗?", shown);
-    g_pGameMain->m_MessageBoxManager.AddMessageBox(text, kInviteBox, 0, 0, 0, static_cast<uint32_t>(number),
-                                                   static_cast<uint32_t>(number >> 32), shown);
+    boxes->AddMessageBox(text, kInviteBox, 0, 0, 0, static_cast<uint32_t>(number),
+                         static_cast<uint32_t>(number >> 32), shown);
 }
 
 void CFormation::OnRejectInviteOk(Body body)
@@ -506,13 +510,16 @@ void CFormation::OnAcceptInviteOk(Body body)
         m_bFlightActive = 0;
         m_nOwnRole = 2;
         SendIm(T_IC_PARTY_GET_ALL_MEMBER, &number, sizeof(number));
-        if (g_pGameMain && ((g_pMyGear && g_pMyGear->m_bControlSuspended) || IsAppCityMode())) g_pGameMain->CloseAllWindows();
+        IHudWindows* main = faces::Hud();
+        if (main && ((g_pMyGear && g_pMyGear->m_bControlSuspended) || IsAppCityMode()))
+            main->CloseAllWindows();
         return;
     }
     if (m_nOwnRole == 1)
     {
         SendFlightShapeToAll();
-        if (m_bVoiceCall && g_pGameMain && g_pGameMain->m_pChatWindow && g_pGameMain->m_pChatWindow->m_nVoiceMode == 2) SendVoiceJoin(record.CharacterUniqueNumber);
+        const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>();
+        if (m_bVoiceCall && chat && chat->GetVoiceMode() == 2) SendVoiceJoin(record.CharacterUniqueNumber);
     }
     SayNamed("[%s]已会合到编队", NameOf(record.CharacterName).c_str());
     AddMember(record);

@@ -13,7 +13,8 @@
 #include "engine/Scene.h"
 #include "engine/XModel.h"
 #include "platform/DebugOut.h"
-#include "windows/hud/GameMain.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
@@ -200,7 +201,8 @@ void CGunShot::ShowHit()
         const int arc = HitDirectionArc(owner->m_vPos - own->m_vPos, D3DXVECTOR3(view._13, view._23, view._33),
                                         D3DXVECTOR3(view._12, view._22, view._32),
                                         D3DXVECTOR3(view._11, view._21, view._31));
-        if (arc >= 0 && g_pGameMain) g_pGameMain->m_pHitDirectionHud->SetHit(arc);
+        IHitDirectionHud* hits = faces::Window<&IHudWindows::HitDirectionHud>();
+        if (arc >= 0 && hits) hits->SetHit(arc);
     }
     if (target && owner)
     {

@@ -14,7 +14,6 @@
 #include "engine/ModelSet.h"
 #include "engine/Scene.h"
 #include "ui/TextLabel.h"
-#include "windows/hud/GameMain.h"
 #include "world/AttackCountdown.h"
 #include "world/AttackManager.h"
 #include "world/EffectNode.h"
@@ -272,7 +271,7 @@ void CMyGear::ApplyObservedGauges(const OBSERVED_GAUGES& gauges)
 
 void CMyGear::ShowItemWindowPreviewAt(int x, int y)
 {
-    if (CGameMain* main = mygear::GameMain()) main->ShowItemPreviewAt(x, y);
+    if (IHudWindows* main = mygear::GameMain()) main->ShowItemPreviewAt(x, y);
 }
 
 int CMyGear::ComputeFileDigest(uint8_t digest[32], uint32_t& size, const char* fileName)

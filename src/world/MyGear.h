@@ -521,6 +521,10 @@ public:
     CMapObject* m_pNextEventObject = nullptr;
     const CMapObject* m_pEventRequested = nullptr; // whose event was sent while the craft is over it
     int32_t m_nEventStep = 0;
+    uint16_t m_nPreviousMap = 0; // the map the last warp left
+    // The PvP flag of the game-start reply; a duel needs the same flag on both sides (the handlers
+    // keep it not yet).
+    int32_t m_bPvpFlag = 0;
     int32_t m_nEventTarget = 0;
     int32_t m_bEventCinema = 0;
     int32_t m_nEventCinema = 0; // the running event or skill path, 0 none

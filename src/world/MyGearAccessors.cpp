@@ -8,8 +8,6 @@
 #include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "platform/D3D9.h"
-#include "ui/RecordedWindow.h"
-#include "windows/hud/GameMain.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
@@ -166,7 +164,7 @@ void CMyGear::JoinFormationFlight()
         m_bControlSuspended = m_bControlSuspended2 = m_bControlSuspended3 = m_bFreeCursor = 0;
         CraftFlags().bFreeCursor = 0;
         m_nThrottle = THROTTLE_CRUISE;
-        if (CGameMain* main = GameMain()) main->CloseAllWindows();
+        if (IHudWindows* main = GameMain()) main->CloseAllWindows();
         m_ptSmoothedCursor = {0, 0};
     }
 }
@@ -243,7 +241,8 @@ void CMyGear::SetCharacterOptionFlags(uint32_t flags)
     {
         AddSystemLine(flags & kQuestMentor ? "\\y已登记任务导师\\y" : "\\y已解除任务导师等级。\\y");
         m_Character.InfoOption = flags;
-        if (CGameMain* main = GameMain()) main->m_pMissionWindow->Record("RefreshMissionMaster");
+        if (IMissionWindow* missions = faces::Window<&IMissionWindows::MissionWindow>())
+            missions->RefreshMissionMaster();
     }
     else
         AddSystemLine("\\y选项已更改");
@@ -262,7 +261,7 @@ void CMyGear::PrepareShopPreview()
     if (!device) return;
     const int width = static_cast<int>(GetAppBackBufferWidth());
     const float height = static_cast<float>(GetAppBackBufferHeight());
-    const int shift = GameMain() ? GameMain()->m_nVerticalOffset : 0;
+    const int shift = GameMain() ? GameMain()->GetVerticalOffset() : 0;
     D3DXMATRIX world;
     D3DXMatrixTranslation(&world, static_cast<float>(-(width / 2)),
                           static_cast<float>(static_cast<int>(height * 0.5f + 0.5f) - shift), 0.0f);

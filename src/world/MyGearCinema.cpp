@@ -10,7 +10,6 @@
 #include "engine/ObjectModelMap.h"
 #include "engine/Scene.h"
 #include "net/MessageTypes.h"
-#include "windows/hud/GameMain.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
 #include "world/SkillManager.h"
@@ -227,7 +226,7 @@ int CMyGear::SkipEventCinema()
 
 int CMyGear::SendQuestMapMove()
 {
-    const CGameMain* main = GameMain();
+    const IHudWindows* main = GameMain();
     const int32_t map = main ? main->GetMissionQuestMap() : 0;
     if (map == 0) return 0;
     SendField(T_FC_QUEST_MOVE_QUEST_MAP, &map, sizeof(map));

@@ -11,8 +11,8 @@
 #include "engine/EffectInstance.h"
 #include "engine/Scene.h"
 #include "ui/Interface.h"
-#include "windows/hud/GameMain.h"
-#include "windows/select/CityWindow.h"
+#include "faces/CityWindows.h"
+#include "faces/ShopWindows.h"
 #include "world/MyGearInternal.h"
 #include "world/SkillManager.h"
 
@@ -42,16 +42,17 @@ bool IsEventMapKind(uint16_t kind)
 void CMyGear::OnDead()
 {
     if (g_pInterface)
-        if (CCityWindow* city = g_pInterface->GetCityWindow()) city->RefreshBuildingButtons();
+        if (ICityWindow* city = g_pInterface->GetCityWindow()) city->RefreshBuildingButtons();
     if (m_pSkillManager)
     {
         m_pSkillManager->ClearUsingFlag();
         m_pSkillManager->m_bAwaitingTarget = 0;
     }
-    CGameMain* main = GameMain();
-    if (main && main->m_pTradeWindow && main->m_bTradeInProgress)
+    IHudWindows* main = GameMain();
+    ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>();
+    if (main && trade && main->IsTradeInProgress())
     {
-        main->m_pTradeWindow->ReturnItems();
+        trade->ReturnItems();
         if (GetAppMessageList()) AddSystemLine("交易取消", kTradeCancelColour);
     }
     if (main) main->CloseTradeWindow(0);
@@ -87,16 +88,15 @@ void CMyGear::OfferRevive()
     const MAP_INFO* map = g_pInfoCache ? g_pInfoCache->GetMapInfo(m_Character.MapIndex) : nullptr;
     // The map's kind is the word at offset 46 of its record.
     const uint16_t mapKind = map ? map->ReviveMapNum : 0;
-    CGameMain* main = GameMain();
     if (GetAppLastDeathValue() == 0 && record && CanUseReviveItem())
     {
-        if (main)
+        if (IMessageBoxes* boxes = GameBoxes())
         {
             char text[160];
             std::snprintf(text, sizeof(text), "要使用%s吗? 概率是 %.0f%%.", record->ItemName,
                           static_cast<double>(record->ParamValue[0]));
-            main->m_MessageBoxManager.AddMessageBox(text, kReviveItemBox, static_cast<int32_t>(item->UniqueNumber),
-                                                    static_cast<int32_t>(item->UniqueNumber >> 32));
+            boxes->AddMessageBox(text, kReviveItemBox, static_cast<int32_t>(item->UniqueNumber),
+                                 static_cast<int32_t>(item->UniqueNumber >> 32));
         }
         return;
     }

@@ -10,7 +10,6 @@
 #include "data/ItemStore.h"
 #include "data/ParamFactor.h"
 #include "data/RuleHelpers.h"
-#include "windows/hud/GameMain.h"
 #include "world/AttackManager.h"
 #include "world/MyGearInternal.h"
 
@@ -34,10 +33,9 @@ constexpr int kBoosterTimeBonus = 178, kCruiseBonus = 179, kMinimumBonus = 180, 
 // The last two 32-bit words of a parameter block carry the engine's enchantment values.
 constexpr size_t kEngineWordsOffset = sizeof(PARAM_FACTOR) - 8;
 
-CMainHud* Hud()
+IMainHud* Hud()
 {
-    CGameMain* main = GameMain();
-    return main ? main->m_pMainHud.get() : nullptr;
+    return faces::Window<&IHudWindows::MainHud>();
 }
 
 const ITEM_INFO* Template(CItem* item)
@@ -115,7 +113,7 @@ void CMyGear::SetEngine(CItem* engine, int boosterRefill)
         CopyEngineWords(m_ParamFactor, engine->GetEnchantBlock());
         m_fTurnRate = CalcParamScaledB(*record, m_ParamFactor);
     }
-    if (CMainHud* hud = Hud())
+    if (IMainHud* hud = Hud())
     {
         hud->SetExpRatio(m_fBooster, m_fBoosterMax);
         hud->SetSpeedRatio(m_fSpeed, m_fEngineMinSpeed, m_fEngineBoostBase);
@@ -182,7 +180,7 @@ void CMyGear::RecalcParam(int kind)
 void CMyGear::EquipWeapon(int which, int refresh)
 {
     ClearItemVector();
-    CWeaponHud* weaponHud = GameMain() ? GameMain()->m_pWeaponHud.get() : nullptr;
+    IWeaponHud* weaponHud = faces::Window<&IHudWindows::WeaponHud>();
     if (which == 0 || which == 1)
     {
         const bool primary = which == 0;

@@ -13,8 +13,6 @@
 #include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
-#include "windows/hud/GameMain.h"
-#include "windows/war/Tutorial.h"
 #include "world/EffectNode.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
@@ -240,13 +238,15 @@ void CMyGear::FlyNormal(float elapsed)
             {
                 slide = 1;
                 keyFree = false;
-                if (g_pTutorial) g_pTutorial->m_bDUsed = 1;
+                if (ITutorial* lessons = faces::Window<&IMissionWindows::Tutorial>())
+                    lessons->MarkSideKeyUsed(false);
             }
             if (KeyHeld(kKeyA) || m_bRollLeft || m_bKeyLeft)
             {
                 slide -= 1;
                 keyFree = false;
-                if (g_pTutorial) g_pTutorial->m_bAUsed = 1;
+                if (ITutorial* lessons = faces::Window<&IMissionWindows::Tutorial>())
+                    lessons->MarkSideKeyUsed(true);
             }
         }
         if (KeyHeld(kKeyS) || m_bKeyDown)
@@ -268,26 +268,21 @@ void CMyGear::FlyNormal(float elapsed)
         m_nThrottle = THROTTLE_BRAKE;
 
     const bool mayResume = KeyHeld(kKeyW) && !typing && GetAppGameState() != GAME_STATE_SHOP &&
-                           (!tutorial || (lesson != 6 && g_pTutorial->m_nHold != 1));
+                           (!tutorial || (lesson != 6 && RunningTutorial()->GetHold() != 1));
     if (mayResume)
     {
         if (m_bControlSuspended == 1 && m_bCanMove)
         {
-            if (CGameMain* main = GameMain())
-            {
-                if (main->m_pCommunityWindow && main->m_pCommunityWindow->IsShown())
-                    main->m_pCommunityWindow->m_bShown = FALSE;
-                main->m_bOptionWindowShown = 0;
-            }
+            if (IHudWindows* main = GameMain()) main->CloseCommunityAndOptionWindows();
             m_bControlSuspended = m_bControlSuspended3 = 0;
             m_bControlSuspended2 = 1;
             m_nThrottle = THROTTLE_CRUISE;
-            if (CGameMain* main = GameMain()) main->CloseAllWindows();
+            if (IHudWindows* main = GameMain()) main->CloseAllWindows();
         }
     }
     else if (m_bControlSuspended == 1)
         m_nThrottle = THROTTLE_STOPPED;
-    if (GameMain() && GameMain()->m_bMissionHelpOpen) m_nThrottle = THROTTLE_STOPPED;
+    if (GameMain() && GameMain()->IsMissionHelpOpen()) m_nThrottle = THROTTLE_STOPPED;
     if (m_bLandingActive && m_nThrottle == THROTTLE_BOOSTER) m_bLandingActive = 0;
 
     if (!(formation && formation->IsInFormation()) && !m_bLandingActive)
@@ -409,7 +404,7 @@ void CMyGear::FlyLanded(float elapsed)
     if (!IsNoTakeoffMap(m_Character.MapIndex) && MayUseTakeoffKeys() && (KeyHeld(kKeyC) || m_bKeyUp || KeyHeld(kKeySpace)))
     {
         m_bTaxiMode = 0;
-        if (CGameMain* main = GameMain()) main->CloseAllWindows();
+        if (IHudWindows* main = GameMain()) main->CloseAllWindows();
         if (!IsTutorialRunning() && m_fLandingRequestCooldown <= 0.0f) TakeOff();
     }
     if (!m_bTaxiMode) CollideObjects(elapsed);
@@ -571,7 +566,7 @@ void CMyGear::UpdateSpeed(float elapsed, int slideDirection)
                     ClearStop();
                     m_fYawRate = 0.0f;
                     m_fSpeed = resume;
-                    if (TutorialLesson() >= 2) g_pTutorial->m_nResume = 2;
+                    if (TutorialLesson() >= 2) RunningTutorial()->MarkResumed();
                 }
             }
             else

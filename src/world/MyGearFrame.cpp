@@ -16,8 +16,7 @@
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
 #include "ui/Interface.h"
-#include "windows/hud/GameMain.h"
-#include "windows/war/Tutorial.h"
+#include "faces/CityWindows.h"
 #include "world/AttackCountdown.h"
 #include "world/AttackManager.h"
 #include "world/CityPilot.h"
@@ -221,7 +220,7 @@ void CMyGear::LeaveCraftAtEventObject()
     }
     SendChangeBodyCondition(m_Character.ClientIndex, 1, 0);
     CraftFlags().bWalking = 1;
-    if (CGameMain* main = GameMain()) main->RadarPassThrough();
+    if (IHudWindows* main = GameMain()) main->RadarPassThrough();
     m_bWalkLanding = 0;
     m_PrimaryTarget.Clear();
     m_SecondaryTarget.Clear();
@@ -230,7 +229,7 @@ void CMyGear::LeaveCraftAtEventObject()
 
 void CMyGear::RefillGauges(float elapsed)
 {
-    CMainHud* hud = GameMain() && GameMain()->m_pMainHud ? GameMain()->m_pMainHud.get() : nullptr;
+    IMainHud* hud = faces::Window<&IHudWindows::MainHud>();
     auto refill = [&](float& value, int gauge) -> bool {
         if (!(m_fRegenCap[gauge] > value)) return false;
         value = std::min(value + elapsed * m_fRegenRate[gauge], m_fRegenCap[gauge]);
@@ -266,7 +265,7 @@ void CMyGear::RefillGauges(float elapsed)
 
 void CMyGear::UpdateBooster(float elapsed)
 {
-    CMainHud* hud = GameMain() && GameMain()->m_pMainHud ? GameMain()->m_pMainHud.get() : nullptr;
+    IMainHud* hud = faces::Window<&IHudWindows::MainHud>();
     if (m_nThrottle == THROTTLE_BOOSTER && m_nBoosterHold == -1)
     {
         if (m_fBooster > 0.0f)
@@ -293,10 +292,10 @@ void CMyGear::UpdateBooster(float elapsed)
 
 bool CMyGear::IsFiringBlocked(bool withEventFlight) const
 {
-    const CGameMain* main = GameMain();
+    const IHudWindows* main = GameMain();
     return m_nUnitState != UNIT_STATE_NORMAL || m_nThrottle == THROTTLE_STOPPED || CraftFlags().bModal ||
-           (main && (main->m_bTradeOpen || main->m_bBlockingWindow || main->m_bBlockingMode)) || m_bRolling ||
-           m_bControlSuspended || m_bControlSuspended2 || (withEventFlight && m_bEventFlight);
+           (main && (main->IsTradeWindowOpen() || main->IsBlockingWindow() || main->IsBlockingMode())) ||
+           m_bRolling || m_bControlSuspended || m_bControlSuspended2 || (withEventFlight && m_bEventFlight);
 }
 
 void CMyGear::UpdateWeapons(float elapsed)
@@ -320,8 +319,7 @@ void CMyGear::ReadMouseButtons()
 
 void CMyGear::UpdateStatusIcons()
 {
-    CGameMain* main = GameMain();
-    CStatusIconBar* icons = main ? main->m_pStatusIconBar.get() : nullptr;
+    IStatusIconBar* icons = faces::Window<&IHudWindows::StatusIconBar>();
     if (!icons) return;
     const float weight = m_pItemStore ? m_pItemStore->GetEquippedWeight() : 0.0f;
     const float load = weight / CalcCargoCapacity(m_Character);
@@ -384,8 +382,8 @@ void CMyGear::UpdateTimers(float elapsed)
     CountDown(m_fLandingRequestCooldown, elapsed);
 
     CKeyboard* keyboard = GetAppKeyboard();
-    const CGameMain* main = GameMain();
-    const bool musicTakesKeys = main && main->m_pMusicPlayerWindow && main->m_pMusicPlayerWindow->m_bCapturingKeys;
+    const IMusicPlayerWindow* player = faces::Window<&ICityWindows::MusicPlayerWindow>();
+    const bool musicTakesKeys = player && player->IsCapturingKeys();
     if (!keyboard || FAILED(keyboard->Poll()) || m_nUnitState == UNIT_STATE_LANDING || CraftFlags().bModal ||
         !keyboard->IsKeyDown(kDeleteKey) || musicTakesKeys || IsTutorialRunning() || s_fViewKeyGuard > 0.0f)
         return;

@@ -7,8 +7,6 @@
 #include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
-#include "windows/hud/GameMain.h"
-#include "windows/war/Tutorial.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
 #include "ui/Interface.h"
@@ -60,7 +58,7 @@ void CMyGear::TurnBackAtMapEdge(float elapsed)
         return;
     }
     if (m_nEventCinema == 0 && (tileX <= 11 || tileZ <= 11 || tileX >= W - 10 || tileZ >= H - 10))
-        if (CGameMain* main = GameMain()) main->ShowCenterNotice(3, 1, 8.0f, 2.0f);
+        if (IHudWindows* main = GameMain()) main->ShowCenterNotice(3, 1, 8.0f, 2.0f);
     float c;
     if (tileX <= 1)
         c = -m_vForward.z;
@@ -97,7 +95,8 @@ void CMyGear::TurnBackAtMapEdge(float elapsed)
 
 void CMyGear::UpdateTaxi(float elapsed)
 {
-    if ((g_pTutorial && g_pTutorial->IsRunning() && g_pTutorial->m_bTaxiLock) || m_bEventCinema) return;
+    const ITutorial* tutorial = RunningTutorial();
+    if ((tutorial && tutorial->IsTaxiLocked()) || m_bEventCinema) return;
     m_fTaxiKeyTimer -= elapsed;
     const bool w = AppIsKeyDown(kKeyW), s = AppIsKeyDown(kKeyS), a = AppIsKeyDown(kKeyA), d = AppIsKeyDown(kKeyD);
     if ((w || s || a || d) && !m_bEdgeTurn && m_nUnitState != UNIT_STATE_REMOVE)
@@ -149,7 +148,7 @@ void CMyGear::CheckTileChange()
     if (!current || !kept) return;
     if (m_Character.Level < kBeginnerLevel && kept->CraftValue16 == 0 && current->CraftValue16 != 0 &&
         m_fLandingHeight < 180.0f)
-        if (CGameMain* main = GameMain())
+        if (IHudWindows* main = GameMain())
             main->ShowHelpPointer(kHintWarpZone, static_cast<int>(GetAppBackBufferWidth() / 2) - 220, 130);
     const float upper = g_pTerrainMap ? g_pTerrainMap->m_MapRecord.CraftHeight : 0.0f;
     if (current->CraftByte20 == kept->CraftByte20 || !(m_vPos.y < upper - 20.0f) || current->CraftByte20 != 1)

@@ -13,9 +13,7 @@
 #include "platform/Cursor.h"
 #include "platform/DebugOut.h"
 #include "ui/Interface.h"
-#include "windows/hud/ArenaOverlay.h"
-#include "windows/hud/GameMain.h"
-#include "windows/war/Tutorial.h"
+#include "faces/WarWindows.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
@@ -79,7 +77,7 @@ void CMyGear::LeaveFreeCursorMode()
     m_nThrottle = THROTTLE_CRUISE;
     m_bControlSuspended = m_bControlSuspended2 = m_bControlSuspended3 = m_bFreeCursor = 0;
     CraftFlags().bFreeCursor = 0;
-    if (CGameMain* main = GameMain()) main->CloseAllWindows();
+    if (IHudWindows* main = GameMain()) main->CloseAllWindows();
 }
 
 int CMyGear::IsSteeringSuspended() const
@@ -139,7 +137,7 @@ void CMyGear::RestoreSavedStats()
     m_Character.CurrentSP = m_SavedGauges.CurrentSP;
     m_Character.EP = m_SavedGauges.EP;
     m_Character.CurrentEP = m_SavedGauges.CurrentEP;
-    if (CGameMain* main = GameMain(); main && main->m_pMainHud) main->m_pMainHud->UpdateGauges();
+    if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>()) hud->UpdateGauges();
 }
 
 void CMyGear::UpdateObserverKeys()
@@ -161,7 +159,8 @@ void CMyGear::UpdateArenaWatchKeys()
     const CKeyboard* keyboard = GetAppKeyboard();
     if (!keyboard) return;
     if (keyboard->IsKeyDown(kKeyF))
-        if (CArenaOverlay* arena = g_pInterface ? g_pInterface->GetArenaOverlay() : nullptr) arena->ToggleDisplay();
+        if (IArenaOverlay* arena = g_pInterface ? g_pInterface->GetArenaOverlay() : nullptr)
+            arena->ToggleDisplay();
     if (keyboard->IsKeyDown(kKeyEscape))
     {
         RestoreSavedStats();
@@ -173,7 +172,7 @@ int CMyGear::IsJoystickCursorAllowed() const
 {
     const CKeyboard* keyboard = GetAppKeyboard();
     if (!keyboard || !keyboard->IsEnabled() || keyboard->IsBlocked() == 1) return 0;
-    const CGameMain* main = GameMain();
+    const IHudWindows* main = GameMain();
     if (main && main->IsJoystickSetupOpen()) return 0;
     return !IsAppPlayerIdle() || (IsAGear() && m_nSteeringMode == 0) ? 1 : 0;
 }
@@ -211,11 +210,8 @@ void CMyGear::MoveCursorByJoystick()
 
 void CMyGear::UpdateJoystickCursor()
 {
-    const CGameMain* main = GameMain();
-    if (IsAGear() && main &&
-        (main->m_bCommunityShown || main->m_bCharacterShown || main->m_bItemWindowShown || main->m_bOptionWindowShown ||
-         main->m_bBuildingWindowOpen))
-        return;
+    const IHudWindows* main = GameMain();
+    if (IsAGear() && main && main->HoldsJoystickCursor()) return;
     if (IsJoystickCursorAllowed()) MoveCursorByJoystick();
 }
 
@@ -281,12 +277,14 @@ void CMyGear::UpdateJoystickButtons()
 
     if (ui.IsJoystickActionDown(kActionFreeCursor)) ToggleFreeCursorByJoystick();
     if (ui.IsJoystickActionDown(kActionFormation)) JoinFormationFlight();
-    CGameMain* main = GameMain();
+    IHudWindows* main = GameMain();
     if (ui.IsJoystickActionDown(kActionQuickSlotPage) && main) main->NextQuickSlotPage();
-    if (main && main->m_MessageBoxManager.HasBoxes())
+    if (IMessageBoxes* boxes = GameBoxes(); boxes && boxes->HasBoxes())
     {
-        if (ui.IsJoystickActionDown(kActionBoxNo)) main->m_MessageBoxManager.ConfirmTopBox(0);
-        else if (ui.IsJoystickActionDown(kActionBoxYes)) main->m_MessageBoxManager.ConfirmTopBox(1);
+        if (ui.IsJoystickActionDown(kActionBoxNo))
+            boxes->ConfirmTopBox(0);
+        else if (ui.IsJoystickActionDown(kActionBoxYes))
+            boxes->ConfirmTopBox(1);
     }
 }
 
@@ -319,8 +317,9 @@ void CMyGear::UpdateFireInputs()
 
 void CMyGear::ToggleFreeCursorByJoystick()
 {
-    const bool tutorialBlocks = IsTutorialRunning() && !(g_pTutorial->m_nLesson == 2 && g_pTutorial->m_nStepWords[0] == 2 &&
-                                                         g_pTutorial->m_nStepWords[1] == 2);
+    const ITutorial* tutorial = RunningTutorial();
+    const bool tutorialBlocks = tutorial && !(tutorial->GetLesson() == 2 && tutorial->GetStepWord(0) == 2 &&
+                                              tutorial->GetStepWord(1) == 2);
     if (IsDeadState() == 1 || (IsAGear() && m_nSteeringMode == 0) || GetAppGameState() == 8 || m_bySkillMode == 2 ||
         tutorialBlocks || (m_pFormation && m_pFormation->IsInFormation()) || m_bHold || m_bCinema)
         return;
@@ -330,12 +329,8 @@ void CMyGear::ToggleFreeCursorByJoystick()
         return;
     }
     if (!m_bJoystickFreeCursorExit) return;
-    CGameMain* main = GameMain();
-    if (main)
-    {
-        main->m_bCommunityShown = 0;
-        main->m_bOptionWindowShown = 0;
-    }
+    IHudWindows* main = GameMain();
+    if (main) main->CloseCommunityAndOptionWindows();
     m_bControlSuspended = 0;
     m_bControlSuspended2 = 1;
     m_bControlSuspended3 = 0;

@@ -9,7 +9,6 @@
 #include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "ui/MessageBoxManager.h"
-#include "windows/hud/GameMain.h"
 #include "world/EffectNode.h"
 #include "world/MyGearInternal.h"
 
@@ -79,7 +78,7 @@ void CMyGear::UpdateGroundMove(float elapsed)
         if (noFuel)
         {
             m_fSpeed = 0.0f;
-            if (CGameMain* main = GameMain()) main->m_MessageBoxManager.AddMessageBox("燃料消耗,传送到城市", kFuelOutBox);
+            if (IMessageBoxes* boxes = GameBoxes()) boxes->AddMessageBox("燃料消耗,传送到城市", kFuelOutBox);
             m_nUnitState = UNIT_STATE_FUEL_OUT_GROUND;
         }
         if (m_bRolling)
@@ -111,10 +110,10 @@ void CMyGear::UpdateGroundMove(float elapsed)
         m_bySkillMode != 2 && !noFuel && (KeyHeld(kKeyC) || KeyHeld(kKeySpace)))
     {
         m_bTaxiMode = 0;
-        if (CGameMain* main = GameMain()) main->CloseAllWindows();
+        if (IHudWindows* main = GameMain()) main->CloseAllWindows();
         if (!IsTutorialRunning() && m_fLandingRequestCooldown <= 0.0f) TakeOff();
     }
-    if (GameMain() && GameMain()->m_bMissionHelpOpen) m_nThrottle = THROTTLE_BRAKE;
+    if (GameMain() && GameMain()->IsMissionHelpOpen()) m_nThrottle = THROTTLE_BRAKE;
 
     UpdateSpeed(elapsed, 0);
     m_fYawInput = 0.0f;

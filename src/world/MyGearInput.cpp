@@ -8,8 +8,7 @@
 #include "engine/Camera.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
-#include "windows/hud/GameMain.h"
-#include "windows/war/Tutorial.h"
+#include "faces/SocialWindows.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
 #include "world/SkillManager.h"
@@ -72,7 +71,7 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
         return;
     }
     if (CraftFlags().bModal) return;
-    CGameMain* main = GameMain();
+    IHudWindows* main = GameMain();
     switch (msg)
     {
     case WM_KEYDOWN:
@@ -120,7 +119,8 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
         else if (lParam == KeyDown(kScanZ))
         {
             const bool formationVoice = m_pFormation && m_pFormation->m_bVoiceCall == 1;
-            const bool communityVoice = main && main->m_pCommunityWindow && main->m_pCommunityWindow->m_bVoice == 1;
+            const ICommunityWindow* community = faces::Window<&ISocialWindows::CommunityWindow>();
+            const bool communityVoice = community && community->IsVoiceCall() == 1;
             if ((formationVoice || communityVoice) && main) main->OnChatHotKey();
         }
         else if (lParam == KeyDown(kScanB))
@@ -204,25 +204,22 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void CMyGear::AskToStop()
 {
-    const bool lessonAllows =
-        !IsTutorialRunning() || (g_pTutorial->m_nLesson == 2 && g_pTutorial->m_nStepWords[0] == 2 &&
-                                 g_pTutorial->m_nStepWords[1] == 2);
+    const ITutorial* tutorial = RunningTutorial();
+    const bool lessonAllows = !tutorial || (tutorial->GetLesson() == 2 && tutorial->GetStepWord(0) == 2 &&
+                                            tutorial->GetStepWord(1) == 2);
     if (IsDeadState() == 1 || (IsAGear() && m_nSteeringMode == 0) || GetAppGameState() == kGameStateShop ||
         m_bySkillMode == 2 || !lessonAllows || (m_pFormation && m_pFormation->IsInFormation()) || m_bTaxiMode ||
         m_bCinema)
         return;
-    CGameMain* main = GameMain();
     if (!m_bControlSuspended)
     {
-        if (main) main->m_MessageBoxManager.AddMessageBox("可能会受到怪物的攻击,要停止吗?", kStopQuestionBox);
+        if (IMessageBoxes* boxes = GameBoxes())
+            boxes->AddMessageBox("可能会受到怪物的攻击,要停止吗?", kStopQuestionBox);
         return;
     }
     if (!m_bStopped) return;
-    if (main)
-    {
-        if (main->m_pCommunityWindow) main->m_pCommunityWindow->m_bShown = 0;
-        main->m_bOptionWindowShown = 0;
-    }
+    IHudWindows* main = GameMain();
+    if (main) main->CloseCommunityAndOptionWindows();
     m_bControlSuspended = 0;
     m_bControlSuspended2 = 1;
     m_bControlSuspended3 = 0;

@@ -5,8 +5,6 @@
 #include "engine/Keyboard.h"
 #include "engine/SoundManager.h"
 #include "net/FieldSocketManager.h"
-#include "windows/hud/GameMain.h"
-#include "windows/war/Tutorial.h"
 #include "world/MyGear.h"
 
 #include <vector>
@@ -52,9 +50,14 @@ float FrameTime()
     return GetAppFrameElapsedTime();
 }
 
-CGameMain* GameMain()
+IHudWindows* GameMain()
 {
-    return g_pGameMain;
+    return faces::Hud();
+}
+
+IMessageBoxes* GameBoxes()
+{
+    return faces::Window<&IHudWindows::MessageBoxes>();
 }
 
 uint16_t CurrentMap()
@@ -62,9 +65,15 @@ uint16_t CurrentMap()
     return g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
 }
 
+ITutorial* RunningTutorial()
+{
+    ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
+    return tutorial && tutorial->IsRunning() ? tutorial : nullptr;
+}
+
 bool IsTutorialRunning()
 {
-    return g_pTutorial && g_pTutorial->IsRunning();
+    return RunningTutorial() != nullptr;
 }
 
 void SendField(uint16_t type, const void* body, size_t length)
@@ -116,7 +125,8 @@ bool KeyboardHeld(int key)
 
 int TutorialLesson()
 {
-    return IsTutorialRunning() ? g_pTutorial->m_nLesson : -1;
+    const ITutorial* tutorial = RunningTutorial();
+    return tutorial ? tutorial->GetLesson() : -1;
 }
 
 float CargoRatio(const CHARACTER_INFO& character)

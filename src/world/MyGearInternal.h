@@ -4,13 +4,16 @@
 
 #include "app/AppServices.h"
 #include "engine/TerrainMap.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/MessageBoxes.h"
+#include "faces/MissionWindows.h"
 #include "platform/D3DXMath.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 
-class CGameMain;
 class CScene;
 
 namespace mygear
@@ -59,9 +62,13 @@ bool HitTile(int ix, int iz, const D3DXVECTOR3& origin, const D3DXVECTOR3& direc
 // The application's craft flags, or flags nobody reads while no application exists.
 APP_CRAFT_FLAGS& CraftFlags();
 float FrameTime();
-CGameMain* GameMain();
+// The in-game main window and its message boxes; null outside the game.
+IHudWindows* GameMain();
+IMessageBoxes* GameBoxes();
 uint16_t CurrentMap();
 bool IsTutorialRunning();
+// The tutorial while it runs, else null.
+ITutorial* RunningTutorial();
 
 // A position coordinate as the messages carry it: truncated toward zero, then its low 16 bits.
 inline int16_t Whole16(float value)

@@ -11,9 +11,7 @@
 #include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
-#include "windows/hud/GameMain.h"
-#include "windows/select/CityWindow.h"
-#include "windows/war/Tutorial.h"
+#include "faces/CityWindows.h"
 #include "world/EffectNode.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
@@ -140,7 +138,7 @@ void CMyGear::ResetForNewMap()
     if (m_pFormation) m_pFormation->ClearMemberLinks();
     RecalcSpeed();
     m_byCityWarState = 0;
-    if (CGameMain* main = GameMain()) main->CloseAllWindows();
+    if (IHudWindows* main = GameMain()) main->CloseAllWindows();
     if (g_pInterface && g_pInterface->GetCityWindow()) g_pInterface->GetCityWindow()->RefreshBuildingButtons();
     CraftFlags().vMapEntry = m_vPos;
     m_fDeathDelay = 0.0f;
@@ -206,12 +204,12 @@ void CMyGear::CheckEventObjects()
             break;
         }
         if (m_nEventCinema != 0) break;
-        const bool tutorial = IsTutorialRunning();
+        ITutorial* tutorial = RunningTutorial();
         const bool skillAllows =
             !m_pSkillManager || m_pSkillManager->GetAwaitingSkillNumber() / 10 * 10 != kSkillKeepsGates;
-        const bool lessonGate = tutorial && g_pTutorial->m_nLesson == 10;
+        const bool lessonGate = tutorial && tutorial->GetLesson() == 10;
         if (!((!tutorial && skillAllows) || lessonGate)) break;
-        if (lessonGate) g_pTutorial->m_bGatePassed = 1;
+        if (lessonGate) tutorial->MarkGatePassed();
         CMapObject* linked = g_pScene->FindNearestEventObject(view.vPos.x, view.vPos.y, view.vPos.z, view.LinkIndex);
         if (linked && HeadsToward(view.vPos, ViewEventObject(*linked).vPos, m_vForward) && !inFormation)
             DepartThroughEventObject();
@@ -248,7 +246,8 @@ void CMyGear::CheckEventObjects()
         SendQuestMapMove();
         break;
     case 100:
-        if (IsTutorialRunning() && g_pTutorial->m_nLesson == 1) g_pTutorial->PassGate(view.vPos);
+        if (ITutorial* tutorial = RunningTutorial(); tutorial && tutorial->GetLesson() == 1)
+            tutorial->PassGate(view.vPos);
         break;
     default:
         break;
@@ -263,7 +262,7 @@ void CMyGear::StartEventSequence(const CMapObject& object, const CMapObject& lin
         m_bEventFlight = 1;
         m_nEventStep = 1;
         m_fSpeed = kFlightEventSpeed;
-        if (CGameMain* main = GameMain()) main->CloseAllWindows();
+        if (IHudWindows* main = GameMain()) main->CloseAllWindows();
         m_nThrottle = THROTTLE_CRUISE;
         UpdateThrustCondition();
     }

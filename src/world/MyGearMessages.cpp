@@ -7,7 +7,7 @@
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
-#include "windows/select/CityWindow.h"
+#include "faces/CityWindows.h"
 #include "world/MyGearInternal.h"
 
 #include <cstring>

@@ -10,7 +10,6 @@
 #include "data/ParamFactor.h"
 #include "data/RuleHelpers.h"
 #include "net/MessageTypes.h"
-#include "windows/hud/GameMain.h"
 #include "world/AttackManager.h"
 #include "world/MyGearInternal.h"
 #include "world/SkillManager.h"
@@ -95,10 +94,10 @@ void CMyGear::UpdateEngineValues()
     else
         std::memset(m_ParamFactor.Bytes + kEngineWordsOffset, 0, 8);
     m_fTurnRate = CalcParamScaledB(*record, m_ParamFactor);
-    if (CGameMain* main = GameMain(); main && main->m_pMainHud)
+    if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>())
     {
-        main->m_pMainHud->SetExpRatio(m_fBooster, m_fBoosterMax);
-        main->m_pMainHud->SetSpeedRatio(m_fSpeed, m_fEngineMinSpeed, m_fEngineBoostBase);
+        hud->SetExpRatio(m_fBooster, m_fBoosterMax);
+        hud->SetSpeedRatio(m_fSpeed, m_fEngineMinSpeed, m_fEngineBoostBase);
     }
     RecalcSpeed();
 }
@@ -178,7 +177,7 @@ void CMyGear::ApplyEquipParamFactors(CItem* radar)
             if (slot.Kind[i] == kRadarRange1 || slot.Kind[i] == kRadarRange2)
                 ApplyParamFactor(m_ParamFactor, slot.Kind[i], slot.Value[i]);
     }
-    if (CGameMain* main = GameMain(); main && main->m_pRadarWindow) main->m_pRadarWindow->RefreshRange();
+    if (IRadarWindow* radar = faces::Window<&IHudWindows::RadarWindow>()) radar->RefreshRange();
 }
 
 float CMyGear::GetItemParam(CItem* item, int kind) const

@@ -10,8 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "ui/Interface.h"
-#include "windows/hud/ArenaOverlay.h"
-#include "windows/hud/GameMain.h"
+#include "faces/WarWindows.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
@@ -42,9 +41,9 @@ int MapKind(uint16_t map)
 void CMyGear::ShowReviveDialog()
 {
     ++m_nReviveDialogs;
-    CGameMain* main = GameMain();
-    if (!main) return;
-    CMessageBoxManager& boxes = main->m_MessageBoxManager;
+    IMessageBoxes* found = GameBoxes();
+    if (!found) return;
+    IMessageBoxes& boxes = *found;
     if (boxes.HasBox(kBoxReturnToCity) || boxes.HasBox(kBoxToBase) || boxes.HasBox(kBoxCityOnly)) return;
     const int k = MapKind(m_Character.MapIndex);
     const uint8_t influence = m_Character.InfluenceType;
@@ -55,7 +54,7 @@ void CMyGear::ShowReviveDialog()
         boxes.AddMessageBox("回到城市", kBoxCityOnly);
     else if (InRange(k, 7000, 7999))
     {
-        const CArenaOverlay* arena = g_pInterface ? g_pInterface->GetArenaOverlay() : nullptr;
+        const IArenaOverlay* arena = g_pInterface ? g_pInterface->GetArenaOverlay() : nullptr;
         if (!arena || !arena->IsFlagSet(kArenaAutoReviveBit))
             boxes.AddTimedMessageBox("确定要复活吗?", kBoxArenaRevive, 30, "(\\r%d秒\\r后将自动复活.)");
     }
@@ -79,7 +78,7 @@ int CMyGear::CanUseReviveItem() const
     if (InRange(k, 7000, 8999)) return 0;
     if ((m_Character.InfluenceType & 0x01) || k == 0 || InRange(k, 9000, 9999)) return 1;
     if (m_Character.ChannelIndex != 0) return 1;
-    CGameMain* main = GameMain();
+    IHudWindows* main = GameMain();
     if (main && main->IsOperatorMap(m_Character.MapIndex)) return 0;
     if (InRange(k, 6001, 6999)) return 0;
     if (!main || !main->IsWarInfoVisible()) return 1;
@@ -119,8 +118,7 @@ void CMyGear::UpdateLowGaugeWarning()
     if (level == m_nWarningLevel) return;
     m_nWarningLevel = level;
     for (int i = 0; i < 3; ++i) AppSendChangeBodyCondition(kSmokeBits[i], 0, i < level ? 1 : 0);
-    CGameMain* main = GameMain();
-    CStatusIconBar* icons = main ? main->m_pStatusIconBar.get() : nullptr;
+    IStatusIconBar* icons = faces::Window<&IHudWindows::StatusIconBar>();
     if (level < 2)
     {
         if (icons) icons->ClearStates(kLowEnergyIcon);

@@ -4,8 +4,6 @@
 #include "world/MyGear.h"
 
 #include "net/MessageTypes.h"
-#include "windows/hud/GameMain.h"
-#include "windows/war/Tutorial.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
 
@@ -51,7 +49,7 @@ void CMyGear::RollTap(int action)
 
 int CMyGear::CanRoll() const
 {
-    const bool lessonAllows = !IsTutorialRunning() || g_pTutorial->m_nLesson >= 3;
+    const bool lessonAllows = TutorialLesson() < 0 || TutorialLesson() >= 3;
     return lessonAllows && m_nSteeringMode == 1 && m_nUnitState == UNIT_STATE_NORMAL ? 1 : 0;
 }
 
@@ -62,11 +60,11 @@ void CMyGear::UpdateRollInput(float elapsed)
         timer += elapsed;
         if (timer > 100000.0f) timer = 0.5f;
     }
-    const CGameMain* main = GameMain();
+    const IHudWindows* main = GameMain();
     const APP_CRAFT_FLAGS& flags = CraftFlags();
-    if (m_bRolling || IsAppTextInputActive() || KeyHeld(kKeySpace) || flags.bFreeCursor || m_bControlSuspended ||
-        m_bControlSuspended2 || (main && main->m_bOptionWindowShown) || flags.bFreeCursor2 ||
-        m_nUnitState != UNIT_STATE_NORMAL)
+    if (m_bRolling || IsAppTextInputActive() || KeyHeld(kKeySpace) || flags.bFreeCursor ||
+        m_bControlSuspended || m_bControlSuspended2 || (main && main->IsOptionWindowShown()) ||
+        flags.bFreeCursor2 || m_nUnitState != UNIT_STATE_NORMAL)
         return;
     if (m_bRollLeftSent || m_bRollRightSent)
     {
@@ -144,8 +142,9 @@ float CMyGear::UpdateRoll(float elapsed)
     m_bControlSuspended3 = 0;
     m_bRolling = 0;
     m_fYawRate = 0.0f;
-    if (IsTutorialRunning() && g_pTutorial->m_nLesson >= 3 && g_pTutorial->m_nStepWords[0] == 2)
-        (left ? g_pTutorial->m_bLeftRollDone : g_pTutorial->m_bRightRollDone) = 1;
+    if (ITutorial* tutorial = RunningTutorial();
+        tutorial && tutorial->GetLesson() >= 3 && tutorial->GetStepWord(0) == 2)
+        tutorial->MarkRollDone(left);
     if (byAngle && m_pFormation && m_pFormation->LeadsFlightFormation())
         m_pFormation->SendChangeFlightFormation(m_bySavedFormationShape);
     AppSendChangeBodyCondition(0, kRollingHigh, 0);

@@ -14,7 +14,6 @@
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "net/MessageTypes.h"
-#include "windows/hud/GameMain.h"
 #include "world/AttackManager.h"
 #include "world/Formation.h"
 #include "world/MonsterUnit.h"
@@ -208,7 +207,8 @@ void CMyGear::UpdateForwardAimPoint()
     const D3DXVECTOR3 h = Unit(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
     m_vAimPoint = m_vPos + h * reach + D3DXVECTOR3(0.0f, -reach / 2.0f, 0.0f);
     m_vAimPoint = NearestAimHit(m_vPos, m_vAimPoint);
-    if (CGameMain* main = GameMain()) main->PlaceTargetMarker(m_vAimPoint.x, m_vAimPoint.y, m_vAimPoint.z, false);
+    if (IHudWindows* main = GameMain())
+        main->PlaceTargetMarker(m_vAimPoint.x, m_vAimPoint.y, m_vAimPoint.z, false);
 }
 
 void CMyGear::UpdateRadarAimPoint()
@@ -218,12 +218,13 @@ void CMyGear::UpdateRadarAimPoint()
     if (!record)
     {
         const CSkill* skill = m_pSkillManager ? m_pSkillManager->FindUsingSkillByBase(kRadarAimSkillGroup) : nullptr;
-        if (CGameMain* main = GameMain(); skill && main) main->OnItemUseTimer(skill->GetNumber());
+        if (IHudWindows* main = GameMain(); skill && main) main->OnItemUseTimer(skill->GetNumber());
         return;
     }
     const float reach = CalcParamScaledC(*record, m_ParamFactor);
     m_vAimPoint = NearestAimHit(m_vPos, m_vPos + Unit(m_vForward) * reach);
-    if (CGameMain* main = GameMain()) main->PlaceTargetMarker(m_vAimPoint.x, m_vAimPoint.y, m_vAimPoint.z, true);
+    if (IHudWindows* main = GameMain())
+        main->PlaceTargetMarker(m_vAimPoint.x, m_vAimPoint.y, m_vAimPoint.z, true);
 }
 
 void CMyGear::SendWeaponVelocity()

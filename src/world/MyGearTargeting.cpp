@@ -9,8 +9,6 @@
 #include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
-#include "windows/hud/GameMain.h"
-#include "windows/hud/TargetHud.h"
 #include "world/AttackCountdown.h"
 #include "world/AttackManager.h"
 #include "world/MyGearInternal.h"
@@ -42,7 +40,7 @@ bool IsOtherCraft(const CUnit* unit)
 
 void SetAim(int state)
 {
-    if (CTargetHud* hud = g_pInterface ? g_pInterface->GetTargetHud() : nullptr) hud->SetSuppressed(state);
+    if (ITargetHud* hud = g_pInterface ? g_pInterface->GetTargetHud() : nullptr) hud->SetSuppressed(state);
 }
 
 float HoverRadius()
@@ -87,8 +85,8 @@ void CMyGear::UpdateTargeting()
         SetAim(TARGET_AIM_SKILL);
         return;
     }
-    const CGameMain* main = GameMain();
-    if (CraftFlags().bModal || (main && (main->m_bBlockingWindow || main->m_bBlockingMode)) ||
+    const IHudWindows* main = GameMain();
+    if (CraftFlags().bModal || (main && (main->IsBlockingWindow() || main->IsBlockingMode())) ||
         GetAppGameState() == 8 || m_bFreeCursor || m_nUnitState == UNIT_STATE_LANDED)
     {
         SetAim(TARGET_AIM_NONE);

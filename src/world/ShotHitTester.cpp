@@ -13,7 +13,8 @@
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
-#include "windows/war/Tutorial.h"
+#include "faces/Faces.h"
+#include "faces/MissionWindows.h"
 #include "world/AttackManager.h"
 #include "world/DropItem.h"
 #include "world/MonsterUnit.h"
@@ -270,8 +271,8 @@ void CShotHitTester::SendBattleAttackFind(uint16_t targetIndex, uint32_t dummyKe
                                           uint32_t itemNumber)
 {
     // A protecting lesson keeps the hits on the own craft from the server.
-    const CTutorial* tutorial = g_pTutorial;
-    if (tutorial && tutorial->m_nMode != 0 && tutorial->m_bProtect && g_pMyGear &&
+    const ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
+    if (tutorial && tutorial->IsRunning() && tutorial->IsProtecting() && g_pMyGear &&
         targetIndex == g_pMyGear->m_Character.ClientIndex)
         return;
     SendHitReport(T_FC_BATTLE_ATTACK_FIND, *this, targetIndex, dummyKey, attackerIndex, itemNumber);

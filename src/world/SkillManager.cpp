@@ -13,7 +13,8 @@
 #include "engine/ItemEffectList.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
-#include "windows/hud/GameMain.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
 #include "engine/Scene.h"
 #include "world/OtherGear.h"
 #include "world/Formation.h"
@@ -317,10 +318,10 @@ void CSkillManager::UseSkill(CSkill* skill)
     m_vecUsingSkill.push_back(skill);
     if (kind != SKILL_KIND_PASSIVE) Say("使用技能", nullptr);
     if (gear->IsAGear() && In(kInventoryClosingBases, skill->GetBase()))
-        if (CGameMain* main = g_pGameMain)
+        if (IHudWindows* main = faces::Hud())
         {
-            main->ChangeCursorMode(0, main->m_nCursorMode);
-            main->OpenInventory(0, main->m_nLayout);
+            main->ChangeCursorMode(0, main->GetCursorMode());
+            main->OpenInventory(0, main->GetLayout());
         }
     if (skill->IsSingleTarget())
     {

@@ -13,7 +13,8 @@
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
-#include "windows/items/TimedItemWindow.h"
+#include "faces/Faces.h"
+#include "faces/ItemWindows.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
 #include "world/SkillManager.h"
@@ -440,12 +441,14 @@ void CSkill::Restart()
 
 void CSkill::AddTimedEntry() const
 {
-    if (g_pTimedItemWindow) g_pTimedItemWindow->AddEntry(m_nSkillNumber, GetOwnerKey());
+    if (ITimedItemWindow* timed = faces::Window<&IItemWindows::TimedItemWindow>())
+        timed->AddEntry(m_nSkillNumber, GetOwnerKey());
 }
 
 void CSkill::RemoveTimedEntry(int32_t key) const
 {
-    if (g_pTimedItemWindow) g_pTimedItemWindow->RemoveEntry(m_nSkillNumber, key);
+    if (ITimedItemWindow* timed = faces::Window<&IItemWindows::TimedItemWindow>())
+        timed->RemoveEntry(m_nSkillNumber, key);
 }
 
 void CSkill::ApplyParamFactors()

@@ -13,7 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "ui/Interface.h"
-#include "windows/hud/TargetHud.h"
+#include "faces/HudWindows.h"
 #include "world/AttackCountdown.h"
 #include "world/EffectNode.h"
 #include "world/MonsterUnit.h"
@@ -83,7 +83,7 @@ float GetAimDistance(const CUnit& unit, int isCurrent)
 {
     const CMyGear* own = g_pMyGear;
     if (!own) return -1.0f;
-    const CTargetHud* hud = g_pInterface ? g_pInterface->GetTargetHud() : nullptr;
+    const ITargetHud* hud = g_pInterface ? g_pInterface->GetTargetHud() : nullptr;
     if (hud && hud->IsSuppressed() && own->m_PrimaryTarget.Get() && !own->m_PrimaryTarget.Is(&unit)) return -1.0f;
     const float width = static_cast<float>(GetAppBackBufferWidth());
     const float height = static_cast<float>(GetAppBackBufferHeight());

@@ -1,39 +1,43 @@
 #pragma once
 // The transition overlay shown between screens (start-up, closing sequence), of one kind and
 // lasting a number of seconds.
-// Least form until the in-game interface is built: it draws nothing and finishes on time.
+// Stand-in until the in-game interface is built: it draws nothing and finishes on time.
 
-#include "engine/SceneNode.h"
-#include "platform/Types.h"
+#include "faces/HudWindows.h"
 
-class CFadingImageOverlay : public CSceneNode
+class CFadingImageOverlay : public IFadingOverlay
 {
 public:
-    CFadingImageOverlay(int kind, float seconds, int /*flag*/)
-        : m_nKind(kind), m_fDuration(seconds)
-    {
-    }
+    CFadingImageOverlay(int kind, float seconds, int /*flag*/) : m_nKind(kind), m_fDuration(seconds) {}
 
-    void TickElapsed(float elapsed)
+    HRESULT InitDeviceObjects() override { return S_OK; }
+    HRESULT RestoreDeviceObjects() override { return S_OK; }
+    HRESULT InvalidateDeviceObjects() override { return S_OK; }
+    HRESULT DeleteDeviceObjects() override { return S_OK; }
+    void TickElapsed(float elapsed) override
     {
         if (!m_bRunning) return;
         m_fTime += elapsed;
         if (m_fTime >= m_fDuration)
         {
-            m_bRunning = FALSE;
-            m_bDone = TRUE;
+            m_bRunning = false;
+            m_bDone = true;
         }
     }
-    // 1 when the message was consumed.
-    int WndProc(UINT, WPARAM, LPARAM) { return 0; }
-    bool IsFinished() const { return !m_bRunning && m_bDone; }
-    int GetKind() const { return m_nKind; }
-
-    BOOL m_bRunning = TRUE;
-    BOOL m_bDone = FALSE;
+    void Render() override {}
+    int WndProc(UINT, WPARAM, LPARAM) override { return 0; }
+    bool IsFinished() const override { return !m_bRunning && m_bDone; }
+    void Finish() override
+    {
+        m_bRunning = false;
+        m_bDone = true;
+    }
+    int GetKind() const override { return m_nKind; }
 
 private:
     int m_nKind;
     float m_fDuration;
     float m_fTime = 0.0f;
+    bool m_bRunning = true;
+    bool m_bDone = false;
 };

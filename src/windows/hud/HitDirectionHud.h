@@ -1,15 +1,13 @@
 #pragma once
-// The hit-direction display: eight arcs around the screen centre, one per 45-degree sector.
-// Least form until its window is built: it records the arcs it was asked to light.
+// The hit-direction display: eight arcs around the screen centre.
+// Stand-in until its window is built: it shows nothing.
 
-#include "ui/RecordedWindow.h"
+#include "faces/HudWindows.h"
+#include "windows/StandInWindow.h"
 
-#include <vector>
-
-class CHitDirectionHud : public CRecordedWindow
+class CHitDirectionHud : public CStandInWindow<IHitDirectionHud>
 {
 public:
-    // Lights arc 0..7 at full strength.
-    void SetHit(int arc) { m_LitArcs.push_back(arc); }
-    std::vector<int> m_LitArcs;
+    void SetHit(int) override {}
+    void ClearArcs() override {}
 };

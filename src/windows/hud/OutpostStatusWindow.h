@@ -1,19 +1,12 @@
 #pragma once
 // The outpost war status of the in-game screen.
-// Least form until the in-game interface is built: it knows no outpost, and records what it is
-// asked.
+// Stand-in until the in-game interface is built: it knows no outpost.
 
-#include "ui/RecordedWindow.h"
+#include "faces/HudWindows.h"
+#include "windows/StandInWindow.h"
 
-class COutpostStatusWindow : public CRecordedWindow
+class COutpostStatusWindow : public CStandInWindow<IOutpostStatusWindow>
 {
 public:
-    // Finds the outpost of the pilot's current map; 1 when the pilot is on one.
-    BOOL Reset()
-    {
-        ++m_nResets;
-        return FALSE;
-    }
-
-    int m_nResets = 0;
+    BOOL Reset() override { return FALSE; }
 };

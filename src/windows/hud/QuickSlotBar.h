@@ -1,15 +1,13 @@
 #pragma once
 // The quick-slot bar of the in-game screen.
-// Least form until the in-game interface is built: it counts its rebinds, and records what the
-// interface asks of it.
+// Stand-in until the in-game interface is built: it shows nothing.
 
-#include "ui/RecordedWindow.h"
+#include "faces/HudWindows.h"
+#include "windows/StandInWindow.h"
 
-class CQuickSlotBar : public CRecordedWindow
+class CQuickSlotBar : public CStandInWindow<IQuickSlotBar>
 {
 public:
-    // Binds the 30 slots again to the items and skills now held.
-    void RebindSlots() { ++m_nRebinds; }
-
-    int m_nRebinds = 0;
+    void RebindSlots() override {}
+    void Refresh() override {}
 };

@@ -1,23 +1,38 @@
 #pragma once
 // The personal-shop windows: the owner's window of a running shop and the window of a shop that
 // the pilot visits.
-// Least forms until the shop windows are built: they record what the interface asks of them.
+// Stand-ins until the shop windows are built: they show nothing; a visitor's window asks to be
+// closed when it is left.
 
-#include "ui/RecordedWindow.h"
+#include "faces/ShopWindows.h"
+#include "windows/StandInWindow.h"
 
 #include <cstdint>
 
-class CBazaarWindow : public CRecordedWindow
+class CBazaarWindow : public CStandInWindow<IBazaarWindow>
 {
 public:
-    // Asks the window to be left; the visitor's window then asks the interface to close it.
-    virtual void Leave() { Record("Leave"); }
-    // The list of a visited shop arrived again.
-    void RefreshItemList() { Record("RefreshItemList"); }
-    // The window wants to be closed; the interface's next tick closes it.
+    BOOL IsCloseRequested() const override { return m_bCloseRequested; }
+    void SetCloseRequested(BOOL close) override { m_bCloseRequested = close; }
+    BOOL PassesToItemWindows() const override { return FALSE; }
+    void RefreshItemList() override {}
+    void RefreshItems() override {}
+    void RequestItemList() override {}
+    void AddSellListItem(std::span<const uint8_t>) override {}
+    void AddBuyListItem(std::span<const uint8_t>) override {}
+    void AddSellItemEnchant(std::span<const uint8_t>) override {}
+    void OnSellBuyItemOK(std::span<const uint8_t>) override {}
+    void OnBuySellItemOK(std::span<const uint8_t>) override {}
+    void OnCustomerInfo(std::span<const uint8_t>) override {}
+    void OnStartOK() override {}
+    void OnSellPutItemOK(std::span<const uint8_t>) override {}
+    void OnSellCancelItemOK(std::span<const uint8_t>) override {}
+    void OnBuyPutItemOK(std::span<const uint8_t>) override {}
+    void OnBuyCancelItemOK(std::span<const uint8_t>) override {}
+    void ConfirmDeal(int) override {}
+
+protected:
     BOOL m_bCloseRequested = FALSE;
-    // Set while the item windows beside the shop take the messages the shop does not.
-    BOOL m_bItemWindowFlag = FALSE;
 };
 
 class CBazaarOwnerWindow : public CBazaarWindow
@@ -25,8 +40,12 @@ class CBazaarOwnerWindow : public CBazaarWindow
 public:
     // mode 1 sells, 2 buys.
     explicit CBazaarOwnerWindow(int mode) : m_nMode(mode) {}
+    bool IsOwnerWindow() const override { return true; }
+    uint16_t GetVisitedClientIndex() const override { return 0; }
     // The owner leaves only by ending the shop skill.
-    void Leave() override { Record("Leave"); }
+    void Leave() override {}
+
+private:
     int m_nMode;
 };
 
@@ -35,11 +54,11 @@ class CBazaarVisitorWindow : public CBazaarWindow
 public:
     // type 1 a sell shop, 2 a buy shop, of the craft with that client index.
     CBazaarVisitorWindow(int type, uint16_t clientIndex) : m_nType(type), m_nClientIndex(clientIndex) {}
-    void Leave() override
-    {
-        Record("Leave");
-        m_bCloseRequested = TRUE;
-    }
+    bool IsOwnerWindow() const override { return false; }
+    uint16_t GetVisitedClientIndex() const override { return m_nClientIndex; }
+    void Leave() override { m_bCloseRequested = TRUE; }
+
+private:
     int m_nType;
     uint16_t m_nClientIndex;
 };

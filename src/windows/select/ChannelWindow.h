@@ -1,9 +1,14 @@
 #pragma once
 // The choice of a channel that the server suggests.
-// Least form until its window is built: it records what the interface asks of it.
+// Stand-in until its window is built: it shows nothing.
 
-#include "ui/RecordedWindow.h"
+#include "faces/ItemWindows.h"
+#include "windows/StandInWindow.h"
 
-class CChannelWindow : public CRecordedWindow
+class CChannelWindow : public CStandInWindow<IChannelWindow>
 {
+public:
+    void BeginChannelList(uint32_t, uint32_t) override {}
+    void AddChannel(std::span<const uint8_t>) override {}
+    void EndChannelList() override {}
 };

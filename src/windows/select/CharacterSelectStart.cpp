@@ -8,13 +8,14 @@
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "engine/SoundManager.h"
+#include "faces/Faces.h"
+#include "faces/MissionWindows.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
 #include "ui/Interface.h"
 #include "ui/UIImage.h"
-#include "windows/war/Tutorial.h"
 #include "world/MyGear.h"
 
 namespace
@@ -74,7 +75,9 @@ void CCharacterSelectWindow::StartGame()
     else if (record.CharacterUniqueNumber != 0)
         RunEnterSequence(record, true);
     // A brand-new pilot sees the prologue once the tutorial is over.
-    if (onTutorialMap && record.Level == 1 && record.Experience == 0.0 && g_pTutorial) g_pTutorial->SetPlayPrologue(1);
+    ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
+    if (onTutorialMap && record.Level == 1 && record.Experience == 0.0 && tutorial)
+        tutorial->SetPlayPrologue(1);
 }
 
 void CCharacterSelectWindow::RunEnterSequence(const CHARACTER_INFO& record, bool toLoadingScreen)
@@ -106,7 +109,7 @@ void CCharacterSelectWindow::SkipTutorial()
         g_pFieldSocketManager->WriteChecked(message.bytes().data(), static_cast<int>(message.size()));
     if (g_pApp) g_pApp->SetRequestEnable(FALSE);
     m_bTutorialPanelShown = 0;
-    if (g_pTutorial) g_pTutorial->End();
+    if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>()) tutorial->End();
 }
 
 int CCharacterSelectWindow::OnTutorialPanelMessage(UINT msg)

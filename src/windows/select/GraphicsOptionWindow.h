@@ -1,13 +1,15 @@
 #pragma once
 // The graphics options of the select screen.
-// Least form until the option windows are built: hidden until shown, it records what the select
-// screen asks of it and answers messages as a test sets it to.
+// Stand-in until the option windows are built: hidden until shown, it draws nothing.
 
-#include "ui/RecordedWindow.h"
+#include "ui/UIWindow.h"
 
-class CGraphicsOptionWindow : public CRecordedWindow
+class CGraphicsOptionWindow : public CUIWindow
 {
 public:
-    CGraphicsOptionWindow() { m_bShown = FALSE; }
+    BOOL IsShown() const { return m_bShown; }
     void ShowWindow(int show) { m_bShown = show ? TRUE : FALSE; }
+
+private:
+    BOOL m_bShown = FALSE;
 };

@@ -1,25 +1,15 @@
 #pragma once
 // The player's own music during the game, in place of the game's background music.
-// Least form until the system windows are built: it never plays, and records what it is asked.
+// Stand-in until the system windows are built: it never plays.
 
-#include "ui/RecordedWindow.h"
+#include "faces/CityWindows.h"
+#include "windows/StandInWindow.h"
 
-#include <string>
-#include <vector>
-
-class CMusicPlayerWindow : public CRecordedWindow
+class CMusicPlayerWindow : public CStandInWindow<IMusicPlayerWindow>
 {
 public:
-    // While set, the game's music choice leaves the player's music alone.
-    BOOL m_bPlaying = FALSE;
-    // While set, the window's edit box takes the keys.
-    BOOL m_bCapturingKeys = FALSE;
-
-    // The files the search pattern finds make the play list (least form: the list a test gives).
-    std::string m_strSearchPattern;
-    std::vector<std::string> m_PlayList;
-    void LoadPlayList() { Record("LoadPlayList"); }
-    void MakeRandomOrder() { Record("MakeRandomOrder"); }
-    // The play list's scroll bar: one row per entry.
-    int m_nScrollItemCount = 0;
+    BOOL IsPlaying() const override { return FALSE; }
+    BOOL IsCapturingKeys() const override { return FALSE; }
+    void SearchPlayList(const std::string&) override {}
+    void RemoveSelected() override {}
 };

@@ -1,39 +1,32 @@
 #pragma once
-// The community window of the game main: guild, party and friends pages.
-// Least form until the community windows are built: its sub-page 13 with that page's mode, the
-// mail page, and what it is asked recorded.
+// The community window of the game main: guild, party, friends, rejects and mail pages.
+// Stand-in until the community windows are built: it owns the stand-ins of its pages and shows
+// nothing.
 
-#include "ui/RecordedWindow.h"
+#include "faces/SocialWindows.h"
+#include "windows/StandInWindow.h"
 #include "windows/social/FriendListWindow.h"
 #include "windows/social/GuildWindow.h"
 #include "windows/social/MailWindow.h"
 
-#include <cstdint>
 #include <memory>
-#include <string>
-#include <strings.h>
-#include <vector>
 
-class CCommunityWindow : public CRecordedWindow
+class CCommunityWindow : public CStandInWindow<ICommunityWindow>
 {
 public:
-    struct SUB_PAGE
-    {
-        int m_nMode = 0;
-    };
-    // Sub-page 13; null until the window makes it.
-    std::unique_ptr<SUB_PAGE> m_pSubPage13;
-    // The mail page.
-    std::unique_ptr<CMailWindow> m_pMailPage = std::make_unique<CMailWindow>();
-    int m_bVoice = 0; // a voice call of the community pages runs
+    int IsVoiceCall() const override { return 0; }
+    int GetSubPage13Mode() const override { return -1; }
+    void SendGetUserInfo(uint32_t) override {}
+    void OnUserInfo(std::span<const uint8_t>) override {}
+    void ApplyPendingInfoOption() override {}
+    void KickSelectedMember() override {}
+    void TransferLeaderToSelected() override {}
+    void CancelGuildApplication() override {}
+    void SetInfoSecret(int) override {}
 
-    // The guild, friend and reject-list pages.
-    std::unique_ptr<CGuildWindow> m_pGuildWindow = std::make_unique<CGuildWindow>();
-    std::unique_ptr<CGuildRecruitPages> m_pGuildRecruitPages = std::make_unique<CGuildRecruitPages>();
-    std::unique_ptr<CFriendListWindow> m_pFriendListWindow = std::make_unique<CFriendListWindow>();
-    std::unique_ptr<CRejectListWindow> m_pRejectListWindow = std::make_unique<CRejectListWindow>();
-    bool IsRejected(const char* name) const { return m_pRejectListWindow->Contains(name); }
-    // Asks the server for a pilot's user information (least form: keeps the number).
-    void SendGetUserInfo(uint32_t characterNumber) { m_nUserInfoRequested = characterNumber; }
-    uint32_t m_nUserInfoRequested = 0;
+    CGuildWindow m_GuildWindow;
+    CGuildRecruitPages m_GuildRecruitPages;
+    CFriendListWindow m_FriendListWindow;
+    CRejectListWindow m_RejectListWindow;
+    CMailWindow m_MailWindow;
 };

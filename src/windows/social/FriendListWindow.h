@@ -1,9 +1,9 @@
 #pragma once
 // The friend and reject list pages of the community window.
-// Least form until the community windows are built: their entries, and the pending inserter.
+// Stand-ins until the community windows are built: their entries and the pending inserter, which
+// the handlers and the message boxes read back.
 
-#include "core/DateTime.h"
-#include "ui/RecordedWindow.h"
+#include "faces/SocialWindows.h"
 
 #include <cstdint>
 #include <cstring>
@@ -11,66 +11,67 @@
 #include <strings.h>
 #include <vector>
 
-class CFriendListWindow : public CRecordedWindow
+class CFriendListWindow : public IFriendListWindow
 {
 public:
-    struct FRIEND
-    {
-        char Name[20];
-        uint8_t State; // 1 online
-    };
-    void AddFriend(const char (&name)[20], uint8_t state)
+    void AddFriend(const char (&name)[20], uint8_t state) override
     {
         FRIEND& entry = m_Friends.emplace_back();
         std::memcpy(entry.Name, name, sizeof(entry.Name));
         entry.State = state;
     }
-    void RemoveFriend(const char (&name)[20])
+    void RemoveFriend(const char (&name)[20]) override
     {
         std::erase_if(m_Friends, [&](const FRIEND& entry)
                       { return std::memcmp(entry.Name, name, sizeof(entry.Name)) == 0; });
     }
-    FRIEND* FindFriend(const char (&name)[20])
+    void SetFriendState(const char (&name)[20], uint8_t state) override
     {
         for (FRIEND& entry : m_Friends)
-            if (std::memcmp(entry.Name, name, sizeof(entry.Name)) == 0) return &entry;
-        return nullptr;
+            if (std::memcmp(entry.Name, name, sizeof(entry.Name)) == 0) entry.State = state;
     }
-    void SetFriendState(const char (&name)[20], uint8_t state)
+    bool IsFriend(const char (&name)[20]) const override
     {
-        if (FRIEND* entry = FindFriend(name)) entry->State = state;
+        for (const FRIEND& entry : m_Friends)
+            if (std::memcmp(entry.Name, name, sizeof(entry.Name)) == 0) return true;
+        return false;
     }
-    // The pilot whose friend request the open box answers.
-    void SetInserterName(const char* name) { m_strInserter = name; }
+    void SetInserterName(const char* name) override { m_strInserter = name; }
+    std::string GetInserterName() const override { return m_strInserter; }
+    void ClearInserterName() override { m_strInserter.clear(); }
+    void DeleteSelected() override {}
 
+private:
+    struct FRIEND
+    {
+        char Name[20];
+        uint8_t State; // 1 online
+    };
     std::vector<FRIEND> m_Friends;
     std::string m_strInserter;
 };
 
-class CRejectListWindow : public CRecordedWindow
+class CRejectListWindow : public IRejectListWindow
 {
 public:
-    struct ENTRY
+    void AddEntry(std::string name, const CDateTime&) override { m_Names.push_back(std::move(name)); }
+    void RemoveEntry(const std::string& name) override
     {
-        std::string Name;
-        CDateTime Date;
-    };
-    void AddEntry(std::string name, const CDateTime& date) { m_Entries.push_back({std::move(name), date}); }
-    // The first entry of that name, ignoring case.
-    void RemoveEntry(const std::string& name)
-    {
-        for (auto entry = m_Entries.begin(); entry != m_Entries.end(); ++entry)
-            if (strcasecmp(entry->Name.c_str(), name.c_str()) == 0)
+        for (auto entry = m_Names.begin(); entry != m_Names.end(); ++entry)
+            if (strcasecmp(entry->c_str(), name.c_str()) == 0)
             {
-                m_Entries.erase(entry);
+                m_Names.erase(entry);
                 return;
             }
     }
-    bool Contains(const char* name) const
+    bool Contains(const char* name) const override
     {
-        for (const ENTRY& entry : m_Entries)
-            if (strcasecmp(entry.Name.c_str(), name) == 0) return true;
+        for (const std::string& entry : m_Names)
+            if (strcasecmp(entry.c_str(), name) == 0) return true;
         return false;
     }
-    std::vector<ENTRY> m_Entries;
+    void DeleteSelected() override {}
+
+private:
+    std::vector<std::string> m_Names;
 };

@@ -1,25 +1,39 @@
 #pragma once
 // The trade window between the pilot and one peer.
-// Least form until the trade windows are built: it keeps the confirmations it was told of.
+// Stand-in until the trade windows are built: it keeps the copies of the offered items, which the
+// item handlers read back when a trade gives items back, and sends nothing.
 
-#include <cstdint>
+#include "data/Item.h"
+#include "faces/ShopWindows.h"
 
-class CTradeWindow
+#include <utility>
+#include <vector>
+
+class CTradeWindow : public ITradeWindow
 {
 public:
-    // The character who confirmed the trade; the real one marks the own side or the peer's side
-    // as confirmed.
-    void OnTradeConfirmed(uint32_t characterNumber)
+    void OnTradeConfirmed(uint32_t) override {}
+    void OnRequestTrade(std::span<const uint8_t>) override {}
+    void OnAcceptTrade(std::span<const uint8_t>) override {}
+    void OnTradeOk() override {}
+    void AddTradeItem(const ITEM_INSTANCE& record, int side) override { m_Items.emplace_back(side, record); }
+    void AddItemEnchant(std::span<const uint8_t>) override {}
+    void ClearTradeItems() override { m_Items.clear(); }
+    const ITEM_INSTANCE* FindOwnOffer(uint64_t uniqueNumber) const override
     {
-        ++m_nConfirmations;
-        m_nLastConfirmed = characterNumber;
+        for (const auto& [side, offered] : m_Items)
+            if (side == 1 && offered.UniqueNumber == uniqueNumber) return &offered;
+        return nullptr;
     }
-    // Tells the server that the pilot cancels the trade (least form: counts).
-    void SendCancelTrade() { ++m_nCancels; }
-    // Gives the items offered in the trade back to the inventory (least form: counts).
-    void ReturnItems() { ++m_nReturns; }
-    int m_nReturns = 0;
-    int m_nCancels = 0;
-    int m_nConfirmations = 0;
-    uint32_t m_nLastConfirmed = 0;
+    void ReturnItems() override {}
+    void SendCancelTrade() override {}
+    void SendRejectTrade() override {}
+    void SendRequestTrade(const std::string&) override {}
+    void AcceptTrade() override {}
+    void ConfirmTrade() override {}
+    void PutItem(int) override {}
+
+private:
+    // Side 1 the own offer, 0 the partner's.
+    std::vector<std::pair<int, ITEM_INSTANCE>> m_Items;
 };

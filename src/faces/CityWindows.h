@@ -1,0 +1,159 @@
+#pragma once
+// The city and system windows as the lower folders reach them: the city window with its building
+// buttons and the open building, the warehouse, the option windows, the joystick setup, the FAQ,
+// the coupon window, the secondary-password manager and the music player.
+
+#include "faces/Window.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+class CItem;
+class IArenaTeamListWindow;
+struct ITEM_INSTANCE;
+
+// City building kinds the lower folders name.
+constexpr int CITY_BUILDING_WAREHOUSE = 13;
+constexpr int CITY_BUILDING_LABORATORY = 10;
+constexpr int CITY_BUILDING_CITYWAR = 16;
+constexpr int CITY_BUILDING_ARENA = 18;
+constexpr int CITY_BUILDING_NATION = 22;
+constexpr int CITY_BUILDING_OUTPOST = 23;
+// Mission buildings show the quest page.
+constexpr bool IsQuestBuilding(int kind)
+{
+    return kind == 6 || kind == 12;
+}
+
+// The city screen: its building buttons and the window of the building entered.
+class ICityWindow : public IWindow
+{
+public:
+    // The kind of the building whose window is open; 0 while none is.
+    virtual int GetCurrentBuildingKind() const = 0;
+    // The NPC number of the building entered.
+    virtual int32_t GetBuildingNpc() const = 0;
+    virtual void RefreshBuildingButtons() = 0;
+    // The building buttons, drawn under the city's windows.
+    virtual void RenderBuildingButtons() = 0;
+    // Leaves the open building screen for a reason.
+    virtual void CloseBuilding(int how) = 0;
+    // The arena building's window while it is the open building; null otherwise.
+    virtual IArenaTeamListWindow* GetArenaTeamListWindow() = 0;
+    // The quest page of a mission building: the quests listed and the talk shown.
+    virtual void ResetCityQuestList() = 0;
+    virtual void AddCityQuest(int32_t questNumber) = 0;
+    virtual void ShowMissionGoal(const char* text) = 0;
+    virtual void ClearTalkSlot() = 0;
+    virtual void ClearCurrentQuestEntry() = 0;
+    // The building entered (its record as sent), left, asked for and refreshed.
+    virtual void EnterBuilding(std::span<const uint8_t> building) = 0;
+    virtual void LeaveBuilding() = 0;
+    virtual void SendBuildingRequest(int32_t index) = 0;
+    virtual void RefreshBuildingWindows() = 0;
+    virtual void SetBuildingInfo(std::span<const uint8_t> body) = 0;
+    virtual void UpdateNpcList() = 0;
+    virtual void UpdateResupplyShop(uint8_t flag) = 0;
+    // The shop items of a building (its number and a value, 8 bytes as sent).
+    virtual void RequestShopItems(std::span<const uint8_t> request) = 0;
+    // The guild marks of a guild (its number, 4 bytes as sent).
+    virtual void RefreshGuildMarks(std::span<const uint8_t> guild) = 0;
+};
+
+// The warehouse of building kind 13: its item list, its stored SPI, its guild log.
+class IWarehouseWindow
+{
+public:
+    virtual ~IWarehouseWindow() = default;
+    // Opens the warehouse and requests its content.
+    virtual void Open() = 0;
+    // Adds one record to the list being built; takes the built list.
+    virtual void BuildItemList(const ITEM_INSTANCE& record) = 0;
+    virtual void SetItemList() = 0;
+    virtual void InsertItem(std::unique_ptr<CItem> item) = 0;
+    // Takes the item out of the list; null when it is not there.
+    virtual std::unique_ptr<CItem> RemoveItem(uint64_t uniqueNumber) = 0;
+    virtual CItem* FindItem(uint64_t uniqueNumber) = 0;
+    virtual bool HasItemNumber(uint32_t itemNumber) const = 0;
+    // The stored SPI: its unique number and amount.
+    virtual uint64_t GetMoneyUniqueNumber() const = 0;
+    virtual void SetMoney(int64_t amount) = 0;
+    // The page shown (from the guild page on, the guild's warehouse).
+    virtual int GetPage() const = 0;
+    // The guild log: its lines (52-byte records as sent), emptied and shown.
+    virtual void AddLogLine(std::span<const uint8_t> record) = 0;
+    virtual void ClearLog() = 0;
+    virtual void ShowLog() = 0;
+    // Box answers: put that many of an item in, take that many of the selected one out.
+    virtual void SendPutItem(uint64_t uniqueNumber, int count) = 0;
+    virtual void SendStoreRequest(uint64_t uniqueNumber, int count) = 0;
+};
+
+// The player's own music during the game, in place of the game's background music.
+class IMusicPlayerWindow : public IWindow
+{
+public:
+    // While set, the game's music choice leaves the player's music alone.
+    virtual BOOL IsPlaying() const = 0;
+    // While set, the window's edit box takes the keys.
+    virtual BOOL IsCapturingKeys() const = 0;
+    // The files the search pattern finds make the play list, in a random order.
+    virtual void SearchPlayList(const std::string& pattern) = 0;
+    virtual void RemoveSelected() = 0;
+};
+
+class IOptionWindow : public IWindow
+{
+public:
+    virtual void StartLogoutCountdown() = 0;
+    virtual void StopQuitCountdown() = 0;
+};
+
+class IFaqWindow : public IWindow
+{
+public:
+    virtual void RefreshPrivilege() = 0;
+};
+
+class ICouponWindow
+{
+public:
+    virtual ~ICouponWindow() = default;
+    // The coupon event (8 bytes as sent); hidden at a place (two words).
+    virtual void SetEventInfo(std::span<const uint8_t> event) = 0;
+    virtual void HideAt(int32_t x, int32_t y) = 0;
+};
+
+class ISecondaryPasswordManager
+{
+public:
+    virtual ~ISecondaryPasswordManager() = default;
+    // 2 while a removal is asked.
+    virtual int GetState() const = 0;
+};
+
+class ICityWindows
+{
+public:
+    virtual ~ICityWindows() = default;
+
+    // The windows it hands out; null where the window does not exist.
+    virtual ICityWindow* CityWindow() = 0;
+    virtual IWarehouseWindow* WarehouseWindow() = 0;
+    virtual IMusicPlayerWindow* MusicPlayerWindow() = 0;
+    virtual IOptionWindow* OptionWindow() = 0;
+    virtual IWindow* JoystickSetupWindow() = 0;
+    virtual IFaqWindow* FaqWindow() = 0;
+    virtual ICouponWindow* CouponWindow() = 0;
+    virtual ISecondaryPasswordManager* SecondaryPasswordManager() = 0;
+
+    // The open building: its kind (-1 none) and index, and whether a building's window exists.
+    virtual int GetOpenBuildingKind() const = 0;
+    virtual int32_t GetOpenBuildingIndex() const = 0;
+    virtual bool HasBuildingWindow(int kind) const = 0;
+    bool IsBuildingOpen(int kind) const { return GetOpenBuildingKind() == kind && HasBuildingWindow(kind); }
+    // The warehouse's selected item (0: none).
+    virtual uint64_t GetWarehouseSelectedItem() const = 0;
+};

@@ -1,0 +1,403 @@
+#pragma once
+// The in-game main window and its HUD as the lower folders reach them: the game main's own
+// services (help pointer, countdown, item panel, mission prompts, the notices it shows) and the
+// HUD windows it hands out (main HUD, quick slots, status icons, weapon HUD, hit direction, radar,
+// target HUD, operator, outpost status, centre notice, respawn notice, character windows), and the
+// transition overlay the application shows between screens. Bound while the game main exists.
+
+#include "faces/Window.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+class CGameDataEntry;
+class CQuestInfo;
+class IMessageBoxes;
+
+// The aim states the own craft hands the target HUD each frame.
+enum TARGET_AIM_STATE
+{
+    TARGET_AIM_NONE = 0,        // interface busy, free cursor, landed
+    TARGET_AIM_AWAY = 1,        // the cursor is away from the screen centre
+    TARGET_AIM_LOCKED = 2,      // the locked target is under the cursor and in radar range
+    TARGET_AIM_NO_LOCK = 3,     // a target that cannot be locked or is out of range
+    TARGET_AIM_FIRING = 4,      // primary fire held on a locked target, or a lock just taken
+    TARGET_AIM_FIRING_FREE = 5, // primary fire held without a target
+    TARGET_AIM_BASE = 6,        // the HUD's own resting state
+    TARGET_AIM_SKILL = 11,      // a skill waits for its target
+};
+
+// The item panel's layout, which the message-box manager frames, closes and drags: the left and
+// right panel tops, the layout mode, the left and right position values and the left and right
+// panel heights (a negative left height: the base offset).
+struct ITEM_PANEL_LAYOUT
+{
+    int nTop = 0;
+    int nRightTop = 0;
+    int nLayout = 0;
+    int nPos = 0;
+    int nHeight = 0;
+    int nRightPos = 0;
+    int nRightHeight = 0;
+};
+
+class IMainHud : public IWindow
+{
+public:
+    virtual void LayoutGauges() = 0;
+    virtual void UpdateGauges() = 0;
+    virtual void SetExp(float percent) = 0;
+    // Empties the event-bonus lines and their areas.
+    virtual void ClearEventLines() = 0;
+    // The event areas (0 happy hour, 1 internet café, 2 victorious nation, 3 growth time): on with
+    // the notice's body, which the HUD reads, or off.
+    virtual void SetEventArea(int area, int on, std::span<const uint8_t> notice) = 0;
+    virtual void SetInternetCafeBonus(int on) = 0;
+    // The gauges the own craft shows: a current value and its maximum each; the booster gauge goes
+    // to the experience bar, the speed bar takes the speed between a minimum and a maximum.
+    virtual void SetEnergy(float value, float maximum) = 0;
+    virtual void SetShield(float value, float maximum) = 0;
+    virtual void SetSp(float value, float maximum) = 0;
+    virtual void SetFuel(float value, float maximum) = 0;
+    virtual void SetExpRatio(float value, float maximum) = 0;
+    virtual void SetSpeedRatio(float speed, float minimum, float maximum) = 0;
+    // A gift notice (the notice body as sent).
+    virtual void AddGiftNotice(std::span<const uint8_t> notice) = 0;
+    // The reduced HUD of the hidden interface, and the city's.
+    virtual void RenderReduced() = 0;
+    virtual void RenderCity() = 0;
+    // Drops the oldest event notice.
+    virtual void RemoveFirstNotice() = 0;
+};
+
+class IQuickSlotBar : public IWindow
+{
+public:
+    // Binds the 30 slots again to the items and skills now held.
+    virtual void RebindSlots() = 0;
+    // Shows the slots again from the quick-slot record.
+    virtual void Refresh() = 0;
+};
+
+// The strip of status icons: each bit a state shown steadily or blinking.
+class IStatusIconBar : public IWindow
+{
+public:
+    virtual void SetBlink(uint32_t bits) = 0;
+    virtual void SetState(uint32_t bits) = 0;
+    // Clears the bits in both masks.
+    virtual void ClearStates(uint32_t bits) = 0;
+};
+
+class IWeaponHud
+{
+public:
+    virtual ~IWeaponHud() = default;
+    // 1 the primary weapon's panel, 2 the secondary's.
+    virtual void Refresh(int weapon) = 0;
+};
+
+// Eight arcs around the screen centre, one per 45-degree sector.
+class IHitDirectionHud : public IWindow
+{
+public:
+    // Lights arc 0..7 at full strength.
+    virtual void SetHit(int arc) = 0;
+    virtual void ClearArcs() = 0;
+};
+
+class IRadarWindow : public IWindow
+{
+public:
+    // Takes the craft's new radar ranges.
+    virtual void RefreshRange() = 0;
+};
+
+class IOutpostStatusWindow : public IWindow
+{
+public:
+    // Finds the outpost of the pilot's current map; 1 when the pilot is on one.
+    virtual BOOL Reset() = 0;
+};
+
+// The aim cursor and the markers of the targets.
+class ITargetHud : public IWindow
+{
+public:
+    // The aim state of this frame (TARGET_AIM_STATE); the city pilot clears it with 0.
+    virtual void SetSuppressed(int state) = 0;
+    // Any state but none keeps the primary aim on the current target alone.
+    virtual bool IsSuppressed() const = 0;
+    // 0 while the pointer steers freely; the pointer is not mirrored then.
+    virtual int GetCursorMode() const = 0;
+    // The four marker passes and the targets, drawn in the field.
+    virtual void RenderMarkers() = 0;
+    virtual void RenderTargets() = 0;
+    // The aim cursor at a point of the client area.
+    virtual void RenderAimCursor(int x, int y) = 0;
+};
+
+// The announcer: the operator's messages, guides and war announcements.
+class IOperatorWindow : public IWindow
+{
+public:
+    // Shows an operator message of a kind; `on` 0 ends the current one.
+    virtual void ShowOperator(int on, int kind, int data) = 0;
+    // The per-frame step of the game state.
+    virtual void TickState(int state) = 0;
+    // The guide and the talk window, drawn with the layered windows.
+    virtual void RenderGuide() = 0;
+    virtual void RenderTalk() = 0;
+    virtual void SetEnabled(int on) = 0;
+    // Ends the operator message once its voice-over has finished.
+    virtual void EndVoice() = 0;
+    virtual int HasWarRecords() const = 0;
+    // Announcer entries wait in its queue.
+    virtual bool HasQueuedMessages() const = 0;
+};
+
+// The notice pictures shown in the middle of the screen.
+class ICenterNoticeImage : public IWindow
+{
+};
+
+// The notice of the respawn point.
+class IRespawnNotice : public IWindow
+{
+public:
+    // Shows notice picture 1 or 2.
+    virtual void Show(int image) = 0;
+};
+
+class ICharacterInfoWindow : public IWindow
+{
+public:
+    // Ends the pilot's running personal-shop skill.
+    virtual void EndShopSkill() = 0;
+    // Shows the server's information page; -1 the current one again.
+    virtual void ShowServerInfo(int32_t page) = 0;
+    virtual void ShowSkillIcons() = 0;
+    // The unique number of the selected entry (0: none), and its end.
+    virtual uint64_t GetSelectedItem() const = 0;
+    virtual void ClearSelectedItem() = 0;
+};
+
+// The skill page of the character window.
+class ICharacterWindow
+{
+public:
+    virtual ~ICharacterWindow() = default;
+    virtual void RebuildSkillIcons() = 0;
+};
+
+// The transition overlay shown between screens (start-up, closing sequence), of one kind and
+// lasting a number of seconds; the application owns it.
+class IFadingOverlay
+{
+public:
+    virtual ~IFadingOverlay() = default;
+    virtual HRESULT InitDeviceObjects() = 0;
+    virtual HRESULT RestoreDeviceObjects() = 0;
+    virtual HRESULT InvalidateDeviceObjects() = 0;
+    virtual HRESULT DeleteDeviceObjects() = 0;
+    virtual void TickElapsed(float elapsed) = 0;
+    virtual void Render() = 0;
+    // 1 when the message was consumed.
+    virtual int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+    virtual bool IsFinished() const = 0;
+    // Ends the overlay at once.
+    virtual void Finish() = 0;
+    virtual int GetKind() const = 0;
+};
+
+// The in-game main window itself.
+class IHudWindows : public IWindow
+{
+public:
+    // The HUD windows it hands out; null where the window does not exist.
+    virtual IMessageBoxes* MessageBoxes() = 0;
+    virtual IMainHud* MainHud() = 0;
+    virtual IQuickSlotBar* QuickSlotBar() = 0;
+    virtual IStatusIconBar* StatusIconBar() = 0;
+    virtual IWeaponHud* WeaponHud() = 0;
+    virtual IHitDirectionHud* HitDirectionHud() = 0;
+    virtual IRadarWindow* RadarWindow() = 0;
+    virtual IOutpostStatusWindow* OutpostStatusWindow() = 0;
+    virtual ITargetHud* TargetHud() = 0;
+    virtual IOperatorWindow* OperatorWindow() = 0;
+    virtual ICenterNoticeImage* CenterNotice() = 0;
+    virtual IRespawnNotice* RespawnNotice() = 0;
+    virtual ICharacterInfoWindow* CharacterInfoWindow() = 0;
+    virtual ICharacterWindow* CharacterWindow() = 0;
+
+    // Pictures of the interface archive ("interface.tex") and of the announcer's ("operator.tex");
+    // null without the archive or the entry.
+    virtual CGameDataEntry* FindImage(std::string_view name) const = 0;
+    virtual CGameDataEntry* FindOperatorImage(std::string_view name) const = 0;
+
+    // Lines and notices.
+    // A line only privileged pilots see (account type 0x180): 1 when it was shown, else 0.
+    virtual int ShowPrivilegedNotice(const char* text, DWORD colour, int kind) = 0;
+    // A line of the character's own messages.
+    virtual void ShowCharacterMessage(const char* text, DWORD colour, int type) = 0;
+    virtual void ShowFirstOperatorMessage() = 0;
+    // Points the help window at a screen position; the help window in a mode.
+    virtual void ShowHelpPointer(int help, int x, int y) = 0;
+    virtual void ShowHelpWindow(int mode) = 0;
+    // Shows the secondary-password window in unlock mode when the account uses one.
+    virtual void AskUnlockSecondaryPassword() = 0;
+    // The centre notice picture (0 to 3) with a flag and its show and fade seconds.
+    virtual void ShowCenterNotice(int image, int flag, float seconds, float fade) = 0;
+    // The picture the centre notice shows; -1 while it shows none.
+    virtual int GetCenterNoticeImage() const = 0;
+    virtual void NotifyBonusStat(int points) = 0;
+    // The server's answer to a secondary-password request (result, new-password mark), for its manager.
+    virtual void ApplySecondaryPasswordResult(int result, int mark) = 0;
+    virtual void ShowCouponButton() = 0;
+    virtual void HideCouponButton() = 0;
+    // Hides the item tooltip (the pointer is over a message box).
+    virtual void ClearItemToolTip() = 0;
+    // The colour of a blinking caption at a time of its period.
+    virtual DWORD GetBlinkColor(float time, int mode, float period, float fade) const = 0;
+    // Places the background strip of one input-method candidate line.
+    virtual void SetGaugePosition(int x, int y, int width, int shown) = 0;
+    // The pulsing mark of a request awaiting its answer; nothing while the phase is negative.
+    virtual void RenderWaitMark(float phase) = 0;
+    // The name of a gift's receiver, kept for the cash shop's answers.
+    virtual void SetGiftTarget(const std::string& name) = 0;
+    virtual std::string GetGiftTarget() const = 0;
+
+    // Countdown of a quest's time limit (minutes, of which `elapsed` seconds have passed).
+    virtual void StartCountdown(int32_t minutes, int32_t elapsed, const char* questName) = 0;
+    virtual void StopCountdown() = 0;
+    virtual float GetCountdownSeconds() const = 0;
+
+    // Missions as the game main shows them.
+    virtual void SetMissionStartPrompt(int on) = 0;
+    virtual void SetPendingMission(const CQuestInfo* quest) = 0;
+    virtual void SetMissionRefresh(int on) = 0;
+    // A mission that ends in the nation choice is running.
+    virtual void SetMissionActive(int on, uint32_t a, uint32_t b) = 0;
+    virtual int IsMissionActive() const = 0;
+    virtual void RefreshAvailableMissions(int32_t level, int32_t quest) = 0;
+    virtual void UpdateMissionList(int32_t flag) = 0;
+    virtual void ShowMissionMaster(int32_t a, int32_t b) = 0;
+    virtual void SelectMissionOnMap(int32_t index) = 0;
+    virtual void RefreshMissionState() = 0;
+    // The quest map of the running mission, 0 when none.
+    virtual int32_t GetMissionQuestMap() const = 0;
+    // The mission help window is open: the own craft stops.
+    virtual int IsMissionHelpOpen() const = 0;
+    // The terrain's notices at a map load: the map number for the war sign boards, and the reset
+    // of the mission window's selection.
+    virtual void NotifyMapLoaded(int mapNumber) = 0;
+    virtual void ResetMissionSelection() = 0;
+    virtual void RefreshWarSignBoard() = 0;
+
+    // Windows of the game main.
+    // Closes the in-game window set (inventory, character, tooltip, pop-ups, trade state).
+    virtual void CloseAllWindows() = 0;
+    // Hides the trade window (0) or shows it.
+    virtual void CloseTradeWindow(int shown) = 0;
+    virtual void OpenInventory(int open, int layout) = 0;
+    virtual void ChangeCursorMode(int mode, int layout) = 0;
+    // The character window shows the shop item of the skill list; 1 also refreshes the visited shop.
+    virtual void OpenSpecialItemWindow(int refresh) = 0;
+    // Empties the two queued lists.
+    virtual void ClearQueuedLists() = 0;
+    virtual void ClearItemMarks() = 0;
+    virtual void RefreshEquipCache() = 0;
+    // The radar shows the field or the city map by the application's city mode.
+    virtual void RadarPassThrough() = 0;
+    // The item window draws its item preview at the screen point.
+    virtual void ShowItemPreviewAt(int x, int y) = 0;
+    // The ground-target marker of the timed-item window: at the point facing away from the craft,
+    // or along the line from it.
+    virtual void PlaceTargetMarker(float x, float y, float z, bool along) = 0;
+    // The character window ends a running skill.
+    virtual void OnItemUseTimer(int32_t skillNumber) = 0;
+    virtual void NextQuickSlotPage() = 0;
+    // The quick-slot bar's item number at a row and slot; 0 for an empty slot.
+    virtual int32_t GetQuickSlotItem(int row, int slot) const = 0;
+    // Seconds a quick-slot item still blocks take-off.
+    virtual float GetQuickSlotCountdown() const = 0;
+    // The kind of the building being entered or left.
+    virtual void SetBuildingKind(int kind) = 0;
+    virtual BOOL IsJoystickSetupOpen() const = 0;
+    // The joystick setup window saves its settings under the name followed by ".joy".
+    virtual void SaveJoystickSettings(const std::string& name) = 0;
+    // The war-information window: its option panel is shown, and its value for a side (0 or 1).
+    virtual BOOL IsWarInfoVisible() const = 0;
+    virtual int32_t SetWarInfoValue(int side) = 0;
+    // The maps the operator window lists.
+    virtual bool IsOperatorMap(uint16_t map) const = 0;
+    // The community reject list holds the name (compared ignoring case).
+    virtual bool IsRejectedName(const char* name) const = 0;
+    // A line of the loudspeaker ticker.
+    virtual void AddSpeakerMessage(const char* text, int kind, int flag) = 0;
+    // The voice push-to-talk key; the own talk right of a group call; the call volume.
+    virtual void OnChatHotKey() = 0;
+    virtual void SetVoiceChatActive(int on) = 0;
+    virtual int IsVoiceChatActive() const = 0;
+    virtual void SetVoiceVolume(int volume) = 0;
+
+    // The state the interface and the own craft read.
+    // A window holds the mouse (the block flag, set while blocking boxes are open), the blocking
+    // mode, and the trade window's open state.
+    virtual int IsBlockingWindow() const = 0;
+    virtual void SetBlockingWindow(int on) = 0;
+    // The windows counted as blocking the game main (the trade-partner box): one closed, when the
+    // count reaches 0 the block flag goes; and the count back at 0 for a new map.
+    virtual void ReleaseBlock() = 0;
+    virtual void ResetBlockCount() = 0;
+    virtual int IsBlockingMode() const = 0;
+    virtual int IsTradeWindowOpen() const = 0;
+    // A trade runs; 1 while the shown layout is the trade layout.
+    virtual BOOL IsTradeInProgress() const = 0;
+    virtual BOOL IsTradeLayout() const = 0;
+    // 2 while a personal-shop dialog is open.
+    virtual int GetShopDialogState() const = 0;
+    virtual int IsOptionWindowShown() const = 0;
+    // The community and option windows close (the joystick's free-cursor exit).
+    virtual void CloseCommunityAndOptionWindows() = 0;
+    virtual void HideOptionWindow() = 0;
+    // A window the joystick's cursor leaves alone for an A-gear is open.
+    virtual bool HoldsJoystickCursor() const = 0;
+    // How far the in-game interface is shifted up, in pixels.
+    virtual int GetVerticalOffset() const = 0;
+    // 1 while Alt is held: the cursor is free and primary weapons hold fire.
+    virtual int IsAltPick() const = 0;
+    virtual int GetLayout() const = 0;
+    virtual int GetCursorMode() const = 0;
+    virtual ITEM_PANEL_LAYOUT& PanelLayout() = 0;
+
+    // The interface's passes over the game main's windows.
+    virtual BOOL IsVoiceMenuShown() const = 0;
+    virtual BOOL HasItemAtCursor() const = 0;
+    virtual BOOL WantsMenuButtonLayout() const = 0;
+    // The hover word of the message being handled starts at 0.
+    virtual void ClearHover() = 0;
+    virtual int MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+    // The handler of the inventory, trade, community and option windows as a group.
+    virtual int LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+    virtual int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+    virtual void RenderMissionWindow() = 0;
+    virtual void RenderInventory() = 0;
+    virtual void RenderJoystickSetup() = 0;
+    virtual void RenderCommunityWindow() = 0;
+    virtual void RenderCharacterInfo() = 0;
+    virtual void RenderRankingWindow() = 0;
+    virtual void RenderTooltips() = 0;
+    virtual void RenderItemIconAtCursor() = 0;
+    virtual void RenderItemInfoWindows() = 0;
+    virtual void LayoutMenuButtons() = 0;
+    virtual void RenderQuestProgress() = 0;
+    virtual void RenderGaugeCaption() = 0;
+    virtual void RenderObserverView() = 0;
+    virtual void TickItemUseQueues() = 0;
+    virtual void TickLayout() = 0;
+    // The full interface was switched on or off by its hot key.
+    virtual void OnFullInterfaceChanged() = 0;
+};

@@ -1,0 +1,85 @@
+#pragma once
+// The item windows as the lower folders reach them: the item window (inventory and equipment) and
+// its money record, the timed-item window, the item information, the damage numbers, the channel
+// choice and the face change.
+
+#include "faces/Window.h"
+
+#include <cstdint>
+#include <span>
+
+class IItemWindow : public IWindow
+{
+public:
+    // Rebuilds the inventory slots from the item store.
+    virtual void RebuildInventory() = 0;
+    // Opens or closes the inventory and equipment sub-windows.
+    virtual void ShowItemWindows() = 0;
+    // Clears the pending-enchant word (the answer's body as sent).
+    virtual void ClearPendingEnchant(std::span<const uint8_t> body) = 0;
+    // Box answers of the item windows.
+    virtual void ClearPopupState() = 0;
+    virtual void ThrowAwayItem(int count) = 0;
+    virtual void ClearPendingValues() = 0;
+};
+
+// The items and skills in use with their remaining time.
+class ITimedItemWindow : public IWindow
+{
+public:
+    // An entry for a skill in use.
+    virtual void AddEntry(int32_t number, int32_t ownerKey) = 0;
+    // The entries of the same group of ten numbers and, unless the key is -1, of that owner key.
+    virtual void RemoveEntry(int32_t number, int32_t key) = 0;
+    // The server's timed item (its record as sent), and its end.
+    virtual void AddUsingItem(std::span<const uint8_t> record) = 0;
+    virtual void RemoveUsingItem(std::span<const uint8_t> record) = 0;
+    // The ground-target marker of a multi-aim secondary weapon, drawn with the world.
+    virtual void RenderMarker() = 0;
+};
+
+class IDamageNumberWindow : public IWindow
+{
+public:
+    // The damage shown over a unit (index, damage and kind as the answer gave them).
+    virtual void AddDamage(std::span<const uint8_t> shown) = 0;
+};
+
+// The choice of a channel that the server suggests.
+class IChannelWindow : public IWindow
+{
+public:
+    virtual void BeginChannelList(uint32_t map, uint32_t value) = 0;
+    // An 8-byte channel entry.
+    virtual void AddChannel(std::span<const uint8_t> entry) = 0;
+    virtual void EndChannelList() = 0;
+};
+
+class IFaceChangeWindow
+{
+public:
+    virtual ~IFaceChangeWindow() = default;
+    virtual void Open() = 0;
+};
+
+class IItemWindows
+{
+public:
+    virtual ~IItemWindows() = default;
+
+    // The windows it hands out; null where the window does not exist.
+    virtual IItemWindow* ItemWindow() = 0;
+    virtual ITimedItemWindow* TimedItemWindow() = 0;
+    virtual IDamageNumberWindow* DamageNumberWindow() = 0;
+    virtual IChannelWindow* ChannelWindow() = 0;
+    virtual IFaceChangeWindow* FaceChangeWindow() = 0;
+
+    // The item window's money record: the amount and the money item's unique number.
+    virtual int64_t GetMoney() const = 0;
+    virtual void SetMoney(int64_t money) = 0;
+    virtual uint64_t GetMoneyUniqueNumber() const = 0;
+    virtual void SetMoneyUniqueNumber(uint64_t uniqueNumber) = 0;
+    // The quick-slot record of the character environment: item numbers by row and slot, unique
+    // numbers by slot index 1 to 30.
+    virtual void SetQuickSlot(int row, int slot, int32_t itemNumber, uint64_t uniqueNumber) = 0;
+};

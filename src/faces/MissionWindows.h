@@ -1,0 +1,99 @@
+#pragma once
+// The tutorial controller and the mission windows as the lower folders reach them. The tutorial
+// runs the flight-school lessons in place of the own craft's frame; the world reads the lesson it
+// runs and tells it what the pilot did.
+
+#include "faces/Window.h"
+#include "platform/D3DTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class ITutorial
+{
+public:
+    virtual ~ITutorial() = default;
+
+    // The server's result of each lesson; at most this many lessons are kept.
+    static constexpr size_t MAX_LESSON_RESULTS = 64;
+
+    virtual HRESULT InitDeviceObjects() = 0;
+    virtual HRESULT RestoreDeviceObjects() = 0;
+    virtual HRESULT InvalidateDeviceObjects() = 0;
+    virtual HRESULT DeleteDeviceObjects() = 0;
+    // 2 when consumed, 1 when not.
+    virtual int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+    // Runs the lessons in place of the own craft's frame.
+    virtual void Tick(float elapsed) = 0;
+    // Draws the lesson over the interface.
+    virtual void Render() = 0;
+
+    // Runs at all; runs its lessons (the only running mode so far).
+    virtual bool IsRunning() const = 0;
+    virtual bool IsLessonRunning() const = 0;
+    // Starts the lessons on the tutorial map; ends a running tutorial and marks it finished.
+    virtual void Begin() = 0;
+    virtual void End() = 0;
+    // The whole in-game interface is shown during a lesson; the interface takes input during a
+    // lesson only in phase 2; the world is ticked only while it is released.
+    virtual bool IsInterfaceShown() const = 0;
+    virtual int GetPhase() const = 0;
+    virtual bool IsWorldReleased() const = 0;
+    // The prologue's operator message is still to be shown.
+    virtual int GetPlayPrologue() const = 0;
+    virtual void SetPlayPrologue(int play) = 0;
+    // 1 once the tutorial has ended, until the next map or building takes the pilot on.
+    virtual int GetJustEnded() const = 0;
+    virtual void ClearJustEnded() = 0;
+
+    // The lesson that runs and what the own craft reads of it.
+    virtual int GetLesson() const = 0;
+    // The lesson's step (0) and phase (1).
+    virtual int GetStepWord(int index) const = 0;
+    // Camera shakes advance outside a lesson or while the lesson's step state is 1.
+    virtual int GetLessonStepState() const = 0;
+    // The landed craft may not taxi; the lesson holds the craft in place (1).
+    virtual bool IsTaxiLocked() const = 0;
+    virtual int GetHold() const = 0;
+    // Hits on the own craft are not reported.
+    virtual bool IsProtecting() const = 0;
+    // What the pilot did in a lesson: the side keys, a stop left by accelerating, the rolls, the
+    // gate of lesson 10, the primary weapon, a secondary shot.
+    virtual void MarkSideKeyUsed(bool left) = 0;
+    virtual void MarkResumed() = 0;
+    virtual void MarkRollDone(bool left) = 0;
+    virtual void MarkGatePassed() = 0;
+    virtual void MarkPrimaryUsed() = 0;
+    virtual void CountSecondaryShot() = 0;
+
+    // The gates of the lessons: passed (first lesson), registered, and their active word at a
+    // position (0 when there is none); drawn and collided with while the words are 1.
+    virtual void PassGate(const D3DVECTOR& position) = 0;
+    virtual void AddGate(const D3DVECTOR& position) = 0;
+    virtual int IsGateActive(float x, float y, float z) const = 0;
+    virtual int GetGateDrawing() const = 0;
+    virtual int GetGateCollision() const = 0;
+    // A lesson's target monster was destroyed.
+    virtual void OnTutorialMonsterDead(uint16_t clientIndex) = 0;
+    // False when the lesson is new and the list is full.
+    virtual bool SetLessonResult(int32_t lesson, uint8_t result) = 0;
+};
+
+class IMissionWindow : public IWindow
+{
+public:
+    virtual void RefreshMissionMaster() = 0;
+    virtual void PlaceMentorWindow(int32_t id) = 0;
+    // Starts the selected mission (box answer).
+    virtual void StartMission() = 0;
+};
+
+class IMissionWindows
+{
+public:
+    virtual ~IMissionWindows() = default;
+
+    // The windows it hands out; null where the window does not exist.
+    virtual ITutorial* Tutorial() = 0;
+    virtual IMissionWindow* MissionWindow() = 0;
+};

@@ -1,0 +1,198 @@
+#pragma once
+// The shop and trade windows as the lower folders reach them: the building shops (items, skills,
+// war points, cash), the laboratory, the lucky machine, the warp shop, the consignment shop, the
+// trade window, the personal shops and the help window. A building's window exists only while
+// the pilot is in that building.
+
+#include "faces/Window.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+struct ITEM_INSTANCE;
+
+// A building shop's item list (item shops, the skill shop, the war-point shop, the cash shop).
+class IShopWindow
+{
+public:
+    virtual ~IShopWindow() = default;
+    // One 60-byte shop item record; the end of the list.
+    virtual void AddShopItem(std::span<const uint8_t> record) = 0;
+    virtual void FinishShopItems() = 0;
+    // Sells that many of the item (box answer).
+    virtual void SellItem(uint64_t uniqueNumber, int count, int32_t itemNumber) = 0;
+};
+
+class ISkillShopWindow : public IShopWindow
+{
+public:
+    virtual void BuildSkillList() = 0;
+};
+
+class ICashShopWindow : public IShopWindow
+{
+public:
+    virtual void SetShopOpenFlag() = 0;
+    // The answers' bodies as sent: the stock of an item, the balance, the checked gift receiver.
+    virtual void SetRemainCount(std::span<const uint8_t> body) = 0;
+    virtual void SetMoney(std::span<const uint8_t> body) = 0;
+    virtual void OnGiftTargetChecked(std::span<const uint8_t> body) = 0;
+};
+
+// The laboratory lists (building kinds 10, enchanting, and 11, mixing); the answers' bodies as sent.
+class ILabWindow
+{
+public:
+    virtual ~ILabWindow() = default;
+    // The item placed in the laboratory, or more of it, with the count it now has.
+    virtual void AddItem(uint64_t uniqueNumber, int32_t count) = 0;
+    virtual void RemoveItem(uint64_t uniqueNumber) = 0;
+    virtual void UpdateRareFix(std::span<const uint8_t> body) = 0;
+    virtual void UpdateItem(std::span<const uint8_t> body) = 0;
+    virtual void SetItemNum(std::span<const uint8_t> body) = 0;
+    virtual void SetShape(std::span<const uint8_t> body) = 0;
+    virtual void SetEffect(std::span<const uint8_t> body) = 0;
+    virtual void ClearTargetEnchant(std::span<const uint8_t> body) = 0;
+    // Gives the placed items back to the item store.
+    virtual void ReturnItems() = 0;
+    // The item held for the count box, and that many put in.
+    virtual void ClearHeldItem() = 0;
+    virtual void PutItem(int count) = 0;
+    virtual void SetEnchantCost(uint32_t cost) = 0;
+};
+
+class ILuckyMachineWindow
+{
+public:
+    virtual ~ILuckyMachineWindow() = default;
+    virtual void AddResultItem(const ITEM_INSTANCE& record) = 0;
+    // A count change of the machine's coin (16 bytes as sent).
+    virtual void OnItemCountChanged(std::span<const uint8_t> body) = 0;
+    // The prize list (96 bytes as sent).
+    virtual void ShowPrizes(std::span<const uint8_t> body) = 0;
+    virtual void ReturnItem() = 0;
+    virtual void Reset() = 0;
+};
+
+class IWarpShopWindow
+{
+public:
+    virtual ~IWarpShopWindow() = default;
+    virtual void ClearTargets() = 0;
+    // A 52-byte destination entry.
+    virtual void AddTarget(std::span<const uint8_t> entry) = 0;
+    virtual void EndTargets() = 0;
+};
+
+class IConsignmentShopWindow
+{
+public:
+    virtual ~IConsignmentShopWindow() = default;
+    // Requests the current list again.
+    virtual void SendGetItemList() = 0;
+    // A 136-byte entry; an enchantment of a listed item (24 bytes as sent).
+    virtual void AddItem(std::span<const uint8_t> entry) = 0;
+    virtual void PutEnchant(std::span<const uint8_t> body) = 0;
+};
+
+// The trade window between the pilot and one peer.
+class ITradeWindow
+{
+public:
+    virtual ~ITradeWindow() = default;
+    // The character who confirmed the trade.
+    virtual void OnTradeConfirmed(uint32_t characterNumber) = 0;
+    // The request of a peer, its acceptance (the bodies as sent) and the trade's end.
+    virtual void OnRequestTrade(std::span<const uint8_t> body) = 0;
+    virtual void OnAcceptTrade(std::span<const uint8_t> body) = 0;
+    virtual void OnTradeOk() = 0;
+    // The items offered: side 1 the own, 0 the partner's; an enchantment (4 bytes as sent).
+    virtual void AddTradeItem(const ITEM_INSTANCE& record, int side) = 0;
+    virtual void AddItemEnchant(std::span<const uint8_t> enchant) = 0;
+    virtual void ClearTradeItems() = 0;
+    // The own offer of that unique number; null when the pilot offered none.
+    virtual const ITEM_INSTANCE* FindOwnOffer(uint64_t uniqueNumber) const = 0;
+    // Gives the items offered in the trade back to the inventory.
+    virtual void ReturnItems() = 0;
+    virtual void SendCancelTrade() = 0;
+    virtual void SendRejectTrade() = 0;
+    virtual void SendRequestTrade(const std::string& name) = 0;
+    virtual void AcceptTrade() = 0;
+    virtual void ConfirmTrade() = 0;
+    virtual void PutItem(int count) = 0;
+};
+
+// A personal shop's window: the owner's window of a running shop, or the window of a visited one.
+class IBazaarWindow : public IWindow
+{
+public:
+    virtual bool IsOwnerWindow() const = 0;
+    // The client index of the visited shop's craft; 0 for the owner's window.
+    virtual uint16_t GetVisitedClientIndex() const = 0;
+    // Asks the window to be left; the visitor's window then asks the interface to close it.
+    virtual void Leave() = 0;
+    // The window wants to be closed; the interface's next tick closes it.
+    virtual BOOL IsCloseRequested() const = 0;
+    virtual void SetCloseRequested(BOOL close) = 0;
+    // Set while the item windows beside the shop take the messages the shop does not.
+    virtual BOOL PassesToItemWindows() const = 0;
+    // The list of a visited shop arrived again; the list is refreshed and requested.
+    virtual void RefreshItemList() = 0;
+    virtual void RefreshItems() = 0;
+    virtual void RequestItemList() = 0;
+    // The shop's records as sent: sell list entries (40 bytes), buy list entries (16 bytes),
+    // enchantments (4 bytes), deals (24 bytes), the customer (2 bytes).
+    virtual void AddSellListItem(std::span<const uint8_t> record) = 0;
+    virtual void AddBuyListItem(std::span<const uint8_t> record) = 0;
+    virtual void AddSellItemEnchant(std::span<const uint8_t> enchant) = 0;
+    virtual void OnSellBuyItemOK(std::span<const uint8_t> body) = 0;
+    virtual void OnBuySellItemOK(std::span<const uint8_t> body) = 0;
+    virtual void OnCustomerInfo(std::span<const uint8_t> body) = 0;
+    // The owner's answers.
+    virtual void OnStartOK() = 0;
+    virtual void OnSellPutItemOK(std::span<const uint8_t> body) = 0;
+    virtual void OnSellCancelItemOK(std::span<const uint8_t> body) = 0;
+    virtual void OnBuyPutItemOK(std::span<const uint8_t> body) = 0;
+    virtual void OnBuyCancelItemOK(std::span<const uint8_t> body) = 0;
+    virtual void ConfirmDeal(int accept) = 0;
+};
+
+class IHelpWindow
+{
+public:
+    virtual ~IHelpWindow() = default;
+    virtual void OnLevelChanged() = 0;
+};
+
+class IShopWindows
+{
+public:
+    virtual ~IShopWindows() = default;
+
+    // The windows it hands out; null where the window does not exist.
+    // The item list of the open building of that kind (item shops 0 to 4, 9 and 17, the skill
+    // shop 14, the war-point shop 19, the cash shop 100).
+    virtual IShopWindow* ShopWindow(int kind) = 0;
+    virtual ISkillShopWindow* SkillShopWindow() = 0;
+    virtual ICashShopWindow* CashShopWindow() = 0;
+    // Building kind 10 (enchanting) or 11 (mixing).
+    virtual ILabWindow* LabWindow(int kind) = 0;
+    virtual ILuckyMachineWindow* LuckyMachineWindow() = 0;
+    virtual IWarpShopWindow* WarpShopWindow() = 0;
+    virtual IConsignmentShopWindow* ConsignmentShopWindow() = 0;
+    virtual ITradeWindow* TradeWindow() = 0;
+    virtual IBazaarWindow* BazaarWindow() = 0;
+    virtual IHelpWindow* HelpWindow() = 0;
+
+    // The open personal-shop window's kind (1 sell shop, 2 buy shop, 0 none) and the count its
+    // owner window lists for a unique number (0: not listed).
+    virtual int GetPersonalShopKind() const = 0;
+    virtual int32_t GetListedShopCount(uint64_t uniqueNumber) const = 0;
+    // The cash shop waits for the answer of a box; the player confirmed the purchase.
+    virtual void SetCashShopWaiting(int waiting) = 0;
+    virtual void ConfirmCashShopPurchase() = 0;
+    // The count of the item the laboratory window holds for its count box (0: none held).
+    virtual int32_t GetLabHeldItemCount() const = 0;
+    virtual void ClearLabHeldItem() = 0;
+};

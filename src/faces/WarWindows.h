@@ -1,0 +1,293 @@
+#pragma once
+// The war and arena windows as the lower folders reach them: the arena overlay and the arena
+// team list, the war sign boards, the war information window, the battle countdown, the war
+// declaration window, and the model the war windows draw from (sign board texts, warships at war,
+// the announcer's war entries, outposts, the nation and outpost building pages, the declaration,
+// the city-war page and the city's buildings), which the war handlers fill.
+
+#include "core/DateTime.h"
+#include "faces/Window.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+// One text of the war sign board, as the server posted it.
+struct WAR_SIGN_STRING
+{
+    uint32_t Key = 0;
+    uint32_t Value = 0;
+    CDateTime Time;
+    std::string Text;
+};
+
+struct WAR_SIGN_BOARD
+{
+    bool bExists = false;
+    std::vector<WAR_SIGN_STRING> Strings;
+    std::array<uint8_t, 8> ContributionPoint{};
+};
+
+// An entry of the war information window: a nation's warship at war.
+struct WAR_INFO_MONSTER
+{
+    uint8_t Belligerence = 0;
+    CDateTime WarTime;
+    uint32_t Value = 0;
+    uint32_t MonsterNumber = 0;
+};
+
+struct WAR_INFO_WINDOW
+{
+    std::vector<WAR_INFO_MONSTER> Monsters;
+    std::vector<std::vector<uint8_t>> DisplayEntries; // 32-byte entries of the display message
+    uint16_t DisplayValue = 0;
+    int nRefreshes = 0;
+};
+
+// A strategic-point announcement of the announcer, counting down to its time.
+struct OPERATOR_ANNOUNCEMENT
+{
+    std::string Text;
+    uint16_t MapNumber = 0;
+    uint16_t InfluenceNumber = 0;
+    CDateTime Until;
+};
+
+struct OPERATOR_DECLARATION
+{
+    uint8_t Influence = 0;
+    CDateTime WarTime;
+    uint32_t GiveUp = 0;
+    uint8_t RemainingChanges = 0;
+};
+
+struct OPERATOR_WAR_ENTRIES
+{
+    std::vector<OPERATOR_ANNOUNCEMENT> Announcements;
+    std::vector<std::string> Forwarded;     // texts shown as they are
+    std::vector<std::string> ElectionLines; // the text that replaced the window's own
+    std::vector<OPERATOR_DECLARATION> Declarations;
+};
+
+// One outpost of the status window; the values at 8 to 20 are the war's times.
+struct OUTPOST_STATUS
+{
+    int nState = 0;
+    uint8_t Influence = 0;
+    std::array<uint32_t, 5> Values{};
+    int64_t nResetSeconds = 0;
+};
+
+// The nation building (kind 22) and the outpost building (kind 23) keep the same pages.
+struct NATION_WINDOW
+{
+    // Election page.
+    uint32_t OwnCandidacy = 0;
+    std::vector<std::vector<uint8_t>> Candidates; // 68-byte records
+    bool bCandidateListShown = false;
+    std::vector<uint8_t> ShownCandidate; // 580-byte record with the pledge
+    uint32_t ShownCandidateMarkGuild = 0;
+    int nRegistrations = 0;
+    uint32_t RegisteredValue = 0;
+    int nWithdrawals = 0;
+    std::vector<uint8_t> PollDates; // 40 bytes
+    // War pages.
+    std::vector<uint8_t> InfluenceWarInfo;             // 128 bytes
+    std::vector<std::vector<uint8_t>> OutpostWarInfos; // 68-byte records
+    std::string Notice;
+    float fExpediencyRate = 0.0f;
+    uint64_t ExpediencyFund = 0;
+    struct MS_WAR_RESULT
+    {
+        uint8_t Influence;
+        uint32_t Value28;
+        std::string MonsterName;
+        std::array<uint32_t, 5> Values; // at 8, 12, 16, 20, 24
+    };
+    std::vector<MS_WAR_RESULT> MsWarResults;
+    struct SP_WAR_RESULT
+    {
+        uint32_t Value0;
+        uint32_t Value24;
+        std::string MapName;
+        std::array<uint32_t, 4> Values; // at 8, 12, 16, 20
+    };
+    std::vector<SP_WAR_RESULT> SpWarResults;
+    int nResultPageRefreshes = 0;
+    // Declarations: the own and the other nation's current and next declared times.
+    std::string OwnDeclaration, OwnNextDeclaration, OtherDeclaration, OtherNextDeclaration;
+    std::string FirstNationDateText, SecondNationDateText;
+    // The next outpost war's proposal.
+    std::array<uint32_t, 3> NextWarValues{};
+    std::vector<CDateTime> NextWarTimes;
+    // The candidate whose details the window last requested, and its second vote value.
+    uint32_t VoteCandidate = 0;
+    uint32_t VoteValue = 0;
+};
+
+struct WAR_DECLARATION_WINDOW
+{
+    CDateTime DeclaredTime;
+    uint8_t RemainingChanges = 0;
+    uint8_t Value1 = 0;
+    int bNoWar = 0;
+    std::array<uint32_t, 3> Period{}; // the header values at 4, 8 and 16
+    CDateTime PeriodStart, PeriodEnd;
+    // The declaration the window shows for the set box: its influence and its date.
+    uint8_t ShownInfluence = 0;
+    CDateTime ShownDate;
+};
+
+// The city-war management page of the city-war building (kind 16).
+struct CITYWAR_PAGE
+{
+    bool bExists = false;
+    std::vector<std::string> Texts;
+    CDateTime DefenceTimeLimit;
+    std::string Title;
+    uint32_t MasterCharacter = 0;
+    uint32_t GuildNumber = 0;
+    std::vector<uint32_t> OccupiedShops, FreeShops;
+    // The earliest war date the page offers (all 0 while it offers none).
+    CDateTime EarliestDate;
+};
+
+struct CITY_BUILDING
+{
+    uint32_t Number = 0;
+    uint8_t Kind = 0;
+};
+
+// The nations' recovery bonus shown by the main HUD.
+struct INFLUENCE_RECOVERY_BONUS
+{
+    uint32_t bActive = 0;
+    float fRate = 0.0f;
+};
+
+// What the war windows draw from.
+struct WAR_WINDOWS_MODEL
+{
+    WAR_SIGN_BOARD m_SignBoard;
+    WAR_INFO_WINDOW m_WarInfo;
+    OPERATOR_WAR_ENTRIES m_Operator;
+    std::map<uint16_t, OUTPOST_STATUS> m_Outposts; // by map number
+    std::map<int, NATION_WINDOW> m_BuildingPages;  // kinds 22 and 23
+    WAR_DECLARATION_WINDOW m_Declaration;
+    CITYWAR_PAGE m_CityWarPage;
+    std::string m_strCityHeader; // the city window's header text
+    std::vector<CITY_BUILDING> m_Buildings;
+    int m_nNpcListLevel = -1;          // the level the NPC list was last built for
+    int m_nCityNpcWindowRefreshes = 0; // the nation building's list follows the war
+    // War news for the loudspeaker ticker, which the chat handlers own.
+    std::vector<std::string> m_TickerNotices;
+    INFLUENCE_RECOVERY_BONUS m_RecoveryBonus;
+};
+
+// The arena match's overlay: team, score and waiting displays, and the observer view.
+struct ARENA_MATCH
+{
+    using Bytes = std::vector<uint8_t>;
+    int32_t nTeamNumber = -1;
+    int nTeamState = 0;
+    int32_t bWarStarted = 0;
+    Bytes ReadyTime;             // the 8 bytes of the create or enter answer
+    Bytes TeamMembers;           // the member list as sent
+    uint8_t Scores[2] = {};      // the score window's two values
+    uint8_t RoomBytes[2] = {};   // the score window's bytes of the room entry
+    uint32_t RoomValues[2] = {}; // the room entry's values at 12 and 16
+    uint8_t byRoomValue = 0;     // and its byte at 4
+    int nRoomEntries = 0;
+    std::vector<Bytes> Results; // the result window's entries
+    Bytes FinishResult, DrawResult;
+    float fRemainingSeconds = -1.0f;
+    Bytes WatchList; // the fighters while watching
+    std::vector<uint16_t> RemovedWatchUsers;
+    int nWatchEnds = 0;
+};
+
+class IArenaOverlay : public IWindow
+{
+public:
+    // Ends the match's displays and clears the flag word.
+    virtual void Reset() = 0;
+    // Whether that bit (a bit number) of the flag word is set.
+    virtual int IsFlagSet(int bit) const = 0;
+    // Sets a bit of the flag word, the others cleared when asked; clears one bit or all.
+    virtual void SetFlag(int bit, int clearOthers) = 0;
+    virtual void ClearFlag(int bit) = 0;
+    virtual void ClearFlags() = 0;
+    virtual void OnWarStart() = 0;
+    // The waiting display is fed the own nation byte.
+    virtual void SetWaitingInfluence(uint8_t influence) = 0;
+    // The arena information window has its data.
+    virtual int IsInfoReady() const = 0;
+    virtual void ToggleDisplay() = 0;
+    // A watched fighter's entry (16 bytes as sent).
+    virtual void UpdateWatchEntry(std::span<const uint8_t> entry) = 0;
+    // Leaves the team of that number.
+    virtual void RequestLeaveTeam(int32_t teamNumber) = 0;
+    // What the match handlers hand it; its windows read the bodies' own layouts.
+    virtual ARENA_MATCH& Match() = 0;
+};
+
+// The arena building's team list (city building kind 18).
+class IArenaTeamListWindow
+{
+public:
+    virtual ~IArenaTeamListWindow() = default;
+    // Empties the team list and requests it again.
+    virtual void RefreshTeams() = 0;
+    // The teams as sent (their own layout); none.
+    virtual void SetTeams(std::span<const uint8_t> teams) = 0;
+    virtual void ClearTeams() = 0;
+    // The creation choices (2-byte entries).
+    virtual void SetCreateChoices(std::vector<uint16_t> choices) = 0;
+    // Its selected team index and page value go back to -1 and 0.
+    virtual void ClearSelection() = 0;
+    virtual void JoinSelectedTeam() = 0;
+};
+
+// The war sign boards standing on the war maps 2001 and 2002.
+class IWarSignBoard
+{
+public:
+    virtual ~IWarSignBoard() = default;
+    // Draws each board with the world pass's depth bias, which a board may change.
+    virtual void Render(float* bias) = 0;
+};
+
+class IWarInfoWindow : public IWindow
+{
+public:
+    // A teleport entry as sent.
+    virtual void UpdateTeleportEntry(std::span<const uint8_t> body) = 0;
+    // The war status drawn over the game.
+    virtual void RenderStatus() = 0;
+};
+
+class IBattleCountdown : public IWindow
+{
+public:
+    // The countdown's kind, seconds and alpha (5 bytes as sent).
+    virtual void Start(std::span<const uint8_t> body) = 0;
+};
+
+class IWarWindows
+{
+public:
+    virtual ~IWarWindows() = default;
+
+    // The windows it hands out; null where the window does not exist.
+    virtual IArenaOverlay* ArenaOverlay() = 0;
+    virtual IWarSignBoard* WarSignBoard() = 0;
+    virtual IWarInfoWindow* WarInfoWindow() = 0;
+    virtual IWindow* WarDeclarationWindow() = 0;
+    virtual IBattleCountdown* BattleCountdown() = 0;
+    // What the war windows draw from.
+    virtual WAR_WINDOWS_MODEL& Model() = 0;
+};

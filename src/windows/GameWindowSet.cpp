@@ -1,0 +1,134 @@
+#include "windows/GameWindowSet.h"
+
+#include "windows/city/CityWindows.h"
+#include "windows/hud/GameMain.h"
+#include "windows/items/ItemWindows.h"
+#include "windows/shops/ShopWindows.h"
+#include "windows/social/SocialWindows.h"
+#include "windows/war/WarWindows.h"
+
+CGameWindowSet::CGameWindowSet()
+    : m_pCityWindows(std::make_unique<CCityWindows>()), m_pItemWindows(std::make_unique<CItemWindows>()),
+      m_pShopWindows(std::make_unique<CShopWindows>()), m_pSocialWindows(std::make_unique<CSocialWindows>()),
+      m_pWarWindows(std::make_unique<CWarWindows>())
+{
+}
+
+// The game main goes before the families that reach its windows.
+CGameWindowSet::~CGameWindowSet()
+{
+    m_pGameMain.reset();
+}
+
+void CGameWindowSet::CreateGameWindows()
+{
+    m_pGameMain = std::make_unique<CGameMain>();
+    m_pGameMain->InitDeviceObjects();
+    m_pWarWindows->CreateArenaOverlay(m_pGameMain->GetGameData());
+}
+
+void CGameWindowSet::RestoreGameWindows()
+{
+    if (m_pGameMain) m_pGameMain->RestoreDeviceObjects();
+    m_pWarWindows->RestoreArenaOverlay();
+}
+
+void CGameWindowSet::InvalidateGameWindows()
+{
+    if (m_pGameMain) m_pGameMain->InvalidateDeviceObjects();
+    m_pWarWindows->InvalidateArenaOverlay();
+}
+
+void CGameWindowSet::DeleteGameWindows(int keepOverlay)
+{
+    if (m_pGameMain)
+    {
+        m_pGameMain->DeleteDeviceObjects();
+        m_pGameMain.reset();
+    }
+    m_pWarWindows->DeleteArenaOverlay(keepOverlay);
+    m_pShopWindows->DestroyBazaarWindow();
+}
+
+CGameData* CGameWindowSet::GetGameArchive() const
+{
+    return m_pGameMain ? m_pGameMain->GetGameData() : nullptr;
+}
+
+void CGameWindowSet::CreateCityWindow()
+{
+    m_pCityWindows->CreateCityWindow(GetGameArchive());
+}
+void CGameWindowSet::RestoreCityWindow()
+{
+    m_pCityWindows->RestoreCityWindow();
+}
+void CGameWindowSet::InvalidateCityWindow()
+{
+    m_pCityWindows->InvalidateCityWindow();
+}
+void CGameWindowSet::DeleteCityWindow()
+{
+    m_pCityWindows->DeleteCityWindow();
+}
+
+void CGameWindowSet::CreateChannelWindow()
+{
+    m_pItemWindows->CreateChannelWindow(GetGameArchive());
+}
+void CGameWindowSet::RestoreChannelWindow()
+{
+    m_pItemWindows->RestoreChannelWindow();
+}
+void CGameWindowSet::InvalidateChannelWindow()
+{
+    m_pItemWindows->InvalidateChannelWindow();
+}
+void CGameWindowSet::DeleteChannelWindow()
+{
+    m_pItemWindows->DeleteChannelWindow();
+}
+
+void CGameWindowSet::OpenBazaarOwnerWindow(int mode)
+{
+    m_pShopWindows->OpenBazaarOwnerWindow(mode, GetGameArchive());
+}
+
+void CGameWindowSet::OpenBazaarVisitorWindow(int type, uint16_t clientIndex)
+{
+    m_pShopWindows->OpenBazaarVisitorWindow(type, clientIndex, GetGameArchive());
+}
+
+IBazaarWindow* CGameWindowSet::GetBazaarWindow() const
+{
+    return m_pShopWindows->BazaarWindow();
+}
+void CGameWindowSet::RestoreBazaarWindow()
+{
+    m_pShopWindows->RestoreBazaarWindow();
+}
+void CGameWindowSet::InvalidateBazaarWindow()
+{
+    m_pShopWindows->InvalidateBazaarWindow();
+}
+void CGameWindowSet::DeleteBazaarDeviceObjects()
+{
+    m_pShopWindows->DeleteBazaarDeviceObjects();
+}
+void CGameWindowSet::DestroyBazaarWindow()
+{
+    m_pShopWindows->DestroyBazaarWindow();
+}
+
+void CGameWindowSet::RestoreArenaOverlay()
+{
+    m_pWarWindows->RestoreArenaOverlay();
+}
+void CGameWindowSet::InvalidateArenaOverlay()
+{
+    m_pWarWindows->InvalidateArenaOverlay();
+}
+void CGameWindowSet::DeleteArenaOverlayDeviceObjects()
+{
+    m_pWarWindows->DeleteArenaOverlay(1);
+}

@@ -1,0 +1,66 @@
+#include "windows/city/CityWindows.h"
+
+#include "faces/Faces.h"
+#include "windows/city/SystemWindows.h"
+#include "windows/hud/GameMain.h"
+#include "windows/select/CityWindow.h"
+#include "windows/select/MusicPlayerWindow.h"
+
+CCityWindows::CCityWindows()
+{
+    faces::Bind(*this);
+}
+
+CCityWindows::~CCityWindows()
+{
+    faces::Unbind(*this);
+}
+
+ICityWindow* CCityWindows::CityWindow()
+{
+    return m_pCityWindow.get();
+}
+
+IMusicPlayerWindow* CCityWindows::MusicPlayerWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetMusicPlayerWindow() : nullptr;
+}
+
+IOptionWindow* CCityWindows::OptionWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetOptionWindow() : nullptr;
+}
+
+IWindow* CCityWindows::JoystickSetupWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetJoystickSetupWindow() : nullptr;
+}
+
+IFaqWindow* CCityWindows::FaqWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetFaqWindow() : nullptr;
+}
+
+void CCityWindows::CreateCityWindow(CGameData* archive)
+{
+    m_pCityWindow = std::make_unique<CCityWindow>();
+    m_pCityWindow->SetGameData(archive);
+    m_pCityWindow->InitDeviceObjects();
+}
+
+void CCityWindows::RestoreCityWindow()
+{
+    if (m_pCityWindow) m_pCityWindow->RestoreDeviceObjects();
+}
+
+void CCityWindows::InvalidateCityWindow()
+{
+    if (m_pCityWindow) m_pCityWindow->InvalidateDeviceObjects();
+}
+
+void CCityWindows::DeleteCityWindow()
+{
+    if (!m_pCityWindow) return;
+    m_pCityWindow->DeleteDeviceObjects();
+    m_pCityWindow.reset();
+}

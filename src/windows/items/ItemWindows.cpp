@@ -1,0 +1,61 @@
+#include "windows/items/ItemWindows.h"
+
+#include "faces/Faces.h"
+#include "windows/hud/GameMain.h"
+#include "windows/items/ItemWindow.h"
+#include "windows/items/TimedItemWindow.h"
+#include "windows/select/ChannelWindow.h"
+
+CItemWindows::CItemWindows()
+{
+    faces::Bind(*this);
+}
+
+CItemWindows::~CItemWindows()
+{
+    faces::Unbind(*this);
+}
+
+IItemWindow* CItemWindows::ItemWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetItemWindow() : nullptr;
+}
+
+ITimedItemWindow* CItemWindows::TimedItemWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetTimedItemWindow() : nullptr;
+}
+
+IDamageNumberWindow* CItemWindows::DamageNumberWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetDamageNumberWindow() : nullptr;
+}
+
+IChannelWindow* CItemWindows::ChannelWindow()
+{
+    return m_pChannelWindow.get();
+}
+
+void CItemWindows::CreateChannelWindow(CGameData* archive)
+{
+    m_pChannelWindow = std::make_unique<CChannelWindow>();
+    m_pChannelWindow->SetGameData(archive);
+    m_pChannelWindow->InitDeviceObjects();
+}
+
+void CItemWindows::RestoreChannelWindow()
+{
+    if (m_pChannelWindow) m_pChannelWindow->RestoreDeviceObjects();
+}
+
+void CItemWindows::InvalidateChannelWindow()
+{
+    if (m_pChannelWindow) m_pChannelWindow->InvalidateDeviceObjects();
+}
+
+void CItemWindows::DeleteChannelWindow()
+{
+    if (!m_pChannelWindow) return;
+    m_pChannelWindow->DeleteDeviceObjects();
+    m_pChannelWindow.reset();
+}

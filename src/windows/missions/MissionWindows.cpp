@@ -1,0 +1,27 @@
+#include "windows/missions/MissionWindows.h"
+
+#include "faces/Faces.h"
+#include "windows/hud/GameMain.h"
+#include "windows/missions/MissionWindow.h"
+#include "windows/war/Tutorial.h"
+
+CMissionWindows::CMissionWindows()
+    : m_pTutorial(std::make_unique<CTutorial>()), m_pTutorialStub(std::make_unique<CTutorialStub>())
+{
+    faces::Bind(*this);
+}
+
+CMissionWindows::~CMissionWindows()
+{
+    faces::Unbind(*this);
+}
+
+ITutorial* CMissionWindows::Tutorial()
+{
+    return m_pTutorial.get();
+}
+
+IMissionWindow* CMissionWindows::MissionWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetMissionWindow() : nullptr;
+}

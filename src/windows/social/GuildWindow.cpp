@@ -1,0 +1,79 @@
+#include "windows/social/GuildWindow.h"
+
+#include <cstring>
+#include <strings.h>
+
+void CGuildWindow::SetGuildInfo(const GUILD_INFO_RECORD* info, int isNew)
+{
+    if (!info)
+    {
+        m_pGuildInfo.reset();
+        m_Members.clear();
+        m_nOwnRank = 0;
+        return;
+    }
+    m_pGuildInfo = std::make_unique<GUILD_INFO_RECORD>(*info);
+    if (isNew) m_Members.clear();
+}
+
+void CGuildWindow::AddMember(const GUILD_MEMBER_RECORD& member, uint32_t ownNumber)
+{
+    if (GUILD_MEMBER_RECORD* known = FindMember(member.CharacterUniqueNumber))
+        *known = member;
+    else
+        m_Members.push_back(member);
+    if (member.CharacterUniqueNumber == ownNumber) m_nOwnRank = member.GuildRank;
+}
+
+GUILD_MEMBER_RECORD* CGuildWindow::FindMember(uint32_t characterNumber)
+{
+    for (GUILD_MEMBER_RECORD& member : m_Members)
+        if (member.CharacterUniqueNumber == characterNumber) return &member;
+    return nullptr;
+}
+
+GUILD_MEMBER_RECORD* CGuildWindow::FindMemberByName(const char* name)
+{
+    for (GUILD_MEMBER_RECORD& member : m_Members)
+        if (strncasecmp(member.CharacterName, name, sizeof(member.CharacterName)) == 0) return &member;
+    return nullptr;
+}
+
+void CGuildWindow::RemoveMember(uint32_t characterNumber)
+{
+    std::erase_if(m_Members, [&](const GUILD_MEMBER_RECORD& member)
+                  { return member.CharacterUniqueNumber == characterNumber; });
+}
+
+void CGuildWindow::SetMemberCapacity(uint32_t capacity)
+{
+    if (m_pGuildInfo) m_pGuildInfo->MaxMemberCount = capacity;
+}
+
+void CGuildWindow::SetMembership(const uint32_t (&values)[3])
+{
+    if (m_pGuildInfo) std::memcpy(m_pGuildInfo->Membership, values, sizeof(values));
+}
+
+void CGuildWindow::SetMemberVoiceByName(const char* name, int talkRight)
+{
+    if (GUILD_MEMBER_RECORD* member = FindMemberByName(name)) member->VoiceCode = talkRight ? 1 : 0;
+}
+
+void CGuildWindow::ClearMemberVoiceByName(const char* name)
+{
+    if (GUILD_MEMBER_RECORD* member = FindMemberByName(name)) member->VoiceCode = GUILD_VOICE_NONE;
+}
+
+void CGuildWindow::SetMemberVoice(uint32_t characterNumber, uint32_t code)
+{
+    if (GUILD_MEMBER_RECORD* member = FindMember(characterNumber)) member->VoiceCode = code;
+}
+
+uint32_t CGuildWindow::GetLeaderNumber() const
+{
+    if (!m_pGuildInfo) return 0;
+    for (const GUILD_MEMBER_RECORD& member : m_Members)
+        if (member.GuildRank == 1) return member.CharacterUniqueNumber;
+    return 0;
+}

@@ -1,0 +1,88 @@
+#include "windows/social/SocialWindows.h"
+
+#include "faces/Faces.h"
+#include "windows/hud/GameMain.h"
+#include "windows/social/ChatBalloonWindow.h"
+#include "windows/social/ChatWindow.h"
+#include "windows/social/CommunityWindow.h"
+#include "windows/social/SocialStandIns.h"
+
+CSocialWindows::CSocialWindows()
+{
+    faces::Bind(*this);
+}
+
+CSocialWindows::~CSocialWindows()
+{
+    faces::Unbind(*this);
+}
+
+IChatWindow* CSocialWindows::ChatWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetChatWindow() : nullptr;
+}
+
+IChatBalloonWindow* CSocialWindows::ChatBalloonWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetChatBalloonWindow() : nullptr;
+}
+
+ICommunityWindow* CSocialWindows::CommunityWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+}
+
+IGuildWindow* CSocialWindows::GuildWindow()
+{
+    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    return community ? &community->m_GuildWindow : nullptr;
+}
+
+IGuildRecruitPages* CSocialWindows::GuildRecruitPages()
+{
+    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    return community ? &community->m_GuildRecruitPages : nullptr;
+}
+
+IFriendListWindow* CSocialWindows::FriendListWindow()
+{
+    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    return community ? &community->m_FriendListWindow : nullptr;
+}
+
+IRejectListWindow* CSocialWindows::RejectListWindow()
+{
+    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    return community ? &community->m_RejectListWindow : nullptr;
+}
+
+IMailWindow* CSocialWindows::MailWindow()
+{
+    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    return community ? &community->m_MailWindow : nullptr;
+}
+
+IFormationCreateWindow* CSocialWindows::FormationCreateWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetFormationCreateWindow() : nullptr;
+}
+
+IVoiceChatMenuWindow* CSocialWindows::VoiceChatMenuWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetVoiceChatMenuWindow() : nullptr;
+}
+
+IWindow* CSocialWindows::PlayerMenuWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetPlayerMenuWindow() : nullptr;
+}
+
+IWindow* CSocialWindows::SpeakerTickerWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetSpeakerTickerWindow() : nullptr;
+}
+
+IWindow* CSocialWindows::RankingWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetRankingWindow() : nullptr;
+}

@@ -1,0 +1,60 @@
+#include "windows/war/WarWindows.h"
+
+#include "faces/Faces.h"
+#include "windows/hud/ArenaOverlay.h"
+#include "windows/hud/GameMain.h"
+#include "windows/war/WarStandIns.h"
+
+CWarWindows::CWarWindows()
+{
+    faces::Bind(*this);
+}
+
+CWarWindows::~CWarWindows()
+{
+    faces::Unbind(*this);
+}
+
+IArenaOverlay* CWarWindows::ArenaOverlay()
+{
+    return m_pArenaOverlay.get();
+}
+
+IWarInfoWindow* CWarWindows::WarInfoWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetWarInfoWindow() : nullptr;
+}
+
+IWindow* CWarWindows::WarDeclarationWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetWarDeclarationWindow() : nullptr;
+}
+
+IBattleCountdown* CWarWindows::BattleCountdown()
+{
+    return g_pGameMain ? g_pGameMain->GetBattleCountdown() : nullptr;
+}
+
+void CWarWindows::CreateArenaOverlay(CGameData* archive)
+{
+    if (!m_pArenaOverlay) m_pArenaOverlay = std::make_unique<CArenaOverlay>();
+    m_pArenaOverlay->SetGameData(archive);
+    m_pArenaOverlay->InitDeviceObjects();
+}
+
+void CWarWindows::RestoreArenaOverlay()
+{
+    if (m_pArenaOverlay) m_pArenaOverlay->RestoreDeviceObjects();
+}
+
+void CWarWindows::InvalidateArenaOverlay()
+{
+    if (m_pArenaOverlay) m_pArenaOverlay->InvalidateDeviceObjects();
+}
+
+void CWarWindows::DeleteArenaOverlay(int keep)
+{
+    if (!m_pArenaOverlay) return;
+    m_pArenaOverlay->DeleteDeviceObjects();
+    if (keep == 0) m_pArenaOverlay.reset();
+}
