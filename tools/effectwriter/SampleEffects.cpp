@@ -54,26 +54,26 @@ std::vector<uint8_t> OneEntrySet(int32_t kind, const std::string& part, float x,
 constexpr uint64_t kShotFlyingBit = 0x40000, kShotHitBit = 0x80000;
 constexpr uint64_t kBoosterEndingBit = 0x400, kWreckBit = 0x1000;
 
-void SetSoundName(CONDITION_GROUP_RECORD& group, int32_t sound)
+void SetGroupSound(CONDITION_GROUP_RECORD& group, int32_t sound)
 {
     SetName(group.szSound, soundwriter::SoundEntryName(sound));
 }
 
 // A shot: its flying part sounds at launch, its hit part where it strikes.
-std::vector<uint8_t> ShotSet(const std::string& flyingPart, const std::string& hitPart, int32_t launchSound,
+std::vector<uint8_t> SampleShotSet(const std::string& flyingPart, const std::string& hitPart, int32_t launchSound,
                              int32_t hitSound)
 {
     CConditionSetWriter set;
-    SetSoundName(set.AddGroup(kShotFlyingBit), launchSound);
+    SetGroupSound(set.AddGroup(kShotFlyingBit), launchSound);
     set.AddEntry(EFFECT_KIND_SPRITE, flyingPart + ".eff");
-    SetSoundName(set.AddGroup(kShotHitBit), hitSound);
+    SetGroupSound(set.AddGroup(kShotHitBit), hitSound);
     set.AddEntry(EFFECT_KIND_PARTICLE, hitPart + ".eff");
     return set.Bytes();
 }
 
 // A craft: the booster's ending runs for a moment (the craft waits for it before it reports its
 // thrust again), and the wreck explodes.
-std::vector<uint8_t> CraftSet()
+std::vector<uint8_t> SampleCraftSet()
 {
     CConditionSetWriter set;
     CONDITION_GROUP_RECORD& ending = set.AddGroup(kBoosterEndingBit);
@@ -84,7 +84,7 @@ std::vector<uint8_t> CraftSet()
     wreck.fRangeEnd = 2.0f;
     wreck.bAnimate = wreck.bHold = 1;
     wreck.fRate = 1.0f;
-    SetSoundName(wreck, soundwriter::SAMPLE_SOUND_EXPLOSION);
+    SetGroupSound(wreck, soundwriter::SAMPLE_SOUND_EXPLOSION);
     return set.Bytes();
 }
 } // namespace
@@ -115,10 +115,10 @@ bool WriteSampleEffects(const std::string& contentDir, std::string& error)
         {Number(SAMPLE_EFFECT_MUZZLE_FLASH), OneEntrySet(EFFECT_KIND_PARTICLE, flashPart, 0.0f, 0.0f, 3.0f)},
         {Number(SAMPLE_EFFECT_TRACE), OneEntrySet(EFFECT_KIND_TRACE, tracePart, 0.0f, 0.0f, 0.0f)},
         {Number(SAMPLE_EFFECT_GUN_SHOT),
-         ShotSet(glowPart, flashPart, soundwriter::SAMPLE_SOUND_GUNFIRE, soundwriter::SAMPLE_SOUND_BULLET_HIT)},
+         SampleShotSet(glowPart, flashPart, soundwriter::SAMPLE_SOUND_GUNFIRE, soundwriter::SAMPLE_SOUND_BULLET_HIT)},
         {Number(SAMPLE_EFFECT_MISSILE),
-         ShotSet(glowPart, flashPart, soundwriter::SAMPLE_SOUND_MISSILE_LAUNCH, soundwriter::SAMPLE_SOUND_EXPLOSION)}};
-    for (int32_t craft : modelwriter::SAMPLE_GEAR_MODELS) sets.push_back({Number(craft), CraftSet()});
+         SampleShotSet(glowPart, flashPart, soundwriter::SAMPLE_SOUND_MISSILE_LAUNCH, soundwriter::SAMPLE_SOUND_EXPLOSION)}};
+    for (int32_t craft : modelwriter::SAMPLE_GEAR_MODELS) sets.push_back({Number(craft), SampleCraftSet()});
 
     // The path that monster skills fall back to: straight ahead for 200 units.
     const std::vector<orvpack::ArchiveEntry> paths = {

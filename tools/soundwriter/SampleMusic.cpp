@@ -15,7 +15,7 @@ namespace
 {
 constexpr int kMusicRate = SAMPLE_MUSIC_RATE;
 
-enum class Instrument
+enum class MusicInstrument
 {
     Pad,
     Pluck,
@@ -31,7 +31,7 @@ struct MUSIC_NOTE
     double beat;
     double beats;
     int midi; // unused by the drums
-    Instrument instrument;
+    MusicInstrument instrument;
     double velocity;
 };
 
@@ -47,12 +47,12 @@ double MusicPitch(int midi)
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-Signal MusicVoice(Instrument instrument, double hz, double seconds)
+Signal MusicVoice(MusicInstrument instrument, double hz, double seconds)
 {
     Signal voice;
     switch (instrument)
     {
-    case Instrument::Pad:
+    case MusicInstrument::Pad:
         // Three saws a few cents apart, dark and slow to swell.
         for (double cents : {-7.0, 0.0, 7.0})
         {
@@ -62,29 +62,29 @@ Signal MusicVoice(Instrument instrument, double hz, double seconds)
         ApplyFilter(voice, Filter::LowPass, 1400, 0.7, kMusicRate);
         Envelope(voice, std::min(0.4, seconds * 0.3), seconds * 1.5, kMusicRate);
         break;
-    case Instrument::Pluck:
+    case MusicInstrument::Pluck:
         voice = Tone(seconds, hz, hz, Wave::Saw, kMusicRate);
         ApplySweptFilter(voice, Filter::LowPass, 5000, 500, 0.9, kMusicRate);
         Envelope(voice, 0.002, 0.22, kMusicRate);
         break;
-    case Instrument::Bass:
+    case MusicInstrument::Bass:
         voice = Tone(seconds, hz, hz, Wave::Saw, kMusicRate);
         MixInto(voice, Tone(seconds, hz * 0.5, hz * 0.5, Wave::Square, kMusicRate), 0.5);
         ApplyFilter(voice, Filter::LowPass, 700, 1.0, kMusicRate);
         Envelope(voice, 0.004, 0.35, kMusicRate);
         break;
-    case Instrument::Lead:
+    case MusicInstrument::Lead:
         voice = Tone(seconds, hz, hz, Wave::Triangle, kMusicRate);
         MixInto(voice, Tone(seconds, hz, hz, Wave::Square, kMusicRate), 0.25);
         ApplyFilter(voice, Filter::LowPass, 3200, 0.7, kMusicRate);
         Tremolo(voice, 5.5, 0.12, kMusicRate);
         Envelope(voice, 0.02, 0.8, kMusicRate);
         break;
-    case Instrument::Kick:
+    case MusicInstrument::Kick:
         voice = Tone(0.35, 150, 42, Wave::Sine, kMusicRate);
         Envelope(voice, 0.001, 0.12, kMusicRate);
         break;
-    case Instrument::Snare:
+    case MusicInstrument::Snare:
     {
         voice = Noise(0.25, 0x5EA12, kMusicRate);
         ApplyFilter(voice, Filter::BandPass, 1900, 0.8, kMusicRate);
@@ -93,7 +93,7 @@ Signal MusicVoice(Instrument instrument, double hz, double seconds)
         Envelope(voice, 0.001, 0.07, kMusicRate);
         break;
     }
-    case Instrument::Hat:
+    case MusicInstrument::Hat:
         voice = Noise(0.06, 0x4A7, kMusicRate);
         ApplyFilter(voice, Filter::HighPass, 7000, 0.7, kMusicRate);
         Envelope(voice, 0.0005, 0.015, kMusicRate);
@@ -109,23 +109,23 @@ struct MUSIC_PLACE
     double gain;
     double echo;
 };
-MUSIC_PLACE MusicPlace(Instrument instrument, int index)
+MUSIC_PLACE MusicPlace(MusicInstrument instrument, int index)
 {
     switch (instrument)
     {
-    case Instrument::Pad:
+    case MusicInstrument::Pad:
         return {index % 2 ? 0.5 : -0.5, 0.22, 0.1};
-    case Instrument::Pluck:
+    case MusicInstrument::Pluck:
         return {index % 2 ? 0.35 : -0.35, 0.3, 0.4};
-    case Instrument::Bass:
+    case MusicInstrument::Bass:
         return {0.0, 0.45, 0.0};
-    case Instrument::Lead:
+    case MusicInstrument::Lead:
         return {0.15, 0.3, 0.35};
-    case Instrument::Kick:
+    case MusicInstrument::Kick:
         return {0.0, 0.8, 0.0};
-    case Instrument::Snare:
+    case MusicInstrument::Snare:
         return {0.1, 0.35, 0.15};
-    case Instrument::Hat:
+    case MusicInstrument::Hat:
         return {-0.3, 0.12, 0.0};
     }
     return {0.0, 0.0, 0.0};
@@ -191,15 +191,15 @@ void AddChords(MUSIC_PIECE& piece, const std::vector<MUSIC_BAR>& bars, bool bass
     for (size_t bar = 0; bar < bars.size(); ++bar)
     {
         const double start = static_cast<double>(bar) * 4.0;
-        for (int note : bars[bar].chord) piece.notes.push_back({start, 4.0, note, Instrument::Pad, 1.0});
+        for (int note : bars[bar].chord) piece.notes.push_back({start, 4.0, note, MusicInstrument::Pad, 1.0});
         const int root = bars[bar].chord[0] - 24;
         if (bassEighths)
             for (int step = 0; step < 8; ++step)
-                piece.notes.push_back({start + step * 0.5, 0.45, step == 7 ? root + 7 : root, Instrument::Bass,
+                piece.notes.push_back({start + step * 0.5, 0.45, step == 7 ? root + 7 : root, MusicInstrument::Bass,
                                        step % 2 ? 0.7 : 1.0});
         else
             for (int half = 0; half < 2; ++half)
-                piece.notes.push_back({start + half * 2.0, 1.9, root, Instrument::Bass, 0.9});
+                piece.notes.push_back({start + half * 2.0, 1.9, root, MusicInstrument::Bass, 0.9});
     }
 }
 
@@ -212,7 +212,7 @@ void AddArpeggio(MUSIC_PIECE& piece, const std::vector<MUSIC_BAR>& bars, int fro
         const int pattern[8] = {c[0], c[2], c[0] + 12, c[1] + 12, c[2] + 12, c[0] + 12, c[1], c[2]};
         for (int step = 0; step < 8; ++step)
             piece.notes.push_back(
-                {static_cast<double>(bar) * 4.0 + step * 0.5, 0.5, pattern[step], Instrument::Pluck, step % 2 ? 0.7 : 1.0});
+                {static_cast<double>(bar) * 4.0 + step * 0.5, 0.5, pattern[step], MusicInstrument::Pluck, step % 2 ? 0.7 : 1.0});
     }
 }
 
@@ -223,9 +223,9 @@ void AddDrums(MUSIC_PIECE& piece, int fromBar, bool fourOnTheFloor)
         {
             const double beat = bar * 4.0 + step * 0.5;
             const bool onBeat = step % 2 == 0;
-            if (onBeat && (fourOnTheFloor || step % 4 == 0)) piece.notes.push_back({beat, 1.0, 0, Instrument::Kick, 1.0});
-            if (fourOnTheFloor && (step == 2 || step == 6)) piece.notes.push_back({beat, 1.0, 0, Instrument::Snare, 1.0});
-            piece.notes.push_back({beat, 0.25, 0, Instrument::Hat, onBeat ? 0.6 : 1.0});
+            if (onBeat && (fourOnTheFloor || step % 4 == 0)) piece.notes.push_back({beat, 1.0, 0, MusicInstrument::Kick, 1.0});
+            if (fourOnTheFloor && (step == 2 || step == 6)) piece.notes.push_back({beat, 1.0, 0, MusicInstrument::Snare, 1.0});
+            piece.notes.push_back({beat, 0.25, 0, MusicInstrument::Hat, onBeat ? 0.6 : 1.0});
         }
 }
 
@@ -234,7 +234,7 @@ void AddMelody(MUSIC_PIECE& piece, const std::vector<MUSIC_NOTE>& phrase, double
     for (MUSIC_NOTE note : phrase)
     {
         note.beat += fromBeat;
-        note.instrument = Instrument::Lead;
+        note.instrument = MusicInstrument::Lead;
         piece.notes.push_back(note);
     }
 }
@@ -260,10 +260,10 @@ MUSIC_PIECE CityPiece()
     AddChords(piece, bars, true);
     AddDrums(piece, 0, true);
     const std::vector<MUSIC_NOTE> phrase = {
-        {0.0, 1.5, 74, Instrument::Lead, 1.0}, {1.5, 0.5, 72, Instrument::Lead, 0.8}, {2.0, 1.0, 69, Instrument::Lead, 0.9},
-        {3.0, 1.0, 72, Instrument::Lead, 0.8}, {4.0, 2.0, 70, Instrument::Lead, 1.0}, {6.0, 1.0, 69, Instrument::Lead, 0.8},
-        {7.0, 1.0, 65, Instrument::Lead, 0.8}, {8.0, 1.5, 67, Instrument::Lead, 1.0}, {9.5, 0.5, 69, Instrument::Lead, 0.8},
-        {10.0, 2.0, 72, Instrument::Lead, 0.9}, {12.0, 3.0, 69, Instrument::Lead, 1.0}};
+        {0.0, 1.5, 74, MusicInstrument::Lead, 1.0}, {1.5, 0.5, 72, MusicInstrument::Lead, 0.8}, {2.0, 1.0, 69, MusicInstrument::Lead, 0.9},
+        {3.0, 1.0, 72, MusicInstrument::Lead, 0.8}, {4.0, 2.0, 70, MusicInstrument::Lead, 1.0}, {6.0, 1.0, 69, MusicInstrument::Lead, 0.8},
+        {7.0, 1.0, 65, MusicInstrument::Lead, 0.8}, {8.0, 1.5, 67, MusicInstrument::Lead, 1.0}, {9.5, 0.5, 69, MusicInstrument::Lead, 0.8},
+        {10.0, 2.0, 72, MusicInstrument::Lead, 0.9}, {12.0, 3.0, 69, MusicInstrument::Lead, 1.0}};
     AddMelody(piece, phrase, 0.0);
     AddMelody(piece, phrase, 16.0);
     return piece;
