@@ -208,13 +208,14 @@ TEST_F(SoundedRun, TheSelectScreenPlaysItsMusicAndTheFlightIsHeard)
                      return true;
                  case 5: // the booster dies away; then the gun fires for a second
                      if (mix.Frames() < boostEnd + 2 * kMixSecond) return true;
-                     orv::InjectMouseButton(orv::MouseButton::Left, true, 512, 384, 1000);
+                     // Stamped by the clock, so that no earlier press makes this one a double click.
+                     orv::InjectMouseButton(orv::MouseButton::Left, true, 512, 384, timeGetTime());
                      fireFrom = mix.Frames();
                      phase = 6;
                      return true;
                  default:
                      if (mix.Frames() < fireFrom + kMixSecond) return true;
-                     orv::InjectMouseButton(orv::MouseButton::Left, false, 512, 384, 2000);
+                     orv::InjectMouseButton(orv::MouseButton::Left, false, 512, 384, timeGetTime());
                      end = mix.Frames();
                      return false;
                  }
