@@ -5,6 +5,7 @@
 
 #include "app/AppServices.h"
 #include "core/ByteReader.h"
+#include "core/VectorMath.h"
 #include "data/GameRuleTables.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
@@ -80,12 +81,6 @@ bool IsBurstShotType(int type)
 {
     return (type >= 2 && type <= 6) || (type >= 8 && type <= 12) || (type >= 14 && type <= 20) ||
            (type >= 32 && type <= 35);
-}
-
-float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    const D3DXVECTOR3 d = a - b;
-    return D3DXVec3Length(&d);
 }
 
 void Send(uint16_t type, const void* body, size_t length)

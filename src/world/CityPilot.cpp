@@ -307,7 +307,7 @@ void CCityPilot::FrameMove(float elapsed)
     {
         const bool ended = own->m_pLandingCinema->Tick(elapsed) != 0;
         const CINEMA_POINT eye = own->m_pLandingCinema->GetCurrentPoint();
-        if (g_pCamera) g_pCamera->SetEyeAndLookAt({eye.vPosition, Unit(m_vPos - eye.vPosition), eye.vUp});
+        if (g_pCamera) g_pCamera->SetEyeAndLookAt({eye.vPosition, Normalized(m_vPos - eye.vPosition), eye.vUp});
         if (ended && own->m_nCinemaEndAction == CINEMA_END_GAME) own->EndGame();
     }
     Walk(elapsed);
@@ -334,15 +334,15 @@ void CCityPilot::Walk(float elapsed)
 {
     const D3DXVECTOR3 start = m_vPos;
     const D3DXVECTOR3 eye = start + D3DXVECTOR3(0.0f, kEyeHeight, 0.0f);
-    m_vForward = Unit(m_vForward);
-    m_vUp = Unit(m_vUp);
+    m_vForward = Normalized(m_vForward);
+    m_vUp = Normalized(m_vUp);
     m_vSide = Cross(m_vUp, m_vForward);
     if (m_nWalkState == CITY_PILOT_STANDING) m_fWalkSpeed = 0.0f;
     D3DXVECTOR3 aim = start; // where a step down leans toward
 
     if (m_bTargetActive)
     {
-        const D3DXVECTOR3 d = Unit(m_vTargetDir);
+        const D3DXVECTOR3 d = Normalized(m_vTargetDir);
         const float c = Dot(d, m_vForward);
         const float sign = Cross(m_vForward, d).y;
         auto turn = [&]
@@ -416,7 +416,7 @@ void CCityPilot::Walk(float elapsed)
             StopAt(start);
         else if (m_vPos.y < start.y - kStepDownLimit)
         {
-            const D3DXVECTOR3 lean = Unit(aim - eye);
+            const D3DXVECTOR3 lean = Normalized(aim - eye);
             m_vPos.x = eye.x + elapsed * lean.x;
             m_vPos.z = eye.z + elapsed * lean.z;
             m_vPos.y = start.y - elapsed * kFallSpeed;
@@ -439,8 +439,8 @@ void CCityPilot::Walk(float elapsed)
 
 void CCityPilot::BuildMatrix()
 {
-    m_vUp = Unit(m_vUp);
-    m_vForward = Unit(m_vForward);
+    m_vUp = Normalized(m_vUp);
+    m_vForward = Normalized(m_vForward);
     m_vSide = Cross(m_vUp, m_vForward);
     m_vForward = Cross(m_vSide, m_vUp);
     D3DXMATRIX scale, view;
@@ -671,7 +671,7 @@ void CCityPilot::ResetForNewMap()
     const CTerrainMap* terrain = g_pTerrainMap;
     const float cx = static_cast<float>(std::rand() % 100 + (terrain ? terrain->GetWidth() : 0) * 20);
     const float cz = static_cast<float>(std::rand() % 100 + (terrain ? terrain->GetDepth() : 0) * 20);
-    m_vForward = Unit(D3DXVECTOR3(cx, m_vPos.y, cz) - m_vPos);
+    m_vForward = Normalized(D3DXVECTOR3(cx, m_vPos.y, cz) - m_vPos);
     CMyGear* own = g_pMyGear;
     if (own && own->m_Character.MapIndex == kMapWideBuildings) m_vForward = -m_vForward;
     m_vSide = Cross(m_vUp, m_vForward);

@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "core/ByteReader.h"
+#include "core/VectorMath.h"
 #include "data/InfoCache.h"
 #include "data/ItemStore.h"
 #include "data/RuleHelpers.h"
@@ -40,12 +41,6 @@ bool IsCountableDropKind(uint8_t kind)
 {
     static constexpr uint8_t kKinds[] = {18, 19, 20, 21, 23, 24, 27, 28, 33, 34};
     return std::find(std::begin(kKinds), std::end(kKinds), kind) != std::end(kKinds);
-}
-
-float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    const D3DXVECTOR3 d = a - b;
-    return D3DXVec3Length(&d);
 }
 
 std::string EffectName(int32_t number)

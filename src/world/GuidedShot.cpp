@@ -4,6 +4,7 @@
 #include "world/Shots.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
 #include "data/ParamFactor.h"
@@ -31,12 +32,6 @@ constexpr uint32_t kHitCondition = 0x80000;
 constexpr uint32_t kSpreadFreeSkill = 7800040; // aims at a scattered point; no spread on the hit test
 constexpr uint32_t kScatterSkill = 7800070;
 constexpr uint8_t kMonsterFlagAlwaysSeen = 0x40;
-
-float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    const D3DXVECTOR3 d = a - b;
-    return D3DXVec3Length(&d);
-}
 
 float Scatter(int range)
 {

@@ -4,6 +4,7 @@
 #include "world/Shots.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "data/InfoRecords.h"
 #include "data/OptionRecords.h"
 #include "engine/Camera.h"
@@ -33,11 +34,6 @@ constexpr uint32_t kFlyCondition = 0x40000;
 constexpr uint32_t kHitCondition = 0x80000;
 constexpr uint16_t kAGearKindMask = 0x0F00;
 constexpr uint8_t kSiegeFlightMode = 2;
-
-float Length(const D3DXVECTOR3& v)
-{
-    return D3DXVec3Length(&v);
-}
 
 bool IsCraftType(int32_t type)
 {

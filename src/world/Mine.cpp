@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "core/ByteReader.h"
+#include "core/VectorMath.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "engine/ConditionEffectSet.h"
@@ -27,12 +28,6 @@ constexpr float kGridScale = 0.008333334f;
 constexpr float kOwnerReach = 1000.0f;
 constexpr float kAttackWait = 2.0f;
 constexpr float kShieldDistance = 15.0f;
-
-float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    const D3DXVECTOR3 d = a - b;
-    return D3DXVec3Length(&d);
-}
 
 bool IsMovingState(int32_t state)
 {

@@ -1,6 +1,7 @@
 #include "world/MonsterUnit.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "data/InfoCache.h"
 #include "data/ItemStore.h"
 #include "engine/CinemaPath.h"
@@ -40,18 +41,6 @@ D3DXVECTOR3 ReadVector(const uint8_t* at)
     int16_t v[3];
     std::memcpy(v, at, sizeof(v));
     return VectorOf(v);
-}
-
-D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    D3DXVECTOR3 out;
-    D3DXVec3Cross(&out, &a, &b);
-    return out;
-}
-
-float Length(const D3DXVECTOR3& v)
-{
-    return D3DXVec3Length(&v);
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "world/MonsterUnit.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "data/InfoCache.h"
 #include "data/OptionRecords.h"
 #include "engine/CinemaPath.h"
@@ -25,27 +26,6 @@ constexpr float kGridScale = 0.008333334f;
 constexpr uint32_t kAttackAnimationBits = 0xAAA00000;
 constexpr uint32_t kTargetShownBit = 0x4000000;
 constexpr uint32_t kTargetLeftBit = 0x8000000;
-
-float Length(const D3DXVECTOR3& v)
-{
-    return D3DXVec3Length(&v);
-}
-
-D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    D3DXVECTOR3 out;
-    D3DXVec3Cross(&out, &a, &b);
-    return out;
-}
-
-D3DXVECTOR3 Rotated(const D3DXVECTOR3& v, const D3DXVECTOR3& axis, float angle)
-{
-    D3DXMATRIX turn;
-    D3DXMatrixRotationAxis(&turn, &axis, angle);
-    D3DXVECTOR3 out;
-    D3DXVec3TransformNormal(&out, &v, &turn);
-    return out;
-}
 
 uint8_t DetailLevel(float distance)
 {

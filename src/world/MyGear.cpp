@@ -71,8 +71,8 @@ CMyGear::CMyGear()
     m_nType = UNIT_TYPE_MY_GEAR;
     m_vGroundUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
     SetPosition(D3DXVECTOR3(150.0f, 30.0f, 150.0f));
-    m_vForward = mygear::Unit(m_vForward);
-    m_vSide = mygear::Cross(m_vUp, m_vForward);
+    m_vForward = Normalized(m_vForward);
+    m_vSide = Cross(m_vUp, m_vForward);
 
     std::memset(&m_Character, 0, sizeof(m_Character));
     ClearRecordDates(m_Character); // sets the time-zone cache the record's dates are read with

@@ -35,7 +35,7 @@ CCinemaPath* MakePath(int number, const D3DXVECTOR3& origin, const D3DXVECTOR3& 
     std::snprintf(name, sizeof(name), "%08d", number);
     CCinemaPath* path = g_pScene->CreateCinemaPath(name, 1);
     if (!path) return nullptr;
-    CINEMA_POINT placement{origin, Unit(forward), up, D3DXVECTOR3(0.0f, 0.0f, 0.0f), 100.0f, 1.0f};
+    CINEMA_POINT placement{origin, Normalized(forward), up, D3DXVECTOR3(0.0f, 0.0f, 0.0f), 100.0f, 1.0f};
     path->Transform(placement, 1);
     return path;
 }
@@ -53,7 +53,7 @@ int CMyGear::StartWarpCinema(int number, int useOwnUp)
 
 int CMyGear::StartLandingCinema(int number)
 {
-    const D3DXVECTOR3 h = Unit(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
+    const D3DXVECTOR3 h = Normalized(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
     const D3DXVECTOR3 origin(m_vPos.x - 100.0f * h.x, m_vPos.y + 100.0f, m_vPos.z - 100.0f * h.z);
     m_pLandingCinema.reset(MakePath(number, origin, h, D3DXVECTOR3(0.0f, 1.0f, 0.0f)));
     m_bLandingCinema = m_pLandingCinema ? 1 : 0;
@@ -88,7 +88,7 @@ void CMyGear::UpdateCinemaMove(float elapsed)
         {
             m_pLandingCinema->Tick(elapsed);
             const CINEMA_POINT eye = m_pLandingCinema->GetCurrentPoint();
-            if (g_pCamera) g_pCamera->SetEyeAndLookAt({eye.vPosition, Unit(m_vPos - eye.vPosition), eye.vUp});
+            if (g_pCamera) g_pCamera->SetEyeAndLookAt({eye.vPosition, Normalized(m_vPos - eye.vPosition), eye.vUp});
         }
         if (ended)
         {
@@ -103,7 +103,7 @@ void CMyGear::UpdateCinemaMove(float elapsed)
     if (kind == 1)
     {
         D3DXMatrixLookAtRH(&m_matWorld, &m_vPos, &m_vLookAtTarget, &m_vUp);
-        m_vForward = Unit(m_vLookAtTarget - m_vPos);
+        m_vForward = Normalized(m_vLookAtTarget - m_vPos);
     }
     else
     {

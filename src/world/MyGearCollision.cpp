@@ -136,7 +136,7 @@ void CMyGear::BounceOffSurface(const D3DXVECTOR3& normal, float s, float elapsed
     }
     else
         nose = m_vForward + normal * (2.0f * s);
-    m_vForward = Unit(nose);
+    m_vForward = Normalized(nose);
     m_vSide = Cross(m_vUp, m_vForward);
     m_vUp = Cross(m_vForward, m_vSide);
     Spark(m_vPos + m_vForward * 8.0f);
@@ -180,7 +180,7 @@ void CMyGear::CollideObjects(float elapsed)
     const D3DXVECTOR3 normal = monster.vNormal;
     const float weight = std::clamp(size * 0.01f, 0.2f, 1.0f);
     if (size > 100.0f) m_vPos = m_vPrevPos + normal * (m_fSpeed * 0.5f * elapsed);
-    m_vForward = Unit(m_vForward + normal * weight);
+    m_vForward = Normalized(m_vForward + normal * weight);
     m_vSide = Cross(m_vUp, m_vForward);
     m_vUp = Cross(m_vForward, m_vSide);
     Spark(m_vPos);

@@ -103,7 +103,7 @@ int CMyGear::FollowLandingCinema(float elapsed)
     const int finished = m_pLandingCinema->Tick(elapsed);
     const CINEMA_POINT point = m_pLandingCinema->GetCurrentPoint();
     if (g_pCamera)
-        g_pCamera->SetEyeAndLookAt({point.vPosition, Unit(m_vPos - point.vPosition), point.vUp});
+        g_pCamera->SetEyeAndLookAt({point.vPosition, Normalized(m_vPos - point.vPosition), point.vUp});
     return finished;
 }
 
@@ -130,8 +130,8 @@ void CMyGear::UpdateFlight(float elapsed)
     }
     else
     {
-        m_vForward = Unit(m_vForward);
-        m_vUp = Unit(m_vUp);
+        m_vForward = Normalized(m_vForward);
+        m_vUp = Normalized(m_vUp);
         m_vSide = Cross(m_vUp, m_vForward);
         if (!m_bControlSuspended3) SteerByCursor(elapsed);
         m_vSide = Cross(m_vUp, m_vForward);
@@ -348,7 +348,7 @@ void CMyGear::FlyLanding(float elapsed)
     {
         const D3DXVECTOR3 before = m_vPos;
         if (UpdateLandingMove(m_byLandingMode) == 1) m_bLandingActive = 0;
-        m_vMoveDir = Unit(m_vPos - before);
+        m_vMoveDir = Normalized(m_vPos - before);
     }
     else
     {
@@ -437,7 +437,7 @@ void CMyGear::FlyTakingOff(float elapsed)
     const float climb = IsAGear() ? kTakeoffClimbAGear : kTakeoffClimb;
     m_vPos.y += climb * elapsed;
     m_vPos += m_vForward * (climb * elapsed);
-    m_vMoveDir = Unit(m_vPos - before);
+    m_vMoveDir = Normalized(m_vPos - before);
     CollideTerrain();
     CollideObjects(elapsed);
 }
@@ -451,7 +451,7 @@ void CMyGear::FlyFalling(float elapsed)
         m_pWarpCinema->Tick(elapsed);
         CopyCinemaPoint(*m_pWarpCinema);
     }
-    m_vMoveDir = Unit(m_vPos - before);
+    m_vMoveDir = Normalized(m_vPos - before);
     const bool struck = TestFallCollision(elapsed) || GetGroundHeight(m_vPos.x, m_vPos.y, m_vPos.z) + 2.0f > m_vPos.y;
     if (!struck) return;
     m_nUnitState = UNIT_STATE_DEAD;
@@ -595,7 +595,7 @@ void CMyGear::UpdateSpeed(float elapsed, int slideDirection)
     }
     else
     {
-        m_vForward = Unit(m_vForward);
+        m_vForward = Normalized(m_vForward);
         const D3DXVECTOR3 ahead = m_vPos + m_vForward * 40.0f;
         if (m_nUnitState == UNIT_STATE_LANDING)
         {
@@ -637,7 +637,7 @@ void CMyGear::UpdateSpeed(float elapsed, int slideDirection)
         m_fSpeed = std::min(std::max(m_fSpeed, 0.0f), cap);
     }
     m_vTargetPos += m_vForward * (m_nUnitState == UNIT_STATE_NORMAL ? m_fSpeed - m_fPitchDrag : m_fSpeed);
-    m_vMoveDir = Unit(m_vTargetPos - m_vPos);
+    m_vMoveDir = Normalized(m_vTargetPos - m_vPos);
 }
 
 void CMyGear::LevelAttitude(float elapsed, BYTE levelPitch)
@@ -646,7 +646,7 @@ void CMyGear::LevelAttitude(float elapsed, BYTE levelPitch)
     if (levelPitch)
     {
         D3DXVECTOR3 level(m_vForward.x, 0.0f, m_vForward.z);
-        level = level.x == 0.0f && level.z == 0.0f ? D3DXVECTOR3(1.0f, 0.0f, 0.0f) : Unit(level);
+        level = level.x == 0.0f && level.z == 0.0f ? D3DXVECTOR3(1.0f, 0.0f, 0.0f) : Normalized(level);
         const float angle = std::acos(std::min(Dot(level, m_vForward), 1.0f));
         m_vSide = Cross(m_vUp, m_vForward);
         const bool upright = m_vUp.y > 0.0f;
@@ -693,7 +693,7 @@ void CMyGear::UpdateBankAndMatrix(float elapsed)
     const D3DXVECTOR3 bankedUp = Rotated(m_vUp, m_vForward, bank);
     m_matWorld = WorldFromLookAt(m_vPos, m_vPos + m_vForward, bankedUp);
 
-    m_vAimDir = Unit(D3DXVECTOR3(-m_matWorld._31, -m_matWorld._32, -m_matWorld._33));
+    m_vAimDir = Normalized(D3DXVECTOR3(-m_matWorld._31, -m_matWorld._32, -m_matWorld._33));
     PlaceWeaponMounts();
 }
 

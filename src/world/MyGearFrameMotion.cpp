@@ -112,7 +112,7 @@ void CMyGear::UpdateTaxi(float elapsed)
                 // landing zone, or another craft on it, ends the step before it starts.
                 auto step = [&](float along) {
                     const D3DXVECTOR3 p = SnapToTile(m_vPos + m_vForward * (kTaxiStep * along));
-                    m_vForward = Unit((p - m_vPos) * along);
+                    m_vForward = Normalized((p - m_vPos) * along);
                     m_bTaxiRunning = 1;
                     m_vTaxiTarget = SnapToTile(m_vPos + m_vForward * (kTaxiStep * along));
                     m_byTileType = ZoneByteAt(m_vTaxiTarget);
@@ -184,8 +184,8 @@ void CMyGear::ClampPosition()
 
 void CMyGear::UpdateHeldMovement(float elapsed)
 {
-    m_vForward = Unit(m_vForward);
-    m_vUp = Unit(m_vUp);
+    m_vForward = Normalized(m_vForward);
+    m_vUp = Normalized(m_vUp);
     m_vSide = Cross(m_vUp, m_vForward);
     m_fBoosterTimer = std::max(m_fBoosterTimer - elapsed, 0.0f);
     m_bTaxiMode = 0;
@@ -220,7 +220,7 @@ void CMyGear::CaptureObservedPose()
 
 void CMyGear::ApplyObservedPose()
 {
-    m_vForward = Unit(m_ObservedPose.vForward);
+    m_vForward = Normalized(m_ObservedPose.vForward);
     m_vUp = m_ObservedPose.vUp;
     m_fYawRate = 0.0f;
     m_vPos = m_ObservedPose.vPos;

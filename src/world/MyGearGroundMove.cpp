@@ -89,8 +89,8 @@ void CMyGear::UpdateGroundMove(float elapsed)
         }
     }
 
-    m_vForward = Unit(m_vForward);
-    m_vUp = Unit(m_vUp);
+    m_vForward = Normalized(m_vForward);
+    m_vUp = Normalized(m_vUp);
     m_vSide = Cross(m_vUp, m_vForward);
 
     const bool typing = IsAppTextInputActive();
@@ -146,9 +146,9 @@ void CMyGear::UpdateGroundMove(float elapsed)
     if (m_vPos.y - ground < 5.0f && m_bySlopeClass == 0)
     {
         // Too steep: the nose turns downhill and the craft is pushed back.
-        const D3DXVECTOR3 downhill = Unit(D3DXVECTOR3(m_vGroundNormal.x, 0.0f, m_vGroundNormal.z));
-        m_vForward = Unit(downhill + m_vForward * 20.0f - m_vGroundUp * (100.0f * elapsed));
-        const D3DXVECTOR3 back = Unit(downhill * 1.5f + m_vForward);
+        const D3DXVECTOR3 downhill = Normalized(D3DXVECTOR3(m_vGroundNormal.x, 0.0f, m_vGroundNormal.z));
+        m_vForward = Normalized(downhill + m_vForward * 20.0f - m_vGroundUp * (100.0f * elapsed));
+        const D3DXVECTOR3 back = Normalized(downhill * 1.5f + m_vForward);
         if (m_vPos.y < m_vTargetPos.y || contacts != 0)
         {
             const float reach = Length(m_vPos - m_vTargetPos);
@@ -187,7 +187,7 @@ void CMyGear::UpdateGroundMove(float elapsed)
     D3DXVECTOR3 targetUp = m_vUp;
     const int frontRise = static_cast<int>(front.y - right.y), sideRise = static_cast<int>(right.y - left.y);
     if (frontRise >= -50 && frontRise <= 50 && sideRise >= -50 && sideRise <= 50)
-        targetUp = Unit(Cross(left - right, front - right));
+        targetUp = Normalized(Cross(left - right, front - right));
     if (targetUp == D3DXVECTOR3(0.0f, 0.0f, 0.0f)) targetUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
     const float objectDistance = ObjectSurfaceDistance();
     if (objectDistance <= offset && ground < m_vPos.y - objectDistance)
@@ -235,8 +235,8 @@ void CMyGear::UpdateGroundMove(float elapsed)
 
 void CMyGear::RebuildFrame(float)
 {
-    m_vUp = Unit(m_vUp);
-    m_vForward = Unit(m_vForward);
+    m_vUp = Normalized(m_vUp);
+    m_vForward = Normalized(m_vForward);
     m_vSide = Cross(m_vUp, m_vForward);
     m_vForward = Cross(m_vSide, m_vUp);
     m_matWorld = WorldFromLookAt(m_vPos, m_vPos + m_vForward, m_vUp);

@@ -32,7 +32,7 @@ bool HitTile(int ix, int iz, const D3DXVECTOR3& origin, const D3DXVECTOR3& direc
         if (!CTerrainMap::IntersectTriangle(origin, direction, t[0], t[1], t[2], &distance)) continue;
         if (normal)
         {
-            *normal = Unit(Cross(t[2] - t[0], t[1] - t[2]));
+            *normal = Normalized(Cross(t[2] - t[0], t[1] - t[2]));
             if (normal->y < 0.0f) *normal = -*normal;
         }
         return true;
@@ -97,15 +97,6 @@ D3DXMATRIX LookAtLH(const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const D3DXVEC
     D3DXMATRIX view;
     D3DXMatrixLookAtLH(&view, &eye, &at, &up);
     return view;
-}
-
-D3DXVECTOR3 Rotated(const D3DXVECTOR3& v, const D3DXVECTOR3& axis, float angle)
-{
-    D3DXMATRIX turn;
-    D3DXMatrixRotationAxis(&turn, &axis, angle);
-    D3DXVECTOR3 out;
-    D3DXVec3TransformCoord(&out, &v, &turn);
-    return out;
 }
 
 bool KeyboardHeld(int key)

@@ -3,6 +3,7 @@
 // the field message helpers and the colours of the craft's system lines. Not for other callers.
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "engine/TerrainMap.h"
 #include "platform/D3DXMath.h"
 
@@ -78,26 +79,6 @@ void AddSystemLine(const char* text, uint32_t colour = kColourSystem);
 void PlaySoundAt(int32_t number, const D3DXVECTOR3& position);
 void StopSound(int32_t number);
 
-inline D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    D3DXVECTOR3 out;
-    D3DXVec3Cross(&out, &a, &b);
-    return out;
-}
-inline float Dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    return D3DXVec3Dot(&a, &b);
-}
-inline float Length(const D3DXVECTOR3& v)
-{
-    return D3DXVec3Length(&v);
-}
-inline D3DXVECTOR3 Unit(const D3DXVECTOR3& v)
-{
-    D3DXVECTOR3 out;
-    D3DXVec3Normalize(&out, &v);
-    return out;
-}
 // Row 0 to 3 of a matrix as a vector: side, up, direction, position of a world matrix.
 inline D3DXVECTOR3 Row(const D3DXMATRIX& m, int row)
 {
@@ -109,8 +90,6 @@ inline void SetRow(D3DXMATRIX& m, int row, const D3DXVECTOR3& v)
 }
 // The look-at matrix from the eye toward the point, as the ray tests of the map objects take it.
 D3DXMATRIX LookAtLH(const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const D3DXVECTOR3& up);
-// v turned by the angle about the axis (D3DX's rotation about an axis).
-D3DXVECTOR3 Rotated(const D3DXVECTOR3& v, const D3DXVECTOR3& axis, float angle);
 
 // Flight keys in DirectInput numbering.
 constexpr int kKeyW = 0x11, kKeyS = 0x1F, kKeyA = 0x1E, kKeyD = 0x20, kKeyC = 0x2E, kKeySpace = 0x39;

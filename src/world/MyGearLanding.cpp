@@ -99,7 +99,7 @@ int CMyGear::BeginLanding(int requireObject)
 {
     if (!IsMapSpecialFlagSet(m_Character.MapIndex) && !m_bObjectBelow) return 0;
     m_vLandingPoint = m_vPos;
-    m_vLandingHeading = Unit(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
+    m_vLandingHeading = Normalized(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
     float objectSurface = kNoObjectSurface;
     // Water objects (kind 9) are no surface to land on.
     if (CObjectModelMap* models = ObjectModels())
@@ -123,8 +123,8 @@ void CMyGear::SitDown()
 
 void CMyGear::LevelWings(float elapsed)
 {
-    const D3DXVECTOR3 side = Unit(Cross(m_vGroundUp, m_vForward));
-    const D3DXVECTOR3 levelUp = Unit(Cross(m_vForward, side));
+    const D3DXVECTOR3 side = Normalized(Cross(m_vGroundUp, m_vForward));
+    const D3DXVECTOR3 levelUp = Normalized(Cross(m_vForward, side));
     TurnToward(m_vUp, levelUp, m_vForward, elapsed, false);
 }
 
@@ -138,7 +138,7 @@ int CMyGear::UpdateLandingMove(BYTE mode)
         if (m_fLandingTimer > 0.0f)
         {
             // Circle down toward the landing point's height.
-            D3DXVECTOR3 heading = Unit(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
+            D3DXVECTOR3 heading = Normalized(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
             const float turn = dt * kCircleTurnRate;
             heading = Rotated(heading, m_vGroundUp, turn);
             m_vForward = Rotated(m_vForward, m_vGroundUp, turn);
@@ -214,7 +214,7 @@ int CMyGear::UpdateLandingMove(BYTE mode)
     const float horizontal = Length(across);
     if (horizontal > kNear)
     {
-        const D3DXVECTOR3 d = Unit(across);
+        const D3DXVECTOR3 d = Normalized(across);
         const float gap = m_vLandingPoint.y + kHoverGap - m_vPos.y;
         if (gap < 10.0f)
         {
@@ -227,7 +227,7 @@ int CMyGear::UpdateLandingMove(BYTE mode)
             m_vPos.x = m_vLandingPoint.x;
             m_vPos.z = m_vLandingPoint.z;
         }
-        TurnToward(m_vForward, Unit(D3DXVECTOR3(d.x, m_vForward.y, d.z)), m_vUp, dt, false);
+        TurnToward(m_vForward, Normalized(D3DXVECTOR3(d.x, m_vForward.y, d.z)), m_vUp, dt, false);
         LevelWings(dt);
         return 0;
     }
@@ -246,8 +246,8 @@ void CMyGear::UpdateObjectBelow()
 
 int CMyGear::IsFlatSurface(const D3DXVECTOR3& normal)
 {
-    const D3DXVECTOR3 v = Unit(normal);
-    const D3DXVECTOR3 h = Unit(D3DXVECTOR3(normal.x, 0.0f, normal.z));
+    const D3DXVECTOR3 v = Normalized(normal);
+    const D3DXVECTOR3 h = Normalized(D3DXVECTOR3(normal.x, 0.0f, normal.z));
     const float tilt = 90.0f - std::acos(std::min(Dot(v, h), 1.0f)) * 57.29578f;
     return tilt <= 10.0f ? 1 : 0;
 }

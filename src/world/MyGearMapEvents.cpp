@@ -67,10 +67,9 @@ void SendObjectEvent(const EVENT_OBJECT_VIEW& object)
 // Whether the craft flies toward the linked object: strictly between 0 and a right angle.
 bool HeadsToward(const D3DXVECTOR3& from, const D3DXVECTOR3& to, const D3DXVECTOR3& forward)
 {
-    const float angle = std::acos(std::min(Dot(Unit(to - from), forward), 1.0f));
+    const float angle = std::acos(std::min(Dot(Normalized(to - from), forward), 1.0f));
     return angle > 0.0f && angle < kPi / 2.0f;
 }
-
 } // namespace
 
 EVENT_OBJECT_VIEW ViewEventObject(const CMapObject& object)
@@ -96,7 +95,7 @@ void CMyGear::ResetForNewMap()
     const float countZ = g_pTerrainMap ? static_cast<float>(g_pTerrainMap->GetDepth()) : 0.0f;
     const float r1 = static_cast<float>(std::rand() % 100), r2 = static_cast<float>(std::rand() % 100);
     const D3DXVECTOR3 middle(r1 + countX * 20.0f, m_vPos.y, r2 + countZ * 20.0f);
-    m_vForward = Unit(middle - m_vPos);
+    m_vForward = Normalized(middle - m_vPos);
     m_vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
     m_vGroundUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
     m_vSide = Cross(m_vUp, m_vForward);

@@ -171,7 +171,7 @@ void CMyGear::SnapToTileCentre()
     D3DXVECTOR3 ahead = m_vPos + m_vForward * 40.0f;
     ahead.x = TileCentre(ahead.x);
     ahead.z = TileCentre(ahead.z);
-    m_vForward = Unit(ahead - m_vPos);
+    m_vForward = Normalized(ahead - m_vPos);
 }
 
 int CMyGear::IsTaxiTargetTaken() const
@@ -205,7 +205,7 @@ void CMyGear::UpdateForwardAimPoint()
     const ITEM_INFO* record = weapon ? const_cast<CItem*>(weapon)->GetItemRecord() : nullptr;
     if (!record) return;
     const float reach = static_cast<float>(record->Range);
-    const D3DXVECTOR3 h = Unit(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
+    const D3DXVECTOR3 h = Normalized(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
     m_vAimPoint = m_vPos + h * reach + D3DXVECTOR3(0.0f, -reach / 2.0f, 0.0f);
     m_vAimPoint = NearestAimHit(m_vPos, m_vAimPoint);
     if (CGameMain* main = GameMain()) main->PlaceTargetMarker(m_vAimPoint.x, m_vAimPoint.y, m_vAimPoint.z, false);
@@ -222,7 +222,7 @@ void CMyGear::UpdateRadarAimPoint()
         return;
     }
     const float reach = CalcParamScaledC(*record, m_ParamFactor);
-    m_vAimPoint = NearestAimHit(m_vPos, m_vPos + Unit(m_vForward) * reach);
+    m_vAimPoint = NearestAimHit(m_vPos, m_vPos + Normalized(m_vForward) * reach);
     if (CGameMain* main = GameMain()) main->PlaceTargetMarker(m_vAimPoint.x, m_vAimPoint.y, m_vAimPoint.z, true);
 }
 
@@ -256,7 +256,7 @@ void CMyGear::UpdatePlacement(float elapsed)
 {
     if (IsAGear() && m_nSteeringMode == 0)
     {
-        m_vAimDir = Unit(m_vAimDir);
+        m_vAimDir = Normalized(m_vAimDir);
         PlaceWeaponMounts();
     }
     AppWorldToScreen(m_vPos.x, m_vPos.y, m_vPos.z, m_nScreenX, m_nScreenY, m_nScreenZ);
@@ -306,7 +306,7 @@ void CMyGear::MoveBitLocally(CMonsterUnit& bit)
     default:
         break;
     }
-    const D3DXVECTOR3 d = Unit(m_vPos - p);
+    const D3DXVECTOR3 d = Normalized(m_vPos - p);
 #pragma pack(push, 1)
     struct BIT_MOVE
     {

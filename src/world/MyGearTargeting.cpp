@@ -74,7 +74,7 @@ void CMyGear::UpdateCursorRay()
     const D3DXVECTOR3 ray(sx * inverse._11 + sy * inverse._21 + inverse._31,
                           sx * inverse._12 + sy * inverse._22 + inverse._32,
                           sx * inverse._13 + sy * inverse._23 + inverse._33);
-    m_vCursorRay = Unit(ray);
+    m_vCursorRay = Normalized(ray);
     if (m_bRearView) m_vCursorRay = -m_vCursorRay;
 }
 

@@ -155,7 +155,7 @@ void CMyGear::OnOtherGearEnter(const uint8_t* body, size_t length)
         gear->m_nType = (info.Flags & kGameMasterFlag) ? UNIT_TYPE_GAME_MASTER : UNIT_TYPE_OTHER_GEAR;
         gear->m_vPos = gear->m_vServerPos = VectorOf(info.Position);
         gear->m_bOnFoot = info.OnFoot ? 1 : 0;
-        gear->m_vForward = Unit(VectorOf(info.Direction));
+        gear->m_vForward = Normalized(VectorOf(info.Direction));
         std::memcpy(gear->m_Record.Equipment, record + kInfoRecordSize, sizeof(gear->m_Record.Equipment));
         if (!gear->m_pEffectSet)
         {

@@ -82,9 +82,9 @@ void CMyGear::ActivateNearbyWarpObject(int switchBoost)
             D3DXVECTOR3 v = m_vPos - target.vPos;
             m_fGateRadius = Length(v);
             m_vGateCentre = target.vPos;
-            v = Unit(v);
+            v = Normalized(v);
             // A line along the destination's own direction would give no placement.
-            if (v == target.vDirection) v = Unit(v + D3DXVECTOR3(0.001f, -0.002f, 0.001f));
+            if (v == target.vDirection) v = Normalized(v + D3DXVECTOR3(0.001f, -0.002f, 0.001f));
             SetRow(m_matWorld, 3, m_vPos);
             SetRow(m_matWorld, 2, v);
             SetRow(m_matWorld, 1, target.vDirection);

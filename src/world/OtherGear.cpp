@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "core/ByteReader.h"
+#include "core/VectorMath.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "data/ItemStore.h"

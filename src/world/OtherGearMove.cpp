@@ -4,6 +4,7 @@
 #include "world/OtherGear.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "data/OptionRecords.h"
 #include "data/RuleHelpers.h"
 #include "engine/ConditionEffectSet.h"
@@ -37,11 +38,6 @@ D3DXVECTOR3 ReadVector(const uint8_t* at)
     int16_t v[3];
     std::memcpy(v, at, sizeof(v));
     return D3DXVECTOR3(v[0], v[1], v[2]);
-}
-
-float Length(const D3DXVECTOR3& v)
-{
-    return D3DXVec3Length(&v);
 }
 
 float Distance2D(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
@@ -78,7 +74,6 @@ void DropOntoTerrain(D3DXVECTOR3& corner)
     if (terrain && terrain->HitGround(corner.x, corner.y, corner.z, &height, nullptr)) corner.y = height;
     if (TestGround(corner) && corner.y < WaterHeight()) corner.y = WaterHeight();
 }
-
 } // namespace
 
 float GetTerrainHeightByRay(float x, float, float z)

@@ -4,6 +4,7 @@
 #include "world/Shots.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "data/InfoRecords.h"
 #include "engine/CinemaPath.h"
 #include "engine/ConditionEffectSet.h"

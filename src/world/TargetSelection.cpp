@@ -4,6 +4,7 @@
 #include "world/AttackManager.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
@@ -29,12 +30,6 @@ constexpr int32_t kLockSound = 76;
 constexpr float kSafeZoneReach = 500.0f;
 constexpr uint32_t kNoticeColour = 0xfff6;
 constexpr uint16_t kAGearKindMask = 0x0F00;
-
-float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    const D3DXVECTOR3 d = a - b;
-    return D3DXVec3Length(&d);
-}
 
 float Factor(const PARAM_FACTOR& block, int kind)
 {
