@@ -38,8 +38,6 @@
 #include <cstdlib>
 #include <cstring>
 
-using mygear::Whole16;
-
 namespace
 {
 constexpr uint8_t kCloakEndParam = 172; // the skills that end when the craft fires
@@ -425,7 +423,7 @@ void CAttackManager::FirePrimaryShot(uint16_t targetIndex, uint32_t dummyKey, D3
     if (skill != 0) m_fReattackTimer = 0.0f;
 
     WEAPON_FIRE_STATE& state = own->m_PrimaryFire;
-    const int16_t point[3] = {Whole16(aim.x), Whole16(aim.y), Whole16(aim.z)};
+    const int16_t point[3] = {mygear::Whole16(aim.x), mygear::Whole16(aim.y), mygear::Whole16(aim.z)};
     const uint32_t item = Record()->ItemNum;
     const uint16_t ownIndex = own->m_Character.ClientIndex;
     std::memcpy(state.Request, &ownIndex, 2);
@@ -446,7 +444,7 @@ void CAttackManager::SendAttack(const D3DXVECTOR3& aim, uint16_t targetIndex, ui
                                 uint32_t skillNumber)
 {
     uint8_t body[24] = {};
-    const int16_t point[3] = {Whole16(aim.x), Whole16(aim.y), Whole16(aim.z)};
+    const int16_t point[3] = {mygear::Whole16(aim.x), mygear::Whole16(aim.y), mygear::Whole16(aim.z)};
     std::memcpy(body, point, 6);
     std::memcpy(body + 6, &targetIndex, 2);
     std::memcpy(body + 8, &dummyKey, 4);
@@ -566,7 +564,8 @@ void CAttackManager::DropMines()
             continue;
         }
         uint8_t body[12] = {};
-        const int16_t point[3] = {Whole16(mine->m_vPos.x), Whole16(mine->m_vPos.y), Whole16(mine->m_vPos.z)};
+        const int16_t point[3] = {mygear::Whole16(mine->m_vPos.x), mygear::Whole16(mine->m_vPos.y),
+                                  mygear::Whole16(mine->m_vPos.z)};
         std::memcpy(body, &mine->m_nMineId, 4);
         std::memcpy(body + 4, point, 6);
         Send(T_FC_ITEM_DELETE_DROP_ITEM, body, sizeof(body));
@@ -611,7 +610,7 @@ void CAttackManager::DropMines()
         const D3DXVECTOR3 along = Normalized(point - own->m_vPos);
         const float ground = GroundHitDistance(own->m_vPos, along, tiles);
         if (ground > 0.0f && ground < distance + 30.0f) point = own->m_vPos + along * (ground - 30.0f);
-        const int16_t xyz[3] = {Whole16(point.x), Whole16(point.y), Whole16(point.z)};
+        const int16_t xyz[3] = {mygear::Whole16(point.x), mygear::Whole16(point.y), mygear::Whole16(point.z)};
         std::memcpy(message.data() + 6 + 6 * static_cast<size_t>(i), xyz, 6);
     }
     if (g_pFieldSocketManager) g_pFieldSocketManager->Write(message.data(), static_cast<int>(message.size()));

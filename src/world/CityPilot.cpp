@@ -33,8 +33,6 @@
 #include <cstdlib>
 #include <cstring>
 
-using namespace mygear;
-
 namespace
 {
 constexpr float kEyeHeight = 7.087f;
@@ -100,7 +98,7 @@ PICK_RESULT Ray(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction)
     CObjectModelMap* models = Models();
     if (!models) return PICK_RESULT{};
     const D3DXVECTOR3 up = std::fabs(direction.y) > 0.999f ? D3DXVECTOR3(0.0f, 0.0f, 1.0f) : D3DXVECTOR3(0.0f, 1.0f, 0.0f);
-    return models->IntersectRay(LookAtLH(origin, origin + direction, up), origin);
+    return models->IntersectRay(mygear::LookAtLH(origin, origin + direction, up), origin);
 }
 PICK_RESULT Down(const D3DXVECTOR3& origin)
 {
@@ -157,7 +155,7 @@ void DestroySet(CConditionEffectSet* set)
 
 uint8_t TileTypeAt(const D3DXVECTOR3& p)
 {
-    const TERRAIN_TILE* tile = TileUnder(p.x, p.z);
+    const TERRAIN_TILE* tile = mygear::TileUnder(p.x, p.z);
     return tile ? static_cast<uint8_t>(tile->CraftValue16) : 0;
 }
 } // namespace
@@ -482,10 +480,10 @@ void CCityPilot::UpdateLift(float elapsed)
         m_fLiftCountdown = 10.0f;
         OBJECT_EVENT_REQUEST body{};
         body.ObjectNumber = object->m_nObjectNumber;
-        body.Position[0] = Whole16(object->m_vPos.x);
-        body.Position[1] = Whole16(object->m_vPos.y);
-        body.Position[2] = Whole16(object->m_vPos.z);
-        SendField(T_FC_EVENT_REQUEST_OBJECT_EVENT, &body, sizeof(body));
+        body.Position[0] = mygear::Whole16(object->m_vPos.x);
+        body.Position[1] = mygear::Whole16(object->m_vPos.y);
+        body.Position[2] = mygear::Whole16(object->m_vPos.z);
+        mygear::SendField(T_FC_EVENT_REQUEST_OBJECT_EVENT, &body, sizeof(body));
         m_nLiftState = 0;
     };
     if (type == kLiftBottom && m_nLiftState == 0)
@@ -561,7 +559,7 @@ int CCityPilot::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (m_nWalkState == CITY_PILOT_RIDING || IsAppTextInputActive()) return 1;
     CMyGear* own = g_pMyGear;
-    CGameMain* main = GameMain();
+    CGameMain* main = mygear::GameMain();
     const float radius = own && own->m_Character.MapIndex == kMapWideBuildings ? 100.0f : 50.0f;
     switch (msg)
     {
@@ -625,7 +623,8 @@ int CCityPilot::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 
 int CCityPilot::PickInteraction(POINT point, float radius, int act)
 {
-    if (const CGameMain* main = GameMain(); main && main->m_nShopDialogState == kShopDialogOpen) return 0;
+    if (const CGameMain* main = mygear::GameMain(); main && main->m_nShopDialogState == kShopDialogOpen)
+        return 0;
     if (GetAppGameState() == 8) return 1;
     m_pCurrentMapObject = nullptr;
     CObjectModelMap* models = Models();
@@ -653,7 +652,7 @@ int CCityPilot::PickInteraction(POINT point, float radius, int act)
         APP_CRAFT_FLAGS* flags = GetAppCraftFlags();
         if (building == kLockableBuilding && flags && flags->nBuildingLock == 1) return 1;
         if (!IsAppWorldInputAllowed()) return 1;
-        SendField(T_FC_EVENT_CHARACTERMODE_ENTER_BUILDING, &building, sizeof(building));
+        mygear::SendField(T_FC_EVENT_CHARACTERMODE_ENTER_BUILDING, &building, sizeof(building));
         if (flags) flags->nBuildingWindow = 0;
         return 1;
     }
@@ -682,7 +681,7 @@ void CCityPilot::ResetForNewMap()
     m_bOnTile23 = 0;
     LoadEffects();
     if (own) own->RefreshEquipmentEffects();
-    StopSound(kStopSound);
+    mygear::StopSound(kStopSound);
     Stand();
     m_vPrevPos = m_vPos;
     if (g_pCamera && g_pCamera->m_nViewMode == 1)
@@ -696,8 +695,8 @@ void CCityPilot::ResetForNewMap()
         own->m_vForward = m_vForward;
         own->ResetThrustState();
     }
-    if (CGameMain* main = GameMain()) main->CloseAllWindows();
-    CraftFlags().vMapEntry = m_vPos;
+    if (CGameMain* main = mygear::GameMain()) main->CloseAllWindows();
+    mygear::CraftFlags().vMapEntry = m_vPos;
     m_fWalkSpeed = GetPilotMoveSpeed();
     m_nLiftState = 0;
     m_nVisitedShopType = 0;
@@ -744,7 +743,7 @@ void CCityPilot::LeaveOnFoot()
     if (!linked) return;
     m_vPos = linked->m_vPos;
     SetAppCityMode(false);
-    if (CGameMain* main = GameMain()) main->RadarPassThrough();
+    if (CGameMain* main = mygear::GameMain()) main->RadarPassThrough();
     if (CMyGear* own = g_pMyGear)
     {
         own->m_vPos = m_vPos;

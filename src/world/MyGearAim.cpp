@@ -10,8 +10,6 @@
 
 #include <cmath>
 
-using namespace mygear;
-
 namespace
 {
 constexpr float kConeLow = 0.266f, kConeHigh = 2.0943f;

@@ -17,8 +17,6 @@
 
 #include <cstdio>
 
-using namespace mygear;
-
 namespace
 {
 constexpr int32_t kGateCinema = 1000002;
@@ -149,7 +147,8 @@ void CMyGear::UpdateCinemaMove(float elapsed)
         const D3DXVECTOR3 side(m_matWorld._11, m_matWorld._12, m_matWorld._13);
         const D3DXVECTOR3 directions[6] = {m_vForward, -m_vForward, side, -side, m_vUp, -m_vUp};
         D3DXMATRIX rays[6];
-        for (int i = 0; i < 6; ++i) rays[i] = LookAtLH(m_vPos, m_vPos + directions[i], i < 4 ? m_vUp : m_vForward);
+        for (int i = 0; i < 6; ++i)
+            rays[i] = mygear::LookAtLH(m_vPos, m_vPos + directions[i], i < 4 ? m_vUp : m_vForward);
         const float moved = Length(m_vPos - oldPos);
         const float lengths[6] = {moved + 10.0f, moved + 10.0f, moved + 10.0f, moved + 10.0f, moved + 5.0f, moved + 5.0f};
         if (models->CollideBox(rays, lengths).nIndex != -1) strike();
@@ -169,7 +168,7 @@ void CMyGear::UpdateCinemaMove(float elapsed)
             m_vPos = oldPos;
         }
     }
-    const TERRAIN_TILE* tile = TileUnder(m_vPos.x, m_vPos.z);
+    const TERRAIN_TILE* tile = mygear::TileUnder(m_vPos.x, m_vPos.z);
     m_byCinemaTileKind = tile ? tile->TileType14 : 0;
     if (m_byCinemaTileKind == kTileStopsCinema)
     {
@@ -227,10 +226,10 @@ int CMyGear::SkipEventCinema()
 
 int CMyGear::SendQuestMapMove()
 {
-    const CGameMain* main = GameMain();
+    const CGameMain* main = mygear::GameMain();
     const int32_t map = main ? main->GetMissionQuestMap() : 0;
     if (map == 0) return 0;
-    SendField(T_FC_QUEST_MOVE_QUEST_MAP, &map, sizeof(map));
+    mygear::SendField(T_FC_QUEST_MOVE_QUEST_MAP, &map, sizeof(map));
     return 1;
 }
 

@@ -19,8 +19,6 @@
 #include <algorithm>
 #include <cstdio>
 
-using namespace mygear;
-
 namespace
 {
 constexpr int32_t kFallCinema = 1000001;
@@ -48,11 +46,11 @@ void CMyGear::OnDead()
         m_pSkillManager->ClearUsingFlag();
         m_pSkillManager->m_bAwaitingTarget = 0;
     }
-    CGameMain* main = GameMain();
+    CGameMain* main = mygear::GameMain();
     if (main && main->m_pTradeWindow && main->m_bTradeInProgress)
     {
         main->m_pTradeWindow->ReturnItems();
-        if (GetAppMessageList()) AddSystemLine("交易取消", kTradeCancelColour);
+        if (GetAppMessageList()) mygear::AddSystemLine("交易取消", kTradeCancelColour);
     }
     if (main) main->CloseTradeWindow(0);
 
@@ -87,7 +85,7 @@ void CMyGear::OfferRevive()
     const MAP_INFO* map = g_pInfoCache ? g_pInfoCache->GetMapInfo(m_Character.MapIndex) : nullptr;
     // The map's kind is the word at offset 46 of its record.
     const uint16_t mapKind = map ? map->ReviveMapNum : 0;
-    CGameMain* main = GameMain();
+    CGameMain* main = mygear::GameMain();
     if (GetAppLastDeathValue() == 0 && record && CanUseReviveItem())
     {
         if (main)
@@ -104,7 +102,7 @@ void CMyGear::OfferRevive()
     {
         char text[128];
         std::snprintf(text, sizeof(text), "活动地图无法使用%s道具", record->ItemName);
-        AddSystemLine(text, kColourNotice);
+        mygear::AddSystemLine(text, mygear::kColourNotice);
     }
     ShowReviveDialog();
 }
@@ -148,7 +146,7 @@ void CMyGear::OnBodyConditionChange(uint32_t low, uint32_t high)
             else
                 delete effect;
         }
-        for (int32_t sound : kBoosterSounds) PlaySoundAt(sound, m_vPos);
+        for (int32_t sound : kBoosterSounds) mygear::PlaySoundAt(sound, m_vPos);
         return;
     }
     if (current & kBooster)

@@ -17,8 +17,6 @@
 #include <algorithm>
 #include <cstring>
 
-using namespace mygear;
-
 namespace
 {
 constexpr int kPositionBody = 0, kPositionMark = 3, kPositionArmour = 5, kPositionEngine = 6;
@@ -36,7 +34,7 @@ constexpr size_t kEngineWordsOffset = sizeof(PARAM_FACTOR) - 8;
 
 CMainHud* Hud()
 {
-    CGameMain* main = GameMain();
+    CGameMain* main = mygear::GameMain();
     return main ? main->m_pMainHud.get() : nullptr;
 }
 
@@ -147,7 +145,7 @@ void CMyGear::RecalcParam(int kind)
     switch (kind & 0xFF)
     {
     case 0:
-        CraftFlags().bInfluence = (m_Character.InfluenceType & 1) == 0 ? 1 : 0;
+        mygear::CraftFlags().bInfluence = (m_Character.InfluenceType & 1) == 0 ? 1 : 0;
         m_fDefenceTotal = m_fArmourValue = m_fDefenceExtra = m_fStatDefence = m_fCargoCapacity = m_fArmourWeight = 0.0f;
         sumArmour();
         m_fStatDefence = statDefence();
@@ -182,7 +180,7 @@ void CMyGear::RecalcParam(int kind)
 void CMyGear::EquipWeapon(int which, int refresh)
 {
     ClearItemVector();
-    CWeaponHud* weaponHud = GameMain() ? GameMain()->m_pWeaponHud.get() : nullptr;
+    CWeaponHud* weaponHud = mygear::GameMain() ? mygear::GameMain()->m_pWeaponHud.get() : nullptr;
     if (which == 0 || which == 1)
     {
         const bool primary = which == 0;
@@ -224,7 +222,7 @@ void CMyGear::EquipWeapon(int which, int refresh)
 void CMyGear::RefreshEquipmentEffects()
 {
     KillAttachedEffects();
-    const int walking = CraftFlags().bWalking;
+    const int walking = mygear::CraftFlags().bWalking;
     auto itemAt = [&](int position) { return m_pItemStore ? m_pItemStore->GetItemAtPosition(position) : nullptr; };
     auto weaponRecords = [&](const CAttackManager* attack, const ITEM_INFO*& record, const ITEM_INFO*& look) {
         CItem* item = attack ? attack->GetItem() : nullptr;

@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace mygear;
-
 namespace
 {
 constexpr float kTaxiKeySeconds = 0.5f;
@@ -31,14 +29,14 @@ constexpr int kHintWarpZone = 15;
 // The centre of the tile the point lies in, in x and z.
 D3DXVECTOR3 SnapToTile(D3DXVECTOR3 p)
 {
-    p.x = static_cast<float>(TileIndexOf(p.x)) * kTaxiStep + 20.0f;
-    p.z = static_cast<float>(TileIndexOf(p.z)) * kTaxiStep + 20.0f;
+    p.x = static_cast<float>(mygear::TileIndexOf(p.x)) * kTaxiStep + 20.0f;
+    p.z = static_cast<float>(mygear::TileIndexOf(p.z)) * kTaxiStep + 20.0f;
     return p;
 }
 
 uint8_t ZoneByteAt(const D3DXVECTOR3& p)
 {
-    const TERRAIN_TILE* tile = TileUnder(p.x, p.z);
+    const TERRAIN_TILE* tile = mygear::TileUnder(p.x, p.z);
     return tile ? static_cast<uint8_t>(tile->CraftValue16) : 0;
 }
 
@@ -52,7 +50,7 @@ float Ceiling()
 void CMyGear::TurnBackAtMapEdge(float elapsed)
 {
     if (!GetMapSpecialFlag(m_Character.MapIndex) || !g_pTerrainMap) return;
-    const int tileX = TileIndexOf(m_vPos.x), tileZ = TileIndexOf(m_vPos.z);
+    const int tileX = mygear::TileIndexOf(m_vPos.x), tileZ = mygear::TileIndexOf(m_vPos.z);
     const int W = g_pTerrainMap->GetWidth() - 1, H = g_pTerrainMap->GetDepth() - 1;
     if (m_nUnitState == UNIT_STATE_DYING || m_nUnitState == UNIT_STATE_DEAD)
     {
@@ -60,7 +58,7 @@ void CMyGear::TurnBackAtMapEdge(float elapsed)
         return;
     }
     if (m_nEventCinema == 0 && (tileX <= 11 || tileZ <= 11 || tileX >= W - 10 || tileZ >= H - 10))
-        if (CGameMain* main = GameMain()) main->ShowCenterNotice(3, 1, 8.0f, 2.0f);
+        if (CGameMain* main = mygear::GameMain()) main->ShowCenterNotice(3, 1, 8.0f, 2.0f);
     float c;
     if (tileX <= 1)
         c = -m_vForward.z;
@@ -99,14 +97,15 @@ void CMyGear::UpdateTaxi(float elapsed)
 {
     if ((g_pTutorial && g_pTutorial->IsRunning() && g_pTutorial->m_bTaxiLock) || m_bEventCinema) return;
     m_fTaxiKeyTimer -= elapsed;
-    const bool w = AppIsKeyDown(kKeyW), s = AppIsKeyDown(kKeyS), a = AppIsKeyDown(kKeyA), d = AppIsKeyDown(kKeyD);
+    const bool w = AppIsKeyDown(mygear::kKeyW), s = AppIsKeyDown(mygear::kKeyS),
+               a = AppIsKeyDown(mygear::kKeyA), d = AppIsKeyDown(mygear::kKeyD);
     if ((w || s || a || d) && !m_bEdgeTurn && m_nUnitState != UNIT_STATE_REMOVE)
     {
         m_byTileType = ZoneByteAt(m_vPos);
         if (m_byTileType == 1 && m_fTaxiKeyTimer < 0.0f)
         {
             m_fTaxiKeyTimer = kTaxiKeySeconds;
-            if (!CraftFlags().bModal && !m_bTaxiRunning)
+            if (!mygear::CraftFlags().bModal && !m_bTaxiRunning)
             {
                 // One tile backward or forward, the nose along the step; a tile that is not a
                 // landing zone, or another craft on it, ends the step before it starts.
@@ -142,14 +141,15 @@ void CMyGear::UpdateTaxi(float elapsed)
 void CMyGear::CheckTileChange()
 {
     if (TestStateFlag(UNIT_FLAG_DUEL | UNIT_FLAG_FORMATION)) return;
-    const int tileX = TileIndexOf(std::trunc(m_vPos.x)), tileZ = TileIndexOf(std::trunc(m_vPos.z));
-    const TERRAIN_TILE* current = TileAt(tileX, tileZ);
+    const int tileX = mygear::TileIndexOf(std::trunc(m_vPos.x)),
+              tileZ = mygear::TileIndexOf(std::trunc(m_vPos.z));
+    const TERRAIN_TILE* current = mygear::TileAt(tileX, tileZ);
     // The kept tile may come from a bigger map: without it nothing is compared.
-    const TERRAIN_TILE* kept = TileAt(m_nTileX, m_nTileZ);
+    const TERRAIN_TILE* kept = mygear::TileAt(m_nTileX, m_nTileZ);
     if (!current || !kept) return;
     if (m_Character.Level < kBeginnerLevel && kept->CraftValue16 == 0 && current->CraftValue16 != 0 &&
         m_fLandingHeight < 180.0f)
-        if (CGameMain* main = GameMain())
+        if (CGameMain* main = mygear::GameMain())
             main->ShowHelpPointer(kHintWarpZone, static_cast<int>(GetAppBackBufferWidth() / 2) - 220, 130);
     const float upper = g_pTerrainMap ? g_pTerrainMap->m_MapRecord.CraftHeight : 0.0f;
     if (current->CraftByte20 == kept->CraftByte20 || !(m_vPos.y < upper - 20.0f) || current->CraftByte20 != 1)
@@ -160,7 +160,7 @@ void CMyGear::CheckTileChange()
     else if (!(m_pFormation && m_pFormation->IsInFormation()))
     {
         const uint16_t index = m_Character.ClientIndex;
-        SendField(T_FC_EVENT_REQUEST_WARP, &index, sizeof(index));
+        mygear::SendField(T_FC_EVENT_REQUEST_WARP, &index, sizeof(index));
     }
 }
 
@@ -198,9 +198,9 @@ void CMyGear::UpdateHeldMovement(float elapsed)
     CollideObjects(elapsed);
     UpdateThrustCondition();
     ClampPosition();
-    if (const TERRAIN_TILE* tile = TileUnder(m_vPos.x, m_vPos.z)) m_byTileType = tile->TileType14;
+    if (const TERRAIN_TILE* tile = mygear::TileUnder(m_vPos.x, m_vPos.z)) m_byTileType = tile->TileType14;
     if (m_nUnitState == UNIT_STATE_DEAD || m_nUnitState == UNIT_STATE_REMOVE || m_bHold || m_bFreeCursor ||
-        CraftFlags().bFreeCursor)
+        mygear::CraftFlags().bFreeCursor)
         m_fSlide = m_fYawInput = 0.0f;
     RebuildFrame(elapsed);
     UpdateHeldAim();

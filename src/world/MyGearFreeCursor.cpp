@@ -23,8 +23,6 @@
 
 #include <algorithm>
 
-using namespace mygear;
-
 namespace
 {
 constexpr int32_t kOtherCraftFlag16 = 16;
@@ -70,7 +68,7 @@ INPUT_CHANGE InputChange(const CJoystick& joystick, int row, int slot)
 void CMyGear::EnterFreeCursorMode()
 {
     m_bControlSuspended = m_bFreeCursor = m_bControlSuspended3 = 1;
-    CraftFlags().bFreeCursor = 1;
+    mygear::CraftFlags().bFreeCursor = 1;
     AppClipCursorToWindow();
 }
 
@@ -78,13 +76,13 @@ void CMyGear::LeaveFreeCursorMode()
 {
     m_nThrottle = THROTTLE_CRUISE;
     m_bControlSuspended = m_bControlSuspended2 = m_bControlSuspended3 = m_bFreeCursor = 0;
-    CraftFlags().bFreeCursor = 0;
-    if (CGameMain* main = GameMain()) main->CloseAllWindows();
+    mygear::CraftFlags().bFreeCursor = 0;
+    if (CGameMain* main = mygear::GameMain()) main->CloseAllWindows();
 }
 
 int CMyGear::IsSteeringSuspended() const
 {
-    return CraftFlags().bModal || m_bControlSuspended || m_bHold || m_nSteeringMode != 1 ? 1 : 0;
+    return mygear::CraftFlags().bModal || m_bControlSuspended || m_bHold || m_nSteeringMode != 1 ? 1 : 0;
 }
 
 void CMyGear::CenterCursor()
@@ -97,7 +95,7 @@ void CMyGear::CenterCursor()
 
 void CMyGear::SetRearView(int on)
 {
-    if (IsTutorialRunning() || m_bySkillMode == 2 || (on != 0 && on != 1)) return;
+    if (mygear::IsTutorialRunning() || m_bySkillMode == 2 || (on != 0 && on != 1)) return;
     m_bRearView = on;
     m_bFreeCursor = on;
     m_fBankAngle = 0.0f;
@@ -115,14 +113,14 @@ int CMyGear::StartObserve(int slot)
         DbgOut("Observe Quick[%d].ClientIndex = %d\n", slot, 0);
         return 0;
     }
-    SendField(T_FC_CHARACTER_OBSERVER_START, &target, sizeof(target));
+    mygear::SendField(T_FC_CHARACTER_OBSERVER_START, &target, sizeof(target));
     return 1;
 }
 
 void CMyGear::EndObserve()
 {
     if (!IsObserving()) return;
-    SendField(T_FC_CHARACTER_OBSERVER_END, &m_nObservedIndex, sizeof(m_nObservedIndex));
+    mygear::SendField(T_FC_CHARACTER_OBSERVER_END, &m_nObservedIndex, sizeof(m_nObservedIndex));
     m_bFreeCursor = 0;
     m_nObservedIndex = 0;
     if (CEffectInstance* effect = g_pScene ? g_pScene->FindObjectByKey(kObserverEffect) : nullptr)
@@ -139,7 +137,7 @@ void CMyGear::RestoreSavedStats()
     m_Character.CurrentSP = m_SavedGauges.CurrentSP;
     m_Character.EP = m_SavedGauges.EP;
     m_Character.CurrentEP = m_SavedGauges.CurrentEP;
-    if (CGameMain* main = GameMain(); main && main->m_pMainHud) main->m_pMainHud->UpdateGauges();
+    if (CGameMain* main = mygear::GameMain(); main && main->m_pMainHud) main->m_pMainHud->UpdateGauges();
 }
 
 void CMyGear::UpdateObserverKeys()
@@ -173,7 +171,7 @@ int CMyGear::IsJoystickCursorAllowed() const
 {
     const CKeyboard* keyboard = GetAppKeyboard();
     if (!keyboard || !keyboard->IsEnabled() || keyboard->IsBlocked() == 1) return 0;
-    const CGameMain* main = GameMain();
+    const CGameMain* main = mygear::GameMain();
     if (main && main->IsJoystickSetupOpen()) return 0;
     return !IsAppPlayerIdle() || (IsAGear() && m_nSteeringMode == 0) ? 1 : 0;
 }
@@ -211,7 +209,7 @@ void CMyGear::MoveCursorByJoystick()
 
 void CMyGear::UpdateJoystickCursor()
 {
-    const CGameMain* main = GameMain();
+    const CGameMain* main = mygear::GameMain();
     if (IsAGear() && main &&
         (main->m_bCommunityShown || main->m_bCharacterShown || main->m_bItemWindowShown || main->m_bOptionWindowShown ||
          main->m_bBuildingWindowOpen))
@@ -281,7 +279,7 @@ void CMyGear::UpdateJoystickButtons()
 
     if (ui.IsJoystickActionDown(kActionFreeCursor)) ToggleFreeCursorByJoystick();
     if (ui.IsJoystickActionDown(kActionFormation)) JoinFormationFlight();
-    CGameMain* main = GameMain();
+    CGameMain* main = mygear::GameMain();
     if (ui.IsJoystickActionDown(kActionQuickSlotPage) && main) main->NextQuickSlotPage();
     if (main && main->m_MessageBoxManager.HasBoxes())
     {
@@ -319,8 +317,9 @@ void CMyGear::UpdateFireInputs()
 
 void CMyGear::ToggleFreeCursorByJoystick()
 {
-    const bool tutorialBlocks = IsTutorialRunning() && !(g_pTutorial->m_nLesson == 2 && g_pTutorial->m_nStepWords[0] == 2 &&
-                                                         g_pTutorial->m_nStepWords[1] == 2);
+    const bool tutorialBlocks =
+        mygear::IsTutorialRunning() && !(g_pTutorial->m_nLesson == 2 && g_pTutorial->m_nStepWords[0] == 2 &&
+                                         g_pTutorial->m_nStepWords[1] == 2);
     if (IsDeadState() == 1 || (IsAGear() && m_nSteeringMode == 0) || GetAppGameState() == 8 || m_bySkillMode == 2 ||
         tutorialBlocks || (m_pFormation && m_pFormation->IsInFormation()) || m_bHold || m_bCinema)
         return;
@@ -330,7 +329,7 @@ void CMyGear::ToggleFreeCursorByJoystick()
         return;
     }
     if (!m_bJoystickFreeCursorExit) return;
-    CGameMain* main = GameMain();
+    CGameMain* main = mygear::GameMain();
     if (main)
     {
         main->m_bCommunityShown = 0;

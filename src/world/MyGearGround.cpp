@@ -11,8 +11,6 @@
 
 #include <cmath>
 
-using namespace mygear;
-
 namespace
 {
 constexpr float kNoHit = 10000.0f;
@@ -36,7 +34,7 @@ float ObjectDistanceBelow(const D3DXVECTOR3& from, const D3DXVECTOR3& down)
 {
     CObjectModelMap* models = ObjectModels();
     if (!models) return kNoHit;
-    const D3DXMATRIX ray = LookAtLH(from, from - down, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
+    const D3DXMATRIX ray = mygear::LookAtLH(from, from - down, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
     return models->IntersectRayInRadius(ray, from).fDistance;
 }
 
@@ -67,7 +65,7 @@ void AddEffect(CEffectInstance* effect)
 int CMyGear::TestGroundAt(float x, float, float z)
 {
     if (ObjectModels() && ObjectDistanceBelow(m_vPos, m_vUp) != kNoHit) return 1;
-    const TERRAIN_TILE* tile = TileUnder(x, z);
+    const TERRAIN_TILE* tile = mygear::TileUnder(x, z);
     return tile && tile->WaterFlag == 1 ? 1 : 0;
 }
 
@@ -79,7 +77,7 @@ float CMyGear::GetGroundHeight(float x, float y, float z)
         if (y <= water + 1.0f) m_bOnGround = 1;
         return water;
     }
-    int ix = TileIndexOf(x), iz = TileIndexOf(z);
+    int ix = mygear::TileIndexOf(x), iz = mygear::TileIndexOf(z);
     m_bOverObject = TestGroundAt(x, y, z);
     if (!g_pTerrainMap) return 0.0f;
     // Beyond the map the nearest edge tile is measured, at its lower edge.
@@ -90,7 +88,7 @@ float CMyGear::GetGroundHeight(float x, float y, float z)
     if (iz >= depth) iz = depth - 1, z = 40.0f * static_cast<float>(depth - 1);
     float distance = 0.0f;
     D3DXVECTOR3 normal;
-    if (!HitTile(ix, iz, D3DXVECTOR3(x, y, z), kDown, distance, &normal)) return 0.0f;
+    if (!mygear::HitTile(ix, iz, D3DXVECTOR3(x, y, z), kDown, distance, &normal)) return 0.0f;
     m_vGroundNormal = normal;
     const float groundY = y - distance;
     ClassifySlope(m_vGroundNormal, groundY);
@@ -125,10 +123,11 @@ float CMyGear::RayHitTerrain(const D3DXVECTOR3& origin, const D3DXVECTOR3& direc
     for (int i = 0; i < steps; ++i)
     {
         const float along = 40.0f * static_cast<float>(i);
-        const int ix = TileIndexOf(origin.x + direction.x * along);
-        const int iz = TileIndexOf(origin.z + direction.z * along);
+        const int ix = mygear::TileIndexOf(origin.x + direction.x * along);
+        const int iz = mygear::TileIndexOf(origin.z + direction.z * along);
         float distance = 0.0f;
-        if (TileAt(ix, iz) && HitTile(ix, iz, origin, direction, distance, nullptr)) return distance;
+        if (mygear::TileAt(ix, iz) && mygear::HitTile(ix, iz, origin, direction, distance, nullptr))
+            return distance;
     }
     return 0.0f;
 }
@@ -153,9 +152,9 @@ void CMyGear::UpdateShadow()
     for (int i = 0; i < 4; ++i)
     {
         D3DXVECTOR3& corner = corners[i];
-        const int ix = TileIndexOf(corner.x), iz = TileIndexOf(corner.z);
+        const int ix = mygear::TileIndexOf(corner.x), iz = mygear::TileIndexOf(corner.z);
         float distance = 0.0f;
-        if (!TileAt(ix, iz) || !HitTile(ix, iz, corner, kDown, distance, nullptr))
+        if (!mygear::TileAt(ix, iz) || !mygear::HitTile(ix, iz, corner, kDown, distance, nullptr))
         {
             terrainCorners[i] = corner;
             continue;
@@ -166,7 +165,7 @@ void CMyGear::UpdateShadow()
         terrainCorners[i] = corner;
         if (!m_bObjectBelow || !models) continue;
         const D3DXVECTOR3 start(corner.x, startHeight, corner.z);
-        const D3DXMATRIX ray = LookAtLH(start, start + kDown, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
+        const D3DXMATRIX ray = mygear::LookAtLH(start, start + kDown, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
         const float surface = startHeight - models->IntersectRayWithMargin(ray, start, 0.0f).fDistance;
         if (surface > corner.y)
             corner.y = surface;
@@ -207,9 +206,9 @@ void CMyGear::UpdateLowAltitudeEffect()
             effectHeight = m_vPos.y - distance + 1.0f;
         }
     }
-    const int ix = TileIndexOf(m_vPos.x), iz = TileIndexOf(m_vPos.z);
+    const int ix = mygear::TileIndexOf(m_vPos.x), iz = mygear::TileIndexOf(m_vPos.z);
     float distance = 0.0f;
-    if (TileAt(ix, iz) && HitTile(ix, iz, m_vPos, kDown, distance, nullptr))
+    if (mygear::TileAt(ix, iz) && mygear::HitTile(ix, iz, m_vPos, kDown, distance, nullptr))
     {
         const float groundY = m_vPos.y - distance;
         if (m_bOverObject && groundY <= water)

@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace mygear;
-
 namespace
 {
 constexpr int32_t kGroundEngineSound = 91;
@@ -40,15 +38,17 @@ D3DXVECTOR3 GroundPointBelow(CMyGear& gear, const D3DXVECTOR3& sample)
     float objectDistance = kNoHit;
     if (CObjectModelMap* models = g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr)
         objectDistance = models
-                             ->IntersectRayWithMargin(LookAtLH(sample, sample - gear.m_vGroundUp, D3DXVECTOR3(0.0f, 0.0f, 1.0f)),
+                             ->IntersectRayWithMargin(mygear::LookAtLH(sample, sample - gear.m_vGroundUp,
+                                                                       D3DXVECTOR3(0.0f, 0.0f, 1.0f)),
                                                       sample, 0.0f)
                              .fDistance;
     const D3DXVECTOR3 objectPoint = sample - gear.m_vGroundUp * objectDistance;
     D3DXVECTOR3 terrainPoint(0.0f, 0.0f, 0.0f);
     float distance = 0.0f;
     const D3DXVECTOR3 down(0.0f, -1.0f, 0.0f);
-    if (TileUnder(sample.x, sample.z) && IsMapSpecialFlagSet(gear.m_Character.MapIndex) &&
-        HitTile(TileIndexOf(sample.x), TileIndexOf(sample.z), sample, down, distance, nullptr))
+    if (mygear::TileUnder(sample.x, sample.z) && IsMapSpecialFlagSet(gear.m_Character.MapIndex) &&
+        mygear::HitTile(mygear::TileIndexOf(sample.x), mygear::TileIndexOf(sample.z), sample, down, distance,
+                        nullptr))
     {
         terrainPoint = sample + down * distance;
         const float water = g_pTerrainMap ? g_pTerrainMap->GetWaterLevel() : 0.0f;
@@ -67,7 +67,7 @@ void CMyGear::UpdateGroundMove(float elapsed)
         m_nSteeringMode = 1;
         if (noFuel)
         {
-            StopSound(kGroundEngineSound);
+            mygear::StopSound(kGroundEngineSound);
             m_nSteeringMode = 0;
         }
     }
@@ -79,7 +79,8 @@ void CMyGear::UpdateGroundMove(float elapsed)
         if (noFuel)
         {
             m_fSpeed = 0.0f;
-            if (CGameMain* main = GameMain()) main->m_MessageBoxManager.AddMessageBox("燃料消耗,传送到城市", kFuelOutBox);
+            if (CGameMain* main = mygear::GameMain())
+                main->m_MessageBoxManager.AddMessageBox("燃料消耗,传送到城市", kFuelOutBox);
             m_nUnitState = UNIT_STATE_FUEL_OUT_GROUND;
         }
         if (m_bRolling)
@@ -94,27 +95,29 @@ void CMyGear::UpdateGroundMove(float elapsed)
     m_vSide = Cross(m_vUp, m_vForward);
 
     const bool typing = IsAppTextInputActive();
-    if (!m_bEventFlight && !CraftFlags().bFreeCursor && !typing && !m_bGameWindowActive && m_bySkillMode != 2 &&
-        GetAppGameState() != GAME_STATE_SHOP)
+    if (!m_bEventFlight && !mygear::CraftFlags().bFreeCursor && !typing && !m_bGameWindowActive &&
+        m_bySkillMode != 2 && GetAppGameState() != GAME_STATE_SHOP)
     {
         m_nThrottle = THROTTLE_CRUISE;
-        if (KeyHeld(kKeyD) || m_bKeyRight) m_vForward = Rotated(m_vForward, m_vUp, elapsed);
-        if (KeyHeld(kKeyA) || m_bKeyLeft) m_vForward = Rotated(m_vForward, m_vUp, -elapsed);
-        if ((KeyHeld(kKeyW) || m_bKeyUp) && m_fSpeed == 0.0f) PlaySoundAt(kGroundEngineSound, m_vPos);
-        if ((KeyHeld(kKeyS) || (m_bKeyDown && !m_bTaxiRunning)) && m_fSpeed == 0.0f)
-            PlaySoundAt(kGroundEngineSound, m_vPos);
+        if (mygear::KeyHeld(mygear::kKeyD) || m_bKeyRight) m_vForward = Rotated(m_vForward, m_vUp, elapsed);
+        if (mygear::KeyHeld(mygear::kKeyA) || m_bKeyLeft) m_vForward = Rotated(m_vForward, m_vUp, -elapsed);
+        if ((mygear::KeyHeld(mygear::kKeyW) || m_bKeyUp) && m_fSpeed == 0.0f)
+            mygear::PlaySoundAt(kGroundEngineSound, m_vPos);
+        if ((mygear::KeyHeld(mygear::kKeyS) || (m_bKeyDown && !m_bTaxiRunning)) && m_fSpeed == 0.0f)
+            mygear::PlaySoundAt(kGroundEngineSound, m_vPos);
     }
     else if (m_nThrottle != THROTTLE_STOPPED)
         m_nThrottle = THROTTLE_BRAKE;
 
-    if (!IsNoTakeoffMap(m_Character.MapIndex) && !m_bEventFlight && !typing && !m_bGameWindowActive &&
-        m_bySkillMode != 2 && !noFuel && (KeyHeld(kKeyC) || KeyHeld(kKeySpace)))
+    if (!mygear::IsNoTakeoffMap(m_Character.MapIndex) && !m_bEventFlight && !typing && !m_bGameWindowActive &&
+        m_bySkillMode != 2 && !noFuel &&
+        (mygear::KeyHeld(mygear::kKeyC) || mygear::KeyHeld(mygear::kKeySpace)))
     {
         m_bTaxiMode = 0;
-        if (CGameMain* main = GameMain()) main->CloseAllWindows();
-        if (!IsTutorialRunning() && m_fLandingRequestCooldown <= 0.0f) TakeOff();
+        if (CGameMain* main = mygear::GameMain()) main->CloseAllWindows();
+        if (!mygear::IsTutorialRunning() && m_fLandingRequestCooldown <= 0.0f) TakeOff();
     }
-    if (GameMain() && GameMain()->m_bMissionHelpOpen) m_nThrottle = THROTTLE_BRAKE;
+    if (mygear::GameMain() && mygear::GameMain()->m_bMissionHelpOpen) m_nThrottle = THROTTLE_BRAKE;
 
     UpdateSpeed(elapsed, 0);
     m_fYawInput = 0.0f;
@@ -204,8 +207,8 @@ void CMyGear::UpdateGroundMove(float elapsed)
     BounceOffTile(elapsed);
     RebuildFrame(elapsed);
 
-    const TERRAIN_TILE* tile = TileUnder(m_vPos.x, m_vPos.z);
-    const TERRAIN_TILE* kept = TileAt(m_nTileX, m_nTileZ);
+    const TERRAIN_TILE* tile = mygear::TileUnder(m_vPos.x, m_vPos.z);
+    const TERRAIN_TILE* kept = mygear::TileAt(m_nTileX, m_nTileZ);
     const uint8_t event = tile ? tile->CraftByte20 : 0, keptEvent = kept ? kept->CraftByte20 : 0;
     auto reportLanding = [&] {
         AppSetLastSentPosition(m_vPos);

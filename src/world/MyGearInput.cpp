@@ -17,8 +17,6 @@
 
 #include <cstdio>
 
-using namespace mygear;
-
 namespace
 {
 // Letter keys by their whole lParam: scan code, a repeat count of 1 and no other flag, so a
@@ -71,8 +69,8 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
         m_ptLastMouse = point;
         return;
     }
-    if (CraftFlags().bModal) return;
-    CGameMain* main = GameMain();
+    if (mygear::CraftFlags().bModal) return;
+    CGameMain* main = mygear::GameMain();
     switch (msg)
     {
     case WM_KEYDOWN:
@@ -140,7 +138,7 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
             {
                 char text[64];
                 std::snprintf(text, sizeof(text), up ? "摇杆灵敏度增加[%d]。 " : "摇杆灵敏度减少[%d]。", sensitivity - 2);
-                AddSystemLine(text);
+                mygear::AddSystemLine(text);
             }
         }
         break;
@@ -205,13 +203,13 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
 void CMyGear::AskToStop()
 {
     const bool lessonAllows =
-        !IsTutorialRunning() || (g_pTutorial->m_nLesson == 2 && g_pTutorial->m_nStepWords[0] == 2 &&
-                                 g_pTutorial->m_nStepWords[1] == 2);
+        !mygear::IsTutorialRunning() || (g_pTutorial->m_nLesson == 2 && g_pTutorial->m_nStepWords[0] == 2 &&
+                                         g_pTutorial->m_nStepWords[1] == 2);
     if (IsDeadState() == 1 || (IsAGear() && m_nSteeringMode == 0) || GetAppGameState() == kGameStateShop ||
         m_bySkillMode == 2 || !lessonAllows || (m_pFormation && m_pFormation->IsInFormation()) || m_bTaxiMode ||
         m_bCinema)
         return;
-    CGameMain* main = GameMain();
+    CGameMain* main = mygear::GameMain();
     if (!m_bControlSuspended)
     {
         if (main) main->m_MessageBoxManager.AddMessageBox("可能会受到怪物的攻击,要停止吗?", kStopQuestionBox);

@@ -15,8 +15,6 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace mygear;
-
 namespace
 {
 constexpr float kNoHit = 10000.0f;
@@ -32,7 +30,8 @@ constexpr float kTakeoffCameraDistance = 60.0f;
 
 bool LandableUnder(const D3DXVECTOR3& position)
 {
-    const TERRAIN_TILE* tile = TileAt(TileIndexOf(std::trunc(position.x)), TileIndexOf(std::trunc(position.z)));
+    const TERRAIN_TILE* tile = mygear::TileAt(mygear::TileIndexOf(std::trunc(position.x)),
+                                              mygear::TileIndexOf(std::trunc(position.z)));
     return tile && tile->CraftValue16 != 0;
 }
 
@@ -52,7 +51,7 @@ void TurnToward(D3DXVECTOR3& v, const D3DXVECTOR3& t, D3DXVECTOR3& other, float 
 // The downward ray from the point, as the map-object tests take it.
 D3DXMATRIX DownRay(const D3DXVECTOR3& from, const D3DXVECTOR3& down)
 {
-    return LookAtLH(from, from - down, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
+    return mygear::LookAtLH(from, from - down, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
 }
 
 CObjectModelMap* ObjectModels()
@@ -63,7 +62,7 @@ CObjectModelMap* ObjectModels()
 
 void CMyGear::RequestLanding()
 {
-    const int lesson = TutorialLesson();
+    const int lesson = mygear::TutorialLesson();
     if (lesson >= 0 && lesson != 1) return;
     if (m_fLandingRequestCooldown <= 0.0f && (LandableUnder(m_vPos) || (IsAGear() && m_nSteeringMode == 1)))
     {
@@ -91,7 +90,7 @@ void CMyGear::RequestLanding()
     {
         SendGearMessage(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 0, 0);
         m_pFormation->ClearMemberLinks();
-        AddSystemLine("已离开编队飞行");
+        mygear::AddSystemLine("已离开编队飞行");
     }
 }
 
@@ -130,7 +129,7 @@ void CMyGear::LevelWings(float elapsed)
 
 int CMyGear::UpdateLandingMove(BYTE mode)
 {
-    const float dt = FrameTime();
+    const float dt = mygear::FrameTime();
     LevelAttitude(dt, 1);
     if (mode == 2)
     {
@@ -194,7 +193,7 @@ int CMyGear::UpdateLandingMove(BYTE mode)
         const float ground = GetGroundHeight(m_vPos.x, m_vPos.y, m_vPos.z);
         if (ground + m_fHeightOffset < m_vPos.y) return 0;
         // Only ground craft settle on open terrain.
-        if (!IsTutorialRunning() && !IsAGear() && TakeOff()) return 1;
+        if (!mygear::IsTutorialRunning() && !IsAGear() && TakeOff()) return 1;
         m_vPos.y = ground + m_fHeightOffset;
         SitDown();
         return 1;
@@ -254,7 +253,7 @@ int CMyGear::IsFlatSurface(const D3DXVECTOR3& normal)
 
 int CMyGear::TakeOff()
 {
-    if (IsTutorialRunning()) return 0;
+    if (mygear::IsTutorialRunning()) return 0;
     if (m_bViewRestore)
     {
         if (g_pCamera) g_pCamera->ToggleViewMode();

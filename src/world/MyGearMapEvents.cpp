@@ -23,8 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-using namespace mygear;
-
 namespace
 {
 constexpr float kPi = 3.14159265f;
@@ -58,10 +56,10 @@ void SendObjectEvent(const EVENT_OBJECT_VIEW& object)
 {
     OBJECT_EVENT_REQUEST body{};
     body.EventId = object.EventId;
-    body.Position[0] = Whole16(object.vPos.x);
-    body.Position[1] = Whole16(object.vPos.y);
-    body.Position[2] = Whole16(object.vPos.z);
-    SendField(T_FC_EVENT_REQUEST_OBJECT_EVENT, &body, sizeof(body));
+    body.Position[0] = mygear::Whole16(object.vPos.x);
+    body.Position[1] = mygear::Whole16(object.vPos.y);
+    body.Position[2] = mygear::Whole16(object.vPos.z);
+    mygear::SendField(T_FC_EVENT_REQUEST_OBJECT_EVENT, &body, sizeof(body));
 }
 
 // Whether the craft flies toward the linked object: strictly between 0 and a right angle.
@@ -123,9 +121,9 @@ void CMyGear::ResetForNewMap()
     m_vTargetPos = m_vPos;
     m_matWorld = WorldFromLookAt(m_vPos, m_vPos + m_vForward, m_vUp);
     AppSetupProjection();
-    CraftFlags().bFreeCursor = 0;
-    m_nTileX = TileIndexOf(std::trunc(m_vPos.x));
-    m_nTileZ = TileIndexOf(std::trunc(m_vPos.z));
+    mygear::CraftFlags().bFreeCursor = 0;
+    m_nTileX = mygear::TileIndexOf(std::trunc(m_vPos.x));
+    m_nTileZ = mygear::TileIndexOf(std::trunc(m_vPos.z));
     if (m_bViewRestore)
     {
         if (g_pCamera) g_pCamera->ToggleViewMode();
@@ -139,9 +137,9 @@ void CMyGear::ResetForNewMap()
     if (m_pFormation) m_pFormation->ClearMemberLinks();
     RecalcSpeed();
     m_byCityWarState = 0;
-    if (CGameMain* main = GameMain()) main->CloseAllWindows();
+    if (CGameMain* main = mygear::GameMain()) main->CloseAllWindows();
     if (g_pInterface && g_pInterface->GetCityWindow()) g_pInterface->GetCityWindow()->RefreshBuildingButtons();
-    CraftFlags().vMapEntry = m_vPos;
+    mygear::CraftFlags().vMapEntry = m_vPos;
     m_fDeathDelay = 0.0f;
     m_bEventCinema = 0;
     m_bOnGround = 0;
@@ -205,7 +203,7 @@ void CMyGear::CheckEventObjects()
             break;
         }
         if (m_nEventCinema != 0) break;
-        const bool tutorial = IsTutorialRunning();
+        const bool tutorial = mygear::IsTutorialRunning();
         const bool skillAllows =
             !m_pSkillManager || m_pSkillManager->GetAwaitingSkillNumber() / 10 * 10 != kSkillKeepsGates;
         const bool lessonGate = tutorial && g_pTutorial->m_nLesson == 10;
@@ -247,7 +245,7 @@ void CMyGear::CheckEventObjects()
         SendQuestMapMove();
         break;
     case 100:
-        if (IsTutorialRunning() && g_pTutorial->m_nLesson == 1) g_pTutorial->PassGate(view.vPos);
+        if (mygear::IsTutorialRunning() && g_pTutorial->m_nLesson == 1) g_pTutorial->PassGate(view.vPos);
         break;
     default:
         break;
@@ -262,7 +260,7 @@ void CMyGear::StartEventSequence(const CMapObject& object, const CMapObject& lin
         m_bEventFlight = 1;
         m_nEventStep = 1;
         m_fSpeed = kFlightEventSpeed;
-        if (CGameMain* main = GameMain()) main->CloseAllWindows();
+        if (CGameMain* main = mygear::GameMain()) main->CloseAllWindows();
         m_nThrottle = THROTTLE_CRUISE;
         UpdateThrustCondition();
     }
@@ -279,9 +277,10 @@ void CMyGear::StartEventSequence(const CMapObject& object, const CMapObject& lin
     }
     // The path is placed along the line from the linked object through the craft.
     const D3DXVECTOR3 v = m_vPos - ViewEventObject(linked).vPos;
-    if (Row(m_matWorld, 1) == v) SetRow(m_matWorld, 1, Row(m_matWorld, 1) + D3DXVECTOR3(0.001f, -0.001f, 0.002f));
-    SetRow(m_matWorld, 2, v);
-    if (boost) SetRow(m_matWorld, 3, m_vPos);
+    if (mygear::Row(m_matWorld, 1) == v)
+        mygear::SetRow(m_matWorld, 1, mygear::Row(m_matWorld, 1) + D3DXVECTOR3(0.001f, -0.001f, 0.002f));
+    mygear::SetRow(m_matWorld, 2, v);
+    if (boost) mygear::SetRow(m_matWorld, 3, m_vPos);
 
     const int32_t base = boost ? kBoostPathBase : kFlightPathBase;
     int32_t path = base + view.Index;

@@ -18,8 +18,6 @@
 #include <algorithm>
 #include <cstring>
 
-using namespace mygear;
-
 namespace
 {
 constexpr int kPositionArmour = 5, kPositionEngine = 6;
@@ -95,7 +93,7 @@ void CMyGear::UpdateEngineValues()
     else
         std::memset(m_ParamFactor.Bytes + kEngineWordsOffset, 0, 8);
     m_fTurnRate = CalcParamScaledB(*record, m_ParamFactor);
-    if (CGameMain* main = GameMain(); main && main->m_pMainHud)
+    if (CGameMain* main = mygear::GameMain(); main && main->m_pMainHud)
     {
         main->m_pMainHud->SetExpRatio(m_fBooster, m_fBoosterMax);
         main->m_pMainHud->SetSpeedRatio(m_fSpeed, m_fEngineMinSpeed, m_fEngineBoostBase);
@@ -162,7 +160,7 @@ void CMyGear::ReplaceEquipSlot(int position, const ITEM_INFO* record)
 
 void CMyGear::SendParamFactorInRange(BYTE weapon)
 {
-    SendField(T_FC_CHARACTER_SEND_PARAMFACTOR_IN_RANGE, &weapon, sizeof(weapon));
+    mygear::SendField(T_FC_CHARACTER_SEND_PARAMFACTOR_IN_RANGE, &weapon, sizeof(weapon));
 }
 
 void CMyGear::ApplyEquipParamFactors(CItem* radar)
@@ -178,7 +176,8 @@ void CMyGear::ApplyEquipParamFactors(CItem* radar)
             if (slot.Kind[i] == kRadarRange1 || slot.Kind[i] == kRadarRange2)
                 ApplyParamFactor(m_ParamFactor, slot.Kind[i], slot.Value[i]);
     }
-    if (CGameMain* main = GameMain(); main && main->m_pRadarWindow) main->m_pRadarWindow->RefreshRange();
+    if (CGameMain* main = mygear::GameMain(); main && main->m_pRadarWindow)
+        main->m_pRadarWindow->RefreshRange();
 }
 
 float CMyGear::GetItemParam(CItem* item, int kind) const

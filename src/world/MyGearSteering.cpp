@@ -26,8 +26,6 @@
 #include <cmath>
 #include <cstdlib>
 
-using namespace mygear;
-
 namespace
 {
 constexpr int32_t kReloadSound = 9; // the secondary weapon refilled
@@ -39,7 +37,7 @@ constexpr int32_t kRadarAimSkillGroup = 7800070;
 
 float TileCentre(float coordinate)
 {
-    return static_cast<float>(TileIndexOf(coordinate)) * 40.0f + 20.0f;
+    return static_cast<float>(mygear::TileIndexOf(coordinate)) * 40.0f + 20.0f;
 }
 
 D3DXVECTOR3 Rotate(const D3DXVECTOR3& v, const D3DXVECTOR3& axis, float angle)
@@ -80,8 +78,8 @@ D3DXVECTOR3 NearestAimHit(const D3DXVECTOR3& from, const D3DXVECTOR3& point)
     D3DXVECTOR3 a = point, b = point;
     if (CObjectModelMap* models = g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr)
     {
-        const PICK_RESULT hit =
-            models->IntersectRayWithMargin(LookAtLH(from, from + dir, D3DXVECTOR3(0.0f, 1.0f, 0.0f)), from, 0.0f);
+        const PICK_RESULT hit = models->IntersectRayWithMargin(
+            mygear::LookAtLH(from, from + dir, D3DXVECTOR3(0.0f, 1.0f, 0.0f)), from, 0.0f);
         if (hit.fDistance < dist) a = from + dir * hit.fDistance;
     }
     if (const CTerrainMap* terrain = g_pTerrainMap)
@@ -189,7 +187,7 @@ void CMyGear::TestTaxiCollision(float elapsed)
     if (!models) return;
     auto blocked = [&](const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const D3DXVECTOR3& direction)
     {
-        const PICK_RESULT hit = models->IntersectRay(LookAtLH(eye, at, m_vUp), eye);
+        const PICK_RESULT hit = models->IntersectRay(mygear::LookAtLH(eye, at, m_vUp), eye);
         return Dot(hit.vNormal, direction) <= 0.0f && hit.fDistance < reach;
     };
     const bool ahead = blocked(m_vPos, m_vPos + m_vForward, m_vForward);
@@ -208,7 +206,8 @@ void CMyGear::UpdateForwardAimPoint()
     const D3DXVECTOR3 h = Normalized(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
     m_vAimPoint = m_vPos + h * reach + D3DXVECTOR3(0.0f, -reach / 2.0f, 0.0f);
     m_vAimPoint = NearestAimHit(m_vPos, m_vAimPoint);
-    if (CGameMain* main = GameMain()) main->PlaceTargetMarker(m_vAimPoint.x, m_vAimPoint.y, m_vAimPoint.z, false);
+    if (CGameMain* main = mygear::GameMain())
+        main->PlaceTargetMarker(m_vAimPoint.x, m_vAimPoint.y, m_vAimPoint.z, false);
 }
 
 void CMyGear::UpdateRadarAimPoint()
@@ -218,12 +217,13 @@ void CMyGear::UpdateRadarAimPoint()
     if (!record)
     {
         const CSkill* skill = m_pSkillManager ? m_pSkillManager->FindUsingSkillByBase(kRadarAimSkillGroup) : nullptr;
-        if (CGameMain* main = GameMain(); skill && main) main->OnItemUseTimer(skill->GetNumber());
+        if (CGameMain* main = mygear::GameMain(); skill && main) main->OnItemUseTimer(skill->GetNumber());
         return;
     }
     const float reach = CalcParamScaledC(*record, m_ParamFactor);
     m_vAimPoint = NearestAimHit(m_vPos, m_vPos + Normalized(m_vForward) * reach);
-    if (CGameMain* main = GameMain()) main->PlaceTargetMarker(m_vAimPoint.x, m_vAimPoint.y, m_vAimPoint.z, true);
+    if (CGameMain* main = mygear::GameMain())
+        main->PlaceTargetMarker(m_vAimPoint.x, m_vAimPoint.y, m_vAimPoint.z, true);
 }
 
 void CMyGear::SendWeaponVelocity()
@@ -237,7 +237,7 @@ void CMyGear::SendWeaponVelocity()
     if (now - m_dwLastWeaponVelTime < 1000) return;
     m_dwLastWeaponVelTime = now;
     const float direction[3] = {m_vAimDir.x, m_vAimDir.y, m_vAimDir.z};
-    SendField(T_FC_MOVE_WEAPON_VEL, direction, sizeof(direction));
+    mygear::SendField(T_FC_MOVE_WEAPON_VEL, direction, sizeof(direction));
 }
 
 void CMyGear::OnPrimaryBulletsReloaded(const uint8_t* body, size_t length)
@@ -274,7 +274,7 @@ void CMyGear::UpdatePlacement(float elapsed)
 
 void CMyGear::MoveBitLocally(CMonsterUnit& bit)
 {
-    const float dt = FrameTime();
+    const float dt = mygear::FrameTime();
     const D3DXVECTOR3 p = bit.m_vPos;
     D3DXVECTOR3 target = p;
     auto height = [&](int base)
@@ -317,8 +317,10 @@ void CMyGear::MoveBitLocally(CMonsterUnit& bit)
     };
 #pragma pack(pop)
     static_assert(sizeof(BIT_MOVE) == MONSTER_MOVE_SIZE);
-    const BIT_MOVE move{bit.GetClientIndex(), 0, {Whole16(target.x), Whole16(target.y), Whole16(target.z)},
-                        {Whole16(d.x), Whole16(d.y), Whole16(d.z)}};
+    const BIT_MOVE move{bit.GetClientIndex(),
+                        0,
+                        {mygear::Whole16(target.x), mygear::Whole16(target.y), mygear::Whole16(target.z)},
+                        {mygear::Whole16(d.x), mygear::Whole16(d.y), mygear::Whole16(d.z)}};
     bit.m_vForward = d;
     bit.OnMove(reinterpret_cast<const uint8_t*>(&move), sizeof(move));
 }

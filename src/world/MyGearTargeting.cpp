@@ -19,8 +19,6 @@
 
 #include <cmath>
 
-using namespace mygear;
-
 namespace
 {
 #pragma pack(push, 1)
@@ -87,8 +85,8 @@ void CMyGear::UpdateTargeting()
         SetAim(TARGET_AIM_SKILL);
         return;
     }
-    const CGameMain* main = GameMain();
-    if (CraftFlags().bModal || (main && (main->m_bBlockingWindow || main->m_bBlockingMode)) ||
+    const CGameMain* main = mygear::GameMain();
+    if (mygear::CraftFlags().bModal || (main && (main->m_bBlockingWindow || main->m_bBlockingMode)) ||
         GetAppGameState() == 8 || m_bFreeCursor || m_nUnitState == UNIT_STATE_LANDED)
     {
         SetAim(TARGET_AIM_NONE);
@@ -168,9 +166,9 @@ void CMyGear::UpdateTargeting()
     if (IsOtherCraft(hovered) && !freeAttack)
     {
         const LOCK_ON body{m_Character.ClientIndex, hovered->GetClientIndex()};
-        SendField(T_FC_MOVE_LOCKON, &body, sizeof(body));
+        mygear::SendField(T_FC_MOVE_LOCKON, &body, sizeof(body));
     }
-    PlaySoundAt(kLockSound, m_vPos);
+    mygear::PlaySoundAt(kLockSound, m_vPos);
 }
 
 void CMyGear::Unlock()
@@ -181,9 +179,9 @@ void CMyGear::Unlock()
     if (IsOtherCraft(locked) && !freeAttack)
     {
         const LOCK_ON body{m_Character.ClientIndex, locked->GetClientIndex()};
-        SendField(T_FC_MOVE_UNLOCKON, &body, sizeof(body));
+        mygear::SendField(T_FC_MOVE_UNLOCKON, &body, sizeof(body));
     }
-    AddSystemLine("解除锁定", kColourGreen);
+    mygear::AddSystemLine("解除锁定", mygear::kColourGreen);
     m_PrimaryTarget.Clear();
 }
 

@@ -9,8 +9,6 @@
 #include "world/AttackManager.h"
 #include "world/MyGearInternal.h"
 
-using namespace mygear;
-
 namespace
 {
 constexpr uint32_t kOn = 0x1;
@@ -37,7 +35,7 @@ void SendChangeBodyCondition(uint16_t clientIndex, uint32_t low, uint32_t high)
     body.ClientIndex = clientIndex;
     body.Low = low;
     body.High = high;
-    SendField(T_FC_CHARACTER_CHANGE_BODYCONDITION, &body, sizeof(body));
+    mygear::SendField(T_FC_CHARACTER_CHANGE_BODYCONDITION, &body, sizeof(body));
 }
 
 void CMyGear::UpdateThrustCondition()

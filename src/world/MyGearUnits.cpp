@@ -25,8 +25,6 @@
 #include <cstdio>
 #include <cstring>
 
-using namespace mygear;
-
 namespace
 {
 constexpr uint16_t kFirstMonsterIndex = 10000;
@@ -186,7 +184,7 @@ void CMyGear::OnOtherGearEnter(const uint8_t* body, size_t length)
     gear->m_nFormationNumber = m_pFormation->GetFormationNumber();
     member->pGear = gear;
     const uint32_t uniqueNumber = info.UniqueNumber;
-    SendField(T_FC_PARTY_GET_MEMBER, &uniqueNumber, sizeof(uniqueNumber));
+    mygear::SendField(T_FC_PARTY_GET_MEMBER, &uniqueNumber, sizeof(uniqueNumber));
 }
 
 void CMyGear::OnMonsterEnter(const uint8_t* body, size_t length)
@@ -269,7 +267,7 @@ void CMyGear::UpdateOtherSkillEffects(CUnit* unit, const uint8_t* body, size_t l
     if (!unit || !body || !reader.ok() || !g_pScene) return;
     const uint16_t index = unit->GetClientIndex();
     if (index >= kFirstMonsterIndex || index == m_Character.ClientIndex || g_pScene->FindUnit(index) != unit) return;
-    const float t = FrameTime();
+    const float t = mygear::FrameTime();
     for (int i = 0; i < 3; ++i)
     {
         const int shown = (bits >> (i + 1)) & 1;

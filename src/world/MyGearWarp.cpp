@@ -14,8 +14,6 @@
 
 #include <cstring>
 
-using namespace mygear;
-
 namespace
 {
 constexpr int32_t kGateCinema = 1000002, kSpecialGateCinema = 1000003;
@@ -46,15 +44,16 @@ void OpenSpecialObject(const D3DXVECTOR3& from)
     CMapObject* object = g_pScene ? g_pScene->FindNearestSpecialObject(from.x, from.y, from.z, kSpecialObjectReach)
                                   : nullptr;
     if (!object) return;
-    PlaySoundAt(object->m_nObjectNumber == kGateObjectB ? kGateOpenSoundB : kGateOpenSound, object->m_vPos);
+    mygear::PlaySoundAt(object->m_nObjectNumber == kGateObjectB ? kGateOpenSoundB : kGateOpenSound,
+                        object->m_vPos);
     object->SetBodyCondition(8, 0);
     OBJECT_CHANGE_BODYCONDITION body{};
     body.ObjectKey = static_cast<uint32_t>(object->m_nObjectNumber);
-    body.Position[0] = Whole16(object->m_vPos.x);
-    body.Position[1] = Whole16(object->m_vPos.y);
-    body.Position[2] = Whole16(object->m_vPos.z);
+    body.Position[0] = mygear::Whole16(object->m_vPos.x);
+    body.Position[1] = mygear::Whole16(object->m_vPos.y);
+    body.Position[2] = mygear::Whole16(object->m_vPos.z);
     body.BodyConditionLow = 8;
-    SendField(T_FC_OBJECT_CHANGE_BODYCONDITION, &body, sizeof(body));
+    mygear::SendField(T_FC_OBJECT_CHANGE_BODYCONDITION, &body, sizeof(body));
 }
 
 bool IsPartySkillMap(uint16_t map)
@@ -85,9 +84,9 @@ void CMyGear::ActivateNearbyWarpObject(int switchBoost)
             v = Normalized(v);
             // A line along the destination's own direction would give no placement.
             if (v == target.vDirection) v = Normalized(v + D3DXVECTOR3(0.001f, -0.002f, 0.001f));
-            SetRow(m_matWorld, 3, m_vPos);
-            SetRow(m_matWorld, 2, v);
-            SetRow(m_matWorld, 1, target.vDirection);
+            mygear::SetRow(m_matWorld, 3, m_vPos);
+            mygear::SetRow(m_matWorld, 2, v);
+            mygear::SetRow(m_matWorld, 1, target.vDirection);
             if (g_pCamera) g_pCamera->SetTarget(m_vPos - v * 10.0f, v, 0.24153847f, 60.0f);
             if (StartWarpCinema(kGateCinema, 1))
             {
@@ -121,8 +120,9 @@ void CMyGear::DepartThroughEventObject()
     if (destination)
     {
         const D3DXVECTOR3 d = m_vPos - ViewEventObject(*destination).vPos;
-        if (Row(m_matWorld, 1) == d) SetRow(m_matWorld, 1, Row(m_matWorld, 1) + D3DXVECTOR3(0.001f, -0.001f, 0.002f));
-        SetRow(m_matWorld, 2, d);
+        if (mygear::Row(m_matWorld, 1) == d)
+            mygear::SetRow(m_matWorld, 1, mygear::Row(m_matWorld, 1) + D3DXVECTOR3(0.001f, -0.001f, 0.002f));
+        mygear::SetRow(m_matWorld, 2, d);
         if (StartWarpCinema(kSpecialGateCinema, 1))
         {
             OpenSpecialObject(m_vPos);
