@@ -56,23 +56,8 @@ constexpr int kShopDialogOpen = 2;
 constexpr float kShopReach = 100.0f;
 constexpr float kScreenPickLimit = 50.0f;
 
-#pragma pack(push, 1)
-struct OBJECT_EVENT_REQUEST
-{
-    int32_t ObjectNumber;
-    int16_t Position[3];
-    uint8_t Unused10[2];
-};
-#pragma pack(pop)
-static_assert(sizeof(OBJECT_EVENT_REQUEST) == 12);
-
-CObjectModelMap* Models()
-{
-    return g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr;
-}
-
 // The other craft in front of the camera drawn nearest the screen point, within the pick limit.
-COtherGear* OtherGearAtScreen(POINT point)
+COtherGear* OtherGearNearPoint(POINT point)
 {
     if (!g_pScene) return nullptr;
     COtherGear* best = nullptr;
@@ -95,7 +80,7 @@ COtherGear* OtherGearAtScreen(POINT point)
 // The nearest hit of the map objects along the ray: distance 10000 and no normal without one.
 PICK_RESULT Ray(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction)
 {
-    CObjectModelMap* models = Models();
+    CObjectModelMap* models = mygear::ObjectModels();
     if (!models) return PICK_RESULT{};
     const D3DXVECTOR3 up = std::fabs(direction.y) > 0.999f ? D3DXVECTOR3(0.0f, 0.0f, 1.0f) : D3DXVECTOR3(0.0f, 1.0f, 0.0f);
     return models->IntersectRay(mygear::LookAtLH(origin, origin + direction, up), origin);
@@ -402,7 +387,7 @@ void CCityPilot::Walk(float elapsed)
     if (checks)
     {
         const bool standing = m_nWalkState == CITY_PILOT_STANDING;
-        if (g_pScene && Models() && g_pScene->IsMapReady())
+        if (g_pScene && mygear::ObjectModels() && g_pScene->IsMapReady())
         {
             const PICK_RESULT wall = Ray(eye, m_vForward);
             if (Dot(wall.vNormal, m_vForward) <= 0.0f && wall.fDistance < m_fWalkSpeed * elapsed + 7.0f &&
@@ -478,12 +463,7 @@ void CCityPilot::UpdateLift(float elapsed)
         m_vLiftVelocity = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
         m_bTargetActive = 0;
         m_fLiftCountdown = 10.0f;
-        OBJECT_EVENT_REQUEST body{};
-        body.ObjectNumber = object->m_nObjectNumber;
-        body.Position[0] = mygear::Whole16(object->m_vPos.x);
-        body.Position[1] = mygear::Whole16(object->m_vPos.y);
-        body.Position[2] = mygear::Whole16(object->m_vPos.z);
-        mygear::SendField(T_FC_EVENT_REQUEST_OBJECT_EVENT, &body, sizeof(body));
+        mygear::SendObjectEvent(static_cast<uint32_t>(object->m_nObjectNumber), object->m_vPos);
         m_nLiftState = 0;
     };
     if (type == kLiftBottom && m_nLiftState == 0)
@@ -579,7 +559,7 @@ int CCityPilot::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         if (g_pInterface && g_pInterface->IsFullInterface() == 1 && point.y >= height - 39) break;
         if (point.y >= height - 51 && std::abs(point.x - width / 2) <= 117) break;
         m_nWalkState = CITY_PILOT_STANDING;
-        CObjectModelMap* models = Models();
+        CObjectModelMap* models = mygear::ObjectModels();
         if (!models) break;
         const PICK_RESULT hit = models->PickScreenPoint(static_cast<float>(point.x), static_cast<float>(point.y));
         if (PickInteraction(point, radius, 1) || !(hit.fDistance < 10000.0f) || !(hit.vNormal.y > kFloorSlope)) break;
@@ -627,7 +607,7 @@ int CCityPilot::PickInteraction(POINT point, float radius, int act)
         return 0;
     if (GetAppGameState() == 8) return 1;
     m_pCurrentMapObject = nullptr;
-    CObjectModelMap* models = Models();
+    CObjectModelMap* models = mygear::ObjectModels();
     if (!models) return 0;
     const PICK_OBJECT_RESULT pick = models->PickScreenObject(static_cast<float>(point.x), static_cast<float>(point.y));
     const D3DXVECTOR3 clicked = pick.Pick.vPoint;
@@ -659,7 +639,7 @@ int CCityPilot::PickInteraction(POINT point, float radius, int act)
     const CMyGear* own = g_pMyGear;
     if (own && IsInfluenceMatch(own->m_Character.InfluenceType, 1, 0)) return 0;
     m_pVisitedGear = nullptr;
-    COtherGear* gear = OtherGearAtScreen(point);
+    COtherGear* gear = OtherGearNearPoint(point);
     if (!gear || Length(gear->m_vPos - m_vPos) > kShopReach || !g_pInterface) return 0;
     return g_pInterface->RequestBazaarItemList(*gear, act);
 }

@@ -30,7 +30,7 @@ constexpr const char* kNoDefaultEffectText = "EFFECT ERROR : 因Default Effect(0
 constexpr int32_t kDummyEffect = 1100080;
 constexpr float kDummySpacing = 7.0f;
 constexpr float kPickUpDistance = 200.0f;
-constexpr uint32_t kLabelColour = 0x00FFFF;
+constexpr uint32_t kDropLabelColour = 0x00FFFF;
 constexpr int kHelpPickUp = 13;
 constexpr int kHelpLevelLimit = 6;
 constexpr int kMaxExtraSlots = 50;
@@ -92,7 +92,7 @@ CDropItem::CDropItem(const uint8_t* body, size_t length)
         std::snprintf(text, sizeof(text), "%s(%d个)", itemName.c_str(), count);
     else
         std::snprintf(text, sizeof(text), "%s", itemName.c_str());
-    m_pLabel = new CUITextLabel(*this, text, kLabelColour, 9, 1024, 32, 0, 0, 0);
+    m_pLabel = new CUITextLabel(*this, text, kDropLabelColour, 9, 1024, 32, 0, 0, 0);
     m_pLabel->InitDeviceObjects();
     m_pLabel->RestoreDeviceObjects();
     AddChild(m_pLabel);

@@ -28,7 +28,6 @@ constexpr float kArmingTime = 0.5f;
 constexpr float kLargeModel = 150.0f;
 constexpr float kSearchLimit = 1000.0f;
 constexpr float kSkillLife = 24.0f;
-constexpr uint32_t kHitCondition = 0x80000;
 constexpr uint32_t kSpreadFreeSkill = 7800040; // aims at a scattered point; no spread on the hit test
 constexpr uint32_t kScatterSkill = 7800070;
 constexpr uint8_t kMonsterFlagAlwaysSeen = 0x40;
@@ -205,7 +204,7 @@ void CGuidedShotA::Tick()
             PlaceHitOnTarget(true);
             ReleaseIncomingMark();
         }
-        SetCondition(kHitCondition, 0);
+        SetCondition(SHOT_CONDITION_HIT, 0);
         m_nState = SHOT_FADING;
     }
     else if (m_nState == SHOT_FLYING)
@@ -295,8 +294,8 @@ void CGuidedShotA::UpdateMove(const CDropItem*, float step)
 void CShotHitTester::ShowSkillHit()
 {
     PlaceHitOnTarget(false);
-    SetCondition(kHitCondition, 0);
-    SetOwnerItemCondition(static_cast<int32_t>(m_nSkillNumber), kHitCondition, 0);
+    SetCondition(SHOT_CONDITION_HIT, 0);
+    SetOwnerItemCondition(static_cast<int32_t>(m_nSkillNumber), SHOT_CONDITION_HIT, 0);
     m_nState = SHOT_FADING;
 }
 
@@ -422,11 +421,11 @@ void CGuidedShotB::TickPlainShot(float dt)
         if (target)
         {
             PlaceHitOnTarget(true);
-            SetCondition(kHitCondition, 0);
+            SetCondition(SHOT_CONDITION_HIT, 0);
             ReleaseIncomingMark();
         }
         else
-            SetCondition(kHitCondition, 0);
+            SetCondition(SHOT_CONDITION_HIT, 0);
         m_nState = SHOT_FADING;
     }
     else if (m_nState == SHOT_FLYING)

@@ -22,7 +22,6 @@
 
 namespace
 {
-constexpr float kGridScale = 0.008333334f;
 constexpr uint32_t kAttackAnimationBits = 0xAAA00000;
 constexpr uint32_t kTargetShownBit = 0x4000000;
 constexpr uint32_t kTargetLeftBit = 0x8000000;
@@ -264,8 +263,8 @@ void CMonsterUnit::Tick()
 
     const CTerrainMap* terrain = g_pScene ? g_pScene->m_pTerrain.get() : nullptr;
     const int maxX = terrain ? terrain->GetWidth() / 3 : 0, maxZ = terrain ? terrain->GetDepth() / 3 : 0;
-    m_nGridX = std::clamp(static_cast<int32_t>(m_vPos.x * kGridScale), 0, std::max(maxX, 0));
-    m_nGridZ = std::clamp(static_cast<int32_t>(m_vPos.z * kGridScale), 0, std::max(maxZ, 0));
+    m_nGridX = std::clamp(static_cast<int32_t>(m_vPos.x * UNIT_GRID_SCALE), 0, std::max(maxX, 0));
+    m_nGridZ = std::clamp(static_cast<int32_t>(m_vPos.z * UNIT_GRID_SCALE), 0, std::max(maxZ, 0));
     if ((m_nGridX != m_nPrevGridX || m_nGridZ != m_nPrevGridZ) && g_pScene) g_pScene->MoveUnitInGrid(this);
     UpdateInSightFlag();
 }

@@ -21,7 +21,7 @@
 
 namespace
 {
-constexpr int kArenaPlaying = 5;
+constexpr int kArenaStatePlaying = 5;
 constexpr int kAttachmentSlots = 4;
 constexpr int kItemZone = 1;
 constexpr int32_t kMapEffect = 1100082;
@@ -54,7 +54,7 @@ uint32_t ShapeNumber(const CItem& item)
     const bool takesLooks = item.Kind <= 16 || item.Kind == 25 || item.Kind == 36;
     return takesLooks && item.ShapeItemNum != 0 ? static_cast<uint32_t>(item.ShapeItemNum) : item.ItemNum;
 }
-uint32_t EffectNumber(const CItem& item)
+uint32_t SlotEffectNumber(const CItem& item)
 {
     if (item.Kind >= 16) return 0;
     return item.ColorItemNum != 0 ? static_cast<uint32_t>(item.ColorItemNum) : item.ItemNum;
@@ -77,7 +77,7 @@ CHARACTER_INFO& CMyGear::GetCharacter(CHARACTER_INFO& out) const
 
 uint32_t CMyGear::GetCharacterUniqueNumber() const
 {
-    if (GetAppArenaState() == kArenaPlaying)
+    if (GetAppArenaState() == kArenaStatePlaying)
         if (const CHARACTER_INFO* arena = GetAppArenaCharacter()) return arena->CharacterUniqueNumber;
     return m_Character.CharacterUniqueNumber;
 }
@@ -209,7 +209,7 @@ void CMyGear::ShowMapEffect(const MAP_EFFECT& effect)
 
 void CMyGear::StoreSelectSlot()
 {
-    if (GetAppArenaState() == kArenaPlaying)
+    if (GetAppArenaState() == kArenaStatePlaying)
         if (const CHARACTER_INFO* main = GetAppMainServerCharacter()) m_Character = *main;
     CHARACTER_SUMMARY slot{};
     std::memcpy(slot.CharacterName, m_Character.CharacterName, sizeof(slot.CharacterName));
@@ -232,7 +232,7 @@ void CMyGear::StoreSelectSlot()
         {
             put(entry.number, equipped->ItemNum);
             if (entry.shape) put(entry.shape, ShapeNumber(*equipped));
-            if (entry.effect) put(entry.effect, EffectNumber(*equipped));
+            if (entry.effect) put(entry.effect, SlotEffectNumber(*equipped));
         }
     if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->SetSlot(g_pCharacterSelectWindow->GetSelectedSlot(), slot);
 }

@@ -19,8 +19,6 @@
 
 namespace
 {
-constexpr int32_t kGateCinema = 1000002;
-constexpr int32_t kSpecialGateCinema = 1000003;
 constexpr int32_t kGameEndCinema = 8000008;
 constexpr int32_t kStrikeEffect = 1100001;
 constexpr int32_t kBoosterSkill = 7832031;
@@ -118,7 +116,7 @@ void CMyGear::UpdateCinemaMove(float elapsed)
     AppWorldToScreen(m_vPos.x, m_vPos.y, m_vPos.z, m_nScreenX, m_nScreenY, m_nScreenZ);
     if (g_pCamera) m_fCameraDistance = Length(m_vPos - g_pCamera->m_D3DCamera.GetEyePt());
 
-    const bool probes = number != kGateCinema && number != kSpecialGateCinema && !eventStep;
+    const bool probes = number != mygear::kGateCinema && number != mygear::kSpecialGateCinema && !eventStep;
     auto strike = [&]
     {
         StopCinema();
@@ -153,7 +151,7 @@ void CMyGear::UpdateCinemaMove(float elapsed)
         const float lengths[6] = {moved + 10.0f, moved + 10.0f, moved + 10.0f, moved + 10.0f, moved + 5.0f, moved + 5.0f};
         if (models->CollideBox(rays, lengths).nIndex != -1) strike();
     }
-    if (number == kGateCinema && Length(m_vPos - m_vGateCentre) > m_fGateRadius)
+    if (number == mygear::kGateCinema && Length(m_vPos - m_vGateCentre) > m_fGateRadius)
     {
         m_fGateRadius = 0.0f;
         StopCinema();

@@ -23,7 +23,6 @@ constexpr int32_t kSparkEffect = 1100001;
 constexpr int kKindTerrain = 0, kKindObject = 1, kKindMonster = 3;
 constexpr float kTerrainCooldown = 0.5f, kObjectCooldown = 1.0f;
 constexpr int kReportLevel = 6;
-constexpr uint32_t kTakeoffHigh = 0x800;
 
 #pragma pack(push, 1)
 struct MONSTER_COLLISION
@@ -107,7 +106,7 @@ void CMyGear::CollideTerrain()
         }
     }
     if (!touched) return;
-    if (IsAGear() && (ConditionHigh(GetBodyCondition()) & kTakeoffHigh)) return;
+    if (IsAGear() && (ConditionHigh(GetBodyCondition()) & BODYCON_TAKING_OFF_HIGH)) return;
     if (m_Character.CurrentHP > 0.0f && m_Character.Level >= kReportLevel && m_fSpeed != 0.0f)
         ReportCollision(kKindTerrain, kTerrainCooldown);
     m_fSpeed = std::max(m_fMinSpeed, 60.0f);

@@ -25,13 +25,11 @@
 namespace
 {
 constexpr float kMaxBank = 1.2566371f; // 72 degrees
-constexpr float kNoObjectBelow = 100.0f;
+constexpr float kNoObjectUnderCraft = 100.0f;
 constexpr float kFormationReach = 1000.0f;
 constexpr float kBoosterSeconds = 10.0f;
 constexpr float kTakeoffClimb = 30.0f, kTakeoffClimbAGear = 60.0f;
 constexpr float kSinkRate = 15.0f, kSinkRateAGear = 45.0f;
-constexpr uint32_t kTakeoffHigh = 0x800;
-constexpr uint32_t kDamageBits[] = {0x2000, 0x4000, 0x8000};
 constexpr int kUnitTypeOtherGear = 2;
 
 bool AutoLevelOn()
@@ -53,7 +51,7 @@ float Approach(float value, float limit, float step)
 
 float CMyGear::ObjectSurfaceDistance() const
 {
-    if (!m_bObjectBelow || !g_pScene || !g_pScene->m_pObjectModelMap) return kNoObjectBelow;
+    if (!m_bObjectBelow || !g_pScene || !g_pScene->m_pObjectModelMap) return kNoObjectUnderCraft;
     const D3DXMATRIX ray = mygear::LookAtLH(m_vPos, m_vPos - m_vGroundUp, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
     return g_pScene->m_pObjectModelMap->IntersectRayWithMargin(ray, m_vPos, 0.0f).fDistance;
 }
@@ -427,7 +425,8 @@ void CMyGear::FlyTakingOff(float elapsed)
     ResetRollState();
     m_bControlSuspended3 = 0;
     m_bLandingCinema = 0;
-    if (!(ConditionHigh(GetBodyCondition()) & kTakeoffHigh)) ChangeBodyCondition(0, kTakeoffHigh);
+    if (!(ConditionHigh(GetBodyCondition()) & BODYCON_TAKING_OFF_HIGH))
+        ChangeBodyCondition(0, BODYCON_TAKING_OFF_HIGH);
     if (m_fTakeoffSpeedFactor > 0.0f)
     {
         m_fTakeoffSpeedFactor -= elapsed;
@@ -477,7 +476,7 @@ void CMyGear::LieDead()
     if (ConditionLow(GetBodyCondition()) & BODYCON_DEAD) return;
     m_PrimaryTarget.Clear();
     m_nThrottle = THROTTLE_LANDED;
-    for (uint32_t bit : kDamageBits) AppSendChangeBodyCondition(bit, 0, 1);
+    for (uint32_t bit : BODYCON_DAMAGE_LEVELS) AppSendChangeBodyCondition(bit, 0, 1);
     ChangeBodyCondition(BODYCON_DEAD, 0);
 }
 

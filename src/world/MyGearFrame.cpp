@@ -30,13 +30,11 @@
 
 namespace
 {
-constexpr uint8_t kMapKindSpecial = 0;
-constexpr uint8_t kMapKindWarpCinema = 1;
 constexpr uint8_t kFireModeForward = 102;
 constexpr uint8_t kFireModeRadar = 103;
 constexpr int32_t kSkillEffectItem = 7800060;
 constexpr float kSkillEffectReleaseSeconds = 1.2f;
-constexpr float kSpecialObjectReach = 500.0f;
+constexpr float kNearSpecialObjectReach = 500.0f;
 constexpr int kWalkPointKind = 14;
 constexpr int kWalkPointRange = 30;
 constexpr int kDeleteKey = 0xD3;
@@ -92,12 +90,12 @@ void CMyGear::FrameMove(float elapsed)
     if (m_pSkillManager) m_pSkillManager->Tick();
     m_TimerList.Tick(elapsed);
 
-    const uint8_t mapKind = g_pScene ? g_pScene->m_nMapKind : kMapKindSpecial;
-    if (mapKind != kMapKindWarpCinema)
+    const uint8_t mapKind = g_pScene ? g_pScene->m_nMapKind : mygear::kMapKindSpecial;
+    if (mapKind != mygear::kMapKindWarpCinema)
     {
         TurnBackAtMapEdge(elapsed);
         if (m_nUnitState == UNIT_STATE_LANDED && !IsAGear() && m_bTaxiMode) UpdateTaxi(elapsed);
-        if (mapKind == kMapKindSpecial) UpdateBitSweep();
+        if (mapKind == mygear::kMapKindSpecial) UpdateBitSweep();
 
         CountDown(m_fCollisionCooldown, elapsed);
         CountDown(m_fTargetLostTimer, elapsed);
@@ -171,7 +169,7 @@ void CMyGear::FrameMove(float elapsed)
     const uint16_t map = m_Character.MapIndex;
     const bool countdownRuns = m_pAttackCountdown && m_pAttackCountdown->m_bRunning;
     m_bNearSpecialObject = (GetMapInfoFlag(map) || countdownRuns) && g_pScene &&
-                                   g_pScene->FindNearestSpecialObject(m_vPos.x, m_vPos.y, m_vPos.z, kSpecialObjectReach)
+                                   g_pScene->FindNearestSpecialObject(m_vPos.x, m_vPos.y, m_vPos.z, kNearSpecialObjectReach)
                                ? 1
                                : 0;
     if (IsAppJoystickEnabled())

@@ -20,10 +20,6 @@ namespace
 {
 constexpr float kTaxiKeySeconds = 0.5f;
 constexpr float kTaxiStep = 40.0f;
-constexpr float kTurnStep = 1.0f, kTurnLeft = 2.0f, kTurnRight = 3.0f;
-constexpr float kEdgeTurnRight = 4.0f, kEdgeTurnLeft = 5.0f;
-constexpr uint8_t kMapKindSpecial = 0;
-constexpr int kBeginnerLevel = 6;
 constexpr int kHintWarpZone = 15;
 
 // The centre of the tile the point lies in, in x and z.
@@ -78,12 +74,12 @@ void CMyGear::TurnBackAtMapEdge(float elapsed)
     const bool upright = m_vUp.y > 0.0f;
     if (c * 100.0f > -1.0f)
     {
-        m_fTurnKind = upright ? kEdgeTurnRight : kEdgeTurnLeft;
+        m_fTurnKind = upright ? mygear::kEdgeTurnRight : mygear::kEdgeTurnLeft;
         cursor.x = w / 2 - w * 100 / 800;
     }
     else
     {
-        m_fTurnKind = upright ? kEdgeTurnLeft : kEdgeTurnRight;
+        m_fTurnKind = upright ? mygear::kEdgeTurnLeft : mygear::kEdgeTurnRight;
         cursor.x = w / 2 + w * 100 / 800;
     }
     ClientToScreen(GetAppWindow(), &cursor);
@@ -117,7 +113,7 @@ void CMyGear::UpdateTaxi(float elapsed)
                     m_byTileType = ZoneByteAt(m_vTaxiTarget);
                     if (m_byTileType == 1 && !IsTaxiTargetTaken())
                     {
-                        m_fTurnKind = kTurnStep;
+                        m_fTurnKind = mygear::kTaxiStepAhead;
                         m_vTaxiStart = m_vPos;
                     }
                     else
@@ -130,7 +126,7 @@ void CMyGear::UpdateTaxi(float elapsed)
                 else if (a || d)
                 {
                     m_bTaxiRunning = 1;
-                    m_fTurnKind = a ? kTurnLeft : kTurnRight;
+                    m_fTurnKind = a ? mygear::kTaxiTurnLeft : mygear::kTaxiTurnRight;
                 }
             }
         }
@@ -147,7 +143,7 @@ void CMyGear::CheckTileChange()
     // The kept tile may come from a bigger map: without it nothing is compared.
     const TERRAIN_TILE* kept = mygear::TileAt(m_nTileX, m_nTileZ);
     if (!current || !kept) return;
-    if (m_Character.Level < kBeginnerLevel && kept->CraftValue16 == 0 && current->CraftValue16 != 0 &&
+    if (m_Character.Level < mygear::kBeginnerLevel && kept->CraftValue16 == 0 && current->CraftValue16 != 0 &&
         m_fLandingHeight < 180.0f)
         if (CGameMain* main = mygear::GameMain())
             main->ShowHelpPointer(kHintWarpZone, static_cast<int>(GetAppBackBufferWidth() / 2) - 220, 130);
@@ -166,7 +162,7 @@ void CMyGear::CheckTileChange()
 
 void CMyGear::ClampPosition()
 {
-    if (g_pScene && g_pScene->m_nMapKind == kMapKindSpecial)
+    if (g_pScene && g_pScene->m_nMapKind == mygear::kMapKindSpecial)
     {
         m_vPos.x = std::clamp(m_vPos.x, 2660.0f, 3760.0f);
         m_vPos.z = std::clamp(m_vPos.z, 67.0f, 967.0f);

@@ -27,19 +27,12 @@ namespace
 {
 constexpr int32_t kOtherCraftFlag16 = 16;
 constexpr int32_t kObserverEffect = 1100012;
-constexpr int kKeyEscape = 1, kKeyF = 33, kKeyFirstDigit = 2;
 // Key-map rows and joystick actions.
 constexpr int kActionUp = 0, kActionDown = 1, kActionLeft = 2, kActionRight = 3;
 constexpr int kRowPrimaryFire = 9, kRowSecondaryFire = 10, kRowRearView = 15;
 constexpr int kActionFreeCursor = 13, kActionFormation = 16, kActionQuickSlotPage = 17;
-constexpr int kActionBoxNo = 28, kActionBoxYes = 29, kActionRollLeft = 30, kActionRollRight = 32;
+constexpr int kActionBoxNo = 28, kActionBoxYes = 29;
 constexpr int kActionUnlock = 42;
-
-void ResetBurst(WEAPON_FIRE_STATE& fire)
-{
-    fire.nBurstLeft = 0;
-    fire.fInterval = 0.0f;
-}
 
 // The joystick response curve with the configured sensitivity; as it is without a joystick.
 float ApplyJoystickCurve(float value)
@@ -144,9 +137,9 @@ void CMyGear::UpdateObserverKeys()
 {
     if (IsAppTextInputActive()) return;
     for (int i = 0; i < 10; ++i)
-        if (AppIsKeyDown(kKeyFirstDigit + i)) StartObserve(i == 9 ? 0 : i + 1);
+        if (AppIsKeyDown(mygear::kKeyFirstDigit + i)) StartObserve(i == 9 ? 0 : i + 1);
     const CKeyboard* keyboard = GetAppKeyboard();
-    if (keyboard && keyboard->IsKeyDown(kKeyEscape))
+    if (keyboard && keyboard->IsKeyDown(mygear::kKeyEscape))
     {
         RestoreSavedStats();
         EndObserve();
@@ -158,9 +151,9 @@ void CMyGear::UpdateArenaWatchKeys()
     if (IsAppTextInputActive()) return;
     const CKeyboard* keyboard = GetAppKeyboard();
     if (!keyboard) return;
-    if (keyboard->IsKeyDown(kKeyF))
+    if (keyboard->IsKeyDown(mygear::kKeyF))
         if (CArenaOverlay* arena = g_pInterface ? g_pInterface->GetArenaOverlay() : nullptr) arena->ToggleDisplay();
-    if (keyboard->IsKeyDown(kKeyEscape))
+    if (keyboard->IsKeyDown(mygear::kKeyEscape))
     {
         RestoreSavedStats();
         EndObserve();
@@ -224,7 +217,7 @@ void CMyGear::UpdateJoystickButtons()
     CInterface& ui = *g_pInterface;
 
     int roll = 0;
-    for (int action : {kActionRollLeft, kActionRollRight})
+    for (int action : {mygear::kActionRollLeft, mygear::kActionRollRight})
         if (ui.GetJoystickKey(action, 0).nStateIndex >= 0 && ui.IsJoystickActionDown(action))
         {
             roll = action;
@@ -253,7 +246,7 @@ void CMyGear::UpdateJoystickButtons()
         else if (m_bFirePrimary)
         {
             m_bFirePrimary = 0;
-            ResetBurst(m_PrimaryFire);
+            mygear::ResetBurst(m_PrimaryFire);
             m_bFireReleased = 1;
         }
     }
@@ -268,7 +261,7 @@ void CMyGear::UpdateJoystickButtons()
         else if (m_bFireSecondary)
         {
             m_bFireSecondary = 0;
-            ResetBurst(m_SecondaryFire);
+            mygear::ResetBurst(m_SecondaryFire);
         }
     }
     for (int slot = 0; slot < JOYSTICK_KEY_PAIRS; ++slot)
@@ -305,13 +298,13 @@ void CMyGear::UpdateFireInputs()
     if (m_bFirePrimary)
     {
         m_bFirePrimary = 0;
-        ResetBurst(m_PrimaryFire);
+        mygear::ResetBurst(m_PrimaryFire);
         m_bFireReleased = 1;
     }
     if (m_bFireSecondary)
     {
         m_bFireSecondary = 0;
-        ResetBurst(m_SecondaryFire);
+        mygear::ResetBurst(m_SecondaryFire);
     }
 }
 

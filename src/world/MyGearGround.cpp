@@ -13,27 +13,20 @@
 
 namespace
 {
-constexpr float kNoHit = 10000.0f;
 constexpr int32_t kSprayEffect = 1100002;
 constexpr int32_t kDustEffect = 1100003;
-constexpr uint8_t kMapKindWarpCinema = 1;
 const D3DXVECTOR3 kDown(0.0f, -1.0f, 0.0f);
 
-float WaterHeight()
+float TerrainWaterLevel()
 {
     return g_pTerrainMap ? g_pTerrainMap->GetWaterLevel() : 0.0f;
-}
-
-CObjectModelMap* ObjectModels()
-{
-    return g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr;
 }
 
 // The distance from a point straight down (along -down) to the map objects within their radius.
 float ObjectDistanceBelow(const D3DXVECTOR3& from, const D3DXVECTOR3& down)
 {
-    CObjectModelMap* models = ObjectModels();
-    if (!models) return kNoHit;
+    CObjectModelMap* models = mygear::ObjectModels();
+    if (!models) return mygear::kNoHit;
     const D3DXMATRIX ray = mygear::LookAtLH(from, from - down, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
     return models->IntersectRayInRadius(ray, from).fDistance;
 }
@@ -64,14 +57,14 @@ void AddEffect(CEffectInstance* effect)
 
 int CMyGear::TestGroundAt(float x, float, float z)
 {
-    if (ObjectModels() && ObjectDistanceBelow(m_vPos, m_vUp) != kNoHit) return 1;
+    if (mygear::ObjectModels() && ObjectDistanceBelow(m_vPos, m_vUp) != mygear::kNoHit) return 1;
     const TERRAIN_TILE* tile = mygear::TileUnder(x, z);
     return tile && tile->WaterFlag == 1 ? 1 : 0;
 }
 
 float CMyGear::GetGroundHeight(float x, float y, float z)
 {
-    const float water = WaterHeight();
+    const float water = TerrainWaterLevel();
     if (!GetMapSpecialFlag(m_Character.MapIndex))
     {
         if (y <= water + 1.0f) m_bOnGround = 1;
@@ -119,7 +112,7 @@ void CMyGear::ClassifySlope(const D3DXVECTOR3& normal, float groundY)
 
 float CMyGear::RayHitTerrain(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, int steps)
 {
-    if (!IsMapSpecialFlagSet(m_Character.MapIndex)) return origin.y - WaterHeight();
+    if (!IsMapSpecialFlagSet(m_Character.MapIndex)) return origin.y - TerrainWaterLevel();
     for (int i = 0; i < steps; ++i)
     {
         const float along = 40.0f * static_cast<float>(i);
@@ -147,8 +140,8 @@ void CMyGear::UpdateShadow()
     D3DXVECTOR3 corners[4] = {m_vPos + (d - s) * h, m_vPos + (d + s) * h, m_vPos - (d - s) * h,
                               m_vPos - (d + s) * h};
     D3DXVECTOR3 terrainCorners[4] = {corners[0], corners[1], corners[2], corners[3]};
-    const float water = WaterHeight();
-    CObjectModelMap* models = ObjectModels();
+    const float water = TerrainWaterLevel();
+    CObjectModelMap* models = mygear::ObjectModels();
     for (int i = 0; i < 4; ++i)
     {
         D3DXVECTOR3& corner = corners[i];
@@ -184,7 +177,7 @@ void CMyGear::UpdateShadow()
 void CMyGear::UpdateLowAltitudeEffect()
 {
     const uint8_t mapKind = g_pScene ? g_pScene->m_nMapKind : 0;
-    if (mapKind == kMapKindWarpCinema || m_nUnitState == UNIT_STATE_REMOVE || m_nUnitState == UNIT_STATE_DEAD ||
+    if (mapKind == mygear::kMapKindWarpCinema || m_nUnitState == UNIT_STATE_REMOVE || m_nUnitState == UNIT_STATE_DEAD ||
         m_nUnitState == UNIT_STATE_LANDED)
     {
         StopGroundEffects(this);
@@ -194,10 +187,10 @@ void CMyGear::UpdateLowAltitudeEffect()
     const BYTE before = m_byGroundEffect;
     m_byGroundEffect = 0;
     const float low = m_bObjectBelow ? 15.0f : 30.0f;
-    const float water = WaterHeight();
+    const float water = TerrainWaterLevel();
     float effectHeight = 0.0f;
     m_bOverObject = TestGroundAt(m_vPos.x, m_vPos.y, m_vPos.z);
-    if (m_bOverObject && ObjectModels())
+    if (m_bOverObject && mygear::ObjectModels())
     {
         const float distance = ObjectDistanceBelow(m_vPos, m_vUp);
         if (distance < low)

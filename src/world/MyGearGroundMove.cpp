@@ -21,7 +21,6 @@ namespace
 constexpr int32_t kGroundEngineSound = 91;
 constexpr int32_t kContactEffect = 1100001;
 constexpr int kFuelOutBox = 84;
-constexpr float kNoHit = 10000.0f;
 constexpr float kHoverHeight = 10.0f;
 constexpr float kSampleReach = 6.0f;
 constexpr float kLandingZoneGuard = 0.01f;
@@ -35,7 +34,7 @@ bool IsLandingTileEvent(uint8_t event)
 // or a map object above it.
 D3DXVECTOR3 GroundPointBelow(CMyGear& gear, const D3DXVECTOR3& sample)
 {
-    float objectDistance = kNoHit;
+    float objectDistance = mygear::kNoHit;
     if (CObjectModelMap* models = g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr)
         objectDistance = models
                              ->IntersectRayWithMargin(mygear::LookAtLH(sample, sample - gear.m_vGroundUp,
@@ -143,7 +142,7 @@ void CMyGear::UpdateGroundMove(float elapsed)
     if (m_bObjectBelow)
     {
         const float d = ObjectSurfaceDistance();
-        if (d != kNoHit && m_vPos.y - d > ground) ground = m_vPos.y - d;
+        if (d != mygear::kNoHit && m_vPos.y - d > ground) ground = m_vPos.y - d;
     }
 
     if (m_vPos.y - ground < 5.0f && m_bySlopeClass == 0)

@@ -17,7 +17,6 @@
 
 namespace
 {
-constexpr float kNoHit = 10000.0f;
 constexpr float kNoObjectSurface = -10000.0f;
 constexpr float kCooldownSeconds = 2.0f;
 constexpr float kHighestLandingRequest = 180.0f;
@@ -52,11 +51,6 @@ void TurnToward(D3DXVECTOR3& v, const D3DXVECTOR3& t, D3DXVECTOR3& other, float 
 D3DXMATRIX DownRay(const D3DXVECTOR3& from, const D3DXVECTOR3& down)
 {
     return mygear::LookAtLH(from, from - down, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
-}
-
-CObjectModelMap* ObjectModels()
-{
-    return g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr;
 }
 } // namespace
 
@@ -101,10 +95,10 @@ int CMyGear::BeginLanding(int requireObject)
     m_vLandingHeading = Normalized(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
     float objectSurface = kNoObjectSurface;
     // Water objects (kind 9) are no surface to land on.
-    if (CObjectModelMap* models = ObjectModels())
+    if (CObjectModelMap* models = mygear::ObjectModels())
     {
         const float distance = models->IntersectRayNonGround(DownRay(m_vPos, m_vGroundUp), m_vPos).fDistance;
-        if (distance != kNoHit) objectSurface = m_vPos.y - distance;
+        if (distance != mygear::kNoHit) objectSurface = m_vPos.y - distance;
     }
     if (objectSurface == kNoObjectSurface && requireObject == 1) return 0;
     const float ground = GetGroundHeight(m_vPos.x, m_vPos.y, m_vPos.z);
@@ -178,10 +172,10 @@ int CMyGear::UpdateLandingMove(BYTE mode)
         m_vPos += m_vForward * (m_fSpeed * dt);
         if (m_fFallTime < 1.0f) m_fFallTime += dt;
         m_vPos.y -= dt * m_fFallTime * 50.0f;
-        CObjectModelMap* models = m_bObjectBelow ? ObjectModels() : nullptr;
+        CObjectModelMap* models = m_bObjectBelow ? mygear::ObjectModels() : nullptr;
         const PICK_RESULT hit =
             models ? models->IntersectRayWithMargin(DownRay(m_vPos, m_vGroundUp), m_vPos, 0.0f) : PICK_RESULT{};
-        if (hit.fDistance != kNoHit)
+        if (hit.fDistance != mygear::kNoHit)
         {
             const float surface = m_vPos.y - hit.fDistance;
             if (surface + m_fHeightOffset < m_vPos.y) return 0;
@@ -238,9 +232,9 @@ int CMyGear::UpdateLandingMove(BYTE mode)
 
 void CMyGear::UpdateObjectBelow()
 {
-    CObjectModelMap* models = ObjectModels();
+    CObjectModelMap* models = mygear::ObjectModels();
     if (!models) return;
-    m_bObjectBelow = models->IntersectRayWithMargin(DownRay(m_vPos, m_vUp), m_vPos, 0.0f).fDistance != kNoHit ? 1 : 0;
+    m_bObjectBelow = models->IntersectRayWithMargin(DownRay(m_vPos, m_vUp), m_vPos, 0.0f).fDistance != mygear::kNoHit ? 1 : 0;
 }
 
 int CMyGear::IsFlatSurface(const D3DXVECTOR3& normal)

@@ -25,11 +25,8 @@
 
 namespace
 {
-constexpr float kPi = 3.14159265f;
-constexpr uint8_t kMapKindSpecial = 0;
 const D3DXVECTOR3 kSpecialMapStart(2702.0f, 178.0f, 516.5f);
 constexpr float kEventObjectRadius = 500.0f;
-constexpr int kGameStateShop = 8;
 constexpr int32_t kSpecialGatePath = 1000003;
 constexpr int32_t kWarpGatePath = 1000002;
 constexpr int32_t kGateEffect = 1100011;
@@ -42,31 +39,11 @@ constexpr uint16_t kMap2003 = 2003;
 constexpr float kFlightEventSpeed = 150.0f;
 constexpr int32_t kSkillKeepsGates = 7803040;
 
-#pragma pack(push, 1)
-struct OBJECT_EVENT_REQUEST
-{
-    uint32_t EventId;
-    int16_t Position[3];
-    uint8_t Unused10[2];
-};
-#pragma pack(pop)
-static_assert(sizeof(OBJECT_EVENT_REQUEST) == 12);
-
-void SendObjectEvent(const EVENT_OBJECT_VIEW& object)
-{
-    OBJECT_EVENT_REQUEST body{};
-    body.EventId = object.EventId;
-    body.Position[0] = mygear::Whole16(object.vPos.x);
-    body.Position[1] = mygear::Whole16(object.vPos.y);
-    body.Position[2] = mygear::Whole16(object.vPos.z);
-    mygear::SendField(T_FC_EVENT_REQUEST_OBJECT_EVENT, &body, sizeof(body));
-}
-
 // Whether the craft flies toward the linked object: strictly between 0 and a right angle.
 bool HeadsToward(const D3DXVECTOR3& from, const D3DXVECTOR3& to, const D3DXVECTOR3& forward)
 {
     const float angle = std::acos(std::min(Dot(Normalized(to - from), forward), 1.0f));
-    return angle > 0.0f && angle < kPi / 2.0f;
+    return angle > 0.0f && angle < D3DX_PI / 2.0f;
 }
 } // namespace
 
@@ -108,7 +85,7 @@ void CMyGear::ResetForNewMap()
     m_bStopped = 1;
     m_nThrottle = THROTTLE_CRUISE;
 
-    if (g_pScene && g_pScene->m_nMapKind == kMapKindSpecial)
+    if (g_pScene && g_pScene->m_nMapKind == mygear::kMapKindSpecial)
     {
         m_vPos = kSpecialMapStart;
         m_vForward = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
@@ -157,7 +134,7 @@ void CMyGear::SendObjectEventRequest(const CMapObject* object)
         return;
     }
     if (m_pFormation && m_pFormation->IsInFormation()) return;
-    SendObjectEvent(view);
+    mygear::SendObjectEvent(view.EventId, view.vPos);
 }
 
 void CMyGear::CheckEventObjects()
@@ -183,9 +160,9 @@ void CMyGear::CheckEventObjects()
         break;
     case 3:
     case 15:
-        if (view.Kind == 3 && GetAppGameState() == kGameStateShop) break;
+        if (view.Kind == 3 && GetAppGameState() == GAME_STATE_SHOP) break;
         if (m_pEventRequested == &object) break;
-        SendObjectEvent(view);
+        mygear::SendObjectEvent(view.EventId, view.vPos);
         m_pEventRequested = &object;
         break;
     case 8: {

@@ -14,8 +14,7 @@
 
 namespace
 {
-constexpr int kGameStateShop = 8;
-constexpr int32_t kLandingSound = 67;
+constexpr int32_t kLandingBeginSound = 67;
 constexpr int32_t kLandedSound = 96;
 constexpr int32_t kTakeoffSound = 34;
 constexpr int kCloseBuildingForTakeoff = 2;
@@ -74,7 +73,7 @@ void CMyGear::SendGearMessage(int type, int value1, int)
         m_nSteeringMode = 0;
         ChangeBodyCondition(BODYCON_LANDED, 0);
         if (g_fBattleCooldown <= 5.0f) g_fBattleCooldown = 5.0f;
-        mygear::StopSound(kLandingSound);
+        mygear::StopSound(kLandingBeginSound);
         mygear::PlaySoundAt(kLandedSound, m_vPos);
         break;
     }
@@ -84,7 +83,7 @@ void CMyGear::SendGearMessage(int type, int value1, int)
         FillPosition(message.Position, m_vPos);
         mygear::WriteField(&message, sizeof(message));
         m_nSteeringMode = 1;
-        if (GetAppGameState() == kGameStateShop && g_pInterface && g_pInterface->GetCityWindow())
+        if (GetAppGameState() == GAME_STATE_SHOP && g_pInterface && g_pInterface->GetCityWindow())
             g_pInterface->GetCityWindow()->CloseBuilding(kCloseBuildingForTakeoff);
         mygear::PlaySoundAt(kTakeoffSound, m_vPos);
         break;

@@ -21,8 +21,6 @@ namespace
 // Return questions of a dead pilot: to the city or the revive point, to the base, to the city.
 constexpr int kBoxReturnToCity = 32, kBoxToBase = 89, kBoxCityOnly = 90, kBoxArenaRevive = 105;
 constexpr int kArenaAutoReviveBit = 4;
-constexpr int kPositionRadar = 0, kPositionArmour = 5, kPositionEngine = 6;
-constexpr uint32_t kSmokeBits[3] = {0x2000, 0x4000, 0x8000};
 constexpr uint32_t kLowEnergyIcon = 1;
 constexpr int32_t kWarningSound[4] = {0, 0, 40, 72};
 
@@ -117,7 +115,7 @@ void CMyGear::UpdateLowGaugeWarning()
     }
     if (level == m_nWarningLevel) return;
     m_nWarningLevel = level;
-    for (int i = 0; i < 3; ++i) AppSendChangeBodyCondition(kSmokeBits[i], 0, i < level ? 1 : 0);
+    for (int i = 0; i < 3; ++i) AppSendChangeBodyCondition(BODYCON_DAMAGE_LEVELS[i], 0, i < level ? 1 : 0);
     CGameMain* main = mygear::GameMain();
     CStatusIconBar* icons = main ? main->m_pStatusIconBar.get() : nullptr;
     if (level < 2)
@@ -136,7 +134,7 @@ void CMyGear::CheckEquipment(float elapsed)
     if (m_fEquipCheckTimer < 60.0f) return;
     m_fEquipCheckTimer = 0.0f;
     auto empty = [&](int position) { return !m_pItemStore || !m_pItemStore->GetItemAtPosition(position); };
-    if (empty(kPositionEngine)) mygear::AddSystemLine("引擎没有安装");
-    if (empty(kPositionArmour)) mygear::AddSystemLine("没有安装装甲");
-    if (empty(kPositionRadar)) mygear::AddSystemLine("没有安装雷达");
+    if (empty(POS_SUPPORT)) mygear::AddSystemLine("引擎没有安装");
+    if (empty(POS_DEFENSE)) mygear::AddSystemLine("没有安装装甲");
+    if (empty(POS_RADAR)) mygear::AddSystemLine("没有安装雷达");
 }

@@ -11,7 +11,6 @@
 
 namespace
 {
-constexpr int kRollLeft = 30, kRollRight = 32;
 constexpr float kDoubleTapSeconds = 0.24f;
 constexpr float kResendSeconds = 2.0f;
 constexpr float kRollSeconds = 2.0f;
@@ -34,8 +33,8 @@ static_assert(sizeof(MOVE_ROLLING) == 22);
 
 void CMyGear::RollTap(int action)
 {
-    if (!CanRoll() || (action != kRollLeft && action != kRollRight)) return;
-    const bool left = action == kRollLeft;
+    if (!CanRoll() || (action != mygear::kActionRollLeft && action != mygear::kActionRollRight)) return;
+    const bool left = action == mygear::kActionRollLeft;
     float& timer = m_fRollTapTimer[left ? 0 : 1];
     const int32_t sent = left ? m_bRollLeftSent : m_bRollRightSent;
     if (timer < kDoubleTapSeconds && !sent && m_nThrottle != THROTTLE_BOOSTER)

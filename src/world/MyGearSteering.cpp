@@ -29,24 +29,12 @@
 namespace
 {
 constexpr int32_t kReloadSound = 9; // the secondary weapon refilled
-constexpr float kTaxiStepKind = 1.0f, kTurnLeftKind = 2.0f, kTurnRightKind = 3.0f;
-constexpr float kEdgeTurnKind = 4.0f, kEdgeTurnBackKind = 5.0f;
 constexpr float kTurnStep = 0.17453294f; // 10 degrees
-constexpr int kRadarPosition = 0;
 constexpr int32_t kRadarAimSkillGroup = 7800070;
 
 float TileCentre(float coordinate)
 {
     return static_cast<float>(mygear::TileIndexOf(coordinate)) * 40.0f + 20.0f;
-}
-
-D3DXVECTOR3 Rotate(const D3DXVECTOR3& v, const D3DXVECTOR3& axis, float angle)
-{
-    D3DXMATRIX rotation;
-    D3DXMatrixRotationAxis(&rotation, &axis, angle);
-    D3DXVECTOR3 out;
-    D3DXVec3TransformCoord(&out, &v, &rotation);
-    return out;
 }
 
 // The yaw that spherical interpolation from a yaw of angle a to no turn gives at t.
@@ -107,10 +95,10 @@ void CMyGear::UpdateFormationSteering()
     if (halfWidth <= 0 || halfHeight <= 0) return;
     auto rate = [](int offset, int half) { return std::clamp(offset * 0.1f / static_cast<float>(half), -0.1f, 0.1f); };
     m_fPitchRate = rate(m_ptSmoothedCursor.y, halfHeight);
-    m_vForward = Rotate(m_vForward, m_vSide, m_fTurnRate * m_fPitchRate);
+    m_vForward = Rotated(m_vForward, m_vSide, m_fTurnRate * m_fPitchRate);
     m_fYawInput = rate(m_ptCursorOffset.x, halfWidth);
     m_fYawRate = rate(m_ptSmoothedCursor.x, halfWidth);
-    m_vForward = Rotate(m_vForward, m_vUp, m_fYawRate * m_fTurnRate);
+    m_vForward = Rotated(m_vForward, m_vUp, m_fYawRate * m_fTurnRate);
 }
 
 void CMyGear::UpdateTaxiStep(float elapsed)
@@ -123,7 +111,7 @@ void CMyGear::UpdateTaxiStep(float elapsed)
         m_fTurnKind = 0.0f;
         m_bTaxiRunning = 0;
     };
-    if (m_fTurnKind == kTaxiStepKind)
+    if (m_fTurnKind == mygear::kTaxiStepAhead)
     {
         m_vPos = m_vTaxiStart + (m_vTaxiTarget - m_vTaxiStart) * m_fTaxiProgress;
         TestTaxiCollision(elapsed);
@@ -134,27 +122,27 @@ void CMyGear::UpdateTaxiStep(float elapsed)
             SnapToTileCentre();
         }
     }
-    else if (m_fTurnKind == kTurnLeftKind || m_fTurnKind == kTurnRightKind)
+    else if (m_fTurnKind == mygear::kTaxiTurnLeft || m_fTurnKind == mygear::kTaxiTurnRight)
     {
         m_fTaxiStepTimer -= elapsed;
         if (m_fTaxiStepTimer < 0.0f)
         {
             m_fTaxiProgress += 0.1f;
             m_fTaxiStepTimer = 0.01f;
-            m_vForward = SlerpYaw(m_vForward, m_fTurnKind == kTurnLeftKind ? -kTurnStep : kTurnStep, m_fTaxiProgress);
+            m_vForward = SlerpYaw(m_vForward, m_fTurnKind == mygear::kTaxiTurnLeft ? -kTurnStep : kTurnStep, m_fTaxiProgress);
             if (m_fTaxiProgress > 1.0f) finish();
         }
     }
-    else if (m_fTurnKind == kEdgeTurnKind)
-        m_vForward = Rotate(m_vForward, m_vUp, agear && m_nSteeringMode == 0 ? -0.08f : -0.1f);
-    else if (m_fTurnKind == kEdgeTurnBackKind)
+    else if (m_fTurnKind == mygear::kEdgeTurnRight)
+        m_vForward = Rotated(m_vForward, m_vUp, agear && m_nSteeringMode == 0 ? -0.08f : -0.1f);
+    else if (m_fTurnKind == mygear::kEdgeTurnLeft)
     {
-        m_vForward = Rotate(m_vForward, m_vUp, agear ? 0.08f : 0.1f);
+        m_vForward = Rotated(m_vForward, m_vUp, agear ? 0.08f : 0.1f);
         m_fTaxiProgress += elapsed;
         m_vForward = SlerpYaw(m_vForward, agear ? 0.0261799f : 0.0654498f, m_fTaxiProgress);
         if (m_fTaxiProgress > 1.0f) finish();
     }
-    if (kind == kEdgeTurnKind || kind == kEdgeTurnBackKind)
+    if (kind == mygear::kEdgeTurnRight || kind == mygear::kEdgeTurnLeft)
     {
         if (m_fSpeed <= 0.0f) m_fSpeed = 10.0f;
         if (m_nThrottle == THROTTLE_STOPPED) m_nThrottle = THROTTLE_CRUISE;
@@ -212,7 +200,7 @@ void CMyGear::UpdateForwardAimPoint()
 
 void CMyGear::UpdateRadarAimPoint()
 {
-    CItem* radar = m_pItemStore ? m_pItemStore->GetItemAtPosition(kRadarPosition) : nullptr;
+    CItem* radar = m_pItemStore ? m_pItemStore->GetItemAtPosition(POS_RADAR) : nullptr;
     const ITEM_INFO* record = radar ? radar->GetItemRecord() : nullptr;
     if (!record)
     {

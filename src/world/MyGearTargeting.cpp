@@ -30,8 +30,7 @@ struct LOCK_ON
 #pragma pack(pop)
 static_assert(sizeof(LOCK_ON) == 4);
 
-constexpr int32_t kLockSound = 36;
-constexpr int kRadarPosition = 0;
+constexpr int32_t kLockOnSound = 36;
 
 bool IsOtherCraft(const CUnit* unit)
 {
@@ -78,7 +77,7 @@ void CMyGear::UpdateCursorRay()
 
 void CMyGear::UpdateTargeting()
 {
-    CItem* radar = m_pItemStore ? m_pItemStore->GetItemAtPosition(kRadarPosition) : nullptr;
+    CItem* radar = m_pItemStore ? m_pItemStore->GetItemAtPosition(POS_RADAR) : nullptr;
     if (!radar || IsObserving()) return;
     if (m_pSkillManager && m_pSkillManager->GetAwaitingSkillNumber() != 0)
     {
@@ -168,7 +167,7 @@ void CMyGear::UpdateTargeting()
         const LOCK_ON body{m_Character.ClientIndex, hovered->GetClientIndex()};
         mygear::SendField(T_FC_MOVE_LOCKON, &body, sizeof(body));
     }
-    mygear::PlaySoundAt(kLockSound, m_vPos);
+    mygear::PlaySoundAt(kLockOnSound, m_vPos);
 }
 
 void CMyGear::Unlock()

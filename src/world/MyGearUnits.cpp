@@ -27,8 +27,6 @@
 
 namespace
 {
-constexpr uint16_t kFirstMonsterIndex = 10000;
-constexpr uint16_t kMonsterIndexEnd = 20000;
 constexpr float kTargetLostSeconds = 0.5f;
 constexpr float kSkillEffectDelay = 0.5f;
 constexpr int32_t kSkillEffectItems[3] = {7803031, 7800061, 7823061};
@@ -80,10 +78,6 @@ static_assert(offsetof(OTHER_INFO_BODY, Flags) == 44 && offsetof(OTHER_INFO_BODY
 static_assert(offsetof(OTHER_INFO_BODY, OnFoot) == 106 && offsetof(OTHER_INFO_BODY, Influence) == 107);
 static_assert(offsetof(OTHER_INFO_BODY, Equipment) == 112);
 
-D3DXVECTOR3 VectorOf(const int16_t (&v)[3])
-{
-    return D3DXVECTOR3(v[0], v[1], v[2]);
-}
 
 const ITEM_INFO* CachedItem(uint32_t number)
 {
@@ -126,7 +120,7 @@ void CMyGear::OnOtherGearEnter(const uint8_t* body, size_t length)
         DbgOut("T_FC_CHARACTER_GET_OTHER_INFO_OK: a body of %zu bytes is too short\n", length);
         return;
     }
-    if (info.ClientIndex >= kFirstMonsterIndex)
+    if (info.ClientIndex >= MONSTER_INDEX_FIRST)
     {
         DbgOut("T_FC_CHARACTER_GET_OTHER_INFO_OK: client index %u is no craft's\n", info.ClientIndex);
         return;
@@ -151,9 +145,9 @@ void CMyGear::OnOtherGearEnter(const uint8_t* body, size_t length)
         gear->m_bRefreshed = 1;
         std::memcpy(&gear->m_Record, record, kInfoRecordSize);
         gear->m_nType = (info.Flags & kGameMasterFlag) ? UNIT_TYPE_GAME_MASTER : UNIT_TYPE_OTHER_GEAR;
-        gear->m_vPos = gear->m_vServerPos = VectorOf(info.Position);
+        gear->m_vPos = gear->m_vServerPos = UnitVectorOf(info.Position);
         gear->m_bOnFoot = info.OnFoot ? 1 : 0;
-        gear->m_vForward = Normalized(VectorOf(info.Direction));
+        gear->m_vForward = Normalized(UnitVectorOf(info.Direction));
         std::memcpy(gear->m_Record.Equipment, record + kInfoRecordSize, sizeof(gear->m_Record.Equipment));
         if (!gear->m_pEffectSet)
         {
@@ -196,7 +190,7 @@ void CMyGear::OnMonsterEnter(const uint8_t* body, size_t length)
     }
     MSG_FC_CHARACTER_GET_MONSTER_INFO_OK record;
     std::memcpy(&record, body, sizeof(record));
-    if (record.ClientIndex < kFirstMonsterIndex || record.ClientIndex >= kMonsterIndexEnd)
+    if (record.ClientIndex < MONSTER_INDEX_FIRST || record.ClientIndex >= MONSTER_INDEX_END)
     {
         DbgOut("T_FC_CHARACTER_GET_MONSTER_INFO_OK: client index %u is no monster's\n", record.ClientIndex);
         return;
@@ -235,7 +229,7 @@ void CMyGear::OnMoveOk(const uint8_t* body, size_t length)
         m_nTargetLostIndex = index;
         AppRequestOtherInfo(index);
     };
-    if (index < kFirstMonsterIndex)
+    if (index < MONSTER_INDEX_FIRST)
     {
         auto found = g_pScene->m_OtherGears.find(index);
         if (found == g_pScene->m_OtherGears.end())
@@ -252,7 +246,7 @@ void CMyGear::OnMoveOk(const uint8_t* body, size_t length)
         UpdateOtherSkillEffects(found->second, body, length);
         return;
     }
-    if (index >= kMonsterIndexEnd) return;
+    if (index >= MONSTER_INDEX_END) return;
     auto found = g_pScene->m_Monsters.find(index);
     if (found != g_pScene->m_Monsters.end())
         found->second->OnMoveOk(body, length);
@@ -266,7 +260,7 @@ void CMyGear::UpdateOtherSkillEffects(CUnit* unit, const uint8_t* body, size_t l
     const uint8_t bits = reader.read<MOVE_OK_HEAD>().SkillBits;
     if (!unit || !body || !reader.ok() || !g_pScene) return;
     const uint16_t index = unit->GetClientIndex();
-    if (index >= kFirstMonsterIndex || index == m_Character.ClientIndex || g_pScene->FindUnit(index) != unit) return;
+    if (index >= MONSTER_INDEX_FIRST || index == m_Character.ClientIndex || g_pScene->FindUnit(index) != unit) return;
     const float t = mygear::FrameTime();
     for (int i = 0; i < 3; ++i)
     {

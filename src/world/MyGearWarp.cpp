@@ -16,7 +16,6 @@
 
 namespace
 {
-constexpr int32_t kGateCinema = 1000002, kSpecialGateCinema = 1000003;
 constexpr int32_t kGateCamera = 8000003, kSpecialGateCamera = 8000004;
 constexpr int32_t kWarpEffect = 1100011;
 constexpr int32_t kGateObjectB = 3151300;
@@ -88,11 +87,11 @@ void CMyGear::ActivateNearbyWarpObject(int switchBoost)
             mygear::SetRow(m_matWorld, 2, v);
             mygear::SetRow(m_matWorld, 1, target.vDirection);
             if (g_pCamera) g_pCamera->SetTarget(m_vPos - v * 10.0f, v, 0.24153847f, 60.0f);
-            if (StartWarpCinema(kGateCinema, 1))
+            if (StartWarpCinema(mygear::kGateCinema, 1))
             {
                 OpenSpecialObject(m_vPos);
                 m_bCinema = 1;
-                m_nEventCinema = kGateCinema;
+                m_nEventCinema = mygear::kGateCinema;
                 StartLandingCinema(kGateCamera);
             }
         }
@@ -123,11 +122,11 @@ void CMyGear::DepartThroughEventObject()
         if (mygear::Row(m_matWorld, 1) == d)
             mygear::SetRow(m_matWorld, 1, mygear::Row(m_matWorld, 1) + D3DXVECTOR3(0.001f, -0.001f, 0.002f));
         mygear::SetRow(m_matWorld, 2, d);
-        if (StartWarpCinema(kSpecialGateCinema, 1))
+        if (StartWarpCinema(mygear::kSpecialGateCinema, 1))
         {
             OpenSpecialObject(m_vPos);
             m_bCinema = 1;
-            m_nEventCinema = kSpecialGateCinema;
+            m_nEventCinema = mygear::kSpecialGateCinema;
             StartLandingCinema(kSpecialGateCamera);
         }
     }
