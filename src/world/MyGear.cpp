@@ -29,8 +29,8 @@ namespace
 {
 constexpr size_t kDateTimeSize = 7;
 constexpr size_t kDateTimeOffsets[] = {304, 312, 320};
-constexpr DWORD kNameLabelColour = 0xFFFFFF;
-constexpr int kNameLabelPointSize = 9;
+constexpr DWORD kOwnNameLabelColour = 0xFFFFFF;
+constexpr int kOwnNameLabelPointSize = 9;
 
 // The host of a store made while no application lends its own: it answers nothing.
 ItemStoreHost& DetachedStoreHost()
@@ -137,8 +137,8 @@ void CMyGear::CreateNameLabel()
     // The record's name field need not end in a terminator.
     char name[sizeof(m_Character.CharacterName) + 1] = {};
     std::memcpy(name, m_Character.CharacterName, sizeof(m_Character.CharacterName));
-    auto* label =
-        new CUITextLabel(*m_pLabelNode, name, kNameLabelColour, kNameLabelPointSize, 0x100, 0x20, 0, 0, 0);
+    auto* label = new CUITextLabel(*m_pLabelNode, name, kOwnNameLabelColour, kOwnNameLabelPointSize, 0x100, 0x20,
+                                   0, 0, 0);
     label->InitDeviceObjects();
     m_pLabelNode->AddChild(label);
 }
