@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "ui/ImeContext.h"
 #include "ui/Interface.h"
+#include "ui/UIWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/war/Tutorial.h"

@@ -10,6 +10,7 @@
 #include "platform/VoiceChild.h"
 #include "ui/ImeContext.h"
 #include "ui/Interface.h"
+#include "ui/UIWindow.h"
 #include "windows/hud/FadingImageOverlay.h"
 
 namespace
