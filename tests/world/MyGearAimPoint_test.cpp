@@ -7,6 +7,7 @@
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
 #include "world/AttackManager.h"
+#include "support/VectorExpect.h"
 
 #include <cmath>
 
@@ -30,13 +31,6 @@ ITEM_INSTANCE Instance(uint64_t uniqueNumber, uint32_t itemNumber, int32_t posit
 void PutInfo(const ITEM_INFO& info)
 {
     ASSERT_NE(g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&info), ITEM_INFO_SENT_SIZE}), nullptr);
-}
-
-void ExpectNear(const D3DXVECTOR3& actual, const D3DXVECTOR3& expected, const char* what)
-{
-    EXPECT_NEAR(actual.x, expected.x, 0.5f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 0.5f) << what;
-    EXPECT_NEAR(actual.z, expected.z, 0.5f) << what;
 }
 } // namespace
 
@@ -81,9 +75,10 @@ TEST_F(OwnCraftAimPoint, TheForwardAimPointStopsAtTheNearerOfGroundAndObject)
         gear->m_vForward = D3DXVECTOR3(1.0f, 0.3f, 0.0f); // its climb is left out
         main->m_nTargetMarkerKind = 0;
         gear->UpdateForwardAimPoint();
-        ExpectNear(gear->m_vAimPoint, c.expected, c.what);
+        ExpectNear(gear->m_vAimPoint, c.expected, 0.5f, c.what);
         EXPECT_EQ(main->m_nTargetMarkerKind, 1) << c.what;
-        ExpectNear({main->m_fTargetMarker[0], main->m_fTargetMarker[1], main->m_fTargetMarker[2]}, c.expected, c.what);
+        ExpectNear({main->m_fTargetMarker[0], main->m_fTargetMarker[1], main->m_fTargetMarker[2]}, c.expected, 0.5f,
+                   c.what);
     }
     gear->m_pSecondaryAttack.reset();
 }
@@ -101,15 +96,15 @@ TEST_F(OwnCraftAimPoint, TheRadarAimPointFollowsTheScaledRangeAlongTheForwardLin
     gear->m_vPos = from;
     gear->m_vForward = D3DXVECTOR3(0.8f, -0.6f, 0.0f) * 3.0f; // length does not matter
     gear->UpdateRadarAimPoint();
-    ExpectNear(gear->m_vAimPoint, from + D3DXVECTOR3(640.0f, -480.0f, 0.0f), "open sky");
+    ExpectNear(gear->m_vAimPoint, from + D3DXVECTOR3(640.0f, -480.0f, 0.0f), 0.5f, "open sky");
     EXPECT_EQ(main->m_nTargetMarkerKind, 2) << "laid along the line";
 
     UseTerrain(64, 64, [](float, float) { return 0.0f; });
     gear->UpdateRadarAimPoint();
     // The ray meets the ground at 166.7; the first step under it is 200.
-    ExpectNear(gear->m_vAimPoint, from + D3DXVECTOR3(160.0f, -120.0f, 0.0f), "over the ground");
+    ExpectNear(gear->m_vAimPoint, from + D3DXVECTOR3(160.0f, -120.0f, 0.0f), 0.5f, "over the ground");
     ExpectNear({main->m_fTargetMarker[0], main->m_fTargetMarker[1], main->m_fTargetMarker[2]}, gear->m_vAimPoint,
-               "the marker");
+               0.5f, "the marker");
 }
 
 TEST_F(OwnCraftWeaponVelocity, TheAimDirectionGoesOutAtMostOncePerSecond)
