@@ -16,17 +16,7 @@ namespace
 using OwnCraftAimPoint = OwnCraftTest;
 using OwnCraftWeaponVelocity = OwnCraftAgainstServer;
 
-constexpr uint32_t kLauncher = 7002000, kRadar = 7003000;
-
-ITEM_INSTANCE Instance(uint64_t uniqueNumber, uint32_t itemNumber, int32_t position)
-{
-    ITEM_INSTANCE record{};
-    record.UniqueNumber = uniqueNumber;
-    record.ItemNum = itemNumber;
-    record.ItemWindowIndex = position;
-    record.CurrentCount = 1;
-    return record;
-}
+constexpr uint32_t kLauncher = 7002000, kAimRadar = 7003000;
 
 void PutInfo(const ITEM_INFO& info)
 {
@@ -40,7 +30,7 @@ TEST_F(OwnCraftAimPoint, TheForwardAimPointStopsAtTheNearerOfGroundAndObject)
     ITEM_INFO launcher = MakeItemInfo(kLauncher, 0, "launcher");
     launcher.Range = 1000;
     PutInfo(launcher);
-    CItem weapon(Instance(1, kLauncher, 2));
+    CItem weapon(HeldItem(1, kLauncher, 2));
     gear->m_pSecondaryAttack = std::make_unique<CAttackManager>(&weapon, nullptr, 0.0f, 0);
     const D3DXVECTOR3 from(200.0f, 100.0f, 1280.0f);
     const D3DXVECTOR3 dir = D3DXVECTOR3(2.0f, -1.0f, 0.0f) / std::sqrt(5.0f);
@@ -86,10 +76,10 @@ TEST_F(OwnCraftAimPoint, TheForwardAimPointStopsAtTheNearerOfGroundAndObject)
 // Radar mode: the point the radar's scaled second range along the forward vector, climb kept.
 TEST_F(OwnCraftAimPoint, TheRadarAimPointFollowsTheScaledRangeAlongTheForwardLine)
 {
-    ITEM_INFO radar = MakeItemInfo(kRadar, 0, "radar");
+    ITEM_INFO radar = MakeItemInfo(kAimRadar, 0, "radar");
     radar.AbilityMax = 800.0f;
     PutInfo(radar);
-    gear->m_pItemStore->PutItem(std::make_unique<CItem>(Instance(9, kRadar, 0)));
+    gear->m_pItemStore->PutItem(std::make_unique<CItem>(HeldItem(9, kAimRadar, 0)));
     ASSERT_NE(gear->m_pItemStore->GetItemAtPosition(0), nullptr);
 
     const D3DXVECTOR3 from(200.0f, 100.0f, 1280.0f);
