@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct SEEN_REPORT
@@ -40,6 +41,7 @@ inline SEEN_REPORT Line(std::string text, uint32_t colour = COLOR_ERROR_LINE)
 // A message handler of the application, for tables of handlers and their bodies.
 using HandlerMethod = void (CClientApplication::*)(MessageBody);
 
+// Whether the names (of calls, of lines) hold that one.
 inline bool Has(const std::vector<std::string>& names, std::string_view name)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
