@@ -13,10 +13,6 @@ struct MONSTER_INFO;
 class CMonsterModelMap;
 class CXModel;
 
-// The client indexes of monsters: 10000 up to 20000.
-constexpr uint16_t MONSTER_INDEX_FIRST = 10000;
-constexpr uint16_t MONSTER_INDEX_END = 20000;
-
 #pragma pack(push, 1)
 struct MSG_FC_CHARACTER_GET_MONSTER_INFO_OK
 {

@@ -120,7 +120,7 @@ void CMyGear::OnOtherGearEnter(const uint8_t* body, size_t length)
         DbgOut("T_FC_CHARACTER_GET_OTHER_INFO_OK: a body of %zu bytes is too short\n", length);
         return;
     }
-    if (info.ClientIndex >= MONSTER_INDEX_FIRST)
+    if (info.ClientIndex >= SCENE_FIRST_MONSTER_INDEX)
     {
         DbgOut("T_FC_CHARACTER_GET_OTHER_INFO_OK: client index %u is no craft's\n", info.ClientIndex);
         return;
@@ -190,7 +190,7 @@ void CMyGear::OnMonsterEnter(const uint8_t* body, size_t length)
     }
     MSG_FC_CHARACTER_GET_MONSTER_INFO_OK record;
     std::memcpy(&record, body, sizeof(record));
-    if (record.ClientIndex < MONSTER_INDEX_FIRST || record.ClientIndex >= MONSTER_INDEX_END)
+    if (record.ClientIndex < SCENE_FIRST_MONSTER_INDEX || record.ClientIndex > SCENE_LAST_MONSTER_INDEX)
     {
         DbgOut("T_FC_CHARACTER_GET_MONSTER_INFO_OK: client index %u is no monster's\n", record.ClientIndex);
         return;
@@ -229,7 +229,7 @@ void CMyGear::OnMoveOk(const uint8_t* body, size_t length)
         m_nTargetLostIndex = index;
         AppRequestOtherInfo(index);
     };
-    if (index < MONSTER_INDEX_FIRST)
+    if (index < SCENE_FIRST_MONSTER_INDEX)
     {
         auto found = g_pScene->m_OtherGears.find(index);
         if (found == g_pScene->m_OtherGears.end())
@@ -246,7 +246,7 @@ void CMyGear::OnMoveOk(const uint8_t* body, size_t length)
         UpdateOtherSkillEffects(found->second, body, length);
         return;
     }
-    if (index >= MONSTER_INDEX_END) return;
+    if (index > SCENE_LAST_MONSTER_INDEX) return;
     auto found = g_pScene->m_Monsters.find(index);
     if (found != g_pScene->m_Monsters.end())
         found->second->OnMoveOk(body, length);
@@ -260,7 +260,8 @@ void CMyGear::UpdateOtherSkillEffects(CUnit* unit, const uint8_t* body, size_t l
     const uint8_t bits = reader.read<MOVE_OK_HEAD>().SkillBits;
     if (!unit || !body || !reader.ok() || !g_pScene) return;
     const uint16_t index = unit->GetClientIndex();
-    if (index >= MONSTER_INDEX_FIRST || index == m_Character.ClientIndex || g_pScene->FindUnit(index) != unit) return;
+    if (index >= SCENE_FIRST_MONSTER_INDEX || index == m_Character.ClientIndex || g_pScene->FindUnit(index) != unit)
+        return;
     const float t = mygear::FrameTime();
     for (int i = 0; i < 3; ++i)
     {
