@@ -43,7 +43,7 @@ constexpr uint8_t kSkillKindGroup = 1;
 constexpr uint8_t kSkillKindOthers = 2;
 constexpr uint8_t kBoughtInShop = 4;
 constexpr int kSkillConfirmBox = 88;
-constexpr int kSkillConfirmSeconds = 10;
+constexpr int kTeleportAcceptSeconds = 10;
 constexpr size_t kConfirmRequestSize = 40;
 constexpr uint32_t kRealTimeReuse = 0x1;
 constexpr uint16_t kNoRealTimeReuse = 0x80; // Race bit of the pilots whose reuse runs in play time
@@ -371,7 +371,7 @@ void CClientApplication::FieldSocketSkillConfirmUse(MessageBody body)
     GetDisplayName(user, name.readFixedString(20).c_str());
     char text[96];
     std::snprintf(text, sizeof(text), "%s使用了传送.接受吗?", user);
-    g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, kSkillConfirmBox, kSkillConfirmSeconds,
+    g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, kSkillConfirmBox, kTeleportAcceptSeconds,
                                                         BOX_COUNTDOWN_FORMAT);
 }
 

@@ -48,7 +48,7 @@ constexpr uint8_t kParamCloakEnd = 172;
 constexpr uint8_t kParamBuffEnd = 153;
 constexpr uint8_t kShopTileAttribute = 23;
 constexpr float kPickLimit = 50.0f;
-constexpr uint32_t kSkillConfirmSeconds = 12;
+constexpr uint32_t kConfirmAnswerSeconds = 12;
 
 template <size_t N>
 bool In(const int32_t (&set)[N], int32_t value)
@@ -553,7 +553,7 @@ void CSkillManager::SendConfirmUse(CSkill* skill, uint32_t memberNumber)
     const std::vector<uint8_t> bytes = body.release();
     if (g_pFieldSocketManager)
         g_pFieldSocketManager->SendMsg(T_FC_SKILL_CONFIRM_USE, bytes.data(), static_cast<int>(bytes.size()));
-    skill->m_fConfirmTimeout = static_cast<float>(kSkillConfirmSeconds);
+    skill->m_fConfirmTimeout = static_cast<float>(kConfirmAnswerSeconds);
 }
 
 void CSkillManager::StoreConfirmRequest(std::span<const uint8_t, 40> body)
