@@ -18,6 +18,9 @@ std::vector<uint8_t> MakeWaveFile(int channels, int rate, int bits, const std::v
 // The usual file: format chunk and one data chunk of the samples.
 std::vector<uint8_t> MakeWaveFile(int channels, int rate, int bits, const std::vector<uint8_t>& samples);
 
+// One second of a music graph's position, which counts in 100 ns units.
+inline constexpr int64_t kMediaSecond = 10000000;
+
 // frames silent 44.1 kHz frames of 1152 samples each (about 26 ms per frame).
 std::vector<uint8_t> MakeSilentMp3(int frames, bool stereo);
 
