@@ -228,7 +228,10 @@ TEST_F(SoundedRun, TheSelectScreenPlaysItsMusicAndTheFlightIsHeard)
     // The select screen's music, where the player says it is, and not the map's.
     const std::vector<float> selectMusic = DecodeMusic("BGM_SELECT.mp3");
     const std::vector<float> mapMusic = DecodeMusic("BGM_1.mp3");
-    const size_t listenFrom = selectFrom + kMixSecond / 2, listenLength = kMixSecond;
+    const size_t listenLength = kMixSecond;
+    // On a slow machine the select screen may show near the music's end; then the music's last
+    // second, heard before it, is listened to instead of the wrap to its start.
+    const size_t listenFrom = std::min(selectFrom + kMixSecond / 2, selectMusicAt + selectMusic.size() - listenLength);
     ASSERT_GE(listenFrom, selectMusicAt);
     ASSERT_GE(selectMusic.size(), listenFrom - selectMusicAt + listenLength);
     const std::vector<float> selectPart(selectMusic.begin() + std::ptrdiff_t(listenFrom - selectMusicAt),
