@@ -123,6 +123,12 @@ public:
     virtual void PutItem(int count) = 0;
 };
 
+// The two kinds of personal shop, and the parameter of the shop skill that opens each.
+constexpr int BAZAAR_TYPE_SELL = 1;
+constexpr int BAZAAR_TYPE_BUY = 2;
+constexpr uint8_t BAZAAR_SKILL_PARAM_SELL = 163;
+constexpr uint8_t BAZAAR_SKILL_PARAM_BUY = 164;
+
 // A personal shop's window: the owner's window of a running shop, or the window of a visited one.
 class IBazaarWindow : public IWindow
 {

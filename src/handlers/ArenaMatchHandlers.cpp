@@ -3,6 +3,7 @@
 #include "app/ClientApplication.h"
 
 #include "core/ByteReader.h"
+#include "core/FormatText.h"
 #include "engine/Scene.h"
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
@@ -19,8 +20,6 @@
 
 #include <algorithm>
 #include <tuple>
-
-using namespace war_handlers;
 
 namespace
 {
@@ -56,8 +55,6 @@ void EnableArenaTab(int on)
         if (IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>()) chat->EnableArenaTab(on);
 }
 
-std::vector<uint8_t> Copy(std::span<const uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
-
 const char* ModeText(uint8_t mode) { return mode == 1 ? "死亡竞赛" : "回合竞赛"; }
 
 // Levels 10 and below have no grade of their own; they show as the lowest grade's next letter.
@@ -74,7 +71,7 @@ char GradeLetter(uint8_t level)
 void OnTeamJoined(MessageBody body)
 {
     if (IArenaOverlay* overlay = Overlay())
-        overlay->Match().ReadyTime = Copy(body.first(std::min(body.size(), kReadyTimeSize)));
+        overlay->Match().ReadyTime = war_handlers::CopyBytes(body.first(std::min(body.size(), kReadyTimeSize)));
     EnableArenaTab(1);
 }
 
@@ -123,7 +120,7 @@ void CClientApplication::FieldSocketArenaTeamMemberList(MessageBody body)
     }
     IArenaOverlay* overlay = Overlay();
     if (!overlay) return;
-    overlay->Match().TeamMembers = Copy(body.first(2 + count * kMemberEntrySize));
+    overlay->Match().TeamMembers = war_handlers::CopyBytes(body.first(2 + count * kMemberEntrySize));
     if (overlay->IsFlagSet(kOverlayTeamWaiting)) overlay->Match().nTeamState = 2;
 }
 
@@ -135,7 +132,7 @@ void CClientApplication::FieldSocketArenaReaveTeamOK()
         overlay->Match().nTeamNumber = -1;
     }
     EnableArenaTab(0);
-    const uint16_t map = OwnMapIndex();
+    const uint16_t map = war_handlers::OwnMapIndex();
     const bool keepMap = std::find(std::begin(kArenaKeepMaps), std::end(kArenaKeepMaps), map) != std::end(kArenaKeepMaps);
     if (GetArenaState() != ARENA_STATE_PLAYING && !keepMap)
     {
@@ -226,7 +223,7 @@ void CClientApplication::FieldSocketArenaRoomWarFinish(MessageBody body)
 {
     IArenaOverlay* overlay = Overlay();
     if (overlay && body.size() >= kResultEntrySize)
-        overlay->Match().Results.push_back(Copy(body.first(kResultEntrySize)));
+        overlay->Match().Results.push_back(war_handlers::CopyBytes(body.first(kResultEntrySize)));
 }
 
 void CClientApplication::FieldSocketArenaRoomWarFinishDone(MessageBody body)
@@ -235,7 +232,7 @@ void CClientApplication::FieldSocketArenaRoomWarFinishDone(MessageBody body)
     reader.skip(4);
     const auto points = reader.read<int32_t>();
     if (!reader.ok()) return;
-    if (IArenaOverlay* overlay = Overlay()) overlay->Match().FinishResult = Copy(body);
+    if (IArenaOverlay* overlay = Overlay()) overlay->Match().FinishResult = war_handlers::CopyBytes(body);
     if (m_pArenaManager) m_pArenaManager->m_nInfluencePoints = points;
     SetRequestEnable(TRUE);
 }
@@ -246,7 +243,7 @@ void CClientApplication::FieldSocketArenaRoomWarFinishDraw(MessageBody body)
     reader.skip(4);
     const auto points = reader.read<int32_t>();
     if (!reader.ok()) return;
-    if (IArenaOverlay* overlay = Overlay()) overlay->Match().DrawResult = Copy(body);
+    if (IArenaOverlay* overlay = Overlay()) overlay->Match().DrawResult = war_handlers::CopyBytes(body);
     if (m_pArenaManager) m_pArenaManager->m_nInfluencePoints = points;
 }
 
@@ -271,7 +268,7 @@ void CClientApplication::FieldSocketArenaRequestCreateTeaminfoOK(MessageBody bod
 
 void CClientApplication::FieldSocketArenaBeforeRoomWarFinish()
 {
-    AddSystemLine(*this, "1分钟后战斗将结束.", COLOR_WAR_RED);
+    AddSystemLine(*this, "1分钟后战斗将结束.", war_handlers::COLOR_WAR_RED);
     if (IArenaOverlay* overlay = Overlay()) overlay->Match().fRemainingSeconds = kLastMinute;
 }
 
@@ -291,8 +288,9 @@ void CClientApplication::FieldSocketArenaRequestOtherTeamInfoOK(MessageBody body
         const auto people = reader.read<uint8_t>();
         reader.skip(3);
         const auto rooms = reader.read<uint32_t>();
-        AddSystemLine(*this, Format("模式(%s)/人数(%d)/房间数量(%d)", ModeText(mode), people, rooms).c_str(),
-                      COLOR_WAR_YELLOW);
+        AddSystemLine(*this,
+                      orv::Format("模式(%s)/人数(%d)/房间数量(%d)", ModeText(mode), people, rooms).c_str(),
+                      war_handlers::COLOR_WAR_YELLOW);
     }
 }
 
@@ -328,14 +326,16 @@ void CClientApplication::FieldSocketArenaGmCommandInfoDone(MessageBody body)
                   { return std::tie(a.Mode, a.Level, a.People, a.Teams) < std::tie(b.Mode, b.Level, b.People, b.Teams); });
         for (const auto& record : overview)
             AddSystemLine(*this,
-                          Format("模式(%s) /等级(%c) / 人数(%d) / 队伍数量(%d)", ModeText(record.Mode),
-                                 GradeLetter(record.Level), record.People, record.Teams)
+                          orv::Format("模式(%s) /等级(%c) / 人数(%d) / 队伍数量(%d)", ModeText(record.Mode),
+                                      GradeLetter(record.Level), record.People, record.Teams)
                               .c_str(),
-                          COLOR_WAR_YELLOW);
+                          war_handlers::COLOR_WAR_YELLOW);
     }
-    AddSystemLine(*this,
-                  Format("等待的人数(%d)/正在组织的人数(%d)/正在进行中的人数 (%d)", waiting, forming, playing).c_str(),
-                  COLOR_WAR_YELLOW);
+    AddSystemLine(
+        *this,
+        orv::Format("等待的人数(%d)/正在组织的人数(%d)/正在进行中的人数 (%d)", waiting, forming, playing)
+            .c_str(),
+        war_handlers::COLOR_WAR_YELLOW);
     SetRequestEnable(TRUE);
 }
 
@@ -359,7 +359,7 @@ void CClientApplication::FieldSocketArenaWatchReady(MessageBody body)
         g_pMyGear->m_bArenaWatch = 1;
         g_pMyGear->m_nAlpha = 0;
     }
-    AddSystemLine(*this, "观战开始", COLOR_DECLARATION);
+    AddSystemLine(*this, "观战开始", war_handlers::COLOR_DECLARATION);
     SaveOwnGauges();
 }
 
@@ -375,7 +375,7 @@ void CClientApplication::FieldSocketArenaWatchStart(MessageBody body)
     }
     if (IArenaOverlay* overlay = Overlay())
     {
-        overlay->Match().WatchList = Copy(body.first(12 + count * kWatchEntrySize));
+        overlay->Match().WatchList = war_handlers::CopyBytes(body.first(12 + count * kWatchEntrySize));
         overlay->Match().RemovedWatchUsers.clear();
     }
 }
@@ -389,7 +389,7 @@ void CClientApplication::FieldSocketArenaWatchEnd()
         g_pMyGear->m_nAlpha = 255;
         g_pMyGear->RestoreSavedStats();
     }
-    AddSystemLine(*this, "观战结束", COLOR_DECLARATION);
+    AddSystemLine(*this, "观战结束", war_handlers::COLOR_DECLARATION);
     if (IArenaOverlay* overlay = Overlay())
     {
         overlay->ClearFlags();

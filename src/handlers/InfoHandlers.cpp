@@ -4,6 +4,7 @@
 #include "app/ClientApplication.h"
 
 #include "core/ByteReader.h"
+#include "core/FormatText.h"
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"
 #include "data/ItemStore.h"
@@ -17,8 +18,6 @@
 #include "world/MyGear.h"
 
 #include <mutex>
-
-using namespace war_handlers;
 
 namespace
 {
@@ -120,13 +119,18 @@ void CClientApplication::FieldSocketChatLetterDeleteOK()
     if (IMailWindow* mail = MailWindow()) mail->ClearLetter();
 }
 
-void CClientApplication::FieldSocketChatLetterSendOK() { AddSystemLine(*this, "\\y邮件发送成功。", COLOR_WAR_RESULT); }
+void CClientApplication::FieldSocketChatLetterSendOK()
+{
+    AddSystemLine(*this, "\\y邮件发送成功。", war_handlers::COLOR_WAR_RESULT);
+}
 
 void CClientApplication::FieldSocketChatLetterReceive(MessageBody body)
 {
     orv::ByteReader reader(body);
     const std::string sender = reader.readFixedString(kSenderNameWidth);
-    if (reader.ok()) AddSystemLine(*this, Format("\\y收到%s发送的邮件。", sender.c_str()).c_str(), COLOR_WAR_RESULT);
+    if (reader.ok())
+        AddSystemLine(*this, orv::Format("\\y收到%s发送的邮件。", sender.c_str()).c_str(),
+                      war_handlers::COLOR_WAR_RESULT);
 }
 
 void CClientApplication::FieldSocketChatAllletterRequestTitleOK(MessageBody body) { AddLetter(body, 1); }
@@ -220,15 +224,15 @@ void CClientApplication::FieldSocketInfoGetHappyHourEventInfoOK(int byLevel, Mes
     {
         if (line.Event != event) continue;
         if (!byLevel)
-            AddSystemLine(*this, Format(line.Text, GetInfluenceName(mask), start.Hour, end.Hour).c_str(),
-                          COLOR_WAR_RESULT);
+            AddSystemLine(*this, orv::Format(line.Text, GetInfluenceName(mask), start.Hour, end.Hour).c_str(),
+                          war_handlers::COLOR_WAR_RESULT);
         hud.SetEventArea(line.Area, line.On ? 1 : 0, body);
     }
 }
 
 void CClientApplication::FieldSocketInfoGetGameEventInfoOK(MessageBody)
 {
-    AddSystemLine(*this, "活动中的测试代码", COLOR_WAR_RESULT);
+    AddSystemLine(*this, "活动中的测试代码", war_handlers::COLOR_WAR_RESULT);
 }
 
 void CClientApplication::FieldSocketInfoGetServerDateTimeOK(MessageBody body)
@@ -244,7 +248,7 @@ void CClientApplication::FieldSocketInfoNoticeRequestOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const std::string notice = reader.readFixedString(kNoticeWidth);
-    const int kind = NationOrOutpostKind();
+    const int kind = war_handlers::NationOrOutpostKind();
     if (NATION_WINDOW* window = handler_windows::BuildingPage(kind); reader.ok() && window)
         window->Notice = notice;
 }
@@ -254,7 +258,7 @@ void CClientApplication::FieldSocketInfoExpediencyfundRequestOK(MessageBody body
     orv::ByteReader reader(body);
     const auto fund = reader.read<uint64_t>();
     const auto rate = reader.read<int32_t>();
-    const int kind = NationOrOutpostKind();
+    const int kind = war_handlers::NationOrOutpostKind();
     NATION_WINDOW* window = handler_windows::BuildingPage(kind);
     if (!reader.ok() || !window) return;
     window->fExpediencyRate = static_cast<float>(rate);
@@ -267,10 +271,10 @@ void CClientApplication::FieldSocketInfoExpediencyfundPaybackOK(MessageBody body
     const auto fund = reader.read<uint64_t>();
     const auto received = reader.read<uint32_t>();
     const auto rate = reader.read<int32_t>();
-    const int kind = NationOrOutpostKind();
+    const int kind = war_handlers::NationOrOutpostKind();
     NATION_WINDOW* window = handler_windows::BuildingPage(kind);
     if (!reader.ok() || !window) return;
-    AddSystemLine(*this, Format("\\y获得军资%dSPI。\\y", received).c_str(), COLOR_WAR_YELLOW);
+    AddSystemLine(*this, orv::Format("\\y获得军资%dSPI。\\y", received).c_str(), war_handlers::COLOR_WAR_YELLOW);
     window->fExpediencyRate = static_cast<float>(rate);
     window->ExpediencyFund = fund;
 }

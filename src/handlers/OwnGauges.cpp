@@ -3,6 +3,7 @@
 #include "app/ClientApplication.h"
 #include "engine/Camera.h"
 #include "engine/SoundManager.h"
+#include "handlers/HandlerCommon.h"
 #include "handlers/HandlerWindows.h"
 #include "world/MyGear.h"
 #include "world/SkillManager.h"
@@ -17,7 +18,7 @@ enum GAUGE
     kFuel = 3,
 };
 
-constexpr uint32_t kDamageBits[3] = {0x2000, 0x4000, 0x8000};
+constexpr uint32_t kEnergyDamageBits[3] = {0x2000, 0x4000, 0x8000};
 constexpr uint32_t kEnergyIcon = 0x1;
 constexpr uint32_t kFuelIcon = 0x4;
 constexpr uint32_t kShieldIcon = 0x20;
@@ -36,11 +37,6 @@ constexpr DAMAGE_ROW kDamageRows[] = {
     {0.35f, 2, true, 40},
     {0.40f, 1, false, 0},
 };
-
-IMainHud* MainHud()
-{
-    return faces::Window<&IHudWindows::MainHud>();
-}
 
 IStatusIconBar* StatusIcons()
 {
@@ -92,7 +88,7 @@ void SwitchDamageBits(CClientApplication& app, float share)
             break;
         }
     uint32_t on = 0, off = 0;
-    for (int i = 0; i < 3; ++i) (i < bitsOn ? on : off) |= kDamageBits[i];
+    for (int i = 0; i < 3; ++i) (i < bitsOn ? on : off) |= kEnergyDamageBits[i];
     if (on) app.SendChangeBodyCondition(on, 0, 1);
     app.SendChangeBodyCondition(off, 0, 0);
     ShowIcon(kEnergyIcon, warning && warning->blink);
@@ -115,7 +111,7 @@ void SetEnergy(CClientApplication& app, float value)
         gear.m_fHitReactionTimer *= 0.9f;
         if (g_pCamera) g_pCamera->StartShake();
     }
-    if (IMainHud* hud = MainHud()) hud->SetEnergy(own.CurrentHP, own.HP);
+    if (IMainHud* hud = GameMainHud()) hud->SetEnergy(own.CurrentHP, own.HP);
     // The share of what the gauge shows, the caught-up value included.
     if (own.HP > 0) SwitchDamageBits(app, value / own.HP);
     RefreshResupplyShop(fell);
@@ -127,7 +123,7 @@ void SetShield(CClientApplication&, float value)
     CMyGear& gear = *g_pMyGear;
     const bool fell = SetGauge(kShield, gear.m_Character.CurrentDP, gear.m_fCurrentDP, value);
     ShowIcon(kShieldIcon, !(value > 0.0f));
-    if (IMainHud* hud = MainHud()) hud->SetShield(gear.m_Character.CurrentDP, gear.m_Character.DP);
+    if (IMainHud* hud = GameMainHud()) hud->SetShield(gear.m_Character.CurrentDP, gear.m_Character.DP);
     RefreshResupplyShop(fell);
 }
 
@@ -147,7 +143,7 @@ void SetSkillPoints(CClientApplication&, int value)
     }
     else
         gear.m_fRegenRate[kSkillPoints] = static_cast<float>(points - own.CurrentSP);
-    if (IMainHud* hud = MainHud()) hud->SetSp(own.CurrentSP, own.SP);
+    if (IMainHud* hud = GameMainHud()) hud->SetSp(own.CurrentSP, own.SP);
     if (points < 1 && gear.m_pSkillManager) gear.m_pSkillManager->CancelPartySkills();
     RefreshResupplyShop(fell);
 }
@@ -158,7 +154,7 @@ void SetFuel(CClientApplication&, float value)
     CMyGear& gear = *g_pMyGear;
     CHARACTER_INFO& own = gear.m_Character;
     const bool fell = SetGauge(kFuel, own.CurrentEP, gear.m_fCurrentEP, value);
-    if (IMainHud* hud = MainHud()) hud->SetFuel(own.CurrentEP, own.EP);
+    if (IMainHud* hud = GameMainHud()) hud->SetFuel(own.CurrentEP, own.EP);
     ShowIcon(kFuelIcon, own.EP > 0 && value / own.EP < kLowFuelShare);
     gear.UpdateLowGaugeWarning();
     RefreshResupplyShop(fell);

@@ -10,6 +10,7 @@
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
 #include "handlers/CargoWarning.h"
+#include "handlers/HandlerCommon.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "platform/DebugOut.h"
@@ -31,8 +32,6 @@ constexpr int kPartyWarpBox = 97;
 constexpr int kMissionMasterHelpBox = 130;
 constexpr int kMissionMasterHelpSeconds = 10;
 constexpr int kNewPilotLevel = 6;
-constexpr const char* kCountdownFormat = "\\r%d秒后消失\\w";
-
 void ShowServerInfoAgain()
 {
     if (ICharacterInfoWindow* info = faces::Window<&IHudWindows::CharacterInfoWindow>())
@@ -90,7 +89,7 @@ void RefillCityQuestPage()
         g_pQuestManager->FillQuestList(city->GetBuildingNpc());
 }
 
-const char* MemberName(uint32_t characterNumber)
+const char* FormationMemberName(uint32_t characterNumber)
 {
     if (!g_pMyGear || !g_pMyGear->m_pFormation) return "";
     const FORMATION_MEMBER* member = g_pMyGear->m_pFormation->FindMember(characterNumber);
@@ -206,6 +205,7 @@ void CClientApplication::FieldSocketQuestRequestSuccessResult(MessageBody body)
             }
         }
         RemoveMonsterCounters(*m_pQuestManager, index);
+
         if (quest && quest->QUEST_PARTYTYPE == 1 && g_pMyGear && !(g_pMyGear->m_Character.InfoOption & 0x2000) &&
             m_pQuestManager->CountCompletedPartyType1Quests() == 1)
             if (IMissionWindow* mission = faces::Window<&IMissionWindows::MissionWindow>())
@@ -356,9 +356,10 @@ void CClientApplication::FieldSocketQuestRequestPartyWarp(MessageBody body)
     IMessageBoxes* boxes = handler_windows::GameBoxes();
     if (!reader.ok() || !boxes || (m_pInterface && m_pInterface->GetBazaarWindow())) return;
     char text[160];
-    std::snprintf(text, sizeof(text), "%s为了进行任务邀请帮助.邀请你移动到相关任务地图.同意吗?", MemberName(member));
+    std::snprintf(text, sizeof(text), "%s为了进行任务邀请帮助.邀请你移动到相关任务地图.同意吗?",
+                  FormationMemberName(member));
     // The answer carries back the member's number and the two values as they came.
-    boxes->AddTimedMessageBox(text, kPartyWarpBox, static_cast<int>(timeoutMs / 1000), kCountdownFormat,
+    boxes->AddTimedMessageBox(text, kPartyWarpBox, static_cast<int>(timeoutMs / 1000), BOX_COUNTDOWN_FORMAT,
                               first, second, member);
 }
 
@@ -378,7 +379,7 @@ void CClientApplication::FieldSocketQuestRequestMissionmasterHelpInvite(MessageB
     char text[96];
     std::snprintf(text, sizeof(text), "%s申请任务援助。", name.c_str());
     // The box's refusal sends the id back from its first extra value.
-    boxes->AddTimedMessageBox(text, kMissionMasterHelpBox, kMissionMasterHelpSeconds, kCountdownFormat, 0, 0,
+    boxes->AddTimedMessageBox(text, kMissionMasterHelpBox, kMissionMasterHelpSeconds, BOX_COUNTDOWN_FORMAT, 0, 0,
                               id);
 }
 

@@ -3,6 +3,7 @@
 #include "app/ClientApplication.h"
 
 #include "core/ByteReader.h"
+#include "core/FormatText.h"
 #include "data/InfoCache.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
@@ -13,12 +14,9 @@
 #include "platform/DebugOut.h"
 #include "world/MyGear.h"
 
-using namespace item_handlers;
-
 namespace
 {
 constexpr size_t kShopItemSize = 60;
-constexpr int kSkillShop = 14;
 constexpr int kCashShop = 100;
 
 // The window that takes the open building's shop items; null for a building without one.
@@ -96,12 +94,12 @@ void CClientApplication::FieldSocketShopBuyItemOK(MessageBody body)
         return;
     }
     SetMoney(money);
-    EnableRequests(*this);
+    item_handlers::EnableRequests(*this);
     orv::ByteReader list(records);
     while (list.remaining() > 0)
     {
         ITEM_INSTANCE record;
-        if (!ReadItemRecord(list, record))
+        if (!item_handlers::ReadItemRecord(list, record))
         {
             AddSystemLine(*this, "购买物品接收时 Size(-) 错误", COLOR_ERROR_LINE);
             break;
@@ -110,7 +108,7 @@ void CClientApplication::FieldSocketShopBuyItemOK(MessageBody body)
         if (record.Kind >= ITEMKIND_SKILL_ATTACK && record.Kind <= ITEMKIND_SKILL_ATTRIBUTE)
         {
             // The learned skill's effect on the own craft (effect 1100078) is not built yet.
-            if (ISkillShopWindow* skills = handler_windows::HasBuildingWindow(kSkillShop)
+            if (ISkillShopWindow* skills = handler_windows::HasBuildingWindow(item_handlers::BUILDING_SKILL_SHOP)
                                                ? faces::Window<&IShopWindows::SkillShopWindow>()
                                                : nullptr)
                 skills->BuildSkillList();
@@ -144,12 +142,13 @@ void CClientApplication::FieldSocketShopRequestRepairOK(MessageBody body)
         if (line.kind != kind) continue;
         if (line.what)
         {
-            AddSystemLine(*this, Format(line.format, paid, amount, line.what).c_str(), COLOR_ERROR_LINE);
+            AddSystemLine(*this, orv::Format(line.format, paid, amount, line.what).c_str(), COLOR_ERROR_LINE);
             return;
         }
         const CItem* weapon = g_pItemStore ? g_pItemStore->GetItemAtPosition(line.weaponPosition) : nullptr;
-        const std::string name = weapon ? ItemName(static_cast<int32_t>(weapon->ItemNum)) : std::string();
-        AddSystemLine(*this, Format(line.format, paid, name.c_str(), amount).c_str(), COLOR_ERROR_LINE);
+        const std::string name =
+            weapon ? item_handlers::ItemName(static_cast<int32_t>(weapon->ItemNum)) : std::string();
+        AddSystemLine(*this, orv::Format(line.format, paid, name.c_str(), amount).c_str(), COLOR_ERROR_LINE);
         return;
     }
 }
@@ -176,8 +175,10 @@ void CClientApplication::FieldSocketShopBuyColorItemOK(MessageBody body)
     item->ColorItemNum = dye;
     const int colour = dye % 100;
     if (g_pMyGear) g_pMyGear->m_nPaintColour = colour == 0 ? 1 : colour;
-    const std::string name = ItemName(dye);
-    if (!name.empty()) AddSystemLine(*this, Format("%s染料已购买", name.c_str()).c_str(), COLOR_ITEM_GAINED);
+    const std::string name = item_handlers::ItemName(dye);
+    if (!name.empty())
+        AddSystemLine(*this, orv::Format("%s染料已购买", name.c_str()).c_str(),
+                      item_handlers::COLOR_ITEM_GAINED);
 }
 
 void CClientApplication::FieldSocketShopBuyWarpointItemOK(MessageBody body)

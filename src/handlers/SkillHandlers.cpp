@@ -11,6 +11,7 @@
 #include "engine/Camera.h"
 #include "engine/ItemEffectList.h"
 #include "engine/Scene.h"
+#include "handlers/HandlerCommon.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/Reports.h"
@@ -37,13 +38,11 @@ constexpr int32_t kListedEffectSkill = 7800060;
 constexpr uint8_t kSkillKindGroup = 1;
 constexpr uint8_t kSkillKindOthers = 2;
 constexpr uint8_t kBoughtInShop = 4;
-constexpr int kSkillShop = 14;
-constexpr int kConfirmBox = 88;
-constexpr int kConfirmSeconds = 10;
+constexpr int kSkillConfirmBox = 88;
+constexpr int kTeleportAcceptSeconds = 10;
 constexpr size_t kConfirmRequestSize = 40;
 constexpr uint32_t kRealTimeReuse = 0x1;
 constexpr uint16_t kNoRealTimeReuse = 0x80; // Race bit of the pilots whose reuse runs in play time
-constexpr uint8_t kShopSkillParams[] = {163, 164};
 constexpr size_t kSkillKindOffset = 204;   // within ITEM_INFO
 constexpr size_t kEffectNumberOffset = 224;
 
@@ -57,7 +56,7 @@ uint8_t SkillKind(const ITEM_INFO& info)
     return reinterpret_cast<const uint8_t*>(&info)[kSkillKindOffset];
 }
 
-int32_t EffectNumber(const ITEM_INFO& info)
+int32_t SkillEffectNumber(const ITEM_INFO& info)
 {
     int32_t number = 0;
     std::memcpy(&number, reinterpret_cast<const uint8_t*>(&info) + kEffectNumberOffset, sizeof(number));
@@ -77,10 +76,11 @@ CSkillManager* SkillManager()
 
 // The skill's effect on a unit in condition `condition`: its set in the unit's list (an effect
 // instance of the skill's effect attached to the unit otherwise is not built yet).
-void ShowEffectOn(CUnit& unit, int32_t skill, uint64_t condition)
+void ShowSkillEffectOn(CUnit& unit, int32_t skill, uint64_t condition)
 {
     if (unit.m_pItemEffects && unit.m_pItemEffects->GetItemEffect(skill))
         unit.m_pItemEffects->SetItemCondition(skill, condition);
+
 }
 
 // The skill's timed entry and parameters leave the own craft.
@@ -131,7 +131,7 @@ void CClientApplication::FieldSocketSkillUseSkillOK(MessageBody body)
         CUnit* unit = g_pScene ? g_pScene->FindUnit(target) : nullptr;
         if (!unit) return;
         unit->ShowSkillEffect(skill);
-        if (unit->m_pItemEffects) ShowEffectOn(*unit, skill, 2);
+        if (unit->m_pItemEffects) ShowSkillEffectOn(*unit, skill, 2);
         return;
     }
 
@@ -198,7 +198,7 @@ void CClientApplication::FieldSocketSkillUseSkillOK(MessageBody body)
         else if (Base(skill) == kListedEffectSkill)
             effects->AddItemEffect(skill, 2);
         else
-            ShowEffectOn(*g_pMyGear, skill, 0);
+            ShowSkillEffectOn(*g_pMyGear, skill, 0);
     }
 }
 
@@ -219,6 +219,7 @@ void CClientApplication::FieldSocketSkillCancelSkillOK(MessageBody body)
     CUnit* unit = g_pScene ? g_pScene->FindUnit(index) : nullptr;
     if (!unit) return;
     unit->EndSkillEffect(skill);
+
     if (!unit->m_pItemEffects || endItem == 0) return;
     ShowEffectOn(*unit, endItem, 8);
 }
@@ -244,7 +245,8 @@ void CClientApplication::FieldSocketSkillInvalidateSkill(MessageBody body)
     if (!unit || !unit->m_pItemEffects) return;
     const ITEM_INFO* info = m_pInfoCache ? m_pInfoCache->GetItemInfo(skill) : nullptr;
     auto* gear = dynamic_cast<COtherGear*>(unit);
-    if (gear && info && HasParam(*info, {kShopSkillParams[0], kShopSkillParams[1]}) && gear->m_byBazaarKind != 0)
+    if (gear && info && HasParam(*info, {BAZAAR_SKILL_PARAM_SELL, BAZAAR_SKILL_PARAM_BUY}) &&
+        gear->m_byBazaarKind != 0)
     {
         gear->RemoveBazaarSign();
         IBazaarWindow* visited = faces::Window<&IShopWindows::BazaarWindow>();
@@ -255,7 +257,7 @@ void CClientApplication::FieldSocketSkillInvalidateSkill(MessageBody body)
         }
     }
     unit->m_pItemEffects->RemoveItemEffect(skill);
-    if (info && SkillManager()) SkillManager()->ClearEffectOwner(unit, EffectNumber(*info));
+    if (info && SkillManager()) SkillManager()->ClearEffectOwner(unit, SkillEffectNumber(*info));
 }
 
 void CClientApplication::FieldSocketSkillPrepareUseOK(MessageBody body)
@@ -323,7 +325,7 @@ void CClientApplication::FieldSocketSkillSetupSkillOK(MessageBody body)
     }
     if (setupKind != kBoughtInShop) return;
     // The learned skill's effect on the own craft or the pilot on foot is not built yet.
-    if (ISkillShopWindow* shop = handler_windows::HasBuildingWindow(kSkillShop)
+    if (ISkillShopWindow* shop = handler_windows::HasBuildingWindow(item_handlers::BUILDING_SKILL_SHOP)
                                      ? faces::Window<&IShopWindows::SkillShopWindow>()
                                      : nullptr)
         shop->BuildSkillList();
@@ -358,7 +360,7 @@ void CClientApplication::FieldSocketSkillConfirmUse(MessageBody body)
     GetDisplayName(user, name.readFixedString(20).c_str());
     char text[96];
     std::snprintf(text, sizeof(text), "%s使用了传送.接受吗?", user);
-    boxes->AddTimedMessageBox(text, kConfirmBox, kConfirmSeconds, "\\r%d秒后消失\\w");
+    boxes->AddTimedMessageBox(text, kSkillConfirmBox, kTeleportAcceptSeconds, BOX_COUNTDOWN_FORMAT);
 }
 
 void CClientApplication::FieldSocketSkillConfirmUseAck(MessageBody body)

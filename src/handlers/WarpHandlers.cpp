@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/HandlerCommon.h"
 #include "handlers/HandlerWindows.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
@@ -27,7 +28,6 @@ namespace
 {
 constexpr const char* kWarpConnectFailedText = "传送时IP不能连接别的服务器";
 constexpr int32_t kOtherWarpedEffect = 1100011;
-constexpr int32_t kCinemaLanding = 4; // the craft's cinema state while it arrives on a map
 // The sounds of the old map's engines and alarms that must not follow the pilot.
 constexpr int32_t kSoundsStoppedByWarp[] = {364, 361, 362};
 constexpr int kMonsterIndexBase = 10000;
@@ -96,7 +96,7 @@ int CClientApplication::GetFieldServerPort() const
 
 void CClientApplication::BeginMapChange(uint16_t mapNumber, uint16_t channelIndex)
 {
-    if (g_pMyGear) g_pMyGear->m_nCinemaEndAction = kCinemaLanding;
+    if (g_pMyGear) g_pMyGear->m_nCinemaEndAction = CINEMA_END_ACTION_LANDING;
     if (m_pSoundManager)
         for (int32_t sound : kSoundsStoppedByWarp) m_pSoundManager->StopSound(sound);
     if (m_pInterface)

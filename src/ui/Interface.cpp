@@ -11,10 +11,11 @@
 #include "platform/Messages.h"
 #include "ui/ImageCache.h"
 #include "ui/ImageSequence.h"
+#include "ui/InterfaceFaces.h"
+#include "ui/InterfaceInternal.h"
 #include "ui/LoadingScreen.h"
 #include "ui/ScreenFade.h"
 #include "ui/SettingsFile.h"
-#include "ui/InterfaceFaces.h"
 #include "ui/UIImage.h"
 #include "windows/GameWindowSet.h"
 #include "windows/select/CharacterSelectWindow.h"
@@ -28,12 +29,6 @@ constexpr float kMapNameSeconds = 8.0f;
 constexpr float kMapNameFadeSeconds = 2.0f;
 
 using namespace interface_faces;
-
-bool Observing()
-{
-    return g_pMyGear && g_pMyGear->IsObserving();
-}
-
 template <typename T>
 void Restore(const std::unique_ptr<T>& window)
 {
@@ -113,6 +108,15 @@ D3DLIGHT9 SpotSelectLight()
 }
 } // namespace
 
+bool InterfaceTutorialRuns()
+{
+    return interface_faces::TutorialRuns();
+}
+
+bool InterfaceObserving()
+{
+    return g_pMyGear && g_pMyGear->IsObserving();
+}
 CInterface::CInterface()
     : m_pWindows(std::make_unique<CGameWindowSet>()), m_pSetupInfo(std::make_unique<CSettingsFile>()),
       m_pJoystickKeyFile(std::make_unique<CSettingsFile>()),
@@ -361,7 +365,7 @@ int CInterface::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 int CInterface::OfferMissionWindow(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     IHudWindows* main = faces::Hud();
-    if (m_bFullInterface == 1 && !Observing() && main) return main->MissionWindowProc(msg, wParam, lParam);
+    if (m_bFullInterface == 1 && !InterfaceObserving() && main) return main->MissionWindowProc(msg, wParam, lParam);
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
@@ -515,7 +519,7 @@ void CInterface::Render()
 
 void CInterface::RenderField()
 {
-    const bool tutorial = TutorialRuns();
+    const bool tutorial = InterfaceTutorialRuns();
     if (tutorial && !Tutorial()->IsInterfaceShown()) return;
     if (m_bAdminCleanView == 1)
     {
@@ -534,7 +538,7 @@ void CInterface::RenderField()
     RenderIf(GetRespawnNotice());
     if (main)
     {
-        if (m_bFullInterface == 1 && !tutorial && !Observing())
+        if (m_bFullInterface == 1 && !tutorial && !InterfaceObserving())
         {
             RenderWindow<&IHudWindows::MainHud>();
             main->Render();
@@ -551,7 +555,7 @@ void CInterface::RenderField()
                 if (IMessageBoxes* boxes = main->MessageBoxes()) boxes->RenderBoxes();
                 main->RenderTooltips();
             }
-            if (Observing() && GetAppGameState() != GAME_STATE_SHOP) main->RenderObserverView();
+            if (InterfaceObserving() && GetAppGameState() != GAME_STATE_SHOP) main->RenderObserverView();
         }
         if (!tutorial) RenderWindow<&IHudWindows::QuickSlotBar>();
     }

@@ -11,6 +11,7 @@
 #include "platform/Messages.h"
 #include "ui/ImageCache.h"
 #include "ui/InterfaceFaces.h"
+#include "ui/InterfaceInternal.h"
 #include "world/MyGear.h"
 
 #include <array>
@@ -19,19 +20,11 @@ namespace
 {
 constexpr int kFrontRank = UI_LAYER_COUNT - 1;
 // The keys the dispatcher takes itself, by scan code and a repeat count of 1 (not held).
-constexpr LPARAM kKeyQ = 0x100001;
-constexpr LPARAM kKeyR = 0x130001;
-constexpr LPARAM kKeyF = 0x210001;
+constexpr LPARAM kInterfaceKeyQ = 0x100001;
+constexpr LPARAM kInterfaceKeyR = 0x130001;
+constexpr LPARAM kInterfaceKeyF = 0x210001;
 constexpr int kUnitStateDead = 3;
-constexpr int kArenaMapFirst = 7000;
-constexpr int kArenaMapLast = 7999;
-
 using namespace interface_faces;
-
-bool IsObserving()
-{
-    return g_pMyGear && g_pMyGear->IsObserving();
-}
 
 bool FlightInputAllowed()
 {
@@ -91,6 +84,7 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
      {
          if (IMessageBoxes* boxes = main.MessageBoxes()) boxes->RenderBoxes();
      }},
+
     // 2 game main, drawn by the state's own pass
     {[](CInterface&, IHudWindows& main, UINT m, WPARAM w, LPARAM l) { return main.WndProc(m, w, l); },
      NoRender},
@@ -100,7 +94,7 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
      [](CInterface&, IHudWindows&, bool cleanView)
      {
          IChatWindow* chat = Chat();
-         if (!chat || (TutorialRuns() && !cleanView)) return;
+         if (!chat || (InterfaceTutorialRuns() && !cleanView)) return;
          chat->RenderSystemMessageWindow();
          chat->RenderWhisperBars();
      }},
@@ -124,13 +118,13 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
     // 6 mission
     {[](CInterface& ui, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
      {
-         if ((ui.IsFullInterface() == 1 || !TutorialRuns()) && !IsObserving())
+         if ((ui.IsFullInterface() == 1 || !InterfaceTutorialRuns()) && !InterfaceObserving())
              return main.MissionWindowProc(m, w, l);
          return UI_MESSAGE_NOT_CONSUMED;
      },
      [](CInterface&, IHudWindows& main, bool)
      {
-         if (!TutorialRuns() && GetAppGameState() != GAME_STATE_SHOP) main.RenderMissionWindow();
+         if (!InterfaceTutorialRuns() && GetAppGameState() != GAME_STATE_SHOP) main.RenderMissionWindow();
      }},
     // 7 radar
     {[](CInterface&, IHudWindows& main, UINT m, WPARAM w, LPARAM l)
@@ -143,12 +137,12 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
     // 8 music player
     {[](CInterface& ui, IHudWindows&, UINT m, WPARAM w, LPARAM l)
      {
-         if (ui.IsFullInterface() != 1 || IsObserving()) return UI_MESSAGE_NOT_CONSUMED;
+         if (ui.IsFullInterface() != 1 || InterfaceObserving()) return UI_MESSAGE_NOT_CONSUMED;
          return PassIfShown(faces::Window<&ICityWindows::MusicPlayerWindow>(), m, w, l);
      },
      [](CInterface& ui, IHudWindows&, bool)
      {
-         if (ui.IsFullInterface() == 1 && !IsObserving() && !TutorialRuns())
+         if (ui.IsFullInterface() == 1 && !InterfaceObserving() && !InterfaceTutorialRuns())
              RenderIfShown(faces::Window<&ICityWindows::MusicPlayerWindow>());
      }},
     // 9 timed items
@@ -347,17 +341,17 @@ int CInterface::HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
         !(chat && chat->IsInputOpen()) && !main.IsVoiceMenuShown() && !main.IsTradeInProgress();
     if (msg == WM_KEYDOWN && GetAppGameState() != GAME_STATE_SHOP && keyboardFree)
     {
-        if (lParam == kKeyQ)
+        if (lParam == kInterfaceKeyQ)
         {
-            if (IsObserving()) return UI_MESSAGE_NOT_CONSUMED;
+            if (InterfaceObserving()) return UI_MESSAGE_NOT_CONSUMED;
             if (g_pMyGear && g_pMyGear->m_nUnitState != kUnitStateDead && g_pScene) g_pScene->PickUpNearbyItems();
         }
-        else if (lParam == kKeyR)
+        else if (lParam == kInterfaceKeyR)
         {
             if ((OwnAccountBits() & RACE_OPERATION) && CtrlHeld() && AppHandleDumpKey(msg, wParam, lParam))
                 return UI_MESSAGE_CONSUMED;
         }
-        else if (lParam == kKeyF)
+        else if (lParam == kInterfaceKeyF)
         {
             if ((OwnAccountBits() & RACE_PRIVILEGED) && CtrlHeld())
             {
@@ -388,7 +382,7 @@ int CInterface::HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
 
 int CInterface::DispatchGameMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (TutorialRuns() && Tutorial()->GetPhase() != 2) return UI_MESSAGE_NOT_CONSUMED;
+    if (InterfaceTutorialRuns() && Tutorial()->GetPhase() != 2) return UI_MESSAGE_NOT_CONSUMED;
     IHudWindows* hud = faces::Hud();
     if (!hud) return UI_MESSAGE_NOT_CONSUMED;
     IHudWindows& main = *hud;
@@ -447,8 +441,7 @@ void CInterface::RenderGameOverlays()
     if (main)
     {
         if (main->WantsMenuButtonLayout()) main->LayoutMenuButtons();
-        const int map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
-        if (!TutorialRuns() && GetAppGameState() != GAME_STATE_SHOP && (map < kArenaMapFirst || map > kArenaMapLast))
+        if (!InterfaceTutorialRuns() && GetAppGameState() != GAME_STATE_SHOP && !IsArenaServer())
             main->RenderQuestProgress();
         main->RenderItemInfoWindows();
     }
@@ -462,6 +455,6 @@ void CInterface::RenderGameOverlays()
     if (main)
         if (IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>()) war->RenderStatus();
     RenderIf(GetTargetHud());
-    if (TutorialRuns()) Tutorial()->Render();
+    if (InterfaceTutorialRuns()) Tutorial()->Render();
     RenderAimCursor();
 }

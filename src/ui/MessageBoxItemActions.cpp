@@ -340,15 +340,6 @@ void DropItemText(CMessageBox&)
     EndItemText();
 }
 
-void UseCard(const CMessageBox& box, uint16_t type, const std::string& name)
-{
-    std::vector<uint8_t> body;
-    Put(body, box.m_dwExtra1);
-    Put(body, box.m_dwExtra2);
-    PutName(body, name, kCardNameSize);
-    Deliver(FIELD_SEND, type, body);
-}
-
 void RestoreOther(CMessageBox& box)
 {
     UseCard(box, T_FC_ITEM_USE_CARDITEM_RESTORE, TypedName(box));
@@ -424,6 +415,7 @@ void OpenShopBuilding(CMessageBox&)
 // Type 92 carries the running personal-shop skill; the interface ends the shop.
 void EndPersonalShop(CMessageBox&)
 {
+
     if (g_pInterface) g_pInterface->CloseBazaar(0);
 }
 
@@ -481,6 +473,14 @@ const CUSTOM_ACTION kItemActions[] = {
 };
 } // namespace
 
+void UseCard(const CMessageBox& box, uint16_t type, const std::string& name)
+{
+    std::vector<uint8_t> body;
+    Put(body, box.m_dwExtra1);
+    Put(body, box.m_dwExtra2);
+    PutName(body, name, kCardNameSize);
+    Deliver(FIELD_SEND, type, body);
+}
 std::span<const CUSTOM_ACTION> ItemBoxActions()
 {
     return kItemActions;

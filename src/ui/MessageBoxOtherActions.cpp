@@ -46,7 +46,6 @@ WAR_WINDOWS_MODEL* WarModel()
     IWarWindows* war = faces::War();
     return war ? &war->Model() : nullptr;
 }
-
 // The own formation's flight is suspended while the pilot leads it.
 void SuspendLedFormation()
 {

@@ -21,25 +21,16 @@
 
 #include <algorithm>
 
-using namespace mygear;
-
 namespace
 {
 constexpr int32_t kOtherCraftFlag16 = 16;
 constexpr int32_t kObserverEffect = 1100012;
-constexpr int kKeyEscape = 1, kKeyF = 33, kKeyFirstDigit = 2;
 // Key-map rows and joystick actions.
 constexpr int kActionUp = 0, kActionDown = 1, kActionLeft = 2, kActionRight = 3;
 constexpr int kRowPrimaryFire = 9, kRowSecondaryFire = 10, kRowRearView = 15;
 constexpr int kActionFreeCursor = 13, kActionFormation = 16, kActionQuickSlotPage = 17;
-constexpr int kActionBoxNo = 28, kActionBoxYes = 29, kActionRollLeft = 30, kActionRollRight = 32;
+constexpr int kActionBoxNo = 28, kActionBoxYes = 29;
 constexpr int kActionUnlock = 42;
-
-void ResetBurst(WEAPON_FIRE_STATE& fire)
-{
-    fire.nBurstLeft = 0;
-    fire.fInterval = 0.0f;
-}
 
 // The joystick response curve with the configured sensitivity; as it is without a joystick.
 float ApplyJoystickCurve(float value)
@@ -68,7 +59,7 @@ INPUT_CHANGE InputChange(const CJoystick& joystick, int row, int slot)
 void CMyGear::EnterFreeCursorMode()
 {
     m_bControlSuspended = m_bFreeCursor = m_bControlSuspended3 = 1;
-    CraftFlags().bFreeCursor = 1;
+    mygear::CraftFlags().bFreeCursor = 1;
     AppClipCursorToWindow();
 }
 
@@ -76,13 +67,13 @@ void CMyGear::LeaveFreeCursorMode()
 {
     m_nThrottle = THROTTLE_CRUISE;
     m_bControlSuspended = m_bControlSuspended2 = m_bControlSuspended3 = m_bFreeCursor = 0;
-    CraftFlags().bFreeCursor = 0;
-    if (IHudWindows* main = GameMain()) main->CloseAllWindows();
+    mygear::CraftFlags().bFreeCursor = 0;
+    if (IHudWindows* main = mygear::GameMain()) main->CloseAllWindows();
 }
 
 int CMyGear::IsSteeringSuspended() const
 {
-    return CraftFlags().bModal || m_bControlSuspended || m_bHold || m_nSteeringMode != 1 ? 1 : 0;
+    return mygear::CraftFlags().bModal || m_bControlSuspended || m_bHold || m_nSteeringMode != 1 ? 1 : 0;
 }
 
 void CMyGear::CenterCursor()
@@ -95,7 +86,7 @@ void CMyGear::CenterCursor()
 
 void CMyGear::SetRearView(int on)
 {
-    if (IsTutorialRunning() || m_bySkillMode == 2 || (on != 0 && on != 1)) return;
+    if (mygear::IsTutorialRunning() || m_bySkillMode == 2 || (on != 0 && on != 1)) return;
     m_bRearView = on;
     m_bFreeCursor = on;
     m_fBankAngle = 0.0f;
@@ -113,14 +104,14 @@ int CMyGear::StartObserve(int slot)
         DbgOut("Observe Quick[%d].ClientIndex = %d\n", slot, 0);
         return 0;
     }
-    SendField(T_FC_CHARACTER_OBSERVER_START, &target, sizeof(target));
+    mygear::SendField(T_FC_CHARACTER_OBSERVER_START, &target, sizeof(target));
     return 1;
 }
 
 void CMyGear::EndObserve()
 {
     if (!IsObserving()) return;
-    SendField(T_FC_CHARACTER_OBSERVER_END, &m_nObservedIndex, sizeof(m_nObservedIndex));
+    mygear::SendField(T_FC_CHARACTER_OBSERVER_END, &m_nObservedIndex, sizeof(m_nObservedIndex));
     m_bFreeCursor = 0;
     m_nObservedIndex = 0;
     if (CEffectInstance* effect = g_pScene ? g_pScene->FindObjectByKey(kObserverEffect) : nullptr)
@@ -144,9 +135,9 @@ void CMyGear::UpdateObserverKeys()
 {
     if (IsAppTextInputActive()) return;
     for (int i = 0; i < 10; ++i)
-        if (AppIsKeyDown(kKeyFirstDigit + i)) StartObserve(i == 9 ? 0 : i + 1);
+        if (AppIsKeyDown(mygear::kKeyFirstDigit + i)) StartObserve(i == 9 ? 0 : i + 1);
     const CKeyboard* keyboard = GetAppKeyboard();
-    if (keyboard && keyboard->IsKeyDown(kKeyEscape))
+    if (keyboard && keyboard->IsKeyDown(mygear::kKeyEscape))
     {
         RestoreSavedStats();
         EndObserve();
@@ -158,10 +149,10 @@ void CMyGear::UpdateArenaWatchKeys()
     if (IsAppTextInputActive()) return;
     const CKeyboard* keyboard = GetAppKeyboard();
     if (!keyboard) return;
-    if (keyboard->IsKeyDown(kKeyF))
+    if (keyboard->IsKeyDown(mygear::kKeyF))
         if (IArenaOverlay* arena = g_pInterface ? g_pInterface->GetArenaOverlay() : nullptr)
             arena->ToggleDisplay();
-    if (keyboard->IsKeyDown(kKeyEscape))
+    if (keyboard->IsKeyDown(mygear::kKeyEscape))
     {
         RestoreSavedStats();
         EndObserve();
@@ -172,7 +163,7 @@ int CMyGear::IsJoystickCursorAllowed() const
 {
     const CKeyboard* keyboard = GetAppKeyboard();
     if (!keyboard || !keyboard->IsEnabled() || keyboard->IsBlocked() == 1) return 0;
-    const IHudWindows* main = GameMain();
+    const IHudWindows* main = mygear::GameMain();
     if (main && main->IsJoystickSetupOpen()) return 0;
     return !IsAppPlayerIdle() || (IsAGear() && m_nSteeringMode == 0) ? 1 : 0;
 }
@@ -210,7 +201,7 @@ void CMyGear::MoveCursorByJoystick()
 
 void CMyGear::UpdateJoystickCursor()
 {
-    const IHudWindows* main = GameMain();
+    const IHudWindows* main = mygear::GameMain();
     if (IsAGear() && main && main->HoldsJoystickCursor()) return;
     if (IsJoystickCursorAllowed()) MoveCursorByJoystick();
 }
@@ -222,7 +213,7 @@ void CMyGear::UpdateJoystickButtons()
     CInterface& ui = *g_pInterface;
 
     int roll = 0;
-    for (int action : {kActionRollLeft, kActionRollRight})
+    for (int action : {mygear::kActionRollLeft, mygear::kActionRollRight})
         if (ui.GetJoystickKey(action, 0).nStateIndex >= 0 && ui.IsJoystickActionDown(action))
         {
             roll = action;
@@ -251,7 +242,7 @@ void CMyGear::UpdateJoystickButtons()
         else if (m_bFirePrimary)
         {
             m_bFirePrimary = 0;
-            ResetBurst(m_PrimaryFire);
+            mygear::ResetBurst(m_PrimaryFire);
             m_bFireReleased = 1;
         }
     }
@@ -266,7 +257,7 @@ void CMyGear::UpdateJoystickButtons()
         else if (m_bFireSecondary)
         {
             m_bFireSecondary = 0;
-            ResetBurst(m_SecondaryFire);
+            mygear::ResetBurst(m_SecondaryFire);
         }
     }
     for (int slot = 0; slot < JOYSTICK_KEY_PAIRS; ++slot)
@@ -277,7 +268,7 @@ void CMyGear::UpdateJoystickButtons()
 
     if (ui.IsJoystickActionDown(kActionFreeCursor)) ToggleFreeCursorByJoystick();
     if (ui.IsJoystickActionDown(kActionFormation)) JoinFormationFlight();
-    IHudWindows* main = GameMain();
+    IHudWindows* main = mygear::GameMain();
     if (ui.IsJoystickActionDown(kActionQuickSlotPage) && main) main->NextQuickSlotPage();
     if (IMessageBoxes* boxes = GameBoxes(); boxes && boxes->HasBoxes())
     {
@@ -305,13 +296,13 @@ void CMyGear::UpdateFireInputs()
     if (m_bFirePrimary)
     {
         m_bFirePrimary = 0;
-        ResetBurst(m_PrimaryFire);
+        mygear::ResetBurst(m_PrimaryFire);
         m_bFireReleased = 1;
     }
     if (m_bFireSecondary)
     {
         m_bFireSecondary = 0;
-        ResetBurst(m_SecondaryFire);
+        mygear::ResetBurst(m_SecondaryFire);
     }
 }
 
@@ -329,7 +320,7 @@ void CMyGear::ToggleFreeCursorByJoystick()
         return;
     }
     if (!m_bJoystickFreeCursorExit) return;
-    IHudWindows* main = GameMain();
+    IHudWindows* main = mygear::GameMain();
     if (main) main->CloseCommunityAndOptionWindows();
     m_bControlSuspended = 0;
     m_bControlSuspended2 = 1;

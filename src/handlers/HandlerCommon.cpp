@@ -1,0 +1,21 @@
+#include "handlers/HandlerCommon.h"
+
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "net/CharacterInfo.h"
+#include "world/MyGear.h"
+
+CFormation* OwnCraftFormation()
+{
+    return g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
+}
+
+bool IsOwnPilotPrivileged()
+{
+    return g_pMyGear && (g_pMyGear->m_Character.Race & RACE_PRIVILEGED);
+}
+
+IMainHud* GameMainHud()
+{
+    return faces::Window<&IHudWindows::MainHud>();
+}
