@@ -98,7 +98,7 @@ ILabWindow* LabWindow(int kind)
 
 ILuckyMachineWindow* LuckyMachine()
 {
-    return handler_windows::HasBuildingWindow(kLuckyMachine)
+    return handler_windows::HasBuildingWindow(item_handlers::BUILDING_LUCKY_MACHINE)
                ? faces::Window<&IShopWindows::LuckyMachineWindow>()
                : nullptr;
 }

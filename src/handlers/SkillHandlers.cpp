@@ -221,7 +221,7 @@ void CClientApplication::FieldSocketSkillCancelSkillOK(MessageBody body)
     unit->EndSkillEffect(skill);
 
     if (!unit->m_pItemEffects || endItem == 0) return;
-    ShowEffectOn(*unit, endItem, 8);
+    ShowSkillEffectOn(*unit, endItem, 8);
 }
 
 void CClientApplication::FieldSocketSkillInvalidateSkill(MessageBody body)

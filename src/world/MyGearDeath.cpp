@@ -88,7 +88,7 @@ void CMyGear::OfferRevive()
 
     if (GetAppLastDeathValue() == 0 && record && CanUseReviveItem())
     {
-        if (IMessageBoxes* boxes = GameBoxes())
+        if (IMessageBoxes* boxes = mygear::GameBoxes())
         {
             char text[160];
             std::snprintf(text, sizeof(text), "要使用%s吗? 概率是 %.0f%%.", record->ItemName,

@@ -266,7 +266,7 @@ void CMyGear::FlyNormal(float elapsed)
         m_nThrottle = THROTTLE_BRAKE;
 
     const bool mayResume = mygear::KeyHeld(mygear::kKeyW) && !typing && GetAppGameState() != GAME_STATE_SHOP &&
-                           (!tutorial || (lesson != 6 && RunningTutorial()->GetHold() != 1));
+                           (!tutorial || (lesson != 6 && mygear::RunningTutorial()->GetHold() != 1));
     if (mayResume)
     {
         if (m_bControlSuspended == 1 && m_bCanMove)
@@ -572,7 +572,7 @@ void CMyGear::UpdateSpeed(float elapsed, int slideDirection)
                     ClearStop();
                     m_fYawRate = 0.0f;
                     m_fSpeed = resume;
-                    if (mygear::TutorialLesson() >= 2) RunningTutorial()->MarkResumed();
+                    if (mygear::TutorialLesson() >= 2) mygear::RunningTutorial()->MarkResumed();
                 }
             }
             else

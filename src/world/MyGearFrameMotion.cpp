@@ -89,7 +89,7 @@ void CMyGear::TurnBackAtMapEdge(float elapsed)
 
 void CMyGear::UpdateTaxi(float elapsed)
 {
-    const ITutorial* tutorial = RunningTutorial();
+    const ITutorial* tutorial = mygear::RunningTutorial();
     if ((tutorial && tutorial->IsTaxiLocked()) || m_bEventCinema) return;
     m_fTaxiKeyTimer -= elapsed;
     const bool w = AppIsKeyDown(mygear::kKeyW), s = AppIsKeyDown(mygear::kKeyS),

@@ -270,7 +270,7 @@ void CMyGear::UpdateJoystickButtons()
     if (ui.IsJoystickActionDown(kActionFormation)) JoinFormationFlight();
     IHudWindows* main = mygear::GameMain();
     if (ui.IsJoystickActionDown(kActionQuickSlotPage) && main) main->NextQuickSlotPage();
-    if (IMessageBoxes* boxes = GameBoxes(); boxes && boxes->HasBoxes())
+    if (IMessageBoxes* boxes = mygear::GameBoxes(); boxes && boxes->HasBoxes())
     {
         if (ui.IsJoystickActionDown(kActionBoxNo))
             boxes->ConfirmTopBox(0);
@@ -308,7 +308,7 @@ void CMyGear::UpdateFireInputs()
 
 void CMyGear::ToggleFreeCursorByJoystick()
 {
-    const ITutorial* tutorial = RunningTutorial();
+    const ITutorial* tutorial = mygear::RunningTutorial();
     const bool tutorialBlocks = tutorial && !(tutorial->GetLesson() == 2 && tutorial->GetStepWord(0) == 2 &&
                                               tutorial->GetStepWord(1) == 2);
     if (IsDeadState() == 1 || (IsAGear() && m_nSteeringMode == 0) || GetAppGameState() == 8 || m_bySkillMode == 2 ||

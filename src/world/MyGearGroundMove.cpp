@@ -77,7 +77,7 @@ void CMyGear::UpdateGroundMove(float elapsed)
         if (noFuel)
         {
             m_fSpeed = 0.0f;
-            if (IMessageBoxes* boxes = GameBoxes()) boxes->AddMessageBox("燃料消耗,传送到城市", kFuelOutBox);
+            if (IMessageBoxes* boxes = mygear::GameBoxes()) boxes->AddMessageBox("燃料消耗,传送到城市", kFuelOutBox);
             m_nUnitState = UNIT_STATE_FUEL_OUT_GROUND;
         }
         if (m_bRolling)

@@ -193,7 +193,7 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void CMyGear::AskToStop()
 {
-    const ITutorial* tutorial = RunningTutorial();
+    const ITutorial* tutorial = mygear::RunningTutorial();
     const bool lessonAllows = !tutorial || (tutorial->GetLesson() == 2 && tutorial->GetStepWord(0) == 2 &&
                                             tutorial->GetStepWord(1) == 2);
     if (IsDeadState() == 1 || (IsAGear() && m_nSteeringMode == 0) || GetAppGameState() == GAME_STATE_SHOP ||
@@ -203,12 +203,12 @@ void CMyGear::AskToStop()
 
     if (!m_bControlSuspended)
     {
-        if (IMessageBoxes* boxes = GameBoxes())
+        if (IMessageBoxes* boxes = mygear::GameBoxes())
             boxes->AddMessageBox("可能会受到怪物的攻击,要停止吗?", kStopQuestionBox);
         return;
     }
     if (!m_bStopped) return;
-    IHudWindows* main = GameMain();
+    IHudWindows* main = mygear::GameMain();
     if (main) main->CloseCommunityAndOptionWindows();
     m_bControlSuspended = 0;
     m_bControlSuspended2 = 1;

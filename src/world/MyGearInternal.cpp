@@ -90,7 +90,7 @@ ITutorial* RunningTutorial()
 
 bool IsTutorialRunning()
 {
-    return RunningTutorial() != nullptr;
+    return mygear::RunningTutorial() != nullptr;
 }
 
 void SendField(uint16_t type, const void* body, size_t length)
@@ -148,7 +148,7 @@ bool KeyboardHeld(int key)
 
 int TutorialLesson()
 {
-    const ITutorial* tutorial = RunningTutorial();
+    const ITutorial* tutorial = mygear::RunningTutorial();
     return tutorial ? tutorial->GetLesson() : -1;
 }
 

@@ -178,7 +178,7 @@ void CMyGear::CheckEventObjects()
             break;
         }
         if (m_nEventCinema != 0) break;
-        ITutorial* tutorial = RunningTutorial();
+        ITutorial* tutorial = mygear::RunningTutorial();
         const bool skillAllows =
             !m_pSkillManager || m_pSkillManager->GetAwaitingSkillNumber() / 10 * 10 != kSkillKeepsGates;
         const bool lessonGate = tutorial && tutorial->GetLesson() == 10;
@@ -220,7 +220,7 @@ void CMyGear::CheckEventObjects()
         SendQuestMapMove();
         break;
     case 100:
-        if (ITutorial* tutorial = RunningTutorial(); tutorial && tutorial->GetLesson() == 1)
+        if (ITutorial* tutorial = mygear::RunningTutorial(); tutorial && tutorial->GetLesson() == 1)
             tutorial->PassGate(view.vPos);
         break;
     default:

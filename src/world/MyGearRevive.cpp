@@ -37,7 +37,7 @@ int MapKind(uint16_t map)
 void CMyGear::ShowReviveDialog()
 {
     ++m_nReviveDialogs;
-    IMessageBoxes* found = GameBoxes();
+    IMessageBoxes* found = mygear::GameBoxes();
     if (!found) return;
     IMessageBoxes& boxes = *found;
     if (boxes.HasBox(kBoxReturnToCity) || boxes.HasBox(kBoxToBase) || boxes.HasBox(kBoxCityOnly)) return;

@@ -46,7 +46,7 @@ void CMyGear::RollTap(int action)
 
 int CMyGear::CanRoll() const
 {
-    const bool lessonAllows = TutorialLesson() < 0 || TutorialLesson() >= 3;
+    const bool lessonAllows = mygear::TutorialLesson() < 0 || mygear::TutorialLesson() >= 3;
     return lessonAllows && m_nSteeringMode == 1 && m_nUnitState == UNIT_STATE_NORMAL ? 1 : 0;
 }
 
@@ -141,7 +141,7 @@ float CMyGear::UpdateRoll(float elapsed)
     m_bControlSuspended3 = 0;
     m_bRolling = 0;
     m_fYawRate = 0.0f;
-    if (ITutorial* tutorial = RunningTutorial();
+    if (ITutorial* tutorial = mygear::RunningTutorial();
         tutorial && tutorial->GetLesson() >= 3 && tutorial->GetStepWord(0) == 2)
         tutorial->MarkRollDone(left);
     if (byAngle && m_pFormation && m_pFormation->LeadsFlightFormation())
