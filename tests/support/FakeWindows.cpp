@@ -111,11 +111,19 @@ void NoteFaceCall(const char* name, const Args&... args)
     g_FaceCalls.push_back(std::move(call));
 }
 
-template <class T>
-T FaceAnswer(const char* name, T fallback = T{})
+// The answer set for the query with these arguments ("IFace::Method(a, b)"), else the one set for
+// the query ("IFace::Method"), else the fallback.
+template <class T, class... Args>
+T FaceAnswer(const char* name, T fallback, const Args&... args)
 {
+    FACE_CALL call{name, {}, {}};
+    (AppendArg(call, args), ...);
+    std::string key = call.name;
+    for (size_t i = 0; i < call.args.size(); ++i) key += (i == 0 ? "(" : ", ") + call.args[i];
+    if (!call.args.empty()) key += ")";
     std::lock_guard lock(g_FaceRecordMutex);
-    const auto found = g_FaceAnswers.find(name);
+    auto found = g_FaceAnswers.find(key);
+    if (found == g_FaceAnswers.end()) found = g_FaceAnswers.find(name);
     if (found == g_FaceAnswers.end()) return fallback;
     return std::any_cast<T>(found->second);
 }
@@ -132,6 +140,19 @@ std::vector<std::string> TakeFaceCallNames()
     std::vector<std::string> names;
     for (FACE_CALL& call : TakeFaceCalls()) names.push_back(std::move(call.name));
     return names;
+}
+
+std::vector<std::string> TakeFaceCallTexts()
+{
+    std::vector<std::string> texts;
+    for (const FACE_CALL& call : TakeFaceCalls())
+    {
+        std::string text = call.name;
+        for (size_t i = 0; i < call.args.size(); ++i) text += (i == 0 ? "(" : ", ") + call.args[i];
+        if (!call.args.empty()) text += ")";
+        texts.push_back(std::move(text));
+    }
+    return texts;
 }
 
 void SetFaceAnswer(const std::string& name, std::any value)
@@ -174,7 +195,7 @@ CFakeWindows::~CFakeWindows()
 int CFakeWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IWindow::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IWindow::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeWindow::Render()
@@ -189,7 +210,7 @@ void CFakeWindow::Tick()
 
 BOOL CFakeWindow::IsShown() const
 {
-    return FaceAnswer<BOOL>("IWindow::IsShown");
+    return FaceAnswer<BOOL>("IWindow::IsShown", {});
 }
 
 void CFakeWindow::SetShown(BOOL shown)
@@ -200,7 +221,7 @@ void CFakeWindow::SetShown(BOOL shown)
 int CFakeMessageBoxes::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IMessageBoxes::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IMessageBoxes::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IMessageBoxes::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeMessageBoxes::Render()
@@ -215,7 +236,7 @@ void CFakeMessageBoxes::Tick()
 
 BOOL CFakeMessageBoxes::IsShown() const
 {
-    return FaceAnswer<BOOL>("IMessageBoxes::IsShown");
+    return FaceAnswer<BOOL>("IMessageBoxes::IsShown", {});
 }
 
 void CFakeMessageBoxes::SetShown(BOOL shown)
@@ -236,24 +257,24 @@ void CFakeMessageBoxes::AddTimedMessageBox(const char* text, int type, int secon
                  extra2);
 }
 
-int CFakeMessageBoxes::HasBox([[maybe_unused]] int type) const
+int CFakeMessageBoxes::HasBox(int type) const
 {
-    return FaceAnswer<int>("IMessageBoxes::HasBox");
+    return FaceAnswer<int>("IMessageBoxes::HasBox", {}, type);
 }
 
-int CFakeMessageBoxes::HasBoxWithText([[maybe_unused]] int type, [[maybe_unused]] const char* input) const
+int CFakeMessageBoxes::HasBoxWithText(int type, const char* input) const
 {
-    return FaceAnswer<int>("IMessageBoxes::HasBoxWithText");
+    return FaceAnswer<int>("IMessageBoxes::HasBoxWithText", {}, type, input);
 }
 
 bool CFakeMessageBoxes::HasBoxes() const
 {
-    return FaceAnswer<bool>("IMessageBoxes::HasBoxes");
+    return FaceAnswer<bool>("IMessageBoxes::HasBoxes", {});
 }
 
 size_t CFakeMessageBoxes::CountBoxes() const
 {
-    return FaceAnswer<size_t>("IMessageBoxes::CountBoxes");
+    return FaceAnswer<size_t>("IMessageBoxes::CountBoxes", {});
 }
 
 void CFakeMessageBoxes::ForEachBox(int type, const std::function<void(CMessageBox&)>& visit)
@@ -283,13 +304,13 @@ void CFakeMessageBoxes::RenderBoxes()
 
 int CFakeMessageBoxes::IsRefusingInvitations() const
 {
-    return FaceAnswer<int>("IMessageBoxes::IsRefusingInvitations");
+    return FaceAnswer<int>("IMessageBoxes::IsRefusingInvitations", {});
 }
 
 int CFakeMainHud::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IMainHud::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IMainHud::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IMainHud::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeMainHud::Render()
@@ -304,7 +325,7 @@ void CFakeMainHud::Tick()
 
 BOOL CFakeMainHud::IsShown() const
 {
-    return FaceAnswer<BOOL>("IMainHud::IsShown");
+    return FaceAnswer<BOOL>("IMainHud::IsShown", {});
 }
 
 void CFakeMainHud::SetShown(BOOL shown)
@@ -395,7 +416,7 @@ void CFakeMainHud::RemoveFirstNotice()
 int CFakeQuickSlotBar::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IQuickSlotBar::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IQuickSlotBar::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IQuickSlotBar::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeQuickSlotBar::Render()
@@ -410,7 +431,7 @@ void CFakeQuickSlotBar::Tick()
 
 BOOL CFakeQuickSlotBar::IsShown() const
 {
-    return FaceAnswer<BOOL>("IQuickSlotBar::IsShown");
+    return FaceAnswer<BOOL>("IQuickSlotBar::IsShown", {});
 }
 
 void CFakeQuickSlotBar::SetShown(BOOL shown)
@@ -431,7 +452,7 @@ void CFakeQuickSlotBar::Refresh()
 int CFakeStatusIconBar::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IStatusIconBar::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IStatusIconBar::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IStatusIconBar::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeStatusIconBar::Render()
@@ -446,7 +467,7 @@ void CFakeStatusIconBar::Tick()
 
 BOOL CFakeStatusIconBar::IsShown() const
 {
-    return FaceAnswer<BOOL>("IStatusIconBar::IsShown");
+    return FaceAnswer<BOOL>("IStatusIconBar::IsShown", {});
 }
 
 void CFakeStatusIconBar::SetShown(BOOL shown)
@@ -477,7 +498,7 @@ void CFakeWeaponHud::Refresh(int weapon)
 int CFakeHitDirectionHud::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IHitDirectionHud::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IHitDirectionHud::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IHitDirectionHud::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeHitDirectionHud::Render()
@@ -492,7 +513,7 @@ void CFakeHitDirectionHud::Tick()
 
 BOOL CFakeHitDirectionHud::IsShown() const
 {
-    return FaceAnswer<BOOL>("IHitDirectionHud::IsShown");
+    return FaceAnswer<BOOL>("IHitDirectionHud::IsShown", {});
 }
 
 void CFakeHitDirectionHud::SetShown(BOOL shown)
@@ -513,7 +534,7 @@ void CFakeHitDirectionHud::ClearArcs()
 int CFakeRadarWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IRadarWindow::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IRadarWindow::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IRadarWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeRadarWindow::Render()
@@ -528,7 +549,7 @@ void CFakeRadarWindow::Tick()
 
 BOOL CFakeRadarWindow::IsShown() const
 {
-    return FaceAnswer<BOOL>("IRadarWindow::IsShown");
+    return FaceAnswer<BOOL>("IRadarWindow::IsShown", {});
 }
 
 void CFakeRadarWindow::SetShown(BOOL shown)
@@ -544,7 +565,7 @@ void CFakeRadarWindow::RefreshRange()
 int CFakeOutpostStatusWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IOutpostStatusWindow::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IOutpostStatusWindow::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IOutpostStatusWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeOutpostStatusWindow::Render()
@@ -559,7 +580,7 @@ void CFakeOutpostStatusWindow::Tick()
 
 BOOL CFakeOutpostStatusWindow::IsShown() const
 {
-    return FaceAnswer<BOOL>("IOutpostStatusWindow::IsShown");
+    return FaceAnswer<BOOL>("IOutpostStatusWindow::IsShown", {});
 }
 
 void CFakeOutpostStatusWindow::SetShown(BOOL shown)
@@ -570,13 +591,13 @@ void CFakeOutpostStatusWindow::SetShown(BOOL shown)
 BOOL CFakeOutpostStatusWindow::Reset()
 {
     NoteFaceCall("IOutpostStatusWindow::Reset");
-    return FaceAnswer<BOOL>("IOutpostStatusWindow::Reset");
+    return FaceAnswer<BOOL>("IOutpostStatusWindow::Reset", {});
 }
 
 int CFakeTargetHud::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("ITargetHud::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("ITargetHud::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("ITargetHud::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeTargetHud::Render()
@@ -591,7 +612,7 @@ void CFakeTargetHud::Tick()
 
 BOOL CFakeTargetHud::IsShown() const
 {
-    return FaceAnswer<BOOL>("ITargetHud::IsShown");
+    return FaceAnswer<BOOL>("ITargetHud::IsShown", {});
 }
 
 void CFakeTargetHud::SetShown(BOOL shown)
@@ -606,12 +627,12 @@ void CFakeTargetHud::SetSuppressed(int state)
 
 bool CFakeTargetHud::IsSuppressed() const
 {
-    return FaceAnswer<bool>("ITargetHud::IsSuppressed");
+    return FaceAnswer<bool>("ITargetHud::IsSuppressed", {});
 }
 
 int CFakeTargetHud::GetCursorMode() const
 {
-    return FaceAnswer<int>("ITargetHud::GetCursorMode");
+    return FaceAnswer<int>("ITargetHud::GetCursorMode", {});
 }
 
 void CFakeTargetHud::RenderMarkers()
@@ -632,7 +653,7 @@ void CFakeTargetHud::RenderAimCursor(int x, int y)
 int CFakeOperatorWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IOperatorWindow::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IOperatorWindow::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IOperatorWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeOperatorWindow::Render()
@@ -647,7 +668,7 @@ void CFakeOperatorWindow::Tick()
 
 BOOL CFakeOperatorWindow::IsShown() const
 {
-    return FaceAnswer<BOOL>("IOperatorWindow::IsShown");
+    return FaceAnswer<BOOL>("IOperatorWindow::IsShown", {});
 }
 
 void CFakeOperatorWindow::SetShown(BOOL shown)
@@ -687,18 +708,18 @@ void CFakeOperatorWindow::EndVoice()
 
 int CFakeOperatorWindow::HasWarRecords() const
 {
-    return FaceAnswer<int>("IOperatorWindow::HasWarRecords");
+    return FaceAnswer<int>("IOperatorWindow::HasWarRecords", {});
 }
 
 bool CFakeOperatorWindow::HasQueuedMessages() const
 {
-    return FaceAnswer<bool>("IOperatorWindow::HasQueuedMessages");
+    return FaceAnswer<bool>("IOperatorWindow::HasQueuedMessages", {});
 }
 
 int CFakeCenterNoticeImage::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("ICenterNoticeImage::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("ICenterNoticeImage::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("ICenterNoticeImage::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeCenterNoticeImage::Render()
@@ -713,7 +734,7 @@ void CFakeCenterNoticeImage::Tick()
 
 BOOL CFakeCenterNoticeImage::IsShown() const
 {
-    return FaceAnswer<BOOL>("ICenterNoticeImage::IsShown");
+    return FaceAnswer<BOOL>("ICenterNoticeImage::IsShown", {});
 }
 
 void CFakeCenterNoticeImage::SetShown(BOOL shown)
@@ -724,7 +745,7 @@ void CFakeCenterNoticeImage::SetShown(BOOL shown)
 int CFakeRespawnNotice::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IRespawnNotice::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IRespawnNotice::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IRespawnNotice::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeRespawnNotice::Render()
@@ -739,7 +760,7 @@ void CFakeRespawnNotice::Tick()
 
 BOOL CFakeRespawnNotice::IsShown() const
 {
-    return FaceAnswer<BOOL>("IRespawnNotice::IsShown");
+    return FaceAnswer<BOOL>("IRespawnNotice::IsShown", {});
 }
 
 void CFakeRespawnNotice::SetShown(BOOL shown)
@@ -755,7 +776,7 @@ void CFakeRespawnNotice::Show(int image)
 int CFakeCharacterInfoWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("ICharacterInfoWindow::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("ICharacterInfoWindow::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("ICharacterInfoWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeCharacterInfoWindow::Render()
@@ -770,7 +791,7 @@ void CFakeCharacterInfoWindow::Tick()
 
 BOOL CFakeCharacterInfoWindow::IsShown() const
 {
-    return FaceAnswer<BOOL>("ICharacterInfoWindow::IsShown");
+    return FaceAnswer<BOOL>("ICharacterInfoWindow::IsShown", {});
 }
 
 void CFakeCharacterInfoWindow::SetShown(BOOL shown)
@@ -795,7 +816,7 @@ void CFakeCharacterInfoWindow::ShowSkillIcons()
 
 uint64_t CFakeCharacterInfoWindow::GetSelectedItem() const
 {
-    return FaceAnswer<uint64_t>("ICharacterInfoWindow::GetSelectedItem");
+    return FaceAnswer<uint64_t>("ICharacterInfoWindow::GetSelectedItem", {});
 }
 
 void CFakeCharacterInfoWindow::ClearSelectedItem()
@@ -811,25 +832,25 @@ void CFakeCharacterWindow::RebuildSkillIcons()
 HRESULT CFakeFadingOverlay::InitDeviceObjects()
 {
     NoteFaceCall("IFadingOverlay::InitDeviceObjects");
-    return FaceAnswer<HRESULT>("IFadingOverlay::InitDeviceObjects");
+    return FaceAnswer<HRESULT>("IFadingOverlay::InitDeviceObjects", {});
 }
 
 HRESULT CFakeFadingOverlay::RestoreDeviceObjects()
 {
     NoteFaceCall("IFadingOverlay::RestoreDeviceObjects");
-    return FaceAnswer<HRESULT>("IFadingOverlay::RestoreDeviceObjects");
+    return FaceAnswer<HRESULT>("IFadingOverlay::RestoreDeviceObjects", {});
 }
 
 HRESULT CFakeFadingOverlay::InvalidateDeviceObjects()
 {
     NoteFaceCall("IFadingOverlay::InvalidateDeviceObjects");
-    return FaceAnswer<HRESULT>("IFadingOverlay::InvalidateDeviceObjects");
+    return FaceAnswer<HRESULT>("IFadingOverlay::InvalidateDeviceObjects", {});
 }
 
 HRESULT CFakeFadingOverlay::DeleteDeviceObjects()
 {
     NoteFaceCall("IFadingOverlay::DeleteDeviceObjects");
-    return FaceAnswer<HRESULT>("IFadingOverlay::DeleteDeviceObjects");
+    return FaceAnswer<HRESULT>("IFadingOverlay::DeleteDeviceObjects", {});
 }
 
 void CFakeFadingOverlay::TickElapsed(float elapsed)
@@ -845,12 +866,12 @@ void CFakeFadingOverlay::Render()
 int CFakeFadingOverlay::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IFadingOverlay::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IFadingOverlay::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IFadingOverlay::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 bool CFakeFadingOverlay::IsFinished() const
 {
-    return FaceAnswer<bool>("IFadingOverlay::IsFinished");
+    return FaceAnswer<bool>("IFadingOverlay::IsFinished", {});
 }
 
 void CFakeFadingOverlay::Finish()
@@ -860,13 +881,13 @@ void CFakeFadingOverlay::Finish()
 
 int CFakeFadingOverlay::GetKind() const
 {
-    return FaceAnswer<int>("IFadingOverlay::GetKind");
+    return FaceAnswer<int>("IFadingOverlay::GetKind", {});
 }
 
 int CFakeCityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("ICityWindow::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("ICityWindow::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("ICityWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeCityWindow::Render()
@@ -881,7 +902,7 @@ void CFakeCityWindow::Tick()
 
 BOOL CFakeCityWindow::IsShown() const
 {
-    return FaceAnswer<BOOL>("ICityWindow::IsShown");
+    return FaceAnswer<BOOL>("ICityWindow::IsShown", {});
 }
 
 void CFakeCityWindow::SetShown(BOOL shown)
@@ -891,12 +912,12 @@ void CFakeCityWindow::SetShown(BOOL shown)
 
 int CFakeCityWindow::GetCurrentBuildingKind() const
 {
-    return FaceAnswer<int>("ICityWindow::GetCurrentBuildingKind");
+    return FaceAnswer<int>("ICityWindow::GetCurrentBuildingKind", {});
 }
 
 int32_t CFakeCityWindow::GetBuildingNpc() const
 {
-    return FaceAnswer<int32_t>("ICityWindow::GetBuildingNpc");
+    return FaceAnswer<int32_t>("ICityWindow::GetBuildingNpc", {});
 }
 
 void CFakeCityWindow::RefreshBuildingButtons()
@@ -916,7 +937,7 @@ void CFakeCityWindow::CloseBuilding(int how)
 
 IArenaTeamListWindow* CFakeCityWindow::GetArenaTeamListWindow()
 {
-    return FaceAnswer<IArenaTeamListWindow*>("ICityWindow::GetArenaTeamListWindow");
+    return FaceAnswer<IArenaTeamListWindow*>("ICityWindow::GetArenaTeamListWindow", nullptr);
 }
 
 void CFakeCityWindow::ResetCityQuestList()
@@ -1018,17 +1039,17 @@ std::unique_ptr<CItem> CFakeWarehouseWindow::RemoveItem(uint64_t uniqueNumber)
 CItem* CFakeWarehouseWindow::FindItem(uint64_t uniqueNumber)
 {
     NoteFaceCall("IWarehouseWindow::FindItem", uniqueNumber);
-    return FaceAnswer<CItem*>("IWarehouseWindow::FindItem");
+    return FaceAnswer<CItem*>("IWarehouseWindow::FindItem", {}, uniqueNumber);
 }
 
-bool CFakeWarehouseWindow::HasItemNumber([[maybe_unused]] uint32_t itemNumber) const
+bool CFakeWarehouseWindow::HasItemNumber(uint32_t itemNumber) const
 {
-    return FaceAnswer<bool>("IWarehouseWindow::HasItemNumber");
+    return FaceAnswer<bool>("IWarehouseWindow::HasItemNumber", {}, itemNumber);
 }
 
 uint64_t CFakeWarehouseWindow::GetMoneyUniqueNumber() const
 {
-    return FaceAnswer<uint64_t>("IWarehouseWindow::GetMoneyUniqueNumber");
+    return FaceAnswer<uint64_t>("IWarehouseWindow::GetMoneyUniqueNumber", {});
 }
 
 void CFakeWarehouseWindow::SetMoney(int64_t amount)
@@ -1038,7 +1059,7 @@ void CFakeWarehouseWindow::SetMoney(int64_t amount)
 
 int CFakeWarehouseWindow::GetPage() const
 {
-    return FaceAnswer<int>("IWarehouseWindow::GetPage");
+    return FaceAnswer<int>("IWarehouseWindow::GetPage", {});
 }
 
 void CFakeWarehouseWindow::AddLogLine(std::span<const uint8_t> record)
@@ -1069,7 +1090,7 @@ void CFakeWarehouseWindow::SendStoreRequest(uint64_t uniqueNumber, int count)
 int CFakeMusicPlayerWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IMusicPlayerWindow::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IMusicPlayerWindow::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IMusicPlayerWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeMusicPlayerWindow::Render()
@@ -1084,7 +1105,7 @@ void CFakeMusicPlayerWindow::Tick()
 
 BOOL CFakeMusicPlayerWindow::IsShown() const
 {
-    return FaceAnswer<BOOL>("IMusicPlayerWindow::IsShown");
+    return FaceAnswer<BOOL>("IMusicPlayerWindow::IsShown", {});
 }
 
 void CFakeMusicPlayerWindow::SetShown(BOOL shown)
@@ -1094,12 +1115,12 @@ void CFakeMusicPlayerWindow::SetShown(BOOL shown)
 
 BOOL CFakeMusicPlayerWindow::IsPlaying() const
 {
-    return FaceAnswer<BOOL>("IMusicPlayerWindow::IsPlaying");
+    return FaceAnswer<BOOL>("IMusicPlayerWindow::IsPlaying", {});
 }
 
 BOOL CFakeMusicPlayerWindow::IsCapturingKeys() const
 {
-    return FaceAnswer<BOOL>("IMusicPlayerWindow::IsCapturingKeys");
+    return FaceAnswer<BOOL>("IMusicPlayerWindow::IsCapturingKeys", {});
 }
 
 void CFakeMusicPlayerWindow::SearchPlayList(const std::string& pattern)
@@ -1115,7 +1136,7 @@ void CFakeMusicPlayerWindow::RemoveSelected()
 int CFakeOptionWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IOptionWindow::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IOptionWindow::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IOptionWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeOptionWindow::Render()
@@ -1130,7 +1151,7 @@ void CFakeOptionWindow::Tick()
 
 BOOL CFakeOptionWindow::IsShown() const
 {
-    return FaceAnswer<BOOL>("IOptionWindow::IsShown");
+    return FaceAnswer<BOOL>("IOptionWindow::IsShown", {});
 }
 
 void CFakeOptionWindow::SetShown(BOOL shown)
@@ -1151,7 +1172,7 @@ void CFakeOptionWindow::StopQuitCountdown()
 int CFakeFaqWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IFaqWindow::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IFaqWindow::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IFaqWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeFaqWindow::Render()
@@ -1166,7 +1187,7 @@ void CFakeFaqWindow::Tick()
 
 BOOL CFakeFaqWindow::IsShown() const
 {
-    return FaceAnswer<BOOL>("IFaqWindow::IsShown");
+    return FaceAnswer<BOOL>("IFaqWindow::IsShown", {});
 }
 
 void CFakeFaqWindow::SetShown(BOOL shown)
@@ -1191,13 +1212,13 @@ void CFakeCouponWindow::HideAt(int32_t x, int32_t y)
 
 int CFakeSecondaryPasswordManager::GetState() const
 {
-    return FaceAnswer<int>("ISecondaryPasswordManager::GetState");
+    return FaceAnswer<int>("ISecondaryPasswordManager::GetState", {});
 }
 
 int CFakeItemWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IItemWindow::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IItemWindow::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IItemWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeItemWindow::Render()
@@ -1212,7 +1233,7 @@ void CFakeItemWindow::Tick()
 
 BOOL CFakeItemWindow::IsShown() const
 {
-    return FaceAnswer<BOOL>("IItemWindow::IsShown");
+    return FaceAnswer<BOOL>("IItemWindow::IsShown", {});
 }
 
 void CFakeItemWindow::SetShown(BOOL shown)
@@ -1253,7 +1274,7 @@ void CFakeItemWindow::ClearPendingValues()
 int CFakeTimedItemWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("ITimedItemWindow::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("ITimedItemWindow::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("ITimedItemWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeTimedItemWindow::Render()
@@ -1268,7 +1289,7 @@ void CFakeTimedItemWindow::Tick()
 
 BOOL CFakeTimedItemWindow::IsShown() const
 {
-    return FaceAnswer<BOOL>("ITimedItemWindow::IsShown");
+    return FaceAnswer<BOOL>("ITimedItemWindow::IsShown", {});
 }
 
 void CFakeTimedItemWindow::SetShown(BOOL shown)
@@ -1304,7 +1325,7 @@ void CFakeTimedItemWindow::RenderMarker()
 int CFakeDamageNumberWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IDamageNumberWindow::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IDamageNumberWindow::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IDamageNumberWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeDamageNumberWindow::Render()
@@ -1319,7 +1340,7 @@ void CFakeDamageNumberWindow::Tick()
 
 BOOL CFakeDamageNumberWindow::IsShown() const
 {
-    return FaceAnswer<BOOL>("IDamageNumberWindow::IsShown");
+    return FaceAnswer<BOOL>("IDamageNumberWindow::IsShown", {});
 }
 
 void CFakeDamageNumberWindow::SetShown(BOOL shown)
@@ -1335,7 +1356,7 @@ void CFakeDamageNumberWindow::AddDamage(std::span<const uint8_t> shown)
 int CFakeChannelWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IChannelWindow::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IChannelWindow::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IChannelWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeChannelWindow::Render()
@@ -1350,7 +1371,7 @@ void CFakeChannelWindow::Tick()
 
 BOOL CFakeChannelWindow::IsShown() const
 {
-    return FaceAnswer<BOOL>("IChannelWindow::IsShown");
+    return FaceAnswer<BOOL>("IChannelWindow::IsShown", {});
 }
 
 void CFakeChannelWindow::SetShown(BOOL shown)
@@ -1598,9 +1619,9 @@ void CFakeTradeWindow::ClearTradeItems()
     NoteFaceCall("ITradeWindow::ClearTradeItems");
 }
 
-const ITEM_INSTANCE* CFakeTradeWindow::FindOwnOffer([[maybe_unused]] uint64_t uniqueNumber) const
+const ITEM_INSTANCE* CFakeTradeWindow::FindOwnOffer(uint64_t uniqueNumber) const
 {
-    return FaceAnswer<const ITEM_INSTANCE*>("ITradeWindow::FindOwnOffer");
+    return FaceAnswer<const ITEM_INSTANCE*>("ITradeWindow::FindOwnOffer", {}, uniqueNumber);
 }
 
 void CFakeTradeWindow::ReturnItems()
@@ -1641,7 +1662,7 @@ void CFakeTradeWindow::PutItem(int count)
 int CFakeBazaarWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IBazaarWindow::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IBazaarWindow::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IBazaarWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeBazaarWindow::Render()
@@ -1656,7 +1677,7 @@ void CFakeBazaarWindow::Tick()
 
 BOOL CFakeBazaarWindow::IsShown() const
 {
-    return FaceAnswer<BOOL>("IBazaarWindow::IsShown");
+    return FaceAnswer<BOOL>("IBazaarWindow::IsShown", {});
 }
 
 void CFakeBazaarWindow::SetShown(BOOL shown)
@@ -1666,12 +1687,12 @@ void CFakeBazaarWindow::SetShown(BOOL shown)
 
 bool CFakeBazaarWindow::IsOwnerWindow() const
 {
-    return FaceAnswer<bool>("IBazaarWindow::IsOwnerWindow");
+    return FaceAnswer<bool>("IBazaarWindow::IsOwnerWindow", {});
 }
 
 uint16_t CFakeBazaarWindow::GetVisitedClientIndex() const
 {
-    return FaceAnswer<uint16_t>("IBazaarWindow::GetVisitedClientIndex");
+    return FaceAnswer<uint16_t>("IBazaarWindow::GetVisitedClientIndex", {});
 }
 
 void CFakeBazaarWindow::Leave()
@@ -1681,7 +1702,7 @@ void CFakeBazaarWindow::Leave()
 
 BOOL CFakeBazaarWindow::IsCloseRequested() const
 {
-    return FaceAnswer<BOOL>("IBazaarWindow::IsCloseRequested");
+    return FaceAnswer<BOOL>("IBazaarWindow::IsCloseRequested", {});
 }
 
 void CFakeBazaarWindow::SetCloseRequested(BOOL close)
@@ -1691,7 +1712,7 @@ void CFakeBazaarWindow::SetCloseRequested(BOOL close)
 
 BOOL CFakeBazaarWindow::PassesToItemWindows() const
 {
-    return FaceAnswer<BOOL>("IBazaarWindow::PassesToItemWindows");
+    return FaceAnswer<BOOL>("IBazaarWindow::PassesToItemWindows", {});
 }
 
 void CFakeBazaarWindow::RefreshItemList()
@@ -1777,7 +1798,7 @@ void CFakeHelpWindow::OnLevelChanged()
 int CFakeChatWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IChatWindow::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IChatWindow::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IChatWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeChatWindow::Render()
@@ -1792,7 +1813,7 @@ void CFakeChatWindow::Tick()
 
 BOOL CFakeChatWindow::IsShown() const
 {
-    return FaceAnswer<BOOL>("IChatWindow::IsShown");
+    return FaceAnswer<BOOL>("IChatWindow::IsShown", {});
 }
 
 void CFakeChatWindow::SetShown(BOOL shown)
@@ -1802,7 +1823,7 @@ void CFakeChatWindow::SetShown(BOOL shown)
 
 BOOL CFakeChatWindow::IsInputOpen() const
 {
-    return FaceAnswer<BOOL>("IChatWindow::IsInputOpen");
+    return FaceAnswer<BOOL>("IChatWindow::IsInputOpen", {});
 }
 
 void CFakeChatWindow::LeaveInputLine()
@@ -1817,7 +1838,7 @@ void CFakeChatWindow::AddLine(int type, const char* text, DWORD colour)
 
 size_t CFakeChatWindow::GetLineCount() const
 {
-    return FaceAnswer<size_t>("IChatWindow::GetLineCount");
+    return FaceAnswer<size_t>("IChatWindow::GetLineCount", {});
 }
 
 const CHAT_LINE& CFakeChatWindow::GetLine([[maybe_unused]] size_t index) const
@@ -1828,19 +1849,19 @@ const CHAT_LINE& CFakeChatWindow::GetLine([[maybe_unused]] size_t index) const
 int CFakeChatWindow::SystemMessageProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IChatWindow::SystemMessageProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IChatWindow::SystemMessageProc");
+    return FaceAnswer<int>("IChatWindow::SystemMessageProc", {}, msg, wParam, lParam);
 }
 
 int CFakeChatWindow::VoiceOptionsProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IChatWindow::VoiceOptionsProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IChatWindow::VoiceOptionsProc");
+    return FaceAnswer<int>("IChatWindow::VoiceOptionsProc", {}, msg, wParam, lParam);
 }
 
 int CFakeChatWindow::MacroPanelProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IChatWindow::MacroPanelProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IChatWindow::MacroPanelProc");
+    return FaceAnswer<int>("IChatWindow::MacroPanelProc", {}, msg, wParam, lParam);
 }
 
 void CFakeChatWindow::RenderSystemMessageWindow()
@@ -1870,7 +1891,7 @@ void CFakeChatWindow::RenderMacroPanel()
 
 BOOL CFakeChatWindow::IsMenuListOpen() const
 {
-    return FaceAnswer<BOOL>("IChatWindow::IsMenuListOpen");
+    return FaceAnswer<BOOL>("IChatWindow::IsMenuListOpen", {});
 }
 
 void CFakeChatWindow::SetFullInterface(int on)
@@ -1895,17 +1916,17 @@ void CFakeChatWindow::SetVoiceMode(int mode)
 
 int CFakeChatWindow::GetVoiceMode() const
 {
-    return FaceAnswer<int>("IChatWindow::GetVoiceMode");
+    return FaceAnswer<int>("IChatWindow::GetVoiceMode", {});
 }
 
 BOOL CFakeChatWindow::IsDuelAccepted() const
 {
-    return FaceAnswer<BOOL>("IChatWindow::IsDuelAccepted");
+    return FaceAnswer<BOOL>("IChatWindow::IsDuelAccepted", {});
 }
 
 int CFakeChatWindow::GetTradeAcceptance() const
 {
-    return FaceAnswer<int>("IChatWindow::GetTradeAcceptance");
+    return FaceAnswer<int>("IChatWindow::GetTradeAcceptance", {});
 }
 
 void CFakeChatWindow::SetOwnComment(std::span<const uint8_t> comment)
@@ -1936,7 +1957,7 @@ void CFakeChatBalloonWindow::AddBalloon(const char* name, const char* text, int 
 int CFakeCommunityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("ICommunityWindow::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("ICommunityWindow::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("ICommunityWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeCommunityWindow::Render()
@@ -1951,7 +1972,7 @@ void CFakeCommunityWindow::Tick()
 
 BOOL CFakeCommunityWindow::IsShown() const
 {
-    return FaceAnswer<BOOL>("ICommunityWindow::IsShown");
+    return FaceAnswer<BOOL>("ICommunityWindow::IsShown", {});
 }
 
 void CFakeCommunityWindow::SetShown(BOOL shown)
@@ -1961,12 +1982,12 @@ void CFakeCommunityWindow::SetShown(BOOL shown)
 
 int CFakeCommunityWindow::IsVoiceCall() const
 {
-    return FaceAnswer<int>("ICommunityWindow::IsVoiceCall");
+    return FaceAnswer<int>("ICommunityWindow::IsVoiceCall", {});
 }
 
 int CFakeCommunityWindow::GetSubPage13Mode() const
 {
-    return FaceAnswer<int>("ICommunityWindow::GetSubPage13Mode");
+    return FaceAnswer<int>("ICommunityWindow::GetSubPage13Mode", {});
 }
 
 void CFakeCommunityWindow::SendGetUserInfo(uint32_t characterNumber)
@@ -2012,7 +2033,7 @@ void CFakeGuildWindow::SetGuildInfo(const GUILD_INFO_RECORD* info, int isNew)
 GUILD_INFO_RECORD* CFakeGuildWindow::GetGuildInfo()
 {
     NoteFaceCall("IGuildWindow::GetGuildInfo");
-    return FaceAnswer<GUILD_INFO_RECORD*>("IGuildWindow::GetGuildInfo");
+    return FaceAnswer<GUILD_INFO_RECORD*>("IGuildWindow::GetGuildInfo", {});
 }
 
 void CFakeGuildWindow::OnGuildCreated(uint32_t guildNumber)
@@ -2028,7 +2049,7 @@ void CFakeGuildWindow::AddMember(const GUILD_MEMBER_RECORD& member, uint32_t own
 GUILD_MEMBER_RECORD* CFakeGuildWindow::FindMember(uint32_t characterNumber)
 {
     NoteFaceCall("IGuildWindow::FindMember", characterNumber);
-    return FaceAnswer<GUILD_MEMBER_RECORD*>("IGuildWindow::FindMember");
+    return FaceAnswer<GUILD_MEMBER_RECORD*>("IGuildWindow::FindMember", {}, characterNumber);
 }
 
 void CFakeGuildWindow::RemoveMember(uint32_t characterNumber)
@@ -2039,12 +2060,12 @@ void CFakeGuildWindow::RemoveMember(uint32_t characterNumber)
 std::span<GUILD_MEMBER_RECORD> CFakeGuildWindow::Members()
 {
     NoteFaceCall("IGuildWindow::Members");
-    return FaceAnswer<std::span<GUILD_MEMBER_RECORD>>("IGuildWindow::Members");
+    return FaceAnswer<std::span<GUILD_MEMBER_RECORD>>("IGuildWindow::Members", {});
 }
 
 int CFakeGuildWindow::GetOwnRank() const
 {
-    return FaceAnswer<int>("IGuildWindow::GetOwnRank");
+    return FaceAnswer<int>("IGuildWindow::GetOwnRank", {});
 }
 
 void CFakeGuildWindow::SetOwnRank(int rank)
@@ -2089,17 +2110,17 @@ void CFakeGuildWindow::SetVoiceCall(int on)
 
 int CFakeGuildWindow::IsVoiceCall() const
 {
-    return FaceAnswer<int>("IGuildWindow::IsVoiceCall");
+    return FaceAnswer<int>("IGuildWindow::IsVoiceCall", {});
 }
 
 uint32_t CFakeGuildWindow::GetLeaderNumber() const
 {
-    return FaceAnswer<uint32_t>("IGuildWindow::GetLeaderNumber");
+    return FaceAnswer<uint32_t>("IGuildWindow::GetLeaderNumber", {});
 }
 
 bool CFakeGuildWindow::IsWarehouseDrawAllowed() const
 {
-    return FaceAnswer<bool>("IGuildWindow::IsWarehouseDrawAllowed");
+    return FaceAnswer<bool>("IGuildWindow::IsWarehouseDrawAllowed", {});
 }
 
 void CFakeGuildWindow::LoadGuildMark(const std::string& guildName)
@@ -2157,9 +2178,9 @@ void CFakeFriendListWindow::SetFriendState(const char (&name)[20], uint8_t state
     NoteFaceCall("IFriendListWindow::SetFriendState", name, state);
 }
 
-bool CFakeFriendListWindow::IsFriend([[maybe_unused]] const char (&name)[20]) const
+bool CFakeFriendListWindow::IsFriend(const char (&name)[20]) const
 {
-    return FaceAnswer<bool>("IFriendListWindow::IsFriend");
+    return FaceAnswer<bool>("IFriendListWindow::IsFriend", {}, name);
 }
 
 void CFakeFriendListWindow::SetInserterName(const char* name)
@@ -2169,7 +2190,7 @@ void CFakeFriendListWindow::SetInserterName(const char* name)
 
 std::string CFakeFriendListWindow::GetInserterName() const
 {
-    return FaceAnswer<std::string>("IFriendListWindow::GetInserterName");
+    return FaceAnswer<std::string>("IFriendListWindow::GetInserterName", {});
 }
 
 void CFakeFriendListWindow::ClearInserterName()
@@ -2192,9 +2213,9 @@ void CFakeRejectListWindow::RemoveEntry(const std::string& name)
     NoteFaceCall("IRejectListWindow::RemoveEntry", name);
 }
 
-bool CFakeRejectListWindow::Contains([[maybe_unused]] const char* name) const
+bool CFakeRejectListWindow::Contains(const char* name) const
 {
-    return FaceAnswer<bool>("IRejectListWindow::Contains");
+    return FaceAnswer<bool>("IRejectListWindow::Contains", {}, name);
 }
 
 void CFakeRejectListWindow::DeleteSelected()
@@ -2365,7 +2386,7 @@ void CFakeFormationCreateWindow::SetHelpRequest(uint32_t value1, uint32_t value2
 bool CFakeFormationCreateWindow::TakeHelpRequest(uint32_t& value)
 {
     NoteFaceCall("IFormationCreateWindow::TakeHelpRequest", value);
-    return FaceAnswer<bool>("IFormationCreateWindow::TakeHelpRequest");
+    return FaceAnswer<bool>("IFormationCreateWindow::TakeHelpRequest", {}, value);
 }
 
 void CFakePartyRecommendWindow::AddMember(std::span<const uint8_t> record)
@@ -2376,7 +2397,7 @@ void CFakePartyRecommendWindow::AddMember(std::span<const uint8_t> record)
 int CFakeVoiceChatMenuWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IVoiceChatMenuWindow::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IVoiceChatMenuWindow::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IVoiceChatMenuWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeVoiceChatMenuWindow::Render()
@@ -2391,7 +2412,7 @@ void CFakeVoiceChatMenuWindow::Tick()
 
 BOOL CFakeVoiceChatMenuWindow::IsShown() const
 {
-    return FaceAnswer<BOOL>("IVoiceChatMenuWindow::IsShown");
+    return FaceAnswer<BOOL>("IVoiceChatMenuWindow::IsShown", {});
 }
 
 void CFakeVoiceChatMenuWindow::SetShown(BOOL shown)
@@ -2412,31 +2433,31 @@ void CFakeUserInfoWindow::ClearPendingDuel()
 HRESULT CFakeTutorial::InitDeviceObjects()
 {
     NoteFaceCall("ITutorial::InitDeviceObjects");
-    return FaceAnswer<HRESULT>("ITutorial::InitDeviceObjects");
+    return FaceAnswer<HRESULT>("ITutorial::InitDeviceObjects", {});
 }
 
 HRESULT CFakeTutorial::RestoreDeviceObjects()
 {
     NoteFaceCall("ITutorial::RestoreDeviceObjects");
-    return FaceAnswer<HRESULT>("ITutorial::RestoreDeviceObjects");
+    return FaceAnswer<HRESULT>("ITutorial::RestoreDeviceObjects", {});
 }
 
 HRESULT CFakeTutorial::InvalidateDeviceObjects()
 {
     NoteFaceCall("ITutorial::InvalidateDeviceObjects");
-    return FaceAnswer<HRESULT>("ITutorial::InvalidateDeviceObjects");
+    return FaceAnswer<HRESULT>("ITutorial::InvalidateDeviceObjects", {});
 }
 
 HRESULT CFakeTutorial::DeleteDeviceObjects()
 {
     NoteFaceCall("ITutorial::DeleteDeviceObjects");
-    return FaceAnswer<HRESULT>("ITutorial::DeleteDeviceObjects");
+    return FaceAnswer<HRESULT>("ITutorial::DeleteDeviceObjects", {});
 }
 
 int CFakeTutorial::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("ITutorial::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("ITutorial::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("ITutorial::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeTutorial::Tick(float elapsed)
@@ -2451,12 +2472,12 @@ void CFakeTutorial::Render()
 
 bool CFakeTutorial::IsRunning() const
 {
-    return FaceAnswer<bool>("ITutorial::IsRunning");
+    return FaceAnswer<bool>("ITutorial::IsRunning", {});
 }
 
 bool CFakeTutorial::IsLessonRunning() const
 {
-    return FaceAnswer<bool>("ITutorial::IsLessonRunning");
+    return FaceAnswer<bool>("ITutorial::IsLessonRunning", {});
 }
 
 void CFakeTutorial::Begin()
@@ -2471,22 +2492,22 @@ void CFakeTutorial::End()
 
 bool CFakeTutorial::IsInterfaceShown() const
 {
-    return FaceAnswer<bool>("ITutorial::IsInterfaceShown");
+    return FaceAnswer<bool>("ITutorial::IsInterfaceShown", {});
 }
 
 int CFakeTutorial::GetPhase() const
 {
-    return FaceAnswer<int>("ITutorial::GetPhase");
+    return FaceAnswer<int>("ITutorial::GetPhase", {});
 }
 
 bool CFakeTutorial::IsWorldReleased() const
 {
-    return FaceAnswer<bool>("ITutorial::IsWorldReleased");
+    return FaceAnswer<bool>("ITutorial::IsWorldReleased", {});
 }
 
 int CFakeTutorial::GetPlayPrologue() const
 {
-    return FaceAnswer<int>("ITutorial::GetPlayPrologue");
+    return FaceAnswer<int>("ITutorial::GetPlayPrologue", {});
 }
 
 void CFakeTutorial::SetPlayPrologue(int play)
@@ -2496,7 +2517,7 @@ void CFakeTutorial::SetPlayPrologue(int play)
 
 int CFakeTutorial::GetJustEnded() const
 {
-    return FaceAnswer<int>("ITutorial::GetJustEnded");
+    return FaceAnswer<int>("ITutorial::GetJustEnded", {});
 }
 
 void CFakeTutorial::ClearJustEnded()
@@ -2506,32 +2527,32 @@ void CFakeTutorial::ClearJustEnded()
 
 int CFakeTutorial::GetLesson() const
 {
-    return FaceAnswer<int>("ITutorial::GetLesson");
+    return FaceAnswer<int>("ITutorial::GetLesson", {});
 }
 
-int CFakeTutorial::GetStepWord([[maybe_unused]] int index) const
+int CFakeTutorial::GetStepWord(int index) const
 {
-    return FaceAnswer<int>("ITutorial::GetStepWord");
+    return FaceAnswer<int>("ITutorial::GetStepWord", {}, index);
 }
 
 int CFakeTutorial::GetLessonStepState() const
 {
-    return FaceAnswer<int>("ITutorial::GetLessonStepState");
+    return FaceAnswer<int>("ITutorial::GetLessonStepState", {});
 }
 
 bool CFakeTutorial::IsTaxiLocked() const
 {
-    return FaceAnswer<bool>("ITutorial::IsTaxiLocked");
+    return FaceAnswer<bool>("ITutorial::IsTaxiLocked", {});
 }
 
 int CFakeTutorial::GetHold() const
 {
-    return FaceAnswer<int>("ITutorial::GetHold");
+    return FaceAnswer<int>("ITutorial::GetHold", {});
 }
 
 bool CFakeTutorial::IsProtecting() const
 {
-    return FaceAnswer<bool>("ITutorial::IsProtecting");
+    return FaceAnswer<bool>("ITutorial::IsProtecting", {});
 }
 
 void CFakeTutorial::MarkSideKeyUsed(bool left)
@@ -2574,20 +2595,19 @@ void CFakeTutorial::AddGate(const D3DVECTOR& position)
     NoteFaceCall("ITutorial::AddGate", position);
 }
 
-int CFakeTutorial::IsGateActive([[maybe_unused]] float x, [[maybe_unused]] float y,
-                                [[maybe_unused]] float z) const
+int CFakeTutorial::IsGateActive(float x, float y, float z) const
 {
-    return FaceAnswer<int>("ITutorial::IsGateActive");
+    return FaceAnswer<int>("ITutorial::IsGateActive", {}, x, y, z);
 }
 
 int CFakeTutorial::GetGateDrawing() const
 {
-    return FaceAnswer<int>("ITutorial::GetGateDrawing");
+    return FaceAnswer<int>("ITutorial::GetGateDrawing", {});
 }
 
 int CFakeTutorial::GetGateCollision() const
 {
-    return FaceAnswer<int>("ITutorial::GetGateCollision");
+    return FaceAnswer<int>("ITutorial::GetGateCollision", {});
 }
 
 void CFakeTutorial::OnTutorialMonsterDead(uint16_t clientIndex)
@@ -2598,13 +2618,13 @@ void CFakeTutorial::OnTutorialMonsterDead(uint16_t clientIndex)
 bool CFakeTutorial::SetLessonResult(int32_t lesson, uint8_t result)
 {
     NoteFaceCall("ITutorial::SetLessonResult", lesson, result);
-    return FaceAnswer<bool>("ITutorial::SetLessonResult");
+    return FaceAnswer<bool>("ITutorial::SetLessonResult", {}, lesson, result);
 }
 
 int CFakeMissionWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IMissionWindow::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IMissionWindow::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IMissionWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeMissionWindow::Render()
@@ -2619,7 +2639,7 @@ void CFakeMissionWindow::Tick()
 
 BOOL CFakeMissionWindow::IsShown() const
 {
-    return FaceAnswer<BOOL>("IMissionWindow::IsShown");
+    return FaceAnswer<BOOL>("IMissionWindow::IsShown", {});
 }
 
 void CFakeMissionWindow::SetShown(BOOL shown)
@@ -2645,7 +2665,7 @@ void CFakeMissionWindow::StartMission()
 int CFakeArenaOverlay::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IArenaOverlay::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IArenaOverlay::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IArenaOverlay::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeArenaOverlay::Render()
@@ -2660,7 +2680,7 @@ void CFakeArenaOverlay::Tick()
 
 BOOL CFakeArenaOverlay::IsShown() const
 {
-    return FaceAnswer<BOOL>("IArenaOverlay::IsShown");
+    return FaceAnswer<BOOL>("IArenaOverlay::IsShown", {});
 }
 
 void CFakeArenaOverlay::SetShown(BOOL shown)
@@ -2673,9 +2693,9 @@ void CFakeArenaOverlay::Reset()
     NoteFaceCall("IArenaOverlay::Reset");
 }
 
-int CFakeArenaOverlay::IsFlagSet([[maybe_unused]] int bit) const
+int CFakeArenaOverlay::IsFlagSet(int bit) const
 {
-    return FaceAnswer<int>("IArenaOverlay::IsFlagSet");
+    return FaceAnswer<int>("IArenaOverlay::IsFlagSet", {}, bit);
 }
 
 void CFakeArenaOverlay::SetFlag(int bit, int clearOthers)
@@ -2705,7 +2725,7 @@ void CFakeArenaOverlay::SetWaitingInfluence(uint8_t influence)
 
 int CFakeArenaOverlay::IsInfoReady() const
 {
-    return FaceAnswer<int>("IArenaOverlay::IsInfoReady");
+    return FaceAnswer<int>("IArenaOverlay::IsInfoReady", {});
 }
 
 void CFakeArenaOverlay::ToggleDisplay()
@@ -2767,7 +2787,7 @@ void CFakeWarSignBoard::Render(float* bias)
 int CFakeWarInfoWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IWarInfoWindow::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IWarInfoWindow::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IWarInfoWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeWarInfoWindow::Render()
@@ -2782,7 +2802,7 @@ void CFakeWarInfoWindow::Tick()
 
 BOOL CFakeWarInfoWindow::IsShown() const
 {
-    return FaceAnswer<BOOL>("IWarInfoWindow::IsShown");
+    return FaceAnswer<BOOL>("IWarInfoWindow::IsShown", {});
 }
 
 void CFakeWarInfoWindow::SetShown(BOOL shown)
@@ -2803,7 +2823,7 @@ void CFakeWarInfoWindow::RenderStatus()
 int CFakeBattleCountdown::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IBattleCountdown::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IBattleCountdown::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IBattleCountdown::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeBattleCountdown::Render()
@@ -2818,7 +2838,7 @@ void CFakeBattleCountdown::Tick()
 
 BOOL CFakeBattleCountdown::IsShown() const
 {
-    return FaceAnswer<BOOL>("IBattleCountdown::IsShown");
+    return FaceAnswer<BOOL>("IBattleCountdown::IsShown", {});
 }
 
 void CFakeBattleCountdown::SetShown(BOOL shown)
@@ -2834,7 +2854,7 @@ void CFakeBattleCountdown::Start(std::span<const uint8_t> body)
 int CFakeHudWindows::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IHudWindows::WndProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IHudWindows::WndProc", UI_MESSAGE_NOT_CONSUMED);
+    return FaceAnswer<int>("IHudWindows::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
 }
 
 void CFakeHudWindows::Render()
@@ -2849,7 +2869,7 @@ void CFakeHudWindows::Tick()
 
 BOOL CFakeHudWindows::IsShown() const
 {
-    return FaceAnswer<BOOL>("IHudWindows::IsShown");
+    return FaceAnswer<BOOL>("IHudWindows::IsShown", {});
 }
 
 void CFakeHudWindows::SetShown(BOOL shown)
@@ -2927,20 +2947,20 @@ ICharacterWindow* CFakeHudWindows::CharacterWindow()
     return characterWindowFace;
 }
 
-CGameDataEntry* CFakeHudWindows::FindImage([[maybe_unused]] std::string_view name) const
+CGameDataEntry* CFakeHudWindows::FindImage(std::string_view name) const
 {
-    return FaceAnswer<CGameDataEntry*>("IHudWindows::FindImage");
+    return FaceAnswer<CGameDataEntry*>("IHudWindows::FindImage", {}, name);
 }
 
-CGameDataEntry* CFakeHudWindows::FindOperatorImage([[maybe_unused]] std::string_view name) const
+CGameDataEntry* CFakeHudWindows::FindOperatorImage(std::string_view name) const
 {
-    return FaceAnswer<CGameDataEntry*>("IHudWindows::FindOperatorImage");
+    return FaceAnswer<CGameDataEntry*>("IHudWindows::FindOperatorImage", {}, name);
 }
 
 int CFakeHudWindows::ShowPrivilegedNotice(const char* text, DWORD colour, int kind)
 {
     NoteFaceCall("IHudWindows::ShowPrivilegedNotice", text, colour, kind);
-    return FaceAnswer<int>("IHudWindows::ShowPrivilegedNotice");
+    return FaceAnswer<int>("IHudWindows::ShowPrivilegedNotice", {}, text, colour, kind);
 }
 
 void CFakeHudWindows::ShowCharacterMessage(const char* text, DWORD colour, int type)
@@ -2975,7 +2995,7 @@ void CFakeHudWindows::ShowCenterNotice(int image, int flag, float seconds, float
 
 int CFakeHudWindows::GetCenterNoticeImage() const
 {
-    return FaceAnswer<int>("IHudWindows::GetCenterNoticeImage");
+    return FaceAnswer<int>("IHudWindows::GetCenterNoticeImage", {});
 }
 
 void CFakeHudWindows::NotifyBonusStat(int points)
@@ -3003,10 +3023,9 @@ void CFakeHudWindows::ClearItemToolTip()
     NoteFaceCall("IHudWindows::ClearItemToolTip");
 }
 
-DWORD CFakeHudWindows::GetBlinkColor([[maybe_unused]] float time, [[maybe_unused]] int mode,
-                                     [[maybe_unused]] float period, [[maybe_unused]] float fade) const
+DWORD CFakeHudWindows::GetBlinkColor(float time, int mode, float period, float fade) const
 {
-    return FaceAnswer<DWORD>("IHudWindows::GetBlinkColor");
+    return FaceAnswer<DWORD>("IHudWindows::GetBlinkColor", {}, time, mode, period, fade);
 }
 
 void CFakeHudWindows::SetGaugePosition(int x, int y, int width, int shown)
@@ -3026,7 +3045,7 @@ void CFakeHudWindows::SetGiftTarget(const std::string& name)
 
 std::string CFakeHudWindows::GetGiftTarget() const
 {
-    return FaceAnswer<std::string>("IHudWindows::GetGiftTarget");
+    return FaceAnswer<std::string>("IHudWindows::GetGiftTarget", {});
 }
 
 void CFakeHudWindows::StartCountdown(int32_t minutes, int32_t elapsed, const char* questName)
@@ -3041,7 +3060,7 @@ void CFakeHudWindows::StopCountdown()
 
 float CFakeHudWindows::GetCountdownSeconds() const
 {
-    return FaceAnswer<float>("IHudWindows::GetCountdownSeconds");
+    return FaceAnswer<float>("IHudWindows::GetCountdownSeconds", {});
 }
 
 void CFakeHudWindows::SetMissionStartPrompt(int on)
@@ -3066,7 +3085,7 @@ void CFakeHudWindows::SetMissionActive(int on, uint32_t a, uint32_t b)
 
 int CFakeHudWindows::IsMissionActive() const
 {
-    return FaceAnswer<int>("IHudWindows::IsMissionActive");
+    return FaceAnswer<int>("IHudWindows::IsMissionActive", {});
 }
 
 void CFakeHudWindows::RefreshAvailableMissions(int32_t level, int32_t quest)
@@ -3096,12 +3115,12 @@ void CFakeHudWindows::RefreshMissionState()
 
 int32_t CFakeHudWindows::GetMissionQuestMap() const
 {
-    return FaceAnswer<int32_t>("IHudWindows::GetMissionQuestMap");
+    return FaceAnswer<int32_t>("IHudWindows::GetMissionQuestMap", {});
 }
 
 int CFakeHudWindows::IsMissionHelpOpen() const
 {
-    return FaceAnswer<int>("IHudWindows::IsMissionHelpOpen");
+    return FaceAnswer<int>("IHudWindows::IsMissionHelpOpen", {});
 }
 
 void CFakeHudWindows::NotifyMapLoaded(int mapNumber)
@@ -3184,14 +3203,14 @@ void CFakeHudWindows::NextQuickSlotPage()
     NoteFaceCall("IHudWindows::NextQuickSlotPage");
 }
 
-int32_t CFakeHudWindows::GetQuickSlotItem([[maybe_unused]] int row, [[maybe_unused]] int slot) const
+int32_t CFakeHudWindows::GetQuickSlotItem(int row, int slot) const
 {
-    return FaceAnswer<int32_t>("IHudWindows::GetQuickSlotItem");
+    return FaceAnswer<int32_t>("IHudWindows::GetQuickSlotItem", {}, row, slot);
 }
 
 float CFakeHudWindows::GetQuickSlotCountdown() const
 {
-    return FaceAnswer<float>("IHudWindows::GetQuickSlotCountdown");
+    return FaceAnswer<float>("IHudWindows::GetQuickSlotCountdown", {});
 }
 
 void CFakeHudWindows::SetBuildingKind(int kind)
@@ -3201,7 +3220,7 @@ void CFakeHudWindows::SetBuildingKind(int kind)
 
 BOOL CFakeHudWindows::IsJoystickSetupOpen() const
 {
-    return FaceAnswer<BOOL>("IHudWindows::IsJoystickSetupOpen");
+    return FaceAnswer<BOOL>("IHudWindows::IsJoystickSetupOpen", {});
 }
 
 void CFakeHudWindows::SaveJoystickSettings(const std::string& name)
@@ -3211,23 +3230,23 @@ void CFakeHudWindows::SaveJoystickSettings(const std::string& name)
 
 BOOL CFakeHudWindows::IsWarInfoVisible() const
 {
-    return FaceAnswer<BOOL>("IHudWindows::IsWarInfoVisible");
+    return FaceAnswer<BOOL>("IHudWindows::IsWarInfoVisible", {});
 }
 
 int32_t CFakeHudWindows::SetWarInfoValue(int side)
 {
     NoteFaceCall("IHudWindows::SetWarInfoValue", side);
-    return FaceAnswer<int32_t>("IHudWindows::SetWarInfoValue");
+    return FaceAnswer<int32_t>("IHudWindows::SetWarInfoValue", {}, side);
 }
 
-bool CFakeHudWindows::IsOperatorMap([[maybe_unused]] uint16_t map) const
+bool CFakeHudWindows::IsOperatorMap(uint16_t map) const
 {
-    return FaceAnswer<bool>("IHudWindows::IsOperatorMap");
+    return FaceAnswer<bool>("IHudWindows::IsOperatorMap", {}, map);
 }
 
-bool CFakeHudWindows::IsRejectedName([[maybe_unused]] const char* name) const
+bool CFakeHudWindows::IsRejectedName(const char* name) const
 {
-    return FaceAnswer<bool>("IHudWindows::IsRejectedName");
+    return FaceAnswer<bool>("IHudWindows::IsRejectedName", {}, name);
 }
 
 void CFakeHudWindows::AddSpeakerMessage(const char* text, int kind, int flag)
@@ -3247,7 +3266,7 @@ void CFakeHudWindows::SetVoiceChatActive(int on)
 
 int CFakeHudWindows::IsVoiceChatActive() const
 {
-    return FaceAnswer<int>("IHudWindows::IsVoiceChatActive");
+    return FaceAnswer<int>("IHudWindows::IsVoiceChatActive", {});
 }
 
 void CFakeHudWindows::SetVoiceVolume(int volume)
@@ -3257,7 +3276,7 @@ void CFakeHudWindows::SetVoiceVolume(int volume)
 
 int CFakeHudWindows::IsBlockingWindow() const
 {
-    return FaceAnswer<int>("IHudWindows::IsBlockingWindow");
+    return FaceAnswer<int>("IHudWindows::IsBlockingWindow", {});
 }
 
 void CFakeHudWindows::SetBlockingWindow(int on)
@@ -3277,32 +3296,32 @@ void CFakeHudWindows::ResetBlockCount()
 
 int CFakeHudWindows::IsBlockingMode() const
 {
-    return FaceAnswer<int>("IHudWindows::IsBlockingMode");
+    return FaceAnswer<int>("IHudWindows::IsBlockingMode", {});
 }
 
 int CFakeHudWindows::IsTradeWindowOpen() const
 {
-    return FaceAnswer<int>("IHudWindows::IsTradeWindowOpen");
+    return FaceAnswer<int>("IHudWindows::IsTradeWindowOpen", {});
 }
 
 BOOL CFakeHudWindows::IsTradeInProgress() const
 {
-    return FaceAnswer<BOOL>("IHudWindows::IsTradeInProgress");
+    return FaceAnswer<BOOL>("IHudWindows::IsTradeInProgress", {});
 }
 
 BOOL CFakeHudWindows::IsTradeLayout() const
 {
-    return FaceAnswer<BOOL>("IHudWindows::IsTradeLayout");
+    return FaceAnswer<BOOL>("IHudWindows::IsTradeLayout", {});
 }
 
 int CFakeHudWindows::GetShopDialogState() const
 {
-    return FaceAnswer<int>("IHudWindows::GetShopDialogState");
+    return FaceAnswer<int>("IHudWindows::GetShopDialogState", {});
 }
 
 int CFakeHudWindows::IsOptionWindowShown() const
 {
-    return FaceAnswer<int>("IHudWindows::IsOptionWindowShown");
+    return FaceAnswer<int>("IHudWindows::IsOptionWindowShown", {});
 }
 
 void CFakeHudWindows::CloseCommunityAndOptionWindows()
@@ -3317,27 +3336,27 @@ void CFakeHudWindows::HideOptionWindow()
 
 bool CFakeHudWindows::HoldsJoystickCursor() const
 {
-    return FaceAnswer<bool>("IHudWindows::HoldsJoystickCursor");
+    return FaceAnswer<bool>("IHudWindows::HoldsJoystickCursor", {});
 }
 
 int CFakeHudWindows::GetVerticalOffset() const
 {
-    return FaceAnswer<int>("IHudWindows::GetVerticalOffset");
+    return FaceAnswer<int>("IHudWindows::GetVerticalOffset", {});
 }
 
 int CFakeHudWindows::IsAltPick() const
 {
-    return FaceAnswer<int>("IHudWindows::IsAltPick");
+    return FaceAnswer<int>("IHudWindows::IsAltPick", {});
 }
 
 int CFakeHudWindows::GetLayout() const
 {
-    return FaceAnswer<int>("IHudWindows::GetLayout");
+    return FaceAnswer<int>("IHudWindows::GetLayout", {});
 }
 
 int CFakeHudWindows::GetCursorMode() const
 {
-    return FaceAnswer<int>("IHudWindows::GetCursorMode");
+    return FaceAnswer<int>("IHudWindows::GetCursorMode", {});
 }
 
 ITEM_PANEL_LAYOUT& CFakeHudWindows::PanelLayout()
@@ -3348,17 +3367,17 @@ ITEM_PANEL_LAYOUT& CFakeHudWindows::PanelLayout()
 
 BOOL CFakeHudWindows::IsVoiceMenuShown() const
 {
-    return FaceAnswer<BOOL>("IHudWindows::IsVoiceMenuShown");
+    return FaceAnswer<BOOL>("IHudWindows::IsVoiceMenuShown", {});
 }
 
 BOOL CFakeHudWindows::HasItemAtCursor() const
 {
-    return FaceAnswer<BOOL>("IHudWindows::HasItemAtCursor");
+    return FaceAnswer<BOOL>("IHudWindows::HasItemAtCursor", {});
 }
 
 BOOL CFakeHudWindows::WantsMenuButtonLayout() const
 {
-    return FaceAnswer<BOOL>("IHudWindows::WantsMenuButtonLayout");
+    return FaceAnswer<BOOL>("IHudWindows::WantsMenuButtonLayout", {});
 }
 
 void CFakeHudWindows::ClearHover()
@@ -3369,19 +3388,19 @@ void CFakeHudWindows::ClearHover()
 int CFakeHudWindows::MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IHudWindows::MissionWindowProc", msg, wParam, lParam);
-    return FaceAnswer<int>("IHudWindows::MissionWindowProc");
+    return FaceAnswer<int>("IHudWindows::MissionWindowProc", {}, msg, wParam, lParam);
 }
 
 int CFakeHudWindows::LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IHudWindows::LayoutWindows", msg, wParam, lParam);
-    return FaceAnswer<int>("IHudWindows::LayoutWindows");
+    return FaceAnswer<int>("IHudWindows::LayoutWindows", {}, msg, wParam, lParam);
 }
 
 int CFakeHudWindows::PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IHudWindows::PassMessageToItemWindows", msg, wParam, lParam);
-    return FaceAnswer<int>("IHudWindows::PassMessageToItemWindows");
+    return FaceAnswer<int>("IHudWindows::PassMessageToItemWindows", {}, msg, wParam, lParam);
 }
 
 void CFakeHudWindows::RenderMissionWindow()
@@ -3506,22 +3525,22 @@ ISecondaryPasswordManager* CFakeCityWindows::SecondaryPasswordManager()
 
 int CFakeCityWindows::GetOpenBuildingKind() const
 {
-    return FaceAnswer<int>("ICityWindows::GetOpenBuildingKind");
+    return FaceAnswer<int>("ICityWindows::GetOpenBuildingKind", {});
 }
 
 int32_t CFakeCityWindows::GetOpenBuildingIndex() const
 {
-    return FaceAnswer<int32_t>("ICityWindows::GetOpenBuildingIndex");
+    return FaceAnswer<int32_t>("ICityWindows::GetOpenBuildingIndex", {});
 }
 
-bool CFakeCityWindows::HasBuildingWindow([[maybe_unused]] int kind) const
+bool CFakeCityWindows::HasBuildingWindow(int kind) const
 {
-    return FaceAnswer<bool>("ICityWindows::HasBuildingWindow");
+    return FaceAnswer<bool>("ICityWindows::HasBuildingWindow", {}, kind);
 }
 
 uint64_t CFakeCityWindows::GetWarehouseSelectedItem() const
 {
-    return FaceAnswer<uint64_t>("ICityWindows::GetWarehouseSelectedItem");
+    return FaceAnswer<uint64_t>("ICityWindows::GetWarehouseSelectedItem", {});
 }
 
 IItemWindow* CFakeItemWindows::ItemWindow()
@@ -3551,7 +3570,7 @@ IFaceChangeWindow* CFakeItemWindows::FaceChangeWindow()
 
 int64_t CFakeItemWindows::GetMoney() const
 {
-    return FaceAnswer<int64_t>("IItemWindows::GetMoney");
+    return FaceAnswer<int64_t>("IItemWindows::GetMoney", {});
 }
 
 void CFakeItemWindows::SetMoney(int64_t money)
@@ -3561,7 +3580,7 @@ void CFakeItemWindows::SetMoney(int64_t money)
 
 uint64_t CFakeItemWindows::GetMoneyUniqueNumber() const
 {
-    return FaceAnswer<uint64_t>("IItemWindows::GetMoneyUniqueNumber");
+    return FaceAnswer<uint64_t>("IItemWindows::GetMoneyUniqueNumber", {});
 }
 
 void CFakeItemWindows::SetMoneyUniqueNumber(uint64_t uniqueNumber)
@@ -3626,12 +3645,12 @@ IHelpWindow* CFakeShopWindows::HelpWindow()
 
 int CFakeShopWindows::GetPersonalShopKind() const
 {
-    return FaceAnswer<int>("IShopWindows::GetPersonalShopKind");
+    return FaceAnswer<int>("IShopWindows::GetPersonalShopKind", {});
 }
 
-int32_t CFakeShopWindows::GetListedShopCount([[maybe_unused]] uint64_t uniqueNumber) const
+int32_t CFakeShopWindows::GetListedShopCount(uint64_t uniqueNumber) const
 {
-    return FaceAnswer<int32_t>("IShopWindows::GetListedShopCount");
+    return FaceAnswer<int32_t>("IShopWindows::GetListedShopCount", {}, uniqueNumber);
 }
 
 void CFakeShopWindows::SetCashShopWaiting(int waiting)
@@ -3646,7 +3665,7 @@ void CFakeShopWindows::ConfirmCashShopPurchase()
 
 int32_t CFakeShopWindows::GetLabHeldItemCount() const
 {
-    return FaceAnswer<int32_t>("IShopWindows::GetLabHeldItemCount");
+    return FaceAnswer<int32_t>("IShopWindows::GetLabHeldItemCount", {});
 }
 
 void CFakeShopWindows::ClearLabHeldItem()
@@ -3741,7 +3760,7 @@ IWindow* CFakeSocialWindows::RankingWindow()
 
 int CFakeSocialWindows::GetFormationRequestState() const
 {
-    return FaceAnswer<int>("ISocialWindows::GetFormationRequestState");
+    return FaceAnswer<int>("ISocialWindows::GetFormationRequestState", {});
 }
 
 void CFakeSocialWindows::SetFormationRequestState(int state)
@@ -3751,7 +3770,7 @@ void CFakeSocialWindows::SetFormationRequestState(int state)
 
 uint32_t CFakeSocialWindows::GetCurrentChatRoom() const
 {
-    return FaceAnswer<uint32_t>("ISocialWindows::GetCurrentChatRoom");
+    return FaceAnswer<uint32_t>("ISocialWindows::GetCurrentChatRoom", {});
 }
 
 ITutorial* CFakeMissionWindows::Tutorial()

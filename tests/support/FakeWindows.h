@@ -35,7 +35,10 @@ struct FACE_CALL
 // The calls recorded since the last take, oldest first; the record is emptied.
 std::vector<FACE_CALL> TakeFaceCalls();
 std::vector<std::string> TakeFaceCallNames();
-// The answer of a query, by "IFace::Method"; the value's type is the method's return type.
+// Each call as "IFace::Method", or "IFace::Method(a, b)" with its arguments as text.
+std::vector<std::string> TakeFaceCallTexts();
+// The answer of a query, by "IFace::Method(a, b)" for those arguments or "IFace::Method" for any;
+// the value's type is the method's return type.
 void SetFaceAnswer(const std::string& name, std::any value);
 // Forgets the recorded calls and the answers.
 void ResetFaceRecord();
