@@ -7,8 +7,8 @@
 #include "data/InfoRecords.h"
 #include "data/OptionRecords.h"
 #include "omiwriter/OmiWriter.h"
+#include "support/FakeWindows.h"
 #include "support/InfoCacheFixture.h"
-#include "windows/war/Tutorial.h"
 
 #include <cmath>
 
@@ -361,7 +361,7 @@ TEST_F(FieldCamera, ShakeRunsForSevenFramesOfATenthAndEndsTheSmoothTurn)
 
 TEST_F(FieldCamera, ShakesHoldStillDuringALessonStep)
 {
-    ASSERT_NE(g_pTutorial, nullptr);
+    CFakeWindows windows;
     struct Case
     {
         int mode, step;
@@ -370,13 +370,12 @@ TEST_F(FieldCamera, ShakesHoldStillDuringALessonStep)
     for (const Case& c : cases)
     {
         Attach(D3DXVECTOR3(0.0f, 0.0f, 0.0f));
-        g_pTutorial->m_nMode = c.mode;
-        g_pTutorial->m_nLessonStepState = c.step;
+        SetFaceAnswer("ITutorial::IsLessonRunning", c.mode == 1);
+        SetFaceAnswer("ITutorial::GetLessonStepState", c.step);
         camera.StartShake();
         camera.FrameMove();
         EXPECT_NEAR(camera.m_fShakePhase, c.phase, 1e-4f) << c.mode << " " << c.step;
     }
-    g_pTutorial->m_nMode = 0;
 }
 
 TEST_F(FieldCamera, ShakePatternsAndTheBoosterSway)

@@ -8,9 +8,9 @@
 #include "engine/MonsterModelMap.h"
 #include "orvpack/ArchiveWriter.h"
 #include "platform/d3d/NullBackend.h"
+#include "support/FakeWindows.h"
 #include "ui/Interface.h"
 #include "ui/TextLabel.h"
-#include "windows/hud/GameMain.h"
 
 #include <cstring>
 #include <filesystem>
@@ -74,13 +74,17 @@ TEST_F(MapObjects, AMissingModelEndsTheProgramUnlessAPrivilegedPilotGetsTheSubst
     CSceneTestApp fresh; // a new application without the fatal message
     fresh.SetDevice(device.device);
     WriteModelArchive(cache.ContentPath(""), MAP_OBJECT_SUBSTITUTE_MODEL, Cube());
-    CGameMain gameMain;
+    CFakeWindows windows;
+    SetFaceAnswer("IHudWindows::ShowPrivilegedNotice", 1); // the pilot is privileged
     gear.m_Character.Race = RACE_PRIVILEGED;
     const CMapObject* substituted = Make(kMissing, 0, 0, 0);
     EXPECT_FALSE(fresh.HasFatalMessage());
     EXPECT_EQ(substituted->m_nObjectNumber, MAP_OBJECT_SUBSTITUTE_MODEL);
     EXPECT_NE(substituted->m_pModel, nullptr);
-    EXPECT_EQ(gameMain.m_strLastPrivilegedNotice, "Map Object Loading Error ~ (3950000)");
+    const std::vector<FACE_CALL> calls = TakeFaceCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].name, "IHudWindows::ShowPrivilegedNotice");
+    EXPECT_EQ(calls[0].args[0], "Map Object Loading Error ~ (3950000)");
     fresh.SetDevice(nullptr);
 }
 

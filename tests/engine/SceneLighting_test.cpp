@@ -9,8 +9,7 @@
 #include "UnitFixtures.h"
 #include "platform/Clock.h"
 #include "platform/d3d/NullBackend.h"
-#include "windows/hud/GameMain.h"
-#include "windows/war/Tutorial.h"
+#include "support/FakeWindows.h"
 #include "world/AttackManager.h"
 #include "world/CityPilot.h"
 #include "world/EffectNode.h"
@@ -190,8 +189,8 @@ TEST_F(SceneLighting, TheDayBlendsLightAndFogThroughDuskNightAndDawn)
     EXPECT_FLOAT_EQ(DeviceLight(0).Ambient.b, 0.65f);
 
     // A running lesson keeps the day.
-    CTutorial tutorial;
-    tutorial.m_nMode = 1;
+    CFakeWindows windows;
+    SetFaceAnswer("ITutorial::IsRunning", true);
     DayAt(1000);
     EXPECT_EQ(scene.m_bNight, 0);
     EXPECT_EQ(scene.m_fDaylight, 1.0f);
@@ -343,24 +342,34 @@ TEST_F(SceneLighting, TheWorldPassDrawsObjectsThenUnitsThenLabelsAndDefersTheTra
     scene.m_VisibleObjects = {&far, &near};
     scene.m_RenderUnits = {&solid, &glass, &chosen};
     scene.m_DeferredUnits = {&far}; // last frame's: emptied
-    CGameMain gameMain;
-    gameMain.m_pWarSignBoard = std::make_unique<CWarSignBoard>();
+    struct SeenSignBoards : IWarSignBoard
+    {
+        void Render(float* bias) override
+        {
+            ++renders;
+            biasGiven = *bias;
+        }
+        int renders = 0;
+        float biasGiven = -1.0f;
+    } boards;
+    CFakeWindows windows;
+    windows.war.warSignBoardFace = &boards;
     g_Drawn.clear();
     scene.Render();
     // The war sign boards go with the shadows, given the pass's first depth bias.
-    EXPECT_EQ(gameMain.m_pWarSignBoard->m_nRenders, 1);
-    EXPECT_EQ(gameMain.m_pWarSignBoard->m_fBiasGiven, 0.0f);
+    EXPECT_EQ(boards.renders, 1);
+    EXPECT_EQ(boards.biasGiven, 0.0f);
     const std::vector<std::string> expected = {"far", "near lit", "solid", "chosen lit", "far label", "near label"};
     EXPECT_EQ(g_Drawn, expected);
     // The aim marker only while the secondary weapon fires through a multi-target skill's slot.
-    EXPECT_EQ(gameMain.m_pTimedItemWindow->Calls("RenderMarker"), 0);
+    EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "ITimedItemWindow::RenderMarker"), 0);
     gear.m_pSecondaryAttack = std::make_unique<CAttackManager>(nullptr, nullptr, 0.0f, 0);
     for (const uint8_t slot : {101, 102, 103, 104})
     {
         gear.m_pSecondaryAttack->m_byFireMode = slot;
         scene.Render();
     }
-    EXPECT_EQ(gameMain.m_pTimedItemWindow->Calls("RenderMarker"), 2);
+    EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "ITimedItemWindow::RenderMarker"), 2);
     gear.m_pSecondaryAttack.reset();
     ASSERT_EQ(scene.m_DeferredUnits.size(), 1u);
     EXPECT_EQ(scene.m_DeferredUnits[0], &glass);

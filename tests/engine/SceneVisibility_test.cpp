@@ -3,7 +3,7 @@
 // are worked out from the cube fixtures (radius r = 17.3205) and the view range 2500.
 #include "SceneFixture.h"
 
-#include "windows/war/Tutorial.h"
+#include "support/FakeWindows.h"
 
 #include <algorithm>
 
@@ -115,11 +115,11 @@ TEST_F(SceneVisibility, CandidatesComeFromTheBlocksWithinTheViewDistance)
         {1, false, false}, // R = 277.8, raised to 640: blocks 1 to 3
         {1, true, true},   // the tutorial looks as far as the view range
     };
-    CTutorial tutorial;
+    CFakeWindows windows;
     for (const auto& c : cases)
     {
         option.nViewDistance = c.steps;
-        tutorial.m_nMode = c.tutorial ? 1 : 0;
+        SetFaceAnswer("ITutorial::IsRunning", c.tutorial);
         scene.UpdateVisibleObjects();
         EXPECT_EQ(Holds(scene.m_Candidates, farObject), c.farTaken) << c.steps << " " << c.tutorial;
         EXPECT_TRUE(Holds(scene.m_Candidates, nearObject));

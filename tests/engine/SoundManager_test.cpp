@@ -9,10 +9,9 @@
 #include "platform/Clock.h"
 #include "platform/ContentPath.h"
 #include "platform/MessageBox.h"
-#include "windows/hud/GameMain.h"
-#include "windows/select/MusicPlayerWindow.h"
 #include "world/MyGear.h"
 
+#include "support/FakeWindows.h"
 #include "support/InfoCacheFixture.h"
 #include "support/SoundFixtures.h"
 
@@ -200,7 +199,7 @@ TEST_F(SoundManager, MusicFollowsTheStateAndTheMap)
     COmiWriter writer;
     writer.AddBlock(OMI_MAP_INFO, std::vector{map});
     info.Load(writer);
-    CGameMain gameMain;
+    CFakeWindows windows;
 
     struct CASE
     {
@@ -236,13 +235,13 @@ TEST_F(SoundManager, MusicFollowsTheStateAndTheMap)
     }
 
     // The player's own music plays on when the map's music changes underneath.
-    gameMain.m_pMusicPlayerWindow->m_bPlaying = TRUE;
+    SetFaceAnswer("IMusicPlayerWindow::IsPlaying", BOOL{TRUE});
     sound.m_bBgmStarted = TRUE;
     gear.m_Character.MapIndex = 2001;
     sound.SelectBgm(7);
     EXPECT_STREQ(sound.m_szBgmName, "BGM_9.mp3");
     EXPECT_TRUE(sound.m_bBgmStarted);
-    gameMain.m_pMusicPlayerWindow->m_bPlaying = FALSE;
+    SetFaceAnswer("IMusicPlayerWindow::IsPlaying", BOOL{FALSE});
 
     // War music, once chosen, holds for every later field, shop and city.
     sound.SelectBgm(BGM_STATE_WAR);

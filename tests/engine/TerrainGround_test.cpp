@@ -4,10 +4,10 @@
 #include "SceneFixture.h"
 
 #include "engine/TerrainQuadTree.h"
+#include "support/FakeWindows.h"
 #include "orvpack/ArchiveWriter.h"
 #include "platform/d3d/NullBackend.h"
 #include "ui/UIImage.h"
-#include "windows/hud/GameMain.h"
 
 namespace
 {
@@ -82,15 +82,16 @@ TEST(TerrainQuadTreeNames, PiecesAreNamedFromTheFarRowAndTheTreeCoversTheMap)
 TEST_F(TerrainGround, ASpecialMapLoadsItsPicturesWaterAndGroundPieces)
 {
     WriteMap(kTiles, Flat, [](int x, int) { return x < 10; });
-    CGameMain gameMain;
+    CFakeWindows windows;
     CTerrainMap& terrain = LoadWritten(kTiles, 5.0f);
     EXPECT_NE(terrain.m_pDetailTexture, nullptr);
     EXPECT_EQ(terrain.m_bHasMapImages, 1);
     ASSERT_NE(terrain.m_pMapImage, nullptr);
     EXPECT_TRUE(terrain.m_pMapImageC->HasImageData());
     EXPECT_NE(terrain.m_pWaterTexture, nullptr);
-    EXPECT_EQ(gameMain.m_nLoadedMap, kMap);
-    EXPECT_EQ(gameMain.m_nMissionResets, 1);
+    const std::vector<std::string> calls = TakeFaceCallTexts();
+    EXPECT_EQ(FaceCallCount(calls, "IHudWindows::NotifyMapLoaded(" + std::to_string(kMap) + ")"), 1);
+    EXPECT_EQ(FaceCallCount(calls, "IHudWindows::ResetMissionSelection"), 1);
     EXPECT_EQ(app.GetSpecialMap(), 0);
     // A 64-tile map has one piece of the 256-tile tree: map12 at the origin, 64 blocks below it.
     ASSERT_NE(terrain.m_pQuadTree, nullptr);

@@ -8,11 +8,11 @@
 #include "mapwriter/TerrainDataWriter.h"
 #include "orvpack/ArchiveWriter.h"
 #include "platform/D3D9.h"
+#include "support/FakeWindows.h"
 #include "support/InfoCacheFixture.h"
 #include "support/MapObjectFixtures.h"
 #include "support/NullDevice.h"
 #include "support/SceneNodes.h"
-#include "windows/war/Tutorial.h"
 #include "world/MyGear.h"
 
 #include <gtest/gtest.h>
@@ -350,20 +350,31 @@ TEST_F(TerrainTest, InitDeviceObjectsLoadsTheMapsDataArchive)
 
 TEST_F(TerrainTest, TheTutorialMapStartsTheTutorialAndRegistersItsGates)
 {
-    CTutorial tutorial;
+    CFakeWindows windows;
+    const auto gates = []
+    {
+        std::vector<std::string> positions;
+        for (const FACE_CALL& call : TakeFaceCalls())
+            if (call.name == "ITutorial::AddGate") positions.push_back(call.args[0]);
+        return positions;
+    };
     TERRAIN_DATA data = MakeTerrainData(2, 2, Peak);
     data.Objects = {MakeMapObjectRecord(3107400, 10, 20, 1), MakeMapObjectRecord(3107500, 30, 40, 1),
                     MakeMapObjectRecord(3107400, 50, 60)}; // not an event object: no gate
     gear.m_Character.MapIndex = 8001;
     Load(2, 0.0f, data);
-    EXPECT_TRUE(tutorial.IsRunning());
-    ASSERT_EQ(tutorial.m_Gates.size(), 2u);
-    EXPECT_FLOAT_EQ(tutorial.m_Gates[1].z, 40.0f);
+    EXPECT_EQ(TakeFaceCallNames(), (std::vector<std::string>{"ITutorial::Begin", "ITutorial::AddGate",
+                                                             "ITutorial::AddGate"}));
+    Load(2, 0.0f, data);
+    const std::vector<std::string> positions = gates();
+    ASSERT_EQ(positions.size(), 2u);
+    EXPECT_TRUE(positions[1].starts_with("30,") && positions[1].ends_with(",40")) << positions[1];
 
+    // Leaving the tutorial map ends the running tutorial and files no gates.
+    SetFaceAnswer("ITutorial::IsRunning", true);
     gear.m_Character.MapIndex = kSpecialMap;
     Load(2, 0.0f, data);
-    EXPECT_FALSE(tutorial.IsRunning());
-    EXPECT_EQ(tutorial.m_Gates.size(), 2u);
+    EXPECT_EQ(TakeFaceCallNames(), std::vector<std::string>{"ITutorial::End"});
 }
 
 TEST_F(TerrainTest, WaterRowsHoldOneQuadPerCellAtTheWaterLevel)

@@ -327,7 +327,7 @@ TEST_F(ClientAgainstServer, ChatRoomsAreListedCreatedJoinedAndLeftWithTheirBodie
                 // The chat-room page asks for the list from its start.
                 imSends(T_IC_CHATROOM_LIST_INFO, orv::ByteWriter{}.write(uint32_t{0}));
             }
-            if (!created && seen("CChatRoomWindow::SetRoomList"))
+            if (!created && seen("IChatRoomWindow::SetRoomList"))
             {
                 // "createb" of the creation popup: an open room for eight.
                 orv::ByteWriter create;
@@ -335,14 +335,14 @@ TEST_F(ClientAgainstServer, ChatRoomsAreListedCreatedJoinedAndLeftWithTheirBodie
                 imSends(T_IC_CHATROOM_CREATE, create);
                 created = true;
             }
-            if (!invited && seen("CChatRoomWindow::SetMemberInfo"))
+            if (!invited && seen("IChatRoomWindow::SetMemberInfo"))
             {
                 tabAfterCreate = g_pGameMain->m_pChatWindow->m_bChatRoomTab;
                 g_pGameMain->m_MessageBoxManager.AddMessageBox("请输入需要邀请的战机", 122, kOwnRoom);
                 confirm(122, "僚机");
                 invited = true;
             }
-            if (!left && seen("CChatRoomWindow::OnMemberLeft"))
+            if (!left && seen("IChatRoomWindow::OnMemberLeft"))
             {
                 g_nCurrentChatRoom = kOwnRoom;
                 g_pGameMain->m_MessageBoxManager.AddMessageBox("确定从聊天室退出吗?", 124);
@@ -354,23 +354,23 @@ TEST_F(ClientAgainstServer, ChatRoomsAreListedCreatedJoinedAndLeftWithTheirBodie
                 confirm(123);
                 accepted = true;
             }
-            if (seen("CChatRoomWindow::SetMemberInfo", 3)) Close(app);
+            if (seen("IChatRoomWindow::SetMemberInfo", 3)) Close(app);
         });
     g_nCurrentChatRoom = 0;
     EXPECT_FALSE(timedOut);
 
     // The page's operations in order, each with the body the server sent.
     const std::vector<std::pair<std::string, std::vector<uint8_t>>> expected = {
-        {"CChatRoomWindow::SetRoomList", RoomList().release()},
-        {"CChatRoomWindow::OnRoomCreated", Number(kOwnRoom)},
-        {"CChatRoomWindow::SetMemberInfo", RoomMembers(kOwnRoom, {{kOwnNumber, "飞行员"}}).release()},
-        {"CChatRoomWindow::OnJoined", RoomMember(kWingmanNumber, "僚机").release()},
-        {"CChatRoomWindow::SetMemberInfo",
+        {"IChatRoomWindow::SetRoomList", RoomList().release()},
+        {"IChatRoomWindow::OnRoomCreated", Number(kOwnRoom)},
+        {"IChatRoomWindow::SetMemberInfo", RoomMembers(kOwnRoom, {{kOwnNumber, "飞行员"}}).release()},
+        {"IChatRoomWindow::OnJoined", RoomMember(kWingmanNumber, "僚机").release()},
+        {"IChatRoomWindow::SetMemberInfo",
          RoomMembers(kOwnRoom, {{kOwnNumber, "飞行员"}, {kWingmanNumber, "僚机"}}).release()},
-        {"CChatRoomWindow::OnMemberLeft", RoomMember(kWingmanNumber, "僚机").release()},
-        {"CChatRoomWindow::OnMemberLeft", RoomMember(kOwnNumber, "飞行员").release()},
-        {"CChatRoomWindow::OnJoined", RoomMember(kOwnNumber, "飞行员").release()},
-        {"CChatRoomWindow::SetMemberInfo", RoomMembers(kInvitingRoom, {{kOwnNumber, "飞行员"}}).release()},
+        {"IChatRoomWindow::OnMemberLeft", RoomMember(kWingmanNumber, "僚机").release()},
+        {"IChatRoomWindow::OnMemberLeft", RoomMember(kOwnNumber, "飞行员").release()},
+        {"IChatRoomWindow::OnJoined", RoomMember(kOwnNumber, "飞行员").release()},
+        {"IChatRoomWindow::SetMemberInfo", RoomMembers(kInvitingRoom, {{kOwnNumber, "飞行员"}}).release()},
     };
     std::vector<std::pair<std::string, std::vector<uint8_t>>> calls;
     for (const HANDLER_CALL& call : roomCalls) calls.emplace_back(call.handler, call.body);

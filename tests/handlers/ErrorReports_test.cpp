@@ -226,13 +226,13 @@ TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
     TakeHandlerCalls();
     app->SetRequestEnable(FALSE);
     app->FieldSocketError(ErrorBody(T_FC_ITEM_MIX_ITEMS, 0x7FFE));
-    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"CLabWindow::ReturnItems"});
+    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"ILabWindow::ReturnItems"});
     EXPECT_TRUE(app->GetRequestEnable()) << "a refused mix lets the pilot ask again";
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{});
 
     // A refused formation request first resets the formation page's request, then writes its text.
     app->FieldSocketError(ErrorBody(T_FC_REQUEST_REQUEST, ERR_PROTOCOL_TOO_FAR_TO_DO, 0, {}, 5));
-    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"CFormationWindow::ResetRequest"});
+    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"IFormationWindow::ResetRequest"});
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("与对方的距离太远,无法申请")});
     app->FieldSocketError(ErrorBody(T_FC_REQUEST_REQUEST, ERR_PROTOCOL_TOO_FAR_TO_DO, 0, {}, 4));
     EXPECT_TRUE(TakeCallNames().empty());

@@ -166,9 +166,9 @@ TEST_F(EventHandlers, BuildingsAreAskedForOrEnteredByTheCraftsState)
         const char* call; // the city window's call, null none
         int stateAfter;
     } cases[] = {
-        {12, UNIT_STATE_NORMAL, "CCityWindow::SendBuildingRequest", UNIT_STATE_NORMAL},
-        {12, 4, "CCityWindow::EnterBuilding", 5},
-        {9998, UNIT_STATE_NORMAL, "CCityWindow::EnterBuilding", UNIT_STATE_NORMAL}, // never asked for
+        {12, UNIT_STATE_NORMAL, "ICityWindow::SendBuildingRequest", UNIT_STATE_NORMAL},
+        {12, 4, "ICityWindow::EnterBuilding", 5},
+        {9998, UNIT_STATE_NORMAL, "ICityWindow::EnterBuilding", UNIT_STATE_NORMAL}, // never asked for
     };
     for (const Case& c : cases)
     {
@@ -214,7 +214,7 @@ TEST_F(EventHandlers, ListsWhoseRecordsDoNotFitAreDropped)
     app->FieldSocketEventSuggestChannels(fitting.release());
     EXPECT_EQ(app->GetGameState(), GAME_STATE_CHANNEL_SELECT);
     const auto calls = TakeCallNames();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CChannelWindow::AddChannel"), 2);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "IChannelWindow::AddChannel"), 2);
 }
 
 TEST_F(EventHandlers, ShortBodiesChangeNothing)
@@ -268,7 +268,7 @@ TEST_F(EventHandlers, LeavingABuildingReturnsToTheFieldFromTheShopsOnly)
         TakeHandlerCalls();
         app->FieldSocketEventLeaveBuildingOK({});
         const std::vector<std::string> calls = TakeCallNames();
-        EXPECT_EQ(std::find(calls.begin(), calls.end(), "CCityWindow::LeaveBuilding") != calls.end(), c.leaves)
+        EXPECT_EQ(std::find(calls.begin(), calls.end(), "ICityWindow::LeaveBuilding") != calls.end(), c.leaves)
             << c.state;
         EXPECT_EQ(app->GetGameState(), c.after) << c.state;
     }

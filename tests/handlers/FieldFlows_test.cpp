@@ -281,7 +281,7 @@ TEST_F(FieldFlows, AFormationBattleIsAskedRefusedWhileAskedCancelledAndCountedDo
                 return;
             default:
                 for (const HANDLER_CALL& call : TakeHandlerCalls()) calls.push_back(call.handler);
-                if (std::find(calls.begin(), calls.end(), "CBattleCountdown::Start") == calls.end()) return;
+                if (std::find(calls.begin(), calls.end(), "IBattleCountdown::Start") == calls.end()) return;
                 boxClosed = g_pGameMain->m_MessageBoxManager.HasBox(37) == 0;
                 Close(app);
             }

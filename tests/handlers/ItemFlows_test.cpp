@@ -258,7 +258,7 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
             for (HANDLER_CALL& call : TakeHandlerCalls())
             {
                 calls.push_back(call.handler);
-                if (call.handler == "CConsignmentShopWindow::AddItem") listed.push_back(call.body);
+                if (call.handler == "IConsignmentShopWindow::AddItem") listed.push_back(call.body);
             }
             CItemStore* store = app.GetItemStore();
             std::string error;
@@ -285,7 +285,7 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
                 break;
             }
             case kTrading:
-                if (!offered && seen("CGameMain::OpenInventory"))
+                if (!offered && seen("IHudWindows::OpenInventory"))
                 {
                     WindowSends(T_FC_TRADE_TRANS_ITEM, Transfer(kOwnNumber, kCards, 7003000, 2)); // two cards
                     offered = true;
@@ -328,7 +328,7 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
                 break;
             case kListing:
             {
-                if (!seen("CConsignmentShopWindow::PutEnchant")) break;
+                if (!seen("IConsignmentShopWindow::PutEnchant")) break;
                 // The gun is put up for 4200 SPI through the price box.
                 CMessageBoxManager& boxes = g_pGameMain->m_MessageBoxManager;
                 boxes.AddMessageBox("请输入放到物品寄卖商店的价格[价格:(SPI)]", 47, static_cast<int32_t>(kGun));
@@ -345,7 +345,7 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
                 break;
             }
             case kRegistering:
-                if (!relisted && seen("CConsignmentShopWindow::SendGetItemList"))
+                if (!relisted && seen("IConsignmentShopWindow::SendGetItemList"))
                 {
                     WindowSends(T_FC_AUCTION_GET_ITEM_LIST, orv::ByteWriter{}.write(kOwnNumber).write(0));
                     relisted = true;
@@ -370,9 +370,9 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
     EXPECT_EQ(offers[1].first, 0);
     EXPECT_EQ(uint64_t{offers[1].second.UniqueNumber}, kOfferedGun); // a copy: the record is packed
     EXPECT_EQ(cardsAfterTrade, 3);
-    EXPECT_EQ(seen("CTradeWindow::OnAcceptTrade"), 1);
-    EXPECT_EQ(seen("CTradeWindow::AddItemEnchant"), 1);
-    EXPECT_EQ(seen("CTradeWindow::OnTradeOk"), 1);
+    EXPECT_EQ(seen("ITradeWindow::OnAcceptTrade"), 1);
+    EXPECT_EQ(seen("ITradeWindow::AddItemEnchant"), 1);
+    EXPECT_EQ(seen("ITradeWindow::OnTradeOk"), 1);
     std::vector<std::string> flowLines;
     for (const std::string& line : lines)
         if (line == "接受对方的交易" || line == "交易完成" || line == "已登录道具拍卖目录") flowLines.push_back(line);

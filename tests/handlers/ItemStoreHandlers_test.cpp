@@ -173,7 +173,7 @@ TEST_F(ItemStoreHandlers, LaboratoryCountsNeverChangeTheStore)
         for (int32_t count : {7, 5, 1})
             app->FieldSocketStoreUpdateItemCount(CountUpdateBody(30, count, reason));
     EXPECT_EQ(Store().FindItemByUID(30)->CurrentCount, 5);
-    const std::vector<std::string> calls = {"CLabWindow::AddItem", "CLabWindow::RemoveItem", "CLabWindow::RemoveItem"};
+    const std::vector<std::string> calls = {"ILabWindow::AddItem", "ILabWindow::RemoveItem", "ILabWindow::RemoveItem"};
     EXPECT_EQ(TakeCallNames(), calls);
 
     // An ordinary count change sets it; a countable stack at 0 goes.

@@ -93,11 +93,11 @@ TEST_F(OtherFieldHandlers, AnswersReachTheirWindowsWithTheirBytes)
         size_t from, length; // the bytes passed on
     } cases[] = {
         {&CClientApplication::FieldSocketCharacterGetAccountuniquenumberOK, 24, 24, "CVoiceProgram::Call", 20, 4},
-        {&CClientApplication::FieldSocketCharacterGetCashMoneyCountOK, 8, 8, "CCashShopWindow::SetMoney", 0, 8},
-        {&CClientApplication::FieldSocketCharacterWatchInfo, 16, 16, "CArenaOverlay::UpdateWatchEntry", 0, 16},
-        {&CClientApplication::FieldSocketCharacterGetUserInfoOK, 96, 0, "CCommunityWindow::OnUserInfo", 0, 96},
-        {&CClientApplication::FieldSocketEventClickTeleportOK, 20, 4, "CWarInfoWindow::UpdateTeleportEntry", 0, 20},
-        {&CClientApplication::FieldSocketEventCouponEventInfo, 8, 8, "CCouponWindow::SetEventInfo", 0, 8},
+        {&CClientApplication::FieldSocketCharacterGetCashMoneyCountOK, 8, 8, "ICashShopWindow::SetMoney", 0, 8},
+        {&CClientApplication::FieldSocketCharacterWatchInfo, 16, 16, "IArenaOverlay::UpdateWatchEntry", 0, 16},
+        {&CClientApplication::FieldSocketCharacterGetUserInfoOK, 96, 0, "ICommunityWindow::OnUserInfo", 0, 96},
+        {&CClientApplication::FieldSocketEventClickTeleportOK, 20, 4, "IWarInfoWindow::UpdateTeleportEntry", 0, 20},
+        {&CClientApplication::FieldSocketEventCouponEventInfo, 8, 8, "ICouponWindow::SetEventInfo", 0, 8},
     };
     for (const auto& c : cases)
     {
@@ -115,9 +115,9 @@ TEST_F(OtherFieldHandlers, AnswersReachTheirWindowsWithTheirBytes)
         EXPECT_EQ(calls[0].body, std::vector<uint8_t>(body.begin() + c.from, body.begin() + c.from + c.length)) << c.call;
     }
     app->FieldSocketEventCouponEventInfo(Counting(8));
-    EXPECT_EQ(TakeCallNames(), (std::vector<std::string>{"CCouponWindow::SetEventInfo", "CGameMain::ShowCouponButton"}));
+    EXPECT_EQ(TakeCallNames(), (std::vector<std::string>{"ICouponWindow::SetEventInfo", "IHudWindows::ShowCouponButton"}));
     app->FieldSocketCharacterChangeInfoOptionSecretOK();
-    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"CCommunityWindow::ApplyPendingInfoOption"});
+    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"ICommunityWindow::ApplyPendingInfoOption"});
 }
 
 // The personal-shop answers reach the owner's window only; a visitor's window and no window
@@ -131,10 +131,10 @@ TEST_F(OtherFieldHandlers, ShopAnswersReachOnlyTheOwnersWindow)
         const char* call;
         size_t size;
     } cases[] = {
-        {&CClientApplication::FieldSocketBazaarSellPutItemOK, "CBazaarWindow::OnSellPutItemOK", 8},
-        {&CClientApplication::FieldSocketBazaarSellCancelItemOK, "CBazaarWindow::OnSellCancelItemOK", 8},
-        {&CClientApplication::FieldSocketBazaarBuyPutItemOK, "CBazaarWindow::OnBuyPutItemOK", 8},
-        {&CClientApplication::FieldSocketBazaarBuyCancelItemOK, "CBazaarWindow::OnBuyCancelItemOK", 4},
+        {&CClientApplication::FieldSocketBazaarSellPutItemOK, "IBazaarWindow::OnSellPutItemOK", 8},
+        {&CClientApplication::FieldSocketBazaarSellCancelItemOK, "IBazaarWindow::OnSellCancelItemOK", 8},
+        {&CClientApplication::FieldSocketBazaarBuyPutItemOK, "IBazaarWindow::OnBuyPutItemOK", 8},
+        {&CClientApplication::FieldSocketBazaarBuyCancelItemOK, "IBazaarWindow::OnBuyCancelItemOK", 4},
     };
     ITEM_INFO sellShop{};
     sellShop.ParamKind[0] = 163;

@@ -330,8 +330,8 @@ TEST_F(PartyRequestHandlers, ACreatedFormationIsLedAndTheCommunityPagesFollow)
     EXPECT_EQ(g_pMyGear->m_pFormation->GetOwnRole(), 1);
     EXPECT_EQ(g_pMyGear->m_pFormation->GetFormationNumber(), 0x1122334455667788ull);
     const std::vector<std::string> calls = TakeCallNames();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CFormationWindow::SetFormationFlight"), 1);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CMissionWindow::RefreshMissionMaster"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "IFormationWindow::SetFormationFlight"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "IMissionWindow::RefreshMissionMaster"), 1);
 }
 
 TEST_F(PartyRequestHandlers, TheTutorialHearsOfItsTargetsDestroyed)

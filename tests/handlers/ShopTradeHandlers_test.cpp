@@ -19,8 +19,8 @@ TEST_F(HandlerTest, ShopListsGoOnlyToTheOpenShopWindowAndStopAtACutRecord)
     g_ItemWindows.m_BuildingWindows = {14};
     app->FieldSocketShopPutItem(body);
     app->FieldSocketShopPutItemDone(std::vector<uint8_t>(4, 0));
-    const std::vector<std::string> calls = {"CSkillShopWindow::AddShopItem", "CSkillShopWindow::AddShopItem",
-                                            "CSkillShopWindow::FinishShopItems"};
+    const std::vector<std::string> calls = {"ISkillShopWindow::AddShopItem", "ISkillShopWindow::AddShopItem",
+                                            "ISkillShopWindow::FinishShopItems"};
     EXPECT_EQ(TakeCallNames(), calls);
 }
 
@@ -66,7 +66,7 @@ TEST_F(HandlerTest, TradeRequestsFromRejectedNamesAreRefusedWithoutALine)
     int32_t* saved = g_pGameOptionTable;
     g_pGameOptionTable = options;
     app->FieldSocketTradeRequestTradeOK(request);
-    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"CTradeWindow::SendRejectTrade"});
+    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"ITradeWindow::SendRejectTrade"});
     EXPECT_TRUE(TakeReports().empty());
     g_ItemWindows.m_nTradeAcceptance = 0;
     app->FieldSocketTradeRequestTradeOK(request);

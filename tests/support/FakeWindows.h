@@ -37,6 +37,14 @@ std::vector<FACE_CALL> TakeFaceCalls();
 std::vector<std::string> TakeFaceCallNames();
 // Each call as "IFace::Method", or "IFace::Method(a, b)" with its arguments as text.
 std::vector<std::string> TakeFaceCallTexts();
+// How often the call (a name or a text with arguments) is among the calls.
+inline int FaceCallCount(const std::vector<std::string>& calls, std::string_view call)
+{
+    int count = 0;
+    for (const std::string& each : calls) count += each == call;
+    return count;
+}
+
 // The answer of a query, by "IFace::Method(a, b)" for those arguments or "IFace::Method" for any;
 // the value's type is the method's return type.
 void SetFaceAnswer(const std::string& name, std::any value);
@@ -1213,7 +1221,8 @@ public:
     std::remove_cvref_t<WAR_WINDOWS_MODEL&> m_ModelValue{};
 };
 
-// All seven families, bound while this lives; the record starts empty.
+// All seven families, bound while this lives in place of those bound before, which are bound
+// again afterwards (they must outlive it); the record starts empty.
 struct CFakeWindows
 {
     CFakeWindows();
@@ -1228,4 +1237,13 @@ struct CFakeWindows
     CFakeSocialWindows social;
     CFakeMissionWindows missions;
     CFakeWarWindows war;
+
+private:
+    IHudWindows* m_pHudBefore;
+    ICityWindows* m_pCityBefore;
+    IItemWindows* m_pItemsBefore;
+    IShopWindows* m_pShopsBefore;
+    ISocialWindows* m_pSocialBefore;
+    IMissionWindows* m_pMissionsBefore;
+    IWarWindows* m_pWarBefore;
 };
