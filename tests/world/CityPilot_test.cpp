@@ -176,9 +176,11 @@ TEST_F(CityPilotShops, AClickOnAShopCraftAsksForItsListAndAHoverOnlyRemembersIt)
     EXPECT_EQ(pilot->m_pVisitedGear, shop);
     EXPECT_EQ(pilot->m_nVisitedShopType, 0) << "a hover sends nothing";
 
-    main->m_nShopDialogState = 2;
-    EXPECT_EQ(pilot->PickInteraction(at, 50.0f, 1), 0) << "refused while a shop dialog is open";
-    main->m_nShopDialogState = 0;
+    {
+        CFakeWindows windows;
+        SetFaceAnswer("IHudWindows::GetShopDialogState", 2);
+        EXPECT_EQ(pilot->PickInteraction(at, 50.0f, 1), 0) << "refused while a shop dialog is open";
+    }
     EXPECT_EQ(pilot->PickInteraction(at, 50.0f, 1), 1);
     EXPECT_EQ(pilot->m_nVisitedShopType, 2);
     EXPECT_EQ(pilot->m_nVisitedClientIndex, kShopIndex);

@@ -9,6 +9,7 @@
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "windows/social/ChatWindow.h"
+#include "windows/social/CommunityWindow.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
 
@@ -59,8 +60,8 @@ protected:
     }
     std::string LastLine() const
     {
-        if (g_pGameMain && g_pGameMain->m_pChatWindow && !g_pGameMain->m_pChatWindow->m_Lines.empty())
-            return g_pGameMain->m_pChatWindow->m_Lines.back().text;
+        const IChatWindow* chat = g_pGameMain ? g_pGameMain->GetChatWindow() : nullptr;
+        if (chat && chat->GetLineCount() != 0) return chat->GetLine(chat->GetLineCount() - 1).text;
         return {};
     }
     std::vector<std::vector<uint8_t>> Im(uint16_t type, size_t count) { return Messages(ServerChannel::IM, type, count); }
@@ -305,7 +306,7 @@ TEST_F(OwnFormation, AnInvitationIsRefusedUnaskedAskedOrIgnored)
     int32_t* const kept = g_pGameOptionTable;
     g_pGameOptionTable = options;
     ASSERT_NE(g_pGameMain, nullptr);
-    g_pGameMain->m_pCommunityWindow->m_pRejectListWindow->AddEntry("pest", CDateTime());
+    g_pGameMain->GetCommunityWindow()->m_RejectListWindow.AddEntry("pest", CDateTime());
     const struct
     {
         const char* inviter;
@@ -334,7 +335,7 @@ TEST_F(OwnFormation, AnInvitationIsRefusedUnaskedAskedOrIgnored)
             EXPECT_EQ(sent.back(),
                       TypedMessage(T_FC_PARTY_REJECT_INVITE, BodyBytes(orv::ByteWriter().write(kFormation))));
         }
-        EXPECT_EQ(g_pGameMain->m_MessageBoxManager.HasBoxWithText(1, c.inviter), c.asked ? 1 : 0);
+        EXPECT_EQ(g_pGameMain->MessageBoxes()->HasBoxWithText(1, c.inviter), c.asked ? 1 : 0);
         Formation().Disband();
     }
     g_pGameOptionTable = kept;

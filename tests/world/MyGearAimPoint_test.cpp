@@ -10,6 +10,8 @@
 #include "support/VectorExpect.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -21,6 +23,28 @@ constexpr uint32_t kLauncher = 7002000, kAimRadar = 7003000;
 void PutInfo(const ITEM_INFO& info)
 {
     ASSERT_NE(g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&info), ITEM_INFO_SENT_SIZE}), nullptr);
+}
+
+// The target markers the HUD was asked to place since the last look: each point, and whether the
+// marker lies along the line.
+struct PLACED_MARKER
+{
+    D3DXVECTOR3 at;
+    bool along;
+};
+
+std::vector<PLACED_MARKER> PlacedMarkers()
+{
+    std::vector<PLACED_MARKER> markers;
+    for (const FACE_CALL& call : TakeFaceCalls())
+    {
+        if (call.name != "IHudWindows::PlaceTargetMarker") continue;
+        PLACED_MARKER marker{};
+        std::memcpy(&marker.at, call.body.data(), sizeof(float) * 3);
+        marker.along = call.body[sizeof(float) * 3] != 0;
+        markers.push_back(marker);
+    }
+    return markers;
 }
 } // namespace
 
@@ -35,6 +59,7 @@ TEST_F(OwnCraftAimPoint, TheForwardAimPointStopsAtTheNearerOfGroundAndObject)
     const D3DXVECTOR3 from(200.0f, 100.0f, 1280.0f);
     const D3DXVECTOR3 dir = D3DXVECTOR3(2.0f, -1.0f, 0.0f) / std::sqrt(5.0f);
     const D3DXVECTOR3 far = from + D3DXVECTOR3(1000.0f, -500.0f, 0.0f);
+    CFakeWindows windows;
 
     enum class Scene
     {
@@ -63,12 +88,13 @@ TEST_F(OwnCraftAimPoint, TheForwardAimPointStopsAtTheNearerOfGroundAndObject)
         if (c.scene == Scene::GroundAndCube) PlaceCube(from + D3DXVECTOR3(250.0f, -100.0f, 0.0f), kTestCubes[2]);
         gear->m_vPos = from;
         gear->m_vForward = D3DXVECTOR3(1.0f, 0.3f, 0.0f); // its climb is left out
-        main->m_nTargetMarkerKind = 0;
+        TakeFaceCalls();
         gear->UpdateForwardAimPoint();
         ExpectNear(gear->m_vAimPoint, c.expected, 0.5f, c.what);
-        EXPECT_EQ(main->m_nTargetMarkerKind, 1) << c.what;
-        ExpectNear({main->m_fTargetMarker[0], main->m_fTargetMarker[1], main->m_fTargetMarker[2]}, c.expected, 0.5f,
-                   c.what);
+        const std::vector<PLACED_MARKER> markers = PlacedMarkers();
+        ASSERT_EQ(markers.size(), 1u) << c.what;
+        EXPECT_FALSE(markers[0].along) << c.what;
+        ExpectNear(markers[0].at, c.expected, 0.5f, c.what);
     }
     gear->m_pSecondaryAttack.reset();
 }
@@ -83,18 +109,22 @@ TEST_F(OwnCraftAimPoint, TheRadarAimPointFollowsTheScaledRangeAlongTheForwardLin
     ASSERT_NE(gear->m_pItemStore->GetItemAtPosition(0), nullptr);
 
     const D3DXVECTOR3 from(200.0f, 100.0f, 1280.0f);
+    CFakeWindows windows;
     gear->m_vPos = from;
     gear->m_vForward = D3DXVECTOR3(0.8f, -0.6f, 0.0f) * 3.0f; // length does not matter
     gear->UpdateRadarAimPoint();
     ExpectNear(gear->m_vAimPoint, from + D3DXVECTOR3(640.0f, -480.0f, 0.0f), 0.5f, "open sky");
-    EXPECT_EQ(main->m_nTargetMarkerKind, 2) << "laid along the line";
+    std::vector<PLACED_MARKER> markers = PlacedMarkers();
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_TRUE(markers[0].along) << "laid along the line";
 
     UseTerrain(64, 64, [](float, float) { return 0.0f; });
     gear->UpdateRadarAimPoint();
     // The ray meets the ground at 166.7; the first step under it is 200.
     ExpectNear(gear->m_vAimPoint, from + D3DXVECTOR3(160.0f, -120.0f, 0.0f), 0.5f, "over the ground");
-    ExpectNear({main->m_fTargetMarker[0], main->m_fTargetMarker[1], main->m_fTargetMarker[2]}, gear->m_vAimPoint,
-               0.5f, "the marker");
+    markers = PlacedMarkers();
+    ASSERT_EQ(markers.size(), 1u);
+    ExpectNear(markers[0].at, gear->m_vAimPoint, 0.5f, "the marker");
 }
 
 TEST_F(OwnCraftWeaponVelocity, TheAimDirectionGoesOutAtMostOncePerSecond)

@@ -441,7 +441,7 @@ TEST_F(OwnCraftFlight, TheAGearReportsALandingTileOnceAndStopsWithoutFuel)
     gear->m_nUnitState = UNIT_STATE_NORMAL;
     Frames(1, Move::Ground);
     EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_FUEL_OUT_GROUND);
-    EXPECT_TRUE(main->m_MessageBoxManager.HasBox(84));
+    EXPECT_TRUE(main->MessageBoxes()->HasBox(84));
 }
 
 TEST_F(OwnCraftFlight, TheGroundAimStaysInsideItsConeAboutTheUpVector)
@@ -502,8 +502,8 @@ protected:
     // The last system line, in the chat window when one is reachable.
     std::string LastLine()
     {
-        if (g_pInterface && main->m_pChatWindow)
-            return main->m_pChatWindow->m_Lines.empty() ? std::string() : main->m_pChatWindow->m_Lines.back().text;
+        if (const IChatWindow* chat = g_pInterface ? main->GetChatWindow() : nullptr)
+            return chat->GetLineCount() == 0 ? std::string() : chat->GetLine(chat->GetLineCount() - 1).text;
         const auto& lines = app->GetMessageList()->GetPendingLines();
         return lines.empty() ? std::string() : std::string(lines.back().szText);
     }
@@ -592,16 +592,17 @@ TEST_F(OwnCraftAccessors, TheOptionWordTellsTheQuestMentorChangeOrThatOptionsCha
 
 TEST_F(OwnCraftFlight, DyingCancelsATradeAndWithoutAFallPathTheCraftLiesDeadWithTheReviveQuestion)
 {
-    main->m_bTradeInProgress = TRUE;
-    main->m_bTradeOpen = 1;
+    CFakeWindows windows;
+    SetFaceAnswer("IHudWindows::IsTradeInProgress", BOOL{TRUE});
     gear->m_fSpeed = 80.0f;
     const int dialogs = gear->m_nReviveDialogs;
     gear->m_pSkillManager->m_bAwaitingTarget = 1;
     gear->OnDead();
     EXPECT_EQ(gear->m_pSkillManager->m_bAwaitingTarget, 0) << "no target pick waits past death";
-    EXPECT_EQ(main->m_pTradeWindow->m_nReturns, 1);
-    EXPECT_EQ(main->m_bTradeOpen, 0);
-    EXPECT_EQ(main->m_nQueuedListClears, 1);
+    const std::vector<std::string> calls = TakeFaceCallTexts();
+    EXPECT_EQ(FaceCallCount(calls, "ITradeWindow::ReturnItems"), 1);
+    EXPECT_EQ(FaceCallCount(calls, "IHudWindows::CloseTradeWindow(0)"), 1);
+    EXPECT_EQ(FaceCallCount(calls, "IHudWindows::ClearQueuedLists"), 1);
     EXPECT_EQ(gear->m_fSpeed, 0.0f);
     EXPECT_EQ(gear->m_matWorld._22, 1.0f);
     if (gear->m_nUnitState == UNIT_STATE_DYING)

@@ -137,16 +137,23 @@ protected:
 
 TEST_F(OwnCraftTiles, EnteringAWarpTileBelowTheUpperHeightAsksForTheWarpAndABeginnerIsShownTheZone)
 {
+    CFakeWindows windows;
+    const auto helpPointers = []
+    {
+        std::vector<std::string> hints;
+        for (const FACE_CALL& call : TakeFaceCalls())
+            if (call.name == "IHudWindows::ShowHelpPointer") hints.push_back(call.args[0]);
+        return hints;
+    };
     gear->m_Character.Level = 6;
     gear->m_vPos = D3DXVECTOR3(220.0f, 980.0f, 220.0f); // at upper height - 20
     gear->CheckTileChange();
-    EXPECT_EQ(main->m_nHelpPointers, 0) << "no hint from level 6 on";
+    EXPECT_TRUE(helpPointers().empty()) << "no hint from level 6 on";
 
     gear->m_Character.Level = 5;
     gear->m_vPos.y = 979.0f;
     gear->CheckTileChange();
-    EXPECT_EQ(main->m_nHelpPointers, 1);
-    EXPECT_EQ(main->m_LastHelpPointer.x, 15) << "the hint number";
+    EXPECT_EQ(helpPointers(), std::vector<std::string>{"15"}) << "the hint number";
     const uint16_t index = kOwnIndex;
     std::vector<uint8_t> warp = {uint8_t(T_FC_EVENT_REQUEST_WARP & 0xFF), uint8_t(T_FC_EVENT_REQUEST_WARP >> 8),
                                  uint8_t(index & 0xFF), uint8_t(index >> 8)};

@@ -92,14 +92,14 @@ TEST_F(OwnCraftFreeCursor, EnteringFreesTheCursorAndStopsSteeringLeavingResumesA
     EXPECT_EQ(gear->m_nThrottle, 2) << "entering keeps the throttle";
 
     gear->m_bControlSuspended2 = 1;
-    const int closed = main->m_nCloseAllWindows;
+    CFakeWindows windows;
     gear->LeaveFreeCursorMode();
     EXPECT_EQ(gear->m_nThrottle, 1);
     for (int32_t flag : {gear->m_bControlSuspended, gear->m_bControlSuspended2, gear->m_bControlSuspended3,
                          gear->m_bFreeCursor, GetAppCraftFlags()->bFreeCursor})
         EXPECT_EQ(flag, 0);
     EXPECT_EQ(gear->IsSteeringSuspended(), 0);
-    EXPECT_EQ(main->m_nCloseAllWindows, closed + 1);
+    EXPECT_EQ(TakeFaceCallNames(), std::vector<std::string>{"IHudWindows::CloseAllWindows"});
     ClipCursor(nullptr);
 }
 
@@ -136,16 +136,15 @@ TEST_F(OwnCraftFreeCursor, TheJoystickTogglesFreeCursorOnlyWhenTheCraftMayBeStee
     EXPECT_EQ(gear->m_bControlSuspended, 1) << "leaving needs the skill's leave";
 
     gear->m_bJoystickFreeCursorExit = 1;
-    main->m_bCommunityShown = main->m_bOptionWindowShown = 1;
-    const int closed = main->m_nCloseAllWindows;
+    CFakeWindows windows;
     gear->ToggleFreeCursorByJoystick();
     EXPECT_EQ(gear->m_bControlSuspended, 0);
     EXPECT_EQ(gear->m_bControlSuspended2, 1) << "the craft accelerates out of its stop";
     EXPECT_EQ(gear->m_bControlSuspended3, 0);
     EXPECT_EQ(gear->m_nThrottle, 1);
-    EXPECT_EQ(main->m_bCommunityShown, 0);
-    EXPECT_EQ(main->m_bOptionWindowShown, 0);
-    EXPECT_EQ(main->m_nCloseAllWindows, closed + 1);
+    const std::vector<std::string> calls = TakeFaceCallNames();
+    EXPECT_EQ(FaceCallCount(calls, "IHudWindows::CloseCommunityAndOptionWindows"), 1);
+    EXPECT_EQ(FaceCallCount(calls, "IHudWindows::CloseAllWindows"), 1);
 }
 
 TEST_F(OwnCraftFreeCursor, ACameraStillSwingingInClearsBothFireInputs)

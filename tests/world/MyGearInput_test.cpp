@@ -76,22 +76,22 @@ TEST_F(OwnCraftInput, TheStopKeyAsksOnlyWhileTheCraftMayStop)
     gear->m_pFormation->RequestFlightPosition();
     ASSERT_TRUE(gear->m_pFormation->IsInFormation());
     gear->OnCommandKey(WM_KEYDOWN, 'B', kKeyDownB);
-    EXPECT_FALSE(main->m_MessageBoxManager.HasBox(kStopQuestionBox)) << "not in formation flight";
+    EXPECT_FALSE(main->MessageBoxes()->HasBox(kStopQuestionBox)) << "not in formation flight";
 
     gear->m_pFormation->ClearMemberLinks();
     gear->OnCommandKey(WM_KEYDOWN, 'B', kKeyDownB);
-    EXPECT_TRUE(main->m_MessageBoxManager.HasBox(kStopQuestionBox));
+    EXPECT_TRUE(main->MessageBoxes()->HasBox(kStopQuestionBox));
 
     // Stopped and suspended: B takes off again and closes the in-game windows.
     gear->m_bControlSuspended = 1;
     gear->m_bStopped = 1;
     gear->m_nThrottle = -1;
-    const int closes = main->m_nCloseAllWindows;
+    CFakeWindows windows;
     gear->OnCommandKey(WM_KEYDOWN, 'B', kKeyDownB);
     EXPECT_EQ(gear->m_bControlSuspended, 0);
     EXPECT_EQ(gear->m_bControlSuspended2, 1);
     EXPECT_EQ(gear->m_nThrottle, 1);
-    EXPECT_EQ(main->m_nCloseAllWindows, closes + 1);
+    EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IHudWindows::CloseAllWindows"), 1);
 }
 
 TEST_F(OwnCraftInput, TheJoystickSensitivityStaysWithinItsRangeWithoutALineAtTheEnds)

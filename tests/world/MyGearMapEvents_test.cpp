@@ -4,7 +4,6 @@
 
 #include "engine/SceneNode.h"
 #include "net/MessageTypes.h"
-#include "windows/war/Tutorial.h"
 #include "world/Formation.h"
 
 #include <string>
@@ -202,15 +201,14 @@ TEST_F(OwnCraftMapEvents, EventFlightObjectsActOnlyInTheirStep)
     }
 
     // The tutorial's gates count only in its first lesson.
-    ASSERT_NE(g_pTutorial, nullptr);
+    CFakeWindows windows;
     AddEventObject(300.0f, 600.0f, 100);
     ApproachAlongX(300.0f, 600.0f);
-    g_pTutorial->m_nMode = 1;
+    SetFaceAnswer("ITutorial::IsRunning", true);
     for (int lesson : {2, 1})
     {
-        g_pTutorial->m_nLesson = lesson;
+        SetFaceAnswer("ITutorial::GetLesson", lesson);
         gear->CheckEventObjects();
     }
-    EXPECT_EQ(g_pTutorial->m_nGatesPassed, 1);
-    g_pTutorial->m_nMode = 0;
+    EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "ITutorial::PassGate"), 1);
 }

@@ -48,7 +48,7 @@ void PlaceCursor(int x, int y)
 
 int AimState()
 {
-    return g_pInterface->GetTargetHud()->m_nAimState;
+    return static_cast<const CTargetHud*>(g_pInterface->GetTargetHud())->m_nAimState;
 }
 } // namespace
 

@@ -23,6 +23,7 @@
 #include "WorldEffects.h"
 #include "windows/hud/GameMain.h"
 #include "windows/social/ChatWindow.h"
+#include "support/FakeWindows.h"
 #include "world/MyGear.h"
 
 #include <gtest/gtest.h>
@@ -147,8 +148,8 @@ protected:
     std::vector<std::string> SystemLines() const
     {
         std::vector<std::string> lines;
-        if (g_pGameMain && g_pGameMain->m_pChatWindow)
-            for (const auto& line : g_pGameMain->m_pChatWindow->m_Lines) lines.push_back(line.text);
+        if (const IChatWindow* chat = g_pGameMain ? g_pGameMain->GetChatWindow() : nullptr)
+            for (size_t i = 0; i < chat->GetLineCount(); ++i) lines.push_back(chat->GetLine(i).text);
         for (const auto& line : app->GetMessageList()->GetPendingLines()) lines.emplace_back(line.szText);
         return lines;
     }
