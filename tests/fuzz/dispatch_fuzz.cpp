@@ -6,7 +6,6 @@
 #include "engine/MapLoadThread.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/DispatchTable.h"
-#include "handlers/HandlerCalls.h"
 #include "net/MessageTypes.h"
 #include "platform/ContentPath.h"
 #include "platform/DebugOut.h"
@@ -125,7 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // A game start's map load ends within the input: no worker may outlive it (or the process).
     while (app.GetMapLoadThread() && app.GetMapLoadThread()->IsRunning()) std::this_thread::yield();
-    TakeHandlerCalls();
     // The notifications and closes the handlers posted are not for this harness.
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
