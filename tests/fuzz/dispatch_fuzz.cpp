@@ -49,7 +49,6 @@ CClientApplication& World()
         made->SetLauncherFields(fields);
         if (FAILED(made->Create())) std::abort();
         static CGameMain gameMain;
-        gameMain.m_pCommunityWindow->m_pMailPage = std::make_unique<CMailWindow>();
         return made;
     }();
     return *app;
