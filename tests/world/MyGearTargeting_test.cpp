@@ -10,7 +10,7 @@
 #include "platform/Cursor.h"
 #include "ui/Interface.h"
 #include "ui/MessageBox.h"
-#include "windows/hud/TargetHud.h"
+#include "ui/MessageBoxManager.h"
 #include "world/AttackCountdown.h"
 #include "world/AttackManager.h"
 #include "world/Formation.h"
@@ -46,9 +46,25 @@ void PlaceCursor(int x, int y)
     SetCursorPos(point.x, point.y);
 }
 
-int AimState()
+// A target HUD that keeps the aim state the craft hands it.
+struct AimKeepingHud : CFakeTargetHud
 {
-    return static_cast<const CTargetHud*>(g_pInterface->GetTargetHud())->m_nAimState;
+    void SetSuppressed(int state) override { aim = state; }
+    int aim = TARGET_AIM_BASE;
+};
+
+// Whether the low-energy icon blinks after the calls made since the last look.
+bool EnergyIconBlinks(bool before)
+{
+    bool blinking = before;
+    for (const FACE_CALL& call : TakeFaceCalls())
+    {
+        uint32_t bits = 0;
+        if (call.body.size() >= sizeof(bits)) std::memcpy(&bits, call.body.data(), sizeof(bits));
+        if (call.name == "IStatusIconBar::SetBlink" && (bits & 1)) blinking = true;
+        if (call.name == "IStatusIconBar::ClearStates" && (bits & 1)) blinking = false;
+    }
+    return blinking;
 }
 } // namespace
 
@@ -56,8 +72,10 @@ TEST_F(OwnCraftTargeting, TheCursorLocksOnAndOffAndOnlyOtherCraftAreReported)
 {
     ASSERT_NE(gear->m_pItemStore, nullptr);
     ASSERT_NE(g_pInterface, nullptr);
-    if (!g_pInterface->GetTargetHud()) g_pInterface->CreateGameWindows();
-    ASSERT_NE(g_pInterface->GetTargetHud(), nullptr);
+    CFakeWindows windows;
+    AimKeepingHud hud;
+    windows.hud.targetHudFace = &hud;
+    ASSERT_EQ(g_pInterface->GetTargetHud(), &hud);
     ASSERT_GT(GetAppBackBufferWidth(), 0u);
     gear->m_vPos = D3DXVECTOR3(100.0f, 200.0f, 100.0f);
     COtherGear* other = EnterOther(7, {300.0f, 200.0f, 100.0f});
@@ -69,7 +87,7 @@ TEST_F(OwnCraftTargeting, TheCursorLocksOnAndOffAndOnlyOtherCraftAreReported)
     g_pInterface->GetTargetHud()->SetSuppressed(TARGET_AIM_BASE);
     gear->UpdateTargeting();
     EXPECT_FALSE(gear->m_PrimaryTarget.IsSet()) << "no radar: nothing is aimed";
-    EXPECT_EQ(AimState(), TARGET_AIM_BASE) << "and the HUD keeps its state";
+    EXPECT_EQ(hud.aim, TARGET_AIM_BASE) << "and the HUD keeps its state";
 
     ITEM_INSTANCE radar{};
     radar.UniqueNumber = 5;
@@ -82,7 +100,7 @@ TEST_F(OwnCraftTargeting, TheCursorLocksOnAndOffAndOnlyOtherCraftAreReported)
     // Cursor away from the centre: the first known candidate is hovered and locked.
     gear->UpdateTargeting();
     EXPECT_TRUE(gear->m_PrimaryTarget.Is(other));
-    EXPECT_EQ(AimState(), TARGET_AIM_AWAY);
+    EXPECT_EQ(hud.aim, TARGET_AIM_AWAY);
     const uint8_t lockBody[] = {0x02, 0x01, 7, 0};
     const auto locks = Field(T_FC_MOVE_LOCKON, 1);
     ASSERT_EQ(locks.size(), 1u);
@@ -105,7 +123,7 @@ TEST_F(OwnCraftTargeting, TheCursorLocksOnAndOffAndOnlyOtherCraftAreReported)
     gear->m_bFireReleased = 1;
     gear->UpdateTargeting();
     EXPECT_TRUE(gear->m_PrimaryTarget.Is(other));
-    EXPECT_EQ(AimState(), TARGET_AIM_FIRING);
+    EXPECT_EQ(hud.aim, TARGET_AIM_FIRING);
     gear->m_bFirePrimary = 0;
 
     // Under free attack a lock is taken without telling the server.
@@ -122,12 +140,12 @@ TEST_F(OwnCraftTargeting, TheCursorLocksOnAndOffAndOnlyOtherCraftAreReported)
     gear->m_pSkillManager->UseSkill(OwnSkill(*gear->m_pSkillManager, 7800010));
     ASSERT_EQ(gear->m_pSkillManager->GetAwaitingSkillNumber(), 7800010);
     gear->UpdateTargeting();
-    EXPECT_EQ(AimState(), TARGET_AIM_SKILL);
+    EXPECT_EQ(hud.aim, TARGET_AIM_SKILL);
     gear->m_pSkillManager->CancelSkillTarget(7800010);
     ASSERT_EQ(gear->m_pSkillManager->GetAwaitingSkillNumber(), 0);
     gear->m_nUnitState = UNIT_STATE_LANDED;
     gear->UpdateTargeting();
-    EXPECT_EQ(AimState(), TARGET_AIM_NONE);
+    EXPECT_EQ(hud.aim, TARGET_AIM_NONE);
     gear->m_pPrimaryAttack.reset();
 }
 
@@ -153,7 +171,7 @@ TEST_F(OwnCraftTargeting, ObservingSendsOnlyForANewPlayerAndEndingClearsTheIndex
 TEST_F(OwnCraftModes, TheReviveQuestionFollowsTheMapKindAndOpensOnce)
 {
     auto& info = const_cast<MAP_INFO&>(*g_pInfoCache->GetMapInfo(kGroundMap));
-    CMessageBoxManager& boxes = main->m_MessageBoxManager;
+    CMessageBoxManager& boxes = static_cast<CMessageBoxManager&>(*main->MessageBoxes());
     auto question = [&](uint16_t kind, int32_t state)
     {
         while (boxes.HasBoxes()) boxes.CloseBox(boxes.GetBoxes().front()->m_nType);
@@ -181,7 +199,8 @@ TEST_F(OwnCraftModes, TheReviveQuestionFollowsTheMapKindAndOpensOnce)
 TEST_F(OwnCraftModes, TheLowEnergyWarningSwitchesTheDamageBitsByLevel)
 {
     APP_CRAFT_FLAGS& flags = *GetAppCraftFlags();
-    CStatusIconBar& icons = *main->m_pStatusIconBar;
+    CFakeWindows windows;
+    bool blinking = false;
     gear->m_Character.HP = 100;
     const struct
     {
@@ -195,7 +214,8 @@ TEST_F(OwnCraftModes, TheLowEnergyWarningSwitchesTheDamageBitsByLevel)
         gear->m_fCurrentHP = step.energy;
         gear->UpdateLowGaugeWarning();
         EXPECT_EQ(flags.nBodyCondition & 0xE000, step.bits) << step.energy;
-        EXPECT_EQ(icons.IsBlinking(1), step.blinking) << step.energy;
+        blinking = EnergyIconBlinks(blinking);
+        EXPECT_EQ(blinking, step.blinking) << step.energy;
     }
     gear->m_Character.HP = 0;
     gear->m_fCurrentHP = 10.0f;

@@ -27,8 +27,7 @@
 #include "support/ScratchDir.h"
 #include "support/SoundFixtures.h"
 #include "ui/Interface.h"
-#include "windows/hud/TargetHud.h"
-#include "windows/war/Tutorial.h"
+#include "support/FakeWindows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -317,6 +316,8 @@ TEST_F(Weapons, PrimaryTargetsAreTheAimCircleNearestFirstWithTheCurrentTargetAhe
         {1, false, {10003}},        // outside the circle the current target gives way
         {3, false, {10003, 10004}}, // and is not kept
     };
+    CFakeWindows windows;
+    windows.hud.targetHudFace = nullptr; // no aim state holds the aim on the current target
     for (const auto& c : cases)
     {
         SCOPED_TRACE(static_cast<int>(c.places));
@@ -334,9 +335,16 @@ TEST_F(Weapons, PrimaryTargetsAreTheAimCircleNearestFirstWithTheCurrentTargetAhe
 TEST_F(Weapons, WhileTheTargetHudHoldsAnAimStateOnlyTheCurrentTargetIsAimedAt)
 {
     ASSERT_NE(g_pInterface, nullptr);
-    if (!g_pInterface->GetTargetHud()) g_pInterface->CreateGameWindows();
-    CTargetHud* hud = g_pInterface->GetTargetHud();
-    ASSERT_NE(hud, nullptr);
+    CFakeWindows windows;
+    struct AimKeepingHud : CFakeTargetHud
+    {
+        void SetSuppressed(int state) override { aim = state; }
+        bool IsSuppressed() const override { return aim != TARGET_AIM_NONE; }
+        int aim = TARGET_AIM_BASE;
+    } aimKeeping;
+    windows.hud.targetHudFace = &aimKeeping;
+    ITargetHud* hud = g_pInterface->GetTargetHud();
+    ASSERT_EQ(hud, &aimKeeping);
     MakeWeapon(kGun, 0, 1, 2, 2);
     CAttackManager weapon(&Carry(kGun, 100), nullptr, 5.0f, 0);
     CMonsterUnit* current = AddMonster(10001, 300.0f, true);
@@ -690,7 +698,7 @@ TEST_F(Weapons, FireWaitsForItsLessonAndHoldsWhileAltIsHeldOrTheCameraLooksAroun
 {
     ReadyToFire();
     ASSERT_NE(g_pCamera, nullptr);
-    CTutorial tutorial;
+    CFakeWindows windows;
     MakeWeapon(kGun, 0, 1, 1, 1);
     MakeWeapon(kMissile, ITEMKIND_MISSILE, 25, 1, 1);
     enum Weapon
@@ -719,11 +727,11 @@ TEST_F(Weapons, FireWaitsForItsLessonAndHoldsWhileAltIsHeldOrTheCameraLooksAroun
     {
         SCOPED_TRACE(testing::Message() << c.weapon << " lesson " << c.lesson << " alt " << c.alt << " look "
                                         << c.lookAround);
-        tutorial.m_nMode = c.lesson ? 1 : 0;
-        tutorial.m_nLesson = c.lesson;
-        tutorial.m_bPrimaryUsed = 0;
-        tutorial.m_nSecondaryShots = 0;
-        main->m_bAltPick = c.alt;
+        SetFaceAnswer("ITutorial::IsRunning", c.lesson != 0);
+        SetFaceAnswer("ITutorial::IsLessonRunning", c.lesson != 0);
+        SetFaceAnswer("ITutorial::GetLesson", c.lesson);
+        SetFaceAnswer("IHudWindows::IsAltPick", c.alt);
+        TakeFaceCalls();
         g_pCamera->m_bMouseLook = c.lookAround;
         const uint32_t number = c.weapon == Gun ? kGun : c.weapon == Missile ? kMissile : 7200030;
         CAttackManager weapon(&Carry(number, 100), nullptr, 5.0f, 0);
@@ -740,13 +748,13 @@ TEST_F(Weapons, FireWaitsForItsLessonAndHoldsWhileAltIsHeldOrTheCameraLooksAroun
         {
             EXPECT_EQ(weapon.m_nBurstLeft, 0) << "the burst is dropped";
         }
-        EXPECT_EQ(tutorial.m_bPrimaryUsed, c.fires && c.lesson == 7);
-        EXPECT_EQ(tutorial.m_nSecondaryShots, c.fires && c.lesson == 8 ? 1 : 0);
+        const std::vector<std::string> asked = TakeFaceCallNames();
+        EXPECT_EQ(FaceCallCount(asked, "ITutorial::MarkPrimaryUsed"), c.fires && c.lesson == 7 ? 1 : 0);
+        EXPECT_EQ(FaceCallCount(asked, "ITutorial::CountSecondaryShot"), c.fires && c.lesson == 8 ? 1 : 0);
         attacks += c.fires;
         EXPECT_EQ(Field(T_FC_BATTLE_ATTACK, attacks).size(), attacks);
     }
     g_pCamera->m_bMouseLook = FALSE;
-    main->m_bAltPick = 0;
 }
 
 TEST_F(Weapons, ShotsOnTheOwnCraftFromBehindLightTheHitDirectionAndProtectedLessonsReportNoHit)
@@ -760,9 +768,10 @@ TEST_F(Weapons, ShotsOnTheOwnCraftFromBehindLightTheHitDirectionAndProtectedLess
         D3DXVECTOR3 from;
         std::vector<int> lit;
     } cases[] = {{D3DXVECTOR3(-500.0f, 0.0f, -1000.0f), {2}}, {D3DXVECTOR3(0.0f, 0.0f, 1000.0f), {}}};
+    CFakeWindows windows;
     for (const auto& c : cases)
     {
-        main->m_pHitDirectionHud->m_LitArcs.clear();
+        TakeFaceCalls();
         CMonsterUnit* shooter = AddMonster(10001, 0.0f, false);
         shooter->m_vPos = gear->m_vPos + c.from;
         WEAPON_FIRE_STATE state = Report(10001, kGun);
@@ -770,13 +779,15 @@ TEST_F(Weapons, ShotsOnTheOwnCraftFromBehindLightTheHitDirectionAndProtectedLess
         CGunShot shot(shooter, gun, state, nullptr);
         ASSERT_EQ(shot.GetTarget(), gear);
         TickFrames(shot, 12);
-        EXPECT_EQ(main->m_pHitDirectionHud->m_LitArcs, c.lit);
+        std::vector<int> lit;
+        for (const FACE_CALL& call : TakeFaceCalls())
+            if (call.name == "IHitDirectionHud::SetHit") lit.push_back(std::stoi(call.args[0]));
+        EXPECT_EQ(lit, c.lit);
     }
 
     // A lesson that protects the craft keeps its hits from the server; dodges still go.
-    CTutorial tutorial;
-    tutorial.m_nMode = 1;
-    tutorial.m_bProtect = 1;
+    SetFaceAnswer("ITutorial::IsRunning", true);
+    SetFaceAnswer("ITutorial::IsProtecting", true);
     const ITEM_INFO* missile = PutWeapon(kMissile, ITEMKIND_MISSILE, 25);
     CGuidedShotA shot(gear, missile, Report(10001, kMissile), nullptr);
     shot.SendBattleAttackFind(kOwnIndex, 0, 10001, kMissile);

@@ -10,12 +10,13 @@
 #include "net/MessageTypes.h"
 #include "omiwriter/OmiWriter.h"
 #include "ui/MessageList.h"
-#include "windows/items/TimedItemWindow.h"
-#include "windows/social/ChatWindow.h"
 #include "world/AttackManager.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
 
+#include "support/FakeWindows.h"
+
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -51,17 +52,18 @@ protected:
     // The system lines as the chat window or, without one, the message list keeps them.
     size_t LineCount() const
     {
-        if (g_pGameMain && g_pGameMain->m_pChatWindow) return g_pGameMain->m_pChatWindow->m_Lines.size();
+        if (const IChatWindow* chat = g_pGameMain ? g_pGameMain->GetChatWindow() : nullptr)
+            return chat->GetLineCount();
         return app->GetMessageList()->GetPendingLines().size();
     }
     std::string LastLine(uint32_t* colour = nullptr) const
     {
-        if (g_pGameMain && g_pGameMain->m_pChatWindow)
+        if (const IChatWindow* chat = g_pGameMain ? g_pGameMain->GetChatWindow() : nullptr)
         {
-            const auto& lines = g_pGameMain->m_pChatWindow->m_Lines;
-            if (lines.empty()) return {};
-            if (colour) *colour = lines.back().colour;
-            return lines.back().text;
+            if (chat->GetLineCount() == 0) return {};
+            const CHAT_LINE& line = chat->GetLine(chat->GetLineCount() - 1);
+            if (colour) *colour = line.colour;
+            return line.text;
         }
         const auto& lines = app->GetMessageList()->GetPendingLines();
         if (lines.empty()) return {};
@@ -432,8 +434,28 @@ TEST_F(OwnSkills, APickWithinFiftyPixelsOfTheOwnCraftTargetsItElseTheSkillIsCanc
 
 TEST_F(OwnSkills, ASkillInUseKeepsItsTimedEntryUntilItEnds)
 {
-    ASSERT_NE(g_pTimedItemWindow, nullptr);
-    CTimedItemWindow& window = *g_pTimedItemWindow;
+    // Keeps the entries it is given, as the window does.
+    struct EntryKeepingWindow : CFakeTimedItemWindow
+    {
+        struct ENTRY
+        {
+            int32_t number;
+            int32_t ownerKey;
+        };
+        void AddEntry(int32_t number, int32_t ownerKey) override { entries.push_back({number, ownerKey}); }
+        void RemoveEntry(int32_t number, int32_t key) override
+        {
+            std::erase_if(entries, [&](const ENTRY& e)
+                          { return e.number / 10 == number / 10 && (key == -1 || e.ownerKey == key); });
+        }
+        bool HasEntry(int32_t number) const
+        {
+            return std::any_of(entries.begin(), entries.end(), [&](const ENTRY& e) { return e.number == number; });
+        }
+        std::vector<ENTRY> entries;
+    } window;
+    CFakeWindows windows;
+    windows.items.timedItemWindowFace = &window;
     // With a cast time the entry comes at the start; without one when the skill becomes active.
     CSkill* cast = Own(7830021, SKILL_KIND_FORMATION, [](ITEM_INFO& i) { i.StartupTime = 400; });
     Skills().UseSkill(cast);
