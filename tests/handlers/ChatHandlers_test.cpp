@@ -6,7 +6,7 @@
 #include "app/GameState.h"
 #include "data/OptionRecords.h"
 #include "ui/Interface.h"
-#include "windows/hud/GameMain.h"
+#include "windows/social/FriendListWindow.h"
 
 namespace
 {
@@ -45,7 +45,6 @@ protected:
     {
         HandlerTest::SetUp();
         if (!g_pInterface) userInterface = std::make_unique<CInterface>();
-        if (!g_pGameMain) gameMain = std::make_unique<CGameMain>();
         std::memcpy(g_pMyGear->m_Character.CharacterName, "Me", 3);
         options[3] = 1;
         savedOptions = std::exchange(g_pGameOptionTable, options);
@@ -54,22 +53,38 @@ protected:
     void TearDown() override
     {
         g_pGameOptionTable = savedOptions;
-        gameMain.reset();
         userInterface.reset();
         HandlerTest::TearDown();
     }
     std::vector<Shown> TakeLines()
     {
         std::vector<Shown> lines;
-        for (const CChatWindow::LINE& line : g_pGameMain->m_pChatWindow->m_Lines)
-            lines.push_back({line.type, line.text, line.colour});
-        g_pGameMain->m_pChatWindow->m_Lines.clear();
+        for (const FACE_CALL& line : TakeCalls("IChatWindow::AddLine"))
+            lines.push_back({std::stoi(line.args[0]), line.args[1], static_cast<DWORD>(std::stoul(line.args[2]))});
         return lines;
     }
-    void Reject(const char* name) { g_pGameMain->m_pCommunityWindow->m_pRejectListWindow->AddEntry(name, {}); }
+    void Reject(const char* name)
+    {
+        windows->social.rejectListWindowFace = &rejects;
+        rejects.AddEntry(name, {});
+    }
+    struct SPEAKER_LINE
+    {
+        std::string text;
+        int kind;
+        int flag;
+    };
+    std::vector<SPEAKER_LINE> SpeakerLines()
+    {
+        std::vector<SPEAKER_LINE> lines;
+        for (const FACE_CALL& call : TakeCalls("IHudWindows::AddSpeakerMessage"))
+            lines.push_back({call.args[0], std::stoi(call.args[1]), std::stoi(call.args[2])});
+        return lines;
+    }
+
+    CRejectListWindow rejects;
 
     std::unique_ptr<CInterface> userInterface;
-    std::unique_ptr<CGameMain> gameMain;
     int32_t options[GAME_OPTION_COUNT] = {};
     int32_t* savedOptions = nullptr;
 };
@@ -101,8 +116,9 @@ TEST_F(ChatTest, EachChannelFormatsItsLineWithPrefixColourAndKind)
     }
     // The region line is the balloon's; a cut body shows nothing.
     app->FieldSocketChatRegion(Chat("Ace", "hello"));
-    ASSERT_EQ(g_pGameMain->m_pChatBalloonWindow->m_Balloons.size(), 1u);
-    EXPECT_EQ(g_pGameMain->m_pChatBalloonWindow->m_Balloons[0].text, "hello");
+    const std::vector<FACE_CALL> balloons = TakeCalls("IChatBalloonWindow::AddBalloon");
+    ASSERT_EQ(balloons.size(), 1u);
+    EXPECT_EQ(balloons[0].args[1], "hello");
     std::vector<uint8_t> cut = Chat("Ace", "hello");
     cut.pop_back();
     app->FieldSocketChatMap(cut);
@@ -161,8 +177,9 @@ TEST_F(ChatTest, AnnouncementsOnlyInTheWorldAndLongTextsCutOnAWholeCharacter)
     TakeLines();
     app->IMSocketChatAll(message);
     EXPECT_EQ(TakeLines(), (std::vector<Shown>{{16, "[公告事项]maintenance", 0x00FFA8}}));
-    ASSERT_FALSE(g_pGameMain->m_SpeakerLines.empty());
-    EXPECT_EQ(g_pGameMain->m_SpeakerLines.back().flag, 1);
+    const std::vector<SPEAKER_LINE> speaker = SpeakerLines();
+    ASSERT_FALSE(speaker.empty());
+    EXPECT_EQ(speaker.back().flag, 1);
 
     // 255 bytes of two-byte characters after one ASCII byte: the guild buffer keeps 123 bytes,
     // which end on a whole character.
@@ -179,11 +196,12 @@ TEST_F(ChatTest, TheAllNationsMessageGoesToTheLoudspeaker)
     orv::ByteWriter body;
     body.writeFixedString("Herald", 20).writeFixedString("war at dawn", 256);
     const std::vector<uint8_t> message = body.release();
-    g_pGameMain->m_SpeakerLines.clear();
+    SpeakerLines();
     app->FieldSocketChatAllInfluence(std::span(message).first(275));
-    EXPECT_TRUE(g_pGameMain->m_SpeakerLines.empty()) << "cut short";
+    EXPECT_TRUE(SpeakerLines().empty()) << "cut short";
     app->FieldSocketChatAllInfluence(message);
-    ASSERT_EQ(g_pGameMain->m_SpeakerLines.size(), 1u);
-    EXPECT_EQ(g_pGameMain->m_SpeakerLines[0].text, "Herald : war at dawn");
-    EXPECT_EQ(g_pGameMain->m_SpeakerLines[0].kind, 0);
+    const std::vector<SPEAKER_LINE> speaker = SpeakerLines();
+    ASSERT_EQ(speaker.size(), 1u);
+    EXPECT_EQ(speaker[0].text, "Herald : war at dawn");
+    EXPECT_EQ(speaker[0].kind, 0);
 }

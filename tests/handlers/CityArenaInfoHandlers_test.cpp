@@ -7,10 +7,6 @@
 #include "platform/Clock.h"
 #include "ui/Interface.h"
 #include "windows/hud/ArenaOverlay.h"
-#include "windows/hud/GameMain.h"
-#include "windows/items/ItemWindows.h"
-#include "windows/select/CityWindow.h"
-#include "windows/war/WarWindows.h"
 
 namespace
 {
@@ -20,22 +16,16 @@ protected:
     void SetUp() override
     {
         HandlerTest::SetUp();
-        g_WarWindows = CWarWindows{};
-        g_ItemWindows = CItemWindows{};
-        gameMain = std::make_unique<CGameMain>();
     }
     void TearDown() override
     {
-        gameMain.reset();
-        g_WarWindows = CWarWindows{};
         HandlerTest::TearDown();
     }
     void OpenBuilding(int kind)
     {
-        g_ItemWindows.m_nBuildingKind = kind;
-        g_ItemWindows.m_BuildingWindows.insert(kind);
+        SetFaceAnswer("ICityWindows::GetOpenBuildingKind", int(kind));
+        SetFaceAnswer("ICityWindows::HasBuildingWindow(" + std::to_string(kind) + ")", true);
     }
-    std::unique_ptr<CGameMain> gameMain;
 };
 
 void WriteDeclaration(orv::ByteWriter& out, uint8_t influence, const CDateTime& start, const CDateTime& end,
@@ -65,7 +55,7 @@ TEST_F(CityArenaInfoTest, DeclarationScheduleMarksBothNationsWhenNoPeriodIsCurre
     WriteDeclaration(schedule, 4, At(2024, 5, 1, 0), At(2024, 5, 7, 0), At(2024, 5, 6, 21), 0);
     const std::vector<uint8_t> body = schedule.release();
     app->FieldSocketInfoDeclarationMswarInfoOK(body);
-    const NATION_WINDOW& nation = g_WarWindows.m_BuildingPages[CITY_BUILDING_NATION];
+    const NATION_WINDOW& nation = windows->war.m_ModelValue.m_BuildingPages[CITY_BUILDING_NATION];
     EXPECT_EQ(nation.OwnDeclaration, "\\y无法进行国战\\y") << "record 0 is the own nation's";
     EXPECT_TRUE(nation.OtherDeclaration.empty()) << "record 6 does not exist and is not applied";
 
@@ -79,9 +69,8 @@ TEST_F(CityArenaInfoTest, DeclarationScheduleMarksBothNationsWhenNoPeriodIsCurre
 
     std::vector<uint8_t> cut = body;
     cut.pop_back();
-    g_WarWindows = CWarWindows{};
     app->FieldSocketInfoDeclarationMswarInfoOK(cut);
-    EXPECT_TRUE(g_WarWindows.m_BuildingPages.empty()) << "a schedule cut short is dropped";
+    EXPECT_TRUE(windows->war.m_ModelValue.m_BuildingPages.empty()) << "a schedule cut short is dropped";
 }
 
 TEST_F(CityArenaInfoTest, DeclarationChangeReachesOnlyTheOpenNationBuilding)
@@ -92,15 +81,15 @@ TEST_F(CityArenaInfoTest, DeclarationChangeReachesOnlyTheOpenNationBuilding)
     change.write(uint8_t{4}).pad(1).write(At(2024, 6, 8, 21)).pad(2).write(uint32_t{0}).write(uint8_t{2}).pad(3);
     const std::vector<uint8_t> body = change.release();
     OpenBuilding(3); // a shop
-    g_ItemWindows.m_BuildingWindows.insert(CITY_BUILDING_NATION);
+    SetFaceAnswer("ICityWindows::HasBuildingWindow(" + std::to_string(CITY_BUILDING_NATION) + ")", true);
     app->IMSocketInfoDeclarationMswarSetOK(body);
-    EXPECT_TRUE(g_WarWindows.m_BuildingPages.empty());
-    EXPECT_EQ(g_WarWindows.m_Declaration.RemainingChanges, 2);
+    EXPECT_TRUE(windows->war.m_ModelValue.m_BuildingPages.empty());
+    EXPECT_EQ(windows->war.m_ModelValue.m_Declaration.RemainingChanges, 2);
     EXPECT_EQ(TakeReports().back(),
               Line("\\y艾林顿国家在\\y向\\y本杰明国家\\y在\\c2024年6月8日 21:00\\c发布宣告 (剩余修改次数为2次)", 0x00FFF6));
     OpenBuilding(CITY_BUILDING_NATION);
     app->IMSocketInfoDeclarationMswarSetOK(body);
-    EXPECT_EQ(g_WarWindows.m_BuildingPages[CITY_BUILDING_NATION].OwnDeclaration, "2024-06-08 21:00");
+    EXPECT_EQ(windows->war.m_ModelValue.m_BuildingPages[CITY_BUILDING_NATION].OwnDeclaration, "2024-06-08 21:00");
 }
 
 TEST_F(CityArenaInfoTest, ElectionNeedsTheNationBuildingAndListsAreBoundedByTheirBodies)
@@ -109,13 +98,13 @@ TEST_F(CityArenaInfoTest, ElectionNeedsTheNationBuildingAndListsAreBoundedByThei
     header.write(uint32_t{1});
     app->FieldSocketCityPollRequestLeaderCandidateListOKHeader(header.release());
     app->FieldSocketCityPollRequestLeaderCandidateListOK(std::vector<uint8_t>(68, 1));
-    EXPECT_TRUE(g_WarWindows.m_BuildingPages.empty()) << "no nation building window yet";
+    EXPECT_TRUE(windows->war.m_ModelValue.m_BuildingPages.empty()) << "no nation building window yet";
 
-    g_ItemWindows.m_BuildingWindows.insert(CITY_BUILDING_NATION);
+    SetFaceAnswer("ICityWindows::HasBuildingWindow(" + std::to_string(CITY_BUILDING_NATION) + ")", true);
     app->FieldSocketCityPollRequestLeaderCandidateListOK(std::vector<uint8_t>(68, 1));
     app->FieldSocketCityPollRequestLeaderCandidateListOK(std::vector<uint8_t>(67, 1));
     app->FieldSocketCityPollRequestLeaderCandidateListOKDone();
-    const NATION_WINDOW& nation = g_WarWindows.m_BuildingPages[CITY_BUILDING_NATION];
+    const NATION_WINDOW& nation = windows->war.m_ModelValue.m_BuildingPages[CITY_BUILDING_NATION];
     EXPECT_EQ(nation.Candidates.size(), 1u);
     EXPECT_TRUE(nation.bCandidateListShown);
 
@@ -174,27 +163,34 @@ TEST_F(CityArenaInfoTest, GameMasterOverviewIsSortedAndGraded)
 
 TEST_F(CityArenaInfoTest, WatchingHidesTheOwnCraftUntilItEnds)
 {
-    g_pInterface->CreateGameWindows();
-    CArenaOverlay* overlay = g_pInterface->GetArenaOverlay();
-    ASSERT_NE(overlay, nullptr);
+    CArenaOverlay arena; // keeps its flag word and the match
+    windows->war.arenaOverlayFace = &arena;
+    IArenaOverlay* overlay = g_pInterface->GetArenaOverlay();
+    ASSERT_EQ(overlay, &arena);
+    const auto flags = [&]
+    {
+        int32_t word = 0;
+        for (int bit = 0; bit < 31; ++bit) word |= overlay->IsFlagSet(bit) << bit;
+        return word;
+    };
     for (uint8_t state : {uint8_t{101}, uint8_t{102}})
     {
         orv::ByteWriter ready;
         ready.write(state);
         app->FieldSocketArenaWatchReady(ready.release());
-        EXPECT_EQ(overlay->m_nFlags, state < 102 ? 1 << 5 : 1 << 3) << int(state);
+        EXPECT_EQ(flags(), state < 102 ? 1 << 5 : 1 << 3) << int(state);
     }
     EXPECT_EQ(g_pMyGear->m_bArenaWatch, 1);
     EXPECT_EQ(g_pMyGear->m_nAlpha, 0);
     app->FieldSocketArenaWatchEnd();
     EXPECT_EQ(g_pMyGear->m_bArenaWatch, 0);
     EXPECT_EQ(g_pMyGear->m_nAlpha, 255);
-    EXPECT_EQ(overlay->m_nFlags, 0);
+    EXPECT_EQ(flags(), 0);
 
     orv::ByteWriter members;
     members.pad(1).write(uint8_t{3}).pad(24 * 2);
     app->FieldSocketArenaTeamMemberList(members.release());
-    EXPECT_TRUE(overlay->m_TeamMembers.empty()) << "three members in the bytes of two";
+    EXPECT_TRUE(overlay->Match().TeamMembers.empty()) << "three members in the bytes of two";
 }
 
 TEST_F(CityArenaInfoTest, RankerListsAreBoundedAndEventNoticesByLevelWriteNoLine)
@@ -210,7 +206,10 @@ TEST_F(CityArenaInfoTest, RankerListsAreBoundedAndEventNoticesByLevelWriteNoLine
     const std::vector<uint8_t> body = event.release();
     app->FieldSocketInfoGetHappyHourEventInfoOK(1, body);
     EXPECT_TRUE(TakeReports().empty());
-    EXPECT_EQ(gameMain->m_pMainHud->m_EventAreas[3].bOn, 1);
+    const std::vector<FACE_CALL> areas = TakeCalls("IMainHud::SetEventArea");
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0].args[0], "3");
+    EXPECT_EQ(areas[0].args[1], "1");
     app->FieldSocketInfoGetHappyHourEventInfoOK(0, body);
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("即将进行<成长的时间>活动。", 0xFFB4FF)});
 }
@@ -220,14 +219,23 @@ TEST_F(CityArenaInfoTest, LettersFillTheMailPage)
     orv::ByteWriter header;
     header.write(uint32_t{12}).write(uint32_t{0}).writeFixedString("你好", 20).pad(8).write(uint32_t{1});
     header.writeFixedString("飞行员", 40);
+    // Keeps the letters and the shown text, as the mail page does.
+    struct LetterKeepingPage : CFakeMailWindow
+    {
+        void AddLetter(MAIL_LETTER letter) override { letters.push_back(std::move(letter)); }
+        void ShowLetter(int, uint32_t, std::string text) override { shown = std::move(text); }
+        void ClearLetter() override { shown.clear(); }
+        std::vector<MAIL_LETTER> letters;
+        std::string shown;
+    } mail;
+    windows->social.mailWindowFace = &mail;
     app->FieldSocketChatLetterRequestTitleOK(header.release());
-    CMailWindow& mail = *gameMain->m_pCommunityWindow->m_pMailPage;
-    ASSERT_EQ(mail.m_Letters.size(), 1u);
-    EXPECT_EQ(mail.m_Letters[0].Sender, "飞行员");
+    ASSERT_EQ(mail.letters.size(), 1u);
+    EXPECT_EQ(mail.letters[0].Sender, "飞行员");
     orv::ByteWriter letter;
     letter.write(uint32_t{12}).write(uint32_t{0}).writeFixedString("内容", 1000);
     app->FieldSocketChatLetterReadOK(letter.release());
-    EXPECT_EQ(mail.m_strShownText, "内容");
+    EXPECT_EQ(mail.shown, "内容");
     app->FieldSocketChatLetterDeleteOK();
-    EXPECT_TRUE(mail.m_strShownText.empty());
+    EXPECT_TRUE(mail.shown.empty());
 }

@@ -8,7 +8,6 @@
 #include "core/ByteReader.h"
 #include "data/GameValueNames.h"
 #include "data/OptionRecords.h"
-#include "handlers/HandlerCalls.h"
 #include "handlers/Reports.h"
 #include "net/CommunityRecords.h"
 #include "net/MessageTypes.h"
@@ -285,18 +284,18 @@ TEST_F(ClientAgainstServer, GuildFriendRejectChatRoomAndCallGMFlowsRunWithTheirB
 
 TEST_F(ClientAgainstServer, ChatRoomsAreListedCreatedJoinedAndLeftWithTheirBodies)
 {
-    std::vector<HANDLER_CALL> roomCalls;
+    std::vector<FACE_CALL> roomCalls;
     int tabBeforeCreate = -1, tabAfterCreate = -1;
     bool created = false, invited = false, left = false, accepted = false;
     auto seen = [&](const char* name, size_t count = 1)
     {
         return static_cast<size_t>(std::count_if(roomCalls.begin(), roomCalls.end(),
-                                                 [&](const HANDLER_CALL& call) { return call.handler == name; })) >= count;
+                                                 [&](const FACE_CALL& call) { return call.name == name; })) >= count;
     };
     // The box's confirmation, as the player's OK button gives it.
     auto confirm = [](int type, const char* typed = nullptr)
     {
-        CMessageBoxManager& boxes = g_pGameMain->m_MessageBoxManager;
+        CMessageBoxManager& boxes = boxes;
         for (const auto& box : boxes.GetBoxes())
             if (box->m_nType == type)
             {
@@ -313,8 +312,8 @@ TEST_F(ClientAgainstServer, ChatRoomsAreListedCreatedJoinedAndLeftWithTheirBodie
         {
             if (!g_pGameMain && g_pInterface) g_pInterface->CreateGameWindows();
             ASSERT_NE(g_pGameMain, nullptr);
-            for (HANDLER_CALL& call : TakeHandlerCalls())
-                if (call.handler.starts_with("CChatRoomWindow::")) roomCalls.push_back(std::move(call));
+            for (FACE_CALL& call : TakeAllCalls())
+                if (call.name.starts_with("CChatRoomWindow::")) roomCalls.push_back(std::move(call));
             if (tabBeforeCreate < 0)
             {
                 StartFlying(app);
@@ -338,14 +337,14 @@ TEST_F(ClientAgainstServer, ChatRoomsAreListedCreatedJoinedAndLeftWithTheirBodie
             if (!invited && seen("IChatRoomWindow::SetMemberInfo"))
             {
                 tabAfterCreate = g_pGameMain->m_pChatWindow->m_bChatRoomTab;
-                g_pGameMain->m_MessageBoxManager.AddMessageBox("请输入需要邀请的战机", 122, kOwnRoom);
+                boxes.AddMessageBox("请输入需要邀请的战机", 122, kOwnRoom);
                 confirm(122, "僚机");
                 invited = true;
             }
             if (!left && seen("IChatRoomWindow::OnMemberLeft"))
             {
                 g_nCurrentChatRoom = kOwnRoom;
-                g_pGameMain->m_MessageBoxManager.AddMessageBox("确定从聊天室退出吗?", 124);
+                boxes.AddMessageBox("确定从聊天室退出吗?", 124);
                 confirm(124);
                 left = true;
             }
@@ -373,7 +372,7 @@ TEST_F(ClientAgainstServer, ChatRoomsAreListedCreatedJoinedAndLeftWithTheirBodie
         {"IChatRoomWindow::SetMemberInfo", RoomMembers(kInvitingRoom, {{kOwnNumber, "飞行员"}}).release()},
     };
     std::vector<std::pair<std::string, std::vector<uint8_t>>> calls;
-    for (const HANDLER_CALL& call : roomCalls) calls.emplace_back(call.handler, call.body);
+    for (const FACE_CALL& call : roomCalls) calls.emplace_back(call.name, call.body);
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(std::pair(tabBeforeCreate, tabAfterCreate), std::pair(0, 1)) << "the chat-room tab";
 

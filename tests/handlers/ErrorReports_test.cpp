@@ -89,7 +89,7 @@ protected:
     void SetUp() override
     {
         HandlerTest::SetUp();
-        g_ItemWindows.m_strGiftTarget = "礼物对象";
+        SetFaceAnswer("IHudWindows::GetGiftTarget", std::string("礼物对象"));
     }
     // Runs every (request, code) pair of a table through the handler and compares what the player
     // sees with the table's rows of that pair. `common`: rows of request 0 are tried with a
@@ -132,7 +132,7 @@ protected:
                 EXPECT_TRUE(app->GetRequestEnable()) << std::hex << request << ' ' << code;
             }
             ClientEnvironment::DrainQueue();
-            TakeHandlerCalls();
+            TakeAllCalls();
         }
     }
 };
@@ -206,9 +206,10 @@ TEST_F(ErrorReports, TextsByRequestAndCode)
 TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
 {
     // A full inventory ends the batch: the queues are emptied.
-    g_ItemWindows.m_nBuildingKind = 2;
-    g_ItemWindows.m_BuildingWindows = {2, 11};
-    g_ItemWindows.m_nMoney = 1000;
+    SetFaceAnswer("ICityWindows::GetOpenBuildingKind", int(2));
+    SetFaceAnswer("ICityWindows::HasBuildingWindow(2)", true);
+    SetFaceAnswer("ICityWindows::HasBuildingWindow(11)", true);
+    SetFaceAnswer("IItemWindows::GetMoney", int64_t(1000));
     ITEM_INSTANCE record{};
     record.Kind = 16;
     record.UniqueNumber = 55;
@@ -223,7 +224,7 @@ TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("道具栏空间不足")});
 
     // Mixing gives the laboratory's items back whatever the code, even one without a text.
-    TakeHandlerCalls();
+    TakeAllCalls();
     app->SetRequestEnable(FALSE);
     app->FieldSocketError(ErrorBody(T_FC_ITEM_MIX_ITEMS, 0x7FFE));
     EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"ILabWindow::ReturnItems"});

@@ -105,14 +105,14 @@ TEST_F(EventHandlers, AMapChangeGivesUpTheArenaConnectionOutsideTheArenaMaps)
         {3001, ARENA_STATE_PLAYING, false, false},    // never while playing in the arena
     };
     ASSERT_NE(g_pInterface, nullptr);
-    if (!g_pInterface->GetArenaOverlay()) g_pInterface->CreateGameWindows();
-    CArenaOverlay* overlay = g_pInterface->GetArenaOverlay();
-    ASSERT_NE(overlay, nullptr);
+    CArenaOverlay overlay; // keeps its flag word
+    windows->war.arenaOverlayFace = &overlay;
     for (const Case& c : cases)
     {
         if (app->GetMapLoadThread()) app->GetMapLoadThread()->Stop();
         app->GetArenaManager()->SetState(c.arenaState);
-        overlay->m_nFlags = c.overlayFlag ? 1 << 1 : 0;
+        overlay.ClearFlags();
+        if (c.overlayFlag) overlay.SetFlag(1, 1);
         app->BeginMapChange(c.map, 1);
         EXPECT_EQ(app->GetArenaState() == ARENA_STATE_NONE, c.abandoned) << c.map << " in state " << c.arenaState;
     }
@@ -173,7 +173,7 @@ TEST_F(EventHandlers, BuildingsAreAskedForOrEnteredByTheCraftsState)
     for (const Case& c : cases)
     {
         g_pMyGear->m_nUnitState = c.unitState;
-        TakeHandlerCalls();
+        TakeAllCalls();
         app->FieldSocketEventEnterBuilding(BuildingBody(c.index, 20));
         const auto calls = TakeCallNames();
         EXPECT_TRUE(Has(calls, c.call)) << c.index;
@@ -246,7 +246,7 @@ TEST_F(EventHandlers, ShortBodiesChangeNothing)
     EXPECT_EQ(app->GetGameState(), GAME_STATE_FIELD);
     EXPECT_TRUE(TakeCallNames().empty());
     EXPECT_TRUE(TakeReports().empty());
-    EXPECT_EQ(g_pGameMain ? g_pGameMain->m_MessageBoxManager.HasBoxes() : false, false);
+    EXPECT_EQ(g_pGameMain ? boxes.HasBoxes() : false, false);
 }
 
 TEST_F(EventHandlers, LeavingABuildingReturnsToTheFieldFromTheShopsOnly)
@@ -265,7 +265,7 @@ TEST_F(EventHandlers, LeavingABuildingReturnsToTheFieldFromTheShopsOnly)
     for (const auto& c : cases)
     {
         app->ChangeGameState(c.state);
-        TakeHandlerCalls();
+        TakeAllCalls();
         app->FieldSocketEventLeaveBuildingOK({});
         const std::vector<std::string> calls = TakeCallNames();
         EXPECT_EQ(std::find(calls.begin(), calls.end(), "ICityWindow::LeaveBuilding") != calls.end(), c.leaves)
@@ -317,10 +317,10 @@ TEST_F(EventHandlers, TheInfluenceMarkEventStartsAndEnds)
 {
     ASSERT_NE(g_pItemStore, nullptr);
     g_pItemStore->SetInfluenceMarkFlags(0);
-    TakeHandlerCalls();
+    TakeAllCalls();
     app->FieldSocketEventInfluencemark({});
     EXPECT_EQ(g_pItemStore->GetInfluenceMarkFlags(), 0);
-    EXPECT_TRUE(TakeHandlerCalls().empty());
+    EXPECT_TRUE(TakeAllCalls().empty());
     app->FieldSocketEventInfluencemark(std::vector<uint8_t>{255});
     EXPECT_EQ(g_pItemStore->GetInfluenceMarkFlags(), 255);
     EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"CClientApplication::RefreshInfluenceMarksOfUnits"});

@@ -10,7 +10,6 @@
 #include "data/QuestManager.h"
 #include "engine/Scene.h"
 #include "engine/TerrainMap.h"
-#include "handlers/HandlerCalls.h"
 #include "net/MessageTypes.h"
 #include "support/FlatMaps.h"
 #include "ui/Interface.h"
@@ -274,15 +273,15 @@ TEST_F(FieldFlows, AFormationBattleIsAskedRefusedWhileAskedCancelledAndCountedDo
             case 1:
                 refusals = Bodies(T_FC_REQUEST_REJECT_REQUEST);
                 if (refusals.empty()) return;
-                boxOpened = g_pGameMain->m_MessageBoxManager.HasBox(37) != 0;
+                boxOpened = boxes.HasBox(37) != 0;
                 server->SendPacket(ServerChannel::Field, BattleRequest(T_FC_REQUEST_CANCEL_REQUEST, kChallenger, 5));
                 server->SendPacket(ServerChannel::Field, Message(T_FC_COUNTDOWN_START, {10, 0, 0, 0, 0, 0, 0, 0}));
                 phase = 2;
                 return;
             default:
-                for (const HANDLER_CALL& call : TakeHandlerCalls()) calls.push_back(call.handler);
+                for (const FACE_CALL& call : TakeAllCalls()) calls.push_back(call.name);
                 if (std::find(calls.begin(), calls.end(), "IBattleCountdown::Start") == calls.end()) return;
-                boxClosed = g_pGameMain->m_MessageBoxManager.HasBox(37) == 0;
+                boxClosed = boxes.HasBox(37) == 0;
                 Close(app);
             }
         });
@@ -318,8 +317,8 @@ TEST_F(FieldFlows, ADuelIsAskedAcceptedFoughtAndEnded)
                 return;
             }
             case 1: // the player says yes
-                if (!g_pGameMain->m_MessageBoxManager.HasBox(33)) return;
-                g_pGameMain->m_MessageBoxManager.ConfirmTopBox(0);
+                if (!boxes.HasBox(33)) return;
+                boxes.ConfirmTopBox(0);
                 phase = 2;
                 return;
             case 2:

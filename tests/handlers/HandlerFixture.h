@@ -1,14 +1,14 @@
 #pragma once
 // An application made for calling handlers with bodies built in the test: what they tell the
-// player (lines and boxes), the neighbour operations they note and the debug lines they write.
+// player (lines and boxes), what they ask of the windows (fakes) and the debug lines they write.
 
 #include "app/ClientTestSupport.h"
 #include "core/ByteReader.h"
-#include "handlers/HandlerCalls.h"
 #include "handlers/Reports.h"
 #include "OwnPilot.h"
 #include "platform/DebugOut.h"
-#include "windows/items/ItemWindows.h"
+#include "support/FakeWindows.h"
+#include "ui/MessageBoxManager.h"
 #include "world/MyGear.h"
 
 #include <gtest/gtest.h>
@@ -58,29 +58,68 @@ protected:
         orv::SetReportHook([this](ReportKind kind, uint32_t value, std::string_view text)
                            { reports.push_back({kind, value, std::string(text)}); });
         orv::SetDebugLineHook([this](std::string_view line) { debugLines.emplace_back(line); });
-        TakeHandlerCalls();
-        g_ItemWindows = CItemWindows{};
+        windows = std::make_unique<CFakeWindows>();
+        windows->hud.messageBoxesFace = &boxes;
     }
     void TearDown() override
     {
         orv::SetReportHook({});
         orv::SetDebugLineHook({});
-        g_ItemWindows = CItemWindows{};
+        windows.reset();
         ownGear.reset();
         app->Cleanup3DEnvironment();
         app.reset();
     }
+    // What the handlers asked of the windows since the last take, oldest first.
     std::vector<std::string> TakeCallNames()
     {
         std::vector<std::string> names;
-        for (const HANDLER_CALL& call : TakeHandlerCalls()) names.push_back(call.handler);
+        for (FACE_CALL& call : TakeAllCalls()) names.push_back(std::move(call.name));
         return names;
+    }
+    // Each call as "IFace::Method(a, b)".
+    std::vector<std::string> TakeCallTexts()
+    {
+        std::vector<std::string> texts;
+        for (const FACE_CALL& call : TakeAllCalls())
+        {
+            std::string text = call.name;
+            for (size_t i = 0; i < call.args.size(); ++i) text += (i == 0 ? "(" : ", ") + call.args[i];
+            texts.push_back(call.args.empty() ? text : text + ")");
+        }
+        return texts;
+    }
+    std::vector<FACE_CALL> TakeAllCalls()
+    {
+        PullCalls();
+        return std::exchange(seenCalls, {});
+    }
+    // The calls of that name only; the others stay to be taken.
+    std::vector<FACE_CALL> TakeCalls(std::string_view name)
+    {
+        PullCalls();
+        std::vector<FACE_CALL> taken;
+        std::erase_if(seenCalls,
+                      [&](FACE_CALL& call)
+                      {
+                          if (call.name != name) return false;
+                          taken.push_back(std::move(call));
+                          return true;
+                      });
+        return taken;
+    }
+    void PullCalls()
+    {
+        for (FACE_CALL& call : TakeFaceCalls()) seenCalls.push_back(std::move(call));
     }
     std::vector<SEEN_REPORT> TakeReports() { return std::exchange(reports, {}); }
 
     ClientEnvironment environment;
     std::unique_ptr<CTestApplication> app;
     std::unique_ptr<CMyGear> ownGear;
+    std::unique_ptr<CFakeWindows> windows; // bound after the application is made
+    CMessageBoxManager boxes;              // the boxes the handlers open, as the game main has them
+    std::vector<FACE_CALL> seenCalls;
     std::vector<SEEN_REPORT> reports;
     std::vector<std::string> debugLines;
 };

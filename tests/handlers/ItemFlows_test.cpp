@@ -8,13 +8,11 @@
 #include "core/ByteReader.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
-#include "handlers/HandlerCalls.h"
 #include "handlers/ItemOperationQueues.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
 #include "ui/MessageBox.h"
 #include "windows/hud/GameMain.h"
-#include "windows/items/ItemWindows.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -166,7 +164,6 @@ TEST_F(ClientAgainstServer, ItemsArriveStackMoveAndAreUsedThenShopTradeAndConsig
             {
             case kStart:
                 StartFlying(app);
-                g_ItemWindows = CItemWindows{};
                 ASSERT_TRUE(server->AddSteps(ItemScript(), error)) << error;
                 phase = kItems;
                 break;
@@ -178,9 +175,9 @@ TEST_F(ClientAgainstServer, ItemsArriveStackMoveAndAreUsedThenShopTradeAndConsig
                 gunPosition = gun->ItemWindowIndex;
                 cardsAfterUse = cards->CurrentCount;
                 // The pilot enters a shop and sells the gun.
-                g_ItemWindows.m_nBuildingKind = 2;
-                g_ItemWindows.m_nBuildingIndex = 0x1234;
-                g_ItemWindows.m_BuildingWindows = {2};
+                SetFaceAnswer("ICityWindows::GetOpenBuildingKind", int(2));
+                SetFaceAnswer("ICityWindows::GetOpenBuildingIndex", int32_t(0x1234));
+                SetFaceAnswer("ICityWindows::HasBuildingWindow(2)", true);
                 CItemOperationQueues& queues = app.GetItemOperationQueues();
                 queues.RequestItemMove(store->FindItemByUID(kGun), 0, 0, 0, 0);
                 queues.StartSellQueue();
@@ -191,8 +188,8 @@ TEST_F(ClientAgainstServer, ItemsArriveStackMoveAndAreUsedThenShopTradeAndConsig
             }
             case kSelling:
                 if (store->FindItemByUID(kGun) || !server->WaitForScript(0)) break;
-                g_ItemWindows.m_nBuildingKind = 15; // the consignment shop
-                g_ItemWindows.m_BuildingWindows = {15};
+                SetFaceAnswer("ICityWindows::GetOpenBuildingKind", int(15)); // the consignment shop
+                SetFaceAnswer("ICityWindows::HasBuildingWindow(15)", true);
                 ASSERT_TRUE(server->AddSteps(kConsignmentScript, error)) << error;
                 phase = kConsigning;
                 break;
@@ -222,8 +219,7 @@ TEST_F(ClientAgainstServer, ItemsArriveStackMoveAndAreUsedThenShopTradeAndConsig
     orv::ByteWriter see;
     see.write(uint32_t{77}).pad(4).write(kOfferedGun).write(uint32_t{7001000}).write(int32_t{1});
     EXPECT_EQ(Bodies(T_FC_TRADE_SEE_ITEM), std::vector<std::vector<uint8_t>>{see.bytes()});
-    EXPECT_EQ(g_ItemWindows.m_nMoney, 1100) << "the purchase's money after the sale's";
-    g_ItemWindows = CItemWindows{};
+    EXPECT_EQ(faces::Items()->GetMoney(), 1100) << "the purchase's money after the sale's";
 }
 
 TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmentListArrives)
@@ -255,10 +251,10 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
         {
             if (!g_pGameMain && g_pInterface) g_pInterface->CreateGameWindows();
             ASSERT_NE(g_pGameMain, nullptr);
-            for (HANDLER_CALL& call : TakeHandlerCalls())
+            for (FACE_CALL& call : TakeAllCalls())
             {
-                calls.push_back(call.handler);
-                if (call.handler == "IConsignmentShopWindow::AddItem") listed.push_back(call.body);
+                calls.push_back(call.name);
+                if (call.name == "IConsignmentShopWindow::AddItem") listed.push_back(call.body);
             }
             CItemStore* store = app.GetItemStore();
             std::string error;
@@ -269,7 +265,6 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
                 calls.clear(); // calls noted before this run
                 listed.clear();
                 StartFlying(app);
-                g_ItemWindows = CItemWindows{};
                 g_pMyGear->m_Character.CharacterUniqueNumber = kOwnNumber;
                 const std::string list = RecordHex(18, kMoney, 7000022, 1000, 99) +
                                          RecordHex(0, kGun, 7001000, 1, 100) + RecordHex(21, kCards, 7003000, 5, 101);
@@ -299,9 +294,9 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
                 if (!store->FindItemByUID(kOfferedGun) || store->FindItemByUID(kCards)->CurrentCount != 3) break;
                 cardsAfterTrade = store->FindItemByUID(kCards)->CurrentCount;
                 // A shop: the window clears the request-allowed word and buys one armour.
-                g_ItemWindows.m_nBuildingKind = 2;
-                g_ItemWindows.m_nBuildingIndex = 0x1234;
-                g_ItemWindows.m_BuildingWindows = {2};
+                SetFaceAnswer("ICityWindows::GetOpenBuildingKind", int(2));
+                SetFaceAnswer("ICityWindows::GetOpenBuildingIndex", int32_t(0x1234));
+                SetFaceAnswer("ICityWindows::HasBuildingWindow(2)", true);
                 app.SetRequestEnable(FALSE);
                 WindowSends(T_FC_SHOP_BUY_ITEM, orv::ByteWriter{}.write(int32_t{0x1234}).write(7002000).write(1));
                 ASSERT_TRUE(server->AddSteps("expect field T_FC_SHOP_BUY_ITEM\n"
@@ -315,8 +310,8 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
                 if (!store->FindItemByUID(kBoughtArmour)) break;
                 requestsAfterBuy = app.GetRequestEnable();
                 // The consignment shop opens on the pilot's own list.
-                g_ItemWindows.m_nBuildingKind = 15;
-                g_ItemWindows.m_BuildingWindows = {15};
+                SetFaceAnswer("ICityWindows::GetOpenBuildingKind", int(15));
+                SetFaceAnswer("ICityWindows::HasBuildingWindow(15)", true);
                 WindowSends(T_FC_AUCTION_GET_ITEM_LIST, orv::ByteWriter{}.write(kOwnNumber).write(0));
                 ASSERT_TRUE(server->AddSteps("expect field T_FC_AUCTION_GET_ITEM_LIST\n" +
                                                  SendField("T_FC_AUCTION_INSERT_ITEM", firstEntry) +
@@ -330,7 +325,7 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
             {
                 if (!seen("IConsignmentShopWindow::PutEnchant")) break;
                 // The gun is put up for 4200 SPI through the price box.
-                CMessageBoxManager& boxes = g_pGameMain->m_MessageBoxManager;
+                CMessageBoxManager& boxes = boxes;
                 boxes.AddMessageBox("请输入放到物品寄卖商店的价格[价格:(SPI)]", 47, static_cast<int32_t>(kGun));
                 boxes.GetBoxes().back()->m_nNumber = 4200;
                 boxes.GetBoxes().back()->OnConfirm(0);
@@ -393,12 +388,11 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
     EXPECT_EQ(Bodies(T_FC_SHOP_BUY_ITEM),
               (std::vector<std::vector<uint8_t>>{{0x34, 0x12, 0, 0, 0x90, 0xD7, 0x6A, 0, 1, 0, 0, 0}}));
     EXPECT_TRUE(requestsAfterBuy);
-    EXPECT_EQ(g_ItemWindows.m_nMoney, 400);
+    EXPECT_EQ(faces::Items()->GetMoney(), 400);
 
     // The consignment shop: the entries as they came, the list asked for twice, the gun registered.
     EXPECT_EQ(listed, (std::vector<std::vector<uint8_t>>{firstEntry, secondEntry, gunEntry}));
     const std::vector<uint8_t> ownList = {100, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(Bodies(T_FC_AUCTION_GET_ITEM_LIST), (std::vector<std::vector<uint8_t>>{ownList, ownList}));
     EXPECT_EQ(Bodies(T_FC_AUCTION_REGISTER_ITEM), (std::vector<std::vector<uint8_t>>{{2, 0, 0, 0, 0x68, 0x10, 0, 0}}));
-    g_ItemWindows = CItemWindows{};
 }

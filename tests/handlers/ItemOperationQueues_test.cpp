@@ -21,8 +21,8 @@ std::vector<uint64_t> Uniques(const ItemOperationQueue* queue)
 
 void OpenBuilding(int kind)
 {
-    g_ItemWindows.m_nBuildingKind = kind;
-    g_ItemWindows.m_BuildingWindows = {kind};
+    SetFaceAnswer("ICityWindows::GetOpenBuildingKind", int(kind));
+    SetFaceAnswer("ICityWindows::HasBuildingWindow(" + std::to_string(kind) + ")", true);
 }
 
 class ItemQueues : public HandlerTest
@@ -57,13 +57,13 @@ TEST_F(ItemQueues, DepositsPayTheWarehouseFeeAndStacksTheWarehouseHoldsGoFirst)
     CItem* gun = Add(ItemRecord(0, 1, kPracticeGun, 1));
     CItem* card = Add(ItemRecord(21, 2, kForgeCard, 4));
     CItem* other = Add(ItemRecord(0, 3, kPracticeGun, 1));
-    g_ItemWindows.m_nMoney = 60;
+    SetFaceAnswer("IItemWindows::GetMoney", int64_t(60));
     EXPECT_EQ(Queues().RequestItemMove(gun, 0, 0, 0, 0), 1) << "60 - 30 - 30 is not short";
-    g_ItemWindows.m_nMoney = 50;
+    SetFaceAnswer("IItemWindows::GetMoney", int64_t(50));
     EXPECT_EQ(Queues().RequestItemMove(other, 0, 0, 0, 0), 0);
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("SPI不足,无法使用仓库")});
 
-    g_ItemWindows.m_nMoney = 1000;
+    SetFaceAnswer("IItemWindows::GetMoney", int64_t(1000));
     g_ItemWindows.m_WarehouseItems.push_back(std::make_unique<CItem>(ItemRecord(21, 77, kForgeCard, 1)));
     EXPECT_EQ(Queues().RequestItemMove(other, 0, 0, 0, 0), 1);
     EXPECT_EQ(Queues().RequestItemMove(card, 0, 0, 0, 0), 1);
@@ -113,9 +113,8 @@ TEST_F(ClientSteps, SalesLeaveOneByOne200MillisecondsAfterEachAnswerSkippingVani
         [&](CTestApplication& app)
         {
             orv::FreezeClock(true);
-            g_ItemWindows = CItemWindows{};
             OpenBuilding(2);
-            g_ItemWindows.m_uMoneyUniqueNumber = kMoneyUnique;
+            SetFaceAnswer("IItemWindows::GetMoneyUniqueNumber", uint64_t(kMoneyUnique));
             for (uint64_t unique : {1, 2, 3})
             {
                 store(app).AddItemFromRecord(ItemRecord(0, unique, kPracticeGun, 1), 0);
@@ -147,7 +146,6 @@ TEST_F(ClientSteps, SalesLeaveOneByOne200MillisecondsAfterEachAnswerSkippingVani
             EXPECT_EQ(queues(app).GetLastSentEntry().UniqueNumber, 3u) << "the vanished item is skipped";
             EXPECT_EQ(queues(app).GetPendingItemCount(), 0u);
             EXPECT_FALSE(queues(app).IsShopQueueActive());
-            g_ItemWindows = CItemWindows{};
             orv::AdvanceClock(1);
         },
     });

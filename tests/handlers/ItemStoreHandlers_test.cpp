@@ -5,7 +5,6 @@
 
 #include "data/Item.h"
 #include "data/ItemStore.h"
-#include "windows/items/ItemWindows.h"
 #include "world/SkillFixture.h"
 
 namespace
@@ -113,7 +112,7 @@ TEST_F(ItemStoreHandlers, InsertsTellWhyAnItemCame)
 TEST_F(ItemStoreHandlers, MoneyChangesWriteTheirLinesAndTakeTheNewAmount)
 {
     GiveMoney();
-    ASSERT_EQ(g_ItemWindows.m_nMoney, 1000);
+    ASSERT_EQ(faces::Items()->GetMoney(), 1000);
     struct CASE
     {
         uint8_t reason;
@@ -136,7 +135,7 @@ TEST_F(ItemStoreHandlers, MoneyChangesWriteTheirLinesAndTakeTheNewAmount)
         app->FieldSocketStoreUpdateItemCount(CountUpdateBody(kMoneyUnique, c.count, c.reason));
         EXPECT_EQ(TakeReports(), c.expected) << "reason " << int(c.reason);
     }
-    EXPECT_EQ(g_ItemWindows.m_nMoney, 5);
+    EXPECT_EQ(faces::Items()->GetMoney(), 5);
 }
 
 TEST_F(ItemStoreHandlers, EventPaymentsNameTheGainBeforeTheCountApplies)
@@ -162,13 +161,14 @@ TEST_F(ItemStoreHandlers, EventPaymentsNameTheGainBeforeTheCountApplies)
         EXPECT_EQ(TakeReports(), c.expected) << c.unique << " to " << c.count;
     }
     EXPECT_EQ(Store().FindItemByUID(60)->CurrentCount, 9);
-    EXPECT_EQ(g_ItemWindows.m_nMoney, 1300);
+    EXPECT_EQ(faces::Items()->GetMoney(), 1300);
 }
 
 TEST_F(ItemStoreHandlers, LaboratoryCountsNeverChangeTheStore)
 {
     Store().AddItemFromRecord(ItemRecord(21, 30, kForgeCard, 5), 0);
-    g_ItemWindows.m_BuildingWindows = {10, 11};
+    SetFaceAnswer("ICityWindows::HasBuildingWindow(10)", true);
+    SetFaceAnswer("ICityWindows::HasBuildingWindow(11)", true);
     for (uint8_t reason : {uint8_t{2}, uint8_t{11}})
         for (int32_t count : {7, 5, 1})
             app->FieldSocketStoreUpdateItemCount(CountUpdateBody(30, count, reason));
@@ -196,8 +196,8 @@ TEST_F(ItemStoreHandlers, TheTutorialHoldsInsertsAndCountsBackUntilItEnds)
 TEST_F(ItemStoreHandlers, DeletionsAndMovesBetweenInventoryAndWarehouse)
 {
     Store().AddItemFromRecord(ItemRecord(0, 50, kPracticeGun, 1), 0);
-    g_ItemWindows.m_BuildingWindows = {13};
-    g_ItemWindows.m_nBuildingKind = 13;
+    SetFaceAnswer("ICityWindows::HasBuildingWindow(13)", true);
+    SetFaceAnswer("ICityWindows::GetOpenBuildingKind", int(13));
     orv::ByteWriter toWarehouse;
     toWarehouse.write(uint64_t{50}).write(int32_t{1}).write(int32_t{0});
     app->FieldSocketStoreUpdatePossess(toWarehouse.release());
@@ -239,5 +239,4 @@ TEST_F(ItemStoreHandlers, QuickSlotsTakeTheStoreItemElseTheOwnSkillElseKeepTheir
     EXPECT_EQ(g_ItemWindows.m_QuickSlotUniques[1], 31u);
     EXPECT_EQ(g_ItemWindows.m_QuickSlotUniques[13], 0x4400u) << "the own skill of that number";
     EXPECT_EQ(g_ItemWindows.m_QuickSlotUniques[30], 0x77u) << "neither: the entry stays";
-    g_ItemWindows = CItemWindows{};
 }

@@ -51,11 +51,11 @@ protected:
     std::unique_ptr<CScene> ownScene;
 };
 
-std::vector<int32_t> EffectsShown(const std::vector<HANDLER_CALL>& calls)
+std::vector<int32_t> EffectsShown(const std::vector<FACE_CALL>& calls)
 {
     std::vector<int32_t> effects;
-    for (const HANDLER_CALL& call : calls)
-        if (call.handler == "CEffectInstance::AttachToOwnCraft" && call.body.size() == 4)
+    for (const FACE_CALL& call : calls)
+        if (call.name == "CEffectInstance::AttachToOwnCraft" && call.body.size() == 4)
         {
             int32_t effect;
             std::memcpy(&effect, call.body.data(), 4);
@@ -114,16 +114,16 @@ TEST_F(ItemUse, EnergyRowsPlayOnlyForPairsThatAreNotFull)
     orv::ByteWriter used;
     used.pad(4).write(int32_t{7010001});
     const std::vector<uint8_t> body = used.release();
-    TakeHandlerCalls();
+    TakeAllCalls();
     app->FieldSocketItemUseEnergyOK(body);
-    EXPECT_EQ(EffectsShown(TakeHandlerCalls()), std::vector<int32_t>{1100073}) << "only the shield row plays";
+    EXPECT_EQ(EffectsShown(TakeAllCalls()), std::vector<int32_t>{1100073}) << "only the shield row plays";
     own.CurrentHP = 10;
     app->FieldSocketItemUseEnergyOK(body);
-    EXPECT_EQ(EffectsShown(TakeHandlerCalls()), (std::vector<int32_t>{1100022, 1100073}));
+    EXPECT_EQ(EffectsShown(TakeAllCalls()), (std::vector<int32_t>{1100022, 1100073}));
     own.CurrentDP = 100;
     own.CurrentHP = 100;
     app->FieldSocketItemUseEnergyOK(body);
-    EXPECT_TRUE(EffectsShown(TakeHandlerCalls()).empty());
+    EXPECT_TRUE(EffectsShown(TakeAllCalls()).empty());
 
     // A skill in use that refills the shield itself (parameter type 175) keeps the shield row off.
     PutSkillInfo(7820040, 1, [](ITEM_INFO& info) { info.ParamKind[0] = 175; });
@@ -132,7 +132,7 @@ TEST_F(ItemUse, EnergyRowsPlayOnlyForPairsThatAreNotFull)
     own.CurrentHP = 10;
     own.CurrentDP = 40;
     app->FieldSocketItemUseEnergyOK(body);
-    EXPECT_EQ(EffectsShown(TakeHandlerCalls()), std::vector<int32_t>{1100022});
+    EXPECT_EQ(EffectsShown(TakeAllCalls()), std::vector<int32_t>{1100022});
 }
 
 TEST_F(ItemUse, RandomBoxesAndMixingReportTheirResults)

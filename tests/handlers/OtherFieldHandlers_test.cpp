@@ -102,16 +102,16 @@ TEST_F(OtherFieldHandlers, AnswersReachTheirWindowsWithTheirBytes)
     for (const auto& c : cases)
     {
         const std::vector<uint8_t> body = Counting(c.size);
-        TakeHandlerCalls();
+        TakeAllCalls();
         if (c.needed)
         {
             (app.get()->*c.handler)(std::span(body).first(c.needed - 1));
-            EXPECT_TRUE(TakeHandlerCalls().empty()) << c.call << " cut short";
+            EXPECT_TRUE(TakeAllCalls().empty()) << c.call << " cut short";
         }
         (app.get()->*c.handler)(body);
-        const std::vector<HANDLER_CALL> calls = TakeHandlerCalls();
+        const std::vector<FACE_CALL> calls = TakeAllCalls();
         ASSERT_FALSE(calls.empty()) << c.call;
-        EXPECT_EQ(calls[0].handler, c.call);
+        EXPECT_EQ(calls[0].name, c.call);
         EXPECT_EQ(calls[0].body, std::vector<uint8_t>(body.begin() + c.from, body.begin() + c.from + c.length)) << c.call;
     }
     app->FieldSocketEventCouponEventInfo(Counting(8));
@@ -141,18 +141,18 @@ TEST_F(OtherFieldHandlers, ShopAnswersReachOnlyTheOwnersWindow)
     for (const auto& c : cases)
     {
         const std::vector<uint8_t> body = Counting(c.size);
-        TakeHandlerCalls();
+        TakeAllCalls();
         (app.get()->*c.handler)(body);
         g_pInterface->OpenBazaarVisitorWindow();
         (app.get()->*c.handler)(body);
-        EXPECT_TRUE(TakeHandlerCalls().empty()) << c.call;
+        EXPECT_TRUE(TakeAllCalls().empty()) << c.call;
         g_pInterface->CloseBazaarWindow();
         g_pInterface->OpenBazaarOwnerWindow(sellShop);
         (app.get()->*c.handler)(body);
-        const std::vector<HANDLER_CALL> calls = TakeHandlerCalls();
+        const std::vector<FACE_CALL> calls = TakeAllCalls();
         g_pInterface->CloseBazaarWindow();
         ASSERT_EQ(calls.size(), 1u) << c.call;
-        EXPECT_EQ(calls[0].handler, c.call);
+        EXPECT_EQ(calls[0].name, c.call);
         EXPECT_EQ(calls[0].body, body);
     }
 }

@@ -62,14 +62,14 @@ protected:
         g_pGameOptionTable[2] = 1;
         g_pGameMain->m_pCommunityWindow->m_pRejectListWindow->m_Entries.clear();
         g_pMyGear->m_bGuildBattle = 0;
-        g_pGameMain->m_MessageBoxManager.CloseBox(37);
-        g_pGameMain->m_MessageBoxManager.CloseBox(45);
+        boxes.CloseBox(37);
+        boxes.CloseBox(45);
         OTHER_GEAR_RECORD record{};
         record.ClientIndex = kRequester;
         std::strcpy(record.CharacterName, "Rowan");
         ASSERT_NE(OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
     }
-    int Boxes(int type) { return g_pGameMain->m_MessageBoxManager.HasBox(type); }
+    int Boxes(int type) { return boxes.HasBox(type); }
     // The craft of "Wing" (character 501, client index 0x160) in view and in the own formation,
     // both on map 2001, channel 1.
     COtherGear* WingMember()
@@ -325,7 +325,7 @@ TEST_F(PartyRequestHandlers, ACreatedFormationIsLedAndTheCommunityPagesFollow)
 {
     if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
     CGameMain gameMain;
-    TakeHandlerCalls();
+    TakeAllCalls();
     app->FieldSocketPartyCreateOK(std::vector<uint8_t>{0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11});
     EXPECT_EQ(g_pMyGear->m_pFormation->GetOwnRole(), 1);
     EXPECT_EQ(g_pMyGear->m_pFormation->GetFormationNumber(), 0x1122334455667788ull);

@@ -237,7 +237,7 @@ TEST_F(QuestHandlers, InsertAndDeleteKeepExistingQuests)
 
 TEST_F(QuestHandlers, HelpRequestsAskThroughTimedBoxesThatCarryTheirAnswer)
 {
-    CMessageBoxManager& boxes = g_pGameMain->m_MessageBoxManager;
+    CMessageBoxManager& boxes = boxes;
     orv::ByteWriter warp;
     warp.write(0x01020304u).write(9000u).write(uint16_t{0x0506}).write(uint16_t{0x0708});
     app->FieldSocketQuestRequestPartyWarp(warp.release());

@@ -11,12 +11,12 @@ TEST_F(HandlerTest, ShopListsGoOnlyToTheOpenShopWindowAndStopAtACutRecord)
     orv::ByteWriter list;
     list.write(uint16_t{150}).pad(150); // two whole records of 60 and a cut one
     const std::vector<uint8_t> body = list.release();
-    g_ItemWindows.m_nBuildingKind = 13;
-    g_ItemWindows.m_BuildingWindows = {13};
+    SetFaceAnswer("ICityWindows::GetOpenBuildingKind", int(13));
+    SetFaceAnswer("ICityWindows::HasBuildingWindow(13)", true);
     app->FieldSocketShopPutItem(body);
     EXPECT_TRUE(TakeCallNames().empty()) << "the warehouse takes no shop list";
-    g_ItemWindows.m_nBuildingKind = 14;
-    g_ItemWindows.m_BuildingWindows = {14};
+    SetFaceAnswer("ICityWindows::GetOpenBuildingKind", int(14));
+    SetFaceAnswer("ICityWindows::HasBuildingWindow(14)", true);
     app->FieldSocketShopPutItem(body);
     app->FieldSocketShopPutItemDone(std::vector<uint8_t>(4, 0));
     const std::vector<std::string> calls = {"ISkillShopWindow::AddShopItem", "ISkillShopWindow::AddShopItem",
@@ -104,5 +104,4 @@ TEST_F(HandlerTest, ATradeBackCountRestoresTheOwnOfferNeverThePeers)
     EXPECT_EQ(app->GetItemStore()->FindItemByUID(32), nullptr) << "the peer's offer is not ours";
     ASSERT_NE(app->GetItemStore()->FindItemByUID(31), nullptr);
     EXPECT_EQ(app->GetItemStore()->FindItemByUID(31)->CurrentCount, 2);
-    g_ItemWindows = CItemWindows{};
 }

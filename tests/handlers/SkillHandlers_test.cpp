@@ -62,7 +62,7 @@ protected:
         OTHER_GEAR_RECORD record{};
         record.ClientIndex = kOtherIndex;
         ASSERT_NE(OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
-        TakeHandlerCalls();
+        TakeAllCalls();
     }
     CSkillManager& Skills() { return *g_pMyGear->m_pSkillManager; }
 };
@@ -103,7 +103,7 @@ TEST_F(SkillHandlers, AUseReachesTheSkillObjectOfWhoeverUsedIt)
 TEST_F(SkillHandlers, AMembersSkillAsksOnceAndRefusesWhileItAsks)
 {
     app->FieldSocketSkillConfirmUse(ConfirmRequest(11, 12));
-    EXPECT_EQ(g_pGameMain->m_MessageBoxManager.HasBox(88), 1);
+    EXPECT_EQ(boxes.HasBox(88), 1);
     app->FieldSocketSkillConfirmUse(ConfirmRequest(21, 22));
     uint32_t stored[2];
     std::memcpy(stored, Skills().m_ConfirmRequest + 20, sizeof(stored));
@@ -111,12 +111,12 @@ TEST_F(SkillHandlers, AMembersSkillAsksOnceAndRefusesWhileItAsks)
     EXPECT_EQ(stored[1], 12u);
 
     // The answer forgets the request: the next one is asked again.
-    g_pGameMain->m_MessageBoxManager.ConfirmTopBox(0);
+    boxes.ConfirmTopBox(0);
     EXPECT_FALSE(Skills().HasConfirmRequest());
-    EXPECT_EQ(g_pGameMain->m_MessageBoxManager.HasBox(88), 0);
+    EXPECT_EQ(boxes.HasBox(88), 0);
     app->FieldSocketSkillConfirmUse(ConfirmRequest(21, 22));
     EXPECT_TRUE(Skills().HasConfirmRequest());
-    EXPECT_EQ(g_pGameMain->m_MessageBoxManager.HasBox(88), 1);
+    EXPECT_EQ(boxes.HasBox(88), 1);
 }
 
 TEST_F(SkillHandlers, AnotherPilotsSkillEndsWithOrWithoutItsEndEffect)

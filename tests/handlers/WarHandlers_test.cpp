@@ -4,8 +4,6 @@
 
 #include "data/InfoCache.h"
 #include "omiwriter/OmiWriter.h"
-#include "windows/items/ItemWindows.h"
-#include "windows/war/WarWindows.h"
 
 #include <cstring>
 
@@ -20,12 +18,9 @@ protected:
     void SetUp() override
     {
         HandlerTest::SetUp();
-        g_WarWindows = CWarWindows{};
-        g_ItemWindows = CItemWindows{};
     }
     void TearDown() override
     {
-        g_WarWindows = CWarWindows{};
         HandlerTest::TearDown();
     }
     // A warship of that belligerence in the cache.
@@ -89,15 +84,15 @@ TEST_F(WarHandlerTest, SunkWarshipLeavesTheWarInformationAndNamesTheGuild)
     orv::ByteWriter summon;
     summon.write(uint32_t{5001}).write(int32_t{0}).write(uint32_t{3}).pad(8).write(uint8_t{2}).write(uint8_t{1}).pad(2);
     app->FieldSocketWarBossMonsterSummonData(summon.release());
-    ASSERT_EQ(g_WarWindows.m_WarInfo.Monsters.size(), 1u);
+    ASSERT_EQ(windows->war.m_ModelValue.m_WarInfo.Monsters.size(), 1u);
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{
                                  Line("本杰明的战船母舰出现", 0x00FFFF),
                                  Line("本杰明国家在上次国战中失败吸取经验将母舰的火力强化。", 0x00FFFF)}));
 
     app->FieldSocketWarNotifyInfluenceMonsterDead(Dead(5001, "雄鹰"));
-    EXPECT_TRUE(g_WarWindows.m_WarInfo.Monsters.empty());
+    EXPECT_TRUE(windows->war.m_ModelValue.m_WarInfo.Monsters.empty());
     const std::string contribution = "[战争情报] \\y雄鹰\\y军团对破坏\\y母舰\\y做出了最多的贡献.";
-    EXPECT_EQ(g_WarWindows.m_TickerNotices, std::vector<std::string>{contribution});
+    EXPECT_EQ(windows->war.m_ModelValue.m_TickerNotices, std::vector<std::string>{contribution});
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("母舰 战船沉没", 0x00FFFF), Line(contribution, 0x00FFFF),
                                                        Line("已添加势力点1000分", 0xFF00FF)}));
 
@@ -111,44 +106,44 @@ TEST_F(WarHandlerTest, StrategicPointsOfANationsMapOnly)
     created.pad(4).write(kNeutralMap).pad(2).pad(8);
     app->FieldSocketWarMonsterCreated(created.release());
     EXPECT_TRUE(TakeReports().empty());
-    EXPECT_TRUE(g_WarWindows.m_Operator.Announcements.empty());
+    EXPECT_TRUE(windows->war.m_ModelValue.m_Operator.Announcements.empty());
 
     orv::ByteWriter nation;
     nation.pad(4).write(kNationMap).pad(2).pad(8);
     app->FieldSocketWarMonsterCreated(nation.release());
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("\\c艾林顿方\\c 地区生成战略点", 0x00FFFF)});
-    ASSERT_EQ(g_WarWindows.m_Operator.Announcements.size(), 1u);
-    EXPECT_EQ(g_WarWindows.m_Operator.Announcements[0].MapNumber, kNationMap);
+    ASSERT_EQ(windows->war.m_ModelValue.m_Operator.Announcements.size(), 1u);
+    EXPECT_EQ(windows->war.m_ModelValue.m_Operator.Announcements[0].MapNumber, kNationMap);
 
     orv::ByteWriter exploded;
     exploded.write(uint32_t{0}).write(kNationMap).pad(2);
     app->FieldSocketWarMonsterDead(exploded.release());
-    EXPECT_TRUE(g_WarWindows.m_Operator.Announcements.empty()) << "the exploded point's announcements go";
+    EXPECT_TRUE(windows->war.m_ModelValue.m_Operator.Announcements.empty()) << "the exploded point's announcements go";
 }
 
 TEST_F(WarHandlerTest, SignBoardTakesWholeRecordsForPilotsOfANation)
 {
-    g_WarWindows.m_SignBoard.bExists = true;
+    windows->war.m_ModelValue.m_SignBoard.bExists = true;
     g_pMyGear->m_Character.InfluenceType = 2;
     orv::ByteWriter list;
     list.write(uint32_t{2});
     for (auto& record : {SignRecord(1, "集合"), SignRecord(2, "进攻")}) list.writeBytes(record.data(), record.size());
     std::vector<uint8_t> body = list.release();
     app->FieldSocketWarReqSignBoardStringListOK(std::span(body).first(body.size() - 1));
-    EXPECT_TRUE(g_WarWindows.m_SignBoard.Strings.empty()) << "a list cut short is dropped whole";
+    EXPECT_TRUE(windows->war.m_ModelValue.m_SignBoard.Strings.empty()) << "a list cut short is dropped whole";
     app->FieldSocketWarReqSignBoardStringListOK(body);
-    ASSERT_EQ(g_WarWindows.m_SignBoard.Strings.size(), 2u);
-    EXPECT_EQ(g_WarWindows.m_SignBoard.Strings[1].Text, "进攻");
+    ASSERT_EQ(windows->war.m_ModelValue.m_SignBoard.Strings.size(), 2u);
+    EXPECT_EQ(windows->war.m_ModelValue.m_SignBoard.Strings[1].Text, "进攻");
 
     orv::ByteWriter remove;
     remove.write(uint32_t{1});
     app->FieldSocketWarSignBoardDeleteString(remove.release());
-    ASSERT_EQ(g_WarWindows.m_SignBoard.Strings.size(), 1u);
-    EXPECT_EQ(g_WarWindows.m_SignBoard.Strings[0].Key, 2u);
+    ASSERT_EQ(windows->war.m_ModelValue.m_SignBoard.Strings.size(), 1u);
+    EXPECT_EQ(windows->war.m_ModelValue.m_SignBoard.Strings[0].Key, 2u);
 
     g_pMyGear->m_Character.InfluenceType = 1;
     app->FieldSocketWarSignBoardInsertString(SignRecord(3, "中立"));
-    EXPECT_EQ(g_WarWindows.m_SignBoard.Strings.size(), 1u) << "pilots of no nation have no board";
+    EXPECT_EQ(windows->war.m_ModelValue.m_SignBoard.Strings.size(), 1u) << "pilots of no nation have no board";
 }
 
 TEST_F(WarHandlerTest, NationWarResultOnlyForPilotsOfAGuild)
@@ -177,8 +172,8 @@ TEST_F(WarHandlerTest, OutpostWarInfoFillsTheStatusWindowAndAnnouncesARunningWar
     settingUp.write(uint32_t{1});
     record(settingUp, 2, 3001);
     app->FieldSocketOutpostWarInfo(settingUp.release());
-    EXPECT_EQ(g_WarWindows.m_Outposts[3001].nState, 5);
-    EXPECT_EQ(g_WarWindows.m_Outposts[3001].Values[4], 9u);
+    EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3001].nState, 5);
+    EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3001].Values[4], 9u);
     EXPECT_TRUE(TakeReports().empty()) << "set-up records alone announce nothing";
 
     orv::ByteWriter both;
@@ -186,15 +181,15 @@ TEST_F(WarHandlerTest, OutpostWarInfoFillsTheStatusWindowAndAnnouncesARunningWar
     record(both, 0, 3002);
     record(both, 2, 3003);
     app->FieldSocketOutpostWarInfo(both.release());
-    EXPECT_EQ(g_WarWindows.m_Outposts[3002].nState, 2);
-    EXPECT_EQ(g_WarWindows.m_Outposts[3003].nState, 5);
-    EXPECT_EQ(g_WarWindows.m_Operator.Forwarded, std::vector<std::string>{"\\r战前基地战已开始。"});
+    EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3002].nState, 2);
+    EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3003].nState, 5);
+    EXPECT_EQ(windows->war.m_ModelValue.m_Operator.Forwarded, std::vector<std::string>{"\\r战前基地战已开始。"});
 
     orv::ByteWriter tooMany;
     tooMany.write(uint32_t{1000});
     record(tooMany, 0, 3004);
     app->FieldSocketOutpostWarInfo(tooMany.release());
-    EXPECT_EQ(g_WarWindows.m_Outposts.count(3004), 0u) << "a count past the body changes nothing";
+    EXPECT_EQ(windows->war.m_ModelValue.m_Outposts.count(3004), 0u) << "a count past the body changes nothing";
 }
 
 TEST_F(WarHandlerTest, OutpostSetUpCountsDownAndEndsWithTheWar)
@@ -207,9 +202,9 @@ TEST_F(WarHandlerTest, OutpostSetUpCountsDownAndEndsWithTheWar)
     start.write(uint8_t{4}).pad(3).write(uint16_t{3001}).pad(2).write(uint32_t{77}).writeFixedString("雄鹰", 30);
     start.write(from).write(to).pad(2);
     app->FieldSocketOutpostResetStartOK(start.release());
-    EXPECT_EQ(g_WarWindows.m_Outposts[3001].nState, 5);
-    EXPECT_EQ(g_WarWindows.m_Outposts[3001].Influence, 4);
-    EXPECT_EQ(g_WarWindows.m_Outposts[3001].nResetSeconds, 300);
+    EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3001].nState, 5);
+    EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3001].Influence, 4);
+    EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3001].nResetSeconds, 300);
     EXPECT_EQ(TakeReports().at(1), Line("在系统设置完成之前消灭要破坏中央处理装置的敌人。", 0x00FFFF));
 
     orv::ByteWriter success;
@@ -217,12 +212,12 @@ TEST_F(WarHandlerTest, OutpostSetUpCountsDownAndEndsWithTheWar)
     app->FieldSocketOutpostResetSuccess(success.release());
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("系统设置完毕", 0x0000FF), Line("保护装置已生成", 0x00FFFF)}))
         << "no nation's guild: no taking line";
-    EXPECT_EQ(g_WarWindows.m_Outposts[3001].nState, 7);
+    EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3001].nState, 7);
 
     orv::ByteWriter end;
     end.write(uint8_t{4}).pad(3).write(uint16_t{3001}).pad(2).write(uint32_t{77}).writeFixedString("雄鹰", 32);
     app->FieldSocketOutpostWarEnd(end.release());
-    EXPECT_EQ(g_WarWindows.m_Outposts.count(3001), 0u);
+    EXPECT_EQ(windows->war.m_ModelValue.m_Outposts.count(3001), 0u);
 }
 
 TEST_F(WarHandlerTest, CityWarTouchesTheOwnCraftOnlyOnItsMap)

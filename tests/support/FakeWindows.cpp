@@ -3593,6 +3593,7 @@ int64_t CFakeItemWindows::GetMoney() const
 void CFakeItemWindows::SetMoney(int64_t money)
 {
     NoteFaceCall("IItemWindows::SetMoney", money);
+    SetFaceAnswer("IItemWindows::GetMoney", money);
 }
 
 uint64_t CFakeItemWindows::GetMoneyUniqueNumber() const
@@ -3603,6 +3604,7 @@ uint64_t CFakeItemWindows::GetMoneyUniqueNumber() const
 void CFakeItemWindows::SetMoneyUniqueNumber(uint64_t uniqueNumber)
 {
     NoteFaceCall("IItemWindows::SetMoneyUniqueNumber", uniqueNumber);
+    SetFaceAnswer("IItemWindows::GetMoneyUniqueNumber", uniqueNumber);
 }
 
 void CFakeItemWindows::SetQuickSlot(int row, int slot, int32_t itemNumber, uint64_t uniqueNumber)
