@@ -5,7 +5,6 @@
 #include "app/ClientApplication.h"
 #include "net/CommunityRecords.h"
 #include "ui/Interface.h"
-#include "windows/hud/GameMain.h"
 #include "windows/social/CommunityWindow.h"
 
 #include <cstring>
@@ -21,7 +20,7 @@ protected:
     {
         HandlerTest::SetUp();
         if (!g_pInterface) userInterface = std::make_unique<CInterface>();
-        if (!g_pGameMain) gameMain = std::make_unique<CGameMain>();
+        windows->social.guildWindowFace = &guild;
         g_pMyGear->m_Character.CharacterUniqueNumber = kOwnNumber;
         g_pMyGear->m_Character.GuildUniqueNumber = 0x55;
         std::strcpy(g_pMyGear->m_Character.GuildName, "雄鹰");
@@ -29,11 +28,10 @@ protected:
     }
     void TearDown() override
     {
-        gameMain.reset();
         userInterface.reset();
         HandlerTest::TearDown();
     }
-    CGuildWindow& Guild() { return *g_pGameMain->m_pCommunityWindow->m_pGuildWindow; }
+    CGuildWindow& Guild() { return guild; }
     // The guild "雄鹰" held with the own pilot and another member.
     void HoldGuild()
     {
@@ -49,13 +47,7 @@ protected:
             Guild().AddMember(member, kOwnNumber);
         }
     }
-    std::vector<std::string> TakeChat()
-    {
-        std::vector<std::string> lines;
-        for (const CChatWindow::LINE& line : g_pGameMain->m_pChatWindow->m_Lines) lines.push_back(line.text);
-        g_pGameMain->m_pChatWindow->m_Lines.clear();
-        return lines;
-    }
+    std::vector<std::string> TakeChat() { return TakeChatTexts(); }
     static std::vector<uint8_t> Number(uint32_t number, int extra = 0)
     {
         orv::ByteWriter body;
@@ -64,7 +56,7 @@ protected:
     }
 
     std::unique_ptr<CInterface> userInterface;
-    std::unique_ptr<CGameMain> gameMain;
+    CGuildWindow guild; // keeps the guild and its members, as the guild page does
 };
 } // namespace
 
@@ -73,12 +65,12 @@ TEST_F(GuildMessages, BansAndLeavesDropTheWholePageOnlyForTheOwnPilot)
     HoldGuild();
     app->IMSocketGuildBanMemberOK(Number(kOtherNumber));
     ASSERT_NE(Guild().GetGuildInfo(), nullptr);
-    EXPECT_EQ(Guild().m_Members.size(), 1u);
+    EXPECT_EQ(Guild().Members().size(), 1u);
     EXPECT_EQ(TakeChat(), std::vector<std::string>{"'僚机'已逐出飞行军团"});
 
     app->IMSocketGuildBanMemberOK(Number(kOwnNumber));
     EXPECT_EQ(Guild().GetGuildInfo(), nullptr);
-    EXPECT_TRUE(Guild().m_Members.empty());
+    EXPECT_TRUE(Guild().Members().empty());
     EXPECT_EQ(g_pMyGear->m_Character.GuildUniqueNumber, 0u);
     EXPECT_STREQ(g_pMyGear->m_Character.GuildName, "");
     EXPECT_EQ(TakeChat(), std::vector<std::string>{"已被飞行军团逐出"});

@@ -4,6 +4,7 @@
 
 #include "app/ClientTestSupport.h"
 #include "core/ByteReader.h"
+#include "data/Item.h"
 #include "handlers/Reports.h"
 #include "OwnPilot.h"
 #include "platform/DebugOut.h"
@@ -47,6 +48,35 @@ inline bool Has(const std::vector<std::string>& names, std::string_view name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// A warehouse page that keeps the items it is given, as the warehouse window does.
+class CItemKeepingWarehouse : public CFakeWarehouseWindow
+{
+public:
+    void InsertItem(std::unique_ptr<CItem> item) override { items.push_back(std::move(item)); }
+    std::unique_ptr<CItem> RemoveItem(uint64_t uniqueNumber) override
+    {
+        for (auto item = items.begin(); item != items.end(); ++item)
+            if ((*item)->UniqueNumber == uniqueNumber)
+            {
+                std::unique_ptr<CItem> removed = std::move(*item);
+                items.erase(item);
+                return removed;
+            }
+        return nullptr;
+    }
+    CItem* FindItem(uint64_t uniqueNumber) override
+    {
+        for (const auto& item : items)
+            if (item->UniqueNumber == uniqueNumber) return item.get();
+        return nullptr;
+    }
+    bool HasItemNumber(uint32_t itemNumber) const override
+    {
+        return std::any_of(items.begin(), items.end(), [&](const auto& item) { return item->ItemNum == itemNumber; });
+    }
+    std::vector<std::unique_ptr<CItem>> items;
+};
+
 class HandlerTest : public testing::Test
 {
 protected:
@@ -60,6 +90,7 @@ protected:
         orv::SetDebugLineHook([this](std::string_view line) { debugLines.emplace_back(line); });
         windows = std::make_unique<CFakeWindows>();
         windows->hud.messageBoxesFace = &boxes;
+        SetFaceAnswer("IChatWindow::GetTradeAcceptance", 1); // the chat window's word until "/拒绝交易"
     }
     void TearDown() override
     {
@@ -107,6 +138,13 @@ protected:
                           return true;
                       });
         return taken;
+    }
+    // The texts of the lines the chat window was given.
+    std::vector<std::string> TakeChatTexts()
+    {
+        std::vector<std::string> texts;
+        for (FACE_CALL& call : TakeCalls("IChatWindow::AddLine")) texts.push_back(std::move(call.args[1]));
+        return texts;
     }
     void PullCalls()
     {

@@ -64,14 +64,16 @@ TEST_F(ItemQueues, DepositsPayTheWarehouseFeeAndStacksTheWarehouseHoldsGoFirst)
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("SPI不足,无法使用仓库")});
 
     SetFaceAnswer("IItemWindows::GetMoney", int64_t(1000));
-    g_ItemWindows.m_WarehouseItems.push_back(std::make_unique<CItem>(ItemRecord(21, 77, kForgeCard, 1)));
+    CItemKeepingWarehouse warehouse;
+    windows->city.warehouseWindowFace = &warehouse;
+    warehouse.InsertItem(std::make_unique<CItem>(ItemRecord(21, 77, kForgeCard, 1)));
     EXPECT_EQ(Queues().RequestItemMove(other, 0, 0, 0, 0), 1);
     EXPECT_EQ(Queues().RequestItemMove(card, 0, 0, 0, 0), 1);
     EXPECT_EQ(Uniques(Queues().GetQueue(ITEM_QUEUE_OPEN_WINDOW)), (std::vector<uint64_t>{2, 1, 3}));
     EXPECT_EQ(Queues().FormatQueueTotal('c'), "90");
 
     // Marking for a draw empties the deposits, and a deposit empties the draws.
-    ASSERT_EQ(Queues().RequestWarehouseDraw(g_ItemWindows.m_WarehouseItems[0].get(), 0, 0, 0, 0, "卡"), 1);
+    ASSERT_EQ(Queues().RequestWarehouseDraw(warehouse.items[0].get(), 0, 0, 0, 0, "卡"), 1);
     EXPECT_EQ(Queues().GetPendingItemCount(), 0u);
     EXPECT_EQ(Queues().GetDrawQueueCount(), 1u);
     EXPECT_EQ(Queues().RequestItemMove(gun, 0, 0, 0, 0), 1);

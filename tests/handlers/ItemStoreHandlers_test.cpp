@@ -93,7 +93,7 @@ TEST_F(ItemStoreHandlers, InsertsTellWhyAnItemCame)
     };
     for (const CASE& c : cases)
     {
-        g_ItemWindows.m_nPersonalShopKind = c.shop;
+        SetFaceAnswer("IShopWindows::GetPersonalShopKind", int(c.shop));
         app->SetRequestEnable(FALSE);
         app->FieldSocketStoreInsertItem(Insert(c.reason, c.record));
         EXPECT_EQ(TakeReports(), c.expected) << "reason " << int(c.reason);
@@ -131,7 +131,7 @@ TEST_F(ItemStoreHandlers, MoneyChangesWriteTheirLinesAndTakeTheNewAmount)
     };
     for (const CASE& c : cases)
     {
-        g_ItemWindows.m_nPersonalShopKind = c.shop;
+        SetFaceAnswer("IShopWindows::GetPersonalShopKind", int(c.shop));
         app->FieldSocketStoreUpdateItemCount(CountUpdateBody(kMoneyUnique, c.count, c.reason));
         EXPECT_EQ(TakeReports(), c.expected) << "reason " << int(c.reason);
     }
@@ -198,18 +198,20 @@ TEST_F(ItemStoreHandlers, DeletionsAndMovesBetweenInventoryAndWarehouse)
     Store().AddItemFromRecord(ItemRecord(0, 50, kPracticeGun, 1), 0);
     SetFaceAnswer("ICityWindows::HasBuildingWindow(13)", true);
     SetFaceAnswer("ICityWindows::GetOpenBuildingKind", int(13));
+    CItemKeepingWarehouse warehouse;
+    windows->city.warehouseWindowFace = &warehouse;
     orv::ByteWriter toWarehouse;
     toWarehouse.write(uint64_t{50}).write(int32_t{1}).write(int32_t{0});
     app->FieldSocketStoreUpdatePossess(toWarehouse.release());
     EXPECT_EQ(Store().FindItemByUID(50), nullptr);
-    ASSERT_NE(g_ItemWindows.FindWarehouseItem(50), nullptr);
+    ASSERT_NE(warehouse.FindItem(50), nullptr);
 
     orv::ByteWriter back;
     back.write(uint64_t{50}).write(int32_t{1}).write(int32_t{0});
     app->FieldSocketStoreUpdateItemstorage(back.release());
     ASSERT_NE(Store().FindItemByUID(50), nullptr);
     EXPECT_GE(Store().FindItemByUID(50)->ItemWindowIndex, POS_INVENTORY_START);
-    EXPECT_EQ(g_ItemWindows.FindWarehouseItem(50), nullptr);
+    EXPECT_EQ(warehouse.FindItem(50), nullptr);
 
     orv::ByteWriter gone;
     gone.write(uint64_t{50}).write(uint8_t{0}).pad(7);
@@ -223,7 +225,6 @@ TEST_F(ItemStoreHandlers, QuickSlotsTakeTheStoreItemElseTheOwnSkillElseKeepTheir
     Store().AddItemFromRecord(ItemRecord(21, 31, kForgeCard, 3), 0);
     PutSkillInfo(kSkill, 1);
     ASSERT_NE(OwnSkill(*g_pMyGear->m_pSkillManager, kSkill, 0x4400), nullptr);
-    g_ItemWindows.m_QuickSlotUniques[30] = 0x77;
     orv::ByteWriter slots;
     for (int row = 0; row < 3; ++row)
     {
@@ -235,8 +236,9 @@ TEST_F(ItemStoreHandlers, QuickSlotsTakeTheStoreItemElseTheOwnSkillElseKeepTheir
                                                 : int32_t{0});
     }
     app->FieldSocketStoreRequestQuickslotOK(slots.release());
-    EXPECT_EQ(g_ItemWindows.m_QuickSlotItems[1][2], kSkill);
-    EXPECT_EQ(g_ItemWindows.m_QuickSlotUniques[1], 31u);
-    EXPECT_EQ(g_ItemWindows.m_QuickSlotUniques[13], 0x4400u) << "the own skill of that number";
-    EXPECT_EQ(g_ItemWindows.m_QuickSlotUniques[30], 0x77u) << "neither: the entry stays";
+    const std::vector<std::string> set = TakeCallTexts();
+    ASSERT_EQ(FaceCallCount(set, "IItemWindows::SetQuickSlot(0, 0, " + std::to_string(kForgeCard) + ", 31)"), 1);
+    EXPECT_EQ(FaceCallCount(set, "IItemWindows::SetQuickSlot(1, 2, " + std::to_string(kSkill) + ", 17408)"), 1)
+        << "the own skill of that number";
+    EXPECT_EQ(FaceCallCount(set, "IItemWindows::SetQuickSlot(2, 9, 7999999, 0)"), 1) << "neither: the entry stays";
 }

@@ -4,7 +4,7 @@
 
 #include "data/ItemStore.h"
 #include "data/OptionRecords.h"
-#include "windows/hud/GameMain.h"
+#include "windows/social/FriendListWindow.h"
 
 TEST_F(HandlerTest, ShopListsGoOnlyToTheOpenShopWindowAndStopAtACutRecord)
 {
@@ -59,8 +59,9 @@ TEST_F(HandlerTest, TradeRequestsFromRejectedNamesAreRefusedWithoutALine)
     orv::ByteWriter body;
     body.writeFixedString("Rival", 20).write(uint32_t{77});
     const std::vector<uint8_t> request = body.release();
-    CGameMain gameMain;
-    gameMain.m_pCommunityWindow->m_pRejectListWindow->AddEntry("rival", CDateTime{});
+    CRejectListWindow rejects;
+    rejects.AddEntry("rival", CDateTime{});
+    windows->social.rejectListWindowFace = &rejects;
     int32_t options[GAME_OPTION_COUNT] = {};
     options[6] = 1;
     int32_t* saved = g_pGameOptionTable;
@@ -68,7 +69,7 @@ TEST_F(HandlerTest, TradeRequestsFromRejectedNamesAreRefusedWithoutALine)
     app->FieldSocketTradeRequestTradeOK(request);
     EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"ITradeWindow::SendRejectTrade"});
     EXPECT_TRUE(TakeReports().empty());
-    g_ItemWindows.m_nTradeAcceptance = 0;
+    SetFaceAnswer("IChatWindow::GetTradeAcceptance", 0);
     app->FieldSocketTradeRequestTradeOK(request);
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("\\y拒绝交易状态 \\y已拒绝和Rival的交易", 0xFFB4FF)});
     g_pGameOptionTable = saved;

@@ -270,7 +270,7 @@ TEST_F(SkillHandlers, AnInvalidatedShopSkillClosesTheVisitedShop)
     app->FieldSocketSkillInvalidateSkill(body.release());
     EXPECT_STREQ(shop->m_szBazaarTitle, "");
     ASSERT_NE(g_pInterface->GetBazaarWindow(), nullptr);
-    EXPECT_TRUE(g_pInterface->GetBazaarWindow()->m_bCloseRequested);
+    EXPECT_TRUE(g_pInterface->GetBazaarWindow()->IsCloseRequested());
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("结束个人商店", 0x00FFF6)});
     g_pInterface->CloseBazaarWindow();
 }

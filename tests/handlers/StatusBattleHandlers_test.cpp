@@ -11,7 +11,7 @@
 #include "data/ParamFactor.h"
 #include "engine/Scene.h"
 #include "ui/MessageBox.h"
-#include "windows/hud/GameMain.h"
+#include "windows/social/FriendListWindow.h"
 #include "world/AttackManager.h"
 #include "world/DropItem.h"
 #include "world/Mine.h"
@@ -248,10 +248,11 @@ TEST_F(StatusAndBattle, ADuelRunsFromAcceptToItsEnd)
 TEST_F(StatusAndBattle, ARequestFromARejectedNameIsRefusedWithItsName)
 {
     AddOpponent("Rival");
-    CGameMain gameMain;
-    gameMain.m_pCommunityWindow->m_pRejectListWindow->AddEntry("RIVAL", CDateTime{});
+    CRejectListWindow rejects;
+    rejects.AddEntry("RIVAL", CDateTime{});
+    windows->social.rejectListWindowFace = &rejects;
     app->FieldSocketBattleRequestP2pPkOK(IndexAnd(kOpponent, 0));
-    EXPECT_FALSE(gameMain.m_MessageBoxManager.HasBox(33));
+    EXPECT_FALSE(boxes.HasBox(33));
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("\\y拒绝决斗状态 \\yRival的战斗已拒绝", 0xFFB4FF)});
 }
 
@@ -329,8 +330,6 @@ TEST_F(StatusAndBattle, ValueMessagesWriteTheOwnRecordOnlyForTheOwnIndex)
 TEST_F(StatusAndBattle, TheDuelsRefusalsAndSurrenderOffer)
 {
     AddOpponent("对手");
-    CGameMain gameMain;
-    CMessageBoxManager& boxes = gameMain.m_MessageBoxManager;
     boxes.AddMessageBox("要和对手决斗吗?", 33, kOpponent);
     const std::vector<uint8_t> index = {uint8_t(kOpponent), uint8_t(kOpponent >> 8)};
     app->FieldSocketBattleRejectRequestP2pPkOK(index);
@@ -415,7 +414,6 @@ TEST_F(StatusAndBattle, TheShieldAndDecoyTogglesFollowTheOwnAnswers)
 
 TEST_F(StatusAndBattle, ANewLevelPointsTheHelpByLevelAndFallingGaugesShowAtOnce)
 {
-    CGameMain gameMain;
     const struct
     {
         uint8_t level;
@@ -423,13 +421,14 @@ TEST_F(StatusAndBattle, ANewLevelPointsTheHelpByLevelAndFallingGaugesShowAtOnce)
     } levels[] = {{3, 17}, {5, 23}, {6, 43}, {7, 24}, {8, 40}, {9, 41}, {10, 56}, {11, 0}};
     for (const auto& c : levels)
     {
-        gameMain.m_nHelpPointers = 0;
+        TakeAllCalls();
         app->FieldSocketCharacterChangeLevel(std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8), c.level, 0});
         EXPECT_EQ(g_pMyGear->m_Character.Level, c.level);
-        EXPECT_EQ(gameMain.m_nHelpPointers, c.help ? 1 : 0) << int(c.level);
-        if (c.help)
+        const std::vector<FACE_CALL> hints = TakeCalls("IHudWindows::ShowHelpPointer");
+        EXPECT_EQ(hints.size(), c.help ? 1u : 0u) << int(c.level);
+        if (c.help && !hints.empty())
         {
-            EXPECT_EQ(gameMain.m_LastHelpPointer.x, c.help) << int(c.level); // kept as {help, x, y}
+            EXPECT_EQ(hints[0].args[0], std::to_string(c.help)) << int(c.level);
         }
     }
     app->FieldSocketCharacterChangeLevel(std::vector<uint8_t>{uint8_t(kOpponent), uint8_t(kOpponent >> 8), 40, 0});
