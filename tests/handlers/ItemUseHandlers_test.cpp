@@ -6,8 +6,7 @@
 #include "data/InfoRecords.h"
 #include "data/ItemStore.h"
 #include "engine/Scene.h"
-#include "windows/hud/GameMain.h"
-#include "windows/social/CommunityWindow.h"
+#include "windows/social/GuildWindow.h"
 #include "world/DropItem.h"
 #include "world/WorldEffects.h"
 #include "world/Mine.h"
@@ -160,15 +159,15 @@ TEST_F(ItemUse, RandomBoxesAndMixingReportTheirResults)
 
 TEST_F(ItemUse, RenamedPilotsChangeTheirGuildEntriesAndTheOwnName)
 {
-    CGameMain gameMain;
-    CGuildWindow& guild = *gameMain.m_pCommunityWindow->m_pGuildWindow;
+    CGuildWindow guild;
+    windows->social.guildWindowFace = &guild;
     GUILD_MEMBER_RECORD member{};
     std::strcpy(member.CharacterName, "老名字");
     member.CharacterUniqueNumber = 5;
-    guild.m_Members = {member};
+    guild.AddMember(member, 0);
     std::memcpy(member.CharacterName, "AAAAAAAAAAAAAAAAAAAA", 20); // a full name has no terminator
     member.CharacterUniqueNumber = 6;
-    guild.m_Members.push_back(member);
+    guild.AddMember(member, 0);
     auto rename = [&](uint16_t index, const char* newName, const char* oldName)
     {
         orv::ByteWriter body;
@@ -180,8 +179,8 @@ TEST_F(ItemUse, RenamedPilotsChangeTheirGuildEntriesAndTheOwnName)
     rename(0x0300, "新名字", "老名字");
     rename(0x0301, "短", "AAAAAAAAAAAAAAAAAAAA");
     rename(0x0302, "别人", "不在军团");
-    EXPECT_STREQ(guild.m_Members[0].CharacterName, "新名字");
-    EXPECT_STREQ(guild.m_Members[1].CharacterName, "短");
+    EXPECT_STREQ(guild.Members()[0].CharacterName, "新名字");
+    EXPECT_STREQ(guild.Members()[1].CharacterName, "短");
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("军团成员'老名字'更换角色名为 '新名字'", 0xFFB4FF),
                                                        Line("军团成员'AAAAAAAAAAAAAAAAAAAA'更换角色名为 '短'", 0xFFB4FF)}));
 
