@@ -233,6 +233,11 @@ void SetAppSpecialMap(int32_t special)
     if (g_pApp) g_pApp->SetSpecialMap(special);
 }
 
+CWorldRankManager* GetAppWorldRankManager()
+{
+    return g_pApp ? g_pApp->GetWorldRankManager() : nullptr;
+}
+
 CSoundManager* GetAppSoundManager()
 {
     return g_pApp ? g_pApp->GetSoundManager() : nullptr;

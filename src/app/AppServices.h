@@ -124,6 +124,9 @@ class CUnitModelSet;
 // The model sets that draw craft and pilots on foot; null without an application.
 CUnitModelSet* GetAppUnitModelSet();
 CPilotModelSet* GetAppPilotModelSet();
+// The world rankings' manager; null without an application.
+class CWorldRankManager;
+CWorldRankManager* GetAppWorldRankManager();
 // Frames per second of the last second; 30 without an application.
 float GetAppFPS();
 bool IsAppCityMode();

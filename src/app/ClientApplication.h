@@ -229,6 +229,7 @@ public:
     // 1 on the special maps (1001 and 1002), set with the terrain's own flag at every map load.
     int32_t GetSpecialMap() const { return m_nSpecialMap; }
     void SetSpecialMap(int32_t special) { m_nSpecialMap = special; }
+    CWorldRankManager* GetWorldRankManager() const { return m_pWorldRankManager; }
     // The own craft's item store; null before the craft's device objects.
     CItemStore* GetItemStore() const;
     CEffectManager* GetEffectManager() const { return m_pEffectManager; }

@@ -228,6 +228,8 @@ public:
     int IsAdminCleanView() const { return m_bAdminCleanView; }
     void SetAdminCleanView(int on) { m_bAdminCleanView = on; }
     int IsFullInterface() const { return m_bFullInterface; }
+    // The in-game main interface sets it from game option 8 when it is built.
+    void SetFullInterface(int on) { m_bFullInterface = on; }
 
     // Personal shops, the fallback picture and the city's buildings (InterfaceBazaar.cpp).
     // The server confirmed the own shop skill of that definition: sell (parameter 163) or buy

@@ -1,11 +1,21 @@
 #include "windows/hud/GameMain.h"
 
 #include "app/AppServices.h"
+#include "app/ResourceStrings.h"
+#include "data/GameData.h"
+#include "data/WorldRankManager.h"
 #include "faces/Faces.h"
 #include "net/CharacterInfo.h"
+#include "ui/ImageButton.h"
+#include "ui/ImageSources.h"
 #include "ui/MessageBoxManager.h"
 #include "ui/MessageList.h"
+#include "ui/TextureFont.h"
+#include "ui/TooltipBox.h"
+#include "ui/UIImage.h"
+#include "windows/StandInWindow.h"
 #include "windows/city/SystemWindows.h"
+#include "windows/hud/GameMainInternal.h"
 #include "windows/hud/HitDirectionHud.h"
 #include "windows/hud/MainHud.h"
 #include "windows/hud/OperatorWindow.h"
@@ -27,40 +37,57 @@
 #include "windows/war/WarStandIns.h"
 #include "world/MyGear.h"
 
-#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+// Game option 8 hides the menu bar and the hot keys.
+constexpr int kOptionKeysOff = 8;
+
+// The game main's windows that open on demand start hidden.
+template <class Window>
+std::unique_ptr<Window> MakeWindow(CGameData* archive, BOOL shown = TRUE)
+{
+    auto window = std::make_unique<Window>();
+    window->SetGameData(archive);
+    window->InitDeviceObjects();
+    window->SetShown(shown);
+    return window;
+}
+
+template <class Window>
+void Restore(const std::unique_ptr<Window>& window)
+{
+    if (window) window->RestoreDeviceObjects();
+}
+
+template <class Window>
+void Invalidate(const std::unique_ptr<Window>& window)
+{
+    if (window) window->InvalidateDeviceObjects();
+}
+
+template <class Window>
+void Delete(std::unique_ptr<Window>& window)
+{
+    if (!window) return;
+    window->DeleteDeviceObjects();
+    window.reset();
+}
+
+std::unique_ptr<CUIImage> MakeInterfaceImage(const CGameMain& main, const char* name)
+{
+    return MakeImage(main.FindImage(name));
+}
+} // namespace
 
 CGameMain::CGameMain()
-    : m_pMessageBoxManager(std::make_unique<CMessageBoxManager>()), m_pMainHud(std::make_unique<CMainHud>()),
-      m_pQuickSlotBar(std::make_unique<CQuickSlotBar>()),
-      m_pStatusIconBar(std::make_unique<CStatusIconBar>()), m_pWeaponHud(std::make_unique<CWeaponHud>()),
-      m_pHitDirectionHud(std::make_unique<CHitDirectionHud>()),
-      m_pRadarWindow(std::make_unique<CRadarWindow>()),
-      m_pOutpostStatusWindow(std::make_unique<COutpostStatusWindow>()),
-      m_pTargetHud(std::make_unique<CTargetHud>()), m_pOperatorWindow(std::make_unique<COperatorWindow>()),
-      m_pCenterNotice(std::make_unique<CCenterNoticeImage>()),
-      m_pRespawnNotice(std::make_unique<CRespawnNotice>()),
-      m_pCharacterInfoWindow(std::make_unique<CCharacterInfoWindow>()),
-      m_pChatWindow(std::make_unique<CChatWindow>()),
-      m_pChatBalloonWindow(std::make_unique<CChatBalloonWindow>()),
-      m_pCommunityWindow(std::make_unique<CCommunityWindow>()),
-      m_pTradeWindow(std::make_unique<CTradeWindow>()),
-      m_pMusicPlayerWindow(std::make_unique<CMusicPlayerWindow>()),
-      m_pMissionWindow(std::make_unique<CMissionWindow>()),
-      m_pTimedItemWindow(std::make_unique<CTimedItemWindow>()),
-      m_pItemWindow(std::make_unique<CItemWindow>()),
-      m_pDamageNumberWindow(std::make_unique<CDamageNumberWindow>()),
-      m_pOptionWindow(std::make_unique<COptionWindow>()),
-      m_pFormationCreateWindow(std::make_unique<CFormationCreateWindow>()),
-      m_pFaqWindow(std::make_unique<CFaqWindow>()),
-      m_pJoystickSetupWindow(std::make_unique<CStandInWindow<IWindow>>()),
-      m_pVoiceChatMenuWindow(std::make_unique<CVoiceChatMenuWindow>()),
-      m_pWarInfoWindow(std::make_unique<CWarInfoWindow>()),
-      m_pBattleCountdown(std::make_unique<CBattleCountdown>()),
-      m_pPlayerMenuWindow(std::make_unique<CStandInWindow<IWindow>>()),
-      m_pRankingWindow(std::make_unique<CStandInWindow<IWindow>>()),
-      m_pSpeakerTickerWindow(std::make_unique<CStandInWindow<IWindow>>()),
-      m_pWarDeclarationWindow(std::make_unique<CStandInWindow<IWindow>>())
+    : m_pTargetHud(std::make_unique<CTargetHud>()), m_pOperatorWindow(std::make_unique<COperatorWindow>()),
+      m_pCenterNotice(std::make_unique<CCenterNoticeImage>()), m_pRespawnNotice(std::make_unique<CRespawnNotice>())
 {
+    const int height = static_cast<int>(GetAppBackBufferHeight());
+    m_Left.nTop = m_Right.nTop = static_cast<int>(height * 0.5833333);
+    m_nWeaponHudRightX = static_cast<int>(GetAppBackBufferWidth()) - 101;
     g_pGameMain = this;
     faces::Bind(*this);
 }
@@ -71,53 +98,287 @@ CGameMain::~CGameMain()
     if (g_pGameMain == this) g_pGameMain = nullptr;
 }
 
-namespace
+int CGameMain::OpenInterfaceArchive(const char* path)
 {
-// The windows the game main makes with its own device objects and hands its archive to.
-template <typename Step>
-void ForEachSharedWindow(CUIWindow* const (&windows)[4], Step step)
-{
-    for (CUIWindow* window : windows) step(*window);
+    m_pInterfaceArchive = std::make_unique<CGameData>();
+    m_pInterfaceArchive->SetFile(path, 0, nullptr, 0, 1);
+    SetGameData(m_pInterfaceArchive.get());
+    return 0;
 }
-} // namespace
 
+// The fixed order in which the windows are made: later windows may look up earlier ones.
 HRESULT CGameMain::InitDeviceObjects()
 {
-    if (!m_pChatWindow) m_pChatWindow = std::make_unique<CChatWindow>();
-    CUIWindow* const shared[] = {m_pTargetHud.get(), m_pCenterNotice.get(), m_pOperatorWindow.get(),
-                                 m_pRespawnNotice.get()};
-    ForEachSharedWindow(shared,
-                        [&](CUIWindow& window)
-                        {
-                            window.SetGameData(GetGameData());
-                            window.InitDeviceObjects();
-                        });
+    std::string path;
+    GetResourcePath(path, IDS_FOLDER_TEX, "interface.tex");
+    OpenInterfaceArchive(path.c_str());
+    CGameData* archive = m_pInterfaceArchive.get();
+    for (CUIWindow* shared : std::initializer_list<CUIWindow*>{m_pTargetHud.get(), m_pCenterNotice.get(),
+                                                               m_pOperatorWindow.get(), m_pRespawnNotice.get()})
+    {
+        shared->SetGameData(archive);
+        shared->InitDeviceObjects();
+    }
+
+    m_pMainHud = MakeWindow<CMainHud>(archive);
+    m_pMessageBoxManager = MakeWindow<CMessageBoxManager>(archive);
+    m_pWeaponHud = std::make_unique<CWeaponHud>();
+    m_pCommunityWindow = MakeWindow<CCommunityWindow>(archive, FALSE);
+    m_pTradeWindow = std::make_unique<CTradeWindow>();
+    m_pItemWindow = MakeWindow<CItemWindow>(archive, FALSE);
+    m_pOptionWindow = MakeWindow<COptionWindow>(archive, FALSE);
+    m_pCharacterInfoWindow = MakeWindow<CCharacterInfoWindow>(archive, FALSE);
+    m_pChatBalloonWindow = std::make_unique<CChatBalloonWindow>();
+    if (IDirect3DDevice9* device = GetAppDevice(); device || !m_pFonts[0])
+    {
+        constexpr UINT kTextureWidths[3] = {1024, 512, 512};
+        for (size_t i = 0; i < m_pFonts.size(); ++i)
+        {
+            m_pFonts[i] = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 4, 1, kTextureWidths[i], 32, 0, 0);
+            m_pFonts[i]->InitDeviceObjects(device);
+        }
+    }
+    m_pChatWindow = MakeWindow<CChatWindow>(archive);
+    m_pQuickSlotBar = MakeWindow<CQuickSlotBar>(archive);
+    m_pRadarWindow = MakeWindow<CRadarWindow>(archive);
+    m_pStatusIconBar = MakeWindow<CStatusIconBar>(archive);
+    m_pHitDirectionHud = MakeWindow<CHitDirectionHud>(archive);
+    CreateImages();
+    m_pTimedItemWindow = MakeWindow<CTimedItemWindow>(archive);
+    m_pBattleCountdown = std::make_unique<CBattleCountdown>();
+    m_pDamageNumberWindow = MakeWindow<CDamageNumberWindow>(archive);
+    m_pMusicPlayerWindow = MakeWindow<CMusicPlayerWindow>(archive, FALSE);
+    m_pMissionWindow = MakeWindow<CMissionWindow>(archive, FALSE);
+    if (const CWorldRankManager* ranks = GetAppWorldRankManager(); ranks && ranks->IsAvailable() && !m_pRankingWindow)
+        m_pRankingWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
+    m_pCouponWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
+    m_pOutpostStatusWindow = MakeWindow<COutpostStatusWindow>(archive);
+    m_pSpeakerTickerWindow = MakeWindow<CStandInWindow<IWindow>>(archive);
+    m_pUserInfoWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
+    m_pFaqWindow = MakeWindow<CFaqWindow>(archive, FALSE);
+    m_pPlayerMenuWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
+    m_pWaitMarkImages[0] = MakeInterfaceImage(*this, "rq_enb");
+    m_pWaitMarkImages[1] = MakeInterfaceImage(*this, "rq_ent");
+    m_pAltitudeImages[0] = MakeInterfaceImage(*this, "altig");
+    m_pAltitudeImages[1] = MakeInterfaceImage(*this, "altip");
+    m_pVoiceChatMenuWindow = MakeWindow<CVoiceChatMenuWindow>(archive, FALSE);
+    m_pFormationCreateWindow = std::make_unique<CFormationCreateWindow>();
+    m_pWarInfoWindow = MakeWindow<CWarInfoWindow>(archive);
+    m_pWarDeclarationWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
+    if (!m_pToolTipBox)
+    {
+        m_pToolTipBox = std::make_unique<CUITooltipBox>();
+        m_pToolTipBox->SetGameData(archive);
+        m_pToolTipBox->InitDeviceObjects();
+    }
+    if (!m_pJoystickSetupWindow) m_pJoystickSetupWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
+    gamemain::SetKeyFlag(GetAppOption(kOptionKeysOff) ? 0 : 1);
     return S_OK;
+}
+
+void CGameMain::CreateImages()
+{
+    char name[16];
+    for (int k = 0; k < 5; ++k)
+        for (int s = 0; s < 4; ++s)
+        {
+            std::snprintf(name, sizeof(name), "mnbtn%d%d", k, s);
+            m_pMenuImages[k][s] = MakeInterfaceImage(*this, name);
+        }
+    if (!m_pFaqButton) m_pFaqButton = std::make_unique<CUIImageButton>();
+    m_pFaqButton->SetImages("op_faq3", "op_faq1", "op_faq0", "op_faq2");
+    if (!m_pCouponButton) m_pCouponButton = std::make_unique<CUIImageButton>();
+    m_pCouponButton->LoadImages("couponB");
+    m_pCouponButton->EnableBtn(0);
+    m_pCouponButton->ShowWindow(0);
+    for (int i = 0; i < 3; ++i)
+    {
+        std::snprintf(name, sizeof(name), "boxtip%d", i);
+        m_pGaugeImages[i] = MakeInterfaceImage(*this, name);
+    }
 }
 
 HRESULT CGameMain::RestoreDeviceObjects()
 {
-    CUIWindow* const shared[] = {m_pTargetHud.get(), m_pCenterNotice.get(), m_pOperatorWindow.get(),
-                                 m_pRespawnNotice.get()};
-    ForEachSharedWindow(shared, [](CUIWindow& window) { window.RestoreDeviceObjects(); });
-    return m_pChatWindow ? m_pChatWindow->RestoreDeviceObjects() : S_OK;
+    if (!m_bRestored)
+    {
+        RestoreFirstGroup();
+        m_bRestored = 1;
+    }
+    Restore(m_pMusicPlayerWindow);
+    Restore(m_pMissionWindow);
+    Restore(m_pRankingWindow);
+    Restore(m_pCouponWindow);
+    Restore(m_pOutpostStatusWindow);
+    Restore(m_pSpeakerTickerWindow);
+    Restore(m_pVoiceChatMenuWindow);
+    for (size_t i = 0; i < m_pAltitudeImages.size(); ++i)
+    {
+        if (!m_pAltitudeImages[i]) continue;
+        m_pAltitudeImages[i]->RestoreDeviceObjects();
+        m_nAltitudeImageSize[i * 2] = m_pAltitudeImages[i]->GetImgWidth();
+        m_nAltitudeImageSize[i * 2 + 1] = m_pAltitudeImages[i]->GetImgHeight();
+    }
+    return S_OK;
+}
+
+void CGameMain::RestoreFirstGroup()
+{
+    for (CUIWindow* shared : std::initializer_list<CUIWindow*>{m_pTargetHud.get(), m_pCenterNotice.get(),
+                                                               m_pOperatorWindow.get(), m_pRespawnNotice.get()})
+        shared->RestoreDeviceObjects();
+    Restore(m_pMainHud);
+    Restore(m_pToolTipBox);
+    Restore(m_pJoystickSetupWindow);
+    Restore(m_pMessageBoxManager);
+    Restore(m_pCommunityWindow);
+    Restore(m_pItemWindow);
+    Restore(m_pOptionWindow);
+    Restore(m_pCharacterInfoWindow);
+    Restore(m_pChatWindow);
+    Restore(m_pQuickSlotBar);
+    Restore(m_pRadarWindow);
+    Restore(m_pStatusIconBar);
+    Restore(m_pHitDirectionHud);
+    for (auto& font : m_pFonts)
+        if (font) font->RestoreDeviceObjects();
+    for (auto& image : m_pHelpImages) Restore(image);
+    for (auto& image : m_pGaugeImages) Restore(image);
+    for (auto& row : m_pMenuImages)
+        for (auto& image : row) Restore(image);
+    const float width = static_cast<float>(gamemain::ScreenWidth());
+    const float height = static_cast<float>(gamemain::ScreenHeight());
+    if (m_pFaqButton)
+    {
+        m_pFaqButton->RestoreDeviceObjects();
+        m_pFaqButton->SetBtnPosition(width - 287.0f, height - 35.0f);
+    }
+    if (m_pCouponButton)
+    {
+        m_pCouponButton->RestoreDeviceObjects();
+        m_pCouponButton->SetBtnPosition(width - 322.0f, height - 35.0f);
+    }
+    Restore(m_pTimedItemWindow);
+    Restore(m_pDamageNumberWindow);
+    Restore(m_pUserInfoWindow);
+    Restore(m_pFaqWindow);
+    Restore(m_pPlayerMenuWindow);
+    for (auto& image : m_pWaitMarkImages) Restore(image);
+    Restore(m_pWarInfoWindow);
 }
 
 HRESULT CGameMain::InvalidateDeviceObjects()
 {
-    CUIWindow* const shared[] = {m_pTargetHud.get(), m_pCenterNotice.get(), m_pOperatorWindow.get(),
-                                 m_pRespawnNotice.get()};
-    ForEachSharedWindow(shared, [](CUIWindow& window) { window.InvalidateDeviceObjects(); });
+    if (!m_bRestored) return S_OK;
+    InvalidateFirstGroup();
+    Invalidate(m_pMusicPlayerWindow);
+    Invalidate(m_pMissionWindow);
+    Invalidate(m_pRankingWindow);
+    Invalidate(m_pCouponWindow);
+    Invalidate(m_pOutpostStatusWindow);
+    Invalidate(m_pSpeakerTickerWindow);
+    Invalidate(m_pVoiceChatMenuWindow);
+    for (auto& image : m_pAltitudeImages) Invalidate(image);
+    m_bRestored = 0;
     return S_OK;
+}
+
+void CGameMain::InvalidateFirstGroup()
+{
+    for (CUIWindow* shared : std::initializer_list<CUIWindow*>{m_pTargetHud.get(), m_pCenterNotice.get(),
+                                                               m_pOperatorWindow.get(), m_pRespawnNotice.get()})
+        shared->InvalidateDeviceObjects();
+    Invalidate(m_pMainHud);
+    Invalidate(m_pToolTipBox);
+    Invalidate(m_pJoystickSetupWindow);
+    Invalidate(m_pMessageBoxManager);
+    Invalidate(m_pCommunityWindow);
+    Invalidate(m_pItemWindow);
+    Invalidate(m_pOptionWindow);
+    Invalidate(m_pCharacterInfoWindow);
+    Invalidate(m_pChatWindow);
+    Invalidate(m_pQuickSlotBar);
+    Invalidate(m_pRadarWindow);
+    Invalidate(m_pStatusIconBar);
+    Invalidate(m_pHitDirectionHud);
+    for (auto& font : m_pFonts)
+        if (font) font->InvalidateDeviceObjects();
+    for (auto& image : m_pHelpImages) Invalidate(image);
+    for (auto& image : m_pGaugeImages) Invalidate(image);
+    for (auto& row : m_pMenuImages)
+        for (auto& image : row) Invalidate(image);
+    Invalidate(m_pFaqButton);
+    Invalidate(m_pCouponButton);
+    Invalidate(m_pTimedItemWindow);
+    Invalidate(m_pDamageNumberWindow);
+    Invalidate(m_pUserInfoWindow);
+    Invalidate(m_pFaqWindow);
+    Invalidate(m_pPlayerMenuWindow);
+    for (auto& image : m_pWaitMarkImages) Invalidate(image);
+    Invalidate(m_pWarInfoWindow);
 }
 
 HRESULT CGameMain::DeleteDeviceObjects()
 {
-    CUIWindow* const shared[] = {m_pTargetHud.get(), m_pCenterNotice.get(), m_pOperatorWindow.get(),
-                                 m_pRespawnNotice.get()};
-    ForEachSharedWindow(shared, [](CUIWindow& window) { window.DeleteDeviceObjects(); });
-    m_pChatWindow.reset();
+    for (CUIWindow* shared : std::initializer_list<CUIWindow*>{m_pTargetHud.get(), m_pCenterNotice.get(),
+                                                               m_pOperatorWindow.get(), m_pRespawnNotice.get()})
+        shared->DeleteDeviceObjects();
+    Delete(m_pHitDirectionHud);
+    Delete(m_pStatusIconBar);
+    Delete(m_pQuickSlotBar);
+    Delete(m_pMainHud);
+    Delete(m_pRadarWindow);
+    Delete(m_pCommunityWindow);
+    Delete(m_pMessageBoxManager);
+    m_pWeaponHud.reset();
+    m_pTradeWindow.reset();
+    Delete(m_pItemWindow);
+    Delete(m_pOptionWindow);
+    Delete(m_pCharacterInfoWindow);
+    Delete(m_pChatWindow);
+    m_pChatBalloonWindow.reset();
+    Delete(m_pTimedItemWindow);
+    m_pBattleCountdown.reset();
+    Delete(m_pDamageNumberWindow);
+    Delete(m_pUserInfoWindow);
+    Delete(m_pFaqWindow);
+    Delete(m_pPlayerMenuWindow);
+    Delete(m_pCouponWindow);
+    Delete(m_pMusicPlayerWindow);
+    Delete(m_pOutpostStatusWindow);
+    Delete(m_pMissionWindow);
+    Delete(m_pVoiceChatMenuWindow);
+    m_pFormationCreateWindow.reset();
+    Delete(m_pWarDeclarationWindow);
+    Delete(m_pSpeakerTickerWindow);
+    Delete(m_pWarInfoWindow);
+    Delete(m_pToolTipBox);
+    Delete(m_pJoystickSetupWindow);
+    Delete(m_pRankingWindow);
+    for (auto& font : m_pFonts)
+    {
+        if (!font) continue;
+        font->InvalidateDeviceObjects();
+        font->DeleteDeviceObjects();
+        font.reset();
+    }
+    DeleteImages();
+    SetGameData(nullptr);
+    m_pInterfaceArchive.reset();
+    m_bRestored = 0;
     return S_OK;
+}
+
+void CGameMain::DeleteImages()
+{
+    for (auto& row : m_pMenuImages)
+        for (auto& image : row) Delete(image);
+    for (auto* images : {&m_pHelpImages, &m_pWaitMarkImages, &m_pAltitudeImages})
+        for (auto& image : *images) Delete(image);
+    for (auto& image : m_pGaugeImages) Delete(image);
+    Delete(m_pFaqButton);
+    Delete(m_pCouponButton);
+    m_bHelpImagesShown = 0;
 }
 
 IMessageBoxes* CGameMain::MessageBoxes()
@@ -172,74 +433,28 @@ ICharacterInfoWindow* CGameMain::CharacterInfoWindow()
 {
     return m_pCharacterInfoWindow.get();
 }
+IWindow* CGameMain::GetJoystickSetupWindow() const
+{
+    return m_pJoystickSetupWindow.get();
+}
+IWindow* CGameMain::GetPlayerMenuWindow() const
+{
+    return m_pPlayerMenuWindow.get();
+}
+IWindow* CGameMain::GetRankingWindow() const
+{
+    return m_pRankingWindow.get();
+}
+IWindow* CGameMain::GetSpeakerTickerWindow() const
+{
+    return m_pSpeakerTickerWindow.get();
+}
+IWindow* CGameMain::GetWarDeclarationWindow() const
+{
+    return m_pWarDeclarationWindow.get();
+}
 
 CGameDataEntry* CGameMain::FindImage(std::string_view name) const
 {
-    return CUIWindow::FindImage(name);
-}
-
-int CGameMain::ShowPrivilegedNotice(const char* text, DWORD colour, int kind)
-{
-    if (!g_pMyGear || (g_pMyGear->m_Character.Race & RACE_PRIVILEGED) == 0) return 0;
-    if (CMessageList* list = GetAppMessageList()) list->AddMessage(text, colour, kind);
-    return 1;
-}
-
-DWORD CGameMain::GetBlinkColor(float time, int, float period, float fade) const
-{
-    const float alpha = time < fade ? time / fade : time > period - fade ? (period - time) / fade : 1.0f;
-    const auto a = static_cast<DWORD>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
-    return (a << 24) | 0x00FFFFFF;
-}
-
-void CGameMain::StartCountdown(int32_t minutes, int32_t elapsed, const char*)
-{
-    m_bCountdownRunning = 1;
-    m_fCountdownSeconds = static_cast<float>(minutes) * 60.0f - static_cast<float>(elapsed);
-}
-
-bool CGameMain::IsRejectedName(const char* name) const
-{
-    return m_pCommunityWindow && m_pCommunityWindow->m_RejectListWindow.Contains(name);
-}
-
-void CGameMain::ReleaseBlock()
-{
-    if (m_nBlockCount > 0 && --m_nBlockCount == 0) m_bBlockingWindow = 0;
-}
-
-int CGameMain::MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return m_pMissionWindow->WndProc(msg, wParam, lParam);
-}
-
-int CGameMain::LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return m_pOptionWindow->WndProc(msg, wParam, lParam);
-}
-
-int CGameMain::PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return m_pItemWindow->WndProc(msg, wParam, lParam);
-}
-
-void CGameMain::RenderMissionWindow()
-{
-    m_pMissionWindow->Render();
-}
-void CGameMain::RenderInventory()
-{
-    m_pItemWindow->Render();
-}
-void CGameMain::RenderJoystickSetup()
-{
-    m_pJoystickSetupWindow->Render();
-}
-void CGameMain::RenderCharacterInfo()
-{
-    m_pCharacterInfoWindow->Render();
-}
-void CGameMain::RenderRankingWindow()
-{
-    m_pRankingWindow->Render();
+    return m_pInterfaceArchive ? m_pInterfaceArchive->Find(name) : nullptr;
 }

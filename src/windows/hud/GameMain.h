@@ -1,13 +1,15 @@
 #pragma once
-// The in-game main window: the HUD and the windows of the game, bound as the HUD family while it
-// exists. Stand-in until the in-game interface is built: it owns the stand-ins of its windows,
-// keeps the state that other code reads back, and draws nothing of its own. The other families'
-// stand-ins reach the windows it owns through g_pGameMain.
+// The in-game main interface: creates, owns, lays out, feeds input to, ticks and draws every
+// window of the in-game screen, and is bound as the HUD family while it exists. Its windows are
+// not children in the node tree: it forwards every operation to them by hand, in fixed orders.
+// The windows of the other families that it owns are reached by those families through it.
 
 #include "faces/HudWindows.h"
-#include "windows/StandInWindow.h"
+#include "ui/UIWindow.h"
 
+#include <array>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 
@@ -39,11 +41,46 @@ class CBattleCountdown;
 class CFaqWindow;
 class CVoiceChatMenuWindow;
 class CWarInfoWindow;
+class CGameData;
+class CTextureFont;
+class CUIImage;
+class CUIImageButton;
+class CUITooltipBox;
+template <class Face>
+class CStandInWindow;
 
 class CGameMain;
 inline CGameMain* g_pGameMain = nullptr;
 
-class CGameMain : public CStandInWindow<IHudWindows>
+// The side panels' contents.
+enum LEFT_PANEL_MODE
+{
+    LEFT_PANEL_NONE = 0,
+    LEFT_PANEL_INVENTORY = 1,
+    LEFT_PANEL_TRADE = 2,
+    LEFT_PANEL_COMMUNITY = 3,
+    LEFT_PANEL_SHOP = 4,
+};
+enum RIGHT_PANEL_MODE
+{
+    RIGHT_PANEL_NONE = 0,
+    RIGHT_PANEL_CHARACTER = 1,
+    RIGHT_PANEL_OPTION = 2,
+};
+
+// The slide machine of one side panel: the weapon HUD's side moves out, the frame grows, and back.
+struct PANEL_SLIDE
+{
+    int nState;
+    int nMode;
+    int nHeight;
+    int bSliding;
+    int nTop;
+    // The frame stands open (the message boxes keep clear of it).
+    int bOpen;
+};
+
+class CGameMain : public CUIWindow, public IHudWindows
 {
 public:
     CGameMain();
@@ -53,6 +90,80 @@ public:
     HRESULT RestoreDeviceObjects() override;
     HRESULT InvalidateDeviceObjects() override;
     HRESULT DeleteDeviceObjects() override;
+    void Render() override;
+    void Tick() override;
+    // Offers the message to the child windows in their priority order, then to the hot keys.
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    BOOL IsShown() const override { return TRUE; }
+    void SetShown(BOOL) override {}
+
+    int OpenInterfaceArchive(const char* path);
+
+    // Input routing and hot keys (GameMainInput.cpp).
+    int MenuBarMouseProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    int OnHotKey(int key, LPARAM lParam);
+    // 1 refused, 0 allowed; any check value but 1 allows everything.
+    int FilterHotKey(int key, LPARAM lParam, int check) const;
+    int OnSysKeyDown(int key, LPARAM lParam);
+    void OnMenuButton(int button);
+    // The digit of a top-row or keypad key press (repeat count 1), else -1.
+    static int ScanCodeToDigit(LPARAM lParam);
+    // The menu button under a point in client coordinates, -1 when none.
+    static int MenuButtonAt(int x, int y, int width, int height);
+    int PanelWndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    int GetMenuButtonState(int button) const { return m_nMenuButtonState[button]; }
+    int IsPlayerMenuOpen() const { return m_bPlayerMenuOpen; }
+
+    // Side panels, window toggles and closing (GameMainPanels.cpp).
+    void OpenInventory(int show, int mode) override;
+    void ShowRightPanel(int show, int mode);
+    void AnimatePanels();
+    int AnimateLeftPanel();
+    int AnimateRightPanel();
+    void RenderPanelWindows();
+    void ToggleOptionWindow();
+    void ToggleCommunityWindow();
+    void ShowCouponWindow(int show);
+    void ShowJoystickSetup(int show);
+    void CloseAllWindows() override;
+    const PANEL_SLIDE& GetLeftPanel() const { return m_Left; }
+    const PANEL_SLIDE& GetRightPanel() const { return m_Right; }
+    // The weapon HUD's two sides as the slides move them.
+    int GetWeaponHudLeftX() const { return m_nWeaponHudLeftX; }
+    int GetWeaponHudRightX() const { return m_nWeaponHudRightX; }
+    // Blocking windows: while one is open the game screen takes no world input.
+    void RaiseBlock();
+    int GetBlockCount() const { return m_nBlockCount; }
+
+    // Frame (GameMainFrame.cpp).
+    void DrawAltitudeGauge(float terrain, float scene, float craftHeight);
+    void PlaceAltitudeGauge(int x, int y, int offset);
+    void RenderMenuBar();
+
+    // Services (GameMainServices.cpp).
+    int ShowMissionMasterWindow(int show);
+    int IsMissionMasterShown() const;
+    void ToggleMissionMaster();
+    int IsSecurityLockActive() const;
+    void OnSecurityHotKey();
+    void ClearBonusStatNotice();
+    void SendVoiceVolume(int volume);
+    void SetVoiceMode(int mode);
+    int GetVoiceMode() const { return m_nVoiceMode; }
+    unsigned GetVoiceVolume() const { return m_nVoiceVolume; }
+    void EndVoiceTalk();
+
+    // Tooltips, help and the server time (GameMainToolTips.cpp).
+    int SetToolTipText(int x, int y, const char* text);
+    void RenderToolTip();
+    const char* GetToolTipText() const { return m_szToolTip; }
+    POINT GetToolTipPosition() const { return {m_nToolTipX, m_nToolTipY}; }
+    void ToggleHelpImages();
+    void RenderHelpImages();
+    int AreHelpImagesShown() const { return m_bHelpImagesShown; }
+    void ToggleServerClock();
+    void ShowServerClock(int show);
+    void UpdateServerClock();
 
     // The HUD family.
     IMessageBoxes* MessageBoxes() override;
@@ -70,7 +181,7 @@ public:
     ICharacterInfoWindow* CharacterInfoWindow() override;
     ICharacterWindow* CharacterWindow() override { return nullptr; }
 
-    // The other families' windows that the game main owns.
+    // The other families' windows that the game main owns; null before its device objects exist.
     CChatWindow* GetChatWindow() const { return m_pChatWindow.get(); }
     CChatBalloonWindow* GetChatBalloonWindow() const { return m_pChatBalloonWindow.get(); }
     CCommunityWindow* GetCommunityWindow() const { return m_pCommunityWindow.get(); }
@@ -83,40 +194,41 @@ public:
     COptionWindow* GetOptionWindow() const { return m_pOptionWindow.get(); }
     CFormationCreateWindow* GetFormationCreateWindow() const { return m_pFormationCreateWindow.get(); }
     CFaqWindow* GetFaqWindow() const { return m_pFaqWindow.get(); }
-    IWindow* GetJoystickSetupWindow() const { return m_pJoystickSetupWindow.get(); }
+    IWindow* GetJoystickSetupWindow() const;
     CVoiceChatMenuWindow* GetVoiceChatMenuWindow() const { return m_pVoiceChatMenuWindow.get(); }
     CWarInfoWindow* GetWarInfoWindow() const { return m_pWarInfoWindow.get(); }
     CBattleCountdown* GetBattleCountdown() const { return m_pBattleCountdown.get(); }
-    // The windows with no operations of their own yet.
-    IWindow* GetPlayerMenuWindow() const { return m_pPlayerMenuWindow.get(); }
-    IWindow* GetRankingWindow() const { return m_pRankingWindow.get(); }
-    IWindow* GetSpeakerTickerWindow() const { return m_pSpeakerTickerWindow.get(); }
-    IWindow* GetWarDeclarationWindow() const { return m_pWarDeclarationWindow.get(); }
+    IWindow* GetPlayerMenuWindow() const;
+    IWindow* GetRankingWindow() const;
+    IWindow* GetSpeakerTickerWindow() const;
+    IWindow* GetWarDeclarationWindow() const;
+    CUITooltipBox* GetServerClockBox() const { return m_pToolTipBox.get(); }
 
     CGameDataEntry* FindImage(std::string_view name) const override;
     CGameDataEntry* FindOperatorImage(std::string_view) const override { return nullptr; }
 
     int ShowPrivilegedNotice(const char* text, DWORD colour, int kind) override;
-    void ShowCharacterMessage(const char*, DWORD, int) override {}
-    void ShowFirstOperatorMessage() override {}
+    void ShowCharacterMessage(const char* text, DWORD colour, int type) override;
+    void ShowFirstOperatorMessage() override;
     void ShowHelpPointer(int, int, int) override {}
-    void ShowHelpWindow(int) override {}
+    void ShowHelpWindow(int on) override { m_bHelpMode = on; }
     void AskUnlockSecondaryPassword() override {}
+    // The item-information windows come with the item windows; until then there is nothing to hide.
     void ClearItemToolTip() override {}
     void ShowCenterNotice(int image, int, float, float) override { m_nCenterNoticeImage = image; }
     int GetCenterNoticeImage() const override { return m_nCenterNoticeImage; }
     void NotifyBonusStat(int) override {}
     void ApplySecondaryPasswordResult(int, int) override {}
-    void ShowCouponButton() override {}
-    void HideCouponButton() override {}
-    DWORD GetBlinkColor(float time, int mode, float period, float fade) const override;
-    void SetGaugePosition(int, int, int, int) override {}
-    void RenderWaitMark(float) override {}
+    void ShowCouponButton() override;
+    void HideCouponButton() override;
+    DWORD GetBlinkColor(float time, int mode, float period, float hold) const override;
+    void SetGaugePosition(int x, int y, int width, int shown) override;
+    void RenderWaitMark(float phase) override;
     void SetGiftTarget(const std::string& name) override { m_strGiftTarget = name; }
     std::string GetGiftTarget() const override { return m_strGiftTarget; }
 
     void StartCountdown(int32_t minutes, int32_t elapsed, const char*) override;
-    void StopCountdown() override { m_bCountdownRunning = 0; }
+    void StopCountdown() override { m_bCountdownShown = 0; }
     float GetCountdownSeconds() const override { return m_fCountdownSeconds; }
 
     void SetMissionStartPrompt(int) override {}
@@ -126,7 +238,7 @@ public:
     int IsMissionActive() const override { return m_bMissionActive; }
     void RefreshAvailableMissions(int32_t, int32_t) override {}
     void UpdateMissionList(int32_t) override {}
-    void ShowMissionMaster(int32_t, int32_t) override {}
+    void ShowMissionMaster(int32_t show, int32_t) override { ShowMissionMasterWindow(show); }
     void SelectMissionOnMap(int32_t) override {}
     void RefreshMissionState() override {}
     int32_t GetMissionQuestMap() const override { return 0; }
@@ -135,9 +247,7 @@ public:
     void ResetMissionSelection() override {}
     void RefreshWarSignBoard() override {}
 
-    void CloseAllWindows() override {}
     void CloseTradeWindow(int shown) override { m_bTradeOpen = shown; }
-    void OpenInventory(int, int) override {}
     void ChangeCursorMode(int mode, int) override { m_nCursorMode = mode; }
     void OpenSpecialItemWindow(int) override {}
     void ClearQueuedLists() override {}
@@ -151,51 +261,51 @@ public:
     int32_t GetQuickSlotItem(int, int) const override { return 0; }
     float GetQuickSlotCountdown() const override { return 0.0f; }
     void SetBuildingKind(int) override {}
-    BOOL IsJoystickSetupOpen() const override { return FALSE; }
+    BOOL IsJoystickSetupOpen() const override;
     void SaveJoystickSettings(const std::string&) override {}
     BOOL IsWarInfoVisible() const override { return FALSE; }
     int32_t SetWarInfoValue(int) override { return 0; }
     bool IsOperatorMap(uint16_t) const override { return false; }
     bool IsRejectedName(const char* name) const override;
     void AddSpeakerMessage(const char*, int, int) override {}
-    void OnChatHotKey() override {}
+    void OnChatHotKey() override;
     void SetVoiceChatActive(int on) override { m_bVoiceChatActive = on; }
     int IsVoiceChatActive() const override { return m_bVoiceChatActive; }
-    void SetVoiceVolume(int) override {}
+    void SetVoiceVolume(int volume) override { SendVoiceVolume(volume); }
 
-    int IsBlockingWindow() const override { return m_bBlockingWindow; }
-    void SetBlockingWindow(int on) override { m_bBlockingWindow = on; }
+    int IsBlockingWindow() const override { return m_bInputBlocked; }
+    void SetBlockingWindow(int on) override { m_bInputBlocked = on; }
     void ReleaseBlock() override;
     void ResetBlockCount() override { m_nBlockCount = 0; }
     int IsBlockingMode() const override { return 0; }
     int IsTradeWindowOpen() const override { return m_bTradeOpen; }
-    BOOL IsTradeInProgress() const override { return FALSE; }
-    BOOL IsTradeLayout() const override { return FALSE; }
+    BOOL IsTradeInProgress() const override { return m_bTradeOpen ? TRUE : FALSE; }
+    BOOL IsTradeLayout() const override { return m_Left.nMode == LEFT_PANEL_TRADE; }
     int GetShopDialogState() const override { return 0; }
-    int IsOptionWindowShown() const override { return 0; }
-    void CloseCommunityAndOptionWindows() override {}
-    void HideOptionWindow() override {}
+    int IsOptionWindowShown() const override;
+    void CloseCommunityAndOptionWindows() override;
+    void HideOptionWindow() override;
     bool HoldsJoystickCursor() const override { return false; }
     int GetVerticalOffset() const override { return 0; }
-    int IsAltPick() const override { return 0; }
-    int GetLayout() const override { return 0; }
+    int IsAltPick() const override { return m_bAltPick; }
+    int GetLayout() const override { return m_Left.nMode; }
     int GetCursorMode() const override { return m_nCursorMode; }
     ITEM_PANEL_LAYOUT& PanelLayout() override { return m_PanelLayout; }
 
-    BOOL IsVoiceMenuShown() const override { return FALSE; }
-    BOOL HasItemAtCursor() const override { return FALSE; }
+    BOOL IsVoiceMenuShown() const override { return m_bVoiceMenuShown; }
+    BOOL HasItemAtCursor() const override { return m_bCursorIconShown; }
     BOOL WantsMenuButtonLayout() const override { return FALSE; }
     void ClearHover() override {}
     int MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    int LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    int LayoutWindows(UINT msg, WPARAM wParam, LPARAM lParam) override { return PanelWndProc(msg, wParam, lParam); }
     int PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void RenderMissionWindow() override;
     void RenderInventory() override;
     void RenderJoystickSetup() override;
-    void RenderCommunityWindow() override {}
+    void RenderCommunityWindow() override;
     void RenderCharacterInfo() override;
     void RenderRankingWindow() override;
-    void RenderTooltips() override {}
+    void RenderTooltips() override { RenderToolTip(); }
     void RenderItemIconAtCursor() override {}
     void RenderItemInfoWindows() override {}
     void LayoutMenuButtons() override {}
@@ -203,53 +313,100 @@ public:
     void RenderGaugeCaption() override {}
     void RenderObserverView() override {}
     void TickItemUseQueues() override {}
-    void TickLayout() override {}
+    void TickLayout() override { AnimatePanels(); }
     void OnFullInterfaceChanged() override {}
 
 private:
-    std::unique_ptr<CMessageBoxManager> m_pMessageBoxManager;
-    std::unique_ptr<CMainHud> m_pMainHud;
-    std::unique_ptr<CQuickSlotBar> m_pQuickSlotBar;
-    std::unique_ptr<CStatusIconBar> m_pStatusIconBar;
-    std::unique_ptr<CWeaponHud> m_pWeaponHud;
-    std::unique_ptr<CHitDirectionHud> m_pHitDirectionHud;
-    std::unique_ptr<CRadarWindow> m_pRadarWindow;
-    std::unique_ptr<COutpostStatusWindow> m_pOutpostStatusWindow;
+    void CreateImages();
+    void RestoreFirstGroup();
+    void InvalidateFirstGroup();
+    void DeleteImages();
+    int RunHotKey(int key);
+    void RunEscapeChain();
+    int OnMenuBarLButtonUp(POINT point);
+    int OnMenuBarLButtonDown(POINT point);
+    // The common steps of both panel operations after the mode's own.
+    void ResetPointerState();
+    void HandleLetterKey(LPARAM lParam);
+
+    // Owned by the interface manager by rights; kept here until it owns them.
     std::unique_ptr<CTargetHud> m_pTargetHud;
     std::unique_ptr<COperatorWindow> m_pOperatorWindow;
     std::unique_ptr<CCenterNoticeImage> m_pCenterNotice;
     std::unique_ptr<CRespawnNotice> m_pRespawnNotice;
+
+    std::unique_ptr<CGameData> m_pInterfaceArchive;
+    std::unique_ptr<CHitDirectionHud> m_pHitDirectionHud;
+    std::unique_ptr<CStatusIconBar> m_pStatusIconBar;
+    std::unique_ptr<CQuickSlotBar> m_pQuickSlotBar;
+    std::unique_ptr<CMainHud> m_pMainHud;
+    std::unique_ptr<CRadarWindow> m_pRadarWindow;
+    std::unique_ptr<CCommunityWindow> m_pCommunityWindow;
+    std::unique_ptr<CMessageBoxManager> m_pMessageBoxManager;
+    std::unique_ptr<CWeaponHud> m_pWeaponHud;
+    std::unique_ptr<CTradeWindow> m_pTradeWindow;
+    std::unique_ptr<CItemWindow> m_pItemWindow;
+    std::unique_ptr<COptionWindow> m_pOptionWindow;
     std::unique_ptr<CCharacterInfoWindow> m_pCharacterInfoWindow;
-    // Made with the game main's device objects and restored with them.
     std::unique_ptr<CChatWindow> m_pChatWindow;
     std::unique_ptr<CChatBalloonWindow> m_pChatBalloonWindow;
-    std::unique_ptr<CCommunityWindow> m_pCommunityWindow;
-    std::unique_ptr<CTradeWindow> m_pTradeWindow;
-    std::unique_ptr<CMusicPlayerWindow> m_pMusicPlayerWindow;
-    std::unique_ptr<CMissionWindow> m_pMissionWindow;
     std::unique_ptr<CTimedItemWindow> m_pTimedItemWindow;
-    std::unique_ptr<CItemWindow> m_pItemWindow;
-    std::unique_ptr<CDamageNumberWindow> m_pDamageNumberWindow;
-    std::unique_ptr<COptionWindow> m_pOptionWindow;
-    std::unique_ptr<CFormationCreateWindow> m_pFormationCreateWindow;
-    std::unique_ptr<CFaqWindow> m_pFaqWindow;
-    std::unique_ptr<CStandInWindow<IWindow>> m_pJoystickSetupWindow;
-    std::unique_ptr<CVoiceChatMenuWindow> m_pVoiceChatMenuWindow;
-    std::unique_ptr<CWarInfoWindow> m_pWarInfoWindow;
     std::unique_ptr<CBattleCountdown> m_pBattleCountdown;
+    std::unique_ptr<CDamageNumberWindow> m_pDamageNumberWindow;
+    std::unique_ptr<CStandInWindow<IWindow>> m_pUserInfoWindow;
+    std::unique_ptr<CFaqWindow> m_pFaqWindow;
     std::unique_ptr<CStandInWindow<IWindow>> m_pPlayerMenuWindow;
-    std::unique_ptr<CStandInWindow<IWindow>> m_pRankingWindow;
-    std::unique_ptr<CStandInWindow<IWindow>> m_pSpeakerTickerWindow;
+    std::unique_ptr<CStandInWindow<IWindow>> m_pCouponWindow;
+    std::array<std::array<std::unique_ptr<CUIImage>, 4>, 5> m_pMenuImages;
+    std::array<std::unique_ptr<CUIImage>, 2> m_pHelpImages;
+    std::array<std::unique_ptr<CUIImage>, 3> m_pGaugeImages;
+    std::unique_ptr<CMusicPlayerWindow> m_pMusicPlayerWindow;
+    std::unique_ptr<COutpostStatusWindow> m_pOutpostStatusWindow;
+    std::unique_ptr<CMissionWindow> m_pMissionWindow;
+    std::unique_ptr<CVoiceChatMenuWindow> m_pVoiceChatMenuWindow;
+    std::unique_ptr<CFormationCreateWindow> m_pFormationCreateWindow;
     std::unique_ptr<CStandInWindow<IWindow>> m_pWarDeclarationWindow;
+    std::array<int, 5> m_nMenuButtonState{3, 3, 3, 3, 3};
+    PANEL_SLIDE m_Left{0, LEFT_PANEL_NONE, 71, 0, 0, 0};
+    PANEL_SLIDE m_Right{4, RIGHT_PANEL_NONE, 71, 0, 0, 0};
+    int m_nWeaponHudLeftX = 0;
+    int m_nWeaponHudRightX = 0;
+    int m_bHelpMode = 0;
+    int m_bMusicEnabled = 1;
+    std::array<std::unique_ptr<CTextureFont>, 3> m_pFonts;
+    char m_szToolTip[128] = {};
+    int m_nToolTipX = 0;
+    int m_nToolTipY = 0;
+    int m_bHelpImagesShown = 0;
+    int m_bRestored = 0;
+    int m_bCountdownShown = 0;
+    int m_bFaqShown = 0;
+    int m_bPlayerMenuOpen = 0;
+    int m_bAltPick = 0;
+    std::array<std::unique_ptr<CUIImage>, 2> m_pWaitMarkImages;
+    std::array<std::unique_ptr<CUIImage>, 2> m_pAltitudeImages;
+    std::array<int, 4> m_nAltitudeImageSize{};
+    int m_bInputBlocked = 0;
+    int m_nBlockCount = 0;
+    int m_bCursorIconShown = 0;
+    int m_nCountdownWhole = 0;
+    int m_bVoiceMenuShown = 0;
+    std::unique_ptr<CUIImageButton> m_pCouponButton;
+    std::unique_ptr<CUIImageButton> m_pFaqButton;
+    int m_bBonusStatNotice = 0;
+    std::unique_ptr<CStandInWindow<IWindow>> m_pSpeakerTickerWindow;
+    std::unique_ptr<CWarInfoWindow> m_pWarInfoWindow;
+    float m_fCountdownSeconds = 0.0f;
+    uint8_t m_nVoiceMode = 0;
+    unsigned m_nVoiceVolume = 100;
+    int m_bVoiceChatActive = 0;
+    std::unique_ptr<CUITooltipBox> m_pToolTipBox;
+    std::unique_ptr<CStandInWindow<IWindow>> m_pJoystickSetupWindow;
+    std::unique_ptr<CStandInWindow<IWindow>> m_pRankingWindow;
 
     int m_nCenterNoticeImage = -1;
     std::string m_strGiftTarget;
-    float m_fCountdownSeconds = 0.0f;
-    int m_bCountdownRunning = 0;
     int m_bMissionActive = 0;
-    int m_bVoiceChatActive = 0;
-    int m_bBlockingWindow = 0;
-    int m_nBlockCount = 0;
     int m_bTradeOpen = 0;
     int m_nCursorMode = 1;
     ITEM_PANEL_LAYOUT m_PanelLayout;

@@ -1,0 +1,232 @@
+#include "windows/hud/GameMainInternal.h"
+
+#include "app/AppServices.h"
+#include "app/ClientApplication.h"
+#include "app/GameState.h"
+#include "data/OptionRecords.h"
+#include "engine/Scene.h"
+#include "engine/SoundManager.h"
+#include "engine/TerrainMap.h"
+#include "faces/CityWindows.h"
+#include "faces/Faces.h"
+#include "faces/MissionWindows.h"
+#include "net/CharacterInfo.h"
+#include "net/IMSocketManager.h"
+#include "net/MessageTypes.h"
+#include "faces/HudWindows.h"
+#include "faces/MessageBoxes.h"
+#include "platform/Keys.h"
+#include "ui/Interface.h"
+#include "world/MyGear.h"
+
+#include <cstring>
+
+namespace gamemain
+{
+int ScreenWidth()
+{
+    return static_cast<int>(GetAppBackBufferWidth());
+}
+
+int ScreenHeight()
+{
+    return static_cast<int>(GetAppBackBufferHeight());
+}
+
+int GameState()
+{
+    return GetAppGameState();
+}
+
+void SystemLine(const char* text, DWORD colour)
+{
+    AppAddMessage(text, colour, kSystemLineType);
+}
+
+void PlaySound(int number)
+{
+    CSoundManager* sound = GetAppSoundManager();
+    if (!sound) return;
+    const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->m_vPos.x, g_pMyGear->m_vPos.y, g_pMyGear->m_vPos.z}
+                                   : D3DVECTOR{0.0f, 0.0f, 0.0f};
+    sound->PlayEffectSound(number, at, TRUE);
+}
+
+int KeyFlag()
+{
+    return g_pInterface ? g_pInterface->IsFullInterface() : 0;
+}
+
+void SetKeyFlag(int on)
+{
+    if (g_pInterface) g_pInterface->SetFullInterface(on);
+}
+
+void BringToFront(int layer)
+{
+    if (g_pInterface) g_pInterface->BringToFront(layer);
+}
+
+bool IsArenaServer()
+{
+    return g_pInterface && g_pInterface->IsArenaServer();
+}
+
+bool IsBuildingOpen()
+{
+    const ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
+    return city && city->GetCurrentBuildingKind() != 0;
+}
+
+void LeaveBuilding()
+{
+    if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->CloseBuilding(2);
+}
+
+bool TutorialLessonRuns()
+{
+    const ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
+    return tutorial && tutorial->IsLessonRunning();
+}
+
+bool Steering()
+{
+    return g_pMyGear && !g_pMyGear->IsSteeringSuspended();
+}
+
+bool Observing()
+{
+    return g_pMyGear && g_pMyGear->IsObserving();
+}
+
+bool FireButtonDown()
+{
+    return g_pMyGear && g_pMyGear->IsFireButtonDown();
+}
+
+bool TextInputOn()
+{
+    return IsAppTextInputActive();
+}
+
+void SetTextInputMode(int mode)
+{
+    AppSetImeMode(mode, TRUE);
+}
+
+bool RestrictedMap()
+{
+    const uint16_t map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
+    return map == 1001 || map == 1002;
+}
+
+bool OnCityMap()
+{
+    const uint16_t map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
+    return map == 1001 || map == 1002 || (map >= 2001 && map <= 2006);
+}
+
+uint16_t OwnAccountBits()
+{
+    return g_pMyGear ? g_pMyGear->m_Character.Race : 0;
+}
+
+// The pointer steers the craft in the field while no window, box or text input holds it; the
+// windows then leave the mouse alone.
+bool IsFlightInputAllowed()
+{
+    if (!g_pSystemOption || g_pSystemOption->nMouseFlightOff != 0 || GameState() != GAME_STATE_FIELD) return false;
+    if (TextInputOn()) return false;
+    IHudWindows* main = faces::Hud();
+    const IMessageBoxes* boxes = main ? main->MessageBoxes() : nullptr;
+    return !(boxes && boxes->HasBoxes()) && !(main && main->IsBlockingWindow());
+}
+} // namespace gamemain
+
+namespace gamemain
+{
+bool PlayerIdle()
+{
+    return !g_pApp || g_pApp->IsPlayerIdle();
+}
+
+bool AltHeld()
+{
+    return (GetAsyncKeyState(VK_MENU) & 0x8000) != 0;
+}
+
+bool ShiftHeld()
+{
+    return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
+}
+
+int OwnUnitState()
+{
+    return g_pMyGear ? g_pMyGear->m_nUnitState : 0;
+}
+} // namespace gamemain
+
+namespace gamemain
+{
+void SendGuideCall(const char* text)
+{
+    if (!g_pIMSocketManager || !g_pMyGear) return;
+    char name[sizeof(g_pMyGear->m_Character.CharacterName) + 1] = {};
+    std::memcpy(name, g_pMyGear->m_Character.CharacterName, sizeof(name) - 1);
+    g_pIMSocketManager->SendChat(T_IC_CHAT_REGION, name, text);
+}
+
+void AskName(const char* text, int boxType)
+{
+    IHudWindows* main = faces::Hud();
+    if (IMessageBoxes* boxes = main ? main->MessageBoxes() : nullptr) boxes->AddMessageBox(text, boxType);
+}
+
+bool HasBox(int type)
+{
+    IHudWindows* main = faces::Hud();
+    const IMessageBoxes* boxes = main ? main->MessageBoxes() : nullptr;
+    return boxes && boxes->HasBox(type);
+}
+} // namespace gamemain
+
+namespace gamemain
+{
+bool AltitudeInputs(float& terrain, float& scene, float& craft)
+{
+    if (!g_pMyGear || !g_pScene || !g_pScene->m_pTerrain) return false;
+    const D3DXVECTOR3& at = g_pMyGear->m_vPos;
+    terrain = g_pScene->m_pTerrain->GetHeight(at.x, at.y, at.z);
+    scene = 0.0f;
+    craft = at.y;
+    return true;
+}
+
+bool OwnCraftFreeCursor()
+{
+    return g_pMyGear && g_pMyGear->m_bFreeCursor;
+}
+} // namespace gamemain
+
+namespace gamemain
+{
+void SendVoiceCommand(uint8_t command, uint8_t subCode, int16_t value)
+{
+    if (g_pApp) g_pApp->SendVoiceCommand(command, subCode, value, nullptr, 0);
+}
+
+void SendVoipSet(uint32_t word)
+{
+    if (g_pIMSocketManager) g_pIMSocketManager->SendMsg(T_IC_VOIP_SET, &word, sizeof(word));
+}
+
+bool Ctrl()
+{
+    return (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
+}
+
+bool SecondaryPasswordLocked()
+{
+    return IsAppSecondaryPasswordLocked();
+}
+} // namespace gamemain

@@ -1,0 +1,512 @@
+// Input of the in-game screen: the child windows in their priority order, the menu bar with the
+// FAQ and coupon buttons, and the hot keys with the filter that refuses them where they must not act.
+#include "windows/hud/GameMain.h"
+
+#include "app/AppServices.h"
+#include "app/GameState.h"
+#include "platform/Keys.h"
+#include "platform/Messages.h"
+#include "ui/ImageButton.h"
+#include "ui/Interface.h"
+#include "ui/MessageBoxManager.h"
+#include "ui/TooltipBox.h"
+#include "windows/StandInWindow.h"
+#include "windows/city/SystemWindows.h"
+#include "windows/hud/GameMainInternal.h"
+#include "windows/hud/MainHud.h"
+#include "windows/hud/QuickSlotBar.h"
+#include "windows/items/TimedItemWindow.h"
+#include "windows/missions/MissionWindow.h"
+#include "windows/social/ChatWindow.h"
+#include "windows/social/CommunityWindow.h"
+#include "windows/social/TradeWindow.h"
+#include "windows/war/WarStandIns.h"
+#include "world/Formation.h"
+#include "world/MyGear.h"
+
+#include <iterator>
+
+using namespace gamemain;
+
+namespace
+{
+// Letter keys by their key-down lParam (scan code, repeat count 1).
+constexpr LPARAM kKeyI = 0x00170001;
+constexpr LPARAM kKeyP = 0x00190001;
+constexpr LPARAM kKeyV = 0x002F0001;
+constexpr LPARAM kKeyZ = 0x002C0001;
+constexpr int kMissionLayer = 6;
+constexpr int kFaqLayer = 11;
+constexpr int kPlayerMenuLayer = 15;
+
+constexpr const char* kArenaMissionRefusal = "阿雷纳正在进行中,无法开始任务.";
+constexpr const char* kRestrictedMapRefusal = "目前地图无法使用";
+
+// Why a hot key is refused (FilterHotKey).
+enum HOTKEY_REFUSAL : unsigned
+{
+    REFUSE_IN_TUTORIAL = 1u << 0,
+    REFUSE_WHILE_STEERING = 1u << 1,
+    REFUSE_WITH_VOICE_MENU = 1u << 2,
+    // The map restriction, with the refusal line.
+    REFUSE_ON_RESTRICTED_MAP = 1u << 3,
+    // The restriction without a line (P).
+    REFUSE_ON_RESTRICTED_MAP_SILENTLY = 1u << 4,
+};
+
+struct HOTKEY_FILTER
+{
+    int key;       // virtual key, or 0 for a letter matched by lParam
+    LPARAM lParam; // the letter's lParam
+    unsigned refusals;
+};
+
+constexpr HOTKEY_FILTER kHotKeyFilters[] = {
+    {VK_F1, 0, REFUSE_IN_TUTORIAL},
+    {VK_F2, 0, REFUSE_IN_TUTORIAL},
+    {VK_F3, 0, REFUSE_IN_TUTORIAL | REFUSE_ON_RESTRICTED_MAP},
+    {VK_F5, 0, REFUSE_IN_TUTORIAL | REFUSE_WHILE_STEERING},
+    {VK_F6, 0, REFUSE_IN_TUTORIAL | REFUSE_WHILE_STEERING},
+    {VK_F7, 0, REFUSE_IN_TUTORIAL | REFUSE_WHILE_STEERING},
+    {VK_F8, 0, REFUSE_IN_TUTORIAL | REFUSE_WHILE_STEERING | REFUSE_ON_RESTRICTED_MAP},
+    {VK_F9, 0, REFUSE_IN_TUTORIAL | REFUSE_WHILE_STEERING},
+    {0, kKeyI, REFUSE_IN_TUTORIAL | REFUSE_WHILE_STEERING | REFUSE_WITH_VOICE_MENU},
+    {0, kKeyV, REFUSE_IN_TUTORIAL | REFUSE_WHILE_STEERING | REFUSE_WITH_VOICE_MENU},
+    {0, kKeyP,
+     REFUSE_IN_TUTORIAL | REFUSE_WHILE_STEERING | REFUSE_WITH_VOICE_MENU | REFUSE_ON_RESTRICTED_MAP_SILENTLY},
+};
+
+// The hot keys and what they do; `panel` keys act only while the own craft does not observe and
+// the interface manager's key flag is set.
+struct HOTKEY_ACTION
+{
+    int key;
+    bool panel;
+    void (*act)(CGameMain&);
+};
+
+void AskDuelName(CGameMain& main)
+{
+    if (GameState() != GAME_STATE_FIELD) return;
+    main.RaiseBlock();
+    AskName("请输入1:1战斗的战机名称", 42);
+}
+
+void AskTradeName(CGameMain& main)
+{
+    main.RaiseBlock();
+    AskName("输入要交易的战机", 17);
+}
+
+void JoinFormationFlight(CGameMain&)
+{
+    if (g_pMyGear) g_pMyGear->JoinFormationFlight();
+}
+
+void CallGuide(CGameMain&)
+{
+    if (OwnAccountBits() & (0x80 | 0x100)) SendGuideCall("/提出向导");
+}
+
+const HOTKEY_ACTION kHotKeyActions[] = {
+    {VK_F1, false, [](CGameMain& main) { main.ToggleHelpImages(); }},
+    {VK_F2, false, JoinFormationFlight},
+    {VK_F3, false, AskDuelName},
+    {VK_F5, true,
+     [](CGameMain& main)
+     {
+         main.ClearItemToolTip();
+         main.OpenInventory(1, LEFT_PANEL_INVENTORY);
+     }},
+    {VK_F6, true,
+     [](CGameMain& main)
+     {
+         main.ClearItemToolTip();
+         main.ShowRightPanel(1, RIGHT_PANEL_CHARACTER);
+     }},
+    {VK_F7, true, [](CGameMain& main) { main.ToggleCommunityWindow(); }},
+    {VK_F8, true, AskTradeName},
+    {VK_F9, true, [](CGameMain& main) { main.ToggleOptionWindow(); }},
+    {VK_F11, false, CallGuide},
+};
+
+template <class Window>
+int Offer(Window* window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return window ? window->WndProc(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
+}
+
+template <class Window>
+int OfferIfShown(Window* window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return window && window->IsShown() ? window->WndProc(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
+}
+
+// The menu bar's y band: strictly between H - 22 and H - 4.
+bool InMenuBand(int y, int height)
+{
+    return y > height - 22 && y < height - 4;
+}
+} // namespace
+
+int CGameMain::MenuButtonAt(int x, int y, int width, int height)
+{
+    if (!InMenuBand(y, height)) return -1;
+    // Unsigned, so that points left of the bar give no button.
+    const unsigned offset = static_cast<unsigned>(x - width + 251);
+    const unsigned button = offset / 50;
+    if (button >= 5 || offset % 50 >= 47) return -1;
+    return static_cast<int>(button);
+}
+
+int CGameMain::ScanCodeToDigit(LPARAM lParam)
+{
+    static constexpr struct
+    {
+        LPARAM lParam;
+        int digit;
+    } kDigits[20] = {
+        {0x000B0001, 0}, {0x00020001, 1}, {0x00030001, 2}, {0x00040001, 3}, {0x00050001, 4},
+        {0x00060001, 5}, {0x00070001, 6}, {0x00080001, 7}, {0x00090001, 8}, {0x000A0001, 9},
+        {0x00520001, 0}, {0x004F0001, 1}, {0x00500001, 2}, {0x00510001, 3}, {0x004B0001, 4},
+        {0x004C0001, 5}, {0x004D0001, 6}, {0x00470001, 7}, {0x00480001, 8}, {0x00490001, 9},
+    };
+    for (const auto& entry : kDigits)
+        if (entry.lParam == lParam) return entry.digit;
+    return -1;
+}
+
+int CGameMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const int state = GameState();
+    const bool flightInput = IsFlightInputAllowed();
+    if (KeyFlag() && MenuBarMouseProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    if (!flightInput && OfferIfShown(m_pUserInfoWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+        return UI_MESSAGE_CONSUMED;
+    if (Offer(m_pTimedItemWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    if (Offer(m_pCouponWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    if (IsWarInfoVisible() && Offer(m_pWarInfoWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+        return UI_MESSAGE_CONSUMED;
+
+    if (state == GAME_STATE_CITY && faces::Window<&ICityWindows::CityWindow>())
+    {
+        if (m_bFaqShown && Offer(m_pFaqWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+            return UI_MESSAGE_CONSUMED;
+        if (Offer(m_pToolTipBox.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+        if (!IsBuildingOpen() && PanelWndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+            return UI_MESSAGE_CONSUMED;
+        if (Offer(m_pChatWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+        if (Offer(m_pQuickSlotBar.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    }
+    else
+    {
+        if (!Observing() && KeyFlag() && !flightInput &&
+            Offer(m_pMainHud.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+            return UI_MESSAGE_CONSUMED;
+        if (Offer(m_pToolTipBox.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+        if (Offer(m_pChatWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+        if (state == GAME_STATE_FIELD && Offer(m_pQuickSlotBar.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+            return UI_MESSAGE_CONSUMED;
+        if (msg == WM_KEYDOWN && state == GAME_STATE_SHOP && lParam == kKeyZ && g_pMyGear)
+        {
+            FORMATION_FLIGHT_POSITION position;
+            g_pMyGear->GetFormationPosition(position);
+            if (position.byInPosition == 1)
+            {
+                OnChatHotKey();
+                return UI_MESSAGE_CONSUMED;
+            }
+        }
+    }
+
+    if (msg == WM_KEYDOWN)
+    {
+        if (OnHotKey(static_cast<int>(wParam), lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+        const bool lettersAct =
+            !TextInputOn() && !TutorialLessonRuns() && KeyFlag() == 1 && (state == GAME_STATE_CITY || !Observing());
+        if (lettersAct) HandleLetterKey(lParam);
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+    if (msg == WM_SYSKEYDOWN && OnSysKeyDown(static_cast<int>(wParam), lParam) == UI_MESSAGE_CONSUMED)
+        return UI_MESSAGE_CONSUMED;
+    if (msg == WM_LBUTTONUP && m_bCursorIconShown) ClearItemToolTip();
+    return UI_MESSAGE_NOT_CONSUMED;
+}
+
+void CGameMain::HandleLetterKey(LPARAM lParam)
+{
+    switch (lParam)
+    {
+    case kKeyI:
+        OpenInventory(1, LEFT_PANEL_INVENTORY);
+        break;
+    case kKeyP:
+        if (IsMissionMasterShown())
+            ShowMissionMasterWindow(0);
+        else if (GameState() != GAME_STATE_CITY && IsArenaServer())
+            SystemLine(kArenaMissionRefusal, kInfoColour);
+        else
+        {
+            BringToFront(kMissionLayer);
+            ShowMissionMasterWindow(1);
+        }
+        break;
+    case kKeyV:
+        ShowRightPanel(1, RIGHT_PANEL_CHARACTER);
+        if (m_bBonusStatNotice) ClearBonusStatNotice();
+        break;
+    default:
+        break;
+    }
+}
+
+int CGameMain::FilterHotKey(int key, LPARAM lParam, int check) const
+{
+    if (check != 1) return 0;
+    const bool tutorial = TutorialLessonRuns();
+    const bool steering = Steering();
+    if (key == VK_ESCAPE)
+    {
+        return !tutorial && steering ? 1 : 0;
+    }
+    for (const HOTKEY_FILTER& filter : kHotKeyFilters)
+    {
+        if (filter.key ? filter.key != key : filter.lParam != lParam) continue;
+        const unsigned r = filter.refusals;
+        if ((r & REFUSE_IN_TUTORIAL) && tutorial) return 1;
+        if ((r & REFUSE_WHILE_STEERING) && steering) return 1;
+        if ((r & REFUSE_WITH_VOICE_MENU) && m_bVoiceMenuShown) return 1;
+        if ((r & REFUSE_ON_RESTRICTED_MAP_SILENTLY) && RestrictedMap()) return 1;
+        if ((r & REFUSE_ON_RESTRICTED_MAP) && RestrictedMap())
+        {
+            SystemLine(kRestrictedMapRefusal, kRefusalColour);
+            return 1;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+int CGameMain::OnHotKey(int key, LPARAM lParam)
+{
+    if (FilterHotKey(key, lParam, 1)) return UI_MESSAGE_CONSUMED;
+    if (TextInputOn() || GameState() == GAME_STATE_SHOP || m_Left.nMode == LEFT_PANEL_TRADE || IsTradeInProgress())
+        return UI_MESSAGE_CONSUMED;
+    if (FireButtonDown() && key != VK_F2) return UI_MESSAGE_NOT_CONSUMED;
+    return RunHotKey(key);
+}
+
+int CGameMain::RunHotKey(int key)
+{
+    if (key == VK_SHIFT) return UI_MESSAGE_NOT_CONSUMED; // the item comparison follows the item tooltips
+    if (key == VK_ESCAPE)
+    {
+        RunEscapeChain();
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+    for (const HOTKEY_ACTION& action : kHotKeyActions)
+    {
+        if (action.key != key) continue;
+        if (!action.panel || (!Observing() && KeyFlag())) action.act(*this);
+        break;
+    }
+    return UI_MESSAGE_NOT_CONSUMED;
+}
+
+void CGameMain::RunEscapeChain()
+{
+    if (Observing() || TutorialLessonRuns()) return;
+    ClearItemToolTip();
+    if (GameState() == GAME_STATE_CITY && IsBuildingOpen()) return;
+    if (IsMissionMasterShown())
+    {
+        ShowMissionMasterWindow(0);
+        return;
+    }
+    if (m_Left.nMode != LEFT_PANEL_NONE || m_Right.nMode != RIGHT_PANEL_NONE || m_bHelpImagesShown)
+    {
+        OpenInventory(0, m_Left.nMode);
+        ShowRightPanel(0, m_Right.nMode);
+        if (m_bHelpImagesShown) ToggleHelpImages();
+        if (m_pCharacterInfoWindow && m_pCharacterInfoWindow->IsShown())
+        {
+            m_pCharacterInfoWindow->SetShown(FALSE);
+            PlaySound(kCloseSound);
+        }
+    }
+    else if (m_pUserInfoWindow && m_pUserInfoWindow->IsShown())
+        m_pUserInfoWindow->SetShown(FALSE);
+    else if (m_bPlayerMenuOpen)
+        m_bPlayerMenuOpen = 0;
+    else if (m_pCommunityWindow && m_pCommunityWindow->IsShown())
+        m_pCommunityWindow->SetShown(FALSE);
+    else if (m_pItemWindow && m_pItemWindow->IsShown())
+    {
+        m_pItemWindow->SetShown(FALSE);
+        if (m_nBlockCount == 0) m_bInputBlocked = 0;
+        PlaySound(kCloseSound);
+    }
+    else if (m_pCharacterInfoWindow && m_pCharacterInfoWindow->IsShown())
+    {
+        m_pCharacterInfoWindow->SetShown(FALSE);
+        PlaySound(kCloseSound);
+    }
+    else if (!IsBuildingOpen())
+        ToggleOptionWindow();
+    if (m_pStatusIconBar) m_pStatusIconBar->ClearStates(0x40000);
+}
+
+int CGameMain::OnSysKeyDown(int key, LPARAM)
+{
+    if (key != VK_F10) return UI_MESSAGE_NOT_CONSUMED;
+    if (TutorialLessonRuns() || Steering()) return UI_MESSAGE_CONSUMED;
+    if (TextInputOn() || GameState() == GAME_STATE_SHOP || m_Left.nMode == LEFT_PANEL_TRADE || IsTradeInProgress())
+        return UI_MESSAGE_CONSUMED;
+    if (!Observing() && KeyFlag()) OnSecurityHotKey();
+    return UI_MESSAGE_NOT_CONSUMED;
+}
+
+void CGameMain::OnMenuButton(int button)
+{
+    switch (button)
+    {
+    case 0:
+        if (m_Left.nMode == LEFT_PANEL_INVENTORY) ClearItemToolTip();
+        OpenInventory(1, LEFT_PANEL_INVENTORY);
+        break;
+    case 1:
+    case 3:
+        ShowRightPanel(1, RIGHT_PANEL_CHARACTER);
+        break;
+    case 2:
+        ToggleCommunityWindow();
+        break;
+    case 4:
+        ToggleOptionWindow();
+        break;
+    default:
+        break;
+    }
+}
+
+int CGameMain::MenuBarMouseProc(UINT msg, WPARAM, LPARAM lParam)
+{
+    m_bAltPick = AltHeld() && (!OnCityMap() || OwnUnitState() == 5) ? 1 : 0;
+    const bool usable = !IsFlightInputAllowed() || PlayerIdle();
+    const POINT point = UiPointOf(lParam);
+    switch (msg)
+    {
+    case WM_MOUSEMOVE:
+    {
+        const int button = usable ? MenuButtonAt(point.x, point.y, ScreenWidth(), ScreenHeight()) : -1;
+        for (int k = 0; k < 5; ++k)
+            if (k != button) m_nMenuButtonState[k] = 3;
+        if (button >= 0 && m_nMenuButtonState[button] != 1) m_nMenuButtonState[button] = 0;
+        if (m_pFaqButton) m_pFaqButton->OnMouseMove(point.x, point.y);
+        if (m_pCouponButton) m_pCouponButton->OnMouseMove(point.x, point.y);
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+    case WM_LBUTTONDOWN:
+        if (Observing()) return UI_MESSAGE_NOT_CONSUMED;
+        return usable ? OnMenuBarLButtonDown(point) : UI_MESSAGE_NOT_CONSUMED;
+    case WM_LBUTTONUP:
+        if (Observing()) return UI_MESSAGE_NOT_CONSUMED;
+        return OnMenuBarLButtonUp(point);
+    default:
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+}
+
+int CGameMain::OnMenuBarLButtonDown(POINT point)
+{
+    const int button = MenuButtonAt(point.x, point.y, ScreenWidth(), ScreenHeight());
+    if (button >= 0)
+    {
+        if (Steering() || GameState() == GAME_STATE_SHOP || IsTradeInProgress()) return UI_MESSAGE_CONSUMED;
+        if (button == 3 && IsArenaServer())
+        {
+            SystemLine(kArenaMissionRefusal, kInfoColour);
+            return UI_MESSAGE_CONSUMED;
+        }
+        m_nMenuButtonState.fill(3);
+        m_nMenuButtonState[button] = 1;
+        // The mission button acts on the press.
+        if (button == 3)
+        {
+            m_nMenuButtonState[button] = 3;
+            ToggleMissionMaster();
+        }
+        return UI_MESSAGE_CONSUMED;
+    }
+    const bool faq = m_pFaqButton && m_pFaqButton->OnLButtonDown(point.x, point.y);
+    const bool coupon = m_pCouponButton && m_pCouponButton->OnLButtonDown(point.x, point.y);
+    return faq || coupon ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+}
+
+int CGameMain::OnMenuBarLButtonUp(POINT point)
+{
+    if (m_pFaqButton && m_pFaqButton->OnLButtonUp(point.x, point.y))
+    {
+        const bool refused = !m_bFaqShown && (TutorialLessonRuns() || Steering() || m_bVoiceMenuShown ||
+                                               TextInputOn() || GameState() == GAME_STATE_SHOP ||
+                                               m_Left.nMode == LEFT_PANEL_TRADE || IsTradeInProgress());
+        if (!refused)
+        {
+            m_bFaqShown = m_bFaqShown ? 0 : 1;
+            if (m_pFaqWindow) m_pFaqWindow->SetShown(m_bFaqShown);
+            BringToFront(kFaqLayer);
+        }
+        PlaySound(kClickSound);
+        return UI_MESSAGE_CONSUMED;
+    }
+    if (m_pCouponButton && m_pCouponButton->OnLButtonUp(point.x, point.y) && IsAppCityMode()) ShowCouponWindow(1);
+    const int button = MenuButtonAt(point.x, point.y, ScreenWidth(), ScreenHeight());
+    const bool usable = !IsFlightInputAllowed() || PlayerIdle();
+    if (button >= 0 && usable && GameState() != GAME_STATE_SHOP)
+    {
+        const bool pressed = m_nMenuButtonState[button] == 1;
+        if (pressed) OnMenuButton(button);
+        m_nMenuButtonState.fill(3);
+        m_nMenuButtonState[button] = 0;
+        if (pressed) return UI_MESSAGE_CONSUMED;
+    }
+    if (m_bPlayerMenuOpen) m_bPlayerMenuOpen = 0;
+    return UI_MESSAGE_NOT_CONSUMED;
+}
+
+int CGameMain::PanelWndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!m_Left.bSliding)
+    {
+        switch (m_Left.nMode)
+        {
+        case LEFT_PANEL_INVENTORY:
+            if (Offer(m_pItemWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+            break;
+        case LEFT_PANEL_TRADE:
+            if (Offer(m_pItemWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+            break;
+        case LEFT_PANEL_COMMUNITY:
+            if (Offer(m_pCommunityWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+                return UI_MESSAGE_CONSUMED;
+            break;
+        default:
+            break;
+        }
+    }
+    if (!m_Right.bSliding && m_Right.nMode == RIGHT_PANEL_OPTION &&
+        Offer(m_pOptionWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+        return UI_MESSAGE_CONSUMED;
+    return OfferIfShown(m_pOptionWindow.get(), msg, wParam, lParam);
+}
+
+int CGameMain::MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (GameState() == GAME_STATE_SHOP) return UI_MESSAGE_NOT_CONSUMED;
+    return Offer(m_pMissionWindow.get(), msg, wParam, lParam);
+}
+
+int CGameMain::PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return Offer(m_pItemWindow.get(), msg, wParam, lParam);
+}

@@ -1,0 +1,424 @@
+// The two side panels (inventory, trade or community on the left; character information or options
+// on the right), their slide animations, the window toggles and closing everything at once.
+#include "windows/hud/GameMain.h"
+
+#include "app/AppServices.h"
+#include "app/GameState.h"
+#include "ui/Interface.h"
+#include "ui/MessageBoxManager.h"
+#include "windows/StandInWindow.h"
+#include "windows/city/SystemWindows.h"
+#include "windows/hud/GameMainInternal.h"
+#include "windows/hud/OperatorWindow.h"
+#include "windows/hud/RadarWindow.h"
+#include "windows/hud/StatusIconBar.h"
+#include "windows/items/ItemWindow.h"
+#include "windows/social/ChatWindow.h"
+#include "windows/social/CommunityWindow.h"
+#include "windows/social/TradeWindow.h"
+#include "world/MyGear.h"
+
+#include <algorithm>
+
+using namespace gamemain;
+
+namespace
+{
+constexpr float kSlideSpeed = 3000.0f; // pixels per second
+constexpr int kClosedHeight = 71;
+constexpr int kOpenHeight = 275;
+constexpr int kInventoryLayer = 20;
+constexpr int kWindowsLayer = 17;
+constexpr int kJoystickLayer = 18;
+// While one of these boxes is open the panels stay as they are.
+constexpr int kPanelHoldingBoxes[] = {32, 76, 77};
+
+int PanelCentre()
+{
+    return static_cast<int>(ScreenHeight() * 0.5833333);
+}
+
+int Step()
+{
+    return static_cast<int>(kSlideSpeed * GetAppFrameElapsedTime());
+}
+
+bool PanelsHeld()
+{
+    for (int type : kPanelHoldingBoxes)
+        if (HasBox(type)) return true;
+    return false;
+}
+
+template <class Window>
+void Show(const std::unique_ptr<Window>& window, BOOL shown)
+{
+    if (window) window->SetShown(shown);
+}
+} // namespace
+
+void CGameMain::RaiseBlock()
+{
+    ++m_nBlockCount;
+    m_bInputBlocked = 1;
+}
+
+void CGameMain::ReleaseBlock()
+{
+    if (m_nBlockCount > 0) --m_nBlockCount;
+    if (m_nBlockCount == 0) m_bInputBlocked = 0;
+}
+
+void CGameMain::ResetPointerState()
+{
+    if (m_pItemWindow) m_pItemWindow->ClearPopupState();
+    m_bCursorIconShown = 0;
+}
+
+void CGameMain::OpenInventory(int show, int mode)
+{
+    if (show == 1 && mode == LEFT_PANEL_INVENTORY)
+    {
+        if (IsSecurityLockActive())
+        {
+            SystemLine("\\y正在激活安全系统。", kRefusalColour);
+            return;
+        }
+        if (FireButtonDown()) return;
+    }
+    else if (g_pMyGear)
+        g_pMyGear->ClearItemVector();
+    if (PanelsHeld()) return;
+
+    m_Left.nTop = PanelCentre() - m_Left.nHeight / 2;
+    const bool inventoryShown = m_pItemWindow && m_pItemWindow->IsShown();
+    if (mode == LEFT_PANEL_INVENTORY && !inventoryShown)
+    {
+        m_bInputBlocked = 1;
+        Show(m_pItemWindow, TRUE);
+        BringToFront(kInventoryLayer);
+        PlaySound(kOpenSound);
+    }
+    else if (mode == LEFT_PANEL_INVENTORY)
+    {
+        Show(m_pItemWindow, FALSE);
+        if (m_nBlockCount == 0) m_bInputBlocked = 0;
+        PlaySound(kCloseSound);
+    }
+    else if (mode == LEFT_PANEL_TRADE)
+    {
+        Show(m_pItemWindow, TRUE);
+        BringToFront(kInventoryLayer);
+        PlaySound(kOpenSound);
+    }
+    ResetPointerState();
+    if (GameState() == GAME_STATE_CITY && mode != m_Left.nMode && IsBuildingOpen()) LeaveBuilding();
+
+    const int current = m_Left.nMode;
+    if (current != LEFT_PANEL_NONE && (mode == current || mode == LEFT_PANEL_INVENTORY))
+    {
+        m_Left.nState = 10;
+        m_Left.nMode = LEFT_PANEL_NONE;
+        m_Left.bSliding = 1;
+        SetToolTipText(0, 0, nullptr);
+        ClearItemToolTip();
+        PlaySound(kCloseSound);
+    }
+    else if (current == LEFT_PANEL_NONE && mode != LEFT_PANEL_NONE && mode != LEFT_PANEL_INVENTORY)
+    {
+        m_Left.nState = 2;
+        m_Left.nMode = mode;
+        m_Left.bSliding = 1;
+    }
+    else if (current != LEFT_PANEL_NONE && mode != current && mode != LEFT_PANEL_INVENTORY)
+    {
+        m_Left.nMode = mode;
+        if (show == 1)
+        {
+            m_Left.nState = 10;
+            m_Left.bSliding = 1;
+            SetTextInputMode(0);
+            PlaySound(kOpenSound);
+        }
+    }
+}
+
+void CGameMain::ShowRightPanel(int show, int mode)
+{
+    if (show == 1 && mode == RIGHT_PANEL_CHARACTER && m_pCharacterInfoWindow)
+        m_pCharacterInfoWindow->SetShown(m_pCharacterInfoWindow->IsShown() ? FALSE : TRUE);
+    if (PanelsHeld()) return;
+    ResetPointerState();
+    if (GameState() == GAME_STATE_CITY && mode != m_Right.nMode && IsBuildingOpen()) LeaveBuilding();
+
+    const int current = m_Right.nMode;
+    if (current == RIGHT_PANEL_NONE && mode != RIGHT_PANEL_NONE)
+    {
+        RaiseBlock();
+        m_Right.nState = 6;
+        m_Right.nMode = mode;
+        m_Right.bSliding = 1;
+    }
+    else if (current != RIGHT_PANEL_NONE && mode != current)
+    {
+        m_Right.nMode = mode;
+        if (show == 1)
+        {
+            m_Right.nState = 14;
+            m_Right.bSliding = 1;
+            SetTextInputMode(0);
+            PlaySound(kCloseSound);
+        }
+    }
+    else if (current != RIGHT_PANEL_NONE)
+    {
+        ReleaseBlock();
+        m_Right.nState = 14;
+        m_Right.nMode = RIGHT_PANEL_NONE;
+        m_Right.bSliding = 1;
+        SetToolTipText(0, 0, nullptr);
+        ClearItemToolTip();
+        PlaySound(kCloseSound);
+    }
+    if (GameState() == GAME_STATE_SHOP)
+    {
+        m_Left.nMode = LEFT_PANEL_SHOP;
+        m_Right.nState = 14;
+        m_Right.bSliding = 1;
+        SetToolTipText(0, 0, nullptr);
+        ClearItemToolTip();
+    }
+}
+
+int CGameMain::AnimateLeftPanel()
+{
+    PANEL_SLIDE& panel = m_Left;
+    switch (panel.nState)
+    {
+    case 2:
+        m_nWeaponHudLeftX -= Step();
+        if (m_nWeaponHudLeftX < -100)
+        {
+            m_nWeaponHudLeftX = -100;
+            panel.bOpen = 1;
+            PlaySound(kOpenSound);
+            panel.nState = 9;
+        }
+        return 1;
+    case 9:
+        panel.bOpen = 1;
+        panel.nHeight += Step();
+        if (panel.nHeight > kOpenHeight)
+        {
+            panel.nHeight = kOpenHeight;
+            panel.nState = 8;
+        }
+        return 1;
+    case 8:
+        panel.nHeight = kOpenHeight;
+        panel.nState = 11;
+        return 0;
+    case 10:
+        panel.nHeight -= Step();
+        if (panel.nHeight < kClosedHeight)
+        {
+            if (panel.nMode != LEFT_PANEL_NONE)
+            {
+                panel.bOpen = 1;
+                m_nWeaponHudLeftX = -100;
+                panel.nState = 9;
+            }
+            else
+            {
+                panel.bOpen = 0;
+                panel.nHeight = kClosedHeight;
+                panel.nState = 1;
+            }
+        }
+        return 1;
+    case 1:
+        m_nWeaponHudLeftX += Step();
+        if (m_nWeaponHudLeftX > 0)
+        {
+            m_nWeaponHudLeftX = 0;
+            panel.nState = 0;
+        }
+        return 1;
+    case 0:
+        m_nWeaponHudLeftX = 0;
+        panel.nHeight = kClosedHeight;
+        panel.bOpen = 0;
+        panel.bSliding = 0;
+        panel.nState = 3;
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+int CGameMain::AnimateRightPanel()
+{
+    PANEL_SLIDE& panel = m_Right;
+    const int width = ScreenWidth();
+    switch (panel.nState)
+    {
+    case 6:
+        m_nWeaponHudRightX += Step();
+        if (m_nWeaponHudRightX > width)
+        {
+            m_nWeaponHudRightX = width;
+            panel.bOpen = 1;
+            PlaySound(kOpenSound);
+            panel.nState = 13;
+        }
+        return 1;
+    case 13:
+        panel.bOpen = 1;
+        panel.nHeight += Step();
+        if (panel.nHeight > kOpenHeight)
+        {
+            panel.nHeight = kOpenHeight;
+            panel.nState = 12;
+        }
+        return 1;
+    case 12:
+        panel.nHeight = kOpenHeight;
+        panel.nState = 15;
+        return 0;
+    case 14:
+        panel.nHeight -= Step();
+        if (panel.nHeight < kClosedHeight)
+        {
+            if (panel.nMode != RIGHT_PANEL_NONE)
+            {
+                panel.bOpen = 1;
+                m_nWeaponHudRightX = width;
+                panel.nState = 13;
+            }
+            else
+            {
+                panel.bOpen = 0;
+                panel.nHeight = kClosedHeight;
+                panel.nState = 5;
+            }
+        }
+        return 1;
+    case 5:
+        m_nWeaponHudRightX -= Step();
+        if (m_nWeaponHudRightX < width - 25)
+        {
+            m_nWeaponHudRightX = width - 25;
+            panel.nState = 4;
+        }
+        return 1;
+    case 4:
+        m_nWeaponHudRightX = width - 101;
+        panel.nHeight = kClosedHeight;
+        panel.bOpen = 0;
+        panel.bSliding = 0;
+        panel.nState = 7;
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+void CGameMain::AnimatePanels()
+{
+    const int height = ScreenHeight();
+    const auto place = [&](PANEL_SLIDE& panel, int lowest)
+    {
+        const int top = std::max(PanelCentre() - panel.nHeight / 2, 36);
+        panel.nTop = panel.bOpen ? GetUiBaseOffset() : std::min(top, height - lowest);
+    };
+    place(m_Left, 223);
+    place(m_Right, 107);
+    const int state = GameState();
+    if ((state == GAME_STATE_CITY || state == GAME_STATE_SHOP) && IsBuildingOpen()) return;
+    if (m_Left.bSliding) m_Left.bSliding = AnimateLeftPanel();
+    if (m_Right.bSliding) m_Right.bSliding = AnimateRightPanel();
+    if (state != GAME_STATE_CITY && state != GAME_STATE_SHOP && m_pRadarWindow) m_pRadarWindow->Tick();
+}
+
+void CGameMain::RenderPanelWindows()
+{
+    if (!m_Left.bSliding)
+    {
+        if (m_Left.nMode == LEFT_PANEL_INVENTORY || m_Left.nMode == LEFT_PANEL_TRADE) RenderInventory();
+        if (m_Left.nMode == LEFT_PANEL_COMMUNITY) RenderCommunityWindow();
+    }
+    const bool optionShown = m_pOptionWindow && m_pOptionWindow->IsShown();
+    if (m_pOptionWindow && ((!m_Right.bSliding && m_Right.nMode == RIGHT_PANEL_OPTION) || optionShown))
+        m_pOptionWindow->Render();
+}
+
+void CGameMain::ToggleOptionWindow()
+{
+    if (!m_pOptionWindow) return;
+    if (!m_pOptionWindow->IsShown())
+    {
+        m_pOptionWindow->SetShown(TRUE);
+        RaiseBlock();
+        BringToFront(kWindowsLayer);
+        PlaySound(kOpenSound);
+        return;
+    }
+    m_pOptionWindow->SetShown(FALSE);
+    ReleaseBlock();
+    PlaySound(kCloseSound);
+}
+
+void CGameMain::ToggleCommunityWindow()
+{
+    if (m_pCommunityWindow) m_pCommunityWindow->SetShown(m_pCommunityWindow->IsShown() ? FALSE : TRUE);
+}
+
+void CGameMain::ShowCouponWindow(int show)
+{
+    Show(m_pCouponWindow, show ? TRUE : FALSE);
+}
+
+void CGameMain::ShowJoystickSetup(int show)
+{
+    if (!m_pJoystickSetupWindow) return;
+    if (show) BringToFront(kJoystickLayer);
+    m_pJoystickSetupWindow->SetShown(show ? TRUE : FALSE);
+}
+
+BOOL CGameMain::IsJoystickSetupOpen() const
+{
+    return m_pJoystickSetupWindow && m_pJoystickSetupWindow->IsShown();
+}
+
+int CGameMain::IsOptionWindowShown() const
+{
+    return m_pOptionWindow && m_pOptionWindow->IsShown();
+}
+
+void CGameMain::HideOptionWindow()
+{
+    if (IsOptionWindowShown()) ToggleOptionWindow();
+}
+
+void CGameMain::CloseCommunityAndOptionWindows()
+{
+    Show(m_pCommunityWindow, FALSE);
+    HideOptionWindow();
+}
+
+void CGameMain::CloseAllWindows()
+{
+    ShowRightPanel(0, m_Right.nMode);
+    OpenInventory(0, m_Left.nMode);
+    if (m_bHelpImagesShown) ToggleHelpImages();
+    Show(m_pUserInfoWindow, FALSE);
+    m_bPlayerMenuOpen = 0;
+    if (g_pMyGear) g_pMyGear->m_bFreeCursor = 0;
+    if (m_pStatusIconBar) m_pStatusIconBar->ClearStates(0x40000);
+    Show(m_pCouponWindow, FALSE);
+    ShowMissionMasterWindow(0);
+    Show(m_pItemWindow, FALSE);
+    Show(m_pCharacterInfoWindow, FALSE);
+    m_bFaqShown = 0;
+    Show(m_pFaqWindow, FALSE);
+}

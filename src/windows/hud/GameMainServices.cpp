@@ -1,0 +1,225 @@
+// What the game main does for other windows and the handlers: notices, the mission master, the
+// countdown, the voice-chat settings, the secondary-password key, and small forwarders.
+#include "windows/hud/GameMain.h"
+
+#include "app/AppServices.h"
+#include "faces/CityWindows.h"
+#include "faces/Faces.h"
+#include "net/CharacterInfo.h"
+#include "ui/ImageButton.h"
+#include "ui/MessageBoxManager.h"
+#include "ui/UIImage.h"
+#include "windows/StandInWindow.h"
+#include "windows/hud/GameMainInternal.h"
+#include "windows/hud/OperatorWindow.h"
+#include "windows/items/ItemWindow.h"
+#include "windows/missions/MissionWindow.h"
+#include "windows/social/CommunityWindow.h"
+#include "world/MyGear.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace gamemain;
+
+namespace
+{
+constexpr uint8_t kVoiceVolumeCommand = 0xA7;
+constexpr uint8_t kVoiceTalkStart = 0xA4;
+constexpr uint8_t kVoiceTalkStop = 0xA5;
+constexpr uint8_t kVoiceTalkSubCode = 0x02;
+constexpr int kUnlockBox = 109;
+} // namespace
+
+int CGameMain::ShowPrivilegedNotice(const char* text, DWORD colour, int kind)
+{
+    if ((OwnAccountBits() & RACE_PRIVILEGED) == 0) return 0;
+    AppAddMessage(text, colour, kind);
+    return 1;
+}
+
+void CGameMain::ShowCharacterMessage(const char* text, DWORD colour, int type)
+{
+    ShowPrivilegedNotice(text, colour, type);
+}
+
+void CGameMain::ShowFirstOperatorMessage()
+{
+    if (m_pOperatorWindow) m_pOperatorWindow->ShowOperator(1, 1, 0);
+}
+
+void CGameMain::ClearBonusStatNotice()
+{
+    m_bBonusStatNotice = 0;
+    if (m_pOperatorWindow) m_pOperatorWindow->SetEnabled(0);
+}
+
+int CGameMain::ShowMissionMasterWindow(int show)
+{
+    if (RestrictedMap() || !m_pMissionWindow) return 0;
+    m_pMissionWindow->SetShown(show ? TRUE : FALSE);
+    return 1;
+}
+
+int CGameMain::IsMissionMasterShown() const
+{
+    return m_pMissionWindow && m_pMissionWindow->IsShown();
+}
+
+void CGameMain::ToggleMissionMaster()
+{
+    ShowMissionMasterWindow(IsMissionMasterShown() ? 0 : 1);
+    BringToFront(6);
+}
+
+int CGameMain::IsSecurityLockActive() const
+{
+    return faces::Window<&ICityWindows::SecondaryPasswordManager>() && SecondaryPasswordLocked() ? 1 : 0;
+}
+
+// Ctrl+F10 asks to lift the lock; the password windows themselves belong to their manager.
+void CGameMain::OnSecurityHotKey()
+{
+    if (!faces::Window<&ICityWindows::SecondaryPasswordManager>() || !SecondaryPasswordLocked()) return;
+    if (Ctrl() && !HasBox(kUnlockBox)) AskName("要解除安全系统吗?", kUnlockBox);
+}
+
+DWORD CGameMain::GetBlinkColor(float time, int mode, float period, float hold) const
+{
+    constexpr DWORD kWhite = 0x00FFFFFF;
+    const auto withAlpha = [](float alpha)
+    { return (static_cast<DWORD>(std::clamp(alpha, 0.0f, 255.0f)) << 24) | kWhite; };
+    switch (mode)
+    {
+    case 0:
+    {
+        if (period <= 0.0f) return withAlpha(255.0f);
+        const float t = std::fmod(time, period) / period;
+        return withAlpha(t < 0.5f ? 2.0f * t * 255.0f : (2.0f - 2.0f * t) * 255.0f);
+    }
+    case 1:
+    {
+        const float fade = (period - hold) / 2.0f;
+        if (fade <= 0.0f || (time >= fade && time <= fade + hold)) return 0xFFFFFFFF;
+        if (time < fade) return withAlpha(time / fade * 255.0f);
+        return withAlpha((period - time) / fade * 255.0f);
+    }
+    case 2:
+        if (time < 0.0f) return withAlpha(0.0f);
+        return withAlpha(period > 0.0f && time < period ? time / period * 255.0f : 255.0f);
+    case 3:
+        if (time < 0.0f) return withAlpha(255.0f);
+        return withAlpha(period > 0.0f && time < period ? (1.0f - time / period) * 255.0f : 0.0f);
+    default:
+        return kWhite;
+    }
+}
+
+void CGameMain::RenderWaitMark(float phase)
+{
+    if (phase < 0.0f) return;
+    const float x = static_cast<float>((ScreenWidth() - 255) / 2);
+    const float y = static_cast<float>((ScreenHeight() - 35) / 2);
+    if (CUIImage* back = m_pWaitMarkImages[0].get())
+    {
+        back->Move(x, y);
+        back->Render();
+    }
+    if (CUIImage* front = m_pWaitMarkImages[1].get())
+    {
+        const float alpha = phase <= 0.5f ? 510.0f * phase : (2.0f - 2.0f * phase) * 255.0f;
+        front->SetColor((static_cast<DWORD>(std::clamp(alpha, 0.0f, 255.0f)) << 24) | 0x00FFFFFF);
+        front->Move(x, y);
+        front->Render();
+    }
+}
+
+void CGameMain::StartCountdown(int32_t minutes, int32_t elapsed, const char*)
+{
+    m_fCountdownSeconds = static_cast<float>(minutes) * 60.0f;
+    if (elapsed != 0) m_fCountdownSeconds -= static_cast<float>(elapsed);
+    m_nCountdownWhole = static_cast<int>(m_fCountdownSeconds);
+    m_bCountdownShown = 1;
+}
+
+bool CGameMain::IsRejectedName(const char* name) const
+{
+    return m_pCommunityWindow && m_pCommunityWindow->m_RejectListWindow.Contains(name);
+}
+
+void CGameMain::SetVoiceMode(int mode)
+{
+    if (mode == m_nVoiceMode) return;
+    m_nVoiceMode = static_cast<uint8_t>(mode);
+    const uint32_t word = mode == 1 ? 0xCA : mode == 2 ? 0xCB : mode == 3 ? 0xCC : 0xC9;
+    SendVoipSet(word);
+}
+
+void CGameMain::SendVoiceVolume(int volume)
+{
+    const unsigned clamped = static_cast<unsigned>(std::clamp(volume, 1, 100));
+    if (m_nVoiceMode == 0 || clamped == m_nVoiceVolume) return;
+    SendVoiceCommand(kVoiceVolumeCommand, m_nVoiceMode == 1 ? 1 : 2, static_cast<int16_t>(clamped));
+    m_nVoiceVolume = clamped;
+}
+
+void CGameMain::OnChatHotKey()
+{
+    if (m_bVoiceChatActive == 1)
+        EndVoiceTalk();
+    else
+        SendVoiceCommand(kVoiceTalkStart, kVoiceTalkSubCode, 0);
+}
+
+void CGameMain::EndVoiceTalk()
+{
+    if (m_bVoiceChatActive) SendVoiceCommand(kVoiceTalkStop, kVoiceTalkSubCode, 0);
+}
+
+void CGameMain::ShowCouponButton()
+{
+    if (!m_pCouponButton) return;
+    m_pCouponButton->ShowWindow(1);
+    m_pCouponButton->EnableBtn(1);
+}
+
+void CGameMain::HideCouponButton()
+{
+    if (!m_pCouponButton) return;
+    m_pCouponButton->ShowWindow(0);
+    m_pCouponButton->EnableBtn(0);
+}
+
+void CGameMain::RenderMissionWindow()
+{
+    if (m_pMissionWindow) m_pMissionWindow->Render();
+}
+
+void CGameMain::RenderInventory()
+{
+    if (!m_pItemWindow) return;
+    m_pItemWindow->RestoreDeviceObjects();
+    m_pItemWindow->Render();
+}
+
+void CGameMain::RenderJoystickSetup()
+{
+    if (m_pJoystickSetupWindow && m_pJoystickSetupWindow->IsShown()) m_pJoystickSetupWindow->Render();
+}
+
+void CGameMain::RenderCommunityWindow()
+{
+    if (m_pCommunityWindow) m_pCommunityWindow->Render();
+}
+
+void CGameMain::RenderCharacterInfo()
+{
+    if (!m_pCharacterInfoWindow || m_Right.bSliding) return;
+    m_pCharacterInfoWindow->RestoreDeviceObjects();
+    m_pCharacterInfoWindow->Render();
+}
+
+void CGameMain::RenderRankingWindow()
+{
+    if (m_pRankingWindow) m_pRankingWindow->Render();
+}
