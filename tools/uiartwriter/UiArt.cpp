@@ -106,6 +106,19 @@ const ART kInterfaceArt[] = {
     {"stbk", 1, 1, 16, 16, Style::Flat, 0x181C20},
     {"combobak", 1, 1, 16, 16, Style::Flat, 0x283038},
     {"combosel", 1, 1, 16, 16, Style::Flat, 0x486080},
+    // The in-game main interface: menu bar buttons in their four looks, the FAQ and coupon
+    // buttons, the tooltip frame, the F1 help pictures, the request-wait mark and the altitude gauge.
+    {"mnbtn%d%d", 5, 4, 47, 18, Style::Button, kButton},
+    {"op_faq%d", 4, 1, 30, 18, Style::Button, kButton},
+    {"couponB%d", 4, 1, 30, 18, Style::Button, kButton},
+    {"boxtip0", 1, 1, 7, 18, Style::Flat, kFrame},
+    {"boxtip1", 1, 1, 1, 18, Style::Flat, kFrame},
+    {"boxtip2", 1, 1, 7, 18, Style::Flat, kFrame},
+    {"help%02d", 2, 1, 359, 300, Style::Panel, kPanel},
+    {"rq_enb", 1, 1, 255, 35, Style::Panel, 0x202830},
+    {"rq_ent", 1, 1, 255, 35, Style::Panel, 0x6080A0},
+    {"altig", 1, 1, 12, 160, Style::Gauge, 0x3060C0},
+    {"altip", 1, 1, 16, 8, Style::Flat, 0xF0D040},
 };
 
 uint32_t Scale(uint32_t rgb, int percent)

@@ -1,0 +1,318 @@
+// The in-game main interface on the interface manager, with the sample interface art and no
+// device: the hot keys and the key filter by state, the menu bar, the side panels' slides, the
+// Esc chain that leads to the option window, and the one-line tooltip.
+#include "ui/InterfaceFixture.h"
+
+#include "app/GameState.h"
+#include "faces/CityWindows.h"
+#include "faces/Faces.h"
+#include "faces/ItemWindows.h"
+#include "faces/SocialWindows.h"
+#include "faces/MessageBoxes.h"
+#include "platform/Keys.h"
+#include "platform/Messages.h"
+#include "ui/MessageList.h"
+#include "uiartwriter/UiArt.h"
+#include "windows/hud/GameMain.h"
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+constexpr LPARAM kKeyI = 0x00170001;
+constexpr LPARAM kKeyP = 0x00190001;
+constexpr LPARAM kKeyV = 0x002F0001;
+
+class GameMainTest : public InterfaceTest
+{
+protected:
+    void SetUp() override
+    {
+        InterfaceTest::SetUp();
+        std::filesystem::create_directories(dir.path() / "Res-Tex");
+        std::string error;
+        ASSERT_TRUE(uiart::WriteInterfaceArchives((dir.path() / "Res-Tex").string(), error)) << error;
+        app.SetMessageList(&messages);
+        app.ChangeGameState(GAME_STATE_FIELD);
+        app.SetRequestEnable(TRUE);
+        app.SetElapsed(0.01f);
+        ui->CreateGameWindows();
+        main = g_pGameMain;
+        ASSERT_NE(main, nullptr);
+        Suspend(true);
+    }
+    void TearDown() override
+    {
+        ui->DeleteGameWindows(0);
+        app.SetMessageList(nullptr);
+        InterfaceTest::TearDown();
+    }
+    // The own craft steers (hot keys of the panels are refused) or has its steering suspended.
+    void Suspend(bool suspended)
+    {
+        gear.m_nSteeringMode = suspended ? 0 : 1;
+        gear.m_bControlSuspended = 0;
+        gear.m_bHold = 0;
+    }
+    int Key(int vk, LPARAM lParam = 0) { return main->WndProc(WM_KEYDOWN, static_cast<WPARAM>(vk), lParam); }
+    bool Shown(IWindow* window) const { return window && window->IsShown(); }
+    bool LineShown(const char* text) const
+    {
+        const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>();
+        for (size_t i = 0; chat && i < chat->GetLineCount(); ++i)
+            if (chat->GetLine(i).text == text) return true;
+        return false;
+    }
+    // Runs the frame until both panels have settled.
+    void Settle()
+    {
+        for (int frame = 0; frame < 200 && (main->GetLeftPanel().bSliding || main->GetRightPanel().bSliding); ++frame)
+            main->AnimatePanels();
+    }
+
+    CMessageList messages;
+    CGameMain* main = nullptr;
+};
+
+// What a key does in a state: the window it opens, the box it asks with, or nothing.
+enum class Effect
+{
+    None,
+    Inventory,
+    CharacterPanel,
+    Community,
+    Options,
+    DuelBox,
+    TradeBox,
+    HelpImages,
+    MissionMaster,
+};
+
+struct HOTKEY_CASE
+{
+    const char* name;
+    int vk;
+    LPARAM lParam;
+    int state;
+    bool steering;
+    bool textInput;
+    bool keyFlag;
+    Effect effect;
+    int result;
+};
+
+TEST_F(GameMainTest, HotKeysActByStateAndFilter)
+{
+    const HOTKEY_CASE cases[] = {
+        {"F5 opens the inventory", VK_F5, 0x003F0001, GAME_STATE_FIELD, false, false, true, Effect::Inventory, 1},
+        {"I opens the inventory", 'I', kKeyI, GAME_STATE_FIELD, false, false, true, Effect::Inventory, 1},
+        {"F6 opens the character panel", VK_F6, 0x00400001, GAME_STATE_FIELD, false, false, true,
+         Effect::CharacterPanel, 1},
+        {"V opens the character panel", 'V', kKeyV, GAME_STATE_FIELD, false, false, true, Effect::CharacterPanel, 1},
+        {"F7 shows the community", VK_F7, 0x00410001, GAME_STATE_FIELD, false, false, true, Effect::Community, 1},
+        {"F9 shows the options", VK_F9, 0x00430001, GAME_STATE_FIELD, false, false, true, Effect::Options, 1},
+        {"F3 asks for the duel name", VK_F3, 0x003D0001, GAME_STATE_FIELD, false, false, true, Effect::DuelBox, 1},
+        {"F8 asks for the trade name", VK_F8, 0x00420001, GAME_STATE_FIELD, false, false, true, Effect::TradeBox, 1},
+        {"F1 shows the help pictures", VK_F1, 0x003B0001, GAME_STATE_FIELD, false, false, true, Effect::HelpImages, 1},
+        {"P shows the mission master", 'P', kKeyP, GAME_STATE_FIELD, false, false, true, Effect::MissionMaster, 1},
+        {"F5 is refused while steering", VK_F5, 0x003F0001, GAME_STATE_FIELD, true, false, true, Effect::None, 2},
+        {"I is refused while steering", 'I', kKeyI, GAME_STATE_FIELD, true, false, true, Effect::None, 2},
+        {"F1 acts while steering", VK_F1, 0x003B0001, GAME_STATE_FIELD, true, false, true, Effect::HelpImages, 1},
+        {"hot keys are swallowed in a shop", VK_F9, 0x00430001, GAME_STATE_SHOP, false, false, true, Effect::None, 2},
+        {"hot keys are swallowed while typing", VK_F5, 0x003F0001, GAME_STATE_FIELD, false, true, true, Effect::None,
+         2},
+        {"the panel keys need the key flag", VK_F9, 0x00430001, GAME_STATE_FIELD, false, false, false, Effect::None,
+         1},
+        {"F3 only in the field", VK_F3, 0x003D0001, GAME_STATE_CITY, false, false, true, Effect::None, 1},
+        {"other keys pass", 'K', 0x00250001, GAME_STATE_FIELD, false, false, true, Effect::None, 1},
+    };
+    for (const HOTKEY_CASE& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        ui->DeleteGameWindows(0);
+        app.ChangeGameState(test.state);
+        ui->CreateGameWindows();
+        main = g_pGameMain;
+        Suspend(!test.steering);
+        SetAppTextInputActive(test.textInput);
+        ui->SetFullInterface(test.keyFlag ? 1 : 0);
+        IHudWindows& hud = *main;
+
+        EXPECT_EQ(Key(test.vk, test.lParam), test.result);
+
+        SetAppTextInputActive(false);
+        EXPECT_EQ(Shown(faces::Window<&IItemWindows::ItemWindow>()), test.effect == Effect::Inventory);
+        EXPECT_EQ(main->GetRightPanel().nMode, test.effect == Effect::CharacterPanel ? RIGHT_PANEL_CHARACTER : 0);
+        EXPECT_EQ(Shown(hud.CharacterInfoWindow()), test.effect == Effect::CharacterPanel);
+        EXPECT_EQ(Shown(faces::Window<&ISocialWindows::CommunityWindow>()), test.effect == Effect::Community);
+        EXPECT_EQ(Shown(faces::Window<&ICityWindows::OptionWindow>()), test.effect == Effect::Options);
+        EXPECT_EQ(hud.MessageBoxes()->HasBox(42) != 0, test.effect == Effect::DuelBox);
+        EXPECT_EQ(hud.MessageBoxes()->HasBox(17) != 0, test.effect == Effect::TradeBox);
+        EXPECT_EQ(main->AreHelpImagesShown() != 0, test.effect == Effect::HelpImages);
+        EXPECT_EQ(main->IsMissionMasterShown() != 0, test.effect == Effect::MissionMaster);
+        const bool blocks = test.effect == Effect::CharacterPanel || test.effect == Effect::Options ||
+                            test.effect == Effect::DuelBox || test.effect == Effect::TradeBox;
+        EXPECT_EQ(main->GetBlockCount(), blocks ? 1 : 0);
+    }
+}
+
+TEST_F(GameMainTest, RestrictedMapRefusesTheDuelAndTradeKeysWithALine)
+{
+    gear.m_Character.MapIndex = 1001;
+    EXPECT_EQ(Key(VK_F3, 0x003D0001), 2);
+    EXPECT_EQ(Key(VK_F8, 0x00420001), 2);
+    EXPECT_FALSE(main->MessageBoxes()->HasBox(42));
+    EXPECT_FALSE(main->MessageBoxes()->HasBox(17));
+    EXPECT_TRUE(LineShown("目前地图无法使用"));
+}
+
+TEST_F(GameMainTest, FireButtonLetsOnlyFormationFlightThrough)
+{
+    gear.m_bFirePrimary = 1;
+    EXPECT_EQ(Key(VK_F5, 0x003F0001), 1);
+    EXPECT_FALSE(Shown(faces::Window<&IItemWindows::ItemWindow>()));
+    EXPECT_EQ(Key(VK_F2, 0x003C0001), 1);
+    // Without a formation to fly in, the formation key answers with its refusal.
+    EXPECT_TRUE(LineShown("编队飞行选择错误"));
+}
+
+TEST_F(GameMainTest, EscapeClosesWhatIsOpenElseOpensTheOptionWindow)
+{
+    Key(VK_F6, 0x00400001);
+    Settle();
+    ASSERT_EQ(main->GetRightPanel().nMode, RIGHT_PANEL_CHARACTER);
+    Key(VK_ESCAPE, 0x00010001);
+    EXPECT_EQ(main->GetRightPanel().nMode, RIGHT_PANEL_NONE);
+    EXPECT_FALSE(Shown(main->CharacterInfoWindow()));
+    EXPECT_FALSE(Shown(faces::Window<&ICityWindows::OptionWindow>()));
+    Settle();
+    // Nothing open: the option window, where the game is left.
+    Key(VK_ESCAPE, 0x00010001);
+    EXPECT_TRUE(Shown(faces::Window<&ICityWindows::OptionWindow>()));
+    EXPECT_EQ(main->GetBlockCount(), 1);
+    // While steering, Esc is refused.
+    Suspend(false);
+    EXPECT_EQ(Key(VK_ESCAPE, 0x00010001), 2);
+    EXPECT_TRUE(Shown(faces::Window<&ICityWindows::OptionWindow>()));
+}
+
+TEST(GameMainGeometry, MenuButtonsAndDigitKeys)
+{
+    constexpr int W = 1024, H = 768;
+    const struct
+    {
+        int x, y, button;
+    } points[] = {
+        {W - 251, H - 10, 0}, {W - 205, H - 10, 0}, {W - 204, H - 10, -1}, {W - 201, H - 10, 1},
+        {W - 50, H - 10, 4}, {W - 4, H - 10, -1},  {W - 251, H - 22, -1}, {W - 251, H - 4, -1}, {W - 252, H - 10, -1},
+        {10, H - 10, -1},
+    };
+    for (const auto& point : points)
+        EXPECT_EQ(CGameMain::MenuButtonAt(point.x, point.y, W, H), point.button) << point.x << "," << point.y;
+
+    const struct
+    {
+        LPARAM lParam;
+        int digit;
+    } keys[] = {{0x000B0001, 0}, {0x00020001, 1}, {0x000A0001, 9}, {0x00520001, 0}, {0x004F0001, 1},
+                {0x00490001, 9}, {0x00020002, -1}, {0x01020001, -1}, {0x00170001, -1}};
+    for (const auto& key : keys) EXPECT_EQ(CGameMain::ScanCodeToDigit(key.lParam), key.digit) << std::hex << key.lParam;
+}
+
+TEST_F(GameMainTest, MenuButtonActsOnReleaseAfterPressAndMissionButtonOnPress)
+{
+    const int W = 1024, H = 768;
+    main->WndProc(WM_MOUSEMOVE, 0, Point(W - 240, H - 10));
+    EXPECT_EQ(main->GetMenuButtonState(0), 0);
+    EXPECT_EQ(main->WndProc(WM_LBUTTONDOWN, 0, Point(W - 240, H - 10)), 2);
+    EXPECT_EQ(main->GetMenuButtonState(0), 1);
+    EXPECT_FALSE(Shown(faces::Window<&IItemWindows::ItemWindow>()));
+    EXPECT_EQ(main->WndProc(WM_LBUTTONUP, 0, Point(W - 240, H - 10)), 2);
+    EXPECT_TRUE(Shown(faces::Window<&IItemWindows::ItemWindow>()));
+
+    EXPECT_EQ(main->WndProc(WM_LBUTTONDOWN, 0, Point(W - 240 + 150, H - 10)), 2);
+    EXPECT_TRUE(main->IsMissionMasterShown());
+    EXPECT_EQ(main->GetMenuButtonState(3), 3);
+    main->WndProc(WM_LBUTTONUP, 0, Point(W - 240 + 150, H - 10));
+    EXPECT_TRUE(main->IsMissionMasterShown());
+}
+
+TEST_F(GameMainTest, LeftPanelSlidesOutTheWeaponHudThenGrows)
+{
+    app.SetElapsed(0.01f); // 30 pixels a frame
+    main->OpenInventory(1, LEFT_PANEL_COMMUNITY);
+    EXPECT_EQ(main->GetLeftPanel().nState, 2);
+    main->AnimatePanels();
+    EXPECT_EQ(main->GetWeaponHudLeftX(), -30);
+    Settle();
+    EXPECT_EQ(main->GetLeftPanel().nState, 11);
+    EXPECT_EQ(main->GetLeftPanel().nHeight, 275);
+    EXPECT_EQ(main->GetWeaponHudLeftX(), -100);
+    EXPECT_EQ(main->GetLeftPanel().nTop, GetUiBaseOffset());
+
+    // Switching to the trade shrinks the frame and grows it again without the HUD coming back.
+    main->OpenInventory(1, LEFT_PANEL_TRADE);
+    int lowest = 275;
+    while (main->GetLeftPanel().bSliding)
+    {
+        main->AnimatePanels();
+        lowest = std::min(lowest, main->GetLeftPanel().nHeight);
+        EXPECT_EQ(main->GetWeaponHudLeftX(), -100);
+    }
+    EXPECT_LT(lowest, 71 + 30);
+    EXPECT_EQ(main->GetLeftPanel().nMode, LEFT_PANEL_TRADE);
+    EXPECT_EQ(main->GetLeftPanel().nHeight, 275);
+
+    main->OpenInventory(0, LEFT_PANEL_TRADE);
+    Settle();
+    EXPECT_EQ(main->GetLeftPanel().nState, 3);
+    EXPECT_EQ(main->GetLeftPanel().nHeight, 71);
+    EXPECT_EQ(main->GetWeaponHudLeftX(), 0);
+    EXPECT_EQ(main->GetLeftPanel().nTop, static_cast<int>(768 * 0.5833333) - 71 / 2);
+}
+
+TEST_F(GameMainTest, ClosingTheRightPanelKeepsTheBlockOfAnotherWindow)
+{
+    main->ShowRightPanel(1, RIGHT_PANEL_CHARACTER);
+    main->ToggleOptionWindow();
+    EXPECT_EQ(main->GetBlockCount(), 2);
+    main->ShowRightPanel(1, RIGHT_PANEL_CHARACTER);
+    EXPECT_EQ(main->GetRightPanel().nMode, RIGHT_PANEL_NONE);
+    EXPECT_EQ(main->IsBlockingWindow(), 1);
+    main->ToggleOptionWindow();
+    EXPECT_EQ(main->IsBlockingWindow(), 0);
+    Settle();
+    EXPECT_EQ(main->GetRightPanel().nState, 7);
+    EXPECT_EQ(main->GetWeaponHudRightX(), 1024 - 101);
+}
+
+TEST_F(GameMainTest, ToolTipStaysOnScreen)
+{
+    const std::string thirty(30, 'a');
+    EXPECT_EQ(main->SetToolTipText(1024 - 100, 50, thirty.c_str()), 180);
+    EXPECT_EQ(main->GetToolTipPosition().x, 1024 - 180);
+    EXPECT_EQ(main->SetToolTipText(100, 50, "abc"), 100);
+    EXPECT_EQ(main->SetToolTipText(100, 60, nullptr), 60);
+    EXPECT_STREQ(main->GetToolTipText(), "");
+    const std::string longer(200, 'b');
+    main->SetToolTipText(0, 0, longer.c_str());
+    EXPECT_EQ(std::string(main->GetToolTipText()).size(), 127u);
+}
+
+TEST_F(GameMainTest, CountdownAndBlinkColours)
+{
+    main->StartCountdown(5, 0, nullptr);
+    EXPECT_FLOAT_EQ(main->GetCountdownSeconds(), 300.0f);
+    const struct
+    {
+        float time;
+        int mode;
+        DWORD alpha;
+    } blinks[] = {{0.0f, 0, 0}, {0.25f, 0, 127}, {0.5f, 0, 255}, {0.75f, 0, 127}, {-1.0f, 2, 0}, {0.5f, 2, 127},
+                  {2.0f, 2, 255}, {-1.0f, 3, 255}, {2.0f, 3, 0}, {0.5f, 1, 255}};
+    for (const auto& blink : blinks)
+        EXPECT_EQ(main->GetBlinkColor(blink.time, blink.mode, 1.0f, 0.0f) >> 24, blink.alpha)
+            << blink.time << " mode " << blink.mode;
+}
+} // namespace
