@@ -12,7 +12,6 @@
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxManager.h"
 #include "ui/MessageList.h"
-#include "windows/social/FriendListWindow.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
 
@@ -49,7 +48,7 @@ protected:
         HandlerTest::SetUp();
         ASSERT_NE(g_pInterface, nullptr);
         ASSERT_NE(g_pGameOptionTable, nullptr);
-        windows->social.rejectListWindowFace = &rejects;
+
         Arrange();
     }
     // Both battle options on, nobody rejected, no guild war, no question open, the requester in view.
@@ -57,7 +56,7 @@ protected:
     {
         g_pGameOptionTable[1] = 1;
         g_pGameOptionTable[2] = 1;
-        rejects = CRejectListWindow{};
+        ResetFaceRecord();
         g_pMyGear->m_bGuildBattle = 0;
         boxes.CloseBox(37);
         boxes.CloseBox(45);
@@ -96,8 +95,6 @@ protected:
             lines.emplace_back(call.args[1], static_cast<uint32_t>(std::stoul(call.args[2])));
         return lines;
     }
-
-    CRejectListWindow rejects; // the names rejected, as the community window keeps them
 };
 
 TEST_F(PartyRequestHandlers, ABattleRequestIsAskedOnlyWhenNothingRefusesIt)
@@ -121,7 +118,7 @@ TEST_F(PartyRequestHandlers, ABattleRequestIsAskedOnlyWhenNothingRefusesIt)
          }, 0},
         {"guild battle", 6, "Holm", [] {}, 45},
         {"guild already at war", 6, "Holm", [] { g_pMyGear->m_bGuildBattle = 1; }, 0},
-        {"rejected name", 6, "HOLM", [this] { rejects.AddEntry("holm", CDateTime{}); }, 0},
+        {"rejected name", 6, "HOLM", [] { RejectName("HOLM"); }, 0},
         {"other kind", 7, "Holm", [] {}, 0},
     };
     for (const auto& c : cases)
@@ -136,7 +133,7 @@ TEST_F(PartyRequestHandlers, ABattleRequestIsAskedOnlyWhenNothingRefusesIt)
 
 TEST_F(PartyRequestHandlers, ARejectedNameIsToldAndAnOpenQuestionRefusesTheNext)
 {
-    rejects.AddEntry("holm", CDateTime{});
+    RejectName("Holm");
     app->FieldSocketRequestRequestOK(Request(kRequester, "Holm", 6));
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("\\y已添加到黑名单的角色。", 0x00FFF6)});
 
