@@ -55,8 +55,8 @@ public:
     virtual BOOL IsInputOpen() const = 0;
     // Leaves the input line: its text goes and the input method is switched off.
     virtual void LeaveInputLine() = 0;
-    // Adds a line to the tabs that show its type.
-    virtual void AddLine(int type, const char* text, DWORD colour) = 0;
+    // Adds a line to the tabs that show its type; the names are those the line's sender links to.
+    virtual void AddLine(int type, const char* text, DWORD colour, void* name1, void* name2) = 0;
     // The lines it keeps, oldest first.
     virtual size_t GetLineCount() const = 0;
     virtual const CHAT_LINE& GetLine(size_t index) const = 0;

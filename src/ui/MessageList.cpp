@@ -22,7 +22,7 @@ void CMessageList::AddMessage(const char* text, DWORD colour, int type, void* na
     if (!text) return;
     if (IChatWindow* chat = ReachableChatWindow())
     {
-        chat->AddLine(type, text, colour);
+        chat->AddLine(type, text, colour, name1, name2);
         return;
     }
     if (m_PendingLines.size() >= MAX_PENDING_LINES) m_PendingLines.pop_front();

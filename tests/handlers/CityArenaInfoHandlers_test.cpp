@@ -69,6 +69,7 @@ TEST_F(CityArenaInfoTest, DeclarationScheduleMarksBothNationsWhenNoPeriodIsCurre
 
     std::vector<uint8_t> cut = body;
     cut.pop_back();
+    windows->war.m_ModelValue = {};
     app->FieldSocketInfoDeclarationMswarInfoOK(cut);
     EXPECT_TRUE(windows->war.m_ModelValue.m_BuildingPages.empty()) << "a schedule cut short is dropped";
 }

@@ -13,9 +13,10 @@
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
 #include "ui/MessageBox.h"
-#include "ui/MessageBoxWindows.h"
-#include "windows/hud/GameMain.h"
-#include "windows/social/CommunityWindow.h"
+#include "support/FakeWindows.h"
+#include "ui/MessageBoxManager.h"
+#include "windows/social/FriendListWindow.h"
+#include "windows/social/GuildWindow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -191,12 +192,36 @@ TEST_F(ClientAgainstServer, GuildFriendRejectChatRoomAndCallGMFlowsRunWithTheirB
     std::string inserter;
     uint32_t ownGuild = 0;
     std::string recentWhisper;
+    // The community pages and the boxes as the game keeps them; the chat lines as the window is given them.
+    CFakeWindows windows;
+    CMessageBoxManager gameBoxes;
+    CGuildWindow guild;
+    // The friend list, with the names in the order they came.
+    struct ListedFriends : CFriendListWindow
+    {
+        void AddFriend(const char (&name)[20], uint8_t state) override
+        {
+            CFriendListWindow::AddFriend(name, state);
+            names.emplace_back(name, strnlen(name, sizeof(name)));
+        }
+        void RemoveFriend(const char (&name)[20]) override
+        {
+            CFriendListWindow::RemoveFriend(name);
+            std::erase(names, std::string(name, strnlen(name, sizeof(name))));
+        }
+        std::vector<std::string> names;
+    } friendList;
+    CRejectListWindow rejectList;
+    windows.hud.messageBoxesFace = &gameBoxes;
+    windows.social.guildWindowFace = &guild;
+    windows.social.friendListWindowFace = &friendList;
+    windows.social.rejectListWindowFace = &rejectList;
+    SetFaceAnswer("IChatWindow::GetTradeAcceptance", 1);
     Run(
         [&](CTestApplication& app)
         {
-            if (!g_pGameMain && g_pInterface) g_pInterface->CreateGameWindows(); // the game's windows
-            ASSERT_NE(g_pGameMain, nullptr);
-            CCommunityWindow& community = *g_pGameMain->m_pCommunityWindow;
+            for (const FACE_CALL& call : TakeFaceCalls())
+                if (call.name == "IChatWindow::AddLine") chat.push_back(call.args[1]);
             std::string error;
             switch (phase)
             {
@@ -210,7 +235,7 @@ TEST_F(ClientAgainstServer, GuildFriendRejectChatRoomAndCallGMFlowsRunWithTheirB
                 break;
             case kGuildFlow:
                 if (!server->WaitForScript(0)) break;
-                members = community.m_pGuildWindow->m_Members;
+                members.assign(guild.Members().begin(), guild.Members().end());
                 ownGuild = g_pMyGear->m_Character.GuildUniqueNumber;
                 ASSERT_TRUE(server->AddSteps(SocialScript(), error)) << error;
                 phase = kSocialFlow;
@@ -218,11 +243,11 @@ TEST_F(ClientAgainstServer, GuildFriendRejectChatRoomAndCallGMFlowsRunWithTheirB
             case kSocialFlow:
                 // The brought call is the script's last message.
                 if (std::strcmp(g_pMyGear->m_szRecentWhisper[0], "提问者") != 0) break;
-                for (const auto& entry : community.m_pFriendListWindow->m_Friends) friends.emplace_back(entry.Name);
-                for (const auto& entry : community.m_pRejectListWindow->m_Entries) rejects.push_back(entry.Name);
-                for (const auto& line : g_pGameMain->m_pChatWindow->m_Lines) chat.push_back(line.text);
+                friends = friendList.names;
+                for (const char* name : {"Worse", "讨厌", "Bad", "bad"})
+                    if (rejectList.Contains(name)) rejects.emplace_back(name);
                 friendBox = HasGameBox(132);
-                inserter = community.m_pFriendListWindow->m_strInserter;
+                inserter = friendList.GetInserterName();
                 recentWhisper = g_pMyGear->m_szRecentWhisper[0];
                 g_pGameOptionTable[5] = savedGuildOption;
                 CloseGameBox(132);
@@ -295,7 +320,7 @@ TEST_F(ClientAgainstServer, ChatRoomsAreListedCreatedJoinedAndLeftWithTheirBodie
     // The box's confirmation, as the player's OK button gives it.
     auto confirm = [](int type, const char* typed = nullptr)
     {
-        CMessageBoxManager& boxes = boxes;
+        CMessageBoxManager& boxes = *static_cast<CMessageBoxManager*>(faces::Hud()->MessageBoxes());
         for (const auto& box : boxes.GetBoxes())
             if (box->m_nType == type)
             {
@@ -307,20 +332,26 @@ TEST_F(ClientAgainstServer, ChatRoomsAreListedCreatedJoinedAndLeftWithTheirBodie
     };
     auto imSends = [](uint16_t type, const orv::ByteWriter& body)
     { g_pIMSocketManager->SendMsg(type, body.bytes().data(), static_cast<int>(body.size())); };
+    // The boxes as the game keeps them; the chat-room page and the chat window's tab as they are asked.
+    CFakeWindows windows;
+    CMessageBoxManager gameBoxes;
+    windows.hud.messageBoxesFace = &gameBoxes;
+    int chatRoomTab = 0;
     Run(
         [&](CTestApplication& app)
         {
-            if (!g_pGameMain && g_pInterface) g_pInterface->CreateGameWindows();
-            ASSERT_NE(g_pGameMain, nullptr);
-            for (FACE_CALL& call : TakeAllCalls())
-                if (call.name.starts_with("CChatRoomWindow::")) roomCalls.push_back(std::move(call));
+            for (FACE_CALL& call : TakeFaceCalls())
+                if (call.name.starts_with("IChatRoomWindow::"))
+                    roomCalls.push_back(std::move(call));
+                else if (call.name == "IChatWindow::EnableChatRoomTab")
+                    chatRoomTab = std::stoi(call.args[0]);
             if (tabBeforeCreate < 0)
             {
                 StartFlying(app);
                 roomCalls.clear();
                 g_pMyGear->m_Character.CharacterUniqueNumber = kOwnNumber;
                 std::strcpy(g_pMyGear->m_Character.CharacterName, "飞行员");
-                tabBeforeCreate = g_pGameMain->m_pChatWindow->m_bChatRoomTab;
+                tabBeforeCreate = chatRoomTab;
                 std::string error;
                 ASSERT_TRUE(server->AddSteps(ChatRoomScript(), error)) << error;
                 // The chat-room page asks for the list from its start.
@@ -336,15 +367,15 @@ TEST_F(ClientAgainstServer, ChatRoomsAreListedCreatedJoinedAndLeftWithTheirBodie
             }
             if (!invited && seen("IChatRoomWindow::SetMemberInfo"))
             {
-                tabAfterCreate = g_pGameMain->m_pChatWindow->m_bChatRoomTab;
-                boxes.AddMessageBox("请输入需要邀请的战机", 122, kOwnRoom);
+                tabAfterCreate = chatRoomTab;
+                gameBoxes.AddMessageBox("请输入需要邀请的战机", 122, kOwnRoom);
                 confirm(122, "僚机");
                 invited = true;
             }
             if (!left && seen("IChatRoomWindow::OnMemberLeft"))
             {
-                g_nCurrentChatRoom = kOwnRoom;
-                boxes.AddMessageBox("确定从聊天室退出吗?", 124);
+                SetFaceAnswer("ISocialWindows::GetCurrentChatRoom", kOwnRoom);
+                gameBoxes.AddMessageBox("确定从聊天室退出吗?", 124);
                 confirm(124);
                 left = true;
             }
@@ -355,7 +386,6 @@ TEST_F(ClientAgainstServer, ChatRoomsAreListedCreatedJoinedAndLeftWithTheirBodie
             }
             if (seen("IChatRoomWindow::SetMemberInfo", 3)) Close(app);
         });
-    g_nCurrentChatRoom = 0;
     EXPECT_FALSE(timedOut);
 
     // The page's operations in order, each with the body the server sent.

@@ -11,9 +11,10 @@
 #include "engine/Scene.h"
 #include "engine/TerrainMap.h"
 #include "net/MessageTypes.h"
+#include "support/FakeWindows.h"
 #include "support/FlatMaps.h"
 #include "ui/Interface.h"
-#include "windows/hud/GameMain.h"
+#include "ui/MessageBoxManager.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
@@ -251,6 +252,10 @@ TEST_F(FieldFlows, AFormationBattleIsAskedRefusedWhileAskedCancelledAndCountedDo
     bool boxOpened = false, boxClosed = false;
     std::vector<std::vector<uint8_t>> refusals;
     std::vector<std::string> calls;
+    CFakeWindows windows; // the countdown's start is read from what the windows were asked
+    CMessageBoxManager gameBoxes;
+    windows.hud.messageBoxesFace = &gameBoxes;
+    SetFaceAnswer("IChatWindow::GetTradeAcceptance", 1);
     RunInField(
         [&](CTestApplication& app)
         {
@@ -273,15 +278,15 @@ TEST_F(FieldFlows, AFormationBattleIsAskedRefusedWhileAskedCancelledAndCountedDo
             case 1:
                 refusals = Bodies(T_FC_REQUEST_REJECT_REQUEST);
                 if (refusals.empty()) return;
-                boxOpened = boxes.HasBox(37) != 0;
+                boxOpened = gameBoxes.HasBox(37) != 0;
                 server->SendPacket(ServerChannel::Field, BattleRequest(T_FC_REQUEST_CANCEL_REQUEST, kChallenger, 5));
                 server->SendPacket(ServerChannel::Field, Message(T_FC_COUNTDOWN_START, {10, 0, 0, 0, 0, 0, 0, 0}));
                 phase = 2;
                 return;
             default:
-                for (const FACE_CALL& call : TakeAllCalls()) calls.push_back(call.name);
+                for (const FACE_CALL& call : TakeFaceCalls()) calls.push_back(call.name);
                 if (std::find(calls.begin(), calls.end(), "IBattleCountdown::Start") == calls.end()) return;
-                boxClosed = boxes.HasBox(37) == 0;
+                boxClosed = gameBoxes.HasBox(37) == 0;
                 Close(app);
             }
         });
@@ -317,10 +322,13 @@ TEST_F(FieldFlows, ADuelIsAskedAcceptedFoughtAndEnded)
                 return;
             }
             case 1: // the player says yes
-                if (!boxes.HasBox(33)) return;
-                boxes.ConfirmTopBox(0);
+            {
+                IMessageBoxes* gameBoxes = faces::Window<&IHudWindows::MessageBoxes>();
+                if (!gameBoxes || !gameBoxes->HasBox(33)) return;
+                gameBoxes->ConfirmTopBox(0);
                 phase = 2;
                 return;
+            }
             case 2:
                 if (Bodies(T_FC_BATTLE_ACCEPT_REQUEST_P2P_PK).empty()) return;
                 EXPECT_EQ(Bodies(T_FC_BATTLE_ACCEPT_REQUEST_P2P_PK).front(), index);

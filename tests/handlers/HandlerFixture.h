@@ -91,6 +91,7 @@ protected:
         windows = std::make_unique<CFakeWindows>();
         windows->hud.messageBoxesFace = &boxes;
         SetFaceAnswer("IChatWindow::GetTradeAcceptance", 1); // the chat window's word until "/拒绝交易"
+        SetFaceAnswer("ICityWindows::GetOpenBuildingKind", -1);  // no building is open
     }
     void TearDown() override
     {
@@ -120,10 +121,13 @@ protected:
         }
         return texts;
     }
+    // The calls but the chat window's lines, which the reports show.
     std::vector<FACE_CALL> TakeAllCalls()
     {
         PullCalls();
-        return std::exchange(seenCalls, {});
+        std::vector<FACE_CALL> calls = std::exchange(seenCalls, {});
+        std::erase_if(calls, [](const FACE_CALL& call) { return call.name == "IChatWindow::AddLine"; });
+        return calls;
     }
     // The calls of that name only; the others stay to be taken.
     std::vector<FACE_CALL> TakeCalls(std::string_view name)
@@ -138,6 +142,11 @@ protected:
                           return true;
                       });
         return taken;
+    }
+    // The game main answers that the name, as it is spelt here, is on the reject list.
+    static void RejectName(const std::string& name)
+    {
+        SetFaceAnswer("IHudWindows::IsRejectedName(" + name + ")", true);
     }
     // The texts of the lines the chat window was given.
     std::vector<std::string> TakeChatTexts()

@@ -12,7 +12,8 @@
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
 #include "ui/MessageBox.h"
-#include "windows/hud/GameMain.h"
+#include "support/FakeWindows.h"
+#include "ui/MessageBoxManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -155,6 +156,10 @@ TEST_F(ClientAgainstServer, ItemsArriveStackMoveAndAreUsedThenShopTradeAndConsig
     } phase = kStart;
     int32_t gunPosition = -1;
     int32_t cardsAfterUse = -1;
+    CFakeWindows windows;
+    CMessageBoxManager gameBoxes;
+    windows.hud.messageBoxesFace = &gameBoxes;
+    SetFaceAnswer("IChatWindow::GetTradeAcceptance", 1);
     Run(
         [&](CTestApplication& app)
         {
@@ -181,7 +186,7 @@ TEST_F(ClientAgainstServer, ItemsArriveStackMoveAndAreUsedThenShopTradeAndConsig
                 CItemOperationQueues& queues = app.GetItemOperationQueues();
                 queues.RequestItemMove(store->FindItemByUID(kGun), 0, 0, 0, 0);
                 queues.StartSellQueue();
-                g_ItemWindows.m_nTradeAcceptance = 0; // "/拒绝交易": requests are refused
+                SetFaceAnswer("IChatWindow::GetTradeAcceptance", 0); // "/拒绝交易": requests are refused
                 ASSERT_TRUE(server->AddSteps(ShopTradeScript(), error)) << error;
                 phase = kSelling;
                 break;
@@ -246,15 +251,46 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
     orv::ByteWriter enchant;
     enchant.write(uint8_t{0}).pad(7).write(uint64_t{0x0000000300000005}).pad(4).write(int32_t{7003000});
     auto seen = [&](const char* name) { return std::count(calls.begin(), calls.end(), name); };
+    // The trade window keeps the offers and the last confirmation, as the window does.
+    struct OfferKeepingTrade : CFakeTradeWindow
+    {
+        void OnTradeConfirmed(uint32_t characterNumber) override
+        {
+            CFakeTradeWindow::OnTradeConfirmed(characterNumber);
+            lastConfirmed = characterNumber;
+        }
+        void AddTradeItem(const ITEM_INSTANCE& record, int side) override
+        {
+            CFakeTradeWindow::AddTradeItem(record, side);
+            items.emplace_back(side, record);
+        }
+        void ClearTradeItems() override
+        {
+            CFakeTradeWindow::ClearTradeItems();
+            items.clear();
+        }
+        const ITEM_INSTANCE* FindOwnOffer(uint64_t uniqueNumber) const override
+        {
+            for (const auto& [side, offered] : items)
+                if (side == 1 && offered.UniqueNumber == uniqueNumber) return &offered;
+            return nullptr;
+        }
+        uint32_t lastConfirmed = 0;
+        std::vector<std::pair<int, ITEM_INSTANCE>> items;
+    } trade;
+    CFakeWindows windows;
+    CMessageBoxManager gameBoxes;
+    windows.hud.messageBoxesFace = &gameBoxes;
+    windows.shops.tradeWindowFace = &trade;
+    SetFaceAnswer("IChatWindow::GetTradeAcceptance", 1);
     Run(
         [&](CTestApplication& app)
         {
-            if (!g_pGameMain && g_pInterface) g_pInterface->CreateGameWindows();
-            ASSERT_NE(g_pGameMain, nullptr);
-            for (FACE_CALL& call : TakeAllCalls())
+            for (FACE_CALL& call : TakeFaceCalls())
             {
                 calls.push_back(call.name);
                 if (call.name == "IConsignmentShopWindow::AddItem") listed.push_back(call.body);
+                if (call.name == "IChatWindow::AddLine") lines.push_back(call.args[1]);
             }
             CItemStore* store = app.GetItemStore();
             std::string error;
@@ -285,9 +321,9 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
                     WindowSends(T_FC_TRADE_TRANS_ITEM, Transfer(kOwnNumber, kCards, 7003000, 2)); // two cards
                     offered = true;
                 }
-                if (!agreed && g_pGameMain->m_pTradeWindow->m_nLastConfirmed == kPeerNumber)
+                if (!agreed && trade.lastConfirmed == kPeerNumber)
                 {
-                    offers = g_ItemWindows.m_TradeItems;
+                    offers = trade.items;
                     WindowSends(T_FC_TRADE_OK_TRADE, orv::ByteWriter{}.write(kOwnNumber)); // box 19 confirmed
                     agreed = true;
                 }
@@ -325,11 +361,10 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
             {
                 if (!seen("IConsignmentShopWindow::PutEnchant")) break;
                 // The gun is put up for 4200 SPI through the price box.
-                CMessageBoxManager& boxes = boxes;
-                boxes.AddMessageBox("请输入放到物品寄卖商店的价格[价格:(SPI)]", 47, static_cast<int32_t>(kGun));
-                boxes.GetBoxes().back()->m_nNumber = 4200;
-                boxes.GetBoxes().back()->OnConfirm(0);
-                boxes.CloseBox(47);
+                gameBoxes.AddMessageBox("请输入放到物品寄卖商店的价格[价格:(SPI)]", 47, static_cast<int32_t>(kGun));
+                gameBoxes.GetBoxes().back()->m_nNumber = 4200;
+                gameBoxes.GetBoxes().back()->OnConfirm(0);
+                gameBoxes.CloseBox(47);
                 ASSERT_TRUE(server->AddSteps("expect field T_FC_AUCTION_REGISTER_ITEM\n"
                                              "send field T_FC_AUCTION_REGISTER_ITEM_OK " + Hex(kGun) + "\n"
                                              "expect field T_FC_AUCTION_GET_ITEM_LIST\n" +
@@ -346,7 +381,6 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
                     relisted = true;
                 }
                 if (listed.size() < 3) break;
-                for (const auto& line : g_pGameMain->m_pChatWindow->m_Lines) lines.push_back(line.text);
                 phase = kDone;
                 Close(app);
                 break;
@@ -372,7 +406,7 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
     for (const std::string& line : lines)
         if (line == "接受对方的交易" || line == "交易完成" || line == "已登录道具拍卖目录") flowLines.push_back(line);
     EXPECT_EQ(flowLines, (std::vector<std::string>{"接受对方的交易", "交易完成", "已登录道具拍卖目录"}));
-    EXPECT_TRUE(g_ItemWindows.m_TradeItems.empty());
+    EXPECT_TRUE(trade.items.empty());
 
     // The requests, byte for byte.
     EXPECT_EQ(Bodies(T_FC_TRADE_REQUEST_TRADE),

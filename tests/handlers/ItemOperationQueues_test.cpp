@@ -111,6 +111,7 @@ TEST_F(ClientSteps, SalesLeaveOneByOne200MillisecondsAfterEachAnswerSkippingVani
         body.write(kMoneyUnique).write(money).write(uint8_t{0}).pad(3);
         app.FieldSocketStoreUpdateItemCount(body.release());
     };
+    CFakeWindows windows; // the open shop and the money record are answers
     RunSteps({
         [&](CTestApplication& app)
         {

@@ -12,9 +12,6 @@
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxManager.h"
 #include "ui/MessageList.h"
-#include "windows/hud/GameMain.h"
-#include "windows/social/ChatWindow.h"
-#include "windows/war/Tutorial.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
 
@@ -50,9 +47,8 @@ protected:
     {
         HandlerTest::SetUp();
         ASSERT_NE(g_pInterface, nullptr);
-        if (!g_pGameMain) g_pInterface->CreateGameWindows();
-        ASSERT_NE(g_pGameMain, nullptr);
         ASSERT_NE(g_pGameOptionTable, nullptr);
+
         Arrange();
     }
     // Both battle options on, nobody rejected, no guild war, no question open, the requester in view.
@@ -60,7 +56,7 @@ protected:
     {
         g_pGameOptionTable[1] = 1;
         g_pGameOptionTable[2] = 1;
-        g_pGameMain->m_pCommunityWindow->m_pRejectListWindow->m_Entries.clear();
+        ResetFaceRecord();
         g_pMyGear->m_bGuildBattle = 0;
         boxes.CloseBox(37);
         boxes.CloseBox(45);
@@ -91,6 +87,14 @@ protected:
         EXPECT_TRUE(added && added->pGear == wing) << "the member takes the craft in view";
         return wing;
     }
+    // The chat window's lines since the last look: text and colour.
+    std::vector<std::pair<std::string, uint32_t>> TakeChatLines()
+    {
+        std::vector<std::pair<std::string, uint32_t>> lines;
+        for (const FACE_CALL& call : TakeCalls("IChatWindow::AddLine"))
+            lines.emplace_back(call.args[1], static_cast<uint32_t>(std::stoul(call.args[2])));
+        return lines;
+    }
 };
 
 TEST_F(PartyRequestHandlers, ABattleRequestIsAskedOnlyWhenNothingRefusesIt)
@@ -114,7 +118,7 @@ TEST_F(PartyRequestHandlers, ABattleRequestIsAskedOnlyWhenNothingRefusesIt)
          }, 0},
         {"guild battle", 6, "Holm", [] {}, 45},
         {"guild already at war", 6, "Holm", [] { g_pMyGear->m_bGuildBattle = 1; }, 0},
-        {"rejected name", 6, "HOLM", [] { g_pGameMain->m_pCommunityWindow->m_pRejectListWindow->AddEntry("holm", CDateTime{}); }, 0},
+        {"rejected name", 6, "HOLM", [] { RejectName("HOLM"); }, 0},
         {"other kind", 7, "Holm", [] {}, 0},
     };
     for (const auto& c : cases)
@@ -129,7 +133,7 @@ TEST_F(PartyRequestHandlers, ABattleRequestIsAskedOnlyWhenNothingRefusesIt)
 
 TEST_F(PartyRequestHandlers, ARejectedNameIsToldAndAnOpenQuestionRefusesTheNext)
 {
-    g_pGameMain->m_pCommunityWindow->m_pRejectListWindow->AddEntry("holm", CDateTime{});
+    RejectName("Holm");
     app->FieldSocketRequestRequestOK(Request(kRequester, "Holm", 6));
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("\\y已添加到黑名单的角色。", 0x00FFF6)});
 
@@ -177,20 +181,37 @@ TEST_F(PartyRequestHandlers, ServerTimersAreFollowedUpToTheirCap)
 
 TEST_F(PartyRequestHandlers, LessonResultsAreKeptUpToTheirCap)
 {
-    CTutorial tutorial;
+    // Keeps the lesson results up to the cap, as the tutorial does.
+    struct LessonKeepingTutorial : CFakeTutorial
+    {
+        bool SetLessonResult(int32_t lesson, uint8_t result) override
+        {
+            for (auto& known : results)
+                if (known.first == lesson)
+                {
+                    known.second = result;
+                    return true;
+                }
+            if (results.size() >= MAX_LESSON_RESULTS) return false;
+            results.emplace_back(lesson, result);
+            return true;
+        }
+        std::vector<std::pair<int32_t, uint8_t>> results;
+    } tutorial;
+    windows->missions.tutorialFace = &tutorial;
     orv::ByteWriter list;
     list.write(uint32_t{70});
     for (int32_t lesson = 1; lesson <= 70; ++lesson) list.write(lesson).write(uint8_t{lesson % 2 == 0}).pad(3);
     const auto body = list.release();
     app->FieldSocketTutorialStartOK(std::span(body).first(body.size() - 1));
-    EXPECT_TRUE(tutorial.m_LessonResults.empty()) << "lessons that do not fit drop the message";
+    EXPECT_TRUE(tutorial.results.empty()) << "lessons that do not fit drop the message";
     app->FieldSocketTutorialStartOK(body);
-    EXPECT_EQ(tutorial.m_LessonResults.size(), CTutorial::MAX_LESSON_RESULTS);
+    EXPECT_EQ(tutorial.results.size(), ITutorial::MAX_LESSON_RESULTS);
 
     orv::ByteWriter passed;
     passed.write(int32_t{1}).pad(24);
     app->FieldSocketTutorialCompleteOK(passed.release());
-    EXPECT_EQ(tutorial.m_LessonResults[0].byResult, 1);
+    EXPECT_EQ(tutorial.results[0].second, 1);
 }
 
 TEST_F(PartyRequestHandlers, ChangedFormationOptionsAreReportedInOrder)
@@ -302,7 +323,6 @@ TEST_F(PartyRequestHandlers, MemberValuesReachTheMembersCraft)
 TEST_F(PartyRequestHandlers, ASecondInvitationFromTheSamePilotWhileHeIsAskedIsIgnored)
 {
     if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
-    CGameMain gameMain;
     int32_t options[GAME_OPTION_COUNT] = {};
     options[4] = 1; // invitations are taken
     int32_t* saved = std::exchange(g_pGameOptionTable, options);
@@ -317,14 +337,13 @@ TEST_F(PartyRequestHandlers, ASecondInvitationFromTheSamePilotWhileHeIsAskedIsIg
     app->FieldSocketPartyRequestInviteQuestion(invitation("Bo"));
     g_pGameOptionTable = saved;
     std::vector<std::string> asked;
-    for (const auto& box : gameMain.m_MessageBoxManager.GetBoxes()) asked.push_back(box->m_szText);
+    for (const auto& box : boxes.GetBoxes()) asked.push_back(box->m_szText);
     EXPECT_EQ(asked, (std::vector<std::string>{"Ann要会合到编队吗?", "Bo要会合到编队吗?"}));
 }
 
 TEST_F(PartyRequestHandlers, ACreatedFormationIsLedAndTheCommunityPagesFollow)
 {
     if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
-    CGameMain gameMain;
     TakeAllCalls();
     app->FieldSocketPartyCreateOK(std::vector<uint8_t>{0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11});
     EXPECT_EQ(g_pMyGear->m_pFormation->GetOwnRole(), 1);
@@ -336,10 +355,9 @@ TEST_F(PartyRequestHandlers, ACreatedFormationIsLedAndTheCommunityPagesFollow)
 
 TEST_F(PartyRequestHandlers, TheTutorialHearsOfItsTargetsDestroyed)
 {
-    CTutorial tutorial;
     app->FieldSocketMonsterTutorialMonsterDeadNotify(std::vector<uint8_t>{0x11, 0x27});
     app->FieldSocketMonsterTutorialMonsterDeadNotify(std::vector<uint8_t>{0x11});
-    EXPECT_EQ(tutorial.m_DeadMonsters, std::vector<uint16_t>{10001});
+    EXPECT_EQ(TakeCallTexts(), std::vector<std::string>{"ITutorial::OnTutorialMonsterDead(10001)"});
 }
 
 TEST_F(PartyRequestHandlers, AFormationBattleMarksItsOpponentsUntilItEnds)
@@ -384,16 +402,15 @@ TEST_F(PartyRequestHandlers, ASkippedTutorialLoadsTheMapItNames)
 TEST_F(PartyRequestHandlers, ARefusedInvitationNamesWhoRefused)
 {
     if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
-    CGameMain gameMain;
-    const auto& lines = gameMain.m_pChatWindow->m_Lines;
     orv::ByteWriter refused;
     refused.pad(8).writeFixedString("Ann", 24);
     const std::vector<uint8_t> body = refused.release();
     app->FieldSocketPartyRejectInviteOK(std::span(body).first(31));
-    const size_t before = lines.size();
+    EXPECT_TRUE(TakeChatLines().empty()) << "cut short";
     app->FieldSocketPartyRejectInviteOK(body);
-    ASSERT_EQ(lines.size(), before + 1);
-    EXPECT_EQ(lines.back().text, "[Ann]已拒绝编队邀请");
+    const auto lines = TakeChatLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.back().first, "[Ann]已拒绝编队邀请");
 }
 
 // What a member picked up is told with the member's name, with the count for counted kinds; an
@@ -424,12 +441,11 @@ TEST_F(PartyRequestHandlers, AMembersPickUpIsToldAndTheBodyConditionOnlyLooksThe
         ~LentList() { app.SetMessageList(own); }
     } lent{*app, app->GetMessageList()};
     app->SetMessageList(&messages);
-    CChatWindow& chat = *g_pGameMain->m_pChatWindow;
-    chat.m_Lines.clear();
-    const auto told = [&chat]
+    TakeChatLines();
+    std::vector<std::pair<std::string, uint32_t>> lines;
+    const auto told = [&]
     {
-        std::vector<std::pair<std::string, uint32_t>> lines;
-        for (const CChatWindow::LINE& line : chat.m_Lines) lines.emplace_back(line.text, line.colour);
+        for (auto& line : TakeChatLines()) lines.push_back(std::move(line));
         return lines;
     };
     const auto picked = [](int32_t item, uint16_t index)

@@ -8,8 +8,6 @@
 #include "ui/Interface.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxManager.h"
-#include "windows/hud/GameMain.h"
-#include "windows/select/CityWindow.h"
 
 namespace
 {
@@ -50,7 +48,6 @@ protected:
     {
         HandlerTest::SetUp();
         ASSERT_NE(g_pInterface, nullptr);
-        if (!g_pGameMain) g_pInterface->CreateGameWindows();
         ASSERT_NE(g_pQuestManager, nullptr);
         g_pQuestManager->CompileQuestTexts(
             {"\n",
@@ -70,11 +67,50 @@ protected:
         ASSERT_NE(g_pQuestManager->FindQuestInfo(kCoupon), nullptr);
         g_pMyGear->m_Character.Level = 20;
     }
+    // The quest countdown as the last start or stop left it: running, and its seconds.
+    void TakeCountdown()
+    {
+        for (const FACE_CALL& call : TakeAllCalls())
+            if (call.name == "IHudWindows::StartCountdown")
+            {
+                countdownRunning = true;
+                countdownSeconds = std::stof(call.args[0]) * 60.0f - std::stof(call.args[1]);
+            }
+            else if (call.name == "IHudWindows::StopCountdown")
+                countdownRunning = false;
+    }
+    bool CountdownRunning()
+    {
+        TakeCountdown();
+        return countdownRunning;
+    }
+    float CountdownSeconds()
+    {
+        TakeCountdown();
+        return countdownSeconds;
+    }
     uint8_t StateOf(int32_t quest)
     {
         const CHARACTER_QUEST* held = g_pQuestManager->FindCharacterQuest(quest);
         return held ? held->QuestState : 0;
     }
+
+    bool countdownRunning = false;
+    float countdownSeconds = 0.0f;
+};
+
+// A city window whose mission building's quest page keeps what it is given.
+struct QuestPageCity : CFakeCityWindow
+{
+    int GetCurrentBuildingKind() const override { return buildingKind; }
+    int32_t GetBuildingNpc() const override { return buildingNpc; }
+    void ResetCityQuestList() override { quests.clear(); }
+    void AddCityQuest(int32_t quest) override { quests.push_back(quest); }
+    void ShowMissionGoal(const char* text) override { goal = text; }
+    int buildingKind = 0;
+    int32_t buildingNpc = 0;
+    std::vector<int32_t> quests;
+    std::string goal;
 };
 
 TEST_F(QuestHandlers, AStartedQuestIsHeldInProgressAndItsTimeLimitCountsDown)
@@ -84,9 +120,8 @@ TEST_F(QuestHandlers, AStartedQuestIsHeldInProgressAndItsTimeLimitCountsDown)
 
     app->FieldSocketQuestRequestStartResult(StartResult(kTimed, 1));
     EXPECT_EQ(StateOf(kTimed), QUEST_STATE_IN_PROGRESS);
-    ASSERT_NE(g_pGameMain, nullptr);
-    EXPECT_EQ(g_pGameMain->m_bCountdownRunning, 1);
-    EXPECT_EQ(g_pGameMain->m_fCountdownSeconds, 600.0f);
+    EXPECT_TRUE(CountdownRunning());
+    EXPECT_EQ(CountdownSeconds(), 600.0f);
 
     // The coupon number typed at the start stays with the quest, cut to its field.
     app->FieldSocketQuestRequestStartResult(StartResult(kCoupon, 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
@@ -98,7 +133,6 @@ TEST_F(QuestHandlers, AStartedQuestIsHeldInProgressAndItsTimeLimitCountsDown)
 
 TEST_F(QuestHandlers, ASuccessMarksTheQuestDoneOrDropsARepeatableOne)
 {
-    if (g_pInterface && !g_pInterface->GetCityWindow()) g_pInterface->CreateCityWindow();
     ASSERT_NE(g_pInterface->GetCityWindow(), nullptr);
     for (int32_t quest : {kTimed, kRepeated})
     {
@@ -109,7 +143,7 @@ TEST_F(QuestHandlers, ASuccessMarksTheQuestDoneOrDropsARepeatableOne)
     EXPECT_EQ(StateOf(kTimed), QUEST_STATE_COMPLETED);
     EXPECT_EQ(g_pQuestManager->FindCharacterQuest(kRepeated), nullptr);
     EXPECT_TRUE(g_pQuestManager->m_MonsterCounts.empty());
-    EXPECT_EQ(g_pGameMain->m_bCountdownRunning, 0);
+    EXPECT_FALSE(CountdownRunning());
 
     // A failure keeps the quest; pairs that do not fit drop the message.
     app->FieldSocketQuestRequestStartResult(StartResult(kCoupon, 1));
@@ -120,15 +154,15 @@ TEST_F(QuestHandlers, ASuccessMarksTheQuestDoneOrDropsARepeatableOne)
 
 TEST_F(QuestHandlers, AMissionBuildingsQuestPageFollowsThePilotAndShowsTheRewards)
 {
-    g_pInterface->CreateCityWindow();
-    CCityWindow& city = *g_pInterface->GetCityWindow();
-    city.m_nBuildingKind = 6;
-    city.m_nBuildingNpc = 700;
+    QuestPageCity city;
+    windows->city.cityWindowFace = &city;
+    city.buildingKind = 6;
+    city.buildingNpc = 700;
     app->FieldSocketQuestRequestStartResult(StartResult(kOffered, 1));
     TakeReports();
     app->FieldSocketQuestRequestSuccessResult(SuccessResult(kOffered, 1));
-    EXPECT_EQ(city.m_CityQuests, std::vector<int32_t>{kOffered}) << "the own pilot's level keeps quest 44 off";
-    EXPECT_EQ(city.m_strMissionGoal, "well flown");
+    EXPECT_EQ(city.quests, std::vector<int32_t>{kOffered}) << "the own pilot's level keeps quest 44 off";
+    EXPECT_EQ(city.goal, "well flown");
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("声望5已添加", kRewardColour),
                                                        Line("经验值100已上升", kRewardColour)}));
 
@@ -137,13 +171,13 @@ TEST_F(QuestHandlers, AMissionBuildingsQuestPageFollowsThePilotAndShowsTheReward
     const std::vector<uint8_t> given = discard.release();
     g_pMyGear->m_Character.Level = 50;
     app->FieldSocketQuestDiscardQuestOK(given);
-    EXPECT_EQ(city.m_CityQuests, (std::vector<int32_t>{kOffered, 44}));
+    EXPECT_EQ(city.quests, (std::vector<int32_t>{kOffered, 44}));
 
     // Elsewhere than a mission building the page is left alone.
-    city.m_nBuildingKind = 2;
+    city.buildingKind = 2;
     g_pMyGear->m_Character.Level = 20;
     app->FieldSocketQuestDiscardQuestOK(given);
-    EXPECT_EQ(city.m_CityQuests.size(), 2u);
+    EXPECT_EQ(city.quests.size(), 2u);
 }
 
 TEST_F(QuestHandlers, CountersAreAppendedThenReplaced)
@@ -189,7 +223,7 @@ TEST_F(QuestHandlers, TheQuestListArrivesWholeOrNotAtAll)
     app->FieldSocketQuestPutAllQuest(body);
     EXPECT_EQ(StateOf(kTimed), QUEST_STATE_IN_PROGRESS);
     EXPECT_EQ(StateOf(kRepeated), QUEST_STATE_COMPLETED);
-    EXPECT_EQ(g_pGameMain->m_fCountdownSeconds, 480.0f);
+    EXPECT_EQ(CountdownSeconds(), 480.0f);
 
     // Given up: its line, and the quest is gone.
     orv::ByteWriter discard;
@@ -237,7 +271,6 @@ TEST_F(QuestHandlers, InsertAndDeleteKeepExistingQuests)
 
 TEST_F(QuestHandlers, HelpRequestsAskThroughTimedBoxesThatCarryTheirAnswer)
 {
-    CMessageBoxManager& boxes = boxes;
     orv::ByteWriter warp;
     warp.write(0x01020304u).write(9000u).write(uint16_t{0x0506}).write(uint16_t{0x0708});
     app->FieldSocketQuestRequestPartyWarp(warp.release());
@@ -269,10 +302,10 @@ TEST_F(QuestHandlers, HelpRequestsAskThroughTimedBoxesThatCarryTheirAnswer)
 
 TEST_F(QuestHandlers, ASuccessCheckAnswerShowsTheCompletionNotice)
 {
-    g_pGameMain->m_bCenterNoticeShowing = FALSE;
     app->FieldSocketQuestRequestSuccessCheckResult(std::vector<uint8_t>(3, 0));
-    EXPECT_FALSE(g_pGameMain->m_bCenterNoticeShowing) << "cut short";
+    EXPECT_TRUE(TakeCalls("IHudWindows::ShowCenterNotice").empty()) << "cut short";
     app->FieldSocketQuestRequestSuccessCheckResult(std::vector<uint8_t>(24, 0));
-    EXPECT_TRUE(g_pGameMain->m_bCenterNoticeShowing);
-    EXPECT_EQ(g_pGameMain->m_nCenterNoticeImage, 0);
+    const std::vector<FACE_CALL> notices = TakeCalls("IHudWindows::ShowCenterNotice");
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].args[0], "0");
 }

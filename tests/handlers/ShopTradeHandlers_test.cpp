@@ -4,7 +4,6 @@
 
 #include "data/ItemStore.h"
 #include "data/OptionRecords.h"
-#include "windows/social/FriendListWindow.h"
 
 TEST_F(HandlerTest, ShopListsGoOnlyToTheOpenShopWindowAndStopAtACutRecord)
 {
@@ -59,9 +58,7 @@ TEST_F(HandlerTest, TradeRequestsFromRejectedNamesAreRefusedWithoutALine)
     orv::ByteWriter body;
     body.writeFixedString("Rival", 20).write(uint32_t{77});
     const std::vector<uint8_t> request = body.release();
-    CRejectListWindow rejects;
-    rejects.AddEntry("rival", CDateTime{});
-    windows->social.rejectListWindowFace = &rejects;
+    RejectName("Rival"); // on the list as "rival": the list ignores case
     int32_t options[GAME_OPTION_COUNT] = {};
     options[6] = 1;
     int32_t* saved = g_pGameOptionTable;

@@ -1848,9 +1848,9 @@ void CFakeChatWindow::LeaveInputLine()
     NoteFaceCall("IChatWindow::LeaveInputLine");
 }
 
-void CFakeChatWindow::AddLine(int type, const char* text, DWORD colour)
+void CFakeChatWindow::AddLine(int type, const char* text, DWORD colour, void*, void*)
 {
-    NoteFaceCall("IChatWindow::AddLine", type, text, colour);
+    NoteFaceCall("IChatWindow::AddLine", type, text, colour); // the linked names are opaque
 }
 
 size_t CFakeChatWindow::GetLineCount() const

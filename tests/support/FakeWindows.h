@@ -568,7 +568,7 @@ public:
     void SetShown(BOOL shown) override;
     BOOL IsInputOpen() const override;
     void LeaveInputLine() override;
-    void AddLine(int type, const char* text, DWORD colour) override;
+    void AddLine(int type, const char* text, DWORD colour, void* name1, void* name2) override;
     size_t GetLineCount() const override;
     const CHAT_LINE& GetLine(size_t index) const override;
     int SystemMessageProc(UINT msg, WPARAM wParam, LPARAM lParam) override;

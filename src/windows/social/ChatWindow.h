@@ -17,7 +17,7 @@ public:
 
     BOOL IsInputOpen() const override { return FALSE; }
     void LeaveInputLine() override {}
-    void AddLine(int type, const char* text, DWORD colour) override
+    void AddLine(int type, const char* text, DWORD colour, void*, void*) override
     {
         if (m_Lines.size() == KEPT_LINES) m_Lines.pop_front();
         m_Lines.push_back({type, text ? text : "", colour});
