@@ -90,6 +90,7 @@ protected:
         orv::SetDebugLineHook([this](std::string_view line) { debugLines.emplace_back(line); });
         windows = std::make_unique<CFakeWindows>();
         windows->hud.messageBoxesFace = &boxes;
+        windows->shops.bazaarWindowFace = nullptr; // no personal shop is open
         SetFaceAnswer("IChatWindow::GetTradeAcceptance", 1); // the chat window's word until "/拒绝交易"
         SetFaceAnswer("ICityWindows::GetOpenBuildingKind", -1);  // no building is open
     }

@@ -4,6 +4,7 @@
 
 #include "data/ItemStore.h"
 #include "data/OptionRecords.h"
+#include "windows/social/TradeWindow.h"
 
 TEST_F(HandlerTest, ShopListsGoOnlyToTheOpenShopWindowAndStopAtACutRecord)
 {
@@ -81,6 +82,8 @@ TEST_F(HandlerTest, ATradeBackCountRestoresTheOwnOfferNeverThePeers)
     cards.CurrentCount = 5;
     cards.ItemWindowIndex = 100;
     app->GetItemStore()->AddItemFromRecord(cards, 0);
+    CTradeWindow trade; // keeps the copies of the offers
+    windows->shops.tradeWindowFace = &trade;
     ITEM_INSTANCE offered = cards;
     offered.CurrentCount = 2;
     orv::ByteWriter seen;

@@ -9,9 +9,7 @@
 #include "engine/ItemEffectList.h"
 #include "engine/Scene.h"
 #include "ui/Interface.h"
-#include "windows/hud/GameMain.h"
 #include "windows/items/BazaarWindow.h"
-#include "world/CityPilot.h"
 #include "world/OtherGear.h"
 #include "world/SkillFixture.h"
 
@@ -46,7 +44,6 @@ protected:
     {
         HandlerTest::SetUp();
         ASSERT_NE(g_pInterface, nullptr);
-        if (!g_pGameMain) g_pInterface->CreateGameWindows();
         g_pMyGear->m_Character.ClientIndex = kOwnIndex;
         if (!g_pMyGear->m_pSkillManager) g_pMyGear->m_pSkillManager = std::make_unique<CSkillManager>();
         for (int32_t number : {kSkill, kTimedSkill})
@@ -261,10 +258,8 @@ TEST_F(SkillHandlers, AnInvalidatedShopSkillClosesTheVisitedShop)
     if (!shop->m_pItemEffects) shop->m_pItemEffects = new CItemEffectList(shop);
     shop->m_byBazaarKind = 1;
     std::strcpy(shop->m_szBazaarTitle, "Cheap");
-    CCityPilot pilot;
-    pilot.m_nVisitedShopType = 1;
-    pilot.m_nVisitedClientIndex = kOtherIndex;
-    g_pInterface->OpenBazaarVisitorWindow();
+    CBazaarVisitorWindow visited(1, kOtherIndex);
+    windows->shops.bazaarWindowFace = &visited;
     orv::ByteWriter body;
     body.pad(8).write(kShopSkill).pad(4).write(kOtherIndex).pad(6);
     app->FieldSocketSkillInvalidateSkill(body.release());
@@ -272,5 +267,4 @@ TEST_F(SkillHandlers, AnInvalidatedShopSkillClosesTheVisitedShop)
     ASSERT_NE(g_pInterface->GetBazaarWindow(), nullptr);
     EXPECT_TRUE(g_pInterface->GetBazaarWindow()->IsCloseRequested());
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("结束个人商店", 0x00FFF6)});
-    g_pInterface->CloseBazaarWindow();
 }

@@ -153,6 +153,7 @@ TEST_F(StatusAndBattle, PilotValuesAndTheirLines)
 
 TEST_F(StatusAndBattle, OnlyTheOwnDeathEndsTheOwnCraft)
 {
+    windows->hud.messageBoxesFace = nullptr; // no revive question takes the death value
     orv::ByteWriter other, own;
     other.write(uint16_t{0x0300}).pad(2).write(uint32_t{11});
     app->FieldSocketCharacterDeadNotify(other.bytes());

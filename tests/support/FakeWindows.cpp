@@ -3612,9 +3612,14 @@ void CFakeItemWindows::SetQuickSlot(int row, int slot, int32_t itemNumber, uint6
     NoteFaceCall("IItemWindows::SetQuickSlot", row, slot, itemNumber, uniqueNumber);
 }
 
-IShopWindow* CFakeShopWindows::ShopWindow([[maybe_unused]] int kind)
+// As the face gives them: the item shops' list, the skill shop's and the cash shop's; none for
+// buildings without a shop list.
+IShopWindow* CFakeShopWindows::ShopWindow(int kind)
 {
-    return shopWindowFace;
+    if ((kind >= 0 && kind <= 4) || kind == 9 || kind == 17 || kind == 19) return shopWindowFace;
+    if (kind == 14) return skillShopWindowFace;
+    if (kind == 100) return cashShopWindowFace;
+    return nullptr;
 }
 
 ISkillShopWindow* CFakeShopWindows::SkillShopWindow()
