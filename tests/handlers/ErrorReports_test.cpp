@@ -146,6 +146,7 @@ TEST_F(ErrorReports, EveryRowOfTheFieldTablesReachesThePlayerAsWritten)
 
 TEST_F(ErrorReports, EveryRowOfTheIMTablesReachesThePlayerAsWritten)
 {
+    windows->social.communityWindowFace = nullptr; // the rows alone: no formation page waits
     CheckEveryRow(IMCommonErrorTable(), true);
     CheckEveryRow(IMRequestErrorTable(), true);
 }

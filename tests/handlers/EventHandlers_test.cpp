@@ -56,6 +56,7 @@ protected:
         ASSERT_TRUE(WriteFlatMaps(environment.Dir(), {2003, 3001}, 64, error)) << error;
         g_pMyGear->m_Character.MapIndex = 2003;
         app->ChangeGameState(GAME_STATE_FIELD);
+        TakeAllCalls(); // entering the field is not what a test asks about
     }
     void TearDown() override
     {
@@ -244,7 +245,7 @@ TEST_F(EventHandlers, ShortBodiesChangeNothing)
     }
     EXPECT_EQ(g_pMyGear->m_Character.MapIndex, 2003);
     EXPECT_EQ(app->GetGameState(), GAME_STATE_FIELD);
-    EXPECT_TRUE(TakeCallNames().empty());
+    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{});
     EXPECT_TRUE(TakeReports().empty());
     EXPECT_EQ(g_pGameMain ? boxes.HasBoxes() : false, false);
 }

@@ -3505,9 +3505,10 @@ ICityWindow* CFakeCityWindows::CityWindow()
     return cityWindowFace;
 }
 
+// The warehouse window exists while the warehouse building's window does (kind 13).
 IWarehouseWindow* CFakeCityWindows::WarehouseWindow()
 {
-    return warehouseWindowFace;
+    return HasBuildingWindow(13) ? warehouseWindowFace : nullptr;
 }
 
 IMusicPlayerWindow* CFakeCityWindows::MusicPlayerWindow()
