@@ -136,21 +136,20 @@ TEST_F(OtherFieldHandlers, ShopAnswersReachOnlyTheOwnersWindow)
         {&CClientApplication::FieldSocketBazaarBuyPutItemOK, "IBazaarWindow::OnBuyPutItemOK", 8},
         {&CClientApplication::FieldSocketBazaarBuyCancelItemOK, "IBazaarWindow::OnBuyCancelItemOK", 4},
     };
-    ITEM_INFO sellShop{};
-    sellShop.ParamKind[0] = 163;
+    IBazaarWindow* open = &windows->shops.bazaarWindow;
     for (const auto& c : cases)
     {
         const std::vector<uint8_t> body = Counting(c.size);
         TakeAllCalls();
-        (app.get()->*c.handler)(body);
-        g_pInterface->OpenBazaarVisitorWindow();
+        (app.get()->*c.handler)(body); // no shop window
+        windows->shops.bazaarWindowFace = open;
+        SetFaceAnswer("IBazaarWindow::IsOwnerWindow", false); // a visitor's
         (app.get()->*c.handler)(body);
         EXPECT_TRUE(TakeAllCalls().empty()) << c.call;
-        g_pInterface->CloseBazaarWindow();
-        g_pInterface->OpenBazaarOwnerWindow(sellShop);
+        SetFaceAnswer("IBazaarWindow::IsOwnerWindow", true);
         (app.get()->*c.handler)(body);
         const std::vector<FACE_CALL> calls = TakeAllCalls();
-        g_pInterface->CloseBazaarWindow();
+        windows->shops.bazaarWindowFace = nullptr;
         ASSERT_EQ(calls.size(), 1u) << c.call;
         EXPECT_EQ(calls[0].name, c.call);
         EXPECT_EQ(calls[0].body, body);

@@ -3261,9 +3261,11 @@ bool CFakeHudWindows::IsOperatorMap(uint16_t map) const
     return FaceAnswer<bool>("IHudWindows::IsOperatorMap", {}, map);
 }
 
+// Unless answered, as the game main does: whether the bound reject list holds the name.
 bool CFakeHudWindows::IsRejectedName(const char* name) const
 {
-    return FaceAnswer<bool>("IHudWindows::IsRejectedName", {}, name);
+    const IRejectListWindow* rejects = faces::Window<&ISocialWindows::RejectListWindow>();
+    return FaceAnswer<bool>("IHudWindows::IsRejectedName", rejects && name && rejects->Contains(name), name);
 }
 
 void CFakeHudWindows::AddSpeakerMessage(const char* text, int kind, int flag)
