@@ -9,7 +9,6 @@
 #include "engine/Frustum.h"
 #include "engine/Keyboard.h"
 #include "engine/ModelSet.h"
-#include "engine/Scene.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
@@ -19,6 +18,7 @@
 #include "windows/war/Tutorial.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <mutex>
 
@@ -128,9 +128,9 @@ void CClientApplication::UpdateField(float elapsed)
     else if (g_pCamera && g_pMyGear && !g_pMyGear->m_bCinema)
     {
         if (g_pMyGear->IsObserving())
-            g_pCamera->FrameMoveObserve();
+            g_pCamera->FrameMoveObserve(g_pMyGear->GetCameraTarget());
         else
-            g_pCamera->FrameMove();
+            g_pCamera->FrameMove(g_pMyGear->GetCameraTarget());
     }
     // The planes follow this frame's view.
     if (g_pScene && g_pScene->m_pFrustum) g_pScene->m_pFrustum->Build(m_pd3dDevice, 0);

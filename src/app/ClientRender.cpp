@@ -9,7 +9,6 @@
 #include "engine/Camera.h"
 #include "engine/EffectManager.h"
 #include "engine/GlowEffect.h"
-#include "engine/Scene.h"
 #include "engine/SkyObject.h"
 #include "platform/D3DXMath.h"
 #include "ui/Interface.h"
@@ -20,6 +19,7 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <mutex>
 

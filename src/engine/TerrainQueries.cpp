@@ -3,18 +3,13 @@
 
 #include "app/AppServices.h"
 #include "data/MapInfoHelpers.h"
-#include "world/MyGear.h"
+#include "engine/ViewRecord.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-
-uint16_t CurrentMapNumber()
-{
-    return g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
-}
 
 D3DVECTOR Sub(const D3DVECTOR& a, const D3DVECTOR& b)
 {
@@ -87,7 +82,7 @@ float CTerrainMap::GetHeight(float x, float y, float z) const
 
 void CTerrainMap::Pick(float x, float y, float z, float* outHeight, D3DVECTOR* outNormal) const
 {
-    if (!IsMapSpecialFlagSet(CurrentMapNumber()))
+    if (!IsMapSpecialFlagSet(GetViewMapIndex()))
     {
         *outHeight = 0.0f;
         return;
@@ -98,7 +93,7 @@ void CTerrainMap::Pick(float x, float y, float z, float* outHeight, D3DVECTOR* o
         *outHeight = TERRAIN_NO_GROUND;
         return;
     }
-    if (g_pMyGear && g_pMyGear->TestGroundAt(x, y, z) && height <= GetWaterLevel()) height = GetWaterLevel();
+    if (TestOwnGroundAt(x, y, z) && height <= GetWaterLevel()) height = GetWaterLevel();
     *outHeight = height;
 }
 

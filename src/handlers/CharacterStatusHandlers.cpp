@@ -11,7 +11,7 @@
 #include "data/ItemStore.h"
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/SoundManager.h"
 #include "handlers/FieldUnits.h"
 #include "handlers/HandlerCalls.h"

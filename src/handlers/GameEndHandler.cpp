@@ -7,7 +7,6 @@
 #include "data/QuestManager.h"
 #include "engine/EffectManager.h"
 #include "engine/ModelSet.h"
-#include "engine/Scene.h"
 #include "handlers/ArenaManager.h"
 #include "platform/Messages.h"
 #include "ui/Interface.h"
@@ -17,6 +16,7 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <mutex>
 

@@ -10,7 +10,7 @@
 #include "data/WorldRankManager.h"
 #include "engine/Camera.h"
 #include "engine/EffectManager.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"

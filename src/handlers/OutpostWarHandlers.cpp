@@ -4,7 +4,6 @@
 
 #include "core/ByteReader.h"
 #include "data/InfoCache.h"
-#include "engine/Scene.h"
 #include "handlers/Reports.h"
 #include "handlers/WarHandlerHelpers.h"
 #include "net/CharacterInfo.h"
@@ -14,6 +13,7 @@
 #include "world/AttackCountdown.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 

@@ -3,7 +3,6 @@
 
 #include "app/GameState.h"
 #include "core/ByteReader.h"
-#include "engine/Scene.h"
 #include "handlers/HandlerCalls.h"
 #include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
@@ -16,6 +15,7 @@
 #include "world/Formation.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <cstdio>
 #include <cstring>

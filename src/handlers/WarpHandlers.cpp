@@ -6,7 +6,7 @@
 #include "app/GameState.h"
 #include "core/ByteReader.h"
 #include "data/QuestManager.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/SoundManager.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/HandlerCalls.h"

@@ -8,7 +8,6 @@
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/ItemKind.h"
-#include "engine/Scene.h"
 #include "handlers/RequestLock.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
@@ -20,6 +19,7 @@
 #include "windows/social/ChatWindow.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -10,7 +10,6 @@
 #include "data/MapInfoHelpers.h"
 #include "data/ParamFactor.h"
 #include "engine/Camera.h"
-#include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "ui/Interface.h"
 #include "windows/hud/TargetHud.h"
@@ -19,6 +18,7 @@
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cmath>

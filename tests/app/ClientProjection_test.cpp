@@ -4,9 +4,9 @@
 #include "ClientTestSupport.h"
 
 #include "engine/Camera.h"
-#include "engine/Scene.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,6 @@
 
 #include "BackBuffer.h"
 #include "engine/Camera.h"
-#include "engine/Scene.h"
 #include "engine/TerrainMap.h"
 #include "platform/Cursor.h"
 #include "platform/D3DXTexture.h"
@@ -14,6 +13,7 @@
 #include "samplecontent/SampleContent.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -5,18 +5,18 @@
 #include "ClientStepsFixture.h"
 #include "DispatchProbe.h"
 
-#include "app/ResourceStrings.h"
+#include "data/ResourceStrings.h"
 #include "engine/MapList.h"
 #include "engine/MapLoadThread.h"
 #include "engine/MapObject.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "mapwriter/MapFilesWriter.h"
 #include "mapwriter/MapListWriter.h"
 #include "mapwriter/TerrainDataWriter.h"
 #include "net/MessageTypes.h"
 #include "net/WinSocket.h"
 #include "platform/DebugOut.h"
+#include "world/Scene.h"
 
 #include <atomic>
 #include <cstdlib>

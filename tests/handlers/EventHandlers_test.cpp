@@ -4,7 +4,6 @@
 
 #include "data/ItemStore.h"
 #include "engine/MapLoadThread.h"
-#include "engine/Scene.h"
 #include "handlers/ArenaManager.h"
 #include "net/MessageTypes.h"
 #include "support/FlatMaps.h"
@@ -15,6 +14,7 @@
 #include "world/Formation.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 

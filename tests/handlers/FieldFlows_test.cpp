@@ -8,7 +8,6 @@
 #include "data/OptionRecords.h"
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
-#include "engine/Scene.h"
 #include "engine/TerrainMap.h"
 #include "handlers/HandlerCalls.h"
 #include "net/MessageTypes.h"
@@ -18,6 +17,7 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/ItemStore.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "windows/hud/GameMain.h"
 #include "windows/social/CommunityWindow.h"
 #include "world/DropItem.h"

@@ -6,7 +6,6 @@
 #include "data/InfoRecords.h"
 #include "data/ItemKind.h"
 #include "data/OptionRecords.h"
-#include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
 #include "ui/MessageBox.h"
@@ -17,6 +16,7 @@
 #include "windows/war/Tutorial.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <cstring>
 

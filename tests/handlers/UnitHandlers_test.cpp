@@ -7,7 +7,7 @@
 #include "app/AppServices.h"
 #include "app/GameState.h"
 #include "engine/EffectInstance.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "world/CityPilot.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"

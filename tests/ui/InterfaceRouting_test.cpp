@@ -3,7 +3,6 @@
 #include "InterfaceFixture.h"
 #include "UiFixture.h"
 
-#include "engine/Scene.h"
 #include "platform/InputTranslate.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
@@ -18,6 +17,7 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/select/CityWindow.h"
 #include "windows/war/Tutorial.h"
+#include "world/Scene.h"
 
 #include <cstring>
 #include <filesystem>

@@ -7,7 +7,7 @@
 
 #include "engine/MapObject.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/TerrainMap.h"
 #include "mapwriter/MapListWriter.h"
 #include "mapwriter/TerrainDataWriter.h"

@@ -3,9 +3,9 @@
 #include "engine/EffectInstance.h"
 
 #include "app/AppServices.h"
-#include "app/D3DCamera.h"
 #include "engine/Camera.h"
 #include "engine/ConditionEffectSet.h"
+#include "engine/D3DCamera.h"
 #include "engine/EffectWorld.h"
 #include "engine/TerrainMap.h"
 

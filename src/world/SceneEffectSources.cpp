@@ -1,7 +1,7 @@
 // The effect sets of the world that the effect pass walks each frame, in its order, with what the
 // world decides itself: the map objects' reach and the tutorial's gates, the on-foot craft, the
 // shown flags, the own craft's hidden weapons, the weather's sun.
-#include "engine/Scene.h"
+#include "world/Scene.h"
 
 #include "app/AppServices.h"
 #include "app/GameState.h"

@@ -1,13 +1,13 @@
 // Which map objects the scene considers, draws and collides with this frame: the candidates of the
 // blocks around the own craft and the short lists, the visible ones among them, and the near ones.
-#include "engine/Scene.h"
+#include "engine/MapScene.h"
 
 #include "data/OptionRecords.h"
 #include "engine/Camera.h"
 #include "engine/Frustum.h"
 #include "engine/MapObject.h"
+#include "engine/ViewRecord.h"
 #include "windows/war/Tutorial.h"
-#include "world/MyGear.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +38,7 @@ bool TutorialRunning()
 
 D3DXVECTOR3 OwnPosition()
 {
-    return g_pMyGear ? D3DXVECTOR3(g_pMyGear->m_vPos) : D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    return GetViewRecord().vPos;
 }
 
 float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
@@ -93,7 +93,7 @@ bool IsVisible(const CMapObject& object, const D3DXVECTOR3& from, float range, c
 }
 } // namespace
 
-void CScene::CollectCandidates(float radius)
+void CMapScene::CollectCandidates(float radius)
 {
     m_Candidates.clear();
     if (!m_pTerrain) return;
@@ -111,7 +111,7 @@ void CScene::CollectCandidates(float radius)
                    [](const CMapObject& object) { return object.m_nState == 1; });
 }
 
-int CScene::GetOwnQuadrant() const
+int CMapScene::GetOwnQuadrant() const
 {
     const D3DXVECTOR3 own = OwnPosition();
     const bool oddX = static_cast<int>(own.x * 0.003125f) % 2 != 0;
@@ -119,7 +119,7 @@ int CScene::GetOwnQuadrant() const
     return 1 + (oddX ? 1 : 0) + (oddZ ? 2 : 0);
 }
 
-void CScene::CollectNearObjects(int quadrant)
+void CMapScene::CollectNearObjects(int quadrant)
 {
     m_NearObjects.clear();
     if (!m_pTerrain) return;
@@ -145,7 +145,7 @@ void CScene::CollectNearObjects(int quadrant)
                    [near](const CMapObject& object) { return near(object) && object.m_nState == 1; });
 }
 
-void CScene::UpdateVisibleObjects()
+void CMapScene::UpdateVisibleObjects()
 {
     float radius = m_fViewRange;
     if (!TutorialRunning())
@@ -161,7 +161,7 @@ void CScene::UpdateVisibleObjects()
                      { return a->m_fCameraDistance > b->m_fCameraDistance; });
 }
 
-void CScene::CollectNearbyObjects()
+void CMapScene::CollectNearbyObjects()
 {
     CollectCandidates(std::max(m_fFogStart, kMinimumRadius));
     CollectNearObjects(GetOwnQuadrant());

@@ -1,7 +1,7 @@
 // The world passes of the scene, in the order their blending needs: shadows under the objects,
 // map objects, the own and other craft's shadows, the units, water, weather, the sun's flare and
 // the object labels last.
-#include "engine/Scene.h"
+#include "world/Scene.h"
 
 #include "app/AppServices.h"
 #include "data/MapInfoHelpers.h"
@@ -157,12 +157,14 @@ void CScene::Render()
         bias -= kShadowBiasStep;
         SetDepthBias(device, bias);
         device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-        if (CPilotModelSet* pilots = GetAppPilotModelSet()) pilots->RenderCityPilotShadow();
+        // Without a walking pilot an empty record draws nothing.
+        if (CPilotModelSet* pilots = GetAppPilotModelSet())
+            pilots->RenderCityPilotShadow(g_pCityPilot ? g_pCityPilot->GetDrawRecord() : UNIT_DRAW{});
         device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
     }
     else if (g_pMyGear && FullyOpaque(*g_pMyGear))
     {
-        if (CUnitModelSet* units = GetAppUnitModelSet()) units->RenderShadow(g_pMyGear);
+        if (CUnitModelSet* units = GetAppUnitModelSet()) units->RenderShadow(g_pMyGear->GetDrawRecord());
     }
     device->SetRenderState(D3DRS_ZENABLE, FALSE);
     ClearDepthBiases(device);
@@ -180,12 +182,13 @@ void CScene::Render()
                 bias -= kShadowBiasStep;
                 SetDepthBias(device, bias);
                 device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-                if (CPilotModelSet* pilots = GetAppPilotModelSet()) pilots->RenderShadow(unit);
+                if (CPilotModelSet* pilots = GetAppPilotModelSet())
+                    pilots->RenderShadow(unit->GetDrawRecord());
                 device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
             }
             else if (FullyOpaque(*unit))
             {
-                if (CUnitModelSet* units = GetAppUnitModelSet()) units->RenderShadow(unit);
+                if (CUnitModelSet* units = GetAppUnitModelSet()) units->RenderShadow(unit->GetDrawRecord());
             }
         }
 
@@ -259,5 +262,5 @@ void CScene::RenderMapObjects()
     device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
     device->SetFVF(kShadowFvf);
     if (g_pMyGear)
-        if (CUnitModelSet* units = GetAppUnitModelSet()) units->RenderShadow(g_pMyGear);
+        if (CUnitModelSet* units = GetAppUnitModelSet()) units->RenderShadow(g_pMyGear->GetDrawRecord());
 }
