@@ -10,6 +10,7 @@
 #include "engine/EffectManager.h"
 #include "engine/GlowEffect.h"
 #include "engine/SkyObject.h"
+#include "engine/ViewRecord.h"
 #include "platform/D3DXMath.h"
 #include "ui/Interface.h"
 #include "ui/MessageList.h"
@@ -52,11 +53,6 @@ bool HasBlackBackground(int state)
 bool ShowsDeathTint(int unitState)
 {
     return unitState == 2 || unitState == 3 || unitState == 7 || unitState == 8;
-}
-
-uint16_t OwnMapNumber()
-{
-    return g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
 }
 } // namespace
 
@@ -179,7 +175,7 @@ void CClientApplication::RenderFieldPass()
     if (g_pScene)
     {
         m_pd3dDevice->SetLight(0, &g_pScene->m_Lights[0]);
-        if (g_pScene->m_pSky && GetMapOtherFlag(OwnMapNumber())) g_pScene->m_pSky->RenderSky();
+        if (g_pScene->m_pSky && GetMapOtherFlag(GetViewMapIndex())) g_pScene->m_pSky->RenderSky();
         SetCraftLight();
         if (g_pScene->m_pTerrain) g_pScene->m_pTerrain->Render();
         g_pScene->Render();
@@ -201,7 +197,7 @@ void CClientApplication::SetCraftLight()
     }
     m_pd3dDevice->SetLight(1, &light);
     const bool on = !m_bCityMode && g_pItemStore && g_pItemStore->GetItemAtPosition(POS_RADAR) &&
-                    (g_pScene->m_bLightMode == 1 || GetMapSpecialFlag(OwnMapNumber()) == 0);
+                    (g_pScene->m_bLightMode == 1 || GetMapSpecialFlag(GetViewMapIndex()) == 0);
     m_pd3dDevice->LightEnable(1, on);
 }
 

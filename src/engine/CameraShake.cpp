@@ -7,11 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
-using camera::Cross;
 using camera::kStanceView;
 using camera::kThrottleBooster;
-using camera::Normalized;
-using camera::RotatedAbout;
 
 namespace
 {
@@ -74,7 +71,7 @@ void CCamera::ShakeView(const CAMERA_TARGET& gear, D3DXVECTOR3& E, D3DXVECTOR3& 
     switch (m_nShakeKind)
     {
     case 1:
-        V = RotatedAbout(V, view, A * w1 * 0.1f);
+        V = Rotated(V, view, A * w1 * 0.1f);
         break;
     case 2:
         E += R * (5.0f * A * w1);
@@ -94,7 +91,7 @@ void CCamera::ShakeView(const CAMERA_TARGET& gear, D3DXVECTOR3& E, D3DXVECTOR3& 
     case 7:
         E += R * (5.0f * A * w1);
         E += V * (5.0f * A * w2);
-        if (m_nShakeKind == 7) V = RotatedAbout(V, view, A * w3 * 0.1f);
+        if (m_nShakeKind == 7) V = Rotated(V, view, A * w3 * 0.1f);
         break;
     default:
         // The booster sways the view while it burns.

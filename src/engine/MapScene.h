@@ -92,6 +92,8 @@ public:
     // While the fog is driven: moves the fog range towards the weather's, spawns rain and snow,
     // and sets the fog states.
     void UpdateFog();
+    // Whether the weather lets the sun show: it is ticked and its effects drawn only then.
+    bool WeatherShowsSun() const;
     void SetFog(D3DCOLOR colour, float start, float end)
     {
         m_dwFogColor = colour;

@@ -16,13 +16,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace
 {
 constexpr uint32_t kDaySeconds = 14400;
 constexpr uint32_t kDuskEnd = 600, kNightEnd = 3600, kDawnEnd = 4200, kNightFlagEnd = 3900;
 constexpr float kTwilightSeconds = 600.0f;
+constexpr uint8_t kWeatherWithoutSun[] = {2, 4, 16};
 constexpr float kFogTransitionSeconds = 5.0f;
 constexpr float kWeatherSpawnInterval = 0.1f;
 constexpr int32_t kSnowEffect = 1100040;
@@ -97,13 +97,6 @@ D3DCOLOR BlendFogColour(D3DCOLOR from, D3DCOLOR to, float f)
         out |= static_cast<D3DCOLOR>(static_cast<uint32_t>(a * (1.0f - f) + b * f) & 0xFF) << shift;
     }
     return out;
-}
-
-DWORD FloatBits(float value)
-{
-    DWORD bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
 }
 
 // A random offset in [-half, half).
@@ -262,6 +255,12 @@ void CMapScene::UpdateDayLight()
     if (g_pD3DDevice) g_pD3DDevice->SetLight(0, &sun);
 }
 
+bool CMapScene::WeatherShowsSun() const
+{
+    return std::find(std::begin(kWeatherWithoutSun), std::end(kWeatherWithoutSun), m_nWeather) ==
+           std::end(kWeatherWithoutSun);
+}
+
 void CMapScene::UpdateFog()
 {
     if (m_bFogTransition != 1) return;
@@ -342,8 +341,8 @@ void CMapScene::UpdateFog()
     if (!device) return;
     device->SetRenderState(D3DRS_FOGENABLE, IsMapFogEnabled(map) ? TRUE : FALSE);
     device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
-    device->SetRenderState(D3DRS_FOGSTART, FloatBits(m_fFogStart));
-    device->SetRenderState(D3DRS_FOGEND, FloatBits(m_fViewRange));
+    device->SetRenderState(D3DRS_FOGSTART, RenderStateFloat(m_fFogStart));
+    device->SetRenderState(D3DRS_FOGEND, RenderStateFloat(m_fViewRange));
     device->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
     device->SetRenderState(D3DRS_RANGEFOGENABLE, TRUE);
     device->SetFVF(kFogFvf);

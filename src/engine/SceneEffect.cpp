@@ -1,8 +1,8 @@
 #include "engine/SceneEffect.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "engine/Camera.h"
-#include "engine/CameraMath.h"
 #include "engine/EffectInstance.h"
 #include "engine/MapScene.h"
 
@@ -34,7 +34,7 @@ D3DXVECTOR3 GetCameraUp()
 CSceneEffect::CSceneEffect(float x, float y, float z, float speed, float dirX, float dirY, float dirZ)
     : m_vPos(x, y, z), m_vDir(dirX, dirY, dirZ), m_fSpeed(speed)
 {
-    m_vUp = camera::Normalized(D3DXVECTOR3(0.0f, -m_vDir.z, m_vDir.y));
+    m_vUp = Normalized(D3DXVECTOR3(0.0f, -m_vDir.z, m_vDir.y));
     m_matWorld = WorldFromLookAt(m_vPos, m_vPos + m_vDir, m_vUp);
 }
 
@@ -44,7 +44,7 @@ void CSceneEffect::Tick()
     const float k = 10.0f * dt;
     m_fSpeed += k;
     m_vDir.y -= k;
-    m_vDir = camera::Normalized(m_vDir);
+    m_vDir = Normalized(m_vDir);
     m_vPos += m_vDir * (m_fSpeed * dt);
     m_matWorld = WorldFromLookAt(m_vPos, GetCameraEye(), GetCameraUp());
 

@@ -8,6 +8,7 @@
 #include "engine/MapObject.h"
 #include "engine/MonsterModelMap.h"
 #include "engine/ObjectModelMap.h"
+#include "engine/ViewRecord.h"
 #include "engine/TerrainQuadTree.h"
 #include "engine/ViewRecord.h"
 #include "ui/UIImage.h"

@@ -2,6 +2,7 @@
 #include "engine/TerrainMap.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/ViewRecord.h"
 
@@ -14,14 +15,6 @@ namespace
 D3DVECTOR Sub(const D3DVECTOR& a, const D3DVECTOR& b)
 {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-float Dot(const D3DVECTOR& a, const D3DVECTOR& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-D3DVECTOR Cross(const D3DVECTOR& a, const D3DVECTOR& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/ClientApplication.h"
 
 #include "app/AppServices.h"
+#include "core/FormatText.h"
 #include "core/GbkText.h"
 #include "data/GameRuleTables.h"
 #include "data/GameRules.h"
@@ -15,10 +16,12 @@
 #include "engine/SoundManager.h"
 #include "handlers/FieldUnits.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/HandlerCommon.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/OwnGauges.h"
 #include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
+#include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "windows/hud/GameMain.h"
@@ -30,13 +33,9 @@
 #include <cstring>
 #include <iterator>
 
-using namespace field_units;
-using item_handlers::Format;
-
 namespace
 {
 constexpr uint32_t kExperienceColour = 0x00FF00;
-constexpr uint32_t kNoticeColour = 0xFFB4FF;
 constexpr uint32_t kWarColour = 0x00FFFF;
 constexpr int32_t kBonusStatSound = 38;
 constexpr int kObserverSlots = 10;
@@ -45,7 +44,6 @@ constexpr uint8_t kNoNation = 0x1;
 constexpr int kHelmetPosition = 6;
 constexpr int32_t kInventoryPosition = 9999;
 constexpr size_t kCommentSize = 32;
-constexpr size_t kNameSize = 20;
 
 struct LEVEL_HELP
 {
@@ -54,17 +52,6 @@ struct LEVEL_HELP
 };
 constexpr LEVEL_HELP kLevelHelp[] = {{0, 17}, {5, 23}, {6, 43}, {7, 24}, {8, 40}, {9, 41}, {10, 56}};
 constexpr int kLastHelpLevel = 10;
-
-CMainHud* MainHud()
-{
-    return g_pGameMain ? g_pGameMain->m_pMainHud.get() : nullptr;
-}
-
-// A fixed text of the body as a terminated string.
-std::string FixedText(orv::ByteReader& reader, size_t width)
-{
-    return reader.readFixedString(width);
-}
 
 void CopyBounded(char* out, size_t size, const std::string& text)
 {
@@ -84,7 +71,7 @@ void ShowOwnStatusEffect(CClientApplication& app)
 {
     CUnitBase* holder = app.IsCityMode() && g_pCityPilot ? static_cast<CUnitBase*>(g_pCityPilot) : g_pMyGear;
     if (holder == g_pMyGear)
-        ShowStatusEffect(*g_pMyGear, g_pMyGear->m_Character.UnitKind);
+        field_units::ShowStatusEffect(*g_pMyGear, g_pMyGear->m_Character.UnitKind);
     else
         NoteHandlerCall("CCityPilot::ShowStatusEffect");
 }
@@ -117,7 +104,7 @@ void CClientApplication::FieldSocketCharacterChangeHpdpspep(MessageBody body)
     const auto currentSp = reader.read<int16_t>();
     reader.skip(2);
     const auto currentEp = reader.read<float>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_HPDPSPEP") || !g_pMyGear) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_HPDPSPEP") || !g_pMyGear) return;
     CHARACTER_INFO& own = g_pMyGear->m_Character;
     own.HP = hp, own.DP = dp, own.SP = sp, own.EP = ep;
     own_gauges::SetEnergy(*this, currentHp);
@@ -135,7 +122,7 @@ void CClientApplication::FieldSocketCharacterChangeCurrenthpdpspep(MessageBody b
     const auto sp = reader.read<int16_t>();
     reader.skip(2);
     const auto ep = reader.read<float>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTHPDPSPEP")) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTHPDPSPEP")) return;
     own_gauges::SetEnergy(*this, hp);
     own_gauges::SetShield(*this, dp);
     own_gauges::SetSkillPoints(*this, sp);
@@ -147,7 +134,7 @@ void CClientApplication::FieldSocketCharacterChangeCurrenthp(MessageBody body)
     orv::ByteReader reader(body);
     reader.skip(4);
     const auto value = reader.read<float>();
-    if (BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTHP")) own_gauges::SetEnergy(*this, value);
+    if (field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTHP")) own_gauges::SetEnergy(*this, value);
 }
 
 void CClientApplication::FieldSocketCharacterChangeCurrentdp(MessageBody body)
@@ -155,7 +142,7 @@ void CClientApplication::FieldSocketCharacterChangeCurrentdp(MessageBody body)
     orv::ByteReader reader(body);
     reader.skip(4);
     const auto value = reader.read<float>();
-    if (BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTDP")) own_gauges::SetShield(*this, value);
+    if (field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTDP")) own_gauges::SetShield(*this, value);
 }
 
 void CClientApplication::FieldSocketCharacterChangeCurrentsp(MessageBody body)
@@ -163,7 +150,8 @@ void CClientApplication::FieldSocketCharacterChangeCurrentsp(MessageBody body)
     orv::ByteReader reader(body);
     reader.skip(2);
     const auto value = reader.read<int16_t>();
-    if (BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTSP")) own_gauges::SetSkillPoints(*this, value);
+    if (field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTSP"))
+        own_gauges::SetSkillPoints(*this, value);
 }
 
 void CClientApplication::FieldSocketCharacterChangeCurrentep(MessageBody body)
@@ -171,7 +159,7 @@ void CClientApplication::FieldSocketCharacterChangeCurrentep(MessageBody body)
     orv::ByteReader reader(body);
     reader.skip(4);
     const auto value = reader.read<float>();
-    if (BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTEP")) own_gauges::SetFuel(*this, value);
+    if (field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTEP")) own_gauges::SetFuel(*this, value);
 }
 
 void CClientApplication::FieldSocketCharacterChangeStatus(MessageBody body)
@@ -179,9 +167,10 @@ void CClientApplication::FieldSocketCharacterChangeStatus(MessageBody body)
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
     const auto status = reader.read<uint8_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_STATUS") || !IsOwnIndex(index)) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_STATUS") || !field_units::IsOwnIndex(index))
+        return;
     g_pMyGear->m_Character.Status = status;
-    ShowStatusEffect(*g_pMyGear, g_pMyGear->m_Character.UnitKind);
+    field_units::ShowStatusEffect(*g_pMyGear, g_pMyGear->m_Character.UnitKind);
 }
 
 void CClientApplication::FieldSocketCharacterChangeUnitkind(MessageBody body)
@@ -189,18 +178,18 @@ void CClientApplication::FieldSocketCharacterChangeUnitkind(MessageBody body)
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
     const auto kind = reader.read<uint16_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_UNITKIND")) return;
-    if (IsOwnIndex(index))
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_UNITKIND")) return;
+    if (field_units::IsOwnIndex(index))
     {
         if (g_pMyGear->m_Character.UnitKind == kind) return;
         g_pMyGear->m_Character.UnitKind = kind;
-        ShowStatusEffect(*g_pMyGear, kind);
+        field_units::ShowStatusEffect(*g_pMyGear, kind);
         return;
     }
-    COtherGear* gear = FindOtherGear(index);
+    COtherGear* gear = field_units::FindOtherGear(index);
     if (!gear || gear->m_Record.UnitKind == kind) return;
     gear->m_Record.UnitKind = kind;
-    ShowStatusEffect(*gear, kind);
+    field_units::ShowStatusEffect(*gear, kind);
 }
 
 void CClientApplication::FieldSocketCharacterChangeLevel(MessageBody body)
@@ -209,7 +198,7 @@ void CClientApplication::FieldSocketCharacterChangeLevel(MessageBody body)
     const auto index = reader.read<uint16_t>();
     const auto level = reader.read<uint8_t>();
     const auto bonus = reader.read<uint8_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_LEVEL") || !g_pMyGear) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_LEVEL") || !g_pMyGear) return;
     // A quest that ends with a level is checked whoever rose.
     if (const CQuestInfo* quest = g_pQuestManager ? g_pQuestManager->GetFirstProgressQuest() : nullptr;
         quest && quest->QUEST_END_TYPE == 2)
@@ -223,7 +212,7 @@ void CClientApplication::FieldSocketCharacterChangeLevel(MessageBody body)
         }
     }
     CHARACTER_INFO& own = g_pMyGear->m_Character;
-    if (IsOwnIndex(index))
+    if (field_units::IsOwnIndex(index))
     {
         AnnounceBonusStat(bonus - own.BonusStat);
         own.Level = level;
@@ -240,10 +229,10 @@ void CClientApplication::FieldSocketCharacterChangeLevel(MessageBody body)
         if (g_pQuestManager) g_pQuestManager->UpdateAvailableQuests();
         if (!g_pQuestManager || !g_pQuestManager->GetFirstProgressQuest())
             NoteHandlerCall("CGameMain::RefreshAvailableMissions", {&level, 1});
-        if (CMainHud* hud = MainHud()) hud->ClearEventLines();
+        if (CMainHud* hud = GameMainHud()) hud->ClearEventLines();
     }
-    else if (COtherGear* gear = FindOtherGear(index))
-        ShowStatusEffect(*gear, gear->m_Record.UnitKind);
+    else if (COtherGear* gear = field_units::FindOtherGear(index))
+        field_units::ShowStatusEffect(*gear, gear->m_Record.UnitKind);
     if (own.InfluenceType & kNoNation) NoteHandlerCall("CHelpWindow::OnLevelChanged");
 }
 
@@ -253,7 +242,8 @@ void CClientApplication::FieldSocketCharacterChangeExp(MessageBody body)
     const auto index = reader.read<uint16_t>();
     reader.skip(6);
     const auto experience = reader.read<double>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_EXP") || !IsOwnIndex(index)) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_EXP") || !field_units::IsOwnIndex(index))
+        return;
     CHARACTER_INFO& own = g_pMyGear->m_Character;
     const double previous = own.Experience;
     own.Experience = experience;
@@ -261,8 +251,9 @@ void CClientApplication::FieldSocketCharacterChangeExp(MessageBody body)
     const double span = GetExperienceForLevel(own.Level + 1) - floor;
     const float percent = span > 0.0 ? static_cast<float>((experience - floor) / span * 100.0) : 0.0f;
     if (experience != previous)
-        AddSystemLine(*this, Format("%2.2f经验值上升", experience - previous).c_str(), kExperienceColour);
-    if (CMainHud* hud = MainHud()) hud->SetExp(percent);
+        AddSystemLine(*this, orv::Format("%2.2f经验值上升", experience - previous).c_str(),
+                      kExperienceColour);
+    if (CMainHud* hud = GameMainHud()) hud->SetExp(percent);
 }
 
 void CClientApplication::FieldSocketCharacterChangeStat(MessageBody body)
@@ -271,7 +262,8 @@ void CClientApplication::FieldSocketCharacterChangeStat(MessageBody body)
     const auto index = reader.read<uint16_t>();
     const auto stat = reader.read<GEAR_STAT>();
     const auto bonus = reader.read<uint8_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_STAT") || !IsOwnIndex(index)) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_STAT") || !field_units::IsOwnIndex(index))
+        return;
     CHARACTER_INFO& own = g_pMyGear->m_Character;
     own.Stat = stat;
     if (bonus == own.BonusStat) return;
@@ -286,7 +278,9 @@ void CClientApplication::FieldSocketCharacterChangeTotalgearStat(MessageBody bod
     const auto index = reader.read<uint16_t>();
     reader.skip(2);
     const auto stat = reader.read<GEAR_STAT>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_TOTALGEAR_STAT") || !IsOwnIndex(index)) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_TOTALGEAR_STAT") ||
+        !field_units::IsOwnIndex(index))
+        return;
     CHARACTER_INFO& own = g_pMyGear->m_Character;
     own.TotalGearStat = stat;
     uint32_t words[3];
@@ -310,7 +304,7 @@ void CClientApplication::FieldSocketCharacterUseBonusstatOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto bonus = reader.read<uint8_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_USE_BONUSSTAT_OK")) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_USE_BONUSSTAT_OK")) return;
     item_handlers::EnableRequests(*this);
     if (g_pMyGear) g_pMyGear->m_Character.BonusStat = bonus;
 }
@@ -322,10 +316,12 @@ void CClientApplication::FieldSocketCharacterChangePropensity(MessageBody body)
     const auto reason = reader.read<uint8_t>();
     reader.skip(1);
     const auto propensity = reader.read<int32_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_PROPENSITY") || !IsOwnIndex(index)) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_PROPENSITY") || !field_units::IsOwnIndex(index))
+        return;
     if (reason != 16 && reason != 17) return;
     CHARACTER_INFO& own = g_pMyGear->m_Character;
-    AddSystemLine(*this, Format("SPI不足声望值减少%d ", own.Propensity - propensity).c_str(), kNoticeColour);
+    AddSystemLine(*this, orv::Format("SPI不足声望值减少%d ", own.Propensity - propensity).c_str(),
+                  COLOR_SYSTEM_LINE);
     own.Propensity = propensity;
 }
 
@@ -337,7 +333,8 @@ void CClientApplication::FieldSocketCharacterChangePkpoint(MessageBody body)
     const auto propensity = reader.read<int32_t>();
     const auto wins = reader.read<uint16_t>();
     const auto losses = reader.read<uint16_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_PKPOINT") || !IsOwnIndex(index)) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_PKPOINT") || !field_units::IsOwnIndex(index))
+        return;
     CHARACTER_INFO& own = g_pMyGear->m_Character;
     own.Propensity = propensity;
     own.PKWinPoint = wins;
@@ -349,10 +346,10 @@ void CClientApplication::FieldSocketCharacterChangeInfluenceType(MessageBody bod
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
     const auto influence = reader.read<uint8_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_INFLUENCE_TYPE") || !g_pMyGear) return;
-    if (!IsOwnIndex(index))
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_INFLUENCE_TYPE") || !g_pMyGear) return;
+    if (!field_units::IsOwnIndex(index))
     {
-        COtherGear* gear = FindOtherGear(index);
+        COtherGear* gear = field_units::FindOtherGear(index);
         if (!gear) return;
         gear->m_Record.InfluenceType = influence;
         ApplyNationOf(*gear, false);
@@ -371,17 +368,17 @@ void CClientApplication::FieldSocketCharacterChangeCharacterMent(MessageBody bod
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
     char comment[kCommentSize + 1] = {};
-    CopyBounded(comment, sizeof(comment), FixedText(reader, kCommentSize));
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_CHARACTER_MENT")) return;
+    CopyBounded(comment, sizeof(comment), reader.readFixedString(kCommentSize));
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_CHARACTER_MENT")) return;
     int matchPos = 0, matchLength = 0;
     FilterChatText(comment, matchPos, matchLength);
-    if (IsOwnIndex(index))
+    if (field_units::IsOwnIndex(index))
     {
         NoteHandlerCall("CChatWindow::SetOwnComment",
                         {reinterpret_cast<const uint8_t*>(comment), std::strlen(comment)});
         return;
     }
-    CUnit* unit = FindUnit(index);
+    CUnit* unit = field_units::FindUnit(index);
     if (!unit || !g_pMyGear || (unit->m_nType != UNIT_TYPE_OTHER_GEAR && unit->m_nType != UNIT_TYPE_GAME_MASTER))
         return;
     auto* gear = static_cast<COtherGear*>(unit);
@@ -396,8 +393,8 @@ void CClientApplication::FieldSocketCharacterChangeNicknameOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
-    const std::string nickname = FixedText(reader, kNameSize);
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_NICKNAME_OK") || !g_pMyGear) return;
+    const std::string nickname = reader.readFixedString(SIZE_MAX_CHARACTER_NAME);
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_NICKNAME_OK") || !g_pMyGear) return;
     for (CHARACTER_INFO* copy : {GetArenaCharacter(), GetMainServerCharacter()})
         if (copy) CopyBounded(copy->Nickname, sizeof(copy->Nickname), nickname);
     CHARACTER_INFO own;
@@ -411,7 +408,7 @@ void CClientApplication::FieldSocketCharacterChangeAddedInventoryCount(MessageBo
     orv::ByteReader reader(body);
     reader.skip(4);
     const auto count = reader.read<uint32_t>();
-    if (BodyFits(reader, "T_FC_CHARACTER_CHANGE_ADDED_INVENTORY_COUNT") && g_pMyGear)
+    if (field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_ADDED_INVENTORY_COUNT") && g_pMyGear)
         g_pMyGear->m_Character.AddedInventoryCount = count;
 }
 
@@ -421,21 +418,23 @@ void CClientApplication::FieldSocketCharacterPayWarpoint(MessageBody body)
     const auto gained = reader.read<int32_t>();
     const auto warPoint = reader.read<uint32_t>();
     const auto cumulative = reader.read<uint32_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_PAY_WARPOINT") || !g_pMyGear) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_PAY_WARPOINT") || !g_pMyGear) return;
     g_pMyGear->m_Character.WarPoint = warPoint;
     g_pMyGear->m_Character.CumulativeWarPoint = cumulative;
-    AddSystemLine(*this, Format("获得%d战争点.", gained).c_str(), kWarColour);
+    AddSystemLine(*this, orv::Format("获得%d战争点.", gained).c_str(), kWarColour);
 }
 
 void CClientApplication::FieldSocketCharacterUpdateSubleaderOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto office = reader.read<uint8_t>();
-    const std::string name = FixedText(reader, kNameSize);
-    if (!BodyFits(reader, "T_FC_CHARACTER_UPDATE_SUBLEADER_OK")) return;
+    const std::string name = reader.readFixedString(SIZE_MAX_CHARACTER_NAME);
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_UPDATE_SUBLEADER_OK")) return;
     const char* title = office == 1 ? "上将" : office == 2 ? "参谋长" : nullptr;
     std::string line;
-    if (title) line = HasOwnLeaderFlag() ? Format("%s已任命为%s。", name.c_str(), title) : Format("已任命为%s。", title);
+    if (title)
+        line = HasOwnLeaderFlag() ? orv::Format("%s已任命为%s。", name.c_str(), title)
+                                  : orv::Format("已任命为%s。", title);
     AddSystemLine(*this, line.c_str(), kWarColour);
 }
 
@@ -445,9 +444,9 @@ void CClientApplication::FieldSocketCharacterDeadNotify(MessageBody body)
     const auto index = reader.read<uint16_t>();
     reader.skip(2);
     const auto value = reader.read<uint32_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_DEAD_NOTIFY") || !g_pMyGear) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_DEAD_NOTIFY") || !g_pMyGear) return;
     // Only the own craft's death is acted on; another pilot's is the server's news, not ours.
-    if (!IsOwnIndex(index))
+    if (!field_units::IsOwnIndex(index))
     {
         DbgOut("T_FC_CHARACTER_DEAD_NOTIFY: client %u died\n", index);
         return;
@@ -463,7 +462,7 @@ void CClientApplication::FieldSocketCharacterGetAccountuniquenumberOK(MessageBod
     orv::ByteReader reader(body);
     reader.skip(20);
     const auto account = reader.read<uint32_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_GET_ACCOUNTUNIQUENUMBER_OK")) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_GET_ACCOUNTUNIQUENUMBER_OK")) return;
     NoteHandlerCall("CVoiceProgram::Call", {reinterpret_cast<const uint8_t*>(&account), sizeof(account)});
 }
 
@@ -471,7 +470,7 @@ void CClientApplication::FieldSocketCharacterGetCashMoneyCountOK(MessageBody bod
 {
     orv::ByteReader reader(body);
     reader.skip(8);
-    if (!BodyFits(reader, "T_FC_CHARACTER_GET_CASH_MONEY_COUNT_OK")) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_GET_CASH_MONEY_COUNT_OK")) return;
     NoteHandlerCall("CCashShopWindow::SetMoney", body.first(8));
 }
 
@@ -480,7 +479,7 @@ void CClientApplication::FieldSocketCharacterCashPremiumCardInfo(MessageBody bod
     orv::ByteReader reader(body);
     const auto word = reader.read<uint32_t>();
     reader.skip(32);
-    if (!BodyFits(reader, "T_FC_CHARACTER_CASH_PREMIUM_CARD_INFO")) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CASH_PREMIUM_CARD_INFO")) return;
     item_handlers::EnableRequests(*this);
     if (g_pMyGear) m_nPremiumCardWord = word;
 }
@@ -489,19 +488,19 @@ void CClientApplication::FieldSocketCharacterObserverStartOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_OBSERVER_START_OK") || !g_pMyGear) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_OBSERVER_START_OK") || !g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;
     gear.m_bObserverMode = 0;
     gear.SetAlpha(gear.m_nAlphaMode, 255);
     if (!(gear.m_Character.Race & kObserverRaces)) return;
-    COtherGear* observed = FindOtherGear(index);
+    COtherGear* observed = field_units::FindOtherGear(index);
     if (!observed) return;
     gear.m_nObservedIndex = index;
     gear.m_pObservedUnit = observed;
     gear.m_bObserverMode = 1;
     gear.SetAlpha(gear.m_nAlphaMode, 0);
     m_CraftFlags.bFreeCursor = 0;
-    if (CMainHud* hud = MainHud()) hud->UpdateGauges();
+    if (CMainHud* hud = GameMainHud()) hud->UpdateGauges();
 }
 
 void CClientApplication::FieldSocketCharacterObserverReg(MessageBody body)
@@ -509,7 +508,7 @@ void CClientApplication::FieldSocketCharacterObserverReg(MessageBody body)
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
     const auto slot = reader.read<int16_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_OBSERVER_REG")) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_OBSERVER_REG")) return;
     DbgOut("FieldSocketCharacterObserverRegOK\n");
     if (slot < 0 || slot >= kObserverSlots)
     {
@@ -523,16 +522,17 @@ void CClientApplication::FieldSocketCharacterObserverInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto gauges = reader.read<OBSERVED_GAUGES>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_OBSERVER_INFO") || !g_pMyGear) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_OBSERVER_INFO") || !g_pMyGear) return;
     g_pMyGear->ApplyObservedGauges(gauges);
-    if (CMainHud* hud = MainHud()) hud->UpdateGauges();
+    if (CMainHud* hud = GameMainHud()) hud->UpdateGauges();
 }
 
 void CClientApplication::FieldSocketCharacterWatchInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(16);
-    if (BodyFits(reader, "T_FC_CHARACTER_WATCH_INFO")) NoteHandlerCall("CArenaOverlay::UpdateWatchEntry", body.first(16));
+    if (field_units::BodyFits(reader, "T_FC_CHARACTER_WATCH_INFO"))
+        NoteHandlerCall("CArenaOverlay::UpdateWatchEntry", body.first(16));
 }
 
 void CClientApplication::FieldSocketCharacterGetUserInfoOK(MessageBody body)

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
+namespace dispatch
+{
 namespace
 {
-using namespace dispatch;
-
 void ReEnableRequests(App& app, const RECEIVED_MESSAGE&)
 {
     app.SetRequestEnable(TRUE);
@@ -480,10 +480,11 @@ constexpr DISPATCH_ENTRY kFieldTable[] = {
 };
 static_assert(std::ranges::is_sorted(kFieldTable, {}, &DISPATCH_ENTRY::type));
 } // namespace
+} // namespace dispatch
 
 std::span<const DISPATCH_ENTRY> FieldDispatchTable()
 {
-    return kFieldTable;
+    return dispatch::kFieldTable;
 }
 
 const DISPATCH_ENTRY* FindDispatchEntry(std::span<const DISPATCH_ENTRY> table, uint16_t type)

@@ -7,6 +7,7 @@
 #include "handlers/ArenaManager.h"
 #include "handlers/DispatchTable.h"
 #include "handlers/MessageCheck.h"
+#include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/ProtocolNames.h"
@@ -25,14 +26,10 @@
 
 namespace
 {
-constexpr const char* kArenaConnectFailedText = "与阿雷纳服务器连接失败。";
 constexpr const char* kFieldConnectFailedText = "与地图服务器连接失败,游戏即将终止";
 constexpr const char* kFieldClosedText = "与服务器连接终止.客户端即将终止 (FieldWinSocket WS_CLOSED)";
 constexpr const char* kServerClosedFormat = "服务器已终止. 游戏即将结束  [%d]";
-constexpr DWORD kSystemLineColour = 0xFFB4FF;
-constexpr int kSystemLine = 10;
 constexpr int kArenaConnectFailedBox = 39;
-constexpr int kArenaPlaying = 5;
 } // namespace
 
 CWinSocket* CClientApplication::GetFieldSocketByMessage(UINT msg) const
@@ -59,7 +56,7 @@ void CClientApplication::OnFieldSocketMessage(WPARAM wParam, UINT msg)
             return;
         }
         const int closedByClient = m_pFieldSocketManager->GetPendingFlag();
-        if (!closedByClient && GetArenaState() == kArenaPlaying)
+        if (!closedByClient && GetArenaState() == ARENA_STATE_PLAYING)
             RequestReturnFromArena(0);
         else if (!closedByClient && m_pInterface && m_pInterface->IsArenaFlagSet(1) &&
                  m_pInterface->GetArenaOverlay())
@@ -126,8 +123,10 @@ void CClientApplication::OnFieldSocketConnect(uint16_t connected, CWinSocket* so
     }
     if (m_pFieldSocketManager && socket == m_pFieldSocketManager->GetArenaSocket())
     {
-        if (m_pMessageList) m_pMessageList->AddMessage(kArenaConnectFailedText, kSystemLineColour, kSystemLine);
-        if (g_pGameMain) g_pGameMain->m_MessageBoxManager.AddMessageBox(kArenaConnectFailedText, kArenaConnectFailedBox);
+        if (m_pMessageList)
+            m_pMessageList->AddMessage(ARENA_CONNECT_FAILED_TEXT, COLOR_SYSTEM_LINE, MESSAGE_TYPE_SYSTEM);
+        if (g_pGameMain)
+            g_pGameMain->m_MessageBoxManager.AddMessageBox(ARENA_CONNECT_FAILED_TEXT, kArenaConnectFailedBox);
         if (m_pInterface && m_pInterface->GetCityWindow()) m_pInterface->GetCityWindow()->RefreshBuildingButtons();
         AbortArenaConnect();
         return;
@@ -165,6 +164,6 @@ void CClientApplication::FieldSocketConnectNotifyServerShutdown()
 
 void CClientApplication::OnArenaSkillSetupDone()
 {
-    if (GetArenaState() == kArenaPlaying && g_pGameMain && g_pGameMain->m_pQuickSlotBar)
+    if (GetArenaState() == ARENA_STATE_PLAYING && g_pGameMain && g_pGameMain->m_pQuickSlotBar)
         g_pGameMain->m_pQuickSlotBar->RebindSlots();
 }

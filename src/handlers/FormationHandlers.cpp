@@ -8,6 +8,7 @@
 #include "data/GameValueNames.h"
 #include "handlers/ChatLines.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/HandlerCommon.h"
 #include "handlers/Reports.h"
 #include "net/CommunityRecords.h"
 #include "net/FieldSocketManager.h"
@@ -50,7 +51,7 @@ bool FormationStateAllows(int state)
 }
 
 // The formation object reads the body.
-void ToFormation(int state, void (CFormation::*operation)(CFormation::Body), MessageBody body)
+void ToFormationInState(int state, void (CFormation::*operation)(CFormation::Body), MessageBody body)
 {
     if (!FormationStateAllows(state) || !g_pMyGear || !g_pMyGear->m_pFormation) return;
     (g_pMyGear->m_pFormation.get()->*operation)(body);
@@ -71,7 +72,7 @@ std::vector<RECORD> ReadCountedRecords(orv::ByteReader& reader, uint32_t count, 
     return records;
 }
 
-void NameOf(const char (&field)[20], char (&out)[20])
+void CopyMemberName(const char (&field)[20], char (&out)[20])
 {
     std::memset(out, 0, sizeof(out));
     std::memcpy(out, field, strnlen(field, sizeof(field)));
@@ -87,8 +88,11 @@ std::string FormatDate(const CDateTime& date)
 } // namespace
 
 // Formation messages.
-#define FORMATION_HANDLER(Handler, Operation)                                                                          \
-    void CClientApplication::Handler(MessageBody body) { ToFormation(m_nGameState, Operation, body); }
+#define FORMATION_HANDLER(Handler, Operation)                                                                \
+    void CClientApplication::Handler(MessageBody body)                                                       \
+    {                                                                                                        \
+        ToFormationInState(m_nGameState, Operation, body);                                                   \
+    }
 FORMATION_HANDLER(IMSocketPartyAcceptInviteOK, &CFormation::OnAcceptInviteOk)
 FORMATION_HANDLER(IMSocketPartyPutMember, &CFormation::OnImPutMember)
 FORMATION_HANDLER(IMSocketPartyPutAllMember, &CFormation::OnPutAllMember)
@@ -126,13 +130,13 @@ void FinishFormationCreate(CFieldSocketManager* field)
 
 void CClientApplication::IMSocketPartyLeaveOK(MessageBody body)
 {
-    ToFormation(m_nGameState, &CFormation::OnLeaveOk, body);
+    ToFormationInState(m_nGameState, &CFormation::OnLeaveOk, body);
     FinishFormationCreate(m_pFieldSocketManager);
 }
 
 void CClientApplication::IMSocketPartyDismemberOK(MessageBody body)
 {
-    ToFormation(m_nGameState, &CFormation::OnDismemberOk, body);
+    ToFormationInState(m_nGameState, &CFormation::OnDismemberOk, body);
     FinishFormationCreate(m_pFieldSocketManager);
 }
 
@@ -185,7 +189,7 @@ void CClientApplication::IMSocketChatFriendlistLoadingOK(MessageBody body)
     for (const FRIEND_ENTRY_RECORD& entry : ReadCountedRecords<FRIEND_ENTRY_RECORD>(reader, count, "FriendlistLoading"))
     {
         char name[20];
-        NameOf(entry.Name, name);
+        CopyMemberName(entry.Name, name);
         if (list) list->AddFriend(name, entry.State);
     }
 }
@@ -196,7 +200,7 @@ void CClientApplication::IMSocketChatFriendlistInsertOK(MessageBody body)
     const FRIEND_ENTRY_RECORD entry = reader.read<FRIEND_ENTRY_RECORD>();
     if (!reader.ok()) return DbgOut("IMSocketChatFriendlistInsertOK: body cut short, dropped\n");
     char name[20];
-    NameOf(entry.Name, name);
+    CopyMemberName(entry.Name, name);
     if (CFriendListWindow* list = FriendList()) list->AddFriend(name, entry.State);
 }
 
@@ -207,7 +211,7 @@ void CClientApplication::IMSocketChatFriendlistDeleteOK(MessageBody body)
     reader.readBytes(name, sizeof(name));
     if (!reader.ok()) return DbgOut("IMSocketChatFriendlistDeleteOK: body cut short, dropped\n");
     char clean[20];
-    NameOf(name, clean);
+    CopyMemberName(name, clean);
     if (CFriendListWindow* list = FriendList()) list->RemoveFriend(clean);
 }
 
@@ -220,7 +224,7 @@ void CClientApplication::IMSocketChatFriendlistRefreshOK(MessageBody body)
     for (const FRIEND_ENTRY_RECORD& entry : ReadCountedRecords<FRIEND_ENTRY_RECORD>(reader, count, "FriendlistRefresh"))
     {
         char name[20];
-        NameOf(entry.Name, name);
+        CopyMemberName(entry.Name, name);
         if (list) list->SetFriendState(name, entry.State);
     }
 }
@@ -240,7 +244,7 @@ void CClientApplication::IMSocketChatFriendlistInsertNotify(MessageBody body)
     if (list->FindFriend(name) || IsRejectedSender(name)) return;
     char text[96];
     std::snprintf(text, sizeof(text), "%s申请加入好友。要接受吗？", name);
-    if (g_pGameMain) g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, 132, 30, "\\r%d秒后消失\\w");
+    if (g_pGameMain) g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, 132, 30, BOX_COUNTDOWN_FORMAT);
     list->SetInserterName(name);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/EffectManager.h"
 #include "engine/ModelSet.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/FieldUnits.h"
 #include "platform/Messages.h"
 #include "ui/Interface.h"
 #include "ui/LoadingScreen.h"
@@ -22,9 +23,7 @@
 
 namespace
 {
-constexpr uint16_t kFirstMonsterIndex = 10000;
 constexpr DWORD kShopEndColour = 0xFFF6;
-constexpr int kSystemLine = 10;
 
 // Lines leave the list the way every other node does: marked dead, then gone on its tick.
 void EmptyList(CSceneNode* list)
@@ -45,7 +44,7 @@ void CClientApplication::FieldSocketCharacterGameendOK(UINT windowMessage, Messa
 
     if (index != ownIndex)
     {
-        if (index >= kFirstMonsterIndex)
+        if (index >= field_units::FIRST_MONSTER_INDEX)
         {
             if (g_pScene) g_pScene->RemoveMonster(index);
             return;
@@ -57,7 +56,8 @@ void CClientApplication::FieldSocketCharacterGameendOK(UINT windowMessage, Messa
         if (g_pCityPilot && g_pCityPilot->m_nVisitedClientIndex == index && m_pInterface)
         {
             m_pInterface->OpenSpecialItemWindow(1);
-            if (m_pMessageList) m_pMessageList->AddMessage("结束个人商店", kShopEndColour, kSystemLine);
+            if (m_pMessageList)
+                m_pMessageList->AddMessage("结束个人商店", kShopEndColour, MESSAGE_TYPE_SYSTEM);
         }
         if (g_pMyGear && g_pMyGear->m_nObservedIndex == index)
         {

@@ -29,11 +29,6 @@ void MarkEnemyGuild(uint32_t guild, uint32_t on)
     NoteHandlerCall("CScene::NotifyOtherGearsByKey",
                     {reinterpret_cast<const uint8_t*>(change), sizeof(change)});
 }
-
-void AddLine(CClientApplication& app, const char* text, DWORD colour)
-{
-    AddGuildLine(app, text, colour);
-}
 } // namespace
 
 void CClientApplication::FieldSocketGuildGetWarInfoOK(MessageBody body)
@@ -74,7 +69,7 @@ void CClientApplication::FieldSocketGuildSummonMember(MessageBody body)
 
 void CClientApplication::IMSocketGuildStartWar(MessageBody)
 {
-    AddLine(*this, "军团战以开始", kWarLineColour);
+    AddGuildLine(*this, "军团战以开始", kWarLineColour);
     const uint32_t guild = g_pMyGear ? g_pMyGear->m_Character.GuildUniqueNumber : 0;
     if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_GUILD_GET_WAR_INFO, &guild, sizeof(guild));
     if (g_pMyGear) g_pMyGear->SetStateFlag(UNIT_FLAG_GUILD_WAR, 1);
@@ -98,7 +93,7 @@ void CClientApplication::IMSocketGuildEndWar(MessageBody body)
         {
             char line[96];
             std::snprintf(line, sizeof(line), kResults[result], enemy);
-            AddLine(*this, line, kWarLineColour);
+            AddGuildLine(*this, line, kWarLineColour);
         }
     }
     if (m_bGuildWar)
@@ -121,7 +116,7 @@ void CClientApplication::IMSocketGuildEndWarAdminNotify(MessageBody body)
     char line[128];
     std::snprintf(line, sizeof(line), result == 0 ? "%s军团在和%s军团的军团战中胜利" : "%s军团和%s军团在军团战中无胜负",
                   first, second);
-    AddLine(*this, line, kAdminLineColour);
+    AddGuildLine(*this, line, kAdminLineColour);
 }
 
 void CClientApplication::IMSocketGuildGetApplicantOK(MessageBody body)
@@ -179,20 +174,20 @@ void CClientApplication::IMSocketGuildSearchIntroductionOKDone()
 
 void CClientApplication::IMSocketGuildUpdateIntroductionOK()
 {
-    AddLine(*this, "\\y已完成军团宣传栏。", kWarLineColour);
+    AddGuildLine(*this, "\\y已完成军团宣传栏。", kWarLineColour);
 }
 
 void CClientApplication::IMSocketGuildDeleteIntroductionOK()
 {
-    AddLine(*this, "\\y已解除军团宣传栏。", kWarLineColour);
+    AddGuildLine(*this, "\\y已解除军团宣传栏。", kWarLineColour);
 }
 
 void CClientApplication::IMSocketGuildUpdateSelfintroductionOK()
 {
-    AddLine(*this, "\\y已完成加入申请。", kWarLineColour);
+    AddGuildLine(*this, "\\y已完成加入申请。", kWarLineColour);
 }
 
 void CClientApplication::IMSocketGuildDeleteSelfintroductionOK()
 {
-    AddLine(*this, "\\y已取消加入申请。", kWarLineColour);
+    AddGuildLine(*this, "\\y已取消加入申请。", kWarLineColour);
 }

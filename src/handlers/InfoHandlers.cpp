@@ -4,6 +4,7 @@
 #include "app/ClientApplication.h"
 
 #include "core/ByteReader.h"
+#include "core/FormatText.h"
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"
 #include "data/ItemStore.h"
@@ -21,8 +22,6 @@
 #include "world/MyGear.h"
 
 #include <mutex>
-
-using namespace war_handlers;
 
 namespace
 {
@@ -132,13 +131,18 @@ void CClientApplication::FieldSocketChatLetterDeleteOK()
     }
 }
 
-void CClientApplication::FieldSocketChatLetterSendOK() { AddSystemLine(*this, "\\y邮件发送成功。", COLOR_WAR_RESULT); }
+void CClientApplication::FieldSocketChatLetterSendOK()
+{
+    AddSystemLine(*this, "\\y邮件发送成功。", war_handlers::COLOR_WAR_RESULT);
+}
 
 void CClientApplication::FieldSocketChatLetterReceive(MessageBody body)
 {
     orv::ByteReader reader(body);
     const std::string sender = reader.readFixedString(kSenderNameWidth);
-    if (reader.ok()) AddSystemLine(*this, Format("\\y收到%s发送的邮件。", sender.c_str()).c_str(), COLOR_WAR_RESULT);
+    if (reader.ok())
+        AddSystemLine(*this, orv::Format("\\y收到%s发送的邮件。", sender.c_str()).c_str(),
+                      war_handlers::COLOR_WAR_RESULT);
 }
 
 void CClientApplication::FieldSocketChatAllletterRequestTitleOK(MessageBody body) { AddLetter(body, 1); }
@@ -228,8 +232,8 @@ void CClientApplication::FieldSocketInfoGetHappyHourEventInfoOK(int byLevel, Mes
     {
         if (line.Event != event) continue;
         if (!byLevel)
-            AddSystemLine(*this, Format(line.Text, GetInfluenceName(mask), start.Hour, end.Hour).c_str(),
-                          COLOR_WAR_RESULT);
+            AddSystemLine(*this, orv::Format(line.Text, GetInfluenceName(mask), start.Hour, end.Hour).c_str(),
+                          war_handlers::COLOR_WAR_RESULT);
         hud.m_EventAreas[line.Area].bOn = line.On ? 1 : 0;
         hud.m_EventAreas[line.Area].Notice.assign(body.begin(), body.end());
     }
@@ -237,7 +241,7 @@ void CClientApplication::FieldSocketInfoGetHappyHourEventInfoOK(int byLevel, Mes
 
 void CClientApplication::FieldSocketInfoGetGameEventInfoOK(MessageBody)
 {
-    AddSystemLine(*this, "活动中的测试代码", COLOR_WAR_RESULT);
+    AddSystemLine(*this, "活动中的测试代码", war_handlers::COLOR_WAR_RESULT);
 }
 
 void CClientApplication::FieldSocketInfoGetServerDateTimeOK(MessageBody body)
@@ -253,7 +257,7 @@ void CClientApplication::FieldSocketInfoNoticeRequestOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const std::string notice = reader.readFixedString(kNoticeWidth);
-    const int kind = NationOrOutpostKind();
+    const int kind = war_handlers::NationOrOutpostKind();
     if (reader.ok() && g_ItemWindows.HasBuildingWindow(kind)) g_WarWindows.m_BuildingPages[kind].Notice = notice;
 }
 
@@ -262,7 +266,7 @@ void CClientApplication::FieldSocketInfoExpediencyfundRequestOK(MessageBody body
     orv::ByteReader reader(body);
     const auto fund = reader.read<uint64_t>();
     const auto rate = reader.read<int32_t>();
-    const int kind = NationOrOutpostKind();
+    const int kind = war_handlers::NationOrOutpostKind();
     if (!reader.ok() || !g_ItemWindows.HasBuildingWindow(kind)) return;
     NATION_WINDOW& window = g_WarWindows.m_BuildingPages[kind];
     window.fExpediencyRate = static_cast<float>(rate);
@@ -275,9 +279,10 @@ void CClientApplication::FieldSocketInfoExpediencyfundPaybackOK(MessageBody body
     const auto fund = reader.read<uint64_t>();
     const auto received = reader.read<uint32_t>();
     const auto rate = reader.read<int32_t>();
-    const int kind = NationOrOutpostKind();
+    const int kind = war_handlers::NationOrOutpostKind();
     if (!reader.ok() || !g_ItemWindows.HasBuildingWindow(kind)) return;
-    AddSystemLine(*this, Format("\\y获得军资%dSPI。\\y", received).c_str(), COLOR_WAR_YELLOW);
+    AddSystemLine(*this, orv::Format("\\y获得军资%dSPI。\\y", received).c_str(),
+                  war_handlers::COLOR_WAR_YELLOW);
     NATION_WINDOW& window = g_WarWindows.m_BuildingPages[kind];
     window.fExpediencyRate = static_cast<float>(rate);
     window.ExpediencyFund = fund;

@@ -5,8 +5,10 @@
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "data/InfoDumper.h"
+#include "handlers/HandlerCommon.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
+#include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"
 #include "platform/WinSock.h"
 #include "ui/Interface.h"
@@ -22,10 +24,7 @@
 
 namespace
 {
-constexpr size_t kAccountNameSize = 20;
-constexpr size_t kLoginStringSize = 33;
 constexpr size_t kAddressTextSize = 16;
-constexpr size_t kCharacterNameSize = 20;
 constexpr size_t kLoginAnswerEntries = 8;
 constexpr size_t kVoIPAddresses = 320;
 constexpr size_t kSecondaryPasswordBytes = 356;
@@ -38,12 +37,12 @@ void SendAndWipe(int (*send)(uint16_t, const void*, int), uint16_t type, std::ve
     explicit_bzero(body.data(), body.size());
 }
 
-int SendField(uint16_t type, const void* body, int length)
+int SendFieldMessage(uint16_t type, const void* body, int length)
 {
     return g_pFieldSocketManager ? g_pFieldSocketManager->SendMsg(type, body, length) : 0;
 }
 
-int SendIM(uint16_t type, const void* body, int length)
+int SendIMMessage(uint16_t type, const void* body, int length)
 {
     return g_pIMSocketManager ? g_pIMSocketManager->SendMsg(type, body, length) : 0;
 }
@@ -52,12 +51,7 @@ void SendGetCharacter(uint32_t account, uint32_t characterNumber)
 {
     orv::ByteWriter body;
     body.write(account).write(characterNumber);
-    SendField(T_FC_CHARACTER_GET_CHARACTER, body.bytes().data(), static_cast<int>(body.size()));
-}
-
-std::string_view FieldText(const char* field, size_t width)
-{
-    return {field, strnlen(field, width)};
+    SendFieldMessage(T_FC_CHARACTER_GET_CHARACTER, body.bytes().data(), static_cast<int>(body.size()));
 }
 } // namespace
 
@@ -76,10 +70,12 @@ void CClientApplication::SendFieldLogin(CWinSocket* socket)
         std::snprintf(address, sizeof(address), "%d.%d.%d.%d", octet[0], octet[1], octet[2], octet[3]);
     }
     orv::ByteWriter body;
-    body.writeFixedString(FieldText(m_Launcher.szAccountName, sizeof(m_Launcher.szAccountName)), kAccountNameSize)
-        .writeFixedString(FieldText(m_Launcher.szLoginKey, sizeof(m_Launcher.szLoginKey)), kLoginStringSize)
+    body.writeFixedString(FixedFieldView(m_Launcher.szAccountName, sizeof(m_Launcher.szAccountName)),
+                          LOGIN_ACCOUNT_NAME_SIZE)
+        .writeFixedString(FixedFieldView(m_Launcher.szLoginKey, sizeof(m_Launcher.szLoginKey)),
+                          LOGIN_STRING_SIZE)
         .writeFixedString(address, kAddressTextSize);
-    SendAndWipe(SendField, T_FC_CONNECT_LOGIN, body.release());
+    SendAndWipe(SendFieldMessage, T_FC_CONNECT_LOGIN, body.release());
 }
 
 void CClientApplication::FieldSocketConnectLoginOK(MessageBody body)
@@ -125,7 +121,7 @@ void CClientApplication::FieldSocketConnectLoginOK(MessageBody body)
         m_pFadingOverlay->m_bRunning = FALSE;
         m_pFadingOverlay->m_bDone = TRUE;
     }
-    SendField(T_FC_INFO_GET_SERVER_DATE_TIME, nullptr, 0);
+    SendFieldMessage(T_FC_INFO_GET_SERVER_DATE_TIME, nullptr, 0);
     if (m_pInfoDumper) m_pInfoDumper->SetLoginRecord(body);
     ClipCursorToWindow();
 }
@@ -193,12 +189,12 @@ void CClientApplication::SendIMLogin(const char* accountName, const char* charac
     CLoadingScreen* loading = m_pInterface ? m_pInterface->GetLoadingScreen() : nullptr;
     if (!loading || loading->GetProgressFlag() != 0) return;
     orv::ByteWriter body;
-    body.writeFixedString(FieldText(accountName, kAccountNameSize), kAccountNameSize)
-        .pad(kCharacterNameSize)
-        .writeFixedString(FieldText(characterName, kCharacterNameSize), kCharacterNameSize)
-        .writeFixedString(FieldText(loginString, sizeof(m_Launcher.szLoginKey)), kLoginStringSize)
+    body.writeFixedString(FixedFieldView(accountName, LOGIN_ACCOUNT_NAME_SIZE), LOGIN_ACCOUNT_NAME_SIZE)
+        .pad(SIZE_MAX_CHARACTER_NAME)
+        .writeFixedString(FixedFieldView(characterName, SIZE_MAX_CHARACTER_NAME), SIZE_MAX_CHARACTER_NAME)
+        .writeFixedString(FixedFieldView(loginString, sizeof(m_Launcher.szLoginKey)), LOGIN_STRING_SIZE)
         .pad(1);
-    SendAndWipe(SendIM, T_IC_CONNECT_LOGIN, body.release());
+    SendAndWipe(SendIMMessage, T_IC_CONNECT_LOGIN, body.release());
     loading->SetProgressFlag(1);
 }
 
@@ -225,7 +221,7 @@ void CClientApplication::SendGameStart(uint16_t clientIndex, uint32_t characterN
     if (!loading || loading->GetProgressFlag() != 2 || loading->m_bStarted == 1) return;
     orv::ByteWriter body;
     body.write(clientIndex).write(uint16_t{0}).write(characterNumber);
-    SendField(T_FC_CHARACTER_GAMESTART, body.bytes().data(), static_cast<int>(body.size()));
+    SendFieldMessage(T_FC_CHARACTER_GAMESTART, body.bytes().data(), static_cast<int>(body.size()));
     loading->SetProgressFlag(3);
     loading->m_bStarted = 1;
     m_bRequestEnable = FALSE;

@@ -1,6 +1,7 @@
 #include "world/EffectNode.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/Camera.h"
 #include "engine/ConditionEffectSet.h"
@@ -20,13 +21,6 @@ namespace
 constexpr int32_t kSoundLockedOn = 36;
 constexpr uint32_t kUnitEffectCondition = 0x2;
 } // namespace
-
-D3DXVECTOR3 Normalized(const D3DXVECTOR3& v)
-{
-    D3DXVECTOR3 out;
-    D3DXVec3Normalize(&out, &v);
-    return out;
-}
 
 D3DXVECTOR3* Vec3Scale(D3DXVECTOR3* out, float s, const D3DXVECTOR3* v)
 {

@@ -76,5 +76,3 @@ D3DXVECTOR3* Vec3Cross(D3DXVECTOR3* out, const D3DXVECTOR3* a, const D3DXVECTOR3
 // Height where a ray straight down from (x, 100, z) meets the terrain; 0 off the map or
 // without a hit.
 float GetTerrainHeightByRay(float x, float y, float z);
-// The unit vector of v, or v itself when it has no length.
-D3DXVECTOR3 Normalized(const D3DXVECTOR3& v);

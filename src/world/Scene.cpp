@@ -8,6 +8,7 @@
 #include "engine/SkyObject.h"
 #include "engine/SunObject.h"
 #include "engine/TerrainQuadTree.h"
+#include "engine/ViewRecord.h"
 #include "platform/D3D9.h"
 #include "windows/war/Tutorial.h"
 #include "world/DropItem.h"
@@ -20,17 +21,11 @@
 namespace
 {
 constexpr uint32_t kNightBodyCondition = 0x800;
-constexpr uint8_t kWeatherWithoutSun[] = {2, 4, 16};
 
 // While a lesson holds the world still, nothing around the player moves.
 bool TutorialHoldsWorld()
 {
     return g_pTutorial && g_pTutorial->IsRunning() && g_pTutorial->m_nWorldRelease != 1;
-}
-
-uint16_t OwnMapNumber()
-{
-    return g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
 }
 } // namespace
 
@@ -106,14 +101,12 @@ void CScene::Tick()
     if (m_pTerrain)
     {
         m_pTerrain->TickObjects(dt);
-        if (m_pTerrain->m_pQuadTree && IsMapSpecialFlagSet(OwnMapNumber())) m_pTerrain->m_pQuadTree->Tick();
+        if (m_pTerrain->m_pQuadTree && IsMapSpecialFlagSet(GetViewMapIndex()))
+            m_pTerrain->m_pQuadTree->Tick();
     }
     UpdateDayLight();
     UpdateFog();
-    if (m_pSun && GetMapSkyFlag(OwnMapNumber()) &&
-        std::find(std::begin(kWeatherWithoutSun), std::end(kWeatherWithoutSun), m_nWeather) ==
-            std::end(kWeatherWithoutSun))
-        m_pSun->Tick();
+    if (m_pSun && GetMapSkyFlag(GetViewMapIndex()) && WeatherShowsSun()) m_pSun->Tick();
     if (m_pWeatherObjects) m_pWeatherObjects->Tick();
 
     const bool cityMode = IsAppCityMode();

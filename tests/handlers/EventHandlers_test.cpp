@@ -20,8 +20,6 @@
 
 namespace
 {
-using Handler = void (CClientApplication::*)(MessageBody);
-
 std::vector<uint8_t> WarpBody(uint16_t map, const char* address, uint32_t port)
 {
     orv::ByteWriter body;
@@ -43,11 +41,6 @@ std::vector<uint8_t> BuildingBody(int32_t index, uint8_t kind)
     std::memcpy(body.data(), &index, 4);
     body[44] = kind;
     return body;
-}
-
-bool Has(const std::vector<std::string>& names, const std::string& name)
-{
-    return std::find(names.begin(), names.end(), name) != names.end();
 }
 } // namespace
 
@@ -229,7 +222,7 @@ TEST_F(EventHandlers, ShortBodiesChangeNothing)
     // Each body is one byte short of what its handler reads.
     const struct
     {
-        Handler handler;
+        HandlerMethod handler;
         size_t size;
     } handlers[] = {
         {&CClientApplication::FieldSocketEventWarp, 23},

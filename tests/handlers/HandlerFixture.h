@@ -6,14 +6,17 @@
 #include "core/ByteReader.h"
 #include "handlers/HandlerCalls.h"
 #include "handlers/Reports.h"
+#include "OwnPilot.h"
 #include "platform/DebugOut.h"
 #include "windows/items/ItemWindows.h"
 #include "world/MyGear.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct SEEN_REPORT
@@ -33,6 +36,15 @@ inline std::ostream& operator<<(std::ostream& out, const SEEN_REPORT& report)
 inline SEEN_REPORT Line(std::string text, uint32_t colour = COLOR_ERROR_LINE)
 {
     return {ReportKind::Line, colour, std::move(text)};
+}
+
+// A message handler of the application, for tables of handlers and their bodies.
+using HandlerMethod = void (CClientApplication::*)(MessageBody);
+
+// Whether the names (of calls, of lines) hold that one.
+inline bool Has(const std::vector<std::string>& names, std::string_view name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 class HandlerTest : public testing::Test

@@ -21,8 +21,6 @@ std::vector<uint8_t> ServerString(uint8_t kind, const std::string& text, size_t 
     return body;
 }
 
-using Handler = void (CClientApplication::*)(MessageBody);
-
 std::vector<uint8_t> Counting(size_t size)
 {
     std::vector<uint8_t> body(size);
@@ -88,7 +86,7 @@ TEST_F(OtherFieldHandlers, AnswersReachTheirWindowsWithTheirBytes)
 {
     const struct
     {
-        Handler handler;
+        HandlerMethod handler;
         size_t size;     // the body sent
         size_t needed;   // the least body taken; 0 when any body is passed on
         const char* call;
@@ -129,7 +127,7 @@ TEST_F(OtherFieldHandlers, ShopAnswersReachOnlyTheOwnersWindow)
     ASSERT_NE(g_pInterface, nullptr);
     const struct
     {
-        Handler handler;
+        HandlerMethod handler;
         const char* call;
         size_t size;
     } cases[] = {

@@ -25,7 +25,6 @@
 
 namespace
 {
-constexpr uint16_t kOwnIndex = 0x0102;
 constexpr uint16_t kOpponent = 0x0205;
 
 std::vector<uint8_t> Gauge(float value)
