@@ -10,7 +10,6 @@
 #include "platform/Cursor.h"
 #include "platform/D3DXTexture.h"
 #include "platform/InputTranslate.h"
-#include "samplecontent/SampleContent.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
 #include "world/Scene.h"
@@ -26,11 +25,7 @@ protected:
     void SetUp() override
     {
         ClientAgainstServer::SetUp();
-        TEST_SERVER_OPTIONS options;
-        options.loginFlow = true;
-        StartServer(options);
-        std::string error;
-        ASSERT_TRUE(BuildSampleContent(environment.Dir(), error)) << error;
+        StartSampleRun();
         unsetenv("ORV_DEVICE");
     }
     void TearDown() override
