@@ -119,19 +119,30 @@ TEST_F(Shots, AnUnaimedGunShotArrivesAtItsAimPointAfterItsFlightLengthAndTakesIt
     EXPECT_EQ(shot.m_nState, SHOT_FADING);
 }
 
-TEST_F(Shots, AGunShotStopsAtTheFirstMapObjectOnItsWay)
+TEST_F(Shots, AGunShotStopsAtTheFirstMapObjectOnItsWayWithOrWithoutATarget)
 {
     const ITEM_INFO* gun = PutWeapon(kGun, 0, 1);
     PlaceObstacle(D3DXVECTOR3(0.0f, 500.0f, 1000.0f), kTestCubes[1]); // front face at z 970
-    CGunShot shot(gear, gun, Report(kOwnIndex, kGun), nullptr);
-    // The ray reaches 150 ahead each frame: the face at 970 is within reach once 900 are flown.
-    TickFrames(shot, 6);
-    EXPECT_EQ(shot.m_nState, SHOT_FLYING);
-    TickFrames(shot, 1);
-    ASSERT_EQ(shot.m_nState, SHOT_HIT);
-    D3DXMATRIX world;
-    ASSERT_NE(D3DXMatrixInverse(&world, nullptr, &shot.m_matFrozen), nullptr);
-    EXPECT_NEAR(world._43, 970.0f, 0.5f) << "the impact lies on the object's surface";
+    constexpr uint16_t kCraft = 0x0203;
+    COtherGear* craft = g_pScene->m_OtherGears[kCraft] = MakeUnit<COtherGear>(kCraft).release();
+    craft->m_vPos = gear->m_vPos + D3DXVECTOR3(0.0f, 0.0f, 2000.0f); // behind the object
+    for (const uint16_t target : {uint16_t{0}, kCraft})
+    {
+        SCOPED_TRACE(target);
+        WEAPON_FIRE_STATE state = Report(kOwnIndex, kGun);
+        std::memcpy(state.Request + 10, &target, 2);
+        CGunShot shot(gear, gun, state, nullptr);
+        ASSERT_EQ(shot.GetTarget(), target ? craft : nullptr);
+        // The ray reaches 150 ahead each frame: the face at 970 is within reach once 900 are flown.
+        TickFrames(shot, 6);
+        EXPECT_EQ(shot.m_nState, SHOT_FLYING);
+        TickFrames(shot, 1);
+        ASSERT_EQ(shot.m_nState, SHOT_HIT);
+        EXPECT_EQ(shot.GetTarget(), nullptr) << "the object took the shot";
+        D3DXMATRIX world;
+        ASSERT_NE(D3DXMatrixInverse(&world, nullptr, &shot.m_matFrozen), nullptr);
+        EXPECT_NEAR(world._43, 970.0f, 0.5f) << "the impact lies on the object's surface";
+    }
 }
 
 TEST_F(Shots, HitsFromBehindLightTheArcOfTheirSideAndHitsFromTheFrontNone)
