@@ -109,9 +109,9 @@ void UseAmmunitionBox(uint8_t ammoType)
 // The unit's dummy when it has one: its key and position.
 bool FindUnitDummy(const CUnit& unit, uint32_t& key, D3DXVECTOR3& position)
 {
-    const CSceneNode* node = g_pScene ? g_pScene->FindFieldObject(UNIT_TYPE_DUMMY, &unit) : nullptr;
-    if (!node) return false;
-    const auto* dummy = static_cast<const CDropItem*>(node);
+    // Dummies ride with the unit that dropped them, not in the scene's field objects.
+    if (unit.m_Dummies.empty()) return false;
+    const CDropItem* dummy = unit.m_Dummies.front();
     key = static_cast<uint32_t>(dummy->m_nItemKey);
     position = dummy->m_vPos;
     return true;
