@@ -271,7 +271,7 @@ void CCityPilot::FrameMove(float elapsed)
         if (own->m_pAttackCountdown) own->m_pAttackCountdown->Tick(elapsed);
         own->RefillGauges(elapsed);
         own->UpdateWeaponReloads(elapsed);
-        own->UpdateTimers(elapsed);
+        own->m_TimerList.Tick(elapsed);
         own->UpdateBooster(elapsed);
         if (own->m_pSkillManager) own->m_pSkillManager->Tick();
     }

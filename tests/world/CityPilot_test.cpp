@@ -82,6 +82,13 @@ TEST_F(CityPilotTest, ThePilotWalksToTheClickedPointAndStopsAtWallsAndTheWalkabl
     EXPECT_GT(pilot->m_vPos.x, 270.0f);
 }
 
+TEST_F(CityPilotTest, TheServerTimersRunOnWhileThePilotWalks)
+{
+    const float before = gear->m_TimerList.m_fClock;
+    pilot->FrameMove(0.5f);
+    EXPECT_FLOAT_EQ(gear->m_TimerList.m_fClock, before + 0.5f);
+}
+
 TEST_F(CityPilotTest, ALiftCarriesThePilotUpAndAsksForTheObjectEventAtTheTop)
 {
     EventObject(21, {200.0f, 0.0f, 200.0f});
