@@ -141,7 +141,7 @@ void DestroySet(CConditionEffectSet* set)
 uint8_t TileTypeAt(const D3DXVECTOR3& p)
 {
     const TERRAIN_TILE* tile = mygear::TileUnder(p.x, p.z);
-    return tile ? static_cast<uint8_t>(tile->CraftValue16) : 0;
+    return tile ? tile->TileType14 : 0;
 }
 } // namespace
 
