@@ -574,6 +574,8 @@ int CCityPilot::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     }
     case WM_RBUTTONDOWN:
+        // An open item panel locks the view; dragging in it must not swing the camera.
+        if (g_pMyGear && g_pMyGear->m_bViewLock) break;
         m_ptLastCursor = UiPointOf(lParam);
         m_bRightDrag = 1;
         break;

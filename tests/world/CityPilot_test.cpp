@@ -109,6 +109,17 @@ TEST_F(CityPilotTest, ALiftCarriesThePilotUpAndAsksForTheObjectEventAtTheTop)
     EXPECT_EQ(pilot->m_fLiftCountdown, 10.0f) << "no second ride for ten seconds";
 }
 
+TEST_F(CityPilotTest, TheRightButtonDragsTheCameraUnlessTheViewIsLocked)
+{
+    for (const int32_t locked : {1, 0})
+    {
+        gear->m_bViewLock = locked;
+        pilot->OnWindowMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(100, 100));
+        EXPECT_EQ(pilot->m_bRightDrag, !locked) << locked;
+        pilot->OnWindowMessage(WM_RBUTTONUP, 0, MAKELPARAM(100, 100));
+    }
+}
+
 TEST_F(CityPilotTest, TheWheelZoomsInStepsOfSixUnlessAnObstacleIsCloser)
 {
     ASSERT_NE(g_pCamera, nullptr);
