@@ -1,4 +1,5 @@
-// Small accessors of the own craft: the effects drawing its attached models.
+// Small accessors of the own craft: the effects drawing its attached models and the gear stats cut
+// to their cap.
 #include "OwnCraftFixture.h"
 
 #include "app/AppServices.h"
@@ -35,4 +36,12 @@ TEST_F(OwnCraftAttachments, AnAttachedModelLeadsToTheRunningEffectThatDrawsIt)
     EXPECT_EQ(gear->FindAttachedEffect(0), nullptr) << "its part is gone";
     gear->ClearItemVector();
     instance->m_bAlive = 0;
+}
+
+TEST(OwnCraftGearStats, AreCutTo300)
+{
+    GEAR_STAT stats{301, 300, -5, 32767, 0, 299};
+    EXPECT_EQ(ClampGearStats(&stats), &stats);
+    const int16_t expected[6] = {300, 300, -5, 300, 0, 299};
+    EXPECT_EQ(std::memcmp(&stats, expected, sizeof expected), 0);
 }
