@@ -597,6 +597,17 @@ TEST_F(Weapons, ShotsAtAUnitGoForTheDummyItDropped)
     EXPECT_EQ(report.DummyKey, kCraftDummy);
 }
 
+TEST_F(Weapons, AWeaponRecordWithoutShotsWaitsItsPlainReattackTime)
+{
+    ITEM_INFO item = *MakeWeapon(kGun, 0, 1, 1, 0);
+    item.ReattackTime = 400;
+    item.ShotNum = 0;
+    g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&item), ITEM_INFO_SENT_SIZE});
+    CAttackManager gun(&Carry(kGun, 100), nullptr, 5.0f, 0);
+    EXPECT_FLOAT_EQ(gun.ReattackTime(), 0.4f);
+    EXPECT_FLOAT_EQ(gun.ShotGap(), 0.4f);
+}
+
 TEST_F(Weapons, WeaponsPutOnAndTakenOffReachTheCraftAndKeepTheirHeat)
 {
     MakeWeapon(kGun, 0, 1, 1, 2);
