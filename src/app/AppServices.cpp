@@ -247,6 +247,11 @@ bool IsAppCityMode()
     return g_pApp && g_pApp->IsCityMode();
 }
 
+uint32_t GetAppEnemyGuild()
+{
+    return g_pApp ? g_pApp->GetEnemyGuild() : 0;
+}
+
 CSceneNode* GetAppWorldEffectNode()
 {
     return g_pApp ? g_pApp->GetWorldEffectNode() : nullptr;

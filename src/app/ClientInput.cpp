@@ -110,6 +110,10 @@ int CClientApplication::OnFieldInput(UINT msg, WPARAM wParam, LPARAM lParam)
         (g_pCamera->m_bMouseLook || (g_pMyGear && g_pMyGear->m_nUnitState == kUnitStateObserving)))
         g_pCamera->Zoom(static_cast<int>(static_cast<int32_t>(wParam)));
 
+    // Escape skips an event cinema before the craft sees the key.
+    if (msg == WM_KEYDOWN && wParam == VK_ESCAPE && !m_bCityMode && g_pMyGear && g_pMyGear->SkipEventCinema())
+        return UI_MESSAGE_CONSUMED;
+
     PassToWorld(m_bCityMode, msg, wParam, lParam);
     return UI_MESSAGE_NOT_CONSUMED;
 }

@@ -204,6 +204,11 @@ void CClientItemStoreHost::EquipOnCraft(const CItem& worn, bool /*quiet*/)
     }
 }
 
+void CClientItemStoreHost::RefreshCraftEngine()
+{
+    if (g_pMyGear) g_pMyGear->UpdateEngineValues();
+}
+
 void CClientItemStoreHost::ClearCraftSlot(int position, bool /*quiet*/)
 {
     CMyGear* gear = g_pMyGear;

@@ -218,7 +218,7 @@ void CGlowEffect::CaptureBackBuffer()
 void CGlowEffect::DrawOverlay()
 {
     IDirect3DDevice9* device = g_pD3DDevice;
-    if (!device || !m_bGlowEnabled) return;
+    if (!device || !m_bGlowEnabled || !m_pCaptureTexture) return;
     device->SetRenderState(D3DRS_ZENABLE, FALSE);
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
     const uint8_t c = static_cast<uint8_t>(255 - 28 * OptionLevel(&SYSTEM_OPTION::nGlowLevel));

@@ -126,6 +126,18 @@ void CSunObject::Tick()
     glow._43 = near.z;
     m_pEffectSet->SetGroupMatrix(kGlowGroup, glow);
     m_pEffectSet->Tick(GetAppFrameElapsedTime());
+    const int32_t intensity = static_cast<int32_t>(m_fIntensity);
+    for (uint64_t key : m_pEffectSet->GetActiveKeys())
+    {
+        const CConditionEffectGroup* group = m_pEffectSet->GetGroup(key);
+        if (!group) continue;
+        for (const auto& entry : group->GetEntries())
+        {
+            const int32_t kind = entry->m_Record.nKind;
+            if (kind == EFFECT_KIND_OBJECT || kind == EFFECT_KIND_SPRITE || kind == EFFECT_KIND_PARTICLE)
+                entry->m_nIntensity = intensity;
+        }
+    }
 }
 
 bool CSunObject::HiddenByObjects(const D3DXVECTOR3& eye) const

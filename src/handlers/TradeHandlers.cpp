@@ -16,6 +16,7 @@
 #include "platform/DebugOut.h"
 #include "windows/hud/GameMain.h"
 #include "windows/items/ItemWindows.h"
+#include "world/MyGear.h"
 
 #include <strings.h>
 
@@ -188,7 +189,7 @@ void CClientApplication::FieldSocketBazaarCustomerInfoOK(MessageBody body)
 
 void CClientApplication::FieldSocketBazaarInfoOK(MessageBody body)
 {
-    if (body.size() >= 36) NoteHandlerCall("CMyGear::ShowShopSign", body.first(36));
+    if (g_pMyGear) g_pMyGear->OnBazaarInfo(body.data(), body.size());
 }
 
 void CClientApplication::FieldSocketBazaarSellRequestItemlistOK(MessageBody body)

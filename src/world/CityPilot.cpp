@@ -141,7 +141,7 @@ void DestroySet(CConditionEffectSet* set)
 uint8_t TileTypeAt(const D3DXVECTOR3& p)
 {
     const TERRAIN_TILE* tile = mygear::TileUnder(p.x, p.z);
-    return tile ? static_cast<uint8_t>(tile->CraftValue16) : 0;
+    return tile ? tile->TileType14 : 0;
 }
 } // namespace
 
@@ -282,7 +282,7 @@ void CCityPilot::FrameMove(float elapsed)
         if (own->m_pAttackCountdown) own->m_pAttackCountdown->Tick(elapsed);
         own->RefillGauges(elapsed);
         own->UpdateWeaponReloads(elapsed);
-        own->UpdateTimers(elapsed);
+        own->m_TimerList.Tick(elapsed);
         own->UpdateBooster(elapsed);
         if (own->m_pSkillManager) own->m_pSkillManager->Tick();
     }
@@ -585,6 +585,8 @@ int CCityPilot::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     }
     case WM_RBUTTONDOWN:
+        // An open item panel locks the view; dragging in it must not swing the camera.
+        if (g_pMyGear && g_pMyGear->m_bViewLock) break;
         m_ptLastCursor = UiPointOf(lParam);
         m_bRightDrag = 1;
         break;

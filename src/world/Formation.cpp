@@ -77,6 +77,13 @@ void ClearBattleFlag(CUnit& unit)
     if (g_pMyGear && g_pMyGear->m_PrimaryTarget.Is(&unit)) g_pMyGear->m_PrimaryTarget.Clear();
 }
 
+// A member's fuel comes as a float; one outside 16 bits (or not a number) must not reach the cast.
+int16_t MemberFuel(float value)
+{
+    if (!(value == value)) return 0;
+    return static_cast<int16_t>(std::clamp(value, -32768.0f, 32767.0f));
+}
+
 // The member's craft, its kept record and the message's character number; null when the body is
 // short or the member has no record or no craft.
 template <typename Fill>
@@ -308,7 +315,7 @@ void CFormation::OnPutMember(Body body)
                            record.CurrentSP = r.read<uint16_t>();
                            record.EP = r.read<uint16_t>();
                            r.skip(2);
-                           record.CurrentEP = static_cast<int16_t>(r.read<float>());
+                           record.CurrentEP = MemberFuel(r.read<float>());
                        });
 }
 
@@ -328,7 +335,7 @@ void CFormation::OnUpdateMemberInfoAll(Body body)
                            record.CurrentSP = r.read<uint16_t>();
                            record.EP = r.read<uint16_t>();
                            r.skip(2);
-                           record.CurrentEP = static_cast<int16_t>(r.read<float>());
+                           record.CurrentEP = MemberFuel(r.read<float>());
                            record.BodyCondition[0] = r.read<uint32_t>();
                            record.BodyCondition[1] = r.read<uint32_t>();
                        });
@@ -401,7 +408,7 @@ void CFormation::OnUpdateMemberEP(Body body)
                        {
                            record.EP = r.read<uint16_t>();
                            r.skip(2);
-                           record.CurrentEP = static_cast<int16_t>(r.read<float>());
+                           record.CurrentEP = MemberFuel(r.read<float>());
                        });
 }
 
@@ -409,7 +416,7 @@ void CFormation::OnUpdateMemberCurrentEP(Body body)
 {
     UpdateMemberRecord(*this, body, 8,
                        [](orv::ByteReader& r, OTHER_GEAR_RECORD& record, COtherGear&)
-                       { record.CurrentEP = static_cast<int16_t>(r.read<float>()); });
+                       { record.CurrentEP = MemberFuel(r.read<float>()); });
 }
 
 void CFormation::OnUpdateMemberBodyCondition(Body body)

@@ -159,9 +159,10 @@ void CGunShot::TestObstacles(const D3DXVECTOR3& travelled, float step)
         {
             m_vPos = m_vDest;
             Impact(m_vDest);
+            return;
         }
-        return;
     }
+    // Not there yet: a map object or the ground on the way stops the shot, target or not.
     if (!g_pScene) return;
     if (g_pScene->m_pObjectModelMap)
     {

@@ -280,9 +280,9 @@ void CMonsterUnit::OnBodyConditionChange(uint32_t low, uint32_t high)
     }
     if (m_pEffectSet)
     {
-        const uint32_t top = high & 0xFFF00000;
+        const uint32_t top = low & 0xFFF00000;
         for (uint32_t bit : {0x200000u, 0x800000u, 0x2000000u, 0x8000000u, 0x20000000u, 0x80000000u})
-            if (top == bit) m_vAttackPoint = m_pEffectSet->FindEffect(MakeCondition(0, bit), "00000001.eff");
+            if (top == bit) m_vAttackPoint = m_pEffectSet->FindEffect(MakeCondition(bit, 0), "00000001.eff");
         UpdateWeaponPoints();
     }
     ApplyBodyCondition(low, high);

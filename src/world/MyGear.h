@@ -19,6 +19,7 @@
 class CAttackCountdown;
 class CAttackManager;
 class CCinemaPath;
+class CEffectEntry;
 class CFormation;
 class CItem;
 class CItemStore;
@@ -408,6 +409,8 @@ public:
     void ClearItemVector();
     int GetAttachedEffectModelCount() const { return static_cast<int>(m_AttachedEffectModels.size()); }
     const ATTACHED_EFFECT_MODEL* GetAttachedEffectModel(int index) const;
+    // The running effect that draws the model of that record; null when none runs with one.
+    CEffectEntry* FindAttachedEffect(int index) const;
     void GetAttachmentMatrix(D3DXMATRIX& out, int slot) const;
     void JoinFormationFlight();
     // Copies the formation's flight record out (zeros without a formation) and returns `out`.

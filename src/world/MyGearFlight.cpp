@@ -107,7 +107,11 @@ int CMyGear::FollowLandingCinema(float elapsed)
 void CMyGear::UpdateFlight(float elapsed)
 {
     UpdateRollInput(elapsed);
-    if (IsHidden() && IsObserving()) ApplyObservedPose();
+    if (IsHidden() && IsObserving())
+    {
+        CaptureObservedPose();
+        ApplyObservedPose();
+    }
     CFormation* formation = m_pFormation.get();
     if (formation && formation->IsInFormation())
     {

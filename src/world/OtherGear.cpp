@@ -156,8 +156,18 @@ void COtherGear::Init()
     m_vLastPos = m_vPos;
     RestoreDeviceObjects();
 
-    if (g_pMyGear && !IsInfluenceMatch(g_pMyGear->m_Character.InfluenceType, m_Record.InfluenceType, 1))
-        SetStateFlag(UNIT_FLAG_OTHER_NATION, 1);
+    if (const CMyGear* own = g_pMyGear)
+    {
+        // A craft that comes into view mid-battle or mid-war is marked as the others already are.
+        if (own->m_pFormation && own->TestStateFlag(UNIT_FLAG_FORMATION) &&
+            own->m_pFormation->IsBattleOpponent(m_Record.CharacterUniqueNumber))
+            SetStateFlag(UNIT_FLAG_FORMATION, 1);
+        const uint32_t enemyGuild = GetAppEnemyGuild();
+        if (enemyGuild != 0 && own->TestStateFlag(UNIT_FLAG_GUILD_WAR) && m_Record.GuildUniqueNumber == enemyGuild)
+            SetStateFlag(UNIT_FLAG_GUILD_WAR, 1);
+        if (!IsInfluenceMatch(own->m_Character.InfluenceType, m_Record.InfluenceType, 1))
+            SetStateFlag(UNIT_FLAG_OTHER_NATION, 1);
+    }
 
     uint8_t body[4] = {};
     std::memcpy(body, &m_Record.ClientIndex, 2);

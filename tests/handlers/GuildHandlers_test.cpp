@@ -7,6 +7,7 @@
 #include "ui/Interface.h"
 #include "windows/hud/GameMain.h"
 #include "windows/social/CommunityWindow.h"
+#include "world/OtherGear.h"
 
 #include <cstring>
 
@@ -113,4 +114,27 @@ TEST_F(GuildMessages, ChangesWithoutAHeldRecordOrMemberWriteOnlyTheirLines)
     app->IMSocketGuildEndWar(end.bytes());
     EXPECT_TRUE(TakeChat().empty());
     EXPECT_EQ(g_pMyGear->TestStateFlag(UNIT_FLAG_GUILD_WAR), 0);
+}
+
+TEST_F(GuildMessages, ACraftOfTheEnemyGuildComingIntoViewDuringTheWarIsMarked)
+{
+    HoldGuild();
+    g_pMyGear->SetStateFlag(UNIT_FLAG_GUILD_WAR, 1);
+    orv::ByteWriter war;
+    war.write(uint32_t{1}).write(uint32_t{0x77});
+    app->FieldSocketGuildGetWarInfoOK(war.bytes());
+    for (const uint32_t guild : {0x78u, 0x77u})
+    {
+        OTHER_GEAR_RECORD record{};
+        record.ClientIndex = static_cast<uint16_t>(guild);
+        record.CharacterUniqueNumber = guild;
+        record.GuildUniqueNumber = guild;
+        record.InfluenceType = g_pMyGear->m_Character.InfluenceType;
+        std::vector<uint8_t> bytes(OTHER_INFO_RECORD_SIZE);
+        std::memcpy(bytes.data(), &record, OTHER_INFO_KEPT_SIZE);
+        COtherGear* craft = OtherGearEnter(bytes.data(), bytes.size());
+        ASSERT_NE(craft, nullptr);
+        EXPECT_EQ(craft->TestStateFlag(UNIT_FLAG_GUILD_WAR), guild == 0x77 ? 1 : 0) << guild;
+    }
+    g_pMyGear->SetStateFlag(UNIT_FLAG_GUILD_WAR, 0);
 }

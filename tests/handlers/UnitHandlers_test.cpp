@@ -132,6 +132,18 @@ TEST_F(UnitMessages, OtherCraftAppearAreRefreshedAndLeaveByDeletionOrAnotherChan
     EXPECT_EQ(Craft(0x0208), nullptr);
 }
 
+TEST_F(UnitMessages, AShopAnnouncementPutsTheShopSignOverTheCraft)
+{
+    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
+    ASSERT_NE(Craft(0x0205), nullptr);
+    orv::ByteWriter body;
+    body.write(uint16_t{0x0205}).write(uint8_t{1}).writeFixedString("好货", 33);
+    app->FieldSocketBazaarInfoOK(body.release());
+    EXPECT_EQ(Craft(0x0205)->m_byBazaarKind, 1);
+    EXPECT_STREQ(Craft(0x0205)->m_szBazaarTitle, "[出售]好货");
+    EXPECT_NE(Craft(0x0205)->m_pBazaarSign, nullptr);
+}
+
 TEST_F(UnitMessages, MonstersAreCreatedOnceRefreshedByTheirInfoAndChangedByTheirMessages)
 {
     app->FieldSocketMonsterCreated(MonsterBody(10001, 500));

@@ -22,7 +22,7 @@ protected:
         OwnCraftTest::SetUp();
         UseTerrain(12, 12, [](float, float) { return -50.0f; });
         for (int x = 0; x < 12; ++x)
-            for (int z = 0; z < 12; ++z) Tile(x, z).CraftValue16 = 3;
+            for (int z = 0; z < 12; ++z) Tile(x, z).TileType14 = 3; // the landing word beside it stays 0
         PlaceCube({200.0f, -180.0f, 200.0f}, kTestCubes[2]);
         g_pScene->m_bMapReady = TRUE;
         ASSERT_NE(g_pCityPilot, nullptr);
@@ -76,10 +76,18 @@ TEST_F(CityPilotTest, ThePilotWalksToTheClickedPointAndStopsAtWallsAndTheWalkabl
     cubes.pop_back();
     g_pScene->m_NearObjects.pop_back();
     pilot->m_vPos = D3DXVECTOR3(200.0f, 1.0f, 200.0f);
-    Tile(7, 5).CraftValue16 = 0; // x 280..320
+    Tile(7, 5).TileType14 = 0; // x 280..320
+    Tile(7, 5).CraftValue16 = 3; // a landing word of a walkable type does not make the tile walkable
     WalkTo({340.0f, 1.0f, 200.0f}, 3.0f);
     EXPECT_LT(pilot->m_vPos.x, 280.0f) << "no step onto a tile that is not walkable";
     EXPECT_GT(pilot->m_vPos.x, 270.0f);
+}
+
+TEST_F(CityPilotTest, TheServerTimersRunOnWhileThePilotWalks)
+{
+    const float before = gear->m_TimerList.m_fClock;
+    pilot->FrameMove(0.5f);
+    EXPECT_FLOAT_EQ(gear->m_TimerList.m_fClock, before + 0.5f);
 }
 
 TEST_F(CityPilotTest, ALiftCarriesThePilotUpAndAsksForTheObjectEventAtTheTop)
@@ -99,6 +107,17 @@ TEST_F(CityPilotTest, ALiftCarriesThePilotUpAndAsksForTheObjectEventAtTheTop)
     EXPECT_GT(pilot->m_vPos.y, 85.0f);
     EXPECT_EQ(pilot->m_vLiftVelocity, D3DXVECTOR3(0.0f, 0.0f, 0.0f));
     EXPECT_EQ(pilot->m_fLiftCountdown, 10.0f) << "no second ride for ten seconds";
+}
+
+TEST_F(CityPilotTest, TheRightButtonDragsTheCameraUnlessTheViewIsLocked)
+{
+    for (const int32_t locked : {1, 0})
+    {
+        gear->m_bViewLock = locked;
+        pilot->OnWindowMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(100, 100));
+        EXPECT_EQ(pilot->m_bRightDrag, !locked) << locked;
+        pilot->OnWindowMessage(WM_RBUTTONUP, 0, MAKELPARAM(100, 100));
+    }
 }
 
 TEST_F(CityPilotTest, TheWheelZoomsInStepsOfSixUnlessAnObstacleIsCloser)

@@ -143,6 +143,13 @@ TEST_F(OwnFormation, MembershipAndRolesFollowTheServers)
     Formation().OnUpdateMemberCurrentDP(BodyBytes(orv::ByteWriter().write(501u).write(12.5f)));
     EXPECT_EQ(ann->pGear->m_Record.CurrentDP, 12.5f);
     EXPECT_EQ(ann->pGear->m_bHasDP, 1);
+    // Fuel is kept in 16 bits: what does not fit is cut, what is not a number is none.
+    for (const auto& [sent, kept] : {std::pair{1.0e9f, int16_t{32767}}, {-1.0e9f, int16_t{-32768}},
+                                    {std::nanf(""), int16_t{0}}, {250.7f, int16_t{250}}})
+    {
+        Formation().OnUpdateMemberCurrentEP(BodyBytes(orv::ByteWriter().write(501u).write(sent)));
+        EXPECT_EQ(ann->pGear->m_Record.CurrentEP, kept) << sent;
+    }
 
     // The lead passes to Ann: her state, the own role, the shape and the positions start over.
     Formation().OnTransferMasterOk(BodyBytes(orv::ByteWriter().pad(12).write(501u)));

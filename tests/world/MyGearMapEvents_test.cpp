@@ -2,8 +2,11 @@
 // over (object events sent once per entry, formation rules, gates into scripted flights).
 #include "OwnCraftFixture.h"
 
+#include "app/GameState.h"
 #include "engine/SceneNode.h"
 #include "net/MessageTypes.h"
+#include "platform/Keys.h"
+#include "platform/Messages.h"
 #include "windows/war/Tutorial.h"
 #include "world/Formation.h"
 
@@ -213,4 +216,16 @@ TEST_F(OwnCraftMapEvents, EventFlightObjectsActOnlyInTheirStep)
     }
     EXPECT_EQ(g_pTutorial->m_nGatesPassed, 1);
     g_pTutorial->m_nMode = 0;
+}
+
+TEST_F(OwnCraftMapEvents, EscapeSkipsTheEndOfAnEventCinema)
+{
+    app->ChangeGameState(GAME_STATE_FIELD);
+    gear->m_bCinema = 1;
+    gear->m_bEventCinema = 1;
+    gear->m_nEventStep = 3;
+    SendMessage(app->GetWindow(), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    EXPECT_EQ(gear->m_nEventStep, 4);
+    EXPECT_EQ(gear->m_bEventCinema, 0);
+    EXPECT_EQ(gear->m_bCinema, 0);
 }
