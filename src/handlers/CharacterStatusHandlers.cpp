@@ -1,6 +1,6 @@
 // The pilot's values as the field server changes them: gauges, level and experience, stats,
 // nation, reputation, comments, war points, death and the observer mode of privileged accounts.
-#include "app/ClientApplication.h"
+#include "handlers/CharacterStatusHandlers.h"
 
 #include "app/AppServices.h"
 #include "core/GbkText.h"
@@ -13,11 +13,15 @@
 #include "data/QuestManager.h"
 #include "engine/Scene.h"
 #include "engine/SoundManager.h"
+#include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/FieldUnits.h"
+#include "handlers/GameStartHandlers.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/HandlerGroup.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/OwnGauges.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
@@ -80,9 +84,10 @@ void AnnounceBonusStat(int gained)
 }
 
 // The status effect of the own craft, or of the pilot on foot in the city.
-void ShowOwnStatusEffect(CClientApplication& app)
+void ShowOwnStatusEffect(CHandlerGroup& group)
 {
-    CUnitBase* holder = app.IsCityMode() && g_pCityPilot ? static_cast<CUnitBase*>(g_pCityPilot) : g_pMyGear;
+    CUnitBase* holder =
+        group.App().IsCityMode() && g_pCityPilot ? static_cast<CUnitBase*>(g_pCityPilot) : g_pMyGear;
     if (holder == g_pMyGear)
         ShowStatusEffect(*g_pMyGear, g_pMyGear->m_Character.UnitKind);
     else
@@ -103,7 +108,7 @@ void ApplyNationOf(COtherGear& gear, bool ownChanged)
 }
 } // namespace
 
-void CClientApplication::FieldSocketCharacterChangeHpdpspep(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeHpdpspep(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(2);
@@ -126,7 +131,7 @@ void CClientApplication::FieldSocketCharacterChangeHpdpspep(MessageBody body)
     own_gauges::SetFuel(*this, currentEp);
 }
 
-void CClientApplication::FieldSocketCharacterChangeCurrenthpdpspep(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeCurrenthpdpspep(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -142,7 +147,7 @@ void CClientApplication::FieldSocketCharacterChangeCurrenthpdpspep(MessageBody b
     own_gauges::SetFuel(*this, ep);
 }
 
-void CClientApplication::FieldSocketCharacterChangeCurrenthp(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeCurrenthp(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -150,7 +155,7 @@ void CClientApplication::FieldSocketCharacterChangeCurrenthp(MessageBody body)
     if (BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTHP")) own_gauges::SetEnergy(*this, value);
 }
 
-void CClientApplication::FieldSocketCharacterChangeCurrentdp(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeCurrentdp(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -158,7 +163,7 @@ void CClientApplication::FieldSocketCharacterChangeCurrentdp(MessageBody body)
     if (BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTDP")) own_gauges::SetShield(*this, value);
 }
 
-void CClientApplication::FieldSocketCharacterChangeCurrentsp(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeCurrentsp(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(2);
@@ -166,7 +171,7 @@ void CClientApplication::FieldSocketCharacterChangeCurrentsp(MessageBody body)
     if (BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTSP")) own_gauges::SetSkillPoints(*this, value);
 }
 
-void CClientApplication::FieldSocketCharacterChangeCurrentep(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeCurrentep(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -174,7 +179,7 @@ void CClientApplication::FieldSocketCharacterChangeCurrentep(MessageBody body)
     if (BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTEP")) own_gauges::SetFuel(*this, value);
 }
 
-void CClientApplication::FieldSocketCharacterChangeStatus(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeStatus(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -184,7 +189,7 @@ void CClientApplication::FieldSocketCharacterChangeStatus(MessageBody body)
     ShowStatusEffect(*g_pMyGear, g_pMyGear->m_Character.UnitKind);
 }
 
-void CClientApplication::FieldSocketCharacterChangeUnitkind(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeUnitkind(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -203,7 +208,7 @@ void CClientApplication::FieldSocketCharacterChangeUnitkind(MessageBody body)
     ShowStatusEffect(*gear, kind);
 }
 
-void CClientApplication::FieldSocketCharacterChangeLevel(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeLevel(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -247,7 +252,7 @@ void CClientApplication::FieldSocketCharacterChangeLevel(MessageBody body)
     if (own.InfluenceType & kNoNation) NoteHandlerCall("CHelpWindow::OnLevelChanged");
 }
 
-void CClientApplication::FieldSocketCharacterChangeExp(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeExp(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -265,7 +270,7 @@ void CClientApplication::FieldSocketCharacterChangeExp(MessageBody body)
     if (CMainHud* hud = MainHud()) hud->SetExp(percent);
 }
 
-void CClientApplication::FieldSocketCharacterChangeStat(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeStat(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -280,7 +285,7 @@ void CClientApplication::FieldSocketCharacterChangeStat(MessageBody body)
     if (m_pSoundManager) m_pSoundManager->PlayEffectSound(kBonusStatSound, g_pMyGear->m_vPos, TRUE);
 }
 
-void CClientApplication::FieldSocketCharacterChangeTotalgearStat(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeTotalgearStat(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -294,7 +299,7 @@ void CClientApplication::FieldSocketCharacterChangeTotalgearStat(MessageBody bod
     g_pMyGear->SetTotalGearStat(words);
     ClampGearStats(&own.TotalGearStat);
     // A worn item whose requirement the new stats no longer meet goes back to the inventory.
-    CItemStore* store = GetItemStore();
+    CItemStore* store = m_App.GetItemStore();
     CItem* worn = store ? store->GetItemAtPosition(kHelmetPosition) : nullptr;
     const ITEM_INFO* record = worn ? worn->GetItemTemplate() : nullptr;
     if (!record || record->ReqStat[5] <= own.TotalGearStat.DodgePart) return;
@@ -306,7 +311,7 @@ void CClientApplication::FieldSocketCharacterChangeTotalgearStat(MessageBody bod
                                        static_cast<int>(move.size()));
 }
 
-void CClientApplication::FieldSocketCharacterUseBonusstatOK(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterUseBonusstatOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto bonus = reader.read<uint8_t>();
@@ -315,7 +320,7 @@ void CClientApplication::FieldSocketCharacterUseBonusstatOK(MessageBody body)
     if (g_pMyGear) g_pMyGear->m_Character.BonusStat = bonus;
 }
 
-void CClientApplication::FieldSocketCharacterChangePropensity(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangePropensity(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -329,7 +334,7 @@ void CClientApplication::FieldSocketCharacterChangePropensity(MessageBody body)
     own.Propensity = propensity;
 }
 
-void CClientApplication::FieldSocketCharacterChangePkpoint(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangePkpoint(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -344,7 +349,7 @@ void CClientApplication::FieldSocketCharacterChangePkpoint(MessageBody body)
     own.PKLossPoint = losses;
 }
 
-void CClientApplication::FieldSocketCharacterChangeInfluenceType(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeInfluenceType(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -359,14 +364,14 @@ void CClientApplication::FieldSocketCharacterChangeInfluenceType(MessageBody bod
         return;
     }
     g_pMyGear->m_Character.InfluenceType = influence;
-    m_CraftFlags.bInfluence = (influence & kNoNation) ? 0 : 1;
+    m_App.GetCraftFlags().bInfluence = (influence & kNoNation) ? 0 : 1;
     if (g_pScene)
         for (auto& [otherIndex, gear] : g_pScene->m_OtherGears) ApplyNationOf(*gear, true);
     NoteHandlerCall("CGameMain::RefreshWarSignBoard");
-    RequestHappyHourInfo();
+    m_Handlers.GameStart().RequestHappyHourInfo();
 }
 
-void CClientApplication::FieldSocketCharacterChangeCharacterMent(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeCharacterMent(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -374,7 +379,7 @@ void CClientApplication::FieldSocketCharacterChangeCharacterMent(MessageBody bod
     CopyBounded(comment, sizeof(comment), FixedText(reader, kCommentSize));
     if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_CHARACTER_MENT")) return;
     int matchPos = 0, matchLength = 0;
-    FilterChatText(comment, matchPos, matchLength);
+    m_App.FilterChatText(comment, matchPos, matchLength);
     if (IsOwnIndex(index))
     {
         NoteHandlerCall("CChatWindow::SetOwnComment",
@@ -392,21 +397,22 @@ void CClientApplication::FieldSocketCharacterChangeCharacterMent(MessageBody bod
     std::memcpy(field, comment, std::min(std::strlen(comment), kCommentSize));
 }
 
-void CClientApplication::FieldSocketCharacterChangeNicknameOK(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeNicknameOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
     const std::string nickname = FixedText(reader, kNameSize);
     if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_NICKNAME_OK") || !g_pMyGear) return;
-    for (CHARACTER_INFO* copy : {GetArenaCharacter(), GetMainServerCharacter()})
+    for (CHARACTER_INFO* copy :
+         {m_Handlers.ArenaSwitch().GetArenaCharacter(), m_Handlers.ArenaSwitch().GetMainServerCharacter()})
         if (copy) CopyBounded(copy->Nickname, sizeof(copy->Nickname), nickname);
     CHARACTER_INFO own;
     g_pMyGear->GetCharacter(own);
     CopyBounded(own.Nickname, sizeof(own.Nickname), nickname);
-    SetOwnCharacter(own);
+    m_Handlers.ArenaSwitch().SetOwnCharacter(own);
 }
 
-void CClientApplication::FieldSocketCharacterChangeAddedInventoryCount(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeAddedInventoryCount(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -415,7 +421,7 @@ void CClientApplication::FieldSocketCharacterChangeAddedInventoryCount(MessageBo
         g_pMyGear->m_Character.AddedInventoryCount = count;
 }
 
-void CClientApplication::FieldSocketCharacterPayWarpoint(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterPayWarpoint(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto gained = reader.read<int32_t>();
@@ -427,7 +433,7 @@ void CClientApplication::FieldSocketCharacterPayWarpoint(MessageBody body)
     AddSystemLine(*this, Format("获得%d战争点.", gained).c_str(), kWarColour);
 }
 
-void CClientApplication::FieldSocketCharacterUpdateSubleaderOK(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterUpdateSubleaderOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto office = reader.read<uint8_t>();
@@ -435,11 +441,13 @@ void CClientApplication::FieldSocketCharacterUpdateSubleaderOK(MessageBody body)
     if (!BodyFits(reader, "T_FC_CHARACTER_UPDATE_SUBLEADER_OK")) return;
     const char* title = office == 1 ? "上将" : office == 2 ? "参谋长" : nullptr;
     std::string line;
-    if (title) line = HasOwnLeaderFlag() ? Format("%s已任命为%s。", name.c_str(), title) : Format("已任命为%s。", title);
+    if (title)
+        line = m_App.HasOwnLeaderFlag() ? Format("%s已任命为%s。", name.c_str(), title)
+                                        : Format("已任命为%s。", title);
     AddSystemLine(*this, line.c_str(), kWarColour);
 }
 
-void CClientApplication::FieldSocketCharacterDeadNotify(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterDeadNotify(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -458,7 +466,7 @@ void CClientApplication::FieldSocketCharacterDeadNotify(MessageBody body)
     g_pMyGear->OnDead();
 }
 
-void CClientApplication::FieldSocketCharacterGetAccountuniquenumberOK(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterGetAccountuniquenumberOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(20);
@@ -467,7 +475,7 @@ void CClientApplication::FieldSocketCharacterGetAccountuniquenumberOK(MessageBod
     NoteHandlerCall("CVoiceProgram::Call", {reinterpret_cast<const uint8_t*>(&account), sizeof(account)});
 }
 
-void CClientApplication::FieldSocketCharacterGetCashMoneyCountOK(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterGetCashMoneyCountOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
@@ -475,7 +483,7 @@ void CClientApplication::FieldSocketCharacterGetCashMoneyCountOK(MessageBody bod
     NoteHandlerCall("CCashShopWindow::SetMoney", body.first(8));
 }
 
-void CClientApplication::FieldSocketCharacterCashPremiumCardInfo(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterCashPremiumCardInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto word = reader.read<uint32_t>();
@@ -485,7 +493,7 @@ void CClientApplication::FieldSocketCharacterCashPremiumCardInfo(MessageBody bod
     if (g_pMyGear) m_nPremiumCardWord = word;
 }
 
-void CClientApplication::FieldSocketCharacterObserverStartOK(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterObserverStartOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -500,11 +508,11 @@ void CClientApplication::FieldSocketCharacterObserverStartOK(MessageBody body)
     gear.m_pObservedUnit = observed;
     gear.m_bObserverMode = 1;
     gear.SetAlpha(gear.m_nAlphaMode, 0);
-    m_CraftFlags.bFreeCursor = 0;
+    m_App.GetCraftFlags().bFreeCursor = 0;
     if (CMainHud* hud = MainHud()) hud->UpdateGauges();
 }
 
-void CClientApplication::FieldSocketCharacterObserverReg(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterObserverReg(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -519,7 +527,7 @@ void CClientApplication::FieldSocketCharacterObserverReg(MessageBody body)
     if (g_pMyGear) g_pMyGear->m_anObserverTargets[slot] = index;
 }
 
-void CClientApplication::FieldSocketCharacterObserverInfo(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterObserverInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto gauges = reader.read<OBSERVED_GAUGES>();
@@ -528,19 +536,19 @@ void CClientApplication::FieldSocketCharacterObserverInfo(MessageBody body)
     if (CMainHud* hud = MainHud()) hud->UpdateGauges();
 }
 
-void CClientApplication::FieldSocketCharacterWatchInfo(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterWatchInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(16);
     if (BodyFits(reader, "T_FC_CHARACTER_WATCH_INFO")) NoteHandlerCall("CArenaOverlay::UpdateWatchEntry", body.first(16));
 }
 
-void CClientApplication::FieldSocketCharacterGetUserInfoOK(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterGetUserInfoOK(MessageBody body)
 {
     NoteHandlerCall("CCommunityWindow::OnUserInfo", body);
 }
 
-void CClientApplication::FieldSocketCharacterChangeInfoOptionSecretOK()
+void CCharacterStatusHandlers::FieldSocketCharacterChangeInfoOptionSecretOK()
 {
     NoteHandlerCall("CCommunityWindow::ApplyPendingInfoOption");
 }

@@ -1,6 +1,6 @@
 // The field server's events besides the warps: buildings, weather, channels, warp-shop targets,
 // summon warps, respawn points, server notices and gifts, coupons and the influence-mark event.
-#include "app/ClientApplication.h"
+#include "handlers/EventHandlers.h"
 
 #include "app/GameState.h"
 #include "core/ByteReader.h"
@@ -68,7 +68,7 @@ std::span<const uint8_t> TakeRecords(orv::ByteReader& reader, uint32_t count, si
 }
 } // namespace
 
-void CClientApplication::FieldSocketEventEnterBuilding(MessageBody body)
+void CEventHandlers::FieldSocketEventEnterBuilding(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<int32_t>();
@@ -80,7 +80,7 @@ void CClientApplication::FieldSocketEventEnterBuilding(MessageBody body)
         return;
     }
     if (kind <= 15 || kind == 17 || kind == 19) NoteHandlerCall("CGameMain::RefreshEquipCache");
-    if (m_nGameState == GAME_STATE_CITY) return;
+    if (m_App.GetGameState() == GAME_STATE_CITY) return;
     if (g_pTutorial && g_pTutorial->m_bJustEnded != 0)
     {
         if (g_pTutorial->m_bJustEnded == 1) g_pTutorial->m_bJustEnded = 0;
@@ -98,15 +98,16 @@ void CClientApplication::FieldSocketEventEnterBuilding(MessageBody body)
     if (!g_pGameMain || !g_pGameMain->IsMissionActive()) NoteHandlerCall("CCityWindow::EnterBuilding", body);
 }
 
-void CClientApplication::FieldSocketEventLeaveBuildingOK(MessageBody)
+void CEventHandlers::FieldSocketEventLeaveBuildingOK(MessageBody)
 {
     if (g_pGameMain && g_pGameMain->m_pQuickSlotBar) NoteHandlerCall("CInterface::UseQuickSlotItems");
-    if (m_nGameState == GAME_STATE_FIELD) return;
+    if (m_App.GetGameState() == GAME_STATE_FIELD) return;
     NoteHandlerCall("CCityWindow::LeaveBuilding");
-    if (m_nGameState != GAME_STATE_CITY && m_nGameState != GAME_STATE_LOADING) ChangeGameState(GAME_STATE_FIELD);
+    if (m_App.GetGameState() != GAME_STATE_CITY && m_App.GetGameState() != GAME_STATE_LOADING)
+        m_App.ChangeGameState(GAME_STATE_FIELD);
 }
 
-void CClientApplication::FieldSocketEventChangeWeather(MessageBody body)
+void CEventHandlers::FieldSocketEventChangeWeather(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto weather = reader.read<uint8_t>();
@@ -117,7 +118,7 @@ void CClientApplication::FieldSocketEventChangeWeather(MessageBody body)
     g_pScene->m_bFogTransition = 1;
 }
 
-void CClientApplication::FieldSocketEventSuggestChannels(MessageBody body)
+void CEventHandlers::FieldSocketEventSuggestChannels(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto map = reader.read<uint16_t>();
@@ -130,7 +131,7 @@ void CClientApplication::FieldSocketEventSuggestChannels(MessageBody body)
         DbgOut("T_FC_EVENT_SUGGEST_CHANNELS of %zu bytes dropped: its channels do not fit\n", body.size());
         return;
     }
-    ChangeGameState(GAME_STATE_CHANNEL_SELECT);
+    m_App.ChangeGameState(GAME_STATE_CHANNEL_SELECT);
     if (!m_pInterface) return;
     m_pInterface->CreateChannelWindow();
     m_pInterface->RestoreChannelWindow();
@@ -141,7 +142,7 @@ void CClientApplication::FieldSocketEventSuggestChannels(MessageBody body)
     NoteHandlerCall("CChannelWindow::EndChannelList");
 }
 
-void CClientApplication::FieldSocketEventGetShopWarpTargetMapListOK(MessageBody body)
+void CEventHandlers::FieldSocketEventGetShopWarpTargetMapListOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto count = reader.read<uint32_t>();
@@ -159,13 +160,13 @@ void CClientApplication::FieldSocketEventGetShopWarpTargetMapListOK(MessageBody 
     NoteHandlerCall("CWarpShopWindow::EndTargets");
 }
 
-void CClientApplication::SendGetShopWarpTargetMapList(uint32_t argument)
+void CEventHandlers::SendGetShopWarpTargetMapList(uint32_t argument)
 {
     if (m_pFieldSocketManager)
         m_pFieldSocketManager->SendMsg(T_FC_EVENT_GET_SHOP_WARP_TARGET_MAP_LIST, &argument, sizeof(argument));
 }
 
-void CClientApplication::FieldSocketEventCallWarpEventRequest(MessageBody body)
+void CEventHandlers::FieldSocketEventCallWarpEventRequest(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto eventId = reader.read<uint32_t>();
@@ -182,7 +183,7 @@ void CClientApplication::FieldSocketEventCallWarpEventRequest(MessageBody body)
                                                         static_cast<int32_t>(eventId));
 }
 
-void CClientApplication::FieldSocketEventClickTeleportOK(MessageBody body)
+void CEventHandlers::FieldSocketEventClickTeleportOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.read<int32_t>();
@@ -190,7 +191,7 @@ void CClientApplication::FieldSocketEventClickTeleportOK(MessageBody body)
     NoteHandlerCall("CWarInfoWindow::UpdateTeleportEntry", body);
 }
 
-void CClientApplication::FieldSocketEventTeleportBuildcomplete(MessageBody body)
+void CEventHandlers::FieldSocketEventTeleportBuildcomplete(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto map = reader.read<uint16_t>();
@@ -201,7 +202,7 @@ void CClientApplication::FieldSocketEventTeleportBuildcomplete(MessageBody body)
     NoteValue("CRespawnNotice::Show", 1);
 }
 
-void CClientApplication::FieldSocketEventTeleportDestroy(MessageBody body)
+void CEventHandlers::FieldSocketEventTeleportDestroy(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto map = reader.read<uint16_t>();
@@ -218,7 +219,7 @@ void CClientApplication::FieldSocketEventTeleportDestroy(MessageBody body)
     if (!inactive) NoteValue("CRespawnNotice::Show", 2);
 }
 
-void CClientApplication::FieldSocketEventNotifyMsgGetOK(MessageBody body)
+void CEventHandlers::FieldSocketEventNotifyMsgGetOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto id = reader.read<uint32_t>();
@@ -248,7 +249,7 @@ void CClientApplication::FieldSocketEventNotifyMsgGetOK(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketEventCouponEventInfo(MessageBody body)
+void CEventHandlers::FieldSocketEventCouponEventInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
@@ -257,17 +258,17 @@ void CClientApplication::FieldSocketEventCouponEventInfo(MessageBody body)
     NoteHandlerCall("CGameMain::ShowCouponButton");
 }
 
-void CClientApplication::FieldSocketEventCouponEventUseCouponOK(MessageBody)
+void CEventHandlers::FieldSocketEventCouponEventUseCouponOK(MessageBody)
 {
-    m_bRequestEnable = TRUE;
+    SetRequestEnable(TRUE);
     AddGameBox("道具已支付!!", kCouponPaidBox);
-    const int32_t place[2] = {(static_cast<int32_t>(m_d3dsdBackBuffer.Width) - 307) / 2,
-                              (static_cast<int32_t>(m_d3dsdBackBuffer.Height) - 183) / 2};
+    const int32_t place[2] = {(static_cast<int32_t>(m_App.GetBackBufferWidth()) - 307) / 2,
+                              (static_cast<int32_t>(m_App.GetBackBufferHeight()) - 183) / 2};
     NoteHandlerCall("CCouponWindow::HideAt", std::span(reinterpret_cast<const uint8_t*>(place), sizeof(place)));
     NoteHandlerCall("CGameMain::HideCouponButton");
 }
 
-void CClientApplication::FieldSocketEventInfluencemark(MessageBody body)
+void CEventHandlers::FieldSocketEventInfluencemark(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto kind = reader.read<uint8_t>();
@@ -278,7 +279,7 @@ void CClientApplication::FieldSocketEventInfluencemark(MessageBody body)
     NoteHandlerCall("CClientApplication::RefreshInfluenceMarksOfUnits");
 }
 
-void CClientApplication::FieldSocketEventInfluencemarkend()
+void CEventHandlers::FieldSocketEventInfluencemarkend()
 {
     if (!g_pItemStore) return;
     g_pItemStore->SetInfluenceEvent(0);

@@ -5,6 +5,7 @@
 #include "handlers/ErrorSteps.h"
 #include "net/ErrorCodes.h"
 #include "net/MessageTypes.h"
+#include "net/RequestLock.h"
 
 namespace
 {

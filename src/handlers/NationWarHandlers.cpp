@@ -1,12 +1,13 @@
 // The nation war notices: invasions, warships summoned and sunk, strategic points, the war sign
 // board, the recovery bonus and the guilds' contributions.
-#include "app/ClientApplication.h"
+#include "handlers/NationWarHandlers.h"
 
 #include "core/ByteReader.h"
 #include "core/ColorText.h"
 #include "data/InfoRecords.h"
 #include "engine/SoundManager.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/HandlerGroup.h"
 #include "handlers/Reports.h"
 #include "handlers/WarHandlerHelpers.h"
 #include "net/CharacterInfo.h"
@@ -32,7 +33,7 @@ constexpr int kBgmMothershipAppears = 19;
 bool MayUseSignBoard() { return g_WarWindows.m_SignBoard.bExists && !(OwnInfluence() & 1); }
 
 // One 80-byte record of the board, its text filtered before the board keeps it.
-void InsertSignBoardRecord(CClientApplication& app, std::span<const uint8_t> record)
+void InsertSignBoardRecord(CHandlerGroup& group, std::span<const uint8_t> record)
 {
     orv::ByteReader reader(record);
     WAR_SIGN_STRING entry;
@@ -43,7 +44,7 @@ void InsertSignBoardRecord(CClientApplication& app, std::span<const uint8_t> rec
     reader.readBytes(text, kSignBoardTextWidth);
     if (!reader.ok()) return;
     int matchPos = 0, matchLength = 0;
-    app.FilterChatText(text, matchPos, matchLength);
+    group.App().FilterChatText(text, matchPos, matchLength);
     entry.Text = text;
     g_WarWindows.m_SignBoard.Strings.push_back(std::move(entry));
 }
@@ -69,7 +70,7 @@ std::string StrategicPointText(const char* format, uint16_t map)
 }
 } // namespace
 
-void CClientApplication::ReportWarContribution(const MONSTER_INFO* monster, const char* guildName)
+void CNationWarHandlers::ReportWarContribution(const MONSTER_INFO* monster, const char* guildName)
 {
     if (!monster || !guildName || !guildName[0]) return;
     const std::string text = Format("[战争情报] \\y%s\\y军团对破坏\\y%s\\y做出了最多的贡献.", guildName,
@@ -78,7 +79,7 @@ void CClientApplication::ReportWarContribution(const MONSTER_INFO* monster, cons
     AddSystemLine(*this, text.c_str(), COLOR_WAR_YELLOW);
 }
 
-void CClientApplication::FieldSocketWarNotifyInvasion(MessageBody body)
+void CNationWarHandlers::FieldSocketWarNotifyInvasion(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto map = reader.read<uint16_t>();
@@ -87,7 +88,7 @@ void CClientApplication::FieldSocketWarNotifyInvasion(MessageBody body)
     AddSystemLine(*this, Format("%s[%d] %s", MapName(map).c_str(), value, "地区出现敌人").c_str(), COLOR_WAR_YELLOW);
 }
 
-void CClientApplication::FieldSocketWarNotifyInfluenceMonsterDead(MessageBody body)
+void CNationWarHandlers::FieldSocketWarNotifyInfluenceMonsterDead(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto number = reader.read<uint32_t>();
@@ -106,7 +107,7 @@ void CClientApplication::FieldSocketWarNotifyInfluenceMonsterDead(MessageBody bo
     ApplyEnemyPointRule(*this, Belligerence(*monster), kWarshipPoints);
 }
 
-void CClientApplication::FieldSocketWarNotifyInfluenceMonsterInvasion(MessageBody body)
+void CNationWarHandlers::FieldSocketWarNotifyInfluenceMonsterInvasion(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto number = reader.read<uint32_t>();
@@ -115,7 +116,7 @@ void CClientApplication::FieldSocketWarNotifyInfluenceMonsterInvasion(MessageBod
         AddSystemLine(*this, Format("%s被攻击", MonsterName(*monster).c_str()).c_str(), COLOR_WAR_YELLOW);
 }
 
-void CClientApplication::FieldSocketWarNotifyInfluenceMonsterAutoDestroyed(MessageBody body)
+void CNationWarHandlers::FieldSocketWarNotifyInfluenceMonsterAutoDestroyed(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto number = reader.read<uint32_t>();
@@ -126,7 +127,7 @@ void CClientApplication::FieldSocketWarNotifyInfluenceMonsterAutoDestroyed(Messa
     ApplyOwnerPointRule(*this, Belligerence(*monster), kWarshipPoints);
 }
 
-void CClientApplication::FieldSocketWarBossMonsterSummonData(MessageBody body)
+void CNationWarHandlers::FieldSocketWarBossMonsterSummonData(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto number = reader.read<uint32_t>();
@@ -145,12 +146,12 @@ void CClientApplication::FieldSocketWarBossMonsterSummonData(MessageBody body)
     {
         AddSystemLine(*this, Format("%s的战船 %s离出航还剩%d分钟", nation, name.c_str(), minutes).c_str(),
                       COLOR_WAR_YELLOW);
-        if (CSoundManager* sound = GetSoundManager()) sound->SelectBgm(kBgmMothershipCountdown);
+        if (CSoundManager* sound = m_pSoundManager) sound->SelectBgm(kBgmMothershipCountdown);
     }
     else
     {
         AddSystemLine(*this, Format("%s的战船%s出现", nation, name.c_str()).c_str(), COLOR_WAR_YELLOW);
-        if (CSoundManager* sound = GetSoundManager()) sound->SelectBgm(kBgmMothershipAppears);
+        if (CSoundManager* sound = m_pSoundManager) sound->SelectBgm(kBgmMothershipAppears);
     }
     if (minutes < 1)
     {
@@ -166,7 +167,7 @@ void CClientApplication::FieldSocketWarBossMonsterSummonData(MessageBody body)
         AddSystemLine(*this, Format("MotherShip LV[%d] ", level).c_str(), COLOR_WAR_YELLOW);
 }
 
-void CClientApplication::FieldSocketWarJacoMonsterSummon(MessageBody body)
+void CNationWarHandlers::FieldSocketWarJacoMonsterSummon(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto value = reader.read<uint32_t>();
@@ -177,7 +178,7 @@ void CClientApplication::FieldSocketWarJacoMonsterSummon(MessageBody body)
                   COLOR_WAR_YELLOW);
 }
 
-void CClientApplication::FieldSocketWarStrategypointMonsterSummon(MessageBody body)
+void CNationWarHandlers::FieldSocketWarStrategypointMonsterSummon(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto map = reader.read<uint16_t>();
@@ -187,12 +188,12 @@ void CClientApplication::FieldSocketWarStrategypointMonsterSummon(MessageBody bo
     ShowOperatorAnnouncement(StrategicPointText("\\c%s方\\c %s地区生成战略点", map), map, until);
 }
 
-void CClientApplication::FieldSocketWarSignBoardInsertString(MessageBody body)
+void CNationWarHandlers::FieldSocketWarSignBoardInsertString(MessageBody body)
 {
     if (MayUseSignBoard()) InsertSignBoardRecord(*this, body.first(std::min(body.size(), kSignBoardRecordSize)));
 }
 
-void CClientApplication::FieldSocketWarSignBoardDeleteString(MessageBody body)
+void CNationWarHandlers::FieldSocketWarSignBoardDeleteString(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto key = reader.read<uint32_t>();
@@ -200,7 +201,7 @@ void CClientApplication::FieldSocketWarSignBoardDeleteString(MessageBody body)
     std::erase_if(g_WarWindows.m_SignBoard.Strings, [&](const WAR_SIGN_STRING& entry) { return entry.Key == key; });
 }
 
-void CClientApplication::FieldSocketWarReqSignBoardStringListOK(MessageBody body)
+void CNationWarHandlers::FieldSocketWarReqSignBoardStringListOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto count = reader.read<uint32_t>();
@@ -214,7 +215,7 @@ void CClientApplication::FieldSocketWarReqSignBoardStringListOK(MessageBody body
     for (uint32_t i = 0; i < count; ++i) InsertSignBoardRecord(*this, reader.take(kSignBoardRecordSize));
 }
 
-void CClientApplication::FieldSocketWarUpdateContributionPointOK(MessageBody body)
+void CNationWarHandlers::FieldSocketWarUpdateContributionPointOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     auto& point = g_WarWindows.m_SignBoard.ContributionPoint;
@@ -222,7 +223,7 @@ void CClientApplication::FieldSocketWarUpdateContributionPointOK(MessageBody bod
     reader.readBytes(point.data(), point.size());
 }
 
-void CClientApplication::FieldSocketWarInfluenceData(MessageBody body)
+void CNationWarHandlers::FieldSocketWarInfluenceData(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto mask = reader.read<uint8_t>();
@@ -232,7 +233,7 @@ void CClientApplication::FieldSocketWarInfluenceData(MessageBody body)
     g_InfluenceRecoveryBonus = rate > 0.0f ? INFLUENCE_RECOVERY_BONUS{1, rate} : INFLUENCE_RECOVERY_BONUS{};
 }
 
-void CClientApplication::FieldSocketWarMonsterCreated(MessageBody body)
+void CNationWarHandlers::FieldSocketWarMonsterCreated(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -245,7 +246,7 @@ void CClientApplication::FieldSocketWarMonsterCreated(MessageBody body)
     if (!g_pGameMain || !g_pGameMain->IsWarInfoVisible()) ShowOperatorAnnouncement(text, map, until);
 }
 
-void CClientApplication::FieldSocketWarMonsterAutoDestroyed(MessageBody body)
+void CNationWarHandlers::FieldSocketWarMonsterAutoDestroyed(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto number = reader.read<uint32_t>();
@@ -256,7 +257,7 @@ void CClientApplication::FieldSocketWarMonsterAutoDestroyed(MessageBody body)
         ApplyOwnerPointRule(*this, Belligerence(*monster), kStrategicPointPoints);
 }
 
-void CClientApplication::FieldSocketWarMonsterDead(MessageBody body)
+void CNationWarHandlers::FieldSocketWarMonsterDead(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto number = reader.read<uint32_t>();
@@ -274,7 +275,7 @@ void CClientApplication::FieldSocketWarMonsterDead(MessageBody body)
     ++g_WarWindows.m_nCityNpcWindowRefreshes;
 }
 
-void CClientApplication::FieldSocketWarBossContributionGuild(MessageBody body)
+void CNationWarHandlers::FieldSocketWarBossContributionGuild(MessageBody body)
 {
     struct ENTRY
     {
@@ -294,7 +295,7 @@ void CClientApplication::FieldSocketWarBossContributionGuild(MessageBody body)
         entry.Reward = reader.read<uint32_t>();
     }
     const CHARACTER_INFO* own = OwnCharacter();
-    if (!reader.ok() || !GetMessageList() || !own || own->GuildUniqueNumber == 0) return;
+    if (!reader.ok() || !m_pMessageList || !own || own->GuildUniqueNumber == 0) return;
     for (const ENTRY& entry : entries)
     {
         if (entry.Guild != own->GuildUniqueNumber || entry.Reward == 0) continue;

@@ -1,10 +1,11 @@
 // The outpost war and city war notices: the outposts' states for the status window, the
 // announcements, the city-war state of the own craft and the city-war management page.
-#include "app/ClientApplication.h"
+#include "handlers/OutpostWarHandlers.h"
 
 #include "core/ByteReader.h"
 #include "data/InfoCache.h"
 #include "engine/Scene.h"
+#include "handlers/HandlerGroup.h"
 #include "handlers/Reports.h"
 #include "handlers/WarHandlerHelpers.h"
 #include "net/CharacterInfo.h"
@@ -73,9 +74,9 @@ bool ReadGuildNotice(MessageBody body, OUTPOST_GUILD_NOTICE& notice)
 
 void ForwardToOperatorWindow(const std::string& text) { g_WarWindows.m_Operator.Forwarded.push_back(text); }
 
-void AnnounceOutpostWarStart(CClientApplication& app, uint16_t map)
+void AnnounceOutpostWarStart(CHandlerGroup& group, uint16_t map)
 {
-    AddSystemLine(app, Format("\\r%s 战前基地战已开始。", MapName(map).c_str()).c_str(), COLOR_WAR_RED);
+    AddSystemLine(group, Format("\\r%s 战前基地战已开始。", MapName(map).c_str()).c_str(), COLOR_WAR_RED);
     ForwardToOperatorWindow("\\r战前基地战已开始。");
 }
 
@@ -129,7 +130,7 @@ std::string DateText(const CDateTime& time)
 }
 } // namespace
 
-void CClientApplication::FieldSocketOutpostWarBefore(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostWarBefore(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto minutes = reader.read<uint8_t>();
@@ -140,7 +141,7 @@ void CClientApplication::FieldSocketOutpostWarBefore(MessageBody body)
     SetOutpostState(map, OUTPOST_GATE_SOON);
 }
 
-void CClientApplication::FieldSocketOutpostWarStart(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostWarStart(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(1);
@@ -156,7 +157,7 @@ void CClientApplication::FieldSocketOutpostWarStart(MessageBody body)
     ForwardToOperatorWindow("\\r战前基地战已开始。");
 }
 
-void CClientApplication::FieldSocketOutpostProtectorDestroy(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostProtectorDestroy(MessageBody body)
 {
     OUTPOST_GUILD_NOTICE notice;
     if (!ReadGuildNotice(body, notice)) return;
@@ -181,7 +182,7 @@ void CClientApplication::FieldSocketOutpostProtectorDestroy(MessageBody body)
     if (OwnInfluence() & notice.Influence) AddSystemLine(*this, "按Alt + 左键设置中央处理装置的系统。", COLOR_WAR_YELLOW);
 }
 
-void CClientApplication::FieldSocketOutpostResetStartOK(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostResetStartOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto influence = reader.read<uint8_t>();
@@ -215,7 +216,7 @@ void CClientApplication::FieldSocketOutpostResetStartOK(MessageBody body)
     if (outpost.nState == OUTPOST_SETTING_UP) outpost.nResetSeconds = end.DiffSeconds(start);
 }
 
-void CClientApplication::FieldSocketOutpostResetDestroy(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostResetDestroy(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto map = reader.read<uint16_t>();
@@ -224,7 +225,7 @@ void CClientApplication::FieldSocketOutpostResetDestroy(MessageBody body)
     SetOutpostState(map, OUTPOST_UNIT_DESTROYED);
 }
 
-void CClientApplication::FieldSocketOutpostResetSuccess(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostResetSuccess(MessageBody body)
 {
     OUTPOST_GUILD_NOTICE notice;
     if (!ReadGuildNotice(body, notice)) return;
@@ -239,7 +240,7 @@ void CClientApplication::FieldSocketOutpostResetSuccess(MessageBody body)
     SetOutpostState(notice.Map, OUTPOST_TAKEN);
 }
 
-void CClientApplication::FieldSocketOutpostWarEnd(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostWarEnd(MessageBody body)
 {
     OUTPOST_GUILD_NOTICE notice;
     if (!ReadGuildNotice(body, notice)) return;
@@ -256,7 +257,7 @@ void CClientApplication::FieldSocketOutpostWarEnd(MessageBody body)
             COLOR_WAR_RED);
 }
 
-void CClientApplication::FieldSocketOutpostNextwarInfoRequestOK(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostNextwarInfoRequestOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     std::array<uint32_t, 3> values{};
@@ -283,7 +284,7 @@ void CClientApplication::FieldSocketOutpostNextwarInfoRequestOK(MessageBody body
     }
 }
 
-void CClientApplication::FieldSocketOutpostNextwarSetTimeOK(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostNextwarSetTimeOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto map = reader.read<uint16_t>();
@@ -302,7 +303,7 @@ void CClientApplication::FieldSocketOutpostNextwarSetTimeOK(MessageBody body)
                   COLOR_WAR_YELLOW);
 }
 
-void CClientApplication::FieldSocketOutpostWarInfo(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostWarInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto count = reader.read<uint32_t>();
@@ -330,10 +331,10 @@ void CClientApplication::FieldSocketOutpostWarInfo(MessageBody body)
             runningMap = map;
         }
     }
-    if (warRunning && GetMessageList()) AnnounceOutpostWarStart(*this, runningMap);
+    if (warRunning && m_pMessageList) AnnounceOutpostWarStart(*this, runningMap);
 }
 
-void CClientApplication::FieldSocketCitywarStartWar(MessageBody body)
+void COutpostWarHandlers::FieldSocketCitywarStartWar(MessageBody body)
 {
     orv::ByteReader reader(body);
     const CITY_WAR_NOTICE war = ReadCityWarNotice(reader, kCityWarGuildNameWidth);
@@ -348,7 +349,7 @@ void CClientApplication::FieldSocketCitywarStartWar(MessageBody body)
     SetCityWarState(war.Map, 2);
 }
 
-void CClientApplication::FieldSocketCitywarMonsterDead(MessageBody body)
+void COutpostWarHandlers::FieldSocketCitywarMonsterDead(MessageBody body)
 {
     orv::ByteReader reader(body);
     const CITY_WAR_NOTICE war = ReadCityWarNotice(reader, kGuildNameWidth);
@@ -362,7 +363,7 @@ void CClientApplication::FieldSocketCitywarMonsterDead(MessageBody body)
     SetCityWarState(war.Map, 2);
 }
 
-void CClientApplication::FieldSocketCitywarEndWar(MessageBody body)
+void COutpostWarHandlers::FieldSocketCitywarEndWar(MessageBody body)
 {
     orv::ByteReader reader(body);
     const CITY_WAR_NOTICE war = ReadCityWarNotice(reader, kCityWarGuildNameWidth);
@@ -385,7 +386,7 @@ void CClientApplication::FieldSocketCitywarEndWar(MessageBody body)
     SetCityWarState(war.Map, 0);
 }
 
-void CClientApplication::FieldSocketCitywarGetOccupyinfoOK(MessageBody body)
+void COutpostWarHandlers::FieldSocketCitywarGetOccupyinfoOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
@@ -433,7 +434,7 @@ void CClientApplication::FieldSocketCitywarGetOccupyinfoOK(MessageBody body)
     page.Texts.push_back(greeting);
 }
 
-void CClientApplication::FieldSocketCitywarBringSumoftexOK(MessageBody body)
+void COutpostWarHandlers::FieldSocketCitywarBringSumoftexOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto amount = reader.read<uint32_t>();

@@ -1,11 +1,13 @@
 // The field party, request, timer and tutorial message handlers.
-#include "app/ClientApplication.h"
+#include "handlers/PartyRequestHandlers.h"
 
 #include "app/GameState.h"
 #include "core/ByteReader.h"
 #include "engine/Scene.h"
+#include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/HandlerCalls.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
@@ -131,7 +133,7 @@ bool ReadTimerId(std::span<const uint8_t> body, int32_t& id)
 }
 } // namespace
 
-void CClientApplication::ReportPartyOptionChanges(MessageBody newInfo, MessageBody heldInfo)
+void CPartyRequestHandlers::ReportPartyOptionChanges(MessageBody newInfo, MessageBody heldInfo)
 {
     PARTY_OPTIONS now{}, held{};
     if (!ReadPartyOptions(newInfo, now) || !ReadPartyOptions(heldInfo, held))
@@ -149,14 +151,14 @@ void CClientApplication::ReportPartyOptionChanges(MessageBody newInfo, MessageBo
 }
 
 // The skipped tutorial puts the new pilot on its map; the loading screen takes over from there.
-void CClientApplication::FieldSocketCharacterTutorialSkipOK(MessageBody body)
+void CPartyRequestHandlers::FieldSocketCharacterTutorialSkipOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
     const uint16_t map = reader.read<uint16_t>();
     const uint16_t channel = reader.read<uint16_t>();
     if (!reader.ok()) return;
-    m_bRequestEnable = TRUE;
+    SetRequestEnable(TRUE);
     if (g_pMyGear)
     {
         g_pMyGear->m_Character.MapIndex = map;
@@ -168,10 +170,10 @@ void CClientApplication::FieldSocketCharacterTutorialSkipOK(MessageBody body)
         m_pInterface->RestoreLoadingScreen();
     }
     // The loading screen logs the pilot in on the IM server once no map loads.
-    ChangeGameState(GAME_STATE_LOADING);
+    m_App.ChangeGameState(GAME_STATE_LOADING);
 }
 
-void CClientApplication::FieldSocketPartyCreateOK(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyCreateOK(MessageBody body)
 {
     ToFormation(&CFormation::OnCreateOk, body);
     if (g_pGameMain && g_pGameMain->m_pCommunityWindow)
@@ -183,7 +185,7 @@ void CClientApplication::FieldSocketPartyCreateOK(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketPartyRequestInviteQuestion(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyRequestInviteQuestion(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
@@ -196,52 +198,79 @@ void CClientApplication::FieldSocketPartyRequestInviteQuestion(MessageBody body)
     if (g_pGameMain && g_pGameMain->m_MessageBoxManager.HasBox(kInviteBox))
     {
         char name[20] = {};
-        GetDisplayName(name, inviter.c_str());
+        m_Handlers.ArenaSwitch().GetDisplayName(name, inviter.c_str());
         // The same pilot asking again while his question is open.
         if (g_pGameMain->m_MessageBoxManager.HasBoxWithText(kInviteBox, name)) return;
     }
     ToFormation(&CFormation::OnInviteQuestion, body);
 }
 
-void CClientApplication::FieldSocketPartyRejectInviteOK(MessageBody body) { ToFormation(&CFormation::OnRejectInviteOk, body); }
-void CClientApplication::FieldSocketPartyPutMember(MessageBody body) { ToFormation(&CFormation::OnPutMember, body); }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoAll(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyRejectInviteOK(MessageBody body)
+{
+    ToFormation(&CFormation::OnRejectInviteOk, body);
+}
+void CPartyRequestHandlers::FieldSocketPartyPutMember(MessageBody body)
+{
+    ToFormation(&CFormation::OnPutMember, body);
+}
+void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoAll(MessageBody body)
 {
     ToFormation(&CFormation::OnUpdateMemberInfoAll, body);
 }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoLevel(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoLevel(MessageBody body)
 {
     ToFormation(&CFormation::OnUpdateMemberLevel, body);
 }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoHp(MessageBody body) { ToFormation(&CFormation::OnUpdateMemberHP, body); }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentHp(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoHp(MessageBody body)
+{
+    ToFormation(&CFormation::OnUpdateMemberHP, body);
+}
+void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoCurrentHp(MessageBody body)
 {
     ToFormation(&CFormation::OnUpdateMemberCurrentHP, body);
 }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoDp(MessageBody body) { ToFormation(&CFormation::OnUpdateMemberDP, body); }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentDp(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoDp(MessageBody body)
+{
+    ToFormation(&CFormation::OnUpdateMemberDP, body);
+}
+void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoCurrentDp(MessageBody body)
 {
     ToFormation(&CFormation::OnUpdateMemberCurrentDP, body);
 }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoSp(MessageBody body) { ToFormation(&CFormation::OnUpdateMemberSP, body); }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentSp(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoSp(MessageBody body)
+{
+    ToFormation(&CFormation::OnUpdateMemberSP, body);
+}
+void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoCurrentSp(MessageBody body)
 {
     ToFormation(&CFormation::OnUpdateMemberCurrentSP, body);
 }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoEp(MessageBody body) { ToFormation(&CFormation::OnUpdateMemberEP, body); }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentEp(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoEp(MessageBody body)
+{
+    ToFormation(&CFormation::OnUpdateMemberEP, body);
+}
+void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoCurrentEp(MessageBody body)
 {
     ToFormation(&CFormation::OnUpdateMemberCurrentEP, body);
 }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoBodycondition(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoBodycondition(MessageBody body)
 {
     ToFormation(&CFormation::OnUpdateMemberBodyCondition, body);
 }
-void CClientApplication::FieldSocketPartyBattleStart(MessageBody body) { ToFormation(&CFormation::OnBattleStart, body); }
-void CClientApplication::FieldSocketPartyBattleEnd(MessageBody body) { ToFormation(&CFormation::OnBattleEnd, body); }
-void CClientApplication::FieldSocketPartyPutItemOther(MessageBody body) { ToFormation(&CFormation::OnPutItemOther, body); }
+void CPartyRequestHandlers::FieldSocketPartyBattleStart(MessageBody body)
+{
+    ToFormation(&CFormation::OnBattleStart, body);
+}
+void CPartyRequestHandlers::FieldSocketPartyBattleEnd(MessageBody body)
+{
+    ToFormation(&CFormation::OnBattleEnd, body);
+}
+void CPartyRequestHandlers::FieldSocketPartyPutItemOther(MessageBody body)
+{
+    ToFormation(&CFormation::OnPutItemOther, body);
+}
 
-void CClientApplication::FieldSocketRequestRequestOK(MessageBody body)
+void CPartyRequestHandlers::FieldSocketRequestRequestOK(MessageBody body)
 {
     BATTLE_REQUEST request;
     if (!ReadRequest(body, request)) return;
@@ -252,13 +281,13 @@ void CClientApplication::FieldSocketRequestRequestOK(MessageBody body)
     {
         if (!RequesterName(request.index, name)) return;
         box = kFormationBattleBox;
-        refuse = !GetOption(1);
+        refuse = !m_App.GetOption(1);
     }
     else if (request.kind == kGuildBattle)
     {
         name = request.name;
         box = kGuildBattleBox;
-        refuse = !GetOption(2) || (g_pMyGear && g_pMyGear->m_bGuildBattle);
+        refuse = !m_App.GetOption(2) || (g_pMyGear && g_pMyGear->m_bGuildBattle);
     }
     else
         return;
@@ -276,7 +305,7 @@ void CClientApplication::FieldSocketRequestRequestOK(MessageBody body)
     g_pGameMain->m_MessageBoxManager.AddMessageBox(text, box, request.index);
 }
 
-void CClientApplication::FieldSocketRequestAcceptRequestOK(MessageBody body)
+void CPartyRequestHandlers::FieldSocketRequestAcceptRequestOK(MessageBody body)
 {
     BATTLE_REQUEST request;
     if (!ReadRequest(body, request)) return;
@@ -294,7 +323,7 @@ void CClientApplication::FieldSocketRequestAcceptRequestOK(MessageBody body)
     AddSystemLine(*this, line, kRequestLineColour);
 }
 
-void CClientApplication::FieldSocketRequestRejectRequestOK(MessageBody body)
+void CPartyRequestHandlers::FieldSocketRequestRejectRequestOK(MessageBody body)
 {
     BATTLE_REQUEST request;
     if (!ReadRequest(body, request)) return;
@@ -307,7 +336,7 @@ void CClientApplication::FieldSocketRequestRejectRequestOK(MessageBody body)
         AddSystemLine(*this, "拒绝与对方军团战", kRequestLineColour);
 }
 
-void CClientApplication::FieldSocketRequestCancelRequest(MessageBody body)
+void CPartyRequestHandlers::FieldSocketRequestCancelRequest(MessageBody body)
 {
     BATTLE_REQUEST request;
     if (!ReadRequest(body, request)) return;
@@ -321,7 +350,7 @@ void CClientApplication::FieldSocketRequestCancelRequest(MessageBody body)
         AddSystemLine(*this, "取消军团战邀请", kRequestLineColour);
 }
 
-void CClientApplication::FieldSocketTimerStartTimer(MessageBody body)
+void CPartyRequestHandlers::FieldSocketTimerStartTimer(MessageBody body)
 {
     TIMER_EVENT event;
     if (!g_pMyGear || !ReadTimer(body, event)) return;
@@ -333,31 +362,31 @@ void CClientApplication::FieldSocketTimerStartTimer(MessageBody body)
     g_pMyGear->m_TimerList.StartTimer(event);
 }
 
-void CClientApplication::FieldSocketTimerUpdateTimer(MessageBody body)
+void CPartyRequestHandlers::FieldSocketTimerUpdateTimer(MessageBody body)
 {
     TIMER_EVENT event;
     if (g_pMyGear && ReadTimer(body, event)) g_pMyGear->m_TimerList.UpdateTimer(event);
 }
 
-void CClientApplication::FieldSocketTimerStopTimer(MessageBody body)
+void CPartyRequestHandlers::FieldSocketTimerStopTimer(MessageBody body)
 {
     int32_t id = 0;
     if (g_pMyGear && ReadTimerId(body, id)) g_pMyGear->m_TimerList.StopTimer(id);
 }
 
-void CClientApplication::FieldSocketTimerPauseTimer(MessageBody body)
+void CPartyRequestHandlers::FieldSocketTimerPauseTimer(MessageBody body)
 {
     int32_t id = 0;
     if (g_pMyGear && ReadTimerId(body, id)) g_pMyGear->m_TimerList.PauseTimer(id);
 }
 
-void CClientApplication::FieldSocketTimerContinueTimer(MessageBody body)
+void CPartyRequestHandlers::FieldSocketTimerContinueTimer(MessageBody body)
 {
     int32_t id = 0;
     if (g_pMyGear && ReadTimerId(body, id)) g_pMyGear->m_TimerList.ContinueTimer(id);
 }
 
-void CClientApplication::FieldSocketCountdownStart(MessageBody body)
+void CPartyRequestHandlers::FieldSocketCountdownStart(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.read<int32_t>();
@@ -370,7 +399,7 @@ void CClientApplication::FieldSocketCountdownStart(MessageBody body)
     if (g_pGameMain) NoteHandlerCall("CBattleCountdown::Start", body.first(5));
 }
 
-void CClientApplication::FieldSocketTutorialStartOK(MessageBody body)
+void CPartyRequestHandlers::FieldSocketTutorialStartOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto count = reader.read<uint32_t>();
@@ -393,7 +422,7 @@ void CClientApplication::FieldSocketTutorialStartOK(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketTutorialCompleteOK(MessageBody body)
+void CPartyRequestHandlers::FieldSocketTutorialCompleteOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto lesson = reader.read<int32_t>();

@@ -1,7 +1,7 @@
 // The skill answers of the field server: skills owned, used, prepared, cancelled and ended, and
 // the consent a formation member's skill asks for. The skills' effects show on the units' item
 // effect lists; the skill objects' own steps go to the skill manager.
-#include "app/ClientApplication.h"
+#include "handlers/SkillHandlers.h"
 
 #include "core/ByteReader.h"
 #include "core/DateTime.h"
@@ -11,9 +11,11 @@
 #include "engine/Camera.h"
 #include "engine/ItemEffectList.h"
 #include "engine/Scene.h"
+#include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/HandlerCalls.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
@@ -122,7 +124,7 @@ void SendConfirmAnswer(const uint8_t (&request)[kConfirmRequestSize])
 }
 } // namespace
 
-void CClientApplication::FieldSocketSkillUseSkillOK(MessageBody body)
+void CSkillHandlers::FieldSocketSkillUseSkillOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto unique = reader.read<uint64_t>();
@@ -218,7 +220,7 @@ void CClientApplication::FieldSocketSkillUseSkillOK(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketSkillCancelSkillOK(MessageBody body)
+void CSkillHandlers::FieldSocketSkillCancelSkillOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -243,7 +245,7 @@ void CClientApplication::FieldSocketSkillCancelSkillOK(MessageBody body)
         NoteValues("CEffectInstance::AttachToUnit", {index, EffectNumber(*info), 8});
 }
 
-void CClientApplication::FieldSocketSkillInvalidateSkill(MessageBody body)
+void CSkillHandlers::FieldSocketSkillInvalidateSkill(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
@@ -278,7 +280,7 @@ void CClientApplication::FieldSocketSkillInvalidateSkill(MessageBody body)
     if (info && SkillManager()) SkillManager()->ClearEffectOwner(unit, EffectNumber(*info));
 }
 
-void CClientApplication::FieldSocketSkillPrepareUseOK(MessageBody body)
+void CSkillHandlers::FieldSocketSkillPrepareUseOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -291,7 +293,7 @@ void CClientApplication::FieldSocketSkillPrepareUseOK(MessageBody body)
     if (unit && unit->m_pItemEffects) unit->m_pItemEffects->AddItemEffect(skill, 4);
 }
 
-void CClientApplication::FieldSocketSkillCancelPrepareOK(MessageBody body)
+void CSkillHandlers::FieldSocketSkillCancelPrepareOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -303,7 +305,7 @@ void CClientApplication::FieldSocketSkillCancelPrepareOK(MessageBody body)
     if (unit && unit->m_pItemEffects) unit->m_pItemEffects->RemoveItemEffect(skill);
 }
 
-void CClientApplication::FieldSocketSkillSetupSkillOK(MessageBody body)
+void CSkillHandlers::FieldSocketSkillSetupSkillOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto setupKind = reader.read<uint8_t>();
@@ -341,7 +343,8 @@ void CClientApplication::FieldSocketSkillSetupSkillOK(MessageBody body)
         }
     }
     if (setupKind != kBoughtInShop) return;
-    NoteValues(m_bCityMode ? "CEffectInstance::AttachToCityPilot" : "CEffectInstance::AttachToOwnCraft",
+    NoteValues(m_App.IsCityMode() ? "CEffectInstance::AttachToCityPilot"
+                                  : "CEffectInstance::AttachToOwnCraft",
                {kSkillLearnedEffect});
     if (g_ItemWindows.HasBuildingWindow(kSkillShop)) NoteHandlerCall("CSkillShopWindow::BuildSkillList");
     char line[96];
@@ -350,7 +353,7 @@ void CClientApplication::FieldSocketSkillSetupSkillOK(MessageBody body)
     item_handlers::EnableRequests(*this);
 }
 
-void CClientApplication::FieldSocketSkillConfirmUse(MessageBody body)
+void CSkillHandlers::FieldSocketSkillConfirmUse(MessageBody body)
 {
     orv::ByteReader reader(body);
     uint8_t request[kConfirmRequestSize];
@@ -371,13 +374,13 @@ void CClientApplication::FieldSocketSkillConfirmUse(MessageBody body)
     skills->StoreConfirmRequest(std::span<const uint8_t, kConfirmRequestSize>(request));
     char user[20] = {};
     orv::ByteReader name(bytes);
-    GetDisplayName(user, name.readFixedString(20).c_str());
+    m_Handlers.ArenaSwitch().GetDisplayName(user, name.readFixedString(20).c_str());
     char text[96];
     std::snprintf(text, sizeof(text), "%s使用了传送.接受吗?", user);
     g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, kConfirmBox, kConfirmSeconds, "\\r%d秒后消失\\w");
 }
 
-void CClientApplication::FieldSocketSkillConfirmUseAck(MessageBody body)
+void CSkillHandlers::FieldSocketSkillConfirmUseAck(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto answer = reader.read<uint32_t>();

@@ -4,6 +4,8 @@
 
 #include "app/ClientTestSupport.h"
 #include "core/ByteReader.h"
+#include "handlers/DispatchCalls.h"
+#include "handlers/HandlerGroup.h"
 #include "handlers/HandlerCalls.h"
 #include "handlers/Reports.h"
 #include "platform/DebugOut.h"
@@ -28,6 +30,14 @@ inline std::ostream& operator<<(std::ostream& out, const SEEN_REPORT& report)
 {
     return out << static_cast<int>(report.kind) << '/' << std::hex << report.value << std::dec << " \""
                << report.text << '"';
+}
+
+// A handler of any group as one value, for the tables of handlers that a test runs alike.
+using Handler = void (*)(CServerHandlers& handlers, MessageBody body);
+template <auto Method>
+void Handle(CServerHandlers& handlers, MessageBody body)
+{
+    (dispatch::GroupFor<Method>(handlers).*Method)(body);
 }
 
 inline SEEN_REPORT Line(std::string text, uint32_t colour = COLOR_ERROR_LINE)
