@@ -9,6 +9,13 @@ if(CCACHE_PROGRAM)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${ORV_LAUNCHER})
 endif()
 
+# Three quarters of a source's compile time went into parsing the standard headers, so sources
+# compile in batches, each batch one translation unit (a unity build). Names at file scope (in
+# anonymous namespaces too) must therefore differ between the sources of one target.
+# -DCMAKE_UNITY_BUILD=OFF builds source by source.
+set(CMAKE_UNITY_BUILD ON CACHE BOOL "compile sources in batches")
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 16 CACHE STRING "sources per batch")
+
 if(ORV_SANITIZE)
     set(ORV_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_compile_options(${ORV_SANITIZER_FLAGS} -O1)

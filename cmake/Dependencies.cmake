@@ -21,4 +21,6 @@ target_link_libraries(orv_platform_deps INTERFACE
 if(NOT ORV_FUZZ)
     find_package(GTest REQUIRED)
     find_package(benchmark REQUIRED)
+    # The MP3 encoder of the sample content's music (tools only; the client decodes with mpg123).
+    pkg_check_modules(LAME REQUIRED IMPORTED_TARGET lame)
 endif()

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config ccache clang libclang-rt-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl2-dev libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 libopenal-dev libmpg123-dev
+    libsdl2-dev libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 libopenal-dev libmpg123-dev libmp3lame-dev
     libfreetype-dev libfontconfig-dev fonts-wqy-microhei
     libpng-dev libjpeg-dev zlib1g-dev
     libassimp-dev faketime

@@ -3,7 +3,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
-trap 'echo "test.sh: $((SECONDS - started)) s wall time on $(nproc) cores"' EXIT
+# The closing line: wall time, and the CPU time of everything it ran (user + system), which tells
+# what the run costs on a machine with fewer cores.
+report() {
+    local times_file cpu
+    times_file=$(mktemp)
+    times >"$times_file" # in this shell: a subshell would count none of the children
+    cpu=$(tail -1 "$times_file" | awk '{ for (i = 1; i <= 2; ++i) { split($i, t, "m"); s += t[1] * 60 + t[2] } printf "%d", s }')
+    rm -f "$times_file"
+    echo "test.sh: $((SECONDS - started)) s wall time on $(nproc) cores, ${cpu} s CPU time (user + system)"
+}
+trap report EXIT
 
 scripts/setup-deps.sh
 scripts/check-layers.sh

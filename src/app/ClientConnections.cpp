@@ -19,8 +19,8 @@
 
 namespace
 {
-constexpr const char* kFieldLostText = "与地图服务器连接已结束. 游戏即将终止";
-constexpr const char* kIMLostText = "与聊天服务器连接已结束.游戏即将终止";
+constexpr const char* kFieldConnectionLostText = "与地图服务器连接已结束. 游戏即将终止";
+constexpr const char* kIMConnectionLostText = "与聊天服务器连接已结束.游戏即将终止";
 constexpr const char* kStalledText = "客户端无响应，与服务器中断连接";
 constexpr float kConnectionCheckSeconds = 10.0f;
 constexpr DWORD kStallLimitMs = 30000;
@@ -57,13 +57,13 @@ HRESULT CClientApplication::ConnectServers()
     if (!m_pFieldSocketManager ||
         !m_pFieldSocketManager->Connect(m_Launcher.szFieldServerIP, m_Launcher.nFieldServerPort))
     {
-        FatalExit(kFieldLostText);
+        FatalExit(kFieldConnectionLostText);
         return E_FAIL;
     }
     if (!m_pIMSocketManager ||
         !m_pIMSocketManager->Connect(m_Launcher.szIMServerIP, m_Launcher.nIMServerPort))
     {
-        FatalExit(kIMLostText);
+        FatalExit(kIMConnectionLostText);
         return E_FAIL;
     }
     return S_OK;
@@ -125,12 +125,12 @@ bool CClientApplication::CheckConnections(float elapsed)
     if (m_fConnectionCheck > 0.0f) return true;
     if (m_nGameState != GAME_STATE_LOADING && m_pFieldSocketManager && !m_pFieldSocketManager->IsConnected())
     {
-        FatalExit(kFieldLostText);
+        FatalExit(kFieldConnectionLostText);
         return false;
     }
     if (m_pIMSocketManager && !m_pIMSocketManager->IsConnected())
     {
-        FatalExit(kIMLostText);
+        FatalExit(kIMConnectionLostText);
         return false;
     }
     m_fConnectionCheck = kConnectionCheckSeconds;

@@ -18,8 +18,6 @@ namespace
 constexpr float kClosingSequenceSeconds = 247.0f;
 constexpr float kScreenFadeSeconds = 1.0f;
 constexpr int kFadeIn = 1;
-// The tutorial map shows its own introduction instead of the prologue's operator message.
-constexpr uint16_t kTutorialMap = 8001;
 
 bool IsWorldState(int state)
 {
@@ -85,9 +83,10 @@ void CClientApplication::EnterGameState(int state, int oldState)
         if (m_pInterface) m_pInterface->ShowOperatorMessage(0, 0, 0);
         break;
     case GAME_STATE_FIELD:
-        // Without the game main the prologue stays asked for until the next entry.
+        // Without the game main the prologue stays asked for until the next entry. The tutorial
+        // map shows its own introduction instead of the prologue's operator message.
         if (g_pMyGear && g_pTutorial && g_pTutorial->GetPlayPrologue() &&
-            g_pMyGear->m_Character.MapIndex != kTutorialMap && g_pGameMain)
+            g_pMyGear->m_Character.MapIndex != TUTORIAL_MAP_NUMBER && g_pGameMain)
         {
             g_pGameMain->ShowFirstOperatorMessage();
             g_pTutorial->SetPlayPrologue(0);

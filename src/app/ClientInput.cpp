@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "ui/ImeContext.h"
 #include "ui/Interface.h"
+#include "ui/UIWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/war/Tutorial.h"
@@ -22,8 +23,6 @@
 
 namespace
 {
-constexpr int kConsumed = 2;
-constexpr int kNotConsumed = 1;
 // Frames stalled this long leave the position to timer 1252.
 constexpr DWORD kMoveFallbackAfterMs = 1000;
 constexpr int kUnitStateObserving = 5;
@@ -112,7 +111,7 @@ int CClientApplication::OnFieldInput(UINT msg, WPARAM wParam, LPARAM lParam)
         g_pCamera->Zoom(static_cast<int>(static_cast<int32_t>(wParam)));
 
     PassToWorld(m_bCityMode, msg, wParam, lParam);
-    return kNotConsumed;
+    return UI_MESSAGE_NOT_CONSUMED;
 }
 
 int CClientApplication::OnCityInput(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -143,7 +142,7 @@ int CClientApplication::OnCityInput(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     }
     PassToWorld(m_bCityMode, msg, wParam, lParam);
-    return kNotConsumed;
+    return UI_MESSAGE_NOT_CONSUMED;
 }
 
 int CClientApplication::OnCreateNameInput(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -152,9 +151,9 @@ int CClientApplication::OnCreateNameInput(UINT msg, WPARAM wParam, LPARAM lParam
     if (msg == WM_IME_STARTCOMPOSITION)
     {
         g_ImeContext.m_bComposing = TRUE;
-        return kConsumed;
+        return UI_MESSAGE_CONSUMED;
     }
-    if (!IsCreateNameTextMessage(msg)) return kNotConsumed;
+    if (!IsCreateNameTextMessage(msg)) return UI_MESSAGE_NOT_CONSUMED;
 
     g_nTextInputOwner = kTextOwnerCreateName;
     const int handled = m_TextInput.OnWindowMessage(GetWindow(), msg, wParam, lParam);
@@ -182,7 +181,7 @@ int CClientApplication::OnCreateNameInput(UINT msg, WPARAM wParam, LPARAM lParam
             std::memset(window.m_szCreateName, 0, sizeof(window.m_szCreateName));
         }
     }
-    return handled == kConsumed ? kConsumed : kNotConsumed;
+    return handled == UI_MESSAGE_CONSUMED ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
 }
 
 void CClientApplication::RecallWhisperTarget(bool next)

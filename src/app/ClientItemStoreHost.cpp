@@ -29,7 +29,7 @@ constexpr int32_t kRadarEffectOffset = 500000;
 constexpr int32_t kWeaponOnSound = 39;
 constexpr int32_t kWeaponOffSound = 58;
 // Armour that hides the weapons shows this item's look on an A-gear that has a primary weapon.
-constexpr int32_t kHiddenWeaponItem = 7023980;
+constexpr int32_t kHiddenWeaponLookItem = 7023980;
 constexpr int kHiddenWeaponIndex = 2;
 
 // The worn accessories and the badge: the item kind, its position (also its parameter slot) and
@@ -178,7 +178,7 @@ void CClientItemStoreHost::EquipOnCraft(const CItem& worn, bool /*quiet*/)
         const ITEM_INFO* look = item->ShapeItemNum != 0 && g_pInfoCache ? g_pInfoCache->GetItemInfo(item->ShapeItemNum) : nullptr;
         gear->SetEquipEffectSize(static_cast<int32_t>((look ? look : record)->ImageNum));
         if (gear->HasPos5ItemAttribute() && gear->IsAGear() && gear->m_pPrimaryAttack && g_pInfoCache)
-            if (const ITEM_INFO* hidden = g_pInfoCache->GetItemInfo(kHiddenWeaponItem))
+            if (const ITEM_INFO* hidden = g_pInfoCache->GetItemInfo(kHiddenWeaponLookItem))
                 gear->SetItemEffect(hidden, kHiddenWeaponIndex);
         // Engine and armour together decide the speed limits.
         gear->RecalcSpeed();

@@ -12,19 +12,19 @@
 #include "platform/VoiceChild.h"
 #include "ui/ImeContext.h"
 #include "ui/Interface.h"
+#include "ui/UIWindow.h"
 #include "windows/hud/FadingImageOverlay.h"
 
 namespace
 {
 constexpr const char* kFontFaceName = "Tahoma";
-constexpr int kConsumed = 2;
 } // namespace
 
 LRESULT CClientApplication::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     g_ImeContext.SetConsumed(FALSE);
     if (m_pFadingOverlay) m_pFadingOverlay->WndProc(msg, wParam, lParam);
-    if (m_pInterface && m_pInterface->WndProc(msg, wParam, lParam) == kConsumed) return 0;
+    if (m_pInterface && m_pInterface->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return 0;
 
     switch (msg)
     {
@@ -95,7 +95,7 @@ LRESULT CClientApplication::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
     default:
         break;
     }
-    if (result == kConsumed) return 0;
+    if (result == UI_MESSAGE_CONSUMED) return 0;
     return CD3DAppFrame::MsgProc(hWnd, msg, wParam, lParam);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Camera.h"
 #include "engine/EffectManager.h"
 #include "engine/GlowEffect.h"
+#include "engine/OwnCraft.h"
 #include "engine/Scene.h"
 #include "engine/SkyObject.h"
 #include "handlers/ServerHandlers.h"
@@ -53,11 +54,6 @@ bool HasBlackBackground(int state)
 bool ShowsDeathTint(int unitState)
 {
     return unitState == 2 || unitState == 3 || unitState == 7 || unitState == 8;
-}
-
-uint16_t OwnMapNumber()
-{
-    return g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
 }
 } // namespace
 
@@ -194,7 +190,7 @@ void CClientApplication::RenderFieldPass()
     if (g_pScene)
     {
         m_pd3dDevice->SetLight(0, &g_pScene->m_Lights[0]);
-        if (g_pScene->m_pSky && GetMapOtherFlag(OwnMapNumber())) g_pScene->m_pSky->RenderSky();
+        if (g_pScene->m_pSky && GetMapOtherFlag(OwnCraftMapNumber())) g_pScene->m_pSky->RenderSky();
         SetCraftLight();
         if (g_pScene->m_pTerrain) g_pScene->m_pTerrain->Render();
         g_pScene->Render();
@@ -216,7 +212,7 @@ void CClientApplication::SetCraftLight()
     }
     m_pd3dDevice->SetLight(1, &light);
     const bool on = !m_bCityMode && g_pItemStore && g_pItemStore->GetItemAtPosition(POS_RADAR) &&
-                    (g_pScene->m_bLightMode == 1 || GetMapSpecialFlag(OwnMapNumber()) == 0);
+                    (g_pScene->m_bLightMode == 1 || GetMapSpecialFlag(OwnCraftMapNumber()) == 0);
     m_pd3dDevice->LightEnable(1, on);
 }
 

@@ -4,6 +4,7 @@
 #include "data/InfoRecords.h"
 #include "data/ItemKind.h"
 #include "data/ParamFactor.h"
+#include "data/RuleHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,12 +32,6 @@ bool IsSecondaryKind(int kind)
 float KAbove7(const ITEM_INFO& item, const PARAM_FACTOR& block, int lowKind, int highKind)
 {
     return K(block, item.Kind > 7 ? highKind : lowKind);
-}
-
-int32_t TruncToInt32(double value)
-{
-    if (std::isnan(value)) return 0;
-    return static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
 }
 
 float AttackPerSecond(const ITEM_INFO& item, const PARAM_FACTOR& block, bool primary, float attack)

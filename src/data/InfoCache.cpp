@@ -11,6 +11,11 @@
 
 CInfoCache* g_pInfoCache = nullptr;
 
+const ITEM_INFO* FindItemInfo(int32_t itemNumber)
+{
+    return g_pInfoCache ? g_pInfoCache->GetItemInfo(itemNumber) : nullptr;
+}
+
 namespace
 {
 

@@ -144,3 +144,6 @@ private:
 };
 
 extern CInfoCache* g_pInfoCache;
+
+// The item's information from the running cache; null without a cache or for an unknown item.
+const ITEM_INFO* FindItemInfo(int32_t itemNumber);

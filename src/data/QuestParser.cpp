@@ -12,21 +12,18 @@ namespace
 // Deeper nesting than this many stack entries fails the parse instead of growing the stacks.
 constexpr size_t kMaxStackDepth = 10000;
 
-constexpr int32_t K(std::string_view keyword)
-{
-    return QuestKeyword(keyword);
-}
-
 bool isSectionKeyword(int32_t token)
 {
-    return token == K("BASIC_INFO") || token == K("START_REQ") || token == K("START_ACTION") ||
-           token == K("COMPLETION_REQ") || token == K("COMPLETION_ACTION");
+    return token == QuestKeyword("BASIC_INFO") || token == QuestKeyword("START_REQ") ||
+           token == QuestKeyword("START_ACTION") || token == QuestKeyword("COMPLETION_REQ") ||
+           token == QuestKeyword("COMPLETION_ACTION");
 }
 
 bool isProbabilityKeyword(int32_t token)
 {
-    return token == K("PROB_100") || token == K("PROB_1K") || token == K("PROB_10K") ||
-           token == K("PROB_100K") || token == K("PROB_256");
+    return token == QuestKeyword("PROB_100") || token == QuestKeyword("PROB_1K") ||
+           token == QuestKeyword("PROB_10K") || token == QuestKeyword("PROB_100K") ||
+           token == QuestKeyword("PROB_256");
 }
 
 // Lowest first; every operator is left-associative.
@@ -34,7 +31,7 @@ int precedence(int32_t token)
 {
     if (token == '+' || token == '-') return 1;
     if (token == '*' || token == '/') return 2;
-    if (token == K("AND") || token == K("OR")) return 3;
+    if (token == QuestKeyword("AND") || token == QuestKeyword("OR")) return 3;
     return 0;
 }
 
@@ -52,7 +49,7 @@ int32_t applyOperator(int32_t token, int32_t a, int32_t b)
     case '/':
         return (a == INT32_MIN && b == -1) ? INT32_MIN : a / b;
     }
-    return token == K("AND") ? (a & b) : (a | b);
+    return token == QuestKeyword("AND") ? (a & b) : (a | b);
 }
 } // namespace
 
@@ -132,7 +129,7 @@ void CQuestParser::ParseScript()
         const int32_t token = Peek();
         if (token == USER_VARIABLE_TOK)
             ParseVariableDefinition();
-        else if (token == K("quest"))
+        else if (token == QuestKeyword("quest"))
             ParseQuestDefinition();
         else
             SyntaxError();
@@ -394,20 +391,20 @@ QUEST_AREA CQuestParser::ParseArea()
 {
     const size_t mark = m_Depth;
     QUEST_AREA area = {0, -1, -1, -1};
-    if (Peek() == K("AREA"))
+    if (Peek() == QuestKeyword("AREA"))
     {
         Consume();
         area.MapIndex = ParseExpression();
         if (Peek() == '(')
         {
             Consume();
-            Expect(K("X"));
+            Expect(QuestKeyword("X"));
             area.X = ParseExpression();
             Expect(',');
-            Expect(K("Y"));
+            Expect(QuestKeyword("Y"));
             area.Y = ParseExpression();
             Expect(',');
-            Expect(K("R"));
+            Expect(QuestKeyword("R"));
             area.Radius = ParseExpression();
             Expect(')');
         }
@@ -422,7 +419,7 @@ QUEST_ITEM_COUNT CQuestParser::ParseItemCount()
     QUEST_ITEM_COUNT item{};
     item.ItemNum = ParseExpression();
     Expect('(');
-    if (Peek() == K("ALL"))
+    if (Peek() == QuestKeyword("ALL"))
     {
         Consume();
         item.Count = QUEST_COUNT_ALL;
@@ -445,14 +442,14 @@ QUEST_PAY_ITEM CQuestParser::ParsePayItem()
     pay.Count = item.Count;
 
     size_t optionMark = m_Depth;
-    if (Peek() == K("PER"))
+    if (Peek() == QuestKeyword("PER"))
     {
         Consume();
         pay.PerValue = ParseExpression();
     }
     ReduceTo(optionMark);
     optionMark = m_Depth;
-    if (Peek() == K("ATTACH"))
+    if (Peek() == QuestKeyword("ATTACH"))
     {
         Consume();
         pay.Attach = 1;
@@ -460,7 +457,7 @@ QUEST_PAY_ITEM CQuestParser::ParsePayItem()
     ReduceTo(optionMark);
     optionMark = m_Depth;
     pay.ToValue = 0xFFFF;
-    if (Peek() == K("TO"))
+    if (Peek() == QuestKeyword("TO"))
     {
         Consume();
         pay.ToValue = uint16_t(ParseExpression());
@@ -487,9 +484,9 @@ QUEST_RANDOM_ITEM CQuestParser::ParseRandomItem()
 int32_t CQuestParser::ParseBoolean()
 {
     const int32_t token = Peek();
-    if (token != K("TRUE") && token != K("FALSE")) SyntaxError();
+    if (token != QuestKeyword("TRUE") && token != QuestKeyword("FALSE")) SyntaxError();
     Consume();
-    return token == K("TRUE") ? 1 : 0;
+    return token == QuestKeyword("TRUE") ? 1 : 0;
 }
 
 int32_t CQuestParser::ParseProbability()

@@ -8,11 +8,6 @@
 
 namespace
 {
-constexpr int32_t K(std::string_view keyword)
-{
-    return QuestKeyword(keyword);
-}
-
 void copyText(char* target, size_t size, std::string_view text)
 {
     std::memset(target, 0, size);
@@ -127,7 +122,7 @@ const StatementRule* findStatementRule(int32_t token)
     {
         std::array<const StatementRule*, QUEST_KEYWORD_COUNT> table{};
         for (const StatementRule& rule : kStatementRules)
-            table[K(rule.Keyword) - QUEST_TOK_FIRST_KEYWORD] = &rule;
+            table[QuestKeyword(rule.Keyword) - QUEST_TOK_FIRST_KEYWORD] = &rule;
         return table;
     }();
     if (token < QUEST_TOK_FIRST_KEYWORD || token > QUEST_TOK_LAST_KEYWORD) return nullptr;
@@ -160,7 +155,7 @@ void CQuestParser::ParseNpcStatement()
         {"FAIL_TALK", &QUEST_NPC_BLOCK::FAIL_TALK},
         {"SUCCESS_TALK", &QUEST_NPC_BLOCK::SUCCESS_TALK},
     };
-    if (token == K("NPC_INDEX"))
+    if (token == QuestKeyword("NPC_INDEX"))
     {
         Consume();
         Expect('=');
@@ -169,7 +164,7 @@ void CQuestParser::ParseNpcStatement()
         m_ScratchNpc.NPC_INDEX = value;
         return;
     }
-    if (token == K("NPC_NAME"))
+    if (token == QuestKeyword("NPC_NAME"))
     {
         Consume();
         Expect('=');
@@ -180,7 +175,7 @@ void CQuestParser::ParseNpcStatement()
     }
     for (const auto& [keyword, field] : kTalks)
     {
-        if (token != K(keyword)) continue;
+        if (token != QuestKeyword(keyword)) continue;
         Consume();
         Expect('=');
         const std::string text = ParseText();
@@ -315,15 +310,15 @@ void CQuestParser::ParseRequiredItem()
         m_Scratch.C_REQ_ITEM.push_back(item);
         return;
     }
-    Expect(K("FROM"));
+    Expect(QuestKeyword("FROM"));
     const int32_t source = Peek();
-    if (source != K("MONSTER") && source != K("CHARACTER")) SyntaxError();
+    if (source != QuestKeyword("MONSTER") && source != QuestKeyword("CHARACTER")) SyntaxError();
     Consume();
     Expect('(');
     int32_t first = ParseExpression();
     int32_t second = 0;
     Expect(',');
-    if (source == K("CHARACTER"))
+    if (source == QuestKeyword("CHARACTER"))
     {
         second = ParseExpression();
         Expect(',');
@@ -337,7 +332,7 @@ void CQuestParser::ParseRequiredItem()
     const QUEST_AREA area = ParseArea();
     Expect(';');
 
-    if (source == K("MONSTER"))
+    if (source == QuestKeyword("MONSTER"))
     {
         if (item.ItemNum > 0 && item.Count >= 0)
             m_Scratch.DROP_ITEM_FROM_MONSTER.push_back(
@@ -362,7 +357,7 @@ void CQuestParser::ParseMonsterRequirement()
 {
     const QUEST_ITEM_COUNT monster = ParseItemCount();
     QUEST_AREA area = {0, 0, 0, 0};
-    if (Peek() == K("AREA")) area = ParseArea();
+    if (Peek() == QuestKeyword("AREA")) area = ParseArea();
     Expect(';');
     m_Scratch.C_REQ_MONSTER.push_back({monster.ItemNum, monster.Count, area});
 }
@@ -375,10 +370,10 @@ void CQuestParser::ParseRandomPay()
     {
         alternatives.push_back(ParseRandomItem());
         ReduceTo(listMark);
-        if (Peek() != K("OR")) break;
+        if (Peek() != QuestKeyword("OR")) break;
         Consume();
     }
-    Expect(K("PER"));
+    Expect(QuestKeyword("PER"));
     const int32_t perValue = ParseExpression();
     Expect(';');
 
@@ -401,7 +396,7 @@ void CQuestParser::ParseMixItem()
         if (Peek() != '+') break;
         Consume();
     }
-    Expect(K("->"));
+    Expect(QuestKeyword("->"));
     const int32_t target = ParseExpression();
     const int32_t probability = ParseProbability();
     Expect(';');

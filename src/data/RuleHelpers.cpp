@@ -16,12 +16,6 @@
 namespace
 {
 
-int32_t TruncToInt32(double value)
-{
-    if (std::isnan(value)) return 0;
-    return static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
-}
-
 // Gear-type results by nibble B, M, A, I, then for a mask with none of them.
 int32_t ByGearNibble(uint16_t unitKind, const int32_t (&values)[5])
 {
@@ -241,6 +235,12 @@ uint32_t CalcFadeAlpha(float time, int mode, float period, float hold)
         }
     uint32_t alpha = static_cast<uint32_t>(std::clamp(opacity, 0.0f, 1.0f) * 255);
     return (alpha << 24) | 0xFFFFFF;
+}
+
+int32_t TruncToInt32(double value)
+{
+    if (std::isnan(value)) return 0;
+    return static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
 }
 
 double TruncateDecimals(double x, int places)

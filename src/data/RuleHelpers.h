@@ -38,6 +38,8 @@ int GetTableIndex2(bool flag, int n);
 int CapPlus30(int n, bool flag);
 // Whether the cursor lies in the main window's client area.
 bool IsCursorInClient();
+// Truncated toward zero and held within int32's range; NaN gives 0.
+int32_t TruncToInt32(double value);
 double TruncateDecimals(double x, int places);
 double RoundToHundredths(double x);
 int32_t CalcLogScale(int level);

@@ -13,13 +13,13 @@
 namespace
 {
 constexpr int kScopes = 2;
-constexpr int kKinds = 3;
+constexpr int kRankKinds = 3;
 constexpr int kGroups = 5;
 constexpr int kPages = 10;
 constexpr size_t kEmblemPart = 1000;
 constexpr size_t kNameLimit = 19;
 constexpr uint16_t kGroupMasks[kGroups] = {0xFFFF, 0x000F, 0x00F0, 0xF000, 0x0F00};
-constexpr size_t kEntrySizes[kKinds] = {52, 56, 64};
+constexpr size_t kEntrySizes[kRankKinds] = {52, 56, 64};
 constexpr int kCityMaps[] = {1001, 1002, 2001, 2002, 2003, 2004, 2005, 2006};
 
 // Copies a fixed field of the server, at most `limit` bytes and never half a character.
@@ -68,10 +68,10 @@ CWorldRankManager::~CWorldRankManager() = default;
 
 CWorldRankManager::RankerList* CWorldRankManager::FindList(int scope, int kind, int group, int page)
 {
-    if (scope < 0 || scope >= kScopes || kind < 0 || kind >= kKinds || group < 0 || group >= kGroups ||
+    if (scope < 0 || scope >= kScopes || kind < 0 || kind >= kRankKinds || group < 0 || group >= kGroups ||
         page < 0 || page >= kPages)
         return nullptr;
-    return &m_RankerLists[scope * kKinds + kind][group + kGroups * page];
+    return &m_RankerLists[scope * kRankKinds + kind][group + kGroups * page];
 }
 
 const CWorldRankManager::RankerList* CWorldRankManager::FindList(int scope, int kind, int group,
@@ -95,7 +95,7 @@ const WRK_RANKER_INFO* CWorldRankManager::GetRanker(int scope, int kind, int gro
 
 int CWorldRankManager::GetSelfRank(int kind) const
 {
-    return kind >= 0 && kind < kKinds ? m_SelfRanking[kind + 1] : 0;
+    return kind >= 0 && kind < kRankKinds ? m_SelfRanking[kind + 1] : 0;
 }
 
 int CWorldRankManager::RequestServiceInfo()
@@ -129,7 +129,7 @@ void CWorldRankManager::RequestServiceInfoOnCityMap(int mapNumber)
         std::find(std::begin(kCityMaps), std::end(kCityMaps), mapNumber) == std::end(kCityMaps))
         return;
     if (!RequestServiceInfo())
-        for (int kind = 0; kind < kKinds; ++kind) RequestRankerList(1, kind, 0, 1, 10);
+        for (int kind = 0; kind < kRankKinds; ++kind) RequestRankerList(1, kind, 0, 1, 10);
     RequestSelfRanking();
 }
 
@@ -247,7 +247,7 @@ void CWorldRankManager::PutPvpRankerList(int firstRank, const WRK_RANKER_ENTRY& 
 
 void CWorldRankManager::PutRankerListMessage(int kind, std::span<const uint8_t> body)
 {
-    if (kind < 0 || kind >= kKinds) return;
+    if (kind < 0 || kind >= kRankKinds) return;
     orv::ByteReader reader(body);
     int firstRank = reader.read<uint8_t>();
     int count = reader.read<uint8_t>();

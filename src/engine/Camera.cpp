@@ -10,9 +10,7 @@
 using camera::FrameElapsed;
 using camera::kStanceView;
 using camera::kThrottleBooster;
-using camera::Length;
-using camera::Normalized;
-using camera::RotatedAbout;
+using camera::kWorldUp;
 
 namespace
 {
@@ -25,9 +23,6 @@ constexpr int kUnitStateOrbit = 5; // a state the camera orbits in as if the mou
 constexpr float kYawRest = 0.011f;
 constexpr float kYawDecay = 0.8f;
 constexpr float kFollowReach = 60.0f; // the follow eye stays this close to the craft
-constexpr float kPi = 3.1415927f;
-
-const D3DXVECTOR3 kWorldUp(0.0f, 1.0f, 0.0f);
 
 bool HasAGearGroundSteering(const CMyGear& gear)
 {
@@ -110,7 +105,7 @@ void CCamera::MoveFieldView(bool observing)
 
     const bool orbiting = m_bMouseLook || gear.m_nUnitState == kUnitStateOrbit;
     if (!orbiting) m_fYaw = (m_fYaw > kYawRest || m_fYaw < -kYawRest) ? m_fYaw * kYawDecay : 0.0f;
-    F = RotatedAbout(F, U, m_fYaw);
+    F = Rotated(F, U, m_fYaw);
 
     m_vDesiredEye = P - F * m_fBack + U * m_fUp;
     m_vDesiredLookAt = P + F * kForwardReach;
@@ -136,8 +131,8 @@ void CCamera::MoveFieldView(bool observing)
         else
         {
             const float angle =
-                camera::AngleOfCosine(camera::Dot(Normalized(m_vLookAt), Normalized(m_vDesiredLookAt)));
-            if (elapsed * 4.0f >= angle || angle >= kPi || m_fSmoothTurnTime <= 0.0f)
+                camera::AngleOfCosine(Dot(Normalized(m_vLookAt), Normalized(m_vDesiredLookAt)));
+            if (elapsed * 4.0f >= angle || angle >= D3DX_PI || m_fSmoothTurnTime <= 0.0f)
             {
                 m_bSmoothTurn = FALSE;
                 m_vLookAt = m_vDesiredLookAt;
@@ -201,7 +196,7 @@ void CCamera::MoveFieldView(bool observing)
     {
         V = U;
         L = P;
-        const D3DXVECTOR3 turned = RotatedAbout(Normalized(gear.m_vForward), U, m_fYaw);
+        const D3DXVECTOR3 turned = Rotated(Normalized(gear.m_vForward), U, m_fYaw);
         E = P - turned * m_fBack + U * m_fUp;
         m_fLookBlend = 0.0f;
         // The camera stops rather than enter the ground.

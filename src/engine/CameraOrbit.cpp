@@ -11,7 +11,6 @@
 #include <cmath>
 
 using camera::FrameElapsed;
-using camera::Normalized;
 
 namespace
 {

@@ -8,11 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 
-using camera::Cross;
 using camera::kStanceView;
 using camera::kThrottleBooster;
-using camera::Normalized;
-using camera::RotatedAbout;
 
 namespace
 {
@@ -75,7 +72,7 @@ void CCamera::ShakeView(D3DXVECTOR3& E, D3DXVECTOR3& L, D3DXVECTOR3& V, float el
     switch (m_nShakeKind)
     {
     case 1:
-        V = RotatedAbout(V, view, A * w1 * 0.1f);
+        V = Rotated(V, view, A * w1 * 0.1f);
         break;
     case 2:
         E += R * (5.0f * A * w1);
@@ -95,7 +92,7 @@ void CCamera::ShakeView(D3DXVECTOR3& E, D3DXVECTOR3& L, D3DXVECTOR3& V, float el
     case 7:
         E += R * (5.0f * A * w1);
         E += V * (5.0f * A * w2);
-        if (m_nShakeKind == 7) V = RotatedAbout(V, view, A * w3 * 0.1f);
+        if (m_nShakeKind == 7) V = Rotated(V, view, A * w3 * 0.1f);
         break;
     default:
         // The booster sways the view while it burns.

@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "core/ByteReader.h"
+#include "core/VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,18 +11,6 @@ namespace
 {
 constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kMinArrivalRadius = 15.0f;
-
-D3DXVECTOR3 Normalized(const D3DXVECTOR3& v)
-{
-    D3DXVECTOR3 out;
-    D3DXVec3Normalize(&out, &v);
-    return out;
-}
-
-float Length(const D3DXVECTOR3& v)
-{
-    return D3DXVec3Length(&v);
-}
 
 D3DXVECTOR3 Reflect(const D3DXVECTOR3& x, const D3DXVECTOR3& n, float d)
 {

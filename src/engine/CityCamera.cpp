@@ -12,13 +12,10 @@
 #include <algorithm>
 #include <cmath>
 
-using camera::Length;
-using camera::Normalized;
-using camera::RotatedAbout;
+using camera::kWorldUp;
 
 namespace
 {
-const D3DXVECTOR3 kWorldUp(0.0f, 1.0f, 0.0f);
 constexpr float kPilotEyeDrop = 3.0f; // the eye hangs this far below the top of the pilot's head
 constexpr float kPitchBelow = 1.5f;
 constexpr float kPitchAboveFar = 0.9f;
@@ -74,7 +71,7 @@ void CCamera::PlaceBehindTarget(const D3DXVECTOR3& head, const D3DXVECTOR3& faci
     m_vLookAt = head;
 
     const D3DXVECTOR3 level = Normalized(D3DXVECTOR3(m_vOffsetDir.x, 0.0f, m_vOffsetDir.z));
-    m_fCityPitchBase = std::acos(std::min(camera::Dot(level, m_vOffsetDir), 1.0f));
+    m_fCityPitchBase = std::acos(std::min(Dot(level, m_vOffsetDir), 1.0f));
 
     const float obstacle = GetObstacleDistance(head, m_vEye);
     if (obstacle != 0.0f) m_vEye = head + m_vOffsetDir * obstacle;
@@ -121,7 +118,7 @@ int CCamera::PitchAroundPilot(float amount)
     m_fCityPitch += delta;
 
     const D3DXVECTOR3 head = PilotHead();
-    m_vDesiredEye = head + RotatedAbout(m_vDesiredEye - head, m_D3DCamera.GetCross(), delta);
+    m_vDesiredEye = head + Rotated(m_vDesiredEye - head, m_D3DCamera.GetCross(), delta);
     m_vOffsetDir = Normalized(m_vDesiredEye - head);
     ShowFromHead(head);
     return 1;
@@ -131,7 +128,7 @@ int CCamera::YawAroundPilot(float amount)
 {
     m_fObstacleDistance = 0.0f;
     const D3DXVECTOR3 head = PilotHead();
-    m_vDesiredEye = head + RotatedAbout(m_vDesiredEye - head, kWorldUp, amount * 0.01f);
+    m_vDesiredEye = head + Rotated(m_vDesiredEye - head, kWorldUp, amount * 0.01f);
     m_vOffsetDir = Normalized(m_vDesiredEye - head);
     ShowFromHead(head);
     return 1;
@@ -156,7 +153,7 @@ void CCamera::FollowPilot(int32_t orbiting, int32_t state, int32_t moving)
     const D3DXVECTOR3 u = Normalized(D3DXVECTOR3(toEye.x, 0.0f, toEye.z));
     const D3DVECTOR& f = g_pCityPilot->m_vForward;
     const D3DXVECTOR3 v = Normalized(D3DXVECTOR3(-f.x, 0.0f, -f.z));
-    float k = camera::Dot(u, v);
+    float k = Dot(u, v);
     if (k >= kBehindPilot) return;
     k = std::min(k, 1.0f - camera::FrameElapsed());
     const float side = v.z * u.x - u.z * v.x;

@@ -1,6 +1,7 @@
 #include "engine/MapObject.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/OptionRecords.h"
@@ -24,24 +25,17 @@ namespace
 {
 constexpr float kAnimationRate = 20.0f;
 constexpr float kAnimationWrap = 10000.0f;
-constexpr D3DCOLOR kLabelColour = 0xFF00;
-constexpr int kLabelSize = 9;
-constexpr DWORD kLabelFlags = 0x200;
-constexpr int kLabelWidth = 32;
-constexpr DWORD kNoticeColour = 0xFFF6;
-constexpr int kNoticeKind = 10;
+constexpr D3DCOLOR kNameLabelColour = 0xFF00;
+constexpr int kNameLabelSize = 9;
+constexpr DWORD kNameLabelFlags = 0x200;
+constexpr int kNameLabelWidth = 32;
+constexpr DWORD kObjectNoticeColour = 0xFFF6;
+constexpr int kObjectNoticeKind = 10;
 constexpr uint64_t kFourGroupPrimary = 0x5C, kTwoGroupPrimary = 12, kOtherPrimary = 4;
 
 bool IsEventTwinNumber(int32_t number)
 {
     return number / MAP_OBJECT_TWIN_BASE == 1;
-}
-
-D3DXVECTOR3 Normalized(const D3DXVECTOR3& v)
-{
-    D3DXVECTOR3 out;
-    D3DXVec3Normalize(&out, &v);
-    return out;
 }
 
 // Lowers a point straight down onto the two triangles of the tile under it; points off the
@@ -101,7 +95,9 @@ CMapObject::CMapObject(const MAP_OBJECT_RECORD& record)
     {
         char text[64];
         std::snprintf(text, sizeof(text), "Map Object Loading Error ~ (%d)", m_nObjectNumber);
-        if (g_pGameMain && ShowPrivilegedNotice(text, kNoticeColour, kNoticeKind, nullptr, nullptr) && m_pModelMap)
+        if (g_pGameMain &&
+            ShowPrivilegedNotice(text, kObjectNoticeColour, kObjectNoticeKind, nullptr, nullptr) &&
+            m_pModelMap)
         {
             m_nObjectNumber = MAP_OBJECT_SUBSTITUTE_MODEL;
             m_pModel = m_pModelMap->GetModel(MAP_OBJECT_SUBSTITUTE_MODEL);
@@ -127,7 +123,8 @@ CMapObject::CMapObject(const MAP_OBJECT_RECORD& record)
     m_bEventObject = IsEventTwinNumber(m_nObjectNumber);
     if (m_szName[0])
     {
-        m_pLabel = new CUITextLabel(*this, m_szName, kLabelColour, kLabelSize, kLabelFlags, kLabelWidth, 0, 0, 0);
+        m_pLabel = new CUITextLabel(*this, m_szName, kNameLabelColour, kNameLabelSize, kNameLabelFlags,
+                                    kNameLabelWidth, 0, 0, 0);
         AddChild(m_pLabel);
     }
 }

@@ -21,6 +21,8 @@ struct MAPOBJECT_INFO;
 constexpr int32_t MAP_OBJECT_TWIN_BASE = 90000000;
 // The model shown to privileged pilots in place of one that is missing.
 constexpr int32_t MAP_OBJECT_SUBSTITUTE_MODEL = 3157700;
+// The tutorial's gate, which counts only while the tutorial has it active.
+constexpr int32_t MAP_OBJECT_TUTORIAL_GATE = 3107400;
 // The warp gates, whose conditions are replaced rather than added to.
 constexpr int32_t MAP_OBJECT_WARP_GATES[] = {3151300, 3003500};
 

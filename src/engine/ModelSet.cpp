@@ -19,9 +19,6 @@ namespace
 {
 // Administrators (0x80) and game masters (0x100) are told of model archives without their .X entry.
 constexpr uint16_t kPrivilegedAccount = 0x180;
-// Vertices of a unit's shadow quad: position, colour, one texture coordinate pair.
-constexpr DWORD kShadowFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-constexpr UINT kShadowStride = 24;
 // The carousel's craft turn at this fixed point of their animation.
 constexpr float kCarouselAnimationTime = 40.0f;
 
@@ -142,9 +139,9 @@ void CModelSet::DrawShadowQuad(CXModel* pModel, IDirect3DVertexBuffer9* pShadowV
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     device->SetTransform(D3DTS_WORLD, &identity);
-    device->SetFVF(kShadowFvf);
+    device->SetFVF(kShadowQuadFvf);
     device->SetTexture(0, pModel->GetLastTexture());
-    device->SetStreamSource(0, pShadowVB, 0, kShadowStride);
+    device->SetStreamSource(0, pShadowVB, 0, kShadowQuadStride);
     device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
 }
 

@@ -8,12 +8,18 @@
 // after LoadPendingModels, so a frame stalls at most once per new model number.
 
 #include "engine/SceneNode.h"
+#include "platform/D3D9Constants.h"
 #include "platform/D3DXMath.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
+
+// A unit's shadow is a quad of four vertices (position, diffuse, one texture pair) in its own
+// vertex buffer, drawn as a strip in world coordinates.
+constexpr DWORD kShadowQuadFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+constexpr UINT kShadowQuadStride = 24;
 
 class CUnit;
 class CXModel;

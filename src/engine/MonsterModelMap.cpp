@@ -12,8 +12,6 @@
 namespace
 {
 constexpr DWORD kMonsterAlphaReference = 8;
-constexpr DWORD kShadowFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-constexpr UINT kShadowVertexSize = 24;
 constexpr DWORD kRedLight = 2;
 constexpr int16_t kTranslucentForms[] = {8, 9, 10};
 constexpr int32_t kAdditiveStates[] = {2, 3, 7, 8};
@@ -57,9 +55,9 @@ void CMonsterModelMap::RenderShadow(CUnit* unit)
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     device->SetTransform(D3DTS_WORLD, &identity);
-    device->SetFVF(kShadowFvf);
+    device->SetFVF(kShadowQuadFvf);
     device->SetTexture(0, monster->m_pModel->GetLastTexture());
-    device->SetStreamSource(0, monster->m_pShadowVB, 0, kShadowVertexSize);
+    device->SetStreamSource(0, monster->m_pShadowVB, 0, kShadowQuadStride);
     device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
 }
 

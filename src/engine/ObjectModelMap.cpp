@@ -8,11 +8,11 @@
 #include "data/InfoRecords.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/MapObject.h"
+#include "engine/OwnCraft.h"
 #include "engine/Scene.h"
 #include "engine/TerrainMap.h"
 #include "platform/D3D9.h"
 #include "platform/DebugOut.h"
-#include "world/MyGear.h"
 
 #include <cstdio>
 
@@ -20,11 +20,6 @@ namespace
 {
 constexpr size_t kListPrefixSize = 20;
 constexpr DWORD kAlphaTestReference = 127;
-
-uint16_t OwnMapNumber()
-{
-    return g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
-}
 
 bool ReadNumbers(orv::ByteReader& reader, std::vector<int32_t>& out, OBJECT_MODEL_LIST_RESULT& result)
 {
@@ -57,7 +52,7 @@ HRESULT LoadObjectModelList(OBJECT_MODEL_LIST& out)
     CGameData archive;
     if (!archive.SetFile(OBJECT_MODEL_LIST_PATH, 0, nullptr, 0, 1)) return E_FAIL;
     char name[16];
-    std::snprintf(name, sizeof(name), "%04d", OwnMapNumber());
+    std::snprintf(name, sizeof(name), "%04d", OwnCraftMapNumber());
     const CGameDataEntry* entry = archive.Find(name);
     if (!entry) return E_FAIL;
     const OBJECT_MODEL_LIST_RESULT result =
@@ -125,7 +120,7 @@ void CObjectModelMap::RenderMapObject(CMapObject* object)
     device->SetRenderState(D3DRS_ZENABLE, TRUE);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     device->SetRenderState(D3DRS_LIGHTING, TRUE);
-    device->SetRenderState(D3DRS_FOGENABLE, IsMapFogEnabled(OwnMapNumber()) ? TRUE : FALSE);
+    device->SetRenderState(D3DRS_FOGENABLE, IsMapFogEnabled(OwnCraftMapNumber()) ? TRUE : FALSE);
     model->RenderModel(0, 0);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, blend);
 }

@@ -4,8 +4,10 @@
 #include "engine/ObjectModelMap.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "data/InfoRecords.h"
 #include "engine/MapObject.h"
+#include "engine/OwnCraft.h"
 #include "engine/Scene.h"
 #include "engine/TerrainMap.h"
 #include "world/MonsterUnit.h"
@@ -17,17 +19,10 @@
 
 namespace
 {
-constexpr float kPickReach = 10000.0f;
 constexpr float kEventAheadDistance = 30.0f;
 constexpr float kBuildingScreenLimit = 100.0f;
 constexpr uint8_t kEventKindBuilding = 9;
 constexpr int32_t kCollidingMonsterStates[] = {0, 4, 5, 6};
-
-float DistanceBetween(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    const D3DXVECTOR3 d = a - b;
-    return D3DXVec3Length(&d);
-}
 
 // The model posed as for drawing, then picked.
 PICK_RESULT PickObject(CMapObject& object, const D3DXMATRIX& ray, const D3DXVECTOR3& origin, float limit, BOOL frame,
@@ -49,7 +44,7 @@ PICK_RESULT PickNearest(const std::vector<CMapObject*>& objects, const D3DXMATRI
     for (CMapObject* object : objects)
     {
         if (!object->m_pModel || !filter(*object)) continue;
-        if (!(DistanceBetween(object->m_vCenter, origin) < gate(object->GetModelRadius()))) continue;
+        if (!(Distance(object->m_vCenter, origin) < gate(object->GetModelRadius()))) continue;
         const PICK_RESULT hit = PickObject(*object, ray, origin, limit, frame, mesh);
         if (hit.fDistance < best.fDistance) best = hit;
     }
@@ -76,17 +71,12 @@ D3DXMATRIX RayAlong(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, con
     return ray;
 }
 
-D3DXVECTOR3 OwnPosition()
-{
-    return g_pMyGear ? D3DXVECTOR3(g_pMyGear->m_vPos) : D3DXVECTOR3(0.0f, 0.0f, 0.0f);
-}
-
 // Six rays from the own craft through the objects or monsters; the first picked that the test
 // keeps. The craft bounces off the surface it touched, so every ray brings back its face normal.
 template <typename Accept>
 void PickSixRays(CXModel& model, const D3DXMATRIX (&rays)[6], const float (&lengths)[6], Accept accept)
 {
-    const D3DXVECTOR3 origin = OwnPosition();
+    const D3DXVECTOR3 origin = OwnCraftPosition();
     for (int i = 0; i < 6; ++i)
     {
         const PICK_RESULT hit = model.Pick(rays[i], origin, lengths[i], TRUE, TRUE);
@@ -97,14 +87,14 @@ void PickSixRays(CXModel& model, const D3DXMATRIX (&rays)[6], const float (&leng
 
 PICK_RESULT CObjectModelMap::IntersectRay(const D3DXMATRIX& ray, const D3DXVECTOR3& origin)
 {
-    return PickNearest(NearObjects(), ray, origin, kPickReach, TRUE, TRUE, SolidWithInfo,
+    return PickNearest(NearObjects(), ray, origin, XMODEL_PICK_REACH, TRUE, TRUE, SolidWithInfo,
                        [](float r) { return 2.0f * r; });
 }
 
 PICK_RESULT CObjectModelMap::IntersectRayNonGround(const D3DXMATRIX& ray, const D3DXVECTOR3& origin)
 {
     return PickNearest(
-        NearObjects(), ray, origin, kPickReach, TRUE, FALSE,
+        NearObjects(), ray, origin, XMODEL_PICK_REACH, TRUE, FALSE,
         [](const CMapObject& o) { return SolidWithInfo(o) && o.GetKind() != MAP_OBJECT_KIND_WATER; },
         [](float r) { return 2.0f * r; });
 }
@@ -112,7 +102,7 @@ PICK_RESULT CObjectModelMap::IntersectRayNonGround(const D3DXMATRIX& ray, const 
 PICK_RESULT CObjectModelMap::IntersectRayInRadius(const D3DXMATRIX& ray, const D3DXVECTOR3& origin)
 {
     return PickNearest(
-        NearObjects(), ray, origin, kPickReach, TRUE, FALSE,
+        NearObjects(), ray, origin, XMODEL_PICK_REACH, TRUE, FALSE,
         [](const CMapObject& o) { return SolidWithInfo(o) && o.GetKind() == MAP_OBJECT_KIND_WATER; },
         [](float r) { return r; });
 }
@@ -126,7 +116,8 @@ PICK_RESULT CObjectModelMap::IntersectRayWithMargin(const D3DXMATRIX& ray, const
 PICK_RESULT CObjectModelMap::IntersectRayAll(const D3DXMATRIX& ray, const D3DXVECTOR3& origin)
 {
     return PickNearest(
-        NearObjects(), ray, origin, kPickReach, TRUE, FALSE, [](const CMapObject& o) { return o.HasInfo(); },
+        NearObjects(), ray, origin, XMODEL_PICK_REACH, TRUE, FALSE,
+        [](const CMapObject& o) { return o.HasInfo(); },
         [](float) { return std::numeric_limits<float>::infinity(); });
 }
 
@@ -135,10 +126,10 @@ PICK_RESULT CObjectModelMap::IntersectRayNearest(const D3DXMATRIX& ray, const D3
 {
     static const std::vector<CMapObject*> none;
     const auto gate = [margin](float r) { return 2.0f * r + margin; };
-    PICK_RESULT best = PickNearest(g_pScene ? g_pScene->m_Candidates : none, ray, origin, kPickReach, TRUE, FALSE,
-                                   SolidWithInfo, gate);
+    PICK_RESULT best = PickNearest(g_pScene ? g_pScene->m_Candidates : none, ray, origin, XMODEL_PICK_REACH,
+                                   TRUE, FALSE, SolidWithInfo, gate);
     // A model's pick leaves the hit index at -1: only the distance tells a hit.
-    if (best.fDistance < kPickReach || !g_pTerrainMap || !g_pTerrainMap->m_pEventTwins) return best;
+    if (best.fDistance < XMODEL_PICK_REACH || !g_pTerrainMap || !g_pTerrainMap->m_pEventTwins) return best;
     const int32_t monsterModel =
         monster && monster->m_pMonsterInfo ? static_cast<int32_t>(monster->m_pMonsterInfo->ModelNum) : -1;
     for (CSceneNode* node = g_pTerrainMap->m_pEventTwins->m_pChild; node; node = node->m_pNext)
@@ -146,8 +137,8 @@ PICK_RESULT CObjectModelMap::IntersectRayNearest(const D3DXMATRIX& ray, const D3
         auto* twin = static_cast<CMapObject*>(node);
         if (!twin->HasInfo() || twin->m_bEventObject || !twin->m_pModel) continue;
         if (monster && twin->m_nLinkedMonster == monsterModel) continue;
-        if (!(DistanceBetween(twin->m_vCenter, origin) < gate(twin->GetModelRadius()))) continue;
-        const PICK_RESULT hit = PickObject(*twin, ray, origin, kPickReach, TRUE, FALSE);
+        if (!(Distance(twin->m_vCenter, origin) < gate(twin->GetModelRadius()))) continue;
+        const PICK_RESULT hit = PickObject(*twin, ray, origin, XMODEL_PICK_REACH, TRUE, FALSE);
         if (hit.fDistance < best.fDistance) best = hit;
     }
     return best;
@@ -168,11 +159,11 @@ float CObjectModelMap::IntersectRayNearest(const D3DXVECTOR3& from, const D3DXVE
 PICK_RESULT CObjectModelMap::CollideBox(const D3DXMATRIX (&rays)[6], const float (&lengths)[6])
 {
     PICK_RESULT best;
-    const D3DXVECTOR3 own = OwnPosition();
+    const D3DXVECTOR3 own = OwnCraftPosition();
     for (CMapObject* object : NearObjects())
     {
         if (!object->m_pModel || !SolidWithInfo(*object)) continue;
-        if (!(DistanceBetween(own, object->m_vCenter) < 2.0f * object->GetModelRadius() + lengths[0])) continue;
+        if (!(Distance(own, object->m_vCenter) < 2.0f * object->GetModelRadius() + lengths[0])) continue;
         object->m_pModel->SetAnimationTime(object->m_fAnimTime);
         object->m_pModel->m_mWorld = object->m_matWorld;
         PickSixRays(*object->m_pModel, rays, lengths,
@@ -195,14 +186,14 @@ PICK_RESULT CObjectModelMap::CollideMonsters(const D3DXMATRIX (&rays)[6], const 
     outIndex = 0;
     PICK_RESULT result;
     if (!g_pScene) return result;
-    const D3DXVECTOR3 own = OwnPosition();
+    const D3DXVECTOR3 own = OwnCraftPosition();
     for (auto& [index, monster] : g_pScene->m_Monsters)
     {
         CXModel* model = monster->m_pModel;
         if (!model || std::find(std::begin(kCollidingMonsterStates), std::end(kCollidingMonsterStates),
                                 monster->m_nUnitState) == std::end(kCollidingMonsterStates))
             continue;
-        if (!(DistanceBetween(own, monster->m_vPos) < model->m_fRadius + lengths[0])) continue;
+        if (!(Distance(own, monster->m_vPos) < model->m_fRadius + lengths[0])) continue;
         model->SetAnimationTime(monster->m_fAnimTime);
         model->m_mWorld = monster->m_matWorld;
         bool found = false;
@@ -249,7 +240,7 @@ PICK_OBJECT_RESULT CObjectModelMap::PickScreenObject(float x, float y)
 CMapObject* CObjectModelMap::FindEventObjectAhead(float radius)
 {
     if (!g_pTerrainMap || !g_pTerrainMap->m_pEventObjects || !g_pMyGear) return nullptr;
-    const D3DXVECTOR3 own = OwnPosition();
+    const D3DXVECTOR3 own = OwnCraftPosition();
     const D3DXVECTOR3 forward(g_pMyGear->m_vForward), up(g_pMyGear->m_vUp);
     const D3DXMATRIX ahead = RayAlong(own, forward, up), behind = RayAlong(own, -forward, up);
     for (CSceneNode* node = g_pTerrainMap->m_pEventObjects->m_pChild; node; node = node->m_pNext)
@@ -257,9 +248,11 @@ CMapObject* CObjectModelMap::FindEventObjectAhead(float radius)
         auto* object = static_cast<CMapObject*>(node);
         // The list ends at the first object without a model or without its event flag.
         if (!object->m_pModel || object->m_nEventFlag == 0) return nullptr;
-        if (!(DistanceBetween(own, object->m_vPos) < radius)) continue;
-        if (PickObject(*object, ahead, own, kPickReach, TRUE, FALSE).fDistance < kEventAheadDistance) return object;
-        if (PickObject(*object, behind, own, kPickReach, FALSE, FALSE).fDistance < kEventAheadDistance) return object;
+        if (!(Distance(own, object->m_vPos) < radius)) continue;
+        if (PickObject(*object, ahead, own, XMODEL_PICK_REACH, TRUE, FALSE).fDistance < kEventAheadDistance)
+            return object;
+        if (PickObject(*object, behind, own, XMODEL_PICK_REACH, FALSE, FALSE).fDistance < kEventAheadDistance)
+            return object;
     }
     return nullptr;
 }
@@ -272,7 +265,7 @@ CMapObject* CObjectModelMap::FindEventObjectOfKind(const D3DXVECTOR3& origin, co
     {
         auto* object = static_cast<CMapObject*>(node);
         if (!object->m_pModel || object->m_nEventFlag == 0) return nullptr;
-        if (object->m_byEventKind == kind && DistanceBetween(object->m_vPos, origin) < distance) return object;
+        if (object->m_byEventKind == kind && Distance(object->m_vPos, origin) < distance) return object;
     }
     return nullptr;
 }

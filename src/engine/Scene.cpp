@@ -10,6 +10,7 @@
 #include "engine/MapObject.h"
 #include "engine/MonsterModelMap.h"
 #include "engine/ObjectModelMap.h"
+#include "engine/OwnCraft.h"
 #include "engine/SkyObject.h"
 #include "engine/SunObject.h"
 #include "engine/TerrainQuadTree.h"
@@ -26,7 +27,6 @@
 namespace
 {
 constexpr int kStateLoading = 6, kStateField = 7, kStateShop = 8, kStateCity = 9;
-constexpr uint8_t kWeatherWithoutSun[] = {2, 4, 16};
 
 bool IsMapState(int state)
 {
@@ -37,11 +37,6 @@ bool IsMapState(int state)
 bool TutorialHoldsWorld()
 {
     return g_pTutorial && g_pTutorial->IsRunning() && g_pTutorial->m_nWorldRelease != 1;
-}
-
-uint16_t OwnMapNumber()
-{
-    return g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
 }
 } // namespace
 
@@ -142,14 +137,12 @@ void CScene::Tick()
     if (m_pTerrain)
     {
         m_pTerrain->TickObjects(dt);
-        if (m_pTerrain->m_pQuadTree && IsMapSpecialFlagSet(OwnMapNumber())) m_pTerrain->m_pQuadTree->Tick();
+        if (m_pTerrain->m_pQuadTree && IsMapSpecialFlagSet(OwnCraftMapNumber()))
+            m_pTerrain->m_pQuadTree->Tick();
     }
     UpdateDayLight();
     UpdateFog();
-    if (m_pSun && GetMapSkyFlag(OwnMapNumber()) &&
-        std::find(std::begin(kWeatherWithoutSun), std::end(kWeatherWithoutSun), m_nWeather) ==
-            std::end(kWeatherWithoutSun))
-        m_pSun->Tick();
+    if (m_pSun && GetMapSkyFlag(OwnCraftMapNumber()) && WeatherShowsSun()) m_pSun->Tick();
     if (m_pWeatherObjects) m_pWeatherObjects->Tick();
 
     const bool cityMode = IsAppCityMode();

@@ -43,6 +43,11 @@ inline CScene* g_pScene = nullptr;
 // Cells of the unit grids are 3 x 3 tiles.
 constexpr float SCENE_GRID_CELL_SIZE = 120.0f;
 
+// Client indices of the units: other craft 0 to 9999, monsters 10000 to 19999.
+constexpr int SCENE_LAST_OTHER_GEAR_INDEX = 9999;
+constexpr int SCENE_FIRST_MONSTER_INDEX = 10000;
+constexpr int SCENE_LAST_MONSTER_INDEX = 19999;
+
 #pragma pack(push, 1)
 // The body of a craft's pilot-mode change: where the pilot now stands and looks.
 struct OTHER_PILOT_POSITION
@@ -145,6 +150,8 @@ public:
     // While the fog is driven: moves the fog range towards the weather's, spawns rain and snow,
     // and sets the fog states.
     void UpdateFog();
+    // Whether the weather lets the sun show: it is ticked and its effects drawn only then.
+    bool WeatherShowsSun() const;
     void SetFog(D3DCOLOR colour, float start, float end)
     {
         m_dwFogColor = colour;

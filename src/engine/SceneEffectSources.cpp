@@ -5,11 +5,13 @@
 
 #include "app/AppServices.h"
 #include "app/GameState.h"
+#include "core/VectorMath.h"
 #include "data/InfoRecords.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/EffectWorld.h"
 #include "engine/ItemEffectList.h"
 #include "engine/MapObject.h"
+#include "engine/OwnCraft.h"
 #include "engine/SunObject.h"
 #include "engine/effects/EffectDrawing.h"
 #include "windows/war/Tutorial.h"
@@ -20,13 +22,8 @@
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace
 {
-constexpr int32_t kTutorialGate = 3107400;
-constexpr uint8_t kWeatherWithoutSun[] = {2, 4, 16};
 
 struct SOURCE_LIST
 {
@@ -60,14 +57,9 @@ bool IsHiddenOwnWeapon(const CEffectNode& object)
 // While the tutorial runs its gate shows only while the tutorial has it active.
 bool GateShown(const CMapObject& object)
 {
-    if (!g_pTutorial || !g_pTutorial->IsRunning() || object.m_nObjectNumber != kTutorialGate) return true;
+    if (!g_pTutorial || !g_pTutorial->IsRunning() || object.m_nObjectNumber != MAP_OBJECT_TUTORIAL_GATE)
+        return true;
     return g_pTutorial->IsGateActive(object.m_vPos.x, object.m_vPos.y, object.m_vPos.z) != 0;
-}
-
-float DistanceBetween(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    const D3DXVECTOR3 d = a - b;
-    return D3DXVec3Length(&d);
 }
 
 void WalkSceneEffectSources(int stage, std::vector<EFFECT_SOURCE>& out)
@@ -79,7 +71,8 @@ void WalkSceneEffectSources(int stage, std::vector<EFFECT_SOURCE>& out)
     const bool field = GetAppGameState() == GAME_STATE_FIELD;
 
     for (CMapObject* object : scene->m_VisibleObjects)
-        if (DistanceBetween(eye, object->m_vPos) < object->GetModelRadius() + scene->m_fViewRange && GateShown(*object))
+        if (Distance(eye, object->m_vPos) < object->GetModelRadius() + scene->m_fViewRange &&
+            GateShown(*object))
             list.Add(object->m_pEffectSet.get(), EFFECT_SOURCE_MAP_OBJECT);
     if (scene->m_pTerrain && scene->m_pTerrain->m_pEventObjects)
         for (CSceneNode* node = scene->m_pTerrain->m_pEventObjects->m_pChild; node; node = node->m_pNext)
@@ -130,10 +123,8 @@ void WalkSceneEffectSources(int stage, std::vector<EFFECT_SOURCE>& out)
     }
 
     const int state = GetAppGameState();
-    const bool sunWeather = std::find(std::begin(kWeatherWithoutSun), std::end(kWeatherWithoutSun),
-                                      scene->m_nWeather) == std::end(kWeatherWithoutSun);
-    if ((state == GAME_STATE_FIELD || state == GAME_STATE_SHOP) && sunWeather && scene->m_pSun &&
-        GetMapSkyFlag(g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0))
+    if ((state == GAME_STATE_FIELD || state == GAME_STATE_SHOP) && scene->WeatherShowsSun() &&
+        scene->m_pSun && GetMapSkyFlag(OwnCraftMapNumber()))
         list.Add(scene->m_pSun->m_pEffectSet.get(), EFFECT_SOURCE_SUN);
 }
 } // namespace

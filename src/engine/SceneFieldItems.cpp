@@ -50,11 +50,6 @@ CDropItem* FirstItem(const CSceneNode* list, Visit matches)
     return nullptr;
 }
 
-const ITEM_INFO* ItemInfoOf(int32_t itemNumber)
-{
-    return g_pInfoCache ? g_pInfoCache->GetItemInfo(itemNumber) : nullptr;
-}
-
 template <class Visit>
 CEffectInstance* FirstInstance(Visit matches)
 {
@@ -85,7 +80,7 @@ void CScene::AddFixer(CUnit* owner, CUnit* placing, const uint8_t* body, size_t 
     if (FindDropItem(key)) return;
     m_pDropItems->AddChild(new CDropItem(owner, placing, body, length));
     if (!g_pMyGear || ownerIndex != g_pMyGear->m_Character.ClientIndex) return;
-    if (const ITEM_INFO* info = ItemInfoOf(itemNumber))
+    if (const ITEM_INFO* info = FindItemInfo(itemNumber))
         for (size_t i = 0; i < std::size(info->ParamKind); ++i)
             g_pMyGear->ApplyParamFactor(g_pMyGear->m_ParamFactor, info->ParamKind[i], info->ParamValue[i]);
 }
@@ -93,7 +88,7 @@ void CScene::AddFixer(CUnit* owner, CUnit* placing, const uint8_t* body, size_t 
 void CScene::RemoveFixerParams(int32_t key)
 {
     const CDropItem* item = FindDropItem(key);
-    const ITEM_INFO* info = item ? ItemInfoOf(item->m_nItemNum) : nullptr;
+    const ITEM_INFO* info = item ? FindItemInfo(item->m_nItemNum) : nullptr;
     if (!info || !g_pMyGear) return;
     for (size_t i = 0; i < std::size(info->ParamKind); ++i)
         g_pMyGear->ReleaseParamFactor(g_pMyGear->m_ParamFactor, info->ParamKind[i], info->ParamValue[i]);
@@ -173,7 +168,8 @@ void CScene::PickUpNearbyItems()
         const size_t pick = static_cast<size_t>(EffectRand()) % items.size();
         CDropItem* item = items[pick];
         items.erase(items.begin() + static_cast<std::ptrdiff_t>(pick));
-        const ITEM_INFO* info = item->m_nType == UNIT_TYPE_DROP_ITEM ? ItemInfoOf(item->m_nItemNum) : nullptr;
+        const ITEM_INFO* info =
+            item->m_nType == UNIT_TYPE_DROP_ITEM ? FindItemInfo(item->m_nItemNum) : nullptr;
         lastHadInfo = info != nullptr;
         if (!info) continue;
         const uint8_t extraSlots = g_pMyGear ? GetCappedLevelByte(g_pMyGear->m_Character, 0) : 0;

@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/EffectInstance.h"
 #include "engine/GlowEffect.h"
+#include "engine/OwnCraft.h"
 #include "platform/Clock.h"
 #include "platform/D3D9.h"
 #include "windows/war/Tutorial.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace
 {
@@ -24,6 +24,7 @@ constexpr uint32_t kDaySeconds = 14400;
 constexpr uint32_t kDuskEnd = 600, kNightEnd = 3600, kDawnEnd = 4200, kNightFlagEnd = 3900;
 constexpr float kTwilightSeconds = 600.0f;
 constexpr uint32_t kNightCondition = 0x800;
+constexpr uint8_t kWeatherWithoutSun[] = {2, 4, 16};
 constexpr float kFogTransitionSeconds = 5.0f;
 constexpr float kWeatherSpawnInterval = 0.1f;
 constexpr int32_t kSnowEffect = 1100040;
@@ -62,11 +63,6 @@ constexpr MAP_FOG_OVERRIDE kMapFogOverrides[] = {
     {4001, 200.0f, 1000.0f},
 };
 
-uint16_t OwnMapNumber()
-{
-    return g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
-}
-
 D3DCOLORVALUE Colour(float r, float g, float b)
 {
     return D3DCOLORVALUE{r, g, b, 1.0f};
@@ -103,13 +99,6 @@ D3DCOLOR BlendFogColour(D3DCOLOR from, D3DCOLOR to, float f)
         out |= static_cast<D3DCOLOR>(static_cast<uint32_t>(a * (1.0f - f) + b * f) & 0xFF) << shift;
     }
     return out;
-}
-
-DWORD FloatBits(float value)
-{
-    DWORD bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
 }
 
 void SetOwnNightCondition(bool on)
@@ -199,7 +188,7 @@ void CScene::BrightenAmbient(int steps)
 void CScene::UpdateDayLight()
 {
     const uint32_t t = ((timeGetTime() - m_dwClockBase) / 1000 + m_dwClockSeconds) % kDaySeconds;
-    const uint16_t map = OwnMapNumber();
+    const uint16_t map = OwnCraftMapNumber();
 
     const CGlowEffect* glow = GetAppGlowEffect();
     const float dim = (glow ? glow->GetOverlayThreshold() : 0) / 255.0f * 0.2f;
@@ -277,10 +266,16 @@ void CScene::UpdateDayLight()
     if (g_pD3DDevice) g_pD3DDevice->SetLight(0, &sun);
 }
 
+bool CScene::WeatherShowsSun() const
+{
+    return std::find(std::begin(kWeatherWithoutSun), std::end(kWeatherWithoutSun), m_nWeather) ==
+           std::end(kWeatherWithoutSun);
+}
+
 void CScene::UpdateFog()
 {
     if (m_bFogTransition != 1) return;
-    const uint16_t map = OwnMapNumber();
+    const uint16_t map = OwnCraftMapNumber();
     const float dt = GetAppFrameElapsedTime();
 
     if (m_fFogTimer == 0.0f)
@@ -357,8 +352,8 @@ void CScene::UpdateFog()
     if (!device) return;
     device->SetRenderState(D3DRS_FOGENABLE, IsMapFogEnabled(map) ? TRUE : FALSE);
     device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
-    device->SetRenderState(D3DRS_FOGSTART, FloatBits(m_fFogStart));
-    device->SetRenderState(D3DRS_FOGEND, FloatBits(m_fViewRange));
+    device->SetRenderState(D3DRS_FOGSTART, RenderStateFloat(m_fFogStart));
+    device->SetRenderState(D3DRS_FOGEND, RenderStateFloat(m_fViewRange));
     device->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
     device->SetRenderState(D3DRS_RANGEFOGENABLE, TRUE);
     device->SetFVF(kFogFvf);

@@ -2,6 +2,7 @@
 #include "engine/Scene.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "engine/MapObject.h"
 #include "engine/XModel.h"
 #include "world/MyGear.h"
@@ -16,18 +17,11 @@ namespace
 constexpr int32_t kSpecialObjects[] = {3003500, 3151300};
 constexpr float kEventSearchLimit = 10000.0f;
 constexpr float kSameObjectLimit = 10.0f;
-constexpr float kPickReach = 10000.0f;
 constexpr float kShortestLine = 20.0f;
 constexpr float kMarchStep = 100.0f;
 constexpr float kSmallestStep = 20.0f;
 constexpr float kCloseGap = 100.0f;
 constexpr float kWideGap = 500.0f;
-
-float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    const D3DXVECTOR3 d = a - b;
-    return D3DXVec3Length(&d);
-}
 
 // Calls visit for every map object of the list, in list order, until it returns true.
 template <typename Visit>
@@ -166,7 +160,7 @@ bool CScene::IsLineBlockedByObjects(const D3DVECTOR& from, const D3DVECTOR& to, 
     D3DXMATRIX ray;
     const D3DXVECTOR3 at = start + direction;
     D3DXMatrixLookAtLH(&ray, &start, &at, &up);
-    float nearest = kPickReach;
+    float nearest = XMODEL_PICK_REACH;
     for (CMapObject* object : m_VisibleObjects)
     {
         if (!object->HasInfo() || !object->m_pModel || !object->IsSolid() ||
@@ -176,7 +170,7 @@ bool CScene::IsLineBlockedByObjects(const D3DVECTOR& from, const D3DVECTOR& to, 
         CXModel& model = *object->m_pModel;
         model.SetAnimationTime(object->m_fAnimTime);
         model.m_mWorld = object->m_matWorld;
-        nearest = std::min(nearest, model.Pick(ray, start, kPickReach, TRUE, FALSE).fDistance);
+        nearest = std::min(nearest, model.Pick(ray, start, XMODEL_PICK_REACH, TRUE, FALSE).fDistance);
     }
     return nearest < length;
 }

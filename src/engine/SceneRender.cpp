@@ -8,6 +8,7 @@
 #include "data/OptionRecords.h"
 #include "engine/MapObject.h"
 #include "engine/ModelSet.h"
+#include "engine/OwnCraft.h"
 #include "engine/SunObject.h"
 #include "engine/WeatherStreaks.h"
 #include "engine/XModel.h"
@@ -20,29 +21,15 @@
 #include "world/OtherGear.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
 constexpr DWORD kWorldFvf = 0x112;  // position, normal, one texture pair
-constexpr DWORD kShadowFvf = 0x142; // position, diffuse, one texture pair
 constexpr DWORD kAlphaReference = 8;
 // Each shadow drawn on foot sits a little nearer than the last, so that none hides another.
 constexpr float kShadowBiasStep = 0.00002f;
 constexpr uint8_t kMultiAimSlotFirst = 102, kMultiAimSlotSecond = 103;
 constexpr uint8_t kWeatherWithoutFlare[] = {2, 4, 8, 16};
-
-uint16_t OwnMapNumber()
-{
-    return g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
-}
-
-DWORD FloatBits(float value)
-{
-    DWORD bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 bool FullyOpaque(const CUnit& unit)
 {
@@ -56,7 +43,7 @@ int ShadowSwitch()
 
 void SetFogPerMap(IDirect3DDevice9* device, D3DCOLOR colour)
 {
-    device->SetRenderState(D3DRS_FOGENABLE, IsMapFogEnabled(OwnMapNumber()) ? TRUE : FALSE);
+    device->SetRenderState(D3DRS_FOGENABLE, IsMapFogEnabled(OwnCraftMapNumber()) ? TRUE : FALSE);
     device->SetFVF(kWorldFvf);
     device->SetRenderState(D3DRS_FOGCOLOR, colour);
 }
@@ -70,7 +57,7 @@ void SetShadowStates(IDirect3DDevice9* device)
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    device->SetFVF(kShadowFvf);
+    device->SetFVF(kShadowQuadFvf);
 }
 
 // Additive objects lit by the sun, cut where their texture is nearly transparent.
@@ -89,7 +76,7 @@ void SetSolidObjectStates(IDirect3DDevice9* device)
 
 void SetDepthBias(IDirect3DDevice9* device, float bias)
 {
-    device->SetRenderState(D3DRS_DEPTHBIAS, FloatBits(bias));
+    device->SetRenderState(D3DRS_DEPTHBIAS, RenderStateFloat(bias));
 }
 
 void ClearDepthBiases(IDirect3DDevice9* device)
@@ -217,7 +204,8 @@ void CScene::Render()
     if (m_pWeatherStreaks) m_pWeatherStreaks->Render();
     const bool weatherHidesSun = std::find(std::begin(kWeatherWithoutFlare), std::end(kWeatherWithoutFlare),
                                            m_nWeather) != std::end(kWeatherWithoutFlare);
-    if (!weatherHidesSun && GetMapSkyFlag(OwnMapNumber()) && m_pSun && m_bNight == 0) m_pSun->RenderFlare();
+    if (!weatherHidesSun && GetMapSkyFlag(OwnCraftMapNumber()) && m_pSun && m_bNight == 0)
+        m_pSun->RenderFlare();
 
     // 10. The ground marker of a secondary weapon aimed by a multi-target skill (fire slots 102
     // and 103); the timed-item window owns it.
@@ -233,14 +221,14 @@ void CScene::RenderMapObjects()
 {
     IDirect3DDevice9* device = g_pD3DDevice;
     if (!device) return;
-    const uint16_t map = OwnMapNumber();
+    const uint16_t map = OwnCraftMapNumber();
     device->LightEnable(1, FALSE);
     device->LightEnable(2, FALSE);
     device->LightEnable(3, FALSE);
     device->SetRenderState(D3DRS_FOGENABLE, TRUE);
     device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
-    device->SetRenderState(D3DRS_FOGSTART, FloatBits(m_fMapFogStart));
-    device->SetRenderState(D3DRS_FOGEND, FloatBits(m_fMapFogEnd));
+    device->SetRenderState(D3DRS_FOGSTART, RenderStateFloat(m_fMapFogStart));
+    device->SetRenderState(D3DRS_FOGEND, RenderStateFloat(m_fMapFogEnd));
     device->SetRenderState(D3DRS_RANGEFOGENABLE, TRUE);
     device->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
     device->SetFVF(kWorldFvf);
@@ -257,7 +245,7 @@ void CScene::RenderMapObjects()
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    device->SetFVF(kShadowFvf);
+    device->SetFVF(kShadowQuadFvf);
     if (g_pMyGear)
         if (CUnitModelSet* units = GetAppUnitModelSet()) units->RenderShadow(g_pMyGear);
 }

@@ -17,12 +17,8 @@
 
 namespace
 {
-constexpr int kLastOtherGearIndex = 9999;
-constexpr int kFirstMonsterIndex = 10000;
-constexpr int kLastMonsterIndex = 19999;
 constexpr float kNearestUnitLimit = 50.0f;
 constexpr int32_t kKeyNoticeBits = 4;
-constexpr size_t kNameSize = 20; // a craft's character name, not always terminated
 
 // Other craft keep their own type until a game master's label makes them type 0; both are craft.
 bool IsOtherGear(const CUnit* unit)
@@ -77,12 +73,12 @@ void EraseFirst(std::vector<CUnit*>& cell, const CUnit* unit)
 CUnit* CScene::FindUnit(int index) const
 {
     if (g_pMyGear && index == g_pMyGear->m_Character.ClientIndex) return g_pMyGear;
-    if (index >= 0 && index <= kLastOtherGearIndex)
+    if (index >= 0 && index <= SCENE_LAST_OTHER_GEAR_INDEX)
     {
         const auto it = m_OtherGears.find(index);
         return it != m_OtherGears.end() ? it->second : nullptr;
     }
-    if (index >= kFirstMonsterIndex && index <= kLastMonsterIndex)
+    if (index >= SCENE_FIRST_MONSTER_INDEX && index <= SCENE_LAST_MONSTER_INDEX)
     {
         const auto it = m_Monsters.find(index);
         return it != m_Monsters.end() ? it->second : nullptr;
@@ -111,7 +107,8 @@ bool CScene::FindOtherGearByName(const char* name, int& outIndex) const
     for (const auto& [index, gear] : m_OtherGears)
     {
         // A name of the full 20 bytes has no terminator: the text must end there too.
-        if (std::strncmp(gear->m_Record.CharacterName, name, kNameSize) != 0 || std::strlen(name) > kNameSize)
+        const size_t nameSize = sizeof(gear->m_Record.CharacterName);
+        if (std::strncmp(gear->m_Record.CharacterName, name, nameSize) != 0 || std::strlen(name) > nameSize)
             continue;
         outIndex = index;
         return true;

@@ -2,12 +2,13 @@
 // blocks around the own craft and the short lists, the visible ones among them, and the near ones.
 #include "engine/Scene.h"
 
+#include "core/VectorMath.h"
 #include "data/OptionRecords.h"
 #include "engine/Camera.h"
 #include "engine/Frustum.h"
 #include "engine/MapObject.h"
+#include "engine/OwnCraft.h"
 #include "windows/war/Tutorial.h"
-#include "world/MyGear.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,6 @@ namespace
 constexpr float kMinimumRadius = 640.0f;
 constexpr float kViewDistanceSteps = 9.0f;
 constexpr float kNearDistance = 320.0f;
-constexpr int32_t kTutorialGate = 3107400;
 
 enum : uint8_t
 {
@@ -36,22 +36,11 @@ bool TutorialRunning()
     return g_pTutorial && g_pTutorial->IsRunning();
 }
 
-D3DXVECTOR3 OwnPosition()
-{
-    return g_pMyGear ? D3DXVECTOR3(g_pMyGear->m_vPos) : D3DXVECTOR3(0.0f, 0.0f, 0.0f);
-}
-
-float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    const D3DXVECTOR3 d = a - b;
-    return D3DXVec3Length(&d);
-}
-
 // While the tutorial runs, its gate is taken only while the tutorial shows (or collides with) it
 // and it is active.
 bool GateAllowed(const CMapObject& object, int flag)
 {
-    if (!TutorialRunning() || object.m_nObjectNumber != kTutorialGate) return true;
+    if (!TutorialRunning() || object.m_nObjectNumber != MAP_OBJECT_TUTORIAL_GATE) return true;
     return flag == 1 && g_pTutorial->IsGateActive(object.m_vPos.x, object.m_vPos.y, object.m_vPos.z);
 }
 
@@ -97,7 +86,7 @@ void CScene::CollectCandidates(float radius)
 {
     m_Candidates.clear();
     if (!m_pTerrain) return;
-    const D3DXVECTOR3 own = OwnPosition();
+    const D3DXVECTOR3 own = OwnCraftPosition();
     TERRAIN_BLOCK_RANGE range{};
     m_pTerrain->GetBlockRange(own.x, own.z, radius, range);
     const auto any = [](const CMapObject&) { return true; };
@@ -113,7 +102,7 @@ void CScene::CollectCandidates(float radius)
 
 int CScene::GetOwnQuadrant() const
 {
-    const D3DXVECTOR3 own = OwnPosition();
+    const D3DXVECTOR3 own = OwnCraftPosition();
     const bool oddX = static_cast<int>(own.x * 0.003125f) % 2 != 0;
     const bool oddZ = static_cast<int>(own.z * 0.003125f) % 2 != 0;
     return 1 + (oddX ? 1 : 0) + (oddZ ? 2 : 0);
@@ -123,7 +112,7 @@ void CScene::CollectNearObjects(int quadrant)
 {
     m_NearObjects.clear();
     if (!m_pTerrain) return;
-    const D3DXVECTOR3 own = OwnPosition();
+    const D3DXVECTOR3 own = OwnCraftPosition();
     const float bx = own.x * 0.0015625f, bz = own.z * 0.0015625f;
     // Quadrants 1 and 3 look at the block before along x, 1 and 2 at the one before along z.
     const bool lowX = quadrant == 1 || quadrant == 3, lowZ = quadrant == 1 || quadrant == 2;
@@ -166,7 +155,7 @@ void CScene::CollectNearbyObjects()
     CollectCandidates(std::max(m_fFogStart, kMinimumRadius));
     CollectNearObjects(GetOwnQuadrant());
     m_VisibleObjects.clear();
-    const D3DXVECTOR3 own = OwnPosition();
+    const D3DXVECTOR3 own = OwnCraftPosition();
     for (CMapObject* object : m_Candidates)
         if (IsVisible(*object, own, m_fViewRange, m_pFrustum.get(), false)) m_VisibleObjects.push_back(object);
 }

@@ -362,10 +362,8 @@ void CSignBoard::PurgeDeadTexts(SIGNBOARD_AREA& area)
 void CSignBoard::DrawQuad(IDirect3DVertexBuffer9* vb, IDirect3DTexture9* texture, float bias) const
 {
     IDirect3DDevice9* device = g_pD3DDevice;
-    DWORD biasBits = 0;
-    std::memcpy(&biasBits, &bias, sizeof(biasBits));
     device->SetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, 0);
-    device->SetRenderState(D3DRS_DEPTHBIAS, biasBits);
+    device->SetRenderState(D3DRS_DEPTHBIAS, RenderStateFloat(bias));
     device->SetTexture(0, texture);
     device->SetTransform(D3DTS_WORLD, &m_mWorld);
     device->SetStreamSource(0, vb, 0, sizeof(SIGNBOARD_VERTEX));

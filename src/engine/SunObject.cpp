@@ -16,9 +16,8 @@
 namespace
 {
 constexpr int32_t kSunEffect = 1100047;
-constexpr uint64_t kDayCondition = 10, kNightCondition = 4, kGlowGroup = 8;
+constexpr uint64_t kSunDayCondition = 10, kSunNightCondition = 4, kGlowGroup = 8;
 constexpr float kScreenMargin = 300.0f;
-constexpr float kPickReach = 10000.0f;
 constexpr float kGroundStep = 40.0f;
 
 D3DXVECTOR3 LightDirection()
@@ -55,7 +54,7 @@ CSunObject::CSunObject() : m_pLensFlare(g_pScene ? g_pScene->m_pLensFlare.get() 
         set->InitDeviceObjects();
         set->RestoreDeviceObjects();
         set->SetWorldMatrix(m_matWorld);
-        set->SetCondition(kDayCondition);
+        set->SetCondition(kSunDayCondition);
         m_pEffectSet = std::move(set);
     }
 }
@@ -107,15 +106,15 @@ void CSunObject::Tick()
     }
     if (!m_pEffectSet) return;
     const bool night = g_pScene && g_pScene->m_bNight;
-    if (night && !(m_nConditionMask & kNightCondition))
+    if (night && !(m_nConditionMask & kSunNightCondition))
     {
-        m_nConditionMask = kNightCondition;
-        m_pEffectSet->SetCondition(kNightCondition);
+        m_nConditionMask = kSunNightCondition;
+        m_pEffectSet->SetCondition(kSunNightCondition);
     }
-    else if (!night && !(m_nConditionMask & kDayCondition))
+    else if (!night && !(m_nConditionMask & kSunDayCondition))
     {
-        m_nConditionMask = kDayCondition;
-        m_pEffectSet->SetCondition(kDayCondition);
+        m_nConditionMask = kSunDayCondition;
+        m_pEffectSet->SetCondition(kSunDayCondition);
     }
     m_matWorld = WorldAt(m_vPos);
     m_pEffectSet->SetWorldMatrix(m_matWorld);
@@ -142,7 +141,7 @@ bool CSunObject::HiddenByObjects(const D3DXVECTOR3& eye) const
         CXModel& model = *object->m_pModel;
         model.SetAnimationTime(object->m_fAnimTime);
         model.m_mWorld = object->m_matWorld;
-        if (model.Pick(ray, eye, kPickReach, TRUE, FALSE).fDistance != kPickReach) return true;
+        if (model.Pick(ray, eye, XMODEL_PICK_REACH, TRUE, FALSE).fDistance != XMODEL_PICK_REACH) return true;
     }
     return false;
 }

@@ -7,13 +7,13 @@
 #include "data/GameData.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/MapObject.h"
+#include "engine/OwnCraft.h"
 #include "engine/Scene.h"
 #include "engine/TerrainQuadTree.h"
 #include "platform/D3D9.h"
 #include "platform/D3DXTexture.h"
 #include "ui/UIImage.h"
 #include "windows/war/Tutorial.h"
-#include "world/MyGear.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,11 +23,6 @@
 namespace
 {
 constexpr float kDetailRepeat = 5.0f; // the detail texture repeats five times per ground texture
-
-uint16_t CurrentMapNumber()
-{
-    return g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
-}
 
 // An image node showing the entry's bytes, which the terrain keeps alive.
 std::unique_ptr<CUIImage> MakeMapImage(const CGameDataEntry& entry)
@@ -84,7 +79,7 @@ void CTerrainMap::LoadWaterTexture(uint16_t currentMap)
 
 void CTerrainMap::BuildQuadTree()
 {
-    if (!IsMapSpecialFlagSet(CurrentMapNumber()) || !m_pTerrainArchive) return;
+    if (!IsMapSpecialFlagSet(OwnCraftMapNumber()) || !m_pTerrainArchive) return;
     m_pQuadTree = std::make_unique<CTerrainQuadTree>(
         CTerrainQuadTree::SideForMap(std::max(GetWidth(), 0), std::max(GetDepth(), 0)));
     m_pQuadTree->Build();
@@ -208,7 +203,7 @@ void CTerrainMap::SetGroundStates()
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     device->SetRenderState(D3DRS_ZENABLE, TRUE);
     device->SetRenderState(D3DRS_LIGHTING, TRUE);
-    device->SetRenderState(D3DRS_FOGENABLE, IsMapFogEnabled(CurrentMapNumber()) ? TRUE : FALSE);
+    device->SetRenderState(D3DRS_FOGENABLE, IsMapFogEnabled(OwnCraftMapNumber()) ? TRUE : FALSE);
     device->SetRenderState(D3DRS_FOGCOLOR, g_pScene ? g_pScene->m_dwFogColor : 0);
     device->SetFVF(TERRAIN_WATER_FVF);
     D3DXMATRIX identity;

@@ -8,6 +8,7 @@
 #include "engine/MapObject.h"
 #include "engine/MonsterModelMap.h"
 #include "engine/ObjectModelMap.h"
+#include "engine/OwnCraft.h"
 #include "engine/TerrainQuadTree.h"
 #include "ui/UIImage.h"
 #include "engine/Scene.h"
@@ -15,7 +16,6 @@
 #include "platform/DebugOut.h"
 #include "windows/hud/GameMain.h"
 #include "windows/war/Tutorial.h"
-#include "world/MyGear.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,11 +33,6 @@ constexpr uint8_t kKindGate = 2;
 constexpr int32_t kEventKindDuplicate = 9;
 constexpr uint8_t kKindWaterPass = 9;
 constexpr uint8_t kKindEventTwin = 7;
-
-uint16_t CurrentMapNumber()
-{
-    return g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
-}
 
 bool IsWideKind(uint8_t kind)
 {
@@ -67,7 +62,7 @@ CTerrainMap::CTerrainMap(MAP_LIST_RECORD record) : m_MapRecord(record)
 {
     const int width = std::max<int>(m_MapRecord.Width, 0);
     const int depth = std::max<int>(m_MapRecord.Depth, 0);
-    if (g_pInfoCache) m_pMapInfo = g_pInfoCache->GetMapInfo(CurrentMapNumber());
+    if (g_pInfoCache) m_pMapInfo = g_pInfoCache->GetMapInfo(OwnCraftMapNumber());
     m_fExtentX = static_cast<float>(m_MapRecord.Width) * TERRAIN_TILE_SIZE;
     m_fExtentZ = static_cast<float>(m_MapRecord.Depth) * TERRAIN_TILE_SIZE;
     m_nBlocksX = std::max(0, static_cast<int32_t>(m_fExtentX / TERRAIN_BLOCK_SIZE));
@@ -106,7 +101,7 @@ CTerrainMap::~CTerrainMap()
 
 HRESULT CTerrainMap::InitDeviceObjects()
 {
-    const uint16_t current = CurrentMapNumber();
+    const uint16_t current = OwnCraftMapNumber();
     const MAP_INFO* info = m_pMapInfo;
     if (IsMapSpecialFlagSet(current))
     {
@@ -187,7 +182,7 @@ HRESULT CTerrainMap::LoadData(const std::span<const uint8_t>* terrainEntry,
     if (g_pTutorial)
     {
         if (g_pTutorial->IsRunning()) g_pTutorial->End();
-        if (CurrentMapNumber() == kTutorialMap) g_pTutorial->Begin();
+        if (OwnCraftMapNumber() == kTutorialMap) g_pTutorial->Begin();
     }
     if (FAILED(FileObjects(data.Objects))) return E_FAIL;
     ComputeWaterCells();
@@ -266,7 +261,7 @@ void CTerrainMap::FileEventObject(CMapObject* object, const MAP_OBJECT_RECORD& r
         duplicate->InitDeviceObjects();
         m_pWideObjects->AddChild(duplicate.release());
     }
-    else if (object->GetKind() == kKindGate && CurrentMapNumber() == kTutorialMap && g_pTutorial &&
+    else if (object->GetKind() == kKindGate && OwnCraftMapNumber() == kTutorialMap && g_pTutorial &&
              std::find(std::begin(kTutorialGates), std::end(kTutorialGates), record.ObjectNum) !=
                  std::end(kTutorialGates))
         g_pTutorial->AddGate(record.Position);

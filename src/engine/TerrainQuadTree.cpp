@@ -1,6 +1,7 @@
 #include "engine/TerrainQuadTree.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "data/GameData.h"
 #include "engine/Camera.h"
 #include "engine/Frustum.h"
@@ -22,12 +23,6 @@ constexpr int kMinimumSide = 256;
 constexpr UINT kIndexBufferBytes = QUADTREE_PIECE_TILES * QUADTREE_PIECE_TILES * 2 * 3 * sizeof(uint16_t);
 constexpr float kDetailHeightMargin = 600.0f;
 constexpr int kPieceRow = QUADTREE_PIECE_TILES + 1;
-
-float Distance(const D3DVECTOR& a, const D3DVECTOR& b)
-{
-    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 D3DVECTOR Midpoint(const D3DVECTOR& a, const D3DVECTOR& b)
 {

@@ -2,7 +2,9 @@
 #include "engine/TerrainMap.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "data/MapInfoHelpers.h"
+#include "engine/OwnCraft.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
@@ -11,22 +13,9 @@
 namespace
 {
 
-uint16_t CurrentMapNumber()
-{
-    return g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
-}
-
 D3DVECTOR Sub(const D3DVECTOR& a, const D3DVECTOR& b)
 {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-float Dot(const D3DVECTOR& a, const D3DVECTOR& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-D3DVECTOR Cross(const D3DVECTOR& a, const D3DVECTOR& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
 } // namespace
@@ -87,7 +76,7 @@ float CTerrainMap::GetHeight(float x, float y, float z) const
 
 void CTerrainMap::Pick(float x, float y, float z, float* outHeight, D3DVECTOR* outNormal) const
 {
-    if (!IsMapSpecialFlagSet(CurrentMapNumber()))
+    if (!IsMapSpecialFlagSet(OwnCraftMapNumber()))
     {
         *outHeight = 0.0f;
         return;

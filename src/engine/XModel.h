@@ -118,11 +118,14 @@ struct XMODEL_ELEMENT
     float fCurrentTime = 0.0f;                 // in key units
 };
 
+// The longest pick, and the distance a pick that hit nothing gives.
+constexpr float XMODEL_PICK_REACH = 10000.0f;
+
 // The answer of a pick, returned by value.
 struct XMODEL_PICK_RESULT
 {
     int32_t nIndex = -1;        // always -1
-    float fDistance = 10000.0f; // 10000 when nothing was hit
+    float fDistance = XMODEL_PICK_REACH; // when nothing was hit
     D3DXVECTOR3 vNormal{0.0f, 0.0f, 0.0f};
     D3DXVECTOR3 vPoint{0.0f, 0.0f, 0.0f}; // PickScreen only
 };

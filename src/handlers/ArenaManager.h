@@ -19,6 +19,8 @@ constexpr int ARENA_STATE_ENTERING = 4;   // the arena map loads
 constexpr int ARENA_STATE_PLAYING = 5;
 constexpr int ARENA_STATE_RETURNING = 6; // the main map loads
 
+constexpr const char* ARENA_CONNECT_FAILED_TEXT = "与阿雷纳服务器连接失败。";
+
 #pragma pack(push, 1)
 struct ARENA_SERVER_INFO
 {

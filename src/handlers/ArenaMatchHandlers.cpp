@@ -3,6 +3,7 @@
 #include "handlers/ArenaMatchHandlers.h"
 
 #include "core/ByteReader.h"
+#include "core/FormatText.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/HandlerCalls.h"
@@ -20,8 +21,6 @@
 
 #include <algorithm>
 #include <tuple>
-
-using namespace war_handlers;
 
 namespace
 {
@@ -53,8 +52,6 @@ void EnableArenaTab(int on)
     if (g_pGameMain && g_pGameMain->m_pChatWindow) g_pGameMain->m_pChatWindow->EnableArenaTab(on);
 }
 
-std::vector<uint8_t> Copy(std::span<const uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
-
 const char* ModeText(uint8_t mode) { return mode == 1 ? "死亡竞赛" : "回合竞赛"; }
 
 // Levels 10 and below have no grade of their own; they show as the lowest grade's next letter.
@@ -70,7 +67,8 @@ char GradeLetter(uint8_t level)
 // The ready time of a create or enter answer, and the chat's arena tab.
 void OnTeamJoined(MessageBody body)
 {
-    if (CArenaOverlay* overlay = Overlay()) overlay->m_ReadyTime = Copy(body.first(std::min(body.size(), kReadyTimeSize)));
+    if (CArenaOverlay* overlay = Overlay())
+        overlay->m_ReadyTime = war_handlers::CopyBytes(body.first(std::min(body.size(), kReadyTimeSize)));
     EnableArenaTab(1);
 }
 
@@ -91,7 +89,8 @@ void CArenaMatchHandlers::FieldSocketArenaRequestTeamOK(MessageBody body)
         DbgOut("T_FC_ARENA_REQUEST_TEAM_OK of %zu bytes dropped: %u teams do not fit\n", body.size(), count);
         return;
     }
-    if (CArenaTeamListWindow* list = TeamList()) list->m_Teams = Copy(body.first(12 + count * kTeamEntrySize));
+    if (CArenaTeamListWindow* list = TeamList())
+        list->m_Teams = war_handlers::CopyBytes(body.first(12 + count * kTeamEntrySize));
     SetRequestEnable(TRUE);
 }
 
@@ -122,7 +121,7 @@ void CArenaMatchHandlers::FieldSocketArenaTeamMemberList(MessageBody body)
     }
     CArenaOverlay* overlay = Overlay();
     if (!overlay) return;
-    overlay->m_TeamMembers = Copy(body.first(2 + count * kMemberEntrySize));
+    overlay->m_TeamMembers = war_handlers::CopyBytes(body.first(2 + count * kMemberEntrySize));
     if (overlay->IsFlagSet(kOverlayTeamWaiting)) overlay->m_nTeamState = 2;
 }
 
@@ -134,7 +133,7 @@ void CArenaMatchHandlers::FieldSocketArenaReaveTeamOK()
         overlay->m_nTeamNumber = -1;
     }
     EnableArenaTab(0);
-    const uint16_t map = OwnMapIndex();
+    const uint16_t map = war_handlers::OwnMapIndex();
     const bool keepMap = std::find(std::begin(kArenaKeepMaps), std::end(kArenaKeepMaps), map) != std::end(kArenaKeepMaps);
     if (GetArenaState() != ARENA_STATE_PLAYING && !keepMap)
     {
@@ -224,7 +223,8 @@ void CArenaMatchHandlers::FieldSocketArenaRoomWarFinishHeader(MessageBody)
 void CArenaMatchHandlers::FieldSocketArenaRoomWarFinish(MessageBody body)
 {
     CArenaOverlay* overlay = Overlay();
-    if (overlay && body.size() >= kResultEntrySize) overlay->m_Results.push_back(Copy(body.first(kResultEntrySize)));
+    if (overlay && body.size() >= kResultEntrySize)
+        overlay->m_Results.push_back(war_handlers::CopyBytes(body.first(kResultEntrySize)));
 }
 
 void CArenaMatchHandlers::FieldSocketArenaRoomWarFinishDone(MessageBody body)
@@ -233,7 +233,7 @@ void CArenaMatchHandlers::FieldSocketArenaRoomWarFinishDone(MessageBody body)
     reader.skip(4);
     const auto points = reader.read<int32_t>();
     if (!reader.ok()) return;
-    if (CArenaOverlay* overlay = Overlay()) overlay->m_FinishResult = Copy(body);
+    if (CArenaOverlay* overlay = Overlay()) overlay->m_FinishResult = war_handlers::CopyBytes(body);
     if (ArenaManager()) ArenaManager()->m_nInfluencePoints = points;
     SetRequestEnable(TRUE);
 }
@@ -244,7 +244,7 @@ void CArenaMatchHandlers::FieldSocketArenaRoomWarFinishDraw(MessageBody body)
     reader.skip(4);
     const auto points = reader.read<int32_t>();
     if (!reader.ok()) return;
-    if (CArenaOverlay* overlay = Overlay()) overlay->m_DrawResult = Copy(body);
+    if (CArenaOverlay* overlay = Overlay()) overlay->m_DrawResult = war_handlers::CopyBytes(body);
     if (ArenaManager()) ArenaManager()->m_nInfluencePoints = points;
 }
 
@@ -274,7 +274,7 @@ void CArenaMatchHandlers::FieldSocketArenaRequestCreateTeaminfoOK(MessageBody bo
 
 void CArenaMatchHandlers::FieldSocketArenaBeforeRoomWarFinish()
 {
-    AddSystemLine(*this, "1分钟后战斗将结束.", COLOR_WAR_RED);
+    AddSystemLine(*this, "1分钟后战斗将结束.", war_handlers::COLOR_WAR_RED);
     if (CArenaOverlay* overlay = Overlay()) overlay->m_fRemainingSeconds = kLastMinute;
 }
 
@@ -294,8 +294,9 @@ void CArenaMatchHandlers::FieldSocketArenaRequestOtherTeamInfoOK(MessageBody bod
         const auto people = reader.read<uint8_t>();
         reader.skip(3);
         const auto rooms = reader.read<uint32_t>();
-        AddSystemLine(*this, Format("模式(%s)/人数(%d)/房间数量(%d)", ModeText(mode), people, rooms).c_str(),
-                      COLOR_WAR_YELLOW);
+        AddSystemLine(*this,
+                      orv::Format("模式(%s)/人数(%d)/房间数量(%d)", ModeText(mode), people, rooms).c_str(),
+                      war_handlers::COLOR_WAR_YELLOW);
     }
 }
 
@@ -331,14 +332,16 @@ void CArenaMatchHandlers::FieldSocketArenaGmCommandInfoDone(MessageBody body)
                   { return std::tie(a.Mode, a.Level, a.People, a.Teams) < std::tie(b.Mode, b.Level, b.People, b.Teams); });
         for (const auto& record : overview)
             AddSystemLine(*this,
-                          Format("模式(%s) /等级(%c) / 人数(%d) / 队伍数量(%d)", ModeText(record.Mode),
-                                 GradeLetter(record.Level), record.People, record.Teams)
+                          orv::Format("模式(%s) /等级(%c) / 人数(%d) / 队伍数量(%d)", ModeText(record.Mode),
+                                      GradeLetter(record.Level), record.People, record.Teams)
                               .c_str(),
-                          COLOR_WAR_YELLOW);
+                          war_handlers::COLOR_WAR_YELLOW);
     }
-    AddSystemLine(*this,
-                  Format("等待的人数(%d)/正在组织的人数(%d)/正在进行中的人数 (%d)", waiting, forming, playing).c_str(),
-                  COLOR_WAR_YELLOW);
+    AddSystemLine(
+        *this,
+        orv::Format("等待的人数(%d)/正在组织的人数(%d)/正在进行中的人数 (%d)", waiting, forming, playing)
+            .c_str(),
+        war_handlers::COLOR_WAR_YELLOW);
     SetRequestEnable(TRUE);
 }
 
@@ -363,7 +366,7 @@ void CArenaMatchHandlers::FieldSocketArenaWatchReady(MessageBody body)
         g_pMyGear->m_bArenaWatch = 1;
         g_pMyGear->m_nAlpha = 0;
     }
-    AddSystemLine(*this, "观战开始", COLOR_DECLARATION);
+    AddSystemLine(*this, "观战开始", war_handlers::COLOR_DECLARATION);
     SaveOwnGauges();
 }
 
@@ -379,7 +382,7 @@ void CArenaMatchHandlers::FieldSocketArenaWatchStart(MessageBody body)
     }
     if (CArenaOverlay* overlay = Overlay())
     {
-        overlay->m_WatchList = Copy(body.first(12 + count * kWatchEntrySize));
+        overlay->m_WatchList = war_handlers::CopyBytes(body.first(12 + count * kWatchEntrySize));
         overlay->m_RemovedWatchUsers.clear();
     }
 }
@@ -393,7 +396,7 @@ void CArenaMatchHandlers::FieldSocketArenaWatchEnd()
         g_pMyGear->m_nAlpha = 255;
         g_pMyGear->RestoreSavedStats();
     }
-    AddSystemLine(*this, "观战结束", COLOR_DECLARATION);
+    AddSystemLine(*this, "观战结束", war_handlers::COLOR_DECLARATION);
     if (CArenaOverlay* overlay = Overlay())
     {
         overlay->m_nFlags = 0;

@@ -10,6 +10,7 @@
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaMatchHandlers.h"
 #include "handlers/GameStartHandlers.h"
+#include "handlers/HandlerCommon.h"
 #include "handlers/LoginHandlers.h"
 #include "handlers/Reports.h"
 #include "handlers/ServerHandlers.h"
@@ -31,9 +32,7 @@
 namespace
 {
 constexpr size_t kTitleOffset = 392;
-constexpr size_t kTitleNameSize = 20;
 constexpr size_t kLockedByteOffset = 452;
-constexpr DWORD kSystemLineColour = 0xFFB4FF;
 constexpr DWORD kResultColour = 0xFFFF;
 constexpr int kArenaOverlayFinishedFlag = 1;
 
@@ -46,11 +45,12 @@ int16_t RoundToShort(float value)
 }
 
 // The entry of a server switch: the record's map and place, the three title names.
-FIELD_ENTRY_RECORD MakeEntry(MessageBody body, const CHARACTER_INFO& record)
+FIELD_ENTRY_RECORD MakeServerSwitchEntry(MessageBody body, const CHARACTER_INFO& record)
 {
     FIELD_ENTRY_RECORD entry{};
     orv::ByteReader names(body.subspan(std::min(body.size(), kTitleOffset)));
-    for (char(&name)[20] : entry.szTitle) CopyGbkText(name, sizeof(name), names.readFixedString(kTitleNameSize));
+    for (char(&name)[20] : entry.szTitle)
+        CopyGbkText(name, sizeof(name), names.readFixedString(SERVER_TITLE_NAME_SIZE));
     entry.MapIndex = record.MapIndex;
     entry.ChannelIndex = record.ChannelIndex;
     for (int axis = 0; axis < 3; ++axis) entry.Position[axis] = RoundToShort(record.Position[axis]);
@@ -74,7 +74,7 @@ void CArenaSwitchHandlers::FieldSocketArenaPossibleGamestart(MessageBody body)
     if (m_pIMSocketManager) m_pIMSocketManager->SetArenaCharacter(arena);
     if (g_pMyGear) GetDisplayName(g_pMyGear->m_szNameLabel, arena.CharacterName);
 
-    FIELD_ENTRY_RECORD entry = MakeEntry(body, arena);
+    FIELD_ENTRY_RECORD entry = MakeServerSwitchEntry(body, arena);
     entry.byCityMap = 0;
     entry.EntryWord = entryWord;
     entry.InternetCafe = 0;
@@ -111,7 +111,7 @@ void CArenaSwitchHandlers::FieldSocketCharacterReadyGamestartFromArenaToMainserv
     if (m_pIMSocketManager) m_pIMSocketManager->SetCharacter(main);
     if (g_pMyGear) GetDisplayName(g_pMyGear->m_szNameLabel, main.CharacterName);
 
-    FIELD_ENTRY_RECORD entry = MakeEntry(body, main);
+    FIELD_ENTRY_RECORD entry = MakeServerSwitchEntry(body, main);
     entry.byCityMap = cityMap;
     entry.EntryWord = entryWord;
     entry.InternetCafe = internetCafe;
@@ -172,7 +172,7 @@ void CArenaSwitchHandlers::StartGameOnNewServer(const FIELD_ENTRY_RECORD& entry)
     {
         g_pGameMain->m_pMainHud->LayoutGauges();
         g_pGameMain->m_pMainHud->m_bInternetCafeBonus = 1;
-        AddSystemLine(*this, "网吧Happy Our活动即将进行", kSystemLineColour);
+        AddSystemLine(*this, "网吧Happy Our活动即将进行", COLOR_SYSTEM_LINE);
     }
     if (m_pQuestManager && g_pGameMain)
     {

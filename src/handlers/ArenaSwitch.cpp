@@ -6,9 +6,12 @@
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/HandlerCommon.h"
 #include "handlers/HandlerGroup.h"
+#include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
+#include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"
 #include "net/RequestLock.h"
 #include "net/WinSocket.h"
@@ -23,24 +26,14 @@
 
 namespace
 {
-constexpr const char* kArenaConnectFailedText = "与阿雷纳服务器连接失败。";
 constexpr const char* kArenaMoveQuestion = "确定要移动到阿雷纳吗? 如果拒绝将离开队伍.\n";
-constexpr const char* kCountdownFormat = "\r%d秒后消失\\w";
+constexpr const char* kArenaMoveCountdownFormat = "\r%d秒后消失\\w";
 constexpr int kArenaMoveBox = 104;
 constexpr int kArenaMoveSeconds = 30;
-constexpr DWORD kSystemLineColour = 0xFFB4FF;
-constexpr int kSystemLine = 10;
-constexpr size_t kNameSize = 20;
-constexpr size_t kLoginStringSize = 33;
-
-std::string_view FieldText(const char* field, size_t width)
-{
-    return {field, strnlen(field, width)};
-}
 
 std::string AddressText(const char (&field)[16])
 {
-    return std::string(FieldText(field, sizeof(field)));
+    return std::string(FixedFieldView(field, sizeof(field)));
 }
 } // namespace
 
@@ -89,7 +82,7 @@ void CArenaSwitchHandlers::SetMainServerCharacter(const CHARACTER_INFO& characte
 
 void CArenaSwitchHandlers::GetDisplayName(char (&out)[20], const char* name) const
 {
-    CopyGbkText(out, sizeof(out), FieldText(name, kNameSize));
+    CopyGbkText(out, sizeof(out), FixedFieldView(name, SIZE_MAX_CHARACTER_NAME));
     if (m_pArenaManager) m_pArenaManager->StripServerSuffix(GetArenaState(), out);
 }
 
@@ -187,7 +180,8 @@ void CArenaSwitchHandlers::ConnectArenaIM()
     const int result = ConnectArenaIMSocket(*m_pArenaManager);
     if (result == 0)
     {
-        if (m_pMessageList) m_pMessageList->AddMessage(kArenaConnectFailedText, kSystemLineColour, kSystemLine);
+        if (m_pMessageList)
+            m_pMessageList->AddMessage(ARENA_CONNECT_FAILED_TEXT, COLOR_SYSTEM_LINE, MESSAGE_TYPE_SYSTEM);
         AbortArenaConnect();
         return;
     }
@@ -205,7 +199,8 @@ void CArenaSwitchHandlers::ConnectArenaIMByCommand()
     const int result = ConnectArenaIMSocket(*m_pArenaManager);
     if (result == 0)
     {
-        if (m_pMessageList) m_pMessageList->AddMessage(kArenaConnectFailedText, kSystemLineColour, kSystemLine);
+        if (m_pMessageList)
+            m_pMessageList->AddMessage(ARENA_CONNECT_FAILED_TEXT, COLOR_SYSTEM_LINE, MESSAGE_TYPE_SYSTEM);
         AbortArenaConnect();
         return;
     }
@@ -225,10 +220,13 @@ void CArenaSwitchHandlers::SendArenaIMLogin()
     m_pIMSocketManager->SetArenaCharacter(*record);
     const LAUNCHER_FIELDS& launcher = m_App.GetLauncherFields();
     orv::ByteWriter body;
-    body.writeFixedString(FieldText(launcher.szAccountName, sizeof(launcher.szAccountName)), kNameSize)
-        .pad(kNameSize)
-        .writeFixedString(FieldText(record->CharacterName, kNameSize), kNameSize)
-        .writeFixedString(FieldText(launcher.szLoginKey, sizeof(launcher.szLoginKey)), kLoginStringSize)
+    body.writeFixedString(FixedFieldView(launcher.szAccountName, sizeof(launcher.szAccountName)),
+                          LOGIN_ACCOUNT_NAME_SIZE)
+        .pad(SIZE_MAX_CHARACTER_NAME)
+        .writeFixedString(FixedFieldView(record->CharacterName, SIZE_MAX_CHARACTER_NAME),
+                          SIZE_MAX_CHARACTER_NAME)
+        .writeFixedString(FixedFieldView(launcher.szLoginKey, sizeof(launcher.szLoginKey)),
+                          LOGIN_STRING_SIZE)
         .pad(1);
     std::vector<uint8_t> bytes = body.release();
     arena->WriteMessage(T_IC_CONNECT_LOGIN, bytes.data(), static_cast<int>(bytes.size()));
@@ -263,8 +261,8 @@ void CArenaSwitchHandlers::RefreshArenaTeamList()
 void CArenaSwitchHandlers::AskArenaMove()
 {
     if (g_pGameMain)
-        g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(kArenaMoveQuestion, kArenaMoveBox, kArenaMoveSeconds,
-                                                            kCountdownFormat);
+        g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(kArenaMoveQuestion, kArenaMoveBox,
+                                                            kArenaMoveSeconds, kArenaMoveCountdownFormat);
 }
 
 void CArenaSwitchHandlers::ConfirmArenaMove()

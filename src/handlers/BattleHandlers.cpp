@@ -21,8 +21,6 @@
 
 #include <cmath>
 
-using namespace field_units;
-
 namespace
 {
 constexpr uint8_t kLastPrimarySlot = 100;
@@ -60,8 +58,8 @@ CShotHitTester* FindGuidedShot(uint16_t attacker, uint16_t shotNumber)
 // The own craft or a craft of the other-craft map; the dummy owners and shield holders.
 CUnit* FindCraft(uint16_t index)
 {
-    if (IsOwnIndex(index)) return g_pMyGear;
-    return FindOtherGear(index);
+    if (field_units::IsOwnIndex(index)) return g_pMyGear;
+    return field_units::FindOtherGear(index);
 }
 
 // The skill in use whose definition names the dummy parameter among its eight.
@@ -84,8 +82,8 @@ void CBattleHandlers::FieldSocketBattleAttackOK(MessageBody body)
     reader.skip(9);
     const auto bulletsLeft = reader.read<uint16_t>();
     reader.skip(ATTACK_REPORT_SIZE - 34);
-    if (!BodyFits(reader, "T_FC_BATTLE_ATTACK_OK") || !g_pMyGear) return;
-    if (IsOwnIndex(attacker))
+    if (!field_units::BodyFits(reader, "T_FC_BATTLE_ATTACK_OK") || !g_pMyGear) return;
+    if (field_units::IsOwnIndex(attacker))
     {
         CAttackManager* weapon =
             slot >= 1 && slot <= kLastPrimarySlot ? g_pMyGear->m_pPrimaryAttack.get() : g_pMyGear->m_pSecondaryAttack.get();
@@ -93,7 +91,9 @@ void CBattleHandlers::FieldSocketBattleAttackOK(MessageBody body)
         g_pMyGear->OnAttack(body.data(), body.size());
         return;
     }
-    CUnit* unit = attacker >= FIRST_MONSTER_INDEX ? static_cast<CUnit*>(FindMonster(attacker)) : FindOtherGear(attacker);
+    CUnit* unit = attacker >= field_units::FIRST_MONSTER_INDEX
+                      ? static_cast<CUnit*>(field_units::FindMonster(attacker))
+                      : field_units::FindOtherGear(attacker);
     if (unit) unit->OnAttack(body.data(), body.size());
 }
 
@@ -105,12 +105,12 @@ void CBattleHandlers::FieldSocketBattleAttackFindOK(MessageBody body)
     reader.skip(4);
     const auto shotNumber = reader.read<uint16_t>();
     reader.skip(2);
-    if (!BodyFits(reader, "T_FC_BATTLE_ATTACK_FIND_OK")) return;
+    if (!field_units::BodyFits(reader, "T_FC_BATTLE_ATTACK_FIND_OK")) return;
     CShotHitTester* shot = FindGuidedShot(attacker, shotNumber);
     if (!shot) return;
     shot->m_nState = kShotHit;
-    if (target < FIRST_MONSTER_INDEX) return;
-    CMonsterUnit* monster = FindMonster(target);
+    if (target < field_units::FIRST_MONSTER_INDEX) return;
+    CMonsterUnit* monster = field_units::FindMonster(target);
     if (!monster) return;
     // The monster flinches away from where the shot struck.
     D3DXVECTOR3 away = monster->m_vPos - shot->m_vPos;
@@ -128,7 +128,7 @@ void CBattleHandlers::FieldSocketBattleAttackEvasionOK(MessageBody body)
     reader.skip(18);
     const auto shotNumber = reader.read<uint16_t>();
     reader.skip(2);
-    if (!BodyFits(reader, "T_FC_BATTLE_ATTACK_EVASION_OK")) return;
+    if (!field_units::BodyFits(reader, "T_FC_BATTLE_ATTACK_EVASION_OK")) return;
     if (CShotHitTester* shot = FindGuidedShot(attacker, shotNumber)) shot->m_bEvaded = 1;
 }
 
@@ -138,10 +138,12 @@ void CBattleHandlers::FieldSocketBattleDropMineOK(MessageBody body)
     const auto owner = reader.read<uint16_t>();
     reader.skip(16);
     const auto bulletsLeft = reader.read<uint16_t>();
-    if (!BodyFits(reader, "T_FC_BATTLE_DROP_MINE_OK") || !g_pScene || !g_pScene->m_pWeaponObjects) return;
+    if (!field_units::BodyFits(reader, "T_FC_BATTLE_DROP_MINE_OK") || !g_pScene ||
+        !g_pScene->m_pWeaponObjects)
+        return;
     auto* mine = new CMine(body.data(), body.size(), false);
     g_pScene->m_pWeaponObjects->AddChild(mine);
-    if (!IsOwnIndex(owner)) return;
+    if (!field_units::IsOwnIndex(owner)) return;
     PulseWeaponCondition(*g_pMyGear, kMineDropCondition);
     if (CAttackManager* weapon = g_pMyGear->m_pSecondaryAttack.get())
     {
@@ -157,7 +159,9 @@ void CBattleHandlers::FieldSocketBattleMineAttackOK(MessageBody body)
     reader.skip(6);
     const auto target = reader.read<uint16_t>();
     const auto dummyKey = reader.read<uint32_t>();
-    if (!BodyFits(reader, "T_FC_BATTLE_MINE_ATTACK_OK") || !g_pScene || !g_pScene->m_pWeaponObjects) return;
+    if (!field_units::BodyFits(reader, "T_FC_BATTLE_MINE_ATTACK_OK") || !g_pScene ||
+        !g_pScene->m_pWeaponObjects)
+        return;
     CMine* mine = nullptr;
     for (CSceneNode* node = g_pScene->m_pWeaponObjects->m_pChild; node && !mine; node = node->m_pNext)
         if (node->m_nType == UNIT_TYPE_MINE && static_cast<CMine*>(node)->m_nMineId == mineId &&
@@ -165,14 +169,14 @@ void CBattleHandlers::FieldSocketBattleMineAttackOK(MessageBody body)
             mine = static_cast<CMine*>(node);
     if (!mine) return;
     CUnit* unit = nullptr;
-    if (target != 0 && target != kNoTarget && target < FIRST_MONSTER_INDEX)
+    if (target != 0 && target != kNoTarget && target < field_units::FIRST_MONSTER_INDEX)
     {
         unit = FindCraft(target);
         if (!unit) return;
     }
     else
     {
-        unit = FindMonster(target);
+        unit = field_units::FindMonster(target);
         if (!unit)
         {
             // The mine's target is gone: the mine goes too.
@@ -190,7 +194,7 @@ void CBattleHandlers::FieldSocketBattleMineAttackFindOK(MessageBody body)
     orv::ByteReader reader(body);
     const auto mineId = reader.read<int32_t>();
     reader.skip(12);
-    if (!BodyFits(reader, "T_FC_BATTLE_MINE_ATTACK_FIND_OK")) return;
+    if (!field_units::BodyFits(reader, "T_FC_BATTLE_MINE_ATTACK_FIND_OK")) return;
     CMine* mine = FindMine(mineId);
     if (!mine) return;
     if (!(mine->m_nCondLow & kMineHitCondition))
@@ -211,7 +215,7 @@ void CBattleHandlers::FieldSocketBattleDropDummyOK(MessageBody body)
     const auto count = reader.read<int32_t>();
     if (count < 0 || !reader.needRecords(static_cast<size_t>(count), sizeof(uint32_t)))
         reader.fail();
-    if (!BodyFits(reader, "T_FC_BATTLE_DROP_DUMMY_OK")) return;
+    if (!field_units::BodyFits(reader, "T_FC_BATTLE_DROP_DUMMY_OK")) return;
     CUnit* unit = FindCraft(owner);
     if (!unit) return;
     unit->RemoveAllDummies();
@@ -224,7 +228,7 @@ void CBattleHandlers::FieldSocketBattleDeleteDummyOK(MessageBody body)
     const auto owner = reader.read<uint16_t>();
     reader.skip(2);
     const auto dummy = reader.read<uint32_t>();
-    if (!BodyFits(reader, "T_FC_BATTLE_DELETE_DUMMY_OK")) return;
+    if (!field_units::BodyFits(reader, "T_FC_BATTLE_DELETE_DUMMY_OK")) return;
     if (CUnit* unit = FindCraft(owner)) unit->RemoveDummy(dummy);
 }
 
@@ -234,7 +238,7 @@ void CBattleHandlers::FieldSocketBattleExplodeDummyOK(MessageBody body)
     const auto owner = reader.read<uint16_t>();
     reader.skip(2);
     const auto dummy = reader.read<uint32_t>();
-    if (!BodyFits(reader, "T_FC_BATTLE_EXPLODE_DUMMY_OK")) return;
+    if (!field_units::BodyFits(reader, "T_FC_BATTLE_EXPLODE_DUMMY_OK")) return;
     CUnit* unit = FindCraft(owner);
     if (!unit) return;
     unit->RemoveDummy(dummy);
@@ -251,10 +255,10 @@ void CBattleHandlers::FieldSocketBattleDropFixerOK(MessageBody body)
     const auto attacker = reader.read<uint16_t>();
     const auto key = reader.read<uint32_t>();
     reader.skip(4);
-    if (!BodyFits(reader, "T_FC_BATTLE_DROP_FIXER_OK") || !g_pScene) return;
+    if (!field_units::BodyFits(reader, "T_FC_BATTLE_DROP_FIXER_OK") || !g_pScene) return;
     if (g_pScene->FindDropItem(static_cast<int32_t>(key))) return;
-    CUnit* targetUnit = FindUnit(target);
-    CUnit* attackerUnit = FindUnit(attacker);
+    CUnit* targetUnit = field_units::FindUnit(target);
+    CUnit* attackerUnit = field_units::FindUnit(attacker);
     if (targetUnit && attackerUnit) g_pScene->AddFixer(targetUnit, attackerUnit, body.data(), body.size());
 }
 
@@ -263,7 +267,8 @@ void CBattleHandlers::FieldSocketBattleAttackHideItem(MessageBody body)
     orv::ByteReader reader(body);
     reader.skip(4);
     const auto key = reader.read<uint32_t>();
-    if (BodyFits(reader, "T_FC_BATTLE_ATTACK_HIDE_ITEM") && g_pScene) g_pScene->KillDropItem(static_cast<int32_t>(key));
+    if (field_units::BodyFits(reader, "T_FC_BATTLE_ATTACK_HIDE_ITEM") && g_pScene)
+        g_pScene->KillDropItem(static_cast<int32_t>(key));
 }
 
 void CBattleHandlers::FieldSocketBattleAttackHideItemWKind(MessageBody body)
@@ -272,9 +277,10 @@ void CBattleHandlers::FieldSocketBattleAttackHideItemWKind(MessageBody body)
     const auto owner = reader.read<uint16_t>();
     const auto kind = reader.read<uint16_t>();
     const auto key = reader.read<uint32_t>();
-    if (!BodyFits(reader, "T_FC_BATTLE_ATTACK_HIDE_ITEM_W_KIND") || !g_pScene) return;
+    if (!field_units::BodyFits(reader, "T_FC_BATTLE_ATTACK_HIDE_ITEM_W_KIND") || !g_pScene) return;
     g_pScene->KillDropItem(static_cast<int32_t>(key));
-    if (kind == kKindWithParams && IsOwnIndex(owner)) g_pScene->RemoveFixerParams(static_cast<int32_t>(key));
+    if (kind == kKindWithParams && field_units::IsOwnIndex(owner))
+        g_pScene->RemoveFixerParams(static_cast<int32_t>(key));
 }
 
 void CBattleHandlers::FieldSocketBattleAttackExplodeItem(MessageBody body)
@@ -282,7 +288,7 @@ void CBattleHandlers::FieldSocketBattleAttackExplodeItem(MessageBody body)
     orv::ByteReader reader(body);
     reader.skip(4);
     const auto key = reader.read<uint32_t>();
-    if (!BodyFits(reader, "T_FC_BATTLE_ATTACK_EXPLODE_ITEM") || !g_pScene) return;
+    if (!field_units::BodyFits(reader, "T_FC_BATTLE_ATTACK_EXPLODE_ITEM") || !g_pScene) return;
     if (CDropItem* item = g_pScene->FindDropItem(static_cast<int32_t>(key))) item->m_nState = kDropItemExplode;
 }
 
@@ -291,9 +297,9 @@ void CBattleHandlers::FieldSocketBattleToggleShieldResult(MessageBody body)
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
     const auto on = reader.read<uint8_t>();
-    if (!BodyFits(reader, "T_FC_BATTLE_TOGGLE_SHIELD_RESULT")) return;
+    if (!field_units::BodyFits(reader, "T_FC_BATTLE_TOGGLE_SHIELD_RESULT")) return;
     const uint32_t condition = on ? kShieldOnCondition : kShieldOffCondition;
-    if (IsOwnIndex(index))
+    if (field_units::IsOwnIndex(index))
     {
         CAttackManager* weapon = g_pMyGear->m_pSecondaryAttack.get();
         if (!weapon) return;
@@ -302,7 +308,7 @@ void CBattleHandlers::FieldSocketBattleToggleShieldResult(MessageBody body)
         g_pMyGear->m_bShieldOn = on ? 1 : 0;
         return;
     }
-    if (COtherGear* gear = FindOtherGear(index))
+    if (COtherGear* gear = field_units::FindOtherGear(index))
     {
         PulseWeaponCondition(*gear, condition);
         gear->m_bShieldOn = on ? 1 : 0;
@@ -316,11 +322,11 @@ void CBattleHandlers::FieldSocketBattleToggleDecoyOK(MessageBody body)
     const auto on = reader.read<uint8_t>();
     reader.skip(1);
     const auto decoy = reader.read<int32_t>();
-    if (!BodyFits(reader, "T_FC_BATTLE_TOGGLE_DECOY_OK")) return;
+    if (!field_units::BodyFits(reader, "T_FC_BATTLE_TOGGLE_DECOY_OK")) return;
     const uint32_t condition = on ? kShieldOnCondition : kShieldOffCondition;
-    if (!IsOwnIndex(index))
+    if (!field_units::IsOwnIndex(index))
     {
-        if (COtherGear* gear = FindOtherGear(index)) PulseWeaponCondition(*gear, condition);
+        if (COtherGear* gear = field_units::FindOtherGear(index)) PulseWeaponCondition(*gear, condition);
         return;
     }
     CAttackManager* weapon = g_pMyGear->m_pSecondaryAttack.get();
@@ -340,7 +346,7 @@ void CBattleHandlers::FieldSocketBattlePriBulletReloaded(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(6);
-    if (!BodyFits(reader, "T_FC_BATTLE_PRI_BULLET_RELOADED") || !g_pMyGear) return;
+    if (!field_units::BodyFits(reader, "T_FC_BATTLE_PRI_BULLET_RELOADED") || !g_pMyGear) return;
     g_pMyGear->OnPrimaryBulletsReloaded(body.data(), body.size());
     const uint8_t fell = 0;
     NoteHandlerCall("CCityWindow::UpdateResupplyShop", {&fell, 1});
@@ -350,7 +356,7 @@ void CBattleHandlers::FieldSocketBattleSecBulletReloaded(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(6);
-    if (!BodyFits(reader, "T_FC_BATTLE_SEC_BULLET_RELOADED") || !g_pMyGear) return;
+    if (!field_units::BodyFits(reader, "T_FC_BATTLE_SEC_BULLET_RELOADED") || !g_pMyGear) return;
     g_pMyGear->OnSecondaryBulletsReloaded(body.data(), body.size());
     const uint8_t fell = 0;
     NoteHandlerCall("CCityWindow::UpdateResupplyShop", {&fell, 1});
@@ -363,8 +369,8 @@ void CBattleHandlers::FieldSocketBattleShowDamage(MessageBody body)
     const auto damage = reader.read<uint16_t>();
     auto kind = reader.read<uint8_t>();
     const auto flag = reader.read<uint8_t>();
-    if (!BodyFits(reader, "T_FC_BATTLE_SHOW_DAMAGE")) return;
-    if (IsOwnIndex(index))
+    if (!field_units::BodyFits(reader, "T_FC_BATTLE_SHOW_DAMAGE")) return;
+    if (field_units::IsOwnIndex(index))
     {
         kind = 2;
         m_App.StartForceFeedback(TRUE, flag == 0 ? 2 : 1);

@@ -3,6 +3,7 @@
 #include "handlers/CharacterStatusHandlers.h"
 
 #include "app/AppServices.h"
+#include "core/FormatText.h"
 #include "core/GbkText.h"
 #include "data/GameRuleTables.h"
 #include "data/GameRules.h"
@@ -18,11 +19,13 @@
 #include "handlers/GameStartHandlers.h"
 #include "handlers/HandlerCalls.h"
 #include "handlers/HandlerGroup.h"
+#include "handlers/HandlerCommon.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/OwnGauges.h"
 #include "handlers/Reports.h"
 #include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
+#include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "windows/hud/GameMain.h"
@@ -34,13 +37,9 @@
 #include <cstring>
 #include <iterator>
 
-using namespace field_units;
-using item_handlers::Format;
-
 namespace
 {
 constexpr uint32_t kExperienceColour = 0x00FF00;
-constexpr uint32_t kNoticeColour = 0xFFB4FF;
 constexpr uint32_t kWarColour = 0x00FFFF;
 constexpr int32_t kBonusStatSound = 38;
 constexpr int kObserverSlots = 10;
@@ -49,7 +48,6 @@ constexpr uint8_t kNoNation = 0x1;
 constexpr int kHelmetPosition = 6;
 constexpr int32_t kInventoryPosition = 9999;
 constexpr size_t kCommentSize = 32;
-constexpr size_t kNameSize = 20;
 
 struct LEVEL_HELP
 {
@@ -58,17 +56,6 @@ struct LEVEL_HELP
 };
 constexpr LEVEL_HELP kLevelHelp[] = {{0, 17}, {5, 23}, {6, 43}, {7, 24}, {8, 40}, {9, 41}, {10, 56}};
 constexpr int kLastHelpLevel = 10;
-
-CMainHud* MainHud()
-{
-    return g_pGameMain ? g_pGameMain->m_pMainHud.get() : nullptr;
-}
-
-// A fixed text of the body as a terminated string.
-std::string FixedText(orv::ByteReader& reader, size_t width)
-{
-    return reader.readFixedString(width);
-}
 
 void CopyBounded(char* out, size_t size, const std::string& text)
 {
@@ -89,7 +76,7 @@ void ShowOwnStatusEffect(CHandlerGroup& group)
     CUnitBase* holder =
         group.App().IsCityMode() && g_pCityPilot ? static_cast<CUnitBase*>(g_pCityPilot) : g_pMyGear;
     if (holder == g_pMyGear)
-        ShowStatusEffect(*g_pMyGear, g_pMyGear->m_Character.UnitKind);
+        field_units::ShowStatusEffect(*g_pMyGear, g_pMyGear->m_Character.UnitKind);
     else
         NoteHandlerCall("CCityPilot::ShowStatusEffect");
 }
@@ -122,7 +109,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeHpdpspep(MessageBody bo
     const auto currentSp = reader.read<int16_t>();
     reader.skip(2);
     const auto currentEp = reader.read<float>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_HPDPSPEP") || !g_pMyGear) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_HPDPSPEP") || !g_pMyGear) return;
     CHARACTER_INFO& own = g_pMyGear->m_Character;
     own.HP = hp, own.DP = dp, own.SP = sp, own.EP = ep;
     own_gauges::SetEnergy(*this, currentHp);
@@ -140,7 +127,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeCurrenthpdpspep(Message
     const auto sp = reader.read<int16_t>();
     reader.skip(2);
     const auto ep = reader.read<float>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTHPDPSPEP")) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTHPDPSPEP")) return;
     own_gauges::SetEnergy(*this, hp);
     own_gauges::SetShield(*this, dp);
     own_gauges::SetSkillPoints(*this, sp);
@@ -152,7 +139,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeCurrenthp(MessageBody b
     orv::ByteReader reader(body);
     reader.skip(4);
     const auto value = reader.read<float>();
-    if (BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTHP")) own_gauges::SetEnergy(*this, value);
+    if (field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTHP")) own_gauges::SetEnergy(*this, value);
 }
 
 void CCharacterStatusHandlers::FieldSocketCharacterChangeCurrentdp(MessageBody body)
@@ -160,7 +147,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeCurrentdp(MessageBody b
     orv::ByteReader reader(body);
     reader.skip(4);
     const auto value = reader.read<float>();
-    if (BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTDP")) own_gauges::SetShield(*this, value);
+    if (field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTDP")) own_gauges::SetShield(*this, value);
 }
 
 void CCharacterStatusHandlers::FieldSocketCharacterChangeCurrentsp(MessageBody body)
@@ -168,7 +155,8 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeCurrentsp(MessageBody b
     orv::ByteReader reader(body);
     reader.skip(2);
     const auto value = reader.read<int16_t>();
-    if (BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTSP")) own_gauges::SetSkillPoints(*this, value);
+    if (field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTSP"))
+        own_gauges::SetSkillPoints(*this, value);
 }
 
 void CCharacterStatusHandlers::FieldSocketCharacterChangeCurrentep(MessageBody body)
@@ -176,7 +164,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeCurrentep(MessageBody b
     orv::ByteReader reader(body);
     reader.skip(4);
     const auto value = reader.read<float>();
-    if (BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTEP")) own_gauges::SetFuel(*this, value);
+    if (field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTEP")) own_gauges::SetFuel(*this, value);
 }
 
 void CCharacterStatusHandlers::FieldSocketCharacterChangeStatus(MessageBody body)
@@ -184,9 +172,10 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeStatus(MessageBody body
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
     const auto status = reader.read<uint8_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_STATUS") || !IsOwnIndex(index)) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_STATUS") || !field_units::IsOwnIndex(index))
+        return;
     g_pMyGear->m_Character.Status = status;
-    ShowStatusEffect(*g_pMyGear, g_pMyGear->m_Character.UnitKind);
+    field_units::ShowStatusEffect(*g_pMyGear, g_pMyGear->m_Character.UnitKind);
 }
 
 void CCharacterStatusHandlers::FieldSocketCharacterChangeUnitkind(MessageBody body)
@@ -194,18 +183,18 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeUnitkind(MessageBody bo
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
     const auto kind = reader.read<uint16_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_UNITKIND")) return;
-    if (IsOwnIndex(index))
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_UNITKIND")) return;
+    if (field_units::IsOwnIndex(index))
     {
         if (g_pMyGear->m_Character.UnitKind == kind) return;
         g_pMyGear->m_Character.UnitKind = kind;
-        ShowStatusEffect(*g_pMyGear, kind);
+        field_units::ShowStatusEffect(*g_pMyGear, kind);
         return;
     }
-    COtherGear* gear = FindOtherGear(index);
+    COtherGear* gear = field_units::FindOtherGear(index);
     if (!gear || gear->m_Record.UnitKind == kind) return;
     gear->m_Record.UnitKind = kind;
-    ShowStatusEffect(*gear, kind);
+    field_units::ShowStatusEffect(*gear, kind);
 }
 
 void CCharacterStatusHandlers::FieldSocketCharacterChangeLevel(MessageBody body)
@@ -214,7 +203,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeLevel(MessageBody body)
     const auto index = reader.read<uint16_t>();
     const auto level = reader.read<uint8_t>();
     const auto bonus = reader.read<uint8_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_LEVEL") || !g_pMyGear) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_LEVEL") || !g_pMyGear) return;
     // A quest that ends with a level is checked whoever rose.
     if (const CQuestInfo* quest = g_pQuestManager ? g_pQuestManager->GetFirstProgressQuest() : nullptr;
         quest && quest->QUEST_END_TYPE == 2)
@@ -228,7 +217,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeLevel(MessageBody body)
         }
     }
     CHARACTER_INFO& own = g_pMyGear->m_Character;
-    if (IsOwnIndex(index))
+    if (field_units::IsOwnIndex(index))
     {
         AnnounceBonusStat(bonus - own.BonusStat);
         own.Level = level;
@@ -245,10 +234,10 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeLevel(MessageBody body)
         if (g_pQuestManager) g_pQuestManager->UpdateAvailableQuests();
         if (!g_pQuestManager || !g_pQuestManager->GetFirstProgressQuest())
             NoteHandlerCall("CGameMain::RefreshAvailableMissions", {&level, 1});
-        if (CMainHud* hud = MainHud()) hud->ClearEventLines();
+        if (CMainHud* hud = GameMainHud()) hud->ClearEventLines();
     }
-    else if (COtherGear* gear = FindOtherGear(index))
-        ShowStatusEffect(*gear, gear->m_Record.UnitKind);
+    else if (COtherGear* gear = field_units::FindOtherGear(index))
+        field_units::ShowStatusEffect(*gear, gear->m_Record.UnitKind);
     if (own.InfluenceType & kNoNation) NoteHandlerCall("CHelpWindow::OnLevelChanged");
 }
 
@@ -258,7 +247,8 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeExp(MessageBody body)
     const auto index = reader.read<uint16_t>();
     reader.skip(6);
     const auto experience = reader.read<double>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_EXP") || !IsOwnIndex(index)) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_EXP") || !field_units::IsOwnIndex(index))
+        return;
     CHARACTER_INFO& own = g_pMyGear->m_Character;
     const double previous = own.Experience;
     own.Experience = experience;
@@ -266,8 +256,9 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeExp(MessageBody body)
     const double span = GetExperienceForLevel(own.Level + 1) - floor;
     const float percent = span > 0.0 ? static_cast<float>((experience - floor) / span * 100.0) : 0.0f;
     if (experience != previous)
-        AddSystemLine(*this, Format("%2.2f经验值上升", experience - previous).c_str(), kExperienceColour);
-    if (CMainHud* hud = MainHud()) hud->SetExp(percent);
+        AddSystemLine(*this, orv::Format("%2.2f经验值上升", experience - previous).c_str(),
+                      kExperienceColour);
+    if (CMainHud* hud = GameMainHud()) hud->SetExp(percent);
 }
 
 void CCharacterStatusHandlers::FieldSocketCharacterChangeStat(MessageBody body)
@@ -276,7 +267,8 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeStat(MessageBody body)
     const auto index = reader.read<uint16_t>();
     const auto stat = reader.read<GEAR_STAT>();
     const auto bonus = reader.read<uint8_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_STAT") || !IsOwnIndex(index)) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_STAT") || !field_units::IsOwnIndex(index))
+        return;
     CHARACTER_INFO& own = g_pMyGear->m_Character;
     own.Stat = stat;
     if (bonus == own.BonusStat) return;
@@ -291,7 +283,9 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeTotalgearStat(MessageBo
     const auto index = reader.read<uint16_t>();
     reader.skip(2);
     const auto stat = reader.read<GEAR_STAT>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_TOTALGEAR_STAT") || !IsOwnIndex(index)) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_TOTALGEAR_STAT") ||
+        !field_units::IsOwnIndex(index))
+        return;
     CHARACTER_INFO& own = g_pMyGear->m_Character;
     own.TotalGearStat = stat;
     uint32_t words[3];
@@ -315,7 +309,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterUseBonusstatOK(MessageBody bo
 {
     orv::ByteReader reader(body);
     const auto bonus = reader.read<uint8_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_USE_BONUSSTAT_OK")) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_USE_BONUSSTAT_OK")) return;
     item_handlers::EnableRequests(*this);
     if (g_pMyGear) g_pMyGear->m_Character.BonusStat = bonus;
 }
@@ -327,10 +321,12 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangePropensity(MessageBody 
     const auto reason = reader.read<uint8_t>();
     reader.skip(1);
     const auto propensity = reader.read<int32_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_PROPENSITY") || !IsOwnIndex(index)) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_PROPENSITY") || !field_units::IsOwnIndex(index))
+        return;
     if (reason != 16 && reason != 17) return;
     CHARACTER_INFO& own = g_pMyGear->m_Character;
-    AddSystemLine(*this, Format("SPI不足声望值减少%d ", own.Propensity - propensity).c_str(), kNoticeColour);
+    AddSystemLine(*this, orv::Format("SPI不足声望值减少%d ", own.Propensity - propensity).c_str(),
+                  COLOR_SYSTEM_LINE);
     own.Propensity = propensity;
 }
 
@@ -342,7 +338,8 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangePkpoint(MessageBody bod
     const auto propensity = reader.read<int32_t>();
     const auto wins = reader.read<uint16_t>();
     const auto losses = reader.read<uint16_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_PKPOINT") || !IsOwnIndex(index)) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_PKPOINT") || !field_units::IsOwnIndex(index))
+        return;
     CHARACTER_INFO& own = g_pMyGear->m_Character;
     own.Propensity = propensity;
     own.PKWinPoint = wins;
@@ -354,10 +351,10 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeInfluenceType(MessageBo
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
     const auto influence = reader.read<uint8_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_INFLUENCE_TYPE") || !g_pMyGear) return;
-    if (!IsOwnIndex(index))
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_INFLUENCE_TYPE") || !g_pMyGear) return;
+    if (!field_units::IsOwnIndex(index))
     {
-        COtherGear* gear = FindOtherGear(index);
+        COtherGear* gear = field_units::FindOtherGear(index);
         if (!gear) return;
         gear->m_Record.InfluenceType = influence;
         ApplyNationOf(*gear, false);
@@ -376,17 +373,17 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeCharacterMent(MessageBo
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
     char comment[kCommentSize + 1] = {};
-    CopyBounded(comment, sizeof(comment), FixedText(reader, kCommentSize));
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_CHARACTER_MENT")) return;
+    CopyBounded(comment, sizeof(comment), reader.readFixedString(kCommentSize));
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_CHARACTER_MENT")) return;
     int matchPos = 0, matchLength = 0;
     m_App.FilterChatText(comment, matchPos, matchLength);
-    if (IsOwnIndex(index))
+    if (field_units::IsOwnIndex(index))
     {
         NoteHandlerCall("CChatWindow::SetOwnComment",
                         {reinterpret_cast<const uint8_t*>(comment), std::strlen(comment)});
         return;
     }
-    CUnit* unit = FindUnit(index);
+    CUnit* unit = field_units::FindUnit(index);
     if (!unit || !g_pMyGear || (unit->m_nType != UNIT_TYPE_OTHER_GEAR && unit->m_nType != UNIT_TYPE_GAME_MASTER))
         return;
     auto* gear = static_cast<COtherGear*>(unit);
@@ -401,8 +398,8 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeNicknameOK(MessageBody 
 {
     orv::ByteReader reader(body);
     reader.skip(4);
-    const std::string nickname = FixedText(reader, kNameSize);
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_NICKNAME_OK") || !g_pMyGear) return;
+    const std::string nickname = reader.readFixedString(SIZE_MAX_CHARACTER_NAME);
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_NICKNAME_OK") || !g_pMyGear) return;
     for (CHARACTER_INFO* copy :
          {m_Handlers.ArenaSwitch().GetArenaCharacter(), m_Handlers.ArenaSwitch().GetMainServerCharacter()})
         if (copy) CopyBounded(copy->Nickname, sizeof(copy->Nickname), nickname);
@@ -417,7 +414,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeAddedInventoryCount(Mes
     orv::ByteReader reader(body);
     reader.skip(4);
     const auto count = reader.read<uint32_t>();
-    if (BodyFits(reader, "T_FC_CHARACTER_CHANGE_ADDED_INVENTORY_COUNT") && g_pMyGear)
+    if (field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_ADDED_INVENTORY_COUNT") && g_pMyGear)
         g_pMyGear->m_Character.AddedInventoryCount = count;
 }
 
@@ -427,23 +424,23 @@ void CCharacterStatusHandlers::FieldSocketCharacterPayWarpoint(MessageBody body)
     const auto gained = reader.read<int32_t>();
     const auto warPoint = reader.read<uint32_t>();
     const auto cumulative = reader.read<uint32_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_PAY_WARPOINT") || !g_pMyGear) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_PAY_WARPOINT") || !g_pMyGear) return;
     g_pMyGear->m_Character.WarPoint = warPoint;
     g_pMyGear->m_Character.CumulativeWarPoint = cumulative;
-    AddSystemLine(*this, Format("获得%d战争点.", gained).c_str(), kWarColour);
+    AddSystemLine(*this, orv::Format("获得%d战争点.", gained).c_str(), kWarColour);
 }
 
 void CCharacterStatusHandlers::FieldSocketCharacterUpdateSubleaderOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto office = reader.read<uint8_t>();
-    const std::string name = FixedText(reader, kNameSize);
-    if (!BodyFits(reader, "T_FC_CHARACTER_UPDATE_SUBLEADER_OK")) return;
+    const std::string name = reader.readFixedString(SIZE_MAX_CHARACTER_NAME);
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_UPDATE_SUBLEADER_OK")) return;
     const char* title = office == 1 ? "上将" : office == 2 ? "参谋长" : nullptr;
     std::string line;
     if (title)
-        line = m_App.HasOwnLeaderFlag() ? Format("%s已任命为%s。", name.c_str(), title)
-                                        : Format("已任命为%s。", title);
+        line = m_App.HasOwnLeaderFlag() ? orv::Format("%s已任命为%s。", name.c_str(), title)
+                                        : orv::Format("已任命为%s。", title);
     AddSystemLine(*this, line.c_str(), kWarColour);
 }
 
@@ -453,9 +450,9 @@ void CCharacterStatusHandlers::FieldSocketCharacterDeadNotify(MessageBody body)
     const auto index = reader.read<uint16_t>();
     reader.skip(2);
     const auto value = reader.read<uint32_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_DEAD_NOTIFY") || !g_pMyGear) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_DEAD_NOTIFY") || !g_pMyGear) return;
     // Only the own craft's death is acted on; another pilot's is the server's news, not ours.
-    if (!IsOwnIndex(index))
+    if (!field_units::IsOwnIndex(index))
     {
         DbgOut("T_FC_CHARACTER_DEAD_NOTIFY: client %u died\n", index);
         return;
@@ -471,7 +468,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterGetAccountuniquenumberOK(Mess
     orv::ByteReader reader(body);
     reader.skip(20);
     const auto account = reader.read<uint32_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_GET_ACCOUNTUNIQUENUMBER_OK")) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_GET_ACCOUNTUNIQUENUMBER_OK")) return;
     NoteHandlerCall("CVoiceProgram::Call", {reinterpret_cast<const uint8_t*>(&account), sizeof(account)});
 }
 
@@ -479,7 +476,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterGetCashMoneyCountOK(MessageBo
 {
     orv::ByteReader reader(body);
     reader.skip(8);
-    if (!BodyFits(reader, "T_FC_CHARACTER_GET_CASH_MONEY_COUNT_OK")) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_GET_CASH_MONEY_COUNT_OK")) return;
     NoteHandlerCall("CCashShopWindow::SetMoney", body.first(8));
 }
 
@@ -488,7 +485,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterCashPremiumCardInfo(MessageBo
     orv::ByteReader reader(body);
     const auto word = reader.read<uint32_t>();
     reader.skip(32);
-    if (!BodyFits(reader, "T_FC_CHARACTER_CASH_PREMIUM_CARD_INFO")) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CASH_PREMIUM_CARD_INFO")) return;
     item_handlers::EnableRequests(*this);
     if (g_pMyGear) m_nPremiumCardWord = word;
 }
@@ -497,19 +494,19 @@ void CCharacterStatusHandlers::FieldSocketCharacterObserverStartOK(MessageBody b
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_OBSERVER_START_OK") || !g_pMyGear) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_OBSERVER_START_OK") || !g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;
     gear.m_bObserverMode = 0;
     gear.SetAlpha(gear.m_nAlphaMode, 255);
     if (!(gear.m_Character.Race & kObserverRaces)) return;
-    COtherGear* observed = FindOtherGear(index);
+    COtherGear* observed = field_units::FindOtherGear(index);
     if (!observed) return;
     gear.m_nObservedIndex = index;
     gear.m_pObservedUnit = observed;
     gear.m_bObserverMode = 1;
     gear.SetAlpha(gear.m_nAlphaMode, 0);
     m_App.GetCraftFlags().bFreeCursor = 0;
-    if (CMainHud* hud = MainHud()) hud->UpdateGauges();
+    if (CMainHud* hud = GameMainHud()) hud->UpdateGauges();
 }
 
 void CCharacterStatusHandlers::FieldSocketCharacterObserverReg(MessageBody body)
@@ -517,7 +514,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterObserverReg(MessageBody body)
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
     const auto slot = reader.read<int16_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_OBSERVER_REG")) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_OBSERVER_REG")) return;
     DbgOut("FieldSocketCharacterObserverRegOK\n");
     if (slot < 0 || slot >= kObserverSlots)
     {
@@ -531,16 +528,17 @@ void CCharacterStatusHandlers::FieldSocketCharacterObserverInfo(MessageBody body
 {
     orv::ByteReader reader(body);
     const auto gauges = reader.read<OBSERVED_GAUGES>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_OBSERVER_INFO") || !g_pMyGear) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_OBSERVER_INFO") || !g_pMyGear) return;
     g_pMyGear->ApplyObservedGauges(gauges);
-    if (CMainHud* hud = MainHud()) hud->UpdateGauges();
+    if (CMainHud* hud = GameMainHud()) hud->UpdateGauges();
 }
 
 void CCharacterStatusHandlers::FieldSocketCharacterWatchInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(16);
-    if (BodyFits(reader, "T_FC_CHARACTER_WATCH_INFO")) NoteHandlerCall("CArenaOverlay::UpdateWatchEntry", body.first(16));
+    if (field_units::BodyFits(reader, "T_FC_CHARACTER_WATCH_INFO"))
+        NoteHandlerCall("CArenaOverlay::UpdateWatchEntry", body.first(16));
 }
 
 void CCharacterStatusHandlers::FieldSocketCharacterGetUserInfoOK(MessageBody body)

@@ -7,6 +7,7 @@
 #include "core/GbkText.h"
 #include "handlers/ChatLines.h"
 #include "handlers/HandlerGroup.h"
+#include "net/IMWinSocket.h"
 #include "platform/DebugOut.h"
 #include "ui/MessageList.h"
 #include "windows/hud/GameMain.h"
@@ -20,7 +21,6 @@
 namespace
 {
 constexpr int kWhisperOption = 3;
-constexpr size_t kNameSize = 20;
 
 struct CHAT_CHANNEL
 {
@@ -49,7 +49,7 @@ constexpr int kAnnouncementKind = 16;
 
 struct CHAT_MESSAGE
 {
-    char sender[kNameSize + 1] = {};
+    char sender[SIZE_MAX_CHARACTER_NAME + 1] = {};
     char text[512] = {};
     int length = 0;
 };
@@ -57,7 +57,7 @@ struct CHAT_MESSAGE
 // Sender name (20), length byte, text; false (with a diagnostic line) when the body is cut.
 bool ReadChat(orv::ByteReader& reader, size_t textBuffer, CHAT_MESSAGE& out, const char* handler)
 {
-    CopyGbkText(out.sender, sizeof(out.sender), reader.readFixedString(kNameSize));
+    CopyGbkText(out.sender, sizeof(out.sender), reader.readFixedString(SIZE_MAX_CHARACTER_NAME));
     const uint8_t length = reader.read<uint8_t>();
     const std::span<const uint8_t> text = reader.take(length);
     if (!reader.ok())
@@ -191,8 +191,8 @@ void CChatHandlers::FieldSocketChatAllInfluence(MessageBody body)
 {
     if (!g_pGameMain) return;
     orv::ByteReader reader(body);
-    char sender[kNameSize + 1];
-    CopyGbkText(sender, sizeof(sender), reader.readFixedString(kNameSize));
+    char sender[SIZE_MAX_CHARACTER_NAME + 1];
+    CopyGbkText(sender, sizeof(sender), reader.readFixedString(SIZE_MAX_CHARACTER_NAME));
     char text[257];
     CopyGbkText(text, sizeof(text), reader.readFixedString(256));
     if (!reader.ok())
@@ -246,9 +246,9 @@ void CChatHandlers::IMSocketChatInfluenceAll(MessageBody message)
 void CChatHandlers::IMSocketChatPtop(MessageBody body)
 {
     orv::ByteReader reader(body);
-    char sender[kNameSize + 1], receiver[kNameSize + 1];
-    CopyGbkText(sender, sizeof(sender), reader.readFixedString(kNameSize));
-    CopyGbkText(receiver, sizeof(receiver), reader.readFixedString(kNameSize));
+    char sender[SIZE_MAX_CHARACTER_NAME + 1], receiver[SIZE_MAX_CHARACTER_NAME + 1];
+    CopyGbkText(sender, sizeof(sender), reader.readFixedString(SIZE_MAX_CHARACTER_NAME));
+    CopyGbkText(receiver, sizeof(receiver), reader.readFixedString(SIZE_MAX_CHARACTER_NAME));
     reader.skip(1);
     const uint8_t length = reader.read<uint8_t>();
     const std::span<const uint8_t> bytes = reader.take(length);

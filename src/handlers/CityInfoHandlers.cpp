@@ -4,6 +4,7 @@
 
 #include "app/GameState.h"
 #include "core/ByteReader.h"
+#include "core/FormatText.h"
 #include "data/InfoCache.h"
 #include "engine/SoundManager.h"
 #include "handlers/HandlerCalls.h"
@@ -16,8 +17,6 @@
 #include "windows/items/ItemWindows.h"
 #include "windows/war/WarWindows.h"
 #include "world/MyGear.h"
-
-using namespace war_handlers;
 
 namespace
 {
@@ -52,8 +51,6 @@ NATION_WINDOW* OpenNationWindow()
     return BuildingWindow(kind);
 }
 
-std::vector<uint8_t> Copy(std::span<const uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
-
 // A record the window reads itself, passed whole; a short one is dropped.
 bool TakeRecord(MessageBody body, size_t size, std::vector<uint8_t>& out, const char* what)
 {
@@ -62,13 +59,16 @@ bool TakeRecord(MessageBody body, size_t size, std::vector<uint8_t>& out, const 
         DbgOut("%s of %zu bytes dropped: short record\n", what, body.size());
         return false;
     }
-    out = Copy(body.first(size));
+    out = war_handlers::CopyBytes(body.first(size));
     return true;
 }
 
 std::string CutName(const std::string& name) { return name.substr(0, std::min(name.size(), kShownNameWidth)); }
 
-bool IsNationPilot() { return (OwnInfluence() & (2 | 4)) != 0; }
+bool IsNationPilot()
+{
+    return (war_handlers::OwnInfluence() & (2 | 4)) != 0;
+}
 
 void StoreGuildMark(uint32_t guild, std::span<const uint8_t> image)
 {
@@ -100,8 +100,8 @@ void CCityInfoHandlers::FieldSocketCityGetBuildingListOK(MessageBody body)
         reader.skip(3);
         g_WarWindows.m_Buildings.push_back(building);
     }
-    if (g_pInterface && g_pInterface->GetCityWindow() && OwnCharacter())
-        g_WarWindows.m_nNpcListLevel = OwnCharacter()->Level;
+    if (g_pInterface && g_pInterface->GetCityWindow() && war_handlers::OwnCharacter())
+        g_WarWindows.m_nNpcListLevel = war_handlers::OwnCharacter()->Level;
 }
 
 void CCityInfoHandlers::FieldSocketCityRequestEnterBuildingOK(MessageBody body)
@@ -191,7 +191,7 @@ void CCityInfoHandlers::FieldSocketCityPollRegLeaderCandidateOK(MessageBody body
     orv::ByteReader reader(body);
     const auto value = reader.read<uint32_t>();
     if (!reader.ok() || !IsNationPilot()) return;
-    AddSystemLine(*this, Format("%s 申请竞选。", kLeaderTitle).c_str(), COLOR_WAR_YELLOW);
+    AddSystemLine(*this, orv::Format("%s 申请竞选。", kLeaderTitle).c_str(), war_handlers::COLOR_WAR_YELLOW);
     if (NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION))
     {
         ++window->nRegistrations;
@@ -202,13 +202,13 @@ void CCityInfoHandlers::FieldSocketCityPollRegLeaderCandidateOK(MessageBody body
 void CCityInfoHandlers::FieldSocketCityPollDeleteLeaderCandidateOK()
 {
     if (!IsNationPilot()) return;
-    AddSystemLine(*this, Format("%s退出竞选。", kLeaderTitle).c_str(), COLOR_WAR_YELLOW);
+    AddSystemLine(*this, orv::Format("%s退出竞选。", kLeaderTitle).c_str(), war_handlers::COLOR_WAR_YELLOW);
     if (NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION)) ++window->nWithdrawals;
 }
 
 void CCityInfoHandlers::FieldSocketCityPollVoteOK()
 {
-    AddSystemLine(*this, "投票成功", COLOR_WAR_YELLOW);
+    AddSystemLine(*this, "投票成功", war_handlers::COLOR_WAR_YELLOW);
 }
 
 void CCityInfoHandlers::FieldSocketCityPollRequestPollDateOK(MessageBody body)
@@ -225,15 +225,16 @@ void CCityInfoHandlers::FieldSocketCityPollLeaderElectionInfo(MessageBody body)
     const std::string guild = reader.readFixedString(kElectionGuildWidth);
     const auto share = reader.read<uint32_t>();
     if (!reader.ok() || !g_pInterface) return;
-    const std::string result = Format("\\y%d号%s军团的%s获得%d%%最高得票率。", candidate, guild.c_str(), name.c_str(), share);
-    AddSystemLine(*this, "\\r投票结果。", COLOR_WAR_RED);
-    AddSystemLine(*this, result.c_str(), COLOR_WAR_YELLOW);
+    const std::string result =
+        orv::Format("\\y%d号%s军团的%s获得%d%%最高得票率。", candidate, guild.c_str(), name.c_str(), share);
+    AddSystemLine(*this, "\\r投票结果。", war_handlers::COLOR_WAR_RED);
+    AddSystemLine(*this, result.c_str(), war_handlers::COLOR_WAR_YELLOW);
     g_WarWindows.m_Operator.ElectionLines = {"\\r投票结果。", result};
 }
 
 void CCityInfoHandlers::FieldSocketCityWarinfoInfluenceOK(MessageBody body)
 {
-    if (NATION_WINDOW* window = BuildingWindow(NationOrOutpostKind()))
+    if (NATION_WINDOW* window = BuildingWindow(war_handlers::NationOrOutpostKind()))
         TakeRecord(body, kInfluenceWarInfoSize, window->InfluenceWarInfo, "T_FC_CITY_WARINFO_INFLUENCE_OK");
 }
 
@@ -246,10 +247,11 @@ void CCityInfoHandlers::FieldSocketCityWarinfoOutpostOK(MessageBody body)
         DbgOut("T_FC_CITY_WARINFO_OUTPOST_OK of %zu bytes dropped: %u records do not fit\n", body.size(), count);
         return;
     }
-    NATION_WINDOW* window = BuildingWindow(NationOrOutpostKind());
+    NATION_WINDOW* window = BuildingWindow(war_handlers::NationOrOutpostKind());
     if (!window) return;
     window->OutpostWarInfos.clear();
-    for (uint32_t i = 0; i < count; ++i) window->OutpostWarInfos.push_back(Copy(reader.take(kOutpostWarInfoSize)));
+    for (uint32_t i = 0; i < count; ++i)
+        window->OutpostWarInfos.push_back(war_handlers::CopyBytes(reader.take(kOutpostWarInfoSize)));
 }
 
 void CCityInfoHandlers::FieldSocketInfoGetGuildmarkOK(MessageBody body)
@@ -278,7 +280,8 @@ void CCityInfoHandlers::FieldSocketInfoMswarinfoDisplay(MessageBody body)
         return;
     }
     for (uint32_t i = 0; i < count; ++i)
-        g_WarWindows.m_WarInfo.DisplayEntries.push_back(Copy(reader.take(kMsWarDisplaySize)));
+        g_WarWindows.m_WarInfo.DisplayEntries.push_back(
+            war_handlers::CopyBytes(reader.take(kMsWarDisplaySize)));
 }
 
 void CCityInfoHandlers::FieldSocketInfoMswarinfoDisplayOK(MessageBody body)
@@ -308,8 +311,8 @@ void CCityInfoHandlers::FieldSocketInfoMswarinfoResultOK(MessageBody body)
         const auto monster = reader.read<uint32_t>();
         for (uint32_t& value : row.Values) value = reader.read<uint32_t>();
         row.Value28 = reader.read<uint32_t>();
-        const MONSTER_INFO* info = FindMonster(monster);
-        row.MonsterName = info ? CutName(MonsterName(*info)) : std::string();
+        const MONSTER_INFO* info = war_handlers::FindMonster(monster);
+        row.MonsterName = info ? CutName(war_handlers::MonsterName(*info)) : std::string();
         window->MsWarResults.push_back(std::move(row));
     }
     ++g_WarWindows.m_WarInfo.nRefreshes;
@@ -330,7 +333,7 @@ void CCityInfoHandlers::FieldSocketInfoSpwarinfoResultOK(MessageBody body)
     row.Value24 = reader.read<uint32_t>();
     NATION_WINDOW* window = OpenNationWindow();
     if (!reader.ok() || !window) return;
-    row.MapName = CutName(MapName(static_cast<uint16_t>(map)));
+    row.MapName = CutName(war_handlers::MapName(static_cast<uint16_t>(map)));
     window->SpWarResults.push_back(std::move(row));
 }
 

@@ -3,6 +3,7 @@
 #include "handlers/DeclarationHandlers.h"
 
 #include "core/ByteReader.h"
+#include "core/FormatText.h"
 #include "handlers/Reports.h"
 #include "handlers/WarHandlerHelpers.h"
 #include "net/CharacterInfo.h"
@@ -11,8 +12,6 @@
 #include "windows/war/WarWindows.h"
 
 #include <tuple>
-
-using namespace war_handlers;
 
 namespace
 {
@@ -51,7 +50,7 @@ DECLARATION_WINDOWS ChooseWindows()
     windows.bStop = false;
     if ((kind == CITY_BUILDING_NATION || kind == CITY_BUILDING_OUTPOST) && g_ItemWindows.HasBuildingWindow(kind))
         windows.pBuilding = &g_WarWindows.m_BuildingPages[kind];
-    if (OwnRace() & kDeclarationRaces) windows.pDeclaration = &g_WarWindows.m_Declaration;
+    if (war_handlers::OwnRace() & kDeclarationRaces) windows.pDeclaration = &g_WarWindows.m_Declaration;
     return windows;
 }
 
@@ -59,7 +58,7 @@ DECLARATION_WINDOWS ChooseWindows()
 std::string FormatWarTime(const CDateTime& time)
 {
     if (time.Year == 0) return "放弃国战";
-    return Format("%04d-%02d-%02d %02d:%02d", time.Year, time.Month, time.Day, time.Hour, time.Minute);
+    return orv::Format("%04d-%02d-%02d %02d:%02d", time.Year, time.Month, time.Day, time.Hour, time.Minute);
 }
 
 bool ReadDeclaration(orv::ByteReader& reader, DECLARATION& record)
@@ -92,7 +91,7 @@ void ApplyDeclaration(const SCHEDULE_HEADER& header, const DECLARATION& record, 
 {
     const DECLARATION_WINDOWS windows = ChooseWindows();
     if (windows.bStop) return;
-    const bool own = record.Influence == OwnInfluence();
+    const bool own = record.Influence == war_handlers::OwnInfluence();
     if (NATION_WINDOW* building = windows.pBuilding)
     {
         std::string& current = own ? building->OwnDeclaration : building->OtherDeclaration;
@@ -157,12 +156,13 @@ void CDeclarationHandlers::IMSocketInfoDeclarationMswarSetOK(MessageBody body)
     const auto giveUp = reader.read<uint32_t>();
     const auto remaining = reader.read<uint8_t>();
     if (!reader.ok()) return;
-    if (OwnRace() & kDeclarationRaces)
-        AddSystemLine(*this, Format("\\y宣告信息已变更。剩余修改次数为%d次。\\y", remaining).c_str(), COLOR_DECLARATION);
+    if (war_handlers::OwnRace() & kDeclarationRaces)
+        AddSystemLine(*this, orv::Format("\\y宣告信息已变更。剩余修改次数为%d次。\\y", remaining).c_str(),
+                      war_handlers::COLOR_DECLARATION);
     const DECLARATION_WINDOWS windows = ChooseWindows();
     if (windows.bStop) return;
     if (giveUp) warTime.Year = 0;
-    const bool own = influence == OwnInfluence();
+    const bool own = influence == war_handlers::OwnInfluence();
     if (windows.pBuilding)
         (own ? windows.pBuilding->OwnDeclaration : windows.pBuilding->OtherDeclaration) = FormatWarTime(warTime);
     if (own && windows.pDeclaration)
@@ -171,24 +171,27 @@ void CDeclarationHandlers::IMSocketInfoDeclarationMswarSetOK(MessageBody body)
         windows.pDeclaration->RemainingChanges = remaining;
     }
     g_WarWindows.m_Operator.Declarations.push_back({influence, warTime, giveUp, remaining});
-    const uint8_t ownInfluence = OwnInfluence();
+    const uint8_t ownInfluence = war_handlers::OwnInfluence();
     if (ownInfluence & 1) return;
-    const char* ownName = (ownInfluence & 4) ? SECOND_NATION : (ownInfluence & 2) ? FIRST_NATION : nullptr;
+    const char* ownName = (ownInfluence & 4)   ? war_handlers::SECOND_NATION
+                          : (ownInfluence & 2) ? war_handlers::FIRST_NATION
+                                               : nullptr;
     if (!ownName) return;
-    const char* otherName = (ownInfluence & 4) ? FIRST_NATION : SECOND_NATION;
+    const char* otherName = (ownInfluence & 4) ? war_handlers::FIRST_NATION : war_handlers::SECOND_NATION;
     if (giveUp)
     {
         AddSystemLine(*this,
-                      Format("\\y%s国家\\y向 \\y%s国家\\y放弃宣告 (剩余修改次数为%d次)", ownName, otherName, remaining)
+                      orv::Format("\\y%s国家\\y向 \\y%s国家\\y放弃宣告 (剩余修改次数为%d次)", ownName,
+                                  otherName, remaining)
                           .c_str(),
-                      COLOR_DECLARATION);
+                      war_handlers::COLOR_DECLARATION);
         return;
     }
     std::string date;
     FormatDate(warTime.Year, warTime.Month, warTime.Day, date, FALSE);
     AddSystemLine(*this,
-                  Format("\\y%s国家在\\y向\\y%s国家\\y在\\c%s %02d:%02d\\c发布宣告 (剩余修改次数为%d次)", ownName,
-                         otherName, date.c_str(), warTime.Hour, warTime.Minute, remaining)
+                  orv::Format("\\y%s国家在\\y向\\y%s国家\\y在\\c%s %02d:%02d\\c发布宣告 (剩余修改次数为%d次)",
+                              ownName, otherName, date.c_str(), warTime.Hour, warTime.Minute, remaining)
                       .c_str(),
-                  COLOR_DECLARATION);
+                  war_handlers::COLOR_DECLARATION);
 }

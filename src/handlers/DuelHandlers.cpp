@@ -3,6 +3,7 @@
 #include "handlers/DuelHandlers.h"
 
 #include "app/AppServices.h"
+#include "core/FormatText.h"
 #include "handlers/FieldUnits.h"
 #include "handlers/HandlerGroup.h"
 #include "handlers/ItemHandlerHelpers.h"
@@ -19,15 +20,12 @@
 #include <iterator>
 #include <string>
 
-using namespace field_units;
-using item_handlers::Format;
-
 namespace
 {
 constexpr int kDuelRequestBox = 33;
 constexpr int kSurrenderBox = 35;
 constexpr uint32_t kRefusedColour = 0xFFB4FF;
-constexpr uint32_t kStartColour = 0x82FF85;
+constexpr uint32_t kDuelLineColour = 0x82FF85;
 constexpr uint32_t kDuelColour = 0xA6B843;
 constexpr int kDuelOption = 0;
 constexpr float kDuelBattleCooldown = 20.0f;
@@ -36,7 +34,7 @@ bool ReadOpponent(MessageBody body, const char* type, uint16_t& index)
 {
     orv::ByteReader reader(body);
     index = reader.read<uint16_t>();
-    return BodyFits(reader, type);
+    return field_units::BodyFits(reader, type);
 }
 
 void SendDuelRefusal(uint16_t requester)
@@ -44,7 +42,7 @@ void SendDuelRefusal(uint16_t requester)
     if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_BATTLE_REJECT_REQUEST_P2P_PK, &requester, sizeof(requester));
 }
 
-std::string NameOf(const COtherGear& gear)
+std::string PilotNameOf(const COtherGear& gear)
 {
     return std::string(gear.m_Record.CharacterName, strnlen(gear.m_Record.CharacterName, sizeof(gear.m_Record.CharacterName)));
 }
@@ -64,13 +62,14 @@ void CDuelHandlers::FieldSocketBattleRequestP2pPkOK(MessageBody body)
 {
     uint16_t requester;
     if (!ReadOpponent(body, "T_FC_BATTLE_REQUEST_P2P_PK_OK", requester)) return;
-    COtherGear* gear = FindOtherGear(requester);
+    COtherGear* gear = field_units::FindOtherGear(requester);
     if (!gear) return;
-    const std::string name = NameOf(*gear);
+    const std::string name = PilotNameOf(*gear);
     if (!TakesDuelFrom(*this, name.c_str()))
     {
         SendDuelRefusal(requester);
-        AddSystemLine(*this, Format("\\y拒绝决斗状态 \\y%s的战斗已拒绝", name.c_str()).c_str(), kRefusedColour);
+        AddSystemLine(*this, orv::Format("\\y拒绝决斗状态 \\y%s的战斗已拒绝", name.c_str()).c_str(),
+                      kRefusedColour);
         return;
     }
     const std::string text = "要和" + name + "决斗吗?";
@@ -86,17 +85,17 @@ void CDuelHandlers::FieldSocketBattleAcceptRequestP2pPkOK(MessageBody body)
 {
     uint16_t opponent;
     if (!ReadOpponent(body, "T_FC_BATTLE_ACCEPT_REQUEST_P2P_PK_OK", opponent) || !g_pMyGear) return;
-    COtherGear* gear = FindOtherGear(opponent);
+    COtherGear* gear = field_units::FindOtherGear(opponent);
     if (!gear)
     {
-        AddSystemLine(*this, "对方取消决斗", kStartColour);
+        AddSystemLine(*this, "对方取消决斗", kDuelLineColour);
         return;
     }
     gear->SetStateFlag(UNIT_FLAG_DUEL, 1);
     g_pMyGear->SetStateFlag(UNIT_FLAG_DUEL, 1);
     g_pMyGear->m_nLockOnIndex = opponent;
     g_pMyGear->m_PrimaryTarget.Set(gear);
-    AddSystemLine(*this, "决斗已开始", kStartColour);
+    AddSystemLine(*this, "决斗已开始", kDuelLineColour);
 }
 
 void CDuelHandlers::FieldSocketBattleRejectRequestP2pPkOK(MessageBody body)
@@ -126,11 +125,11 @@ void CDuelHandlers::FieldSocketBattleSurrenderP2pPkOK(MessageBody body)
     uint16_t opponent;
     if (!ReadOpponent(body, "T_FC_BATTLE_SURRENDER_P2P_PK_OK", opponent)) return;
     AddSystemLine(*this, "对方申请投降", kDuelColour);
-    COtherGear* gear = FindOtherGear(opponent);
+    COtherGear* gear = field_units::FindOtherGear(opponent);
     if (!gear || !g_pGameMain) return;
-    const std::string name = NameOf(*gear);
-    g_pGameMain->m_MessageBoxManager.AddMessageBox(Format("要接受%s的投降吗", name.c_str()).c_str(), kSurrenderBox,
-                                                   opponent, 0, 0, 0, 0, name.c_str());
+    const std::string name = PilotNameOf(*gear);
+    g_pGameMain->m_MessageBoxManager.AddMessageBox(orv::Format("要接受%s的投降吗", name.c_str()).c_str(),
+                                                   kSurrenderBox, opponent, 0, 0, 0, 0, name.c_str());
 }
 
 void CDuelHandlers::FieldSocketBattleRejectSurrenderP2pPkOK(MessageBody body)
@@ -145,12 +144,12 @@ void CDuelHandlers::FieldSocketBattleEndP2pPk(MessageBody body)
     orv::ByteReader reader(body);
     const auto opponent = reader.read<uint16_t>();
     const auto result = reader.read<uint16_t>();
-    if (!BodyFits(reader, "T_FC_BATTLE_END_P2P_PK") || !g_pMyGear) return;
+    if (!field_units::BodyFits(reader, "T_FC_BATTLE_END_P2P_PK") || !g_pMyGear) return;
     static constexpr const char* kResults[] = {"[胜利]", "[失败]", "[无胜负]", "[决斗结束]"};
     if (result < std::size(kResults)) AddSystemLine(*this, kResults[result], kDuelColour);
     g_pMyGear->SetStateFlag(UNIT_FLAG_DUEL, 0);
     g_pMyGear->m_nLockOnIndex = 0;
-    COtherGear* gear = FindOtherGear(opponent);
+    COtherGear* gear = field_units::FindOtherGear(opponent);
     if (!gear) return;
     gear->SetStateFlag(UNIT_FLAG_DUEL, 0);
     if (g_pMyGear->m_PrimaryTarget.Is(gear)) g_pMyGear->m_PrimaryTarget.Clear();

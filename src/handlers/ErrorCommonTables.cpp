@@ -5,11 +5,10 @@
 #include "net/ErrorCodes.h"
 #include "net/MessageTypes.h"
 
+namespace error_steps
+{
 namespace
 {
-using namespace error_steps;
-constexpr uint16_t kAny = ERROR_ANY_REQUEST;
-constexpr uint16_t kOther = ERROR_OTHER_CODES;
 constexpr uint32_t kSkillPointColour = 0xC8C8C8;
 
 constexpr ERROR_STEP kFieldCommon[] = {
@@ -108,7 +107,11 @@ constexpr ERROR_STEP kIMRequest[] = {
     Text(T_IC_CHATROOM_JOIN, ERR_NOT_MATCH_PW, "密码错误"),
     Text(T_IC_CHATROOM_BAN, ERR_INVALID_CHARACTER, "无法逐出自己。"),
 };
+} // namespace
+} // namespace error_steps
 
+namespace
+{
 std::span<const ERROR_STEP> FindSteps(std::span<const ERROR_STEP> table, uint16_t request, uint16_t code)
 {
     size_t first = 0;
@@ -121,17 +124,17 @@ std::span<const ERROR_STEP> FindSteps(std::span<const ERROR_STEP> table, uint16_
 
 std::span<const ERROR_STEP> FieldCommonErrorTable()
 {
-    return kFieldCommon;
+    return error_steps::kFieldCommon;
 }
 
 std::span<const ERROR_STEP> IMCommonErrorTable()
 {
-    return kIMCommon;
+    return error_steps::kIMCommon;
 }
 
 std::span<const ERROR_STEP> IMRequestErrorTable()
 {
-    return kIMRequest;
+    return error_steps::kIMRequest;
 }
 
 std::span<const ERROR_STEP> FindCommonErrorSteps(std::span<const ERROR_STEP> table, uint16_t request, uint16_t code)

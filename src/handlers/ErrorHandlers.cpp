@@ -14,6 +14,7 @@
 #include "handlers/HandlerCalls.h"
 #include "handlers/InfoHandlers.h"
 #include "handlers/ItemOperationQueues.h"
+#include "handlers/HandlerCommon.h"
 #include "handlers/Reports.h"
 #include "handlers/ServerHandlers.h"
 #include "net/ErrorCodes.h"
@@ -60,11 +61,6 @@ constexpr int kFormationRequestKind = 5;
 constexpr int kEnergySkillParamA = 163;
 constexpr int kEnergySkillParamB = 164;
 
-bool IsPrivileged()
-{
-    return g_pMyGear && (g_pMyGear->m_Character.Race & RACE_PRIVILEGED);
-}
-
 // ErrParam1 and the rest as the handlers read them; false when the body is short.
 bool ReadErrorBody(MessageBody body, ERROR_REPORT& out)
 {
@@ -86,8 +82,6 @@ bool ReadErrorBody(MessageBody body, ERROR_REPORT& out)
     out.text.assign(text.begin(), text.end());
     return true;
 }
-
-using orv::Format;
 } // namespace
 
 void CErrorHandlers::RunErrorSteps(std::span<const ERROR_STEP> steps, const ERROR_REPORT& report)
@@ -103,19 +97,22 @@ void CErrorHandlers::RunErrorSteps(std::span<const ERROR_STEP> steps, const ERRO
             AddSystemLine(*this, step.text, colour);
             break;
         case ErrorStep::LineParam1:
-            AddSystemLine(*this, Format(step.text, report.param1).c_str(), COLOR_ERROR_LINE);
+            AddSystemLine(*this, orv::Format(step.text, report.param1).c_str(), COLOR_ERROR_LINE);
             break;
         case ErrorStep::LineNumber:
-            AddSystemLine(*this, Format(step.text, static_cast<int>(step.value)).c_str(), COLOR_ERROR_LINE);
+            AddSystemLine(*this, orv::Format(step.text, static_cast<int>(step.value)).c_str(),
+                          COLOR_ERROR_LINE);
             break;
         case ErrorStep::LineName:
-            AddSystemLine(*this, Format(step.text, step.name).c_str(), COLOR_ERROR_LINE);
+            AddSystemLine(*this, orv::Format(step.text, step.name).c_str(), COLOR_ERROR_LINE);
             break;
         case ErrorStep::GiftTargetLine:
-            AddSystemLine(*this, Format(step.text, g_ItemWindows.m_strGiftTarget.c_str()).c_str(), COLOR_ERROR_LINE);
+            AddSystemLine(*this, orv::Format(step.text, g_ItemWindows.m_strGiftTarget.c_str()).c_str(),
+                          COLOR_ERROR_LINE);
             break;
         case ErrorStep::NationLine:
-            AddSystemLine(*this, Format(step.text, GetInfluenceName(report.param2 & 0xFF)).c_str(), COLOR_ERROR_LINE);
+            AddSystemLine(*this, orv::Format(step.text, GetInfluenceName(report.param2 & 0xFF)).c_str(),
+                          COLOR_ERROR_LINE);
             break;
         case ErrorStep::WarpQuestLine:
             ShowWarpQuestLine(static_cast<uint16_t>(report.param2), step.value != 0);
@@ -234,7 +231,7 @@ void CErrorHandlers::ShowSkillReleasedLine(int32_t skillItemNumber)
     if (!releasable) return;
     char name[sizeof(info->ItemName) + 1] = {};
     CopyGbkText(name, sizeof(name), info->ItemName);
-    AddSystemLine(*this, Format("解除[%s]技能", name).c_str(), kSkillReleasedColour);
+    AddSystemLine(*this, orv::Format("解除[%s]技能", name).c_str(), kSkillReleasedColour);
 }
 
 int CErrorHandlers::ShowFieldAttackError(const ERROR_REPORT& report)
@@ -288,16 +285,16 @@ void CErrorHandlers::FieldSocketError(MessageBody body)
     if (report.request == T_FC_MOVE_ROLLING && report.code == ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME && g_pMyGear)
         g_pMyGear->ResetRollState();
 
-    const bool privileged = IsPrivileged();
+    const bool privileged = IsOwnPilotPrivileged();
     if (privileged)
     {
         const std::string text(report.text.begin(), report.text.end());
         const std::string line =
             report.text.empty()
-                ? Format("ERR:(%s),(%s) [%d][%d]", GetProtocolTypeString(report.request),
-                         GetErrorString(report.code), report.param1, report.param2)
-                : Format("ERR:(%s),(%s) (%s) [%d][%d]", GetProtocolTypeString(report.request),
-                         GetErrorString(report.code), text.c_str(), report.param1, report.param2);
+                ? orv::Format("ERR:(%s),(%s) [%d][%d]", GetProtocolTypeString(report.request),
+                              GetErrorString(report.code), report.param1, report.param2)
+                : orv::Format("ERR:(%s),(%s) (%s) [%d][%d]", GetProtocolTypeString(report.request),
+                              GetErrorString(report.code), text.c_str(), report.param1, report.param2);
         AddSystemLine(*this, line.c_str(), kPrivilegedLineColour);
     }
     if (report.request == T_FC_ITEM_USE_CARDITEM_RESTORE && g_pMyGear && g_pMyGear->IsDeadState())
@@ -308,10 +305,10 @@ void CErrorHandlers::FieldSocketError(MessageBody body)
     if (!report.closeFlag) return;
     if (m_pFieldSocketManager) m_pFieldSocketManager->Close();
     const char* verb = common ? "退出" : "结束";
-    m_App.FatalExit(
-        privileged
-            ? Format("断开与服务器连接.游戏即将%s.从[0x%x] case T_ERROR:(FC) 结束", verb, report.code).c_str()
-            : kServerClosedText);
+    m_App.FatalExit(privileged ? orv::Format("断开与服务器连接.游戏即将%s.从[0x%x] case T_ERROR:(FC) 结束", verb,
+                                             report.code)
+                                     .c_str()
+                               : kServerClosedText);
 }
 
 int CErrorHandlers::ShowIMGuildError(const ERROR_REPORT& report)
@@ -334,16 +331,18 @@ void CErrorHandlers::IMSocketError(MessageBody body)
         m_Handlers.OnLockedReply(LOCK_SOCKET_IM, static_cast<uint16_t>(body[0] | body[1] << 8));
     ERROR_REPORT report;
     if (!ReadErrorBody(body, report)) return;
-    const bool privileged = IsPrivileged();
+    const bool privileged = IsOwnPilotPrivileged();
     if (privileged)
-        AddSystemLine(*this,
-                      Format("ERR:(%s),(%s)", GetProtocolTypeString(report.request), GetErrorString(report.code)).c_str(),
-                      kPrivilegedLineColour);
+        AddSystemLine(
+            *this,
+            orv::Format("ERR:(%s),(%s)", GetProtocolTypeString(report.request), GetErrorString(report.code))
+                .c_str(),
+            kPrivilegedLineColour);
     if (!ShowIMGuildError(report)) ShowIMChatError(report);
     if (!report.closeFlag) return;
     if (m_pIMSocketManager) m_pIMSocketManager->Close();
-    m_App.FatalExit(
-        privileged
-            ? Format("与服务器连接已终止. 游戏即将结束 [0x%x] case T_ERROR:(IM)终止", report.code).c_str()
-            : kServerClosedText);
+    m_App.FatalExit(privileged
+                        ? orv::Format("与服务器连接已终止. 游戏即将结束 [0x%x] case T_ERROR:(IM)终止", report.code)
+                              .c_str()
+                        : kServerClosedText);
 }

@@ -5,6 +5,9 @@
 
 namespace error_steps
 {
+// The rows' wildcards: every request of a common table, every code not named.
+constexpr uint16_t kAny = ERROR_ANY_REQUEST;
+constexpr uint16_t kOther = ERROR_OTHER_CODES;
 constexpr ERROR_STEP Text(uint16_t request, uint16_t code, const char* text, uint32_t colour = 0)
 {
     return {request, code, ErrorStep::Line, colour, text};

@@ -9,6 +9,7 @@
 #include "data/ItemStore.h"
 #include "engine/Scene.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/HandlerCommon.h"
 #include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
@@ -24,40 +25,34 @@
 
 namespace
 {
-constexpr uint32_t kNoticeColour = 0x00FFFF;
+constexpr uint32_t kEventNoticeColour = 0x00FFFF;
 constexpr int kSpecialBuildingIndex = 9998; // never asks the server for the building
 constexpr size_t kChannelEntrySize = 8;
 constexpr size_t kWarpTargetSize = 52;
 constexpr size_t kSummonTextSize = 128;
 constexpr size_t kNoticeTextSize = 512;
 constexpr size_t kMapNameSize = 40;
-constexpr size_t kMapNameOffset = 6; // within MAP_INFO
+constexpr size_t kMapRecordNameOffset = 6; // within MAP_INFO
 constexpr int kSummonWarpBox = 91;
 constexpr int kCouponPaidBox = 115;
-constexpr const char* kCountdownFormat = "\\r%d秒后消失\\w";
 constexpr uint16_t kBuildingCityWindowKinds = 0x0F00; // the A-gear nibble of UnitKind
-
-void NoteValue(const char* operation, int32_t value)
-{
-    NoteHandlerCall(operation, std::span(reinterpret_cast<const uint8_t*>(&value), sizeof(value)));
-}
 
 bool IsPersonalShopOpen()
 {
     return g_pInterface && g_pInterface->GetBazaarWindow();
 }
 
-std::string MapName(const CInfoCache* cache, uint16_t map)
+std::string CachedMapName(const CInfoCache* cache, uint16_t map)
 {
     const MAP_INFO* info = cache ? cache->GetMapInfo(map) : nullptr;
     if (!info) return {};
-    const auto* bytes = reinterpret_cast<const uint8_t*>(info) + kMapNameOffset;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(info) + kMapRecordNameOffset;
     orv::ByteReader reader(std::span(bytes, kMapNameSize));
     return reader.readFixedString(kMapNameSize);
 }
 
 // Lists sent as a count and records: the records must all have arrived.
-std::span<const uint8_t> TakeRecords(orv::ByteReader& reader, uint32_t count, size_t recordSize)
+std::span<const uint8_t> TakeCountedRecords(orv::ByteReader& reader, uint32_t count, size_t recordSize)
 {
     if (count > reader.remaining() / recordSize)
     {
@@ -91,7 +86,7 @@ void CEventHandlers::FieldSocketEventEnterBuilding(MessageBody body)
     if (state != 4 && state != 5 && !(g_pMyGear->m_Character.UnitKind & kBuildingCityWindowKinds) &&
         index != kSpecialBuildingIndex)
     {
-        NoteValue("CCityWindow::SendBuildingRequest", index);
+        NoteHandlerValues("CCityWindow::SendBuildingRequest", {index});
         return;
     }
     if (index != kSpecialBuildingIndex) g_pMyGear->SetUnitState(5);
@@ -125,7 +120,7 @@ void CEventHandlers::FieldSocketEventSuggestChannels(MessageBody body)
     reader.skip(2);
     const auto value = reader.read<uint32_t>();
     const auto count = reader.read<uint32_t>();
-    const std::span<const uint8_t> entries = TakeRecords(reader, count, kChannelEntrySize);
+    const std::span<const uint8_t> entries = TakeCountedRecords(reader, count, kChannelEntrySize);
     if (!reader.ok())
     {
         DbgOut("T_FC_EVENT_SUGGEST_CHANNELS of %zu bytes dropped: its channels do not fit\n", body.size());
@@ -146,7 +141,7 @@ void CEventHandlers::FieldSocketEventGetShopWarpTargetMapListOK(MessageBody body
 {
     orv::ByteReader reader(body);
     const auto count = reader.read<uint32_t>();
-    const std::span<const uint8_t> targets = TakeRecords(reader, count, kWarpTargetSize);
+    const std::span<const uint8_t> targets = TakeCountedRecords(reader, count, kWarpTargetSize);
     if (!reader.ok())
     {
         DbgOut("T_FC_EVENT_GET_SHOP_WARP_TARGET_MAP_LIST_OK of %zu bytes dropped: its targets do not fit\n",
@@ -179,8 +174,8 @@ void CEventHandlers::FieldSocketEventCallWarpEventRequest(MessageBody body)
     }
     if (IsPersonalShopOpen() || !g_pGameMain) return;
     g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(question.c_str(), kSummonWarpBox,
-                                                        static_cast<int>(timeoutMs / 1000), kCountdownFormat,
-                                                        static_cast<int32_t>(eventId));
+                                                        static_cast<int>(timeoutMs / 1000),
+                                                        BOX_COUNTDOWN_FORMAT, static_cast<int32_t>(eventId));
 }
 
 void CEventHandlers::FieldSocketEventClickTeleportOK(MessageBody body)
@@ -197,9 +192,10 @@ void CEventHandlers::FieldSocketEventTeleportBuildcomplete(MessageBody body)
     const auto map = reader.read<uint16_t>();
     if (!reader.ok()) return;
     char line[160];
-    std::snprintf(line, sizeof(line), "\\y%s\\c地区 \\y复活点\\c设置完成。", MapName(m_pInfoCache, map).c_str());
-    AddSystemLine(*this, line, kNoticeColour);
-    NoteValue("CRespawnNotice::Show", 1);
+    std::snprintf(line, sizeof(line), "\\y%s\\c地区 \\y复活点\\c设置完成。",
+                  CachedMapName(m_pInfoCache, map).c_str());
+    AddSystemLine(*this, line, kEventNoticeColour);
+    NoteHandlerValues("CRespawnNotice::Show", {1});
 }
 
 void CEventHandlers::FieldSocketEventTeleportDestroy(MessageBody body)
@@ -209,14 +205,14 @@ void CEventHandlers::FieldSocketEventTeleportDestroy(MessageBody body)
     reader.skip(2);
     const auto inactive = reader.read<uint32_t>();
     if (!reader.ok()) return;
-    const std::string name = MapName(m_pInfoCache, map);
+    const std::string name = CachedMapName(m_pInfoCache, map);
     char line[160];
     if (inactive)
         std::snprintf(line, sizeof(line), "\\y没有激活%s\\c地区的复活点。", name.c_str());
     else
         std::snprintf(line, sizeof(line), "\\y%s\\c地区 \\y复活点\\c已被破坏。", name.c_str());
-    AddSystemLine(*this, line, kNoticeColour);
-    if (!inactive) NoteValue("CRespawnNotice::Show", 2);
+    AddSystemLine(*this, line, kEventNoticeColour);
+    if (!inactive) NoteHandlerValues("CRespawnNotice::Show", {2});
 }
 
 void CEventHandlers::FieldSocketEventNotifyMsgGetOK(MessageBody body)
@@ -235,7 +231,7 @@ void CEventHandlers::FieldSocketEventNotifyMsgGetOK(MessageBody body)
     }
     if (kind == 1)
     {
-        AddSystemLine(*this, text.c_str(), kNoticeColour);
+        AddSystemLine(*this, text.c_str(), kEventNoticeColour);
         if (value != 0 && value != -1 && m_pFieldSocketManager)
         {
             const uint32_t ids[2] = {id, second};
@@ -245,7 +241,7 @@ void CEventHandlers::FieldSocketEventNotifyMsgGetOK(MessageBody body)
     else if (kind == 2)
     {
         NoteHandlerCall("CMainHud::AddGiftNotice", body);
-        AddSystemLine(*this, "收到礼物。请点击右侧的礼箱按钮。", kNoticeColour);
+        AddSystemLine(*this, "收到礼物。请点击右侧的礼箱按钮。", kEventNoticeColour);
     }
 }
 

@@ -33,6 +33,8 @@
 
 #include <algorithm>
 
+namespace dispatch
+{
 namespace
 {
 using namespace dispatch;
@@ -559,10 +561,11 @@ constexpr DISPATCH_ENTRY kFieldTable[] = {
 };
 static_assert(std::ranges::is_sorted(kFieldTable, {}, &DISPATCH_ENTRY::type));
 } // namespace
+} // namespace dispatch
 
 std::span<const DISPATCH_ENTRY> FieldDispatchTable()
 {
-    return kFieldTable;
+    return dispatch::kFieldTable;
 }
 
 const DISPATCH_ENTRY* FindDispatchEntry(std::span<const DISPATCH_ENTRY> table, uint16_t type)

@@ -12,6 +12,7 @@
 #include "handlers/LoginHandlers.h"
 #include "handlers/MessageCheck.h"
 #include "handlers/ServerHandlers.h"
+#include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/ProtocolNames.h"
@@ -31,14 +32,10 @@
 
 namespace
 {
-constexpr const char* kArenaConnectFailedText = "与阿雷纳服务器连接失败。";
 constexpr const char* kFieldConnectFailedText = "与地图服务器连接失败,游戏即将终止";
 constexpr const char* kFieldClosedText = "与服务器连接终止.客户端即将终止 (FieldWinSocket WS_CLOSED)";
 constexpr const char* kServerClosedFormat = "服务器已终止. 游戏即将结束  [%d]";
-constexpr DWORD kSystemLineColour = 0xFFB4FF;
-constexpr int kSystemLine = 10;
 constexpr int kArenaConnectFailedBox = 39;
-constexpr int kArenaPlaying = 5;
 } // namespace
 
 CWinSocket* CConnectionHandlers::GetFieldSocketByMessage(UINT msg) const
@@ -65,7 +62,7 @@ void CConnectionHandlers::OnFieldSocketMessage(WPARAM wParam, UINT msg)
             return;
         }
         const int closedByClient = m_pFieldSocketManager->GetPendingFlag();
-        if (!closedByClient && GetArenaState() == kArenaPlaying)
+        if (!closedByClient && GetArenaState() == ARENA_STATE_PLAYING)
             m_Handlers.ArenaSwitch().RequestReturnFromArena(0);
         else if (!closedByClient && m_pInterface && m_pInterface->IsArenaFlagSet(1) &&
                  m_pInterface->GetArenaOverlay())
@@ -132,8 +129,10 @@ void CConnectionHandlers::OnFieldSocketConnect(uint16_t connected, CWinSocket* s
     }
     if (m_pFieldSocketManager && socket == m_pFieldSocketManager->GetArenaSocket())
     {
-        if (m_pMessageList) m_pMessageList->AddMessage(kArenaConnectFailedText, kSystemLineColour, kSystemLine);
-        if (g_pGameMain) g_pGameMain->m_MessageBoxManager.AddMessageBox(kArenaConnectFailedText, kArenaConnectFailedBox);
+        if (m_pMessageList)
+            m_pMessageList->AddMessage(ARENA_CONNECT_FAILED_TEXT, COLOR_SYSTEM_LINE, MESSAGE_TYPE_SYSTEM);
+        if (g_pGameMain)
+            g_pGameMain->m_MessageBoxManager.AddMessageBox(ARENA_CONNECT_FAILED_TEXT, kArenaConnectFailedBox);
         if (m_pInterface && m_pInterface->GetCityWindow()) m_pInterface->GetCityWindow()->RefreshBuildingButtons();
         m_Handlers.ArenaSwitch().AbortArenaConnect();
         return;
@@ -171,6 +170,6 @@ void CConnectionHandlers::FieldSocketConnectNotifyServerShutdown()
 
 void CConnectionHandlers::OnArenaSkillSetupDone()
 {
-    if (GetArenaState() == kArenaPlaying && g_pGameMain && g_pGameMain->m_pQuickSlotBar)
+    if (GetArenaState() == ARENA_STATE_PLAYING && g_pGameMain && g_pGameMain->m_pQuickSlotBar)
         g_pGameMain->m_pQuickSlotBar->RebindSlots();
 }

@@ -10,6 +10,7 @@
 #include "handlers/HandlerCalls.h"
 #include "handlers/HandlerGroup.h"
 #include "handlers/PartyRequestHandlers.h"
+#include "handlers/HandlerCommon.h"
 #include "handlers/Reports.h"
 #include "handlers/ServerHandlers.h"
 #include "net/CommunityRecords.h"
@@ -53,7 +54,7 @@ bool FormationStateAllows(int state)
 }
 
 // The formation object reads the body.
-void ToFormation(int state, void (CFormation::*operation)(CFormation::Body), MessageBody body)
+void ToFormationInState(int state, void (CFormation::*operation)(CFormation::Body), MessageBody body)
 {
     if (!FormationStateAllows(state) || !g_pMyGear || !g_pMyGear->m_pFormation) return;
     (g_pMyGear->m_pFormation.get()->*operation)(body);
@@ -74,7 +75,7 @@ std::vector<RECORD> ReadCountedRecords(orv::ByteReader& reader, uint32_t count, 
     return records;
 }
 
-void NameOf(const char (&field)[20], char (&out)[20])
+void CopyMemberName(const char (&field)[20], char (&out)[20])
 {
     std::memset(out, 0, sizeof(out));
     std::memcpy(out, field, strnlen(field, sizeof(field)));
@@ -93,7 +94,7 @@ std::string FormatDate(const CDateTime& date)
 #define FORMATION_HANDLER(Handler, Operation)                                                                \
     void CFormationHandlers::Handler(MessageBody body)                                                       \
     {                                                                                                        \
-        ToFormation(m_App.GetGameState(), Operation, body);                                                  \
+        ToFormationInState(m_App.GetGameState(), Operation, body);                                           \
     }
 FORMATION_HANDLER(IMSocketPartyAcceptInviteOK, &CFormation::OnAcceptInviteOk)
 FORMATION_HANDLER(IMSocketPartyPutMember, &CFormation::OnImPutMember)
@@ -132,13 +133,13 @@ void FinishFormationCreate(CFieldSocketManager* field)
 
 void CFormationHandlers::IMSocketPartyLeaveOK(MessageBody body)
 {
-    ToFormation(m_App.GetGameState(), &CFormation::OnLeaveOk, body);
+    ToFormationInState(m_App.GetGameState(), &CFormation::OnLeaveOk, body);
     FinishFormationCreate(m_pFieldSocketManager);
 }
 
 void CFormationHandlers::IMSocketPartyDismemberOK(MessageBody body)
 {
-    ToFormation(m_App.GetGameState(), &CFormation::OnDismemberOk, body);
+    ToFormationInState(m_App.GetGameState(), &CFormation::OnDismemberOk, body);
     FinishFormationCreate(m_pFieldSocketManager);
 }
 
@@ -192,7 +193,7 @@ void CFormationHandlers::IMSocketChatFriendlistLoadingOK(MessageBody body)
     for (const FRIEND_ENTRY_RECORD& entry : ReadCountedRecords<FRIEND_ENTRY_RECORD>(reader, count, "FriendlistLoading"))
     {
         char name[20];
-        NameOf(entry.Name, name);
+        CopyMemberName(entry.Name, name);
         if (list) list->AddFriend(name, entry.State);
     }
 }
@@ -203,7 +204,7 @@ void CFormationHandlers::IMSocketChatFriendlistInsertOK(MessageBody body)
     const FRIEND_ENTRY_RECORD entry = reader.read<FRIEND_ENTRY_RECORD>();
     if (!reader.ok()) return DbgOut("IMSocketChatFriendlistInsertOK: body cut short, dropped\n");
     char name[20];
-    NameOf(entry.Name, name);
+    CopyMemberName(entry.Name, name);
     if (CFriendListWindow* list = FriendList()) list->AddFriend(name, entry.State);
 }
 
@@ -214,7 +215,7 @@ void CFormationHandlers::IMSocketChatFriendlistDeleteOK(MessageBody body)
     reader.readBytes(name, sizeof(name));
     if (!reader.ok()) return DbgOut("IMSocketChatFriendlistDeleteOK: body cut short, dropped\n");
     char clean[20];
-    NameOf(name, clean);
+    CopyMemberName(name, clean);
     if (CFriendListWindow* list = FriendList()) list->RemoveFriend(clean);
 }
 
@@ -227,7 +228,7 @@ void CFormationHandlers::IMSocketChatFriendlistRefreshOK(MessageBody body)
     for (const FRIEND_ENTRY_RECORD& entry : ReadCountedRecords<FRIEND_ENTRY_RECORD>(reader, count, "FriendlistRefresh"))
     {
         char name[20];
-        NameOf(entry.Name, name);
+        CopyMemberName(entry.Name, name);
         if (list) list->SetFriendState(name, entry.State);
     }
 }
@@ -247,7 +248,7 @@ void CFormationHandlers::IMSocketChatFriendlistInsertNotify(MessageBody body)
     if (list->FindFriend(name) || IsRejectedSender(name)) return;
     char text[96];
     std::snprintf(text, sizeof(text), "%s申请加入好友。要接受吗？", name);
-    if (g_pGameMain) g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, 132, 30, "\\r%d秒后消失\\w");
+    if (g_pGameMain) g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, 132, 30, BOX_COUNTDOWN_FORMAT);
     list->SetInserterName(name);
 }
 

@@ -13,6 +13,7 @@
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "handlers/VoiceHandlers.h"
+#include "handlers/FieldUnits.h"
 #include "platform/Messages.h"
 #include "ui/Interface.h"
 #include "ui/LoadingScreen.h"
@@ -26,9 +27,7 @@
 
 namespace
 {
-constexpr uint16_t kFirstMonsterIndex = 10000;
 constexpr DWORD kShopEndColour = 0xFFF6;
-constexpr int kSystemLine = 10;
 } // namespace
 
 void CGameStartHandlers::FieldSocketCharacterGameendOK(UINT windowMessage, MessageBody body)
@@ -42,7 +41,7 @@ void CGameStartHandlers::FieldSocketCharacterGameendOK(UINT windowMessage, Messa
 
     if (index != ownIndex)
     {
-        if (index >= kFirstMonsterIndex)
+        if (index >= field_units::FIRST_MONSTER_INDEX)
         {
             if (g_pScene) g_pScene->RemoveMonster(index);
             return;
@@ -54,7 +53,8 @@ void CGameStartHandlers::FieldSocketCharacterGameendOK(UINT windowMessage, Messa
         if (g_pCityPilot && g_pCityPilot->m_nVisitedClientIndex == index && m_pInterface)
         {
             m_pInterface->OpenSpecialItemWindow(1);
-            if (m_pMessageList) m_pMessageList->AddMessage("结束个人商店", kShopEndColour, kSystemLine);
+            if (m_pMessageList)
+                m_pMessageList->AddMessage("结束个人商店", kShopEndColour, MESSAGE_TYPE_SYSTEM);
         }
         if (g_pMyGear && g_pMyGear->m_nObservedIndex == index)
         {

@@ -16,6 +16,7 @@
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/CityInfoHandlers.h"
 #include "handlers/ItemStoreHandlers.h"
+#include "handlers/HandlerCommon.h"
 #include "handlers/Reports.h"
 #include "handlers/ServerHandlers.h"
 #include "handlers/VoiceHandlers.h"
@@ -39,13 +40,10 @@
 
 namespace
 {
-constexpr DWORD kSystemLineColour = 0xFFB4FF;
 constexpr DWORD kMemberLineColour = 0xFFF6;
-constexpr size_t kTitleNameSize = 20;
 constexpr uint32_t kDeadBit = 0x8;
 constexpr uint32_t kDyingBodyCondition = 0x1000;
-constexpr int kLandingCinema = 8000007;
-constexpr int kCinemaLanding = 4;
+constexpr int kGameStartLandingCinema = 8000007;
 constexpr int kUnitStateLanding = 1;
 constexpr int kUnitStateLanded = 5;
 constexpr float kDeadStateValue = 186.0f;
@@ -85,7 +83,7 @@ GAME_START_VALUES ReadGameStart(MessageBody body)
     reader.skip(2);
     values.entry.InternetCafe = reader.read<uint32_t>();
     for (char(&name)[20] : values.entry.szTitle)
-        CopyGbkText(name, sizeof(name), reader.readFixedString(kTitleNameSize));
+        CopyGbkText(name, sizeof(name), reader.readFixedString(SERVER_TITLE_NAME_SIZE));
     values.entry.MapIndex = reader.read<uint16_t>();
     values.entry.ChannelIndex = reader.read<uint16_t>();
     values.bodyConditionLow = reader.read<uint32_t>();
@@ -142,7 +140,7 @@ void CGameStartHandlers::FieldSocketCharacterGamestartOK(MessageBody body)
     {
         g_pGameMain->m_pMainHud->LayoutGauges();
         g_pGameMain->m_pMainHud->m_bInternetCafeBonus = 1;
-        AddSystemLine(*this, "网吧Happy Our活动即将进行", kSystemLineColour);
+        AddSystemLine(*this, "网吧Happy Our活动即将进行", COLOR_SYSTEM_LINE);
     }
     if (m_pQuestManager && g_pMyGear && g_pGameMain)
     {
@@ -161,7 +159,7 @@ void CGameStartHandlers::FieldSocketCharacterGamestartOK(MessageBody body)
     if (ArenaManager() && g_pMyGear) ArenaManager()->SetMainServerCharacter(g_pMyGear->m_Character);
     if (m_pInfoDumper) m_pInfoDumper->SetGameStartRecord(body);
     if (m_pJoystick && m_App.IsJoystickEnabled())
-        AddSystemLine(*this, "\\y控制器在设置的状态下如果想使用鼠标需要悬停战机。", kSystemLineColour);
+        AddSystemLine(*this, "\\y控制器在设置的状态下如果想使用鼠标需要悬停战机。", COLOR_SYSTEM_LINE);
     if (loading) loading->ResetFade();
     m_App.StartMapLoad();
 }
@@ -274,9 +272,9 @@ void CGameStartHandlers::EnterLoadedMap(uint16_t map, uint8_t cityVariant, uint8
         g_pScene->m_byEntryVariant = fieldVariant;
         g_pScene->m_bArrived = arrived;
     }
-    if (g_pMyGear && g_pMyGear->StartLandingCinema(kLandingCinema) == 1)
+    if (g_pMyGear && g_pMyGear->StartLandingCinema(kGameStartLandingCinema) == 1)
     {
-        g_pMyGear->m_nCinemaEndAction = kCinemaLanding;
+        g_pMyGear->m_nCinemaEndAction = CINEMA_END_ACTION_LANDING;
         g_pMyGear->m_nUnitState = kUnitStateLanding;
     }
 }

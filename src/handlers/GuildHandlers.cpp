@@ -31,7 +31,7 @@ constexpr int kGuildInviteBox = 12;
 constexpr size_t kGuildNameSize = 30;
 constexpr uint16_t kVoiceMemberJoin = 0xD083;
 
-uint32_t OwnCharacterNumber()
+uint32_t OwnCharacterUniqueNumber()
 {
     return g_pMyGear ? g_pMyGear->m_Character.CharacterUniqueNumber : 0;
 }
@@ -102,9 +102,9 @@ void AddMembers(CHandlerGroup& group, orv::ByteReader& reader, size_t count, con
     {
         const GUILD_MEMBER_RECORD member = reader.read<GUILD_MEMBER_RECORD>();
         if (!window) continue;
-        window->AddMember(member, OwnCharacterNumber());
+        window->AddMember(member, OwnCharacterUniqueNumber());
         const bool leader = window->m_nOwnRank == 1 || window->m_nOwnRank == 2;
-        if (leader && window->IsVoiceCall() && member.CharacterUniqueNumber != OwnCharacterNumber())
+        if (leader && window->IsVoiceCall() && member.CharacterUniqueNumber != OwnCharacterUniqueNumber())
             SendVoiceMemberJoin(group, im, member.CharacterUniqueNumber);
     }
 }
@@ -193,8 +193,8 @@ void CGuildHandlers::IMSocketGuildAcceptInviteOK(MessageBody body)
     char line[64];
     std::snprintf(line, sizeof(line), "'%s'已加入飞行军团", name);
     AddGuildLine(*this, line);
-    if (member.CharacterUniqueNumber != OwnCharacterNumber())
-        if (CGuildWindow* window = GuildWindow()) window->AddMember(member, OwnCharacterNumber());
+    if (member.CharacterUniqueNumber != OwnCharacterUniqueNumber())
+        if (CGuildWindow* window = GuildWindow()) window->AddMember(member, OwnCharacterUniqueNumber());
 }
 
 void CGuildHandlers::IMSocketGuildRejectInviteOK(MessageBody body)
@@ -211,7 +211,7 @@ void CGuildHandlers::IMSocketGuildRejectInviteOK(MessageBody body)
 namespace
 {
 // The member's name, empty when the list does not hold it.
-std::string MemberName(uint32_t characterNumber)
+std::string GuildMemberName(uint32_t characterNumber)
 {
     CGuildWindow* window = GuildWindow();
     const GUILD_MEMBER_RECORD* member = window ? window->FindMember(characterNumber) : nullptr;
@@ -223,13 +223,13 @@ void CGuildHandlers::IMSocketGuildBanMemberOK(MessageBody body)
 {
     uint32_t number = 0;
     if (!ReadRecord(body, number, "IMSocketGuildBanMemberOK")) return;
-    if (number == OwnCharacterNumber())
+    if (number == OwnCharacterUniqueNumber())
     {
         AddGuildLine(*this, "已被飞行军团逐出");
         DropGuildRecord();
         return;
     }
-    const std::string name = MemberName(number);
+    const std::string name = GuildMemberName(number);
     if (name.empty()) return; // not a member the page knows
     char line[64];
     std::snprintf(line, sizeof(line), "'%s'已逐出飞行军团", name.c_str());
@@ -242,9 +242,9 @@ void CGuildHandlers::IMSocketGuildLeaveOK(MessageBody body)
     uint32_t number = 0;
     if (!ReadRecord(body, number, "IMSocketGuildLeaveOK")) return;
     char line[64];
-    std::snprintf(line, sizeof(line), "'%s'已退出飞行军团", MemberName(number).c_str());
+    std::snprintf(line, sizeof(line), "'%s'已退出飞行军团", GuildMemberName(number).c_str());
     AddGuildLine(*this, line);
-    if (number == OwnCharacterNumber())
+    if (number == OwnCharacterUniqueNumber())
         DropGuildRecord();
     else if (CGuildWindow* window = GuildWindow())
         window->RemoveMember(number);
@@ -358,7 +358,7 @@ void CGuildHandlers::IMSocketGuildSetRankOK(MessageBody body)
     GUILD_MEMBER_RECORD* member = window ? window->FindMember(number) : nullptr;
     if (!member) return;
     member->GuildRank = rank;
-    if (number == OwnCharacterNumber()) window->m_nOwnRank = rank;
+    if (number == OwnCharacterUniqueNumber()) window->m_nOwnRank = rank;
     char line[128];
     std::snprintf(line, sizeof(line), "'%.20s'的军团阶级已变更为 '%s'", member->CharacterName, GetGuildRankName(rank));
     AddGuildLine(*this, line);

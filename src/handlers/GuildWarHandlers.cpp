@@ -30,11 +30,6 @@ void MarkEnemyGuild(uint32_t guild, uint32_t on)
     NoteHandlerCall("CScene::NotifyOtherGearsByKey",
                     {reinterpret_cast<const uint8_t*>(change), sizeof(change)});
 }
-
-void AddLine(CHandlerGroup& group, const char* text, DWORD colour)
-{
-    AddGuildLine(group, text, colour);
-}
 } // namespace
 
 void CGuildWarHandlers::FieldSocketGuildGetWarInfoOK(MessageBody body)
@@ -75,7 +70,7 @@ void CGuildWarHandlers::FieldSocketGuildSummonMember(MessageBody body)
 
 void CGuildWarHandlers::IMSocketGuildStartWar(MessageBody)
 {
-    AddLine(*this, "军团战以开始", kWarLineColour);
+    AddGuildLine(*this, "军团战以开始", kWarLineColour);
     const uint32_t guild = g_pMyGear ? g_pMyGear->m_Character.GuildUniqueNumber : 0;
     if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_GUILD_GET_WAR_INFO, &guild, sizeof(guild));
     if (g_pMyGear) g_pMyGear->SetStateFlag(UNIT_FLAG_GUILD_WAR, 1);
@@ -99,7 +94,7 @@ void CGuildWarHandlers::IMSocketGuildEndWar(MessageBody body)
         {
             char line[96];
             std::snprintf(line, sizeof(line), kResults[result], enemy);
-            AddLine(*this, line, kWarLineColour);
+            AddGuildLine(*this, line, kWarLineColour);
         }
     }
     if (m_bGuildWar)
@@ -122,7 +117,7 @@ void CGuildWarHandlers::IMSocketGuildEndWarAdminNotify(MessageBody body)
     char line[128];
     std::snprintf(line, sizeof(line), result == 0 ? "%s军团在和%s军团的军团战中胜利" : "%s军团和%s军团在军团战中无胜负",
                   first, second);
-    AddLine(*this, line, kAdminLineColour);
+    AddGuildLine(*this, line, kAdminLineColour);
 }
 
 void CGuildWarHandlers::IMSocketGuildGetApplicantOK(MessageBody body)
@@ -180,20 +175,20 @@ void CGuildWarHandlers::IMSocketGuildSearchIntroductionOKDone()
 
 void CGuildWarHandlers::IMSocketGuildUpdateIntroductionOK()
 {
-    AddLine(*this, "\\y已完成军团宣传栏。", kWarLineColour);
+    AddGuildLine(*this, "\\y已完成军团宣传栏。", kWarLineColour);
 }
 
 void CGuildWarHandlers::IMSocketGuildDeleteIntroductionOK()
 {
-    AddLine(*this, "\\y已解除军团宣传栏。", kWarLineColour);
+    AddGuildLine(*this, "\\y已解除军团宣传栏。", kWarLineColour);
 }
 
 void CGuildWarHandlers::IMSocketGuildUpdateSelfintroductionOK()
 {
-    AddLine(*this, "\\y已完成加入申请。", kWarLineColour);
+    AddGuildLine(*this, "\\y已完成加入申请。", kWarLineColour);
 }
 
 void CGuildWarHandlers::IMSocketGuildDeleteSelfintroductionOK()
 {
-    AddLine(*this, "\\y已取消加入申请。", kWarLineColour);
+    AddGuildLine(*this, "\\y已取消加入申请。", kWarLineColour);
 }

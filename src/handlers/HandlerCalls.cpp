@@ -19,6 +19,12 @@ void NoteHandlerCall(const char* handler, std::span<const uint8_t> body)
     g_Calls.push_back({handler, std::vector<uint8_t>(body.begin(), body.end())});
 }
 
+void NoteHandlerValues(const char* handler, std::initializer_list<int32_t> values)
+{
+    NoteHandlerCall(handler, std::span(reinterpret_cast<const uint8_t*>(values.begin()),
+                                       values.size() * sizeof(int32_t)));
+}
+
 std::vector<HANDLER_CALL> TakeHandlerCalls()
 {
     std::lock_guard lock(g_Mutex);

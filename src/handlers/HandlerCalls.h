@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,5 +16,7 @@ struct HANDLER_CALL
 };
 
 void NoteHandlerCall(const char* handler, std::span<const uint8_t> body = {});
+// The call with the values as its body, four bytes each.
+void NoteHandlerValues(const char* handler, std::initializer_list<int32_t> values);
 // The calls noted since the last take, oldest first; the record is emptied.
 std::vector<HANDLER_CALL> TakeHandlerCalls();

@@ -18,10 +18,10 @@
 
 #include <algorithm>
 
+namespace dispatch
+{
 namespace
 {
-using namespace dispatch;
-
 // The login answer of the main IM socket goes on to the game start; the arena one to the arena
 // switch.
 void ConnectLoginOK(CServerHandlers& handlers, const RECEIVED_MESSAGE& message)
@@ -178,8 +178,9 @@ constexpr DISPATCH_ENTRY kIMTable[] = {
 };
 static_assert(std::ranges::is_sorted(kIMTable, {}, &DISPATCH_ENTRY::type));
 } // namespace
+} // namespace dispatch
 
 std::span<const DISPATCH_ENTRY> IMDispatchTable()
 {
-    return kIMTable;
+    return dispatch::kIMTable;
 }

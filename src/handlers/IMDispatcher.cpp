@@ -4,9 +4,11 @@
 #include "handlers/ConnectionHandlers.h"
 
 #include "core/ByteReader.h"
+#include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/DispatchTable.h"
 #include "handlers/MessageCheck.h"
+#include "handlers/Reports.h"
 #include "handlers/ServerHandlers.h"
 #include "net/IMSocketManager.h"
 #include "net/RequestLock.h"
@@ -21,10 +23,7 @@
 namespace
 {
 constexpr const char* kIMConnectFailedText = "聊天服务器连接失败,游戏即将终止";
-constexpr const char* kArenaConnectFailedText = "与阿雷纳服务器连接失败。";
 constexpr const char* kIMClosedFormat = "聊天服务器终止.游戏即将结束. [%d] T_IC_CONNECT_CLOSE终止";
-constexpr DWORD kSystemLineColour = 0xFFB4FF;
-constexpr int kSystemLine = 10;
 constexpr size_t kString128Size = 128;
 } // namespace
 
@@ -50,7 +49,8 @@ void CConnectionHandlers::OnIMSocketMessage(WPARAM wParam, UINT msg)
             m_Handlers.ArenaSwitch().SendArenaIMLogin();
             return;
         }
-        if (m_pMessageList) m_pMessageList->AddMessage(kArenaConnectFailedText, kSystemLineColour, kSystemLine);
+        if (m_pMessageList)
+            m_pMessageList->AddMessage(ARENA_CONNECT_FAILED_TEXT, COLOR_SYSTEM_LINE, MESSAGE_TYPE_SYSTEM);
         m_Handlers.ArenaSwitch().AbortArenaConnect();
         return;
     }
@@ -99,5 +99,5 @@ void CConnectionHandlers::IMSocketString128(MessageBody body)
     orv::ByteReader reader(body);
     reader.skip(1);
     const std::string text = reader.readFixedString(std::min(reader.remaining(), kString128Size));
-    if (m_pMessageList) m_pMessageList->AddMessage(text.c_str(), kSystemLineColour, kSystemLine);
+    if (m_pMessageList) m_pMessageList->AddMessage(text.c_str(), COLOR_SYSTEM_LINE, MESSAGE_TYPE_SYSTEM);
 }

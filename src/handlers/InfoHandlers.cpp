@@ -4,6 +4,7 @@
 #include "handlers/InfoHandlers.h"
 
 #include "core/ByteReader.h"
+#include "core/FormatText.h"
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"
 #include "data/ItemStore.h"
@@ -23,8 +24,6 @@
 #include "world/MyGear.h"
 
 #include <mutex>
-
-using namespace war_handlers;
 
 namespace
 {
@@ -142,14 +141,16 @@ void CInfoHandlers::FieldSocketChatLetterDeleteOK()
 
 void CInfoHandlers::FieldSocketChatLetterSendOK()
 {
-    AddSystemLine(*this, "\\y邮件发送成功。", COLOR_WAR_RESULT);
+    AddSystemLine(*this, "\\y邮件发送成功。", war_handlers::COLOR_WAR_RESULT);
 }
 
 void CInfoHandlers::FieldSocketChatLetterReceive(MessageBody body)
 {
     orv::ByteReader reader(body);
     const std::string sender = reader.readFixedString(kSenderNameWidth);
-    if (reader.ok()) AddSystemLine(*this, Format("\\y收到%s发送的邮件。", sender.c_str()).c_str(), COLOR_WAR_RESULT);
+    if (reader.ok())
+        AddSystemLine(*this, orv::Format("\\y收到%s发送的邮件。", sender.c_str()).c_str(),
+                      war_handlers::COLOR_WAR_RESULT);
 }
 
 void CInfoHandlers::FieldSocketChatAllletterRequestTitleOK(MessageBody body)
@@ -245,8 +246,8 @@ void CInfoHandlers::FieldSocketInfoGetHappyHourEventInfoOK(int byLevel, MessageB
     {
         if (line.Event != event) continue;
         if (!byLevel)
-            AddSystemLine(*this, Format(line.Text, GetInfluenceName(mask), start.Hour, end.Hour).c_str(),
-                          COLOR_WAR_RESULT);
+            AddSystemLine(*this, orv::Format(line.Text, GetInfluenceName(mask), start.Hour, end.Hour).c_str(),
+                          war_handlers::COLOR_WAR_RESULT);
         hud.m_EventAreas[line.Area].bOn = line.On ? 1 : 0;
         hud.m_EventAreas[line.Area].Notice.assign(body.begin(), body.end());
     }
@@ -254,7 +255,7 @@ void CInfoHandlers::FieldSocketInfoGetHappyHourEventInfoOK(int byLevel, MessageB
 
 void CInfoHandlers::FieldSocketInfoGetGameEventInfoOK(MessageBody)
 {
-    AddSystemLine(*this, "活动中的测试代码", COLOR_WAR_RESULT);
+    AddSystemLine(*this, "活动中的测试代码", war_handlers::COLOR_WAR_RESULT);
 }
 
 void CInfoHandlers::FieldSocketInfoGetServerDateTimeOK(MessageBody body)
@@ -270,7 +271,7 @@ void CInfoHandlers::FieldSocketInfoNoticeRequestOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const std::string notice = reader.readFixedString(kNoticeWidth);
-    const int kind = NationOrOutpostKind();
+    const int kind = war_handlers::NationOrOutpostKind();
     if (reader.ok() && g_ItemWindows.HasBuildingWindow(kind)) g_WarWindows.m_BuildingPages[kind].Notice = notice;
 }
 
@@ -279,7 +280,7 @@ void CInfoHandlers::FieldSocketInfoExpediencyfundRequestOK(MessageBody body)
     orv::ByteReader reader(body);
     const auto fund = reader.read<uint64_t>();
     const auto rate = reader.read<int32_t>();
-    const int kind = NationOrOutpostKind();
+    const int kind = war_handlers::NationOrOutpostKind();
     if (!reader.ok() || !g_ItemWindows.HasBuildingWindow(kind)) return;
     NATION_WINDOW& window = g_WarWindows.m_BuildingPages[kind];
     window.fExpediencyRate = static_cast<float>(rate);
@@ -292,9 +293,10 @@ void CInfoHandlers::FieldSocketInfoExpediencyfundPaybackOK(MessageBody body)
     const auto fund = reader.read<uint64_t>();
     const auto received = reader.read<uint32_t>();
     const auto rate = reader.read<int32_t>();
-    const int kind = NationOrOutpostKind();
+    const int kind = war_handlers::NationOrOutpostKind();
     if (!reader.ok() || !g_ItemWindows.HasBuildingWindow(kind)) return;
-    AddSystemLine(*this, Format("\\y获得军资%dSPI。\\y", received).c_str(), COLOR_WAR_YELLOW);
+    AddSystemLine(*this, orv::Format("\\y获得军资%dSPI。\\y", received).c_str(),
+                  war_handlers::COLOR_WAR_YELLOW);
     NATION_WINDOW& window = g_WarWindows.m_BuildingPages[kind];
     window.fExpediencyRate = static_cast<float>(rate);
     window.ExpediencyFund = fund;

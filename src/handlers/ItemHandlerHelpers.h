@@ -2,7 +2,6 @@
 // Small shared steps of the item, shop and trade handlers (internal to handlers/).
 
 #include "core/ByteReader.h"
-#include "core/FormatText.h"
 #include "data/Item.h"
 
 #include <cstdint>
@@ -18,6 +17,12 @@ constexpr int SKILL_RECORD_SIZE = 48;
 constexpr uint32_t COLOR_PERSONAL_SHOP = 0xFFB4FF;
 constexpr uint32_t COLOR_ITEM_GAINED = 0x00FFFF;
 constexpr uint32_t COLOR_TRADE = 0xA6B843;
+// Building kinds whose windows the item handlers feed.
+constexpr int BUILDING_LAB_MIX = 11;
+constexpr int BUILDING_SKILL_SHOP = 14;
+constexpr int BUILDING_LUCKY_MACHINE = 24;
+// The effect on the own craft when a skill is learned.
+constexpr int32_t SKILL_LEARNED_EFFECT = 1100078;
 
 // The size of the record that starts the bytes: 48 for a skill, else 96.
 int RecordSizeOf(uint8_t kind);
@@ -33,6 +38,4 @@ std::string ItemName(int32_t itemNumber);
 void EnableRequests(CHandlerGroup& group);
 // The item window's money item.
 bool IsMoneyItem(uint64_t uniqueNumber);
-
-using orv::Format;
 } // namespace item_handlers

@@ -21,7 +21,7 @@
 
 namespace
 {
-constexpr int kConfirmBox = 138;
+constexpr int kItemOperationConfirmBox = 138;
 constexpr uint32_t kNotForSale = 0x2;
 constexpr uint32_t kRareItem = 0x1000;
 constexpr uint32_t kLegendItem = 0x4000;
@@ -126,7 +126,7 @@ int CItemOperationQueues::RequestItemMove(CItem* item, int flag, uint8_t value1,
         Reset(0);
         return 0;
     }
-    if (flag || HasGameBox(kConfirmBox)) return 0;
+    if (flag || HasGameBox(kItemOperationConfirmBox)) return 0;
     ItemOperationQueue* queue = QueueOfOpenBuilding();
     if (!queue) return 0;
     if (Unmark(*queue, item->UniqueNumber)) return 0;
@@ -175,7 +175,7 @@ int CItemOperationQueues::RequestItemMove(CItem* item, int flag, uint8_t value1,
         m_PendingConfirmEntry = entry;
         char text[256];
         std::snprintf(text, sizeof(text), question, name.c_str());
-        AddGameBox(text, kConfirmBox);
+        AddGameBox(text, kItemOperationConfirmBox);
         return 1;
     }
     m_PendingConfirmEntry = {};
@@ -236,7 +236,7 @@ void CItemOperationQueues::Reset(int flag)
     if (g_pGameMain)
     {
         NoteHandlerCall("CGameMain::ClearItemMarks");
-        CloseGameBox(kConfirmBox);
+        CloseGameBox(kItemOperationConfirmBox);
     }
     if (flag) m_nItemOperationPending = 0;
     m_bShopQueueActive = false;

@@ -4,6 +4,7 @@
 #include "handlers/ItemStoreHandlers.h"
 
 #include "core/ByteReader.h"
+#include "core/FormatText.h"
 #include "data/InfoCache.h"
 #include "data/InfoDumper.h"
 #include "data/GameRules.h"
@@ -18,12 +19,12 @@
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
 #include "windows/hud/GameMain.h"
+#include "windows/items/BazaarWindow.h"
 #include "windows/items/ItemWindows.h"
+#include "windows/war/WarWindows.h"
 #include "world/MyGear.h"
 #include "world/Skill.h"
 #include "world/SkillManager.h"
-
-using namespace item_handlers;
 
 namespace
 {
@@ -56,11 +57,6 @@ enum UpdateReason : uint8_t
     REASON_WAR_LEADER = 34,
 };
 
-constexpr int kSellShop = 1;
-constexpr int kBuyShop = 2;
-constexpr int kLabEnchant = 10;
-constexpr int kLabMix = 11;
-constexpr int kLuckyMachine = 24;
 constexpr int kQuickSlotRows = 3;
 constexpr int kQuickSlotsPerRow = 10;
 
@@ -118,7 +114,7 @@ void CItemStoreHandlers::FieldSocketStorePutItem(MessageBody body)
     while (list.remaining() > 0)
     {
         ITEM_INSTANCE record;
-        if (!ReadItemRecord(list, record))
+        if (!item_handlers::ReadItemRecord(list, record))
         {
             AddSystemLine(*this, "商城接收中 Size(-) 错误", COLOR_ERROR_LINE);
             return;
@@ -144,7 +140,7 @@ void CItemStoreHandlers::FieldSocketStorePutItemDone(MessageBody body)
     reader.skip(4);
     const auto target = reader.read<uint8_t>();
     if (!reader.ok()) return;
-    EnableRequests(*this);
+    item_handlers::EnableRequests(*this);
     m_bInventoryReceived = TRUE;
     m_bItemListComplete = TRUE;
     if (target != 0)
@@ -173,7 +169,7 @@ void CItemStoreHandlers::FieldSocketStoreInsertItem(MessageBody body)
     const auto reason = reader.read<uint8_t>();
     reader.skip(3);
     ITEM_INSTANCE record;
-    if (!reader.ok() || !ReadItemRecord(reader, record))
+    if (!reader.ok() || !item_handlers::ReadItemRecord(reader, record))
     {
         DbgOut("T_FC_STORE_INSERT_ITEM of %zu bytes dropped\n", body.size());
         return;
@@ -185,8 +181,8 @@ void CItemStoreHandlers::FieldSocketStoreInsertItem(MessageBody body)
         m_vPendingStoreInserts.emplace_back(body.begin(), body.end());
         return;
     }
-    const std::string name = ItemName(static_cast<int32_t>(record.ItemNum));
-    const int32_t shown = ShownCount(record.Kind, record.CurrentCount);
+    const std::string name = item_handlers::ItemName(static_cast<int32_t>(record.ItemNum));
+    const int32_t shown = item_handlers::ShownCount(record.Kind, record.CurrentCount);
     if (record.Carried32 != 0)
     {
         if (g_ItemWindows.HasWarehouse())
@@ -199,7 +195,8 @@ void CItemStoreHandlers::FieldSocketStoreInsertItem(MessageBody body)
     }
     if (reason == REASON_LAB_MIX)
     {
-        if (g_ItemWindows.HasBuildingWindow(kLabMix)) NoteHandlerCall("CLabWindow::AddItem");
+        if (g_ItemWindows.HasBuildingWindow(item_handlers::BUILDING_LAB_MIX))
+            NoteHandlerCall("CLabWindow::AddItem");
         return;
     }
     if (reason == REASON_SKILL)
@@ -209,23 +206,31 @@ void CItemStoreHandlers::FieldSocketStoreInsertItem(MessageBody body)
         return;
     }
 
-    if (reason == REASON_SHOP_SOLD || reason == REASON_SHOP_BOUGHT || reason == REASON_BOUGHT) EnableRequests(*this);
+    if (reason == REASON_SHOP_SOLD || reason == REASON_SHOP_BOUGHT || reason == REASON_BOUGHT)
+        item_handlers::EnableRequests(*this);
     const int shop = g_ItemWindows.m_nPersonalShopKind;
-    const std::string sold = Format("已出售%s%d个", name.c_str(), shown);
-    const std::string bought = Format("%s%d个已购买", name.c_str(), shown);
-    if (reason == REASON_SHOP_SOLD && shop == kSellShop) AddSystemLine(*this, sold.c_str(), COLOR_PERSONAL_SHOP);
-    if (reason == REASON_SHOP_SOLD && shop == kBuyShop) AddSystemLine(*this, bought.c_str(), COLOR_PERSONAL_SHOP);
-    if (reason == REASON_SHOP_BOUGHT && shop == kSellShop) AddSystemLine(*this, bought.c_str(), COLOR_PERSONAL_SHOP);
-    if (reason == REASON_SHOP_BOUGHT && shop == kBuyShop) AddSystemLine(*this, sold.c_str(), COLOR_PERSONAL_SHOP);
-    if (reason == REASON_BOUGHT) AddSystemLine(*this, bought.c_str(), COLOR_ITEM_GAINED);
+    const std::string sold = orv::Format("已出售%s%d个", name.c_str(), shown);
+    const std::string bought = orv::Format("%s%d个已购买", name.c_str(), shown);
+    if (reason == REASON_SHOP_SOLD && shop == BAZAAR_TYPE_SELL)
+        AddSystemLine(*this, sold.c_str(), item_handlers::COLOR_PERSONAL_SHOP);
+    if (reason == REASON_SHOP_SOLD && shop == BAZAAR_TYPE_BUY)
+        AddSystemLine(*this, bought.c_str(), item_handlers::COLOR_PERSONAL_SHOP);
+    if (reason == REASON_SHOP_BOUGHT && shop == BAZAAR_TYPE_SELL)
+        AddSystemLine(*this, bought.c_str(), item_handlers::COLOR_PERSONAL_SHOP);
+    if (reason == REASON_SHOP_BOUGHT && shop == BAZAAR_TYPE_BUY)
+        AddSystemLine(*this, sold.c_str(), item_handlers::COLOR_PERSONAL_SHOP);
+    if (reason == REASON_BOUGHT) AddSystemLine(*this, bought.c_str(), item_handlers::COLOR_ITEM_GAINED);
     if (reason == REASON_GIFT || reason == REASON_ADDED_A || reason == REASON_ADDED_B)
-        AddSystemLine(*this, Format("道具%s,%d个已添加", name.c_str(), shown).c_str(), COLOR_ITEM_GAINED);
+        AddSystemLine(*this, orv::Format("道具%s,%d个已添加", name.c_str(), shown).c_str(),
+                      item_handlers::COLOR_ITEM_GAINED);
     if (reason == REASON_EVENT_PAYMENT)
-        AddSystemLine(*this, Format("支付活动道具%s%d个", name.c_str(), shown).c_str(), COLOR_ITEM_GAINED);
+        AddSystemLine(*this, orv::Format("支付活动道具%s%d个", name.c_str(), shown).c_str(),
+                      item_handlers::COLOR_ITEM_GAINED);
 
     if (reason == REASON_LUCKY)
     {
-        if (g_ItemWindows.HasBuildingWindow(kLuckyMachine)) NoteHandlerCall("CLuckyMachineWindow::AddResultItem");
+        if (g_ItemWindows.HasBuildingWindow(item_handlers::BUILDING_LUCKY_MACHINE))
+            NoteHandlerCall("CLuckyMachineWindow::AddResultItem");
     }
     else if (g_pItemStore)
     {
@@ -240,7 +245,7 @@ void CItemStoreHandlers::FieldSocketStoreInsertItem(MessageBody body)
     if (IsChangeLineReason(reason) && g_pItemStore)
         if (CItem* item = g_pItemStore->FindItemByUID(record.UniqueNumber))
             g_pItemStore->ShowItemChangeMessage(item->ItemNum, 0, shown);
-    if (IsAnswerReason(reason)) EnableRequests(*this);
+    if (IsAnswerReason(reason)) item_handlers::EnableRequests(*this);
     m_Handlers.GetItemOperationQueues().NoteDrawAnswer();
 }
 
@@ -252,33 +257,40 @@ void CItemStoreHandlers::FieldSocketStoreDeleteItem(MessageBody body)
     if (!reader.ok()) return;
     CItem* item = g_pItemStore ? g_pItemStore->FindItemByUID(uniqueNumber) : nullptr;
     const int shop = g_ItemWindows.m_nPersonalShopKind;
-    if (!IsMoneyItem(uniqueNumber))
+    if (!item_handlers::IsMoneyItem(uniqueNumber))
     {
         if (reason == REASON_SHOP_SOLD)
         {
-            EnableRequests(*this);
-            if (shop == kSellShop && item)
-                AddSystemLine(*this,
-                              Format("已出售%s%d个", ItemName(static_cast<int32_t>(item->ItemNum)).c_str(),
-                                     ListedShopCount(uniqueNumber))
-                                  .c_str(),
-                              COLOR_PERSONAL_SHOP);
+            item_handlers::EnableRequests(*this);
+            if (shop == BAZAAR_TYPE_SELL && item)
+                AddSystemLine(
+                    *this,
+                    orv::Format("已出售%s%d个",
+                                item_handlers::ItemName(static_cast<int32_t>(item->ItemNum)).c_str(),
+                                ListedShopCount(uniqueNumber))
+                        .c_str(),
+                    item_handlers::COLOR_PERSONAL_SHOP);
         }
         if (reason == REASON_SHOP_BOUGHT && item)
         {
-            EnableRequests(*this);
-            if (shop == kBuyShop)
-                AddSystemLine(*this,
-                              Format("已出售%s%d个", ItemName(static_cast<int32_t>(item->ItemNum)).c_str(),
-                                     ShownCount(item->Kind, item->CurrentCount))
-                                  .c_str(),
-                              COLOR_PERSONAL_SHOP);
+            item_handlers::EnableRequests(*this);
+            if (shop == BAZAAR_TYPE_BUY)
+                AddSystemLine(
+                    *this,
+                    orv::Format("已出售%s%d个",
+                                item_handlers::ItemName(static_cast<int32_t>(item->ItemNum)).c_str(),
+                                item_handlers::ShownCount(item->Kind, item->CurrentCount))
+                        .c_str(),
+                    item_handlers::COLOR_PERSONAL_SHOP);
         }
         if (reason == REASON_ADDED_A && item)
-            AddSystemLine(*this, Format("道具%s已全部删除.", ItemName(static_cast<int32_t>(item->ItemNum)).c_str()).c_str(),
-                          COLOR_PERSONAL_SHOP);
+            AddSystemLine(*this,
+                          orv::Format("道具%s已全部删除.",
+                                      item_handlers::ItemName(static_cast<int32_t>(item->ItemNum)).c_str())
+                              .c_str(),
+                          item_handlers::COLOR_PERSONAL_SHOP);
     }
-    if (reason == REASON_BOUGHT) EnableRequests(*this);
+    if (reason == REASON_BOUGHT) item_handlers::EnableRequests(*this);
     if (reason == REASON_SKILL)
     {
         if (g_pMyGear && g_pMyGear->m_pSkillManager) g_pMyGear->m_pSkillManager->OnDeleteItem(uniqueNumber);
@@ -301,7 +313,8 @@ void CItemStoreHandlers::FieldSocketStoreDeleteItem(MessageBody body)
                 std::erase_if(g_ItemWindows.m_WarehouseItems,
                               [&](const std::unique_ptr<CItem>& listed) { return listed->UniqueNumber == uniqueNumber; });
         }
-        if (g_ItemWindows.HasBuildingWindow(kLabEnchant) || g_ItemWindows.HasBuildingWindow(kLabMix))
+        if (g_ItemWindows.HasBuildingWindow(CITY_BUILDING_LABORATORY) ||
+            g_ItemWindows.HasBuildingWindow(item_handlers::BUILDING_LAB_MIX))
             NoteHandlerCall("CLabWindow::RemoveItem");
     }
     m_Handlers.GetItemOperationQueues().NoteSellAnswer(uniqueNumber);
@@ -314,19 +327,23 @@ void CItemStoreHandlers::ReportEventItemPayment(MessageBody body)
     const auto count = reader.read<int32_t>();
     const auto reason = reader.read<uint8_t>();
     if (!reader.ok() || reason != REASON_EVENT_PAYMENT) return;
-    const bool money = IsMoneyItem(uniqueNumber);
+    const bool money = item_handlers::IsMoneyItem(uniqueNumber);
     if (const CItem* item = g_pItemStore ? g_pItemStore->FindItemByUID(uniqueNumber) : nullptr)
     {
         if (money) return;
         const int32_t amount = IsCountableItemKind(item->Kind) ? count - item->CurrentCount : 1;
         AddSystemLine(*this,
-                      Format("支付活动道具%s%d个", ItemName(static_cast<int32_t>(item->ItemNum)).c_str(), amount).c_str(),
-                      COLOR_ITEM_GAINED);
+                      orv::Format("支付活动道具%s%d个",
+                                  item_handlers::ItemName(static_cast<int32_t>(item->ItemNum)).c_str(),
+                                  amount)
+                          .c_str(),
+                      item_handlers::COLOR_ITEM_GAINED);
         return;
     }
     const int64_t gained = count - g_ItemWindows.m_nMoney;
     if (money && gained >= 1)
-        AddSystemLine(*this, Format("%dSPI已添加", static_cast<int>(gained)).c_str(), COLOR_ITEM_GAINED);
+        AddSystemLine(*this, orv::Format("%dSPI已添加", static_cast<int>(gained)).c_str(),
+                      item_handlers::COLOR_ITEM_GAINED);
 }
 
 void CItemStoreHandlers::FieldSocketStoreUpdateItemCount(MessageBody body)
@@ -342,11 +359,11 @@ void CItemStoreHandlers::FieldSocketStoreUpdateItemCount(MessageBody body)
         return;
     }
     CItem* item = g_pItemStore ? g_pItemStore->FindItemByUID(uniqueNumber) : nullptr;
-    const bool money = IsMoneyItem(uniqueNumber);
+    const bool money = item_handlers::IsMoneyItem(uniqueNumber);
     // The laboratories hold counts of their own; the store keeps its count.
     if (reason == REASON_LAB_MIX || reason == REASON_LAB_ENCHANT)
     {
-        const int lab = reason == REASON_LAB_MIX ? kLabMix : kLabEnchant;
+        const int lab = reason == REASON_LAB_MIX ? item_handlers::BUILDING_LAB_MIX : CITY_BUILDING_LABORATORY;
         if (item && g_ItemWindows.HasBuildingWindow(lab))
         {
             if (reason == REASON_LAB_MIX && count > item->CurrentCount)
@@ -366,52 +383,68 @@ void CItemStoreHandlers::FieldSocketStoreUpdateItemCount(MessageBody body)
         const long long spent = old - count;
         const long long gained = count - old;
         if (reason == REASON_REPAIR_FEE)
-            AddSystemLine(*this, Format("支付%dSPI修理费", static_cast<int>(spent)).c_str(), COLOR_PERSONAL_SHOP);
+            AddSystemLine(*this, orv::Format("支付%dSPI修理费", static_cast<int>(spent)).c_str(),
+                          item_handlers::COLOR_PERSONAL_SHOP);
         if (reason == REASON_MOVE_FEE)
-            AddSystemLine(*this, Format("支付%dSPI移动费", static_cast<int>(spent)).c_str(), COLOR_PERSONAL_SHOP);
-        const bool gain = (reason == REASON_SHOP_SOLD && shop == kSellShop) ||
-                          (reason == REASON_SHOP_BOUGHT && shop == kBuyShop);
-        const bool pay = (reason == REASON_SHOP_SOLD && shop == kBuyShop) ||
-                         (reason == REASON_SHOP_BOUGHT && shop == kSellShop);
-        if (gain) AddSystemLine(*this, Format("获得%dSPI", static_cast<int>(gained)).c_str(), COLOR_PERSONAL_SHOP);
-        if (pay) AddSystemLine(*this, Format("支付%dSPI", static_cast<int>(spent)).c_str(), COLOR_PERSONAL_SHOP);
+            AddSystemLine(*this, orv::Format("支付%dSPI移动费", static_cast<int>(spent)).c_str(),
+                          item_handlers::COLOR_PERSONAL_SHOP);
+        const bool gain = (reason == REASON_SHOP_SOLD && shop == BAZAAR_TYPE_SELL) ||
+                          (reason == REASON_SHOP_BOUGHT && shop == BAZAAR_TYPE_BUY);
+        const bool pay = (reason == REASON_SHOP_SOLD && shop == BAZAAR_TYPE_BUY) ||
+                         (reason == REASON_SHOP_BOUGHT && shop == BAZAAR_TYPE_SELL);
+        if (gain)
+            AddSystemLine(*this, orv::Format("获得%dSPI", static_cast<int>(gained)).c_str(),
+                          item_handlers::COLOR_PERSONAL_SHOP);
+        if (pay)
+            AddSystemLine(*this, orv::Format("支付%dSPI", static_cast<int>(spent)).c_str(),
+                          item_handlers::COLOR_PERSONAL_SHOP);
         if (reason == REASON_COMPENSATION)
-            AddSystemLine(*this, Format("   [%s] : %d(SPI)", "补偿道具", static_cast<int>(gained)).c_str(), 0x00FF00);
+            AddSystemLine(*this,
+                          orv::Format("   [%s] : %d(SPI)", "补偿道具", static_cast<int>(gained)).c_str(),
+                          0x00FF00);
     }
     else if (item)
     {
-        const std::string name = ItemName(static_cast<int32_t>(item->ItemNum));
+        const std::string name = item_handlers::ItemName(static_cast<int32_t>(item->ItemNum));
         const int32_t stored = item->CurrentCount;
         if (reason == REASON_SHOP_SOLD)
         {
-            EnableRequests(*this);
-            if (shop == kSellShop)
-                AddSystemLine(*this,
-                              Format("已出售%s%d个", name.c_str(), stored + ListedShopCount(uniqueNumber) - count).c_str(),
-                              COLOR_PERSONAL_SHOP);
-            if (shop == kBuyShop)
-                AddSystemLine(*this, Format("%s%d个已购买", name.c_str(), count - stored).c_str(), COLOR_PERSONAL_SHOP);
+            item_handlers::EnableRequests(*this);
+            if (shop == BAZAAR_TYPE_SELL)
+                AddSystemLine(
+                    *this,
+                    orv::Format("已出售%s%d个", name.c_str(), stored + ListedShopCount(uniqueNumber) - count)
+                        .c_str(),
+                    item_handlers::COLOR_PERSONAL_SHOP);
+            if (shop == BAZAAR_TYPE_BUY)
+                AddSystemLine(*this, orv::Format("%s%d个已购买", name.c_str(), count - stored).c_str(),
+                              item_handlers::COLOR_PERSONAL_SHOP);
         }
         if (reason == REASON_SHOP_BOUGHT)
         {
-            EnableRequests(*this);
-            if (shop == kSellShop)
-                AddSystemLine(*this, Format("%s%d个已购买", name.c_str(), count - stored).c_str(), COLOR_PERSONAL_SHOP);
-            if (shop == kBuyShop)
-                AddSystemLine(*this, Format("已出售%s%d个", name.c_str(), stored - count).c_str(), COLOR_PERSONAL_SHOP);
+            item_handlers::EnableRequests(*this);
+            if (shop == BAZAAR_TYPE_SELL)
+                AddSystemLine(*this, orv::Format("%s%d个已购买", name.c_str(), count - stored).c_str(),
+                              item_handlers::COLOR_PERSONAL_SHOP);
+            if (shop == BAZAAR_TYPE_BUY)
+                AddSystemLine(*this, orv::Format("已出售%s%d个", name.c_str(), stored - count).c_str(),
+                              item_handlers::COLOR_PERSONAL_SHOP);
         }
         if (reason == REASON_BOUGHT)
         {
-            EnableRequests(*this);
+            item_handlers::EnableRequests(*this);
             if (count - stored >= 1)
-                AddSystemLine(*this, Format("%s%d个已购买", name.c_str(), count - stored).c_str(), COLOR_ITEM_GAINED);
+                AddSystemLine(*this, orv::Format("%s%d个已购买", name.c_str(), count - stored).c_str(),
+                              item_handlers::COLOR_ITEM_GAINED);
         }
         if (reason == REASON_GIFT)
-            AddSystemLine(*this, Format("道具%s,%d个已添加", name.c_str(), count - stored).c_str(), COLOR_ITEM_GAINED);
+            AddSystemLine(*this, orv::Format("道具%s,%d个已添加", name.c_str(), count - stored).c_str(),
+                          item_handlers::COLOR_ITEM_GAINED);
     }
     if (reason == REASON_LUCKY)
     {
-        if (g_ItemWindows.HasBuildingWindow(kLuckyMachine)) NoteHandlerCall("CLuckyMachineWindow::OnItemCountChanged");
+        if (g_ItemWindows.HasBuildingWindow(item_handlers::BUILDING_LUCKY_MACHINE))
+            NoteHandlerCall("CLuckyMachineWindow::OnItemCountChanged");
         return;
     }
     ReportEventItemPayment(body);
@@ -423,7 +456,7 @@ void CItemStoreHandlers::FieldSocketStoreUpdateItemCount(MessageBody body)
         if (reason == REASON_WAR_PERSONAL) m_App.ShowWarPointGain('!', static_cast<int32_t>(old), count);
         if (reason == REASON_WAR_LEADER) m_App.ShowWarPointGain('"', static_cast<int32_t>(old), count);
         g_ItemWindows.m_nMoney = count;
-        if (IsAnswerReason(reason)) EnableRequests(*this);
+        if (IsAnswerReason(reason)) item_handlers::EnableRequests(*this);
         m_Handlers.GetItemOperationQueues().NoteItemOperationAnswer();
         return;
     }
@@ -433,7 +466,7 @@ void CItemStoreHandlers::FieldSocketStoreUpdateItemCount(MessageBody body)
         if (IsChangeLineReason(reason)) g_pItemStore->ShowItemChangeMessage(item->ItemNum, item->CurrentCount, count);
         g_pItemStore->SetItemCount(uniqueNumber, count);
         g_pItemStore->UpdateOpenWindowItemCount(uniqueNumber);
-        if (IsAnswerReason(reason)) EnableRequests(*this);
+        if (IsAnswerReason(reason)) item_handlers::EnableRequests(*this);
         m_Handlers.GetItemOperationQueues().NoteDrawAnswer();
         return;
     }
@@ -443,7 +476,7 @@ void CItemStoreHandlers::FieldSocketStoreUpdateItemCount(MessageBody body)
             g_ItemWindows.m_nWarehouseMoney = count;
         else if (CItem* listed = g_ItemWindows.FindWarehouseItem(uniqueNumber))
             listed->CurrentCount = count;
-        EnableRequests(*this);
+        item_handlers::EnableRequests(*this);
         return;
     }
     if (reason != REASON_TRADE_BACK || !g_pItemStore) return;
@@ -529,14 +562,15 @@ void CItemStoreHandlers::FieldSocketStoreUpdateItemstorage(MessageBody body)
         MoveWarehouseItemToStore(*g_pItemStore, uniqueNumber);
     else if (destination == 1 || destination == 2)
         MoveStoreItemToWarehouse(*g_pItemStore, uniqueNumber);
-    EnableRequests(*this);
+    item_handlers::EnableRequests(*this);
     m_Handlers.GetItemOperationQueues().NoteDrawAnswer();
 }
 
 void CItemStoreHandlers::FieldSocketStoreUpdateRareFix(MessageBody body)
 {
     if (g_pItemStore && g_pItemStore->UpdateRareFix(body)) return;
-    if (g_ItemWindows.HasBuildingWindow(kLabEnchant)) NoteHandlerCall("CLabWindow::UpdateRareFix", body);
+    if (g_ItemWindows.HasBuildingWindow(CITY_BUILDING_LABORATORY))
+        NoteHandlerCall("CLabWindow::UpdateRareFix", body);
 }
 
 void CItemStoreHandlers::FieldSocketStoreUpdateItemnum(MessageBody body)
@@ -545,7 +579,7 @@ void CItemStoreHandlers::FieldSocketStoreUpdateItemnum(MessageBody body)
     const auto uniqueNumber = reader.read<uint64_t>();
     const auto itemNumber = reader.read<int32_t>();
     if (!reader.ok()) return;
-    if (g_ItemWindows.HasBuildingWindow(kLabMix))
+    if (g_ItemWindows.HasBuildingWindow(item_handlers::BUILDING_LAB_MIX))
     {
         NoteHandlerCall("CLabWindow::SetItemNum", body);
         return;

@@ -4,6 +4,7 @@
 #include "handlers/ItemUseHandlers.h"
 
 #include "core/ByteReader.h"
+#include "core/FormatText.h"
 #include "core/GbkText.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
@@ -24,6 +25,7 @@
 #include "windows/hud/GameMain.h"
 #include "windows/items/ItemWindows.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/war/WarWindows.h"
 #include "world/CityPilot.h"
 #include "world/DropItem.h"
 #include "world/Mine.h"
@@ -34,23 +36,17 @@
 #include <algorithm>
 #include <cstring>
 
-using namespace item_handlers;
-using field_units::OwnIndex;
-
 namespace
 {
 constexpr uint32_t kEventColour = 0xFFFF00;
 constexpr uint32_t kBoxResultColour = 0x00FF00;
 constexpr uint32_t kBoxTimedColour = 0xFFFFFFFF;
-constexpr int kLabEnchant = 10;
-constexpr int kLabMix = 11;
-constexpr int kLuckyMachine = 24;
 constexpr int kMixFailedBox = 39;
 constexpr uint16_t kLastPilotIndex = 9999;
 constexpr uint8_t kTimedOnReceipt = 196;
 constexpr int kPickUpSound = 0;
 
-std::string FixedText(std::span<const uint8_t> bytes)
+std::string FieldBytesText(std::span<const uint8_t> bytes)
 {
     char text[64] = {};
     CopyGbkText(text, sizeof(text), std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()).c_str());
@@ -120,7 +116,7 @@ void CItemUseHandlers::FieldSocketItemHideItem(MessageBody body)
     if (CDropItem* item = g_pScene->FindDropItem(static_cast<int32_t>(key)))
     {
         // A taken item flies to whoever took it; a vanished one just goes.
-        CUnit* taker = picker == OwnIndex() ? g_pMyGear
+        CUnit* taker = picker == field_units::OwnIndex()          ? g_pMyGear
                        : picker >= 1 && picker <= kLastPilotIndex ? g_pScene->FindUnit(picker)
                                                                   : nullptr;
         if (taker)
@@ -150,20 +146,21 @@ void CItemUseHandlers::FieldSocketItemGetItemOK(MessageBody body)
     std::span<const uint8_t> bytes = reader.take(length < 0 ? 0 : static_cast<size_t>(length));
     orv::ByteReader recordReader(bytes);
     ITEM_INSTANCE record;
-    if (!reader.ok() || !ReadItemRecord(recordReader, record))
+    if (!reader.ok() || !item_handlers::ReadItemRecord(recordReader, record))
     {
         DbgOut("T_FC_ITEM_GET_ITEM_OK of %zu bytes dropped: its record does not fit\n", body.size());
         return;
     }
     CDropItem* item = g_pScene ? g_pScene->FindDropItem(static_cast<int32_t>(key)) : nullptr;
-    if (!item || picker != OwnIndex() || !g_pMyGear) return;
+    if (!item || picker != field_units::OwnIndex() || !g_pMyGear) return;
     const ITEM_INFO* info = m_pInfoCache ? m_pInfoCache->GetItemInfo(itemNumber) : nullptr;
     if (info)
     {
-        const std::string name = ItemName(itemNumber);
-        const std::string line = IsCountableItemKind(info->Kind) ? Format("%s(%d)已拾取", name.c_str(), count)
-                                                                  : Format("%s已拾取", name.c_str());
-        AddSystemLine(*this, line.c_str(), COLOR_ITEM_GAINED);
+        const std::string name = item_handlers::ItemName(itemNumber);
+        const std::string line = IsCountableItemKind(info->Kind)
+                                     ? orv::Format("%s(%d)已拾取", name.c_str(), count)
+                                     : orv::Format("%s已拾取", name.c_str());
+        AddSystemLine(*this, line.c_str(), item_handlers::COLOR_ITEM_GAINED);
     }
     if (g_pItemStore) g_pItemStore->AddItemFromRecord(record, 0);
     NoteHandlerCall("CItemWindow::RebuildInventory");
@@ -235,7 +232,8 @@ void CItemUseHandlers::FieldSocketItemPutEnchant(MessageBody body)
     if (!reader.ok()) return;
     if (g_pItemStore && g_pItemStore->PutEnchant(body)) return;
     if (CItem* stored = g_ItemWindows.FindWarehouseItem(uniqueNumber)) stored->AddEnchant(enchant);
-    if (g_ItemWindows.HasBuildingWindow(kLabEnchant)) NoteHandlerCall("CLabWindow::UpdateItem", body);
+    if (g_ItemWindows.HasBuildingWindow(CITY_BUILDING_LABORATORY))
+        NoteHandlerCall("CLabWindow::UpdateItem", body);
 }
 
 void CItemUseHandlers::FieldSocketItemUpdateItemPos(MessageBody body)
@@ -258,7 +256,8 @@ void CItemUseHandlers::FieldSocketItemMixItemsResult(MessageBody body)
     orv::ByteReader reader(body);
     const auto result = reader.read<uint16_t>();
     if (!reader.ok() || result == 0) return;
-    if (g_ItemWindows.HasBuildingWindow(kLabMix)) NoteHandlerCall("CLabWindow::ReturnItems");
+    if (g_ItemWindows.HasBuildingWindow(item_handlers::BUILDING_LAB_MIX))
+        NoteHandlerCall("CLabWindow::ReturnItems");
     AddGameBox("道具组合失败，道具已破坏", kMixFailedBox);
 }
 
@@ -266,7 +265,7 @@ void CItemUseHandlers::FieldSocketItemUseCarditemRestoreNotify(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
-    if (!reader.ok() || index != OwnIndex() || !g_pGameMain) return;
+    if (!reader.ok() || index != field_units::OwnIndex() || !g_pGameMain) return;
     // The questions that wait are answered as refused when their boxes close.
     NoteHandlerCall("CMessageBoxManager::CloseAllAnswering");
 }
@@ -275,10 +274,10 @@ void CItemUseHandlers::FieldSocketItemUseCarditemChangecharacternameNotify(Messa
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
-    const std::string newName = FixedText(reader.take(20));
+    const std::string newName = FieldBytesText(reader.take(20));
     std::span<const uint8_t> oldName = reader.take(20);
     if (!reader.ok()) return;
-    if (index == OwnIndex() && g_pMyGear)
+    if (index == field_units::OwnIndex() && g_pMyGear)
     {
         CopyGbkText(g_pMyGear->m_Character.CharacterName, sizeof(g_pMyGear->m_Character.CharacterName),
                     newName.c_str());
@@ -288,14 +287,15 @@ void CItemUseHandlers::FieldSocketItemUseCarditemChangecharacternameNotify(Messa
     }
     if (!g_pGameMain || !g_pGameMain->m_pCommunityWindow) return;
     // Names are compared within their 20 bytes: a full name has no terminator.
-    const std::string old = FixedText(oldName);
+    const std::string old = FieldBytesText(oldName);
     for (GUILD_MEMBER_RECORD& member : g_pGameMain->m_pCommunityWindow->m_pGuildWindow->m_Members)
     {
         if (std::string_view(member.CharacterName, strnlen(member.CharacterName, sizeof(member.CharacterName))) != old)
             continue;
         CopyGbkText(member.CharacterName, sizeof(member.CharacterName), newName.c_str());
-        AddSystemLine(*this, Format("军团成员'%s'更换角色名为 '%s'", old.c_str(), newName.c_str()).c_str(),
-                      COLOR_PERSONAL_SHOP);
+        AddSystemLine(*this,
+                      orv::Format("军团成员'%s'更换角色名为 '%s'", old.c_str(), newName.c_str()).c_str(),
+                      item_handlers::COLOR_PERSONAL_SHOP);
     }
 }
 
@@ -306,13 +306,13 @@ void CItemUseHandlers::FieldSocketItemUseCarditemChangepilotfaceNotify(MessageBo
     reader.skip(6);
     const auto face = reader.read<uint8_t>();
     if (!reader.ok()) return;
-    if (index == OwnIndex() && g_pMyGear)
+    if (index == field_units::OwnIndex() && g_pMyGear)
     {
         SetRequestEnable(TRUE);
         g_pMyGear->m_Character.PilotFace = face;
         if (m_pCityPilot) m_pCityPilot->ResetForNewMap();
         NoteHandlerCall("CFaceChangeWindow::Open");
-        AddSystemLine(*this, "角色变更完成。", COLOR_PERSONAL_SHOP);
+        AddSystemLine(*this, "角色变更完成。", item_handlers::COLOR_PERSONAL_SHOP);
         return;
     }
     if (COtherGear* gear = field_units::FindOtherGear(index))
@@ -331,7 +331,8 @@ void CItemUseHandlers::FieldSocketItemUseInfluenceBuffOK(MessageBody body)
     if (!info) return;
     if (info->ParamKind[0] == 188) AddSystemLine(*this, "领导者使用<状态道具>攻击力上升", kEventColour);
     if (info->ParamKind[0] == 189)
-        AddSystemLine(*this, Format("\\y%s使用编队道具。", FixedText(user).c_str()).c_str(), kEventColour);
+        AddSystemLine(*this, orv::Format("\\y%s使用编队道具。", FieldBytesText(user).c_str()).c_str(),
+                      kEventColour);
 }
 
 void CItemUseHandlers::FieldSocketItemUseInfluenceGameeventOK(MessageBody)
@@ -353,10 +354,11 @@ void CItemUseHandlers::FieldSocketItemUseRandomboxOK(MessageBody body)
     if (!reader.ok()) return;
     std::string name;
     if (m_pInfoCache) m_pInfoCache->GetItemFullName(name, itemNumber, prefix, suffix);
-    const std::string openerName = FixedText(opener);
+    const std::string openerName = FieldBytesText(opener);
     if (!g_pMyGear || openerName != g_pMyGear->m_Character.CharacterName)
     {
-        AddSystemLine(*this, Format("%s获得%s", openerName.c_str(), name.c_str()).c_str(), kBoxResultColour);
+        AddSystemLine(*this, orv::Format("%s获得%s", openerName.c_str(), name.c_str()).c_str(),
+                      kBoxResultColour);
         return;
     }
     switch (result)
@@ -366,20 +368,22 @@ void CItemUseHandlers::FieldSocketItemUseRandomboxOK(MessageBody body)
         break;
     case 1:
     {
-        AddSystemLine(*this, Format("获得%s!!", name.c_str()).c_str(), COLOR_ITEM_GAINED);
-        AddSystemLine(*this, Format("道具%s,%d个已添加", name.c_str(), amount).c_str(), kBoxResultColour);
+        AddSystemLine(*this, orv::Format("获得%s!!", name.c_str()).c_str(), item_handlers::COLOR_ITEM_GAINED);
+        AddSystemLine(*this, orv::Format("道具%s,%d个已添加", name.c_str(), amount).c_str(),
+                      kBoxResultColour);
         const ITEM_INFO* info = m_pInfoCache ? m_pInfoCache->GetItemInfo(itemNumber) : nullptr;
         if (info && std::count(std::begin(info->ParamKind), std::end(info->ParamKind), kTimedOnReceipt))
-            AddSystemLine(*this, Format("%s道具在收到后即刻计时。", name.c_str()).c_str(), kBoxTimedColour);
+            AddSystemLine(*this, orv::Format("%s道具在收到后即刻计时。", name.c_str()).c_str(),
+                          kBoxTimedColour);
         break;
     }
     case 2:
-        AddSystemLine(*this, Format("获得SPI%d!!", amount).c_str(), COLOR_ITEM_GAINED);
-        AddSystemLine(*this, Format("%dSPI已添加", amount).c_str(), kBoxResultColour);
+        AddSystemLine(*this, orv::Format("获得SPI%d!!", amount).c_str(), item_handlers::COLOR_ITEM_GAINED);
+        AddSystemLine(*this, orv::Format("%dSPI已添加", amount).c_str(), kBoxResultColour);
         break;
     case 3:
-        AddSystemLine(*this, Format("获得经验值%d!!", amount).c_str(), COLOR_ITEM_GAINED);
-        AddSystemLine(*this, Format("经验值%d已上升", amount).c_str(), kBoxResultColour);
+        AddSystemLine(*this, orv::Format("获得经验值%d!!", amount).c_str(), item_handlers::COLOR_ITEM_GAINED);
+        AddSystemLine(*this, orv::Format("经验值%d已上升", amount).c_str(), kBoxResultColour);
         break;
     default:
         break;
@@ -396,16 +400,18 @@ void CItemUseHandlers::FieldSocketItemUseSkillSupportItemOK(MessageBody body)
 
 void CItemUseHandlers::FieldSocketItemUseLuckyItemOK(MessageBody body)
 {
-    if (body.size() < 96 || !g_ItemWindows.HasBuildingWindow(kLuckyMachine)) return;
+    if (body.size() < 96 || !g_ItemWindows.HasBuildingWindow(item_handlers::BUILDING_LUCKY_MACHINE)) return;
     NoteHandlerCall("CLuckyMachineWindow::ShowPrizes", body.first(96));
 }
 
 void CItemUseHandlers::FieldSocketItemChangedShapeitemnum(MessageBody body)
 {
-    if (body.size() >= 16 && g_ItemWindows.HasBuildingWindow(kLabMix)) NoteHandlerCall("CLabWindow::SetShape", body);
+    if (body.size() >= 16 && g_ItemWindows.HasBuildingWindow(item_handlers::BUILDING_LAB_MIX))
+        NoteHandlerCall("CLabWindow::SetShape", body);
 }
 
 void CItemUseHandlers::FieldSocketItemChangedEffectitemnum(MessageBody body)
 {
-    if (body.size() >= 16 && g_ItemWindows.HasBuildingWindow(kLabMix)) NoteHandlerCall("CLabWindow::SetEffect", body);
+    if (body.size() >= 16 && g_ItemWindows.HasBuildingWindow(item_handlers::BUILDING_LAB_MIX))
+        NoteHandlerCall("CLabWindow::SetEffect", body);
 }

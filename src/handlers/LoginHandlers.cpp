@@ -9,8 +9,10 @@
 #include "data/InfoDumper.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/ServerHandlers.h"
+#include "handlers/HandlerCommon.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
+#include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"
 #include "net/RequestLock.h"
 #include "platform/WinSock.h"
@@ -27,10 +29,7 @@
 
 namespace
 {
-constexpr size_t kAccountNameSize = 20;
-constexpr size_t kLoginStringSize = 33;
 constexpr size_t kAddressTextSize = 16;
-constexpr size_t kCharacterNameSize = 20;
 constexpr size_t kLoginAnswerEntries = 8;
 constexpr size_t kVoIPAddresses = 320;
 constexpr size_t kSecondaryPasswordBytes = 356;
@@ -43,12 +42,12 @@ void SendAndWipe(int (*send)(uint16_t, const void*, int), uint16_t type, std::ve
     explicit_bzero(body.data(), body.size());
 }
 
-int SendField(uint16_t type, const void* body, int length)
+int SendFieldMessage(uint16_t type, const void* body, int length)
 {
     return g_pFieldSocketManager ? g_pFieldSocketManager->SendMsg(type, body, length) : 0;
 }
 
-int SendIM(uint16_t type, const void* body, int length)
+int SendIMMessage(uint16_t type, const void* body, int length)
 {
     return g_pIMSocketManager ? g_pIMSocketManager->SendMsg(type, body, length) : 0;
 }
@@ -57,12 +56,7 @@ void SendGetCharacter(uint32_t account, uint32_t characterNumber)
 {
     orv::ByteWriter body;
     body.write(account).write(characterNumber);
-    SendField(T_FC_CHARACTER_GET_CHARACTER, body.bytes().data(), static_cast<int>(body.size()));
-}
-
-std::string_view FieldText(const char* field, size_t width)
-{
-    return {field, strnlen(field, width)};
+    SendFieldMessage(T_FC_CHARACTER_GET_CHARACTER, body.bytes().data(), static_cast<int>(body.size()));
 }
 } // namespace
 
@@ -82,10 +76,11 @@ void CLoginHandlers::SendFieldLogin(CWinSocket* socket)
     }
     const LAUNCHER_FIELDS& launcher = m_App.GetLauncherFields();
     orv::ByteWriter body;
-    body.writeFixedString(FieldText(launcher.szAccountName, sizeof(launcher.szAccountName)), kAccountNameSize)
-        .writeFixedString(FieldText(launcher.szLoginKey, sizeof(launcher.szLoginKey)), kLoginStringSize)
+    body.writeFixedString(FixedFieldView(launcher.szAccountName, sizeof(launcher.szAccountName)),
+                          LOGIN_ACCOUNT_NAME_SIZE)
+        .writeFixedString(FixedFieldView(launcher.szLoginKey, sizeof(launcher.szLoginKey)), LOGIN_STRING_SIZE)
         .writeFixedString(address, kAddressTextSize);
-    SendAndWipe(SendField, T_FC_CONNECT_LOGIN, body.release());
+    SendAndWipe(SendFieldMessage, T_FC_CONNECT_LOGIN, body.release());
 }
 
 void CLoginHandlers::FieldSocketConnectLoginOK(MessageBody body)
@@ -131,7 +126,7 @@ void CLoginHandlers::FieldSocketConnectLoginOK(MessageBody body)
         m_pFadingOverlay->m_bRunning = FALSE;
         m_pFadingOverlay->m_bDone = TRUE;
     }
-    SendField(T_FC_INFO_GET_SERVER_DATE_TIME, nullptr, 0);
+    SendFieldMessage(T_FC_INFO_GET_SERVER_DATE_TIME, nullptr, 0);
     if (m_pInfoDumper) m_pInfoDumper->SetLoginRecord(body);
     m_App.ClipCursorToWindow();
 }
@@ -199,12 +194,12 @@ void CLoginHandlers::SendIMLogin(const char* accountName, const char* characterN
     CLoadingScreen* loading = m_pInterface ? m_pInterface->GetLoadingScreen() : nullptr;
     if (!loading || loading->GetProgressFlag() != 0) return;
     orv::ByteWriter body;
-    body.writeFixedString(FieldText(accountName, kAccountNameSize), kAccountNameSize)
-        .pad(kCharacterNameSize)
-        .writeFixedString(FieldText(characterName, kCharacterNameSize), kCharacterNameSize)
-        .writeFixedString(FieldText(loginString, sizeof(LAUNCHER_FIELDS::szLoginKey)), kLoginStringSize)
+    body.writeFixedString(FixedFieldView(accountName, LOGIN_ACCOUNT_NAME_SIZE), LOGIN_ACCOUNT_NAME_SIZE)
+        .pad(SIZE_MAX_CHARACTER_NAME)
+        .writeFixedString(FixedFieldView(characterName, SIZE_MAX_CHARACTER_NAME), SIZE_MAX_CHARACTER_NAME)
+        .writeFixedString(FixedFieldView(loginString, sizeof(LAUNCHER_FIELDS::szLoginKey)), LOGIN_STRING_SIZE)
         .pad(1);
-    SendAndWipe(SendIM, T_IC_CONNECT_LOGIN, body.release());
+    SendAndWipe(SendIMMessage, T_IC_CONNECT_LOGIN, body.release());
     loading->SetProgressFlag(1);
 }
 
@@ -232,7 +227,7 @@ void CLoginHandlers::SendGameStart(uint16_t clientIndex, uint32_t characterNumbe
     if (!loading || loading->GetProgressFlag() != 2 || loading->m_bStarted == 1) return;
     orv::ByteWriter body;
     body.write(clientIndex).write(uint16_t{0}).write(characterNumber);
-    SendField(T_FC_CHARACTER_GAMESTART, body.bytes().data(), static_cast<int>(body.size()));
+    SendFieldMessage(T_FC_CHARACTER_GAMESTART, body.bytes().data(), static_cast<int>(body.size()));
     loading->SetProgressFlag(3);
     loading->m_bStarted = 1;
     SetRequestEnable(FALSE);

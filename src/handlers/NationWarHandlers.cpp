@@ -4,6 +4,7 @@
 
 #include "core/ByteReader.h"
 #include "core/ColorText.h"
+#include "core/FormatText.h"
 #include "data/InfoRecords.h"
 #include "engine/SoundManager.h"
 #include "handlers/HandlerCalls.h"
@@ -18,19 +19,19 @@
 #include <algorithm>
 #include <cstring>
 
-using namespace war_handlers;
-
 namespace
 {
 constexpr size_t kSignBoardRecordSize = 80;
 constexpr size_t kSignBoardTextWidth = 64;
-constexpr size_t kGuildNameWidth = 32;
 constexpr int kWarshipPoints = 1000;
 constexpr int kStrategicPointPoints = 500;
 constexpr int kBgmMothershipCountdown = 18;
 constexpr int kBgmMothershipAppears = 19;
 
-bool MayUseSignBoard() { return g_WarWindows.m_SignBoard.bExists && !(OwnInfluence() & 1); }
+bool MayUseSignBoard()
+{
+    return g_WarWindows.m_SignBoard.bExists && !(war_handlers::OwnInfluence() & 1);
+}
 
 // One 80-byte record of the board, its text filtered before the board keeps it.
 void InsertSignBoardRecord(CHandlerGroup& group, std::span<const uint8_t> record)
@@ -58,7 +59,7 @@ void RemoveWarInfoMonster(uint8_t belligerence)
 
 void ShowOperatorAnnouncement(const std::string& text, uint16_t map, const CDateTime& until)
 {
-    const uint16_t influence = MapInfluenceNumber(map);
+    const uint16_t influence = war_handlers::MapInfluenceNumber(map);
     // Only a nation's map has a point to count down to.
     if (influence < 1000 || influence > 2999) return;
     g_WarWindows.m_Operator.Announcements.push_back({text, map, influence, until});
@@ -66,17 +67,17 @@ void ShowOperatorAnnouncement(const std::string& text, uint16_t map, const CDate
 
 std::string StrategicPointText(const char* format, uint16_t map)
 {
-    return Format(format, MapNationName(map), MapName(map).c_str());
+    return orv::Format(format, war_handlers::MapNationName(map), war_handlers::MapName(map).c_str());
 }
 } // namespace
 
 void CNationWarHandlers::ReportWarContribution(const MONSTER_INFO* monster, const char* guildName)
 {
     if (!monster || !guildName || !guildName[0]) return;
-    const std::string text = Format("[战争情报] \\y%s\\y军团对破坏\\y%s\\y做出了最多的贡献.", guildName,
-                                    MonsterName(*monster).c_str());
+    const std::string text = orv::Format("[战争情报] \\y%s\\y军团对破坏\\y%s\\y做出了最多的贡献.", guildName,
+                                         war_handlers::MonsterName(*monster).c_str());
     g_WarWindows.m_TickerNotices.push_back(text);
-    AddSystemLine(*this, text.c_str(), COLOR_WAR_YELLOW);
+    AddSystemLine(*this, text.c_str(), war_handlers::COLOR_WAR_YELLOW);
 }
 
 void CNationWarHandlers::FieldSocketWarNotifyInvasion(MessageBody body)
@@ -85,7 +86,9 @@ void CNationWarHandlers::FieldSocketWarNotifyInvasion(MessageBody body)
     const auto map = reader.read<uint16_t>();
     const auto value = reader.read<uint16_t>();
     if (!reader.ok()) return;
-    AddSystemLine(*this, Format("%s[%d] %s", MapName(map).c_str(), value, "地区出现敌人").c_str(), COLOR_WAR_YELLOW);
+    AddSystemLine(*this,
+                  orv::Format("%s[%d] %s", war_handlers::MapName(map).c_str(), value, "地区出现敌人").c_str(),
+                  war_handlers::COLOR_WAR_YELLOW);
 }
 
 void CNationWarHandlers::FieldSocketWarNotifyInfluenceMonsterDead(MessageBody body)
@@ -93,18 +96,20 @@ void CNationWarHandlers::FieldSocketWarNotifyInfluenceMonsterDead(MessageBody bo
     orv::ByteReader reader(body);
     const auto number = reader.read<uint32_t>();
     reader.skip(4);
-    const std::string guild = reader.readFixedString(kGuildNameWidth);
+    const std::string guild = reader.readFixedString(war_handlers::GUILD_NAME_WIDTH);
     if (!reader.ok()) return;
-    const MONSTER_INFO* monster = FindMonster(number);
+    const MONSTER_INFO* monster = war_handlers::FindMonster(number);
     if (!monster)
     {
         DbgOut("Monster Info Error : %d\n", number);
         return;
     }
-    AddSystemLine(*this, Format("%s %s", MonsterName(*monster).c_str(), "战船沉没").c_str(), COLOR_WAR_YELLOW);
-    RemoveWarInfoMonster(Belligerence(*monster));
+    AddSystemLine(*this,
+                  orv::Format("%s %s", war_handlers::MonsterName(*monster).c_str(), "战船沉没").c_str(),
+                  war_handlers::COLOR_WAR_YELLOW);
+    RemoveWarInfoMonster(war_handlers::Belligerence(*monster));
     ReportWarContribution(monster, guild.c_str());
-    ApplyEnemyPointRule(*this, Belligerence(*monster), kWarshipPoints);
+    war_handlers::ApplyEnemyPointRule(*this, war_handlers::Belligerence(*monster), kWarshipPoints);
 }
 
 void CNationWarHandlers::FieldSocketWarNotifyInfluenceMonsterInvasion(MessageBody body)
@@ -112,8 +117,9 @@ void CNationWarHandlers::FieldSocketWarNotifyInfluenceMonsterInvasion(MessageBod
     orv::ByteReader reader(body);
     const auto number = reader.read<uint32_t>();
     if (!reader.ok()) return;
-    if (const MONSTER_INFO* monster = FindMonster(number))
-        AddSystemLine(*this, Format("%s被攻击", MonsterName(*monster).c_str()).c_str(), COLOR_WAR_YELLOW);
+    if (const MONSTER_INFO* monster = war_handlers::FindMonster(number))
+        AddSystemLine(*this, orv::Format("%s被攻击", war_handlers::MonsterName(*monster).c_str()).c_str(),
+                      war_handlers::COLOR_WAR_YELLOW);
 }
 
 void CNationWarHandlers::FieldSocketWarNotifyInfluenceMonsterAutoDestroyed(MessageBody body)
@@ -121,10 +127,10 @@ void CNationWarHandlers::FieldSocketWarNotifyInfluenceMonsterAutoDestroyed(Messa
     orv::ByteReader reader(body);
     const auto number = reader.read<uint32_t>();
     if (!reader.ok()) return;
-    const MONSTER_INFO* monster = FindMonster(number);
+    const MONSTER_INFO* monster = war_handlers::FindMonster(number);
     if (!monster) return;
-    RemoveWarInfoMonster(Belligerence(*monster));
-    ApplyOwnerPointRule(*this, Belligerence(*monster), kWarshipPoints);
+    RemoveWarInfoMonster(war_handlers::Belligerence(*monster));
+    war_handlers::ApplyOwnerPointRule(*this, war_handlers::Belligerence(*monster), kWarshipPoints);
 }
 
 void CNationWarHandlers::FieldSocketWarBossMonsterSummonData(MessageBody body)
@@ -137,34 +143,39 @@ void CNationWarHandlers::FieldSocketWarBossMonsterSummonData(MessageBody body)
     const auto level = reader.read<uint8_t>();
     const auto lastResult = reader.read<uint8_t>();
     if (!reader.ok()) return;
-    const MONSTER_INFO* monster = FindMonster(number);
+    const MONSTER_INFO* monster = war_handlers::FindMonster(number);
     if (!monster) return;
-    const uint8_t belligerence = Belligerence(*monster);
-    const char* nation = belligerence == 10 ? FIRST_NATION : SECOND_NATION;
-    const std::string name = MonsterName(*monster);
+    const uint8_t belligerence = war_handlers::Belligerence(*monster);
+    const char* nation = belligerence == 10 ? war_handlers::FIRST_NATION : war_handlers::SECOND_NATION;
+    const std::string name = war_handlers::MonsterName(*monster);
     if (minutes > 0)
     {
-        AddSystemLine(*this, Format("%s的战船 %s离出航还剩%d分钟", nation, name.c_str(), minutes).c_str(),
-                      COLOR_WAR_YELLOW);
+        AddSystemLine(*this,
+                      orv::Format("%s的战船 %s离出航还剩%d分钟", nation, name.c_str(), minutes).c_str(),
+                      war_handlers::COLOR_WAR_YELLOW);
         if (CSoundManager* sound = m_pSoundManager) sound->SelectBgm(kBgmMothershipCountdown);
     }
     else
     {
-        AddSystemLine(*this, Format("%s的战船%s出现", nation, name.c_str()).c_str(), COLOR_WAR_YELLOW);
+        AddSystemLine(*this, orv::Format("%s的战船%s出现", nation, name.c_str()).c_str(),
+                      war_handlers::COLOR_WAR_YELLOW);
         if (CSoundManager* sound = m_pSoundManager) sound->SelectBgm(kBgmMothershipAppears);
     }
     if (minutes < 1)
     {
         if (lastResult == 1)
-            AddSystemLine(*this, Format("%s国家在上次国战中失败吸取经验将母舰的火力强化。", nation).c_str(),
-                          COLOR_WAR_YELLOW);
+            AddSystemLine(*this,
+                          orv::Format("%s国家在上次国战中失败吸取经验将母舰的火力强化。", nation).c_str(),
+                          war_handlers::COLOR_WAR_YELLOW);
         else if (lastResult == 2)
-            AddSystemLine(*this, Format("%s国家在上次国战中未完全修理母舰，母舰的战斗力下降。", nation).c_str(),
-                          COLOR_WAR_YELLOW);
+            AddSystemLine(*this,
+                          orv::Format("%s国家在上次国战中未完全修理母舰，母舰的战斗力下降。", nation).c_str(),
+                          war_handlers::COLOR_WAR_YELLOW);
         g_WarWindows.m_WarInfo.Monsters.push_back({belligerence, warTime, value, number});
     }
-    if (OwnRace() & RACE_PRIVILEGED)
-        AddSystemLine(*this, Format("MotherShip LV[%d] ", level).c_str(), COLOR_WAR_YELLOW);
+    if (war_handlers::OwnRace() & RACE_PRIVILEGED)
+        AddSystemLine(*this, orv::Format("MotherShip LV[%d] ", level).c_str(),
+                      war_handlers::COLOR_WAR_YELLOW);
 }
 
 void CNationWarHandlers::FieldSocketWarJacoMonsterSummon(MessageBody body)
@@ -173,9 +184,10 @@ void CNationWarHandlers::FieldSocketWarJacoMonsterSummon(MessageBody body)
     const auto value = reader.read<uint32_t>();
     if (!reader.ok()) return;
     AddSystemLine(*this,
-                  Format("%s地区出现不明怪物.战争的气氛越来越微妙.", value == 10 ? SECOND_NATION : FIRST_NATION)
+                  orv::Format("%s地区出现不明怪物.战争的气氛越来越微妙.",
+                              value == 10 ? war_handlers::SECOND_NATION : war_handlers::FIRST_NATION)
                       .c_str(),
-                  COLOR_WAR_YELLOW);
+                  war_handlers::COLOR_WAR_YELLOW);
 }
 
 void CNationWarHandlers::FieldSocketWarStrategypointMonsterSummon(MessageBody body)
@@ -229,7 +241,7 @@ void CNationWarHandlers::FieldSocketWarInfluenceData(MessageBody body)
     const auto mask = reader.read<uint8_t>();
     reader.skip(7);
     const auto rate = reader.read<float>();
-    if (!reader.ok() || !(OwnInfluence() & mask)) return;
+    if (!reader.ok() || !(war_handlers::OwnInfluence() & mask)) return;
     g_InfluenceRecoveryBonus = rate > 0.0f ? INFLUENCE_RECOVERY_BONUS{1, rate} : INFLUENCE_RECOVERY_BONUS{};
 }
 
@@ -240,9 +252,9 @@ void CNationWarHandlers::FieldSocketWarMonsterCreated(MessageBody body)
     const auto map = reader.read<uint16_t>();
     reader.skip(2);
     const auto until = reader.read<CDateTime>();
-    if (!reader.ok() || !MapNationBit(map)) return;
+    if (!reader.ok() || !war_handlers::MapNationBit(map)) return;
     const std::string text = StrategicPointText("\\c%s方\\c %s地区生成战略点", map);
-    AddSystemLine(*this, text.c_str(), COLOR_WAR_YELLOW);
+    AddSystemLine(*this, text.c_str(), war_handlers::COLOR_WAR_YELLOW);
     if (!g_pGameMain || !g_pGameMain->IsWarInfoVisible()) ShowOperatorAnnouncement(text, map, until);
 }
 
@@ -251,10 +263,11 @@ void CNationWarHandlers::FieldSocketWarMonsterAutoDestroyed(MessageBody body)
     orv::ByteReader reader(body);
     const auto number = reader.read<uint32_t>();
     const auto map = reader.read<uint16_t>();
-    if (!reader.ok() || !MapNationBit(map)) return;
-    AddSystemLine(*this, StrategicPointText("\\c%s方\\c %s地区战略点已消失", map).c_str(), COLOR_WAR_PINK);
-    if (const MONSTER_INFO* monster = FindMonster(number))
-        ApplyOwnerPointRule(*this, Belligerence(*monster), kStrategicPointPoints);
+    if (!reader.ok() || !war_handlers::MapNationBit(map)) return;
+    AddSystemLine(*this, StrategicPointText("\\c%s方\\c %s地区战略点已消失", map).c_str(),
+                  war_handlers::COLOR_WAR_PINK);
+    if (const MONSTER_INFO* monster = war_handlers::FindMonster(number))
+        war_handlers::ApplyOwnerPointRule(*this, war_handlers::Belligerence(*monster), kStrategicPointPoints);
 }
 
 void CNationWarHandlers::FieldSocketWarMonsterDead(MessageBody body)
@@ -262,14 +275,16 @@ void CNationWarHandlers::FieldSocketWarMonsterDead(MessageBody body)
     orv::ByteReader reader(body);
     const auto number = reader.read<uint32_t>();
     const auto map = reader.read<uint16_t>();
-    const uint8_t nationBit = reader.ok() ? MapNationBit(map) : 0;
+    const uint8_t nationBit = reader.ok() ? war_handlers::MapNationBit(map) : 0;
     if (!nationBit) return;
-    AddSystemLine(*this, StrategicPointText("\\c%s方\\c %s地区爆发战略点", map).c_str(), COLOR_WAR_YELLOW);
+    AddSystemLine(*this, StrategicPointText("\\c%s方\\c %s地区爆发战略点", map).c_str(),
+                  war_handlers::COLOR_WAR_YELLOW);
     const bool warInfoShown = g_pGameMain && g_pGameMain->IsWarInfoVisible();
-    if (warInfoShown && !(OwnInfluence() & nationBit) && (OwnRace() & RACE_LEADERSHIP))
-        AddSystemLine(*this, "按Alt + 左键可以激活复活点。", COLOR_WAR_PINK);
-    if (const MONSTER_INFO* monster = FindMonster(number))
-        ApplyEnemyPointRule(*this, Belligerence(*monster), kStrategicPointPoints);
+    if (warInfoShown && !(war_handlers::OwnInfluence() & nationBit) &&
+        (war_handlers::OwnRace() & RACE_LEADERSHIP))
+        AddSystemLine(*this, "按Alt + 左键可以激活复活点。", war_handlers::COLOR_WAR_PINK);
+    if (const MONSTER_INFO* monster = war_handlers::FindMonster(number))
+        war_handlers::ApplyEnemyPointRule(*this, war_handlers::Belligerence(*monster), kStrategicPointPoints);
     std::erase_if(g_WarWindows.m_Operator.Announcements,
                   [&](const OPERATOR_ANNOUNCEMENT& entry) { return entry.MapNumber == map; });
     ++g_WarWindows.m_nCityNpcWindowRefreshes;
@@ -291,24 +306,26 @@ void CNationWarHandlers::FieldSocketWarBossContributionGuild(MessageBody body)
         entry.Rank = reader.read<uint8_t>();
         reader.skip(3);
         entry.Guild = reader.read<uint32_t>();
-        entry.Name = reader.readFixedString(kGuildNameWidth);
+        entry.Name = reader.readFixedString(war_handlers::GUILD_NAME_WIDTH);
         entry.Reward = reader.read<uint32_t>();
     }
-    const CHARACTER_INFO* own = OwnCharacter();
+    const CHARACTER_INFO* own = war_handlers::OwnCharacter();
     if (!reader.ok() || !m_pMessageList || !own || own->GuildUniqueNumber == 0) return;
     for (const ENTRY& entry : entries)
     {
         if (entry.Guild != own->GuildUniqueNumber || entry.Reward == 0) continue;
         const std::string reward = InsertThousandsSeparators(std::to_string(entry.Reward), 3, ',');
-        AddSystemLine(*this, Format("\\y军团战争中贡献获得[%s]SPI，在军团仓库领取。", reward.c_str()).c_str(),
-                      COLOR_WAR_RESULT);
+        AddSystemLine(*this,
+                      orv::Format("\\y军团战争中贡献获得[%s]SPI，在军团仓库领取。", reward.c_str()).c_str(),
+                      war_handlers::COLOR_WAR_RESULT);
         break;
     }
-    AddSystemLine(*this, "\\y========国战结果========", COLOR_WAR_RESULT);
+    AddSystemLine(*this, "\\y========国战结果========", war_handlers::COLOR_WAR_RESULT);
     for (const ENTRY& entry : entries)
     {
         if (entry.Rank == 0) continue;
         const char* format = entry.Rank == 1 ? "\\c%d名军团: %s 军团" : "\\y%d名军团 : %s军团";
-        AddSystemLine(*this, Format(format, entry.Rank, entry.Name.c_str()).c_str(), COLOR_WAR_RESULT);
+        AddSystemLine(*this, orv::Format(format, entry.Rank, entry.Name.c_str()).c_str(),
+                      war_handlers::COLOR_WAR_RESULT);
     }
 }

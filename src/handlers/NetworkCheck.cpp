@@ -2,6 +2,7 @@
 #include "handlers/NetworkCheckHandlers.h"
 
 #include "core/ByteReader.h"
+#include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
@@ -12,8 +13,6 @@
 
 namespace
 {
-constexpr DWORD kSystemLineColour = 0xFFB4FF;
-constexpr int kSystemLine = 10;
 constexpr size_t kMaxDigits = 4;
 constexpr int kMaxRepetitions = 100;
 } // namespace
@@ -54,7 +53,7 @@ void CNetworkCheckHandlers::FieldSocketConnectNetworkCheckOK(MessageBody body)
     char line[128];
     std::snprintf(line, sizeof(line), "Cnt[%u] Diff[%lld] SumDiff[%lld] WriteBufSize[%d]", index,
                   static_cast<long long>(delay), static_cast<long long>(m_NetworkCheck.nDelaySum), writeBufferSize);
-    if (m_pMessageList) m_pMessageList->AddMessage(line, kSystemLineColour, kSystemLine);
+    if (m_pMessageList) m_pMessageList->AddMessage(line, COLOR_SYSTEM_LINE, MESSAGE_TYPE_SYSTEM);
     if (m_NetworkCheck.nReceived < INT32_MAX) ++m_NetworkCheck.nReceived;
     if (m_NetworkCheck.nReceived < m_NetworkCheck.nWanted)
     {
@@ -66,5 +65,5 @@ void CNetworkCheckHandlers::FieldSocketConnectNetworkCheckOK(MessageBody body)
     std::snprintf(line, sizeof(line), "RepeateCnt[%d] SumDiff[%lld] AvgDiff[%lld] ", m_NetworkCheck.nReceived,
                   static_cast<long long>(m_NetworkCheck.nDelaySum),
                   static_cast<long long>(m_NetworkCheck.nDelaySum / m_NetworkCheck.nReceived));
-    if (m_pMessageList) m_pMessageList->AddMessage(line, kSystemLineColour, kSystemLine);
+    if (m_pMessageList) m_pMessageList->AddMessage(line, COLOR_SYSTEM_LINE, MESSAGE_TYPE_SYSTEM);
 }

@@ -3,6 +3,7 @@
 #include "handlers/OutpostWarHandlers.h"
 
 #include "core/ByteReader.h"
+#include "core/FormatText.h"
 #include "data/InfoCache.h"
 #include "engine/Scene.h"
 #include "handlers/HandlerGroup.h"
@@ -18,16 +19,13 @@
 
 #include <algorithm>
 
-using namespace war_handlers;
-
 namespace
 {
-constexpr size_t kGuildNameWidth = 32;
 constexpr size_t kCityWarGuildNameWidth = 30;
 constexpr size_t kOutpostWarRecordSize = 24;
 constexpr size_t kNextWarTimeSize = 8;
 constexpr uint32_t kMaxNextWarTimes = 64; // the proposal lists a few times of day
-constexpr size_t kGreetingWidth = 100;
+constexpr size_t kCityGreetingWidth = 100;
 constexpr int kSetupMinutes = 5;
 
 enum OutpostState
@@ -68,7 +66,7 @@ bool ReadGuildNotice(MessageBody body, OUTPOST_GUILD_NOTICE& notice)
     notice.Map = reader.read<uint16_t>();
     reader.skip(2);
     notice.Guild = reader.read<uint32_t>();
-    notice.GuildName = reader.readFixedString(kGuildNameWidth);
+    notice.GuildName = reader.readFixedString(war_handlers::GUILD_NAME_WIDTH);
     return reader.ok();
 }
 
@@ -76,7 +74,8 @@ void ForwardToOperatorWindow(const std::string& text) { g_WarWindows.m_Operator.
 
 void AnnounceOutpostWarStart(CHandlerGroup& group, uint16_t map)
 {
-    AddSystemLine(group, Format("\\r%s 战前基地战已开始。", MapName(map).c_str()).c_str(), COLOR_WAR_RED);
+    AddSystemLine(group, orv::Format("\\r%s 战前基地战已开始。", war_handlers::MapName(map).c_str()).c_str(),
+                  war_handlers::COLOR_WAR_RED);
     ForwardToOperatorWindow("\\r战前基地战已开始。");
 }
 
@@ -126,7 +125,7 @@ void SetCityWarState(uint16_t map, uint8_t state)
 
 std::string DateText(const CDateTime& time)
 {
-    return Format("%04d-%02d-%02d %02d:%02d", time.Year, time.Month, time.Day, time.Hour, time.Minute);
+    return orv::Format("%04d-%02d-%02d %02d:%02d", time.Year, time.Month, time.Day, time.Hour, time.Minute);
 }
 } // namespace
 
@@ -137,7 +136,10 @@ void COutpostWarHandlers::FieldSocketOutpostWarBefore(MessageBody body)
     reader.skip(3);
     const auto map = reader.read<uint16_t>();
     if (!reader.ok()) return;
-    AddSystemLine(*this, Format("%s的传送门在%d分钟以后打开。", MapName(map).c_str(), minutes).c_str(), COLOR_WAR_RED);
+    AddSystemLine(
+        *this,
+        orv::Format("%s的传送门在%d分钟以后打开。", war_handlers::MapName(map).c_str(), minutes).c_str(),
+        war_handlers::COLOR_WAR_RED);
     SetOutpostState(map, OUTPOST_GATE_SOON);
 }
 
@@ -152,7 +154,8 @@ void COutpostWarHandlers::FieldSocketOutpostWarStart(MessageBody body)
     std::array<uint32_t, 5> values{};
     for (size_t i = 0; i < 4; ++i) values[i] = reader.read<uint32_t>();
     if (!reader.ok()) return;
-    AddSystemLine(*this, Format("\\r%s 战前基地战已开始。", MapName(map).c_str()).c_str(), COLOR_WAR_RED);
+    AddSystemLine(*this, orv::Format("\\r%s 战前基地战已开始。", war_handlers::MapName(map).c_str()).c_str(),
+                  war_handlers::COLOR_WAR_RED);
     OnOutpostWarInfo(map, OUTPOST_WAR_RUNNING, influence, values);
     ForwardToOperatorWindow("\\r战前基地战已开始。");
 }
@@ -161,25 +164,28 @@ void COutpostWarHandlers::FieldSocketOutpostProtectorDestroy(MessageBody body)
 {
     OUTPOST_GUILD_NOTICE notice;
     if (!ReadGuildNotice(body, notice)) return;
-    const std::string map = MapName(notice.Map);
-    AddSystemLine(*this, Format("\\c[%s]\\c%s", map.c_str(), "\\y保护装置\\r已被破坏。").c_str(), COLOR_WAR_YELLOW);
+    const std::string map = war_handlers::MapName(notice.Map);
+    AddSystemLine(*this, orv::Format("\\c[%s]\\c%s", map.c_str(), "\\y保护装置\\r已被破坏。").c_str(),
+                  war_handlers::COLOR_WAR_YELLOW);
     if (notice.Guild == 0)
     {
         SetOutpostState(notice.Map, OUTPOST_WAR_RUNNING);
-        AddSystemLine(*this,
-                      Format("\\c[%s]\\c%s", map.c_str(), "没有可以设置中央处理装置系统的军团，重新召唤保护装置。")
-                          .c_str(),
-                      COLOR_WAR_YELLOW);
+        AddSystemLine(
+            *this,
+            orv::Format("\\c[%s]\\c%s", map.c_str(), "没有可以设置中央处理装置系统的军团，重新召唤保护装置。")
+                .c_str(),
+            war_handlers::COLOR_WAR_YELLOW);
         return;
     }
     SetOutpostState(notice.Map, OUTPOST_PROTECTOR_DESTROYED);
-    if (const char* nation = InfluenceNationName(notice.Influence))
+    if (const char* nation = war_handlers::InfluenceNationName(notice.Influence))
         AddSystemLine(*this,
-                      Format("\\c%s\\y国家\\c%s\\y军团在 %s地区得到战前基地设置中央处理装置系统的权限。", nation,
-                             notice.GuildName.c_str(), map.c_str())
+                      orv::Format("\\c%s\\y国家\\c%s\\y军团在 %s地区得到战前基地设置中央处理装置系统的权限。",
+                                  nation, notice.GuildName.c_str(), map.c_str())
                           .c_str(),
-                      COLOR_WAR_YELLOW);
-    if (OwnInfluence() & notice.Influence) AddSystemLine(*this, "按Alt + 左键设置中央处理装置的系统。", COLOR_WAR_YELLOW);
+                      war_handlers::COLOR_WAR_YELLOW);
+    if (war_handlers::OwnInfluence() & notice.Influence)
+        AddSystemLine(*this, "按Alt + 左键设置中央处理装置的系统。", war_handlers::COLOR_WAR_YELLOW);
 }
 
 void COutpostWarHandlers::FieldSocketOutpostResetStartOK(MessageBody body)
@@ -195,23 +201,25 @@ void COutpostWarHandlers::FieldSocketOutpostResetStartOK(MessageBody body)
     const auto end = reader.read<CDateTime>();
     if (!reader.ok()) return;
     SetOutpostState(map, OUTPOST_SETTING_UP);
-    if (const char* nation = InfluenceNationName(influence))
+    if (const char* nation = war_handlers::InfluenceNationName(influence))
         AddSystemLine(*this,
-                      Format("\\c%s\\y国家\\c%s\\y军团在%s地区开始设置战前基地的中央处理装置。", nation,
-                             guildName.c_str(), MapName(map).c_str())
+                      orv::Format("\\c%s\\y国家\\c%s\\y军团在%s地区开始设置战前基地的中央处理装置。", nation,
+                                  guildName.c_str(), war_handlers::MapName(map).c_str())
                           .c_str(),
-                      COLOR_WAR_YELLOW);
-    const uint8_t own = OwnInfluence();
+                      war_handlers::COLOR_WAR_YELLOW);
+    const uint8_t own = war_handlers::OwnInfluence();
     if (!(own & 1))
     {
         g_WarWindows.m_Outposts[map].Influence = influence;
         if (!(own & influence))
-            AddSystemLine(*this, "在系统设置完成之前消灭要破坏中央处理装置的敌人。", COLOR_WAR_YELLOW);
-        else if (const CHARACTER_INFO* character = OwnCharacter();
+            AddSystemLine(*this, "在系统设置完成之前消灭要破坏中央处理装置的敌人。",
+                          war_handlers::COLOR_WAR_YELLOW);
+        else if (const CHARACTER_INFO* character = war_handlers::OwnCharacter();
                  character->GuildUniqueNumber == guild && (character->Race & RACE_LEADERSHIP))
-            AddSystemLine(*this, ".", COLOR_WAR_YELLOW);
+            AddSystemLine(*this, ".", war_handlers::COLOR_WAR_YELLOW);
     }
-    AddSystemLine(*this, Format("%d分钟后系统设置完毕", kSetupMinutes).c_str(), COLOR_WAR_RED);
+    AddSystemLine(*this, orv::Format("%d分钟后系统设置完毕", kSetupMinutes).c_str(),
+                  war_handlers::COLOR_WAR_RED);
     OUTPOST_STATUS& outpost = g_WarWindows.m_Outposts[map];
     if (outpost.nState == OUTPOST_SETTING_UP) outpost.nResetSeconds = end.DiffSeconds(start);
 }
@@ -221,7 +229,7 @@ void COutpostWarHandlers::FieldSocketOutpostResetDestroy(MessageBody body)
     orv::ByteReader reader(body);
     const auto map = reader.read<uint16_t>();
     if (!reader.ok()) return;
-    AddSystemLine(*this, "中央处理装置已破坏，移动到相关势力城市", COLOR_WAR_RED);
+    AddSystemLine(*this, "中央处理装置已破坏，移动到相关势力城市", war_handlers::COLOR_WAR_RED);
     SetOutpostState(map, OUTPOST_UNIT_DESTROYED);
 }
 
@@ -229,14 +237,14 @@ void COutpostWarHandlers::FieldSocketOutpostResetSuccess(MessageBody body)
 {
     OUTPOST_GUILD_NOTICE notice;
     if (!ReadGuildNotice(body, notice)) return;
-    AddSystemLine(*this, "系统设置完毕", COLOR_WAR_RED);
-    if (const char* nation = InfluenceNationName(notice.Influence))
+    AddSystemLine(*this, "系统设置完毕", war_handlers::COLOR_WAR_RED);
+    if (const char* nation = war_handlers::InfluenceNationName(notice.Influence))
         AddSystemLine(*this,
-                      Format("\\c%s\\y国家 \\c%s\\y军团占领%s地区的战前基地", nation, notice.GuildName.c_str(),
-                             MapName(notice.Map).c_str())
+                      orv::Format("\\c%s\\y国家 \\c%s\\y军团占领%s地区的战前基地", nation,
+                                  notice.GuildName.c_str(), war_handlers::MapName(notice.Map).c_str())
                           .c_str(),
-                      COLOR_WAR_RED);
-    AddSystemLine(*this, "保护装置已生成", COLOR_WAR_YELLOW);
+                      war_handlers::COLOR_WAR_RED);
+    AddSystemLine(*this, "保护装置已生成", war_handlers::COLOR_WAR_YELLOW);
     SetOutpostState(notice.Map, OUTPOST_TAKEN);
 }
 
@@ -246,15 +254,16 @@ void COutpostWarHandlers::FieldSocketOutpostWarEnd(MessageBody body)
     if (!ReadGuildNotice(body, notice)) return;
     // The ended war leaves the status window.
     g_WarWindows.m_Outposts.erase(notice.Map);
-    const std::string map = MapName(notice.Map);
-    const std::string text = Format("%s战前基地战已结束", map.c_str());
+    const std::string map = war_handlers::MapName(notice.Map);
+    const std::string text = orv::Format("%s战前基地战已结束", map.c_str());
     ForwardToOperatorWindow(text);
-    AddSystemLine(*this, text.c_str(), COLOR_WAR_RED);
-    if (const char* nation = InfluenceNationName(notice.Influence))
-        AddSystemLine(
-            *this,
-            Format("\\c%s\\y国家\\c%s\\y军团在 %s战争胜利。", nation, notice.GuildName.c_str(), map.c_str()).c_str(),
-            COLOR_WAR_RED);
+    AddSystemLine(*this, text.c_str(), war_handlers::COLOR_WAR_RED);
+    if (const char* nation = war_handlers::InfluenceNationName(notice.Influence))
+        AddSystemLine(*this,
+                      orv::Format("\\c%s\\y国家\\c%s\\y军团在 %s战争胜利。", nation, notice.GuildName.c_str(),
+                                  map.c_str())
+                          .c_str(),
+                      war_handlers::COLOR_WAR_RED);
 }
 
 void COutpostWarHandlers::FieldSocketOutpostNextwarInfoRequestOK(MessageBody body)
@@ -268,7 +277,7 @@ void COutpostWarHandlers::FieldSocketOutpostNextwarInfoRequestOK(MessageBody bod
         DbgOut("T_FC_OUTPOST_NEXTWAR_INFO_REQUEST_OK of %zu bytes dropped: %u times do not fit\n", body.size(), count);
         return;
     }
-    const int kind = NationOrOutpostKind();
+    const int kind = war_handlers::NationOrOutpostKind();
     if (!g_ItemWindows.HasBuildingWindow(kind)) return;
     NATION_WINDOW& window = g_WarWindows.m_BuildingPages[kind];
     window.NextWarValues = values;
@@ -297,10 +306,10 @@ void COutpostWarHandlers::FieldSocketOutpostNextwarSetTimeOK(MessageBody body)
     std::string date;
     FormatMonthDay(month, day, date, FALSE);
     AddSystemLine(*this,
-                  Format("\\c%s\\c\\y战前基地战开始时间设定为\\y\\c%s %02d:%02d\\c\\y \\y", MapName(map).c_str(),
-                         date.c_str(), hour, minute)
+                  orv::Format("\\c%s\\c\\y战前基地战开始时间设定为\\y\\c%s %02d:%02d\\c\\y \\y",
+                              war_handlers::MapName(map).c_str(), date.c_str(), hour, minute)
                       .c_str(),
-                  COLOR_WAR_YELLOW);
+                  war_handlers::COLOR_WAR_YELLOW);
 }
 
 void COutpostWarHandlers::FieldSocketOutpostWarInfo(MessageBody body)
@@ -339,12 +348,16 @@ void COutpostWarHandlers::FieldSocketCitywarStartWar(MessageBody body)
     orv::ByteReader reader(body);
     const CITY_WAR_NOTICE war = ReadCityWarNotice(reader, kCityWarGuildNameWidth);
     if (!reader.ok()) return;
-    const std::string city = MapName(war.Map);
-    AddSystemLine(*this, Format("\"%s\" 城市占领战已开始", city.c_str()).c_str(), COLOR_WAR_RESULT);
-    AddSystemLine(*this, war.Occupied ? Format("目前%s军团被占领", war.GuildName.c_str()).c_str() : "目前NPC被占领",
-                  COLOR_WAR_RESULT);
-    AddSystemLine(*this, Format("\"%s\" 地图的所有玩家(占领的军团除外)", city.c_str()).c_str(), COLOR_WAR_RESULT);
-    AddSystemLine(*this, "传送到城市", COLOR_WAR_RESULT);
+    const std::string city = war_handlers::MapName(war.Map);
+    AddSystemLine(*this, orv::Format("\"%s\" 城市占领战已开始", city.c_str()).c_str(),
+                  war_handlers::COLOR_WAR_RESULT);
+    AddSystemLine(*this,
+                  war.Occupied ? orv::Format("目前%s军团被占领", war.GuildName.c_str()).c_str()
+                               : "目前NPC被占领",
+                  war_handlers::COLOR_WAR_RESULT);
+    AddSystemLine(*this, orv::Format("\"%s\" 地图的所有玩家(占领的军团除外)", city.c_str()).c_str(),
+                  war_handlers::COLOR_WAR_RESULT);
+    AddSystemLine(*this, "传送到城市", war_handlers::COLOR_WAR_RESULT);
     if (IsOnMap(war.Map)) SetFreeAttack(true);
     SetCityWarState(war.Map, 2);
 }
@@ -352,14 +365,15 @@ void COutpostWarHandlers::FieldSocketCitywarStartWar(MessageBody body)
 void COutpostWarHandlers::FieldSocketCitywarMonsterDead(MessageBody body)
 {
     orv::ByteReader reader(body);
-    const CITY_WAR_NOTICE war = ReadCityWarNotice(reader, kGuildNameWidth);
+    const CITY_WAR_NOTICE war = ReadCityWarNotice(reader, war_handlers::GUILD_NAME_WIDTH);
     if (!reader.ok()) return;
-    const std::string city = MapName(war.Map);
+    const std::string city = war_handlers::MapName(war.Map);
     AddSystemLine(*this,
-                  (war.Occupied ? Format("\"%s\"军团目前占领 \"%s\"", war.GuildName.c_str(), city.c_str())
-                                : Format("\"NPC\"目前占领 \"%s\"", city.c_str()))
+                  (war.Occupied
+                       ? orv::Format("\"%s\"军团目前占领 \"%s\"", war.GuildName.c_str(), city.c_str())
+                       : orv::Format("\"NPC\"目前占领 \"%s\"", city.c_str()))
                       .c_str(),
-                  COLOR_WAR_RESULT);
+                  war_handlers::COLOR_WAR_RESULT);
     SetCityWarState(war.Map, 2);
 }
 
@@ -369,19 +383,22 @@ void COutpostWarHandlers::FieldSocketCitywarEndWar(MessageBody body)
     const CITY_WAR_NOTICE war = ReadCityWarNotice(reader, kCityWarGuildNameWidth);
     const auto nextWar = reader.read<CDateTime>();
     if (!reader.ok()) return;
-    const std::string city = MapName(war.Map);
+    const std::string city = war_handlers::MapName(war.Map);
     CDateTime nextWarEnd = nextWar;
     nextWarEnd.AddSpan(0, 0, 0, 4, 0, 0);
-    AddSystemLine(*this, Format("\"%s\"城市占领战已结束", city.c_str()).c_str(), COLOR_WAR_RESULT);
+    AddSystemLine(*this, orv::Format("\"%s\"城市占领战已结束", city.c_str()).c_str(),
+                  war_handlers::COLOR_WAR_RESULT);
     AddSystemLine(*this,
-                  (war.Occupied ? Format("\"%s\"军团\"%s\"已占领", war.GuildName.c_str(), city.c_str())
-                                : Format("\"NPC\"被\"%s\"占领", city.c_str()))
+                  (war.Occupied ? orv::Format("\"%s\"军团\"%s\"已占领", war.GuildName.c_str(), city.c_str())
+                                : orv::Format("\"NPC\"被\"%s\"占领", city.c_str()))
                       .c_str(),
-                  COLOR_WAR_RESULT);
-    AddSystemLine(*this, Format("下次\"%s\"城市占领战的预定时间是", city.c_str()).c_str(), COLOR_WAR_RESULT);
-    AddSystemLine(*this, Format("%s ~ %s进行 ", DateText(nextWar).c_str(), DateText(nextWarEnd).c_str()).c_str(),
-                  COLOR_WAR_RESULT);
-    AddSystemLine(*this, "根据占领军团长时间会变更", COLOR_WAR_RESULT);
+                  war_handlers::COLOR_WAR_RESULT);
+    AddSystemLine(*this, orv::Format("下次\"%s\"城市占领战的预定时间是", city.c_str()).c_str(),
+                  war_handlers::COLOR_WAR_RESULT);
+    AddSystemLine(
+        *this, orv::Format("%s ~ %s进行 ", DateText(nextWar).c_str(), DateText(nextWarEnd).c_str()).c_str(),
+        war_handlers::COLOR_WAR_RESULT);
+    AddSystemLine(*this, "根据占领军团长时间会变更", war_handlers::COLOR_WAR_RESULT);
     if (IsOnMap(war.Map)) SetFreeAttack(false);
     SetCityWarState(war.Map, 0);
 }
@@ -391,14 +408,14 @@ void COutpostWarHandlers::FieldSocketCitywarGetOccupyinfoOK(MessageBody body)
     orv::ByteReader reader(body);
     reader.skip(8);
     const auto guild = reader.read<uint32_t>();
-    const std::string guildName = reader.readFixedString(kGuildNameWidth);
+    const std::string guildName = reader.readFixedString(war_handlers::GUILD_NAME_WIDTH);
     const auto master = reader.read<uint32_t>();
     const auto taxRate = reader.read<float>();
     const auto defenceLimit = reader.read<CDateTime>();
     const auto shown = reader.read<CDateTime>();
     const auto defences = reader.read<uint32_t>();
     const auto collected = reader.read<uint32_t>();
-    const std::string greeting = reader.readFixedString(kGreetingWidth);
+    const std::string greeting = reader.readFixedString(kCityGreetingWidth);
     if (!reader.ok()) return;
     CITYWAR_PAGE& page = g_WarWindows.m_CityWarPage;
     if (!g_ItemWindows.HasBuildingWindow(CITY_BUILDING_CITYWAR) || !page.bExists) return;
@@ -406,17 +423,17 @@ void COutpostWarHandlers::FieldSocketCitywarGetOccupyinfoOK(MessageBody body)
     page.DefenceTimeLimit = defenceLimit;
     if (guild != 0)
     {
-        page.Title = Format("[占领军团 : %s]", guildName.c_str());
+        page.Title = orv::Format("[占领军团 : %s]", guildName.c_str());
         page.MasterCharacter = master;
         page.GuildNumber = guild;
-        g_WarWindows.m_strCityHeader = Format("\\g[%s]\\g%s", guildName.c_str(), greeting.c_str());
+        g_WarWindows.m_strCityHeader = orv::Format("\\g[%s]\\g%s", guildName.c_str(), greeting.c_str());
     }
     page.Texts.push_back("\\g   *设置未输入时初始值*");
-    page.Texts.push_back(Format("[设置税率%d%%]", static_cast<int>(taxRate)));
+    page.Texts.push_back(orv::Format("[设置税率%d%%]", static_cast<int>(taxRate)));
     page.Texts.push_back(
-        Format("[%d年%d月%d日%d时%d分]", shown.Year, shown.Month, shown.Day, shown.Hour, shown.Minute));
+        orv::Format("[%d年%d月%d日%d时%d分]", shown.Year, shown.Month, shown.Day, shown.Hour, shown.Minute));
     std::vector<const BUILDINGNPC_INFO*> buildings;
-    if (g_pInfoCache) g_pInfoCache->CollectBuildingNpcsOfMap(OwnMapIndex(), buildings);
+    if (g_pInfoCache) g_pInfoCache->CollectBuildingNpcsOfMap(war_handlers::OwnMapIndex(), buildings);
     // The shops fall to the occupier in the order of the defences they need.
     std::stable_sort(buildings.begin(), buildings.end(), [](const BUILDINGNPC_INFO* a, const BUILDINGNPC_INFO* b)
                      { return a->Value1096 < b->Value1096; });
@@ -427,10 +444,11 @@ void COutpostWarHandlers::FieldSocketCitywarGetOccupyinfoOK(MessageBody body)
         const bool occupied = building->Value1096 <= static_cast<int64_t>(defences);
         (occupied ? page.OccupiedShops : page.FreeShops).push_back(building->BuildingNum);
     }
-    page.Texts.push_back(page.OccupiedShops.empty() ? std::string("[没有占领的商店]")
-                                                    : Format("%d个商店被占领", static_cast<int>(page.OccupiedShops.size())));
-    page.Texts.push_back(Format("%d次防守成功", defences));
-    page.Texts.push_back(Format("[目前 \\r%d\\r(SPI)].", collected));
+    page.Texts.push_back(page.OccupiedShops.empty()
+                             ? std::string("[没有占领的商店]")
+                             : orv::Format("%d个商店被占领", static_cast<int>(page.OccupiedShops.size())));
+    page.Texts.push_back(orv::Format("%d次防守成功", defences));
+    page.Texts.push_back(orv::Format("[目前 \\r%d\\r(SPI)].", collected));
     page.Texts.push_back(greeting);
 }
 
@@ -439,5 +457,5 @@ void COutpostWarHandlers::FieldSocketCitywarBringSumoftexOK(MessageBody body)
     orv::ByteReader reader(body);
     const auto amount = reader.read<uint32_t>();
     if (!reader.ok()) return;
-    AddSystemLine(*this, Format("%d(SPI)已拿回.", amount).c_str(), COLOR_WAR_RESULT);
+    AddSystemLine(*this, orv::Format("%d(SPI)已拿回.", amount).c_str(), war_handlers::COLOR_WAR_RESULT);
 }

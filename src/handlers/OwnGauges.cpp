@@ -4,6 +4,7 @@
 #include "engine/Camera.h"
 #include "engine/SoundManager.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/HandlerCommon.h"
 #include "windows/hud/GameMain.h"
 #include "world/MyGear.h"
 #include "world/SkillManager.h"
@@ -18,7 +19,7 @@ enum GAUGE
     kFuel = 3,
 };
 
-constexpr uint32_t kDamageBits[3] = {0x2000, 0x4000, 0x8000};
+constexpr uint32_t kEnergyDamageBits[3] = {0x2000, 0x4000, 0x8000};
 constexpr uint32_t kEnergyIcon = 0x1;
 constexpr uint32_t kFuelIcon = 0x4;
 constexpr uint32_t kShieldIcon = 0x20;
@@ -37,11 +38,6 @@ constexpr DAMAGE_ROW kDamageRows[] = {
     {0.35f, 2, true, 40},
     {0.40f, 1, false, 0},
 };
-
-CMainHud* MainHud()
-{
-    return g_pGameMain ? g_pGameMain->m_pMainHud.get() : nullptr;
-}
 
 CStatusIconBar* StatusIcons()
 {
@@ -93,7 +89,7 @@ void SwitchDamageBits(CHandlerGroup& group, float share)
             break;
         }
     uint32_t on = 0, off = 0;
-    for (int i = 0; i < 3; ++i) (i < bitsOn ? on : off) |= kDamageBits[i];
+    for (int i = 0; i < 3; ++i) (i < bitsOn ? on : off) |= kEnergyDamageBits[i];
     if (on) group.App().SendChangeBodyCondition(on, 0, 1);
     group.App().SendChangeBodyCondition(off, 0, 0);
     ShowIcon(kEnergyIcon, warning && warning->blink);
@@ -116,7 +112,7 @@ void SetEnergy(CHandlerGroup& group, float value)
         gear.m_fHitReactionTimer *= 0.9f;
         if (g_pCamera) g_pCamera->StartShake();
     }
-    if (CMainHud* hud = MainHud()) hud->SetEnergy(own.CurrentHP, own.HP);
+    if (CMainHud* hud = GameMainHud()) hud->SetEnergy(own.CurrentHP, own.HP);
     // The share of what the gauge shows, the caught-up value included.
     if (own.HP > 0) SwitchDamageBits(group, value / own.HP);
     RefreshResupplyShop(fell);
@@ -128,7 +124,7 @@ void SetShield(CHandlerGroup&, float value)
     CMyGear& gear = *g_pMyGear;
     const bool fell = SetGauge(kShield, gear.m_Character.CurrentDP, gear.m_fCurrentDP, value);
     ShowIcon(kShieldIcon, !(value > 0.0f));
-    if (CMainHud* hud = MainHud()) hud->SetShield(gear.m_Character.CurrentDP, gear.m_Character.DP);
+    if (CMainHud* hud = GameMainHud()) hud->SetShield(gear.m_Character.CurrentDP, gear.m_Character.DP);
     RefreshResupplyShop(fell);
 }
 
@@ -148,7 +144,7 @@ void SetSkillPoints(CHandlerGroup&, int value)
     }
     else
         gear.m_fRegenRate[kSkillPoints] = static_cast<float>(points - own.CurrentSP);
-    if (CMainHud* hud = MainHud()) hud->SetSp(own.CurrentSP, own.SP);
+    if (CMainHud* hud = GameMainHud()) hud->SetSp(own.CurrentSP, own.SP);
     if (points < 1 && gear.m_pSkillManager) gear.m_pSkillManager->CancelPartySkills();
     RefreshResupplyShop(fell);
 }
@@ -159,7 +155,7 @@ void SetFuel(CHandlerGroup&, float value)
     CMyGear& gear = *g_pMyGear;
     CHARACTER_INFO& own = gear.m_Character;
     const bool fell = SetGauge(kFuel, own.CurrentEP, gear.m_fCurrentEP, value);
-    if (CMainHud* hud = MainHud()) hud->SetFuel(own.CurrentEP, own.EP);
+    if (CMainHud* hud = GameMainHud()) hud->SetFuel(own.CurrentEP, own.EP);
     ShowIcon(kFuelIcon, own.EP > 0 && value / own.EP < kLowFuelShare);
     gear.UpdateLowGaugeWarning();
     RefreshResupplyShop(fell);

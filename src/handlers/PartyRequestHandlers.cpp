@@ -32,7 +32,7 @@ constexpr uint8_t kFormationBattle = 5;
 constexpr uint8_t kGuildBattle = 6;
 constexpr int kFormationBattleBox = 37;
 constexpr int kGuildBattleBox = 45;
-constexpr int kInviteBox = 1;
+constexpr int kPartyInviteBox = 1;
 constexpr size_t kRequestBodySize = 24;
 // The field server keeps few timers on a pilot; a server that starts more is not followed.
 constexpr size_t kMaxServerTimers = 64;
@@ -105,13 +105,8 @@ void SendRejectRequest(uint16_t index, uint8_t kind)
     g_pFieldSocketManager->SendMsg(T_FC_REQUEST_REJECT_REQUEST, body, sizeof(body));
 }
 
-void NoteValue(const char* operation, int32_t value)
-{
-    NoteHandlerCall(operation, std::span(reinterpret_cast<const uint8_t*>(&value), sizeof(value)));
-}
-
 // The formation's reports go to the own craft's formation; without the own craft nobody keeps them.
-void ToFormation(void (CFormation::*operation)(CFormation::Body), std::span<const uint8_t> body)
+void ToOwnFormation(void (CFormation::*operation)(CFormation::Body), std::span<const uint8_t> body)
 {
     if (g_pMyGear && g_pMyGear->m_pFormation) (g_pMyGear->m_pFormation.get()->*operation)(body);
 }
@@ -175,12 +170,12 @@ void CPartyRequestHandlers::FieldSocketCharacterTutorialSkipOK(MessageBody body)
 
 void CPartyRequestHandlers::FieldSocketPartyCreateOK(MessageBody body)
 {
-    ToFormation(&CFormation::OnCreateOk, body);
+    ToOwnFormation(&CFormation::OnCreateOk, body);
     if (g_pGameMain && g_pGameMain->m_pCommunityWindow)
     {
         NoteHandlerCall("CFormation::SetPartyInfoFromCreateWindow");
         NoteHandlerCall("CFormationCreateWindow::Show");
-        NoteValue("CFormationWindow::SetFormationFlight", 0);
+        NoteHandlerValues("CFormationWindow::SetFormationFlight", {0});
         NoteHandlerCall("CMissionWindow::RefreshMissionMaster");
     }
 }
@@ -195,79 +190,79 @@ void CPartyRequestHandlers::FieldSocketPartyRequestInviteQuestion(MessageBody bo
         DbgOut("T_FC_PARTY_REQUEST_INVITE_QUESTION of %zu bytes dropped: too short\n", body.size());
         return;
     }
-    if (g_pGameMain && g_pGameMain->m_MessageBoxManager.HasBox(kInviteBox))
+    if (g_pGameMain && g_pGameMain->m_MessageBoxManager.HasBox(kPartyInviteBox))
     {
         char name[20] = {};
         m_Handlers.ArenaSwitch().GetDisplayName(name, inviter.c_str());
         // The same pilot asking again while his question is open.
-        if (g_pGameMain->m_MessageBoxManager.HasBoxWithText(kInviteBox, name)) return;
+        if (g_pGameMain->m_MessageBoxManager.HasBoxWithText(kPartyInviteBox, name)) return;
     }
-    ToFormation(&CFormation::OnInviteQuestion, body);
+    ToOwnFormation(&CFormation::OnInviteQuestion, body);
 }
 
 void CPartyRequestHandlers::FieldSocketPartyRejectInviteOK(MessageBody body)
 {
-    ToFormation(&CFormation::OnRejectInviteOk, body);
+    ToOwnFormation(&CFormation::OnRejectInviteOk, body);
 }
 void CPartyRequestHandlers::FieldSocketPartyPutMember(MessageBody body)
 {
-    ToFormation(&CFormation::OnPutMember, body);
+    ToOwnFormation(&CFormation::OnPutMember, body);
 }
 void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoAll(MessageBody body)
 {
-    ToFormation(&CFormation::OnUpdateMemberInfoAll, body);
+    ToOwnFormation(&CFormation::OnUpdateMemberInfoAll, body);
 }
 void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoLevel(MessageBody body)
 {
-    ToFormation(&CFormation::OnUpdateMemberLevel, body);
+    ToOwnFormation(&CFormation::OnUpdateMemberLevel, body);
 }
 void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoHp(MessageBody body)
 {
-    ToFormation(&CFormation::OnUpdateMemberHP, body);
+    ToOwnFormation(&CFormation::OnUpdateMemberHP, body);
 }
 void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoCurrentHp(MessageBody body)
 {
-    ToFormation(&CFormation::OnUpdateMemberCurrentHP, body);
+    ToOwnFormation(&CFormation::OnUpdateMemberCurrentHP, body);
 }
 void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoDp(MessageBody body)
 {
-    ToFormation(&CFormation::OnUpdateMemberDP, body);
+    ToOwnFormation(&CFormation::OnUpdateMemberDP, body);
 }
 void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoCurrentDp(MessageBody body)
 {
-    ToFormation(&CFormation::OnUpdateMemberCurrentDP, body);
+    ToOwnFormation(&CFormation::OnUpdateMemberCurrentDP, body);
 }
 void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoSp(MessageBody body)
 {
-    ToFormation(&CFormation::OnUpdateMemberSP, body);
+    ToOwnFormation(&CFormation::OnUpdateMemberSP, body);
 }
 void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoCurrentSp(MessageBody body)
 {
-    ToFormation(&CFormation::OnUpdateMemberCurrentSP, body);
+    ToOwnFormation(&CFormation::OnUpdateMemberCurrentSP, body);
 }
 void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoEp(MessageBody body)
 {
-    ToFormation(&CFormation::OnUpdateMemberEP, body);
+    ToOwnFormation(&CFormation::OnUpdateMemberEP, body);
 }
 void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoCurrentEp(MessageBody body)
 {
-    ToFormation(&CFormation::OnUpdateMemberCurrentEP, body);
+    ToOwnFormation(&CFormation::OnUpdateMemberCurrentEP, body);
 }
 void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoBodycondition(MessageBody body)
 {
-    ToFormation(&CFormation::OnUpdateMemberBodyCondition, body);
+    ToOwnFormation(&CFormation::OnUpdateMemberBodyCondition, body);
 }
 void CPartyRequestHandlers::FieldSocketPartyBattleStart(MessageBody body)
 {
-    ToFormation(&CFormation::OnBattleStart, body);
+    ToOwnFormation(&CFormation::OnBattleStart, body);
 }
 void CPartyRequestHandlers::FieldSocketPartyBattleEnd(MessageBody body)
 {
-    ToFormation(&CFormation::OnBattleEnd, body);
+    ToOwnFormation(&CFormation::OnBattleEnd, body);
 }
 void CPartyRequestHandlers::FieldSocketPartyPutItemOther(MessageBody body)
 {
-    ToFormation(&CFormation::OnPutItemOther, body);
+    ToOwnFormation(&CFormation::OnPutItemOther, body);
 }
 
 void CPartyRequestHandlers::FieldSocketRequestRequestOK(MessageBody body)
@@ -301,7 +296,7 @@ void CPartyRequestHandlers::FieldSocketRequestRequestOK(MessageBody body)
         SendRejectRequest(request.index, request.kind);
         return;
     }
-    if (request.kind == kFormationBattle) NoteValue("CFormationWindow::SetRequestState", 0);
+    if (request.kind == kFormationBattle) NoteHandlerValues("CFormationWindow::SetRequestState", {0});
     g_pGameMain->m_MessageBoxManager.AddMessageBox(text, box, request.index);
 }
 
@@ -330,7 +325,7 @@ void CPartyRequestHandlers::FieldSocketRequestRejectRequestOK(MessageBody body)
     if (request.kind == kFormationBattle)
     {
         AddSystemLine(*this, "拒绝对方编队战斗", kRequestLineColour);
-        NoteValue("CFormationWindow::SetRequestState", 1);
+        NoteHandlerValues("CFormationWindow::SetRequestState", {1});
     }
     else if (request.kind == kGuildBattle)
         AddSystemLine(*this, "拒绝与对方军团战", kRequestLineColour);
@@ -344,7 +339,7 @@ void CPartyRequestHandlers::FieldSocketRequestCancelRequest(MessageBody body)
     {
         AddSystemLine(*this, "取消编队战斗邀请", kCancelLineColour);
         if (g_pGameMain) g_pGameMain->m_MessageBoxManager.CloseBox(kFormationBattleBox);
-        NoteValue("CFormationWindow::SetRequestState", 1);
+        NoteHandlerValues("CFormationWindow::SetRequestState", {1});
     }
     else if (request.kind == kGuildBattle)
         AddSystemLine(*this, "取消军团战邀请", kRequestLineColour);

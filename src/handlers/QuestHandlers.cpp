@@ -11,6 +11,7 @@
 #include "data/QuestManager.h"
 #include "handlers/CargoWarning.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/HandlerCommon.h"
 #include "handlers/Reports.h"
 #include "platform/DebugOut.h"
 #include "ui/Interface.h"
@@ -35,13 +36,6 @@ constexpr int kPartyWarpBox = 97;
 constexpr int kMissionMasterHelpBox = 130;
 constexpr int kMissionMasterHelpSeconds = 10;
 constexpr int kNewPilotLevel = 6;
-constexpr const char* kCountdownFormat = "\\r%d秒后消失\\w";
-
-void NoteValues(const char* operation, std::initializer_list<int32_t> values)
-{
-    std::vector<int32_t> copy(values);
-    NoteHandlerCall(operation, std::span(reinterpret_cast<const uint8_t*>(copy.data()), copy.size() * 4));
-}
 
 void ShowCompletableNotice(int value = 0)
 {
@@ -88,7 +82,7 @@ void RefillCityQuestPage()
         g_pQuestManager->FillQuestList(city->GetBuildingNpc());
 }
 
-const char* MemberName(uint32_t characterNumber)
+const char* FormationMemberName(uint32_t characterNumber)
 {
     if (!g_pMyGear || !g_pMyGear->m_pFormation) return "";
     const FORMATION_MEMBER* member = g_pMyGear->m_pFormation->FindMember(characterNumber);
@@ -185,7 +179,7 @@ void CQuestHandlers::FieldSocketQuestRequestSuccessResult(MessageBody body)
         }
         RefillCityQuestPage();
         m_pQuestManager->ShowQuestRewards(true, index, reward);
-        NoteValues("CCharacterInfoWindow::ShowServerInfo", {-1});
+        NoteHandlerValues("CCharacterInfoWindow::ShowServerInfo", {-1});
         if (quest && quest->QUEST_TYPE == 1 && quest->NEXT_QUEST_INDEX != 0) m_pQuestManager->UpdateAvailableQuests();
         if (quest && quest->C_CINEMA_NUM != 0)
         {
@@ -196,22 +190,24 @@ void CQuestHandlers::FieldSocketQuestRequestSuccessResult(MessageBody body)
         if (quest && quest->QUEST_END_TYPE == 0)
         {
             if (g_pTutorial) g_pTutorial->m_bJustEnded = 0;
-            NoteValues("CGameMain::ShowMissionMaster", {1, 0});
-            NoteValues("CGameMain::SelectMissionOnMap", {index + 1});
+            NoteHandlerValues("CGameMain::ShowMissionMaster", {1, 0});
+            NoteHandlerValues("CGameMain::SelectMissionOnMap", {index + 1});
         }
         RemoveMonsterCounters(*m_pQuestManager, index);
-        NoteValues("CInterface::OpenOperatorList", {operatorByte, reward, static_cast<int32_t>(pairs.size() / 8)});
+        NoteHandlerValues("CInterface::OpenOperatorList",
+                          {operatorByte, reward, static_cast<int32_t>(pairs.size() / 8)});
         if (quest && quest->QUEST_PARTYTYPE == 1 && g_pMyGear && !(g_pMyGear->m_Character.InfoOption & 0x2000) &&
             m_pQuestManager->CountCompletedPartyType1Quests() == 1)
-            NoteValues("CMissionWindow::PlaceMentorWindow", {1});
+            NoteHandlerValues("CMissionWindow::PlaceMentorWindow", {1});
     }
     else
         m_pQuestManager->ShowQuestRewards(false, index, reward);
     m_pQuestManager->UpdateAvailableQuests();
     if (success)
     {
-        NoteValues("CGameMain::UpdateMissionList", {0});
-        NoteValues("CGameMain::RefreshAvailableMissions", {g_pMyGear ? g_pMyGear->m_Character.Level : 0, index});
+        NoteHandlerValues("CGameMain::UpdateMissionList", {0});
+        NoteHandlerValues("CGameMain::RefreshAvailableMissions",
+                          {g_pMyGear ? g_pMyGear->m_Character.Level : 0, index});
     }
 }
 
@@ -277,11 +273,11 @@ void CQuestHandlers::FieldSocketQuestDiscardQuestOK(MessageBody body)
         StopCountdown(quest);
     }
     m_pQuestManager->RemoveCharacterQuest(index);
-    NoteValues("CGameMain::UpdateMissionList", {0});
+    NoteHandlerValues("CGameMain::UpdateMissionList", {0});
     if (m_pInterface && m_pInterface->GetCityWindow())
     {
         RefillCityQuestPage();
-        NoteValues("CCharacterInfoWindow::ShowServerInfo", {-1});
+        NoteHandlerValues("CCharacterInfoWindow::ShowServerInfo", {-1});
         RemoveMonsterCounters(*m_pQuestManager, index);
     }
 }
@@ -345,10 +341,11 @@ void CQuestHandlers::FieldSocketQuestRequestPartyWarp(MessageBody body)
     const auto second = reader.read<uint16_t>();
     if (!reader.ok() || !g_pGameMain || (m_pInterface && m_pInterface->GetBazaarWindow())) return;
     char text[160];
-    std::snprintf(text, sizeof(text), "%s为了进行任务邀请帮助.邀请你移动到相关任务地图.同意吗?", MemberName(member));
+    std::snprintf(text, sizeof(text), "%s为了进行任务邀请帮助.邀请你移动到相关任务地图.同意吗?",
+                  FormationMemberName(member));
     // The answer carries back the member's number and the two values as they came.
-    g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, kPartyWarpBox, static_cast<int>(timeoutMs / 1000),
-                                                        kCountdownFormat, first, second, member);
+    g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(
+        text, kPartyWarpBox, static_cast<int>(timeoutMs / 1000), BOX_COUNTDOWN_FORMAT, first, second, member);
 }
 
 void CQuestHandlers::FieldSocketQuestRequestMissionmasterHelpInvite(MessageBody body)
@@ -366,8 +363,8 @@ void CQuestHandlers::FieldSocketQuestRequestMissionmasterHelpInvite(MessageBody 
     char text[96];
     std::snprintf(text, sizeof(text), "%s申请任务援助。", name.c_str());
     // The box's refusal sends the id back from its first extra value.
-    g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, kMissionMasterHelpBox, kMissionMasterHelpSeconds,
-                                                        kCountdownFormat, 0, 0, id);
+    g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(
+        text, kMissionMasterHelpBox, kMissionMasterHelpSeconds, BOX_COUNTDOWN_FORMAT, 0, 0, id);
 }
 
 void CQuestHandlers::FieldSocketQuestMissionmasterHelpRejectOK(MessageBody body)

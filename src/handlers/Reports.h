@@ -11,6 +11,8 @@ class CMessageList;
 
 constexpr int SYSTEM_LINE_KIND = 10;
 constexpr uint32_t COLOR_ERROR_LINE = 0xFFF6;
+// The client's own notices.
+constexpr uint32_t COLOR_SYSTEM_LINE = 0xFFB4FF;
 
 enum class ReportKind : uint8_t
 {

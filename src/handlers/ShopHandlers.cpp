@@ -3,6 +3,7 @@
 #include "handlers/ShopHandlers.h"
 
 #include "core/ByteReader.h"
+#include "core/FormatText.h"
 #include "data/InfoCache.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
@@ -14,21 +15,17 @@
 #include "windows/items/ItemWindows.h"
 #include "world/MyGear.h"
 
-using namespace item_handlers;
-
 namespace
 {
 constexpr size_t kShopItemSize = 60;
-constexpr int kSkillShop = 14;
 constexpr int kWarPointShop = 19;
 constexpr int kCashShop = 100;
-constexpr int kSkillLearnedEffect = 1100078;
 
 // The window operation that takes the open building's shop items; null for a building without one.
 const char* ShopWindowOf(int kind)
 {
     if ((kind >= 0 && kind <= 4) || kind == 9 || kind == 17) return "CShopWindow";
-    if (kind == kSkillShop) return "CSkillShopWindow";
+    if (kind == item_handlers::BUILDING_SKILL_SHOP) return "CSkillShopWindow";
     if (kind == kWarPointShop) return "CWarPointShopWindow";
     if (kind == kCashShop) return "CCashShopWindow";
     return nullptr;
@@ -92,12 +89,12 @@ void CShopHandlers::FieldSocketShopBuyItemOK(MessageBody body)
         return;
     }
     g_ItemWindows.m_nMoney = money;
-    EnableRequests(*this);
+    item_handlers::EnableRequests(*this);
     orv::ByteReader list(records);
     while (list.remaining() > 0)
     {
         ITEM_INSTANCE record;
-        if (!ReadItemRecord(list, record))
+        if (!item_handlers::ReadItemRecord(list, record))
         {
             AddSystemLine(*this, "购买物品接收时 Size(-) 错误", COLOR_ERROR_LINE);
             break;
@@ -105,10 +102,11 @@ void CShopHandlers::FieldSocketShopBuyItemOK(MessageBody body)
         if (g_pItemStore) g_pItemStore->AddItemFromRecord(record, 0);
         if (record.Kind >= ITEMKIND_SKILL_ATTACK && record.Kind <= ITEMKIND_SKILL_ATTRIBUTE)
         {
-            const int32_t effect = kSkillLearnedEffect;
+            const int32_t effect = item_handlers::SKILL_LEARNED_EFFECT;
             NoteHandlerCall("CEffectInstance::AttachToOwnCraft",
                             std::span(reinterpret_cast<const uint8_t*>(&effect), sizeof(effect)));
-            if (g_ItemWindows.HasBuildingWindow(kSkillShop)) NoteHandlerCall("CSkillShopWindow::BuildSkillList");
+            if (g_ItemWindows.HasBuildingWindow(item_handlers::BUILDING_SKILL_SHOP))
+                NoteHandlerCall("CSkillShopWindow::BuildSkillList");
         }
     }
     NoteHandlerCall("CItemWindow::RebuildInventory");
@@ -138,12 +136,13 @@ void CShopHandlers::FieldSocketShopRequestRepairOK(MessageBody body)
         if (line.kind != kind) continue;
         if (line.what)
         {
-            AddSystemLine(*this, Format(line.format, paid, amount, line.what).c_str(), COLOR_ERROR_LINE);
+            AddSystemLine(*this, orv::Format(line.format, paid, amount, line.what).c_str(), COLOR_ERROR_LINE);
             return;
         }
         const CItem* weapon = g_pItemStore ? g_pItemStore->GetItemAtPosition(line.weaponPosition) : nullptr;
-        const std::string name = weapon ? ItemName(static_cast<int32_t>(weapon->ItemNum)) : std::string();
-        AddSystemLine(*this, Format(line.format, paid, name.c_str(), amount).c_str(), COLOR_ERROR_LINE);
+        const std::string name =
+            weapon ? item_handlers::ItemName(static_cast<int32_t>(weapon->ItemNum)) : std::string();
+        AddSystemLine(*this, orv::Format(line.format, paid, name.c_str(), amount).c_str(), COLOR_ERROR_LINE);
         return;
     }
 }
@@ -170,8 +169,10 @@ void CShopHandlers::FieldSocketShopBuyColorItemOK(MessageBody body)
     item->ColorItemNum = dye;
     const int colour = dye % 100;
     if (g_pMyGear) g_pMyGear->m_nPaintColour = colour == 0 ? 1 : colour;
-    const std::string name = ItemName(dye);
-    if (!name.empty()) AddSystemLine(*this, Format("%s染料已购买", name.c_str()).c_str(), COLOR_ITEM_GAINED);
+    const std::string name = item_handlers::ItemName(dye);
+    if (!name.empty())
+        AddSystemLine(*this, orv::Format("%s染料已购买", name.c_str()).c_str(),
+                      item_handlers::COLOR_ITEM_GAINED);
 }
 
 void CShopHandlers::FieldSocketShopBuyWarpointItemOK(MessageBody body)

@@ -13,6 +13,7 @@
 #include "engine/Scene.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/HandlerCommon.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/Reports.h"
 #include "handlers/ServerHandlers.h"
@@ -40,17 +41,14 @@ constexpr uint32_t kSkillLineColour = 0x00FFF6;
 constexpr uint32_t kBoughtLineColour = 0x00FFFF;
 constexpr int32_t kCameraResetSkill = 7820060;
 constexpr int32_t kListedEffectSkill = 7800060;
-constexpr int32_t kSkillLearnedEffect = 1100078;
 constexpr uint8_t kSkillKindGroup = 1;
 constexpr uint8_t kSkillKindOthers = 2;
 constexpr uint8_t kBoughtInShop = 4;
-constexpr int kSkillShop = 14;
-constexpr int kConfirmBox = 88;
-constexpr int kConfirmSeconds = 10;
+constexpr int kSkillConfirmBox = 88;
+constexpr int kTeleportAcceptSeconds = 10;
 constexpr size_t kConfirmRequestSize = 40;
 constexpr uint32_t kRealTimeReuse = 0x1;
 constexpr uint16_t kNoRealTimeReuse = 0x80; // Race bit of the pilots whose reuse runs in play time
-constexpr uint8_t kShopSkillParams[] = {163, 164};
 constexpr size_t kSkillKindOffset = 204;   // within ITEM_INFO
 constexpr size_t kEffectNumberOffset = 224;
 
@@ -64,7 +62,7 @@ uint8_t SkillKind(const ITEM_INFO& info)
     return reinterpret_cast<const uint8_t*>(&info)[kSkillKindOffset];
 }
 
-int32_t EffectNumber(const ITEM_INFO& info)
+int32_t SkillEffectNumber(const ITEM_INFO& info)
 {
     int32_t number = 0;
     std::memcpy(&number, reinterpret_cast<const uint8_t*>(&info) + kEffectNumberOffset, sizeof(number));
@@ -77,12 +75,6 @@ bool HasParam(const ITEM_INFO& info, std::initializer_list<uint8_t> kinds)
                        [&](uint8_t kind) { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); });
 }
 
-void NoteValues(const char* operation, std::initializer_list<int32_t> values)
-{
-    std::vector<int32_t> copy(values);
-    NoteHandlerCall(operation, std::span(reinterpret_cast<const uint8_t*>(copy.data()), copy.size() * 4));
-}
-
 CSkillManager* SkillManager()
 {
     return g_pMyGear ? g_pMyGear->m_pSkillManager.get() : nullptr;
@@ -90,14 +82,16 @@ CSkillManager* SkillManager()
 
 // The skill's effect on a unit in condition `condition`: its set in the unit's list, else an
 // effect instance of the skill's effect attached to the unit.
-void ShowEffectOn(CUnit& unit, int32_t skill, const ITEM_INFO* info, uint64_t condition)
+void ShowSkillEffectOn(CUnit& unit, int32_t skill, const ITEM_INFO* info, uint64_t condition)
 {
     if (unit.m_pItemEffects && unit.m_pItemEffects->GetItemEffect(skill))
     {
         unit.m_pItemEffects->SetItemCondition(skill, condition);
         return;
     }
-    if (info) NoteValues("CEffectInstance::AttachToUnit", {unit.GetClientIndex(), EffectNumber(*info), static_cast<int32_t>(condition)});
+    if (info)
+        NoteHandlerValues("CEffectInstance::AttachToUnit",
+                          {unit.GetClientIndex(), SkillEffectNumber(*info), static_cast<int32_t>(condition)});
 }
 
 // The skill's timed entry and parameters leave the own craft.
@@ -148,8 +142,8 @@ void CSkillHandlers::FieldSocketSkillUseSkillOK(MessageBody body)
         CUnit* unit = g_pScene ? g_pScene->FindUnit(target) : nullptr;
         if (!unit) return;
         unit->ShowSkillEffect(skill);
-        NoteValues("CClientApplication::SetSkillToggleBit", {1, target, skill});
-        if (unit->m_pItemEffects) ShowEffectOn(*unit, skill, info, 2);
+        NoteHandlerValues("CClientApplication::SetSkillToggleBit", {1, target, skill});
+        if (unit->m_pItemEffects) ShowSkillEffectOn(*unit, skill, info, 2);
         return;
     }
 
@@ -183,8 +177,8 @@ void CSkillHandlers::FieldSocketSkillUseSkillOK(MessageBody body)
         if (!using_) return;
         using_->SetTarget(user, target);
         using_->Activate();
-        if (ownSkill && HasParam(*info, {kShopSkillParams[0], kShopSkillParams[1]}))
-            NoteValues("CInterface::OpenItemWindow", {skill});
+        if (ownSkill && HasParam(*info, {BAZAAR_SKILL_PARAM_SELL, BAZAAR_SKILL_PARAM_BUY}))
+            NoteHandlerValues("CInterface::OpenItemWindow", {skill});
     }
     else if (skills)
     {
@@ -216,7 +210,7 @@ void CSkillHandlers::FieldSocketSkillUseSkillOK(MessageBody body)
         else if (Base(skill) == kListedEffectSkill)
             effects->AddItemEffect(skill, 2);
         else
-            ShowEffectOn(*g_pMyGear, skill, info, 0);
+            ShowSkillEffectOn(*g_pMyGear, skill, info, 0);
     }
 }
 
@@ -237,12 +231,12 @@ void CSkillHandlers::FieldSocketSkillCancelSkillOK(MessageBody body)
     CUnit* unit = g_pScene ? g_pScene->FindUnit(index) : nullptr;
     if (!unit) return;
     unit->EndSkillEffect(skill);
-    NoteValues("CClientApplication::SetSkillToggleBit", {0, index, skill});
+    NoteHandlerValues("CClientApplication::SetSkillToggleBit", {0, index, skill});
     if (!unit->m_pItemEffects || endItem == 0) return;
     if (unit->m_pItemEffects->GetItemEffect(endItem))
         unit->m_pItemEffects->SetItemCondition(endItem, 8);
     else if (const ITEM_INFO* info = m_pInfoCache ? m_pInfoCache->GetItemInfo(endItem) : nullptr)
-        NoteValues("CEffectInstance::AttachToUnit", {index, EffectNumber(*info), 8});
+        NoteHandlerValues("CEffectInstance::AttachToUnit", {index, SkillEffectNumber(*info), 8});
 }
 
 void CSkillHandlers::FieldSocketSkillInvalidateSkill(MessageBody body)
@@ -266,7 +260,8 @@ void CSkillHandlers::FieldSocketSkillInvalidateSkill(MessageBody body)
     if (!unit || !unit->m_pItemEffects) return;
     const ITEM_INFO* info = m_pInfoCache ? m_pInfoCache->GetItemInfo(skill) : nullptr;
     auto* gear = dynamic_cast<COtherGear*>(unit);
-    if (gear && info && HasParam(*info, {kShopSkillParams[0], kShopSkillParams[1]}) && gear->m_byBazaarKind != 0)
+    if (gear && info && HasParam(*info, {BAZAAR_SKILL_PARAM_SELL, BAZAAR_SKILL_PARAM_BUY}) &&
+        gear->m_byBazaarKind != 0)
     {
         gear->RemoveBazaarSign();
         auto* visited = m_pInterface ? dynamic_cast<CBazaarVisitorWindow*>(m_pInterface->GetBazaarWindow()) : nullptr;
@@ -277,7 +272,7 @@ void CSkillHandlers::FieldSocketSkillInvalidateSkill(MessageBody body)
         }
     }
     unit->m_pItemEffects->RemoveItemEffect(skill);
-    if (info && SkillManager()) SkillManager()->ClearEffectOwner(unit, EffectNumber(*info));
+    if (info && SkillManager()) SkillManager()->ClearEffectOwner(unit, SkillEffectNumber(*info));
 }
 
 void CSkillHandlers::FieldSocketSkillPrepareUseOK(MessageBody body)
@@ -343,10 +338,11 @@ void CSkillHandlers::FieldSocketSkillSetupSkillOK(MessageBody body)
         }
     }
     if (setupKind != kBoughtInShop) return;
-    NoteValues(m_App.IsCityMode() ? "CEffectInstance::AttachToCityPilot"
-                                  : "CEffectInstance::AttachToOwnCraft",
-               {kSkillLearnedEffect});
-    if (g_ItemWindows.HasBuildingWindow(kSkillShop)) NoteHandlerCall("CSkillShopWindow::BuildSkillList");
+    NoteHandlerValues(m_App.IsCityMode() ? "CEffectInstance::AttachToCityPilot"
+                                         : "CEffectInstance::AttachToOwnCraft",
+                      {item_handlers::SKILL_LEARNED_EFFECT});
+    if (g_ItemWindows.HasBuildingWindow(item_handlers::BUILDING_SKILL_SHOP))
+        NoteHandlerCall("CSkillShopWindow::BuildSkillList");
     char line[96];
     std::snprintf(line, sizeof(line), "%.43s等级%d技能已购买", info ? info->ItemName : "", skill % 10);
     AddSystemLine(*this, line, kBoughtLineColour);
@@ -377,7 +373,8 @@ void CSkillHandlers::FieldSocketSkillConfirmUse(MessageBody body)
     m_Handlers.ArenaSwitch().GetDisplayName(user, name.readFixedString(20).c_str());
     char text[96];
     std::snprintf(text, sizeof(text), "%s使用了传送.接受吗?", user);
-    g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, kConfirmBox, kConfirmSeconds, "\\r%d秒后消失\\w");
+    g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, kSkillConfirmBox, kTeleportAcceptSeconds,
+                                                        BOX_COUNTDOWN_FORMAT);
 }
 
 void CSkillHandlers::FieldSocketSkillConfirmUseAck(MessageBody body)

@@ -3,6 +3,7 @@
 #include "handlers/TradeHandlers.h"
 
 #include "core/ByteReader.h"
+#include "core/FormatText.h"
 #include "core/GbkText.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
@@ -10,6 +11,7 @@
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
+#include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "windows/hud/GameMain.h"
@@ -17,17 +19,14 @@
 
 #include <strings.h>
 
-using namespace item_handlers;
-
 namespace
 {
 constexpr int kConsignmentShop = 15;
 constexpr int kTradeOption = 6;
-constexpr size_t kNameSize = 20;
 
 std::string PeerName(std::span<const uint8_t> bytes)
 {
-    char name[kNameSize + 1] = {};
+    char name[SIZE_MAX_CHARACTER_NAME + 1] = {};
     CopyGbkText(name, sizeof(name), std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()).c_str());
     return name;
 }
@@ -52,7 +51,7 @@ bool PersonalShopOpen()
 void CTradeHandlers::FieldSocketTradeRequestTradeOK(MessageBody body)
 {
     orv::ByteReader reader(body);
-    std::span<const uint8_t> nameBytes = reader.take(kNameSize);
+    std::span<const uint8_t> nameBytes = reader.take(SIZE_MAX_CHARACTER_NAME);
     const auto number = reader.read<uint32_t>();
     if (!reader.ok()) return;
     const std::string name = PeerName(nameBytes);
@@ -67,27 +66,30 @@ void CTradeHandlers::FieldSocketTradeRequestTradeOK(MessageBody body)
     orv::ByteWriter refusal;
     refusal.write(uint16_t{T_FC_TRADE_REJECT_TRADE}).write(number);
     if (g_pFieldSocketManager) g_pFieldSocketManager->Write(refusal.bytes().data(), static_cast<int>(refusal.size()));
-    AddSystemLine(*this, Format("\\y拒绝交易状态 \\y已拒绝和%s的交易", name.c_str()).c_str(), COLOR_PERSONAL_SHOP);
+    AddSystemLine(*this, orv::Format("\\y拒绝交易状态 \\y已拒绝和%s的交易", name.c_str()).c_str(),
+                  item_handlers::COLOR_PERSONAL_SHOP);
 }
 
 void CTradeHandlers::FieldSocketTradeAcceptTradeOK(MessageBody body)
 {
-    if (body.size() < kNameSize + 4) return;
-    AddSystemLine(*this, "接受对方的交易", COLOR_TRADE);
+    if (body.size() < SIZE_MAX_CHARACTER_NAME + 4) return;
+    AddSystemLine(*this, "接受对方的交易", item_handlers::COLOR_TRADE);
     g_ItemWindows.m_TradeItems.clear();
     NoteHandlerCall("CTradeWindow::OnAcceptTrade", body);
 }
 
 void CTradeHandlers::FieldSocketTradeRejectTradeOK(MessageBody body)
 {
-    if (body.size() < kNameSize + 4) return;
-    AddSystemLine(*this, "拒绝对方的交易", COLOR_TRADE);
+    if (body.size() < SIZE_MAX_CHARACTER_NAME + 4) return;
+    AddSystemLine(*this, "拒绝对方的交易", item_handlers::COLOR_TRADE);
 }
 
 void CTradeHandlers::FieldSocketTradeRejectTrading(MessageBody body)
 {
-    if (body.size() < kNameSize) return;
-    AddSystemLine(*this, Format("%s正在交易", PeerName(body.first(kNameSize)).c_str()).c_str(), COLOR_TRADE);
+    if (body.size() < SIZE_MAX_CHARACTER_NAME) return;
+    AddSystemLine(*this,
+                  orv::Format("%s正在交易", PeerName(body.first(SIZE_MAX_CHARACTER_NAME)).c_str()).c_str(),
+                  item_handlers::COLOR_TRADE);
 }
 
 void CTradeHandlers::FieldSocketTradeShowTradeWindow(MessageBody)
@@ -101,10 +103,10 @@ void CTradeHandlers::FieldSocketTradeTransItemOK(MessageBody body)
     const auto number = reader.read<uint32_t>();
     reader.skip(4);
     ITEM_INSTANCE record{};
-    reader.readBytes(&record, ITEM_RECORD_SIZE);
+    reader.readBytes(&record, item_handlers::ITEM_RECORD_SIZE);
     const auto enchantCount = reader.read<int32_t>();
     reader.skip(4);
-    std::span<const uint8_t> enchants = TakeRecords(reader, enchantCount, 4);
+    std::span<const uint8_t> enchants = item_handlers::TakeRecords(reader, enchantCount, 4);
     if (!reader.ok())
     {
         DbgOut("T_FC_TRADE_TRANS_ITEM_OK of %zu bytes dropped: its enchantments do not fit\n", body.size());
@@ -125,7 +127,7 @@ void CTradeHandlers::FieldSocketTradeSeeItemOK(MessageBody body)
     orv::ByteReader reader(body);
     reader.skip(4);
     ITEM_INSTANCE record{};
-    if (!reader.readBytes(&record, ITEM_RECORD_SIZE)) return;
+    if (!reader.readBytes(&record, item_handlers::ITEM_RECORD_SIZE)) return;
     if (record.ItemNum != MONEY_ITEM_NUM)
     {
         const CItem* stored = g_pItemStore ? g_pItemStore->FindItemByUID(record.UniqueNumber) : nullptr;
@@ -137,7 +139,7 @@ void CTradeHandlers::FieldSocketTradeSeeItemOK(MessageBody body)
 
 void CTradeHandlers::FieldSocketTradeOKTradeOK(MessageBody)
 {
-    AddSystemLine(*this, "交易完成", COLOR_TRADE);
+    AddSystemLine(*this, "交易完成", item_handlers::COLOR_TRADE);
     g_ItemWindows.m_TradeItems.clear();
     NoteHandlerCall("CTradeWindow::OnTradeOk");
     NoteHandlerCall("CItemWindow::ShowItemWindows");
@@ -147,7 +149,7 @@ void CTradeHandlers::FieldSocketTradeCancelTradeOK(MessageBody)
 {
     NoteHandlerCall("CTradeWindow::ReturnItems");
     g_ItemWindows.m_TradeItems.clear();
-    AddSystemLine(*this, "交易取消", COLOR_TRADE);
+    AddSystemLine(*this, "交易取消", item_handlers::COLOR_TRADE);
     NoteHandlerCall("CItemWindow::ShowItemWindows");
 }
 
@@ -159,7 +161,7 @@ void CTradeHandlers::FieldSocketAuctionRegisterItemOK(MessageBody body)
     if (!reader.ok() || !ConsignmentShopOpen()) return;
     NoteHandlerCall("CConsignmentShopWindow::SendGetItemList");
     if (g_pItemStore) g_pItemStore->DeleteItem(uint64_t{high} << 32 | low);
-    AddSystemLine(*this, "已登录道具拍卖目录", COLOR_PERSONAL_SHOP);
+    AddSystemLine(*this, "已登录道具拍卖目录", item_handlers::COLOR_PERSONAL_SHOP);
 }
 
 void CTradeHandlers::FieldSocketAuctionCancelRegisterOK(MessageBody)
@@ -194,7 +196,7 @@ void CTradeHandlers::FieldSocketBazaarSellRequestItemlistOK(MessageBody body)
     orv::ByteReader reader(body);
     reader.skip(4);
     const auto count = reader.read<int32_t>();
-    std::span<const uint8_t> records = TakeRecords(reader, count, 40);
+    std::span<const uint8_t> records = item_handlers::TakeRecords(reader, count, 40);
     if (!reader.ok())
     {
         DbgOut("T_FC_BAZAAR_SELL_REQUEST_ITEMLIST_OK of %zu bytes dropped: its records do not fit\n", body.size());
@@ -211,7 +213,7 @@ void CTradeHandlers::FieldSocketBazaarBuyRequestItemlistOK(MessageBody body)
     orv::ByteReader reader(body);
     reader.skip(4);
     const auto count = reader.read<int32_t>();
-    std::span<const uint8_t> records = TakeRecords(reader, count, 16);
+    std::span<const uint8_t> records = item_handlers::TakeRecords(reader, count, 16);
     if (!reader.ok())
     {
         DbgOut("T_FC_BAZAAR_BUY_REQUEST_ITEMLIST_OK of %zu bytes dropped: its records do not fit\n", body.size());
@@ -229,7 +231,7 @@ void CTradeHandlers::FieldSocketBazaarSellItemEnchantlistOK(MessageBody body)
     reader.skip(8);
     const auto count = reader.read<int32_t>();
     reader.skip(4);
-    std::span<const uint8_t> enchants = TakeRecords(reader, count, 4);
+    std::span<const uint8_t> enchants = item_handlers::TakeRecords(reader, count, 4);
     if (!reader.ok())
     {
         DbgOut("T_FC_BAZAAR_SELL_ITEM_ENCHANTLIST_OK of %zu bytes dropped: its records do not fit\n", body.size());

@@ -4,6 +4,7 @@
 
 #include "app/AppServices.h"
 #include "app/GameState.h"
+#include "core/VectorMath.h"
 #include "data/InfoCache.h"
 #include "engine/Camera.h"
 #include "engine/EffectInstance.h"
@@ -23,10 +24,7 @@
 #include "world/OtherGear.h"
 #include "world/SkillManager.h"
 
-#include <cmath>
 #include <cstring>
-
-using namespace field_units;
 
 namespace
 {
@@ -36,8 +34,8 @@ constexpr float kPendingInfoSeconds = 0.5f;
 constexpr int32_t kCameraConditionEffect = 1100012; // in front of the camera with body condition 0x200
 constexpr uint32_t kCameraConditionBit = 0x200;
 constexpr int32_t kMapEffectPlacedByCraft = 1100082;
-constexpr int32_t kLandingCinema = 8000009;
-constexpr int32_t kLandingSound = 67;
+constexpr int32_t kMoveLandingCinema = 8000009;
+constexpr int32_t kMoveLandingSound = 67;
 constexpr float kLandingSeconds = 4.0f;
 constexpr float kHighLandingHeight = 200.0f;
 constexpr int32_t kGateObject = 3151300;
@@ -60,13 +58,7 @@ D3DXVECTOR3 ReadShortVector(orv::ByteReader& reader)
     return D3DXVECTOR3(x, y, z);
 }
 
-D3DXVECTOR3 Normalised(const D3DXVECTOR3& v)
-{
-    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return length > 0.0f ? D3DXVECTOR3(v.x / length, v.y / length, v.z / length) : v;
-}
-
-void PlaySoundAt(int32_t sound, const D3DXVECTOR3& position)
+void PlayEffectSoundAt(int32_t sound, const D3DXVECTOR3& position)
 {
     if (CSoundManager* sounds = GetAppSoundManager())
         sounds->PlayEffectSound(sound, D3DVECTOR{position.x, position.y, position.z}, TRUE);
@@ -86,7 +78,7 @@ bool ReadBodyCondition(MessageBody body, const char* type, BODY_CONDITION_CHANGE
     reader.skip(6);
     out.low = reader.read<uint32_t>();
     out.high = reader.read<uint32_t>();
-    return BodyFits(reader, type);
+    return field_units::BodyFits(reader, type);
 }
 
 // The index and nothing else, as several monster and craft messages carry it.
@@ -94,7 +86,7 @@ bool ReadIndex(MessageBody body, const char* type, uint16_t& index)
 {
     orv::ByteReader reader(body);
     index = reader.read<uint16_t>();
-    return BodyFits(reader, type);
+    return field_units::BodyFits(reader, type);
 }
 
 // The camera effect that goes with body-condition bit 0x200 of the craft the own craft observes.
@@ -127,9 +119,9 @@ void CUnitHandlers::FieldSocketCharacterGetOtherInfoOK(MessageBody body)
     reader.skip(18);
     const auto index = reader.read<uint16_t>();
     reader.skip(OTHER_INFO_RECORD_SIZE - 44);
-    if (!BodyFits(reader, "T_FC_CHARACTER_GET_OTHER_INFO_OK")) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_GET_OTHER_INFO_OK")) return;
     if (m_App.GetGameState() == GAME_STATE_CITY || !g_pMyGear) return;
-    if (COtherGear* gear = FindOtherGear(index);
+    if (COtherGear* gear = field_units::FindOtherGear(index);
         gear && (map != g_pMyGear->m_Character.MapIndex || channel != g_pMyGear->m_Character.ChannelIndex))
     {
         // The craft went to another map or channel: the scene lets it go on its next tick.
@@ -144,7 +136,7 @@ void CUnitHandlers::FieldSocketCharacterGetMonsterInfoOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto record = reader.read<MSG_FC_CHARACTER_GET_MONSTER_INFO_OK>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_GET_MONSTER_INFO_OK")) return;
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_GET_MONSTER_INFO_OK")) return;
     if (record.MonsterNum < kFirstMonsterNumber || record.MonsterNum > kLastMonsterNumber)
     {
         DbgOut("T_FC_CHARACTER_GET_MONSTER_INFO_OK: monster number %d is no monster's\n", record.MonsterNum);
@@ -157,13 +149,13 @@ void CUnitHandlers::FieldSocketMonsterCreated(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto record = reader.read<MSG_FC_CHARACTER_GET_MONSTER_INFO_OK>();
-    if (!BodyFits(reader, "T_FC_MONSTER_CREATED") || !g_pScene) return;
-    if (record.ClientIndex < FIRST_MONSTER_INDEX || record.ClientIndex >= 20000)
+    if (!field_units::BodyFits(reader, "T_FC_MONSTER_CREATED") || !g_pScene) return;
+    if (record.ClientIndex < field_units::FIRST_MONSTER_INDEX || record.ClientIndex >= 20000)
     {
         DbgOut("T_FC_MONSTER_CREATED: client index %u is no monster's\n", record.ClientIndex);
         return;
     }
-    if (FindMonster(record.ClientIndex)) return;
+    if (field_units::FindMonster(record.ClientIndex)) return;
     MonsterEnter(body.data(), body.size());
 }
 
@@ -171,7 +163,7 @@ void CUnitHandlers::FieldSocketMoveOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.read<uint16_t>();
-    if (!BodyFits(reader, "T_FC_MOVE_OK")) return;
+    if (!field_units::BodyFits(reader, "T_FC_MOVE_OK")) return;
     if (InWorldState(*this) && g_pMyGear) g_pMyGear->OnMoveOk(body.data(), body.size());
 }
 
@@ -180,13 +172,13 @@ void CUnitHandlers::FieldSocketMonsterMoveOK(MessageBody body)
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
     reader.skip(MONSTER_MOVE_SIZE - 2);
-    if (!BodyFits(reader, "T_FC_MONSTER_MOVE_OK") || !InWorldState(*this)) return;
-    if (CMonsterUnit* monster = FindMonster(index))
+    if (!field_units::BodyFits(reader, "T_FC_MONSTER_MOVE_OK") || !InWorldState(*this)) return;
+    if (CMonsterUnit* monster = field_units::FindMonster(index))
     {
         monster->OnMove(body.data(), body.size());
         return;
     }
-    if (index < FIRST_MONSTER_INDEX || !g_pMyGear) return;
+    if (index < field_units::FIRST_MONSTER_INDEX || !g_pMyGear) return;
     g_pMyGear->m_bTargetLost = 1;
     g_pMyGear->m_fTargetLostTimer = kPendingInfoSeconds;
     g_pMyGear->m_nTargetLostIndex = index;
@@ -197,7 +189,7 @@ void CUnitHandlers::FieldSocketCharacterGetOtherParamfactorOK(MessageBody body)
 {
     uint16_t index;
     if (!ReadIndex(body, "T_FC_CHARACTER_GET_OTHER_PARAMFACTOR_OK", index)) return;
-    CUnit* unit = FindUnit(index);
+    CUnit* unit = field_units::FindUnit(index);
     if (!unit || unit->m_nType != UNIT_TYPE_OTHER_GEAR) return;
     // The craft reports factors that do not fit and keeps its own.
     static_cast<COtherGear*>(unit)->SetParamFactors(body.data(), body.size());
@@ -210,10 +202,10 @@ void CUnitHandlers::FieldSocketCharacterGetOtherRenderInfoOK(MessageBody body)
     reader.skip(2);
     uint32_t equipment[EQ_COUNT];
     reader.readBytes(equipment, sizeof(equipment));
-    if (!BodyFits(reader, "T_FC_CHARACTER_GET_OTHER_RENDER_INFO_OK") ||
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_GET_OTHER_RENDER_INFO_OK") ||
         m_App.GetGameState() == GAME_STATE_CITY)
         return;
-    COtherGear* gear = FindOtherGear(index);
+    COtherGear* gear = field_units::FindOtherGear(index);
     if (!gear) return;
     std::memcpy(gear->m_Record.Equipment, equipment, sizeof(equipment));
     gear->RefreshEquipment();
@@ -223,7 +215,7 @@ void CUnitHandlers::FieldSocketCharacterDeleteOtherInfo(MessageBody body)
 {
     uint16_t index;
     if (!ReadIndex(body, "T_FC_CHARACTER_DELETE_OTHER_INFO", index)) return;
-    if (COtherGear* gear = FindOtherGear(index)) gear->m_bAlive = 0;
+    if (COtherGear* gear = field_units::FindOtherGear(index)) gear->m_bAlive = 0;
 }
 
 void CUnitHandlers::FieldSocketCharacterChangeCharacterModeOK(MessageBody body)
@@ -234,8 +226,10 @@ void CUnitHandlers::FieldSocketCharacterChangeCharacterModeOK(MessageBody body)
     reader.skip(1);
     const D3DXVECTOR3 position = ReadShortVector(reader);
     const D3DXVECTOR3 forward = ReadShortVector(reader) * 0.001f;
-    if (!BodyFits(reader, "T_FC_CHARACTER_CHANGE_CHARACTER_MODE_OK") || IsOwnIndex(index)) return;
-    COtherGear* gear = FindOtherGear(index);
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_CHARACTER_MODE_OK") ||
+        field_units::IsOwnIndex(index))
+        return;
+    COtherGear* gear = field_units::FindOtherGear(index);
     if (!gear) return;
     gear->m_bOnFoot = mode == 1 ? 1 : 0;
     gear->m_Record.OnFoot = mode;
@@ -249,17 +243,18 @@ void CUnitHandlers::FieldSocketCharacterChangeBodycondition(MessageBody body)
 {
     BODY_CONDITION_CHANGE change;
     if (!ReadBodyCondition(body, "T_FC_CHARACTER_CHANGE_BODYCONDITION", change)) return;
-    if (IsOwnIndex(change.index))
+    if (field_units::IsOwnIndex(change.index))
     {
         g_pMyGear->OnBodyConditionChange(change.low, change.high);
         return;
     }
-    if (change.index >= FIRST_MONSTER_INDEX)
+    if (change.index >= field_units::FIRST_MONSTER_INDEX)
     {
-        if (CMonsterUnit* monster = FindMonster(change.index)) monster->OnBodyConditionChange(change.low, change.high);
+        if (CMonsterUnit* monster = field_units::FindMonster(change.index))
+            monster->OnBodyConditionChange(change.low, change.high);
         return;
     }
-    COtherGear* gear = FindOtherGear(change.index);
+    COtherGear* gear = field_units::FindOtherGear(change.index);
     if (!gear) return;
     const uint64_t previous = gear->GetBodyCondition();
     gear->OnBodyConditionChange(change.low, change.high);
@@ -274,29 +269,30 @@ void CUnitHandlers::FieldSocketMonsterChangeHp(MessageBody body)
     const auto index = reader.read<uint16_t>();
     reader.skip(2);
     const auto hp = reader.read<int32_t>();
-    if (!BodyFits(reader, "T_FC_MONSTER_CHANGE_HP")) return;
-    if (CMonsterUnit* monster = FindMonster(index)) monster->SetCurrentHP(hp);
+    if (!field_units::BodyFits(reader, "T_FC_MONSTER_CHANGE_HP")) return;
+    if (CMonsterUnit* monster = field_units::FindMonster(index)) monster->SetCurrentHP(hp);
 }
 
 void CUnitHandlers::FieldSocketMonsterChangeBodycondition(MessageBody body)
 {
     BODY_CONDITION_CHANGE change;
     if (!ReadBodyCondition(body, "T_FC_MONSTER_CHANGE_BODYCONDITION", change)) return;
-    if (CMonsterUnit* monster = FindMonster(change.index)) monster->OnBodyConditionChange(change.low, change.high);
+    if (CMonsterUnit* monster = field_units::FindMonster(change.index))
+        monster->OnBodyConditionChange(change.low, change.high);
 }
 
 void CUnitHandlers::FieldSocketMonsterHide(MessageBody body)
 {
     uint16_t index;
     if (!ReadIndex(body, "T_FC_MONSTER_HIDE", index)) return;
-    if (CMonsterUnit* monster = FindMonster(index)) monster->m_bCollidable = 0;
+    if (CMonsterUnit* monster = field_units::FindMonster(index)) monster->m_bCollidable = 0;
 }
 
 void CUnitHandlers::FieldSocketMonsterShow(MessageBody body)
 {
     uint16_t index;
     if (!ReadIndex(body, "T_FC_MONSTER_SHOW", index)) return;
-    if (CMonsterUnit* monster = FindMonster(index)) monster->m_bCollidable = 1;
+    if (CMonsterUnit* monster = field_units::FindMonster(index)) monster->m_bCollidable = 1;
 }
 
 void CUnitHandlers::FieldSocketMonsterSkillUseSkill(MessageBody body)
@@ -305,8 +301,8 @@ void CUnitHandlers::FieldSocketMonsterSkillUseSkill(MessageBody body)
     const auto index = reader.read<uint16_t>();
     reader.skip(2);
     const auto path = reader.read<int32_t>();
-    if (!BodyFits(reader, "T_FC_MONSTER_SKILL_USE_SKILL")) return;
-    CMonsterUnit* monster = FindMonster(index);
+    if (!field_units::BodyFits(reader, "T_FC_MONSTER_SKILL_USE_SKILL")) return;
+    CMonsterUnit* monster = field_units::FindMonster(index);
     if (!monster) return;
     monster->m_nMoveMode = MONSTER_MOVE_SKILL_PATH;
     monster->StartSkillPath(path);
@@ -316,7 +312,7 @@ void CUnitHandlers::FieldSocketMonsterSkillEndSkill(MessageBody body)
 {
     uint16_t index;
     if (!ReadIndex(body, "T_FC_MONSTER_SKILL_END_SKILL", index)) return;
-    if (CMonsterUnit* monster = FindMonster(index)) monster->m_nMoveMode = MONSTER_MOVE_SERVER;
+    if (CMonsterUnit* monster = field_units::FindMonster(index)) monster->m_nMoveMode = MONSTER_MOVE_SERVER;
 }
 
 void CUnitHandlers::FieldSocketMonsterTutorialMonsterDeadNotify(MessageBody body)
@@ -332,8 +328,8 @@ void CUnitHandlers::FieldSocketMoveLockonOK(MessageBody body)
     reader.skip(20);
     const auto locking = reader.read<uint16_t>();
     const auto target = reader.read<uint16_t>();
-    if (!BodyFits(reader, "T_FC_MOVE_LOCKON_OK") || !IsOwnIndex(target)) return;
-    COtherGear* gear = FindOtherGear(locking);
+    if (!field_units::BodyFits(reader, "T_FC_MOVE_LOCKON_OK") || !field_units::IsOwnIndex(target)) return;
+    COtherGear* gear = field_units::FindOtherGear(locking);
     if (!gear || gear->m_nLockOnIndex == target) return;
     gear->m_nLockOnIndex = target;
     if (g_pMyGear->m_PrimaryTarget.Get()) return;
@@ -349,13 +345,14 @@ void CUnitHandlers::FieldSocketMoveUnlockonOK(MessageBody body)
     reader.skip(20);
     const auto locking = reader.read<uint16_t>();
     const auto target = reader.read<uint16_t>();
-    if (!BodyFits(reader, "T_FC_MOVE_UNLOCKON_OK")) return;
-    if (IsOwnIndex(target))
+    if (!field_units::BodyFits(reader, "T_FC_MOVE_UNLOCKON_OK")) return;
+    if (field_units::IsOwnIndex(target))
     {
-        if (COtherGear* gear = FindOtherGear(locking)) gear->m_nLockOnIndex = 0;
+        if (COtherGear* gear = field_units::FindOtherGear(locking)) gear->m_nLockOnIndex = 0;
         return;
     }
-    if (COtherGear* gear = FindOtherGear(target); gear && gear->m_nLockOnIndex != OwnIndex())
+    if (COtherGear* gear = field_units::FindOtherGear(target);
+        gear && gear->m_nLockOnIndex != field_units::OwnIndex())
         gear->m_nLockOnIndex = 0;
 }
 
@@ -363,7 +360,7 @@ void CUnitHandlers::FieldSocketMoveLandingOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const D3DXVECTOR3 position = ReadShortVector(reader);
-    if (!BodyFits(reader, "T_FC_MOVE_LANDING_OK") || !g_pMyGear) return;
+    if (!field_units::BodyFits(reader, "T_FC_MOVE_LANDING_OK") || !g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;
     const bool allowed =
         !((gear.m_Character.UnitKind & kAGearNibble) && IsMapSpecialFlagSet(gear.m_Character.MapIndex));
@@ -379,15 +376,15 @@ void CUnitHandlers::FieldSocketMoveLandingOK(MessageBody body)
     gear.m_fLandingTimer = kLandingSeconds;
     gear.m_fLandingHeight = gear.m_vPos.y - gear.m_vLandingPoint.y;
     gear.m_byLandingMode = gear.m_fLandingHeight >= kHighLandingHeight ? 2 : 1;
-    gear.StartLandingCinema(kLandingCinema);
-    PlaySoundAt(kLandingSound, gear.m_vPos);
+    gear.StartLandingCinema(kMoveLandingCinema);
+    PlayEffectSoundAt(kMoveLandingSound, gear.m_vPos);
 }
 
 void CUnitHandlers::FieldSocketMoveTakeoffOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const D3DXVECTOR3 position = ReadShortVector(reader);
-    if (!BodyFits(reader, "T_FC_MOVE_TAKEOFF_OK") || !g_pMyGear) return;
+    if (!field_units::BodyFits(reader, "T_FC_MOVE_TAKEOFF_OK") || !g_pMyGear) return;
     if (m_App.GetGameState() == GAME_STATE_SHOP && g_pInterface)
         if (CCityWindow* city = g_pInterface->GetCityWindow()) city->CloseBuilding(2);
     CMyGear& gear = *g_pMyGear;
@@ -407,8 +404,8 @@ void CUnitHandlers::FieldSocketMoveWeaponVelOK(MessageBody body)
     const auto x = reader.read<float>();
     const auto y = reader.read<float>();
     const auto z = reader.read<float>();
-    if (!BodyFits(reader, "T_FC_MOVE_WEAPON_VEL_OK") || IsOwnIndex(index)) return;
-    if (CUnit* unit = FindUnit(index)) unit->SetWeaponAim(x, y, z);
+    if (!field_units::BodyFits(reader, "T_FC_MOVE_WEAPON_VEL_OK") || field_units::IsOwnIndex(index)) return;
+    if (CUnit* unit = field_units::FindUnit(index)) unit->SetWeaponAim(x, y, z);
 }
 
 void CUnitHandlers::FieldSocketCharacterShowEffectOK(MessageBody body)
@@ -417,8 +414,8 @@ void CUnitHandlers::FieldSocketCharacterShowEffectOK(MessageBody body)
     const auto index = reader.read<uint16_t>();
     reader.skip(2);
     const auto effect = reader.read<int32_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_SHOW_EFFECT_OK")) return;
-    if (CUnit* unit = FindUnit(index)) ShowEffectOn(*unit, effect);
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_SHOW_EFFECT_OK")) return;
+    if (CUnit* unit = field_units::FindUnit(index)) field_units::ShowEffectOn(*unit, effect);
 }
 
 void CUnitHandlers::FieldSocketCharacterShowMapEffectOK(MessageBody body)
@@ -427,13 +424,14 @@ void CUnitHandlers::FieldSocketCharacterShowMapEffectOK(MessageBody body)
     const auto index = reader.read<uint16_t>();
     reader.skip(2);
     const auto effect = reader.read<int32_t>();
-    const D3DXVECTOR3 first = Normalised(ReadShortVector(reader));
-    D3DXVECTOR3 second = Normalised(ReadShortVector(reader));
+    const D3DXVECTOR3 first = Normalized(ReadShortVector(reader));
+    D3DXVECTOR3 second = Normalized(ReadShortVector(reader));
     const D3DXVECTOR3 position = ReadShortVector(reader);
     reader.skip(2);
     const auto value = reader.read<int32_t>();
-    if (!BodyFits(reader, "T_FC_CHARACTER_SHOW_MAP_EFFECT_OK") || IsOwnIndex(index)) return;
-    CUnit* unit = FindUnit(index);
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_SHOW_MAP_EFFECT_OK") || field_units::IsOwnIndex(index))
+        return;
+    CUnit* unit = field_units::FindUnit(index);
     if (!unit) return;
     if (effect == kMapEffectPlacedByCraft)
     {
@@ -445,7 +443,7 @@ void CUnitHandlers::FieldSocketCharacterShowMapEffectOK(MessageBody body)
     if (second.x == 0.0f && second.y == 0.0f && second.z == 0.0f)
     {
         const D3DVECTOR view = m_App.GetCameraViewDirection();
-        second = Normalised(D3DXVECTOR3(view.x, 0.0f, view.z));
+        second = Normalized(D3DXVECTOR3(view.x, 0.0f, view.z));
     }
     const float directions[6] = {second.x, second.y, second.z, first.x, first.y, first.z};
     m_App.AddWorldEffect(effect, position.x, position.y, position.z, directions);
@@ -459,9 +457,9 @@ void CUnitHandlers::FieldSocketObjectChangeBodyconditionOK(MessageBody body)
     reader.skip(6);
     const auto low = reader.read<uint32_t>();
     const auto high = reader.read<uint32_t>();
-    if (!BodyFits(reader, "T_FC_OBJECT_CHANGE_BODYCONDITION_OK") || !g_pScene) return;
+    if (!field_units::BodyFits(reader, "T_FC_OBJECT_CHANGE_BODYCONDITION_OK") || !g_pScene) return;
     CMapObject* object = g_pScene->FindMapObjectNear(number, position.x, position.y, position.z);
     if (!object) return;
-    PlaySoundAt(number == kGateObject ? kGateObjectSound : kObjectConditionSound, position);
+    PlayEffectSoundAt(number == kGateObject ? kGateObjectSound : kObjectConditionSound, position);
     object->SetBodyCondition(low, high);
 }

@@ -5,6 +5,7 @@
 #include "handlers/ArenaManager.h"
 #include "handlers/ChatLines.h"
 #include "handlers/GuildAccess.h"
+#include "handlers/HandlerCommon.h"
 #include "net/IMSocketManager.h"
 #include "net/VoiceProtocol.h"
 #include "windows/hud/GameMain.h"
@@ -12,20 +13,13 @@
 #include "world/Formation.h"
 #include "world/MyGear.h"
 
-using namespace voice;
-
 namespace
 {
 constexpr int kCallBoxSeconds = 30;
 
-CFormation* OwnFormation()
-{
-    return g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
-}
-
 bool FormationCallFlagged()
 {
-    const CFormation* formation = OwnFormation();
+    const CFormation* formation = OwnCraftFormation();
     return formation && formation->m_bVoiceCall;
 }
 
@@ -38,7 +32,7 @@ bool GuildCallFlagged()
 // The formation master, or the guild master.
 bool LeadsGroup(bool formation)
 {
-    if (formation) return OwnFormation() && OwnFormation()->GetOwnRole() == 1;
+    if (formation) return OwnCraftFormation() && OwnCraftFormation()->GetOwnRole() == 1;
     return GuildWindow() && GuildWindow()->m_nOwnRank == 1;
 }
 } // namespace
@@ -72,15 +66,15 @@ void CVoiceHandlers::RunVoiceChatCommand(VOICE_CHAT_COMMAND command, const char*
         // Only the opener ends the call for everyone; the others leave it.
         if (LeadsGroup(formation) && m_pIMSocketManager)
         {
-            const uint8_t kind = formation ? kKindFormation : 0;
-            m_pIMSocketManager->SendMsg(kIMGroupEnd, &kind, sizeof(kind));
+            const uint8_t kind = formation ? voice::kKindFormation : 0;
+            m_pIMSocketManager->SendMsg(voice::kIMGroupEnd, &kind, sizeof(kind));
         }
-        SendVoiceCommand(kCommandHangUp, 0);
+        SendVoiceCommand(voice::kCommandHangUp, 0);
         m_nVoiceCallState = 0;
         m_bVoiceCaller = 0;
         if (formation)
         {
-            OwnFormation()->m_bVoiceCall = 0;
+            OwnCraftFormation()->m_bVoiceCall = 0;
             AddVoiceLine(*this, "结束编队通话");
             return;
         }
@@ -91,8 +85,9 @@ void CVoiceHandlers::RunVoiceChatCommand(VOICE_CHAT_COMMAND command, const char*
     }
     case VOICE_COMMAND_END_CALL:
         if (m_nVoiceCallState == 0 || FormationCallFlagged() || GuildCallFlagged()) return;
-        if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(kIMHangUp, &m_nVoiceCallId, sizeof(m_nVoiceCallId));
-        SendVoiceCommand(kCommandHangUp, 0);
+        if (m_pIMSocketManager)
+            m_pIMSocketManager->SendMsg(voice::kIMHangUp, &m_nVoiceCallId, sizeof(m_nVoiceCallId));
+        SendVoiceCommand(voice::kCommandHangUp, 0);
         m_nVoiceCallState = 0;
         m_bVoiceCaller = 0;
         return;

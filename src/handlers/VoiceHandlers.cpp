@@ -23,8 +23,6 @@
 #include <cstdio>
 #include <cstring>
 
-using namespace voice;
-
 namespace
 {
 constexpr const char* kVoiceProgram = ".\\Res-VoIP\\ZOVaRI.exe";
@@ -45,7 +43,7 @@ bool IsDottedAddress(const char* text)
 
 void AddVoiceLine(CHandlerGroup& group, const char* text, int kind)
 {
-    AddChatLine(group, text, kVoiceLineColour, kind);
+    AddChatLine(group, text, voice::kVoiceLineColour, kind);
 }
 
 void SetChatVoiceMode(int mode)
@@ -58,17 +56,17 @@ void CVoiceHandlers::SendVoiceCommand(uint8_t command, uint8_t subCode, int16_t 
 {
     // Sent whatever the state: without the voice program the command is lost, as it would be.
     if (!m_hVoIPWindow) return;
-    orv::SendToVoiceChild(m_hVoIPWindow, PackVoiceData(command, subCode, value), payload, size);
+    orv::SendToVoiceChild(m_hVoIPWindow, voice::PackVoiceData(command, subCode, value), payload, size);
 }
 
 namespace
 {
-void SendIM(CIMSocketManager* im, uint16_t type, const void* body, int size)
+void SendVoiceIM(CIMSocketManager* im, uint16_t type, const void* body, int size)
 {
     if (im) im->SendMsg(type, body, size);
 }
 
-const CHARACTER_INFO* Own()
+const CHARACTER_INFO* OwnPilotRecord()
 {
     return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
 }
@@ -76,20 +74,20 @@ const CHARACTER_INFO* Own()
 // Command 0x90: own account number and name.
 void SendSetUp(CHandlerGroup& group)
 {
-    VOICE_ACCOUNT_PAYLOAD payload{};
-    if (const CHARACTER_INFO* own = Own())
+    voice::VOICE_ACCOUNT_PAYLOAD payload{};
+    if (const CHARACTER_INFO* own = OwnPilotRecord())
     {
         payload.AccountUniqueNumber = own->AccountUniqueNumber;
         std::memcpy(payload.Name, own->CharacterName, sizeof(payload.Name));
         payload.Name[sizeof(payload.Name) - 1] = '\0';
     }
-    group.Handlers().Voice().SendVoiceCommand(kCommandSetUp, kOneToOne, 0, &payload, sizeof(payload));
+    group.Handlers().Voice().SendVoiceCommand(voice::kCommandSetUp, voice::kOneToOne, 0, &payload, sizeof(payload));
 }
 
 void SendRefusal(CIMSocketManager* im, uint32_t code, uint32_t callId)
 {
     const uint32_t body[2] = {code, callId};
-    SendIM(im, kIMRefuse, body, sizeof(body));
+    SendVoiceIM(im, voice::kIMRefuse, body, sizeof(body));
 }
 } // namespace
 
@@ -99,7 +97,7 @@ void CVoiceHandlers::RequestVoiceCall(const char* peerName)
     if (m_nVoiceCallState != 0) return AddVoiceLine(*this, "通话中.");
     char name[20] = {};
     CopyGbkText(name, sizeof(name), peerName);
-    SendIM(m_pIMSocketManager, kIMCallRequest, name, sizeof(name));
+    SendVoiceIM(m_pIMSocketManager, voice::kIMCallRequest, name, sizeof(name));
     m_bVoiceCaller = 1;
     m_nVoiceCallState = 1;
     std::memcpy(m_szVoicePeerName, name, sizeof(name));
@@ -110,20 +108,21 @@ void CVoiceHandlers::AnswerVoiceCall(bool accept)
     if (accept)
     {
         SetChatVoiceMode(1);
-        const uint32_t body[2] = {m_nVoiceCallId, Own() ? Own()->AccountUniqueNumber : 0};
-        SendIM(m_pIMSocketManager, kIMAccept, body, sizeof(body));
+        const uint32_t body[2] = {m_nVoiceCallId,
+                                  OwnPilotRecord() ? OwnPilotRecord()->AccountUniqueNumber : 0};
+        SendVoiceIM(m_pIMSocketManager, voice::kIMAccept, body, sizeof(body));
         return;
     }
-    SendVoiceCommand(kCommandHangUp, 0);
-    SendRefusal(m_pIMSocketManager, kRefusedByCallee, m_nVoiceCallId);
+    SendVoiceCommand(voice::kCommandHangUp, 0);
+    SendRefusal(m_pIMSocketManager, voice::kRefusedByCallee, m_nVoiceCallId);
     m_nVoiceCallState = 0;
     m_bVoiceCaller = 0;
 }
 
 void CVoiceHandlers::EndVoiceCall()
 {
-    SendIM(m_pIMSocketManager, kIMHangUp, &m_nVoiceCallId, sizeof(m_nVoiceCallId));
-    SendVoiceCommand(kCommandHangUp, 0);
+    SendVoiceIM(m_pIMSocketManager, voice::kIMHangUp, &m_nVoiceCallId, sizeof(m_nVoiceCallId));
+    SendVoiceCommand(voice::kCommandHangUp, 0);
     m_nVoiceCallState = 0;
     m_bVoiceCaller = 0;
     m_nVoiceGroupKind = 0;
@@ -132,7 +131,7 @@ void CVoiceHandlers::EndVoiceCall()
 
 void CVoiceHandlers::EndGuildVoiceCall()
 {
-    SendVoiceCommand(kCommandHangUp, kGroup);
+    SendVoiceCommand(voice::kCommandHangUp, voice::kGroup);
     m_nVoiceCallState = 0;
     m_bVoiceCaller = 0;
     m_nVoiceGroupKind = 0;
@@ -142,7 +141,7 @@ void CVoiceHandlers::EndGuildVoiceCall()
 
 void CVoiceHandlers::EndFormationVoiceCall()
 {
-    SendVoiceCommand(kCommandHangUp, kGroup);
+    SendVoiceCommand(voice::kCommandHangUp, voice::kGroup);
     m_nVoiceCallState = 0;
     m_bVoiceCaller = 0;
     m_nVoiceGroupKind = 0;
@@ -169,7 +168,7 @@ void CVoiceHandlers::IMSocketTypeD010(MessageBody body)
     if (m_nVoiceCallState != 0)
     {
         // Busy (or no voice program yet): the running call stays as it is.
-        SendRefusal(m_pIMSocketManager, kRefusedBusy, callId);
+        SendRefusal(m_pIMSocketManager, voice::kRefusedBusy, callId);
         return;
     }
     SendSetUp(*this);
@@ -188,13 +187,13 @@ void CVoiceHandlers::IMSocketTypeD011(MessageBody body)
     if (!reader.ok()) return DbgOut("IMSocketTypeD011: body cut short, dropped\n");
     m_nVoiceCallState = 5;
     SetChatVoiceMode(1);
-    SendVoiceCommand(kCommandConnect, kOneToOne, 0, &peerAccount, sizeof(peerAccount));
+    SendVoiceCommand(voice::kCommandConnect, voice::kOneToOne, 0, &peerAccount, sizeof(peerAccount));
 }
 
 void CVoiceHandlers::IMSocketTypeD012(MessageBody)
 {
     SetChatVoiceMode(0);
-    SendVoiceCommand(kCommandHangUp, 0);
+    SendVoiceCommand(voice::kCommandHangUp, 0);
     m_nVoiceCallState = 0;
     m_bVoiceCaller = 0;
 }
@@ -204,10 +203,10 @@ void CVoiceHandlers::IMSocketTypeD081(MessageBody body)
     orv::ByteReader reader(body);
     const uint8_t kind = reader.read<uint8_t>();
     if (!reader.ok()) return DbgOut("IMSocketTypeD081: body cut short, dropped\n");
-    const CHARACTER_INFO* own = Own();
-    if (kind == kKindFormation)
+    const CHARACTER_INFO* own = OwnPilotRecord();
+    if (kind == voice::kKindFormation)
     {
-        VOICE_FORMATION_OPEN_PAYLOAD payload{};
+        voice::VOICE_FORMATION_OPEN_PAYLOAD payload{};
         payload.Constant = 6;
         CFormation* formation = g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
         if (own)
@@ -221,12 +220,12 @@ void CVoiceHandlers::IMSocketTypeD081(MessageBody body)
             const uint64_t number = formation->GetFormationNumber();
             std::memcpy(payload.FormationNumber, &number, sizeof(number));
         }
-        SendVoiceCommand(kCommandOpenFormation, kGroup, 0, &payload, sizeof(payload));
+        SendVoiceCommand(voice::kCommandOpenFormation, voice::kGroup, 0, &payload, sizeof(payload));
         if (formation) formation->m_bVoiceCall = 1;
         m_nVoiceGroupKind = 1;
         return;
     }
-    VOICE_GUILD_OPEN_PAYLOAD payload{};
+    voice::VOICE_GUILD_OPEN_PAYLOAD payload{};
     payload.Constant = 6;
     if (own)
     {
@@ -235,7 +234,7 @@ void CVoiceHandlers::IMSocketTypeD081(MessageBody body)
         payload.Name[sizeof(payload.Name) - 1] = '\0';
         payload.GuildUniqueNumber = own->GuildUniqueNumber;
     }
-    SendVoiceCommand(kCommandOpenGuild, kGroup, 0, &payload, sizeof(payload));
+    SendVoiceCommand(voice::kCommandOpenGuild, voice::kGroup, 0, &payload, sizeof(payload));
     if (CGuildWindow* window = GuildWindow()) window->SetVoiceCall(1);
     m_nVoiceGroupKind = 2;
 }
@@ -245,7 +244,7 @@ void CVoiceHandlers::IMSocketTypeD084(MessageBody body)
     orv::ByteReader reader(body);
     const uint8_t kind = reader.read<uint8_t>();
     if (!reader.ok()) return DbgOut("IMSocketTypeD084: body cut short, dropped\n");
-    const bool formation = kind == kKindFormation;
+    const bool formation = kind == voice::kKindFormation;
     if (m_nVoiceCallState != 0)
         return AddVoiceLine(*this, formation ? "通话中,无法进行编队间通话" : "通话中,无法进行军团通话");
     AddGameBox(formation ? "参加编队间的通话吗?" : "参加军团通话吗?", formation ? 52 : 55);
@@ -256,12 +255,12 @@ void CVoiceHandlers::IMSocketTypeD085(MessageBody body)
     orv::ByteReader reader(body);
     const uint8_t kind = reader.read<uint8_t>();
     if (!reader.ok()) return DbgOut("IMSocketTypeD085: body cut short, dropped\n");
-    SendVoiceCommand(kCommandHangUp, 0);
+    SendVoiceCommand(voice::kCommandHangUp, 0);
     m_nVoiceCallState = 0;
     m_bVoiceCaller = 0;
     if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->m_bVoiceCall = 0;
     if (CGuildWindow* window = GuildWindow()) window->SetVoiceCall(0);
-    AddVoiceLine(*this, kind == kKindFormation ? "结束编队通话" : "结束军团通话");
+    AddVoiceLine(*this, kind == voice::kKindFormation ? "结束编队通话" : "结束军团通话");
 }
 
 void CVoiceHandlers::IMSocketTypeD0FF(MessageBody body)
@@ -275,12 +274,18 @@ void CVoiceHandlers::IMSocketTypeD0FF(MessageBody body)
     {
     case 0x1001: text = "无法邀请对方。"; break;
     case 0x1002: text = "错误的玩家"; break;
-    case kRefusedBusy: text = "对方正在通话"; hangUp = true; break;
-    case kRefusedByCallee: text = "对方拒绝通话"; hangUp = true; break;
+    case voice::kRefusedBusy:
+        text = "对方正在通话";
+        hangUp = true;
+        break;
+    case voice::kRefusedByCallee:
+        text = "对方拒绝通话";
+        hangUp = true;
+        break;
     default: return;
     }
     AddVoiceLine(*this, text);
-    if (hangUp) SendVoiceCommand(kCommandHangUp, 0);
+    if (hangUp) SendVoiceCommand(voice::kCommandHangUp, 0);
     m_nVoiceCallState = 0;
     m_bVoiceCaller = 0;
 }
@@ -314,7 +319,7 @@ void CVoiceHandlers::OnVoiceProgramGone(HWND child)
     DbgOut("the voice program has gone\n");
     // A one-to-one call in hand ends at the peer too, so that it is not left ringing.
     if (m_nVoiceCallState != 0 && m_nVoiceCallState != 6 && m_nVoiceGroupKind == 0 && m_nVoiceCallId != 0)
-        SendIM(m_pIMSocketManager, kIMHangUp, &m_nVoiceCallId, sizeof(m_nVoiceCallId));
+        SendVoiceIM(m_pIMSocketManager, voice::kIMHangUp, &m_nVoiceCallId, sizeof(m_nVoiceCallId));
     m_hVoIPChild = m_hVoIPWindow = nullptr;
     m_nVoiceCallState = 6;
     m_bVoiceCaller = 0;

@@ -4,6 +4,7 @@
 #include "handlers/ChatLines.h"
 #include "handlers/GuildAccess.h"
 #include "handlers/HandlerCalls.h"
+#include "handlers/HandlerCommon.h"
 #include "net/IMSocketManager.h"
 #include "net/VoiceProtocol.h"
 #include "platform/DebugOut.h"
@@ -15,8 +16,6 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
-
-using namespace voice;
 
 namespace
 {
@@ -65,25 +64,15 @@ constexpr GROUP_STATUS kGroupStatus[] = {
     {"[编队/军团通话] 开始通话.通话的快捷键是'Z' ", 5},
 };
 
-CFormation* OwnFormation()
-{
-    return g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
-}
-
-bool IsOwnName(const char* name)
+bool IsOwnPilotName(const char* name)
 {
     return g_pMyGear && strncasecmp(name, g_pMyGear->m_Character.CharacterName, 20) == 0;
 }
 
-bool IsPrivileged()
-{
-    return g_pMyGear && (g_pMyGear->m_Character.Race & 0x180) != 0;
-}
-
 // A voice mark of the formation member of that name.
-void MarkFormationMember(void (CFormation::*mark)(const char*), const VOICE_MEMBER_PAYLOAD& member)
+void MarkFormationMember(void (CFormation::*mark)(const char*), const voice::VOICE_MEMBER_PAYLOAD& member)
 {
-    CFormation* formation = OwnFormation();
+    CFormation* formation = OwnCraftFormation();
     if (!formation) return;
     char name[sizeof(member.Name) + 1] = {};
     std::memcpy(name, member.Name, sizeof(member.Name));
@@ -95,8 +84,9 @@ void CVoiceHandlers::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
 {
     // Any program may send the main window data; only the voice program's own may steer the call.
     const HWND sender = reinterpret_cast<HWND>(wParam);
-    const uint8_t code = VoiceCode(data.dwData);
-    if (code == kNotifyWindow && m_hVoIPWindow == nullptr && sender != nullptr && sender == m_hVoIPChild)
+    const uint8_t code = voice::VoiceCode(data.dwData);
+    if (code == voice::kNotifyWindow && m_hVoIPWindow == nullptr && sender != nullptr &&
+        sender == m_hVoIPChild)
     {
         m_hVoIPWindow = sender;
         m_nVoiceCallState = 0;
@@ -107,9 +97,9 @@ void CVoiceHandlers::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
         DbgOut("VoIP message %lu ignored: not from the voice program\n", static_cast<unsigned long>(data.dwData));
         return;
     }
-    const uint8_t subCode = VoiceSubCode(data.dwData);
-    const int value = VoiceValue(data.dwData);
-    VOICE_MEMBER_PAYLOAD member{};
+    const uint8_t subCode = voice::VoiceSubCode(data.dwData);
+    const int value = voice::VoiceValue(data.dwData);
+    voice::VOICE_MEMBER_PAYLOAD member{};
     const bool hasMember = data.lpData && data.cbData >= sizeof(member);
     if (hasMember)
     {
@@ -119,10 +109,10 @@ void CVoiceHandlers::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
     char line[96];
     switch (code)
     {
-    case kNotifyError:
+    case voice::kNotifyError:
         m_nVoiceCallState = 0;
         SetChatVoiceMode(0);
-        if (subCode == kOneToOne)
+        if (subCode == voice::kOneToOne)
         {
             for (const CODE_TEXT& error : kOneToOneErrors)
                 if (error.code == value) AddVoiceLine(*this, error.text, kVoiceErrorKind);
@@ -130,7 +120,7 @@ void CVoiceHandlers::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
         }
         m_bVoiceCaller = 0;
         m_nVoiceGroupKind = 0;
-        if (CFormation* formation = OwnFormation()) formation->m_bVoiceCall = 0;
+        if (CFormation* formation = OwnCraftFormation()) formation->m_bVoiceCall = 0;
         if (CGuildWindow* window = GuildWindow()) window->SetVoiceCall(0);
         if (value >= 0 && value < static_cast<int>(std::size(kGroupErrors)))
         {
@@ -139,8 +129,8 @@ void CVoiceHandlers::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
         else
             AddVoiceLine(*this, "[编队/军团通话] 未知错误", kVoiceErrorKind);
         break;
-    case kNotifyStatus:
-        if (subCode != kOneToOne)
+    case voice::kNotifyStatus:
+        if (subCode != voice::kOneToOne)
         {
             if (value < 0 || value >= static_cast<int>(std::size(kGroupStatus))) break;
             if (kGroupStatus[value].text) AddVoiceLine(*this, kGroupStatus[value].text);
@@ -155,9 +145,9 @@ void CVoiceHandlers::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
             m_nVoiceCallState = 2;
             if (g_pGameMain && g_pGameMain->m_MessageBoxManager.m_bRefusingInvitations == 1)
             {
-                SendVoiceCommand(kCommandHangUp, 0);
-                const uint32_t body[2] = {kRefusedByCallee, m_nVoiceCallId};
-                if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(kIMRefuse, body, sizeof(body));
+                SendVoiceCommand(voice::kCommandHangUp, 0);
+                const uint32_t body[2] = {voice::kRefusedByCallee, m_nVoiceCallId};
+                if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(voice::kIMRefuse, body, sizeof(body));
                 m_nVoiceCallState = 0;
                 m_bVoiceCaller = 0;
             }
@@ -169,16 +159,16 @@ void CVoiceHandlers::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
         default: AddVoiceLine(*this, "语音通信服务 [ Unknown Status ]"); break;
         }
         break;
-    case kNotifyWindow:
+    case voice::kNotifyWindow:
         // Announced again by the program already known: the state returns to idle.
         m_nVoiceCallState = 0;
         break;
-    case kNotifyTalkRight:
+    case voice::kNotifyTalkRight:
         AddVoiceLine(*this, value == 0x2007   ? "说话权限邀请失败!!请稍后再试"
                             : value == 0x2008 ? "说话权限已取消.请稍后再试"
                                               : "Unknown VoIP Notify");
         break;
-    case kNotifyReady:
+    case voice::kNotifyReady:
         if (m_bVoiceCaller == 1)
         {
             uint8_t body[28] = {};
@@ -188,7 +178,7 @@ void CVoiceHandlers::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
                 std::memcpy(body + 8, g_pMyGear->m_Character.CharacterName, 20);
             }
             std::memcpy(body + 4, &m_nVoiceCallId, 4);
-            if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(kIMReady, body, sizeof(body));
+            if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(voice::kIMReady, body, sizeof(body));
             m_nVoiceCallState = 3;
         }
         else
@@ -199,26 +189,26 @@ void CVoiceHandlers::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
             m_nVoiceCallState = 2;
         }
         break;
-    case kNotifyGroupOpened:
-    case kNotifyGroupJoined:
+    case voice::kNotifyGroupOpened:
+    case voice::kNotifyGroupJoined:
     {
         const bool formation = m_nVoiceGroupKind == 1;
         AddVoiceLine(*this, formation ? "编队通话开始.通话的快捷键是'Z'" : "军团通话开始.通话的快捷键是'Z'");
         SetChatVoiceMode(formation ? 2 : 3);
-        if (code == kNotifyGroupOpened)
+        if (code == voice::kNotifyGroupOpened)
         {
-            const uint8_t kind = formation ? kKindFormation : 0;
-            if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(kIMGroupOpened, &kind, 1);
+            const uint8_t kind = formation ? voice::kKindFormation : 0;
+            if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(voice::kIMGroupOpened, &kind, 1);
         }
         else
         {
-            if (CFormation* own = OwnFormation()) own->m_bVoiceCall = 1;
+            if (CFormation* own = OwnCraftFormation()) own->m_bVoiceCall = 1;
             m_nVoiceCallState = 5;
         }
         break;
     }
-    case kNotifyMemberJoined:
-    case kNotifyMemberPresent:
+    case voice::kNotifyMemberJoined:
+    case voice::kNotifyMemberPresent:
         if (!hasMember) break;
         if (m_nVoiceGroupKind == 1)
         {
@@ -230,12 +220,14 @@ void CVoiceHandlers::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
             if (CGuildWindow* window = GuildWindow()) window->SetMemberVoiceByName(member.Name, member.Flag == 1);
             std::snprintf(line, sizeof(line), "%s参加了军团之间的通话", member.Name);
         }
-        if (IsOwnName(member.Name) && g_pGameMain) g_pGameMain->SetVoiceChatActive(static_cast<int>(member.Flag));
-        if (code == kNotifyMemberJoined || (IsPrivileged() && m_nVoiceGroupKind != 0)) AddVoiceLine(*this, line);
+        if (IsOwnPilotName(member.Name) && g_pGameMain)
+            g_pGameMain->SetVoiceChatActive(static_cast<int>(member.Flag));
+        if (code == voice::kNotifyMemberJoined || (IsOwnPilotPrivileged() && m_nVoiceGroupKind != 0))
+            AddVoiceLine(*this, line);
         break;
-    case kNotifyMemberLeft:
+    case voice::kNotifyMemberLeft:
         if (!hasMember) break;
-        if (subCode == kOneToOne)
+        if (subCode == voice::kOneToOne)
         {
             AddVoiceLine(*this, "1:1通话结束");
             m_nVoiceCallState = 0;
@@ -253,17 +245,17 @@ void CVoiceHandlers::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
             std::snprintf(line, sizeof(line), "%s已离开军团通话", member.Name);
             AddVoiceLine(*this, line);
         }
-        if (IsOwnName(member.Name)) SetChatVoiceMode(0);
+        if (IsOwnPilotName(member.Name)) SetChatVoiceMode(0);
         break;
-    case kNotifyVolume:
+    case voice::kNotifyVolume:
         if (g_pGameMain) g_pGameMain->SetVoiceVolume(value);
         break;
-    case kNotifySending:
-        if (subCode != kGroup || !hasMember || (member.Flag != 1 && member.Flag != 2)) break;
+    case voice::kNotifySending:
+        if (subCode != voice::kGroup || !hasMember || (member.Flag != 1 && member.Flag != 2)) break;
         if (m_nVoiceGroupKind == 1)
             MarkFormationMember(member.Flag == 1 ? &CFormation::SetMemberSending : &CFormation::ClearMemberSending,
                                 member);
-        if (IsPrivileged())
+        if (IsOwnPilotPrivileged())
         {
             std::snprintf(line, sizeof(line), member.Flag == 1 ? "%s开始发送语音" : "%s结束发送语音", member.Name);
             AddVoiceLine(*this, line);

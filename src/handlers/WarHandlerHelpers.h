@@ -4,8 +4,11 @@
 
 #include "core/FormatText.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 class CHandlerGroup;
 struct CHARACTER_INFO;
@@ -18,6 +21,8 @@ constexpr uint32_t COLOR_WAR_PINK = 0xFF00FF;
 constexpr uint32_t COLOR_WAR_RED = 0x0000FF;
 constexpr uint32_t COLOR_WAR_RESULT = 0xFFB4FF;
 constexpr uint32_t COLOR_DECLARATION = 0x00FFF6;
+// A guild's name in the war notices.
+constexpr size_t GUILD_NAME_WIDTH = 32;
 
 extern const char* const FIRST_NATION;  // influence 2
 extern const char* const SECOND_NATION; // influence 4
@@ -37,6 +42,12 @@ const char* MapNationName(uint16_t map);
 uint8_t MapNationBit(uint16_t map);
 // The nation text of an influence byte by its bits 2 and 4; null for neither.
 const char* InfluenceNationName(uint8_t influence);
+
+// A record the windows keep, copied out of the body.
+inline std::vector<uint8_t> CopyBytes(std::span<const uint8_t> bytes)
+{
+    return {bytes.begin(), bytes.end()};
+}
 
 // The cached monster record, null while unknown; its name and its belligerence byte.
 const MONSTER_INFO* FindMonster(uint32_t monsterNumber);

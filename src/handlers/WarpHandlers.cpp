@@ -13,6 +13,7 @@
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/HandlerCalls.h"
 #include "handlers/ServerHandlers.h"
+#include "handlers/HandlerCommon.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
@@ -33,7 +34,6 @@ namespace
 {
 constexpr const char* kWarpConnectFailedText = "传送时IP不能连接别的服务器";
 constexpr int32_t kOtherWarpedEffect = 1100011;
-constexpr int32_t kCinemaLanding = 4; // the craft's cinema state while it arrives on a map
 // The sounds of the old map's engines and alarms that must not follow the pilot.
 constexpr int32_t kSoundsStoppedByWarp[] = {364, 361, 362};
 constexpr int kMonsterIndexBase = 10000;
@@ -43,11 +43,6 @@ constexpr size_t kAddressSize = 16;
 bool IsArenaKeptMap(uint16_t map)
 {
     return map == 1001 || map == 1002 || (map >= 2001 && map <= 2006);
-}
-
-void NoteValue(const char* operation, int32_t value)
-{
-    NoteHandlerCall(operation, std::span(reinterpret_cast<const uint8_t*>(&value), sizeof(value)));
 }
 
 D3DXVECTOR3 ReadPosition(orv::ByteReader& reader)
@@ -107,7 +102,7 @@ int CWarpHandlers::GetFieldServerPort() const
 
 void CWarpHandlers::BeginMapChange(uint16_t mapNumber, uint16_t channelIndex)
 {
-    if (g_pMyGear) g_pMyGear->m_nCinemaEndAction = kCinemaLanding;
+    if (g_pMyGear) g_pMyGear->m_nCinemaEndAction = CINEMA_END_ACTION_LANDING;
     if (m_pSoundManager)
         for (int32_t sound : kSoundsStoppedByWarp) m_pSoundManager->StopSound(sound);
     if (m_pInterface)
@@ -153,7 +148,7 @@ void CWarpHandlers::BeginMapChange(uint16_t mapNumber, uint16_t channelIndex)
     if (g_pMyGear)
     {
         CHARACTER_INFO& own = g_pMyGear->m_Character;
-        NoteValue("CMyGear::SetPreviousMap", own.MapIndex);
+        NoteHandlerValues("CMyGear::SetPreviousMap", {own.MapIndex});
         own.MapIndex = mapNumber;
         own.ChannelIndex = channelIndex;
     }

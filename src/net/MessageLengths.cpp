@@ -14,7 +14,6 @@ constexpr MESSAGE_LENGTH kFieldLengths[] = {
 constexpr MESSAGE_LENGTH kIMLengths[] = {
 #include "net/IMMessageLengthTable.inc"
 };
-constexpr size_t SIZE_MESSAGE_TYPE = 2;
 } // namespace
 
 std::span<const MESSAGE_LENGTH> FieldMessageLengths()

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <span>
 
+// Every message starts with its uint16 type; the lengths below count the body after it.
+inline constexpr int SIZE_MESSAGE_TYPE = 2;
+
 enum COUNT_KIND : uint8_t
 {
     COUNT_NONE,

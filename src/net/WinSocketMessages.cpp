@@ -7,11 +7,6 @@
 
 #include <cstring>
 
-namespace
-{
-constexpr int SIZE_MESSAGE_TYPE = 2;
-}
-
 int CWinSocket::SplitAndQueue(const uint8_t* body, int length, std::span<const MESSAGE_LENGTH> table,
                               bool notifyEach)
 {

@@ -12,7 +12,7 @@ namespace orv
 namespace
 {
 
-std::mutex g_mutex;
+std::mutex g_contentDirMutex;
 std::string g_contentDir;
 
 std::vector<std::string> SplitSteps(std::string_view name)
@@ -62,7 +62,7 @@ std::string MatchStep(const std::string& dir, const std::string& step)
 
 std::string ContentDir()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_contentDirMutex);
     if (!g_contentDir.empty()) return g_contentDir;
     const char* dir = std::getenv("ORV_CONTENT_DIR");
     return dir && *dir ? std::string(dir) : std::string(".");
@@ -70,7 +70,7 @@ std::string ContentDir()
 
 void SetContentDir(std::string_view dir)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_contentDirMutex);
     g_contentDir = dir;
 }
 

@@ -5,8 +5,6 @@
 
 #include "platform/D3D9Constants.h"
 
-using ULONG = uint32_t;
-
 class IDirect3D9;
 class IDirect3DDevice9;
 class IDirect3DPixelShader9; // never created: only "no pixel shader" is set

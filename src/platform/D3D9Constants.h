@@ -5,6 +5,8 @@
 #include "platform/D3DTypes.h"
 #include "platform/Types.h"
 
+#include <bit>
+
 constexpr HRESULT MAKE_D3DHRESULT(uint32_t code)
 {
     return static_cast<HRESULT>(0x88760000u | code);
@@ -259,6 +261,12 @@ enum D3DRENDERSTATETYPE : uint32_t
     D3DRS_BLENDOPALPHA = 209,
 };
 constexpr UINT D3DRS_COUNT = 210; // one past the highest render-state number
+
+// The float render states (fog start and end, depth bias, point sizes) travel as their bits.
+constexpr DWORD RenderStateFloat(float value)
+{
+    return std::bit_cast<DWORD>(value);
+}
 
 enum D3DZBUFFERTYPE : uint32_t
 {

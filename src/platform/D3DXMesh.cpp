@@ -3,9 +3,9 @@
 #include "platform/D3DXMesh.h"
 
 #include "platform/D3DXVertexLayout.h"
+#include "platform/RefCounted.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <memory>
 #include <tuple>
@@ -49,26 +49,7 @@ UINT D3DXGetFVFVertexSize(DWORD FVF)
 namespace
 {
 
-template <typename Base>
-class Counted : public Base
-{
-public:
-    ULONG AddRef() override { return ++m_nRefs; }
-    ULONG Release() override
-    {
-        const ULONG left = --m_nRefs;
-        if (left == 0) delete this;
-        return left;
-    }
-
-protected:
-    virtual ~Counted() = default;
-
-private:
-    std::atomic<ULONG> m_nRefs{1};
-};
-
-class Buffer final : public Counted<ID3DXBuffer>
+class Buffer final : public orv::RefCounted<ID3DXBuffer>
 {
 public:
     explicit Buffer(DWORD size) : m_Bytes(size) {}
@@ -94,7 +75,7 @@ DWORD UsageOf(DWORD options, DWORD dynamicBit, DWORD writeOnlyBit)
     return usage;
 }
 
-class Mesh final : public Counted<ID3DXMesh>
+class Mesh final : public orv::RefCounted<ID3DXMesh>
 {
 public:
     Mesh(IDirect3DDevice9* device, DWORD faces, DWORD vertices, DWORD options, DWORD fvf)

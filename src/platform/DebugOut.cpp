@@ -49,8 +49,8 @@ private:
     sockaddr_un m_address{};
 };
 
-std::mutex g_mutex;
-orv::DebugLineHook g_hook;
+std::mutex g_debugOutMutex;
+orv::DebugLineHook g_debugLineHook;
 ViewerSink g_sink;
 
 } // namespace
@@ -65,9 +65,9 @@ void DbgOut(const char* format, ...)
     if (length < 0) return;
     size_t size = static_cast<size_t>(length) < sizeof(line) ? static_cast<size_t>(length) : sizeof(line) - 1;
 
-    std::lock_guard lock(g_mutex);
-    if (g_hook)
-        g_hook(std::string_view(line, size));
+    std::lock_guard lock(g_debugOutMutex);
+    if (g_debugLineHook)
+        g_debugLineHook(std::string_view(line, size));
     else
         g_sink.Send(line, size);
 }
@@ -76,7 +76,7 @@ namespace orv
 {
 void SetDebugLineHook(DebugLineHook hook)
 {
-    std::lock_guard lock(g_mutex);
-    g_hook = std::move(hook);
+    std::lock_guard lock(g_debugOutMutex);
+    g_debugLineHook = std::move(hook);
 }
 } // namespace orv

@@ -474,7 +474,7 @@ bool OpenChosenOutput()
         output = true;
     else
         ReportSilence("no sound device opens");
-    g_szBackend = output ? "openal" : "none";
+    g_szBackend = !output ? "none" : IsLoopbackOutput() ? "loopback" : "openal";
     return output;
 }
 } // namespace orv::sound

@@ -2,8 +2,8 @@
 // Sound devices and buffers in the shape the game's sound code expects: a device with a primary
 // format and a 3D listener, secondary buffers that are locked, filled and played with volume,
 // frequency, pan and looping, duplicates sharing one sample memory, and 3D buffers placed relative
-// to the listener. Backed by OpenAL; with ORV_SOUND=none, or when no device opens, by a silent
-// backend that accepts everything and keeps the buffers' state.
+// to the listener. Backed by OpenAL (for tests, its loopback device); with ORV_SOUND=none, or when
+// no device opens, by a silent backend that accepts everything and keeps the buffers' state.
 
 #include "platform/D3DTypes.h"
 #include "platform/Types.h"
@@ -212,6 +212,13 @@ using SoundPlayHook = std::function<void(const SOUND_PLAY_RECORD&)>;
 void SetSoundPlayHook(SoundPlayHook hook);
 // Tests make the next device creations fail as a machine without sound would.
 void SetSoundDeviceUnavailable(bool unavailable);
-// "openal" or "none": the backend that the devices use.
+// "openal", "loopback" or "none": the backend that the devices use.
 const char* GetSoundBackendName();
+// Tests hear the mix: from the next time the output opens (ORV_SOUND=none still opens nothing),
+// it is OpenAL's loopback device, which mixes stereo float frames at `rate` only when
+// RenderSoundLoopback asks for them. 0 goes back to the system's device.
+void SetSoundLoopback(int rate);
+// Mixes the next `frames` frames (left and right interleaved) into `out`; false, with `out`
+// untouched, while the output is not a loopback device.
+bool RenderSoundLoopback(float* out, size_t frames);
 } // namespace orv

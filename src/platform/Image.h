@@ -49,6 +49,19 @@ inline bool ImageSizeAcceptable(uint32_t width, uint32_t height)
     return width > 0 && height > 0 && width <= kMaxImageDimension && height <= kMaxImageDimension;
 }
 
+// Levels of a full mipmap chain, down to 1 by 1.
+inline uint32_t FullMipChainLength(uint32_t width, uint32_t height)
+{
+    uint32_t levels = 1;
+    while (width > 1 || height > 1)
+    {
+        width = width > 1 ? width / 2 : 1;
+        height = height > 1 ? height / 2 : 1;
+        ++levels;
+    }
+    return levels;
+}
+
 bool IsCompressedFormat(D3DFORMAT format);
 // Bytes per pixel of an uncompressed format the readers produce; 0 for others.
 uint32_t FormatBytesPerPixel(D3DFORMAT format);

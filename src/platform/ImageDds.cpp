@@ -105,18 +105,6 @@ D3DFORMAT formatOf(const DdsPixelFormat& pf)
     return D3DFMT_UNKNOWN;
 }
 
-uint32_t fullChainLength(uint32_t width, uint32_t height)
-{
-    uint32_t levels = 1;
-    while (width > 1 || height > 1)
-    {
-        width = width > 1 ? width / 2 : 1;
-        height = height > 1 ? height / 2 : 1;
-        ++levels;
-    }
-    return levels;
-}
-
 } // namespace
 
 bool DecodeDds(std::span<const uint8_t> file, Image& out, bool infoOnly)
@@ -134,7 +122,7 @@ bool DecodeDds(std::span<const uint8_t> file, Image& out, bool infoOnly)
 
     uint32_t levels = 1;
     if ((h.flags & kFlagMipMapCount) && h.mipMapCount > 1)
-        levels = std::min(h.mipMapCount, fullChainLength(h.width, h.height));
+        levels = std::min(h.mipMapCount, FullMipChainLength(h.width, h.height));
     out.info = {h.width, h.height, levels, format, ImageFileFormat::Dds};
 
     // Every level must be there before any is copied.

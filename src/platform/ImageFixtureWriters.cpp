@@ -7,6 +7,8 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "platform/JpegErrorJump.h"
+
 namespace orv
 {
 
@@ -71,17 +73,6 @@ bool writePng(png_structp png, png_infop info, const PngFixture& f, std::vector<
     return true;
 }
 
-struct JpegErrors
-{
-    jpeg_error_mgr manager;
-    jmp_buf jump;
-};
-
-void onJpegError(j_common_ptr info)
-{
-    longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
-}
-
 bool writeJpeg(jpeg_compress_struct& info, JpegErrors& errors, uint32_t width, uint32_t height,
                int components, const uint8_t* pixels, int quality, unsigned char*& buffer,
                unsigned long& size)
@@ -127,7 +118,7 @@ std::vector<uint8_t> WriteJpegFixture(uint32_t width, uint32_t height, int compo
     jpeg_compress_struct info{};
     JpegErrors errors{};
     info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = onJpegError;
+    errors.manager.error_exit = JumpOnJpegError;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     bool ok = writeJpeg(info, errors, width, height, components, pixels, quality, buffer, size);

@@ -9,22 +9,13 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "platform/JpegErrorJump.h"
+
 namespace orv
 {
 
 namespace
 {
-
-struct JpegErrors
-{
-    jpeg_error_mgr manager; // first, so that the library's pointer is also ours
-    jmp_buf jump;
-};
-
-void onError(j_common_ptr info)
-{
-    longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
-}
 
 // A truncated file only warns and decodes grey; it is refused instead.
 void onMessage(j_common_ptr info, int level)
@@ -87,7 +78,7 @@ bool DecodeJpeg(std::span<const uint8_t> file, Image& out, bool infoOnly)
     jpeg_decompress_struct info{};
     JpegErrors errors{};
     info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = onError;
+    errors.manager.error_exit = JumpOnJpegError;
     errors.manager.emit_message = onMessage;
     bool ok = readJpeg(info, errors, file, out, infoOnly);
     jpeg_destroy_decompress(&info);

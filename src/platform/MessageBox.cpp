@@ -11,8 +11,8 @@
 
 namespace
 {
-std::mutex g_mutex;
-orv::MessageBoxHook g_hook;
+std::mutex g_messageBoxMutex;
+orv::MessageBoxHook g_messageBoxHook;
 
 // SDL would fall back to an X11 dialog even under the offscreen driver; a box nobody can see
 // would hang the program.
@@ -45,8 +45,8 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
     std::string_view gbkText = text ? text : "";
     std::string_view gbkCaption = caption ? caption : "";
     {
-        std::lock_guard lock(g_mutex);
-        if (g_hook) return g_hook(gbkText, gbkCaption, type);
+        std::lock_guard lock(g_messageBoxMutex);
+        if (g_messageBoxHook) return g_messageBoxHook(gbkText, gbkCaption, type);
     }
     std::string utf8Text = orv::GbkToUtf8(gbkText);
     std::string utf8Caption = orv::GbkToUtf8(gbkCaption);
@@ -62,7 +62,7 @@ namespace orv
 {
 void SetMessageBoxHook(MessageBoxHook hook)
 {
-    std::lock_guard lock(g_mutex);
-    g_hook = std::move(hook);
+    std::lock_guard lock(g_messageBoxMutex);
+    g_messageBoxHook = std::move(hook);
 }
 } // namespace orv

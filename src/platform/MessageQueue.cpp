@@ -22,7 +22,7 @@ struct Timer
     TIMERPROC proc;
 };
 
-std::mutex g_mutex;
+std::mutex g_queueMutex;
 std::condition_variable g_posted;
 std::deque<MSG> g_queue;
 std::vector<Timer> g_timers;
@@ -51,7 +51,7 @@ MSG MakeMsg(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 // due timer.
 bool TakeMessage(MSG* msg, HWND hWnd, UINT filterMin, UINT filterMax, bool remove)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_queueMutex);
     auto found = std::find_if(g_queue.begin(), g_queue.end(),
                               [&](const MSG& m) { return Matches(m, hWnd, filterMin, filterMax); });
     if (found != g_queue.end())
@@ -82,7 +82,7 @@ bool TakeMessage(MSG* msg, HWND hWnd, UINT filterMin, UINT filterMax, bool remov
 // How long GetMessage may sleep before a timer falls due.
 std::chrono::milliseconds TimeToNextTimer()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_queueMutex);
     DWORD now = GetTickCount();
     int32_t wait = 10;
     for (const Timer& timer : g_timers)
@@ -95,14 +95,14 @@ namespace orv::internal
 {
 void KillWindowTimers(HWND hWnd)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_queueMutex);
     std::erase_if(g_timers, [&](const Timer& timer) { return timer.hwnd == hWnd; });
 }
 
 void PostMessageFirst(const MSG& msg)
 {
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_queueMutex);
         g_queue.push_front(msg);
         ++g_postCount;
     }
@@ -115,7 +115,7 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (hWnd && !IsWindow(hWnd)) return FALSE;
     MSG msg = MakeMsg(hWnd, message, wParam, lParam);
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_queueMutex);
         g_queue.push_back(msg);
         ++g_postCount;
     }
@@ -146,12 +146,12 @@ BOOL GetMessage(MSG* msg, HWND hWnd, UINT filterMin, UINT filterMax)
     {
         uint64_t seen;
         {
-            std::lock_guard lock(g_mutex);
+            std::lock_guard lock(g_queueMutex);
             seen = g_postCount;
         }
         if (PeekMessage(msg, hWnd, filterMin, filterMax, PM_REMOVE)) break;
         auto wait = TimeToNextTimer();
-        std::unique_lock lock(g_mutex);
+        std::unique_lock lock(g_queueMutex);
         g_posted.wait_for(lock, wait, [&] { return g_postCount != seen; });
     }
     return msg->message == WM_QUIT ? FALSE : TRUE;
@@ -174,7 +174,7 @@ LRESULT DispatchMessage(const MSG* msg)
 void PostQuitMessage(int exitCode)
 {
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_queueMutex);
         g_quitPending = true;
         g_quitCode = exitCode;
         ++g_postCount;
@@ -185,7 +185,7 @@ void PostQuitMessage(int exitCode)
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT elapseMs, TIMERPROC timerProc)
 {
     DWORD elapse = std::max<UINT>(elapseMs, USER_TIMER_MINIMUM);
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_queueMutex);
     DWORD due = GetTickCount() + elapse;
     for (Timer& timer : g_timers)
     {
@@ -201,7 +201,7 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT elapseMs, TIMERPROC timerProc)
 
 BOOL KillTimer(HWND hWnd, UINT_PTR id)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_queueMutex);
     auto found = std::find_if(g_timers.begin(), g_timers.end(),
                               [&](const Timer& timer) { return timer.hwnd == hWnd && timer.id == id; });
     if (found == g_timers.end()) return FALSE;

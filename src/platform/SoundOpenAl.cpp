@@ -4,6 +4,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,10 @@ namespace
 ALCdevice* g_pDevice = nullptr;
 ALCcontext* g_pContext = nullptr;
 int g_nUsers = 0;
+// Tests: the rate of the loopback device that the next output opens on (0: the system's device),
+// and the renderer of the open one (null while the output is not a loopback).
+int g_nAlLoopbackRate = 0;
+LPALCRENDERSAMPLESSOFT g_pfnAlRenderSamples = nullptr;
 
 constexpr int kStreamBlocks = 4;
 
@@ -57,6 +62,25 @@ struct Stream
     bool playing = false;
 };
 
+namespace
+{
+// A device that mixes only when asked, into the caller's memory: stereo float frames without
+// HRTF or limiter, so that what a test reads is the plain mix.
+ALCdevice* OpenAlLoopbackDevice(std::vector<ALCint>& attributes)
+{
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    ALCdevice* device = open && render ? open(nullptr) : nullptr;
+    if (!device) return nullptr;
+    g_pfnAlRenderSamples = render;
+    attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                  ALC_FREQUENCY, g_nAlLoopbackRate, ALC_HRTF_SOFT, ALC_FALSE,
+                  ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+    return device;
+}
+} // namespace
+
 bool OpenOutput()
 {
     if (g_nUsers > 0)
@@ -64,15 +88,18 @@ bool OpenOutput()
         ++g_nUsers;
         return true;
     }
-    g_pDevice = alcOpenDevice(nullptr);
+    std::vector<ALCint> attributes;
+    g_pfnAlRenderSamples = nullptr;
+    g_pDevice = g_nAlLoopbackRate > 0 ? OpenAlLoopbackDevice(attributes) : alcOpenDevice(nullptr);
     if (!g_pDevice) return false;
-    g_pContext = alcCreateContext(g_pDevice, nullptr);
+    g_pContext = alcCreateContext(g_pDevice, attributes.empty() ? nullptr : attributes.data());
     if (!g_pContext || !alcMakeContextCurrent(g_pContext))
     {
         if (g_pContext) alcDestroyContext(g_pContext);
         alcCloseDevice(g_pDevice);
         g_pContext = nullptr;
         g_pDevice = nullptr;
+        g_pfnAlRenderSamples = nullptr;
         return false;
     }
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
@@ -88,6 +115,12 @@ void CloseOutput()
     alcCloseDevice(g_pDevice);
     g_pContext = nullptr;
     g_pDevice = nullptr;
+    g_pfnAlRenderSamples = nullptr;
+}
+
+bool IsLoopbackOutput()
+{
+    return g_nUsers > 0 && g_pfnAlRenderSamples != nullptr;
 }
 
 Voice* CreateVoice()
@@ -265,3 +298,18 @@ void SetStreamGain(Stream* stream, LONG volume)
     alSourcef(stream->source, AL_GAIN, GainOf(volume));
 }
 } // namespace orv::sound
+
+namespace orv
+{
+void SetSoundLoopback(int rate)
+{
+    sound::g_nAlLoopbackRate = rate > 0 ? rate : 0;
+}
+
+bool RenderSoundLoopback(float* out, size_t frames)
+{
+    if (!out || !sound::IsLoopbackOutput()) return false;
+    sound::g_pfnAlRenderSamples(sound::g_pDevice, out, ALCsizei(frames));
+    return true;
+}
+} // namespace orv

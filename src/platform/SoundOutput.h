@@ -14,6 +14,8 @@ bool OpenOutput();
 void CloseOutput();
 // OpenOutput unless ORV_SOUND=none; the first time there is none it says so once.
 bool OpenChosenOutput();
+// The open output is the tests' loopback device (orv::SetSoundLoopback).
+bool IsLoopbackOutput();
 
 // What one secondary buffer plays.
 struct VOICE_PARAMS

@@ -107,18 +107,6 @@ void decodeBlock(const uint8_t* block, D3DFORMAT format, uint32_t pixels[16])
     }
 }
 
-uint32_t fullChainLength(uint32_t width, uint32_t height)
-{
-    uint32_t levels = 1;
-    while (width > 1 || height > 1)
-    {
-        width = std::max(1u, width / 2);
-        height = std::max(1u, height / 2);
-        ++levels;
-    }
-    return levels;
-}
-
 // Each channel the mean of the 2x2 texels below (fewer at a 1-texel edge).
 std::vector<uint32_t> halve(const std::vector<uint32_t>& src, uint32_t width, uint32_t height)
 {
@@ -294,7 +282,7 @@ bool BuildTextureImage(const Image& source, const TextureImageRequest& request, 
     uint32_t height = request.height ? request.height : in.height;
     if (!ImageSizeAcceptable(width, height)) return false;
     uint32_t levels =
-        std::min(request.mipLevels ? request.mipLevels : UINT32_MAX, fullChainLength(width, height));
+        std::min(request.mipLevels ? request.mipLevels : UINT32_MAX, FullMipChainLength(width, height));
     D3DFORMAT format =
         request.format != D3DFMT_UNKNOWN ? request.format : TextureFormatFor(in.format, request.colorKey);
 

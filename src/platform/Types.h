@@ -11,6 +11,7 @@ using UINT = uint32_t;
 using INT = int32_t;
 using BOOL = int32_t;
 using LONG = int32_t;
+using ULONG = uint32_t;
 using HRESULT = int32_t;
 using UINT_PTR = uintptr_t;
 using WPARAM = uintptr_t;

@@ -9,22 +9,22 @@ namespace orv
 {
 namespace
 {
-std::mutex g_mutex;
-UrlOpenHook g_hook;
+std::mutex g_urlOpenerMutex;
+UrlOpenHook g_urlOpenHook;
 } // namespace
 
 bool OpenUrl(std::string_view url)
 {
     {
-        std::lock_guard lock(g_mutex);
-        if (g_hook) return g_hook(url);
+        std::lock_guard lock(g_urlOpenerMutex);
+        if (g_urlOpenHook) return g_urlOpenHook(url);
     }
     return SDL_OpenURL(std::string(url).c_str()) == 0;
 }
 
 void SetUrlOpenHook(UrlOpenHook hook)
 {
-    std::lock_guard lock(g_mutex);
-    g_hook = std::move(hook);
+    std::lock_guard lock(g_urlOpenerMutex);
+    g_urlOpenHook = std::move(hook);
 }
 } // namespace orv

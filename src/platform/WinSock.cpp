@@ -33,7 +33,7 @@ struct Selection
     bool closePosted = false;
 };
 
-std::mutex g_mutex;
+std::mutex g_socketsMutex;
 std::map<SOCKET, Selection> g_sockets;
 bool g_started = false;
 
@@ -137,7 +137,7 @@ void CollectEvents(SOCKET socket, Selection& s, short revents, std::vector<Pendi
 int WSAStartup(WORD, WORD* version)
 {
     if (version) *version = 0x0202;
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_socketsMutex);
     if (!g_started) orv::AddPumpHook(&PollSockets);
     g_started = true;
     return 0;
@@ -145,7 +145,7 @@ int WSAStartup(WORD, WORD* version)
 
 int WSACleanup()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_socketsMutex);
     if (!g_started)
     {
         t_lastError = WSANOTINITIALISED;
@@ -169,14 +169,14 @@ SOCKET CreateStreamSocket()
 {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return Fail(errno), INVALID_SOCKET;
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_socketsMutex);
     g_sockets[fd] = Selection{};
     return fd;
 }
 
 int WSAAsyncSelect(SOCKET socket, HWND window, UINT message, long events)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_socketsMutex);
     auto it = g_sockets.find(socket);
     if (it == g_sockets.end())
     {
@@ -202,7 +202,7 @@ int Connect(SOCKET socket, uint32_t address, uint16_t port)
     peer.sin_addr.s_addr = address;
     int result = connect(static_cast<int>(socket), reinterpret_cast<const sockaddr*>(&peer), sizeof(peer));
     int error = result == 0 ? 0 : errno;
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_socketsMutex);
     auto it = g_sockets.find(socket);
     if (it != g_sockets.end() && (result == 0 || error == EINPROGRESS)) it->second.connecting = true;
     return result == 0 ? 0 : Fail(error);
@@ -216,7 +216,7 @@ int Send(SOCKET socket, const void* data, int length)
     int error = errno;
     if (error == EAGAIN || error == EWOULDBLOCK)
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_socketsMutex);
         auto it = g_sockets.find(socket);
         if (it != g_sockets.end()) it->second.writeArmed = true;
     }
@@ -228,7 +228,7 @@ int Recv(SOCKET socket, void* buffer, int length)
     ssize_t n = recv(static_cast<int>(socket), buffer, static_cast<size_t>(length), MSG_DONTWAIT);
     int error = errno;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_socketsMutex);
         auto it = g_sockets.find(socket);
         if (it != g_sockets.end()) it->second.readPosted = false;
     }
@@ -259,7 +259,7 @@ int SetNonBlocking(SOCKET socket, bool on)
 int CloseSocket(SOCKET socket)
 {
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_socketsMutex);
         g_sockets.erase(socket);
     }
     return close(static_cast<int>(socket)) == 0 ? 0 : Fail(errno);
@@ -309,7 +309,7 @@ void PollSockets()
 {
     std::vector<PendingEvent> events;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_socketsMutex);
         std::vector<pollfd> fds;
         std::vector<SOCKET> owners;
         for (auto& [socket, s] : g_sockets)

@@ -25,7 +25,7 @@ struct PlatformWindow
 namespace
 {
 // Windows are never freed before exit, so that a stale handle stays safe to test.
-std::mutex g_mutex;
+std::mutex g_windowsMutex;
 std::vector<std::unique_ptr<PlatformWindow>> g_windows;
 HWND g_mainWindow = nullptr;
 
@@ -106,7 +106,7 @@ HWND CreateMainWindow(const MainWindowDesc& desc)
 
     HWND hWnd;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_windowsMutex);
         g_windows.push_back(std::make_unique<PlatformWindow>());
         hWnd = g_windows.back().get();
         hWnd->sdl = sdl;
@@ -121,7 +121,7 @@ HWND CreateMainWindow(const MainWindowDesc& desc)
 
 HWND GetMainWindow()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_windowsMutex);
     return g_mainWindow;
 }
 
@@ -150,7 +150,7 @@ namespace orv::internal
 {
 WNDPROC WindowProcedure(HWND hWnd)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_windowsMutex);
     return hWnd && hWnd->alive ? hWnd->proc : nullptr;
 }
 
@@ -189,7 +189,7 @@ BOOL DestroyWindow(HWND hWnd)
     if (hWnd == orv::GetMainWindow()) ClipCursor(nullptr);
     SDL_Window* sdl;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_windowsMutex);
         sdl = hWnd->sdl;
         hWnd->sdl = nullptr;
         hWnd->alive = false;
@@ -203,7 +203,7 @@ BOOL DestroyWindow(HWND hWnd)
 BOOL IsWindow(HWND hWnd)
 {
     if (!hWnd) return FALSE;
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_windowsMutex);
     for (const auto& window : g_windows)
         if (window.get() == hWnd) return window->alive ? TRUE : FALSE;
     return FALSE;

@@ -13,8 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 
-using ULONG = uint32_t;
-
 // Where the enumeration reads from; only memory is offered.
 using DXFILELOADOPTIONS = DWORD;
 constexpr DXFILELOADOPTIONS DXFILELOAD_FROMMEMORY = 0x2;

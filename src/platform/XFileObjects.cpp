@@ -3,9 +3,9 @@
 #include "platform/XFile.h"
 
 #include "platform/DebugOut.h"
+#include "platform/RefCounted.h"
 #include "platform/XFileFormat.h"
 
-#include <atomic>
 #include <cstring>
 
 namespace
@@ -16,25 +16,6 @@ struct SharedFile
 {
     TemplateMap templates;
     ParsedFile file;
-};
-
-template <typename Base>
-class Counted : public Base
-{
-public:
-    ULONG AddRef() override { return ++m_nRefs; }
-    ULONG Release() override
-    {
-        const ULONG left = --m_nRefs;
-        if (left == 0) delete this;
-        return left;
-    }
-
-protected:
-    virtual ~Counted() = default;
-
-private:
-    std::atomic<ULONG> m_nRefs{1};
 };
 
 HRESULT CopyName(const std::string& name, char* buffer, DWORD* length)
@@ -52,7 +33,7 @@ HRESULT CopyName(const std::string& name, char* buffer, DWORD* length)
     return S_OK;
 }
 
-class FileData final : public Counted<IDirectXFileData>
+class FileData final : public orv::RefCounted<IDirectXFileData>
 {
 public:
     FileData(std::shared_ptr<SharedFile> file, DataObject* object) : m_File(std::move(file)), m_pObject(object) {}
@@ -95,7 +76,7 @@ private:
     size_t m_nNextChild = 0;
 };
 
-class FileReference final : public Counted<IDirectXFileDataReference>
+class FileReference final : public orv::RefCounted<IDirectXFileDataReference>
 {
 public:
     FileReference(std::shared_ptr<SharedFile> file, std::string name) : m_File(std::move(file)), m_strName(std::move(name))
@@ -132,7 +113,7 @@ HRESULT FileData::GetNextObject(IDirectXFileObject** child)
     return S_OK;
 }
 
-class FileEnum final : public Counted<IDirectXFileEnumObject>
+class FileEnum final : public orv::RefCounted<IDirectXFileEnumObject>
 {
 public:
     explicit FileEnum(std::shared_ptr<SharedFile> file) : m_File(std::move(file)) {}
@@ -150,7 +131,7 @@ private:
     size_t m_nNext = 0;
 };
 
-class DirectXFile final : public Counted<IDirectXFile>
+class DirectXFile final : public orv::RefCounted<IDirectXFile>
 {
 public:
     HRESULT CreateEnumObject(const void* source, DXFILELOADOPTIONS options, IDirectXFileEnumObject** enumObject) override

@@ -14,13 +14,6 @@ namespace
 constexpr uint8_t kArrowNormal = 0;
 constexpr uint8_t kArrowOver = 1;
 constexpr uint8_t kArrowPressed = 2;
-
-void Draw(CUIImage* image, int x, int y)
-{
-    if (!image) return;
-    image->Move(static_cast<float>(x), static_cast<float>(y));
-    image->Render();
-}
 } // namespace
 
 CButtonScrollBar::CButtonScrollBar(CGameData* archive, const int* ownerX, const int* ownerY, int xOffset, int yOffset,
@@ -188,8 +181,8 @@ int CButtonScrollBar::WndProc(UINT msg, WPARAM, LPARAM lParam)
 void CButtonScrollBar::Render()
 {
     // The track goes under the thumb, or it would hide it.
-    Draw(m_pTrack.get(), BarLeft(), TrackStart());
-    Draw(m_pThumb.get(), BarLeft(), TrackStart() + m_nThumbOffset);
-    Draw(m_pUpArrow[m_byUpState].get(), BarLeft(), BarTop());
-    Draw(m_pDownArrow[m_byDownState].get(), BarLeft(), TrackStart() + m_nTrackLength);
+    DrawImageAt(m_pTrack.get(), BarLeft(), TrackStart());
+    DrawImageAt(m_pThumb.get(), BarLeft(), TrackStart() + m_nThumbOffset);
+    DrawImageAt(m_pUpArrow[m_byUpState].get(), BarLeft(), BarTop());
+    DrawImageAt(m_pDownArrow[m_byDownState].get(), BarLeft(), TrackStart() + m_nTrackLength);
 }

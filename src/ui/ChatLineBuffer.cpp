@@ -21,7 +21,7 @@ bool IsSlot(int slot)
     return slot >= 0 && slot < CHAT_LINE_SLOTS;
 }
 
-std::unique_ptr<char[]> CopyText(const char* text)
+std::unique_ptr<char[]> CopyLineText(const char* text)
 {
     const size_t length = std::strlen(text);
     auto copy = std::make_unique<char[]>(length + 1);
@@ -41,7 +41,7 @@ void CChatLineBuffer::AddLine(const char* text, int colour, int kind)
         m_nTail = NextSlot(m_nTail);
     }
     LINE& line = m_Lines[m_nHead];
-    line.text = CopyText(text ? text : "");
+    line.text = CopyLineText(text ? text : "");
     line.colour = colour;
     line.kind = kind;
     ++m_nCount;
@@ -108,7 +108,7 @@ void CChatLineBuffer::CopyLinesTo(CChatLineBuffer& target) const
     {
         const LINE& line = m_Lines[slot];
         if (!line.text) continue;
-        target.m_Lines[slot].text = CopyText(line.text.get());
+        target.m_Lines[slot].text = CopyLineText(line.text.get());
         target.m_Lines[slot].colour = line.colour;
         target.m_Lines[slot].kind = line.kind;
     }

@@ -7,16 +7,9 @@
 
 namespace
 {
-constexpr COLORREF kEntryTextColour = 0xDEDEDE;
+constexpr COLORREF kComboEntryTextColour = 0xDEDEDE;
 // The entry's picture stands left of its text.
 constexpr int kTextIndent = 20;
-
-void Draw(CUIImage* image, int x, int y)
-{
-    if (!image) return;
-    image->Move(static_cast<float>(x), static_cast<float>(y));
-    image->Render();
-}
 } // namespace
 
 CComboBox::CComboBox() = default;
@@ -143,14 +136,14 @@ void CComboBox::DrawRowBackground(CUIImage* image, int rowY)
     if (image->GetImgWidth() > 0 && image->GetImgHeight() > 0)
         image->SetScale(static_cast<float>(m_nWidth) / static_cast<float>(image->GetImgWidth()),
                         static_cast<float>(m_nRowHeight) / static_cast<float>(image->GetImgHeight()));
-    Draw(image, m_nX, rowY);
+    DrawImageAt(image, m_nX, rowY);
 }
 
 void CComboBox::Render()
 {
     if (!m_bVisible) return;
     if (m_nSelected >= 0 && m_nSelected < static_cast<int>(m_Entries.size()))
-        Draw(m_Entries[m_nSelected]->pPicture, m_nX, m_nY);
+        DrawImageAt(m_Entries[m_nSelected]->pPicture, m_nX, m_nY);
     if (!m_bOpen) return;
     // The list always starts below the head row, where clicks and hovering look for it.
     int row = 1;
@@ -160,7 +153,9 @@ void CComboBox::Render()
         if (!entry.bEnabled) continue;
         const int rowY = m_nY + row++ * m_nRowHeight;
         DrawRowBackground(i == m_nHovered ? m_pHoveredBackground.get() : m_pRowBackground.get(), rowY);
-        Draw(entry.pPicture, m_nX, rowY);
-        if (m_pFont) m_pFont->DrawText(static_cast<float>(m_nX + kTextIndent), static_cast<float>(rowY), kEntryTextColour, entry.szText);
+        DrawImageAt(entry.pPicture, m_nX, rowY);
+        if (m_pFont)
+            m_pFont->DrawText(static_cast<float>(m_nX + kTextIndent), static_cast<float>(rowY),
+                              kComboEntryTextColour, entry.szText);
     }
 }

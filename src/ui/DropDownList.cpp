@@ -13,20 +13,13 @@
 
 namespace
 {
-constexpr COLORREF kTextColour = 0xFFFFFF;
+constexpr COLORREF kDropDownTextColour = 0xFFFFFF;
 constexpr COLORREF kDisabledTextColour = 0xD3D3D3;
-constexpr COLORREF kEntryTextColour = 0x00FFFF; // yellow as a Windows colour reference
+constexpr COLORREF kDropDownEntryTextColour = 0x00FFFF; // yellow as a Windows colour reference
 // Room kept at the list's right edge for the button's arrow when texts are cut.
 constexpr int kClipMargin = 18;
 // The button's arrow takes this much of its width; texts are centred on the rest.
 constexpr int kArrowWidth = 10;
-
-void Draw(CUIImage* image, int x, int y)
-{
-    if (!image) return;
-    image->Move(static_cast<float>(x), static_cast<float>(y));
-    image->Render();
-}
 } // namespace
 
 CDropDownList::CDropDownList(const char* buttonPrefix, const char* backgroundName)
@@ -194,13 +187,15 @@ void CDropDownList::DrawCentred(const char* text, int left, int width, int y, DW
 
 void CDropDownList::Render()
 {
-    Draw(m_pButtonImages[m_nButtonState].get(), m_nButtonX, m_nButtonY);
+    DrawImageAt(m_pButtonImages[m_nButtonState].get(), m_nButtonX, m_nButtonY);
     if (!m_pFont || m_nCount < 1) return;
-    const COLORREF colour = m_nButtonState == DROPDOWN_BUTTON_DISABLED ? kDisabledTextColour : kTextColour;
+    const COLORREF colour =
+        m_nButtonState == DROPDOWN_BUTTON_DISABLED ? kDisabledTextColour : kDropDownTextColour;
     DrawCentred(m_szShown, m_nButtonX, m_nButtonWidth, m_nButtonY, colour);
     if (!m_bOpen) return;
     for (int i = 0; i < m_nCount; ++i)
-        Draw(m_pEntryBackground.get(), m_nItemAreaX, m_nItemAreaY + i * m_nItemAreaHeight);
+        DrawImageAt(m_pEntryBackground.get(), m_nItemAreaX, m_nItemAreaY + i * m_nItemAreaHeight);
     for (int i = 0; i < m_nCount; ++i)
-        DrawCentred(m_szItems[i], m_nListX, m_nListWidth, m_nListY + i * m_nEntryHeight, kEntryTextColour);
+        DrawCentred(m_szItems[i], m_nListX, m_nListWidth, m_nListY + i * m_nEntryHeight,
+                    kDropDownEntryTextColour);
 }

@@ -18,14 +18,9 @@
 
 namespace
 {
-using orv::edit::kTextColour;
 constexpr float kCaretBlinkSeconds = 0.5f;
 constexpr int kFirstLineSize = 512;
 constexpr LPARAM kBackspaceKeyData = 0xE0001;
-
-using orv::edit::IsChatInputOpen;
-using orv::edit::IsTextMessage;
-using orv::edit::kCompositionLimit;
 
 // A key-down's data: the scan code and a repeat count of 1, so held-down repeats never match.
 constexpr LPARAM KeyData(int scanCode)
@@ -201,9 +196,9 @@ int CEditBox::OnKey(UINT msg, WPARAM wParam, LPARAM lParam, int* lineCount, int 
 {
     if (!m_bActive) return 0;
     CTextInput* input = GetAppTextInput();
-    if (IsTextMessage(msg))
+    if (orv::edit::IsTextMessage(msg))
     {
-        if (IsChatInputOpen() || input == nullptr) return 0;
+        if (orv::edit::IsChatInputOpen() || input == nullptr) return 0;
         g_nTextInputOwner = 0;
         m_bKeepSavedText = keepSavedText;
         const int result = input->OnWindowMessage(GetAppWindow(), msg, wParam, lParam);
@@ -228,13 +223,13 @@ int CEditBox::OnKey(UINT msg, WPARAM wParam, LPARAM lParam, int* lineCount, int 
         }
         const size_t stored = keepSavedText ? std::strlen(m_SavedText.data()) : 0;
         if (msg == WM_IME_COMPOSITION && (lParam & GCS_RESULTSTR) == 0 &&
-            static_cast<size_t>(input->GetPendingLength()) + stored > kCompositionLimit)
+            static_cast<size_t>(input->GetPendingLength()) + stored > orv::edit::kCompositionLimit)
             TrimPendingComposition();
         return result == UI_MESSAGE_CONSUMED ? 1 : 0;
     }
     if (msg == WM_KEYDOWN)
     {
-        if (IsChatInputOpen()) return 0;
+        if (orv::edit::IsChatInputOpen()) return 0;
         if (wParam == VK_BACK)
             return m_bKeepSavedText && input && input->GetBuffer()[0] == '\0' && m_SavedText[0] != '\0' ? 1 : 0;
         if (wParam == VK_RETURN)
@@ -266,7 +261,8 @@ void CEditBox::Render()
     std::string line = FirstLine();
     if (m_bActive) line += '_';
     if (m_bTailMode) m_pFont->m_fVisibleWidth = static_cast<float>(m_nWidth);
-    m_pFont->DrawText(static_cast<float>(m_nX), static_cast<float>(m_nY), kTextColour, line.c_str());
+    m_pFont->DrawText(static_cast<float>(m_nX), static_cast<float>(m_nY), orv::edit::kTextColour,
+                      line.c_str());
 }
 
 void CEditBox::DrawLines(int first, int count)
@@ -281,8 +277,8 @@ void CEditBox::DrawLines(int first, int count)
         if (m_bSplitAtCodes)
             if (const size_t code = line.find("\\n"); code != std::string::npos) line.resize(code);
         if (m_bTailMode) m_pFont->m_fVisibleWidth = static_cast<float>(m_nWidth);
-        m_pFont->DrawText(static_cast<float>(m_nX), static_cast<float>(m_nY + drawn * m_nLineHeight), kTextColour,
-                          line.c_str());
+        m_pFont->DrawText(static_cast<float>(m_nX), static_cast<float>(m_nY + drawn * m_nLineHeight),
+                          orv::edit::kTextColour, line.c_str());
         last = line;
     }
     if (!m_bActive || m_nCaretPhase != 1) return;
@@ -341,7 +337,7 @@ int CNumberEditBox::HitTest(int x, int y)
 
 bool CNumberEditBox::CanTakeKey(UINT msg) const
 {
-    return m_bActive && msg == WM_KEYDOWN && !IsChatInputOpen();
+    return m_bActive && msg == WM_KEYDOWN && !orv::edit::IsChatInputOpen();
 }
 
 int CNumberEditBox::WndProc(UINT msg, WPARAM, LPARAM lParam)
@@ -382,8 +378,8 @@ void CNumberEditBox::Render()
     std::string shown = InsertThousandsSeparators(digits, 3, ',');
     if (m_bActive) shown += '_';
     const int width = MeasureWidth(m_pFont.get(), shown);
-    m_pFont->DrawText(static_cast<float>(m_nX + m_nWidth - width), static_cast<float>(m_nY), kTextColour,
-                      shown.c_str());
+    m_pFont->DrawText(static_cast<float>(m_nX + m_nWidth - width), static_cast<float>(m_nY),
+                      orv::edit::kTextColour, shown.c_str());
 }
 
 CPasswordEditBox::~CPasswordEditBox()
@@ -436,5 +432,6 @@ void CPasswordEditBox::Render()
     if (!m_pFont) return;
     std::string shown(m_Lines.empty() ? 0 : std::min<size_t>(m_Lines.front().size(), kFirstLineSize - 1), '*');
     if (m_bActive) shown += '_';
-    m_pFont->DrawText(static_cast<float>(m_nX), static_cast<float>(m_nY), kTextColour, shown.c_str());
+    m_pFont->DrawText(static_cast<float>(m_nX), static_cast<float>(m_nY), orv::edit::kTextColour,
+                      shown.c_str());
 }

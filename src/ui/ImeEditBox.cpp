@@ -12,10 +12,6 @@
 #include <algorithm>
 #include <cstring>
 
-using orv::edit::IsChatInputOpen;
-using orv::edit::IsTextMessage;
-using orv::edit::kTextColour;
-
 namespace
 {
 // The shown text of the active box: the cursor text with the caret mark.
@@ -202,9 +198,9 @@ int CImeEditBox::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (!m_bActive) return 0;
     CTextInput* input = GetAppTextInput();
-    if (IsTextMessage(msg))
+    if (orv::edit::IsTextMessage(msg))
     {
-        if (IsChatInputOpen() || input == nullptr) return 0;
+        if (orv::edit::IsChatInputOpen() || input == nullptr) return 0;
         g_nTextInputOwner = 0;
         const int result = input->OnWindowMessage(GetAppWindow(), msg, wParam, lParam);
         CommitText();
@@ -214,7 +210,7 @@ int CImeEditBox::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         LimitPendingInput(std::strlen(m_SavedText.data()));
         return result == UI_MESSAGE_CONSUMED ? EDIT_TEXT_CONSUMED : 0;
     }
-    if (msg != WM_KEYDOWN || IsChatInputOpen()) return 0;
+    if (msg != WM_KEYDOWN || orv::edit::IsChatInputOpen()) return 0;
     if (MoveCursor(wParam) == EDIT_KEY_HANDLED) return EDIT_KEY_HANDLED;
     return DeleteAtCursor(wParam);
 }
@@ -282,8 +278,8 @@ void CImeEditBox::DrawStoredLines(int first, int count)
         // The lines never split a "\n" code: it ends the line it belongs to and is not drawn.
         const std::string& line = m_Lines[start + i];
         if (m_bTailMode) m_pFont->m_fVisibleWidth = static_cast<float>(m_nWidth);
-        m_pFont->DrawText(static_cast<float>(m_nX), static_cast<float>(m_nY + i * m_nLineHeight), kTextColour,
-                          orv::CutAtLineBreak(line).c_str());
+        m_pFont->DrawText(static_cast<float>(m_nX), static_cast<float>(m_nY + i * m_nLineHeight),
+                          orv::edit::kTextColour, orv::CutAtLineBreak(line).c_str());
     }
 }
 
@@ -307,5 +303,6 @@ void CImeEditBox::DrawLines(int first, int count)
         shown = lines.empty() ? std::string() : lines.front();
     }
     m_pFont->m_fVisibleWidth = static_cast<float>(m_nWidth);
-    m_pFont->DrawText(static_cast<float>(m_nX), static_cast<float>(m_nY), kTextColour, shown.c_str());
+    m_pFont->DrawText(static_cast<float>(m_nX), static_cast<float>(m_nY), orv::edit::kTextColour,
+                      shown.c_str());
 }

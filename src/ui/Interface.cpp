@@ -11,6 +11,7 @@
 #include "platform/Messages.h"
 #include "ui/ImageCache.h"
 #include "ui/ImageSequence.h"
+#include "ui/InterfaceInternal.h"
 #include "ui/LoadingScreen.h"
 #include "ui/ScreenFade.h"
 #include "ui/SettingsFile.h"
@@ -34,16 +35,6 @@ namespace
 {
 constexpr float kMapNameSeconds = 8.0f;
 constexpr float kMapNameFadeSeconds = 2.0f;
-
-bool TutorialRuns()
-{
-    return g_pTutorial && g_pTutorial->IsRunning();
-}
-
-bool Observing()
-{
-    return g_pMyGear && g_pMyGear->IsObserving();
-}
 
 template <typename T>
 void Restore(const std::unique_ptr<T>& window)
@@ -108,6 +99,15 @@ D3DLIGHT9 SpotSelectLight()
 }
 } // namespace
 
+bool InterfaceTutorialRuns()
+{
+    return g_pTutorial && g_pTutorial->IsRunning();
+}
+
+bool InterfaceObserving()
+{
+    return g_pMyGear && g_pMyGear->IsObserving();
+}
 CInterface::CInterface()
     : m_pSetupInfo(std::make_unique<CSettingsFile>()),
       m_pJoystickKeyFile(std::make_unique<CSettingsFile>()),
@@ -401,7 +401,7 @@ int CInterface::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 int CInterface::OfferMissionWindow(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (m_bFullInterface == 1 && !Observing() && m_pGameMain)
+    if (m_bFullInterface == 1 && !InterfaceObserving() && m_pGameMain)
         return m_pGameMain->MissionWindowProc(msg, wParam, lParam);
     return UI_MESSAGE_NOT_CONSUMED;
 }
@@ -553,7 +553,7 @@ void CInterface::Render()
 
 void CInterface::RenderField()
 {
-    const bool tutorial = TutorialRuns();
+    const bool tutorial = InterfaceTutorialRuns();
     if (tutorial && !g_pTutorial->m_bInterfaceShown) return;
     if (m_bAdminCleanView == 1)
     {
@@ -569,7 +569,7 @@ void CInterface::RenderField()
     RenderIf(m_pRespawnNotice);
     if (main)
     {
-        if (m_bFullInterface == 1 && !tutorial && !Observing())
+        if (m_bFullInterface == 1 && !tutorial && !InterfaceObserving())
         {
             main->m_pMainHud->Render();
             main->Render();
@@ -586,7 +586,7 @@ void CInterface::RenderField()
                 main->m_MessageBoxManager.RenderBoxes();
                 main->RenderTooltips();
             }
-            if (Observing() && GetAppGameState() != GAME_STATE_SHOP) main->RenderObserverView();
+            if (InterfaceObserving() && GetAppGameState() != GAME_STATE_SHOP) main->RenderObserverView();
         }
         if (!tutorial) main->m_pQuickSlotBar->Render();
     }

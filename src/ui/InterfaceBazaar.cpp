@@ -24,12 +24,8 @@
 
 namespace
 {
-constexpr uint8_t kParamSellShop = 163;
-constexpr uint8_t kParamBuyShop = 164;
 constexpr DWORD kFallbackNoticeColour = 0xFFF6;
 constexpr DWORD kSecurityNoticeColour = 0xFFF6;
-constexpr uint8_t kSellShop = 1, kBuyShop = 2;
-constexpr int kMessageTypeSystem = 10;
 
 void ShowItemWindows(bool show)
 {
@@ -44,7 +40,9 @@ bool HasParameter(const ITEM_INFO& item, uint8_t kind)
 
 void CInterface::OpenBazaarOwnerWindow(const ITEM_INFO& skill)
 {
-    const int mode = HasParameter(skill, kParamSellShop) ? 1 : HasParameter(skill, kParamBuyShop) ? 2 : 0;
+    const int mode = HasParameter(skill, BAZAAR_SKILL_PARAM_SELL)  ? 1
+                     : HasParameter(skill, BAZAAR_SKILL_PARAM_BUY) ? 2
+                                                                   : 0;
     ChangeAppGameState(GAME_STATE_SHOP);
     m_pBazaarWindow = std::make_unique<CBazaarOwnerWindow>(mode);
     if (m_pGameMain) m_pBazaarWindow->SetGameData(m_pGameMain->GetGameData());
@@ -77,11 +75,11 @@ void CInterface::OpenBazaarVisitorWindow()
 int CInterface::RequestBazaarItemList(COtherGear& gear, int send)
 {
     const uint8_t type = gear.m_byBazaarKind;
-    if (type != kSellShop && type != kBuyShop) return 0;
+    if (type != BAZAAR_TYPE_SELL && type != BAZAAR_TYPE_BUY) return 0;
     if (send && IsAppSecondaryPasswordLocked())
     {
         if (CMessageList* list = GetAppMessageList())
-            list->AddMessage("\\y正在激活安全系统。", kSecurityNoticeColour, kMessageTypeSystem);
+            list->AddMessage("\\y正在激活安全系统。", kSecurityNoticeColour, MESSAGE_TYPE_SYSTEM);
         return 1;
     }
     if (!g_pCityPilot) return 0;
@@ -89,7 +87,8 @@ int CInterface::RequestBazaarItemList(COtherGear& gear, int send)
     if (!send) return 0;
     const uint16_t index = gear.GetClientIndex();
     if (g_pFieldSocketManager)
-        g_pFieldSocketManager->SendMsg(type == kSellShop ? T_FC_BAZAAR_SELL_REQUEST_ITEMLIST : T_FC_BAZAAR_BUY_REQUEST_ITEMLIST,
+        g_pFieldSocketManager->SendMsg(type == BAZAAR_TYPE_SELL ? T_FC_BAZAAR_SELL_REQUEST_ITEMLIST
+                                                                : T_FC_BAZAAR_BUY_REQUEST_ITEMLIST,
                                        &index, sizeof(index));
     g_pCityPilot->m_nVisitedShopType = type;
     g_pCityPilot->m_nVisitedClientIndex = index;
@@ -155,7 +154,7 @@ CGameDataEntry* CInterface::GetFallbackImage(std::string_view name)
         char text[128];
         std::snprintf(text, sizeof(text), ".Tex File Error(%.*s)", static_cast<int>(std::min<size_t>(name.size(), 64)),
                       name.data());
-        m_pGameMain->ShowCharacterMessage(text, kFallbackNoticeColour, kMessageTypeSystem);
+        m_pGameMain->ShowCharacterMessage(text, kFallbackNoticeColour, MESSAGE_TYPE_SYSTEM);
     }
     return m_pFallbackImage.get();
 }

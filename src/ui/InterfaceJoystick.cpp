@@ -44,11 +44,12 @@ struct KEY_ROW
     int key;
     int row;
 };
-constexpr int kKeyW = 17, kKeyS = 31, kKeyA = 30, kKeyD = 32, kKeyLeftShift = 42;
+constexpr int kDikW = 17, kDikS = 31, kDikA = 30, kDikD = 32, kDikLeftShift = 42;
 constexpr KEY_ROW kKeyRows[] = {
-    {2, 18},  {3, 19},  {4, 20},  {5, 21},  {6, 22},  {7, 23},           {8, 24},
-    {9, 25},  {10, 26}, {11, 27}, {kKeyW, 4}, {kKeyS, 5}, {kKeyA, 6},   {kKeyD, 7},
-    {kKeyLeftShift, 11}, {57, 12}, {46, 14},
+    {2, 18},    {3, 19},    {4, 20},    {5, 21},    {6, 22},
+    {7, 23},    {8, 24},    {9, 25},    {10, 26},   {11, 27},
+    {kDikW, 4}, {kDikS, 5}, {kDikA, 6}, {kDikD, 7}, {kDikLeftShift, 11},
+    {57, 12},   {46, 14},
 };
 constexpr int kRowW = 4, kRowS = 5, kRowA = 6, kRowD = 7;
 constexpr int kPovCentred = -1;
@@ -324,9 +325,9 @@ int CInterface::WasJoystickKeyPressed(int key)
     for (int slot = 0; slot < JOYSTICK_KEY_PAIRS; ++slot)
     {
         int value = 0;
-        if (key == kKeyA || key == kKeyD)
+        if (key == kDikA || key == kDikD)
         {
-            const JOYSTICK_KEY& side = m_JoystickKeyMap[key == kKeyA ? kRowA : kRowD][slot];
+            const JOYSTICK_KEY& side = m_JoystickKeyMap[key == kDikA ? kRowA : kRowD][slot];
             const JOYSTICK_KEY& s = m_JoystickKeyMap[kRowS][slot];
             value = changed(side);
             if (value == 0 && side.nStateIndex >= 0 && s.nStateIndex >= 0 && CJoystick::IsPovInput(side.nStateIndex) &&
@@ -335,7 +336,7 @@ int CInterface::WasJoystickKeyPressed(int key)
                                 std::max(side.nExpected, s.nExpected)))
                 value = changed(s);
         }
-        else if (key == kKeyLeftShift)
+        else if (key == kDikLeftShift)
         {
             value = changed(m_JoystickKeyMap[11][slot]);
         }

@@ -10,6 +10,7 @@
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/ImageCache.h"
+#include "ui/InterfaceInternal.h"
 #include "windows/hud/ArenaOverlay.h"
 #include "windows/hud/CenterNoticeImage.h"
 #include "windows/hud/GameMain.h"
@@ -26,22 +27,10 @@ namespace
 {
 constexpr int kFrontRank = UI_LAYER_COUNT - 1;
 // The keys the dispatcher takes itself, by scan code and a repeat count of 1 (not held).
-constexpr LPARAM kKeyQ = 0x100001;
-constexpr LPARAM kKeyR = 0x130001;
-constexpr LPARAM kKeyF = 0x210001;
+constexpr LPARAM kInterfaceKeyQ = 0x100001;
+constexpr LPARAM kInterfaceKeyR = 0x130001;
+constexpr LPARAM kInterfaceKeyF = 0x210001;
 constexpr int kUnitStateDead = 3;
-constexpr int kArenaMapFirst = 7000;
-constexpr int kArenaMapLast = 7999;
-
-bool TutorialRuns()
-{
-    return g_pTutorial && g_pTutorial->IsRunning();
-}
-
-bool Observing()
-{
-    return g_pMyGear && g_pMyGear->IsObserving();
-}
 
 bool FlightInputAllowed()
 {
@@ -87,16 +76,19 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
          if (ui.GetCenterNotice()) static_cast<CUIWindow*>(ui.GetCenterNotice())->Render();
      }},
     // 1 message boxes
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l) { return main.m_MessageBoxManager.WndProc(m, w, l); },
+    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l)
+     { return main.m_MessageBoxManager.WndProc(m, w, l); },
      [](CInterface&, CGameMain& main, bool) { main.m_MessageBoxManager.RenderBoxes(); }},
     // 2 game main, drawn by the state's own pass
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l) { return main.WndProc(m, w, l); }, NoRender},
+    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l) { return main.WndProc(m, w, l); },
+     NoRender},
     // 3 system messages and whisper bars
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l)
-     { return main.m_pChatWindow ? main.m_pChatWindow->SystemMessageProc(m, w, l) : UI_MESSAGE_NOT_CONSUMED; },
+    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l) {
+         return main.m_pChatWindow ? main.m_pChatWindow->SystemMessageProc(m, w, l) : UI_MESSAGE_NOT_CONSUMED;
+     },
      [](CInterface&, CGameMain& main, bool cleanView)
      {
-         if (!main.m_pChatWindow || (TutorialRuns() && !cleanView)) return;
+         if (!main.m_pChatWindow || (InterfaceTutorialRuns() && !cleanView)) return;
          main.m_pChatWindow->RenderSystemMessageWindow();
          main.m_pChatWindow->RenderWhisperBars();
      }},
@@ -119,15 +111,17 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
     // 6 mission
     {[](CInterface& ui, CGameMain& main, UINT m, WPARAM w, LPARAM l)
      {
-         if ((ui.IsFullInterface() == 1 || !TutorialRuns()) && !Observing()) return main.MissionWindowProc(m, w, l);
+         if ((ui.IsFullInterface() == 1 || !InterfaceTutorialRuns()) && !InterfaceObserving())
+             return main.MissionWindowProc(m, w, l);
          return UI_MESSAGE_NOT_CONSUMED;
      },
      [](CInterface&, CGameMain& main, bool)
      {
-         if (!TutorialRuns() && GetAppGameState() != GAME_STATE_SHOP) main.RenderMissionWindow();
+         if (!InterfaceTutorialRuns() && GetAppGameState() != GAME_STATE_SHOP) main.RenderMissionWindow();
      }},
     // 7 radar
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l) { return Pass(main.m_pRadarWindow.get(), m, w, l); },
+    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l)
+     { return Pass(main.m_pRadarWindow.get(), m, w, l); },
      [](CInterface&, CGameMain& main, bool)
      {
          const int state = GetAppGameState();
@@ -136,13 +130,14 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
     // 8 music player
     {[](CInterface& ui, CGameMain& main, UINT m, WPARAM w, LPARAM l)
      {
-         if (!main.m_pMusicPlayerWindow->IsShown() || ui.IsFullInterface() != 1 || Observing())
+         if (!main.m_pMusicPlayerWindow->IsShown() || ui.IsFullInterface() != 1 || InterfaceObserving())
              return UI_MESSAGE_NOT_CONSUMED;
          return main.m_pMusicPlayerWindow->WndProc(m, w, l);
      },
      [](CInterface& ui, CGameMain& main, bool)
      {
-         if (main.m_pMusicPlayerWindow->IsShown() && ui.IsFullInterface() == 1 && !Observing() && !TutorialRuns())
+         if (main.m_pMusicPlayerWindow->IsShown() && ui.IsFullInterface() == 1 && !InterfaceObserving() &&
+             !InterfaceTutorialRuns())
              main.m_pMusicPlayerWindow->Render();
      }},
     // 9 timed items
@@ -157,8 +152,10 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
          if (main.m_pFaqWindow->IsShown()) main.m_pFaqWindow->Render();
      }},
     // 12 voice menu
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l)
-     { return main.m_bVoiceMenuShown ? main.m_pVoiceChatMenuWindow->WndProc(m, w, l) : UI_MESSAGE_NOT_CONSUMED; },
+    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l) {
+         return main.m_bVoiceMenuShown ? main.m_pVoiceChatMenuWindow->WndProc(m, w, l)
+                                       : UI_MESSAGE_NOT_CONSUMED;
+     },
      [](CInterface&, CGameMain& main, bool)
      {
          if (main.m_bVoiceMenuShown) main.m_pVoiceChatMenuWindow->Render();
@@ -203,10 +200,12 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
      { return Pass(main.m_pJoystickSetupWindow.get(), m, w, l); },
      [](CInterface&, CGameMain& main, bool) { main.RenderJoystickSetup(); }},
     // 19 community
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l) { return Pass(main.m_pCommunityWindow.get(), m, w, l); },
+    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l)
+     { return Pass(main.m_pCommunityWindow.get(), m, w, l); },
      [](CInterface&, CGameMain& main, bool) { main.RenderCommunityWindow(); }},
     // 20 item windows
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l) { return main.PassMessageToItemWindows(m, w, l); },
+    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l)
+     { return main.PassMessageToItemWindows(m, w, l); },
      [](CInterface&, CGameMain& main, bool) { main.RenderInventory(); }},
     // 21 character information
     {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l)
@@ -231,7 +230,8 @@ const LAYER_PASS kLayerPasses[UI_LAYER_COUNT] = {
      { return Pass(main.m_pWarDeclarationWindow.get(), m, w, l); },
      [](CInterface&, CGameMain& main, bool) { main.m_pWarDeclarationWindow->Render(); }},
     // 25 ranking
-    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l) { return Pass(main.m_pRankingWindow.get(), m, w, l); },
+    {[](CInterface&, CGameMain& main, UINT m, WPARAM w, LPARAM l)
+     { return Pass(main.m_pRankingWindow.get(), m, w, l); },
      [](CInterface&, CGameMain& main, bool) { main.RenderRankingWindow(); }},
 };
 
@@ -331,17 +331,17 @@ int CInterface::HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
                               !main.m_bVoiceMenuShown && !main.m_bTradeInProgress;
     if (msg == WM_KEYDOWN && GetAppGameState() != GAME_STATE_SHOP && keyboardFree)
     {
-        if (lParam == kKeyQ)
+        if (lParam == kInterfaceKeyQ)
         {
-            if (Observing()) return UI_MESSAGE_NOT_CONSUMED;
+            if (InterfaceObserving()) return UI_MESSAGE_NOT_CONSUMED;
             if (g_pMyGear && g_pMyGear->m_nUnitState != kUnitStateDead && g_pScene) g_pScene->PickUpNearbyItems();
         }
-        else if (lParam == kKeyR)
+        else if (lParam == kInterfaceKeyR)
         {
             if ((OwnAccountBits() & RACE_OPERATION) && CtrlHeld() && AppHandleDumpKey(msg, wParam, lParam))
                 return UI_MESSAGE_CONSUMED;
         }
-        else if (lParam == kKeyF)
+        else if (lParam == kInterfaceKeyF)
         {
             if ((OwnAccountBits() & RACE_PRIVILEGED) && CtrlHeld())
             {
@@ -372,7 +372,7 @@ int CInterface::HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
 
 int CInterface::DispatchGameMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (TutorialRuns() && g_pTutorial->m_nPhase != 2) return UI_MESSAGE_NOT_CONSUMED;
+    if (InterfaceTutorialRuns() && g_pTutorial->m_nPhase != 2) return UI_MESSAGE_NOT_CONSUMED;
     if (!m_pGameMain) return UI_MESSAGE_NOT_CONSUMED;
     CGameMain& main = *m_pGameMain;
     if (msg == WM_LBUTTONDOWN)
@@ -429,8 +429,7 @@ void CInterface::RenderGameOverlays()
     if (main)
     {
         if (main->m_bLayoutMenuButtons) main->LayoutMenuButtons();
-        const int map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
-        if (!TutorialRuns() && GetAppGameState() != GAME_STATE_SHOP && (map < kArenaMapFirst || map > kArenaMapLast))
+        if (!InterfaceTutorialRuns() && GetAppGameState() != GAME_STATE_SHOP && !IsArenaServer())
             main->RenderQuestProgress();
         main->RenderItemInfoWindows();
     }
@@ -443,6 +442,6 @@ void CInterface::RenderGameOverlays()
     }
     if (main) main->m_pWarInfoWindow->Record("RenderStatus");
     if (m_pTargetHud) m_pTargetHud->Render();
-    if (TutorialRuns()) g_pTutorial->Render();
+    if (InterfaceTutorialRuns()) g_pTutorial->Render();
     RenderAimCursor();
 }

@@ -35,7 +35,7 @@ enum IMAGE_SEQUENCE_ACTION : uint8_t
     SEQUENCE_END_TUTORIAL = 4,
 };
 
-void AddSystemLine(const char* text, DWORD colour)
+void AddInterfaceSystemLine(const char* text, DWORD colour)
 {
     if (CMessageList* list = GetAppMessageList()) list->AddMessage(text, colour, MESSAGE_TYPE_SYSTEM);
 }
@@ -52,7 +52,7 @@ void CInterface::StartShutdownCountdown()
     m_bShutdownStepsDone = false;
     char text[64];
     std::snprintf(text, sizeof(text), "%d秒后结束服务器连接", static_cast<int>(kShutdownSeconds));
-    AddSystemLine(text, kShutdownColour);
+    AddInterfaceSystemLine(text, kShutdownColour);
 }
 
 void CInterface::TickShutdownCountdown()
@@ -68,7 +68,7 @@ void CInterface::TickShutdownCountdown()
         {
             char text[64];
             std::snprintf(text, sizeof(text), "离游戏结束还有\r%d秒\r", wholeLeft);
-            AddSystemLine(text, kShutdownColour);
+            AddInterfaceSystemLine(text, kShutdownColour);
         }
         return;
     }

@@ -110,7 +110,7 @@ void SetSlotFloat(int32_t* table, int slot, float value)
     std::memcpy(&table[slot], &value, sizeof(value));
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path)
+std::optional<std::string> ReadWholeSettingsFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) return std::nullopt;
@@ -138,7 +138,7 @@ int CInterface::LoadSettings()
     if (!g_pSystemOption) return 0;
 
     const std::string path = orv::ResolveSettingsPath(OPTION_FILE_NAME);
-    const std::optional<std::string> bytes = ReadWholeFile(path);
+    const std::optional<std::string> bytes = ReadWholeSettingsFile(path);
     if (bytes && ReadSystemOption(*bytes, g_pSystemOption))
     {
         if (g_pCamera) g_pCamera->SetViewMode(static_cast<uint8_t>(g_pSystemOption->nViewMode & 0xFF));
@@ -342,7 +342,7 @@ int CInterface::LoadQuickSlots(int received)
 
     char name[32];
     std::snprintf(name, sizeof(name), "%u.env", character);
-    const std::optional<std::string> bytes = ReadWholeFile(orv::ResolveSettingsPath(name));
+    const std::optional<std::string> bytes = ReadWholeSettingsFile(orv::ResolveSettingsPath(name));
     int32_t firstWord = 0;
     if (g_pCharacterEnv && bytes && bytes->size() == sizeof(firstWord) &&
         orv::ByteReader(bytes->data(), bytes->size()).read(firstWord))

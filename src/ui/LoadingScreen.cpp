@@ -24,7 +24,8 @@ constexpr int kMapFileError = 0;
 constexpr float kReferenceWidth = 1024.0f;
 constexpr float kReferenceHeight = 768.0f;
 constexpr float kBarWidth = 962.0f;
-constexpr const char* kFieldLostText = "与服务器连接终止.客户端即将终止 (FieldWinSocket WS_CLOSED)";
+constexpr const char* kFieldClosedWhileLoadingText =
+    "与服务器连接终止.客户端即将终止 (FieldWinSocket WS_CLOSED)";
 
 // The entry names of the fixed pictures, by LOADING_IMAGE (the background's name is built).
 constexpr const char* kFixedEntries[LOADING_IMAGE_COUNT] = {
@@ -231,7 +232,7 @@ void CLoadingScreen::Tick()
     // While a warp connects to another field server the connection is down on purpose; a connect
     // that fails is reported by the connect handler.
     if (host->HasMapLoadJob() && !host->IsMapLoadRunning() && !host->IsFieldConnected() && !host->IsWarpPending())
-        host->FatalExit(kFieldLostText);
+        host->FatalExit(kFieldClosedWhileLoadingText);
 }
 
 void CLoadingScreen::EnterMap()

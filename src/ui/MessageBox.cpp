@@ -25,7 +25,7 @@ namespace
 {
 constexpr int kWrapWidth = 400;
 constexpr int kSharedInputLimit = 58;
-constexpr COLORREF kTextColour = 0xDEDEDE;
+constexpr COLORREF kMessageBoxTextColour = 0xDEDEDE;
 constexpr COLORREF kInputColour = 0x00FFFF;
 constexpr int kOpenSound = 81;
 constexpr int kCloseSound = 89;
@@ -125,7 +125,7 @@ void ClearSharedInput()
     }
 }
 
-std::unique_ptr<CTextureFont> MakeFont(DWORD flags, int outline, int scrollToEnd, int useTextRect)
+std::unique_ptr<CTextureFont> MakeMessageBoxFont(DWORD flags, int outline, int scrollToEnd, int useTextRect)
 {
     auto font = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, flags, outline, 1024, 32, scrollToEnd,
                                                useTextRect);
@@ -133,7 +133,7 @@ std::unique_ptr<CTextureFont> MakeFont(DWORD flags, int outline, int scrollToEnd
     return font;
 }
 
-int TextWidth(CTextureFont* font, std::string_view text)
+int MessageBoxTextWidth(CTextureFont* font, std::string_view text)
 {
     if (!font) return 0;
     SIZE size{};
@@ -173,12 +173,12 @@ std::string CMessageBox::MaskedInput() const
 
 HRESULT CMessageBox::InitDeviceObjects()
 {
-    m_pTextFont = MakeFont(4, 0, 0, 0);
-    m_pNumberFont = MakeFont(4, 0, 0, 1);
+    m_pTextFont = MakeMessageBoxFont(4, 0, 0, 0);
+    m_pNumberFont = MakeMessageBoxFont(4, 0, 0, 1);
     m_pNumberFont->SetTextRect(0.0f, 0.0f, 0.0654296875f, 1.0f);
-    m_pInputFont = MakeFont(4, 0, 1, 0);
-    m_pChoiceFont = MakeFont(4, 0, 0, 0);
-    m_pHighlightFont = MakeFont(5, 1, 0, 0);
+    m_pInputFont = MakeMessageBoxFont(4, 0, 1, 0);
+    m_pChoiceFont = MakeMessageBoxFont(4, 0, 0, 0);
+    m_pHighlightFont = MakeMessageBoxFont(5, 1, 0, 0);
     return S_OK;
 }
 
@@ -226,8 +226,9 @@ std::vector<std::string> CMessageBox::WrapDisplayText() const
 {
     std::vector<std::string> lines;
     CTextureFont* font = m_pInputFont.get();
-    WrapColoredText(GetDisplayText(), kWrapWidth, lines,
-                    [font](std::string_view text) { return TextWidth(font, text); }, 0);
+    WrapColoredText(
+        GetDisplayText(), kWrapWidth, lines,
+        [font](std::string_view text) { return MessageBoxTextWidth(font, text); }, 0);
     return lines;
 }
 
@@ -243,7 +244,7 @@ void CMessageBox::SetText(const char* text, int type)
     const std::vector<std::string> lines = WrapDisplayText();
     CTextureFont* measure = UsesHighlight(type) ? m_pHighlightFont.get() : m_pTextFont.get();
     int widest = 0;
-    for (const std::string& line : lines) widest = std::max(widest, TextWidth(measure, line));
+    for (const std::string& line : lines) widest = std::max(widest, MessageBoxTextWidth(measure, line));
     m_nWidth = std::max(m_nWidth, widest < 150 ? 188 : widest + 38);
     m_nX = static_cast<int>(GetAppBackBufferWidth()) / 2 - m_nWidth / 2;
 
@@ -677,16 +678,19 @@ void CMessageBox::DrawHighlightedLine(int x, int y, const std::string& line)
     const size_t at = name.empty() ? std::string::npos : line.find(name);
     if (at == std::string::npos)
     {
-        if (m_pTextFont) m_pTextFont->DrawText(static_cast<float>(x), static_cast<float>(y), kTextColour, line.c_str());
+        if (m_pTextFont)
+            m_pTextFont->DrawText(static_cast<float>(x), static_cast<float>(y), kMessageBoxTextColour,
+                                  line.c_str());
         return;
     }
     const std::string before = line.substr(0, at), after = line.substr(at + name.size());
     float penX = static_cast<float>(x);
-    if (m_pTextFont) m_pTextFont->DrawText(penX, static_cast<float>(y), kTextColour, before.c_str());
-    penX += static_cast<float>(TextWidth(m_pTextFont.get(), before));
+    if (m_pTextFont)
+        m_pTextFont->DrawText(penX, static_cast<float>(y), kMessageBoxTextColour, before.c_str());
+    penX += static_cast<float>(MessageBoxTextWidth(m_pTextFont.get(), before));
     if (m_pHighlightFont) m_pHighlightFont->DrawText(penX, static_cast<float>(y), kInputColour, name.c_str());
-    penX += static_cast<float>(TextWidth(m_pHighlightFont.get(), name));
-    if (m_pTextFont) m_pTextFont->DrawText(penX, static_cast<float>(y), kTextColour, after.c_str());
+    penX += static_cast<float>(MessageBoxTextWidth(m_pHighlightFont.get(), name));
+    if (m_pTextFont) m_pTextFont->DrawText(penX, static_cast<float>(y), kMessageBoxTextColour, after.c_str());
 }
 
 void CMessageBox::Render()
@@ -709,7 +713,8 @@ void CMessageBox::Render()
             if (UsesHighlight(m_nType))
                 DrawHighlightedLine(x, y, lines[i]);
             else if (m_pTextFont)
-                m_pTextFont->DrawText(static_cast<float>(x), static_cast<float>(y), kTextColour, lines[i].c_str());
+                m_pTextFont->DrawText(static_cast<float>(x), static_cast<float>(y), kMessageBoxTextColour,
+                                      lines[i].c_str());
         }
     }
     switch (GetMessageBoxKind(m_nType))
@@ -745,7 +750,8 @@ void CMessageBox::Render()
             m_pManager->DrawImage(k == m_nSelectedChoice ? MSGBOX_IMAGE_RADIO_ON : MSGBOX_IMAGE_RADIO_OFF,
                                   static_cast<float>(radioX), y);
             if (m_pChoiceFont)
-                m_pChoiceFont->DrawText(static_cast<float>(radioX + 20), y, kTextColour, labels[k].c_str());
+                m_pChoiceFont->DrawText(static_cast<float>(radioX + 20), y, kMessageBoxTextColour,
+                                        labels[k].c_str());
         }
         break;
     }

@@ -158,12 +158,17 @@ void Revive(uint32_t returnFlag)
     if (g_pMyGear && (g_pMyGear->GetBodyCondition() & kDownCondition))
         Deliver(FIELD_WRITE, T_FC_CHARACTER_DEAD_GAMESTART, DeadGameStartBody(returnFlag));
 }
+
+void ReviveWhereDown(CMessageBox&)
+{
+    Revive(0);
+}
 } // namespace msgbox
 
+namespace msgbox
+{
 namespace
 {
-using namespace msgbox;
-
 enum BODY
 {
     BODY_EMPTY,
@@ -304,7 +309,7 @@ const MESSAGE_ACTION kMessageActions[] = {
     {129, {ROUTE_NONE, 0, BODY_EMPTY, "CommunityWindow.SetInfoSecret(0)"}, kNothing},
 };
 
-CMessageBoxManager& Manager(const CMessageBox& box)
+CMessageBoxManager& BoxManager(const CMessageBox& box)
 {
     return *box.GetManager();
 }
@@ -338,19 +343,19 @@ void ProposeGuildName(CMessageBox& box)
     if (name.size() <= 1) return;
     if (name.size() >= 30)
     {
-        Manager(box).AddMessageBox("飞行军团的名字太长", 39);
+        BoxManager(box).AddMessageBox("飞行军团的名字太长", 39);
         return;
     }
     char filtered[MESSAGE_BOX_TEXT_SIZE];
     std::snprintf(filtered, sizeof(filtered), "%s", name.c_str());
     if (AppFilterChatText(filtered))
     {
-        Manager(box).AddMessageBox("军团名称错误", 39);
+        BoxManager(box).AddMessageBox("军团名称错误", 39);
         return;
     }
     char question[MESSAGE_BOX_TEXT_SIZE];
     std::snprintf(question, sizeof(question), "要创建名为[%s]军团吗", name.c_str());
-    Manager(box).AddMessageBox(question, 135, 0, 0, 0, 0, 0, name.c_str());
+    BoxManager(box).AddMessageBox(question, 135, 0, 0, 0, 0, 0, name.c_str());
 }
 
 void CreateGuild(CMessageBox& box)
@@ -411,7 +416,7 @@ void AppointDeputy(CMessageBox& box, uint8_t post)
 
 void AskForConsignmentPrice(CMessageBox& box)
 {
-    Manager(box).AddMessageBox("请输入放到物品寄卖商店的价格[价格:(SPI)]", 47, box.m_nParam1);
+    BoxManager(box).AddMessageBox("请输入放到物品寄卖商店的价格[价格:(SPI)]", 47, box.m_nParam1);
 }
 
 void RegisterConsignment(CMessageBox& box)
@@ -430,7 +435,7 @@ void RegisterConsignment(CMessageBox& box)
 
 void AskForNickname(CMessageBox& box)
 {
-    Manager(box).AddMessageBox("昵称可以使用英文自己和数字组合，请输入昵称。", 137);
+    BoxManager(box).AddMessageBox("昵称可以使用英文自己和数字组合，请输入昵称。", 137);
 }
 
 void ChangeNickname(CMessageBox& box)
@@ -455,11 +460,6 @@ void ChangeNickname(CMessageBox& box)
 void ReviveToCity(CMessageBox&)
 {
     Revive(1);
-}
-
-void ReviveHere(CMessageBox&)
-{
-    Revive(0);
 }
 
 void FuelRanOut(CMessageBox&)
@@ -532,10 +532,10 @@ void AddRejected(CMessageBox& box)
 void StartTutorial(CMessageBox& box)
 {
     RecordMessageBoxWindowCall("CityWindow.RefreshBuildingButtons");
-    for (const auto& other : Manager(box).GetBoxes())
+    for (const auto& other : BoxManager(box).GetBoxes())
         if (other.get() != &box && other->m_nType == 106)
         {
-            Manager(box).CloseBox(106);
+            BoxManager(box).CloseBox(106);
             break;
         }
     if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_TUTORIAL_WARP, nullptr, 0);
@@ -544,7 +544,7 @@ void StartTutorial(CMessageBox& box)
 void SkipTutorial(CMessageBox& box)
 {
     RecordMessageBoxWindowCall("CityWindow.RefreshBuildingButtons");
-    Manager(box).CloseBox(106);
+    BoxManager(box).CloseBox(106);
 }
 
 void RejectCreation(CMessageBox&)
@@ -589,7 +589,7 @@ const CUSTOM_ACTION kCustomActions[] = {
     {9, ProposeGuildName, nullptr},
     {11, GuildInvite, nullptr},
     {24, AskForConsignmentPrice, nullptr},
-    {32, ReviveToCity, ReviveHere},
+    {32, ReviveToCity, ReviveWhereDown},
     {33, AcceptDuel, RejectDuel},
     {38, DeleteCharacter, KeepCharacter},
     {40, RejectCreation, RejectCreation},
@@ -614,22 +614,23 @@ const CUSTOM_ACTION kCustomActions[] = {
     {137, ChangeNickname, nullptr},
 };
 } // namespace
+} // namespace msgbox
 
 void RunMessageBoxAction(CMessageBox& box, int cancel)
 {
-    for (const MESSAGE_ACTION& action : kMessageActions)
+    for (const msgbox::MESSAGE_ACTION& action : msgbox::kMessageActions)
         if (action.boxType == box.m_nType)
         {
-            RunStep(cancel ? action.cancel : action.confirm, box);
+            msgbox::RunStep(cancel ? action.cancel : action.confirm, box);
             return;
         }
-    for (std::span<const CUSTOM_ACTION> table :
-         {std::span<const CUSTOM_ACTION>(kCustomActions), ItemBoxActions(), SocialBoxActions(), VoiceBoxActions(),
-          OtherBoxActions()})
-        for (const CUSTOM_ACTION& action : table)
+    for (std::span<const msgbox::CUSTOM_ACTION> table :
+         {std::span<const msgbox::CUSTOM_ACTION>(msgbox::kCustomActions), msgbox::ItemBoxActions(),
+          msgbox::SocialBoxActions(), msgbox::VoiceBoxActions(), msgbox::OtherBoxActions()})
+        for (const msgbox::CUSTOM_ACTION& action : table)
             if (action.boxType == box.m_nType)
             {
-                if (ACTION_FUNCTION run = cancel ? action.cancel : action.confirm) run(box);
+                if (msgbox::ACTION_FUNCTION run = cancel ? action.cancel : action.confirm) run(box);
                 return;
             }
 }
@@ -641,7 +642,7 @@ bool MayConfirmMessageBox(const CMessageBox& box)
 
 namespace
 {
-constexpr int kPickRadius = 50;
+constexpr int kNamePickRadius = 50;
 
 // Within the pick radius of the click, in front of the camera: the squared distance, else -1.
 int PickDistance(const CUnit& unit, int x, int y)
@@ -649,11 +650,11 @@ int PickDistance(const CUnit& unit, int x, int y)
     if (unit.m_nScreenZ <= 0) return -1;
     const int dx = unit.m_nScreenX - x, dy = unit.m_nScreenY - y;
     const int squared = dx * dx + dy * dy;
-    return squared < kPickRadius * kPickRadius ? squared : -1;
+    return squared < kNamePickRadius * kNamePickRadius ? squared : -1;
 }
 
 // The other craft drawn nearest the click.
-const COtherGear* OtherGearAtScreen(int x, int y)
+const COtherGear* OtherGearNearestClick(int x, int y)
 {
     if (!g_pScene) return nullptr;
     const COtherGear* nearest = nullptr;
@@ -677,10 +678,10 @@ bool PickNameForBox(CMessageBox& box, int mx, int my)
     std::string name;
     // The restore card (74) may be meant for the pilot's own craft.
     if (box.m_nType == 74 && g_pMyGear && PickDistance(*g_pMyGear, mx, my) >= 0)
-        name = OwnName();
-    else if (const COtherGear* other = OtherGearAtScreen(mx, my))
+        name = msgbox::OwnName();
+    else if (const COtherGear* other = OtherGearNearestClick(mx, my))
         name.assign(other->m_Record.CharacterName, strnlen(other->m_Record.CharacterName, sizeof(other->m_Record.CharacterName)));
     if (name.empty()) return false;
-    box.SetInputText((name.substr(0, kNameSize - 1) + "_").c_str());
+    box.SetInputText((name.substr(0, msgbox::kNameSize - 1) + "_").c_str());
     return true;
 }

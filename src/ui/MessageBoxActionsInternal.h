@@ -77,6 +77,10 @@ std::vector<uint8_t> DeadGameStartBody(uint32_t returnFlag);
 void LeaveLandingAndStance();
 // The revival: those steps, then the death game start while the craft is down.
 void Revive(uint32_t returnFlag);
+// The box action of the revival where the craft went down.
+void ReviveWhereDown(CMessageBox& box);
+// A card item used on the pilot of that name (empty: none); the item is the box's extra1 and extra2.
+void UseCard(const CMessageBox& box, uint16_t type, const std::string& name);
 // Names in the reject list never get a request; the line says why.
 bool IsRejectedName(const std::string& name);
 void AddRejectedLine();

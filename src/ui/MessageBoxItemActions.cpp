@@ -34,7 +34,7 @@ std::string Arguments(std::initializer_list<std::string> values)
     return values.size() ? "(" + joined + ")" : "";
 }
 
-void Call(const char* operation, std::initializer_list<std::string> values = {})
+void RecordItemCall(const char* operation, std::initializer_list<std::string> values = {})
 {
     RecordMessageBoxWindowCall(operation + Arguments(values));
 }
@@ -71,7 +71,7 @@ void RequestTrade(CMessageBox& box)
     {
         const uint8_t own = Own() ? Own()->InfluenceType : 0;
         if (IsInfluenceMatch(own, other->m_Record.InfluenceType, 1))
-            Call("TradeWindow.SendRequestTrade", {name});
+            RecordItemCall("TradeWindow.SendRequestTrade", {name});
         else
             AddLine("不可以选择不同的势力", kWarningColour);
     }
@@ -86,12 +86,12 @@ void CancelTradeRequest(CMessageBox&)
 void AcceptTrade(CMessageBox&)
 {
     if (g_pInterface && g_pInterface->GetBazaarWindow()) g_pInterface->RequestBazaarLeave();
-    Call("TradeWindow.AcceptTrade");
+    RecordItemCall("TradeWindow.AcceptTrade");
 }
 
 void RejectTrade(CMessageBox&)
 {
-    Call("TradeWindow.SendRejectTrade");
+    RecordItemCall("TradeWindow.SendRejectTrade");
 }
 
 void CancelTrade(CMessageBox&)
@@ -101,15 +101,15 @@ void CancelTrade(CMessageBox&)
 
 void PutIntoTrade(CMessageBox& box)
 {
-    if (const int n = TypedNumber(box); n > 0) Call("TradeWindow.PutItem", {std::to_string(n)});
+    if (const int n = TypedNumber(box); n > 0) RecordItemCall("TradeWindow.PutItem", {std::to_string(n)});
 }
 
 void Sell(CMessageBox& box, int n)
 {
     const CItem* item = BoxItem(box);
     if (!item || n < 1 || n > item->CurrentCount || !IsShopOpen()) return;
-    Call("ShopWindow.SellItem",
-         {std::to_string(item->UniqueNumber), std::to_string(n), std::to_string(item->ItemNum)});
+    RecordItemCall("ShopWindow.SellItem",
+                   {std::to_string(item->UniqueNumber), std::to_string(n), std::to_string(item->ItemNum)});
 }
 
 void SellSeveral(CMessageBox& box)
@@ -124,32 +124,32 @@ void SellOne(CMessageBox& box)
 
 void ClearItemPopup(CMessageBox&)
 {
-    Call("ItemWindow.ClearPopupState");
+    RecordItemCall("ItemWindow.ClearPopupState");
 }
 
 void ThrowAwayOne(CMessageBox&)
 {
-    Call("ItemWindow.ThrowAwayItem", {"1"});
+    RecordItemCall("ItemWindow.ThrowAwayItem", {"1"});
 }
 
 void ThrowAwaySeveral(CMessageBox& box)
 {
     if (const int n = TypedNumber(box); n >= 1)
-        Call("ItemWindow.ThrowAwayItem", {std::to_string(n)});
+        RecordItemCall("ItemWindow.ThrowAwayItem", {std::to_string(n)});
     else
-        Call("ItemWindow.ClearPopupState");
+        RecordItemCall("ItemWindow.ClearPopupState");
 }
 
 void ClearLabItem()
 {
-    Call("LabWindow.ClearHeldItem");
+    RecordItemCall("LabWindow.ClearHeldItem");
     g_nLabHeldItemCount = 0;
 }
 
 void PutIntoLab(CMessageBox& box)
 {
     if (const int n = TypedNumber(box); n > 0 && n <= g_nLabHeldItemCount)
-        Call("LabWindow.PutItem", {std::to_string(n)});
+        RecordItemCall("LabWindow.PutItem", {std::to_string(n)});
     ClearLabItem();
 }
 
@@ -165,7 +165,8 @@ void PutIntoWarehouse(CMessageBox& box, int n, bool checkCount)
     if (item->Wear)
         AddLine("已装备的道具不能寄卖", kWarningColour);
     else
-        Call("WarehouseWindow.SendPutItem", {std::to_string(item->UniqueNumber), std::to_string(n)});
+        RecordItemCall("WarehouseWindow.SendPutItem",
+                       {std::to_string(item->UniqueNumber), std::to_string(n)});
 }
 
 void PutSeveralIntoWarehouse(CMessageBox& box)
@@ -214,19 +215,21 @@ void PutMoneyIntoWarehouse(CMessageBox& box)
         return;
     }
     if (g_ItemWindows.HasWarehouse())
-        Call("WarehouseWindow.SendPutItem",
-             {std::to_string(g_ItemWindows.m_uMoneyUniqueNumber), std::to_string(n)});
+        RecordItemCall("WarehouseWindow.SendPutItem",
+                       {std::to_string(g_ItemWindows.m_uMoneyUniqueNumber), std::to_string(n)});
 }
 
 void TakeBackFromWarehouse(CMessageBox& box)
 {
     if (const int n = TypedNumber(box); n >= 1 && g_ItemWindows.HasWarehouse())
-        Call("WarehouseWindow.SendStoreRequest", {std::to_string(g_uWarehouseSelectedItem), std::to_string(n)});
+        RecordItemCall("WarehouseWindow.SendStoreRequest",
+                       {std::to_string(g_uWarehouseSelectedItem), std::to_string(n)});
 }
 
 void ConfirmRareItemMove(CMessageBox& box)
 {
-    Call("ClientApplication.ConfirmRareItemMove", {std::to_string(box.m_dwExtra1), std::to_string(box.m_dwExtra2)});
+    RecordItemCall("ClientApplication.ConfirmRareItemMove",
+                   {std::to_string(box.m_dwExtra1), std::to_string(box.m_dwExtra2)});
 }
 
 void ClearCharacterInfoSelection()
@@ -299,15 +302,6 @@ void DropItemText(CMessageBox&)
     EndItemText();
 }
 
-void UseCard(const CMessageBox& box, uint16_t type, const std::string& name)
-{
-    std::vector<uint8_t> body;
-    Put(body, box.m_dwExtra1);
-    Put(body, box.m_dwExtra2);
-    PutName(body, name, kCardNameSize);
-    Deliver(FIELD_SEND, type, body);
-}
-
 void RestoreOther(CMessageBox& box)
 {
     UseCard(box, T_FC_ITEM_USE_CARDITEM_RESTORE, TypedName(box));
@@ -372,13 +366,13 @@ void ConfirmPurchase(CMessageBox&)
 
 void OpenShopBuilding(CMessageBox&)
 {
-    Call("ChatWindow.OpenShopBuilding");
+    RecordItemCall("ChatWindow.OpenShopBuilding");
 }
 
 // Type 92: param1 is the number of the running personal-shop skill.
 void EndPersonalShop(CMessageBox& box)
 {
-    Call("SkillManager.SetSkillEnded", {std::to_string(box.m_nParam1)});
+    RecordItemCall("SkillManager.SetSkillEnded", {std::to_string(box.m_nParam1)});
     if (g_pInterface) g_pInterface->CloseBazaar(0);
 }
 
@@ -400,7 +394,7 @@ void LeavePersonalShop(CMessageBox&)
 
 void ClearItemWait(CMessageBox&)
 {
-    Call("ItemWindow.ClearPendingValues");
+    RecordItemCall("ItemWindow.ClearPendingValues");
 }
 
 const CUSTOM_ACTION kItemActions[] = {
@@ -436,6 +430,14 @@ const CUSTOM_ACTION kItemActions[] = {
 };
 } // namespace
 
+void UseCard(const CMessageBox& box, uint16_t type, const std::string& name)
+{
+    std::vector<uint8_t> body;
+    Put(body, box.m_dwExtra1);
+    Put(body, box.m_dwExtra2);
+    PutName(body, name, kCardNameSize);
+    Deliver(FIELD_SEND, type, body);
+}
 std::span<const CUSTOM_ACTION> ItemBoxActions()
 {
     return kItemActions;

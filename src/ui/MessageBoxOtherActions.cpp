@@ -29,11 +29,6 @@ constexpr int kCityWarWindowKind = 16;
 constexpr size_t kCouponLimit = 30;
 constexpr size_t kPatternLimit = 259;
 
-void Call(const std::string& call)
-{
-    RecordMessageBoxWindowCall(call);
-}
-
 // The own formation's flight is suspended while the pilot leads it.
 void SuspendLedFormation()
 {
@@ -46,7 +41,7 @@ void DiscardQuest(CMessageBox& box)
     std::vector<uint8_t> body;
     Put(body, static_cast<uint32_t>(box.m_nParam1));
     Deliver(FIELD_SEND, T_FC_QUEST_DISCARD_QUEST, body);
-    Call("CityWindow.ClearCurrentQuestEntry");
+    RecordMessageBoxWindowCall("CityWindow.ClearCurrentQuestEntry");
     SuspendLedFormation();
 }
 
@@ -58,19 +53,20 @@ void StartCouponQuest(CMessageBox& box)
         AddLine("礼券编号输入错误", kWarningColour);
         return;
     }
-    Call("QuestManager.RequestQuestStart(" + std::to_string(box.m_nParam1) + ", 0, 0, " + coupon + ")");
+    RecordMessageBoxWindowCall("QuestManager.RequestQuestStart(" + std::to_string(box.m_nParam1) +
+                               ", 0, 0, " + coupon + ")");
 }
 
 // The team password goes to the team list window alone; the call is recorded without it.
 void JoinArenaTeam(CMessageBox&)
 {
-    Call("ArenaTeamListWindow.JoinSelectedTeam");
+    RecordMessageBoxWindowCall("ArenaTeamListWindow.JoinSelectedTeam");
 }
 
 void EnterArena(CMessageBox&)
 {
-    Call("CityWindow.RefreshBuildingButtons");
-    Call("ClientApplication.EnterArenaRoom");
+    RecordMessageBoxWindowCall("CityWindow.RefreshBuildingButtons");
+    RecordMessageBoxWindowCall("ClientApplication.EnterArenaRoom");
 }
 
 // Refusing the arena leaves the team, unless the pilot is already connected to the arena.
@@ -78,7 +74,8 @@ void RefuseArena(CMessageBox&)
 {
     if (g_pFieldSocketManager && g_pFieldSocketManager->IsArenaConnected() == 1) return;
     if (const CArenaOverlay* overlay = g_pInterface ? g_pInterface->GetArenaOverlay() : nullptr)
-        Call("ArenaOverlay.RequestLeaveTeam(" + std::to_string(overlay->m_nTeamNumber) + ")");
+        RecordMessageBoxWindowCall("ArenaOverlay.RequestLeaveTeam(" + std::to_string(overlay->m_nTeamNumber) +
+                                   ")");
 }
 
 void Vote(CMessageBox&)
@@ -170,7 +167,7 @@ void SaveJoystickSettings(CMessageBox& box)
         AddLine("文件名错误", kWarningColour);
         return;
     }
-    Call("GameMain.SaveJoystickSettings(" + name + ".joy)");
+    RecordMessageBoxWindowCall("GameMain.SaveJoystickSettings(" + name + ".joy)");
 }
 
 void SearchMusicFolder(CMessageBox& box)

@@ -24,7 +24,6 @@ namespace msgbox
 {
 namespace
 {
-constexpr size_t kCardNameSize = 24;
 constexpr DWORD kVoiceColour = voice::kVoiceLineColour;
 constexpr int kVoiceLineType = 13;
 constexpr uint8_t kCommandJoinFormation = 0xA2;
@@ -190,30 +189,16 @@ void EndFormationCall(CMessageBox&)
     AddLine("结束编队通话", kVoiceColour);
 }
 
-void SendCardUse(const CMessageBox& box, const std::string& name)
-{
-    std::vector<uint8_t> body;
-    Put(body, box.m_dwExtra1);
-    Put(body, box.m_dwExtra2);
-    PutName(body, name, kCardNameSize);
-    Deliver(FIELD_SEND, T_FC_ITEM_USE_CARDITEM_RESTORE, body);
-}
-
 // A restore card on the own craft, by its name.
 void UseRestoreCardOnSelf(CMessageBox& box)
 {
-    SendCardUse(box, OwnName());
+    UseCard(box, T_FC_ITEM_USE_CARDITEM_RESTORE, OwnName());
 }
 
 // A restore card used after death (empty name).
 void UseRestoreCard(CMessageBox& box)
 {
-    SendCardUse(box, "");
-}
-
-void ReviveHere(CMessageBox&)
-{
-    Revive(0);
+    UseCard(box, T_FC_ITEM_USE_CARDITEM_RESTORE, "");
 }
 
 void ShowReviveDialog(CMessageBox&)
@@ -290,18 +275,12 @@ void DropDuelPrompt(CMessageBox&)
 }
 
 const CUSTOM_ACTION kVoiceActions[] = {
-    {30, AnswerCall, RefuseCall},
-    {31, CallByName, DropCallByName},
-    {42, RequestDuel, DropDuelPrompt},
-    {51, OpenFormationCall, ClearCall},
-    {52, JoinFormationCall, nullptr},
-    {54, OpenGuildCall, ClearCall},
-    {55, JoinGuildCall, nullptr},
-    {63, EndGuildCall, nullptr},
-    {64, EndFormationCall, nullptr},
-    {76, UseRestoreCardOnSelf, ReviveHere},
-    {77, UseRestoreCard, ShowReviveDialog},
-    {88, AcceptSkill, RefuseSkill},
+    {30, AnswerCall, RefuseCall},           {31, CallByName, DropCallByName},
+    {42, RequestDuel, DropDuelPrompt},      {51, OpenFormationCall, ClearCall},
+    {52, JoinFormationCall, nullptr},       {54, OpenGuildCall, ClearCall},
+    {55, JoinGuildCall, nullptr},           {63, EndGuildCall, nullptr},
+    {64, EndFormationCall, nullptr},        {76, UseRestoreCardOnSelf, ReviveWhereDown},
+    {77, UseRestoreCard, ShowReviveDialog}, {88, AcceptSkill, RefuseSkill},
     {97, AcceptPartyWarp, nullptr},
 };
 } // namespace

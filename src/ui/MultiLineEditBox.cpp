@@ -9,9 +9,6 @@
 #include <algorithm>
 #include <cstring>
 
-using orv::edit::IsChatInputOpen;
-using orv::edit::IsTextMessage;
-
 namespace
 {
 constexpr char kLineBreakCode[] = "\\n";
@@ -84,7 +81,7 @@ int CMultiLineEditBox::OnTextMessage(UINT msg, WPARAM wParam, LPARAM lParam, int
                                      int* inserted)
 {
     CTextInput* input = GetAppTextInput();
-    if (IsChatInputOpen() || input == nullptr) return 0;
+    if (orv::edit::IsChatInputOpen() || input == nullptr) return 0;
     g_nTextInputOwner = 0;
     const int result = input->OnWindowMessage(GetAppWindow(), msg, wParam, lParam);
     // The saved text is the text without the pending input, which is laid in again each time.
@@ -117,8 +114,9 @@ int CMultiLineEditBox::OnKey(UINT msg, WPARAM wParam, LPARAM lParam, int firstSh
                              int* inserted)
 {
     if (!m_bActive) return 0;
-    if (IsTextMessage(msg)) return OnTextMessage(msg, wParam, lParam, firstShownLine, lineCount, inserted);
-    if (msg != WM_KEYDOWN || IsChatInputOpen()) return 0;
+    if (orv::edit::IsTextMessage(msg))
+        return OnTextMessage(msg, wParam, lParam, firstShownLine, lineCount, inserted);
+    if (msg != WM_KEYDOWN || orv::edit::IsChatInputOpen()) return 0;
     int scrolled = 0;
     switch (wParam)
     {

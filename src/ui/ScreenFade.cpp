@@ -1,6 +1,7 @@
 #include "ui/ScreenFade.h"
 
 #include "platform/D3D9.h"
+#include "ui/DeviceStates.h"
 
 #include <algorithm>
 #include <iterator>
@@ -18,11 +19,6 @@ static_assert(sizeof(FADE_VERTEX) == 20);
 constexpr DWORD D3DFVF_FADE = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
 
 // What the quad needs of the device: blended by its own alpha, over everything, untextured.
-struct RENDER_STATE_VALUE
-{
-    D3DRENDERSTATETYPE state;
-    DWORD value;
-};
 constexpr RENDER_STATE_VALUE kFadeRenderStates[] = {
     {D3DRS_ALPHABLENDENABLE, TRUE},
     {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
@@ -33,16 +29,11 @@ constexpr RENDER_STATE_VALUE kFadeRenderStates[] = {
     {D3DRS_FOGENABLE, FALSE},
     {D3DRS_CULLMODE, D3DCULL_NONE},
 };
-struct STAGE_STATE_VALUE
-{
-    D3DTEXTURESTAGESTATETYPE state;
-    DWORD value;
-};
 constexpr STAGE_STATE_VALUE kFadeStageStates[] = {
-    {D3DTSS_COLOROP, D3DTOP_SELECTARG1},
-    {D3DTSS_COLORARG1, D3DTA_DIFFUSE},
-    {D3DTSS_ALPHAOP, D3DTOP_SELECTARG1},
-    {D3DTSS_ALPHAARG1, D3DTA_DIFFUSE},
+    {0, D3DTSS_COLOROP, D3DTOP_SELECTARG1},
+    {0, D3DTSS_COLORARG1, D3DTA_DIFFUSE},
+    {0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1},
+    {0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE},
 };
 } // namespace
 
@@ -102,8 +93,9 @@ void CScreenFade::Render(IDirect3DDevice9* device) const
     }
     for (size_t i = 0; i < std::size(kFadeStageStates); ++i)
     {
-        device->GetTextureStageState(0, kFadeStageStates[i].state, &savedStageStates[i]);
-        device->SetTextureStageState(0, kFadeStageStates[i].state, kFadeStageStates[i].value);
+        const STAGE_STATE_VALUE& row = kFadeStageStates[i];
+        device->GetTextureStageState(row.stage, row.state, &savedStageStates[i]);
+        device->SetTextureStageState(row.stage, row.state, row.value);
     }
     device->GetFVF(&savedFvf);
     device->SetFVF(D3DFVF_FADE);
@@ -112,7 +104,8 @@ void CScreenFade::Render(IDirect3DDevice9* device) const
 
     device->SetFVF(savedFvf);
     for (size_t i = 0; i < std::size(kFadeStageStates); ++i)
-        device->SetTextureStageState(0, kFadeStageStates[i].state, savedStageStates[i]);
+        device->SetTextureStageState(kFadeStageStates[i].stage, kFadeStageStates[i].state,
+                                     savedStageStates[i]);
     for (size_t i = 0; i < std::size(kFadeRenderStates); ++i)
         device->SetRenderState(kFadeRenderStates[i].state, savedRenderStates[i]);
 }

@@ -12,13 +12,6 @@
 
 namespace
 {
-void Draw(CUIImage* image, float x, float y)
-{
-    if (!image) return;
-    image->Move(x, y);
-    image->Render();
-}
-
 template <class Each>
 void ForEachImage(std::unique_ptr<CUIImage>* images, size_t count, Each each)
 {
@@ -116,13 +109,13 @@ void CScrollBar::Render()
 {
     if (!m_bHorizontal)
     {
-        Draw(m_pTrack[0].get(), static_cast<float>(m_nX), static_cast<float>(m_nY));
+        DrawImageAt(m_pTrack[0].get(), static_cast<float>(m_nX), static_cast<float>(m_nY));
         if (m_pTrack[1]) m_pTrack[1]->SetScale(1.0f, static_cast<float>(m_nLength - 6));
-        Draw(m_pTrack[1].get(), static_cast<float>(m_nX), static_cast<float>(m_nY + 3));
-        Draw(m_pTrack[2].get(), static_cast<float>(m_nX), static_cast<float>(m_nY + m_nLength - 3));
+        DrawImageAt(m_pTrack[1].get(), static_cast<float>(m_nX), static_cast<float>(m_nY + 3));
+        DrawImageAt(m_pTrack[2].get(), static_cast<float>(m_nX), static_cast<float>(m_nY + m_nLength - 3));
     }
     PlaceThumb();
-    Draw(m_pThumb.get(), static_cast<float>(m_nThumbX), static_cast<float>(m_nThumbY));
+    DrawImageAt(m_pThumb.get(), static_cast<float>(m_nThumbX), static_cast<float>(m_nThumbY));
 }
 
 int CScrollBar::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -358,8 +351,8 @@ void CStepScrollBar::GetTrackSize(int& width, int& length) const
 
 void CStepScrollBar::Render()
 {
-    Draw(m_pTrack.get(), m_fTrackX, m_fTrackY);
+    DrawImageAt(m_pTrack.get(), m_fTrackX, m_fTrackY);
     if (!m_bThumbVisible || !m_pThumb) return;
     m_pThumb->SetRect(m_ThumbRect.left, m_ThumbRect.top, m_ThumbRect.right, m_ThumbRect.bottom);
-    Draw(m_pThumb.get(), m_fThumbX, m_fThumbY);
+    DrawImageAt(m_pThumb.get(), m_fThumbX, m_fThumbY);
 }

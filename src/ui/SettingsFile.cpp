@@ -32,18 +32,18 @@ bool ReadLine(std::string_view bytes, size_t& pos, char (&line)[SETTINGS_TEXT_SI
     return true;
 }
 
-void CopyText(char (&to)[SETTINGS_TEXT_SIZE], std::string_view text)
+void CopySettingsText(char (&to)[SETTINGS_TEXT_SIZE], std::string_view text)
 {
     const size_t length = std::min(text.size(), kMaxLineBytes);
     std::memcpy(to, text.data(), length);
     to[length] = '\0';
 }
 
-std::unique_ptr<SETTINGS_ENTRY> MakeEntry(std::string_view key, std::string_view value)
+std::unique_ptr<SETTINGS_ENTRY> MakeSettingsEntry(std::string_view key, std::string_view value)
 {
     auto entry = std::make_unique<SETTINGS_ENTRY>();
-    CopyText(entry->szKey, key);
-    CopyText(entry->szValue, value);
+    CopySettingsText(entry->szKey, key);
+    CopySettingsText(entry->szValue, value);
     return entry;
 }
 } // namespace
@@ -86,7 +86,7 @@ void CSettingsFile::LoadBytes(std::string_view bytes)
         const std::string_view text(line);
         const size_t equals = text.find('=');
         if (equals == std::string_view::npos) continue;
-        m_Entries.push_back(MakeEntry(text.substr(0, equals), text.substr(equals + 1)));
+        m_Entries.push_back(MakeSettingsEntry(text.substr(0, equals), text.substr(equals + 1)));
     }
 }
 
@@ -108,14 +108,14 @@ int CSettingsFile::GetValue(const char* key, char* value) const
 void CSettingsFile::SetValue(const char* key, const char* value)
 {
     if (SETTINGS_ENTRY* entry = Find(key))
-        CopyText(entry->szValue, value);
+        CopySettingsText(entry->szValue, value);
     else
         AddValue(key, value);
 }
 
 void CSettingsFile::AddValue(const char* key, const char* value)
 {
-    m_Entries.push_back(MakeEntry(key, value));
+    m_Entries.push_back(MakeSettingsEntry(key, value));
 }
 
 std::string CSettingsFile::ToText() const

@@ -7,7 +7,7 @@
 
 namespace
 {
-int TextWidth(CTextureFont& font, const std::string& text)
+int FitTextWidth(CTextureFont& font, const std::string& text)
 {
     SIZE size{};
     return font.GetTextExtent(&size, text.c_str())->cx;
@@ -18,12 +18,12 @@ void FitTextWithDots(CTextureFont* font, int width, char* text, size_t capacity)
 {
     if (font == nullptr || text == nullptr || capacity == 0) return;
     std::string kept = text;
-    if (TextWidth(*font, kept) < width) return;
+    if (FitTextWidth(*font, kept) < width) return;
     std::string fitted = "..";
     while (!kept.empty())
     {
         kept.resize(static_cast<size_t>(CharPrevA(kept.c_str(), kept.c_str() + kept.size()) - kept.c_str()));
-        if (TextWidth(*font, kept + "..") < width)
+        if (FitTextWidth(*font, kept + "..") < width)
         {
             fitted = kept + "..";
             break;

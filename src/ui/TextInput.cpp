@@ -30,7 +30,7 @@ bool IsAccepted(std::string_view description)
 }
 
 // The line's first line: up to the first line break.
-std::string_view FirstLine(std::string_view text)
+std::string_view FirstInputLine(std::string_view text)
 {
     return text.substr(0, text.find_first_of("\r\n"));
 }
@@ -191,6 +191,6 @@ void CTextInput::LimitComposition()
     if (typed.size() + composition.size() > TEXT_LIMIT) PressKey(VK_BACK);
 
     const std::string joined = typed + composition;
-    CopyGbkText(m_szBuffer, sizeof(m_szBuffer), FirstLine(joined));
+    CopyGbkText(m_szBuffer, sizeof(m_szBuffer), FirstInputLine(joined));
     m_nLength = static_cast<int>(std::strlen(m_szBuffer));
 }

@@ -4,6 +4,7 @@
 #include "core/GbkText.h"
 #include "platform/D3D9.h"
 #include "platform/GlyphCache.h"
+#include "ui/DeviceStates.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,12 +34,6 @@ constexpr uint32_t kOutlineRgb = 0x010101;
 // The system's button-shadow colour behind selected characters.
 constexpr uint32_t kSelectionRgb = 0xA0A0A0;
 
-
-struct RENDER_STATE_VALUE
-{
-    D3DRENDERSTATETYPE state;
-    DWORD value;
-};
 constexpr RENDER_STATE_VALUE kTextRenderStates[] = {
     {D3DRS_ALPHABLENDENABLE, TRUE},
     {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
@@ -54,12 +49,6 @@ constexpr RENDER_STATE_VALUE kTextRenderStates[] = {
     {D3DRS_VERTEXBLEND, D3DVBF_DISABLE},
     {D3DRS_FOGENABLE, FALSE},
     {D3DRS_ZENABLE, FALSE},
-};
-struct STAGE_STATE_VALUE
-{
-    DWORD stage;
-    D3DTEXTURESTAGESTATETYPE state;
-    DWORD value;
 };
 // The texture's colour is final: the vertex colour does not tint it.
 constexpr STAGE_STATE_VALUE kTextStageStates[] = {
@@ -88,7 +77,7 @@ uint16_t ToA4R4G4B4(uint32_t rgb)
 constexpr uint16_t kOutlineTexel = 0xF000; // kOutlineRgb as a texel: opaque, all channels below 1/16
 
 // dst * (1 - a) + colour * a per channel, a = coverage / 256 (coverage 255 counts as whole).
-uint32_t Blend(uint32_t dst, uint32_t rgb, uint32_t coverage)
+uint32_t BlendCoverage(uint32_t dst, uint32_t rgb, uint32_t coverage)
 {
     if (coverage == 255) return rgb & 0x00FFFFFF;
     const uint32_t a = coverage + (coverage >> 7);
@@ -111,8 +100,8 @@ TEXEL_TABLES MakeTexelTables(uint32_t rgb)
     TEXEL_TABLES tables;
     for (uint32_t coverage = 0; coverage < 256; ++coverage)
     {
-        tables.overGround[coverage] = ToA4R4G4B4(Blend(0, rgb, coverage));
-        tables.overOutline[coverage] = ToA4R4G4B4(Blend(kOutlineRgb, rgb, coverage));
+        tables.overGround[coverage] = ToA4R4G4B4(BlendCoverage(0, rgb, coverage));
+        tables.overOutline[coverage] = ToA4R4G4B4(BlendCoverage(kOutlineRgb, rgb, coverage));
     }
     return tables;
 }

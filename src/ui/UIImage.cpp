@@ -127,6 +127,13 @@ void CUIImage::Move(float x, float y)
     m_fY = y;
 }
 
+void DrawImageAt(CUIImage* image, float x, float y)
+{
+    if (!image) return;
+    image->Move(x, y);
+    image->Render();
+}
+
 void CUIImage::Rotate(float centreX, float centreY, float angle)
 {
     m_fCentreX = centreX;

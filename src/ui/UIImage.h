@@ -77,3 +77,6 @@ protected:
     int m_nImgWidth = 0;
     int m_nImgHeight = 0;
 };
+
+// Moves the image to (x, y) and draws it; nothing for a missing image.
+void DrawImageAt(CUIImage* image, float x, float y);

@@ -1,13 +1,13 @@
 #include "world/AttackCountdown.h"
 
 #include "app/AppServices.h"
+#include "ui/MessageList.h"
 
 #include <cstdio>
 
 namespace
 {
 constexpr uint32_t kCountdownColour = 0x0000FF;
-constexpr int kSystemLine = 10;
 } // namespace
 
 void CAttackCountdown::Start()
@@ -33,11 +33,11 @@ void CAttackCountdown::Tick(float elapsed)
         {
             char line[32];
             std::snprintf(line, sizeof(line), "%u秒", m_nNextSecond);
-            AppAddMessage(line, kCountdownColour, kSystemLine);
+            AppAddMessage(line, kCountdownColour, MESSAGE_TYPE_SYSTEM);
             --m_nNextSecond;
         }
         return;
     }
-    AppAddMessage("可以0秒攻击", kCountdownColour, kSystemLine);
+    AppAddMessage("可以0秒攻击", kCountdownColour, MESSAGE_TYPE_SYSTEM);
     Finish();
 }

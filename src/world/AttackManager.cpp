@@ -5,6 +5,7 @@
 
 #include "app/AppServices.h"
 #include "core/ByteReader.h"
+#include "core/VectorMath.h"
 #include "data/GameRuleTables.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
@@ -37,8 +38,6 @@
 #include <cstdlib>
 #include <cstring>
 
-using mygear::Whole16;
-
 namespace
 {
 constexpr uint8_t kCloakEndParam = 172; // the skills that end when the craft fires
@@ -48,18 +47,13 @@ constexpr uint8_t kShieldKind = 12;
 constexpr uint8_t kDummyKind = 13;
 constexpr uint8_t kFixerKind = 14;
 constexpr uint8_t kDecoyKind = 15;
-constexpr uint8_t kPrimarySlot = 1;
-constexpr uint8_t kSecondarySlot = 101;
 constexpr uint8_t kScatterSlot = 102;
 constexpr uint8_t kMultiAimSlot = 103;
 constexpr uint32_t kReadyCondition = 2;
-constexpr uint32_t kEmptyCondition = 16;
 constexpr float kToggleGap = 1.5f;
 constexpr float kUnaimedReach = 3000.0f;
 constexpr float kSecondaryUnaimedReach = 1000.0f;
-constexpr int32_t kReloadSound = 7;
-constexpr uint32_t kMessageColour = 0xffb4ff;
-constexpr int kSystemLine = 10;
+constexpr int32_t kBulletsReloadedSound = 7;
 constexpr size_t kItemUseBodySize = 272;
 constexpr int kPrimaryLesson = 7;
 constexpr int kSecondaryLesson = 8;
@@ -80,17 +74,6 @@ bool IsBurstShotType(int type)
 {
     return (type >= 2 && type <= 6) || (type >= 8 && type <= 12) || (type >= 14 && type <= 20) ||
            (type >= 32 && type <= 35);
-}
-
-float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    const D3DXVECTOR3 d = a - b;
-    return D3DXVec3Length(&d);
-}
-
-void Send(uint16_t type, const void* body, size_t length)
-{
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(type, body, static_cast<int>(length));
 }
 
 // The distance along the ray to the first terrain tile it strikes within that many tiles; 0 for none.
@@ -124,7 +107,7 @@ void UseAmmunitionBox(uint8_t ammoType)
 }
 
 // The unit's dummy when it has one: its key and position.
-bool DummyOf(const CUnit& unit, uint32_t& key, D3DXVECTOR3& position)
+bool FindUnitDummy(const CUnit& unit, uint32_t& key, D3DXVECTOR3& position)
 {
     const CSceneNode* node = g_pScene ? g_pScene->FindFieldObject(UNIT_TYPE_DUMMY, &unit) : nullptr;
     if (!node) return false;
@@ -142,9 +125,9 @@ CAttackManager::CAttackManager(CItem* item, const PARAM_FACTOR* factors, float h
     if (!record) return;
     const uint8_t mode = g_pMyGear ? g_pMyGear->m_bySkillMode : 0;
     if (record->Kind <= kLastPrimaryKind)
-        m_byFireMode = kPrimarySlot;
+        m_byFireMode = FIRE_SLOT_PRIMARY;
     else
-        m_byFireMode = mode == 1 ? kScatterSlot : mode == 3 ? kMultiAimSlot : kSecondarySlot;
+        m_byFireMode = mode == 1 ? kScatterSlot : mode == 3 ? kMultiAimSlot : FIRE_SLOT_SECONDARY;
     if (record->Kind == kMineKind)
     {
         m_pMines = std::make_unique<MINE_LIST>();
@@ -296,7 +279,7 @@ void CAttackManager::Tick(float elapsed, int trigger)
             {
                 m_fHeatReserve = 0.0f;
                 m_bOverheated = 1;
-                SetWeaponCondition(kEmptyCondition, 0);
+                SetWeaponCondition(WEAPON_CONDITION_EMPTY, 0);
             }
         }
         m_fWarmUp = std::min(m_fWarmUp + elapsed, warmUp);
@@ -382,7 +365,7 @@ void CAttackManager::FirePrimary()
         }
         uint32_t key = 0;
         D3DXVECTOR3 aim = unit->m_vPos;
-        DummyOf(*unit, key, aim);
+        FindUnitDummy(*unit, key, aim);
         FirePrimaryShot(static_cast<uint16_t>(index), key, aim);
     }
 }
@@ -430,7 +413,7 @@ void CAttackManager::FirePrimaryShot(uint16_t targetIndex, uint32_t dummyKey, D3
     if (skill != 0) m_fReattackTimer = 0.0f;
 
     WEAPON_FIRE_STATE& state = own->m_PrimaryFire;
-    const int16_t point[3] = {Whole16(aim.x), Whole16(aim.y), Whole16(aim.z)};
+    const int16_t point[3] = {mygear::Whole16(aim.x), mygear::Whole16(aim.y), mygear::Whole16(aim.z)};
     const uint32_t item = Record()->ItemNum;
     const uint16_t ownIndex = own->m_Character.ClientIndex;
     std::memcpy(state.Request, &ownIndex, 2);
@@ -451,14 +434,14 @@ void CAttackManager::SendAttack(const D3DXVECTOR3& aim, uint16_t targetIndex, ui
                                 uint32_t skillNumber)
 {
     uint8_t body[24] = {};
-    const int16_t point[3] = {Whole16(aim.x), Whole16(aim.y), Whole16(aim.z)};
+    const int16_t point[3] = {mygear::Whole16(aim.x), mygear::Whole16(aim.y), mygear::Whole16(aim.z)};
     std::memcpy(body, point, 6);
     std::memcpy(body + 6, &targetIndex, 2);
     std::memcpy(body + 8, &dummyKey, 4);
     std::memcpy(body + 12, &offsetX, 2);
     body[18] = m_byFireMode;
     std::memcpy(body + 20, &skillNumber, 4);
-    Send(T_FC_BATTLE_ATTACK, body, sizeof(body));
+    mygear::SendField(T_FC_BATTLE_ATTACK, body, sizeof(body));
 }
 
 void CAttackManager::SendSecondaryShot(uint16_t targetIndex, uint32_t dummyKey, D3DXVECTOR3 aim, int16_t offsetX)
@@ -494,13 +477,13 @@ void CAttackManager::FireSecondary()
         DropMines();
         return;
     case kShieldKind:
-        Send(T_FC_BATTLE_TOGGLE_SHIELD, nullptr, 0);
+        mygear::SendField(T_FC_BATTLE_TOGGLE_SHIELD, nullptr, 0);
         return;
     case kDecoyKind:
-        Send(T_FC_BATTLE_TOGGLE_DECOY, nullptr, 0);
+        mygear::SendField(T_FC_BATTLE_TOGGLE_DECOY, nullptr, 0);
         return;
     case kDummyKind:
-        Send(T_FC_BATTLE_DROP_DUMMY, &m_pItem->UniqueNumber, 8);
+        mygear::SendField(T_FC_BATTLE_DROP_DUMMY, &m_pItem->UniqueNumber, 8);
         return;
     case kFixerKind: {
         for (uint32_t index : m_Targets)
@@ -511,10 +494,10 @@ void CAttackManager::FireSecondary()
             std::memcpy(body, &m_pItem->UniqueNumber, 8);
             const uint16_t target = static_cast<uint16_t>(index);
             std::memcpy(body + 8, &target, 2);
-            Send(T_FC_BATTLE_DROP_FIXER, body, sizeof(body));
+            mygear::SendField(T_FC_BATTLE_DROP_FIXER, body, sizeof(body));
             return;
         }
-        AppAddMessage("没有攻击对象", kMessageColour, kSystemLine);
+        mygear::AddSystemLine("没有攻击对象");
         return;
     }
     default:
@@ -547,7 +530,7 @@ void CAttackManager::FireSecondary()
             }
             uint32_t key = 0;
             D3DXVECTOR3 aim = unit->m_vPos;
-            DummyOf(*unit, key, aim);
+            FindUnitDummy(*unit, key, aim);
             SendSecondaryShot(static_cast<uint16_t>(m_Targets[static_cast<size_t>(i)]), key, aim, fan());
         }
     }
@@ -571,10 +554,11 @@ void CAttackManager::DropMines()
             continue;
         }
         uint8_t body[12] = {};
-        const int16_t point[3] = {Whole16(mine->m_vPos.x), Whole16(mine->m_vPos.y), Whole16(mine->m_vPos.z)};
+        const int16_t point[3] = {mygear::Whole16(mine->m_vPos.x), mygear::Whole16(mine->m_vPos.y),
+                                  mygear::Whole16(mine->m_vPos.z)};
         std::memcpy(body, &mine->m_nMineId, 4);
         std::memcpy(body + 4, point, 6);
-        Send(T_FC_ITEM_DELETE_DROP_ITEM, body, sizeof(body));
+        mygear::SendField(T_FC_ITEM_DELETE_DROP_ITEM, body, sizeof(body));
         mine->m_nState = MINE_EXPLODING;
         mine->m_nMineId = -1;
         mine->m_bAlive = 0;
@@ -616,7 +600,7 @@ void CAttackManager::DropMines()
         const D3DXVECTOR3 along = Normalized(point - own->m_vPos);
         const float ground = GroundHitDistance(own->m_vPos, along, tiles);
         if (ground > 0.0f && ground < distance + 30.0f) point = own->m_vPos + along * (ground - 30.0f);
-        const int16_t xyz[3] = {Whole16(point.x), Whole16(point.y), Whole16(point.z)};
+        const int16_t xyz[3] = {mygear::Whole16(point.x), mygear::Whole16(point.y), mygear::Whole16(point.z)};
         std::memcpy(message.data() + 6 + 6 * static_cast<size_t>(i), xyz, 6);
     }
     if (g_pFieldSocketManager) g_pFieldSocketManager->Write(message.data(), static_cast<int>(message.size()));
@@ -648,7 +632,7 @@ void CAttackManager::SetBulletCount(int count)
     }
     m_pItem->CurrentCount = count;
     if (count > 0) return;
-    SetWeaponCondition(kEmptyCondition, 0);
+    SetWeaponCondition(WEAPON_CONDITION_EMPTY, 0);
     UseAmmunitionBox(record->AmmoType);
 }
 
@@ -667,17 +651,17 @@ void CAttackManager::OnBulletReloaded(const uint8_t* body, size_t length)
         std::snprintf(text, sizeof(text), "\\y用弹药箱补给了 [%s][%d]发弹药.", record->ItemName, count);
     else
         std::snprintf(text, sizeof(text), "再装入%d发子弹", count);
-    AppAddMessage(text, kMessageColour, kSystemLine);
+    mygear::AddSystemLine(text);
     SetWeaponCondition(kReadyCondition, 0);
-    if (CSoundManager* sounds = GetAppSoundManager()) sounds->PlayEffectSound(kReloadSound, D3DXVECTOR3(0, 0, 0), FALSE);
+    if (CSoundManager* sounds = GetAppSoundManager()) sounds->PlayEffectSound(kBulletsReloadedSound, D3DXVECTOR3(0, 0, 0), FALSE);
 }
 
 void CAttackManager::StopToggle()
 {
     if (!m_bToggleOn) return;
     const ITEM_INFO* record = Record();
-    if (record && record->Kind == kShieldKind) Send(T_FC_BATTLE_TOGGLE_SHIELD, nullptr, 0);
-    if (record && record->Kind == kDecoyKind) Send(T_FC_BATTLE_TOGGLE_DECOY, nullptr, 0);
+    if (record && record->Kind == kShieldKind) mygear::SendField(T_FC_BATTLE_TOGGLE_SHIELD, nullptr, 0);
+    if (record && record->Kind == kDecoyKind) mygear::SendField(T_FC_BATTLE_TOGGLE_DECOY, nullptr, 0);
 }
 
 // Pierce figures, each from the 0..255 scale to percent.

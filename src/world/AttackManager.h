@@ -18,6 +18,10 @@ class CUnit;
 struct ITEM_INFO;
 struct PARAM_FACTOR;
 
+// The fire slots sent with the attacks: the primary weapon's and the secondary weapon's.
+constexpr uint8_t FIRE_SLOT_PRIMARY = 1;
+constexpr uint8_t FIRE_SLOT_SECONDARY = 101;
+
 class CAttackManager
 {
 public:
@@ -79,7 +83,7 @@ public:
     float m_fWarmUp = 0.0f;
     float m_fShotInterval = 0.0f;
     int32_t m_nBurstLeft = 0;
-    uint8_t m_byFireMode = 101; // the fire slot sent with the attacks
+    uint8_t m_byFireMode = FIRE_SLOT_SECONDARY; // the fire slot sent with the attacks
     uint32_t m_dwLastFireTime = 0;
     std::vector<uint32_t> m_PreviousTargets;
     int32_t m_bToggleOn = 0; // the shield or decoy is switched on

@@ -33,8 +33,6 @@
 #include <cstdlib>
 #include <cstring>
 
-using namespace mygear;
-
 namespace
 {
 constexpr float kEyeHeight = 7.087f;
@@ -58,23 +56,8 @@ constexpr int kShopDialogOpen = 2;
 constexpr float kShopReach = 100.0f;
 constexpr float kScreenPickLimit = 50.0f;
 
-#pragma pack(push, 1)
-struct OBJECT_EVENT_REQUEST
-{
-    int32_t ObjectNumber;
-    int16_t Position[3];
-    uint8_t Unused10[2];
-};
-#pragma pack(pop)
-static_assert(sizeof(OBJECT_EVENT_REQUEST) == 12);
-
-CObjectModelMap* Models()
-{
-    return g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr;
-}
-
 // The other craft in front of the camera drawn nearest the screen point, within the pick limit.
-COtherGear* OtherGearAtScreen(POINT point)
+COtherGear* OtherGearNearPoint(POINT point)
 {
     if (!g_pScene) return nullptr;
     COtherGear* best = nullptr;
@@ -97,10 +80,10 @@ COtherGear* OtherGearAtScreen(POINT point)
 // The nearest hit of the map objects along the ray: distance 10000 and no normal without one.
 PICK_RESULT Ray(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction)
 {
-    CObjectModelMap* models = Models();
+    CObjectModelMap* models = mygear::ObjectModels();
     if (!models) return PICK_RESULT{};
     const D3DXVECTOR3 up = std::fabs(direction.y) > 0.999f ? D3DXVECTOR3(0.0f, 0.0f, 1.0f) : D3DXVECTOR3(0.0f, 1.0f, 0.0f);
-    return models->IntersectRay(LookAtLH(origin, origin + direction, up), origin);
+    return models->IntersectRay(mygear::LookAtLH(origin, origin + direction, up), origin);
 }
 PICK_RESULT Down(const D3DXVECTOR3& origin)
 {
@@ -157,7 +140,7 @@ void DestroySet(CConditionEffectSet* set)
 
 uint8_t TileTypeAt(const D3DXVECTOR3& p)
 {
-    const TERRAIN_TILE* tile = TileUnder(p.x, p.z);
+    const TERRAIN_TILE* tile = mygear::TileUnder(p.x, p.z);
     return tile ? static_cast<uint8_t>(tile->CraftValue16) : 0;
 }
 } // namespace
@@ -307,7 +290,7 @@ void CCityPilot::FrameMove(float elapsed)
     {
         const bool ended = own->m_pLandingCinema->Tick(elapsed) != 0;
         const CINEMA_POINT eye = own->m_pLandingCinema->GetCurrentPoint();
-        if (g_pCamera) g_pCamera->SetEyeAndLookAt({eye.vPosition, Unit(m_vPos - eye.vPosition), eye.vUp});
+        if (g_pCamera) g_pCamera->SetEyeAndLookAt({eye.vPosition, Normalized(m_vPos - eye.vPosition), eye.vUp});
         if (ended && own->m_nCinemaEndAction == CINEMA_END_GAME) own->EndGame();
     }
     Walk(elapsed);
@@ -334,15 +317,15 @@ void CCityPilot::Walk(float elapsed)
 {
     const D3DXVECTOR3 start = m_vPos;
     const D3DXVECTOR3 eye = start + D3DXVECTOR3(0.0f, kEyeHeight, 0.0f);
-    m_vForward = Unit(m_vForward);
-    m_vUp = Unit(m_vUp);
+    m_vForward = Normalized(m_vForward);
+    m_vUp = Normalized(m_vUp);
     m_vSide = Cross(m_vUp, m_vForward);
     if (m_nWalkState == CITY_PILOT_STANDING) m_fWalkSpeed = 0.0f;
     D3DXVECTOR3 aim = start; // where a step down leans toward
 
     if (m_bTargetActive)
     {
-        const D3DXVECTOR3 d = Unit(m_vTargetDir);
+        const D3DXVECTOR3 d = Normalized(m_vTargetDir);
         const float c = Dot(d, m_vForward);
         const float sign = Cross(m_vForward, d).y;
         auto turn = [&]
@@ -404,7 +387,7 @@ void CCityPilot::Walk(float elapsed)
     if (checks)
     {
         const bool standing = m_nWalkState == CITY_PILOT_STANDING;
-        if (g_pScene && Models() && g_pScene->IsMapReady())
+        if (g_pScene && mygear::ObjectModels() && g_pScene->IsMapReady())
         {
             const PICK_RESULT wall = Ray(eye, m_vForward);
             if (Dot(wall.vNormal, m_vForward) <= 0.0f && wall.fDistance < m_fWalkSpeed * elapsed + 7.0f &&
@@ -416,7 +399,7 @@ void CCityPilot::Walk(float elapsed)
             StopAt(start);
         else if (m_vPos.y < start.y - kStepDownLimit)
         {
-            const D3DXVECTOR3 lean = Unit(aim - eye);
+            const D3DXVECTOR3 lean = Normalized(aim - eye);
             m_vPos.x = eye.x + elapsed * lean.x;
             m_vPos.z = eye.z + elapsed * lean.z;
             m_vPos.y = start.y - elapsed * kFallSpeed;
@@ -439,8 +422,8 @@ void CCityPilot::Walk(float elapsed)
 
 void CCityPilot::BuildMatrix()
 {
-    m_vUp = Unit(m_vUp);
-    m_vForward = Unit(m_vForward);
+    m_vUp = Normalized(m_vUp);
+    m_vForward = Normalized(m_vForward);
     m_vSide = Cross(m_vUp, m_vForward);
     m_vForward = Cross(m_vSide, m_vUp);
     D3DXMATRIX scale, view;
@@ -480,12 +463,7 @@ void CCityPilot::UpdateLift(float elapsed)
         m_vLiftVelocity = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
         m_bTargetActive = 0;
         m_fLiftCountdown = 10.0f;
-        OBJECT_EVENT_REQUEST body{};
-        body.ObjectNumber = object->m_nObjectNumber;
-        body.Position[0] = Whole16(object->m_vPos.x);
-        body.Position[1] = Whole16(object->m_vPos.y);
-        body.Position[2] = Whole16(object->m_vPos.z);
-        SendField(T_FC_EVENT_REQUEST_OBJECT_EVENT, &body, sizeof(body));
+        mygear::SendObjectEvent(static_cast<uint32_t>(object->m_nObjectNumber), object->m_vPos);
         m_nLiftState = 0;
     };
     if (type == kLiftBottom && m_nLiftState == 0)
@@ -561,7 +539,7 @@ int CCityPilot::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (m_nWalkState == CITY_PILOT_RIDING || IsAppTextInputActive()) return 1;
     CMyGear* own = g_pMyGear;
-    CGameMain* main = GameMain();
+    CGameMain* main = mygear::GameMain();
     const float radius = own && own->m_Character.MapIndex == kMapWideBuildings ? 100.0f : 50.0f;
     switch (msg)
     {
@@ -581,7 +559,7 @@ int CCityPilot::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         if (g_pInterface && g_pInterface->IsFullInterface() == 1 && point.y >= height - 39) break;
         if (point.y >= height - 51 && std::abs(point.x - width / 2) <= 117) break;
         m_nWalkState = CITY_PILOT_STANDING;
-        CObjectModelMap* models = Models();
+        CObjectModelMap* models = mygear::ObjectModels();
         if (!models) break;
         const PICK_RESULT hit = models->PickScreenPoint(static_cast<float>(point.x), static_cast<float>(point.y));
         if (PickInteraction(point, radius, 1) || !(hit.fDistance < 10000.0f) || !(hit.vNormal.y > kFloorSlope)) break;
@@ -625,10 +603,11 @@ int CCityPilot::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 
 int CCityPilot::PickInteraction(POINT point, float radius, int act)
 {
-    if (const CGameMain* main = GameMain(); main && main->m_nShopDialogState == kShopDialogOpen) return 0;
+    if (const CGameMain* main = mygear::GameMain(); main && main->m_nShopDialogState == kShopDialogOpen)
+        return 0;
     if (GetAppGameState() == 8) return 1;
     m_pCurrentMapObject = nullptr;
-    CObjectModelMap* models = Models();
+    CObjectModelMap* models = mygear::ObjectModels();
     if (!models) return 0;
     const PICK_OBJECT_RESULT pick = models->PickScreenObject(static_cast<float>(point.x), static_cast<float>(point.y));
     const D3DXVECTOR3 clicked = pick.Pick.vPoint;
@@ -653,14 +632,14 @@ int CCityPilot::PickInteraction(POINT point, float radius, int act)
         APP_CRAFT_FLAGS* flags = GetAppCraftFlags();
         if (building == kLockableBuilding && flags && flags->nBuildingLock == 1) return 1;
         if (!IsAppWorldInputAllowed()) return 1;
-        SendField(T_FC_EVENT_CHARACTERMODE_ENTER_BUILDING, &building, sizeof(building));
+        mygear::SendField(T_FC_EVENT_CHARACTERMODE_ENTER_BUILDING, &building, sizeof(building));
         if (flags) flags->nBuildingWindow = 0;
         return 1;
     }
     const CMyGear* own = g_pMyGear;
     if (own && IsInfluenceMatch(own->m_Character.InfluenceType, 1, 0)) return 0;
     m_pVisitedGear = nullptr;
-    COtherGear* gear = OtherGearAtScreen(point);
+    COtherGear* gear = OtherGearNearPoint(point);
     if (!gear || Length(gear->m_vPos - m_vPos) > kShopReach || !g_pInterface) return 0;
     return g_pInterface->RequestBazaarItemList(*gear, act);
 }
@@ -671,7 +650,7 @@ void CCityPilot::ResetForNewMap()
     const CTerrainMap* terrain = g_pTerrainMap;
     const float cx = static_cast<float>(std::rand() % 100 + (terrain ? terrain->GetWidth() : 0) * 20);
     const float cz = static_cast<float>(std::rand() % 100 + (terrain ? terrain->GetDepth() : 0) * 20);
-    m_vForward = Unit(D3DXVECTOR3(cx, m_vPos.y, cz) - m_vPos);
+    m_vForward = Normalized(D3DXVECTOR3(cx, m_vPos.y, cz) - m_vPos);
     CMyGear* own = g_pMyGear;
     if (own && own->m_Character.MapIndex == kMapWideBuildings) m_vForward = -m_vForward;
     m_vSide = Cross(m_vUp, m_vForward);
@@ -682,7 +661,7 @@ void CCityPilot::ResetForNewMap()
     m_bOnTile23 = 0;
     LoadEffects();
     if (own) own->RefreshEquipmentEffects();
-    StopSound(kStopSound);
+    mygear::StopSound(kStopSound);
     Stand();
     m_vPrevPos = m_vPos;
     if (g_pCamera && g_pCamera->m_nViewMode == 1)
@@ -696,8 +675,8 @@ void CCityPilot::ResetForNewMap()
         own->m_vForward = m_vForward;
         own->ResetThrustState();
     }
-    if (CGameMain* main = GameMain()) main->CloseAllWindows();
-    CraftFlags().vMapEntry = m_vPos;
+    if (CGameMain* main = mygear::GameMain()) main->CloseAllWindows();
+    mygear::CraftFlags().vMapEntry = m_vPos;
     m_fWalkSpeed = GetPilotMoveSpeed();
     m_nLiftState = 0;
     m_nVisitedShopType = 0;
@@ -744,7 +723,7 @@ void CCityPilot::LeaveOnFoot()
     if (!linked) return;
     m_vPos = linked->m_vPos;
     SetAppCityMode(false);
-    if (CGameMain* main = GameMain()) main->RadarPassThrough();
+    if (CGameMain* main = mygear::GameMain()) main->RadarPassThrough();
     if (CMyGear* own = g_pMyGear)
     {
         own->m_vPos = m_vPos;

@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "core/ByteReader.h"
+#include "core/VectorMath.h"
 #include "data/InfoCache.h"
 #include "data/ItemStore.h"
 #include "data/RuleHelpers.h"
@@ -29,7 +30,7 @@ constexpr const char* kNoDefaultEffectText = "EFFECT ERROR : 因Default Effect(0
 constexpr int32_t kDummyEffect = 1100080;
 constexpr float kDummySpacing = 7.0f;
 constexpr float kPickUpDistance = 200.0f;
-constexpr uint32_t kLabelColour = 0x00FFFF;
+constexpr uint32_t kDropLabelColour = 0x00FFFF;
 constexpr int kHelpPickUp = 13;
 constexpr int kHelpLevelLimit = 6;
 constexpr int kMaxExtraSlots = 50;
@@ -40,12 +41,6 @@ bool IsCountableDropKind(uint8_t kind)
 {
     static constexpr uint8_t kKinds[] = {18, 19, 20, 21, 23, 24, 27, 28, 33, 34};
     return std::find(std::begin(kKinds), std::end(kKinds), kind) != std::end(kKinds);
-}
-
-float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    const D3DXVECTOR3 d = a - b;
-    return D3DXVec3Length(&d);
 }
 
 std::string EffectName(int32_t number)
@@ -97,7 +92,7 @@ CDropItem::CDropItem(const uint8_t* body, size_t length)
         std::snprintf(text, sizeof(text), "%s(%d个)", itemName.c_str(), count);
     else
         std::snprintf(text, sizeof(text), "%s", itemName.c_str());
-    m_pLabel = new CUITextLabel(*this, text, kLabelColour, 9, 1024, 32, 0, 0, 0);
+    m_pLabel = new CUITextLabel(*this, text, kDropLabelColour, 9, 1024, 32, 0, 0, 0);
     m_pLabel->InitDeviceObjects();
     m_pLabel->RestoreDeviceObjects();
     AddChild(m_pLabel);

@@ -1,6 +1,7 @@
 #include "world/EffectNode.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/Camera.h"
 #include "engine/ConditionEffectSet.h"
@@ -28,13 +29,6 @@ D3DXMATRIX WorldFromLookAt(const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const 
     D3DXMatrixLookAtRH(&view, &eye, &at, &up);
     if (!D3DXMatrixInverse(&world, nullptr, &view)) D3DXMatrixIdentity(&world);
     return world;
-}
-
-D3DXVECTOR3 Normalized(const D3DXVECTOR3& v)
-{
-    D3DXVECTOR3 out;
-    D3DXVec3Normalize(&out, &v);
-    return out;
 }
 
 D3DXVECTOR3 GetCameraEye()

@@ -95,5 +95,3 @@ float GetTerrainHeightByRay(float x, float y, float z);
 // The eye and up vector of the view shown; zeros and (0, 1, 0) without a camera.
 D3DXVECTOR3 GetCameraEye();
 D3DXVECTOR3 GetCameraUp();
-// The unit vector of v, or v itself when it has no length.
-D3DXVECTOR3 Normalized(const D3DXVECTOR3& v);

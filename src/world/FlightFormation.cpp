@@ -8,6 +8,7 @@
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "world/MyGear.h"
+#include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
 
 #include <cstring>
@@ -30,11 +31,6 @@ constexpr SLOT_OFFSET kSlots[FLIGHT_SHAPE_COUNT][FLIGHT_SLOT_COUNT] = {
     {{-20, 15, 0}, {-20, -15, 0}, {-40, 15, 0}, {-40, -15, 0}, {-60, 0, 0}},
 };
 constexpr float kSmoothingSeconds = 2.0f;
-
-uint32_t OwnNumber()
-{
-    return g_pMyGear ? g_pMyGear->m_Character.CharacterUniqueNumber : 0;
-}
 } // namespace
 
 bool GetFlightSlotPoint(int shape, int slot, const LEADER_FRAME& frame, D3DXVECTOR3& out)
@@ -97,7 +93,7 @@ void CFormation::ResumeFlightFormation()
 
 void CFormation::RequestFlightPosition()
 {
-    const uint32_t own = OwnNumber();
+    const uint32_t own = mygear::OwnCharacterNumber();
     SendIm(T_IC_PARTY_GET_FLIGHT_POSITION, &own, sizeof(own));
     m_byOwnPosition = 5;
     m_bFlightActive = 1;
@@ -174,7 +170,7 @@ void CFormation::OnAllFlightPosition(Body body)
     if (!reader.ok()) return DbgOut("T_IC_PARTY_ALL_FLIGHT_POSITION of %zu bytes dropped: too short\n", body.size());
     if (!m_bFlightActive) return;
     ClearMemberLinks();
-    const uint32_t own = OwnNumber();
+    const uint32_t own = mygear::OwnCharacterNumber();
     for (int i = 0; i < FLIGHT_SLOT_COUNT; ++i)
     {
         if (numbers[i] == own)
@@ -203,7 +199,7 @@ void CFormation::UpdateLeaderFrame()
 {
     if (m_nOwnRole == 1 && g_pMyGear)
     {
-        m_LeaderFrame = {OwnNumber(), 0, g_pMyGear->m_vPos, g_pMyGear->m_vForward, g_pMyGear->m_vSide, g_pMyGear->m_vUp};
+        m_LeaderFrame = {mygear::OwnCharacterNumber(), 0, g_pMyGear->m_vPos, g_pMyGear->m_vForward, g_pMyGear->m_vSide, g_pMyGear->m_vUp};
         return;
     }
     for (const FORMATION_MEMBER& member : m_vecMember)

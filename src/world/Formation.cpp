@@ -19,9 +19,11 @@
 #include "net/VoiceProtocol.h"
 #include "platform/DebugOut.h"
 #include "ui/MessageBoxManager.h"
+#include "ui/MessageList.h"
 #include "windows/hud/GameMain.h"
 #include "windows/social/ChatWindow.h"
 #include "world/MyGear.h"
+#include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
 
 #include <algorithm>
@@ -33,22 +35,21 @@
 namespace
 {
 constexpr uint32_t kFormationColour = 0x82FF85;
-constexpr uint32_t kNoticeColour = 0x00FFFF;
-constexpr int kSystemLine = 10;
+constexpr uint32_t kFormationNoticeColour = 0x00FFFF;
 constexpr int kJoinedLine = 7;
-constexpr int kInviteBox = 1;
+constexpr int kFormationInviteBox = 1;
 constexpr int kOptionInvitations = 4;
 constexpr int kVoiceGroupFormation = 1;
 constexpr uint16_t kVoiceMemberJoined = 0xD083;
 constexpr size_t kPasswordSize = 5;
 
-void Say(const char* text, uint32_t colour = kFormationColour, int kind = kSystemLine)
+void SayFormation(const char* text, uint32_t colour = kFormationColour, int kind = MESSAGE_TYPE_SYSTEM)
 {
     AppAddMessage(text, colour, kind);
 }
 
 // The name as shown: the server suffix cut while the pilot plays on the arena server.
-void SayNamed(const char* format, const char* name, uint32_t colour = kFormationColour)
+void SayFormationNamed(const char* format, const char* name, uint32_t colour = kFormationColour)
 {
     char shown[20] = {};
     if (g_pApp)
@@ -57,17 +58,12 @@ void SayNamed(const char* format, const char* name, uint32_t colour = kFormation
         std::snprintf(shown, sizeof(shown), "%.19s", name);
     char line[128];
     std::snprintf(line, sizeof(line), format, shown);
-    Say(line, colour);
+    SayFormation(line, colour);
 }
 
-std::string NameOf(const char (&field)[20])
+std::string CharacterNameOf(const char (&field)[20])
 {
     return std::string(field, strnlen(field, sizeof(field)));
-}
-
-uint32_t OwnNumber()
-{
-    return g_pMyGear ? g_pMyGear->m_Character.CharacterUniqueNumber : 0;
 }
 
 COtherGear* FindCraftOf(uint32_t characterNumber)
@@ -76,11 +72,6 @@ COtherGear* FindCraftOf(uint32_t characterNumber)
     for (const auto& [index, gear] : g_pScene->m_OtherGears)
         if (gear->m_Record.CharacterUniqueNumber == characterNumber) return gear;
     return nullptr;
-}
-
-void SendField(uint16_t type, const void* body, size_t length)
-{
-    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(type, body, static_cast<int>(length));
 }
 
 void ClearBattleFlag(CUnit& unit)
@@ -158,7 +149,7 @@ FORMATION_MEMBER* CFormation::AddMember(const PARTY_MEMBER_RECORD& record)
     {
         member->nState = leader ? MEMBER_LEADER_NEAR : MEMBER_NEAR;
         const uint32_t number = record.CharacterUniqueNumber;
-        SendField(T_FC_PARTY_GET_MEMBER, &number, sizeof(number));
+        mygear::SendField(T_FC_PARTY_GET_MEMBER, &number, sizeof(number));
     }
     else
         member->nState = leader ? MEMBER_LEADER_AWAY : MEMBER_AWAY;
@@ -199,7 +190,7 @@ void CFormation::Disband()
 void CFormation::SetLeader(uint32_t number, uint32_t key, char (&name)[20])
 {
     std::memset(name, 0, sizeof(name));
-    const bool own = number == OwnNumber() && key == 0;
+    const bool own = number == mygear::OwnCharacterNumber() && key == 0;
     m_nOwnRole = own ? 1 : 2;
     for (FORMATION_MEMBER& member : m_vecMember)
     {
@@ -236,7 +227,7 @@ FORMATION_MEMBER* CFormation::FindMemberByName(const char* name)
 {
     if (!name) return nullptr;
     for (FORMATION_MEMBER& member : m_vecMember)
-        if (NameOf(member.Record.CharacterName) == name) return &member;
+        if (CharacterNameOf(member.Record.CharacterName) == name) return &member;
     return nullptr;
 }
 
@@ -268,12 +259,12 @@ void CFormation::OnCreateOk(Body body)
     orv::ByteReader reader(body);
     const auto number = reader.read<uint64_t>();
     if (!reader.ok()) return DbgOut("T_FC_PARTY_CREATE_OK of %zu bytes dropped: too short\n", body.size());
-    m_nLeaderNumber = OwnNumber();
+    m_nLeaderNumber = mygear::OwnCharacterNumber();
     m_nOwnRole = 1;
     m_byShape = 5;
     m_nFormationNumber = number;
     m_bExists = 1;
-    Say("已生成编队");
+    SayFormation("已生成编队");
 }
 
 void CFormation::OnInviteQuestion(Body body)
@@ -289,7 +280,8 @@ void CFormation::OnInviteQuestion(Body body)
     if (g_pApp) g_pApp->GetHandlers().ArenaSwitch().GetDisplayName(shown, inviter.c_str());
     char text[96];
     std::snprintf(text, sizeof(text), "%s要会合到编队吗?", shown);
-    g_pGameMain->m_MessageBoxManager.AddMessageBox(text, kInviteBox, 0, 0, 0, static_cast<uint32_t>(number),
+    g_pGameMain->m_MessageBoxManager.AddMessageBox(text, kFormationInviteBox, 0, 0, 0,
+                                                   static_cast<uint32_t>(number),
                                                    static_cast<uint32_t>(number >> 32), shown);
 }
 
@@ -299,7 +291,7 @@ void CFormation::OnRejectInviteOk(Body body)
     reader.skip(8);
     const std::string name = reader.readFixedString(24);
     if (!reader.ok()) return;
-    SayNamed("[%s]已拒绝编队邀请", name.c_str());
+    SayFormationNamed("[%s]已拒绝编队邀请", name.c_str());
 }
 
 void CFormation::OnPutMember(Body body)
@@ -447,13 +439,13 @@ void CFormation::OnPutItemOther(Body body)
     char name[20] = {};
     if (g_pApp)
         g_pApp->GetHandlers().ArenaSwitch().GetDisplayName(name,
-                                                           NameOf(member->Record.CharacterName).c_str());
+                                                           CharacterNameOf(member->Record.CharacterName).c_str());
     char line[160];
     if (counted)
         std::snprintf(line, sizeof(line), "%s获得%.43s(%d)", name, info->ItemName, count);
     else
         std::snprintf(line, sizeof(line), "%s获得%.43s", name, info->ItemName);
-    Say(line, kNoticeColour);
+    SayFormation(line, kFormationNoticeColour);
 }
 
 void CFormation::OnBattleStart(Body body)
@@ -475,7 +467,7 @@ void CFormation::OnBattleStart(Body body)
             unit->SetStateFlag(UNIT_FLAG_FORMATION, 1);
     }
     if (g_pMyGear) g_pMyGear->SetStateFlag(UNIT_FLAG_FORMATION, 1);
-    Say("编队战斗开始");
+    SayFormation("编队战斗开始");
 }
 
 void CFormation::EndBattleMarks()
@@ -494,7 +486,7 @@ void CFormation::OnBattleEnd(Body body)
     if (!reader.ok()) return DbgOut("T_FC_PARTY_BATTLE_END of %zu bytes dropped: too short\n", body.size());
     static constexpr const char* kResults[] = {"编队战斗胜利", "编队战斗失败", "编队战斗不分胜负", "编队战斗结束"};
     EndBattleMarks();
-    if (result < std::size(kResults)) Say(kResults[result]);
+    if (result < std::size(kResults)) SayFormation(kResults[result]);
 }
 
 // IM-server messages.
@@ -505,9 +497,9 @@ void CFormation::OnAcceptInviteOk(Body body)
     const auto record = reader.read<PARTY_MEMBER_RECORD>();
     if (!reader.ok()) return DbgOut("T_IC_PARTY_ACCEPT_INVITE_OK of %zu bytes dropped: too short\n", body.size());
     if (!Accepts(number)) return;
-    if (record.CharacterUniqueNumber == OwnNumber())
+    if (record.CharacterUniqueNumber == mygear::OwnCharacterNumber())
     {
-        Say("已会合到编队", kFormationColour, kJoinedLine);
+        SayFormation("已会合到编队", kFormationColour, kJoinedLine);
         m_bFlightActive = 0;
         m_nOwnRole = 2;
         SendIm(T_IC_PARTY_GET_ALL_MEMBER, &number, sizeof(number));
@@ -519,7 +511,7 @@ void CFormation::OnAcceptInviteOk(Body body)
         SendFlightShapeToAll();
         if (m_bVoiceCall && g_pGameMain && g_pGameMain->m_pChatWindow && g_pGameMain->m_pChatWindow->m_nVoiceMode == 2) SendVoiceJoin(record.CharacterUniqueNumber);
     }
-    SayNamed("[%s]已会合到编队", NameOf(record.CharacterName).c_str());
+    SayFormationNamed("[%s]已会合到编队", CharacterNameOf(record.CharacterName).c_str());
     AddMember(record);
 }
 
@@ -552,7 +544,7 @@ void CFormation::OnPutLastPartyInfo(Body body)
     if (!reader.ok()) return DbgOut("T_IC_PARTY_PUT_LAST_PARTY_INFO of %zu bytes dropped: too short\n", body.size());
     m_nFormationNumber = number;
     m_nOwnRole = 2;
-    Say("已会合到基本编队");
+    SayFormation("已会合到基本编队");
     SendIm(T_IC_PARTY_GET_ALL_MEMBER, &number, sizeof(number));
 }
 
@@ -563,13 +555,13 @@ void CFormation::OnBanMemberOk(Body body)
     const auto banned = reader.read<uint32_t>();
     if (!reader.ok()) return DbgOut("T_IC_PARTY_BAN_MEMBER_OK of %zu bytes dropped: too short\n", body.size());
     if (!Accepts(number)) return;
-    if (banned == OwnNumber())
+    if (banned == mygear::OwnCharacterNumber())
     {
         Disband();
-        return Say("已被编队逐出");
+        return SayFormation("已被编队逐出");
     }
     char name[20];
-    if (RemoveMember(banned, 0, name)) SayNamed("%s已逐出编队", name);
+    if (RemoveMember(banned, 0, name)) SayFormationNamed("%s已逐出编队", name);
 }
 
 void CFormation::OnLeaveOk(Body body)
@@ -579,16 +571,16 @@ void CFormation::OnLeaveOk(Body body)
     const auto left = reader.read<uint32_t>();
     if (!reader.ok()) return DbgOut("T_IC_PARTY_LEAVE_OK of %zu bytes dropped: too short\n", body.size());
     if (!Accepts(number)) return;
-    if (left != OwnNumber())
+    if (left != mygear::OwnCharacterNumber())
     {
         char name[20];
-        if (RemoveMember(left, 0, name)) SayNamed("[%s]已从编队退出", name);
+        if (RemoveMember(left, 0, name)) SayFormationNamed("[%s]已从编队退出", name);
         return;
     }
     Disband();
-    Say("已从编队退出");
+    SayFormation("已从编队退出");
     if (!g_pMyGear || !g_pMyGear->TestStateFlag(UNIT_FLAG_FORMATION)) return;
-    Say("战斗已结束");
+    SayFormation("战斗已结束");
     EndBattleMarks();
 }
 
@@ -599,7 +591,7 @@ void CFormation::OnDismemberOk(Body body)
     if (!reader.ok()) return DbgOut("T_IC_PARTY_DISMEMBER_OK of %zu bytes dropped: too short\n", body.size());
     if (!Accepts(number)) return;
     Disband();
-    Say("编队已解散");
+    SayFormation("编队已解散");
 }
 
 void CFormation::OnTransferMasterOk(Body body)
@@ -611,7 +603,7 @@ void CFormation::OnTransferMasterOk(Body body)
     if (!g_pMyGear) return;
     char name[20];
     SetLeader(leader, 0, name);
-    SayNamed("委任%s为编队队长", name);
+    SayFormationNamed("委任%s为编队队长", name);
     if (m_nOwnRole == 1) ChangeFlightFormation(m_byChosenShape);
 }
 
@@ -637,7 +629,8 @@ void CFormation::OnMemberRejoined(Body body)
                       channel == g_pMyGear->m_Character.ChannelIndex;
     member->nState = near ? MEMBER_NEAR : MEMBER_AWAY;
     member->bOnline = 1;
-    SayNamed("%s已加入编队", NameOf(member->Record.CharacterName).c_str(), kNoticeColour);
+    SayFormationNamed("%s已加入编队", CharacterNameOf(member->Record.CharacterName).c_str(),
+                      kFormationNoticeColour);
     if (m_nOwnRole != 1) return;
     SendFlightShapeToAll();
     if (m_bVoiceCall) SendVoiceJoin(number);
@@ -695,12 +688,12 @@ void CFormation::SetPartyInfo(Body record)
 void CFormation::AcceptInvite(uint64_t number)
 {
     m_nFormationNumber = number;
-    SendField(T_FC_PARTY_ACCEPT_INVITE, &number, sizeof(number));
+    mygear::SendField(T_FC_PARTY_ACCEPT_INVITE, &number, sizeof(number));
 }
 
 void CFormation::RejectInvite(uint64_t number)
 {
-    SendField(T_FC_PARTY_REJECT_INVITE, &number, sizeof(number));
+    mygear::SendField(T_FC_PARTY_REJECT_INVITE, &number, sizeof(number));
     m_nFormationNumber = 0;
 }
 
@@ -737,7 +730,7 @@ void CFormation::SendBanMember(uint32_t characterNumber)
 void CFormation::SendTransferMaster(uint32_t characterNumber)
 {
     orv::ByteWriter body;
-    body.write(m_nFormationNumber).write(OwnNumber()).write(characterNumber);
+    body.write(m_nFormationNumber).write(mygear::OwnCharacterNumber()).write(characterNumber);
     const std::vector<uint8_t> bytes = body.release();
     SendIm(T_IC_PARTY_TRANSFER_MASTER, bytes.data(), bytes.size());
 }
@@ -758,7 +751,7 @@ void CFormation::SendPartyWarp()
     orv::ByteWriter body;
     WriteNumbers(body, FlyingMemberNumbers());
     const std::vector<uint8_t> bytes = body.release();
-    SendField(T_FC_PARTY_REQUEST_PARTY_WARP, bytes.data(), bytes.size());
+    mygear::SendField(T_FC_PARTY_REQUEST_PARTY_WARP, bytes.data(), bytes.size());
 }
 
 void CFormation::SendPartyObjectEvent(uint32_t eventNumber, const D3DXVECTOR3& position)
@@ -769,7 +762,7 @@ void CFormation::SendPartyObjectEvent(uint32_t eventNumber, const D3DXVECTOR3& p
     body.write(uint16_t{0});
     WriteNumbers(body, FlyingMemberNumbers());
     const std::vector<uint8_t> bytes = body.release();
-    SendField(T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT, bytes.data(), bytes.size());
+    mygear::SendField(T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT, bytes.data(), bytes.size());
 }
 
 void CFormation::SendSelectChannel(uint16_t ownIndex, uint32_t listValue, uint32_t mapAndChannel)
@@ -778,7 +771,7 @@ void CFormation::SendSelectChannel(uint16_t ownIndex, uint32_t listValue, uint32
     body.write(ownIndex).pad(2).write(listValue).write(mapAndChannel);
     WriteNumbers(body, FlyingMemberNumbers());
     const std::vector<uint8_t> bytes = body.release();
-    SendField(T_FC_EVENT_SELECT_CHANNEL_WITH_PARTY, bytes.data(), bytes.size());
+    mygear::SendField(T_FC_EVENT_SELECT_CHANNEL_WITH_PARTY, bytes.data(), bytes.size());
     ClearMemberLinks();
 }
 
@@ -788,7 +781,7 @@ void CFormation::SendPartyWarpWithMapName(const char* text)
     body.write(static_cast<uint16_t>(text ? std::strtoul(text, nullptr, 10) : 0)).write(uint16_t{0});
     WriteNumbers(body, FlyingMemberNumbers());
     const std::vector<uint8_t> bytes = body.release();
-    SendField(T_FC_PARTY_REQUEST_PARTY_WARP_WITH_MAP_NAME, bytes.data(), bytes.size());
+    mygear::SendField(T_FC_PARTY_REQUEST_PARTY_WARP_WITH_MAP_NAME, bytes.data(), bytes.size());
 }
 
 // Voice marks.
@@ -802,7 +795,7 @@ void CFormation::ClearMemberSending(const char* name)
     if (FORMATION_MEMBER* member = FindMemberByName(name)) member->bSending = 0;
 }
 
-static bool IsOwnName(const char* name)
+static bool IsOwnCharacterName(const char* name)
 {
     if (!g_pMyGear || !name) return false;
     char own[21] = {};
@@ -813,13 +806,13 @@ static bool IsOwnName(const char* name)
 void CFormation::SetMemberTalking(const char* name)
 {
     if (FORMATION_MEMBER* member = FindMemberByName(name)) member->bTalkRight = 1;
-    if (IsOwnName(name)) m_bOwnTalkRight = 1;
+    if (IsOwnCharacterName(name)) m_bOwnTalkRight = 1;
 }
 
 void CFormation::SetMemberListening(const char* name)
 {
     if (FORMATION_MEMBER* member = FindMemberByName(name)) member->bTalkRight = 0;
-    if (IsOwnName(name)) m_bOwnTalkRight = 0;
+    if (IsOwnCharacterName(name)) m_bOwnTalkRight = 0;
 }
 
 void CFormation::ClearMemberVoice(const char* name)
@@ -834,7 +827,7 @@ static int SetVoiceCode(CFormation& formation, uint32_t number, int32_t code, in
         member->nVoiceCode = code;
         return 1;
     }
-    if (number == OwnNumber()) ownCode = code;
+    if (number == mygear::OwnCharacterNumber()) ownCode = code;
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "world/Shots.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
 #include "data/ParamFactor.h"
@@ -27,16 +28,9 @@ constexpr float kArmingTime = 0.5f;
 constexpr float kLargeModel = 150.0f;
 constexpr float kSearchLimit = 1000.0f;
 constexpr float kSkillLife = 24.0f;
-constexpr uint32_t kHitCondition = 0x80000;
 constexpr uint32_t kSpreadFreeSkill = 7800040; // aims at a scattered point; no spread on the hit test
 constexpr uint32_t kScatterSkill = 7800070;
 constexpr uint8_t kMonsterFlagAlwaysSeen = 0x40;
-
-float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    const D3DXVECTOR3 d = a - b;
-    return D3DXVec3Length(&d);
-}
 
 float Scatter(int range)
 {
@@ -210,7 +204,7 @@ void CGuidedShotA::Tick()
             PlaceHitOnTarget(true);
             ReleaseIncomingMark();
         }
-        SetCondition(kHitCondition, 0);
+        SetCondition(SHOT_CONDITION_HIT, 0);
         m_nState = SHOT_FADING;
     }
     else if (m_nState == SHOT_FLYING)
@@ -300,8 +294,8 @@ void CGuidedShotA::UpdateMove(const CDropItem*, float step)
 void CShotHitTester::ShowSkillHit()
 {
     PlaceHitOnTarget(false);
-    SetCondition(kHitCondition, 0);
-    SetOwnerItemCondition(static_cast<int32_t>(m_nSkillNumber), kHitCondition, 0);
+    SetCondition(SHOT_CONDITION_HIT, 0);
+    SetOwnerItemCondition(static_cast<int32_t>(m_nSkillNumber), SHOT_CONDITION_HIT, 0);
     m_nState = SHOT_FADING;
 }
 
@@ -427,11 +421,11 @@ void CGuidedShotB::TickPlainShot(float dt)
         if (target)
         {
             PlaceHitOnTarget(true);
-            SetCondition(kHitCondition, 0);
+            SetCondition(SHOT_CONDITION_HIT, 0);
             ReleaseIncomingMark();
         }
         else
-            SetCondition(kHitCondition, 0);
+            SetCondition(SHOT_CONDITION_HIT, 0);
         m_nState = SHOT_FADING;
     }
     else if (m_nState == SHOT_FLYING)

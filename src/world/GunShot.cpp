@@ -4,6 +4,7 @@
 #include "world/Shots.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "data/InfoRecords.h"
 #include "data/OptionRecords.h"
 #include "engine/Camera.h"
@@ -30,14 +31,7 @@ constexpr float kGunSpeed = 3000.0f;
 constexpr float kGunLife = 2.0f;
 constexpr float kAimReach = 5000.0f;
 constexpr uint32_t kFlyCondition = 0x40000;
-constexpr uint32_t kHitCondition = 0x80000;
-constexpr uint16_t kAGearKindMask = 0x0F00;
 constexpr uint8_t kSiegeFlightMode = 2;
-
-float Length(const D3DXVECTOR3& v)
-{
-    return D3DXVec3Length(&v);
-}
 
 bool IsCraftType(int32_t type)
 {
@@ -96,7 +90,7 @@ CGunShot::CGunShot(CUnit* owner, const ITEM_INFO* weapon, const WEAPON_FIRE_STAT
 
     const CUnit* target = GetTarget();
     const uint16_t kind = owner->m_nType == UNIT_TYPE_MY_GEAR ? g_pMyGear->m_Character.UnitKind : owner->GetUnitKind();
-    const bool aGear = (kind & kAGearKindMask) != 0;
+    const bool aGear = (kind & UNITKIND_AGEAR_MASK) != 0;
     if (target)
     {
         m_vDest = m_vStart + (target->m_vPos - owner->m_vPos);
@@ -216,8 +210,9 @@ void CGunShot::ShowHit()
                                              static_cast<float>(std::rand() % 5) * away.y,
                                              static_cast<float>(std::rand() % 5) * away.z);
     }
-    SetCondition(kHitCondition, 0);
-    if (m_nSkillNumber != 0) SetOwnerItemCondition(static_cast<int32_t>(m_nSkillNumber), kHitCondition, 0);
+    SetCondition(SHOT_CONDITION_HIT, 0);
+    if (m_nSkillNumber != 0)
+        SetOwnerItemCondition(static_cast<int32_t>(m_nSkillNumber), SHOT_CONDITION_HIT, 0);
     m_nState = SHOT_FADING;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "core/ByteReader.h"
+#include "core/VectorMath.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "engine/ConditionEffectSet.h"
@@ -23,23 +24,16 @@
 
 namespace
 {
-constexpr float kGridScale = 0.008333334f;
 constexpr float kOwnerReach = 1000.0f;
 constexpr float kAttackWait = 2.0f;
 constexpr float kShieldDistance = 15.0f;
-
-float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    const D3DXVECTOR3 d = a - b;
-    return D3DXVec3Length(&d);
-}
 
 bool IsMovingState(int32_t state)
 {
     return state == 0 || state == 4 || state == 5 || state == 6;
 }
 
-uint16_t OwnIndex()
+uint16_t OwnCraftIndex()
 {
     return g_pMyGear ? g_pMyGear->m_Character.ClientIndex : 0;
 }
@@ -69,7 +63,7 @@ CMine::CMine(const uint8_t* body, size_t length, bool showItem)
             CUnit* found = nullptr;
             if (owner > 9999)
                 found = g_pScene->FindUnit(owner);
-            else if (g_pMyGear && owner == OwnIndex())
+            else if (g_pMyGear && owner == OwnCraftIndex())
             {
                 found = g_pMyGear;
                 m_nOwnerIndex = owner;
@@ -123,15 +117,15 @@ CMine::CMine(const uint8_t* body, size_t length, bool showItem)
         m_pEffectSet->SetWorldMatrix(m_matWorld);
         m_pEffectSet->SetCondition(m_nCondLow);
     }
-    m_nGridX = static_cast<int32_t>(m_vPos.x * kGridScale);
-    m_nGridZ = static_cast<int32_t>(m_vPos.z * kGridScale);
+    m_nGridX = static_cast<int32_t>(m_vPos.x * UNIT_GRID_SCALE);
+    m_nGridZ = static_cast<int32_t>(m_vPos.z * UNIT_GRID_SCALE);
     if (m_pItemInfo && g_pMyGear) m_fDetectRange = CalcMineValue(*m_pItemInfo, g_pMyGear->m_ParamFactor);
     LockOwnerAsTarget();
 }
 
 bool CMine::IsLaidByOwnCraft() const
 {
-    return g_pMyGear && m_nOwnerIndex != 0 && m_nOwnerIndex == OwnIndex();
+    return g_pMyGear && m_nOwnerIndex != 0 && m_nOwnerIndex == OwnCraftIndex();
 }
 
 void CMine::Tick()
@@ -151,8 +145,8 @@ void CMine::Tick()
             Move(1);
             if (Distance(m_vPos, m_vStart) >= m_fDropDistance) m_bArrived = 1;
         }
-        m_nGridX = static_cast<int32_t>(m_vPos.x * kGridScale);
-        m_nGridZ = static_cast<int32_t>(m_vPos.z * kGridScale);
+        m_nGridX = static_cast<int32_t>(m_vPos.x * UNIT_GRID_SCALE);
+        m_nGridZ = static_cast<int32_t>(m_vPos.z * UNIT_GRID_SCALE);
         if (IsLaidByOwnCraft())
         {
             if (Distance(g_pMyGear->m_vPos, m_vPos) > kOwnerReach || m_fLifetime < 0.0f)

@@ -1,6 +1,7 @@
 #include "world/MonsterUnit.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "data/InfoCache.h"
 #include "data/ItemStore.h"
 #include "engine/CinemaPath.h"
@@ -23,36 +24,12 @@
 
 namespace
 {
-constexpr float kGridScale = 0.008333334f;
 constexpr uint64_t kAttackEffectGroup = 0x200000;
 // A map object numbered the monster number + 90000000 within 10 units stands for the monster.
 constexpr int32_t kLinkedObjectBase = 90000000;
 constexpr float kLinkedObjectReach = 10.0f;
 constexpr uint64_t kPrimaryMask = (uint64_t(0x3431) << 32) | 0xFFF017C4;
 
-D3DXVECTOR3 VectorOf(const int16_t v[3])
-{
-    return D3DXVECTOR3(v[0], v[1], v[2]);
-}
-
-D3DXVECTOR3 ReadVector(const uint8_t* at)
-{
-    int16_t v[3];
-    std::memcpy(v, at, sizeof(v));
-    return VectorOf(v);
-}
-
-D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    D3DXVECTOR3 out;
-    D3DXVec3Cross(&out, &a, &b);
-    return out;
-}
-
-float Length(const D3DXVECTOR3& v)
-{
-    return D3DXVec3Length(&v);
-}
 } // namespace
 
 uint32_t GetMonsterNameColour(int d, int mapKind, uint8_t infoFlags)
@@ -100,8 +77,8 @@ CMonsterUnit::CMonsterUnit(const MSG_FC_CHARACTER_GET_MONSTER_INFO_OK& record) :
 {
     m_nType = UNIT_TYPE_MONSTER;
     m_pModelMap = g_pScene ? g_pScene->m_pMonsterModelMap.get() : nullptr;
-    m_vPos = m_vServerPos = m_vLastPos = VectorOf(record.Position);
-    m_vForward = m_vTargetDir = Normalized(VectorOf(record.Heading));
+    m_vPos = m_vServerPos = m_vLastPos = UnitVectorOf(record.Position);
+    m_vForward = m_vTargetDir = Normalized(UnitVectorOf(record.Heading));
     m_vUp = D3DXVECTOR3(0, 1, 0);
     m_vGoal = m_vPos;
     m_vTurn = D3DXVECTOR3(0, 0, 0);
@@ -109,8 +86,8 @@ CMonsterUnit::CMonsterUnit(const MSG_FC_CHARACTER_GET_MONSTER_INFO_OK& record) :
     m_SavedPose[1] = D3DXVECTOR3(1, 0, 0);
     m_SavedPose[2] = D3DXVECTOR3(0, 1, 0);
     D3DXMatrixIdentity(&m_matScale);
-    m_nGridX = m_nPrevGridX = static_cast<int32_t>(m_vPos.x * kGridScale);
-    m_nGridZ = m_nPrevGridZ = static_cast<int32_t>(m_vPos.z * kGridScale);
+    m_nGridX = m_nPrevGridX = static_cast<int32_t>(m_vPos.x * UNIT_GRID_SCALE);
+    m_nGridZ = m_nPrevGridZ = static_cast<int32_t>(m_vPos.z * UNIT_GRID_SCALE);
     Init();
     SetStateFlag(UNIT_FLAG_MONSTER, 1);
     HideLinkedMapObject();
@@ -149,7 +126,7 @@ void CMonsterUnit::Init()
         delete node;
         node = new CSceneNode;
     }
-    m_vPos = m_vServerPos = VectorOf(m_Record.Position);
+    m_vPos = m_vServerPos = UnitVectorOf(m_Record.Position);
     if (!m_pMonsterInfo) return;
 
     char name[16];
@@ -201,9 +178,9 @@ bool CMonsterUnit::StartMove(const uint8_t* body, float snapDistance, bool turnH
 {
     const int state = m_nUnitState;
     if (state != 0 && state != 4 && state != 5 && state != 6) return false;
-    const D3DXVECTOR3 p = ReadVector(body + 4);
+    const D3DXVECTOR3 p = ReadUnitVector(body + 4);
     m_vServerPos = p;
-    m_vTargetDir = Normalized(ReadVector(body + 10));
+    m_vTargetDir = Normalized(ReadUnitVector(body + 10));
     m_vUp = D3DXVECTOR3(0, 1, 0);
     m_vGoal = p + (p - m_vPos) * 0.5f;
     m_vStep = m_vGoal - m_vPos;
@@ -225,8 +202,8 @@ void CMonsterUnit::OnMove(const uint8_t* body, size_t length)
     std::memcpy(&m_nTargetIndex, body + 2, 2);
     if (m_Record.MonsterForm == 8)
     {
-        m_vServerPos = m_vGoal = m_vPos = ReadVector(body + 4);
-        m_vTargetDir = m_vForward = Normalized(ReadVector(body + 10));
+        m_vServerPos = m_vGoal = m_vPos = ReadUnitVector(body + 4);
+        m_vTargetDir = m_vForward = Normalized(ReadUnitVector(body + 10));
         m_vUp = D3DXVECTOR3(0, 1, 0);
         m_vStep = D3DXVECTOR3(0, 0, 0);
         return;

@@ -4,6 +4,7 @@
 #include "world/MonsterUnit.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "data/InfoCache.h"
 #include "data/OptionRecords.h"
 #include "engine/CinemaPath.h"
@@ -21,31 +22,9 @@
 
 namespace
 {
-constexpr float kGridScale = 0.008333334f;
 constexpr uint32_t kAttackAnimationBits = 0xAAA00000;
 constexpr uint32_t kTargetShownBit = 0x4000000;
 constexpr uint32_t kTargetLeftBit = 0x8000000;
-
-float Length(const D3DXVECTOR3& v)
-{
-    return D3DXVec3Length(&v);
-}
-
-D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    D3DXVECTOR3 out;
-    D3DXVec3Cross(&out, &a, &b);
-    return out;
-}
-
-D3DXVECTOR3 Rotated(const D3DXVECTOR3& v, const D3DXVECTOR3& axis, float angle)
-{
-    D3DXMATRIX turn;
-    D3DXMatrixRotationAxis(&turn, &axis, angle);
-    D3DXVECTOR3 out;
-    D3DXVec3TransformNormal(&out, &v, &turn);
-    return out;
-}
 
 uint8_t DetailLevel(float distance)
 {
@@ -284,8 +263,8 @@ void CMonsterUnit::Tick()
 
     const CTerrainMap* terrain = g_pScene ? g_pScene->m_pTerrain.get() : nullptr;
     const int maxX = terrain ? terrain->GetWidth() / 3 : 0, maxZ = terrain ? terrain->GetDepth() / 3 : 0;
-    m_nGridX = std::clamp(static_cast<int32_t>(m_vPos.x * kGridScale), 0, std::max(maxX, 0));
-    m_nGridZ = std::clamp(static_cast<int32_t>(m_vPos.z * kGridScale), 0, std::max(maxZ, 0));
+    m_nGridX = std::clamp(static_cast<int32_t>(m_vPos.x * UNIT_GRID_SCALE), 0, std::max(maxX, 0));
+    m_nGridZ = std::clamp(static_cast<int32_t>(m_vPos.z * UNIT_GRID_SCALE), 0, std::max(maxZ, 0));
     if ((m_nGridX != m_nPrevGridX || m_nGridZ != m_nPrevGridZ) && g_pScene) g_pScene->MoveUnitInGrid(this);
     UpdateInSightFlag();
 }

@@ -27,13 +27,10 @@
 
 namespace
 {
-constexpr int32_t kPointEffect = 1100050;
-constexpr int kGameStateCity = 9;
 constexpr size_t kDateTimeSize = 7;
 constexpr size_t kDateTimeOffsets[] = {304, 312, 320};
-constexpr DWORD kLabelColour = 0xFFFFFF;
-constexpr int kLabelPointSize = 9;
-constexpr uint8_t kShopSkillParams[] = {163, 164};
+constexpr DWORD kOwnNameLabelColour = 0xFFFFFF;
+constexpr int kOwnNameLabelPointSize = 9;
 
 // The host of a store made while no application lends its own: it answers nothing.
 ItemStoreHost& DetachedStoreHost()
@@ -71,8 +68,8 @@ CMyGear::CMyGear()
     m_nType = UNIT_TYPE_MY_GEAR;
     m_vGroundUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
     SetPosition(D3DXVECTOR3(150.0f, 30.0f, 150.0f));
-    m_vForward = mygear::Unit(m_vForward);
-    m_vSide = mygear::Cross(m_vUp, m_vForward);
+    m_vForward = Normalized(m_vForward);
+    m_vSide = Cross(m_vUp, m_vForward);
 
     std::memset(&m_Character, 0, sizeof(m_Character));
     ClearRecordDates(m_Character); // sets the time-zone cache the record's dates are read with
@@ -140,7 +137,8 @@ void CMyGear::CreateNameLabel()
     // The record's name field need not end in a terminator.
     char name[sizeof(m_Character.CharacterName) + 1] = {};
     std::memcpy(name, m_Character.CharacterName, sizeof(m_Character.CharacterName));
-    auto* label = new CUITextLabel(*m_pLabelNode, name, kLabelColour, kLabelPointSize, 0x100, 0x20, 0, 0, 0);
+    auto* label = new CUITextLabel(*m_pLabelNode, name, kOwnNameLabelColour, kOwnNameLabelPointSize, 0x100, 0x20,
+                                   0, 0, 0);
     label->InitDeviceObjects();
     m_pLabelNode->AddChild(label);
 }
@@ -199,14 +197,14 @@ void CMyGear::Render()
     const int viewMode = g_pCamera ? g_pCamera->m_nViewMode : 0;
     const bool orbiting = g_pCamera && g_pCamera->m_bMouseLook;
     const bool shown = (viewMode == 0 && m_bySkillMode != 2) || (m_bySkillMode == 2 && (orbiting || m_bRearView)) ||
-                       m_bLandingCinema == 1 || GetAppGameState() == kGameStateCity;
+                       m_bLandingCinema == 1 || GetAppGameState() == GAME_STATE_CITY;
     if (shown) m_pUnitModelSet->RenderUnit(this, m_nPaintColour);
 }
 
 void CMyGear::CreatePointEffect(float x, float y, float z)
 {
     if (g_pScene && g_pScene->m_pWeaponObjects)
-        g_pScene->m_pWeaponObjects->AddChild(new CUnitEffect(this, kPointEffect, x, y, z));
+        g_pScene->m_pWeaponObjects->AddChild(new CUnitEffect(this, UNIT_POINT_EFFECT, x, y, z));
 }
 
 void CMyGear::FireWeapon(WEAPON_FIRE_STATE& state, int newRequest, const ITEM_INFO*, const ITEM_INFO*)
@@ -237,7 +235,7 @@ int CMyGear::IsShopSkillRunning() const
     const std::vector<CSkill*>& running = m_pSkillManager->GetUsingSkills();
     return std::any_of(running.begin(), running.end(),
                        [](const CSkill* skill)
-                       { return skill->HasParamType(kShopSkillParams[0]) || skill->HasParamType(kShopSkillParams[1]); })
+                       { return skill->HasParamType(SKILL_SHOP_PARAMS[0]) || skill->HasParamType(SKILL_SHOP_PARAMS[1]); })
                ? 1
                : 0;
 }

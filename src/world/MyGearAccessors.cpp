@@ -19,11 +19,9 @@
 #include <algorithm>
 #include <cstring>
 
-using namespace mygear;
-
 namespace
 {
-constexpr int kArenaPlaying = 5;
+constexpr int kArenaStatePlaying = 5;
 constexpr int kAttachmentSlots = 4;
 constexpr int kItemZone = 1;
 constexpr int32_t kMapEffect = 1100082;
@@ -56,7 +54,7 @@ uint32_t ShapeNumber(const CItem& item)
     const bool takesLooks = item.Kind <= 16 || item.Kind == 25 || item.Kind == 36;
     return takesLooks && item.ShapeItemNum != 0 ? static_cast<uint32_t>(item.ShapeItemNum) : item.ItemNum;
 }
-uint32_t EffectNumber(const CItem& item)
+uint32_t SlotEffectNumber(const CItem& item)
 {
     if (item.Kind >= 16) return 0;
     return item.ColorItemNum != 0 ? static_cast<uint32_t>(item.ColorItemNum) : item.ItemNum;
@@ -79,7 +77,7 @@ CHARACTER_INFO& CMyGear::GetCharacter(CHARACTER_INFO& out) const
 
 uint32_t CMyGear::GetCharacterUniqueNumber() const
 {
-    if (GetAppArenaState() == kArenaPlaying)
+    if (GetAppArenaState() == kArenaStatePlaying)
         if (const CHARACTER_INFO* arena = GetAppArenaCharacter()) return arena->CharacterUniqueNumber;
     return m_Character.CharacterUniqueNumber;
 }
@@ -139,13 +137,13 @@ void CMyGear::JoinFormationFlight()
         m_bySkillMode == 2 || (IsAGear() && m_nSteeringMode == 0))
     {
         if (position.byShape == 0)
-            AddSystemLine("编队飞行选择错误");
+            mygear::AddSystemLine("编队飞行选择错误");
         else if (position.byInPosition)
-            AddSystemLine("编队飞行位置错误");
+            mygear::AddSystemLine("编队飞行位置错误");
         else if (position.nState == 2)
-            AddSystemLine("不能编队飞行");
+            mygear::AddSystemLine("不能编队飞行");
         else
-            AddSystemLine("目前不是编队队员.请确认");
+            mygear::AddSystemLine("目前不是编队队员.请确认");
         return;
     }
     const FORMATION_MEMBER* leader = nullptr;
@@ -157,16 +155,16 @@ void CMyGear::JoinFormationFlight()
         }
     if (!leader) return;
     if (leader->pGear->m_nUnitState != UNIT_STATE_NORMAL)
-        AddSystemLine("编队队长不能参加编队飞行");
+        mygear::AddSystemLine("编队队长不能参加编队飞行");
     else if (Length(leader->pGear->m_vPos - m_vPos) >= kFormationJoinReach)
-        AddSystemLine("离编队长距离太远");
+        mygear::AddSystemLine("离编队长距离太远");
     else
     {
         m_pFormation->RequestFlightPosition();
         m_bControlSuspended = m_bControlSuspended2 = m_bControlSuspended3 = m_bFreeCursor = 0;
-        CraftFlags().bFreeCursor = 0;
+        mygear::CraftFlags().bFreeCursor = 0;
         m_nThrottle = THROTTLE_CRUISE;
-        if (CGameMain* main = GameMain()) main->CloseAllWindows();
+        if (CGameMain* main = mygear::GameMain()) main->CloseAllWindows();
         m_ptSmoothedCursor = {0, 0};
     }
 }
@@ -176,7 +174,7 @@ void CMyGear::LeaveFormationFlight()
     if (!m_pFormation || !m_pFormation->IsInFormation()) return;
     SendGearMessage(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 0, 0);
     m_pFormation->ClearMemberLinks();
-    AddSystemLine("已离开编队飞行");
+    mygear::AddSystemLine("已离开编队飞行");
     m_fPitchRate = m_fYawRate = 0.0f;
 }
 
@@ -195,9 +193,11 @@ void CMyGear::StartMapEffect(int on, float remainingMs, float radius)
     message.EffectNumber = kMapEffect;
     message.Up[1] = 1000;
     message.Forward[2] = 1000;
-    message.Position[0] = Whole16(m_vPos.x), message.Position[1] = Whole16(m_vPos.y), message.Position[2] = Whole16(m_vPos.z);
+    message.Position[0] = mygear::Whole16(m_vPos.x);
+    message.Position[1] = mygear::Whole16(m_vPos.y);
+    message.Position[2] = mygear::Whole16(m_vPos.z);
     message.RemainingMs = static_cast<int32_t>(remainingMs);
-    WriteField(&message, sizeof(message));
+    mygear::WriteField(&message, sizeof(message));
 }
 
 void CMyGear::ShowMapEffect(const MAP_EFFECT& effect)
@@ -209,7 +209,7 @@ void CMyGear::ShowMapEffect(const MAP_EFFECT& effect)
 
 void CMyGear::StoreSelectSlot()
 {
-    if (GetAppArenaState() == kArenaPlaying)
+    if (GetAppArenaState() == kArenaStatePlaying)
         if (const CHARACTER_INFO* main = GetAppMainServerCharacter()) m_Character = *main;
     CHARACTER_SUMMARY slot{};
     std::memcpy(slot.CharacterName, m_Character.CharacterName, sizeof(slot.CharacterName));
@@ -232,7 +232,7 @@ void CMyGear::StoreSelectSlot()
         {
             put(entry.number, equipped->ItemNum);
             if (entry.shape) put(entry.shape, ShapeNumber(*equipped));
-            if (entry.effect) put(entry.effect, EffectNumber(*equipped));
+            if (entry.effect) put(entry.effect, SlotEffectNumber(*equipped));
         }
     if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->SetSlot(g_pCharacterSelectWindow->GetSelectedSlot(), slot);
 }
@@ -241,12 +241,12 @@ void CMyGear::SetCharacterOptionFlags(uint32_t flags)
 {
     if ((flags ^ m_Character.InfoOption) & kQuestMentor)
     {
-        AddSystemLine(flags & kQuestMentor ? "\\y已登记任务导师\\y" : "\\y已解除任务导师等级。\\y");
+        mygear::AddSystemLine(flags & kQuestMentor ? "\\y已登记任务导师\\y" : "\\y已解除任务导师等级。\\y");
         m_Character.InfoOption = flags;
-        if (CGameMain* main = GameMain()) main->m_pMissionWindow->Record("RefreshMissionMaster");
+        if (CGameMain* main = mygear::GameMain()) main->m_pMissionWindow->Record("RefreshMissionMaster");
     }
     else
-        AddSystemLine("\\y选项已更改");
+        mygear::AddSystemLine("\\y选项已更改");
     m_Character.InfoOption = flags;
 }
 
@@ -262,7 +262,7 @@ void CMyGear::PrepareShopPreview()
     if (!device) return;
     const int width = static_cast<int>(GetAppBackBufferWidth());
     const float height = static_cast<float>(GetAppBackBufferHeight());
-    const int shift = GameMain() ? GameMain()->m_nVerticalOffset : 0;
+    const int shift = mygear::GameMain() ? mygear::GameMain()->m_nVerticalOffset : 0;
     D3DXMATRIX world;
     D3DXMatrixTranslation(&world, static_cast<float>(-(width / 2)),
                           static_cast<float>(static_cast<int>(height * 0.5f + 0.5f) - shift), 0.0f);

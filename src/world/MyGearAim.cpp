@@ -10,8 +10,6 @@
 
 #include <cmath>
 
-using namespace mygear;
-
 namespace
 {
 constexpr float kConeLow = 0.266f, kConeHigh = 2.0943f;
@@ -21,15 +19,15 @@ constexpr int kSnapPixels = 50;
 // The unit vector at the angle from w, turned toward v in the plane of the two.
 D3DXVECTOR3 ComputeVelocityVector(const D3DXVECTOR3& v, const D3DXVECTOR3& w, float angle)
 {
-    const D3DXVECTOR3 axis = Cross(w, Unit(v));
+    const D3DXVECTOR3 axis = Cross(w, Normalized(v));
     // Along w itself there is no plane to turn in.
-    if (Length(axis) == 0.0f) return Unit(v);
-    return Unit(Rotated(Unit(w), axis, angle));
+    if (Length(axis) == 0.0f) return Normalized(v);
+    return Normalized(Rotated(Normalized(w), axis, angle));
 }
 
 D3DXVECTOR3 TenthToward(const D3DXVECTOR3& from, const D3DXVECTOR3& to)
 {
-    return Unit(from + (to - from) * 0.1f);
+    return Normalized(from + (to - from) * 0.1f);
 }
 } // namespace
 
@@ -65,10 +63,10 @@ void CMyGear::UpdateHeldAim()
             POINT centre{width / 800 + width / 2, height / 600 + height / 2};
             ClientToScreen(window, &centre);
             SetCursorPos(centre.x, centre.y);
-            m_vAimDir = Unit(locked->m_vPos - m_vPos);
+            m_vAimDir = Normalized(locked->m_vPos - m_vPos);
             // A unit far below is aimed at from the cone's lower edge.
             if (Dot(m_vUp, m_vAimDir) < -0.3f && client.y > height / 2)
-                m_vAimDir = Unit(Rotated(m_vUp, Cross(m_vUp, Unit(m_vAimDir)), std::acos(-0.37f)));
+                m_vAimDir = Normalized(Rotated(m_vUp, Cross(m_vUp, Normalized(m_vAimDir)), std::acos(-0.37f)));
             m_bAimSnapped = 1;
             return;
         }

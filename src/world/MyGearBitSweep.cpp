@@ -17,8 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 
-using namespace mygear;
-
 namespace
 {
 constexpr int32_t kLandingQuest = 1;
@@ -103,7 +101,7 @@ int Grade(const SWEEP& sweep, float seconds)
 
 void CMyGear::UpdateBitSweep()
 {
-    if (s_fBitTimer > 0.0f) s_fBitTimer -= FrameTime();
+    if (s_fBitTimer > 0.0f) s_fBitTimer -= mygear::FrameTime();
     if (!g_pQuestManager) return;
     const CHARACTER_QUEST* running = nullptr;
     for (const auto& [number, quest] : g_pQuestManager->GetCharacterQuests())
@@ -136,10 +134,10 @@ void CMyGear::UpdateBitSweep()
         if (m_byBitWave == 1)
             s_fSweepTime = 0.0f;
         else
-            s_fSweepTime += FrameTime();
+            s_fSweepTime += mygear::FrameTime();
     }
     else if (m_byBitWave > sweep.FirstWave)
-        s_fSweepTime += FrameTime();
+        s_fSweepTime += mygear::FrameTime();
     else
     {
         m_byBitWave = sweep.FirstWave;
@@ -172,8 +170,8 @@ void CMyGear::FinishBitSweep(uint32_t questKind, int grade)
     QUEST_SUCCESS_REQUEST body{};
     body.Kind = questKind;
     body.Grade = static_cast<uint32_t>(grade);
-    SendField(T_FC_QUEST_REQUEST_SUCCESS, &body, sizeof(body));
-    AddSystemLine("比特扫荡完毕", kColourGreen);
+    mygear::SendField(T_FC_QUEST_REQUEST_SUCCESS, &body, sizeof(body));
+    mygear::AddSystemLine("比特扫荡完毕", mygear::kColourGreen);
     if (questKind != kShortSweep) return;
     // The short sweep ends with the craft landing at the start of the map.
     m_bLandingActive = 1;
@@ -194,7 +192,7 @@ void CMyGear::TargetBits()
              state == UNIT_STATE_TAKING_OFF))
         {
             m_SecondaryTarget.Set(monster);
-            PlaySoundAt(kTargetSound, m_vPos);
+            mygear::PlaySoundAt(kTargetSound, m_vPos);
         }
         MoveBitLocally(*monster);
     }
@@ -237,6 +235,6 @@ void CMyGear::SpawnBitWave()
     {
         char text[64];
         std::snprintf(text, sizeof(text), "已召唤%d机的比特", n);
-        AddSystemLine(text);
+        mygear::AddSystemLine(text);
     }
 }

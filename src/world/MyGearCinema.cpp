@@ -17,12 +17,8 @@
 
 #include <cstdio>
 
-using namespace mygear;
-
 namespace
 {
-constexpr int32_t kGateCinema = 1000002;
-constexpr int32_t kSpecialGateCinema = 1000003;
 constexpr int32_t kGameEndCinema = 8000008;
 constexpr int32_t kStrikeEffect = 1100001;
 constexpr int32_t kBoosterSkill = 7832031;
@@ -35,7 +31,7 @@ CCinemaPath* MakePath(int number, const D3DXVECTOR3& origin, const D3DXVECTOR3& 
     std::snprintf(name, sizeof(name), "%08d", number);
     CCinemaPath* path = g_pScene->CreateCinemaPath(name, 1);
     if (!path) return nullptr;
-    CINEMA_POINT placement{origin, Unit(forward), up, D3DXVECTOR3(0.0f, 0.0f, 0.0f), 100.0f, 1.0f};
+    CINEMA_POINT placement{origin, Normalized(forward), up, D3DXVECTOR3(0.0f, 0.0f, 0.0f), 100.0f, 1.0f};
     path->Transform(placement, 1);
     return path;
 }
@@ -53,7 +49,7 @@ int CMyGear::StartWarpCinema(int number, int useOwnUp)
 
 int CMyGear::StartLandingCinema(int number)
 {
-    const D3DXVECTOR3 h = Unit(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
+    const D3DXVECTOR3 h = Normalized(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
     const D3DXVECTOR3 origin(m_vPos.x - 100.0f * h.x, m_vPos.y + 100.0f, m_vPos.z - 100.0f * h.z);
     m_pLandingCinema.reset(MakePath(number, origin, h, D3DXVECTOR3(0.0f, 1.0f, 0.0f)));
     m_bLandingCinema = m_pLandingCinema ? 1 : 0;
@@ -88,7 +84,7 @@ void CMyGear::UpdateCinemaMove(float elapsed)
         {
             m_pLandingCinema->Tick(elapsed);
             const CINEMA_POINT eye = m_pLandingCinema->GetCurrentPoint();
-            if (g_pCamera) g_pCamera->SetEyeAndLookAt({eye.vPosition, Unit(m_vPos - eye.vPosition), eye.vUp});
+            if (g_pCamera) g_pCamera->SetEyeAndLookAt({eye.vPosition, Normalized(m_vPos - eye.vPosition), eye.vUp});
         }
         if (ended)
         {
@@ -103,7 +99,7 @@ void CMyGear::UpdateCinemaMove(float elapsed)
     if (kind == 1)
     {
         D3DXMatrixLookAtRH(&m_matWorld, &m_vPos, &m_vLookAtTarget, &m_vUp);
-        m_vForward = Unit(m_vLookAtTarget - m_vPos);
+        m_vForward = Normalized(m_vLookAtTarget - m_vPos);
     }
     else
     {
@@ -120,7 +116,7 @@ void CMyGear::UpdateCinemaMove(float elapsed)
     AppWorldToScreen(m_vPos.x, m_vPos.y, m_vPos.z, m_nScreenX, m_nScreenY, m_nScreenZ);
     if (g_pCamera) m_fCameraDistance = Length(m_vPos - g_pCamera->m_D3DCamera.GetEyePt());
 
-    const bool probes = number != kGateCinema && number != kSpecialGateCinema && !eventStep;
+    const bool probes = number != mygear::kGateCinema && number != mygear::kSpecialGateCinema && !eventStep;
     auto strike = [&]
     {
         StopCinema();
@@ -149,12 +145,13 @@ void CMyGear::UpdateCinemaMove(float elapsed)
         const D3DXVECTOR3 side(m_matWorld._11, m_matWorld._12, m_matWorld._13);
         const D3DXVECTOR3 directions[6] = {m_vForward, -m_vForward, side, -side, m_vUp, -m_vUp};
         D3DXMATRIX rays[6];
-        for (int i = 0; i < 6; ++i) rays[i] = LookAtLH(m_vPos, m_vPos + directions[i], i < 4 ? m_vUp : m_vForward);
+        for (int i = 0; i < 6; ++i)
+            rays[i] = mygear::LookAtLH(m_vPos, m_vPos + directions[i], i < 4 ? m_vUp : m_vForward);
         const float moved = Length(m_vPos - oldPos);
         const float lengths[6] = {moved + 10.0f, moved + 10.0f, moved + 10.0f, moved + 10.0f, moved + 5.0f, moved + 5.0f};
         if (models->CollideBox(rays, lengths).nIndex != -1) strike();
     }
-    if (number == kGateCinema && Length(m_vPos - m_vGateCentre) > m_fGateRadius)
+    if (number == mygear::kGateCinema && Length(m_vPos - m_vGateCentre) > m_fGateRadius)
     {
         m_fGateRadius = 0.0f;
         StopCinema();
@@ -169,7 +166,7 @@ void CMyGear::UpdateCinemaMove(float elapsed)
             m_vPos = oldPos;
         }
     }
-    const TERRAIN_TILE* tile = TileUnder(m_vPos.x, m_vPos.z);
+    const TERRAIN_TILE* tile = mygear::TileUnder(m_vPos.x, m_vPos.z);
     m_byCinemaTileKind = tile ? tile->TileType14 : 0;
     if (m_byCinemaTileKind == kTileStopsCinema)
     {
@@ -227,10 +224,10 @@ int CMyGear::SkipEventCinema()
 
 int CMyGear::SendQuestMapMove()
 {
-    const CGameMain* main = GameMain();
+    const CGameMain* main = mygear::GameMain();
     const int32_t map = main ? main->GetMissionQuestMap() : 0;
     if (map == 0) return 0;
-    SendField(T_FC_QUEST_MOVE_QUEST_MAP, &map, sizeof(map));
+    mygear::SendField(T_FC_QUEST_MOVE_QUEST_MAP, &map, sizeof(map));
     return 1;
 }
 

@@ -17,15 +17,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-using namespace mygear;
-
 namespace
 {
 constexpr int32_t kSparkEffect = 1100001;
 constexpr int kKindTerrain = 0, kKindObject = 1, kKindMonster = 3;
 constexpr float kTerrainCooldown = 0.5f, kObjectCooldown = 1.0f;
 constexpr int kReportLevel = 6;
-constexpr uint32_t kTakeoffHigh = 0x800;
 
 #pragma pack(push, 1)
 struct MONSTER_COLLISION
@@ -67,7 +64,7 @@ void CMyGear::LeaveFormationAfterCollision()
     if (!m_pFormation || !m_pFormation->IsInFormation()) return;
     SendGearMessage(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 0, 0);
     m_pFormation->ClearMemberLinks();
-    AddSystemLine("发生冲突,脱离编队飞行");
+    mygear::AddSystemLine("发生冲突,脱离编队飞行");
 }
 
 float CMyGear::SpeedAfterHit() const
@@ -82,7 +79,7 @@ void CMyGear::CollideTerrain()
         m_bOnGround = 0;
         return;
     }
-    const float dt = FrameTime();
+    const float dt = mygear::FrameTime();
     const D3DXVECTOR3 side(m_matWorld._11, m_matWorld._12, m_matWorld._13);
     const D3DXVECTOR3 probes[6] = {m_vPos + m_vForward * 8.0f,         m_vPos - m_vForward * 3.0f,
                                    m_vPos + side * 7.0f,               m_vPos - side * 7.0f,
@@ -109,7 +106,7 @@ void CMyGear::CollideTerrain()
         }
     }
     if (!touched) return;
-    if (IsAGear() && (ConditionHigh(GetBodyCondition()) & kTakeoffHigh)) return;
+    if (IsAGear() && (ConditionHigh(GetBodyCondition()) & BODYCON_TAKING_OFF_HIGH)) return;
     if (m_Character.CurrentHP > 0.0f && m_Character.Level >= kReportLevel && m_fSpeed != 0.0f)
         ReportCollision(kKindTerrain, kTerrainCooldown);
     m_fSpeed = std::max(m_fMinSpeed, 60.0f);
@@ -136,7 +133,7 @@ void CMyGear::BounceOffSurface(const D3DXVECTOR3& normal, float s, float elapsed
     }
     else
         nose = m_vForward + normal * (2.0f * s);
-    m_vForward = Unit(nose);
+    m_vForward = Normalized(nose);
     m_vSide = Cross(m_vUp, m_vForward);
     m_vUp = Cross(m_vForward, m_vSide);
     Spark(m_vPos + m_vForward * 8.0f);
@@ -151,7 +148,8 @@ void CMyGear::CollideObjects(float elapsed)
     if (CollideSweep(elapsed, m_vPos, m_vPrevPos)) return;
     const D3DXVECTOR3 directions[6] = {m_vForward, -m_vForward, -m_vSide, m_vSide, m_vUp, -m_vUp};
     D3DXMATRIX rays[6];
-    for (int i = 0; i < 6; ++i) rays[i] = LookAtLH(m_vPos, m_vPos + directions[i], i < 4 ? m_vUp : m_vForward);
+    for (int i = 0; i < 6; ++i)
+        rays[i] = mygear::LookAtLH(m_vPos, m_vPos + directions[i], i < 4 ? m_vUp : m_vForward);
     const float travel = elapsed * m_fSpeed;
     const float lengths[6] = {10.0f + travel, 10.0f - travel, 10.0f, 10.0f, 5.0f, 5.0f};
     CObjectModelMap* models = g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr;
@@ -171,8 +169,8 @@ void CMyGear::CollideObjects(float elapsed)
     const PICK_RESULT monster = models->CollideMonsters(rays, lengths, size, index);
     if (monster.nIndex == -1 || !(m_fCollisionCooldown < 0.0f)) return;
     const MONSTER_COLLISION message{T_FC_CHARACTER_APPLY_COLLISION_DAMAGE, static_cast<uint16_t>(index),
-                                    Whole16(m_fSpeed - m_fPitchDrag), kKindMonster, 0};
-    WriteField(&message, sizeof(message));
+                                    mygear::Whole16(m_fSpeed - m_fPitchDrag), kKindMonster, 0};
+    mygear::WriteField(&message, sizeof(message));
     AppStartForceFeedback(1, 0);
     m_fCollisionCooldown = kObjectCooldown;
     m_fSpeed = std::max(m_fMinSpeed, 30.0f);
@@ -180,7 +178,7 @@ void CMyGear::CollideObjects(float elapsed)
     const D3DXVECTOR3 normal = monster.vNormal;
     const float weight = std::clamp(size * 0.01f, 0.2f, 1.0f);
     if (size > 100.0f) m_vPos = m_vPrevPos + normal * (m_fSpeed * 0.5f * elapsed);
-    m_vForward = Unit(m_vForward + normal * weight);
+    m_vForward = Normalized(m_vForward + normal * weight);
     m_vSide = Cross(m_vUp, m_vForward);
     m_vUp = Cross(m_vForward, m_vSide);
     Spark(m_vPos);
@@ -197,7 +195,7 @@ int CMyGear::CollideSweep(float elapsed, D3DXVECTOR3 current, D3DXVECTOR3 previo
     // A craft that did not move passed into nothing.
     if (!models || length == 0.0f) return 0;
     const D3DXVECTOR3 d = moved / length;
-    const PICK_RESULT hit = models->IntersectRay(LookAtLH(previous, previous + d, m_vUp), previous);
+    const PICK_RESULT hit = models->IntersectRay(mygear::LookAtLH(previous, previous + d, m_vUp), previous);
     if (!(hit.fDistance < length) || IsAppCityMode()) return 0;
     const D3DXVECTOR3 normal = hit.vNormal;
     BounceOffSurface(normal, -Dot(normal, d), elapsed, previous);

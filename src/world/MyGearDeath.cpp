@@ -19,16 +19,13 @@
 #include <algorithm>
 #include <cstdio>
 
-using namespace mygear;
-
 namespace
 {
 constexpr int32_t kFallCinema = 1000001;
 constexpr int kReviveItemBox = 77;
 constexpr uint32_t kTradeCancelColour = 0xA6B843;
-constexpr uint32_t kBrakeLanded = 0x80, kBooster = 0x200, kBoosterEnding = 0x400;
+constexpr uint32_t kBrakeLanded = 0x80;
 constexpr uint32_t kBoosterBitsLow = 0x780, kBoosterEndingHigh = 0x400;
-constexpr uint32_t kDamageBits[] = {0x2000, 0x4000, 0x8000};
 constexpr float kWreckValue = 186.0f;
 constexpr int32_t kBoosterCameraEffect = 1100012;
 constexpr int32_t kBoosterSounds[] = {360, 361};
@@ -48,11 +45,11 @@ void CMyGear::OnDead()
         m_pSkillManager->ClearUsingFlag();
         m_pSkillManager->m_bAwaitingTarget = 0;
     }
-    CGameMain* main = GameMain();
+    CGameMain* main = mygear::GameMain();
     if (main && main->m_pTradeWindow && main->m_bTradeInProgress)
     {
         main->m_pTradeWindow->ReturnItems();
-        if (GetAppMessageList()) AddSystemLine("交易取消", kTradeCancelColour);
+        if (GetAppMessageList()) mygear::AddSystemLine("交易取消", kTradeCancelColour);
     }
     if (main) main->CloseTradeWindow(0);
 
@@ -87,7 +84,7 @@ void CMyGear::OfferRevive()
     const MAP_INFO* map = g_pInfoCache ? g_pInfoCache->GetMapInfo(m_Character.MapIndex) : nullptr;
     // The map's kind is the word at offset 46 of its record.
     const uint16_t mapKind = map ? map->ReviveMapNum : 0;
-    CGameMain* main = GameMain();
+    CGameMain* main = mygear::GameMain();
     if (GetAppLastDeathValue() == 0 && record && CanUseReviveItem())
     {
         if (main)
@@ -104,7 +101,7 @@ void CMyGear::OfferRevive()
     {
         char text[128];
         std::snprintf(text, sizeof(text), "活动地图无法使用%s道具", record->ItemName);
-        AddSystemLine(text, kColourNotice);
+        mygear::AddSystemLine(text, mygear::kColourNotice);
     }
     ShowReviveDialog();
 }
@@ -116,18 +113,18 @@ void CMyGear::OnBodyConditionChange(uint32_t low, uint32_t high)
     {
         if (current & BODYCON_EXPLOSION) return;
         ChangeBodyCondition(BODYCON_EXPLOSION, 0);
-        AppSendChangeBodyCondition(kDamageBits[0], 0, 0);
-        AppSendChangeBodyCondition(kDamageBits[1], 0, 0);
-        AppSendChangeBodyCondition(kDamageBits[2], 0, 1);
+        AppSendChangeBodyCondition(BODYCON_DAMAGE_LEVELS[0], 0, 0);
+        AppSendChangeBodyCondition(BODYCON_DAMAGE_LEVELS[1], 0, 0);
+        AppSendChangeBodyCondition(BODYCON_DAMAGE_LEVELS[2], 0, 1);
         m_fWreckValue = kWreckValue;
         if (m_nUnitState != UNIT_STATE_DYING && m_nUnitState != UNIT_STATE_DEAD && m_fDeathDelay == 0.0f)
             m_fDeathDelay = 1.0f;
         return;
     }
     if (((low & kBoosterBitsLow) || (high & kBoosterEndingHigh)) && HasPos5ItemAttribute() && m_bRolling) return;
-    if (low & kBooster)
+    if (low & BODYCON_BOOSTER)
     {
-        if (current & kBooster) return;
+        if (current & BODYCON_BOOSTER) return;
         SetSteeringMode(1);
         if (current & BODYCON_LANDED)
         {
@@ -136,7 +133,7 @@ void CMyGear::OnBodyConditionChange(uint32_t low, uint32_t high)
             return;
         }
         m_nThrottle = THROTTLE_BOOSTER;
-        ChangeBodyCondition(kBooster, 0);
+        ChangeBodyCondition(BODYCON_BOOSTER, 0);
         if (CItem* engine = g_pItemStore ? g_pItemStore->GetItemAtPosition(6) : nullptr)
             if (const ITEM_INFO* record = engine->GetItemRecord()) m_fTurnRate = CalcParamScaledE(*record, m_ParamFactor);
         CSceneNode* list = GetAppWorldEffectNode();
@@ -148,11 +145,11 @@ void CMyGear::OnBodyConditionChange(uint32_t low, uint32_t high)
             else
                 delete effect;
         }
-        for (int32_t sound : kBoosterSounds) PlaySoundAt(sound, m_vPos);
+        for (int32_t sound : kBoosterSounds) mygear::PlaySoundAt(sound, m_vPos);
         return;
     }
-    if (current & kBooster)
-        ChangeBodyCondition(kBoosterEnding, 0);
+    if (current & BODYCON_BOOSTER)
+        ChangeBodyCondition(BODYCON_BOOSTER_ENDING, 0);
     else
         ApplyBodyCondition(low, high);
 }

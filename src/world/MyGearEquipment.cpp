@@ -17,26 +17,18 @@
 #include <algorithm>
 #include <cstring>
 
-using namespace mygear;
-
 namespace
 {
-constexpr int kPositionBody = 0, kPositionMark = 3, kPositionArmour = 5, kPositionEngine = 6;
+constexpr int kPositionBody = 0, kPositionMark = 3;
 constexpr int kPositionAccessoryA = 7, kPositionAccessoryB = 8;
 constexpr int kLastWindowPosition = 98;
 constexpr uint8_t kKindArmour = 16;
 constexpr uint8_t kFirstSecondaryKind = 8;
 constexpr int32_t kBodyEffectOffset = 500000;
-constexpr uint32_t kEmptyWeapon = 0x10;
-// The engine's parameter kinds.
-constexpr int kBoosterTimeBonus = 178, kCruiseBonus = 179, kMinimumBonus = 180, kBoostBonus = 181,
-              kGroundBonus = 182;
-// The last two 32-bit words of a parameter block carry the engine's enchantment values.
-constexpr size_t kEngineWordsOffset = sizeof(PARAM_FACTOR) - 8;
 
 CMainHud* Hud()
 {
-    CGameMain* main = GameMain();
+    CGameMain* main = mygear::GameMain();
     return main ? main->m_pMainHud.get() : nullptr;
 }
 
@@ -56,7 +48,7 @@ const ITEM_INFO* LookRecord(CItem& item)
 // The effect number of the craft's look, from the armour at position 5; 0 without armour.
 int32_t ArmourLookNumber(CItemStore* store)
 {
-    CItem* armour = store ? store->GetItemAtPosition(kPositionArmour) : nullptr;
+    CItem* armour = store ? store->GetItemAtPosition(POS_DEFENSE) : nullptr;
     if (!armour) return 0;
     const ITEM_INFO* look =
         armour->ShapeItemNum != 0 && g_pInfoCache ? g_pInfoCache->GetItemInfo(armour->ShapeItemNum) : nullptr;
@@ -67,9 +59,9 @@ int32_t ArmourLookNumber(CItemStore* store)
 void CopyEngineWords(PARAM_FACTOR& block, const PARAM_FACTOR* source)
 {
     if (source)
-        std::memcpy(block.Bytes + kEngineWordsOffset, source->Bytes + kEngineWordsOffset, 8);
+        std::memcpy(block.Bytes + mygear::kEngineWordsOffset, source->Bytes + mygear::kEngineWordsOffset, 8);
     else
-        std::memset(block.Bytes + kEngineWordsOffset, 0, 8);
+        std::memset(block.Bytes + mygear::kEngineWordsOffset, 0, 8);
 }
 } // namespace
 
@@ -105,11 +97,11 @@ void CMyGear::SetEngine(CItem* engine, int boosterRefill)
         m_fEngineGroundBase = record->Charging;
         m_byEngineByte = record->RotationAccel;
         m_fBoosterMax = static_cast<float>(static_cast<int32_t>(record->Time)) * 0.001f;
-        m_fEngineMinSpeed += GetItemParam(engine, kMinimumBonus);
-        m_fEngineCruiseBase += GetItemParam(engine, kCruiseBonus);
-        m_fEngineGroundBase += GetItemParam(engine, kGroundBonus);
-        m_fEngineBoostBase += GetItemParam(engine, kBoostBonus);
-        m_fBoosterMax += GetItemParam(engine, kBoosterTimeBonus);
+        m_fEngineMinSpeed += GetItemParam(engine, mygear::kMinimumBonus);
+        m_fEngineCruiseBase += GetItemParam(engine, mygear::kCruiseBonus);
+        m_fEngineGroundBase += GetItemParam(engine, mygear::kGroundBonus);
+        m_fEngineBoostBase += GetItemParam(engine, mygear::kBoostBonus);
+        m_fBoosterMax += GetItemParam(engine, mygear::kBoosterTimeBonus);
         m_fBoosterMax = static_cast<float>(TruncateDecimals(m_fBoosterMax, 2));
         if (m_fBooster == 0.0f || m_fBoosterMax < m_fBooster) m_fBooster = static_cast<float>(boosterRefill);
         CopyEngineWords(m_ParamFactor, engine->GetEnchantBlock());
@@ -147,7 +139,7 @@ void CMyGear::RecalcParam(int kind)
     switch (kind & 0xFF)
     {
     case 0:
-        CraftFlags().bInfluence = (m_Character.InfluenceType & 1) == 0 ? 1 : 0;
+        mygear::CraftFlags().bInfluence = (m_Character.InfluenceType & 1) == 0 ? 1 : 0;
         m_fDefenceTotal = m_fArmourValue = m_fDefenceExtra = m_fStatDefence = m_fCargoCapacity = m_fArmourWeight = 0.0f;
         sumArmour();
         m_fStatDefence = statDefence();
@@ -182,7 +174,7 @@ void CMyGear::RecalcParam(int kind)
 void CMyGear::EquipWeapon(int which, int refresh)
 {
     ClearItemVector();
-    CWeaponHud* weaponHud = GameMain() ? GameMain()->m_pWeaponHud.get() : nullptr;
+    CWeaponHud* weaponHud = mygear::GameMain() ? mygear::GameMain()->m_pWeaponHud.get() : nullptr;
     if (which == 0 || which == 1)
     {
         const bool primary = which == 0;
@@ -205,11 +197,11 @@ void CMyGear::EquipWeapon(int which, int refresh)
         if (attack && record && item->CurrentCount < 1)
         {
             if (primary && record->Kind < kFirstSecondaryKind)
-                SetPrimaryMountCondition(kEmptyWeapon, 0);
+                SetPrimaryMountCondition(WEAPON_CONDITION_EMPTY, 0);
             else if (!primary)
             {
-                ChangeWeaponBodyCondition(kEmptyWeapon, 0, 1);
-                ChangeWeaponBodyCondition(kEmptyWeapon, 0, 0);
+                ChangeWeaponBodyCondition(WEAPON_CONDITION_EMPTY, 0, 1);
+                ChangeWeaponBodyCondition(WEAPON_CONDITION_EMPTY, 0, 0);
             }
         }
     }
@@ -224,7 +216,7 @@ void CMyGear::EquipWeapon(int which, int refresh)
 void CMyGear::RefreshEquipmentEffects()
 {
     KillAttachedEffects();
-    const int walking = CraftFlags().bWalking;
+    const int walking = mygear::CraftFlags().bWalking;
     auto itemAt = [&](int position) { return m_pItemStore ? m_pItemStore->GetItemAtPosition(position) : nullptr; };
     auto weaponRecords = [&](const CAttackManager* attack, const ITEM_INFO*& record, const ITEM_INFO*& look) {
         CItem* item = attack ? attack->GetItem() : nullptr;
@@ -240,7 +232,7 @@ void CMyGear::RefreshEquipmentEffects()
         UpdateSecondaryWeaponEffects(record, look);
         if (const ITEM_INFO* body = Template(itemAt(kPositionBody)))
             CreateEquipEffect(EQUIP_BODY, static_cast<int32_t>(body->ImageNum) + kBodyEffectOffset, 0);
-        if (const ITEM_INFO* engine = Template(itemAt(kPositionEngine)))
+        if (const ITEM_INFO* engine = Template(itemAt(POS_SUPPORT)))
             CreateEquipEffect(EQUIP_ENGINE, static_cast<int32_t>(engine->ImageNum), 0);
     }
     const struct

@@ -22,18 +22,14 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace mygear;
-
 namespace
 {
 constexpr float kMaxBank = 1.2566371f; // 72 degrees
-constexpr float kNoObjectBelow = 100.0f;
+constexpr float kNoObjectUnderCraft = 100.0f;
 constexpr float kFormationReach = 1000.0f;
 constexpr float kBoosterSeconds = 10.0f;
 constexpr float kTakeoffClimb = 30.0f, kTakeoffClimbAGear = 60.0f;
 constexpr float kSinkRate = 15.0f, kSinkRateAGear = 45.0f;
-constexpr uint32_t kTakeoffHigh = 0x800;
-constexpr uint32_t kDamageBits[] = {0x2000, 0x4000, 0x8000};
 constexpr int kUnitTypeOtherGear = 2;
 
 bool AutoLevelOn()
@@ -55,8 +51,8 @@ float Approach(float value, float limit, float step)
 
 float CMyGear::ObjectSurfaceDistance() const
 {
-    if (!m_bObjectBelow || !g_pScene || !g_pScene->m_pObjectModelMap) return kNoObjectBelow;
-    const D3DXMATRIX ray = LookAtLH(m_vPos, m_vPos - m_vGroundUp, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
+    if (!m_bObjectBelow || !g_pScene || !g_pScene->m_pObjectModelMap) return kNoObjectUnderCraft;
+    const D3DXMATRIX ray = mygear::LookAtLH(m_vPos, m_vPos - m_vGroundUp, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
     return g_pScene->m_pObjectModelMap->IntersectRayWithMargin(ray, m_vPos, 0.0f).fDistance;
 }
 
@@ -69,7 +65,8 @@ void CMyGear::EaseToTarget(float elapsed)
 
 bool CMyGear::CanStartBooster() const
 {
-    return m_Character.CurrentEP != 0.0f && m_bBoosterReady && m_bBoosterUsable && CargoRatio(m_Character) < 0.8f;
+    return m_Character.CurrentEP != 0.0f && m_bBoosterReady && m_bBoosterUsable &&
+           mygear::CargoRatio(m_Character) < 0.8f;
 }
 
 void CMyGear::EndGame()
@@ -78,14 +75,14 @@ void CMyGear::EndGame()
     const int state = GetAppGameState();
     if (state == GAME_STATE_QUIT || state == GAME_STATE_CLOSE) return;
     const uint16_t index = m_Character.ClientIndex;
-    SendField(T_FC_CHARACTER_GAMEEND, &index, sizeof(index));
+    mygear::SendField(T_FC_CHARACTER_GAMEEND, &index, sizeof(index));
     ChangeAppGameState(GAME_STATE_QUIT);
 }
 
 void CMyGear::ClearStop()
 {
     m_bStopped = 0;
-    CraftFlags().bStoppedSkill = 0;
+    mygear::CraftFlags().bStoppedSkill = 0;
 }
 
 void CMyGear::CopyCinemaPoint(const CCinemaPath& path)
@@ -103,7 +100,7 @@ int CMyGear::FollowLandingCinema(float elapsed)
     const int finished = m_pLandingCinema->Tick(elapsed);
     const CINEMA_POINT point = m_pLandingCinema->GetCurrentPoint();
     if (g_pCamera)
-        g_pCamera->SetEyeAndLookAt({point.vPosition, Unit(m_vPos - point.vPosition), point.vUp});
+        g_pCamera->SetEyeAndLookAt({point.vPosition, Normalized(m_vPos - point.vPosition), point.vUp});
     return finished;
 }
 
@@ -130,8 +127,8 @@ void CMyGear::UpdateFlight(float elapsed)
     }
     else
     {
-        m_vForward = Unit(m_vForward);
-        m_vUp = Unit(m_vUp);
+        m_vForward = Normalized(m_vForward);
+        m_vUp = Normalized(m_vUp);
         m_vSide = Cross(m_vUp, m_vForward);
         if (!m_bControlSuspended3) SteerByCursor(elapsed);
         m_vSide = Cross(m_vUp, m_vForward);
@@ -167,15 +164,15 @@ void CMyGear::UpdateFlight(float elapsed)
         CollideObjects(elapsed);
     }
     BounceOffTile(elapsed);
-    if (m_nUnitState == UNIT_STATE_DEAD || m_nUnitState == UNIT_STATE_REMOVE || m_bLandingActive || m_bFreeCursor ||
-        CraftFlags().bFreeCursor)
+    if (m_nUnitState == UNIT_STATE_DEAD || m_nUnitState == UNIT_STATE_REMOVE || m_bLandingActive ||
+        m_bFreeCursor || mygear::CraftFlags().bFreeCursor)
         m_fSlide = m_fYawInput = 0.0f;
     UpdateBankAndMatrix(elapsed);
 }
 
 void CMyGear::BounceOffTile(float elapsed)
 {
-    const TERRAIN_TILE* tile = TileUnder(m_vPos.x, m_vPos.z);
+    const TERRAIN_TILE* tile = mygear::TileUnder(m_vPos.x, m_vPos.z);
     m_byTileType = tile ? tile->TileType14 : 0;
     if (m_byTileType != 2) return;
     m_fSpeed *= -0.5f;
@@ -193,7 +190,7 @@ void CMyGear::SteerByCursor(float elapsed)
     const float height = static_cast<float>(GetAppBackBufferHeight());
     // Without a screen there is no cursor to steer by.
     if (!(width > 0.0f) || !(height > 0.0f)) return;
-    const bool cursorFree = m_bFreeCursor || m_bLandingActive || CraftFlags().bFreeCursor;
+    const bool cursorFree = m_bFreeCursor || m_bLandingActive || mygear::CraftFlags().bFreeCursor;
 
     const float pitch = std::clamp(static_cast<float>(m_ptCursorOffset.y) * 0.5f / (height / 2.0f), -0.5f, 0.5f);
     if (std::fabs(height / 2.0f - static_cast<float>(m_ptCursor.y)) > height * 0.0016666667f * 3.0f &&
@@ -226,36 +223,37 @@ void CMyGear::FlyNormal(float elapsed)
     m_nSteeringMode = 1;
     int slide = 0;
     const bool typing = IsAppTextInputActive();
-    const int lesson = TutorialLesson();
+    const int lesson = mygear::TutorialLesson();
     const bool tutorial = lesson >= 0;
     const bool rolling = m_bRollLeft || m_bRollRight;
     CFormation* formation = m_pFormation.get();
-    if (!typing && !m_bGameWindowActive && !CraftFlags().bFreeCursor && !m_bControlSuspended && (!tutorial || lesson >= 2))
+    if (!typing && !m_bGameWindowActive && !mygear::CraftFlags().bFreeCursor && !m_bControlSuspended &&
+        (!tutorial || lesson >= 2))
     {
         m_nThrottle = THROTTLE_CRUISE;
         bool keyFree = true;
         if (!tutorial || lesson >= 3)
         {
-            if (KeyHeld(kKeyD) || m_bRollRight || m_bKeyRight)
+            if (mygear::KeyHeld(mygear::kKeyD) || m_bRollRight || m_bKeyRight)
             {
                 slide = 1;
                 keyFree = false;
                 if (g_pTutorial) g_pTutorial->m_bDUsed = 1;
             }
-            if (KeyHeld(kKeyA) || m_bRollLeft || m_bKeyLeft)
+            if (mygear::KeyHeld(mygear::kKeyA) || m_bRollLeft || m_bKeyLeft)
             {
                 slide -= 1;
                 keyFree = false;
                 if (g_pTutorial) g_pTutorial->m_bAUsed = 1;
             }
         }
-        if (KeyHeld(kKeyS) || m_bKeyDown)
+        if (mygear::KeyHeld(mygear::kKeyS) || m_bKeyDown)
         {
             m_nThrottle = THROTTLE_BRAKE;
             keyFree = false;
         }
-        if (KeyHeld(kKeySpace) && !m_bRollLeft && !m_bRollRight && !m_bControlSuspended2 && (!tutorial || lesson >= 4) &&
-            CanStartBooster())
+        if (mygear::KeyHeld(mygear::kKeySpace) && !m_bRollLeft && !m_bRollRight && !m_bControlSuspended2 &&
+            (!tutorial || lesson >= 4) && CanStartBooster())
         {
             m_nThrottle = THROTTLE_BOOSTER;
             keyFree = false;
@@ -267,13 +265,14 @@ void CMyGear::FlyNormal(float elapsed)
     else if (m_nThrottle != THROTTLE_STOPPED && !m_bControlSuspended2)
         m_nThrottle = THROTTLE_BRAKE;
 
-    const bool mayResume = KeyHeld(kKeyW) && !typing && GetAppGameState() != GAME_STATE_SHOP &&
+    const bool mayResume = mygear::KeyHeld(mygear::kKeyW) && !typing &&
+                           GetAppGameState() != GAME_STATE_SHOP &&
                            (!tutorial || (lesson != 6 && g_pTutorial->m_nHold != 1));
     if (mayResume)
     {
         if (m_bControlSuspended == 1 && m_bCanMove)
         {
-            if (CGameMain* main = GameMain())
+            if (CGameMain* main = mygear::GameMain())
             {
                 if (main->m_pCommunityWindow && main->m_pCommunityWindow->IsShown())
                     main->m_pCommunityWindow->m_bShown = FALSE;
@@ -282,12 +281,12 @@ void CMyGear::FlyNormal(float elapsed)
             m_bControlSuspended = m_bControlSuspended3 = 0;
             m_bControlSuspended2 = 1;
             m_nThrottle = THROTTLE_CRUISE;
-            if (CGameMain* main = GameMain()) main->CloseAllWindows();
+            if (CGameMain* main = mygear::GameMain()) main->CloseAllWindows();
         }
     }
     else if (m_bControlSuspended == 1)
         m_nThrottle = THROTTLE_STOPPED;
-    if (GameMain() && GameMain()->m_bMissionHelpOpen) m_nThrottle = THROTTLE_STOPPED;
+    if (mygear::GameMain() && mygear::GameMain()->m_bMissionHelpOpen) m_nThrottle = THROTTLE_STOPPED;
     if (m_bLandingActive && m_nThrottle == THROTTLE_BOOSTER) m_bLandingActive = 0;
 
     if (!(formation && formation->IsInFormation()) && !m_bLandingActive)
@@ -309,9 +308,10 @@ void CMyGear::FlyNormal(float elapsed)
     CollideTerrain();
     CollideObjects(elapsed);
     if (!typing && m_nThrottle != THROTTLE_BOOSTER &&
-        ((KeyHeld(kKeyC) && !m_bRolling) || KeyboardHeld(kKeyNumpad0) || KeyboardHeld(kKeyBackslash)))
+        ((mygear::KeyHeld(mygear::kKeyC) && !m_bRolling) || mygear::KeyboardHeld(mygear::kKeyNumpad0) ||
+         mygear::KeyboardHeld(mygear::kKeyBackslash)))
         if (GetAppGameState() != GAME_STATE_SHOP && m_bCanMove) RequestLanding();
-    if (CraftFlags().bFreeCursor) LevelAttitude(elapsed, 1);
+    if (mygear::CraftFlags().bFreeCursor) LevelAttitude(elapsed, 1);
     if (m_Character.CurrentEP <= 0.0f)
     {
         m_nThrottle = THROTTLE_STOPPED;
@@ -348,7 +348,7 @@ void CMyGear::FlyLanding(float elapsed)
     {
         const D3DXVECTOR3 before = m_vPos;
         if (UpdateLandingMove(m_byLandingMode) == 1) m_bLandingActive = 0;
-        m_vMoveDir = Unit(m_vPos - before);
+        m_vMoveDir = Normalized(m_vPos - before);
     }
     else
     {
@@ -367,13 +367,14 @@ void CMyGear::FlyLanding(float elapsed)
             landed = true;
             m_bLandingCinema = 0;
         }
-        const int lesson = TutorialLesson();
-        if (MayUseTakeoffKeys() && KeyHeld(kKeySpace) && (lesson < 0 || lesson >= 4) && CanStartBooster())
+        const int lesson = mygear::TutorialLesson();
+        if (MayUseTakeoffKeys() && mygear::KeyHeld(mygear::kKeySpace) && (lesson < 0 || lesson >= 4) &&
+            CanStartBooster())
             m_nThrottle = THROTTLE_BOOSTER;
     }
     CollideObjects(elapsed);
-    if (MayUseTakeoffKeys() && (m_bKeyUp || KeyHeld(kKeySpace)) && !IsTutorialRunning() &&
-        m_fLandingRequestCooldown <= 0.0f)
+    if (MayUseTakeoffKeys() && (m_bKeyUp || mygear::KeyHeld(mygear::kKeySpace)) &&
+        !mygear::IsTutorialRunning() && m_fLandingRequestCooldown <= 0.0f)
         TakeOff();
     FollowLandingCinema(elapsed);
     if (landed && IsAGear()) LeaveFreeCursorMode();
@@ -403,14 +404,16 @@ void CMyGear::FlyLanded(float elapsed)
             m_vPos.y = std::max(m_vPos.y - 50.0f * elapsed, m_vPos.y - objectDistance + m_fHeightOffset);
     }
 
-    const int lesson = TutorialLesson();
-    if (MayUseTakeoffKeys() && KeyHeld(kKeySpace) && (lesson < 0 || lesson == 4) && CanStartBooster())
+    const int lesson = mygear::TutorialLesson();
+    if (MayUseTakeoffKeys() && mygear::KeyHeld(mygear::kKeySpace) && (lesson < 0 || lesson == 4) &&
+        CanStartBooster())
         m_nThrottle = THROTTLE_BOOSTER;
-    if (!IsNoTakeoffMap(m_Character.MapIndex) && MayUseTakeoffKeys() && (KeyHeld(kKeyC) || m_bKeyUp || KeyHeld(kKeySpace)))
+    if (!mygear::IsNoTakeoffMap(m_Character.MapIndex) && MayUseTakeoffKeys() &&
+        (mygear::KeyHeld(mygear::kKeyC) || m_bKeyUp || mygear::KeyHeld(mygear::kKeySpace)))
     {
         m_bTaxiMode = 0;
-        if (CGameMain* main = GameMain()) main->CloseAllWindows();
-        if (!IsTutorialRunning() && m_fLandingRequestCooldown <= 0.0f) TakeOff();
+        if (CGameMain* main = mygear::GameMain()) main->CloseAllWindows();
+        if (!mygear::IsTutorialRunning() && m_fLandingRequestCooldown <= 0.0f) TakeOff();
     }
     if (!m_bTaxiMode) CollideObjects(elapsed);
     FollowLandingCinema(elapsed);
@@ -422,7 +425,8 @@ void CMyGear::FlyTakingOff(float elapsed)
     ResetRollState();
     m_bControlSuspended3 = 0;
     m_bLandingCinema = 0;
-    if (!(ConditionHigh(GetBodyCondition()) & kTakeoffHigh)) ChangeBodyCondition(0, kTakeoffHigh);
+    if (!(ConditionHigh(GetBodyCondition()) & BODYCON_TAKING_OFF_HIGH))
+        ChangeBodyCondition(0, BODYCON_TAKING_OFF_HIGH);
     if (m_fTakeoffSpeedFactor > 0.0f)
     {
         m_fTakeoffSpeedFactor -= elapsed;
@@ -437,7 +441,7 @@ void CMyGear::FlyTakingOff(float elapsed)
     const float climb = IsAGear() ? kTakeoffClimbAGear : kTakeoffClimb;
     m_vPos.y += climb * elapsed;
     m_vPos += m_vForward * (climb * elapsed);
-    m_vMoveDir = Unit(m_vPos - before);
+    m_vMoveDir = Normalized(m_vPos - before);
     CollideTerrain();
     CollideObjects(elapsed);
 }
@@ -451,7 +455,7 @@ void CMyGear::FlyFalling(float elapsed)
         m_pWarpCinema->Tick(elapsed);
         CopyCinemaPoint(*m_pWarpCinema);
     }
-    m_vMoveDir = Unit(m_vPos - before);
+    m_vMoveDir = Normalized(m_vPos - before);
     const bool struck = TestFallCollision(elapsed) || GetGroundHeight(m_vPos.x, m_vPos.y, m_vPos.z) + 2.0f > m_vPos.y;
     if (!struck) return;
     m_nUnitState = UNIT_STATE_DEAD;
@@ -463,8 +467,8 @@ void CMyGear::FlyFalling(float elapsed)
         return;
     }
     m_nUnitState = UNIT_STATE_FUEL_FALLEN;
-    SendField(T_FC_CHARACTER_FALLING_BY_FUEL_ALLIN, nullptr, 0);
-    AddSystemLine("燃料消耗,已坠落", kColourNotice);
+    mygear::SendField(T_FC_CHARACTER_FALLING_BY_FUEL_ALLIN, nullptr, 0);
+    mygear::AddSystemLine("燃料消耗,已坠落", mygear::kColourNotice);
 }
 
 void CMyGear::LieDead()
@@ -472,7 +476,7 @@ void CMyGear::LieDead()
     if (ConditionLow(GetBodyCondition()) & BODYCON_DEAD) return;
     m_PrimaryTarget.Clear();
     m_nThrottle = THROTTLE_LANDED;
-    for (uint32_t bit : kDamageBits) AppSendChangeBodyCondition(bit, 0, 1);
+    for (uint32_t bit : BODYCON_DAMAGE_LEVELS) AppSendChangeBodyCondition(bit, 0, 1);
     ChangeBodyCondition(BODYCON_DEAD, 0);
 }
 
@@ -511,18 +515,19 @@ void CMyGear::UpdateSpeed(float elapsed, int slideDirection)
     m_vTargetPos = m_vPos + m_vSide * (m_fSlide * 0.5f * m_fCruiseSpeed);
 
     const bool typing = IsAppTextInputActive();
-    const float cargo = CargoRatio(m_Character);
+    const float cargo = mygear::CargoRatio(m_Character);
     if (m_nUnitState == UNIT_STATE_NORMAL && IsAGear() && m_nSteeringMode == 0)
     {
-        if (TutorialLesson() == 0) return;
+        if (mygear::TutorialLesson() == 0) return;
         if (m_bySkillMode == 2 || m_bControlSuspended)
             m_fSpeed = 0.0f;
         else if (!m_bEventFlight && !typing)
         {
-            const bool forward = KeyHeld(kKeyW) || KeyHeld(kKeyUp), back = KeyHeld(kKeyS) || KeyHeld(kKeyDown);
-            if (forward && !KeyHeld(kKeyS))
+            const bool forward = mygear::KeyHeld(mygear::kKeyW) || mygear::KeyHeld(mygear::kKeyUp),
+                       back = mygear::KeyHeld(mygear::kKeyS) || mygear::KeyHeld(mygear::kKeyDown);
+            if (forward && !mygear::KeyHeld(mygear::kKeyS))
                 m_fSpeed += (m_fGroundSpeed - m_fSpeed) * elapsed;
-            else if (back && !KeyHeld(kKeyW))
+            else if (back && !mygear::KeyHeld(mygear::kKeyW))
             {
                 m_fSpeed -= (m_fSpeed > 0.0f ? m_fGroundSpeed * 0.5f + m_fSpeed : m_fGroundSpeed * 0.5f - m_fSpeed) * elapsed;
                 m_fSpeed = std::max(m_fSpeed, -0.5f * m_fGroundSpeed);
@@ -533,7 +538,7 @@ void CMyGear::UpdateSpeed(float elapsed, int slideDirection)
         if (m_bControlSuspended2 == 1 && !m_bControlSuspended)
         {
             m_bControlSuspended2 = m_bFreeCursor = m_bControlSuspended3 = 0;
-            CraftFlags().bFreeCursor = 0;
+            mygear::CraftFlags().bFreeCursor = 0;
             ClearStop();
         }
     }
@@ -552,12 +557,14 @@ void CMyGear::UpdateSpeed(float elapsed, int slideDirection)
         const bool rolling = m_bRollLeft || m_bRollRight;
         if (m_bySkillMode == 2)
             m_fSpeed = m_fPitchDrag = 0.0f;
-        else if (((KeyHeld(kKeyS) && !KeyHeld(kKeySpace)) || m_bLandingActive || CraftFlags().bFreeCursor) &&
+        else if (((mygear::KeyHeld(mygear::kKeyS) && !mygear::KeyHeld(mygear::kKeySpace)) ||
+                  m_bLandingActive || mygear::CraftFlags().bFreeCursor) &&
                  !m_bControlSuspended && !m_bControlSuspended2)
             m_fSpeed = std::max(m_fSpeed - (m_fSpeed - m_fMinSpeed) * elapsed * 4.0f, m_fMinSpeed);
         else if (!rolling)
         {
-            if (KeyHeld(kKeySpace) && m_fSpeed < m_fBoostSpeed && m_nThrottle == THROTTLE_BOOSTER && !m_bControlSuspended2)
+            if (mygear::KeyHeld(mygear::kKeySpace) && m_fSpeed < m_fBoostSpeed &&
+                m_nThrottle == THROTTLE_BOOSTER && !m_bControlSuspended2)
                 m_fSpeed += (m_fBoostSpeed - m_fSpeed) * elapsed;
             else if (m_bControlSuspended == 1)
                 m_fSpeed = m_fPitchDrag = 0.0f;
@@ -571,7 +578,7 @@ void CMyGear::UpdateSpeed(float elapsed, int slideDirection)
                     ClearStop();
                     m_fYawRate = 0.0f;
                     m_fSpeed = resume;
-                    if (TutorialLesson() >= 2) g_pTutorial->m_nResume = 2;
+                    if (mygear::TutorialLesson() >= 2) g_pTutorial->m_nResume = 2;
                 }
             }
             else
@@ -595,7 +602,7 @@ void CMyGear::UpdateSpeed(float elapsed, int slideDirection)
     }
     else
     {
-        m_vForward = Unit(m_vForward);
+        m_vForward = Normalized(m_vForward);
         const D3DXVECTOR3 ahead = m_vPos + m_vForward * 40.0f;
         if (m_nUnitState == UNIT_STATE_LANDING)
         {
@@ -626,7 +633,7 @@ void CMyGear::UpdateSpeed(float elapsed, int slideDirection)
                 m_fSpeed = 0.0f;
             }
         }
-        const TERRAIN_TILE* tile = TileUnder(ahead.x, ahead.z);
+        const TERRAIN_TILE* tile = mygear::TileUnder(ahead.x, ahead.z);
         if (!tile || static_cast<uint16_t>(tile->CraftValue16) != 1) m_fSpeed = 0.0f;
         m_fPitchDrag = 0.0f;
     }
@@ -637,7 +644,7 @@ void CMyGear::UpdateSpeed(float elapsed, int slideDirection)
         m_fSpeed = std::min(std::max(m_fSpeed, 0.0f), cap);
     }
     m_vTargetPos += m_vForward * (m_nUnitState == UNIT_STATE_NORMAL ? m_fSpeed - m_fPitchDrag : m_fSpeed);
-    m_vMoveDir = Unit(m_vTargetPos - m_vPos);
+    m_vMoveDir = Normalized(m_vTargetPos - m_vPos);
 }
 
 void CMyGear::LevelAttitude(float elapsed, BYTE levelPitch)
@@ -646,7 +653,7 @@ void CMyGear::LevelAttitude(float elapsed, BYTE levelPitch)
     if (levelPitch)
     {
         D3DXVECTOR3 level(m_vForward.x, 0.0f, m_vForward.z);
-        level = level.x == 0.0f && level.z == 0.0f ? D3DXVECTOR3(1.0f, 0.0f, 0.0f) : Unit(level);
+        level = level.x == 0.0f && level.z == 0.0f ? D3DXVECTOR3(1.0f, 0.0f, 0.0f) : Normalized(level);
         const float angle = std::acos(std::min(Dot(level, m_vForward), 1.0f));
         m_vSide = Cross(m_vUp, m_vForward);
         const bool upright = m_vUp.y > 0.0f;
@@ -693,7 +700,7 @@ void CMyGear::UpdateBankAndMatrix(float elapsed)
     const D3DXVECTOR3 bankedUp = Rotated(m_vUp, m_vForward, bank);
     m_matWorld = WorldFromLookAt(m_vPos, m_vPos + m_vForward, bankedUp);
 
-    m_vAimDir = Unit(D3DXVECTOR3(-m_matWorld._31, -m_matWorld._32, -m_matWorld._33));
+    m_vAimDir = Normalized(D3DXVECTOR3(-m_matWorld._31, -m_matWorld._32, -m_matWorld._33));
     PlaceWeaponMounts();
 }
 

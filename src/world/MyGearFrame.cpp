@@ -28,17 +28,13 @@
 #include <cmath>
 #include <cstring>
 
-using namespace mygear;
-
 namespace
 {
-constexpr uint8_t kMapKindSpecial = 0;
-constexpr uint8_t kMapKindWarpCinema = 1;
 constexpr uint8_t kFireModeForward = 102;
 constexpr uint8_t kFireModeRadar = 103;
 constexpr int32_t kSkillEffectItem = 7800060;
 constexpr float kSkillEffectReleaseSeconds = 1.2f;
-constexpr float kSpecialObjectReach = 500.0f;
+constexpr float kNearSpecialObjectReach = 500.0f;
 constexpr int kWalkPointKind = 14;
 constexpr int kWalkPointRange = 30;
 constexpr int kDeleteKey = 0xD3;
@@ -94,12 +90,12 @@ void CMyGear::FrameMove(float elapsed)
     if (m_pSkillManager) m_pSkillManager->Tick();
     m_TimerList.Tick(elapsed);
 
-    const uint8_t mapKind = g_pScene ? g_pScene->m_nMapKind : kMapKindSpecial;
-    if (mapKind != kMapKindWarpCinema)
+    const uint8_t mapKind = g_pScene ? g_pScene->m_nMapKind : mygear::kMapKindSpecial;
+    if (mapKind != mygear::kMapKindWarpCinema)
     {
         TurnBackAtMapEdge(elapsed);
         if (m_nUnitState == UNIT_STATE_LANDED && !IsAGear() && m_bTaxiMode) UpdateTaxi(elapsed);
-        if (mapKind == kMapKindSpecial) UpdateBitSweep();
+        if (mapKind == mygear::kMapKindSpecial) UpdateBitSweep();
 
         CountDown(m_fCollisionCooldown, elapsed);
         CountDown(m_fTargetLostTimer, elapsed);
@@ -158,7 +154,7 @@ void CMyGear::FrameMove(float elapsed)
                 m_fSkillEffectTimer = 0.0f;
             else
             {
-                m_fSkillEffectTimer += FrameTime();
+                m_fSkillEffectTimer += mygear::FrameTime();
                 if (m_fSkillEffectTimer > kSkillEffectReleaseSeconds)
                 {
                     m_pItemEffects->ReleaseConditionEffects();
@@ -173,7 +169,7 @@ void CMyGear::FrameMove(float elapsed)
     const uint16_t map = m_Character.MapIndex;
     const bool countdownRuns = m_pAttackCountdown && m_pAttackCountdown->m_bRunning;
     m_bNearSpecialObject = (GetMapInfoFlag(map) || countdownRuns) && g_pScene &&
-                                   g_pScene->FindNearestSpecialObject(m_vPos.x, m_vPos.y, m_vPos.z, kSpecialObjectReach)
+                                   g_pScene->FindNearestSpecialObject(m_vPos.x, m_vPos.y, m_vPos.z, kNearSpecialObjectReach)
                                ? 1
                                : 0;
     if (IsAppJoystickEnabled())
@@ -194,10 +190,12 @@ void CMyGear::SendOnFootMode(BYTE onFoot)
 {
     CHANGE_CHARACTER_MODE body{};
     body.Mode = onFoot;
-    body.Position[0] = Whole16(m_vPos.x), body.Position[1] = Whole16(m_vPos.y), body.Position[2] = Whole16(m_vPos.z);
-    body.Forward[0] = Scaled16(m_vForward.x), body.Forward[1] = Scaled16(m_vForward.y),
-    body.Forward[2] = Scaled16(m_vForward.z);
-    SendField(T_FC_CHARACTER_CHANGE_CHARACTER_MODE, &body, sizeof(body));
+    body.Position[0] = mygear::Whole16(m_vPos.x);
+    body.Position[1] = mygear::Whole16(m_vPos.y);
+    body.Position[2] = mygear::Whole16(m_vPos.z);
+    body.Forward[0] = mygear::Scaled16(m_vForward.x), body.Forward[1] = mygear::Scaled16(m_vForward.y),
+    body.Forward[2] = mygear::Scaled16(m_vForward.z);
+    mygear::SendField(T_FC_CHARACTER_CHANGE_CHARACTER_MODE, &body, sizeof(body));
 }
 
 void CMyGear::LeaveCraftAtEventObject()
@@ -217,11 +215,11 @@ void CMyGear::LeaveCraftAtEventObject()
     {
         SendGearMessage(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 0, 0);
         m_pFormation->ClearMemberLinks();
-        AddSystemLine("已离开编队飞行");
+        mygear::AddSystemLine("已离开编队飞行");
     }
     SendChangeBodyCondition(m_Character.ClientIndex, 1, 0);
-    CraftFlags().bWalking = 1;
-    if (CGameMain* main = GameMain()) main->RadarPassThrough();
+    mygear::CraftFlags().bWalking = 1;
+    if (CGameMain* main = mygear::GameMain()) main->RadarPassThrough();
     m_bWalkLanding = 0;
     m_PrimaryTarget.Clear();
     m_SecondaryTarget.Clear();
@@ -230,7 +228,8 @@ void CMyGear::LeaveCraftAtEventObject()
 
 void CMyGear::RefillGauges(float elapsed)
 {
-    CMainHud* hud = GameMain() && GameMain()->m_pMainHud ? GameMain()->m_pMainHud.get() : nullptr;
+    CMainHud* hud =
+        mygear::GameMain() && mygear::GameMain()->m_pMainHud ? mygear::GameMain()->m_pMainHud.get() : nullptr;
     auto refill = [&](float& value, int gauge) -> bool {
         if (!(m_fRegenCap[gauge] > value)) return false;
         value = std::min(value + elapsed * m_fRegenRate[gauge], m_fRegenCap[gauge]);
@@ -266,7 +265,8 @@ void CMyGear::RefillGauges(float elapsed)
 
 void CMyGear::UpdateBooster(float elapsed)
 {
-    CMainHud* hud = GameMain() && GameMain()->m_pMainHud ? GameMain()->m_pMainHud.get() : nullptr;
+    CMainHud* hud =
+        mygear::GameMain() && mygear::GameMain()->m_pMainHud ? mygear::GameMain()->m_pMainHud.get() : nullptr;
     if (m_nThrottle == THROTTLE_BOOSTER && m_nBoosterHold == -1)
     {
         if (m_fBooster > 0.0f)
@@ -293,8 +293,9 @@ void CMyGear::UpdateBooster(float elapsed)
 
 bool CMyGear::IsFiringBlocked(bool withEventFlight) const
 {
-    const CGameMain* main = GameMain();
-    return m_nUnitState != UNIT_STATE_NORMAL || m_nThrottle == THROTTLE_STOPPED || CraftFlags().bModal ||
+    const CGameMain* main = mygear::GameMain();
+    return m_nUnitState != UNIT_STATE_NORMAL || m_nThrottle == THROTTLE_STOPPED ||
+           mygear::CraftFlags().bModal ||
            (main && (main->m_bTradeOpen || main->m_bBlockingWindow || main->m_bBlockingMode)) || m_bRolling ||
            m_bControlSuspended || m_bControlSuspended2 || (withEventFlight && m_bEventFlight);
 }
@@ -320,7 +321,7 @@ void CMyGear::ReadMouseButtons()
 
 void CMyGear::UpdateStatusIcons()
 {
-    CGameMain* main = GameMain();
+    CGameMain* main = mygear::GameMain();
     CStatusIconBar* icons = main ? main->m_pStatusIconBar.get() : nullptr;
     if (!icons) return;
     const float weight = m_pItemStore ? m_pItemStore->GetEquippedWeight() : 0.0f;
@@ -384,10 +385,11 @@ void CMyGear::UpdateTimers(float elapsed)
     CountDown(m_fLandingRequestCooldown, elapsed);
 
     CKeyboard* keyboard = GetAppKeyboard();
-    const CGameMain* main = GameMain();
+    const CGameMain* main = mygear::GameMain();
     const bool musicTakesKeys = main && main->m_pMusicPlayerWindow && main->m_pMusicPlayerWindow->m_bCapturingKeys;
-    if (!keyboard || FAILED(keyboard->Poll()) || m_nUnitState == UNIT_STATE_LANDING || CraftFlags().bModal ||
-        !keyboard->IsKeyDown(kDeleteKey) || musicTakesKeys || IsTutorialRunning() || s_fViewKeyGuard > 0.0f)
+    if (!keyboard || FAILED(keyboard->Poll()) || m_nUnitState == UNIT_STATE_LANDING ||
+        mygear::CraftFlags().bModal || !keyboard->IsKeyDown(kDeleteKey) || musicTakesKeys ||
+        mygear::IsTutorialRunning() || s_fViewKeyGuard > 0.0f)
         return;
     s_fViewKeyGuard = kViewKeyGuardSeconds;
     if (m_nSteeringMode == 1 && m_bySkillMode != 2)

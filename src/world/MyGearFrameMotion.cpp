@@ -16,29 +16,23 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace mygear;
-
 namespace
 {
 constexpr float kTaxiKeySeconds = 0.5f;
 constexpr float kTaxiStep = 40.0f;
-constexpr float kTurnStep = 1.0f, kTurnLeft = 2.0f, kTurnRight = 3.0f;
-constexpr float kEdgeTurnRight = 4.0f, kEdgeTurnLeft = 5.0f;
-constexpr uint8_t kMapKindSpecial = 0;
-constexpr int kBeginnerLevel = 6;
 constexpr int kHintWarpZone = 15;
 
 // The centre of the tile the point lies in, in x and z.
 D3DXVECTOR3 SnapToTile(D3DXVECTOR3 p)
 {
-    p.x = static_cast<float>(TileIndexOf(p.x)) * kTaxiStep + 20.0f;
-    p.z = static_cast<float>(TileIndexOf(p.z)) * kTaxiStep + 20.0f;
+    p.x = static_cast<float>(mygear::TileIndexOf(p.x)) * kTaxiStep + 20.0f;
+    p.z = static_cast<float>(mygear::TileIndexOf(p.z)) * kTaxiStep + 20.0f;
     return p;
 }
 
 uint8_t ZoneByteAt(const D3DXVECTOR3& p)
 {
-    const TERRAIN_TILE* tile = TileUnder(p.x, p.z);
+    const TERRAIN_TILE* tile = mygear::TileUnder(p.x, p.z);
     return tile ? static_cast<uint8_t>(tile->CraftValue16) : 0;
 }
 
@@ -52,7 +46,7 @@ float Ceiling()
 void CMyGear::TurnBackAtMapEdge(float elapsed)
 {
     if (!GetMapSpecialFlag(m_Character.MapIndex) || !g_pTerrainMap) return;
-    const int tileX = TileIndexOf(m_vPos.x), tileZ = TileIndexOf(m_vPos.z);
+    const int tileX = mygear::TileIndexOf(m_vPos.x), tileZ = mygear::TileIndexOf(m_vPos.z);
     const int W = g_pTerrainMap->GetWidth() - 1, H = g_pTerrainMap->GetDepth() - 1;
     if (m_nUnitState == UNIT_STATE_DYING || m_nUnitState == UNIT_STATE_DEAD)
     {
@@ -60,7 +54,7 @@ void CMyGear::TurnBackAtMapEdge(float elapsed)
         return;
     }
     if (m_nEventCinema == 0 && (tileX <= 11 || tileZ <= 11 || tileX >= W - 10 || tileZ >= H - 10))
-        if (CGameMain* main = GameMain()) main->ShowCenterNotice(3, 1, 8.0f, 2.0f);
+        if (CGameMain* main = mygear::GameMain()) main->ShowCenterNotice(3, 1, 8.0f, 2.0f);
     float c;
     if (tileX <= 1)
         c = -m_vForward.z;
@@ -80,12 +74,12 @@ void CMyGear::TurnBackAtMapEdge(float elapsed)
     const bool upright = m_vUp.y > 0.0f;
     if (c * 100.0f > -1.0f)
     {
-        m_fTurnKind = upright ? kEdgeTurnRight : kEdgeTurnLeft;
+        m_fTurnKind = upright ? mygear::kEdgeTurnRight : mygear::kEdgeTurnLeft;
         cursor.x = w / 2 - w * 100 / 800;
     }
     else
     {
-        m_fTurnKind = upright ? kEdgeTurnLeft : kEdgeTurnRight;
+        m_fTurnKind = upright ? mygear::kEdgeTurnLeft : mygear::kEdgeTurnRight;
         cursor.x = w / 2 + w * 100 / 800;
     }
     ClientToScreen(GetAppWindow(), &cursor);
@@ -99,26 +93,27 @@ void CMyGear::UpdateTaxi(float elapsed)
 {
     if ((g_pTutorial && g_pTutorial->IsRunning() && g_pTutorial->m_bTaxiLock) || m_bEventCinema) return;
     m_fTaxiKeyTimer -= elapsed;
-    const bool w = AppIsKeyDown(kKeyW), s = AppIsKeyDown(kKeyS), a = AppIsKeyDown(kKeyA), d = AppIsKeyDown(kKeyD);
+    const bool w = AppIsKeyDown(mygear::kKeyW), s = AppIsKeyDown(mygear::kKeyS),
+               a = AppIsKeyDown(mygear::kKeyA), d = AppIsKeyDown(mygear::kKeyD);
     if ((w || s || a || d) && !m_bEdgeTurn && m_nUnitState != UNIT_STATE_REMOVE)
     {
         m_byTileType = ZoneByteAt(m_vPos);
         if (m_byTileType == 1 && m_fTaxiKeyTimer < 0.0f)
         {
             m_fTaxiKeyTimer = kTaxiKeySeconds;
-            if (!CraftFlags().bModal && !m_bTaxiRunning)
+            if (!mygear::CraftFlags().bModal && !m_bTaxiRunning)
             {
                 // One tile backward or forward, the nose along the step; a tile that is not a
                 // landing zone, or another craft on it, ends the step before it starts.
                 auto step = [&](float along) {
                     const D3DXVECTOR3 p = SnapToTile(m_vPos + m_vForward * (kTaxiStep * along));
-                    m_vForward = Unit((p - m_vPos) * along);
+                    m_vForward = Normalized((p - m_vPos) * along);
                     m_bTaxiRunning = 1;
                     m_vTaxiTarget = SnapToTile(m_vPos + m_vForward * (kTaxiStep * along));
                     m_byTileType = ZoneByteAt(m_vTaxiTarget);
                     if (m_byTileType == 1 && !IsTaxiTargetTaken())
                     {
-                        m_fTurnKind = kTurnStep;
+                        m_fTurnKind = mygear::kTaxiStepAhead;
                         m_vTaxiStart = m_vPos;
                     }
                     else
@@ -131,7 +126,7 @@ void CMyGear::UpdateTaxi(float elapsed)
                 else if (a || d)
                 {
                     m_bTaxiRunning = 1;
-                    m_fTurnKind = a ? kTurnLeft : kTurnRight;
+                    m_fTurnKind = a ? mygear::kTaxiTurnLeft : mygear::kTaxiTurnRight;
                 }
             }
         }
@@ -142,14 +137,15 @@ void CMyGear::UpdateTaxi(float elapsed)
 void CMyGear::CheckTileChange()
 {
     if (TestStateFlag(UNIT_FLAG_DUEL | UNIT_FLAG_FORMATION)) return;
-    const int tileX = TileIndexOf(std::trunc(m_vPos.x)), tileZ = TileIndexOf(std::trunc(m_vPos.z));
-    const TERRAIN_TILE* current = TileAt(tileX, tileZ);
+    const int tileX = mygear::TileIndexOf(std::trunc(m_vPos.x)),
+              tileZ = mygear::TileIndexOf(std::trunc(m_vPos.z));
+    const TERRAIN_TILE* current = mygear::TileAt(tileX, tileZ);
     // The kept tile may come from a bigger map: without it nothing is compared.
-    const TERRAIN_TILE* kept = TileAt(m_nTileX, m_nTileZ);
+    const TERRAIN_TILE* kept = mygear::TileAt(m_nTileX, m_nTileZ);
     if (!current || !kept) return;
-    if (m_Character.Level < kBeginnerLevel && kept->CraftValue16 == 0 && current->CraftValue16 != 0 &&
+    if (m_Character.Level < mygear::kBeginnerLevel && kept->CraftValue16 == 0 && current->CraftValue16 != 0 &&
         m_fLandingHeight < 180.0f)
-        if (CGameMain* main = GameMain())
+        if (CGameMain* main = mygear::GameMain())
             main->ShowHelpPointer(kHintWarpZone, static_cast<int>(GetAppBackBufferWidth() / 2) - 220, 130);
     const float upper = g_pTerrainMap ? g_pTerrainMap->m_MapRecord.CraftHeight : 0.0f;
     if (current->CraftByte20 == kept->CraftByte20 || !(m_vPos.y < upper - 20.0f) || current->CraftByte20 != 1)
@@ -160,13 +156,13 @@ void CMyGear::CheckTileChange()
     else if (!(m_pFormation && m_pFormation->IsInFormation()))
     {
         const uint16_t index = m_Character.ClientIndex;
-        SendField(T_FC_EVENT_REQUEST_WARP, &index, sizeof(index));
+        mygear::SendField(T_FC_EVENT_REQUEST_WARP, &index, sizeof(index));
     }
 }
 
 void CMyGear::ClampPosition()
 {
-    if (g_pScene && g_pScene->m_nMapKind == kMapKindSpecial)
+    if (g_pScene && g_pScene->m_nMapKind == mygear::kMapKindSpecial)
     {
         m_vPos.x = std::clamp(m_vPos.x, 2660.0f, 3760.0f);
         m_vPos.z = std::clamp(m_vPos.z, 67.0f, 967.0f);
@@ -184,8 +180,8 @@ void CMyGear::ClampPosition()
 
 void CMyGear::UpdateHeldMovement(float elapsed)
 {
-    m_vForward = Unit(m_vForward);
-    m_vUp = Unit(m_vUp);
+    m_vForward = Normalized(m_vForward);
+    m_vUp = Normalized(m_vUp);
     m_vSide = Cross(m_vUp, m_vForward);
     m_fBoosterTimer = std::max(m_fBoosterTimer - elapsed, 0.0f);
     m_bTaxiMode = 0;
@@ -198,9 +194,9 @@ void CMyGear::UpdateHeldMovement(float elapsed)
     CollideObjects(elapsed);
     UpdateThrustCondition();
     ClampPosition();
-    if (const TERRAIN_TILE* tile = TileUnder(m_vPos.x, m_vPos.z)) m_byTileType = tile->TileType14;
+    if (const TERRAIN_TILE* tile = mygear::TileUnder(m_vPos.x, m_vPos.z)) m_byTileType = tile->TileType14;
     if (m_nUnitState == UNIT_STATE_DEAD || m_nUnitState == UNIT_STATE_REMOVE || m_bHold || m_bFreeCursor ||
-        CraftFlags().bFreeCursor)
+        mygear::CraftFlags().bFreeCursor)
         m_fSlide = m_fYawInput = 0.0f;
     RebuildFrame(elapsed);
     UpdateHeldAim();
@@ -220,7 +216,7 @@ void CMyGear::CaptureObservedPose()
 
 void CMyGear::ApplyObservedPose()
 {
-    m_vForward = Unit(m_ObservedPose.vForward);
+    m_vForward = Normalized(m_ObservedPose.vForward);
     m_vUp = m_ObservedPose.vUp;
     m_fYawRate = 0.0f;
     m_vPos = m_ObservedPose.vPos;

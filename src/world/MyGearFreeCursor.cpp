@@ -23,25 +23,16 @@
 
 #include <algorithm>
 
-using namespace mygear;
-
 namespace
 {
 constexpr int32_t kOtherCraftFlag16 = 16;
 constexpr int32_t kObserverEffect = 1100012;
-constexpr int kKeyEscape = 1, kKeyF = 33, kKeyFirstDigit = 2;
 // Key-map rows and joystick actions.
 constexpr int kActionUp = 0, kActionDown = 1, kActionLeft = 2, kActionRight = 3;
 constexpr int kRowPrimaryFire = 9, kRowSecondaryFire = 10, kRowRearView = 15;
 constexpr int kActionFreeCursor = 13, kActionFormation = 16, kActionQuickSlotPage = 17;
-constexpr int kActionBoxNo = 28, kActionBoxYes = 29, kActionRollLeft = 30, kActionRollRight = 32;
+constexpr int kActionBoxNo = 28, kActionBoxYes = 29;
 constexpr int kActionUnlock = 42;
-
-void ResetBurst(WEAPON_FIRE_STATE& fire)
-{
-    fire.nBurstLeft = 0;
-    fire.fInterval = 0.0f;
-}
 
 // The joystick response curve with the configured sensitivity; as it is without a joystick.
 float ApplyJoystickCurve(float value)
@@ -70,7 +61,7 @@ INPUT_CHANGE InputChange(const CJoystick& joystick, int row, int slot)
 void CMyGear::EnterFreeCursorMode()
 {
     m_bControlSuspended = m_bFreeCursor = m_bControlSuspended3 = 1;
-    CraftFlags().bFreeCursor = 1;
+    mygear::CraftFlags().bFreeCursor = 1;
     AppClipCursorToWindow();
 }
 
@@ -78,13 +69,13 @@ void CMyGear::LeaveFreeCursorMode()
 {
     m_nThrottle = THROTTLE_CRUISE;
     m_bControlSuspended = m_bControlSuspended2 = m_bControlSuspended3 = m_bFreeCursor = 0;
-    CraftFlags().bFreeCursor = 0;
-    if (CGameMain* main = GameMain()) main->CloseAllWindows();
+    mygear::CraftFlags().bFreeCursor = 0;
+    if (CGameMain* main = mygear::GameMain()) main->CloseAllWindows();
 }
 
 int CMyGear::IsSteeringSuspended() const
 {
-    return CraftFlags().bModal || m_bControlSuspended || m_bHold || m_nSteeringMode != 1 ? 1 : 0;
+    return mygear::CraftFlags().bModal || m_bControlSuspended || m_bHold || m_nSteeringMode != 1 ? 1 : 0;
 }
 
 void CMyGear::CenterCursor()
@@ -97,7 +88,7 @@ void CMyGear::CenterCursor()
 
 void CMyGear::SetRearView(int on)
 {
-    if (IsTutorialRunning() || m_bySkillMode == 2 || (on != 0 && on != 1)) return;
+    if (mygear::IsTutorialRunning() || m_bySkillMode == 2 || (on != 0 && on != 1)) return;
     m_bRearView = on;
     m_bFreeCursor = on;
     m_fBankAngle = 0.0f;
@@ -115,14 +106,14 @@ int CMyGear::StartObserve(int slot)
         DbgOut("Observe Quick[%d].ClientIndex = %d\n", slot, 0);
         return 0;
     }
-    SendField(T_FC_CHARACTER_OBSERVER_START, &target, sizeof(target));
+    mygear::SendField(T_FC_CHARACTER_OBSERVER_START, &target, sizeof(target));
     return 1;
 }
 
 void CMyGear::EndObserve()
 {
     if (!IsObserving()) return;
-    SendField(T_FC_CHARACTER_OBSERVER_END, &m_nObservedIndex, sizeof(m_nObservedIndex));
+    mygear::SendField(T_FC_CHARACTER_OBSERVER_END, &m_nObservedIndex, sizeof(m_nObservedIndex));
     m_bFreeCursor = 0;
     m_nObservedIndex = 0;
     if (CEffectInstance* effect = g_pScene ? g_pScene->FindObjectByKey(kObserverEffect) : nullptr)
@@ -139,16 +130,16 @@ void CMyGear::RestoreSavedStats()
     m_Character.CurrentSP = m_SavedGauges.CurrentSP;
     m_Character.EP = m_SavedGauges.EP;
     m_Character.CurrentEP = m_SavedGauges.CurrentEP;
-    if (CGameMain* main = GameMain(); main && main->m_pMainHud) main->m_pMainHud->UpdateGauges();
+    if (CGameMain* main = mygear::GameMain(); main && main->m_pMainHud) main->m_pMainHud->UpdateGauges();
 }
 
 void CMyGear::UpdateObserverKeys()
 {
     if (IsAppTextInputActive()) return;
     for (int i = 0; i < 10; ++i)
-        if (AppIsKeyDown(kKeyFirstDigit + i)) StartObserve(i == 9 ? 0 : i + 1);
+        if (AppIsKeyDown(mygear::kKeyFirstDigit + i)) StartObserve(i == 9 ? 0 : i + 1);
     const CKeyboard* keyboard = GetAppKeyboard();
-    if (keyboard && keyboard->IsKeyDown(kKeyEscape))
+    if (keyboard && keyboard->IsKeyDown(mygear::kKeyEscape))
     {
         RestoreSavedStats();
         EndObserve();
@@ -160,9 +151,9 @@ void CMyGear::UpdateArenaWatchKeys()
     if (IsAppTextInputActive()) return;
     const CKeyboard* keyboard = GetAppKeyboard();
     if (!keyboard) return;
-    if (keyboard->IsKeyDown(kKeyF))
+    if (keyboard->IsKeyDown(mygear::kKeyF))
         if (CArenaOverlay* arena = g_pInterface ? g_pInterface->GetArenaOverlay() : nullptr) arena->ToggleDisplay();
-    if (keyboard->IsKeyDown(kKeyEscape))
+    if (keyboard->IsKeyDown(mygear::kKeyEscape))
     {
         RestoreSavedStats();
         EndObserve();
@@ -173,7 +164,7 @@ int CMyGear::IsJoystickCursorAllowed() const
 {
     const CKeyboard* keyboard = GetAppKeyboard();
     if (!keyboard || !keyboard->IsEnabled() || keyboard->IsBlocked() == 1) return 0;
-    const CGameMain* main = GameMain();
+    const CGameMain* main = mygear::GameMain();
     if (main && main->IsJoystickSetupOpen()) return 0;
     return !IsAppPlayerIdle() || (IsAGear() && m_nSteeringMode == 0) ? 1 : 0;
 }
@@ -211,7 +202,7 @@ void CMyGear::MoveCursorByJoystick()
 
 void CMyGear::UpdateJoystickCursor()
 {
-    const CGameMain* main = GameMain();
+    const CGameMain* main = mygear::GameMain();
     if (IsAGear() && main &&
         (main->m_bCommunityShown || main->m_bCharacterShown || main->m_bItemWindowShown || main->m_bOptionWindowShown ||
          main->m_bBuildingWindowOpen))
@@ -226,7 +217,7 @@ void CMyGear::UpdateJoystickButtons()
     CInterface& ui = *g_pInterface;
 
     int roll = 0;
-    for (int action : {kActionRollLeft, kActionRollRight})
+    for (int action : {mygear::kActionRollLeft, mygear::kActionRollRight})
         if (ui.GetJoystickKey(action, 0).nStateIndex >= 0 && ui.IsJoystickActionDown(action))
         {
             roll = action;
@@ -255,7 +246,7 @@ void CMyGear::UpdateJoystickButtons()
         else if (m_bFirePrimary)
         {
             m_bFirePrimary = 0;
-            ResetBurst(m_PrimaryFire);
+            mygear::ResetBurst(m_PrimaryFire);
             m_bFireReleased = 1;
         }
     }
@@ -270,7 +261,7 @@ void CMyGear::UpdateJoystickButtons()
         else if (m_bFireSecondary)
         {
             m_bFireSecondary = 0;
-            ResetBurst(m_SecondaryFire);
+            mygear::ResetBurst(m_SecondaryFire);
         }
     }
     for (int slot = 0; slot < JOYSTICK_KEY_PAIRS; ++slot)
@@ -281,7 +272,7 @@ void CMyGear::UpdateJoystickButtons()
 
     if (ui.IsJoystickActionDown(kActionFreeCursor)) ToggleFreeCursorByJoystick();
     if (ui.IsJoystickActionDown(kActionFormation)) JoinFormationFlight();
-    CGameMain* main = GameMain();
+    CGameMain* main = mygear::GameMain();
     if (ui.IsJoystickActionDown(kActionQuickSlotPage) && main) main->NextQuickSlotPage();
     if (main && main->m_MessageBoxManager.HasBoxes())
     {
@@ -307,20 +298,21 @@ void CMyGear::UpdateFireInputs()
     if (m_bFirePrimary)
     {
         m_bFirePrimary = 0;
-        ResetBurst(m_PrimaryFire);
+        mygear::ResetBurst(m_PrimaryFire);
         m_bFireReleased = 1;
     }
     if (m_bFireSecondary)
     {
         m_bFireSecondary = 0;
-        ResetBurst(m_SecondaryFire);
+        mygear::ResetBurst(m_SecondaryFire);
     }
 }
 
 void CMyGear::ToggleFreeCursorByJoystick()
 {
-    const bool tutorialBlocks = IsTutorialRunning() && !(g_pTutorial->m_nLesson == 2 && g_pTutorial->m_nStepWords[0] == 2 &&
-                                                         g_pTutorial->m_nStepWords[1] == 2);
+    const bool tutorialBlocks =
+        mygear::IsTutorialRunning() && !(g_pTutorial->m_nLesson == 2 && g_pTutorial->m_nStepWords[0] == 2 &&
+                                         g_pTutorial->m_nStepWords[1] == 2);
     if (IsDeadState() == 1 || (IsAGear() && m_nSteeringMode == 0) || GetAppGameState() == 8 || m_bySkillMode == 2 ||
         tutorialBlocks || (m_pFormation && m_pFormation->IsInFormation()) || m_bHold || m_bCinema)
         return;
@@ -330,7 +322,7 @@ void CMyGear::ToggleFreeCursorByJoystick()
         return;
     }
     if (!m_bJoystickFreeCursorExit) return;
-    CGameMain* main = GameMain();
+    CGameMain* main = mygear::GameMain();
     if (main)
     {
         main->m_bCommunityShown = 0;

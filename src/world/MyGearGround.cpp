@@ -11,32 +11,23 @@
 
 #include <cmath>
 
-using namespace mygear;
-
 namespace
 {
-constexpr float kNoHit = 10000.0f;
 constexpr int32_t kSprayEffect = 1100002;
 constexpr int32_t kDustEffect = 1100003;
-constexpr uint8_t kMapKindWarpCinema = 1;
 const D3DXVECTOR3 kDown(0.0f, -1.0f, 0.0f);
 
-float WaterHeight()
+float TerrainWaterLevel()
 {
     return g_pTerrainMap ? g_pTerrainMap->GetWaterLevel() : 0.0f;
-}
-
-CObjectModelMap* ObjectModels()
-{
-    return g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr;
 }
 
 // The distance from a point straight down (along -down) to the map objects within their radius.
 float ObjectDistanceBelow(const D3DXVECTOR3& from, const D3DXVECTOR3& down)
 {
-    CObjectModelMap* models = ObjectModels();
-    if (!models) return kNoHit;
-    const D3DXMATRIX ray = LookAtLH(from, from - down, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
+    CObjectModelMap* models = mygear::ObjectModels();
+    if (!models) return mygear::kNoHit;
+    const D3DXMATRIX ray = mygear::LookAtLH(from, from - down, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
     return models->IntersectRayInRadius(ray, from).fDistance;
 }
 
@@ -66,20 +57,20 @@ void AddEffect(CEffectInstance* effect)
 
 int CMyGear::TestGroundAt(float x, float, float z)
 {
-    if (ObjectModels() && ObjectDistanceBelow(m_vPos, m_vUp) != kNoHit) return 1;
-    const TERRAIN_TILE* tile = TileUnder(x, z);
+    if (mygear::ObjectModels() && ObjectDistanceBelow(m_vPos, m_vUp) != mygear::kNoHit) return 1;
+    const TERRAIN_TILE* tile = mygear::TileUnder(x, z);
     return tile && tile->WaterFlag == 1 ? 1 : 0;
 }
 
 float CMyGear::GetGroundHeight(float x, float y, float z)
 {
-    const float water = WaterHeight();
+    const float water = TerrainWaterLevel();
     if (!GetMapSpecialFlag(m_Character.MapIndex))
     {
         if (y <= water + 1.0f) m_bOnGround = 1;
         return water;
     }
-    int ix = TileIndexOf(x), iz = TileIndexOf(z);
+    int ix = mygear::TileIndexOf(x), iz = mygear::TileIndexOf(z);
     m_bOverObject = TestGroundAt(x, y, z);
     if (!g_pTerrainMap) return 0.0f;
     // Beyond the map the nearest edge tile is measured, at its lower edge.
@@ -90,7 +81,7 @@ float CMyGear::GetGroundHeight(float x, float y, float z)
     if (iz >= depth) iz = depth - 1, z = 40.0f * static_cast<float>(depth - 1);
     float distance = 0.0f;
     D3DXVECTOR3 normal;
-    if (!HitTile(ix, iz, D3DXVECTOR3(x, y, z), kDown, distance, &normal)) return 0.0f;
+    if (!mygear::HitTile(ix, iz, D3DXVECTOR3(x, y, z), kDown, distance, &normal)) return 0.0f;
     m_vGroundNormal = normal;
     const float groundY = y - distance;
     ClassifySlope(m_vGroundNormal, groundY);
@@ -121,14 +112,15 @@ void CMyGear::ClassifySlope(const D3DXVECTOR3& normal, float groundY)
 
 float CMyGear::RayHitTerrain(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, int steps)
 {
-    if (!IsMapSpecialFlagSet(m_Character.MapIndex)) return origin.y - WaterHeight();
+    if (!IsMapSpecialFlagSet(m_Character.MapIndex)) return origin.y - TerrainWaterLevel();
     for (int i = 0; i < steps; ++i)
     {
         const float along = 40.0f * static_cast<float>(i);
-        const int ix = TileIndexOf(origin.x + direction.x * along);
-        const int iz = TileIndexOf(origin.z + direction.z * along);
+        const int ix = mygear::TileIndexOf(origin.x + direction.x * along);
+        const int iz = mygear::TileIndexOf(origin.z + direction.z * along);
         float distance = 0.0f;
-        if (TileAt(ix, iz) && HitTile(ix, iz, origin, direction, distance, nullptr)) return distance;
+        if (mygear::TileAt(ix, iz) && mygear::HitTile(ix, iz, origin, direction, distance, nullptr))
+            return distance;
     }
     return 0.0f;
 }
@@ -148,14 +140,14 @@ void CMyGear::UpdateShadow()
     D3DXVECTOR3 corners[4] = {m_vPos + (d - s) * h, m_vPos + (d + s) * h, m_vPos - (d - s) * h,
                               m_vPos - (d + s) * h};
     D3DXVECTOR3 terrainCorners[4] = {corners[0], corners[1], corners[2], corners[3]};
-    const float water = WaterHeight();
-    CObjectModelMap* models = ObjectModels();
+    const float water = TerrainWaterLevel();
+    CObjectModelMap* models = mygear::ObjectModels();
     for (int i = 0; i < 4; ++i)
     {
         D3DXVECTOR3& corner = corners[i];
-        const int ix = TileIndexOf(corner.x), iz = TileIndexOf(corner.z);
+        const int ix = mygear::TileIndexOf(corner.x), iz = mygear::TileIndexOf(corner.z);
         float distance = 0.0f;
-        if (!TileAt(ix, iz) || !HitTile(ix, iz, corner, kDown, distance, nullptr))
+        if (!mygear::TileAt(ix, iz) || !mygear::HitTile(ix, iz, corner, kDown, distance, nullptr))
         {
             terrainCorners[i] = corner;
             continue;
@@ -166,7 +158,7 @@ void CMyGear::UpdateShadow()
         terrainCorners[i] = corner;
         if (!m_bObjectBelow || !models) continue;
         const D3DXVECTOR3 start(corner.x, startHeight, corner.z);
-        const D3DXMATRIX ray = LookAtLH(start, start + kDown, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
+        const D3DXMATRIX ray = mygear::LookAtLH(start, start + kDown, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
         const float surface = startHeight - models->IntersectRayWithMargin(ray, start, 0.0f).fDistance;
         if (surface > corner.y)
             corner.y = surface;
@@ -185,7 +177,7 @@ void CMyGear::UpdateShadow()
 void CMyGear::UpdateLowAltitudeEffect()
 {
     const uint8_t mapKind = g_pScene ? g_pScene->m_nMapKind : 0;
-    if (mapKind == kMapKindWarpCinema || m_nUnitState == UNIT_STATE_REMOVE || m_nUnitState == UNIT_STATE_DEAD ||
+    if (mapKind == mygear::kMapKindWarpCinema || m_nUnitState == UNIT_STATE_REMOVE || m_nUnitState == UNIT_STATE_DEAD ||
         m_nUnitState == UNIT_STATE_LANDED)
     {
         StopGroundEffects(this);
@@ -195,10 +187,10 @@ void CMyGear::UpdateLowAltitudeEffect()
     const BYTE before = m_byGroundEffect;
     m_byGroundEffect = 0;
     const float low = m_bObjectBelow ? 15.0f : 30.0f;
-    const float water = WaterHeight();
+    const float water = TerrainWaterLevel();
     float effectHeight = 0.0f;
     m_bOverObject = TestGroundAt(m_vPos.x, m_vPos.y, m_vPos.z);
-    if (m_bOverObject && ObjectModels())
+    if (m_bOverObject && mygear::ObjectModels())
     {
         const float distance = ObjectDistanceBelow(m_vPos, m_vUp);
         if (distance < low)
@@ -207,9 +199,9 @@ void CMyGear::UpdateLowAltitudeEffect()
             effectHeight = m_vPos.y - distance + 1.0f;
         }
     }
-    const int ix = TileIndexOf(m_vPos.x), iz = TileIndexOf(m_vPos.z);
+    const int ix = mygear::TileIndexOf(m_vPos.x), iz = mygear::TileIndexOf(m_vPos.z);
     float distance = 0.0f;
-    if (TileAt(ix, iz) && HitTile(ix, iz, m_vPos, kDown, distance, nullptr))
+    if (mygear::TileAt(ix, iz) && mygear::HitTile(ix, iz, m_vPos, kDown, distance, nullptr))
     {
         const float groundY = m_vPos.y - distance;
         if (m_bOverObject && groundY <= water)

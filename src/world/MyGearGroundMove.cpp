@@ -16,14 +16,11 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace mygear;
-
 namespace
 {
 constexpr int32_t kGroundEngineSound = 91;
 constexpr int32_t kContactEffect = 1100001;
 constexpr int kFuelOutBox = 84;
-constexpr float kNoHit = 10000.0f;
 constexpr float kHoverHeight = 10.0f;
 constexpr float kSampleReach = 6.0f;
 constexpr float kLandingZoneGuard = 0.01f;
@@ -37,18 +34,20 @@ bool IsLandingTileEvent(uint8_t event)
 // or a map object above it.
 D3DXVECTOR3 GroundPointBelow(CMyGear& gear, const D3DXVECTOR3& sample)
 {
-    float objectDistance = kNoHit;
+    float objectDistance = mygear::kNoHit;
     if (CObjectModelMap* models = g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr)
         objectDistance = models
-                             ->IntersectRayWithMargin(LookAtLH(sample, sample - gear.m_vGroundUp, D3DXVECTOR3(0.0f, 0.0f, 1.0f)),
+                             ->IntersectRayWithMargin(mygear::LookAtLH(sample, sample - gear.m_vGroundUp,
+                                                                       D3DXVECTOR3(0.0f, 0.0f, 1.0f)),
                                                       sample, 0.0f)
                              .fDistance;
     const D3DXVECTOR3 objectPoint = sample - gear.m_vGroundUp * objectDistance;
     D3DXVECTOR3 terrainPoint(0.0f, 0.0f, 0.0f);
     float distance = 0.0f;
     const D3DXVECTOR3 down(0.0f, -1.0f, 0.0f);
-    if (TileUnder(sample.x, sample.z) && IsMapSpecialFlagSet(gear.m_Character.MapIndex) &&
-        HitTile(TileIndexOf(sample.x), TileIndexOf(sample.z), sample, down, distance, nullptr))
+    if (mygear::TileUnder(sample.x, sample.z) && IsMapSpecialFlagSet(gear.m_Character.MapIndex) &&
+        mygear::HitTile(mygear::TileIndexOf(sample.x), mygear::TileIndexOf(sample.z), sample, down, distance,
+                        nullptr))
     {
         terrainPoint = sample + down * distance;
         const float water = g_pTerrainMap ? g_pTerrainMap->GetWaterLevel() : 0.0f;
@@ -67,7 +66,7 @@ void CMyGear::UpdateGroundMove(float elapsed)
         m_nSteeringMode = 1;
         if (noFuel)
         {
-            StopSound(kGroundEngineSound);
+            mygear::StopSound(kGroundEngineSound);
             m_nSteeringMode = 0;
         }
     }
@@ -79,7 +78,8 @@ void CMyGear::UpdateGroundMove(float elapsed)
         if (noFuel)
         {
             m_fSpeed = 0.0f;
-            if (CGameMain* main = GameMain()) main->m_MessageBoxManager.AddMessageBox("燃料消耗,传送到城市", kFuelOutBox);
+            if (CGameMain* main = mygear::GameMain())
+                main->m_MessageBoxManager.AddMessageBox("燃料消耗,传送到城市", kFuelOutBox);
             m_nUnitState = UNIT_STATE_FUEL_OUT_GROUND;
         }
         if (m_bRolling)
@@ -89,32 +89,34 @@ void CMyGear::UpdateGroundMove(float elapsed)
         }
     }
 
-    m_vForward = Unit(m_vForward);
-    m_vUp = Unit(m_vUp);
+    m_vForward = Normalized(m_vForward);
+    m_vUp = Normalized(m_vUp);
     m_vSide = Cross(m_vUp, m_vForward);
 
     const bool typing = IsAppTextInputActive();
-    if (!m_bEventFlight && !CraftFlags().bFreeCursor && !typing && !m_bGameWindowActive && m_bySkillMode != 2 &&
-        GetAppGameState() != GAME_STATE_SHOP)
+    if (!m_bEventFlight && !mygear::CraftFlags().bFreeCursor && !typing && !m_bGameWindowActive &&
+        m_bySkillMode != 2 && GetAppGameState() != GAME_STATE_SHOP)
     {
         m_nThrottle = THROTTLE_CRUISE;
-        if (KeyHeld(kKeyD) || m_bKeyRight) m_vForward = Rotated(m_vForward, m_vUp, elapsed);
-        if (KeyHeld(kKeyA) || m_bKeyLeft) m_vForward = Rotated(m_vForward, m_vUp, -elapsed);
-        if ((KeyHeld(kKeyW) || m_bKeyUp) && m_fSpeed == 0.0f) PlaySoundAt(kGroundEngineSound, m_vPos);
-        if ((KeyHeld(kKeyS) || (m_bKeyDown && !m_bTaxiRunning)) && m_fSpeed == 0.0f)
-            PlaySoundAt(kGroundEngineSound, m_vPos);
+        if (mygear::KeyHeld(mygear::kKeyD) || m_bKeyRight) m_vForward = Rotated(m_vForward, m_vUp, elapsed);
+        if (mygear::KeyHeld(mygear::kKeyA) || m_bKeyLeft) m_vForward = Rotated(m_vForward, m_vUp, -elapsed);
+        if ((mygear::KeyHeld(mygear::kKeyW) || m_bKeyUp) && m_fSpeed == 0.0f)
+            mygear::PlaySoundAt(kGroundEngineSound, m_vPos);
+        if ((mygear::KeyHeld(mygear::kKeyS) || (m_bKeyDown && !m_bTaxiRunning)) && m_fSpeed == 0.0f)
+            mygear::PlaySoundAt(kGroundEngineSound, m_vPos);
     }
     else if (m_nThrottle != THROTTLE_STOPPED)
         m_nThrottle = THROTTLE_BRAKE;
 
-    if (!IsNoTakeoffMap(m_Character.MapIndex) && !m_bEventFlight && !typing && !m_bGameWindowActive &&
-        m_bySkillMode != 2 && !noFuel && (KeyHeld(kKeyC) || KeyHeld(kKeySpace)))
+    if (!mygear::IsNoTakeoffMap(m_Character.MapIndex) && !m_bEventFlight && !typing && !m_bGameWindowActive &&
+        m_bySkillMode != 2 && !noFuel &&
+        (mygear::KeyHeld(mygear::kKeyC) || mygear::KeyHeld(mygear::kKeySpace)))
     {
         m_bTaxiMode = 0;
-        if (CGameMain* main = GameMain()) main->CloseAllWindows();
-        if (!IsTutorialRunning() && m_fLandingRequestCooldown <= 0.0f) TakeOff();
+        if (CGameMain* main = mygear::GameMain()) main->CloseAllWindows();
+        if (!mygear::IsTutorialRunning() && m_fLandingRequestCooldown <= 0.0f) TakeOff();
     }
-    if (GameMain() && GameMain()->m_bMissionHelpOpen) m_nThrottle = THROTTLE_BRAKE;
+    if (mygear::GameMain() && mygear::GameMain()->m_bMissionHelpOpen) m_nThrottle = THROTTLE_BRAKE;
 
     UpdateSpeed(elapsed, 0);
     m_fYawInput = 0.0f;
@@ -140,15 +142,15 @@ void CMyGear::UpdateGroundMove(float elapsed)
     if (m_bObjectBelow)
     {
         const float d = ObjectSurfaceDistance();
-        if (d != kNoHit && m_vPos.y - d > ground) ground = m_vPos.y - d;
+        if (d != mygear::kNoHit && m_vPos.y - d > ground) ground = m_vPos.y - d;
     }
 
     if (m_vPos.y - ground < 5.0f && m_bySlopeClass == 0)
     {
         // Too steep: the nose turns downhill and the craft is pushed back.
-        const D3DXVECTOR3 downhill = Unit(D3DXVECTOR3(m_vGroundNormal.x, 0.0f, m_vGroundNormal.z));
-        m_vForward = Unit(downhill + m_vForward * 20.0f - m_vGroundUp * (100.0f * elapsed));
-        const D3DXVECTOR3 back = Unit(downhill * 1.5f + m_vForward);
+        const D3DXVECTOR3 downhill = Normalized(D3DXVECTOR3(m_vGroundNormal.x, 0.0f, m_vGroundNormal.z));
+        m_vForward = Normalized(downhill + m_vForward * 20.0f - m_vGroundUp * (100.0f * elapsed));
+        const D3DXVECTOR3 back = Normalized(downhill * 1.5f + m_vForward);
         if (m_vPos.y < m_vTargetPos.y || contacts != 0)
         {
             const float reach = Length(m_vPos - m_vTargetPos);
@@ -187,7 +189,7 @@ void CMyGear::UpdateGroundMove(float elapsed)
     D3DXVECTOR3 targetUp = m_vUp;
     const int frontRise = static_cast<int>(front.y - right.y), sideRise = static_cast<int>(right.y - left.y);
     if (frontRise >= -50 && frontRise <= 50 && sideRise >= -50 && sideRise <= 50)
-        targetUp = Unit(Cross(left - right, front - right));
+        targetUp = Normalized(Cross(left - right, front - right));
     if (targetUp == D3DXVECTOR3(0.0f, 0.0f, 0.0f)) targetUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
     const float objectDistance = ObjectSurfaceDistance();
     if (objectDistance <= offset && ground < m_vPos.y - objectDistance)
@@ -204,8 +206,8 @@ void CMyGear::UpdateGroundMove(float elapsed)
     BounceOffTile(elapsed);
     RebuildFrame(elapsed);
 
-    const TERRAIN_TILE* tile = TileUnder(m_vPos.x, m_vPos.z);
-    const TERRAIN_TILE* kept = TileAt(m_nTileX, m_nTileZ);
+    const TERRAIN_TILE* tile = mygear::TileUnder(m_vPos.x, m_vPos.z);
+    const TERRAIN_TILE* kept = mygear::TileAt(m_nTileX, m_nTileZ);
     const uint8_t event = tile ? tile->CraftByte20 : 0, keptEvent = kept ? kept->CraftByte20 : 0;
     auto reportLanding = [&] {
         AppSetLastSentPosition(m_vPos);
@@ -235,8 +237,8 @@ void CMyGear::UpdateGroundMove(float elapsed)
 
 void CMyGear::RebuildFrame(float)
 {
-    m_vUp = Unit(m_vUp);
-    m_vForward = Unit(m_vForward);
+    m_vUp = Normalized(m_vUp);
+    m_vForward = Normalized(m_vForward);
     m_vSide = Cross(m_vUp, m_vForward);
     m_vForward = Cross(m_vSide, m_vUp);
     m_matWorld = WorldFromLookAt(m_vPos, m_vPos + m_vForward, m_vUp);

@@ -17,8 +17,6 @@
 
 #include <cstdio>
 
-using namespace mygear;
-
 namespace
 {
 // Letter keys by their whole lParam: scan code, a repeat count of 1 and no other flag, so a
@@ -33,18 +31,9 @@ constexpr LPARAM KeyUp(uint32_t scanCode)
 }
 constexpr uint32_t kScanE = 0x12, kScanR = 0x13, kScanA = 0x1E, kScanD = 0x20, kScanGrave = 0x29, kScanZ = 0x2C,
                    kScanB = 0x30, kScanPadMinus = 0x4A, kScanPadPlus = 0x4E;
-constexpr int kRollLeft = 30, kRollRight = 32;
-constexpr int kGameStateShop = 8;
 constexpr int kStopQuestionBox = 83;
-constexpr int kBeginnerLevel = 6;
 constexpr int kHintFire = 14;
 constexpr int32_t kMaxSensitivity = 4;
-
-void ResetBurst(WEAPON_FIRE_STATE& fire)
-{
-    fire.nBurstLeft = 0;
-    fire.fInterval = 0.0f;
-}
 
 POINT PointOf(LPARAM lParam)
 {
@@ -71,8 +60,8 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
         m_ptLastMouse = point;
         return;
     }
-    if (CraftFlags().bModal) return;
-    CGameMain* main = GameMain();
+    if (mygear::CraftFlags().bModal) return;
+    CGameMain* main = mygear::GameMain();
     switch (msg)
     {
     case WM_KEYDOWN:
@@ -88,14 +77,14 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
             break;
         case VK_LEFT:
             m_bKeyLeft = 1;
-            RollTap(kRollLeft);
+            RollTap(mygear::kActionRollLeft);
             break;
         case VK_UP:
             m_bKeyUp = 1;
             break;
         case VK_RIGHT:
             m_bKeyRight = 1;
-            RollTap(kRollRight);
+            RollTap(mygear::kActionRollRight);
             break;
         case VK_DOWN:
             m_bKeyDown = 1;
@@ -110,9 +99,9 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
         else if (lParam == KeyDown(kScanR))
             SetRearView(1);
         else if (lParam == KeyDown(kScanA))
-            RollTap(kRollLeft);
+            RollTap(mygear::kActionRollLeft);
         else if (lParam == KeyDown(kScanD))
-            RollTap(kRollRight);
+            RollTap(mygear::kActionRollRight);
         else if (lParam == KeyDown(kScanGrave))
         {
             if (m_pSkillManager && m_pSkillManager->m_pAwaitingSkill) m_pSkillManager->SelectSelfAsTarget();
@@ -140,7 +129,7 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
             {
                 char text[64];
                 std::snprintf(text, sizeof(text), up ? "摇杆灵敏度增加[%d]。 " : "摇杆灵敏度减少[%d]。", sensitivity - 2);
-                AddSystemLine(text);
+                mygear::AddSystemLine(text);
             }
         }
         break;
@@ -153,7 +142,7 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
         if (lParam == KeyUp(kScanE))
         {
             m_bFireSecondary = 0;
-            ResetBurst(m_SecondaryFire);
+            mygear::ResetBurst(m_SecondaryFire);
         }
         else if (lParam == KeyUp(kScanR))
             SetRearView(0);
@@ -166,12 +155,12 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_LBUTTONUP:
         m_bFirePrimary = 0;
-        ResetBurst(m_PrimaryFire);
+        mygear::ResetBurst(m_PrimaryFire);
         m_bFireReleased = 1;
         break;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
-        if (m_Character.Level < kBeginnerLevel && !IsFiringBlocked(false) && IsFireAllowed() && main)
+        if (m_Character.Level < mygear::kBeginnerLevel && !IsFiringBlocked(false) && IsFireAllowed() && main)
             main->ShowHelpPointer(kHintFire, static_cast<int>(GetAppBackBufferWidth() / 2) - 220, 130);
         break;
     case WM_RBUTTONDOWN:
@@ -187,7 +176,7 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONUP:
         if (g_pCamera) g_pCamera->m_bMouseLook = FALSE;
         m_bFireSecondary = 0;
-        ResetBurst(m_SecondaryFire);
+        mygear::ResetBurst(m_SecondaryFire);
         break;
     case WM_MBUTTONDOWN:
         m_bMiddleButton = 1;
@@ -205,13 +194,13 @@ void CMyGear::OnCommandKey(UINT msg, WPARAM wParam, LPARAM lParam)
 void CMyGear::AskToStop()
 {
     const bool lessonAllows =
-        !IsTutorialRunning() || (g_pTutorial->m_nLesson == 2 && g_pTutorial->m_nStepWords[0] == 2 &&
-                                 g_pTutorial->m_nStepWords[1] == 2);
-    if (IsDeadState() == 1 || (IsAGear() && m_nSteeringMode == 0) || GetAppGameState() == kGameStateShop ||
+        !mygear::IsTutorialRunning() || (g_pTutorial->m_nLesson == 2 && g_pTutorial->m_nStepWords[0] == 2 &&
+                                         g_pTutorial->m_nStepWords[1] == 2);
+    if (IsDeadState() == 1 || (IsAGear() && m_nSteeringMode == 0) || GetAppGameState() == GAME_STATE_SHOP ||
         m_bySkillMode == 2 || !lessonAllows || (m_pFormation && m_pFormation->IsInFormation()) || m_bTaxiMode ||
         m_bCinema)
         return;
-    CGameMain* main = GameMain();
+    CGameMain* main = mygear::GameMain();
     if (!m_bControlSuspended)
     {
         if (main) main->m_MessageBoxManager.AddMessageBox("可能会受到怪物的攻击,要停止吗?", kStopQuestionBox);

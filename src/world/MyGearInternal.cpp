@@ -3,8 +3,12 @@
 #include "data/GameRules.h"
 #include "data/ItemStore.h"
 #include "engine/Keyboard.h"
+#include "engine/ObjectModelMap.h"
+#include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
+#include "ui/MessageList.h"
 #include "windows/hud/GameMain.h"
 #include "windows/war/Tutorial.h"
 #include "world/MyGear.h"
@@ -13,6 +17,19 @@
 
 namespace mygear
 {
+namespace
+{
+#pragma pack(push, 1)
+struct OBJECT_EVENT_REQUEST
+{
+    uint32_t EventId;
+    int16_t Position[3];
+    uint8_t Unused10[2];
+};
+#pragma pack(pop)
+static_assert(sizeof(OBJECT_EVENT_REQUEST) == 12);
+} // namespace
+
 bool HitTile(int ix, int iz, const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, float& distance,
              D3DXVECTOR3* normal)
 {
@@ -32,7 +49,7 @@ bool HitTile(int ix, int iz, const D3DXVECTOR3& origin, const D3DXVECTOR3& direc
         if (!CTerrainMap::IntersectTriangle(origin, direction, t[0], t[1], t[2], &distance)) continue;
         if (normal)
         {
-            *normal = Unit(Cross(t[2] - t[0], t[1] - t[2]));
+            *normal = Normalized(Cross(t[2] - t[0], t[1] - t[2]));
             if (normal->y < 0.0f) *normal = -*normal;
         }
         return true;
@@ -77,9 +94,19 @@ void WriteField(const void* message, size_t length)
     if (g_pFieldSocketManager) g_pFieldSocketManager->Write(message, static_cast<int>(length));
 }
 
+void SendObjectEvent(uint32_t eventId, const D3DXVECTOR3& position)
+{
+    OBJECT_EVENT_REQUEST body{};
+    body.EventId = eventId;
+    body.Position[0] = Whole16(position.x);
+    body.Position[1] = Whole16(position.y);
+    body.Position[2] = Whole16(position.z);
+    SendField(T_FC_EVENT_REQUEST_OBJECT_EVENT, &body, sizeof(body));
+}
+
 void AddSystemLine(const char* text, uint32_t colour)
 {
-    AppAddMessage(text, colour, kSystemLine);
+    AppAddMessage(text, colour, MESSAGE_TYPE_SYSTEM);
 }
 
 void PlaySoundAt(int32_t number, const D3DXVECTOR3& position)
@@ -99,13 +126,9 @@ D3DXMATRIX LookAtLH(const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const D3DXVEC
     return view;
 }
 
-D3DXVECTOR3 Rotated(const D3DXVECTOR3& v, const D3DXVECTOR3& axis, float angle)
+CObjectModelMap* ObjectModels()
 {
-    D3DXMATRIX turn;
-    D3DXMatrixRotationAxis(&turn, &axis, angle);
-    D3DXVECTOR3 out;
-    D3DXVec3TransformCoord(&out, &v, &turn);
-    return out;
+    return g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr;
 }
 
 bool KeyboardHeld(int key)
@@ -117,6 +140,17 @@ bool KeyboardHeld(int key)
 int TutorialLesson()
 {
     return IsTutorialRunning() ? g_pTutorial->m_nLesson : -1;
+}
+
+uint32_t OwnCharacterNumber()
+{
+    return g_pMyGear ? g_pMyGear->m_Character.CharacterUniqueNumber : 0;
+}
+
+void ResetBurst(WEAPON_FIRE_STATE& fire)
+{
+    fire.nBurstLeft = 0;
+    fire.fInterval = 0.0f;
 }
 
 float CargoRatio(const CHARACTER_INFO& character)

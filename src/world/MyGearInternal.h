@@ -1,8 +1,11 @@
 #pragma once
 // What the own craft's sources share: the terrain tile under a point, the application's flags,
-// the field message helpers and the colours of the craft's system lines. Not for other callers.
+// the field message helpers, the colours of the craft's system lines and the numbers several of
+// them read. Not for callers outside the world.
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
+#include "data/ParamFactor.h"
 #include "engine/TerrainMap.h"
 #include "platform/D3DXMath.h"
 
@@ -11,15 +14,33 @@
 #include <cstdint>
 
 class CGameMain;
+class CObjectModelMap;
 class CScene;
+struct WEAPON_FIRE_STATE;
 
 namespace mygear
 {
 constexpr uint32_t kColourSystem = 0xFFB4FF;
 constexpr uint32_t kColourNotice = 0x00FFF6;
 constexpr uint32_t kColourGreen = 0x00FF00;
-constexpr int kSystemLine = 10;
 constexpr float kTileScale = 0.025f; // tiles of 40 units
+// The map kinds the craft treats apart (CScene::m_nMapKind).
+constexpr uint8_t kMapKindSpecial = 0, kMapKindWarpCinema = 1;
+// Below this level the pilot is a beginner and is shown the hints.
+constexpr int kBeginnerLevel = 6;
+// The distance of a ray test without a hit.
+constexpr float kNoHit = 10000.0f;
+// The cinema paths of the warp gates.
+constexpr int32_t kGateCinema = 1000002, kSpecialGateCinema = 1000003;
+// The engine's parameter kinds.
+constexpr int kBoosterTimeBonus = 178, kCruiseBonus = 179, kMinimumBonus = 180, kBoostBonus = 181,
+              kGroundBonus = 182;
+// The last two 32-bit words of a parameter block carry the engine's enchantment values.
+constexpr size_t kEngineWordsOffset = sizeof(PARAM_FACTOR) - 8;
+// What a taxi step does (CMyGear::m_fTurnKind): one tile ahead, a turn on the spot, or the turn
+// away from the map's edge.
+constexpr float kTaxiStepAhead = 1.0f, kTaxiTurnLeft = 2.0f, kTaxiTurnRight = 3.0f;
+constexpr float kEdgeTurnRight = 4.0f, kEdgeTurnLeft = 5.0f;
 
 // The whole part, toward zero, as a tile index.
 inline int TileIndexOf(float coordinate)
@@ -74,30 +95,12 @@ inline int16_t Scaled16(float value)
 }
 void SendField(uint16_t type, const void* body, size_t length);
 void WriteField(const void* message, size_t length);
+// T_FC_EVENT_REQUEST_OBJECT_EVENT for the event object at that place.
+void SendObjectEvent(uint32_t eventId, const D3DXVECTOR3& position);
 void AddSystemLine(const char* text, uint32_t colour = kColourSystem);
 void PlaySoundAt(int32_t number, const D3DXVECTOR3& position);
 void StopSound(int32_t number);
 
-inline D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    D3DXVECTOR3 out;
-    D3DXVec3Cross(&out, &a, &b);
-    return out;
-}
-inline float Dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    return D3DXVec3Dot(&a, &b);
-}
-inline float Length(const D3DXVECTOR3& v)
-{
-    return D3DXVec3Length(&v);
-}
-inline D3DXVECTOR3 Unit(const D3DXVECTOR3& v)
-{
-    D3DXVECTOR3 out;
-    D3DXVec3Normalize(&out, &v);
-    return out;
-}
 // Row 0 to 3 of a matrix as a vector: side, up, direction, position of a world matrix.
 inline D3DXVECTOR3 Row(const D3DXMATRIX& m, int row)
 {
@@ -109,12 +112,16 @@ inline void SetRow(D3DXMATRIX& m, int row, const D3DXVECTOR3& v)
 }
 // The look-at matrix from the eye toward the point, as the ray tests of the map objects take it.
 D3DXMATRIX LookAtLH(const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const D3DXVECTOR3& up);
-// v turned by the angle about the axis (D3DX's rotation about an axis).
-D3DXVECTOR3 Rotated(const D3DXVECTOR3& v, const D3DXVECTOR3& axis, float angle);
+// The map objects of the scene; null without a scene.
+CObjectModelMap* ObjectModels();
 
 // Flight keys in DirectInput numbering.
 constexpr int kKeyW = 0x11, kKeyS = 0x1F, kKeyA = 0x1E, kKeyD = 0x20, kKeyC = 0x2E, kKeySpace = 0x39;
 constexpr int kKeyUp = 0xC8, kKeyDown = 0xD0, kKeyNumpad0 = 0x52, kKeyBackslash = 0x2B;
+// Escape, F, and the digit keys 1 to 9 and 0 that follow the first in order.
+constexpr int kKeyEscape = 0x01, kKeyF = 0x21, kKeyFirstDigit = 0x02;
+// The key-map actions of the two roll taps (CMyGear::RollTap).
+constexpr int kActionRollLeft = 30, kActionRollRight = 32;
 // A key or the joystick control bound to it.
 inline bool KeyHeld(int key)
 {
@@ -129,6 +136,10 @@ inline bool IsNoTakeoffMap(uint16_t map)
 }
 // The lesson of a running tutorial, or -1 while none runs.
 int TutorialLesson();
+// The own character's number; 0 without a craft.
+uint32_t OwnCharacterNumber();
+// Ends the burst in progress of a weapon.
+void ResetBurst(WEAPON_FIRE_STATE& fire);
 // The carried weight over the cargo capacity; 0 without a capacity.
 float CargoRatio(const CHARACTER_INFO& character);
 } // namespace mygear

@@ -15,11 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace mygear;
-
 namespace
 {
-constexpr float kNoHit = 10000.0f;
 constexpr float kNoObjectSurface = -10000.0f;
 constexpr float kCooldownSeconds = 2.0f;
 constexpr float kHighestLandingRequest = 180.0f;
@@ -32,7 +29,8 @@ constexpr float kTakeoffCameraDistance = 60.0f;
 
 bool LandableUnder(const D3DXVECTOR3& position)
 {
-    const TERRAIN_TILE* tile = TileAt(TileIndexOf(std::trunc(position.x)), TileIndexOf(std::trunc(position.z)));
+    const TERRAIN_TILE* tile = mygear::TileAt(mygear::TileIndexOf(std::trunc(position.x)),
+                                              mygear::TileIndexOf(std::trunc(position.z)));
     return tile && tile->CraftValue16 != 0;
 }
 
@@ -52,18 +50,13 @@ void TurnToward(D3DXVECTOR3& v, const D3DXVECTOR3& t, D3DXVECTOR3& other, float 
 // The downward ray from the point, as the map-object tests take it.
 D3DXMATRIX DownRay(const D3DXVECTOR3& from, const D3DXVECTOR3& down)
 {
-    return LookAtLH(from, from - down, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
-}
-
-CObjectModelMap* ObjectModels()
-{
-    return g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr;
+    return mygear::LookAtLH(from, from - down, D3DXVECTOR3(0.0f, 0.0f, 1.0f));
 }
 } // namespace
 
 void CMyGear::RequestLanding()
 {
-    const int lesson = TutorialLesson();
+    const int lesson = mygear::TutorialLesson();
     if (lesson >= 0 && lesson != 1) return;
     if (m_fLandingRequestCooldown <= 0.0f && (LandableUnder(m_vPos) || (IsAGear() && m_nSteeringMode == 1)))
     {
@@ -91,7 +84,7 @@ void CMyGear::RequestLanding()
     {
         SendGearMessage(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 0, 0);
         m_pFormation->ClearMemberLinks();
-        AddSystemLine("已离开编队飞行");
+        mygear::AddSystemLine("已离开编队飞行");
     }
 }
 
@@ -99,13 +92,13 @@ int CMyGear::BeginLanding(int requireObject)
 {
     if (!IsMapSpecialFlagSet(m_Character.MapIndex) && !m_bObjectBelow) return 0;
     m_vLandingPoint = m_vPos;
-    m_vLandingHeading = Unit(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
+    m_vLandingHeading = Normalized(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
     float objectSurface = kNoObjectSurface;
     // Water objects (kind 9) are no surface to land on.
-    if (CObjectModelMap* models = ObjectModels())
+    if (CObjectModelMap* models = mygear::ObjectModels())
     {
         const float distance = models->IntersectRayNonGround(DownRay(m_vPos, m_vGroundUp), m_vPos).fDistance;
-        if (distance != kNoHit) objectSurface = m_vPos.y - distance;
+        if (distance != mygear::kNoHit) objectSurface = m_vPos.y - distance;
     }
     if (objectSurface == kNoObjectSurface && requireObject == 1) return 0;
     const float ground = GetGroundHeight(m_vPos.x, m_vPos.y, m_vPos.z);
@@ -123,14 +116,14 @@ void CMyGear::SitDown()
 
 void CMyGear::LevelWings(float elapsed)
 {
-    const D3DXVECTOR3 side = Unit(Cross(m_vGroundUp, m_vForward));
-    const D3DXVECTOR3 levelUp = Unit(Cross(m_vForward, side));
+    const D3DXVECTOR3 side = Normalized(Cross(m_vGroundUp, m_vForward));
+    const D3DXVECTOR3 levelUp = Normalized(Cross(m_vForward, side));
     TurnToward(m_vUp, levelUp, m_vForward, elapsed, false);
 }
 
 int CMyGear::UpdateLandingMove(BYTE mode)
 {
-    const float dt = FrameTime();
+    const float dt = mygear::FrameTime();
     LevelAttitude(dt, 1);
     if (mode == 2)
     {
@@ -138,7 +131,7 @@ int CMyGear::UpdateLandingMove(BYTE mode)
         if (m_fLandingTimer > 0.0f)
         {
             // Circle down toward the landing point's height.
-            D3DXVECTOR3 heading = Unit(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
+            D3DXVECTOR3 heading = Normalized(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
             const float turn = dt * kCircleTurnRate;
             heading = Rotated(heading, m_vGroundUp, turn);
             m_vForward = Rotated(m_vForward, m_vGroundUp, turn);
@@ -179,10 +172,10 @@ int CMyGear::UpdateLandingMove(BYTE mode)
         m_vPos += m_vForward * (m_fSpeed * dt);
         if (m_fFallTime < 1.0f) m_fFallTime += dt;
         m_vPos.y -= dt * m_fFallTime * 50.0f;
-        CObjectModelMap* models = m_bObjectBelow ? ObjectModels() : nullptr;
+        CObjectModelMap* models = m_bObjectBelow ? mygear::ObjectModels() : nullptr;
         const PICK_RESULT hit =
             models ? models->IntersectRayWithMargin(DownRay(m_vPos, m_vGroundUp), m_vPos, 0.0f) : PICK_RESULT{};
-        if (hit.fDistance != kNoHit)
+        if (hit.fDistance != mygear::kNoHit)
         {
             const float surface = m_vPos.y - hit.fDistance;
             if (surface + m_fHeightOffset < m_vPos.y) return 0;
@@ -194,7 +187,7 @@ int CMyGear::UpdateLandingMove(BYTE mode)
         const float ground = GetGroundHeight(m_vPos.x, m_vPos.y, m_vPos.z);
         if (ground + m_fHeightOffset < m_vPos.y) return 0;
         // Only ground craft settle on open terrain.
-        if (!IsTutorialRunning() && !IsAGear() && TakeOff()) return 1;
+        if (!mygear::IsTutorialRunning() && !IsAGear() && TakeOff()) return 1;
         m_vPos.y = ground + m_fHeightOffset;
         SitDown();
         return 1;
@@ -214,7 +207,7 @@ int CMyGear::UpdateLandingMove(BYTE mode)
     const float horizontal = Length(across);
     if (horizontal > kNear)
     {
-        const D3DXVECTOR3 d = Unit(across);
+        const D3DXVECTOR3 d = Normalized(across);
         const float gap = m_vLandingPoint.y + kHoverGap - m_vPos.y;
         if (gap < 10.0f)
         {
@@ -227,7 +220,7 @@ int CMyGear::UpdateLandingMove(BYTE mode)
             m_vPos.x = m_vLandingPoint.x;
             m_vPos.z = m_vLandingPoint.z;
         }
-        TurnToward(m_vForward, Unit(D3DXVECTOR3(d.x, m_vForward.y, d.z)), m_vUp, dt, false);
+        TurnToward(m_vForward, Normalized(D3DXVECTOR3(d.x, m_vForward.y, d.z)), m_vUp, dt, false);
         LevelWings(dt);
         return 0;
     }
@@ -239,22 +232,22 @@ int CMyGear::UpdateLandingMove(BYTE mode)
 
 void CMyGear::UpdateObjectBelow()
 {
-    CObjectModelMap* models = ObjectModels();
+    CObjectModelMap* models = mygear::ObjectModels();
     if (!models) return;
-    m_bObjectBelow = models->IntersectRayWithMargin(DownRay(m_vPos, m_vUp), m_vPos, 0.0f).fDistance != kNoHit ? 1 : 0;
+    m_bObjectBelow = models->IntersectRayWithMargin(DownRay(m_vPos, m_vUp), m_vPos, 0.0f).fDistance != mygear::kNoHit ? 1 : 0;
 }
 
 int CMyGear::IsFlatSurface(const D3DXVECTOR3& normal)
 {
-    const D3DXVECTOR3 v = Unit(normal);
-    const D3DXVECTOR3 h = Unit(D3DXVECTOR3(normal.x, 0.0f, normal.z));
+    const D3DXVECTOR3 v = Normalized(normal);
+    const D3DXVECTOR3 h = Normalized(D3DXVECTOR3(normal.x, 0.0f, normal.z));
     const float tilt = 90.0f - std::acos(std::min(Dot(v, h), 1.0f)) * 57.29578f;
     return tilt <= 10.0f ? 1 : 0;
 }
 
 int CMyGear::TakeOff()
 {
-    if (IsTutorialRunning()) return 0;
+    if (mygear::IsTutorialRunning()) return 0;
     if (m_bViewRestore)
     {
         if (g_pCamera) g_pCamera->ToggleViewMode();

@@ -23,15 +23,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-using namespace mygear;
-
 namespace
 {
-constexpr float kPi = 3.14159265f;
-constexpr uint8_t kMapKindSpecial = 0;
 const D3DXVECTOR3 kSpecialMapStart(2702.0f, 178.0f, 516.5f);
 constexpr float kEventObjectRadius = 500.0f;
-constexpr int kGameStateShop = 8;
 constexpr int32_t kSpecialGatePath = 1000003;
 constexpr int32_t kWarpGatePath = 1000002;
 constexpr int32_t kGateEffect = 1100011;
@@ -44,33 +39,12 @@ constexpr uint16_t kMap2003 = 2003;
 constexpr float kFlightEventSpeed = 150.0f;
 constexpr int32_t kSkillKeepsGates = 7803040;
 
-#pragma pack(push, 1)
-struct OBJECT_EVENT_REQUEST
-{
-    uint32_t EventId;
-    int16_t Position[3];
-    uint8_t Unused10[2];
-};
-#pragma pack(pop)
-static_assert(sizeof(OBJECT_EVENT_REQUEST) == 12);
-
-void SendObjectEvent(const EVENT_OBJECT_VIEW& object)
-{
-    OBJECT_EVENT_REQUEST body{};
-    body.EventId = object.EventId;
-    body.Position[0] = Whole16(object.vPos.x);
-    body.Position[1] = Whole16(object.vPos.y);
-    body.Position[2] = Whole16(object.vPos.z);
-    SendField(T_FC_EVENT_REQUEST_OBJECT_EVENT, &body, sizeof(body));
-}
-
 // Whether the craft flies toward the linked object: strictly between 0 and a right angle.
 bool HeadsToward(const D3DXVECTOR3& from, const D3DXVECTOR3& to, const D3DXVECTOR3& forward)
 {
-    const float angle = std::acos(std::min(Dot(Unit(to - from), forward), 1.0f));
-    return angle > 0.0f && angle < kPi / 2.0f;
+    const float angle = std::acos(std::min(Dot(Normalized(to - from), forward), 1.0f));
+    return angle > 0.0f && angle < D3DX_PI / 2.0f;
 }
-
 } // namespace
 
 EVENT_OBJECT_VIEW ViewEventObject(const CMapObject& object)
@@ -96,7 +70,7 @@ void CMyGear::ResetForNewMap()
     const float countZ = g_pTerrainMap ? static_cast<float>(g_pTerrainMap->GetDepth()) : 0.0f;
     const float r1 = static_cast<float>(std::rand() % 100), r2 = static_cast<float>(std::rand() % 100);
     const D3DXVECTOR3 middle(r1 + countX * 20.0f, m_vPos.y, r2 + countZ * 20.0f);
-    m_vForward = Unit(middle - m_vPos);
+    m_vForward = Normalized(middle - m_vPos);
     m_vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
     m_vGroundUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
     m_vSide = Cross(m_vUp, m_vForward);
@@ -111,7 +85,7 @@ void CMyGear::ResetForNewMap()
     m_bStopped = 1;
     m_nThrottle = THROTTLE_CRUISE;
 
-    if (g_pScene && g_pScene->m_nMapKind == kMapKindSpecial)
+    if (g_pScene && g_pScene->m_nMapKind == mygear::kMapKindSpecial)
     {
         m_vPos = kSpecialMapStart;
         m_vForward = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
@@ -124,9 +98,9 @@ void CMyGear::ResetForNewMap()
     m_vTargetPos = m_vPos;
     m_matWorld = WorldFromLookAt(m_vPos, m_vPos + m_vForward, m_vUp);
     AppSetupProjection();
-    CraftFlags().bFreeCursor = 0;
-    m_nTileX = TileIndexOf(std::trunc(m_vPos.x));
-    m_nTileZ = TileIndexOf(std::trunc(m_vPos.z));
+    mygear::CraftFlags().bFreeCursor = 0;
+    m_nTileX = mygear::TileIndexOf(std::trunc(m_vPos.x));
+    m_nTileZ = mygear::TileIndexOf(std::trunc(m_vPos.z));
     if (m_bViewRestore)
     {
         if (g_pCamera) g_pCamera->ToggleViewMode();
@@ -140,9 +114,9 @@ void CMyGear::ResetForNewMap()
     if (m_pFormation) m_pFormation->ClearMemberLinks();
     RecalcSpeed();
     m_byCityWarState = 0;
-    if (CGameMain* main = GameMain()) main->CloseAllWindows();
+    if (CGameMain* main = mygear::GameMain()) main->CloseAllWindows();
     if (g_pInterface && g_pInterface->GetCityWindow()) g_pInterface->GetCityWindow()->RefreshBuildingButtons();
-    CraftFlags().vMapEntry = m_vPos;
+    mygear::CraftFlags().vMapEntry = m_vPos;
     m_fDeathDelay = 0.0f;
     m_bEventCinema = 0;
     m_bOnGround = 0;
@@ -160,7 +134,7 @@ void CMyGear::SendObjectEventRequest(const CMapObject* object)
         return;
     }
     if (m_pFormation && m_pFormation->IsInFormation()) return;
-    SendObjectEvent(view);
+    mygear::SendObjectEvent(view.EventId, view.vPos);
 }
 
 void CMyGear::CheckEventObjects()
@@ -186,9 +160,9 @@ void CMyGear::CheckEventObjects()
         break;
     case 3:
     case 15:
-        if (view.Kind == 3 && GetAppGameState() == kGameStateShop) break;
+        if (view.Kind == 3 && GetAppGameState() == GAME_STATE_SHOP) break;
         if (m_pEventRequested == &object) break;
-        SendObjectEvent(view);
+        mygear::SendObjectEvent(view.EventId, view.vPos);
         m_pEventRequested = &object;
         break;
     case 8: {
@@ -206,7 +180,7 @@ void CMyGear::CheckEventObjects()
             break;
         }
         if (m_nEventCinema != 0) break;
-        const bool tutorial = IsTutorialRunning();
+        const bool tutorial = mygear::IsTutorialRunning();
         const bool skillAllows =
             !m_pSkillManager || m_pSkillManager->GetAwaitingSkillNumber() / 10 * 10 != kSkillKeepsGates;
         const bool lessonGate = tutorial && g_pTutorial->m_nLesson == 10;
@@ -248,7 +222,7 @@ void CMyGear::CheckEventObjects()
         SendQuestMapMove();
         break;
     case 100:
-        if (IsTutorialRunning() && g_pTutorial->m_nLesson == 1) g_pTutorial->PassGate(view.vPos);
+        if (mygear::IsTutorialRunning() && g_pTutorial->m_nLesson == 1) g_pTutorial->PassGate(view.vPos);
         break;
     default:
         break;
@@ -263,7 +237,7 @@ void CMyGear::StartEventSequence(const CMapObject& object, const CMapObject& lin
         m_bEventFlight = 1;
         m_nEventStep = 1;
         m_fSpeed = kFlightEventSpeed;
-        if (CGameMain* main = GameMain()) main->CloseAllWindows();
+        if (CGameMain* main = mygear::GameMain()) main->CloseAllWindows();
         m_nThrottle = THROTTLE_CRUISE;
         UpdateThrustCondition();
     }
@@ -280,9 +254,10 @@ void CMyGear::StartEventSequence(const CMapObject& object, const CMapObject& lin
     }
     // The path is placed along the line from the linked object through the craft.
     const D3DXVECTOR3 v = m_vPos - ViewEventObject(linked).vPos;
-    if (Row(m_matWorld, 1) == v) SetRow(m_matWorld, 1, Row(m_matWorld, 1) + D3DXVECTOR3(0.001f, -0.001f, 0.002f));
-    SetRow(m_matWorld, 2, v);
-    if (boost) SetRow(m_matWorld, 3, m_vPos);
+    if (mygear::Row(m_matWorld, 1) == v)
+        mygear::SetRow(m_matWorld, 1, mygear::Row(m_matWorld, 1) + D3DXVECTOR3(0.001f, -0.001f, 0.002f));
+    mygear::SetRow(m_matWorld, 2, v);
+    if (boost) mygear::SetRow(m_matWorld, 3, m_vPos);
 
     const int32_t base = boost ? kBoostPathBase : kFlightPathBase;
     int32_t path = base + view.Index;

@@ -12,12 +12,9 @@
 
 #include <cstring>
 
-using namespace mygear;
-
 namespace
 {
-constexpr int kGameStateShop = 8;
-constexpr int32_t kLandingSound = 67;
+constexpr int32_t kLandingBeginSound = 67;
 constexpr int32_t kLandedSound = 96;
 constexpr int32_t kTakeoffSound = 34;
 constexpr int kCloseBuildingForTakeoff = 2;
@@ -53,9 +50,9 @@ static_assert(sizeof(GEAR_COLLISION) == 8 && sizeof(GEAR_CANCEL_FLIGHT_POSITION)
 
 void FillPosition(int16_t (&out)[3], const D3DXVECTOR3& position)
 {
-    out[0] = Whole16(position.x);
-    out[1] = Whole16(position.y);
-    out[2] = Whole16(position.z);
+    out[0] = mygear::Whole16(position.x);
+    out[1] = mygear::Whole16(position.y);
+    out[2] = mygear::Whole16(position.z);
 }
 } // namespace
 
@@ -66,35 +63,36 @@ void CMyGear::SendGearMessage(int type, int value1, int)
     case T_FC_MOVE_LANDING: {
         GEAR_POSITION message{T_FC_MOVE_LANDING, m_Character.ClientIndex, {}};
         FillPosition(message.Position, m_vPos);
-        WriteField(&message, sizeof(message));
+        mygear::WriteField(&message, sizeof(message));
         break;
     }
     case T_FC_MOVE_LANDING_DONE: {
         GEAR_LANDING_DONE message{T_FC_MOVE_LANDING_DONE, {}};
         FillPosition(message.Position, m_vPos);
-        WriteField(&message, sizeof(message));
+        mygear::WriteField(&message, sizeof(message));
         m_nSteeringMode = 0;
         ChangeBodyCondition(BODYCON_LANDED, 0);
         if (g_fBattleCooldown <= 5.0f) g_fBattleCooldown = 5.0f;
-        StopSound(kLandingSound);
-        PlaySoundAt(kLandedSound, m_vPos);
+        mygear::StopSound(kLandingBeginSound);
+        mygear::PlaySoundAt(kLandedSound, m_vPos);
         break;
     }
     case T_FC_MOVE_TAKEOFF: {
         m_bTaxiRunning = 0;
         GEAR_POSITION message{T_FC_MOVE_TAKEOFF, m_Character.ClientIndex, {}};
         FillPosition(message.Position, m_vPos);
-        WriteField(&message, sizeof(message));
+        mygear::WriteField(&message, sizeof(message));
         m_nSteeringMode = 1;
-        if (GetAppGameState() == kGameStateShop && g_pInterface && g_pInterface->GetCityWindow())
+        if (GetAppGameState() == GAME_STATE_SHOP && g_pInterface && g_pInterface->GetCityWindow())
             g_pInterface->GetCityWindow()->CloseBuilding(kCloseBuildingForTakeoff);
-        PlaySoundAt(kTakeoffSound, m_vPos);
+        mygear::PlaySoundAt(kTakeoffSound, m_vPos);
         break;
     }
     case T_FC_CHARACTER_APPLY_COLLISION_DAMAGE: {
-        const GEAR_COLLISION message{T_FC_CHARACTER_APPLY_COLLISION_DAMAGE, 0, Whole16(m_fSpeed - m_fPitchDrag),
-                                     static_cast<uint8_t>(value1), 0};
-        WriteField(&message, sizeof(message));
+        const GEAR_COLLISION message{T_FC_CHARACTER_APPLY_COLLISION_DAMAGE, 0,
+                                     mygear::Whole16(m_fSpeed - m_fPitchDrag), static_cast<uint8_t>(value1),
+                                     0};
+        mygear::WriteField(&message, sizeof(message));
         break;
     }
     case T_IC_PARTY_CANCEL_FLIGHT_POSITION: {

@@ -18,20 +18,14 @@
 #include <algorithm>
 #include <cstring>
 
-using namespace mygear;
-
 namespace
 {
-constexpr int kPositionArmour = 5, kPositionEngine = 6;
 constexpr int kMovementSpeed = 28;
 constexpr int kRadarRange1 = 129, kRadarRange2 = 130;
-constexpr int kBoosterTimeBonus = 178, kCruiseBonus = 179, kMinimumBonus = 180, kBoostBonus = 181,
-              kGroundBonus = 182;
 constexpr int kPrimaryKinds[] = {31, 44, 45};
 constexpr int kSecondaryKinds[] = {32, 69, 70};
 constexpr BYTE kReportPrimary = 2, kReportSecondary = 4;
 constexpr float kLeastCruiseSpeed = 40.0f, kLeastBoostSpeed = 50.0f;
-constexpr size_t kEngineWordsOffset = sizeof(PARAM_FACTOR) - 8;
 
 float SpeedFactor(const PARAM_FACTOR& block)
 {
@@ -61,8 +55,8 @@ void CMyGear::RecalcSpeed()
         m_fGroundSpeed = (f + 1.0f) * m_fEngineGroundBase;
         if (m_fCruiseSpeed < 0.0f) m_fCruiseSpeed = 0.0f;
     }
-    CItem* engine = m_pItemStore ? m_pItemStore->GetItemAtPosition(kPositionEngine) : nullptr;
-    CItem* armour = m_pItemStore ? m_pItemStore->GetItemAtPosition(kPositionArmour) : nullptr;
+    CItem* engine = m_pItemStore ? m_pItemStore->GetItemAtPosition(POS_SUPPORT) : nullptr;
+    CItem* armour = m_pItemStore ? m_pItemStore->GetItemAtPosition(POS_DEFENSE) : nullptr;
     if (engine && armour)
     {
         m_fCruiseSpeed = std::max((f + 1.0f) * m_fEngineCruiseBase, kLeastCruiseSpeed);
@@ -81,21 +75,22 @@ void CMyGear::RecalcSpeed()
 
 void CMyGear::UpdateEngineValues()
 {
-    CItem* engine = m_pItemStore ? m_pItemStore->GetItemAtPosition(kPositionEngine) : nullptr;
+    CItem* engine = m_pItemStore ? m_pItemStore->GetItemAtPosition(POS_SUPPORT) : nullptr;
     const ITEM_INFO* record = engine ? engine->GetItemRecord() : nullptr;
     if (!record) return;
     m_fBoosterMax = static_cast<float>(TruncateDecimals(
-        static_cast<float>(static_cast<int32_t>(record->Time)) * 0.001f + GetItemParam(engine, kBoosterTimeBonus), 2));
-    m_fEngineMinSpeed = record->AbilityMin + GetItemParam(engine, kMinimumBonus);
-    m_fEngineCruiseBase = record->AbilityMax + GetItemParam(engine, kCruiseBonus);
-    m_fEngineGroundBase = static_cast<float>(record->Charging) + GetItemParam(engine, kGroundBonus);
-    m_fEngineBoostBase = static_cast<float>(record->Range) + GetItemParam(engine, kBoostBonus);
+        static_cast<float>(static_cast<int32_t>(record->Time)) * 0.001f + GetItemParam(engine, mygear::kBoosterTimeBonus), 2));
+    m_fEngineMinSpeed = record->AbilityMin + GetItemParam(engine, mygear::kMinimumBonus);
+    m_fEngineCruiseBase = record->AbilityMax + GetItemParam(engine, mygear::kCruiseBonus);
+    m_fEngineGroundBase = static_cast<float>(record->Charging) + GetItemParam(engine, mygear::kGroundBonus);
+    m_fEngineBoostBase = static_cast<float>(record->Range) + GetItemParam(engine, mygear::kBoostBonus);
     if (const PARAM_FACTOR* own = engine->GetTotalBlock())
-        std::memcpy(m_ParamFactor.Bytes + kEngineWordsOffset, own->Bytes + kEngineWordsOffset, 8);
+        std::memcpy(m_ParamFactor.Bytes + mygear::kEngineWordsOffset, own->Bytes + mygear::kEngineWordsOffset,
+                    8);
     else
-        std::memset(m_ParamFactor.Bytes + kEngineWordsOffset, 0, 8);
+        std::memset(m_ParamFactor.Bytes + mygear::kEngineWordsOffset, 0, 8);
     m_fTurnRate = CalcParamScaledB(*record, m_ParamFactor);
-    if (CGameMain* main = GameMain(); main && main->m_pMainHud)
+    if (CGameMain* main = mygear::GameMain(); main && main->m_pMainHud)
     {
         main->m_pMainHud->SetExpRatio(m_fBooster, m_fBoosterMax);
         main->m_pMainHud->SetSpeedRatio(m_fSpeed, m_fEngineMinSpeed, m_fEngineBoostBase);
@@ -162,7 +157,7 @@ void CMyGear::ReplaceEquipSlot(int position, const ITEM_INFO* record)
 
 void CMyGear::SendParamFactorInRange(BYTE weapon)
 {
-    SendField(T_FC_CHARACTER_SEND_PARAMFACTOR_IN_RANGE, &weapon, sizeof(weapon));
+    mygear::SendField(T_FC_CHARACTER_SEND_PARAMFACTOR_IN_RANGE, &weapon, sizeof(weapon));
 }
 
 void CMyGear::ApplyEquipParamFactors(CItem* radar)
@@ -178,7 +173,8 @@ void CMyGear::ApplyEquipParamFactors(CItem* radar)
             if (slot.Kind[i] == kRadarRange1 || slot.Kind[i] == kRadarRange2)
                 ApplyParamFactor(m_ParamFactor, slot.Kind[i], slot.Value[i]);
     }
-    if (CGameMain* main = GameMain(); main && main->m_pRadarWindow) main->m_pRadarWindow->RefreshRange();
+    if (CGameMain* main = mygear::GameMain(); main && main->m_pRadarWindow)
+        main->m_pRadarWindow->RefreshRange();
 }
 
 float CMyGear::GetItemParam(CItem* item, int kind) const

@@ -16,15 +16,11 @@
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
 
-using namespace mygear;
-
 namespace
 {
 // Return questions of a dead pilot: to the city or the revive point, to the base, to the city.
 constexpr int kBoxReturnToCity = 32, kBoxToBase = 89, kBoxCityOnly = 90, kBoxArenaRevive = 105;
 constexpr int kArenaAutoReviveBit = 4;
-constexpr int kPositionRadar = 0, kPositionArmour = 5, kPositionEngine = 6;
-constexpr uint32_t kSmokeBits[3] = {0x2000, 0x4000, 0x8000};
 constexpr uint32_t kLowEnergyIcon = 1;
 constexpr int32_t kWarningSound[4] = {0, 0, 40, 72};
 
@@ -42,7 +38,7 @@ int MapKind(uint16_t map)
 void CMyGear::ShowReviveDialog()
 {
     ++m_nReviveDialogs;
-    CGameMain* main = GameMain();
+    CGameMain* main = mygear::GameMain();
     if (!main) return;
     CMessageBoxManager& boxes = main->m_MessageBoxManager;
     if (boxes.HasBox(kBoxReturnToCity) || boxes.HasBox(kBoxToBase) || boxes.HasBox(kBoxCityOnly)) return;
@@ -59,7 +55,7 @@ void CMyGear::ShowReviveDialog()
         if (!arena || !arena->IsFlagSet(kArenaAutoReviveBit))
             boxes.AddTimedMessageBox("确定要复活吗?", kBoxArenaRevive, 30, "(\\r%d秒\\r后将自动复活.)");
     }
-    else if (CraftFlags().bWarInfoShown && home)
+    else if (mygear::CraftFlags().bWarInfoShown && home)
         boxes.AddMessageBox("要回到城市地图吗? (确认：城市地图， 取消：复活点)", kBoxReturnToCity);
     else if (IsReviveAllowed(influence, m_Character.MapIndex))
     {
@@ -79,7 +75,7 @@ int CMyGear::CanUseReviveItem() const
     if (InRange(k, 7000, 8999)) return 0;
     if ((m_Character.InfluenceType & 0x01) || k == 0 || InRange(k, 9000, 9999)) return 1;
     if (m_Character.ChannelIndex != 0) return 1;
-    CGameMain* main = GameMain();
+    CGameMain* main = mygear::GameMain();
     if (main && main->IsOperatorMap(m_Character.MapIndex)) return 0;
     if (InRange(k, 6001, 6999)) return 0;
     if (!main || !main->IsWarInfoVisible()) return 1;
@@ -94,7 +90,8 @@ int CMyGear::TestFallCollision(float elapsed)
     if (!models) return 0;
     const D3DXVECTOR3 directions[6] = {m_vForward, -m_vForward, m_vSide, -m_vSide, m_vUp, -m_vUp};
     D3DXMATRIX rays[6];
-    for (int i = 0; i < 6; ++i) rays[i] = LookAtLH(m_vPos, m_vPos + directions[i], i < 4 ? m_vUp : m_vForward);
+    for (int i = 0; i < 6; ++i)
+        rays[i] = mygear::LookAtLH(m_vPos, m_vPos + directions[i], i < 4 ? m_vUp : m_vForward);
     const float travel = m_fSpeed * elapsed;
     const float lengths[6] = {10.0f + travel, 10.0f - travel, 10.0f, 10.0f, 5.0f, 5.0f};
     return models->CollideBox(rays, lengths).nIndex != -1 ? 1 : 0;
@@ -118,8 +115,8 @@ void CMyGear::UpdateLowGaugeWarning()
     }
     if (level == m_nWarningLevel) return;
     m_nWarningLevel = level;
-    for (int i = 0; i < 3; ++i) AppSendChangeBodyCondition(kSmokeBits[i], 0, i < level ? 1 : 0);
-    CGameMain* main = GameMain();
+    for (int i = 0; i < 3; ++i) AppSendChangeBodyCondition(BODYCON_DAMAGE_LEVELS[i], 0, i < level ? 1 : 0);
+    CGameMain* main = mygear::GameMain();
     CStatusIconBar* icons = main ? main->m_pStatusIconBar.get() : nullptr;
     if (level < 2)
     {
@@ -127,7 +124,7 @@ void CMyGear::UpdateLowGaugeWarning()
         return;
     }
     if (icons) icons->SetBlink(kLowEnergyIcon);
-    if (CraftFlags().bModal) return;
+    if (mygear::CraftFlags().bModal) return;
     if (CSoundManager* sound = GetAppSoundManager()) sound->PlayEffectSound(kWarningSound[level], m_vPos, FALSE);
 }
 
@@ -137,7 +134,7 @@ void CMyGear::CheckEquipment(float elapsed)
     if (m_fEquipCheckTimer < 60.0f) return;
     m_fEquipCheckTimer = 0.0f;
     auto empty = [&](int position) { return !m_pItemStore || !m_pItemStore->GetItemAtPosition(position); };
-    if (empty(kPositionEngine)) AddSystemLine("引擎没有安装");
-    if (empty(kPositionArmour)) AddSystemLine("没有安装装甲");
-    if (empty(kPositionRadar)) AddSystemLine("没有安装雷达");
+    if (empty(POS_SUPPORT)) mygear::AddSystemLine("引擎没有安装");
+    if (empty(POS_DEFENSE)) mygear::AddSystemLine("没有安装装甲");
+    if (empty(POS_RADAR)) mygear::AddSystemLine("没有安装雷达");
 }

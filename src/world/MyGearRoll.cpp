@@ -9,11 +9,8 @@
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
 
-using namespace mygear;
-
 namespace
 {
-constexpr int kRollLeft = 30, kRollRight = 32;
 constexpr float kDoubleTapSeconds = 0.24f;
 constexpr float kResendSeconds = 2.0f;
 constexpr float kRollSeconds = 2.0f;
@@ -36,8 +33,8 @@ static_assert(sizeof(MOVE_ROLLING) == 22);
 
 void CMyGear::RollTap(int action)
 {
-    if (!CanRoll() || (action != kRollLeft && action != kRollRight)) return;
-    const bool left = action == kRollLeft;
+    if (!CanRoll() || (action != mygear::kActionRollLeft && action != mygear::kActionRollRight)) return;
+    const bool left = action == mygear::kActionRollLeft;
     float& timer = m_fRollTapTimer[left ? 0 : 1];
     const int32_t sent = left ? m_bRollLeftSent : m_bRollRightSent;
     if (timer < kDoubleTapSeconds && !sent && m_nThrottle != THROTTLE_BOOSTER)
@@ -51,7 +48,7 @@ void CMyGear::RollTap(int action)
 
 int CMyGear::CanRoll() const
 {
-    const bool lessonAllows = !IsTutorialRunning() || g_pTutorial->m_nLesson >= 3;
+    const bool lessonAllows = !mygear::IsTutorialRunning() || g_pTutorial->m_nLesson >= 3;
     return lessonAllows && m_nSteeringMode == 1 && m_nUnitState == UNIT_STATE_NORMAL ? 1 : 0;
 }
 
@@ -62,11 +59,11 @@ void CMyGear::UpdateRollInput(float elapsed)
         timer += elapsed;
         if (timer > 100000.0f) timer = 0.5f;
     }
-    const CGameMain* main = GameMain();
-    const APP_CRAFT_FLAGS& flags = CraftFlags();
-    if (m_bRolling || IsAppTextInputActive() || KeyHeld(kKeySpace) || flags.bFreeCursor || m_bControlSuspended ||
-        m_bControlSuspended2 || (main && main->m_bOptionWindowShown) || flags.bFreeCursor2 ||
-        m_nUnitState != UNIT_STATE_NORMAL)
+    const CGameMain* main = mygear::GameMain();
+    const APP_CRAFT_FLAGS& flags = mygear::CraftFlags();
+    if (m_bRolling || IsAppTextInputActive() || mygear::KeyHeld(mygear::kKeySpace) || flags.bFreeCursor ||
+        m_bControlSuspended || m_bControlSuspended2 || (main && main->m_bOptionWindowShown) ||
+        flags.bFreeCursor2 || m_nUnitState != UNIT_STATE_NORMAL)
         return;
     if (m_bRollLeftSent || m_bRollRightSent)
     {
@@ -92,13 +89,15 @@ void CMyGear::UpdateRollInput(float elapsed)
         return;
     MOVE_ROLLING message{};
     message.Type = T_FC_MOVE_ROLLING;
-    message.Position[0] = Whole16(m_vPos.x), message.Position[1] = Whole16(m_vPos.y), message.Position[2] = Whole16(m_vPos.z);
-    message.Forward[0] = Scaled16(m_vForward.x), message.Forward[1] = Scaled16(m_vForward.y),
-    message.Forward[2] = Scaled16(m_vForward.z);
-    message.Up[0] = Scaled16(m_matWorld._21), message.Up[1] = Scaled16(m_matWorld._22),
-    message.Up[2] = Scaled16(m_matWorld._23);
+    message.Position[0] = mygear::Whole16(m_vPos.x);
+    message.Position[1] = mygear::Whole16(m_vPos.y);
+    message.Position[2] = mygear::Whole16(m_vPos.z);
+    message.Forward[0] = mygear::Scaled16(m_vForward.x), message.Forward[1] = mygear::Scaled16(m_vForward.y),
+    message.Forward[2] = mygear::Scaled16(m_vForward.z);
+    message.Up[0] = mygear::Scaled16(m_matWorld._21), message.Up[1] = mygear::Scaled16(m_matWorld._22),
+    message.Up[2] = mygear::Scaled16(m_matWorld._23);
     message.Left = left;
-    WriteField(&message, sizeof(message));
+    mygear::WriteField(&message, sizeof(message));
 }
 
 void CMyGear::StartRoll(BYTE left)
@@ -144,7 +143,7 @@ float CMyGear::UpdateRoll(float elapsed)
     m_bControlSuspended3 = 0;
     m_bRolling = 0;
     m_fYawRate = 0.0f;
-    if (IsTutorialRunning() && g_pTutorial->m_nLesson >= 3 && g_pTutorial->m_nStepWords[0] == 2)
+    if (mygear::IsTutorialRunning() && g_pTutorial->m_nLesson >= 3 && g_pTutorial->m_nStepWords[0] == 2)
         (left ? g_pTutorial->m_bLeftRollDone : g_pTutorial->m_bRightRollDone) = 1;
     if (byAngle && m_pFormation && m_pFormation->LeadsFlightFormation())
         m_pFormation->SendChangeFlightFormation(m_bySavedFormationShape);

@@ -26,29 +26,15 @@
 #include <cmath>
 #include <cstdlib>
 
-using namespace mygear;
-
 namespace
 {
 constexpr int32_t kReloadSound = 9; // the secondary weapon refilled
-constexpr float kTaxiStepKind = 1.0f, kTurnLeftKind = 2.0f, kTurnRightKind = 3.0f;
-constexpr float kEdgeTurnKind = 4.0f, kEdgeTurnBackKind = 5.0f;
 constexpr float kTurnStep = 0.17453294f; // 10 degrees
-constexpr int kRadarPosition = 0;
 constexpr int32_t kRadarAimSkillGroup = 7800070;
 
 float TileCentre(float coordinate)
 {
-    return static_cast<float>(TileIndexOf(coordinate)) * 40.0f + 20.0f;
-}
-
-D3DXVECTOR3 Rotate(const D3DXVECTOR3& v, const D3DXVECTOR3& axis, float angle)
-{
-    D3DXMATRIX rotation;
-    D3DXMatrixRotationAxis(&rotation, &axis, angle);
-    D3DXVECTOR3 out;
-    D3DXVec3TransformCoord(&out, &v, &rotation);
-    return out;
+    return static_cast<float>(mygear::TileIndexOf(coordinate)) * 40.0f + 20.0f;
 }
 
 // The yaw that spherical interpolation from a yaw of angle a to no turn gives at t.
@@ -80,8 +66,8 @@ D3DXVECTOR3 NearestAimHit(const D3DXVECTOR3& from, const D3DXVECTOR3& point)
     D3DXVECTOR3 a = point, b = point;
     if (CObjectModelMap* models = g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr)
     {
-        const PICK_RESULT hit =
-            models->IntersectRayWithMargin(LookAtLH(from, from + dir, D3DXVECTOR3(0.0f, 1.0f, 0.0f)), from, 0.0f);
+        const PICK_RESULT hit = models->IntersectRayWithMargin(
+            mygear::LookAtLH(from, from + dir, D3DXVECTOR3(0.0f, 1.0f, 0.0f)), from, 0.0f);
         if (hit.fDistance < dist) a = from + dir * hit.fDistance;
     }
     if (const CTerrainMap* terrain = g_pTerrainMap)
@@ -109,10 +95,10 @@ void CMyGear::UpdateFormationSteering()
     if (halfWidth <= 0 || halfHeight <= 0) return;
     auto rate = [](int offset, int half) { return std::clamp(offset * 0.1f / static_cast<float>(half), -0.1f, 0.1f); };
     m_fPitchRate = rate(m_ptSmoothedCursor.y, halfHeight);
-    m_vForward = Rotate(m_vForward, m_vSide, m_fTurnRate * m_fPitchRate);
+    m_vForward = Rotated(m_vForward, m_vSide, m_fTurnRate * m_fPitchRate);
     m_fYawInput = rate(m_ptCursorOffset.x, halfWidth);
     m_fYawRate = rate(m_ptSmoothedCursor.x, halfWidth);
-    m_vForward = Rotate(m_vForward, m_vUp, m_fYawRate * m_fTurnRate);
+    m_vForward = Rotated(m_vForward, m_vUp, m_fYawRate * m_fTurnRate);
 }
 
 void CMyGear::UpdateTaxiStep(float elapsed)
@@ -125,7 +111,7 @@ void CMyGear::UpdateTaxiStep(float elapsed)
         m_fTurnKind = 0.0f;
         m_bTaxiRunning = 0;
     };
-    if (m_fTurnKind == kTaxiStepKind)
+    if (m_fTurnKind == mygear::kTaxiStepAhead)
     {
         m_vPos = m_vTaxiStart + (m_vTaxiTarget - m_vTaxiStart) * m_fTaxiProgress;
         TestTaxiCollision(elapsed);
@@ -136,27 +122,27 @@ void CMyGear::UpdateTaxiStep(float elapsed)
             SnapToTileCentre();
         }
     }
-    else if (m_fTurnKind == kTurnLeftKind || m_fTurnKind == kTurnRightKind)
+    else if (m_fTurnKind == mygear::kTaxiTurnLeft || m_fTurnKind == mygear::kTaxiTurnRight)
     {
         m_fTaxiStepTimer -= elapsed;
         if (m_fTaxiStepTimer < 0.0f)
         {
             m_fTaxiProgress += 0.1f;
             m_fTaxiStepTimer = 0.01f;
-            m_vForward = SlerpYaw(m_vForward, m_fTurnKind == kTurnLeftKind ? -kTurnStep : kTurnStep, m_fTaxiProgress);
+            m_vForward = SlerpYaw(m_vForward, m_fTurnKind == mygear::kTaxiTurnLeft ? -kTurnStep : kTurnStep, m_fTaxiProgress);
             if (m_fTaxiProgress > 1.0f) finish();
         }
     }
-    else if (m_fTurnKind == kEdgeTurnKind)
-        m_vForward = Rotate(m_vForward, m_vUp, agear && m_nSteeringMode == 0 ? -0.08f : -0.1f);
-    else if (m_fTurnKind == kEdgeTurnBackKind)
+    else if (m_fTurnKind == mygear::kEdgeTurnRight)
+        m_vForward = Rotated(m_vForward, m_vUp, agear && m_nSteeringMode == 0 ? -0.08f : -0.1f);
+    else if (m_fTurnKind == mygear::kEdgeTurnLeft)
     {
-        m_vForward = Rotate(m_vForward, m_vUp, agear ? 0.08f : 0.1f);
+        m_vForward = Rotated(m_vForward, m_vUp, agear ? 0.08f : 0.1f);
         m_fTaxiProgress += elapsed;
         m_vForward = SlerpYaw(m_vForward, agear ? 0.0261799f : 0.0654498f, m_fTaxiProgress);
         if (m_fTaxiProgress > 1.0f) finish();
     }
-    if (kind == kEdgeTurnKind || kind == kEdgeTurnBackKind)
+    if (kind == mygear::kEdgeTurnRight || kind == mygear::kEdgeTurnLeft)
     {
         if (m_fSpeed <= 0.0f) m_fSpeed = 10.0f;
         if (m_nThrottle == THROTTLE_STOPPED) m_nThrottle = THROTTLE_CRUISE;
@@ -171,7 +157,7 @@ void CMyGear::SnapToTileCentre()
     D3DXVECTOR3 ahead = m_vPos + m_vForward * 40.0f;
     ahead.x = TileCentre(ahead.x);
     ahead.z = TileCentre(ahead.z);
-    m_vForward = Unit(ahead - m_vPos);
+    m_vForward = Normalized(ahead - m_vPos);
 }
 
 int CMyGear::IsTaxiTargetTaken() const
@@ -189,7 +175,7 @@ void CMyGear::TestTaxiCollision(float elapsed)
     if (!models) return;
     auto blocked = [&](const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const D3DXVECTOR3& direction)
     {
-        const PICK_RESULT hit = models->IntersectRay(LookAtLH(eye, at, m_vUp), eye);
+        const PICK_RESULT hit = models->IntersectRay(mygear::LookAtLH(eye, at, m_vUp), eye);
         return Dot(hit.vNormal, direction) <= 0.0f && hit.fDistance < reach;
     };
     const bool ahead = blocked(m_vPos, m_vPos + m_vForward, m_vForward);
@@ -205,25 +191,27 @@ void CMyGear::UpdateForwardAimPoint()
     const ITEM_INFO* record = weapon ? const_cast<CItem*>(weapon)->GetItemRecord() : nullptr;
     if (!record) return;
     const float reach = static_cast<float>(record->Range);
-    const D3DXVECTOR3 h = Unit(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
+    const D3DXVECTOR3 h = Normalized(D3DXVECTOR3(m_vForward.x, 0.0f, m_vForward.z));
     m_vAimPoint = m_vPos + h * reach + D3DXVECTOR3(0.0f, -reach / 2.0f, 0.0f);
     m_vAimPoint = NearestAimHit(m_vPos, m_vAimPoint);
-    if (CGameMain* main = GameMain()) main->PlaceTargetMarker(m_vAimPoint.x, m_vAimPoint.y, m_vAimPoint.z, false);
+    if (CGameMain* main = mygear::GameMain())
+        main->PlaceTargetMarker(m_vAimPoint.x, m_vAimPoint.y, m_vAimPoint.z, false);
 }
 
 void CMyGear::UpdateRadarAimPoint()
 {
-    CItem* radar = m_pItemStore ? m_pItemStore->GetItemAtPosition(kRadarPosition) : nullptr;
+    CItem* radar = m_pItemStore ? m_pItemStore->GetItemAtPosition(POS_RADAR) : nullptr;
     const ITEM_INFO* record = radar ? radar->GetItemRecord() : nullptr;
     if (!record)
     {
         const CSkill* skill = m_pSkillManager ? m_pSkillManager->FindUsingSkillByBase(kRadarAimSkillGroup) : nullptr;
-        if (CGameMain* main = GameMain(); skill && main) main->OnItemUseTimer(skill->GetNumber());
+        if (CGameMain* main = mygear::GameMain(); skill && main) main->OnItemUseTimer(skill->GetNumber());
         return;
     }
     const float reach = CalcParamScaledC(*record, m_ParamFactor);
-    m_vAimPoint = NearestAimHit(m_vPos, m_vPos + Unit(m_vForward) * reach);
-    if (CGameMain* main = GameMain()) main->PlaceTargetMarker(m_vAimPoint.x, m_vAimPoint.y, m_vAimPoint.z, true);
+    m_vAimPoint = NearestAimHit(m_vPos, m_vPos + Normalized(m_vForward) * reach);
+    if (CGameMain* main = mygear::GameMain())
+        main->PlaceTargetMarker(m_vAimPoint.x, m_vAimPoint.y, m_vAimPoint.z, true);
 }
 
 void CMyGear::SendWeaponVelocity()
@@ -237,7 +225,7 @@ void CMyGear::SendWeaponVelocity()
     if (now - m_dwLastWeaponVelTime < 1000) return;
     m_dwLastWeaponVelTime = now;
     const float direction[3] = {m_vAimDir.x, m_vAimDir.y, m_vAimDir.z};
-    SendField(T_FC_MOVE_WEAPON_VEL, direction, sizeof(direction));
+    mygear::SendField(T_FC_MOVE_WEAPON_VEL, direction, sizeof(direction));
 }
 
 void CMyGear::OnPrimaryBulletsReloaded(const uint8_t* body, size_t length)
@@ -256,7 +244,7 @@ void CMyGear::UpdatePlacement(float elapsed)
 {
     if (IsAGear() && m_nSteeringMode == 0)
     {
-        m_vAimDir = Unit(m_vAimDir);
+        m_vAimDir = Normalized(m_vAimDir);
         PlaceWeaponMounts();
     }
     AppWorldToScreen(m_vPos.x, m_vPos.y, m_vPos.z, m_nScreenX, m_nScreenY, m_nScreenZ);
@@ -274,7 +262,7 @@ void CMyGear::UpdatePlacement(float elapsed)
 
 void CMyGear::MoveBitLocally(CMonsterUnit& bit)
 {
-    const float dt = FrameTime();
+    const float dt = mygear::FrameTime();
     const D3DXVECTOR3 p = bit.m_vPos;
     D3DXVECTOR3 target = p;
     auto height = [&](int base)
@@ -306,7 +294,7 @@ void CMyGear::MoveBitLocally(CMonsterUnit& bit)
     default:
         break;
     }
-    const D3DXVECTOR3 d = Unit(m_vPos - p);
+    const D3DXVECTOR3 d = Normalized(m_vPos - p);
 #pragma pack(push, 1)
     struct BIT_MOVE
     {
@@ -317,8 +305,10 @@ void CMyGear::MoveBitLocally(CMonsterUnit& bit)
     };
 #pragma pack(pop)
     static_assert(sizeof(BIT_MOVE) == MONSTER_MOVE_SIZE);
-    const BIT_MOVE move{bit.GetClientIndex(), 0, {Whole16(target.x), Whole16(target.y), Whole16(target.z)},
-                        {Whole16(d.x), Whole16(d.y), Whole16(d.z)}};
+    const BIT_MOVE move{bit.GetClientIndex(),
+                        0,
+                        {mygear::Whole16(target.x), mygear::Whole16(target.y), mygear::Whole16(target.z)},
+                        {mygear::Whole16(d.x), mygear::Whole16(d.y), mygear::Whole16(d.z)}};
     bit.m_vForward = d;
     bit.OnMove(reinterpret_cast<const uint8_t*>(&move), sizeof(move));
 }

@@ -19,8 +19,6 @@
 
 #include <cmath>
 
-using namespace mygear;
-
 namespace
 {
 #pragma pack(push, 1)
@@ -32,8 +30,7 @@ struct LOCK_ON
 #pragma pack(pop)
 static_assert(sizeof(LOCK_ON) == 4);
 
-constexpr int32_t kLockSound = 36;
-constexpr int kRadarPosition = 0;
+constexpr int32_t kLockOnSound = 36;
 
 bool IsOtherCraft(const CUnit* unit)
 {
@@ -74,21 +71,21 @@ void CMyGear::UpdateCursorRay()
     const D3DXVECTOR3 ray(sx * inverse._11 + sy * inverse._21 + inverse._31,
                           sx * inverse._12 + sy * inverse._22 + inverse._32,
                           sx * inverse._13 + sy * inverse._23 + inverse._33);
-    m_vCursorRay = Unit(ray);
+    m_vCursorRay = Normalized(ray);
     if (m_bRearView) m_vCursorRay = -m_vCursorRay;
 }
 
 void CMyGear::UpdateTargeting()
 {
-    CItem* radar = m_pItemStore ? m_pItemStore->GetItemAtPosition(kRadarPosition) : nullptr;
+    CItem* radar = m_pItemStore ? m_pItemStore->GetItemAtPosition(POS_RADAR) : nullptr;
     if (!radar || IsObserving()) return;
     if (m_pSkillManager && m_pSkillManager->GetAwaitingSkillNumber() != 0)
     {
         SetAim(TARGET_AIM_SKILL);
         return;
     }
-    const CGameMain* main = GameMain();
-    if (CraftFlags().bModal || (main && (main->m_bBlockingWindow || main->m_bBlockingMode)) ||
+    const CGameMain* main = mygear::GameMain();
+    if (mygear::CraftFlags().bModal || (main && (main->m_bBlockingWindow || main->m_bBlockingMode)) ||
         GetAppGameState() == 8 || m_bFreeCursor || m_nUnitState == UNIT_STATE_LANDED)
     {
         SetAim(TARGET_AIM_NONE);
@@ -168,9 +165,9 @@ void CMyGear::UpdateTargeting()
     if (IsOtherCraft(hovered) && !freeAttack)
     {
         const LOCK_ON body{m_Character.ClientIndex, hovered->GetClientIndex()};
-        SendField(T_FC_MOVE_LOCKON, &body, sizeof(body));
+        mygear::SendField(T_FC_MOVE_LOCKON, &body, sizeof(body));
     }
-    PlaySoundAt(kLockSound, m_vPos);
+    mygear::PlaySoundAt(kLockOnSound, m_vPos);
 }
 
 void CMyGear::Unlock()
@@ -181,9 +178,9 @@ void CMyGear::Unlock()
     if (IsOtherCraft(locked) && !freeAttack)
     {
         const LOCK_ON body{m_Character.ClientIndex, locked->GetClientIndex()};
-        SendField(T_FC_MOVE_UNLOCKON, &body, sizeof(body));
+        mygear::SendField(T_FC_MOVE_UNLOCKON, &body, sizeof(body));
     }
-    AddSystemLine("解除锁定", kColourGreen);
+    mygear::AddSystemLine("解除锁定", mygear::kColourGreen);
     m_PrimaryTarget.Clear();
 }
 

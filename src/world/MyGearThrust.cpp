@@ -9,14 +9,10 @@
 #include "world/AttackManager.h"
 #include "world/MyGearInternal.h"
 
-using namespace mygear;
-
 namespace
 {
 constexpr uint32_t kOn = 0x1;
-constexpr uint32_t kBrake = 0x80, kCruise = 0x100, kBooster = 0x200, kBoosterEnding = 0x400;
 constexpr uint32_t kStoppedHigh = 0x400;
-constexpr uint32_t kDamageBits[] = {0x2000, 0x4000, 0x8000};
 constexpr float kBoosterDelay = 0.2f;
 
 #pragma pack(push, 1)
@@ -37,7 +33,7 @@ void SendChangeBodyCondition(uint16_t clientIndex, uint32_t low, uint32_t high)
     body.ClientIndex = clientIndex;
     body.Low = low;
     body.High = high;
-    SendField(T_FC_CHARACTER_CHANGE_BODYCONDITION, &body, sizeof(body));
+    mygear::SendField(T_FC_CHARACTER_CHANGE_BODYCONDITION, &body, sizeof(body));
 }
 
 void CMyGear::UpdateThrustCondition()
@@ -53,7 +49,8 @@ void CMyGear::UpdateThrustCondition()
         ChangeBodyCondition(bit, 0);
     };
     auto endingFinished = [&] {
-        return m_pEffectSet->GetGroup(kBoosterEnding) && !m_pEffectSet->IsGroupRunning(kBoosterEnding);
+        return m_pEffectSet->GetGroup(BODYCON_BOOSTER_ENDING) &&
+               !m_pEffectSet->IsGroupRunning(BODYCON_BOOSTER_ENDING);
     };
     switch (m_nThrottle)
     {
@@ -63,33 +60,33 @@ void CMyGear::UpdateThrustCondition()
         ChangeBodyCondition(0, kStoppedHigh);
         break;
     case THROTTLE_BRAKE:
-        if (low & kBooster)
-            report(kBoosterEnding);
-        else if (low & kBoosterEnding)
+        if (low & BODYCON_BOOSTER)
+            report(BODYCON_BOOSTER_ENDING);
+        else if (low & BODYCON_BOOSTER_ENDING)
         {
-            if (endingFinished()) report(kBrake);
+            if (endingFinished()) report(BODYCON_BRAKE);
         }
-        else if (!(low & kBrake))
-            report(kBrake);
+        else if (!(low & BODYCON_BRAKE))
+            report(BODYCON_BRAKE);
         break;
     case THROTTLE_CRUISE:
-        if (low & kBooster)
-            ChangeBodyCondition(kBoosterEnding, 0);
-        else if (low & kBoosterEnding)
+        if (low & BODYCON_BOOSTER)
+            ChangeBodyCondition(BODYCON_BOOSTER_ENDING, 0);
+        else if (low & BODYCON_BOOSTER_ENDING)
         {
-            if (endingFinished()) report(kCruise);
+            if (endingFinished()) report(BODYCON_CRUISE);
         }
-        else if (!(low & kCruise))
-            report(kCruise);
+        else if (!(low & BODYCON_CRUISE))
+            report(BODYCON_CRUISE);
         break;
     case THROTTLE_BOOSTER:
-        if (low & kBooster) break;
+        if (low & BODYCON_BOOSTER) break;
         // The booster bit itself changes when the server's answer arrives.
         m_nThrottle = THROTTLE_CRUISE;
         if (m_fBoosterDelay < 0.0f)
         {
             m_fBoosterDelay = kBoosterDelay;
-            SendChangeBodyCondition(own, kBooster | kOn, 0);
+            SendChangeBodyCondition(own, BODYCON_BOOSTER | kOn, 0);
         }
         break;
     default:
@@ -99,7 +96,7 @@ void CMyGear::UpdateThrustCondition()
 
 void CMyGear::ApplyDamageBits(uint32_t mask)
 {
-    for (uint32_t bit : kDamageBits) AppSendChangeBodyCondition(bit, 0, (mask & bit) != 0);
+    for (uint32_t bit : BODYCON_DAMAGE_LEVELS) AppSendChangeBodyCondition(bit, 0, (mask & bit) != 0);
 }
 
 void CMyGear::ResetThrustState()

@@ -25,12 +25,8 @@
 #include <cstdio>
 #include <cstring>
 
-using namespace mygear;
-
 namespace
 {
-constexpr uint16_t kFirstMonsterIndex = 10000;
-constexpr uint16_t kMonsterIndexEnd = 20000;
 constexpr float kTargetLostSeconds = 0.5f;
 constexpr float kSkillEffectDelay = 0.5f;
 constexpr int32_t kSkillEffectItems[3] = {7803031, 7800061, 7823061};
@@ -82,10 +78,6 @@ static_assert(offsetof(OTHER_INFO_BODY, Flags) == 44 && offsetof(OTHER_INFO_BODY
 static_assert(offsetof(OTHER_INFO_BODY, OnFoot) == 106 && offsetof(OTHER_INFO_BODY, Influence) == 107);
 static_assert(offsetof(OTHER_INFO_BODY, Equipment) == 112);
 
-D3DXVECTOR3 VectorOf(const int16_t (&v)[3])
-{
-    return D3DXVECTOR3(v[0], v[1], v[2]);
-}
 
 const ITEM_INFO* CachedItem(uint32_t number)
 {
@@ -128,7 +120,7 @@ void CMyGear::OnOtherGearEnter(const uint8_t* body, size_t length)
         DbgOut("T_FC_CHARACTER_GET_OTHER_INFO_OK: a body of %zu bytes is too short\n", length);
         return;
     }
-    if (info.ClientIndex >= kFirstMonsterIndex)
+    if (info.ClientIndex >= SCENE_FIRST_MONSTER_INDEX)
     {
         DbgOut("T_FC_CHARACTER_GET_OTHER_INFO_OK: client index %u is no craft's\n", info.ClientIndex);
         return;
@@ -153,9 +145,9 @@ void CMyGear::OnOtherGearEnter(const uint8_t* body, size_t length)
         gear->m_bRefreshed = 1;
         std::memcpy(&gear->m_Record, record, kInfoRecordSize);
         gear->m_nType = (info.Flags & kGameMasterFlag) ? UNIT_TYPE_GAME_MASTER : UNIT_TYPE_OTHER_GEAR;
-        gear->m_vPos = gear->m_vServerPos = VectorOf(info.Position);
+        gear->m_vPos = gear->m_vServerPos = UnitVectorOf(info.Position);
         gear->m_bOnFoot = info.OnFoot ? 1 : 0;
-        gear->m_vForward = Unit(VectorOf(info.Direction));
+        gear->m_vForward = Normalized(UnitVectorOf(info.Direction));
         std::memcpy(gear->m_Record.Equipment, record + kInfoRecordSize, sizeof(gear->m_Record.Equipment));
         if (!gear->m_pEffectSet)
         {
@@ -186,7 +178,7 @@ void CMyGear::OnOtherGearEnter(const uint8_t* body, size_t length)
     gear->m_nFormationNumber = m_pFormation->GetFormationNumber();
     member->pGear = gear;
     const uint32_t uniqueNumber = info.UniqueNumber;
-    SendField(T_FC_PARTY_GET_MEMBER, &uniqueNumber, sizeof(uniqueNumber));
+    mygear::SendField(T_FC_PARTY_GET_MEMBER, &uniqueNumber, sizeof(uniqueNumber));
 }
 
 void CMyGear::OnMonsterEnter(const uint8_t* body, size_t length)
@@ -198,7 +190,7 @@ void CMyGear::OnMonsterEnter(const uint8_t* body, size_t length)
     }
     MSG_FC_CHARACTER_GET_MONSTER_INFO_OK record;
     std::memcpy(&record, body, sizeof(record));
-    if (record.ClientIndex < kFirstMonsterIndex || record.ClientIndex >= kMonsterIndexEnd)
+    if (record.ClientIndex < SCENE_FIRST_MONSTER_INDEX || record.ClientIndex > SCENE_LAST_MONSTER_INDEX)
     {
         DbgOut("T_FC_CHARACTER_GET_MONSTER_INFO_OK: client index %u is no monster's\n", record.ClientIndex);
         return;
@@ -237,7 +229,7 @@ void CMyGear::OnMoveOk(const uint8_t* body, size_t length)
         m_nTargetLostIndex = index;
         AppRequestOtherInfo(index);
     };
-    if (index < kFirstMonsterIndex)
+    if (index < SCENE_FIRST_MONSTER_INDEX)
     {
         auto found = g_pScene->m_OtherGears.find(index);
         if (found == g_pScene->m_OtherGears.end())
@@ -254,7 +246,7 @@ void CMyGear::OnMoveOk(const uint8_t* body, size_t length)
         UpdateOtherSkillEffects(found->second, body, length);
         return;
     }
-    if (index >= kMonsterIndexEnd) return;
+    if (index > SCENE_LAST_MONSTER_INDEX) return;
     auto found = g_pScene->m_Monsters.find(index);
     if (found != g_pScene->m_Monsters.end())
         found->second->OnMoveOk(body, length);
@@ -268,8 +260,9 @@ void CMyGear::UpdateOtherSkillEffects(CUnit* unit, const uint8_t* body, size_t l
     const uint8_t bits = reader.read<MOVE_OK_HEAD>().SkillBits;
     if (!unit || !body || !reader.ok() || !g_pScene) return;
     const uint16_t index = unit->GetClientIndex();
-    if (index >= kFirstMonsterIndex || index == m_Character.ClientIndex || g_pScene->FindUnit(index) != unit) return;
-    const float t = FrameTime();
+    if (index >= SCENE_FIRST_MONSTER_INDEX || index == m_Character.ClientIndex || g_pScene->FindUnit(index) != unit)
+        return;
+    const float t = mygear::FrameTime();
     for (int i = 0; i < 3; ++i)
     {
         const int shown = (bits >> (i + 1)) & 1;

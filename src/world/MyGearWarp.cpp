@@ -14,11 +14,8 @@
 
 #include <cstring>
 
-using namespace mygear;
-
 namespace
 {
-constexpr int32_t kGateCinema = 1000002, kSpecialGateCinema = 1000003;
 constexpr int32_t kGateCamera = 8000003, kSpecialGateCamera = 8000004;
 constexpr int32_t kWarpEffect = 1100011;
 constexpr int32_t kGateObjectB = 3151300;
@@ -46,15 +43,16 @@ void OpenSpecialObject(const D3DXVECTOR3& from)
     CMapObject* object = g_pScene ? g_pScene->FindNearestSpecialObject(from.x, from.y, from.z, kSpecialObjectReach)
                                   : nullptr;
     if (!object) return;
-    PlaySoundAt(object->m_nObjectNumber == kGateObjectB ? kGateOpenSoundB : kGateOpenSound, object->m_vPos);
+    mygear::PlaySoundAt(object->m_nObjectNumber == kGateObjectB ? kGateOpenSoundB : kGateOpenSound,
+                        object->m_vPos);
     object->SetBodyCondition(8, 0);
     OBJECT_CHANGE_BODYCONDITION body{};
     body.ObjectKey = static_cast<uint32_t>(object->m_nObjectNumber);
-    body.Position[0] = Whole16(object->m_vPos.x);
-    body.Position[1] = Whole16(object->m_vPos.y);
-    body.Position[2] = Whole16(object->m_vPos.z);
+    body.Position[0] = mygear::Whole16(object->m_vPos.x);
+    body.Position[1] = mygear::Whole16(object->m_vPos.y);
+    body.Position[2] = mygear::Whole16(object->m_vPos.z);
     body.BodyConditionLow = 8;
-    SendField(T_FC_OBJECT_CHANGE_BODYCONDITION, &body, sizeof(body));
+    mygear::SendField(T_FC_OBJECT_CHANGE_BODYCONDITION, &body, sizeof(body));
 }
 
 bool IsPartySkillMap(uint16_t map)
@@ -82,18 +80,18 @@ void CMyGear::ActivateNearbyWarpObject(int switchBoost)
             D3DXVECTOR3 v = m_vPos - target.vPos;
             m_fGateRadius = Length(v);
             m_vGateCentre = target.vPos;
-            v = Unit(v);
+            v = Normalized(v);
             // A line along the destination's own direction would give no placement.
-            if (v == target.vDirection) v = Unit(v + D3DXVECTOR3(0.001f, -0.002f, 0.001f));
-            SetRow(m_matWorld, 3, m_vPos);
-            SetRow(m_matWorld, 2, v);
-            SetRow(m_matWorld, 1, target.vDirection);
+            if (v == target.vDirection) v = Normalized(v + D3DXVECTOR3(0.001f, -0.002f, 0.001f));
+            mygear::SetRow(m_matWorld, 3, m_vPos);
+            mygear::SetRow(m_matWorld, 2, v);
+            mygear::SetRow(m_matWorld, 1, target.vDirection);
             if (g_pCamera) g_pCamera->SetTarget(m_vPos - v * 10.0f, v, 0.24153847f, 60.0f);
-            if (StartWarpCinema(kGateCinema, 1))
+            if (StartWarpCinema(mygear::kGateCinema, 1))
             {
                 OpenSpecialObject(m_vPos);
                 m_bCinema = 1;
-                m_nEventCinema = kGateCinema;
+                m_nEventCinema = mygear::kGateCinema;
                 StartLandingCinema(kGateCamera);
             }
         }
@@ -121,13 +119,14 @@ void CMyGear::DepartThroughEventObject()
     if (destination)
     {
         const D3DXVECTOR3 d = m_vPos - ViewEventObject(*destination).vPos;
-        if (Row(m_matWorld, 1) == d) SetRow(m_matWorld, 1, Row(m_matWorld, 1) + D3DXVECTOR3(0.001f, -0.001f, 0.002f));
-        SetRow(m_matWorld, 2, d);
-        if (StartWarpCinema(kSpecialGateCinema, 1))
+        if (mygear::Row(m_matWorld, 1) == d)
+            mygear::SetRow(m_matWorld, 1, mygear::Row(m_matWorld, 1) + D3DXVECTOR3(0.001f, -0.001f, 0.002f));
+        mygear::SetRow(m_matWorld, 2, d);
+        if (StartWarpCinema(mygear::kSpecialGateCinema, 1))
         {
             OpenSpecialObject(m_vPos);
             m_bCinema = 1;
-            m_nEventCinema = kSpecialGateCinema;
+            m_nEventCinema = mygear::kSpecialGateCinema;
             StartLandingCinema(kSpecialGateCamera);
         }
     }

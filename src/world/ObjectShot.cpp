@@ -4,6 +4,7 @@
 #include "world/Shots.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "engine/ConditionEffectSet.h"
@@ -18,7 +19,6 @@
 namespace
 {
 constexpr uint32_t kBlastCondition = 0x20000;
-constexpr uint32_t kHitCondition = 0x80000;
 
 bool IsUnitType(int32_t type)
 {
@@ -86,7 +86,7 @@ CObjectShot::CObjectShot(CUnit* owner, CUnit* target, uint32_t low, uint32_t hig
 void CObjectShot::SpawnHit(CUnit* target)
 {
     if (!g_pScene || !g_pScene->m_pWeaponObjects) return;
-    g_pScene->m_pWeaponObjects->AddChild(new CObjectShot(GetOwner(), target, kHitCondition, 0,
+    g_pScene->m_pWeaponObjects->AddChild(new CObjectShot(GetOwner(), target, SHOT_CONDITION_HIT, 0,
                                                          m_pItemInfo->ItemNum, m_pAppearance));
 }
 

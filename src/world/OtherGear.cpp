@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "core/ByteReader.h"
+#include "core/VectorMath.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "data/ItemStore.h"
@@ -33,25 +34,16 @@ namespace
 {
 constexpr uint32_t kGameMasterColour = 0x00FF00;
 constexpr uint32_t kNameColour = 0xFFFFFF;
-constexpr float kGridScale = 0.008333334f;
 constexpr uint32_t kWreckCondition = 0xE008;
-constexpr int32_t kPointEffect = 1100050;
 constexpr int32_t kInvisibleSkillEffect = 1100081;
-constexpr int32_t kPos5CompanionItem = 7023980;
-constexpr int kAGearType = 2;
 constexpr uint8_t kHalfVisibleAlpha = 135;
-
-D3DXVECTOR3 VectorOf(const int16_t v[3])
-{
-    return D3DXVECTOR3(v[0], v[1], v[2]);
-}
 
 bool HasParamKind(const ITEM_INFO& record, uint8_t kind)
 {
     return std::find(std::begin(record.ParamKind), std::end(record.ParamKind), kind) != std::end(record.ParamKind);
 }
 
-const ITEM_INFO* ItemInfo(uint32_t number)
+const ITEM_INFO* ItemRecordOf(uint32_t number)
 {
     return number && g_pInfoCache ? g_pInfoCache->GetItemInfo(static_cast<int32_t>(number)) : nullptr;
 }
@@ -77,17 +69,17 @@ COtherGear::COtherGear(const uint8_t* record, uint32_t& conditionLow, uint32_t& 
     OTHER_GEAR_RECORD received{};
     std::memcpy(&received, record, OTHER_INFO_KEPT_SIZE);
 
-    m_vPos = m_vServerPos = VectorOf(received.Position);
-    m_vForward = Normalized(VectorOf(received.Forward));
+    m_vPos = m_vServerPos = UnitVectorOf(received.Position);
+    m_vForward = Normalized(UnitVectorOf(received.Forward));
     m_vForwardGoal = m_vForwardTarget = m_vForward;
-    m_vUp = Normalized(VectorOf(received.Up));
+    m_vUp = Normalized(UnitVectorOf(received.Up));
     m_vUpGoal = m_vUpTarget = m_vUp;
     m_vTurn = D3DXVECTOR3(0, 0, 0);
     m_pChildNode = new CSceneNode;
     m_pLabelNode = new CSceneNode;
     m_fRadius = 15.0f;
-    m_nGridX = m_nPrevGridX = static_cast<int32_t>(m_vPos.x * kGridScale);
-    m_nGridZ = m_nPrevGridZ = static_cast<int32_t>(m_vPos.z * kGridScale);
+    m_nGridX = m_nPrevGridX = static_cast<int32_t>(m_vPos.x * UNIT_GRID_SCALE);
+    m_nGridZ = m_nPrevGridZ = static_cast<int32_t>(m_vPos.z * UNIT_GRID_SCALE);
 
     m_Record = received;
     if (received.BodyCondition[0] & BODYCON_DEAD)
@@ -128,12 +120,12 @@ COtherGear::~COtherGear()
 
 const ITEM_INFO* COtherGear::ItemOf(int entry) const
 {
-    return ItemInfo(m_Record.Equipment[entry]);
+    return ItemRecordOf(m_Record.Equipment[entry]);
 }
 
 const ITEM_INFO* COtherGear::BodyItem() const
 {
-    return ItemInfo(m_Record.Equipment[EQ_BODY_ITEM_LOOK] ? m_Record.Equipment[EQ_BODY_ITEM_LOOK]
+    return ItemRecordOf(m_Record.Equipment[EQ_BODY_ITEM_LOOK] ? m_Record.Equipment[EQ_BODY_ITEM_LOOK]
                                                           : m_Record.Equipment[EQ_BODY_ITEM]);
 }
 
@@ -202,7 +194,7 @@ void COtherGear::RefreshEquipment()
     {
         const uint32_t mark = g_pItemStore ? g_pItemStore->GetInfluenceMarkItemNumber(m_Record.InfluenceType) : 0;
         const uint32_t number = mark ? mark : eq[EQ_MARK_LOOK] ? eq[EQ_MARK_LOOK] : eq[EQ_MARK];
-        if (const ITEM_INFO* item = ItemInfo(number)) CreateEquipEffect(EQUIP_MARK, EffectNumberOf(item), m_bOnFoot);
+        if (const ITEM_INFO* item = ItemRecordOf(number)) CreateEquipEffect(EQUIP_MARK, EffectNumberOf(item), m_bOnFoot);
     }
     if (const ITEM_INFO* a = ItemOf(EQ_ACCESSORY_A)) CreateEquipEffect(EQUIP_ACCESSORY_A, EffectNumberOf(a), m_bOnFoot);
     if (const ITEM_INFO* b = ItemOf(EQ_ACCESSORY_B)) CreateEquipEffect(EQUIP_ACCESSORY_B, EffectNumberOf(b), m_bOnFoot);
@@ -211,7 +203,7 @@ void COtherGear::RefreshEquipment()
 
 void COtherGear::UpdateItemPos(uint8_t positionKind, uint32_t itemNumber, uint32_t appearanceNumber, uint32_t)
 {
-    const ITEM_INFO* item = ItemInfo(itemNumber);
+    const ITEM_INFO* item = ItemRecordOf(itemNumber);
     auto shots = [&](const ITEM_INFO* weapon) {
         return static_cast<uint8_t>(std::clamp(CalcShotCount(*weapon, m_ParamFactor), 0, 255));
     };
@@ -226,21 +218,21 @@ void COtherGear::UpdateItemPos(uint8_t positionKind, uint32_t itemNumber, uint32
         RemoveEquipEffect(EQUIP_PRIMARY_EXTRA);
         RemoveItemEffect();
         m_PrimaryFire = {};
-        UpdatePrimaryWeaponEffects(item, ItemInfo(appearanceNumber));
+        UpdatePrimaryWeaponEffects(item, ItemRecordOf(appearanceNumber));
         if (item) m_PrimaryFire.nShotsLeft = shots(item);
         break;
     case 3: {
         RemoveEquipEffect(EQUIP_MARK);
         const uint32_t mark = g_pItemStore ? g_pItemStore->GetInfluenceMarkItemNumber(m_Record.InfluenceType) : 0;
         const uint32_t number = mark ? mark : appearanceNumber ? appearanceNumber : itemNumber;
-        if (const ITEM_INFO* shown = ItemInfo(number)) CreateEquipEffect(EQUIP_MARK, EffectNumberOf(shown), m_bOnFoot);
+        if (const ITEM_INFO* shown = ItemRecordOf(number)) CreateEquipEffect(EQUIP_MARK, EffectNumberOf(shown), m_bOnFoot);
         break;
     }
     case 4:
         RemoveEquipEffect(EQUIP_SECONDARY);
         RemoveEquipEffect(EQUIP_SECONDARY_SINGLE);
         m_SecondaryFire = {};
-        UpdateSecondaryWeaponEffects(item, ItemInfo(appearanceNumber));
+        UpdateSecondaryWeaponEffects(item, ItemRecordOf(appearanceNumber));
         if (item) m_SecondaryFire.nShotsLeft = shots(item);
         break;
     case 5:
@@ -256,8 +248,8 @@ void COtherGear::UpdateItemPos(uint8_t positionKind, uint32_t itemNumber, uint32
         RemoveItemEffect();
         if (!HasPos5ItemAttribute())
             SetEquipEffectsFlag(1);
-        else if (GetGearTypeIndex(m_Record.UnitKind) == kAGearType && ItemOf(EQ_PRIMARY))
-            if (const ITEM_INFO* companion = ItemInfo(kPos5CompanionItem)) SetItemEffect(companion, 2);
+        else if (GetGearTypeIndex(m_Record.UnitKind) == GEAR_TYPE_INDEX_A && ItemOf(EQ_PRIMARY))
+            if (const ITEM_INFO* companion = ItemRecordOf(POS5_COMPANION_ITEM)) SetItemEffect(companion, 2);
         break;
     case 6:
         RemoveEquipEffect(EQUIP_ENGINE);
@@ -460,12 +452,12 @@ void COtherGear::EndInvisibility()
 void COtherGear::CreatePointEffect(float x, float y, float z)
 {
     if (g_pScene && g_pScene->m_pWeaponObjects)
-        g_pScene->m_pWeaponObjects->AddChild(new CUnitEffect(this, kPointEffect, x, y, z));
+        g_pScene->m_pWeaponObjects->AddChild(new CUnitEffect(this, UNIT_POINT_EFFECT, x, y, z));
 }
 
 void COtherGear::FireWeapon(WEAPON_FIRE_STATE& state, int newRequest, const ITEM_INFO*, const ITEM_INFO*)
 {
-    const ITEM_INFO* weapon = ItemInfo(state.GetItemNumber());
+    const ITEM_INFO* weapon = ItemRecordOf(state.GetItemNumber());
     if (!weapon) return;
     const uint8_t slot = state.GetFireSlot();
     const ITEM_INFO* appearance = nullptr;
@@ -588,13 +580,13 @@ COtherGear* OtherGearEnter(const uint8_t* record, size_t length)
         COtherGear* gear = found->second;
         std::memcpy(&gear->m_Record, record, OTHER_INFO_KEPT_SIZE);
         gear->m_nType = (received.Race & 0x100) ? UNIT_TYPE_GAME_MASTER : UNIT_TYPE_OTHER_GEAR;
-        gear->m_vPos = gear->m_vServerPos = VectorOf(received.Position);
-        gear->m_vForward = Normalized(VectorOf(received.Forward));
+        gear->m_vPos = gear->m_vServerPos = UnitVectorOf(received.Position);
+        gear->m_vForward = Normalized(UnitVectorOf(received.Forward));
         gear->m_bOnFoot = received.OnFoot ? 1 : 0;
         if (!gear->m_pEffectSet)
         {
             gear->m_nModelNumber = 0;
-            gear->UpdateModel(EffectNumberOf(ItemInfo(received.Equipment[EQ_BODY_ITEM])), received.UnitKind, low, high,
+            gear->UpdateModel(EffectNumberOf(ItemRecordOf(received.Equipment[EQ_BODY_ITEM])), received.UnitKind, low, high,
                               0);
         }
         gear->ApplyBodyCondition(low, high);

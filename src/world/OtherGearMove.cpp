@@ -4,6 +4,7 @@
 #include "world/OtherGear.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "data/OptionRecords.h"
 #include "data/RuleHelpers.h"
 #include "engine/ConditionEffectSet.h"
@@ -13,6 +14,7 @@
 #include "engine/ObjectModelMap.h"
 #include "engine/Scene.h"
 #include "engine/TerrainMap.h"
+#include "ui/MessageList.h"
 #include "world/AttackCountdown.h"
 #include "world/EffectNode.h"
 #include "world/MyGear.h"
@@ -26,23 +28,9 @@ namespace
 constexpr float kSmoothStart = 2.0f;
 constexpr float kSilenceLimit = -8.0f;
 constexpr float kMoveRequestAt = -3.0f;
-constexpr float kGridScale = 0.008333334f;
 constexpr float kPilotEye = 7.087f;
 constexpr float kNoObjectBelow = 10000.0f;
 constexpr uint32_t kMarkerReleasedColour = 0xFFB4FF;
-constexpr int kSystemLine = 10;
-
-D3DXVECTOR3 ReadVector(const uint8_t* at)
-{
-    int16_t v[3];
-    std::memcpy(v, at, sizeof(v));
-    return D3DXVECTOR3(v[0], v[1], v[2]);
-}
-
-float Length(const D3DXVECTOR3& v)
-{
-    return D3DXVec3Length(&v);
-}
 
 float Distance2D(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
 {
@@ -78,7 +66,6 @@ void DropOntoTerrain(D3DXVECTOR3& corner)
     if (terrain && terrain->HitGround(corner.x, corner.y, corner.z, &height, nullptr)) corner.y = height;
     if (TestGround(corner) && corner.y < WaterHeight()) corner.y = WaterHeight();
 }
-
 } // namespace
 
 float GetTerrainHeightByRay(float x, float, float z)
@@ -100,7 +87,7 @@ void COtherGear::OnMove(const uint8_t* body, size_t length)
         if (!onFoot) SetUnitState(UNIT_STATE_NORMAL);
         RefreshEquipment();
     }
-    const D3DXVECTOR3 p = ReadVector(body + 4);
+    const D3DXVECTOR3 p = ReadUnitVector(body + 4);
     if (m_fSmoothTimer < 0.0f) m_vPos = p;
     m_vServerPos = p;
 
@@ -112,8 +99,8 @@ void COtherGear::OnMove(const uint8_t* body, size_t length)
             AppRequestMoveTarget(m_Record.ClientIndex);
     }
     m_bMoveRequested = 0;
-    m_vForwardTarget = Normalized(ReadVector(body + 10));
-    m_vUpTarget = Normalized(ReadVector(body + 16));
+    m_vForwardTarget = Normalized(ReadUnitVector(body + 10));
+    m_vUpTarget = Normalized(ReadUnitVector(body + 16));
 
     const D3DXVECTOR3 d = m_vServerPos - m_vPos;
     m_vLeadPoint = m_vServerPos + d;
@@ -167,7 +154,7 @@ void COtherGear::ReleaseSecondaryMarker()
     if (!m_pSecondaryMarker) return;
     m_pSecondaryMarker->m_bAlive = 0;
     m_pSecondaryMarker = nullptr;
-    AppAddMessage("2型目标解除", kMarkerReleasedColour, kSystemLine);
+    AppAddMessage("2型目标解除", kMarkerReleasedColour, MESSAGE_TYPE_SYSTEM);
 }
 
 void COtherGear::FrameMove(float dt)
@@ -328,8 +315,8 @@ void COtherGear::FrameMove(float dt)
 
     const CTerrainMap* terrain = Terrain();
     const int maxX = terrain ? terrain->GetWidth() / 3 : 0, maxZ = terrain ? terrain->GetDepth() / 3 : 0;
-    m_nGridX = std::clamp(static_cast<int32_t>(m_vPos.x * kGridScale), 0, std::max(maxX, 0));
-    m_nGridZ = std::clamp(static_cast<int32_t>(m_vPos.z * kGridScale), 0, std::max(maxZ, 0));
+    m_nGridX = std::clamp(static_cast<int32_t>(m_vPos.x * UNIT_GRID_SCALE), 0, std::max(maxX, 0));
+    m_nGridZ = std::clamp(static_cast<int32_t>(m_vPos.z * UNIT_GRID_SCALE), 0, std::max(maxZ, 0));
     if ((m_nGridX != m_nPrevGridX || m_nGridZ != m_nPrevGridZ) && g_pScene) g_pScene->MoveUnitInGrid(this);
 
     for (WEAPON_FIRE_STATE* state : {&m_PrimaryFire, &m_SecondaryFire})

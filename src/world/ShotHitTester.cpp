@@ -4,6 +4,7 @@
 #include "world/Shots.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "data/InfoRecords.h"
 #include "engine/CinemaPath.h"
 #include "engine/ConditionEffectSet.h"
@@ -30,7 +31,7 @@ constexpr uint8_t kDefaultFireSlot = 101;
 constexpr uint8_t kFirstMonsterWeaponKind = 150;
 constexpr uint8_t kLastMonsterWeaponKind = 161;
 constexpr float kRollProtection = 2.0f;
-constexpr float kPickReach = 10000.0f;
+constexpr float kShotPickReach = 10000.0f;
 
 template <typename T>
 T ReportField(const WEAPON_FIRE_STATE& state, size_t offset)
@@ -232,16 +233,16 @@ float CShotHitTester::RadiusOf(const CUnit& unit)
 
 float CShotHitTester::PickMonster(const CUnit& unit) const
 {
-    if (unit.m_nType != UNIT_TYPE_MONSTER) return kPickReach;
+    if (unit.m_nType != UNIT_TYPE_MONSTER) return kShotPickReach;
     CXModel* model = static_cast<const CMonsterUnit&>(unit).m_pModel;
-    if (!model) return kPickReach;
+    if (!model) return kShotPickReach;
     const D3DXVECTOR3 along = Normalized(m_vForward);
     const D3DXVECTOR3 at = m_vPos + along;
     const D3DXVECTOR3 up = std::fabs(along.y) > 0.999f ? D3DXVECTOR3(0, 0, 1) : D3DXVECTOR3(0, 1, 0);
     D3DXMATRIX ray;
     D3DXMatrixLookAtLH(&ray, &m_vPos, &at, &up);
     model->m_mWorld = unit.m_matWorld;
-    return model->Pick(ray, m_vPos, kPickReach, TRUE, FALSE).fDistance;
+    return model->Pick(ray, m_vPos, kShotPickReach, TRUE, FALSE).fDistance;
 }
 
 namespace

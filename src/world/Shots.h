@@ -31,6 +31,8 @@ static_assert(sizeof(SHOT_HIT_REPORT) == 24);
 constexpr int32_t SHOT_FLYING = 0;
 constexpr int32_t SHOT_HIT = 7;
 constexpr int32_t SHOT_FADING = 8;
+// The condition a shot and its weapon item show on a hit.
+constexpr uint32_t SHOT_CONDITION_HIT = 0x80000;
 
 // The base of the guided shots: what they were fired with and the two hit reports they send.
 class CShotHitTester : public CEffectNode

@@ -43,6 +43,14 @@ enum SKILL_STATE : int32_t
 };
 
 constexpr char SKILL_ANY_CLASS = '(';
+// The parameter kinds that make a skill a shop skill.
+inline constexpr uint8_t SKILL_SHOP_PARAMS[2] = {163, 164};
+
+// The colours of the skills' system lines: refusals and ends, and starts.
+constexpr uint32_t SKILL_REFUSAL_COLOUR = 0xC8C8C8;
+constexpr uint32_t SKILL_START_COLOUR = 0x00FF00;
+// A system line of the skills: the format with the skill's name (none: nothing) in its place.
+void AddSkillLine(const char* format, const char* name, uint32_t colour = SKILL_REFUSAL_COLOUR);
 
 // Target types 1, 11, 21, 22 and 24 name one target picked by the player.
 bool IsSingleTargetSkillType(uint8_t targetType);

@@ -27,10 +27,6 @@
 
 namespace
 {
-constexpr uint32_t kRefusalColour = 0xC8C8C8;
-constexpr uint32_t kStartColour = 0x00FF00;
-constexpr int kSystemLine = 10;
-
 constexpr int32_t kExclusiveBases[] = {7820050, 7821040, 7820060, 7800040, 7800070, 7822010};
 constexpr int32_t kGroundOnlyBases[] = {7820050, 7822010, 7822030, 7821040};
 constexpr int32_t kTakeoffCancelBases[] = {7820050, 7821040, 7822010, 7822030, 7823040};
@@ -46,14 +42,13 @@ constexpr uint16_t kLastEventMapKind = 8999;
 
 constexpr uint8_t kParamGroundOnly[] = {173, 172};
 constexpr uint8_t kParamMultiTarget[] = {39, 66};
-constexpr uint8_t kParamShop[] = {163, 164};
 constexpr uint8_t kParamSummon = 149;
 constexpr uint8_t kParamEnergy = 175;
 constexpr uint8_t kParamCloakEnd = 172;
 constexpr uint8_t kParamBuffEnd = 153;
 constexpr uint8_t kShopTileAttribute = 23;
 constexpr float kPickLimit = 50.0f;
-constexpr uint32_t kConfirmSeconds = 12;
+constexpr uint32_t kConfirmAnswerSeconds = 12;
 
 template <size_t N>
 bool In(const int32_t (&set)[N], int32_t value)
@@ -68,7 +63,7 @@ bool HasAnyParam(const CSkill& skill, std::initializer_list<uint8_t> types)
 
 bool IsShopSkill(const CSkill& skill)
 {
-    return HasAnyParam(skill, {kParamShop[0], kParamShop[1]});
+    return HasAnyParam(skill, {SKILL_SHOP_PARAMS[0], SKILL_SHOP_PARAMS[1]});
 }
 
 bool IsSummonSkill(const CSkill& skill)
@@ -79,13 +74,6 @@ bool IsSummonSkill(const CSkill& skill)
 bool IsMultiTargetSkill(const CSkill& skill)
 {
     return In(kMultiTargetBases, skill.GetBase()) || HasAnyParam(skill, {kParamMultiTarget[0], kParamMultiTarget[1]});
-}
-
-void Say(const char* format, const char* name, uint32_t colour = kRefusalColour)
-{
-    char line[160];
-    std::snprintf(line, sizeof(line), format, name ? name : "");
-    AppAddMessage(line, colour, kSystemLine);
 }
 
 CFormation* Formation()
@@ -255,7 +243,7 @@ void CSkillManager::RemoveFromSkillList(CSkill* skill, int received)
         if (list[i]->GetNumber() == number) return received ? DropReceived(i) : DropUsing(i);
 }
 
-static bool EraseFirst(std::vector<CSkill*>& list, const std::function<bool(const CSkill*)>& match)
+static bool EraseSkill(std::vector<CSkill*>& list, const std::function<bool(const CSkill*)>& match)
 {
     const auto found = std::find_if(list.begin(), list.end(), match);
     if (found == list.end()) return false;
@@ -265,22 +253,22 @@ static bool EraseFirst(std::vector<CSkill*>& list, const std::function<bool(cons
 
 bool CSkillManager::RemoveUsingSkill(int32_t number)
 {
-    return EraseFirst(m_vecUsingSkill, [&](const CSkill* s) { return s->GetNumber() == number; });
+    return EraseSkill(m_vecUsingSkill, [&](const CSkill* s) { return s->GetNumber() == number; });
 }
 
 bool CSkillManager::RemoveUsingSkillByBase(int32_t number)
 {
-    return EraseFirst(m_vecUsingSkill, [&](const CSkill* s) { return s->GetBase() == number / 10 * 10; });
+    return EraseSkill(m_vecUsingSkill, [&](const CSkill* s) { return s->GetBase() == number / 10 * 10; });
 }
 
 bool CSkillManager::RemoveReceivedSkill(int32_t number)
 {
-    return EraseFirst(m_vecReceivedSkill, [&](const CSkill* s) { return s->GetNumber() == number; });
+    return EraseSkill(m_vecReceivedSkill, [&](const CSkill* s) { return s->GetNumber() == number; });
 }
 
 bool CSkillManager::RemoveReceivedSkillByBase(int32_t number)
 {
-    return EraseFirst(m_vecReceivedSkill, [&](const CSkill* s) { return s->GetBase() == number / 10 * 10; });
+    return EraseSkill(m_vecReceivedSkill, [&](const CSkill* s) { return s->GetBase() == number / 10 * 10; });
 }
 
 // Use.
@@ -303,7 +291,7 @@ void CSkillManager::UseSkill(CSkill* skill)
                 if (gear->m_nAlphaMode != 0) EndSkillsByParam(kParamCloakEnd);
             }
             else
-                Say("使用技能的间隔时间", nullptr);
+                AddSkillLine("使用技能的间隔时间", nullptr);
             return;
         }
     }
@@ -315,7 +303,7 @@ void CSkillManager::UseSkill(CSkill* skill)
     if (skill->GetCastTime() > 0) skill->AddTimedEntry();
     skill->SetOwnsEffect(1);
     m_vecUsingSkill.push_back(skill);
-    if (kind != SKILL_KIND_PASSIVE) Say("使用技能", nullptr);
+    if (kind != SKILL_KIND_PASSIVE) AddSkillLine("使用技能", nullptr);
     if (gear->IsAGear() && In(kInventoryClosingBases, skill->GetBase()))
         if (CGameMain* main = g_pGameMain)
         {
@@ -331,7 +319,7 @@ void CSkillManager::UseSkill(CSkill* skill)
 
 bool CSkillManager::Refuse(const char* text, const CSkill* named) const
 {
-    if (text) Say(text, named ? named->GetName() : nullptr);
+    if (text) AddSkillLine(text, named ? named->GetName() : nullptr);
     return true;
 }
 
@@ -393,7 +381,7 @@ int CSkillManager::CanUseSkill(CSkill* skill)
         if (gear->m_byTileType == kShopTileAttribute)
         {
             formation->SendLeave();
-            Say("已从编队退出", nullptr);
+            AddSkillLine("已从编队退出", nullptr);
         }
     }
     if (IsSummonSkill(*skill) && !IsAllowedOnEventMap(skill)) return Refuse("活动地图无法使用%s技能", skill);
@@ -414,7 +402,7 @@ int CSkillManager::CheckTarget()
     {
         if (!CanTargetSelf(waiting->GetTargetType()))
         {
-            Say("[%s]技能无法给自己使用", waiting->GetName());
+            AddSkillLine("[%s]技能无法给自己使用", waiting->GetName());
             CancelSkillTarget(waiting->GetNumber());
             return 0;
         }
@@ -435,7 +423,7 @@ int CSkillManager::CheckTarget()
         }
     if (!nearest)
     {
-        Say("没有抓到目标,技能取消", nullptr);
+        AddSkillLine("没有抓到目标,技能取消", nullptr);
         if (waiting)
             CancelSkillTarget(waiting->GetNumber());
         else
@@ -453,13 +441,13 @@ int CSkillManager::CheckTarget()
     if (type == 24 && IsInfluenceMatch(gear->m_Character.InfluenceType, nearest->m_Record.InfluenceType, 1) &&
         !duelOpponent && !formationOpponent && !guildOpponent)
     {
-        Say("[%s]技能不能使用在自己势力", waiting->GetName());
+        AddSkillLine("[%s]技能不能使用在自己势力", waiting->GetName());
         CancelSkillTarget(waiting->GetNumber());
         return 0;
     }
     if (type == 21 || type == 22)
     {
-        Say("[%s]技能只能给编队队员使用的", waiting->GetName());
+        AddSkillLine("[%s]技能只能给编队队员使用的", waiting->GetName());
         CancelSkillTarget(waiting->GetNumber());
         return 0;
     }
@@ -513,7 +501,7 @@ int CSkillManager::SelectSelfAsTarget()
         m_nTargetIndex = g_pMyGear->m_Character.ClientIndex;
         return 1;
     }
-    Say("[%s]技能无法给自己使用", waiting->GetName());
+    AddSkillLine("[%s]技能无法给自己使用", waiting->GetName());
     CancelSkillTarget(waiting->GetNumber());
     return 0;
 }
@@ -550,7 +538,7 @@ void CSkillManager::SendPrepareUse(CSkill* skill)
     SendSkillRequest(T_FC_SKILL_PREPARE_USE, *skill);
     if (g_pMyGear)
         g_pMyGear->m_Character.CurrentSP = static_cast<int16_t>(g_pMyGear->m_Character.CurrentSP - skill->GetSPCost());
-    Say("发动[%s]技能", skill->GetName(), kStartColour);
+    AddSkillLine("发动[%s]技能", skill->GetName(), SKILL_START_COLOUR);
 }
 
 void CSkillManager::SendConfirmUse(CSkill* skill, uint32_t memberNumber)
@@ -565,7 +553,7 @@ void CSkillManager::SendConfirmUse(CSkill* skill, uint32_t memberNumber)
     const std::vector<uint8_t> bytes = body.release();
     if (g_pFieldSocketManager)
         g_pFieldSocketManager->SendMsg(T_FC_SKILL_CONFIRM_USE, bytes.data(), static_cast<int>(bytes.size()));
-    skill->m_fConfirmTimeout = static_cast<float>(kConfirmSeconds);
+    skill->m_fConfirmTimeout = static_cast<float>(kConfirmAnswerSeconds);
 }
 
 void CSkillManager::StoreConfirmRequest(std::span<const uint8_t, 40> body)
@@ -690,7 +678,7 @@ void CSkillManager::CancelPreparedSkills()
             continue;
         }
         SendSkillRequest(T_FC_SKILL_CANCEL_PREPARE, *skill);
-        Say("取消[%s]技能发动", skill->GetName());
+        AddSkillLine("取消[%s]技能发动", skill->GetName());
         skill->SetState(SKILL_STATE_ENDED);
         skill->RemoveTimedEntry(-1);
         if (m_pAwaitingSkill == skill) m_pAwaitingSkill = nullptr;

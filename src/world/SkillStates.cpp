@@ -13,6 +13,7 @@
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
+#include "ui/MessageList.h"
 #include "windows/items/TimedItemWindow.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
@@ -24,9 +25,6 @@
 
 namespace
 {
-constexpr uint32_t kRefusalColour = 0xC8C8C8;
-constexpr uint32_t kStartColour = 0x00FF00;
-constexpr int kSystemLine = 10;
 constexpr float kAnswerWaitMs = -2000.0f;
 
 // The skill definition's bytes that ITEM_INFO names by their item meaning.
@@ -50,27 +48,17 @@ constexpr int32_t kGuardEffect = 1100081;
 constexpr uint8_t kFreezeParam = 123;
 constexpr uint8_t kNoFreezeParam = 174;
 constexpr uint8_t kBuffEndParam = 153;
-constexpr uint8_t kShopParams[] = {163, 164};
 
 constexpr uint32_t kSiegeBit = 0x1000;   // high word: bit 44
 constexpr uint32_t kMobileBit = 0x2000;  // high word: bit 45
-constexpr uint8_t kPrimarySlot = 1;
 constexpr uint8_t kSiegePrimarySlot = 4;
-constexpr uint8_t kSecondarySlot = 101;
 constexpr uint8_t kSpreadSlot = 102;
 constexpr uint8_t kVolleySlot = 103;
 constexpr uint8_t kSiegeSecondarySlot = 104;
 
-CSkillManager* Manager()
+CSkillManager* OwnSkillManager()
 {
     return g_pMyGear ? g_pMyGear->m_pSkillManager.get() : nullptr;
-}
-
-void Say(const char* format, const char* name, uint32_t colour)
-{
-    char line[160];
-    std::snprintf(line, sizeof(line), format, name);
-    AppAddMessage(line, colour, kSystemLine);
 }
 
 bool HasEquippedClass(char kindClass)
@@ -105,8 +93,8 @@ void EndSiege(CMyGear& gear)
 {
     SwitchSiegeBits(gear, kMobileBit, kSiegeBit);
     gear.m_bySkillMode = 0;
-    SetFireSlot(gear.m_pPrimaryAttack.get(), kPrimarySlot);
-    SetFireSlot(gear.m_pSecondaryAttack.get(), kSecondarySlot);
+    SetFireSlot(gear.m_pPrimaryAttack.get(), FIRE_SLOT_PRIMARY);
+    SetFireSlot(gear.m_pSecondaryAttack.get(), FIRE_SLOT_SECONDARY);
 }
 
 void SetStoppedSkill(int32_t on)
@@ -114,6 +102,13 @@ void SetStoppedSkill(int32_t on)
     if (APP_CRAFT_FLAGS* flags = GetAppCraftFlags()) flags->bStoppedSkill = on;
 }
 } // namespace
+
+void AddSkillLine(const char* format, const char* name, uint32_t colour)
+{
+    char line[160];
+    std::snprintf(line, sizeof(line), format, name ? name : "");
+    AppAddMessage(line, colour, MESSAGE_TYPE_SYSTEM);
+}
 
 bool IsSingleTargetSkillType(uint8_t targetType)
 {
@@ -232,7 +227,7 @@ static bool LacksSP(const CSkill& skill)
 
 void CSkill::SetState(int32_t state, int32_t argument)
 {
-    CSkillManager* manager = Manager();
+    CSkillManager* manager = OwnSkillManager();
     switch (state)
     {
     case SKILL_STATE_REQUESTED:
@@ -241,7 +236,7 @@ void CSkill::SetState(int32_t state, int32_t argument)
             m_nState = SKILL_STATE_CASTING, m_fCastTime = 0.0f;
         else if (LacksSP(*this))
         {
-            AppAddMessage("技能点不足", kRefusalColour, kSystemLine);
+            AppAddMessage("技能点不足", SKILL_REFUSAL_COLOUR, MESSAGE_TYPE_SYSTEM);
             m_nState = SKILL_STATE_FINISHED;
         }
         else if (manager)
@@ -258,7 +253,7 @@ void CSkill::SetState(int32_t state, int32_t argument)
             Activate();
         else if (GetCastTime() == 0 && LacksSP(*this))
         {
-            AppAddMessage("技能点不足", kRefusalColour, kSystemLine);
+            AppAddMessage("技能点不足", SKILL_REFUSAL_COLOUR, MESSAGE_TYPE_SYSTEM);
             m_nState = SKILL_STATE_FINISHED;
         }
         else
@@ -282,7 +277,7 @@ void CSkill::SetState(int32_t state, int32_t argument)
         if (kind == SKILL_KIND_DURATION || kind == SKILL_KIND_FORMATION)
         {
             RemoveTimedEntry(GetOwnerKey());
-            Say("解除[%s]技能", GetName(), kRefusalColour);
+            AddSkillLine("解除[%s]技能", GetName(), SKILL_REFUSAL_COLOUR);
             if (GetBase() == kStoppedSiege && g_pSystemOption && g_pSystemOption->nViewMode == 1 && g_pCamera)
                 g_pCamera->SetViewMode(1);
         }
@@ -311,7 +306,7 @@ void CSkill::SetState(int32_t state, int32_t argument)
 
 void CSkill::TickState2(float t, float elapsed)
 {
-    CSkillManager* manager = Manager();
+    CSkillManager* manager = OwnSkillManager();
     const uint16_t chosen = manager ? manager->m_nTargetIndex : 0;
     const uint32_t chosenCharacter = manager ? manager->m_nTargetCharacter : 0;
     m_fCastTime -= t;
@@ -321,7 +316,7 @@ void CSkill::TickState2(float t, float elapsed)
         if (m_fConfirmTimeout != 0.0f) m_fConfirmTimeout -= elapsed;
         if (m_fConfirmTimeout < 0.0f)
         {
-            Say("时间超过[%s]已取消", GetName(), kRefusalColour);
+            AddSkillLine("时间超过[%s]已取消", GetName(), SKILL_REFUSAL_COLOUR);
             SetState(SKILL_STATE_FINISHED);
         }
         else if (m_fCastTime <= 0.0f && m_fConfirmTimeout == 0.0f)
@@ -403,10 +398,10 @@ void CSkill::Activate()
     if (kind != SKILL_KIND_PASSIVE)
     {
         AddTimedEntry();
-        Say("使用[%s]技能", GetName(), kStartColour);
+        AddSkillLine("使用[%s]技能", GetName(), SKILL_START_COLOUR);
     }
     StartWork();
-    CSkillManager* manager = Manager();
+    CSkillManager* manager = OwnSkillManager();
     if (kind != SKILL_KIND_TIMED) return;
     if (GetGroup() == 2 && g_pMyGear)
     {
@@ -482,7 +477,7 @@ void CSkill::ChangeParamFactors(bool apply)
 
 void CSkill::SendUse()
 {
-    CSkillManager* manager = Manager();
+    CSkillManager* manager = OwnSkillManager();
     CSkill* own = manager ? manager->FindSkill(m_nSkillNumber) : nullptr;
     if (!own || !g_pMyGear) return;
     const uint16_t user = g_pMyGear->m_Character.ClientIndex;
@@ -522,13 +517,13 @@ void CSkill::SendCancel(int32_t argument)
     message.write(T_FC_SKILL_CANCEL_SKILL).write(m_nUniqueNumber).write(m_nSkillNumber).write(0u).write(argument).write(0u);
     const std::vector<uint8_t> bytes = message.release();
     if (g_pFieldSocketManager) g_pFieldSocketManager->Write(bytes.data(), static_cast<int>(bytes.size()));
-    if ((HasParamType(kShopParams[0]) || HasParamType(kShopParams[1])) && g_pInterface) g_pInterface->CloseBazaar(0);
+    if ((HasParamType(SKILL_SHOP_PARAMS[0]) || HasParamType(SKILL_SHOP_PARAMS[1])) && g_pInterface) g_pInterface->CloseBazaar(0);
 }
 
 void CSkill::StartWork()
 {
     CMyGear* gear = g_pMyGear;
-    CSkillManager* manager = Manager();
+    CSkillManager* manager = OwnSkillManager();
     if (!gear) return;
     switch (GetBase())
     {
@@ -591,14 +586,14 @@ void CSkill::StartWork()
 void CSkill::EndWork()
 {
     CMyGear* gear = g_pMyGear;
-    CSkillManager* manager = Manager();
+    CSkillManager* manager = OwnSkillManager();
     if (!gear) return;
     switch (GetBase())
     {
     case kMultiTargetSpread:
     case kMultiTargetVolley:
         gear->m_bySkillMode = 0;
-        SetFireSlot(gear->m_pSecondaryAttack.get(), kSecondarySlot);
+        SetFireSlot(gear->m_pSecondaryAttack.get(), FIRE_SLOT_SECONDARY);
         break;
     case kStealth:
         gear->SetAlpha(0, 255);

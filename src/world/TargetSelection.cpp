@@ -4,6 +4,7 @@
 #include "world/AttackManager.h"
 
 #include "app/AppServices.h"
+#include "core/VectorMath.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
@@ -18,6 +19,7 @@
 #include "world/EffectNode.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
+#include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
 
 #include <algorithm>
@@ -25,18 +27,10 @@
 
 namespace
 {
-constexpr int32_t kLockSound = 76;
+constexpr int32_t kSelectionLockSound = 76;
 constexpr float kSafeZoneReach = 500.0f;
-constexpr uint32_t kNoticeColour = 0xfff6;
-constexpr uint16_t kAGearKindMask = 0x0F00;
 
-float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
-{
-    const D3DXVECTOR3 d = a - b;
-    return D3DXVec3Length(&d);
-}
-
-float Factor(const PARAM_FACTOR& block, int kind)
+float TargetingParam(const PARAM_FACTOR& block, int kind)
 {
     return static_cast<float>(GetDesParamValue(block, kind));
 }
@@ -53,7 +47,7 @@ float GetOwnRadarRange(bool secondary)
 {
     const ITEM_INFO* radar = GetOwnRadar();
     if (!radar) return 0.0f;
-    const float factor = Factor(g_pMyGear->m_ParamFactor, secondary ? 130 : 129);
+    const float factor = TargetingParam(g_pMyGear->m_ParamFactor, secondary ? 130 : 129);
     return (factor + 1.0f) * (secondary ? radar->AbilityMax : radar->AbilityMin);
 }
 
@@ -87,7 +81,7 @@ float GetAimDistance(const CUnit& unit, int isCurrent)
     if (hud && hud->IsSuppressed() && own->m_PrimaryTarget.Get() && !own->m_PrimaryTarget.Is(&unit)) return -1.0f;
     const float width = static_cast<float>(GetAppBackBufferWidth());
     const float height = static_cast<float>(GetAppBackBufferHeight());
-    const bool aGear = (own->m_Character.UnitKind & kAGearKindMask) != 0;
+    const bool aGear = (own->m_Character.UnitKind & UNITKIND_AGEAR_MASK) != 0;
     bool inside;
     if (aGear && own->m_nSteeringMode != 1)
     {
@@ -122,11 +116,11 @@ bool CAttackManager::IsSecondaryTarget(const CUnit& unit)
     const float d = Distance(unit.m_vPos, own->m_vPos);
     if (d > GetOwnRadarRange(true)) return false;
     const D3DXVECTOR3 toUnit = Normalized(unit.m_vPos - own->m_vPos);
-    const float cone = record->Angle + Factor(own->m_ParamFactor, 38);
+    const float cone = record->Angle + TargetingParam(own->m_ParamFactor, 38);
     if (std::acos(std::min(D3DXVec3Dot(&own->m_vWeaponAim, &toUnit), 1.0f)) > cone) return false;
     const uint32_t index = unit.GetClientIndex();
     if (std::find(m_PreviousTargets.begin(), m_PreviousTargets.end(), index) == m_PreviousTargets.end())
-        if (CSoundManager* sounds = GetAppSoundManager()) sounds->PlayEffectSound(kLockSound, own->m_vPos, TRUE);
+        if (CSoundManager* sounds = GetAppSoundManager()) sounds->PlayEffectSound(kSelectionLockSound, own->m_vPos, TRUE);
     return true;
 }
 
@@ -226,7 +220,7 @@ void CAttackManager::UpdateTargets()
     if (((refused && !found) || skipped) && own->m_bTargetKey == 1 && own->m_pAttackCountdown &&
         (GetMapInfoFlag(own->m_Character.MapIndex) || own->m_pAttackCountdown->m_bFreeAttack))
     {
-        AppAddMessage("传送门附近是安全地带", kNoticeColour, 10);
+        AppAddMessage("传送门附近是安全地带", mygear::kColourNotice, 10);
         own->m_bTargetKey = 0;
     }
     if (own->m_nAlphaMode != 1)

@@ -35,7 +35,7 @@ D3DXMATRIX InverseLookAtRH(const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const 
 }
 
 // The entries of the mount group that place the model's four mounts.
-constexpr const char* kMountEntries[4] = {"00000000.eff", "00000001.eff", "00000002.eff", "00000003.eff"};
+constexpr const char* kUnitMountEntries[4] = {"00000000.eff", "00000001.eff", "00000002.eff", "00000003.eff"};
 
 struct SHADOW_VERTEX
 {
@@ -185,7 +185,7 @@ D3DXVECTOR3 CUnitBase::ModelPointToWorld(D3DXVECTOR3 local, bool mirrored) const
 void CUnitBase::UpdateMountMatrices()
 {
     if (!m_pEffectSet) return;
-    for (int i = 0; i < 4; ++i) m_matMount[i] = m_pEffectSet->GetEffectMatrix(BODYCON_SET_BODY, kMountEntries[i]);
+    for (int i = 0; i < 4; ++i) m_matMount[i] = m_pEffectSet->GetEffectMatrix(BODYCON_SET_BODY, kUnitMountEntries[i]);
     m_PrimaryFire.vWeaponOffset = D3DXVECTOR3(m_matMount[0]._41, m_matMount[0]._42, m_matMount[0]._43);
     m_SecondaryFire.vWeaponOffset = D3DXVECTOR3(m_matMount[2]._41, m_matMount[2]._42, m_matMount[2]._43);
 }

@@ -9,6 +9,7 @@
 #include "platform/D3DXMath.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class CConditionEffectSet;
@@ -74,6 +75,38 @@ constexpr uint32_t BODYCON_EXCLUSIVE_HIGH = 0x73C00;
 constexpr uint32_t BODYCON_KEPT_LOW = 0x1000; // kept when other exclusive bits replace them
 constexpr uint32_t BODYCON_KEPT_HIGH = 0x800;
 constexpr uint32_t BODYCON_DAMAGE_LOW = 0xE800;
+// The thrust the craft shows (the derived low bits).
+constexpr uint32_t BODYCON_BRAKE = 0x80;
+constexpr uint32_t BODYCON_CRUISE = 0x100;
+constexpr uint32_t BODYCON_BOOSTER = 0x200;
+constexpr uint32_t BODYCON_BOOSTER_ENDING = 0x400;
+// The smoke of the three damage levels, lightest first.
+inline constexpr uint32_t BODYCON_DAMAGE_LEVELS[3] = {0x2000, 0x4000, 0x8000};
+constexpr uint32_t BODYCON_TAKING_OFF_HIGH = 0x800; // high word
+
+// Condition of a weapon's mount effect: out of shots.
+constexpr uint32_t WEAPON_CONDITION_EMPTY = 0x10;
+
+// A position times this is its scene grid cell (cells of 120 units).
+constexpr float UNIT_GRID_SCALE = 0.008333334f;
+// The effect a unit shows at the point it marks.
+constexpr int32_t UNIT_POINT_EFFECT = 1100050;
+// An A-gear (gear type index 2) carrying a position-5 item shows this item's effect beside it.
+constexpr int GEAR_TYPE_INDEX_A = 2;
+constexpr int32_t POS5_COMPANION_ITEM = 7023980;
+
+// A position or direction as the unit messages carry it: three whole numbers.
+inline D3DXVECTOR3 UnitVectorOf(const int16_t (&v)[3])
+{
+    return D3DXVECTOR3(v[0], v[1], v[2]);
+}
+// The same, read from the message bytes at that place.
+inline D3DXVECTOR3 ReadUnitVector(const uint8_t* at)
+{
+    int16_t v[3];
+    std::memcpy(v, at, sizeof(v));
+    return UnitVectorOf(v);
+}
 
 // Unit state-flag bits (CUnit::m_nStateFlags).
 constexpr int32_t UNIT_FLAG_DUEL = 0x1;

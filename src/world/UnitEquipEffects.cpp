@@ -20,9 +20,7 @@ constexpr int32_t kPrimaryEffectOffset = 100000;
 constexpr int32_t kSecondaryEffectOffset = -700000;
 constexpr int32_t kItemEffectOffset = 100000;
 constexpr int32_t kBodyWithoutItemBase = 12100000;
-constexpr int32_t kPos5CompanionItem = 7023980;
 constexpr uint32_t kAttributePos5 = 0x200000;
-constexpr int kAGearType = 2;
 
 // The group of the weapon effect whose entries place the muzzle and the weapon point.
 constexpr uint64_t WeaponGroup(int offset)
@@ -228,8 +226,8 @@ void CUnit::UpdatePrimaryWeaponEffects(const ITEM_INFO* weapon, const ITEM_INFO*
     UpdateMountMatrices();
     if (!HasPos5ItemAttribute()) return;
     SetEquipEffectsFlag(0);
-    if ((IsMyGear() || IsOtherGear()) && GetGearTypeIndex(GetUnitKind()) == kAGearType && g_pInfoCache)
-        if (const ITEM_INFO* companion = g_pInfoCache->GetItemInfo(kPos5CompanionItem)) SetItemEffect(companion, 2);
+    if ((IsMyGear() || IsOtherGear()) && GetGearTypeIndex(GetUnitKind()) == GEAR_TYPE_INDEX_A && g_pInfoCache)
+        if (const ITEM_INFO* companion = g_pInfoCache->GetItemInfo(POS5_COMPANION_ITEM)) SetItemEffect(companion, 2);
 }
 
 void CUnit::UpdateSecondaryWeaponEffects(const ITEM_INFO* weapon, const ITEM_INFO* appearance)

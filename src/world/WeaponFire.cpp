@@ -20,7 +20,6 @@
 namespace
 {
 constexpr uint32_t kFireCondition = 4;
-constexpr uint32_t kEmptyCondition = 16;
 constexpr uint32_t kObjectShotCondition = 0x20000;
 constexpr float kMinFramesForOthersSecondary = 20.0f;
 
@@ -67,7 +66,7 @@ bool IsSecondarySlot(uint8_t slot)
     return slot >= 101 && slot <= 200;
 }
 
-float Factor(const PARAM_FACTOR& block, int kind)
+float WeaponParam(const PARAM_FACTOR& block, int kind)
 {
     return static_cast<float>(GetDesParamValue(block, kind));
 }
@@ -126,13 +125,13 @@ float CUnit::GetBurstShotInterval(int shotType)
 int CUnit::CalcBurstCount(const ITEM_INFO& weapon, const PARAM_FACTOR& block)
 {
     // Template byte 186 and the factor of the weapon's side.
-    return static_cast<int>(weapon.ShotNum + Factor(block, weapon.Kind <= 7 ? 44 : 69));
+    return static_cast<int>(weapon.ShotNum + WeaponParam(block, weapon.Kind <= 7 ? 44 : 69));
 }
 
 int CUnit::CalcShotCount(const ITEM_INFO& weapon, const PARAM_FACTOR& block)
 {
     // Template byte 187 and the factor of the weapon's side.
-    return static_cast<int>(weapon.MultiNum + Factor(block, weapon.Kind <= 7 ? 45 : 70));
+    return static_cast<int>(weapon.MultiNum + WeaponParam(block, weapon.Kind <= 7 ? 45 : 70));
 }
 
 void CUnit::OnAttack(const uint8_t* report, size_t length)
@@ -245,7 +244,7 @@ void CUnit::CreateWeaponFire(WEAPON_FIRE_STATE& state, const ITEM_INFO* weapon, 
         state.fSpeed = CalcWeaponSpeed(*weapon, m_ParamFactor);
         AddShot(new CGuidedShotB(this, weapon, state, appearance));
         ChangeWeaponBodyCondition(kFireCondition, 0, state.nSide == 0);
-        if (secondaryEmpty()) ChangeWeaponBodyCondition(kEmptyCondition, 0, state.nSide == 0);
+        if (secondaryEmpty()) ChangeWeaponBodyCondition(WEAPON_CONDITION_EMPTY, 0, state.nSide == 0);
         break;
     }
     case SHOT_GUIDED_A_ALTERNATE: {
@@ -259,8 +258,8 @@ void CUnit::CreateWeaponFire(WEAPON_FIRE_STATE& state, const ITEM_INFO* weapon, 
         ChangeWeaponBodyCondition(kFireCondition, 0, sideRequestBelow);
         if (secondaryEmpty())
         {
-            ChangeWeaponBodyCondition(kEmptyCondition, 0, 1);
-            ChangeWeaponBodyCondition(kEmptyCondition, 0, 0);
+            ChangeWeaponBodyCondition(WEAPON_CONDITION_EMPTY, 0, 1);
+            ChangeWeaponBodyCondition(WEAPON_CONDITION_EMPTY, 0, 0);
         }
         break;
     }

@@ -31,7 +31,7 @@ struct RecordingFrustum;
 int FrustumBuilds();
 
 // Each records its call with the number of frustum builds seen at that moment.
-struct RecordingGear : CMyGear
+struct FrameRecordingGear : CMyGear
 {
     Calls* calls = nullptr;
     std::vector<float> elapsed;
@@ -46,12 +46,12 @@ struct RecordingGear : CMyGear
         if (stale) visibleListsDerivedSeen.push_back(stale->Gone());
     }
 };
-struct RecordingPilot : CCityPilot
+struct FrameRecordingPilot : CCityPilot
 {
     Calls* calls = nullptr;
     void FrameMove(float) override { calls->push_back("pilot"); }
 };
-struct RecordingTutorial : CTutorial
+struct FrameRecordingTutorial : CTutorial
 {
     Calls* calls = nullptr;
     void Tick(float) override { calls->push_back("tutorial"); }
@@ -126,9 +126,9 @@ public:
     }
 
     Calls calls;
-    RecordingGear gear;
-    RecordingPilot pilot;
-    RecordingTutorial tutorial;
+    FrameRecordingGear gear;
+    FrameRecordingPilot pilot;
+    FrameRecordingTutorial tutorial;
     CCamera camera;
 
 private:

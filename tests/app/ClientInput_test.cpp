@@ -24,16 +24,7 @@ bool Has(const std::vector<UINT>& messages, UINT msg)
     return std::find(messages.begin(), messages.end(), msg) != messages.end();
 }
 
-struct RecordingGear : CMyGear
-{
-    std::vector<UINT> messages;
-    void OnCommandKey(UINT msg, WPARAM, LPARAM) override
-    {
-        messages.push_back(msg);
-    }
-};
-
-struct RecordingPilot : CCityPilot
+struct InputRecordingPilot : CCityPilot
 {
     std::vector<UINT> messages;
     int OnWindowMessage(UINT msg, WPARAM, LPARAM) override
@@ -43,7 +34,7 @@ struct RecordingPilot : CCityPilot
     }
 };
 
-struct RecordingTutorial : CTutorial
+struct InputRecordingTutorial : CTutorial
 {
     std::vector<UINT> messages;
     int WndProc(UINT msg, WPARAM, LPARAM) override
@@ -184,9 +175,9 @@ public:
         m_fSelectRadius = SelectRadius(camera);
     }
 
-    RecordingGear gear;
-    RecordingPilot pilot;
-    RecordingTutorial tutorial;
+    KeyRecordingGear gear;
+    InputRecordingPilot pilot;
+    InputRecordingTutorial tutorial;
     CCamera camera;
     float m_fBack = 0.0f;         // at the start of a case
     float m_fSelectRadius = 0.0f; // at the start of a case

@@ -13,15 +13,6 @@
 
 namespace
 {
-struct RecordingGear : CMyGear
-{
-    std::vector<UINT> messages;
-    void OnCommandKey(UINT msg, WPARAM, LPARAM) override
-    {
-        messages.push_back(msg);
-    }
-};
-
 // Puts a recorder in the place of the application's own craft, and the craft back before the
 // application ends.
 class GearRecorder
@@ -33,7 +24,7 @@ public:
         g_pMyGear = &gear;
     }
     void Restore() { g_pMyGear = m_pSaved; }
-    RecordingGear gear;
+    KeyRecordingGear gear;
 
 private:
     CMyGear* m_pSaved = nullptr;

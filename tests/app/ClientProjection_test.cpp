@@ -7,20 +7,11 @@
 #include "engine/Scene.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-namespace
-{
-void ExpectNear(const D3DXVECTOR3& actual, const D3DXVECTOR3& expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-3f);
-}
-} // namespace
 
 TEST(ClientProjection, SetupProjectionPlacesTheCameraForTheView)
 {

@@ -142,3 +142,10 @@ protected:
     bool connected = false;
     bool timedOut = false;
 };
+
+// An own craft that records the command keys handed to it.
+struct KeyRecordingGear : CMyGear
+{
+    std::vector<UINT> messages;
+    void OnCommandKey(UINT msg, WPARAM, LPARAM) override { messages.push_back(msg); }
+};

@@ -24,6 +24,7 @@
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 #include "support/EffectFixture.h"
+#include "support/SceneNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-
-namespace
-{
-int CountChildren(const CSceneNode* node)
-{
-    int count = 0;
-    for (const CSceneNode* child = node->m_pChild; child; child = child->m_pNext) ++count;
-    return count;
-}
-} // namespace
 
 TEST(ClientServices, ScreenPlacesEffectsAndFilterOfARunningClient)
 {

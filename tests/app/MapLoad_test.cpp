@@ -17,6 +17,7 @@
 #include "net/MessageTypes.h"
 #include "net/WinSocket.h"
 #include "platform/DebugOut.h"
+#include "support/SceneNodes.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -60,13 +61,6 @@ void WriteMaps(const ClientEnvironment& environment, const std::vector<MAP_LIST_
         ASSERT_TRUE(WriteMapFiles(environment.Dir() + "/Res-Map", files, error)) << error;
     }
     ASSERT_TRUE(WriteObjectModelLists(environment.Dir() + "/Res-Map/omd.tex", lists, error)) << error;
-}
-
-int CountChildren(const CSceneNode* list)
-{
-    int count = 0;
-    for (const CSceneNode* node = list ? list->m_pChild : nullptr; node; node = node->m_pNext) ++count;
-    return count;
 }
 
 // Debug lines, which the worker may write too.

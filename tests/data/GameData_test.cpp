@@ -4,6 +4,7 @@
 #include "orvpack/ArchiveWriter.h"
 #include "platform/ContentPath.h"
 #include "platform/DebugOut.h"
+#include "support/Bytes.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,6 @@ namespace
 {
 
 using orvpack::ArchiveEntry;
-
-std::vector<uint8_t> Bytes(std::string_view text)
-{
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
 
 std::vector<uint8_t> RandomBytes(size_t size, unsigned seed)
 {
@@ -64,10 +60,10 @@ protected:
 TEST_F(GameDataTest, PlainArchiveRoundTripsEveryEntry)
 {
     std::vector<ArchiveEntry> entries = {
-        {"info", Bytes("hello")},
+        {"info", TextBytes("hello")},
         {"empty", {}},
         {"00000001", RandomBytes(70000, 1)},
-        {"Info", Bytes("other case")},
+        {"Info", TextBytes("other case")},
         {"xxx", RandomBytes(65536, 2)},
     };
     std::string path = write("plain.tex", orvpack::BuildArchive(entries));
@@ -89,10 +85,10 @@ TEST_F(GameDataTest, PlainArchiveRoundTripsEveryEntry)
 TEST_F(GameDataTest, LaterEntryOfTheSameNameWinsAndIsListedOnce)
 {
     std::string path =
-        write("dup.tex", orvpack::BuildArchive({{"a", Bytes("first")}, {"a", Bytes("second")}}));
+        write("dup.tex", orvpack::BuildArchive({{"a", TextBytes("first")}, {"a", TextBytes("second")}}));
     CGameData archive;
     ASSERT_EQ(archive.SetFile(path.c_str(), 0, nullptr, 0, 1), 1);
-    ExpectEntry(archive.Find("a"), Bytes("second"));
+    ExpectEntry(archive.Find("a"), TextBytes("second"));
     ASSERT_NE(archive.GetFirst(), nullptr);
     EXPECT_EQ(archive.GetNext(), nullptr);
 }
@@ -104,7 +100,7 @@ TEST_F(GameDataTest, EncipheredArchivesRoundTripAcrossChunkBorders)
     {
         SCOPED_TRACE(key);
         std::vector<ArchiveEntry> entries = {
-            {"first", RandomBytes(65000, 3)}, {"big", RandomBytes(200000, 4)}, {"last", Bytes("tail text")}};
+            {"first", RandomBytes(65000, 3)}, {"big", RandomBytes(200000, 4)}, {"last", TextBytes("tail text")}};
         std::string path = write("ciphered.tex", orvpack::BuildArchive(entries, key));
 
         CGameData archive;
@@ -137,7 +133,7 @@ TEST_F(GameDataTest, CipherKeyRestartsAtEvery64KiBOfTheFile)
 TEST_F(GameDataTest, ReadEntryReadsSingleEntriesOfPlainArchivesOnly)
 {
     std::vector<ArchiveEntry> entries = {
-        {"0001", Bytes("one")}, {"0002", RandomBytes(100000, 6)}, {"0003", {}}};
+        {"0001", TextBytes("one")}, {"0002", RandomBytes(100000, 6)}, {"0003", {}}};
     std::string plainPath = write("plain.tex", orvpack::BuildArchive(entries));
     std::string cipheredPath = write("ciphered.tex", orvpack::BuildArchive(entries, "key"));
 
@@ -194,11 +190,11 @@ TEST_F(GameDataTest, NameWithoutTerminatorIsCutAtItsField)
     CGameData archive;
     ASSERT_EQ(archive.SetFile(path.c_str(), 0, nullptr, 0, 1), 1);
     const CGameDataEntry* entry = archive.Find("ABCDEFGHIJKL");
-    ExpectEntry(entry, Bytes("abc"));
+    ExpectEntry(entry, TextBytes("abc"));
     EXPECT_EQ(entry->m_Header.nReserved1, 7);
     EXPECT_EQ(entry->m_Header.nReserved2, 9);
-    ExpectEntry(archive.Find("next"), Bytes("z"));
-    ExpectEntry(archive.ReadEntry("ABCDEFGHIJKL").get(), Bytes("abc"));
+    ExpectEntry(archive.Find("next"), TextBytes("z"));
+    ExpectEntry(archive.ReadEntry("ABCDEFGHIJKL").get(), TextBytes("abc"));
 }
 
 TEST_F(GameDataTest, NamesThatCouldLeaveTheirFolderAreDropped)
@@ -215,7 +211,7 @@ TEST_F(GameDataTest, NamesThatCouldLeaveTheirFolderAreDropped)
     CapturedDebugLines debug;
     CGameData archive;
     ASSERT_EQ(archive.SetFile(path.c_str(), 0, nullptr, 0, 1), 1);
-    ExpectEntry(archive.Find("good"), Bytes("x"));
+    ExpectEntry(archive.Find("good"), TextBytes("x"));
     ASSERT_NE(archive.GetFirst(), nullptr);
     EXPECT_EQ(archive.GetNext(), nullptr) << "only the safe name is kept";
     EXPECT_EQ(debug.lines.size(), 4u);
@@ -242,7 +238,7 @@ class CorruptArchiveTest : public GameDataTest, public testing::WithParamInterfa
 TEST_P(CorruptArchiveTest, IsRefusedWithADiagnostic)
 {
     const CorruptCase& c = GetParam();
-    std::vector<uint8_t> bytes = orvpack::BuildArchive({{"aa", RandomBytes(10, 7)}, {"bb", Bytes("12345")}});
+    std::vector<uint8_t> bytes = orvpack::BuildArchive({{"aa", RandomBytes(10, 7)}, {"bb", TextBytes("12345")}});
     ASSERT_EQ(bytes.size(), 83u);
     if (c.patchOffset != SIZE_MAX) std::memcpy(bytes.data() + c.patchOffset, &c.patchValue, 4);
     if (c.keepBytes != SIZE_MAX) bytes.resize(c.keepBytes);
@@ -300,7 +296,7 @@ TEST_F(GameDataTest, MissingFileOrKeyFailsTheLoad)
     EXPECT_EQ(missing.Load(), 0);
     EXPECT_EQ(missing.Find("aa"), nullptr);
 
-    std::string path = write("ciphered.tex", orvpack::BuildArchive({{"aa", Bytes("x")}}, "k"));
+    std::string path = write("ciphered.tex", orvpack::BuildArchive({{"aa", TextBytes("x")}}, "k"));
     CGameData keyless;
     EXPECT_EQ(keyless.SetFile(path.c_str(), 1, "", 0, 1), 0);
     ASSERT_EQ(debug.lines.size(), 2u);
@@ -309,13 +305,13 @@ TEST_F(GameDataTest, MissingFileOrKeyFailsTheLoad)
 
 TEST_F(GameDataTest, ReloadingReplacesTheEntries)
 {
-    std::string path = write("a.tex", orvpack::BuildArchive({{"old", Bytes("1")}}));
+    std::string path = write("a.tex", orvpack::BuildArchive({{"old", TextBytes("1")}}));
     CGameData archive;
     ASSERT_EQ(archive.SetFile(path.c_str(), 0, nullptr, 0, 1), 1);
-    write("a.tex", orvpack::BuildArchive({{"new", Bytes("2")}}));
+    write("a.tex", orvpack::BuildArchive({{"new", TextBytes("2")}}));
     ASSERT_EQ(archive.Load(), 1);
     EXPECT_EQ(archive.Find("old"), nullptr);
-    ExpectEntry(archive.Find("new"), Bytes("2"));
+    ExpectEntry(archive.Find("new"), TextBytes("2"));
 }
 
 CGameDataEntry* PlaceholderFallback(std::string_view)
@@ -326,9 +322,9 @@ CGameDataEntry* PlaceholderFallback(std::string_view)
 
 TEST_F(GameDataTest, MissesInTheSelectAndInterfaceArchivesGoToTheFallback)
 {
-    write("Res-Tex/select.tex", orvpack::BuildArchive({{"xxx", Bytes("placeholder image")}}));
-    write("Res-Tex/Interface.tex", orvpack::BuildArchive({{"btn", Bytes("b")}}));
-    write("Res-Tex/other.tex", orvpack::BuildArchive({{"btn", Bytes("b")}}));
+    write("Res-Tex/select.tex", orvpack::BuildArchive({{"xxx", TextBytes("placeholder image")}}));
+    write("Res-Tex/Interface.tex", orvpack::BuildArchive({{"btn", TextBytes("b")}}));
+    write("Res-Tex/other.tex", orvpack::BuildArchive({{"btn", TextBytes("b")}}));
     orv::SetContentDir(scratch.path().string());
 
     CGameData select, interface, other;

@@ -12,7 +12,7 @@
 namespace
 {
 
-std::vector<uint8_t> Record(size_t size, uint8_t fill)
+std::vector<uint8_t> FilledRecord(size_t size, uint8_t fill)
 {
     return std::vector<uint8_t>(size, fill);
 }
@@ -30,12 +30,12 @@ protected:
     void Collect(int characters)
     {
         dumper.ClearItemRecords();
-        dumper.AddItemRecord(Record(104, 0xA1));
-        dumper.AddItemRecord(Record(104, 0xA2));
+        dumper.AddItemRecord(FilledRecord(104, 0xA1));
+        dumper.AddItemRecord(FilledRecord(104, 0xA2));
         for (int i = 0; i < characters; ++i)
-            dumper.AddCharacterRecord(Record(384, static_cast<uint8_t>(0xC0 + i)));
-        dumper.SetLoginRecord(Record(360, 0x11));
-        dumper.SetGameStartRecord(Record(128, 0x22));
+            dumper.AddCharacterRecord(FilledRecord(384, static_cast<uint8_t>(0xC0 + i)));
+        dumper.SetLoginRecord(FilledRecord(360, 0x11));
+        dumper.SetGameStartRecord(FilledRecord(128, 0x22));
     }
 
     void WriteAll()
@@ -82,10 +82,10 @@ TEST_F(InfoDumperTest, AdministratorWritesEveryRecordAsItArrived)
                                       "characterinfo[2].Inf",     "characterinfo.Inf",
                                       "gamestartinfo.Inf"};
     EXPECT_EQ(Files(), expected);
-    EXPECT_EQ(ScratchDir::readFile(scratch.path() / "iteminfo/iteminfo[1].Inf"), Record(104, 0xA2));
-    EXPECT_EQ(ScratchDir::readFile(scratch.path() / "characterinfo[2].Inf"), Record(384, 0xC2));
-    EXPECT_EQ(ScratchDir::readFile(scratch.path() / "characterinfo.Inf"), Record(360, 0x11));
-    EXPECT_EQ(ScratchDir::readFile(scratch.path() / "gamestartinfo.Inf"), Record(128, 0x22));
+    EXPECT_EQ(ScratchDir::readFile(scratch.path() / "iteminfo/iteminfo[1].Inf"), FilledRecord(104, 0xA2));
+    EXPECT_EQ(ScratchDir::readFile(scratch.path() / "characterinfo[2].Inf"), FilledRecord(384, 0xC2));
+    EXPECT_EQ(ScratchDir::readFile(scratch.path() / "characterinfo.Inf"), FilledRecord(360, 0x11));
+    EXPECT_EQ(ScratchDir::readFile(scratch.path() / "gamestartinfo.Inf"), FilledRecord(128, 0x22));
 }
 
 TEST_F(InfoDumperTest, NoItemFolderSkipsOnlyTheItemFiles)
@@ -103,28 +103,28 @@ TEST_F(InfoDumperTest, SecondDumpKeepsTheFirst)
     Collect(3);
     WriteAll();
     Collect(3); // a second visit to the character selection: six records
-    dumper.SetLoginRecord(Record(360, 0x33));
+    dumper.SetLoginRecord(FilledRecord(360, 0x33));
     EXPECT_EQ(dumper.GetCharacterRecordCount(), 6);
     WriteAll();
     std::set<std::string> files = Files();
     EXPECT_EQ(files.size(), 3u + 6u + 4u);
     EXPECT_TRUE(files.count("characterinfo[8].Inf"));
-    EXPECT_EQ(ScratchDir::readFile(scratch.path() / "characterinfo[0].Inf"), Record(384, 0xC0));
-    EXPECT_EQ(ScratchDir::readFile(scratch.path() / "characterinfo.Inf"), Record(360, 0x11));
-    EXPECT_EQ(ScratchDir::readFile(scratch.path() / "characterinfo(1).Inf"), Record(360, 0x33));
+    EXPECT_EQ(ScratchDir::readFile(scratch.path() / "characterinfo[0].Inf"), FilledRecord(384, 0xC0));
+    EXPECT_EQ(ScratchDir::readFile(scratch.path() / "characterinfo.Inf"), FilledRecord(360, 0x11));
+    EXPECT_EQ(ScratchDir::readFile(scratch.path() / "characterinfo(1).Inf"), FilledRecord(360, 0x33));
     EXPECT_TRUE(files.count("gamestartinfo(1).Inf"));
 }
 
 TEST_F(InfoDumperTest, ShortRecordsAreDropped)
 {
     own.Race = RACE_OPERATION;
-    dumper.AddItemRecord(Record(103, 1));
-    dumper.AddCharacterRecord(Record(383, 1));
-    dumper.SetLoginRecord(Record(359, 1));
+    dumper.AddItemRecord(FilledRecord(103, 1));
+    dumper.AddCharacterRecord(FilledRecord(383, 1));
+    dumper.SetLoginRecord(FilledRecord(359, 1));
     EXPECT_EQ(dumper.GetItemRecordCount(), 0);
     EXPECT_EQ(dumper.GetCharacterRecordCount(), 0);
     dumper.WriteLoginFile();
-    EXPECT_EQ(ScratchDir::readFile(scratch.path() / "characterinfo.Inf"), Record(360, 0))
+    EXPECT_EQ(ScratchDir::readFile(scratch.path() / "characterinfo.Inf"), FilledRecord(360, 0))
         << "earlier record kept";
 }
 

@@ -19,12 +19,12 @@
 namespace
 {
 
-constexpr uint32_t kGun = 7001000;    // kind 1, weight 63
-constexpr uint32_t kRocket = 7002000; // kind 8, weight 10
-constexpr uint32_t kArmour = 8010100; // kind 16, weight 765
-constexpr uint32_t kEnergy = 7003000; // kind 18, countable
-constexpr uint32_t kBadge = 7004000;  // kind 36
-constexpr uint32_t kRevive = 7005000; // kind 24, parameter 112
+constexpr uint32_t kStoredGun = 7001000; // kind 1, weight 63
+constexpr uint32_t kRocket = 7002000;    // kind 8, weight 10
+constexpr uint32_t kArmour = 8010100;    // kind 16, weight 765
+constexpr uint32_t kEnergy = 7003000;    // kind 18, countable
+constexpr uint32_t kBadge = 7004000;     // kind 36
+constexpr uint32_t kRevive = 7005000;    // kind 24, parameter 112
 
 struct RecordingHost : ItemStoreHost
 {
@@ -104,7 +104,7 @@ class ItemStoreTest : public ::testing::Test
 protected:
     ItemStoreTest()
     {
-        ITEM_INFO gun = MakeItemInfo(kGun, ITEMKIND_VULCAN, "Gun");
+        ITEM_INFO gun = MakeItemInfo(kStoredGun, ITEMKIND_VULCAN, "Gun");
         gun.Weight = 63;
         ITEM_INFO rocket = MakeItemInfo(kRocket, ITEMKIND_ROCKET, "Rocket");
         rocket.Weight = 10;
@@ -138,8 +138,8 @@ protected:
 
 TEST_F(ItemStoreTest, ReceivedItemsTakeTheirPositions)
 {
-    store.AddItemsFromList(ItemList({Record(1, kGun, 1, 101), Record(2, kRocket, 8, 99),
-                                     Record(3, kGun, 1, 101), Record(4, kArmour, 16, 5, 1, 1)}),
+    store.AddItemsFromList(ItemList({Record(1, kStoredGun, 1, 101), Record(2, kRocket, 8, 99),
+                                     Record(3, kStoredGun, 1, 101), Record(4, kArmour, 16, 5, 1, 1)}),
                            0);
     EXPECT_EQ(store.GetItemCount(), 4u);
     EXPECT_EQ(store.FindItemByUID(2)->ItemWindowIndex, 100) << "99: lowest free inventory position";
@@ -195,7 +195,7 @@ TEST_F(ItemStoreTest, MoneyStacksAndSkills)
 
 TEST_F(ItemStoreTest, ListsThatDoNotFitAreCut)
 {
-    std::vector<uint8_t> body = ItemList({Record(1, kGun, 1, 100), Record(2, kGun, 1, 101)});
+    std::vector<uint8_t> body = ItemList({Record(1, kStoredGun, 1, 100), Record(2, kStoredGun, 1, 101)});
     std::vector<uint8_t> lying = body;
     lying[0] = 0xFF; // a byte count past the body
     store.AddItemsFromList(lying, 0);
@@ -207,8 +207,8 @@ TEST_F(ItemStoreTest, ListsThatDoNotFitAreCut)
 
 TEST_F(ItemStoreTest, CountsAndDeletionRenumberTheInventory)
 {
-    store.AddItemsFromList(ItemList({Record(1, kEnergy, 18, 100, 5), Record(2, kGun, 1, 101),
-                                     Record(3, kRocket, 8, 102), Record(4, kGun, 1, 2, 1, 1)}),
+    store.AddItemsFromList(ItemList({Record(1, kEnergy, 18, 100, 5), Record(2, kStoredGun, 1, 101),
+                                     Record(3, kRocket, 8, 102), Record(4, kStoredGun, 1, 2, 1, 1)}),
                            0);
     store.SetItemCount(1, 0);
     EXPECT_EQ(store.FindItemByUID(1), nullptr) << "an empty stack goes";
@@ -224,13 +224,14 @@ TEST_F(ItemStoreTest, CountsAndDeletionRenumberTheInventory)
 
 TEST_F(ItemStoreTest, MovingItemsEquipsAndSwaps)
 {
-    store.AddItemsFromList(
-        ItemList({Record(1, kGun, 1, 2, 1, 1), Record(2, kGun, 1, 100), Record(3, kRocket, 8, 101)}), 0);
+    store.AddItemsFromList(ItemList({Record(1, kStoredGun, 1, 2, 1, 1), Record(2, kStoredGun, 1, 100),
+                                     Record(3, kRocket, 8, 101)}),
+                           0);
     host.equipped.clear();
     store.OnChangeWindowPositionOK(PositionReply(2, 2, 1, 1, 100, 0));
     EXPECT_EQ(store.GetItemAtPosition(2)->UniqueNumber, 2u);
     EXPECT_EQ(store.FindItemByUID(1)->Wear, 0);
-    EXPECT_EQ(host.equipped, std::vector<uint32_t>{kGun});
+    EXPECT_EQ(host.equipped, std::vector<uint32_t>{kStoredGun});
     EXPECT_EQ(host.requestEnable, 1);
     EXPECT_EQ(Positions(), (std::vector<int>{2, 100, 101}));
     EXPECT_FLOAT_EQ(store.GetEquippedWeight(), 63);
@@ -252,7 +253,7 @@ TEST_F(ItemStoreTest, MovingItemsEquipsAndSwaps)
 
 TEST_F(ItemStoreTest, CargoWarningOncePerLevelChange)
 {
-    store.AddItemsFromList(ItemList({Record(1, kArmour, 16, 5, 1, 1), Record(2, kGun, 1, 100)}), 0);
+    store.AddItemsFromList(ItemList({Record(1, kArmour, 16, 5, 1, 1), Record(2, kStoredGun, 1, 100)}), 0);
     store.ArmCargoWarning(true);
     store.CheckCargoWeight(); // 765 / 900 = 0.85
     ASSERT_EQ(host.lines, std::vector<std::string>({"战机的运载量超过80%", "无法使用推进器,燃料消耗增加"}));
@@ -275,8 +276,8 @@ TEST_F(ItemStoreTest, CargoWarningOncePerLevelChange)
 TEST_F(ItemStoreTest, WindowItemListSplitsAt92Entries)
 {
     std::vector<ITEM_INSTANCE> records;
-    for (int i = 0; i < 93; ++i) records.push_back(Record(1000 + i, kGun, 1, 100 + i));
-    records[0] = Record(1000, kGun, 1, 2, 1, 1);
+    for (int i = 0; i < 93; ++i) records.push_back(Record(1000 + i, kStoredGun, 1, 100 + i));
+    records[0] = Record(1000, kStoredGun, 1, 2, 1, 1);
     store.AddItemsFromList(ItemList(records), 0);
     auto messages = store.BuildWindowItemLists();
     ASSERT_EQ(messages.size(), 2u);
@@ -299,7 +300,8 @@ TEST_F(ItemStoreTest, WindowItemListSplitsAt92Entries)
 
 TEST_F(ItemStoreTest, TutorialLoanRestoresOwnItems)
 {
-    store.AddItemsFromList(ItemList({Record(1, kGun, 1, 2, 1, 1), Record(200, kEnergy, 18, 100, 7)}), 0);
+    store.AddItemsFromList(ItemList({Record(1, kStoredGun, 1, 2, 1, 1), Record(200, kEnergy, 18, 100, 7)}),
+                           0);
     store.BeginTutorialLoan();
     EXPECT_EQ(store.GetItemAtPosition(5)->ItemNum, 8010100u) << "B-gear loan armour";
     EXPECT_EQ(store.GetItemAtPosition(5)->UniqueNumber, 5u);
@@ -353,7 +355,7 @@ TEST_F(ItemStoreTest, ArmourModelChecksum)
 
 TEST_F(ItemStoreTest, EnchantRareFixAndQueries)
 {
-    store.AddItemsFromList(ItemList({Record(1, kGun, 1, 100), Record(2, kRevive, 24, 101, 2)}), 0);
+    store.AddItemsFromList(ItemList({Record(1, kStoredGun, 1, 100), Record(2, kRevive, 24, 101, 2)}), 0);
     orv::ByteWriter enchant;
     enchant.write<uint64_t>(1).pad(4).write<int32_t>(static_cast<int32_t>(kEnergy));
     EXPECT_EQ(store.PutEnchant(enchant.bytes()), 1);
@@ -366,12 +368,12 @@ TEST_F(ItemStoreTest, EnchantRareFixAndQueries)
     EXPECT_EQ(store.UpdateRareFix(rare.bytes()), 1);
     EXPECT_EQ(store.FindItemByUID(1)->SuffixCodeNum, 22);
     EXPECT_EQ(store.FindItemWithHighestValue()->UniqueNumber, 2u);
-    EXPECT_EQ(store.FindItemByItemNumber(kGun)->UniqueNumber, 1u);
+    EXPECT_EQ(store.FindItemByItemNumber(kStoredGun)->UniqueNumber, 1u);
     EXPECT_EQ(store.GetFirstFreeInventoryPosition(), 102);
 
     store.ShowItemChangeMessage(MONEY_ITEM_NUM, 10, 4);
-    store.ShowItemChangeMessage(kGun, 1, 3);
-    store.ShowItemChangeMessage(kGun, 1, 0);
+    store.ShowItemChangeMessage(kStoredGun, 1, 3);
+    store.ShowItemChangeMessage(kStoredGun, 1, 0);
     EXPECT_EQ(host.lines, std::vector<std::string>({"6SPI已减少", "道具Gun,2个已添加", "道具Gun已删除"}));
 }
 
@@ -389,7 +391,7 @@ TEST_F(ItemStoreTest, AddedItemsReportTheQuestsThatNeedThem)
     inProgress.QuestState = QUEST_STATE_IN_PROGRESS;
     inProgress.QuestIndex = 10;
     quests.AddCharacterQuest(inProgress);
-    store.AddItemsFromList(ItemList({Record(1, kGun, 1, 100), Record(2, kEnergy, 18, 101, 2)}), 0);
+    store.AddItemsFromList(ItemList({Record(1, kStoredGun, 1, 100), Record(2, kEnergy, 18, 101, 2)}), 0);
 
     store.ShowItemChangeMessage(kEnergy, 2, 4);
     EXPECT_EQ(host.lines, std::vector<std::string>({"道具Energy,2个已添加", "道具Energy,(4/5)个已添加"}));

@@ -9,7 +9,7 @@
 namespace
 {
 
-constexpr uint32_t kGun = 7001000;
+constexpr uint32_t kEnchantableGun = 7001000;
 constexpr uint32_t kOwnColourGun = 7001001;
 constexpr uint32_t kCard = 7003000;
 constexpr int32_t kSharp = 1001; // kind 18 + 0.1
@@ -21,7 +21,7 @@ class OwnedItem : public testing::Test
 protected:
     OwnedItem()
     {
-        ITEM_INFO gun = MakeItemInfo(kGun, 1, "Gun");
+        ITEM_INFO gun = MakeItemInfo(kEnchantableGun, 1, "Gun");
         gun.AbilityMin = 10;
         gun.AbilityMax = 20;
         gun.ReattackTime = 1500;
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(OwnedItem, PlainItemCopiesItsDefinition)
 {
-    CItem item(Record(kGun));
+    CItem item(Record(kEnchantableGun));
     EXPECT_EQ(item.UniqueNumber, 0x1122334455667788ull);
     EXPECT_EQ(item.ItemWindowIndex, 100);
     EXPECT_FLOAT_EQ(item.Value68, 3);
@@ -94,7 +94,7 @@ TEST_F(OwnedItem, PlainItemCopiesItsDefinition)
 
 TEST_F(OwnedItem, RareFixesApplyAndChangeCleanly)
 {
-    CItem item(Record(kGun, kSharp, kMight));
+    CItem item(Record(kEnchantableGun, kSharp, kMight));
     ASSERT_NE(item.GetItemRecord(), nullptr);
     EXPECT_FLOAT_EQ(item.GetItemRecord()->AbilityMin, 11);
     EXPECT_FLOAT_EQ(item.GetItemRecord()->AbilityMax, 22);
@@ -112,7 +112,7 @@ TEST_F(OwnedItem, RareFixesApplyAndChangeCleanly)
 
 TEST_F(OwnedItem, EnchantmentsAddUpAndClear)
 {
-    CItem item(Record(kGun, kHeavy));
+    CItem item(Record(kEnchantableGun, kHeavy));
     EXPECT_EQ(item.AddEnchant(kCard), 1);
     EXPECT_EQ(item.AddEnchant(kCard), 2);
     EXPECT_EQ(item.AddEnchant(424242), 3) << "an unknown card still counts";
@@ -121,7 +121,7 @@ TEST_F(OwnedItem, EnchantmentsAddUpAndClear)
     EXPECT_NEAR(item.GetWeightBonus(), 0.5 + 0.5, 1e-6);
 
     // Another item takes the block over; clearing takes out exactly what it added.
-    CItem view(Record(kGun, kHeavy));
+    CItem view(Record(kEnchantableGun, kHeavy));
     view.SetEnchantBlock(nullptr, 7);
     EXPECT_EQ(view.GetEnchantCount(), 0);
     view.SetEnchantBlock(item.GetEnchantBlock(), item.GetEnchantCount());
@@ -144,14 +144,14 @@ TEST_F(OwnedItem, EnchantmentsAddUpAndClear)
                 << kind;
     }
 
-    CItem plain(Record(kGun));
+    CItem plain(Record(kEnchantableGun));
     plain.ClearEnchant();
     EXPECT_EQ(plain.GetTotalBlock(), nullptr);
 }
 
 TEST_F(OwnedItem, ReuseTimer)
 {
-    CItem item(Record(kGun));
+    CItem item(Record(kEnchantableGun));
     EXPECT_EQ(item.TickReuseTimer(5), 0);
     item.StartReuseTimer();
     EXPECT_FALSE(item.IsReuseReady());
@@ -172,11 +172,12 @@ TEST_F(OwnedItem, ColouredDisplayNames)
         const char* expected;
     };
     const Case cases[] = {
-        {"plain", kGun, 0, 0, 0, " Gun"},
-        {"enchanted", kGun, 0, 0, 1, " \\eGun\\e"},
-        {"prefix", kGun, kSharp, 0, 0, "\\gSharp\\g Gun"},
-        {"prefix and suffix, enchanted", kGun, kSharp, kMight, 2, "\\gSharp\\g \\eGun\\e \\gMight\\g"},
-        {"unknown prefix", kGun, 55, 0, 0, " Gun"},
+        {"plain", kEnchantableGun, 0, 0, 0, " Gun"},
+        {"enchanted", kEnchantableGun, 0, 0, 1, " \\eGun\\e"},
+        {"prefix", kEnchantableGun, kSharp, 0, 0, "\\gSharp\\g Gun"},
+        {"prefix and suffix, enchanted", kEnchantableGun, kSharp, kMight, 2,
+         "\\gSharp\\g \\eGun\\e \\gMight\\g"},
+        {"unknown prefix", kEnchantableGun, 55, 0, 0, " Gun"},
         {"own colour is closed, not wrapped", kOwnColourGun, 0, 0, 1, " \\rRed Gun\\r"},
         {"own colour beside a suffix", kOwnColourGun, 0, kMight, 0, " \\rRed Gun\\r \\gMight\\g"},
     };

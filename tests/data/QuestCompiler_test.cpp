@@ -14,13 +14,13 @@
 
 namespace
 {
-const std::string kDefinitions = "# shared definitions\n"
-                                 "$LEVEL = 10;\n"
-                                 "$HOME_MAP = 2 * 1000 + 1;\n"
-                                 "$GREETING = 'hello ''pilot''';\n"
-                                 "$COPY = $LEVEL;\n"
-                                 "$TEXT_COPY = $GREETING;\n"
-                                 "$SUM = $LEVEL + 5;\n";
+const std::string kCompilerDefinitions = "# shared definitions\n"
+                                         "$LEVEL = 10;\n"
+                                         "$HOME_MAP = 2 * 1000 + 1;\n"
+                                         "$GREETING = 'hello ''pilot''';\n"
+                                         "$COPY = $LEVEL;\n"
+                                         "$TEXT_COPY = $GREETING;\n"
+                                         "$SUM = $LEVEL + 5;\n";
 
 struct Compiled
 {
@@ -46,7 +46,7 @@ protected:
     }
 };
 
-Compiled compile(const std::string& quest, const std::string& defs = kDefinitions)
+Compiled compile(const std::string& quest, const std::string& defs = kCompilerDefinitions)
 {
     Compiled result;
     orv::SetDebugLineHook([&](std::string_view line) { result.DebugLines.emplace_back(line); });

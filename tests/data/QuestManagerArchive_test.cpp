@@ -7,6 +7,7 @@
 #include "orvpack/ArchiveWriter.h"
 #include "platform/ContentPath.h"
 #include "platform/DebugOut.h"
+#include "QuestNumbers.h"
 #include "support/QuestScriptFixture.h"
 #include "support/ScratchDir.h"
 
@@ -48,13 +49,6 @@ protected:
     std::string m_ArchivePath;
 };
 
-std::vector<int32_t> numbers(const std::vector<const CQuestInfo*>& quests)
-{
-    std::vector<int32_t> result;
-    for (const CQuestInfo* quest : quests) result.push_back(quest->QUEST_INDEX);
-    return result;
-}
-
 TEST_F(QuestArchiveTest, CompilesTheEncipheredArchiveAtStart)
 {
     // Entry names order the compile; quest numbers order the map. The second quest entry is
@@ -68,8 +62,8 @@ TEST_F(QuestArchiveTest, CompilesTheEncipheredArchiveAtStart)
                  GetClientSettings().keyQuest);
 
     CQuestManager manager;
-    EXPECT_EQ(numbers(manager.GetQuestListByInfluence(0xFF)), (std::vector<int32_t>{60, 40, 41, 5}));
-    EXPECT_EQ(numbers(manager.GetQuestsByInfluence(0xFF)), (std::vector<int32_t>{5, 40, 41, 60}));
+    EXPECT_EQ(QuestNumbers(manager.GetQuestListByInfluence(0xFF)), (std::vector<int32_t>{60, 40, 41, 5}));
+    EXPECT_EQ(QuestNumbers(manager.GetQuestsByInfluence(0xFF)), (std::vector<int32_t>{5, 40, 41, 60}));
     const CQuestInfo* quest = manager.FindQuestInfo(41);
     ASSERT_NE(quest, nullptr);
     EXPECT_STREQ(quest->QUEST_NAME, "任务 41");

@@ -6,6 +6,7 @@
 #include "data/QuestUserVariables.h"
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
+#include "QuestNumbers.h"
 #include "support/InfoCacheFixture.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ public:
     std::string MissionGoal;
 };
 
-const char* const kDefinitions = "$CITY_NPC = 500;\n$FIELD_MAP = 3001;\n";
+const char* const kManagerDefinitions = "$CITY_NPC = 500;\n$FIELD_MAP = 3001;\n";
 
 // Quest entries in archive order, deliberately not in number order.
 const char* const kQuestEntries[] = {
@@ -103,7 +104,7 @@ protected:
     {
         SetQuestScriptEcho(false);
         g_QuestUserVariables.Clear();
-        std::vector<std::string_view> texts = {kDefinitions};
+        std::vector<std::string_view> texts = {kManagerDefinitions};
         for (const char* entry : kQuestEntries) texts.push_back(entry);
         m_Manager.CompileQuestTexts(texts);
         m_Manager.SetServices(&m_Services);
@@ -119,13 +120,6 @@ protected:
     CQuestManager m_Manager;
 };
 
-std::vector<int32_t> numbers(const std::vector<const CQuestInfo*>& quests)
-{
-    std::vector<int32_t> result;
-    for (const CQuestInfo* quest : quests) result.push_back(quest->QUEST_INDEX);
-    return result;
-}
-
 TEST_F(QuestManagerTest, PublishesItselfForItsLifetime)
 {
     EXPECT_EQ(g_pQuestManager, &m_Manager);
@@ -140,17 +134,17 @@ TEST_F(QuestManagerTest, MapIsInNumberOrderAndCompileListInArchiveOrder)
 {
     ASSERT_NE(m_Manager.FindQuestInfo(10), nullptr);
     EXPECT_EQ(m_Manager.FindQuestInfo(11), nullptr);
-    EXPECT_EQ(numbers(m_Manager.GetQuestsByInfluence(0xFF)), (std::vector<int32_t>{10, 20, 30}));
-    EXPECT_EQ(numbers(m_Manager.GetQuestListByInfluence(0xFF)), (std::vector<int32_t>{30, 10, 20}));
+    EXPECT_EQ(QuestNumbers(m_Manager.GetQuestsByInfluence(0xFF)), (std::vector<int32_t>{10, 20, 30}));
+    EXPECT_EQ(QuestNumbers(m_Manager.GetQuestListByInfluence(0xFF)), (std::vector<int32_t>{30, 10, 20}));
     // Only the low 8 bits of the mask count; quest 20 keeps the default 255.
-    EXPECT_EQ(numbers(m_Manager.GetQuestsByInfluence(0x104)), (std::vector<int32_t>{10, 20}));
-    EXPECT_EQ(numbers(m_Manager.GetQuestsByInfluence(0x100)), (std::vector<int32_t>{}));
+    EXPECT_EQ(QuestNumbers(m_Manager.GetQuestsByInfluence(0x104)), (std::vector<int32_t>{10, 20}));
+    EXPECT_EQ(QuestNumbers(m_Manager.GetQuestsByInfluence(0x100)), (std::vector<int32_t>{}));
 }
 
 TEST_F(QuestManagerTest, CompilingStopsAtTheFirstFailingEntry)
 {
     CQuestManager manager;
-    manager.CompileQuestTexts({kDefinitions, kQuestEntries[0],
+    manager.CompileQuestTexts({kManagerDefinitions, kQuestEntries[0],
                                "quest(40) { BASIC_INFO { }; };\nquest(41) {};\n", kQuestEntries[1]});
     EXPECT_NE(manager.FindQuestInfo(30), nullptr);
     EXPECT_NE(manager.FindQuestInfo(40), nullptr); // before the error in its entry
@@ -160,7 +154,7 @@ TEST_F(QuestManagerTest, CompilingStopsAtTheFirstFailingEntry)
 TEST_F(QuestManagerTest, DefinitionsTextAloneYieldsNoQuests)
 {
     CQuestManager manager;
-    manager.CompileQuestTexts({kDefinitions});
+    manager.CompileQuestTexts({kManagerDefinitions});
     EXPECT_TRUE(manager.GetQuestsByInfluence(0xFF).empty());
 }
 

@@ -12,6 +12,7 @@
 #include "support/InfoCacheFixture.h"
 #include "support/MapObjectFixtures.h"
 #include "support/NullDevice.h"
+#include "support/VectorExpect.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 
@@ -113,10 +114,3 @@ protected:
     CCamera camera;
     std::unique_ptr<CMapObject> wall;
 };
-
-inline void ExpectNear(const D3DXVECTOR3& actual, const D3DXVECTOR3& expected, float tolerance = 1e-3f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}

@@ -6,6 +6,7 @@
 #include "orvpack/ArchiveWriter.h"
 #include "support/ScopedContentDir.h"
 #include "support/ScratchDir.h"
+#include "support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 
@@ -36,13 +37,6 @@ CCinemaPath Loaded(const std::vector<effectwriter::CINEMA_POINT_VALUES>& points,
     CCinemaPath path;
     path.LoadFromEntry(bytes.data(), bytes.size() - cut);
     return path;
-}
-
-void ExpectNear(const D3DXVECTOR3& actual, const D3DXVECTOR3& expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-3f);
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "engine/EffectManager.h"
 #include "engine/effects/EffectDetail.h"
 #include "engine/effects/EffectRandom.h"
+#include "support/EffectDetail.h"
 #include "support/EffectFixture.h"
 #include "support/GlScene.h"
 
@@ -16,7 +17,6 @@ using orv::test::RgbNear;
 
 namespace
 {
-constexpr EFFECT_DETAIL kFullDetail{2, 0, 60.0f};
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr int kSize = 32;
 constexpr int kMiddle = kSize / 2;
@@ -26,7 +26,7 @@ class EffectPixels : public testing::Test
 protected:
     void SetUp() override
     {
-        PinEffectDetail(&kFullDetail);
+        PinEffectDetail(&kFullEffectDetail);
         SeedEffectRandom(1);
         ORV_REQUIRE_GL(scene);
         fixture.AddTexture("red", 0xFF0000FF);

@@ -7,6 +7,7 @@
 #include "engine/effects/EffectDetail.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/effects/SpriteEffect.h"
+#include "support/EffectDetail.h"
 #include "support/EffectFixture.h"
 #include "support/NullDevice.h"
 
@@ -18,14 +19,12 @@ using effectwriter::CConditionSetWriter;
 
 namespace
 {
-constexpr EFFECT_DETAIL kFullDetail{2, 0, 60.0f};
-
 class EffectSets : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        PinEffectDetail(&kFullDetail);
+        PinEffectDetail(&kFullEffectDetail);
         // A sprite that fades out in one second, and a particle system that emits for 0.2 s.
         SPRITE_EFFECT_RECORD fading = effectwriter::MakeSprite("", 4, 1.0f);
         fading.fColorChange[0] = fading.fColorChange[1] = fading.fColorChange[2] = fading.fColorChange[3] = -0.02f;

@@ -11,8 +11,6 @@
 
 namespace
 {
-constexpr int64_t kSecond = 10000000;
-
 class Mp3Player : public testing::Test
 {
 protected:
@@ -51,8 +49,8 @@ TEST_F(Mp3Player, ALoopingFileStartsOverAtItsEnd)
     orv::AdvanceClock(400);
     player.Update(0, 0);
     EXPECT_TRUE(player.m_bPlaying);
-    EXPECT_EQ(player.m_nPosition, 4 * kSecond / 10);
-    EXPECT_EQ(player.m_nStop, kSecond);
+    EXPECT_EQ(player.m_nPosition, 4 * kMediaSecond / 10);
+    EXPECT_EQ(player.m_nStop, kMediaSecond);
 
     orv::AdvanceClock(700);
     player.Update(0, 0);
@@ -60,7 +58,7 @@ TEST_F(Mp3Player, ALoopingFileStartsOverAtItsEnd)
     orv::AdvanceClock(250);
     player.Update(0, 0);
     EXPECT_TRUE(player.m_bPlaying);
-    EXPECT_EQ(player.m_nPosition, kSecond / 4) << "sought back to the start on the check at the end";
+    EXPECT_EQ(player.m_nPosition, kMediaSecond / 4) << "sought back to the start on the check at the end";
 }
 
 TEST_F(Mp3Player, GbkNamesReachTheirFiles)
@@ -80,17 +78,17 @@ TEST_F(Mp3Player, WithoutLoopingTheFileStaysAtItsEnd)
     orv::AdvanceClock(500);
     player.Update(0, 0);
     EXPECT_FALSE(player.m_bPlaying);
-    EXPECT_EQ(player.m_nPosition, kSecond);
+    EXPECT_EQ(player.m_nPosition, kMediaSecond);
 }
 
 TEST_F(Mp3Player, UpdateSeeksAndStopReturnsToTheStart)
 {
     ASSERT_EQ(player.Open(".\\Res-Snd\\song.mp3"), S_OK);
-    player.Update(DWORD(kSecond / 2), 0);
-    EXPECT_EQ(player.m_nPosition, kSecond / 2);
+    player.Update(DWORD(kMediaSecond / 2), 0);
+    EXPECT_EQ(player.m_nPosition, kMediaSecond / 2);
     orv::AdvanceClock(100);
     player.Update(0, 0);
-    EXPECT_EQ(player.m_nPosition, 6 * kSecond / 10);
+    EXPECT_EQ(player.m_nPosition, 6 * kMediaSecond / 10);
     EXPECT_EQ(player.Stop(), S_OK);
     orv::AdvanceClock(300);
     player.Update(0, 0);
@@ -98,6 +96,6 @@ TEST_F(Mp3Player, UpdateSeeksAndStopReturnsToTheStart)
     EXPECT_EQ(player.SetVolumeAndRun(-1832), S_OK);
     orv::AdvanceClock(300);
     player.Update(0, 0);
-    EXPECT_EQ(player.m_nPosition, 3 * kSecond / 10);
+    EXPECT_EQ(player.m_nPosition, 3 * kMediaSecond / 10);
 }
 } // namespace

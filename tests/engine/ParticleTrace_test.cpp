@@ -7,14 +7,13 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/effects/TraceEffect.h"
 #include "net/CharacterInfo.h"
+#include "support/EffectDetail.h"
 #include "support/NullDevice.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-constexpr EFFECT_DETAIL kFullDetail{2, 0, 60.0f};
-
 PARTICLE_EFFECT_RECORD CubeBurst()
 {
     PARTICLE_EFFECT_RECORD record{};
@@ -41,7 +40,7 @@ PARTICLE_EFFECT_RECORD CubeBurst()
 
 TEST(ParticleSystem, SeededBurstMovesAsWorkedOutByHand)
 {
-    PinEffectDetail(&kFullDetail);
+    PinEffectDetail(&kFullEffectDetail);
     SeedEffectRandom(1);
     CParticleSystem system(CubeBurst(), nullptr);
     system.Reset();
@@ -74,7 +73,7 @@ TEST(ParticleSystem, SeededBurstMovesAsWorkedOutByHand)
 
 TEST(ParticleSystem, BurstsAreClampedAndFramesNeverDivideByZero)
 {
-    PinEffectDetail(&kFullDetail);
+    PinEffectDetail(&kFullEffectDetail);
     PARTICLE_EFFECT_RECORD record = CubeBurst();
     record.nPerBurst = 1000000;
     record.nFrameMode = 0;  // random frames
@@ -98,7 +97,7 @@ TEST(ParticleSystem, BurstsAreClampedAndFramesNeverDivideByZero)
 
 TEST(TraceEffect, SegmentsFillTheRingThenTheOldestIsReplaced)
 {
-    PinEffectDetail(&kFullDetail);
+    PinEffectDetail(&kFullEffectDetail);
     orv::test::NullDevice device;
     CEffectManager manager(device.device);
     CONDITION_GROUP_RECORD groupRecord{};

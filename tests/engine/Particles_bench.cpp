@@ -4,6 +4,7 @@
 #include "engine/EffectManager.h"
 #include "engine/effects/EffectDetail.h"
 #include "engine/effects/ParticleSystem.h"
+#include "support/EffectDetail.h"
 #include "support/NullDevice.h"
 
 #include <benchmark/benchmark.h>
@@ -13,7 +14,6 @@
 namespace
 {
 constexpr int kParticles = 10000;
-constexpr EFFECT_DETAIL kFullDetail{2, 0, 60.0f};
 
 PARTICLE_EFFECT_RECORD LongLivedCloud()
 {
@@ -53,7 +53,7 @@ double BillboardMatrixSeconds(size_t count)
 
 void BM_ParticleFrame(benchmark::State& state)
 {
-    PinEffectDetail(&kFullDetail);
+    PinEffectDetail(&kFullEffectDetail);
     orv::test::NullDevice device;
     CEffectManager manager(device.device);
     manager.RestoreDeviceObjects();

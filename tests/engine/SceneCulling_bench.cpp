@@ -30,11 +30,11 @@
 
 namespace
 {
-constexpr uint16_t kMap = 1;
-constexpr int kTiles = 256;
-constexpr int kObjects = 2000;
+constexpr uint16_t kCullingMap = 1;
+constexpr int kCullingTiles = 256;
+constexpr int kCullingObjects = 2000;
 constexpr int32_t kPlain = 3000000, kBuilding = 3000200;
-const D3DXVECTOR3 kOwn(5120, 100, 5120);
+const D3DXVECTOR3 kCullingOwn(5120, 100, 5120);
 
 class BenchApp : public CClientApplication
 {
@@ -50,9 +50,9 @@ public:
         app.SetDevice(device.device);
         g_pSystemOption = &option;
         option.nViewDistance = 9;
-        MAP_INFO map = MakeMapInfo(kMap);
+        MAP_INFO map = MakeMapInfo(kCullingMap);
         map.SpecialMapFlag = 1;
-        map.TerrainArchive = kMap;
+        map.TerrainArchive = kCullingMap;
         std::vector<MAPOBJECT_INFO> infos;
         for (auto [number, kind] : {std::pair{kPlain, 0}, std::pair{kBuilding, 2}})
         {
@@ -66,29 +66,29 @@ public:
         omi.AddBlock(OMI_MAPOBJECT_INFO, infos);
         omi.AddBlock(OMI_MAP_INFO, std::vector{map});
         cache.Load(omi);
-        gear.m_Character.MapIndex = kMap;
-        gear.m_vPos = kOwn;
+        gear.m_Character.MapIndex = kCullingMap;
+        gear.m_vPos = kCullingOwn;
         scene.InitDeviceObjects();
 
         // Nine in ten objects are filed by block; every tenth is a building of the wide list.
         std::mt19937 random(7);
-        std::uniform_real_distribution<float> place(0.0f, kTiles * 40.0f);
+        std::uniform_real_distribution<float> place(0.0f, kCullingTiles * 40.0f);
         MAP_FILES files;
-        files.MapNumber = files.TerrainArchive = kMap;
-        files.Width = files.Depth = kTiles;
-        files.Terrain = MakeTerrainData(kTiles, kTiles, [](float x, float z) { return 30.0f * std::sin(x / 500.0f + z / 700.0f); });
-        for (int i = 0; i < kObjects; ++i)
+        files.MapNumber = files.TerrainArchive = kCullingMap;
+        files.Width = files.Depth = kCullingTiles;
+        files.Terrain = MakeTerrainData(kCullingTiles, kCullingTiles, [](float x, float z) { return 30.0f * std::sin(x / 500.0f + z / 700.0f); });
+        for (int i = 0; i < kCullingObjects; ++i)
             files.Terrain.Objects.push_back(MakeMapObjectRecord(i % 10 ? kPlain : kBuilding, place(random), place(random)));
         std::string error;
         WriteMapFiles(cache.ContentPath("../Res-Map"), files, error);
-        scene.m_pTerrain = std::make_unique<CTerrainMap>(MakeMapListRecord(kMap, kTiles, kTiles, -100.0f));
+        scene.m_pTerrain = std::make_unique<CTerrainMap>(MakeMapListRecord(kCullingMap, kCullingTiles, kCullingTiles, -100.0f));
         scene.m_pTerrain->InitDeviceObjects();
         scene.m_pTerrain->RestoreDeviceObjects();
         for (const CSceneNode* list : AllLists())
             for (CSceneNode* node = list->m_pChild; node; node = node->m_pNext)
                 every.push_back(static_cast<CMapObject*>(node));
 
-        const D3DXVECTOR3 eye = kOwn + D3DXVECTOR3(0, 200, -300), at = kOwn;
+        const D3DXVECTOR3 eye = kCullingOwn + D3DXVECTOR3(0, 200, -300), at = kCullingOwn;
         const D3DXVECTOR3 up(0, 1, 0);
         camera.m_D3DCamera.SetViewParams(eye, at, up);
         D3DXMATRIX view, projection;
@@ -100,9 +100,9 @@ public:
         const D3DXVECTOR3 directions[6] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
         for (int i = 0; i < 6; ++i)
         {
-            const D3DXVECTOR3 to = kOwn + directions[i];
+            const D3DXVECTOR3 to = kCullingOwn + directions[i];
             const D3DXVECTOR3 rayUp = i >= 4 ? D3DXVECTOR3(1, 0, 0) : up;
-            D3DXMatrixLookAtLH(&rays[i], &kOwn, &to, &rayUp);
+            D3DXMatrixLookAtLH(&rays[i], &kCullingOwn, &to, &rayUp);
             lengths[i] = 40.0f;
         }
     }
@@ -131,11 +131,11 @@ public:
         const D3DXVECTOR3 eye = camera.m_D3DCamera.GetEyePt();
         int blocks = 0;
         const CTerrainMap& terrain = *scene.m_pTerrain;
-        for (int x = 0; x < kTiles; x += 8)
-            for (int z = 0; z < kTiles; z += 8)
+        for (int x = 0; x < kCullingTiles; x += 8)
+            for (int z = 0; z < kCullingTiles; z += 8)
             {
-                const D3DVECTOR& a = terrain.m_pVertices[x * (kTiles + 1) + z].Position;
-                const D3DVECTOR& b = terrain.m_pVertices[(x + 8) * (kTiles + 1) + z + 8].Position;
+                const D3DVECTOR& a = terrain.m_pVertices[x * (kCullingTiles + 1) + z].Position;
+                const D3DVECTOR& b = terrain.m_pVertices[(x + 8) * (kCullingTiles + 1) + z + 8].Position;
                 const D3DXVECTOR3 mid((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
                 const D3DXVECTOR3 toEye = mid - eye;
                 if (frustum.IsInside(mid.x, mid.y, mid.z, 226.3f) && D3DXVec3Length(&toEye) - 226.3f < scene.m_fViewRange)
@@ -160,7 +160,7 @@ public:
             model.SetAnimationTime(object->m_fAnimTime);
             model.m_mWorld = object->m_matWorld;
             for (int i = 0; i < 6; ++i)
-                nearest = std::min(nearest, model.Pick(rays[i], kOwn, lengths[i], TRUE, FALSE).fDistance);
+                nearest = std::min(nearest, model.Pick(rays[i], kCullingOwn, lengths[i], TRUE, FALSE).fDistance);
         }
         return blocks + static_cast<int>(visible.size()) + static_cast<int>(nearest);
     }
@@ -201,7 +201,7 @@ double Seconds(const std::function<int()>& frame, int& sink)
 static void CullAndRayTest2000Objects(benchmark::State& state)
 {
     CullingWorld world;
-    if (world.ObjectCount() != kObjects)
+    if (world.ObjectCount() != kCullingObjects)
     {
         state.SkipWithError("the map did not load its 2000 objects");
         return;

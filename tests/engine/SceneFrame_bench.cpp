@@ -37,12 +37,12 @@
 
 namespace
 {
-constexpr uint16_t kMap = 1;
-constexpr int kTiles = 64;
-constexpr int kObjects = 200;
+constexpr uint16_t kFrameMap = 1;
+constexpr int kFrameTiles = 64;
+constexpr int kFrameObjects = 200;
 constexpr int32_t kTower = 3000000, kHall = 3000200;
 constexpr UINT kWidth = 800, kHeight = 600;
-const D3DXVECTOR3 kOwn(1280, 150, 700);
+const D3DXVECTOR3 kFrameOwn(1280, 150, 700);
 
 class FrameApp : public CClientApplication
 {
@@ -76,8 +76,8 @@ public:
         option.nGlowLevel = 3;
         option.nBlurLevel = 3;
         WriteContent();
-        gear.m_Character.MapIndex = kMap;
-        gear.m_vPos = kOwn;
+        gear.m_Character.MapIndex = kFrameMap;
+        gear.m_vPos = kFrameOwn;
         app.LendCamera(&camera);
 
         // As the first map change does: the scene's resources, the sun, the ground, the sky.
@@ -85,7 +85,7 @@ public:
         scene.PrepareFirstMap();
         scene.RestoreMapResources();
         scene.RestoreDeviceObjects();
-        scene.m_pTerrain = std::make_unique<CTerrainMap>(MakeMapListRecord(kMap, kTiles, kTiles, -100.0f));
+        scene.m_pTerrain = std::make_unique<CTerrainMap>(MakeMapListRecord(kFrameMap, kFrameTiles, kFrameTiles, -100.0f));
         scene.m_pTerrain->InitDeviceObjects();
         scene.m_pTerrain->RestoreDeviceObjects();
         scene.m_pSky->InitDeviceObjects();
@@ -97,7 +97,7 @@ public:
         glow().RestoreDeviceObjects();
 
         // Looking across the lake from the south, the sun low ahead.
-        const D3DXVECTOR3 eye = kOwn + D3DXVECTOR3(0, 60, -200), at = kOwn + D3DXVECTOR3(0, 0, 400), up(0, 1, 0);
+        const D3DXVECTOR3 eye = kFrameOwn + D3DXVECTOR3(0, 60, -200), at = kFrameOwn + D3DXVECTOR3(0, 0, 400), up(0, 1, 0);
         camera.m_D3DCamera.SetViewParams(eye, at, up);
         camera.m_D3DCamera.SetProjParams(D3DX_PI / 3.0f, 4.0f / 3.0f, 1.0f, 5000.0f);
         gl.device->SetTransform(D3DTS_VIEW, &camera.m_D3DCamera.GetViewMatrix());
@@ -164,10 +164,10 @@ private:
 
     void WriteContent()
     {
-        MAP_INFO map = MakeMapInfo(kMap);
+        MAP_INFO map = MakeMapInfo(kFrameMap);
         map.SpecialMapFlag = 1;
         map.OtherFlag = map.SkyFlag = map.FogOn = 1;
-        map.TerrainArchive = map.TerrainTextureArchive = kMap;
+        map.TerrainArchive = map.TerrainTextureArchive = kFrameMap;
         map.TileKind = 1;
         map.FogColor[0] = 0x0090A8C0;
         map.FogColor[1] = 0x00101828;
@@ -196,12 +196,12 @@ private:
         std::mt19937 random(11);
         std::uniform_real_distribution<float> across(300.0f, 2260.0f), ahead(900.0f, 2400.0f);
         MAP_FILES files;
-        files.MapNumber = files.TerrainArchive = files.TextureArchive = kMap;
-        files.Width = files.Depth = kTiles;
-        files.Terrain = MakeTerrainData(kTiles, kTiles, Ground, [](int x, int z)
+        files.MapNumber = files.TerrainArchive = files.TextureArchive = kFrameMap;
+        files.Width = files.Depth = kFrameTiles;
+        files.Terrain = MakeTerrainData(kFrameTiles, kFrameTiles, Ground, [](int x, int z)
                                         { return (x - 32) * (x - 32) + (z - 32) * (z - 32) < 150; });
-        ComputeTerrainNormals(files.Terrain, kTiles, kTiles);
-        for (int i = 0; i < kObjects; ++i)
+        ComputeTerrainNormals(files.Terrain, kFrameTiles, kFrameTiles);
+        for (int i = 0; i < kFrameObjects; ++i)
             files.Terrain.Objects.push_back(MakeMapObjectRecord(i % 4 ? kHall : kTower, across(random), ahead(random)));
         files.WaterArchive = "water.tex";
         const std::string root = cache.ContentPath("..");
@@ -252,7 +252,7 @@ static void WorldFrame800x600(benchmark::State& state)
     state.counters["our_share"] = ours / seconds;
     state.counters["draws"] = double(timing.draws) / frames;
     state.counters["objects"] = double(world.VisibleObjects());
-    if (world.VisibleObjects() < kObjects / 2) state.SkipWithError("fewer than half the map objects are in view");
+    if (world.VisibleObjects() < kFrameObjects / 2) state.SkipWithError("fewer than half the map objects are in view");
     if (ours / seconds >= 0.10) state.SkipWithError("our layer takes 10% or more of the frame");
 }
 BENCHMARK(WorldFrame800x600)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -23,8 +23,6 @@
 
 namespace
 {
-constexpr int64_t kSecond = 10000000;
-
 std::vector<uint8_t> Mono(size_t bytes = 1000)
 {
     return MakeWaveFile(1, 1000, 8, std::vector<uint8_t>(bytes, 1)); // 1000 bytes: one second
@@ -265,7 +263,7 @@ TEST_F(SoundManager, MusicStartsOnTheNextFrameAndStartsOverAtItsEnd)
     sound.UpdateBgm(); // at the end: back to the start
     orv::AdvanceClock(300);
     sound.UpdateBgm();
-    EXPECT_EQ(sound.m_pBgmPlayer->m_nPosition, 3 * kSecond / 10);
+    EXPECT_EQ(sound.m_pBgmPlayer->m_nPosition, 3 * kMediaSecond / 10);
     EXPECT_EQ(Opened().size(), 1u) << "the same file goes on";
 
     sound.SetBgmLoop(FALSE);

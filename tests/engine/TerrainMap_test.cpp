@@ -11,6 +11,7 @@
 #include "support/InfoCacheFixture.h"
 #include "support/MapObjectFixtures.h"
 #include "support/NullDevice.h"
+#include "support/SceneNodes.h"
 #include "windows/war/Tutorial.h"
 #include "world/MyGear.h"
 
@@ -44,13 +45,6 @@ MAPOBJECT_INFO ObjectInfo(uint32_t number, uint8_t kind)
     MAPOBJECT_INFO info = MakeMapObjectInfo(number);
     info.Values[3] = kind;
     return info;
-}
-
-int CountChildren(const CSceneNode* list)
-{
-    int n = 0;
-    for (const CSceneNode* node = list ? list->m_pChild : nullptr; node; node = node->m_pNext) ++n;
-    return n;
 }
 
 // A 2 x 2 tile map whose only raised corner is (40, 40) at height 40: in each tile the first

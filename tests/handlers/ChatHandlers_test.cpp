@@ -81,7 +81,7 @@ TEST_F(ChatTest, EachChannelFormatsItsLineWithPrefixColourAndKind)
 {
     const struct
     {
-        Handler handler;
+        HandlerMethod handler;
         Shown line;
     } cases[] = {
         {Handle<&CChatHandlers::FieldSocketChatMap>, {5, "![Ace] hi", 0x6DFF33}},

@@ -2,6 +2,7 @@
 // script sends the IM server's messages with their exact bodies and waits for the client's
 // answers, whose bodies the test reads back from the server.
 #include "app/ClientServerFixture.h"
+#include "OwnPilot.h"
 #include "ScriptSteps.h"
 
 #include "core/ByteReader.h"
@@ -23,15 +24,9 @@
 
 namespace
 {
-constexpr uint32_t kOwnNumber = 100;
 constexpr uint32_t kWingmanNumber = 200;
 constexpr uint32_t kGuild = 0x55;
 constexpr uint32_t kOtherGuild = 0x66;
-
-std::string Send(const char* channel, const char* type, const orv::ByteWriter& body = {})
-{
-    return SendStep(channel, type, body);
-}
 
 GUILD_MEMBER_RECORD Member(const char* name, uint32_t number, uint8_t rank)
 {
@@ -71,12 +66,15 @@ std::string GuildScript()
     invite.write(kOtherGuild).writeFixedString("蓝天", 30).writeFixedString("某人", 20).pad(2);
     leave.write(kWingmanNumber);
     summon.write(uint32_t{1}).write(uint32_t{2}).write(uint32_t{3}).write(uint16_t{4}).write(uint16_t{0xFFFF});
-    return Send("im", "T_IC_GUILD_GET_GUILD_INFO_OK", info) + "expect im T_IC_GUILD_GET_DISMEMBER_DATE\n" +
-           Send("im", "T_IC_GUILD_SET_RANK_OK", rank) + Send("im", "T_IC_GUILD_REQUEST_INVITE_QUESTION", invite) +
-           "expect im T_IC_GUILD_REJECT_INVITE\n" + Send("im", "T_IC_GUILD_LOADING_GUILD_DONE", orv::ByteWriter{}.pad(4)) +
-           "expect im T_IC_GUILD_GET_GUILD_INFO\n" + Send("im", "T_IC_GUILD_START_WAR", orv::ByteWriter{}.pad(4)) +
-           "expect field T_FC_GUILD_GET_WAR_INFO\n" + Send("im", "T_IC_GUILD_LEAVE_OK", leave) +
-           Send("field", "T_FC_GUILD_SUMMON_MEMBER", summon) + "expect field 0x370A\n";
+    return SendStep("im", "T_IC_GUILD_GET_GUILD_INFO_OK", info) +
+           "expect im T_IC_GUILD_GET_DISMEMBER_DATE\n" + SendStep("im", "T_IC_GUILD_SET_RANK_OK", rank) +
+           SendStep("im", "T_IC_GUILD_REQUEST_INVITE_QUESTION", invite) +
+           "expect im T_IC_GUILD_REJECT_INVITE\n" +
+           SendStep("im", "T_IC_GUILD_LOADING_GUILD_DONE", orv::ByteWriter{}.pad(4)) +
+           "expect im T_IC_GUILD_GET_GUILD_INFO\n" +
+           SendStep("im", "T_IC_GUILD_START_WAR", orv::ByteWriter{}.pad(4)) +
+           "expect field T_FC_GUILD_GET_WAR_INFO\n" + SendStep("im", "T_IC_GUILD_LEAVE_OK", leave) +
+           SendStep("field", "T_FC_GUILD_SUMMON_MEMBER", summon) + "expect field 0x370A\n";
 }
 
 // Friends and rejects load; a friend, a rejected pilot and a stranger ask to be friends; a
@@ -100,16 +98,17 @@ std::string SocialScript()
     orv::ByteWriter rejectedRoom, friendRoom;
     rejectedRoom.write(uint32_t{9}).writeFixedString("讨厌", 20);
     friendRoom.write(uint32_t{9}).writeFixedString("朋友", 20);
-    return Send("im", "T_IC_CHAT_FRIENDLIST_LOADING_OK", friends) + Send("im", "T_IC_CHAT_REJECTLIST_LOADING_OK", rejects) +
-           Send("im", "T_IC_CHAT_REJECTLIST_INSERT_OK", inserted) +
-           Send("im", "T_IC_CHAT_REJECTLIST_DELETE_OK", Named("bad")) +
-           Send("im", "T_IC_CHAT_FRIENDLIST_INSERT_NOTIFY", Named("朋友")) +
-           Send("im", "T_IC_CHAT_FRIENDLIST_INSERT_NOTIFY", Named("讨厌")) +
-           Send("im", "T_IC_CHAT_FRIENDLIST_INSERT_NOTIFY", Named("新人")) +
-           Send("im", "T_IC_CHATROOM_REQUEST_INVITE_QUESTION", rejectedRoom) +
-           Send("im", "T_IC_CHATROOM_REQUEST_INVITE_QUESTION", friendRoom) +
-           Send("im", "T_IC_ADMIN_CALLGM_INFO_OK", orv::ByteWriter{}.write(int32_t{3})) +
-           Send("im", "T_IC_ADMIN_CALLGM_BRING_OK", called);
+    return SendStep("im", "T_IC_CHAT_FRIENDLIST_LOADING_OK", friends) +
+           SendStep("im", "T_IC_CHAT_REJECTLIST_LOADING_OK", rejects) +
+           SendStep("im", "T_IC_CHAT_REJECTLIST_INSERT_OK", inserted) +
+           SendStep("im", "T_IC_CHAT_REJECTLIST_DELETE_OK", Named("bad")) +
+           SendStep("im", "T_IC_CHAT_FRIENDLIST_INSERT_NOTIFY", Named("朋友")) +
+           SendStep("im", "T_IC_CHAT_FRIENDLIST_INSERT_NOTIFY", Named("讨厌")) +
+           SendStep("im", "T_IC_CHAT_FRIENDLIST_INSERT_NOTIFY", Named("新人")) +
+           SendStep("im", "T_IC_CHATROOM_REQUEST_INVITE_QUESTION", rejectedRoom) +
+           SendStep("im", "T_IC_CHATROOM_REQUEST_INVITE_QUESTION", friendRoom) +
+           SendStep("im", "T_IC_ADMIN_CALLGM_INFO_OK", orv::ByteWriter{}.write(int32_t{3})) +
+           SendStep("im", "T_IC_ADMIN_CALLGM_BRING_OK", called);
 }
 
 constexpr uint32_t kOwnRoom = 9;
@@ -146,19 +145,23 @@ orv::ByteWriter RoomList()
 // then the pilot; another pilot's invitation is accepted and its room joined.
 std::string ChatRoomScript()
 {
-    return "expect im T_IC_CHATROOM_LIST_INFO\n" + Send("im", "T_IC_CHATROOM_LIST_INFO_OK", RoomList()) +
-           "expect im T_IC_CHATROOM_CREATE\n" + Send("im", "T_IC_CHATROOM_CREATE_OK", orv::ByteWriter{}.write(kOwnRoom)) +
-           Send("im", "T_IC_CHATROOM_MEMBER_INFO_OK", RoomMembers(kOwnRoom, {{kOwnNumber, "飞行员"}})) +
+    return "expect im T_IC_CHATROOM_LIST_INFO\n" + SendStep("im", "T_IC_CHATROOM_LIST_INFO_OK", RoomList()) +
+           "expect im T_IC_CHATROOM_CREATE\n" +
+           SendStep("im", "T_IC_CHATROOM_CREATE_OK", orv::ByteWriter{}.write(kOwnRoom)) +
+           SendStep("im", "T_IC_CHATROOM_MEMBER_INFO_OK", RoomMembers(kOwnRoom, {{kOwnNumber, "飞行员"}})) +
            "expect im T_IC_CHATROOM_REQUEST_INVITE\n" +
-           Send("im", "T_IC_CHATROOM_ACCEPT_INVITE_OK", RoomMember(kWingmanNumber, "僚机")) +
-           Send("im", "T_IC_CHATROOM_MEMBER_INFO_OK",
-                RoomMembers(kOwnRoom, {{kOwnNumber, "飞行员"}, {kWingmanNumber, "僚机"}})) +
-           Send("im", "T_IC_CHATROOM_LEAVE_OK", RoomMember(kWingmanNumber, "僚机")) +
-           "expect im T_IC_CHATROOM_LEAVE\n" + Send("im", "T_IC_CHATROOM_LEAVE_OK", RoomMember(kOwnNumber, "飞行员")) +
-           Send("im", "T_IC_CHATROOM_REQUEST_INVITE_QUESTION", orv::ByteWriter{}.write(kInvitingRoom).writeFixedString("朋友", 20)) +
+           SendStep("im", "T_IC_CHATROOM_ACCEPT_INVITE_OK", RoomMember(kWingmanNumber, "僚机")) +
+           SendStep("im", "T_IC_CHATROOM_MEMBER_INFO_OK",
+                    RoomMembers(kOwnRoom, {{kOwnNumber, "飞行员"}, {kWingmanNumber, "僚机"}})) +
+           SendStep("im", "T_IC_CHATROOM_LEAVE_OK", RoomMember(kWingmanNumber, "僚机")) +
+           "expect im T_IC_CHATROOM_LEAVE\n" +
+           SendStep("im", "T_IC_CHATROOM_LEAVE_OK", RoomMember(kOwnNumber, "飞行员")) +
+           SendStep("im", "T_IC_CHATROOM_REQUEST_INVITE_QUESTION",
+                    orv::ByteWriter{}.write(kInvitingRoom).writeFixedString("朋友", 20)) +
            "expect im T_IC_CHATROOM_ACCEPT_INVITE\n" +
-           Send("im", "T_IC_CHATROOM_ACCEPT_INVITE_OK", RoomMember(kOwnNumber, "飞行员")) +
-           Send("im", "T_IC_CHATROOM_MEMBER_INFO_OK", RoomMembers(kInvitingRoom, {{kOwnNumber, "飞行员"}}));
+           SendStep("im", "T_IC_CHATROOM_ACCEPT_INVITE_OK", RoomMember(kOwnNumber, "飞行员")) +
+           SendStep("im", "T_IC_CHATROOM_MEMBER_INFO_OK",
+                    RoomMembers(kInvitingRoom, {{kOwnNumber, "飞行员"}}));
 }
 
 std::vector<uint8_t> Number(uint32_t value)

@@ -24,7 +24,6 @@
 
 namespace
 {
-
 std::vector<uint8_t> WarpBody(uint16_t map, const char* address, uint32_t port)
 {
     orv::ByteWriter body;
@@ -46,11 +45,6 @@ std::vector<uint8_t> BuildingBody(int32_t index, uint8_t kind)
     std::memcpy(body.data(), &index, 4);
     body[44] = kind;
     return body;
-}
-
-bool Has(const std::vector<std::string>& names, const std::string& name)
-{
-    return std::find(names.begin(), names.end(), name) != names.end();
 }
 } // namespace
 
@@ -237,7 +231,7 @@ TEST_F(EventHandlers, ShortBodiesChangeNothing)
     // Each body is one byte short of what its handler reads.
     const struct
     {
-        Handler handler;
+        HandlerMethod handler;
         size_t size;
     } handlers[] = {
         {Handle<&CWarpHandlers::FieldSocketEventWarp>, 23},

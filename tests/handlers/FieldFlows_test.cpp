@@ -127,7 +127,8 @@ TEST_F(FieldFlows, WarpsToAnotherMapAndToAnotherFieldServer)
     int phase = 0, framesWaited = 0;
     std::vector<int> states;
     int doneAfterSameServer = -1, doneAfterOtherServer = -1;
-    bool pendingWhileConnecting = false, loginOnNewServer = false;
+    bool pendingWhileConnecting = false, loginOnNewServer = false, placed = false;
+    float placedX = 0.0f;
     RunInField(
         [&](CTestApplication& app)
         {
@@ -140,11 +141,18 @@ TEST_F(FieldFlows, WarpsToAnotherMapAndToAnotherFieldServer)
                 phase = 1;
                 return;
             case 1: // the new map loads; the loading screen reports it and returns to the field
+                // Read where the warp put the craft before it flies on: the wait for the report
+                // below lasts as long as the machine takes.
+                if (!placed && g_pMyGear->m_Character.MapIndex == kSecondMap)
+                {
+                    placed = true;
+                    placedX = g_pMyGear->m_vPos.x;
+                }
                 if (app.GetGameState() != GAME_STATE_FIELD || g_pMyGear->m_Character.MapIndex != kSecondMap ||
                     !server->WaitForLog("field: T_FC_EVENT_WARP_SAME_FIELD_SERVER_DONE", 0))
                     return;
                 EXPECT_EQ(g_pScene->m_nWeather, 3);
-                EXPECT_NEAR(g_pMyGear->m_vPos.x, 300.0f, 5.0f) << "placed where the warp put it; the craft flies on";
+                EXPECT_NEAR(placedX, 300.0f, 5.0f) << "placed where the warp put it";
                 doneAfterSameServer = Count("field: T_FC_EVENT_WARP_SAME_FIELD_SERVER_DONE");
                 server->SendPacket(ServerChannel::Field, OtherServerWarp(kFirstMap, server->ArenaPort()));
                 phase = 2;

@@ -2,6 +2,7 @@
 // appear, move and leave, an unknown monster is asked about, a lock-on is answered, and the
 // server's hit reports drive the own energy, its damage bits and a monster's hit points.
 #include "app/ClientServerFixture.h"
+#include "OwnPilot.h"
 #include "ScriptSteps.h"
 
 #include "core/ByteReader.h"
@@ -15,13 +16,6 @@
 
 namespace
 {
-constexpr uint16_t kOwnIndex = 0x0102;
-
-std::string Send(const char* type, const orv::ByteWriter& body)
-{
-    return SendStep("field", type, body);
-}
-
 orv::ByteWriter OtherCraft(uint16_t index)
 {
     orv::ByteWriter body;
@@ -33,7 +27,7 @@ orv::ByteWriter OtherCraft(uint16_t index)
     return body;
 }
 
-orv::ByteWriter Monster(uint16_t index)
+orv::ByteWriter WorldMonster(uint16_t index)
 {
     orv::ByteWriter body;
     body.write(index).pad(2).write(int32_t{500}).write(int32_t{2000100}).write(int16_t{0});
@@ -42,7 +36,7 @@ orv::ByteWriter Monster(uint16_t index)
     return body;
 }
 
-orv::ByteWriter MonsterMove(uint16_t index)
+orv::ByteWriter WorldMonsterMove(uint16_t index)
 {
     orv::ByteWriter body;
     body.write(index).write(kOwnIndex).write(int16_t{210}).write(int16_t{60}).write(int16_t{140});
@@ -58,14 +52,17 @@ std::string FillScript()
     energy.write(kOwnIndex).pad(2).write(200.0f);
     monsterHp.write(uint16_t{10001}).pad(2).write(int32_t{0});
     damage.write(kOwnIndex).write(uint16_t{800}).write(uint8_t{1}).write(uint8_t{0});
-    return Send("T_FC_CHARACTER_GET_OTHER_INFO_OK", OtherCraft(0x0205)) +
-           Send("T_FC_MONSTER_CREATED", Monster(10001)) + Send("T_FC_MONSTER_MOVE_OK", MonsterMove(10001)) +
-           Send("T_FC_MONSTER_MOVE_OK", MonsterMove(10002)) +
+    return SendField("T_FC_CHARACTER_GET_OTHER_INFO_OK", OtherCraft(0x0205)) +
+           SendField("T_FC_MONSTER_CREATED", WorldMonster(10001)) +
+           SendField("T_FC_MONSTER_MOVE_OK", WorldMonsterMove(10001)) +
+           SendField("T_FC_MONSTER_MOVE_OK", WorldMonsterMove(10002)) +
            "expect field T_FC_CHARACTER_GET_OTHER_INFO\n" +
-           Send("T_FC_CHARACTER_GET_MONSTER_INFO_OK", Monster(10002)) + Send("T_FC_MOVE_LOCKON_OK", lock) +
-           "expect field T_FC_MOVE_LOCKON\n" + Send("T_FC_BATTLE_ATTACK_OK", attack) +
-           Send("T_FC_CHARACTER_CHANGE_CURRENTHP", energy) + Send("T_FC_BATTLE_SHOW_DAMAGE", damage) +
-           "expect field T_FC_CHARACTER_CHANGE_BODYCONDITION\n" + Send("T_FC_MONSTER_CHANGE_HP", monsterHp);
+           SendField("T_FC_CHARACTER_GET_MONSTER_INFO_OK", WorldMonster(10002)) +
+           SendField("T_FC_MOVE_LOCKON_OK", lock) + "expect field T_FC_MOVE_LOCKON\n" +
+           SendField("T_FC_BATTLE_ATTACK_OK", attack) + SendField("T_FC_CHARACTER_CHANGE_CURRENTHP", energy) +
+           SendField("T_FC_BATTLE_SHOW_DAMAGE", damage) +
+           "expect field T_FC_CHARACTER_CHANGE_BODYCONDITION\n" +
+           SendField("T_FC_MONSTER_CHANGE_HP", monsterHp);
 }
 } // namespace
 
@@ -109,7 +106,8 @@ TEST_F(ClientAgainstServer, TheWorldFillsFightsAndEmpties)
                 ownEnergy = g_pMyGear->m_Character.CurrentHP;
                 orv::ByteWriter leave;
                 leave.write(uint16_t{0x0205});
-                ASSERT_TRUE(server->AddSteps(Send("T_FC_CHARACTER_DELETE_OTHER_INFO", leave), error)) << error;
+                ASSERT_TRUE(server->AddSteps(SendField("T_FC_CHARACTER_DELETE_OTHER_INFO", leave), error))
+                    << error;
                 phase = kEmptying;
                 break;
             }

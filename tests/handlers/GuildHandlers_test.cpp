@@ -15,8 +15,7 @@
 
 namespace
 {
-constexpr uint32_t kOwnNumber = 100;
-constexpr uint32_t kOther = 200;
+constexpr uint32_t kOtherNumber = 200;
 
 class GuildMessages : public HandlerTest
 {
@@ -45,7 +44,7 @@ protected:
         std::strcpy(info.GuildName, "雄鹰");
         info.GuildUniqueNumber = 0x55;
         Guild().SetGuildInfo(&info, 1);
-        for (auto [name, number] : {std::pair{"飞行员", kOwnNumber}, std::pair{"僚机", kOther}})
+        for (auto [name, number] : {std::pair{"飞行员", kOwnNumber}, std::pair{"僚机", kOtherNumber}})
         {
             GUILD_MEMBER_RECORD member{};
             std::strcpy(member.CharacterName, name);
@@ -75,7 +74,7 @@ protected:
 TEST_F(GuildMessages, BansAndLeavesDropTheWholePageOnlyForTheOwnPilot)
 {
     HoldGuild();
-    app->GetHandlers().Guild().IMSocketGuildBanMemberOK(Number(kOther));
+    app->GetHandlers().Guild().IMSocketGuildBanMemberOK(Number(kOtherNumber));
     ASSERT_NE(Guild().GetGuildInfo(), nullptr);
     EXPECT_EQ(Guild().m_Members.size(), 1u);
     EXPECT_EQ(TakeChat(), std::vector<std::string>{"'僚机'已逐出飞行军团"});

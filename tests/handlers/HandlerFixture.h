@@ -8,14 +8,17 @@
 #include "handlers/HandlerGroup.h"
 #include "handlers/HandlerCalls.h"
 #include "handlers/Reports.h"
+#include "OwnPilot.h"
 #include "platform/DebugOut.h"
 #include "windows/items/ItemWindows.h"
 #include "world/MyGear.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct SEEN_REPORT
@@ -32,8 +35,8 @@ inline std::ostream& operator<<(std::ostream& out, const SEEN_REPORT& report)
                << report.text << '"';
 }
 
-// A handler of any group as one value, for the tables of handlers that a test runs alike.
-using Handler = void (*)(CServerHandlers& handlers, MessageBody body);
+// A message handler of any group as one value, for tables of handlers and their bodies.
+using HandlerMethod = void (*)(CServerHandlers& handlers, MessageBody body);
 template <auto Method>
 void Handle(CServerHandlers& handlers, MessageBody body)
 {
@@ -43,6 +46,12 @@ void Handle(CServerHandlers& handlers, MessageBody body)
 inline SEEN_REPORT Line(std::string text, uint32_t colour = COLOR_ERROR_LINE)
 {
     return {ReportKind::Line, colour, std::move(text)};
+}
+
+// Whether the names (of calls, of lines) hold that one.
+inline bool Has(const std::vector<std::string>& names, std::string_view name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 class HandlerTest : public testing::Test

@@ -2,6 +2,7 @@
 // server's messages with their exact bodies and waits for the client's requests, whose bodies the
 // test then reads back from the server.
 #include "app/ClientServerFixture.h"
+#include "OwnPilot.h"
 #include "ScriptSteps.h"
 
 #include "core/ByteReader.h"
@@ -49,7 +50,7 @@ std::string RecordHex(uint8_t kind, uint64_t unique, uint32_t number, int32_t co
     return Hex(&record, 96);
 }
 
-std::string CountUpdate(uint64_t unique, int32_t count, uint8_t reason)
+std::string CountUpdateStep(uint64_t unique, int32_t count, uint8_t reason)
 {
     return "send field T_FC_STORE_UPDATE_ITEM_COUNT " + Hex(unique) + Hex(count) + Hex(reason) + "000000\n";
 }
@@ -63,16 +64,16 @@ std::string ItemScript()
     return "send field T_FC_STORE_PUT_ITEM_HEADER 00000000 00 000000\n"
            "send field T_FC_STORE_PUT_ITEM " + Hex(uint32_t{3 * 96}) + list + "\n"
            "send field T_FC_STORE_PUT_ITEM_DONE 00000000 00 000000\n" +
-           CountUpdate(kCards, 5, 1) +
+           CountUpdateStep(kCards, 5, 1) +
            "send field T_FC_ITEM_CHANGE_WINDOW_POSITION_OK " + Hex(kGun) + Hex(int32_t{2}) + "01000000" +
-           Hex(uint64_t{0}) + Hex(int32_t{0}) + "00000000\n" + CountUpdate(kCards, 4, 0);
+           Hex(uint64_t{0}) + Hex(int32_t{0}) + "00000000\n" + CountUpdateStep(kCards, 4, 0);
 }
 
 // The shop takes the marked gun (its answer: the money, then the gun's deletion) and sells an
 // armour; a scripted pilot asks to trade and offers a gun; a card is put up for consignment.
 std::string ShopTradeScript()
 {
-    return "expect field T_FC_SHOP_SELL_ITEM\n" + CountUpdate(kMoney, 1250, 0) +
+    return "expect field T_FC_SHOP_SELL_ITEM\n" + CountUpdateStep(kMoney, 1250, 0) +
            "send field T_FC_STORE_DELETE_ITEM " + Hex(kGun) + "00 00000000000000\n"
            "send field T_FC_SHOP_BUY_ITEM_OK " + Hex(int32_t{1100}) + Hex(int32_t{96}) +
            RecordHex(16, kBoughtArmour, 7002000, 1, 99) + "\n"
@@ -84,7 +85,6 @@ std::string ShopTradeScript()
            "expect field T_FC_TRADE_SEE_ITEM\n";
 }
 
-constexpr uint32_t kOwnNumber = 100;
 constexpr uint32_t kPeerNumber = 77;
 constexpr uint32_t kPeerEnchant = 7003000;
 
@@ -140,11 +140,6 @@ std::vector<uint8_t> AuctionEntry(uint8_t kind, const char* name, uint64_t uniqu
     entry.write(kind).writeFixedString(name, 20).pad(3).writeBytes(&record, 96);
     entry.write(price).write(int32_t{11}).write(int32_t{12}).pad(4);
     return entry.release();
-}
-
-std::string Send(const char* type, const std::vector<uint8_t>& body)
-{
-    return std::string("send field ") + type + " " + Hex(body.data(), body.size()) + "\n";
 }
 
 const std::string kConsignmentScript =
@@ -325,9 +320,9 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
                 g_ItemWindows.m_BuildingWindows = {15};
                 WindowSends(T_FC_AUCTION_GET_ITEM_LIST, orv::ByteWriter{}.write(kOwnNumber).write(0));
                 ASSERT_TRUE(server->AddSteps("expect field T_FC_AUCTION_GET_ITEM_LIST\n" +
-                                                 Send("T_FC_AUCTION_INSERT_ITEM", firstEntry) +
-                                                 Send("T_FC_AUCTION_INSERT_ITEM", secondEntry) +
-                                                 Send("T_FC_AUCTION_PUT_ENCHANT", enchant.bytes()),
+                                                 SendField("T_FC_AUCTION_INSERT_ITEM", firstEntry) +
+                                                 SendField("T_FC_AUCTION_INSERT_ITEM", secondEntry) +
+                                                 SendField("T_FC_AUCTION_PUT_ENCHANT", enchant.bytes()),
                                              error))
                     << error;
                 phase = kListing;
@@ -344,7 +339,7 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
                 ASSERT_TRUE(server->AddSteps("expect field T_FC_AUCTION_REGISTER_ITEM\n"
                                              "send field T_FC_AUCTION_REGISTER_ITEM_OK " + Hex(kGun) + "\n"
                                              "expect field T_FC_AUCTION_GET_ITEM_LIST\n" +
-                                                 Send("T_FC_AUCTION_INSERT_ITEM", gunEntry),
+                                                 SendField("T_FC_AUCTION_INSERT_ITEM", gunEntry),
                                              error))
                     << error;
                 phase = kRegistering;

@@ -2,6 +2,7 @@
 // the pacing of the batch with the clock injected: one entry at a time, 200 ms after each answer,
 // an item that left meanwhile skipped.
 #include "HandlerFixture.h"
+#include "ItemRecords.h"
 
 #include "app/ClientStepsFixture.h"
 #include "data/Item.h"
@@ -12,21 +13,6 @@
 
 namespace
 {
-constexpr uint32_t kGun = 7001000;
-constexpr uint32_t kCard = 7003000; // countable
-constexpr uint64_t kMoneyUnique = 900;
-
-ITEM_INSTANCE Record(uint8_t kind, uint64_t unique, uint32_t number, int32_t count)
-{
-    ITEM_INSTANCE record{};
-    record.Kind = kind;
-    record.UniqueNumber = unique;
-    record.ItemNum = number;
-    record.CurrentCount = count;
-    record.ItemWindowIndex = 100;
-    return record;
-}
-
 std::vector<uint64_t> Uniques(const ItemOperationQueue* queue)
 {
     std::vector<uint64_t> uniques;
@@ -55,7 +41,7 @@ protected:
 
 TEST_F(ItemQueues, MarkingTwiceUnmarksAndOnlyOpenBuildingsTakeMarks)
 {
-    CItem* gun = Add(Record(0, 1, kGun, 1));
+    CItem* gun = Add(ItemRecord(0, 1, kPracticeGun, 1));
     EXPECT_EQ(Queues().RequestItemMove(gun, 0, 0, 0, 0), 0) << "no building is open";
     OpenBuilding(2);
     EXPECT_EQ(Queues().RequestItemMove(gun, 0, 0, 0, 0), 1);
@@ -70,9 +56,9 @@ TEST_F(ItemQueues, MarkingTwiceUnmarksAndOnlyOpenBuildingsTakeMarks)
 TEST_F(ItemQueues, DepositsPayTheWarehouseFeeAndStacksTheWarehouseHoldsGoFirst)
 {
     OpenBuilding(WAREHOUSE_BUILDING_KIND);
-    CItem* gun = Add(Record(0, 1, kGun, 1));
-    CItem* card = Add(Record(21, 2, kCard, 4));
-    CItem* other = Add(Record(0, 3, kGun, 1));
+    CItem* gun = Add(ItemRecord(0, 1, kPracticeGun, 1));
+    CItem* card = Add(ItemRecord(21, 2, kForgeCard, 4));
+    CItem* other = Add(ItemRecord(0, 3, kPracticeGun, 1));
     g_ItemWindows.m_nMoney = 60;
     EXPECT_EQ(Queues().RequestItemMove(gun, 0, 0, 0, 0), 1) << "60 - 30 - 30 is not short";
     g_ItemWindows.m_nMoney = 50;
@@ -80,7 +66,7 @@ TEST_F(ItemQueues, DepositsPayTheWarehouseFeeAndStacksTheWarehouseHoldsGoFirst)
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("SPI不足,无法使用仓库")});
 
     g_ItemWindows.m_nMoney = 1000;
-    g_ItemWindows.m_WarehouseItems.push_back(std::make_unique<CItem>(Record(21, 77, kCard, 1)));
+    g_ItemWindows.m_WarehouseItems.push_back(std::make_unique<CItem>(ItemRecord(21, 77, kForgeCard, 1)));
     EXPECT_EQ(Queues().RequestItemMove(other, 0, 0, 0, 0), 1);
     EXPECT_EQ(Queues().RequestItemMove(card, 0, 0, 0, 0), 1);
     EXPECT_EQ(Uniques(Queues().GetQueue(ITEM_QUEUE_OPEN_WINDOW)), (std::vector<uint64_t>{2, 1, 3}));
@@ -94,7 +80,7 @@ TEST_F(ItemQueues, DepositsPayTheWarehouseFeeAndStacksTheWarehouseHoldsGoFirst)
     EXPECT_EQ(Queues().GetDrawQueueCount(), 0u);
 
     // A worn item stays on the craft.
-    ITEM_INSTANCE worn = Record(0, 4, kGun, 1);
+    ITEM_INSTANCE worn = ItemRecord(0, 4, kPracticeGun, 1);
     worn.Wear = 1;
     worn.ItemWindowIndex = POS_PRIMARY_WEAPON;
     EXPECT_EQ(Queues().RequestItemMove(Add(worn), 0, 0, 0, 0), 0);
@@ -104,7 +90,7 @@ TEST_F(ItemQueues, DepositsPayTheWarehouseFeeAndStacksTheWarehouseHoldsGoFirst)
 TEST_F(ItemQueues, AFullInventoryResetsEverything)
 {
     OpenBuilding(2);
-    Queues().RequestItemMove(Add(Record(0, 1, kGun, 1)), 0, 0, 0, 0);
+    Queues().RequestItemMove(Add(ItemRecord(0, 1, kPracticeGun, 1)), 0, 0, 0, 0);
     Queues().SetItemOperationPending(1);
     Queues().StartSellQueue();
     EXPECT_TRUE(Queues().IsShopQueueActive());
@@ -135,7 +121,7 @@ TEST_F(ClientSteps, SalesLeaveOneByOne200MillisecondsAfterEachAnswerSkippingVani
             g_ItemWindows.m_uMoneyUniqueNumber = kMoneyUnique;
             for (uint64_t unique : {1, 2, 3})
             {
-                store(app).AddItemFromRecord(Record(0, unique, kGun, 1), 0);
+                store(app).AddItemFromRecord(ItemRecord(0, unique, kPracticeGun, 1), 0);
                 queues(app).RequestItemMove(store(app).FindItemByUID(unique), 0, 0, 0, 0);
             }
             queues(app).StartSellQueue();

@@ -1,6 +1,7 @@
 // The item store messages with bodies built here: the item list and its size line, the lines of
 // inserts and count changes, the money, the laboratories' counts, the tutorial's hold-back.
 #include "HandlerFixture.h"
+#include "ItemRecords.h"
 
 #include "data/Item.h"
 #include "data/ItemStore.h"
@@ -11,21 +12,6 @@
 
 namespace
 {
-constexpr uint32_t kGun = 7001000;   // kind 0 in the sample records: "练习机枪"
-constexpr uint32_t kCard = 7003000;  // kind 21, countable: "攻击锻造卡"
-constexpr uint64_t kMoneyUnique = 900;
-
-ITEM_INSTANCE Record(uint8_t kind, uint64_t unique, uint32_t number, int32_t count, int32_t position = 100)
-{
-    ITEM_INSTANCE record{};
-    record.Kind = kind;
-    record.UniqueNumber = unique;
-    record.ItemNum = number;
-    record.CurrentCount = count;
-    record.ItemWindowIndex = position;
-    return record;
-}
-
 void WriteRecord(orv::ByteWriter& out, const ITEM_INSTANCE& record, size_t size = 96)
 {
     out.writeBytes(&record, size);
@@ -39,7 +25,7 @@ std::vector<uint8_t> Insert(uint8_t reason, const ITEM_INSTANCE& record)
     return body.release();
 }
 
-std::vector<uint8_t> CountUpdate(uint64_t unique, int32_t count, uint8_t reason)
+std::vector<uint8_t> CountUpdateBody(uint64_t unique, int32_t count, uint8_t reason)
 {
     orv::ByteWriter body;
     body.write(unique).write(count).write(reason).pad(3);
@@ -55,7 +41,7 @@ protected:
     {
         orv::ByteWriter list;
         list.write(uint32_t{96});
-        WriteRecord(list, Record(18, kMoneyUnique, MONEY_ITEM_NUM, 1000, 99));
+        WriteRecord(list, ItemRecord(18, kMoneyUnique, MONEY_ITEM_NUM, 1000, 99));
         app->GetHandlers().ItemStore().FieldSocketStorePutItem(list.release());
         TakeReports();
     }
@@ -67,9 +53,9 @@ TEST_F(ItemStoreHandlers, AListAddsItsWholeRecordsAndReportsAPartialOneOnce)
     for (size_t cut : {size_t{0}, size_t{50}})
     {
         orv::ByteWriter records;
-        WriteRecord(records, Record(0, 1, kGun, 1));
-        WriteRecord(records, Record(50, 2, 7800060, 1), 48); // a skill record is 48 bytes
-        WriteRecord(records, Record(21, 3, kCard, 5));
+        WriteRecord(records, ItemRecord(0, 1, kPracticeGun, 1));
+        WriteRecord(records, ItemRecord(50, 2, 7800060, 1), 48); // a skill record is 48 bytes
+        WriteRecord(records, ItemRecord(21, 3, kForgeCard, 5));
         std::vector<uint8_t> bytes = records.release();
         bytes.resize(bytes.size() - cut);
         orv::ByteWriter body;
@@ -100,13 +86,13 @@ TEST_F(ItemStoreHandlers, InsertsTellWhyAnItemCame)
         std::vector<SEEN_REPORT> expected;
     };
     const CASE cases[] = {
-        {4, 0, Record(21, 10, kCard, 3), {Line("攻击锻造卡3个已购买", 0x00FFFF)}},
-        {4, 0, Record(0, 11, kGun, 3), {Line("练习机枪1个已购买", 0x00FFFF)}}, // not countable: one
-        {19, 0, Record(21, 12, kCard, 2), {Line("道具攻击锻造卡,2个已添加", 0x00FFFF)}},
-        {20, 1, Record(21, 13, kCard, 2), {Line("已出售攻击锻造卡2个", 0xFFB4FF)}},
-        {20, 2, Record(21, 14, kCard, 2), {Line("攻击锻造卡2个已购买", 0xFFB4FF)}},
-        {20, 0, Record(21, 15, kCard, 2), {}}, // personal-shop lines need the shop window
-        {23, 0, Record(21, 16, kCard, 4), {Line("支付活动道具攻击锻造卡4个", 0x00FFFF)}},
+        {4, 0, ItemRecord(21, 10, kForgeCard, 3), {Line("攻击锻造卡3个已购买", 0x00FFFF)}},
+        {4, 0, ItemRecord(0, 11, kPracticeGun, 3), {Line("练习机枪1个已购买", 0x00FFFF)}}, // not countable: one
+        {19, 0, ItemRecord(21, 12, kForgeCard, 2), {Line("道具攻击锻造卡,2个已添加", 0x00FFFF)}},
+        {20, 1, ItemRecord(21, 13, kForgeCard, 2), {Line("已出售攻击锻造卡2个", 0xFFB4FF)}},
+        {20, 2, ItemRecord(21, 14, kForgeCard, 2), {Line("攻击锻造卡2个已购买", 0xFFB4FF)}},
+        {20, 0, ItemRecord(21, 15, kForgeCard, 2), {}}, // personal-shop lines need the shop window
+        {23, 0, ItemRecord(21, 16, kForgeCard, 4), {Line("支付活动道具攻击锻造卡4个", 0x00FFFF)}},
     };
     for (const CASE& c : cases)
     {
@@ -119,10 +105,10 @@ TEST_F(ItemStoreHandlers, InsertsTellWhyAnItemCame)
             << int(c.reason);
     }
     // A warehouse item never enters the store; a laboratory item neither.
-    ITEM_INSTANCE stored = Record(0, 20, kGun, 1);
+    ITEM_INSTANCE stored = ItemRecord(0, 20, kPracticeGun, 1);
     stored.Carried32 = 1;
     app->GetHandlers().ItemStore().FieldSocketStoreInsertItem(Insert(4, stored));
-    app->GetHandlers().ItemStore().FieldSocketStoreInsertItem(Insert(2, Record(0, 21, kGun, 1)));
+    app->GetHandlers().ItemStore().FieldSocketStoreInsertItem(Insert(2, ItemRecord(0, 21, kPracticeGun, 1)));
     EXPECT_EQ(Store().FindItemByUID(20), nullptr);
     EXPECT_EQ(Store().FindItemByUID(21), nullptr);
 }
@@ -150,8 +136,7 @@ TEST_F(ItemStoreHandlers, MoneyChangesWriteTheirLinesAndTakeTheNewAmount)
     for (const CASE& c : cases)
     {
         g_ItemWindows.m_nPersonalShopKind = c.shop;
-        app->GetHandlers().ItemStore().FieldSocketStoreUpdateItemCount(
-            CountUpdate(kMoneyUnique, c.count, c.reason));
+        app->GetHandlers().ItemStore().FieldSocketStoreUpdateItemCount(CountUpdateBody(kMoneyUnique, c.count, c.reason));
         EXPECT_EQ(TakeReports(), c.expected) << "reason " << int(c.reason);
     }
     EXPECT_EQ(g_ItemWindows.m_nMoney, 5);
@@ -160,8 +145,8 @@ TEST_F(ItemStoreHandlers, MoneyChangesWriteTheirLinesAndTakeTheNewAmount)
 TEST_F(ItemStoreHandlers, EventPaymentsNameTheGainBeforeTheCountApplies)
 {
     GiveMoney();
-    Store().AddItemFromRecord(Record(21, 60, kCard, 5), 0);
-    Store().AddItemFromRecord(Record(0, 61, kGun, 1), 0);
+    Store().AddItemFromRecord(ItemRecord(21, 60, kForgeCard, 5), 0);
+    Store().AddItemFromRecord(ItemRecord(0, 61, kPracticeGun, 1), 0);
     const struct
     {
         uint64_t unique;
@@ -176,7 +161,7 @@ TEST_F(ItemStoreHandlers, EventPaymentsNameTheGainBeforeTheCountApplies)
     };
     for (const auto& c : cases)
     {
-        app->GetHandlers().ItemStore().FieldSocketStoreUpdateItemCount(CountUpdate(c.unique, c.count, 23));
+        app->GetHandlers().ItemStore().FieldSocketStoreUpdateItemCount(CountUpdateBody(c.unique, c.count, 23));
         EXPECT_EQ(TakeReports(), c.expected) << c.unique << " to " << c.count;
     }
     EXPECT_EQ(Store().FindItemByUID(60)->CurrentCount, 9);
@@ -185,26 +170,26 @@ TEST_F(ItemStoreHandlers, EventPaymentsNameTheGainBeforeTheCountApplies)
 
 TEST_F(ItemStoreHandlers, LaboratoryCountsNeverChangeTheStore)
 {
-    Store().AddItemFromRecord(Record(21, 30, kCard, 5), 0);
+    Store().AddItemFromRecord(ItemRecord(21, 30, kForgeCard, 5), 0);
     g_ItemWindows.m_BuildingWindows = {10, 11};
     for (uint8_t reason : {uint8_t{2}, uint8_t{11}})
         for (int32_t count : {7, 5, 1})
-            app->GetHandlers().ItemStore().FieldSocketStoreUpdateItemCount(CountUpdate(30, count, reason));
+            app->GetHandlers().ItemStore().FieldSocketStoreUpdateItemCount(CountUpdateBody(30, count, reason));
     EXPECT_EQ(Store().FindItemByUID(30)->CurrentCount, 5);
     const std::vector<std::string> calls = {"CLabWindow::AddItem", "CLabWindow::RemoveItem", "CLabWindow::RemoveItem"};
     EXPECT_EQ(TakeCallNames(), calls);
 
     // An ordinary count change sets it; a countable stack at 0 goes.
-    app->GetHandlers().ItemStore().FieldSocketStoreUpdateItemCount(CountUpdate(30, 0, 0));
+    app->GetHandlers().ItemStore().FieldSocketStoreUpdateItemCount(CountUpdateBody(30, 0, 0));
     EXPECT_EQ(Store().FindItemByUID(30), nullptr);
 }
 
 TEST_F(ItemStoreHandlers, TheTutorialHoldsInsertsAndCountsBackUntilItEnds)
 {
-    Store().AddItemFromRecord(Record(21, 40, kCard, 5), 0);
+    Store().AddItemFromRecord(ItemRecord(21, 40, kForgeCard, 5), 0);
     Store().BeginTutorialLoan();
-    app->GetHandlers().ItemStore().FieldSocketStoreInsertItem(Insert(0, Record(0, 41, kGun, 1)));
-    app->GetHandlers().ItemStore().FieldSocketStoreUpdateItemCount(CountUpdate(40, 9, 0));
+    app->GetHandlers().ItemStore().FieldSocketStoreInsertItem(Insert(0, ItemRecord(0, 41, kPracticeGun, 1)));
+    app->GetHandlers().ItemStore().FieldSocketStoreUpdateItemCount(CountUpdateBody(40, 9, 0));
     EXPECT_EQ(Store().FindItemByUID(41), nullptr);
     Store().EndTutorialLoan();
     ASSERT_NE(Store().FindItemByUID(41), nullptr);
@@ -213,7 +198,7 @@ TEST_F(ItemStoreHandlers, TheTutorialHoldsInsertsAndCountsBackUntilItEnds)
 
 TEST_F(ItemStoreHandlers, DeletionsAndMovesBetweenInventoryAndWarehouse)
 {
-    Store().AddItemFromRecord(Record(0, 50, kGun, 1), 0);
+    Store().AddItemFromRecord(ItemRecord(0, 50, kPracticeGun, 1), 0);
     g_ItemWindows.m_BuildingWindows = {13};
     g_ItemWindows.m_nBuildingKind = 13;
     orv::ByteWriter toWarehouse;
@@ -238,7 +223,7 @@ TEST_F(ItemStoreHandlers, DeletionsAndMovesBetweenInventoryAndWarehouse)
 TEST_F(ItemStoreHandlers, QuickSlotsTakeTheStoreItemElseTheOwnSkillElseKeepTheirEntry)
 {
     constexpr int32_t kSkill = 7820010;
-    Store().AddItemFromRecord(Record(21, 31, kCard, 3), 0);
+    Store().AddItemFromRecord(ItemRecord(21, 31, kForgeCard, 3), 0);
     PutSkillInfo(kSkill, 1);
     ASSERT_NE(OwnSkill(*g_pMyGear->m_pSkillManager, kSkill, 0x4400), nullptr);
     g_ItemWindows.m_QuickSlotUniques[30] = 0x77;
@@ -247,9 +232,10 @@ TEST_F(ItemStoreHandlers, QuickSlotsTakeTheStoreItemElseTheOwnSkillElseKeepTheir
     {
         slots.pad(4);
         for (int slot = 0; slot < 10; ++slot)
-            slots.write(row == 0 && slot == 0 ? int32_t{kCard} : row == 1 && slot == 2 ? kSkill
-                                                            : row == 2 && slot == 9 ? int32_t{7999999}
-                                                                                    : int32_t{0});
+            slots.write(row == 0 && slot == 0   ? int32_t{kForgeCard}
+                        : row == 1 && slot == 2 ? kSkill
+                        : row == 2 && slot == 9 ? int32_t{7999999}
+                                                : int32_t{0});
     }
     app->GetHandlers().ItemStore().FieldSocketStoreRequestQuickslotOK(slots.release());
     EXPECT_EQ(g_ItemWindows.m_QuickSlotItems[1][2], kSkill);

@@ -21,8 +21,6 @@
 
 namespace
 {
-constexpr uint16_t kOwnIndex = 0x0102;
-
 class ItemUse : public HandlerTest
 {
 protected:

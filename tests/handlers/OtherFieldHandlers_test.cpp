@@ -94,7 +94,7 @@ TEST_F(OtherFieldHandlers, AnswersReachTheirWindowsWithTheirBytes)
 {
     const struct
     {
-        Handler handler;
+        HandlerMethod handler;
         size_t size;     // the body sent
         size_t needed;   // the least body taken; 0 when any body is passed on
         const char* call;
@@ -140,7 +140,7 @@ TEST_F(OtherFieldHandlers, ShopAnswersReachOnlyTheOwnersWindow)
     ASSERT_NE(g_pInterface, nullptr);
     const struct
     {
-        Handler handler;
+        HandlerMethod handler;
         const char* call;
         size_t size;
     } cases[] = {

@@ -256,7 +256,7 @@ TEST_F(PartyRequestHandlers, MemberValuesReachTheMembersCraft)
     const OTHER_GEAR_RECORD& seen = wing->m_Record;
     const struct
     {
-        Handler handler;
+        HandlerMethod handler;
         std::vector<uint8_t> body;
         std::function<bool()> written;
     } cases[] = {

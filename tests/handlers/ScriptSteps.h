@@ -27,7 +27,23 @@ inline std::string Hex(const std::vector<uint8_t>& bytes)
 }
 
 // The server sends `type` on `channel` ("field", "im", ...) with the body's bytes.
+inline std::string SendStep(const char* channel, const char* type, const std::vector<uint8_t>& body)
+{
+    return std::string("send ") + channel + " " + type + " " + Hex(body) + "\n";
+}
+
 inline std::string SendStep(const char* channel, const char* type, const orv::ByteWriter& body = {})
 {
-    return std::string("send ") + channel + " " + type + " " + Hex(body.bytes()) + "\n";
+    return SendStep(channel, type, body.bytes());
+}
+
+// The same on the field connection, which most scripts speak on.
+inline std::string SendField(const char* type, const std::vector<uint8_t>& body)
+{
+    return SendStep("field", type, body);
+}
+
+inline std::string SendField(const char* type, const orv::ByteWriter& body = {})
+{
+    return SendStep("field", type, body);
 }

@@ -22,8 +22,7 @@
 
 namespace
 {
-constexpr uint16_t kOwn = 0x0102;
-constexpr uint16_t kOther = 0x0150;
+constexpr uint16_t kOtherIndex = 0x0150;
 constexpr int32_t kSkill = 7812031;
 constexpr int32_t kTimedSkill = 7813041;
 
@@ -40,11 +39,6 @@ std::vector<uint8_t> ConfirmRequest(uint32_t user, uint32_t member)
     body.writeFixedString("Ivy", 20).write(user).write(member).write(kSkill).write(uint32_t{2001}).write(7u);
     return body.release();
 }
-
-bool Has(const std::vector<std::string>& names, const char* name)
-{
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
 } // namespace
 
 class SkillHandlers : public HandlerTest
@@ -55,7 +49,7 @@ protected:
         HandlerTest::SetUp();
         ASSERT_NE(g_pInterface, nullptr);
         if (!g_pGameMain) g_pInterface->CreateGameWindows();
-        g_pMyGear->m_Character.ClientIndex = kOwn;
+        g_pMyGear->m_Character.ClientIndex = kOwnIndex;
         if (!g_pMyGear->m_pSkillManager) g_pMyGear->m_pSkillManager = std::make_unique<CSkillManager>();
         for (int32_t number : {kSkill, kTimedSkill})
             ASSERT_NE(PutSkillInfo(number, SKILL_KIND_DURATION,
@@ -68,7 +62,7 @@ protected:
                                    }),
                       nullptr);
         OTHER_GEAR_RECORD record{};
-        record.ClientIndex = kOther;
+        record.ClientIndex = kOtherIndex;
         ASSERT_NE(OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
         TakeHandlerCalls();
     }
@@ -79,32 +73,32 @@ TEST_F(SkillHandlers, AUseReachesTheSkillObjectOfWhoeverUsedIt)
 {
     // The own craft's skill that the manager does not run: nothing is activated.
     CSkill* owned = OwnSkill(Skills(), kSkill);
-    app->GetHandlers().Skill().FieldSocketSkillUseSkillOK(Use(kSkill, kOwn, kOwn));
+    app->GetHandlers().Skill().FieldSocketSkillUseSkillOK(Use(kSkill, kOwnIndex, kOwnIndex));
     EXPECT_EQ(owned->m_nState, SKILL_STATE_RESET);
     EXPECT_TRUE(Skills().GetUsingSkills().empty());
 
     Skills().ListUsingSkill(owned);
-    app->GetHandlers().Skill().FieldSocketSkillUseSkillOK(Use(kSkill, kOwn, kOwn));
+    app->GetHandlers().Skill().FieldSocketSkillUseSkillOK(Use(kSkill, kOwnIndex, kOwnIndex));
     EXPECT_EQ(owned->m_nState, SKILL_STATE_ACTIVE);
     EXPECT_EQ(owned->m_fActiveTime, 30000.0f);
-    EXPECT_EQ(owned->m_nTargetIndex, kOwn);
+    EXPECT_EQ(owned->m_nTargetIndex, kOwnIndex);
 
     // Another pilot's skill on the own craft is made once and reset when it comes again.
-    app->GetHandlers().Skill().FieldSocketSkillUseSkillOK(Use(kSkill, kOther, kOwn));
+    app->GetHandlers().Skill().FieldSocketSkillUseSkillOK(Use(kSkill, kOtherIndex, kOwnIndex));
     ASSERT_EQ(Skills().GetReceivedSkills().size(), 1u);
     CSkill* received = Skills().GetReceivedSkills()[0];
     EXPECT_NE(received, owned);
     EXPECT_EQ(received->m_nState, SKILL_STATE_ACTIVE);
-    EXPECT_EQ(received->m_nUserIndex, kOther);
+    EXPECT_EQ(received->m_nUserIndex, kOtherIndex);
     EXPECT_EQ(owned->m_bOwnsEffect, 0) << "the effect is the other pilot's now";
 
     // A skill aimed at another unit only shows there.
-    app->GetHandlers().Skill().FieldSocketSkillUseSkillOK(Use(kSkill, kOwn, kOther));
+    app->GetHandlers().Skill().FieldSocketSkillUseSkillOK(Use(kSkill, kOwnIndex, kOtherIndex));
     EXPECT_TRUE(Has(TakeCallNames(), "CClientApplication::SetSkillToggleBit"));
     EXPECT_EQ(Skills().GetReceivedSkills().size(), 1u);
 
     // A unit that is not there: nothing but the using flag.
-    app->GetHandlers().Skill().FieldSocketSkillUseSkillOK(Use(kSkill, kOwn, 0x0999));
+    app->GetHandlers().Skill().FieldSocketSkillUseSkillOK(Use(kSkill, kOwnIndex, 0x0999));
     EXPECT_TRUE(TakeCallNames().empty());
 }
 
@@ -130,7 +124,7 @@ TEST_F(SkillHandlers, AMembersSkillAsksOnceAndRefusesWhileItAsks)
 TEST_F(SkillHandlers, AnotherPilotsSkillEndsWithOrWithoutItsEndEffect)
 {
     orv::ByteWriter end;
-    end.write(kOther).pad(14).write(kSkill).pad(4).write(int32_t{0}).pad(4);
+    end.write(kOtherIndex).pad(14).write(kSkill).pad(4).write(int32_t{0}).pad(4);
     app->GetHandlers().Skill().FieldSocketSkillCancelSkillOK(end.release());
     const auto calls = TakeCallNames();
     EXPECT_EQ(calls, std::vector<std::string>{"CClientApplication::SetSkillToggleBit"});
@@ -192,7 +186,7 @@ TEST_F(SkillHandlers, AGroupTwoSkillOfTheOwnCraftEndsTheOthersOfItsGroup)
     CSkill* second = OwnSkill(Skills(), kSecond, 0x202);
     Skills().ListUsingSkill(first);
     Skills().ListUsingSkill(second);
-    app->GetHandlers().Skill().FieldSocketSkillUseSkillOK(Use(kFirst, kOwn, kOwn));
+    app->GetHandlers().Skill().FieldSocketSkillUseSkillOK(Use(kFirst, kOwnIndex, kOwnIndex));
     EXPECT_EQ(first->m_nState, SKILL_STATE_ACTIVE);
     EXPECT_EQ(second->m_nState, SKILL_STATE_ENDED);
 }
@@ -206,9 +200,9 @@ TEST_F(SkillHandlers, APreparationAnswerCastsTheOwnSkillOnly)
         body.write(index).pad(14).write(kSkill).pad(4);
         return body.release();
     };
-    const std::vector<uint8_t> own = prepared(kOwn);
+    const std::vector<uint8_t> own = prepared(kOwnIndex);
     app->GetHandlers().Skill().FieldSocketSkillPrepareUseOK(std::span(own).first(19));
-    app->GetHandlers().Skill().FieldSocketSkillPrepareUseOK(prepared(kOther));
+    app->GetHandlers().Skill().FieldSocketSkillPrepareUseOK(prepared(kOtherIndex));
     EXPECT_EQ(owned->m_nState, SKILL_STATE_RESET) << "cut short, or another pilot's";
     app->GetHandlers().Skill().FieldSocketSkillPrepareUseOK(own);
     EXPECT_EQ(owned->m_nState, SKILL_STATE_CASTING);
@@ -218,7 +212,7 @@ TEST_F(SkillHandlers, APreparationAnswerCastsTheOwnSkillOnly)
 // the own craft or another; bodies cut short change nothing.
 TEST_F(SkillHandlers, CancelledAndInvalidatedSkillsLeaveTheirUnitsEffectList)
 {
-    CUnit* other = g_pScene->FindUnit(kOther);
+    CUnit* other = g_pScene->FindUnit(kOtherIndex);
     ASSERT_NE(other, nullptr);
     for (CUnit* unit : {static_cast<CUnit*>(g_pMyGear), other})
         if (!unit->m_pItemEffects) unit->m_pItemEffects = new CItemEffectList(unit);
@@ -237,7 +231,7 @@ TEST_F(SkillHandlers, CancelledAndInvalidatedSkillsLeaveTheirUnitsEffectList)
     };
     const struct
     {
-        Handler handler;
+        HandlerMethod handler;
         std::vector<uint8_t> (*body)(uint16_t);
         size_t needed;
     } cases[] = {
@@ -263,17 +257,17 @@ TEST_F(SkillHandlers, AnInvalidatedShopSkillClosesTheVisitedShop)
     constexpr int32_t kShopSkill = 7851011;
     ASSERT_NE(PutSkillInfo(kShopSkill, SKILL_KIND_DURATION, [](ITEM_INFO& skill) { skill.ParamKind[2] = 163; }),
               nullptr);
-    auto* shop = dynamic_cast<COtherGear*>(g_pScene->FindUnit(kOther));
+    auto* shop = dynamic_cast<COtherGear*>(g_pScene->FindUnit(kOtherIndex));
     ASSERT_NE(shop, nullptr);
     if (!shop->m_pItemEffects) shop->m_pItemEffects = new CItemEffectList(shop);
     shop->m_byBazaarKind = 1;
     std::strcpy(shop->m_szBazaarTitle, "Cheap");
     CCityPilot pilot;
     pilot.m_nVisitedShopType = 1;
-    pilot.m_nVisitedClientIndex = kOther;
+    pilot.m_nVisitedClientIndex = kOtherIndex;
     g_pInterface->OpenBazaarVisitorWindow();
     orv::ByteWriter body;
-    body.pad(8).write(kShopSkill).pad(4).write(kOther).pad(6);
+    body.pad(8).write(kShopSkill).pad(4).write(kOtherIndex).pad(6);
     app->GetHandlers().Skill().FieldSocketSkillInvalidateSkill(body.release());
     EXPECT_STREQ(shop->m_szBazaarTitle, "");
     ASSERT_NE(g_pInterface->GetBazaarWindow(), nullptr);

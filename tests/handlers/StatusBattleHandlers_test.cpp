@@ -29,7 +29,6 @@
 
 namespace
 {
-constexpr uint16_t kOwnIndex = 0x0102;
 constexpr uint16_t kOpponent = 0x0205;
 
 std::vector<uint8_t> Gauge(float value)
@@ -279,7 +278,7 @@ TEST_F(StatusAndBattle, ValueMessagesWriteTheOwnRecordOnlyForTheOwnIndex)
     const struct
     {
         const char* name;
-        Handler handler;
+        HandlerMethod handler;
         std::function<std::vector<uint8_t>(uint16_t)> body; // by the index it names
         std::function<bool(const CHARACTER_INFO&)> written;
         bool ownOnly = true; // the gauges are the own craft's whatever the index
@@ -355,7 +354,7 @@ TEST_F(StatusAndBattle, TheDuelsRefusalsAndSurrenderOffer)
     EXPECT_EQ(offer->m_nParam1, kOpponent);
 
     app->GetHandlers().Duel().FieldSocketBattleRejectSurrenderP2pPkOK(index);
-    for (Handler handler : {Handle<&CDuelHandlers::FieldSocketBattleRejectRequestP2pPkOK>,
+    for (HandlerMethod handler : {Handle<&CDuelHandlers::FieldSocketBattleRejectRequestP2pPkOK>,
                             Handle<&CDuelHandlers::FieldSocketBattleSurrenderP2pPkOK>,
                             Handle<&CDuelHandlers::FieldSocketBattleRejectSurrenderP2pPkOK>})
         handler(app->GetHandlers(), std::span(index).first(1)); // cut short: nothing
@@ -559,7 +558,7 @@ TEST_F(StatusAndBattle, BattleItemsExplodeVanishAndFixersLendTheirParameters)
     };
     const struct
     {
-        Handler handler;
+        HandlerMethod handler;
         int32_t key;
         bool (*done)(const CDropItem&);
     } cases[] = {
@@ -693,7 +692,7 @@ TEST_F(StatusAndBattle, TheLastExplodedDummyEndsTheSkillThatMadeThem)
     ASSERT_EQ(g_pMyGear->GetDummyCount(), 2);
     const struct
     {
-        Handler handler;
+        HandlerMethod handler;
         uint32_t dummy;
     } cases[] = {
         {Handle<&CBattleHandlers::FieldSocketBattleDeleteDummyOK>, 11},

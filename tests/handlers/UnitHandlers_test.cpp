@@ -23,7 +23,6 @@
 
 namespace
 {
-constexpr uint16_t kOwnIndex = 0x0102;
 constexpr uint16_t kMap = 5;
 constexpr uint16_t kChannel = 1;
 
@@ -41,7 +40,7 @@ std::vector<uint8_t> OtherInfo(uint16_t index, uint32_t character, int16_t x, ui
     return body.release();
 }
 
-std::vector<uint8_t> Monster(uint16_t index, int32_t hp, int32_t number = 2000100, int16_t x = 120)
+std::vector<uint8_t> MonsterBody(uint16_t index, int32_t hp, int32_t number = 2000100, int16_t x = 120)
 {
     orv::ByteWriter body;
     body.write(index).pad(2).write(hp).write(number).write(int16_t{0});
@@ -50,7 +49,7 @@ std::vector<uint8_t> Monster(uint16_t index, int32_t hp, int32_t number = 200010
     return body.release();
 }
 
-std::vector<uint8_t> MonsterMove(uint16_t index, int16_t x)
+std::vector<uint8_t> MonsterMoveBody(uint16_t index, int16_t x)
 {
     orv::ByteWriter body;
     body.write(index).write(kOwnIndex).write(x).write(int16_t{60}).write(int16_t{140});
@@ -139,15 +138,15 @@ TEST_F(UnitMessages, OtherCraftAppearAreRefreshedAndLeaveByDeletionOrAnotherChan
 
 TEST_F(UnitMessages, MonstersAreCreatedOnceRefreshedByTheirInfoAndChangedByTheirMessages)
 {
-    app->GetHandlers().Units().FieldSocketMonsterCreated(Monster(10001, 500));
+    app->GetHandlers().Units().FieldSocketMonsterCreated(MonsterBody(10001, 500));
     CMonsterUnit* monster = Beast(10001);
     ASSERT_NE(monster, nullptr);
-    app->GetHandlers().Units().FieldSocketMonsterCreated(Monster(10001, 77));
+    app->GetHandlers().Units().FieldSocketMonsterCreated(MonsterBody(10001, 77));
     EXPECT_EQ(Beast(10001), monster);
     EXPECT_EQ(monster->m_Record.CurrentHP, 500) << "a second creation leaves the monster untouched";
-    app->GetHandlers().Units().FieldSocketCharacterGetMonsterInfoOK(Monster(10001, 77));
+    app->GetHandlers().Units().FieldSocketCharacterGetMonsterInfoOK(MonsterBody(10001, 77));
     EXPECT_EQ(monster->m_Record.CurrentHP, 77) << "its information overwrites the record";
-    app->GetHandlers().Units().FieldSocketCharacterGetMonsterInfoOK(Monster(10002, 77, 1999999));
+    app->GetHandlers().Units().FieldSocketCharacterGetMonsterInfoOK(MonsterBody(10002, 77, 1999999));
     EXPECT_EQ(Beast(10002), nullptr) << "a number outside the monsters' range";
 
     app->GetHandlers().Units().FieldSocketMonsterChangeHp(
@@ -161,20 +160,20 @@ TEST_F(UnitMessages, MonstersAreCreatedOnceRefreshedByTheirInfoAndChangedByTheir
         std::vector<uint8_t>{0x11, 0x27, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(monster->m_nMoveMode, MONSTER_MOVE_SERVER);
 
-    app->GetHandlers().Units().FieldSocketMonsterMoveOK(MonsterMove(10001, 150));
+    app->GetHandlers().Units().FieldSocketMonsterMoveOK(MonsterMoveBody(10001, 150));
     EXPECT_EQ(monster->m_vServerPos, D3DXVECTOR3(150.0f, 60.0f, 140.0f));
     EXPECT_EQ(monster->m_nTargetIndex, kOwnIndex);
 }
 
 TEST_F(UnitMessages, AnUnknownMoverIsAskedAboutOnceAndOnlyTheAnswerCreatesIt)
 {
-    app->GetHandlers().Units().FieldSocketMonsterMoveOK(MonsterMove(10009, 150));
-    app->GetHandlers().Units().FieldSocketMonsterMoveOK(MonsterMove(10009, 160));
+    app->GetHandlers().Units().FieldSocketMonsterMoveOK(MonsterMoveBody(10009, 150));
+    app->GetHandlers().Units().FieldSocketMonsterMoveOK(MonsterMoveBody(10009, 160));
     EXPECT_EQ(Beast(10009), nullptr);
     EXPECT_EQ(app->GetPendingPlayerRequests().OtherInfo, std::vector<uint16_t>{10009});
     EXPECT_EQ(g_pMyGear->m_nTargetLostIndex, 10009);
     EXPECT_EQ(g_pMyGear->m_fTargetLostTimer, 0.5f);
-    app->GetHandlers().Units().FieldSocketCharacterGetMonsterInfoOK(Monster(10009, 300));
+    app->GetHandlers().Units().FieldSocketCharacterGetMonsterInfoOK(MonsterBody(10009, 300));
     EXPECT_NE(Beast(10009), nullptr);
 
     // Outside the field and the shop, moves are not taken.
@@ -188,7 +187,7 @@ TEST_F(UnitMessages, AnUnknownMoverIsAskedAboutOnceAndOnlyTheAnswerCreatesIt)
     {
         app->ChangeGameState(c.state);
         app->GetPendingPlayerRequests().OtherInfo.clear();
-        app->GetHandlers().Units().FieldSocketMonsterMoveOK(MonsterMove(10010, 150));
+        app->GetHandlers().Units().FieldSocketMonsterMoveOK(MonsterMoveBody(10010, 150));
         EXPECT_EQ(app->GetPendingPlayerRequests().OtherInfo.size(), c.taken ? 1u : 0u) << "state " << c.state;
     }
 }
@@ -196,7 +195,7 @@ TEST_F(UnitMessages, AnUnknownMoverIsAskedAboutOnceAndOnlyTheAnswerCreatesIt)
 TEST_F(UnitMessages, BodyConditionsReachTheUnitTheyName)
 {
     app->GetHandlers().Units().FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
-    app->GetHandlers().Units().FieldSocketMonsterCreated(Monster(10001, 500));
+    app->GetHandlers().Units().FieldSocketMonsterCreated(MonsterBody(10001, 500));
     auto condition = [](uint16_t index, uint32_t low) {
         orv::ByteWriter body;
         body.write(index).pad(6).write(low).write(uint32_t{0});
@@ -276,10 +275,11 @@ TEST_F(UnitMessages, LandingRefusedAndTakeOff)
 TEST_F(UnitMessages, MessagesTooShortForTheirTypeAreDroppedWithOneLine)
 {
     app->GetHandlers().Units().FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
-    app->GetHandlers().Units().FieldSocketMonsterCreated(Monster(10001, 500));
+    app->GetHandlers().Units().FieldSocketMonsterCreated(MonsterBody(10001, 500));
+    using Handler = void (CClientApplication::*)(MessageBody);
     struct CASE
     {
-        Handler handler;
+        HandlerMethod handler;
         size_t size;
     };
     const CASE cases[] = {
@@ -365,7 +365,7 @@ TEST_F(UnitMessages, EquipmentPositionsAndFacesOfOtherCraftAreKeptInTheirRecords
 
 TEST_F(UnitMessages, AMonstersSkillPathAndAnotherUnitsWeaponAim)
 {
-    app->GetHandlers().Units().FieldSocketMonsterCreated(Monster(10001, 500));
+    app->GetHandlers().Units().FieldSocketMonsterCreated(MonsterBody(10001, 500));
     CMonsterUnit* monster = Beast(10001);
     ASSERT_NE(monster, nullptr);
     orv::ByteWriter skill;

@@ -10,9 +10,6 @@
 
 namespace
 {
-constexpr UINT kEvent = 1247;
-constexpr UINT kNotify = 1248;
-
 // The bytes of one message: type, then the body.
 std::vector<uint8_t> Msg(uint16_t type, std::vector<uint8_t> body = {})
 {
@@ -32,7 +29,7 @@ template <typename Socket>
 struct Receiver
 {
     CSocketWindow window;
-    Socket socket{window.Handle(), kEvent, kNotify};
+    Socket socket{window.Handle(), kSocketEvent, kSocketNotify};
     uint8_t sequence = 40;
 
     int Deliver(const std::vector<uint8_t>& body)

@@ -21,8 +21,6 @@
 
 namespace
 {
-constexpr UINT kEvent = 1247;
-constexpr UINT kNotify = 1248;
 constexpr int kWait = 5000;
 
 class SocketAgainstServer : public testing::Test
@@ -38,10 +36,10 @@ protected:
     }
 
     template <typename Socket = CFieldWinSocket>
-    std::unique_ptr<Socket> Connected(ServerChannel channel = ServerChannel::Field, UINT notify = kNotify)
+    std::unique_ptr<Socket> Connected(ServerChannel channel = ServerChannel::Field, UINT notify = kSocketNotify)
     {
-        auto socket = std::make_unique<Socket>(window.Handle(), kEvent, notify);
-        window.Route(kEvent, socket.get());
+        auto socket = std::make_unique<Socket>(window.Handle(), kSocketEvent, notify);
+        window.Route(kSocketEvent, socket.get());
         uint16_t port = channel == ServerChannel::Field ? server->FieldPort() : server->IMPort();
         EXPECT_EQ(socket->Connect("127.0.0.1", port), 1);
         EXPECT_TRUE(window.PumpUntil([&] { return socket->IsConnected() != 0; }));
@@ -73,7 +71,7 @@ TEST_F(SocketAgainstServer, ConnectNotifiesAndFillsThePeer)
     auto socket = Connected();
     ASSERT_FALSE(window.notifications.empty());
     const SOCKET_NOTIFICATION& n = window.notifications.front();
-    EXPECT_EQ(n.message, kNotify);
+    EXPECT_EQ(n.message, kSocketNotify);
     EXPECT_EQ(n.kind, SOCKET_NOTIFY_CONNECT);
     EXPECT_EQ(n.detail, 1);
     EXPECT_TRUE(n.sent);
@@ -87,8 +85,8 @@ TEST_F(SocketAgainstServer, RefusedConnectNotifiesFailureAndLeavesNoSocket)
     int listener = orv::tcp::Listen(0, port);
     orv::tcp::Close(listener);
 
-    CFieldWinSocket socket(window.Handle(), kEvent, kNotify);
-    window.Route(kEvent, &socket);
+    CFieldWinSocket socket(window.Handle(), kSocketEvent, kSocketNotify);
+    window.Route(kSocketEvent, &socket);
     EXPECT_EQ(socket.Connect("not.an.address", port), 0);
     ASSERT_EQ(socket.Connect("127.0.0.1", port), 1);
     ASSERT_TRUE(window.PumpUntil(
@@ -126,8 +124,8 @@ TEST(SocketErrors, FatalCodesAreExactlyTheListedOnes)
 TEST_F(SocketAgainstServer, ReadEventLeftFromAnEarlierConnectionDoesNotCancelTheConnect)
 {
     StartServer();
-    CFieldWinSocket socket(window.Handle(), kEvent, kNotify);
-    window.Route(kEvent, &socket);
+    CFieldWinSocket socket(window.Handle(), kSocketEvent, kSocketNotify);
+    window.Route(kSocketEvent, &socket);
     ASSERT_EQ(socket.Connect("127.0.0.1", server->FieldPort()), 1);
     EXPECT_EQ(socket.OnAsyncSelect(ws::FD_READ), 0);
     EXPECT_TRUE(window.PumpUntil([&] { return socket.IsConnected() != 0; }));
@@ -289,8 +287,8 @@ TEST_F(SocketAgainstServer, PartialSendsKeepTheirRemainderInOrder)
     uint16_t port = 0;
     int listener = orv::tcp::Listen(0, port);
     ASSERT_GE(listener, 0);
-    CFieldWinSocket socket(window.Handle(), kEvent, kNotify);
-    window.Route(kEvent, &socket);
+    CFieldWinSocket socket(window.Handle(), kSocketEvent, kSocketNotify);
+    window.Route(kSocketEvent, &socket);
     ASSERT_EQ(socket.Connect("127.0.0.1", port), 1);
     ASSERT_TRUE(window.PumpUntil([&] { return socket.IsConnected() != 0; }));
     int peer = -1;

@@ -9,12 +9,10 @@ using namespace orv::test;
 
 namespace
 {
-constexpr float kTriangle[3][4] = {{0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}};
-
 HRESULT DrawTriangle(IDirect3DDevice9* device)
 {
     device->SetFVF(D3DFVF_XYZRHW);
-    return device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, kTriangle, sizeof(kTriangle[0]));
+    return device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, kScreenTriangle, sizeof(kScreenTriangle[0]));
 }
 } // namespace
 

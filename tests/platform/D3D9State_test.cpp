@@ -17,8 +17,6 @@ namespace
 {
 using Kind = NullBackend::StateKind;
 
-constexpr float kTriangle[3][4] = {{0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}};
-
 class D3D9State : public ::testing::Test
 {
 protected:
@@ -32,7 +30,8 @@ protected:
     std::vector<NullBackend::StateCall> Draw()
     {
         d.backend->ClearRecords();
-        EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, kTriangle, sizeof(kTriangle[0])), D3D_OK);
+        EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, kScreenTriangle, sizeof(kScreenTriangle[0])),
+                  D3D_OK);
         return d.backend->stateCalls;
     }
 

@@ -4,6 +4,7 @@
 #include "platform/XFile.h"
 
 #include "modelwriter/XFileWriter.h"
+#include "support/Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,6 @@
 
 namespace
 {
-
-std::vector<uint8_t> Bytes(std::string_view text)
-{
-    return {text.begin(), text.end()};
-}
 
 // A file object with the standard and skinning templates.
 struct XReader
@@ -97,14 +93,14 @@ Frame Top {
 TEST(XFile, EnumeratesObjectsChildrenAndReferences)
 {
     XReader reader;
-    ASSERT_EQ(reader.Open(Bytes(kScene)), S_OK);
+    ASSERT_EQ(reader.Open(TextBytes(kScene)), S_OK);
     EXPECT_EQ(OutlineFile(reader), "Material:Red[TextureFilename:] Frame:Top[Marker:Tag Frame:Inner[&Red]]");
 }
 
 TEST(XFile, GivesMembersPackedAndResolvesReferencesByName)
 {
     XReader reader;
-    ASSERT_EQ(reader.Open(Bytes(kScene)), S_OK);
+    ASSERT_EQ(reader.Open(TextBytes(kScene)), S_OK);
     IDirectXFileData* red = nullptr;
     IDirectXFileData* top = nullptr;
     ASSERT_EQ(reader.enumeration->GetNextDataObject(&red), S_OK);
@@ -161,7 +157,7 @@ TEST(XFile, GivesMembersPackedAndResolvesReferencesByName)
 TEST(XFile, ReadsEightByteFloatsAsFloats)
 {
     XReader reader;
-    std::vector<uint8_t> file = Bytes("xof 0303bin 0064");
+    std::vector<uint8_t> file = TextBytes("xof 0303bin 0064");
     auto put = [&file](const auto& value)
     {
         const auto* p = reinterpret_cast<const uint8_t*>(&value);
@@ -213,13 +209,14 @@ TEST(XFile, RejectsDamagedFilesWithOneDiagnosticLine)
     std::string deep = "xof 0303txt 0032\n";
     for (int i = 0; i < 200; ++i) deep += "Frame {";
     const DAMAGE_CASE cases[] = {
-        {"not an X file", Bytes("xof 0202txt 0032 Frame {}")},
-        {"unknown format", Bytes("xof 0303abc 0032 Frame {}")},
-        {"vertex count past the data", Bytes("xof 0303txt 0032 Mesh { 4000000000; 0.0;0.0;0.0;; 0;; }")},
-        {"unterminated object", Bytes("xof 0303txt 0032 Frame A { Frame B { }")},
-        {"string where a number goes", Bytes("xof 0303txt 0032 Vector { 1.0; \"two\"; 3.0; }")},
-        {"template naming an unknown size", Bytes("xof 0303txt 0032 template T { array DWORD a[n]; } T { }")},
-        {"nesting past the limit", Bytes(deep)},
+        {"not an X file", TextBytes("xof 0202txt 0032 Frame {}")},
+        {"unknown format", TextBytes("xof 0303abc 0032 Frame {}")},
+        {"vertex count past the data", TextBytes("xof 0303txt 0032 Mesh { 4000000000; 0.0;0.0;0.0;; 0;; }")},
+        {"unterminated object", TextBytes("xof 0303txt 0032 Frame A { Frame B { }")},
+        {"string where a number goes", TextBytes("xof 0303txt 0032 Vector { 1.0; \"two\"; 3.0; }")},
+        {"template naming an unknown size",
+         TextBytes("xof 0303txt 0032 template T { array DWORD a[n]; } T { }")},
+        {"nesting past the limit", TextBytes(deep)},
         {"truncated binary", truncatedBinary},
         {"list longer than the file", hugeList},
         {"truncated compressed block", truncatedZip},

@@ -17,6 +17,9 @@ D3DPRESENT_PARAMETERS WindowedParams(UINT width = 800, UINT height = 600);
 // Any non-null window handle: the null backend never looks at it.
 HWND FakeWindow();
 
+// A screen-space (D3DFVF_XYZRHW) triangle at the top-left corner, for draws whose pixels do not matter.
+inline constexpr float kScreenTriangle[3][4] = {{0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}};
+
 class NullDevice
 {
 public:

@@ -11,6 +11,10 @@
 
 class CWinSocket;
 
+// The event and notification messages a socket test gives its own socket on this window.
+inline constexpr UINT kSocketEvent = 1247;
+inline constexpr UINT kSocketNotify = 1248;
+
 struct SOCKET_NOTIFICATION
 {
     UINT message;

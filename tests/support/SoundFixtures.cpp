@@ -2,8 +2,10 @@
 
 #include "core/ByteReader.h"
 #include "platform/DirectShow.h"
+#include "platform/DirectSound.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace
@@ -105,4 +107,57 @@ ScopedFakeMp3Decoder::ScopedFakeMp3Decoder(double seconds) : m_fSeconds(seconds)
 ScopedFakeMp3Decoder::~ScopedFakeMp3Decoder()
 {
     orv::SetMp3DecoderFactory({});
+}
+
+ScopedSoundLoopback::ScopedSoundLoopback(int rate) : m_nRate(rate)
+{
+    orv::SetSoundLoopback(rate);
+}
+
+ScopedSoundLoopback::~ScopedSoundLoopback()
+{
+    orv::SetSoundLoopback(0);
+}
+
+bool ScopedSoundLoopback::Render(size_t frames)
+{
+    const size_t kept = m_Samples.size();
+    m_Samples.resize(kept + frames * 2, 0.0f);
+    if (orv::RenderSoundLoopback(m_Samples.data() + kept, frames)) return true;
+    m_Samples.resize(kept);
+    return false;
+}
+
+double ScopedSoundLoopback::Rms(int channel, size_t from, size_t to) const
+{
+    to = std::min(to, Frames());
+    if (from >= to) return 0.0;
+    double sum = 0.0;
+    for (size_t i = from; i < to; ++i)
+    {
+        const double value = channel < 0 ? 0.5 * (m_Samples[2 * i] + m_Samples[2 * i + 1])
+                                         : m_Samples[2 * i + static_cast<size_t>(channel)];
+        sum += value * value;
+    }
+    return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+std::vector<float> ScopedSoundLoopback::Mono(size_t from, size_t to) const
+{
+    to = std::min(to, Frames());
+    std::vector<float> mono;
+    for (size_t i = from; i < to; ++i) mono.push_back(0.5f * (m_Samples[2 * i] + m_Samples[2 * i + 1]));
+    return mono;
+}
+
+double Correlation(const float* a, const float* b, size_t n)
+{
+    double ab = 0.0, aa = 0.0, bb = 0.0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        ab += double(a[i]) * b[i];
+        aa += double(a[i]) * a[i];
+        bb += double(b[i]) * b[i];
+    }
+    return aa > 0.0 && bb > 0.0 ? ab / std::sqrt(aa * bb) : 0.0;
 }

@@ -9,7 +9,9 @@
 #include "data/InfoRequests.h"
 #include "data/QuestManager.h"
 #include "engine/MapList.h"
+#include "engine/SoundManager.h"
 #include "platform/ContentPath.h"
+#include "platform/DirectShow.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -53,5 +55,21 @@ TEST(SampleContent, EveryStartUpFileLoads)
     }
     for (const char* folder : {"Res-Map", "Res-Obj", "Res-Eff", "Res-Snd"})
         EXPECT_TRUE(std::filesystem::is_directory(scratch.path() / folder)) << folder;
+
+    // The sound archive opens as the sound manager opens it, and the music of the select screen
+    // and of each map decodes as stereo music of some length.
+    CGameData sounds;
+    sounds.SetFile(SOUND_ARCHIVE_PATH, 0, nullptr, 0, 0);
+    EXPECT_NE(sounds.ReadEntry("00000055"), nullptr);
+    std::vector<std::string> music = {"BGM_SELECT.mp3"};
+    for (uint16_t map : {2001, 2002}) music.push_back("BGM_" + std::to_string(cache.GetMapInfo(map)->MusicNum) + ".mp3");
+    for (const std::string& name : music)
+    {
+        std::unique_ptr<orv::IMp3Decoder> decoder = orv::CreateMpg123Decoder();
+        ASSERT_TRUE(decoder->Open(orv::ResolveContentPath(".\\Res-Snd\\" + name))) << name;
+        EXPECT_EQ(decoder->GetChannels(), 2) << name;
+        EXPECT_EQ(decoder->GetRate(), 44100) << name;
+        EXPECT_GT(decoder->GetLength(), 10 * 44100) << name;
+    }
     orv::SetContentDir("");
 }

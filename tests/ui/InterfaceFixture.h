@@ -38,6 +38,12 @@ public:
     }
 };
 
+// The lParam of a mouse message at (x, y) of the client area.
+inline LPARAM Point(int x, int y)
+{
+    return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+}
+
 class InterfaceTest : public testing::Test
 {
 protected:

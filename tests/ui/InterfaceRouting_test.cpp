@@ -29,11 +29,6 @@ namespace
 constexpr LPARAM kKeyF = 0x210001;
 constexpr LPARAM kKeyQ = 0x100001;
 
-LPARAM Point(int x, int y)
-{
-    return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-}
-
 class InterfaceRouting : public InterfaceTest
 {
 protected:

@@ -13,7 +13,7 @@ constexpr const char* kDefaultSetupInfo =
     "chatw=0.00\r\nchath=0.00\r\ngamew=1024.00\r\ngameh=768.00\r\ninterhide=0\r\nshide=0\r\nehide=0\r\n"
     "mouselock=0\r\nfilter=1\r\njuse=1\r\njselect=\r\njfeed=1\r\njsense=2\r\njkey=joystick.joy\r\n";
 
-std::string Bytes(const SYSTEM_OPTION& option)
+std::string OptionBytes(const SYSTEM_OPTION& option)
 {
     return {reinterpret_cast<const char*>(&option), sizeof(option)};
 }
@@ -34,8 +34,8 @@ TEST_F(InterfaceTest, WithoutFilesTheDefaultsAreWrittenByteForByte)
 
     SYSTEM_OPTION expected{};
     CInterface::SetDefaultOptions(&expected, 1);
-    EXPECT_EQ(Read("option.sys"), Bytes(expected));
-    EXPECT_EQ(Bytes(system), Bytes(expected));
+    EXPECT_EQ(Read("option.sys"), OptionBytes(expected));
+    EXPECT_EQ(OptionBytes(system), OptionBytes(expected));
     EXPECT_EQ(system.nViewDistance, 4);
     EXPECT_EQ(system.nDetailLevel, 7);
     EXPECT_EQ(system.nUnitDetailRange, 4);
@@ -99,7 +99,7 @@ TEST_F(InterfaceTest, EveryOptionFieldIsClampedToItsRange)
     stored.nMirrorMouseX = 1;
     stored.nMirrorMouseY = 5;
     stored.nAutoLevel = 2;
-    Write("option.sys", Bytes(stored));
+    Write("option.sys", OptionBytes(stored));
     EXPECT_EQ(ui->LoadSettings(), 1);
 
     EXPECT_EQ(system.nBrightness, 5);
@@ -119,10 +119,10 @@ TEST_F(InterfaceTest, EveryOptionFieldIsClampedToItsRange)
     EXPECT_EQ(system.nAutoLevel, 1);
 
     stored.nEffectVolume = -20000;
-    Write("option.sys", Bytes(stored));
+    Write("option.sys", OptionBytes(stored));
     ui->LoadSettings();
     EXPECT_EQ(system.nEffectVolume, -10000);
-    EXPECT_EQ(Read("option.sys"), Bytes(stored)) << "loading does not write the file";
+    EXPECT_EQ(Read("option.sys"), OptionBytes(stored)) << "loading does not write the file";
 }
 
 TEST_F(InterfaceTest, AMissingKeyIsAddedWithItsDefaultAndSavedOnce)
@@ -180,7 +180,7 @@ TEST_F(InterfaceTest, AnOptionSaveStoppedHalfWayLeavesBothOldFilesWhole)
 
     orv::SetFileReplaceHook({});
     EXPECT_EQ(ui->SaveOptionFile(), 1);
-    EXPECT_EQ(Read("option.sys"), Bytes(system));
+    EXPECT_EQ(Read("option.sys"), OptionBytes(system));
     EXPECT_NE(Read("setupinfo.ver").find("mantoman=0\r\n"), std::string::npos);
 }
 

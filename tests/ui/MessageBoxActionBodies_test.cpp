@@ -55,7 +55,7 @@ std::unique_ptr<CItem> MakeItem(uint64_t uid, uint32_t number, int32_t count, ui
     return std::make_unique<CItem>(record);
 }
 
-struct BODY_CASE
+struct ACTION_BODY_CASE
 {
     int type;
     int cancel;
@@ -113,10 +113,10 @@ protected:
     }
 
     // The cases in order, each the one message of its channel behind the ones before.
-    void ExpectBodies(std::initializer_list<BODY_CASE> cases)
+    void ExpectBodies(std::initializer_list<ACTION_BODY_CASE> cases)
     {
         size_t sent[2] = {main->Received(ServerChannel::Field).size(), main->Received(ServerChannel::IM).size()};
-        for (const BODY_CASE& c : cases)
+        for (const ACTION_BODY_CASE& c : cases)
         {
             SCOPED_TRACE(testing::Message() << "type " << c.type << (c.cancel ? " cancelled" : " confirmed"));
             Run(c.type, c.cancel, c.input, c.param1, c.param2, c.extra1, c.extra2);

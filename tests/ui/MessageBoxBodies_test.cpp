@@ -16,7 +16,7 @@ namespace
 {
 using namespace box_bytes;
 
-struct BODY_CASE
+struct BOX_BODY_CASE
 {
     int type;
     int cancel;
@@ -57,7 +57,7 @@ TEST_F(MessageBoxBodies, EachActionSendsItsExactBody)
 {
     const ServerChannel F = ServerChannel::Field, I = ServerChannel::IM;
     const Bytes requestTail(20, 0);
-    const BODY_CASE cases[] = {
+    const BOX_BODY_CASE cases[] = {
         {12, 0, 0x01020304, 0, 0, nullptr, -1, I, T_IC_GUILD_ACCEPT_INVITE, U32(0x01020304)},
         {12, 1, 0x01020304, 0, 0, nullptr, -1, I, T_IC_GUILD_REJECT_INVITE, U32(0x01020304)},
         {15, 0, 77, 0, 0, nullptr, -1, F, T_FC_GUILD_DISMEMBER, U32(77)},
@@ -80,7 +80,7 @@ TEST_F(MessageBoxBodies, EachActionSendsItsExactBody)
         {130, 1, 0, 42, 0, nullptr, -1, F, T_FC_QUEST_MISSIONMASTER_HELP_REJECT, U32(42)},
     };
     size_t sent[2] = {0, 0};
-    for (const BODY_CASE& c : cases)
+    for (const BOX_BODY_CASE& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "type " << c.type << (c.cancel ? " cancelled" : " confirmed"));
         boxes.AddChoice("x", 2);

@@ -15,11 +15,6 @@
 
 namespace
 {
-LPARAM Point(int x, int y)
-{
-    return static_cast<LPARAM>((y << 16) | (x & 0xFFFF));
-}
-
 // The key-down lParam of a digit of the top row (scan codes 2..11).
 LPARAM DigitKey(int digit)
 {

@@ -23,7 +23,7 @@ Pairs EntriesOf(const CSettingsFile& store)
     return pairs;
 }
 
-std::string Bytes(const std::vector<uint8_t>& bytes)
+std::string TextOf(const std::vector<uint8_t>& bytes)
 {
     return {bytes.begin(), bytes.end()};
 }
@@ -37,7 +37,7 @@ protected:
         orv::SetFileReplaceHook({});
         orv::SetContentDir("");
     }
-    std::string Read(const char* name) const { return Bytes(ScratchDir::readFile(dir.path() / name)); }
+    std::string Read(const char* name) const { return TextOf(ScratchDir::readFile(dir.path() / name)); }
     ScratchDir dir;
 };
 } // namespace

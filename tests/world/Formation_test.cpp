@@ -32,16 +32,9 @@ PARTY_MEMBER_RECORD Member(uint32_t number, const char* name, uint16_t map, uint
     return record;
 }
 
-std::vector<uint8_t> Bytes(const orv::ByteWriter& body)
+std::vector<uint8_t> BodyBytes(const orv::ByteWriter& body)
 {
     return body.bytes();
-}
-
-std::vector<uint8_t> Typed(uint16_t type, const std::vector<uint8_t>& body)
-{
-    std::vector<uint8_t> out{static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8)};
-    out.insert(out.end(), body.begin(), body.end());
-    return out;
 }
 
 class OwnFormation : public OwnCraftAgainstServer
@@ -76,7 +69,7 @@ protected:
     // A led formation with the members given, all in the scene on the own map and channel.
     void Lead(std::initializer_list<uint32_t> members)
     {
-        Formation().OnCreateOk(Bytes(orv::ByteWriter().write(kFormation)));
+        Formation().OnCreateOk(BodyBytes(orv::ByteWriter().write(kFormation)));
         uint16_t index = 0x150;
         for (uint32_t number : members)
         {
@@ -118,20 +111,22 @@ TEST(FlightSlots, FollowTheShapeTableAboutTheLeaderAxes)
 
 TEST_F(OwnFormation, MembershipAndRolesFollowTheServers)
 {
-    Formation().OnCreateOk(Bytes(orv::ByteWriter().write(kFormation)));
+    Formation().OnCreateOk(BodyBytes(orv::ByteWriter().write(kFormation)));
     EXPECT_EQ(Formation().GetOwnRole(), 1);
     EXPECT_EQ(Formation().GetFlightShape(), 5);
     EXPECT_EQ(LastLine(), "已生成编队");
 
     // A member nearby is asked for its status; the leader resends its shape to all.
     Craft(501, 0x150);
-    Formation().OnImPutMember(Bytes(orv::ByteWriter().write(Member(501, "Ann", kGroundMap))));
+    Formation().OnImPutMember(BodyBytes(orv::ByteWriter().write(Member(501, "Ann", kGroundMap))));
     const FORMATION_MEMBER* ann = Formation().FindMember(501);
     ASSERT_NE(ann, nullptr);
     EXPECT_EQ(ann->nState, MEMBER_NEAR);
-    EXPECT_EQ(Field(T_FC_PARTY_GET_MEMBER, 1).at(0), Typed(T_FC_PARTY_GET_MEMBER, Bytes(orv::ByteWriter().write(501u))));
+    EXPECT_EQ(Field(T_FC_PARTY_GET_MEMBER, 1).at(0),
+              TypedMessage(T_FC_PARTY_GET_MEMBER, BodyBytes(orv::ByteWriter().write(501u))));
     EXPECT_EQ(Im(T_IC_PARTY_CHANGE_FLIGHT_FORMATION, 1).at(0),
-              Typed(T_IC_PARTY_CHANGE_FLIGHT_FORMATION, Bytes(orv::ByteWriter().write(kFormation).write(5u).write(0u))));
+              TypedMessage(T_IC_PARTY_CHANGE_FLIGHT_FORMATION,
+                           BodyBytes(orv::ByteWriter().write(kFormation).write(5u).write(0u))));
     EXPECT_EQ(ann->pGear->m_nFormationNumber, kFormation);
 
     // In the scene but on another channel: elsewhere. Off any map: listed, offline.
@@ -146,27 +141,27 @@ TEST_F(OwnFormation, MembershipAndRolesFollowTheServers)
 
     // Statuses go into the member craft's kept record.
     ann = Formation().FindMember(501); // the list has grown
-    Formation().OnUpdateMemberCurrentDP(Bytes(orv::ByteWriter().write(501u).write(12.5f)));
+    Formation().OnUpdateMemberCurrentDP(BodyBytes(orv::ByteWriter().write(501u).write(12.5f)));
     EXPECT_EQ(ann->pGear->m_Record.CurrentDP, 12.5f);
     EXPECT_EQ(ann->pGear->m_bHasDP, 1);
 
     // The lead passes to Ann: her state, the own role, the shape and the positions start over.
-    Formation().OnTransferMasterOk(Bytes(orv::ByteWriter().pad(12).write(501u)));
+    Formation().OnTransferMasterOk(BodyBytes(orv::ByteWriter().pad(12).write(501u)));
     EXPECT_EQ(Formation().GetOwnRole(), 2);
     EXPECT_EQ(ann->nState, MEMBER_LEADER_NEAR);
     EXPECT_EQ(Formation().GetFlightShape(), 0);
     EXPECT_EQ(LastLine(), "委任Ann为编队队长");
 
     // Messages about another formation change nothing.
-    Formation().OnLeaveOk(Bytes(orv::ByteWriter().write(kFormation + 1).write(502u).write(0u)));
+    Formation().OnLeaveOk(BodyBytes(orv::ByteWriter().write(kFormation + 1).write(502u).write(0u)));
     EXPECT_EQ(Formation().GetMembers().size(), 3u);
-    Formation().OnLeaveOk(Bytes(orv::ByteWriter().write(kFormation).write(502u).write(0u)));
+    Formation().OnLeaveOk(BodyBytes(orv::ByteWriter().write(kFormation).write(502u).write(0u)));
     EXPECT_EQ(Formation().GetMembers().size(), 2u);
     EXPECT_EQ(LastLine(), "[Bo]已从编队退出");
     EXPECT_EQ(Formation().GetOwnRole(), 2);
 
     // The own pilot banned: the formation is over.
-    Formation().OnBanMemberOk(Bytes(orv::ByteWriter().write(kFormation).write(kOwnNumber).write(0u)));
+    Formation().OnBanMemberOk(BodyBytes(orv::ByteWriter().write(kFormation).write(kOwnNumber).write(0u)));
     EXPECT_EQ(Formation().GetOwnRole(), 0);
     EXPECT_FALSE(Formation().Exists());
     EXPECT_TRUE(Formation().GetMembers().empty());
@@ -177,26 +172,28 @@ TEST_F(OwnFormation, TheLeaderGrantsPositionsInMemberOrderAndAtMostFive)
 {
     Lead({501, 502, 503, 504, 505, 506});
     for (uint32_t number : {503u, 501u})
-        Formation().OnGetFlightPosition(Bytes(orv::ByteWriter().write(number)));
+        Formation().OnGetFlightPosition(BodyBytes(orv::ByteWriter().write(number)));
     const auto lists = Im(T_IC_PARTY_ALL_FLIGHT_POSITION, 2);
     ASSERT_EQ(lists.size(), 2u);
-    EXPECT_EQ(lists[1], Typed(T_IC_PARTY_ALL_FLIGHT_POSITION,
-                              Bytes(orv::ByteWriter().write(501u).write(503u).write(0u).write(0u).write(0u))));
+    EXPECT_EQ(
+        lists[1],
+        TypedMessage(T_IC_PARTY_ALL_FLIGHT_POSITION,
+                     BodyBytes(orv::ByteWriter().write(501u).write(503u).write(0u).write(0u).write(0u))));
     EXPECT_EQ(Formation().FindMember(501)->byPosition, 1);
     EXPECT_EQ(Formation().FindMember(503)->byPosition, 2);
     EXPECT_EQ(Formation().FindMember(503)->byShape, 5);
     EXPECT_TRUE(Formation().IsFlightActive());
 
     // A position given up: the list again without it.
-    Formation().OnCancelFlightPosition(Bytes(orv::ByteWriter().write(501u)));
+    Formation().OnCancelFlightPosition(BodyBytes(orv::ByteWriter().write(501u)));
     EXPECT_EQ(Im(T_IC_PARTY_ALL_FLIGHT_POSITION, 3).at(2),
-              Typed(T_IC_PARTY_ALL_FLIGHT_POSITION, Bytes(orv::ByteWriter().write(503u).pad(16))));
+              TypedMessage(T_IC_PARTY_ALL_FLIGHT_POSITION, BodyBytes(orv::ByteWriter().write(503u).pad(16))));
 
     // Six in position: no list goes out.
     for (uint32_t number : {501u, 502u, 504u, 505u})
-        Formation().OnGetFlightPosition(Bytes(orv::ByteWriter().write(number)));
+        Formation().OnGetFlightPosition(BodyBytes(orv::ByteWriter().write(number)));
     EXPECT_EQ(Im(T_IC_PARTY_ALL_FLIGHT_POSITION, 7).size(), 7u);
-    Formation().OnGetFlightPosition(Bytes(orv::ByteWriter().write(506u)));
+    Formation().OnGetFlightPosition(BodyBytes(orv::ByteWriter().write(506u)));
     EXPECT_FALSE(Formation().SendAllFlightPosition());
     EXPECT_EQ(Im(T_IC_PARTY_ALL_FLIGHT_POSITION, 0).size(), 7u);
 }
@@ -210,24 +207,26 @@ TEST_F(OwnFormation, AMemberInPositionFliesInItsSlotAndPlacesTheOthers)
     leader->m_vForward = D3DXVECTOR3(0, 0, 1);
     leader->m_vSide = D3DXVECTOR3(1, 0, 0);
     leader->m_vUp = D3DXVECTOR3(0, 1, 0);
-    Formation().OnPutAllMember(Bytes(orv::ByteWriter()
-                                         .write(kFormation)
-                                         .write(601u)
-                                         .write(2u)
-                                         .write(Member(601, "Lead", kGroundMap))
-                                         .write(Member(602, "Wing", kGroundMap))));
-    Formation().OnPutLastPartyInfo(Bytes(orv::ByteWriter().write(kFormation)));
+    Formation().OnPutAllMember(BodyBytes(orv::ByteWriter()
+                                             .write(kFormation)
+                                             .write(601u)
+                                             .write(2u)
+                                             .write(Member(601, "Lead", kGroundMap))
+                                             .write(Member(602, "Wing", kGroundMap))));
+    Formation().OnPutLastPartyInfo(BodyBytes(orv::ByteWriter().write(kFormation)));
     ASSERT_EQ(Formation().GetOwnRole(), 2);
-    Formation().OnChangeFlightFormationOk(Bytes(orv::ByteWriter().write(kFormation).write(uint8_t{1}).pad(7)));
+    Formation().OnChangeFlightFormationOk(
+        BodyBytes(orv::ByteWriter().write(kFormation).write(uint8_t{1}).pad(7)));
 
     // A list that comes while the own craft does not fly in formation is ignored.
-    const std::vector<uint8_t> list = Bytes(orv::ByteWriter().write(602u).write(0u).write(kOwnNumber).pad(8));
+    const std::vector<uint8_t> list =
+        BodyBytes(orv::ByteWriter().write(602u).write(0u).write(kOwnNumber).pad(8));
     Formation().OnAllFlightPosition(list);
     EXPECT_EQ(Formation().GetOwnPosition(), 0);
 
     Formation().RequestFlightPosition();
     EXPECT_EQ(Im(T_IC_PARTY_GET_FLIGHT_POSITION, 1).at(0),
-              Typed(T_IC_PARTY_GET_FLIGHT_POSITION, Bytes(orv::ByteWriter().write(kOwnNumber))));
+              TypedMessage(T_IC_PARTY_GET_FLIGHT_POSITION, BodyBytes(orv::ByteWriter().write(kOwnNumber))));
     EXPECT_EQ(Formation().GetOwnPosition(), 5);
     Formation().OnAllFlightPosition(list);
     EXPECT_EQ(Formation().GetOwnPosition(), 3);
@@ -244,14 +243,15 @@ TEST_F(OwnFormation, AMemberInPositionFliesInItsSlotAndPlacesTheOthers)
     EXPECT_EQ(Formation().FindFlyingMemberByClientIndex(0x161), Formation().FindMember(602));
 
     // A wing elsewhere is not placed.
-    Formation().OnMemberRejoined(Bytes(orv::ByteWriter().write(602u).write(uint16_t{kGroundMap}).write(uint16_t{9})));
+    Formation().OnMemberRejoined(
+        BodyBytes(orv::ByteWriter().write(602u).write(uint16_t{kGroundMap}).write(uint16_t{9})));
     Formation().OnAllFlightPosition(list);
     wing->m_vPos = D3DXVECTOR3(0, 0, 0);
     Formation().PlaceMembers();
     EXPECT_EQ(wing->m_vPos, D3DXVECTOR3(0, 0, 0));
 
     // A list without the own pilot ends the own formation flight.
-    Formation().OnAllFlightPosition(Bytes(orv::ByteWriter().write(602u).pad(16)));
+    Formation().OnAllFlightPosition(BodyBytes(orv::ByteWriter().write(602u).pad(16)));
     EXPECT_FALSE(Formation().IsInFormation());
     EXPECT_EQ(Formation().GetOwnPosition(), 0);
 }
@@ -270,8 +270,9 @@ TEST_F(OwnFormation, TheLeaderSuspendsItsShapeOnceAndResumesIt)
     Formation().ResumeFlightFormation(); // nothing saved: nothing sent
     const auto shapes = Im(T_IC_PARTY_CHANGE_FLIGHT_FORMATION, 6);
     ASSERT_EQ(shapes.size(), 6u) << "one when the member joined, five changes";
-    EXPECT_EQ(shapes.back(), Typed(T_IC_PARTY_CHANGE_FLIGHT_FORMATION,
-                                   Bytes(orv::ByteWriter().write(kFormation).write(3u).write(0u))));
+    EXPECT_EQ(shapes.back(),
+              TypedMessage(T_IC_PARTY_CHANGE_FLIGHT_FORMATION,
+                           BodyBytes(orv::ByteWriter().write(kFormation).write(3u).write(0u))));
     EXPECT_EQ(Im(T_IC_PARTY_CHANGE_FLIGHT_FORMATION, 0).size(), 6u);
 }
 
@@ -286,7 +287,8 @@ TEST_F(OwnFormation, AFreeJoinWaitsUnderTheLockAndNeverShowsItsPassword)
     EXPECT_EQ(lock.releaseMode, LOCK_RELEASE_FIRST);
     EXPECT_EQ(lock.awaitedTypes, (std::vector<uint16_t>{T_IC_PARTY_JOIN_FREE, T_IC_PARTY_ACCEPT_INVITE_OK}));
     EXPECT_EQ(Im(T_IC_PARTY_JOIN_FREE, 1).at(0),
-              Typed(T_IC_PARTY_JOIN_FREE, Bytes(orv::ByteWriter().write(kFormation).writeBytes("s3cre", 5).pad(3))))
+              TypedMessage(T_IC_PARTY_JOIN_FREE,
+                           BodyBytes(orv::ByteWriter().write(kFormation).writeBytes("s3cre", 5).pad(3))))
         << "five characters, not terminated";
 
     // A second join while the lock is held sends nothing.
@@ -322,14 +324,16 @@ TEST_F(OwnFormation, AnInvitationIsRefusedUnaskedAskedOrIgnored)
     {
         SCOPED_TRACE(c.inviter);
         options[4] = c.invitationsAllowed;
-        if (c.role == 1) Formation().OnCreateOk(Bytes(orv::ByteWriter().write(kFormation + 9)));
-        Formation().OnInviteQuestion(Bytes(orv::ByteWriter().write(kFormation).writeFixedString(c.inviter, 24)));
+        if (c.role == 1) Formation().OnCreateOk(BodyBytes(orv::ByteWriter().write(kFormation + 9)));
+        Formation().OnInviteQuestion(
+            BodyBytes(orv::ByteWriter().write(kFormation).writeFixedString(c.inviter, 24)));
         if (c.refused) ++refusals;
         const auto sent = Field(T_FC_PARTY_REJECT_INVITE, c.refused ? refusals : 0);
         EXPECT_EQ(sent.size(), refusals);
         if (c.refused)
         {
-            EXPECT_EQ(sent.back(), Typed(T_FC_PARTY_REJECT_INVITE, Bytes(orv::ByteWriter().write(kFormation))));
+            EXPECT_EQ(sent.back(),
+                      TypedMessage(T_FC_PARTY_REJECT_INVITE, BodyBytes(orv::ByteWriter().write(kFormation))));
         }
         EXPECT_EQ(g_pGameMain->m_MessageBoxManager.HasBoxWithText(1, c.inviter), c.asked ? 1 : 0);
         Formation().Disband();
@@ -341,7 +345,7 @@ TEST_F(OwnFormation, RequestsCarryTheFormationAndTheMembersInPosition)
 {
     Lead({501, 502, 503});
     for (uint32_t number : {503u, 501u})
-        Formation().OnGetFlightPosition(Bytes(orv::ByteWriter().write(number)));
+        Formation().OnGetFlightPosition(BodyBytes(orv::ByteWriter().write(number)));
     const struct
     {
         std::function<void(CFormation&)> send;
@@ -349,32 +353,41 @@ TEST_F(OwnFormation, RequestsCarryTheFormationAndTheMembersInPosition)
         uint16_t type;
         std::vector<uint8_t> body;
     } cases[] = {
-        {[](CFormation& f) { f.SendLeave(); }, ServerChannel::IM, T_IC_PARTY_LEAVE, Bytes(orv::ByteWriter().write(kFormation))},
+        {[](CFormation& f) { f.SendLeave(); }, ServerChannel::IM, T_IC_PARTY_LEAVE,
+         BodyBytes(orv::ByteWriter().write(kFormation))},
         {[](CFormation& f) { f.SendBanMember(502); }, ServerChannel::IM, T_IC_PARTY_BAN_MEMBER,
-         Bytes(orv::ByteWriter().write(kFormation).write(502u).write(0u))},
+         BodyBytes(orv::ByteWriter().write(kFormation).write(502u).write(0u))},
         {[](CFormation& f) { f.SendTransferMaster(502); }, ServerChannel::IM, T_IC_PARTY_TRANSFER_MASTER,
-         Bytes(orv::ByteWriter().write(kFormation).write(kOwnNumber).write(502u))},
+         BodyBytes(orv::ByteWriter().write(kFormation).write(kOwnNumber).write(502u))},
         {[](CFormation& f) { f.SendPartyWarp(); }, ServerChannel::Field, T_FC_PARTY_REQUEST_PARTY_WARP,
-         Bytes(orv::ByteWriter().write(2u).write(501u).write(503u))},
+         BodyBytes(orv::ByteWriter().write(2u).write(501u).write(503u))},
         {[](CFormation& f) { f.SendPartyWarpWithMapName("3002"); }, ServerChannel::Field,
          T_FC_PARTY_REQUEST_PARTY_WARP_WITH_MAP_NAME,
-         Bytes(orv::ByteWriter().write(uint16_t{3002}).write(uint16_t{0}).write(2u).write(501u).write(503u))},
-        {[](CFormation& f) { f.SendPartyObjectEvent(77, D3DXVECTOR3(-1.9f, 20.5f, 300.7f)); }, ServerChannel::Field,
-         T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT,
-         Bytes(orv::ByteWriter()
-                   .write(77u)
-                   .write(int16_t{-1})
-                   .write(int16_t{20})
-                   .write(int16_t{300})
-                   .write(uint16_t{0})
-                   .write(2u)
-                   .write(501u)
-                   .write(503u))},
+         BodyBytes(
+             orv::ByteWriter().write(uint16_t{3002}).write(uint16_t{0}).write(2u).write(501u).write(503u))},
+        {[](CFormation& f) { f.SendPartyObjectEvent(77, D3DXVECTOR3(-1.9f, 20.5f, 300.7f)); },
+         ServerChannel::Field, T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT,
+         BodyBytes(orv::ByteWriter()
+                       .write(77u)
+                       .write(int16_t{-1})
+                       .write(int16_t{20})
+                       .write(int16_t{300})
+                       .write(uint16_t{0})
+                       .write(2u)
+                       .write(501u)
+                       .write(503u))},
         {[](CFormation& f) { f.AcceptInvite(kFormation); }, ServerChannel::Field, T_FC_PARTY_ACCEPT_INVITE,
-         Bytes(orv::ByteWriter().write(kFormation))},
+         BodyBytes(orv::ByteWriter().write(kFormation))},
         {[](CFormation& f) { f.SendSelectChannel(0x0102, 0xABCD, 0x00020BB9); }, ServerChannel::Field,
          T_FC_EVENT_SELECT_CHANNEL_WITH_PARTY,
-         Bytes(orv::ByteWriter().write(uint16_t{0x0102}).pad(2).write(0xABCDu).write(0x00020BB9u).write(2u).write(501u).write(503u))},
+         BodyBytes(orv::ByteWriter()
+                       .write(uint16_t{0x0102})
+                       .pad(2)
+                       .write(0xABCDu)
+                       .write(0x00020BB9u)
+                       .write(2u)
+                       .write(501u)
+                       .write(503u))},
     };
     for (const auto& c : cases)
     {
@@ -382,7 +395,7 @@ TEST_F(OwnFormation, RequestsCarryTheFormationAndTheMembersInPosition)
         c.send(Formation());
         const auto sent = Messages(c.channel, c.type, 1);
         ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(sent[0], Typed(c.type, c.body));
+        EXPECT_EQ(sent[0], TypedMessage(c.type, c.body));
     }
     EXPECT_FALSE(Formation().IsFlightActive()) << "a channel chosen with the members ends the formation flight";
 }
@@ -390,7 +403,7 @@ TEST_F(OwnFormation, RequestsCarryTheFormationAndTheMembersInPosition)
 TEST_F(OwnFormation, VoiceMarksFindMembersByExactNameAndTheOwnPilotByAnyCase)
 {
     Lead({501});
-    Formation().OnImPutMember(Bytes(orv::ByteWriter().write(Member(501, "Ann", kGroundMap))));
+    Formation().OnImPutMember(BodyBytes(orv::ByteWriter().write(Member(501, "Ann", kGroundMap))));
     const FORMATION_MEMBER& ann = *Formation().FindMember(501);
     Formation().SetMemberTalking("ann"); // names of members are compared exactly
     EXPECT_EQ(ann.bTalkRight, 0);

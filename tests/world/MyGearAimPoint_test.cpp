@@ -7,6 +7,7 @@
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
 #include "world/AttackManager.h"
+#include "support/VectorExpect.h"
 
 #include <cmath>
 
@@ -15,28 +16,11 @@ namespace
 using OwnCraftAimPoint = OwnCraftTest;
 using OwnCraftWeaponVelocity = OwnCraftAgainstServer;
 
-constexpr uint32_t kLauncher = 7002000, kRadar = 7003000;
-
-ITEM_INSTANCE Instance(uint64_t uniqueNumber, uint32_t itemNumber, int32_t position)
-{
-    ITEM_INSTANCE record{};
-    record.UniqueNumber = uniqueNumber;
-    record.ItemNum = itemNumber;
-    record.ItemWindowIndex = position;
-    record.CurrentCount = 1;
-    return record;
-}
+constexpr uint32_t kLauncher = 7002000, kAimRadar = 7003000;
 
 void PutInfo(const ITEM_INFO& info)
 {
     ASSERT_NE(g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&info), ITEM_INFO_SENT_SIZE}), nullptr);
-}
-
-void ExpectNear(const D3DXVECTOR3& actual, const D3DXVECTOR3& expected, const char* what)
-{
-    EXPECT_NEAR(actual.x, expected.x, 0.5f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 0.5f) << what;
-    EXPECT_NEAR(actual.z, expected.z, 0.5f) << what;
 }
 } // namespace
 
@@ -46,7 +30,7 @@ TEST_F(OwnCraftAimPoint, TheForwardAimPointStopsAtTheNearerOfGroundAndObject)
     ITEM_INFO launcher = MakeItemInfo(kLauncher, 0, "launcher");
     launcher.Range = 1000;
     PutInfo(launcher);
-    CItem weapon(Instance(1, kLauncher, 2));
+    CItem weapon(HeldItem(1, kLauncher, 2));
     gear->m_pSecondaryAttack = std::make_unique<CAttackManager>(&weapon, nullptr, 0.0f, 0);
     const D3DXVECTOR3 from(200.0f, 100.0f, 1280.0f);
     const D3DXVECTOR3 dir = D3DXVECTOR3(2.0f, -1.0f, 0.0f) / std::sqrt(5.0f);
@@ -81,9 +65,10 @@ TEST_F(OwnCraftAimPoint, TheForwardAimPointStopsAtTheNearerOfGroundAndObject)
         gear->m_vForward = D3DXVECTOR3(1.0f, 0.3f, 0.0f); // its climb is left out
         main->m_nTargetMarkerKind = 0;
         gear->UpdateForwardAimPoint();
-        ExpectNear(gear->m_vAimPoint, c.expected, c.what);
+        ExpectNear(gear->m_vAimPoint, c.expected, 0.5f, c.what);
         EXPECT_EQ(main->m_nTargetMarkerKind, 1) << c.what;
-        ExpectNear({main->m_fTargetMarker[0], main->m_fTargetMarker[1], main->m_fTargetMarker[2]}, c.expected, c.what);
+        ExpectNear({main->m_fTargetMarker[0], main->m_fTargetMarker[1], main->m_fTargetMarker[2]}, c.expected, 0.5f,
+                   c.what);
     }
     gear->m_pSecondaryAttack.reset();
 }
@@ -91,25 +76,25 @@ TEST_F(OwnCraftAimPoint, TheForwardAimPointStopsAtTheNearerOfGroundAndObject)
 // Radar mode: the point the radar's scaled second range along the forward vector, climb kept.
 TEST_F(OwnCraftAimPoint, TheRadarAimPointFollowsTheScaledRangeAlongTheForwardLine)
 {
-    ITEM_INFO radar = MakeItemInfo(kRadar, 0, "radar");
+    ITEM_INFO radar = MakeItemInfo(kAimRadar, 0, "radar");
     radar.AbilityMax = 800.0f;
     PutInfo(radar);
-    gear->m_pItemStore->PutItem(std::make_unique<CItem>(Instance(9, kRadar, 0)));
+    gear->m_pItemStore->PutItem(std::make_unique<CItem>(HeldItem(9, kAimRadar, 0)));
     ASSERT_NE(gear->m_pItemStore->GetItemAtPosition(0), nullptr);
 
     const D3DXVECTOR3 from(200.0f, 100.0f, 1280.0f);
     gear->m_vPos = from;
     gear->m_vForward = D3DXVECTOR3(0.8f, -0.6f, 0.0f) * 3.0f; // length does not matter
     gear->UpdateRadarAimPoint();
-    ExpectNear(gear->m_vAimPoint, from + D3DXVECTOR3(640.0f, -480.0f, 0.0f), "open sky");
+    ExpectNear(gear->m_vAimPoint, from + D3DXVECTOR3(640.0f, -480.0f, 0.0f), 0.5f, "open sky");
     EXPECT_EQ(main->m_nTargetMarkerKind, 2) << "laid along the line";
 
     UseTerrain(64, 64, [](float, float) { return 0.0f; });
     gear->UpdateRadarAimPoint();
     // The ray meets the ground at 166.7; the first step under it is 200.
-    ExpectNear(gear->m_vAimPoint, from + D3DXVECTOR3(160.0f, -120.0f, 0.0f), "over the ground");
+    ExpectNear(gear->m_vAimPoint, from + D3DXVECTOR3(160.0f, -120.0f, 0.0f), 0.5f, "over the ground");
     ExpectNear({main->m_fTargetMarker[0], main->m_fTargetMarker[1], main->m_fTargetMarker[2]}, gear->m_vAimPoint,
-               "the marker");
+               0.5f, "the marker");
 }
 
 TEST_F(OwnCraftWeaponVelocity, TheAimDirectionGoesOutAtMostOncePerSecond)

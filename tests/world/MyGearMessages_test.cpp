@@ -16,7 +16,7 @@ namespace
 {
 using OwnCraftMessages = OwnCraftAgainstServer;
 
-std::vector<uint8_t> Bytes(std::initializer_list<int> values)
+std::vector<uint8_t> ByteList(std::initializer_list<int> values)
 {
     std::vector<uint8_t> out;
     for (int v : values) out.push_back(static_cast<uint8_t>(v));
@@ -34,10 +34,10 @@ TEST_F(OwnCraftMessages, StateMessagesCarryTruncatedSixteenBitPositionsAndChange
     g_fBattleCooldown = 2.0f;
 
     gear->SendGearMessage(T_FC_MOVE_LANDING, 7, 7);
-    EXPECT_EQ(Field(T_FC_MOVE_LANDING, 1).at(0), Bytes({0x06, 0x3b, 0x02, 0x01, 0, 0, 12, 0, 0x40, 0x9c}));
+    EXPECT_EQ(Field(T_FC_MOVE_LANDING, 1).at(0), ByteList({0x06, 0x3b, 0x02, 0x01, 0, 0, 12, 0, 0x40, 0x9c}));
 
     gear->SendGearMessage(T_FC_MOVE_LANDING_DONE, 0, 0);
-    EXPECT_EQ(Field(T_FC_MOVE_LANDING_DONE, 1).at(0), Bytes({0x08, 0x3b, 0, 0, 12, 0, 0x40, 0x9c}))
+    EXPECT_EQ(Field(T_FC_MOVE_LANDING_DONE, 1).at(0), ByteList({0x08, 0x3b, 0, 0, 12, 0, 0x40, 0x9c}))
         << "no client index";
     EXPECT_EQ(gear->m_nSteeringMode, 0);
     EXPECT_EQ(g_fBattleCooldown, 5.0f) << "raised to 5";
@@ -47,7 +47,7 @@ TEST_F(OwnCraftMessages, StateMessagesCarryTruncatedSixteenBitPositionsAndChange
 
     gear->m_bTaxiRunning = 1;
     gear->SendGearMessage(T_FC_MOVE_TAKEOFF, 0, 0);
-    EXPECT_EQ(Field(T_FC_MOVE_TAKEOFF, 1).at(0), Bytes({0x09, 0x3b, 0x02, 0x01, 0, 0, 12, 0, 0x40, 0x9c}));
+    EXPECT_EQ(Field(T_FC_MOVE_TAKEOFF, 1).at(0), ByteList({0x09, 0x3b, 0x02, 0x01, 0, 0, 12, 0, 0x40, 0x9c}));
     EXPECT_EQ(gear->m_nSteeringMode, 1);
     EXPECT_EQ(gear->m_bTaxiRunning, 0);
 
@@ -57,8 +57,8 @@ TEST_F(OwnCraftMessages, StateMessagesCarryTruncatedSixteenBitPositionsAndChange
     gear->SendGearMessage(T_FC_CHARACTER_APPLY_COLLISION_DAMAGE, 0, 0);
     const auto damage = Field(T_FC_CHARACTER_APPLY_COLLISION_DAMAGE, 2);
     ASSERT_EQ(damage.size(), 2u);
-    EXPECT_EQ(damage[0], Bytes({0x2c, 0x32, 0, 0, 100, 0, 1, 0}));
-    EXPECT_EQ(damage[1], Bytes({0x2c, 0x32, 0, 0, 0xc0, 0x63, 0, 0})) << "−40000 keeps its low 16 bits";
+    EXPECT_EQ(damage[0], ByteList({0x2c, 0x32, 0, 0, 100, 0, 1, 0}));
+    EXPECT_EQ(damage[1], ByteList({0x2c, 0x32, 0, 0, 0xc0, 0x63, 0, 0})) << "−40000 keeps its low 16 bits";
 
     gear->SendGearMessage(0x1234, 0, 0);
     gear->SendGearMessage(T_FC_MOVE_LANDING, 0, 0);
@@ -71,7 +71,7 @@ TEST_F(OwnCraftMessages, LeavingTheFlightPositionNamesTheOwnOrTheArenaCharacter)
     gear->m_Character.CharacterUniqueNumber = 0x11223344;
     gear->SendGearMessage(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 0, 0);
     EXPECT_EQ(Messages(ServerChannel::IM, T_IC_PARTY_CANCEL_FLIGHT_POSITION, 1).at(0),
-              Bytes({0x12, 0x83, 0x44, 0x33, 0x22, 0x11}));
+              ByteList({0x12, 0x83, 0x44, 0x33, 0x22, 0x11}));
 
     ASSERT_NE(app->GetHandlers().ArenaSwitch().GetArenaCharacter(), nullptr);
     app->GetHandlers().ArenaSwitch().GetArenaCharacter()->CharacterUniqueNumber = 0x55667788;
@@ -137,7 +137,7 @@ TEST_F(OwnCraftMessages, TheThrustStateSwitchesTheEngineBitsAndReportsEachChange
     const uint16_t own = kOwnIndex;
     auto message = [own](uint32_t low, uint32_t high)
     {
-        std::vector<uint8_t> out = Bytes({0x00, 0x00, own & 0xff, own >> 8, 0, 0, 0, 0, 0, 0});
+        std::vector<uint8_t> out = ByteList({0x00, 0x00, own & 0xff, own >> 8, 0, 0, 0, 0, 0, 0});
         for (uint32_t word : {low, high})
             for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(word >> (8 * i)));
         out[0] = T_FC_CHARACTER_CHANGE_BODYCONDITION & 0xff, out[1] = T_FC_CHARACTER_CHANGE_BODYCONDITION >> 8;

@@ -17,16 +17,6 @@ namespace
 {
 using OwnCraft = OwnCraftTest;
 
-ITEM_INSTANCE Instance(uint64_t uniqueNumber, uint32_t itemNumber, int32_t position, uint8_t kind)
-{
-    ITEM_INSTANCE record{};
-    record.UniqueNumber = uniqueNumber;
-    record.ItemNum = itemNumber;
-    record.ItemWindowIndex = position;
-    record.Kind = kind;
-    record.CurrentCount = 1;
-    return record;
-}
 bool Fired(const WEAPON_FIRE_STATE& fire)
 {
     return fire.bFiring || fire.nShotsLeft || fire.nBurstLeft || fire.fInterval != 0.0f;
@@ -176,8 +166,8 @@ TEST_F(OwnCraft, TheFireSlotSelectsTheWeaponUseObject)
     ITEM_INFO gun = MakeItemInfo(7001000, 0, "gun");
     gun.ShotType = 0;
     ASSERT_NE(g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&gun), ITEM_INFO_SENT_SIZE}), nullptr);
-    CItem primary(Instance(1, 7001000, 2, 0));
-    CItem secondary(Instance(2, 7001000, 4, 8));
+    CItem primary(HeldItem(1, 7001000, 2, 0));
+    CItem secondary(HeldItem(2, 7001000, 4, 8));
     gear->m_pPrimaryAttack = std::make_unique<CAttackManager>(&primary, nullptr, 0.0f, 0);
     gear->m_pSecondaryAttack = std::make_unique<CAttackManager>(&secondary, nullptr, 0.0f, 0);
     const struct

@@ -5,6 +5,7 @@
 
 #include "app/ClientTestSupport.h"
 
+#include "data/Item.h"
 #include "engine/MapObject.h"
 #include "engine/ObjectModelMap.h"
 #include "engine/Scene.h"
@@ -213,6 +214,26 @@ protected:
     std::unique_ptr<CFieldSocketManager> field;
     std::unique_ptr<CIMSocketManager> im;
 };
+
+// A message as the server reads it: the type, then the body.
+inline std::vector<uint8_t> TypedMessage(uint16_t type, const std::vector<uint8_t>& body)
+{
+    std::vector<uint8_t> message{static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8)};
+    message.insert(message.end(), body.begin(), body.end());
+    return message;
+}
+
+// The record of one item the own craft holds at that position.
+inline ITEM_INSTANCE HeldItem(uint64_t uniqueNumber, uint32_t itemNumber, int32_t position, uint8_t kind = 0)
+{
+    ITEM_INSTANCE record{};
+    record.UniqueNumber = uniqueNumber;
+    record.ItemNum = itemNumber;
+    record.ItemWindowIndex = position;
+    record.Kind = kind;
+    record.CurrentCount = 1;
+    return record;
+}
 
 template <typename T>
 std::vector<uint8_t> BytesOf(const T& value)

@@ -39,7 +39,7 @@ namespace
 {
 constexpr uint32_t kGun = 7100010;
 constexpr uint32_t kMissile = 7200010;
-constexpr uint32_t kRadar = 7300010;
+constexpr uint32_t kWeaponsRadar = 7300010;
 constexpr uint32_t kMine = 7200020;
 constexpr uint32_t kBullets = 7400010;
 
@@ -214,16 +214,9 @@ ITEM_INSTANCE Owned(uint64_t uniqueNumber, uint32_t itemNumber, uint8_t kind, in
     return record;
 }
 
-std::vector<uint8_t> Message(uint16_t type, const std::vector<uint8_t>& body)
-{
-    std::vector<uint8_t> message{static_cast<uint8_t>(type & 0xff), static_cast<uint8_t>(type >> 8)};
-    message.insert(message.end(), body.begin(), body.end());
-    return message;
-}
-
 // The attack request's body as the server reads it.
-std::vector<uint8_t> AttackBody(int16_t x, int16_t y, int16_t z, uint16_t target, int16_t offsetX, uint8_t slot,
-                                uint32_t skill = 0)
+std::vector<uint8_t> AttackRequest(int16_t x, int16_t y, int16_t z, uint16_t target, int16_t offsetX,
+                                   uint8_t slot, uint32_t skill = 0)
 {
     uint8_t body[24] = {};
     std::memcpy(body + 20, &skill, 4);
@@ -232,7 +225,7 @@ std::vector<uint8_t> AttackBody(int16_t x, int16_t y, int16_t z, uint16_t target
     std::memcpy(body + 6, &target, 2);
     std::memcpy(body + 12, &offsetX, 2);
     body[18] = slot;
-    return Message(T_FC_BATTLE_ATTACK, std::vector<uint8_t>(body, body + sizeof(body)));
+    return TypedMessage(T_FC_BATTLE_ATTACK, std::vector<uint8_t>(body, body + sizeof(body)));
 }
 
 // The own craft with a radar, monsters around it and weapons of its own making.
@@ -244,11 +237,11 @@ protected:
         Shots::SetUp();
         store = gear->m_pItemStore.get();
         ASSERT_NE(store, nullptr);
-        ITEM_INFO radar = MakeItemInfo(kRadar, ITEMKIND_RADAR, "radar");
+        ITEM_INFO radar = MakeItemInfo(kWeaponsRadar, ITEMKIND_RADAR, "radar");
         radar.AbilityMin = 1000.0f; // primary reach
         radar.AbilityMax = 1000.0f; // secondary reach
         g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&radar), ITEM_INFO_SENT_SIZE});
-        store->AddItemFromRecord(Owned(90, kRadar, ITEMKIND_RADAR, POS_RADAR, 1), 0);
+        store->AddItemFromRecord(Owned(90, kWeaponsRadar, ITEMKIND_RADAR, POS_RADAR, 1), 0);
         gear->m_Character.UnitKind = 0x0100; // aims with the cursor
         gear->m_vWeaponAim = gear->m_vForward;
         gear->m_ptCursor = POINT{400, 300};
@@ -442,7 +435,7 @@ TEST_F(Weapons, PrimaryAndSecondaryFiresSendTheirAttackRequests)
     gun.Tick(0.2f, 1);
     auto sent = Field(T_FC_BATTLE_ATTACK, 1);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], AttackBody(0, 500, 300, 10001, 0, 1)) << "aimed at the current target";
+    EXPECT_EQ(sent[0], AttackRequest(0, 500, 300, 10001, 0, 1)) << "aimed at the current target";
 
     // Three missiles without a target: 1000 ahead, fanned 0, 0, -4.
     gear->m_PrimaryTarget.Clear();
@@ -451,9 +444,9 @@ TEST_F(Weapons, PrimaryAndSecondaryFiresSendTheirAttackRequests)
     missiles.Tick(0.2f, 1);
     sent = Field(T_FC_BATTLE_ATTACK, 4);
     ASSERT_EQ(sent.size(), 4u);
-    EXPECT_EQ(sent[1], AttackBody(0, 500, 1000, 0, 0, 101));
-    EXPECT_EQ(sent[2], AttackBody(0, 500, 1000, 0, 0, 101));
-    EXPECT_EQ(sent[3], AttackBody(0, 500, 1000, 0, -4, 101));
+    EXPECT_EQ(sent[1], AttackRequest(0, 500, 1000, 0, 0, 101));
+    EXPECT_EQ(sent[2], AttackRequest(0, 500, 1000, 0, 0, 101));
+    EXPECT_EQ(sent[3], AttackRequest(0, 500, 1000, 0, -4, 101));
 }
 
 TEST_F(Weapons, TheOldestLyingMinesMakeRoomAndTheNewOnesAreDroppedAtTheTarget)
@@ -530,7 +523,8 @@ TEST_F(Weapons, GuidedShotsReportAHitOrTheDodgeOfARollingCraft)
         expected.ItemNumber = kMissile;
         expected.ShotNumber = shotNumber;
         expected.FireSlot = 104;
-        EXPECT_EQ((c.type == T_FC_BATTLE_ATTACK_FIND ? finds : evasions).back(), Message(c.type, BytesOf(expected)));
+        EXPECT_EQ((c.type == T_FC_BATTLE_ATTACK_FIND ? finds : evasions).back(),
+                  TypedMessage(c.type, BytesOf(expected)));
         EXPECT_EQ(shot.GetTarget() == nullptr, c.type == T_FC_BATTLE_ATTACK_EVASION) << "the dodge loses the shot";
     }
 }
@@ -592,7 +586,7 @@ TEST_F(Weapons, AnEmptyWeaponUsesAnAmmunitionBoxOfItsClass)
     std::vector<uint8_t> body(272, 0);
     std::memcpy(body.data(), &kOwnIndex, 2);
     body[8] = 0x32;
-    EXPECT_EQ(used[0], Message(T_FC_ITEM_USE_ITEM, body));
+    EXPECT_EQ(used[0], TypedMessage(T_FC_ITEM_USE_ITEM, body));
     EXPECT_FALSE(weapon.HasAmmo());
 }
 TEST_F(Weapons, ThePierceRateAddsTheStatTableTermOfTheAttackStatTakenAtMost300)
@@ -631,7 +625,7 @@ TEST_F(Weapons, AChargedSkillRidesThePrimaryShotAndEndsAfterItAndOneStillPrepari
     gun.Tick(0.2f, 1);
     auto sent = Field(T_FC_BATTLE_ATTACK, 1);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], AttackBody(0, 500, 300, 10001, 0, 1, 0));
+    EXPECT_EQ(sent[0], AttackRequest(0, 500, 300, 10001, 0, 1, 0));
     EXPECT_EQ(Field(T_FC_SKILL_CANCEL_PREPARE, 1).size(), 1u);
 
     // Charged: its number goes with the shot, the local one and the request, and it ends after.
@@ -645,7 +639,7 @@ TEST_F(Weapons, AChargedSkillRidesThePrimaryShotAndEndsAfterItAndOneStillPrepari
     gun.Tick(0.2f, 1);
     sent = Field(T_FC_BATTLE_ATTACK, 2);
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[1], AttackBody(0, 500, 300, 10001, 0, 1, 7831011));
+    EXPECT_EQ(sent[1], AttackRequest(0, 500, 300, 10001, 0, 1, 7831011));
     uint32_t carried = 0;
     std::memcpy(&carried, gear->m_PrimaryFire.Request + 36, 4);
     EXPECT_EQ(carried, 7831011u) << "the shot made at once carries it too";

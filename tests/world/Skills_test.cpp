@@ -75,16 +75,6 @@ protected:
     }
 };
 
-std::vector<uint8_t> Message(uint16_t type, const orv::ByteWriter& body)
-{
-    orv::ByteWriter out;
-    out.write(type);
-    std::vector<uint8_t> bytes = out.release();
-    const std::vector<uint8_t> rest = body.bytes();
-    bytes.insert(bytes.end(), rest.begin(), rest.end());
-    return bytes;
-}
-
 // One step of a walk: a frame of `ms`, the server's preparation answer or its use answer, then
 // the state expected (-1: no longer listed).
 enum class Step
@@ -257,7 +247,7 @@ TEST_F(OwnSkills, RequestsGoWithTheirExactBodies)
     Tick(0);
     orv::ByteWriter use;
     use.write(uint64_t{0x9000 + 11}).write(int32_t{7811011}).write(0u).write(kOwnIndex).write(kOwnIndex).write(0u);
-    EXPECT_EQ(Field(T_FC_SKILL_USE_SKILL, 1).at(0), Message(T_FC_SKILL_USE_SKILL, use));
+    EXPECT_EQ(Field(T_FC_SKILL_USE_SKILL, 1).at(0), TypedMessage(T_FC_SKILL_USE_SKILL, use.bytes()));
     EXPECT_EQ(Skills().m_nTargetIndex, 0) << "the chosen target is spent";
 
     // A skill with a cast time asks to prepare first and pays its points then.
@@ -271,7 +261,7 @@ TEST_F(OwnSkills, RequestsGoWithTheirExactBodies)
     Tick(0);
     orv::ByteWriter prepare;
     prepare.write(uint64_t{0x9000 + 21}).write(int32_t{7830021}).write(0u);
-    EXPECT_EQ(Field(T_FC_SKILL_PREPARE_USE, 1).at(0), Message(T_FC_SKILL_PREPARE_USE, prepare));
+    EXPECT_EQ(Field(T_FC_SKILL_PREPARE_USE, 1).at(0), TypedMessage(T_FC_SKILL_PREPARE_USE, prepare.bytes()));
     EXPECT_EQ(gear->m_Character.CurrentSP, 70);
     uint32_t colour = 0;
     EXPECT_EQ(LastLine(&colour), "发动[S7830021]技能");
@@ -282,7 +272,7 @@ TEST_F(OwnSkills, RequestsGoWithTheirExactBodies)
     prepared->SetState(SKILL_STATE_ENDED);
     orv::ByteWriter cancel;
     cancel.write(uint64_t{0x9000 + 21}).write(int32_t{7830021}).write(0u).write(0u).write(0u);
-    EXPECT_EQ(Field(T_FC_SKILL_CANCEL_SKILL, 1).at(0), Message(T_FC_SKILL_CANCEL_SKILL, cancel));
+    EXPECT_EQ(Field(T_FC_SKILL_CANCEL_SKILL, 1).at(0), TypedMessage(T_FC_SKILL_CANCEL_SKILL, cancel.bytes()));
     EXPECT_EQ(LastLine(), "解除[S7830021]技能");
 
     // The consent to a member's skill echoes the stored request's numbers, then forgets it.
@@ -294,7 +284,8 @@ TEST_F(OwnSkills, RequestsGoWithTheirExactBodies)
     Skills().SendConfirmUseAck(0);
     orv::ByteWriter ack;
     ack.write(1u).write(11u).write(12u).write(7850011u).write(77u);
-    EXPECT_EQ(Field(T_FC_SKILL_CONFIRM_USE_ACK, 1).at(0), Message(T_FC_SKILL_CONFIRM_USE_ACK, ack));
+    EXPECT_EQ(Field(T_FC_SKILL_CONFIRM_USE_ACK, 1).at(0),
+              TypedMessage(T_FC_SKILL_CONFIRM_USE_ACK, ack.bytes()));
     EXPECT_FALSE(Skills().HasConfirmRequest());
 }
 
@@ -356,7 +347,8 @@ TEST_F(OwnSkills, AChargedSkillIsCancelledWhilePreparingAndRidesTheShotOnceActiv
     EXPECT_EQ(Skills().GetPreparedSkillNumber(), 0);
     orv::ByteWriter cancel;
     cancel.write(uint64_t{0x9000 + 11}).write(int32_t{7831011}).write(0u);
-    EXPECT_EQ(Field(T_FC_SKILL_CANCEL_PREPARE, 1).at(0), Message(T_FC_SKILL_CANCEL_PREPARE, cancel));
+    EXPECT_EQ(Field(T_FC_SKILL_CANCEL_PREPARE, 1).at(0),
+              TypedMessage(T_FC_SKILL_CANCEL_PREPARE, cancel.bytes()));
     EXPECT_EQ(LastLine(), "取消[S7831011]技能发动");
     EXPECT_FALSE(Listed(charged));
 

@@ -173,7 +173,7 @@ TEST(WeaponBurstGaps, ByShotType)
     for (const auto& c : cases) EXPECT_FLOAT_EQ(CUnit::GetBurstShotInterval(c.type), c.gap) << c.type;
 }
 
-std::vector<uint8_t> AttackBody(uint8_t slot, uint32_t item, uint16_t target, uint32_t single = 0)
+std::vector<uint8_t> AttackReport(uint8_t slot, uint32_t item, uint16_t target, uint32_t single = 0)
 {
     std::vector<uint8_t> body(48);
     body[22] = slot;
@@ -189,7 +189,7 @@ TEST_F(WeaponFire, ReportsAreStoredByTheirSlotAndOthersSecondaryFireIsLimitedUnd
     PutItem(Weapon(7100090, 9, 24, 1, 1, 1000));
 
     // The own craft made its primary fire when it fired: the report is only kept.
-    auto primary = AttackBody(5, 7100080, 10001);
+    auto primary = AttackReport(5, 7100080, 10001);
     g_pMyGear->OnAttack(primary.data(), primary.size());
     EXPECT_EQ(g_pMyGear->m_PrimaryFire.GetItemNumber(), 7100080u);
     EXPECT_EQ(CountChildren(g_pScene->m_pWeaponObjects), 0);
@@ -199,21 +199,21 @@ TEST_F(WeaponFire, ReportsAreStoredByTheirSlotAndOthersSecondaryFireIsLimitedUnd
     EXPECT_EQ(CountChildren(g_pScene->m_pWeaponObjects), 1) << "a monster's report fires";
 
     g_pSystemOption->nHideObjectKind10 = 1; // the option word at 24 limits others' secondary fire
-    auto first = AttackBody(101, 7100090, kOwnIndex);
+    auto first = AttackReport(101, 7100090, kOwnIndex);
     monster.OnAttack(first.data(), first.size());
     EXPECT_EQ(CountChildren(g_pScene->m_pWeaponObjects), 2) << "aimed at the own craft";
-    auto elsewhere = AttackBody(150, 7100090, 10002);
+    auto elsewhere = AttackReport(150, 7100090, 10002);
     monster.OnAttack(elsewhere.data(), elsewhere.size());
     EXPECT_EQ(CountChildren(g_pScene->m_pWeaponObjects), 2) << "dropped";
     EXPECT_EQ(monster.m_SecondaryFire.GetFireSlot(), 101) << "the previous report stays";
-    auto single = AttackBody(150, 7100090, 10002, 1);
+    auto single = AttackReport(150, 7100090, 10002, 1);
     monster.OnAttack(single.data(), single.size());
     EXPECT_EQ(CountChildren(g_pScene->m_pWeaponObjects), 3) << "a single shot passes";
 
-    auto unknown = AttackBody(1, 7999999, 10002);
+    auto unknown = AttackReport(1, 7999999, 10002);
     monster.OnAttack(unknown.data(), unknown.size());
     EXPECT_EQ(CountChildren(g_pScene->m_pWeaponObjects), 3) << "an unknown weapon makes no shot";
-    auto slotless = AttackBody(201, 7100080, 10002);
+    auto slotless = AttackReport(201, 7100080, 10002);
     monster.OnAttack(slotless.data(), slotless.size());
     EXPECT_EQ(CountChildren(g_pScene->m_pWeaponObjects), 3);
 }

@@ -12,6 +12,7 @@
 #include "net/FieldSocketManager.h"
 #include "omiwriter/OmiWriter.h"
 #include "platform/Messages.h"
+#include "support/SceneNodes.h"
 #include "support/SocketWindow.h"
 #include "WorldEffects.h"
 #include "testserver/TestServer.h"
@@ -80,12 +81,6 @@ protected:
     {
         app->SetElapsed(dt);
         for (float t = 0.0f; t < seconds - 1e-4f; t += dt) unit.Tick();
-    }
-    static int CountChildren(const CSceneNode* node)
-    {
-        int count = 0;
-        for (const CSceneNode* child = node ? node->m_pChild : nullptr; child; child = child->m_pNext) ++count;
-        return count;
     }
 
     static constexpr uint16_t kOwnIndex = 0x0102;

@@ -1,8 +1,10 @@
 #include "effectwriter/SampleEffects.h"
 
 #include "effectwriter/EffectWriter.h"
+#include "modelwriter/SampleModels.h"
 #include "orvpack/ArchiveWriter.h"
 #include "platform/ImageFixtureWriters.h"
+#include "soundwriter/SampleSounds.h"
 
 #include <cmath>
 #include <cstdio>
@@ -47,6 +49,44 @@ std::vector<uint8_t> OneEntrySet(int32_t kind, const std::string& part, float x,
     entry.vPosition[2] = z;
     return set.Bytes();
 }
+
+// Body-condition bits of the shots and the craft that the sample sets sound on.
+constexpr uint64_t kShotFlyingBit = 0x40000, kShotHitBit = 0x80000;
+constexpr uint64_t kBoosterEndingBit = 0x400, kWreckBit = 0x1000;
+
+void SetGroupSound(CONDITION_GROUP_RECORD& group, int32_t sound)
+{
+    SetName(group.szSound, soundwriter::SoundEntryName(sound));
+}
+
+// A shot: its flying part sounds at launch, its hit part where it strikes.
+std::vector<uint8_t> SampleShotSet(const std::string& flyingPart, const std::string& hitPart, int32_t launchSound,
+                             int32_t hitSound)
+{
+    CConditionSetWriter set;
+    SetGroupSound(set.AddGroup(kShotFlyingBit), launchSound);
+    set.AddEntry(EFFECT_KIND_SPRITE, flyingPart + ".eff");
+    SetGroupSound(set.AddGroup(kShotHitBit), hitSound);
+    set.AddEntry(EFFECT_KIND_PARTICLE, hitPart + ".eff");
+    return set.Bytes();
+}
+
+// A craft: the booster's ending runs for a moment (the craft waits for it before it reports its
+// thrust again), and the wreck explodes.
+std::vector<uint8_t> SampleCraftSet()
+{
+    CConditionSetWriter set;
+    CONDITION_GROUP_RECORD& ending = set.AddGroup(kBoosterEndingBit);
+    ending.fRangeEnd = 0.6f;
+    ending.bAnimate = ending.bHold = 1;
+    ending.fRate = 1.0f;
+    CONDITION_GROUP_RECORD& wreck = set.AddGroup(kWreckBit);
+    wreck.fRangeEnd = 2.0f;
+    wreck.bAnimate = wreck.bHold = 1;
+    wreck.fRate = 1.0f;
+    SetGroupSound(wreck, soundwriter::SAMPLE_SOUND_EXPLOSION);
+    return set.Bytes();
+}
 } // namespace
 
 bool WriteSampleEffects(const std::string& contentDir, std::string& error)
@@ -70,10 +110,15 @@ bool WriteSampleEffects(const std::string& contentDir, std::string& error)
     const std::vector<orvpack::ArchiveEntry> parts = {{glowPart, EffectInfoEntry(EFFECT_KIND_SPRITE, glow)},
                                                       {flashPart, EffectInfoEntry(EFFECT_KIND_PARTICLE, flash)},
                                                       {tracePart, EffectInfoEntry(EFFECT_KIND_TRACE, trace)}};
-    const std::vector<orvpack::ArchiveEntry> sets = {
+    std::vector<orvpack::ArchiveEntry> sets = {
         {Number(SAMPLE_EFFECT_ENGINE_GLOW), OneEntrySet(EFFECT_KIND_SPRITE, glowPart, 0.0f, 0.0f, -4.0f)},
         {Number(SAMPLE_EFFECT_MUZZLE_FLASH), OneEntrySet(EFFECT_KIND_PARTICLE, flashPart, 0.0f, 0.0f, 3.0f)},
-        {Number(SAMPLE_EFFECT_TRACE), OneEntrySet(EFFECT_KIND_TRACE, tracePart, 0.0f, 0.0f, 0.0f)}};
+        {Number(SAMPLE_EFFECT_TRACE), OneEntrySet(EFFECT_KIND_TRACE, tracePart, 0.0f, 0.0f, 0.0f)},
+        {Number(SAMPLE_EFFECT_GUN_SHOT),
+         SampleShotSet(glowPart, flashPart, soundwriter::SAMPLE_SOUND_GUNFIRE, soundwriter::SAMPLE_SOUND_BULLET_HIT)},
+        {Number(SAMPLE_EFFECT_MISSILE),
+         SampleShotSet(glowPart, flashPart, soundwriter::SAMPLE_SOUND_MISSILE_LAUNCH, soundwriter::SAMPLE_SOUND_EXPLOSION)}};
+    for (int32_t craft : modelwriter::SAMPLE_GEAR_MODELS) sets.push_back({Number(craft), SampleCraftSet()});
 
     // The path that monster skills fall back to: straight ahead for 200 units.
     const std::vector<orvpack::ArchiveEntry> paths = {

@@ -1,6 +1,7 @@
 #pragma once
 // The sample content's effects: an engine glow (a sprite), a muzzle flash (a particle burst) and
-// a trace, with their textures, part records and condition sets.
+// a trace, with their textures, part records and condition sets; the condition sets of the sample
+// craft, and of the shots of the sample weapons with their sounds.
 
 #include <cstdint>
 #include <string>
@@ -12,6 +13,10 @@ namespace effectwriter
 constexpr int32_t SAMPLE_EFFECT_ENGINE_GLOW = 5000001;
 constexpr int32_t SAMPLE_EFFECT_MUZZLE_FLASH = 5000002;
 constexpr int32_t SAMPLE_EFFECT_TRACE = 5000003;
+// The shots of the sample gun and missile launcher (their items' image numbers): a flying part
+// that sounds at launch, and a hit that sounds where it strikes.
+constexpr int32_t SAMPLE_EFFECT_GUN_SHOT = 5000004;
+constexpr int32_t SAMPLE_EFFECT_MISSILE = 5000005;
 
 // Writes "Res-Tex/spreff.tex", "Res-Eff/effectInfo.inf", "Res-Eff/objectInfo.inf" and the cinema
 // paths "Res-Tex/cinema.tex" under the content folder; false with `error` set on failure.

@@ -1,5 +1,8 @@
 #include "omiwriter/OmiWriter.h"
 
+#include "effectwriter/SampleEffects.h"
+#include "soundwriter/SampleSounds.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -121,11 +124,25 @@ COmiWriter BuildSampleOmi()
     ITEM_INFO gun = MakeItemInfo(7001000, 0, "练习机枪");
     gun.AbilityMin = 10.0f;
     gun.AbilityMax = 14.0f;
-    gun.ReattackTime = 500;
+    gun.ReattackTime = 300;
+    gun.Time = 8000; // of fire before it overheats
     gun.ShotNum = 1;
     gun.MultiNum = 1;
+    gun.ShotType = 1; // single shots
+    gun.ImageNum = effectwriter::SAMPLE_EFFECT_GUN_SHOT;
     gun.Weight = 20;
     gun.Price = 1000;
+    ITEM_INFO missile = MakeItemInfo(7006000, 9, "练习导弹");
+    missile.AbilityMin = 40.0f;
+    missile.AbilityMax = 60.0f;
+    missile.ReattackTime = 2000;
+    missile.ShotNum = 1;
+    missile.MultiNum = 1;
+    missile.MultiTarget = 1;
+    missile.ShotType = 24; // one guided missile
+    missile.ImageNum = effectwriter::SAMPLE_EFFECT_MISSILE;
+    missile.Weight = 40;
+    missile.Price = 3000;
     ITEM_INFO armour = MakeItemInfo(7002000, 16, "练习装甲");
     armour.Weight = 50;
     armour.Price = 2000;
@@ -156,12 +173,13 @@ COmiWriter BuildSampleOmi()
     city.SkyFlag = 1;
     city.OtherFlag = 1;
     city.DaySkyNum = city.NightSkyNum = city.CloudNum = 1; // the sample sky's files
-    city.MusicNum = 1;
+    city.MusicNum = soundwriter::SAMPLE_MUSIC_CITY;
     city.FogColor[0] = city.FogColor[1] = 0x808080;
     city.FogRange[0][0] = city.FogRange[1][0] = 500;
     city.FogRange[0][1] = city.FogRange[1][1] = 3000;
     city.LightDir[0][1] = city.LightDir[1][1] = -1;
     MAP_INFO field = MakeMapInfo(2002);
+    field.MusicNum = soundwriter::SAMPLE_MUSIC_FIELD;
     field.ReviveMapNum = 2001;
     field.TileKind = 1;
     // Both maps have ground drawn from their own archives ("%04d.map", "%04d.tex").
@@ -186,7 +204,7 @@ COmiWriter BuildSampleOmi()
     prize.PrizeItemNum = 7002000;
 
     COmiWriter writer;
-    writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, engine, money, card})
+    writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, engine, money, card, missile})
         .AddBlock(OMI_MONSTER_INFO, std::vector{MakeMonsterInfo(2010100, "侦察机", 1)})
         .AddBlock(OMI_MAPOBJECT_INFO, std::vector{MakeMapObjectInfo(1000), SampleBuilding(3000100, 2),
                                                    SampleBuilding(3000200, 1), SampleBuilding(3000300, 3)})

@@ -11,6 +11,7 @@
 #include "omiwriter/OmiWriter.h"
 #include "omiwriter/RuleTableWriter.h"
 #include "orvpack/ArchiveWriter.h"
+#include "soundwriter/SampleSounds.h"
 #include "uiartwriter/UiArt.h"
 
 #include <cmath>
@@ -184,6 +185,9 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
                                settings.keyAFList, error))
         return false;
     if (!effectwriter::WriteSampleEffects(dir, error)) return false;
+    // The effect sounds under the numbers the client plays, and the music of the select screen
+    // and the maps.
+    if (!soundwriter::WriteSampleSounds((root / "Res-Snd").string(), error)) return false;
     // The quest archive's first entry holds the definitions every quest may use.
     return orvpack::WriteArchive((tex / "quest.tex").string(),
                                  {{"define", Bytes(kQuestDefinitions)}, {"q0001", Bytes(kFirstQuest)}},

@@ -7,6 +7,6 @@
 // Writes the folder at `dir` (created when missing): the static-data cache with its recovery copy,
 // the game-rule tables, the sample models, the banned-word list and the quest scripts enciphered with
 // the archive keys of the client settings, the map list of the cache's maps, the interface pictures,
-// the sample effects, and the other resource folders empty.
+// the sample effects, the sound archive and music files, and the other resource folders empty.
 // False with `error` set on failure.
 bool BuildSampleContent(const std::string& dir, std::string& error);

@@ -20,6 +20,8 @@ constexpr size_t kSlotCount = 3;
 // The game clock the server gives at game start: the middle of the day of the 4-hour game day, so
 // that a local run and the picture tests always fly in daylight.
 constexpr uint32_t kGameClockSeconds = 9000;
+// The booster bit of a body-condition change with its switch-on bit.
+constexpr uint32_t kBoosterOn = 0x200 | 0x1;
 
 // A message of the client's length table for its type: the body padded or cut to the fixed part.
 void AppendMessage(std::vector<uint8_t>& packet, uint16_t type, std::vector<uint8_t> body,
@@ -82,7 +84,8 @@ std::vector<uint8_t> TitleNames()
 }
 
 // The pilot's worn items, as the server lists them after a game start: the sample content's
-// armour and engine, without which the craft has neither its speeds nor its turning.
+// armour and engine, without which the craft has neither its speeds nor its turning, and its gun
+// with a full belt.
 void AppendWornItems(std::vector<uint8_t>& packet, uint32_t characterNumber)
 {
     struct WORN
@@ -90,8 +93,9 @@ void AppendWornItems(std::vector<uint8_t>& packet, uint32_t characterNumber)
         uint8_t kind;
         uint32_t itemNumber;
         int32_t position;
+        int32_t count;
     };
-    constexpr WORN kWorn[] = {{16, 7002000, 5}, {17, 7004000, 6}};
+    constexpr WORN kWorn[] = {{16, 7002000, 5, 1}, {17, 7004000, 6, 1}, {0, 7001000, 2, 500}};
     constexpr size_t kRecordSize = 96;
     orv::ByteWriter records;
     uint64_t uniqueNumber = uint64_t{characterNumber} << 16;
@@ -99,7 +103,7 @@ void AppendWornItems(std::vector<uint8_t>& packet, uint32_t characterNumber)
     {
         const size_t start = records.size();
         records.write(worn.kind).pad(7).write(++uniqueNumber).write(worn.itemNumber).pad(12);
-        records.write(uint8_t{0}).write(uint8_t{1}).pad(2).write(int32_t{1}).write(worn.position); // worn, one
+        records.write(uint8_t{0}).write(uint8_t{1}).pad(2).write(worn.count).write(worn.position); // worn
         records.pad(kRecordSize - (records.size() - start));
     }
     orv::ByteWriter list;
@@ -221,6 +225,15 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         arena.write(uint16_t{1}).pad(2).write(m_ArenaPort).write(m_IMPort);
         arena.writeFixedString("127.0.0.1", 16).writeFixedString("127.0.0.1", 16);
         AppendField(packet, T_FC_CONNECT_ARENASERVER_INFO, arena.release());
+        break;
+    }
+    case T_FC_CHARACTER_CHANGE_BODYCONDITION:
+    {
+        // The server grants the booster by answering the request: the client switches it on then.
+        reader.skip(8);
+        const uint32_t low = reader.read<uint32_t>();
+        if (reader.ok() && m_pPlaying && (low & kBoosterOn) == kBoosterOn)
+            AppendField(packet, T_FC_CHARACTER_CHANGE_BODYCONDITION, std::vector<uint8_t>(message.begin() + 2, message.end()));
         break;
     }
     case T_FC_CHARACTER_GAMEEND:

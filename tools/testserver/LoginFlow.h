@@ -1,7 +1,8 @@
 #pragma once
 // The test server's login flow: an account with sample pilots, the character list, the creation
 // and deletion of pilots, the tutorial skip, the game start with the game clock and its four
-// replies, the game end, and an arena server on a port of its own for the switch there and back.
+// replies, the booster's grant, the game end, and an arena server on a port of its own for the
+// switch there and back.
 // It answers the client's messages; scripts add everything else.
 
 #include "testserver/Script.h"

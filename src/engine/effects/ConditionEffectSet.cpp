@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "core/ByteReader.h"
+#include "core/FixedField.h"
 #include "data/GameData.h"
 #include "engine/EffectManager.h"
 #include "engine/effects/EffectPart.h"
@@ -12,11 +13,6 @@ namespace
 {
 // The engine sounds that other players' craft do without.
 constexpr const char* kEngineSoundEntries[] = {"06400125.eff", "06400126.eff", "06400127.eff"};
-
-std::string_view FieldText(const char* field, size_t size)
-{
-    return std::string_view(field, strnlen(field, size));
-}
 } // namespace
 
 // --- group -----------------------------------------------------------------------------------
@@ -38,7 +34,7 @@ void CConditionEffectGroup::Start()
     m_fValue = 0.0f;
     for (auto& entry : m_Entries) entry->Start();
     m_bEmitting = 1;
-    const std::string_view sound = FieldText(m_Record.szSound, sizeof(m_Record.szSound));
+    const std::string_view sound = FixedFieldText(m_Record.szSound, sizeof(m_Record.szSound));
     if (!sound.empty() && m_pOwner && m_pOwner->m_bSoundEnabled)
         AppPlaySoundByName(std::string(sound).c_str(), m_mWorld._41, m_mWorld._42, m_mWorld._43, true);
 }
@@ -115,7 +111,7 @@ void CConditionEffectGroup::SetDrawTag(int32_t tag)
 CEffectEntry* CConditionEffectGroup::FindEntry(std::string_view name) const
 {
     for (const auto& entry : m_Entries)
-        if (FieldText(entry->m_Record.szEffectName, EFFECT_NAME_SIZE) == name) return entry.get();
+        if (FixedFieldText(entry->m_Record.szEffectName, EFFECT_NAME_SIZE) == name) return entry.get();
     return nullptr;
 }
 
@@ -123,7 +119,7 @@ void CConditionEffectGroup::RemoveEntries(std::string_view name)
 {
     for (auto it = m_Entries.begin(); it != m_Entries.end();)
     {
-        if (FieldText((*it)->m_Record.szEffectName, EFFECT_NAME_SIZE) != name)
+        if (FixedFieldText((*it)->m_Record.szEffectName, EFFECT_NAME_SIZE) != name)
         {
             ++it;
             continue;

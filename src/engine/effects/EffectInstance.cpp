@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/D3DCamera.h"
+#include "core/VectorMath.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/ItemStore.h"
@@ -12,18 +13,6 @@
 
 namespace
 {
-D3DXVECTOR3 Normalized(const D3DXVECTOR3& v)
-{
-    D3DXVECTOR3 out;
-    D3DXVec3Normalize(&out, &v);
-    return out;
-}
-
-const ITEM_INFO* ItemInfo(int32_t itemNumber)
-{
-    return g_pInfoCache ? g_pInfoCache->GetItemInfo(itemNumber) : nullptr;
-}
-
 // The item's effect number is the word at bytes 224-227 of its record.
 int32_t GetItemEffectNumber(const ITEM_INFO& info)
 {
@@ -187,12 +176,12 @@ bool CEffectInstance::IsHeldByOwner()
     const int32_t n = m_nEffectNumber;
     if (n / 1000000 == 7 && n / 100000 == 71)
     {
-        const ITEM_INFO* info = ItemInfo(n - 100000);
+        const ITEM_INFO* info = FindItemInfo(n - 100000);
         return info && info->Kind <= 7 && IsOwnedBy(owner, EFFECT_HOLDER_PRIMARY_WEAPON);
     }
     if (n / 100000 == 72)
     {
-        const ITEM_INFO* info = ItemInfo(n + 700000);
+        const ITEM_INFO* info = FindItemInfo(n + 700000);
         if (!info) return false;
         EFFECT_HOLDER holder;
         if (info->Kind >= 8 && info->Kind <= 11)
@@ -216,7 +205,7 @@ bool CEffectInstance::IsHeldByOwner()
         }
         auto effectOf = [&](int position) -> int32_t
         {
-            const ITEM_INFO* info = ItemInfo(owner.nEquipItems[position]);
+            const ITEM_INFO* info = FindItemInfo(owner.nEquipItems[position]);
             return owner.nEquipItems[position] && info ? GetItemEffectNumber(*info) : -1;
         };
         const int32_t badge = owner.nEquipItems[10] ? effectOf(10) : effectOf(0);

@@ -4,6 +4,7 @@
 
 #include "app/AppServices.h"
 #include "app/D3DCamera.h"
+#include "core/VectorMath.h"
 #include "engine/Camera.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectWorld.h"
@@ -18,19 +19,12 @@ constexpr float kHalfPi = 1.5707963705062866f;
 constexpr float kDegreesPerRadian = 180.0f * 0.31830987f;
 constexpr float kWeaponPivot = 2.843f;
 
-D3DXVECTOR3 Normalized(const D3DXVECTOR3& v)
-{
-    D3DXVECTOR3 out;
-    D3DXVec3Normalize(&out, &v);
-    return out;
-}
-
 float SafeAcos(float cosine)
 {
     return std::acos(std::min(cosine, 1.0f));
 }
 
-D3DXVECTOR3 Row(const D3DXMATRIX& m, int row)
+D3DXVECTOR3 MatrixRow(const D3DXMATRIX& m, int row)
 {
     return D3DXVECTOR3(m.m[row][0], m.m[row][1], m.m[row][2]);
 }
@@ -173,9 +167,9 @@ void CEffectInstance::PlaceMountBeam(const EFFECT_OWNER& owner)
 {
     D3DXMATRIX m = owner.mWorld;
     if (m_nMountSelector == 1 || m_nMountSelector == 2) m = owner.mMount[m_nMountSelector - 1] * owner.mWorld;
-    m_vPos = Row(m, 3);
-    m_vUp = Row(m, 1);
-    m_vDir = -Row(m, 2);
+    m_vPos = MatrixRow(m, 3);
+    m_vUp = MatrixRow(m, 1);
+    m_vDir = -MatrixRow(m, 2);
     RebuildMatrix();
 }
 
@@ -197,8 +191,8 @@ void CEffectInstance::PlaceWeapon(const EFFECT_OWNER& owner)
     if (special && weaponHolder)
     {
         const D3DXMATRIX m = owner.mMount[0] * owner.mWorld;
-        m_vPos = Row(m, 3);
-        m_vUp = Row(m, 1);
+        m_vPos = MatrixRow(m, 3);
+        m_vUp = MatrixRow(m, 1);
         const D3DXVECTOR3 aim = Normalized(owner.vAim);
         const bool freeAim = owner.nUnitType != EFFECT_OWNER_OWN_CRAFT || owner.nSteering == 2;
         // The aim's heading in the mount's horizontal plane.
@@ -207,12 +201,12 @@ void CEffectInstance::PlaceWeapon(const EFFECT_OWNER& owner)
         const float elevation = D3DXVec3Dot(&aim, &up) > 0.0f
                                     ? std::trunc(SafeAcos(D3DXVec3Dot(&aim, &heading)) * kDegreesPerRadian)
                                     : 0.0f;
-        m_vDir = freeAim ? heading : -Row(m, 2);
+        m_vDir = freeAim ? heading : -MatrixRow(m, 2);
         if (m_pEffectSet) m_pEffectSet->SeekTime(elevation * 10.0f + 0.1f);
         RebuildMatrix();
         if (!freeAim)
         {
-            const D3DXVECTOR3 forward = Normalized(-Row(m, 2));
+            const D3DXVECTOR3 forward = Normalized(-MatrixRow(m, 2));
             float yaw = SafeAcos(D3DXVec3Dot(&forward, &heading));
             if (owner.nCursorX < static_cast<int32_t>(GetAppBackBufferWidth() / 2)) yaw = -yaw;
             const D3DXVECTOR3 vertical(0, 1, 0);
@@ -241,17 +235,17 @@ void CEffectInstance::PlaceWeapon(const EFFECT_OWNER& owner)
         m = owner.mMount[3] * owner.mWorld;
     else
         m._41 = owner.vPos.x, m._42 = owner.vPos.y, m._43 = owner.vPos.z;
-    m_vPos = Row(m, 3);
-    m_vUp = Row(m, 1);
-    m_vDir = -Row(m, 2);
+    m_vPos = MatrixRow(m, 3);
+    m_vUp = MatrixRow(m, 1);
+    m_vDir = -MatrixRow(m, 2);
     RebuildMatrix();
 }
 
 void CEffectInstance::PlaceFromMatrix()
 {
-    m_vPos = Row(*m_pFollowed, 3);
-    m_vUp = Row(*m_pFollowed, 1);
-    m_vDir = -Row(*m_pFollowed, 2);
+    m_vPos = MatrixRow(*m_pFollowed, 3);
+    m_vUp = MatrixRow(*m_pFollowed, 1);
+    m_vDir = -MatrixRow(*m_pFollowed, 2);
     RebuildMatrix();
 }
 

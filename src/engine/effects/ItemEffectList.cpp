@@ -14,11 +14,6 @@ int32_t RoundedKey(int32_t itemNumber)
     return itemNumber / 10 * 10;
 }
 
-const ITEM_INFO* ItemInfo(int32_t itemNumber)
-{
-    return g_pInfoCache ? g_pInfoCache->GetItemInfo(itemNumber) : nullptr;
-}
-
 void DropSet(std::unique_ptr<CConditionEffectSet>& set)
 {
     if (!set) return;
@@ -64,7 +59,7 @@ HRESULT CItemEffectList::DeleteDeviceObjects()
 void CItemEffectList::AddItemEffect(int32_t itemNumber, uint64_t mask)
 {
     std::unique_ptr<CConditionEffectSet> set;
-    if (const ITEM_INFO* info = ItemInfo(itemNumber))
+    if (const ITEM_INFO* info = FindItemInfo(itemNumber))
     {
         // The item's effect number is the word at bytes 224-227 of its record.
         char name[16];
@@ -150,7 +145,7 @@ template <class Test> void CItemEffectList::ReleaseWhere(Test test)
 {
     for (auto it = m_Pairs.begin(); it != m_Pairs.end();)
     {
-        const ITEM_INFO* info = ItemInfo(it->first + 1);
+        const ITEM_INFO* info = FindItemInfo(it->first + 1);
         CConditionEffectSet* set = it->second.get();
         const uint32_t low = set ? static_cast<uint32_t>(set->GetCondition()) : 0;
         if (!info || !test(*info) || !set || !(low & 0x6) || (low & 0x40000) || (low & 0x80000))
@@ -175,7 +170,7 @@ void CItemEffectList::UpdateConditionFlags()
 
 bool IsItemEffectKind144(int32_t itemNumber)
 {
-    const ITEM_INFO* info = ItemInfo(itemNumber);
+    const ITEM_INFO* info = FindItemInfo(itemNumber);
     if (!info) return false;
     for (uint8_t kind : info->ParamKind)
         if (kind == 144) return true;

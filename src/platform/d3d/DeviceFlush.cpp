@@ -9,13 +9,6 @@
 
 namespace orv
 {
-namespace
-{
-bool SameBytes(const auto& a, const auto& b)
-{
-    return std::memcmp(&a, &b, sizeof(a)) == 0;
-}
-} // namespace
 
 void Device::FlushState()
 {

@@ -10,11 +10,6 @@ namespace orv
 {
 namespace
 {
-bool SameBytes(const auto& a, const auto& b)
-{
-    return std::memcmp(&a, &b, sizeof(a)) == 0;
-}
-
 // The light a light index holds when it is enabled without ever being set.
 D3DLIGHT9 DefaultLight()
 {

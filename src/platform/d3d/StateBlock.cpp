@@ -9,10 +9,6 @@ namespace orv
 {
 namespace
 {
-constexpr DWORD FloatBits(float value)
-{
-    return std::bit_cast<DWORD>(value);
-}
 float AsFloat(DWORD bits)
 {
     return std::bit_cast<float>(bits);
@@ -45,9 +41,9 @@ constexpr RenderStateDefault kRenderStates[] = {
     {D3DRS_SPECULARENABLE, FALSE, StateGroup::Lighting},
     {D3DRS_FOGCOLOR, 0, StateGroup::Fog},
     {D3DRS_FOGTABLEMODE, D3DFOG_NONE, StateGroup::Fog},
-    {D3DRS_FOGSTART, FloatBits(0.0f), StateGroup::Fog},
-    {D3DRS_FOGEND, FloatBits(1.0f), StateGroup::Fog},
-    {D3DRS_FOGDENSITY, FloatBits(1.0f), StateGroup::Fog},
+    {D3DRS_FOGSTART, RenderStateFloat(0.0f), StateGroup::Fog},
+    {D3DRS_FOGEND, RenderStateFloat(1.0f), StateGroup::Fog},
+    {D3DRS_FOGDENSITY, RenderStateFloat(1.0f), StateGroup::Fog},
     {D3DRS_RANGEFOGENABLE, FALSE, StateGroup::Fog},
     {D3DRS_STENCILENABLE, FALSE, StateGroup::Depth},
     {D3DRS_STENCILFAIL, D3DSTENCILOP_KEEP, StateGroup::Depth},
@@ -79,32 +75,32 @@ constexpr RenderStateDefault kRenderStates[] = {
     {D3DRS_EMISSIVEMATERIALSOURCE, D3DMCS_MATERIAL, StateGroup::Lighting},
     {D3DRS_VERTEXBLEND, D3DVBF_DISABLE, StateGroup::Raster},
     {D3DRS_CLIPPLANEENABLE, 0, StateGroup::Raster},
-    {D3DRS_POINTSIZE, FloatBits(1.0f), StateGroup::Unused},
-    {D3DRS_POINTSIZE_MIN, FloatBits(1.0f), StateGroup::Unused},
+    {D3DRS_POINTSIZE, RenderStateFloat(1.0f), StateGroup::Unused},
+    {D3DRS_POINTSIZE_MIN, RenderStateFloat(1.0f), StateGroup::Unused},
     {D3DRS_POINTSPRITEENABLE, FALSE, StateGroup::Unused},
     {D3DRS_POINTSCALEENABLE, FALSE, StateGroup::Unused},
-    {D3DRS_POINTSCALE_A, FloatBits(1.0f), StateGroup::Unused},
-    {D3DRS_POINTSCALE_B, FloatBits(0.0f), StateGroup::Unused},
-    {D3DRS_POINTSCALE_C, FloatBits(0.0f), StateGroup::Unused},
+    {D3DRS_POINTSCALE_A, RenderStateFloat(1.0f), StateGroup::Unused},
+    {D3DRS_POINTSCALE_B, RenderStateFloat(0.0f), StateGroup::Unused},
+    {D3DRS_POINTSCALE_C, RenderStateFloat(0.0f), StateGroup::Unused},
     {D3DRS_MULTISAMPLEANTIALIAS, TRUE, StateGroup::Unused},
     {D3DRS_MULTISAMPLEMASK, 0xFFFFFFFF, StateGroup::Unused},
     {D3DRS_PATCHEDGESTYLE, 0, StateGroup::Unused},
     {D3DRS_DEBUGMONITORTOKEN, 0, StateGroup::Unused},
-    {D3DRS_POINTSIZE_MAX, FloatBits(64.0f), StateGroup::Unused},
+    {D3DRS_POINTSIZE_MAX, RenderStateFloat(64.0f), StateGroup::Unused},
     {D3DRS_INDEXEDVERTEXBLENDENABLE, FALSE, StateGroup::Unused},
     {D3DRS_COLORWRITEENABLE, 0xF, StateGroup::Blend},
-    {D3DRS_TWEENFACTOR, FloatBits(0.0f), StateGroup::Unused},
+    {D3DRS_TWEENFACTOR, RenderStateFloat(0.0f), StateGroup::Unused},
     {D3DRS_BLENDOP, D3DBLENDOP_ADD, StateGroup::Blend},
     {D3DRS_POSITIONDEGREE, 3, StateGroup::Unused},
     {D3DRS_NORMALDEGREE, 1, StateGroup::Unused},
     {D3DRS_SCISSORTESTENABLE, FALSE, StateGroup::Raster},
     {D3DRS_SLOPESCALEDEPTHBIAS, 0, StateGroup::Depth},
     {D3DRS_ANTIALIASEDLINEENABLE, FALSE, StateGroup::Unused},
-    {D3DRS_MINTESSELLATIONLEVEL, FloatBits(1.0f), StateGroup::Unused},
-    {D3DRS_MAXTESSELLATIONLEVEL, FloatBits(1.0f), StateGroup::Unused},
+    {D3DRS_MINTESSELLATIONLEVEL, RenderStateFloat(1.0f), StateGroup::Unused},
+    {D3DRS_MAXTESSELLATIONLEVEL, RenderStateFloat(1.0f), StateGroup::Unused},
     {D3DRS_ADAPTIVETESS_X, 0, StateGroup::Unused},
     {D3DRS_ADAPTIVETESS_Y, 0, StateGroup::Unused},
-    {D3DRS_ADAPTIVETESS_Z, FloatBits(1.0f), StateGroup::Unused},
+    {D3DRS_ADAPTIVETESS_Z, RenderStateFloat(1.0f), StateGroup::Unused},
     {D3DRS_ADAPTIVETESS_W, 0, StateGroup::Unused},
     {D3DRS_ENABLEADAPTIVETESSELLATION, FALSE, StateGroup::Unused},
     {D3DRS_TWOSIDEDSTENCILMODE, FALSE, StateGroup::Unused},

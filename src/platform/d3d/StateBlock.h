@@ -4,6 +4,7 @@
 
 #include "platform/d3d/StateKeys.h"
 
+#include <cstring>
 #include <map>
 
 namespace orv
@@ -11,6 +12,12 @@ namespace orv
 
 constexpr UINT kTransformSlots = 2 + D3DMAX_TEXTURE_STAGES + 4; // view, projection, texture 0-7, world 0-3
 constexpr UINT kClipPlanes = 6;
+
+// Byte-wise equality of two of the device's plain records (matrices, viewports, materials, lights).
+bool SameBytes(const auto& a, const auto& b)
+{
+    return std::memcmp(&a, &b, sizeof(a)) == 0;
+}
 
 struct LightSlot
 {

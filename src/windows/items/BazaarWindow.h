@@ -7,6 +7,11 @@
 
 #include <cstdint>
 
+// The two kinds of personal shop, and the parameter of the shop skill that opens each.
+constexpr int BAZAAR_TYPE_SELL = 1;
+constexpr int BAZAAR_TYPE_BUY = 2;
+constexpr uint8_t BAZAAR_SKILL_PARAM_SELL = 163;
+constexpr uint8_t BAZAAR_SKILL_PARAM_BUY = 164;
 class CBazaarWindow : public CRecordedWindow
 {
 public:

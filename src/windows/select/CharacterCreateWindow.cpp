@@ -16,6 +16,7 @@
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "windows/select/CharacterSelectWindow.h"
+#include "windows/select/SelectWindowCommon.h"
 #include "ui/Interface.h"
 
 #include <cstdio>
@@ -23,24 +24,22 @@
 
 namespace
 {
-constexpr DWORD kTextColour = 0xDEDEDE;
-constexpr int kSoundClick = 55;
 constexpr int kNameFieldBytes = 14;
 constexpr uint16_t kNewPilotRace = 2;
-constexpr float kCaretBlinkSeconds = 0.7f;
+constexpr float kNameCaretBlinkSeconds = 0.7f;
 constexpr const char* kBadNameText = "不正确的名字";
 // The creation screen's text-input owner, whose candidate lines this window draws.
 constexpr int kCreateTextOwner = 4;
 
 // Button offsets from (W/2, H), and the widths of their areas (all 36 high).
-struct BUTTON_PLACE
+struct CREATE_BUTTON_PLACE
 {
     int x, y, width;
 };
-constexpr BUTTON_PLACE kButtons[CCharacterCreateWindow::BUTTON_COUNT] = {
+constexpr CREATE_BUTTON_PLACE kCreateButtons[CCharacterCreateWindow::BUTTON_COUNT] = {
     {91, -81, 77}, {168, -81, 77}, {-341, -87, 28}, {-212, -87, 28}};
 constexpr int kButtonImageOffset = 37;
-constexpr int kButtonHeight = 36;
+constexpr int kCreateButtonHeight = 36;
 
 // Race labels from the record's race flags; later rows override earlier ones.
 struct RACE_LABEL
@@ -50,26 +49,6 @@ struct RACE_LABEL
 };
 constexpr RACE_LABEL kRaceLabels[] = {{2, "迪卡"},        {1, "塔伦斯"}, {0x800, "demo"}, {0x100, "游戏管理员"},
                                       {0x80, "管理员"},   {0x400, "guest"}, {0x200, "监控"}};
-
-// The label fonts the six stats are drawn with.
-constexpr int kStatFonts[6] = {3, 7, 5, 4, 6, 2};
-
-int HalfWidth()
-{
-    return static_cast<int>(GetAppBackBufferWidth() / 2);
-}
-
-int Height()
-{
-    return static_cast<int>(GetAppBackBufferHeight());
-}
-
-void DrawAt(CUIImage* image, int x, int y)
-{
-    if (!image) return;
-    image->Move(static_cast<float>(x), static_cast<float>(y));
-    image->Render();
-}
 
 std::unique_ptr<CUIImage> Picture(const CUIWindow& window, const char* name)
 {
@@ -132,7 +111,7 @@ void ForEachPicture(std::unique_ptr<CUIImage>& background, std::unique_ptr<CUIIm
 HRESULT CCharacterCreateWindow::RestoreDeviceObjects()
 {
     if (m_bRestored) return S_OK;
-    const int w2 = HalfWidth(), h = Height();
+    const int w2 = SelectScreenHalfWidth(), h = SelectScreenHeight();
     m_nNameX = w2 - 77;
     m_nNameY = h - 120;
     if (m_pNameFont) m_pNameFont->RestoreDeviceObjects();
@@ -146,8 +125,8 @@ HRESULT CCharacterCreateWindow::RestoreDeviceObjects()
                    [](CUIImage& image) { image.RestoreDeviceObjects(); });
     for (int b = 0; b < BUTTON_COUNT; ++b)
     {
-        m_fButtonX[b] = static_cast<float>(w2 + kButtons[b].x);
-        m_fButtonY[b] = static_cast<float>(h + kButtons[b].y);
+        m_fButtonX[b] = static_cast<float>(w2 + kCreateButtons[b].x);
+        m_fButtonY[b] = static_cast<float>(h + kCreateButtons[b].y);
     }
     m_bRestored = 1;
     return S_OK;
@@ -187,7 +166,7 @@ HRESULT CCharacterCreateWindow::DeleteDeviceObjects()
 void CCharacterCreateWindow::Tick()
 {
     m_fCaretTimer += GetAppFrameElapsedTime();
-    if (m_fCaretTimer > kCaretBlinkSeconds)
+    if (m_fCaretTimer > kNameCaretBlinkSeconds)
     {
         m_bCaretShown = !m_bCaretShown;
         m_fCaretTimer = 0.0f;
@@ -196,21 +175,24 @@ void CCharacterCreateWindow::Tick()
 
 void CCharacterCreateWindow::Render()
 {
-    const int w2 = HalfWidth(), h = Height();
-    DrawAt(m_pTitle.get(), w2 - 147, 0);
-    DrawAt(m_pBackground.get(), w2 - 320, h - 148);
+    const int w2 = SelectScreenHalfWidth(), h = SelectScreenHeight();
+    DrawImageAt(m_pTitle.get(), w2 - 147, 0);
+    DrawImageAt(m_pBackground.get(), w2 - 320, h - 148);
     for (int b = 0; b < BUTTON_COUNT; ++b)
         if (m_nButtonStates[b] != 2)
-            DrawAt(m_pButtonImages[b][m_nButtonStates[b]].get(), static_cast<int>(m_fButtonX[b]) + kButtonImageOffset,
-                   static_cast<int>(m_fButtonY[b]));
-    if (m_pOwner && m_pOwner->m_pFaceCache) DrawAt(m_pOwner->m_pFaceCache->GetImage(GetFaceNumber()), w2 - 274, h - 122);
+            DrawImageAt(m_pButtonImages[b][m_nButtonStates[b]].get(),
+                        static_cast<int>(m_fButtonX[b]) + kButtonImageOffset,
+                        static_cast<int>(m_fButtonY[b]));
+    if (m_pOwner && m_pOwner->m_pFaceCache)
+        DrawImageAt(m_pOwner->m_pFaceCache->GetImage(GetFaceNumber()), w2 - 274, h - 122);
 
     const char* name = m_pOwner ? m_pOwner->m_szCreateName : "";
     if (name[0] != '\0' && m_pNameFont)
     {
         char shown[CREATE_NAME_SIZE + 2];
         std::snprintf(shown, sizeof(shown), m_bCaretShown ? "%s_" : "%s", name);
-        m_pNameFont->DrawText(static_cast<float>(m_nNameX), static_cast<float>(m_nNameY), kTextColour, shown);
+        m_pNameFont->DrawText(static_cast<float>(m_nNameX), static_cast<float>(m_nNameY), SELECT_TEXT_COLOUR,
+                              shown);
     }
     if (g_nTextInputOwner == kCreateTextOwner && g_pApp) g_pApp->DrawImeCandidates(m_nNameX, m_nNameY - 15);
 
@@ -218,38 +200,39 @@ void CCharacterCreateWindow::Render()
     for (const RACE_LABEL& label : kRaceLabels)
         if (m_Record.Race & label.bit) race = label.text;
     if (race && m_pLabelFonts[0])
-        m_pLabelFonts[0]->DrawText(static_cast<float>(m_nLabelX[0] - 30), static_cast<float>(m_nLabelY[0]), kTextColour,
-                                   race);
+        m_pLabelFonts[0]->DrawText(static_cast<float>(m_nLabelX[0] - 30), static_cast<float>(m_nLabelY[0]),
+                                   SELECT_TEXT_COLOUR, race);
     for (int k = 0; k < 6; ++k)
     {
-        CTextureFont* font = m_pLabelFonts[kStatFonts[k]].get();
+        CTextureFont* font = m_pLabelFonts[SELECT_STAT_FONTS[k]].get();
         if (!font) continue;
         char text[16];
         std::snprintf(text, sizeof(text), "%d", m_Record.Stats[k]);
-        font->DrawText(static_cast<float>(m_nLabelX[kStatFonts[k]]), static_cast<float>(m_nLabelY[kStatFonts[k]]),
-                       kTextColour, text);
+        font->DrawText(static_cast<float>(m_nLabelX[SELECT_STAT_FONTS[k]]),
+                       static_cast<float>(m_nLabelY[SELECT_STAT_FONTS[k]]), SELECT_TEXT_COLOUR, text);
     }
 
     if (m_nTipIndex == TIP_EMPTY_NAME || m_nTipIndex == TIP_BAD_NAME || m_nTipIndex == TIP_NAME_TAKEN)
-        DrawAt(m_pTips[m_nTipIndex].get(), w2 - 88, h - 158);
-    if (m_bSecondTip == 1) DrawAt(m_pTips[1].get(), w2 + 56, h - 144);
+        DrawImageAt(m_pTips[m_nTipIndex].get(), w2 - 88, h - 158);
+    if (m_bSecondTip == 1) DrawImageAt(m_pTips[1].get(), w2 + 56, h - 144);
 }
 
 void CCharacterCreateWindow::RenderTipFrame(int x, int y, int width)
 {
-    if (m_pTipFrame[0]) DrawAt(m_pTipFrame[0].get(), x - 7, y - 2);
+    if (m_pTipFrame[0]) DrawImageAt(m_pTipFrame[0].get(), x - 7, y - 2);
     if (CUIImage* middle = m_pTipFrame[1].get())
     {
         middle->SetScale(static_cast<float>(width), 1.0f);
-        DrawAt(middle, x, y - 2);
+        DrawImageAt(middle, x, y - 2);
     }
-    if (m_pTipFrame[2]) DrawAt(m_pTipFrame[2].get(), x + width, y - 2);
+    if (m_pTipFrame[2]) DrawImageAt(m_pTipFrame[2].get(), x + width, y - 2);
 }
 
 bool CCharacterCreateWindow::InButton(int button, int x, int y) const
 {
     return PointInRect(x, y, static_cast<int>(m_fButtonX[button]) + kButtonImageOffset,
-                       static_cast<int>(m_fButtonY[button]), kButtons[button].width, kButtonHeight) != 0;
+                       static_cast<int>(m_fButtonY[button]), kCreateButtons[button].width,
+                       kCreateButtonHeight) != 0;
 }
 
 bool CCharacterCreateWindow::InNameArea(int x, int y) const
@@ -285,7 +268,7 @@ int CCharacterCreateWindow::WndProc(UINT msg, WPARAM, LPARAM lParam)
             m_nButtonStates[b] = inside ? 1 : 2;
             if (inside)
                 if (CSoundManager* sound = GetAppSoundManager())
-                    sound->PlayEffectSound(kSoundClick, D3DVECTOR{0, 0, 0}, FALSE);
+                    sound->PlayEffectSound(SELECT_SOUND_CLICK, D3DVECTOR{0, 0, 0}, FALSE);
         }
         else if (inside && m_nButtonStates[b] == 1)
         {

@@ -10,6 +10,7 @@
 #include "ui/ImageSources.h"
 #include "ui/UIImage.h"
 #include "windows/select/CharacterSelectWindow.h"
+#include "windows/select/SelectWindowCommon.h"
 #include "ui/Interface.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@
 namespace
 {
 constexpr const char* kWrongNameText = "\\y角色名输入错误。";
-constexpr int kSoundClick = 55;
 constexpr int kTitleStripHeight = 20;
 constexpr int kTextSize = 256;
 constexpr int kPasswordMaxChars = 8;
@@ -239,7 +239,7 @@ int CCharacterDeleteWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             else
                 SetVisible(0);
             if (CSoundManager* sound = GetAppSoundManager())
-                sound->PlayEffectSound(kSoundClick, D3DVECTOR{0, 0, 0}, FALSE);
+                sound->PlayEffectSound(SELECT_SOUND_CLICK, D3DVECTOR{0, 0, 0}, FALSE);
             return UI_MESSAGE_CONSUMED;
         }
         if (!m_bDragging) return UI_MESSAGE_NOT_CONSUMED;

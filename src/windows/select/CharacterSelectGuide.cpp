@@ -8,6 +8,7 @@
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "windows/hud/GameMain.h"
+#include "windows/select/SelectWindowCommon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,7 @@ namespace
 constexpr const char* kGreeting =
     "你好? 欢迎来到\\yOrvonline\\y. 我将帮助你完成佣兵任务,我叫\\yzu \\y. 完成任务过程中,如果有什么困难之处尽管来找我."
     "那现在开始选择战机吧? 选画面右下的\\y新建\\y按钮选择合适的战机";
-constexpr int kGreetingWidth = 334;
+constexpr int kGuideGreetingWidth = 334;
 constexpr int kGreetingLineStep = 20;
 constexpr DWORD kGreetingColour = 0xFFFFFF;
 constexpr const char* kGreetingCue = "op_sel_start";
@@ -29,17 +30,7 @@ constexpr int kWipeSteps = 30;
 constexpr float kWipeStepSeconds = 0.023f;
 constexpr float kGuideFadeSeconds = 2.0f;
 
-int ScreenWidth()
-{
-    return static_cast<int>(GetAppBackBufferWidth());
-}
-
-int ScreenHeight()
-{
-    return static_cast<int>(GetAppBackBufferHeight());
-}
-
-void Draw(CUIImage* image, float x, float y, float scaleX = 1.0f, float scaleY = 1.0f)
+void DrawGuideImage(CUIImage* image, float x, float y, float scaleX = 1.0f, float scaleY = 1.0f)
 {
     if (!image) return;
     image->Move(x, y);
@@ -54,7 +45,7 @@ void CCharacterSelectWindow::BuildGreetingLines()
     if (!m_pFont) return;
     CTextureFont& font = *m_pFont;
     WrapColoredText(
-        kGreeting, kGreetingWidth, m_GreetingLines,
+        kGreeting, kGuideGreetingWidth, m_GreetingLines,
         [&font](std::string_view text)
         {
             SIZE size{};
@@ -69,40 +60,42 @@ void CCharacterSelectWindow::RenderGuide(int state)
 {
     if (state == GAME_STATE_SELECT)
     {
-        RenderBalloon(ScreenWidth() - 387, ScreenHeight() - 647, 350, 150, 112);
+        RenderBalloon(SelectScreenWidth() - 387, SelectScreenHeight() - 647, 350, 150, 112);
         RenderGreetingText();
     }
     if (m_pGuidePortrait)
     {
         m_pGuidePortrait->SetColor(m_dwGuideColour);
-        Draw(m_pGuidePortrait.get(), static_cast<float>(ScreenWidth() - 255), static_cast<float>(ScreenHeight() - 481));
+        DrawGuideImage(m_pGuidePortrait.get(), static_cast<float>(SelectScreenWidth() - 255),
+                       static_cast<float>(SelectScreenHeight() - 481));
     }
 }
 
 void CCharacterSelectWindow::RenderBalloon(int x, int y, int width, int height, int tail)
 {
     const auto fx = [](int v) { return static_cast<float>(v); };
-    Draw(m_pBalloon[0].get(), fx(x), fx(y));
-    Draw(m_pBalloon[1].get(), fx(x + 8), fx(y), fx(width - 8), 1.0f);
-    Draw(m_pBalloon[2].get(), fx(x + width), fx(y));
-    Draw(m_pBalloon[3].get(), fx(x), fx(y + 6), 1.0f, fx(height - 12));
-    Draw(m_pBalloon[4].get(), fx(x + 8), fx(y + 6), fx(width - 8), fx(height - 12));
-    Draw(m_pBalloon[5].get(), fx(x + width), fx(y + 6), 1.0f, fx(height - 12));
+    DrawGuideImage(m_pBalloon[0].get(), fx(x), fx(y));
+    DrawGuideImage(m_pBalloon[1].get(), fx(x + 8), fx(y), fx(width - 8), 1.0f);
+    DrawGuideImage(m_pBalloon[2].get(), fx(x + width), fx(y));
+    DrawGuideImage(m_pBalloon[3].get(), fx(x), fx(y + 6), 1.0f, fx(height - 12));
+    DrawGuideImage(m_pBalloon[4].get(), fx(x + 8), fx(y + 6), fx(width - 8), fx(height - 12));
+    DrawGuideImage(m_pBalloon[5].get(), fx(x + width), fx(y + 6), 1.0f, fx(height - 12));
     const int bottom = y + height - 6;
-    Draw(m_pBalloon[6].get(), fx(x), fx(bottom));
-    Draw(m_pBalloon[7].get(), fx(x + 8), fx(bottom), fx(tail), 1.0f);
-    Draw(m_pBalloon[9].get(), fx(x + tail + 8), fx(bottom));
+    DrawGuideImage(m_pBalloon[6].get(), fx(x), fx(bottom));
+    DrawGuideImage(m_pBalloon[7].get(), fx(x + 8), fx(bottom), fx(tail), 1.0f);
+    DrawGuideImage(m_pBalloon[9].get(), fx(x + tail + 8), fx(bottom));
     const int tailWidth = m_pBalloon[9] ? m_pBalloon[9]->GetImgWidth() : 0;
-    Draw(m_pBalloon[7].get(), fx(x + tailWidth + tail + 8), fx(bottom), fx(width - tailWidth - tail - 8), 1.0f);
-    Draw(m_pBalloon[8].get(), fx(x + width), fx(bottom));
+    DrawGuideImage(m_pBalloon[7].get(), fx(x + tailWidth + tail + 8), fx(bottom),
+                   fx(width - tailWidth - tail - 8), 1.0f);
+    DrawGuideImage(m_pBalloon[8].get(), fx(x + width), fx(bottom));
 }
 
 void CCharacterSelectWindow::RenderGreetingText()
 {
     if (m_pFont)
     {
-        const float x = static_cast<float>(ScreenWidth() - 379);
-        float y = static_cast<float>(ScreenHeight() - 639);
+        const float x = static_cast<float>(SelectScreenWidth() - 379);
+        float y = static_cast<float>(SelectScreenHeight() - 639);
         for (const std::string& line : m_GreetingLines)
         {
             m_pFont->DrawText(x, y, kGreetingColour, line.c_str());
@@ -196,7 +189,7 @@ void CCharacterSelectWindow::RenderGearTypeCaption()
     if (type < 0 || type > 3) return;
     CUIImage* caption = m_pGearCaptions[type].get();
     if (!caption) return;
-    caption->Move(0.0f, static_cast<float>(ScreenHeight() / 2 - 40));
+    caption->Move(0.0f, static_cast<float>(SelectScreenHeight() / 2 - 40));
     const int width = caption->GetImgWidth();
     const int height = caption->GetImgHeight();
     const int left = std::max(0, width - (width / kWipeSteps) * m_nWipeCounter);
@@ -207,8 +200,8 @@ void CCharacterSelectWindow::RenderGearTypeCaption()
 void CCharacterSelectWindow::RenderWaitMark(float phase)
 {
     if (phase < 0.0f) return;
-    const float x = static_cast<float>((ScreenWidth() - 255) / 2);
-    const float y = static_cast<float>((ScreenHeight() - 35) / 2);
+    const float x = static_cast<float>((SelectScreenWidth() - 255) / 2);
+    const float y = static_cast<float>((SelectScreenHeight() - 35) / 2);
     const int alpha = phase <= 0.5f ? static_cast<int>(phase * 510.0f) : static_cast<int>((2.0f - 2.0f * phase) * 255.0f);
     if (m_pWaitMarkBack)
     {

@@ -26,8 +26,8 @@ constexpr int kSoundStart = 75;
 constexpr const char* kPrologueArchive = "Prolog.tex";
 // The interface's follow-up action that sends the skip once the prologue has ended.
 constexpr uint8_t kSkipTutorialAction = 1;
-constexpr int kButtonWidth = 62;
-constexpr int kButtonHeight = 36;
+constexpr int kStartButtonWidth = 62;
+constexpr int kStartButtonHeight = 36;
 
 struct PANEL_LAYOUT
 {
@@ -44,7 +44,7 @@ PANEL_LAYOUT PanelLayout()
 
 bool InButton(int x, int y, int left, int top)
 {
-    return x > left && x < left + kButtonWidth && y > top && y < top + kButtonHeight;
+    return x > left && x < left + kStartButtonWidth && y > top && y < top + kStartButtonHeight;
 }
 
 void PlayStartSound()

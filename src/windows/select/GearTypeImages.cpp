@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr const char* kImageNames[] = {"B", "I", "M", "A"};
+constexpr const char* kGearTypeImageNames[] = {"B", "I", "M", "A"};
 constexpr float kRestartSeconds = 2.0707965f;
 } // namespace
 
@@ -19,7 +19,7 @@ CGearTypeImages::~CGearTypeImages()
 
 HRESULT CGearTypeImages::InitDeviceObjects()
 {
-    for (int i = 0; i < IMAGE_COUNT; ++i) m_pImages[i] = MakeImage(FindImage(kImageNames[i]));
+    for (int i = 0; i < IMAGE_COUNT; ++i) m_pImages[i] = MakeImage(FindImage(kGearTypeImageNames[i]));
     return S_OK;
 }
 

@@ -13,6 +13,7 @@
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "windows/select/CharacterSelectWindow.h"
+#include "windows/select/SelectWindowCommon.h"
 #include "ui/Interface.h"
 
 #include <cmath>
@@ -21,12 +22,10 @@
 
 namespace
 {
-constexpr DWORD kTextColour = 0xDEDEDE;
 constexpr DWORD kBonusColour = 0x0000FF;
 constexpr int kStatCap = 300;
 constexpr int kGaugeWidth = 126;
 constexpr int kGaugeHeight = 11;
-constexpr int kSoundClick = 55;
 
 struct FONT_ARGS
 {
@@ -43,37 +42,18 @@ constexpr FONT_ARGS kFonts[CSelectInfoWindow::FONT_COUNT] = {
 };
 
 // Button offsets from (W/2, H) and their areas.
-struct BUTTON_PLACE
+struct INFO_BUTTON_PLACE
 {
     int x, y, width, height;
 };
-constexpr BUTTON_PLACE kButtons[CSelectInfoWindow::BUTTON_COUNT] = {
+constexpr INFO_BUTTON_PLACE kSelectInfoButtons[CSelectInfoWindow::BUTTON_COUNT] = {
     {237, -90, 54, 23}, {291, -67, 54, 23}, {173, -86, 52, 36}, {237, -67, 54, 23}, {291, -90, 54, 23},
 };
 
-// The stat fonts the six stats (attack, defence, fuel, soul, shield, dodge) are drawn with.
-constexpr int kStatFonts[6] = {3, 7, 5, 4, 6, 2};
-
-int HalfWidth()
-{
-    return static_cast<int>(GetAppBackBufferWidth() / 2);
-}
-
-int Height()
-{
-    return static_cast<int>(GetAppBackBufferHeight());
-}
-
 void PlayClick()
 {
-    if (CSoundManager* sound = GetAppSoundManager()) sound->PlayEffectSound(kSoundClick, D3DVECTOR{0, 0, 0}, FALSE);
-}
-
-void DrawAt(CUIImage* image, int x, int y)
-{
-    if (!image) return;
-    image->Move(static_cast<float>(x), static_cast<float>(y));
-    image->Render();
+    if (CSoundManager* sound = GetAppSoundManager())
+        sound->PlayEffectSound(SELECT_SOUND_CLICK, D3DVECTOR{0, 0, 0}, FALSE);
 }
 } // namespace
 
@@ -162,7 +142,7 @@ HRESULT CSelectInfoWindow::DeleteDeviceObjects()
 
 void CSelectInfoWindow::Layout()
 {
-    const int w2 = HalfWidth(), h = Height();
+    const int w2 = SelectScreenHalfWidth(), h = SelectScreenHeight();
     m_nFontX[FONT_LEVEL] = w2 - 190;
     m_nFontY[FONT_LEVEL] = h - 122;
     m_nFontX[FONT_NAME] = w2 - 157;
@@ -179,8 +159,8 @@ void CSelectInfoWindow::Layout()
     }
     for (int b = 0; b < BUTTON_COUNT; ++b)
     {
-        m_fButtonX[b] = static_cast<float>(w2 + kButtons[b].x);
-        m_fButtonY[b] = static_cast<float>(h + kButtons[b].y);
+        m_fButtonX[b] = static_cast<float>(w2 + kSelectInfoButtons[b].x);
+        m_fButtonY[b] = static_cast<float>(h + kSelectInfoButtons[b].y);
     }
 }
 
@@ -191,13 +171,13 @@ const char* CSelectInfoWindow::GetFontText(int font) const
 
 void CSelectInfoWindow::Render()
 {
-    const int w2 = HalfWidth(), h = Height();
-    DrawAt(m_pTitle.get(), w2 - 147, 0);
-    DrawAt(m_pBackground.get(), w2 - 375, h - 148);
+    const int w2 = SelectScreenHalfWidth(), h = SelectScreenHeight();
+    DrawImageAt(m_pTitle.get(), w2 - 147, 0);
+    DrawImageAt(m_pBackground.get(), w2 - 375, h - 148);
     for (int b = 0; b < BUTTON_COUNT; ++b)
         if (m_nButtonStates[b] != STATE_NORMAL)
-            DrawAt(m_pButtonImages[b][m_nButtonStates[b]].get(), static_cast<int>(m_fButtonX[b]),
-                   static_cast<int>(m_fButtonY[b]));
+            DrawImageAt(m_pButtonImages[b][m_nButtonStates[b]].get(), static_cast<int>(m_fButtonX[b]),
+                        static_cast<int>(m_fButtonY[b]));
     if (!m_pOwner) return;
     const CHARACTER_INFO& record = m_pOwner->GetSelectedRecord();
     if (record.CharacterUniqueNumber != 0) RenderRecord(record);
@@ -205,31 +185,32 @@ void CSelectInfoWindow::Render()
 
 void CSelectInfoWindow::RenderRecord(const CHARACTER_INFO& record)
 {
-    const int w2 = HalfWidth(), h = Height();
-    if (m_pOwner->m_pFaceCache) DrawAt(m_pOwner->m_pFaceCache->GetImage(record.PilotFace), w2 - 347, h - 122);
+    const int w2 = SelectScreenHalfWidth(), h = SelectScreenHeight();
+    if (m_pOwner->m_pFaceCache)
+        DrawImageAt(m_pOwner->m_pFaceCache->GetImage(record.PilotFace), w2 - 347, h - 122);
 
     char text[64];
     std::snprintf(text, sizeof(text), "%d", record.Level);
     if (m_pFonts[FONT_LEVEL])
-        m_pFonts[FONT_LEVEL]->DrawText(static_cast<float>(m_nFontX[FONT_LEVEL]), static_cast<float>(m_nFontY[FONT_LEVEL]),
-                                       kTextColour, text);
+        m_pFonts[FONT_LEVEL]->DrawText(static_cast<float>(m_nFontX[FONT_LEVEL]),
+                                       static_cast<float>(m_nFontY[FONT_LEVEL]), SELECT_TEXT_COLOUR, text);
     char name[sizeof(record.CharacterName) + 1] = {};
     std::memcpy(name, record.CharacterName, sizeof(record.CharacterName));
     if (m_pFonts[FONT_NAME])
-        m_pFonts[FONT_NAME]->DrawText(static_cast<float>(m_nFontX[FONT_NAME]), static_cast<float>(m_nFontY[FONT_NAME]),
-                                      kTextColour, name);
+        m_pFonts[FONT_NAME]->DrawText(static_cast<float>(m_nFontX[FONT_NAME]),
+                                      static_cast<float>(m_nFontY[FONT_NAME]), SELECT_TEXT_COLOUR, name);
     if (record.GuildUniqueNumber != 0 && m_pFonts[FONT_STAT0])
     {
         char guild[sizeof(record.GuildName) + 1] = {};
         std::memcpy(guild, record.GuildName, sizeof(record.GuildName));
         m_pFonts[FONT_STAT0]->DrawText(static_cast<float>(m_nFontX[FONT_STAT0] - 18),
-                                       static_cast<float>(m_nFontY[FONT_STAT0]), kTextColour, guild);
+                                       static_cast<float>(m_nFontY[FONT_STAT0]), SELECT_TEXT_COLOUR, guild);
     }
 
     const GEAR_STAT& stats = record.TotalGearStat;
     const int values[6] = {stats.AttackPart, stats.DefensePart, stats.FuelPart,
                            stats.SoulPart,   stats.ShieldPart,  stats.DodgePart};
-    for (int k = 0; k < 6; ++k) RenderStat(kStatFonts[k], values[k]);
+    for (int k = 0; k < 6; ++k) RenderStat(SELECT_STAT_FONTS[k], values[k]);
 
     std::snprintf(text, sizeof(text), "%.0f/%d", record.CurrentHP, record.HP);
     RenderGauge(0, record.CurrentHP, record.HP, text);
@@ -249,41 +230,41 @@ void CSelectInfoWindow::RenderStat(int font, int value)
     if (value < kStatCap)
     {
         std::snprintf(text, sizeof(text), "%d", value);
-        statFont->DrawText(x, y, kTextColour, text);
+        statFont->DrawText(x, y, SELECT_TEXT_COLOUR, text);
         return;
     }
     // The capped part stands out; what lies above the cap follows in red.
     std::snprintf(text, sizeof(text), "\\e%d", kStatCap);
     if (value == kStatCap)
     {
-        statFont->DrawText(x, y, kTextColour, text);
+        statFont->DrawText(x, y, SELECT_TEXT_COLOUR, text);
         return;
     }
-    statFont->DrawText(x - 30.0f, y, kTextColour, text);
+    statFont->DrawText(x - 30.0f, y, SELECT_TEXT_COLOUR, text);
     std::snprintf(text, sizeof(text), "(+%d)", value - kStatCap);
     if (m_pFonts[FONT_BONUS]) m_pFonts[FONT_BONUS]->DrawText(x - 8.0f, y, kBonusColour, text);
 }
 
 void CSelectInfoWindow::RenderGauge(int gauge, float current, int maximum, const char* text)
 {
-    const int w2 = HalfWidth(), h = Height();
+    const int w2 = SelectScreenHalfWidth(), h = SelectScreenHeight();
     if (CUIImage* image = m_pGauges[gauge].get())
     {
         // An empty maximum shows an empty gauge rather than dividing by zero.
         const float share = maximum > 0 ? current / static_cast<float>(maximum) : 0.0f;
         const int filled = static_cast<int>(std::trunc(std::fmax(0.0f, std::fmin(share, 1.0f)) * kGaugeWidth));
         image->SetRect(0, 0, filled, kGaugeHeight);
-        DrawAt(image, w2 + 12, h - 90 + 21 * gauge);
+        DrawImageAt(image, w2 + 12, h - 90 + 21 * gauge);
     }
     if (CTextureFont* font = m_pFonts[FONT_GAUGE0 + gauge].get())
-        font->DrawText(static_cast<float>(m_nFontX[FONT_GAUGE0 + gauge]), static_cast<float>(m_nFontY[FONT_GAUGE0 + gauge]),
-                       kTextColour, text);
+        font->DrawText(static_cast<float>(m_nFontX[FONT_GAUGE0 + gauge]),
+                       static_cast<float>(m_nFontY[FONT_GAUGE0 + gauge]), SELECT_TEXT_COLOUR, text);
 }
 
 bool CSelectInfoWindow::InButton(int button, int x, int y) const
 {
     return PointInRect(x, y, static_cast<int>(m_fButtonX[button]), static_cast<int>(m_fButtonY[button]),
-                       kButtons[button].width, kButtons[button].height) != 0;
+                       kSelectInfoButtons[button].width, kSelectInfoButtons[button].height) != 0;
 }
 
 int CSelectInfoWindow::WndProc(UINT msg, WPARAM, LPARAM lParam)

@@ -15,8 +15,6 @@
 #include <cstring>
 #include <string>
 
-using namespace select_scene;
-
 namespace
 {
 constexpr const char* kPlatformFiles[] = {"select_t.obj", "select_m.obj", "select_l.obj", "select_b.obj"};
@@ -109,9 +107,9 @@ void CSelectScene::SetSelectModel(int slot, int32_t model)
 void CSelectScene::ArrangeSlots(int mode)
 {
     m_nMode = mode == SELECT_SCENE_MODE_CREATE ? SELECT_SCENE_MODE_CREATE : SELECT_SCENE_MODE_SELECT;
-    m_vEye = kFarEye;
-    m_vEyeTarget = kNearEye;
-    m_vLookAt = kLookAt;
+    m_vEye = select_scene::kFarEye;
+    m_vEyeTarget = select_scene::kNearEye;
+    m_vLookAt = select_scene::kLookAt;
     m_nIndex = 0;
     m_fCurrentAngle = m_fTargetAngle = 0.0f;
     m_fIdleSpin = 0.0f;
@@ -137,7 +135,7 @@ void CSelectScene::ArrangeSlotsForState()
 void CSelectScene::LayOutSlots(float ringAngle)
 {
     const int count = m_nMode;
-    const float step = kPi / (static_cast<float>(count) * 0.5f);
+    const float step = select_scene::kPi / (static_cast<float>(count) * 0.5f);
     D3DXMATRIX ring;
     D3DXMatrixRotationZ(&ring, ringAngle);
     for (int i = 0; i < SELECT_SCENE_MAX_SLOTS; ++i)
@@ -145,36 +143,43 @@ void CSelectScene::LayOutSlots(float ringAngle)
         D3DXMATRIX turn;
         D3DXMatrixRotationZ(&turn, step * static_cast<float>(i));
         D3DXMatrixMultiply(&m_mPlatformArm[i], &turn, &ring);
-        const D3DXVECTOR3 point = TurnedPoint(kRingPoint, m_mPlatformArm[i]);
+        const D3DXVECTOR3 point = select_scene::TurnedPoint(select_scene::kRingPoint, m_mPlatformArm[i]);
         if (m_nMode == SELECT_SCENE_MODE_CREATE && i == m_nUnwindingIndex)
-            SetPosition(m_CreateUnits[i].mWorld, point);
+            select_scene::SetPosition(m_CreateUnits[i].mWorld, point);
         else
-            m_CreateUnits[i].mWorld = Place(FacingOrientation(kOrigin, kCreateFacing), m_mPlatformArm[i], point);
-        D3DXMatrixTranslation(&m_mPlatformTop[i], point.x, point.y, point.z - kPlatformDrop);
+            m_CreateUnits[i].mWorld = select_scene::Place(
+                select_scene::FacingOrientation(select_scene::kOrigin, select_scene::kCreateFacing),
+                m_mPlatformArm[i], point);
+        D3DXMatrixTranslation(&m_mPlatformTop[i], point.x, point.y, point.z - select_scene::kPlatformDrop);
     }
     for (int k = 0; k < 3; ++k)
     {
         int32_t armourItem = 0;
-        if (m_pOwner) std::memcpy(&armourItem, &m_pOwner->m_Summaries[k].Appearance[SUMMARY_ARMOUR_OFFSET], 4);
+        if (m_pOwner)
+            std::memcpy(&armourItem,
+                        &m_pOwner->m_Summaries[k].Appearance[select_scene::SUMMARY_ARMOUR_OFFSET], 4);
         D3DXMATRIX turn;
         D3DXMatrixRotationZ(&turn, step * static_cast<float>(k));
         D3DXMATRIX world;
         D3DXMatrixMultiply(&world, &turn, &ring);
-        D3DXVECTOR3 point = TurnedPoint(kRingPoint, world);
-        point.z = kRingPoint.z - kDefaultModelHeight + GetUnitModelScale(armourItem, true);
+        D3DXVECTOR3 point = select_scene::TurnedPoint(select_scene::kRingPoint, world);
+        point.z = select_scene::kRingPoint.z - select_scene::kDefaultModelHeight +
+                  GetUnitModelScale(armourItem, true);
         if (m_nMode == SELECT_SCENE_MODE_SELECT && k == m_nUnwindingIndex)
-            SetPosition(m_SelectUnits[k].mWorld, point);
+            select_scene::SetPosition(m_SelectUnits[k].mWorld, point);
         else
-            m_SelectUnits[k].mWorld = Place(FacingOrientation(kRingPoint, kFacingPoint), world, point);
+            m_SelectUnits[k].mWorld = select_scene::Place(
+                select_scene::FacingOrientation(select_scene::kRingPoint, select_scene::kFacingPoint), world,
+                point);
     }
 }
 
 void CSelectScene::Tick()
 {
     const float elapsed = GetAppFrameElapsedTime();
-    const float glide = elapsed * kCameraSpeed;
+    const float glide = elapsed * select_scene::kCameraSpeed;
     // A stall must not make the camera or the ring jump.
-    if (glide > kFrameSkipDistance) return;
+    if (glide > select_scene::kFrameSkipDistance) return;
 
     D3DXVECTOR3 toTarget;
     D3DXVec3Subtract(&toTarget, &m_vEyeTarget, &m_vEye);
@@ -196,10 +201,12 @@ void CSelectScene::Tick()
     {
         const bool wasWaiting = m_fRotationDelay >= 0.0f;
         m_fRotationDelay -= elapsed;
-        if (wasWaiting && m_fRotationDelay < 0.0f) PlaySelectSound(kSoundTurnStart);
+        if (wasWaiting && m_fRotationDelay < 0.0f)
+            select_scene::PlaySelectSound(select_scene::kSoundTurnStart);
         if (m_fRotationDelay < 0.0f)
         {
-            const float speed = m_nMode == SELECT_SCENE_MODE_SELECT ? kRingSpeedSelect : kRingSpeedCreate;
+            const float speed = m_nMode == SELECT_SCENE_MODE_SELECT ? select_scene::kRingSpeedSelect
+                                                                    : select_scene::kRingSpeedCreate;
             bool stop;
             if (m_nRotationState == 2)
             {
@@ -215,8 +222,8 @@ void CSelectScene::Tick()
             {
                 m_nRotationState = 0;
                 m_fCurrentAngle = m_fTargetAngle;
-                if (m_vEye == kFarEye) m_vEyeTarget = kNearEye;
-                PlaySelectSound(kSoundTurnEnd);
+                if (m_vEye == select_scene::kFarEye) m_vEyeTarget = select_scene::kNearEye;
+                select_scene::PlaySelectSound(select_scene::kSoundTurnEnd);
             }
             D3DXMatrixRotationZ(&m_mRing, m_fCurrentAngle);
             LayOutSlots(m_fCurrentAngle);
@@ -225,8 +232,8 @@ void CSelectScene::Tick()
 
     if (m_nUnwindingIndex != -1)
     {
-        m_fUnwindRemaining -= kUnwindSpeed * elapsed;
-        SpinSlot(m_nUnwindingIndex, -kUnwindSpeed * elapsed);
+        m_fUnwindRemaining -= select_scene::kUnwindSpeed * elapsed;
+        SpinSlot(m_nUnwindingIndex, -select_scene::kUnwindSpeed * elapsed);
         if (m_fUnwindRemaining < 0.0f)
         {
             m_nUnwindingIndex = -1;
@@ -238,7 +245,7 @@ void CSelectScene::Tick()
     {
         const D3DXVECTOR3 up(0.0f, 0.0f, 1.0f);
         g_pCamera->m_D3DCamera.SetViewParams(m_vEye, m_vLookAt, up);
-        g_pCamera->m_D3DCamera.SetProjParams(kPi / 4.0f, 4.0f / 3.0f, 1.0f, 100000.0f);
+        g_pCamera->m_D3DCamera.SetProjParams(select_scene::kPi / 4.0f, 4.0f / 3.0f, 1.0f, 100000.0f);
     }
 }
 
@@ -268,13 +275,14 @@ void CSelectScene::StartTurn(int index)
 
 void CSelectScene::StartTurnToward(int /*index*/, int state)
 {
-    const float step = 2.0f * kPi / static_cast<float>(m_nMode);
-    m_vEyeTarget = kFarEye;
+    const float step = 2.0f * select_scene::kPi / static_cast<float>(m_nMode);
+    m_vEyeTarget = select_scene::kFarEye;
     m_nRotationState = state;
     m_fTargetAngle += state == 2 ? step : -step;
-    m_fRotationDelay = kRotationDelay;
+    m_fRotationDelay = select_scene::kRotationDelay;
     m_nUnwindingIndex = m_nIndex;
-    m_fUnwindRemaining = m_fIdleSpin - std::trunc(m_fIdleSpin / (2.0f * kPi)) * (2.0f * kPi);
+    m_fUnwindRemaining =
+        m_fIdleSpin - std::trunc(m_fIdleSpin / (2.0f * select_scene::kPi)) * (2.0f * select_scene::kPi);
     m_fIdleSpin = 0.0f;
 }
 
@@ -284,7 +292,7 @@ void CSelectScene::SelectSlot(int index)
     if (m_nRotationState == 0 && index != m_nIndex) StartTurn(index);
     m_nIndex = index;
     RequestRecordIfEmpty(index);
-    PlaySelectSound(kSoundSelect);
+    select_scene::PlaySelectSound(select_scene::kSoundSelect);
 }
 
 void CSelectScene::RequestRecordIfEmpty(int slot)

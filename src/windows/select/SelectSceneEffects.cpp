@@ -18,10 +18,11 @@ namespace
 constexpr int32_t kBackdropEffect = 1100013;
 constexpr uint32_t kConditionBackdrop = 2;
 constexpr uint32_t kConditionBody = 4;
-constexpr int32_t kHiddenWeaponItem = 7023980;
+constexpr int32_t kSelectHiddenWeaponItem = 7023980;
 constexpr uint32_t kHidingArmourFlag = 0x200000;
 constexpr uint16_t kUnitKindA = 256;
-constexpr const char* kMountEntries[4] = {"00000000.eff", "00000001.eff", "00000002.eff", "00000003.eff"};
+constexpr const char* kSelectMountEntries[4] = {"00000000.eff", "00000001.eff", "00000002.eff",
+                                                "00000003.eff"};
 
 // Equipment of a summary, by the offset in the whole record.
 enum SUMMARY_ITEM : size_t
@@ -82,7 +83,7 @@ void CSelectScene::AttachCreateEffects()
         const CEffectInstance* body = Attach(m_CreateUnits[i].mWorld, 12000100 + 1000 * i, kConditionBody);
         for (int k = 0; k < 2; ++k)
         {
-            m_CreateMounts[i][k] = MountOf(body, kMountEntries[k]);
+            m_CreateMounts[i][k] = MountOf(body, kSelectMountEntries[k]);
             Attach(m_CreateEffects[i][k], EngineEffectBase(gearBit) + 100000 + k, uint64_t{2} << (10 * i));
         }
         Attach(m_CreateUnits[i].mWorld, GetGearNumberA(static_cast<uint16_t>(gearBit)), kConditionBody);
@@ -124,7 +125,7 @@ void CSelectScene::AttachSelectEffects(int slot)
     else if (armour)
         body = Attach(craft, GetUnitObjectNumber(1, static_cast<int32_t>(armour->ImageNum), unitKind, false), kConditionBody);
     // Without a known body there are no mounts: the weapons sit at the craft's origin.
-    for (int k = 0; k < 4; ++k) m_SelectMounts[slot][k] = MountOf(body, kMountEntries[k]);
+    for (int k = 0; k < 4; ++k) m_SelectMounts[slot][k] = MountOf(body, kSelectMountEntries[k]);
 
     const ITEM_INFO* primary = Find(ItemOf(summary, ITEM_PRIMARY));
     if (primary && primary->Kind <= 7)
@@ -138,7 +139,7 @@ void CSelectScene::AttachSelectEffects(int slot)
         }
         else if (unitKind == kUnitKindA)
         {
-            if (const ITEM_INFO* hidden = Find(kHiddenWeaponItem))
+            if (const ITEM_INFO* hidden = Find(kSelectHiddenWeaponItem))
                 Attach(m_SelectEffects[slot][0], static_cast<int32_t>(hidden->ImageNum) + 100000, condition);
         }
     }

@@ -11,8 +11,6 @@
 
 #include <cmath>
 
-using namespace select_scene;
-
 namespace
 {
 // Within a quarter of the screen width of the screen centre: over the front pilot.
@@ -69,7 +67,7 @@ void CSelectScene::OnArrowKey(WPARAM key)
         m_pOwner->RestartGearTypeImages();
     }
     RequestRecordIfEmpty(index);
-    PlaySelectSound(kSoundSelect);
+    select_scene::PlaySelectSound(select_scene::kSoundSelect);
 }
 
 void CSelectScene::OnLeftButtonDown(LPARAM lParam)
@@ -84,7 +82,7 @@ void CSelectScene::OnLeftButtonDown(LPARAM lParam)
         if (m_nMode == SELECT_SCENE_MODE_CREATE) m_pOwner->SetCreateGearType(GetGearTypeBit());
     }
     RequestRecordIfEmpty(picked);
-    PlaySelectSound(kSoundSelect);
+    select_scene::PlaySelectSound(select_scene::kSoundSelect);
 }
 
 int CSelectScene::PickSlot(LPARAM lParam)
@@ -105,10 +103,10 @@ int CSelectScene::PickSlot(LPARAM lParam)
     const D3DXVECTOR3 origin(inverseView._41, inverseView._42, inverseView._43);
 
     D3DXVec3Normalize(&direction, &direction);
-    D3DXVECTOR3 toPlane(0.0f, origin.y - kPickPlaneY, 0.0f);
+    D3DXVECTOR3 toPlane(0.0f, origin.y - select_scene::kPickPlaneY, 0.0f);
     D3DXVec3Normalize(&toPlane, &toPlane);
     const float angle = std::acos(std::fmin(D3DXVec3Dot(&direction, &toPlane), 1.0f));
-    const float length = std::fabs(std::trunc((m_vEye.y - kPickPlaneY) / std::cos(angle)));
+    const float length = std::fabs(std::trunc((m_vEye.y - select_scene::kPickPlaneY) / std::cos(angle)));
     D3DXVECTOR3 hit;
     D3DXVec3Scale(&hit, &direction, length);
     D3DXVec3Add(&hit, &hit, &origin);
@@ -119,10 +117,10 @@ int CSelectScene::PickSlot(LPARAM lParam)
                                                                           : (i < 3 ? &m_SelectUnits[i] : nullptr);
         if (!unit || unit->nModelNumber == 0) continue;
         D3DXVECTOR3 anchor(unit->mWorld._41, unit->mWorld._42, unit->mWorld._43);
-        if (m_nMode == SELECT_SCENE_MODE_SELECT) anchor.y -= kSelectPickDrop;
+        if (m_nMode == SELECT_SCENE_MODE_SELECT) anchor.y -= select_scene::kSelectPickDrop;
         D3DXVECTOR3 offset;
         D3DXVec3Subtract(&offset, &hit, &anchor);
-        if (D3DXVec3Length(&offset) >= kPickRadius) continue;
+        if (D3DXVec3Length(&offset) >= select_scene::kPickRadius) continue;
         if (i == m_nIndex) return i;
         StartTurn(i);
         if (m_nMode == SELECT_SCENE_MODE_CREATE && m_pOwner) m_pOwner->RestartGearTypeImages();
