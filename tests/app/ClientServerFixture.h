@@ -10,6 +10,7 @@
 #include "net/IMSocketManager.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "samplecontent/SampleContent.h"
 #include "testserver/TestServer.h"
 #include "world/MyGear.h"
 
@@ -41,6 +42,15 @@ protected:
         server.reset();
         server = std::make_unique<CTestServer>(std::move(options));
         ASSERT_TRUE(server->Start()) << server->Error();
+    }
+    // The login flow's server and the sample content in the run's folder, as a local run has them.
+    void StartSampleRun()
+    {
+        TEST_SERVER_OPTIONS options;
+        options.loginFlow = true;
+        StartServer(options);
+        std::string error;
+        ASSERT_TRUE(BuildSampleContent(environment.Dir(), error)) << error;
     }
     void TearDown() override
     {

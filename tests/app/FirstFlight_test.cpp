@@ -12,7 +12,6 @@
 #include "platform/Cursor.h"
 #include "platform/D3DXTexture.h"
 #include "platform/InputTranslate.h"
-#include "samplecontent/SampleContent.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
 
@@ -27,11 +26,7 @@ protected:
     void SetUp() override
     {
         ClientAgainstServer::SetUp();
-        TEST_SERVER_OPTIONS options;
-        options.loginFlow = true;
-        StartServer(options);
-        std::string error;
-        ASSERT_TRUE(BuildSampleContent(environment.Dir(), error)) << error;
+        StartSampleRun();
         unsetenv("ORV_DEVICE");
     }
     void TearDown() override

@@ -5,7 +5,6 @@
 
 #include "BackBuffer.h"
 #include "platform/Keys.h"
-#include "samplecontent/SampleContent.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/select/SelectInfoWindow.h"
 
@@ -44,11 +43,7 @@ protected:
     void SetUp() override
     {
         ClientAgainstServer::SetUp();
-        TEST_SERVER_OPTIONS options;
-        options.loginFlow = true;
-        StartServer(options);
-        std::string error;
-        ASSERT_TRUE(BuildSampleContent(environment.Dir(), error)) << error;
+        StartSampleRun();
         unsetenv("ORV_DEVICE"); // the GL backend on the offscreen window
     }
     void TearDown() override

@@ -7,7 +7,6 @@
 #include "data/OptionRecords.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
-#include "samplecontent/SampleContent.h"
 #include "testserver/LoginFlow.h"
 #include "ui/MessageBox.h"
 #include "windows/select/CharacterSelectWindow.h"
@@ -58,11 +57,7 @@ protected:
     void SetUp() override
     {
         ClientAgainstServer::SetUp();
-        TEST_SERVER_OPTIONS options;
-        options.loginFlow = true;
-        StartServer(options);
-        std::string error;
-        ASSERT_TRUE(BuildSampleContent(environment.Dir(), error)) << error;
+        StartSampleRun();
     }
 
     // Deletes Cobalt, creates "Dawn", and takes the tutorial choice with the start or skip button.

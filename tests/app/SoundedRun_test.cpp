@@ -16,7 +16,6 @@
 #include "platform/DirectShow.h"
 #include "platform/DirectSound.h"
 #include "platform/InputTranslate.h"
-#include "samplecontent/SampleContent.h"
 #include "soundwriter/SampleSounds.h"
 #include "soundwriter/Synth.h"
 #include "windows/select/CharacterSelectWindow.h"
@@ -39,11 +38,7 @@ protected:
     void SetUp() override
     {
         ClientAgainstServer::SetUp();
-        TEST_SERVER_OPTIONS options;
-        options.loginFlow = true;
-        StartServer(options);
-        std::string error;
-        ASSERT_TRUE(BuildSampleContent(environment.Dir(), error)) << error;
+        StartSampleRun();
     }
 
     // Runs the client, mixing kFrameMs of sound every frame; once `onFrame` freezes the clock,
