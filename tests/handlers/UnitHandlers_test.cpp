@@ -276,7 +276,6 @@ TEST_F(UnitMessages, MessagesTooShortForTheirTypeAreDroppedWithOneLine)
 {
     app->GetHandlers().Units().FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
     app->GetHandlers().Units().FieldSocketMonsterCreated(MonsterBody(10001, 500));
-    using Handler = void (CClientApplication::*)(MessageBody);
     struct CASE
     {
         HandlerMethod handler;
