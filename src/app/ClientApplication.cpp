@@ -5,7 +5,7 @@
 #include "app/ClientItemStoreHost.h"
 #include "app/ClientQuestServices.h"
 
-#include "app/ResourceStrings.h"
+#include "data/ResourceStrings.h"
 #include "core/WordFilter.h"
 #include "data/BannedWordList.h"
 #include "data/GameData.h"
@@ -23,7 +23,7 @@
 #include "engine/Keyboard.h"
 #include "engine/MapLoadThread.h"
 #include "engine/ModelSet.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/SceneNode.h"
 #include "engine/SoundManager.h"
 #include "handlers/ArenaSwitchHandlers.h"

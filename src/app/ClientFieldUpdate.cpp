@@ -9,7 +9,6 @@
 #include "engine/Frustum.h"
 #include "engine/Keyboard.h"
 #include "engine/ModelSet.h"
-#include "engine/Scene.h"
 #include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
@@ -20,6 +19,7 @@
 #include "windows/war/Tutorial.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <mutex>
 
@@ -130,9 +130,9 @@ void CClientApplication::UpdateField(float elapsed)
     else if (g_pCamera && g_pMyGear && !g_pMyGear->m_bCinema)
     {
         if (g_pMyGear->IsObserving())
-            g_pCamera->FrameMoveObserve();
+            g_pCamera->FrameMoveObserve(g_pMyGear->GetCameraTarget());
         else
-            g_pCamera->FrameMove();
+            g_pCamera->FrameMove(g_pMyGear->GetCameraTarget());
     }
     // The planes follow this frame's view.
     if (g_pScene && g_pScene->m_pFrustum) g_pScene->m_pFrustum->Build(m_pd3dDevice, 0);

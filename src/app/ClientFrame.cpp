@@ -11,7 +11,7 @@
 #include "engine/Frustum.h"
 #include "engine/Keyboard.h"
 #include "engine/ModelSet.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/SoundManager.h"
 #include "engine/TerrainMap.h"
 #include "net/MessageTypes.h"

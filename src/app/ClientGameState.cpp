@@ -2,7 +2,6 @@
 // the switch starts and clears.
 #include "app/ClientApplication.h"
 
-#include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "ui/Interface.h"
 #include "ui/ScreenFade.h"
@@ -11,6 +10,7 @@
 #include "windows/war/Tutorial.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 namespace

@@ -4,7 +4,6 @@
 
 #include "core/GbkText.h"
 #include "engine/Camera.h"
-#include "engine/Scene.h"
 #include "platform/Clock.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
@@ -16,6 +15,7 @@
 #include "windows/war/Tutorial.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <cstring>
 #include <string>

@@ -5,7 +5,6 @@
 #include "engine/CinemaPath.h"
 #include "engine/EffectInstance.h"
 #include "engine/MapLoadThread.h"
-#include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "engine/TerrainMap.h"
 #include "handlers/ArenaSwitchHandlers.h"
@@ -20,6 +19,7 @@
 #include "windows/war/Tutorial.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 namespace
 {

@@ -5,11 +5,11 @@
 #include "data/InfoDumper.h"
 #include "engine/EffectManager.h"
 #include "engine/ModelSet.h"
-#include "engine/Scene.h"
 #include "ui/MessageList.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <mutex>
 

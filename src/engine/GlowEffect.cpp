@@ -1,8 +1,8 @@
 #include "engine/GlowEffect.h"
 
 #include "app/AppServices.h"
-#include "app/D3DAppFrame.h"
 #include "data/OptionRecords.h"
+#include "engine/MediaFile.h"
 #include "engine/XModel.h"
 #include "platform/D3D9.h"
 #include "platform/D3DXEffect.h"

@@ -7,7 +7,6 @@
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "engine/ConditionEffectSet.h"
-#include "engine/Scene.h"
 #include "handlers/FieldUnits.h"
 #include "handlers/HandlerCalls.h"
 #include "world/AttackManager.h"
@@ -16,6 +15,7 @@
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 #include "world/Shots.h"
 #include "world/SkillManager.h"
 

@@ -12,7 +12,7 @@
 #include "data/ItemStore.h"
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/SoundManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/FieldUnits.h"

@@ -7,7 +7,6 @@
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/ItemStore.h"
-#include "engine/Scene.h"
 #include "handlers/HandlerCalls.h"
 #include "handlers/HandlerCommon.h"
 #include "handlers/Reports.h"
@@ -19,6 +18,7 @@
 #include "windows/hud/GameMain.h"
 #include "windows/war/Tutorial.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <cstdio>
 #include <cstring>

@@ -8,7 +8,6 @@
 #include "data/QuestManager.h"
 #include "engine/EffectManager.h"
 #include "engine/ModelSet.h"
-#include "engine/Scene.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/ServerHandlers.h"
@@ -22,6 +21,7 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <mutex>
 

@@ -11,7 +11,7 @@
 #include "data/WorldRankManager.h"
 #include "engine/Camera.h"
 #include "engine/EffectManager.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/CityInfoHandlers.h"

@@ -12,7 +12,7 @@
 #include "data/GameRules.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/SoundManager.h"
 #include "handlers/FieldUnits.h"
 #include "handlers/HandlerCalls.h"

@@ -5,7 +5,6 @@
 #include "core/ByteReader.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
-#include "engine/Scene.h"
 #include "handlers/HandlerCalls.h"
 #include "handlers/Reports.h"
 #include "platform/Clock.h"
@@ -14,6 +13,7 @@
 #include "windows/items/BazaarWindow.h"
 #include "windows/items/ItemWindows.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,7 +5,6 @@
 #include "core/ByteReader.h"
 #include "core/FormatText.h"
 #include "data/InfoCache.h"
-#include "engine/Scene.h"
 #include "handlers/HandlerGroup.h"
 #include "handlers/Reports.h"
 #include "handlers/WarHandlerHelpers.h"
@@ -16,6 +15,7 @@
 #include "world/AttackCountdown.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 

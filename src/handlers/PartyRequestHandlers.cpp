@@ -3,7 +3,6 @@
 
 #include "app/GameState.h"
 #include "core/ByteReader.h"
-#include "engine/Scene.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/HandlerCalls.h"
 #include "handlers/Reports.h"
@@ -18,6 +17,7 @@
 #include "world/Formation.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,9 +2,9 @@
 #include "handlers/UnitHandlers.h"
 
 #include "core/ByteReader.h"
-#include "engine/Scene.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 namespace
 {

@@ -10,7 +10,6 @@
 #include "data/OptionRecords.h"
 #include "engine/Camera.h"
 #include "engine/ItemEffectList.h"
-#include "engine/Scene.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/HandlerCalls.h"
 #include "handlers/HandlerCommon.h"
@@ -28,6 +27,7 @@
 #include "world/Formation.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>

@@ -9,7 +9,6 @@
 #include "engine/Camera.h"
 #include "engine/EffectInstance.h"
 #include "engine/MapObject.h"
-#include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "handlers/FieldUnits.h"
 #include "handlers/HandlerGroup.h"
@@ -22,6 +21,7 @@
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <cstring>

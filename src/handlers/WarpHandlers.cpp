@@ -7,7 +7,7 @@
 #include "app/LauncherLine.h"
 #include "core/ByteReader.h"
 #include "data/QuestManager.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/SoundManager.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"

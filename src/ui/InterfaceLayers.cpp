@@ -5,7 +5,6 @@
 #include "app/AppServices.h"
 #include "app/GameState.h"
 #include "data/OptionRecords.h"
-#include "engine/Scene.h"
 #include "platform/Cursor.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
@@ -20,6 +19,7 @@
 #include "windows/select/CityWindow.h"
 #include "windows/war/Tutorial.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <array>
 

@@ -16,7 +16,7 @@
 #include "ui/MessageBoxWindows.h"
 #include "ui/MessageList.h"
 #include "windows/select/CharacterSelectWindow.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"

@@ -3,7 +3,6 @@
 #include "ui/MessageBoxActionsInternal.h"
 
 #include "app/AppServices.h"
-#include "engine/Scene.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
 #include "ui/MessageBox.h"
@@ -12,6 +11,7 @@
 #include "windows/hud/GameMain.h"
 #include "windows/items/ItemWindows.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <cstring>
 #include <string>

@@ -16,7 +16,7 @@
 #include "data/RuleHelpers.h"
 #include "engine/Camera.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/SoundManager.h"
 #include "engine/TerrainMap.h"
 #include "net/FieldSocketManager.h"

@@ -11,7 +11,6 @@
 #include "engine/MapObject.h"
 #include "engine/ModelSet.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "engine/TerrainMap.h"
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
@@ -25,6 +24,7 @@
 #include "world/MyGear.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>
@@ -235,8 +235,19 @@ void CCityPilot::Render()
     device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
     device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
     device->SetRenderState(D3DRS_ALPHAREF, 0x88);
-    if (CPilotModelSet* pilots = GetAppPilotModelSet()) pilots->Render();
+    CPilotModelSet* pilots = GetAppPilotModelSet();
+    if (pilots && g_pMyGear) pilots->Render(GetDrawRecord(), g_pMyGear->m_nModelNumber);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+}
+
+UNIT_DRAW CCityPilot::GetDrawRecord() const
+{
+    UNIT_DRAW draw;
+    draw.nPilotModel = m_nPilotModel;
+    draw.fAnimTime = m_fAnimTime;
+    draw.mWorld = m_matWorld;
+    draw.pShadowVB = m_pShadowVB;
+    return draw;
 }
 
 void CCityPilot::Stand()

@@ -7,7 +7,6 @@
 #include "data/ItemStore.h"
 #include "data/RuleHelpers.h"
 #include "engine/ConditionEffectSet.h"
-#include "engine/Scene.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "ui/TextLabel.h"
@@ -15,6 +14,7 @@
 #include "windows/war/Tutorial.h"
 #include "world/EffectNode.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,6 @@
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/ItemKind.h"
-#include "engine/Scene.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "handlers/VoiceHandlers.h"
@@ -25,6 +24,7 @@
 #include "world/MyGear.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cstdio>

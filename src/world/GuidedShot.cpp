@@ -10,13 +10,13 @@
 #include "data/ParamFactor.h"
 #include "engine/CinemaPath.h"
 #include "engine/ConditionEffectSet.h"
-#include "engine/Scene.h"
 #include "engine/XModel.h"
 #include "world/AttackManager.h"
 #include "world/DropItem.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -11,13 +11,13 @@
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectInstance.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "engine/XModel.h"
 #include "platform/DebugOut.h"
 #include "windows/hud/GameMain.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <cmath>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "engine/ConditionEffectSet.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "world/DropItem.h"

@@ -12,10 +12,10 @@
 #include "engine/Frustum.h"
 #include "engine/ItemEffectList.h"
 #include "engine/MonsterModelMap.h"
-#include "engine/Scene.h"
 #include "engine/TerrainMap.h"
 #include "world/EffectNode.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -26,6 +26,7 @@ class CMapObject;
 class CMonsterUnit;
 class COtherGear;
 class CSkillManager;
+struct CAMERA_TARGET;
 struct FORMATION_FLIGHT_POSITION;
 class CUnitModelSet;
 struct ITEM_INFO;
@@ -337,6 +338,8 @@ public:
     void CenterCursor();
     void SetRearView(int on);
     int IsObserving() const { return m_nObservedIndex != 0; }
+    // The pose the camera's field view follows this frame (MyGearView.cpp).
+    CAMERA_TARGET GetCameraTarget() const;
     int IsHidden() const { return m_bObserverMode || m_bArenaWatch; }
     int StartObserve(int slot);
     void EndObserve();

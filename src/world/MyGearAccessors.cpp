@@ -5,7 +5,6 @@
 
 #include "data/Item.h"
 #include "data/ItemStore.h"
-#include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "platform/D3D9.h"
 #include "ui/RecordedWindow.h"
@@ -14,6 +13,7 @@
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>

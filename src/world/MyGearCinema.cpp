@@ -8,11 +8,11 @@
 #include "engine/EffectInstance.h"
 #include "engine/MapObject.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "windows/hud/GameMain.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <cstdio>

@@ -10,7 +10,6 @@
 #include "engine/Camera.h"
 #include "engine/CinemaPath.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
 #include "windows/hud/GameMain.h"
@@ -18,6 +17,7 @@
 #include "world/EffectNode.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cmath>

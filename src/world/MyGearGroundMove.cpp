@@ -6,12 +6,12 @@
 
 #include "engine/EffectInstance.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "ui/MessageBoxManager.h"
 #include "windows/hud/GameMain.h"
 #include "world/EffectNode.h"
 #include "world/MyGearInternal.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cmath>

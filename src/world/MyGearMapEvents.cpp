@@ -8,7 +8,6 @@
 #include "engine/EffectInstance.h"
 #include "engine/MapObject.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
 #include "windows/hud/GameMain.h"
@@ -17,6 +16,7 @@
 #include "world/EffectNode.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <cmath>

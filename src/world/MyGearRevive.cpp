@@ -7,7 +7,6 @@
 #include "data/ItemStore.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "ui/Interface.h"
 #include "windows/hud/ArenaOverlay.h"
@@ -15,6 +14,7 @@
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 namespace
 {

@@ -6,7 +6,6 @@
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "engine/Camera.h"
-#include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
 #include "windows/hud/GameMain.h"
@@ -15,6 +14,7 @@
 #include "world/AttackManager.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <cmath>

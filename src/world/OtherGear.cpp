@@ -12,7 +12,6 @@
 #include "engine/EffectInstance.h"
 #include "engine/ItemEffectList.h"
 #include "engine/ModelSet.h"
-#include "engine/Scene.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/D3D9.h"
@@ -23,6 +22,7 @@
 #include "world/EffectNode.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>
@@ -494,13 +494,13 @@ void COtherGear::Render()
             device->SetRenderState(D3DRS_ALPHAFUNC, 5);
             device->SetRenderState(D3DRS_ALPHAREF, 136);
         }
-        if (m_pPilotModelMap) m_pPilotModelMap->RenderUnit(this);
+        if (m_pPilotModelMap) m_pPilotModelMap->RenderUnit(GetDrawRecord());
     }
     else
     {
         // The alpha follows the guard spheres of the moment.
         if (m_nAlphaMode != 0) BeginInvisibility();
-        if (m_pUnitModelSet) m_pUnitModelSet->RenderUnit(this, 0);
+        if (m_pUnitModelSet) m_pUnitModelSet->RenderUnit(GetDrawRecord(), 0);
     }
     if (device && m_nDetail == 2) device->SetRenderState(D3DRS_SPECULARENABLE, 0);
 }

@@ -14,7 +14,7 @@
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "windows/hud/GameMain.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "world/OtherGear.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"

@@ -5,7 +5,7 @@
 #include "engine/Camera.h"
 #include "engine/EffectManager.h"
 #include "engine/Frustum.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/SoundManager.h"
 #include "engine/TerrainMap.h"
 #include "handlers/ItemOperationQueues.h"

@@ -6,7 +6,7 @@
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemKind.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/SoundManager.h"
 #include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"

@@ -4,10 +4,10 @@
 
 #include "app/ClientItemStoreHost.h"
 #include "app/ItemShop.h"
-#include "app/ResourceStrings.h"
 #include "app/Screenshot.h"
 #include "data/InfoDumper.h"
 #include "data/ItemStore.h"
+#include "data/ResourceStrings.h"
 #include "handlers/ServerHandlers.h"
 #include "platform/D3D9Control.h"
 #include "platform/InputTranslate.h"

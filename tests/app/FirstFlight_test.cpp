@@ -6,7 +6,6 @@
 
 #include "BackBuffer.h"
 #include "engine/Camera.h"
-#include "engine/Scene.h"
 #include "engine/TerrainMap.h"
 #include "handlers/ServerHandlers.h"
 #include "platform/Cursor.h"
@@ -14,6 +13,7 @@
 #include "platform/InputTranslate.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -5,8 +5,6 @@
 
 #include "app/PlayerRequests.h"
 #include "core/ByteReader.h"
-#include "engine/Scene.h"
-#include "engine/UnitFixtures.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/DispatchTable.h"
@@ -22,6 +20,8 @@
 #include "ui/MessageList.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
+#include "world/UnitFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "data/GameData.h"
 #include "data/OptionRecords.h"
 #include "engine/Mp3Player.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/SoundManager.h"
 #include "engine/WaveReader.h"
 #include "handlers/ServerHandlers.h"

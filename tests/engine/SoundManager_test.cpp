@@ -11,8 +11,8 @@
 #include "platform/MessageBox.h"
 #include "windows/hud/GameMain.h"
 #include "windows/select/MusicPlayerWindow.h"
-#include "world/MyGear.h"
 
+#include "support/FakeViewSource.h"
 #include "support/InfoCacheFixture.h"
 #include "support/SoundFixtures.h"
 
@@ -77,7 +77,7 @@ protected:
     ScratchDir dir;
     ScopedFakeMp3Decoder decoder;
     SYSTEM_OPTION option{};
-    CMyGear gear;
+    FakeViewSource view; // the own craft the sounds are heard from
     std::vector<orv::SOUND_PLAY_RECORD> plays;
     std::vector<std::string> boxes;
     CSoundManager sound;
@@ -146,8 +146,8 @@ TEST_F(SoundManager, EngineSoundLoopsOnceAndOtherLoopsStartEachTime)
 
 TEST_F(SoundManager, PositionedSoundsAreHeardFromTheOwnCraft)
 {
-    gear.m_vPos = {1000.0f, 0.0f, 0.0f};
-    gear.m_matWorld._41 = 1000.0f;
+    view.record.vPos = {1000.0f, 0.0f, 0.0f};
+    view.record.mWorld._41 = 1000.0f;
     struct CASE
     {
         int number;
@@ -228,7 +228,7 @@ TEST_F(SoundManager, MusicFollowsTheStateAndTheMap)
         SCOPED_TRACE(testing::Message() << "state " << c.state << " map " << c.map);
         std::strcpy(sound.m_szBgmName, c.prior);
         sound.m_bBgmStarted = TRUE;
-        gear.m_Character.MapIndex = c.map;
+        view.record.nMapIndex = c.map;
         sound.SelectBgm(c.state);
         EXPECT_STREQ(sound.m_szBgmName, c.name);
         EXPECT_EQ(sound.m_bBgmStarted, !c.restarted);
@@ -238,7 +238,7 @@ TEST_F(SoundManager, MusicFollowsTheStateAndTheMap)
     // The player's own music plays on when the map's music changes underneath.
     gameMain.m_pMusicPlayerWindow->m_bPlaying = TRUE;
     sound.m_bBgmStarted = TRUE;
-    gear.m_Character.MapIndex = 2001;
+    view.record.nMapIndex = 2001;
     sound.SelectBgm(7);
     EXPECT_STREQ(sound.m_szBgmName, "BGM_9.mp3");
     EXPECT_TRUE(sound.m_bBgmStarted);

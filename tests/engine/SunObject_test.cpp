@@ -3,9 +3,9 @@
 #include "SceneFixture.h"
 
 #include "engine/LensFlare.h"
+#include "engine/SceneEffect.h"
 #include "engine/SunObject.h"
 #include "engine/WeatherStreaks.h"
-#include "world/EffectNode.h"
 
 namespace
 {
@@ -16,7 +16,7 @@ protected:
     SunFlare()
     {
         scene.m_Lights[0].Direction = {0.0f, 0.0f, -1.0f};
-        gear.m_vPos = {1280.0f, 100.0f, 1380.0f}; // on the line to the sun: the same screen point
+        view.record.vPos = {1280.0f, 100.0f, 1380.0f}; // on the line to the sun: the same screen point
     }
     int Draws(D3DPRIMITIVETYPE type)
     {

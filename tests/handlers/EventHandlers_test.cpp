@@ -4,7 +4,6 @@
 
 #include "data/ItemStore.h"
 #include "engine/MapLoadThread.h"
-#include "engine/Scene.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/EventHandlers.h"
@@ -19,6 +18,7 @@
 #include "world/Formation.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 

@@ -8,7 +8,6 @@
 #include "data/OptionRecords.h"
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
-#include "engine/Scene.h"
 #include "engine/TerrainMap.h"
 #include "handlers/HandlerCalls.h"
 #include "handlers/LoginHandlers.h"
@@ -21,6 +20,7 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cstring>

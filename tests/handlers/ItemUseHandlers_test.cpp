@@ -5,16 +5,16 @@
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/ItemStore.h"
-#include "engine/Scene.h"
 #include "handlers/ItemUseHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "windows/hud/GameMain.h"
 #include "windows/social/CommunityWindow.h"
 #include "world/DropItem.h"
-#include "world/WorldEffects.h"
 #include "world/Mine.h"
-#include "world/SkillFixture.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
+#include "world/SkillFixture.h"
+#include "world/WorldEffects.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -6,7 +6,6 @@
 #include "data/InfoRecords.h"
 #include "data/ItemKind.h"
 #include "data/OptionRecords.h"
-#include "engine/Scene.h"
 #include "handlers/FormationHandlers.h"
 #include "handlers/PartyRequestHandlers.h"
 #include "handlers/ServerHandlers.h"
@@ -21,6 +20,7 @@
 #include "windows/war/Tutorial.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <cstring>
 

@@ -9,7 +9,7 @@
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "engine/ItemEffectList.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "ui/Interface.h"
 #include "windows/hud/GameMain.h"
 #include "windows/items/BazaarWindow.h"

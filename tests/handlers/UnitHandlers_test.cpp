@@ -3,17 +3,17 @@
 // craft; every message too short for its type is dropped.
 #include "HandlerFixture.h"
 
-#include "app/ClientApplication.h"
 #include "app/AppServices.h"
+#include "app/ClientApplication.h"
 #include "app/GameState.h"
 #include "engine/EffectInstance.h"
-#include "engine/Scene.h"
 #include "handlers/ItemUseHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "handlers/UnitHandlers.h"
 #include "world/CityPilot.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 #include "world/SkillFixture.h"
 #include "world/WorldEffects.h"
 

@@ -3,7 +3,6 @@
 #include "InterfaceFixture.h"
 #include "UiFixture.h"
 
-#include "engine/Scene.h"
 #include "handlers/ServerHandlers.h"
 #include "platform/InputTranslate.h"
 #include "platform/Keys.h"
@@ -19,6 +18,7 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/select/CityWindow.h"
 #include "windows/war/Tutorial.h"
+#include "world/Scene.h"
 
 #include <cstring>
 #include <filesystem>

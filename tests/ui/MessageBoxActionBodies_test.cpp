@@ -13,7 +13,7 @@
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "data/ItemStoreHost.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/VoiceProtocol.h"

@@ -9,7 +9,7 @@
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
-#include "engine/UnitFixtures.h"
+#include "world/UnitFixtures.h"
 #include "net/MessageTypes.h"
 #include "omiwriter/RuleTableWriter.h"
 #include "platform/Cursor.h"

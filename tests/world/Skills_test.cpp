@@ -6,7 +6,6 @@
 
 #include "data/Item.h"
 #include "data/ItemKind.h"
-#include "engine/UnitFixtures.h"
 #include "net/MessageTypes.h"
 #include "omiwriter/OmiWriter.h"
 #include "ui/MessageList.h"
@@ -15,6 +14,7 @@
 #include "world/AttackManager.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
+#include "world/UnitFixtures.h"
 
 #include <cstring>
 #include <string>

@@ -1,13 +1,13 @@
 // Which map objects the scene considers, draws and collides with this frame: the candidates of the
 // blocks around the own craft and the short lists, the visible ones among them, and the near ones.
-#include "engine/Scene.h"
+#include "engine/MapScene.h"
 
 #include "core/VectorMath.h"
 #include "data/OptionRecords.h"
 #include "engine/Camera.h"
 #include "engine/Frustum.h"
 #include "engine/MapObject.h"
-#include "engine/OwnCraft.h"
+#include "engine/ViewRecord.h"
 #include "windows/war/Tutorial.h"
 
 #include <algorithm>
@@ -82,11 +82,11 @@ bool IsVisible(const CMapObject& object, const D3DXVECTOR3& from, float range, c
 }
 } // namespace
 
-void CScene::CollectCandidates(float radius)
+void CMapScene::CollectCandidates(float radius)
 {
     m_Candidates.clear();
     if (!m_pTerrain) return;
-    const D3DXVECTOR3 own = OwnCraftPosition();
+    const D3DXVECTOR3 own = GetViewRecord().vPos;
     TERRAIN_BLOCK_RANGE range{};
     m_pTerrain->GetBlockRange(own.x, own.z, radius, range);
     const auto any = [](const CMapObject&) { return true; };
@@ -100,19 +100,19 @@ void CScene::CollectCandidates(float radius)
                    [](const CMapObject& object) { return object.m_nState == 1; });
 }
 
-int CScene::GetOwnQuadrant() const
+int CMapScene::GetOwnQuadrant() const
 {
-    const D3DXVECTOR3 own = OwnCraftPosition();
+    const D3DXVECTOR3 own = GetViewRecord().vPos;
     const bool oddX = static_cast<int>(own.x * 0.003125f) % 2 != 0;
     const bool oddZ = static_cast<int>(own.z * 0.003125f) % 2 != 0;
     return 1 + (oddX ? 1 : 0) + (oddZ ? 2 : 0);
 }
 
-void CScene::CollectNearObjects(int quadrant)
+void CMapScene::CollectNearObjects(int quadrant)
 {
     m_NearObjects.clear();
     if (!m_pTerrain) return;
-    const D3DXVECTOR3 own = OwnCraftPosition();
+    const D3DXVECTOR3 own = GetViewRecord().vPos;
     const float bx = own.x * 0.0015625f, bz = own.z * 0.0015625f;
     // Quadrants 1 and 3 look at the block before along x, 1 and 2 at the one before along z.
     const bool lowX = quadrant == 1 || quadrant == 3, lowZ = quadrant == 1 || quadrant == 2;
@@ -134,7 +134,7 @@ void CScene::CollectNearObjects(int quadrant)
                    [near](const CMapObject& object) { return near(object) && object.m_nState == 1; });
 }
 
-void CScene::UpdateVisibleObjects()
+void CMapScene::UpdateVisibleObjects()
 {
     float radius = m_fViewRange;
     if (!TutorialRunning())
@@ -150,12 +150,12 @@ void CScene::UpdateVisibleObjects()
                      { return a->m_fCameraDistance > b->m_fCameraDistance; });
 }
 
-void CScene::CollectNearbyObjects()
+void CMapScene::CollectNearbyObjects()
 {
     CollectCandidates(std::max(m_fFogStart, kMinimumRadius));
     CollectNearObjects(GetOwnQuadrant());
     m_VisibleObjects.clear();
-    const D3DXVECTOR3 own = OwnCraftPosition();
+    const D3DXVECTOR3 own = GetViewRecord().vPos;
     for (CMapObject* object : m_Candidates)
         if (IsVisible(*object, own, m_fViewRange, m_pFrustum.get(), false)) m_VisibleObjects.push_back(object);
 }

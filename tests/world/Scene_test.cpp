@@ -1,6 +1,6 @@
 // The scene's units: lookups, the unit grids, the per-frame lists and the one-per-frame removal of
 // dead units, and what a departing unit leaves behind.
-#include "engine/Scene.h"
+#include "world/Scene.h"
 
 #include "UnitFixtures.h"
 #include "app/ClientApplication.h"

@@ -1,6 +1,6 @@
 // The ground and the water drawn on the GL backend: a ridged shore on the left half of a 64-tile
 // map, a basin below the water level on the right, seen from above.
-#include "SceneFixture.h"
+#include "WorldSceneFixture.h"
 
 #include "engine/TerrainQuadTree.h"
 #include "support/GlScene.h"
@@ -11,7 +11,7 @@ namespace
 {
 using orv::test::GlScene;
 
-class TerrainPixels : public SceneFixture
+class TerrainPixels : public WorldSceneFixture
 {
 };
 

@@ -1,11 +1,11 @@
 // The scene's searches over map objects and its two line-of-sight tests.
-#include "engine/Scene.h"
+#include "engine/MapScene.h"
 
 #include "app/AppServices.h"
 #include "core/VectorMath.h"
 #include "engine/MapObject.h"
+#include "engine/ViewRecord.h"
 #include "engine/XModel.h"
-#include "world/MyGear.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +66,7 @@ CMapObject* FindLast(const CSceneNode* list, Match match)
 }
 } // namespace
 
-CMapObject* CScene::FindNearestSpecialObject(float x, float y, float z, float limit) const
+CMapObject* CMapScene::FindNearestSpecialObject(float x, float y, float z, float limit) const
 {
     if (!m_pTerrain) return nullptr;
     return FindNearest(m_pTerrain->m_pWideObjects.get(), D3DXVECTOR3(x, y, z), limit,
@@ -77,27 +77,27 @@ CMapObject* CScene::FindNearestSpecialObject(float x, float y, float z, float li
                        });
 }
 
-CMapObject* CScene::FindNearestEventObject(float x, float y, float z, int index) const
+CMapObject* CMapScene::FindNearestEventObject(float x, float y, float z, int index) const
 {
     if (!m_pTerrain) return nullptr;
     return FindNearest(m_pTerrain->m_pEventObjects.get(), D3DXVECTOR3(x, y, z), kEventSearchLimit,
                        [index](const CMapObject& object) { return object.m_nEventIndex == index; });
 }
 
-CMapObject* CScene::FindLastEventObjectOfKind1() const
+CMapObject* CMapScene::FindLastEventObjectOfKind1() const
 {
     if (!m_pTerrain) return nullptr;
     return FindLast(m_pTerrain->m_pEventObjects.get(), [](const CMapObject& object) { return object.m_byEventKind == 1; });
 }
 
-CMapObject* CScene::FindEventObject(int index) const
+CMapObject* CMapScene::FindEventObject(int index) const
 {
     if (!m_pTerrain) return nullptr;
     return FindLast(m_pTerrain->m_pEventObjects.get(),
                     [index](const CMapObject& object) { return object.m_nEventIndex == index; });
 }
 
-CMapObject* CScene::FindEventObjectOfKind(int kind, bool pickRandom) const
+CMapObject* CMapScene::FindEventObjectOfKind(int kind, bool pickRandom) const
 {
     if (!m_pTerrain) return nullptr;
     std::vector<CMapObject*> matches;
@@ -111,7 +111,7 @@ CMapObject* CScene::FindEventObjectOfKind(int kind, bool pickRandom) const
     return pickRandom ? matches[static_cast<size_t>(std::rand()) % matches.size()] : matches.front();
 }
 
-CMapObject* CScene::FindEventObjectNear(int kind, float x, float y, float z, float limit) const
+CMapObject* CMapScene::FindEventObjectNear(int kind, float x, float y, float z, float limit) const
 {
     if (!m_pTerrain) return nullptr;
     const D3DXVECTOR3 point(x, y, z);
@@ -119,7 +119,7 @@ CMapObject* CScene::FindEventObjectNear(int kind, float x, float y, float z, flo
                       { return object.m_byEventKind == kind && Distance(object.m_vPos, point) < limit; });
 }
 
-CMapObject* CScene::FindMapObjectNear(int32_t number, float x, float y, float z) const
+CMapObject* CMapScene::FindMapObjectNear(int32_t number, float x, float y, float z) const
 {
     if (!m_pTerrain) return nullptr;
     const D3DXVECTOR3 point(x, y, z);
@@ -134,7 +134,7 @@ CMapObject* CScene::FindMapObjectNear(int32_t number, float x, float y, float z)
     return nullptr;
 }
 
-void CScene::SetMapObjectState(int32_t number, uint32_t low, uint32_t high)
+void CMapScene::SetMapObjectState(int32_t number, uint32_t low, uint32_t high)
 {
     if (!m_pTerrain) return;
     FindInList(m_pTerrain->m_pWideObjects.get(),
@@ -145,7 +145,8 @@ void CScene::SetMapObjectState(int32_t number, uint32_t low, uint32_t high)
                });
 }
 
-bool CScene::IsLineBlockedByObjects(const D3DVECTOR& from, const D3DVECTOR& to, const D3DVECTOR& upVector) const
+bool CMapScene::IsLineBlockedByObjects(const D3DVECTOR& from, const D3DVECTOR& to,
+                                       const D3DVECTOR& upVector) const
 {
     const D3DXVECTOR3 start(from), end(to);
     D3DXVECTOR3 direction = end - start;
@@ -175,10 +176,9 @@ bool CScene::IsLineBlockedByObjects(const D3DVECTOR& from, const D3DVECTOR& to, 
     return nearest < length;
 }
 
-bool CScene::IsLineBlockedByTerrain(const D3DVECTOR& from, const D3DVECTOR& to) const
+bool CMapScene::IsLineBlockedByTerrain(const D3DVECTOR& from, const D3DVECTOR& to) const
 {
-    const uint16_t map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
-    if (!m_pTerrain || !IsMapSpecialFlagSet(map)) return false;
+    if (!m_pTerrain || !IsMapSpecialFlagSet(GetViewMapIndex())) return false;
     D3DXVECTOR3 point(from);
     D3DXVECTOR3 direction = D3DXVECTOR3(to) - point;
     const float length = D3DXVec3Length(&direction);

@@ -1,6 +1,6 @@
 // The scene's archive of camera and flight paths.
 
-#include "engine/Scene.h"
+#include "engine/MapScene.h"
 
 #include "data/GameData.h"
 #include "engine/CinemaPath.h"
@@ -12,18 +12,18 @@ namespace
 constexpr const char* kCinemaArchivePath = ".\\Res-Tex\\cinema.tex";
 }
 
-void CScene::OpenCinemaArchive()
+void CMapScene::OpenCinemaArchive()
 {
     m_pCinemaArchive = std::make_unique<CGameData>();
     m_pCinemaArchive->SetFile(kCinemaArchivePath, 0, nullptr, 0, 1);
 }
 
-void CScene::CloseCinemaArchive()
+void CMapScene::CloseCinemaArchive()
 {
     m_pCinemaArchive.reset();
 }
 
-CCinemaPath* CScene::CreateCinemaPath(const char* name, int32_t fromArchive)
+CCinemaPath* CMapScene::CreateCinemaPath(const char* name, int32_t fromArchive)
 {
     auto path = std::make_unique<CCinemaPath>();
     if (!fromArchive) return path.release();

@@ -1,7 +1,7 @@
 // The world's effect sets as the effect pass walks them: in the pass's order, with the map
 // objects' reach, the craft shown on foot and the weather's sun decided by the scene.
-#include "SceneFixture.h"
 #include "UnitFixtures.h"
+#include "WorldSceneFixture.h"
 
 #include "app/GameState.h"
 #include "engine/ConditionEffectSet.h"
@@ -20,7 +20,7 @@ namespace
 {
 using SOURCE = std::pair<CConditionEffectSet*, EFFECT_SOURCE_KIND>;
 
-class SceneEffectSources : public SceneFixture
+class SceneEffectSources : public WorldSceneFixture
 {
 protected:
     std::vector<SOURCE> Walk(int stage)

@@ -1,6 +1,6 @@
 // What the effects learn of their owner units: the scene finds the unit among the ones it holds and
 // reads its place, mounts, aim, holders and the flags the effect pass needs.
-#include "engine/Scene.h"
+#include "world/Scene.h"
 
 #include "data/GameRules.h"
 #include "engine/EffectWorld.h"

@@ -1,6 +1,6 @@
 // The scene's lights, the 4-hour day that blends the map's day and night light and fog, and the
 // fog range that follows the weather and spawns rain and snow.
-#include "engine/Scene.h"
+#include "engine/MapScene.h"
 
 #include "app/AppServices.h"
 #include "data/MapInfoHelpers.h"
@@ -8,12 +8,11 @@
 #include "engine/Camera.h"
 #include "engine/EffectInstance.h"
 #include "engine/GlowEffect.h"
-#include "engine/OwnCraft.h"
+#include "engine/SceneEffect.h"
+#include "engine/ViewRecord.h"
 #include "platform/Clock.h"
 #include "platform/D3D9.h"
 #include "windows/war/Tutorial.h"
-#include "world/EffectNode.h"
-#include "world/MyGear.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,7 +22,6 @@ namespace
 constexpr uint32_t kDaySeconds = 14400;
 constexpr uint32_t kDuskEnd = 600, kNightEnd = 3600, kDawnEnd = 4200, kNightFlagEnd = 3900;
 constexpr float kTwilightSeconds = 600.0f;
-constexpr uint32_t kNightCondition = 0x800;
 constexpr uint8_t kWeatherWithoutSun[] = {2, 4, 16};
 constexpr float kFogTransitionSeconds = 5.0f;
 constexpr float kWeatherSpawnInterval = 0.1f;
@@ -101,15 +99,6 @@ D3DCOLOR BlendFogColour(D3DCOLOR from, D3DCOLOR to, float f)
     return out;
 }
 
-void SetOwnNightCondition(bool on)
-{
-    if (!g_pMyGear) return;
-    const uint64_t condition = g_pMyGear->GetBodyCondition();
-    const bool set = (condition & kNightCondition) != 0;
-    if (on && !set && (condition & ~uint64_t{kNightCondition}) != 0) AppSendChangeBodyCondition(kNightCondition, 0, 1);
-    if (!on && set) AppSendChangeBodyCondition(kNightCondition, 0, 0);
-}
-
 // A random offset in [-half, half).
 float RandomOffset(int half)
 {
@@ -132,7 +121,7 @@ D3DXVECTOR3 WeatherBase(float ahead)
 }
 } // namespace
 
-void CScene::SetupLight()
+void CMapScene::SetupLight()
 {
     D3DLIGHT9& sun = m_Lights[0];
     sun = D3DLIGHT9{};
@@ -176,7 +165,7 @@ void CScene::SetupLight()
     device->SetRenderState(D3DRS_LIGHTING, TRUE);
 }
 
-void CScene::BrightenAmbient(int steps)
+void CMapScene::BrightenAmbient(int steps)
 {
     D3DCOLORVALUE& ambient = m_Lights[0].Ambient;
     const float add = 0.05f * static_cast<float>(steps);
@@ -185,10 +174,10 @@ void CScene::BrightenAmbient(int steps)
     ambient.b = std::min(ambient.b + add, 1.0f);
 }
 
-void CScene::UpdateDayLight()
+void CMapScene::UpdateDayLight()
 {
     const uint32_t t = ((timeGetTime() - m_dwClockBase) / 1000 + m_dwClockSeconds) % kDaySeconds;
-    const uint16_t map = OwnCraftMapNumber();
+    const uint16_t map = GetViewMapIndex();
 
     const CGlowEffect* glow = GetAppGlowEffect();
     const float dim = (glow ? glow->GetOverlayThreshold() : 0) / 255.0f * 0.2f;
@@ -266,16 +255,16 @@ void CScene::UpdateDayLight()
     if (g_pD3DDevice) g_pD3DDevice->SetLight(0, &sun);
 }
 
-bool CScene::WeatherShowsSun() const
+bool CMapScene::WeatherShowsSun() const
 {
     return std::find(std::begin(kWeatherWithoutSun), std::end(kWeatherWithoutSun), m_nWeather) ==
            std::end(kWeatherWithoutSun);
 }
 
-void CScene::UpdateFog()
+void CMapScene::UpdateFog()
 {
     if (m_bFogTransition != 1) return;
-    const uint16_t map = OwnCraftMapNumber();
+    const uint16_t map = GetViewMapIndex();
     const float dt = GetAppFrameElapsedTime();
 
     if (m_fFogTimer == 0.0f)
@@ -362,7 +351,7 @@ void CScene::UpdateFog()
 
 void ApplyMapFog(uint16_t map, bool firstSet)
 {
-    if (!g_pScene) return;
+    if (!g_pMapScene) return;
     const MAP_FOG fog = GetMapFog(map, firstSet);
-    g_pScene->SetFog(fog.Color, fog.Start, fog.End);
+    g_pMapScene->SetFog(fog.Color, fog.Start, fog.End);
 }

@@ -12,7 +12,6 @@
 #include "engine/Frustum.h"
 #include "engine/GlowEffect.h"
 #include "engine/LensFlare.h"
-#include "engine/Scene.h"
 #include "engine/SkyObject.h"
 #include "engine/SunObject.h"
 #include "engine/TerrainMap.h"
@@ -26,6 +25,7 @@
 #include "support/InfoCacheFixture.h"
 #include "support/MapObjectFixtures.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,14 +1,14 @@
 // The world passes of the scene, in the order their blending needs: shadows under the objects,
 // map objects, the own and other craft's shadows, the units, water, weather, the sun's flare and
 // the object labels last.
-#include "engine/Scene.h"
+#include "world/Scene.h"
 
 #include "app/AppServices.h"
 #include "data/MapInfoHelpers.h"
 #include "data/OptionRecords.h"
 #include "engine/MapObject.h"
 #include "engine/ModelSet.h"
-#include "engine/OwnCraft.h"
+#include "engine/ViewRecord.h"
 #include "engine/SunObject.h"
 #include "engine/WeatherStreaks.h"
 #include "engine/XModel.h"
@@ -43,7 +43,7 @@ int ShadowSwitch()
 
 void SetFogPerMap(IDirect3DDevice9* device, D3DCOLOR colour)
 {
-    device->SetRenderState(D3DRS_FOGENABLE, IsMapFogEnabled(OwnCraftMapNumber()) ? TRUE : FALSE);
+    device->SetRenderState(D3DRS_FOGENABLE, IsMapFogEnabled(GetViewMapIndex()) ? TRUE : FALSE);
     device->SetFVF(kWorldFvf);
     device->SetRenderState(D3DRS_FOGCOLOR, colour);
 }
@@ -144,12 +144,14 @@ void CScene::Render()
         bias -= kShadowBiasStep;
         SetDepthBias(device, bias);
         device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-        if (CPilotModelSet* pilots = GetAppPilotModelSet()) pilots->RenderCityPilotShadow();
+        // Without a walking pilot an empty record draws nothing.
+        if (CPilotModelSet* pilots = GetAppPilotModelSet())
+            pilots->RenderCityPilotShadow(g_pCityPilot ? g_pCityPilot->GetDrawRecord() : UNIT_DRAW{});
         device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
     }
     else if (g_pMyGear && FullyOpaque(*g_pMyGear))
     {
-        if (CUnitModelSet* units = GetAppUnitModelSet()) units->RenderShadow(g_pMyGear);
+        if (CUnitModelSet* units = GetAppUnitModelSet()) units->RenderShadow(g_pMyGear->GetDrawRecord());
     }
     device->SetRenderState(D3DRS_ZENABLE, FALSE);
     ClearDepthBiases(device);
@@ -167,12 +169,13 @@ void CScene::Render()
                 bias -= kShadowBiasStep;
                 SetDepthBias(device, bias);
                 device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-                if (CPilotModelSet* pilots = GetAppPilotModelSet()) pilots->RenderShadow(unit);
+                if (CPilotModelSet* pilots = GetAppPilotModelSet())
+                    pilots->RenderShadow(unit->GetDrawRecord());
                 device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
             }
             else if (FullyOpaque(*unit))
             {
-                if (CUnitModelSet* units = GetAppUnitModelSet()) units->RenderShadow(unit);
+                if (CUnitModelSet* units = GetAppUnitModelSet()) units->RenderShadow(unit->GetDrawRecord());
             }
         }
 
@@ -204,7 +207,7 @@ void CScene::Render()
     if (m_pWeatherStreaks) m_pWeatherStreaks->Render();
     const bool weatherHidesSun = std::find(std::begin(kWeatherWithoutFlare), std::end(kWeatherWithoutFlare),
                                            m_nWeather) != std::end(kWeatherWithoutFlare);
-    if (!weatherHidesSun && GetMapSkyFlag(OwnCraftMapNumber()) && m_pSun && m_bNight == 0)
+    if (!weatherHidesSun && GetMapSkyFlag(GetViewMapIndex()) && m_pSun && m_bNight == 0)
         m_pSun->RenderFlare();
 
     // 10. The ground marker of a secondary weapon aimed by a multi-target skill (fire slots 102
@@ -221,7 +224,7 @@ void CScene::RenderMapObjects()
 {
     IDirect3DDevice9* device = g_pD3DDevice;
     if (!device) return;
-    const uint16_t map = OwnCraftMapNumber();
+    const uint16_t map = GetViewMapIndex();
     device->LightEnable(1, FALSE);
     device->LightEnable(2, FALSE);
     device->LightEnable(3, FALSE);
@@ -247,5 +250,5 @@ void CScene::RenderMapObjects()
     device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
     device->SetFVF(kShadowQuadFvf);
     if (g_pMyGear)
-        if (CUnitModelSet* units = GetAppUnitModelSet()) units->RenderShadow(g_pMyGear);
+        if (CUnitModelSet* units = GetAppUnitModelSet()) units->RenderShadow(g_pMyGear->GetDrawRecord());
 }

@@ -1,4 +1,4 @@
-#include "app/D3DCamera.h"
+#include "engine/D3DCamera.h"
 
 namespace
 {

@@ -1,17 +1,17 @@
 // The water surface: 80 x 80-unit quads, one per water cell, picked in a diamond ahead of the
 // camera, kept when inside the view and drawn with a fixed bump texture of signed offsets that
 // perturbs the lookup of the water texture.
-#include "engine/Scene.h"
+#include "engine/MapScene.h"
 
 #include "app/AppServices.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/Camera.h"
 #include "engine/Frustum.h"
 #include "engine/MapObject.h"
+#include "engine/ViewRecord.h"
 #include "platform/Clock.h"
 #include "platform/D3D9.h"
 #include "platform/D3DXTexture.h"
-#include "world/MyGear.h"
 
 #include <cmath>
 #include <cstring>
@@ -51,8 +51,7 @@ void SetWaterStates(IDirect3DDevice9* device)
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
-    const uint16_t map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
-    device->SetRenderState(D3DRS_FOGENABLE, IsMapFogEnabled(map) ? TRUE : FALSE);
+    device->SetRenderState(D3DRS_FOGENABLE, IsMapFogEnabled(GetViewMapIndex()) ? TRUE : FALSE);
     device->SetFVF(TERRAIN_WATER_PASS_FVF);
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
@@ -106,7 +105,7 @@ void ResetWaterStages(IDirect3DDevice9* device)
 }
 } // namespace
 
-void CScene::ComputeBumpTexels(int8_t (&texels)[256][2])
+void CMapScene::ComputeBumpTexels(int8_t (&texels)[256][2])
 {
     // The single-precision step, worked in double: column 64 lands just past a quarter turn and
     // truncates to 15, not 16.
@@ -118,7 +117,7 @@ void CScene::ComputeBumpTexels(int8_t (&texels)[256][2])
     }
 }
 
-HRESULT CScene::CreateBumpTexture()
+HRESULT CMapScene::CreateBumpTexture()
 {
     ReleaseBumpTexture();
     IDirect3DDevice9* device = GetAppDevice();
@@ -138,13 +137,13 @@ HRESULT CScene::CreateBumpTexture()
     return S_OK;
 }
 
-void CScene::ReleaseBumpTexture()
+void CMapScene::ReleaseBumpTexture()
 {
     if (m_pBumpTexture) m_pBumpTexture->Release();
     m_pBumpTexture = nullptr;
 }
 
-void CScene::RenderWater()
+void CMapScene::RenderWater()
 {
     IDirect3DDevice9* device = GetAppDevice();
     if (!device || !m_pTerrain) return;

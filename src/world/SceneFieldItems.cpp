@@ -1,7 +1,7 @@
 // The scene's field items (dropped items, dummies, fixers), its short-lived effect objects and its
 // lookups in the application's effect instances.
 
-#include "engine/Scene.h"
+#include "world/Scene.h"
 
 #include "app/AppServices.h"
 #include "core/ByteReader.h"

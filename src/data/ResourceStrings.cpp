@@ -1,4 +1,4 @@
-#include "app/ResourceStrings.h"
+#include "data/ResourceStrings.h"
 
 #include <algorithm>
 #include <cstring>

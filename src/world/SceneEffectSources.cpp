@@ -1,7 +1,7 @@
 // The effect sets of the world that the effect pass walks each frame, in its order, with what the
 // world decides itself: the map objects' reach and the tutorial's gates, the on-foot craft, the
 // shown flags, the own craft's hidden weapons, the weather's sun.
-#include "engine/Scene.h"
+#include "world/Scene.h"
 
 #include "app/AppServices.h"
 #include "app/GameState.h"
@@ -11,7 +11,7 @@
 #include "engine/EffectWorld.h"
 #include "engine/ItemEffectList.h"
 #include "engine/MapObject.h"
-#include "engine/OwnCraft.h"
+#include "engine/ViewRecord.h"
 #include "engine/SunObject.h"
 #include "engine/effects/EffectDrawing.h"
 #include "windows/war/Tutorial.h"
@@ -124,7 +124,7 @@ void WalkSceneEffectSources(int stage, std::vector<EFFECT_SOURCE>& out)
 
     const int state = GetAppGameState();
     if ((state == GAME_STATE_FIELD || state == GAME_STATE_SHOP) && scene->WeatherShowsSun() &&
-        scene->m_pSun && GetMapSkyFlag(OwnCraftMapNumber()))
+        scene->m_pSun && GetMapSkyFlag(GetViewMapIndex()))
         list.Add(scene->m_pSun->m_pEffectSet.get(), EFFECT_SOURCE_SUN);
 }
 } // namespace

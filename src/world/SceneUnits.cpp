@@ -1,5 +1,5 @@
 // The scene's units: lookups by index and name, the unit grids, and what a departing unit leaves.
-#include "engine/Scene.h"
+#include "world/Scene.h"
 
 #include "app/AppServices.h"
 #include "data/InfoCache.h"

@@ -1,20 +1,14 @@
 // The scene's life cycle and its once-per-frame tick.
-#include "engine/Scene.h"
+#include "world/Scene.h"
 
 #include "app/AppServices.h"
-#include "data/GameData.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/EffectWorld.h"
-#include "engine/Frustum.h"
-#include "engine/LensFlare.h"
 #include "engine/MapObject.h"
-#include "engine/MonsterModelMap.h"
-#include "engine/ObjectModelMap.h"
-#include "engine/OwnCraft.h"
 #include "engine/SkyObject.h"
 #include "engine/SunObject.h"
 #include "engine/TerrainQuadTree.h"
-#include "engine/WeatherStreaks.h"
+#include "engine/ViewRecord.h"
 #include "platform/D3D9.h"
 #include "windows/war/Tutorial.h"
 #include "world/DropItem.h"
@@ -26,12 +20,7 @@
 
 namespace
 {
-constexpr int kStateLoading = 6, kStateField = 7, kStateShop = 8, kStateCity = 9;
-
-bool IsMapState(int state)
-{
-    return state >= kStateLoading && state <= kStateCity;
-}
+constexpr uint32_t kNightBodyCondition = 0x800;
 
 // While a lesson holds the world still, nothing around the player moves.
 bool TutorialHoldsWorld()
@@ -49,17 +38,15 @@ CScene::CScene() : m_pDropItems(new CSceneNode), m_pWeaponObjects(new CSceneNode
 
 CScene::~CScene()
 {
-    ReleaseBumpTexture();
     for (CDropItem* object : m_EffectObjects) delete object;
     m_EffectObjects.clear();
-    ClearObjectLists();
     for (auto& [index, monster] : m_Monsters) delete monster;
     for (auto& [index, gear] : m_OtherGears) delete gear;
     m_Monsters.clear();
     m_OtherGears.clear();
     delete m_pDropItems;
     delete m_pWeaponObjects;
-    m_pTerrain.reset();
+    // The map scene lets go of the terrain and its lists once the units are gone.
     if (g_pScene == this)
     {
         g_pScene = nullptr;
@@ -68,44 +55,25 @@ CScene::~CScene()
     }
 }
 
-HRESULT CScene::InitDeviceObjects()
-{
-    m_pObjectModelMap = std::make_unique<CObjectModelMap>();
-    m_pMonsterModelMap = std::make_unique<CMonsterModelMap>();
-    m_pLensFlare = std::make_unique<CLensFlare>();
-    m_pWeatherStreaks = std::make_unique<CWeatherStreaks>();
-    m_pSky = std::make_unique<CSkyObject>();
-    m_pFrustum = std::make_unique<CFrustum>();
-    OpenCinemaArchive();
-    return S_OK;
-}
-
 HRESULT CScene::RestoreDeviceObjects()
 {
+    const HRESULT result = CMapScene::RestoreDeviceObjects();
     const int state = GetAppGameState();
-    if (IsMapState(state))
+    if (state == GAME_STATE_FIELD || state == GAME_STATE_SHOP)
     {
-        if (m_pTerrain) m_pTerrain->RestoreDeviceObjects();
-        if (m_pSky) m_pSky->RestoreDeviceObjects();
-        RestoreMapResources();
-        if (state == kStateField || state == kStateShop)
-        {
-            for (auto& [index, monster] : m_Monsters) monster->RestoreDeviceObjects();
-            for (auto& [index, gear] : m_OtherGears) gear->RestoreDeviceObjects();
-            m_bFogTransition = 1;
-        }
+        for (auto& [index, monster] : m_Monsters) monster->RestoreDeviceObjects();
+        for (auto& [index, gear] : m_OtherGears) gear->RestoreDeviceObjects();
     }
-    return CreateBumpTexture();
+    return result;
 }
 
 HRESULT CScene::InvalidateDeviceObjects()
 {
-    if (IsMapState(GetAppGameState())) InvalidateForMapChange();
-    m_FadePairs.clear();
+    if (IsMapGameState(GetAppGameState())) InvalidateFieldObjects();
+    CMapScene::InvalidateDeviceObjects();
     m_DeferredUnits.clear();
     for (CDropItem* object : m_EffectObjects) delete object;
     m_EffectObjects.clear();
-    ReleaseBumpTexture();
     return S_OK;
 }
 
@@ -115,12 +83,8 @@ HRESULT CScene::DeleteDeviceObjects()
     m_pDropItems = nullptr;
     delete m_pWeaponObjects;
     m_pWeaponObjects = nullptr;
-    CloseCinemaArchive();
     DeleteAllUnits();
-    // The terrain itself stays until the next map change replaces it.
-    if (m_pTerrain) m_pTerrain->DeleteDeviceObjects();
-    ReleaseBumpTexture();
-    return S_OK;
+    return CMapScene::DeleteDeviceObjects();
 }
 
 void CScene::Tick()
@@ -137,12 +101,12 @@ void CScene::Tick()
     if (m_pTerrain)
     {
         m_pTerrain->TickObjects(dt);
-        if (m_pTerrain->m_pQuadTree && IsMapSpecialFlagSet(OwnCraftMapNumber()))
+        if (m_pTerrain->m_pQuadTree && IsMapSpecialFlagSet(GetViewMapIndex()))
             m_pTerrain->m_pQuadTree->Tick();
     }
     UpdateDayLight();
     UpdateFog();
-    if (m_pSun && GetMapSkyFlag(OwnCraftMapNumber()) && WeatherShowsSun()) m_pSun->Tick();
+    if (m_pSun && GetMapSkyFlag(GetViewMapIndex()) && WeatherShowsSun()) m_pSun->Tick();
     if (m_pWeatherObjects) m_pWeatherObjects->Tick();
 
     const bool cityMode = IsAppCityMode();
@@ -164,6 +128,16 @@ void CScene::Tick()
         TickEffectObjects();
     }
     if (!cityMode && g_pMyGear && m_RenderUnits.empty()) m_RenderUnits.push_back(g_pMyGear);
+}
+
+void CScene::SetOwnNightCondition(bool on)
+{
+    if (!g_pMyGear) return;
+    const uint64_t condition = g_pMyGear->GetBodyCondition();
+    const bool set = (condition & kNightBodyCondition) != 0;
+    if (on && !set && (condition & ~uint64_t{kNightBodyCondition}) != 0)
+        AppSendChangeBodyCondition(kNightBodyCondition, 0, 1);
+    if (!on && set) AppSendChangeBodyCondition(kNightBodyCondition, 0, 0);
 }
 
 template <typename Unit>
