@@ -9,6 +9,7 @@
 #include "engine/Frustum.h"
 #include "engine/Keyboard.h"
 #include "engine/ModelSet.h"
+#include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
@@ -85,12 +86,13 @@ void CClientApplication::SendMove(int accumulated)
         milliseconds = static_cast<uint16_t>(m_dwMoveAccumulator & 0xFFFF);
     else
         m_dwMoveAccumulator = 0;
-    if (!g_pMyGear || !CanSendRequest()) return;
+    if (!g_pMyGear || !m_pHandlers->CanSendRequest()) return;
     const MSG_FC_MOVE body = MakeMoveReport(OwnClientIndex(), milliseconds, g_pMyGear->m_vPos,
                                             g_pMyGear->m_vForward, g_pMyGear->m_vUp);
     if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_MOVE, &body, sizeof(body));
     m_vLastReportedPos = g_pMyGear->m_vPos;
-    if ((g_pMyGear->m_byWeaponStatus & kWeaponAimBits) != 0 && CanSendRequest()) g_pMyGear->SendWeaponVelocity();
+    if ((g_pMyGear->m_byWeaponStatus & kWeaponAimBits) != 0 && m_pHandlers->CanSendRequest())
+        g_pMyGear->SendWeaponVelocity();
 }
 
 void CClientApplication::UpdateField(float elapsed)

@@ -7,6 +7,10 @@
 #include "engine/MapLoadThread.h"
 #include "engine/SoundManager.h"
 #include "engine/TerrainMap.h"
+#include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/CityInfoHandlers.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/WarpHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "ui/Interface.h"
 #include "ui/MessageBoxWindows.h"
@@ -60,12 +64,12 @@ void CAppLoadingScreenHost::SendGameStart()
 
 bool CAppLoadingScreenHost::IsWarpPending() const
 {
-    return g_pApp && g_pApp->IsWarpConnectPending();
+    return g_pApp && g_pApp->GetHandlers().Warp().IsWarpConnectPending();
 }
 
 int CAppLoadingScreenHost::GetArenaState() const
 {
-    return g_pApp ? g_pApp->GetArenaState() : 0;
+    return g_pApp ? g_pApp->GetHandlers().ArenaSwitch().GetArenaState() : 0;
 }
 
 int CAppLoadingScreenHost::WriteField(const void* bytes, int length)
@@ -124,7 +128,9 @@ void CAppLoadingScreenHost::ClearStatusIcons()
 
 void CAppLoadingScreenHost::SendCityGetBuildingList(uint16_t map)
 {
-    if (g_pApp) g_pApp->SendCityGetBuildingList(map, g_pMyGear ? g_pMyGear->m_Character.ChannelIndex : 0);
+    if (g_pApp)
+        g_pApp->GetHandlers().CityInfo().SendCityGetBuildingList(
+            map, g_pMyGear ? g_pMyGear->m_Character.ChannelIndex : 0);
 }
 
 void CAppLoadingScreenHost::ResetForNewMap()

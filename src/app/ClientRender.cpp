@@ -11,6 +11,7 @@
 #include "engine/GlowEffect.h"
 #include "engine/SkyObject.h"
 #include "engine/ViewRecord.h"
+#include "handlers/ServerHandlers.h"
 #include "platform/D3DXMath.h"
 #include "ui/Interface.h"
 #include "ui/MessageList.h"
@@ -124,6 +125,20 @@ HRESULT CClientApplication::Render()
     RenderPrivilegedOverlay();
     m_pd3dDevice->EndScene();
     return S_OK;
+}
+
+void CClientApplication::RenderRequestWaitMark()
+{
+    if (m_pHandlers->CanSendRequest() == 1) return;
+    const float phase = m_pHandlers->Requests().GetWaitMarkPhase();
+    if (m_nGameState == GAME_STATE_SELECT)
+    {
+        if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->RenderWaitMark(phase);
+    }
+    else if (g_pGameMain)
+    {
+        g_pGameMain->RenderWaitMark(phase);
+    }
 }
 
 void CClientApplication::SetCameraTransforms()

@@ -161,12 +161,3 @@ BOOL CClientApplication::IsSubWindowMode1() const
     const CCommunityWindow* community = g_pGameMain ? g_pGameMain->m_pCommunityWindow.get() : nullptr;
     return community && community->m_pSubPage13 && community->m_pSubPage13->m_nMode == 1;
 }
-
-void CClientApplication::FieldSocketTradeOkTradeNotify(uint16_t, const uint8_t* body, int length)
-{
-    if (!body || length < 0 || !g_pGameMain || !g_pGameMain->m_pTradeWindow) return;
-    orv::ByteReader reader(body, static_cast<size_t>(length));
-    uint32_t characterNumber = 0;
-    if (!reader.read(characterNumber)) return;
-    g_pGameMain->m_pTradeWindow->OnTradeConfirmed(characterNumber);
-}

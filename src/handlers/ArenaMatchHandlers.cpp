@@ -1,12 +1,14 @@
 // The arena match messages: teams, rooms, scores and results to the arena overlay and the team
 // list, the game masters' watching and overview, and the arena server's clock.
-#include "app/ClientApplication.h"
+#include "handlers/ArenaMatchHandlers.h"
 
 #include "core/ByteReader.h"
 #include "core/FormatText.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/HandlerCalls.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
 #include "handlers/WarHandlerHelpers.h"
 #include "net/CharacterInfo.h"
 #include "platform/Clock.h"
@@ -76,7 +78,7 @@ void SaveOwnGauges()
 }
 } // namespace
 
-void CClientApplication::FieldSocketArenaRequestTeamOK(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaRequestTeamOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -92,7 +94,7 @@ void CClientApplication::FieldSocketArenaRequestTeamOK(MessageBody body)
     SetRequestEnable(TRUE);
 }
 
-void CClientApplication::FieldSocketArenaCreateTeamOK(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaCreateTeamOK(MessageBody body)
 {
     if (CArenaTeamListWindow* list = TeamList())
     {
@@ -102,9 +104,12 @@ void CClientApplication::FieldSocketArenaCreateTeamOK(MessageBody body)
     OnTeamJoined(body);
 }
 
-void CClientApplication::FieldSocketArenaEnterTeamOK(MessageBody body) { OnTeamJoined(body); }
+void CArenaMatchHandlers::FieldSocketArenaEnterTeamOK(MessageBody body)
+{
+    OnTeamJoined(body);
+}
 
-void CClientApplication::FieldSocketArenaTeamMemberList(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaTeamMemberList(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(1);
@@ -120,7 +125,7 @@ void CClientApplication::FieldSocketArenaTeamMemberList(MessageBody body)
     if (overlay->IsFlagSet(kOverlayTeamWaiting)) overlay->m_nTeamState = 2;
 }
 
-void CClientApplication::FieldSocketArenaReaveTeamOK()
+void CArenaMatchHandlers::FieldSocketArenaReaveTeamOK()
 {
     if (CArenaOverlay* overlay = Overlay())
     {
@@ -132,7 +137,7 @@ void CClientApplication::FieldSocketArenaReaveTeamOK()
     const bool keepMap = std::find(std::begin(kArenaKeepMaps), std::end(kArenaKeepMaps), map) != std::end(kArenaKeepMaps);
     if (GetArenaState() != ARENA_STATE_PLAYING && !keepMap)
     {
-        AbortArenaConnect();
+        m_Handlers.ArenaSwitch().AbortArenaConnect();
         return;
     }
     CCityWindow* city = g_pInterface ? g_pInterface->GetCityWindow() : nullptr;
@@ -144,7 +149,7 @@ void CClientApplication::FieldSocketArenaReaveTeamOK()
         }
 }
 
-void CClientApplication::FieldSocketArenaTeamReady(MessageBody)
+void CArenaMatchHandlers::FieldSocketArenaTeamReady(MessageBody)
 {
     if (CArenaOverlay* overlay = Overlay())
     {
@@ -153,7 +158,7 @@ void CClientApplication::FieldSocketArenaTeamReady(MessageBody)
     }
 }
 
-void CClientApplication::FieldSocketArenaTeamMatching()
+void CArenaMatchHandlers::FieldSocketArenaTeamMatching()
 {
     if (CArenaOverlay* overlay = Overlay())
     {
@@ -162,7 +167,7 @@ void CClientApplication::FieldSocketArenaTeamMatching()
     }
 }
 
-void CClientApplication::FieldSocketArenaEnterRoom(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaEnterRoom(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(2);
@@ -185,10 +190,10 @@ void CClientApplication::FieldSocketArenaEnterRoom(MessageBody body)
     }
     g_ArenaServerDateTime = serverTime;
     g_dwArenaServerTimeTick = GetTickCount();
-    AskArenaMove();
+    m_Handlers.ArenaSwitch().AskArenaMove();
 }
 
-void CClientApplication::FieldSocketArenaRoomWarStart()
+void CArenaMatchHandlers::FieldSocketArenaRoomWarStart()
 {
     if (CArenaOverlay* overlay = Overlay())
     {
@@ -197,7 +202,7 @@ void CClientApplication::FieldSocketArenaRoomWarStart()
     }
 }
 
-void CClientApplication::FieldSocketArenaRoomWarInfo(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaRoomWarInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(1);
@@ -209,47 +214,47 @@ void CClientApplication::FieldSocketArenaRoomWarInfo(MessageBody body)
     overlay->m_Scores[1] = second;
 }
 
-void CClientApplication::FieldSocketArenaRoomWarFinishHeader(MessageBody)
+void CArenaMatchHandlers::FieldSocketArenaRoomWarFinishHeader(MessageBody)
 {
     if (CArenaOverlay* overlay = Overlay()) overlay->m_Results.clear();
     SetRequestEnable(FALSE);
 }
 
-void CClientApplication::FieldSocketArenaRoomWarFinish(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaRoomWarFinish(MessageBody body)
 {
     CArenaOverlay* overlay = Overlay();
     if (overlay && body.size() >= kResultEntrySize)
         overlay->m_Results.push_back(war_handlers::CopyBytes(body.first(kResultEntrySize)));
 }
 
-void CClientApplication::FieldSocketArenaRoomWarFinishDone(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaRoomWarFinishDone(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
     const auto points = reader.read<int32_t>();
     if (!reader.ok()) return;
     if (CArenaOverlay* overlay = Overlay()) overlay->m_FinishResult = war_handlers::CopyBytes(body);
-    if (m_pArenaManager) m_pArenaManager->m_nInfluencePoints = points;
+    if (ArenaManager()) ArenaManager()->m_nInfluencePoints = points;
     SetRequestEnable(TRUE);
 }
 
-void CClientApplication::FieldSocketArenaRoomWarFinishDraw(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaRoomWarFinishDraw(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
     const auto points = reader.read<int32_t>();
     if (!reader.ok()) return;
     if (CArenaOverlay* overlay = Overlay()) overlay->m_DrawResult = war_handlers::CopyBytes(body);
-    if (m_pArenaManager) m_pArenaManager->m_nInfluencePoints = points;
+    if (ArenaManager()) ArenaManager()->m_nInfluencePoints = points;
 }
 
-void CClientApplication::FieldSocketArenaFinishWarpOK(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaFinishWarpOK(MessageBody body)
 {
     // The warp handlers' shared routine takes the answer.
     NoteHandlerCall("CClientApplication::ApplyWarp", body);
 }
 
-void CClientApplication::FieldSocketArenaRequestCreateTeaminfoOK(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaRequestCreateTeaminfoOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto count = reader.read<uint8_t>();
@@ -267,13 +272,13 @@ void CClientApplication::FieldSocketArenaRequestCreateTeaminfoOK(MessageBody bod
     SetRequestEnable(TRUE);
 }
 
-void CClientApplication::FieldSocketArenaBeforeRoomWarFinish()
+void CArenaMatchHandlers::FieldSocketArenaBeforeRoomWarFinish()
 {
     AddSystemLine(*this, "1分钟后战斗将结束.", war_handlers::COLOR_WAR_RED);
     if (CArenaOverlay* overlay = Overlay()) overlay->m_fRemainingSeconds = kLastMinute;
 }
 
-void CClientApplication::FieldSocketArenaRequestOtherTeamInfoOK(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaRequestOtherTeamInfoOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto mode = reader.read<uint8_t>();
@@ -295,13 +300,13 @@ void CClientApplication::FieldSocketArenaRequestOtherTeamInfoOK(MessageBody body
     }
 }
 
-void CClientApplication::FieldSocketArenaGmCommandInfoHeader()
+void CArenaMatchHandlers::FieldSocketArenaGmCommandInfoHeader()
 {
-    if (m_pArenaManager) m_pArenaManager->m_GmOverview.clear();
+    if (ArenaManager()) ArenaManager()->m_GmOverview.clear();
     SetRequestEnable(FALSE);
 }
 
-void CClientApplication::FieldSocketArenaGmCommandInfo(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaGmCommandInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
     CArenaManager::GM_TEAM_RECORD record{};
@@ -310,19 +315,19 @@ void CClientApplication::FieldSocketArenaGmCommandInfo(MessageBody body)
     record.People = reader.read<uint8_t>();
     reader.skip(1);
     record.Teams = reader.read<uint32_t>();
-    if (reader.ok() && m_pArenaManager) m_pArenaManager->m_GmOverview.push_back(record);
+    if (reader.ok() && ArenaManager()) ArenaManager()->m_GmOverview.push_back(record);
 }
 
-void CClientApplication::FieldSocketArenaGmCommandInfoDone(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaGmCommandInfoDone(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto waiting = reader.read<uint32_t>();
     const auto forming = reader.read<uint32_t>();
     const auto playing = reader.read<uint32_t>();
     if (!reader.ok()) return;
-    if (m_pArenaManager)
+    if (ArenaManager())
     {
-        auto& overview = m_pArenaManager->m_GmOverview;
+        auto& overview = ArenaManager()->m_GmOverview;
         std::sort(overview.begin(), overview.end(), [](const auto& a, const auto& b)
                   { return std::tie(a.Mode, a.Level, a.People, a.Teams) < std::tie(b.Mode, b.Level, b.People, b.Teams); });
         for (const auto& record : overview)
@@ -340,7 +345,7 @@ void CClientApplication::FieldSocketArenaGmCommandInfoDone(MessageBody body)
     SetRequestEnable(TRUE);
 }
 
-void CClientApplication::FieldSocketArenaWatchReady(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaWatchReady(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto state = reader.read<uint8_t>();
@@ -365,7 +370,7 @@ void CClientApplication::FieldSocketArenaWatchReady(MessageBody body)
     SaveOwnGauges();
 }
 
-void CClientApplication::FieldSocketArenaWatchStart(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaWatchStart(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
@@ -382,7 +387,7 @@ void CClientApplication::FieldSocketArenaWatchStart(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketArenaWatchEnd()
+void CArenaMatchHandlers::FieldSocketArenaWatchEnd()
 {
     if (g_pMyGear)
     {
@@ -400,7 +405,7 @@ void CClientApplication::FieldSocketArenaWatchEnd()
     }
 }
 
-void CClientApplication::FieldSocketArenaWatchRemoveUser(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaWatchRemoveUser(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto clientIndex = reader.read<uint16_t>();
@@ -408,4 +413,7 @@ void CClientApplication::FieldSocketArenaWatchRemoveUser(MessageBody body)
     if (reader.ok() && overlay) overlay->m_RemovedWatchUsers.push_back(clientIndex);
 }
 
-void CClientApplication::FieldSocketArenaUseCitywarpitem() { RequestReturnFromArena(1); }
+void CArenaMatchHandlers::FieldSocketArenaUseCitywarpitem()
+{
+    m_Handlers.ArenaSwitch().RequestReturnFromArena(1);
+}

@@ -1,6 +1,6 @@
 // The field server's events besides the warps: buildings, weather, channels, warp-shop targets,
 // summon warps, respawn points, server notices and gifts, coupons and the influence-mark event.
-#include "app/ClientApplication.h"
+#include "handlers/EventHandlers.h"
 
 #include "app/GameState.h"
 #include "core/ByteReader.h"
@@ -63,7 +63,7 @@ std::span<const uint8_t> TakeCountedRecords(orv::ByteReader& reader, uint32_t co
 }
 } // namespace
 
-void CClientApplication::FieldSocketEventEnterBuilding(MessageBody body)
+void CEventHandlers::FieldSocketEventEnterBuilding(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<int32_t>();
@@ -75,7 +75,7 @@ void CClientApplication::FieldSocketEventEnterBuilding(MessageBody body)
         return;
     }
     if (kind <= 15 || kind == 17 || kind == 19) NoteHandlerCall("CGameMain::RefreshEquipCache");
-    if (m_nGameState == GAME_STATE_CITY) return;
+    if (m_App.GetGameState() == GAME_STATE_CITY) return;
     if (g_pTutorial && g_pTutorial->m_bJustEnded != 0)
     {
         if (g_pTutorial->m_bJustEnded == 1) g_pTutorial->m_bJustEnded = 0;
@@ -93,15 +93,16 @@ void CClientApplication::FieldSocketEventEnterBuilding(MessageBody body)
     if (!g_pGameMain || !g_pGameMain->IsMissionActive()) NoteHandlerCall("CCityWindow::EnterBuilding", body);
 }
 
-void CClientApplication::FieldSocketEventLeaveBuildingOK(MessageBody)
+void CEventHandlers::FieldSocketEventLeaveBuildingOK(MessageBody)
 {
     if (g_pGameMain && g_pGameMain->m_pQuickSlotBar) NoteHandlerCall("CInterface::UseQuickSlotItems");
-    if (m_nGameState == GAME_STATE_FIELD) return;
+    if (m_App.GetGameState() == GAME_STATE_FIELD) return;
     NoteHandlerCall("CCityWindow::LeaveBuilding");
-    if (m_nGameState != GAME_STATE_CITY && m_nGameState != GAME_STATE_LOADING) ChangeGameState(GAME_STATE_FIELD);
+    if (m_App.GetGameState() != GAME_STATE_CITY && m_App.GetGameState() != GAME_STATE_LOADING)
+        m_App.ChangeGameState(GAME_STATE_FIELD);
 }
 
-void CClientApplication::FieldSocketEventChangeWeather(MessageBody body)
+void CEventHandlers::FieldSocketEventChangeWeather(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto weather = reader.read<uint8_t>();
@@ -112,7 +113,7 @@ void CClientApplication::FieldSocketEventChangeWeather(MessageBody body)
     g_pScene->m_bFogTransition = 1;
 }
 
-void CClientApplication::FieldSocketEventSuggestChannels(MessageBody body)
+void CEventHandlers::FieldSocketEventSuggestChannels(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto map = reader.read<uint16_t>();
@@ -125,7 +126,7 @@ void CClientApplication::FieldSocketEventSuggestChannels(MessageBody body)
         DbgOut("T_FC_EVENT_SUGGEST_CHANNELS of %zu bytes dropped: its channels do not fit\n", body.size());
         return;
     }
-    ChangeGameState(GAME_STATE_CHANNEL_SELECT);
+    m_App.ChangeGameState(GAME_STATE_CHANNEL_SELECT);
     if (!m_pInterface) return;
     m_pInterface->CreateChannelWindow();
     m_pInterface->RestoreChannelWindow();
@@ -136,7 +137,7 @@ void CClientApplication::FieldSocketEventSuggestChannels(MessageBody body)
     NoteHandlerCall("CChannelWindow::EndChannelList");
 }
 
-void CClientApplication::FieldSocketEventGetShopWarpTargetMapListOK(MessageBody body)
+void CEventHandlers::FieldSocketEventGetShopWarpTargetMapListOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto count = reader.read<uint32_t>();
@@ -154,13 +155,13 @@ void CClientApplication::FieldSocketEventGetShopWarpTargetMapListOK(MessageBody 
     NoteHandlerCall("CWarpShopWindow::EndTargets");
 }
 
-void CClientApplication::SendGetShopWarpTargetMapList(uint32_t argument)
+void CEventHandlers::SendGetShopWarpTargetMapList(uint32_t argument)
 {
     if (m_pFieldSocketManager)
         m_pFieldSocketManager->SendMsg(T_FC_EVENT_GET_SHOP_WARP_TARGET_MAP_LIST, &argument, sizeof(argument));
 }
 
-void CClientApplication::FieldSocketEventCallWarpEventRequest(MessageBody body)
+void CEventHandlers::FieldSocketEventCallWarpEventRequest(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto eventId = reader.read<uint32_t>();
@@ -177,7 +178,7 @@ void CClientApplication::FieldSocketEventCallWarpEventRequest(MessageBody body)
                                                         BOX_COUNTDOWN_FORMAT, static_cast<int32_t>(eventId));
 }
 
-void CClientApplication::FieldSocketEventClickTeleportOK(MessageBody body)
+void CEventHandlers::FieldSocketEventClickTeleportOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.read<int32_t>();
@@ -185,7 +186,7 @@ void CClientApplication::FieldSocketEventClickTeleportOK(MessageBody body)
     NoteHandlerCall("CWarInfoWindow::UpdateTeleportEntry", body);
 }
 
-void CClientApplication::FieldSocketEventTeleportBuildcomplete(MessageBody body)
+void CEventHandlers::FieldSocketEventTeleportBuildcomplete(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto map = reader.read<uint16_t>();
@@ -197,7 +198,7 @@ void CClientApplication::FieldSocketEventTeleportBuildcomplete(MessageBody body)
     NoteHandlerValues("CRespawnNotice::Show", {1});
 }
 
-void CClientApplication::FieldSocketEventTeleportDestroy(MessageBody body)
+void CEventHandlers::FieldSocketEventTeleportDestroy(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto map = reader.read<uint16_t>();
@@ -214,7 +215,7 @@ void CClientApplication::FieldSocketEventTeleportDestroy(MessageBody body)
     if (!inactive) NoteHandlerValues("CRespawnNotice::Show", {2});
 }
 
-void CClientApplication::FieldSocketEventNotifyMsgGetOK(MessageBody body)
+void CEventHandlers::FieldSocketEventNotifyMsgGetOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto id = reader.read<uint32_t>();
@@ -244,7 +245,7 @@ void CClientApplication::FieldSocketEventNotifyMsgGetOK(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketEventCouponEventInfo(MessageBody body)
+void CEventHandlers::FieldSocketEventCouponEventInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
@@ -253,17 +254,17 @@ void CClientApplication::FieldSocketEventCouponEventInfo(MessageBody body)
     NoteHandlerCall("CGameMain::ShowCouponButton");
 }
 
-void CClientApplication::FieldSocketEventCouponEventUseCouponOK(MessageBody)
+void CEventHandlers::FieldSocketEventCouponEventUseCouponOK(MessageBody)
 {
-    m_bRequestEnable = TRUE;
+    SetRequestEnable(TRUE);
     AddGameBox("道具已支付!!", kCouponPaidBox);
-    const int32_t place[2] = {(static_cast<int32_t>(m_d3dsdBackBuffer.Width) - 307) / 2,
-                              (static_cast<int32_t>(m_d3dsdBackBuffer.Height) - 183) / 2};
+    const int32_t place[2] = {(static_cast<int32_t>(m_App.GetBackBufferWidth()) - 307) / 2,
+                              (static_cast<int32_t>(m_App.GetBackBufferHeight()) - 183) / 2};
     NoteHandlerCall("CCouponWindow::HideAt", std::span(reinterpret_cast<const uint8_t*>(place), sizeof(place)));
     NoteHandlerCall("CGameMain::HideCouponButton");
 }
 
-void CClientApplication::FieldSocketEventInfluencemark(MessageBody body)
+void CEventHandlers::FieldSocketEventInfluencemark(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto kind = reader.read<uint8_t>();
@@ -274,7 +275,7 @@ void CClientApplication::FieldSocketEventInfluencemark(MessageBody body)
     NoteHandlerCall("CClientApplication::RefreshInfluenceMarksOfUnits");
 }
 
-void CClientApplication::FieldSocketEventInfluencemarkend()
+void CEventHandlers::FieldSocketEventInfluencemarkend()
 {
     if (!g_pItemStore) return;
     g_pItemStore->SetInfluenceEvent(0);

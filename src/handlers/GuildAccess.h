@@ -3,7 +3,7 @@
 
 #include "platform/Types.h"
 
-class CClientApplication;
+class CHandlerGroup;
 class CGuildWindow;
 class CGuildRecruitPages;
 
@@ -11,4 +11,4 @@ class CGuildRecruitPages;
 CGuildWindow* GuildWindow();
 CGuildRecruitPages* GuildRecruitPages();
 // A line of the guild's colours (kind 10).
-void AddGuildLine(CClientApplication& app, const char* text, DWORD colour = 0xFF00FF);
+void AddGuildLine(CHandlerGroup& group, const char* text, DWORD colour = 0xFF00FF);

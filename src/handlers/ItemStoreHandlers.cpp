@@ -1,7 +1,7 @@
 // The item store messages: the item list, inserts, deletions and count changes of the pilot's
 // items, with the lines that tell the player what changed; the warehouse, laboratories, lucky
 // machine, timed items and quick slots take what belongs to them.
-#include "app/ClientApplication.h"
+#include "handlers/ItemStoreHandlers.h"
 
 #include "core/ByteReader.h"
 #include "core/FormatText.h"
@@ -13,7 +13,9 @@
 #include "data/ItemStore.h"
 #include "handlers/HandlerCalls.h"
 #include "handlers/ItemHandlerHelpers.h"
+#include "handlers/ItemOperationQueues.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
 #include "windows/hud/GameMain.h"
@@ -87,7 +89,7 @@ const CSkill* OwnSkill(int32_t number)
 }
 } // namespace
 
-void CClientApplication::FieldSocketStorePutItemHeader(MessageBody body)
+void CItemStoreHandlers::FieldSocketStorePutItemHeader(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -98,7 +100,7 @@ void CClientApplication::FieldSocketStorePutItemHeader(MessageBody body)
     m_nItemListTarget = target;
 }
 
-void CClientApplication::FieldSocketStorePutItem(MessageBody body)
+void CItemStoreHandlers::FieldSocketStorePutItem(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto length = reader.read<uint32_t>();
@@ -132,7 +134,7 @@ void CClientApplication::FieldSocketStorePutItem(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketStorePutItemDone(MessageBody body)
+void CItemStoreHandlers::FieldSocketStorePutItemDone(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -160,7 +162,7 @@ void CClientApplication::FieldSocketStorePutItemDone(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketStoreInsertItem(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreInsertItem(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -244,10 +246,10 @@ void CClientApplication::FieldSocketStoreInsertItem(MessageBody body)
         if (CItem* item = g_pItemStore->FindItemByUID(record.UniqueNumber))
             g_pItemStore->ShowItemChangeMessage(item->ItemNum, 0, shown);
     if (IsAnswerReason(reason)) item_handlers::EnableRequests(*this);
-    NoteDrawAnswer();
+    m_Handlers.GetItemOperationQueues().NoteDrawAnswer();
 }
 
-void CClientApplication::FieldSocketStoreDeleteItem(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreDeleteItem(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto uniqueNumber = reader.read<uint64_t>();
@@ -315,10 +317,10 @@ void CClientApplication::FieldSocketStoreDeleteItem(MessageBody body)
             g_ItemWindows.HasBuildingWindow(item_handlers::BUILDING_LAB_MIX))
             NoteHandlerCall("CLabWindow::RemoveItem");
     }
-    NoteSellAnswer(uniqueNumber);
+    m_Handlers.GetItemOperationQueues().NoteSellAnswer(uniqueNumber);
 }
 
-void CClientApplication::ReportEventItemPayment(MessageBody body)
+void CItemStoreHandlers::ReportEventItemPayment(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto uniqueNumber = reader.read<uint64_t>();
@@ -344,7 +346,7 @@ void CClientApplication::ReportEventItemPayment(MessageBody body)
                       item_handlers::COLOR_ITEM_GAINED);
 }
 
-void CClientApplication::FieldSocketStoreUpdateItemCount(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreUpdateItemCount(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto uniqueNumber = reader.read<uint64_t>();
@@ -451,11 +453,11 @@ void CClientApplication::FieldSocketStoreUpdateItemCount(MessageBody body)
     {
         if (g_pItemStore && (IsChangeLineReason(reason) || reason == REASON_GIFT))
             g_pItemStore->ShowItemChangeMessage(MONEY_ITEM_NUM, static_cast<int32_t>(old), count);
-        if (reason == REASON_WAR_PERSONAL) ShowWarPointGain('!', static_cast<int32_t>(old), count);
-        if (reason == REASON_WAR_LEADER) ShowWarPointGain('"', static_cast<int32_t>(old), count);
+        if (reason == REASON_WAR_PERSONAL) m_App.ShowWarPointGain('!', static_cast<int32_t>(old), count);
+        if (reason == REASON_WAR_LEADER) m_App.ShowWarPointGain('"', static_cast<int32_t>(old), count);
         g_ItemWindows.m_nMoney = count;
         if (IsAnswerReason(reason)) item_handlers::EnableRequests(*this);
-        NoteItemOperationAnswer();
+        m_Handlers.GetItemOperationQueues().NoteItemOperationAnswer();
         return;
     }
     if (item)
@@ -465,7 +467,7 @@ void CClientApplication::FieldSocketStoreUpdateItemCount(MessageBody body)
         g_pItemStore->SetItemCount(uniqueNumber, count);
         g_pItemStore->UpdateOpenWindowItemCount(uniqueNumber);
         if (IsAnswerReason(reason)) item_handlers::EnableRequests(*this);
-        NoteDrawAnswer();
+        m_Handlers.GetItemOperationQueues().NoteDrawAnswer();
         return;
     }
     if (g_ItemWindows.HasWarehouse())
@@ -489,7 +491,7 @@ void CClientApplication::FieldSocketStoreUpdateItemCount(MessageBody body)
     }
 }
 
-void CClientApplication::ReplayPendingStoreMessages()
+void CItemStoreHandlers::ReplayPendingStoreMessages()
 {
     std::vector<std::vector<uint8_t>> inserts = std::exchange(m_vPendingStoreInserts, {});
     std::vector<std::vector<uint8_t>> counts = std::exchange(m_vPendingCountUpdates, {});
@@ -536,7 +538,7 @@ void MoveWarehouseItemToStore(CItemStore& store, uint64_t uniqueNumber)
 }
 } // namespace
 
-void CClientApplication::FieldSocketStoreUpdatePossess(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreUpdatePossess(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto uniqueNumber = reader.read<uint64_t>();
@@ -549,7 +551,7 @@ void CClientApplication::FieldSocketStoreUpdatePossess(MessageBody body)
         MoveWarehouseItemToStore(*g_pItemStore, uniqueNumber);
 }
 
-void CClientApplication::FieldSocketStoreUpdateItemstorage(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreUpdateItemstorage(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto uniqueNumber = reader.read<uint64_t>();
@@ -561,17 +563,17 @@ void CClientApplication::FieldSocketStoreUpdateItemstorage(MessageBody body)
     else if (destination == 1 || destination == 2)
         MoveStoreItemToWarehouse(*g_pItemStore, uniqueNumber);
     item_handlers::EnableRequests(*this);
-    NoteDrawAnswer();
+    m_Handlers.GetItemOperationQueues().NoteDrawAnswer();
 }
 
-void CClientApplication::FieldSocketStoreUpdateRareFix(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreUpdateRareFix(MessageBody body)
 {
     if (g_pItemStore && g_pItemStore->UpdateRareFix(body)) return;
     if (g_ItemWindows.HasBuildingWindow(CITY_BUILDING_LABORATORY))
         NoteHandlerCall("CLabWindow::UpdateRareFix", body);
 }
 
-void CClientApplication::FieldSocketStoreUpdateItemnum(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreUpdateItemnum(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto uniqueNumber = reader.read<uint64_t>();
@@ -588,7 +590,7 @@ void CClientApplication::FieldSocketStoreUpdateItemnum(MessageBody body)
     item->ResetItemRecord();
 }
 
-void CClientApplication::FieldSocketStoreInsertUsingitem(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreInsertUsingitem(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto itemNumber = reader.read<int32_t>();
@@ -602,14 +604,14 @@ void CClientApplication::FieldSocketStoreInsertUsingitem(MessageBody body)
     (void)remaining;
 }
 
-void CClientApplication::FieldSocketStoreDeleteUsingitem(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreDeleteUsingitem(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.read<int32_t>();
     if (reader.ok()) NoteHandlerCall("CTimedItemWindow::RemoveUsingItem", body);
 }
 
-void CClientApplication::FieldSocketStoreUpdateUsingitem(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreUpdateUsingitem(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto uniqueNumber = reader.read<uint64_t>();
@@ -618,7 +620,7 @@ void CClientApplication::FieldSocketStoreUpdateUsingitem(MessageBody body)
     if (CItem* item = g_pItemStore->FindItemByUID(uniqueNumber)) item->Value68 = static_cast<float>(time);
 }
 
-void CClientApplication::FieldSocketStoreRequestQuickslotOK(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreRequestQuickslotOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     int32_t numbers[kQuickSlotRows][kQuickSlotsPerRow];
@@ -642,23 +644,23 @@ void CClientApplication::FieldSocketStoreRequestQuickslotOK(MessageBody body)
     if (g_pGameMain) NoteHandlerCall("CQuickSlotBar::Refresh");
 }
 
-void CClientApplication::FieldSocketStoreLogGuildItemOK(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreLogGuildItemOK(MessageBody body)
 {
     if (body.size() >= 52 && g_ItemWindows.HasWarehouse()) NoteHandlerCall("CWarehouseWindow::AddLogLine", body);
 }
 
-void CClientApplication::FieldSocketStoreLogGuildItemOKHeader()
+void CItemStoreHandlers::FieldSocketStoreLogGuildItemOKHeader()
 {
     if (g_ItemWindows.HasWarehouse()) NoteHandlerCall("CWarehouseWindow::ClearLog");
 }
 
-void CClientApplication::FieldSocketStoreLogGuildItemOKDone()
+void CItemStoreHandlers::FieldSocketStoreLogGuildItemOKDone()
 {
-    m_bRequestEnable = TRUE;
+    SetRequestEnable(TRUE);
     if (g_ItemWindows.HasWarehouse()) NoteHandlerCall("CWarehouseWindow::ShowLog");
 }
 
-void CClientApplication::FieldSocketItemChangeWindowPositionOK(MessageBody body)
+void CItemStoreHandlers::FieldSocketItemChangeWindowPositionOK(MessageBody body)
 {
     if (g_pItemStore) g_pItemStore->OnChangeWindowPositionOK(body);
 }

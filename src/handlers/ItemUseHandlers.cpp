@@ -1,7 +1,7 @@
 // Item use, pick-up and change messages: items lying on the field appear, are picked up or
 // vanish; energy items play their recovery; cards, random boxes, enchantments, mixing and the
 // lucky machine report their results.
-#include "app/ClientApplication.h"
+#include "handlers/ItemUseHandlers.h"
 
 #include "core/ByteReader.h"
 #include "core/FormatText.h"
@@ -91,7 +91,7 @@ bool HasRoom(const CHARACTER_INFO& own, uint8_t paramKind)
 }
 } // namespace
 
-void CClientApplication::FieldSocketItemShowItem(MessageBody body)
+void CItemUseHandlers::FieldSocketItemShowItem(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto key = reader.read<uint32_t>();
@@ -107,7 +107,7 @@ void CClientApplication::FieldSocketItemShowItem(MessageBody body)
         g_pScene->m_pWeaponObjects->AddChild(new CMine(body.data(), body.size(), true));
 }
 
-void CClientApplication::FieldSocketItemHideItem(MessageBody body)
+void CItemUseHandlers::FieldSocketItemHideItem(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto key = reader.read<uint32_t>();
@@ -134,7 +134,7 @@ void CClientApplication::FieldSocketItemHideItem(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketItemGetItemOK(MessageBody body)
+void CItemUseHandlers::FieldSocketItemGetItemOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto picker = reader.read<uint16_t>();
@@ -169,12 +169,12 @@ void CClientApplication::FieldSocketItemGetItemOK(MessageBody body)
     if (m_pSoundManager) m_pSoundManager->PlayEffectSound(kPickUpSound, g_pMyGear->m_vPos, TRUE);
 }
 
-void CClientApplication::FieldSocketItemGetItemFail(MessageBody)
+void CItemUseHandlers::FieldSocketItemGetItemFail(MessageBody)
 {
     AddSystemLine(*this, "不能拾取相关道具", COLOR_ERROR_LINE);
 }
 
-void CClientApplication::FieldSocketItemThrowAwayItemOK(MessageBody body)
+void CItemUseHandlers::FieldSocketItemThrowAwayItemOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
@@ -183,7 +183,7 @@ void CClientApplication::FieldSocketItemThrowAwayItemOK(MessageBody body)
     if (reader.ok() && g_pItemStore) g_pItemStore->SetItemCount(uniqueNumber, count);
 }
 
-void CClientApplication::FieldSocketItemUseEnergyOK(MessageBody body)
+void CItemUseHandlers::FieldSocketItemUseEnergyOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -211,19 +211,19 @@ void CClientApplication::FieldSocketItemUseEnergyOK(MessageBody body)
     if (first == 83 && second == 59) play(59);
 }
 
-void CClientApplication::FieldSocketItemReloadItemInfo()
+void CItemUseHandlers::FieldSocketItemReloadItemInfo()
 {
     if (m_pInfoCache) m_pInfoCache->ResetReceivedFlags();
 }
 
-void CClientApplication::FieldSocketItemUseEnchantOK(MessageBody body)
+void CItemUseHandlers::FieldSocketItemUseEnchantOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.read<uint32_t>();
     if (reader.ok()) NoteHandlerCall("CItemWindow::ClearPendingEnchant", body);
 }
 
-void CClientApplication::FieldSocketItemPutEnchant(MessageBody body)
+void CItemUseHandlers::FieldSocketItemPutEnchant(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto uniqueNumber = reader.read<uint64_t>();
@@ -236,7 +236,7 @@ void CClientApplication::FieldSocketItemPutEnchant(MessageBody body)
         NoteHandlerCall("CLabWindow::UpdateItem", body);
 }
 
-void CClientApplication::FieldSocketItemUpdateItemPos(MessageBody body)
+void CItemUseHandlers::FieldSocketItemUpdateItemPos(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -251,7 +251,7 @@ void CClientApplication::FieldSocketItemUpdateItemPos(MessageBody body)
     gear->RecordItemPos(static_cast<uint8_t>(positionKind), itemNumber, look, shotLook);
 }
 
-void CClientApplication::FieldSocketItemMixItemsResult(MessageBody body)
+void CItemUseHandlers::FieldSocketItemMixItemsResult(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto result = reader.read<uint16_t>();
@@ -261,7 +261,7 @@ void CClientApplication::FieldSocketItemMixItemsResult(MessageBody body)
     AddGameBox("道具组合失败，道具已破坏", kMixFailedBox);
 }
 
-void CClientApplication::FieldSocketItemUseCarditemRestoreNotify(MessageBody body)
+void CItemUseHandlers::FieldSocketItemUseCarditemRestoreNotify(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -270,7 +270,7 @@ void CClientApplication::FieldSocketItemUseCarditemRestoreNotify(MessageBody bod
     NoteHandlerCall("CMessageBoxManager::CloseAllAnswering");
 }
 
-void CClientApplication::FieldSocketItemUseCarditemChangecharacternameNotify(MessageBody body)
+void CItemUseHandlers::FieldSocketItemUseCarditemChangecharacternameNotify(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -299,7 +299,7 @@ void CClientApplication::FieldSocketItemUseCarditemChangecharacternameNotify(Mes
     }
 }
 
-void CClientApplication::FieldSocketItemUseCarditemChangepilotfaceNotify(MessageBody body)
+void CItemUseHandlers::FieldSocketItemUseCarditemChangepilotfaceNotify(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -308,7 +308,7 @@ void CClientApplication::FieldSocketItemUseCarditemChangepilotfaceNotify(Message
     if (!reader.ok()) return;
     if (index == field_units::OwnIndex() && g_pMyGear)
     {
-        m_bRequestEnable = TRUE;
+        SetRequestEnable(TRUE);
         g_pMyGear->m_Character.PilotFace = face;
         if (m_pCityPilot) m_pCityPilot->ResetForNewMap();
         NoteHandlerCall("CFaceChangeWindow::Open");
@@ -322,7 +322,7 @@ void CClientApplication::FieldSocketItemUseCarditemChangepilotfaceNotify(Message
     }
 }
 
-void CClientApplication::FieldSocketItemUseInfluenceBuffOK(MessageBody body)
+void CItemUseHandlers::FieldSocketItemUseInfluenceBuffOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     std::span<const uint8_t> user = reader.take(20);
@@ -335,12 +335,12 @@ void CClientApplication::FieldSocketItemUseInfluenceBuffOK(MessageBody body)
                       kEventColour);
 }
 
-void CClientApplication::FieldSocketItemUseInfluenceGameeventOK(MessageBody)
+void CItemUseHandlers::FieldSocketItemUseInfluenceGameeventOK(MessageBody)
 {
     AddSystemLine(*this, "<势力活动>道具发动.现在开始2个小时活动时间.", kEventColour);
 }
 
-void CClientApplication::FieldSocketItemUseRandomboxOK(MessageBody body)
+void CItemUseHandlers::FieldSocketItemUseRandomboxOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     std::span<const uint8_t> opener = reader.take(20);
@@ -390,27 +390,27 @@ void CClientApplication::FieldSocketItemUseRandomboxOK(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketItemUseSkillSupportItemOK(MessageBody body)
+void CItemUseHandlers::FieldSocketItemUseSkillSupportItemOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
     const auto itemNumber = reader.read<int32_t>();
-    if (reader.ok()) PlayItemUseEffect(itemNumber);
+    if (reader.ok()) m_App.PlayItemUseEffect(itemNumber);
 }
 
-void CClientApplication::FieldSocketItemUseLuckyItemOK(MessageBody body)
+void CItemUseHandlers::FieldSocketItemUseLuckyItemOK(MessageBody body)
 {
     if (body.size() < 96 || !g_ItemWindows.HasBuildingWindow(item_handlers::BUILDING_LUCKY_MACHINE)) return;
     NoteHandlerCall("CLuckyMachineWindow::ShowPrizes", body.first(96));
 }
 
-void CClientApplication::FieldSocketItemChangedShapeitemnum(MessageBody body)
+void CItemUseHandlers::FieldSocketItemChangedShapeitemnum(MessageBody body)
 {
     if (body.size() >= 16 && g_ItemWindows.HasBuildingWindow(item_handlers::BUILDING_LAB_MIX))
         NoteHandlerCall("CLabWindow::SetShape", body);
 }
 
-void CClientApplication::FieldSocketItemChangedEffectitemnum(MessageBody body)
+void CItemUseHandlers::FieldSocketItemChangedEffectitemnum(MessageBody body)
 {
     if (body.size() >= 16 && g_ItemWindows.HasBuildingWindow(item_handlers::BUILDING_LAB_MIX))
         NoteHandlerCall("CLabWindow::SetEffect", body);

@@ -1,10 +1,11 @@
 // The outpost war and city war notices: the outposts' states for the status window, the
 // announcements, the city-war state of the own craft and the city-war management page.
-#include "app/ClientApplication.h"
+#include "handlers/OutpostWarHandlers.h"
 
 #include "core/ByteReader.h"
 #include "core/FormatText.h"
 #include "data/InfoCache.h"
+#include "handlers/HandlerGroup.h"
 #include "handlers/Reports.h"
 #include "handlers/WarHandlerHelpers.h"
 #include "net/CharacterInfo.h"
@@ -71,9 +72,9 @@ bool ReadGuildNotice(MessageBody body, OUTPOST_GUILD_NOTICE& notice)
 
 void ForwardToOperatorWindow(const std::string& text) { g_WarWindows.m_Operator.Forwarded.push_back(text); }
 
-void AnnounceOutpostWarStart(CClientApplication& app, uint16_t map)
+void AnnounceOutpostWarStart(CHandlerGroup& group, uint16_t map)
 {
-    AddSystemLine(app, orv::Format("\\r%s 战前基地战已开始。", war_handlers::MapName(map).c_str()).c_str(),
+    AddSystemLine(group, orv::Format("\\r%s 战前基地战已开始。", war_handlers::MapName(map).c_str()).c_str(),
                   war_handlers::COLOR_WAR_RED);
     ForwardToOperatorWindow("\\r战前基地战已开始。");
 }
@@ -128,7 +129,7 @@ std::string DateText(const CDateTime& time)
 }
 } // namespace
 
-void CClientApplication::FieldSocketOutpostWarBefore(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostWarBefore(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto minutes = reader.read<uint8_t>();
@@ -142,7 +143,7 @@ void CClientApplication::FieldSocketOutpostWarBefore(MessageBody body)
     SetOutpostState(map, OUTPOST_GATE_SOON);
 }
 
-void CClientApplication::FieldSocketOutpostWarStart(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostWarStart(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(1);
@@ -159,7 +160,7 @@ void CClientApplication::FieldSocketOutpostWarStart(MessageBody body)
     ForwardToOperatorWindow("\\r战前基地战已开始。");
 }
 
-void CClientApplication::FieldSocketOutpostProtectorDestroy(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostProtectorDestroy(MessageBody body)
 {
     OUTPOST_GUILD_NOTICE notice;
     if (!ReadGuildNotice(body, notice)) return;
@@ -187,7 +188,7 @@ void CClientApplication::FieldSocketOutpostProtectorDestroy(MessageBody body)
         AddSystemLine(*this, "按Alt + 左键设置中央处理装置的系统。", war_handlers::COLOR_WAR_YELLOW);
 }
 
-void CClientApplication::FieldSocketOutpostResetStartOK(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostResetStartOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto influence = reader.read<uint8_t>();
@@ -223,7 +224,7 @@ void CClientApplication::FieldSocketOutpostResetStartOK(MessageBody body)
     if (outpost.nState == OUTPOST_SETTING_UP) outpost.nResetSeconds = end.DiffSeconds(start);
 }
 
-void CClientApplication::FieldSocketOutpostResetDestroy(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostResetDestroy(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto map = reader.read<uint16_t>();
@@ -232,7 +233,7 @@ void CClientApplication::FieldSocketOutpostResetDestroy(MessageBody body)
     SetOutpostState(map, OUTPOST_UNIT_DESTROYED);
 }
 
-void CClientApplication::FieldSocketOutpostResetSuccess(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostResetSuccess(MessageBody body)
 {
     OUTPOST_GUILD_NOTICE notice;
     if (!ReadGuildNotice(body, notice)) return;
@@ -247,7 +248,7 @@ void CClientApplication::FieldSocketOutpostResetSuccess(MessageBody body)
     SetOutpostState(notice.Map, OUTPOST_TAKEN);
 }
 
-void CClientApplication::FieldSocketOutpostWarEnd(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostWarEnd(MessageBody body)
 {
     OUTPOST_GUILD_NOTICE notice;
     if (!ReadGuildNotice(body, notice)) return;
@@ -265,7 +266,7 @@ void CClientApplication::FieldSocketOutpostWarEnd(MessageBody body)
                       war_handlers::COLOR_WAR_RED);
 }
 
-void CClientApplication::FieldSocketOutpostNextwarInfoRequestOK(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostNextwarInfoRequestOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     std::array<uint32_t, 3> values{};
@@ -292,7 +293,7 @@ void CClientApplication::FieldSocketOutpostNextwarInfoRequestOK(MessageBody body
     }
 }
 
-void CClientApplication::FieldSocketOutpostNextwarSetTimeOK(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostNextwarSetTimeOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto map = reader.read<uint16_t>();
@@ -311,7 +312,7 @@ void CClientApplication::FieldSocketOutpostNextwarSetTimeOK(MessageBody body)
                   war_handlers::COLOR_WAR_YELLOW);
 }
 
-void CClientApplication::FieldSocketOutpostWarInfo(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostWarInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto count = reader.read<uint32_t>();
@@ -339,10 +340,10 @@ void CClientApplication::FieldSocketOutpostWarInfo(MessageBody body)
             runningMap = map;
         }
     }
-    if (warRunning && GetMessageList()) AnnounceOutpostWarStart(*this, runningMap);
+    if (warRunning && m_pMessageList) AnnounceOutpostWarStart(*this, runningMap);
 }
 
-void CClientApplication::FieldSocketCitywarStartWar(MessageBody body)
+void COutpostWarHandlers::FieldSocketCitywarStartWar(MessageBody body)
 {
     orv::ByteReader reader(body);
     const CITY_WAR_NOTICE war = ReadCityWarNotice(reader, kCityWarGuildNameWidth);
@@ -361,7 +362,7 @@ void CClientApplication::FieldSocketCitywarStartWar(MessageBody body)
     SetCityWarState(war.Map, 2);
 }
 
-void CClientApplication::FieldSocketCitywarMonsterDead(MessageBody body)
+void COutpostWarHandlers::FieldSocketCitywarMonsterDead(MessageBody body)
 {
     orv::ByteReader reader(body);
     const CITY_WAR_NOTICE war = ReadCityWarNotice(reader, war_handlers::GUILD_NAME_WIDTH);
@@ -376,7 +377,7 @@ void CClientApplication::FieldSocketCitywarMonsterDead(MessageBody body)
     SetCityWarState(war.Map, 2);
 }
 
-void CClientApplication::FieldSocketCitywarEndWar(MessageBody body)
+void COutpostWarHandlers::FieldSocketCitywarEndWar(MessageBody body)
 {
     orv::ByteReader reader(body);
     const CITY_WAR_NOTICE war = ReadCityWarNotice(reader, kCityWarGuildNameWidth);
@@ -402,7 +403,7 @@ void CClientApplication::FieldSocketCitywarEndWar(MessageBody body)
     SetCityWarState(war.Map, 0);
 }
 
-void CClientApplication::FieldSocketCitywarGetOccupyinfoOK(MessageBody body)
+void COutpostWarHandlers::FieldSocketCitywarGetOccupyinfoOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
@@ -451,7 +452,7 @@ void CClientApplication::FieldSocketCitywarGetOccupyinfoOK(MessageBody body)
     page.Texts.push_back(greeting);
 }
 
-void CClientApplication::FieldSocketCitywarBringSumoftexOK(MessageBody body)
+void COutpostWarHandlers::FieldSocketCitywarBringSumoftexOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto amount = reader.read<uint32_t>();

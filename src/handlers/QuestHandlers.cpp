@@ -1,7 +1,7 @@
 // The quest answers of the field server: quests started, finished, given up, the pilot's quest list
 // and monster counters at game start, and the help requests of formation members and mission
 // masters.
-#include "app/ClientApplication.h"
+#include "handlers/QuestHandlers.h"
 
 #include "app/GameState.h"
 #include "core/ByteReader.h"
@@ -90,7 +90,7 @@ const char* FormationMemberName(uint32_t characterNumber)
 }
 } // namespace
 
-void CClientApplication::FieldSocketQuestRequestStartResult(MessageBody body)
+void CQuestHandlers::FieldSocketQuestRequestStartResult(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<int32_t>();
@@ -123,7 +123,8 @@ void CClientApplication::FieldSocketQuestRequestStartResult(MessageBody body)
             if (quest->QUEST_START_TYPE == kStartNeedsCoupon)
                 std::memcpy(entry.Rest + kStartTextInRest, text.data(), kStartTextSize - 1);
             m_pQuestManager->AddCharacterQuest(entry);
-            const bool inBuilding = m_nGameState == GAME_STATE_SHOP || m_nGameState == GAME_STATE_CITY;
+            const bool inBuilding =
+                m_App.GetGameState() == GAME_STATE_SHOP || m_App.GetGameState() == GAME_STATE_CITY;
             if (inBuilding && (!m_pInterface || !m_pInterface->GetCityWindow())) return;
             if (inBuilding) RefillCityQuestPage();
             if (quest->QUEST_END_TYPE == 0)
@@ -132,13 +133,13 @@ void CClientApplication::FieldSocketQuestRequestStartResult(MessageBody body)
                 g_pGameMain->SetMissionActive(1, missionB, missionA);
             StartCountdown(*quest, 0);
             if (g_pMyGear && g_pMyGear->m_Character.Level < kNewPilotLevel && g_pGameMain)
-                g_pGameMain->ShowHelpPointer(25, static_cast<int>(m_d3dsdBackBuffer.Width) / 2 - 220, 130);
+                g_pGameMain->ShowHelpPointer(25, static_cast<int>(m_App.GetBackBufferWidth()) / 2 - 220, 130);
         }
     }
-    if (FindCompletableQuest(0)) ShowCompletableNotice();
+    if (m_App.FindCompletableQuest(0)) ShowCompletableNotice();
 }
 
-void CClientApplication::FieldSocketQuestRequestSuccessResult(MessageBody body)
+void CQuestHandlers::FieldSocketQuestRequestSuccessResult(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<int32_t>();
@@ -210,7 +211,7 @@ void CClientApplication::FieldSocketQuestRequestSuccessResult(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketQuestPutAllQuest(MessageBody body)
+void CQuestHandlers::FieldSocketQuestPutAllQuest(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto missionA = reader.read<uint32_t>();
@@ -235,7 +236,7 @@ void CClientApplication::FieldSocketQuestPutAllQuest(MessageBody body)
             StartCountdown(*quest, elapsed);
         }
     }
-    RequestQuestCompletion(nullptr);
+    m_App.RequestQuestCompletion(nullptr);
     const CQuestInfo* first = m_pQuestManager->GetFirstProgressQuest();
     if (first && first->QUEST_END_TYPE == 4 && g_pGameMain) g_pGameMain->SetMissionActive(1, missionB, missionA);
     NoteHandlerCall("CGameMain::RefreshMissionState");
@@ -249,7 +250,7 @@ std::vector<const char*> CargoWarningLines(float share)
     return {};
 }
 
-void CClientApplication::FieldSocketQuestPutAllQuestDone()
+void CQuestHandlers::FieldSocketQuestPutAllQuestDone()
 {
     if (!g_pMyGear || !g_pItemStore) return;
     const float capacity = CalcCargoCapacity(g_pMyGear->m_Character);
@@ -258,7 +259,7 @@ void CClientApplication::FieldSocketQuestPutAllQuestDone()
         AddSystemLine(*this, line, kQuestLineColour);
 }
 
-void CClientApplication::FieldSocketQuestDiscardQuestOK(MessageBody body)
+void CQuestHandlers::FieldSocketQuestDiscardQuestOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<int32_t>();
@@ -281,7 +282,7 @@ void CClientApplication::FieldSocketQuestDiscardQuestOK(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketQuestPutAllQuestMonsterCount(MessageBody body)
+void CQuestHandlers::FieldSocketQuestPutAllQuestMonsterCount(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto count = reader.read<uint32_t>();
@@ -299,15 +300,15 @@ void CClientApplication::FieldSocketQuestPutAllQuestMonsterCount(MessageBody bod
         const auto number = reader.read<int32_t>();
         m_pQuestManager->m_MonsterCounts.push_back({quest, number, monster});
     }
-    RequestQuestCompletion(nullptr);
+    m_App.RequestQuestCompletion(nullptr);
 }
 
-void CClientApplication::FieldSocketQuestPutAllQuestMonsterCountDone()
+void CQuestHandlers::FieldSocketQuestPutAllQuestMonsterCountDone()
 {
-    RequestQuestCompletion(nullptr);
+    m_App.RequestQuestCompletion(nullptr);
 }
 
-void CClientApplication::FieldSocketQuestUpdateMonsterCount(MessageBody body)
+void CQuestHandlers::FieldSocketQuestUpdateMonsterCount(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto quest = reader.read<int32_t>();
@@ -315,7 +316,7 @@ void CClientApplication::FieldSocketQuestUpdateMonsterCount(MessageBody body)
     const auto count = reader.read<int32_t>();
     if (!reader.ok() || !m_pQuestManager) return;
     m_pQuestManager->UpdateMonsterCount(quest, monster, count);
-    const CQuestInfo* completable = FindCompletableQuest(0);
+    const CQuestInfo* completable = m_App.FindCompletableQuest(0);
     if (!completable) return;
     if (completable->IsFlagSet())
         m_pQuestManager->RequestQuestSuccessCheck(completable->QUEST_INDEX, 0);
@@ -323,7 +324,7 @@ void CClientApplication::FieldSocketQuestUpdateMonsterCount(MessageBody body)
         ShowCompletableNotice();
 }
 
-void CClientApplication::FieldSocketQuestRequestSuccessCheckResult(MessageBody body)
+void CQuestHandlers::FieldSocketQuestRequestSuccessCheckResult(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto value = reader.read<int32_t>();
@@ -331,7 +332,7 @@ void CClientApplication::FieldSocketQuestRequestSuccessCheckResult(MessageBody b
     ShowCompletableNotice(value);
 }
 
-void CClientApplication::FieldSocketQuestRequestPartyWarp(MessageBody body)
+void CQuestHandlers::FieldSocketQuestRequestPartyWarp(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto member = reader.read<uint32_t>();
@@ -347,7 +348,7 @@ void CClientApplication::FieldSocketQuestRequestPartyWarp(MessageBody body)
         text, kPartyWarpBox, static_cast<int>(timeoutMs / 1000), BOX_COUNTDOWN_FORMAT, first, second, member);
 }
 
-void CClientApplication::FieldSocketQuestRequestMissionmasterHelpInvite(MessageBody body)
+void CQuestHandlers::FieldSocketQuestRequestMissionmasterHelpInvite(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -366,7 +367,7 @@ void CClientApplication::FieldSocketQuestRequestMissionmasterHelpInvite(MessageB
         text, kMissionMasterHelpBox, kMissionMasterHelpSeconds, BOX_COUNTDOWN_FORMAT, 0, 0, id);
 }
 
-void CClientApplication::FieldSocketQuestMissionmasterHelpRejectOK(MessageBody body)
+void CQuestHandlers::FieldSocketQuestMissionmasterHelpRejectOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
@@ -377,7 +378,7 @@ void CClientApplication::FieldSocketQuestMissionmasterHelpRejectOK(MessageBody b
     AddSystemLine(*this, line, kQuestLineColour);
 }
 
-void CClientApplication::FieldSocketQuestInsertQuest(MessageBody body)
+void CQuestHandlers::FieldSocketQuestInsertQuest(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<int32_t>();
@@ -386,7 +387,7 @@ void CClientApplication::FieldSocketQuestInsertQuest(MessageBody body)
     m_pQuestManager->AddCharacterQuest(NewQuestEntry(index, state));
 }
 
-void CClientApplication::FieldSocketQuestDeleteQuest(MessageBody body)
+void CQuestHandlers::FieldSocketQuestDeleteQuest(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<int32_t>();

@@ -1,5 +1,5 @@
 // The roll of a craft, announced to every pilot who sees it, the rolling one included.
-#include "app/ClientApplication.h"
+#include "handlers/UnitHandlers.h"
 
 #include "core/ByteReader.h"
 #include "world/MyGear.h"
@@ -11,7 +11,7 @@ namespace
 constexpr size_t kDirectionOffset = 20;
 }
 
-void CClientApplication::FieldSocketMoveRollingOK(MessageBody body)
+void CUnitHandlers::FieldSocketMoveRollingOK(MessageBody body)
 {
     if (!g_pMyGear) return;
     orv::ByteReader reader(body);

@@ -1,7 +1,7 @@
 // The skill answers of the field server: skills owned, used, prepared, cancelled and ended, and
 // the consent a formation member's skill asks for. The skills' effects show on the units' item
 // effect lists; the skill objects' own steps go to the skill manager.
-#include "app/ClientApplication.h"
+#include "handlers/SkillHandlers.h"
 
 #include "core/ByteReader.h"
 #include "core/DateTime.h"
@@ -10,10 +10,12 @@
 #include "data/OptionRecords.h"
 #include "engine/Camera.h"
 #include "engine/ItemEffectList.h"
+#include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/HandlerCalls.h"
 #include "handlers/HandlerCommon.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
@@ -116,7 +118,7 @@ void SendConfirmAnswer(const uint8_t (&request)[kConfirmRequestSize])
 }
 } // namespace
 
-void CClientApplication::FieldSocketSkillUseSkillOK(MessageBody body)
+void CSkillHandlers::FieldSocketSkillUseSkillOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto unique = reader.read<uint64_t>();
@@ -212,7 +214,7 @@ void CClientApplication::FieldSocketSkillUseSkillOK(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketSkillCancelSkillOK(MessageBody body)
+void CSkillHandlers::FieldSocketSkillCancelSkillOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -237,7 +239,7 @@ void CClientApplication::FieldSocketSkillCancelSkillOK(MessageBody body)
         NoteHandlerValues("CEffectInstance::AttachToUnit", {index, SkillEffectNumber(*info), 8});
 }
 
-void CClientApplication::FieldSocketSkillInvalidateSkill(MessageBody body)
+void CSkillHandlers::FieldSocketSkillInvalidateSkill(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
@@ -273,7 +275,7 @@ void CClientApplication::FieldSocketSkillInvalidateSkill(MessageBody body)
     if (info && SkillManager()) SkillManager()->ClearEffectOwner(unit, SkillEffectNumber(*info));
 }
 
-void CClientApplication::FieldSocketSkillPrepareUseOK(MessageBody body)
+void CSkillHandlers::FieldSocketSkillPrepareUseOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -286,7 +288,7 @@ void CClientApplication::FieldSocketSkillPrepareUseOK(MessageBody body)
     if (unit && unit->m_pItemEffects) unit->m_pItemEffects->AddItemEffect(skill, 4);
 }
 
-void CClientApplication::FieldSocketSkillCancelPrepareOK(MessageBody body)
+void CSkillHandlers::FieldSocketSkillCancelPrepareOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -298,7 +300,7 @@ void CClientApplication::FieldSocketSkillCancelPrepareOK(MessageBody body)
     if (unit && unit->m_pItemEffects) unit->m_pItemEffects->RemoveItemEffect(skill);
 }
 
-void CClientApplication::FieldSocketSkillSetupSkillOK(MessageBody body)
+void CSkillHandlers::FieldSocketSkillSetupSkillOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto setupKind = reader.read<uint8_t>();
@@ -336,8 +338,8 @@ void CClientApplication::FieldSocketSkillSetupSkillOK(MessageBody body)
         }
     }
     if (setupKind != kBoughtInShop) return;
-    NoteHandlerValues(m_bCityMode ? "CEffectInstance::AttachToCityPilot"
-                                  : "CEffectInstance::AttachToOwnCraft",
+    NoteHandlerValues(m_App.IsCityMode() ? "CEffectInstance::AttachToCityPilot"
+                                         : "CEffectInstance::AttachToOwnCraft",
                       {item_handlers::SKILL_LEARNED_EFFECT});
     if (g_ItemWindows.HasBuildingWindow(item_handlers::BUILDING_SKILL_SHOP))
         NoteHandlerCall("CSkillShopWindow::BuildSkillList");
@@ -347,7 +349,7 @@ void CClientApplication::FieldSocketSkillSetupSkillOK(MessageBody body)
     item_handlers::EnableRequests(*this);
 }
 
-void CClientApplication::FieldSocketSkillConfirmUse(MessageBody body)
+void CSkillHandlers::FieldSocketSkillConfirmUse(MessageBody body)
 {
     orv::ByteReader reader(body);
     uint8_t request[kConfirmRequestSize];
@@ -368,14 +370,14 @@ void CClientApplication::FieldSocketSkillConfirmUse(MessageBody body)
     skills->StoreConfirmRequest(std::span<const uint8_t, kConfirmRequestSize>(request));
     char user[20] = {};
     orv::ByteReader name(bytes);
-    GetDisplayName(user, name.readFixedString(20).c_str());
+    m_Handlers.ArenaSwitch().GetDisplayName(user, name.readFixedString(20).c_str());
     char text[96];
     std::snprintf(text, sizeof(text), "%s使用了传送.接受吗?", user);
     g_pGameMain->m_MessageBoxManager.AddTimedMessageBox(text, kSkillConfirmBox, kTeleportAcceptSeconds,
                                                         BOX_COUNTDOWN_FORMAT);
 }
 
-void CClientApplication::FieldSocketSkillConfirmUseAck(MessageBody body)
+void CSkillHandlers::FieldSocketSkillConfirmUseAck(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto answer = reader.read<uint32_t>();

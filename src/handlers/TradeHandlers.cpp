@@ -1,6 +1,6 @@
 // Player-to-player trade, the consignment shop and the personal shops: requests and their
 // refusals, the offered items of both sides, the consignment lists and the personal-shop lists.
-#include "app/ClientApplication.h"
+#include "handlers/TradeHandlers.h"
 
 #include "core/ByteReader.h"
 #include "core/FormatText.h"
@@ -49,14 +49,14 @@ bool PersonalShopOpen()
 }
 } // namespace
 
-void CClientApplication::FieldSocketTradeRequestTradeOK(MessageBody body)
+void CTradeHandlers::FieldSocketTradeRequestTradeOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     std::span<const uint8_t> nameBytes = reader.take(SIZE_MAX_CHARACTER_NAME);
     const auto number = reader.read<uint32_t>();
     if (!reader.ok()) return;
     const std::string name = PeerName(nameBytes);
-    if (g_ItemWindows.m_nTradeAcceptance == 1 && GetOption(kTradeOption) != 0)
+    if (g_ItemWindows.m_nTradeAcceptance == 1 && m_App.GetOption(kTradeOption) != 0)
     {
         if (IsRejected(name))
             NoteHandlerCall("CTradeWindow::SendRejectTrade");
@@ -71,7 +71,7 @@ void CClientApplication::FieldSocketTradeRequestTradeOK(MessageBody body)
                   item_handlers::COLOR_PERSONAL_SHOP);
 }
 
-void CClientApplication::FieldSocketTradeAcceptTradeOK(MessageBody body)
+void CTradeHandlers::FieldSocketTradeAcceptTradeOK(MessageBody body)
 {
     if (body.size() < SIZE_MAX_CHARACTER_NAME + 4) return;
     AddSystemLine(*this, "接受对方的交易", item_handlers::COLOR_TRADE);
@@ -79,13 +79,13 @@ void CClientApplication::FieldSocketTradeAcceptTradeOK(MessageBody body)
     NoteHandlerCall("CTradeWindow::OnAcceptTrade", body);
 }
 
-void CClientApplication::FieldSocketTradeRejectTradeOK(MessageBody body)
+void CTradeHandlers::FieldSocketTradeRejectTradeOK(MessageBody body)
 {
     if (body.size() < SIZE_MAX_CHARACTER_NAME + 4) return;
     AddSystemLine(*this, "拒绝对方的交易", item_handlers::COLOR_TRADE);
 }
 
-void CClientApplication::FieldSocketTradeRejectTrading(MessageBody body)
+void CTradeHandlers::FieldSocketTradeRejectTrading(MessageBody body)
 {
     if (body.size() < SIZE_MAX_CHARACTER_NAME) return;
     AddSystemLine(*this,
@@ -93,12 +93,12 @@ void CClientApplication::FieldSocketTradeRejectTrading(MessageBody body)
                   item_handlers::COLOR_TRADE);
 }
 
-void CClientApplication::FieldSocketTradeShowTradeWindow(MessageBody)
+void CTradeHandlers::FieldSocketTradeShowTradeWindow(MessageBody)
 {
     if (g_pGameMain) NoteHandlerCall("CGameMain::OpenInventory");
 }
 
-void CClientApplication::FieldSocketTradeTransItemOK(MessageBody body)
+void CTradeHandlers::FieldSocketTradeTransItemOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto number = reader.read<uint32_t>();
@@ -123,7 +123,7 @@ void CClientApplication::FieldSocketTradeTransItemOK(MessageBody body)
     if (g_pFieldSocketManager) g_pFieldSocketManager->Write(see.bytes().data(), static_cast<int>(see.size()));
 }
 
-void CClientApplication::FieldSocketTradeSeeItemOK(MessageBody body)
+void CTradeHandlers::FieldSocketTradeSeeItemOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -138,7 +138,7 @@ void CClientApplication::FieldSocketTradeSeeItemOK(MessageBody body)
     NoteHandlerCall("CTradeWindow::AddTradeItem");
 }
 
-void CClientApplication::FieldSocketTradeOKTradeOK(MessageBody)
+void CTradeHandlers::FieldSocketTradeOKTradeOK(MessageBody)
 {
     AddSystemLine(*this, "交易完成", item_handlers::COLOR_TRADE);
     g_ItemWindows.m_TradeItems.clear();
@@ -146,7 +146,7 @@ void CClientApplication::FieldSocketTradeOKTradeOK(MessageBody)
     NoteHandlerCall("CItemWindow::ShowItemWindows");
 }
 
-void CClientApplication::FieldSocketTradeCancelTradeOK(MessageBody)
+void CTradeHandlers::FieldSocketTradeCancelTradeOK(MessageBody)
 {
     NoteHandlerCall("CTradeWindow::ReturnItems");
     g_ItemWindows.m_TradeItems.clear();
@@ -154,7 +154,7 @@ void CClientApplication::FieldSocketTradeCancelTradeOK(MessageBody)
     NoteHandlerCall("CItemWindow::ShowItemWindows");
 }
 
-void CClientApplication::FieldSocketAuctionRegisterItemOK(MessageBody body)
+void CTradeHandlers::FieldSocketAuctionRegisterItemOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto low = reader.read<uint32_t>();
@@ -165,34 +165,34 @@ void CClientApplication::FieldSocketAuctionRegisterItemOK(MessageBody body)
     AddSystemLine(*this, "已登录道具拍卖目录", item_handlers::COLOR_PERSONAL_SHOP);
 }
 
-void CClientApplication::FieldSocketAuctionCancelRegisterOK(MessageBody)
+void CTradeHandlers::FieldSocketAuctionCancelRegisterOK(MessageBody)
 {
     if (ConsignmentShopOpen()) NoteHandlerCall("CConsignmentShopWindow::SendGetItemList");
 }
 
-void CClientApplication::FieldSocketAuctionInsertItem(MessageBody body)
+void CTradeHandlers::FieldSocketAuctionInsertItem(MessageBody body)
 {
     if (body.size() < 136 || !ConsignmentShopOpen()) return;
     NoteHandlerCall("CConsignmentShopWindow::AddItem", body.first(136));
 }
 
-void CClientApplication::FieldSocketAuctionPutEnchant(MessageBody body)
+void CTradeHandlers::FieldSocketAuctionPutEnchant(MessageBody body)
 {
     if (body.size() < 24 || !ConsignmentShopOpen()) return;
     NoteHandlerCall("CConsignmentShopWindow::PutEnchant", body.first(24));
 }
 
-void CClientApplication::FieldSocketBazaarCustomerInfoOK(MessageBody body)
+void CTradeHandlers::FieldSocketBazaarCustomerInfoOK(MessageBody body)
 {
     if (body.size() >= 2 && PersonalShopOpen()) NoteHandlerCall("CBazaarWindow::OnCustomerInfo", body.first(2));
 }
 
-void CClientApplication::FieldSocketBazaarInfoOK(MessageBody body)
+void CTradeHandlers::FieldSocketBazaarInfoOK(MessageBody body)
 {
     if (g_pMyGear) g_pMyGear->OnBazaarInfo(body.data(), body.size());
 }
 
-void CClientApplication::FieldSocketBazaarSellRequestItemlistOK(MessageBody body)
+void CTradeHandlers::FieldSocketBazaarSellRequestItemlistOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -206,10 +206,10 @@ void CClientApplication::FieldSocketBazaarSellRequestItemlistOK(MessageBody body
     NoteHandlerCall("CInterface::OpenWindow296");
     for (size_t offset = 0; offset < records.size(); offset += 40)
         NoteHandlerCall("CBazaarWindow::AddSellListItem", records.subspan(offset, 40));
-    m_bRequestEnable = TRUE;
+    SetRequestEnable(TRUE);
 }
 
-void CClientApplication::FieldSocketBazaarBuyRequestItemlistOK(MessageBody body)
+void CTradeHandlers::FieldSocketBazaarBuyRequestItemlistOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -223,10 +223,10 @@ void CClientApplication::FieldSocketBazaarBuyRequestItemlistOK(MessageBody body)
     NoteHandlerCall("CInterface::OpenWindow296");
     for (size_t offset = 0; offset < records.size(); offset += 16)
         NoteHandlerCall("CBazaarWindow::AddBuyListItem", records.subspan(offset, 16));
-    m_bRequestEnable = TRUE;
+    SetRequestEnable(TRUE);
 }
 
-void CClientApplication::FieldSocketBazaarSellItemEnchantlistOK(MessageBody body)
+void CTradeHandlers::FieldSocketBazaarSellItemEnchantlistOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
@@ -243,12 +243,21 @@ void CClientApplication::FieldSocketBazaarSellItemEnchantlistOK(MessageBody body
         NoteHandlerCall("CBazaarWindow::AddSellItemEnchant", enchants.subspan(offset, 4));
 }
 
-void CClientApplication::FieldSocketBazaarSellBuyItemOK(MessageBody body)
+void CTradeHandlers::FieldSocketBazaarSellBuyItemOK(MessageBody body)
 {
     if (body.size() >= 24 && PersonalShopOpen()) NoteHandlerCall("CBazaarWindow::OnSellBuyItemOK", body.first(24));
 }
 
-void CClientApplication::FieldSocketBazaarBuySellItemOK(MessageBody body)
+void CTradeHandlers::FieldSocketBazaarBuySellItemOK(MessageBody body)
 {
     if (body.size() >= 24 && PersonalShopOpen()) NoteHandlerCall("CBazaarWindow::OnBuySellItemOK", body.first(24));
+}
+
+void CTradeHandlers::FieldSocketTradeOkTradeNotify(uint16_t, const uint8_t* body, int length)
+{
+    if (!body || length < 0 || !g_pGameMain || !g_pGameMain->m_pTradeWindow) return;
+    orv::ByteReader reader(body, static_cast<size_t>(length));
+    uint32_t characterNumber = 0;
+    if (!reader.read(characterNumber)) return;
+    g_pGameMain->m_pTradeWindow->OnTradeConfirmed(characterNumber);
 }

@@ -8,10 +8,13 @@
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/ItemKind.h"
-#include "handlers/RequestLock.h"
+#include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/VoiceHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
+#include "net/RequestLock.h"
 #include "net/VoiceProtocol.h"
 #include "platform/DebugOut.h"
 #include "ui/MessageBoxManager.h"
@@ -50,7 +53,7 @@ void SayFormationNamed(const char* format, const char* name, uint32_t colour = k
 {
     char shown[20] = {};
     if (g_pApp)
-        g_pApp->GetDisplayName(shown, name);
+        g_pApp->GetHandlers().ArenaSwitch().GetDisplayName(shown, name);
     else
         std::snprintf(shown, sizeof(shown), "%.19s", name);
     char line[128];
@@ -187,7 +190,7 @@ void CFormation::Disband()
     m_nOwnRole = 0;
     m_bExists = 0;
     if (!m_bVoiceCall) return;
-    if (g_pApp) g_pApp->EndFormationVoiceCall();
+    if (g_pApp) g_pApp->GetHandlers().Voice().EndFormationVoiceCall();
     m_bVoiceCall = 0;
 }
 
@@ -281,7 +284,7 @@ void CFormation::OnInviteQuestion(Body body)
     if (rejected || GetAppOption(kOptionInvitations) == 0) return RejectInvite(number);
     if (m_nOwnRole != 0 || !g_pGameMain) return;
     char shown[20] = {};
-    if (g_pApp) g_pApp->GetDisplayName(shown, inviter.c_str());
+    if (g_pApp) g_pApp->GetHandlers().ArenaSwitch().GetDisplayName(shown, inviter.c_str());
     char text[96];
     std::snprintf(text, sizeof(text), "%s要会合到编队吗?", shown);
     g_pGameMain->m_MessageBoxManager.AddMessageBox(text, kFormationInviteBox, 0, 0, 0,
@@ -441,7 +444,9 @@ void CFormation::OnPutItemOther(Body body)
                                                 ITEMKIND_INFLUENCE_GAMEEVENT};
     const bool counted = std::find(std::begin(kCountedKinds), std::end(kCountedKinds), info->Kind) != std::end(kCountedKinds);
     char name[20] = {};
-    if (g_pApp) g_pApp->GetDisplayName(name, CharacterNameOf(member->Record.CharacterName).c_str());
+    if (g_pApp)
+        g_pApp->GetHandlers().ArenaSwitch().GetDisplayName(name,
+                                                           CharacterNameOf(member->Record.CharacterName).c_str());
     char line[160];
     if (counted)
         std::snprintf(line, sizeof(line), "%s获得%.43s(%d)", name, info->ItemName, count);
@@ -702,13 +707,13 @@ void CFormation::RejectInvite(uint64_t number)
 void CFormation::JoinFree(uint64_t number, const char* password)
 {
     // A lock still held refuses the request before anything is sent.
-    if (!g_pApp || g_pApp->GetRequestLock().lockedType != 0) return;
+    if (!g_pApp || g_pApp->GetHandlers().Requests().GetRequestLock().lockedType != 0) return;
     MULTI_LOCK_INFO lock;
     lock.socketId = LOCK_SOCKET_IM;
     lock.lockedType = T_IC_PARTY_JOIN_FREE;
     lock.awaitedTypes = {T_IC_PARTY_JOIN_FREE, T_IC_PARTY_ACCEPT_INVITE_OK};
     lock.releaseMode = LOCK_RELEASE_FIRST;
-    if (!g_pApp->LockRequest(lock)) return;
+    if (!g_pApp->GetHandlers().Requests().LockRequest(lock)) return;
     uint8_t body[16] = {};
     std::memcpy(body, &number, sizeof(number));
     if (password) std::memcpy(body + 8, password, strnlen(password, kPasswordSize));

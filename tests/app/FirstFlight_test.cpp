@@ -7,6 +7,7 @@
 #include "BackBuffer.h"
 #include "engine/Camera.h"
 #include "engine/TerrainMap.h"
+#include "handlers/ServerHandlers.h"
 #include "platform/Cursor.h"
 #include "platform/D3DXTexture.h"
 #include "platform/InputTranslate.h"
@@ -111,7 +112,8 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
                           phase = 1;
                           return;
                       case 1: // game start, map load, field entry and the start replies
-                          if (self.GetGameState() != GAME_STATE_FIELD || self.GetRequestLock().lockedType != 0 ||
+                          if (self.GetGameState() != GAME_STATE_FIELD ||
+                              self.GetHandlers().Requests().GetRequestLock().lockedType != 0 ||
                               !g_pScene->IsMapReady())
                               return;
                           orv::FreezeClock(true);

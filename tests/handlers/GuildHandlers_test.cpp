@@ -3,6 +3,9 @@
 #include "HandlerFixture.h"
 
 #include "app/ClientApplication.h"
+#include "handlers/GuildHandlers.h"
+#include "handlers/GuildWarHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "net/CommunityRecords.h"
 #include "ui/Interface.h"
 #include "windows/hud/GameMain.h"
@@ -72,12 +75,12 @@ protected:
 TEST_F(GuildMessages, BansAndLeavesDropTheWholePageOnlyForTheOwnPilot)
 {
     HoldGuild();
-    app->IMSocketGuildBanMemberOK(Number(kOtherNumber));
+    app->GetHandlers().Guild().IMSocketGuildBanMemberOK(Number(kOtherNumber));
     ASSERT_NE(Guild().GetGuildInfo(), nullptr);
     EXPECT_EQ(Guild().m_Members.size(), 1u);
     EXPECT_EQ(TakeChat(), std::vector<std::string>{"'僚机'已逐出飞行军团"});
 
-    app->IMSocketGuildBanMemberOK(Number(kOwnNumber));
+    app->GetHandlers().Guild().IMSocketGuildBanMemberOK(Number(kOwnNumber));
     EXPECT_EQ(Guild().GetGuildInfo(), nullptr);
     EXPECT_TRUE(Guild().m_Members.empty());
     EXPECT_EQ(g_pMyGear->m_Character.GuildUniqueNumber, 0u);
@@ -85,7 +88,7 @@ TEST_F(GuildMessages, BansAndLeavesDropTheWholePageOnlyForTheOwnPilot)
     EXPECT_EQ(TakeChat(), std::vector<std::string>{"已被飞行军团逐出"});
 
     HoldGuild();
-    app->IMSocketGuildLeaveOK(Number(kOwnNumber));
+    app->GetHandlers().Guild().IMSocketGuildLeaveOK(Number(kOwnNumber));
     EXPECT_EQ(Guild().GetGuildInfo(), nullptr);
     EXPECT_EQ(TakeChat(), std::vector<std::string>{"'飞行员'已退出飞行军团"}) << "the name is looked up first";
 }
@@ -96,14 +99,14 @@ TEST_F(GuildMessages, ChangesWithoutAHeldRecordOrMemberWriteOnlyTheirLines)
     HoldGuild();
     orv::ByteWriter rank;
     rank.write(uint32_t{999}).write(uint8_t{2}).pad(3);
-    app->IMSocketGuildSetRankOK(rank.bytes());
+    app->GetHandlers().Guild().IMSocketGuildSetRankOK(rank.bytes());
     EXPECT_TRUE(TakeChat().empty());
 
     Guild().SetGuildInfo(nullptr, 0);
-    app->IMSocketGuildCancelDismemberOK(std::vector<uint8_t>{0});
+    app->GetHandlers().Guild().IMSocketGuildCancelDismemberOK(std::vector<uint8_t>{0});
     orv::ByteWriter name;
     name.writeFixedString("新名", 30);
-    app->IMSocketGuildChangeGuildNameOK(name.bytes());
+    app->GetHandlers().Guild().IMSocketGuildChangeGuildNameOK(name.bytes());
     EXPECT_EQ(Guild().GetGuildInfo(), nullptr);
     EXPECT_EQ(TakeChat(), (std::vector<std::string>{"取消解散飞行军团", "飞行军团名字已更名为 '新名'"}));
 
@@ -111,7 +114,7 @@ TEST_F(GuildMessages, ChangesWithoutAHeldRecordOrMemberWriteOnlyTheirLines)
     g_pMyGear->SetStateFlag(UNIT_FLAG_GUILD_WAR, 1);
     orv::ByteWriter end;
     end.write(uint16_t{0}).writeFixedString("敌人", 30);
-    app->IMSocketGuildEndWar(end.bytes());
+    app->GetHandlers().GuildWar().IMSocketGuildEndWar(end.bytes());
     EXPECT_TRUE(TakeChat().empty());
     EXPECT_EQ(g_pMyGear->TestStateFlag(UNIT_FLAG_GUILD_WAR), 0);
 }

@@ -10,6 +10,7 @@
 #include "data/ItemStore.h"
 #include "handlers/HandlerCalls.h"
 #include "handlers/ItemOperationQueues.h"
+#include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
 #include "ui/MessageBox.h"
@@ -181,7 +182,7 @@ TEST_F(ClientAgainstServer, ItemsArriveStackMoveAndAreUsedThenShopTradeAndConsig
                 g_ItemWindows.m_nBuildingKind = 2;
                 g_ItemWindows.m_nBuildingIndex = 0x1234;
                 g_ItemWindows.m_BuildingWindows = {2};
-                CItemOperationQueues& queues = app.GetItemOperationQueues();
+                CItemOperationQueues& queues = app.GetHandlers().GetItemOperationQueues();
                 queues.RequestItemMove(store->FindItemByUID(kGun), 0, 0, 0, 0);
                 queues.StartSellQueue();
                 g_ItemWindows.m_nTradeAcceptance = 0; // "/拒绝交易": requests are refused
@@ -302,7 +303,7 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
                 g_ItemWindows.m_nBuildingKind = 2;
                 g_ItemWindows.m_nBuildingIndex = 0x1234;
                 g_ItemWindows.m_BuildingWindows = {2};
-                app.SetRequestEnable(FALSE);
+                app.GetHandlers().Requests().SetRequestEnable(FALSE);
                 WindowSends(T_FC_SHOP_BUY_ITEM, orv::ByteWriter{}.write(int32_t{0x1234}).write(7002000).write(1));
                 ASSERT_TRUE(server->AddSteps("expect field T_FC_SHOP_BUY_ITEM\n"
                                              "send field T_FC_SHOP_BUY_ITEM_OK " + Hex(int32_t{400}) +
@@ -313,7 +314,7 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
                 break;
             case kBuying:
                 if (!store->FindItemByUID(kBoughtArmour)) break;
-                requestsAfterBuy = app.GetRequestEnable();
+                requestsAfterBuy = app.GetHandlers().Requests().GetRequestEnable();
                 // The consignment shop opens on the pilot's own list.
                 g_ItemWindows.m_nBuildingKind = 15;
                 g_ItemWindows.m_BuildingWindows = {15};

@@ -3,6 +3,9 @@
 #include "HandlerFixture.h"
 
 #include "handlers/ArenaManager.h"
+#include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/VoiceHandlers.h"
 #include "net/VoiceProtocol.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
@@ -39,7 +42,7 @@ protected:
             _exit(RunVoiceStandIn(ends[1]));
         }
         close(ends[1]);
-        app->AttachVoiceProgram(ends[0]);
+        app->GetHandlers().Voice().AttachVoiceProgram(ends[0]);
     }
     void TearDown() override
     {
@@ -55,13 +58,13 @@ protected:
     // Pumps the main window's messages until the call state is the one wanted (or 2 s pass).
     bool PumpUntilState(int state)
     {
-        for (int i = 0; i < 2000 && app->GetVoiceCallState() != state; ++i)
+        for (int i = 0; i < 2000 && app->GetHandlers().Voice().GetVoiceCallState() != state; ++i)
         {
             MSG msg;
             while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-            if (app->GetVoiceCallState() != state) usleep(1000);
+            if (app->GetHandlers().Voice().GetVoiceCallState() != state) usleep(1000);
         }
-        return app->GetVoiceCallState() == state;
+        return app->GetHandlers().Voice().GetVoiceCallState() == state;
     }
     std::vector<uint8_t> Words(std::initializer_list<uint32_t> words)
     {
@@ -81,34 +84,34 @@ TEST_F(VoiceCallTest, CallAnswerHangUpAndABusyCallee)
     ASSERT_TRUE(PumpUntilState(0)) << "the stand-in announces itself";
 
     // The caller: request, the server's call number, the program's readiness, the callee's answer.
-    app->RequestVoiceCall("Peer");
-    EXPECT_EQ(app->GetVoiceCallState(), 1);
-    EXPECT_EQ(app->IsVoiceCaller(), 1);
-    app->IMSocketTypeD001(Words({7}));
+    app->GetHandlers().Voice().RequestVoiceCall("Peer");
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 1);
+    EXPECT_EQ(app->GetHandlers().Voice().IsVoiceCaller(), 1);
+    app->GetHandlers().Voice().IMSocketTypeD001(Words({7}));
     ASSERT_TRUE(PumpUntilState(3)) << "0xD010 is sent once the program is ready";
-    app->IMSocketTypeD011(Words({0, 99}));
-    EXPECT_EQ(app->GetVoiceCallState(), 5);
+    app->GetHandlers().Voice().IMSocketTypeD011(Words({0, 99}));
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 5);
     EXPECT_EQ(g_pGameMain->m_pChatWindow->m_nVoiceMode, 1);
-    app->RequestVoiceCall("Other");
-    EXPECT_EQ(app->GetVoiceCallState(), 5) << "one call at a time";
-    app->IMSocketTypeD012(Words({0}));
-    EXPECT_EQ(app->GetVoiceCallState(), 0);
+    app->GetHandlers().Voice().RequestVoiceCall("Other");
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 5) << "one call at a time";
+    app->GetHandlers().Voice().IMSocketTypeD012(Words({0}));
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 0);
     EXPECT_EQ(g_pGameMain->m_pChatWindow->m_nVoiceMode, 0);
 
     // The callee: the incoming call rings with box 30; a second caller meanwhile is refused.
     orv::ByteWriter incoming;
     incoming.write(uint32_t{9}).pad(4).writeFixedString("Caller", 20);
-    app->IMSocketTypeD010(incoming.release());
+    app->GetHandlers().Voice().IMSocketTypeD010(incoming.release());
     ASSERT_TRUE(PumpUntilState(2));
     EXPECT_TRUE(HasGameBox(30));
-    EXPECT_STREQ(app->GetVoicePeerName(), "Caller");
+    EXPECT_STREQ(app->GetHandlers().Voice().GetVoicePeerName(), "Caller");
     orv::ByteWriter second;
     second.write(uint32_t{10}).pad(4).writeFixedString("Late", 20);
-    app->IMSocketTypeD010(second.release());
-    EXPECT_EQ(app->GetVoiceCallId(), 9u);
-    EXPECT_STREQ(app->GetVoicePeerName(), "Caller");
-    app->AnswerVoiceCall(false);
-    EXPECT_EQ(app->GetVoiceCallState(), 0);
+    app->GetHandlers().Voice().IMSocketTypeD010(second.release());
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallId(), 9u);
+    EXPECT_STREQ(app->GetHandlers().Voice().GetVoicePeerName(), "Caller");
+    app->GetHandlers().Voice().AnswerVoiceCall(false);
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 0);
 }
 
 TEST_F(VoiceCallTest, ForeignSendersAreIgnoredAndADroppedProgramEndsTheCall)
@@ -120,25 +123,25 @@ TEST_F(VoiceCallTest, ForeignSendersAreIgnoredAndADroppedProgramEndsTheCall)
     for (WPARAM sender : {WPARAM{0}, reinterpret_cast<WPARAM>(&stranger)})
     {
         SendMessage(orv::GetMainWindow(), WM_COPYDATA, sender, reinterpret_cast<LPARAM>(&running));
-        EXPECT_EQ(app->GetVoiceCallState(), 0);
+        EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 0);
     }
 
-    app->RequestVoiceCall("Peer");
-    app->IMSocketTypeD001(Words({7}));
+    app->GetHandlers().Voice().RequestVoiceCall("Peer");
+    app->GetHandlers().Voice().IMSocketTypeD001(Words({7}));
     ASSERT_TRUE(PumpUntilState(3));
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     child = -1;
     ASSERT_TRUE(PumpUntilState(6)) << "no voice program until the next start";
-    EXPECT_EQ(app->IsVoiceCaller(), 0);
-    app->RequestVoiceCall("Peer");
-    EXPECT_EQ(app->GetVoiceCallState(), 6);
+    EXPECT_EQ(app->GetHandlers().Voice().IsVoiceCaller(), 0);
+    app->GetHandlers().Voice().RequestVoiceCall("Peer");
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 6);
 }
 
 TEST_F(VoiceCallTest, ChatCommandsAskOpenAndEndByTheCallStateAndTheOwnRank)
 {
     ASSERT_TRUE(PumpUntilState(0));
-    using Command = CClientApplication::VOICE_CHAT_COMMAND;
+    using Command = CVoiceHandlers::VOICE_CHAT_COMMAND;
     CGuildWindow& guild = *g_pGameMain->m_pCommunityWindow->m_pGuildWindow;
     if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
     CFormation& formation = *g_pMyGear->m_pFormation;
@@ -154,45 +157,45 @@ TEST_F(VoiceCallTest, ChatCommandsAskOpenAndEndByTheCallStateAndTheOwnRank)
     lines();
 
     // In the arena every command only says so.
-    app->GetArenaManager()->SetState(ARENA_STATE_PLAYING);
-    app->RunVoiceChatCommand(Command::VOICE_COMMAND_FORMATION_CALL);
-    app->RunVoiceChatCommand(Command::VOICE_COMMAND_CALL, "Peer");
+    app->GetHandlers().ArenaSwitch().GetArenaManager()->SetState(ARENA_STATE_PLAYING);
+    app->GetHandlers().Voice().RunVoiceChatCommand(Command::VOICE_COMMAND_FORMATION_CALL);
+    app->GetHandlers().Voice().RunVoiceChatCommand(Command::VOICE_COMMAND_CALL, "Peer");
     EXPECT_EQ(lines(), (std::vector<std::string>{"无法在阿雷纳使用。", "无法在阿雷纳使用。"}));
-    EXPECT_EQ(app->GetVoiceCallState(), 0);
-    app->GetArenaManager()->SetState(ARENA_STATE_NONE);
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 0);
+    app->GetHandlers().ArenaSwitch().GetArenaManager()->SetState(ARENA_STATE_NONE);
 
     // An officer may not open the guild call; the formation master is asked first.
     guild.m_nOwnRank = 2;
-    app->RunVoiceChatCommand(Command::VOICE_COMMAND_GUILD_CALL);
+    app->GetHandlers().Voice().RunVoiceChatCommand(Command::VOICE_COMMAND_GUILD_CALL);
     EXPECT_EQ(lines(), std::vector<std::string>{"正在通话中"});
     EXPECT_FALSE(HasGameBox(54));
-    app->RunVoiceChatCommand(Command::VOICE_COMMAND_FORMATION_CALL);
+    app->GetHandlers().Voice().RunVoiceChatCommand(Command::VOICE_COMMAND_FORMATION_CALL);
     EXPECT_TRUE(HasGameBox(51));
-    EXPECT_EQ(app->GetVoiceCallState(), 1);
-    EXPECT_EQ(app->IsVoiceCaller(), 1);
-    app->RunVoiceChatCommand(Command::VOICE_COMMAND_FORMATION_CALL);
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 1);
+    EXPECT_EQ(app->GetHandlers().Voice().IsVoiceCaller(), 1);
+    app->GetHandlers().Voice().RunVoiceChatCommand(Command::VOICE_COMMAND_FORMATION_CALL);
     EXPECT_EQ(lines(), std::vector<std::string>{"正在通话中"}) << "one call at a time";
 
     // A running guild call: "/结束通话" leaves it alone; the master's "/结束军团通话" ends it.
-    app->SetVoiceCall(5, 0);
+    app->GetHandlers().Voice().SetVoiceCall(5, 0);
     guild.SetVoiceCall(1);
     guild.m_nOwnRank = 1;
-    app->RunVoiceChatCommand(Command::VOICE_COMMAND_END_CALL);
-    EXPECT_EQ(app->GetVoiceCallState(), 5);
-    app->RunVoiceChatCommand(Command::VOICE_COMMAND_END_FORMATION_CALL);
-    EXPECT_EQ(app->GetVoiceCallState(), 5) << "no formation call runs";
-    app->RunVoiceChatCommand(Command::VOICE_COMMAND_END_GUILD_CALL);
-    EXPECT_EQ(app->GetVoiceCallState(), 0);
+    app->GetHandlers().Voice().RunVoiceChatCommand(Command::VOICE_COMMAND_END_CALL);
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 5);
+    app->GetHandlers().Voice().RunVoiceChatCommand(Command::VOICE_COMMAND_END_FORMATION_CALL);
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 5) << "no formation call runs";
+    app->GetHandlers().Voice().RunVoiceChatCommand(Command::VOICE_COMMAND_END_GUILD_CALL);
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 0);
     EXPECT_EQ(guild.IsVoiceCall(), 0);
     EXPECT_EQ(lines(), std::vector<std::string>{"结束军团通话"});
 
     // A one-to-one call ends with "/结束通话"; before the voice program is there nothing is asked.
-    app->SetVoiceCall(5, 1);
-    app->RunVoiceChatCommand(Command::VOICE_COMMAND_END_CALL);
-    EXPECT_EQ(app->GetVoiceCallState(), 0);
-    EXPECT_EQ(app->IsVoiceCaller(), 0);
-    app->SetVoiceCall(6, 0);
-    app->RunVoiceChatCommand(Command::VOICE_COMMAND_GUILD_CALL);
+    app->GetHandlers().Voice().SetVoiceCall(5, 1);
+    app->GetHandlers().Voice().RunVoiceChatCommand(Command::VOICE_COMMAND_END_CALL);
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 0);
+    EXPECT_EQ(app->GetHandlers().Voice().IsVoiceCaller(), 0);
+    app->GetHandlers().Voice().SetVoiceCall(6, 0);
+    app->GetHandlers().Voice().RunVoiceChatCommand(Command::VOICE_COMMAND_GUILD_CALL);
     EXPECT_EQ(lines(), std::vector<std::string>{"无法通信状态"});
     CloseGameBox(51);
 }

@@ -4,6 +4,8 @@
 #include "app/GameState.h"
 #include "engine/Camera.h"
 #include "engine/CinemaPath.h"
+#include "handlers/LoginHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
 #include "world/CityPilot.h"
@@ -205,10 +207,10 @@ TEST_F(CityPilotShops, AClickOnAShopCraftAsksForItsListAndAHoverOnlyRemembersIt)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], (std::vector<uint8_t>{0x29, 0x4B, 0x50, 0x01}));
 
-    app->SetSecondaryPasswordLocked(1);
+    app->GetHandlers().Login().SetSecondaryPasswordLocked(1);
     EXPECT_EQ(pilot->PickInteraction(at, 50.0f, 1), 1);
     EXPECT_NE(LastSystemLine().find("正在激活安全系统"), std::string::npos);
-    app->SetSecondaryPasswordLocked(0);
+    app->GetHandlers().Login().SetSecondaryPasswordLocked(0);
     EXPECT_EQ(Field(T_FC_BAZAAR_BUY_REQUEST_ITEMLIST, 2).size(), 1u) << "nothing sent while the protection activates";
 
     shop->m_vPos.z = 301.0f;

@@ -6,6 +6,7 @@
 #include "app/ClientApplication.h"
 #include "core/ByteReader.h"
 #include "data/OptionRecords.h"
+#include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "windows/social/ChatWindow.h"
@@ -287,7 +288,7 @@ TEST_F(OwnFormation, AFreeJoinWaitsUnderTheLockAndNeverShowsItsPassword)
     std::vector<std::string> lines;
     orv::SetDebugLineHook([&](std::string_view line) { lines.emplace_back(line); });
     Formation().JoinFree(kFormation, "s3cret");
-    const MULTI_LOCK_INFO& lock = app->GetRequestLock();
+    const MULTI_LOCK_INFO& lock = app->GetHandlers().Requests().GetRequestLock();
     EXPECT_EQ(lock.lockedType, T_IC_PARTY_JOIN_FREE);
     EXPECT_EQ(lock.socketId, LOCK_SOCKET_IM);
     EXPECT_EQ(lock.releaseMode, LOCK_RELEASE_FIRST);
@@ -303,7 +304,7 @@ TEST_F(OwnFormation, AFreeJoinWaitsUnderTheLockAndNeverShowsItsPassword)
     orv::SetDebugLineHook({});
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("s3cre"), std::string::npos) << line;
-    app->ClearRequestLock();
+    app->GetHandlers().Requests().ClearRequestLock();
 }
 
 TEST_F(OwnFormation, AnInvitationIsRefusedUnaskedAskedOrIgnored)
