@@ -6,6 +6,7 @@
 #include "engine/SoundManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/CharacterStatusHandlers.h"
+#include "handlers/GuildWarHandlers.h"
 #include "handlers/LoginHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
@@ -253,7 +254,7 @@ bool IsAppCityMode()
 
 uint32_t GetAppEnemyGuild()
 {
-    return g_pApp ? g_pApp->GetEnemyGuild() : 0;
+    return g_pApp ? g_pApp->GetHandlers().GuildWar().GetEnemyGuild() : 0;
 }
 
 CSceneNode* GetAppWorldEffectNode()

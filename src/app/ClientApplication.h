@@ -174,8 +174,6 @@ public:
 
     // The frame render's view of the application.
     BOOL IsCityMode() const { return m_bCityMode; }
-    // The enemy guild of the own guild's war; 0 while no war record is held.
-    uint32_t GetEnemyGuild() const { return m_bGuildWar ? m_GuildWarRecord[1] : 0; }
     void SetCityMode(BOOL on) { m_bCityMode = on; }
     // 1 on the special maps (1001 and 1002), set with the terrain's own flag at every map load.
     int32_t GetSpecialMap() const { return m_nSpecialMap; }

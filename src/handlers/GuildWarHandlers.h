@@ -24,6 +24,9 @@ public:
     void IMSocketGuildUpdateSelfintroductionOK();
     void IMSocketGuildDeleteSelfintroductionOK();
 
+    // The enemy guild of the own guild's war; 0 while no war record is held.
+    uint32_t GetEnemyGuild() const { return m_bGuildWar ? m_GuildWarRecord[1] : 0; }
+
 private:
     // The own guild's war: the first value and the enemy guild of T_FC_GUILD_GET_WAR_INFO_OK.
     BOOL m_bGuildWar = FALSE;

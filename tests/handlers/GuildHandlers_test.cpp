@@ -125,7 +125,7 @@ TEST_F(GuildMessages, ACraftOfTheEnemyGuildComingIntoViewDuringTheWarIsMarked)
     g_pMyGear->SetStateFlag(UNIT_FLAG_GUILD_WAR, 1);
     orv::ByteWriter war;
     war.write(uint32_t{1}).write(uint32_t{0x77});
-    app->FieldSocketGuildGetWarInfoOK(war.bytes());
+    app->GetHandlers().GuildWar().FieldSocketGuildGetWarInfoOK(war.bytes());
     for (const uint32_t guild : {0x78u, 0x77u})
     {
         OTHER_GEAR_RECORD record{};

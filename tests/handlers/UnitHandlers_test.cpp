@@ -10,6 +10,7 @@
 #include "handlers/ItemUseHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "handlers/UnitHandlers.h"
+#include "handlers/TradeHandlers.h"
 #include "world/CityPilot.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
@@ -138,11 +139,11 @@ TEST_F(UnitMessages, OtherCraftAppearAreRefreshedAndLeaveByDeletionOrAnotherChan
 
 TEST_F(UnitMessages, AShopAnnouncementPutsTheShopSignOverTheCraft)
 {
-    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
+    app->GetHandlers().Units().FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
     ASSERT_NE(Craft(0x0205), nullptr);
     orv::ByteWriter body;
     body.write(uint16_t{0x0205}).write(uint8_t{1}).writeFixedString("好货", 33);
-    app->FieldSocketBazaarInfoOK(body.release());
+    app->GetHandlers().Trade().FieldSocketBazaarInfoOK(body.release());
     EXPECT_EQ(Craft(0x0205)->m_byBazaarKind, 1);
     EXPECT_STREQ(Craft(0x0205)->m_szBazaarTitle, "[出售]好货");
     EXPECT_NE(Craft(0x0205)->m_pBazaarSign, nullptr);

@@ -7,7 +7,7 @@
 #include "app/GameState.h"
 #include "engine/Joystick.h"
 #include "engine/Keyboard.h"
-#include "engine/UnitFixtures.h"
+#include "world/UnitFixtures.h"
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
 #include "platform/GameController.h"
