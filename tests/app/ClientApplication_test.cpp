@@ -2,11 +2,11 @@
 
 #include "data/OptionRecords.h"
 #include "engine/Camera.h"
-#include "engine/Scene.h"
 #include "platform/MessageBox.h"
 #include "ui/Interface.h"
 #include "windows/war/Tutorial.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <gtest/gtest.h>
 
