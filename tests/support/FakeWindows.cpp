@@ -1,6 +1,7 @@
 #include "FakeWindows.h"
 
 #include "core/DateTime.h"
+#include "data/GameData.h"
 #include "data/Item.h"
 #include "platform/D3D9.h"
 #include "ui/UIWindow.h"
@@ -2966,11 +2967,13 @@ ICharacterWindow* CFakeHudWindows::CharacterWindow()
 
 CGameDataEntry* CFakeHudWindows::FindImage(std::string_view name) const
 {
+    if (interfaceArchive) return interfaceArchive->Find(name);
     return FaceAnswer<CGameDataEntry*>("IHudWindows::FindImage", {}, name);
 }
 
 CGameDataEntry* CFakeHudWindows::FindOperatorImage(std::string_view name) const
 {
+    if (operatorArchive) return operatorArchive->Find(name);
     return FaceAnswer<CGameDataEntry*>("IHudWindows::FindOperatorImage", {}, name);
 }
 

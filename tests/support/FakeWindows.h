@@ -27,6 +27,8 @@
 #include <type_traits>
 #include <vector>
 
+class CGameData;
+
 struct FACE_CALL
 {
     std::string name;              // "IMainHud::SetExp"
@@ -1030,6 +1032,9 @@ public:
     CFakeCharacterWindow characterWindow;
     ICharacterWindow* characterWindowFace = &characterWindow;
     std::remove_cvref_t<ITEM_PANEL_LAYOUT&> m_PanelLayoutValue{};
+    // The interface and announcer archives the pictures are found in, when a test hands them.
+    CGameData* interfaceArchive = nullptr;
+    CGameData* operatorArchive = nullptr;
 };
 
 class CFakeCityWindows : public ICityWindows

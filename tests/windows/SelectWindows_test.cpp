@@ -5,6 +5,8 @@
 
 #include "data/GameRuleTables.h"
 #include "data/GameValueNames.h"
+#include "faces/Faces.h"
+#include "faces/MissionWindows.h"
 #include "handlers/ServerHandlers.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
@@ -13,7 +15,6 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/select/GearTypeImages.h"
 #include "windows/select/SelectInfoWindow.h"
-#include "windows/war/Tutorial.h"
 
 #include "support/InfoCacheFixture.h"
 #include "support/NullDevice.h"
@@ -98,7 +99,8 @@ protected:
 
     orv::test::NullDevice device{orv::test::WindowedParams(1024, 768)};
     CCharacterSelectWindow* select = nullptr;
-    CTutorial tutorial;
+    // The application's tutorial, as the game start reaches it.
+    static ITutorial& Tutorial() { return *faces::Window<&IMissionWindows::Tutorial>(); }
 };
 } // namespace
 
@@ -169,7 +171,7 @@ TEST_F(SelectWindows, TheGameStartOffersTheTutorialOnlyBesidePilotsElsewhere)
         ui->RestoreSelectWindow();
         select = ui->GetSelectWindow();
         app.ChangeGameState(GAME_STATE_SELECT);
-        tutorial.SetPlayPrologue(0);
+        Tutorial().SetPlayPrologue(0);
         if (c.front.CharacterUniqueNumber != 0)
         {
             if (c.otherMap != 0)
@@ -187,7 +189,7 @@ TEST_F(SelectWindows, TheGameStartOffersTheTutorialOnlyBesidePilotsElsewhere)
 
         EXPECT_EQ(select->IsTutorialPanelShown(), c.panel);
         EXPECT_EQ(app.GetGameState() == GAME_STATE_LOADING, c.loading);
-        EXPECT_EQ(tutorial.GetPlayPrologue(), c.prologue);
+        EXPECT_EQ(Tutorial().GetPlayPrologue(), c.prologue);
         if (c.loading)
         {
             EXPECT_EQ(gear.m_Character.CharacterUniqueNumber, c.front.CharacterUniqueNumber);

@@ -10,7 +10,6 @@
 #include "engine/MonsterModelMap.h"
 #include "support/FakeWindows.h"
 #include "faces/WarWindows.h"
-#include "windows/war/Tutorial.h"
 #include "world/AttackManager.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
@@ -233,8 +232,8 @@ TEST_F(ScenePasses, TheNightSwitchesTheOwnNightConditionOnlyBesideOtherCondition
     EXPECT_FALSE(night());
 
     // A running lesson keeps the day for the craft too.
-    CTutorial tutorial;
-    tutorial.m_nMode = 1;
+    CFakeWindows windows;
+    SetFaceAnswer("ITutorial::IsRunning", true);
     DayAt(1000);
     EXPECT_FALSE(night());
 }
