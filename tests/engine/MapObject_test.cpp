@@ -75,10 +75,10 @@ TEST_F(MapObjects, AMissingModelEndsTheProgramUnlessAPrivilegedPilotGetsTheSubst
     CSceneTestApp fresh; // a new application without the fatal message
     fresh.SetDevice(device.device);
     WriteModelArchive(cache.ContentPath(""), MAP_OBJECT_SUBSTITUTE_MODEL, Cube());
-    CFakeWindows windows;
-    SetFaceAnswer("IHudWindows::ShowPrivilegedNotice", 1); // the pilot is privileged
     CMyGear gear; // the main window asks the own craft whether its pilot is privileged
     gear.m_Character.Race = RACE_PRIVILEGED;
+    CFakeWindows windows;
+    SetFaceAnswer("IHudWindows::ShowPrivilegedNotice", 1); // the pilot is privileged
     const CMapObject* substituted = Make(kMissing, 0, 0, 0);
     EXPECT_FALSE(fresh.HasFatalMessage());
     EXPECT_EQ(substituted->m_nObjectNumber, MAP_OBJECT_SUBSTITUTE_MODEL);
