@@ -4,6 +4,11 @@
 #include "data/MapInfoHelpers.h"
 #include "data/OptionRecords.h"
 #include "engine/SoundManager.h"
+#include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/CharacterStatusHandlers.h"
+#include "handlers/GuildWarHandlers.h"
+#include "handlers/LoginHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "ui/MessageList.h"
 #include "faces/Faces.h"
@@ -159,12 +164,12 @@ void GetAppDefaultGameOptions(int32_t* table)
 
 int CanAppSendRequest()
 {
-    return g_pApp ? g_pApp->CanSendRequest() : 1;
+    return g_pApp ? g_pApp->GetHandlers().CanSendRequest() : 1;
 }
 
 void SetAppRequestEnable(bool enable)
 {
-    if (g_pApp) g_pApp->SetRequestEnable(enable ? TRUE : FALSE);
+    if (g_pApp) g_pApp->GetHandlers().Requests().SetRequestEnable(enable ? TRUE : FALSE);
 }
 
 CJoystick* GetAppJoystickDevice()
@@ -245,12 +250,17 @@ CSoundManager* GetAppSoundManager()
 
 bool IsAppSecondaryPasswordLocked()
 {
-    return g_pApp && g_pApp->IsSecondaryPasswordLocked();
+    return g_pApp && g_pApp->GetHandlers().Login().IsSecondaryPasswordLocked();
 }
 
 bool IsAppCityMode()
 {
     return g_pApp && g_pApp->IsCityMode();
+}
+
+uint32_t GetAppEnemyGuild()
+{
+    return g_pApp ? g_pApp->GetHandlers().GuildWar().GetEnemyGuild() : 0;
 }
 
 CSceneNode* GetAppWorldEffectNode()
@@ -350,7 +360,7 @@ void AppDropAllPlayerRequests()
 
 uint32_t GetAppPremiumCardWord()
 {
-    return g_pApp ? g_pApp->GetPremiumCardWord() : 0;
+    return g_pApp ? g_pApp->GetHandlers().CharacterStatus().GetPremiumCardWord() : 0;
 }
 
 CUnitModelSet* GetAppUnitModelSet()
@@ -380,18 +390,19 @@ bool AppIsFieldConnected()
 
 void AppSendIMLogin()
 {
-    if (g_pApp) g_pApp->SendOwnIMLogin();
+    if (g_pApp) g_pApp->GetHandlers().Login().SendOwnIMLogin();
 }
 
 void AppSendGameStart()
 {
     if (!g_pApp || !g_pMyGear) return;
-    g_pApp->SendGameStart(g_pMyGear->m_Character.ClientIndex, g_pMyGear->m_Character.CharacterUniqueNumber);
+    g_pApp->GetHandlers().Login().SendGameStart(g_pMyGear->m_Character.ClientIndex,
+                                                g_pMyGear->m_Character.CharacterUniqueNumber);
 }
 
 uint32_t GetAppAccountUniqueNumber()
 {
-    return g_pApp ? g_pApp->GetAccountUniqueNumber() : 0;
+    return g_pApp ? g_pApp->GetHandlers().Login().GetAccountUniqueNumber() : 0;
 }
 
 void SetAppMessageBoxOpen(int open)
@@ -417,6 +428,6 @@ std::string GetAppDisplayName(const char* name)
     if (!name) return "";
     if (!g_pApp) return name;
     char shown[20] = {};
-    g_pApp->GetDisplayName(shown, name);
+    g_pApp->GetHandlers().ArenaSwitch().GetDisplayName(shown, name);
     return std::string(shown, strnlen(shown, sizeof(shown)));
 }

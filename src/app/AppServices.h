@@ -130,6 +130,8 @@ CWorldRankManager* GetAppWorldRankManager();
 // Frames per second of the last second; 30 without an application.
 float GetAppFPS();
 bool IsAppCityMode();
+// The enemy guild of the own guild's war; 0 without a war record or an application.
+uint32_t GetAppEnemyGuild();
 // The secondary-password protection is being activated.
 bool IsAppSecondaryPasswordLocked();
 // The node whose children are the free-standing and attached effect instances; null without an

@@ -1,11 +1,11 @@
 // Set-up and tear-down of the application object: what it creates, in which order, and how it
 // gives everything back. Every delete step tolerates an object that was never created.
 #include "app/ClientApplication.h"
-#include "handlers/ItemOperationQueues.h"
+#include "app/ClientHandlerHost.h"
 #include "app/ClientItemStoreHost.h"
 #include "app/ClientQuestServices.h"
 
-#include "app/ResourceStrings.h"
+#include "data/ResourceStrings.h"
 #include "core/WordFilter.h"
 #include "data/BannedWordList.h"
 #include "data/GameData.h"
@@ -23,13 +23,15 @@
 #include "engine/Keyboard.h"
 #include "engine/MapLoadThread.h"
 #include "engine/ModelSet.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/SceneNode.h"
 #include "engine/SoundManager.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MissionWindows.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/WinSocket.h"
@@ -131,7 +133,8 @@ void SetAppStepHook(AppStepHook hook)
 CClientApplication::CClientApplication()
 {
     g_pApp = this;
-    m_pItemQueues = std::make_unique<CItemOperationQueues>(*this);
+    m_pHandlerHost = std::make_unique<CClientHandlerHost>(*this);
+    m_pHandlers = std::make_unique<CServerHandlers>(*m_pHandlerHost, static_cast<const APP_OBJECTS&>(*this));
     InstallConnectionServices(true);
     srand(static_cast<unsigned>(time(nullptr)));
 
@@ -154,7 +157,7 @@ CClientApplication::CClientApplication()
     Note("create CTutorialStub");
     m_pMissionWindows = CreateMissionWindows();
     Note("create CArenaManager");
-    m_pArenaManager = new CArenaManager();
+    m_pHandlers->ArenaSwitch().CreateArenaManager();
     Note("create CInfoDumper");
     m_pInfoDumper = new CInfoDumper();
     Note("create CWorldRankManager");
@@ -164,7 +167,8 @@ CClientApplication::CClientApplication()
 CClientApplication::~CClientApplication()
 {
     DeleteObject(m_pInfoDumper, "delete CInfoDumper");
-    DeleteObject(m_pArenaManager, "delete CArenaManager");
+    Note("delete CArenaManager");
+    m_pHandlers->ArenaSwitch().DeleteArenaManager();
     Note("stop socket library");
     NetCleanup();
     DeleteObject(m_pGlowEffect, "delete CGlowEffect");

@@ -2,7 +2,9 @@
 // window messages, the keep-alive with the stall rule and the 10-second connection check.
 #include "app/ClientApplication.h"
 
-#include "handlers/ArenaManager.h"
+#include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/ConnectionHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "net/ConnectionServices.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
@@ -27,7 +29,10 @@ constexpr DWORD kStallLimitMs = 30000;
 class CApplicationConnectionServices final : public CConnectionServices
 {
 public:
-    int GetArenaState() const override { return g_pApp ? g_pApp->GetArenaState() : 0; }
+    int GetArenaState() const override
+    {
+        return g_pApp ? g_pApp->GetHandlers().ArenaSwitch().GetArenaState() : 0;
+    }
     const CHARACTER_INFO* GetCharacter() const override
     {
         return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
@@ -45,11 +50,6 @@ CApplicationConnectionServices g_ConnectionServices;
 void CClientApplication::InstallConnectionServices(bool install)
 {
     SetConnectionServices(install ? &g_ConnectionServices : nullptr);
-}
-
-int CClientApplication::GetArenaState() const
-{
-    return m_pArenaManager ? m_pArenaManager->GetState() : 0;
 }
 
 HRESULT CClientApplication::ConnectServers()
@@ -87,11 +87,11 @@ bool CClientApplication::OnSocketWindowMessage(UINT msg, WPARAM wParam, LPARAM l
         return true;
     case WM_FIELD_SOCKET_NOTIFY:
     case WM_ARENA_FIELD_SOCKET_NOTIFY:
-        OnFieldSocketMessage(wParam, msg);
+        m_pHandlers->Connection().OnFieldSocketMessage(wParam, msg);
         return true;
     case WM_IM_SOCKET_NOTIFY:
     case WM_ARENA_IM_SOCKET_NOTIFY:
-        OnIMSocketMessage(wParam, msg);
+        m_pHandlers->Connection().OnIMSocketMessage(wParam, msg);
         return true;
     default:
         return false;
@@ -101,6 +101,11 @@ bool CClientApplication::OnSocketWindowMessage(UINT msg, WPARAM wParam, LPARAM l
 bool CClientApplication::IsFrameStalled(DWORD ms) const
 {
     return m_dwLastFrameMark != 0 && timeGetTime() - m_dwLastFrameMark > ms;
+}
+
+void CClientApplication::RestartFrameClock()
+{
+    m_dwLastFrameMark = timeGetTime();
 }
 
 void CClientApplication::OnKeepAliveTimer()

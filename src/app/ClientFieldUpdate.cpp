@@ -9,7 +9,7 @@
 #include "engine/Frustum.h"
 #include "engine/Keyboard.h"
 #include "engine/ModelSet.h"
-#include "engine/Scene.h"
+#include "handlers/ServerHandlers.h"
 #include "faces/MissionWindows.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
@@ -19,6 +19,7 @@
 #include "ui/MessageList.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <mutex>
 
@@ -85,12 +86,13 @@ void CClientApplication::SendMove(int accumulated)
         milliseconds = static_cast<uint16_t>(m_dwMoveAccumulator & 0xFFFF);
     else
         m_dwMoveAccumulator = 0;
-    if (!g_pMyGear || !CanSendRequest()) return;
+    if (!g_pMyGear || !m_pHandlers->CanSendRequest()) return;
     const MSG_FC_MOVE body = MakeMoveReport(OwnClientIndex(), milliseconds, g_pMyGear->m_vPos,
                                             g_pMyGear->m_vForward, g_pMyGear->m_vUp);
     if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_MOVE, &body, sizeof(body));
     m_vLastReportedPos = g_pMyGear->m_vPos;
-    if ((g_pMyGear->m_byWeaponStatus & kWeaponAimBits) != 0 && CanSendRequest()) g_pMyGear->SendWeaponVelocity();
+    if ((g_pMyGear->m_byWeaponStatus & kWeaponAimBits) != 0 && m_pHandlers->CanSendRequest())
+        g_pMyGear->SendWeaponVelocity();
 }
 
 void CClientApplication::UpdateField(float elapsed)
@@ -129,9 +131,9 @@ void CClientApplication::UpdateField(float elapsed)
     else if (g_pCamera && g_pMyGear && !g_pMyGear->m_bCinema)
     {
         if (g_pMyGear->IsObserving())
-            g_pCamera->FrameMoveObserve();
+            g_pCamera->FrameMoveObserve(g_pMyGear->GetCameraTarget());
         else
-            g_pCamera->FrameMove();
+            g_pCamera->FrameMove(g_pMyGear->GetCameraTarget());
     }
     // The planes follow this frame's view.
     if (g_pScene && g_pScene->m_pFrustum) g_pScene->m_pFrustum->Build(m_pd3dDevice, 0);

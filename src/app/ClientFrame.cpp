@@ -1,7 +1,9 @@
-// The per-frame work of the application: the frame update by game state, the delayed item
-// operations, and the idle tick while the device is lost.
+// The per-frame work of the application: the frame update by game state, the turn of the delayed
+// item operations, and the idle tick while the device is lost.
 #include "app/ClientApplication.h"
+#include "handlers/GameStartHandlers.h"
 #include "handlers/ItemOperationQueues.h"
+#include "handlers/ServerHandlers.h"
 
 #include "app/Screenshot.h"
 
@@ -9,7 +11,7 @@
 #include "engine/Frustum.h"
 #include "engine/Keyboard.h"
 #include "engine/ModelSet.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/SoundManager.h"
 #include "engine/TerrainMap.h"
 #include "faces/Faces.h"
@@ -33,7 +35,6 @@ constexpr float kMaxFrameElapsed = 0.2f;
 constexpr float kScreenshotCooldownSeconds = 0.5f;
 // An item move answered by the server lets the next item operation wait this long, so that the
 // two do not cross.
-constexpr DWORD kItemOperationDelayMs = 200;
 
 bool MayTakeScreenshot(int state)
 {
@@ -96,25 +97,6 @@ void CClientApplication::TickInterface()
     if (m_pInterface) m_pInterface->Tick();
 }
 
-void CClientApplication::ArmItemOperationDelay()
-{
-    m_dwItemOperationArmTime = timeGetTime();
-    m_bItemOperationArmed = TRUE;
-}
-
-void CClientApplication::RunDelayedItemOperations()
-{
-    if (!m_bItemOperationArmed || timeGetTime() - m_dwItemOperationArmTime <= kItemOperationDelayMs) return;
-    m_bItemOperationArmed = FALSE;
-    SendPendingItemOperations();
-}
-
-void CClientApplication::SendPendingItemOperations()
-{
-    ++m_nItemOperationSends;
-    m_pItemQueues->SendNextAfterAnswer();
-}
-
 HRESULT CClientApplication::FrameMove()
 {
     if (g_fScreenshotCooldown >= 0.0f) g_fScreenshotCooldown -= m_fElapsedTime;
@@ -129,7 +111,7 @@ HRESULT CClientApplication::FrameMove()
     if (m_pKeyboard && FAILED(m_pKeyboard->Poll())) return E_FAIL;
     SwitchKeyboardLayoutWhenAsked();
     UpdateJoystick();
-    RunDelayedItemOperations();
+    m_pHandlers->GetItemOperationQueues().RunDelayedItemOperations();
     if (m_bHasFocus && g_fScreenshotCooldown < 0.0f && m_pKeyboard && m_pKeyboard->IsKeyDown(DIK_F12) &&
         MayTakeScreenshot(m_nGameState))
     {
@@ -181,7 +163,7 @@ HRESULT CClientApplication::FrameMove()
         // As if the field server had confirmed the game end of the own craft.
         const uint16_t index = g_pMyGear->m_Character.ClientIndex;
         const uint8_t body[2] = {static_cast<uint8_t>(index), static_cast<uint8_t>(index >> 8)};
-        FieldSocketCharacterGameendOK(WM_FIELD_SOCKET_NOTIFY, body);
+        m_pHandlers->GameStart().FieldSocketCharacterGameendOK(WM_FIELD_SOCKET_NOTIFY, body);
         break;
     }
     case GAME_STATE_CLOSE:
@@ -190,7 +172,7 @@ HRESULT CClientApplication::FrameMove()
         break;
     }
     TickScreenFade(m_fElapsedTime);
-    TickRequestWaitMark(m_fElapsedTime);
+    m_pHandlers->TickRequestWaitMark(m_fElapsedTime);
     return S_OK;
 }
 

@@ -2,7 +2,6 @@
 // the switch starts and clears.
 #include "app/ClientApplication.h"
 
-#include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
@@ -13,6 +12,7 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 namespace

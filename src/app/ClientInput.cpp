@@ -4,7 +4,6 @@
 
 #include "core/GbkText.h"
 #include "engine/Camera.h"
-#include "engine/Scene.h"
 #include "platform/Clock.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
@@ -17,6 +16,7 @@
 #include "faces/MissionWindows.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <cstring>
 #include <string>
@@ -111,6 +111,10 @@ int CClientApplication::OnFieldInput(UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg == WM_MOUSEWHEEL && !m_bCityMode && g_pCamera &&
         (g_pCamera->m_bMouseLook || (g_pMyGear && g_pMyGear->m_nUnitState == kUnitStateObserving)))
         g_pCamera->Zoom(static_cast<int>(static_cast<int32_t>(wParam)));
+
+    // Escape skips an event cinema before the craft sees the key.
+    if (msg == WM_KEYDOWN && wParam == VK_ESCAPE && !m_bCityMode && g_pMyGear && g_pMyGear->SkipEventCinema())
+        return UI_MESSAGE_CONSUMED;
 
     PassToWorld(m_bCityMode, msg, wParam, lParam);
     return UI_MESSAGE_NOT_CONSUMED;

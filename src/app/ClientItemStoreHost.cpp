@@ -8,7 +8,9 @@
 #include "data/GameRules.h"
 #include "data/ItemStore.h"
 #include "engine/SoundManager.h"
+#include "handlers/ItemStoreHandlers.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
 #include "faces/Faces.h"
@@ -120,7 +122,7 @@ bool CClientItemStoreHost::HasSystemMessageList()
 
 void CClientItemStoreHost::AddSystemMessage(const std::string& text, uint32_t colour, int /*kind*/)
 {
-    AddSystemLine(m_App, text.c_str(), colour);
+    AddSystemLine(m_App.GetMessageList(), text.c_str(), colour);
 }
 
 int64_t CClientItemStoreHost::GetMoney()
@@ -136,12 +138,12 @@ void CClientItemStoreHost::SetMoney(int64_t money)
 
 void CClientItemStoreHost::ReplayTutorialMessages()
 {
-    m_App.ReplayPendingStoreMessages();
+    m_App.GetHandlers().ItemStore().ReplayPendingStoreMessages();
 }
 
 void CClientItemStoreHost::SetRequestEnable(int enable)
 {
-    m_App.SetRequestEnable(enable);
+    m_App.GetHandlers().Requests().SetRequestEnable(enable);
 }
 
 void CClientItemStoreHost::OnCraftModelUnreadable(const std::string& fileName)
@@ -204,6 +206,11 @@ void CClientItemStoreHost::EquipOnCraft(const CItem& worn, bool /*quiet*/)
         }
         break;
     }
+}
+
+void CClientItemStoreHost::RefreshCraftEngine()
+{
+    if (g_pMyGear) g_pMyGear->UpdateEngineValues();
 }
 
 void CClientItemStoreHost::ClearCraftSlot(int position, bool /*quiet*/)

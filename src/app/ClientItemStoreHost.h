@@ -22,6 +22,7 @@ public:
     bool FindCompletableQuest() override;
     // Weapons, armour, engine, radar, accessories and badge of the own craft.
     void EquipOnCraft(const CItem& item, bool quiet) override;
+    void RefreshCraftEngine() override;
     void ClearCraftSlot(int position, bool quiet) override;
 
 private:

@@ -5,16 +5,20 @@
 #include "engine/CinemaPath.h"
 #include "engine/EffectInstance.h"
 #include "engine/MapLoadThread.h"
-#include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "engine/TerrainMap.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MissionWindows.h"
+#include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/CityInfoHandlers.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/WarpHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "ui/Interface.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 namespace
 {
@@ -59,12 +63,12 @@ void CAppLoadingScreenHost::SendGameStart()
 
 bool CAppLoadingScreenHost::IsWarpPending() const
 {
-    return g_pApp && g_pApp->IsWarpConnectPending();
+    return g_pApp && g_pApp->GetHandlers().Warp().IsWarpConnectPending();
 }
 
 int CAppLoadingScreenHost::GetArenaState() const
 {
-    return g_pApp ? g_pApp->GetArenaState() : 0;
+    return g_pApp ? g_pApp->GetHandlers().ArenaSwitch().GetArenaState() : 0;
 }
 
 int CAppLoadingScreenHost::WriteField(const void* bytes, int length)
@@ -124,7 +128,9 @@ void CAppLoadingScreenHost::ClearStatusIcons()
 
 void CAppLoadingScreenHost::SendCityGetBuildingList(uint16_t map)
 {
-    if (g_pApp) g_pApp->SendCityGetBuildingList(map, g_pMyGear ? g_pMyGear->m_Character.ChannelIndex : 0);
+    if (g_pApp)
+        g_pApp->GetHandlers().CityInfo().SendCityGetBuildingList(
+            map, g_pMyGear ? g_pMyGear->m_Character.ChannelIndex : 0);
 }
 
 void CAppLoadingScreenHost::ResetForNewMap()

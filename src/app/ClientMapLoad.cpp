@@ -4,6 +4,8 @@
 
 #include "engine/EffectManager.h"
 #include "engine/MapLoadThread.h"
+#include "handlers/ConnectionHandlers.h"
+#include "handlers/ServerHandlers.h"
 
 bool CClientApplication::IsMapLoadRunning() const
 {
@@ -20,6 +22,6 @@ void CClientApplication::StartMapLoad()
     delete m_pMapLoadThread;
     m_pMapLoadThread = new CMapLoadThread();
     // The job only loads; the field dispatcher enters the map on the main thread when it ends.
-    m_bMapLoadedPending = TRUE;
+    m_pHandlers->Connection().ExpectMapLoaded();
     m_pMapLoadThread->Start();
 }

@@ -4,6 +4,8 @@
 
 #include "engine/ForceFeedback.h"
 #include "engine/Keyboard.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/VoiceHandlers.h"
 #include "platform/DebugOut.h"
 #include "platform/KeyboardLayout.h"
 #include "platform/Messages.h"
@@ -47,10 +49,11 @@ LRESULT CClientApplication::MsgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
         ClipCursorToWindowEx(FALSE);
         break;
     case WM_COPYDATA:
-        if (lParam) OnVoIPMessage(wParam, *reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        if (lParam)
+            m_pHandlers->Voice().OnVoIPMessage(wParam, *reinterpret_cast<const COPYDATASTRUCT*>(lParam));
         break;
     case orv::WM_VOICE_CHILD_GONE:
-        OnVoiceProgramGone(reinterpret_cast<HWND>(wParam));
+        m_pHandlers->Voice().OnVoiceProgramGone(reinterpret_cast<HWND>(wParam));
         break;
     case WM_NOTIFY:
         return 0;

@@ -3,9 +3,9 @@
 
 #include "data/RuleHelpers.h"
 #include "engine/Camera.h"
-#include "engine/Scene.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 namespace
 {

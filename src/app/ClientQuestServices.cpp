@@ -45,7 +45,7 @@ float CClientQuestServices::GetCountdownSeconds() const
 
 void CClientQuestServices::AddMessage(const char* text, uint32_t colour, int32_t /*kind*/)
 {
-    AddSystemLine(m_App, text, colour);
+    AddSystemLine(m_App.GetMessageList(), text, colour);
 }
 
 bool CClientQuestServices::HasCityWindow() const

@@ -9,9 +9,9 @@
 #include "engine/Camera.h"
 #include "engine/EffectManager.h"
 #include "engine/GlowEffect.h"
-#include "engine/OwnCraft.h"
-#include "engine/Scene.h"
 #include "engine/SkyObject.h"
+#include "engine/ViewRecord.h"
+#include "handlers/ServerHandlers.h"
 #include "platform/D3DXMath.h"
 #include "ui/Interface.h"
 #include "ui/MessageList.h"
@@ -22,6 +22,7 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <mutex>
 
@@ -127,6 +128,20 @@ HRESULT CClientApplication::Render()
     return S_OK;
 }
 
+void CClientApplication::RenderRequestWaitMark()
+{
+    if (m_pHandlers->CanSendRequest() == 1) return;
+    const float phase = m_pHandlers->Requests().GetWaitMarkPhase();
+    if (m_nGameState == GAME_STATE_SELECT)
+    {
+        if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->RenderWaitMark(phase);
+    }
+    else if (IHudWindows* main = faces::Hud())
+    {
+        main->RenderWaitMark(phase);
+    }
+}
+
 void CClientApplication::SetCameraTransforms()
 {
     if (!m_pCamera) return;
@@ -176,7 +191,7 @@ void CClientApplication::RenderFieldPass()
     if (g_pScene)
     {
         m_pd3dDevice->SetLight(0, &g_pScene->m_Lights[0]);
-        if (g_pScene->m_pSky && GetMapOtherFlag(OwnCraftMapNumber())) g_pScene->m_pSky->RenderSky();
+        if (g_pScene->m_pSky && GetMapOtherFlag(GetViewMapIndex())) g_pScene->m_pSky->RenderSky();
         SetCraftLight();
         if (g_pScene->m_pTerrain) g_pScene->m_pTerrain->Render();
         g_pScene->Render();
@@ -198,7 +213,7 @@ void CClientApplication::SetCraftLight()
     }
     m_pd3dDevice->SetLight(1, &light);
     const bool on = !m_bCityMode && g_pItemStore && g_pItemStore->GetItemAtPosition(POS_RADAR) &&
-                    (g_pScene->m_bLightMode == 1 || GetMapSpecialFlag(OwnCraftMapNumber()) == 0);
+                    (g_pScene->m_bLightMode == 1 || GetMapSpecialFlag(GetViewMapIndex()) == 0);
     m_pd3dDevice->LightEnable(1, on);
 }
 

@@ -163,13 +163,3 @@ BOOL CClientApplication::IsSubWindowMode1() const
     const ICommunityWindow* community = faces::Window<&ISocialWindows::CommunityWindow>();
     return community && community->GetSubPage13Mode() == 1;
 }
-
-void CClientApplication::FieldSocketTradeOkTradeNotify(uint16_t, const uint8_t* body, int length)
-{
-    ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>();
-    if (!body || length < 0 || !trade) return;
-    orv::ByteReader reader(body, static_cast<size_t>(length));
-    uint32_t characterNumber = 0;
-    if (!reader.read(characterNumber)) return;
-    trade->OnTradeConfirmed(characterNumber);
-}

@@ -8,6 +8,9 @@
 #include "data/ItemStore.h"
 #include "app/MoveReport.h"
 #include "engine/Keyboard.h"
+#include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/CharacterStatusHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "world/MyGear.h"
@@ -19,7 +22,7 @@ APP_CRAFT_FLAGS* GetAppCraftFlags()
 
 void ClearAppDeathValue()
 {
-    if (g_pApp) g_pApp->m_nLastDeathValue = 0;
+    if (g_pApp) g_pApp->GetHandlers().CharacterStatus().ClearLastDeathValue();
 }
 
 void AppClipCursorToWindow()
@@ -85,22 +88,22 @@ int AppInitViewObject(int, int, int)
 
 const CHARACTER_INFO* GetAppMainServerCharacter()
 {
-    return g_pApp ? g_pApp->GetMainServerCharacter() : nullptr;
+    return g_pApp ? g_pApp->GetHandlers().ArenaSwitch().GetMainServerCharacter() : nullptr;
 }
 
 uint32_t GetAppLastDeathValue()
 {
-    return g_pApp ? g_pApp->m_nLastDeathValue : 0;
+    return g_pApp ? g_pApp->GetHandlers().CharacterStatus().GetLastDeathValue() : 0;
 }
 
 int GetAppArenaState()
 {
-    return g_pApp ? g_pApp->GetArenaState() : 0;
+    return g_pApp ? g_pApp->GetHandlers().ArenaSwitch().GetArenaState() : 0;
 }
 
 const CHARACTER_INFO* GetAppArenaCharacter()
 {
-    return g_pApp ? g_pApp->GetArenaCharacter() : nullptr;
+    return g_pApp ? g_pApp->GetHandlers().ArenaSwitch().GetArenaCharacter() : nullptr;
 }
 
 void AppSendMoveNow()

@@ -84,13 +84,6 @@ float FrameTimer(TIMER_COMMAND command);
 // Zeroes the material and sets diffuse and ambient to the colour.
 void InitMaterial(D3DMATERIAL9& material, float r, float g, float b, float a);
 
-// The system's file-not-found result (Win32 error 2 as an HRESULT).
-constexpr HRESULT E_FILENOTFOUND = static_cast<HRESULT>(0x80070002u);
-
-// The path under which a media file opens: the name itself, else its last component, each
-// resolved under the content folder. E_FILENOTFOUND with the name copied to out when neither opens.
-HRESULT FindMediaFile(char* out, int capacity, const char* fileName);
-
 // The texts of DisplayErrorMsg: the message of a frame error code and the sentence each kind adds.
 const char* GetFrameErrorText(HRESULT code);
 const char* GetFrameErrorSuffix(APPMSGTYPE kind);

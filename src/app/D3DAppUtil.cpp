@@ -1,12 +1,7 @@
-// The frame's helpers: the frame timer, materials, media files and the texts of frame errors.
+// The frame's helpers: the frame timer, materials and the texts of frame errors.
 #include "app/D3DAppFrame.h"
 
 #include "platform/Clock.h"
-#include "platform/ContentPath.h"
-
-#include <cstdio>
-#include <cstring>
-#include <string>
 
 namespace
 {
@@ -69,22 +64,6 @@ const ERROR_TEXT kErrorTexts[] = {
 
 constexpr const char* kGenericErrorText = "Generic application error. Enable\ndebug output for detailed "
                                           "information.";
-
-bool CanOpen(const char* path)
-{
-    FILE* file = fopen(path, "rb");
-    if (file == nullptr) return false;
-    fclose(file);
-    return true;
-}
-
-bool CopyPath(char* out, int capacity, const char* path)
-{
-    const size_t length = strlen(path);
-    if (length >= static_cast<size_t>(capacity)) return false;
-    memcpy(out, path, length + 1);
-    return true;
-}
 
 int64_t ReadTimerTicks()
 {
@@ -153,23 +132,6 @@ void InitMaterial(D3DMATERIAL9& material, float r, float g, float b, float a)
     material = D3DMATERIAL9{};
     material.Diffuse = {r, g, b, a};
     material.Ambient = {r, g, b, a};
-}
-
-HRESULT FindMediaFile(char* out, int capacity, const char* fileName)
-{
-    if (out == nullptr || capacity <= 0 || fileName == nullptr) return E_INVALIDARG;
-    const std::string path = orv::ResolveContentPath(fileName);
-    if (CanOpen(path.c_str())) return CopyPath(out, capacity, path.c_str()) ? S_OK : E_INVALIDARG;
-
-    const char* slash = strrchr(fileName, '/');
-    const char* backslash = strrchr(fileName, '\\');
-    const char* last = slash > backslash ? slash : backslash;
-    const char* component = last ? last + 1 : fileName;
-    const std::string local = orv::ResolveContentPath(component);
-    if (CanOpen(local.c_str())) return CopyPath(out, capacity, local.c_str()) ? S_OK : E_INVALIDARG;
-
-    if (!CopyPath(out, capacity, fileName)) out[0] = '\0';
-    return E_FILENOTFOUND;
 }
 
 const char* GetFrameErrorText(HRESULT code)

@@ -2,9 +2,9 @@
 #include "app/ClientApplication.h"
 
 #include "app/DataFileReport.h"
-#include "app/ResourceStrings.h"
 #include "core/GbkText.h"
 #include "data/QuestManager.h"
+#include "data/ResourceStrings.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/ContentPath.h"

@@ -18,3 +18,9 @@ enum GAME_STATE
     GAME_STATE_CLOSE = 15,
     GAME_STATE_CHANNEL_SELECT = 17,
 };
+
+// The states with a map: loading it, or playing on it.
+constexpr bool IsMapGameState(int state)
+{
+    return state >= GAME_STATE_LOADING && state <= GAME_STATE_CITY;
+}

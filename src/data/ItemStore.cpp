@@ -212,7 +212,9 @@ int CItemStore::PutEnchant(std::span<const uint8_t> body)
     if (!item) return 0;
     item->AddEnchant(enchantNumber);
     CalcEquippedWeight();
-    if (item->Wear && (item->Kind == ITEMKIND_SUPPORT || item->Kind == ITEMKIND_RADAR))
+    if (item->Wear && item->Kind == ITEMKIND_SUPPORT)
+        m_host.RefreshCraftEngine();
+    else if (item->Wear && item->Kind == ITEMKIND_RADAR)
         m_host.EquipOnCraft(*item, true);
     return 1;
 }

@@ -25,6 +25,8 @@ public:
     // The craft: a worn item put on, a slot (weapons, armour, radar, accessories, badge) cleared.
     virtual void EquipOnCraft(const CItem& /*item*/, bool /*quiet*/) {}
     virtual void ClearCraftSlot(int /*position*/, bool /*quiet*/) {}
+    // The worn engine's values read again after an enchantment, the craft flying on as it was.
+    virtual void RefreshCraftEngine() {}
     // The weapon objects of slot 2 or 4 after the weapon's count changed.
     virtual void RefreshCraftWeapon(int /*position*/) {}
     // Skill records go to the own craft's skill list.

@@ -3,7 +3,7 @@
 #include "app/AppServices.h"
 #include "data/OptionRecords.h"
 #include "engine/CameraMath.h"
-#include "world/MyGear.h"
+#include "engine/ViewRecord.h"
 
 #include <cmath>
 
@@ -23,11 +23,6 @@ constexpr int kUnitStateOrbit = 5; // a state the camera orbits in as if the mou
 constexpr float kYawRest = 0.011f;
 constexpr float kYawDecay = 0.8f;
 constexpr float kFollowReach = 60.0f; // the follow eye stays this close to the craft
-
-bool HasAGearGroundSteering(const CMyGear& gear)
-{
-    return (gear.m_Character.UnitKind & UNITKIND_AGEAR_MASK) != 0 && gear.m_nSteeringMode == 0;
-}
 
 // Moves a distance toward its rest value: in steps of the gap times the frame, onto it once the
 // gap is below one whole unit.
@@ -67,30 +62,29 @@ void CCamera::SetTarget(const D3DXVECTOR3& position, const D3DXVECTOR3& directio
 
 void CCamera::AttachToMyGear()
 {
-    if (!g_pMyGear) return;
-    SetTarget(g_pMyGear->m_vPos, g_pMyGear->m_vForward, kAttachAngle, kAttachDistance);
+    const VIEW_RECORD view = GetViewRecord();
+    if (!view.pOwnCraft) return;
+    SetTarget(view.vPos, view.vForward, kAttachAngle, kAttachDistance);
 }
 
-void CCamera::FrameMove()
+void CCamera::FrameMove(const CAMERA_TARGET& target)
 {
-    MoveFieldView(false);
+    MoveFieldView(target, false);
 }
 
-void CCamera::FrameMoveObserve()
+void CCamera::FrameMoveObserve(const CAMERA_TARGET& target)
 {
-    MoveFieldView(true);
+    MoveFieldView(target, true);
 }
 
-void CCamera::MoveFieldView(bool observing)
+void CCamera::MoveFieldView(const CAMERA_TARGET& gear, bool observing)
 {
-    if (!g_pMyGear) return;
-    const CMyGear& gear = *g_pMyGear;
     const float elapsed = FrameElapsed();
-    const D3DXVECTOR3 P = gear.m_vPos;
+    const D3DXVECTOR3 P = gear.vPos;
 
     if (!observing)
     {
-        const float limit = gear.m_nThrottle == kThrottleBooster ? kBoosterFollowLimit : kFollowLimit;
+        const float limit = gear.nThrottle == kThrottleBooster ? kBoosterFollowLimit : kFollowLimit;
         if (m_fFollowSpeed < limit)
         {
             m_fFollowSpeed += elapsed;
@@ -98,21 +92,21 @@ void CCamera::MoveFieldView(bool observing)
         }
     }
 
-    D3DXVECTOR3 F = observing ? gear.m_ObservedPose.vForward : gear.m_vForward;
-    D3DXVECTOR3 U = observing ? gear.m_ObservedPose.vUp : gear.m_vUp;
+    D3DXVECTOR3 F = observing ? gear.vObservedForward : gear.vForward;
+    D3DXVECTOR3 U = observing ? gear.vObservedUp : gear.vUp;
     if (U.x == 0.0f && U.y == 0.0f && U.z == 0.0f) U = kWorldUp;
     F = Normalized(F);
 
-    const bool orbiting = m_bMouseLook || gear.m_nUnitState == kUnitStateOrbit;
+    const bool orbiting = m_bMouseLook || gear.nUnitState == kUnitStateOrbit;
     if (!orbiting) m_fYaw = (m_fYaw > kYawRest || m_fYaw < -kYawRest) ? m_fYaw * kYawDecay : 0.0f;
     F = Rotated(F, U, m_fYaw);
 
     m_vDesiredEye = P - F * m_fBack + U * m_fUp;
     m_vDesiredLookAt = P + F * kForwardReach;
-    if (HasAGearGroundSteering(gear))
+    if (gear.bGroundSteering)
     {
         const float height = static_cast<float>(GetAppBackBufferHeight());
-        m_vDesiredLookAt += U * ((600.0f - static_cast<float>(gear.m_ptCursor.y)) * height / 600.0f);
+        m_vDesiredLookAt += U * ((600.0f - static_cast<float>(gear.nCursorY)) * height / 600.0f);
     }
 
     if (IsAppTextInputActive() || IsAppObserverStarting()) StartSmoothTurn();
@@ -153,26 +147,26 @@ void CCamera::MoveFieldView(bool observing)
 
     // The eye, look-at and up of this frame's view.
     D3DXVECTOR3 E, L, V = U;
-    if (gear.m_bRearView && m_nViewMode == 1 && gear.m_bySkillMode == kStanceView)
+    if (gear.bRearView && m_nViewMode == 1 && gear.bySkillMode == kStanceView)
     {
         E = P;
-        L = P + D3DXVECTOR3(gear.m_vAimDir) * 7.0f;
-        V = gear.m_vAimUp;
+        L = P + D3DXVECTOR3(gear.vAimDir) * 7.0f;
+        V = gear.vAimUp;
     }
-    else if (gear.m_bRearView && m_nViewMode == 1)
+    else if (gear.bRearView && m_nViewMode == 1)
     {
         E = P - F * Length(P - m_vEye);
         L = P - F * 60.0f;
     }
-    else if (gear.m_bRearView)
+    else if (gear.bRearView)
     {
         E = P + F * Length(P - m_vEye);
         L = P - F * 20.0f;
     }
-    else if (gear.m_bySkillMode == kStanceView)
+    else if (gear.bySkillMode == kStanceView)
     {
-        const D3DXMATRIX mount = gear.m_mWeaponMount * gear.m_matWorld;
-        const D3DXVECTOR3 aim = gear.m_vAimDir;
+        const D3DXMATRIX mount = gear.mWeaponMount * gear.mWorld;
+        const D3DXVECTOR3 aim = gear.vAimDir;
         E = D3DXVECTOR3(mount._41, mount._42, mount._43) + aim * 5.0f;
         L = E + aim * 7.0f;
     }
@@ -182,9 +176,9 @@ void CCamera::MoveFieldView(bool observing)
         L = m_vLookAt;
     }
 
-    ShakeView(E, L, V, elapsed);
+    ShakeView(gear, E, L, V, elapsed);
 
-    if (gear.m_bLanded)
+    if (gear.bLanded)
     {
         const D3DXVECTOR3 shown = m_D3DCamera.GetEyePt();
         E = shown + (P - F * m_fBack + U * m_fUp - shown) * elapsed;
@@ -196,7 +190,7 @@ void CCamera::MoveFieldView(bool observing)
     {
         V = U;
         L = P;
-        const D3DXVECTOR3 turned = Rotated(Normalized(gear.m_vForward), U, m_fYaw);
+        const D3DXVECTOR3 turned = Rotated(Normalized(gear.vForward), U, m_fYaw);
         E = P - turned * m_fBack + U * m_fUp;
         m_fLookBlend = 0.0f;
         // The camera stops rather than enter the ground.
@@ -206,7 +200,7 @@ void CCamera::MoveFieldView(bool observing)
             return;
         }
     }
-    else if (gear.m_bySkillMode != kStanceView)
+    else if (gear.bySkillMode != kStanceView)
     {
         m_fBack = ReturnToRest(m_fBack, m_fRestBack, elapsed);
         m_fUp = ReturnToRest(m_fUp, m_fRestUp, elapsed);
@@ -222,10 +216,10 @@ void CCamera::MoveFieldView(bool observing)
         L = P + (L - P) * m_fLookBlend;
     }
 
-    if (m_nViewMode == 1 && !HasAGearGroundSteering(gear))
+    if (m_nViewMode == 1 && !gear.bGroundSteering)
     {
-        E = D3DXVECTOR3(gear.m_matWorld._41, gear.m_matWorld._42, gear.m_matWorld._43);
-        V = D3DXVECTOR3(gear.m_matWorld._21, gear.m_matWorld._22, gear.m_matWorld._23);
+        E = D3DXVECTOR3(gear.mWorld._41, gear.mWorld._42, gear.mWorld._43);
+        V = D3DXVECTOR3(gear.mWorld._21, gear.mWorld._22, gear.mWorld._23);
     }
 
     m_fBaseUp = m_fUp;
@@ -253,5 +247,6 @@ void CCamera::ToggleViewMode()
 
 void CCamera::SetViewMode(uint8_t mode)
 {
-    if (mode == 0 || !g_pMyGear || !g_pMyGear->m_bViewLock) m_nViewMode = mode;
+    const VIEW_RECORD view = GetViewRecord();
+    if (mode == 0 || !view.pOwnCraft || !view.bViewLock) m_nViewMode = mode;
 }

@@ -3,12 +3,36 @@
 // (smoothed, with the orbit of the right button, the rear view, the cockpit and the skill stance,
 // and shakes), behind the walking pilot's head in a city, or on the character-select scene.
 
-#include "app/D3DCamera.h"
+#include "engine/D3DCamera.h"
 
 #include <cstdint>
 
 class CCamera;
 inline CCamera* g_pCamera = nullptr;
+
+// The pose the field view follows, handed in each frame by the world: the own craft's place and
+// the states of it the view reads.
+struct CAMERA_TARGET
+{
+    D3DXVECTOR3 vPos{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 vForward{0.0f, 0.0f, 1.0f};
+    D3DXVECTOR3 vUp{0.0f, 1.0f, 0.0f};
+    // The observed player's vectors, followed while the own craft observes.
+    D3DXVECTOR3 vObservedForward{0.0f, 0.0f, 1.0f};
+    D3DXVECTOR3 vObservedUp{0.0f, 1.0f, 0.0f};
+    D3DXMATRIX mWorld{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    D3DXMATRIX mWeaponMount{}; // of the skill stance, relative to the world matrix
+    D3DXVECTOR3 vAimDir{0.0f, 0.0f, 1.0f};
+    D3DXVECTOR3 vAimUp{0.0f, 1.0f, 0.0f};
+    int32_t nThrottle = 0;
+    float fSpeed = 0.0f;
+    int32_t nUnitState = 0;
+    uint8_t bySkillMode = 0;
+    bool bGroundSteering = false; // an A gear steered on the ground
+    int32_t nCursorY = 0;         // client pixels
+    bool bRearView = false;
+    bool bLanded = false;
+};
 
 // A view given whole by the flight and cinema code.
 struct CAMERA_VIEW_RECORD
@@ -31,9 +55,9 @@ public:
     // Puts the view behind a target: `distance` back along the direction and raised by the angle.
     void SetTarget(const D3DXVECTOR3& position, const D3DXVECTOR3& direction, float angle, float distance);
     void AttachToMyGear();
-    void FrameMove();
+    void FrameMove(const CAMERA_TARGET& target);
     // As FrameMove while the own craft observes another player, along that player's vectors.
-    void FrameMoveObserve();
+    void FrameMoveObserve(const CAMERA_TARGET& target);
     void SetEyeAndLookAt(const CAMERA_VIEW_RECORD& view);
     // Mouse steps of the orbit, counted from the view of the end of the last frame.
     void DragYaw(int16_t step);
@@ -96,9 +120,10 @@ public:
     float m_fObstacleDistance = 0.0f;
 
 private:
-    void MoveFieldView(bool observing);
+    void MoveFieldView(const CAMERA_TARGET& target, bool observing);
     // Moves this frame's eye, look-at and up by the running shake or the booster's sway.
-    void ShakeView(D3DXVECTOR3& eye, D3DXVECTOR3& lookAt, D3DXVECTOR3& up, float elapsed);
+    void ShakeView(const CAMERA_TARGET& target, D3DXVECTOR3& eye, D3DXVECTOR3& lookAt, D3DXVECTOR3& up,
+                   float elapsed);
     // The city view's eye at the desired eye or pulled in before an obstacle, shown from the head.
     void ShowFromHead(const D3DXVECTOR3& head);
 };

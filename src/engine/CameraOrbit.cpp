@@ -6,7 +6,7 @@
 #include "data/MapInfoHelpers.h"
 #include "engine/CameraMath.h"
 #include "engine/TerrainMap.h"
-#include "world/MyGear.h"
+#include "engine/ViewRecord.h"
 
 #include <cmath>
 
@@ -78,13 +78,14 @@ float CCamera::GetTerrainHeight(const D3DXVECTOR3& point) const
 
 bool CCamera::CollidesWithGround(const D3DXVECTOR3& eye) const
 {
-    if (!g_pMyGear || !IsMapSpecialFlagSet(g_pMyGear->m_Character.MapIndex)) return false;
-    const D3DXVECTOR3 d = Normalized(eye - D3DXVECTOR3(g_pMyGear->m_vPos));
+    const VIEW_RECORD view = GetViewRecord();
+    if (!view.pOwnCraft || !IsMapSpecialFlagSet(view.nMapIndex)) return false;
+    const D3DXVECTOR3 d = Normalized(eye - view.vPos);
     const D3DXVECTOR3 side(d.z, 0.0f, -d.x);
     const D3DXVECTOR3 probes[] = {eye + d * 10.0f, eye - d * 10.0f, eye + side * 10.0f, eye - side * 10.0f};
     for (const D3DXVECTOR3& probe : probes)
     {
-        const float ground = g_pMyGear->TestGroundAt(probe.x, probe.y, probe.z)
+        const float ground = TestOwnGroundAt(probe.x, probe.y, probe.z)
                                  ? (g_pTerrainMap ? g_pTerrainMap->GetWaterLevel() : 0.0f)
                                  : GetTerrainHeight(probe);
         if (ground + kGroundClearance > probe.y) return true;

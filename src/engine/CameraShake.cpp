@@ -4,7 +4,6 @@
 #include "engine/CameraMath.h"
 #include "faces/Faces.h"
 #include "faces/MissionWindows.h"
-#include "world/MyGear.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -47,10 +46,10 @@ void CCamera::StartSmoothTurn()
     m_fSmoothTurnTime = kSmoothTurnSeconds;
 }
 
-void CCamera::ShakeView(D3DXVECTOR3& E, D3DXVECTOR3& L, D3DXVECTOR3& V, float elapsed)
+void CCamera::ShakeView(const CAMERA_TARGET& gear, D3DXVECTOR3& E, D3DXVECTOR3& L, D3DXVECTOR3& V,
+                        float elapsed)
 {
-    if (!g_pMyGear || !ShakesAdvance()) return;
-    const CMyGear& gear = *g_pMyGear;
+    if (!ShakesAdvance()) return;
     // Once the phase is down, a shake ends; without one the phase starts its next sway cycle.
     if (m_fShakePhase > kShakeEnd) m_fShakePhase -= elapsed * 10.0f;
     if (m_fShakePhase <= kShakeEnd)
@@ -67,7 +66,7 @@ void CCamera::ShakeView(D3DXVECTOR3& E, D3DXVECTOR3& L, D3DXVECTOR3& V, float el
     const float w1 = Wave(m_fShakePhase, 0.0f);
     const float w2 = Wave(m_fShakePhase, 0.16f);
     const float w3 = Wave(m_fShakePhase, 0.8f);
-    const float A = gear.m_bySkillMode == kStanceView ? 0.1f : 1.0f;
+    const float A = gear.bySkillMode == kStanceView ? 0.1f : 1.0f;
     const D3DXVECTOR3 view = Normalized(L - E);
     const D3DXVECTOR3 R = Normalized(Cross(V, view));
     const D3DXVECTOR3 W = Cross(view, R);
@@ -98,9 +97,9 @@ void CCamera::ShakeView(D3DXVECTOR3& E, D3DXVECTOR3& L, D3DXVECTOR3& V, float el
         break;
     default:
         // The booster sways the view while it burns.
-        if (gear.m_nThrottle == kThrottleBooster)
+        if (gear.nThrottle == kThrottleBooster)
         {
-            const float b = gear.m_fSpeed * 0.02f;
+            const float b = gear.fSpeed * 0.02f;
             E += R * (0.5f * b * w1);
             L += R * (0.5f * b * w1);
             E += V * (0.2f * b * w2);

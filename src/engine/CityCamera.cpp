@@ -4,10 +4,9 @@
 #include "app/AppServices.h"
 #include "data/RuleHelpers.h"
 #include "engine/CameraMath.h"
+#include "engine/MapScene.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
-#include "world/CityPilot.h"
-#include "world/MyGear.h"
+#include "engine/ViewRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,14 +33,15 @@ constexpr float kSelectMaxRadius = 111.57957f; // the length of (-55, -55, -80)
 
 float PilotHeight()
 {
-    return g_pCityPilot ? GetPilotModelHeight(g_pCityPilot->m_nPilotModel) : 0.0f;
+    const VIEW_RECORD view = GetViewRecord();
+    return view.bPilot ? GetPilotModelHeight(view.nPilotModel) : 0.0f;
 }
 
 // The own craft follows the walking pilot in the city; the head is its position raised by the
 // pilot's height.
 D3DXVECTOR3 PilotHead()
 {
-    D3DXVECTOR3 head = g_pMyGear ? D3DXVECTOR3(g_pMyGear->m_vPos) : D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    D3DXVECTOR3 head = GetViewRecord().vPos;
     head.y += PilotHeight();
     return head;
 }
@@ -88,8 +88,8 @@ float CCamera::GetObstacleDistance(const D3DXVECTOR3& from, const D3DXVECTOR3& t
     const D3DXVECTOR3 target = from + direction * reach;
     D3DXMatrixLookAtLH(&ray, &from, &target, &kWorldUp);
     PICK_RESULT hit;
-    if (g_pScene && g_pScene->m_pObjectModelMap)
-        hit = g_pScene->m_pObjectModelMap->IntersectRayWithMargin(ray, from, reach);
+    if (g_pMapScene && g_pMapScene->m_pObjectModelMap)
+        hit = g_pMapScene->m_pObjectModelMap->IntersectRayWithMargin(ray, from, reach);
     if (hit.fDistance == 0.0f || hit.fDistance > reach) return 0.0f;
     return (h - kPilotEyeDrop) * hit.fDistance / PilotHeight();
 }
@@ -143,15 +143,16 @@ void CCamera::ApplyPendingTurn()
 void CCamera::FollowPilot(int32_t orbiting, int32_t state, int32_t moving)
 {
     m_fObstacleDistance = 0.0f;
+    const VIEW_RECORD view = GetViewRecord();
     const D3DXVECTOR3 head = PilotHead();
     m_vDesiredEye = head + m_vOffsetDir * m_fBack;
     ShowFromHead(head);
-    if (orbiting != 0 || state != 0 || moving != 0 || !g_pCityPilot) return;
+    if (orbiting != 0 || state != 0 || moving != 0 || !view.bPilot) return;
 
     // A pilot standing still gets the view swung back behind it, a hundredth of the turn a frame.
     const D3DXVECTOR3 toEye = m_vEye - head;
     const D3DXVECTOR3 u = Normalized(D3DXVECTOR3(toEye.x, 0.0f, toEye.z));
-    const D3DVECTOR& f = g_pCityPilot->m_vForward;
+    const D3DXVECTOR3& f = view.vPilotForward;
     const D3DXVECTOR3 v = Normalized(D3DXVECTOR3(-f.x, 0.0f, -f.z));
     float k = Dot(u, v);
     if (k >= kBehindPilot) return;

@@ -62,6 +62,7 @@ public:
     float m_fDelayLeft = 0.0f;
     int32_t m_nDrawTag = 0; // 0: none; n > 0: drawn into equipment preview slot n - 1
     int32_t m_nAlpha = 255; // written by the effect pass each time it collects the set
+    int32_t m_nIntensity = 0; // written by the sun into its object, sprite and particle effects
 
 private:
     void DeleteObject();

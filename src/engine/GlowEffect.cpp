@@ -1,8 +1,8 @@
 #include "engine/GlowEffect.h"
 
 #include "app/AppServices.h"
-#include "app/D3DAppFrame.h"
 #include "data/OptionRecords.h"
+#include "engine/MediaFile.h"
 #include "engine/XModel.h"
 #include "platform/D3D9.h"
 #include "platform/D3DXEffect.h"
@@ -218,7 +218,7 @@ void CGlowEffect::CaptureBackBuffer()
 void CGlowEffect::DrawOverlay()
 {
     IDirect3DDevice9* device = g_pD3DDevice;
-    if (!device || !m_bGlowEnabled) return;
+    if (!device || !m_bGlowEnabled || !m_pCaptureTexture) return;
     device->SetRenderState(D3DRS_ZENABLE, FALSE);
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
     const uint8_t c = static_cast<uint8_t>(255 - 28 * OptionLevel(&SYSTEM_OPTION::nGlowLevel));

@@ -1,8 +1,8 @@
 #include "engine/MapList.h"
 
 #include "app/AppServices.h"
-#include "app/ResourceStrings.h"
 #include "core/ByteReader.h"
+#include "data/ResourceStrings.h"
 #include "platform/DebugOut.h"
 
 #include <cstdio>

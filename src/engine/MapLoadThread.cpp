@@ -1,7 +1,7 @@
 #include "engine/MapLoadThread.h"
 
 #include "app/AppServices.h"
-#include "engine/Scene.h"
+#include "engine/MapScene.h"
 #include "net/WinSocket.h"
 #include "platform/Messages.h"
 
@@ -17,7 +17,7 @@ CMapLoadThread::~CMapLoadThread()
 
 int CMapLoadThread::Run()
 {
-    if (!g_pScene || !g_pScene->ChangeMap())
+    if (!g_pMapScene || !g_pMapScene->ChangeMap())
     {
         AppReportResourceError(kMapResourceError);
     }

@@ -7,8 +7,8 @@
 #include "data/OptionRecords.h"
 #include "engine/Camera.h"
 #include "engine/ConditionEffectSet.h"
+#include "engine/MapScene.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "engine/TerrainMap.h"
 #include "engine/XModel.h"
 #include "platform/D3D9.h"
@@ -71,7 +71,7 @@ uint64_t MapObjectConditionMask(int32_t bit)
 CMapObject::CMapObject(const MAP_OBJECT_RECORD& record)
 {
     m_nRecordWord4 = record.Word4;
-    m_pModelMap = g_pScene ? g_pScene->m_pObjectModelMap.get() : nullptr;
+    m_pModelMap = g_pMapScene ? g_pMapScene->m_pObjectModelMap.get() : nullptr;
     m_vPos = D3DXVECTOR3(record.Position.x, record.Position.y, record.Position.z);
     m_vFacing = D3DXVECTOR3(record.Facing.x, record.Facing.y, record.Facing.z);
     m_vUp = Normalized(D3DXVECTOR3(record.Up.x, record.Up.y, record.Up.z));
@@ -190,7 +190,7 @@ void CMapObject::LoadEffectSet()
 void CMapObject::ComputeFootprint()
 {
     if (!g_pSystemOption || g_pSystemOption->nShadow == 0 || !m_pObjectInfo) return;
-    const D3DVECTOR light = g_pScene ? g_pScene->m_Lights[0].Direction : D3DVECTOR{0.0f, -1.0f, 0.0f};
+    const D3DVECTOR light = g_pMapScene ? g_pMapScene->m_Lights[0].Direction : D3DVECTOR{0.0f, -1.0f, 0.0f};
     // A quarter turn about y: (x, z) becomes (z, -x).
     const D3DXVECTOR3 p = Normalized(D3DXVECTOR3(light.z, light.y, -light.x));
     const D3DXVECTOR3 g = Normalized(D3DXVECTOR3(light.x, 0.0f, light.z));
@@ -234,7 +234,7 @@ void CMapObject::RenderLabel()
     if (IDirect3DDevice9* device = GetAppDevice()) device->SetRenderState(D3DRS_ZENABLE, FALSE);
     if (!g_pInterface || !g_pInterface->m_bInterfaceShown || g_pInterface->IsInterfaceHidden()) return;
     if (!m_pLabel || !m_pModel || m_nLabelDepth <= 0) return;
-    const float fogStart = g_pScene ? g_pScene->m_fFogStart : 0.0f;
+    const float fogStart = g_pMapScene ? g_pMapScene->m_fFogStart : 0.0f;
     if (m_fCameraDistance > m_pModel->m_fRadius && m_fCameraDistance < fogStart)
         m_pLabel->Render(m_nLabelX, m_nLabelY);
 }

@@ -2,16 +2,15 @@
 #include "engine/ModelSet.h"
 
 #include "app/AppServices.h"
-#include "app/ResourceStrings.h"
 #include "data/GameData.h"
 #include "data/MapInfoHelpers.h"
-#include "engine/Scene.h"
+#include "data/ResourceStrings.h"
+#include "engine/MapScene.h"
+#include "engine/UnitDraw.h"
+#include "engine/ViewRecord.h"
 #include "engine/XModel.h"
 #include "net/ConnectionServices.h"
 #include "platform/D3D9.h"
-#include "world/CityPilot.h"
-#include "world/MyGear.h"
-#include "world/Unit.h"
 
 #include <cstdio>
 
@@ -30,9 +29,9 @@ void SetAlphaTestStates(IDirect3DDevice9* device)
     device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
 }
 
-void SetTranslucency(const CUnit& unit)
+void SetTranslucency(const UNIT_DRAW& unit)
 {
-    if (unit.m_nAlphaMode) AppSetAlphaBlendStates(static_cast<DWORD>(unit.m_nAlpha));
+    if (unit.nAlphaMode) AppSetAlphaBlendStates(static_cast<DWORD>(unit.nAlpha));
 }
 } // namespace
 
@@ -100,7 +99,7 @@ void CModelSet::ReleaseModel(int32_t number)
     m_mapModels.erase(it);
 }
 
-void CModelSet::RenderShadow(CUnit*) {}
+void CModelSet::RenderShadow(const UNIT_DRAW&) {}
 
 void CModelSet::LoadPendingModels(float) {}
 
@@ -190,26 +189,24 @@ void CPilotModelSet::LoadPendingModels(float)
     LoadPending();
 }
 
-void CPilotModelSet::Render()
+void CPilotModelSet::Render(const UNIT_DRAW& pilot, int32_t craftModel)
 {
-    if (!g_pMyGear || !g_pCityPilot) return;
-    CXModel* own = FindOrQueue(g_pMyGear->m_nModelNumber);
+    CXModel* own = FindOrQueue(craftModel);
     if (!own) return;
     SetAppOwnCraftColourCount(own->m_byTextureCount - 1);
-    if (CXModel* pilot = FindOrQueue(g_pCityPilot->m_nPilotModel))
-        DrawModel(pilot, g_pCityPilot->m_fAnimTime, g_pCityPilot->m_matWorld, 0);
+    if (CXModel* model = FindOrQueue(pilot.nPilotModel)) DrawModel(model, pilot.fAnimTime, pilot.mWorld, 0);
 }
 
-void CPilotModelSet::RenderShadow(CUnit* pUnit)
+void CPilotModelSet::RenderShadow(const UNIT_DRAW& unit)
 {
-    if (!pUnit || !pUnit->m_pShadowVB) return;
-    if (CXModel* model = FindLoaded(pUnit->m_nPilotModel)) DrawShadowQuad(model, pUnit->m_pShadowVB);
+    if (!unit.pShadowVB) return;
+    if (CXModel* model = FindLoaded(unit.nPilotModel)) DrawShadowQuad(model, unit.pShadowVB);
 }
 
-void CPilotModelSet::RenderCityPilotShadow()
+void CPilotModelSet::RenderCityPilotShadow(const UNIT_DRAW& pilot)
 {
-    if (!g_pCityPilot || !g_pCityPilot->m_pShadowVB) return;
-    if (CXModel* model = FindLoaded(g_pCityPilot->m_nPilotModel)) DrawShadowQuad(model, g_pCityPilot->m_pShadowVB);
+    if (!pilot.pShadowVB) return;
+    if (CXModel* model = FindLoaded(pilot.nPilotModel)) DrawShadowQuad(model, pilot.pShadowVB);
 }
 
 void CPilotModelSet::RenderAtMatrix(const MODEL_PLACEMENT& placement)
@@ -217,10 +214,10 @@ void CPilotModelSet::RenderAtMatrix(const MODEL_PLACEMENT& placement)
     if (CXModel* model = FindOrQueue(placement.nModelNumber)) DrawModel(model, 0.0f, placement.mWorld, 0);
 }
 
-void CPilotModelSet::RenderUnit(CUnit* pUnit)
+void CPilotModelSet::RenderUnit(const UNIT_DRAW& unit)
 {
-    if (!pUnit || (pUnit->m_nType != UNIT_TYPE_GAME_MASTER && pUnit->m_nType != UNIT_TYPE_OTHER_GEAR)) return;
-    if (CXModel* model = FindOrQueue(pUnit->m_nPilotModel)) DrawModel(model, pUnit->m_fAnimTime, pUnit->m_matWorld, 0);
+    if (unit.nType != UNIT_TYPE_GAME_MASTER && unit.nType != UNIT_TYPE_OTHER_GEAR) return;
+    if (CXModel* model = FindOrQueue(unit.nPilotModel)) DrawModel(model, unit.fAnimTime, unit.mWorld, 0);
 }
 
 // --- craft bodies ------------------------------------------------------------------------------
@@ -253,11 +250,11 @@ CXModel* CUnitModelSet::FindModel(int32_t number)
     return FindOrQueue(number);
 }
 
-void CUnitModelSet::RenderShadow(CUnit* pUnit)
+void CUnitModelSet::RenderShadow(const UNIT_DRAW& unit)
 {
-    if (!pUnit || !pUnit->m_bInSight || pUnit->m_nUnitState == 7 || pUnit->m_nUnitState == 8 || !pUnit->m_pShadowVB)
+    if (!unit.bInSight || unit.nUnitState == 7 || unit.nUnitState == 8 || !unit.pShadowVB)
         return;
-    if (CXModel* model = FindLoaded(pUnit->m_nModelNumber)) DrawShadowQuad(model, pUnit->m_pShadowVB);
+    if (CXModel* model = FindLoaded(unit.nModelNumber)) DrawShadowQuad(model, unit.pShadowVB);
 }
 
 void CUnitModelSet::RenderAtMatrix(const MODEL_PLACEMENT& placement, int modeFlag)
@@ -270,60 +267,52 @@ void CUnitModelSet::RenderAtMatrix(const MODEL_PLACEMENT& placement, int modeFla
     model->m_nTexturedSubsets = 0;
 }
 
-void CUnitModelSet::RenderUnit(CUnit* pUnit, int colourIndex)
+void CUnitModelSet::RenderUnit(const UNIT_DRAW& unit, int colourIndex)
 {
-    if (!pUnit) return;
-    const int32_t type = pUnit->m_nType;
+    const int32_t type = unit.nType;
     if (type != UNIT_TYPE_MY_GEAR && type != UNIT_TYPE_OTHER_GEAR && type != UNIT_TYPE_GAME_MASTER) return;
-    // The own craft is always drawn from the craft itself, whatever unit stands for it.
-    CUnit* unit = pUnit;
-    if (type == UNIT_TYPE_MY_GEAR)
-    {
-        if (!g_pMyGear) return;
-        unit = g_pMyGear;
-    }
-    CXModel* model = FindOrQueue(unit->m_nModelNumber);
+    CXModel* model = FindOrQueue(unit.nModelNumber);
     if (!model || !model->m_pd3dDevice) return;
     IDirect3DDevice9* device = model->m_pd3dDevice;
     DWORD mode = 0;
     if (type == UNIT_TYPE_MY_GEAR)
     {
-        if (g_pScene)
+        if (g_pMapScene)
         {
-            device->SetLight(0, &g_pScene->m_Lights[0]);
+            device->SetLight(0, &g_pMapScene->m_Lights[0]);
             device->LightEnable(0, TRUE);
         }
         device->LightEnable(2, FALSE);
         device->LightEnable(3, FALSE);
         device->SetRenderState(D3DRS_LIGHTING, TRUE);
         device->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
-        device->SetRenderState(D3DRS_FOGENABLE, IsMapFogEnabled(g_pMyGear->m_Character.MapIndex) ? TRUE : FALSE);
+        device->SetRenderState(D3DRS_FOGENABLE, IsMapFogEnabled(GetViewMapIndex()) ? TRUE : FALSE);
         device->SetRenderState(D3DRS_ZENABLE, TRUE);
         device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
         device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
         device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-        SetTranslucency(*unit);
+        SetTranslucency(unit);
         device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
         device->SetRenderState(D3DRS_ALPHAREF, 1);
         device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
-        mode = unit->HasPos5ItemAttribute() ? 3 : 1;
+        mode = unit.bPos5Attribute ? 3 : 1;
         SetAppOwnCraftColourCount(model->m_byTextureCount - 1);
     }
     else if (type == UNIT_TYPE_OTHER_GEAR)
     {
         SetAlphaTestStates(device);
-        SetTranslucency(*unit);
-        mode = unit->HasPos5ItemAttribute() ? 3 : 2;
+        SetTranslucency(unit);
+        mode = unit.bPos5Attribute ? 3 : 2;
     }
     else
     {
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-        SetTranslucency(*unit);
+        SetTranslucency(unit);
     }
     const bool paintable = type != UNIT_TYPE_GAME_MASTER;
     if (paintable) model->m_dwTextureFrame = static_cast<DWORD>(colourIndex);
-    DrawModel(model, unit->m_fAnimTime, unit->m_matWorld, mode);
+    DrawModel(model, unit.fAnimTime, unit.mWorld, mode);
     if (paintable) model->m_nTexturedSubsets = 0;
     if (type == UNIT_TYPE_MY_GEAR) device->SetRenderState(D3DRS_SPECULARENABLE, FALSE);
 }

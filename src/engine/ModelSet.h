@@ -21,8 +21,8 @@
 constexpr DWORD kShadowQuadFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr UINT kShadowQuadStride = 24;
 
-class CUnit;
 class CXModel;
+struct UNIT_DRAW;
 class IDirect3DVertexBuffer9;
 
 // What RenderAtMatrix draws: a world matrix and a model number.
@@ -54,7 +54,7 @@ public:
     virtual CXModel* GetModel(int32_t number);
     // Releases and forgets one model; nothing when the number is not loaded.
     virtual void ReleaseModel(int32_t number);
-    virtual void RenderShadow(CUnit* pUnit);
+    virtual void RenderShadow(const UNIT_DRAW& unit);
     // The pilot and unit sets load the numbers drawing asked for, in order, and empty the queue;
     // the argument is ignored. The base does nothing.
     virtual void LoadPendingModels(float elapsed);
@@ -82,14 +82,16 @@ public:
     HRESULT RestoreDeviceObjects() override;
     HRESULT InvalidateDeviceObjects() override;
     HRESULT DeleteDeviceObjects() override;
-    // Draws the pilot on foot (g_pCityPilot).
-    void Render() override;
-    void RenderShadow(CUnit* pUnit) override;
+    using CModelSet::Render;
+    // Draws the pilot walking in a city; the own craft's model (queued like the pilot's when it is
+    // not loaded) tells the shops how many colours the craft has.
+    void Render(const UNIT_DRAW& pilot, int32_t craftModel);
+    void RenderShadow(const UNIT_DRAW& unit) override;
     void LoadPendingModels(float elapsed) override;
-    virtual void RenderCityPilotShadow();
+    virtual void RenderCityPilotShadow(const UNIT_DRAW& pilot);
     virtual void RenderAtMatrix(const MODEL_PLACEMENT& placement);
     // Only other craft (types 0 and 2) are drawn as pilots.
-    virtual void RenderUnit(CUnit* pUnit);
+    virtual void RenderUnit(const UNIT_DRAW& unit);
 };
 
 class CUnitModelSet : public CModelSet
@@ -98,13 +100,13 @@ public:
     HRESULT RestoreDeviceObjects() override;
     HRESULT InvalidateDeviceObjects() override;
     HRESULT DeleteDeviceObjects() override;
-    void RenderShadow(CUnit* pUnit) override;
+    void RenderShadow(const UNIT_DRAW& unit) override;
     void LoadPendingModels(float elapsed) override;
     // Draws a craft of the selection carousel; modeFlag non-zero draws in texture mode 3.
     virtual void RenderAtMatrix(const MODEL_PLACEMENT& placement, int modeFlag);
-    // Draws a craft by its unit type: 1 the own craft (g_pMyGear's fields), 2 another craft, 0 a
-    // game master's craft; other types draw nothing.
-    virtual void RenderUnit(CUnit* pUnit, int colourIndex);
+    // Draws a craft by its unit type: 1 the own craft (lit by the sun, fogged as its map), 2
+    // another craft, 0 a game master's craft; other types draw nothing.
+    virtual void RenderUnit(const UNIT_DRAW& unit, int colourIndex);
     // The loaded model, or null after queueing the number; it never loads.
     CXModel* FindModel(int32_t number);
 

@@ -4,8 +4,8 @@
 #include "app/AppServices.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
+#include "engine/UnitDraw.h"
 #include "platform/D3D9.h"
-#include "world/MonsterUnit.h"
 
 #include <algorithm>
 
@@ -23,10 +23,10 @@ bool Contains(const Values& values, Value value)
 }
 
 // The monster's colour (its fade) as the material block the model draws with.
-D3DMATERIAL9 MaterialOf(const CMonsterUnit& monster)
+D3DMATERIAL9 MaterialOf(const MONSTER_DRAW& monster)
 {
     D3DMATERIAL9 material{};
-    const float* c = monster.m_Material;
+    const float* c = monster.fMaterial;
     material.Diffuse = {c[0], c[1], c[2], c[3]};
     material.Ambient = {c[0], c[1], c[2], c[3]};
     return material;
@@ -45,33 +45,31 @@ HRESULT CMonsterModelMap::InitDeviceObjects()
     return S_OK;
 }
 
-void CMonsterModelMap::RenderShadow(CUnit* unit)
+void CMonsterModelMap::RenderShadow(const MONSTER_DRAW& monster)
 {
-    auto* monster = static_cast<CMonsterUnit*>(unit);
     IDirect3DDevice9* device = GetAppDevice();
-    if (!device || !monster->m_pMonsterInfo || !monster->m_pModel || !monster->m_bVisible || !monster->m_pShadowVB)
-        return;
-    if (monster->m_nUnitState == 7 || monster->m_nUnitState == 8) return;
+    if (!device || !monster.pInfo || !monster.pModel || !monster.bVisible || !monster.pShadowVB) return;
+    if (monster.nUnitState == 7 || monster.nUnitState == 8) return;
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     device->SetTransform(D3DTS_WORLD, &identity);
     device->SetFVF(kShadowQuadFvf);
-    device->SetTexture(0, monster->m_pModel->GetLastTexture());
-    device->SetStreamSource(0, monster->m_pShadowVB, 0, kShadowQuadStride);
+    device->SetTexture(0, monster.pModel->GetLastTexture());
+    device->SetStreamSource(0, monster.pShadowVB, 0, kShadowQuadStride);
     device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
 }
 
-void CMonsterModelMap::RenderMonster(CMonsterUnit* monster)
+void CMonsterModelMap::RenderMonster(const MONSTER_DRAW& monster)
 {
-    CXModel* model = monster->m_pModel;
+    CXModel* model = monster.pModel;
     IDirect3DDevice9* device = GetAppDevice();
-    if (!device || !monster->m_pMonsterInfo || !model) return;
-    const bool translucentForm = Contains(kTranslucentForms, monster->m_Record.MonsterForm);
-    if (translucentForm || !Contains(kAdditiveStates, monster->m_nUnitState))
+    if (!device || !monster.pInfo || !model) return;
+    const bool translucentForm = Contains(kTranslucentForms, monster.nForm);
+    if (translucentForm || !Contains(kAdditiveStates, monster.nUnitState))
     {
-        device->SetRenderState(D3DRS_ALPHABLENDENABLE, monster->m_bTranslucent ? TRUE : FALSE);
-        device->SetRenderState(D3DRS_ALPHATESTENABLE, monster->m_bTranslucent ? TRUE : FALSE);
-        if (monster->m_bTranslucent)
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, monster.bTranslucent ? TRUE : FALSE);
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, monster.bTranslucent ? TRUE : FALSE);
+        if (monster.bTranslucent)
         {
             device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
             device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
@@ -86,21 +84,21 @@ void CMonsterModelMap::RenderMonster(CMonsterUnit* monster)
         device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
         device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
     }
-    model->SetAnimationTime(monster->m_fAnimTime);
-    model->m_mWorld = monster->m_matWorld;
+    model->SetAnimationTime(monster.fAnimTime);
+    model->m_mWorld = monster.mWorld;
     model->m_byOwnMaterial = 0;
-    model->m_Material = MaterialOf(*monster);
+    model->m_Material = MaterialOf(monster);
     // The variant byte of the monster's static record picks its texture.
-    model->m_byTextureNumber = monster->m_pMonsterInfo->Carried64[0];
-    if (monster->m_bRedLight)
+    model->m_byTextureNumber = monster.pInfo->Carried64[0];
+    if (monster.bRedLight)
     {
         D3DLIGHT9 light{};
         light.Type = D3DLIGHT_POINT;
         light.Diffuse = {1.0f, 0.2f, 0.2f, 1.0f};
         light.Ambient = {0.2f, 0.2f, 0.2f, 1.0f};
-        const D3DXVECTOR3 position = monster->m_vPos - monster->m_vLightDir * (monster->m_fRadius * 1.2f);
+        const D3DXVECTOR3 position = monster.vPos - monster.vLightDir * (monster.fRadius * 1.2f);
         light.Position = position;
-        light.Range = monster->m_fRadius * 2.5f;
+        light.Range = monster.fRadius * 2.5f;
         light.Attenuation1 = 0.1f;
         device->SetLight(kRedLight, &light);
         device->LightEnable(kRedLight, TRUE);

@@ -4,12 +4,15 @@
 
 #include "engine/ObjectModelMap.h"
 
+struct MONSTER_DRAW;
+
 class CMonsterModelMap : public CMapModelSet
 {
 public:
     // Preloads the models of the map's monsters.
     HRESULT InitDeviceObjects() override;
+    using CMapModelSet::RenderShadow;
     // The monster's shadow quad with its own model and shadow buffer.
-    void RenderShadow(CUnit* unit) override;
-    virtual void RenderMonster(CMonsterUnit* monster);
+    virtual void RenderShadow(const MONSTER_DRAW& monster);
+    virtual void RenderMonster(const MONSTER_DRAW& monster);
 };

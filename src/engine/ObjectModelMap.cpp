@@ -8,9 +8,9 @@
 #include "data/InfoRecords.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/MapObject.h"
-#include "engine/OwnCraft.h"
-#include "engine/Scene.h"
+#include "engine/MapScene.h"
 #include "engine/TerrainMap.h"
+#include "engine/ViewRecord.h"
 #include "platform/D3D9.h"
 #include "platform/DebugOut.h"
 
@@ -52,7 +52,7 @@ HRESULT LoadObjectModelList(OBJECT_MODEL_LIST& out)
     CGameData archive;
     if (!archive.SetFile(OBJECT_MODEL_LIST_PATH, 0, nullptr, 0, 1)) return E_FAIL;
     char name[16];
-    std::snprintf(name, sizeof(name), "%04d", OwnCraftMapNumber());
+    std::snprintf(name, sizeof(name), "%04d", GetViewMapIndex());
     const CGameDataEntry* entry = archive.Find(name);
     if (!entry) return E_FAIL;
     const OBJECT_MODEL_LIST_RESULT result =
@@ -120,7 +120,7 @@ void CObjectModelMap::RenderMapObject(CMapObject* object)
     device->SetRenderState(D3DRS_ZENABLE, TRUE);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     device->SetRenderState(D3DRS_LIGHTING, TRUE);
-    device->SetRenderState(D3DRS_FOGENABLE, IsMapFogEnabled(OwnCraftMapNumber()) ? TRUE : FALSE);
+    device->SetRenderState(D3DRS_FOGENABLE, IsMapFogEnabled(GetViewMapIndex()) ? TRUE : FALSE);
     model->RenderModel(0, 0);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, blend);
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 class CMapObject;
-class CMonsterUnit;
+struct MONSTER_DRAW;
 
 // The answer of every model ray test: hit index (-1 for none), distance (10000 for none), hit data.
 using PICK_RESULT = XMODEL_PICK_RESULT;
@@ -72,16 +72,19 @@ public:
     PICK_RESULT IntersectRayInRadius(const D3DXMATRIX& ray, const D3DXVECTOR3& origin);
     PICK_RESULT IntersectRayWithMargin(const D3DXMATRIX& ray, const D3DXVECTOR3& origin, float margin);
     PICK_RESULT IntersectRayAll(const D3DXMATRIX& ray, const D3DXVECTOR3& origin);
-    // Among the candidates, else among the event twins that are not the given monster's.
+    // Among the candidates, else among the event twins that are not the given monster's (its
+    // model number; -1 for none).
     PICK_RESULT IntersectRayNearest(const D3DXMATRIX& ray, const D3DXVECTOR3& origin, float margin,
-                                    const CMonsterUnit* monster);
+                                    int32_t monsterModel);
     // The units' form of it: the distance to the nearest hit of the ray from the point along the
     // direction, with that length as the margin; 10000 when nothing is hit.
     float IntersectRayNearest(const D3DXVECTOR3& from, const D3DXVECTOR3& direction, float length);
     // Six rays from the own craft, each reaching its own length; the hit index is the ray's number.
     PICK_RESULT CollideBox(const D3DXMATRIX (&rays)[6], const float (&lengths)[6]);
-    PICK_RESULT CollideMonsters(const D3DXMATRIX (&rays)[6], const float (&lengths)[6], float& outRadius,
-                                int& outIndex);
+    // The same rays against the monsters the world hands in, in their order: the first one hit
+    // gives its radius and index.
+    PICK_RESULT CollideMonsters(const D3DXMATRIX (&rays)[6], const float (&lengths)[6],
+                                const std::vector<MONSTER_DRAW>& monsters, float& outRadius, int& outIndex);
     PICK_RESULT PickScreenPoint(float x, float y);
     PICK_OBJECT_RESULT PickScreenObject(float x, float y);
     // The event object within the radius that a ray along the own craft's forward axis, or its

@@ -7,11 +7,10 @@
 #include "core/VectorMath.h"
 #include "data/InfoRecords.h"
 #include "engine/MapObject.h"
-#include "engine/OwnCraft.h"
-#include "engine/Scene.h"
+#include "engine/MapScene.h"
 #include "engine/TerrainMap.h"
-#include "world/MonsterUnit.h"
-#include "world/MyGear.h"
+#include "engine/UnitDraw.h"
+#include "engine/ViewRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +53,7 @@ PICK_RESULT PickNearest(const std::vector<CMapObject*>& objects, const D3DXMATRI
 const std::vector<CMapObject*>& NearObjects()
 {
     static const std::vector<CMapObject*> none;
-    return g_pScene ? g_pScene->m_NearObjects : none;
+    return g_pMapScene ? g_pMapScene->m_NearObjects : none;
 }
 
 bool SolidWithInfo(const CMapObject& object)
@@ -76,7 +75,7 @@ D3DXMATRIX RayAlong(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, con
 template <typename Accept>
 void PickSixRays(CXModel& model, const D3DXMATRIX (&rays)[6], const float (&lengths)[6], Accept accept)
 {
-    const D3DXVECTOR3 origin = OwnCraftPosition();
+    const D3DXVECTOR3 origin = GetViewRecord().vPos;
     for (int i = 0; i < 6; ++i)
     {
         const PICK_RESULT hit = model.Pick(rays[i], origin, lengths[i], TRUE, TRUE);
@@ -122,21 +121,19 @@ PICK_RESULT CObjectModelMap::IntersectRayAll(const D3DXMATRIX& ray, const D3DXVE
 }
 
 PICK_RESULT CObjectModelMap::IntersectRayNearest(const D3DXMATRIX& ray, const D3DXVECTOR3& origin, float margin,
-                                                 const CMonsterUnit* monster)
+                                                 int32_t monsterModel)
 {
     static const std::vector<CMapObject*> none;
     const auto gate = [margin](float r) { return 2.0f * r + margin; };
-    PICK_RESULT best = PickNearest(g_pScene ? g_pScene->m_Candidates : none, ray, origin, XMODEL_PICK_REACH,
+    PICK_RESULT best = PickNearest(g_pMapScene ? g_pMapScene->m_Candidates : none, ray, origin, XMODEL_PICK_REACH,
                                    TRUE, FALSE, SolidWithInfo, gate);
     // A model's pick leaves the hit index at -1: only the distance tells a hit.
     if (best.fDistance < XMODEL_PICK_REACH || !g_pTerrainMap || !g_pTerrainMap->m_pEventTwins) return best;
-    const int32_t monsterModel =
-        monster && monster->m_pMonsterInfo ? static_cast<int32_t>(monster->m_pMonsterInfo->ModelNum) : -1;
     for (CSceneNode* node = g_pTerrainMap->m_pEventTwins->m_pChild; node; node = node->m_pNext)
     {
         auto* twin = static_cast<CMapObject*>(node);
         if (!twin->HasInfo() || twin->m_bEventObject || !twin->m_pModel) continue;
-        if (monster && twin->m_nLinkedMonster == monsterModel) continue;
+        if (monsterModel != -1 && twin->m_nLinkedMonster == monsterModel) continue;
         if (!(Distance(twin->m_vCenter, origin) < gate(twin->GetModelRadius()))) continue;
         const PICK_RESULT hit = PickObject(*twin, ray, origin, XMODEL_PICK_REACH, TRUE, FALSE);
         if (hit.fDistance < best.fDistance) best = hit;
@@ -153,13 +150,13 @@ float CObjectModelMap::IntersectRayNearest(const D3DXVECTOR3& from, const D3DXVE
     const D3DXVECTOR3 at = from + along;
     D3DXMATRIX ray;
     D3DXMatrixLookAtLH(&ray, &from, &at, &up);
-    return IntersectRayNearest(ray, from, length, nullptr).fDistance;
+    return IntersectRayNearest(ray, from, length, -1).fDistance;
 }
 
 PICK_RESULT CObjectModelMap::CollideBox(const D3DXMATRIX (&rays)[6], const float (&lengths)[6])
 {
     PICK_RESULT best;
-    const D3DXVECTOR3 own = OwnCraftPosition();
+    const D3DXVECTOR3 own = GetViewRecord().vPos;
     for (CMapObject* object : NearObjects())
     {
         if (!object->m_pModel || !SolidWithInfo(*object)) continue;
@@ -180,22 +177,22 @@ PICK_RESULT CObjectModelMap::CollideBox(const D3DXMATRIX (&rays)[6], const float
     return best;
 }
 
-PICK_RESULT CObjectModelMap::CollideMonsters(const D3DXMATRIX (&rays)[6], const float (&lengths)[6], float& outRadius,
+PICK_RESULT CObjectModelMap::CollideMonsters(const D3DXMATRIX (&rays)[6], const float (&lengths)[6],
+                                             const std::vector<MONSTER_DRAW>& monsters, float& outRadius,
                                              int& outIndex)
 {
     outIndex = 0;
     PICK_RESULT result;
-    if (!g_pScene) return result;
-    const D3DXVECTOR3 own = OwnCraftPosition();
-    for (auto& [index, monster] : g_pScene->m_Monsters)
+    const D3DXVECTOR3 own = GetViewRecord().vPos;
+    for (const MONSTER_DRAW& monster : monsters)
     {
-        CXModel* model = monster->m_pModel;
+        CXModel* model = monster.pModel;
         if (!model || std::find(std::begin(kCollidingMonsterStates), std::end(kCollidingMonsterStates),
-                                monster->m_nUnitState) == std::end(kCollidingMonsterStates))
+                                monster.nUnitState) == std::end(kCollidingMonsterStates))
             continue;
-        if (!(Distance(own, monster->m_vPos) < model->m_fRadius + lengths[0])) continue;
-        model->SetAnimationTime(monster->m_fAnimTime);
-        model->m_mWorld = monster->m_matWorld;
+        if (!(Distance(own, monster.vPos) < model->m_fRadius + lengths[0])) continue;
+        model->SetAnimationTime(monster.fAnimTime);
+        model->m_mWorld = monster.mWorld;
         bool found = false;
         PickSixRays(*model, rays, lengths,
                     [&](int i, const PICK_RESULT& hit)
@@ -206,9 +203,8 @@ PICK_RESULT CObjectModelMap::CollideMonsters(const D3DXMATRIX (&rays)[6], const 
                         return found = true;
                     });
         if (!found) continue;
-        if (g_pMyGear) g_pMyGear->m_vCollisionPoint = monster->m_vPos;
         outRadius = model->m_fRadius;
-        outIndex = index;
+        outIndex = monster.nIndex;
         return result;
     }
     return result;
@@ -239,9 +235,10 @@ PICK_OBJECT_RESULT CObjectModelMap::PickScreenObject(float x, float y)
 
 CMapObject* CObjectModelMap::FindEventObjectAhead(float radius)
 {
-    if (!g_pTerrainMap || !g_pTerrainMap->m_pEventObjects || !g_pMyGear) return nullptr;
-    const D3DXVECTOR3 own = OwnCraftPosition();
-    const D3DXVECTOR3 forward(g_pMyGear->m_vForward), up(g_pMyGear->m_vUp);
+    const VIEW_RECORD view = GetViewRecord();
+    if (!g_pTerrainMap || !g_pTerrainMap->m_pEventObjects || !view.pOwnCraft) return nullptr;
+    const D3DXVECTOR3 own = view.vPos;
+    const D3DXVECTOR3 forward(view.vForward), up(view.vUp);
     const D3DXMATRIX ahead = RayAlong(own, forward, up), behind = RayAlong(own, -forward, up);
     for (CSceneNode* node = g_pTerrainMap->m_pEventObjects->m_pChild; node; node = node->m_pNext)
     {

@@ -5,7 +5,7 @@
 #include "data/InfoRecords.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/Camera.h"
-#include "engine/Scene.h"
+#include "engine/MapScene.h"
 #include "platform/D3D9.h"
 
 #include <cstdio>
@@ -47,7 +47,7 @@ DWORD FactorAlpha(float weight)
 
 const MAP_INFO* CurrentMapInfo()
 {
-    return g_pScene && g_pScene->m_pTerrain ? g_pScene->m_pTerrain->m_pMapInfo : nullptr;
+    return g_pMapScene && g_pMapScene->m_pTerrain ? g_pMapScene->m_pTerrain->m_pMapInfo : nullptr;
 }
 } // namespace
 
@@ -101,8 +101,8 @@ void CSkyObject::DrawLayer(CXModel& model, float time)
 void CSkyObject::RenderSky()
 {
     IDirect3DDevice9* device = g_pD3DDevice;
-    if (!device || !g_pScene) return;
-    const CScene& scene = *g_pScene;
+    if (!device || !g_pMapScene) return;
+    const CMapScene& scene = *g_pMapScene;
     device->SetRenderState(D3DRS_ZENABLE, FALSE);
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
 

@@ -7,10 +7,10 @@
 #include "engine/DirectSoundDevice.h"
 #include "engine/Mp3Player.h"
 #include "engine/SoundBufferSet.h"
+#include "engine/ViewRecord.h"
 #include "engine/WaveReader.h"
 #include "platform/D3DXMath.h"
 #include "platform/MessageBox.h"
-#include "world/MyGear.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,17 +31,15 @@ LONG EffectVolume()
     return g_pSystemOption ? g_pSystemOption->nEffectVolume : kDefaultEffectVolume;
 }
 
-// The position as heard from the own craft: in the craft's frame, with x and z turned to face
-// the listener. false when it is too far away to be heard.
-bool MakeListenerRelative(D3DVECTOR& position, bool distanceTest)
+// The position as heard from the own craft (the listener): in the craft's frame, with x and z
+// turned to face the listener. false when it is too far away to be heard.
+bool MakeListenerRelative(const VIEW_RECORD& listener, D3DVECTOR& position, bool distanceTest)
 {
-    const CMyGear* gear = g_pMyGear;
-    const D3DXVECTOR3 from(position.x - gear->m_vPos.x, position.y - gear->m_vPos.y,
-                           position.z - gear->m_vPos.z);
+    const D3DXVECTOR3 from(position.x - listener.vPos.x, position.y - listener.vPos.y,
+                           position.z - listener.vPos.z);
     if (distanceTest && D3DXVec3Length(&from) >= kHearingDistance) return false;
     D3DXMATRIX inverse;
-    const D3DXMATRIX world(gear->m_matWorld);
-    D3DXMatrixInverse(&inverse, nullptr, &world);
+    D3DXMatrixInverse(&inverse, nullptr, &listener.mWorld);
     D3DXVECTOR3 relative;
     const D3DXVECTOR3 source(position.x, position.y, position.z);
     D3DXVec3TransformCoord(&relative, &source, &inverse);
@@ -133,9 +131,10 @@ HRESULT CSoundManager::PlayCachedOrNew(int32_t number, const char* entryName, D3
 {
     if (!m_bEnabled) return S_OK;
     // Without an own craft there is nothing to hear a place from: it plays at the listener.
-    if (!positioned || !g_pMyGear)
+    const VIEW_RECORD listener = GetViewRecord();
+    if (!positioned || !listener.pOwnCraft)
     {
-        positioned = positioned && g_pMyGear;
+        positioned = positioned && listener.pOwnCraft;
         position = {0.0f, 0.0f, 0.0f};
     }
     CSoundBufferSet* set = FindSoundSet(number);
@@ -148,7 +147,7 @@ HRESULT CSoundManager::PlayCachedOrNew(int32_t number, const char* entryName, D3
             CreateSet(number, reinterpret_cast<const BYTE*>(entry->GetData()), entry->GetSize(), positioned);
         if (!set) return S_OK;
     }
-    if (positioned && !MakeListenerRelative(position, true)) return S_OK;
+    if (positioned && !MakeListenerRelative(listener, position, true)) return S_OK;
     set->SetPosition(position.x, position.y, position.z);
 
     const LONG volume = EffectVolume();
@@ -181,8 +180,8 @@ HRESULT CSoundManager::PlaySoundData(int32_t number, const BYTE* wave, DWORD siz
     CSoundBufferSet* set = CreateSet(number, wave, size, positioned);
     if (!set) return S_OK;
     D3DVECTOR relative = position;
-    if (g_pMyGear)
-        MakeListenerRelative(relative, false);
+    if (const VIEW_RECORD listener = GetViewRecord(); listener.pOwnCraft)
+        MakeListenerRelative(listener, relative, false);
     else
         relative = {0.0f, 0.0f, 0.0f};
     set->SetPosition(relative.x, relative.y, relative.z);

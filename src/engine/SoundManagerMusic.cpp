@@ -7,10 +7,10 @@
 #include "data/OptionRecords.h"
 #include "data/RuleHelpers.h"
 #include "engine/Mp3Player.h"
+#include "engine/ViewRecord.h"
 #include "platform/ContentPath.h"
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
-#include "world/MyGear.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -102,9 +102,9 @@ void CSoundManager::SelectBgm(int state)
     case 9:
         if (m_nBgmOverride == BGM_STATE_WAR)
             SelectBgm(BGM_STATE_WAR);
-        else if (g_pMyGear)
+        else if (const VIEW_RECORD view = GetViewRecord(); view.pOwnCraft)
         {
-            const uint16_t map = g_pMyGear->m_Character.MapIndex;
+            const uint16_t map = view.nMapIndex;
             std::snprintf(name, sizeof(name), "BGM_%d.mp3", GetMapMusicNumber(map));
             if (std::strcmp(name, m_szBgmName) != 0)
             {
@@ -129,7 +129,7 @@ void CSoundManager::SelectBgm(int state)
         m_nMusicLevel = BGM_DEFAULT_LEVEL;
         break;
     case BGM_STATE_WAR:
-        if (!g_pMyGear) break;
+        if (!GetViewRecord().pOwnCraft) break;
         std::snprintf(name, sizeof(name), "BGM_%d.mp3", kWarMusicNumber);
         if (std::strcmp(name, m_szBgmName) == 0) break;
         ChangeBgm(name);

@@ -5,9 +5,9 @@
 #include "engine/ConditionEffectSet.h"
 #include "engine/LensFlare.h"
 #include "engine/MapObject.h"
-#include "engine/Scene.h"
+#include "engine/MapScene.h"
+#include "engine/ViewRecord.h"
 #include "engine/XModel.h"
-#include "world/MyGear.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,7 @@ constexpr float kGroundStep = 40.0f;
 
 D3DXVECTOR3 LightDirection()
 {
-    return g_pScene ? D3DXVECTOR3(g_pScene->m_Lights[0].Direction) : D3DXVECTOR3(0.0f, -1.0f, 0.0f);
+    return g_pMapScene ? D3DXVECTOR3(g_pMapScene->m_Lights[0].Direction) : D3DXVECTOR3(0.0f, -1.0f, 0.0f);
 }
 
 D3DXVECTOR3 Eye()
@@ -40,9 +40,9 @@ D3DXMATRIX WorldAt(const D3DXVECTOR3& position)
 }
 } // namespace
 
-CSunObject::CSunObject() : m_pLensFlare(g_pScene ? g_pScene->m_pLensFlare.get() : nullptr)
+CSunObject::CSunObject() : m_pLensFlare(g_pMapScene ? g_pMapScene->m_pLensFlare.get() : nullptr)
 {
-    const D3DXVECTOR3 craft = g_pMyGear ? D3DXVECTOR3(g_pMyGear->m_vPos) : D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    const D3DXVECTOR3 craft = GetViewRecord().vPos;
     m_vPos = craft - LightDirection() * 300.0f;
     for (D3DXVECTOR3& element : m_vElements) element = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
     m_matWorld = WorldAt(m_vPos);
@@ -93,7 +93,8 @@ void CSunObject::Tick()
         const float x = static_cast<float>(m_nScreenX), y = static_cast<float>(m_nScreenY);
         const float halfDiagonal = std::sqrt((w / 2) * (w / 2) + (h / 2) * (h / 2));
         int craftX = 0, craftY = 0, craftZ = 0;
-        if (g_pMyGear) AppWorldToScreen(g_pMyGear->m_vPos.x, g_pMyGear->m_vPos.y, g_pMyGear->m_vPos.z, craftX, craftY, craftZ);
+        const VIEW_RECORD own = GetViewRecord();
+        if (own.pOwnCraft) AppWorldToScreen(own.vPos.x, own.vPos.y, own.vPos.z, craftX, craftY, craftZ);
         const float toCraft = std::hypot(x - static_cast<float>(craftX), y - static_cast<float>(craftY));
         m_fBrightness = toCraft == 0.0f ? 0.5f : std::clamp(0.5f - 0.5f * toCraft / halfDiagonal, 0.0f, 0.5f);
         const float toCentre = std::hypot(x - w / 2, y - h / 2);
@@ -105,7 +106,7 @@ void CSunObject::Tick()
             m_fIntensity = std::clamp(100.0f - 100.0f * toCentre / halfDiagonal, 30.0f, 100.0f);
     }
     if (!m_pEffectSet) return;
-    const bool night = g_pScene && g_pScene->m_bNight;
+    const bool night = g_pMapScene && g_pMapScene->m_bNight;
     if (night && !(m_nConditionMask & kSunNightCondition))
     {
         m_nConditionMask = kSunNightCondition;
@@ -125,6 +126,18 @@ void CSunObject::Tick()
     glow._43 = near.z;
     m_pEffectSet->SetGroupMatrix(kGlowGroup, glow);
     m_pEffectSet->Tick(GetAppFrameElapsedTime());
+    const int32_t intensity = static_cast<int32_t>(m_fIntensity);
+    for (uint64_t key : m_pEffectSet->GetActiveKeys())
+    {
+        const CConditionEffectGroup* group = m_pEffectSet->GetGroup(key);
+        if (!group) continue;
+        for (const auto& entry : group->GetEntries())
+        {
+            const int32_t kind = entry->m_Record.nKind;
+            if (kind == EFFECT_KIND_OBJECT || kind == EFFECT_KIND_SPRITE || kind == EFFECT_KIND_PARTICLE)
+                entry->m_nIntensity = intensity;
+        }
+    }
 }
 
 bool CSunObject::HiddenByObjects(const D3DXVECTOR3& eye) const
@@ -135,7 +148,7 @@ bool CSunObject::HiddenByObjects(const D3DXVECTOR3& eye) const
     const D3DXVECTOR3 at = eye + direction;
     D3DXMATRIX ray;
     D3DXMatrixLookAtLH(&ray, &eye, &at, &up);
-    for (CMapObject* object : g_pScene->m_VisibleObjects)
+    for (CMapObject* object : g_pMapScene->m_VisibleObjects)
     {
         if (!object->HasInfo() || !object->m_pModel) continue;
         CXModel& model = *object->m_pModel;
@@ -148,7 +161,7 @@ bool CSunObject::HiddenByObjects(const D3DXVECTOR3& eye) const
 
 bool CSunObject::HiddenByGround(const D3DXVECTOR3& eye) const
 {
-    const CTerrainMap* terrain = g_pScene->m_pTerrain.get();
+    const CTerrainMap* terrain = g_pMapScene->m_pTerrain.get();
     if (!terrain) return false;
     D3DXVECTOR3 direction = m_vPos - eye;
     D3DXVec3Normalize(&direction, &direction);
@@ -166,7 +179,7 @@ bool CSunObject::HiddenByGround(const D3DXVECTOR3& eye) const
 
 void CSunObject::RenderFlare()
 {
-    if (!OnScreen() || !m_pLensFlare || !g_pScene) return;
+    if (!OnScreen() || !m_pLensFlare || !g_pMapScene) return;
     const D3DXVECTOR3 eye = Eye();
     if (HiddenByObjects(eye) || HiddenByGround(eye)) return;
     m_pLensFlare->RenderElements(*this);

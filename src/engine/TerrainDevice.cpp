@@ -3,13 +3,13 @@
 #include "engine/TerrainMap.h"
 
 #include "app/AppServices.h"
-#include "app/ResourceStrings.h"
 #include "data/GameData.h"
 #include "data/MapInfoHelpers.h"
+#include "data/ResourceStrings.h"
 #include "engine/MapObject.h"
-#include "engine/OwnCraft.h"
-#include "engine/Scene.h"
+#include "engine/MapScene.h"
 #include "engine/TerrainQuadTree.h"
+#include "engine/ViewRecord.h"
 #include "platform/D3D9.h"
 #include "platform/D3DXTexture.h"
 #include "ui/UIImage.h"
@@ -80,7 +80,7 @@ void CTerrainMap::LoadWaterTexture(uint16_t currentMap)
 
 void CTerrainMap::BuildQuadTree()
 {
-    if (!IsMapSpecialFlagSet(OwnCraftMapNumber()) || !m_pTerrainArchive) return;
+    if (!IsMapSpecialFlagSet(GetViewMapIndex()) || !m_pTerrainArchive) return;
     m_pQuadTree = std::make_unique<CTerrainQuadTree>(
         CTerrainQuadTree::SideForMap(std::max(GetWidth(), 0), std::max(GetDepth(), 0)));
     m_pQuadTree->Build();
@@ -204,8 +204,8 @@ void CTerrainMap::SetGroundStates()
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     device->SetRenderState(D3DRS_ZENABLE, TRUE);
     device->SetRenderState(D3DRS_LIGHTING, TRUE);
-    device->SetRenderState(D3DRS_FOGENABLE, IsMapFogEnabled(OwnCraftMapNumber()) ? TRUE : FALSE);
-    device->SetRenderState(D3DRS_FOGCOLOR, g_pScene ? g_pScene->m_dwFogColor : 0);
+    device->SetRenderState(D3DRS_FOGENABLE, IsMapFogEnabled(GetViewMapIndex()) ? TRUE : FALSE);
+    device->SetRenderState(D3DRS_FOGCOLOR, g_pMapScene ? g_pMapScene->m_dwFogColor : 0);
     device->SetFVF(TERRAIN_WATER_FVF);
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
@@ -231,9 +231,9 @@ void CTerrainMap::Render()
 {
     IDirect3DDevice9* device = GetAppDevice();
     if (!device) return;
-    if (g_pScene)
+    if (g_pMapScene)
     {
-        device->SetLight(0, &g_pScene->m_Lights[0]);
+        device->SetLight(0, &g_pMapScene->m_Lights[0]);
         device->LightEnable(0, TRUE);
     }
     if (!m_pQuadTree) return;
@@ -245,8 +245,8 @@ void CTerrainMap::TickObjects(float)
 {
     const ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
     const bool worldHeld = tutorial && tutorial->IsRunning() && !tutorial->IsWorldReleased();
-    if (!worldHeld && g_pScene)
-        for (CSceneNode* object : g_pScene->m_Candidates) object->Tick();
+    if (!worldHeld && g_pMapScene)
+        for (CSceneNode* object : g_pMapScene->m_Candidates) object->Tick();
     // The event objects tick even while the tutorial holds the world.
     if (m_pEventObjects) m_pEventObjects->Tick();
 }

@@ -1,17 +1,18 @@
 #include "engine/TerrainMap.h"
 
 #include "app/AppServices.h"
-#include "app/ResourceStrings.h"
+#include "data/ResourceStrings.h"
 #include "data/GameData.h"
 #include "data/InfoCache.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/MapObject.h"
 #include "engine/MonsterModelMap.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/OwnCraft.h"
+#include "engine/ViewRecord.h"
 #include "engine/TerrainQuadTree.h"
+#include "engine/ViewRecord.h"
 #include "ui/UIImage.h"
-#include "engine/Scene.h"
+#include "engine/MapScene.h"
 #include "platform/D3D9.h"
 #include "platform/DebugOut.h"
 #include "faces/Faces.h"
@@ -63,7 +64,7 @@ CTerrainMap::CTerrainMap(MAP_LIST_RECORD record) : m_MapRecord(record)
 {
     const int width = std::max<int>(m_MapRecord.Width, 0);
     const int depth = std::max<int>(m_MapRecord.Depth, 0);
-    if (g_pInfoCache) m_pMapInfo = g_pInfoCache->GetMapInfo(OwnCraftMapNumber());
+    if (g_pInfoCache) m_pMapInfo = g_pInfoCache->GetMapInfo(GetViewMapIndex());
     m_fExtentX = static_cast<float>(m_MapRecord.Width) * TERRAIN_TILE_SIZE;
     m_fExtentZ = static_cast<float>(m_MapRecord.Depth) * TERRAIN_TILE_SIZE;
     m_nBlocksX = std::max(0, static_cast<int32_t>(m_fExtentX / TERRAIN_BLOCK_SIZE));
@@ -102,7 +103,7 @@ CTerrainMap::~CTerrainMap()
 
 HRESULT CTerrainMap::InitDeviceObjects()
 {
-    const uint16_t current = OwnCraftMapNumber();
+    const uint16_t current = GetViewMapIndex();
     const MAP_INFO* info = m_pMapInfo;
     if (IsMapSpecialFlagSet(current))
     {
@@ -125,7 +126,7 @@ HRESULT CTerrainMap::InitDeviceObjects()
     m_nSpecialMap =
         std::find(std::begin(kSpecialMaps), std::end(kSpecialMaps), current) != std::end(kSpecialMaps);
     SetAppSpecialMap(m_nSpecialMap);
-    if (g_pScene && info) g_pScene->SetHeightLimit(info->HeightLimit);
+    if (g_pMapScene && info) g_pMapScene->SetHeightLimit(info->HeightLimit);
 
     const int dataNumber = info && info->TerrainDataArchive ? info->TerrainDataArchive : current;
     const std::string dataPath = MapFolderPath(dataNumber, "dat");
@@ -183,7 +184,7 @@ HRESULT CTerrainMap::LoadData(const std::span<const uint8_t>* terrainEntry,
     if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>())
     {
         if (tutorial->IsRunning()) tutorial->End();
-        if (OwnCraftMapNumber() == kTutorialMap) tutorial->Begin();
+        if (GetViewMapIndex() == kTutorialMap) tutorial->Begin();
     }
     if (FAILED(FileObjects(data.Objects))) return E_FAIL;
     ComputeWaterCells();
@@ -250,8 +251,8 @@ void CTerrainMap::FileEventObject(CMapObject* object, const MAP_OBJECT_RECORD& r
         MAP_OBJECT_RECORD twinRecord = record;
         twinRecord.ObjectNum = record.LinkedMonsterNum + MAP_OBJECT_TWIN_BASE;
         auto twin = std::make_unique<CMapObject>(twinRecord);
-        if (g_pScene && g_pScene->m_pMonsterModelMap)
-            twin->m_pModel = g_pScene->m_pMonsterModelMap->GetModel(record.LinkedMonsterNum);
+        if (g_pMapScene && g_pMapScene->m_pMonsterModelMap)
+            twin->m_pModel = g_pMapScene->m_pMonsterModelMap->GetModel(record.LinkedMonsterNum);
         if (!twin->HasInfo() || !twin->m_pModel) return;
         twin->InitDeviceObjects();
         m_pEventTwins->AddChild(twin.release());
@@ -263,7 +264,7 @@ void CTerrainMap::FileEventObject(CMapObject* object, const MAP_OBJECT_RECORD& r
         m_pWideObjects->AddChild(duplicate.release());
     }
     else if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
-             tutorial && object->GetKind() == kKindGate && OwnCraftMapNumber() == kTutorialMap &&
+             tutorial && object->GetKind() == kKindGate && GetViewMapIndex() == kTutorialMap &&
              std::find(std::begin(kTutorialGates), std::end(kTutorialGates), record.ObjectNum) !=
                  std::end(kTutorialGates))
         tutorial->AddGate(record.Position);

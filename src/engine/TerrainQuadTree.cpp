@@ -5,11 +5,11 @@
 #include "data/GameData.h"
 #include "engine/Camera.h"
 #include "engine/Frustum.h"
-#include "engine/Scene.h"
+#include "engine/MapScene.h"
 #include "engine/TerrainMap.h"
+#include "engine/ViewRecord.h"
 #include "platform/D3D9.h"
 #include "platform/D3DXTexture.h"
-#include "world/MyGear.h"
 
 #include <algorithm>
 #include <cmath>
@@ -235,10 +235,10 @@ void CTerrainQuadTree::ComputeBounds(float maxHeight, float minHeight)
 
 bool CTerrainQuadTree::TestPoints(bool full) const
 {
-    const CFrustum* frustum = g_pScene ? g_pScene->m_pFrustum.get() : nullptr;
+    const CFrustum* frustum = g_pMapScene ? g_pMapScene->m_pFrustum.get() : nullptr;
     if (!frustum) return false;
     const D3DVECTOR eye = g_pCamera ? g_pCamera->m_D3DCamera.GetEyePt() : D3DXVECTOR3{};
-    const float range = g_pScene->m_fViewRange;
+    const float range = g_pMapScene->m_fViewRange;
     for (const D3DVECTOR& point : {Midpoint(m_vCorners[0], m_vCorners[3]), Midpoint(m_vCorners[1], m_vCorners[2])})
     {
         if (!frustum->IsInside(point.x, point.y, point.z, m_fRadius)) continue;
@@ -310,7 +310,7 @@ void CTerrainQuadTree::Render()
     IDirect3DDevice9* device = GetAppDevice();
     if (!device) return;
     device->SetTexture(0, m_pTexture);
-    const float altitude = g_pMyGear ? g_pMyGear->m_vPos.y : 0.0f;
+    const float altitude = GetViewRecord().vPos.y;
     if (g_pTerrainMap->m_pDetailTexture && static_cast<float>(m_nTopHeight) + kDetailHeightMargin > altitude)
     {
         device->SetTexture(1, g_pTerrainMap->m_pDetailTexture);

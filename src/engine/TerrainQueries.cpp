@@ -4,8 +4,7 @@
 #include "app/AppServices.h"
 #include "core/VectorMath.h"
 #include "data/MapInfoHelpers.h"
-#include "engine/OwnCraft.h"
-#include "world/MyGear.h"
+#include "engine/ViewRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,7 +75,7 @@ float CTerrainMap::GetHeight(float x, float y, float z) const
 
 void CTerrainMap::Pick(float x, float y, float z, float* outHeight, D3DVECTOR* outNormal) const
 {
-    if (!IsMapSpecialFlagSet(OwnCraftMapNumber()))
+    if (!IsMapSpecialFlagSet(GetViewMapIndex()))
     {
         *outHeight = 0.0f;
         return;
@@ -87,7 +86,7 @@ void CTerrainMap::Pick(float x, float y, float z, float* outHeight, D3DVECTOR* o
         *outHeight = TERRAIN_NO_GROUND;
         return;
     }
-    if (g_pMyGear && g_pMyGear->TestGroundAt(x, y, z) && height <= GetWaterLevel()) height = GetWaterLevel();
+    if (TestOwnGroundAt(x, y, z) && height <= GetWaterLevel()) height = GetWaterLevel();
     *outHeight = height;
 }
 

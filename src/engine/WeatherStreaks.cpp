@@ -1,9 +1,9 @@
 #include "engine/WeatherStreaks.h"
 
 #include "app/AppServices.h"
-#include "engine/Scene.h"
+#include "engine/MapScene.h"
+#include "engine/SceneEffect.h"
 #include "platform/D3D9.h"
-#include "world/EffectNode.h"
 
 #include <cstring>
 
@@ -54,7 +54,7 @@ HRESULT CWeatherStreaks::InvalidateDeviceObjects()
 void CWeatherStreaks::Render()
 {
     IDirect3DDevice9* device = g_pD3DDevice;
-    if (!device || !m_pVB || !g_pScene || !g_pScene->m_pWeatherObjects) return;
+    if (!device || !m_pVB || !g_pMapScene || !g_pMapScene->m_pWeatherObjects) return;
     device->SetTexture(0, nullptr);
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
     device->SetRenderState(D3DRS_ZENABLE, TRUE);
@@ -64,7 +64,7 @@ void CWeatherStreaks::Render()
     device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
     device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
     device->SetStreamSource(0, m_pVB, 0, sizeof(STREAK_VERTEX));
-    for (CSceneNode* node = g_pScene->m_pWeatherObjects->m_pChild; node; node = node->m_pNext)
+    for (CSceneNode* node = g_pMapScene->m_pWeatherObjects->m_pChild; node; node = node->m_pNext)
     {
         device->SetTransform(D3DTS_WORLD, &static_cast<CSceneEffect*>(node)->m_matWorld);
         device->DrawPrimitive(D3DPT_LINELIST, 0, 1);

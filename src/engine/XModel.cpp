@@ -4,7 +4,7 @@
 #include "app/AppServices.h"
 #include "engine/Camera.h"
 #include "engine/Frustum.h"
-#include "engine/Scene.h"
+#include "engine/MapScene.h"
 #include "platform/D3D9.h"
 
 namespace
@@ -135,10 +135,10 @@ bool CXModel::IsChildVisible(const XMODEL_FRAME* pChild) const
     D3DXVECTOR3 centre;
     D3DXVec3TransformCoord(&centre, &mesh.vCenter, &m_mWorld);
     if (g_pFrustum && !g_pFrustum->IsInside(centre.x, centre.y, centre.z, mesh.fRadius)) return false;
-    if (g_pCamera && g_pScene)
+    if (g_pCamera && g_pMapScene)
     {
         const D3DXVECTOR3 offset = centre - g_pCamera->m_vEye;
-        if (D3DXVec3Length(&offset) - mesh.fRadius > g_pScene->m_fViewRange) return false;
+        if (D3DXVec3Length(&offset) - mesh.fRadius > g_pMapScene->m_fViewRange) return false;
     }
     return true;
 }

@@ -3,10 +3,10 @@
 #include "engine/XModel.h"
 
 #include "app/AppServices.h"
-#include "app/ResourceStrings.h"
 #include "core/ByteReader.h"
 #include "data/GameData.h"
 #include "data/InfoCache.h"
+#include "data/ResourceStrings.h"
 #include "net/ConnectionServices.h"
 #include "platform/D3DXTexture.h"
 #include "platform/DebugOut.h"

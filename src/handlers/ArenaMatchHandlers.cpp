@@ -1,16 +1,18 @@
 // The arena match messages: teams, rooms, scores and results to the arena overlay and the team
 // list, the game masters' watching and overview, and the arena server's clock.
-#include "app/ClientApplication.h"
+#include "handlers/ArenaMatchHandlers.h"
 
 #include "core/ByteReader.h"
 #include "core/FormatText.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
 #include "faces/SocialWindows.h"
 #include "faces/WarWindows.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
 #include "handlers/WarHandlerHelpers.h"
 #include "net/CharacterInfo.h"
 #include "platform/Clock.h"
@@ -81,7 +83,7 @@ void SaveOwnGauges()
 }
 } // namespace
 
-void CClientApplication::FieldSocketArenaRequestTeamOK(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaRequestTeamOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -96,7 +98,7 @@ void CClientApplication::FieldSocketArenaRequestTeamOK(MessageBody body)
     SetRequestEnable(TRUE);
 }
 
-void CClientApplication::FieldSocketArenaCreateTeamOK(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaCreateTeamOK(MessageBody body)
 {
     if (IArenaTeamListWindow* list = TeamList())
     {
@@ -106,9 +108,12 @@ void CClientApplication::FieldSocketArenaCreateTeamOK(MessageBody body)
     OnTeamJoined(body);
 }
 
-void CClientApplication::FieldSocketArenaEnterTeamOK(MessageBody body) { OnTeamJoined(body); }
+void CArenaMatchHandlers::FieldSocketArenaEnterTeamOK(MessageBody body)
+{
+    OnTeamJoined(body);
+}
 
-void CClientApplication::FieldSocketArenaTeamMemberList(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaTeamMemberList(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(1);
@@ -124,7 +129,7 @@ void CClientApplication::FieldSocketArenaTeamMemberList(MessageBody body)
     if (overlay->IsFlagSet(kOverlayTeamWaiting)) overlay->Match().nTeamState = 2;
 }
 
-void CClientApplication::FieldSocketArenaReaveTeamOK()
+void CArenaMatchHandlers::FieldSocketArenaReaveTeamOK()
 {
     if (IArenaOverlay* overlay = Overlay())
     {
@@ -136,7 +141,7 @@ void CClientApplication::FieldSocketArenaReaveTeamOK()
     const bool keepMap = std::find(std::begin(kArenaKeepMaps), std::end(kArenaKeepMaps), map) != std::end(kArenaKeepMaps);
     if (GetArenaState() != ARENA_STATE_PLAYING && !keepMap)
     {
-        AbortArenaConnect();
+        m_Handlers.ArenaSwitch().AbortArenaConnect();
         return;
     }
     ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
@@ -148,7 +153,7 @@ void CClientApplication::FieldSocketArenaReaveTeamOK()
         }
 }
 
-void CClientApplication::FieldSocketArenaTeamReady(MessageBody)
+void CArenaMatchHandlers::FieldSocketArenaTeamReady(MessageBody)
 {
     if (IArenaOverlay* overlay = Overlay())
     {
@@ -157,7 +162,7 @@ void CClientApplication::FieldSocketArenaTeamReady(MessageBody)
     }
 }
 
-void CClientApplication::FieldSocketArenaTeamMatching()
+void CArenaMatchHandlers::FieldSocketArenaTeamMatching()
 {
     if (IArenaOverlay* overlay = Overlay())
     {
@@ -166,7 +171,7 @@ void CClientApplication::FieldSocketArenaTeamMatching()
     }
 }
 
-void CClientApplication::FieldSocketArenaEnterRoom(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaEnterRoom(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(2);
@@ -189,10 +194,10 @@ void CClientApplication::FieldSocketArenaEnterRoom(MessageBody body)
     }
     g_ArenaServerDateTime = serverTime;
     g_dwArenaServerTimeTick = GetTickCount();
-    AskArenaMove();
+    m_Handlers.ArenaSwitch().AskArenaMove();
 }
 
-void CClientApplication::FieldSocketArenaRoomWarStart()
+void CArenaMatchHandlers::FieldSocketArenaRoomWarStart()
 {
     if (IArenaOverlay* overlay = Overlay())
     {
@@ -201,7 +206,7 @@ void CClientApplication::FieldSocketArenaRoomWarStart()
     }
 }
 
-void CClientApplication::FieldSocketArenaRoomWarInfo(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaRoomWarInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(1);
@@ -213,44 +218,44 @@ void CClientApplication::FieldSocketArenaRoomWarInfo(MessageBody body)
     overlay->Match().Scores[1] = second;
 }
 
-void CClientApplication::FieldSocketArenaRoomWarFinishHeader(MessageBody)
+void CArenaMatchHandlers::FieldSocketArenaRoomWarFinishHeader(MessageBody)
 {
     if (IArenaOverlay* overlay = Overlay()) overlay->Match().Results.clear();
     SetRequestEnable(FALSE);
 }
 
-void CClientApplication::FieldSocketArenaRoomWarFinish(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaRoomWarFinish(MessageBody body)
 {
     IArenaOverlay* overlay = Overlay();
     if (overlay && body.size() >= kResultEntrySize)
         overlay->Match().Results.push_back(war_handlers::CopyBytes(body.first(kResultEntrySize)));
 }
 
-void CClientApplication::FieldSocketArenaRoomWarFinishDone(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaRoomWarFinishDone(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
     const auto points = reader.read<int32_t>();
     if (!reader.ok()) return;
     if (IArenaOverlay* overlay = Overlay()) overlay->Match().FinishResult = war_handlers::CopyBytes(body);
-    if (m_pArenaManager) m_pArenaManager->m_nInfluencePoints = points;
+    if (ArenaManager()) ArenaManager()->m_nInfluencePoints = points;
     SetRequestEnable(TRUE);
 }
 
-void CClientApplication::FieldSocketArenaRoomWarFinishDraw(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaRoomWarFinishDraw(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
     const auto points = reader.read<int32_t>();
     if (!reader.ok()) return;
     if (IArenaOverlay* overlay = Overlay()) overlay->Match().DrawResult = war_handlers::CopyBytes(body);
-    if (m_pArenaManager) m_pArenaManager->m_nInfluencePoints = points;
+    if (ArenaManager()) ArenaManager()->m_nInfluencePoints = points;
 }
 
 // The warp handlers' shared routine is to take the answer; that routine is not built yet.
-void CClientApplication::FieldSocketArenaFinishWarpOK(MessageBody) {}
+void CArenaMatchHandlers::FieldSocketArenaFinishWarpOK(MessageBody) {}
 
-void CClientApplication::FieldSocketArenaRequestCreateTeaminfoOK(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaRequestCreateTeaminfoOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto count = reader.read<uint8_t>();
@@ -266,13 +271,13 @@ void CClientApplication::FieldSocketArenaRequestCreateTeaminfoOK(MessageBody bod
     SetRequestEnable(TRUE);
 }
 
-void CClientApplication::FieldSocketArenaBeforeRoomWarFinish()
+void CArenaMatchHandlers::FieldSocketArenaBeforeRoomWarFinish()
 {
     AddSystemLine(*this, "1分钟后战斗将结束.", war_handlers::COLOR_WAR_RED);
     if (IArenaOverlay* overlay = Overlay()) overlay->Match().fRemainingSeconds = kLastMinute;
 }
 
-void CClientApplication::FieldSocketArenaRequestOtherTeamInfoOK(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaRequestOtherTeamInfoOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto mode = reader.read<uint8_t>();
@@ -294,13 +299,13 @@ void CClientApplication::FieldSocketArenaRequestOtherTeamInfoOK(MessageBody body
     }
 }
 
-void CClientApplication::FieldSocketArenaGmCommandInfoHeader()
+void CArenaMatchHandlers::FieldSocketArenaGmCommandInfoHeader()
 {
-    if (m_pArenaManager) m_pArenaManager->m_GmOverview.clear();
+    if (ArenaManager()) ArenaManager()->m_GmOverview.clear();
     SetRequestEnable(FALSE);
 }
 
-void CClientApplication::FieldSocketArenaGmCommandInfo(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaGmCommandInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
     CArenaManager::GM_TEAM_RECORD record{};
@@ -309,19 +314,19 @@ void CClientApplication::FieldSocketArenaGmCommandInfo(MessageBody body)
     record.People = reader.read<uint8_t>();
     reader.skip(1);
     record.Teams = reader.read<uint32_t>();
-    if (reader.ok() && m_pArenaManager) m_pArenaManager->m_GmOverview.push_back(record);
+    if (reader.ok() && ArenaManager()) ArenaManager()->m_GmOverview.push_back(record);
 }
 
-void CClientApplication::FieldSocketArenaGmCommandInfoDone(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaGmCommandInfoDone(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto waiting = reader.read<uint32_t>();
     const auto forming = reader.read<uint32_t>();
     const auto playing = reader.read<uint32_t>();
     if (!reader.ok()) return;
-    if (m_pArenaManager)
+    if (ArenaManager())
     {
-        auto& overview = m_pArenaManager->m_GmOverview;
+        auto& overview = ArenaManager()->m_GmOverview;
         std::sort(overview.begin(), overview.end(), [](const auto& a, const auto& b)
                   { return std::tie(a.Mode, a.Level, a.People, a.Teams) < std::tie(b.Mode, b.Level, b.People, b.Teams); });
         for (const auto& record : overview)
@@ -339,7 +344,7 @@ void CClientApplication::FieldSocketArenaGmCommandInfoDone(MessageBody body)
     SetRequestEnable(TRUE);
 }
 
-void CClientApplication::FieldSocketArenaWatchReady(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaWatchReady(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto state = reader.read<uint8_t>();
@@ -363,7 +368,7 @@ void CClientApplication::FieldSocketArenaWatchReady(MessageBody body)
     SaveOwnGauges();
 }
 
-void CClientApplication::FieldSocketArenaWatchStart(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaWatchStart(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
@@ -380,7 +385,7 @@ void CClientApplication::FieldSocketArenaWatchStart(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketArenaWatchEnd()
+void CArenaMatchHandlers::FieldSocketArenaWatchEnd()
 {
     if (g_pMyGear)
     {
@@ -398,7 +403,7 @@ void CClientApplication::FieldSocketArenaWatchEnd()
     }
 }
 
-void CClientApplication::FieldSocketArenaWatchRemoveUser(MessageBody body)
+void CArenaMatchHandlers::FieldSocketArenaWatchRemoveUser(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto clientIndex = reader.read<uint16_t>();
@@ -406,4 +411,7 @@ void CClientApplication::FieldSocketArenaWatchRemoveUser(MessageBody body)
     if (reader.ok() && overlay) overlay->Match().RemovedWatchUsers.push_back(clientIndex);
 }
 
-void CClientApplication::FieldSocketArenaUseCitywarpitem() { RequestReturnFromArena(1); }
+void CArenaMatchHandlers::FieldSocketArenaUseCitywarpitem()
+{
+    m_Handlers.ArenaSwitch().RequestReturnFromArena(1);
+}

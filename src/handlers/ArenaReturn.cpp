@@ -1,18 +1,25 @@
 // The move of the pilot, its record and its world between the main server and the arena server,
 // both ways.
-#include "app/ClientApplication.h"
+#include "handlers/ArenaSwitchHandlers.h"
 
+#include "app/GameState.h"
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "data/GameRuleTables.h"
 #include "data/QuestManager.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/ArenaMatchHandlers.h"
+#include "handlers/GameStartHandlers.h"
 #include "handlers/HandlerCommon.h"
 #include "handlers/HandlerWindows.h"
+#include "handlers/LoginHandlers.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/VoiceHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
+#include "net/RequestLock.h"
 #include "ui/Interface.h"
 #include "ui/LoadingScreen.h"
 #include "world/MyGear.h"
@@ -51,7 +58,7 @@ FIELD_ENTRY_RECORD MakeServerSwitchEntry(MessageBody body, const CHARACTER_INFO&
 
 } // namespace
 
-void CClientApplication::FieldSocketArenaPossibleGamestart(MessageBody body)
+void CArenaSwitchHandlers::FieldSocketArenaPossibleGamestart(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint16_t entryWord = reader.read<uint16_t>();
@@ -81,7 +88,7 @@ void CClientApplication::FieldSocketArenaPossibleGamestart(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketCharacterReadyGamestartFromArenaToMainserverOK(MessageBody body)
+void CArenaSwitchHandlers::FieldSocketCharacterReadyGamestartFromArenaToMainserverOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint16_t entryWord = reader.read<uint16_t>();
@@ -109,7 +116,8 @@ void CClientApplication::FieldSocketCharacterReadyGamestartFromArenaToMainserver
     entry.InternetCafe = internetCafe;
     StartGameOnNewServer(entry);
 
-    if (m_bySecondaryPasswordEnabled && lockedByte.ok()) m_bySecondaryPasswordLocked = locked;
+    CLoginHandlers& login = m_Handlers.Login();
+    if (login.IsSecondaryPasswordEnabled() && lockedByte.ok()) login.SetSecondaryPasswordLocked(locked);
     if (m_pArenaManager->m_nInfluencePoints > 0)
     {
         char line[64];
@@ -121,9 +129,9 @@ void CClientApplication::FieldSocketCharacterReadyGamestartFromArenaToMainserver
     }
 }
 
-void CClientApplication::ResetWorldForServerChange()
+void CArenaSwitchHandlers::ResetWorldForServerChange()
 {
-    m_bCityMode = FALSE;
+    m_App.SetCityMode(FALSE);
     if (m_pQuestManager) m_pQuestManager->ClearCharacterQuests();
     if (m_pInterface)
     {
@@ -133,14 +141,14 @@ void CClientApplication::ResetWorldForServerChange()
         m_pInterface->InvalidateGameWindows();
         m_pInterface->DeleteGameWindows(1);
     }
-    if (m_pd3dDevice) m_pd3dDevice->EvictManagedResources();
-    RebuildWorld(true);
-    SendVoiceQuit();
-    m_nVoiceCallState = 0;
-    ClearChatInput();
+    m_App.EvictManagedResources();
+    m_App.RebuildWorld(true);
+    m_Handlers.Voice().SendVoiceQuit();
+    m_Handlers.Voice().SetVoiceCallState(0);
+    m_App.ClearChatInput();
 }
 
-void CClientApplication::SetOwnCharacter(const CHARACTER_INFO& character)
+void CArenaSwitchHandlers::SetOwnCharacter(const CHARACTER_INFO& character)
 {
     if (!g_pMyGear) return;
     g_pMyGear->m_Character = character;
@@ -150,21 +158,15 @@ void CClientApplication::SetOwnCharacter(const CHARACTER_INFO& character)
     ClampGearStats(&g_pMyGear->m_Character.TotalGearStat);
 }
 
-void CClientApplication::StartGameOnNewServer(const FIELD_ENTRY_RECORD& entry)
+void CArenaSwitchHandlers::StartGameOnNewServer(const FIELD_ENTRY_RECORD& entry)
 {
-    std::snprintf(m_szServerTitle, sizeof(m_szServerTitle), "%s[%s] %s", entry.szTitle[2], entry.szTitle[1],
-                  entry.szTitle[0]);
     if (g_pMyGear)
     {
         g_pMyGear->m_Character.MapIndex = entry.MapIndex;
         g_pMyGear->m_Character.ChannelIndex = entry.ChannelIndex;
     }
     if (m_pInterface && m_pInterface->GetLoadingScreen()) m_pInterface->GetLoadingScreen()->ResetFade();
-    if (g_pMyGear && (g_pMyGear->m_Character.Race & RACE_PRIVILEGED)) m_bCityBuildingListRead = FALSE;
-    m_bInventoryReceived = FALSE;
-    m_bCityMode = entry.byCityMap != 0;
-    PrepareFieldEntry(entry.Position, entry.EntryWord, 1);
-    m_bGameEntered = TRUE;
+    m_Handlers.GameStart().EnterGameOnServer(entry, 1);
     if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>(); entry.InternetCafe && hud)
     {
         hud->LayoutGauges();
@@ -180,13 +182,13 @@ void CClientApplication::StartGameOnNewServer(const FIELD_ENTRY_RECORD& entry)
         }
         if (m_pQuestManager->FindQuestByMapKey(entry.MapIndex)) main->SetMissionRefresh(1);
     }
-    ReportOmiDigest();
-    ReportQuestDigest();
-    RequestHappyHourInfo();
-    StartMapLoad();
+    m_App.ReportOmiDigest();
+    m_App.ReportQuestDigest();
+    m_Handlers.GameStart().RequestHappyHourInfo();
+    m_App.StartMapLoad();
 }
 
-int CClientApplication::AdvanceArenaStateAfterMapLoad()
+int CArenaSwitchHandlers::AdvanceArenaStateAfterMapLoad()
 {
     const int old = GetArenaState();
     if (old == ARENA_STATE_ENTERING)
@@ -196,7 +198,7 @@ int CClientApplication::AdvanceArenaStateAfterMapLoad()
     return old;
 }
 
-void CClientApplication::SendArenaCharacterGameStart()
+void CArenaSwitchHandlers::SendArenaCharacterGameStart()
 {
     if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_ARENA_CHARACTER_GAMESTART, nullptr, 0);
     LockRequest({LOCK_SOCKET_FIELD,
@@ -211,7 +213,7 @@ void CClientApplication::SendArenaCharacterGameStart()
         overlay->SetWaitingInfluence(g_pMyGear->m_Character.InfluenceType);
 }
 
-void CClientApplication::SendMainServerGameStartAfterArena()
+void CArenaSwitchHandlers::SendMainServerGameStartAfterArena()
 {
     const CHARACTER_INFO* main = GetMainServerCharacter();
     if (!main || !m_pArenaManager) return;
@@ -241,18 +243,18 @@ void CClientApplication::SendMainServerGameStartAfterArena()
                  LOCK_RELEASE_ALL});
 }
 
-void CClientApplication::RequestReturnFromArena(int closeOnReturn)
+void CArenaSwitchHandlers::RequestReturnFromArena(int closeOnReturn)
 {
     if (!m_pArenaManager) return;
     m_pArenaManager->m_bCloseOnReturn = closeOnReturn;
-    if (g_pMyGear && g_pMyGear->m_bArenaWatch) FieldSocketArenaWatchEnd();
+    if (g_pMyGear && g_pMyGear->m_bArenaWatch) m_Handlers.ArenaMatch().FieldSocketArenaWatchEnd();
     SetArenaState(ARENA_STATE_RETURNING);
     if (m_pInterface)
     {
         m_pInterface->InitLoadingScreen();
         m_pInterface->RestoreLoadingScreen();
     }
-    ChangeGameState(GAME_STATE_LOADING);
+    m_App.ChangeGameState(GAME_STATE_LOADING);
     const CHARACTER_INFO* main = GetMainServerCharacter();
     const uint16_t clientIndex = main ? main->ClientIndex : 0;
     if (m_pFieldSocketManager)

@@ -1,16 +1,20 @@
 // The way to an arena server: its connections and logins, and the move question.
-#include "app/ClientApplication.h"
+#include "handlers/ArenaSwitchHandlers.h"
 
+#include "app/GameState.h"
+#include "app/LauncherLine.h"
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/HandlerCommon.h"
+#include "handlers/HandlerGroup.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"
+#include "net/RequestLock.h"
 #include "net/WinSocket.h"
 #include "ui/Interface.h"
 #include "ui/MessageList.h"
@@ -32,33 +36,56 @@ std::string AddressText(const char (&field)[16])
 }
 } // namespace
 
-void CClientApplication::SetArenaState(int state)
+CArenaSwitchHandlers::CArenaSwitchHandlers(HandlerHost& host, const APP_OBJECTS& objects,
+                                           CServerHandlers& handlers)
+    : CHandlerGroup(host, objects, handlers)
+{
+}
+
+CArenaSwitchHandlers::~CArenaSwitchHandlers() = default;
+
+void CArenaSwitchHandlers::CreateArenaManager()
+{
+    m_pArenaManager = std::make_unique<CArenaManager>();
+}
+
+void CArenaSwitchHandlers::DeleteArenaManager()
+{
+    m_pArenaManager.reset();
+}
+
+int CArenaSwitchHandlers::GetArenaState() const
+{
+    return m_pArenaManager ? m_pArenaManager->GetState() : 0;
+}
+
+void CArenaSwitchHandlers::SetArenaState(int state)
 {
     if (m_pArenaManager) m_pArenaManager->SetState(state);
 }
 
-CHARACTER_INFO* CClientApplication::GetArenaCharacter() const
+CHARACTER_INFO* CArenaSwitchHandlers::GetArenaCharacter() const
 {
     return m_pArenaManager ? m_pArenaManager->GetArenaCharacter() : nullptr;
 }
 
-CHARACTER_INFO* CClientApplication::GetMainServerCharacter() const
+CHARACTER_INFO* CArenaSwitchHandlers::GetMainServerCharacter() const
 {
     return m_pArenaManager ? m_pArenaManager->GetMainServerCharacter() : nullptr;
 }
 
-void CClientApplication::SetMainServerCharacter(const CHARACTER_INFO& character)
+void CArenaSwitchHandlers::SetMainServerCharacter(const CHARACTER_INFO& character)
 {
     if (m_pArenaManager) m_pArenaManager->SetMainServerCharacter(character);
 }
 
-void CClientApplication::GetDisplayName(char (&out)[20], const char* name) const
+void CArenaSwitchHandlers::GetDisplayName(char (&out)[20], const char* name) const
 {
     CopyGbkText(out, sizeof(out), FixedFieldView(name, SIZE_MAX_CHARACTER_NAME));
     if (m_pArenaManager) m_pArenaManager->StripServerSuffix(GetArenaState(), out);
 }
 
-void CClientApplication::ConnectArenaServer()
+void CArenaSwitchHandlers::ConnectArenaServer()
 {
     if (!m_pArenaManager || !m_pFieldSocketManager) return;
     const ARENA_SERVER_INFO& info = m_pArenaManager->GetServerInfo();
@@ -68,12 +95,12 @@ void CClientApplication::ConnectArenaServer()
         m_pFieldSocketManager->CloseArena();
         return;
     }
-    m_bRequestEnable = FALSE;
+    SetRequestEnable(FALSE);
     m_pArenaManager->m_bCloseOnReturn = 0;
     m_pArenaManager->m_bCommand = 0;
     if (already)
     {
-        m_bRequestEnable = TRUE;
+        SetRequestEnable(TRUE);
         ConnectArenaIM();
         return;
     }
@@ -81,28 +108,28 @@ void CClientApplication::ConnectArenaServer()
     SetArenaState(ARENA_STATE_CONNECTING);
 }
 
-void CClientApplication::ConnectArenaServerByCommand()
+void CArenaSwitchHandlers::ConnectArenaServerByCommand()
 {
     if (!m_pArenaManager || !m_pFieldSocketManager || !CanSendRequest()) return;
-    m_bRequestEnable = FALSE;
+    SetRequestEnable(FALSE);
     const ARENA_SERVER_INFO& info = m_pArenaManager->GetServerInfo();
     int already = 0;
     if (!m_pFieldSocketManager->ConnectArena(AddressText(info.FieldAddress).c_str(), info.FieldPort, already))
     {
         m_pFieldSocketManager->CloseArena();
-        m_bRequestEnable = TRUE;
+        SetRequestEnable(TRUE);
         return;
     }
     m_pArenaManager->m_bCloseOnReturn = 0;
     m_pArenaManager->m_bCommand = 1;
     if (already)
     {
-        m_bRequestEnable = TRUE;
+        SetRequestEnable(TRUE);
         ConnectArenaIMByCommand();
     }
 }
 
-void CClientApplication::SendArenaLogin()
+void CArenaSwitchHandlers::SendArenaLogin()
 {
     CWinSocket* arena = m_pFieldSocketManager ? m_pFieldSocketManager->GetArenaSocket() : nullptr;
     if (!arena || !m_pArenaManager) return;
@@ -119,13 +146,13 @@ void CClientApplication::SendArenaLogin()
                  LOCK_RELEASE_FIRST});
 }
 
-void CClientApplication::FieldSocketConnectArenaserverLoginOK(MessageBody body)
+void CArenaSwitchHandlers::FieldSocketConnectArenaserverLoginOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const CHARACTER_INFO arena = reader.read<CHARACTER_INFO>();
     if (!m_pArenaManager || !reader.ok()) return;
     m_pArenaManager->SetArenaCharacter(arena);
-    m_bRequestEnable = TRUE;
+    SetRequestEnable(TRUE);
     if (m_pArenaManager->m_bCommand)
         ConnectArenaIMByCommand();
     else
@@ -146,7 +173,7 @@ int ConnectArenaIMSocket(const CArenaManager& manager)
 }
 } // namespace
 
-void CClientApplication::ConnectArenaIM()
+void CArenaSwitchHandlers::ConnectArenaIM()
 {
     if (!m_pArenaManager) return;
     const int result = ConnectArenaIMSocket(*m_pArenaManager);
@@ -157,15 +184,15 @@ void CClientApplication::ConnectArenaIM()
         AbortArenaConnect();
         return;
     }
-    m_bRequestEnable = FALSE;
+    SetRequestEnable(FALSE);
     if (result == 2)
     {
-        m_bRequestEnable = TRUE;
+        SetRequestEnable(TRUE);
         RefreshArenaTeamList();
     }
 }
 
-void CClientApplication::ConnectArenaIMByCommand()
+void CArenaSwitchHandlers::ConnectArenaIMByCommand()
 {
     if (!m_pArenaManager) return;
     const int result = ConnectArenaIMSocket(*m_pArenaManager);
@@ -176,27 +203,28 @@ void CClientApplication::ConnectArenaIMByCommand()
         AbortArenaConnect();
         return;
     }
-    m_bRequestEnable = FALSE;
+    SetRequestEnable(FALSE);
     if (result == 2)
     {
-        m_bRequestEnable = TRUE;
+        SetRequestEnable(TRUE);
         AskArenaMove();
     }
 }
 
-void CClientApplication::SendArenaIMLogin()
+void CArenaSwitchHandlers::SendArenaIMLogin()
 {
     CWinSocket* arena = m_pIMSocketManager ? m_pIMSocketManager->GetArenaSocket() : nullptr;
     const CHARACTER_INFO* record = GetArenaCharacter();
     if (!arena || !record) return;
     m_pIMSocketManager->SetArenaCharacter(*record);
+    const LAUNCHER_FIELDS& launcher = m_App.GetLauncherFields();
     orv::ByteWriter body;
-    body.writeFixedString(FixedFieldView(m_Launcher.szAccountName, sizeof(m_Launcher.szAccountName)),
+    body.writeFixedString(FixedFieldView(launcher.szAccountName, sizeof(launcher.szAccountName)),
                           LOGIN_ACCOUNT_NAME_SIZE)
         .pad(SIZE_MAX_CHARACTER_NAME)
         .writeFixedString(FixedFieldView(record->CharacterName, SIZE_MAX_CHARACTER_NAME),
                           SIZE_MAX_CHARACTER_NAME)
-        .writeFixedString(FixedFieldView(m_Launcher.szLoginKey, sizeof(m_Launcher.szLoginKey)),
+        .writeFixedString(FixedFieldView(launcher.szLoginKey, sizeof(launcher.szLoginKey)),
                           LOGIN_STRING_SIZE)
         .pad(1);
     std::vector<uint8_t> bytes = body.release();
@@ -205,13 +233,13 @@ void CClientApplication::SendArenaIMLogin()
     LockRequest({LOCK_SOCKET_IM, T_IC_CONNECT_LOGIN, {T_IC_CONNECT_LOGIN, T_IC_CONNECT_LOGIN_OK}, LOCK_RELEASE_FIRST});
 }
 
-void CClientApplication::OnArenaIMLoginOK()
+void CArenaSwitchHandlers::OnArenaIMLoginOK()
 {
     if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_CONNECT_ARENASERVER_TO_IMSERVER, nullptr, 0);
     LockRequest({LOCK_SOCKET_IM, T_FC_CONNECT_ARENASERVER_TO_IMSERVER, {T_IC_CONNECT_FM_TO_IM_OK}, LOCK_RELEASE_FIRST});
 }
 
-void CClientApplication::IMSocketConnectFmToImOK()
+void CArenaSwitchHandlers::IMSocketConnectFmToImOK()
 {
     if (!m_pArenaManager) return;
     if (!m_pArenaManager->m_bCommand)
@@ -219,23 +247,23 @@ void CClientApplication::IMSocketConnectFmToImOK()
         RefreshArenaTeamList();
         return;
     }
-    m_bRequestEnable = TRUE;
+    SetRequestEnable(TRUE);
     AskArenaMove();
 }
 
-void CClientApplication::RefreshArenaTeamList()
+void CArenaSwitchHandlers::RefreshArenaTeamList()
 {
     ICityWindow* city = m_pInterface ? m_pInterface->GetCityWindow() : nullptr;
     if (IArenaTeamListWindow* teams = city ? city->GetArenaTeamListWindow() : nullptr) teams->RefreshTeams();
 }
 
-void CClientApplication::AskArenaMove()
+void CArenaSwitchHandlers::AskArenaMove()
 {
     if (IMessageBoxes* boxes = handler_windows::GameBoxes())
         boxes->AddTimedMessageBox(kArenaMoveQuestion, kArenaMoveBox, kArenaMoveSeconds, kArenaMoveCountdownFormat);
 }
 
-void CClientApplication::ConfirmArenaMove()
+void CArenaSwitchHandlers::ConfirmArenaMove()
 {
     if (m_pInterface) m_pInterface->SaveQuickSlots();
     SetArenaState(ARENA_STATE_CONFIRMED);
@@ -245,12 +273,12 @@ void CClientApplication::ConfirmArenaMove()
         m_pInterface->InitLoadingScreen();
         m_pInterface->RestoreLoadingScreen();
     }
-    ChangeGameState(GAME_STATE_LOADING);
+    m_App.ChangeGameState(GAME_STATE_LOADING);
     const int32_t command = m_pArenaManager ? m_pArenaManager->m_bCommand : 0;
     if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_ARENA_ENTER_ROOM_WARP, &command, sizeof(command));
 }
 
-void CClientApplication::AbortArenaConnect()
+void CArenaSwitchHandlers::AbortArenaConnect()
 {
     if (m_pArenaManager)
     {
@@ -262,14 +290,14 @@ void CClientApplication::AbortArenaConnect()
     if (m_pIMSocketManager) m_pIMSocketManager->CloseArena();
 }
 
-void CClientApplication::FieldSocketConnectArenaserverInfo(MessageBody body)
+void CArenaSwitchHandlers::FieldSocketConnectArenaserverInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
     const ARENA_SERVER_INFO info = reader.read<ARENA_SERVER_INFO>();
     if (m_pArenaManager && reader.ok()) m_pArenaManager->SetServerAddress(info);
 }
 
-void CClientApplication::FieldSocketConnectArenaserverSserverGroupForClient(MessageBody body)
+void CArenaSwitchHandlers::FieldSocketConnectArenaserverSserverGroupForClient(MessageBody body)
 {
     orv::ByteReader reader(body);
     if (!m_pArenaManager || !reader.needRecords(ARENA_GROUP_RECORD_COUNT, ARENA_GROUP_RECORD_SIZE)) return;

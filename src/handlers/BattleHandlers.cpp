@@ -1,13 +1,12 @@
 // The battle as the field server decides it: units fire, guided shots and mines find or miss,
 // dummies, fixers and battle items come and go, shields and decoys switch, bullets refill and
 // damage numbers show.
-#include "app/ClientApplication.h"
+#include "handlers/BattleHandlers.h"
 
 #include "app/AppServices.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "engine/ConditionEffectSet.h"
-#include "engine/Scene.h"
 #include "handlers/FieldUnits.h"
 #include "handlers/HandlerWindows.h"
 #include "world/AttackManager.h"
@@ -16,6 +15,7 @@
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 #include "world/Shots.h"
 #include "world/SkillManager.h"
 
@@ -73,7 +73,7 @@ bool IsDummySkill(int32_t skillNumber)
 }
 } // namespace
 
-void CClientApplication::FieldSocketBattleAttackOK(MessageBody body)
+void CBattleHandlers::FieldSocketBattleAttackOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto attacker = reader.read<uint16_t>();
@@ -97,7 +97,7 @@ void CClientApplication::FieldSocketBattleAttackOK(MessageBody body)
     if (unit) unit->OnAttack(body.data(), body.size());
 }
 
-void CClientApplication::FieldSocketBattleAttackFindOK(MessageBody body)
+void CBattleHandlers::FieldSocketBattleAttackFindOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto attacker = reader.read<uint16_t>();
@@ -121,7 +121,7 @@ void CClientApplication::FieldSocketBattleAttackFindOK(MessageBody body)
     monster->m_fHitReactionTimer = 1.0f;
 }
 
-void CClientApplication::FieldSocketBattleAttackEvasionOK(MessageBody body)
+void CBattleHandlers::FieldSocketBattleAttackEvasionOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto attacker = reader.read<uint16_t>();
@@ -132,7 +132,7 @@ void CClientApplication::FieldSocketBattleAttackEvasionOK(MessageBody body)
     if (CShotHitTester* shot = FindGuidedShot(attacker, shotNumber)) shot->m_bEvaded = 1;
 }
 
-void CClientApplication::FieldSocketBattleDropMineOK(MessageBody body)
+void CBattleHandlers::FieldSocketBattleDropMineOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto owner = reader.read<uint16_t>();
@@ -152,7 +152,7 @@ void CClientApplication::FieldSocketBattleDropMineOK(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketBattleMineAttackOK(MessageBody body)
+void CBattleHandlers::FieldSocketBattleMineAttackOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto mineId = reader.read<int32_t>();
@@ -189,7 +189,7 @@ void CClientApplication::FieldSocketBattleMineAttackOK(MessageBody body)
     mine->m_nState = MINE_CHASING;
 }
 
-void CClientApplication::FieldSocketBattleMineAttackFindOK(MessageBody body)
+void CBattleHandlers::FieldSocketBattleMineAttackFindOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto mineId = reader.read<int32_t>();
@@ -207,7 +207,7 @@ void CClientApplication::FieldSocketBattleMineAttackFindOK(MessageBody body)
     mine->m_nMineId = -1;
 }
 
-void CClientApplication::FieldSocketBattleDropDummyOK(MessageBody body)
+void CBattleHandlers::FieldSocketBattleDropDummyOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto owner = reader.read<uint16_t>();
@@ -222,7 +222,7 @@ void CClientApplication::FieldSocketBattleDropDummyOK(MessageBody body)
     unit->AddDummies(unit, body.data(), body.size());
 }
 
-void CClientApplication::FieldSocketBattleDeleteDummyOK(MessageBody body)
+void CBattleHandlers::FieldSocketBattleDeleteDummyOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto owner = reader.read<uint16_t>();
@@ -232,7 +232,7 @@ void CClientApplication::FieldSocketBattleDeleteDummyOK(MessageBody body)
     if (CUnit* unit = FindCraft(owner)) unit->RemoveDummy(dummy);
 }
 
-void CClientApplication::FieldSocketBattleExplodeDummyOK(MessageBody body)
+void CBattleHandlers::FieldSocketBattleExplodeDummyOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto owner = reader.read<uint16_t>();
@@ -248,7 +248,7 @@ void CClientApplication::FieldSocketBattleExplodeDummyOK(MessageBody body)
         if (IsDummySkill(skill->GetNumber())) skill->SetState(SKILL_STATE_ENDED, 0);
 }
 
-void CClientApplication::FieldSocketBattleDropFixerOK(MessageBody body)
+void CBattleHandlers::FieldSocketBattleDropFixerOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto target = reader.read<uint16_t>();
@@ -262,7 +262,7 @@ void CClientApplication::FieldSocketBattleDropFixerOK(MessageBody body)
     if (targetUnit && attackerUnit) g_pScene->AddFixer(targetUnit, attackerUnit, body.data(), body.size());
 }
 
-void CClientApplication::FieldSocketBattleAttackHideItem(MessageBody body)
+void CBattleHandlers::FieldSocketBattleAttackHideItem(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -271,7 +271,7 @@ void CClientApplication::FieldSocketBattleAttackHideItem(MessageBody body)
         g_pScene->KillDropItem(static_cast<int32_t>(key));
 }
 
-void CClientApplication::FieldSocketBattleAttackHideItemWKind(MessageBody body)
+void CBattleHandlers::FieldSocketBattleAttackHideItemWKind(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto owner = reader.read<uint16_t>();
@@ -283,7 +283,7 @@ void CClientApplication::FieldSocketBattleAttackHideItemWKind(MessageBody body)
         g_pScene->RemoveFixerParams(static_cast<int32_t>(key));
 }
 
-void CClientApplication::FieldSocketBattleAttackExplodeItem(MessageBody body)
+void CBattleHandlers::FieldSocketBattleAttackExplodeItem(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -292,7 +292,7 @@ void CClientApplication::FieldSocketBattleAttackExplodeItem(MessageBody body)
     if (CDropItem* item = g_pScene->FindDropItem(static_cast<int32_t>(key))) item->m_nState = kDropItemExplode;
 }
 
-void CClientApplication::FieldSocketBattleToggleShieldResult(MessageBody body)
+void CBattleHandlers::FieldSocketBattleToggleShieldResult(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -315,7 +315,7 @@ void CClientApplication::FieldSocketBattleToggleShieldResult(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketBattleToggleDecoyOK(MessageBody body)
+void CBattleHandlers::FieldSocketBattleToggleDecoyOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -342,7 +342,7 @@ void CClientApplication::FieldSocketBattleToggleDecoyOK(MessageBody body)
             g_pMyGear->ReleaseParamFactor(g_pMyGear->m_ParamFactor, record->ParamKind[i], record->ParamValue[i]);
 }
 
-void CClientApplication::FieldSocketBattlePriBulletReloaded(MessageBody body)
+void CBattleHandlers::FieldSocketBattlePriBulletReloaded(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(6);
@@ -351,7 +351,7 @@ void CClientApplication::FieldSocketBattlePriBulletReloaded(MessageBody body)
     if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->UpdateResupplyShop(0);
 }
 
-void CClientApplication::FieldSocketBattleSecBulletReloaded(MessageBody body)
+void CBattleHandlers::FieldSocketBattleSecBulletReloaded(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(6);
@@ -360,7 +360,7 @@ void CClientApplication::FieldSocketBattleSecBulletReloaded(MessageBody body)
     if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->UpdateResupplyShop(0);
 }
 
-void CClientApplication::FieldSocketBattleShowDamage(MessageBody body)
+void CBattleHandlers::FieldSocketBattleShowDamage(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -371,7 +371,7 @@ void CClientApplication::FieldSocketBattleShowDamage(MessageBody body)
     if (field_units::IsOwnIndex(index))
     {
         kind = 2;
-        StartForceFeedback(TRUE, flag == 0 ? 2 : 1);
+        m_App.StartForceFeedback(TRUE, flag == 0 ? 2 : 1);
     }
     orv::ByteWriter shown;
     shown.write(index).write(damage).write(kind);

@@ -1,6 +1,6 @@
 // The pilot's values as the field server changes them: gauges, level and experience, stats,
 // nation, reputation, comments, war points, death and the observer mode of privileged accounts.
-#include "app/ClientApplication.h"
+#include "handlers/CharacterStatusHandlers.h"
 
 #include "app/AppServices.h"
 #include "core/FormatText.h"
@@ -12,14 +12,18 @@
 #include "data/ItemStore.h"
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/SoundManager.h"
+#include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/FieldUnits.h"
+#include "handlers/GameStartHandlers.h"
+#include "handlers/HandlerGroup.h"
 #include "handlers/HandlerCommon.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/OwnGauges.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"
@@ -66,9 +70,10 @@ void AnnounceBonusStat(int gained)
 
 // The status effect of the own craft; the pilot on foot in the city shows none yet (its effect is
 // not built).
-void ShowOwnStatusEffect(CClientApplication& app)
+void ShowOwnStatusEffect(CHandlerGroup& group)
 {
-    if (!(app.IsCityMode() && g_pCityPilot)) field_units::ShowStatusEffect(*g_pMyGear, g_pMyGear->m_Character.UnitKind);
+    if (!(group.App().IsCityMode() && g_pCityPilot))
+        field_units::ShowStatusEffect(*g_pMyGear, g_pMyGear->m_Character.UnitKind);
 }
 
 // Another craft's nation against the own: the other-nation flag, its invisibility and the target.
@@ -85,7 +90,7 @@ void ApplyNationOf(COtherGear& gear, bool ownChanged)
 }
 } // namespace
 
-void CClientApplication::FieldSocketCharacterChangeHpdpspep(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeHpdpspep(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(2);
@@ -108,7 +113,7 @@ void CClientApplication::FieldSocketCharacterChangeHpdpspep(MessageBody body)
     own_gauges::SetFuel(*this, currentEp);
 }
 
-void CClientApplication::FieldSocketCharacterChangeCurrenthpdpspep(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeCurrenthpdpspep(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -124,7 +129,7 @@ void CClientApplication::FieldSocketCharacterChangeCurrenthpdpspep(MessageBody b
     own_gauges::SetFuel(*this, ep);
 }
 
-void CClientApplication::FieldSocketCharacterChangeCurrenthp(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeCurrenthp(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -132,7 +137,7 @@ void CClientApplication::FieldSocketCharacterChangeCurrenthp(MessageBody body)
     if (field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTHP")) own_gauges::SetEnergy(*this, value);
 }
 
-void CClientApplication::FieldSocketCharacterChangeCurrentdp(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeCurrentdp(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -140,7 +145,7 @@ void CClientApplication::FieldSocketCharacterChangeCurrentdp(MessageBody body)
     if (field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTDP")) own_gauges::SetShield(*this, value);
 }
 
-void CClientApplication::FieldSocketCharacterChangeCurrentsp(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeCurrentsp(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(2);
@@ -149,7 +154,7 @@ void CClientApplication::FieldSocketCharacterChangeCurrentsp(MessageBody body)
         own_gauges::SetSkillPoints(*this, value);
 }
 
-void CClientApplication::FieldSocketCharacterChangeCurrentep(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeCurrentep(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -157,7 +162,7 @@ void CClientApplication::FieldSocketCharacterChangeCurrentep(MessageBody body)
     if (field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_CURRENTEP")) own_gauges::SetFuel(*this, value);
 }
 
-void CClientApplication::FieldSocketCharacterChangeStatus(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeStatus(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -168,7 +173,7 @@ void CClientApplication::FieldSocketCharacterChangeStatus(MessageBody body)
     field_units::ShowStatusEffect(*g_pMyGear, g_pMyGear->m_Character.UnitKind);
 }
 
-void CClientApplication::FieldSocketCharacterChangeUnitkind(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeUnitkind(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -187,7 +192,7 @@ void CClientApplication::FieldSocketCharacterChangeUnitkind(MessageBody body)
     field_units::ShowStatusEffect(*gear, kind);
 }
 
-void CClientApplication::FieldSocketCharacterChangeLevel(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeLevel(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -233,7 +238,7 @@ void CClientApplication::FieldSocketCharacterChangeLevel(MessageBody body)
         help->OnLevelChanged();
 }
 
-void CClientApplication::FieldSocketCharacterChangeExp(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeExp(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -252,7 +257,7 @@ void CClientApplication::FieldSocketCharacterChangeExp(MessageBody body)
     if (IMainHud* hud = GameMainHud()) hud->SetExp(percent);
 }
 
-void CClientApplication::FieldSocketCharacterChangeStat(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeStat(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -268,7 +273,7 @@ void CClientApplication::FieldSocketCharacterChangeStat(MessageBody body)
     if (m_pSoundManager) m_pSoundManager->PlayEffectSound(kBonusStatSound, g_pMyGear->m_vPos, TRUE);
 }
 
-void CClientApplication::FieldSocketCharacterChangeTotalgearStat(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeTotalgearStat(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -284,7 +289,7 @@ void CClientApplication::FieldSocketCharacterChangeTotalgearStat(MessageBody bod
     g_pMyGear->SetTotalGearStat(words);
     ClampGearStats(&own.TotalGearStat);
     // A worn item whose requirement the new stats no longer meet goes back to the inventory.
-    CItemStore* store = GetItemStore();
+    CItemStore* store = m_App.GetItemStore();
     CItem* worn = store ? store->GetItemAtPosition(kHelmetPosition) : nullptr;
     const ITEM_INFO* record = worn ? worn->GetItemTemplate() : nullptr;
     if (!record || record->ReqStat[5] <= own.TotalGearStat.DodgePart) return;
@@ -296,7 +301,7 @@ void CClientApplication::FieldSocketCharacterChangeTotalgearStat(MessageBody bod
                                        static_cast<int>(move.size()));
 }
 
-void CClientApplication::FieldSocketCharacterUseBonusstatOK(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterUseBonusstatOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto bonus = reader.read<uint8_t>();
@@ -305,7 +310,7 @@ void CClientApplication::FieldSocketCharacterUseBonusstatOK(MessageBody body)
     if (g_pMyGear) g_pMyGear->m_Character.BonusStat = bonus;
 }
 
-void CClientApplication::FieldSocketCharacterChangePropensity(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangePropensity(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -321,7 +326,7 @@ void CClientApplication::FieldSocketCharacterChangePropensity(MessageBody body)
     own.Propensity = propensity;
 }
 
-void CClientApplication::FieldSocketCharacterChangePkpoint(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangePkpoint(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -337,7 +342,7 @@ void CClientApplication::FieldSocketCharacterChangePkpoint(MessageBody body)
     own.PKLossPoint = losses;
 }
 
-void CClientApplication::FieldSocketCharacterChangeInfluenceType(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeInfluenceType(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -352,14 +357,14 @@ void CClientApplication::FieldSocketCharacterChangeInfluenceType(MessageBody bod
         return;
     }
     g_pMyGear->m_Character.InfluenceType = influence;
-    m_CraftFlags.bInfluence = (influence & kNoNation) ? 0 : 1;
+    m_App.GetCraftFlags().bInfluence = (influence & kNoNation) ? 0 : 1;
     if (g_pScene)
         for (auto& [otherIndex, gear] : g_pScene->m_OtherGears) ApplyNationOf(*gear, true);
     if (IHudWindows* main = faces::Hud()) main->RefreshWarSignBoard();
-    RequestHappyHourInfo();
+    m_Handlers.GameStart().RequestHappyHourInfo();
 }
 
-void CClientApplication::FieldSocketCharacterChangeCharacterMent(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeCharacterMent(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -367,7 +372,7 @@ void CClientApplication::FieldSocketCharacterChangeCharacterMent(MessageBody bod
     CopyBounded(comment, sizeof(comment), reader.readFixedString(kCommentSize));
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_CHARACTER_MENT")) return;
     int matchPos = 0, matchLength = 0;
-    FilterChatText(comment, matchPos, matchLength);
+    m_App.FilterChatText(comment, matchPos, matchLength);
     if (field_units::IsOwnIndex(index))
     {
         if (IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>())
@@ -385,21 +390,22 @@ void CClientApplication::FieldSocketCharacterChangeCharacterMent(MessageBody bod
     std::memcpy(field, comment, std::min(std::strlen(comment), kCommentSize));
 }
 
-void CClientApplication::FieldSocketCharacterChangeNicknameOK(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeNicknameOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
     const std::string nickname = reader.readFixedString(SIZE_MAX_CHARACTER_NAME);
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_CHANGE_NICKNAME_OK") || !g_pMyGear) return;
-    for (CHARACTER_INFO* copy : {GetArenaCharacter(), GetMainServerCharacter()})
+    for (CHARACTER_INFO* copy :
+         {m_Handlers.ArenaSwitch().GetArenaCharacter(), m_Handlers.ArenaSwitch().GetMainServerCharacter()})
         if (copy) CopyBounded(copy->Nickname, sizeof(copy->Nickname), nickname);
     CHARACTER_INFO own;
     g_pMyGear->GetCharacter(own);
     CopyBounded(own.Nickname, sizeof(own.Nickname), nickname);
-    SetOwnCharacter(own);
+    m_Handlers.ArenaSwitch().SetOwnCharacter(own);
 }
 
-void CClientApplication::FieldSocketCharacterChangeAddedInventoryCount(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterChangeAddedInventoryCount(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -408,7 +414,7 @@ void CClientApplication::FieldSocketCharacterChangeAddedInventoryCount(MessageBo
         g_pMyGear->m_Character.AddedInventoryCount = count;
 }
 
-void CClientApplication::FieldSocketCharacterPayWarpoint(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterPayWarpoint(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto gained = reader.read<int32_t>();
@@ -420,7 +426,7 @@ void CClientApplication::FieldSocketCharacterPayWarpoint(MessageBody body)
     AddSystemLine(*this, orv::Format("获得%d战争点.", gained).c_str(), kWarColour);
 }
 
-void CClientApplication::FieldSocketCharacterUpdateSubleaderOK(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterUpdateSubleaderOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto office = reader.read<uint8_t>();
@@ -429,12 +435,12 @@ void CClientApplication::FieldSocketCharacterUpdateSubleaderOK(MessageBody body)
     const char* title = office == 1 ? "上将" : office == 2 ? "参谋长" : nullptr;
     std::string line;
     if (title)
-        line = HasOwnLeaderFlag() ? orv::Format("%s已任命为%s。", name.c_str(), title)
-                                  : orv::Format("已任命为%s。", title);
+        line = m_App.HasOwnLeaderFlag() ? orv::Format("%s已任命为%s。", name.c_str(), title)
+                                        : orv::Format("已任命为%s。", title);
     AddSystemLine(*this, line.c_str(), kWarColour);
 }
 
-void CClientApplication::FieldSocketCharacterDeadNotify(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterDeadNotify(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -453,7 +459,7 @@ void CClientApplication::FieldSocketCharacterDeadNotify(MessageBody body)
     g_pMyGear->OnDead();
 }
 
-void CClientApplication::FieldSocketCharacterGetAccountuniquenumberOK(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterGetAccountuniquenumberOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     // The voice program is to call the account number at 20; that call is not built yet.
@@ -461,7 +467,7 @@ void CClientApplication::FieldSocketCharacterGetAccountuniquenumberOK(MessageBod
     field_units::BodyFits(reader, "T_FC_CHARACTER_GET_ACCOUNTUNIQUENUMBER_OK");
 }
 
-void CClientApplication::FieldSocketCharacterGetCashMoneyCountOK(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterGetCashMoneyCountOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
@@ -469,7 +475,7 @@ void CClientApplication::FieldSocketCharacterGetCashMoneyCountOK(MessageBody bod
     if (ICashShopWindow* shop = faces::Window<&IShopWindows::CashShopWindow>()) shop->SetMoney(body.first(8));
 }
 
-void CClientApplication::FieldSocketCharacterCashPremiumCardInfo(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterCashPremiumCardInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto word = reader.read<uint32_t>();
@@ -479,7 +485,7 @@ void CClientApplication::FieldSocketCharacterCashPremiumCardInfo(MessageBody bod
     if (g_pMyGear) m_nPremiumCardWord = word;
 }
 
-void CClientApplication::FieldSocketCharacterObserverStartOK(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterObserverStartOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -494,11 +500,11 @@ void CClientApplication::FieldSocketCharacterObserverStartOK(MessageBody body)
     gear.m_pObservedUnit = observed;
     gear.m_bObserverMode = 1;
     gear.SetAlpha(gear.m_nAlphaMode, 0);
-    m_CraftFlags.bFreeCursor = 0;
+    m_App.GetCraftFlags().bFreeCursor = 0;
     if (IMainHud* hud = GameMainHud()) hud->UpdateGauges();
 }
 
-void CClientApplication::FieldSocketCharacterObserverReg(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterObserverReg(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -513,7 +519,7 @@ void CClientApplication::FieldSocketCharacterObserverReg(MessageBody body)
     if (g_pMyGear) g_pMyGear->m_anObserverTargets[slot] = index;
 }
 
-void CClientApplication::FieldSocketCharacterObserverInfo(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterObserverInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto gauges = reader.read<OBSERVED_GAUGES>();
@@ -522,7 +528,7 @@ void CClientApplication::FieldSocketCharacterObserverInfo(MessageBody body)
     if (IMainHud* hud = GameMainHud()) hud->UpdateGauges();
 }
 
-void CClientApplication::FieldSocketCharacterWatchInfo(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterWatchInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(16);
@@ -531,13 +537,13 @@ void CClientApplication::FieldSocketCharacterWatchInfo(MessageBody body)
         overlay->UpdateWatchEntry(body.first(16));
 }
 
-void CClientApplication::FieldSocketCharacterGetUserInfoOK(MessageBody body)
+void CCharacterStatusHandlers::FieldSocketCharacterGetUserInfoOK(MessageBody body)
 {
     if (ICommunityWindow* community = faces::Window<&ISocialWindows::CommunityWindow>())
         community->OnUserInfo(body);
 }
 
-void CClientApplication::FieldSocketCharacterChangeInfoOptionSecretOK()
+void CCharacterStatusHandlers::FieldSocketCharacterChangeInfoOptionSecretOK()
 {
     if (ICommunityWindow* community = faces::Window<&ISocialWindows::CommunityWindow>())
         community->ApplyPendingInfoOption();

@@ -1,11 +1,12 @@
 // The chat message handlers: every channel's line with its prefix, colour and kind, the region
 // balloons, the loudspeaker ticker and the whisper partners.
-#include "app/ClientApplication.h"
+#include "handlers/ChatHandlers.h"
 
 #include "app/GameState.h"
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "handlers/ChatLines.h"
+#include "handlers/HandlerGroup.h"
 #include "handlers/HandlerWindows.h"
 #include "net/IMWinSocket.h"
 #include "platform/DebugOut.h"
@@ -71,10 +72,10 @@ bool ReadChat(orv::ByteReader& reader, size_t textBuffer, CHAT_MESSAGE& out, con
     return true;
 }
 
-void Filter(CClientApplication& app, char* text)
+void Filter(CHandlerGroup& group, char* text)
 {
     int position = 0, length = 0;
-    app.FilterChatText(text, position, length);
+    group.App().FilterChatText(text, position, length);
 }
 
 bool InWorldOrCity(int state)
@@ -96,18 +97,19 @@ void CutServerSuffix(char* name)
     }
 }
 
-void FormatAndAdd(CClientApplication& app, const CHAT_CHANNEL& channel, const char* sender, const char* text,
+void FormatAndAdd(CHandlerGroup& group, const CHAT_CHANNEL& channel, const char* sender, const char* text,
                   void* name1 = nullptr, void* name2 = nullptr)
 {
     char line[640];
     std::snprintf(line, sizeof(line), channel.format, sender, text);
-    AddChatLine(app, line, channel.colour, channel.kind, name1, name2);
+    AddChatLine(group, line, channel.colour, channel.kind, name1, name2);
 }
 } // namespace
 
-void AddChatLine(CClientApplication& app, const char* text, DWORD colour, int kind, void* name1, void* name2)
+void AddChatLine(CHandlerGroup& group, const char* text, DWORD colour, int kind, void* name1, void* name2)
 {
-    if (CMessageList* list = app.GetMessageList()) list->AddMessage(text, colour, kind, name1, name2);
+    if (CMessageList* list = group.Objects().m_pMessageList)
+        list->AddMessage(text, colour, kind, name1, name2);
 }
 
 bool IsRejectedSender(const char* name)
@@ -144,23 +146,23 @@ void RememberWhisperPartner(std::string_view name)
 namespace
 {
 // The common channel: reject check, filter, format.
-void HandleChannel(CClientApplication& app, MessageBody body, const CHAT_CHANNEL& channel, const char* handler)
+void HandleChannel(CHandlerGroup& group, MessageBody body, const CHAT_CHANNEL& channel, const char* handler)
 {
     orv::ByteReader reader(body);
     CHAT_MESSAGE chat;
     if (!ReadChat(reader, channel.textBuffer, chat, handler)) return;
     if (channel.rejectCheck && IsRejectedSender(chat.sender)) return;
-    Filter(app, chat.text);
-    FormatAndAdd(app, channel, chat.sender, chat.text);
+    Filter(group, chat.text);
+    FormatAndAdd(group, channel, chat.sender, chat.text);
 }
 } // namespace
 
-void CClientApplication::FieldSocketChatMap(MessageBody body)
+void CChatHandlers::FieldSocketChatMap(MessageBody body)
 {
     HandleChannel(*this, body, kMap, "FieldSocketChatMap");
 }
 
-void CClientApplication::FieldSocketChatRegion(MessageBody body)
+void CChatHandlers::FieldSocketChatRegion(MessageBody body)
 {
     orv::ByteReader reader(body);
     CHAT_MESSAGE chat;
@@ -172,12 +174,12 @@ void CClientApplication::FieldSocketChatRegion(MessageBody body)
         balloons->AddBalloon(chat.sender, chat.text, static_cast<int>(std::strlen(chat.text)));
 }
 
-void CClientApplication::FieldSocketChatCashAll(MessageBody body)
+void CChatHandlers::FieldSocketChatCashAll(MessageBody body)
 {
     HandleChannel(*this, body, kFieldCash, "FieldSocketChatCashAll");
 }
 
-void CClientApplication::FieldSocketChatArena(MessageBody body)
+void CChatHandlers::FieldSocketChatArena(MessageBody body)
 {
     orv::ByteReader reader(body);
     CHAT_MESSAGE chat;
@@ -187,7 +189,7 @@ void CClientApplication::FieldSocketChatArena(MessageBody body)
     FormatAndAdd(*this, kArena, chat.sender, chat.text);
 }
 
-void CClientApplication::FieldSocketChatAllInfluence(MessageBody body)
+void CChatHandlers::FieldSocketChatAllInfluence(MessageBody body)
 {
     IHudWindows* main = faces::Hud();
     if (!main) return;
@@ -207,19 +209,19 @@ void CClientApplication::FieldSocketChatAllInfluence(MessageBody body)
     main->AddSpeakerMessage(line, 0, 0);
 }
 
-void CClientApplication::FieldSocketChatOutpostGuild(MessageBody body)
+void CChatHandlers::FieldSocketChatOutpostGuild(MessageBody body)
 {
     HandleChannel(*this, body, kOutpostGuild, "FieldSocketChatOutpostGuild");
 }
 
-void CClientApplication::AddTickerNotice(const char* text, int flag)
+void CChatHandlers::AddTickerNotice(const char* text, int flag)
 {
     if (IHudWindows* main = faces::Hud()) main->AddSpeakerMessage(text, 1, flag);
 }
 
-void CClientApplication::IMSocketChatAll(MessageBody message)
+void CChatHandlers::IMSocketChatAll(MessageBody message)
 {
-    if (!InWorldOrCity(m_nGameState)) return;
+    if (!InWorldOrCity(m_App.GetGameState())) return;
     orv::ByteReader reader(message);
     reader.skip(2); // the type
     CHAT_MESSAGE chat;
@@ -229,9 +231,9 @@ void CClientApplication::IMSocketChatAll(MessageBody message)
     AddTickerNotice(line.c_str(), 1);
 }
 
-void CClientApplication::IMSocketChatInfluenceAll(MessageBody message)
+void CChatHandlers::IMSocketChatInfluenceAll(MessageBody message)
 {
-    if (!InWorldOrCity(m_nGameState)) return;
+    if (!InWorldOrCity(m_App.GetGameState())) return;
     orv::ByteReader reader(message);
     reader.skip(2);
     CHAT_MESSAGE chat;
@@ -244,7 +246,7 @@ void CClientApplication::IMSocketChatInfluenceAll(MessageBody message)
     AddChatLine(*this, line, kInfluence.colour, kInfluence.kind);
 }
 
-void CClientApplication::IMSocketChatPtop(MessageBody body)
+void CChatHandlers::IMSocketChatPtop(MessageBody body)
 {
     orv::ByteReader reader(body);
     char sender[SIZE_MAX_CHARACTER_NAME + 1], receiver[SIZE_MAX_CHARACTER_NAME + 1];
@@ -258,7 +260,7 @@ void CClientApplication::IMSocketChatPtop(MessageBody body)
         DbgOut("IMSocketChatPtop: body cut short, dropped\n");
         return;
     }
-    if (GetOption(kWhisperOption) == 0) return;
+    if (m_App.GetOption(kWhisperOption) == 0) return;
     std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     char text[124];
     CopyGbkText(text, sizeof(text), view.substr(0, view.find('\0')));
@@ -267,7 +269,7 @@ void CClientApplication::IMSocketChatPtop(MessageBody body)
     RememberWhisperPartner(sender);
 }
 
-void CClientApplication::IMSocketChatParty(MessageBody body)
+void CChatHandlers::IMSocketChatParty(MessageBody body)
 {
     orv::ByteReader reader(body);
     CHAT_MESSAGE chat;
@@ -279,32 +281,32 @@ void CClientApplication::IMSocketChatParty(MessageBody body)
     FormatAndAdd(*this, kParty, chat.sender, chat.text);
 }
 
-void CClientApplication::IMSocketChatGuild(MessageBody body)
+void CChatHandlers::IMSocketChatGuild(MessageBody body)
 {
     HandleChannel(*this, body, kGuild, "IMSocketChatGuild");
 }
 
-void CClientApplication::IMSocketChatGetGuildOK(MessageBody, UINT)
+void CChatHandlers::IMSocketChatGetGuildOK(MessageBody, UINT)
 {
     // The IM connection's notification hook takes these; nothing changes here.
 }
 
-void CClientApplication::IMSocketChatSellAll(MessageBody body)
+void CChatHandlers::IMSocketChatSellAll(MessageBody body)
 {
     HandleChannel(*this, body, kSell, "IMSocketChatSellAll");
 }
 
-void CClientApplication::IMSocketChatCashAll(MessageBody body)
+void CChatHandlers::IMSocketChatCashAll(MessageBody body)
 {
     HandleChannel(*this, body, kIMCash, "IMSocketChatCashAll");
 }
 
-void CClientApplication::IMSocketChatWar(MessageBody body)
+void CChatHandlers::IMSocketChatWar(MessageBody body)
 {
     HandleChannel(*this, body, kWar, "IMSocketChatWar");
 }
 
-void CClientApplication::IMSocketChatChatroom(MessageBody body)
+void CChatHandlers::IMSocketChatChatroom(MessageBody body)
 {
     HandleChannel(*this, body, kChatroom, "IMSocketChatChatroom");
 }

@@ -5,10 +5,10 @@
 
 #include <string_view>
 
-class CClientApplication;
+class CHandlerGroup;
 
 // A line of the system message list with its kind; the chat window files it into its tabs.
-void AddChatLine(CClientApplication& app, const char* text, DWORD colour, int kind, void* name1 = nullptr,
+void AddChatLine(CHandlerGroup& group, const char* text, DWORD colour, int kind, void* name1 = nullptr,
                  void* name2 = nullptr);
 // The name is on the community reject list (ignoring case); false outside the game.
 bool IsRejectedSender(const char* name);
@@ -18,6 +18,6 @@ void RememberWhisperPartner(std::string_view name);
 // The own pilot's name, empty without the own craft.
 const char* OwnCharacterName();
 // A voice line (colour 0x0000FF), kind 10 unless given.
-void AddVoiceLine(CClientApplication& app, const char* text, int kind = 10);
+void AddVoiceLine(CHandlerGroup& group, const char* text, int kind = 10);
 // The call kind the chat window shows; nothing outside the game.
 void SetChatVoiceMode(int mode);

@@ -1,6 +1,6 @@
 // The city's buildings, leaving the city, the leader election and the nation's war information
 // pages of the nation and outpost buildings.
-#include "app/ClientApplication.h"
+#include "handlers/CityInfoHandlers.h"
 
 #include "app/GameState.h"
 #include "core/ByteReader.h"
@@ -77,9 +77,9 @@ void StoreGuildMark(uint32_t guild, std::span<const uint8_t> image)
 } // namespace
 
 // The request of the map and channel's building list is not sent yet: its sending is not built.
-void CClientApplication::SendCityGetBuildingList(uint16_t, uint16_t) {}
+void CCityInfoHandlers::SendCityGetBuildingList(uint16_t, uint16_t) {}
 
-void CClientApplication::FieldSocketCityGetBuildingListOK(MessageBody body)
+void CCityInfoHandlers::FieldSocketCityGetBuildingListOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto count = reader.read<uint32_t>();
@@ -101,18 +101,18 @@ void CClientApplication::FieldSocketCityGetBuildingListOK(MessageBody body)
         war->m_nNpcListLevel = war_handlers::OwnCharacter()->Level;
 }
 
-void CClientApplication::FieldSocketCityRequestEnterBuildingOK(MessageBody body)
+void CCityInfoHandlers::FieldSocketCityRequestEnterBuildingOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto building = reader.read<uint32_t>();
     reader.read<uint32_t>();
     if (!reader.ok()) return;
-    if (GetGameState() != GAME_STATE_CITY && building != kAnyBuilding) return;
+    if (m_App.GetGameState() != GAME_STATE_CITY && building != kAnyBuilding) return;
     if (IHudWindows* main = faces::Hud()) main->RefreshEquipCache();
     if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->RequestShopItems(body.first(8));
 }
 
-void CClientApplication::FieldSocketCityCheckWarpStateOK(MessageBody body)
+void CCityInfoHandlers::FieldSocketCityCheckWarpStateOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto code = reader.read<uint16_t>();
@@ -123,18 +123,18 @@ void CClientApplication::FieldSocketCityCheckWarpStateOK(MessageBody body)
         return;
     }
     if (code != 0 || !g_pMyGear) return;
-    if (GetGameState() == GAME_STATE_CITY && g_pMyGear->StartWarpCinema(kLeaveCityCinema, 1))
+    if (m_App.GetGameState() == GAME_STATE_CITY && g_pMyGear->StartWarpCinema(kLeaveCityCinema, 1))
     {
         g_pMyGear->m_nEventCinema = kLeaveCityCinema;
-        InitViewObject(0, 2, 0);
-        if (CSoundManager* sound = GetSoundManager())
+        m_App.InitViewObject(0, 2, 0);
+        if (CSoundManager* sound = m_pSoundManager)
             sound->PlayEffectSound(kLeaveCitySound, g_pMyGear->m_vPos, TRUE);
         g_pMyGear->ChangeBodyCondition(0, 0x800);
         g_pMyGear->SetUnitState(6);
     }
 }
 
-void CClientApplication::FieldSocketCityPollRequestLeaderCandidateListOKHeader(MessageBody body)
+void CCityInfoHandlers::FieldSocketCityPollRequestLeaderCandidateListOKHeader(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto ownCandidacy = reader.read<uint32_t>();
@@ -146,7 +146,7 @@ void CClientApplication::FieldSocketCityPollRequestLeaderCandidateListOKHeader(M
     window->OwnCandidacy = ownCandidacy;
 }
 
-void CClientApplication::FieldSocketCityPollRequestLeaderCandidateListOK(MessageBody body)
+void CCityInfoHandlers::FieldSocketCityPollRequestLeaderCandidateListOK(MessageBody body)
 {
     std::vector<uint8_t> record;
     NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION);
@@ -154,19 +154,19 @@ void CClientApplication::FieldSocketCityPollRequestLeaderCandidateListOK(Message
         window->Candidates.push_back(std::move(record));
 }
 
-void CClientApplication::FieldSocketCityPollRequestLeaderCandidateListOKDone()
+void CCityInfoHandlers::FieldSocketCityPollRequestLeaderCandidateListOKDone()
 {
     SetRequestEnable(TRUE);
     if (NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION)) window->bCandidateListShown = true;
 }
 
-void CClientApplication::FieldSocketCityPollRequestLeaderCandidateInfoOK(MessageBody body)
+void CCityInfoHandlers::FieldSocketCityPollRequestLeaderCandidateInfoOK(MessageBody body)
 {
     if (NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION))
         TakeRecord(body, kCandidateInfoSize, window->ShownCandidate, "T_FC_CITY_POLL_REQUEST_LEADER_CANDIDATE_INFO_OK");
 }
 
-void CClientApplication::FieldSocketCityPollRequestLeaderCandidateInfoOKGuildmark(MessageBody body)
+void CCityInfoHandlers::FieldSocketCityPollRequestLeaderCandidateInfoOKGuildmark(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto size = reader.read<uint32_t>();
@@ -182,7 +182,7 @@ void CClientApplication::FieldSocketCityPollRequestLeaderCandidateInfoOKGuildmar
     if (NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION)) window->ShownCandidateMarkGuild = guild;
 }
 
-void CClientApplication::FieldSocketCityPollRegLeaderCandidateOK(MessageBody body)
+void CCityInfoHandlers::FieldSocketCityPollRegLeaderCandidateOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto value = reader.read<uint32_t>();
@@ -195,25 +195,25 @@ void CClientApplication::FieldSocketCityPollRegLeaderCandidateOK(MessageBody bod
     }
 }
 
-void CClientApplication::FieldSocketCityPollDeleteLeaderCandidateOK()
+void CCityInfoHandlers::FieldSocketCityPollDeleteLeaderCandidateOK()
 {
     if (!IsNationPilot()) return;
     AddSystemLine(*this, orv::Format("%s退出竞选。", kLeaderTitle).c_str(), war_handlers::COLOR_WAR_YELLOW);
     if (NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION)) ++window->nWithdrawals;
 }
 
-void CClientApplication::FieldSocketCityPollVoteOK()
+void CCityInfoHandlers::FieldSocketCityPollVoteOK()
 {
     AddSystemLine(*this, "投票成功", war_handlers::COLOR_WAR_YELLOW);
 }
 
-void CClientApplication::FieldSocketCityPollRequestPollDateOK(MessageBody body)
+void CCityInfoHandlers::FieldSocketCityPollRequestPollDateOK(MessageBody body)
 {
     if (NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION))
         TakeRecord(body, kPollDatesSize, window->PollDates, "T_FC_CITY_POLL_REQUEST_POLL_DATE_OK");
 }
 
-void CClientApplication::FieldSocketCityPollLeaderElectionInfo(MessageBody body)
+void CCityInfoHandlers::FieldSocketCityPollLeaderElectionInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto candidate = reader.read<uint32_t>();
@@ -228,13 +228,13 @@ void CClientApplication::FieldSocketCityPollLeaderElectionInfo(MessageBody body)
         war->m_Operator.ElectionLines = {"\\r投票结果。", result};
 }
 
-void CClientApplication::FieldSocketCityWarinfoInfluenceOK(MessageBody body)
+void CCityInfoHandlers::FieldSocketCityWarinfoInfluenceOK(MessageBody body)
 {
     if (NATION_WINDOW* window = BuildingWindow(war_handlers::NationOrOutpostKind()))
         TakeRecord(body, kInfluenceWarInfoSize, window->InfluenceWarInfo, "T_FC_CITY_WARINFO_INFLUENCE_OK");
 }
 
-void CClientApplication::FieldSocketCityWarinfoOutpostOK(MessageBody body)
+void CCityInfoHandlers::FieldSocketCityWarinfoOutpostOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto count = reader.read<uint32_t>();
@@ -250,7 +250,7 @@ void CClientApplication::FieldSocketCityWarinfoOutpostOK(MessageBody body)
         window->OutpostWarInfos.push_back(war_handlers::CopyBytes(reader.take(kOutpostWarInfoSize)));
 }
 
-void CClientApplication::FieldSocketInfoGetGuildmarkOK(MessageBody body)
+void CCityInfoHandlers::FieldSocketInfoGetGuildmarkOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto size = reader.read<uint32_t>();
@@ -267,7 +267,7 @@ void CClientApplication::FieldSocketInfoGetGuildmarkOK(MessageBody body)
         city->RefreshGuildMarks(body.subspan(8, 4));
 }
 
-void CClientApplication::FieldSocketInfoMswarinfoDisplay(MessageBody body)
+void CCityInfoHandlers::FieldSocketInfoMswarinfoDisplay(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto count = reader.read<uint32_t>();
@@ -284,7 +284,7 @@ void CClientApplication::FieldSocketInfoMswarinfoDisplay(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketInfoMswarinfoDisplayOK(MessageBody body)
+void CCityInfoHandlers::FieldSocketInfoMswarinfoDisplayOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto value = reader.read<uint16_t>();
@@ -292,7 +292,7 @@ void CClientApplication::FieldSocketInfoMswarinfoDisplayOK(MessageBody body)
         war->m_WarInfo.DisplayValue = value;
 }
 
-void CClientApplication::FieldSocketInfoMswarinfoResultOK(MessageBody body)
+void CCityInfoHandlers::FieldSocketInfoMswarinfoResultOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto count = reader.read<uint32_t>();
@@ -319,12 +319,12 @@ void CClientApplication::FieldSocketInfoMswarinfoResultOK(MessageBody body)
     if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel()) ++war->m_WarInfo.nRefreshes;
 }
 
-void CClientApplication::FieldSocketInfoSpwarinfoResultOKHeader()
+void CCityInfoHandlers::FieldSocketInfoSpwarinfoResultOKHeader()
 {
     if (NATION_WINDOW* window = OpenNationWindow()) window->SpWarResults.clear();
 }
 
-void CClientApplication::FieldSocketInfoSpwarinfoResultOK(MessageBody body)
+void CCityInfoHandlers::FieldSocketInfoSpwarinfoResultOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     NATION_WINDOW::SP_WAR_RESULT row{};
@@ -338,7 +338,7 @@ void CClientApplication::FieldSocketInfoSpwarinfoResultOK(MessageBody body)
     window->SpWarResults.push_back(std::move(row));
 }
 
-void CClientApplication::FieldSocketInfoSpwarinfoResultOKDone()
+void CCityInfoHandlers::FieldSocketInfoSpwarinfoResultOKDone()
 {
     if (NATION_WINDOW* window = OpenNationWindow()) ++window->nResultPageRefreshes;
 }

@@ -1,6 +1,6 @@
 // The mothership-war declarations: the schedule of both nations and the own nation's change, to
 // the nation or outpost building, the war declaration window and the announcer.
-#include "app/ClientApplication.h"
+#include "handlers/DeclarationHandlers.h"
 
 #include "core/ByteReader.h"
 #include "core/FormatText.h"
@@ -114,7 +114,7 @@ void ApplyDeclaration(const SCHEDULE_HEADER& header, const DECLARATION& record, 
 }
 } // namespace
 
-void CClientApplication::FieldSocketInfoDeclarationMswarInfoOK(MessageBody body)
+void CDeclarationHandlers::FieldSocketInfoDeclarationMswarInfoOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto count = reader.read<uint32_t>();
@@ -147,7 +147,7 @@ void CClientApplication::FieldSocketInfoDeclarationMswarInfoOK(MessageBody body)
             ApplyDeclaration(header, records[index], index + 1 < records.size() ? &records[index + 1] : nullptr, true);
 }
 
-void CClientApplication::IMSocketInfoDeclarationMswarSetOK(MessageBody body)
+void CDeclarationHandlers::IMSocketInfoDeclarationMswarSetOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto influence = reader.read<uint8_t>();

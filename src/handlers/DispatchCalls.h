@@ -1,40 +1,53 @@
 #pragma once
-// The shapes in which the dispatch tables call the application's handlers (internal to the
-// table sources).
+// The shapes in which the dispatch tables call the handlers of the groups (internal to the table
+// sources): each finds the group of its handler among the server handlers.
 
-#include "app/ClientApplication.h"
 #include "handlers/DispatchTable.h"
+#include "handlers/ServerHandlers.h"
 
 namespace dispatch
 {
-using App = CClientApplication;
+// The group a handler belongs to.
+template <class Handler>
+struct GroupOf;
+template <class Group, class... Arguments>
+struct GroupOf<void (Group::*)(Arguments...)>
+{
+    using type = Group;
+};
+
+template <auto Handler>
+auto& GroupFor(CServerHandlers& handlers)
+{
+    return handlers.Get<typename GroupOf<decltype(Handler)>::type>();
+}
 
 // The handler takes the body.
-template <void (App::*Handler)(MessageBody)>
-void Body(App& app, const RECEIVED_MESSAGE& message)
+template <auto Handler>
+void Body(CServerHandlers& handlers, const RECEIVED_MESSAGE& message)
 {
-    (app.*Handler)(message.body);
+    (GroupFor<Handler>(handlers).*Handler)(message.body);
 }
 
 // The handler takes no argument.
-template <void (App::*Handler)()>
-void Plain(App& app, const RECEIVED_MESSAGE&)
+template <auto Handler>
+void Plain(CServerHandlers& handlers, const RECEIVED_MESSAGE&)
 {
-    (app.*Handler)();
+    (GroupFor<Handler>(handlers).*Handler)();
 }
 
 // The handler takes the whole message, type included.
-template <void (App::*Handler)(MessageBody)>
-void Whole(App& app, const RECEIVED_MESSAGE& message)
+template <auto Handler>
+void Whole(CServerHandlers& handlers, const RECEIVED_MESSAGE& message)
 {
-    (app.*Handler)(message.whole);
+    (GroupFor<Handler>(handlers).*Handler)(message.whole);
 }
 
 // The answer re-enables requests before its handler runs.
-template <void (App::*Handler)(MessageBody)>
-void AllowThenBody(App& app, const RECEIVED_MESSAGE& message)
+template <auto Handler>
+void AllowThenBody(CServerHandlers& handlers, const RECEIVED_MESSAGE& message)
 {
-    app.SetRequestEnable(TRUE);
-    (app.*Handler)(message.body);
+    handlers.Requests().SetRequestEnable(TRUE);
+    (GroupFor<Handler>(handlers).*Handler)(message.body);
 }
 } // namespace dispatch

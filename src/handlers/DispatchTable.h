@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-class CClientApplication;
+class CServerHandlers;
 
 // One message taken from a socket queue, as the dispatcher hands it on.
 struct RECEIVED_MESSAGE
@@ -18,7 +18,7 @@ struct RECEIVED_MESSAGE
     UINT windowMessage;             // the notification it came with: main or arena socket
 };
 
-using MessageCall = void (*)(CClientApplication& app, const RECEIVED_MESSAGE& message);
+using MessageCall = void (*)(CServerHandlers& handlers, const RECEIVED_MESSAGE& message);
 
 struct DISPATCH_ENTRY
 {

@@ -1,11 +1,13 @@
 // The one-to-one duel between two pilots: the server drives every step, the client shows it and
 // answers the boxes.
-#include "app/ClientApplication.h"
+#include "handlers/DuelHandlers.h"
 
 #include "app/AppServices.h"
 #include "core/FormatText.h"
 #include "handlers/FieldUnits.h"
+#include "handlers/HandlerGroup.h"
 #include "handlers/HandlerWindows.h"
+#include "handlers/ItemHandlerHelpers.h"
 #include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
@@ -47,18 +49,18 @@ std::string PilotNameOf(const COtherGear& gear)
 
 // Whether the player takes duel requests: not from a rejected name, not with the option off, not
 // after "/拒绝决斗".
-bool TakesDuelFrom(const CClientApplication& app, const char* name)
+bool TakesDuelFrom(const CHandlerGroup& group, const char* name)
 {
     if (const IRejectListWindow* rejects = faces::Window<&ISocialWindows::RejectListWindow>();
         rejects && rejects->Contains(name))
         return false;
-    if (!app.GetOption(kDuelOption)) return false;
+    if (!group.App().GetOption(kDuelOption)) return false;
     const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>();
     return !(chat && !chat->IsDuelAccepted());
 }
 } // namespace
 
-void CClientApplication::FieldSocketBattleRequestP2pPkOK(MessageBody body)
+void CDuelHandlers::FieldSocketBattleRequestP2pPkOK(MessageBody body)
 {
     uint16_t requester;
     if (!ReadOpponent(body, "T_FC_BATTLE_REQUEST_P2P_PK_OK", requester)) return;
@@ -80,7 +82,7 @@ void CClientApplication::FieldSocketBattleRequestP2pPkOK(MessageBody body)
         community->SendGetUserInfo(gear->m_Record.CharacterUniqueNumber);
 }
 
-void CClientApplication::FieldSocketBattleAcceptRequestP2pPkOK(MessageBody body)
+void CDuelHandlers::FieldSocketBattleAcceptRequestP2pPkOK(MessageBody body)
 {
     uint16_t opponent;
     if (!ReadOpponent(body, "T_FC_BATTLE_ACCEPT_REQUEST_P2P_PK_OK", opponent) || !g_pMyGear) return;
@@ -97,7 +99,7 @@ void CClientApplication::FieldSocketBattleAcceptRequestP2pPkOK(MessageBody body)
     AddSystemLine(*this, "决斗已开始", kDuelLineColour);
 }
 
-void CClientApplication::FieldSocketBattleRejectRequestP2pPkOK(MessageBody body)
+void CDuelHandlers::FieldSocketBattleRejectRequestP2pPkOK(MessageBody body)
 {
     uint16_t opponent;
     if (!ReadOpponent(body, "T_FC_BATTLE_REJECT_REQUEST_P2P_PK_OK", opponent)) return;
@@ -120,7 +122,7 @@ void CClientApplication::FieldSocketBattleRejectRequestP2pPkOK(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketBattleSurrenderP2pPkOK(MessageBody body)
+void CDuelHandlers::FieldSocketBattleSurrenderP2pPkOK(MessageBody body)
 {
     uint16_t opponent;
     if (!ReadOpponent(body, "T_FC_BATTLE_SURRENDER_P2P_PK_OK", opponent)) return;
@@ -133,14 +135,14 @@ void CClientApplication::FieldSocketBattleSurrenderP2pPkOK(MessageBody body)
                          0, name.c_str());
 }
 
-void CClientApplication::FieldSocketBattleRejectSurrenderP2pPkOK(MessageBody body)
+void CDuelHandlers::FieldSocketBattleRejectSurrenderP2pPkOK(MessageBody body)
 {
     uint16_t opponent;
     if (ReadOpponent(body, "T_FC_BATTLE_REJECT_SURRENDER_P2P_PK_OK", opponent))
         AddSystemLine(*this, "对方已拒绝投降", kDuelColour);
 }
 
-void CClientApplication::FieldSocketBattleEndP2pPk(MessageBody body)
+void CDuelHandlers::FieldSocketBattleEndP2pPk(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto opponent = reader.read<uint16_t>();

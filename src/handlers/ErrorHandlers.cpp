@@ -1,7 +1,7 @@
 // The field and IM servers' refusals: release what waited for the answer, a diagnostic line for
 // privileged accounts, the text and repair of the (request, code) pair from the error tables, and
 // the end of the program when the server closes the connection.
-#include "app/ClientApplication.h"
+#include "handlers/ErrorHandlers.h"
 
 #include "core/ByteReader.h"
 #include "core/FormatText.h"
@@ -9,15 +9,20 @@
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
+#include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/ErrorTables.h"
+#include "handlers/InfoHandlers.h"
+#include "handlers/ItemOperationQueues.h"
 #include "handlers/HandlerCommon.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
 #include "net/ErrorCodes.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/ProtocolNames.h"
+#include "net/RequestLock.h"
 #include "platform/DebugOut.h"
 #include "platform/MessageBox.h"
 #include "windows/select/CharacterCreateWindow.h"
@@ -78,7 +83,7 @@ bool ReadErrorBody(MessageBody body, ERROR_REPORT& out)
 }
 } // namespace
 
-void CClientApplication::RunErrorSteps(std::span<const ERROR_STEP> steps, const ERROR_REPORT& report)
+void CErrorHandlers::RunErrorSteps(std::span<const ERROR_STEP> steps, const ERROR_REPORT& report)
 {
     for (const ERROR_STEP& step : steps)
     {
@@ -124,10 +129,10 @@ void CClientApplication::RunErrorSteps(std::span<const ERROR_STEP> steps, const 
             if (!HasSelectBox(static_cast<int>(step.value))) AddSelectBox(step.text, static_cast<int>(step.value));
             break;
         case ErrorStep::Fatal:
-            FatalExit(step.text);
+            m_App.FatalExit(step.text);
             break;
         case ErrorStep::Enable:
-            m_bRequestEnable = TRUE;
+            SetRequestEnable(TRUE);
             break;
         case ErrorStep::Repair:
             RunErrorRepair(static_cast<ErrorRepair>(step.value), report);
@@ -138,7 +143,7 @@ void CClientApplication::RunErrorSteps(std::span<const ERROR_STEP> steps, const 
 
 // The map's record tells whether the client knows the map; the quest a map asks for is not part
 // of the records the client keeps, so a known map names no quest.
-void CClientApplication::ShowWarpQuestLine(uint16_t mapNumber, bool preparingWhenUnknown)
+void CErrorHandlers::ShowWarpQuestLine(uint16_t mapNumber, bool preparingWhenUnknown)
 {
     const MAP_INFO* map = m_pInfoCache ? m_pInfoCache->GetMapInfo(mapNumber) : nullptr;
     if (!map || map->MapNum != mapNumber || mapNumber == 0)
@@ -147,7 +152,7 @@ void CClientApplication::ShowWarpQuestLine(uint16_t mapNumber, bool preparingWhe
         AddSystemLine(*this, "正在准备", COLOR_ERROR_LINE);
 }
 
-void CClientApplication::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& report)
+void CErrorHandlers::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& report)
 {
     switch (repair)
     {
@@ -158,10 +163,10 @@ void CClientApplication::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& 
         if (g_pMyGear) g_pMyGear->ShowReviveDialog();
         break;
     case REPAIR_RESET_ITEM_OPERATIONS:
-        ResetItemOperations(0);
+        m_Handlers.GetItemOperationQueues().Reset(0);
         break;
     case REPAIR_NOTE_ITEM_ANSWER:
-        NoteItemOperationAnswer();
+        m_Handlers.GetItemOperationQueues().NoteItemOperationAnswer();
         break;
     case REPAIR_LUCKY_MACHINE_RETURN:
         if (ILuckyMachineWindow* lucky = faces::Window<&IShopWindows::LuckyMachineWindow>();
@@ -174,7 +179,7 @@ void CClientApplication::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& 
             lucky->Reset();
         break;
     case REPAIR_ARENA_GIVE_UP:
-        AbortArenaConnect();
+        m_Handlers.ArenaSwitch().AbortArenaConnect();
         break;
     case REPAIR_CITY_REFRESH:
         if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->RefreshBuildingWindows();
@@ -192,7 +197,7 @@ void CClientApplication::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& 
     case REPAIR_SECPASS_UPDATE_FAILED:
     {
         const uint8_t failed[4] = {};
-        FieldSocketInfoSecondarypasswordUpdatePasswordOK(failed);
+        m_Handlers.Info().FieldSocketInfoSecondarypasswordUpdatePasswordOK(failed);
         break;
     }
     case REPAIR_SECPASS_LOCK_FAILED:
@@ -213,7 +218,7 @@ void CClientApplication::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& 
             if (IArenaTeamListWindow* teams = city->GetArenaTeamListWindow()) teams->ClearSelection();
         break;
     case REPAIR_WARP_CHANNEL_BOX:
-        MessageBox(m_hWnd, "处理传送频道选择窗口", "Error", MB_OK);
+        MessageBox(m_App.GetMainWindow(), "处理传送频道选择窗口", "Error", MB_OK);
         break;
     case REPAIR_FORMATION_STOP_WAITING:
         // Only a formation page that waits for the list hears that there is none.
@@ -226,7 +231,7 @@ void CClientApplication::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& 
     (void)report;
 }
 
-void CClientApplication::ShowSkillReleasedLine(int32_t skillItemNumber)
+void CErrorHandlers::ShowSkillReleasedLine(int32_t skillItemNumber)
 {
     const ITEM_INFO* info = m_pInfoCache ? m_pInfoCache->GetItemInfo(skillItemNumber) : nullptr;
     if (!info || !g_pMyGear) return;
@@ -238,7 +243,7 @@ void CClientApplication::ShowSkillReleasedLine(int32_t skillItemNumber)
     AddSystemLine(*this, orv::Format("解除[%s]技能", name).c_str(), kSkillReleasedColour);
 }
 
-int CClientApplication::ShowFieldAttackError(const ERROR_REPORT& report)
+int CErrorHandlers::ShowFieldAttackError(const ERROR_REPORT& report)
 {
     std::span<const ERROR_STEP> steps = FindCommonErrorSteps(FieldCommonErrorTable(), report.request, report.code);
     if (steps.empty()) return 0;
@@ -246,7 +251,7 @@ int CClientApplication::ShowFieldAttackError(const ERROR_REPORT& report)
     return 1;
 }
 
-int CClientApplication::ShowFieldError(const ERROR_REPORT& report)
+int CErrorHandlers::ShowFieldError(const ERROR_REPORT& report)
 {
     // The formation page forgets its request before the text of the refusal.
     if (report.request == T_FC_REQUEST_REQUEST && report.param1 == kFormationRequestKind)
@@ -256,17 +261,18 @@ int CClientApplication::ShowFieldError(const ERROR_REPORT& report)
     return 0;
 }
 
-void CClientApplication::FieldSocketError(MessageBody body)
+void CErrorHandlers::FieldSocketError(MessageBody body)
 {
     // The refused request lets go of the lock even when the rest of the report is cut short.
-    if (body.size() >= sizeof(uint16_t)) OnLockedReply(LOCK_SOCKET_FIELD, static_cast<uint16_t>(body[0] | body[1] << 8));
+    if (body.size() >= sizeof(uint16_t))
+        m_Handlers.OnLockedReply(LOCK_SOCKET_FIELD, static_cast<uint16_t>(body[0] | body[1] << 8));
     ERROR_REPORT report;
     if (!ReadErrorBody(body, report)) return;
     if (std::find(std::begin(kRefusalsThatAllowRequests), std::end(kRefusalsThatAllowRequests), report.request) !=
         std::end(kRefusalsThatAllowRequests))
     {
-        m_bRequestEnable = TRUE;
-        m_fWaitMarkPhase = -4.0f;
+        SetRequestEnable(TRUE);
+        m_Handlers.Requests().SetWaitMarkPhase(CRequestLock::WAIT_MARK_IDLE);
     }
     if ((report.request == T_FC_SKILL_PREPARE_USE || report.request == T_FC_SKILL_USE_SKILL) && g_pMyGear &&
         g_pMyGear->m_pSkillManager)
@@ -284,7 +290,7 @@ void CClientApplication::FieldSocketError(MessageBody body)
         g_pMyGear)
     {
         g_pMyGear->StopCinema();
-        if (!IsCityMode()) g_pMyGear->m_nUnitState = 0;
+        if (!m_App.IsCityMode()) g_pMyGear->m_nUnitState = 0;
         g_pMyGear->LeaveFormationFlight();
     }
     if (report.request == T_FC_MOVE_ROLLING && report.code == ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME && g_pMyGear)
@@ -310,13 +316,13 @@ void CClientApplication::FieldSocketError(MessageBody body)
     if (!report.closeFlag) return;
     if (m_pFieldSocketManager) m_pFieldSocketManager->Close();
     const char* verb = common ? "退出" : "结束";
-    FatalExit(privileged ? orv::Format("断开与服务器连接.游戏即将%s.从[0x%x] case T_ERROR:(FC) 结束", verb,
-                                       report.code)
-                               .c_str()
-                         : kServerClosedText);
+    m_App.FatalExit(privileged ? orv::Format("断开与服务器连接.游戏即将%s.从[0x%x] case T_ERROR:(FC) 结束", verb,
+                                             report.code)
+                                     .c_str()
+                               : kServerClosedText);
 }
 
-int CClientApplication::ShowIMGuildError(const ERROR_REPORT& report)
+int CErrorHandlers::ShowIMGuildError(const ERROR_REPORT& report)
 {
     std::span<const ERROR_STEP> steps = FindCommonErrorSteps(IMCommonErrorTable(), report.request, report.code);
     if (steps.empty()) return 0;
@@ -324,15 +330,16 @@ int CClientApplication::ShowIMGuildError(const ERROR_REPORT& report)
     return 1;
 }
 
-int CClientApplication::ShowIMChatError(const ERROR_REPORT& report)
+int CErrorHandlers::ShowIMChatError(const ERROR_REPORT& report)
 {
     RunErrorSteps(FindRequestErrorSteps(IMRequestErrorTable(), report.request, report.code), report);
     return 0;
 }
 
-void CClientApplication::IMSocketError(MessageBody body)
+void CErrorHandlers::IMSocketError(MessageBody body)
 {
-    if (body.size() >= sizeof(uint16_t)) OnLockedReply(LOCK_SOCKET_IM, static_cast<uint16_t>(body[0] | body[1] << 8));
+    if (body.size() >= sizeof(uint16_t))
+        m_Handlers.OnLockedReply(LOCK_SOCKET_IM, static_cast<uint16_t>(body[0] | body[1] << 8));
     ERROR_REPORT report;
     if (!ReadErrorBody(body, report)) return;
     const bool privileged = IsOwnPilotPrivileged();
@@ -345,8 +352,8 @@ void CClientApplication::IMSocketError(MessageBody body)
     if (!ShowIMGuildError(report)) ShowIMChatError(report);
     if (!report.closeFlag) return;
     if (m_pIMSocketManager) m_pIMSocketManager->Close();
-    FatalExit(privileged
-                  ? orv::Format("与服务器连接已终止. 游戏即将结束 [0x%x] case T_ERROR:(IM)终止", report.code)
-                        .c_str()
-                  : kServerClosedText);
+    m_App.FatalExit(privileged
+                        ? orv::Format("与服务器连接已终止. 游戏即将结束 [0x%x] case T_ERROR:(IM)终止", report.code)
+                              .c_str()
+                        : kServerClosedText);
 }

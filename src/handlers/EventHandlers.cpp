@@ -1,13 +1,12 @@
 // The field server's events besides the warps: buildings, weather, channels, warp-shop targets,
 // summon warps, respawn points, server notices and gifts, coupons and the influence-mark event.
-#include "app/ClientApplication.h"
+#include "handlers/EventHandlers.h"
 
 #include "app/GameState.h"
 #include "core/ByteReader.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/ItemStore.h"
-#include "engine/Scene.h"
 #include "handlers/HandlerCommon.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
@@ -17,6 +16,7 @@
 #include "ui/Interface.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <cstdio>
 #include <cstring>
@@ -73,7 +73,7 @@ std::span<const uint8_t> TakeCountedRecords(orv::ByteReader& reader, uint32_t co
 }
 } // namespace
 
-void CClientApplication::FieldSocketEventEnterBuilding(MessageBody body)
+void CEventHandlers::FieldSocketEventEnterBuilding(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<int32_t>();
@@ -86,7 +86,7 @@ void CClientApplication::FieldSocketEventEnterBuilding(MessageBody body)
     }
     IHudWindows* main = faces::Hud();
     if (main && (kind <= 15 || kind == 17 || kind == 19)) main->RefreshEquipCache();
-    if (m_nGameState == GAME_STATE_CITY) return;
+    if (m_App.GetGameState() == GAME_STATE_CITY) return;
     if (ITutorial* tutorial = handler_windows::Tutorial(); tutorial && tutorial->GetJustEnded() != 0)
     {
         if (tutorial->GetJustEnded() == 1) tutorial->ClearJustEnded();
@@ -105,14 +105,15 @@ void CClientApplication::FieldSocketEventEnterBuilding(MessageBody body)
         city->EnterBuilding(body);
 }
 
-void CClientApplication::FieldSocketEventLeaveBuildingOK(MessageBody)
+void CEventHandlers::FieldSocketEventLeaveBuildingOK(MessageBody)
 {
-    if (m_nGameState == GAME_STATE_FIELD) return;
+    if (m_App.GetGameState() == GAME_STATE_FIELD) return;
     if (ICityWindow* city = CityWindow()) city->LeaveBuilding();
-    if (m_nGameState != GAME_STATE_CITY && m_nGameState != GAME_STATE_LOADING) ChangeGameState(GAME_STATE_FIELD);
+    if (m_App.GetGameState() != GAME_STATE_CITY && m_App.GetGameState() != GAME_STATE_LOADING)
+        m_App.ChangeGameState(GAME_STATE_FIELD);
 }
 
-void CClientApplication::FieldSocketEventChangeWeather(MessageBody body)
+void CEventHandlers::FieldSocketEventChangeWeather(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto weather = reader.read<uint8_t>();
@@ -123,7 +124,7 @@ void CClientApplication::FieldSocketEventChangeWeather(MessageBody body)
     g_pScene->m_bFogTransition = 1;
 }
 
-void CClientApplication::FieldSocketEventSuggestChannels(MessageBody body)
+void CEventHandlers::FieldSocketEventSuggestChannels(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto map = reader.read<uint16_t>();
@@ -136,7 +137,7 @@ void CClientApplication::FieldSocketEventSuggestChannels(MessageBody body)
         DbgOut("T_FC_EVENT_SUGGEST_CHANNELS of %zu bytes dropped: its channels do not fit\n", body.size());
         return;
     }
-    ChangeGameState(GAME_STATE_CHANNEL_SELECT);
+    m_App.ChangeGameState(GAME_STATE_CHANNEL_SELECT);
     if (!m_pInterface) return;
     m_pInterface->CreateChannelWindow();
     m_pInterface->RestoreChannelWindow();
@@ -148,7 +149,7 @@ void CClientApplication::FieldSocketEventSuggestChannels(MessageBody body)
     channels->EndChannelList();
 }
 
-void CClientApplication::FieldSocketEventGetShopWarpTargetMapListOK(MessageBody body)
+void CEventHandlers::FieldSocketEventGetShopWarpTargetMapListOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto count = reader.read<uint32_t>();
@@ -167,13 +168,13 @@ void CClientApplication::FieldSocketEventGetShopWarpTargetMapListOK(MessageBody 
     warp->EndTargets();
 }
 
-void CClientApplication::SendGetShopWarpTargetMapList(uint32_t argument)
+void CEventHandlers::SendGetShopWarpTargetMapList(uint32_t argument)
 {
     if (m_pFieldSocketManager)
         m_pFieldSocketManager->SendMsg(T_FC_EVENT_GET_SHOP_WARP_TARGET_MAP_LIST, &argument, sizeof(argument));
 }
 
-void CClientApplication::FieldSocketEventCallWarpEventRequest(MessageBody body)
+void CEventHandlers::FieldSocketEventCallWarpEventRequest(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto eventId = reader.read<uint32_t>();
@@ -190,7 +191,7 @@ void CClientApplication::FieldSocketEventCallWarpEventRequest(MessageBody body)
                               BOX_COUNTDOWN_FORMAT, static_cast<int32_t>(eventId));
 }
 
-void CClientApplication::FieldSocketEventClickTeleportOK(MessageBody body)
+void CEventHandlers::FieldSocketEventClickTeleportOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.read<int32_t>();
@@ -198,7 +199,7 @@ void CClientApplication::FieldSocketEventClickTeleportOK(MessageBody body)
     if (IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>()) war->UpdateTeleportEntry(body);
 }
 
-void CClientApplication::FieldSocketEventTeleportBuildcomplete(MessageBody body)
+void CEventHandlers::FieldSocketEventTeleportBuildcomplete(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto map = reader.read<uint16_t>();
@@ -209,7 +210,7 @@ void CClientApplication::FieldSocketEventTeleportBuildcomplete(MessageBody body)
     if (IRespawnNotice* notice = faces::Window<&IHudWindows::RespawnNotice>()) notice->Show(1);
 }
 
-void CClientApplication::FieldSocketEventTeleportDestroy(MessageBody body)
+void CEventHandlers::FieldSocketEventTeleportDestroy(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto map = reader.read<uint16_t>();
@@ -227,7 +228,7 @@ void CClientApplication::FieldSocketEventTeleportDestroy(MessageBody body)
         notice->Show(2);
 }
 
-void CClientApplication::FieldSocketEventNotifyMsgGetOK(MessageBody body)
+void CEventHandlers::FieldSocketEventNotifyMsgGetOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto id = reader.read<uint32_t>();
@@ -257,7 +258,7 @@ void CClientApplication::FieldSocketEventNotifyMsgGetOK(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketEventCouponEventInfo(MessageBody body)
+void CEventHandlers::FieldSocketEventCouponEventInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
@@ -267,18 +268,18 @@ void CClientApplication::FieldSocketEventCouponEventInfo(MessageBody body)
     if (IHudWindows* main = faces::Hud()) main->ShowCouponButton();
 }
 
-void CClientApplication::FieldSocketEventCouponEventUseCouponOK(MessageBody)
+void CEventHandlers::FieldSocketEventCouponEventUseCouponOK(MessageBody)
 {
-    m_bRequestEnable = TRUE;
+    SetRequestEnable(TRUE);
     AddGameBox("道具已支付!!", kCouponPaidBox);
-    const int32_t place[2] = {(static_cast<int32_t>(m_d3dsdBackBuffer.Width) - 307) / 2,
-                              (static_cast<int32_t>(m_d3dsdBackBuffer.Height) - 183) / 2};
+    const int32_t place[2] = {(static_cast<int32_t>(m_App.GetBackBufferWidth()) - 307) / 2,
+                              (static_cast<int32_t>(m_App.GetBackBufferHeight()) - 183) / 2};
     if (ICouponWindow* coupon = faces::Window<&ICityWindows::CouponWindow>())
         coupon->HideAt(place[0], place[1]);
     if (IHudWindows* main = faces::Hud()) main->HideCouponButton();
 }
 
-void CClientApplication::FieldSocketEventInfluencemark(MessageBody body)
+void CEventHandlers::FieldSocketEventInfluencemark(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto kind = reader.read<uint8_t>();
@@ -289,7 +290,7 @@ void CClientApplication::FieldSocketEventInfluencemark(MessageBody body)
     RefreshInfluenceMarksOfUnits();
 }
 
-void CClientApplication::FieldSocketEventInfluencemarkend()
+void CEventHandlers::FieldSocketEventInfluencemarkend()
 {
     if (!g_pItemStore) return;
     g_pItemStore->SetInfluenceEvent(0);

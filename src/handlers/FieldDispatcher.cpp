@@ -1,17 +1,23 @@
 // The field server's dispatcher: the notifications of the main and the arena field socket become
 // handler calls, and the connection-level reactions of the field side.
-#include "app/ClientApplication.h"
+#include "handlers/ConnectionHandlers.h"
 
+#include "app/GameState.h"
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/DispatchTable.h"
+#include "handlers/GameStartHandlers.h"
 #include "handlers/HandlerWindows.h"
+#include "handlers/LoginHandlers.h"
 #include "handlers/MessageCheck.h"
+#include "handlers/ServerHandlers.h"
 #include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/ProtocolNames.h"
+#include "net/RequestLock.h"
 #include "net/WinSocket.h"
 #include "platform/Messages.h"
 #include "ui/Interface.h"
@@ -28,19 +34,19 @@ constexpr const char* kServerClosedFormat = "服务器已终止. 游戏即将结
 constexpr int kArenaConnectFailedBox = 39;
 } // namespace
 
-CWinSocket* CClientApplication::GetFieldSocketByMessage(UINT msg) const
+CWinSocket* CConnectionHandlers::GetFieldSocketByMessage(UINT msg) const
 {
     return m_pFieldSocketManager ? m_pFieldSocketManager->GetSocketForMessage(msg) : nullptr;
 }
 
-void CClientApplication::OnFieldSocketMessage(WPARAM wParam, UINT msg)
+void CConnectionHandlers::OnFieldSocketMessage(WPARAM wParam, UINT msg)
 {
     CWinSocket* socket = GetFieldSocketByMessage(msg);
     if (!socket) return;
     const uint16_t event = LOWORD(wParam);
     if (event == SOCKET_NOTIFY_CONNECT)
     {
-        if (msg == WM_ARENA_FIELD_SOCKET_NOTIFY) m_bRequestEnable = TRUE;
+        if (msg == WM_ARENA_FIELD_SOCKET_NOTIFY) SetRequestEnable(TRUE);
         OnFieldSocketConnect(HIWORD(wParam), socket);
         return;
     }
@@ -53,7 +59,7 @@ void CClientApplication::OnFieldSocketMessage(WPARAM wParam, UINT msg)
         }
         const int closedByClient = m_pFieldSocketManager->GetPendingFlag();
         if (!closedByClient && GetArenaState() == ARENA_STATE_PLAYING)
-            RequestReturnFromArena(0);
+            m_Handlers.ArenaSwitch().RequestReturnFromArena(0);
         else if (!closedByClient && m_pInterface && m_pInterface->IsArenaFlagSet(1) &&
                  m_pInterface->GetArenaOverlay())
             m_pInterface->GetArenaOverlay()->Reset();
@@ -63,15 +69,15 @@ void CClientApplication::OnFieldSocketMessage(WPARAM wParam, UINT msg)
 
     // The job's end notifies the main socket only; an arena queue held meanwhile would otherwise
     // wait for the arena's next packet.
-    if (msg == WM_FIELD_SOCKET_NOTIFY && m_bArenaNotifyHeld && !IsMapLoadRunning())
+    if (msg == WM_FIELD_SOCKET_NOTIFY && m_bArenaNotifyHeld && !m_App.IsMapLoadRunning())
     {
         m_bArenaNotifyHeld = FALSE;
-        PostMessage(m_hWnd, WM_ARENA_FIELD_SOCKET_NOTIFY, SOCKET_NOTIFY_MESSAGES, 0);
+        PostMessage(m_App.GetMainWindow(), WM_ARENA_FIELD_SOCKET_NOTIFY, SOCKET_NOTIFY_MESSAGES, 0);
     }
     CMessage::Ptr block;
     for (;;)
     {
-        if (IsMapLoadRunning())
+        if (m_App.IsMapLoadRunning())
         {
             // No handler may change the world under the worker, also right after a handler
             // started it; the messages stay queued until the job's own notification at its end.
@@ -83,7 +89,7 @@ void CClientApplication::OnFieldSocketMessage(WPARAM wParam, UINT msg)
         if (m_bMapLoadedPending)
         {
             m_bMapLoadedPending = FALSE;
-            if (!HasFatalMessage()) OnFieldMapLoaded();
+            if (!m_App.HasFatalMessage()) m_Handlers.GameStart().OnFieldMapLoaded();
         }
         if (!socket->ReadMessage(block)) return;
         if (!socket->IsConnected()) return;
@@ -94,27 +100,27 @@ void CClientApplication::OnFieldSocketMessage(WPARAM wParam, UINT msg)
         DispatchFieldMessage(message);
         block.reset();
         // After a fatal exit the queued messages are not read any more.
-        if (HasFatalMessage()) return;
+        if (m_App.HasFatalMessage()) return;
     }
 }
 
-void CClientApplication::DispatchFieldMessage(const RECEIVED_MESSAGE& message)
+void CConnectionHandlers::DispatchFieldMessage(const RECEIVED_MESSAGE& message)
 {
     // The lock sees the type before its handler, so a handler may take a new lock at once.
-    OnLockedReply(LOCK_SOCKET_FIELD, message.type);
+    m_Handlers.OnLockedReply(LOCK_SOCKET_FIELD, message.type);
     const DISPATCH_ENTRY* entry = FindDispatchEntry(FieldDispatchTable(), message.type);
     if (!entry)
         FieldSocketUnknown(message.whole);
     else if (entry->call && IsMessageComplete(FieldMessageLengths(), message, "field"))
-        entry->call(*this, message);
+        entry->call(m_Handlers, message);
     m_nPrevFieldType = message.type;
 }
 
-void CClientApplication::OnFieldSocketConnect(uint16_t connected, CWinSocket* socket)
+void CConnectionHandlers::OnFieldSocketConnect(uint16_t connected, CWinSocket* socket)
 {
     if (connected)
     {
-        SendFieldLogin(socket);
+        m_Handlers.Login().SendFieldLogin(socket);
         return;
     }
     if (m_pFieldSocketManager && socket == m_pFieldSocketManager->GetArenaSocket())
@@ -123,41 +129,41 @@ void CClientApplication::OnFieldSocketConnect(uint16_t connected, CWinSocket* so
         if (IMessageBoxes* boxes = handler_windows::GameBoxes())
             boxes->AddMessageBox(ARENA_CONNECT_FAILED_TEXT, kArenaConnectFailedBox);
         if (m_pInterface && m_pInterface->GetCityWindow()) m_pInterface->GetCityWindow()->RefreshBuildingButtons();
-        AbortArenaConnect();
+        m_Handlers.ArenaSwitch().AbortArenaConnect();
         return;
     }
-    FatalExit(kFieldConnectFailedText);
+    m_App.FatalExit(kFieldConnectFailedText);
 }
 
-void CClientApplication::OnFieldSocketClosed()
+void CConnectionHandlers::OnFieldSocketClosed()
 {
     // The loading screen reports a connection lost while the map loads.
-    if (m_nGameState != GAME_STATE_LOADING) FatalExit(kFieldClosedText);
+    if (m_App.GetGameState() != GAME_STATE_LOADING) m_App.FatalExit(kFieldClosedText);
 }
 
-void CClientApplication::FieldSocketUnknown(MessageBody message)
+void CConnectionHandlers::FieldSocketUnknown(MessageBody message)
 {
     if (m_pFieldSocketManager) m_pFieldSocketManager->Close();
     orv::ByteReader reader(message);
     char text[256];
     FormatUnknownTypeReport(text, reader.read<uint16_t>(), "FUnknown", m_nPrevFieldType);
-    FatalExit(text);
+    m_App.FatalExit(text);
 }
 
-void CClientApplication::FieldSocketConnectClose(MessageBody body)
+void CConnectionHandlers::FieldSocketConnectClose(MessageBody body)
 {
     orv::ByteReader reader(body);
     char text[128];
     std::snprintf(text, sizeof(text), kServerClosedFormat, reader.read<int32_t>());
-    FatalExit(text);
+    m_App.FatalExit(text);
 }
 
-void CClientApplication::FieldSocketConnectNotifyServerShutdown()
+void CConnectionHandlers::FieldSocketConnectNotifyServerShutdown()
 {
-    if (m_pInterface && !IsShutdownCountdownRunning()) m_pInterface->StartShutdownCountdown();
+    if (m_pInterface && !m_App.IsShutdownCountdownRunning()) m_pInterface->StartShutdownCountdown();
 }
 
-void CClientApplication::OnArenaSkillSetupDone()
+void CConnectionHandlers::OnArenaSkillSetupDone()
 {
     if (IQuickSlotBar* slots = faces::Window<&IHudWindows::QuickSlotBar>();
         GetArenaState() == ARENA_STATE_PLAYING && slots)

@@ -6,6 +6,7 @@
 #include "handlers/ErrorSteps.h"
 #include "net/ErrorCodes.h"
 #include "net/MessageTypes.h"
+#include "net/RequestLock.h"
 
 namespace error_steps
 {

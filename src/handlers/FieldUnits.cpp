@@ -2,12 +2,12 @@
 
 #include "app/AppServices.h"
 #include "engine/EffectInstance.h"
-#include "engine/Scene.h"
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 namespace field_units
 {

@@ -1,15 +1,18 @@
 // The formation, friend, reject-list, chat-room and call-GM message handlers. The formation and
 // chat-room bodies go to their owners, which read them; the lists are kept here.
-#include "app/ClientApplication.h"
+#include "handlers/FormationHandlers.h"
 
 #include "app/GameState.h"
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "data/GameValueNames.h"
 #include "handlers/ChatLines.h"
+#include "handlers/HandlerGroup.h"
+#include "handlers/PartyRequestHandlers.h"
 #include "handlers/HandlerCommon.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
 #include "net/CommunityRecords.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
@@ -97,9 +100,9 @@ std::string FormatDate(const CDateTime& date)
 
 // Formation messages.
 #define FORMATION_HANDLER(Handler, Operation)                                                                \
-    void CClientApplication::Handler(MessageBody body)                                                       \
+    void CFormationHandlers::Handler(MessageBody body)                                                       \
     {                                                                                                        \
-        ToFormationInState(m_nGameState, Operation, body);                                                   \
+        ToFormationInState(m_App.GetGameState(), Operation, body);                                           \
     }
 FORMATION_HANDLER(IMSocketPartyAcceptInviteOK, &CFormation::OnAcceptInviteOk)
 FORMATION_HANDLER(IMSocketPartyPutMember, &CFormation::OnImPutMember)
@@ -117,7 +120,7 @@ FORMATION_HANDLER(IMSocketPartyUpdateItemPos, &CFormation::OnUpdateItemPos)
 FORMATION_HANDLER(IMSocketPartyAllFlightPosition, &CFormation::OnAllFlightPosition)
 #undef FORMATION_HANDLER
 
-void CClientApplication::IMSocketPartyChangeFlightPosition(MessageBody)
+void CFormationHandlers::IMSocketPartyChangeFlightPosition(MessageBody)
 {
     // The server echoes the change; the formation already holds it.
 }
@@ -134,19 +137,19 @@ void FinishFormationCreate(CFieldSocketManager* field)
 }
 } // namespace
 
-void CClientApplication::IMSocketPartyLeaveOK(MessageBody body)
+void CFormationHandlers::IMSocketPartyLeaveOK(MessageBody body)
 {
-    ToFormationInState(m_nGameState, &CFormation::OnLeaveOk, body);
+    ToFormationInState(m_App.GetGameState(), &CFormation::OnLeaveOk, body);
     FinishFormationCreate(m_pFieldSocketManager);
 }
 
-void CClientApplication::IMSocketPartyDismemberOK(MessageBody body)
+void CFormationHandlers::IMSocketPartyDismemberOK(MessageBody body)
 {
-    ToFormationInState(m_nGameState, &CFormation::OnDismemberOk, body);
+    ToFormationInState(m_App.GetGameState(), &CFormation::OnDismemberOk, body);
     FinishFormationCreate(m_pFieldSocketManager);
 }
 
-void CClientApplication::IMSocketPartyListInfoOK(MessageBody body)
+void CFormationHandlers::IMSocketPartyListInfoOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -157,12 +160,12 @@ void CClientApplication::IMSocketPartyListInfoOK(MessageBody body)
         window->AddPartyInfo(body.first(8 + present * 96));
 }
 
-void CClientApplication::IMSocketPartyChangeInfoOK()
+void CFormationHandlers::IMSocketPartyChangeInfoOK()
 {
     if (IFormationWindow* window = faces::Window<&ISocialWindows::FormationWindow>()) window->GetPartyInfo();
 }
 
-void CClientApplication::IMSocketPartyRecommendationMemberOK(MessageBody body)
+void CFormationHandlers::IMSocketPartyRecommendationMemberOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint32_t count = reader.read<uint32_t>();
@@ -176,7 +179,7 @@ void CClientApplication::IMSocketPartyRecommendationMemberOK(MessageBody body)
     }
 }
 
-void CClientApplication::IMSocketPartyInfo(MessageBody body)
+void CFormationHandlers::IMSocketPartyInfo(MessageBody body)
 {
     if (body.size() < PARTY_INFO_SIZE) return DbgOut("IMSocketPartyInfo: body cut short, dropped\n");
     const MessageBody record = body.first(PARTY_INFO_SIZE);
@@ -184,7 +187,8 @@ void CClientApplication::IMSocketPartyInfo(MessageBody body)
     {
         // A member hears of changes the leader made; the answer to the own request is not news.
         if (formation->GetOwnRole() == 2 && !formation->IsPartyInfoPending())
-            ReportPartyOptionChanges(record, std::span(formation->GetPartyInfo(), PARTY_INFO_SIZE));
+            m_Handlers.PartyRequest().ReportPartyOptionChanges(
+                record, std::span(formation->GetPartyInfo(), PARTY_INFO_SIZE));
         formation->SetPartyInfoPending(0);
         formation->SetPartyInfo(record);
     }
@@ -193,7 +197,7 @@ void CClientApplication::IMSocketPartyInfo(MessageBody body)
 }
 
 // Friends and rejects.
-void CClientApplication::IMSocketChatFriendlistLoadingOK(MessageBody body)
+void CFormationHandlers::IMSocketChatFriendlistLoadingOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint32_t count = reader.read<uint32_t>();
@@ -207,7 +211,7 @@ void CClientApplication::IMSocketChatFriendlistLoadingOK(MessageBody body)
     }
 }
 
-void CClientApplication::IMSocketChatFriendlistInsertOK(MessageBody body)
+void CFormationHandlers::IMSocketChatFriendlistInsertOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const FRIEND_ENTRY_RECORD entry = reader.read<FRIEND_ENTRY_RECORD>();
@@ -217,7 +221,7 @@ void CClientApplication::IMSocketChatFriendlistInsertOK(MessageBody body)
     if (IFriendListWindow* list = FriendList()) list->AddFriend(name, entry.State);
 }
 
-void CClientApplication::IMSocketChatFriendlistDeleteOK(MessageBody body)
+void CFormationHandlers::IMSocketChatFriendlistDeleteOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     char name[20];
@@ -228,7 +232,7 @@ void CClientApplication::IMSocketChatFriendlistDeleteOK(MessageBody body)
     if (IFriendListWindow* list = FriendList()) list->RemoveFriend(clean);
 }
 
-void CClientApplication::IMSocketChatFriendlistRefreshOK(MessageBody body)
+void CFormationHandlers::IMSocketChatFriendlistRefreshOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint32_t count = reader.read<uint32_t>();
@@ -242,7 +246,7 @@ void CClientApplication::IMSocketChatFriendlistRefreshOK(MessageBody body)
     }
 }
 
-void CClientApplication::IMSocketChatFriendlistInsertNotify(MessageBody body)
+void CFormationHandlers::IMSocketChatFriendlistInsertNotify(MessageBody body)
 {
     orv::ByteReader reader(body);
     const std::string inserter = reader.readFixedString(20);
@@ -262,7 +266,7 @@ void CClientApplication::IMSocketChatFriendlistInsertNotify(MessageBody body)
     list->SetInserterName(name);
 }
 
-void CClientApplication::IMSocketChatRejectlistLoadingOK(MessageBody body)
+void CFormationHandlers::IMSocketChatRejectlistLoadingOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint32_t count = reader.read<uint32_t>();
@@ -272,7 +276,7 @@ void CClientApplication::IMSocketChatRejectlistLoadingOK(MessageBody body)
         if (list) list->AddEntry(std::string(entry.Name, strnlen(entry.Name, 20)), entry.Date);
 }
 
-void CClientApplication::IMSocketChatRejectlistInsertOK(MessageBody body)
+void CFormationHandlers::IMSocketChatRejectlistInsertOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const std::string name = reader.readFixedString(20);
@@ -281,7 +285,7 @@ void CClientApplication::IMSocketChatRejectlistInsertOK(MessageBody body)
     if (IRejectListWindow* list = RejectList()) list->AddEntry(name, date);
 }
 
-void CClientApplication::IMSocketChatRejectlistDeleteOK(MessageBody body)
+void CFormationHandlers::IMSocketChatRejectlistDeleteOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const std::string name = reader.readFixedString(20);
@@ -290,13 +294,13 @@ void CClientApplication::IMSocketChatRejectlistDeleteOK(MessageBody body)
 }
 
 // Chat rooms: the room window reads the bodies.
-void CClientApplication::IMSocketChatroomCreateOK(MessageBody body)
+void CFormationHandlers::IMSocketChatroomCreateOK(MessageBody body)
 {
     if (IChatRoomWindow* room = ChatRoom()) room->OnRoomCreated(body);
     EnableChatRoomTab();
 }
 
-void CClientApplication::IMSocketChatroomListInfoOK(MessageBody body)
+void CFormationHandlers::IMSocketChatroomListInfoOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -305,7 +309,7 @@ void CClientApplication::IMSocketChatroomListInfoOK(MessageBody body)
     if (IChatRoomWindow* room = ChatRoom()) room->SetRoomList(body.first(8 + count * 68));
 }
 
-void CClientApplication::IMSocketChatroomRequestInviteQuestion(MessageBody body)
+void CFormationHandlers::IMSocketChatroomRequestInviteQuestion(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint32_t room = reader.read<uint32_t>();
@@ -318,41 +322,41 @@ void CClientApplication::IMSocketChatroomRequestInviteQuestion(MessageBody body)
     AddGameBox(text, 123, 0, room); // the confirmation answers with the box's 64-bit parameter
 }
 
-void CClientApplication::IMSocketChatroomAcceptInviteOK(MessageBody body)
+void CFormationHandlers::IMSocketChatroomAcceptInviteOK(MessageBody body)
 {
     if (IChatRoomWindow* room = ChatRoom()) room->OnJoined(body);
     EnableChatRoomTab();
 }
 
-void CClientApplication::IMSocketChatroomLeaveOK(MessageBody body)
+void CFormationHandlers::IMSocketChatroomLeaveOK(MessageBody body)
 {
     if (IChatRoomWindow* room = ChatRoom(); room && faces::Hud()) room->OnMemberLeft(body);
 }
 
-void CClientApplication::IMSocketChatroomBanOK(MessageBody body)
+void CFormationHandlers::IMSocketChatroomBanOK(MessageBody body)
 {
     if (IChatRoomWindow* room = ChatRoom(); room && faces::Hud()) room->OnMemberBanned(body);
 }
 
-void CClientApplication::IMSocketChatroomChangeNameOK(MessageBody body)
+void CFormationHandlers::IMSocketChatroomChangeNameOK(MessageBody body)
 {
     if (body.size() < 34) return DbgOut("IMSocketChatroomChangeNameOK: body cut short, dropped\n");
     if (IChatRoomWindow* room = ChatRoom(); room && Community()) room->SetRoomName(body.first(34));
 }
 
-void CClientApplication::IMSocketChatroomChangeMasterOK(MessageBody body)
+void CFormationHandlers::IMSocketChatroomChangeMasterOK(MessageBody body)
 {
     if (body.size() < 4) return DbgOut("IMSocketChatroomChangeMasterOK: body cut short, dropped\n");
     if (IChatRoomWindow* room = ChatRoom()) room->UpdateControls(body.first(4));
 }
 
-void CClientApplication::IMSocketChatroomChangeLockPwOK(MessageBody body)
+void CFormationHandlers::IMSocketChatroomChangeLockPwOK(MessageBody body)
 {
     if (body.size() < 4) return DbgOut("IMSocketChatroomChangeLockPwOK: body cut short, dropped\n");
     if (IChatRoomWindow* room = ChatRoom()) room->OnPasswordChanged(body.first(4));
 }
 
-void CClientApplication::IMSocketChatroomChangeMaxMemberOK(MessageBody body)
+void CFormationHandlers::IMSocketChatroomChangeMaxMemberOK(MessageBody body)
 {
     if (body.empty()) return DbgOut("IMSocketChatroomChangeMaxMemberOK: body cut short, dropped\n");
     if (IChatRoomWindow* room = ChatRoom()) room->SetMaxMember(body.first(1));
@@ -373,31 +377,31 @@ bool RoomMembersFit(MessageBody body, const char* handler)
 }
 } // namespace
 
-void CClientApplication::IMSocketChatroomMemberInfoOK(MessageBody body)
+void CFormationHandlers::IMSocketChatroomMemberInfoOK(MessageBody body)
 {
     if (!RoomMembersFit(body, "IMSocketChatroomMemberInfoOK")) return;
     if (IChatRoomWindow* room = ChatRoom()) room->SetMemberInfo(body);
     EnableChatRoomTab();
 }
 
-void CClientApplication::IMSocketChatroomOtherMemberInfoOK(MessageBody body)
+void CFormationHandlers::IMSocketChatroomOtherMemberInfoOK(MessageBody body)
 {
     if (!RoomMembersFit(body, "IMSocketChatroomOtherMemberInfoOK")) return;
     if (IChatRoomWindow* room = ChatRoom()) room->SetOtherMemberInfo(body);
 }
 
 // Game masters.
-void CClientApplication::IMSocketAdminGetServerStatOK(MessageBody body)
+void CFormationHandlers::IMSocketAdminGetServerStatOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const int32_t users = reader.read<int32_t>();
     if (!reader.ok()) return DbgOut("IMSocketAdminGetServerStatOK: body cut short, dropped\n");
     char text[32];
     std::snprintf(text, sizeof(text), "ALL USER [ %d ]", users);
-    SetServerText(text);
+    m_App.SetServerText(text);
 }
 
-void CClientApplication::IMSocketAdminCallgmInfoOK(MessageBody body)
+void CFormationHandlers::IMSocketAdminCallgmInfoOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const int32_t count = reader.read<int32_t>();
@@ -409,9 +413,9 @@ void CClientApplication::IMSocketAdminCallgmInfoOK(MessageBody body)
 
 namespace
 {
-void ShowCallGMList(CClientApplication& app, MessageBody message, bool bring)
+void ShowCallGMList(CHandlerGroup& group, MessageBody message, bool bring)
 {
-    const int state = app.GetGameState();
+    const int state = group.App().GetGameState();
     if (state != GAME_STATE_FIELD && state != GAME_STATE_SHOP && state != GAME_STATE_CITY) return;
     orv::ByteReader reader(message);
     reader.skip(2); // the type
@@ -422,7 +426,7 @@ void ShowCallGMList(CClientApplication& app, MessageBody message, bool bring)
         char question[120] = {};
         CopyGbkText(question, sizeof(question), {record.Question, strnlen(record.Question, sizeof(record.Question))});
         int position = 0, length = 0;
-        app.FilterChatText(question, position, length);
+        group.App().FilterChatText(question, position, length);
         char name[21];
         CopyGbkText(name, sizeof(name), {record.CharacterName, strnlen(record.CharacterName, 20)});
         const std::string date = FormatDate(record.Date);
@@ -430,7 +434,7 @@ void ShowCallGMList(CClientApplication& app, MessageBody message, bool bring)
         if (!bring)
         {
             std::snprintf(line, sizeof(line), "[%s][%s][%s]", name, date.c_str(), question);
-            AddChatLine(app, line, kCallGMColour, kCallGMKind);
+            AddChatLine(group, line, kCallGMColour, kCallGMKind);
             continue;
         }
         char influence[32] = {};
@@ -438,18 +442,18 @@ void ShowCallGMList(CClientApplication& app, MessageBody message, bool bring)
         char asker[64];
         std::snprintf(asker, sizeof(asker), "%s - %s", name, influence);
         std::snprintf(line, sizeof(line), "[%s][%s][%s]", asker, date.c_str(), question);
-        AddChatLine(app, line, kCallGMColour, kWhisperKind, const_cast<char*>(OwnCharacterName()), asker);
+        AddChatLine(group, line, kCallGMColour, kWhisperKind, const_cast<char*>(OwnCharacterName()), asker);
         RememberWhisperPartner(name);
     }
 }
 } // namespace
 
-void CClientApplication::IMSocketAdminCallgmViewOK(MessageBody message)
+void CFormationHandlers::IMSocketAdminCallgmViewOK(MessageBody message)
 {
     ShowCallGMList(*this, message, false);
 }
 
-void CClientApplication::IMSocketAdminCallgmBringOK(MessageBody message)
+void CFormationHandlers::IMSocketAdminCallgmBringOK(MessageBody message)
 {
     ShowCallGMList(*this, message, true);
 }

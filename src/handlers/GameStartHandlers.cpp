@@ -1,7 +1,8 @@
 // The game start answer, the entry into the field, the map-loaded step and the entry after a
 // reconnect.
-#include "app/ClientApplication.h"
+#include "handlers/GameStartHandlers.h"
 
+#include "app/GameState.h"
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "data/InfoDumper.h"
@@ -10,22 +11,25 @@
 #include "data/WorldRankManager.h"
 #include "engine/Camera.h"
 #include "engine/EffectManager.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/CityInfoHandlers.h"
+#include "handlers/ItemStoreHandlers.h"
 #include "handlers/HandlerCommon.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/VoiceHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
-#include "platform/ChildProgram.h"
-#include "platform/VoiceChild.h"
-#include "platform/ContentPath.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/WinSock.h"
 #include "ui/Interface.h"
 #include "ui/LoadingScreen.h"
+#include "ui/TextInput.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 
@@ -44,11 +48,6 @@ constexpr int kUnitStateLanded = 5;
 constexpr float kDeadStateValue = 186.0f;
 constexpr float kCityCameraDistance = 30.0f;
 constexpr uint16_t kCityLandingSpot[3] = {2400, 19, 2400};
-constexpr const char* kVoiceProgram = ".\\Res-VoIP\\ZOVaRI.exe";
-constexpr const char* kVoiceProgramName = "OrvVoIPClinet_R";
-constexpr const char* kMainWindowClass = "Orvonline_R";
-constexpr uintptr_t kVoiceQuitCommand = 0x80;
-constexpr uintptr_t kVoiceOneToOneService = 1;
 
 // The pilot on foot or the craft takes its place on the map just entered; the craft's placement
 // also sets the camera behind it.
@@ -108,18 +107,9 @@ int16_t ClampToShort(float value)
     if (rounded > 32767.0f) return 32767;
     return static_cast<int16_t>(rounded);
 }
-
-// A voice server address goes to the voice program only as a dotted IPv4 address.
-bool IsDottedAddress(const char* text)
-{
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    char rest = 0;
-    return std::sscanf(text, "%3u.%3u.%3u.%3u%c", &a, &b, &c, &d, &rest) == 4 && a < 256 && b < 256 &&
-           c < 256 && d < 256;
-}
 } // namespace
 
-void CClientApplication::FieldSocketCharacterGamestartOK(MessageBody body)
+void CGameStartHandlers::FieldSocketCharacterGamestartOK(MessageBody body)
 {
     const GAME_START_VALUES values = ReadGameStart(body);
     CLoadingScreen* loading = LoadingScreen(m_pInterface);
@@ -139,13 +129,7 @@ void CClientApplication::FieldSocketCharacterGamestartOK(MessageBody body)
         g_pMyGear->m_fCurrentSP = own.CurrentSP;
         g_pMyGear->m_fCurrentEP = own.CurrentEP;
     }
-    std::snprintf(m_szServerTitle, sizeof(m_szServerTitle), "%s[%s] %s", values.entry.szTitle[2],
-                  values.entry.szTitle[1], values.entry.szTitle[0]);
-    m_bInventoryReceived = FALSE;
-    if (g_pMyGear && (g_pMyGear->m_Character.Race & RACE_PRIVILEGED)) m_bCityBuildingListRead = FALSE;
-    m_bCityMode = values.entry.byCityMap != 0;
-    PrepareFieldEntry(values.entry.Position, values.entry.EntryWord, 0);
-    m_bGameEntered = TRUE;
+    EnterGameOnServer(values.entry, 0);
     IHudWindows* main = faces::Hud();
     if (ITutorial* tutorial = handler_windows::Tutorial();
         tutorial && tutorial->GetPlayPrologue() == 1 && main)
@@ -169,25 +153,36 @@ void CClientApplication::FieldSocketCharacterGamestartOK(MessageBody body)
         }
         if (m_pQuestManager->FindQuestByMapKey(map)) main->SetMissionRefresh(1);
     }
-    ReportOmiDigest();
-    ReportQuestDigest();
+    m_App.ReportOmiDigest();
+    m_App.ReportQuestDigest();
     RequestHappyHourInfo();
-    m_TextInput.EnableIme(FALSE);
-    if (m_pArenaManager && g_pMyGear) m_pArenaManager->SetMainServerCharacter(g_pMyGear->m_Character);
+    m_App.GetTextInput().EnableIme(FALSE);
+    if (ArenaManager() && g_pMyGear) ArenaManager()->SetMainServerCharacter(g_pMyGear->m_Character);
     if (m_pInfoDumper) m_pInfoDumper->SetGameStartRecord(body);
-    if (m_pJoystick && IsJoystickEnabled())
+    if (m_pJoystick && m_App.IsJoystickEnabled())
         AddSystemLine(*this, "\\y控制器在设置的状态下如果想使用鼠标需要悬停战机。", COLOR_SYSTEM_LINE);
     if (loading) loading->ResetFade();
-    StartMapLoad();
+    m_App.StartMapLoad();
 }
 
-void CClientApplication::PrepareFieldEntry(const int16_t position[3], uint16_t entryWord, int serverChange)
+void CGameStartHandlers::EnterGameOnServer(const FIELD_ENTRY_RECORD& entry, int serverChange)
+{
+    std::snprintf(m_szServerTitle, sizeof(m_szServerTitle), "%s[%s] %s", entry.szTitle[2], entry.szTitle[1],
+                  entry.szTitle[0]);
+    m_Handlers.ItemStore().SetInventoryReceived(FALSE);
+    if (g_pMyGear && (g_pMyGear->m_Character.Race & RACE_PRIVILEGED)) m_bCityBuildingListRead = FALSE;
+    m_App.SetCityMode(entry.byCityMap != 0);
+    PrepareFieldEntry(entry.Position, entry.EntryWord, serverChange);
+    m_bGameEntered = TRUE;
+}
+
+void CGameStartHandlers::PrepareFieldEntry(const int16_t position[3], uint16_t entryWord, int serverChange)
 {
     std::memcpy(m_EntryPosition, position, sizeof(m_EntryPosition));
     m_nEntryWord = entryWord;
     m_bEntryPending = TRUE;
-    if (m_pd3dDevice) m_pd3dDevice->EvictManagedResources();
-    ResetTargetMarks();
+    m_App.EvictManagedResources();
+    m_App.ResetTargetMarks();
 
     const D3DVECTOR place{static_cast<float>(position[0]), static_cast<float>(position[1]),
                           static_cast<float>(position[2])};
@@ -198,8 +193,7 @@ void CClientApplication::PrepareFieldEntry(const int16_t position[3], uint16_t e
     }
     if (g_pCityPilot) g_pCityPilot->m_vPos = place;
     m_vSavedPosition = place;
-    m_dwMoveAccumulator = 0;
-    m_vLastReportedPos = place;
+    m_App.ResetMoveReport(place);
 
     if (m_pInterface)
     {
@@ -226,7 +220,7 @@ void CClientApplication::PrepareFieldEntry(const int16_t position[3], uint16_t e
         g_pMyGear->ClearSoundFlags();
     }
     if (m_pCamera && g_pSystemOption) m_pCamera->SetViewMode(static_cast<uint8_t>(g_pSystemOption->nViewMode));
-    StartVoiceProgram();
+    m_Handlers.Voice().StartVoiceProgram();
 
     const uint32_t guild = g_pMyGear ? g_pMyGear->m_Character.GuildUniqueNumber : 0;
     if (guild != 0 && m_bGuildLoaded && !serverChange && m_pIMSocketManager)
@@ -247,7 +241,8 @@ void CClientApplication::PrepareFieldEntry(const int16_t position[3], uint16_t e
 
 // Enters the city or the field of the map just loaded: the city lands the craft at once, the field
 // flies the landing path; the scene keeps the entry's map variant and whether the pilot arrived.
-void CClientApplication::EnterLoadedMap(uint16_t map, uint8_t cityVariant, uint8_t fieldVariant, uint8_t arrived)
+void CGameStartHandlers::EnterLoadedMap(uint16_t map, uint8_t cityVariant, uint8_t fieldVariant,
+                                        uint8_t arrived)
 {
     if (g_pScene)
     {
@@ -256,11 +251,12 @@ void CClientApplication::EnterLoadedMap(uint16_t map, uint8_t cityVariant, uint8
     }
     if (g_pScene && g_pScene->m_bCityMap == 1)
     {
-        ChangeGameState(GAME_STATE_CITY);
-        PlaceForNewMap(m_bCityMode);
+        m_App.ChangeGameState(GAME_STATE_CITY);
+        PlaceForNewMap(m_App.IsCityMode());
         g_pScene->m_byEntryVariant = cityVariant;
         g_pScene->SetupLight();
-        SendCityGetBuildingList(map, g_pMyGear ? g_pMyGear->m_Character.ChannelIndex : 0);
+        m_Handlers.CityInfo().SendCityGetBuildingList(map,
+                                                      g_pMyGear ? g_pMyGear->m_Character.ChannelIndex : 0);
         if (m_pFieldSocketManager)
             m_pFieldSocketManager->SendMsg(T_FC_MOVE_LANDING_DONE, kCityLandingSpot, sizeof(kCityLandingSpot));
         if (g_pMyGear)
@@ -270,8 +266,8 @@ void CClientApplication::EnterLoadedMap(uint16_t map, uint8_t cityVariant, uint8
         }
         return;
     }
-    ChangeGameState(GAME_STATE_FIELD);
-    PlaceForNewMap(m_bCityMode);
+    m_App.ChangeGameState(GAME_STATE_FIELD);
+    PlaceForNewMap(m_App.IsCityMode());
     if (g_pScene)
     {
         g_pScene->m_byEntryVariant = fieldVariant;
@@ -284,12 +280,12 @@ void CClientApplication::EnterLoadedMap(uint16_t map, uint8_t cityVariant, uint8
     }
 }
 
-void CClientApplication::OnFieldMapLoaded()
+void CGameStartHandlers::OnFieldMapLoaded()
 {
     // The frame render draws the scene under the same lock.
-    std::lock_guard lock(m_Lock);
-    m_dwLastFrameMark = timeGetTime();
-    ClipCursorToWindow();
+    std::lock_guard lock(m_App.GetLock());
+    m_App.RestartFrameClock();
+    m_App.ClipCursorToWindow();
     const uint16_t map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
     if (!m_bEntryPending)
     {
@@ -297,7 +293,7 @@ void CClientApplication::OnFieldMapLoaded()
         if (m_pWorldRankManager) m_pWorldRankManager->RequestServiceInfoOnCityMap(map);
         return;
     }
-    const int oldArenaState = AdvanceArenaStateAfterMapLoad();
+    const int oldArenaState = m_Handlers.ArenaSwitch().AdvanceArenaStateAfterMapLoad();
     m_bEntryPending = FALSE;
 
     EnterLoadedMap(map, 0, static_cast<uint8_t>(m_nEntryWord & 0xFF), 1);
@@ -325,31 +321,31 @@ void CClientApplication::OnFieldMapLoaded()
         m_pInterface->InvalidateLoadingScreen();
         m_pInterface->DeleteLoadingScreen();
     }
-    if (m_bCityMode)
+    if (m_App.IsCityMode())
     {
         if (m_pCamera) m_pCamera->m_fDistance = kCityCameraDistance;
-        SetupProjection();
+        m_App.SetupProjection();
     }
     if (oldArenaState == ARENA_STATE_ENTERING)
-        SendArenaCharacterGameStart();
+        m_Handlers.ArenaSwitch().SendArenaCharacterGameStart();
     else if (oldArenaState == ARENA_STATE_RETURNING)
-        SendMainServerGameStartAfterArena();
+        m_Handlers.ArenaSwitch().SendMainServerGameStartAfterArena();
     SendNotifyMsgGet();
     if (m_pWorldRankManager) m_pWorldRankManager->RequestServiceInfoOnCityMap(map);
 }
 
-void CClientApplication::RequestHappyHourInfo()
+void CGameStartHandlers::RequestHappyHourInfo()
 {
     if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>()) hud->ClearEventLines();
     if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_INFO_GET_HAPPY_HOUR_EVENT_INFO, nullptr, 0);
 }
 
-void CClientApplication::SendNotifyMsgGet()
+void CGameStartHandlers::SendNotifyMsgGet()
 {
     if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_EVENT_NOTIFY_MSG_GET, nullptr, 0);
 }
 
-void CClientApplication::FieldSocketCharacterConnectGamestartOK(MessageBody body)
+void CGameStartHandlers::FieldSocketCharacterConnectGamestartOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint16_t clientIndex = reader.read<uint16_t>();
@@ -360,10 +356,10 @@ void CClientApplication::FieldSocketCharacterConnectGamestartOK(MessageBody body
     EnterFieldAfterReconnect(position, entryWord);
 }
 
-void CClientApplication::EnterFieldAfterReconnect(const int16_t position[3], uint16_t entryWord)
+void CGameStartHandlers::EnterFieldAfterReconnect(const int16_t position[3], uint16_t entryWord)
 {
-    if (m_pd3dDevice) m_pd3dDevice->EvictManagedResources();
-    ResetTargetMarks();
+    m_App.EvictManagedResources();
+    m_App.ResetTargetMarks();
     const D3DVECTOR place{static_cast<float>(position[0]), static_cast<float>(position[1]),
                           static_cast<float>(position[2])};
     if (g_pMyGear)
@@ -373,8 +369,7 @@ void CClientApplication::EnterFieldAfterReconnect(const int16_t position[3], uin
     }
     if (g_pCityPilot) g_pCityPilot->m_vPos = place;
     m_vSavedPosition = place;
-    m_dwMoveAccumulator = 0;
-    m_vLastReportedPos = place;
+    m_App.ResetMoveReport(place);
     if (m_pInterface)
     {
         m_pInterface->InvalidateLoadingScreen();
@@ -386,7 +381,7 @@ void CClientApplication::EnterFieldAfterReconnect(const int16_t position[3], uin
         g_pMyGear->ClearSoundFlags();
     }
     if (m_pCamera) m_pCamera->SetViewMode(0);
-    StartVoiceProgram();
+    m_Handlers.Voice().StartVoiceProgram();
     if (m_pInterface)
     {
         m_pInterface->InvalidateSelectWindow();
@@ -423,37 +418,9 @@ void CClientApplication::EnterFieldAfterReconnect(const int16_t position[3], uin
     }
 }
 
-std::string CClientApplication::MemberEndText() const
+std::string CGameStartHandlers::MemberEndText() const
 {
     std::string text;
     m_MemberEndDate.Format(text, FALSE, FALSE);
     return text;
-}
-
-void CClientApplication::StartVoiceProgram()
-{
-    std::vector<std::string> arguments{kVoiceProgramName, kMainWindowClass};
-    for (const VOIP_SERVER& server : m_VoIPServers)
-    {
-        // The addresses come from the server: anything but a plain address starts nothing.
-        if (!IsDottedAddress(server.szAddress)) return;
-        arguments.emplace_back(server.szAddress);
-        arguments.push_back(std::to_string(server.nPort));
-    }
-    if (m_hVoIPChild) orv::CloseVoiceChild(m_hVoIPChild);
-    m_hVoIPWindow = nullptr;
-    m_hVoIPChild = orv::StartVoiceChild(orv::ResolveContentPath(kVoiceProgram), arguments, m_hWnd);
-}
-
-void CClientApplication::ResetTargetMarks()
-{
-    for (CSceneNode* node = m_pWorldEffectNode ? m_pWorldEffectNode->m_pChild : nullptr; node; node = node->m_pNext)
-        node->m_bAlive = 0;
-}
-
-void CClientApplication::SendVoiceQuit()
-{
-    if (!m_hVoIPWindow) return;
-    // Command 0x80 (quit) of the one-to-one service, no payload.
-    SendVoiceCommand(static_cast<uint8_t>(kVoiceQuitCommand), static_cast<uint8_t>(kVoiceOneToOneService));
 }

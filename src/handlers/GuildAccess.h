@@ -3,7 +3,7 @@
 
 #include "platform/Types.h"
 
-class CClientApplication;
+class CHandlerGroup;
 class IGuildWindow;
 class IGuildRecruitPages;
 
@@ -11,4 +11,4 @@ class IGuildRecruitPages;
 IGuildWindow* GuildWindow();
 IGuildRecruitPages* GuildRecruitPages();
 // A line of the guild's colours (kind 10).
-void AddGuildLine(CClientApplication& app, const char* text, DWORD colour = 0xFF00FF);
+void AddGuildLine(CHandlerGroup& group, const char* text, DWORD colour = 0xFF00FF);

@@ -1,6 +1,6 @@
 // The guild message handlers: the guild record and its members, joining, leaving, ranks, name,
 // mark and state of the own guild.
-#include "app/ClientApplication.h"
+#include "handlers/GuildHandlers.h"
 
 #include "app/GameState.h"
 #include "core/ByteReader.h"
@@ -8,9 +8,13 @@
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"
 #include "handlers/ChatLines.h"
+#include "handlers/GameStartHandlers.h"
 #include "handlers/GuildAccess.h"
+#include "handlers/HandlerGroup.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/VoiceHandlers.h"
 #include "net/CommunityRecords.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
@@ -64,15 +68,15 @@ IGuildRecruitPages* GuildRecruitPages()
     return faces::Window<&ISocialWindows::GuildRecruitPages>();
 }
 
-void AddGuildLine(CClientApplication& app, const char* text, DWORD colour)
+void AddGuildLine(CHandlerGroup& group, const char* text, DWORD colour)
 {
-    AddChatLine(app, text, colour, SYSTEM_LINE_KIND);
+    AddChatLine(group, text, colour, SYSTEM_LINE_KIND);
 }
 
 namespace
 {
 // A member joins a running guild call's group.
-void SendVoiceMemberJoin(CClientApplication&, CIMSocketManager* im, uint32_t characterNumber)
+void SendVoiceMemberJoin(CHandlerGroup&, CIMSocketManager* im, uint32_t characterNumber)
 {
     if (!im) return;
     uint8_t body[8] = {};
@@ -82,7 +86,7 @@ void SendVoiceMemberJoin(CClientApplication&, CIMSocketManager* im, uint32_t cha
 }
 
 // The member records that follow a count, as many as the body holds.
-void AddMembers(CClientApplication& app, orv::ByteReader& reader, size_t count, const char* handler,
+void AddMembers(CHandlerGroup& group, orv::ByteReader& reader, size_t count, const char* handler,
                 CIMSocketManager* im)
 {
     IGuildWindow* window = GuildWindow();
@@ -99,12 +103,12 @@ void AddMembers(CClientApplication& app, orv::ByteReader& reader, size_t count, 
         window->AddMember(member, OwnCharacterUniqueNumber());
         const bool leader = window->GetOwnRank() == 1 || window->GetOwnRank() == 2;
         if (leader && window->IsVoiceCall() && member.CharacterUniqueNumber != OwnCharacterUniqueNumber())
-            SendVoiceMemberJoin(app, im, member.CharacterUniqueNumber);
+            SendVoiceMemberJoin(group, im, member.CharacterUniqueNumber);
     }
 }
 } // namespace
 
-void CClientApplication::DropGuildRecord()
+void CGuildHandlers::DropGuildRecord()
 {
     IGuildWindow* window = GuildWindow();
     if (window) window->SetGuildInfo(nullptr, 0);
@@ -113,10 +117,10 @@ void CClientApplication::DropGuildRecord()
         std::memset(g_pMyGear->m_Character.GuildName, 0, sizeof(g_pMyGear->m_Character.GuildName));
         g_pMyGear->m_Character.GuildUniqueNumber = 0;
     }
-    if (window && window->IsVoiceCall()) EndGuildVoiceCall();
+    if (window && window->IsVoiceCall()) m_Handlers.Voice().EndGuildVoiceCall();
 }
 
-void CClientApplication::IMSocketGuildCreateOK(MessageBody body)
+void CGuildHandlers::IMSocketGuildCreateOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     char name[kGuildNameSize + 1];
@@ -134,7 +138,7 @@ void CClientApplication::IMSocketGuildCreateOK(MessageBody body)
     }
 }
 
-void CClientApplication::IMSocketGuildGetGuildInfoOK(MessageBody body)
+void CGuildHandlers::IMSocketGuildGetGuildInfoOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const GUILD_INFO_RECORD info = reader.read<GUILD_INFO_RECORD>();
@@ -154,13 +158,13 @@ void CClientApplication::IMSocketGuildGetGuildInfoOK(MessageBody body)
     }
 }
 
-void CClientApplication::IMSocketGuildGetOtherGuildInfoOK(MessageBody body)
+void CGuildHandlers::IMSocketGuildGetOtherGuildInfoOK(MessageBody body)
 {
     if (body.size() < 40) return DbgOut("IMSocketGuildGetOtherGuildInfoOK: body cut short, dropped\n");
     if (m_pInfoCache) m_pInfoCache->PutGuildInfo(body.first(40));
 }
 
-void CClientApplication::IMSocketGuildRequestInviteQuestion(MessageBody body)
+void CGuildHandlers::IMSocketGuildRequestInviteQuestion(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint32_t guild = reader.read<uint32_t>();
@@ -168,7 +172,7 @@ void CClientApplication::IMSocketGuildRequestInviteQuestion(MessageBody body)
     ReadName(reader, kGuildNameSize, guildName, sizeof(guildName));
     ReadName(reader, 20, inviter, sizeof(inviter));
     if (!reader.ok()) return DbgOut("IMSocketGuildRequestInviteQuestion: body cut short, dropped\n");
-    if (GetOption(kGuildInviteOption) == 0)
+    if (m_App.GetOption(kGuildInviteOption) == 0)
     {
         if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_GUILD_REJECT_INVITE, &guild, sizeof(guild));
         return;
@@ -178,7 +182,7 @@ void CClientApplication::IMSocketGuildRequestInviteQuestion(MessageBody body)
     AddGameBox(text, kGuildInviteBox, static_cast<int32_t>(guild));
 }
 
-void CClientApplication::IMSocketGuildAcceptInviteOK(MessageBody body)
+void CGuildHandlers::IMSocketGuildAcceptInviteOK(MessageBody body)
 {
     GUILD_MEMBER_RECORD member{};
     if (!ReadRecord(body, member, "IMSocketGuildAcceptInviteOK")) return;
@@ -191,7 +195,7 @@ void CClientApplication::IMSocketGuildAcceptInviteOK(MessageBody body)
         if (IGuildWindow* window = GuildWindow()) window->AddMember(member, OwnCharacterUniqueNumber());
 }
 
-void CClientApplication::IMSocketGuildRejectInviteOK(MessageBody body)
+void CGuildHandlers::IMSocketGuildRejectInviteOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     char name[21];
@@ -213,7 +217,7 @@ std::string GuildMemberName(uint32_t characterNumber)
 }
 } // namespace
 
-void CClientApplication::IMSocketGuildBanMemberOK(MessageBody body)
+void CGuildHandlers::IMSocketGuildBanMemberOK(MessageBody body)
 {
     uint32_t number = 0;
     if (!ReadRecord(body, number, "IMSocketGuildBanMemberOK")) return;
@@ -231,7 +235,7 @@ void CClientApplication::IMSocketGuildBanMemberOK(MessageBody body)
     GuildWindow()->RemoveMember(number);
 }
 
-void CClientApplication::IMSocketGuildLeaveOK(MessageBody body)
+void CGuildHandlers::IMSocketGuildLeaveOK(MessageBody body)
 {
     uint32_t number = 0;
     if (!ReadRecord(body, number, "IMSocketGuildLeaveOK")) return;
@@ -244,14 +248,14 @@ void CClientApplication::IMSocketGuildLeaveOK(MessageBody body)
         window->RemoveMember(number);
 }
 
-void CClientApplication::IMSocketGuildDismemberOK(MessageBody)
+void CGuildHandlers::IMSocketGuildDismemberOK(MessageBody)
 {
     AddGuildLine(*this, "已解散飞行军团");
     IGuildWindow* window = GuildWindow();
     if (window && window->GetGuildInfo()) DropGuildRecord();
 }
 
-void CClientApplication::IMSocketGuildSetMemberState(MessageBody body)
+void CGuildHandlers::IMSocketGuildSetMemberState(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint32_t number = reader.read<uint32_t>();
@@ -265,7 +269,7 @@ void CClientApplication::IMSocketGuildSetMemberState(MessageBody body)
         SendVoiceMemberJoin(*this, m_pIMSocketManager, number);
 }
 
-void CClientApplication::IMSocketGuildCancelDismemberOK(MessageBody body)
+void CGuildHandlers::IMSocketGuildCancelDismemberOK(MessageBody body)
 {
     uint8_t state = 0;
     if (!ReadRecord(body, state, "IMSocketGuildCancelDismemberOK")) return;
@@ -277,7 +281,7 @@ void CClientApplication::IMSocketGuildCancelDismemberOK(MessageBody body)
     window->SetGuildInfo(&copy, 0);
 }
 
-void CClientApplication::IMSocketGuildGetDismemberDateOK(MessageBody body)
+void CGuildHandlers::IMSocketGuildGetDismemberDateOK(MessageBody body)
 {
     CDateTime date;
     if (!ReadRecord(body, date, "IMSocketGuildGetDismemberDateOK")) return;
@@ -287,7 +291,7 @@ void CClientApplication::IMSocketGuildGetDismemberDateOK(MessageBody body)
     AddGuildLine(*this, line);
 }
 
-void CClientApplication::IMSocketGuildChangeGuildNameOK(MessageBody body)
+void CGuildHandlers::IMSocketGuildChangeGuildNameOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     char name[kGuildNameSize + 1];
@@ -319,7 +323,7 @@ std::span<const uint8_t> ReadMarkImage(orv::ByteReader& reader, const char* hand
 }
 } // namespace
 
-void CClientApplication::IMSocketGuildGetGuildMarkOK(MessageBody body)
+void CGuildHandlers::IMSocketGuildGetGuildMarkOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint32_t guild = reader.read<uint32_t>();
@@ -329,7 +333,7 @@ void CClientApplication::IMSocketGuildGetGuildMarkOK(MessageBody body)
     if (m_pInfoCache) m_pInfoCache->PutGuildMark(guild, version, image.data(), static_cast<uint32_t>(image.size()));
 }
 
-void CClientApplication::IMSocketGuildSetGuildMarkOK(MessageBody body)
+void CGuildHandlers::IMSocketGuildSetGuildMarkOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint32_t version = reader.read<uint32_t>();
@@ -342,7 +346,7 @@ void CClientApplication::IMSocketGuildSetGuildMarkOK(MessageBody body)
                                    static_cast<uint32_t>(image.size()));
 }
 
-void CClientApplication::IMSocketGuildSetRankOK(MessageBody body)
+void CGuildHandlers::IMSocketGuildSetRankOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint32_t number = reader.read<uint32_t>();
@@ -358,7 +362,7 @@ void CClientApplication::IMSocketGuildSetRankOK(MessageBody body)
     AddGuildLine(*this, line);
 }
 
-void CClientApplication::IMSocketGuildChangeGuildState(MessageBody body)
+void CGuildHandlers::IMSocketGuildChangeGuildState(MessageBody body)
 {
     uint8_t state = 0;
     if (!ReadRecord(body, state, "IMSocketGuildChangeGuildState") || state != 1) return;
@@ -371,15 +375,17 @@ void CClientApplication::IMSocketGuildChangeGuildState(MessageBody body)
     if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_GUILD_GET_DISMEMBER_DATE, &copy.GuildUniqueNumber, 4);
 }
 
-void CClientApplication::IMSocketGuildLoadingGuildDone(MessageBody)
+void CGuildHandlers::IMSocketGuildLoadingGuildDone(MessageBody)
 {
-    SetGuildLoaded(TRUE);
-    if (m_nGameState != GAME_STATE_FIELD && m_nGameState != GAME_STATE_SHOP && m_nGameState != GAME_STATE_CITY) return;
+    m_Handlers.GameStart().SetGuildLoaded(TRUE);
+    if (m_App.GetGameState() != GAME_STATE_FIELD && m_App.GetGameState() != GAME_STATE_SHOP &&
+        m_App.GetGameState() != GAME_STATE_CITY)
+        return;
     const uint32_t guild = OwnGuildNumber();
     if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_GUILD_GET_GUILD_INFO, &guild, sizeof(guild));
 }
 
-void CClientApplication::IMSocketGuildChangeMemberCapacity(MessageBody body)
+void CGuildHandlers::IMSocketGuildChangeMemberCapacity(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint32_t guild = reader.read<uint32_t>();
@@ -393,7 +399,7 @@ void CClientApplication::IMSocketGuildChangeMemberCapacity(MessageBody body)
     AddGuildLine(*this, line, 0xFFB4FF);
 }
 
-void CClientApplication::IMSocketGuildGetGuildMemberListOK(MessageBody body)
+void CGuildHandlers::IMSocketGuildGetGuildMemberListOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -403,7 +409,7 @@ void CClientApplication::IMSocketGuildGetGuildMemberListOK(MessageBody body)
     AddMembers(*this, reader, count, "IMSocketGuildGetGuildMemberListOK", m_pIMSocketManager);
 }
 
-void CClientApplication::IMSocketGuildMemberLevelUp(MessageBody body)
+void CGuildHandlers::IMSocketGuildMemberLevelUp(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint32_t number = reader.read<uint32_t>();
@@ -413,7 +419,7 @@ void CClientApplication::IMSocketGuildMemberLevelUp(MessageBody body)
     if (GUILD_MEMBER_RECORD* member = window ? window->FindMember(number) : nullptr) member->Level = level;
 }
 
-void CClientApplication::IMSocketGuildNoticeWriteOK(MessageBody body)
+void CGuildHandlers::IMSocketGuildNoticeWriteOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const std::string notice = reader.readFixedString(512);
@@ -422,7 +428,7 @@ void CClientApplication::IMSocketGuildNoticeWriteOK(MessageBody body)
     AddGuildLine(*this, "\\y已完成军团公告。", 0xFFB4FF);
 }
 
-void CClientApplication::IMSocketGuildChangeFameRank(MessageBody body)
+void CGuildHandlers::IMSocketGuildChangeFameRank(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint32_t first = reader.read<uint32_t>();
@@ -434,7 +440,7 @@ void CClientApplication::IMSocketGuildChangeFameRank(MessageBody body)
     window->GetGuildInfo()->FameRank[1] = second;
 }
 
-void CClientApplication::IMSocketGuildChangeMembership(MessageBody body)
+void CGuildHandlers::IMSocketGuildChangeMembership(MessageBody body)
 {
     orv::ByteReader reader(body);
     uint32_t values[3];

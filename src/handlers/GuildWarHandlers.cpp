@@ -1,11 +1,12 @@
 // The guild's war, summon and recruiting messages.
-#include "app/ClientApplication.h"
+#include "handlers/GuildWarHandlers.h"
 
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "handlers/GuildAccess.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "faces/SocialWindows.h"
+#include "handlers/HandlerGroup.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
@@ -29,7 +30,7 @@ void MarkEnemyGuild(uint32_t guild, uint32_t on)
 }
 } // namespace
 
-void CClientApplication::FieldSocketGuildGetWarInfoOK(MessageBody body)
+void CGuildWarHandlers::FieldSocketGuildGetWarInfoOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint32_t first = reader.read<uint32_t>();
@@ -45,7 +46,7 @@ void CClientApplication::FieldSocketGuildGetWarInfoOK(MessageBody body)
     MarkEnemyGuild(enemy, 1);
 }
 
-void CClientApplication::FieldSocketGuildSummonMember(MessageBody body)
+void CGuildWarHandlers::FieldSocketGuildSummonMember(MessageBody body)
 {
     orv::ByteReader reader(body);
     const std::span<const uint8_t> values = reader.take(14);
@@ -65,7 +66,7 @@ void CClientApplication::FieldSocketGuildSummonMember(MessageBody body)
     if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(kSummonAnswer, answer, sizeof(answer));
 }
 
-void CClientApplication::IMSocketGuildStartWar(MessageBody)
+void CGuildWarHandlers::IMSocketGuildStartWar(MessageBody)
 {
     AddGuildLine(*this, "军团战以开始", kWarLineColour);
     const uint32_t guild = g_pMyGear ? g_pMyGear->m_Character.GuildUniqueNumber : 0;
@@ -73,7 +74,7 @@ void CClientApplication::IMSocketGuildStartWar(MessageBody)
     if (g_pMyGear) g_pMyGear->SetStateFlag(UNIT_FLAG_GUILD_WAR, 1);
 }
 
-void CClientApplication::IMSocketGuildEndWar(MessageBody body)
+void CGuildWarHandlers::IMSocketGuildEndWar(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint16_t result = reader.read<uint16_t>();
@@ -103,7 +104,7 @@ void CClientApplication::IMSocketGuildEndWar(MessageBody body)
     if (g_pMyGear) g_pMyGear->SetStateFlag(UNIT_FLAG_GUILD_WAR, 0);
 }
 
-void CClientApplication::IMSocketGuildEndWarAdminNotify(MessageBody body)
+void CGuildWarHandlers::IMSocketGuildEndWarAdminNotify(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint16_t result = reader.read<uint16_t>();
@@ -117,7 +118,7 @@ void CClientApplication::IMSocketGuildEndWarAdminNotify(MessageBody body)
     AddGuildLine(*this, line, kAdminLineColour);
 }
 
-void CClientApplication::IMSocketGuildGetApplicantOK(MessageBody body)
+void CGuildWarHandlers::IMSocketGuildGetApplicantOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     GUILD_APPLICANT applicant;
@@ -130,12 +131,12 @@ void CClientApplication::IMSocketGuildGetApplicantOK(MessageBody body)
     if (IGuildRecruitPages* pages = GuildRecruitPages()) pages->AddApplicant(std::move(applicant));
 }
 
-void CClientApplication::IMSocketGuildGetApplicantOKDone()
+void CGuildWarHandlers::IMSocketGuildGetApplicantOKDone()
 {
     if (IGuildRecruitPages* pages = GuildRecruitPages()) pages->SendGetIntroduction();
 }
 
-void CClientApplication::IMSocketGuildGetIntroductionOK(MessageBody body)
+void CGuildWarHandlers::IMSocketGuildGetIntroductionOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     std::string text = reader.readFixedString(512);
@@ -143,7 +144,7 @@ void CClientApplication::IMSocketGuildGetIntroductionOK(MessageBody body)
     if (IGuildRecruitPages* pages = GuildRecruitPages()) pages->SetIntroduction(std::move(text));
 }
 
-void CClientApplication::IMSocketGuildGetSelfIntroductionOK(MessageBody body)
+void CGuildWarHandlers::IMSocketGuildGetSelfIntroductionOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const std::span<const uint8_t> record = reader.take(542);
@@ -151,7 +152,7 @@ void CClientApplication::IMSocketGuildGetSelfIntroductionOK(MessageBody body)
     if (IGuildRecruitPages* pages = GuildRecruitPages()) pages->SetSelfIntroduction(record);
 }
 
-void CClientApplication::IMSocketGuildSearchIntroductionOK(MessageBody body)
+void CGuildWarHandlers::IMSocketGuildSearchIntroductionOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     GUILD_INTRODUCTION entry;
@@ -165,27 +166,27 @@ void CClientApplication::IMSocketGuildSearchIntroductionOK(MessageBody body)
     if (IGuildRecruitPages* pages = GuildRecruitPages()) pages->AddIntroduction(std::move(entry));
 }
 
-void CClientApplication::IMSocketGuildSearchIntroductionOKDone()
+void CGuildWarHandlers::IMSocketGuildSearchIntroductionOKDone()
 {
     if (IGuildRecruitPages* pages = GuildRecruitPages()) pages->OnSearchDone();
 }
 
-void CClientApplication::IMSocketGuildUpdateIntroductionOK()
+void CGuildWarHandlers::IMSocketGuildUpdateIntroductionOK()
 {
     AddGuildLine(*this, "\\y已完成军团宣传栏。", kWarLineColour);
 }
 
-void CClientApplication::IMSocketGuildDeleteIntroductionOK()
+void CGuildWarHandlers::IMSocketGuildDeleteIntroductionOK()
 {
     AddGuildLine(*this, "\\y已解除军团宣传栏。", kWarLineColour);
 }
 
-void CClientApplication::IMSocketGuildUpdateSelfintroductionOK()
+void CGuildWarHandlers::IMSocketGuildUpdateSelfintroductionOK()
 {
     AddGuildLine(*this, "\\y已完成加入申请。", kWarLineColour);
 }
 
-void CClientApplication::IMSocketGuildDeleteSelfintroductionOK()
+void CGuildWarHandlers::IMSocketGuildDeleteSelfintroductionOK()
 {
     AddGuildLine(*this, "\\y已取消加入申请。", kWarLineColour);
 }

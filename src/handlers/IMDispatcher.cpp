@@ -1,14 +1,17 @@
 // The IM server's dispatcher: one message per notification (the IM socket notifies every message
 // it queues), the connect results of the main and the arena IM socket, and the IM side's own
 // notices.
-#include "app/ClientApplication.h"
+#include "handlers/ConnectionHandlers.h"
 
 #include "core/ByteReader.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/DispatchTable.h"
 #include "handlers/MessageCheck.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
 #include "net/IMSocketManager.h"
+#include "net/RequestLock.h"
 #include "net/WinSocket.h"
 #include "platform/Messages.h"
 #include "ui/MessageList.h"
@@ -24,12 +27,12 @@ constexpr const char* kIMClosedFormat = "聊天服务器终止.游戏即将结�
 constexpr size_t kString128Size = 128;
 } // namespace
 
-CWinSocket* CClientApplication::GetIMSocketByMessage(UINT msg) const
+CWinSocket* CConnectionHandlers::GetIMSocketByMessage(UINT msg) const
 {
     return m_pIMSocketManager ? m_pIMSocketManager->GetSocketForMessage(msg) : nullptr;
 }
 
-void CClientApplication::OnIMSocketMessage(WPARAM wParam, UINT msg)
+void CConnectionHandlers::OnIMSocketMessage(WPARAM wParam, UINT msg)
 {
     CWinSocket* socket = GetIMSocketByMessage(msg);
     if (!socket) return;
@@ -38,17 +41,17 @@ void CClientApplication::OnIMSocketMessage(WPARAM wParam, UINT msg)
     if (event == SOCKET_NOTIFY_CONNECT)
     {
         // The main IM login is sent by the loading screen once a pilot starts.
-        if (msg == WM_IM_SOCKET_NOTIFY && !connected) FatalExit(kIMConnectFailedText);
+        if (msg == WM_IM_SOCKET_NOTIFY && !connected) m_App.FatalExit(kIMConnectFailedText);
         if (msg != WM_ARENA_IM_SOCKET_NOTIFY) return;
-        m_bRequestEnable = TRUE;
+        SetRequestEnable(TRUE);
         if (connected)
         {
-            SendArenaIMLogin();
+            m_Handlers.ArenaSwitch().SendArenaIMLogin();
             return;
         }
         if (m_pMessageList)
             m_pMessageList->AddMessage(ARENA_CONNECT_FAILED_TEXT, COLOR_SYSTEM_LINE, MESSAGE_TYPE_SYSTEM);
-        AbortArenaConnect();
+        m_Handlers.ArenaSwitch().AbortArenaConnect();
         return;
     }
     if (event != SOCKET_NOTIFY_MESSAGES) return;
@@ -62,35 +65,35 @@ void CClientApplication::OnIMSocketMessage(WPARAM wParam, UINT msg)
     DispatchIMMessage(message);
 }
 
-void CClientApplication::DispatchIMMessage(const RECEIVED_MESSAGE& message)
+void CConnectionHandlers::DispatchIMMessage(const RECEIVED_MESSAGE& message)
 {
-    OnLockedReply(LOCK_SOCKET_IM, message.type);
+    m_Handlers.OnLockedReply(LOCK_SOCKET_IM, message.type);
     const DISPATCH_ENTRY* entry = FindDispatchEntry(IMDispatchTable(), message.type);
     if (!entry)
         IMSocketUnknown(message.whole);
     else if (entry->call && IsMessageComplete(IMMessageLengths(), message, "IM"))
-        entry->call(*this, message);
+        entry->call(m_Handlers, message);
     m_nPrevIMType = message.type;
 }
 
-void CClientApplication::IMSocketUnknown(MessageBody message)
+void CConnectionHandlers::IMSocketUnknown(MessageBody message)
 {
     if (m_pIMSocketManager) m_pIMSocketManager->Close();
     orv::ByteReader reader(message);
     char text[256];
     FormatUnknownTypeReport(text, reader.read<uint16_t>(), "IUnknown", m_nPrevIMType);
-    FatalExit(text);
+    m_App.FatalExit(text);
 }
 
-void CClientApplication::IMSocketConnectClose(MessageBody body)
+void CConnectionHandlers::IMSocketConnectClose(MessageBody body)
 {
     orv::ByteReader reader(body);
     char text[128];
     std::snprintf(text, sizeof(text), kIMClosedFormat, reader.read<int32_t>());
-    FatalExit(text);
+    m_App.FatalExit(text);
 }
 
-void CClientApplication::IMSocketString128(MessageBody body)
+void CConnectionHandlers::IMSocketString128(MessageBody body)
 {
     // One byte not read, then a text ended by a zero or by the body.
     orv::ByteReader reader(body);

@@ -1,7 +1,7 @@
 // The field server's information answers: static data for the cache, the server's clock, map
 // rules, event notices, the nation's notice and fund, the world rankings, letters and the
 // secondary-password answers.
-#include "app/ClientApplication.h"
+#include "handlers/InfoHandlers.h"
 
 #include "core/ByteReader.h"
 #include "core/FormatText.h"
@@ -10,7 +10,9 @@
 #include "data/ItemStore.h"
 #include "data/WorldRankManager.h"
 #include "handlers/HandlerWindows.h"
+#include "handlers/LoginHandlers.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
 #include "handlers/WarHandlerHelpers.h"
 #include "platform/Clock.h"
 #include "platform/DebugOut.h"
@@ -105,26 +107,32 @@ constexpr EVENT_LINE kEventLines[] = {
 };
 } // namespace
 
-void CClientApplication::FieldSocketChatLetterRequestTitleOK(MessageBody body) { AddLetter(body, 0); }
+void CInfoHandlers::FieldSocketChatLetterRequestTitleOK(MessageBody body)
+{
+    AddLetter(body, 0);
+}
 
-void CClientApplication::FieldSocketChatLetterRequestTitleOKDone()
+void CInfoHandlers::FieldSocketChatLetterRequestTitleOKDone()
 {
     if (IMailWindow* mail = MailWindow()) mail->OnLetterTitlesDone();
 }
 
-void CClientApplication::FieldSocketChatLetterReadOK(MessageBody body) { ShowLetter(body, 0); }
+void CInfoHandlers::FieldSocketChatLetterReadOK(MessageBody body)
+{
+    ShowLetter(body, 0);
+}
 
-void CClientApplication::FieldSocketChatLetterDeleteOK()
+void CInfoHandlers::FieldSocketChatLetterDeleteOK()
 {
     if (IMailWindow* mail = MailWindow()) mail->ClearLetter();
 }
 
-void CClientApplication::FieldSocketChatLetterSendOK()
+void CInfoHandlers::FieldSocketChatLetterSendOK()
 {
     AddSystemLine(*this, "\\y邮件发送成功。", war_handlers::COLOR_WAR_RESULT);
 }
 
-void CClientApplication::FieldSocketChatLetterReceive(MessageBody body)
+void CInfoHandlers::FieldSocketChatLetterReceive(MessageBody body)
 {
     orv::ByteReader reader(body);
     const std::string sender = reader.readFixedString(kSenderNameWidth);
@@ -133,59 +141,65 @@ void CClientApplication::FieldSocketChatLetterReceive(MessageBody body)
                       war_handlers::COLOR_WAR_RESULT);
 }
 
-void CClientApplication::FieldSocketChatAllletterRequestTitleOK(MessageBody body) { AddLetter(body, 1); }
+void CInfoHandlers::FieldSocketChatAllletterRequestTitleOK(MessageBody body)
+{
+    AddLetter(body, 1);
+}
 
-void CClientApplication::FieldSocketChatAllletterRequestTitleOKDone()
+void CInfoHandlers::FieldSocketChatAllletterRequestTitleOKDone()
 {
     if (IMailWindow* mail = MailWindow()) mail->OnAllLettersDone();
 }
 
-void CClientApplication::FieldSocketChatAllletterReadOK(MessageBody body) { ShowLetter(body, 1); }
-
-void CClientApplication::FieldSocketInfoGetMonsterInfoOK(MessageBody body)
+void CInfoHandlers::FieldSocketChatAllletterReadOK(MessageBody body)
 {
-    std::lock_guard lock(GetLock());
+    ShowLetter(body, 1);
+}
+
+void CInfoHandlers::FieldSocketInfoGetMonsterInfoOK(MessageBody body)
+{
+    std::lock_guard lock(m_App.GetLock());
     if (g_pInfoCache) g_pInfoCache->PutMonsterInfo(body);
 }
 
-void CClientApplication::FieldSocketInfoGetMapobjectInfoOK(MessageBody body)
+void CInfoHandlers::FieldSocketInfoGetMapobjectInfoOK(MessageBody body)
 {
-    std::lock_guard lock(GetLock());
+    std::lock_guard lock(m_App.GetLock());
     // The scene is to refresh its objects of the new record; that refresh is not built yet.
     if (g_pInfoCache) g_pInfoCache->PutMapObjectInfo(body);
 }
 
-void CClientApplication::FieldSocketInfoGetItemInfoOK(MessageBody body)
+void CInfoHandlers::FieldSocketInfoGetItemInfoOK(MessageBody body)
 {
-    std::lock_guard lock(GetLock());
+    std::lock_guard lock(m_App.GetLock());
     orv::ByteReader reader(body);
     const auto number = reader.read<uint32_t>();
     if (!g_pInfoCache || !reader.ok() || !g_pInfoCache->PutItemInfo(body)) return;
-    if (CItemStore* store = GetItemStore()) store->RefreshItemsOfInfo(number);
+    if (CItemStore* store = m_App.GetItemStore()) store->RefreshItemsOfInfo(number);
 }
 
-void CClientApplication::FieldSocketInfoGetRareItemInfoOK(MessageBody body)
+void CInfoHandlers::FieldSocketInfoGetRareItemInfoOK(MessageBody body)
 {
-    std::lock_guard lock(GetLock());
+    std::lock_guard lock(m_App.GetLock());
     if (g_pInfoCache) g_pInfoCache->PutRareItemInfo(body);
 }
 
-void CClientApplication::FieldSocketInfoGetBuildingnpcInfoOK(MessageBody body)
+void CInfoHandlers::FieldSocketInfoGetBuildingnpcInfoOK(MessageBody body)
 {
-    std::lock_guard lock(GetLock());
+    std::lock_guard lock(m_App.GetLock());
     if (g_pInfoCache && g_pInfoCache->PutBuildingNpcInfo(body) && body.size() > kBuildingButtonsOffset)
         if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->SetBuildingInfo(body);
 }
 
-void CClientApplication::FieldSocketInfoGetSimpleItemInfoOK(MessageBody body)
+void CInfoHandlers::FieldSocketInfoGetSimpleItemInfoOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto number = reader.read<uint32_t>();
     if (!g_pInfoCache || !reader.ok() || !g_pInfoCache->PutSimpleItemInfo(body)) return;
-    if (CItemStore* store = GetItemStore()) store->RefreshItemsOfInfo(number);
+    if (CItemStore* store = m_App.GetItemStore()) store->RefreshItemsOfInfo(number);
 }
 
-void CClientApplication::FieldSocketInfoGetEnchantCostOK(MessageBody body)
+void CInfoHandlers::FieldSocketInfoGetEnchantCostOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto cost = reader.read<uint32_t>();
@@ -194,7 +208,7 @@ void CClientApplication::FieldSocketInfoGetEnchantCostOK(MessageBody body)
         lab->SetEnchantCost(cost);
 }
 
-void CClientApplication::FieldSocketInfoGetCurrentMapInfoOK(MessageBody body)
+void CInfoHandlers::FieldSocketInfoGetCurrentMapInfoOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(1);
@@ -208,7 +222,7 @@ void CClientApplication::FieldSocketInfoGetCurrentMapInfoOK(MessageBody body)
     g_pMyGear->m_byCityWarState = cityWar;
 }
 
-void CClientApplication::FieldSocketInfoGetHappyHourEventInfoOK(int byLevel, MessageBody body)
+void CInfoHandlers::FieldSocketInfoGetHappyHourEventInfoOK(int byLevel, MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto event = reader.read<uint8_t>();
@@ -230,12 +244,12 @@ void CClientApplication::FieldSocketInfoGetHappyHourEventInfoOK(int byLevel, Mes
     }
 }
 
-void CClientApplication::FieldSocketInfoGetGameEventInfoOK(MessageBody)
+void CInfoHandlers::FieldSocketInfoGetGameEventInfoOK(MessageBody)
 {
     AddSystemLine(*this, "活动中的测试代码", war_handlers::COLOR_WAR_RESULT);
 }
 
-void CClientApplication::FieldSocketInfoGetServerDateTimeOK(MessageBody body)
+void CInfoHandlers::FieldSocketInfoGetServerDateTimeOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto time = reader.read<CDateTime>();
@@ -244,7 +258,7 @@ void CClientApplication::FieldSocketInfoGetServerDateTimeOK(MessageBody body)
     g_dwServerTimeTick = GetTickCount();
 }
 
-void CClientApplication::FieldSocketInfoNoticeRequestOK(MessageBody body)
+void CInfoHandlers::FieldSocketInfoNoticeRequestOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const std::string notice = reader.readFixedString(kNoticeWidth);
@@ -253,7 +267,7 @@ void CClientApplication::FieldSocketInfoNoticeRequestOK(MessageBody body)
         window->Notice = notice;
 }
 
-void CClientApplication::FieldSocketInfoExpediencyfundRequestOK(MessageBody body)
+void CInfoHandlers::FieldSocketInfoExpediencyfundRequestOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto fund = reader.read<uint64_t>();
@@ -265,7 +279,7 @@ void CClientApplication::FieldSocketInfoExpediencyfundRequestOK(MessageBody body
     window->ExpediencyFund = fund;
 }
 
-void CClientApplication::FieldSocketInfoExpediencyfundPaybackOK(MessageBody body)
+void CInfoHandlers::FieldSocketInfoExpediencyfundPaybackOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto fund = reader.read<uint64_t>();
@@ -279,32 +293,32 @@ void CClientApplication::FieldSocketInfoExpediencyfundPaybackOK(MessageBody body
     window->ExpediencyFund = fund;
 }
 
-void CClientApplication::FieldSocketInfoSecondarypasswordUpdatePasswordOK(MessageBody)
+void CInfoHandlers::FieldSocketInfoSecondarypasswordUpdatePasswordOK(MessageBody)
 {
     IHudWindows* main = faces::Hud();
-    if (!IsSecondaryPasswordEnabled() || !main)
+    if (!m_Handlers.Login().IsSecondaryPasswordEnabled() || !main)
     {
         SetRequestEnable(TRUE);
         return;
     }
     int newPassword = 0;
-    if (!HasSecondaryPassword())
+    if (!m_Handlers.Login().HasSecondaryPassword())
     {
-        SetHasSecondaryPassword(1);
-        SetSecondaryPasswordLocked(1);
+        m_Handlers.Login().SetHasSecondaryPassword(1);
+        m_Handlers.Login().SetSecondaryPasswordLocked(1);
         newPassword = 1;
     }
     else if (const ISecondaryPasswordManager* manager =
                  faces::Window<&ICityWindows::SecondaryPasswordManager>();
              manager && manager->GetState() == 2)
     {
-        SetHasSecondaryPassword(0);
-        SetSecondaryPasswordLocked(0);
+        m_Handlers.Login().SetHasSecondaryPassword(0);
+        m_Handlers.Login().SetSecondaryPasswordLocked(0);
     }
     main->ApplySecondaryPasswordResult(1, newPassword);
 }
 
-void CClientApplication::FieldSocketInfoSecondarypasswordLockOK(MessageBody body)
+void CInfoHandlers::FieldSocketInfoSecondarypasswordLockOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto locked = reader.read<uint8_t>();
@@ -313,41 +327,41 @@ void CClientApplication::FieldSocketInfoSecondarypasswordLockOK(MessageBody body
     main->ApplySecondaryPasswordResult(locked, 1);
 }
 
-void CClientApplication::FieldSocketInfoWrkGetServiceInfoOK(MessageBody body)
+void CInfoHandlers::FieldSocketInfoWrkGetServiceInfoOK(MessageBody body)
 {
     if (m_pWorldRankManager) m_pWorldRankManager->AddServiceInfo(body);
 }
 
-void CClientApplication::FieldSocketInfoWrkGetServiceInfoOKImage(MessageBody body)
+void CInfoHandlers::FieldSocketInfoWrkGetServiceInfoOKImage(MessageBody body)
 {
     if (m_pWorldRankManager) m_pWorldRankManager->PutServiceImage(body);
 }
 
-void CClientApplication::FieldSocketInfoWrkGetServiceInfoOKDone()
+void CInfoHandlers::FieldSocketInfoWrkGetServiceInfoOKDone()
 {
     if (!m_pWorldRankManager) return;
     for (int kind : {WRK_KIND_LEVEL, WRK_KIND_FAME, WRK_KIND_PVP}) m_pWorldRankManager->RequestRankerList(1, kind, 0, 1, 10);
 }
 
-void CClientApplication::FieldSocketInfoWrkGetLevelRankerListOK(MessageBody body)
+void CInfoHandlers::FieldSocketInfoWrkGetLevelRankerListOK(MessageBody body)
 {
     PutRankers<&CWorldRankManager::PutLevelRankerList>(m_pWorldRankManager, body, 52,
                                                        "T_FC_INFO_WRK_GET_LEVEL_RANKER_LIST_OK");
 }
 
-void CClientApplication::FieldSocketInfoWrkGetFameRankerListOK(MessageBody body)
+void CInfoHandlers::FieldSocketInfoWrkGetFameRankerListOK(MessageBody body)
 {
     PutRankers<&CWorldRankManager::PutFameRankerList>(m_pWorldRankManager, body, 56,
                                                       "T_FC_INFO_WRK_GET_FAME_RANKER_LIST_OK");
 }
 
-void CClientApplication::FieldSocketInfoWrkGetPvpRankerListOK(MessageBody body)
+void CInfoHandlers::FieldSocketInfoWrkGetPvpRankerListOK(MessageBody body)
 {
     PutRankers<&CWorldRankManager::PutPvpRankerList>(m_pWorldRankManager, body, sizeof(WRK_RANKER_ENTRY),
                                                      "T_FC_INFO_WRK_GET_PVP_RANKER_LIST_OK");
 }
 
-void CClientApplication::FieldSocketInfoWrkGetSelfRankingOK(MessageBody body)
+void CInfoHandlers::FieldSocketInfoWrkGetSelfRankingOK(MessageBody body)
 {
     if (m_pWorldRankManager) m_pWorldRankManager->SetSelfRanking(body);
 }

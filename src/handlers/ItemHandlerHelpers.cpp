@@ -1,12 +1,14 @@
 #include "handlers/ItemHandlerHelpers.h"
 
-#include "app/ClientApplication.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/ItemKind.h"
 #include "faces/Faces.h"
 #include "faces/ItemWindows.h"
+#include "handlers/HandlerGroup.h"
+#include "handlers/ServerHandlers.h"
+#include "net/RequestLock.h"
 
 #include <cstring>
 
@@ -45,10 +47,10 @@ std::string ItemName(int32_t itemNumber)
     return info ? std::string(info->ItemName, strnlen(info->ItemName, sizeof(info->ItemName))) : std::string();
 }
 
-void EnableRequests(CClientApplication& app)
+void EnableRequests(CHandlerGroup& group)
 {
-    app.SetRequestEnable(TRUE);
-    app.SetWaitMarkPhase(-4.0f);
+    group.Handlers().Requests().SetRequestEnable(TRUE);
+    group.Handlers().Requests().SetWaitMarkPhase(CRequestLock::WAIT_MARK_IDLE);
 }
 
 bool IsMoneyItem(uint64_t uniqueNumber)

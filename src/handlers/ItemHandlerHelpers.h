@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-class CClientApplication;
+class CHandlerGroup;
 
 namespace item_handlers
 {
@@ -35,7 +35,7 @@ int32_t ShownCount(uint8_t kind, int32_t count);
 // The item definition's name; empty while the definition is unknown.
 std::string ItemName(int32_t itemNumber);
 // The request-allowed word 1 and the wait mark idle.
-void EnableRequests(CClientApplication& app);
+void EnableRequests(CHandlerGroup& group);
 // The item window's money item.
 bool IsMoneyItem(uint64_t uniqueNumber);
 } // namespace item_handlers

@@ -1,6 +1,5 @@
 #include "handlers/ItemOperationQueues.h"
 
-#include "app/ClientApplication.h"
 #include "core/ByteReader.h"
 #include "core/ColorText.h"
 #include "data/GameRules.h"
@@ -9,8 +8,10 @@
 #include "data/ItemStore.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +27,7 @@ constexpr int kGuildWarehousePage = 3;
 constexpr uint8_t kInventory = 0;
 constexpr uint8_t kWarehouse = 1;
 constexpr uint8_t kGuildWarehouse = 2;
+constexpr DWORD kItemOperationDelayMs = 200;
 
 bool Holds(const ItemOperationQueue& queue, uint64_t uniqueNumber)
 {
@@ -79,7 +81,7 @@ void CItemOperationQueues::Refuse(const char* format, const char* name)
 {
     char text[256];
     std::snprintf(text, sizeof(text), format, name ? name : "");
-    AddSystemLine(m_App, text, COLOR_ERROR_LINE);
+    AddSystemLine(m_Handlers.Objects().m_pMessageList, text, COLOR_ERROR_LINE);
 }
 
 ITEM_OPERATION_ENTRY CItemOperationQueues::MakeEntry(CItem& item, uint8_t value1, int32_t value2,
@@ -249,21 +251,35 @@ void CItemOperationQueues::StartSellQueue()
 {
     if (m_SellQueue.empty()) return;
     m_bShopQueueActive = true;
-    m_App.NoteItemOperationAnswer();
+    NoteItemOperationAnswer();
 }
 
 void CItemOperationQueues::StartDepositQueue()
 {
     if (m_DepositQueue.empty()) return;
     m_bShopQueueActive = true;
-    m_App.NoteItemOperationAnswer();
+    NoteItemOperationAnswer();
 }
 
 void CItemOperationQueues::StartDrawQueue()
 {
     if (m_DrawQueue.empty()) return;
     m_bDrawQueueActive = true;
-    m_App.NoteItemOperationAnswer();
+    NoteItemOperationAnswer();
+}
+
+void CItemOperationQueues::ArmItemOperationDelay()
+{
+    m_dwItemOperationArmTime = timeGetTime();
+    m_bItemOperationArmed = TRUE;
+}
+
+void CItemOperationQueues::RunDelayedItemOperations()
+{
+    if (!m_bItemOperationArmed || timeGetTime() - m_dwItemOperationArmTime <= kItemOperationDelayMs) return;
+    m_bItemOperationArmed = FALSE;
+    ++m_nItemOperationSends;
+    SendNextAfterAnswer();
 }
 
 void CItemOperationQueues::SendNextAfterAnswer()
@@ -293,7 +309,7 @@ void CItemOperationQueues::SendNextDraw()
         m_DrawQueue.pop_front();
         // An item that left the warehouse meanwhile is skipped, never asked for.
         if (!warehouse->FindItem(entry.UniqueNumber)) continue;
-        m_App.SetRequestEnable(FALSE);
+        m_Handlers.Requests().SetRequestEnable(FALSE);
         orv::ByteWriter body;
         body.write(entry.UniqueNumber).write(WarehouseStorage()).write(kInventory).pad(2).write(entry.Count);
         if (g_pFieldSocketManager)
@@ -312,7 +328,7 @@ void CItemOperationQueues::SendFront(ItemOperationQueue& queue, bool sell, bool&
         queue.pop_front();
         // An item sold, dropped or used since it was marked is skipped, never touched.
         if (!g_pItemStore || !g_pItemStore->FindItemByUID(entry.UniqueNumber)) continue;
-        m_App.SetRequestEnable(FALSE);
+        m_Handlers.Requests().SetRequestEnable(FALSE);
         orv::ByteWriter message;
         if (sell)
         {
@@ -339,12 +355,12 @@ void CItemOperationQueues::NoteSellAnswer(uint64_t uniqueNumber)
     if (!IsSellShopKind(handler_windows::OpenBuildingKind())) return;
     // A sale for nothing changes no money, so the deletion of its item is its answer.
     if (m_LastSentEntry.UnitPrice == 0 && m_LastSentEntry.UniqueNumber == uniqueNumber)
-        m_App.NoteItemOperationAnswer();
+        NoteItemOperationAnswer();
 }
 
 void CItemOperationQueues::NoteDrawAnswer()
 {
-    if (!m_DrawQueue.empty() && m_bDrawQueueActive) m_App.NoteItemOperationAnswer();
+    if (!m_DrawQueue.empty() && m_bDrawQueueActive) NoteItemOperationAnswer();
 }
 
 bool CItemOperationQueues::IsItemInOpenWindowQueue(uint64_t uniqueNumber) const
@@ -394,19 +410,4 @@ bool CItemOperationQueues::CanDrawFromWarehouse() const
     const IGuildWindow* guild = faces::Window<&ISocialWindows::GuildWindow>();
     return (warehouse && warehouse->GetPage() < kGuildWarehousePage) ||
            (guild && guild->IsWarehouseDrawAllowed());
-}
-
-void CClientApplication::ResetItemOperations(int flag)
-{
-    m_pItemQueues->Reset(flag);
-}
-
-void CClientApplication::NoteSellAnswer(uint64_t uniqueNumber)
-{
-    m_pItemQueues->NoteSellAnswer(uniqueNumber);
-}
-
-void CClientApplication::NoteDrawAnswer()
-{
-    m_pItemQueues->NoteDrawAnswer();
 }

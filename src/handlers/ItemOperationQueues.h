@@ -1,14 +1,16 @@
 #pragma once
 // The queues of marked items that the player sells, deposits or draws with one confirmation. The
 // server takes one item request at a time: each entry goes out alone, and the next one 200 ms
-// after the answer to it (the application's answer mark, checked by the frame update).
+// after the answer to it (the answer mark, checked by every frame update).
+
+#include "platform/Types.h"
 
 #include <cstdint>
 #include <deque>
 #include <string>
 
-class CClientApplication;
 class CItem;
+class CServerHandlers;
 
 struct ITEM_OPERATION_ENTRY
 {
@@ -36,7 +38,7 @@ constexpr int32_t WAREHOUSE_FEE = 30;
 class CItemOperationQueues
 {
 public:
-    explicit CItemOperationQueues(CClientApplication& app) : m_App(app) {}
+    explicit CItemOperationQueues(CServerHandlers& handlers) : m_Handlers(handlers) {}
 
     // Marks (1) or unmarks an inventory item for the open shop or warehouse; with a question the
     // entry waits for the confirmation box 138 and 1 is returned too. A null item resets all.
@@ -51,6 +53,13 @@ public:
     void StartSellQueue();
     void StartDepositQueue();
     void StartDrawQueue();
+    // An answer to the last item operation: the pending operations go out with the first frame
+    // that starts 201 ms from now.
+    void NoteItemOperationAnswer() { ArmItemOperationDelay(); }
+    void ArmItemOperationDelay();
+    // The frame update's turn: runs the pending operations once their delay has passed.
+    void RunDelayedItemOperations();
+    int GetItemOperationSendCount() const { return m_nItemOperationSends; }
     // The frame update's turn, 200 ms after an answer: the next sell or deposit, else the next draw.
     void SendNextAfterAnswer();
     void SendNextQueuedOperation();
@@ -84,7 +93,10 @@ private:
     void SendFront(ItemOperationQueue& queue, bool sell, bool& active);
     void Refuse(const char* format, const char* name = nullptr);
 
-    CClientApplication& m_App;
+    CServerHandlers& m_Handlers;
+    BOOL m_bItemOperationArmed = FALSE;
+    DWORD m_dwItemOperationArmTime = 0; // millisecond clock when the delay was armed
+    int m_nItemOperationSends = 0;
     ItemOperationQueue m_SellQueue;
     ItemOperationQueue m_DepositQueue;
     ItemOperationQueue m_DrawQueue;

@@ -1,7 +1,7 @@
 // The item store messages: the item list, inserts, deletions and count changes of the pilot's
 // items, with the lines that tell the player what changed; the warehouse, laboratories, lucky
 // machine, timed items and quick slots take what belongs to them.
-#include "app/ClientApplication.h"
+#include "handlers/ItemStoreHandlers.h"
 
 #include "core/ByteReader.h"
 #include "core/FormatText.h"
@@ -14,7 +14,9 @@
 #include "data/QuestManager.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/ItemHandlerHelpers.h"
+#include "handlers/ItemOperationQueues.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
 #include "world/MyGear.h"
@@ -123,7 +125,7 @@ const CSkill* OwnSkill(int32_t number)
 }
 } // namespace
 
-void CClientApplication::FieldSocketStorePutItemHeader(MessageBody body)
+void CItemStoreHandlers::FieldSocketStorePutItemHeader(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -134,7 +136,7 @@ void CClientApplication::FieldSocketStorePutItemHeader(MessageBody body)
     m_nItemListTarget = target;
 }
 
-void CClientApplication::FieldSocketStorePutItem(MessageBody body)
+void CItemStoreHandlers::FieldSocketStorePutItem(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto length = reader.read<uint32_t>();
@@ -163,7 +165,7 @@ void CClientApplication::FieldSocketStorePutItem(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketStorePutItemDone(MessageBody body)
+void CItemStoreHandlers::FieldSocketStorePutItemDone(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -191,7 +193,7 @@ void CClientApplication::FieldSocketStorePutItemDone(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketStoreInsertItem(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreInsertItem(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -267,10 +269,10 @@ void CClientApplication::FieldSocketStoreInsertItem(MessageBody body)
         if (CItem* item = g_pItemStore->FindItemByUID(record.UniqueNumber))
             g_pItemStore->ShowItemChangeMessage(item->ItemNum, 0, shown);
     if (IsAnswerReason(reason)) item_handlers::EnableRequests(*this);
-    NoteDrawAnswer();
+    m_Handlers.GetItemOperationQueues().NoteDrawAnswer();
 }
 
-void CClientApplication::FieldSocketStoreDeleteItem(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreDeleteItem(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto uniqueNumber = reader.read<uint64_t>();
@@ -336,10 +338,10 @@ void CClientApplication::FieldSocketStoreDeleteItem(MessageBody body)
         if (ILabWindow* lab = LabWindow(CITY_BUILDING_LABORATORY) ? LabWindow(CITY_BUILDING_LABORATORY) : LabWindow(item_handlers::BUILDING_LAB_MIX))
             lab->RemoveItem(uniqueNumber);
     }
-    NoteSellAnswer(uniqueNumber);
+    m_Handlers.GetItemOperationQueues().NoteSellAnswer(uniqueNumber);
 }
 
-void CClientApplication::ReportEventItemPayment(MessageBody body)
+void CItemStoreHandlers::ReportEventItemPayment(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto uniqueNumber = reader.read<uint64_t>();
@@ -365,7 +367,7 @@ void CClientApplication::ReportEventItemPayment(MessageBody body)
                       item_handlers::COLOR_ITEM_GAINED);
 }
 
-void CClientApplication::FieldSocketStoreUpdateItemCount(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreUpdateItemCount(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto uniqueNumber = reader.read<uint64_t>();
@@ -471,11 +473,11 @@ void CClientApplication::FieldSocketStoreUpdateItemCount(MessageBody body)
     {
         if (g_pItemStore && (IsChangeLineReason(reason) || reason == REASON_GIFT))
             g_pItemStore->ShowItemChangeMessage(MONEY_ITEM_NUM, static_cast<int32_t>(old), count);
-        if (reason == REASON_WAR_PERSONAL) ShowWarPointGain('!', static_cast<int32_t>(old), count);
-        if (reason == REASON_WAR_LEADER) ShowWarPointGain('"', static_cast<int32_t>(old), count);
+        if (reason == REASON_WAR_PERSONAL) m_App.ShowWarPointGain('!', static_cast<int32_t>(old), count);
+        if (reason == REASON_WAR_LEADER) m_App.ShowWarPointGain('"', static_cast<int32_t>(old), count);
         SetMoneyRecord(count);
         if (IsAnswerReason(reason)) item_handlers::EnableRequests(*this);
-        NoteItemOperationAnswer();
+        m_Handlers.GetItemOperationQueues().NoteItemOperationAnswer();
         return;
     }
     if (item)
@@ -486,7 +488,7 @@ void CClientApplication::FieldSocketStoreUpdateItemCount(MessageBody body)
         g_pItemStore->SetItemCount(uniqueNumber, count);
         g_pItemStore->UpdateOpenWindowItemCount(uniqueNumber);
         if (IsAnswerReason(reason)) item_handlers::EnableRequests(*this);
-        NoteDrawAnswer();
+        m_Handlers.GetItemOperationQueues().NoteDrawAnswer();
         return;
     }
     if (IWarehouseWindow* warehouse = handler_windows::Warehouse())
@@ -509,7 +511,7 @@ void CClientApplication::FieldSocketStoreUpdateItemCount(MessageBody body)
     }
 }
 
-void CClientApplication::ReplayPendingStoreMessages()
+void CItemStoreHandlers::ReplayPendingStoreMessages()
 {
     std::vector<std::vector<uint8_t>> inserts = std::exchange(m_vPendingStoreInserts, {});
     std::vector<std::vector<uint8_t>> counts = std::exchange(m_vPendingCountUpdates, {});
@@ -552,7 +554,7 @@ void MoveWarehouseItemToStore(IWarehouseWindow& warehouse, CItemStore& store, ui
 }
 } // namespace
 
-void CClientApplication::FieldSocketStoreUpdatePossess(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreUpdatePossess(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto uniqueNumber = reader.read<uint64_t>();
@@ -566,7 +568,7 @@ void CClientApplication::FieldSocketStoreUpdatePossess(MessageBody body)
         MoveWarehouseItemToStore(*warehouse, *g_pItemStore, uniqueNumber);
 }
 
-void CClientApplication::FieldSocketStoreUpdateItemstorage(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreUpdateItemstorage(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto uniqueNumber = reader.read<uint64_t>();
@@ -579,16 +581,16 @@ void CClientApplication::FieldSocketStoreUpdateItemstorage(MessageBody body)
     else if (destination == 1 || destination == 2)
         MoveStoreItemToWarehouse(*warehouse, *g_pItemStore, uniqueNumber);
     item_handlers::EnableRequests(*this);
-    NoteDrawAnswer();
+    m_Handlers.GetItemOperationQueues().NoteDrawAnswer();
 }
 
-void CClientApplication::FieldSocketStoreUpdateRareFix(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreUpdateRareFix(MessageBody body)
 {
     if (g_pItemStore && g_pItemStore->UpdateRareFix(body)) return;
     if (ILabWindow* lab = LabWindow(CITY_BUILDING_LABORATORY)) lab->UpdateRareFix(body);
 }
 
-void CClientApplication::FieldSocketStoreUpdateItemnum(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreUpdateItemnum(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto uniqueNumber = reader.read<uint64_t>();
@@ -605,7 +607,7 @@ void CClientApplication::FieldSocketStoreUpdateItemnum(MessageBody body)
     item->ResetItemRecord();
 }
 
-void CClientApplication::FieldSocketStoreInsertUsingitem(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreInsertUsingitem(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto itemNumber = reader.read<int32_t>();
@@ -619,7 +621,7 @@ void CClientApplication::FieldSocketStoreInsertUsingitem(MessageBody body)
     (void)remaining;
 }
 
-void CClientApplication::FieldSocketStoreDeleteUsingitem(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreDeleteUsingitem(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.read<int32_t>();
@@ -627,7 +629,7 @@ void CClientApplication::FieldSocketStoreDeleteUsingitem(MessageBody body)
         timed->RemoveUsingItem(body);
 }
 
-void CClientApplication::FieldSocketStoreUpdateUsingitem(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreUpdateUsingitem(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto uniqueNumber = reader.read<uint64_t>();
@@ -636,7 +638,7 @@ void CClientApplication::FieldSocketStoreUpdateUsingitem(MessageBody body)
     if (CItem* item = g_pItemStore->FindItemByUID(uniqueNumber)) item->Value68 = static_cast<float>(time);
 }
 
-void CClientApplication::FieldSocketStoreRequestQuickslotOK(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreRequestQuickslotOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     int32_t numbers[kQuickSlotRows][kQuickSlotsPerRow];
@@ -661,24 +663,24 @@ void CClientApplication::FieldSocketStoreRequestQuickslotOK(MessageBody body)
         slots->Refresh();
 }
 
-void CClientApplication::FieldSocketStoreLogGuildItemOK(MessageBody body)
+void CItemStoreHandlers::FieldSocketStoreLogGuildItemOK(MessageBody body)
 {
     if (IWarehouseWindow* warehouse = handler_windows::Warehouse(); body.size() >= 52 && warehouse)
         warehouse->AddLogLine(body);
 }
 
-void CClientApplication::FieldSocketStoreLogGuildItemOKHeader()
+void CItemStoreHandlers::FieldSocketStoreLogGuildItemOKHeader()
 {
     if (IWarehouseWindow* warehouse = handler_windows::Warehouse()) warehouse->ClearLog();
 }
 
-void CClientApplication::FieldSocketStoreLogGuildItemOKDone()
+void CItemStoreHandlers::FieldSocketStoreLogGuildItemOKDone()
 {
-    m_bRequestEnable = TRUE;
+    SetRequestEnable(TRUE);
     if (IWarehouseWindow* warehouse = handler_windows::Warehouse()) warehouse->ShowLog();
 }
 
-void CClientApplication::FieldSocketItemChangeWindowPositionOK(MessageBody body)
+void CItemStoreHandlers::FieldSocketItemChangeWindowPositionOK(MessageBody body)
 {
     if (g_pItemStore) g_pItemStore->OnChangeWindowPositionOK(body);
 }

@@ -1,7 +1,7 @@
 // Item use, pick-up and change messages: items lying on the field appear, are picked up or
 // vanish; energy items play their recovery; cards, random boxes, enchantments, mixing and the
 // lucky machine report their results.
-#include "app/ClientApplication.h"
+#include "handlers/ItemUseHandlers.h"
 
 #include "core/ByteReader.h"
 #include "core/FormatText.h"
@@ -12,7 +12,7 @@
 #include "data/GameRules.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/SoundManager.h"
 #include "handlers/FieldUnits.h"
 #include "handlers/HandlerWindows.h"
@@ -88,7 +88,7 @@ bool HasRoom(const CHARACTER_INFO& own, uint8_t paramKind)
 }
 } // namespace
 
-void CClientApplication::FieldSocketItemShowItem(MessageBody body)
+void CItemUseHandlers::FieldSocketItemShowItem(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto key = reader.read<uint32_t>();
@@ -104,7 +104,7 @@ void CClientApplication::FieldSocketItemShowItem(MessageBody body)
         g_pScene->m_pWeaponObjects->AddChild(new CMine(body.data(), body.size(), true));
 }
 
-void CClientApplication::FieldSocketItemHideItem(MessageBody body)
+void CItemUseHandlers::FieldSocketItemHideItem(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto key = reader.read<uint32_t>();
@@ -131,7 +131,7 @@ void CClientApplication::FieldSocketItemHideItem(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketItemGetItemOK(MessageBody body)
+void CItemUseHandlers::FieldSocketItemGetItemOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto picker = reader.read<uint16_t>();
@@ -167,12 +167,12 @@ void CClientApplication::FieldSocketItemGetItemOK(MessageBody body)
     if (m_pSoundManager) m_pSoundManager->PlayEffectSound(kPickUpSound, g_pMyGear->m_vPos, TRUE);
 }
 
-void CClientApplication::FieldSocketItemGetItemFail(MessageBody)
+void CItemUseHandlers::FieldSocketItemGetItemFail(MessageBody)
 {
     AddSystemLine(*this, "不能拾取相关道具", COLOR_ERROR_LINE);
 }
 
-void CClientApplication::FieldSocketItemThrowAwayItemOK(MessageBody body)
+void CItemUseHandlers::FieldSocketItemThrowAwayItemOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
@@ -181,7 +181,7 @@ void CClientApplication::FieldSocketItemThrowAwayItemOK(MessageBody body)
     if (reader.ok() && g_pItemStore) g_pItemStore->SetItemCount(uniqueNumber, count);
 }
 
-void CClientApplication::FieldSocketItemUseEnergyOK(MessageBody body)
+void CItemUseHandlers::FieldSocketItemUseEnergyOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -208,12 +208,12 @@ void CClientApplication::FieldSocketItemUseEnergyOK(MessageBody body)
     if (first == 83 && second == 59) play(59);
 }
 
-void CClientApplication::FieldSocketItemReloadItemInfo()
+void CItemUseHandlers::FieldSocketItemReloadItemInfo()
 {
     if (m_pInfoCache) m_pInfoCache->ResetReceivedFlags();
 }
 
-void CClientApplication::FieldSocketItemUseEnchantOK(MessageBody body)
+void CItemUseHandlers::FieldSocketItemUseEnchantOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.read<uint32_t>();
@@ -221,7 +221,7 @@ void CClientApplication::FieldSocketItemUseEnchantOK(MessageBody body)
         items->ClearPendingEnchant(body);
 }
 
-void CClientApplication::FieldSocketItemPutEnchant(MessageBody body)
+void CItemUseHandlers::FieldSocketItemPutEnchant(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto uniqueNumber = reader.read<uint64_t>();
@@ -235,7 +235,7 @@ void CClientApplication::FieldSocketItemPutEnchant(MessageBody body)
         lab->UpdateItem(body);
 }
 
-void CClientApplication::FieldSocketItemUpdateItemPos(MessageBody body)
+void CItemUseHandlers::FieldSocketItemUpdateItemPos(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -250,7 +250,7 @@ void CClientApplication::FieldSocketItemUpdateItemPos(MessageBody body)
     gear->RecordItemPos(static_cast<uint8_t>(positionKind), itemNumber, look, shotLook);
 }
 
-void CClientApplication::FieldSocketItemMixItemsResult(MessageBody body)
+void CItemUseHandlers::FieldSocketItemMixItemsResult(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto result = reader.read<uint16_t>();
@@ -261,9 +261,9 @@ void CClientApplication::FieldSocketItemMixItemsResult(MessageBody body)
 
 // For the own pilot, the game main's boxes are to close, answering the questions that wait as
 // refused; that closing is not built yet.
-void CClientApplication::FieldSocketItemUseCarditemRestoreNotify(MessageBody) {}
+void CItemUseHandlers::FieldSocketItemUseCarditemRestoreNotify(MessageBody) {}
 
-void CClientApplication::FieldSocketItemUseCarditemChangecharacternameNotify(MessageBody body)
+void CItemUseHandlers::FieldSocketItemUseCarditemChangecharacternameNotify(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -294,7 +294,7 @@ void CClientApplication::FieldSocketItemUseCarditemChangecharacternameNotify(Mes
     }
 }
 
-void CClientApplication::FieldSocketItemUseCarditemChangepilotfaceNotify(MessageBody body)
+void CItemUseHandlers::FieldSocketItemUseCarditemChangepilotfaceNotify(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -303,7 +303,7 @@ void CClientApplication::FieldSocketItemUseCarditemChangepilotfaceNotify(Message
     if (!reader.ok()) return;
     if (index == field_units::OwnIndex() && g_pMyGear)
     {
-        m_bRequestEnable = TRUE;
+        SetRequestEnable(TRUE);
         g_pMyGear->m_Character.PilotFace = face;
         if (m_pCityPilot) m_pCityPilot->ResetForNewMap();
         if (IFaceChangeWindow* faceChange = faces::Window<&IItemWindows::FaceChangeWindow>())
@@ -318,7 +318,7 @@ void CClientApplication::FieldSocketItemUseCarditemChangepilotfaceNotify(Message
     }
 }
 
-void CClientApplication::FieldSocketItemUseInfluenceBuffOK(MessageBody body)
+void CItemUseHandlers::FieldSocketItemUseInfluenceBuffOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     std::span<const uint8_t> user = reader.take(20);
@@ -331,12 +331,12 @@ void CClientApplication::FieldSocketItemUseInfluenceBuffOK(MessageBody body)
                       kEventColour);
 }
 
-void CClientApplication::FieldSocketItemUseInfluenceGameeventOK(MessageBody)
+void CItemUseHandlers::FieldSocketItemUseInfluenceGameeventOK(MessageBody)
 {
     AddSystemLine(*this, "<势力活动>道具发动.现在开始2个小时活动时间.", kEventColour);
 }
 
-void CClientApplication::FieldSocketItemUseRandomboxOK(MessageBody body)
+void CItemUseHandlers::FieldSocketItemUseRandomboxOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     std::span<const uint8_t> opener = reader.take(20);
@@ -386,29 +386,29 @@ void CClientApplication::FieldSocketItemUseRandomboxOK(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketItemUseSkillSupportItemOK(MessageBody body)
+void CItemUseHandlers::FieldSocketItemUseSkillSupportItemOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
     const auto itemNumber = reader.read<int32_t>();
-    if (reader.ok()) PlayItemUseEffect(itemNumber);
+    if (reader.ok()) m_App.PlayItemUseEffect(itemNumber);
 }
 
-void CClientApplication::FieldSocketItemUseLuckyItemOK(MessageBody body)
+void CItemUseHandlers::FieldSocketItemUseLuckyItemOK(MessageBody body)
 {
     ILuckyMachineWindow* lucky = faces::Window<&IShopWindows::LuckyMachineWindow>();
     if (body.size() < 96 || !lucky || !handler_windows::HasBuildingWindow(item_handlers::BUILDING_LUCKY_MACHINE)) return;
     lucky->ShowPrizes(body.first(96));
 }
 
-void CClientApplication::FieldSocketItemChangedShapeitemnum(MessageBody body)
+void CItemUseHandlers::FieldSocketItemChangedShapeitemnum(MessageBody body)
 {
     if (ILabWindow* lab = faces::Shops() ? faces::Shops()->LabWindow(item_handlers::BUILDING_LAB_MIX) : nullptr;
         body.size() >= 16 && lab)
         lab->SetShape(body);
 }
 
-void CClientApplication::FieldSocketItemChangedEffectitemnum(MessageBody body)
+void CItemUseHandlers::FieldSocketItemChangedEffectitemnum(MessageBody body)
 {
     if (ILabWindow* lab = faces::Shops() ? faces::Shops()->LabWindow(item_handlers::BUILDING_LAB_MIX) : nullptr;
         body.size() >= 16 && lab)

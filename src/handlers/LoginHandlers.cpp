@@ -1,15 +1,20 @@
 // The field login with the account's pilot list, the select screen's pilot replies, the IM login
 // and the game start request.
-#include "app/ClientApplication.h"
+#include "handlers/LoginHandlers.h"
 
+#include "app/GameState.h"
+#include "app/LauncherLine.h"
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "data/InfoDumper.h"
+#include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "handlers/HandlerCommon.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"
+#include "net/RequestLock.h"
 #include "platform/WinSock.h"
 #include "ui/Interface.h"
 #include "ui/LoadingScreen.h"
@@ -55,11 +60,11 @@ void SendGetCharacter(uint32_t account, uint32_t characterNumber)
 }
 } // namespace
 
-void CClientApplication::SendFieldLogin(CWinSocket* socket)
+void CLoginHandlers::SendFieldLogin(CWinSocket* socket)
 {
     if (m_pFieldSocketManager && socket == m_pFieldSocketManager->GetArenaSocket())
     {
-        SendArenaLogin();
+        m_Handlers.ArenaSwitch().SendArenaLogin();
         return;
     }
     char address[kAddressTextSize] = {};
@@ -69,16 +74,16 @@ void CClientApplication::SendFieldLogin(CWinSocket* socket)
         const auto* octet = reinterpret_cast<const uint8_t*>(&local);
         std::snprintf(address, sizeof(address), "%d.%d.%d.%d", octet[0], octet[1], octet[2], octet[3]);
     }
+    const LAUNCHER_FIELDS& launcher = m_App.GetLauncherFields();
     orv::ByteWriter body;
-    body.writeFixedString(FixedFieldView(m_Launcher.szAccountName, sizeof(m_Launcher.szAccountName)),
+    body.writeFixedString(FixedFieldView(launcher.szAccountName, sizeof(launcher.szAccountName)),
                           LOGIN_ACCOUNT_NAME_SIZE)
-        .writeFixedString(FixedFieldView(m_Launcher.szLoginKey, sizeof(m_Launcher.szLoginKey)),
-                          LOGIN_STRING_SIZE)
+        .writeFixedString(FixedFieldView(launcher.szLoginKey, sizeof(launcher.szLoginKey)), LOGIN_STRING_SIZE)
         .writeFixedString(address, kAddressTextSize);
     SendAndWipe(SendFieldMessage, T_FC_CONNECT_LOGIN, body.release());
 }
 
-void CClientApplication::FieldSocketConnectLoginOK(MessageBody body)
+void CLoginHandlers::FieldSocketConnectLoginOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint32_t account = reader.read<uint32_t>();
@@ -95,7 +100,7 @@ void CClientApplication::FieldSocketConnectLoginOK(MessageBody body)
     m_nAccountUniqueNumber = account;
     if (g_pCharacterSelectWindow && g_pCharacterSelectWindow->m_pSelectScene)
         g_pCharacterSelectWindow->m_pSelectScene->m_bEffectsAttached = 0;
-    ResetTargetMarks();
+    m_App.ResetTargetMarks();
 
     if (count > 0)
     {
@@ -107,7 +112,7 @@ void CClientApplication::FieldSocketConnectLoginOK(MessageBody body)
             if (m_pInterface && g_pCharacterSelectWindow) g_pCharacterSelectWindow->SetSlot(static_cast<int>(i), summary);
         }
         SendGetCharacter(m_nAccountUniqueNumber, first.CharacterUniqueNumber);
-        m_bRequestEnable = FALSE;
+        SetRequestEnable(FALSE);
     }
 
     for (VOIP_SERVER& server : m_VoIPServers)
@@ -119,10 +124,10 @@ void CClientApplication::FieldSocketConnectLoginOK(MessageBody body)
     if (m_pFadingOverlay) m_pFadingOverlay->Finish();
     SendFieldMessage(T_FC_INFO_GET_SERVER_DATE_TIME, nullptr, 0);
     if (m_pInfoDumper) m_pInfoDumper->SetLoginRecord(body);
-    ClipCursorToWindow();
+    m_App.ClipCursorToWindow();
 }
 
-void CClientApplication::FieldSocketCharacterGetCharacterOK(MessageBody body)
+void CLoginHandlers::FieldSocketCharacterGetCharacterOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const CHARACTER_INFO character = reader.read<CHARACTER_INFO>();
@@ -130,7 +135,7 @@ void CClientApplication::FieldSocketCharacterGetCharacterOK(MessageBody body)
         g_pCharacterSelectWindow->StoreCharacterInfo(character);
 }
 
-void CClientApplication::FieldSocketCharacterCreateOK(MessageBody body)
+void CLoginHandlers::FieldSocketCharacterCreateOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const CHARACTER_INFO character = reader.read<CHARACTER_INFO>();
@@ -148,7 +153,7 @@ void CClientApplication::FieldSocketCharacterCreateOK(MessageBody body)
         if (slot >= 0) g_pCharacterSelectWindow->SetSlot(slot, summary);
     }
     SendGetCharacter(m_nAccountUniqueNumber, summary.CharacterUniqueNumber);
-    m_bRequestEnable = FALSE;
+    SetRequestEnable(FALSE);
     if (g_pCharacterSelectWindow)
     {
         if (CSelectScene* scene = g_pCharacterSelectWindow->m_pSelectScene.get())
@@ -158,11 +163,11 @@ void CClientApplication::FieldSocketCharacterCreateOK(MessageBody body)
         }
         if (g_pCharacterSelectWindow->m_pCreateWindow) g_pCharacterSelectWindow->m_pCreateWindow->m_bWaiting = 0;
     }
-    ResetTargetMarks();
-    ChangeGameState(GAME_STATE_SELECT);
+    m_App.ResetTargetMarks();
+    m_App.ChangeGameState(GAME_STATE_SELECT);
 }
 
-void CClientApplication::FieldSocketCharacterDeleteOK()
+void CLoginHandlers::FieldSocketCharacterDeleteOK()
 {
     if (g_pCharacterSelectWindow)
     {
@@ -172,15 +177,15 @@ void CClientApplication::FieldSocketCharacterDeleteOK()
         const int first = g_pCharacterSelectWindow->FindFirstOccupiedSlot();
         if (first >= 0) g_pCharacterSelectWindow->SelectCarouselSlot(first);
     }
-    ResetTargetMarks();
+    m_App.ResetTargetMarks();
     if (g_pCharacterSelectWindow && g_pCharacterSelectWindow->m_pSelectScene)
         g_pCharacterSelectWindow->m_pSelectScene->m_bEffectsAttached = 0;
-    m_bRequestEnable = TRUE;
-    m_fWaitMarkPhase = -4.0f;
+    SetRequestEnable(TRUE);
+    m_Handlers.Requests().SetWaitMarkPhase(CRequestLock::WAIT_MARK_IDLE);
     if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->SetDeleteResult(0);
 }
 
-void CClientApplication::SendIMLogin(const char* accountName, const char* characterName, const char* loginString)
+void CLoginHandlers::SendIMLogin(const char* accountName, const char* characterName, const char* loginString)
 {
     CLoadingScreen* loading = m_pInterface ? m_pInterface->GetLoadingScreen() : nullptr;
     if (!loading || loading->GetProgressFlag() != 0) return;
@@ -188,19 +193,20 @@ void CClientApplication::SendIMLogin(const char* accountName, const char* charac
     body.writeFixedString(FixedFieldView(accountName, LOGIN_ACCOUNT_NAME_SIZE), LOGIN_ACCOUNT_NAME_SIZE)
         .pad(SIZE_MAX_CHARACTER_NAME)
         .writeFixedString(FixedFieldView(characterName, SIZE_MAX_CHARACTER_NAME), SIZE_MAX_CHARACTER_NAME)
-        .writeFixedString(FixedFieldView(loginString, sizeof(m_Launcher.szLoginKey)), LOGIN_STRING_SIZE)
+        .writeFixedString(FixedFieldView(loginString, sizeof(LAUNCHER_FIELDS::szLoginKey)), LOGIN_STRING_SIZE)
         .pad(1);
     SendAndWipe(SendIMMessage, T_IC_CONNECT_LOGIN, body.release());
     loading->SetProgressFlag(1);
 }
 
-void CClientApplication::SendOwnIMLogin()
+void CLoginHandlers::SendOwnIMLogin()
 {
     if (!g_pMyGear) return;
-    SendIMLogin(m_Launcher.szAccountName, g_pMyGear->m_Character.CharacterName, m_Launcher.szLoginKey);
+    const LAUNCHER_FIELDS& launcher = m_App.GetLauncherFields();
+    SendIMLogin(launcher.szAccountName, g_pMyGear->m_Character.CharacterName, launcher.szLoginKey);
 }
 
-void CClientApplication::IMSocketConnectLoginOK()
+void CLoginHandlers::IMSocketConnectLoginOK()
 {
     CLoadingScreen* loading = m_pInterface ? m_pInterface->GetLoadingScreen() : nullptr;
     if (!loading) return;
@@ -211,7 +217,7 @@ void CClientApplication::IMSocketConnectLoginOK()
     loading->AdvanceBar();
 }
 
-void CClientApplication::SendGameStart(uint16_t clientIndex, uint32_t characterNumber)
+void CLoginHandlers::SendGameStart(uint16_t clientIndex, uint32_t characterNumber)
 {
     CLoadingScreen* loading = m_pInterface ? m_pInterface->GetLoadingScreen() : nullptr;
     if (!loading || loading->GetProgressFlag() != 2 || loading->m_bStarted == 1) return;
@@ -220,8 +226,8 @@ void CClientApplication::SendGameStart(uint16_t clientIndex, uint32_t characterN
     SendFieldMessage(T_FC_CHARACTER_GAMESTART, body.bytes().data(), static_cast<int>(body.size()));
     loading->SetProgressFlag(3);
     loading->m_bStarted = 1;
-    m_bRequestEnable = FALSE;
-    ClearRequestLock();
+    SetRequestEnable(FALSE);
+    m_Handlers.Requests().ClearRequestLock();
     LockRequest({LOCK_SOCKET_FIELD,
                  T_FC_CHARACTER_GAMESTART,
                  {T_FC_SKILL_SETUP_SKILL_OK_DONE, T_FC_QUEST_PUT_ALL_QUEST_DONE,

@@ -1,6 +1,6 @@
 // The nation war notices: invasions, warships summoned and sunk, strategic points, the war sign
 // board, the recovery bonus and the guilds' contributions.
-#include "app/ClientApplication.h"
+#include "handlers/NationWarHandlers.h"
 
 #include "core/ByteReader.h"
 #include "core/ColorText.h"
@@ -8,6 +8,7 @@
 #include "data/InfoRecords.h"
 #include "engine/SoundManager.h"
 #include "handlers/HandlerWindows.h"
+#include "handlers/HandlerGroup.h"
 #include "handlers/Reports.h"
 #include "handlers/WarHandlerHelpers.h"
 #include "net/CharacterInfo.h"
@@ -38,7 +39,7 @@ bool IsWarInfoShown()
 }
 
 // One 80-byte record of the board, its text filtered before the board keeps it.
-void InsertSignBoardRecord(CClientApplication& app, std::span<const uint8_t> record)
+void InsertSignBoardRecord(CHandlerGroup& group, std::span<const uint8_t> record)
 {
     orv::ByteReader reader(record);
     WAR_SIGN_STRING entry;
@@ -49,7 +50,7 @@ void InsertSignBoardRecord(CClientApplication& app, std::span<const uint8_t> rec
     reader.readBytes(text, kSignBoardTextWidth);
     if (!reader.ok()) return;
     int matchPos = 0, matchLength = 0;
-    app.FilterChatText(text, matchPos, matchLength);
+    group.App().FilterChatText(text, matchPos, matchLength);
     entry.Text = text;
     if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel())
         war->m_SignBoard.Strings.push_back(std::move(entry));
@@ -79,7 +80,7 @@ std::string StrategicPointText(const char* format, uint16_t map)
 }
 } // namespace
 
-void CClientApplication::ReportWarContribution(const MONSTER_INFO* monster, const char* guildName)
+void CNationWarHandlers::ReportWarContribution(const MONSTER_INFO* monster, const char* guildName)
 {
     if (!monster || !guildName || !guildName[0]) return;
     const std::string text = orv::Format("[战争情报] \\y%s\\y军团对破坏\\y%s\\y做出了最多的贡献.", guildName,
@@ -88,7 +89,7 @@ void CClientApplication::ReportWarContribution(const MONSTER_INFO* monster, cons
     AddSystemLine(*this, text.c_str(), war_handlers::COLOR_WAR_YELLOW);
 }
 
-void CClientApplication::FieldSocketWarNotifyInvasion(MessageBody body)
+void CNationWarHandlers::FieldSocketWarNotifyInvasion(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto map = reader.read<uint16_t>();
@@ -99,7 +100,7 @@ void CClientApplication::FieldSocketWarNotifyInvasion(MessageBody body)
                   war_handlers::COLOR_WAR_YELLOW);
 }
 
-void CClientApplication::FieldSocketWarNotifyInfluenceMonsterDead(MessageBody body)
+void CNationWarHandlers::FieldSocketWarNotifyInfluenceMonsterDead(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto number = reader.read<uint32_t>();
@@ -120,7 +121,7 @@ void CClientApplication::FieldSocketWarNotifyInfluenceMonsterDead(MessageBody bo
     war_handlers::ApplyEnemyPointRule(*this, war_handlers::Belligerence(*monster), kWarshipPoints);
 }
 
-void CClientApplication::FieldSocketWarNotifyInfluenceMonsterInvasion(MessageBody body)
+void CNationWarHandlers::FieldSocketWarNotifyInfluenceMonsterInvasion(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto number = reader.read<uint32_t>();
@@ -130,7 +131,7 @@ void CClientApplication::FieldSocketWarNotifyInfluenceMonsterInvasion(MessageBod
                       war_handlers::COLOR_WAR_YELLOW);
 }
 
-void CClientApplication::FieldSocketWarNotifyInfluenceMonsterAutoDestroyed(MessageBody body)
+void CNationWarHandlers::FieldSocketWarNotifyInfluenceMonsterAutoDestroyed(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto number = reader.read<uint32_t>();
@@ -141,7 +142,7 @@ void CClientApplication::FieldSocketWarNotifyInfluenceMonsterAutoDestroyed(Messa
     war_handlers::ApplyOwnerPointRule(*this, war_handlers::Belligerence(*monster), kWarshipPoints);
 }
 
-void CClientApplication::FieldSocketWarBossMonsterSummonData(MessageBody body)
+void CNationWarHandlers::FieldSocketWarBossMonsterSummonData(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto number = reader.read<uint32_t>();
@@ -161,13 +162,13 @@ void CClientApplication::FieldSocketWarBossMonsterSummonData(MessageBody body)
         AddSystemLine(*this,
                       orv::Format("%s的战船 %s离出航还剩%d分钟", nation, name.c_str(), minutes).c_str(),
                       war_handlers::COLOR_WAR_YELLOW);
-        if (CSoundManager* sound = GetSoundManager()) sound->SelectBgm(kBgmMothershipCountdown);
+        if (CSoundManager* sound = m_pSoundManager) sound->SelectBgm(kBgmMothershipCountdown);
     }
     else
     {
         AddSystemLine(*this, orv::Format("%s的战船%s出现", nation, name.c_str()).c_str(),
                       war_handlers::COLOR_WAR_YELLOW);
-        if (CSoundManager* sound = GetSoundManager()) sound->SelectBgm(kBgmMothershipAppears);
+        if (CSoundManager* sound = m_pSoundManager) sound->SelectBgm(kBgmMothershipAppears);
     }
     if (minutes < 1)
     {
@@ -186,7 +187,7 @@ void CClientApplication::FieldSocketWarBossMonsterSummonData(MessageBody body)
                       war_handlers::COLOR_WAR_YELLOW);
 }
 
-void CClientApplication::FieldSocketWarJacoMonsterSummon(MessageBody body)
+void CNationWarHandlers::FieldSocketWarJacoMonsterSummon(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto value = reader.read<uint32_t>();
@@ -198,7 +199,7 @@ void CClientApplication::FieldSocketWarJacoMonsterSummon(MessageBody body)
                   war_handlers::COLOR_WAR_YELLOW);
 }
 
-void CClientApplication::FieldSocketWarStrategypointMonsterSummon(MessageBody body)
+void CNationWarHandlers::FieldSocketWarStrategypointMonsterSummon(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto map = reader.read<uint16_t>();
@@ -208,12 +209,12 @@ void CClientApplication::FieldSocketWarStrategypointMonsterSummon(MessageBody bo
     ShowOperatorAnnouncement(StrategicPointText("\\c%s方\\c %s地区生成战略点", map), map, until);
 }
 
-void CClientApplication::FieldSocketWarSignBoardInsertString(MessageBody body)
+void CNationWarHandlers::FieldSocketWarSignBoardInsertString(MessageBody body)
 {
     if (MayUseSignBoard()) InsertSignBoardRecord(*this, body.first(std::min(body.size(), kSignBoardRecordSize)));
 }
 
-void CClientApplication::FieldSocketWarSignBoardDeleteString(MessageBody body)
+void CNationWarHandlers::FieldSocketWarSignBoardDeleteString(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto key = reader.read<uint32_t>();
@@ -222,7 +223,7 @@ void CClientApplication::FieldSocketWarSignBoardDeleteString(MessageBody body)
                   [&](const WAR_SIGN_STRING& entry) { return entry.Key == key; });
 }
 
-void CClientApplication::FieldSocketWarReqSignBoardStringListOK(MessageBody body)
+void CNationWarHandlers::FieldSocketWarReqSignBoardStringListOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto count = reader.read<uint32_t>();
@@ -236,7 +237,7 @@ void CClientApplication::FieldSocketWarReqSignBoardStringListOK(MessageBody body
     for (uint32_t i = 0; i < count; ++i) InsertSignBoardRecord(*this, reader.take(kSignBoardRecordSize));
 }
 
-void CClientApplication::FieldSocketWarUpdateContributionPointOK(MessageBody body)
+void CNationWarHandlers::FieldSocketWarUpdateContributionPointOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     if (!MayUseSignBoard()) return;
@@ -245,7 +246,7 @@ void CClientApplication::FieldSocketWarUpdateContributionPointOK(MessageBody bod
     reader.readBytes(point.data(), point.size());
 }
 
-void CClientApplication::FieldSocketWarInfluenceData(MessageBody body)
+void CNationWarHandlers::FieldSocketWarInfluenceData(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto mask = reader.read<uint8_t>();
@@ -256,7 +257,7 @@ void CClientApplication::FieldSocketWarInfluenceData(MessageBody body)
         war->m_RecoveryBonus = rate > 0.0f ? INFLUENCE_RECOVERY_BONUS{1, rate} : INFLUENCE_RECOVERY_BONUS{};
 }
 
-void CClientApplication::FieldSocketWarMonsterCreated(MessageBody body)
+void CNationWarHandlers::FieldSocketWarMonsterCreated(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -269,7 +270,7 @@ void CClientApplication::FieldSocketWarMonsterCreated(MessageBody body)
     if (!IsWarInfoShown()) ShowOperatorAnnouncement(text, map, until);
 }
 
-void CClientApplication::FieldSocketWarMonsterAutoDestroyed(MessageBody body)
+void CNationWarHandlers::FieldSocketWarMonsterAutoDestroyed(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto number = reader.read<uint32_t>();
@@ -281,7 +282,7 @@ void CClientApplication::FieldSocketWarMonsterAutoDestroyed(MessageBody body)
         war_handlers::ApplyOwnerPointRule(*this, war_handlers::Belligerence(*monster), kStrategicPointPoints);
 }
 
-void CClientApplication::FieldSocketWarMonsterDead(MessageBody body)
+void CNationWarHandlers::FieldSocketWarMonsterDead(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto number = reader.read<uint32_t>();
@@ -302,7 +303,7 @@ void CClientApplication::FieldSocketWarMonsterDead(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketWarBossContributionGuild(MessageBody body)
+void CNationWarHandlers::FieldSocketWarBossContributionGuild(MessageBody body)
 {
     struct ENTRY
     {
@@ -322,7 +323,7 @@ void CClientApplication::FieldSocketWarBossContributionGuild(MessageBody body)
         entry.Reward = reader.read<uint32_t>();
     }
     const CHARACTER_INFO* own = war_handlers::OwnCharacter();
-    if (!reader.ok() || !GetMessageList() || !own || own->GuildUniqueNumber == 0) return;
+    if (!reader.ok() || !m_pMessageList || !own || own->GuildUniqueNumber == 0) return;
     for (const ENTRY& entry : entries)
     {
         if (entry.Guild != own->GuildUniqueNumber || entry.Reward == 0) continue;

@@ -1,5 +1,5 @@
 // The network round-trip check of the "/NetCheck" chat command.
-#include "app/ClientApplication.h"
+#include "handlers/NetworkCheckHandlers.h"
 
 #include "core/ByteReader.h"
 #include "handlers/Reports.h"
@@ -17,7 +17,7 @@ constexpr size_t kMaxDigits = 4;
 constexpr int kMaxRepetitions = 100;
 } // namespace
 
-void CClientApplication::StartNetworkCheck(const char* text)
+void CNetworkCheckHandlers::StartNetworkCheck(const char* text)
 {
     if (!text) return;
     const size_t length = strnlen(text, kMaxDigits + 1);
@@ -33,14 +33,14 @@ void CClientApplication::StartNetworkCheck(const char* text)
     SendNetworkCheck();
 }
 
-void CClientApplication::SendNetworkCheck()
+void CNetworkCheckHandlers::SendNetworkCheck()
 {
     m_NetworkCheck.nLastSendTime = timeGetTime();
     const uint32_t body[2] = {static_cast<uint32_t>(m_NetworkCheck.nReceived), 0};
     if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_CONNECT_NETWORK_CHECK, body, sizeof(body));
 }
 
-void CClientApplication::FieldSocketConnectNetworkCheckOK(MessageBody body)
+void CNetworkCheckHandlers::FieldSocketConnectNetworkCheckOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint32_t index = reader.read<uint32_t>();

@@ -1,17 +1,17 @@
 // Small field handlers: server statistics and time, server strings, an item's enchantments cleared,
 // the personal-shop answers, the arena command list's start, the online friend count.
-#include "app/ClientApplication.h"
+#include "handlers/OtherFieldHandlers.h"
 
 #include "core/ByteReader.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
-#include "engine/Scene.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "platform/Clock.h"
 #include "platform/DebugOut.h"
 #include "ui/Interface.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,7 +30,7 @@ IBazaarWindow* ShopOwner()
 }
 } // namespace
 
-void CClientApplication::FieldSocketAdminGetServerStatOK(MessageBody body)
+void COtherFieldHandlers::FieldSocketAdminGetServerStatOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto first = reader.read<uint16_t>();
@@ -40,7 +40,7 @@ void CClientApplication::FieldSocketAdminGetServerStatOK(MessageBody body)
     std::snprintf(m_szServerStatText, sizeof(m_szServerStatText), "MAP USER [ %u ] [%u(%u)]", users, first, second);
 }
 
-void CClientApplication::FieldSocketConnectSyncTime(MessageBody body)
+void COtherFieldHandlers::FieldSocketConnectSyncTime(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto serverTime = reader.read<uint32_t>();
@@ -49,7 +49,7 @@ void CClientApplication::FieldSocketConnectSyncTime(MessageBody body)
     g_pScene->m_dwClockSeconds = serverTime;
 }
 
-void CClientApplication::FieldSocketString128(MessageBody body)
+void COtherFieldHandlers::FieldSocketString128(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto kind = reader.read<uint8_t>();
@@ -59,10 +59,10 @@ void CClientApplication::FieldSocketString128(MessageBody body)
     if (kind == 0)
         AddSystemLine(*this, text.c_str(), kServerStringColour);
     else if (kind == 1)
-        SetServerText(text.c_str());
+        m_App.SetServerText(text.c_str());
 }
 
-void CClientApplication::FieldSocketType3918(MessageBody body)
+void COtherFieldHandlers::FieldSocketType3918(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto unique = reader.read<uint64_t>();
@@ -76,46 +76,46 @@ void CClientApplication::FieldSocketType3918(MessageBody body)
     if (CItem* item = g_pItemStore ? g_pItemStore->FindItemByUID(unique) : nullptr) item->ClearEnchant();
 }
 
-void CClientApplication::FieldSocketBazaarSellPutItemOK(MessageBody body)
+void COtherFieldHandlers::FieldSocketBazaarSellPutItemOK(MessageBody body)
 {
     if (IBazaarWindow* shop = ShopOwner()) shop->OnSellPutItemOK(body);
 }
 
-void CClientApplication::FieldSocketBazaarSellCancelItemOK(MessageBody body)
+void COtherFieldHandlers::FieldSocketBazaarSellCancelItemOK(MessageBody body)
 {
     if (IBazaarWindow* shop = ShopOwner()) shop->OnSellCancelItemOK(body);
 }
 
-void CClientApplication::FieldSocketBazaarBuyPutItemOK(MessageBody body)
+void COtherFieldHandlers::FieldSocketBazaarBuyPutItemOK(MessageBody body)
 {
     if (IBazaarWindow* shop = ShopOwner()) shop->OnBuyPutItemOK(body);
 }
 
-void CClientApplication::FieldSocketBazaarBuyCancelItemOK(MessageBody body)
+void COtherFieldHandlers::FieldSocketBazaarBuyCancelItemOK(MessageBody body)
 {
     if (IBazaarWindow* shop = ShopOwner()) shop->OnBuyCancelItemOK(body);
 }
 
-void CClientApplication::FieldSocketBazaarSellStartOK()
+void COtherFieldHandlers::FieldSocketBazaarSellStartOK()
 {
     if (IBazaarWindow* shop = ShopOwner()) shop->OnStartOK();
 }
 
-void CClientApplication::IMSocketChatOnlineEachotherFriendCount(MessageBody body)
+void COtherFieldHandlers::IMSocketChatOnlineEachotherFriendCount(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto count = reader.read<uint32_t>();
     if (reader.ok()) m_nOnlineFriendCount = count;
 }
 
-int CClientApplication::IsNotOutpostCityMap() const
+int COtherFieldHandlers::IsNotOutpostCityMap() const
 {
     if (!g_pMyGear) return 1;
     const uint16_t map = g_pMyGear->m_Character.MapIndex;
     return map >= 2004 && map <= 2006 ? 0 : 1;
 }
 
-void CClientApplication::FieldSocketInfoSecondarypasswordCheckPasswordOK(MessageBody)
+void COtherFieldHandlers::FieldSocketInfoSecondarypasswordCheckPasswordOK(MessageBody)
 {
-    m_bRequestEnable = TRUE;
+    SetRequestEnable(TRUE);
 }

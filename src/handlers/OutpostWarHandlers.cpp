@@ -1,11 +1,11 @@
 // The outpost war and city war notices: the outposts' states for the status window, the
 // announcements, the city-war state of the own craft and the city-war management page.
-#include "app/ClientApplication.h"
+#include "handlers/OutpostWarHandlers.h"
 
 #include "core/ByteReader.h"
 #include "core/FormatText.h"
 #include "data/InfoCache.h"
-#include "engine/Scene.h"
+#include "handlers/HandlerGroup.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "handlers/WarHandlerHelpers.h"
@@ -14,6 +14,7 @@
 #include "world/AttackCountdown.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 
@@ -85,9 +86,9 @@ void ForwardToOperatorWindow(const std::string& text)
     if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel()) war->m_Operator.Forwarded.push_back(text);
 }
 
-void AnnounceOutpostWarStart(CClientApplication& app, uint16_t map)
+void AnnounceOutpostWarStart(CHandlerGroup& group, uint16_t map)
 {
-    AddSystemLine(app, orv::Format("\\r%s 战前基地战已开始。", war_handlers::MapName(map).c_str()).c_str(),
+    AddSystemLine(group, orv::Format("\\r%s 战前基地战已开始。", war_handlers::MapName(map).c_str()).c_str(),
                   war_handlers::COLOR_WAR_RED);
     ForwardToOperatorWindow("\\r战前基地战已开始。");
 }
@@ -142,7 +143,7 @@ std::string DateText(const CDateTime& time)
 }
 } // namespace
 
-void CClientApplication::FieldSocketOutpostWarBefore(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostWarBefore(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto minutes = reader.read<uint8_t>();
@@ -156,7 +157,7 @@ void CClientApplication::FieldSocketOutpostWarBefore(MessageBody body)
     SetOutpostState(map, OUTPOST_GATE_SOON);
 }
 
-void CClientApplication::FieldSocketOutpostWarStart(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostWarStart(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(1);
@@ -173,7 +174,7 @@ void CClientApplication::FieldSocketOutpostWarStart(MessageBody body)
     ForwardToOperatorWindow("\\r战前基地战已开始。");
 }
 
-void CClientApplication::FieldSocketOutpostProtectorDestroy(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostProtectorDestroy(MessageBody body)
 {
     OUTPOST_GUILD_NOTICE notice;
     if (!ReadGuildNotice(body, notice)) return;
@@ -201,7 +202,7 @@ void CClientApplication::FieldSocketOutpostProtectorDestroy(MessageBody body)
         AddSystemLine(*this, "按Alt + 左键设置中央处理装置的系统。", war_handlers::COLOR_WAR_YELLOW);
 }
 
-void CClientApplication::FieldSocketOutpostResetStartOK(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostResetStartOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto influence = reader.read<uint8_t>();
@@ -236,7 +237,7 @@ void CClientApplication::FieldSocketOutpostResetStartOK(MessageBody body)
     if (outpost && outpost->nState == OUTPOST_SETTING_UP) outpost->nResetSeconds = end.DiffSeconds(start);
 }
 
-void CClientApplication::FieldSocketOutpostResetDestroy(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostResetDestroy(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto map = reader.read<uint16_t>();
@@ -245,7 +246,7 @@ void CClientApplication::FieldSocketOutpostResetDestroy(MessageBody body)
     SetOutpostState(map, OUTPOST_UNIT_DESTROYED);
 }
 
-void CClientApplication::FieldSocketOutpostResetSuccess(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostResetSuccess(MessageBody body)
 {
     OUTPOST_GUILD_NOTICE notice;
     if (!ReadGuildNotice(body, notice)) return;
@@ -260,7 +261,7 @@ void CClientApplication::FieldSocketOutpostResetSuccess(MessageBody body)
     SetOutpostState(notice.Map, OUTPOST_TAKEN);
 }
 
-void CClientApplication::FieldSocketOutpostWarEnd(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostWarEnd(MessageBody body)
 {
     OUTPOST_GUILD_NOTICE notice;
     if (!ReadGuildNotice(body, notice)) return;
@@ -278,7 +279,7 @@ void CClientApplication::FieldSocketOutpostWarEnd(MessageBody body)
                       war_handlers::COLOR_WAR_RED);
 }
 
-void CClientApplication::FieldSocketOutpostNextwarInfoRequestOK(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostNextwarInfoRequestOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     std::array<uint32_t, 3> values{};
@@ -306,7 +307,7 @@ void CClientApplication::FieldSocketOutpostNextwarInfoRequestOK(MessageBody body
     }
 }
 
-void CClientApplication::FieldSocketOutpostNextwarSetTimeOK(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostNextwarSetTimeOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto map = reader.read<uint16_t>();
@@ -325,7 +326,7 @@ void CClientApplication::FieldSocketOutpostNextwarSetTimeOK(MessageBody body)
                   war_handlers::COLOR_WAR_YELLOW);
 }
 
-void CClientApplication::FieldSocketOutpostWarInfo(MessageBody body)
+void COutpostWarHandlers::FieldSocketOutpostWarInfo(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto count = reader.read<uint32_t>();
@@ -353,10 +354,10 @@ void CClientApplication::FieldSocketOutpostWarInfo(MessageBody body)
             runningMap = map;
         }
     }
-    if (warRunning && GetMessageList()) AnnounceOutpostWarStart(*this, runningMap);
+    if (warRunning && m_pMessageList) AnnounceOutpostWarStart(*this, runningMap);
 }
 
-void CClientApplication::FieldSocketCitywarStartWar(MessageBody body)
+void COutpostWarHandlers::FieldSocketCitywarStartWar(MessageBody body)
 {
     orv::ByteReader reader(body);
     const CITY_WAR_NOTICE war = ReadCityWarNotice(reader, kCityWarGuildNameWidth);
@@ -375,7 +376,7 @@ void CClientApplication::FieldSocketCitywarStartWar(MessageBody body)
     SetCityWarState(war.Map, 2);
 }
 
-void CClientApplication::FieldSocketCitywarMonsterDead(MessageBody body)
+void COutpostWarHandlers::FieldSocketCitywarMonsterDead(MessageBody body)
 {
     orv::ByteReader reader(body);
     const CITY_WAR_NOTICE war = ReadCityWarNotice(reader, war_handlers::GUILD_NAME_WIDTH);
@@ -390,7 +391,7 @@ void CClientApplication::FieldSocketCitywarMonsterDead(MessageBody body)
     SetCityWarState(war.Map, 2);
 }
 
-void CClientApplication::FieldSocketCitywarEndWar(MessageBody body)
+void COutpostWarHandlers::FieldSocketCitywarEndWar(MessageBody body)
 {
     orv::ByteReader reader(body);
     const CITY_WAR_NOTICE war = ReadCityWarNotice(reader, kCityWarGuildNameWidth);
@@ -416,7 +417,7 @@ void CClientApplication::FieldSocketCitywarEndWar(MessageBody body)
     SetCityWarState(war.Map, 0);
 }
 
-void CClientApplication::FieldSocketCitywarGetOccupyinfoOK(MessageBody body)
+void COutpostWarHandlers::FieldSocketCitywarGetOccupyinfoOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
@@ -467,7 +468,7 @@ void CClientApplication::FieldSocketCitywarGetOccupyinfoOK(MessageBody body)
     page.Texts.push_back(greeting);
 }
 
-void CClientApplication::FieldSocketCitywarBringSumoftexOK(MessageBody body)
+void COutpostWarHandlers::FieldSocketCitywarBringSumoftexOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto amount = reader.read<uint32_t>();

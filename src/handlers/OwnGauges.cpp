@@ -1,6 +1,6 @@
 #include "handlers/OwnGauges.h"
 
-#include "app/ClientApplication.h"
+#include "handlers/HandlerGroup.h"
 #include "engine/Camera.h"
 #include "engine/SoundManager.h"
 #include "handlers/HandlerCommon.h"
@@ -76,7 +76,7 @@ void RefreshResupplyShop(bool fell)
         city->UpdateResupplyShop(fell ? 0 : 1);
 }
 
-void SwitchDamageBits(CClientApplication& app, float share)
+void SwitchDamageBits(CHandlerGroup& group, float share)
 {
     int bitsOn = 0;
     const DAMAGE_ROW* warning = nullptr;
@@ -89,18 +89,18 @@ void SwitchDamageBits(CClientApplication& app, float share)
         }
     uint32_t on = 0, off = 0;
     for (int i = 0; i < 3; ++i) (i < bitsOn ? on : off) |= kEnergyDamageBits[i];
-    if (on) app.SendChangeBodyCondition(on, 0, 1);
-    app.SendChangeBodyCondition(off, 0, 0);
+    if (on) group.App().SendChangeBodyCondition(on, 0, 1);
+    group.App().SendChangeBodyCondition(off, 0, 0);
     ShowIcon(kEnergyIcon, warning && warning->blink);
-    if (warning && warning->sound && !app.IsCityMode())
-        if (CSoundManager* sounds = app.GetSoundManager())
+    if (warning && warning->sound && !group.App().IsCityMode())
+        if (CSoundManager* sounds = group.Objects().m_pSoundManager)
             sounds->PlayEffectSound(warning->sound, D3DVECTOR{0.0f, 0.0f, 0.0f}, FALSE);
 }
 } // namespace
 
 namespace own_gauges
 {
-void SetEnergy(CClientApplication& app, float value)
+void SetEnergy(CHandlerGroup& group, float value)
 {
     if (!g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;
@@ -113,11 +113,11 @@ void SetEnergy(CClientApplication& app, float value)
     }
     if (IMainHud* hud = GameMainHud()) hud->SetEnergy(own.CurrentHP, own.HP);
     // The share of what the gauge shows, the caught-up value included.
-    if (own.HP > 0) SwitchDamageBits(app, value / own.HP);
+    if (own.HP > 0) SwitchDamageBits(group, value / own.HP);
     RefreshResupplyShop(fell);
 }
 
-void SetShield(CClientApplication&, float value)
+void SetShield(CHandlerGroup&, float value)
 {
     if (!g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;
@@ -127,7 +127,7 @@ void SetShield(CClientApplication&, float value)
     RefreshResupplyShop(fell);
 }
 
-void SetSkillPoints(CClientApplication&, int value)
+void SetSkillPoints(CHandlerGroup&, int value)
 {
     if (!g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;
@@ -148,7 +148,7 @@ void SetSkillPoints(CClientApplication&, int value)
     RefreshResupplyShop(fell);
 }
 
-void SetFuel(CClientApplication&, float value)
+void SetFuel(CHandlerGroup&, float value)
 {
     if (!g_pMyGear) return;
     CMyGear& gear = *g_pMyGear;

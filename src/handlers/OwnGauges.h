@@ -3,12 +3,12 @@
 // caught up by the craft within a second; the energy's share switches the damage bits of the
 // own body condition and their warnings.
 
-class CClientApplication;
+class CHandlerGroup;
 
 namespace own_gauges
 {
-void SetEnergy(CClientApplication& app, float value);
-void SetShield(CClientApplication& app, float value);
-void SetSkillPoints(CClientApplication& app, int value);
-void SetFuel(CClientApplication& app, float value);
+void SetEnergy(CHandlerGroup& group, float value);
+void SetShield(CHandlerGroup& group, float value);
+void SetSkillPoints(CHandlerGroup& group, int value);
+void SetFuel(CHandlerGroup& group, float value);
 } // namespace own_gauges

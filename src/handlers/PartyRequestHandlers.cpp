@@ -1,11 +1,12 @@
 // The field party, request, timer and tutorial message handlers.
-#include "app/ClientApplication.h"
+#include "handlers/PartyRequestHandlers.h"
 
 #include "app/GameState.h"
 #include "core/ByteReader.h"
-#include "engine/Scene.h"
+#include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
@@ -13,6 +14,7 @@
 #include "world/Formation.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <cstdio>
 #include <cstring>
@@ -133,7 +135,7 @@ bool ReadTimerId(std::span<const uint8_t> body, int32_t& id)
 }
 } // namespace
 
-void CClientApplication::ReportPartyOptionChanges(MessageBody newInfo, MessageBody heldInfo)
+void CPartyRequestHandlers::ReportPartyOptionChanges(MessageBody newInfo, MessageBody heldInfo)
 {
     PARTY_OPTIONS now{}, held{};
     if (!ReadPartyOptions(newInfo, now) || !ReadPartyOptions(heldInfo, held))
@@ -151,14 +153,14 @@ void CClientApplication::ReportPartyOptionChanges(MessageBody newInfo, MessageBo
 }
 
 // The skipped tutorial puts the new pilot on its map; the loading screen takes over from there.
-void CClientApplication::FieldSocketCharacterTutorialSkipOK(MessageBody body)
+void CPartyRequestHandlers::FieldSocketCharacterTutorialSkipOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
     const uint16_t map = reader.read<uint16_t>();
     const uint16_t channel = reader.read<uint16_t>();
     if (!reader.ok()) return;
-    m_bRequestEnable = TRUE;
+    SetRequestEnable(TRUE);
     if (g_pMyGear)
     {
         g_pMyGear->m_Character.MapIndex = map;
@@ -170,10 +172,10 @@ void CClientApplication::FieldSocketCharacterTutorialSkipOK(MessageBody body)
         m_pInterface->RestoreLoadingScreen();
     }
     // The loading screen logs the pilot in on the IM server once no map loads.
-    ChangeGameState(GAME_STATE_LOADING);
+    m_App.ChangeGameState(GAME_STATE_LOADING);
 }
 
-void CClientApplication::FieldSocketPartyCreateOK(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyCreateOK(MessageBody body)
 {
     ToOwnFormation(&CFormation::OnCreateOk, body);
     // The formation is to take its information from the create window first; that step is not
@@ -188,7 +190,7 @@ void CClientApplication::FieldSocketPartyCreateOK(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketPartyRequestInviteQuestion(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyRequestInviteQuestion(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
@@ -201,79 +203,79 @@ void CClientApplication::FieldSocketPartyRequestInviteQuestion(MessageBody body)
     if (IMessageBoxes* boxes = handler_windows::GameBoxes(); boxes && boxes->HasBox(kPartyInviteBox))
     {
         char name[20] = {};
-        GetDisplayName(name, inviter.c_str());
+        m_Handlers.ArenaSwitch().GetDisplayName(name, inviter.c_str());
         // The same pilot asking again while his question is open.
         if (boxes->HasBoxWithText(kPartyInviteBox, name)) return;
     }
     ToOwnFormation(&CFormation::OnInviteQuestion, body);
 }
 
-void CClientApplication::FieldSocketPartyRejectInviteOK(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyRejectInviteOK(MessageBody body)
 {
     ToOwnFormation(&CFormation::OnRejectInviteOk, body);
 }
-void CClientApplication::FieldSocketPartyPutMember(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyPutMember(MessageBody body)
 {
     ToOwnFormation(&CFormation::OnPutMember, body);
 }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoAll(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoAll(MessageBody body)
 {
     ToOwnFormation(&CFormation::OnUpdateMemberInfoAll, body);
 }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoLevel(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoLevel(MessageBody body)
 {
     ToOwnFormation(&CFormation::OnUpdateMemberLevel, body);
 }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoHp(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoHp(MessageBody body)
 {
     ToOwnFormation(&CFormation::OnUpdateMemberHP, body);
 }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentHp(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoCurrentHp(MessageBody body)
 {
     ToOwnFormation(&CFormation::OnUpdateMemberCurrentHP, body);
 }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoDp(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoDp(MessageBody body)
 {
     ToOwnFormation(&CFormation::OnUpdateMemberDP, body);
 }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentDp(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoCurrentDp(MessageBody body)
 {
     ToOwnFormation(&CFormation::OnUpdateMemberCurrentDP, body);
 }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoSp(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoSp(MessageBody body)
 {
     ToOwnFormation(&CFormation::OnUpdateMemberSP, body);
 }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentSp(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoCurrentSp(MessageBody body)
 {
     ToOwnFormation(&CFormation::OnUpdateMemberCurrentSP, body);
 }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoEp(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoEp(MessageBody body)
 {
     ToOwnFormation(&CFormation::OnUpdateMemberEP, body);
 }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentEp(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoCurrentEp(MessageBody body)
 {
     ToOwnFormation(&CFormation::OnUpdateMemberCurrentEP, body);
 }
-void CClientApplication::FieldSocketPartyUpdateMemberInfoBodycondition(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoBodycondition(MessageBody body)
 {
     ToOwnFormation(&CFormation::OnUpdateMemberBodyCondition, body);
 }
-void CClientApplication::FieldSocketPartyBattleStart(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyBattleStart(MessageBody body)
 {
     ToOwnFormation(&CFormation::OnBattleStart, body);
 }
-void CClientApplication::FieldSocketPartyBattleEnd(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyBattleEnd(MessageBody body)
 {
     ToOwnFormation(&CFormation::OnBattleEnd, body);
 }
-void CClientApplication::FieldSocketPartyPutItemOther(MessageBody body)
+void CPartyRequestHandlers::FieldSocketPartyPutItemOther(MessageBody body)
 {
     ToOwnFormation(&CFormation::OnPutItemOther, body);
 }
 
-void CClientApplication::FieldSocketRequestRequestOK(MessageBody body)
+void CPartyRequestHandlers::FieldSocketRequestRequestOK(MessageBody body)
 {
     BATTLE_REQUEST request;
     if (!ReadRequest(body, request)) return;
@@ -284,13 +286,13 @@ void CClientApplication::FieldSocketRequestRequestOK(MessageBody body)
     {
         if (!RequesterName(request.index, name)) return;
         box = kFormationBattleBox;
-        refuse = !GetOption(1);
+        refuse = !m_App.GetOption(1);
     }
     else if (request.kind == kGuildBattle)
     {
         name = request.name;
         box = kGuildBattleBox;
-        refuse = !GetOption(2) || (g_pMyGear && g_pMyGear->m_bGuildBattle);
+        refuse = !m_App.GetOption(2) || (g_pMyGear && g_pMyGear->m_bGuildBattle);
     }
     else
         return;
@@ -310,7 +312,7 @@ void CClientApplication::FieldSocketRequestRequestOK(MessageBody body)
     boxes->AddMessageBox(text, box, request.index);
 }
 
-void CClientApplication::FieldSocketRequestAcceptRequestOK(MessageBody body)
+void CPartyRequestHandlers::FieldSocketRequestAcceptRequestOK(MessageBody body)
 {
     BATTLE_REQUEST request;
     if (!ReadRequest(body, request)) return;
@@ -328,7 +330,7 @@ void CClientApplication::FieldSocketRequestAcceptRequestOK(MessageBody body)
     AddSystemLine(*this, line, kRequestLineColour);
 }
 
-void CClientApplication::FieldSocketRequestRejectRequestOK(MessageBody body)
+void CPartyRequestHandlers::FieldSocketRequestRejectRequestOK(MessageBody body)
 {
     BATTLE_REQUEST request;
     if (!ReadRequest(body, request)) return;
@@ -341,7 +343,7 @@ void CClientApplication::FieldSocketRequestRejectRequestOK(MessageBody body)
         AddSystemLine(*this, "拒绝与对方军团战", kRequestLineColour);
 }
 
-void CClientApplication::FieldSocketRequestCancelRequest(MessageBody body)
+void CPartyRequestHandlers::FieldSocketRequestCancelRequest(MessageBody body)
 {
     BATTLE_REQUEST request;
     if (!ReadRequest(body, request)) return;
@@ -356,7 +358,7 @@ void CClientApplication::FieldSocketRequestCancelRequest(MessageBody body)
         AddSystemLine(*this, "取消军团战邀请", kRequestLineColour);
 }
 
-void CClientApplication::FieldSocketTimerStartTimer(MessageBody body)
+void CPartyRequestHandlers::FieldSocketTimerStartTimer(MessageBody body)
 {
     TIMER_EVENT event;
     if (!g_pMyGear || !ReadTimer(body, event)) return;
@@ -368,31 +370,31 @@ void CClientApplication::FieldSocketTimerStartTimer(MessageBody body)
     g_pMyGear->m_TimerList.StartTimer(event);
 }
 
-void CClientApplication::FieldSocketTimerUpdateTimer(MessageBody body)
+void CPartyRequestHandlers::FieldSocketTimerUpdateTimer(MessageBody body)
 {
     TIMER_EVENT event;
     if (g_pMyGear && ReadTimer(body, event)) g_pMyGear->m_TimerList.UpdateTimer(event);
 }
 
-void CClientApplication::FieldSocketTimerStopTimer(MessageBody body)
+void CPartyRequestHandlers::FieldSocketTimerStopTimer(MessageBody body)
 {
     int32_t id = 0;
     if (g_pMyGear && ReadTimerId(body, id)) g_pMyGear->m_TimerList.StopTimer(id);
 }
 
-void CClientApplication::FieldSocketTimerPauseTimer(MessageBody body)
+void CPartyRequestHandlers::FieldSocketTimerPauseTimer(MessageBody body)
 {
     int32_t id = 0;
     if (g_pMyGear && ReadTimerId(body, id)) g_pMyGear->m_TimerList.PauseTimer(id);
 }
 
-void CClientApplication::FieldSocketTimerContinueTimer(MessageBody body)
+void CPartyRequestHandlers::FieldSocketTimerContinueTimer(MessageBody body)
 {
     int32_t id = 0;
     if (g_pMyGear && ReadTimerId(body, id)) g_pMyGear->m_TimerList.ContinueTimer(id);
 }
 
-void CClientApplication::FieldSocketCountdownStart(MessageBody body)
+void CPartyRequestHandlers::FieldSocketCountdownStart(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.read<int32_t>();
@@ -406,7 +408,7 @@ void CClientApplication::FieldSocketCountdownStart(MessageBody body)
         countdown->Start(body.first(5));
 }
 
-void CClientApplication::FieldSocketTutorialStartOK(MessageBody body)
+void CPartyRequestHandlers::FieldSocketTutorialStartOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto count = reader.read<uint32_t>();
@@ -430,7 +432,7 @@ void CClientApplication::FieldSocketTutorialStartOK(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketTutorialCompleteOK(MessageBody body)
+void CPartyRequestHandlers::FieldSocketTutorialCompleteOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto lesson = reader.read<int32_t>();

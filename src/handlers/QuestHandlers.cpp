@@ -1,7 +1,7 @@
 // The quest answers of the field server: quests started, finished, given up, the pilot's quest list
 // and monster counters at game start, and the help requests of formation members and mission
 // masters.
-#include "app/ClientApplication.h"
+#include "handlers/QuestHandlers.h"
 
 #include "app/GameState.h"
 #include "core/ByteReader.h"
@@ -97,7 +97,7 @@ const char* FormationMemberName(uint32_t characterNumber)
 }
 } // namespace
 
-void CClientApplication::FieldSocketQuestRequestStartResult(MessageBody body)
+void CQuestHandlers::FieldSocketQuestRequestStartResult(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<int32_t>();
@@ -130,7 +130,8 @@ void CClientApplication::FieldSocketQuestRequestStartResult(MessageBody body)
             if (quest->QUEST_START_TYPE == kStartNeedsCoupon)
                 std::memcpy(entry.Rest + kStartTextInRest, text.data(), kStartTextSize - 1);
             m_pQuestManager->AddCharacterQuest(entry);
-            const bool inBuilding = m_nGameState == GAME_STATE_SHOP || m_nGameState == GAME_STATE_CITY;
+            const bool inBuilding =
+                m_App.GetGameState() == GAME_STATE_SHOP || m_App.GetGameState() == GAME_STATE_CITY;
             if (inBuilding && (!m_pInterface || !m_pInterface->GetCityWindow())) return;
             if (inBuilding) RefillCityQuestPage();
             if (quest->QUEST_END_TYPE == 0)
@@ -140,13 +141,13 @@ void CClientApplication::FieldSocketQuestRequestStartResult(MessageBody body)
             StartCountdown(*quest, 0);
             if (IHudWindows* main = faces::Hud();
                 g_pMyGear && g_pMyGear->m_Character.Level < kNewPilotLevel && main)
-                main->ShowHelpPointer(25, static_cast<int>(m_d3dsdBackBuffer.Width) / 2 - 220, 130);
+                main->ShowHelpPointer(25, static_cast<int>(m_App.GetBackBufferWidth()) / 2 - 220, 130);
         }
     }
-    if (FindCompletableQuest(0)) ShowCompletableNotice();
+    if (m_App.FindCompletableQuest(0)) ShowCompletableNotice();
 }
 
-void CClientApplication::FieldSocketQuestRequestSuccessResult(MessageBody body)
+void CQuestHandlers::FieldSocketQuestRequestSuccessResult(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<int32_t>();
@@ -222,7 +223,7 @@ void CClientApplication::FieldSocketQuestRequestSuccessResult(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketQuestPutAllQuest(MessageBody body)
+void CQuestHandlers::FieldSocketQuestPutAllQuest(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto missionA = reader.read<uint32_t>();
@@ -247,7 +248,7 @@ void CClientApplication::FieldSocketQuestPutAllQuest(MessageBody body)
             StartCountdown(*quest, elapsed);
         }
     }
-    RequestQuestCompletion(nullptr);
+    m_App.RequestQuestCompletion(nullptr);
     const CQuestInfo* first = m_pQuestManager->GetFirstProgressQuest();
     if (IHudWindows* main = faces::Hud())
     {
@@ -264,7 +265,7 @@ std::vector<const char*> CargoWarningLines(float share)
     return {};
 }
 
-void CClientApplication::FieldSocketQuestPutAllQuestDone()
+void CQuestHandlers::FieldSocketQuestPutAllQuestDone()
 {
     if (!g_pMyGear || !g_pItemStore) return;
     const float capacity = CalcCargoCapacity(g_pMyGear->m_Character);
@@ -273,7 +274,7 @@ void CClientApplication::FieldSocketQuestPutAllQuestDone()
         AddSystemLine(*this, line, kQuestLineColour);
 }
 
-void CClientApplication::FieldSocketQuestDiscardQuestOK(MessageBody body)
+void CQuestHandlers::FieldSocketQuestDiscardQuestOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<int32_t>();
@@ -296,7 +297,7 @@ void CClientApplication::FieldSocketQuestDiscardQuestOK(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketQuestPutAllQuestMonsterCount(MessageBody body)
+void CQuestHandlers::FieldSocketQuestPutAllQuestMonsterCount(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto count = reader.read<uint32_t>();
@@ -314,15 +315,15 @@ void CClientApplication::FieldSocketQuestPutAllQuestMonsterCount(MessageBody bod
         const auto number = reader.read<int32_t>();
         m_pQuestManager->m_MonsterCounts.push_back({quest, number, monster});
     }
-    RequestQuestCompletion(nullptr);
+    m_App.RequestQuestCompletion(nullptr);
 }
 
-void CClientApplication::FieldSocketQuestPutAllQuestMonsterCountDone()
+void CQuestHandlers::FieldSocketQuestPutAllQuestMonsterCountDone()
 {
-    RequestQuestCompletion(nullptr);
+    m_App.RequestQuestCompletion(nullptr);
 }
 
-void CClientApplication::FieldSocketQuestUpdateMonsterCount(MessageBody body)
+void CQuestHandlers::FieldSocketQuestUpdateMonsterCount(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto quest = reader.read<int32_t>();
@@ -330,7 +331,7 @@ void CClientApplication::FieldSocketQuestUpdateMonsterCount(MessageBody body)
     const auto count = reader.read<int32_t>();
     if (!reader.ok() || !m_pQuestManager) return;
     m_pQuestManager->UpdateMonsterCount(quest, monster, count);
-    const CQuestInfo* completable = FindCompletableQuest(0);
+    const CQuestInfo* completable = m_App.FindCompletableQuest(0);
     if (!completable) return;
     if (completable->IsFlagSet())
         m_pQuestManager->RequestQuestSuccessCheck(completable->QUEST_INDEX, 0);
@@ -338,7 +339,7 @@ void CClientApplication::FieldSocketQuestUpdateMonsterCount(MessageBody body)
         ShowCompletableNotice();
 }
 
-void CClientApplication::FieldSocketQuestRequestSuccessCheckResult(MessageBody body)
+void CQuestHandlers::FieldSocketQuestRequestSuccessCheckResult(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto value = reader.read<int32_t>();
@@ -346,7 +347,7 @@ void CClientApplication::FieldSocketQuestRequestSuccessCheckResult(MessageBody b
     ShowCompletableNotice(value);
 }
 
-void CClientApplication::FieldSocketQuestRequestPartyWarp(MessageBody body)
+void CQuestHandlers::FieldSocketQuestRequestPartyWarp(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto member = reader.read<uint32_t>();
@@ -363,7 +364,7 @@ void CClientApplication::FieldSocketQuestRequestPartyWarp(MessageBody body)
                               first, second, member);
 }
 
-void CClientApplication::FieldSocketQuestRequestMissionmasterHelpInvite(MessageBody body)
+void CQuestHandlers::FieldSocketQuestRequestMissionmasterHelpInvite(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -383,7 +384,7 @@ void CClientApplication::FieldSocketQuestRequestMissionmasterHelpInvite(MessageB
                               id);
 }
 
-void CClientApplication::FieldSocketQuestMissionmasterHelpRejectOK(MessageBody body)
+void CQuestHandlers::FieldSocketQuestMissionmasterHelpRejectOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
@@ -394,7 +395,7 @@ void CClientApplication::FieldSocketQuestMissionmasterHelpRejectOK(MessageBody b
     AddSystemLine(*this, line, kQuestLineColour);
 }
 
-void CClientApplication::FieldSocketQuestInsertQuest(MessageBody body)
+void CQuestHandlers::FieldSocketQuestInsertQuest(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<int32_t>();
@@ -403,7 +404,7 @@ void CClientApplication::FieldSocketQuestInsertQuest(MessageBody body)
     m_pQuestManager->AddCharacterQuest(NewQuestEntry(index, state));
 }
 
-void CClientApplication::FieldSocketQuestDeleteQuest(MessageBody body)
+void CQuestHandlers::FieldSocketQuestDeleteQuest(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<int32_t>();

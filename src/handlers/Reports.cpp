@@ -1,6 +1,6 @@
 #include "handlers/Reports.h"
 
-#include "app/ClientApplication.h"
+#include "handlers/HandlerGroup.h"
 #include "handlers/HandlerWindows.h"
 #include "ui/MessageBoxManager.h"
 #include "ui/MessageList.h"
@@ -23,11 +23,16 @@ void orv::SetReportHook(ReportHook hook)
     g_Hook = std::move(hook);
 }
 
-void AddSystemLine(CClientApplication& app, const char* text, uint32_t colour)
+void AddSystemLine(CMessageList* list, const char* text, uint32_t colour)
 {
     if (!text) return;
     Notify(ReportKind::Line, colour, text);
-    if (CMessageList* list = app.GetMessageList()) list->AddMessage(text, colour, SYSTEM_LINE_KIND);
+    if (list) list->AddMessage(text, colour, SYSTEM_LINE_KIND);
+}
+
+void AddSystemLine(const CHandlerGroup& group, const char* text, uint32_t colour)
+{
+    AddSystemLine(group.Objects().m_pMessageList, text, colour);
 }
 
 void AddGameBox(const char* text, int boxType, int32_t param1, uint32_t extra1)

@@ -6,7 +6,8 @@
 #include <functional>
 #include <string_view>
 
-class CClientApplication;
+class CHandlerGroup;
+class CMessageList;
 
 constexpr int SYSTEM_LINE_KIND = 10;
 constexpr uint32_t COLOR_ERROR_LINE = 0xFFF6;
@@ -21,7 +22,8 @@ enum class ReportKind : uint8_t
 };
 
 // A line of kind 10; dropped while the application has no message list.
-void AddSystemLine(CClientApplication& app, const char* text, uint32_t colour);
+void AddSystemLine(CMessageList* list, const char* text, uint32_t colour);
+void AddSystemLine(const CHandlerGroup& group, const char* text, uint32_t colour);
 // A box of the game main; dropped outside the game. param1: the box's first parameter; extra1:
 // the low half of its 64-bit parameter.
 void AddGameBox(const char* text, int boxType, int32_t param1 = 0, uint32_t extra1 = 0);

@@ -1,17 +1,17 @@
 // The roll of a craft, announced to every pilot who sees it, the rolling one included.
-#include "app/ClientApplication.h"
+#include "handlers/UnitHandlers.h"
 
 #include "core/ByteReader.h"
-#include "engine/Scene.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 namespace
 {
 constexpr size_t kDirectionOffset = 20;
 }
 
-void CClientApplication::FieldSocketMoveRollingOK(MessageBody body)
+void CUnitHandlers::FieldSocketMoveRollingOK(MessageBody body)
 {
     if (!g_pMyGear) return;
     orv::ByteReader reader(body);

@@ -1,6 +1,6 @@
 // The building shops' answers: item lists to the open shop window, purchases into the store,
 // sales, repairs, dyes, war-point and cash-shop purchases.
-#include "app/ClientApplication.h"
+#include "handlers/ShopHandlers.h"
 
 #include "core/ByteReader.h"
 #include "core/FormatText.h"
@@ -56,7 +56,7 @@ constexpr REPAIR_LINE kRepairLines[] = {
 };
 } // namespace
 
-void CClientApplication::FieldSocketShopPutItem(MessageBody body)
+void CShopHandlers::FieldSocketShopPutItem(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto length = reader.read<uint16_t>();
@@ -73,7 +73,7 @@ void CClientApplication::FieldSocketShopPutItem(MessageBody body)
         shop->AddShopItem(records.subspan(offset, kShopItemSize));
 }
 
-void CClientApplication::FieldSocketShopPutItemDone(MessageBody)
+void CShopHandlers::FieldSocketShopPutItemDone(MessageBody)
 {
     IShopWindow* shop = OpenShopWindow();
     if (!shop) return;
@@ -82,7 +82,7 @@ void CClientApplication::FieldSocketShopPutItemDone(MessageBody)
     shop->FinishShopItems();
 }
 
-void CClientApplication::FieldSocketShopBuyItemOK(MessageBody body)
+void CShopHandlers::FieldSocketShopBuyItemOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto money = reader.read<int32_t>();
@@ -119,7 +119,7 @@ void CClientApplication::FieldSocketShopBuyItemOK(MessageBody body)
         skills->RebuildSkillIcons();
 }
 
-void CClientApplication::FieldSocketShopSellItemOK(MessageBody body)
+void CShopHandlers::FieldSocketShopSellItemOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto uniqueNumber = reader.read<uint64_t>();
@@ -130,7 +130,7 @@ void CClientApplication::FieldSocketShopSellItemOK(MessageBody body)
     SetMoney(money);
 }
 
-void CClientApplication::FieldSocketShopRequestRepairOK(MessageBody body)
+void CShopHandlers::FieldSocketShopRequestRepairOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto kind = reader.read<int32_t>();
@@ -153,18 +153,18 @@ void CClientApplication::FieldSocketShopRequestRepairOK(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketShopBuyCashItemOK(MessageBody body)
+void CShopHandlers::FieldSocketShopBuyCashItemOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.read<int32_t>();
     reader.skip(28);
     reader.read<int32_t>();
     if (!reader.ok()) return;
-    m_bRequestEnable = TRUE;
+    SetRequestEnable(TRUE);
     if (ICashShopWindow* cash = CashShop()) cash->SetRemainCount(body);
 }
 
-void CClientApplication::FieldSocketShopBuyColorItemOK(MessageBody body)
+void CShopHandlers::FieldSocketShopBuyColorItemOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto uniqueNumber = reader.read<uint64_t>();
@@ -181,7 +181,7 @@ void CClientApplication::FieldSocketShopBuyColorItemOK(MessageBody body)
                       item_handlers::COLOR_ITEM_GAINED);
 }
 
-void CClientApplication::FieldSocketShopBuyWarpointItemOK(MessageBody body)
+void CShopHandlers::FieldSocketShopBuyWarpointItemOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -189,9 +189,9 @@ void CClientApplication::FieldSocketShopBuyWarpointItemOK(MessageBody body)
     if (reader.ok() && g_pMyGear) g_pMyGear->m_Character.WarPoint = static_cast<uint32_t>(warPoint);
 }
 
-void CClientApplication::FieldSocketShopCheckGiveTargetOK(MessageBody body)
+void CShopHandlers::FieldSocketShopCheckGiveTargetOK(MessageBody body)
 {
     if (body.size() < 60) return;
-    m_bRequestEnable = TRUE;
+    SetRequestEnable(TRUE);
     if (ICashShopWindow* cash = CashShop()) cash->OnGiftTargetChecked(body);
 }

@@ -1,7 +1,7 @@
 // The skill answers of the field server: skills owned, used, prepared, cancelled and ended, and
 // the consent a formation member's skill asks for. The skills' effects show on the units' item
 // effect lists; the skill objects' own steps go to the skill manager.
-#include "app/ClientApplication.h"
+#include "handlers/SkillHandlers.h"
 
 #include "core/ByteReader.h"
 #include "core/DateTime.h"
@@ -10,11 +10,12 @@
 #include "data/OptionRecords.h"
 #include "engine/Camera.h"
 #include "engine/ItemEffectList.h"
-#include "engine/Scene.h"
+#include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/HandlerCommon.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
@@ -22,6 +23,7 @@
 #include "world/Formation.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>
@@ -107,7 +109,7 @@ void SendConfirmAnswer(const uint8_t (&request)[kConfirmRequestSize])
 }
 } // namespace
 
-void CClientApplication::FieldSocketSkillUseSkillOK(MessageBody body)
+void CSkillHandlers::FieldSocketSkillUseSkillOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto unique = reader.read<uint64_t>();
@@ -202,7 +204,7 @@ void CClientApplication::FieldSocketSkillUseSkillOK(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketSkillCancelSkillOK(MessageBody body)
+void CSkillHandlers::FieldSocketSkillCancelSkillOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -224,7 +226,7 @@ void CClientApplication::FieldSocketSkillCancelSkillOK(MessageBody body)
     ShowSkillEffectOn(*unit, endItem, 8);
 }
 
-void CClientApplication::FieldSocketSkillInvalidateSkill(MessageBody body)
+void CSkillHandlers::FieldSocketSkillInvalidateSkill(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
@@ -260,7 +262,7 @@ void CClientApplication::FieldSocketSkillInvalidateSkill(MessageBody body)
     if (info && SkillManager()) SkillManager()->ClearEffectOwner(unit, SkillEffectNumber(*info));
 }
 
-void CClientApplication::FieldSocketSkillPrepareUseOK(MessageBody body)
+void CSkillHandlers::FieldSocketSkillPrepareUseOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -273,7 +275,7 @@ void CClientApplication::FieldSocketSkillPrepareUseOK(MessageBody body)
     if (unit && unit->m_pItemEffects) unit->m_pItemEffects->AddItemEffect(skill, 4);
 }
 
-void CClientApplication::FieldSocketSkillCancelPrepareOK(MessageBody body)
+void CSkillHandlers::FieldSocketSkillCancelPrepareOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -285,7 +287,7 @@ void CClientApplication::FieldSocketSkillCancelPrepareOK(MessageBody body)
     if (unit && unit->m_pItemEffects) unit->m_pItemEffects->RemoveItemEffect(skill);
 }
 
-void CClientApplication::FieldSocketSkillSetupSkillOK(MessageBody body)
+void CSkillHandlers::FieldSocketSkillSetupSkillOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto setupKind = reader.read<uint8_t>();
@@ -335,7 +337,7 @@ void CClientApplication::FieldSocketSkillSetupSkillOK(MessageBody body)
     item_handlers::EnableRequests(*this);
 }
 
-void CClientApplication::FieldSocketSkillConfirmUse(MessageBody body)
+void CSkillHandlers::FieldSocketSkillConfirmUse(MessageBody body)
 {
     orv::ByteReader reader(body);
     uint8_t request[kConfirmRequestSize];
@@ -357,13 +359,13 @@ void CClientApplication::FieldSocketSkillConfirmUse(MessageBody body)
     skills->StoreConfirmRequest(std::span<const uint8_t, kConfirmRequestSize>(request));
     char user[20] = {};
     orv::ByteReader name(bytes);
-    GetDisplayName(user, name.readFixedString(20).c_str());
+    m_Handlers.ArenaSwitch().GetDisplayName(user, name.readFixedString(20).c_str());
     char text[96];
     std::snprintf(text, sizeof(text), "%s使用了传送.接受吗?", user);
     boxes->AddTimedMessageBox(text, kSkillConfirmBox, kTeleportAcceptSeconds, BOX_COUNTDOWN_FORMAT);
 }
 
-void CClientApplication::FieldSocketSkillConfirmUseAck(MessageBody body)
+void CSkillHandlers::FieldSocketSkillConfirmUseAck(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto answer = reader.read<uint32_t>();

@@ -1,6 +1,6 @@
 // Player-to-player trade, the consignment shop and the personal shops: requests and their
 // refusals, the offered items of both sides, the consignment lists and the personal-shop lists.
-#include "app/ClientApplication.h"
+#include "handlers/TradeHandlers.h"
 
 #include "core/ByteReader.h"
 #include "core/FormatText.h"
@@ -15,6 +15,7 @@
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "ui/Interface.h"
+#include "world/MyGear.h"
 
 #include <strings.h>
 
@@ -70,14 +71,14 @@ void ShowItemWindows()
 }
 } // namespace
 
-void CClientApplication::FieldSocketTradeRequestTradeOK(MessageBody body)
+void CTradeHandlers::FieldSocketTradeRequestTradeOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     std::span<const uint8_t> nameBytes = reader.take(SIZE_MAX_CHARACTER_NAME);
     const auto number = reader.read<uint32_t>();
     if (!reader.ok()) return;
     const std::string name = PeerName(nameBytes);
-    if (TradeAcceptance() == 1 && GetOption(kTradeOption) != 0)
+    if (TradeAcceptance() == 1 && m_App.GetOption(kTradeOption) != 0)
     {
         if (ITradeWindow* trade = Trade())
         {
@@ -95,7 +96,7 @@ void CClientApplication::FieldSocketTradeRequestTradeOK(MessageBody body)
                   item_handlers::COLOR_PERSONAL_SHOP);
 }
 
-void CClientApplication::FieldSocketTradeAcceptTradeOK(MessageBody body)
+void CTradeHandlers::FieldSocketTradeAcceptTradeOK(MessageBody body)
 {
     if (body.size() < SIZE_MAX_CHARACTER_NAME + 4) return;
     AddSystemLine(*this, "接受对方的交易", item_handlers::COLOR_TRADE);
@@ -106,13 +107,13 @@ void CClientApplication::FieldSocketTradeAcceptTradeOK(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketTradeRejectTradeOK(MessageBody body)
+void CTradeHandlers::FieldSocketTradeRejectTradeOK(MessageBody body)
 {
     if (body.size() < SIZE_MAX_CHARACTER_NAME + 4) return;
     AddSystemLine(*this, "拒绝对方的交易", item_handlers::COLOR_TRADE);
 }
 
-void CClientApplication::FieldSocketTradeRejectTrading(MessageBody body)
+void CTradeHandlers::FieldSocketTradeRejectTrading(MessageBody body)
 {
     if (body.size() < SIZE_MAX_CHARACTER_NAME) return;
     AddSystemLine(*this,
@@ -120,13 +121,13 @@ void CClientApplication::FieldSocketTradeRejectTrading(MessageBody body)
                   item_handlers::COLOR_TRADE);
 }
 
-void CClientApplication::FieldSocketTradeShowTradeWindow(MessageBody)
+void CTradeHandlers::FieldSocketTradeShowTradeWindow(MessageBody)
 {
     IHudWindows* hud = faces::Hud();
     if (hud && hud->PanelLayout().nLayout != 2) hud->OpenInventory(1, 2);
 }
 
-void CClientApplication::FieldSocketTradeTransItemOK(MessageBody body)
+void CTradeHandlers::FieldSocketTradeTransItemOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto number = reader.read<uint32_t>();
@@ -153,7 +154,7 @@ void CClientApplication::FieldSocketTradeTransItemOK(MessageBody body)
     if (g_pFieldSocketManager) g_pFieldSocketManager->Write(see.bytes().data(), static_cast<int>(see.size()));
 }
 
-void CClientApplication::FieldSocketTradeSeeItemOK(MessageBody body)
+void CTradeHandlers::FieldSocketTradeSeeItemOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -167,7 +168,7 @@ void CClientApplication::FieldSocketTradeSeeItemOK(MessageBody body)
     if (ITradeWindow* trade = Trade()) trade->AddTradeItem(record, 1);
 }
 
-void CClientApplication::FieldSocketTradeOKTradeOK(MessageBody)
+void CTradeHandlers::FieldSocketTradeOKTradeOK(MessageBody)
 {
     AddSystemLine(*this, "交易完成", item_handlers::COLOR_TRADE);
     if (ITradeWindow* trade = Trade())
@@ -178,7 +179,7 @@ void CClientApplication::FieldSocketTradeOKTradeOK(MessageBody)
     ShowItemWindows();
 }
 
-void CClientApplication::FieldSocketTradeCancelTradeOK(MessageBody)
+void CTradeHandlers::FieldSocketTradeCancelTradeOK(MessageBody)
 {
     if (ITradeWindow* trade = Trade())
     {
@@ -189,7 +190,7 @@ void CClientApplication::FieldSocketTradeCancelTradeOK(MessageBody)
     ShowItemWindows();
 }
 
-void CClientApplication::FieldSocketAuctionRegisterItemOK(MessageBody body)
+void CTradeHandlers::FieldSocketAuctionRegisterItemOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto low = reader.read<uint32_t>();
@@ -201,33 +202,35 @@ void CClientApplication::FieldSocketAuctionRegisterItemOK(MessageBody body)
     AddSystemLine(*this, "已登录道具拍卖目录", item_handlers::COLOR_PERSONAL_SHOP);
 }
 
-void CClientApplication::FieldSocketAuctionCancelRegisterOK(MessageBody)
+void CTradeHandlers::FieldSocketAuctionCancelRegisterOK(MessageBody)
 {
     if (IConsignmentShopWindow* shop = ConsignmentShop()) shop->SendGetItemList();
 }
 
-void CClientApplication::FieldSocketAuctionInsertItem(MessageBody body)
+void CTradeHandlers::FieldSocketAuctionInsertItem(MessageBody body)
 {
     IConsignmentShopWindow* shop = ConsignmentShop();
     if (body.size() >= 136 && shop) shop->AddItem(body.first(136));
 }
 
-void CClientApplication::FieldSocketAuctionPutEnchant(MessageBody body)
+void CTradeHandlers::FieldSocketAuctionPutEnchant(MessageBody body)
 {
     IConsignmentShopWindow* shop = ConsignmentShop();
     if (body.size() >= 24 && shop) shop->PutEnchant(body.first(24));
 }
 
-void CClientApplication::FieldSocketBazaarCustomerInfoOK(MessageBody body)
+void CTradeHandlers::FieldSocketBazaarCustomerInfoOK(MessageBody body)
 {
     IBazaarWindow* shop = PersonalShop();
     if (body.size() >= 2 && shop) shop->OnCustomerInfo(body.first(2));
 }
 
-// The shop sign over a craft's personal shop is not built yet: its info is not shown.
-void CClientApplication::FieldSocketBazaarInfoOK(MessageBody) {}
+void CTradeHandlers::FieldSocketBazaarInfoOK(MessageBody body)
+{
+    if (g_pMyGear) g_pMyGear->OnBazaarInfo(body.data(), body.size());
+}
 
-void CClientApplication::FieldSocketBazaarSellRequestItemlistOK(MessageBody body)
+void CTradeHandlers::FieldSocketBazaarSellRequestItemlistOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -242,10 +245,10 @@ void CClientApplication::FieldSocketBazaarSellRequestItemlistOK(MessageBody body
     if (IBazaarWindow* shop = faces::Window<&IShopWindows::BazaarWindow>())
         for (size_t offset = 0; offset < records.size(); offset += 40)
             shop->AddSellListItem(records.subspan(offset, 40));
-    m_bRequestEnable = TRUE;
+    SetRequestEnable(TRUE);
 }
 
-void CClientApplication::FieldSocketBazaarBuyRequestItemlistOK(MessageBody body)
+void CTradeHandlers::FieldSocketBazaarBuyRequestItemlistOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -260,10 +263,10 @@ void CClientApplication::FieldSocketBazaarBuyRequestItemlistOK(MessageBody body)
     if (IBazaarWindow* shop = faces::Window<&IShopWindows::BazaarWindow>())
         for (size_t offset = 0; offset < records.size(); offset += 16)
             shop->AddBuyListItem(records.subspan(offset, 16));
-    m_bRequestEnable = TRUE;
+    SetRequestEnable(TRUE);
 }
 
-void CClientApplication::FieldSocketBazaarSellItemEnchantlistOK(MessageBody body)
+void CTradeHandlers::FieldSocketBazaarSellItemEnchantlistOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(8);
@@ -280,14 +283,24 @@ void CClientApplication::FieldSocketBazaarSellItemEnchantlistOK(MessageBody body
             shop->AddSellItemEnchant(enchants.subspan(offset, 4));
 }
 
-void CClientApplication::FieldSocketBazaarSellBuyItemOK(MessageBody body)
+void CTradeHandlers::FieldSocketBazaarSellBuyItemOK(MessageBody body)
 {
     IBazaarWindow* shop = PersonalShop();
     if (body.size() >= 24 && shop) shop->OnSellBuyItemOK(body.first(24));
 }
 
-void CClientApplication::FieldSocketBazaarBuySellItemOK(MessageBody body)
+void CTradeHandlers::FieldSocketBazaarBuySellItemOK(MessageBody body)
 {
     IBazaarWindow* shop = PersonalShop();
     if (body.size() >= 24 && shop) shop->OnBuySellItemOK(body.first(24));
+}
+
+void CTradeHandlers::FieldSocketTradeOkTradeNotify(uint16_t, const uint8_t* body, int length)
+{
+    ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>();
+    if (!body || length < 0 || !trade) return;
+    orv::ByteReader reader(body, static_cast<size_t>(length));
+    uint32_t characterNumber = 0;
+    if (!reader.read(characterNumber)) return;
+    trade->OnTradeConfirmed(characterNumber);
 }

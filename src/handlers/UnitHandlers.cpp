@@ -1,17 +1,18 @@
 // Other craft and monsters appear, move, change and leave as the field server reports them; an
 // unknown unit named by a move is asked about, and only the answer creates it.
-#include "app/ClientApplication.h"
+#include "handlers/UnitHandlers.h"
 
 #include "app/AppServices.h"
+#include "app/GameState.h"
 #include "core/VectorMath.h"
 #include "data/InfoCache.h"
 #include "engine/Camera.h"
 #include "engine/EffectInstance.h"
 #include "engine/MapObject.h"
-#include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "faces/CityWindows.h"
 #include "handlers/FieldUnits.h"
+#include "handlers/HandlerGroup.h"
 #include "handlers/HandlerWindows.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
@@ -20,6 +21,7 @@
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <cstring>
@@ -42,9 +44,9 @@ constexpr int32_t kObjectConditionSound = 82;
 constexpr uint16_t kAGearNibble = 0x0F00;
 constexpr uint16_t kBGearNibble = 0x000F;
 
-bool InWorldState(const CClientApplication& app)
+bool InWorldState(const CHandlerGroup& group)
 {
-    const int state = app.GetGameState();
+    const int state = group.App().GetGameState();
     return state == GAME_STATE_FIELD || state == GAME_STATE_SHOP;
 }
 
@@ -107,7 +109,7 @@ void UpdateObservedCameraEffect(uint64_t previous, uint32_t low)
 }
 } // namespace
 
-void CClientApplication::FieldSocketCharacterGetOtherInfoOK(MessageBody body)
+void CUnitHandlers::FieldSocketCharacterGetOtherInfoOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(16);
@@ -118,7 +120,7 @@ void CClientApplication::FieldSocketCharacterGetOtherInfoOK(MessageBody body)
     const auto index = reader.read<uint16_t>();
     reader.skip(OTHER_INFO_RECORD_SIZE - 44);
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_GET_OTHER_INFO_OK")) return;
-    if (GetGameState() == GAME_STATE_CITY || !g_pMyGear) return;
+    if (m_App.GetGameState() == GAME_STATE_CITY || !g_pMyGear) return;
     if (COtherGear* gear = field_units::FindOtherGear(index);
         gear && (map != g_pMyGear->m_Character.MapIndex || channel != g_pMyGear->m_Character.ChannelIndex))
     {
@@ -130,7 +132,7 @@ void CClientApplication::FieldSocketCharacterGetOtherInfoOK(MessageBody body)
     if (guild != 0 && g_pInfoCache) g_pInfoCache->GetGuildInfo(guild);
 }
 
-void CClientApplication::FieldSocketCharacterGetMonsterInfoOK(MessageBody body)
+void CUnitHandlers::FieldSocketCharacterGetMonsterInfoOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto record = reader.read<MSG_FC_CHARACTER_GET_MONSTER_INFO_OK>();
@@ -143,7 +145,7 @@ void CClientApplication::FieldSocketCharacterGetMonsterInfoOK(MessageBody body)
     if (g_pMyGear) g_pMyGear->OnMonsterEnter(body.data(), body.size());
 }
 
-void CClientApplication::FieldSocketMonsterCreated(MessageBody body)
+void CUnitHandlers::FieldSocketMonsterCreated(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto record = reader.read<MSG_FC_CHARACTER_GET_MONSTER_INFO_OK>();
@@ -157,7 +159,7 @@ void CClientApplication::FieldSocketMonsterCreated(MessageBody body)
     MonsterEnter(body.data(), body.size());
 }
 
-void CClientApplication::FieldSocketMoveOK(MessageBody body)
+void CUnitHandlers::FieldSocketMoveOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.read<uint16_t>();
@@ -165,7 +167,7 @@ void CClientApplication::FieldSocketMoveOK(MessageBody body)
     if (InWorldState(*this) && g_pMyGear) g_pMyGear->OnMoveOk(body.data(), body.size());
 }
 
-void CClientApplication::FieldSocketMonsterMoveOK(MessageBody body)
+void CUnitHandlers::FieldSocketMonsterMoveOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -183,7 +185,7 @@ void CClientApplication::FieldSocketMonsterMoveOK(MessageBody body)
     AppRequestOtherInfo(index);
 }
 
-void CClientApplication::FieldSocketCharacterGetOtherParamfactorOK(MessageBody body)
+void CUnitHandlers::FieldSocketCharacterGetOtherParamfactorOK(MessageBody body)
 {
     uint16_t index;
     if (!ReadIndex(body, "T_FC_CHARACTER_GET_OTHER_PARAMFACTOR_OK", index)) return;
@@ -193,7 +195,7 @@ void CClientApplication::FieldSocketCharacterGetOtherParamfactorOK(MessageBody b
     static_cast<COtherGear*>(unit)->SetParamFactors(body.data(), body.size());
 }
 
-void CClientApplication::FieldSocketCharacterGetOtherRenderInfoOK(MessageBody body)
+void CUnitHandlers::FieldSocketCharacterGetOtherRenderInfoOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -201,7 +203,7 @@ void CClientApplication::FieldSocketCharacterGetOtherRenderInfoOK(MessageBody bo
     uint32_t equipment[EQ_COUNT];
     reader.readBytes(equipment, sizeof(equipment));
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_GET_OTHER_RENDER_INFO_OK") ||
-        GetGameState() == GAME_STATE_CITY)
+        m_App.GetGameState() == GAME_STATE_CITY)
         return;
     COtherGear* gear = field_units::FindOtherGear(index);
     if (!gear) return;
@@ -209,14 +211,14 @@ void CClientApplication::FieldSocketCharacterGetOtherRenderInfoOK(MessageBody bo
     gear->RefreshEquipment();
 }
 
-void CClientApplication::FieldSocketCharacterDeleteOtherInfo(MessageBody body)
+void CUnitHandlers::FieldSocketCharacterDeleteOtherInfo(MessageBody body)
 {
     uint16_t index;
     if (!ReadIndex(body, "T_FC_CHARACTER_DELETE_OTHER_INFO", index)) return;
     if (COtherGear* gear = field_units::FindOtherGear(index)) gear->m_bAlive = 0;
 }
 
-void CClientApplication::FieldSocketCharacterChangeCharacterModeOK(MessageBody body)
+void CUnitHandlers::FieldSocketCharacterChangeCharacterModeOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -237,7 +239,7 @@ void CClientApplication::FieldSocketCharacterChangeCharacterModeOK(MessageBody b
     gear->RefreshEquipment();
 }
 
-void CClientApplication::FieldSocketCharacterChangeBodycondition(MessageBody body)
+void CUnitHandlers::FieldSocketCharacterChangeBodycondition(MessageBody body)
 {
     BODY_CONDITION_CHANGE change;
     if (!ReadBodyCondition(body, "T_FC_CHARACTER_CHANGE_BODYCONDITION", change)) return;
@@ -261,7 +263,7 @@ void CClientApplication::FieldSocketCharacterChangeBodycondition(MessageBody bod
     UpdateObservedCameraEffect(previous, change.low);
 }
 
-void CClientApplication::FieldSocketMonsterChangeHp(MessageBody body)
+void CUnitHandlers::FieldSocketMonsterChangeHp(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -271,7 +273,7 @@ void CClientApplication::FieldSocketMonsterChangeHp(MessageBody body)
     if (CMonsterUnit* monster = field_units::FindMonster(index)) monster->SetCurrentHP(hp);
 }
 
-void CClientApplication::FieldSocketMonsterChangeBodycondition(MessageBody body)
+void CUnitHandlers::FieldSocketMonsterChangeBodycondition(MessageBody body)
 {
     BODY_CONDITION_CHANGE change;
     if (!ReadBodyCondition(body, "T_FC_MONSTER_CHANGE_BODYCONDITION", change)) return;
@@ -279,21 +281,21 @@ void CClientApplication::FieldSocketMonsterChangeBodycondition(MessageBody body)
         monster->OnBodyConditionChange(change.low, change.high);
 }
 
-void CClientApplication::FieldSocketMonsterHide(MessageBody body)
+void CUnitHandlers::FieldSocketMonsterHide(MessageBody body)
 {
     uint16_t index;
     if (!ReadIndex(body, "T_FC_MONSTER_HIDE", index)) return;
     if (CMonsterUnit* monster = field_units::FindMonster(index)) monster->m_bCollidable = 0;
 }
 
-void CClientApplication::FieldSocketMonsterShow(MessageBody body)
+void CUnitHandlers::FieldSocketMonsterShow(MessageBody body)
 {
     uint16_t index;
     if (!ReadIndex(body, "T_FC_MONSTER_SHOW", index)) return;
     if (CMonsterUnit* monster = field_units::FindMonster(index)) monster->m_bCollidable = 1;
 }
 
-void CClientApplication::FieldSocketMonsterSkillUseSkill(MessageBody body)
+void CUnitHandlers::FieldSocketMonsterSkillUseSkill(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -306,21 +308,21 @@ void CClientApplication::FieldSocketMonsterSkillUseSkill(MessageBody body)
     monster->StartSkillPath(path);
 }
 
-void CClientApplication::FieldSocketMonsterSkillEndSkill(MessageBody body)
+void CUnitHandlers::FieldSocketMonsterSkillEndSkill(MessageBody body)
 {
     uint16_t index;
     if (!ReadIndex(body, "T_FC_MONSTER_SKILL_END_SKILL", index)) return;
     if (CMonsterUnit* monster = field_units::FindMonster(index)) monster->m_nMoveMode = MONSTER_MOVE_SERVER;
 }
 
-void CClientApplication::FieldSocketMonsterTutorialMonsterDeadNotify(MessageBody body)
+void CUnitHandlers::FieldSocketMonsterTutorialMonsterDeadNotify(MessageBody body)
 {
     uint16_t index;
     if (!ReadIndex(body, "T_FC_MONSTER_TUTORIAL_MONSTER_DEAD_NOTIFY", index)) return;
     if (ITutorial* tutorial = handler_windows::Tutorial()) tutorial->OnTutorialMonsterDead(index);
 }
 
-void CClientApplication::FieldSocketMoveLockonOK(MessageBody body)
+void CUnitHandlers::FieldSocketMoveLockonOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(20);
@@ -337,7 +339,7 @@ void CClientApplication::FieldSocketMoveLockonOK(MessageBody body)
     if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_MOVE_LOCKON, request, sizeof(request));
 }
 
-void CClientApplication::FieldSocketMoveUnlockonOK(MessageBody body)
+void CUnitHandlers::FieldSocketMoveUnlockonOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(20);
@@ -354,7 +356,7 @@ void CClientApplication::FieldSocketMoveUnlockonOK(MessageBody body)
         gear->m_nLockOnIndex = 0;
 }
 
-void CClientApplication::FieldSocketMoveLandingOK(MessageBody body)
+void CUnitHandlers::FieldSocketMoveLandingOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const D3DXVECTOR3 position = ReadShortVector(reader);
@@ -378,12 +380,12 @@ void CClientApplication::FieldSocketMoveLandingOK(MessageBody body)
     PlayEffectSoundAt(kMoveLandingSound, gear.m_vPos);
 }
 
-void CClientApplication::FieldSocketMoveTakeoffOK(MessageBody body)
+void CUnitHandlers::FieldSocketMoveTakeoffOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const D3DXVECTOR3 position = ReadShortVector(reader);
     if (!field_units::BodyFits(reader, "T_FC_MOVE_TAKEOFF_OK") || !g_pMyGear) return;
-    if (GetGameState() == GAME_STATE_SHOP && g_pInterface)
+    if (m_App.GetGameState() == GAME_STATE_SHOP && g_pInterface)
         if (ICityWindow* city = g_pInterface->GetCityWindow()) city->CloseBuilding(2);
     CMyGear& gear = *g_pMyGear;
     gear.m_vServerPos = position;
@@ -394,7 +396,7 @@ void CClientApplication::FieldSocketMoveTakeoffOK(MessageBody body)
     if ((gear.m_Character.UnitKind & kBGearNibble) && gear.m_pSkillManager) gear.m_pSkillManager->CancelTakeoffSkills();
 }
 
-void CClientApplication::FieldSocketMoveWeaponVelOK(MessageBody body)
+void CUnitHandlers::FieldSocketMoveWeaponVelOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -406,7 +408,7 @@ void CClientApplication::FieldSocketMoveWeaponVelOK(MessageBody body)
     if (CUnit* unit = field_units::FindUnit(index)) unit->SetWeaponAim(x, y, z);
 }
 
-void CClientApplication::FieldSocketCharacterShowEffectOK(MessageBody body)
+void CUnitHandlers::FieldSocketCharacterShowEffectOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -416,7 +418,7 @@ void CClientApplication::FieldSocketCharacterShowEffectOK(MessageBody body)
     if (CUnit* unit = field_units::FindUnit(index)) field_units::ShowEffectOn(*unit, effect);
 }
 
-void CClientApplication::FieldSocketCharacterShowMapEffectOK(MessageBody body)
+void CUnitHandlers::FieldSocketCharacterShowMapEffectOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -440,14 +442,14 @@ void CClientApplication::FieldSocketCharacterShowMapEffectOK(MessageBody body)
     }
     if (second.x == 0.0f && second.y == 0.0f && second.z == 0.0f)
     {
-        const D3DVECTOR view = GetCameraViewDirection();
+        const D3DVECTOR view = m_App.GetCameraViewDirection();
         second = Normalized(D3DXVECTOR3(view.x, 0.0f, view.z));
     }
     const float directions[6] = {second.x, second.y, second.z, first.x, first.y, first.z};
-    AddWorldEffect(effect, position.x, position.y, position.z, directions);
+    m_App.AddWorldEffect(effect, position.x, position.y, position.z, directions);
 }
 
-void CClientApplication::FieldSocketObjectChangeBodyconditionOK(MessageBody body)
+void CUnitHandlers::FieldSocketObjectChangeBodyconditionOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto number = reader.read<int32_t>();

@@ -1,6 +1,6 @@
 // The chat window's voice commands: the call state, the own formation role and guild rank decide
 // whether a request goes out, a box asks first, or a line says why not.
-#include "app/ClientApplication.h"
+#include "handlers/VoiceHandlers.h"
 
 #include "handlers/ArenaManager.h"
 #include "handlers/ChatLines.h"
@@ -36,7 +36,7 @@ bool LeadsGroup(bool formation)
 }
 } // namespace
 
-void CClientApplication::RunVoiceChatCommand(VOICE_CHAT_COMMAND command, const char* name)
+void CVoiceHandlers::RunVoiceChatCommand(VOICE_CHAT_COMMAND command, const char* name)
 {
     if (GetArenaState() == ARENA_STATE_PLAYING) return AddVoiceLine(*this, "无法在阿雷纳使用。");
     const bool formation = command == VOICE_COMMAND_FORMATION_CALL || command == VOICE_COMMAND_END_FORMATION_CALL;

@@ -1,17 +1,21 @@
 // The voice chat protocol: the IM server's call messages and the one-to-one call state.
-#include "app/ClientApplication.h"
+#include "handlers/VoiceHandlers.h"
 
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "handlers/ChatLines.h"
 #include "handlers/GuildAccess.h"
 #include "handlers/HandlerWindows.h"
+#include "handlers/HandlerGroup.h"
+#include "handlers/LoginHandlers.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
 #include "net/CommunityRecords.h"
 #include "net/VoiceProtocol.h"
 #include "net/IMSocketManager.h"
 #include "platform/DebugOut.h"
 #include "platform/Messages.h"
+#include "platform/ContentPath.h"
 #include "platform/VoiceChild.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
@@ -19,9 +23,27 @@
 #include <cstdio>
 #include <cstring>
 
-void AddVoiceLine(CClientApplication& app, const char* text, int kind)
+namespace
 {
-    AddChatLine(app, text, voice::kVoiceLineColour, kind);
+constexpr const char* kVoiceProgram = ".\\Res-VoIP\\ZOVaRI.exe";
+constexpr const char* kVoiceProgramName = "OrvVoIPClinet_R";
+constexpr const char* kMainWindowClass = "Orvonline_R";
+constexpr uintptr_t kVoiceQuitCommand = 0x80;
+constexpr uintptr_t kVoiceOneToOneService = 1;
+
+// A voice server address goes to the voice program only as a dotted IPv4 address.
+bool IsDottedAddress(const char* text)
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    char rest = 0;
+    return std::sscanf(text, "%3u.%3u.%3u.%3u%c", &a, &b, &c, &d, &rest) == 4 && a < 256 && b < 256 &&
+           c < 256 && d < 256;
+}
+} // namespace
+
+void AddVoiceLine(CHandlerGroup& group, const char* text, int kind)
+{
+    AddChatLine(group, text, voice::kVoiceLineColour, kind);
 }
 
 void SetChatVoiceMode(int mode)
@@ -29,8 +51,8 @@ void SetChatVoiceMode(int mode)
     if (IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>()) chat->SetVoiceMode(mode);
 }
 
-void CClientApplication::SendVoiceCommand(uint8_t command, uint8_t subCode, int16_t value, const void* payload,
-                                          uint32_t size)
+void CVoiceHandlers::SendVoiceCommand(uint8_t command, uint8_t subCode, int16_t value, const void* payload,
+                                      uint32_t size)
 {
     // Sent whatever the state: without the voice program the command is lost, as it would be.
     if (!m_hVoIPWindow) return;
@@ -50,7 +72,7 @@ const CHARACTER_INFO* OwnPilotRecord()
 }
 
 // Command 0x90: own account number and name.
-void SendSetUp(CClientApplication& app)
+void SendSetUp(CHandlerGroup& group)
 {
     voice::VOICE_ACCOUNT_PAYLOAD payload{};
     if (const CHARACTER_INFO* own = OwnPilotRecord())
@@ -59,7 +81,7 @@ void SendSetUp(CClientApplication& app)
         std::memcpy(payload.Name, own->CharacterName, sizeof(payload.Name));
         payload.Name[sizeof(payload.Name) - 1] = '\0';
     }
-    app.SendVoiceCommand(voice::kCommandSetUp, voice::kOneToOne, 0, &payload, sizeof(payload));
+    group.Handlers().Voice().SendVoiceCommand(voice::kCommandSetUp, voice::kOneToOne, 0, &payload, sizeof(payload));
 }
 
 void SendRefusal(CIMSocketManager* im, uint32_t code, uint32_t callId)
@@ -69,7 +91,7 @@ void SendRefusal(CIMSocketManager* im, uint32_t code, uint32_t callId)
 }
 } // namespace
 
-void CClientApplication::RequestVoiceCall(const char* peerName)
+void CVoiceHandlers::RequestVoiceCall(const char* peerName)
 {
     if (m_nVoiceCallState == 6) return AddVoiceLine(*this, "无法通信状态");
     if (m_nVoiceCallState != 0) return AddVoiceLine(*this, "通话中.");
@@ -81,7 +103,7 @@ void CClientApplication::RequestVoiceCall(const char* peerName)
     std::memcpy(m_szVoicePeerName, name, sizeof(name));
 }
 
-void CClientApplication::AnswerVoiceCall(bool accept)
+void CVoiceHandlers::AnswerVoiceCall(bool accept)
 {
     if (accept)
     {
@@ -97,7 +119,7 @@ void CClientApplication::AnswerVoiceCall(bool accept)
     m_bVoiceCaller = 0;
 }
 
-void CClientApplication::EndVoiceCall()
+void CVoiceHandlers::EndVoiceCall()
 {
     SendVoiceIM(m_pIMSocketManager, voice::kIMHangUp, &m_nVoiceCallId, sizeof(m_nVoiceCallId));
     SendVoiceCommand(voice::kCommandHangUp, 0);
@@ -107,7 +129,7 @@ void CClientApplication::EndVoiceCall()
     SetChatVoiceMode(0);
 }
 
-void CClientApplication::EndGuildVoiceCall()
+void CVoiceHandlers::EndGuildVoiceCall()
 {
     SendVoiceCommand(voice::kCommandHangUp, voice::kGroup);
     m_nVoiceCallState = 0;
@@ -117,7 +139,7 @@ void CClientApplication::EndGuildVoiceCall()
     if (IGuildWindow* window = GuildWindow()) window->SetVoiceCall(0);
 }
 
-void CClientApplication::EndFormationVoiceCall()
+void CVoiceHandlers::EndFormationVoiceCall()
 {
     SendVoiceCommand(voice::kCommandHangUp, voice::kGroup);
     m_nVoiceCallState = 0;
@@ -127,7 +149,7 @@ void CClientApplication::EndFormationVoiceCall()
     SetChatVoiceMode(0);
 }
 
-void CClientApplication::IMSocketTypeD001(MessageBody body)
+void CVoiceHandlers::IMSocketTypeD001(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint32_t callId = reader.read<uint32_t>();
@@ -136,7 +158,7 @@ void CClientApplication::IMSocketTypeD001(MessageBody body)
     SendSetUp(*this);
 }
 
-void CClientApplication::IMSocketTypeD010(MessageBody body)
+void CVoiceHandlers::IMSocketTypeD010(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint32_t callId = reader.read<uint32_t>();
@@ -157,7 +179,7 @@ void CClientApplication::IMSocketTypeD010(MessageBody body)
     m_nVoiceCallId = callId;
 }
 
-void CClientApplication::IMSocketTypeD011(MessageBody body)
+void CVoiceHandlers::IMSocketTypeD011(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(4);
@@ -168,7 +190,7 @@ void CClientApplication::IMSocketTypeD011(MessageBody body)
     SendVoiceCommand(voice::kCommandConnect, voice::kOneToOne, 0, &peerAccount, sizeof(peerAccount));
 }
 
-void CClientApplication::IMSocketTypeD012(MessageBody)
+void CVoiceHandlers::IMSocketTypeD012(MessageBody)
 {
     SetChatVoiceMode(0);
     SendVoiceCommand(voice::kCommandHangUp, 0);
@@ -176,7 +198,7 @@ void CClientApplication::IMSocketTypeD012(MessageBody)
     m_bVoiceCaller = 0;
 }
 
-void CClientApplication::IMSocketTypeD081(MessageBody body)
+void CVoiceHandlers::IMSocketTypeD081(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint8_t kind = reader.read<uint8_t>();
@@ -217,7 +239,7 @@ void CClientApplication::IMSocketTypeD081(MessageBody body)
     m_nVoiceGroupKind = 2;
 }
 
-void CClientApplication::IMSocketTypeD084(MessageBody body)
+void CVoiceHandlers::IMSocketTypeD084(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint8_t kind = reader.read<uint8_t>();
@@ -228,7 +250,7 @@ void CClientApplication::IMSocketTypeD084(MessageBody body)
     AddGameBox(formation ? "参加编队间的通话吗?" : "参加军团通话吗?", formation ? 52 : 55);
 }
 
-void CClientApplication::IMSocketTypeD085(MessageBody body)
+void CVoiceHandlers::IMSocketTypeD085(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint8_t kind = reader.read<uint8_t>();
@@ -241,7 +263,7 @@ void CClientApplication::IMSocketTypeD085(MessageBody body)
     AddVoiceLine(*this, kind == voice::kKindFormation ? "结束编队通话" : "结束军团通话");
 }
 
-void CClientApplication::IMSocketTypeD0FF(MessageBody body)
+void CVoiceHandlers::IMSocketTypeD0FF(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint32_t code = reader.read<uint32_t>();
@@ -268,7 +290,7 @@ void CClientApplication::IMSocketTypeD0FF(MessageBody body)
     m_bVoiceCaller = 0;
 }
 
-void CClientApplication::IMSocketVoipSetOK(MessageBody body)
+void CVoiceHandlers::IMSocketVoipSetOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const uint32_t number = reader.read<uint32_t>();
@@ -291,7 +313,7 @@ void CClientApplication::IMSocketVoipSetOK(MessageBody body)
     }
 }
 
-void CClientApplication::OnVoiceProgramGone(HWND child)
+void CVoiceHandlers::OnVoiceProgramGone(HWND child)
 {
     if (child == nullptr || child != m_hVoIPChild) return;
     DbgOut("the voice program has gone\n");
@@ -305,9 +327,38 @@ void CClientApplication::OnVoiceProgramGone(HWND child)
     SetChatVoiceMode(0);
 }
 
-HWND CClientApplication::AttachVoiceProgram(int channel)
+HWND CVoiceHandlers::AttachVoiceProgram(int channel)
 {
     m_hVoIPWindow = nullptr;
-    m_hVoIPChild = orv::AttachVoiceChannel(channel, m_hWnd);
+    m_hVoIPChild = orv::AttachVoiceChannel(channel, m_App.GetMainWindow());
     return m_hVoIPChild;
+}
+
+void CVoiceHandlers::SetVoicePeerName(const char* name)
+{
+    std::memset(m_szVoicePeerName, 0, sizeof(m_szVoicePeerName));
+    CopyGbkText(m_szVoicePeerName, sizeof(m_szVoicePeerName), name ? name : "");
+}
+
+void CVoiceHandlers::StartVoiceProgram()
+{
+    std::vector<std::string> arguments{kVoiceProgramName, kMainWindowClass};
+    for (const VOIP_SERVER& server : m_Handlers.Login().GetVoIPServers())
+    {
+        // The addresses come from the server: anything but a plain address starts nothing.
+        if (!IsDottedAddress(server.szAddress)) return;
+        arguments.emplace_back(server.szAddress);
+        arguments.push_back(std::to_string(server.nPort));
+    }
+    if (m_hVoIPChild) orv::CloseVoiceChild(m_hVoIPChild);
+    m_hVoIPWindow = nullptr;
+    m_hVoIPChild =
+        orv::StartVoiceChild(orv::ResolveContentPath(kVoiceProgram), arguments, m_App.GetMainWindow());
+}
+
+void CVoiceHandlers::SendVoiceQuit()
+{
+    if (!m_hVoIPWindow) return;
+    // Command 0x80 (quit) of the one-to-one service, no payload.
+    SendVoiceCommand(static_cast<uint8_t>(kVoiceQuitCommand), static_cast<uint8_t>(kVoiceOneToOneService));
 }

@@ -1,5 +1,5 @@
 // The voice program's notifications: call status, errors, group members, talk right and volume.
-#include "app/ClientApplication.h"
+#include "handlers/VoiceHandlers.h"
 
 #include "handlers/ChatLines.h"
 #include "handlers/GuildAccess.h"
@@ -79,7 +79,7 @@ void MarkFormationMember(void (CFormation::*mark)(const char*), const voice::VOI
 }
 } // namespace
 
-void CClientApplication::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
+void CVoiceHandlers::OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data)
 {
     // Any program may send the main window data; only the voice program's own may steer the call.
     const HWND sender = reinterpret_cast<HWND>(wParam);

@@ -27,9 +27,9 @@ bool IsOwnNationsWarship(uint8_t belligerence)
     return ((own & 0x3) && even) || ((own & 0x5) && !even);
 }
 
-void AddPointsLine(CClientApplication& app, int points)
+void AddPointsLine(CHandlerGroup& group, int points)
 {
-    AddSystemLine(app, Format("已添加势力点%d分", points).c_str(), COLOR_WAR_PINK);
+    AddSystemLine(group, Format("已添加势力点%d分", points).c_str(), COLOR_WAR_PINK);
 }
 } // namespace
 
@@ -88,14 +88,14 @@ std::string MonsterName(const MONSTER_INFO& monster)
 
 uint8_t Belligerence(const MONSTER_INFO& monster) { return monster.Carried53; }
 
-void ApplyEnemyPointRule(CClientApplication& app, uint8_t belligerence, int points)
+void ApplyEnemyPointRule(CHandlerGroup& group, uint8_t belligerence, int points)
 {
-    if (!IsWarMonster(belligerence) || !IsOwnNationsWarship(belligerence)) AddPointsLine(app, points);
+    if (!IsWarMonster(belligerence) || !IsOwnNationsWarship(belligerence)) AddPointsLine(group, points);
 }
 
-void ApplyOwnerPointRule(CClientApplication& app, uint8_t belligerence, int points)
+void ApplyOwnerPointRule(CHandlerGroup& group, uint8_t belligerence, int points)
 {
-    if (IsWarMonster(belligerence) && IsOwnNationsWarship(belligerence)) AddPointsLine(app, points);
+    if (IsWarMonster(belligerence) && IsOwnNationsWarship(belligerence)) AddPointsLine(group, points);
 }
 
 int NationOrOutpostKind()

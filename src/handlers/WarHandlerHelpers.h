@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class CClientApplication;
+class CHandlerGroup;
 struct CHARACTER_INFO;
 struct MONSTER_INFO;
 
@@ -56,8 +56,8 @@ uint8_t Belligerence(const MONSTER_INFO& monster);
 
 // The influence-point lines: the enemy rule when a warship was destroyed by its enemies, the
 // owner rule when it left by itself.
-void ApplyEnemyPointRule(CClientApplication& app, uint8_t belligerence, int points);
-void ApplyOwnerPointRule(CClientApplication& app, uint8_t belligerence, int points);
+void ApplyEnemyPointRule(CHandlerGroup& group, uint8_t belligerence, int points);
+void ApplyOwnerPointRule(CHandlerGroup& group, uint8_t belligerence, int points);
 
 // The kind of the nation building the own map answers to: the outpost building on the outpost
 // maps, else the nation building.

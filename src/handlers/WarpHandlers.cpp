@@ -1,14 +1,17 @@
 // The warps: a jump within the map, a map change on the same field server and a move to another
 // field server, with the arrival there. Every map change clears the old map's world, starts the
 // map-loading job and enters the loading state; the field dispatcher reads on when the job ends.
-#include "app/ClientApplication.h"
+#include "handlers/WarpHandlers.h"
 
 #include "app/GameState.h"
+#include "app/LauncherLine.h"
 #include "core/ByteReader.h"
 #include "data/QuestManager.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/SoundManager.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "handlers/HandlerCommon.h"
 #include "handlers/HandlerWindows.h"
 #include "net/FieldSocketManager.h"
@@ -84,17 +87,17 @@ void SetFogAndWeather(uint16_t map, uint8_t weather)
 }
 } // namespace
 
-const char* CClientApplication::GetFieldServerAddress() const
+const char* CWarpHandlers::GetFieldServerAddress() const
 {
-    return m_szFieldServerAddress[0] ? m_szFieldServerAddress : m_Launcher.szFieldServerIP;
+    return m_szFieldServerAddress[0] ? m_szFieldServerAddress : m_App.GetLauncherFields().szFieldServerIP;
 }
 
-int CClientApplication::GetFieldServerPort() const
+int CWarpHandlers::GetFieldServerPort() const
 {
-    return m_szFieldServerAddress[0] ? m_nFieldServerPort : m_Launcher.nFieldServerPort;
+    return m_szFieldServerAddress[0] ? m_nFieldServerPort : m_App.GetLauncherFields().nFieldServerPort;
 }
 
-void CClientApplication::BeginMapChange(uint16_t mapNumber, uint16_t channelIndex)
+void CWarpHandlers::BeginMapChange(uint16_t mapNumber, uint16_t channelIndex)
 {
     if (g_pMyGear) g_pMyGear->m_nCinemaEndAction = CINEMA_END_ACTION_LANDING;
     if (m_pSoundManager)
@@ -105,10 +108,10 @@ void CClientApplication::BeginMapChange(uint16_t mapNumber, uint16_t channelInde
         m_pInterface->DeleteChannelWindow();
     }
     if (g_pMyGear) g_pMyGear->OnWarpKind(mapNumber);
-    if (m_pd3dDevice) m_pd3dDevice->EvictManagedResources();
+    m_App.EvictManagedResources();
     {
         // The render and the map-loading job read the unit lists under the application lock.
-        std::lock_guard lock(m_Lock);
+        std::lock_guard lock(m_App.GetLock());
         if (g_pScene)
         {
             for (auto& [index, gear] : g_pScene->m_OtherGears)
@@ -130,7 +133,7 @@ void CClientApplication::BeginMapChange(uint16_t mapNumber, uint16_t channelInde
         }
         if (m_pWorldEffectNode)
         {
-            ResetTargetMarks();
+            m_App.ResetTargetMarks();
             m_pWorldEffectNode->Tick();
         }
         if (g_pScene)
@@ -152,16 +155,16 @@ void CClientApplication::BeginMapChange(uint16_t mapNumber, uint16_t channelInde
         m_pInterface->InitLoadingScreen();
         m_pInterface->RestoreLoadingScreen();
     }
-    StartMapLoad();
+    m_App.StartMapLoad();
 
     const bool arenaFlag = m_pInterface && m_pInterface->IsArenaFlagSet(1);
     const int arena = GetArenaState();
     if (arena != ARENA_STATE_PLAYING &&
         ((!IsArenaKeptMap(mapNumber) && !arenaFlag) || arena == ARENA_STATE_CONNECTING))
-        AbortArenaConnect();
+        m_Handlers.ArenaSwitch().AbortArenaConnect();
 }
 
-void CClientApplication::FieldSocketEventWarp(MessageBody body)
+void CWarpHandlers::FieldSocketEventWarp(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto map = reader.read<uint16_t>();
@@ -185,7 +188,7 @@ void CClientApplication::FieldSocketEventWarp(MessageBody body)
         m_pFieldSocketManager->Close();
         if (!m_pFieldSocketManager->Connect(m_szFieldServerAddress, m_nFieldServerPort))
         {
-            FatalExit(kWarpConnectFailedText);
+            m_App.FatalExit(kWarpConnectFailedText);
             return;
         }
         m_bWarpConnect = TRUE;
@@ -194,7 +197,7 @@ void CClientApplication::FieldSocketEventWarp(MessageBody body)
     BeginMapChange(map, channel);
 }
 
-void CClientApplication::FieldSocketEventWarpConnectOK(MessageBody body)
+void CWarpHandlers::FieldSocketEventWarpConnectOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -214,7 +217,7 @@ void CClientApplication::FieldSocketEventWarpConnectOK(MessageBody body)
             g_pMyGear->m_pFormation->ClearMemberLinks();
     }
     m_bWarpConnect = FALSE;
-    ChangeGameState(g_pScene && g_pScene->m_bCityMap == 1 ? GAME_STATE_CITY : GAME_STATE_FIELD);
+    m_App.ChangeGameState(g_pScene && g_pScene->m_bCityMap == 1 ? GAME_STATE_CITY : GAME_STATE_FIELD);
     if (m_pInterface)
     {
         m_pInterface->InvalidateLoadingScreen();
@@ -223,7 +226,7 @@ void CClientApplication::FieldSocketEventWarpConnectOK(MessageBody body)
     SetFogAndWeather(g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0, weather);
 }
 
-void CClientApplication::FieldSocketEventWarpSameFieldServer(MessageBody body)
+void CWarpHandlers::FieldSocketEventWarpSameFieldServer(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto map = reader.read<uint16_t>();
@@ -245,12 +248,12 @@ void CClientApplication::FieldSocketEventWarpSameFieldServer(MessageBody body)
     if (g_pMyGear) g_pMyGear->LeaveFormationFlight();
     if (!onFoot)
     {
-        m_bCityMode = FALSE;
+        m_App.SetCityMode(FALSE);
         if (g_pMyGear) g_pMyGear->m_bCursorCentred = 1;
     }
     else
     {
-        m_bCityMode = TRUE;
+        m_App.SetCityMode(TRUE);
         if (g_pCityPilot) g_pCityPilot->ResetForNewMap();
     }
     ITutorial* tutorial = handler_windows::Tutorial();
@@ -266,7 +269,7 @@ void CClientApplication::FieldSocketEventWarpSameFieldServer(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketEventWarpSameMap(MessageBody body)
+void CWarpHandlers::FieldSocketEventWarpSameMap(MessageBody body)
 {
     orv::ByteReader reader(body);
     const D3DXVECTOR3 place = ReadPosition(reader);
@@ -277,7 +280,7 @@ void CClientApplication::FieldSocketEventWarpSameMap(MessageBody body)
         return;
     }
     if (g_pMyGear) g_pMyGear->m_vPos = place;
-    ChangeGameState(GAME_STATE_FIELD);
+    m_App.ChangeGameState(GAME_STATE_FIELD);
     if (g_pMyGear)
     {
         g_pMyGear->LeaveFormationFlight();
@@ -289,13 +292,13 @@ void CClientApplication::FieldSocketEventWarpSameMap(MessageBody body)
     uint8_t mode = 0;
     if (!onFoot)
     {
-        m_bCityMode = FALSE;
+        m_App.SetCityMode(FALSE);
         if (g_pMyGear) g_pMyGear->ResetForNewMap();
     }
     else
     {
         if (g_pCityPilot) g_pCityPilot->m_vPos = place;
-        m_bCityMode = TRUE;
+        m_App.SetCityMode(TRUE);
         if (g_pCityPilot) g_pCityPilot->ResetForNewMap();
         mode = 1;
     }
@@ -319,7 +322,7 @@ void CClientApplication::FieldSocketEventWarpSameMap(MessageBody body)
     }
 }
 
-void CClientApplication::FieldSocketEventOtherWarped(MessageBody body)
+void CWarpHandlers::FieldSocketEventOtherWarped(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto index = reader.read<uint16_t>();
@@ -328,7 +331,7 @@ void CClientApplication::FieldSocketEventOtherWarped(MessageBody body)
         DbgOut("T_FC_EVENT_OTHER_WARPED of %zu bytes dropped: too short\n", body.size());
         return;
     }
-    if (m_nGameState == GAME_STATE_CITY || !g_pScene) return;
+    if (m_App.GetGameState() == GAME_STATE_CITY || !g_pScene) return;
     if (index >= kMonsterIndexBase)
     {
         const auto found = g_pScene->m_Monsters.find(index);
@@ -341,7 +344,7 @@ void CClientApplication::FieldSocketEventOtherWarped(MessageBody body)
     if (m_pWorldEffectNode)
     {
         const float values[6] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f};
-        AddWorldEffect(kOtherWarpedEffect, gear->m_vPos.x, gear->m_vPos.y, gear->m_vPos.z, values);
+        m_App.AddWorldEffect(kOtherWarpedEffect, gear->m_vPos.x, gear->m_vPos.y, gear->m_vPos.z, values);
     }
     gear->m_bAlive = 0;
 }

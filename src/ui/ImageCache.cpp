@@ -1,8 +1,8 @@
 #include "ui/ImageCache.h"
 
 #include "app/AppServices.h"
-#include "app/ResourceStrings.h"
 #include "data/GameData.h"
+#include "data/ResourceStrings.h"
 #include "ui/UIImage.h"
 
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "ui/ImageSequence.h"
 
 #include "app/AppServices.h"
-#include "app/ResourceStrings.h"
 #include "core/ByteReader.h"
 #include "data/GameData.h"
+#include "data/ResourceStrings.h"
 #include "engine/SoundManager.h"
 #include "platform/DebugOut.h"
 #include "platform/Keys.h"

@@ -5,7 +5,6 @@
 #include "app/AppServices.h"
 #include "app/GameState.h"
 #include "data/OptionRecords.h"
-#include "engine/Scene.h"
 #include "platform/Cursor.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
@@ -13,6 +12,7 @@
 #include "ui/InterfaceFaces.h"
 #include "ui/InterfaceInternal.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <array>
 

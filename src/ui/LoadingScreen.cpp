@@ -4,11 +4,11 @@
 #include "app/GameState.h"
 #include "core/Sha256.h"
 #include "data/GameData.h"
-#include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "ui/LoadingScreenHost.h"
 #include "ui/UIImage.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,6 +5,7 @@
 
 #include "app/AppServices.h"
 #include "app/ClientApplication.h"
+#include "handlers/ServerHandlers.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "faces/CityWindows.h"
@@ -23,7 +24,7 @@
 #include "ui/MessageBoxManager.h"
 #include "ui/MessageList.h"
 #include "windows/select/CharacterSelectWindow.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
@@ -308,7 +309,7 @@ void ConfirmDeal()
 template <void (CItemOperationQueues::*Start)()>
 void StartItemQueue()
 {
-    if (g_pApp) (g_pApp->GetItemOperationQueues().*Start)();
+    if (g_pApp) (g_pApp->GetHandlers().GetItemOperationQueues().*Start)();
 }
 
 constexpr auto kCreateFormation =

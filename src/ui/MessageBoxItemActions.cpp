@@ -5,6 +5,7 @@
 
 #include "app/AppServices.h"
 #include "app/ClientApplication.h"
+#include "handlers/ServerHandlers.h"
 #include "data/GameRules.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
@@ -261,7 +262,7 @@ void TakeBackFromWarehouse(CMessageBox& box)
 
 void ConfirmRareItemMove(CMessageBox& box)
 {
-    if (g_pApp) g_pApp->GetItemOperationQueues().ConfirmItemMove(box.m_dwExtra1, box.m_dwExtra2);
+    if (g_pApp) g_pApp->GetHandlers().GetItemOperationQueues().ConfirmItemMove(box.m_dwExtra1, box.m_dwExtra2);
 }
 
 ICharacterInfoWindow* CharacterInfo()

@@ -3,7 +3,6 @@
 #include "ui/MessageBoxActionsInternal.h"
 
 #include "app/AppServices.h"
-#include "engine/Scene.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/SocialWindows.h"
@@ -12,6 +11,7 @@
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxManager.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <cstring>
 #include <string>

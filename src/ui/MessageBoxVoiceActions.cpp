@@ -5,6 +5,8 @@
 #include "app/AppServices.h"
 #include "app/ClientApplication.h"
 #include "data/GameRules.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/VoiceHandlers.h"
 #include "net/MessageTypes.h"
 #include "net/VoiceProtocol.h"
 #include "faces/Faces.h"
@@ -61,19 +63,19 @@ void AnswerCall(CMessageBox&)
 {
     if (IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>()) chat->SetVoiceMode(1);
     std::vector<uint8_t> body;
-    Put(body, g_pApp ? g_pApp->GetVoiceCallId() : 0u);
+    Put(body, g_pApp ? g_pApp->GetHandlers().Voice().GetVoiceCallId() : 0u);
     Put(body, Own() ? Own()->AccountUniqueNumber : 0u);
     Deliver(IM_SEND, voice::kIMAccept, body);
 }
 
 void RefuseCall(CMessageBox&)
 {
-    if (g_pApp) g_pApp->SendVoiceCommand(voice::kCommandHangUp, 0);
+    if (g_pApp) g_pApp->GetHandlers().Voice().SendVoiceCommand(voice::kCommandHangUp, 0);
     std::vector<uint8_t> body;
     Put(body, voice::kRefusedByCallee);
-    Put(body, g_pApp ? g_pApp->GetVoiceCallId() : 0u);
+    Put(body, g_pApp ? g_pApp->GetHandlers().Voice().GetVoiceCallId() : 0u);
     Deliver(IM_SEND, voice::kIMRefuse, body);
-    if (g_pApp) g_pApp->SetVoiceCall(0, 0);
+    if (g_pApp) g_pApp->GetHandlers().Voice().SetVoiceCall(0, 0);
 }
 
 void CallByName(CMessageBox& box)
@@ -84,21 +86,21 @@ void CallByName(CMessageBox& box)
     Deliver(IM_SEND, voice::kIMCallRequest, body);
     if (g_pApp)
     {
-        g_pApp->SetVoiceCall(1, 1);
-        g_pApp->SetVoicePeerName(name.c_str());
+        g_pApp->GetHandlers().Voice().SetVoiceCall(1, 1);
+        g_pApp->GetHandlers().Voice().SetVoicePeerName(name.c_str());
     }
     EndTextInput();
 }
 
 void DropCallByName(CMessageBox&)
 {
-    if (g_pApp) g_pApp->SetVoiceCall(0, g_pApp->IsVoiceCaller());
+    if (g_pApp) g_pApp->GetHandlers().Voice().SetVoiceCall(0, g_pApp->GetHandlers().Voice().IsVoiceCaller());
     EndTextInput();
 }
 
 void ClearCall(CMessageBox&)
 {
-    if (g_pApp) g_pApp->SetVoiceCall(0, 0);
+    if (g_pApp) g_pApp->GetHandlers().Voice().SetVoiceCall(0, 0);
 }
 
 void OpenFormationCall(CMessageBox&)
@@ -106,7 +108,7 @@ void OpenFormationCall(CMessageBox&)
     const CFormation* formation = OwnFormation();
     if (!formation || formation->GetOwnRole() != 1) return;
     SendGroupMessage(voice::kIMGroupOpen, voice::kKindFormation);
-    if (g_pApp) g_pApp->SetVoiceGroupKind(kCallFormation);
+    if (g_pApp) g_pApp->GetHandlers().Voice().SetVoiceGroupKind(kCallFormation);
 }
 
 void OpenGuildCall(CMessageBox&)
@@ -114,20 +116,20 @@ void OpenGuildCall(CMessageBox&)
     // Only the guild master opens the guild's call.
     const IGuildWindow* guild = OwnGuildWindow();
     if (!guild || guild->GetOwnRank() != 1) return;
-    if (g_pApp) g_pApp->SetVoiceGroupKind(kCallGuild);
+    if (g_pApp) g_pApp->GetHandlers().Voice().SetVoiceGroupKind(kCallGuild);
     SendGroupMessage(voice::kIMGroupOpen, kGuildKind);
 }
 
 // Joining a group call: only while no call runs; the voice program is told whom to join.
 bool StartJoining(int kind, const char* busyLine)
 {
-    if (!g_pApp || g_pApp->GetVoiceCallState() != 0)
+    if (!g_pApp || g_pApp->GetHandlers().Voice().GetVoiceCallState() != 0)
     {
         AddLine(busyLine, kVoiceColour, kVoiceLineType);
         return false;
     }
-    g_pApp->SetVoiceCall(1, 0);
-    g_pApp->SetVoiceGroupKind(kind);
+    g_pApp->GetHandlers().Voice().SetVoiceCall(1, 0);
+    g_pApp->GetHandlers().Voice().SetVoiceGroupKind(kind);
     return true;
 }
 
@@ -143,8 +145,8 @@ void JoinFormationCall(CMessageBox&)
     if (!StartJoining(kCallFormation, busy)) return;
     std::vector<uint8_t> payload = JoinHead();
     Put(payload, formation->GetFormationNumber());
-    g_pApp->SendVoiceCommand(kCommandJoinFormation, voice::kGroup, 0, payload.data(),
-                             static_cast<uint32_t>(payload.size()));
+    g_pApp->GetHandlers().Voice().SendVoiceCommand(kCommandJoinFormation, voice::kGroup, 0, payload.data(),
+                                                   static_cast<uint32_t>(payload.size()));
 }
 
 void JoinGuildCall(CMessageBox&)
@@ -159,7 +161,8 @@ void JoinGuildCall(CMessageBox&)
     if (!StartJoining(kCallGuild, busy)) return;
     std::vector<uint8_t> payload = JoinHead();
     Put(payload, own->GuildUniqueNumber);
-    g_pApp->SendVoiceCommand(kCommandJoinGuild, voice::kGroup, 0, payload.data(), static_cast<uint32_t>(payload.size()));
+    g_pApp->GetHandlers().Voice().SendVoiceCommand(kCommandJoinGuild, voice::kGroup, 0, payload.data(),
+                                                   static_cast<uint32_t>(payload.size()));
 }
 
 void EndGroupCall(uint8_t kind)
@@ -167,8 +170,8 @@ void EndGroupCall(uint8_t kind)
     SendGroupMessage(voice::kIMGroupEnd, kind);
     if (g_pApp)
     {
-        g_pApp->SendVoiceCommand(voice::kCommandHangUp, 0);
-        g_pApp->SetVoiceCall(0, 0);
+        g_pApp->GetHandlers().Voice().SendVoiceCommand(voice::kCommandHangUp, 0);
+        g_pApp->GetHandlers().Voice().SetVoiceCall(0, 0);
     }
 }
 

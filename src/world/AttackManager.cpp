@@ -16,7 +16,7 @@
 #include "data/RuleHelpers.h"
 #include "engine/Camera.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/SoundManager.h"
 #include "engine/TerrainMap.h"
 #include "net/FieldSocketManager.h"
@@ -110,9 +110,9 @@ void UseAmmunitionBox(uint8_t ammoType)
 // The unit's dummy when it has one: its key and position.
 bool FindUnitDummy(const CUnit& unit, uint32_t& key, D3DXVECTOR3& position)
 {
-    const CSceneNode* node = g_pScene ? g_pScene->FindFieldObject(UNIT_TYPE_DUMMY, &unit) : nullptr;
-    if (!node) return false;
-    const auto* dummy = static_cast<const CDropItem*>(node);
+    // Dummies ride with the unit that dropped them, not in the scene's field objects.
+    if (unit.m_Dummies.empty()) return false;
+    const CDropItem* dummy = unit.m_Dummies.front();
     key = static_cast<uint32_t>(dummy->m_nItemKey);
     position = dummy->m_vPos;
     return true;
@@ -173,8 +173,12 @@ float CAttackManager::ReattackTime() const
         std::trunc((Factor(m_pFactors, IsPrimary() ? 31 : 32) + 1.0f) * static_cast<float>(record->ReattackTime));
     float seconds = weaponTime * 0.001f;
     if (IsPrimary())
-        seconds /= (static_cast<float>(record->MultiNum) + Factor(m_pFactors, 45)) *
-                   (static_cast<float>(record->ShotNum) + Factor(m_pFactors, 44));
+    {
+        const float shots = (static_cast<float>(record->MultiNum) + Factor(m_pFactors, 45)) *
+                            (static_cast<float>(record->ShotNum) + Factor(m_pFactors, 44));
+        // A record without shots would give an endless or negative wait.
+        if (shots > 0.0f) seconds /= shots;
+    }
     return seconds;
 }
 
@@ -185,7 +189,7 @@ float CAttackManager::ShotGap() const
     const float weaponTime =
         std::trunc((Factor(m_pFactors, IsPrimary() ? 31 : 32) + 1.0f) * static_cast<float>(record->ReattackTime));
     const float multi = static_cast<float>(record->ShotNum) + Factor(m_pFactors, IsPrimary() ? 44 : 69);
-    return weaponTime * 0.001f / multi;
+    return multi > 0.0f ? weaponTime * 0.001f / multi : weaponTime * 0.001f;
 }
 
 float CAttackManager::WarmUpTime() const

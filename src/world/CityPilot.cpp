@@ -11,7 +11,6 @@
 #include "engine/MapObject.h"
 #include "engine/ModelSet.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "engine/TerrainMap.h"
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
@@ -23,6 +22,7 @@
 #include "world/MyGear.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>
@@ -139,7 +139,7 @@ void DestroySet(CConditionEffectSet* set)
 uint8_t TileTypeAt(const D3DXVECTOR3& p)
 {
     const TERRAIN_TILE* tile = mygear::TileUnder(p.x, p.z);
-    return tile ? static_cast<uint8_t>(tile->CraftValue16) : 0;
+    return tile ? tile->TileType14 : 0;
 }
 } // namespace
 
@@ -233,8 +233,19 @@ void CCityPilot::Render()
     device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
     device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
     device->SetRenderState(D3DRS_ALPHAREF, 0x88);
-    if (CPilotModelSet* pilots = GetAppPilotModelSet()) pilots->Render();
+    CPilotModelSet* pilots = GetAppPilotModelSet();
+    if (pilots && g_pMyGear) pilots->Render(GetDrawRecord(), g_pMyGear->m_nModelNumber);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+}
+
+UNIT_DRAW CCityPilot::GetDrawRecord() const
+{
+    UNIT_DRAW draw;
+    draw.nPilotModel = m_nPilotModel;
+    draw.fAnimTime = m_fAnimTime;
+    draw.mWorld = m_matWorld;
+    draw.pShadowVB = m_pShadowVB;
+    return draw;
 }
 
 void CCityPilot::Stand()
@@ -269,7 +280,7 @@ void CCityPilot::FrameMove(float elapsed)
         if (own->m_pAttackCountdown) own->m_pAttackCountdown->Tick(elapsed);
         own->RefillGauges(elapsed);
         own->UpdateWeaponReloads(elapsed);
-        own->UpdateTimers(elapsed);
+        own->m_TimerList.Tick(elapsed);
         own->UpdateBooster(elapsed);
         if (own->m_pSkillManager) own->m_pSkillManager->Tick();
     }
@@ -573,6 +584,8 @@ int CCityPilot::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     }
     case WM_RBUTTONDOWN:
+        // An open item panel locks the view; dragging in it must not swing the camera.
+        if (g_pMyGear && g_pMyGear->m_bViewLock) break;
         m_ptLastCursor = UiPointOf(lParam);
         m_bRightDrag = 1;
         break;

@@ -40,6 +40,8 @@ public:
     HRESULT InvalidateDeviceObjects() override;
     HRESULT DeleteDeviceObjects() override;
     void Render() override;
+    // What the pilot set draws of the pilot now.
+    UNIT_DRAW GetDrawRecord() const;
     virtual void FrameMove(float elapsed);
     // The keys and the pointer of the walk; 1 (the message goes on to others).
     virtual int OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam);

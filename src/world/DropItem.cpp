@@ -7,7 +7,6 @@
 #include "data/ItemStore.h"
 #include "data/RuleHelpers.h"
 #include "engine/ConditionEffectSet.h"
-#include "engine/Scene.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "ui/TextLabel.h"
@@ -16,6 +15,7 @@
 #include "faces/MissionWindows.h"
 #include "world/EffectNode.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 // Short-lived world objects that show one condition effect set: the base of shots and mines
-// (CEffectNode), the effect that a unit aims at a point (CUnitEffect), and the falling weather
-// effect (CSceneEffect).
+// (CEffectNode) and the effect that a unit aims at a point (CUnitEffect).
 
+#include "engine/SceneEffect.h"
 #include "engine/SceneNode.h"
 #include "platform/D3DXMath.h"
 #include "world/Unit.h"
@@ -66,20 +66,6 @@ private:
     void Place(const CUnit& owner);
 };
 
-// A weather object that falls, faces the camera and bursts on the ground.
-class CSceneEffect : public CSceneNode
-{
-public:
-    CSceneEffect(float x, float y, float z, float speed, float dirX, float dirY, float dirZ);
-    void Tick() override;
-
-    D3DXMATRIX m_matWorld{};
-    D3DXVECTOR3 m_vPos;
-    D3DXVECTOR3 m_vDir;
-    D3DXVECTOR3 m_vUp;
-    float m_fSpeed;
-};
-
 // Every weapon object of the scene aimed at the unit forgets it (only the guided shots with
 // guidedOnly); a mine chasing it lies down again.
 void ForgetAsTarget(const CUnit* unit, bool guidedOnly);
@@ -87,11 +73,6 @@ void ForgetAsTarget(const CUnit* unit, bool guidedOnly);
 D3DXVECTOR3* Vec3Scale(D3DXVECTOR3* out, float s, const D3DXVECTOR3* v);
 D3DXVECTOR3* Vec3Cross(D3DXVECTOR3* out, const D3DXVECTOR3* a, const D3DXVECTOR3* b);
 
-// The inverse of the right-handed look-at: the world matrix of an object at eye facing at.
-D3DXMATRIX WorldFromLookAt(const D3DXVECTOR3& eye, const D3DXVECTOR3& at, const D3DXVECTOR3& up);
 // Height where a ray straight down from (x, 100, z) meets the terrain; 0 off the map or
 // without a hit.
 float GetTerrainHeightByRay(float x, float y, float z);
-// The eye and up vector of the view shown; zeros and (0, 1, 0) without a camera.
-D3DXVECTOR3 GetCameraEye();
-D3DXVECTOR3 GetCameraUp();

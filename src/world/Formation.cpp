@@ -8,11 +8,13 @@
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/ItemKind.h"
-#include "engine/Scene.h"
-#include "handlers/RequestLock.h"
+#include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/VoiceHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
+#include "net/RequestLock.h"
 #include "net/VoiceProtocol.h"
 #include "platform/DebugOut.h"
 #include "ui/MessageBoxManager.h"
@@ -24,6 +26,7 @@
 #include "world/MyGear.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -52,7 +55,7 @@ void SayFormationNamed(const char* format, const char* name, uint32_t colour = k
 {
     char shown[20] = {};
     if (g_pApp)
-        g_pApp->GetDisplayName(shown, name);
+        g_pApp->GetHandlers().ArenaSwitch().GetDisplayName(shown, name);
     else
         std::snprintf(shown, sizeof(shown), "%.19s", name);
     char line[128];
@@ -77,6 +80,13 @@ void ClearBattleFlag(CUnit& unit)
 {
     unit.SetStateFlag(UNIT_FLAG_FORMATION, 0);
     if (g_pMyGear && g_pMyGear->m_PrimaryTarget.Is(&unit)) g_pMyGear->m_PrimaryTarget.Clear();
+}
+
+// A member's fuel comes as a float; one outside 16 bits (or not a number) must not reach the cast.
+int16_t MemberFuel(float value)
+{
+    if (!(value == value)) return 0;
+    return static_cast<int16_t>(std::clamp(value, -32768.0f, 32767.0f));
 }
 
 // The member's craft, its kept record and the message's character number; null when the body is
@@ -182,7 +192,7 @@ void CFormation::Disband()
     m_nOwnRole = 0;
     m_bExists = 0;
     if (!m_bVoiceCall) return;
-    if (g_pApp) g_pApp->EndFormationVoiceCall();
+    if (g_pApp) g_pApp->GetHandlers().Voice().EndFormationVoiceCall();
     m_bVoiceCall = 0;
 }
 
@@ -278,7 +288,7 @@ void CFormation::OnInviteQuestion(Body body)
     IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>();
     if (m_nOwnRole != 0 || !boxes) return;
     char shown[20] = {};
-    if (g_pApp) g_pApp->GetDisplayName(shown, inviter.c_str());
+    if (g_pApp) g_pApp->GetHandlers().ArenaSwitch().GetDisplayName(shown, inviter.c_str());
     char text[96];
     std::snprintf(text, sizeof(text), "%s要会合到编队吗?", shown);
     boxes->AddMessageBox(text, kFormationInviteBox, 0, 0, 0, static_cast<uint32_t>(number),
@@ -311,7 +321,7 @@ void CFormation::OnPutMember(Body body)
                            record.CurrentSP = r.read<uint16_t>();
                            record.EP = r.read<uint16_t>();
                            r.skip(2);
-                           record.CurrentEP = static_cast<int16_t>(r.read<float>());
+                           record.CurrentEP = MemberFuel(r.read<float>());
                        });
 }
 
@@ -331,7 +341,7 @@ void CFormation::OnUpdateMemberInfoAll(Body body)
                            record.CurrentSP = r.read<uint16_t>();
                            record.EP = r.read<uint16_t>();
                            r.skip(2);
-                           record.CurrentEP = static_cast<int16_t>(r.read<float>());
+                           record.CurrentEP = MemberFuel(r.read<float>());
                            record.BodyCondition[0] = r.read<uint32_t>();
                            record.BodyCondition[1] = r.read<uint32_t>();
                        });
@@ -404,7 +414,7 @@ void CFormation::OnUpdateMemberEP(Body body)
                        {
                            record.EP = r.read<uint16_t>();
                            r.skip(2);
-                           record.CurrentEP = static_cast<int16_t>(r.read<float>());
+                           record.CurrentEP = MemberFuel(r.read<float>());
                        });
 }
 
@@ -412,7 +422,7 @@ void CFormation::OnUpdateMemberCurrentEP(Body body)
 {
     UpdateMemberRecord(*this, body, 8,
                        [](orv::ByteReader& r, OTHER_GEAR_RECORD& record, COtherGear&)
-                       { record.CurrentEP = static_cast<int16_t>(r.read<float>()); });
+                       { record.CurrentEP = MemberFuel(r.read<float>()); });
 }
 
 void CFormation::OnUpdateMemberBodyCondition(Body body)
@@ -437,7 +447,9 @@ void CFormation::OnPutItemOther(Body body)
                                                 ITEMKIND_INFLUENCE_GAMEEVENT};
     const bool counted = std::find(std::begin(kCountedKinds), std::end(kCountedKinds), info->Kind) != std::end(kCountedKinds);
     char name[20] = {};
-    if (g_pApp) g_pApp->GetDisplayName(name, CharacterNameOf(member->Record.CharacterName).c_str());
+    if (g_pApp)
+        g_pApp->GetHandlers().ArenaSwitch().GetDisplayName(name,
+                                                           CharacterNameOf(member->Record.CharacterName).c_str());
     char line[160];
     if (counted)
         std::snprintf(line, sizeof(line), "%s获得%.43s(%d)", name, info->ItemName, count);
@@ -701,13 +713,13 @@ void CFormation::RejectInvite(uint64_t number)
 void CFormation::JoinFree(uint64_t number, const char* password)
 {
     // A lock still held refuses the request before anything is sent.
-    if (!g_pApp || g_pApp->GetRequestLock().lockedType != 0) return;
+    if (!g_pApp || g_pApp->GetHandlers().Requests().GetRequestLock().lockedType != 0) return;
     MULTI_LOCK_INFO lock;
     lock.socketId = LOCK_SOCKET_IM;
     lock.lockedType = T_IC_PARTY_JOIN_FREE;
     lock.awaitedTypes = {T_IC_PARTY_JOIN_FREE, T_IC_PARTY_ACCEPT_INVITE_OK};
     lock.releaseMode = LOCK_RELEASE_FIRST;
-    if (!g_pApp->LockRequest(lock)) return;
+    if (!g_pApp->GetHandlers().Requests().LockRequest(lock)) return;
     uint8_t body[16] = {};
     std::memcpy(body, &number, sizeof(number));
     if (password) std::memcpy(body + 8, password, strnlen(password, kPasswordSize));

@@ -10,13 +10,13 @@
 #include "data/ParamFactor.h"
 #include "engine/CinemaPath.h"
 #include "engine/ConditionEffectSet.h"
-#include "engine/Scene.h"
 #include "engine/XModel.h"
 #include "world/AttackManager.h"
 #include "world/DropItem.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -49,9 +49,16 @@ bool IsCraft(const CUnit& unit)
     return unit.m_nType == UNIT_TYPE_OTHER_GEAR || unit.m_nType == UNIT_TYPE_GAME_MASTER;
 }
 
-CSceneNode* DummyOf(const CUnit* unit)
+// Dummies ride with the unit that dropped them, not in the scene's field objects.
+const CDropItem* DummyOf(const CUnit* unit)
 {
-    return unit && g_pScene ? g_pScene->FindFieldObject(UNIT_TYPE_DUMMY, unit) : nullptr;
+    return unit && !unit->m_Dummies.empty() ? unit->m_Dummies.front() : nullptr;
+}
+
+// The dummy of the target that drew the shot; null when the shot chases the unit itself.
+const CDropItem* ChasedDummy(const CUnit* target, uint32_t key)
+{
+    return target && key ? target->FindDummy(key) : nullptr;
 }
 
 // The launch point and side vector of the shot's weapon point.
@@ -120,7 +127,7 @@ void CShotHitTester::ReportHit(const CUnit* unit)
     if (unit)
     {
         index = unit->GetClientIndex();
-        if (const CSceneNode* dummy = DummyOf(unit)) key = static_cast<uint32_t>(static_cast<const CDropItem*>(dummy)->m_nItemKey);
+        if (const CDropItem* dummy = DummyOf(unit)) key = static_cast<uint32_t>(dummy->m_nItemKey);
     }
     SendBattleAttackFind(index, key, m_nOwnerIndex, WeaponNumber());
     m_nState = SHOT_HIT;
@@ -209,7 +216,7 @@ void CGuidedShotA::Tick()
     }
     else if (m_nState == SHOT_FLYING)
     {
-        const CDropItem* dummy = g_pScene ? g_pScene->FindDropItem(static_cast<int32_t>(m_nDummyKey)) : nullptr;
+        const CDropItem* dummy = ChasedDummy(GetTarget(), m_nDummyKey);
         m_fFlightTime += dt;
         if (m_fFlightTime > kArmingTime) m_bArmed = 1;
         const CUnit* target = GetTarget();
@@ -322,7 +329,7 @@ void CGuidedShotA::TickSkillShot(float dt)
         else
         {
             DropCloakedTarget();
-            const CDropItem* dummy = g_pScene ? g_pScene->FindDropItem(static_cast<int32_t>(m_nDummyKey)) : nullptr;
+            const CDropItem* dummy = ChasedDummy(GetTarget(), m_nDummyKey);
             if (!FollowTarget(dummy)) m_bArmed = 0;
             look = FollowPath(m_pPath->StepGuided(m_vDest, dt) == 0);
             if (IsHitTestedHere()) TestSkillShotHit(m_fSpeed * dt);
@@ -430,7 +437,7 @@ void CGuidedShotB::TickPlainShot(float dt)
     }
     else if (m_nState == SHOT_FLYING)
     {
-        const CDropItem* dummy = g_pScene ? g_pScene->FindDropItem(static_cast<int32_t>(m_nDummyKey)) : nullptr;
+        const CDropItem* dummy = ChasedDummy(GetTarget(), m_nDummyKey);
         m_fFlightTime += dt;
         if (m_fSpeed * m_fFlightTime > PlainRange())
         {

@@ -11,7 +11,6 @@
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectInstance.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "engine/XModel.h"
 #include "platform/DebugOut.h"
 #include "faces/Faces.h"
@@ -19,6 +18,7 @@
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <cmath>
 #include <cstdio>
@@ -160,9 +160,10 @@ void CGunShot::TestObstacles(const D3DXVECTOR3& travelled, float step)
         {
             m_vPos = m_vDest;
             Impact(m_vDest);
+            return;
         }
-        return;
     }
+    // Not there yet: a map object or the ground on the way stops the shot, target or not.
     if (!g_pScene) return;
     if (g_pScene->m_pObjectModelMap)
     {

@@ -6,7 +6,7 @@
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "engine/ConditionEffectSet.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "world/DropItem.h"
@@ -261,10 +261,12 @@ void CMine::Chase(float dt)
     const float radius = m_pItemInfo ? static_cast<float>(m_pItemInfo->Radius) : 0.0f;
     if (!(Distance(aim, m_vPos) < radius)) return;
     const D3DXVECTOR3 away = Normalized(m_vStart - target->m_vPos);
-    // The shield of a unit is its single secondary weapon effect switched on.
-    const bool shield = target->m_pEquipEffect[HOLDER_SECONDARY_SINGLE] != nullptr &&
-                        target->m_nType == UNIT_TYPE_MY_GEAR && g_pMyGear->m_pSecondaryAttack &&
-                        g_pMyGear->m_pSecondaryAttack->m_bToggleOn;
+    // Another craft's shield is the flag its toggle message sets; the own craft's is its single
+    // secondary weapon effect switched on.
+    const bool shield = target->m_bShieldOn ||
+                        (target->m_pEquipEffect[HOLDER_SECONDARY_SINGLE] != nullptr &&
+                         target->m_nType == UNIT_TYPE_MY_GEAR && g_pMyGear->m_pSecondaryAttack &&
+                         g_pMyGear->m_pSecondaryAttack->m_bToggleOn);
     if (!shield)
         m_vPos = target->m_vPos + D3DXVECTOR3(static_cast<float>(std::rand() % 5) * away.x,
                                               static_cast<float>(std::rand() % 5) * away.y,

@@ -8,7 +8,6 @@
 #include "engine/ConditionEffectSet.h"
 #include "engine/MapObject.h"
 #include "engine/MonsterModelMap.h"
-#include "engine/Scene.h"
 #include "engine/TerrainMap.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
@@ -17,6 +16,7 @@
 #include "ui/TextLabel.h"
 #include "world/EffectNode.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <cmath>
 #include <cstdio>
@@ -280,9 +280,9 @@ void CMonsterUnit::OnBodyConditionChange(uint32_t low, uint32_t high)
     }
     if (m_pEffectSet)
     {
-        const uint32_t top = high & 0xFFF00000;
+        const uint32_t top = low & 0xFFF00000;
         for (uint32_t bit : {0x200000u, 0x800000u, 0x2000000u, 0x8000000u, 0x20000000u, 0x80000000u})
-            if (top == bit) m_vAttackPoint = m_pEffectSet->FindEffect(MakeCondition(0, bit), "00000001.eff");
+            if (top == bit) m_vAttackPoint = m_pEffectSet->FindEffect(MakeCondition(bit, 0), "00000001.eff");
         UpdateWeaponPoints();
     }
     ApplyBodyCondition(low, high);
@@ -460,7 +460,7 @@ void CMonsterUnit::Render()
         device->LightEnable(1, both ? TRUE : FALSE);
         device->SetRenderState(D3DRS_LIGHTING, 1);
     }
-    m_pModelMap->RenderMonster(this);
+    m_pModelMap->RenderMonster(GetDrawRecord());
     if (device)
     {
         device->LightEnable(1, FALSE);
@@ -475,7 +475,28 @@ void CMonsterUnit::RenderShadow()
         Init();
         return;
     }
-    if (m_pModelMap) m_pModelMap->RenderShadow(this);
+    if (m_pModelMap) m_pModelMap->RenderShadow(GetDrawRecord());
+}
+
+MONSTER_DRAW CMonsterUnit::GetDrawRecord() const
+{
+    MONSTER_DRAW draw;
+    draw.nIndex = GetClientIndex();
+    draw.pInfo = m_pMonsterInfo;
+    draw.pModel = m_pModel;
+    draw.nForm = m_Record.MonsterForm;
+    draw.nUnitState = m_nUnitState;
+    draw.bVisible = m_bVisible;
+    draw.bTranslucent = m_bTranslucent;
+    std::copy(std::begin(m_Material), std::end(m_Material), draw.fMaterial);
+    draw.bRedLight = m_bRedLight;
+    draw.vLightDir = m_vLightDir;
+    draw.fRadius = m_fRadius;
+    draw.vPos = m_vPos;
+    draw.fAnimTime = m_fAnimTime;
+    draw.mWorld = m_matWorld;
+    draw.pShadowVB = m_pShadowVB;
+    return draw;
 }
 
 CMonsterUnit* MonsterEnter(const uint8_t* record, size_t length)

@@ -66,6 +66,8 @@ public:
     void TickSkillPath();
     D3DXVECTOR3 GetGroundNormal(const D3DXVECTOR3& point) const;
     void RenderShadow();
+    // What the monster model map draws and tests of the monster now.
+    MONSTER_DRAW GetDrawRecord() const;
     void UpdateAnimation(float dt);
     void UpdateShadowQuad();
     void UpdateInSightFlag();

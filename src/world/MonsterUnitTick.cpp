@@ -12,10 +12,10 @@
 #include "engine/Frustum.h"
 #include "engine/ItemEffectList.h"
 #include "engine/MonsterModelMap.h"
-#include "engine/Scene.h"
 #include "engine/TerrainMap.h"
 #include "world/EffectNode.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +80,7 @@ void CMonsterUnit::Tick()
                 m_PrimaryFire.fInterval -= dt;
                 FireWeapon(m_PrimaryFire, 0, weapon, nullptr);
             }
-        if (ConditionHigh(condition) & kAttackAnimationBits)
+        if (ConditionLow(condition) & kAttackAnimationBits)
             m_vForward = m_vTargetDir;
         else
         {
@@ -246,10 +246,10 @@ void CMonsterUnit::Tick()
     {
         const bool targeted = g_pMyGear->m_PrimaryTarget.Is(this);
         const uint64_t shown = GetBodyCondition();
-        if (targeted && !(ConditionHigh(shown) & kTargetShownBit))
-            ApplyToSet(MakeCondition(0, kTargetShownBit));
-        else if (!targeted && (ConditionHigh(shown) & kTargetShownBit))
-            ApplyToSet(MakeCondition(0, kTargetLeftBit));
+        if (targeted && !(ConditionLow(shown) & kTargetShownBit))
+            ApplyToSet(MakeCondition(kTargetShownBit, 0));
+        else if (!targeted && (ConditionLow(shown) & kTargetShownBit))
+            ApplyToSet(MakeCondition(kTargetLeftBit, 0));
     }
 
     for (CSceneNode* node : {m_pChildNode, m_pLabelNode})
@@ -279,9 +279,10 @@ void CMonsterUnit::UpdateAnimation(float dt)
         return;
     }
     m_fAnimTime = m_pEffectSet->GetPrimaryTime();
-    const uint32_t high = m_Record.BodyCondition[1];
-    if ((high & 0xFFF00000) && m_pEffectSet->GetPrimaryLength() == m_fAnimTime)
-        ApplyBodyCondition(m_Record.BodyCondition[0], high & ~0xFFF00000u);
+    // The animation bits are the low word's top twelve, as the set's main-animation mask has them.
+    const uint32_t low = m_Record.BodyCondition[0];
+    if ((low & 0xFFF00000) && m_pEffectSet->GetPrimaryLength() == m_fAnimTime)
+        ApplyBodyCondition(low & ~0xFFF00000u, m_Record.BodyCondition[1]);
 }
 
 void CMonsterUnit::UpdateShadowQuad()

@@ -12,13 +12,14 @@
 #include "engine/CinemaPath.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/ModelSet.h"
-#include "engine/Scene.h"
+#include "engine/ViewRecord.h"
 #include "ui/TextLabel.h"
 #include "world/AttackCountdown.h"
 #include "world/AttackManager.h"
 #include "world/EffectNode.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>
@@ -62,6 +63,8 @@ void ZeroDateTime(uint8_t* dateTime)
 CMyGear::CMyGear()
 {
     g_pMyGear = this;
+    // The source reads g_pMyGear: once the craft is gone the engine sees no own craft.
+    SetViewSource(&mygear::OwnCraftViewSource());
     m_pEffectSet = nullptr;
     m_pUnitModelSet = GetAppUnitModelSet();
     m_nType = UNIT_TYPE_MY_GEAR;
@@ -197,7 +200,8 @@ void CMyGear::Render()
     const bool orbiting = g_pCamera && g_pCamera->m_bMouseLook;
     const bool shown = (viewMode == 0 && m_bySkillMode != 2) || (m_bySkillMode == 2 && (orbiting || m_bRearView)) ||
                        m_bLandingCinema == 1 || GetAppGameState() == GAME_STATE_CITY;
-    if (shown) m_pUnitModelSet->RenderUnit(this, m_nPaintColour);
+    // What is drawn is always the current own craft.
+    if (shown && g_pMyGear) m_pUnitModelSet->RenderUnit(g_pMyGear->GetDrawRecord(), m_nPaintColour);
 }
 
 void CMyGear::CreatePointEffect(float x, float y, float z)

@@ -19,6 +19,7 @@
 class CAttackCountdown;
 class CAttackManager;
 class CCinemaPath;
+class CEffectEntry;
 class CFormation;
 class CItem;
 class CItemStore;
@@ -26,6 +27,7 @@ class CMapObject;
 class CMonsterUnit;
 class COtherGear;
 class CSkillManager;
+struct CAMERA_TARGET;
 struct FORMATION_FLIGHT_POSITION;
 class CUnitModelSet;
 struct ITEM_INFO;
@@ -337,6 +339,8 @@ public:
     void CenterCursor();
     void SetRearView(int on);
     int IsObserving() const { return m_nObservedIndex != 0; }
+    // The pose the camera's field view follows this frame (MyGearView.cpp).
+    CAMERA_TARGET GetCameraTarget() const;
     int IsHidden() const { return m_bObserverMode || m_bArenaWatch; }
     int StartObserve(int slot);
     void EndObserve();
@@ -405,6 +409,8 @@ public:
     void ClearItemVector();
     int GetAttachedEffectModelCount() const { return static_cast<int>(m_AttachedEffectModels.size()); }
     const ATTACHED_EFFECT_MODEL* GetAttachedEffectModel(int index) const;
+    // The running effect that draws the model of that record; null when none runs with one.
+    CEffectEntry* FindAttachedEffect(int index) const;
     void GetAttachmentMatrix(D3DXMATRIX& out, int slot) const;
     void JoinFormationFlight();
     // Copies the formation's flight record out (zeros without a formation) and returns `out`.

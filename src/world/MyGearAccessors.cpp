@@ -5,13 +5,16 @@
 
 #include "data/Item.h"
 #include "data/ItemStore.h"
-#include "engine/Scene.h"
+#include "engine/ConditionEffectSet.h"
+#include "engine/EffectManager.h"
+#include "engine/XModel.h"
 #include "net/MessageTypes.h"
 #include "platform/D3D9.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>
@@ -108,6 +111,15 @@ const ATTACHED_EFFECT_MODEL* CMyGear::GetAttachedEffectModel(int index) const
 {
     if (index < 0 || index >= GetAttachedEffectModelCount()) return nullptr;
     return &m_AttachedEffectModels[static_cast<size_t>(index)];
+}
+
+CEffectEntry* CMyGear::FindAttachedEffect(int index) const
+{
+    const ATTACHED_EFFECT_MODEL* record = GetAttachedEffectModel(index);
+    const auto* model = record ? static_cast<const CXModel*>(record->pModel) : nullptr;
+    CEffectEntry* entry = model && g_pEffectManager ? g_pEffectManager->FindEffectEntryByName(model->GetFileName()) : nullptr;
+    // An entry whose part is gone no longer draws the model.
+    return entry && entry->GetObject() ? entry : nullptr;
 }
 
 void CMyGear::GetAttachmentMatrix(D3DXMATRIX& out, int slot) const

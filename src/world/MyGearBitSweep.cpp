@@ -6,11 +6,11 @@
 #include "data/QuestManager.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/MapObject.h"
-#include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "world/EffectNode.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGearInternal.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,13 +9,15 @@
 #include "engine/Camera.h"
 #include "engine/EffectInstance.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "world/Formation.h"
+#include "world/MonsterUnit.h"
 #include "world/MyGearInternal.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -166,7 +168,12 @@ void CMyGear::CollideObjects(float elapsed)
     if (m_bOnGround || m_nTouchingMonsters == 0) return;
     float size = 0.0f;
     int index = 0;
-    const PICK_RESULT monster = models->CollideMonsters(rays, lengths, size, index);
+    std::vector<MONSTER_DRAW> monsters;
+    for (const auto& [key, unit] : g_pScene->m_Monsters) monsters.push_back(unit->GetDrawRecord());
+    const PICK_RESULT monster = models->CollideMonsters(rays, lengths, monsters, size, index);
+    if (monster.nIndex != -1)
+        for (const MONSTER_DRAW& touched : monsters)
+            if (touched.nIndex == index) m_vCollisionPoint = touched.vPos;
     if (monster.nIndex == -1 || !(m_fCollisionCooldown < 0.0f)) return;
     const MONSTER_COLLISION message{T_FC_CHARACTER_APPLY_COLLISION_DAMAGE, static_cast<uint16_t>(index),
                                     mygear::Whole16(m_fSpeed - m_fPitchDrag), kKindMonster, 0};

@@ -9,11 +9,11 @@
 #include "data/ItemStore.h"
 #include "engine/Camera.h"
 #include "engine/EffectInstance.h"
-#include "engine/Scene.h"
 #include "ui/Interface.h"
 #include "faces/CityWindows.h"
 #include "faces/ShopWindows.h"
 #include "world/MyGearInternal.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>

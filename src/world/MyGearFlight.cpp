@@ -10,12 +10,12 @@
 #include "engine/Camera.h"
 #include "engine/CinemaPath.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
 #include "world/EffectNode.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +105,11 @@ int CMyGear::FollowLandingCinema(float elapsed)
 void CMyGear::UpdateFlight(float elapsed)
 {
     UpdateRollInput(elapsed);
-    if (IsHidden() && IsObserving()) ApplyObservedPose();
+    if (IsHidden() && IsObserving())
+    {
+        CaptureObservedPose();
+        ApplyObservedPose();
+    }
     CFormation* formation = m_pFormation.get();
     if (formation && formation->IsInFormation())
     {

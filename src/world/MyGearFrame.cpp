@@ -12,7 +12,6 @@
 #include "engine/ItemEffectList.h"
 #include "engine/Keyboard.h"
 #include "engine/MapObject.h"
-#include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
 #include "ui/Interface.h"
@@ -22,6 +21,7 @@
 #include "world/CityPilot.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "world/MyGear.h"
 
 #include "data/MapInfoHelpers.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
 #include "world/Formation.h"

@@ -8,7 +8,6 @@
 #include "engine/EffectInstance.h"
 #include "engine/Joystick.h"
 #include "engine/Keyboard.h"
-#include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
 #include "platform/DebugOut.h"
@@ -17,6 +16,7 @@
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>

@@ -6,8 +6,8 @@
 #include "data/MapInfoHelpers.h"
 #include "engine/EffectInstance.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "world/MyGearInternal.h"
+#include "world/Scene.h"
 
 #include <cmath>
 

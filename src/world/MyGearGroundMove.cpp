@@ -6,11 +6,11 @@
 
 #include "engine/EffectInstance.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "ui/MessageBoxManager.h"
 #include "world/EffectNode.h"
 #include "world/MyGearInternal.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "data/ItemStore.h"
 #include "engine/Keyboard.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/SoundManager.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"

@@ -19,6 +19,7 @@
 
 class CObjectModelMap;
 class CScene;
+class CViewSource;
 struct WEAPON_FIRE_STATE;
 
 namespace mygear
@@ -79,6 +80,9 @@ inline const TERRAIN_VERTEX* VertexAt(int ix, int iz)
 // The first hit of a ray at the two triangles of tile (ix, iz); false without one.
 bool HitTile(int ix, int iz, const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, float& distance,
              D3DXVECTOR3* normal);
+
+// What the engine reads of the own craft and the walking pilot; the craft binds it while it lives.
+const CViewSource& OwnCraftViewSource();
 
 // The application's craft flags, or flags nobody reads while no application exists.
 APP_CRAFT_FLAGS& CraftFlags();

@@ -6,10 +6,10 @@
 #include "data/RuleHelpers.h"
 #include "engine/Camera.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>

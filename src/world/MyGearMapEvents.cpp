@@ -8,13 +8,13 @@
 #include "engine/EffectInstance.h"
 #include "engine/MapObject.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
 #include "faces/CityWindows.h"
 #include "world/EffectNode.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <cmath>

@@ -7,13 +7,13 @@
 #include "data/ItemStore.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "ui/Interface.h"
 #include "faces/WarWindows.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 namespace
 {

@@ -11,7 +11,6 @@
 #include "engine/Camera.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "net/MessageTypes.h"
 #include "world/AttackManager.h"
@@ -19,6 +18,7 @@
 #include "world/MonsterUnit.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>

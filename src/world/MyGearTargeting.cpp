@@ -6,13 +6,13 @@
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "engine/Camera.h"
-#include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
 #include "world/AttackCountdown.h"
 #include "world/AttackManager.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <cmath>

@@ -10,7 +10,6 @@
 #include "data/InfoRecords.h"
 #include "engine/EffectInstance.h"
 #include "engine/ItemEffectList.h"
-#include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "ui/TextLabel.h"
@@ -19,6 +18,7 @@
 #include "world/MonsterUnit.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -5,11 +5,11 @@
 #include "engine/Camera.h"
 #include "engine/EffectInstance.h"
 #include "engine/MapObject.h"
-#include "engine/Scene.h"
 #include "engine/SoundBufferSet.h"
 #include "engine/SoundManager.h"
 #include "net/MessageTypes.h"
 #include "world/MyGearInternal.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <cstring>

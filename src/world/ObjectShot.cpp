@@ -8,10 +8,10 @@
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "engine/ConditionEffectSet.h"
-#include "engine/Scene.h"
 #include "platform/DebugOut.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <cstdio>
 #include <cstdlib>

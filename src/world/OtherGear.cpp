@@ -12,7 +12,6 @@
 #include "engine/EffectInstance.h"
 #include "engine/ItemEffectList.h"
 #include "engine/ModelSet.h"
-#include "engine/Scene.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/D3D9.h"
@@ -23,6 +22,7 @@
 #include "world/EffectNode.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>
@@ -156,8 +156,18 @@ void COtherGear::Init()
     m_vLastPos = m_vPos;
     RestoreDeviceObjects();
 
-    if (g_pMyGear && !IsInfluenceMatch(g_pMyGear->m_Character.InfluenceType, m_Record.InfluenceType, 1))
-        SetStateFlag(UNIT_FLAG_OTHER_NATION, 1);
+    if (const CMyGear* own = g_pMyGear)
+    {
+        // A craft that comes into view mid-battle or mid-war is marked as the others already are.
+        if (own->m_pFormation && own->TestStateFlag(UNIT_FLAG_FORMATION) &&
+            own->m_pFormation->IsBattleOpponent(m_Record.CharacterUniqueNumber))
+            SetStateFlag(UNIT_FLAG_FORMATION, 1);
+        const uint32_t enemyGuild = GetAppEnemyGuild();
+        if (enemyGuild != 0 && own->TestStateFlag(UNIT_FLAG_GUILD_WAR) && m_Record.GuildUniqueNumber == enemyGuild)
+            SetStateFlag(UNIT_FLAG_GUILD_WAR, 1);
+        if (!IsInfluenceMatch(own->m_Character.InfluenceType, m_Record.InfluenceType, 1))
+            SetStateFlag(UNIT_FLAG_OTHER_NATION, 1);
+    }
 
     uint8_t body[4] = {};
     std::memcpy(body, &m_Record.ClientIndex, 2);
@@ -494,13 +504,13 @@ void COtherGear::Render()
             device->SetRenderState(D3DRS_ALPHAFUNC, 5);
             device->SetRenderState(D3DRS_ALPHAREF, 136);
         }
-        if (m_pPilotModelMap) m_pPilotModelMap->RenderUnit(this);
+        if (m_pPilotModelMap) m_pPilotModelMap->RenderUnit(GetDrawRecord());
     }
     else
     {
         // The alpha follows the guard spheres of the moment.
         if (m_nAlphaMode != 0) BeginInvisibility();
-        if (m_pUnitModelSet) m_pUnitModelSet->RenderUnit(this, 0);
+        if (m_pUnitModelSet) m_pUnitModelSet->RenderUnit(GetDrawRecord(), 0);
     }
     if (device && m_nDetail == 2) device->SetRenderState(D3DRS_SPECULARENABLE, 0);
 }

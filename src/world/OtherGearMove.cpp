@@ -12,12 +12,12 @@
 #include "engine/Frustum.h"
 #include "engine/ItemEffectList.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "engine/TerrainMap.h"
 #include "ui/MessageList.h"
 #include "world/AttackCountdown.h"
 #include "world/EffectNode.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,6 @@
 #include "engine/CinemaPath.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "engine/XModel.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
@@ -21,6 +20,7 @@
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <cmath>
 #include <cstdio>

@@ -15,7 +15,7 @@
 #include "net/MessageTypes.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "world/OtherGear.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"

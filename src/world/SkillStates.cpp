@@ -9,7 +9,6 @@
 #include "data/OptionRecords.h"
 #include "engine/Camera.h"
 #include "engine/ItemEffectList.h"
-#include "engine/Scene.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
@@ -18,6 +17,7 @@
 #include "ui/MessageList.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <algorithm>

@@ -11,7 +11,6 @@
 #include "data/MapInfoHelpers.h"
 #include "data/ParamFactor.h"
 #include "engine/Camera.h"
-#include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "ui/Interface.h"
 #include "faces/HudWindows.h"
@@ -21,6 +20,7 @@
 #include "world/MyGear.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,11 +7,11 @@
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectInstance.h"
 #include "engine/ItemEffectList.h"
-#include "engine/Scene.h"
 #include "platform/D3D9.h"
 #include "platform/DebugOut.h"
 #include "world/DropItem.h"
 #include "world/EffectNode.h"
+#include "world/Scene.h"
 
 #include <cstdio>
 #include <cstring>
@@ -257,6 +257,23 @@ int CUnit::IsOccluded()
 int CUnit::GetGearTypeOffset()
 {
     return 0;
+}
+
+UNIT_DRAW CUnit::GetDrawRecord() const
+{
+    UNIT_DRAW draw;
+    draw.nType = m_nType;
+    draw.nModelNumber = m_nModelNumber;
+    draw.nPilotModel = m_nPilotModel;
+    draw.fAnimTime = m_fAnimTime;
+    draw.mWorld = m_matWorld;
+    draw.nAlphaMode = m_nAlphaMode;
+    draw.nAlpha = m_nAlpha;
+    draw.bPos5Attribute = HasPos5ItemAttribute() != 0;
+    draw.bInSight = m_bInSight;
+    draw.nUnitState = m_nUnitState;
+    draw.pShadowVB = m_pShadowVB;
+    return draw;
 }
 
 int CUnit::IsDeadState() const

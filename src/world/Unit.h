@@ -6,6 +6,7 @@
 
 #include "data/ParamFactor.h"
 #include "engine/SceneNode.h"
+#include "engine/UnitDraw.h"
 #include "platform/D3DXMath.h"
 
 #include <cstdint>
@@ -18,24 +19,6 @@ class CEffectInstance;
 class CItemEffectList;
 class IDirect3DVertexBuffer9;
 struct ITEM_INFO;
-
-// The type code of every world object (CSceneNode::m_nType).
-enum UNIT_TYPE : int32_t
-{
-    UNIT_TYPE_GAME_MASTER = 0, // another player's craft of a game master
-    UNIT_TYPE_MY_GEAR = 1,
-    UNIT_TYPE_OTHER_GEAR = 2,
-    UNIT_TYPE_MONSTER = 3,
-    UNIT_TYPE_DROP_ITEM = 4,
-    UNIT_TYPE_GUIDED_SHOT_A = 5,
-    UNIT_TYPE_GUIDED_SHOT_B = 6,
-    UNIT_TYPE_MINE = 8,
-    UNIT_TYPE_UNIT_EFFECT = 9,
-    UNIT_TYPE_DUMMY = 10,
-    UNIT_TYPE_FIXER = 11,
-    UNIT_TYPE_SCENE_EFFECT = 12, // the scene effect objects of skills and maps
-    UNIT_TYPE_GUN_SHOT = 30,
-};
 
 // Unit states (m_nUnitState).
 enum UNIT_STATE : int32_t
@@ -260,6 +243,8 @@ public:
     virtual uint16_t GetUnitKind() const { return 0; }
     virtual uint32_t GetEquipmentEntry(int) const { return 0; }
     int IsDeadState() const;
+    // What the model sets draw of the unit now.
+    UNIT_DRAW GetDrawRecord() const;
     int32_t SetUnitState(int32_t state) { return m_nUnitState = state; }
 
     // Body condition.

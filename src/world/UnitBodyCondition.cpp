@@ -10,9 +10,9 @@
 #include "data/RuleHelpers.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectInstance.h"
-#include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 namespace
 {

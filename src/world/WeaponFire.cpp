@@ -9,9 +9,9 @@
 #include "data/InfoRecords.h"
 #include "data/OptionRecords.h"
 #include "engine/EffectInstance.h"
-#include "engine/Scene.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 #include "world/Shots.h"
 
 #include <algorithm>

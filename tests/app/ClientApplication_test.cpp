@@ -2,11 +2,14 @@
 
 #include "data/OptionRecords.h"
 #include "engine/Camera.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
+#include "faces/Faces.h"
+#include "faces/MissionWindows.h"
 #include "platform/MessageBox.h"
 #include "ui/Interface.h"
 #include "windows/war/Tutorial.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +148,7 @@ TEST_F(ApplicationLifecycle, SetUpAndTearDownFollowTheOrderOfTheApplication)
     auto app = std::make_unique<CPhaseApplication>(m_Steps);
     EXPECT_EQ(g_pApp, app.get());
     EXPECT_EQ(app->GetGameState(), GAME_STATE_INTRO);
-    EXPECT_NE(g_pTutorial, nullptr);
+    EXPECT_NE(faces::Window<&IMissionWindows::Tutorial>(), nullptr) << "the tutorial lives as long as the application";
 
     ASSERT_EQ(app->Create(), S_OK);
     EXPECT_NE(g_pScene, nullptr);
@@ -168,7 +171,7 @@ TEST_F(ApplicationLifecycle, SetUpAndTearDownFollowTheOrderOfTheApplication)
 
     app.reset();
     EXPECT_EQ(g_pApp, nullptr);
-    EXPECT_EQ(g_pTutorial, nullptr);
+    EXPECT_EQ(faces::Window<&IMissionWindows::Tutorial>(), nullptr);
     EXPECT_EQ(m_Steps, ExpectedSteps());
 }
 

@@ -3,9 +3,9 @@
 #include "ClientServerFixture.h"
 
 #include "core/ByteReader.h"
-#include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "windows/hud/FadingImageOverlay.h"
+#include "world/Scene.h"
 
 TEST_F(ClientAgainstServer, FlyingReportsTheMoveEveryTwoHundredMilliseconds)
 {

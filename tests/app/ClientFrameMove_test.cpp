@@ -5,9 +5,11 @@
 #include "engine/Camera.h"
 #include "engine/EffectManager.h"
 #include "engine/Frustum.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/SoundManager.h"
 #include "engine/TerrainMap.h"
+#include "handlers/ItemOperationQueues.h"
+#include "handlers/ServerHandlers.h"
 #include "ui/Interface.h"
 #include "windows/hud/OperatorWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
@@ -204,22 +206,24 @@ TEST_F(ClientSteps, DelayedItemOperationsGoOutOnceAfter201Milliseconds)
         [](CTestApplication& app)
         {
             orv::FreezeClock(true);
-            app.ArmItemOperationDelay();
+            app.GetHandlers().GetItemOperationQueues().ArmItemOperationDelay();
             orv::AdvanceClock(200);
         },
         [](CTestApplication& app)
         {
-            EXPECT_EQ(app.GetItemOperationSendCount(), 0) << "200 ms is not yet enough";
+            EXPECT_EQ(app.GetHandlers().GetItemOperationQueues().GetItemOperationSendCount(), 0)
+                << "200 ms is not yet enough";
             orv::AdvanceClock(1);
         },
         [](CTestApplication& app)
         {
-            EXPECT_EQ(app.GetItemOperationSendCount(), 1);
+            EXPECT_EQ(app.GetHandlers().GetItemOperationQueues().GetItemOperationSendCount(), 1);
             orv::AdvanceClock(1000);
         },
         [](CTestApplication& app)
         {
-            EXPECT_EQ(app.GetItemOperationSendCount(), 1) << "disarmed after running";
+            EXPECT_EQ(app.GetHandlers().GetItemOperationQueues().GetItemOperationSendCount(), 1)
+                << "disarmed after running";
             orv::AdvanceClock(1); // a frozen clock runs no frame until it moves
         },
     });

@@ -6,8 +6,9 @@
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemKind.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/SoundManager.h"
+#include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/WinSocket.h"
 #include "omiwriter/OmiWriter.h"
@@ -400,7 +401,7 @@ TEST(ClientMoveReport, ReportsTheWeaponAimWhenItsBitsAreSetAndRequestsMayGo)
         SCOPED_TRACE(testing::Message() << "status " << int(c.status) << " requests " << c.requestsAllowed);
         gear.m_byWeaponStatus = c.status;
         gear.m_nWeaponAimReports = 0;
-        app.SetRequestEnable(c.requestsAllowed);
+        app.GetHandlers().Requests().SetRequestEnable(c.requestsAllowed);
         app.SendMove(0);
         EXPECT_EQ(gear.m_nWeaponAimReports, c.reports);
     }

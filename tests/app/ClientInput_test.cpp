@@ -3,7 +3,6 @@
 #include "ClientServerFixture.h"
 
 #include "engine/Camera.h"
-#include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "platform/InputTranslate.h"
 #include "support/EffectFixture.h"
@@ -12,6 +11,7 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/war/Tutorial.h"
 #include "world/CityPilot.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,21 +3,32 @@
 // window are replayed into it once the in-game windows are made.
 #include "ClientStepsFixture.h"
 
+#include "faces/Faces.h"
+#include "faces/SocialWindows.h"
 #include "platform/InputTranslate.h"
 #include "ui/ImeContext.h"
 #include "ui/Interface.h"
 #include "ui/MessageList.h"
-#include "windows/hud/GameMain.h"
 #include "windows/select/CharacterSelectWindow.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace
 {
 std::string_view Utf8(const char8_t* text)
 {
     return reinterpret_cast<const char*>(text);
+}
+
+// The lines the game's chat window keeps, oldest first.
+std::vector<CHAT_LINE> ChatLines()
+{
+    std::vector<CHAT_LINE> lines;
+    if (const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>())
+        for (size_t i = 0; i < chat->GetLineCount(); ++i) lines.push_back(chat->GetLine(i));
+    return lines;
 }
 } // namespace
 
@@ -60,7 +71,7 @@ TEST_F(ClientSteps, LinesOfTheSelectScreenAreReplayedIntoTheChatWindowOfTheGame)
             EXPECT_EQ(app.GetMessageList()->GetPendingLines().size(), 1u) << "made, not yet restored";
             g_pInterface->RestoreGameWindows();
             EXPECT_TRUE(app.GetMessageList()->GetPendingLines().empty());
-            const auto& lines = g_pInterface->GetGameMain()->m_pChatWindow->m_Lines;
+            const std::vector<CHAT_LINE> lines = ChatLines();
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_EQ(lines[0].text, "欢迎");
             EXPECT_EQ(lines[0].type, MESSAGE_TYPE_SYSTEM);
@@ -74,7 +85,7 @@ TEST_F(ClientSteps, LinesOfTheSelectScreenAreReplayedIntoTheChatWindowOfTheGame)
             g_pInterface->RestoreGameWindows();
             g_pInterface->FlushPendingMessages();
             g_pInterface->FlushPendingMessages();
-            const auto& rebuilt = g_pInterface->GetGameMain()->m_pChatWindow->m_Lines;
+            const std::vector<CHAT_LINE> rebuilt = ChatLines();
             ASSERT_EQ(rebuilt.size(), 2u) << "flushed twice, added once";
             EXPECT_EQ(rebuilt[1].text, "chat");
             EXPECT_EQ(rebuilt[1].type, 2);

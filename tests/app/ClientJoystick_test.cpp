@@ -14,7 +14,7 @@
 #include "platform/MessageBox.h"
 #include "ui/Interface.h"
 #include "ui/MessageList.h"
-#include "windows/hud/GameMain.h"
+#include "support/FakeWindows.h"
 #include "world/MyGear.h"
 
 #include <gtest/gtest.h>
@@ -279,8 +279,8 @@ TEST_F(ClientJoystick, JoystickIsPolledEveryThirtyThreeMillisecondsAndChangesSho
     orv::SetInjectedControllerState(0, state);
     for (int i = 0; i < 3; ++i) app->Update(0.1f);
     EXPECT_EQ(joystick.GetState(12), 1);
-    CGameMain gameMain;
-    gameMain.m_bJoystickSetupOpen = TRUE;
+    CFakeWindows windows;
+    SetFaceAnswer("IHudWindows::IsJoystickSetupOpen", BOOL{TRUE});
     app->Update(0.1f);
     EXPECT_EQ(joystick.GetState(12), 0);
 }
@@ -440,9 +440,8 @@ TEST_F(ClientJoystick, TheHatBetweenTwoDirectionsHoldsBothKeysOfTheDefaultBindin
         EXPECT_EQ(g_pInterface->MapJoystickToControl(DIK_S), c.s ? 1 : 0);
         EXPECT_EQ(g_pInterface->MapJoystickToControl(DIK_D), c.d ? 1 : 0);
     }
-    g_pGameMain = nullptr;
-    CGameMain gameMain;
-    gameMain.m_bJoystickSetupOpen = TRUE;
+    CFakeWindows windows;
+    SetFaceAnswer("IHudWindows::IsJoystickSetupOpen", BOOL{TRUE});
     EXPECT_EQ(g_pInterface->MapJoystickToControl(DIK_W), 0) << "the setup window has the joystick";
     EXPECT_EQ(g_pInterface->IsJoystickActionDown(4), 0);
 }

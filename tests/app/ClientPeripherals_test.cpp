@@ -4,10 +4,11 @@
 
 #include "app/ClientItemStoreHost.h"
 #include "app/ItemShop.h"
-#include "app/ResourceStrings.h"
 #include "app/Screenshot.h"
 #include "data/InfoDumper.h"
 #include "data/ItemStore.h"
+#include "data/ResourceStrings.h"
+#include "handlers/ServerHandlers.h"
 #include "platform/D3D9Control.h"
 #include "platform/InputTranslate.h"
 #include "platform/UrlOpener.h"
@@ -208,9 +209,9 @@ TEST_F(ClientAgainstServer, ItemStoreHostReachesTheApplication)
                 host.AddSystemMessage("x", COLOR_ITEM_STORE_MESSAGE, ITEM_STORE_MESSAGE_KIND);
                 messagesAdded = static_cast<int>(app.GetMessageList()->GetPendingLines().size() - before);
                 host.SetRequestEnable(0);
-                EXPECT_EQ(app.CanSendRequest(), 0);
+                EXPECT_EQ(app.GetHandlers().CanSendRequest(), 0);
                 host.SetRequestEnable(1);
-                EXPECT_EQ(app.CanSendRequest(), 1);
+                EXPECT_EQ(app.GetHandlers().CanSendRequest(), 1);
                 EXPECT_EQ(host.GetOwnCharacter(), &g_pMyGear->m_Character);
                 host.OnCraftModelUnreadable("Res-Obj/00001234.obj");
             }

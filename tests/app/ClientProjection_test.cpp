@@ -4,10 +4,10 @@
 #include "ClientTestSupport.h"
 
 #include "engine/Camera.h"
-#include "engine/Scene.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 #include "support/VectorExpect.h"
+#include "world/Scene.h"
 
 #include <gtest/gtest.h>
 

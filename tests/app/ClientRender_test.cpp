@@ -13,7 +13,7 @@
 #include "engine/GlowEffect.h"
 #include "engine/MapObject.h"
 #include "engine/TerrainFiles.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/SkyObject.h"
 #include "platform/d3d/Device.h"
 #include "platform/d3d/Resources.h"

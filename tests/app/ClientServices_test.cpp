@@ -11,6 +11,8 @@
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectInstance.h"
 #include "engine/SceneNode.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/TradeHandlers.h"
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
 #include "platform/d3d/Device.h"
@@ -248,9 +250,11 @@ TEST(ClientServices, SwitchesAndTheRunningQuestOfAClient)
     EXPECT_TRUE(app->IsSubWindowMode1());
 
     const uint8_t notify[] = {0x78, 0x56, 0x34, 0x12, 0xFF};
-    app->FieldSocketTradeOkTradeNotify(T_FC_TRADE_OK_TRADE_NOTIFY, notify, 3); // too short
+    app->GetHandlers().Trade().FieldSocketTradeOkTradeNotify(T_FC_TRADE_OK_TRADE_NOTIFY, notify,
+                                                             3); // too short
     EXPECT_EQ(gameMain.m_pTradeWindow->m_nConfirmations, 0);
-    app->FieldSocketTradeOkTradeNotify(T_FC_TRADE_OK_TRADE_NOTIFY, notify, sizeof(notify));
+    app->GetHandlers().Trade().FieldSocketTradeOkTradeNotify(T_FC_TRADE_OK_TRADE_NOTIFY, notify,
+                                                             sizeof(notify));
     EXPECT_EQ(gameMain.m_pTradeWindow->m_nLastConfirmed, 0x12345678u);
 
     ASSERT_NE(g_pMyGear, nullptr);

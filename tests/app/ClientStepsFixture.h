@@ -6,10 +6,10 @@
 #include "ClientTestSupport.h"
 
 #include "engine/MapObject.h"
-#include "engine/Scene.h"
 #include "engine/TerrainFiles.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "world/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -424,21 +423,3 @@ TEST(FrameTimer, ReadsThePerformanceCounter)
     EXPECT_NEAR(FrameTimer(TIMER_GETAPPTIME), 1.35f, 1e-3f) << "the stopped span is not application time";
 }
 
-TEST(MediaFiles, FoundUnderTheContentFolderByNameOrLastComponent)
-{
-    ClientEnvironment environment;
-    const std::string dir = environment.Dir();
-    std::filesystem::create_directories(dir + "/Res-Eff");
-    std::ofstream(dir + "/Res-Eff/glow.fx") << "x";
-    std::ofstream(dir + "/model.x") << "x";
-    char path[512];
-    EXPECT_EQ(FindMediaFile(path, sizeof(path), ".\\res-eff\\GLOW.fx"), S_OK);
-    EXPECT_EQ(std::string(path), dir + "/Res-Eff/glow.fx");
-    EXPECT_EQ(FindMediaFile(path, sizeof(path), "C:\\SDK\\Media\\model.x"), S_OK);
-    EXPECT_EQ(std::string(path), dir + "/model.x");
-    EXPECT_EQ(FindMediaFile(path, sizeof(path), "missing.x"), static_cast<HRESULT>(0x80070002u));
-    EXPECT_STREQ(path, "missing.x");
-    char tiny[4];
-    EXPECT_EQ(FindMediaFile(tiny, sizeof(tiny), "missing.x"), E_FILENOTFOUND);
-    EXPECT_STREQ(tiny, "");
-}

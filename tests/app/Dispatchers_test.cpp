@@ -4,6 +4,8 @@
 #include "ClientServerFixture.h"
 
 #include "DispatchProbe.h"
+#include "handlers/ConnectionHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "ui/Interface.h"
 
 namespace
@@ -73,8 +75,8 @@ TEST_F(ClientAgainstServer, MessagesReachTheirHandlersInOrderAndIgnoredTypesOnly
                                                             Message(T_IC_GUILD_WAR_READY, std::vector<uint8_t>(8, 0))}));
                 return;
             }
-            if (app.GetPreviousIMType() == T_IC_GUILD_WAR_READY &&
-                app.GetPreviousFieldType() == T_FC_CONNECT_NOTIFY_SERVER_SHUTDOWN)
+            if (app.GetHandlers().Connection().GetPreviousIMType() == T_IC_GUILD_WAR_READY &&
+                app.GetHandlers().Connection().GetPreviousFieldType() == T_FC_CONNECT_NOTIFY_SERVER_SHUTDOWN)
             {
                 countdown = app.IsShutdownCountdownRunning() != FALSE;
                 Close(app);

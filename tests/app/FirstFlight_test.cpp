@@ -6,13 +6,14 @@
 
 #include "BackBuffer.h"
 #include "engine/Camera.h"
-#include "engine/Scene.h"
 #include "engine/TerrainMap.h"
+#include "handlers/ServerHandlers.h"
 #include "platform/Cursor.h"
 #include "platform/D3DXTexture.h"
 #include "platform/InputTranslate.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -111,7 +112,8 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
                           phase = 1;
                           return;
                       case 1: // game start, map load, field entry and the start replies
-                          if (self.GetGameState() != GAME_STATE_FIELD || self.GetRequestLock().lockedType != 0 ||
+                          if (self.GetGameState() != GAME_STATE_FIELD ||
+                              self.GetHandlers().Requests().GetRequestLock().lockedType != 0 ||
                               !g_pScene->IsMapReady())
                               return;
                           orv::FreezeClock(true);

@@ -5,6 +5,9 @@
 
 #include "core/ByteReader.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/LoginHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
 #include "support/FlatMaps.h"
 #include "testserver/LoginFlow.h"
@@ -41,7 +44,7 @@ void StartWithFirstPilot(CTestApplication& app)
     g_pMyGear->m_Character = g_pCharacterSelectWindow->m_Records[0];
     g_pInterface->InitLoadingScreen();
     app.ChangeGameState(GAME_STATE_LOADING);
-    app.SendOwnIMLogin();
+    app.GetHandlers().Login().SendOwnIMLogin();
 }
 } // namespace
 
@@ -91,7 +94,7 @@ TEST_F(LoginFlow, LoginListGameStartFieldAndGameEndBackToTheList)
                     return;
                 EXPECT_EQ(select->CountOccupiedSlots(), 3);
                 EXPECT_STREQ(select->m_Summaries[1].CharacterName, "Birch");
-                EXPECT_EQ(app.GetAccountUniqueNumber(), CLoginFlow::kAccountNumber);
+                EXPECT_EQ(app.GetHandlers().Login().GetAccountUniqueNumber(), CLoginFlow::kAccountNumber);
                 StartWithFirstPilot(app);
                 phase = 1;
                 return;
@@ -102,7 +105,7 @@ TEST_F(LoginFlow, LoginListGameStartFieldAndGameEndBackToTheList)
                 phase = 2;
                 return;
             case 2: // the four start replies release the lock
-                if (app.GetRequestLock().lockedType != 0) return;
+                if (app.GetHandlers().Requests().GetRequestLock().lockedType != 0) return;
                 titleRequestsAtRelease = mail()->m_nTitleRequests;
                 lastTitlePage = mail()->m_nLastTitlePage;
                 g_pFieldSocketManager->SendMsg(T_FC_CHARACTER_GAMEEND, nullptr, 0);
@@ -165,7 +168,7 @@ TEST_F(LoginFlow, ArenaSwitchGoesThereAndADroppedArenaConnectionReturnsThePilot)
     Run(
         [&](CTestApplication& app)
         {
-            const int arenaState = app.GetArenaState();
+            const int arenaState = app.GetHandlers().ArenaSwitch().GetArenaState();
             if (arenaStates.empty() || arenaStates.back() != arenaState) arenaStates.push_back(arenaState);
             switch (phase)
             {
@@ -177,32 +180,36 @@ TEST_F(LoginFlow, ArenaSwitchGoesThereAndADroppedArenaConnectionReturnsThePilot)
                 phase = 1;
                 return;
             case 1: // in the field with the arena server's address; the arena building connects
-                if (app.GetGameState() != GAME_STATE_FIELD || app.GetRequestLock().lockedType != 0 ||
-                    app.GetArenaManager()->GetServerInfo().FieldPort == 0)
+                if (app.GetGameState() != GAME_STATE_FIELD ||
+                    app.GetHandlers().Requests().GetRequestLock().lockedType != 0 ||
+                    app.GetHandlers().ArenaSwitch().GetArenaManager()->GetServerInfo().FieldPort == 0)
                     return;
-                app.ConnectArenaServer();
+                app.GetHandlers().ArenaSwitch().ConnectArenaServer();
                 phase = 2;
                 return;
             case 2: // logged in on both arena sockets, the IM link confirmed: the move is confirmed
             {
                 const auto log = server->Log();
-                if (!g_pIMSocketManager->IsArenaConnected() || app.GetRequestLock().lockedType != 0 ||
+                if (!g_pIMSocketManager->IsArenaConnected() ||
+                    app.GetHandlers().Requests().GetRequestLock().lockedType != 0 ||
                     std::count(log.begin(), log.end(), "arena: T_FC_CONNECT_ARENASERVER_TO_IMSERVER") == 0)
                     return;
-                app.ConfirmArenaMove();
-                arenaStates.push_back(app.GetArenaState());
+                app.GetHandlers().ArenaSwitch().ConfirmArenaMove();
+                arenaStates.push_back(app.GetHandlers().ArenaSwitch().GetArenaState());
                 phase = 3;
                 return;
             }
             case 3: // playing in the arena once its start replies came; the arena server drops us
-                if (arenaState != ARENA_STATE_PLAYING || app.GetRequestLock().lockedType != 0) return;
+                if (arenaState != ARENA_STATE_PLAYING ||
+                    app.GetHandlers().Requests().GetRequestLock().lockedType != 0)
+                    return;
                 arenaName = g_pMyGear->m_szNameLabel;
                 server->CloseClient(ServerChannel::Arena);
                 phase = 4;
                 return;
             default: // back on the main server with its start replies
                 if (arenaState != ARENA_STATE_RETURNED || app.GetGameState() != GAME_STATE_FIELD ||
-                    app.GetRequestLock().lockedType != 0)
+                    app.GetHandlers().Requests().GetRequestLock().lockedType != 0)
                     return;
                 Close(app);
             }

@@ -5,12 +5,11 @@
 #include "ClientStepsFixture.h"
 #include "DispatchProbe.h"
 
-#include "app/ResourceStrings.h"
+#include "data/ResourceStrings.h"
 #include "engine/MapList.h"
 #include "engine/MapLoadThread.h"
 #include "engine/MapObject.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "mapwriter/MapFilesWriter.h"
 #include "mapwriter/MapListWriter.h"
 #include "mapwriter/TerrainDataWriter.h"
@@ -18,6 +17,7 @@
 #include "net/WinSocket.h"
 #include "platform/DebugOut.h"
 #include "support/SceneNodes.h"
+#include "world/Scene.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #include "app/ClientApplication.h"
-#include "app/ResourceStrings.h"
+#include "data/ResourceStrings.h"
 #include "platform/ContentPath.h"
 #include "support/ScopedContentDir.h"
 #include "support/ScratchDir.h"

@@ -5,16 +5,23 @@
 
 #include "app/PlayerRequests.h"
 #include "core/ByteReader.h"
-#include "engine/Scene.h"
-#include "engine/UnitFixtures.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/DispatchTable.h"
+#include "handlers/ErrorHandlers.h"
+#include "handlers/GameStartHandlers.h"
+#include "handlers/LoginHandlers.h"
 #include "handlers/MessageCheck.h"
+#include "handlers/NetworkCheckHandlers.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/UnitHandlers.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "ui/MessageList.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
+#include "world/UnitFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -82,14 +89,15 @@ TEST_F(Handlers, GameStartLockReleasesAtTheLastOfItsRepliesInAnyOrder)
     };
     for (const auto& order : orders)
     {
-        ASSERT_TRUE(app->LockRequest(GameStartLock()));
+        ASSERT_TRUE(app->GetHandlers().Requests().LockRequest(GameStartLock()));
         for (size_t i = 0; i < order.size(); ++i)
         {
-            EXPECT_EQ(app->GetRequestLock().lockedType, T_FC_CHARACTER_GAMESTART) << "before reply " << i;
-            app->OnLockedReply(LOCK_SOCKET_IM, order[i]); // the other server never touches it
-            app->OnLockedReply(LOCK_SOCKET_FIELD, order[i]);
+            EXPECT_EQ(app->GetHandlers().Requests().GetRequestLock().lockedType, T_FC_CHARACTER_GAMESTART)
+                << "before reply " << i;
+            app->GetHandlers().OnLockedReply(LOCK_SOCKET_IM, order[i]); // the other server never touches it
+            app->GetHandlers().OnLockedReply(LOCK_SOCKET_FIELD, order[i]);
         }
-        EXPECT_EQ(app->GetRequestLock().lockedType, 0);
+        EXPECT_EQ(app->GetHandlers().Requests().GetRequestLock().lockedType, 0);
     }
 }
 
@@ -99,29 +107,33 @@ TEST_F(Handlers, LockReleaseModesAndTheRefusedSecondLock)
     orv::SetDebugLineHook([&](std::string_view line) { lines.emplace_back(line); });
 
     // Mode 1: the first awaited type, here the failed request's own type from an error report.
-    ASSERT_TRUE(app->LockRequest({LOCK_SOCKET_IM, T_IC_CONNECT_LOGIN, {T_IC_CONNECT_LOGIN, T_IC_CONNECT_LOGIN_OK},
-                                  LOCK_RELEASE_FIRST}));
-    app->OnLockedReply(LOCK_SOCKET_IM, T_IC_CHAT_ALL);
-    app->FieldSocketError(std::vector<uint8_t>{0x04, 0x16, 0x01, 0x20}); // the other server's error
-    EXPECT_EQ(app->GetRequestLock().lockedType, T_IC_CONNECT_LOGIN);
+    ASSERT_TRUE(app->GetHandlers().Requests().LockRequest({LOCK_SOCKET_IM,
+                                                           T_IC_CONNECT_LOGIN,
+                                                           {T_IC_CONNECT_LOGIN, T_IC_CONNECT_LOGIN_OK},
+                                                           LOCK_RELEASE_FIRST}));
+    app->GetHandlers().OnLockedReply(LOCK_SOCKET_IM, T_IC_CHAT_ALL);
+    app->GetHandlers().Errors().FieldSocketError(
+        std::vector<uint8_t>{0x04, 0x16, 0x01, 0x20}); // the other server's error
+    EXPECT_EQ(app->GetHandlers().Requests().GetRequestLock().lockedType, T_IC_CONNECT_LOGIN);
     // A double click: the second request is refused with a line, the first lock stays.
-    EXPECT_FALSE(app->LockRequest(GameStartLock()));
-    EXPECT_EQ(app->GetRequestLock().lockedType, T_IC_CONNECT_LOGIN);
+    EXPECT_FALSE(app->GetHandlers().Requests().LockRequest(GameStartLock()));
+    EXPECT_EQ(app->GetHandlers().Requests().GetRequestLock().lockedType, T_IC_CONNECT_LOGIN);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("Pre[T_IC_CONNECT_LOGIN] Lock[T_FC_CHARACTER_GAMESTART]"), std::string::npos);
     EXPECT_FALSE(app->HasFatalMessage());
-    app->IMSocketError(std::vector<uint8_t>{0x04, 0x16, 0x01, 0x20});
-    EXPECT_EQ(app->GetRequestLock().lockedType, 0);
+    app->GetHandlers().Errors().IMSocketError(std::vector<uint8_t>{0x04, 0x16, 0x01, 0x20});
+    EXPECT_EQ(app->GetHandlers().Requests().GetRequestLock().lockedType, 0);
 
     // An empty list goes with the next message of any type on its server.
-    ASSERT_TRUE(app->LockRequest({LOCK_SOCKET_FIELD, T_FC_CHARACTER_GET_USER_INFO, {}, LOCK_RELEASE_FIRST}));
-    app->OnLockedReply(LOCK_SOCKET_FIELD, T_FC_MOVE_OK);
-    EXPECT_EQ(app->GetRequestLock().lockedType, 0);
+    ASSERT_TRUE(app->GetHandlers().Requests().LockRequest(
+        {LOCK_SOCKET_FIELD, T_FC_CHARACTER_GET_USER_INFO, {}, LOCK_RELEASE_FIRST}));
+    app->GetHandlers().OnLockedReply(LOCK_SOCKET_FIELD, T_FC_MOVE_OK);
+    EXPECT_EQ(app->GetHandlers().Requests().GetRequestLock().lockedType, 0);
 }
 
 TEST_F(Handlers, PermissionAndWaitMarkFollowTheLockOnlyInTheField)
 {
-    ASSERT_TRUE(app->LockRequest(GameStartLock()));
+    ASSERT_TRUE(app->GetHandlers().Requests().LockRequest(GameStartLock()));
     const struct
     {
         int state;
@@ -134,19 +146,19 @@ TEST_F(Handlers, PermissionAndWaitMarkFollowTheLockOnlyInTheField)
     for (const auto& c : cases)
     {
         app->ChangeGameState(c.state);
-        app->SetRequestEnable(c.enable);
-        EXPECT_EQ(app->CanSendRequest(), c.expected) << c.state << " " << c.enable;
+        app->GetHandlers().Requests().SetRequestEnable(c.enable);
+        EXPECT_EQ(app->GetHandlers().CanSendRequest(), c.expected) << c.state << " " << c.enable;
     }
     // Blocked: the phase runs up from -4 and shows only after four seconds, then pulses by the second.
     app->ChangeGameState(GAME_STATE_FIELD);
-    app->SetRequestEnable(TRUE);
-    app->TickRequestWaitMark(0.1f);
-    EXPECT_FLOAT_EQ(app->GetWaitMarkPhase(), -3.9f);
-    for (int i = 0; i < 45; ++i) app->TickRequestWaitMark(0.1f);
-    EXPECT_NEAR(app->GetWaitMarkPhase(), 0.6f, 1e-4f);
-    app->ClearRequestLock();
-    app->TickRequestWaitMark(0.1f);
-    EXPECT_FLOAT_EQ(app->GetWaitMarkPhase(), -4.0f);
+    app->GetHandlers().Requests().SetRequestEnable(TRUE);
+    app->GetHandlers().TickRequestWaitMark(0.1f);
+    EXPECT_FLOAT_EQ(app->GetHandlers().Requests().GetWaitMarkPhase(), -3.9f);
+    for (int i = 0; i < 45; ++i) app->GetHandlers().TickRequestWaitMark(0.1f);
+    EXPECT_NEAR(app->GetHandlers().Requests().GetWaitMarkPhase(), 0.6f, 1e-4f);
+    app->GetHandlers().Requests().ClearRequestLock();
+    app->GetHandlers().TickRequestWaitMark(0.1f);
+    EXPECT_FLOAT_EQ(app->GetHandlers().Requests().GetWaitMarkPhase(), -4.0f);
 }
 
 TEST_F(Handlers, LoginAnswerFillsAtMostThreeSlotsAndKeepsItsTextsBounded)
@@ -166,16 +178,16 @@ TEST_F(Handlers, LoginAnswerFillsAtMostThreeSlotsAndKeepsItsTextsBounded)
     for (const auto& c : cases)
     {
         for (int i = 0; i < SELECT_SLOT_COUNT; ++i) g_pCharacterSelectWindow->SetSlot(i, CHARACTER_SUMMARY{});
-        app->SetRequestEnable(TRUE);
-        app->FieldSocketConnectLoginOK(LoginAnswer(c.count, c.enabled, c.set));
+        app->GetHandlers().Requests().SetRequestEnable(TRUE);
+        app->GetHandlers().Login().FieldSocketConnectLoginOK(LoginAnswer(c.count, c.enabled, c.set));
         EXPECT_EQ(g_pCharacterSelectWindow->CountOccupiedSlots(), c.slots) << int(c.count);
-        EXPECT_EQ(app->GetRequestEnable(), c.requestEnable) << int(c.count);
-        EXPECT_EQ(app->IsSecondaryPasswordLocked(), c.locked) << int(c.count);
-        EXPECT_EQ(app->GetAccountUniqueNumber(), 77u);
+        EXPECT_EQ(app->GetHandlers().Requests().GetRequestEnable(), c.requestEnable) << int(c.count);
+        EXPECT_EQ(app->GetHandlers().Login().IsSecondaryPasswordLocked(), c.locked) << int(c.count);
+        EXPECT_EQ(app->GetHandlers().Login().GetAccountUniqueNumber(), 77u);
     }
     // The first address fills its whole field without a terminator; the copy has one.
-    EXPECT_EQ(std::string(app->GetVoIPServer(0).szAddress), std::string(15, 'A'));
-    EXPECT_EQ(app->GetVoIPServer(1).nPort, 9001);
+    EXPECT_EQ(std::string(app->GetHandlers().Login().GetVoIPServer(0).szAddress), std::string(15, 'A'));
+    EXPECT_EQ(app->GetHandlers().Login().GetVoIPServer(1).nPort, 9001);
 }
 
 TEST_F(Handlers, ArenaNamesLoseTheirServerOnlyInTheArena)
@@ -196,9 +208,9 @@ TEST_F(Handlers, ArenaNamesLoseTheirServerOnlyInTheArena)
     };
     for (const auto& c : cases)
     {
-        app->SetArenaState(c.state);
+        app->GetHandlers().ArenaSwitch().SetArenaState(c.state);
         char shown[20];
-        app->GetDisplayName(shown, c.name);
+        app->GetHandlers().ArenaSwitch().GetDisplayName(shown, c.name);
         EXPECT_EQ(std::string(shown), c.shown) << c.name;
     }
 }
@@ -214,9 +226,9 @@ TEST_F(Handlers, NetworkCheckRunsOnlyForOneToOneHundredRepetitions)
     for (const auto& c : cases)
     {
         NewApp(); // a check's record outlives its run
-        app->StartNetworkCheck(c.argument);
+        app->GetHandlers().NetworkCheck().StartNetworkCheck(c.argument);
         const int before = static_cast<int>(app->GetMessageList()->GetPendingLines().size());
-        app->FieldSocketConnectNetworkCheckOK(answer);
+        app->GetHandlers().NetworkCheck().FieldSocketConnectNetworkCheckOK(answer);
         EXPECT_EQ(static_cast<int>(app->GetMessageList()->GetPendingLines().size()) - before, c.lines) << c.argument;
     }
 }
@@ -224,26 +236,26 @@ TEST_F(Handlers, NetworkCheckRunsOnlyForOneToOneHundredRepetitions)
 TEST_F(Handlers, RollAndGameEndNoticesFindTheirUnitByIndex)
 {
     g_pMyGear->m_Character.ClientIndex = 0x0102;
-    app->GetMainServerCharacter()->ClientIndex = 0x0102;
-    app->GetArenaCharacter()->ClientIndex = 0x0033;
+    app->GetHandlers().ArenaSwitch().GetMainServerCharacter()->ClientIndex = 0x0102;
+    app->GetHandlers().ArenaSwitch().GetArenaCharacter()->ClientIndex = 0x0033;
     COtherGear* craft = g_pScene->m_OtherGears[0x0105] = MakeUnit<COtherGear>(0x0105).release();
     g_pScene->m_OtherGears[0x0102] = MakeUnit<COtherGear>(0x0102).release();
     g_pScene->m_Monsters[10000] = MakeUnit<CMonsterUnit>(10000).release();
     std::vector<uint8_t> roll(24, 0);
     roll[0] = 0x02, roll[1] = 0x01, roll[20] = 1;
-    app->FieldSocketMoveRollingOK(roll);
+    app->GetHandlers().Units().FieldSocketMoveRollingOK(roll);
     EXPECT_EQ(g_pMyGear->m_bRollLeft, 1) << "direction 1 rolls to the left";
     EXPECT_EQ(g_pMyGear->m_bRolling, 1);
     EXPECT_EQ(g_pScene->m_OtherGears[0x0102]->m_bRolling, 0) << "the own notice never touches the other craft";
     roll[0] = 0x05;
-    app->FieldSocketMoveRollingOK(roll);
+    app->GetHandlers().Units().FieldSocketMoveRollingOK(roll);
     EXPECT_EQ(craft->m_bRolling, 1);
     EXPECT_EQ(craft->m_bRollRight, 1);
     roll[0] = 0x06;
-    app->FieldSocketMoveRollingOK(roll); // a craft the scene does not know: dropped
+    app->GetHandlers().Units().FieldSocketMoveRollingOK(roll); // a craft the scene does not know: dropped
     EXPECT_EQ(g_pScene->m_OtherGears.count(0x0106), 0u);
     g_pMyGear->m_bRolling = 0;
-    app->FieldSocketMoveRollingOK(std::vector<uint8_t>(20, 0)); // no direction: dropped
+    app->GetHandlers().Units().FieldSocketMoveRollingOK(std::vector<uint8_t>(20, 0)); // no direction: dropped
     EXPECT_EQ(g_pMyGear->m_bRolling, 0);
 
     // A monster's game end never touches the other craft; on the arena socket the arena index is own.
@@ -251,15 +263,18 @@ TEST_F(Handlers, RollAndGameEndNoticesFindTheirUnitByIndex)
     requests.OtherInfo = {0x0105, 7};
     requests.MoveTargets = {0x0105};
     g_pMyGear->m_PrimaryTarget.Set(craft);
-    app->FieldSocketCharacterGameendOK(WM_FIELD_SOCKET_NOTIFY, std::vector<uint8_t>{0x10, 0x27});
+    app->GetHandlers().GameStart().FieldSocketCharacterGameendOK(WM_FIELD_SOCKET_NOTIFY,
+                                                                 std::vector<uint8_t>{0x10, 0x27});
     EXPECT_TRUE(g_pScene->m_Monsters.empty());
     EXPECT_EQ(g_pScene->m_OtherGears.size(), 2u);
-    app->FieldSocketCharacterGameendOK(WM_ARENA_FIELD_SOCKET_NOTIFY, std::vector<uint8_t>{0x05, 0x01});
+    app->GetHandlers().GameStart().FieldSocketCharacterGameendOK(WM_ARENA_FIELD_SOCKET_NOTIFY,
+                                                                 std::vector<uint8_t>{0x05, 0x01});
     EXPECT_EQ(g_pScene->m_OtherGears.count(0x0105), 0u);
     EXPECT_FALSE(g_pMyGear->m_PrimaryTarget.IsSet());
     EXPECT_EQ(requests.OtherInfo, std::vector<uint16_t>{7}) << "only the requests about the pilot who left go";
     EXPECT_TRUE(requests.MoveTargets.empty());
-    app->FieldSocketCharacterGameendOK(WM_ARENA_FIELD_SOCKET_NOTIFY, std::vector<uint8_t>{0x02, 0x01});
+    app->GetHandlers().GameStart().FieldSocketCharacterGameendOK(WM_ARENA_FIELD_SOCKET_NOTIFY,
+                                                                 std::vector<uint8_t>{0x02, 0x01});
     EXPECT_EQ(g_pScene->m_OtherGears.count(0x0102), 0u) << "on the arena socket 0x0102 is another pilot";
     EXPECT_EQ(app->GetGameState(), GAME_STATE_INTRO) << "another pilot left, not the own";
 }
@@ -268,10 +283,11 @@ TEST_F(Handlers, TheOwnGameEndQuitsAfterTheShutdownsLandingElseReturnsToTheSelec
 {
     for (const bool shutdown : {false, true})
     {
-        app->GetMainServerCharacter()->ClientIndex = 0x0102;
+        app->GetHandlers().ArenaSwitch().GetMainServerCharacter()->ClientIndex = 0x0102;
         app->ChangeGameState(GAME_STATE_FIELD);
         if (shutdown) app->SetEndAfterLanding();
-        app->FieldSocketCharacterGameendOK(WM_FIELD_SOCKET_NOTIFY, std::vector<uint8_t>{0x02, 0x01});
+        app->GetHandlers().GameStart().FieldSocketCharacterGameendOK(WM_FIELD_SOCKET_NOTIFY,
+                                                                     std::vector<uint8_t>{0x02, 0x01});
         EXPECT_EQ(app->GetGameState(), shutdown ? GAME_STATE_QUIT : GAME_STATE_SELECT);
         EXPECT_EQ(g_pMyGear != nullptr, !shutdown) << "a new own craft only for the select screen";
     }

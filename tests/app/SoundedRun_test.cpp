@@ -7,9 +7,10 @@
 #include "data/GameData.h"
 #include "data/OptionRecords.h"
 #include "engine/Mp3Player.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/SoundManager.h"
 #include "engine/WaveReader.h"
+#include "handlers/ServerHandlers.h"
 #include "platform/ContentPath.h"
 #include "platform/Cursor.h"
 #include "platform/DirectShow.h"
@@ -88,8 +89,9 @@ bool SelectScreenReady(CTestApplication& app)
 
 bool FlyingInField(CTestApplication& app)
 {
-    return app.GetGameState() == GAME_STATE_FIELD && app.GetRequestLock().lockedType == 0 && g_pScene &&
-           g_pScene->IsMapReady() && g_pMyGear;
+    return app.GetGameState() == GAME_STATE_FIELD &&
+           app.GetHandlers().Requests().GetRequestLock().lockedType == 0 && g_pScene && g_pScene->IsMapReady() &&
+           g_pMyGear;
 }
 
 // The music file as the mix hears it: both channels' mean.

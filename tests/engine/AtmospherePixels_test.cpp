@@ -3,11 +3,11 @@
 #include "SceneFixture.h"
 
 #include "engine/LensFlare.h"
+#include "engine/SceneEffect.h"
 #include "engine/SunObject.h"
 #include "engine/WeatherStreaks.h"
 #include "modelwriter/SkyModels.h"
 #include "support/GlScene.h"
-#include "world/EffectNode.h"
 
 #include <algorithm>
 
@@ -65,7 +65,7 @@ TEST_F(AtmospherePixels, FogCoversTheWorldBetweenTheWeathersStartAndEnd)
     GlScene gl(16, 16);
     ORV_REQUIRE_GL(gl);
     app.SetDevice(gl.device);
-    gear.m_Character.MapIndex = kFoggedMap;
+    view.record.nMapIndex = kFoggedMap;
     constexpr D3DCOLOR kFog = 0x0020A060;
     scene.SetFog(kFog, 1000.0f, 3000.0f);
     const D3DXMATRIX view = orv::test::IdentityMatrix();
@@ -144,7 +144,7 @@ TEST_F(AtmospherePixels, TheFlareShinesUnlessAMapObjectLiesOnTheLineToTheSun)
     light.Direction = {0.0f, -1.0f, 0.0f};
     gl.device->SetLight(0, &light);
     gl.device->LightEnable(0, TRUE);
-    gear.m_vPos = {1280.0f, 100.0f, 1380.0f};
+    view.record.vPos = {1280.0f, 100.0f, 1380.0f};
     CSunObject sun;
     sun.Tick();
     ASSERT_EQ(sun.m_nScreenX, 32);

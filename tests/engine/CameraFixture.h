@@ -6,8 +6,8 @@
 #include "app/ClientApplication.h"
 #include "engine/Camera.h"
 #include "engine/MapObject.h"
+#include "engine/MapScene.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "engine/TerrainMap.h"
 #include "support/InfoCacheFixture.h"
 #include "support/MapObjectFixtures.h"
@@ -50,7 +50,6 @@ protected:
         app.SetFrame(0.1f);
         app.SetDevice(device.device);
         gear.m_vForward = D3DXVECTOR3(0.0f, 0.0f, 1.0f); // the views below face +z
-        g_pScene = &scene;
         g_pTerrainMap = &terrain;
         scene.m_pObjectModelMap = std::make_unique<CObjectModelMap>();
         MAPOBJECT_INFO wall = MakeMapObjectInfo(kWallNumber);
@@ -64,7 +63,6 @@ protected:
         scene.m_NearObjects.clear();
         wall.reset();
         scene.m_pObjectModelMap.reset();
-        g_pScene = nullptr;
         g_pTerrainMap = nullptr;
         app.SetDevice(nullptr);
     }
@@ -108,7 +106,7 @@ protected:
     CFrameClockApp app;
     CGroundGear gear;
     CCityPilot pilot;
-    CScene scene;
+    CMapScene scene;
     CTerrainMap terrain;
     std::vector<TERRAIN_VERTEX> vertices;
     CCamera camera;

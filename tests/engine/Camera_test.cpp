@@ -101,7 +101,7 @@ TEST_F(FieldCamera, FollowViewSmoothsTheEyeAndClampsTheViewTo60)
         camera.m_fFollowSpeed = c.followSpeed;
         camera.m_fLookBlend = 0.0f;
         app.SetFrame(c.elapsed);
-        camera.FrameMove();
+        camera.FrameMove(gear.GetCameraTarget());
         ExpectNear(camera.m_vEye, c.smoothedEye);
         ExpectNear(View().GetEyePt(), c.viewEye);
         ExpectNear(View().GetLookatPt(), c.viewLookAt, 0.05f);
@@ -122,11 +122,11 @@ TEST_F(FieldCamera, FollowSpeedGrowsToItsLimitFasterUnderTheBooster)
         Attach(D3DXVECTOR3(0.0f, 0.0f, 0.0f));
         gear.m_nThrottle = c.throttle;
         camera.m_fFollowSpeed = c.before;
-        camera.FrameMove();
+        camera.FrameMove(gear.GetCameraTarget());
         EXPECT_NEAR(camera.m_fFollowSpeed, c.after, 1e-5f) << c.throttle << " " << c.before;
     }
     camera.m_fFollowSpeed = 0.0f;
-    camera.FrameMoveObserve();
+    camera.FrameMoveObserve(gear.GetCameraTarget());
     EXPECT_EQ(camera.m_fFollowSpeed, 0.0f) << "the observing view keeps the follow speed";
 }
 
@@ -134,7 +134,7 @@ TEST_F(FieldCamera, ObservingFollowsTheObservedPlayersVectors)
 {
     Attach(D3DXVECTOR3(0.0f, 0.0f, 0.0f));
     gear.m_ObservedPose.vForward = D3DVECTOR{2.0f, 0.0f, 0.0f};
-    camera.FrameMoveObserve();
+    camera.FrameMoveObserve(gear.GetCameraTarget());
     ExpectNear(camera.m_vDesiredEye, D3DXVECTOR3(-30.0f, kAttachUp, 0.0f));
     ExpectNear(camera.m_vDesiredLookAt, D3DXVECTOR3(10000.0f, 0.0f, 0.0f));
 }
@@ -186,7 +186,7 @@ TEST_F(FieldCamera, CockpitRearAndStanceViews)
             D3DXMATRIX(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 1, 2, 3, 1); // nose up, up row (0, 0, -1)
         D3DXMatrixTranslation(&gear.m_mWeaponMount, 0.0f, 1.0f, 0.0f);
         if (c.stance == 2 && !c.rear) D3DXMatrixTranslation(&gear.m_matWorld, 1.0f, 2.0f, 3.0f);
-        camera.FrameMove();
+        camera.FrameMove(gear.GetCameraTarget());
         ExpectNear(View().GetEyePt(), c.eye);
         ExpectNear(View().GetLookatPt(), c.lookAt, 0.01f);
         ExpectNear(View().GetUpVec(), c.up);
@@ -292,13 +292,13 @@ TEST_F(FieldCamera, OrbitIsNeverClampedAndStopsBeforeTheGround)
         gear.m_Character.MapIndex = c.map;
         camera.m_bMouseLook = FALSE;
         Attach(D3DXVECTOR3(200.0f, 20.0f, 200.0f));
-        camera.FrameMove();
+        camera.FrameMove(gear.GetCameraTarget());
         const D3DXVECTOR3 settled = camera.m_vLastEye;
 
         camera.m_bMouseLook = TRUE;
         camera.m_fBack = 100.0f;
         camera.DragYaw(50);
-        camera.FrameMove();
+        camera.FrameMove(gear.GetCameraTarget());
         // Yaw 0.5 turns the forward (0, 0, 1) to (sin 0.5, 0, cos 0.5).
         const D3DXVECTOR3 orbit(200.0f - 100.0f * std::sin(0.5f), 20.0f + kAttachUp,
                                 200.0f - 100.0f * std::cos(0.5f));
@@ -329,14 +329,14 @@ TEST_F(FieldCamera, AfterTheOrbitTheViewReturnsToRest)
         camera.m_fUp = c.up;
         camera.m_fYaw = c.yaw;
         camera.m_fLookBlend = 0.5f;
-        camera.FrameMove();
+        camera.FrameMove(gear.GetCameraTarget());
         EXPECT_NEAR(camera.m_fBack, c.expectedBack, 1e-3f) << c.back;
         EXPECT_NEAR(camera.m_fUp, c.expectedUp, 1e-3f) << c.back;
         EXPECT_NEAR(camera.m_fYaw, c.expectedYaw, 1e-6f) << c.back;
         EXPECT_NEAR(camera.m_fLookBlend, 0.5f + c.blendStep, 1e-6f) << c.back;
     }
     camera.m_fLookBlend = 0.99f;
-    camera.FrameMove();
+    camera.FrameMove(gear.GetCameraTarget());
     EXPECT_EQ(camera.m_fLookBlend, 1.0f);
 }
 
@@ -348,14 +348,14 @@ TEST_F(FieldCamera, ShakeRunsForSevenFramesOfATenthAndEndsTheSmoothTurn)
     EXPECT_LE(camera.m_nShakeKind, 7);
     EXPECT_EQ(camera.m_fShakePhase, 7.0f);
     camera.StartSmoothTurn();
-    for (int frame = 1; frame <= 6; ++frame) camera.FrameMove();
+    for (int frame = 1; frame <= 6; ++frame) camera.FrameMove(gear.GetCameraTarget());
     EXPECT_NEAR(camera.m_fShakePhase, 1.0f, 1e-4f);
     EXPECT_NE(camera.m_nShakeKind, 0);
-    camera.FrameMove();
+    camera.FrameMove(gear.GetCameraTarget());
     EXPECT_EQ(camera.m_nShakeKind, 0);
     EXPECT_EQ(camera.m_fShakePhase, 0.25f);
     EXPECT_EQ(camera.m_bSmoothTurn, FALSE);
-    camera.FrameMove();
+    camera.FrameMove(gear.GetCameraTarget());
     EXPECT_EQ(camera.m_fShakePhase, 10.75f) << "without a shake the phase cycles for the booster sway";
 }
 
@@ -373,7 +373,7 @@ TEST_F(FieldCamera, ShakesHoldStillDuringALessonStep)
         SetFaceAnswer("ITutorial::IsLessonRunning", c.mode == 1);
         SetFaceAnswer("ITutorial::GetLessonStepState", c.step);
         camera.StartShake();
-        camera.FrameMove();
+        camera.FrameMove(gear.GetCameraTarget());
         EXPECT_NEAR(camera.m_fShakePhase, c.phase, 1e-4f) << c.mode << " " << c.step;
     }
 }
@@ -409,7 +409,7 @@ TEST_F(FieldCamera, ShakePatternsAndTheBoosterSway)
         gear.m_fSpeed = 100.0f;
         gear.m_bySkillMode = c.stance;
         gear.m_vAimDir = D3DVECTOR{0.0f, 0.0f, 1.0f};
-        camera.FrameMove();
+        camera.FrameMove(gear.GetCameraTarget());
         ExpectNear(View().GetEyePt(), c.eye, 2e-3f);
         ExpectNear(View().GetLookatPt(), c.lookAt, 2e-3f);
     }
@@ -421,7 +421,7 @@ TEST_F(FieldCamera, SmoothTurnFollowsTheTurnPartWayAndTextInputStartsIt)
     camera.m_fLookBlend = 1.0f;
     gear.m_vForward = D3DVECTOR{1.0f, 0.0f, 0.0f};
     app.SetTextInputActive(TRUE, FALSE);
-    camera.FrameMove();
+    camera.FrameMove(gear.GetCameraTarget());
     EXPECT_EQ(camera.m_bSmoothTurn, TRUE);
     // A quarter turn at 0.1 s: t = (pi / 2) x 0.4.
     const float t = 1.5707964f * 0.4f;
@@ -430,7 +430,7 @@ TEST_F(FieldCamera, SmoothTurnFollowsTheTurnPartWayAndTextInputStartsIt)
 
     app.SetTextInputActive(FALSE, FALSE);
     camera.m_fSmoothTurnTime = 0.0f;
-    camera.FrameMove();
+    camera.FrameMove(gear.GetCameraTarget());
     EXPECT_EQ(camera.m_bSmoothTurn, FALSE);
     ExpectNear(camera.m_vLookAt, D3DXVECTOR3(10000.0f, 0.0f, 0.0f));
 }
@@ -464,4 +464,15 @@ TEST_F(FieldCamera, ViewModeTogglesIntoTheOptionRecordAndHonoursTheLock)
     gear.m_bViewLock = FALSE;
     camera.SetViewMode(1);
     EXPECT_EQ(camera.m_nViewMode, 1);
+}
+
+TEST_F(FieldCamera, TheFieldViewFollowsTheTargetItIsGivenNotTheCraft)
+{
+    D3DXMatrixTranslation(&gear.m_matWorld, 1.0f, 2.0f, 3.0f);
+    CAMERA_TARGET target = gear.GetCameraTarget();
+    target.vPos = D3DXVECTOR3(500.0f, 60.0f, 700.0f);
+    D3DXMatrixTranslation(&target.mWorld, 500.0f, 60.0f, 700.0f);
+    camera.m_nViewMode = 1; // the cockpit: the eye sits at the target's own place
+    camera.FrameMove(target);
+    ExpectNear(View().GetEyePt(), D3DXVECTOR3(500.0f, 60.0f, 700.0f));
 }

@@ -2,7 +2,7 @@
 #include "engine/CinemaPath.h"
 
 #include "effectwriter/EffectWriter.h"
-#include "engine/Scene.h"
+#include "engine/MapScene.h"
 #include "orvpack/ArchiveWriter.h"
 #include "support/ScopedContentDir.h"
 #include "support/ScratchDir.h"
@@ -123,7 +123,7 @@ TEST(SceneCinema, PathsComeFromTheArchiveByNameOrStartEmpty)
     const std::vector<uint8_t> entry = effectwriter::CinemaEntry(2, {Point(0, 0, 0, 10), Point(0, 0, 100, 10)});
     dir.writeFile("Res-Tex/cinema.tex", orvpack::BuildArchive({{"00000007", entry}}));
     ScopedContentDir content(dir.path());
-    CScene scene;
+    CMapScene scene;
     scene.InitDeviceObjects();
 
     std::unique_ptr<CCinemaPath> loaded(scene.CreateCinemaPath("00000007", 1));

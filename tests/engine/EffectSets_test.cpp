@@ -6,7 +6,11 @@
 #include "engine/EffectManager.h"
 #include "engine/effects/EffectDetail.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/effects/EffectModelCache.h"
 #include "engine/effects/SpriteEffect.h"
+#include "engine/XModel.h"
+#include "mapwriter/MapFilesWriter.h"
+#include "support/MapObjectFixtures.h"
 #include "support/EffectDetail.h"
 #include "support/EffectFixture.h"
 #include "support/NullDevice.h"
@@ -52,6 +56,12 @@ protected:
         set.AddEntry(EFFECT_KIND_SPRITE, "missing.eff");
         fixture.AddSet("01234567", set);
         fixture.AddSet("07000000", CConditionSetWriter{});
+        fixture.AddTexture("80000000", 0xFF0000FF);
+        fixture.AddPart("90000005", EFFECT_KIND_SPRITE, effectwriter::MakeSprite("80000000.tex", 4, 1.0f));
+        CConditionSetWriter textured;
+        textured.AddGroup(0x2);
+        textured.AddEntry(EFFECT_KIND_SPRITE, "90000005.eff");
+        fixture.AddSet("01234568", textured);
         fixture.Write();
         manager = std::make_unique<CEffectManager>(device.device);
         manager->InitDeviceObjects();
@@ -211,4 +221,59 @@ TEST_F(EffectSets, ArchiveLookupsAndRecords)
     // Asking for a larger record than the entry holds is refused rather than read past its end.
     PARTICLE_EFFECT_RECORD particles{};
     EXPECT_EQ(manager->GetEffectData("90000002", EFFECT_KIND_PARTICLE, &particles, sizeof(particles)), -1);
+}
+
+// Textures and models are kept while effects draw them and released a sweep period (300 s) after
+// they were last drawn; the 100 texture slots bound what may be held at once.
+TEST_F(EffectSets, WhatIsNotDrawnForAPeriodIsReleased)
+{
+    CConditionEffectSet textured;
+    ASSERT_EQ(textured.Load("01234568"), 1);
+    textured.SetCondition(0x2);
+    auto* sprite = static_cast<CSpriteEffect*>(textured.GetGroup(0x2)->GetEntries()[0]->GetObject());
+    ASSERT_NE(sprite, nullptr);
+    manager->DrawSprite(sprite);
+    const int drawn = manager->GetSpriteTexture("80000000.tex");
+    const int idle = manager->GetSpriteTexture("80000000.idle"); // the same image under another name
+    ASSERT_GE(drawn, 0);
+    ASSERT_GE(idle, 0);
+    EXPECT_NE(drawn, idle);
+    EXPECT_EQ(manager->GetSlotState(drawn), EFFECT_SLOT_DRAWN);
+    EXPECT_EQ(manager->GetSlotState(idle), EFFECT_SLOT_LOADED);
+
+    manager->ReleaseUnused(299.0f);
+    EXPECT_NE(manager->GetSlotTexture(idle), nullptr) << "no sweep before 300 s";
+    manager->ReleaseUnused(1.0f);
+    EXPECT_EQ(manager->GetSlotTexture(idle), nullptr) << "loaded and never drawn: gone at the first sweep";
+    EXPECT_EQ(manager->GetSlotState(idle), EFFECT_SLOT_FREE);
+    EXPECT_EQ(manager->GetSlotState(drawn), EFFECT_SLOT_LOADED) << "drawn: kept one more period";
+    manager->DrawSprite(sprite);
+    manager->ReleaseUnused(300.0f);
+    EXPECT_EQ(manager->GetSlotState(drawn), EFFECT_SLOT_LOADED) << "drawn in every period: stays";
+    manager->ReleaseUnused(300.0f);
+    EXPECT_EQ(manager->GetSlotTexture(drawn), nullptr) << "a period without drawing: released";
+
+    // 100 distinct names fill the slots; the 101st gets none.
+    for (int i = 0; i < EFFECT_TEXTURE_SLOTS; ++i)
+        ASSERT_EQ(manager->GetSpriteTexture("80000000." + std::to_string(i)), i);
+    EXPECT_EQ(manager->GetSpriteTexture("80000000.full"), -1);
+    EXPECT_EQ(manager->GetSpriteTexture("80000000.0"), 0) << "a held name still finds its slot";
+
+    // Models: asked for, loaded at the next frame, and released at the sweep unless drawn.
+    g_pD3DDevice = device.device; // models load on the application's device
+    std::string error;
+    const std::string folder = (fixture.dir.path() / "Res-Eff").string();
+    for (int32_t number : {1, 2}) ASSERT_TRUE(WriteBoxModel(folder, number, BoxModelText({-1, -1, -1}, {1, 1, 1}), error)) << error;
+    EXPECT_EQ(manager->GetModel("00000001.obj"), nullptr);
+    EXPECT_EQ(manager->GetModel("00000002.obj"), nullptr);
+    manager->ReleaseUnused(0.0f);
+    ASSERT_NE(manager->FindModel("00000001.obj"), nullptr);
+    CEffectModelCache::MarkDrawn(*manager->GetModel("00000001.obj"));
+    manager->ReleaseUnused(300.0f);
+    EXPECT_NE(manager->FindModel("00000001.obj"), nullptr) << "drawn once: kept";
+    EXPECT_EQ(manager->FindModel("00000002.obj"), nullptr) << "never drawn: released";
+    manager->ReleaseUnused(300.0f);
+    EXPECT_NE(manager->FindModel("00000001.obj"), nullptr) << "kept until the device objects go";
+    manager->DeleteDeviceObjects();
+    g_pD3DDevice = nullptr;
 }

@@ -89,6 +89,11 @@ TEST_F(GlowEffect, TheNullDeviceGetsTheOverlayWithItsThresholdButNoBlur)
     EXPECT_TRUE(device.backend->draws.empty());
     glow.InvalidateDeviceObjects();
     EXPECT_EQ(glow.m_pCaptureTexture, nullptr);
+    // Without its capture target the overlay is skipped too, instead of adding an untextured quad.
+    device.backend->draws.clear();
+    glow.CaptureBackBuffer();
+    glow.DrawOverlay();
+    EXPECT_TRUE(device.backend->draws.empty());
     glow.DeleteDeviceObjects();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/MapList.h"
-#include "engine/Scene.h"
+
+#include "engine/TerrainMap.h"
 #include "mapwriter/MapListWriter.h"
 
 #include <gtest/gtest.h>

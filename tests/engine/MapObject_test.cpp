@@ -1,16 +1,17 @@
 // A map object built from its record: its condition mask, model, label, shadow footprint, world
 // matrix, animation and conditions.
 #include "SceneFixture.h"
-#include "UnitFixtures.h"
 
 #include "data/InfoRecords.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/MonsterModelMap.h"
+#include "engine/UnitDraw.h"
 #include "orvpack/ArchiveWriter.h"
 #include "platform/d3d/NullBackend.h"
 #include "support/FakeWindows.h"
 #include "ui/Interface.h"
 #include "ui/TextLabel.h"
+#include "world/MyGear.h"
 
 #include <cstring>
 #include <filesystem>
@@ -74,9 +75,10 @@ TEST_F(MapObjects, AMissingModelEndsTheProgramUnlessAPrivilegedPilotGetsTheSubst
     CSceneTestApp fresh; // a new application without the fatal message
     fresh.SetDevice(device.device);
     WriteModelArchive(cache.ContentPath(""), MAP_OBJECT_SUBSTITUTE_MODEL, Cube());
+    CMyGear gear; // the main window asks the own craft whether its pilot is privileged
+    gear.m_Character.Race = RACE_PRIVILEGED;
     CFakeWindows windows;
     SetFaceAnswer("IHudWindows::ShowPrivilegedNotice", 1); // the pilot is privileged
-    gear.m_Character.Race = RACE_PRIVILEGED;
     const CMapObject* substituted = Make(kMissing, 0, 0, 0);
     EXPECT_FALSE(fresh.HasFatalMessage());
     EXPECT_EQ(substituted->m_nObjectNumber, MAP_OBJECT_SUBSTITUTE_MODEL);
@@ -252,18 +254,18 @@ TEST_F(MapObjects, TheObjectListPreloadsTheMapsModelsAndRefusesADamagedEntry)
         EXPECT_EQ(fresh.HasFatalMessage(), c.fatal) << c.name;
         EXPECT_EQ(cache.debugLines.size(), c.fatal ? 1u : 0u) << c.name;
     }
-    gear.m_Character.MapIndex = 2; // no entry for the map: models load on first use
+    view.record.nMapIndex = 2; // no entry for the map: models load on first use
     CObjectModelMap models;
     EXPECT_EQ(models.InitDeviceObjects(), E_FAIL);
 }
 
 TEST_F(MapObjects, MonstersBlendByTheirFormStateAndTranslucency)
 {
-    const std::unique_ptr<CMonsterUnit> monster = MakeUnit<CMonsterUnit>(10000);
+    MONSTER_DRAW monster;
     MONSTER_INFO info{};
-    monster->m_pMonsterInfo = &info;
-    monster->m_pModel = scene.m_pObjectModelMap->GetModel(Solid(2));
-    ASSERT_NE(monster->m_pModel, nullptr);
+    monster.pInfo = &info;
+    monster.pModel = scene.m_pObjectModelMap->GetModel(Solid(2));
+    ASSERT_NE(monster.pModel, nullptr);
     const struct
     {
         int16_t form;
@@ -280,13 +282,13 @@ TEST_F(MapObjects, MonstersBlendByTheirFormStateAndTranslucency)
     };
     for (const auto& c : cases)
     {
-        monster->m_Record.MonsterForm = c.form;
-        monster->m_nUnitState = c.state;
-        monster->m_bTranslucent = c.translucent;
+        monster.nForm = c.form;
+        monster.nUnitState = c.state;
+        monster.bTranslucent = c.translucent;
         device.device->SetRenderState(D3DRS_SRCBLEND, 0);
         device.device->SetRenderState(D3DRS_DESTBLEND, 0);
         device.backend->ClearRecords();
-        scene.m_pMonsterModelMap->RenderMonster(monster.get());
+        scene.m_pMonsterModelMap->RenderMonster(monster);
         EXPECT_FALSE(device.backend->draws.empty());
         DWORD blend = 0, test = 0, source = 0, destination = 0;
         device.device->GetRenderState(D3DRS_ALPHABLENDENABLE, &blend);

@@ -3,10 +3,9 @@
 #include "engine/ModelSet.h"
 
 #include "app/AppServices.h"
+#include "engine/UnitDraw.h"
 #include "engine/XModel.h"
 #include "platform/D3D9.h"
-#include "world/MyGear.h"
-#include "world/Unit.h"
 
 #include "support/ModelFixtures.h"
 #include "support/NullDevice.h"
@@ -99,12 +98,12 @@ TEST_F(ModelSetTest, DrawingQueuesMissingModelsAndLoadsEachOnce)
 {
     WriteModel(12000100, Plate());
     CUnitModelSet set;
-    CUnit craft;
-    craft.m_nType = UNIT_TYPE_OTHER_GEAR;
-    craft.m_nModelNumber = 12000100;
-    set.RenderUnit(&craft, 0);
-    set.RenderUnit(&craft, 0);
-    set.RenderShadow(&craft);
+    UNIT_DRAW craft;
+    craft.nType = UNIT_TYPE_OTHER_GEAR;
+    craft.nModelNumber = 12000100;
+    set.RenderUnit(craft, 0);
+    set.RenderUnit(craft, 0);
+    set.RenderShadow(craft);
     EXPECT_EQ(Draws(), 0u);
     EXPECT_EQ(set.m_PendingModels, (std::vector<int32_t>{12000100, 12000100})) << "shadows never queue";
     EXPECT_TRUE(set.m_mapModels.empty()) << "drawing never loads";
@@ -112,31 +111,29 @@ TEST_F(ModelSetTest, DrawingQueuesMissingModelsAndLoadsEachOnce)
     set.LoadPendingModels(0.016f);
     EXPECT_TRUE(set.m_PendingModels.empty());
     EXPECT_EQ(set.m_mapModels.size(), 1u);
-    set.RenderUnit(&craft, 0);
+    set.RenderUnit(craft, 0);
     EXPECT_EQ(Draws(), 1u);
 
     // Monsters and other units are not the unit set's to draw, nor to queue.
-    craft.m_nType = UNIT_TYPE_MONSTER;
-    craft.m_nModelNumber = 5;
-    set.RenderUnit(&craft, 0);
+    craft.nType = UNIT_TYPE_MONSTER;
+    craft.nModelNumber = 5;
+    set.RenderUnit(craft, 0);
     EXPECT_TRUE(set.m_PendingModels.empty());
     EXPECT_EQ(Draws(), 1u);
 }
 
-TEST_F(ModelSetTest, TheOwnCraftIsDrawnFromTheCraftItself)
+TEST_F(ModelSetTest, TheOwnCraftIsDrawnInItsOwnStates)
 {
     WriteModel(12000100, Plate());
     CUnitModelSet set;
-    CMyGear gear;
-    gear.m_nModelNumber = 12000100;
-    D3DXMatrixTranslation(&gear.m_matWorld, 7, 8, 9);
-    CUnit stand;
-    stand.m_nType = UNIT_TYPE_MY_GEAR;
-    stand.m_nModelNumber = 4; // ignored: the own craft's fields count
-    set.RenderUnit(&stand, 2);
+    UNIT_DRAW own;
+    own.nType = UNIT_TYPE_MY_GEAR;
+    own.nModelNumber = 12000100;
+    D3DXMatrixTranslation(&own.mWorld, 7, 8, 9);
+    set.RenderUnit(own, 2);
     EXPECT_EQ(set.m_PendingModels, (std::vector<int32_t>{12000100}));
     set.LoadPendingModels(0);
-    set.RenderUnit(&stand, 2);
+    set.RenderUnit(own, 2);
     ASSERT_EQ(Draws(), 1u);
     CXModel* model = set.FindModel(12000100);
     EXPECT_EQ(model->m_mWorld._41, 7.0f);
@@ -150,24 +147,24 @@ TEST_F(ModelSetTest, ShadowsUseTheModelsLastTexture)
 {
     WriteModel(20000000, Plate());
     CPilotModelSet set;
-    CUnit pilot;
-    pilot.m_nType = UNIT_TYPE_OTHER_GEAR;
-    pilot.m_nPilotModel = 20000000;
+    UNIT_DRAW pilot;
+    pilot.nType = UNIT_TYPE_OTHER_GEAR;
+    pilot.nPilotModel = 20000000;
     ASSERT_EQ(device.device->CreateVertexBuffer(4 * 24, 0, D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1, D3DPOOL_MANAGED,
-                                                &pilot.m_pShadowVB, nullptr),
+                                                &pilot.pShadowVB, nullptr),
               S_OK);
-    set.RenderShadow(&pilot);
+    set.RenderShadow(pilot);
     EXPECT_EQ(Draws(), 0u);
     EXPECT_TRUE(set.m_PendingModels.empty());
-    set.RenderUnit(&pilot);
+    set.RenderUnit(pilot);
     set.LoadPendingModels(0);
-    set.RenderShadow(&pilot);
+    set.RenderShadow(pilot);
     ASSERT_EQ(Draws(), 1u);
     IDirect3DBaseTexture9* bound = nullptr;
     device.device->GetTexture(0, &bound);
     EXPECT_EQ(bound, set.m_mapModels.at(20000000)->GetLastTexture());
     if (bound) bound->Release();
-    // The unit releases its own shadow buffer.
+    pilot.pShadowVB->Release();
 }
 
 } // namespace

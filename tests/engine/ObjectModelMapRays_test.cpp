@@ -1,9 +1,8 @@
 // What rays hit among the map objects. Cubes of half-size 10 (r = 17.3205, 2r = 34.641) stand on
 // the +z axis of the origin O = (1000, 100, 1000); a cube centred d ahead shows its face at d - 10.
 #include "SceneFixture.h"
-#include "UnitFixtures.h"
 
-#include "world/MonsterUnit.h"
+#include "engine/UnitDraw.h"
 
 #include <cmath>
 
@@ -16,7 +15,7 @@ constexpr float kMiss = 10000.0f;
 class ObjectRays : public SceneFixture
 {
 protected:
-    ObjectRays() { gear.m_vPos = kOrigin; }
+    ObjectRays() { view.record.vPos = kOrigin; }
     CMapObject* Ahead(int32_t number, float d, float dx = 0.0f)
     {
         return Make(number, kOrigin.x + dx, kOrigin.y, kOrigin.z + d);
@@ -88,30 +87,27 @@ TEST_F(ObjectRays, NearestLooksAtTheEventTwinsOnlyWhenNoCandidateIsHit)
     scene.m_pTerrain->m_pEventTwins->AddChild(objects.back().release());
     objects.pop_back();
     CMapObject* a = Ahead(Solid(2), 30);
-    MONSTER_INFO info{};
-    info.ModelNum = kTwinMonster;
-    const std::unique_ptr<CMonsterUnit> made = MakeUnit<CMonsterUnit>(10000);
-    CMonsterUnit& monster = *made;
-    monster.m_pMonsterInfo = &info;
     const D3DXMATRIX ray = Ray(kOrigin, kAhead);
     const struct
     {
         const char* name;
         std::vector<CMapObject*> candidates;
         int32_t eventObject;
-        const CMonsterUnit* monster;
+        int32_t monsterModel;
         float distance;
     } cases[] = {
-        {"a candidate is hit", {a}, 0, nullptr, 20},
-        {"no candidate: the twin", {}, 0, nullptr, 23},
-        {"the twin is the monster's own", {}, 0, &monster, kMiss},
-        {"the twin stands for a living monster", {}, 1, nullptr, kMiss},
+        {"a candidate is hit", {a}, 0, -1, 20},
+        {"no candidate: the twin", {}, 0, -1, 23},
+        {"the twin is the monster's own", {}, 0, kTwinMonster, kMiss},
+        {"the twin stands for a living monster", {}, 1, -1, kMiss},
     };
     for (const auto& c : cases)
     {
         scene.m_Candidates = c.candidates;
         twin->m_bEventObject = c.eventObject;
-        EXPECT_NEAR(Map().IntersectRayNearest(ray, kOrigin, 0.0f, c.monster).fDistance, c.distance, 1e-3f) << c.name;
+        EXPECT_NEAR(Map().IntersectRayNearest(ray, kOrigin, 0.0f, c.monsterModel).fDistance, c.distance,
+                    1e-3f)
+            << c.name;
     }
     scene.m_Candidates.clear();
 }
@@ -181,30 +177,29 @@ TEST_F(ObjectRays, CollideMonstersStopsAtTheFirstMonsterHit)
     CXModel* cube = scene.m_pObjectModelMap->GetModel(Solid(2));
     const auto place = [&](int index, int state, const D3DXVECTOR3& at)
     {
-        CMonsterUnit* monster = scene.m_Monsters[index] = MakeUnit<CMonsterUnit>(index).release();
-        monster->m_pModel = cube;
-        monster->m_nUnitState = state;
-        monster->m_vPos = at;
-        D3DXMatrixTranslation(&monster->m_matWorld, at.x, at.y, at.z);
+        MONSTER_DRAW monster;
+        monster.nIndex = index;
+        monster.pModel = cube;
+        monster.nUnitState = state;
+        monster.vPos = at;
+        D3DXMatrixTranslation(&monster.mWorld, at.x, at.y, at.z);
+        return monster;
     };
-    place(10000, 2, kOrigin + D3DXVECTOR3(0, 0, 12)); // dying: passed over
-    place(10001, 0, kOrigin + D3DXVECTOR3(0, 0, -25)); // ray 1 at 15
-    place(10002, 5, kOrigin + D3DXVECTOR3(0, 0, 22));  // ray 0 at 12, but later in the map
+    std::vector<MONSTER_DRAW> monsters = {
+        place(10000, 2, kOrigin + D3DXVECTOR3(0, 0, 12)),  // dying: passed over
+        place(10001, 0, kOrigin + D3DXVECTOR3(0, 0, -25)), // ray 1 at 15
+        place(10002, 5, kOrigin + D3DXVECTOR3(0, 0, 22)),  // ray 0 at 12, but later in the list
+    };
     float radius = 0.0f;
     int index = -5;
-    PICK_RESULT hit = Map().CollideMonsters(rays, lengths, radius, index);
+    PICK_RESULT hit = Map().CollideMonsters(rays, lengths, monsters, radius, index);
     EXPECT_EQ(index, 10001);
     EXPECT_EQ(hit.nIndex, 1);
     EXPECT_NEAR(hit.fDistance, 15.0f, 1e-3f);
     EXPECT_NEAR(radius, kRadius, 1e-3f);
-    EXPECT_EQ(gear.m_vCollisionPoint, scene.m_Monsters[10001]->m_vPos);
 
-    for (const int index : {10001, 10002})
-    {
-        delete scene.m_Monsters[index];
-        scene.m_Monsters.erase(index);
-    }
-    hit = Map().CollideMonsters(rays, lengths, radius, index);
+    monsters.resize(1);
+    hit = Map().CollideMonsters(rays, lengths, monsters, radius, index);
     EXPECT_EQ(index, 0);
     EXPECT_EQ(hit.nIndex, -1);
     EXPECT_EQ(hit.fDistance, kMiss);
@@ -213,8 +208,8 @@ TEST_F(ObjectRays, CollideMonstersStopsAtTheFirstMonsterHit)
 TEST_F(ObjectRays, EventObjectSearchesStopAtTheFirstObjectWithoutModelOrFlag)
 {
     CTerrainMap& terrain = LoadMap({});
-    gear.m_vForward = kAhead;
-    gear.m_vUp = D3DXVECTOR3(0, 1, 0);
+    view.record.vForward = kAhead;
+    view.record.vUp = D3DXVECTOR3(0, 1, 0);
     const auto list = [&](std::vector<CMapObject*> order)
     {
         terrain.m_pEventObjects = std::make_unique<CSceneNode>();

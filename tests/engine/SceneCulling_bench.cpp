@@ -9,18 +9,18 @@
 #include "engine/Camera.h"
 #include "engine/Frustum.h"
 #include "engine/MapObject.h"
+#include "engine/MapScene.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "engine/TerrainMap.h"
 #include "engine/TerrainQuadTree.h"
 #include "mapwriter/MapFilesWriter.h"
 #include "mapwriter/MapListWriter.h"
 #include "mapwriter/TerrainDataWriter.h"
 #include "platform/D3D9.h"
+#include "support/FakeViewSource.h"
 #include "support/InfoCacheFixture.h"
 #include "support/MapObjectFixtures.h"
 #include "support/NullDevice.h"
-#include "world/MyGear.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,8 +66,8 @@ public:
         omi.AddBlock(OMI_MAPOBJECT_INFO, infos);
         omi.AddBlock(OMI_MAP_INFO, std::vector{map});
         cache.Load(omi);
-        gear.m_Character.MapIndex = kCullingMap;
-        gear.m_vPos = kCullingOwn;
+        view.record.nMapIndex = kCullingMap;
+        view.record.vPos = kCullingOwn;
         scene.InitDeviceObjects();
 
         // Nine in ten objects are filed by block; every tenth is a building of the wide list.
@@ -182,9 +182,9 @@ private:
     orv::test::NullDevice device;
     BenchApp app;
     SYSTEM_OPTION option{};
-    CMyGear gear;
+    FakeViewSource view;
     CCamera camera;
-    CScene scene;
+    CMapScene scene;
     std::vector<CMapObject*> every;
     D3DXMATRIX rays[6];
     float lengths[6];

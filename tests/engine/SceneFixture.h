@@ -1,7 +1,8 @@
 #pragma once
-// A scene on a 64 x 64-tile map (2560 units, 4 x 4 blocks) with the world it reads: an application
+// A map scene on a 64 x 64-tile map (2560 units, 4 x 4 blocks) with what it reads: an application
 // with a null device, static data for map objects of every kind, box models for them, the own
-// craft, a camera whose view and projection set the frustum, and the option record.
+// craft as a view record the test sets, a camera whose view and projection set the frustum, and
+// the option record. The world's tests take the same fixture over the world's scene.
 //
 // Objects are cubes of half-size 10 about their position (model radius 10 x sqrt 3 = 17.3205),
 // numbered by kind: kObject + 100 x kind solid, + 1 not solid.
@@ -11,19 +12,19 @@
 #include "engine/Camera.h"
 #include "engine/Frustum.h"
 #include "engine/MapObject.h"
+#include "engine/MapScene.h"
 #include "engine/MonsterModelMap.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
 #include "engine/TerrainMap.h"
 #include "mapwriter/MapFilesWriter.h"
 #include "mapwriter/MapListWriter.h"
 #include "mapwriter/TerrainDataWriter.h"
 #include "platform/D3D9.h"
+#include "support/FakeViewSource.h"
 #include "support/InfoCacheFixture.h"
 #include "support/MapObjectFixtures.h"
 #include "support/NullDevice.h"
 #include "world/WorldEffects.h"
-#include "world/MyGear.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,8 @@ public:
     }
 };
 
-class SceneFixture : public testing::Test
+template <class Scene>
+class SceneFixtureOf : public testing::Test
 {
 protected:
     static constexpr uint16_t kMap = 1;
@@ -60,7 +62,7 @@ protected:
     static int32_t Solid(int kind) { return kObject + 100 * kind; }
     static int32_t Soft(int kind) { return kObject + 100 * kind + 1; }
 
-    SceneFixture()
+    SceneFixtureOf()
     {
         app.SetDevice(device.device);
         app.SetFrame(0.0f);
@@ -108,12 +110,12 @@ protected:
         fogged.FogOn = 1;
         omi.AddBlock(OMI_MAP_INFO, std::vector{map, fogged});
         cache.Load(omi);
-        gear.m_Character.MapIndex = kMap;
+        view.record.nMapIndex = kMap;
         app.LendCamera(&camera);
         scene.InitDeviceObjects();
         LookFrom({1280.0f, 100.0f, 1280.0f}, {0.0f, 0.0f, 1.0f});
     }
-    ~SceneFixture() override
+    ~SceneFixtureOf() override
     {
         objects.clear();
         scene.m_pTerrain.reset();
@@ -156,6 +158,15 @@ protected:
         ASSERT_TRUE(WriteMapFiles(cache.ContentPath("../Res-Map"), files, error)) << error;
     }
 
+    // The terrain of the written map, loaded and restored as the map change does.
+    CTerrainMap& LoadWritten(int tiles, float waterLevel)
+    {
+        scene.m_pTerrain = std::make_unique<CTerrainMap>(MakeMapListRecord(kMap, tiles, tiles, waterLevel));
+        EXPECT_EQ(scene.m_pTerrain->InitDeviceObjects(), S_OK);
+        EXPECT_EQ(scene.m_pTerrain->RestoreDeviceObjects(), S_OK);
+        return *scene.m_pTerrain;
+    }
+
     // The terrain of the map, flat at height 0 unless given, holding these objects.
     CTerrainMap& LoadMap(const std::vector<MAP_OBJECT_RECORD>& records,
                          const std::function<float(float, float)>& height = [](float, float) { return 0.0f; })
@@ -195,8 +206,10 @@ protected:
     std::unique_ptr<CEffectManager> effects;
     CSceneTestApp app;
     SYSTEM_OPTION option{};
-    CMyGear gear;
+    FakeViewSource view;
     CCamera camera;
-    CScene scene;
+    Scene scene;
     std::vector<std::unique_ptr<CMapObject>> objects;
 };
+
+using SceneFixture = SceneFixtureOf<CMapScene>;

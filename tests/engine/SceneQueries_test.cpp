@@ -63,7 +63,7 @@ TEST_F(SceneQueries, TheGroundBlocksTheLineWhereItRisesAboveIt)
         {"19 apart, inside the hill", {1280, 100, 1280}, {1280, 100, 1299}, false},
     };
     for (const auto& c : cases) EXPECT_EQ(scene.IsLineBlockedByTerrain(c.from, c.to), c.blocked) << c.name;
-    gear.m_Character.MapIndex = kMap + 1; // no record: no special flag, no ground
+    view.record.nMapIndex = kMap + 1; // no record: no special flag, no ground
     EXPECT_FALSE(scene.IsLineBlockedByTerrain({200, 100, 1280}, {2400, 100, 1280}));
 }
 

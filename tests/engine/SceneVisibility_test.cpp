@@ -51,7 +51,7 @@ TEST_F(SceneVisibility, VisibleObjectsFollowKindDistanceAndFrustum)
     for (const CASE& c : cases) records.push_back(MakeMapObjectRecord(Solid(c.kind), kEyeX + c.dx, kEyeZ + c.dz));
     for (MAP_OBJECT_RECORD& record : records) record.Position.y = kEyeY;
     CTerrainMap& terrain = LoadMap(records);
-    gear.m_vPos = D3DXVECTOR3(kEyeX, kEyeY, kEyeZ);
+    view.record.vPos = D3DXVECTOR3(kEyeX, kEyeY, kEyeZ);
     // The objects as filed, found again by their place.
     std::vector<CMapObject*> placed;
     const auto find = [&](float x, float z, int32_t number)
@@ -102,7 +102,7 @@ TEST_F(SceneVisibility, CandidatesComeFromTheBlocksWithinTheViewDistance)
     MAP_OBJECT_RECORD far = MakeMapObjectRecord(Solid(0), 100.0f, 1300.0f);
     MAP_OBJECT_RECORD near = MakeMapObjectRecord(Solid(0), 1300.0f, 1300.0f);
     CTerrainMap& terrain = LoadMap({far, near});
-    gear.m_vPos = D3DXVECTOR3(kEyeX, kEyeY, kEyeZ);
+    view.record.vPos = D3DXVECTOR3(kEyeX, kEyeY, kEyeZ);
     const CMapObject* farObject = static_cast<CMapObject*>(terrain.GetBlock(0, 2)->m_pChild);
     const CMapObject* nearObject = static_cast<CMapObject*>(terrain.GetBlock(2, 2)->m_pChild);
     const struct
@@ -155,7 +155,7 @@ TEST_F(SceneVisibility, NearObjectsComeFromTheBlocksOfTheOwnQuadrant)
     };
     for (const auto& c : cases)
     {
-        gear.m_vPos = c.own;
+        view.record.vPos = c.own;
         EXPECT_EQ(scene.GetOwnQuadrant(), c.quadrant) << c.own.x;
         scene.CollectNearObjects(scene.GetOwnQuadrant());
         std::vector<const CMapObject*> expected;
@@ -171,7 +171,7 @@ TEST_F(SceneVisibility, NearObjectsOfTheShortListsLeaveOutKinds3And10)
     for (int kind : {2, 3, 9, 10}) records.push_back(MakeMapObjectRecord(Solid(kind), 110.0f, 110.0f));
     records.push_back(MakeMapObjectRecord(Solid(2), 900.0f, 110.0f)); // 790 away
     LoadMap(records);
-    gear.m_vPos = D3DXVECTOR3(100, 0, 100);
+    view.record.vPos = D3DXVECTOR3(100, 0, 100);
     scene.CollectNearObjects(1);
     std::vector<int32_t> numbers;
     for (const CMapObject* object : scene.m_NearObjects) numbers.push_back(object->m_nObjectNumber);

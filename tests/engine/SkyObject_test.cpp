@@ -4,7 +4,7 @@
 
 #include "app/AppServices.h"
 #include "data/InfoRecords.h"
-#include "engine/Scene.h"
+#include "engine/MapScene.h"
 #include "modelwriter/SkyModels.h"
 #include "support/GlScene.h"
 #include "support/NullDevice.h"
@@ -38,7 +38,7 @@ protected:
     ScratchDir scratch;
     ScopedContentDir content;
     MAP_INFO info{};
-    CScene scene;
+    CMapScene scene;
 };
 
 TEST_F(SkyObject, EachLayerLoadsFromItsNumberAndAMissingOneIsLeftOut)

@@ -9,8 +9,8 @@
 #include "platform/Clock.h"
 #include "platform/ContentPath.h"
 #include "platform/MessageBox.h"
-#include "world/MyGear.h"
 
+#include "support/FakeViewSource.h"
 #include "support/FakeWindows.h"
 #include "support/InfoCacheFixture.h"
 #include "support/SoundFixtures.h"
@@ -76,7 +76,7 @@ protected:
     ScratchDir dir;
     ScopedFakeMp3Decoder decoder;
     SYSTEM_OPTION option{};
-    CMyGear gear;
+    FakeViewSource view; // the own craft the sounds are heard from
     std::vector<orv::SOUND_PLAY_RECORD> plays;
     std::vector<std::string> boxes;
     CSoundManager sound;
@@ -145,8 +145,8 @@ TEST_F(SoundManager, EngineSoundLoopsOnceAndOtherLoopsStartEachTime)
 
 TEST_F(SoundManager, PositionedSoundsAreHeardFromTheOwnCraft)
 {
-    gear.m_vPos = {1000.0f, 0.0f, 0.0f};
-    gear.m_matWorld._41 = 1000.0f;
+    view.record.vPos = {1000.0f, 0.0f, 0.0f};
+    view.record.mWorld._41 = 1000.0f;
     struct CASE
     {
         int number;
@@ -227,7 +227,7 @@ TEST_F(SoundManager, MusicFollowsTheStateAndTheMap)
         SCOPED_TRACE(testing::Message() << "state " << c.state << " map " << c.map);
         std::strcpy(sound.m_szBgmName, c.prior);
         sound.m_bBgmStarted = TRUE;
-        gear.m_Character.MapIndex = c.map;
+        view.record.nMapIndex = c.map;
         sound.SelectBgm(c.state);
         EXPECT_STREQ(sound.m_szBgmName, c.name);
         EXPECT_EQ(sound.m_bBgmStarted, !c.restarted);
@@ -237,7 +237,7 @@ TEST_F(SoundManager, MusicFollowsTheStateAndTheMap)
     // The player's own music plays on when the map's music changes underneath.
     SetFaceAnswer("IMusicPlayerWindow::IsPlaying", BOOL{TRUE});
     sound.m_bBgmStarted = TRUE;
-    gear.m_Character.MapIndex = 2001;
+    view.record.nMapIndex = 2001;
     sound.SelectBgm(7);
     EXPECT_STREQ(sound.m_szBgmName, "BGM_9.mp3");
     EXPECT_TRUE(sound.m_bBgmStarted);

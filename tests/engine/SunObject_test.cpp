@@ -2,10 +2,11 @@
 // streaks, on the null device.
 #include "SceneFixture.h"
 
+#include "engine/ConditionEffectSet.h"
 #include "engine/LensFlare.h"
+#include "engine/SceneEffect.h"
 #include "engine/SunObject.h"
 #include "engine/WeatherStreaks.h"
-#include "world/EffectNode.h"
 
 namespace
 {
@@ -16,7 +17,7 @@ protected:
     SunFlare()
     {
         scene.m_Lights[0].Direction = {0.0f, 0.0f, -1.0f};
-        gear.m_vPos = {1280.0f, 100.0f, 1380.0f}; // on the line to the sun: the same screen point
+        view.record.vPos = {1280.0f, 100.0f, 1380.0f}; // on the line to the sun: the same screen point
     }
     int Draws(D3DPRIMITIVETYPE type)
     {
@@ -24,16 +25,29 @@ protected:
         for (const auto& draw : device.backend->draws) n += draw.call.type == type;
         return n;
     }
+    // The intensities of the effects of the set's running groups.
+    static std::vector<int32_t> Intensities(const CConditionEffectSet& set)
+    {
+        std::vector<int32_t> values;
+        for (uint64_t key : set.GetActiveKeys())
+            for (const auto& entry : set.GetGroup(key)->GetEntries()) values.push_back(entry->m_nIntensity);
+        return values;
+    }
 };
 
 TEST_F(SunFlare, AFlareAheadIsFullyBrightAndDrawnUnlessTheGroundHidesIt)
 {
     CSunObject sun;
+    sun.m_pEffectSet = std::make_unique<CConditionEffectSet>();
+    const std::vector<uint8_t> set = world_effects::WorldSet("01100047");
+    ASSERT_TRUE(sun.m_pEffectSet->LoadFromData(set.data(), set.size()));
+    sun.m_pEffectSet->SetCondition(10);
     sun.Tick();
     EXPECT_EQ(sun.m_nScreenX, 400);
     EXPECT_EQ(sun.m_nScreenY, 300);
     EXPECT_FLOAT_EQ(sun.m_fIntensity, 100.0f);
     EXPECT_FLOAT_EQ(sun.m_fBrightness, 0.5f);
+    EXPECT_EQ(Intensities(*sun.m_pEffectSet), std::vector<int32_t>(2, 100));
     // Every element sits 80 from the eye.
     for (const D3DXVECTOR3& element : sun.m_vElements)
     {
@@ -58,6 +72,7 @@ TEST_F(SunFlare, AFlareAheadIsFullyBrightAndDrawnUnlessTheGroundHidesIt)
     scene.m_Lights[0].Direction = {0.0f, 0.0f, 1.0f};
     sun.Tick();
     EXPECT_EQ(sun.m_fIntensity, 0.0f);
+    EXPECT_EQ(Intensities(*sun.m_pEffectSet), std::vector<int32_t>(2, 0));
     EXPECT_EQ(sun.m_vElements[0], first);
     device.backend->draws.clear();
     sun.RenderFlare();

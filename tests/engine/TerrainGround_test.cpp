@@ -1,6 +1,6 @@
 // The ground of a map with the special-map flag: its archives (ground pieces, detail texture, map
-// images, water), the quadtree that draws the blocks in view, the water surface and the order and
-// states in which the world is drawn, as the null device records them.
+// images, water), the quadtree that draws the blocks in view and the water surface, as the null
+// device records them.
 #include "SceneFixture.h"
 
 #include "engine/TerrainQuadTree.h"
@@ -16,14 +16,6 @@ using orv::NullBackend;
 class TerrainGround : public SceneFixture
 {
 protected:
-    // The terrain of the written map, loaded and restored as the map change does.
-    CTerrainMap& LoadWritten(int tiles, float waterLevel)
-    {
-        scene.m_pTerrain = std::make_unique<CTerrainMap>(MakeMapListRecord(kMap, tiles, tiles, waterLevel));
-        EXPECT_EQ(scene.m_pTerrain->InitDeviceObjects(), S_OK);
-        EXPECT_EQ(scene.m_pTerrain->RestoreDeviceObjects(), S_OK);
-        return *scene.m_pTerrain;
-    }
     // Triangles each piece wrote in its last walk, by piece (x, z).
     std::map<std::pair<int, int>, int> PieceTriangles(CQuadTreeNode* node)
     {
@@ -180,7 +172,7 @@ TEST_F(TerrainGround, TheGroundIsDrawnWithItsStatesAndTheDetailTextureOnlyNearIt
     } cases[] = {{599.0f, true}, {600.0f, false}};
     for (const auto& c : cases)
     {
-        gear.m_vPos.y = c.altitude;
+        view.record.vPos.y = c.altitude;
         terrain.m_pQuadTree->Tick();
         device.backend->ClearRecords();
         terrain.Render();
@@ -211,43 +203,6 @@ TEST_F(TerrainGround, TheGroundIsDrawnWithItsStatesAndTheDetailTextureOnlyNearIt
     device.backend->ClearRecords();
     terrain.Render();
     EXPECT_TRUE(device.backend->draws.empty());
-}
-
-TEST_F(TerrainGround, TheSceneDrawsTheGroundThenItsObjectsThenTheWater)
-{
-    WriteMap(kTiles, Flat, [](int, int) { return true; });
-    CTerrainMap& terrain = LoadWritten(kTiles, 5.0f);
-    ASSERT_EQ(scene.RestoreDeviceObjects(), S_OK); // the bump texture
-    scene.m_VisibleObjects = {Make(Solid(2), 1280, 50, 1280)};
-    LookFrom({1280, 1500, 1280}, {0, -1, 0}, D3DX_PI / 2.0f, 20000.0f);
-    scene.m_fViewRange = 2500.0f;
-    terrain.m_pQuadTree->Tick();
-    device.backend->ClearRecords();
-    terrain.Render();
-    scene.Render();
-    // Each run of draws named by what it draws: the ground's pieces of 4225 vertices, the water's
-    // quads of two texture pairs, the box in between.
-    std::vector<std::string> passes;
-    for (const NullBackend::DrawRecord& draw : device.backend->draws)
-    {
-        const std::string pass = draw.call.numVertices == 4225 ? "ground" : draw.call.fvf == 0x212 ? "water" : "object";
-        if (passes.empty() || passes.back() != pass) passes.push_back(pass);
-    }
-    EXPECT_EQ(passes, (std::vector<std::string>{"ground", "object", "water"}));
-    const NullBackend::DrawRecord& water = device.backend->draws.back();
-    EXPECT_EQ(water.call.type, D3DPT_TRIANGLESTRIP);
-    EXPECT_EQ(water.call.primitiveCount, 2u);
-    EXPECT_EQ(water.call.stride, 40u);
-    const NullBackend::CurrentState& state = device.backend->state;
-    EXPECT_EQ(state.stages[0].colorOp, D3DTOP_BUMPENVMAP);
-    EXPECT_EQ(state.stages[0].texCoordIndex, 1u);
-    EXPECT_EQ(state.stages[0].bumpEnvMat[0], 0.0625f);
-    EXPECT_EQ(state.stages[0].bumpEnvMat[3], 0.0625f);
-    EXPECT_EQ(state.stages[1].colorOp, D3DTOP_SELECTARG1);
-    EXPECT_EQ(state.stages[1].transformFlags, D3DTTFF_COUNT2);
-    EXPECT_EQ(state.blend.srcBlend, D3DBLEND_SRCALPHA);
-    EXPECT_EQ(water.textures[0] != 0 && water.textures[1] != 0, true);
-    scene.m_VisibleObjects.clear();
 }
 
 TEST_F(TerrainGround, TheWaterPassVisitsADiamondOfCellsAheadOfTheCamera)
@@ -285,7 +240,7 @@ TEST_F(TerrainGround, TheWaterPassVisitsADiamondOfCellsAheadOfTheCamera)
 TEST(SceneWaterBump, TheBumpColumnsAreASineAndCosineWave)
 {
     int8_t texels[256][2];
-    CScene::ComputeBumpTexels(texels);
+    CMapScene::ComputeBumpTexels(texels);
     const struct
     {
         int column, du, dv;

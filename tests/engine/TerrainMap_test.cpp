@@ -3,17 +3,17 @@
 
 #include "app/ClientApplication.h"
 #include "data/GameData.h"
-#include "engine/Scene.h"
+#include "engine/MapScene.h"
 #include "mapwriter/MapListWriter.h"
 #include "mapwriter/TerrainDataWriter.h"
 #include "orvpack/ArchiveWriter.h"
 #include "platform/D3D9.h"
+#include "support/FakeViewSource.h"
 #include "support/FakeWindows.h"
 #include "support/InfoCacheFixture.h"
 #include "support/MapObjectFixtures.h"
 #include "support/NullDevice.h"
 #include "support/SceneNodes.h"
-#include "world/MyGear.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +32,6 @@ constexpr uint16_t kPlainMap = 7;
 struct DeviceApp : CClientApplication
 {
     void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = g_pD3DDevice = device; }
-};
-
-struct WaterGear : CMyGear
-{
-    bool water = false;
-    int TestGroundAt(float, float, float) override { return water ? 1 : 0; }
 };
 
 MAPOBJECT_INFO ObjectInfo(uint32_t number, uint8_t kind)
@@ -76,7 +70,7 @@ protected:
                                  ObjectInfo(107, 7), ObjectInfo(110, 10), ObjectInfo(3107400, 2),
                                  ObjectInfo(3107500, 2)});
         cache.Load(omi);
-        gear.m_Character.MapIndex = kSpecialMap;
+        view.record.nMapIndex = kSpecialMap;
         scene.InitDeviceObjects();
         // Every placed object needs its model, with static data or without.
         for (int32_t number : {101, 105, 107, 109, 110, 999, 3107400, 3107500})
@@ -86,7 +80,7 @@ protected:
     std::unique_ptr<CTerrainMap> Load(int tiles, float waterLevel, const TERRAIN_DATA& data)
     {
         auto terrain = std::make_unique<CTerrainMap>(MakeMapListRecord(
-            gear.m_Character.MapIndex, static_cast<int16_t>(tiles), static_cast<int16_t>(tiles), waterLevel));
+            view.record.nMapIndex, static_cast<int16_t>(tiles), static_cast<int16_t>(tiles), waterLevel));
         const std::vector<uint8_t> bytes = BuildTerrainData(data);
         const std::span<const uint8_t> entry(bytes);
         EXPECT_EQ(terrain->LoadData(&entry, nullptr), S_OK);
@@ -95,8 +89,8 @@ protected:
 
     std::optional<DeviceApp> app{std::in_place};
     CInfoCacheFixture cache;
-    WaterGear gear;
-    CScene scene;
+    FakeViewSource view;
+    CMapScene scene;
 };
 } // namespace
 
@@ -125,7 +119,7 @@ TEST_F(TerrainTest, HeightAtCornersAndCentresFollowsTheTriangleUnderThePoint)
     for (const auto& c : cases)
         EXPECT_NEAR(terrain->GetHeight(c.x, c.y, c.z), c.height, 1e-3f) << c.x << "," << c.z;
 
-    gear.m_Character.MapIndex = kPlainMap; // no special flag: no ground
+    view.record.nMapIndex = kPlainMap; // no special flag: no ground
     EXPECT_EQ(terrain->GetHeight(30, 500, 30), 0.0f);
 }
 
@@ -162,7 +156,7 @@ TEST_F(TerrainTest, WhereTheCraftFindsWaterTheGroundNeverLiesBelowTheWaterLevel)
         {true, 10, 10, 10}, {true, 30, 30, 20}, {false, 10, 10, 0}, {true, 90, 10, TERRAIN_NO_GROUND}};
     for (const auto& c : cases)
     {
-        gear.water = c.water;
+        view.ground = [water = c.water](float, float, float) { return water; };
         EXPECT_NEAR(terrain->GetHeight(c.x, 500, c.z), c.height, 1e-3f) << c.water << " " << c.x;
     }
 }
@@ -308,7 +302,7 @@ TEST_F(TerrainTest, ADamagedEntryFailsTheLoadWithTheResourceMessage)
 
 TEST_F(TerrainTest, InitDeviceObjectsLoadsTheMapsDataArchive)
 {
-    gear.m_Character.MapIndex = kPlainMap;
+    view.record.nMapIndex = kPlainMap;
     TERRAIN_DATA data = MakeTerrainData(2, 2, Peak);
     data.Objects = {MakeMapObjectRecord(101, 10, 10)};
     TERRAIN_AREA_RECORD area{};
@@ -332,7 +326,7 @@ TEST_F(TerrainTest, InitDeviceObjectsLoadsTheMapsDataArchive)
     EXPECT_EQ(terrain.DeleteDeviceObjects(), S_OK);
 
     // On a special map a missing terrain archive only removes the ground drawing.
-    gear.m_Character.MapIndex = kSpecialMap;
+    view.record.nMapIndex = kSpecialMap;
     ASSERT_TRUE(orvpack::WriteArchive(cache.ContentPath("../Res-Map/1001.dat"),
                                       {{"1001", BuildTerrainData(data)}}, {}, error));
     CTerrainMap special(MakeMapListRecord(kSpecialMap, 2, 2, 0.0f));
@@ -342,7 +336,7 @@ TEST_F(TerrainTest, InitDeviceObjectsLoadsTheMapsDataArchive)
     EXPECT_TRUE(special.m_AreaRecords.empty()); // no "mon" entry
     EXPECT_FALSE(app->HasFatalMessage());
 
-    gear.m_Character.MapIndex = 8;
+    view.record.nMapIndex = 8;
     CTerrainMap missing(MakeMapListRecord(8, 2, 2, 0.0f));
     EXPECT_EQ(missing.InitDeviceObjects(), E_FAIL);
     EXPECT_TRUE(app->HasFatalMessage());
@@ -361,7 +355,7 @@ TEST_F(TerrainTest, TheTutorialMapStartsTheTutorialAndRegistersItsGates)
     TERRAIN_DATA data = MakeTerrainData(2, 2, Peak);
     data.Objects = {MakeMapObjectRecord(3107400, 10, 20, 1), MakeMapObjectRecord(3107500, 30, 40, 1),
                     MakeMapObjectRecord(3107400, 50, 60)}; // not an event object: no gate
-    gear.m_Character.MapIndex = 8001;
+    view.record.nMapIndex = 8001;
     Load(2, 0.0f, data);
     EXPECT_EQ(TakeFaceCallNames(), (std::vector<std::string>{"ITutorial::Begin", "ITutorial::AddGate",
                                                              "ITutorial::AddGate"}));
@@ -372,7 +366,7 @@ TEST_F(TerrainTest, TheTutorialMapStartsTheTutorialAndRegistersItsGates)
 
     // Leaving the tutorial map ends the running tutorial and files no gates.
     SetFaceAnswer("ITutorial::IsRunning", true);
-    gear.m_Character.MapIndex = kSpecialMap;
+    view.record.nMapIndex = kSpecialMap;
     Load(2, 0.0f, data);
     EXPECT_EQ(TakeFaceCallNames(), std::vector<std::string>{"ITutorial::End"});
 }

@@ -5,7 +5,10 @@
 #include "app/ClientApplication.h"
 #include "engine/MapLoadThread.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/ConnectionHandlers.h"
 #include "handlers/DispatchTable.h"
+#include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
 #include "platform/ContentPath.h"
 #include "platform/DebugOut.h"
@@ -67,9 +70,9 @@ void Refill(CClientApplication& app)
     if (g_pCharacterSelectWindow && !g_pCharacterSelectWindow->m_pSelectScene)
         g_pCharacterSelectWindow->m_pSelectScene = std::make_unique<CSelectScene>();
     if (g_pMyGear) g_pMyGear->m_Character.ClientIndex = 0x0102;
-    app.GetMainServerCharacter()->ClientIndex = 0x0102;
-    app.GetArenaCharacter()->ClientIndex = 0x0033;
-    app.ClearRequestLock();
+    app.GetHandlers().ArenaSwitch().GetMainServerCharacter()->ClientIndex = 0x0102;
+    app.GetHandlers().ArenaSwitch().GetArenaCharacter()->ClientIndex = 0x0033;
+    app.GetHandlers().Requests().ClearRequestLock();
 }
 
 // The fuzzer chooses bodies, not addresses: an arena server's address stays on the loopback.
@@ -105,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::span<const DISPATCH_ENTRY> table = im ? IMDispatchTable() : FieldDispatchTable();
     const DISPATCH_ENTRY& entry = table[((data[0] >> 2) << 8 | data[1]) % table.size()];
     app.ChangeGameState(kStates[(data[2] & 0x0F) % std::size(kStates)]);
-    app.SetArenaState((data[2] >> 4) % 7);
+    app.GetHandlers().ArenaSwitch().SetArenaState((data[2] >> 4) % 7);
 
     std::vector<uint8_t> whole{static_cast<uint8_t>(entry.type), static_cast<uint8_t>(entry.type >> 8)};
     whole.insert(whole.end(), data + 3, data + size);
@@ -117,9 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                    (data[0] & 2) ? (im ? WM_ARENA_IM_SOCKET_NOTIFY : WM_ARENA_FIELD_SOCKET_NOTIFY)
                                                  : (im ? WM_IM_SOCKET_NOTIFY : WM_FIELD_SOCKET_NOTIFY)};
     if (im)
-        app.DispatchIMMessage(message);
+        app.GetHandlers().Connection().DispatchIMMessage(message);
     else
-        app.DispatchFieldMessage(message);
+        app.GetHandlers().Connection().DispatchFieldMessage(message);
 
     // A game start's map load ends within the input: no worker may outlive it (or the process).
     while (app.GetMapLoadThread() && app.GetMapLoadThread()->IsRunning()) std::this_thread::yield();

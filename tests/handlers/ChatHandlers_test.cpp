@@ -5,6 +5,8 @@
 
 #include "app/GameState.h"
 #include "data/OptionRecords.h"
+#include "handlers/ChatHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "ui/Interface.h"
 
 namespace
@@ -86,36 +88,35 @@ protected:
 
 TEST_F(ChatTest, EachChannelFormatsItsLineWithPrefixColourAndKind)
 {
-    using Handler = void (CClientApplication::*)(MessageBody);
     const struct
     {
-        Handler handler;
+        HandlerMethod handler;
         Shown line;
     } cases[] = {
-        {&CClientApplication::FieldSocketChatMap, {5, "![Ace] hi", 0x6DFF33}},
-        {&CClientApplication::FieldSocketChatCashAll, {15, "&[Ace] hi", 0x00009E}},
-        {&CClientApplication::FieldSocketChatArena, {8, "%[Ace] hi", 0xFFAAAD}},
-        {&CClientApplication::FieldSocketChatOutpostGuild, {12, "[Ace] hi", 0xFFFF00}},
-        {&CClientApplication::IMSocketChatParty, {7, "#[Ace] hi", 0x82FF85}},
-        {&CClientApplication::IMSocketChatGuild, {6, "@[Ace] hi", 0xFF00FF}},
-        {&CClientApplication::IMSocketChatSellAll, {4, "$[Ace] hi", 0x00AEFE}},
-        {&CClientApplication::IMSocketChatCashAll, {15, "&[Ace] hi", 0x00009E}},
-        {&CClientApplication::IMSocketChatWar, {3, "^[Ace] hi", 0x2222EA}},
-        {&CClientApplication::IMSocketChatChatroom, {9, "&[Ace] hi", 0xCCCCFF}},
+        {Handle<&CChatHandlers::FieldSocketChatMap>, {5, "![Ace] hi", 0x6DFF33}},
+        {Handle<&CChatHandlers::FieldSocketChatCashAll>, {15, "&[Ace] hi", 0x00009E}},
+        {Handle<&CChatHandlers::FieldSocketChatArena>, {8, "%[Ace] hi", 0xFFAAAD}},
+        {Handle<&CChatHandlers::FieldSocketChatOutpostGuild>, {12, "[Ace] hi", 0xFFFF00}},
+        {Handle<&CChatHandlers::IMSocketChatParty>, {7, "#[Ace] hi", 0x82FF85}},
+        {Handle<&CChatHandlers::IMSocketChatGuild>, {6, "@[Ace] hi", 0xFF00FF}},
+        {Handle<&CChatHandlers::IMSocketChatSellAll>, {4, "$[Ace] hi", 0x00AEFE}},
+        {Handle<&CChatHandlers::IMSocketChatCashAll>, {15, "&[Ace] hi", 0x00009E}},
+        {Handle<&CChatHandlers::IMSocketChatWar>, {3, "^[Ace] hi", 0x2222EA}},
+        {Handle<&CChatHandlers::IMSocketChatChatroom>, {9, "&[Ace] hi", 0xCCCCFF}},
     };
     for (const auto& c : cases)
     {
-        (app.get()->*c.handler)(Chat("Ace", "hi"));
+        c.handler(app->GetHandlers(), Chat("Ace", "hi"));
         EXPECT_EQ(TakeLines(), std::vector<Shown>{c.line}) << c.line.text;
     }
     // The region line is the balloon's; a cut body shows nothing.
-    app->FieldSocketChatRegion(Chat("Ace", "hello"));
+    app->GetHandlers().Chat().FieldSocketChatRegion(Chat("Ace", "hello"));
     const std::vector<FACE_CALL> balloons = TakeCalls("IChatBalloonWindow::AddBalloon");
     ASSERT_EQ(balloons.size(), 1u);
     EXPECT_EQ(balloons[0].args[1], "hello");
     std::vector<uint8_t> cut = Chat("Ace", "hello");
     cut.pop_back();
-    app->FieldSocketChatMap(cut);
+    app->GetHandlers().Chat().FieldSocketChatMap(cut);
     EXPECT_TRUE(TakeLines().empty());
 }
 
@@ -124,35 +125,37 @@ TEST_F(ChatTest, RejectedSendersAreDroppedOnFilteredChannelsOnly)
     // "RIVAL" is on the list; the list ignores case.
     RejectName("Rival");
     RejectName("rival");
-    app->IMSocketChatParty(Chat("Rival", "x"));
-    app->FieldSocketChatMap(Chat("rival", "x"));
+    app->GetHandlers().Chat().IMSocketChatParty(Chat("Rival", "x"));
+    app->GetHandlers().Chat().FieldSocketChatMap(Chat("rival", "x"));
     EXPECT_TRUE(TakeLines().empty());
-    app->IMSocketChatPtop(Whisper("Rival", "psst")); // whispers test only the option
-    app->IMSocketChatChatroom(Chat("Rival", "x"));
+    app->GetHandlers().Chat().IMSocketChatPtop(Whisper("Rival", "psst")); // whispers test only the option
+    app->GetHandlers().Chat().IMSocketChatChatroom(Chat("Rival", "x"));
     EXPECT_EQ(TakeLines().size(), 2u);
     options[3] = 0;
-    app->IMSocketChatPtop(Whisper("Friend", "psst"));
+    app->GetHandlers().Chat().IMSocketChatPtop(Whisper("Friend", "psst"));
     EXPECT_TRUE(TakeLines().empty());
 }
 
 TEST_F(ChatTest, ArenaNamesLoseTheirServerSuffix)
 {
-    app->FieldSocketChatArena(Chat("Ace\\srv2", "gg"));
+    app->GetHandlers().Chat().FieldSocketChatArena(Chat("Ace\\srv2", "gg"));
     EXPECT_EQ(TakeLines(), (std::vector<Shown>{{8, "%[Ace] gg", 0xFFAAAD}}));
-    app->IMSocketChatParty(Chat("Ace\\srv2", "gg")); // outside the arena the name stays whole
+    app->GetHandlers().Chat().IMSocketChatParty(
+        Chat("Ace\\srv2", "gg")); // outside the arena the name stays whole
     EXPECT_EQ(TakeLines()[0].text, "#[Ace\\srv2] gg");
 }
 
 TEST_F(ChatTest, WhispersFillTheRingOfTenPartners)
 {
-    app->IMSocketChatPtop(Whisper("Me", "self"));
+    app->GetHandlers().Chat().IMSocketChatPtop(Whisper("Me", "self"));
     EXPECT_EQ(g_pMyGear->m_szRecentWhisper[0][0], '\0') << "the own name is never a partner";
-    for (int i = 0; i < 10; ++i) app->IMSocketChatPtop(Whisper("P" + std::to_string(i), "x"));
+    for (int i = 0; i < 10; ++i)
+        app->GetHandlers().Chat().IMSocketChatPtop(Whisper("P" + std::to_string(i), "x"));
     EXPECT_EQ(g_pMyGear->m_byRecentWhisperCursor, 9);
-    app->IMSocketChatPtop(Whisper("P3", "again"));
+    app->GetHandlers().Chat().IMSocketChatPtop(Whisper("P3", "again"));
     EXPECT_EQ(g_pMyGear->m_byRecentWhisperCursor, 3);
     EXPECT_EQ(g_pMyGear->m_byRecentWhisperNext, 0) << "a known partner takes no slot";
-    app->IMSocketChatPtop(Whisper("P10", "new"));
+    app->GetHandlers().Chat().IMSocketChatPtop(Whisper("P10", "new"));
     EXPECT_STREQ(g_pMyGear->m_szRecentWhisper[0], "P10") << "the eleventh overwrites the oldest";
     EXPECT_EQ(g_pMyGear->m_byRecentWhisperCursor, 0);
     const std::vector<Shown> lines = TakeLines();
@@ -167,11 +170,11 @@ TEST_F(ChatTest, AnnouncementsOnlyInTheWorldAndLongTextsCutOnAWholeCharacter)
     const std::vector<uint8_t> body = Chat("GM", "maintenance");
     announcement.writeBytes(body.data(), body.size());
     const std::vector<uint8_t> message = announcement.release();
-    app->IMSocketChatAll(message); // selection screen
+    app->GetHandlers().Chat().IMSocketChatAll(message); // selection screen
     EXPECT_TRUE(TakeLines().empty());
     app->ChangeGameState(GAME_STATE_FIELD);
     TakeLines();
-    app->IMSocketChatAll(message);
+    app->GetHandlers().Chat().IMSocketChatAll(message);
     EXPECT_EQ(TakeLines(), (std::vector<Shown>{{16, "[公告事项]maintenance", 0x00FFA8}}));
     const std::vector<SPEAKER_LINE> speaker = SpeakerLines();
     ASSERT_FALSE(speaker.empty());
@@ -181,7 +184,7 @@ TEST_F(ChatTest, AnnouncementsOnlyInTheWorldAndLongTextsCutOnAWholeCharacter)
     // which end on a whole character.
     std::string text = "a";
     while (text.size() + 2 <= 255) text += "军";
-    app->IMSocketChatGuild(Chat("Ace", text));
+    app->GetHandlers().Chat().IMSocketChatGuild(Chat("Ace", text));
     const std::vector<Shown> lines = TakeLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text, "@[Ace] " + text.substr(0, 123));
@@ -193,9 +196,9 @@ TEST_F(ChatTest, TheAllNationsMessageGoesToTheLoudspeaker)
     body.writeFixedString("Herald", 20).writeFixedString("war at dawn", 256);
     const std::vector<uint8_t> message = body.release();
     SpeakerLines();
-    app->FieldSocketChatAllInfluence(std::span(message).first(275));
+    app->GetHandlers().Chat().FieldSocketChatAllInfluence(std::span(message).first(275));
     EXPECT_TRUE(SpeakerLines().empty()) << "cut short";
-    app->FieldSocketChatAllInfluence(message);
+    app->GetHandlers().Chat().FieldSocketChatAllInfluence(message);
     const std::vector<SPEAKER_LINE> speaker = SpeakerLines();
     ASSERT_EQ(speaker.size(), 1u);
     EXPECT_EQ(speaker[0].text, "Herald : war at dawn");

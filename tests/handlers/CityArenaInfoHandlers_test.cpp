@@ -4,6 +4,11 @@
 
 #include "data/WorldRankManager.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/ArenaMatchHandlers.h"
+#include "handlers/CityInfoHandlers.h"
+#include "handlers/DeclarationHandlers.h"
+#include "handlers/InfoHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "platform/Clock.h"
 #include "ui/Interface.h"
 #include "windows/hud/ArenaOverlay.h"
@@ -54,13 +59,13 @@ TEST_F(CityArenaInfoTest, DeclarationScheduleMarksBothNationsWhenNoPeriodIsCurre
     WriteDeclaration(schedule, 2, At(2024, 5, 1, 0), At(2024, 5, 7, 0), At(2024, 5, 6, 20), 0);
     WriteDeclaration(schedule, 4, At(2024, 5, 1, 0), At(2024, 5, 7, 0), At(2024, 5, 6, 21), 0);
     const std::vector<uint8_t> body = schedule.release();
-    app->FieldSocketInfoDeclarationMswarInfoOK(body);
+    app->GetHandlers().Declaration().FieldSocketInfoDeclarationMswarInfoOK(body);
     const NATION_WINDOW& nation = windows->war.m_ModelValue.m_BuildingPages[CITY_BUILDING_NATION];
     EXPECT_EQ(nation.OwnDeclaration, "\\y无法进行国战\\y") << "record 0 is the own nation's";
     EXPECT_TRUE(nation.OtherDeclaration.empty()) << "record 6 does not exist and is not applied";
 
     g_ServerDateTime = At(2024, 5, 3, 12);
-    app->FieldSocketInfoDeclarationMswarInfoOK(body);
+    app->GetHandlers().Declaration().FieldSocketInfoDeclarationMswarInfoOK(body);
     EXPECT_EQ(nation.OwnDeclaration, "2024-05-06 20:00");
     EXPECT_EQ(nation.OwnNextDeclaration, "2024-05-06 21:00");
     EXPECT_EQ(nation.OtherDeclaration, "2024-05-06 21:00");
@@ -70,7 +75,7 @@ TEST_F(CityArenaInfoTest, DeclarationScheduleMarksBothNationsWhenNoPeriodIsCurre
     std::vector<uint8_t> cut = body;
     cut.pop_back();
     windows->war.m_ModelValue = {};
-    app->FieldSocketInfoDeclarationMswarInfoOK(cut);
+    app->GetHandlers().Declaration().FieldSocketInfoDeclarationMswarInfoOK(cut);
     EXPECT_TRUE(windows->war.m_ModelValue.m_BuildingPages.empty()) << "a schedule cut short is dropped";
 }
 
@@ -83,13 +88,13 @@ TEST_F(CityArenaInfoTest, DeclarationChangeReachesOnlyTheOpenNationBuilding)
     const std::vector<uint8_t> body = change.release();
     OpenBuilding(3); // a shop
     SetFaceAnswer("ICityWindows::HasBuildingWindow(" + std::to_string(CITY_BUILDING_NATION) + ")", true);
-    app->IMSocketInfoDeclarationMswarSetOK(body);
+    app->GetHandlers().Declaration().IMSocketInfoDeclarationMswarSetOK(body);
     EXPECT_TRUE(windows->war.m_ModelValue.m_BuildingPages.empty());
     EXPECT_EQ(windows->war.m_ModelValue.m_Declaration.RemainingChanges, 2);
     EXPECT_EQ(TakeReports().back(),
               Line("\\y艾林顿国家在\\y向\\y本杰明国家\\y在\\c2024年6月8日 21:00\\c发布宣告 (剩余修改次数为2次)", 0x00FFF6));
     OpenBuilding(CITY_BUILDING_NATION);
-    app->IMSocketInfoDeclarationMswarSetOK(body);
+    app->GetHandlers().Declaration().IMSocketInfoDeclarationMswarSetOK(body);
     EXPECT_EQ(windows->war.m_ModelValue.m_BuildingPages[CITY_BUILDING_NATION].OwnDeclaration, "2024-06-08 21:00");
 }
 
@@ -97,30 +102,33 @@ TEST_F(CityArenaInfoTest, ElectionNeedsTheNationBuildingAndListsAreBoundedByThei
 {
     orv::ByteWriter header;
     header.write(uint32_t{1});
-    app->FieldSocketCityPollRequestLeaderCandidateListOKHeader(header.release());
-    app->FieldSocketCityPollRequestLeaderCandidateListOK(std::vector<uint8_t>(68, 1));
+    app->GetHandlers().CityInfo().FieldSocketCityPollRequestLeaderCandidateListOKHeader(header.release());
+    app->GetHandlers().CityInfo().FieldSocketCityPollRequestLeaderCandidateListOK(
+        std::vector<uint8_t>(68, 1));
     EXPECT_TRUE(windows->war.m_ModelValue.m_BuildingPages.empty()) << "no nation building window yet";
 
     SetFaceAnswer("ICityWindows::HasBuildingWindow(" + std::to_string(CITY_BUILDING_NATION) + ")", true);
-    app->FieldSocketCityPollRequestLeaderCandidateListOK(std::vector<uint8_t>(68, 1));
-    app->FieldSocketCityPollRequestLeaderCandidateListOK(std::vector<uint8_t>(67, 1));
-    app->FieldSocketCityPollRequestLeaderCandidateListOKDone();
+    app->GetHandlers().CityInfo().FieldSocketCityPollRequestLeaderCandidateListOK(
+        std::vector<uint8_t>(68, 1));
+    app->GetHandlers().CityInfo().FieldSocketCityPollRequestLeaderCandidateListOK(
+        std::vector<uint8_t>(67, 1));
+    app->GetHandlers().CityInfo().FieldSocketCityPollRequestLeaderCandidateListOKDone();
     const NATION_WINDOW& nation = windows->war.m_ModelValue.m_BuildingPages[CITY_BUILDING_NATION];
     EXPECT_EQ(nation.Candidates.size(), 1u);
     EXPECT_TRUE(nation.bCandidateListShown);
 
     orv::ByteWriter outposts;
     outposts.write(uint32_t{3}).pad(68 * 2);
-    app->FieldSocketCityWarinfoOutpostOK(outposts.release());
+    app->GetHandlers().CityInfo().FieldSocketCityWarinfoOutpostOK(outposts.release());
     EXPECT_TRUE(nation.OutpostWarInfos.empty());
     orv::ByteWriter two;
     two.write(uint32_t{2}).pad(68 * 2);
-    app->FieldSocketCityWarinfoOutpostOK(two.release());
+    app->GetHandlers().CityInfo().FieldSocketCityWarinfoOutpostOK(two.release());
     EXPECT_EQ(nation.OutpostWarInfos.size(), 2u);
 
     orv::ByteWriter mark;
     mark.write(uint32_t{5000}).write(uint32_t{77}).pad(10);
-    app->FieldSocketCityPollRequestLeaderCandidateInfoOKGuildmark(mark.release());
+    app->GetHandlers().CityInfo().FieldSocketCityPollRequestLeaderCandidateInfoOKGuildmark(mark.release());
     EXPECT_EQ(nation.ShownCandidateMarkGuild, 0u) << "a mark longer than its body is dropped";
 }
 
@@ -128,20 +136,20 @@ TEST_F(CityArenaInfoTest, LeavingTheCityDuringAFormationBattleIsRefused)
 {
     orv::ByteWriter body;
     body.write(uint16_t{0x2469});
-    app->FieldSocketCityCheckWarpStateOK(body.release());
+    app->GetHandlers().CityInfo().FieldSocketCityCheckWarpStateOK(body.release());
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("编队战没有结束,无法出击", 0x82FF85)});
     EXPECT_EQ(g_pMyGear->m_nEventCinema, 0);
 }
 
 TEST_F(CityArenaInfoTest, GameMasterOverviewIsSortedAndGraded)
 {
-    app->FieldSocketArenaGmCommandInfoHeader();
-    EXPECT_FALSE(app->GetRequestEnable());
+    app->GetHandlers().ArenaMatch().FieldSocketArenaGmCommandInfoHeader();
+    EXPECT_FALSE(app->GetHandlers().Requests().GetRequestEnable());
     auto record = [&](uint8_t mode, uint8_t level, uint8_t people, uint32_t teams)
     {
         orv::ByteWriter body;
         body.write(mode).write(level).write(people).pad(1).write(teams);
-        app->FieldSocketArenaGmCommandInfo(body.release());
+        app->GetHandlers().ArenaMatch().FieldSocketArenaGmCommandInfo(body.release());
     };
     record(2, 72, 3, 1);
     record(1, 10, 3, 4);
@@ -149,16 +157,16 @@ TEST_F(CityArenaInfoTest, GameMasterOverviewIsSortedAndGraded)
     record(1, 52, 3, 1);
     orv::ByteWriter done;
     done.write(uint32_t{5}).write(uint32_t{6}).write(uint32_t{7});
-    app->FieldSocketArenaGmCommandInfoDone(done.release());
+    app->GetHandlers().ArenaMatch().FieldSocketArenaGmCommandInfoDone(done.release());
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{
                                  Line("模式(死亡竞赛) /等级(E) / 人数(3) / 队伍数量(4)", 0x00FFFF),
                                  Line("模式(死亡竞赛) /等级(B) / 人数(3) / 队伍数量(1)", 0x00FFFF),
                                  Line("模式(死亡竞赛) /等级(B) / 人数(3) / 队伍数量(2)", 0x00FFFF),
                                  Line("模式(回合竞赛) /等级(A) / 人数(3) / 队伍数量(1)", 0x00FFFF),
                                  Line("等待的人数(5)/正在组织的人数(6)/正在进行中的人数 (7)", 0x00FFFF)}));
-    EXPECT_TRUE(app->GetRequestEnable());
-    app->FieldSocketArenaGmCommandInfoHeader();
-    app->FieldSocketArenaGmCommandInfoDone(std::vector<uint8_t>(12, 0));
+    EXPECT_TRUE(app->GetHandlers().Requests().GetRequestEnable());
+    app->GetHandlers().ArenaMatch().FieldSocketArenaGmCommandInfoHeader();
+    app->GetHandlers().ArenaMatch().FieldSocketArenaGmCommandInfoDone(std::vector<uint8_t>(12, 0));
     EXPECT_EQ(TakeReports().size(), 1u) << "an empty overview writes only the summary";
 }
 
@@ -178,19 +186,19 @@ TEST_F(CityArenaInfoTest, WatchingHidesTheOwnCraftUntilItEnds)
     {
         orv::ByteWriter ready;
         ready.write(state);
-        app->FieldSocketArenaWatchReady(ready.release());
+        app->GetHandlers().ArenaMatch().FieldSocketArenaWatchReady(ready.release());
         EXPECT_EQ(flags(), state < 102 ? 1 << 5 : 1 << 3) << int(state);
     }
     EXPECT_EQ(g_pMyGear->m_bArenaWatch, 1);
     EXPECT_EQ(g_pMyGear->m_nAlpha, 0);
-    app->FieldSocketArenaWatchEnd();
+    app->GetHandlers().ArenaMatch().FieldSocketArenaWatchEnd();
     EXPECT_EQ(g_pMyGear->m_bArenaWatch, 0);
     EXPECT_EQ(g_pMyGear->m_nAlpha, 255);
     EXPECT_EQ(flags(), 0);
 
     orv::ByteWriter members;
     members.pad(1).write(uint8_t{3}).pad(24 * 2);
-    app->FieldSocketArenaTeamMemberList(members.release());
+    app->GetHandlers().ArenaMatch().FieldSocketArenaTeamMemberList(members.release());
     EXPECT_TRUE(overlay->Match().TeamMembers.empty()) << "three members in the bytes of two";
 }
 
@@ -198,20 +206,20 @@ TEST_F(CityArenaInfoTest, RankerListsAreBoundedAndEventNoticesByLevelWriteNoLine
 {
     orv::ByteWriter rankers;
     rankers.write(uint8_t{1}).write(uint8_t{3}).pad(52 * 2);
-    app->FieldSocketInfoWrkGetLevelRankerListOK(rankers.release());
+    app->GetHandlers().Info().FieldSocketInfoWrkGetLevelRankerListOK(rankers.release());
     EXPECT_TRUE(std::any_of(debugLines.begin(), debugLines.end(),
                             [](const std::string& line) { return line.find("do not fit") != std::string::npos; }));
 
     orv::ByteWriter event;
     event.write(uint8_t{31}).write(uint8_t{2}).pad(16).pad(26);
     const std::vector<uint8_t> body = event.release();
-    app->FieldSocketInfoGetHappyHourEventInfoOK(1, body);
+    app->GetHandlers().Info().FieldSocketInfoGetHappyHourEventInfoOK(1, body);
     EXPECT_TRUE(TakeReports().empty());
     const std::vector<FACE_CALL> areas = TakeCalls("IMainHud::SetEventArea");
     ASSERT_EQ(areas.size(), 1u);
     EXPECT_EQ(areas[0].args[0], "3");
     EXPECT_EQ(areas[0].args[1], "1");
-    app->FieldSocketInfoGetHappyHourEventInfoOK(0, body);
+    app->GetHandlers().Info().FieldSocketInfoGetHappyHourEventInfoOK(0, body);
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("即将进行<成长的时间>活动。", 0xFFB4FF)});
 }
 
@@ -230,13 +238,13 @@ TEST_F(CityArenaInfoTest, LettersFillTheMailPage)
         std::string shown;
     } mail;
     windows->social.mailWindowFace = &mail;
-    app->FieldSocketChatLetterRequestTitleOK(header.release());
+    app->GetHandlers().Info().FieldSocketChatLetterRequestTitleOK(header.release());
     ASSERT_EQ(mail.letters.size(), 1u);
     EXPECT_EQ(mail.letters[0].Sender, "飞行员");
     orv::ByteWriter letter;
     letter.write(uint32_t{12}).write(uint32_t{0}).writeFixedString("内容", 1000);
-    app->FieldSocketChatLetterReadOK(letter.release());
+    app->GetHandlers().Info().FieldSocketChatLetterReadOK(letter.release());
     EXPECT_EQ(mail.shown, "内容");
-    app->FieldSocketChatLetterDeleteOK();
+    app->GetHandlers().Info().FieldSocketChatLetterDeleteOK();
     EXPECT_TRUE(mail.shown.empty());
 }

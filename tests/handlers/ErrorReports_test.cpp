@@ -6,8 +6,10 @@
 #include "data/GameValueNames.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "handlers/ErrorHandlers.h"
 #include "handlers/ErrorTables.h"
 #include "handlers/ItemOperationQueues.h"
+#include "handlers/ServerHandlers.h"
 #include "net/ErrorCodes.h"
 #include "net/MessageTypes.h"
 #include "windows/select/CharacterDeleteWindow.h"
@@ -111,7 +113,7 @@ protected:
             }
             const uint16_t sentRequest = request == ERROR_ANY_REQUEST ? 0x0101 : request;
             const uint16_t sentCode = code == ERROR_OTHER_CODES ? 0x7FFE : code;
-            app->SetRequestEnable(FALSE);
+            app->GetHandlers().Requests().SetRequestEnable(FALSE);
             // Warp rows read the map of ErrParam2, the nation line its low byte.
             const bool warp = std::any_of(table.begin(), table.end(), [&](const ERROR_STEP& s)
                                           { return s.request == request && s.code == code &&
@@ -119,9 +121,9 @@ protected:
             const std::vector<uint8_t> body =
                 ErrorBody(sentRequest, sentCode, 0, {}, kParam1, warp ? kUnknownMap : kParam2);
             if (im)
-                app->IMSocketError(body);
+                app->GetHandlers().Errors().IMSocketError(body);
             else
-                app->FieldSocketError(body);
+                app->GetHandlers().Errors().FieldSocketError(body);
             EXPECT_EQ(TakeReports(), run.expected) << std::hex << "request 0x" << request << " code 0x" << code;
             if (run.fatal)
             {
@@ -129,7 +131,8 @@ protected:
             }
             if (run.enables)
             {
-                EXPECT_TRUE(app->GetRequestEnable()) << std::hex << request << ' ' << code;
+                EXPECT_TRUE(app->GetHandlers().Requests().GetRequestEnable())
+                    << std::hex << request << ' ' << code;
             }
             ClientEnvironment::DrainQueue();
             TakeAllCalls();
@@ -146,6 +149,7 @@ TEST_F(ErrorReports, EveryRowOfTheFieldTablesReachesThePlayerAsWritten)
 
 TEST_F(ErrorReports, EveryRowOfTheIMTablesReachesThePlayerAsWritten)
 {
+    windows->social.communityWindowFace = nullptr; // the rows alone: no formation page waits
     CheckEveryRow(IMCommonErrorTable(), true);
     CheckEveryRow(IMRequestErrorTable(), true);
 }
@@ -195,9 +199,9 @@ TEST_F(ErrorReports, TextsByRequestAndCode)
         const int32_t param2 = c.request == T_FC_EVENT_REQUEST_SHOP_WARP ? kUnknownMap : kParam2;
         const std::vector<uint8_t> body = ErrorBody(c.request, c.code, 0, {}, kParam1, param2);
         if (c.im)
-            app->IMSocketError(body);
+            app->GetHandlers().Errors().IMSocketError(body);
         else
-            app->FieldSocketError(body);
+            app->GetHandlers().Errors().FieldSocketError(body);
         EXPECT_EQ(TakeReports(), c.expected) << std::hex << c.request << ' ' << c.code;
         EXPECT_FALSE(app->HasFatalMessage());
     }
@@ -217,36 +221,40 @@ TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
     record.CurrentCount = 1;
     record.ItemWindowIndex = 100;
     app->GetItemStore()->AddItemFromRecord(record, 0);
-    CItemOperationQueues& queues = app->GetItemOperationQueues();
+    CItemOperationQueues& queues = app->GetHandlers().GetItemOperationQueues();
     ASSERT_EQ(queues.RequestItemMove(app->GetItemStore()->FindItemByUID(55), 0, 0, 0, 0), 1);
-    app->FieldSocketError(ErrorBody(T_FC_SHOP_SELL_ITEM, ERR_PROTOCOL_INVENTORY_FULL_ITEM));
+    app->GetHandlers().Errors().FieldSocketError(
+        ErrorBody(T_FC_SHOP_SELL_ITEM, ERR_PROTOCOL_INVENTORY_FULL_ITEM));
     EXPECT_EQ(queues.GetPendingItemCount(), 0u);
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("道具栏空间不足")});
 
     // Mixing gives the laboratory's items back whatever the code, even one without a text.
     TakeAllCalls();
-    app->SetRequestEnable(FALSE);
-    app->FieldSocketError(ErrorBody(T_FC_ITEM_MIX_ITEMS, 0x7FFE));
+    app->GetHandlers().Requests().SetRequestEnable(FALSE);
+    app->GetHandlers().Errors().FieldSocketError(ErrorBody(T_FC_ITEM_MIX_ITEMS, 0x7FFE));
     EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"ILabWindow::ReturnItems"});
-    EXPECT_TRUE(app->GetRequestEnable()) << "a refused mix lets the pilot ask again";
+    EXPECT_TRUE(app->GetHandlers().Requests().GetRequestEnable()) << "a refused mix lets the pilot ask again";
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{});
 
     // A refused formation request first resets the formation page's request, then writes its text.
-    app->FieldSocketError(ErrorBody(T_FC_REQUEST_REQUEST, ERR_PROTOCOL_TOO_FAR_TO_DO, 0, {}, 5));
+    app->GetHandlers().Errors().FieldSocketError(
+        ErrorBody(T_FC_REQUEST_REQUEST, ERR_PROTOCOL_TOO_FAR_TO_DO, 0, {}, 5));
     EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"IFormationWindow::ResetRequest"});
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("与对方的距离太远,无法申请")});
-    app->FieldSocketError(ErrorBody(T_FC_REQUEST_REQUEST, ERR_PROTOCOL_TOO_FAR_TO_DO, 0, {}, 4));
+    app->GetHandlers().Errors().FieldSocketError(
+        ErrorBody(T_FC_REQUEST_REQUEST, ERR_PROTOCOL_TOO_FAR_TO_DO, 0, {}, 4));
     EXPECT_TRUE(TakeCallNames().empty());
 
     // On the select screen a taken name shows its tip, and a refused deletion closes the dialog.
     CCharacterSelectWindow select;
-    app->FieldSocketError(ErrorBody(T_FC_CHARACTER_CREATE, ERR_COMMON_CHARACTER_ALREADY_EXISTS));
+    app->GetHandlers().Errors().FieldSocketError(
+        ErrorBody(T_FC_CHARACTER_CREATE, ERR_COMMON_CHARACTER_ALREADY_EXISTS));
     EXPECT_EQ(select.m_pCreateWindow->m_nTipIndex, CCharacterCreateWindow::TIP_NAME_TAKEN);
     for (uint16_t code : {ERR_DELETE_CHARACTER_GUILDCOMMANDER, uint16_t(0x7FFE)})
     {
         select.m_pDeleteWindow = std::make_unique<CCharacterDeleteWindow>(&select);
         select.m_pDeleteWindow->Open();
-        app->FieldSocketError(ErrorBody(T_FC_CHARACTER_DELETE, code));
+        app->GetHandlers().Errors().FieldSocketError(ErrorBody(T_FC_CHARACTER_DELETE, code));
         EXPECT_FALSE(select.m_pDeleteWindow->IsVisible()) << std::hex << code;
         EXPECT_EQ(select.m_bDeleteRequest, 0) << std::hex << code;
     }
@@ -254,20 +262,23 @@ TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
     // The own craft: a refused roll ends the roll; a refused restore card asks again only a craft
     // that is down.
     g_pMyGear->m_bRolling = g_pMyGear->m_bRollLeft = 1;
-    app->FieldSocketError(ErrorBody(T_FC_MOVE_ROLLING, ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME));
+    app->GetHandlers().Errors().FieldSocketError(
+        ErrorBody(T_FC_MOVE_ROLLING, ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME));
     EXPECT_EQ(g_pMyGear->m_bRolling, 0);
     EXPECT_EQ(g_pMyGear->m_bRollLeft, 0);
     const int asked = g_pMyGear->m_nReviveDialogs;
     for (const int32_t state : {UNIT_STATE_NORMAL, UNIT_STATE_DEAD})
     {
         g_pMyGear->m_nUnitState = state;
-        app->FieldSocketError(ErrorBody(T_FC_ITEM_USE_CARDITEM_RESTORE, ERR_FAILURE_USE_RESTORE_ITEM));
+        app->GetHandlers().Errors().FieldSocketError(
+            ErrorBody(T_FC_ITEM_USE_CARDITEM_RESTORE, ERR_FAILURE_USE_RESTORE_ITEM));
     }
     EXPECT_EQ(g_pMyGear->m_nReviveDialogs, asked + 1);
     // A warp through an object that failed stops the cinema and frees the craft.
     g_pMyGear->m_bCinema = 1;
     g_pMyGear->m_nUnitState = UNIT_STATE_CINEMA;
-    app->FieldSocketError(ErrorBody(T_FC_EVENT_REQUEST_OBJECT_EVENT, ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME));
+    app->GetHandlers().Errors().FieldSocketError(
+        ErrorBody(T_FC_EVENT_REQUEST_OBJECT_EVENT, ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME));
     EXPECT_EQ(g_pMyGear->m_bCinema, 0);
     EXPECT_EQ(g_pMyGear->m_nUnitState, UNIT_STATE_NORMAL);
     TakeReports();
@@ -276,12 +287,13 @@ TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
 TEST_F(ErrorReports, PrivilegedPilotsSeeTheDiagnosticLineFirst)
 {
     g_pMyGear->m_Character.Race = RACE_GAMEMASTER;
-    app->FieldSocketError(ErrorBody(T_FC_SHOP_REQUEST_REPAIR, ERR_PROTOCOL_NOT_ENOUGH_MONEY, 0, "no money"));
+    app->GetHandlers().Errors().FieldSocketError(
+        ErrorBody(T_FC_SHOP_REQUEST_REPAIR, ERR_PROTOCOL_NOT_ENOUGH_MONEY, 0, "no money"));
     const std::vector<SEEN_REPORT> expected = {
         Line("ERR:(T_FC_SHOP_REQUEST_REPAIR),(ERR_PROTOCOL_NOT_ENOUGH_MONEY) (no money) [7][2]", 0xFFB4FF),
         Line("SPI不足无法修理")};
     EXPECT_EQ(TakeReports(), expected);
-    app->IMSocketError(ErrorBody(T_IC_GUILD_CREATE, ERR_PROTOCOL_NOT_HAVE_GUILD));
+    app->GetHandlers().Errors().IMSocketError(ErrorBody(T_IC_GUILD_CREATE, ERR_PROTOCOL_NOT_HAVE_GUILD));
     const std::vector<SEEN_REPORT> im = {Line("ERR:(T_IC_GUILD_CREATE),(ERR_PROTOCOL_NOT_HAVE_GUILD)", 0xFFB4FF),
                                          Line("还没加入军团")};
     EXPECT_EQ(TakeReports(), im);
@@ -311,9 +323,9 @@ TEST_F(ErrorReports, ACloseFlagEndsTheProgramWithTheLastText)
         g_pMyGear->m_Character.Race = c.race;
         const std::vector<uint8_t> body = ErrorBody(c.request, c.code, 1);
         if (c.im)
-            app->IMSocketError(body);
+            app->GetHandlers().Errors().IMSocketError(body);
         else
-            app->FieldSocketError(body);
+            app->GetHandlers().Errors().FieldSocketError(body);
         EXPECT_STREQ(app->GetFatalMessage(), c.fatal);
         ClientEnvironment::DrainQueue();
     }
@@ -323,7 +335,7 @@ TEST_F(ErrorReports, ABodyWhoseTextDoesNotFitIsDroppedWithOneLine)
 {
     std::vector<uint8_t> body = ErrorBody(T_FC_SHOP_BUY_ITEM, ERR_PROTOCOL_NOT_ENOUGH_MONEY, 1, "abc");
     body.pop_back();
-    app->FieldSocketError(body);
+    app->GetHandlers().Errors().FieldSocketError(body);
     EXPECT_TRUE(TakeReports().empty());
     EXPECT_FALSE(app->HasFatalMessage());
     EXPECT_EQ(debugLines.size(), 1u);

@@ -4,8 +4,11 @@
 
 #include "data/ItemStore.h"
 #include "engine/MapLoadThread.h"
-#include "engine/Scene.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/EventHandlers.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/WarpHandlers.h"
 #include "net/MessageTypes.h"
 #include "support/FlatMaps.h"
 #include "ui/Interface.h"
@@ -15,6 +18,7 @@
 #include "world/Formation.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 
@@ -56,6 +60,7 @@ protected:
         ASSERT_TRUE(WriteFlatMaps(environment.Dir(), {2003, 3001}, 64, error)) << error;
         g_pMyGear->m_Character.MapIndex = 2003;
         app->ChangeGameState(GAME_STATE_FIELD);
+        TakeAllCalls(); // entering the field is not what a test asks about
     }
     void TearDown() override
     {
@@ -70,10 +75,11 @@ TEST_F(EventHandlers, AWarpOnTheCurrentServerChangesTheMapWithoutReconnecting)
     record.ClientIndex = 0x0150;
     ASSERT_NE(OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record)), nullptr);
 
-    const auto body = WarpBody(3001, app->GetFieldServerAddress(), app->GetFieldServerPort());
-    app->FieldSocketEventWarp(body);
+    const auto body = WarpBody(3001, app->GetHandlers().Warp().GetFieldServerAddress(),
+                               app->GetHandlers().Warp().GetFieldServerPort());
+    app->GetHandlers().Warp().FieldSocketEventWarp(body);
 
-    EXPECT_FALSE(app->IsWarpConnectPending());
+    EXPECT_FALSE(app->GetHandlers().Warp().IsWarpConnectPending());
     EXPECT_EQ(app->GetGameState(), GAME_STATE_LOADING);
     EXPECT_NE(app->GetMapLoadThread(), nullptr);
     EXPECT_EQ(g_pMyGear->m_Character.MapIndex, 3001);
@@ -84,7 +90,7 @@ TEST_F(EventHandlers, AWarpOnTheCurrentServerChangesTheMapWithoutReconnecting)
 
 TEST_F(EventHandlers, AWarpToAnAddressThatCannotBeReachedEndsTheClient)
 {
-    app->FieldSocketEventWarp(WarpBody(3001, "300.1.2.3", 4000));
+    app->GetHandlers().Warp().FieldSocketEventWarp(WarpBody(3001, "300.1.2.3", 4000));
     EXPECT_STREQ(app->GetFatalMessage(), "传送时IP不能连接别的服务器");
     EXPECT_EQ(g_pMyGear->m_Character.MapIndex, 2003) << "no map change after the failed connect";
 }
@@ -110,18 +116,19 @@ TEST_F(EventHandlers, AMapChangeGivesUpTheArenaConnectionOutsideTheArenaMaps)
     for (const Case& c : cases)
     {
         if (app->GetMapLoadThread()) app->GetMapLoadThread()->Stop();
-        app->GetArenaManager()->SetState(c.arenaState);
+        app->GetHandlers().ArenaSwitch().GetArenaManager()->SetState(c.arenaState);
         overlay.ClearFlags();
         if (c.overlayFlag) overlay.SetFlag(1, 1);
-        app->BeginMapChange(c.map, 1);
-        EXPECT_EQ(app->GetArenaState() == ARENA_STATE_NONE, c.abandoned) << c.map << " in state " << c.arenaState;
+        app->GetHandlers().Warp().BeginMapChange(c.map, 1);
+        EXPECT_EQ(app->GetHandlers().ArenaSwitch().GetArenaState() == ARENA_STATE_NONE, c.abandoned)
+            << c.map << " in state " << c.arenaState;
     }
 }
 
 TEST_F(EventHandlers, ASameServerWarpPlacesTheCraftAndSetsTheWeather)
 {
     g_pScene->m_bFogTransition = 0;
-    app->FieldSocketEventWarpSameFieldServer(SameServerBody(3001));
+    app->GetHandlers().Warp().FieldSocketEventWarpSameFieldServer(SameServerBody(3001));
     EXPECT_EQ(g_pMyGear->m_Character.MapIndex, 3001);
     EXPECT_EQ(g_pScene->m_fMapFogEnd, 0.0f) << "the fog of map 3001, which has no record: all zero";
     EXPECT_EQ(g_pMyGear->m_vPos.x, -5.0f);
@@ -139,7 +146,8 @@ TEST_F(EventHandlers, UnitsThatWarpAwayLeaveTheWorld)
     COtherGear* gear = OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record));
     ASSERT_NE(gear, nullptr);
     const uint16_t craft[2] = {0x0150, 0};
-    app->FieldSocketEventOtherWarped(std::span(reinterpret_cast<const uint8_t*>(craft), 4));
+    app->GetHandlers().Warp().FieldSocketEventOtherWarped(
+        std::span(reinterpret_cast<const uint8_t*>(craft), 4));
     EXPECT_EQ(gear->m_bAlive, 0);
 
     MSG_FC_CHARACTER_GET_MONSTER_INFO_OK monsterRecord{};
@@ -147,13 +155,15 @@ TEST_F(EventHandlers, UnitsThatWarpAwayLeaveTheWorld)
     auto* monster = new CMonsterUnit(monsterRecord);
     g_pScene->m_Monsters[10005] = monster;
     const uint16_t monsterIndex[2] = {10005, 0};
-    app->FieldSocketEventOtherWarped(std::span(reinterpret_cast<const uint8_t*>(monsterIndex), 4));
+    app->GetHandlers().Warp().FieldSocketEventOtherWarped(
+        std::span(reinterpret_cast<const uint8_t*>(monsterIndex), 4));
     EXPECT_EQ(monster->m_bAlive, 0);
 
     // In the city no unit is shown, so none leaves.
     gear->m_bAlive = 1;
     app->ChangeGameState(GAME_STATE_CITY);
-    app->FieldSocketEventOtherWarped(std::span(reinterpret_cast<const uint8_t*>(craft), 4));
+    app->GetHandlers().Warp().FieldSocketEventOtherWarped(
+        std::span(reinterpret_cast<const uint8_t*>(craft), 4));
     EXPECT_EQ(gear->m_bAlive, 1);
 }
 
@@ -174,7 +184,7 @@ TEST_F(EventHandlers, BuildingsAreAskedForOrEnteredByTheCraftsState)
     {
         g_pMyGear->m_nUnitState = c.unitState;
         TakeAllCalls();
-        app->FieldSocketEventEnterBuilding(BuildingBody(c.index, 20));
+        app->GetHandlers().Events().FieldSocketEventEnterBuilding(BuildingBody(c.index, 20));
         const auto calls = TakeCallNames();
         EXPECT_TRUE(Has(calls, c.call)) << c.index;
         EXPECT_EQ(g_pMyGear->m_nUnitState, c.stateAfter) << c.index;
@@ -185,10 +195,10 @@ TEST_F(EventHandlers, NoticesAndRespawnPointsWriteTheirLines)
 {
     orv::ByteWriter notice;
     notice.write(7u).write(8u).write(int32_t{-1}).write(uint8_t{1}).writeFixedString("维护通知", 512).pad(3);
-    app->FieldSocketEventNotifyMsgGetOK(notice.release());
+    app->GetHandlers().Events().FieldSocketEventNotifyMsgGetOK(notice.release());
     orv::ByteWriter destroyed;
     destroyed.write(uint16_t{3001}).pad(2).write(1u);
-    app->FieldSocketEventTeleportDestroy(destroyed.release());
+    app->GetHandlers().Events().FieldSocketEventTeleportDestroy(destroyed.release());
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("维护通知", 0x00FFFF),
                                                         Line("\\y没有激活\\c地区的复活点。", 0x00FFFF)}));
 
@@ -196,7 +206,7 @@ TEST_F(EventHandlers, NoticesAndRespawnPointsWriteTheirLines)
     std::vector<uint8_t> unterminated(13, 0);
     unterminated[12] = 1;
     unterminated.resize(13 + 512, 'a');
-    app->FieldSocketEventNotifyMsgGetOK(unterminated);
+    app->GetHandlers().Events().FieldSocketEventNotifyMsgGetOK(unterminated);
     const auto reports = TakeReports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].text.size(), 512u);
@@ -206,12 +216,12 @@ TEST_F(EventHandlers, ListsWhoseRecordsDoNotFitAreDropped)
 {
     orv::ByteWriter channels;
     channels.write(uint16_t{3001}).pad(2).write(0u).write(3u).pad(8 * 2);
-    app->FieldSocketEventSuggestChannels(channels.release());
+    app->GetHandlers().Events().FieldSocketEventSuggestChannels(channels.release());
     EXPECT_NE(app->GetGameState(), GAME_STATE_CHANNEL_SELECT);
 
     orv::ByteWriter fitting;
     fitting.write(uint16_t{3001}).pad(2).write(0u).write(2u).pad(8 * 2);
-    app->FieldSocketEventSuggestChannels(fitting.release());
+    app->GetHandlers().Events().FieldSocketEventSuggestChannels(fitting.release());
     EXPECT_EQ(app->GetGameState(), GAME_STATE_CHANNEL_SELECT);
     const auto calls = TakeCallNames();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "IChannelWindow::AddChannel"), 2);
@@ -225,26 +235,26 @@ TEST_F(EventHandlers, ShortBodiesChangeNothing)
         HandlerMethod handler;
         size_t size;
     } handlers[] = {
-        {&CClientApplication::FieldSocketEventWarp, 23},
-        {&CClientApplication::FieldSocketEventWarpSameMap, 6},
-        {&CClientApplication::FieldSocketEventWarpSameFieldServer, 12},
-        {&CClientApplication::FieldSocketEventOtherWarped, 1},
-        {&CClientApplication::FieldSocketEventWarpConnectOK, 14},
-        {&CClientApplication::FieldSocketEventEnterBuilding, 44},
-        {&CClientApplication::FieldSocketEventCallWarpEventRequest, 135},
-        {&CClientApplication::FieldSocketEventNotifyMsgGetOK, 12},
-        {&CClientApplication::FieldSocketEventGetShopWarpTargetMapListOK, 3},
-        {&CClientApplication::FieldSocketEventSuggestChannels, 11},
+        {Handle<&CWarpHandlers::FieldSocketEventWarp>, 23},
+        {Handle<&CWarpHandlers::FieldSocketEventWarpSameMap>, 6},
+        {Handle<&CWarpHandlers::FieldSocketEventWarpSameFieldServer>, 12},
+        {Handle<&CWarpHandlers::FieldSocketEventOtherWarped>, 1},
+        {Handle<&CWarpHandlers::FieldSocketEventWarpConnectOK>, 14},
+        {Handle<&CEventHandlers::FieldSocketEventEnterBuilding>, 44},
+        {Handle<&CEventHandlers::FieldSocketEventCallWarpEventRequest>, 135},
+        {Handle<&CEventHandlers::FieldSocketEventNotifyMsgGetOK>, 12},
+        {Handle<&CEventHandlers::FieldSocketEventGetShopWarpTargetMapListOK>, 3},
+        {Handle<&CEventHandlers::FieldSocketEventSuggestChannels>, 11},
     };
     for (const auto& h : handlers)
     {
         std::vector<uint8_t> body(h.size, 0);
         body[0] = 1; // a kind, count or index that would act
-        (app.get()->*h.handler)(body);
+        h.handler(app->GetHandlers(), body);
     }
     EXPECT_EQ(g_pMyGear->m_Character.MapIndex, 2003);
     EXPECT_EQ(app->GetGameState(), GAME_STATE_FIELD);
-    EXPECT_TRUE(TakeCallNames().empty());
+    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{});
     EXPECT_TRUE(TakeReports().empty());
     EXPECT_EQ(g_pGameMain ? boxes.HasBoxes() : false, false);
 }
@@ -266,7 +276,7 @@ TEST_F(EventHandlers, LeavingABuildingReturnsToTheFieldFromTheShopsOnly)
     {
         app->ChangeGameState(c.state);
         TakeAllCalls();
-        app->FieldSocketEventLeaveBuildingOK({});
+        app->GetHandlers().Events().FieldSocketEventLeaveBuildingOK({});
         const std::vector<std::string> calls = TakeCallNames();
         EXPECT_EQ(std::find(calls.begin(), calls.end(), "ICityWindow::LeaveBuilding") != calls.end(), c.leaves)
             << c.state;
@@ -277,21 +287,21 @@ TEST_F(EventHandlers, LeavingABuildingReturnsToTheFieldFromTheShopsOnly)
 TEST_F(EventHandlers, WeatherRespawnPointAndCouponAnswers)
 {
     g_pScene->m_bFogTransition = 0;
-    app->FieldSocketEventChangeWeather(std::vector<uint8_t>{3, 0});
+    app->GetHandlers().Events().FieldSocketEventChangeWeather(std::vector<uint8_t>{3, 0});
     EXPECT_EQ(g_pScene->m_nWeather, 3);
     EXPECT_EQ(g_pScene->m_bFogTransition, 1);
-    app->FieldSocketEventChangeWeather({}); // cut short
+    app->GetHandlers().Events().FieldSocketEventChangeWeather({}); // cut short
     EXPECT_EQ(g_pScene->m_nWeather, 3);
 
-    app->FieldSocketEventTeleportBuildcomplete(std::vector<uint8_t>{0xB9, 0x0B});
-    app->FieldSocketEventTeleportBuildcomplete(std::vector<uint8_t>{0xB9});
+    app->GetHandlers().Events().FieldSocketEventTeleportBuildcomplete(std::vector<uint8_t>{0xB9, 0x0B});
+    app->GetHandlers().Events().FieldSocketEventTeleportBuildcomplete(std::vector<uint8_t>{0xB9});
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("\\y\\c地区 \\y复活点\\c设置完成。", 0x00FFFF)})
         << "map 3001 has no record, so no name";
 
-    app->SetRequestEnable(FALSE);
-    app->FieldSocketEventCouponEventUseCouponOK({});
+    app->GetHandlers().Requests().SetRequestEnable(FALSE);
+    app->GetHandlers().Events().FieldSocketEventCouponEventUseCouponOK({});
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{{ReportKind::Box, 115, "道具已支付!!"}}));
-    EXPECT_EQ(app->CanSendRequest(), 1);
+    EXPECT_EQ(app->GetHandlers().CanSendRequest(), 1);
 }
 
 TEST_F(EventHandlers, AWarpBringsBackTheFlightFormationItsLeaderSetAside)
@@ -306,7 +316,7 @@ TEST_F(EventHandlers, AWarpBringsBackTheFlightFormationItsLeaderSetAside)
 
     orv::ByteWriter body;
     body.write(int16_t{10}).write(int16_t{20}).write(int16_t{30}).write(uint8_t{0}).pad(1);
-    app->FieldSocketEventWarpSameMap(body.release());
+    app->GetHandlers().Warp().FieldSocketEventWarpSameMap(body.release());
     EXPECT_EQ(formation.GetFlightShape(), 3);
     EXPECT_EQ(formation.GetSuspendedFlightFormation(), -1);
 }
@@ -318,13 +328,13 @@ TEST_F(EventHandlers, TheInfluenceMarkEventStartsAndEnds)
     ASSERT_NE(g_pItemStore, nullptr);
     g_pItemStore->SetInfluenceMarkFlags(0);
     TakeAllCalls();
-    app->FieldSocketEventInfluencemark({});
+    app->GetHandlers().Events().FieldSocketEventInfluencemark({});
     EXPECT_EQ(g_pItemStore->GetInfluenceMarkFlags(), 0);
     EXPECT_TRUE(TakeAllCalls().empty());
-    app->FieldSocketEventInfluencemark(std::vector<uint8_t>{255});
+    app->GetHandlers().Events().FieldSocketEventInfluencemark(std::vector<uint8_t>{255});
     EXPECT_EQ(g_pItemStore->GetInfluenceMarkFlags(), 255);
     EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"CClientApplication::RefreshInfluenceMarksOfUnits"});
-    app->FieldSocketEventInfluencemarkend();
+    app->GetHandlers().Events().FieldSocketEventInfluencemarkend();
     EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"COtherGear::RestoreMarkItem"});
     g_pItemStore->SetInfluenceMarkFlags(0);
 }

@@ -8,8 +8,10 @@
 #include "data/OptionRecords.h"
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
-#include "engine/Scene.h"
 #include "engine/TerrainMap.h"
+#include "handlers/LoginHandlers.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/WarpHandlers.h"
 #include "net/MessageTypes.h"
 #include "support/FakeWindows.h"
 #include "support/FlatMaps.h"
@@ -18,6 +20,7 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cstring>
@@ -104,11 +107,12 @@ protected:
                     g_pMyGear->m_Character = select->m_Records[0];
                     g_pInterface->InitLoadingScreen();
                     app.ChangeGameState(GAME_STATE_LOADING);
-                    app.SendOwnIMLogin();
+                    app.GetHandlers().Login().SendOwnIMLogin();
                     started = true;
                     return;
                 }
-                if (!entered && (app.GetGameState() != GAME_STATE_FIELD || app.GetRequestLock().lockedType != 0))
+                if (!entered && (app.GetGameState() != GAME_STATE_FIELD ||
+                                 app.GetHandlers().Requests().GetRequestLock().lockedType != 0))
                     return;
                 entered = true;
                 inField(app);
@@ -158,7 +162,8 @@ TEST_F(FieldFlows, WarpsToAnotherMapAndToAnotherFieldServer)
                     !g_pScene->m_pTerrain || std::strcmp(g_pScene->m_pTerrain->m_MapRecord.MapNumberText, "2001") != 0)
                     return;
                 loginOnNewServer = true;
-                pendingWhileConnecting = app.IsWarpConnectPending() && app.GetGameState() == GAME_STATE_LOADING;
+                pendingWhileConnecting = app.GetHandlers().Warp().IsWarpConnectPending() &&
+                                         app.GetGameState() == GAME_STATE_LOADING;
                 phase = 3;
                 return;
             case 3: // a few frames later still nothing is reported; the new server welcomes the pilot
@@ -171,9 +176,9 @@ TEST_F(FieldFlows, WarpsToAnotherMapAndToAnotherFieldServer)
                 if (app.GetGameState() != GAME_STATE_FIELD) return;
                 EXPECT_EQ(g_pMyGear->m_Character.ClientIndex, kIndexOnNewServer);
                 EXPECT_EQ(g_pMyGear->m_Character.MapIndex, kFirstMap);
-                EXPECT_FALSE(app.IsWarpConnectPending());
+                EXPECT_FALSE(app.GetHandlers().Warp().IsWarpConnectPending());
                 EXPECT_EQ(g_pScene->m_nWeather, 5);
-                EXPECT_EQ(app.GetFieldServerPort(), server->ArenaPort());
+                EXPECT_EQ(app.GetHandlers().Warp().GetFieldServerPort(), server->ArenaPort());
                 Close(app);
             }
         });

@@ -6,10 +6,10 @@
 #include "ScriptSteps.h"
 
 #include "core/ByteReader.h"
-#include "engine/Scene.h"
 #include "net/MessageTypes.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cstdio>

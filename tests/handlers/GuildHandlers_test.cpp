@@ -3,9 +3,13 @@
 #include "HandlerFixture.h"
 
 #include "app/ClientApplication.h"
+#include "handlers/GuildHandlers.h"
+#include "handlers/GuildWarHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "net/CommunityRecords.h"
 #include "ui/Interface.h"
 #include "windows/social/CommunityWindow.h"
+#include "world/OtherGear.h"
 
 #include <cstring>
 
@@ -63,12 +67,12 @@ protected:
 TEST_F(GuildMessages, BansAndLeavesDropTheWholePageOnlyForTheOwnPilot)
 {
     HoldGuild();
-    app->IMSocketGuildBanMemberOK(Number(kOtherNumber));
+    app->GetHandlers().Guild().IMSocketGuildBanMemberOK(Number(kOtherNumber));
     ASSERT_NE(Guild().GetGuildInfo(), nullptr);
     EXPECT_EQ(Guild().Members().size(), 1u);
     EXPECT_EQ(TakeChat(), std::vector<std::string>{"'僚机'已逐出飞行军团"});
 
-    app->IMSocketGuildBanMemberOK(Number(kOwnNumber));
+    app->GetHandlers().Guild().IMSocketGuildBanMemberOK(Number(kOwnNumber));
     EXPECT_EQ(Guild().GetGuildInfo(), nullptr);
     EXPECT_TRUE(Guild().Members().empty());
     EXPECT_EQ(g_pMyGear->m_Character.GuildUniqueNumber, 0u);
@@ -76,7 +80,7 @@ TEST_F(GuildMessages, BansAndLeavesDropTheWholePageOnlyForTheOwnPilot)
     EXPECT_EQ(TakeChat(), std::vector<std::string>{"已被飞行军团逐出"});
 
     HoldGuild();
-    app->IMSocketGuildLeaveOK(Number(kOwnNumber));
+    app->GetHandlers().Guild().IMSocketGuildLeaveOK(Number(kOwnNumber));
     EXPECT_EQ(Guild().GetGuildInfo(), nullptr);
     EXPECT_EQ(TakeChat(), std::vector<std::string>{"'飞行员'已退出飞行军团"}) << "the name is looked up first";
 }
@@ -87,14 +91,14 @@ TEST_F(GuildMessages, ChangesWithoutAHeldRecordOrMemberWriteOnlyTheirLines)
     HoldGuild();
     orv::ByteWriter rank;
     rank.write(uint32_t{999}).write(uint8_t{2}).pad(3);
-    app->IMSocketGuildSetRankOK(rank.bytes());
+    app->GetHandlers().Guild().IMSocketGuildSetRankOK(rank.bytes());
     EXPECT_TRUE(TakeChat().empty());
 
     Guild().SetGuildInfo(nullptr, 0);
-    app->IMSocketGuildCancelDismemberOK(std::vector<uint8_t>{0});
+    app->GetHandlers().Guild().IMSocketGuildCancelDismemberOK(std::vector<uint8_t>{0});
     orv::ByteWriter name;
     name.writeFixedString("新名", 30);
-    app->IMSocketGuildChangeGuildNameOK(name.bytes());
+    app->GetHandlers().Guild().IMSocketGuildChangeGuildNameOK(name.bytes());
     EXPECT_EQ(Guild().GetGuildInfo(), nullptr);
     EXPECT_EQ(TakeChat(), (std::vector<std::string>{"取消解散飞行军团", "飞行军团名字已更名为 '新名'"}));
 
@@ -102,7 +106,30 @@ TEST_F(GuildMessages, ChangesWithoutAHeldRecordOrMemberWriteOnlyTheirLines)
     g_pMyGear->SetStateFlag(UNIT_FLAG_GUILD_WAR, 1);
     orv::ByteWriter end;
     end.write(uint16_t{0}).writeFixedString("敌人", 30);
-    app->IMSocketGuildEndWar(end.bytes());
+    app->GetHandlers().GuildWar().IMSocketGuildEndWar(end.bytes());
     EXPECT_TRUE(TakeChat().empty());
     EXPECT_EQ(g_pMyGear->TestStateFlag(UNIT_FLAG_GUILD_WAR), 0);
+}
+
+TEST_F(GuildMessages, ACraftOfTheEnemyGuildComingIntoViewDuringTheWarIsMarked)
+{
+    HoldGuild();
+    g_pMyGear->SetStateFlag(UNIT_FLAG_GUILD_WAR, 1);
+    orv::ByteWriter war;
+    war.write(uint32_t{1}).write(uint32_t{0x77});
+    app->GetHandlers().GuildWar().FieldSocketGuildGetWarInfoOK(war.bytes());
+    for (const uint32_t guild : {0x78u, 0x77u})
+    {
+        OTHER_GEAR_RECORD record{};
+        record.ClientIndex = static_cast<uint16_t>(guild);
+        record.CharacterUniqueNumber = guild;
+        record.GuildUniqueNumber = guild;
+        record.InfluenceType = g_pMyGear->m_Character.InfluenceType;
+        std::vector<uint8_t> bytes(OTHER_INFO_RECORD_SIZE);
+        std::memcpy(bytes.data(), &record, OTHER_INFO_KEPT_SIZE);
+        COtherGear* craft = OtherGearEnter(bytes.data(), bytes.size());
+        ASSERT_NE(craft, nullptr);
+        EXPECT_EQ(craft->TestStateFlag(UNIT_FLAG_GUILD_WAR), guild == 0x77 ? 1 : 0) << guild;
+    }
+    g_pMyGear->SetStateFlag(UNIT_FLAG_GUILD_WAR, 0);
 }

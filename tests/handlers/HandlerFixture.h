@@ -5,6 +5,8 @@
 #include "app/ClientTestSupport.h"
 #include "core/ByteReader.h"
 #include "data/Item.h"
+#include "handlers/DispatchCalls.h"
+#include "handlers/HandlerGroup.h"
 #include "handlers/Reports.h"
 #include "OwnPilot.h"
 #include "platform/DebugOut.h"
@@ -34,13 +36,18 @@ inline std::ostream& operator<<(std::ostream& out, const SEEN_REPORT& report)
                << report.text << '"';
 }
 
+// A message handler of any group as one value, for tables of handlers and their bodies.
+using HandlerMethod = void (*)(CServerHandlers& handlers, MessageBody body);
+template <auto Method>
+void Handle(CServerHandlers& handlers, MessageBody body)
+{
+    (dispatch::GroupFor<Method>(handlers).*Method)(body);
+}
+
 inline SEEN_REPORT Line(std::string text, uint32_t colour = COLOR_ERROR_LINE)
 {
     return {ReportKind::Line, colour, std::move(text)};
 }
-
-// A message handler of the application, for tables of handlers and their bodies.
-using HandlerMethod = void (CClientApplication::*)(MessageBody);
 
 // Whether the names (of calls, of lines) hold that one.
 inline bool Has(const std::vector<std::string>& names, std::string_view name)
@@ -90,6 +97,7 @@ protected:
         orv::SetDebugLineHook([this](std::string_view line) { debugLines.emplace_back(line); });
         windows = std::make_unique<CFakeWindows>();
         windows->hud.messageBoxesFace = &boxes;
+        windows->shops.bazaarWindowFace = nullptr; // no personal shop is open
         SetFaceAnswer("IChatWindow::GetTradeAcceptance", 1); // the chat window's word until "/拒绝交易"
         SetFaceAnswer("ICityWindows::GetOpenBuildingKind", -1);  // no building is open
     }

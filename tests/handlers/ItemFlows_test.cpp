@@ -9,6 +9,7 @@
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "handlers/ItemOperationQueues.h"
+#include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
 #include "ui/MessageBox.h"
@@ -183,7 +184,7 @@ TEST_F(ClientAgainstServer, ItemsArriveStackMoveAndAreUsedThenShopTradeAndConsig
                 SetFaceAnswer("ICityWindows::GetOpenBuildingKind", int(2));
                 SetFaceAnswer("ICityWindows::GetOpenBuildingIndex", int32_t(0x1234));
                 SetFaceAnswer("ICityWindows::HasBuildingWindow(2)", true);
-                CItemOperationQueues& queues = app.GetItemOperationQueues();
+                CItemOperationQueues& queues = app.GetHandlers().GetItemOperationQueues();
                 queues.RequestItemMove(store->FindItemByUID(kGun), 0, 0, 0, 0);
                 queues.StartSellQueue();
                 SetFaceAnswer("IChatWindow::GetTradeAcceptance", 0); // "/拒绝交易": requests are refused
@@ -333,7 +334,7 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
                 SetFaceAnswer("ICityWindows::GetOpenBuildingKind", int(2));
                 SetFaceAnswer("ICityWindows::GetOpenBuildingIndex", int32_t(0x1234));
                 SetFaceAnswer("ICityWindows::HasBuildingWindow(2)", true);
-                app.SetRequestEnable(FALSE);
+                app.GetHandlers().Requests().SetRequestEnable(FALSE);
                 WindowSends(T_FC_SHOP_BUY_ITEM, orv::ByteWriter{}.write(int32_t{0x1234}).write(7002000).write(1));
                 ASSERT_TRUE(server->AddSteps("expect field T_FC_SHOP_BUY_ITEM\n"
                                              "send field T_FC_SHOP_BUY_ITEM_OK " + Hex(int32_t{400}) +
@@ -344,7 +345,7 @@ TEST_F(ClientAgainstServer, TradeIsAcceptedAndCompletedAShopBuysAndTheConsignmen
                 break;
             case kBuying:
                 if (!store->FindItemByUID(kBoughtArmour)) break;
-                requestsAfterBuy = app.GetRequestEnable();
+                requestsAfterBuy = app.GetHandlers().Requests().GetRequestEnable();
                 // The consignment shop opens on the pilot's own list.
                 SetFaceAnswer("ICityWindows::GetOpenBuildingKind", int(15));
                 SetFaceAnswer("ICityWindows::HasBuildingWindow(15)", true);

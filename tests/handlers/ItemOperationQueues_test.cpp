@@ -8,6 +8,8 @@
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "handlers/ItemOperationQueues.h"
+#include "handlers/ItemStoreHandlers.h"
+#include "handlers/ServerHandlers.h"
 
 namespace
 {
@@ -33,7 +35,7 @@ protected:
         app->GetItemStore()->AddItemFromRecord(record, 0);
         return app->GetItemStore()->FindItemByUID(record.UniqueNumber);
     }
-    CItemOperationQueues& Queues() { return app->GetItemOperationQueues(); }
+    CItemOperationQueues& Queues() { return app->GetHandlers().GetItemOperationQueues(); }
 };
 } // namespace
 
@@ -94,7 +96,7 @@ TEST_F(ItemQueues, AFullInventoryResetsEverything)
     Queues().SetItemOperationPending(1);
     Queues().StartSellQueue();
     EXPECT_TRUE(Queues().IsShopQueueActive());
-    app->ResetItemOperations(1);
+    app->GetHandlers().GetItemOperationQueues().Reset(1);
     EXPECT_FALSE(Queues().IsShopQueueActive());
     EXPECT_EQ(Queues().GetPendingItemCount(), 0u);
     EXPECT_EQ(Queues().IsItemOperationPending(), 0);
@@ -104,12 +106,13 @@ TEST_F(ItemQueues, AFullInventoryResetsEverything)
 TEST_F(ClientSteps, SalesLeaveOneByOne200MillisecondsAfterEachAnswerSkippingVanishedItems)
 {
     auto store = [](CTestApplication& app) -> CItemStore& { return *app.GetItemStore(); };
-    auto queues = [](CTestApplication& app) -> CItemOperationQueues& { return app.GetItemOperationQueues(); };
+    auto queues = [](CTestApplication& app) -> CItemOperationQueues&
+    { return app.GetHandlers().GetItemOperationQueues(); };
     auto moneyAnswer = [](CTestApplication& app, int32_t money)
     {
         orv::ByteWriter body;
         body.write(kMoneyUnique).write(money).write(uint8_t{0}).pad(3);
-        app.FieldSocketStoreUpdateItemCount(body.release());
+        app.GetHandlers().ItemStore().FieldSocketStoreUpdateItemCount(body.release());
     };
     CFakeWindows windows; // the open shop and the money record are answers
     RunSteps({
@@ -129,7 +132,7 @@ TEST_F(ClientSteps, SalesLeaveOneByOne200MillisecondsAfterEachAnswerSkippingVani
         [&](CTestApplication& app)
         {
             EXPECT_EQ(queues(app).GetLastSentEntry().UniqueNumber, 1u);
-            EXPECT_FALSE(app.GetRequestEnable()) << "requests wait for the answer";
+            EXPECT_FALSE(app.GetHandlers().Requests().GetRequestEnable()) << "requests wait for the answer";
             orv::AdvanceClock(5000);
         },
         [&](CTestApplication& app)

@@ -5,6 +5,9 @@
 
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "handlers/ItemStoreHandlers.h"
+#include "handlers/ServerHandlers.h"
+#include "windows/items/ItemWindows.h"
 #include "world/SkillFixture.h"
 
 namespace
@@ -39,7 +42,7 @@ protected:
         orv::ByteWriter list;
         list.write(uint32_t{96});
         WriteRecord(list, ItemRecord(18, kMoneyUnique, MONEY_ITEM_NUM, 1000, 99));
-        app->FieldSocketStorePutItem(list.release());
+        app->GetHandlers().ItemStore().FieldSocketStorePutItem(list.release());
         TakeReports();
     }
 };
@@ -58,8 +61,8 @@ TEST_F(ItemStoreHandlers, AListAddsItsWholeRecordsAndReportsAPartialOneOnce)
         orv::ByteWriter body;
         body.write(static_cast<uint32_t>(bytes.size())).writeBytes(bytes.data(), bytes.size());
 
-        app->FieldSocketStorePutItemHeader(std::vector<uint8_t>(8, 0));
-        app->FieldSocketStorePutItem(body.release());
+        app->GetHandlers().ItemStore().FieldSocketStorePutItemHeader(std::vector<uint8_t>(8, 0));
+        app->GetHandlers().ItemStore().FieldSocketStorePutItem(body.release());
         EXPECT_NE(Store().FindItemByUID(1), nullptr);
         EXPECT_EQ(Store().FindItemByUID(3) != nullptr, cut == 0);
         const std::vector<SEEN_REPORT> sizeLine = {Line("商城接收中 Size(-) 错误")};
@@ -67,10 +70,10 @@ TEST_F(ItemStoreHandlers, AListAddsItsWholeRecordsAndReportsAPartialOneOnce)
         Store().DeleteItem(1);
         Store().DeleteItem(3);
     }
-    app->SetRequestEnable(FALSE);
-    app->FieldSocketStorePutItemDone(std::vector<uint8_t>(8, 0));
-    EXPECT_TRUE(app->IsInventoryReceived());
-    EXPECT_TRUE(app->GetRequestEnable());
+    app->GetHandlers().Requests().SetRequestEnable(FALSE);
+    app->GetHandlers().ItemStore().FieldSocketStorePutItemDone(std::vector<uint8_t>(8, 0));
+    EXPECT_TRUE(app->GetHandlers().ItemStore().IsInventoryReceived());
+    EXPECT_TRUE(app->GetHandlers().Requests().GetRequestEnable());
 }
 
 TEST_F(ItemStoreHandlers, InsertsTellWhyAnItemCame)
@@ -94,17 +97,18 @@ TEST_F(ItemStoreHandlers, InsertsTellWhyAnItemCame)
     for (const CASE& c : cases)
     {
         SetFaceAnswer("IShopWindows::GetPersonalShopKind", int(c.shop));
-        app->SetRequestEnable(FALSE);
-        app->FieldSocketStoreInsertItem(Insert(c.reason, c.record));
+        app->GetHandlers().Requests().SetRequestEnable(FALSE);
+        app->GetHandlers().ItemStore().FieldSocketStoreInsertItem(Insert(c.reason, c.record));
         EXPECT_EQ(TakeReports(), c.expected) << "reason " << int(c.reason);
         EXPECT_NE(Store().FindItemByUID(c.record.UniqueNumber), nullptr);
-        EXPECT_EQ(app->GetRequestEnable() != FALSE, c.reason == 4 || c.reason == 20) << int(c.reason);
+        EXPECT_EQ(app->GetHandlers().Requests().GetRequestEnable() != FALSE, c.reason == 4 || c.reason == 20)
+            << int(c.reason);
     }
     // A warehouse item never enters the store; a laboratory item neither.
     ITEM_INSTANCE stored = ItemRecord(0, 20, kPracticeGun, 1);
     stored.Carried32 = 1;
-    app->FieldSocketStoreInsertItem(Insert(4, stored));
-    app->FieldSocketStoreInsertItem(Insert(2, ItemRecord(0, 21, kPracticeGun, 1)));
+    app->GetHandlers().ItemStore().FieldSocketStoreInsertItem(Insert(4, stored));
+    app->GetHandlers().ItemStore().FieldSocketStoreInsertItem(Insert(2, ItemRecord(0, 21, kPracticeGun, 1)));
     EXPECT_EQ(Store().FindItemByUID(20), nullptr);
     EXPECT_EQ(Store().FindItemByUID(21), nullptr);
 }
@@ -132,7 +136,7 @@ TEST_F(ItemStoreHandlers, MoneyChangesWriteTheirLinesAndTakeTheNewAmount)
     for (const CASE& c : cases)
     {
         SetFaceAnswer("IShopWindows::GetPersonalShopKind", int(c.shop));
-        app->FieldSocketStoreUpdateItemCount(CountUpdateBody(kMoneyUnique, c.count, c.reason));
+        app->GetHandlers().ItemStore().FieldSocketStoreUpdateItemCount(CountUpdateBody(kMoneyUnique, c.count, c.reason));
         EXPECT_EQ(TakeReports(), c.expected) << "reason " << int(c.reason);
     }
     EXPECT_EQ(faces::Items()->GetMoney(), 5);
@@ -157,7 +161,7 @@ TEST_F(ItemStoreHandlers, EventPaymentsNameTheGainBeforeTheCountApplies)
     };
     for (const auto& c : cases)
     {
-        app->FieldSocketStoreUpdateItemCount(CountUpdateBody(c.unique, c.count, 23));
+        app->GetHandlers().ItemStore().FieldSocketStoreUpdateItemCount(CountUpdateBody(c.unique, c.count, 23));
         EXPECT_EQ(TakeReports(), c.expected) << c.unique << " to " << c.count;
     }
     EXPECT_EQ(Store().FindItemByUID(60)->CurrentCount, 9);
@@ -171,13 +175,13 @@ TEST_F(ItemStoreHandlers, LaboratoryCountsNeverChangeTheStore)
     SetFaceAnswer("ICityWindows::HasBuildingWindow(11)", true);
     for (uint8_t reason : {uint8_t{2}, uint8_t{11}})
         for (int32_t count : {7, 5, 1})
-            app->FieldSocketStoreUpdateItemCount(CountUpdateBody(30, count, reason));
+            app->GetHandlers().ItemStore().FieldSocketStoreUpdateItemCount(CountUpdateBody(30, count, reason));
     EXPECT_EQ(Store().FindItemByUID(30)->CurrentCount, 5);
     const std::vector<std::string> calls = {"ILabWindow::AddItem", "ILabWindow::RemoveItem", "ILabWindow::RemoveItem"};
     EXPECT_EQ(TakeCallNames(), calls);
 
     // An ordinary count change sets it; a countable stack at 0 goes.
-    app->FieldSocketStoreUpdateItemCount(CountUpdateBody(30, 0, 0));
+    app->GetHandlers().ItemStore().FieldSocketStoreUpdateItemCount(CountUpdateBody(30, 0, 0));
     EXPECT_EQ(Store().FindItemByUID(30), nullptr);
 }
 
@@ -185,8 +189,8 @@ TEST_F(ItemStoreHandlers, TheTutorialHoldsInsertsAndCountsBackUntilItEnds)
 {
     Store().AddItemFromRecord(ItemRecord(21, 40, kForgeCard, 5), 0);
     Store().BeginTutorialLoan();
-    app->FieldSocketStoreInsertItem(Insert(0, ItemRecord(0, 41, kPracticeGun, 1)));
-    app->FieldSocketStoreUpdateItemCount(CountUpdateBody(40, 9, 0));
+    app->GetHandlers().ItemStore().FieldSocketStoreInsertItem(Insert(0, ItemRecord(0, 41, kPracticeGun, 1)));
+    app->GetHandlers().ItemStore().FieldSocketStoreUpdateItemCount(CountUpdateBody(40, 9, 0));
     EXPECT_EQ(Store().FindItemByUID(41), nullptr);
     Store().EndTutorialLoan();
     ASSERT_NE(Store().FindItemByUID(41), nullptr);
@@ -202,20 +206,20 @@ TEST_F(ItemStoreHandlers, DeletionsAndMovesBetweenInventoryAndWarehouse)
     windows->city.warehouseWindowFace = &warehouse;
     orv::ByteWriter toWarehouse;
     toWarehouse.write(uint64_t{50}).write(int32_t{1}).write(int32_t{0});
-    app->FieldSocketStoreUpdatePossess(toWarehouse.release());
+    app->GetHandlers().ItemStore().FieldSocketStoreUpdatePossess(toWarehouse.release());
     EXPECT_EQ(Store().FindItemByUID(50), nullptr);
     ASSERT_NE(warehouse.FindItem(50), nullptr);
 
     orv::ByteWriter back;
     back.write(uint64_t{50}).write(int32_t{1}).write(int32_t{0});
-    app->FieldSocketStoreUpdateItemstorage(back.release());
+    app->GetHandlers().ItemStore().FieldSocketStoreUpdateItemstorage(back.release());
     ASSERT_NE(Store().FindItemByUID(50), nullptr);
     EXPECT_GE(Store().FindItemByUID(50)->ItemWindowIndex, POS_INVENTORY_START);
     EXPECT_EQ(warehouse.FindItem(50), nullptr);
 
     orv::ByteWriter gone;
     gone.write(uint64_t{50}).write(uint8_t{0}).pad(7);
-    app->FieldSocketStoreDeleteItem(gone.release());
+    app->GetHandlers().ItemStore().FieldSocketStoreDeleteItem(gone.release());
     EXPECT_EQ(Store().FindItemByUID(50), nullptr);
 }
 
@@ -235,7 +239,7 @@ TEST_F(ItemStoreHandlers, QuickSlotsTakeTheStoreItemElseTheOwnSkillElseKeepTheir
                         : row == 2 && slot == 9 ? int32_t{7999999}
                                                 : int32_t{0});
     }
-    app->FieldSocketStoreRequestQuickslotOK(slots.release());
+    app->GetHandlers().ItemStore().FieldSocketStoreRequestQuickslotOK(slots.release());
     const std::vector<std::string> set = TakeCallTexts();
     ASSERT_EQ(FaceCallCount(set, "IItemWindows::SetQuickSlot(0, 0, " + std::to_string(kForgeCard) + ", 31)"), 1);
     EXPECT_EQ(FaceCallCount(set, "IItemWindows::SetQuickSlot(1, 2, " + std::to_string(kSkill) + ", 17408)"), 1)

@@ -5,13 +5,15 @@
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/ItemStore.h"
-#include "engine/Scene.h"
+#include "handlers/ItemUseHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "windows/social/GuildWindow.h"
 #include "world/DropItem.h"
-#include "world/WorldEffects.h"
 #include "world/Mine.h"
-#include "world/SkillFixture.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
+#include "world/SkillFixture.h"
+#include "world/WorldEffects.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -66,13 +68,14 @@ std::vector<int32_t> EffectsShown(const std::vector<FACE_CALL>& calls)
 
 TEST_F(ItemUse, ItemsAndMinesLeaveTheFieldByKey)
 {
-    app->FieldSocketItemShowItem(Show(5, 0));
-    app->FieldSocketItemShowItem(Show(5, 1));
-    app->FieldSocketItemShowItem(Show(6, 0));
-    app->FieldSocketItemShowItem(Show(5, 0)); // shown twice: still one item
+    app->GetHandlers().ItemUse().FieldSocketItemShowItem(Show(5, 0));
+    app->GetHandlers().ItemUse().FieldSocketItemShowItem(Show(5, 1));
+    app->GetHandlers().ItemUse().FieldSocketItemShowItem(Show(6, 0));
+    app->GetHandlers().ItemUse().FieldSocketItemShowItem(Show(5, 0)); // shown twice: still one item
     ASSERT_NE(g_pScene->FindDropItem(5), nullptr);
     ASSERT_NE(FindMine(5), nullptr);
-    app->FieldSocketItemHideItem(Hide(5, 0xFFFF)); // nobody took it: the item and the mine go
+    app->GetHandlers().ItemUse().FieldSocketItemHideItem(
+        Hide(5, 0xFFFF)); // nobody took it: the item and the mine go
     EXPECT_EQ(g_pScene->FindDropItem(5)->m_bAlive, 0);
     EXPECT_EQ(FindMine(5), nullptr) << "the mine's key is gone with it";
 
@@ -86,13 +89,13 @@ TEST_F(ItemUse, ItemsAndMinesLeaveTheFieldByKey)
     orv::ByteWriter got;
     got.write(kOwnIndex).pad(2).write(uint32_t{6}).write(int32_t{7003000}).write(int32_t{4}).write(int32_t{96});
     got.writeBytes(&record, 96);
-    app->FieldSocketItemGetItemOK(got.release());
+    app->GetHandlers().ItemUse().FieldSocketItemGetItemOK(got.release());
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("攻击锻造卡(4)已拾取", 0x00FFFF)});
     EXPECT_NE(app->GetItemStore()->FindItemByUID(61), nullptr);
     EXPECT_EQ(g_pScene->FindDropItem(6)->m_nState, DROP_ITEM_TAKEN);
     EXPECT_TRUE(g_pScene->FindDropItem(6)->m_Taker.Is(g_pMyGear)) << "it flies to the own craft";
 
-    app->FieldSocketItemGetItemFail(std::vector<uint8_t>(8, 0));
+    app->GetHandlers().ItemUse().FieldSocketItemGetItemFail(std::vector<uint8_t>(8, 0));
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("不能拾取相关道具")});
 }
 
@@ -114,14 +117,14 @@ TEST_F(ItemUse, EnergyRowsPlayOnlyForPairsThatAreNotFull)
     used.pad(4).write(int32_t{7010001});
     const std::vector<uint8_t> body = used.release();
     TakeAllCalls();
-    app->FieldSocketItemUseEnergyOK(body);
+    app->GetHandlers().ItemUse().FieldSocketItemUseEnergyOK(body);
     EXPECT_EQ(EffectsShown(TakeAllCalls()), std::vector<int32_t>{1100073}) << "only the shield row plays";
     own.CurrentHP = 10;
-    app->FieldSocketItemUseEnergyOK(body);
+    app->GetHandlers().ItemUse().FieldSocketItemUseEnergyOK(body);
     EXPECT_EQ(EffectsShown(TakeAllCalls()), (std::vector<int32_t>{1100022, 1100073}));
     own.CurrentDP = 100;
     own.CurrentHP = 100;
-    app->FieldSocketItemUseEnergyOK(body);
+    app->GetHandlers().ItemUse().FieldSocketItemUseEnergyOK(body);
     EXPECT_TRUE(EffectsShown(TakeAllCalls()).empty());
 
     // A skill in use that refills the shield itself (parameter type 175) keeps the shield row off.
@@ -130,7 +133,7 @@ TEST_F(ItemUse, EnergyRowsPlayOnlyForPairsThatAreNotFull)
     skills.ListUsingSkill(OwnSkill(skills, 7820040));
     own.CurrentHP = 10;
     own.CurrentDP = 40;
-    app->FieldSocketItemUseEnergyOK(body);
+    app->GetHandlers().ItemUse().FieldSocketItemUseEnergyOK(body);
     EXPECT_EQ(EffectsShown(TakeAllCalls()), std::vector<int32_t>{1100022});
 }
 
@@ -143,17 +146,17 @@ TEST_F(ItemUse, RandomBoxesAndMixingReportTheirResults)
         body.write(int32_t{0}).write(int32_t{0});
         return body.release();
     };
-    app->FieldSocketItemUseRandomboxOK(box("飞行员", 4, 1));
+    app->GetHandlers().ItemUse().FieldSocketItemUseRandomboxOK(box("飞行员", 4, 1));
     EXPECT_TRUE(TakeReports().empty()) << "result 4 writes nothing";
-    app->FieldSocketItemUseRandomboxOK(box("飞行员", 2, 500));
+    app->GetHandlers().ItemUse().FieldSocketItemUseRandomboxOK(box("飞行员", 2, 500));
     const std::vector<SEEN_REPORT> spi = {Line("获得SPI500!!", 0x00FFFF), Line("500SPI已添加", 0x00FF00)};
     EXPECT_EQ(TakeReports(), spi);
-    app->FieldSocketItemUseRandomboxOK(box("别人", 1, 1));
+    app->GetHandlers().ItemUse().FieldSocketItemUseRandomboxOK(box("别人", 1, 1));
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("别人获得攻击锻造卡", 0x00FF00)});
 
-    app->FieldSocketItemMixItemsResult(std::vector<uint8_t>{0, 0});
+    app->GetHandlers().ItemUse().FieldSocketItemMixItemsResult(std::vector<uint8_t>{0, 0});
     EXPECT_TRUE(TakeReports().empty());
-    app->FieldSocketItemMixItemsResult(std::vector<uint8_t>{1, 0});
+    app->GetHandlers().ItemUse().FieldSocketItemMixItemsResult(std::vector<uint8_t>{1, 0});
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{{ReportKind::Box, 39, "道具组合失败，道具已破坏"}}));
 }
 
@@ -174,7 +177,7 @@ TEST_F(ItemUse, RenamedPilotsChangeTheirGuildEntriesAndTheOwnName)
         char old[20] = {};
         std::memcpy(old, oldName, strnlen(oldName, sizeof(old)));
         body.write(index).writeFixedString(newName, 20).writeBytes(old, sizeof(old));
-        app->FieldSocketItemUseCarditemChangecharacternameNotify(body.bytes());
+        app->GetHandlers().ItemUse().FieldSocketItemUseCarditemChangecharacternameNotify(body.bytes());
     };
     rename(0x0300, "新名字", "老名字");
     rename(0x0301, "短", "AAAAAAAAAAAAAAAAAAAA");

@@ -5,6 +5,11 @@
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "handlers/ArenaMatchHandlers.h"
+#include "handlers/CharacterStatusHandlers.h"
+#include "handlers/EventHandlers.h"
+#include "handlers/OtherFieldHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "ui/Interface.h"
 #include "windows/items/BazaarWindow.h"
 
@@ -33,16 +38,16 @@ using OtherFieldHandlers = HandlerTest;
 
 TEST_F(OtherFieldHandlers, ServerStringsGoToTheListOrReplaceTheServerText)
 {
-    app->FieldSocketString128(ServerString(1, "一二三四五六七八", 128));
-    app->FieldSocketString128(ServerString(1, "短", 256));
+    app->GetHandlers().OtherField().FieldSocketString128(ServerString(1, "一二三四五六七八", 128));
+    app->GetHandlers().OtherField().FieldSocketString128(ServerString(1, "短", 256));
     EXPECT_STREQ(app->GetServerText(), "短");
 
-    app->FieldSocketString128(ServerString(0, "公告", 128));
-    app->FieldSocketString128(ServerString(2, "ignored", 128));
+    app->GetHandlers().OtherField().FieldSocketString128(ServerString(0, "公告", 128));
+    app->GetHandlers().OtherField().FieldSocketString128(ServerString(2, "ignored", 128));
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("公告", 0xFFB4FF)});
 
     // A text that fills the widest variant without a terminator stays within the server text.
-    app->FieldSocketString128(ServerString(1, std::string(600, 'x'), 512));
+    app->GetHandlers().OtherField().FieldSocketString128(ServerString(1, std::string(600, 'x'), 512));
     EXPECT_LT(std::string(app->GetServerText()).size(), 512u);
 }
 
@@ -50,18 +55,20 @@ TEST_F(OtherFieldHandlers, StatisticsFriendsAndRequestPermission)
 {
     orv::ByteWriter stat;
     stat.write(uint16_t{3}).write(uint16_t{4}).write(uint32_t{120});
-    app->FieldSocketAdminGetServerStatOK(stat.release());
-    EXPECT_STREQ(app->GetServerStatText(), "MAP USER [ 120 ] [3(4)]");
+    app->GetHandlers().OtherField().FieldSocketAdminGetServerStatOK(stat.release());
+    EXPECT_STREQ(app->GetHandlers().OtherField().GetServerStatText(), "MAP USER [ 120 ] [3(4)]");
 
     const uint32_t friends = 6;
-    app->IMSocketChatOnlineEachotherFriendCount(std::span(reinterpret_cast<const uint8_t*>(&friends), 4));
-    app->IMSocketChatOnlineEachotherFriendCount(std::span(reinterpret_cast<const uint8_t*>(&friends), 3));
-    EXPECT_EQ(app->GetOnlineFriendCount(), 6u);
+    app->GetHandlers().OtherField().IMSocketChatOnlineEachotherFriendCount(
+        std::span(reinterpret_cast<const uint8_t*>(&friends), 4));
+    app->GetHandlers().OtherField().IMSocketChatOnlineEachotherFriendCount(
+        std::span(reinterpret_cast<const uint8_t*>(&friends), 3));
+    EXPECT_EQ(app->GetHandlers().OtherField().GetOnlineFriendCount(), 6u);
 
-    app->FieldSocketArenaGmCommandInfoHeader();
-    EXPECT_FALSE(app->GetRequestEnable());
-    app->FieldSocketInfoSecondarypasswordCheckPasswordOK({});
-    EXPECT_TRUE(app->GetRequestEnable());
+    app->GetHandlers().ArenaMatch().FieldSocketArenaGmCommandInfoHeader();
+    EXPECT_FALSE(app->GetHandlers().Requests().GetRequestEnable());
+    app->GetHandlers().OtherField().FieldSocketInfoSecondarypasswordCheckPasswordOK({});
+    EXPECT_TRUE(app->GetHandlers().Requests().GetRequestEnable());
 }
 
 TEST_F(OtherFieldHandlers, AnItemLosesItsEnchantments)
@@ -76,7 +83,8 @@ TEST_F(OtherFieldHandlers, AnItemLosesItsEnchantments)
     ASSERT_NE(item, nullptr);
     item->AddEnchant(7100000);
     const uint64_t unique = 0x55;
-    app->FieldSocketType3918(std::span(reinterpret_cast<const uint8_t*>(&unique), 8));
+    app->GetHandlers().OtherField().FieldSocketType3918(
+        std::span(reinterpret_cast<const uint8_t*>(&unique), 8));
     EXPECT_EQ(item->GetEnchantCount(), 0);
 }
 
@@ -92,12 +100,17 @@ TEST_F(OtherFieldHandlers, AnswersReachTheirWindowsWithTheirBytes)
         const char* call;
         size_t from, length; // the bytes passed on
     } cases[] = {
-        {&CClientApplication::FieldSocketCharacterGetAccountuniquenumberOK, 24, 24, "CVoiceProgram::Call", 20, 4},
-        {&CClientApplication::FieldSocketCharacterGetCashMoneyCountOK, 8, 8, "ICashShopWindow::SetMoney", 0, 8},
-        {&CClientApplication::FieldSocketCharacterWatchInfo, 16, 16, "IArenaOverlay::UpdateWatchEntry", 0, 16},
-        {&CClientApplication::FieldSocketCharacterGetUserInfoOK, 96, 0, "ICommunityWindow::OnUserInfo", 0, 96},
-        {&CClientApplication::FieldSocketEventClickTeleportOK, 20, 4, "IWarInfoWindow::UpdateTeleportEntry", 0, 20},
-        {&CClientApplication::FieldSocketEventCouponEventInfo, 8, 8, "ICouponWindow::SetEventInfo", 0, 8},
+        {Handle<&CCharacterStatusHandlers::FieldSocketCharacterGetAccountuniquenumberOK>, 24, 24,
+         "CVoiceProgram::Call", 20, 4},
+        {Handle<&CCharacterStatusHandlers::FieldSocketCharacterGetCashMoneyCountOK>, 8, 8,
+         "ICashShopWindow::SetMoney", 0, 8},
+        {Handle<&CCharacterStatusHandlers::FieldSocketCharacterWatchInfo>, 16, 16,
+         "IArenaOverlay::UpdateWatchEntry", 0, 16},
+        {Handle<&CCharacterStatusHandlers::FieldSocketCharacterGetUserInfoOK>, 96, 0,
+         "ICommunityWindow::OnUserInfo", 0, 96},
+        {Handle<&CEventHandlers::FieldSocketEventClickTeleportOK>, 20, 4,
+         "IWarInfoWindow::UpdateTeleportEntry", 0, 20},
+        {Handle<&CEventHandlers::FieldSocketEventCouponEventInfo>, 8, 8, "ICouponWindow::SetEventInfo", 0, 8},
     };
     for (const auto& c : cases)
     {
@@ -105,18 +118,18 @@ TEST_F(OtherFieldHandlers, AnswersReachTheirWindowsWithTheirBytes)
         TakeAllCalls();
         if (c.needed)
         {
-            (app.get()->*c.handler)(std::span(body).first(c.needed - 1));
+            c.handler(app->GetHandlers(), std::span(body).first(c.needed - 1));
             EXPECT_TRUE(TakeAllCalls().empty()) << c.call << " cut short";
         }
-        (app.get()->*c.handler)(body);
+        c.handler(app->GetHandlers(), body);
         const std::vector<FACE_CALL> calls = TakeAllCalls();
         ASSERT_FALSE(calls.empty()) << c.call;
         EXPECT_EQ(calls[0].name, c.call);
         EXPECT_EQ(calls[0].body, std::vector<uint8_t>(body.begin() + c.from, body.begin() + c.from + c.length)) << c.call;
     }
-    app->FieldSocketEventCouponEventInfo(Counting(8));
+    app->GetHandlers().Events().FieldSocketEventCouponEventInfo(Counting(8));
     EXPECT_EQ(TakeCallNames(), (std::vector<std::string>{"ICouponWindow::SetEventInfo", "IHudWindows::ShowCouponButton"}));
-    app->FieldSocketCharacterChangeInfoOptionSecretOK();
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeInfoOptionSecretOK();
     EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"ICommunityWindow::ApplyPendingInfoOption"});
 }
 
@@ -131,26 +144,27 @@ TEST_F(OtherFieldHandlers, ShopAnswersReachOnlyTheOwnersWindow)
         const char* call;
         size_t size;
     } cases[] = {
-        {&CClientApplication::FieldSocketBazaarSellPutItemOK, "IBazaarWindow::OnSellPutItemOK", 8},
-        {&CClientApplication::FieldSocketBazaarSellCancelItemOK, "IBazaarWindow::OnSellCancelItemOK", 8},
-        {&CClientApplication::FieldSocketBazaarBuyPutItemOK, "IBazaarWindow::OnBuyPutItemOK", 8},
-        {&CClientApplication::FieldSocketBazaarBuyCancelItemOK, "IBazaarWindow::OnBuyCancelItemOK", 4},
+        {Handle<&COtherFieldHandlers::FieldSocketBazaarSellPutItemOK>, "IBazaarWindow::OnSellPutItemOK", 8},
+        {Handle<&COtherFieldHandlers::FieldSocketBazaarSellCancelItemOK>, "IBazaarWindow::OnSellCancelItemOK",
+         8},
+        {Handle<&COtherFieldHandlers::FieldSocketBazaarBuyPutItemOK>, "IBazaarWindow::OnBuyPutItemOK", 8},
+        {Handle<&COtherFieldHandlers::FieldSocketBazaarBuyCancelItemOK>, "IBazaarWindow::OnBuyCancelItemOK",
+         4},
     };
-    ITEM_INFO sellShop{};
-    sellShop.ParamKind[0] = 163;
+    IBazaarWindow* open = &windows->shops.bazaarWindow;
     for (const auto& c : cases)
     {
         const std::vector<uint8_t> body = Counting(c.size);
         TakeAllCalls();
-        (app.get()->*c.handler)(body);
-        g_pInterface->OpenBazaarVisitorWindow();
-        (app.get()->*c.handler)(body);
+        c.handler(app->GetHandlers(), body); // no shop window
+        windows->shops.bazaarWindowFace = open;
+        SetFaceAnswer("IBazaarWindow::IsOwnerWindow", false); // a visitor's
+        c.handler(app->GetHandlers(), body);
         EXPECT_TRUE(TakeAllCalls().empty()) << c.call;
-        g_pInterface->CloseBazaarWindow();
-        g_pInterface->OpenBazaarOwnerWindow(sellShop);
-        (app.get()->*c.handler)(body);
+        SetFaceAnswer("IBazaarWindow::IsOwnerWindow", true);
+        c.handler(app->GetHandlers(), body);
         const std::vector<FACE_CALL> calls = TakeAllCalls();
-        g_pInterface->CloseBazaarWindow();
+        windows->shops.bazaarWindowFace = nullptr;
         ASSERT_EQ(calls.size(), 1u) << c.call;
         EXPECT_EQ(calls[0].name, c.call);
         EXPECT_EQ(calls[0].body, body);

@@ -6,7 +6,10 @@
 #include "data/InfoRecords.h"
 #include "data/ItemKind.h"
 #include "data/OptionRecords.h"
-#include "engine/Scene.h"
+#include "handlers/FormationHandlers.h"
+#include "handlers/PartyRequestHandlers.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/UnitHandlers.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
 #include "ui/MessageBox.h"
@@ -14,6 +17,7 @@
 #include "ui/MessageList.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <cstring>
 
@@ -126,7 +130,7 @@ TEST_F(PartyRequestHandlers, ABattleRequestIsAskedOnlyWhenNothingRefusesIt)
         Arrange();
         c.arrange();
         const int box = c.kind == 6 ? 45 : 37;
-        app->FieldSocketRequestRequestOK(Request(kRequester, c.name, c.kind));
+        app->GetHandlers().PartyRequest().FieldSocketRequestRequestOK(Request(kRequester, c.name, c.kind));
         EXPECT_EQ(Boxes(box) != 0, c.box != 0) << c.what;
     }
 }
@@ -134,22 +138,22 @@ TEST_F(PartyRequestHandlers, ABattleRequestIsAskedOnlyWhenNothingRefusesIt)
 TEST_F(PartyRequestHandlers, ARejectedNameIsToldAndAnOpenQuestionRefusesTheNext)
 {
     RejectName("Holm");
-    app->FieldSocketRequestRequestOK(Request(kRequester, "Holm", 6));
+    app->GetHandlers().PartyRequest().FieldSocketRequestRequestOK(Request(kRequester, "Holm", 6));
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("\\y已添加到黑名单的角色。", 0x00FFF6)});
 
-    app->FieldSocketRequestRequestOK(Request(kRequester, "", 5));
-    app->FieldSocketRequestRequestOK(Request(kRequester, "", 5));
+    app->GetHandlers().PartyRequest().FieldSocketRequestRequestOK(Request(kRequester, "", 5));
+    app->GetHandlers().PartyRequest().FieldSocketRequestRequestOK(Request(kRequester, "", 5));
     EXPECT_EQ(Boxes(37), 1) << "the second request gets no second question";
 }
 
 TEST_F(PartyRequestHandlers, AnswersWriteTheirLinesAndTheCancelClosesTheQuestion)
 {
-    app->FieldSocketRequestRequestOK(Request(kRequester, "", 5));
-    app->FieldSocketRequestAcceptRequestOK(Request(kRequester, "", 5));
-    app->FieldSocketRequestAcceptRequestOK(Request(kRequester, "Holm", 6));
-    app->FieldSocketRequestRejectRequestOK(Request(kRequester, "", 5));
-    app->FieldSocketRequestCancelRequest(Request(kRequester, "", 5));
-    app->FieldSocketRequestCancelRequest(Request(kRequester, "", 9));
+    app->GetHandlers().PartyRequest().FieldSocketRequestRequestOK(Request(kRequester, "", 5));
+    app->GetHandlers().PartyRequest().FieldSocketRequestAcceptRequestOK(Request(kRequester, "", 5));
+    app->GetHandlers().PartyRequest().FieldSocketRequestAcceptRequestOK(Request(kRequester, "Holm", 6));
+    app->GetHandlers().PartyRequest().FieldSocketRequestRejectRequestOK(Request(kRequester, "", 5));
+    app->GetHandlers().PartyRequest().FieldSocketRequestCancelRequest(Request(kRequester, "", 5));
+    app->GetHandlers().PartyRequest().FieldSocketRequestCancelRequest(Request(kRequester, "", 9));
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("Rowan已接受编队战斗", kAnswerColour),
                                                         Line("Holm接受军团战", kAnswerColour),
                                                         Line("拒绝对方编队战斗", kAnswerColour),
@@ -160,22 +164,26 @@ TEST_F(PartyRequestHandlers, AnswersWriteTheirLinesAndTheCancelClosesTheQuestion
 TEST_F(PartyRequestHandlers, ServerTimersAreFollowedUpToTheirCap)
 {
     CUnitTimerList& timers = g_pMyGear->m_TimerList;
-    for (int32_t id = 1; id <= 70; ++id) app->FieldSocketTimerStartTimer(Timer(id));
+    for (int32_t id = 1; id <= 70; ++id)
+        app->GetHandlers().PartyRequest().FieldSocketTimerStartTimer(Timer(id));
     EXPECT_EQ(timers.m_Entries.size(), 64u);
     const int32_t stop = 3;
-    app->FieldSocketTimerPauseTimer(std::span(reinterpret_cast<const uint8_t*>(&stop), 4));
+    app->GetHandlers().PartyRequest().FieldSocketTimerPauseTimer(
+        std::span(reinterpret_cast<const uint8_t*>(&stop), 4));
     EXPECT_EQ(timers.m_Entries[2].bPaused, 1);
-    app->FieldSocketTimerContinueTimer(std::span(reinterpret_cast<const uint8_t*>(&stop), 4));
+    app->GetHandlers().PartyRequest().FieldSocketTimerContinueTimer(
+        std::span(reinterpret_cast<const uint8_t*>(&stop), 4));
     EXPECT_EQ(timers.m_Entries[2].bPaused, 0);
-    app->FieldSocketTimerStopTimer(std::span(reinterpret_cast<const uint8_t*>(&stop), 4));
+    app->GetHandlers().PartyRequest().FieldSocketTimerStopTimer(
+        std::span(reinterpret_cast<const uint8_t*>(&stop), 4));
     EXPECT_EQ(timers.m_Entries.size(), 63u);
     // An update restarts a running timer at the end of the list, and names no new one.
-    app->FieldSocketTimerUpdateTimer(Timer(1));
-    app->FieldSocketTimerUpdateTimer(Timer(90));
+    app->GetHandlers().PartyRequest().FieldSocketTimerUpdateTimer(Timer(1));
+    app->GetHandlers().PartyRequest().FieldSocketTimerUpdateTimer(Timer(90));
     ASSERT_EQ(timers.m_Entries.size(), 63u);
     EXPECT_EQ(timers.m_Entries.back().Event.TimerId, 1);
     const auto cut = Timer(80);
-    app->FieldSocketTimerStartTimer(std::span(cut).first(63));
+    app->GetHandlers().PartyRequest().FieldSocketTimerStartTimer(std::span(cut).first(63));
     EXPECT_EQ(timers.m_Entries.size(), 63u);
 }
 
@@ -203,14 +211,14 @@ TEST_F(PartyRequestHandlers, LessonResultsAreKeptUpToTheirCap)
     list.write(uint32_t{70});
     for (int32_t lesson = 1; lesson <= 70; ++lesson) list.write(lesson).write(uint8_t{lesson % 2 == 0}).pad(3);
     const auto body = list.release();
-    app->FieldSocketTutorialStartOK(std::span(body).first(body.size() - 1));
+    app->GetHandlers().PartyRequest().FieldSocketTutorialStartOK(std::span(body).first(body.size() - 1));
     EXPECT_TRUE(tutorial.results.empty()) << "lessons that do not fit drop the message";
-    app->FieldSocketTutorialStartOK(body);
+    app->GetHandlers().PartyRequest().FieldSocketTutorialStartOK(body);
     EXPECT_EQ(tutorial.results.size(), ITutorial::MAX_LESSON_RESULTS);
 
     orv::ByteWriter passed;
     passed.write(int32_t{1}).pad(24);
-    app->FieldSocketTutorialCompleteOK(passed.release());
+    app->GetHandlers().PartyRequest().FieldSocketTutorialCompleteOK(passed.release());
     EXPECT_EQ(tutorial.results[0].second, 1);
 }
 
@@ -240,21 +248,21 @@ TEST_F(PartyRequestHandlers, ChangedFormationOptionsAreReportedInOrder)
     for (const auto& c : cases)
     {
         TakeReports();
-        app->ReportPartyOptionChanges(c.now, held);
+        app->GetHandlers().PartyRequest().ReportPartyOptionChanges(c.now, held);
         std::vector<SEEN_REPORT> expected;
         for (const std::string& line : c.lines) expected.push_back(Line(line, kAnswerColour));
         EXPECT_EQ(TakeReports(), expected);
     }
-    app->ReportPartyOptionChanges(std::span(held).first(59), held);
+    app->GetHandlers().PartyRequest().ReportPartyOptionChanges(std::span(held).first(59), held);
     EXPECT_TRUE(TakeReports().empty()) << "a short record is not compared";
 
     // A member hears of the changes in the formation records after the first one.
     if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
     app->ChangeGameState(GAME_STATE_FIELD);
-    app->IMSocketPartyPutLastPartyInfo(std::vector<uint8_t>(8, 0x22));
-    app->IMSocketPartyInfo(held);
+    app->GetHandlers().Formation().IMSocketPartyPutLastPartyInfo(std::vector<uint8_t>(8, 0x22));
+    app->GetHandlers().Formation().IMSocketPartyInfo(held);
     TakeReports();
-    app->IMSocketPartyInfo(cases[1].now);
+    app->GetHandlers().Formation().IMSocketPartyInfo(cases[1].now);
     EXPECT_EQ(TakeReports().size(), 5u);
     EXPECT_EQ(std::vector<uint8_t>(g_pMyGear->m_pFormation->GetPartyInfo(), g_pMyGear->m_pFormation->GetPartyInfo() + 60),
               cases[1].now);
@@ -266,56 +274,87 @@ TEST_F(PartyRequestHandlers, MemberValuesReachTheMembersCraft)
 {
     COtherGear* wing = WingMember();
     ASSERT_NE(wing, nullptr);
-
-    using Handler = void (CClientApplication::*)(MessageBody);
     const OTHER_GEAR_RECORD& seen = wing->m_Record;
     const struct
     {
-        Handler handler;
+        HandlerMethod handler;
         std::vector<uint8_t> body;
         std::function<bool()> written;
     } cases[] = {
-        {&CClientApplication::FieldSocketPartyUpdateMemberInfoLevel, orv::ByteWriter().write(501u).write(uint8_t{42}).pad(3).release(),
-         [&] { return seen.Level == 42; }},
-        {&CClientApplication::FieldSocketPartyUpdateMemberInfoHp,
+        {Handle<&CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoLevel>,
+         orv::ByteWriter().write(501u).write(uint8_t{42}).pad(3).release(), [&] { return seen.Level == 42; }},
+        {Handle<&CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoHp>,
          orv::ByteWriter().write(501u).write(uint16_t{900}).pad(2).write(850.0f).release(),
          [&] { return seen.HP == 900 && seen.CurrentHP == 850.0f; }},
-        {&CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentHp, orv::ByteWriter().write(501u).write(700.0f).release(),
-         [&] { return seen.CurrentHP == 700.0f; }},
-        {&CClientApplication::FieldSocketPartyUpdateMemberInfoDp,
+        {Handle<&CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoCurrentHp>,
+         orv::ByteWriter().write(501u).write(700.0f).release(), [&] { return seen.CurrentHP == 700.0f; }},
+        {Handle<&CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoDp>,
          orv::ByteWriter().write(501u).write(uint16_t{300}).pad(2).write(200.0f).release(),
          [&] { return seen.DP == 300 && seen.CurrentDP == 200.0f; }},
-        {&CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentDp, orv::ByteWriter().write(501u).write(0.0f).release(),
+        {Handle<&CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoCurrentDp>,
+         orv::ByteWriter().write(501u).write(0.0f).release(),
          [&] { return seen.CurrentDP == 0.0f && wing->m_bHasDP == 0; }},
-        {&CClientApplication::FieldSocketPartyUpdateMemberInfoSp,
+        {Handle<&CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoSp>,
          orv::ByteWriter().write(501u).write(uint16_t{60}).write(uint16_t{50}).release(),
          [&] { return seen.SP == 60 && seen.CurrentSP == 50; }},
-        {&CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentSp,
-         orv::ByteWriter().write(501u).write(uint16_t{40}).pad(2).release(), [&] { return seen.CurrentSP == 40; }},
-        {&CClientApplication::FieldSocketPartyUpdateMemberInfoEp,
+        {Handle<&CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoCurrentSp>,
+         orv::ByteWriter().write(501u).write(uint16_t{40}).pad(2).release(),
+         [&] { return seen.CurrentSP == 40; }},
+        {Handle<&CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoEp>,
          orv::ByteWriter().write(501u).write(uint16_t{400}).pad(2).write(380.0f).release(),
          [&] { return seen.EP == 400 && seen.CurrentEP == 380; }},
-        {&CClientApplication::FieldSocketPartyUpdateMemberInfoCurrentEp, orv::ByteWriter().write(501u).write(360.0f).release(),
-         [&] { return seen.CurrentEP == 360; }},
-        {&CClientApplication::FieldSocketPartyPutMember,
+        {Handle<&CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoCurrentEp>,
+         orv::ByteWriter().write(501u).write(360.0f).release(), [&] { return seen.CurrentEP == 360; }},
+        {Handle<&CPartyRequestHandlers::FieldSocketPartyPutMember>,
          orv::ByteWriter()
-             .write(501u).write(uint16_t{0x160}).pad(20).write(9u).write(uint16_t{800}).write(750.0f)
-             .write(uint16_t{100}).pad(2).write(90.0f).write(uint16_t{20}).write(uint16_t{10})
-             .write(uint16_t{300}).pad(2).write(280.0f).release(),
-         [&] { return seen.MemberWord == 9 && seen.HP == 800 && seen.CurrentDP == 90.0f && seen.CurrentEP == 280; }},
-        {&CClientApplication::FieldSocketPartyUpdateMemberInfoAll,
+             .write(501u)
+             .write(uint16_t{0x160})
+             .pad(20)
+             .write(9u)
+             .write(uint16_t{800})
+             .write(750.0f)
+             .write(uint16_t{100})
+             .pad(2)
+             .write(90.0f)
+             .write(uint16_t{20})
+             .write(uint16_t{10})
+             .write(uint16_t{300})
+             .pad(2)
+             .write(280.0f)
+             .release(),
+         [&] {
+             return seen.MemberWord == 9 && seen.HP == 800 && seen.CurrentDP == 90.0f &&
+                    seen.CurrentEP == 280;
+         }},
+        {Handle<&CPartyRequestHandlers::FieldSocketPartyUpdateMemberInfoAll>,
          orv::ByteWriter()
-             .write(501u).write(uint8_t{43}).pad(1).write(uint16_t{810}).write(760.0f).write(uint16_t{110}).pad(2)
-             .write(95.0f).write(uint16_t{21}).write(uint16_t{11}).write(uint16_t{310}).pad(2).write(290.0f)
-             .write(0x4u).write(0u).release(),
-         [&] { return seen.Level == 43 && seen.HP == 810 && seen.CurrentEP == 290 && seen.BodyCondition[0] == 0x4; }},
+             .write(501u)
+             .write(uint8_t{43})
+             .pad(1)
+             .write(uint16_t{810})
+             .write(760.0f)
+             .write(uint16_t{110})
+             .pad(2)
+             .write(95.0f)
+             .write(uint16_t{21})
+             .write(uint16_t{11})
+             .write(uint16_t{310})
+             .pad(2)
+             .write(290.0f)
+             .write(0x4u)
+             .write(0u)
+             .release(),
+         [&] {
+             return seen.Level == 43 && seen.HP == 810 && seen.CurrentEP == 290 &&
+                    seen.BodyCondition[0] == 0x4;
+         }},
     };
     for (const auto& c : cases)
     {
         const OTHER_GEAR_RECORD before = seen;
-        (app.get()->*c.handler)(std::span(c.body).first(c.body.size() - 1));
+        c.handler(app->GetHandlers(), std::span(c.body).first(c.body.size() - 1));
         EXPECT_EQ(std::memcmp(&before, &seen, sizeof(before)), 0);
-        (app.get()->*c.handler)(c.body);
+        c.handler(app->GetHandlers(), c.body);
         EXPECT_TRUE(c.written()) << "case " << (&c - cases);
     }
 }
@@ -332,9 +371,9 @@ TEST_F(PartyRequestHandlers, ASecondInvitationFromTheSamePilotWhileHeIsAskedIsIg
         body.write(uint64_t{0x55}).writeFixedString(inviter, 24);
         return body.release();
     };
-    app->FieldSocketPartyRequestInviteQuestion(invitation("Ann"));
-    app->FieldSocketPartyRequestInviteQuestion(invitation("Ann"));
-    app->FieldSocketPartyRequestInviteQuestion(invitation("Bo"));
+    app->GetHandlers().PartyRequest().FieldSocketPartyRequestInviteQuestion(invitation("Ann"));
+    app->GetHandlers().PartyRequest().FieldSocketPartyRequestInviteQuestion(invitation("Ann"));
+    app->GetHandlers().PartyRequest().FieldSocketPartyRequestInviteQuestion(invitation("Bo"));
     g_pGameOptionTable = saved;
     std::vector<std::string> asked;
     for (const auto& box : boxes.GetBoxes()) asked.push_back(box->m_szText);
@@ -345,7 +384,8 @@ TEST_F(PartyRequestHandlers, ACreatedFormationIsLedAndTheCommunityPagesFollow)
 {
     if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
     TakeAllCalls();
-    app->FieldSocketPartyCreateOK(std::vector<uint8_t>{0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11});
+    app->GetHandlers().PartyRequest().FieldSocketPartyCreateOK(
+        std::vector<uint8_t>{0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11});
     EXPECT_EQ(g_pMyGear->m_pFormation->GetOwnRole(), 1);
     EXPECT_EQ(g_pMyGear->m_pFormation->GetFormationNumber(), 0x1122334455667788ull);
     const std::vector<std::string> calls = TakeCallNames();
@@ -355,8 +395,8 @@ TEST_F(PartyRequestHandlers, ACreatedFormationIsLedAndTheCommunityPagesFollow)
 
 TEST_F(PartyRequestHandlers, TheTutorialHearsOfItsTargetsDestroyed)
 {
-    app->FieldSocketMonsterTutorialMonsterDeadNotify(std::vector<uint8_t>{0x11, 0x27});
-    app->FieldSocketMonsterTutorialMonsterDeadNotify(std::vector<uint8_t>{0x11});
+    app->GetHandlers().Units().FieldSocketMonsterTutorialMonsterDeadNotify(std::vector<uint8_t>{0x11, 0x27});
+    app->GetHandlers().Units().FieldSocketMonsterTutorialMonsterDeadNotify(std::vector<uint8_t>{0x11});
     EXPECT_EQ(TakeCallTexts(), std::vector<std::string>{"ITutorial::OnTutorialMonsterDead(10001)"});
 }
 
@@ -370,14 +410,14 @@ TEST_F(PartyRequestHandlers, AFormationBattleMarksItsOpponentsUntilItEnds)
     ASSERT_NE(opponent, nullptr);
     orv::ByteWriter start;
     start.pad(10).write(int16_t{1}).pad(4).write(kRequester).pad(2).write(700u);
-    app->FieldSocketPartyBattleStart(start.release());
+    app->GetHandlers().PartyRequest().FieldSocketPartyBattleStart(start.release());
     EXPECT_TRUE(opponent->TestStateFlag(UNIT_FLAG_FORMATION));
     EXPECT_TRUE(g_pMyGear->TestStateFlag(UNIT_FLAG_FORMATION));
     EXPECT_TRUE(g_pMyGear->m_pFormation->IsBattleOpponent(700));
 
     orv::ByteWriter end;
     end.pad(8).write(uint16_t{0}).pad(6);
-    app->FieldSocketPartyBattleEnd(end.release());
+    app->GetHandlers().PartyRequest().FieldSocketPartyBattleEnd(end.release());
     EXPECT_FALSE(opponent->TestStateFlag(UNIT_FLAG_FORMATION));
     EXPECT_FALSE(g_pMyGear->TestStateFlag(UNIT_FLAG_FORMATION));
     EXPECT_FALSE(g_pMyGear->m_pFormation->IsBattleOpponent(700));
@@ -386,17 +426,17 @@ TEST_F(PartyRequestHandlers, AFormationBattleMarksItsOpponentsUntilItEnds)
 TEST_F(PartyRequestHandlers, ASkippedTutorialLoadsTheMapItNames)
 {
     app->ChangeGameState(GAME_STATE_FIELD);
-    app->SetRequestEnable(FALSE);
+    app->GetHandlers().Requests().SetRequestEnable(FALSE);
     orv::ByteWriter skip;
     skip.pad(8).write(uint16_t{3001}).write(uint16_t{2});
     const std::vector<uint8_t> body = skip.release();
-    app->FieldSocketCharacterTutorialSkipOK(std::span(body).first(11));
+    app->GetHandlers().PartyRequest().FieldSocketCharacterTutorialSkipOK(std::span(body).first(11));
     EXPECT_EQ(app->GetGameState(), GAME_STATE_FIELD) << "cut short";
-    app->FieldSocketCharacterTutorialSkipOK(body);
+    app->GetHandlers().PartyRequest().FieldSocketCharacterTutorialSkipOK(body);
     EXPECT_EQ(g_pMyGear->m_Character.MapIndex, 3001);
     EXPECT_EQ(g_pMyGear->m_Character.ChannelIndex, 2);
     EXPECT_EQ(app->GetGameState(), GAME_STATE_LOADING);
-    EXPECT_EQ(app->CanSendRequest(), 1);
+    EXPECT_EQ(app->GetHandlers().CanSendRequest(), 1);
 }
 
 TEST_F(PartyRequestHandlers, ARefusedInvitationNamesWhoRefused)
@@ -405,9 +445,9 @@ TEST_F(PartyRequestHandlers, ARefusedInvitationNamesWhoRefused)
     orv::ByteWriter refused;
     refused.pad(8).writeFixedString("Ann", 24);
     const std::vector<uint8_t> body = refused.release();
-    app->FieldSocketPartyRejectInviteOK(std::span(body).first(31));
+    app->GetHandlers().PartyRequest().FieldSocketPartyRejectInviteOK(std::span(body).first(31));
     EXPECT_TRUE(TakeChatLines().empty()) << "cut short";
-    app->FieldSocketPartyRejectInviteOK(body);
+    app->GetHandlers().PartyRequest().FieldSocketPartyRejectInviteOK(body);
     const auto lines = TakeChatLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines.back().first, "[Ann]已拒绝编队邀请");
@@ -458,10 +498,10 @@ TEST_F(PartyRequestHandlers, AMembersPickUpIsToldAndTheBodyConditionOnlyLooksThe
     for (const std::vector<uint8_t>& body : {std::vector<uint8_t>(cell.begin(), cell.end() - 1), picked(7005000, 0),
                                              picked(7005000, 0xFFFF), picked(7005000, 10000), picked(7005000, kRequester),
                                              picked(7009999, 0x160)})
-        app->FieldSocketPartyPutItemOther(body);
+        app->GetHandlers().PartyRequest().FieldSocketPartyPutItemOther(body);
     EXPECT_TRUE(told().empty());
-    app->FieldSocketPartyPutItemOther(cell);
-    app->FieldSocketPartyPutItemOther(picked(7005001, 0x160));
+    app->GetHandlers().PartyRequest().FieldSocketPartyPutItemOther(cell);
+    app->GetHandlers().PartyRequest().FieldSocketPartyPutItemOther(picked(7005001, 0x160));
     using Told = std::vector<std::pair<std::string, uint32_t>>;
     EXPECT_EQ(told(), (Told{{"Wing获得Cell(3)", 0x00FFFF}, {"Wing获得Gun", 0x00FFFF}}));
 
@@ -469,9 +509,10 @@ TEST_F(PartyRequestHandlers, AMembersPickUpIsToldAndTheBodyConditionOnlyLooksThe
     orv::ByteWriter condition;
     condition.write(501u).write(0x8u).pad(8);
     debugLines.clear();
-    app->FieldSocketPartyUpdateMemberInfoBodycondition(std::span(condition.bytes()).first(15));
+    app->GetHandlers().PartyRequest().FieldSocketPartyUpdateMemberInfoBodycondition(
+        std::span(condition.bytes()).first(15));
     EXPECT_EQ(debugLines.size(), 1u);
-    app->FieldSocketPartyUpdateMemberInfoBodycondition(condition.bytes());
+    app->GetHandlers().PartyRequest().FieldSocketPartyUpdateMemberInfoBodycondition(condition.bytes());
     EXPECT_EQ(std::memcmp(&before, &wing->m_Record, sizeof(before)), 0);
     EXPECT_EQ(told().size(), 2u);
 }
@@ -483,7 +524,7 @@ TEST_F(PartyRequestHandlers, AFormationBattleWithMoreOpponentsThanItsBodyHoldsIs
     orv::ByteWriter start;
     start.pad(10).write(int16_t{2}).pad(4).write(kRequester).pad(2).write(700u);
     debugLines.clear();
-    app->FieldSocketPartyBattleStart(start.release());
+    app->GetHandlers().PartyRequest().FieldSocketPartyBattleStart(start.release());
     EXPECT_EQ(debugLines.size(), 1u);
     EXPECT_FALSE(g_pMyGear->m_pFormation->IsBattleOpponent(700));
     EXPECT_FALSE(g_pMyGear->TestStateFlag(UNIT_FLAG_FORMATION));

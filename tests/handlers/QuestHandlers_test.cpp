@@ -5,6 +5,8 @@
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
 #include "handlers/CargoWarning.h"
+#include "handlers/QuestHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "ui/Interface.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxManager.h"
@@ -115,16 +117,17 @@ struct QuestPageCity : CFakeCityWindow
 
 TEST_F(QuestHandlers, AStartedQuestIsHeldInProgressAndItsTimeLimitCountsDown)
 {
-    app->FieldSocketQuestRequestStartResult(StartResult(kTimed, 0));
+    app->GetHandlers().Quest().FieldSocketQuestRequestStartResult(StartResult(kTimed, 0));
     EXPECT_EQ(StateOf(kTimed), 0) << "a refused start changes no quest";
 
-    app->FieldSocketQuestRequestStartResult(StartResult(kTimed, 1));
+    app->GetHandlers().Quest().FieldSocketQuestRequestStartResult(StartResult(kTimed, 1));
     EXPECT_EQ(StateOf(kTimed), QUEST_STATE_IN_PROGRESS);
     EXPECT_TRUE(CountdownRunning());
     EXPECT_EQ(CountdownSeconds(), 600.0f);
 
     // The coupon number typed at the start stays with the quest, cut to its field.
-    app->FieldSocketQuestRequestStartResult(StartResult(kCoupon, 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    app->GetHandlers().Quest().FieldSocketQuestRequestStartResult(
+        StartResult(kCoupon, 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
     const CHARACTER_QUEST* coupon = g_pQuestManager->FindCharacterQuest(kCoupon);
     ASSERT_NE(coupon, nullptr);
     const char* text = reinterpret_cast<const char*>(coupon) + 16;
@@ -136,9 +139,9 @@ TEST_F(QuestHandlers, ASuccessMarksTheQuestDoneOrDropsARepeatableOne)
     ASSERT_NE(g_pInterface->GetCityWindow(), nullptr);
     for (int32_t quest : {kTimed, kRepeated})
     {
-        app->FieldSocketQuestRequestStartResult(StartResult(quest, 1));
+        app->GetHandlers().Quest().FieldSocketQuestRequestStartResult(StartResult(quest, 1));
         g_pQuestManager->m_MonsterCounts.push_back({quest, 3, 2000});
-        app->FieldSocketQuestRequestSuccessResult(SuccessResult(quest, 1));
+        app->GetHandlers().Quest().FieldSocketQuestRequestSuccessResult(SuccessResult(quest, 1));
     }
     EXPECT_EQ(StateOf(kTimed), QUEST_STATE_COMPLETED);
     EXPECT_EQ(g_pQuestManager->FindCharacterQuest(kRepeated), nullptr);
@@ -146,9 +149,9 @@ TEST_F(QuestHandlers, ASuccessMarksTheQuestDoneOrDropsARepeatableOne)
     EXPECT_FALSE(CountdownRunning());
 
     // A failure keeps the quest; pairs that do not fit drop the message.
-    app->FieldSocketQuestRequestStartResult(StartResult(kCoupon, 1));
-    app->FieldSocketQuestRequestSuccessResult(SuccessResult(kCoupon, 0));
-    app->FieldSocketQuestRequestSuccessResult(SuccessResult(kCoupon, 1, 3, 16));
+    app->GetHandlers().Quest().FieldSocketQuestRequestStartResult(StartResult(kCoupon, 1));
+    app->GetHandlers().Quest().FieldSocketQuestRequestSuccessResult(SuccessResult(kCoupon, 0));
+    app->GetHandlers().Quest().FieldSocketQuestRequestSuccessResult(SuccessResult(kCoupon, 1, 3, 16));
     EXPECT_EQ(StateOf(kCoupon), QUEST_STATE_IN_PROGRESS);
 }
 
@@ -158,9 +161,9 @@ TEST_F(QuestHandlers, AMissionBuildingsQuestPageFollowsThePilotAndShowsTheReward
     windows->city.cityWindowFace = &city;
     city.buildingKind = 6;
     city.buildingNpc = 700;
-    app->FieldSocketQuestRequestStartResult(StartResult(kOffered, 1));
+    app->GetHandlers().Quest().FieldSocketQuestRequestStartResult(StartResult(kOffered, 1));
     TakeReports();
-    app->FieldSocketQuestRequestSuccessResult(SuccessResult(kOffered, 1));
+    app->GetHandlers().Quest().FieldSocketQuestRequestSuccessResult(SuccessResult(kOffered, 1));
     EXPECT_EQ(city.quests, std::vector<int32_t>{kOffered}) << "the own pilot's level keeps quest 44 off";
     EXPECT_EQ(city.goal, "well flown");
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("声望5已添加", kRewardColour),
@@ -170,35 +173,35 @@ TEST_F(QuestHandlers, AMissionBuildingsQuestPageFollowsThePilotAndShowsTheReward
     discard.write(kOffered).write(uint8_t{1}).pad(3);
     const std::vector<uint8_t> given = discard.release();
     g_pMyGear->m_Character.Level = 50;
-    app->FieldSocketQuestDiscardQuestOK(given);
+    app->GetHandlers().Quest().FieldSocketQuestDiscardQuestOK(given);
     EXPECT_EQ(city.quests, (std::vector<int32_t>{kOffered, 44}));
 
     // Elsewhere than a mission building the page is left alone.
     city.buildingKind = 2;
     g_pMyGear->m_Character.Level = 20;
-    app->FieldSocketQuestDiscardQuestOK(given);
+    app->GetHandlers().Quest().FieldSocketQuestDiscardQuestOK(given);
     EXPECT_EQ(city.quests.size(), 2u);
 }
 
 TEST_F(QuestHandlers, CountersAreAppendedThenReplaced)
 {
-    app->FieldSocketQuestUpdateMonsterCount(Counter(kTimed, 2000, 1));
-    app->FieldSocketQuestUpdateMonsterCount(Counter(kTimed, 2000, 4));
-    app->FieldSocketQuestUpdateMonsterCount(Counter(kTimed, 2001, 2));
+    app->GetHandlers().Quest().FieldSocketQuestUpdateMonsterCount(Counter(kTimed, 2000, 1));
+    app->GetHandlers().Quest().FieldSocketQuestUpdateMonsterCount(Counter(kTimed, 2000, 4));
+    app->GetHandlers().Quest().FieldSocketQuestUpdateMonsterCount(Counter(kTimed, 2001, 2));
     ASSERT_EQ(g_pQuestManager->m_MonsterCounts.size(), 2u);
     EXPECT_EQ(g_pQuestManager->m_MonsterCounts[0].Count, 4);
 
     // The list at game start: {quest, monster, count} on the wire, kept as {quest, count, monster}.
     orv::ByteWriter list;
     list.write(1u).write(kRepeated).write(int32_t{3000}).write(int32_t{9});
-    app->FieldSocketQuestPutAllQuestMonsterCount(list.release());
+    app->GetHandlers().Quest().FieldSocketQuestPutAllQuestMonsterCount(list.release());
     ASSERT_EQ(g_pQuestManager->m_MonsterCounts.size(), 3u);
     EXPECT_EQ(g_pQuestManager->m_MonsterCounts[2].MonsterNum, 3000);
     EXPECT_EQ(g_pQuestManager->m_MonsterCounts[2].Count, 9);
 
     orv::ByteWriter cut;
     cut.write(2u).write(kRepeated).write(int32_t{3001}).write(int32_t{1});
-    app->FieldSocketQuestPutAllQuestMonsterCount(cut.release());
+    app->GetHandlers().Quest().FieldSocketQuestPutAllQuestMonsterCount(cut.release());
     EXPECT_EQ(g_pQuestManager->m_MonsterCounts.size(), 3u);
 }
 
@@ -217,10 +220,10 @@ TEST_F(QuestHandlers, TheQuestListArrivesWholeOrNotAtAll)
     std::vector<uint8_t> body = list.release();
 
     std::vector<uint8_t> cut(body.begin(), body.end() - 1);
-    app->FieldSocketQuestPutAllQuest(cut);
+    app->GetHandlers().Quest().FieldSocketQuestPutAllQuest(cut);
     EXPECT_TRUE(g_pQuestManager->GetCharacterQuests().empty());
 
-    app->FieldSocketQuestPutAllQuest(body);
+    app->GetHandlers().Quest().FieldSocketQuestPutAllQuest(body);
     EXPECT_EQ(StateOf(kTimed), QUEST_STATE_IN_PROGRESS);
     EXPECT_EQ(StateOf(kRepeated), QUEST_STATE_COMPLETED);
     EXPECT_EQ(CountdownSeconds(), 480.0f);
@@ -229,7 +232,7 @@ TEST_F(QuestHandlers, TheQuestListArrivesWholeOrNotAtAll)
     orv::ByteWriter discard;
     discard.write(kTimed).write(uint8_t{1}).pad(3);
     TakeReports();
-    app->FieldSocketQuestDiscardQuestOK(discard.release());
+    app->GetHandlers().Quest().FieldSocketQuestDiscardQuestOK(discard.release());
     EXPECT_EQ(StateOf(kTimed), 0);
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("[Timed]任务已取消", kQuestColour)});
 }
@@ -260,12 +263,12 @@ TEST_F(QuestHandlers, InsertAndDeleteKeepExistingQuests)
     orv::ByteWriter insert;
     insert.write(kTimed).write(uint8_t{2}).pad(3);
     const auto body = insert.release();
-    app->FieldSocketQuestInsertQuest(body);
+    app->GetHandlers().Quest().FieldSocketQuestInsertQuest(body);
     EXPECT_EQ(StateOf(kTimed), 2);
-    app->FieldSocketQuestRequestStartResult(StartResult(kTimed, 1));
-    app->FieldSocketQuestInsertQuest(body);
+    app->GetHandlers().Quest().FieldSocketQuestRequestStartResult(StartResult(kTimed, 1));
+    app->GetHandlers().Quest().FieldSocketQuestInsertQuest(body);
     EXPECT_EQ(StateOf(kTimed), QUEST_STATE_IN_PROGRESS) << "an insert never overwrites";
-    app->FieldSocketQuestDeleteQuest(std::span(body).first(4));
+    app->GetHandlers().Quest().FieldSocketQuestDeleteQuest(std::span(body).first(4));
     EXPECT_EQ(StateOf(kTimed), 0);
 }
 
@@ -273,7 +276,7 @@ TEST_F(QuestHandlers, HelpRequestsAskThroughTimedBoxesThatCarryTheirAnswer)
 {
     orv::ByteWriter warp;
     warp.write(0x01020304u).write(9000u).write(uint16_t{0x0506}).write(uint16_t{0x0708});
-    app->FieldSocketQuestRequestPartyWarp(warp.release());
+    app->GetHandlers().Quest().FieldSocketQuestRequestPartyWarp(warp.release());
     const CMessageBox* box = boxes.FindBox(97);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(std::string(box->m_szText), "为了进行任务邀请帮助.邀请你移动到相关任务地图.同意吗?") << "an unknown member";
@@ -285,7 +288,7 @@ TEST_F(QuestHandlers, HelpRequestsAskThroughTimedBoxesThatCarryTheirAnswer)
 
     orv::ByteWriter invite;
     invite.pad(4).write(77u).writeFixedString("Mentor", 24).write(1u).write(2u);
-    app->FieldSocketQuestRequestMissionmasterHelpInvite(invite.release());
+    app->GetHandlers().Quest().FieldSocketQuestRequestMissionmasterHelpInvite(invite.release());
     box = boxes.FindBox(130);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(std::string(box->m_szText), "Mentor申请任务援助。");
@@ -295,16 +298,17 @@ TEST_F(QuestHandlers, HelpRequestsAskThroughTimedBoxesThatCarryTheirAnswer)
     orv::ByteWriter refused;
     refused.pad(8).writeFixedString("Mentor", 20);
     TakeReports();
-    app->FieldSocketQuestMissionmasterHelpRejectOK(refused.release());
-    app->FieldSocketQuestMissionmasterHelpRejectOK(std::vector<uint8_t>(27, 0)); // cut short
+    app->GetHandlers().Quest().FieldSocketQuestMissionmasterHelpRejectOK(refused.release());
+    app->GetHandlers().Quest().FieldSocketQuestMissionmasterHelpRejectOK(
+        std::vector<uint8_t>(27, 0)); // cut short
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("Mentor拒绝任务援助申请。", kQuestColour)});
 }
 
 TEST_F(QuestHandlers, ASuccessCheckAnswerShowsTheCompletionNotice)
 {
-    app->FieldSocketQuestRequestSuccessCheckResult(std::vector<uint8_t>(3, 0));
+    app->GetHandlers().Quest().FieldSocketQuestRequestSuccessCheckResult(std::vector<uint8_t>(3, 0));
     EXPECT_TRUE(TakeCalls("IHudWindows::ShowCenterNotice").empty()) << "cut short";
-    app->FieldSocketQuestRequestSuccessCheckResult(std::vector<uint8_t>(24, 0));
+    app->GetHandlers().Quest().FieldSocketQuestRequestSuccessCheckResult(std::vector<uint8_t>(24, 0));
     const std::vector<FACE_CALL> notices = TakeCalls("IHudWindows::ShowCenterNotice");
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].args[0], "0");

@@ -4,6 +4,12 @@
 
 #include "data/ItemStore.h"
 #include "data/OptionRecords.h"
+#include "handlers/ItemStoreHandlers.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/ShopHandlers.h"
+#include "handlers/TradeHandlers.h"
+#include "windows/hud/GameMain.h"
+#include "windows/social/TradeWindow.h"
 
 TEST_F(HandlerTest, ShopListsGoOnlyToTheOpenShopWindowAndStopAtACutRecord)
 {
@@ -12,12 +18,12 @@ TEST_F(HandlerTest, ShopListsGoOnlyToTheOpenShopWindowAndStopAtACutRecord)
     const std::vector<uint8_t> body = list.release();
     SetFaceAnswer("ICityWindows::GetOpenBuildingKind", int(13));
     SetFaceAnswer("ICityWindows::HasBuildingWindow(13)", true);
-    app->FieldSocketShopPutItem(body);
+    app->GetHandlers().Shop().FieldSocketShopPutItem(body);
     EXPECT_TRUE(TakeCallNames().empty()) << "the warehouse takes no shop list";
     SetFaceAnswer("ICityWindows::GetOpenBuildingKind", int(14));
     SetFaceAnswer("ICityWindows::HasBuildingWindow(14)", true);
-    app->FieldSocketShopPutItem(body);
-    app->FieldSocketShopPutItemDone(std::vector<uint8_t>(4, 0));
+    app->GetHandlers().Shop().FieldSocketShopPutItem(body);
+    app->GetHandlers().Shop().FieldSocketShopPutItemDone(std::vector<uint8_t>(4, 0));
     const std::vector<std::string> calls = {"ISkillShopWindow::AddShopItem", "ISkillShopWindow::AddShopItem",
                                             "ISkillShopWindow::FinishShopItems"};
     EXPECT_EQ(TakeCallNames(), calls);
@@ -29,7 +35,7 @@ TEST_F(HandlerTest, RepairLinesByKindAndDyes)
     {
         orv::ByteWriter body;
         body.write(kind).write(int32_t{250}).write(int32_t{40});
-        app->FieldSocketShopRequestRepairOK(body.release());
+        app->GetHandlers().Shop().FieldSocketShopRequestRepairOK(body.release());
         return TakeReports();
     };
     EXPECT_EQ(repair(13), std::vector<SEEN_REPORT>{Line("用[40]SPI恢复[250][HP] ")});
@@ -47,7 +53,7 @@ TEST_F(HandlerTest, RepairLinesByKindAndDyes)
     {
         orv::ByteWriter body;
         body.write(uint64_t{8}).write(int32_t{dye}).pad(4);
-        app->FieldSocketShopBuyColorItemOK(body.release());
+        app->GetHandlers().Shop().FieldSocketShopBuyColorItemOK(body.release());
         EXPECT_EQ(g_pMyGear->m_nPaintColour, colour) << dye;
         EXPECT_EQ(app->GetItemStore()->FindItemByUID(8)->ColorItemNum, dye);
     }
@@ -63,11 +69,11 @@ TEST_F(HandlerTest, TradeRequestsFromRejectedNamesAreRefusedWithoutALine)
     options[6] = 1;
     int32_t* saved = g_pGameOptionTable;
     g_pGameOptionTable = options;
-    app->FieldSocketTradeRequestTradeOK(request);
+    app->GetHandlers().Trade().FieldSocketTradeRequestTradeOK(request);
     EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"ITradeWindow::SendRejectTrade"});
     EXPECT_TRUE(TakeReports().empty());
     SetFaceAnswer("IChatWindow::GetTradeAcceptance", 0);
-    app->FieldSocketTradeRequestTradeOK(request);
+    app->GetHandlers().Trade().FieldSocketTradeRequestTradeOK(request);
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("\\y拒绝交易状态 \\y已拒绝和Rival的交易", 0xFFB4FF)});
     g_pGameOptionTable = saved;
 }
@@ -81,23 +87,26 @@ TEST_F(HandlerTest, ATradeBackCountRestoresTheOwnOfferNeverThePeers)
     cards.CurrentCount = 5;
     cards.ItemWindowIndex = 100;
     app->GetItemStore()->AddItemFromRecord(cards, 0);
+    CTradeWindow trade; // keeps the copies of the offers
+    windows->shops.tradeWindowFace = &trade;
     ITEM_INSTANCE offered = cards;
     offered.CurrentCount = 2;
     orv::ByteWriter seen;
     seen.pad(4).writeBytes(&offered, 96);
-    app->FieldSocketTradeSeeItemOK(seen.release());
+    app->GetHandlers().Trade().FieldSocketTradeSeeItemOK(seen.release());
     ITEM_INSTANCE gun{};
     gun.UniqueNumber = 32;
     gun.ItemNum = 7001000;
     gun.CurrentCount = 1;
     orv::ByteWriter trans;
     trans.write(uint32_t{77}).pad(4).writeBytes(&gun, 96).write(int32_t{0}).pad(4);
-    app->FieldSocketTradeTransItemOK(trans.release());
+    app->GetHandlers().Trade().FieldSocketTradeTransItemOK(trans.release());
 
-    app->FieldSocketStoreDeleteItem(orv::ByteWriter{}.write(uint64_t{31}).pad(8).release());
+    app->GetHandlers().ItemStore().FieldSocketStoreDeleteItem(
+        orv::ByteWriter{}.write(uint64_t{31}).pad(8).release());
     ASSERT_EQ(app->GetItemStore()->FindItemByUID(31), nullptr);
     for (uint64_t unique : {uint64_t{32}, uint64_t{31}})
-        app->FieldSocketStoreUpdateItemCount(
+        app->GetHandlers().ItemStore().FieldSocketStoreUpdateItemCount(
             orv::ByteWriter{}.write(unique).write(int32_t{2}).write(uint8_t{3}).pad(3).release());
     EXPECT_EQ(app->GetItemStore()->FindItemByUID(32), nullptr) << "the peer's offer is not ours";
     ASSERT_NE(app->GetItemStore()->FindItemByUID(31), nullptr);

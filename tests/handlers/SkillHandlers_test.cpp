@@ -3,15 +3,15 @@
 #include "HandlerFixture.h"
 
 #include "core/DateTime.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/SkillHandlers.h"
 #include "platform/Clock.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "engine/ItemEffectList.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "ui/Interface.h"
-#include "windows/hud/GameMain.h"
 #include "windows/items/BazaarWindow.h"
-#include "world/CityPilot.h"
 #include "world/OtherGear.h"
 #include "world/SkillFixture.h"
 
@@ -46,7 +46,6 @@ protected:
     {
         HandlerTest::SetUp();
         ASSERT_NE(g_pInterface, nullptr);
-        if (!g_pGameMain) g_pInterface->CreateGameWindows();
         g_pMyGear->m_Character.ClientIndex = kOwnIndex;
         if (!g_pMyGear->m_pSkillManager) g_pMyGear->m_pSkillManager = std::make_unique<CSkillManager>();
         for (int32_t number : {kSkill, kTimedSkill})
@@ -71,18 +70,18 @@ TEST_F(SkillHandlers, AUseReachesTheSkillObjectOfWhoeverUsedIt)
 {
     // The own craft's skill that the manager does not run: nothing is activated.
     CSkill* owned = OwnSkill(Skills(), kSkill);
-    app->FieldSocketSkillUseSkillOK(Use(kSkill, kOwnIndex, kOwnIndex));
+    app->GetHandlers().Skill().FieldSocketSkillUseSkillOK(Use(kSkill, kOwnIndex, kOwnIndex));
     EXPECT_EQ(owned->m_nState, SKILL_STATE_RESET);
     EXPECT_TRUE(Skills().GetUsingSkills().empty());
 
     Skills().ListUsingSkill(owned);
-    app->FieldSocketSkillUseSkillOK(Use(kSkill, kOwnIndex, kOwnIndex));
+    app->GetHandlers().Skill().FieldSocketSkillUseSkillOK(Use(kSkill, kOwnIndex, kOwnIndex));
     EXPECT_EQ(owned->m_nState, SKILL_STATE_ACTIVE);
     EXPECT_EQ(owned->m_fActiveTime, 30000.0f);
     EXPECT_EQ(owned->m_nTargetIndex, kOwnIndex);
 
     // Another pilot's skill on the own craft is made once and reset when it comes again.
-    app->FieldSocketSkillUseSkillOK(Use(kSkill, kOtherIndex, kOwnIndex));
+    app->GetHandlers().Skill().FieldSocketSkillUseSkillOK(Use(kSkill, kOtherIndex, kOwnIndex));
     ASSERT_EQ(Skills().GetReceivedSkills().size(), 1u);
     CSkill* received = Skills().GetReceivedSkills()[0];
     EXPECT_NE(received, owned);
@@ -91,20 +90,20 @@ TEST_F(SkillHandlers, AUseReachesTheSkillObjectOfWhoeverUsedIt)
     EXPECT_EQ(owned->m_bOwnsEffect, 0) << "the effect is the other pilot's now";
 
     // A skill aimed at another unit only shows there.
-    app->FieldSocketSkillUseSkillOK(Use(kSkill, kOwnIndex, kOtherIndex));
+    app->GetHandlers().Skill().FieldSocketSkillUseSkillOK(Use(kSkill, kOwnIndex, kOtherIndex));
     EXPECT_TRUE(Has(TakeCallNames(), "CClientApplication::SetSkillToggleBit"));
     EXPECT_EQ(Skills().GetReceivedSkills().size(), 1u);
 
     // A unit that is not there: nothing but the using flag.
-    app->FieldSocketSkillUseSkillOK(Use(kSkill, kOwnIndex, 0x0999));
+    app->GetHandlers().Skill().FieldSocketSkillUseSkillOK(Use(kSkill, kOwnIndex, 0x0999));
     EXPECT_TRUE(TakeCallNames().empty());
 }
 
 TEST_F(SkillHandlers, AMembersSkillAsksOnceAndRefusesWhileItAsks)
 {
-    app->FieldSocketSkillConfirmUse(ConfirmRequest(11, 12));
+    app->GetHandlers().Skill().FieldSocketSkillConfirmUse(ConfirmRequest(11, 12));
     EXPECT_EQ(boxes.HasBox(88), 1);
-    app->FieldSocketSkillConfirmUse(ConfirmRequest(21, 22));
+    app->GetHandlers().Skill().FieldSocketSkillConfirmUse(ConfirmRequest(21, 22));
     uint32_t stored[2];
     std::memcpy(stored, Skills().m_ConfirmRequest + 20, sizeof(stored));
     EXPECT_EQ(stored[0], 11u) << "the second request is refused, the first kept";
@@ -114,7 +113,7 @@ TEST_F(SkillHandlers, AMembersSkillAsksOnceAndRefusesWhileItAsks)
     boxes.ConfirmTopBox(0);
     EXPECT_FALSE(Skills().HasConfirmRequest());
     EXPECT_EQ(boxes.HasBox(88), 0);
-    app->FieldSocketSkillConfirmUse(ConfirmRequest(21, 22));
+    app->GetHandlers().Skill().FieldSocketSkillConfirmUse(ConfirmRequest(21, 22));
     EXPECT_TRUE(Skills().HasConfirmRequest());
     EXPECT_EQ(boxes.HasBox(88), 1);
 }
@@ -123,7 +122,7 @@ TEST_F(SkillHandlers, AnotherPilotsSkillEndsWithOrWithoutItsEndEffect)
 {
     orv::ByteWriter end;
     end.write(kOtherIndex).pad(14).write(kSkill).pad(4).write(int32_t{0}).pad(4);
-    app->FieldSocketSkillCancelSkillOK(end.release());
+    app->GetHandlers().Skill().FieldSocketSkillCancelSkillOK(end.release());
     const auto calls = TakeCallNames();
     EXPECT_EQ(calls, std::vector<std::string>{"CClientApplication::SetSkillToggleBit"});
 }
@@ -145,7 +144,7 @@ TEST_F(SkillHandlers, ASkillSetUpAfterAPauseRunsOnlyTheRestOfItsReuseTime)
         lastUse.AddSpan(0, 0, 0, 0, 0, -c.secondsAgo);
         orv::ByteWriter setup;
         setup.write(uint8_t{0}).pad(7).write(uint64_t{0x88}).pad(8).write(kTimedSkill).pad(16).write(lastUse).pad(4);
-        app->FieldSocketSkillSetupSkillOK(setup.release());
+        app->GetHandlers().Skill().FieldSocketSkillSetupSkillOK(setup.release());
         EXPECT_EQ(Skills().IsSkillBaseInUse(kTimedSkill), c.running) << c.secondsAgo;
         if (c.running)
         {
@@ -165,7 +164,7 @@ TEST_F(SkillHandlers, AMembersAnswerKeepsOrEndsTheWaitingSkill)
     {
         orv::ByteWriter body;
         body.write(yes).pad(4).write(12u).write(kSkill).pad(4);
-        app->FieldSocketSkillConfirmUseAck(body.release());
+        app->GetHandlers().Skill().FieldSocketSkillConfirmUseAck(body.release());
     };
     waiting->m_fConfirmTimeout = 12.0f;
     answer(1);
@@ -184,7 +183,7 @@ TEST_F(SkillHandlers, AGroupTwoSkillOfTheOwnCraftEndsTheOthersOfItsGroup)
     CSkill* second = OwnSkill(Skills(), kSecond, 0x202);
     Skills().ListUsingSkill(first);
     Skills().ListUsingSkill(second);
-    app->FieldSocketSkillUseSkillOK(Use(kFirst, kOwnIndex, kOwnIndex));
+    app->GetHandlers().Skill().FieldSocketSkillUseSkillOK(Use(kFirst, kOwnIndex, kOwnIndex));
     EXPECT_EQ(first->m_nState, SKILL_STATE_ACTIVE);
     EXPECT_EQ(second->m_nState, SKILL_STATE_ENDED);
 }
@@ -199,10 +198,10 @@ TEST_F(SkillHandlers, APreparationAnswerCastsTheOwnSkillOnly)
         return body.release();
     };
     const std::vector<uint8_t> own = prepared(kOwnIndex);
-    app->FieldSocketSkillPrepareUseOK(std::span(own).first(19));
-    app->FieldSocketSkillPrepareUseOK(prepared(kOtherIndex));
+    app->GetHandlers().Skill().FieldSocketSkillPrepareUseOK(std::span(own).first(19));
+    app->GetHandlers().Skill().FieldSocketSkillPrepareUseOK(prepared(kOtherIndex));
     EXPECT_EQ(owned->m_nState, SKILL_STATE_RESET) << "cut short, or another pilot's";
-    app->FieldSocketSkillPrepareUseOK(own);
+    app->GetHandlers().Skill().FieldSocketSkillPrepareUseOK(own);
     EXPECT_EQ(owned->m_nState, SKILL_STATE_CASTING);
 }
 
@@ -227,24 +226,23 @@ TEST_F(SkillHandlers, CancelledAndInvalidatedSkillsLeaveTheirUnitsEffectList)
         body.pad(8).write(kSkill).pad(4).write(index).pad(6);
         return body.release();
     };
-    using Handler = void (CClientApplication::*)(MessageBody);
     const struct
     {
-        Handler handler;
+        HandlerMethod handler;
         std::vector<uint8_t> (*body)(uint16_t);
         size_t needed;
     } cases[] = {
-        {&CClientApplication::FieldSocketSkillCancelPrepareOK, +cancelled, 20},
-        {&CClientApplication::FieldSocketSkillInvalidateSkill, +invalidated, 18},
+        {Handle<&CSkillHandlers::FieldSocketSkillCancelPrepareOK>, +cancelled, 20},
+        {Handle<&CSkillHandlers::FieldSocketSkillInvalidateSkill>, +invalidated, 18},
     };
     for (const auto& c : cases)
         for (CUnit* unit : {static_cast<CUnit*>(g_pMyGear), other})
         {
             unit->m_pItemEffects->AddItemEffect(kSkill, 4);
             const std::vector<uint8_t> body = c.body(unit->GetClientIndex());
-            (app.get()->*c.handler)(std::span(body).first(c.needed - 1));
+            c.handler(app->GetHandlers(), std::span(body).first(c.needed - 1));
             EXPECT_EQ(sets(unit), 1u) << "cut short, case " << (&c - cases);
-            (app.get()->*c.handler)(body);
+            c.handler(app->GetHandlers(), body);
             EXPECT_EQ(sets(unit), 0u) << "case " << (&c - cases) << ", unit " << unit->GetClientIndex();
         }
 }
@@ -261,16 +259,13 @@ TEST_F(SkillHandlers, AnInvalidatedShopSkillClosesTheVisitedShop)
     if (!shop->m_pItemEffects) shop->m_pItemEffects = new CItemEffectList(shop);
     shop->m_byBazaarKind = 1;
     std::strcpy(shop->m_szBazaarTitle, "Cheap");
-    CCityPilot pilot;
-    pilot.m_nVisitedShopType = 1;
-    pilot.m_nVisitedClientIndex = kOtherIndex;
-    g_pInterface->OpenBazaarVisitorWindow();
+    CBazaarVisitorWindow visited(1, kOtherIndex);
+    windows->shops.bazaarWindowFace = &visited;
     orv::ByteWriter body;
     body.pad(8).write(kShopSkill).pad(4).write(kOtherIndex).pad(6);
-    app->FieldSocketSkillInvalidateSkill(body.release());
+    app->GetHandlers().Skill().FieldSocketSkillInvalidateSkill(body.release());
     EXPECT_STREQ(shop->m_szBazaarTitle, "");
     ASSERT_NE(g_pInterface->GetBazaarWindow(), nullptr);
     EXPECT_TRUE(g_pInterface->GetBazaarWindow()->IsCloseRequested());
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("结束个人商店", 0x00FFF6)});
-    g_pInterface->CloseBazaarWindow();
 }

@@ -9,13 +9,17 @@
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ParamFactor.h"
-#include "engine/Scene.h"
+#include "handlers/BattleHandlers.h"
+#include "handlers/CharacterStatusHandlers.h"
+#include "handlers/DuelHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "ui/MessageBox.h"
 #include "windows/social/FriendListWindow.h"
 #include "world/AttackManager.h"
 #include "world/DropItem.h"
 #include "world/Mine.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 #include "world/Shots.h"
 #include "world/SkillFixture.h"
 #include "world/SkillManager.h"
@@ -86,7 +90,7 @@ TEST_F(StatusAndBattle, TheEnergyShareSwitchesTheDamageBits)
                           {400.0f, 0x0000}, {100.0f, 0xE000}, {1000.0f, 0x0000}};
     for (const CASE& c : cases)
     {
-        app->FieldSocketCharacterChangeCurrenthp(Gauge(c.energy));
+        app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrenthp(Gauge(c.energy));
         EXPECT_EQ(ConditionLow(app->GetCraftFlags().nBodyCondition), c.bits) << c.energy;
     }
 }
@@ -94,13 +98,14 @@ TEST_F(StatusAndBattle, TheEnergyShareSwitchesTheDamageBits)
 TEST_F(StatusAndBattle, AFallShowsAtOnceARiseIsCaughtUp)
 {
     CMyGear& gear = *g_pMyGear;
-    app->FieldSocketCharacterChangeCurrenthp(Gauge(600.0f));
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrenthp(Gauge(600.0f));
     EXPECT_EQ(gear.m_Character.CurrentHP, 600.0f);
     EXPECT_FLOAT_EQ(gear.m_fHitReactionTimer, 0.9f);
-    app->FieldSocketCharacterChangeCurrenthp(Gauge(600.0f)); // equal: a rise of nothing
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrenthp(
+        Gauge(600.0f)); // equal: a rise of nothing
     EXPECT_FLOAT_EQ(gear.m_fHitReactionTimer, 0.9f);
     EXPECT_EQ(gear.m_fRegenRate[0], 0.0f);
-    app->FieldSocketCharacterChangeCurrenthp(Gauge(900.0f));
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrenthp(Gauge(900.0f));
     EXPECT_EQ(gear.m_Character.CurrentHP, 600.0f) << "the craft catches up itself";
     EXPECT_EQ(gear.m_fRegenCap[0], 900.0f);
     EXPECT_EQ(gear.m_fRegenRate[0], 300.0f);
@@ -111,9 +116,9 @@ TEST_F(StatusAndBattle, AFallShowsAtOnceARiseIsCaughtUp)
     CSkillManager& skills = *gear.m_pSkillManager;
     skills.ListUsingSkill(OwnSkill(skills, 7830011));
     gear.m_Character.CurrentSP = 5;
-    app->FieldSocketCharacterChangeCurrentsp(IndexAnd(kOwnIndex, 1));
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrentsp(IndexAnd(kOwnIndex, 1));
     EXPECT_EQ(skills.GetUsingSkills().size(), 1u);
-    app->FieldSocketCharacterChangeCurrentsp(IndexAnd(kOwnIndex, 0));
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrentsp(IndexAnd(kOwnIndex, 0));
     EXPECT_TRUE(skills.GetUsingSkills().empty());
 }
 
@@ -123,28 +128,28 @@ TEST_F(StatusAndBattle, PilotValuesAndTheirLines)
     own.Propensity = 100;
     orv::ByteWriter loss;
     loss.write(kOwnIndex).write(uint8_t{5}).pad(1).write(int32_t{90});
-    app->FieldSocketCharacterChangePropensity(loss.bytes());
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangePropensity(loss.bytes());
     EXPECT_EQ(own.Propensity, 100) << "only reasons 16 and 17 cost reputation";
     orv::ByteWriter spiLoss;
     spiLoss.write(kOwnIndex).write(uint8_t{16}).pad(1).write(int32_t{90});
-    app->FieldSocketCharacterChangePropensity(spiLoss.bytes());
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangePropensity(spiLoss.bytes());
     EXPECT_EQ(own.Propensity, 90);
 
     own.Experience = 10.0;
     orv::ByteWriter experience;
     experience.write(kOwnIndex).pad(6).write(12.5);
-    app->FieldSocketCharacterChangeExp(experience.bytes());
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeExp(experience.bytes());
     EXPECT_EQ(double{own.Experience}, 12.5); // a copy: the packed record leaves the field unaligned
 
     orv::ByteWriter war;
     war.write(int32_t{7}).write(uint32_t{70}).write(uint32_t{700});
-    app->FieldSocketCharacterPayWarpoint(war.bytes());
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterPayWarpoint(war.bytes());
     EXPECT_EQ(own.WarPoint, 70u);
     EXPECT_EQ(own.CumulativeWarPoint, 700u);
 
     orv::ByteWriter office;
     office.write(uint8_t{2}).writeFixedString("参谋", 20);
-    app->FieldSocketCharacterUpdateSubleaderOK(office.bytes());
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterUpdateSubleaderOK(office.bytes());
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("SPI不足声望值减少10 ", 0xFFB4FF),
                                                        Line("2.50经验值上升", 0x00FF00),
                                                        Line("获得7战争点.", 0x00FFFF),
@@ -153,21 +158,23 @@ TEST_F(StatusAndBattle, PilotValuesAndTheirLines)
 
 TEST_F(StatusAndBattle, OnlyTheOwnDeathEndsTheOwnCraft)
 {
+    windows->hud.messageBoxesFace = nullptr; // no revive question takes the death value
     orv::ByteWriter other, own;
     other.write(uint16_t{0x0300}).pad(2).write(uint32_t{11});
-    app->FieldSocketCharacterDeadNotify(other.bytes());
-    EXPECT_EQ(app->m_nLastDeathValue, 0u);
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterDeadNotify(other.bytes());
+    EXPECT_EQ(app->GetHandlers().CharacterStatus().GetLastDeathValue(), 0u);
     EXPECT_EQ(g_pMyGear->m_Character.CurrentHP, 1000.0f);
     own.write(kOwnIndex).pad(2).write(uint32_t{12});
-    app->FieldSocketCharacterDeadNotify(own.bytes());
-    EXPECT_EQ(app->m_nLastDeathValue, 12u);
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterDeadNotify(own.bytes());
+    EXPECT_EQ(app->GetHandlers().CharacterStatus().GetLastDeathValue(), 12u);
     EXPECT_EQ(g_pMyGear->m_Character.CurrentHP, 0.0f);
 }
 
 TEST_F(StatusAndBattle, ObserverSlotsOutsideTheTableAreIgnored)
 {
     for (int16_t slot : {int16_t{0}, int16_t{9}, int16_t{10}, int16_t{-1}})
-        app->FieldSocketCharacterObserverReg(IndexAnd(static_cast<uint16_t>(0x0400 + slot), static_cast<uint16_t>(slot)));
+        app->GetHandlers().CharacterStatus().FieldSocketCharacterObserverReg(
+            IndexAnd(static_cast<uint16_t>(0x0400 + slot), static_cast<uint16_t>(slot)));
     EXPECT_EQ(g_pMyGear->m_anObserverTargets[0], 0x0400);
     EXPECT_EQ(g_pMyGear->m_anObserverTargets[9], 0x0409);
 }
@@ -187,11 +194,11 @@ TEST_F(StatusAndBattle, OwnFireReportsSetTheBulletCountsExceptSlotFive)
         body.write(kOwnIndex).pad(20).write(slot).pad(9).write(left).pad(6);
         return body.release();
     };
-    app->FieldSocketBattleAttackOK(report(5, 40));
+    app->GetHandlers().Battle().FieldSocketBattleAttackOK(report(5, 40));
     EXPECT_EQ(primary.CurrentCount, 1);
-    app->FieldSocketBattleAttackOK(report(3, 41));
+    app->GetHandlers().Battle().FieldSocketBattleAttackOK(report(3, 41));
     EXPECT_EQ(primary.CurrentCount, 41);
-    app->FieldSocketBattleAttackOK(report(101, 7));
+    app->GetHandlers().Battle().FieldSocketBattleAttackOK(report(101, 7));
     EXPECT_EQ(secondary.CurrentCount, 7);
     g_pMyGear->m_pPrimaryAttack.reset();
     g_pMyGear->m_pSecondaryAttack.reset();
@@ -210,20 +217,20 @@ TEST_F(StatusAndBattle, GuidedShotsAreFoundByAttackerAndShotNumber)
     }
     orv::ByteWriter evasion;
     evasion.write(kOwnIndex).pad(18).write(uint16_t{7}).pad(2);
-    app->FieldSocketBattleAttackEvasionOK(evasion.bytes());
-    app->FieldSocketBattleAttackEvasionOK(evasion.bytes());
+    app->GetHandlers().Battle().FieldSocketBattleAttackEvasionOK(evasion.bytes());
+    app->GetHandlers().Battle().FieldSocketBattleAttackEvasionOK(evasion.bytes());
     EXPECT_EQ(shots[0]->m_bEvaded, 1);
     EXPECT_EQ(shots[1]->m_bEvaded, 0) << "another shot of the same attacker";
     orv::ByteWriter found;
     found.write(kOwnIndex).write(uint16_t{0x0300}).pad(4).write(uint16_t{8}).pad(2);
-    app->FieldSocketBattleAttackFindOK(found.bytes());
+    app->GetHandlers().Battle().FieldSocketBattleAttackFindOK(found.bytes());
     EXPECT_EQ(shots[1]->m_nState, 7);
 
     // A dummy count that the body cannot hold is dropped.
     orv::ByteWriter dummies;
     dummies.write(kOwnIndex).pad(6).write(int32_t{3}).write(uint32_t{1}).write(uint32_t{2});
     debugLines.clear();
-    app->FieldSocketBattleDropDummyOK(dummies.bytes());
+    app->GetHandlers().Battle().FieldSocketBattleDropDummyOK(dummies.bytes());
     EXPECT_EQ(debugLines.size(), 1u);
     EXPECT_EQ(g_pMyGear->GetDummyCount(), 0);
 }
@@ -231,16 +238,17 @@ TEST_F(StatusAndBattle, GuidedShotsAreFoundByAttackerAndShotNumber)
 TEST_F(StatusAndBattle, ADuelRunsFromAcceptToItsEnd)
 {
     COtherGear* opponent = AddOpponent("对手");
-    app->FieldSocketBattleAcceptRequestP2pPkOK(IndexAnd(kOpponent, 0));
+    app->GetHandlers().Duel().FieldSocketBattleAcceptRequestP2pPkOK(IndexAnd(kOpponent, 0));
     EXPECT_TRUE(opponent->TestStateFlag(UNIT_FLAG_DUEL));
     EXPECT_TRUE(g_pMyGear->TestStateFlag(UNIT_FLAG_DUEL));
     EXPECT_EQ(g_pMyGear->m_PrimaryTarget.Get(), opponent);
-    app->FieldSocketBattleEndP2pPk(IndexAnd(kOpponent, 7)); // an unknown result writes nothing
+    app->GetHandlers().Duel().FieldSocketBattleEndP2pPk(
+        IndexAnd(kOpponent, 7)); // an unknown result writes nothing
     EXPECT_FALSE(opponent->TestStateFlag(UNIT_FLAG_DUEL));
     EXPECT_FALSE(g_pMyGear->TestStateFlag(UNIT_FLAG_DUEL));
     EXPECT_EQ(g_pMyGear->m_PrimaryTarget.Get(), nullptr);
-    app->FieldSocketBattleEndP2pPk(IndexAnd(kOpponent, 0));
-    app->FieldSocketBattleAcceptRequestP2pPkOK(IndexAnd(0x0300, 0));
+    app->GetHandlers().Duel().FieldSocketBattleEndP2pPk(IndexAnd(kOpponent, 0));
+    app->GetHandlers().Duel().FieldSocketBattleAcceptRequestP2pPkOK(IndexAnd(0x0300, 0));
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("决斗已开始", 0x82FF85), Line("[胜利]", 0xA6B843),
                                                        Line("对方取消决斗", 0x82FF85)}));
 }
@@ -251,7 +259,7 @@ TEST_F(StatusAndBattle, ARequestFromARejectedNameIsRefusedWithItsName)
     CRejectListWindow rejects;
     rejects.AddEntry("RIVAL", CDateTime{});
     windows->social.rejectListWindowFace = &rejects;
-    app->FieldSocketBattleRequestP2pPkOK(IndexAnd(kOpponent, 0));
+    app->GetHandlers().Duel().FieldSocketBattleRequestP2pPkOK(IndexAnd(kOpponent, 0));
     EXPECT_FALSE(boxes.HasBox(33));
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("\\y拒绝决斗状态 \\yRival的战斗已拒绝", 0xFFB4FF)});
 }
@@ -260,7 +268,6 @@ TEST_F(StatusAndBattle, ARequestFromARejectedNameIsRefusedWithItsName)
 // cut short leaves the record as it was (a rise of a gauge is caught up over frames).
 TEST_F(StatusAndBattle, ValueMessagesWriteTheOwnRecordOnlyForTheOwnIndex)
 {
-    using Handler = void (CClientApplication::*)(MessageBody);
     const auto indexed = [](uint16_t index, const orv::ByteWriter& rest)
     {
         orv::ByteWriter body;
@@ -273,36 +280,41 @@ TEST_F(StatusAndBattle, ValueMessagesWriteTheOwnRecordOnlyForTheOwnIndex)
     const struct
     {
         const char* name;
-        Handler handler;
+        HandlerMethod handler;
         std::function<std::vector<uint8_t>(uint16_t)> body; // by the index it names
         std::function<bool(const CHARACTER_INFO&)> written;
         bool ownOnly = true; // the gauges are the own craft's whatever the index
     } cases[] = {
-        {"status", &CClientApplication::FieldSocketCharacterChangeStatus,
+        {"status", Handle<&CCharacterStatusHandlers::FieldSocketCharacterChangeStatus>,
          [&](uint16_t i) { return indexed(i, orv::ByteWriter().write(uint8_t{3}).pad(1)); },
          [](const CHARACTER_INFO& own) { return own.Status == 3; }},
-        {"maxima and gauges", &CClientApplication::FieldSocketCharacterChangeHpdpspep,
+        {"maxima and gauges", Handle<&CCharacterStatusHandlers::FieldSocketCharacterChangeHpdpspep>,
          [&](uint16_t i)
          {
              return indexed(i, orv::ByteWriter()
                                    .write(int16_t{1200}).write(int16_t{300}).write(int16_t{50}).write(int16_t{400})
                                    .pad(2).write(900.0f).write(250.0f).write(int16_t{40}).pad(2).write(380.0f));
          },
-         [](const CHARACTER_INFO& own)
-         { return own.HP == 1200 && own.DP == 300 && own.SP == 50 && own.EP == 400 && own.CurrentHP == 900.0f; },
+         [](const CHARACTER_INFO& own) {
+             return own.HP == 1200 && own.DP == 300 && own.SP == 50 && own.EP == 400 &&
+                    own.CurrentHP == 900.0f;
+         },
          false},
-        {"duel record", &CClientApplication::FieldSocketCharacterChangePkpoint,
-         [&](uint16_t i)
-         { return indexed(i, orv::ByteWriter().pad(2).write(int32_t{-5}).write(uint16_t{7}).write(uint16_t{2})); },
-         [](const CHARACTER_INFO& own) { return own.Propensity == -5 && own.PKWinPoint == 7 && own.PKLossPoint == 2; }},
-        {"stats", &CClientApplication::FieldSocketCharacterChangeStat,
+        {"duel record", Handle<&CCharacterStatusHandlers::FieldSocketCharacterChangePkpoint>,
+         [&](uint16_t i) {
+             return indexed(
+                 i, orv::ByteWriter().pad(2).write(int32_t{-5}).write(uint16_t{7}).write(uint16_t{2}));
+         },
+         [](const CHARACTER_INFO& own)
+         { return own.Propensity == -5 && own.PKWinPoint == 7 && own.PKLossPoint == 2; }},
+        {"stats", Handle<&CCharacterStatusHandlers::FieldSocketCharacterChangeStat>,
          [&](uint16_t i) { return indexed(i, orv::ByteWriter().write(stat).write(uint8_t{0}).pad(1)); },
          [](const CHARACTER_INFO& own) { return own.Stat.AttackPart == 11 && own.Stat.DodgePart == 16; }},
-        {"stats with the gear", &CClientApplication::FieldSocketCharacterChangeTotalgearStat,
+        {"stats with the gear", Handle<&CCharacterStatusHandlers::FieldSocketCharacterChangeTotalgearStat>,
          [&](uint16_t i) { return indexed(i, orv::ByteWriter().pad(2).write(stat)); },
          [](const CHARACTER_INFO& own)
          { return own.TotalGearStat.AttackPart == 11 && own.TotalGearStat.DodgePart == 16; }},
-        {"unit kind", &CClientApplication::FieldSocketCharacterChangeUnitkind,
+        {"unit kind", Handle<&CCharacterStatusHandlers::FieldSocketCharacterChangeUnitkind>,
          [&](uint16_t i) { return indexed(i, orv::ByteWriter().write(uint16_t{0x0040})); },
          [](const CHARACTER_INFO& own) { return own.UnitKind == 0x0040; }},
     };
@@ -310,20 +322,20 @@ TEST_F(StatusAndBattle, ValueMessagesWriteTheOwnRecordOnlyForTheOwnIndex)
     {
         const CHARACTER_INFO before = g_pMyGear->m_Character;
         const std::vector<uint8_t> own = c.body(kOwnIndex);
-        (app.get()->*c.handler)(std::span(own).first(own.size() - 2));
-        if (c.ownOnly) (app.get()->*c.handler)(c.body(kOpponent));
+        c.handler(app->GetHandlers(), std::span(own).first(own.size() - 2));
+        if (c.ownOnly) c.handler(app->GetHandlers(), c.body(kOpponent));
         EXPECT_EQ(std::memcmp(&before, &g_pMyGear->m_Character, sizeof(before)), 0) << c.name;
-        (app.get()->*c.handler)(own);
+        c.handler(app->GetHandlers(), own);
         EXPECT_TRUE(c.written(g_pMyGear->m_Character)) << c.name;
     }
 
     // Messages that name no pilot.
     orv::ByteWriter slots, nickname;
     slots.pad(4).write(uint32_t{0x0305});
-    app->FieldSocketCharacterChangeAddedInventoryCount(slots.release());
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeAddedInventoryCount(slots.release());
     EXPECT_EQ(g_pMyGear->m_Character.AddedInventoryCount, 0x0305u);
     nickname.pad(4).writeFixedString("Falcon", 20);
-    app->FieldSocketCharacterChangeNicknameOK(nickname.release());
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeNicknameOK(nickname.release());
     EXPECT_STREQ(g_pMyGear->m_Character.Nickname, "Falcon");
 }
 
@@ -332,20 +344,20 @@ TEST_F(StatusAndBattle, TheDuelsRefusalsAndSurrenderOffer)
     AddOpponent("对手");
     boxes.AddMessageBox("要和对手决斗吗?", 33, kOpponent);
     const std::vector<uint8_t> index = {uint8_t(kOpponent), uint8_t(kOpponent >> 8)};
-    app->FieldSocketBattleRejectRequestP2pPkOK(index);
+    app->GetHandlers().Duel().FieldSocketBattleRejectRequestP2pPkOK(index);
     EXPECT_FALSE(boxes.HasBox(33)) << "the question goes with the other side's withdrawal";
 
-    app->FieldSocketBattleSurrenderP2pPkOK(index);
+    app->GetHandlers().Duel().FieldSocketBattleSurrenderP2pPkOK(index);
     const CMessageBox* offer = boxes.FindBox(35);
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(std::string(offer->m_szText), "要接受对手的投降吗");
     EXPECT_EQ(offer->m_nParam1, kOpponent);
 
-    app->FieldSocketBattleRejectSurrenderP2pPkOK(index);
-    for (auto handler : {&CClientApplication::FieldSocketBattleRejectRequestP2pPkOK,
-                         &CClientApplication::FieldSocketBattleSurrenderP2pPkOK,
-                         &CClientApplication::FieldSocketBattleRejectSurrenderP2pPkOK})
-        (app.get()->*handler)(std::span(index).first(1)); // cut short: nothing
+    app->GetHandlers().Duel().FieldSocketBattleRejectSurrenderP2pPkOK(index);
+    for (HandlerMethod handler : {Handle<&CDuelHandlers::FieldSocketBattleRejectRequestP2pPkOK>,
+                            Handle<&CDuelHandlers::FieldSocketBattleSurrenderP2pPkOK>,
+                            Handle<&CDuelHandlers::FieldSocketBattleRejectSurrenderP2pPkOK>})
+        handler(app->GetHandlers(), std::span(index).first(1)); // cut short: nothing
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("对方取消决斗", 0xA6B843), Line("对方申请投降", 0xA6B843),
                                                        Line("对方已拒绝投降", 0xA6B843)}));
 }
@@ -356,9 +368,9 @@ TEST_F(StatusAndBattle, ObservedValuesBonusPointsAndCommentsFromTheirBodies)
     observed.write(kOpponent).write(int16_t{500}).write(int16_t{200}).write(int16_t{30}).write(int16_t{300}).pad(2);
     observed.write(0.0f).write(150.0f).write(int16_t{0}).pad(2).write(250.0f);
     const std::vector<uint8_t> body = observed.release();
-    app->FieldSocketCharacterObserverInfo(std::span(body).first(27));
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterObserverInfo(std::span(body).first(27));
     EXPECT_EQ(g_pMyGear->m_Character.HP, 1000) << "cut short";
-    app->FieldSocketCharacterObserverInfo(body);
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterObserverInfo(body);
     const CHARACTER_INFO& own = g_pMyGear->m_Character;
     EXPECT_EQ(own.HP, 500);
     EXPECT_EQ(own.EP, 300);
@@ -367,10 +379,10 @@ TEST_F(StatusAndBattle, ObservedValuesBonusPointsAndCommentsFromTheirBodies)
     EXPECT_EQ(own.CurrentSP, 1);
     EXPECT_EQ(own.CurrentEP, 250.0f);
 
-    app->SetRequestEnable(FALSE);
-    app->FieldSocketCharacterUseBonusstatOK(std::vector<uint8_t>{4});
+    app->GetHandlers().Requests().SetRequestEnable(FALSE);
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterUseBonusstatOK(std::vector<uint8_t>{4});
     EXPECT_EQ(own.BonusStat, 4);
-    EXPECT_EQ(app->CanSendRequest(), 1);
+    EXPECT_EQ(app->GetHandlers().CanSendRequest(), 1);
 
     // Another pilot's comment is kept for pilots of the own nation only.
     COtherGear* other = AddOpponent("对手");
@@ -378,12 +390,12 @@ TEST_F(StatusAndBattle, ObservedValuesBonusPointsAndCommentsFromTheirBodies)
     orv::ByteWriter ment;
     ment.write(kOpponent).writeFixedString("hello", 32);
     const std::vector<uint8_t> said = ment.release();
-    app->FieldSocketCharacterChangeCharacterMent(said);
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCharacterMent(said);
     EXPECT_STREQ(comment, "hello");
     other->m_Record.InfluenceType = 4;
     orv::ByteWriter again;
     again.write(kOpponent).writeFixedString("bye", 32);
-    app->FieldSocketCharacterChangeCharacterMent(again.release());
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCharacterMent(again.release());
     EXPECT_STREQ(comment, "hello");
 }
 
@@ -398,16 +410,19 @@ TEST_F(StatusAndBattle, TheShieldAndDecoyTogglesFollowTheOwnAnswers)
     g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>(&secondary, nullptr, 0.0f, 0);
     CAttackManager& weapon = *g_pMyGear->m_pSecondaryAttack;
 
-    app->FieldSocketBattleToggleShieldResult(std::vector<uint8_t>{uint8_t(kOpponent), uint8_t(kOpponent >> 8), 1, 0});
-    app->FieldSocketBattleToggleShieldResult(std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8)});
+    app->GetHandlers().Battle().FieldSocketBattleToggleShieldResult(
+        std::vector<uint8_t>{uint8_t(kOpponent), uint8_t(kOpponent >> 8), 1, 0});
+    app->GetHandlers().Battle().FieldSocketBattleToggleShieldResult(
+        std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8)});
     EXPECT_EQ(weapon.m_bToggleOn, 0) << "another pilot's, or cut short";
-    app->FieldSocketBattleToggleShieldResult(std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8), 1, 0});
+    app->GetHandlers().Battle().FieldSocketBattleToggleShieldResult(
+        std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8), 1, 0});
     EXPECT_EQ(weapon.m_bToggleOn, 1);
     EXPECT_EQ(g_pMyGear->m_bShieldOn, 1);
 
     orv::ByteWriter decoy;
     decoy.write(kOwnIndex).write(uint8_t{0}).pad(1).write(int32_t{3});
-    app->FieldSocketBattleToggleDecoyOK(decoy.release());
+    app->GetHandlers().Battle().FieldSocketBattleToggleDecoyOK(decoy.release());
     EXPECT_EQ(weapon.m_bToggleOn, 0);
     g_pMyGear->m_pSecondaryAttack.reset();
 }
@@ -422,7 +437,8 @@ TEST_F(StatusAndBattle, ANewLevelPointsTheHelpByLevelAndFallingGaugesShowAtOnce)
     for (const auto& c : levels)
     {
         TakeAllCalls();
-        app->FieldSocketCharacterChangeLevel(std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8), c.level, 0});
+        app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeLevel(
+            std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8), c.level, 0});
         EXPECT_EQ(g_pMyGear->m_Character.Level, c.level);
         const std::vector<FACE_CALL> hints = TakeCalls("IHudWindows::ShowHelpPointer");
         EXPECT_EQ(hints.size(), c.help ? 1u : 0u) << int(c.level);
@@ -431,19 +447,20 @@ TEST_F(StatusAndBattle, ANewLevelPointsTheHelpByLevelAndFallingGaugesShowAtOnce)
             EXPECT_EQ(hints[0].args[0], std::to_string(c.help)) << int(c.level);
         }
     }
-    app->FieldSocketCharacterChangeLevel(std::vector<uint8_t>{uint8_t(kOpponent), uint8_t(kOpponent >> 8), 40, 0});
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeLevel(
+        std::vector<uint8_t>{uint8_t(kOpponent), uint8_t(kOpponent >> 8), 40, 0});
     EXPECT_EQ(g_pMyGear->m_Character.Level, 11) << "another pilot's level";
 
     CHARACTER_INFO& own = g_pMyGear->m_Character;
     own.CurrentDP = 500.0f;
     own.CurrentEP = 500.0f;
-    app->FieldSocketCharacterChangeCurrentdp(Gauge(100.0f));
-    app->FieldSocketCharacterChangeCurrentep(Gauge(50.0f));
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrentdp(Gauge(100.0f));
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrentep(Gauge(50.0f));
     EXPECT_EQ(own.CurrentDP, 100.0f);
     EXPECT_EQ(own.CurrentEP, 50.0f);
     orv::ByteWriter all;
     all.write(kOwnIndex).pad(2).write(600.0f).write(90.0f).write(int16_t{0}).pad(2).write(40.0f);
-    app->FieldSocketCharacterChangeCurrenthpdpspep(all.release());
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeCurrenthpdpspep(all.release());
     EXPECT_EQ(own.CurrentHP, 600.0f);
     EXPECT_EQ(own.CurrentDP, 90.0f);
     EXPECT_EQ(own.CurrentEP, 40.0f);
@@ -453,24 +470,25 @@ TEST_F(StatusAndBattle, ThePremiumCardAnswerFreesRequestsAndKeepsItsWord)
 {
     std::vector<uint8_t> card(36, 0);
     card[0] = 3;
-    app->SetRequestEnable(FALSE);
-    app->FieldSocketCharacterCashPremiumCardInfo(std::span(card).first(35));
-    EXPECT_EQ(app->CanSendRequest(), 0) << "cut short";
-    app->FieldSocketCharacterCashPremiumCardInfo(card);
-    EXPECT_EQ(app->CanSendRequest(), 1);
-    EXPECT_EQ(app->GetPremiumCardWord(), 3u);
+    app->GetHandlers().Requests().SetRequestEnable(FALSE);
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterCashPremiumCardInfo(std::span(card).first(35));
+    EXPECT_EQ(app->GetHandlers().CanSendRequest(), 0) << "cut short";
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterCashPremiumCardInfo(card);
+    EXPECT_EQ(app->GetHandlers().CanSendRequest(), 1);
+    EXPECT_EQ(app->GetHandlers().CharacterStatus().GetPremiumCardWord(), 3u);
 }
 
 TEST_F(StatusAndBattle, OnlyAPrivilegedPilotStartsObservingACraftInView)
 {
     COtherGear* observed = AddOpponent("对手");
     const std::vector<uint8_t> start = {uint8_t(kOpponent), uint8_t(kOpponent >> 8)};
-    app->FieldSocketCharacterObserverStartOK(start);
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterObserverStartOK(start);
     EXPECT_EQ(g_pMyGear->m_bObserverMode, 0) << "an ordinary pilot";
     g_pMyGear->m_Character.Race |= 0x80;
-    app->FieldSocketCharacterObserverStartOK(std::vector<uint8_t>{0x99, 0x09});
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterObserverStartOK(
+        std::vector<uint8_t>{0x99, 0x09});
     EXPECT_EQ(g_pMyGear->m_bObserverMode, 0) << "a craft out of view";
-    app->FieldSocketCharacterObserverStartOK(start);
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterObserverStartOK(start);
     EXPECT_EQ(g_pMyGear->m_bObserverMode, 1);
     EXPECT_EQ(g_pMyGear->m_nObservedIndex, kOpponent);
     EXPECT_EQ(g_pMyGear->m_pObservedUnit, observed);
@@ -480,14 +498,17 @@ TEST_F(StatusAndBattle, ANationChangeMarksTheCraftOfTheOtherNation)
 {
     COtherGear* other = AddOpponent("对手"); // nation 2, as the own pilot
     EXPECT_FALSE(other->TestStateFlag(UNIT_FLAG_OTHER_NATION));
-    app->FieldSocketCharacterChangeInfluenceType(std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8), 4, 0});
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeInfluenceType(
+        std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8), 4, 0});
     EXPECT_EQ(g_pMyGear->m_Character.InfluenceType, 4);
     EXPECT_TRUE(other->TestStateFlag(UNIT_FLAG_OTHER_NATION));
     // The other pilot joins the own nation.
-    app->FieldSocketCharacterChangeInfluenceType(std::vector<uint8_t>{uint8_t(kOpponent), uint8_t(kOpponent >> 8), 4, 0});
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeInfluenceType(
+        std::vector<uint8_t>{uint8_t(kOpponent), uint8_t(kOpponent >> 8), 4, 0});
     EXPECT_EQ(other->m_Record.InfluenceType, 4);
     EXPECT_FALSE(other->TestStateFlag(UNIT_FLAG_OTHER_NATION));
-    app->FieldSocketCharacterChangeInfluenceType(std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8)});
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeInfluenceType(
+        std::vector<uint8_t>{uint8_t(kOwnIndex), uint8_t(kOwnIndex >> 8)});
     EXPECT_EQ(g_pMyGear->m_Character.InfluenceType, 4) << "cut short";
 }
 
@@ -501,10 +522,10 @@ TEST_F(StatusAndBattle, ReloadsSetTheBulletCountOfTheirWeapon)
     CItem primary(record), secondary(record);
     g_pMyGear->m_pPrimaryAttack = std::make_unique<CAttackManager>(&primary, nullptr, 0.0f, 0);
     g_pMyGear->m_pSecondaryAttack = std::make_unique<CAttackManager>(&secondary, nullptr, 0.0f, 0);
-    app->FieldSocketBattlePriBulletReloaded(std::vector<uint8_t>{60, 0, 0, 0, 0});
+    app->GetHandlers().Battle().FieldSocketBattlePriBulletReloaded(std::vector<uint8_t>{60, 0, 0, 0, 0});
     EXPECT_EQ(primary.CurrentCount, 1) << "cut short";
-    app->FieldSocketBattlePriBulletReloaded(std::vector<uint8_t>{60, 0, 0, 0, 0, 0});
-    app->FieldSocketBattleSecBulletReloaded(std::vector<uint8_t>{12, 0, 0, 0, 2, 0});
+    app->GetHandlers().Battle().FieldSocketBattlePriBulletReloaded(std::vector<uint8_t>{60, 0, 0, 0, 0, 0});
+    app->GetHandlers().Battle().FieldSocketBattleSecBulletReloaded(std::vector<uint8_t>{12, 0, 0, 0, 2, 0});
     EXPECT_EQ(primary.CurrentCount, 60);
     EXPECT_EQ(secondary.CurrentCount, 12);
     g_pMyGear->m_pPrimaryAttack.reset();
@@ -535,26 +556,26 @@ TEST_F(StatusAndBattle, BattleItemsExplodeVanishAndFixersLendTheirParameters)
         body.pad(4).write(key);
         return body.release();
     };
-    using Handler = void (CClientApplication::*)(MessageBody);
     const struct
     {
-        Handler handler;
+        HandlerMethod handler;
         int32_t key;
         bool (*done)(const CDropItem&);
     } cases[] = {
-        {&CClientApplication::FieldSocketBattleAttackExplodeItem, 21,
+        {Handle<&CBattleHandlers::FieldSocketBattleAttackExplodeItem>, 21,
          [](const CDropItem& item) { return item.m_nState == 7; }},
-        {&CClientApplication::FieldSocketBattleAttackHideItem, 22, [](const CDropItem& item) { return !item.m_bAlive; }},
+        {Handle<&CBattleHandlers::FieldSocketBattleAttackHideItem>, 22,
+         [](const CDropItem& item) { return !item.m_bAlive; }},
     };
     for (const auto& c : cases)
     {
         const CDropItem* item = g_pScene->FindDropItem(c.key);
         ASSERT_NE(item, nullptr);
         const std::vector<uint8_t> body = byKey(c.key);
-        (app.get()->*c.handler)(std::span(body).first(7));
+        c.handler(app->GetHandlers(), std::span(body).first(7));
         EXPECT_FALSE(c.done(*item)) << "cut short, case " << (&c - cases);
-        (app.get()->*c.handler)(byKey(99)); // no item of that key
-        (app.get()->*c.handler)(body);
+        c.handler(app->GetHandlers(), byKey(99)); // no item of that key
+        c.handler(app->GetHandlers(), body);
         EXPECT_TRUE(c.done(*item)) << "case " << (&c - cases);
     }
 
@@ -573,11 +594,11 @@ TEST_F(StatusAndBattle, BattleItemsExplodeVanishAndFixersLendTheirParameters)
     };
     const float before = static_cast<float>(GetDesParamValue(g_pMyGear->m_ParamFactor, 8));
     const std::vector<uint8_t> own = fixer(kOwnIndex);
-    app->FieldSocketBattleDropFixerOK(std::span(own).first(11));
-    app->FieldSocketBattleDropFixerOK(fixer(0x0300)); // nobody placed it
+    app->GetHandlers().Battle().FieldSocketBattleDropFixerOK(std::span(own).first(11));
+    app->GetHandlers().Battle().FieldSocketBattleDropFixerOK(fixer(0x0300)); // nobody placed it
     EXPECT_EQ(fixers(), 0);
-    app->FieldSocketBattleDropFixerOK(own);
-    app->FieldSocketBattleDropFixerOK(own);
+    app->GetHandlers().Battle().FieldSocketBattleDropFixerOK(own);
+    app->GetHandlers().Battle().FieldSocketBattleDropFixerOK(own);
     EXPECT_EQ(fixers(), 1);
     const CDropItem* placed = g_pScene->FindDropItem(31);
     EXPECT_EQ(placed->m_nType, UNIT_TYPE_FIXER);
@@ -590,14 +611,14 @@ TEST_F(StatusAndBattle, BattleItemsExplodeVanishAndFixersLendTheirParameters)
         return body.release();
     };
     const std::vector<uint8_t> ownHidden = hidden(kOwnIndex, 14);
-    app->FieldSocketBattleAttackHideItemWKind(std::span(ownHidden).first(7));
+    app->GetHandlers().Battle().FieldSocketBattleAttackHideItemWKind(std::span(ownHidden).first(7));
     EXPECT_TRUE(placed->m_bAlive);
-    app->FieldSocketBattleAttackHideItemWKind(hidden(kOpponent, 14));
+    app->GetHandlers().Battle().FieldSocketBattleAttackHideItemWKind(hidden(kOpponent, 14));
     EXPECT_FALSE(placed->m_bAlive);
     EXPECT_EQ(GetDesParamValue(g_pMyGear->m_ParamFactor, 8), before + 5.0f) << "another pilot's fixer";
-    app->FieldSocketBattleAttackHideItemWKind(hidden(kOwnIndex, 13));
+    app->GetHandlers().Battle().FieldSocketBattleAttackHideItemWKind(hidden(kOwnIndex, 13));
     EXPECT_EQ(GetDesParamValue(g_pMyGear->m_ParamFactor, 8), before + 5.0f) << "another kind";
-    app->FieldSocketBattleAttackHideItemWKind(ownHidden);
+    app->GetHandlers().Battle().FieldSocketBattleAttackHideItemWKind(ownHidden);
     EXPECT_EQ(GetDesParamValue(g_pMyGear->m_ParamFactor, 8), before);
 }
 
@@ -618,10 +639,10 @@ TEST_F(StatusAndBattle, MinesChaseTheirTargetAndExplode)
         return body.release();
     };
     const std::vector<uint8_t> own = dropped(kOwnIndex, 5, 9);
-    app->FieldSocketBattleDropMineOK(std::span(own).first(19));
+    app->GetHandlers().Battle().FieldSocketBattleDropMineOK(std::span(own).first(19));
     EXPECT_EQ(FindMine(5), nullptr);
-    app->FieldSocketBattleDropMineOK(own);
-    app->FieldSocketBattleDropMineOK(dropped(kOpponent, 6, 1));
+    app->GetHandlers().Battle().FieldSocketBattleDropMineOK(own);
+    app->GetHandlers().Battle().FieldSocketBattleDropMineOK(dropped(kOpponent, 6, 1));
     CMine* mine = FindMine(5);
     CMine* other = FindMine(6);
     ASSERT_NE(mine, nullptr);
@@ -635,20 +656,21 @@ TEST_F(StatusAndBattle, MinesChaseTheirTargetAndExplode)
         return body.release();
     };
     const std::vector<uint8_t> chase = attack(5, kOpponent);
-    app->FieldSocketBattleMineAttackOK(std::span(chase).first(15));
+    app->GetHandlers().Battle().FieldSocketBattleMineAttackOK(std::span(chase).first(15));
     EXPECT_EQ(mine->m_nState, MINE_LYING);
-    app->FieldSocketBattleMineAttackOK(chase);
+    app->GetHandlers().Battle().FieldSocketBattleMineAttackOK(chase);
     EXPECT_EQ(mine->GetTarget(), opponent);
     EXPECT_EQ(mine->m_nDummyKey, 0x44);
     EXPECT_EQ(mine->m_nState, MINE_CHASING);
-    app->FieldSocketBattleMineAttackOK(attack(6, 10005)); // a monster the client does not have
+    app->GetHandlers().Battle().FieldSocketBattleMineAttackOK(
+        attack(6, 10005)); // a monster the client does not have
     EXPECT_EQ(other->m_bAlive, 0);
 
     orv::ByteWriter hit;
     hit.write(int32_t{5}).pad(12);
-    app->FieldSocketBattleMineAttackFindOK(std::span(hit.bytes()).first(15));
+    app->GetHandlers().Battle().FieldSocketBattleMineAttackFindOK(std::span(hit.bytes()).first(15));
     EXPECT_EQ(mine->m_nState, MINE_CHASING);
-    app->FieldSocketBattleMineAttackFindOK(hit.bytes());
+    app->GetHandlers().Battle().FieldSocketBattleMineAttackFindOK(hit.bytes());
     EXPECT_EQ(mine->m_nCondLow, MINE_CONDITION_EXPLODING);
     EXPECT_EQ(mine->m_nState, MINE_EXPLODING);
     EXPECT_EQ(mine->m_nMineId, -1);
@@ -666,17 +688,15 @@ TEST_F(StatusAndBattle, TheLastExplodedDummyEndsTheSkillThatMadeThem)
     g_pMyGear->m_pSkillManager->ListUsingSkill(skill);
     orv::ByteWriter dropped;
     dropped.write(kOwnIndex).pad(2).write(7004000u).write(int32_t{2}).write(11u).write(12u);
-    app->FieldSocketBattleDropDummyOK(dropped.bytes());
+    app->GetHandlers().Battle().FieldSocketBattleDropDummyOK(dropped.bytes());
     ASSERT_EQ(g_pMyGear->GetDummyCount(), 2);
-
-    using Handler = void (CClientApplication::*)(MessageBody);
     const struct
     {
-        Handler handler;
+        HandlerMethod handler;
         uint32_t dummy;
     } cases[] = {
-        {&CClientApplication::FieldSocketBattleDeleteDummyOK, 11},
-        {&CClientApplication::FieldSocketBattleExplodeDummyOK, 12},
+        {Handle<&CBattleHandlers::FieldSocketBattleDeleteDummyOK>, 11},
+        {Handle<&CBattleHandlers::FieldSocketBattleExplodeDummyOK>, 12},
     };
     int left = 2;
     for (const auto& c : cases)
@@ -684,9 +704,9 @@ TEST_F(StatusAndBattle, TheLastExplodedDummyEndsTheSkillThatMadeThem)
         EXPECT_NE(skill->m_nState, SKILL_STATE_ENDED);
         orv::ByteWriter body;
         body.write(kOwnIndex).pad(2).write(c.dummy);
-        (app.get()->*c.handler)(std::span(body.bytes()).first(7));
+        c.handler(app->GetHandlers(), std::span(body.bytes()).first(7));
         EXPECT_EQ(g_pMyGear->GetDummyCount(), left) << "cut short, case " << (&c - cases);
-        (app.get()->*c.handler)(body.bytes());
+        c.handler(app->GetHandlers(), body.bytes());
         EXPECT_EQ(g_pMyGear->GetDummyCount(), --left) << "case " << (&c - cases);
     }
     EXPECT_EQ(skill->m_nState, SKILL_STATE_ENDED);

@@ -3,14 +3,18 @@
 // craft; every message too short for its type is dropped.
 #include "HandlerFixture.h"
 
-#include "app/ClientApplication.h"
 #include "app/AppServices.h"
+#include "app/ClientApplication.h"
 #include "app/GameState.h"
 #include "engine/EffectInstance.h"
-#include "engine/Scene.h"
+#include "handlers/ItemUseHandlers.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/UnitHandlers.h"
+#include "handlers/TradeHandlers.h"
 #include "world/CityPilot.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 #include "world/SkillFixture.h"
 #include "world/WorldEffects.h"
 
@@ -103,23 +107,24 @@ protected:
 
 TEST_F(UnitMessages, OtherCraftAppearAreRefreshedAndLeaveByDeletionOrAnotherChannel)
 {
-    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
-    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0206, 7002, 130));
+    app->GetHandlers().Units().FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
+    app->GetHandlers().Units().FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0206, 7002, 130));
     ASSERT_NE(Craft(0x0205), nullptr);
     COtherGear* first = Craft(0x0205);
     EXPECT_EQ(first->m_vPos, D3DXVECTOR3(120.0f, 50.0f, 300.0f));
 
     // The same pilot again on the own map and channel: the same craft, moved.
-    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 160));
+    app->GetHandlers().Units().FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 160));
     EXPECT_EQ(Craft(0x0205), first);
     EXPECT_EQ(first->m_vPos.x, 160.0f);
 
     // Now on another channel: it leaves and nothing is refreshed.
-    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 999, kMap, kChannel + 1));
+    app->GetHandlers().Units().FieldSocketCharacterGetOtherInfoOK(
+        OtherInfo(0x0205, 7001, 999, kMap, kChannel + 1));
     EXPECT_EQ(first->m_bAlive, 0);
     EXPECT_EQ(first->m_vPos.x, 160.0f);
 
-    app->FieldSocketCharacterDeleteOtherInfo(Index(0x0206));
+    app->GetHandlers().Units().FieldSocketCharacterDeleteOtherInfo(Index(0x0206));
     EXPECT_EQ(Craft(0x0206)->m_bAlive, 0);
     g_pScene->Tick();
     g_pScene->Tick();
@@ -128,46 +133,60 @@ TEST_F(UnitMessages, OtherCraftAppearAreRefreshedAndLeaveByDeletionOrAnotherChan
 
     // In the city nothing enters.
     app->ChangeGameState(GAME_STATE_CITY);
-    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0208, 7004, 10));
+    app->GetHandlers().Units().FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0208, 7004, 10));
     EXPECT_EQ(Craft(0x0208), nullptr);
+}
+
+TEST_F(UnitMessages, AShopAnnouncementPutsTheShopSignOverTheCraft)
+{
+    app->GetHandlers().Units().FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
+    ASSERT_NE(Craft(0x0205), nullptr);
+    orv::ByteWriter body;
+    body.write(uint16_t{0x0205}).write(uint8_t{1}).writeFixedString("好货", 33);
+    app->GetHandlers().Trade().FieldSocketBazaarInfoOK(body.release());
+    EXPECT_EQ(Craft(0x0205)->m_byBazaarKind, 1);
+    EXPECT_STREQ(Craft(0x0205)->m_szBazaarTitle, "[出售]好货");
+    EXPECT_NE(Craft(0x0205)->m_pBazaarSign, nullptr);
 }
 
 TEST_F(UnitMessages, MonstersAreCreatedOnceRefreshedByTheirInfoAndChangedByTheirMessages)
 {
-    app->FieldSocketMonsterCreated(MonsterBody(10001, 500));
+    app->GetHandlers().Units().FieldSocketMonsterCreated(MonsterBody(10001, 500));
     CMonsterUnit* monster = Beast(10001);
     ASSERT_NE(monster, nullptr);
-    app->FieldSocketMonsterCreated(MonsterBody(10001, 77));
+    app->GetHandlers().Units().FieldSocketMonsterCreated(MonsterBody(10001, 77));
     EXPECT_EQ(Beast(10001), monster);
     EXPECT_EQ(monster->m_Record.CurrentHP, 500) << "a second creation leaves the monster untouched";
-    app->FieldSocketCharacterGetMonsterInfoOK(MonsterBody(10001, 77));
+    app->GetHandlers().Units().FieldSocketCharacterGetMonsterInfoOK(MonsterBody(10001, 77));
     EXPECT_EQ(monster->m_Record.CurrentHP, 77) << "its information overwrites the record";
-    app->FieldSocketCharacterGetMonsterInfoOK(MonsterBody(10002, 77, 1999999));
+    app->GetHandlers().Units().FieldSocketCharacterGetMonsterInfoOK(MonsterBody(10002, 77, 1999999));
     EXPECT_EQ(Beast(10002), nullptr) << "a number outside the monsters' range";
 
-    app->FieldSocketMonsterChangeHp(std::vector<uint8_t>{0x11, 0x27, 0, 0, 40, 0, 0, 0});
+    app->GetHandlers().Units().FieldSocketMonsterChangeHp(
+        std::vector<uint8_t>{0x11, 0x27, 0, 0, 40, 0, 0, 0});
     EXPECT_EQ(monster->m_Record.CurrentHP, 40);
-    app->FieldSocketMonsterHide(Index(10001));
+    app->GetHandlers().Units().FieldSocketMonsterHide(Index(10001));
     EXPECT_EQ(monster->m_bCollidable, 0);
-    app->FieldSocketMonsterShow(Index(10001));
+    app->GetHandlers().Units().FieldSocketMonsterShow(Index(10001));
     EXPECT_EQ(monster->m_bCollidable, 1);
-    app->FieldSocketMonsterSkillEndSkill(std::vector<uint8_t>{0x11, 0x27, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    app->GetHandlers().Units().FieldSocketMonsterSkillEndSkill(
+        std::vector<uint8_t>{0x11, 0x27, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(monster->m_nMoveMode, MONSTER_MOVE_SERVER);
 
-    app->FieldSocketMonsterMoveOK(MonsterMoveBody(10001, 150));
+    app->GetHandlers().Units().FieldSocketMonsterMoveOK(MonsterMoveBody(10001, 150));
     EXPECT_EQ(monster->m_vServerPos, D3DXVECTOR3(150.0f, 60.0f, 140.0f));
     EXPECT_EQ(monster->m_nTargetIndex, kOwnIndex);
 }
 
 TEST_F(UnitMessages, AnUnknownMoverIsAskedAboutOnceAndOnlyTheAnswerCreatesIt)
 {
-    app->FieldSocketMonsterMoveOK(MonsterMoveBody(10009, 150));
-    app->FieldSocketMonsterMoveOK(MonsterMoveBody(10009, 160));
+    app->GetHandlers().Units().FieldSocketMonsterMoveOK(MonsterMoveBody(10009, 150));
+    app->GetHandlers().Units().FieldSocketMonsterMoveOK(MonsterMoveBody(10009, 160));
     EXPECT_EQ(Beast(10009), nullptr);
     EXPECT_EQ(app->GetPendingPlayerRequests().OtherInfo, std::vector<uint16_t>{10009});
     EXPECT_EQ(g_pMyGear->m_nTargetLostIndex, 10009);
     EXPECT_EQ(g_pMyGear->m_fTargetLostTimer, 0.5f);
-    app->FieldSocketCharacterGetMonsterInfoOK(MonsterBody(10009, 300));
+    app->GetHandlers().Units().FieldSocketCharacterGetMonsterInfoOK(MonsterBody(10009, 300));
     EXPECT_NE(Beast(10009), nullptr);
 
     // Outside the field and the shop, moves are not taken.
@@ -181,55 +200,55 @@ TEST_F(UnitMessages, AnUnknownMoverIsAskedAboutOnceAndOnlyTheAnswerCreatesIt)
     {
         app->ChangeGameState(c.state);
         app->GetPendingPlayerRequests().OtherInfo.clear();
-        app->FieldSocketMonsterMoveOK(MonsterMoveBody(10010, 150));
+        app->GetHandlers().Units().FieldSocketMonsterMoveOK(MonsterMoveBody(10010, 150));
         EXPECT_EQ(app->GetPendingPlayerRequests().OtherInfo.size(), c.taken ? 1u : 0u) << "state " << c.state;
     }
 }
 
 TEST_F(UnitMessages, BodyConditionsReachTheUnitTheyName)
 {
-    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
-    app->FieldSocketMonsterCreated(MonsterBody(10001, 500));
+    app->GetHandlers().Units().FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
+    app->GetHandlers().Units().FieldSocketMonsterCreated(MonsterBody(10001, 500));
     auto condition = [](uint16_t index, uint32_t low) {
         orv::ByteWriter body;
         body.write(index).pad(6).write(low).write(uint32_t{0});
         return body.release();
     };
-    app->FieldSocketCharacterChangeBodycondition(condition(0x0205, 0x4));
+    app->GetHandlers().Units().FieldSocketCharacterChangeBodycondition(condition(0x0205, 0x4));
     EXPECT_EQ(Craft(0x0205)->m_nUnitState, UNIT_STATE_LANDED);
-    app->FieldSocketMonsterChangeBodycondition(condition(10001, 0x4));
+    app->GetHandlers().Units().FieldSocketMonsterChangeBodycondition(condition(10001, 0x4));
     EXPECT_EQ(Beast(10001)->m_Record.BodyCondition[0] & 0x4, 0x4u);
 }
 
 TEST_F(UnitMessages, ALockOnMakesTheFirstLockingCraftTheOwnTarget)
 {
-    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
-    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0206, 7002, 130));
-    app->FieldSocketMoveLockonOK(Lock(0x0205, 0x0300)); // not on the own craft
+    app->GetHandlers().Units().FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
+    app->GetHandlers().Units().FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0206, 7002, 130));
+    app->GetHandlers().Units().FieldSocketMoveLockonOK(Lock(0x0205, 0x0300)); // not on the own craft
     EXPECT_EQ(Craft(0x0205)->m_nLockOnIndex, 0);
-    app->FieldSocketMoveLockonOK(Lock(0x0205, kOwnIndex));
+    app->GetHandlers().Units().FieldSocketMoveLockonOK(Lock(0x0205, kOwnIndex));
     EXPECT_EQ(Craft(0x0205)->m_nLockOnIndex, kOwnIndex);
     EXPECT_EQ(g_pMyGear->m_PrimaryTarget.Get(), Craft(0x0205));
-    app->FieldSocketMoveLockonOK(Lock(0x0206, kOwnIndex));
+    app->GetHandlers().Units().FieldSocketMoveLockonOK(Lock(0x0206, kOwnIndex));
     EXPECT_EQ(Craft(0x0206)->m_nLockOnIndex, kOwnIndex);
     EXPECT_EQ(g_pMyGear->m_PrimaryTarget.Get(), Craft(0x0205)) << "the target stays";
 
-    app->FieldSocketMoveUnlockonOK(Lock(0x0205, kOwnIndex));
+    app->GetHandlers().Units().FieldSocketMoveUnlockonOK(Lock(0x0205, kOwnIndex));
     EXPECT_EQ(Craft(0x0205)->m_nLockOnIndex, 0);
     // A craft that locks the own craft keeps that lock when another pilot's lock on it is released.
-    app->FieldSocketMoveUnlockonOK(Lock(0x0300, 0x0206));
+    app->GetHandlers().Units().FieldSocketMoveUnlockonOK(Lock(0x0300, 0x0206));
     EXPECT_EQ(Craft(0x0206)->m_nLockOnIndex, kOwnIndex);
 }
 
 TEST_F(UnitMessages, PilotsLeaveAndBoardTheirCraft)
 {
-    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
+    app->GetHandlers().Units().FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
     COtherGear* craft = Craft(0x0205);
     craft->m_vUp = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
     orv::ByteWriter body;
     body.write(uint16_t{0x0205}).write(uint8_t{1}).pad(1);
     body.write(int16_t{10}).write(int16_t{20}).write(int16_t{30}).write(int16_t{1000}).write(int16_t{0}).write(int16_t{0});
-    app->FieldSocketCharacterChangeCharacterModeOK(body.bytes());
+    app->GetHandlers().Units().FieldSocketCharacterChangeCharacterModeOK(body.bytes());
     EXPECT_EQ(craft->m_bOnFoot, 1);
     EXPECT_EQ(craft->m_vUp, D3DXVECTOR3(0.0f, 1.0f, 0.0f));
     EXPECT_EQ(craft->m_vPos, D3DXVECTOR3(10.0f, 20.0f, 30.0f));
@@ -249,13 +268,13 @@ TEST_F(UnitMessages, LandingRefusedAndTakeOff)
     skills.ListUsingSkill(OwnSkill(skills, 7812021));
     siege->m_nState = SKILL_STATE_ACTIVE;
     const std::vector<uint8_t> point = {10, 0, 20, 0, 30, 0};
-    app->FieldSocketMoveLandingOK(point);
+    app->GetHandlers().Units().FieldSocketMoveLandingOK(point);
     EXPECT_EQ(g_pMyGear->m_nUnitState, UNIT_STATE_TAKING_OFF) << "the craft cannot land here";
     EXPECT_EQ(g_pMyGear->m_bLandingActive, 0);
 
     g_pMyGear->m_bLandingActive = 1;
     g_pMyGear->m_fSpeed = 12.0f;
-    app->FieldSocketMoveTakeoffOK(point);
+    app->GetHandlers().Units().FieldSocketMoveTakeoffOK(point);
     EXPECT_EQ(g_pMyGear->m_vServerPos, D3DXVECTOR3(10.0f, 20.0f, 30.0f));
     EXPECT_EQ(g_pMyGear->m_nUnitState, UNIT_STATE_TAKING_OFF);
     EXPECT_EQ(g_pMyGear->m_bLandingActive, 0);
@@ -268,28 +287,27 @@ TEST_F(UnitMessages, LandingRefusedAndTakeOff)
 
 TEST_F(UnitMessages, MessagesTooShortForTheirTypeAreDroppedWithOneLine)
 {
-    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
-    app->FieldSocketMonsterCreated(MonsterBody(10001, 500));
-    using Handler = void (CClientApplication::*)(MessageBody);
+    app->GetHandlers().Units().FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
+    app->GetHandlers().Units().FieldSocketMonsterCreated(MonsterBody(10001, 500));
     struct CASE
     {
-        Handler handler;
+        HandlerMethod handler;
         size_t size;
     };
     const CASE cases[] = {
-        {&CClientApplication::FieldSocketCharacterGetOtherInfoOK, 183},
-        {&CClientApplication::FieldSocketCharacterGetMonsterInfoOK, 39},
-        {&CClientApplication::FieldSocketMonsterCreated, 39},
-        {&CClientApplication::FieldSocketMonsterMoveOK, 15},
-        {&CClientApplication::FieldSocketMonsterChangeHp, 7},
-        {&CClientApplication::FieldSocketCharacterChangeBodycondition, 15},
-        {&CClientApplication::FieldSocketCharacterGetOtherRenderInfoOK, 71},
-        {&CClientApplication::FieldSocketCharacterChangeCharacterModeOK, 15},
-        {&CClientApplication::FieldSocketMoveLockonOK, 23},
-        {&CClientApplication::FieldSocketMoveLandingOK, 5},
-        {&CClientApplication::FieldSocketCharacterShowMapEffectOK, 31},
-        {&CClientApplication::FieldSocketObjectChangeBodyconditionOK, 23},
-        {&CClientApplication::FieldSocketCharacterDeleteOtherInfo, 1},
+        {Handle<&CUnitHandlers::FieldSocketCharacterGetOtherInfoOK>, 183},
+        {Handle<&CUnitHandlers::FieldSocketCharacterGetMonsterInfoOK>, 39},
+        {Handle<&CUnitHandlers::FieldSocketMonsterCreated>, 39},
+        {Handle<&CUnitHandlers::FieldSocketMonsterMoveOK>, 15},
+        {Handle<&CUnitHandlers::FieldSocketMonsterChangeHp>, 7},
+        {Handle<&CUnitHandlers::FieldSocketCharacterChangeBodycondition>, 15},
+        {Handle<&CUnitHandlers::FieldSocketCharacterGetOtherRenderInfoOK>, 71},
+        {Handle<&CUnitHandlers::FieldSocketCharacterChangeCharacterModeOK>, 15},
+        {Handle<&CUnitHandlers::FieldSocketMoveLockonOK>, 23},
+        {Handle<&CUnitHandlers::FieldSocketMoveLandingOK>, 5},
+        {Handle<&CUnitHandlers::FieldSocketCharacterShowMapEffectOK>, 31},
+        {Handle<&CUnitHandlers::FieldSocketObjectChangeBodyconditionOK>, 23},
+        {Handle<&CUnitHandlers::FieldSocketCharacterDeleteOtherInfo>, 1},
     };
     for (const CASE& c : cases)
     {
@@ -297,7 +315,7 @@ TEST_F(UnitMessages, MessagesTooShortForTheirTypeAreDroppedWithOneLine)
         std::vector<uint8_t> body(c.size, 0);
         if (c.size >= 2) body[0] = 0x11, body[1] = 0x27;
         debugLines.clear();
-        (app.get()->*c.handler)(body);
+        c.handler(app->GetHandlers(), body);
         EXPECT_EQ(debugLines.size(), 1u) << "a body of " << c.size;
     }
     EXPECT_EQ(Craft(0x0205)->m_bAlive, 1);
@@ -307,7 +325,7 @@ TEST_F(UnitMessages, MessagesTooShortForTheirTypeAreDroppedWithOneLine)
 
 TEST_F(UnitMessages, EquipmentPositionsAndFacesOfOtherCraftAreKeptInTheirRecords)
 {
-    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
+    app->GetHandlers().Units().FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
     COtherGear* craft = Craft(0x0205);
     ASSERT_NE(craft, nullptr);
     const struct
@@ -330,7 +348,7 @@ TEST_F(UnitMessages, EquipmentPositionsAndFacesOfOtherCraftAreKeptInTheirRecords
         std::fill(std::begin(craft->m_Record.Equipment), std::end(craft->m_Record.Equipment), 0u);
         orv::ByteWriter body;
         body.write(uint16_t{0x0205}).write(c.kind).write(uint32_t{11}).write(uint32_t{12}).write(uint32_t{13});
-        app->FieldSocketItemUpdateItemPos(body.bytes());
+        app->GetHandlers().ItemUse().FieldSocketItemUpdateItemPos(body.bytes());
         uint32_t expected[EQ_COUNT] = {};
         for (const auto& [entry, value] : c.entries) expected[entry] = value;
         EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), craft->m_Record.Equipment));
@@ -339,56 +357,56 @@ TEST_F(UnitMessages, EquipmentPositionsAndFacesOfOtherCraftAreKeptInTheirRecords
     // A face change of another pilot reaches its record; an unknown pilot and a short body change nothing.
     orv::ByteWriter face;
     face.write(uint16_t{0x0205}).pad(6).write(uint8_t{3}).pad(3);
-    app->FieldSocketItemUseCarditemChangepilotfaceNotify(face.bytes());
+    app->GetHandlers().ItemUse().FieldSocketItemUseCarditemChangepilotfaceNotify(face.bytes());
     EXPECT_EQ(craft->m_Record.PilotFace, 3);
     // The own face change places the pilot on foot again, with the new face.
     ASSERT_NE(g_pCityPilot, nullptr);
     g_pCityPilot->m_nWalkState = CITY_PILOT_STANDING;
     orv::ByteWriter ownFace;
     ownFace.write(kOwnIndex).pad(6).write(uint8_t{4}).pad(3);
-    app->FieldSocketItemUseCarditemChangepilotfaceNotify(ownFace.bytes());
+    app->GetHandlers().ItemUse().FieldSocketItemUseCarditemChangepilotfaceNotify(ownFace.bytes());
     EXPECT_EQ(g_pMyGear->m_Character.PilotFace, 4);
     EXPECT_EQ(g_pCityPilot->m_nWalkState, CITY_PILOT_PLACED);
     orv::ByteWriter stranger;
     stranger.write(uint16_t{0x0300}).write(uint16_t{2}).write(uint32_t{11}).write(uint32_t{12}).write(uint32_t{13});
-    app->FieldSocketItemUpdateItemPos(stranger.bytes());
+    app->GetHandlers().ItemUse().FieldSocketItemUpdateItemPos(stranger.bytes());
     debugLines.clear();
-    app->FieldSocketItemUpdateItemPos(std::vector<uint8_t>(15, 0));
+    app->GetHandlers().ItemUse().FieldSocketItemUpdateItemPos(std::vector<uint8_t>(15, 0));
     EXPECT_EQ(debugLines.size(), 1u);
 }
 
 TEST_F(UnitMessages, AMonstersSkillPathAndAnotherUnitsWeaponAim)
 {
-    app->FieldSocketMonsterCreated(MonsterBody(10001, 500));
+    app->GetHandlers().Units().FieldSocketMonsterCreated(MonsterBody(10001, 500));
     CMonsterUnit* monster = Beast(10001);
     ASSERT_NE(monster, nullptr);
     orv::ByteWriter skill;
     skill.write(uint16_t{10001}).write(kOwnIndex).write(int32_t{3});
     const std::vector<uint8_t> path = skill.release();
-    app->FieldSocketMonsterSkillUseSkill(std::span(path).first(7));
+    app->GetHandlers().Units().FieldSocketMonsterSkillUseSkill(std::span(path).first(7));
     EXPECT_EQ(monster->m_nMoveMode, MONSTER_MOVE_SERVER) << "cut short";
-    app->FieldSocketMonsterSkillUseSkill(path);
+    app->GetHandlers().Units().FieldSocketMonsterSkillUseSkill(path);
     EXPECT_EQ(monster->m_nMoveMode, MONSTER_MOVE_SKILL_PATH);
 
     orv::ByteWriter aim;
     aim.write(uint16_t{10001}).pad(2).write(0.0f).write(1.0f).write(0.0f);
-    app->FieldSocketMoveWeaponVelOK(aim.release());
+    app->GetHandlers().Units().FieldSocketMoveWeaponVelOK(aim.release());
     EXPECT_EQ(monster->m_vWeaponAim, D3DXVECTOR3(0.0f, 1.0f, 0.0f));
     orv::ByteWriter ownAim;
     ownAim.write(kOwnIndex).pad(2).write(1.0f).write(0.0f).write(0.0f);
     const D3DXVECTOR3 before = g_pMyGear->m_vWeaponAim;
-    app->FieldSocketMoveWeaponVelOK(ownAim.release());
+    app->GetHandlers().Units().FieldSocketMoveWeaponVelOK(ownAim.release());
     EXPECT_EQ(g_pMyGear->m_vWeaponAim, before) << "the own aim is the own craft's";
 }
 
 TEST_F(UnitMessages, FactorsThatDoNotFitAreDroppedWithOneLine)
 {
-    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
+    app->GetHandlers().Units().FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
     ASSERT_NE(Craft(0x0205), nullptr);
     orv::ByteWriter body;
     body.write(uint16_t{0x0205}).pad(6).write(2u).write(uint8_t{1}).pad(3).write(5.0f); // two announced, one sent
     debugLines.clear();
-    app->FieldSocketCharacterGetOtherParamfactorOK(body.release());
+    app->GetHandlers().Units().FieldSocketCharacterGetOtherParamfactorOK(body.release());
     EXPECT_EQ(debugLines.size(), 1u);
 }
 
@@ -407,7 +425,7 @@ TEST_F(UnitMessages, AnEffectIsShownOnAKnownUnitOnly)
             if (const auto* effect = dynamic_cast<const CEffectInstance*>(node)) count += effect->GetEffectNumber() == kEffect;
         return count;
     };
-    app->FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
+    app->GetHandlers().Units().FieldSocketCharacterGetOtherInfoOK(OtherInfo(0x0205, 7001, 120));
     const auto effectOn = [](uint16_t index)
     {
         orv::ByteWriter body;
@@ -416,11 +434,11 @@ TEST_F(UnitMessages, AnEffectIsShownOnAKnownUnitOnly)
     };
     const std::vector<uint8_t> other = effectOn(0x0205);
     debugLines.clear();
-    app->FieldSocketCharacterShowEffectOK(std::span(other).first(7));
+    app->GetHandlers().Units().FieldSocketCharacterShowEffectOK(std::span(other).first(7));
     EXPECT_EQ(debugLines.size(), 1u);
-    app->FieldSocketCharacterShowEffectOK(effectOn(0x0300));
+    app->GetHandlers().Units().FieldSocketCharacterShowEffectOK(effectOn(0x0300));
     EXPECT_EQ(shown(), 0);
-    app->FieldSocketCharacterShowEffectOK(other);
-    app->FieldSocketCharacterShowEffectOK(effectOn(kOwnIndex));
+    app->GetHandlers().Units().FieldSocketCharacterShowEffectOK(other);
+    app->GetHandlers().Units().FieldSocketCharacterShowEffectOK(effectOn(kOwnIndex));
     EXPECT_EQ(shown(), 2);
 }

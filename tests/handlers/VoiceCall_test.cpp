@@ -1,0 +1,201 @@
+// The one-to-one voice call against the stand-in voice program, a child process on the private
+// channel: call, answer, hang up, a busy callee, a foreign sender ignored and the program dropped.
+#include "HandlerFixture.h"
+
+#include "handlers/ArenaManager.h"
+#include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/VoiceHandlers.h"
+#include "net/VoiceProtocol.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
+#include "ui/Interface.h"
+#include "voicestandin/VoiceStandIn.h"
+#include "windows/hud/GameMain.h"
+#include "windows/social/CommunityWindow.h"
+#include "world/Formation.h"
+
+#include <csignal>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+class VoiceCallTest : public HandlerTest
+{
+protected:
+    void SetUp() override
+    {
+        HandlerTest::SetUp();
+        if (!g_pInterface) userInterface = std::make_unique<CInterface>();
+        if (!g_pGameMain) gameMain = std::make_unique<CGameMain>();
+        std::memcpy(g_pMyGear->m_Character.CharacterName, "Me", 3);
+        g_pMyGear->m_Character.AccountUniqueNumber = 42;
+        int ends[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            close(ends[0]);
+            _exit(RunVoiceStandIn(ends[1]));
+        }
+        close(ends[1]);
+        app->GetHandlers().Voice().AttachVoiceProgram(ends[0]);
+    }
+    void TearDown() override
+    {
+        if (child > 0)
+        {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        gameMain.reset();
+        userInterface.reset();
+        HandlerTest::TearDown();
+    }
+    // Pumps the main window's messages until the call state is the one wanted (or 2 s pass).
+    bool PumpUntilState(int state)
+    {
+        for (int i = 0; i < 2000 && app->GetHandlers().Voice().GetVoiceCallState() != state; ++i)
+        {
+            MSG msg;
+            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+            if (app->GetHandlers().Voice().GetVoiceCallState() != state) usleep(1000);
+        }
+        return app->GetHandlers().Voice().GetVoiceCallState() == state;
+    }
+    std::vector<uint8_t> Words(std::initializer_list<uint32_t> words)
+    {
+        orv::ByteWriter body;
+        for (uint32_t word : words) body.write(word);
+        return body.release();
+    }
+
+    pid_t child = -1;
+    std::unique_ptr<CInterface> userInterface;
+    std::unique_ptr<CGameMain> gameMain;
+};
+} // namespace
+
+TEST_F(VoiceCallTest, CallAnswerHangUpAndABusyCallee)
+{
+    ASSERT_TRUE(PumpUntilState(0)) << "the stand-in announces itself";
+
+    // The caller: request, the server's call number, the program's readiness, the callee's answer.
+    app->GetHandlers().Voice().RequestVoiceCall("Peer");
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 1);
+    EXPECT_EQ(app->GetHandlers().Voice().IsVoiceCaller(), 1);
+    app->GetHandlers().Voice().IMSocketTypeD001(Words({7}));
+    ASSERT_TRUE(PumpUntilState(3)) << "0xD010 is sent once the program is ready";
+    app->GetHandlers().Voice().IMSocketTypeD011(Words({0, 99}));
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 5);
+    EXPECT_EQ(g_pGameMain->m_pChatWindow->m_nVoiceMode, 1);
+    app->GetHandlers().Voice().RequestVoiceCall("Other");
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 5) << "one call at a time";
+    app->GetHandlers().Voice().IMSocketTypeD012(Words({0}));
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 0);
+    EXPECT_EQ(g_pGameMain->m_pChatWindow->m_nVoiceMode, 0);
+
+    // The callee: the incoming call rings with box 30; a second caller meanwhile is refused.
+    orv::ByteWriter incoming;
+    incoming.write(uint32_t{9}).pad(4).writeFixedString("Caller", 20);
+    app->GetHandlers().Voice().IMSocketTypeD010(incoming.release());
+    ASSERT_TRUE(PumpUntilState(2));
+    EXPECT_TRUE(HasGameBox(30));
+    EXPECT_STREQ(app->GetHandlers().Voice().GetVoicePeerName(), "Caller");
+    orv::ByteWriter second;
+    second.write(uint32_t{10}).pad(4).writeFixedString("Late", 20);
+    app->GetHandlers().Voice().IMSocketTypeD010(second.release());
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallId(), 9u);
+    EXPECT_STREQ(app->GetHandlers().Voice().GetVoicePeerName(), "Caller");
+    app->GetHandlers().Voice().AnswerVoiceCall(false);
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 0);
+}
+
+TEST_F(VoiceCallTest, ForeignSendersAreIgnoredAndADroppedProgramEndsTheCall)
+{
+    ASSERT_TRUE(PumpUntilState(0));
+    // Status "call running" from anything but the channel changes nothing.
+    COPYDATASTRUCT running{voice::PackVoiceData(voice::kNotifyStatus, voice::kOneToOne, 3), 0, nullptr};
+    int stranger = 0;
+    for (WPARAM sender : {WPARAM{0}, reinterpret_cast<WPARAM>(&stranger)})
+    {
+        SendMessage(orv::GetMainWindow(), WM_COPYDATA, sender, reinterpret_cast<LPARAM>(&running));
+        EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 0);
+    }
+
+    app->GetHandlers().Voice().RequestVoiceCall("Peer");
+    app->GetHandlers().Voice().IMSocketTypeD001(Words({7}));
+    ASSERT_TRUE(PumpUntilState(3));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    child = -1;
+    ASSERT_TRUE(PumpUntilState(6)) << "no voice program until the next start";
+    EXPECT_EQ(app->GetHandlers().Voice().IsVoiceCaller(), 0);
+    app->GetHandlers().Voice().RequestVoiceCall("Peer");
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 6);
+}
+
+TEST_F(VoiceCallTest, ChatCommandsAskOpenAndEndByTheCallStateAndTheOwnRank)
+{
+    ASSERT_TRUE(PumpUntilState(0));
+    using Command = CVoiceHandlers::VOICE_CHAT_COMMAND;
+    CGuildWindow& guild = *g_pGameMain->m_pCommunityWindow->m_pGuildWindow;
+    if (!g_pMyGear->m_pFormation) g_pMyGear->m_pFormation = std::make_unique<CFormation>();
+    CFormation& formation = *g_pMyGear->m_pFormation;
+    const uint64_t formationNumber = 0x0000000600000005ull; // led by the own pilot
+    formation.OnCreateOk(std::span(reinterpret_cast<const uint8_t*>(&formationNumber), sizeof(formationNumber)));
+    auto lines = [&]
+    {
+        std::vector<std::string> texts;
+        for (const CChatWindow::LINE& line : g_pGameMain->m_pChatWindow->m_Lines) texts.push_back(line.text);
+        g_pGameMain->m_pChatWindow->m_Lines.clear();
+        return texts;
+    };
+    lines();
+
+    // In the arena every command only says so.
+    app->GetHandlers().ArenaSwitch().GetArenaManager()->SetState(ARENA_STATE_PLAYING);
+    app->GetHandlers().Voice().RunVoiceChatCommand(Command::VOICE_COMMAND_FORMATION_CALL);
+    app->GetHandlers().Voice().RunVoiceChatCommand(Command::VOICE_COMMAND_CALL, "Peer");
+    EXPECT_EQ(lines(), (std::vector<std::string>{"无法在阿雷纳使用。", "无法在阿雷纳使用。"}));
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 0);
+    app->GetHandlers().ArenaSwitch().GetArenaManager()->SetState(ARENA_STATE_NONE);
+
+    // An officer may not open the guild call; the formation master is asked first.
+    guild.m_nOwnRank = 2;
+    app->GetHandlers().Voice().RunVoiceChatCommand(Command::VOICE_COMMAND_GUILD_CALL);
+    EXPECT_EQ(lines(), std::vector<std::string>{"正在通话中"});
+    EXPECT_FALSE(HasGameBox(54));
+    app->GetHandlers().Voice().RunVoiceChatCommand(Command::VOICE_COMMAND_FORMATION_CALL);
+    EXPECT_TRUE(HasGameBox(51));
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 1);
+    EXPECT_EQ(app->GetHandlers().Voice().IsVoiceCaller(), 1);
+    app->GetHandlers().Voice().RunVoiceChatCommand(Command::VOICE_COMMAND_FORMATION_CALL);
+    EXPECT_EQ(lines(), std::vector<std::string>{"正在通话中"}) << "one call at a time";
+
+    // A running guild call: "/结束通话" leaves it alone; the master's "/结束军团通话" ends it.
+    app->GetHandlers().Voice().SetVoiceCall(5, 0);
+    guild.SetVoiceCall(1);
+    guild.m_nOwnRank = 1;
+    app->GetHandlers().Voice().RunVoiceChatCommand(Command::VOICE_COMMAND_END_CALL);
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 5);
+    app->GetHandlers().Voice().RunVoiceChatCommand(Command::VOICE_COMMAND_END_FORMATION_CALL);
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 5) << "no formation call runs";
+    app->GetHandlers().Voice().RunVoiceChatCommand(Command::VOICE_COMMAND_END_GUILD_CALL);
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 0);
+    EXPECT_EQ(guild.IsVoiceCall(), 0);
+    EXPECT_EQ(lines(), std::vector<std::string>{"结束军团通话"});
+
+    // A one-to-one call ends with "/结束通话"; before the voice program is there nothing is asked.
+    app->GetHandlers().Voice().SetVoiceCall(5, 1);
+    app->GetHandlers().Voice().RunVoiceChatCommand(Command::VOICE_COMMAND_END_CALL);
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 0);
+    EXPECT_EQ(app->GetHandlers().Voice().IsVoiceCaller(), 0);
+    app->GetHandlers().Voice().SetVoiceCall(6, 0);
+    app->GetHandlers().Voice().RunVoiceChatCommand(Command::VOICE_COMMAND_GUILD_CALL);
+    EXPECT_EQ(lines(), std::vector<std::string>{"无法通信状态"});
+    CloseGameBox(51);
+}

@@ -3,6 +3,9 @@
 #include "HandlerFixture.h"
 
 #include "data/InfoCache.h"
+#include "handlers/NationWarHandlers.h"
+#include "handlers/OutpostWarHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "omiwriter/OmiWriter.h"
 
 #include <cstring>
@@ -64,13 +67,13 @@ TEST_F(WarHandlerTest, InfluencePointLinesFollowTheWarshipsNationAndHowItLeft)
     for (const CASE& c : cases)
     {
         g_pMyGear->m_Character.InfluenceType = c.influence;
-        app->FieldSocketWarNotifyInfluenceMonsterDead(Dead(c.monster, ""));
+        app->GetHandlers().NationWar().FieldSocketWarNotifyInfluenceMonsterDead(Dead(c.monster, ""));
         const auto sunk = TakeReports();
         EXPECT_EQ(std::count(sunk.begin(), sunk.end(), points), c.sunkGivesPoints ? 1 : 0)
             << int(c.influence) << " " << c.monster;
         orv::ByteWriter left;
         left.write(c.monster).pad(36);
-        app->FieldSocketWarNotifyInfluenceMonsterAutoDestroyed(left.release());
+        app->GetHandlers().NationWar().FieldSocketWarNotifyInfluenceMonsterAutoDestroyed(left.release());
         const auto gone = TakeReports();
         EXPECT_EQ(std::count(gone.begin(), gone.end(), points), c.leftGivesPoints ? 1 : 0)
             << int(c.influence) << " " << c.monster;
@@ -83,20 +86,20 @@ TEST_F(WarHandlerTest, SunkWarshipLeavesTheWarInformationAndNamesTheGuild)
     g_pMyGear->m_Character.InfluenceType = 4;
     orv::ByteWriter summon;
     summon.write(uint32_t{5001}).write(int32_t{0}).write(uint32_t{3}).pad(8).write(uint8_t{2}).write(uint8_t{1}).pad(2);
-    app->FieldSocketWarBossMonsterSummonData(summon.release());
+    app->GetHandlers().NationWar().FieldSocketWarBossMonsterSummonData(summon.release());
     ASSERT_EQ(windows->war.m_ModelValue.m_WarInfo.Monsters.size(), 1u);
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{
                                  Line("本杰明的战船母舰出现", 0x00FFFF),
                                  Line("本杰明国家在上次国战中失败吸取经验将母舰的火力强化。", 0x00FFFF)}));
 
-    app->FieldSocketWarNotifyInfluenceMonsterDead(Dead(5001, "雄鹰"));
+    app->GetHandlers().NationWar().FieldSocketWarNotifyInfluenceMonsterDead(Dead(5001, "雄鹰"));
     EXPECT_TRUE(windows->war.m_ModelValue.m_WarInfo.Monsters.empty());
     const std::string contribution = "[战争情报] \\y雄鹰\\y军团对破坏\\y母舰\\y做出了最多的贡献.";
     EXPECT_EQ(windows->war.m_ModelValue.m_TickerNotices, std::vector<std::string>{contribution});
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("母舰 战船沉没", 0x00FFFF), Line(contribution, 0x00FFFF),
                                                        Line("已添加势力点1000分", 0xFF00FF)}));
 
-    app->FieldSocketWarNotifyInfluenceMonsterDead(Dead(9999, "雄鹰"));
+    app->GetHandlers().NationWar().FieldSocketWarNotifyInfluenceMonsterDead(Dead(9999, "雄鹰"));
     EXPECT_TRUE(TakeReports().empty()) << "an unknown warship writes nothing";
 }
 
@@ -104,20 +107,20 @@ TEST_F(WarHandlerTest, StrategicPointsOfANationsMapOnly)
 {
     orv::ByteWriter created;
     created.pad(4).write(kNeutralMap).pad(2).pad(8);
-    app->FieldSocketWarMonsterCreated(created.release());
+    app->GetHandlers().NationWar().FieldSocketWarMonsterCreated(created.release());
     EXPECT_TRUE(TakeReports().empty());
     EXPECT_TRUE(windows->war.m_ModelValue.m_Operator.Announcements.empty());
 
     orv::ByteWriter nation;
     nation.pad(4).write(kNationMap).pad(2).pad(8);
-    app->FieldSocketWarMonsterCreated(nation.release());
+    app->GetHandlers().NationWar().FieldSocketWarMonsterCreated(nation.release());
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("\\c艾林顿方\\c 地区生成战略点", 0x00FFFF)});
     ASSERT_EQ(windows->war.m_ModelValue.m_Operator.Announcements.size(), 1u);
     EXPECT_EQ(windows->war.m_ModelValue.m_Operator.Announcements[0].MapNumber, kNationMap);
 
     orv::ByteWriter exploded;
     exploded.write(uint32_t{0}).write(kNationMap).pad(2);
-    app->FieldSocketWarMonsterDead(exploded.release());
+    app->GetHandlers().NationWar().FieldSocketWarMonsterDead(exploded.release());
     EXPECT_TRUE(windows->war.m_ModelValue.m_Operator.Announcements.empty()) << "the exploded point's announcements go";
 }
 
@@ -129,20 +132,21 @@ TEST_F(WarHandlerTest, SignBoardTakesWholeRecordsForPilotsOfANation)
     list.write(uint32_t{2});
     for (auto& record : {SignRecord(1, "集合"), SignRecord(2, "进攻")}) list.writeBytes(record.data(), record.size());
     std::vector<uint8_t> body = list.release();
-    app->FieldSocketWarReqSignBoardStringListOK(std::span(body).first(body.size() - 1));
+    app->GetHandlers().NationWar().FieldSocketWarReqSignBoardStringListOK(
+        std::span(body).first(body.size() - 1));
     EXPECT_TRUE(windows->war.m_ModelValue.m_SignBoard.Strings.empty()) << "a list cut short is dropped whole";
-    app->FieldSocketWarReqSignBoardStringListOK(body);
+    app->GetHandlers().NationWar().FieldSocketWarReqSignBoardStringListOK(body);
     ASSERT_EQ(windows->war.m_ModelValue.m_SignBoard.Strings.size(), 2u);
     EXPECT_EQ(windows->war.m_ModelValue.m_SignBoard.Strings[1].Text, "进攻");
 
     orv::ByteWriter remove;
     remove.write(uint32_t{1});
-    app->FieldSocketWarSignBoardDeleteString(remove.release());
+    app->GetHandlers().NationWar().FieldSocketWarSignBoardDeleteString(remove.release());
     ASSERT_EQ(windows->war.m_ModelValue.m_SignBoard.Strings.size(), 1u);
     EXPECT_EQ(windows->war.m_ModelValue.m_SignBoard.Strings[0].Key, 2u);
 
     g_pMyGear->m_Character.InfluenceType = 1;
-    app->FieldSocketWarSignBoardInsertString(SignRecord(3, "中立"));
+    app->GetHandlers().NationWar().FieldSocketWarSignBoardInsertString(SignRecord(3, "中立"));
     EXPECT_EQ(windows->war.m_ModelValue.m_SignBoard.Strings.size(), 1u) << "pilots of no nation have no board";
 }
 
@@ -154,10 +158,10 @@ TEST_F(WarHandlerTest, NationWarResultOnlyForPilotsOfAGuild)
     result.write(uint8_t{3}).pad(3).write(uint32_t{78}).writeFixedString("猎豹", 32).write(uint32_t{0});
     const std::vector<uint8_t> body = result.release();
     g_pMyGear->m_Character.GuildUniqueNumber = 0;
-    app->FieldSocketWarBossContributionGuild(body);
+    app->GetHandlers().NationWar().FieldSocketWarBossContributionGuild(body);
     EXPECT_TRUE(TakeReports().empty());
     g_pMyGear->m_Character.GuildUniqueNumber = 77;
-    app->FieldSocketWarBossContributionGuild(body);
+    app->GetHandlers().NationWar().FieldSocketWarBossContributionGuild(body);
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{
                                  Line("\\y军团战争中贡献获得[1,234,567]SPI，在军团仓库领取。", 0xFFB4FF),
                                  Line("\\y========国战结果========", 0xFFB4FF),
@@ -171,7 +175,7 @@ TEST_F(WarHandlerTest, OutpostWarInfoFillsTheStatusWindowAndAnnouncesARunningWar
     orv::ByteWriter settingUp;
     settingUp.write(uint32_t{1});
     record(settingUp, 2, 3001);
-    app->FieldSocketOutpostWarInfo(settingUp.release());
+    app->GetHandlers().OutpostWar().FieldSocketOutpostWarInfo(settingUp.release());
     EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3001].nState, 5);
     EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3001].Values[4], 9u);
     EXPECT_TRUE(TakeReports().empty()) << "set-up records alone announce nothing";
@@ -180,7 +184,7 @@ TEST_F(WarHandlerTest, OutpostWarInfoFillsTheStatusWindowAndAnnouncesARunningWar
     both.write(uint32_t{2});
     record(both, 0, 3002);
     record(both, 2, 3003);
-    app->FieldSocketOutpostWarInfo(both.release());
+    app->GetHandlers().OutpostWar().FieldSocketOutpostWarInfo(both.release());
     EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3002].nState, 2);
     EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3003].nState, 5);
     EXPECT_EQ(windows->war.m_ModelValue.m_Operator.Forwarded, std::vector<std::string>{"\\r战前基地战已开始。"});
@@ -188,7 +192,7 @@ TEST_F(WarHandlerTest, OutpostWarInfoFillsTheStatusWindowAndAnnouncesARunningWar
     orv::ByteWriter tooMany;
     tooMany.write(uint32_t{1000});
     record(tooMany, 0, 3004);
-    app->FieldSocketOutpostWarInfo(tooMany.release());
+    app->GetHandlers().OutpostWar().FieldSocketOutpostWarInfo(tooMany.release());
     EXPECT_EQ(windows->war.m_ModelValue.m_Outposts.count(3004), 0u) << "a count past the body changes nothing";
 }
 
@@ -201,7 +205,7 @@ TEST_F(WarHandlerTest, OutpostSetUpCountsDownAndEndsWithTheWar)
     to.Set(2024, 5, 1, 20, 5, 0);
     start.write(uint8_t{4}).pad(3).write(uint16_t{3001}).pad(2).write(uint32_t{77}).writeFixedString("雄鹰", 30);
     start.write(from).write(to).pad(2);
-    app->FieldSocketOutpostResetStartOK(start.release());
+    app->GetHandlers().OutpostWar().FieldSocketOutpostResetStartOK(start.release());
     EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3001].nState, 5);
     EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3001].Influence, 4);
     EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3001].nResetSeconds, 300);
@@ -209,14 +213,14 @@ TEST_F(WarHandlerTest, OutpostSetUpCountsDownAndEndsWithTheWar)
 
     orv::ByteWriter success;
     success.write(uint8_t{1}).pad(3).write(uint16_t{3001}).pad(2).write(uint32_t{77}).writeFixedString("雄鹰", 32);
-    app->FieldSocketOutpostResetSuccess(success.release());
+    app->GetHandlers().OutpostWar().FieldSocketOutpostResetSuccess(success.release());
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("系统设置完毕", 0x0000FF), Line("保护装置已生成", 0x00FFFF)}))
         << "no nation's guild: no taking line";
     EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3001].nState, 7);
 
     orv::ByteWriter end;
     end.write(uint8_t{4}).pad(3).write(uint16_t{3001}).pad(2).write(uint32_t{77}).writeFixedString("雄鹰", 32);
-    app->FieldSocketOutpostWarEnd(end.release());
+    app->GetHandlers().OutpostWar().FieldSocketOutpostWarEnd(end.release());
     EXPECT_EQ(windows->war.m_ModelValue.m_Outposts.count(3001), 0u);
 }
 
@@ -229,10 +233,10 @@ TEST_F(WarHandlerTest, CityWarTouchesTheOwnCraftOnlyOnItsMap)
         return body.release();
     };
     g_pMyGear->m_Character.MapIndex = kNeutralMap;
-    app->FieldSocketCitywarStartWar(startWar(kNationMap));
+    app->GetHandlers().OutpostWar().FieldSocketCitywarStartWar(startWar(kNationMap));
     EXPECT_EQ(TakeReports().size(), 4u);
     EXPECT_EQ(g_pMyGear->m_byCityWarState, 0);
-    app->FieldSocketCitywarStartWar(startWar(kNeutralMap));
+    app->GetHandlers().OutpostWar().FieldSocketCitywarStartWar(startWar(kNeutralMap));
     EXPECT_EQ(g_pMyGear->m_byCityWarState, 2);
     TakeReports();
 
@@ -240,7 +244,7 @@ TEST_F(WarHandlerTest, CityWarTouchesTheOwnCraftOnlyOnItsMap)
     CDateTime next;
     next.Set(2024, 5, 2, 22, 0, 0);
     end.write(kNeutralMap).pad(2).write(uint32_t{1}).writeFixedString("雄鹰", 30).write(next).pad(2);
-    app->FieldSocketCitywarEndWar(end.release());
+    app->GetHandlers().OutpostWar().FieldSocketCitywarEndWar(end.release());
     EXPECT_EQ(g_pMyGear->m_byCityWarState, 0);
     EXPECT_EQ(TakeReports().at(3), Line("2024-05-02 22:00 ~ 2024-05-03 02:00进行 ", 0xFFB4FF));
 }

@@ -1,6 +1,7 @@
 #include "FakeWindows.h"
 
 #include "core/DateTime.h"
+#include "data/GameData.h"
 #include "data/Item.h"
 #include "platform/D3D9.h"
 #include "ui/UIWindow.h"
@@ -2966,11 +2967,13 @@ ICharacterWindow* CFakeHudWindows::CharacterWindow()
 
 CGameDataEntry* CFakeHudWindows::FindImage(std::string_view name) const
 {
+    if (interfaceArchive) return interfaceArchive->Find(name);
     return FaceAnswer<CGameDataEntry*>("IHudWindows::FindImage", {}, name);
 }
 
 CGameDataEntry* CFakeHudWindows::FindOperatorImage(std::string_view name) const
 {
+    if (operatorArchive) return operatorArchive->Find(name);
     return FaceAnswer<CGameDataEntry*>("IHudWindows::FindOperatorImage", {}, name);
 }
 
@@ -3261,9 +3264,11 @@ bool CFakeHudWindows::IsOperatorMap(uint16_t map) const
     return FaceAnswer<bool>("IHudWindows::IsOperatorMap", {}, map);
 }
 
+// Unless answered, as the game main does: whether the bound reject list holds the name.
 bool CFakeHudWindows::IsRejectedName(const char* name) const
 {
-    return FaceAnswer<bool>("IHudWindows::IsRejectedName", {}, name);
+    const IRejectListWindow* rejects = faces::Window<&ISocialWindows::RejectListWindow>();
+    return FaceAnswer<bool>("IHudWindows::IsRejectedName", rejects && name && rejects->Contains(name), name);
 }
 
 void CFakeHudWindows::AddSpeakerMessage(const char* text, int kind, int flag)
@@ -3505,9 +3510,10 @@ ICityWindow* CFakeCityWindows::CityWindow()
     return cityWindowFace;
 }
 
+// The warehouse window exists while the warehouse building's window does (kind 13).
 IWarehouseWindow* CFakeCityWindows::WarehouseWindow()
 {
-    return warehouseWindowFace;
+    return HasBuildingWindow(13) ? warehouseWindowFace : nullptr;
 }
 
 IMusicPlayerWindow* CFakeCityWindows::MusicPlayerWindow()
@@ -3612,9 +3618,14 @@ void CFakeItemWindows::SetQuickSlot(int row, int slot, int32_t itemNumber, uint6
     NoteFaceCall("IItemWindows::SetQuickSlot", row, slot, itemNumber, uniqueNumber);
 }
 
-IShopWindow* CFakeShopWindows::ShopWindow([[maybe_unused]] int kind)
+// As the face gives them: the item shops' list, the skill shop's and the cash shop's; none for
+// buildings without a shop list.
+IShopWindow* CFakeShopWindows::ShopWindow(int kind)
 {
-    return shopWindowFace;
+    if ((kind >= 0 && kind <= 4) || kind == 9 || kind == 17 || kind == 19) return shopWindowFace;
+    if (kind == 14) return skillShopWindowFace;
+    if (kind == 100) return cashShopWindowFace;
+    return nullptr;
 }
 
 ISkillShopWindow* CFakeShopWindows::SkillShopWindow()

@@ -3,7 +3,8 @@
 // arguments as text and as their bytes) in one list in call order, and answers queries from
 // answers a test sets (zero, null or empty otherwise). A family hands out its fake windows; a test
 // points a `...Face` member at a real window or at null to change that. Const queries record
-// nothing; the item windows' money setters also answer their getters, as the money record does.
+// nothing; the item windows' money setters also answer their getters, as the money record does,
+// and the game main's reject question asks the bound reject list unless answered.
 // CFakeWindows binds all seven families for its lifetime.
 
 #include "faces/CityWindows.h"
@@ -25,6 +26,8 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+class CGameData;
 
 struct FACE_CALL
 {
@@ -1029,6 +1032,9 @@ public:
     CFakeCharacterWindow characterWindow;
     ICharacterWindow* characterWindowFace = &characterWindow;
     std::remove_cvref_t<ITEM_PANEL_LAYOUT&> m_PanelLayoutValue{};
+    // The interface and announcer archives the pictures are found in, when a test hands them.
+    CGameData* interfaceArchive = nullptr;
+    CGameData* operatorArchive = nullptr;
 };
 
 class CFakeCityWindows : public ICityWindows

@@ -4,7 +4,7 @@
 #include "ui/ToggleButtons.h"
 
 #include "UiFixture.h"
-#include "windows/hud/GameMain.h"
+#include "support/FakeWindows.h"
 
 using orv::test::SolidPng;
 
@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        gameMain.m_pInterfaceArchive = OpenArchive({
+        windows.hud.interfaceArchive = OpenArchive({
             {"btn0", SolidPng(12, 10)}, // over
             {"btn1", SolidPng(11, 10)}, // down
             {"btn2", SolidPng(13, 10)}, // disabled
@@ -41,7 +41,7 @@ protected:
         return width;
     }
 
-    CGameMain gameMain;
+    CFakeWindows windows;
 };
 
 TEST_F(ButtonTest, ClickNeedsPressAndReleaseInsideTheSameButton)

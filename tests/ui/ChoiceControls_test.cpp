@@ -5,7 +5,7 @@
 #include "ui/DropDownList.h"
 
 #include "UiFixture.h"
-#include "windows/hud/GameMain.h"
+#include "support/FakeWindows.h"
 
 #include <string>
 
@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        gameMain.m_pInterfaceArchive = OpenArchive({
+        windows.hud.interfaceArchive = OpenArchive({
             {"dd0", SolidPng(60, 20)},
             {"dd1", SolidPng(60, 20)},
             {"dd2", SolidPng(60, 20)},
@@ -31,7 +31,7 @@ protected:
             {"m_c", SolidPng(40, 16)},
         });
     }
-    CGameMain gameMain;
+    CFakeWindows windows;
 };
 
 TEST_F(ChoiceTest, DropDownListOpensChoosesAndClosesByWhereItIsClicked)

@@ -8,7 +8,7 @@
 #include "platform/Messages.h"
 #include "ui/ImeContext.h"
 #include "ui/TextInput.h"
-#include "windows/hud/GameMain.h"
+#include "support/FakeWindows.h"
 
 #include <cstring>
 #include <string>
@@ -38,7 +38,7 @@ protected:
     const char* Pending() { return clock.app.GetTextInput().m_szBuffer; }
 
     orv::test::FrameClock clock;
-    CGameMain gameMain;
+    CFakeWindows windows;
     int first = 0, lines = 0, scroll = 0, inserted = 0;
 };
 
@@ -77,9 +77,9 @@ TEST_F(CursorEditTest, OneLineBoxInsertsAtTheCursorAndDeletesAroundIt)
     box.WndProc(WM_KEYDOWN, VK_BACK, 0);
     EXPECT_STREQ(box.GetTextBuffer(), "中字");
 
-    gameMain.m_pChatWindow->m_bInputOpen = TRUE;
+    SetFaceAnswer("IChatWindow::IsInputOpen", BOOL{TRUE});
     EXPECT_EQ(box.WndProc(WM_KEYDOWN, VK_HOME, 0), 0) << "keys go to the open chat line";
-    gameMain.m_pChatWindow->m_bInputOpen = FALSE;
+    SetFaceAnswer("IChatWindow::IsInputOpen", BOOL{FALSE});
     box.SetFocus(0, 0);
     EXPECT_EQ(box.WndProc(WM_KEYDOWN, VK_HOME, 0), 0) << "inactive";
 }
@@ -173,10 +173,10 @@ TEST_F(CursorEditTest, MultiLineBoxMovesWithinItsLinesAndReportsScrolling)
     Key(box, VK_UP);
     EXPECT_EQ(box.GetCursorColumn(), 1);
 
-    gameMain.m_pChatWindow->m_bInputOpen = TRUE;
+    SetFaceAnswer("IChatWindow::IsInputOpen", BOOL{TRUE});
     Key(box, VK_DOWN);
     EXPECT_EQ(box.GetCursorLine(), 0) << "arrows while the chat line is open do nothing";
-    gameMain.m_pChatWindow->m_bInputOpen = FALSE;
+    SetFaceAnswer("IChatWindow::IsInputOpen", BOOL{FALSE});
 }
 
 TEST_F(CursorEditTest, MultiLineBoxLaysInputInAtTheCursor)

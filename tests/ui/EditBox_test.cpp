@@ -10,7 +10,7 @@
 #include "platform/Window.h"
 #include "ui/TextInput.h"
 #include "ui/TextureFont.h"
-#include "windows/hud/GameMain.h"
+#include "support/FakeWindows.h"
 
 #include <cstring>
 
@@ -73,7 +73,6 @@ TEST_F(EditBoxTest, NumberBoxGroupsDigitsRightAlignedAndKeepsItsLimit)
 
     box.SetFocus(0);
     EXPECT_EQ(box.WndProc(WM_KEYDOWN, 0, Key(0x02)), 0) << "inactive";
-    g_pGameMain = nullptr;
 }
 
 TEST_F(EditBoxTest, PasswordBoxTakesLettersWithShiftAndCapsAndDrawsOnlyStars)
@@ -106,7 +105,7 @@ TEST_F(EditBoxTest, PasswordBoxTakesLettersWithShiftAndCapsAndDrawsOnlyStars)
 
 TEST_F(EditBoxTest, TypedTextReachesTheBoxThroughTheTextInput)
 {
-    CGameMain gameMain;
+    CFakeWindows windows;
     CEditBox box;
     box.Create(9, 10, 10, 300, 1, 16, 0, 20);
     box.RestoreDeviceObjects();
@@ -133,9 +132,9 @@ TEST_F(EditBoxTest, TypedTextReachesTheBoxThroughTheTextInput)
     box.OnKey(WM_CHAR, VK_BACK, 0, &lines, 1);
     EXPECT_STREQ(box.GetTextBuffer(), "中");
 
-    gameMain.m_pChatWindow->m_bInputOpen = TRUE;
+    SetFaceAnswer("IChatWindow::IsInputOpen", BOOL{TRUE});
     EXPECT_EQ(box.OnKey(WM_KEYDOWN, VK_RETURN, 0, &lines, 0), 0) << "the chat line takes the keys";
-    gameMain.m_pChatWindow->m_bInputOpen = FALSE;
+    SetFaceAnswer("IChatWindow::IsInputOpen", BOOL{FALSE});
     EXPECT_EQ(box.OnKey(WM_KEYDOWN, VK_RETURN, 0, &lines, 0), 1);
     EXPECT_FALSE(box.IsActive());
     EXPECT_FALSE(clock.app.IsTextInputActive());

@@ -3,7 +3,7 @@
 #include "InterfaceFixture.h"
 #include "UiFixture.h"
 
-#include "engine/Scene.h"
+#include "handlers/ServerHandlers.h"
 #include "platform/InputTranslate.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
@@ -18,6 +18,7 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/select/CityWindow.h"
 #include "windows/war/Tutorial.h"
+#include "world/Scene.h"
 
 #include <cstring>
 #include <filesystem>
@@ -135,12 +136,12 @@ TEST_F(InterfaceRouting, LayersAreDrawnBackToFront)
 
 TEST_F(InterfaceRouting, WhileARequestWaitsOnlyMouseMovesAreTaken)
 {
-    app.SetRequestEnable(FALSE);
+    app.GetHandlers().Requests().SetRequestEnable(FALSE);
     EXPECT_EQ(ui->WndProc(WM_LBUTTONDOWN, 0, Point(1, 1)), 0);
     EXPECT_EQ(Key(kKeyF), 0);
     EXPECT_EQ(ui->IsFullInterface(), 1);
     EXPECT_EQ(ui->WndProc(WM_MOUSEMOVE, 0, Point(1, 1)), UI_MESSAGE_NOT_CONSUMED);
-    app.SetRequestEnable(TRUE);
+    app.GetHandlers().Requests().SetRequestEnable(TRUE);
 }
 
 TEST_F(InterfaceRouting, AClickTheAnnouncerTakesNeverReachesTheLayers)
@@ -310,11 +311,12 @@ TEST_F(InterfaceRouting, AnImageSequenceThatCannotLoadLeavesTheStateButRunsItsAc
 {
     app.ChangeGameState(GAME_STATE_SELECT);
     ui->CreateSelectWindow();
-    app.SetRequestEnable(TRUE);
+    app.GetHandlers().Requests().SetRequestEnable(TRUE);
     EXPECT_EQ(ui->CreateImageSequence("intro.tex", 1, 0, 0), E_FAIL) << "no such archive";
     EXPECT_EQ(ui->GetImageSequence(), nullptr);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_SELECT);
-    EXPECT_FALSE(app.GetRequestEnable()) << "the tutorial skip went out and waits for its answer";
+    EXPECT_FALSE(app.GetHandlers().Requests().GetRequestEnable())
+        << "the tutorial skip went out and waits for its answer";
 }
 
 TEST_F(InterfaceRouting, ARunningImageSequenceReturnsToItsStateWhenItEnds)
@@ -332,14 +334,15 @@ TEST_F(InterfaceRouting, ARunningImageSequenceReturnsToItsStateWhenItEnds)
 
     app.ChangeGameState(GAME_STATE_SELECT);
     ui->CreateSelectWindow();
-    app.SetRequestEnable(TRUE);
+    app.GetHandlers().Requests().SetRequestEnable(TRUE);
     ASSERT_EQ(ui->CreateImageSequence("intro.tex", 1, 0, 0), S_OK);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_IMAGE_SEQUENCE);
     app.SetElapsed(0.4f);
     for (int frame = 0; frame < 6 && ui->GetImageSequence(); ++frame) ui->Tick();
     EXPECT_EQ(ui->GetImageSequence(), nullptr);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_SELECT);
-    EXPECT_FALSE(app.GetRequestEnable()) << "the tutorial skip went out and waits for its answer";
+    EXPECT_FALSE(app.GetHandlers().Requests().GetRequestEnable())
+        << "the tutorial skip went out and waits for its answer";
 }
 
 TEST_F(InterfaceRouting, SelectStatesGoToTheSelectWindowAndItsLights)

@@ -5,7 +5,6 @@
 #include "data/GameData.h"
 #include "data/InfoRecords.h"
 #include "effectwriter/EffectWriter.h"
-#include "engine/Scene.h"
 #include "platform/Messages.h"
 #include "support/EffectFixture.h"
 #include "ui/MessageList.h"
@@ -13,6 +12,7 @@
 #include "windows/items/BazaarWindow.h"
 #include "windows/select/CityWindow.h"
 #include "world/CityPilot.h"
+#include "world/Scene.h"
 #include "world/SkillManager.h"
 
 #include <string>

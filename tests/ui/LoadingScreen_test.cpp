@@ -4,7 +4,7 @@
 
 #include "UiFixture.h"
 #include "app/GameState.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "core/Sha256.h"
 #include "net/MessageTypes.h"
 #include "support/ScopedContentDir.h"

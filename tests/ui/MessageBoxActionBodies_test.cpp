@@ -2,6 +2,8 @@
 // scripted test server receives, the window calls they make, and the rulings on vanished items,
 // passwords, choice boxes and file names.
 #include "ui/MessageBox.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/VoiceHandlers.h"
 #include "ui/MessageBoxManager.h"
 #include "ui/MessageBoxWindows.h"
 
@@ -11,7 +13,7 @@
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "data/ItemStoreHost.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/VoiceProtocol.h"
@@ -429,10 +431,10 @@ protected:
         int ends[2];
         ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
         program = ends[1];
-        const HWND child = app->AttachVoiceProgram(ends[0]);
+        const HWND child = app->GetHandlers().Voice().AttachVoiceProgram(ends[0]);
         const COPYDATASTRUCT announce{voice::PackVoiceData(voice::kNotifyWindow, 0, 0), 0, nullptr};
-        app->OnVoIPMessage(reinterpret_cast<WPARAM>(child), announce);
-        ASSERT_EQ(app->GetVoiceCallState(), 0);
+        app->GetHandlers().Voice().OnVoIPMessage(reinterpret_cast<WPARAM>(child), announce);
+        ASSERT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 0);
         gear.m_Character.AccountUniqueNumber = 42;
     }
     void TearDown() override
@@ -475,7 +477,7 @@ TEST_F(VoiceBoxBodies, CallsSendTheirMessagesAndSteerTheVoiceProgram)
         {63, 0, 0, 0, 0, 0, nullptr, I, 0xD085, {0}},
         {64, 0, 0, 0, 0, 0, nullptr, I, 0xD085, {1}},
     });
-    EXPECT_STREQ(app->GetVoicePeerName(), "Peer");
+    EXPECT_STREQ(app->GetHandlers().Voice().GetVoicePeerName(), "Peer");
     EXPECT_EQ(gameMain.m_pChatWindow->m_nVoiceMode, 1);
     EXPECT_EQ(gameMain.m_pCommunityWindow->m_pGuildWindow->IsVoiceCall(), 0);
     EXPECT_EQ(formation.m_bVoiceCall, 0);
@@ -489,13 +491,13 @@ TEST_F(VoiceBoxBodies, CallsSendTheirMessagesAndSteerTheVoiceProgram)
     }
 
     // Joining: only while no call runs; the program hears whom to join.
-    app->SetVoiceCall(1, 0);
+    app->GetHandlers().Voice().SetVoiceCall(1, 0);
     Run(52, 0, nullptr);
-    app->SetVoiceCall(0, 0);
+    app->GetHandlers().Voice().SetVoiceCall(0, 0);
     Run(52, 0, nullptr);
-    EXPECT_EQ(app->GetVoiceCallState(), 1);
-    EXPECT_EQ(app->GetVoiceGroupKind(), 1);
-    app->SetVoiceCall(0, 0);
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceCallState(), 1);
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceGroupKind(), 1);
+    app->GetHandlers().Voice().SetVoiceCall(0, 0);
     Run(55, 0, nullptr);
     const auto formationJoin = NextCommand();
     const auto guildJoin = NextCommand();
@@ -504,7 +506,7 @@ TEST_F(VoiceBoxBodies, CallsSendTheirMessagesAndSteerTheVoiceProgram)
     EXPECT_EQ(formationJoin->second, Cat({Le(42u), Name("Ace"), Le(5u), Le(6u)}));
     EXPECT_EQ(guildJoin->first, voice::PackVoiceData(0xA3, voice::kGroup, 0));
     EXPECT_EQ(guildJoin->second, Cat({Le(42u), Name("Ace"), Le(77u)}));
-    EXPECT_EQ(app->GetVoiceGroupKind(), 2);
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceGroupKind(), 2);
 }
 
 TEST_F(VoiceBoxBodies, OnlyTheGuildMasterOpensTheGuildCall)
@@ -513,10 +515,10 @@ TEST_F(VoiceBoxBodies, OnlyTheGuildMasterOpensTheGuildCall)
     CGuildWindow& guild = *gameMain.m_pCommunityWindow->m_pGuildWindow;
     guild.m_nOwnRank = 2;
     Run(54, 0, nullptr);
-    EXPECT_EQ(app->GetVoiceGroupKind(), 0);
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceGroupKind(), 0);
     guild.m_nOwnRank = 1; // no guild call flagged yet: the master opens one
     ExpectBodies({{54, 0, 0, 0, 0, 0, nullptr, I, voice::kIMGroupOpen, {0}}});
-    EXPECT_EQ(app->GetVoiceGroupKind(), 2);
+    EXPECT_EQ(app->GetHandlers().Voice().GetVoiceGroupKind(), 2);
     EXPECT_EQ(main->Received(ServerChannel::IM).size(), 1u) << "the officer's confirmation sent nothing";
 }
 

@@ -5,7 +5,7 @@
 
 #include "UiFixture.h"
 #include "support/GlScene.h"
-#include "windows/hud/GameMain.h"
+#include "support/FakeWindows.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
@@ -117,13 +117,14 @@ protected:
         boxes.InitDeviceObjects();
         boxes.RestoreDeviceObjects();
         boxes.m_bPanelShown = 1;
-        main.m_nPanelTop = 300;
-        main.m_nPanelHeight = 275;
-        main.m_nPanelLayout = 1;
+        panel.nTop = 300;
+        panel.nHeight = 275;
+        panel.nLayout = 1;
         Draws().clear();
     }
     LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
-    CGameMain main;
+    CFakeWindows windows;
+    ITEM_PANEL_LAYOUT& panel = windows.hud.m_PanelLayoutValue;
     CMyGear gear;
 };
 
@@ -163,33 +164,34 @@ TEST_F(ItemPanelFrame, FramesThePanelWithItsCentreOnlyWhenNarrow)
 
 TEST_F(ItemPanelFrame, ItsCloseButtonClosesThePanelOrAsksToCancelATrade)
 {
-    main.m_bInventoryOpen = FALSE;
     EXPECT_EQ(boxes.WndProc(WM_LBUTTONDOWN, 0, At(200, 310)), UI_MESSAGE_NOT_CONSUMED) << "beside the close button";
+    TakeFaceCalls();
     EXPECT_EQ(boxes.WndProc(WM_LBUTTONDOWN, 0, At(207, 310)), UI_MESSAGE_CONSUMED);
-    EXPECT_EQ(main.m_bInventoryOpen, TRUE) << "the game main was asked to toggle the panel";
+    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "IHudWindows::OpenInventory(1, 0)"), 1)
+        << "the game main was asked to toggle the panel";
 
     // The trade layout is 445 pixels wide; a running trade asks first.
-    main.m_nPanelLayout = 2;
-    main.m_bTradeInProgress = TRUE;
+    panel.nLayout = 2;
+    SetFaceAnswer("IHudWindows::IsTradeInProgress", BOOL{TRUE});
     EXPECT_EQ(boxes.WndProc(WM_LBUTTONDOWN, 0, At(435, 310)), UI_MESSAGE_CONSUMED);
     EXPECT_EQ(boxes.HasBox(20), 1);
 }
 
 TEST_F(ItemPanelFrame, DraggingTheTitleMovesThePanelAndRestsItAtItsHomeHeight)
 {
-    main.m_nPanelPos = 400;
+    panel.nPos = 400;
     gear.m_nSteeringMode = 0; // on the ground: the mouse steers no craft
     EXPECT_EQ(boxes.WndProc(WM_LBUTTONDOWN, 0, At(50, 302)), UI_MESSAGE_NOT_CONSUMED);
     boxes.WndProc(WM_MOUSEMOVE, 0, At(50, 322));
-    EXPECT_EQ(main.m_nPanelPos, 420);
+    EXPECT_EQ(panel.nPos, 420);
     // Within 768 / 80 pixels of 768 x 7 / 12 = 448 the panel rests there, and the anchor stays.
     boxes.WndProc(WM_MOUSEMOVE, 0, At(50, 342));
-    EXPECT_EQ(main.m_nPanelPos, 448);
+    EXPECT_EQ(panel.nPos, 448);
     boxes.WndProc(WM_MOUSEMOVE, 0, At(50, 362));
-    EXPECT_EQ(main.m_nPanelPos, 488) << "measured from the anchor before the rest";
+    EXPECT_EQ(panel.nPos, 488) << "measured from the anchor before the rest";
     boxes.WndProc(WM_LBUTTONUP, 0, At(50, 362));
     boxes.WndProc(WM_MOUSEMOVE, 0, At(50, 400));
-    EXPECT_EQ(main.m_nPanelPos, 488) << "the drag ended";
+    EXPECT_EQ(panel.nPos, 488) << "the drag ended";
 }
 
 // The same box through the GL backend: the buttons' and the frame's colours at their places.

@@ -3,7 +3,7 @@
 #include "ui/MessageList.h"
 
 #include "ui/Interface.h"
-#include "windows/hud/GameMain.h"
+#include "support/FakeWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,13 @@ struct Shown
     bool operator==(const Shown&) const = default;
 };
 
-std::vector<Shown> ChatLines(const CGameMain& gameMain)
+// The lines the chat window was given since the last look.
+std::vector<Shown> ChatLines()
 {
     std::vector<Shown> lines;
-    for (const CChatWindow::LINE& line : gameMain.m_pChatWindow->m_Lines)
-        lines.push_back({line.type, line.text, line.colour});
+    for (const FACE_CALL& call : TakeFaceCalls())
+        if (call.name == "IChatWindow::AddLine")
+            lines.push_back({std::stoi(call.args[0]), call.args[1], static_cast<DWORD>(std::stoul(call.args[2]))});
     return lines;
 }
 } // namespace
@@ -37,25 +39,26 @@ TEST(MessageList, LinesWaitForTheChatWindowAndAreReplayedAsSystemLinesInOrder)
     list.AddMessage("second", 0x00FFF6, 10);
     ASSERT_EQ(list.GetPendingLines().size(), 2u);
 
-    CGameMain gameMain;
-    gameMain.m_pChatWindow.reset(); // made with the game main's device objects
+    CFakeWindows windows;
+    IChatWindow* chat = windows.social.chatWindowFace;
+    windows.social.chatWindowFace = nullptr; // made with the game main's device objects
     list.FlushPending();
     EXPECT_EQ(list.GetPendingLines().size(), 2u) << "no chat window yet: the lines keep waiting";
 
-    gameMain.InitDeviceObjects();
+    windows.social.chatWindowFace = chat;
     list.FlushPending();
     list.AddMessage("after", 0xC8C8C8, 14);
     list.FlushPending();
     EXPECT_TRUE(list.GetPendingLines().empty());
-    EXPECT_EQ(ChatLines(gameMain), (std::vector<Shown>{{10, "选择画面", 0xFF}, {10, "second", 0x00FFF6},
+    EXPECT_EQ(ChatLines(), (std::vector<Shown>{{10, "选择画面", 0xFF}, {10, "second", 0x00FFF6},
                                                        {14, "after", 0xC8C8C8}}));
 
     // Leaving the game: new lines wait again; the ones the chat window had are not repeated.
-    gameMain.DeleteDeviceObjects();
+    windows.social.chatWindowFace = nullptr;
     list.AddMessage("back at selection", 0xFF, 10);
-    gameMain.InitDeviceObjects();
+    windows.social.chatWindowFace = chat;
     list.FlushPending();
-    EXPECT_EQ(ChatLines(gameMain), (std::vector<Shown>{{10, "back at selection", 0xFF}}));
+    EXPECT_EQ(ChatLines(), (std::vector<Shown>{{10, "back at selection", 0xFF}}));
 }
 
 TEST(MessageList, AWaitingLineKeepsAtMost511BytesOfWholeCharacters)

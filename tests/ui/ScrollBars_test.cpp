@@ -5,7 +5,7 @@
 
 #include "UiFixture.h"
 #include "platform/Messages.h"
-#include "windows/hud/GameMain.h"
+#include "support/FakeWindows.h"
 
 using orv::test::SolidPng;
 
@@ -70,8 +70,8 @@ TEST(ScrollBar, PressInTheListAreaNamesTheRowUnderIt)
 
 TEST_F(ScrollBarTest, StepBarPlacesSnapsAndWheelsWithinItsSteps)
 {
-    CGameMain gameMain;
-    gameMain.m_pInterfaceArchive = OpenArchive({{"thumb", SolidPng(8, 16)}});
+    CFakeWindows windows;
+    windows.hud.interfaceArchive = OpenArchive({{"thumb", SolidPng(8, 16)}});
     CStepScrollBar bar;
     bar.Create(4, "thumb");
     bar.RestoreDeviceObjects();

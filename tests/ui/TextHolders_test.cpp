@@ -5,7 +5,7 @@
 #include "UiFixture.h"
 #include "platform/Messages.h"
 #include "ui/TextureFont.h"
-#include "windows/hud/GameMain.h"
+#include "support/FakeWindows.h"
 
 using orv::test::SolidPng;
 
@@ -107,7 +107,7 @@ TEST_F(TextHolders, TimedLabelEndsAfterFiveSecondsOthersStay)
 
 TEST_F(TextHolders, WrappedFramedLabelDrawsItsLinesInsideTheBalloon)
 {
-    CGameMain gameMain;
+    CFakeWindows windows;
     CSceneNode owner;
     CUITextLabel label(owner, "one two three four five six seven", 0xFFFFFF, 9, 256, 32, 60, 1, 0);
     ASSERT_GT(label.GetLines().size(), 1u);
@@ -116,7 +116,16 @@ TEST_F(TextHolders, WrappedFramedLabelDrawsItsLinesInsideTheBalloon)
     Draws().clear();
     label.Render(300, 200);
     EXPECT_EQ(Draws().size(), label.GetLines().size());
-    const CChatBalloonWindow::FRAME& frame = gameMain.m_pChatBalloonWindow->m_LastFrame;
+    struct FRAME
+    {
+        int x, y, width, height;
+    } frame{};
+    std::vector<FACE_CALL> frames;
+    for (FACE_CALL& call : TakeFaceCalls())
+        if (call.name == "IChatBalloonWindow::DrawFrame") frames.push_back(std::move(call));
+    ASSERT_EQ(frames.size(), 1u);
+    frame = {std::stoi(frames[0].args[0]), std::stoi(frames[0].args[1]), std::stoi(frames[0].args[2]),
+             std::stoi(frames[0].args[3])};
     const int lines = static_cast<int>(label.GetLines().size());
     EXPECT_EQ(frame.x, 300 - label.GetWidestWidth() / 2 - 4);
     EXPECT_EQ(frame.y, 200 - lines * label.GetLineHeight() - 4);

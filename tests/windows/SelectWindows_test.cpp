@@ -5,6 +5,9 @@
 
 #include "data/GameRuleTables.h"
 #include "data/GameValueNames.h"
+#include "faces/Faces.h"
+#include "faces/MissionWindows.h"
+#include "handlers/ServerHandlers.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "uiartwriter/UiArt.h"
@@ -12,7 +15,6 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/select/GearTypeImages.h"
 #include "windows/select/SelectInfoWindow.h"
-#include "windows/war/Tutorial.h"
 
 #include "support/InfoCacheFixture.h"
 #include "support/NullDevice.h"
@@ -62,7 +64,7 @@ protected:
         ui->RestoreSelectWindow();
         select = ui->GetSelectWindow();
         app.SetElapsed(0.1f);
-        app.SetRequestEnable(TRUE);
+        app.GetHandlers().Requests().SetRequestEnable(TRUE);
     }
     void TearDown() override
     {
@@ -97,14 +99,15 @@ protected:
 
     orv::test::NullDevice device{orv::test::WindowedParams(1024, 768)};
     CCharacterSelectWindow* select = nullptr;
-    CTutorial tutorial;
+    // The application's tutorial, as the game start reaches it.
+    static ITutorial& Tutorial() { return *faces::Window<&IMissionWindows::Tutorial>(); }
 };
 } // namespace
 
 TEST_F(SelectWindows, ArrowsTurnOnlyToPilotsAndAnEmptyRecordIsAskedForOncePerTurn)
 {
     SetPilots({Record(1, 2001), Record(2, 2001)}, {true, false});
-    ASSERT_TRUE(app.GetRequestEnable());
+    ASSERT_TRUE(app.GetHandlers().Requests().GetRequestEnable());
 
     Send(WM_KEYDOWN, VK_RIGHT); // to slot 2: no pilot there
     EXPECT_EQ(Scene().GetRotationState(), 0);
@@ -113,14 +116,15 @@ TEST_F(SelectWindows, ArrowsTurnOnlyToPilotsAndAnEmptyRecordIsAskedForOncePerTur
     Send(WM_KEYDOWN, VK_LEFT);
     EXPECT_EQ(select->GetSelectedSlot(), 1);
     EXPECT_EQ(Scene().GetRotationState(), 1);
-    EXPECT_FALSE(app.GetRequestEnable()) << "the record request waits for its answer";
+    EXPECT_FALSE(app.GetHandlers().Requests().GetRequestEnable())
+        << "the record request waits for its answer";
     EXPECT_EQ(Scene().GetEyeTarget().y, -105.536f) << "the camera backs off during the turn";
 
-    app.SetRequestEnable(TRUE);
+    app.GetHandlers().Requests().SetRequestEnable(TRUE);
     Send(WM_KEYDOWN, VK_LEFT); // during the turn
     Send(WM_LBUTTONDOWN, 0, At(512, 384));
     EXPECT_EQ(select->GetSelectedSlot(), 1);
-    EXPECT_TRUE(app.GetRequestEnable()) << "nothing more was asked";
+    EXPECT_TRUE(app.GetHandlers().Requests().GetRequestEnable()) << "nothing more was asked";
 
     TickUntilTurned();
     EXPECT_EQ(Scene().GetRotationState(), 0);
@@ -167,7 +171,7 @@ TEST_F(SelectWindows, TheGameStartOffersTheTutorialOnlyBesidePilotsElsewhere)
         ui->RestoreSelectWindow();
         select = ui->GetSelectWindow();
         app.ChangeGameState(GAME_STATE_SELECT);
-        tutorial.SetPlayPrologue(0);
+        Tutorial().SetPlayPrologue(0);
         if (c.front.CharacterUniqueNumber != 0)
         {
             if (c.otherMap != 0)
@@ -185,7 +189,7 @@ TEST_F(SelectWindows, TheGameStartOffersTheTutorialOnlyBesidePilotsElsewhere)
 
         EXPECT_EQ(select->IsTutorialPanelShown(), c.panel);
         EXPECT_EQ(app.GetGameState() == GAME_STATE_LOADING, c.loading);
-        EXPECT_EQ(tutorial.GetPlayPrologue(), c.prologue);
+        EXPECT_EQ(Tutorial().GetPlayPrologue(), c.prologue);
         if (c.loading)
         {
             EXPECT_EQ(gear.m_Character.CharacterUniqueNumber, c.front.CharacterUniqueNumber);
@@ -222,7 +226,7 @@ TEST_F(SelectWindows, TheTutorialPanelTakesEveryMessageAndFiresOnlyOnAReleaseIns
     Send(WM_LBUTTONUP, 0, At(skipX, buttonY));
     // No prologue pictures here: the sequence fails at once and its follow-up sends the skip.
     EXPECT_FALSE(select->IsTutorialPanelShown());
-    EXPECT_FALSE(app.GetRequestEnable()) << "the skip waits for its answer";
+    EXPECT_FALSE(app.GetHandlers().Requests().GetRequestEnable()) << "the skip waits for its answer";
     EXPECT_EQ(app.GetGameState(), GAME_STATE_SELECT);
     EXPECT_EQ(gear.m_Character.CharacterUniqueNumber, 1u) << "the pilot is handed over before the prologue";
 
@@ -273,7 +277,7 @@ TEST_F(SelectWindows, TheCreationWindowChecksTheNameAndCyclesTheFaces)
     create.OnButton(CCharacterCreateWindow::BUTTON_CREATE);
     EXPECT_STREQ(create.GetRecord().CharacterName, "ABCDEFGHIJKLMN");
     EXPECT_EQ(create.m_bWaiting, 1);
-    EXPECT_FALSE(app.GetRequestEnable());
+    EXPECT_FALSE(app.GetHandlers().Requests().GetRequestEnable());
     EXPECT_EQ(select->m_szCreateName[0], '\0');
 
     create.OnButton(CCharacterCreateWindow::BUTTON_CANCEL);
@@ -328,7 +332,7 @@ TEST_F(SelectWindows, TheDeletionWindowDragsByItsTitleAndBlocksTheStart)
     EXPECT_FALSE(deletion.IsVisible());
     EXPECT_EQ(select->m_bDeleteRequest, 0);
     EXPECT_TRUE(select->m_MessageBoxManager.HasBox(SELECT_BOX_DELETE_WRONG_NAME));
-    EXPECT_TRUE(app.GetRequestEnable()) << "nothing was sent";
+    EXPECT_TRUE(app.GetHandlers().Requests().GetRequestEnable()) << "nothing was sent";
 }
 
 TEST_F(SelectWindows, TheNamePromptDeletesOnlyTheNamedPilot)
@@ -339,11 +343,11 @@ TEST_F(SelectWindows, TheNamePromptDeletesOnlyTheNamedPilot)
     EXPECT_EQ(select->m_bDeleteRequest, 1);
     select->ConfirmDeletePrompt("Pilot8");
     EXPECT_EQ(select->m_bDeleteRequest, 0);
-    EXPECT_TRUE(app.GetRequestEnable()) << "another name sends nothing";
+    EXPECT_TRUE(app.GetHandlers().Requests().GetRequestEnable()) << "another name sends nothing";
     select->m_MessageBoxManager.CloseBox(SELECT_BOX_DELETE_PROMPT); // the box closes on its confirmation
     select->AskDeleteCharacter();
     select->ConfirmDeletePrompt("PILOT7");
-    EXPECT_FALSE(app.GetRequestEnable()) << "the name matches in any case";
+    EXPECT_FALSE(app.GetHandlers().Requests().GetRequestEnable()) << "the name matches in any case";
 }
 
 TEST_F(SelectWindows, TheGearPictureFadesInAgainOnEveryTurn)
@@ -384,10 +388,10 @@ TEST_F(SelectWindows, TheStatItemAddsItsParametersWithEachStepTruncated)
     CHARACTER_INFO record = Record(5, 2001);
     record.TotalGearStat = {10, 10, 10, 10, 10, 10};
     reinterpret_cast<uint8_t*>(&record)[62] = 2; // the autostat type
-    app.SetRequestEnable(FALSE);
+    app.GetHandlers().Requests().SetRequestEnable(FALSE);
 
     EXPECT_EQ(select->StoreCharacterInfo(Record(99, 2001)), 0) << "no slot holds pilot 99";
-    EXPECT_TRUE(app.GetRequestEnable()) << "the answer has ended all the same";
+    EXPECT_TRUE(app.GetHandlers().Requests().GetRequestEnable()) << "the answer has ended all the same";
     ASSERT_EQ(select->StoreCharacterInfo(record), 1);
 
     const GEAR_STAT& stats = select->m_Records[1].TotalGearStat;

@@ -4,6 +4,8 @@
 #include "app/GameState.h"
 #include "engine/Camera.h"
 #include "engine/CinemaPath.h"
+#include "handlers/LoginHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
 #include "ui/Interface.h"
 #include "world/CityPilot.h"
@@ -22,7 +24,7 @@ protected:
         OwnCraftTest::SetUp();
         UseTerrain(12, 12, [](float, float) { return -50.0f; });
         for (int x = 0; x < 12; ++x)
-            for (int z = 0; z < 12; ++z) Tile(x, z).CraftValue16 = 3;
+            for (int z = 0; z < 12; ++z) Tile(x, z).TileType14 = 3; // the landing word beside it stays 0
         PlaceCube({200.0f, -180.0f, 200.0f}, kTestCubes[2]);
         g_pScene->m_bMapReady = TRUE;
         ASSERT_NE(g_pCityPilot, nullptr);
@@ -76,10 +78,18 @@ TEST_F(CityPilotTest, ThePilotWalksToTheClickedPointAndStopsAtWallsAndTheWalkabl
     cubes.pop_back();
     g_pScene->m_NearObjects.pop_back();
     pilot->m_vPos = D3DXVECTOR3(200.0f, 1.0f, 200.0f);
-    Tile(7, 5).CraftValue16 = 0; // x 280..320
+    Tile(7, 5).TileType14 = 0; // x 280..320
+    Tile(7, 5).CraftValue16 = 3; // a landing word of a walkable type does not make the tile walkable
     WalkTo({340.0f, 1.0f, 200.0f}, 3.0f);
     EXPECT_LT(pilot->m_vPos.x, 280.0f) << "no step onto a tile that is not walkable";
     EXPECT_GT(pilot->m_vPos.x, 270.0f);
+}
+
+TEST_F(CityPilotTest, TheServerTimersRunOnWhileThePilotWalks)
+{
+    const float before = gear->m_TimerList.m_fClock;
+    pilot->FrameMove(0.5f);
+    EXPECT_FLOAT_EQ(gear->m_TimerList.m_fClock, before + 0.5f);
 }
 
 TEST_F(CityPilotTest, ALiftCarriesThePilotUpAndAsksForTheObjectEventAtTheTop)
@@ -99,6 +109,17 @@ TEST_F(CityPilotTest, ALiftCarriesThePilotUpAndAsksForTheObjectEventAtTheTop)
     EXPECT_GT(pilot->m_vPos.y, 85.0f);
     EXPECT_EQ(pilot->m_vLiftVelocity, D3DXVECTOR3(0.0f, 0.0f, 0.0f));
     EXPECT_EQ(pilot->m_fLiftCountdown, 10.0f) << "no second ride for ten seconds";
+}
+
+TEST_F(CityPilotTest, TheRightButtonDragsTheCameraUnlessTheViewIsLocked)
+{
+    for (const int32_t locked : {1, 0})
+    {
+        gear->m_bViewLock = locked;
+        pilot->OnWindowMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(100, 100));
+        EXPECT_EQ(pilot->m_bRightDrag, !locked) << locked;
+        pilot->OnWindowMessage(WM_RBUTTONUP, 0, MAKELPARAM(100, 100));
+    }
 }
 
 TEST_F(CityPilotTest, TheWheelZoomsInStepsOfSixUnlessAnObstacleIsCloser)
@@ -188,10 +209,10 @@ TEST_F(CityPilotShops, AClickOnAShopCraftAsksForItsListAndAHoverOnlyRemembersIt)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], (std::vector<uint8_t>{0x29, 0x4B, 0x50, 0x01}));
 
-    app->SetSecondaryPasswordLocked(1);
+    app->GetHandlers().Login().SetSecondaryPasswordLocked(1);
     EXPECT_EQ(pilot->PickInteraction(at, 50.0f, 1), 1);
     EXPECT_NE(LastSystemLine().find("正在激活安全系统"), std::string::npos);
-    app->SetSecondaryPasswordLocked(0);
+    app->GetHandlers().Login().SetSecondaryPasswordLocked(0);
     EXPECT_EQ(Field(T_FC_BAZAAR_BUY_REQUEST_ITEMLIST, 2).size(), 1u) << "nothing sent while the protection activates";
 
     shop->m_vPos.z = 301.0f;

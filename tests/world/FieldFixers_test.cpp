@@ -4,8 +4,8 @@
 
 #include "data/ItemKind.h"
 #include "data/ParamFactor.h"
-#include "engine/UnitFixtures.h"
 #include "world/DropItem.h"
+#include "world/UnitFixtures.h"
 
 #include <cstring>
 #include <vector>

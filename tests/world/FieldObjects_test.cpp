@@ -270,6 +270,24 @@ TEST_F(FieldObjects, TheOwnMineAttacksOnlyWhatIsStrictlyWithinRangeThenWaits)
     EXPECT_FALSE(mine->m_Target.IsSet());
 }
 
+TEST_F(FieldObjects, AMineChasingAShieldedCraftExplodesFifteenUnitsShortOfIt)
+{
+    ITEM_INFO mineItem = MakeItemInfo(7000200, 11, "mine");
+    mineItem.Radius = 20;
+    PutItem(mineItem);
+    g_pMyGear->m_vPos = D3DXVECTOR3(-50, 0, 0);
+    const auto drop = DropMine(kOwnIndex, 0, 504, 7000200, {0, 0, 0});
+    CMine mine(drop.data(), drop.size(), false);
+    COtherGear* craft = OtherCraftAt(31, {30, 0, 0});
+    ASSERT_NE(craft, nullptr);
+    craft->m_bShieldOn = 1;
+    mine.SetTarget(craft);
+    mine.m_nState = MINE_CHASING;
+    Run(mine, 1.0f);
+    ASSERT_EQ(mine.m_nState, MINE_EXPLODING);
+    EXPECT_NEAR(mine.m_vPos.x, 15.0f, 1e-3f) << "on the shield, 15 units before the craft";
+}
+
 TEST_F(FieldObjects, TheOwnMineLeavesAfterItsLifeOrWhenTheCraftIsFarAway)
 {
     const auto drop = DropMine(kOwnIndex, 0, 503, 7999999, {0, 0, 0});

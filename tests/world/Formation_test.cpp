@@ -6,6 +6,7 @@
 #include "app/ClientApplication.h"
 #include "core/ByteReader.h"
 #include "data/OptionRecords.h"
+#include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "windows/social/ChatWindow.h"
@@ -144,6 +145,13 @@ TEST_F(OwnFormation, MembershipAndRolesFollowTheServers)
     Formation().OnUpdateMemberCurrentDP(BodyBytes(orv::ByteWriter().write(501u).write(12.5f)));
     EXPECT_EQ(ann->pGear->m_Record.CurrentDP, 12.5f);
     EXPECT_EQ(ann->pGear->m_bHasDP, 1);
+    // Fuel is kept in 16 bits: what does not fit is cut, what is not a number is none.
+    for (const auto& [sent, kept] : {std::pair{1.0e9f, int16_t{32767}}, {-1.0e9f, int16_t{-32768}},
+                                    {std::nanf(""), int16_t{0}}, {250.7f, int16_t{250}}})
+    {
+        Formation().OnUpdateMemberCurrentEP(BodyBytes(orv::ByteWriter().write(501u).write(sent)));
+        EXPECT_EQ(ann->pGear->m_Record.CurrentEP, kept) << sent;
+    }
 
     // The lead passes to Ann: her state, the own role, the shape and the positions start over.
     Formation().OnTransferMasterOk(BodyBytes(orv::ByteWriter().pad(12).write(501u)));
@@ -281,7 +289,7 @@ TEST_F(OwnFormation, AFreeJoinWaitsUnderTheLockAndNeverShowsItsPassword)
     std::vector<std::string> lines;
     orv::SetDebugLineHook([&](std::string_view line) { lines.emplace_back(line); });
     Formation().JoinFree(kFormation, "s3cret");
-    const MULTI_LOCK_INFO& lock = app->GetRequestLock();
+    const MULTI_LOCK_INFO& lock = app->GetHandlers().Requests().GetRequestLock();
     EXPECT_EQ(lock.lockedType, T_IC_PARTY_JOIN_FREE);
     EXPECT_EQ(lock.socketId, LOCK_SOCKET_IM);
     EXPECT_EQ(lock.releaseMode, LOCK_RELEASE_FIRST);
@@ -297,7 +305,7 @@ TEST_F(OwnFormation, AFreeJoinWaitsUnderTheLockAndNeverShowsItsPassword)
     orv::SetDebugLineHook({});
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("s3cre"), std::string::npos) << line;
-    app->ClearRequestLock();
+    app->GetHandlers().Requests().ClearRequestLock();
 }
 
 TEST_F(OwnFormation, AnInvitationIsRefusedUnaskedAskedOrIgnored)

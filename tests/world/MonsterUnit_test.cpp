@@ -248,10 +248,25 @@ TEST_F(Monsters, OnTheFirstMapThePrimaryTargetShowsItsMark)
     CMonsterUnit* monster = Enter(10031);
     g_pMyGear->m_PrimaryTarget.Set(monster);
     Run(*monster, 0.05f);
-    EXPECT_EQ(monster->m_pEffectSet->GetCondition(), MakeCondition(0, 0x4000000));
+    EXPECT_EQ(monster->m_pEffectSet->GetCondition(), MakeCondition(0x4000000, 0));
     g_pMyGear->m_PrimaryTarget.Clear();
     Run(*monster, 0.05f);
-    EXPECT_EQ(monster->m_pEffectSet->GetCondition(), MakeCondition(0, 0x8000000));
+    EXPECT_EQ(monster->m_pEffectSet->GetCondition(), MakeCondition(0x8000000, 0));
+}
+
+TEST_F(Monsters, AnAttackAnimationOfTheLowWordTurnsTheMonsterAtOnceAndEndsWithItsAnimation)
+{
+    CMonsterUnit* monster = Enter(10032);
+    monster->m_vForward = D3DXVECTOR3(1, 0, 0);
+    monster->m_vTargetDir = D3DXVECTOR3(0, 0, 1);
+    monster->OnBodyConditionChange(0x2 | 0x200000, 0);
+    Run(*monster, 0.05f);
+    EXPECT_NEAR(monster->m_vForward.z, 1.0f, 1e-5f) << "faces its target at once";
+    CConditionEffectGroup* animation = monster->m_pEffectSet->GetPrimaryGroup();
+    ASSERT_NE(animation, nullptr) << "the attack bit's group is the main animation";
+    animation->m_fValue = animation->m_Record.fRangeEnd; // played to its end
+    monster->UpdateAnimation(0.0f);
+    EXPECT_EQ(monster->m_Record.BodyCondition[0], 0x2u) << "the animation's bit goes with its end";
 }
 
 TEST_F(Monsters, DetailLevelStepsWithTheCameraDistance)

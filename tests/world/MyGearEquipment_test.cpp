@@ -3,6 +3,7 @@
 // and the armour taken off again.
 #include "OwnCraftFixture.h"
 
+#include "core/ByteReader.h"
 #include "data/InfoCache.h"
 #include "data/Item.h"
 #include "data/ItemKind.h"
@@ -101,6 +102,23 @@ TEST_F(OwnCraftEquipment, EngineAndArmourSetTheSpeedLimitsAndAWornFactorScalesTh
     store->DeleteItem(2);
     store->UpdateEquipment(nullptr, false);
     Expect(40.0f, 40.0f, 0.0f, "the armour gone");
+}
+
+TEST_F(OwnCraftEquipment, AnEngineEnchantmentRaisesItsValuesWhileTheCraftFliesOn)
+{
+    constexpr uint32_t kCruiseCard = 7200600;
+    ITEM_INFO card = MakeItemInfo(kCruiseCard, ITEMKIND_ENCHANT, "card");
+    card.ParamKind[0] = 179; // cruise speed base
+    card.ParamValue[0] = 20.0f;
+    Put(card);
+    store->AddItemFromRecord(Worn(1, kEngine, ITEMKIND_SUPPORT, POS_SUPPORT), 0);
+    store->AddItemFromRecord(Worn(2, kArmour, ITEMKIND_DEFENSE, POS_DEFENSE), 0);
+    gear->m_fSpeed = 90.0f;
+    orv::ByteWriter enchant;
+    enchant.write<uint64_t>(1).pad(4).write<int32_t>(static_cast<int32_t>(kCruiseCard));
+    ASSERT_EQ(store->PutEnchant(enchant.bytes()), 1);
+    Expect(120.0f, 60.0f, 200.0f, "the enchanted engine");
+    EXPECT_EQ(gear->m_fSpeed, 90.0f) << "the craft is not stopped";
 }
 
 TEST_F(OwnCraftEquipment, AWeaponReappliesItsPassiveSkillsAndWeaponHidingArmourShowsTheHiddenLookOnAnAGear)

@@ -7,11 +7,13 @@
 #include "app/GameState.h"
 #include "engine/Joystick.h"
 #include "engine/Keyboard.h"
+#include "world/UnitFixtures.h"
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
 #include "platform/GameController.h"
 #include "platform/InputTranslate.h"
 #include "ui/Interface.h"
+#include "world/OtherGear.h"
 
 namespace
 {
@@ -203,6 +205,24 @@ TEST_F(OwnCraftObserverKeys, DigitKeysPickQuickSlotsAndEscapeRestoresTheGaugesAn
     const auto ends = Field(T_FC_CHARACTER_OBSERVER_END, 1);
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0], (std::vector<uint8_t>{ends[0][0], ends[0][1], 79, 0}));
+}
+
+TEST_F(OwnCraftObserverKeys, AnObserverFliesWithTheCraftItWatches)
+{
+    constexpr uint16_t kWatched = 79;
+    COtherGear* watched = g_pScene->m_OtherGears[kWatched] = MakeUnit<COtherGear>(kWatched).release();
+    watched->m_vPos = watched->m_vServerPos = D3DXVECTOR3(1500.0f, 300.0f, 1700.0f);
+    watched->m_vForward = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
+    watched->m_vSide = D3DXVECTOR3(0.0f, 0.0f, -1.0f);
+    gear->m_bObserverMode = 1;
+    gear->m_nObservedIndex = kWatched;
+    gear->UpdateFlight(0.05f);
+    EXPECT_NEAR(gear->m_vPos.x, 1500.0f, 0.01f);
+    EXPECT_NEAR(gear->m_vPos.y, 300.0f, 0.01f);
+    EXPECT_NEAR(gear->m_vPos.z, 1700.0f, 0.01f);
+    EXPECT_NEAR(gear->m_vForward.x, 1.0f, 1e-4f);
+    gear->m_bObserverMode = 0;
+    gear->m_nObservedIndex = 0;
 }
 
 TEST_F(OwnCraftJoystick, TheStickMovesTheCursorOnlyAlongItsBoundDirections)

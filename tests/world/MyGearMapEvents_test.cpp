@@ -2,8 +2,12 @@
 // over (object events sent once per entry, formation rules, gates into scripted flights).
 #include "OwnCraftFixture.h"
 
+#include "app/GameState.h"
 #include "engine/SceneNode.h"
 #include "net/MessageTypes.h"
+#include "platform/Keys.h"
+#include "platform/Messages.h"
+#include "windows/war/Tutorial.h"
 #include "world/Formation.h"
 
 #include <string>
@@ -211,4 +215,16 @@ TEST_F(OwnCraftMapEvents, EventFlightObjectsActOnlyInTheirStep)
         gear->CheckEventObjects();
     }
     EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "ITutorial::PassGate"), 1);
+}
+
+TEST_F(OwnCraftMapEvents, EscapeSkipsTheEndOfAnEventCinema)
+{
+    app->ChangeGameState(GAME_STATE_FIELD);
+    gear->m_bCinema = 1;
+    gear->m_bEventCinema = 1;
+    gear->m_nEventStep = 3;
+    SendMessage(app->GetWindow(), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    EXPECT_EQ(gear->m_nEventStep, 4);
+    EXPECT_EQ(gear->m_bEventCinema, 0);
+    EXPECT_EQ(gear->m_bCinema, 0);
 }

@@ -3,6 +3,8 @@
 #include "effectwriter/EffectWriter.h"
 #include "engine/ConditionEffectSet.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
 
 #include <cstdint>
@@ -71,11 +73,11 @@ TEST_F(OwnCraftMessages, LeavingTheFlightPositionNamesTheOwnOrTheArenaCharacter)
     EXPECT_EQ(Messages(ServerChannel::IM, T_IC_PARTY_CANCEL_FLIGHT_POSITION, 1).at(0),
               ByteList({0x12, 0x83, 0x44, 0x33, 0x22, 0x11}));
 
-    ASSERT_NE(app->GetArenaCharacter(), nullptr);
-    app->GetArenaCharacter()->CharacterUniqueNumber = 0x55667788;
-    app->SetArenaState(ARENA_STATE_PLAYING);
+    ASSERT_NE(app->GetHandlers().ArenaSwitch().GetArenaCharacter(), nullptr);
+    app->GetHandlers().ArenaSwitch().GetArenaCharacter()->CharacterUniqueNumber = 0x55667788;
+    app->GetHandlers().ArenaSwitch().SetArenaState(ARENA_STATE_PLAYING);
     EXPECT_EQ(gear->GetCharacterUniqueNumber(), 0x55667788u);
-    app->SetArenaState(ARENA_STATE_PLAYING - 1);
+    app->GetHandlers().ArenaSwitch().SetArenaState(ARENA_STATE_PLAYING - 1);
     EXPECT_EQ(gear->GetCharacterUniqueNumber(), 0x11223344u);
 }
 

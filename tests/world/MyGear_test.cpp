@@ -102,16 +102,18 @@ TEST_F(OwnCraft, TheLabelCarriesTheNameEvenWithoutATerminator)
     EXPECT_EQ(std::string(static_cast<CUITextLabel*>(craft.m_pLabelNode->m_pChild)->GetText()), std::string(20, 'x'));
 }
 
-// Counts the craft drawn and keeps the colour they were drawn in.
+// Counts the craft drawn and keeps what the last one was drawn as.
 struct CountingUnitModelSet : CUnitModelSet
 {
-    void RenderUnit(CUnit*, int colourIndex) override
+    void RenderUnit(const UNIT_DRAW& unit, int colourIndex) override
     {
         ++m_nUnitRenders;
         m_nLastColourIndex = colourIndex;
+        m_LastDrawn = unit;
     }
     int m_nUnitRenders = 0;
     int m_nLastColourIndex = -1;
+    UNIT_DRAW m_LastDrawn;
 };
 
 TEST_F(OwnCraft, DrawingFollowsTheViewTheSkillModeAndTheHiddenModes)
@@ -158,6 +160,27 @@ TEST_F(OwnCraft, DrawingFollowsTheViewTheSkillModeAndTheHiddenModes)
             EXPECT_EQ(models->m_nLastColourIndex, 5);
         }
     }
+    gear->m_pUnitModelSet = kept;
+}
+
+TEST_F(OwnCraft, TheCraftIsDrawnFromItsOwnFieldsAsTheOwnCraft)
+{
+    CountingUnitModelSet models;
+    CUnitModelSet* const kept = std::exchange(gear->m_pUnitModelSet, &models);
+    g_pCamera->m_nViewMode = 0;
+    gear->m_nModelNumber = 12000100;
+    D3DXMatrixTranslation(&gear->m_matWorld, 7, 8, 9);
+    gear->Render();
+    ASSERT_EQ(models.m_nUnitRenders, 1);
+    EXPECT_EQ(models.m_LastDrawn.nType, UNIT_TYPE_MY_GEAR);
+    EXPECT_EQ(models.m_LastDrawn.nModelNumber, 12000100);
+    EXPECT_EQ(models.m_LastDrawn.mWorld._41, 7.0f);
+
+    // What is drawn is the current own craft: without one, nothing.
+    CMyGear* const own = std::exchange(g_pMyGear, nullptr);
+    gear->Render();
+    EXPECT_EQ(models.m_nUnitRenders, 1);
+    g_pMyGear = own;
     gear->m_pUnitModelSet = kept;
 }
 

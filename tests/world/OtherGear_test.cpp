@@ -6,6 +6,8 @@
 #include "engine/EffectInstance.h"
 #include "ui/TextLabel.h"
 #include "world/AttackManager.h"
+#include "world/Formation.h"
+#include "world/MyGear.h"
 #include "world/OtherGear.h"
 #include "world/SkillManager.h"
 
@@ -165,6 +167,33 @@ TEST_F(OtherCraft, ThePositionFiveAttributeHidesTheWeaponsAndAnAGearShowsItsComp
     EXPECT_EQ(gear->m_pEquipEffect[HOLDER_PRIMARY_B]->m_bEnabled, 0);
     ASSERT_NE(gear->m_pItemEffect, nullptr);
     EXPECT_EQ(gear->m_pItemEffect->GetEffectNumber(), 7123000);
+}
+
+TEST_F(OtherCraft, ACraftThatComesIntoViewMidBattleIsMarkedAsAnOpponent)
+{
+    CMyGear& own = *g_pMyGear;
+    if (!own.m_pFormation) own.m_pFormation = std::make_unique<CFormation>();
+    const auto enter = [&](uint16_t index)
+    {
+        auto record = OtherRecord({.index = index});
+        reinterpret_cast<OTHER_GEAR_RECORD*>(record.data())->CharacterUniqueNumber = 5021;
+        return OtherGearEnter(record.data(), record.size());
+    };
+    COtherGear* before = enter(22);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->TestStateFlag(UNIT_FLAG_FORMATION), 0) << "no battle yet";
+    // The battle against the pilot of character 5021, whose craft is not in view.
+    std::vector<uint8_t> battle(24);
+    battle[10] = 1;
+    const uint16_t absent = 99;
+    const uint32_t character = 5021;
+    std::memcpy(battle.data() + 16, &absent, 2);
+    std::memcpy(battle.data() + 20, &character, 4);
+    own.m_pFormation->OnBattleStart(battle);
+    COtherGear* during = enter(21);
+    ASSERT_NE(during, nullptr);
+    EXPECT_EQ(during->TestStateFlag(UNIT_FLAG_FORMATION), 1);
+    own.m_pFormation->OnBattleEnd(std::vector<uint8_t>(10, 0));
 }
 
 TEST_F(OtherCraft, InvisibilityByNationGuardSphereAndPrivilege)

@@ -8,7 +8,7 @@
 #include "data/Item.h"
 #include "engine/MapObject.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "engine/TerrainMap.h"
 #include "mapwriter/MapListWriter.h"
 #include "mapwriter/TerrainDataWriter.h"

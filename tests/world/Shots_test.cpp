@@ -9,11 +9,12 @@
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
-#include "engine/UnitFixtures.h"
+#include "world/UnitFixtures.h"
 #include "net/MessageTypes.h"
 #include "omiwriter/RuleTableWriter.h"
 #include "platform/Cursor.h"
 #include "world/AttackManager.h"
+#include "world/DropItem.h"
 #include "world/Mine.h"
 #include "world/Shots.h"
 #include "world/SkillManager.h"
@@ -118,19 +119,30 @@ TEST_F(Shots, AnUnaimedGunShotArrivesAtItsAimPointAfterItsFlightLengthAndTakesIt
     EXPECT_EQ(shot.m_nState, SHOT_FADING);
 }
 
-TEST_F(Shots, AGunShotStopsAtTheFirstMapObjectOnItsWay)
+TEST_F(Shots, AGunShotStopsAtTheFirstMapObjectOnItsWayWithOrWithoutATarget)
 {
     const ITEM_INFO* gun = PutWeapon(kGun, 0, 1);
     PlaceObstacle(D3DXVECTOR3(0.0f, 500.0f, 1000.0f), kTestCubes[1]); // front face at z 970
-    CGunShot shot(gear, gun, Report(kOwnIndex, kGun), nullptr);
-    // The ray reaches 150 ahead each frame: the face at 970 is within reach once 900 are flown.
-    TickFrames(shot, 6);
-    EXPECT_EQ(shot.m_nState, SHOT_FLYING);
-    TickFrames(shot, 1);
-    ASSERT_EQ(shot.m_nState, SHOT_HIT);
-    D3DXMATRIX world;
-    ASSERT_NE(D3DXMatrixInverse(&world, nullptr, &shot.m_matFrozen), nullptr);
-    EXPECT_NEAR(world._43, 970.0f, 0.5f) << "the impact lies on the object's surface";
+    constexpr uint16_t kCraft = 0x0203;
+    COtherGear* craft = g_pScene->m_OtherGears[kCraft] = MakeUnit<COtherGear>(kCraft).release();
+    craft->m_vPos = gear->m_vPos + D3DXVECTOR3(0.0f, 0.0f, 2000.0f); // behind the object
+    for (const uint16_t target : {uint16_t{0}, kCraft})
+    {
+        SCOPED_TRACE(target);
+        WEAPON_FIRE_STATE state = Report(kOwnIndex, kGun);
+        std::memcpy(state.Request + 10, &target, 2);
+        CGunShot shot(gear, gun, state, nullptr);
+        ASSERT_EQ(shot.GetTarget(), target ? craft : nullptr);
+        // The ray reaches 150 ahead each frame: the face at 970 is within reach once 900 are flown.
+        TickFrames(shot, 6);
+        EXPECT_EQ(shot.m_nState, SHOT_FLYING);
+        TickFrames(shot, 1);
+        ASSERT_EQ(shot.m_nState, SHOT_HIT);
+        EXPECT_EQ(shot.GetTarget(), nullptr) << "the object took the shot";
+        D3DXMATRIX world;
+        ASSERT_NE(D3DXMatrixInverse(&world, nullptr, &shot.m_matFrozen), nullptr);
+        EXPECT_NEAR(world._43, 970.0f, 0.5f) << "the impact lies on the object's surface";
+    }
 }
 
 TEST_F(Shots, HitsFromBehindLightTheArcOfTheirSideAndHitsFromTheFrontNone)
@@ -535,6 +547,73 @@ TEST_F(Weapons, GuidedShotsReportAHitOrTheDodgeOfARollingCraft)
                   TypedMessage(c.type, BytesOf(expected)));
         EXPECT_EQ(shot.GetTarget() == nullptr, c.type == T_FC_BATTLE_ATTACK_EVASION) << "the dodge loses the shot";
     }
+}
+
+// A unit's dummy draws what is fired at the unit: fire control aims at it, a guided shot chases
+// it, and a skill shot striking the unit names it in its report.
+TEST_F(Weapons, ShotsAtAUnitGoForTheDummyItDropped)
+{
+    const auto dropDummy = [](CUnit& unit, uint32_t key)
+    {
+        std::vector<uint8_t> body(16);
+        const int32_t count = 1;
+        std::memcpy(body.data() + 8, &count, 4);
+        std::memcpy(body.data() + 12, &key, 4);
+        unit.AddDummies(&unit, body.data(), body.size());
+        return unit.m_Dummies.front()->m_vPos;
+    };
+    ReadyToFire();
+    CMonsterUnit* monster = AddMonster(10001, 300.0f, true);
+    gear->m_PrimaryTarget.Set(monster);
+    constexpr uint32_t kMonsterDummy = 0x00550001;
+    const D3DXVECTOR3 decoy = dropDummy(*monster, kMonsterDummy);
+    MakeWeapon(kGun, 0, 1, 1, 1);
+    CAttackManager gun(&Carry(kGun, 100), nullptr, 5.0f, 0);
+    gun.Tick(0.2f, 1);
+    const auto sent = Field(T_FC_BATTLE_ATTACK, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    std::vector<uint8_t> aimed = AttackRequest(static_cast<int16_t>(decoy.x), static_cast<int16_t>(decoy.y),
+                                               static_cast<int16_t>(decoy.z), 10001, 0, 1);
+    std::memcpy(aimed.data() + 2 + 8, &kMonsterDummy, 4);
+    EXPECT_EQ(sent[0], aimed);
+
+    const ITEM_INFO* missile = PutWeapon(kMissile, ITEMKIND_MISSILE, 25);
+    WEAPON_FIRE_STATE state = Report(kOwnIndex, kMissile);
+    const uint16_t monsterIndex = 10001;
+    std::memcpy(state.Request + 10, &monsterIndex, 2);
+    std::memcpy(state.Request + 12, &kMonsterDummy, 4);
+    CGuidedShotA chaser(gear, missile, state, nullptr);
+    TickFrames(chaser, 1);
+    EXPECT_EQ(chaser.m_vDest, decoy) << "the shot chases the dummy, not the monster";
+
+    constexpr uint16_t kCraft = 0x0203;
+    constexpr uint32_t kCraftDummy = 0x00660001;
+    COtherGear* craft = g_pScene->m_OtherGears[kCraft] = MakeUnit<COtherGear>(kCraft).release();
+    craft->m_vPos = gear->m_vPos + D3DXVECTOR3(0.0f, 0.0f, 5.0f);
+    craft->m_nStateFlags = 1;
+    dropDummy(*craft, kCraftDummy);
+    state = Report(kOwnIndex, kMissile);
+    const uint32_t skill = 7800010;
+    std::memcpy(state.Request + 36, &skill, 4);
+    CGuidedShotA skillShot(gear, missile, state, nullptr);
+    TickFrames(skillShot, 1);
+    const auto found = Field(T_FC_BATTLE_ATTACK_FIND, 1);
+    ASSERT_EQ(found.size(), 1u);
+    SHOT_HIT_REPORT report{};
+    std::memcpy(&report, found[0].data() + 2, sizeof report);
+    EXPECT_EQ(report.TargetIndex, kCraft);
+    EXPECT_EQ(report.DummyKey, kCraftDummy);
+}
+
+TEST_F(Weapons, AWeaponRecordWithoutShotsWaitsItsPlainReattackTime)
+{
+    ITEM_INFO item = *MakeWeapon(kGun, 0, 1, 1, 0);
+    item.ReattackTime = 400;
+    item.ShotNum = 0;
+    g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&item), ITEM_INFO_SENT_SIZE});
+    CAttackManager gun(&Carry(kGun, 100), nullptr, 5.0f, 0);
+    EXPECT_FLOAT_EQ(gun.ReattackTime(), 0.4f);
+    EXPECT_FLOAT_EQ(gun.ShotGap(), 0.4f);
 }
 
 TEST_F(Weapons, WeaponsPutOnAndTakenOffReachTheCraftAndKeepTheirHeat)

@@ -6,13 +6,13 @@
 
 #include "data/Item.h"
 #include "data/ItemKind.h"
-#include "engine/UnitFixtures.h"
 #include "net/MessageTypes.h"
 #include "omiwriter/OmiWriter.h"
 #include "ui/MessageList.h"
 #include "world/AttackManager.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
+#include "world/UnitFixtures.h"
 
 #include "support/FakeWindows.h"
 

@@ -6,7 +6,7 @@
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "net/MessageTypes.h"
 #include "world/DropItem.h"
 #include "world/Mine.h"

@@ -1,11 +1,11 @@
 // One frame of 500 other players' craft and 500 monsters, each with its effect set, equipment
 // effects and a fresh move, beside a reference of one world-matrix build per unit measured in the
 // same run: the counters give the time per unit and the ratio to that reference.
-#include "engine/Scene.h"
 #include "world/EffectNode.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <benchmark/benchmark.h>
 

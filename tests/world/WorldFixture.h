@@ -8,7 +8,7 @@
 #include "data/InfoCache.h"
 #include "engine/ConditionEffectSet.h"
 #include "data/InfoRecords.h"
-#include "engine/Scene.h"
+#include "world/Scene.h"
 #include "net/FieldSocketManager.h"
 #include "omiwriter/OmiWriter.h"
 #include "platform/Messages.h"

@@ -3,7 +3,7 @@
 
 #include "engine/Camera.h"
 #include "engine/ConditionEffectSet.h"
-#include "engine/Scene.h"
+#include "engine/MapScene.h"
 #include "engine/effects/EffectDrawing.h"
 #include "engine/effects/ObjectEffect.h"
 #include "engine/effects/ParticleSystem.h"
@@ -111,7 +111,7 @@ bool CEffectManager::BindEntryTexture(const CEffectEntry* entry, const char* nam
 void CEffectManager::EnableEffectLight()
 {
     IDirect3DDevice9* device = GetDevice();
-    m_EffectLight = g_pScene ? g_pScene->m_Lights[0] : D3DLIGHT9{};
+    m_EffectLight = g_pMapScene ? g_pMapScene->m_Lights[0] : D3DLIGHT9{};
     m_EffectLight.Type = D3DLIGHT_DIRECTIONAL;
     m_EffectLight.Direction = GetEffectCamera().vView;
     device->SetLight(2, &m_EffectLight);

@@ -7,7 +7,7 @@
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectWorld.h"
 #include "engine/ObjectModelMap.h"
-#include "engine/Scene.h"
+#include "engine/MapScene.h"
 #include "engine/XModel.h"
 #include "engine/effects/EffectDrawing.h"
 #include "engine/effects/EffectModelCache.h"
@@ -206,7 +206,7 @@ void CEffectManager::DrawModel(CObjectEffect* effect, const OBJECT_EFFECT_RECORD
         model->m_Material.Ambient = model->m_Material.Diffuse;
         model->m_mWorld = world;
 
-        if (!record.bDepthTest && m_nFarCraft && g_pScene && g_pScene->m_pObjectModelMap)
+        if (!record.bDepthTest && m_nFarCraft && g_pMapScene && g_pMapScene->m_pObjectModelMap)
         {
             // Another craft's untested effect hides behind the map objects between it and the eye.
             const EFFECT_CAMERA camera = GetEffectCamera();
@@ -214,7 +214,7 @@ void CEffectManager::DrawModel(CObjectEffect* effect, const OBJECT_EFFECT_RECORD
             D3DXMATRIX ray;
             D3DXMatrixLookAtLH(&ray, &camera.vEye, &position, &up);
             const D3DXVECTOR3 toEffect = position - camera.vEye;
-            const PICK_RESULT hit = g_pScene->m_pObjectModelMap->IntersectRayAll(ray, camera.vEye);
+            const PICK_RESULT hit = g_pMapScene->m_pObjectModelMap->IntersectRayAll(ray, camera.vEye);
             device->SetRenderState(D3DRS_ZENABLE, hit.fDistance >= D3DXVec3Length(&toEffect) ? FALSE : TRUE);
         }
 

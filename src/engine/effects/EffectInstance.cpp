@@ -1,12 +1,12 @@
 #include "engine/EffectInstance.h"
 
 #include "app/AppServices.h"
-#include "app/D3DCamera.h"
 #include "core/VectorMath.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/ItemStore.h"
 #include "engine/ConditionEffectSet.h"
+#include "engine/D3DCamera.h"
 #include "engine/EffectWorld.h"
 
 #include <cstdio>

@@ -3,10 +3,10 @@
 #include "engine/EffectInstance.h"
 
 #include "app/AppServices.h"
-#include "app/D3DCamera.h"
 #include "core/VectorMath.h"
 #include "engine/Camera.h"
 #include "engine/ConditionEffectSet.h"
+#include "engine/D3DCamera.h"
 #include "engine/EffectWorld.h"
 #include "engine/TerrainMap.h"
 

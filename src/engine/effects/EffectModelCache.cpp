@@ -1,8 +1,8 @@
 #include "engine/effects/EffectModelCache.h"
 
 #include "app/AppServices.h"
-#include "app/ResourceStrings.h"
 #include "data/GameData.h"
+#include "data/ResourceStrings.h"
 #include "engine/XModel.h"
 
 namespace

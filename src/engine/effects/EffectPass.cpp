@@ -7,13 +7,13 @@
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectInstance.h"
 #include "engine/EffectWorld.h"
-#include "engine/Scene.h"
+#include "engine/MapScene.h"
+#include "engine/ViewRecord.h"
 #include "engine/effects/ObjectEffect.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/effects/SpriteEffect.h"
 #include "engine/effects/TraceEffect.h"
 #include "platform/D3D9.h"
-#include "world/MyGear.h"
 
 #include <cstring>
 
@@ -109,9 +109,15 @@ bool IsHeldIn(const EFFECT_OWNER& owner, const CEffectInstance* instance, std::i
     return false;
 }
 
+const CSceneNode* OwnCraft()
+{
+    return GetViewRecord().pOwnCraft;
+}
+
 bool OwnCraftFacts(EFFECT_OWNER& out)
 {
-    return g_pMyGear && QueryEffectOwner(g_pMyGear, out);
+    const CSceneNode* own = OwnCraft();
+    return own && QueryEffectOwner(own, out);
 }
 
 std::vector<CEffectInstance*> LiveInstances()
@@ -130,7 +136,7 @@ std::vector<CEffectInstance*> LiveInstances()
 
 void CEffectManager::Render()
 {
-    if (g_pScene) g_pScene->m_FadePairs.clear();
+    if (g_pMapScene) g_pMapScene->m_FadePairs.clear();
     m_RenderList.clear();
     CollectAllEffects();
     DrawDeferredParts();
@@ -151,7 +157,7 @@ void CEffectManager::DeferOrCollect(CConditionEffectSet* set, int alpha)
 {
     if (alpha <= 254)
     {
-        if (g_pScene) g_pScene->m_FadePairs.emplace_back(set, static_cast<uint8_t>(alpha));
+        if (g_pMapScene) g_pMapScene->m_FadePairs.emplace_back(set, static_cast<uint8_t>(alpha));
         return;
     }
     CollectEffectSet(set, 0, 255);
@@ -224,7 +230,7 @@ void CEffectManager::CollectInstance(CEffectInstance* instance)
         }
         else if (IsTranslucentOwnerEffect(instance, owner.nUnitType))
         {
-            if (g_pScene) g_pScene->m_FadePairs.emplace_back(set, static_cast<uint8_t>(owner.nAlpha));
+            if (g_pMapScene) g_pMapScene->m_FadePairs.emplace_back(set, static_cast<uint8_t>(owner.nAlpha));
         }
         else if (owner.bShown && (owner.nUnitState != 0 || n / 100000 == 78))
             CollectEffectSet(set, 0, 255);
@@ -234,10 +240,10 @@ void CEffectManager::CollectInstance(CEffectInstance* instance)
     const bool ownKnown = OwnCraftFacts(own);
     if (instance->m_pParent && IsTranslucentOwnerEffect(instance, EFFECT_OWNER_OWN_CRAFT))
     {
-        if (g_pScene) g_pScene->m_FadePairs.emplace_back(set, static_cast<uint8_t>(own.nAlpha));
+        if (g_pMapScene) g_pMapScene->m_FadePairs.emplace_back(set, static_cast<uint8_t>(own.nAlpha));
         return;
     }
-    if (InsideView() && ownKnown && instance->m_pParent == g_pMyGear &&
+    if (InsideView() && ownKnown && instance->m_pParent == OwnCraft() &&
         !IsHeldIn(own, instance,
                   {EFFECT_HOLDER_PRIMARY_WEAPON, EFFECT_HOLDER_SECONDARY_WEAPON, EFFECT_HOLDER_MOUNT2,
                    EFFECT_HOLDER_MOUNT4, EFFECT_HOLDER_POSITION6}))
@@ -263,7 +269,7 @@ void CEffectManager::DrawInstance(CEffectInstance* instance)
         return;
     }
     EFFECT_OWNER own;
-    if (InsideView() && instance->m_pParent == g_pMyGear && OwnCraftFacts(own) && n != kDrawnInsideView &&
+    if (InsideView() && instance->m_pParent == OwnCraft() && OwnCraftFacts(own) && n != kDrawnInsideView &&
         !IsHeldIn(own, instance,
                   {EFFECT_HOLDER_PRIMARY_WEAPON, EFFECT_HOLDER_SECONDARY_WEAPON, EFFECT_HOLDER_POSITION6}))
         return;

@@ -5,8 +5,10 @@
 #include "core/ByteReader.h"
 #include "data/GameRuleTables.h"
 #include "engine/SoundManager.h"
+#include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
+#include "net/RequestLock.h"
 #include "platform/Messages.h"
 #include "ui/ImageCache.h"
 #include "ui/ImageSources.h"
@@ -332,7 +334,7 @@ void CCharacterCreateWindow::OnButton(int button)
             if (g_pFieldSocketManager)
                 g_pFieldSocketManager->Write(message.bytes().data(), static_cast<int>(message.size()));
             m_bWaiting = 1;
-            if (g_pApp) g_pApp->SetRequestEnable(FALSE);
+            if (g_pApp) g_pApp->GetHandlers().Requests().SetRequestEnable(FALSE);
         }
         else if (m_pOwner)
             m_pOwner->ShowMessageBox(kBadNameText, SELECT_BOX_BAD_NAME);

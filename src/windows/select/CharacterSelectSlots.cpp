@@ -9,8 +9,11 @@
 #include "data/InfoCache.h"
 #include "data/InfoDumper.h"
 #include "data/RuleHelpers.h"
+#include "handlers/LoginHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
+#include "net/RequestLock.h"
 #include "windows/select/CharacterDeleteWindow.h"
 #include "windows/select/GearTypeImages.h"
 #include "windows/select/GraphicsOptionWindow.h"
@@ -45,7 +48,7 @@ const ITEM_INFO* FindItem(int32_t number)
 
 void SetRequestEnable(BOOL enable)
 {
-    if (g_pApp) g_pApp->SetRequestEnable(enable);
+    if (g_pApp) g_pApp->GetHandlers().Requests().SetRequestEnable(enable);
 }
 
 // The six stat sums of an item's parameters: kinds 1..6 add to attack .. dodge, each addition
@@ -96,8 +99,8 @@ int CCharacterSelectWindow::StoreCharacterInfo(CHARACTER_INFO character)
     {
         if (CInfoDumper* dumper = g_pApp->GetInfoDumper())
             dumper->AddCharacterRecord({reinterpret_cast<const uint8_t*>(&character), sizeof(character)});
-        g_pApp->SetRequestEnable(TRUE);
-        g_pApp->SetWaitMarkPhase(-4.0f);
+        g_pApp->GetHandlers().Requests().SetRequestEnable(TRUE);
+        g_pApp->GetHandlers().Requests().SetWaitMarkPhase(-4.0f);
     }
     for (int i = 0; i < SELECT_SLOT_COUNT; ++i)
     {
@@ -210,7 +213,9 @@ void CCharacterSelectWindow::ConfirmDeletePrompt(const char* typedName)
 
 void CCharacterSelectWindow::OpenDeleteWindow()
 {
-    if (!g_pApp || g_pApp->IsSecondaryPasswordEnabled() != 1 || g_pApp->HasSecondaryPassword() != 1) return;
+    if (!g_pApp || g_pApp->GetHandlers().Login().IsSecondaryPasswordEnabled() != 1 ||
+        g_pApp->GetHandlers().Login().HasSecondaryPassword() != 1)
+        return;
     if (!m_pDeleteWindow)
     {
         m_pDeleteWindow = std::make_unique<CCharacterDeleteWindow>(this);

@@ -10,9 +10,12 @@
 #include "engine/SoundManager.h"
 #include "faces/Faces.h"
 #include "faces/MissionWindows.h"
+#include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
+#include "net/RequestLock.h"
 #include "platform/Messages.h"
 #include "ui/Interface.h"
 #include "ui/UIImage.h"
@@ -89,7 +92,7 @@ void CCharacterSelectWindow::RunEnterSequence(const CHARACTER_INFO& record, bool
                     std::string_view(record.CharacterName, strnlen(record.CharacterName, sizeof(record.CharacterName))));
     }
     if (g_pIMSocketManager) g_pIMSocketManager->SetCharacter(record);
-    if (g_pApp) g_pApp->SetMainServerCharacter(record);
+    if (g_pApp) g_pApp->GetHandlers().ArenaSwitch().SetMainServerCharacter(record);
     if (!toLoadingScreen) return;
     if (g_pInterface)
     {
@@ -107,7 +110,7 @@ void CCharacterSelectWindow::SkipTutorial()
     message.write(T_FC_CHARACTER_TUTORIAL_SKIP).write(GetSelectedRecord().CharacterUniqueNumber);
     if (g_pFieldSocketManager)
         g_pFieldSocketManager->WriteChecked(message.bytes().data(), static_cast<int>(message.size()));
-    if (g_pApp) g_pApp->SetRequestEnable(FALSE);
+    if (g_pApp) g_pApp->GetHandlers().Requests().SetRequestEnable(FALSE);
     m_bTutorialPanelShown = 0;
     if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>()) tutorial->End();
 }

@@ -2,8 +2,8 @@
 
 #include "app/AppServices.h"
 #include "app/ClientApplication.h"
-#include "app/ResourceStrings.h"
 #include "data/GameData.h"
+#include "data/ResourceStrings.h"
 #include "platform/D3D9.h"
 #include "platform/DebugOut.h"
 #include "platform/Messages.h"

@@ -3,6 +3,8 @@
 #include "app/AppServices.h"
 #include "app/ClientApplication.h"
 #include "engine/SoundManager.h"
+#include "handlers/LoginHandlers.h"
+#include "handlers/ServerHandlers.h"
 #include "net/CharacterInfo.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
@@ -329,7 +331,8 @@ int CSelectInfoWindow::OnButton(int button)
         m_pOwner->OpenGraphicsOptions();
         break;
     case BUTTON_DELETE:
-        if (g_pApp && g_pApp->IsSecondaryPasswordEnabled() == 1 && g_pApp->HasSecondaryPassword() == 1)
+        if (g_pApp && g_pApp->GetHandlers().Login().IsSecondaryPasswordEnabled() == 1 &&
+            g_pApp->GetHandlers().Login().HasSecondaryPassword() == 1)
             m_pOwner->OpenDeleteWindow();
         else
             m_pOwner->AskDeleteCharacter();

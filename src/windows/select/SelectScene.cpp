@@ -2,7 +2,7 @@
 
 #include "app/AppServices.h"
 #include "platform/DebugOut.h"
-#include "app/ResourceStrings.h"
+#include "data/ResourceStrings.h"
 #include "data/GameData.h"
 #include "data/RuleHelpers.h"
 #include "engine/Camera.h"

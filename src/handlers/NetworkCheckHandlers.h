@@ -1,0 +1,23 @@
+#pragma once
+// The network round-trip check of the "/NetCheck" chat command.
+
+#include "handlers/HandlerGroup.h"
+
+class CNetworkCheckHandlers : public CHandlerGroup
+{
+public:
+    using CHandlerGroup::CHandlerGroup;
+
+    void StartNetworkCheck(const char* text);
+    void SendNetworkCheck();
+    void FieldSocketConnectNetworkCheckOK(MessageBody body);
+
+private:
+    struct NETWORK_CHECK
+    {
+        int32_t nWanted;
+        int32_t nReceived;
+        DWORD nLastSendTime; // the millisecond clock
+        int64_t nDelaySum;
+    } m_NetworkCheck{};
+};

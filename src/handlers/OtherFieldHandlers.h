@@ -1,0 +1,37 @@
+#pragma once
+// Small field handlers: server statistics and time, server strings, an item's enchantments cleared,
+// the personal-shop answers, the arena command list's start, the online friend count.
+
+#include "handlers/HandlerGroup.h"
+
+#include <vector>
+
+class COtherFieldHandlers : public CHandlerGroup
+{
+public:
+    using CHandlerGroup::CHandlerGroup;
+
+    // 0 on the outpost cities 2004 to 2006, whose nation window is the outpost window.
+    int IsNotOutpostCityMap() const;
+    void FieldSocketAdminGetServerStatOK(MessageBody body);
+    void FieldSocketConnectSyncTime(MessageBody body);
+    void FieldSocketInfoSecondarypasswordCheckPasswordOK(MessageBody body);
+    void FieldSocketType3918(MessageBody body);
+    void FieldSocketString128(MessageBody body);
+    void FieldSocketBazaarSellPutItemOK(MessageBody body);
+    void FieldSocketBazaarSellCancelItemOK(MessageBody body);
+    void FieldSocketBazaarSellStartOK();
+    void FieldSocketBazaarBuyPutItemOK(MessageBody body);
+    void FieldSocketBazaarBuyCancelItemOK(MessageBody body);
+    void IMSocketChatOnlineEachotherFriendCount(MessageBody body);
+
+    const char* GetServerStatText() const { return m_szServerStatText; }
+    uint32_t GetOnlineFriendCount() const { return m_nOnlineFriendCount; }
+    // The arena command entries (8 bytes each) the privileged pilots' list shows.
+    const std::vector<uint8_t>& GetArenaCommandEntries() const { return m_ArenaCommandEntries; }
+
+private:
+    char m_szServerStatText[64] = {}; // "MAP USER [ %d ] [%d(%d)]" of the privileged overlay
+    uint32_t m_nOnlineFriendCount = 0;
+    std::vector<uint8_t> m_ArenaCommandEntries;
+};

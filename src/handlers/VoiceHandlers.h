@@ -1,0 +1,83 @@
+#pragma once
+// The voice chat: the IM server's call messages and the one-to-one call state, the chat window's
+// voice commands, and the voice program, which the client starts at every field entry and which
+// tells it the call's status, errors, group members, talk right and volume.
+
+#include "handlers/HandlerGroup.h"
+
+struct COPYDATASTRUCT;
+
+class CVoiceHandlers : public CHandlerGroup
+{
+public:
+    using CHandlerGroup::CHandlerGroup;
+
+    // The voice program's messages (wParam: the sending window); taken only from the voice
+    // program the client started.
+    void OnVoIPMessage(WPARAM wParam, const COPYDATASTRUCT& data);
+    // The voice program: started at every field entry, told to quit at every game end.
+    void StartVoiceProgram();
+    void SendVoiceQuit();
+    void IMSocketVoipSetOK(MessageBody body);
+    void IMSocketTypeD001(MessageBody body);
+    void IMSocketTypeD010(MessageBody body);
+    void IMSocketTypeD011(MessageBody body);
+    void IMSocketTypeD012(MessageBody body);
+    void IMSocketTypeD081(MessageBody body);
+    void IMSocketTypeD084(MessageBody body);
+    void IMSocketTypeD085(MessageBody body);
+    void IMSocketTypeD0FF(MessageBody body);
+    // A command to the voice program: code, sub-code and value packed as the program reads them.
+    void SendVoiceCommand(uint8_t command, uint8_t subCode, int16_t value = 0, const void* payload = nullptr,
+                          uint32_t size = 0);
+    // The own side leaves a guild call (the guild record was dropped while one ran).
+    void EndGuildVoiceCall();
+    // The own side leaves the formation call (the formation ended while one ran).
+    void EndFormationVoiceCall();
+    int GetVoiceCallState() const { return m_nVoiceCallState; }
+    int GetVoiceGroupKind() const { return m_nVoiceGroupKind; }
+    int IsVoiceCaller() const { return m_bVoiceCaller; }
+    uint32_t GetVoiceCallId() const { return m_nVoiceCallId; }
+    const char* GetVoicePeerName() const { return m_szVoicePeerName; }
+    // The voice boxes' own steps: the call state with the pending flag, the group-call kind and
+    // the partner's name (cut to 19 bytes).
+    void SetVoiceCall(int state, int pending)
+    {
+        m_nVoiceCallState = state;
+        m_bVoiceCaller = pending;
+    }
+    // A game end or a server change ends any call.
+    void SetVoiceCallState(int state) { m_nVoiceCallState = state; }
+    void SetVoiceGroupKind(int kind) { m_nVoiceGroupKind = kind; }
+    void SetVoicePeerName(const char* name);
+    // The one-to-one call request of the call box, "/通话" and the menus (state 0 only).
+    void RequestVoiceCall(const char* peerName);
+    // The callee's answer to box type 30, and the one-to-one end button.
+    void AnswerVoiceCall(bool accept);
+    void EndVoiceCall();
+    // The chat window's voice commands: "/通话" with a name, "/编队通话", "/军团通话",
+    // "/结束编队通话", "/结束军团通话" and "/结束通话".
+    enum VOICE_CHAT_COMMAND
+    {
+        VOICE_COMMAND_CALL,
+        VOICE_COMMAND_FORMATION_CALL,
+        VOICE_COMMAND_GUILD_CALL,
+        VOICE_COMMAND_END_FORMATION_CALL,
+        VOICE_COMMAND_END_GUILD_CALL,
+        VOICE_COMMAND_END_CALL,
+    };
+    void RunVoiceChatCommand(VOICE_CHAT_COMMAND command, const char* name = "");
+    // The voice program's channel closed: no voice program until the next start.
+    void OnVoiceProgramGone(HWND child);
+    // Takes a channel to a voice program started elsewhere (tests and tools).
+    HWND AttachVoiceProgram(int channel);
+
+private:
+    int m_nVoiceCallState = 6; // no voice program yet
+    int m_bVoiceCaller = 0;
+    int m_nVoiceGroupKind = 0;
+    uint32_t m_nVoiceCallId = 0;
+    char m_szVoicePeerName[20] = {};
+    HWND m_hVoIPWindow = nullptr; // the voice program once it has announced itself
+    HWND m_hVoIPChild = nullptr;  // the voice program the client started
+};

@@ -1,0 +1,71 @@
+// What the engine is handed of the own craft: the view record it draws and hears from, and the
+// pose the camera follows.
+
+#include "world/MyGear.h"
+
+#include "engine/Camera.h"
+#include "engine/ViewRecord.h"
+#include "world/CityPilot.h"
+#include "world/MyGearInternal.h"
+
+namespace
+{
+// Reads the craft and the pilot as they stand, so that the engine never sees them a frame late.
+class COwnCraftView final : public CViewSource
+{
+public:
+    void FillViewRecord(VIEW_RECORD& out) const override
+    {
+        if (const CMyGear* gear = g_pMyGear)
+        {
+            out.pOwnCraft = gear;
+            out.nMapIndex = gear->m_Character.MapIndex;
+            out.vPos = gear->m_vPos;
+            out.vForward = gear->m_vForward;
+            out.vUp = gear->m_vUp;
+            out.mWorld = gear->m_matWorld;
+            out.bViewLock = gear->m_bViewLock;
+        }
+        if (const CCityPilot* pilot = g_pCityPilot)
+        {
+            out.bPilot = true;
+            out.nPilotModel = pilot->m_nPilotModel;
+            out.vPilotForward = pilot->m_vForward;
+        }
+    }
+
+    int TestGroundAt(float x, float y, float z) const override
+    {
+        return g_pMyGear ? g_pMyGear->TestGroundAt(x, y, z) : 0;
+    }
+};
+} // namespace
+
+const CViewSource& mygear::OwnCraftViewSource()
+{
+    static const COwnCraftView source;
+    return source;
+}
+
+CAMERA_TARGET CMyGear::GetCameraTarget() const
+{
+    CAMERA_TARGET target;
+    target.vPos = m_vPos;
+    target.vForward = m_vForward;
+    target.vUp = m_vUp;
+    target.vObservedForward = m_ObservedPose.vForward;
+    target.vObservedUp = m_ObservedPose.vUp;
+    target.mWorld = m_matWorld;
+    target.mWeaponMount = m_mWeaponMount;
+    target.vAimDir = m_vAimDir;
+    target.vAimUp = m_vAimUp;
+    target.nThrottle = m_nThrottle;
+    target.fSpeed = m_fSpeed;
+    target.nUnitState = m_nUnitState;
+    target.bySkillMode = m_bySkillMode;
+    target.bGroundSteering = IsAGear() && m_nSteeringMode == 0;
+    target.nCursorY = m_ptCursor.y;
+    target.bRearView = m_bRearView != 0;
+    target.bLanded = m_bLanded != 0;
+    return target;
+}

@@ -1,0 +1,258 @@
+// A whole world frame at 800 x 600 on the GL backend (Mesa's software rasteriser offscreen): a
+// generated 64 x 64-tile map with ground, water and 200 map objects in view, the sky's domes and
+// clouds, the sun's flare, fog, and the glow's overlay and blur. The frame runs as the field
+// state's render does: the scene's tick and visibility, the sky, the ground, the world passes, the
+// glow. Printed per frame: the time in our layer (scene, device front, backend), the time inside
+// GL's calls (each present waits for GL), and our share of the frame; 10% or more fails the run.
+
+#include "app/ClientApplication.h"
+#include "data/OptionRecords.h"
+#include "effectwriter/BlurEffectWriter.h"
+#include "engine/Camera.h"
+#include "engine/Frustum.h"
+#include "engine/GlowEffect.h"
+#include "engine/LensFlare.h"
+#include "engine/SkyObject.h"
+#include "engine/SunObject.h"
+#include "engine/TerrainMap.h"
+#include "mapwriter/MapFilesWriter.h"
+#include "mapwriter/MapListWriter.h"
+#include "mapwriter/TerrainDataWriter.h"
+#include "modelwriter/SkyModels.h"
+#include "platform/D3D9.h"
+#include "platform/GlDevice.h"
+#include "support/GlScene.h"
+#include "support/InfoCacheFixture.h"
+#include "support/MapObjectFixtures.h"
+#include "world/MyGear.h"
+#include "world/Scene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+namespace
+{
+constexpr uint16_t kFrameMap = 1;
+constexpr int kFrameTiles = 64;
+constexpr int kFrameObjects = 200;
+constexpr int32_t kTower = 3000000, kHall = 3000200;
+constexpr UINT kWidth = 800, kHeight = 600;
+const D3DXVECTOR3 kFrameOwn(1280, 150, 700);
+
+class FrameApp : public CClientApplication
+{
+public:
+    void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = g_pD3DDevice = device; }
+    void SetFrame(float elapsed)
+    {
+        m_fElapsedTime = elapsed;
+        m_d3dsdBackBuffer.Width = kWidth;
+        m_d3dsdBackBuffer.Height = kHeight;
+    }
+};
+
+// Rolling ground around a shallow lake in the middle.
+float Ground(float x, float z)
+{
+    const float dx = x - 1280.0f, dz = z - 1280.0f;
+    return 60.0f * std::sin(x / 300.0f) * std::cos(z / 410.0f) + (dx * dx + dz * dz < 250000.0f ? -160.0f : 0.0f);
+}
+
+class FrameWorld
+{
+public:
+    FrameWorld() : gl(kWidth, kHeight)
+    {
+        if (!gl.device) return;
+        app.SetDevice(gl.device);
+        app.SetFrame(1.0f / 60.0f);
+        g_pSystemOption = &option;
+        option.nViewDistance = 9;
+        option.nGlowLevel = 3;
+        option.nBlurLevel = 3;
+        WriteContent();
+        gear.m_Character.MapIndex = kFrameMap;
+        gear.m_vPos = kFrameOwn;
+        app.LendCamera(&camera);
+
+        // As the first map change does: the scene's resources, the sun, the ground, the sky.
+        scene.InitDeviceObjects();
+        scene.PrepareFirstMap();
+        scene.RestoreMapResources();
+        scene.RestoreDeviceObjects();
+        scene.m_pTerrain = std::make_unique<CTerrainMap>(MakeMapListRecord(kFrameMap, kFrameTiles, kFrameTiles, -100.0f));
+        scene.m_pTerrain->InitDeviceObjects();
+        scene.m_pTerrain->RestoreDeviceObjects();
+        scene.m_pSky->InitDeviceObjects();
+        scene.m_pSky->RestoreDeviceObjects();
+        scene.SetupLight();
+        scene.m_bFogTransition = 1;
+        scene.m_nWeather = 1;
+        glow().InitDeviceObjects();
+        glow().RestoreDeviceObjects();
+
+        // Looking across the lake from the south, the sun low ahead.
+        const D3DXVECTOR3 eye = kFrameOwn + D3DXVECTOR3(0, 60, -200), at = kFrameOwn + D3DXVECTOR3(0, 0, 400), up(0, 1, 0);
+        camera.m_D3DCamera.SetViewParams(eye, at, up);
+        camera.m_D3DCamera.SetProjParams(D3DX_PI / 3.0f, 4.0f / 3.0f, 1.0f, 5000.0f);
+        gl.device->SetTransform(D3DTS_VIEW, &camera.m_D3DCamera.GetViewMatrix());
+        gl.device->SetTransform(D3DTS_PROJECTION, &camera.m_D3DCamera.GetProjMatrix());
+        scene.m_pFrustum->Build(gl.device, 0.0f);
+    }
+    ~FrameWorld()
+    {
+        if (!gl.device) return;
+        glow().InvalidateDeviceObjects();
+        glow().DeleteDeviceObjects();
+        scene.m_pTerrain.reset();
+        scene.InvalidateForMapChange();
+        scene.InvalidateDeviceObjects();
+        scene.DeleteDeviceObjects();
+        scene.m_pSky->DeleteDeviceObjects();
+        scene.m_pLensFlare->DeleteDeviceObjects();
+        g_pSystemOption = nullptr;
+        app.LendCamera(nullptr);
+        app.SetDevice(nullptr);
+    }
+
+    bool Ready() const { return gl.device != nullptr; }
+    orv::RenderBackend& Backend() { return *gl.backend; }
+    size_t VisibleObjects() const { return scene.m_VisibleObjects.size(); }
+
+    // The field state's frame: the scene's tick, then its render with the sky before the world and
+    // the glow after it.
+    void Frame()
+    {
+        scene.Tick();
+        scene.UpdateVisibleObjects();
+        IDirect3DDevice9* device = gl.device;
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, scene.m_dwFogColor, 1.0f, 0);
+        device->BeginScene();
+        SetBaseStates(device);
+        device->SetLight(0, &scene.m_Lights[0]);
+        scene.m_pSky->RenderSky();
+        scene.m_pTerrain->Render();
+        scene.Render();
+        glow().CaptureBackBuffer();
+        glow().DrawOverlay();
+        glow().ApplyBlur();
+        glow().DrawResult();
+        device->EndScene();
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+
+private:
+    CGlowEffect& glow() { return *app.GetGlowEffect(); }
+
+    static void SetBaseStates(IDirect3DDevice9* device)
+    {
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+        device->SetRenderState(D3DRS_ZENABLE, TRUE);
+        device->SetRenderState(D3DRS_NORMALIZENORMALS, TRUE);
+        device->SetRenderState(D3DRS_LIGHTING, TRUE);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+        device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+        device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+        device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
+        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    }
+
+    void WriteContent()
+    {
+        MAP_INFO map = MakeMapInfo(kFrameMap);
+        map.SpecialMapFlag = 1;
+        map.OtherFlag = map.SkyFlag = map.FogOn = 1;
+        map.TerrainArchive = map.TerrainTextureArchive = kFrameMap;
+        map.TileKind = 1;
+        map.FogColor[0] = 0x0090A8C0;
+        map.FogColor[1] = 0x00101828;
+        map.FogRange[0][0] = map.FogRange[1][0] = 1500;
+        map.FogRange[0][1] = map.FogRange[1][1] = 2500;
+        map.LightDir[0][0] = 0;
+        map.LightDir[0][1] = -1;
+        map.LightDir[0][2] = -4;
+        map.CloudNum = map.DaySkyNum = map.NightSkyNum = 1;
+        std::vector<MAPOBJECT_INFO> infos;
+        const std::string objectFolder = cache.ContentPath("");
+        for (auto [number, top] : {std::pair{kTower, 80.0f}, std::pair{kHall, 30.0f}})
+        {
+            MAPOBJECT_INFO info = MakeMapObjectInfo(number);
+            info.Values[1] = 1;
+            infos.push_back(info);
+            WriteModelArchive(objectFolder, number, BoxModelText({-15, 0, -15}, {15, top, 15}));
+        }
+        COmiWriter omi;
+        omi.AddBlock(OMI_MAPOBJECT_INFO, infos);
+        omi.AddBlock(OMI_MAP_INFO, std::vector{map});
+        cache.Load(omi);
+        scene.SetFog(map.FogColor[0], 1500.0f, 2500.0f);
+
+        // The objects stand in the half of the map ahead of the camera.
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> across(300.0f, 2260.0f), ahead(900.0f, 2400.0f);
+        MAP_FILES files;
+        files.MapNumber = files.TerrainArchive = files.TextureArchive = kFrameMap;
+        files.Width = files.Depth = kFrameTiles;
+        files.Terrain = MakeTerrainData(kFrameTiles, kFrameTiles, Ground, [](int x, int z)
+                                        { return (x - 32) * (x - 32) + (z - 32) * (z - 32) < 150; });
+        ComputeTerrainNormals(files.Terrain, kFrameTiles, kFrameTiles);
+        for (int i = 0; i < kFrameObjects; ++i)
+            files.Terrain.Objects.push_back(MakeMapObjectRecord(i % 4 ? kHall : kTower, across(random), ahead(random)));
+        files.WaterArchive = "water.tex";
+        const std::string root = cache.ContentPath("..");
+        std::filesystem::create_directories(root + "/Res-Eff");
+        std::string error;
+        if (!WriteMapFiles(root + "/Res-Map", files, error) || !modelwriter::WriteSkyFiles(root + "/Res-Map", 1, error) ||
+            !modelwriter::WriteLensArchive(cache.ContentPath("lens"), error) ||
+            !effectwriter::WriteBlurEffect(root + "/Res-Eff/gb.obj", error))
+            std::fprintf(stderr, "sample world: %s\n", error.c_str());
+    }
+
+    orv::test::GlScene gl;
+    CInfoCacheFixture cache;
+    FrameApp app;
+    SYSTEM_OPTION option{};
+    CMyGear gear;
+    CCamera camera;
+    CScene scene;
+};
+} // namespace
+
+static void WorldFrame800x600(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ORV_GL_TIMING", "1", 1); // each present waits for GL, so GL's time lands in its frame
+    FrameWorld world;
+    if (!world.Ready())
+    {
+        state.SkipWithError("no OpenGL context on the offscreen window");
+        unsetenv("ORV_GL_TIMING");
+        return;
+    }
+    world.Frame(); // first use of every texture, buffer and program
+    orv::ResetGlBackendTiming(world.Backend());
+    double seconds = 0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        world.Frame();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    unsetenv("ORV_GL_TIMING");
+    const orv::GlBackendTiming timing = orv::GetGlBackendTiming(world.Backend());
+    const double frames = double(state.iterations());
+    const double ours = seconds - timing.glSeconds;
+    state.counters["layer_ms"] = ours * 1000 / frames;
+    state.counters["gl_ms"] = timing.glSeconds * 1000 / frames;
+    state.counters["our_share"] = ours / seconds;
+    state.counters["draws"] = double(timing.draws) / frames;
+    state.counters["objects"] = double(world.VisibleObjects());
+    if (world.VisibleObjects() < kFrameObjects / 2) state.SkipWithError("fewer than half the map objects are in view");
+    if (ours / seconds >= 0.10) state.SkipWithError("our layer takes 10% or more of the frame");
+}
+BENCHMARK(WorldFrame800x600)->Unit(benchmark::kMillisecond)->UseRealTime();

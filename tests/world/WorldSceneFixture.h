@@ -1,0 +1,15 @@
+#pragma once
+// The scene fixture over the world's scene, with the own craft on the fixture's map: the engine
+// then reads the craft itself.
+
+#include "engine/SceneFixture.h"
+#include "world/MyGear.h"
+#include "world/Scene.h"
+
+class WorldSceneFixture : public SceneFixtureOf<CScene>
+{
+protected:
+    WorldSceneFixture() { gear.m_Character.MapIndex = kMap; }
+
+    CMyGear gear;
+};
