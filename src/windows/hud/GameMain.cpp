@@ -1,7 +1,7 @@
 #include "windows/hud/GameMain.h"
 
 #include "app/AppServices.h"
-#include "app/ResourceStrings.h"
+#include "data/ResourceStrings.h"
 #include "data/GameData.h"
 #include "data/WorldRankManager.h"
 #include "faces/Faces.h"

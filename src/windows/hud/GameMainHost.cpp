@@ -4,20 +4,22 @@
 #include "app/ClientApplication.h"
 #include "app/GameState.h"
 #include "data/OptionRecords.h"
-#include "engine/Scene.h"
 #include "engine/SoundManager.h"
 #include "engine/TerrainMap.h"
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/MessageBoxes.h"
 #include "faces/MissionWindows.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/VoiceHandlers.h"
 #include "net/CharacterInfo.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
-#include "faces/HudWindows.h"
-#include "faces/MessageBoxes.h"
 #include "platform/Keys.h"
 #include "ui/Interface.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <cstring>
 
@@ -212,7 +214,7 @@ namespace gamemain
 {
 void SendVoiceCommand(uint8_t command, uint8_t subCode, int16_t value)
 {
-    if (g_pApp) g_pApp->SendVoiceCommand(command, subCode, value, nullptr, 0);
+    if (g_pApp) g_pApp->GetHandlers().Voice().SendVoiceCommand(command, subCode, value, nullptr, 0);
 }
 
 void SendVoipSet(uint32_t word)
