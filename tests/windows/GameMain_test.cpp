@@ -8,6 +8,8 @@
 #include "faces/Faces.h"
 #include "faces/ItemWindows.h"
 #include "faces/SocialWindows.h"
+#include "handlers/ServerHandlers.h"
+#include "net/RequestLock.h"
 #include "faces/MessageBoxes.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
@@ -35,7 +37,7 @@ protected:
         ASSERT_TRUE(uiart::WriteInterfaceArchives((dir.path() / "Res-Tex").string(), error)) << error;
         app.SetMessageList(&messages);
         app.ChangeGameState(GAME_STATE_FIELD);
-        app.SetRequestEnable(TRUE);
+        app.GetHandlers().Requests().SetRequestEnable(TRUE);
         app.SetElapsed(0.01f);
         ui->CreateGameWindows();
         main = g_pGameMain;
