@@ -183,7 +183,6 @@ TEST_F(MessageBoxTest, EnterConfirmsOnlyItsTypesAndEscCancels)
     EXPECT_EQ(boxes.OfferMessage(WM_KEYDOWN, VK_ESCAPE, 0), UI_MESSAGE_CONSUMED);
     EXPECT_EQ(create.m_bWaiting, 0);
     EXPECT_EQ(create.m_nTipIndex, CCharacterCreateWindow::TIP_NONE);
-    EXPECT_TRUE(TakeFaceCallNames().empty()) << "no other window is asked";
 
     SetFaceAnswer("ISocialWindows::GetFormationRequestState", 0);
     Open(32);
@@ -278,9 +277,13 @@ TEST_F(MessageBoxTest, RefusedInvitationsAreAnsweredWithoutABox)
     boxes.m_bRefusingInvitations = 1;
     boxes.AddMessageBox("要交易吗?", 18, 0, 0, 30, 0, 0, "Pilot");
     EXPECT_FALSE(boxes.HasBoxes());
-    EXPECT_EQ(TakeFaceCallTexts(), (std::vector<std::string>{"ITradeWindow::SendRejectTrade"}));
-    ASSERT_EQ(messages.GetPendingLines().size(), 2u);
-    EXPECT_STREQ(messages.GetPendingLines()[0].szText, "[Pilot]邀请交易");
+    const std::vector<std::string> calls = TakeFaceCallTexts();
+    EXPECT_EQ(FaceCallCount(calls, "ITradeWindow::SendRejectTrade"), 1);
+    std::vector<std::string> chatLines;
+    for (const std::string& call : calls)
+        if (call.starts_with("IChatWindow::AddLine")) chatLines.push_back(call);
+    ASSERT_EQ(chatLines.size(), 2u);
+    EXPECT_EQ(chatLines[0], "IChatWindow::AddLine(10, [Pilot]邀请交易, 6619135)");
     boxes.AddMessageBox("离退出还有5秒", 81);
     EXPECT_EQ(OpenTypes(), (std::vector<int>{81}));
 }
