@@ -29,6 +29,7 @@ protected:
         app.SetMessageList(&messages);
         ui->InitDeviceObjects();
         ui->CreateGameWindows();
+        ownShops = faces::Shops();
         // In place of the game's windows, which come back before the interface goes.
         fakes.emplace();
         app.ChangeGameState(GAME_STATE_FIELD);
@@ -42,6 +43,9 @@ protected:
         app.SetMessageList(nullptr);
         InterfaceTest::TearDown();
     }
+    // The personal-shop window of the interface's own window set (the fakes stand in for the rest).
+    IBazaarWindow* Shop() const { return ownShops ? ownShops->BazaarWindow() : nullptr; }
+
     // The calls recorded since the last look, kept for the checks that follow.
     const std::vector<FACE_CALL>& Calls()
     {
@@ -91,6 +95,7 @@ protected:
         scene.OpenCinemaArchive();
     }
 
+    IShopWindows* ownShops = nullptr;
     std::optional<CFakeWindows> fakes;
     std::vector<FACE_CALL> calls;
     CScene scene;
@@ -116,7 +121,7 @@ TEST_F(InterfaceServices, TheOwnShopOpensInTheShopStateAndClosesOnlyOnceItsSkill
     for (const Case& c : cases)
     {
         ui->OpenBazaarOwnerWindow(ShopSkill(c.parameter));
-        const IBazaarWindow* shop = ui->GetBazaarWindow();
+        const IBazaarWindow* shop = Shop();
         ASSERT_NE(shop, nullptr);
         EXPECT_TRUE(shop->IsOwnerWindow());
         EXPECT_EQ(ui->GetBazaarOwnerMode(), c.mode);
@@ -133,11 +138,11 @@ TEST_F(InterfaceServices, TheOwnShopOpensInTheShopStateAndClosesOnlyOnceItsSkill
     gear.m_pSkillManager->ListUsingSkill(running);
     ui->OpenBazaarOwnerWindow(ShopSkill(163));
     ui->CloseBazaar(0);
-    EXPECT_NE(ui->GetBazaarWindow(), nullptr) << "open until the end of the skill is confirmed";
+    EXPECT_NE(Shop(), nullptr) << "open until the end of the skill is confirmed";
     EXPECT_EQ(Count("ICharacterInfoWindow::EndShopSkill"), 1);
     gear.m_pSkillManager->RemoveUsingSkill(7900011);
     ui->CloseBazaar(0);
-    EXPECT_EQ(ui->GetBazaarWindow(), nullptr);
+    EXPECT_EQ(Shop(), nullptr);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_FIELD);
     EXPECT_EQ(ItemWindowShown(), 0);
     EXPECT_EQ(ui->IsTakeoffBlocked(), 0);
@@ -148,22 +153,30 @@ TEST_F(InterfaceServices, AVisitorWhoAcceptsATradeLeavesTheShopOnTheNextTick)
     pilot.m_nVisitedShopType = 2;
     pilot.m_nVisitedClientIndex = 321;
     ui->OpenBazaarVisitorWindow();
-    IBazaarWindow* shop = ui->GetBazaarWindow();
+    IBazaarWindow* shop = Shop();
     ASSERT_NE(shop, nullptr);
     EXPECT_FALSE(shop->IsOwnerWindow());
     EXPECT_EQ(ui->GetBazaarVisitedType(), 2);
     EXPECT_EQ(shop->GetVisitedClientIndex(), 321);
     EXPECT_EQ(ItemWindowShown(), 1);
     ui->OpenBazaarVisitorWindow();
-    EXPECT_EQ(ui->GetBazaarWindow(), shop) << "a new list goes to the open window";
+    EXPECT_EQ(Shop(), shop) << "a new list goes to the open window";
     EXPECT_EQ(Count("IHudWindows::CloseAllWindows"), 1) << "the open window stays as it is";
+
+    // The shop's layer takes the messages the shop does not, for the item windows beside it.
+    SetFaceAnswer("IBazaarWindow::PassesToItemWindows", BOOL{TRUE});
+    SetFaceAnswer("IHudWindows::PassMessageToItemWindows", UI_MESSAGE_CONSUMED);
+    ui->BringToFront(UI_LAYER_BAZAAR);
+    EXPECT_EQ(ui->WndProc(WM_LBUTTONUP, 0, 0), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(Count("IBazaarWindow::WndProc"), 1);
+    EXPECT_EQ(Count("IHudWindows::PassMessageToItemWindows"), 1);
 
     app.SetTextInputActive(TRUE, FALSE);
     ui->RequestBazaarLeave();
     EXPECT_FALSE(app.IsTextInputActive());
-    ASSERT_NE(ui->GetBazaarWindow(), nullptr);
+    ASSERT_NE(Shop(), nullptr);
     ui->Tick();
-    EXPECT_EQ(ui->GetBazaarWindow(), nullptr);
+    EXPECT_EQ(Shop(), nullptr);
     EXPECT_EQ(pilot.m_nVisitedShopType, 0);
     EXPECT_EQ(pilot.m_nVisitedClientIndex, 0);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_FIELD);

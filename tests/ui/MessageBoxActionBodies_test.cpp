@@ -94,6 +94,7 @@ protected:
         store.PutItem(MakeItem(kItemUid, 7001, 5));
         SetFaceAnswer("IWarehouseWindow::FindItem(" + std::to_string(kStoredUid) + ")", stored.get());
         for (int kind : {13, 16, 22}) OpenBuildingWindow(kind);
+        TakeFaceCalls();
     }
 
     static void OpenBuildingWindow(int kind)
@@ -360,8 +361,8 @@ TEST_F(MessageBoxActionBodies, TypedFileNamesArePlainNamesOnly)
         }
     Run(10, 0, "mark.bmp_");
     EXPECT_EQ(TakeFaceCallTexts(), std::vector<std::string>{"IGuildWindow::LoadGuildMark(mark.bmp)"});
-    Run(128, 0, "pad_");
-    EXPECT_EQ(TakeFaceCallTexts(), std::vector<std::string>{"IHudWindows::SaveJoystickSettings(pad.joy)"});
+    Run(128, 0, "pad_"); // the window adds its ".joy"
+    EXPECT_EQ(TakeFaceCallTexts(), std::vector<std::string>{"IHudWindows::SaveJoystickSettings(pad)"});
 }
 
 TEST_F(MessageBoxActionBodies, PasswordBoxesWipeTheTypedText)
