@@ -2,7 +2,9 @@
 // the arena connection, buildings, other units warping away, notices and short bodies.
 #include "HandlerFixture.h"
 
+#include "data/InfoCache.h"
 #include "data/ItemStore.h"
+#include "engine/EffectInstance.h"
 #include "engine/MapLoadThread.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
@@ -10,6 +12,7 @@
 #include "handlers/ServerHandlers.h"
 #include "handlers/WarpHandlers.h"
 #include "net/MessageTypes.h"
+#include "omiwriter/OmiWriter.h"
 #include "support/FlatMaps.h"
 #include "ui/Interface.h"
 #include "ui/MessageBoxManager.h"
@@ -326,15 +329,35 @@ TEST_F(EventHandlers, AWarpBringsBackTheFlightFormationItsLeaderSetAside)
 TEST_F(EventHandlers, TheInfluenceMarkEventStartsAndEnds)
 {
     ASSERT_NE(g_pItemStore, nullptr);
+    ITEM_INFO badge = MakeItemInfo(7100140, 16, "badge");
+    badge.ImageNum = 7140000;
+    ASSERT_NE(g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&badge), ITEM_INFO_SENT_SIZE}), nullptr);
+    OTHER_GEAR_RECORD record{};
+    record.ClientIndex = 0x0150;
+    record.Equipment[EQ_MARK] = badge.ItemNum;
+    COtherGear* other = OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record));
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other->m_pEquipEffect[HOLDER_MARK], nullptr);
+    // Each refresh puts the craft's mark back: taken away here, it shows again after one.
+    auto markShown = [&]
+    {
+        const CEffectInstance* mark = other->m_pEquipEffect[HOLDER_MARK];
+        const bool shown = mark && mark->GetEffectNumber() == 7140000;
+        other->RemoveEquipEffect(EQUIP_MARK);
+        return shown;
+    };
+    markShown();
+
     g_pItemStore->SetInfluenceMarkFlags(0);
     TakeAllCalls();
     app->GetHandlers().Events().FieldSocketEventInfluencemark({});
     EXPECT_EQ(g_pItemStore->GetInfluenceMarkFlags(), 0);
     EXPECT_TRUE(TakeAllCalls().empty());
+    EXPECT_FALSE(markShown()) << "a cut-short start refreshes nothing";
     app->GetHandlers().Events().FieldSocketEventInfluencemark(std::vector<uint8_t>{255});
     EXPECT_EQ(g_pItemStore->GetInfluenceMarkFlags(), 255);
-    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"CClientApplication::RefreshInfluenceMarksOfUnits"});
+    EXPECT_TRUE(markShown());
     app->GetHandlers().Events().FieldSocketEventInfluencemarkend();
-    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"COtherGear::RestoreMarkItem"});
+    EXPECT_TRUE(markShown());
     g_pItemStore->SetInfluenceMarkFlags(0);
 }

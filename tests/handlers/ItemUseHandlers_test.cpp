@@ -5,6 +5,7 @@
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/ItemStore.h"
+#include "engine/EffectInstance.h"
 #include "handlers/ItemUseHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "windows/social/GuildWindow.h"
@@ -17,6 +18,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace
 {
@@ -52,16 +54,14 @@ protected:
     std::unique_ptr<CScene> ownScene;
 };
 
-std::vector<int32_t> EffectsShown(const std::vector<FACE_CALL>& calls)
+// The effects attached to the own craft since the last look, oldest first.
+std::vector<int32_t> EffectsShown(std::set<const CSceneNode*>& seen)
 {
     std::vector<int32_t> effects;
-    for (const FACE_CALL& call : calls)
-        if (call.name == "CEffectInstance::AttachToOwnCraft" && call.body.size() == 4)
-        {
-            int32_t effect;
-            std::memcpy(&effect, call.body.data(), 4);
-            effects.push_back(effect);
-        }
+    const CSceneNode* list = GetAppWorldEffectNode();
+    for (const CSceneNode* node = list ? list->m_pChild : nullptr; node; node = node->m_pNext)
+        if (const auto* effect = dynamic_cast<const CEffectInstance*>(node); effect && seen.insert(node).second)
+            effects.push_back(effect->GetEffectNumber());
     return effects;
 }
 } // namespace
@@ -116,16 +116,17 @@ TEST_F(ItemUse, EnergyRowsPlayOnlyForPairsThatAreNotFull)
     orv::ByteWriter used;
     used.pad(4).write(int32_t{7010001});
     const std::vector<uint8_t> body = used.release();
-    TakeAllCalls();
+    std::set<const CSceneNode*> seen;
+    EffectsShown(seen);
     app->GetHandlers().ItemUse().FieldSocketItemUseEnergyOK(body);
-    EXPECT_EQ(EffectsShown(TakeAllCalls()), std::vector<int32_t>{1100073}) << "only the shield row plays";
+    EXPECT_EQ(EffectsShown(seen), std::vector<int32_t>{1100073}) << "only the shield row plays";
     own.CurrentHP = 10;
     app->GetHandlers().ItemUse().FieldSocketItemUseEnergyOK(body);
-    EXPECT_EQ(EffectsShown(TakeAllCalls()), (std::vector<int32_t>{1100022, 1100073}));
+    EXPECT_EQ(EffectsShown(seen), (std::vector<int32_t>{1100022, 1100073}));
     own.CurrentDP = 100;
     own.CurrentHP = 100;
     app->GetHandlers().ItemUse().FieldSocketItemUseEnergyOK(body);
-    EXPECT_TRUE(EffectsShown(TakeAllCalls()).empty());
+    EXPECT_TRUE(EffectsShown(seen).empty());
 
     // A skill in use that refills the shield itself (parameter type 175) keeps the shield row off.
     PutSkillInfo(7820040, 1, [](ITEM_INFO& info) { info.ParamKind[0] = 175; });
@@ -134,7 +135,7 @@ TEST_F(ItemUse, EnergyRowsPlayOnlyForPairsThatAreNotFull)
     own.CurrentHP = 10;
     own.CurrentDP = 40;
     app->GetHandlers().ItemUse().FieldSocketItemUseEnergyOK(body);
-    EXPECT_EQ(EffectsShown(TakeAllCalls()), std::vector<int32_t>{1100022});
+    EXPECT_EQ(EffectsShown(seen), std::vector<int32_t>{1100022});
 }
 
 TEST_F(ItemUse, RandomBoxesAndMixingReportTheirResults)
