@@ -98,6 +98,7 @@ TEST_F(SkillHandlers, AUseReachesTheSkillObjectOfWhoeverUsedIt)
     EXPECT_EQ(other->GetToggleBit(1), 1);
     EXPECT_EQ(other->GetToggleBit(0) + other->GetToggleBit(2), 0);
     EXPECT_EQ(Skills().GetReceivedSkills().size(), 1u);
+    TakeAllCalls();
 
     // A unit that is not there: nothing but the using flag.
     app->GetHandlers().Skill().FieldSocketSkillUseSkillOK(Use(kSkill, kOwnIndex, 0x0999));
