@@ -16,20 +16,25 @@
 #include "world/SkillFixture.h"
 #include "world/WorldEffects.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 
 namespace
 {
+constexpr const char* kHealRowEffect = "01100022";
+constexpr const char* kShieldRowEffect = "01100073";
+
 class ItemUse : public HandlerTest
 {
 protected:
     void SetUp() override
     {
         HandlerTest::SetUp();
-        // Items on the field show their effect sets.
-        if (g_pEffectManager) world_effects::Reload(std::getenv("ORV_CONTENT_DIR"));
+        // Items on the field and the energy rows show their effect sets.
+        if (g_pEffectManager)
+            world_effects::ReloadWith(std::getenv("ORV_CONTENT_DIR"), {kHealRowEffect, kShieldRowEffect});
         if (!g_pScene) ownScene = std::make_unique<CScene>();
         g_pMyGear->m_Character.ClientIndex = kOwnIndex;
         std::strcpy(g_pMyGear->m_Character.CharacterName, "飞行员");
@@ -60,8 +65,10 @@ std::vector<int32_t> EffectsShown(std::set<const CSceneNode*>& seen)
     std::vector<int32_t> effects;
     const CSceneNode* list = GetAppWorldEffectNode();
     for (const CSceneNode* node = list ? list->m_pChild : nullptr; node; node = node->m_pNext)
-        if (const auto* effect = dynamic_cast<const CEffectInstance*>(node); effect && seen.insert(node).second)
+        if (const auto* effect = dynamic_cast<const CEffectInstance*>(node);
+            effect && effect->m_pParent == g_pMyGear && seen.insert(node).second)
             effects.push_back(effect->GetEffectNumber());
+    std::reverse(effects.begin(), effects.end()); // the list keeps the newest first
     return effects;
 }
 } // namespace
