@@ -4,16 +4,21 @@
 
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/CharacterStatusHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "handlers/VoiceHandlers.h"
 #include "net/VoiceProtocol.h"
 #include "platform/Messages.h"
+#include "platform/VoiceChild.h"
 #include "platform/Window.h"
 #include "ui/Interface.h"
 #include "voicestandin/VoiceStandIn.h"
 #include "world/Formation.h"
 
 #include <csignal>
+#include <mutex>
+#include <numeric>
+#include <thread>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,14 +58,25 @@ protected:
         g_pMyGear->m_Character.AccountUniqueNumber = 42;
         int ends[2];
         ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        int program[2] = {-1, ends[1]}; // the stand-in's channel: the client's, or the tap's
+        if (tapped)
+        {
+            ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, program), 0);
+        }
         child = fork();
         ASSERT_GE(child, 0);
         if (child == 0)
         {
             close(ends[0]);
-            _exit(RunVoiceStandIn(ends[1]));
+            _exit(RunVoiceStandIn(program[1]));
         }
-        close(ends[1]);
+        if (tapped)
+        {
+            close(program[1]);
+            StartTap(ends[1], program[0]);
+        }
+        else
+            close(ends[1]);
         app->GetHandlers().Voice().AttachVoiceProgram(ends[0]);
     }
     void TearDown() override
@@ -70,6 +86,7 @@ protected:
             kill(child, SIGKILL);
             waitpid(child, nullptr, 0);
         }
+        StopTap();
         userInterface.reset();
         HandlerTest::TearDown();
     }
@@ -91,12 +108,102 @@ protected:
         return body.release();
     }
 
+    // A frame the stand-in received from the client.
+    struct RECEIVED
+    {
+        uint32_t data;
+        std::vector<uint8_t> payload;
+    };
+    // What the stand-in received so far, once at least that many frames are there (or 2 s pass).
+    std::vector<RECEIVED> ReceivedByProgram(size_t count)
+    {
+        for (int i = 0; i < 2000; ++i)
+        {
+            {
+                std::lock_guard lock(tapMutex);
+                if (received.size() >= count) return received;
+            }
+            usleep(1000);
+        }
+        std::lock_guard lock(tapMutex);
+        return received;
+    }
+
+    bool tapped = false; // set before SetUp: the stand-in's channel passes through a tap
     pid_t child = -1;
     std::unique_ptr<CInterface> userInterface;
     CVoiceModeChatWindow chat;
     CRankKeepingGuildWindow guild;
+
+private:
+    // Relays the frames both ways, keeping a copy of those the client sends.
+    void StartTap(int clientSide, int programSide)
+    {
+        tapClient = clientSide;
+        tapProgram = programSide;
+        toProgram = std::thread(
+            [this]
+            {
+                RECEIVED frame{};
+                while (orv::ReadVoiceFrame(tapClient, frame.data, frame.payload))
+                {
+                    {
+                        std::lock_guard lock(tapMutex);
+                        received.push_back(frame);
+                    }
+                    const auto size = static_cast<uint32_t>(frame.payload.size());
+                    if (!orv::WriteVoiceFrame(tapProgram, frame.data, frame.payload.data(), size)) break;
+                }
+            });
+        toClient = std::thread(
+            [this]
+            {
+                uint32_t data = 0;
+                std::vector<uint8_t> payload;
+                while (orv::ReadVoiceFrame(tapProgram, data, payload))
+                    if (!orv::WriteVoiceFrame(tapClient, data, payload.data(), static_cast<uint32_t>(payload.size())))
+                        break;
+            });
+    }
+    void StopTap()
+    {
+        if (tapClient < 0) return;
+        shutdown(tapClient, SHUT_RDWR);
+        shutdown(tapProgram, SHUT_RDWR);
+        toProgram.join();
+        toClient.join();
+        close(tapClient);
+        close(tapProgram);
+        tapClient = tapProgram = -1;
+    }
+
+    int tapClient = -1, tapProgram = -1;
+    std::thread toProgram, toClient;
+    std::mutex tapMutex;
+    std::vector<RECEIVED> received;
+};
+
+class VoiceProgramTap : public VoiceCallTest
+{
+protected:
+    VoiceProgramTap() { tapped = true; }
 };
 } // namespace
+
+// The account number answer (24 bytes, cut short: nothing) has the voice program connect a
+// one-to-one call to the account number at byte 20.
+TEST_F(VoiceProgramTap, TheAccountNumberReachesTheVoiceProgramAsItsConnect)
+{
+    ASSERT_TRUE(PumpUntilState(0));
+    std::vector<uint8_t> body(24);
+    std::iota(body.begin(), body.end(), uint8_t{1});
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterGetAccountuniquenumberOK(std::span(body).first(23));
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterGetAccountuniquenumberOK(body);
+    const std::vector<RECEIVED> frames = ReceivedByProgram(1);
+    ASSERT_EQ(frames.size(), 1u) << "the cut-short answer sends nothing";
+    EXPECT_EQ(frames[0].data, voice::PackVoiceData(voice::kCommandConnect, voice::kOneToOne, 0));
+    EXPECT_EQ(frames[0].payload, std::vector<uint8_t>(body.begin() + 20, body.end()));
+}
 
 TEST_F(VoiceCallTest, CallAnswerHangUpAndABusyCallee)
 {
