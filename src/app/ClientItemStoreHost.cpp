@@ -14,6 +14,7 @@
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
 #include "faces/Faces.h"
+#include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
@@ -155,6 +156,14 @@ void CClientItemStoreHost::OnCraftModelUnreadable(const std::string& fileName)
 bool CClientItemStoreHost::FindCompletableQuest()
 {
     return m_App.FindCompletableQuest(0) != nullptr;
+}
+
+int CClientItemStoreHost::GetWarCount()
+{
+    // The war information window is shown while any war runs; only whether one runs matters here.
+    const IHudWindows* main = faces::Hud();
+    if (!main) return -1;
+    return main->IsWarInfoVisible() ? 1 : 0;
 }
 
 void CClientItemStoreHost::EquipOnCraft(const CItem& worn, bool /*quiet*/)

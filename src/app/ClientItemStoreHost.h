@@ -20,6 +20,8 @@ public:
     void ReplayTutorialMessages() override;
     void OnCraftModelUnreadable(const std::string& fileName) override;
     bool FindCompletableQuest() override;
+    // The in-game main's wars in progress, which decide the nation marks.
+    int GetWarCount() override;
     // Weapons, armour, engine, radar, accessories and badge of the own craft.
     void EquipOnCraft(const CItem& item, bool quiet) override;
     void RefreshCraftEngine() override;

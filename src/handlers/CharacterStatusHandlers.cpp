@@ -24,6 +24,8 @@
 #include "handlers/OwnGauges.h"
 #include "handlers/Reports.h"
 #include "handlers/ServerHandlers.h"
+#include "handlers/VoiceHandlers.h"
+#include "net/VoiceProtocol.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"
@@ -462,9 +464,11 @@ void CCharacterStatusHandlers::FieldSocketCharacterDeadNotify(MessageBody body)
 void CCharacterStatusHandlers::FieldSocketCharacterGetAccountuniquenumberOK(MessageBody body)
 {
     orv::ByteReader reader(body);
-    // The voice program is to call the account number at 20; that call is not built yet.
-    reader.skip(24);
-    field_units::BodyFits(reader, "T_FC_CHARACTER_GET_ACCOUNTUNIQUENUMBER_OK");
+    reader.skip(20);
+    const auto account = reader.read<uint32_t>();
+    if (!field_units::BodyFits(reader, "T_FC_CHARACTER_GET_ACCOUNTUNIQUENUMBER_OK")) return;
+    // The voice program connects a one-to-one call to that account.
+    Handlers().Voice().SendVoiceCommand(voice::kCommandConnect, voice::kOneToOne, 0, &account, sizeof(account));
 }
 
 void CCharacterStatusHandlers::FieldSocketCharacterGetCashMoneyCountOK(MessageBody body)

@@ -194,8 +194,9 @@ void CItemUseHandlers::FieldSocketItemUseEnergyOK(MessageBody body)
         if (!HasRoom(own, paramKind)) return;
         const int sound = paramKind == 83 ? 84 : paramKind == 119 ? -1 : 83;
         if (sound >= 0 && m_pSoundManager) m_pSoundManager->PlayEffectSound(sound, g_pMyGear->m_vPos, TRUE);
-        // The effect shows on the own craft as on the others' screens; its own instance is not built.
+        // The effect shows on the own craft as on the others' screens.
         const int32_t effect = EnergyEffect(paramKind, itemNumber);
+        field_units::ShowEffectOn(*g_pMyGear, effect);
         if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_CHARACTER_SHOW_EFFECT, &effect, sizeof(effect));
     };
     const uint8_t first = info->ParamKind[0];

@@ -76,13 +76,29 @@ CSkillManager* SkillManager()
     return g_pMyGear ? g_pMyGear->m_pSkillManager.get() : nullptr;
 }
 
-// The skill's effect on a unit in condition `condition`: its set in the unit's list (an effect
-// instance of the skill's effect attached to the unit otherwise is not built yet).
+// The skill's effect on a unit in condition `condition`: its set in the unit's list, else a set of
+// the skill's effect added to the list.
 void ShowSkillEffectOn(CUnit& unit, int32_t skill, uint64_t condition)
 {
-    if (unit.m_pItemEffects && unit.m_pItemEffects->GetItemEffect(skill))
+    if (!unit.m_pItemEffects) return;
+    if (unit.m_pItemEffects->GetItemEffect(skill))
         unit.m_pItemEffects->SetItemCondition(skill, condition);
+    else if (g_pInfoCache && g_pInfoCache->GetItemInfo(skill))
+        unit.m_pItemEffects->AddItemEffect(skill, condition);
+}
 
+// The three skill groups whose effect another craft carries as a toggle bit.
+void SetSkillToggleBit(int on, CUnit* unit, uint16_t index, int32_t skill)
+{
+    struct GROUP_BIT
+    {
+        int32_t group;
+        int bit;
+    };
+    static constexpr GROUP_BIT kGroupBits[] = {{7803030, 0}, {7800060, 1}, {7823060, 2}};
+    if (!unit || index >= 10000) return;
+    for (const GROUP_BIT& entry : kGroupBits)
+        if (entry.group == Base(skill)) unit->SetToggleBit(entry.bit, on);
 }
 
 // The skill's timed entry and parameters leave the own craft.
@@ -133,7 +149,8 @@ void CSkillHandlers::FieldSocketSkillUseSkillOK(MessageBody body)
         CUnit* unit = g_pScene ? g_pScene->FindUnit(target) : nullptr;
         if (!unit) return;
         unit->ShowSkillEffect(skill);
-        if (unit->m_pItemEffects) ShowSkillEffectOn(*unit, skill, 2);
+        SetSkillToggleBit(1, unit, target, skill);
+        ShowSkillEffectOn(*unit, skill, 2);
         return;
     }
 
@@ -221,6 +238,7 @@ void CSkillHandlers::FieldSocketSkillCancelSkillOK(MessageBody body)
     CUnit* unit = g_pScene ? g_pScene->FindUnit(index) : nullptr;
     if (!unit) return;
     unit->EndSkillEffect(skill);
+    SetSkillToggleBit(0, unit, index, skill);
 
     if (!unit->m_pItemEffects || endItem == 0) return;
     ShowSkillEffectOn(*unit, endItem, 8);

@@ -248,6 +248,10 @@ public:
     // A trade request was accepted: the open shop window is asked to be left.
     void RequestBazaarLeave();
     IBazaarWindow* GetBazaarWindow() const;
+    // What the personal-shop window was last opened as: the own shop's mode (1 sells, 2 buys, 0
+    // neither) and the visited shop's type.
+    int GetBazaarOwnerMode() const { return m_nBazaarOwnerMode; }
+    int GetBazaarVisitedType() const { return m_nBazaarVisitedType; }
     // Keeps a copy of the select screen's placeholder picture, once.
     void SetFallbackImage(const CGameDataEntry& entry);
     // The placeholder for a picture missing from the select or interface archive: privileged
@@ -345,4 +349,6 @@ private:
     bool m_bShutdownStepsDone = false;
     std::array<PENDING_CHAT_LINE, PENDING_CHAT_LINE_COUNT> m_PendingLines;
     std::unique_ptr<CGameDataEntry> m_pFallbackImage;
+    int m_nBazaarOwnerMode = 0;
+    int m_nBazaarVisitedType = 0;
 };

@@ -48,6 +48,7 @@ void CInterface::OpenBazaarOwnerWindow(const ITEM_INFO& skill)
                      : HasParameter(skill, BAZAAR_SKILL_PARAM_BUY) ? 2
                                                                    : 0;
     ChangeAppGameState(GAME_STATE_SHOP);
+    m_nBazaarOwnerMode = mode;
     m_pWindows->OpenBazaarOwnerWindow(mode);
     CloseGameMainWindows();
     ShowItemWindows(true);
@@ -64,6 +65,7 @@ void CInterface::OpenBazaarVisitorWindow()
         ChangeAppGameState(GAME_STATE_SHOP);
         const int type = g_pCityPilot ? g_pCityPilot->m_nVisitedShopType : 0;
         const uint16_t index = g_pCityPilot ? g_pCityPilot->m_nVisitedClientIndex : 0;
+        m_nBazaarVisitedType = type;
         m_pWindows->OpenBazaarVisitorWindow(type, index);
         CloseGameMainWindows();
     }

@@ -1,6 +1,7 @@
 // The frame update's own steps: the music and voice-over, the delayed item operations, the
 // interface tick during the tutorial, and the world's work in the field and city states.
 #include "ClientStepsFixture.h"
+#include "TutorialStandIn.h"
 
 #include "engine/Camera.h"
 #include "engine/EffectManager.h"
@@ -11,13 +12,11 @@
 #include "handlers/ItemOperationQueues.h"
 #include "handlers/ServerHandlers.h"
 #include "ui/Interface.h"
-#include "windows/hud/OperatorWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
-#include "windows/hud/GameMain.h"
-#include "windows/war/Tutorial.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 
+#include "support/FakeWindows.h"
 #include "support/SoundFixtures.h"
 
 #include <filesystem>
@@ -51,7 +50,7 @@ struct FrameRecordingPilot : CCityPilot
     Calls* calls = nullptr;
     void FrameMove(float) override { calls->push_back("pilot"); }
 };
-struct FrameRecordingTutorial : CTutorial
+struct FrameRecordingTutorial : CTutorialStandIn
 {
     Calls* calls = nullptr;
     void Tick(float) override { calls->push_back("tutorial"); }
@@ -103,8 +102,7 @@ struct RecordingTerrain : CTerrainMap
 class WorldStandIns
 {
 public:
-    WorldStandIns()
-        : m_pGear(g_pMyGear), m_pPilot(g_pCityPilot), m_pTutorial(g_pTutorial), m_pCamera(g_pCamera)
+    WorldStandIns() : m_pGear(g_pMyGear), m_pPilot(g_pCityPilot), m_pCamera(g_pCamera)
     {
         gear.calls = pilot.calls = tutorial.calls = &calls;
         auto frustum = std::make_unique<RecordingFrustum>();
@@ -112,7 +110,6 @@ public:
         m_pFrustum = std::exchange(g_pScene->m_pFrustum, std::move(frustum));
         g_pMyGear = &gear;
         g_pCityPilot = &pilot;
-        g_pTutorial = &tutorial;
         g_pCamera = &camera;
         PutCameraAtRest(camera);
     }
@@ -120,7 +117,6 @@ public:
     {
         g_pMyGear = m_pGear;
         g_pCityPilot = m_pPilot;
-        g_pTutorial = m_pTutorial;
         g_pCamera = m_pCamera;
         g_pScene->m_pFrustum = std::move(m_pFrustum);
     }
@@ -132,9 +128,9 @@ public:
     CCamera camera;
 
 private:
+    ScopedTutorial m_Tutorial{tutorial};
     CMyGear* m_pGear;
     CCityPilot* m_pPilot;
-    CTutorial* m_pTutorial;
     CCamera* m_pCamera;
     std::unique_ptr<CFrustum> m_pFrustum;
 };
@@ -154,7 +150,11 @@ TEST_F(ClientSteps, VoiceOverPlaysItsFallbackWhenItsFileIsMissing)
     };
     const auto voice = [](CTestApplication& app)
     { return std::string(app.GetSoundManager()->m_szVoiceName); };
-    const auto operatorVoiceEnds = [] { return g_pInterface->GetOperatorWindow()->m_nVoiceEnds; };
+    // The announcer is the fake's: its record counts the ends of its speech.
+    CFakeWindows windows;
+    int voiceEnds = 0;
+    const auto operatorVoiceEnds = [&]
+    { return voiceEnds += FaceCallCount(TakeFaceCallNames(), "IOperatorWindow::EndVoice"); };
     RunSteps({
         [&](CTestApplication& app)
         {
@@ -244,39 +244,35 @@ TEST_F(ClientSteps, TutorialLeavesOnlyTheRadarTickingInTheField)
         {GAME_STATE_FIELD, 2, 0, 0},
         {GAME_STATE_SELECT, 1, 0, 1},
     };
-    // The interface's own game main; its ticks in the field show through the announcer's state
-    // step, on the select screen through the front pilot's spin.
-    CGameMain* gameMain = nullptr;
+    // The game windows are the fakes, the tutorial the test's own. The interface's ticks show in
+    // the field through the announcer's state step, on the select screen through the front pilot's
+    // spin.
+    CFakeWindows windows;
+    CTutorialStandIn tutorial;
+    windows.missions.tutorialFace = &tutorial;
     float spin = 0.0f;
     const auto selectSpin = [] { return g_pInterface->GetSelectWindow()->m_pSelectScene->GetIdleSpin(); };
-    const auto interfaceTicks = [&]
-    { return g_pInterface->GetOperatorWindow()->m_nStateTicks + (selectSpin() != spin ? 1 : 0); };
     std::vector<Step> steps;
-    int radar = 0, interface = 0;
     for (const TICK_CASE& c : cases)
     {
         steps.push_back(
             [&, c](CTestApplication& app)
             {
-                if (!gameMain)
-                {
-                    g_pInterface->CreateGameWindows();
-                    gameMain = g_pInterface->GetGameMain();
-                }
                 app.ChangeGameState(c.state);
-                g_pTutorial->m_nMode = c.tutorialMode;
-                radar = gameMain->m_pRadarWindow->m_nTicks;
+                tutorial.mode = c.tutorialMode;
                 spin = selectSpin();
-                interface = interfaceTicks();
+                TakeFaceCalls();
             });
         steps.push_back(
             [&, c](CTestApplication& app)
             {
                 SCOPED_TRACE(testing::Message()
                              << "state " << c.state << " tutorial mode " << c.tutorialMode);
-                EXPECT_EQ(gameMain->m_pRadarWindow->m_nTicks - radar, c.radarTicks);
-                EXPECT_EQ(interfaceTicks() - interface, c.interfaceTicks);
-                g_pTutorial->m_nMode = 0;
+                const std::vector<std::string> calls = TakeFaceCallNames();
+                EXPECT_EQ(FaceCallCount(calls, "IRadarWindow::Tick"), c.radarTicks);
+                EXPECT_EQ(FaceCallCount(calls, "IOperatorWindow::TickState") + (selectSpin() != spin ? 1 : 0),
+                          c.interfaceTicks);
+                tutorial.mode = 0;
                 app.ChangeGameState(GAME_STATE_SELECT);
             });
     }
@@ -301,6 +297,8 @@ TEST_F(ClientSteps, RunningLessonHoldsTheFieldsEffectsUnlessItReleasesTheWorld)
         int* ticks = nullptr;
         void Tick() override { ++*ticks; }
     };
+    CTutorialStandIn tutorial;
+    std::unique_ptr<ScopedTutorial> tutorialBinding;
     int ticks = 0, ticksBefore = 0;
     float countdownBefore = 0.0f;
     bool probeAdded = false;
@@ -316,10 +314,11 @@ TEST_F(ClientSteps, RunningLessonHoldsTheFieldsEffectsUnlessItReleasesTheWorld)
                     probe->ticks = &ticks;
                     app.GetWorldEffectNode()->AddChild(probe);
                     probeAdded = true;
+                    tutorialBinding = std::make_unique<ScopedTutorial>(tutorial);
                 }
                 app.ChangeGameState(c.state);
-                g_pTutorial->m_nMode = c.tutorialMode;
-                g_pTutorial->m_nWorldRelease = c.worldRelease;
+                tutorial.mode = c.tutorialMode;
+                tutorial.worldRelease = c.worldRelease;
                 ticksBefore = ticks;
                 countdownBefore = app.GetEffectManager()->GetReleaseCountdown();
             });
@@ -331,11 +330,12 @@ TEST_F(ClientSteps, RunningLessonHoldsTheFieldsEffectsUnlessItReleasesTheWorld)
                 EXPECT_EQ(ticks - ticksBefore, c.effectWork);
                 // Each release step counts the frame's time off the release period.
                 EXPECT_EQ(app.GetEffectManager()->GetReleaseCountdown() < countdownBefore, c.effectWork == 1);
-                g_pTutorial->m_nMode = 0;
-                g_pTutorial->m_nWorldRelease = 1;
+                tutorial.mode = 0;
+                tutorial.worldRelease = 1;
                 app.ChangeGameState(GAME_STATE_SELECT);
             });
     }
+    steps.push_back([&](CTestApplication&) { tutorialBinding.reset(); });
     RunSteps(steps);
 }
 
@@ -372,7 +372,7 @@ TEST_F(ClientSteps, FieldMovesTheWorldThenTheCameraThenBuildsTheFrustum)
                 app.SetCityMode(c.cityMode);
                 world->gear.m_bCinema = c.cinema;
                 world->gear.m_nObservedIndex = c.observed;
-                world->tutorial.m_nMode = c.tutorialMode;
+                world->tutorial.mode = c.tutorialMode;
                 world->calls.clear();
                 PutCameraAtRest(world->camera);
                 builds = FrustumBuilds();

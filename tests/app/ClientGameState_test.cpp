@@ -18,12 +18,10 @@
 #include "platform/d3d/Device.h"
 #include "platform/d3d/NullBackend.h"
 #include "ui/Interface.h"
-#include "windows/hud/OperatorWindow.h"
 #include "ui/ScreenFade.h"
-#include "windows/hud/GameMain.h"
+#include "support/FakeWindows.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/select/GraphicsOptionWindow.h"
-#include "windows/war/Tutorial.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
 #include "world/SkillManager.h"
@@ -64,16 +62,29 @@ struct ENTER_CASE
     unsigned work;
 };
 
-// What the enter work touched, as counts.
-std::vector<int> WorkCounts(const StaleVisibleObject& stale)
+// What the enter work asked of the fake game windows so far: the announcer cleared, the outpost
+// status reset.
+struct WINDOW_WORK
 {
+    int operatorCleared = 0;
+    int outpostResets = 0;
+};
+
+// What the enter work touched, as counts.
+std::vector<int> WorkCounts(const StaleVisibleObject& stale, WINDOW_WORK& windows)
+{
+    for (const std::string& call : TakeFaceCallTexts())
+    {
+        windows.operatorCleared += call == "IOperatorWindow::ShowOperator(0, 0, 0)";
+        windows.outpostResets += call == "IOutpostStatusWindow::Reset";
+    }
     CMyGear& gear = *g_pMyGear;
     return {
         // The ring is laid out again from the pilots' equipment: the front pilot's height.
         static_cast<int>(g_pCharacterSelectWindow->m_pSelectScene->GetSelectPlacement(0).mWorld._43 * 1000.0f),
         gear.m_bLandingActive, // cleared by the craft's state-timer reset
-        g_pInterface->GetOperatorWindow()->m_nShownKind == 0 ? 1 : 0,
-        g_pGameMain->m_pOutpostStatusWindow->m_nResets,
+        windows.operatorCleared,
+        windows.outpostResets,
         // The switched-on shield and decoy are switched off through the field connection.
         g_pFieldSocketManager->GetSocketForMessage(WM_FIELD_SOCKET_NOTIFY)->GetSendSequence(),
         static_cast<int>(gear.m_pSkillManager->GetUsingSkills().size()),
@@ -116,8 +127,9 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
     RunSteps(
         {[&](CTestApplication& app)
          {
-             g_pInterface->CreateGameWindows(); // the announcer; the game main is the test's own
-             CGameMain gameMain;
+             g_pInterface->CreateGameWindows();
+             CFakeWindows windows; // the announcer and the outpost status in place of the game's
+             WINDOW_WORK windowWork;
              CCharacterSelectWindow selectWindow;
              CHARACTER_SUMMARY& front = selectWindow.m_Summaries[0];
              selectWindow.m_pSelectScene->ArrangeSlots(SELECT_SCENE_MODE_SELECT);
@@ -165,7 +177,7 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
                  std::memcpy(&front.Appearance[20], &tallArmour, 4);
                  g_pMyGear->m_bLandingActive = 1;
                  if (skills.GetUsingSkills().empty()) skills.ListUsingSkill(duration);
-                 const std::vector<int> before = WorkCounts(stale);
+                 const std::vector<int> before = WorkCounts(stale, windowWork);
 
                  app.ChangeGameState(c.to, c.keepInputMethod);
 
@@ -174,7 +186,7 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
                  EXPECT_EQ(app.GetScreenFadeAlpha(), alpha);
                  const int ime = c.ime == Ime::On ? 1 : c.ime == Ime::Off ? 0 : -1;
                  EXPECT_EQ(app.GetTextInput().IsImeEnabled(), ime);
-                 EXPECT_EQ(WorkDone(before, WorkCounts(stale)), c.work);
+                 EXPECT_EQ(WorkDone(before, WorkCounts(stale, windowWork)), c.work);
              }
              g_pMyGear->m_pPrimaryAttack.reset();
              g_pMyGear->m_pSecondaryAttack.reset();
@@ -185,7 +197,18 @@ TEST_F(ClientSteps, EachStateDoesItsEnterWork)
 // The start-up overlay's end opens the select screen with a fade-in.
 TEST_F(ClientSteps, IntroOverlayEndsInTheSelectScreen)
 {
+    // The select screen's graphics options, which count the select screen's restores.
+    struct RestoreCountingOptions : CGraphicsOptionWindow
+    {
+        int* restores = nullptr;
+        HRESULT RestoreDeviceObjects() override
+        {
+            ++*restores;
+            return CGraphicsOptionWindow::RestoreDeviceObjects();
+        }
+    };
     int restores = 0;
+    int restoresBefore = 0;
     int framesToSelect = 0;
     std::vector<Step> steps{[](CTestApplication& app)
                             {
@@ -197,7 +220,10 @@ TEST_F(ClientSteps, IntroOverlayEndsInTheSelectScreen)
                             {
                                 // Every frame from here counts 0.2 s: 1.0 s after five, 1.2 s after six.
                                 app.CreateFadingOverlay(2, 1.1f, 0);
-                                restores = g_pInterface->GetSelectWindow()->m_pGraphicsOptionWindow->m_nRestores;
+                                auto options = std::make_unique<RestoreCountingOptions>();
+                                options->restores = &restores;
+                                g_pInterface->GetSelectWindow()->m_pGraphicsOptionWindow = std::move(options);
+                                restoresBefore = restores;
                                 orv::AdvanceClock(200);
                             }};
     for (int frame = 1; frame <= 8; ++frame)
@@ -208,7 +234,7 @@ TEST_F(ClientSteps, IntroOverlayEndsInTheSelectScreen)
                 {
                     framesToSelect = frame;
                     EXPECT_EQ(app.GetFadingOverlay(), nullptr);
-                    EXPECT_EQ(g_pInterface->GetSelectWindow()->m_pGraphicsOptionWindow->m_nRestores, restores + 1);
+                    EXPECT_EQ(restores, restoresBefore + 1);
                     EXPECT_FLOAT_EQ(app.GetScreenFadeAlpha(), 0.8f) << "started, then ticked by the frame";
                 }
                 orv::AdvanceClock(200);
@@ -248,8 +274,8 @@ TEST_F(ClientSteps, PlayersOwnMusicChangesOnlyForTheClosingAndPictureStates)
                   {
                       SCOPED_TRACE(testing::Message()
                                    << "state " << c.state << " own music " << c.playersMusic);
-                      CGameMain gameMain;
-                      gameMain.m_pMusicPlayerWindow->m_bPlaying = c.playersMusic;
+                      CFakeWindows windows;
+                      SetFaceAnswer("IMusicPlayerWindow::IsPlaying", c.playersMusic);
                       probe();
                       app.ChangeGameState(c.state);
                       EXPECT_EQ(chosen(), c.chosen);
@@ -266,7 +292,7 @@ TEST_F(ClientSteps, SelectAndCreateShareTheirMusicAndTheWorldPlaysItsMap)
     RunSteps({[&](CTestApplication& app)
               {
                   CSoundManager& sound = *app.GetSoundManager();
-                  CGameMain gameMain;
+                  CFakeWindows windows;
                   app.ChangeGameState(GAME_STATE_INTRO);
                   app.ChangeGameState(GAME_STATE_SELECT);
                   EXPECT_STREQ(sound.m_szBgmName, "BGM_SELECT.mp3");
@@ -294,18 +320,28 @@ TEST_F(ClientSteps, FieldShowsThePrologueMessageOnceOutsideTheTutorialMap)
 {
     RunSteps({[&](CTestApplication& app)
               {
-                  CGameMain gameMain;
-                  g_pTutorial->SetPlayPrologue(1);
+                  // The game main is the fake, the tutorial the application's own.
+                  ITutorial* tutorial = app.GetTutorial();
+                  ASSERT_NE(tutorial, nullptr);
+                  CFakeWindows windows;
+                  windows.missions.tutorialFace = tutorial;
+                  int firstMessages = 0;
+                  const auto firstOperatorMessages = [&]
+                  {
+                      firstMessages += FaceCallCount(TakeFaceCallNames(), "IHudWindows::ShowFirstOperatorMessage");
+                      return firstMessages;
+                  };
+                  tutorial->SetPlayPrologue(1);
                   g_pMyGear->m_Character.MapIndex = 8001;
                   app.ChangeGameState(GAME_STATE_FIELD);
-                  EXPECT_EQ(gameMain.m_nFirstOperatorMessages, 0);
-                  EXPECT_EQ(g_pTutorial->GetPlayPrologue(), 1);
+                  EXPECT_EQ(firstOperatorMessages(), 0);
+                  EXPECT_EQ(tutorial->GetPlayPrologue(), 1);
 
                   g_pMyGear->m_Character.MapIndex = 2001;
                   app.ChangeGameState(GAME_STATE_FIELD);
                   app.ChangeGameState(GAME_STATE_FIELD);
-                  EXPECT_EQ(gameMain.m_nFirstOperatorMessages, 1);
-                  EXPECT_EQ(g_pTutorial->GetPlayPrologue(), 0);
+                  EXPECT_EQ(firstOperatorMessages(), 1);
+                  EXPECT_EQ(tutorial->GetPlayPrologue(), 0);
                   app.ChangeGameState(GAME_STATE_SELECT);
               }});
 }

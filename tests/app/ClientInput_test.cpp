@@ -1,6 +1,7 @@
 // Input injected through the platform reaches the state's handlers: the flight, the city view and
 // the creation screen's name field, which keeps the name within its limit.
 #include "ClientServerFixture.h"
+#include "TutorialStandIn.h"
 
 #include "engine/Camera.h"
 #include "net/MessageTypes.h"
@@ -9,13 +10,13 @@
 #include "ui/ImeContext.h"
 #include "ui/TextInput.h"
 #include "windows/select/CharacterSelectWindow.h"
-#include "windows/war/Tutorial.h"
 #include "world/CityPilot.h"
 #include "world/Scene.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -34,7 +35,7 @@ struct InputRecordingPilot : CCityPilot
     }
 };
 
-struct InputRecordingTutorial : CTutorial
+struct InputRecordingTutorial : CTutorialStandIn
 {
     std::vector<UINT> messages;
     int WndProc(UINT msg, WPARAM, LPARAM) override
@@ -151,18 +152,17 @@ public:
     {
         m_pSavedGear = g_pMyGear;
         m_pSavedPilot = g_pCityPilot;
-        m_pSavedTutorial = g_pTutorial;
         m_pSavedCamera = g_pCamera;
         g_pMyGear = &gear;
         g_pCityPilot = &pilot;
-        g_pTutorial = &tutorial;
+        m_pTutorialBinding = std::make_unique<ScopedTutorial>(tutorial);
         g_pCamera = &camera;
     }
     void Restore()
     {
         g_pMyGear = m_pSavedGear;
         g_pCityPilot = m_pSavedPilot;
-        g_pTutorial = m_pSavedTutorial;
+        m_pTutorialBinding.reset();
         g_pCamera = m_pSavedCamera;
     }
     void Clear()
@@ -185,7 +185,7 @@ public:
 private:
     CMyGear* m_pSavedGear = nullptr;
     CCityPilot* m_pSavedPilot = nullptr;
-    CTutorial* m_pSavedTutorial = nullptr;
+    std::unique_ptr<ScopedTutorial> m_pTutorialBinding;
     CCamera* m_pSavedCamera = nullptr;
 };
 
@@ -215,8 +215,8 @@ TEST_F(ClientAgainstServer, InputReachesTheHandlersOfTheGameState)
             const RoutingCase& routing = kRoutingCases[index];
             app.ChangeGameState(routing.state);
             recorders.Clear();
-            recorders.tutorial.m_nMode = routing.tutorialMode;
-            recorders.tutorial.m_nWorldRelease = routing.worldRelease;
+            recorders.tutorial.mode = routing.tutorialMode;
+            recorders.tutorial.worldRelease = routing.worldRelease;
             recorders.camera.m_bMouseLook = routing.mouseLook;
             recorders.gear.m_nUnitState = routing.unitState;
             cursorBefore = FramePeek::Cursor(app);

@@ -19,16 +19,16 @@
 #include "platform/d3d/Resources.h"
 #include "platform/d3d/NullBackend.h"
 #include "ui/Interface.h"
-#include "windows/hud/TargetHud.h"
 #include "ui/MessageList.h"
 #include "ui/TextureFont.h"
-#include "windows/hud/GameMain.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "platform/Clock.h"
 #include "world/CityPilot.h"
 #include "support/EffectFixture.h"
+#include "support/FakeWindows.h"
 #include "world/MyGear.h"
 
+#include <algorithm>
 #include <functional>
 #include <future>
 #include <memory>
@@ -163,11 +163,13 @@ public:
     void Render() override { ++g_nMessageListDraws; }
 };
 
-// The interface draws the aim cursor last in every world state: its draws count the interface's.
+// The interface draws the aim cursor last in every world state: its draws, which the fake target
+// display records, count the interface's.
 int InterfaceDraws()
 {
-    const CTargetHud* hud = g_pInterface->GetTargetHud();
-    return hud ? hud->m_nAimCursorRenders : 0;
+    static int draws = 0;
+    draws += FaceCallCount(TakeFaceCallNames(), "ITargetHud::RenderAimCursor");
+    return draws;
 }
 
 // The world's effect sources of the frame tests: each a set showing one blended sprite.
@@ -387,6 +389,7 @@ TEST_F(FrameRender, EachWorldStateDrawsItsPassesInOrder)
     auto monsterSet = MakeSpriteSet();
     g_TestSources = {{monsterSet.get(), EFFECT_SOURCE_MONSTER}};
     g_pInterface->CreateGameWindows();
+    CFakeWindows windows;
     CMessageList& messages = *app->GetMessageList();
     messages.AddChild(new CMessageListProbe);
     messages.Tick();
@@ -589,7 +592,15 @@ TEST_F(FrameRender, MessageBoxesOfTheSelectScreenElseOfTheGameMain)
         {GAME_STATE_SELECT, true, 1, 0, 0},         {GAME_STATE_FIELD, true, 1, 0, 0},
         {GAME_STATE_CHANNEL_SELECT, true, 1, 0, 0},
     };
-    CGameMain gameMain;
+    // The game main's boxes are the fake's. The interface draws them among its window layers in
+    // the world states and ends there with the aim cursor; the frame's own pass comes after it.
+    CFakeWindows windows;
+    const auto framePassGameMainDraws = []
+    {
+        const std::vector<std::string> calls = TakeFaceCallNames();
+        const auto interfaceEnd = std::find(calls.rbegin(), calls.rend(), "ITargetHud::RenderAimCursor");
+        return static_cast<int>(std::count(calls.rbegin(), interfaceEnd, "IMessageBoxes::RenderBoxes"));
+    };
     for (const CASE& c : cases)
     {
         SCOPED_TRACE(testing::Message()
@@ -598,10 +609,10 @@ TEST_F(FrameRender, MessageBoxesOfTheSelectScreenElseOfTheGameMain)
         if (c.selectWindow) select = std::make_unique<CCharacterSelectWindow>();
         if (select)
             for (int i = 0; i < c.selectBoxes; ++i) select->m_MessageBoxManager.AddMessageBox("notice", 4);
-        const int gameMainDraws = gameMain.m_MessageBoxManager.m_nRenderPasses;
+        TakeFaceCalls();
         Frame(c.state);
         EXPECT_EQ(select ? select->m_MessageBoxManager.m_nRenderPasses : 0, c.selectDraws);
-        EXPECT_EQ(gameMain.m_MessageBoxManager.m_nRenderPasses - gameMainDraws, c.gameMainDraws);
+        EXPECT_EQ(framePassGameMainDraws(), c.gameMainDraws);
     }
 }
 
@@ -672,6 +683,7 @@ TEST_F(FrameRender, OverlayTextsAreCutOnAWholeCharacter)
 TEST_F(FrameRender, NothingIsDrawnWhileTheDeviceObjectsAreNotRestored)
 {
     g_pInterface->CreateGameWindows();
+    CFakeWindows windows;
     app->InvalidateDeviceObjects();
     backend->ClearRecords();
     const int interfaceDraws = InterfaceDraws();

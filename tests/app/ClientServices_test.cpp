@@ -20,10 +20,10 @@
 #include "ui/ImeContext.h"
 #include "ui/TextInput.h"
 #include "ui/TextureFont.h"
-#include "windows/hud/GameMain.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 #include "support/EffectFixture.h"
+#include "support/FakeWindows.h"
 #include "support/SceneNodes.h"
 
 #include <gtest/gtest.h>
@@ -164,7 +164,7 @@ TEST(ClientServices, InputMethodOverlayLines)
     auto app = std::make_unique<CTestApplication>();
     ASSERT_EQ(app->Create(), S_OK);
     ASSERT_NE(app->GetImeFont(11), nullptr);
-    CGameMain gameMain;
+    CFakeWindows windows;
     g_nTextInputOwner = 0;
 
     // Twelve candidates give eleven lines, each 15 higher with its own font over its own strip.
@@ -180,9 +180,11 @@ TEST(ClientServices, InputMethodOverlayLines)
     EXPECT_EQ(last.GetLastY(), 497 - 150);
     EXPECT_STREQ(last.GetText(), "11. x");
     EXPECT_STREQ(app->GetImeFont(11)->GetText(), "");
-    EXPECT_EQ(gameMain.m_nGaugePlacements, 11);
-    EXPECT_EQ(gameMain.m_LastGauge.y, 347);
-    EXPECT_EQ(gameMain.m_LastGauge.width, 26); // "11. x": 5 characters, less one, 6.5 each
+    std::vector<FACE_CALL> gauges = TakeFaceCalls();
+    std::erase_if(gauges, [](const FACE_CALL& call) { return call.name != "IHudWindows::SetGaugePosition"; });
+    ASSERT_EQ(gauges.size(), 11u);
+    EXPECT_EQ(gauges.back().args.at(1), "347");
+    EXPECT_EQ(gauges.back().args.at(2), "26"); // "11. x": 5 characters, less one, 6.5 each
 
     // A reading text is drawn alone with the eleventh font.
     auto* backend = dynamic_cast<orv::NullBackend*>(&static_cast<orv::Device*>(app->GetDevice())->Backend());
@@ -241,21 +243,24 @@ TEST(ClientServices, SwitchesAndTheRunningQuestOfAClient)
     ClientEnvironment environment;
     auto app = std::make_unique<CTestApplication>();
     ASSERT_EQ(app->Create(), S_OK);
-    CGameMain gameMain;
+    CFakeWindows windows;
 
+    windows.social.communityWindowFace = nullptr;
+    EXPECT_FALSE(app->IsSubWindowMode1()) << "no community window";
+    windows.social.communityWindowFace = &windows.social.communityWindow;
+    SetFaceAnswer("ICommunityWindow::GetSubPage13Mode", 0);
     EXPECT_FALSE(app->IsSubWindowMode1());
-    gameMain.m_pCommunityWindow->m_pSubPage13 = std::make_unique<CCommunityWindow::SUB_PAGE>();
-    EXPECT_FALSE(app->IsSubWindowMode1());
-    gameMain.m_pCommunityWindow->m_pSubPage13->m_nMode = 1;
+    SetFaceAnswer("ICommunityWindow::GetSubPage13Mode", 1);
     EXPECT_TRUE(app->IsSubWindowMode1());
 
     const uint8_t notify[] = {0x78, 0x56, 0x34, 0x12, 0xFF};
     app->GetHandlers().Trade().FieldSocketTradeOkTradeNotify(T_FC_TRADE_OK_TRADE_NOTIFY, notify,
                                                              3); // too short
-    EXPECT_EQ(gameMain.m_pTradeWindow->m_nConfirmations, 0);
+    EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "ITradeWindow::OnTradeConfirmed"), 0);
     app->GetHandlers().Trade().FieldSocketTradeOkTradeNotify(T_FC_TRADE_OK_TRADE_NOTIFY, notify,
                                                              sizeof(notify));
-    EXPECT_EQ(gameMain.m_pTradeWindow->m_nLastConfirmed, 0x12345678u);
+    const std::string confirmed = "ITradeWindow::OnTradeConfirmed(" + std::to_string(0x12345678u) + ")";
+    EXPECT_EQ(TakeFaceCallTexts(), std::vector<std::string>{confirmed});
 
     ASSERT_NE(g_pMyGear, nullptr);
     EXPECT_FALSE(app->HasOwnLeaderFlag());

@@ -9,10 +9,11 @@
 #include "handlers/LoginHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
+#include "faces/Faces.h"
+#include "support/FakeWindows.h"
 #include "support/FlatMaps.h"
 #include "testserver/LoginFlow.h"
 #include "ui/Interface.h"
-#include "windows/hud/GameMain.h"
 #include "windows/select/CharacterSelectWindow.h"
 
 #include <cstdio>
@@ -75,10 +76,23 @@ TEST_F(LoginFlow, LoginListGameStartFieldAndGameEndBackToTheList)
 {
     int phase = 0;
     int recordsAfterGameEnd = -1;
-    // The lock's release asks the mail page of the interface's game main for its first page of
-    // letter titles.
-    const auto mail = []() -> const CMailWindow*
-    { return g_pGameMain ? g_pGameMain->m_pCommunityWindow->m_pMailPage.get() : nullptr; };
+    // The lock's release asks the mail page for its first page of letter titles: the social
+    // windows are fakes for the run, their mail page one that counts the requests.
+    struct CountingMailWindow : CFakeMailWindow
+    {
+        int titleRequests = 0;
+        int lastTitlePage = -1;
+        void SendLetterRequestTitle(int page) override
+        {
+            ++titleRequests;
+            lastTitlePage = page;
+        }
+    } mailPage;
+    CFakeSocialWindows social;
+    social.mailWindowFace = &mailPage;
+    faces::Binding<ISocialWindows> socialBinding(social);
+    const auto mail = [&]() -> const CountingMailWindow*
+    { return faces::Social() == &social ? &mailPage : nullptr; };
     int titleRequestsAtFieldEntry = -1;
     int titleRequestsAtRelease = -1, lastTitlePage = -1;
     Run(
@@ -101,13 +115,13 @@ TEST_F(LoginFlow, LoginListGameStartFieldAndGameEndBackToTheList)
             case 1: // IM login, game start, map load: the field
                 if (app.GetGameState() != GAME_STATE_FIELD) return;
                 ASSERT_NE(mail(), nullptr);
-                titleRequestsAtFieldEntry = mail()->m_nTitleRequests;
+                titleRequestsAtFieldEntry = mail()->titleRequests;
                 phase = 2;
                 return;
             case 2: // the four start replies release the lock
                 if (app.GetHandlers().Requests().GetRequestLock().lockedType != 0) return;
-                titleRequestsAtRelease = mail()->m_nTitleRequests;
-                lastTitlePage = mail()->m_nLastTitlePage;
+                titleRequestsAtRelease = mail()->titleRequests;
+                lastTitlePage = mail()->lastTitlePage;
                 g_pFieldSocketManager->SendMsg(T_FC_CHARACTER_GAMEEND, nullptr, 0);
                 phase = 3;
                 return;

@@ -2,7 +2,9 @@
 // the arena connection, buildings, other units warping away, notices and short bodies.
 #include "HandlerFixture.h"
 
+#include "data/InfoCache.h"
 #include "data/ItemStore.h"
+#include "engine/EffectInstance.h"
 #include "engine/MapLoadThread.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
@@ -10,6 +12,7 @@
 #include "handlers/ServerHandlers.h"
 #include "handlers/WarpHandlers.h"
 #include "net/MessageTypes.h"
+#include "omiwriter/OmiWriter.h"
 #include "support/FlatMaps.h"
 #include "ui/Interface.h"
 #include "ui/MessageBoxManager.h"
@@ -19,8 +22,10 @@
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
+#include "world/WorldEffects.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -321,20 +326,49 @@ TEST_F(EventHandlers, AWarpBringsBackTheFlightFormationItsLeaderSetAside)
     EXPECT_EQ(formation.GetSuspendedFlightFormation(), -1);
 }
 
-// The influence-mark event: its start keeps the mark kind; the marks of the craft in view follow
-// its start and its end.
+// The influence-mark event: its start keeps the mark kind and the craft in view show their
+// nation's mark; its end gives them back their own badges.
 TEST_F(EventHandlers, TheInfluenceMarkEventStartsAndEnds)
 {
     ASSERT_NE(g_pItemStore, nullptr);
+    ASSERT_NE(g_pEffectManager, nullptr);
+    world_effects::Reload(std::getenv("ORV_CONTENT_DIR")); // the marks' effect sets
+    ITEM_INFO badge = MakeItemInfo(7100140, 16, "badge");
+    badge.ImageNum = 7140000;
+    ITEM_INFO nationMark = MakeItemInfo(INFLUENCE_MARK_ANI, 16, "nation mark");
+    nationMark.ImageNum = 7150000;
+    for (const ITEM_INFO& item : {badge, nationMark})
+        ASSERT_NE(g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&item), ITEM_INFO_SENT_SIZE}), nullptr);
+    SetFaceAnswer("IHudWindows::IsWarInfoVisible", 0); // no war runs: only the event marks
+    OTHER_GEAR_RECORD record{};
+    record.ClientIndex = 0x0150;
+    record.Equipment[EQ_MARK] = badge.ItemNum;
+    COtherGear* other = OtherGearEnter(reinterpret_cast<const uint8_t*>(&record), sizeof(record));
+    ASSERT_NE(other, nullptr);
+    // The effect the craft's mark shows (0 for none); it is taken away, so that only a refresh
+    // brings one back.
+    auto markShown = [&]
+    {
+        const CEffectInstance* mark = other->m_pEquipEffect[HOLDER_MARK];
+        const int32_t shown = mark ? mark->GetEffectNumber() : 0;
+        other->RemoveEquipEffect(EQUIP_MARK);
+        return shown;
+    };
+    ASSERT_EQ(markShown(), 7140000) << "the craft enters wearing its badge";
+
     g_pItemStore->SetInfluenceMarkFlags(0);
     TakeAllCalls();
     app->GetHandlers().Events().FieldSocketEventInfluencemark({});
     EXPECT_EQ(g_pItemStore->GetInfluenceMarkFlags(), 0);
     EXPECT_TRUE(TakeAllCalls().empty());
+    EXPECT_EQ(markShown(), 0) << "a cut-short start refreshes nothing";
     app->GetHandlers().Events().FieldSocketEventInfluencemark(std::vector<uint8_t>{255});
     EXPECT_EQ(g_pItemStore->GetInfluenceMarkFlags(), 255);
-    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"CClientApplication::RefreshInfluenceMarksOfUnits"});
+    EXPECT_EQ(markShown(), 7150000) << "every nation shows its mark";
     app->GetHandlers().Events().FieldSocketEventInfluencemarkend();
-    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"COtherGear::RestoreMarkItem"});
+    EXPECT_EQ(markShown(), 7140000) << "the badge is back";
+    SetFaceAnswer("IHudWindows::IsWarInfoVisible", 1);
+    app->GetHandlers().Events().FieldSocketEventInfluencemarkend();
+    EXPECT_EQ(markShown(), 7150000) << "a war in progress keeps the nation marks";
     g_pItemStore->SetInfluenceMarkFlags(0);
 }

@@ -5,6 +5,7 @@
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/ItemStore.h"
+#include "engine/EffectInstance.h"
 #include "handlers/ItemUseHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "windows/social/GuildWindow.h"
@@ -15,19 +16,25 @@
 #include "world/SkillFixture.h"
 #include "world/WorldEffects.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace
 {
+constexpr const char* kHealRowEffect = "01100022";
+constexpr const char* kShieldRowEffect = "01100073";
+
 class ItemUse : public HandlerTest
 {
 protected:
     void SetUp() override
     {
         HandlerTest::SetUp();
-        // Items on the field show their effect sets.
-        if (g_pEffectManager) world_effects::Reload(std::getenv("ORV_CONTENT_DIR"));
+        // Items on the field and the energy rows show their effect sets.
+        if (g_pEffectManager)
+            world_effects::ReloadWith(std::getenv("ORV_CONTENT_DIR"), {kHealRowEffect, kShieldRowEffect});
         if (!g_pScene) ownScene = std::make_unique<CScene>();
         g_pMyGear->m_Character.ClientIndex = kOwnIndex;
         std::strcpy(g_pMyGear->m_Character.CharacterName, "飞行员");
@@ -52,16 +59,16 @@ protected:
     std::unique_ptr<CScene> ownScene;
 };
 
-std::vector<int32_t> EffectsShown(const std::vector<FACE_CALL>& calls)
+// The effects attached to the own craft since the last look, oldest first.
+std::vector<int32_t> EffectsShown(std::set<const CSceneNode*>& seen)
 {
     std::vector<int32_t> effects;
-    for (const FACE_CALL& call : calls)
-        if (call.name == "CEffectInstance::AttachToOwnCraft" && call.body.size() == 4)
-        {
-            int32_t effect;
-            std::memcpy(&effect, call.body.data(), 4);
-            effects.push_back(effect);
-        }
+    const CSceneNode* list = GetAppWorldEffectNode();
+    for (const CSceneNode* node = list ? list->m_pChild : nullptr; node; node = node->m_pNext)
+        if (const auto* effect = dynamic_cast<const CEffectInstance*>(node);
+            effect && effect->m_pParent == g_pMyGear && seen.insert(node).second)
+            effects.push_back(effect->GetEffectNumber());
+    std::reverse(effects.begin(), effects.end()); // the list keeps the newest first
     return effects;
 }
 } // namespace
@@ -116,16 +123,17 @@ TEST_F(ItemUse, EnergyRowsPlayOnlyForPairsThatAreNotFull)
     orv::ByteWriter used;
     used.pad(4).write(int32_t{7010001});
     const std::vector<uint8_t> body = used.release();
-    TakeAllCalls();
+    std::set<const CSceneNode*> seen;
+    EffectsShown(seen);
     app->GetHandlers().ItemUse().FieldSocketItemUseEnergyOK(body);
-    EXPECT_EQ(EffectsShown(TakeAllCalls()), std::vector<int32_t>{1100073}) << "only the shield row plays";
+    EXPECT_EQ(EffectsShown(seen), std::vector<int32_t>{1100073}) << "only the shield row plays";
     own.CurrentHP = 10;
     app->GetHandlers().ItemUse().FieldSocketItemUseEnergyOK(body);
-    EXPECT_EQ(EffectsShown(TakeAllCalls()), (std::vector<int32_t>{1100022, 1100073}));
+    EXPECT_EQ(EffectsShown(seen), (std::vector<int32_t>{1100022, 1100073}));
     own.CurrentDP = 100;
     own.CurrentHP = 100;
     app->GetHandlers().ItemUse().FieldSocketItemUseEnergyOK(body);
-    EXPECT_TRUE(EffectsShown(TakeAllCalls()).empty());
+    EXPECT_TRUE(EffectsShown(seen).empty());
 
     // A skill in use that refills the shield itself (parameter type 175) keeps the shield row off.
     PutSkillInfo(7820040, 1, [](ITEM_INFO& info) { info.ParamKind[0] = 175; });
@@ -134,7 +142,7 @@ TEST_F(ItemUse, EnergyRowsPlayOnlyForPairsThatAreNotFull)
     own.CurrentHP = 10;
     own.CurrentDP = 40;
     app->GetHandlers().ItemUse().FieldSocketItemUseEnergyOK(body);
-    EXPECT_EQ(EffectsShown(TakeAllCalls()), std::vector<int32_t>{1100022});
+    EXPECT_EQ(EffectsShown(seen), std::vector<int32_t>{1100022});
 }
 
 TEST_F(ItemUse, RandomBoxesAndMixingReportTheirResults)

@@ -100,8 +100,6 @@ TEST_F(OtherFieldHandlers, AnswersReachTheirWindowsWithTheirBytes)
         const char* call;
         size_t from, length; // the bytes passed on
     } cases[] = {
-        {Handle<&CCharacterStatusHandlers::FieldSocketCharacterGetAccountuniquenumberOK>, 24, 24,
-         "CVoiceProgram::Call", 20, 4},
         {Handle<&CCharacterStatusHandlers::FieldSocketCharacterGetCashMoneyCountOK>, 8, 8,
          "ICashShopWindow::SetMoney", 0, 8},
         {Handle<&CCharacterStatusHandlers::FieldSocketCharacterWatchInfo>, 16, 16,

@@ -89,10 +89,16 @@ TEST_F(SkillHandlers, AUseReachesTheSkillObjectOfWhoeverUsedIt)
     EXPECT_EQ(received->m_nUserIndex, kOtherIndex);
     EXPECT_EQ(owned->m_bOwnsEffect, 0) << "the effect is the other pilot's now";
 
-    // A skill aimed at another unit only shows there.
+    // A skill aimed at another unit only shows there: its group's toggle bit, if it has one.
+    CUnit* other = g_pScene->FindUnit(kOtherIndex);
+    ASSERT_NE(other, nullptr);
     app->GetHandlers().Skill().FieldSocketSkillUseSkillOK(Use(kSkill, kOwnIndex, kOtherIndex));
-    EXPECT_TRUE(Has(TakeCallNames(), "CClientApplication::SetSkillToggleBit"));
+    for (int bit = 0; bit < 3; ++bit) EXPECT_EQ(other->GetToggleBit(bit), 0) << "no toggle group";
+    app->GetHandlers().Skill().FieldSocketSkillUseSkillOK(Use(7800062, kOwnIndex, kOtherIndex));
+    EXPECT_EQ(other->GetToggleBit(1), 1);
+    EXPECT_EQ(other->GetToggleBit(0) + other->GetToggleBit(2), 0);
     EXPECT_EQ(Skills().GetReceivedSkills().size(), 1u);
+    TakeAllCalls();
 
     // A unit that is not there: nothing but the using flag.
     app->GetHandlers().Skill().FieldSocketSkillUseSkillOK(Use(kSkill, kOwnIndex, 0x0999));
@@ -120,11 +126,23 @@ TEST_F(SkillHandlers, AMembersSkillAsksOnceAndRefusesWhileItAsks)
 
 TEST_F(SkillHandlers, AnotherPilotsSkillEndsWithOrWithoutItsEndEffect)
 {
-    orv::ByteWriter end;
-    end.write(kOtherIndex).pad(14).write(kSkill).pad(4).write(int32_t{0}).pad(4);
-    app->GetHandlers().Skill().FieldSocketSkillCancelSkillOK(end.release());
-    const auto calls = TakeCallNames();
-    EXPECT_EQ(calls, std::vector<std::string>{"CClientApplication::SetSkillToggleBit"});
+    // The toggle bit of each group goes with the end; other groups leave the bits alone.
+    CUnit* other = g_pScene->FindUnit(kOtherIndex);
+    ASSERT_NE(other, nullptr);
+    const struct
+    {
+        int32_t skill;
+        int bit;
+    } cases[] = {{7803031, 0}, {7800069, 1}, {7823060, 2}, {kSkill, -1}};
+    for (const auto& c : cases)
+    {
+        for (int bit = 0; bit < 3; ++bit) other->SetToggleBit(bit, 1);
+        orv::ByteWriter end;
+        end.write(kOtherIndex).pad(14).write(c.skill).pad(4).write(int32_t{0}).pad(4);
+        app->GetHandlers().Skill().FieldSocketSkillCancelSkillOK(end.release());
+        for (int bit = 0; bit < 3; ++bit) EXPECT_EQ(other->GetToggleBit(bit), bit == c.bit ? 0 : 1) << c.skill;
+    }
+    EXPECT_TRUE(TakeCallNames().empty());
 }
 
 TEST_F(SkillHandlers, ASkillSetUpAfterAPauseRunsOnlyTheRestOfItsReuseTime)

@@ -7,21 +7,19 @@
 #include "platform/InputTranslate.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
+#include "support/FakeWindows.h"
 #include "ui/ImageCache.h"
 #include "ui/ImageSequence.h"
 #include "ui/LoadingScreen.h"
 #include "ui/MessageBox.h"
-#include "windows/hud/ArenaOverlay.h"
-#include "windows/hud/GameMain.h"
-#include "windows/hud/OperatorWindow.h"
-#include "windows/hud/TargetHud.h"
+#include "ui/MessageBoxManager.h"
 #include "windows/select/CharacterSelectWindow.h"
-#include "windows/select/CityWindow.h"
-#include "windows/war/Tutorial.h"
 #include "world/Scene.h"
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace
@@ -29,23 +27,54 @@ namespace
 constexpr LPARAM kKeyF = 0x210001;
 constexpr LPARAM kKeyQ = 0x100001;
 
+// The ranking layer's window: the fakes' plain windows share one record name, so this one counts
+// its own messages and answers them as the test sets.
+class CRankingWindowProbe : public IWindow
+{
+public:
+    int WndProc(UINT, WPARAM, LPARAM) override
+    {
+        ++m_nMessages;
+        return m_nWndProcResult;
+    }
+    void Render() override {}
+    void Tick() override {}
+    BOOL IsShown() const override { return TRUE; }
+    void SetShown(BOOL) override {}
+
+    int m_nWndProcResult = UI_MESSAGE_NOT_CONSUMED;
+    int m_nMessages = 0;
+};
+
 class InterfaceRouting : public InterfaceTest
 {
 protected:
     void SetUp() override
     {
         InterfaceTest::SetUp();
+        // The fakes are bound before the interface makes its windows, whose own bindings are then
+        // refused; the interface made by the fixture goes first so that nothing of it is rebound.
+        ui.reset();
+        fakes.emplace();
+        fakes->social.rankingWindowFace = &ranking;
+        ui = std::make_unique<CInterface>();
         ui->InitDeviceObjects();
         ui->CreateGameWindows();
-        main = ui->GetGameMain();
-        main->RestoreDeviceObjects();
+        ui->RestoreGameWindows();
         app.ChangeGameState(GAME_STATE_FIELD);
+        // The game main's own message passes take nothing unless a test says so.
+        for (const char* pass : {"IHudWindows::MissionWindowProc", "IHudWindows::LayoutWindows",
+                                 "IHudWindows::PassMessageToItemWindows"})
+            SetFaceAnswer(pass, int{UI_MESSAGE_NOT_CONSUMED});
+        TakeFaceCalls();
     }
     void TearDown() override
     {
         orv::InjectKey("Left Ctrl", orv::KeyAction::Up);
         ui->DeleteDeviceObjects();
+        boxes.DeleteDeviceObjects();
         InterfaceTest::TearDown();
+        fakes.reset();
     }
     int Key(LPARAM lParam, WPARAM vk = 0) { return ui->WndProc(WM_KEYDOWN, vk, lParam); }
     // Writes an archive into the texture folder of the content.
@@ -55,8 +84,17 @@ protected:
         std::string error;
         ASSERT_TRUE(orvpack::WriteArchive((dir.path() / "Res-Tex" / name).string(), entries, {}, error)) << error;
     }
+    // Real message boxes in place of the fake, for the tests that look at a box.
+    CMessageBox& OpenBox(const char* text, int type)
+    {
+        fakes->hud.messageBoxesFace = &boxes;
+        boxes.AddMessageBox(text, type);
+        return *boxes.GetBoxes().front();
+    }
 
-    CGameMain* main = nullptr;
+    std::optional<CFakeWindows> fakes;
+    CRankingWindowProbe ranking;
+    CMessageBoxManager boxes;
 };
 } // namespace
 
@@ -73,8 +111,7 @@ TEST_F(InterfaceRouting, BringingALayerToTheFrontMovesTheOnesAboveItDown)
     ui->BringToFront(UI_LAYER_CITY);
     for (int layer = 0; layer < UI_LAYER_COUNT; ++layer) EXPECT_EQ(ui->GetLayerRank(layer), before[layer]);
 
-    main->m_MessageBoxManager.AddMessageBox("friend", 58);
-    CMessageBox& box = *main->m_MessageBoxManager.GetBoxes().front();
+    CMessageBox& box = OpenBox("friend", 58);
     box.SetInputText("ab_");
     ui->BringToFront(UI_LAYER_MESSAGE_BOXES);
     EXPECT_STREQ(box.m_szInput, "ab_");
@@ -84,54 +121,53 @@ TEST_F(InterfaceRouting, BringingALayerToTheFrontMovesTheOnesAboveItDown)
 
 TEST_F(InterfaceRouting, TheFrontLayerTakesAMessageFirstAndTheBackOneStillGetsItsTurn)
 {
-    main->m_pRankingWindow->m_nWndProcResult = UI_MESSAGE_CONSUMED;
-    main->m_pCharacterInfoWindow->m_nWndProcResult = UI_MESSAGE_CONSUMED;
+    ranking.m_nWndProcResult = UI_MESSAGE_CONSUMED;
+    SetFaceAnswer("ICharacterInfoWindow::WndProc", int{UI_MESSAGE_CONSUMED});
     EXPECT_EQ(ui->WndProc(WM_LBUTTONUP, 0, Point(500, 300)), UI_MESSAGE_CONSUMED);
-    EXPECT_EQ(main->m_pRankingWindow->m_nMessages, 1) << "layer 25 starts in front";
-    EXPECT_EQ(main->m_pCharacterInfoWindow->m_nMessages, 0);
+    EXPECT_EQ(ranking.m_nMessages, 1) << "layer 25 starts in front";
+    EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "ICharacterInfoWindow::WndProc"), 0);
 
     ui->BringToFront(UI_LAYER_CHARACTER_INFO);
     ui->WndProc(WM_LBUTTONUP, 0, Point(500, 300));
-    EXPECT_EQ(main->m_pCharacterInfoWindow->m_nMessages, 1);
-    EXPECT_EQ(main->m_pRankingWindow->m_nMessages, 1);
+    EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "ICharacterInfoWindow::WndProc"), 1);
+    EXPECT_EQ(ranking.m_nMessages, 1);
 
     // Every other layer raised above the radar: a click no window takes still reaches it.
-    main->m_pRankingWindow->m_nWndProcResult = UI_MESSAGE_NOT_CONSUMED;
-    main->m_pCharacterInfoWindow->m_nWndProcResult = UI_MESSAGE_NOT_CONSUMED;
+    ranking.m_nWndProcResult = UI_MESSAGE_NOT_CONSUMED;
+    SetFaceAnswer("ICharacterInfoWindow::WndProc", int{UI_MESSAGE_NOT_CONSUMED});
     for (int layer = 0; layer < UI_LAYER_COUNT; ++layer)
         if (layer != UI_LAYER_RADAR) ui->BringToFront(layer);
     EXPECT_EQ(ui->GetLayerRank(UI_LAYER_RADAR), 0);
-    main->m_pRadarWindow->m_nWndProcResult = UI_MESSAGE_CONSUMED;
+    SetFaceAnswer("IRadarWindow::WndProc", int{UI_MESSAGE_CONSUMED});
+    TakeFaceCalls();
     EXPECT_EQ(ui->WndProc(WM_LBUTTONUP, 0, Point(500, 300)), UI_MESSAGE_CONSUMED);
-    EXPECT_EQ(main->m_pRadarWindow->m_nLastMessage, WM_LBUTTONUP);
-    EXPECT_EQ(main->m_pRankingWindow->m_nMessages, 2) << "and every layer in front of it before";
+    const std::vector<std::string> calls = TakeFaceCallTexts();
+    EXPECT_EQ(FaceCallCount(calls, "IRadarWindow::WndProc(" + std::to_string(WM_LBUTTONUP) + ", 0, " +
+                                       std::to_string(Point(500, 300)) + ")"),
+              1);
+    EXPECT_EQ(ranking.m_nMessages, 2) << "and every layer in front of it before";
 }
 
 TEST_F(InterfaceRouting, LayersAreDrawnBackToFront)
 {
-    std::vector<const char*> order;
-    struct CDrawProbe : CRecordedWindow
+    // The three layers' draws among the recorded calls, in order.
+    auto drawn = []
     {
-        std::vector<const char*>* order = nullptr;
-        const char* name = "";
-        void Render() override { order->push_back(name); }
+        std::vector<std::string> order;
+        for (const std::string& name : TakeFaceCallNames())
+            if (name == "IHudWindows::RenderRankingWindow")
+                order.push_back("ranking");
+            else if (name == "ITimedItemWindow::Render")
+                order.push_back("timed items");
+            else if (name == "IHudWindows::RenderCharacterInfo")
+                order.push_back("character");
+        return order;
     };
-    auto probe = [&](std::unique_ptr<CRecordedWindow>& slot, const char* name)
-    {
-        auto window = std::make_unique<CDrawProbe>();
-        window->order = &order;
-        window->name = name;
-        slot = std::move(window);
-    };
-    probe(main->m_pRankingWindow, "ranking");
-    probe(main->m_pTimedItemWindow, "timed items");
-    probe(main->m_pCharacterInfoWindow, "character");
     ui->RenderWindowLayers();
-    EXPECT_EQ(order, (std::vector<const char*>{"timed items", "character", "ranking"}));
-    order.clear();
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"timed items", "character", "ranking"}));
     ui->BringToFront(UI_LAYER_TIMED_ITEMS);
     ui->RenderWindowLayers();
-    EXPECT_EQ(order, (std::vector<const char*>{"character", "ranking", "timed items"}));
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"character", "ranking", "timed items"}));
 }
 
 TEST_F(InterfaceRouting, WhileARequestWaitsOnlyMouseMovesAreTaken)
@@ -146,35 +182,40 @@ TEST_F(InterfaceRouting, WhileARequestWaitsOnlyMouseMovesAreTaken)
 
 TEST_F(InterfaceRouting, AClickTheAnnouncerTakesNeverReachesTheLayers)
 {
-    main->m_MessageBoxManager.AddMessageBox("要取消交易吗?", 20);
-    const CMessageBox& box = *main->m_MessageBoxManager.GetBoxes().front();
-    ui->GetOperatorWindow()->m_nWndProcResult = UI_MESSAGE_CONSUMED;
+    const CMessageBox& box = OpenBox("要取消交易吗?", 20);
+    SetFaceAnswer("IOperatorWindow::WndProc", int{UI_MESSAGE_CONSUMED});
     const int okX = box.m_nX + box.m_nWidth / 2 - 20, okY = box.m_nY + box.m_nHeight - 27;
     EXPECT_EQ(ui->WndProc(WM_LBUTTONDOWN, 0, Point(okX, okY)), UI_MESSAGE_CONSUMED);
-    EXPECT_EQ(main->m_pRankingWindow->m_nMessages, 0);
+    EXPECT_EQ(ranking.m_nMessages, 0);
     EXPECT_EQ(box.m_nOkState, MSGBOX_BUTTON_NORMAL) << "the box's OK button was not pressed";
 }
 
 TEST_F(InterfaceRouting, TheFKeyTogglesTheFullInterfaceAndEscapeRestoresIt)
 {
-    main->m_pChatWindow->m_bInputOpen = FALSE;
+    SetFaceAnswer("IChatWindow::IsInputOpen", BOOL{FALSE});
+    SetFaceAnswer("IHudWindows::GetLayout", 2);
     EXPECT_EQ(Key(kKeyF), UI_MESSAGE_CONSUMED);
     EXPECT_EQ(ui->IsFullInterface(), 0);
-    EXPECT_EQ(main->m_nCursorMode, 0);
-    EXPECT_FALSE(main->m_bInventoryOpen);
-    EXPECT_EQ(main->m_pChatWindow->m_nFullInterface, 0);
+    std::vector<std::string> calls = TakeFaceCallTexts();
+    EXPECT_EQ(FaceCallCount(calls, "IHudWindows::ChangeCursorMode(0, 2)"), 1);
+    EXPECT_EQ(FaceCallCount(calls, "IHudWindows::OpenInventory(0, 2)"), 1) << "the inventory closes";
+    EXPECT_EQ(FaceCallCount(calls, "IChatWindow::SetFullInterface(0)"), 1);
     EXPECT_EQ(Key(kKeyF), UI_MESSAGE_CONSUMED);
     EXPECT_EQ(ui->IsFullInterface(), 1);
+    calls = TakeFaceCallTexts();
+    EXPECT_EQ(FaceCallCount(calls, "IChatWindow::SetFullInterface(1)"), 1);
+    EXPECT_EQ(FaceCallCount(calls, "IHudWindows::OpenInventory(0, 2)"), 0)
+        << "only the compact HUD closes it";
 
     Key(kKeyF);
-    main->m_pChatWindow->m_bInputOpen = TRUE;
+    SetFaceAnswer("IChatWindow::IsInputOpen", BOOL{TRUE});
     EXPECT_EQ(Key(kKeyF), UI_MESSAGE_NOT_CONSUMED) << "the chat line has the keyboard";
     EXPECT_EQ(Key(0x010001, VK_ESCAPE), UI_MESSAGE_CONSUMED) << "Escape works even then";
     EXPECT_EQ(ui->IsFullInterface(), 1);
     EXPECT_EQ(Key(0x010001, VK_ESCAPE), UI_MESSAGE_NOT_CONSUMED);
 
     // A dead craft's revive choice comes back with the full interface.
-    main->m_pChatWindow->m_bInputOpen = FALSE;
+    SetFaceAnswer("IChatWindow::IsInputOpen", BOOL{FALSE});
     gear.m_nUnitState = 3;
     Key(kKeyF);
     Key(kKeyF);
@@ -203,24 +244,24 @@ TEST_F(InterfaceRouting, CtrlFSwitchesOnlyTheCleanViewOfPrivilegedPilots)
 
 TEST_F(InterfaceRouting, HotKeysAreNotTakenInTheShopOrDuringATrade)
 {
-    main->m_bTradeInProgress = TRUE;
+    SetFaceAnswer("IHudWindows::IsTradeInProgress", BOOL{TRUE});
     EXPECT_EQ(Key(kKeyF), UI_MESSAGE_NOT_CONSUMED);
-    main->m_bTradeInProgress = FALSE;
+    SetFaceAnswer("IHudWindows::IsTradeInProgress", BOOL{FALSE});
     app.ChangeGameState(GAME_STATE_SHOP);
     EXPECT_EQ(Key(kKeyF), UI_MESSAGE_NOT_CONSUMED);
     EXPECT_EQ(ui->IsFullInterface(), 1);
 
     app.ChangeGameState(GAME_STATE_FIELD);
     CScene scene;
-    const int layerMessages = main->m_pRankingWindow->m_nMessages;
+    const int layerMessages = ranking.m_nMessages;
     scene.m_fPickupTimer = 1.5f; // a pick-up try is due
     EXPECT_EQ(Key(kKeyQ), UI_MESSAGE_NOT_CONSUMED) << "Q picks up and goes on to the layers";
     EXPECT_EQ(scene.m_fPickupTimer, 0.0f);
     scene.m_fPickupTimer = 1.5f;
-    EXPECT_EQ(main->m_pRankingWindow->m_nMessages, layerMessages + 1);
+    EXPECT_EQ(ranking.m_nMessages, layerMessages + 1);
     gear.m_nObservedIndex = 7;
     EXPECT_EQ(Key(kKeyQ), UI_MESSAGE_NOT_CONSUMED);
-    EXPECT_EQ(main->m_pRankingWindow->m_nMessages, layerMessages + 1) << "an observer's Q stops there";
+    EXPECT_EQ(ranking.m_nMessages, layerMessages + 1) << "an observer's Q stops there";
     EXPECT_EQ(scene.m_fPickupTimer, 1.5f);
     gear.m_nObservedIndex = 0;
 }
@@ -236,9 +277,9 @@ TEST_F(InterfaceRouting, AClickOutsideTheChatLineLeavesIt)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
-        const int before = main->m_pChatWindow->Calls("LeaveInputLine");
+        TakeFaceCalls();
         ui->WndProc(WM_LBUTTONDOWN, 0, Point(c.x, c.y));
-        EXPECT_EQ(main->m_pChatWindow->Calls("LeaveInputLine") - before, c.leaves ? 1 : 0);
+        EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IChatWindow::LeaveInputLine"), c.leaves ? 1 : 0);
     }
 }
 
@@ -246,39 +287,45 @@ TEST_F(InterfaceRouting, TheCompactHudKeepsTheGameMainStillButNotTheLayers)
 {
     Key(kKeyF);
     ASSERT_EQ(ui->IsFullInterface(), 0);
+    TakeFaceCalls();
     ui->Tick();
     ui->Render();
-    EXPECT_EQ(main->m_nTicks, 0);
-    EXPECT_EQ(main->m_nRenders, 0);
-    EXPECT_EQ(main->m_pQuickSlotBar->m_nTicks, 1);
-    EXPECT_EQ(main->m_pMainHud->Calls("RenderReduced"), 1);
-    EXPECT_EQ(main->m_pRankingWindow->m_nRenders, 1) << "the layers are still drawn";
+    std::vector<std::string> calls = TakeFaceCallNames();
+    EXPECT_EQ(FaceCallCount(calls, "IHudWindows::Tick"), 0);
+    EXPECT_EQ(FaceCallCount(calls, "IHudWindows::Render"), 0);
+    EXPECT_EQ(FaceCallCount(calls, "IQuickSlotBar::Tick"), 1);
+    EXPECT_EQ(FaceCallCount(calls, "IMainHud::RenderReduced"), 1);
+    EXPECT_EQ(FaceCallCount(calls, "IHudWindows::RenderRankingWindow"), 1) << "the layers are still drawn";
 
     Key(kKeyF);
+    TakeFaceCalls();
     ui->Tick();
     ui->Render();
-    EXPECT_EQ(main->m_nTicks, 1);
-    EXPECT_EQ(main->m_nRenders, 1);
+    calls = TakeFaceCallNames();
+    EXPECT_EQ(FaceCallCount(calls, "IHudWindows::Tick"), 1);
+    EXPECT_EQ(FaceCallCount(calls, "IHudWindows::Render"), 1);
 }
 
 TEST_F(InterfaceRouting, NothingIsDrawnDuringALessonThatHidesTheInterface)
 {
-    CTutorial tutorial;
-    tutorial.m_nMode = 1;
-    tutorial.m_bInterfaceShown = 0;
+    SetFaceAnswer("ITutorial::IsRunning", true);
+    SetFaceAnswer("ITutorial::IsInterfaceShown", false);
     for (int state : {GAME_STATE_FIELD, GAME_STATE_SHOP})
     {
         app.ChangeGameState(state);
         ui->Render();
     }
-    EXPECT_EQ(ui->GetTargetHud()->m_nAimCursorRenders, 0);
-    EXPECT_EQ(main->m_pRankingWindow->m_nRenders, 0);
+    std::vector<std::string> calls = TakeFaceCallNames();
+    EXPECT_EQ(FaceCallCount(calls, "ITargetHud::RenderAimCursor"), 0);
+    EXPECT_EQ(FaceCallCount(calls, "IHudWindows::RenderRankingWindow"), 0);
     EXPECT_EQ(ui->WndProc(WM_KEYDOWN, 0, kKeyF), UI_MESSAGE_NOT_CONSUMED) << "the lesson has the keys";
 
-    tutorial.m_bInterfaceShown = 1;
+    SetFaceAnswer("ITutorial::IsInterfaceShown", true);
+    TakeFaceCalls();
     ui->Render();
-    EXPECT_EQ(ui->GetTargetHud()->m_nAimCursorRenders, 1);
-    EXPECT_EQ(tutorial.m_nRenders, 1);
+    calls = TakeFaceCallNames();
+    EXPECT_EQ(FaceCallCount(calls, "ITargetHud::RenderAimCursor"), 1);
+    EXPECT_EQ(FaceCallCount(calls, "ITutorial::Render"), 1);
 }
 
 TEST_F(InterfaceRouting, TheMapNameShowsForEightSecondsInTheFieldAndTheCity)

@@ -5,16 +5,16 @@
 #include "data/GameData.h"
 #include "data/InfoRecords.h"
 #include "effectwriter/EffectWriter.h"
+#include "faces/ShopWindows.h"
 #include "platform/Messages.h"
 #include "support/EffectFixture.h"
+#include "support/FakeWindows.h"
 #include "ui/MessageList.h"
-#include "windows/hud/GameMain.h"
-#include "windows/items/BazaarWindow.h"
-#include "windows/select/CityWindow.h"
 #include "world/CityPilot.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,24 +29,60 @@ protected:
         app.SetMessageList(&messages);
         ui->InitDeviceObjects();
         ui->CreateGameWindows();
-        main = ui->GetGameMain();
-        main->RestoreDeviceObjects();
+        ownShops = faces::Shops();
+        // In place of the game's windows, which come back before the interface goes.
+        fakes.emplace();
         app.ChangeGameState(GAME_STATE_FIELD);
         g_pScene = &scene;
     }
     void TearDown() override
     {
         g_pScene = nullptr;
+        fakes.reset();
         ui->DeleteDeviceObjects();
         app.SetMessageList(nullptr);
         InterfaceTest::TearDown();
     }
-    // The system lines the chat window was given.
-    std::vector<std::string> ChatTexts() const
+    // The personal-shop window of the interface's own window set (the fakes stand in for the rest).
+    IBazaarWindow* Shop() const { return ownShops ? ownShops->BazaarWindow() : nullptr; }
+
+    // The calls recorded since the last look, kept for the checks that follow.
+    const std::vector<FACE_CALL>& Calls()
     {
-        std::vector<std::string> texts;
-        for (const CChatWindow::LINE& line : main->m_pChatWindow->m_Lines) texts.push_back(line.text);
-        return texts;
+        for (FACE_CALL& call : TakeFaceCalls()) calls.push_back(std::move(call));
+        return calls;
+    }
+    int Count(const std::string& text)
+    {
+        int count = 0;
+        for (const FACE_CALL& call : Calls())
+        {
+            std::string each = call.name;
+            if (text.find('(') != std::string::npos)
+            {
+                each += "(";
+                for (size_t i = 0; i < call.args.size(); ++i) each += (i ? ", " : "") + call.args[i];
+                each += ")";
+            }
+            count += each == text;
+        }
+        return count;
+    }
+    // The lines the chat window was given, with their colours.
+    std::vector<std::pair<std::string, std::string>> ChatLines()
+    {
+        std::vector<std::pair<std::string, std::string>> lines;
+        for (const FACE_CALL& call : Calls())
+            if (call.name == "IChatWindow::AddLine") lines.emplace_back(call.args.at(1), call.args.at(2));
+        return lines;
+    }
+    // Whether the item windows were last shown (1) or hidden (0); -1 when never either.
+    int ItemWindowShown()
+    {
+        int shown = -1;
+        for (const FACE_CALL& call : Calls())
+            if (call.name == "IItemWindow::SetShown") shown = std::stoi(call.args.at(0));
+        return shown;
     }
 
     // The camera path of the craft's leaving at the game's end, in the scene's path archive.
@@ -59,7 +95,9 @@ protected:
         scene.OpenCinemaArchive();
     }
 
-    CGameMain* main = nullptr;
+    IShopWindows* ownShops = nullptr;
+    std::optional<CFakeWindows> fakes;
+    std::vector<FACE_CALL> calls;
     CScene scene;
     CCityPilot pilot;
     CMessageList messages;
@@ -83,15 +121,16 @@ TEST_F(InterfaceServices, TheOwnShopOpensInTheShopStateAndClosesOnlyOnceItsSkill
     for (const Case& c : cases)
     {
         ui->OpenBazaarOwnerWindow(ShopSkill(c.parameter));
-        auto* shop = dynamic_cast<CBazaarOwnerWindow*>(ui->GetBazaarWindow());
+        const IBazaarWindow* shop = Shop();
         ASSERT_NE(shop, nullptr);
-        EXPECT_EQ(shop->m_nMode, c.mode);
+        EXPECT_TRUE(shop->IsOwnerWindow());
+        EXPECT_EQ(ui->GetBazaarOwnerMode(), c.mode);
         EXPECT_EQ(app.GetGameState(), GAME_STATE_SHOP);
-        EXPECT_TRUE(main->m_pItemWindow->IsShown());
+        EXPECT_EQ(ItemWindowShown(), 1);
         EXPECT_EQ(ui->IsTakeoffBlocked(), 1);
         ui->CloseBazaarWindow();
     }
-    EXPECT_EQ(main->m_nCloseAllWindows, 3);
+    EXPECT_EQ(Count("IHudWindows::CloseAllWindows"), 3);
 
     const ITEM_INFO shopSkill = ShopSkill(164);
     gear.m_pSkillManager = std::make_unique<CSkillManager>();
@@ -99,13 +138,13 @@ TEST_F(InterfaceServices, TheOwnShopOpensInTheShopStateAndClosesOnlyOnceItsSkill
     gear.m_pSkillManager->ListUsingSkill(running);
     ui->OpenBazaarOwnerWindow(ShopSkill(163));
     ui->CloseBazaar(0);
-    EXPECT_NE(ui->GetBazaarWindow(), nullptr) << "open until the end of the skill is confirmed";
-    EXPECT_EQ(main->m_pCharacterInfoWindow->Calls("EndShopSkill"), 1);
+    EXPECT_NE(Shop(), nullptr) << "open until the end of the skill is confirmed";
+    EXPECT_EQ(Count("ICharacterInfoWindow::EndShopSkill"), 1);
     gear.m_pSkillManager->RemoveUsingSkill(7900011);
     ui->CloseBazaar(0);
-    EXPECT_EQ(ui->GetBazaarWindow(), nullptr);
+    EXPECT_EQ(Shop(), nullptr);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_FIELD);
-    EXPECT_FALSE(main->m_pItemWindow->IsShown());
+    EXPECT_EQ(ItemWindowShown(), 0);
     EXPECT_EQ(ui->IsTakeoffBlocked(), 0);
 }
 
@@ -114,31 +153,34 @@ TEST_F(InterfaceServices, AVisitorWhoAcceptsATradeLeavesTheShopOnTheNextTick)
     pilot.m_nVisitedShopType = 2;
     pilot.m_nVisitedClientIndex = 321;
     ui->OpenBazaarVisitorWindow();
-    auto* shop = dynamic_cast<CBazaarVisitorWindow*>(ui->GetBazaarWindow());
+    IBazaarWindow* shop = Shop();
     ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(shop->m_nType, 2);
-    EXPECT_EQ(shop->m_nClientIndex, 321);
+    EXPECT_FALSE(shop->IsOwnerWindow());
+    EXPECT_EQ(ui->GetBazaarVisitedType(), 2);
+    EXPECT_EQ(shop->GetVisitedClientIndex(), 321);
+    EXPECT_EQ(ItemWindowShown(), 1);
     ui->OpenBazaarVisitorWindow();
-    EXPECT_EQ(ui->GetBazaarWindow(), shop) << "a new list goes to the open window";
-    EXPECT_EQ(shop->Calls("RefreshItemList"), 1);
+    EXPECT_EQ(Shop(), shop) << "a new list goes to the open window";
+    EXPECT_EQ(Count("IHudWindows::CloseAllWindows"), 1) << "the open window stays as it is";
 
     // The shop's layer takes the messages the shop does not, for the item windows beside it.
-    shop->m_bItemWindowFlag = TRUE;
+    SetFaceAnswer("IBazaarWindow::PassesToItemWindows", BOOL{TRUE});
+    SetFaceAnswer("IHudWindows::PassMessageToItemWindows", UI_MESSAGE_CONSUMED);
     ui->BringToFront(UI_LAYER_BAZAAR);
-    main->m_pItemWindow->m_nWndProcResult = UI_MESSAGE_CONSUMED;
     EXPECT_EQ(ui->WndProc(WM_LBUTTONUP, 0, 0), UI_MESSAGE_CONSUMED);
-    EXPECT_EQ(shop->m_nMessages, 1);
-    EXPECT_EQ(main->m_pItemWindow->m_nMessages, 1);
+    EXPECT_EQ(Count("IBazaarWindow::WndProc"), 1);
+    EXPECT_EQ(Count("IHudWindows::PassMessageToItemWindows"), 1);
 
     app.SetTextInputActive(TRUE, FALSE);
     ui->RequestBazaarLeave();
     EXPECT_FALSE(app.IsTextInputActive());
-    ASSERT_NE(ui->GetBazaarWindow(), nullptr);
+    ASSERT_NE(Shop(), nullptr);
     ui->Tick();
-    EXPECT_EQ(ui->GetBazaarWindow(), nullptr);
+    EXPECT_EQ(Shop(), nullptr);
     EXPECT_EQ(pilot.m_nVisitedShopType, 0);
     EXPECT_EQ(pilot.m_nVisitedClientIndex, 0);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_FIELD);
+    EXPECT_EQ(ItemWindowShown(), 0);
 }
 
 TEST_F(InterfaceServices, TheShutdownCountdownCountsWholeSecondsAndEndsOnce)
@@ -147,12 +189,12 @@ TEST_F(InterfaceServices, TheShutdownCountdownCountsWholeSecondsAndEndsOnce)
     ui->StartShutdownCountdown();
     app.SetElapsed(0.5f);
     for (int frame = 0; frame < 70; ++frame) ui->Tick();
-    const std::vector<std::string> lines = ChatTexts();
+    const std::vector<std::pair<std::string, std::string>> lines = ChatLines();
     ASSERT_EQ(lines.size(), 31u) << "the start, then 29 down to 0 (half a second left)";
-    EXPECT_EQ(lines[0], "30秒后结束服务器连接");
-    EXPECT_EQ(lines[1], "离游戏结束还有\r29秒\r");
-    EXPECT_EQ(lines[30], "离游戏结束还有\r0秒\r");
-    EXPECT_EQ(main->m_pChatWindow->m_Lines[1].colour, 0xFFA8u);
+    EXPECT_EQ(lines[0].first, "30秒后结束服务器连接");
+    EXPECT_EQ(lines[1].first, "离游戏结束还有\r29秒\r");
+    EXPECT_EQ(lines[30].first, "离游戏结束还有\r0秒\r");
+    EXPECT_EQ(lines[1].second, std::to_string(0xFFA8u));
     EXPECT_FALSE(app.IsShutdownCountdownRunning());
     EXPECT_TRUE(app.IsEndAfterLanding());
     EXPECT_EQ(gear.m_nCinemaEndAction, CINEMA_END_GAME) << "the game end goes out when the path ends";
@@ -162,21 +204,22 @@ TEST_F(InterfaceServices, TheShutdownCountdownCountsWholeSecondsAndEndsOnce)
 
 TEST_F(InterfaceServices, WhileTheLandingCannotStartTheLastStepsRunOnlyOnce)
 {
-    main->m_bTradeLayout = TRUE;
+    SetFaceAnswer("IHudWindows::IsTradeLayout", BOOL{TRUE});
     ui->CreateCityWindow();
-    ui->GetCityWindow()->m_nBuildingKind = 22;
+    SetFaceAnswer("ICityWindow::GetCurrentBuildingKind", 22);
     ui->StartShutdownCountdown();
     app.SetElapsed(1.0f);
     for (int frame = 0; frame < 40; ++frame) ui->Tick();
-    EXPECT_EQ(main->m_pTradeWindow->m_nCancels, 1);
-    EXPECT_EQ(ui->GetCityWindow()->m_nButtonRefreshes, 1);
+    EXPECT_EQ(Count("ITradeWindow::SendCancelTrade"), 1);
+    EXPECT_EQ(Count("ICityWindow::RefreshBuildingButtons"), 1);
     EXPECT_TRUE(app.IsShutdownCountdownRunning()) << "no leaving path yet";
-    EXPECT_EQ(ChatTexts().size(), 30u) << "no line after it reached zero";
+    EXPECT_EQ(ChatLines().size(), 30u) << "no line after it reached zero";
 
     WriteLeavingPath();
     ui->Tick();
     EXPECT_FALSE(app.IsShutdownCountdownRunning());
-    EXPECT_EQ(main->m_pTradeWindow->m_nCancels, 1);
+    EXPECT_EQ(Count("ITradeWindow::SendCancelTrade"), 1);
+    EXPECT_EQ(Count("ICityWindow::RefreshBuildingButtons"), 1);
 }
 
 TEST_F(InterfaceServices, PrivilegedPilotsSeeThePlaceholderForAMissingPicture)
@@ -199,8 +242,12 @@ TEST_F(InterfaceServices, PrivilegedPilotsSeeThePlaceholderForAMissingPicture)
     EXPECT_EQ(shown->GetName(), "xxx") << "the first copy is kept";
     EXPECT_EQ(std::string(shown->GetData(), 3), "png");
     EXPECT_EQ(shown->GetData()[3], '\0');
-    EXPECT_EQ(main->m_strLastCharacterMessage, ".Tex File Error(btn01)");
-    EXPECT_EQ(main->m_dwLastCharacterColour, 0xFFF6u);
+    std::vector<std::vector<std::string>> notices;
+    for (const FACE_CALL& call : Calls())
+        if (call.name == "IHudWindows::ShowCharacterMessage") notices.push_back(call.args);
+    ASSERT_EQ(notices.size(), 1u) << "only the privileged pilot is told";
+    EXPECT_EQ(notices[0].at(0), ".Tex File Error(btn01)");
+    EXPECT_EQ(notices[0].at(1), std::to_string(0xFFF6u));
 }
 
 TEST_F(InterfaceServices, ImageSequencesEndWithTheirAction)

@@ -5,7 +5,6 @@
 #include "handlers/ServerHandlers.h"
 #include "handlers/VoiceHandlers.h"
 #include "ui/MessageBoxManager.h"
-#include "ui/MessageBoxWindows.h"
 
 #include "BoxBodyBytes.h"
 #include "app/AppServices.h"
@@ -13,6 +12,7 @@
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "data/ItemStoreHost.h"
+#include "handlers/ItemOperationQueues.h"
 #include "world/Scene.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
@@ -21,10 +21,8 @@
 #include "platform/Messages.h"
 #include "platform/VoiceChild.h"
 #include "support/ConnectionManagerFixture.h"
-#include "windows/hud/GameMain.h"
-#include "windows/hud/ArenaOverlay.h"
-#include "windows/items/ItemWindows.h"
-#include "windows/social/CommunityWindow.h"
+#include "support/FakeWindows.h"
+#include "windows/social/FriendListWindow.h"
 #include "world/Formation.h"
 #include "world/SkillManager.h"
 #include "world/MyGear.h"
@@ -94,10 +92,20 @@ protected:
         own.GuildUniqueNumber = 77;
         std::memcpy(own.CharacterName, "Ace", 4);
         store.PutItem(MakeItem(kItemUid, 7001, 5));
-        g_ItemWindows = CItemWindows{};
-        g_ItemWindows.m_WarehouseItems.push_back(MakeItem(kStoredUid, 7002, 4));
-        g_ItemWindows.m_BuildingWindows = {13, 16, 22};
-        MessageBoxWindowCalls().clear();
+        SetFaceAnswer("IWarehouseWindow::FindItem(" + std::to_string(kStoredUid) + ")", stored.get());
+        for (int kind : {13, 16, 22}) OpenBuildingWindow(kind);
+        TakeFaceCalls();
+    }
+
+    static void OpenBuildingWindow(int kind)
+    {
+        SetFaceAnswer("ICityWindows::HasBuildingWindow(" + std::to_string(kind) + ")", true);
+    }
+    // The shop building of that kind open, its window with it.
+    static void OpenBuilding(int kind)
+    {
+        SetFaceAnswer("ICityWindows::GetOpenBuildingKind", kind);
+        OpenBuildingWindow(kind);
     }
 
     // Opens the box, types into it, runs its action and closes it.
@@ -145,12 +153,15 @@ protected:
         for (const CALL_CASE& c : cases)
         {
             SCOPED_TRACE(testing::Message() << "type " << c.type << (c.cancel ? " cancelled" : " confirmed"));
-            MessageBoxWindowCalls().clear();
+            TakeFaceCalls();
             Run(c.type, c.cancel, c.input, 0, 0, static_cast<uint32_t>(kItemUid), static_cast<uint32_t>(kItemUid >> 32));
-            EXPECT_EQ(MessageBoxWindowCalls(), c.calls);
+            EXPECT_EQ(TakeFaceCallTexts(), c.calls);
         }
     }
 
+    CFakeWindows fakes;
+    // The warehouse's own stack, which its window finds by unique number.
+    std::unique_ptr<CItem> stored = MakeItem(kStoredUid, 7002, 4);
     CFieldSocketManager field{window.Handle()};
     CIMSocketManager im{window.Handle()};
     CMyGear gear;
@@ -167,7 +178,7 @@ TEST_F(MessageBoxActionBodies, ItemAndShopBoxesSendTheirExactBodies)
 {
     const Bytes ownHead = Cat({Le(uint16_t{0x0A0B}), Bytes(2, 0)});
     const Bytes useText = Cat({Name("Hello all", 256)});
-    g_ItemWindows.m_nWarehousePage = 3; // the guild's store
+    SetFaceAnswer("IWarehouseWindow::GetPage", 3); // the guild's store
     ExpectBodies({
         {49, 0, 0, 0, static_cast<uint32_t>(kStoredUid), static_cast<uint32_t>(kStoredUid >> 32), "4_", F,
          T_FC_STORE_MOVE_ITEM, Cat({Le(kStoredUid), {2, 0, 0, 0}, Le(uint32_t{4})})},
@@ -187,51 +198,62 @@ TEST_F(MessageBoxActionBodies, ItemAndShopBoxesSendTheirExactBodies)
         {97, 0, 0x0102, 0x0304, 9, 0, nullptr, F, T_FC_QUEST_REQUEST_PARTY_WARP_ACK,
          Cat({Le(9u), Le(uint16_t{0x0102}), Le(uint16_t{0x0304})})},
     });
-    EXPECT_EQ(g_ItemWindows.m_strGiftTarget, "Friend");
+    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "IHudWindows::SetGiftTarget(Friend)"), 1);
 
-    g_uCharacterInfoSelectedItem = kItemUid;
+    SetFaceAnswer("ICharacterInfoWindow::GetSelectedItem", kItemUid);
     ExpectBodies({{62, 0, 0, 0, 0, 0, nullptr, F, T_FC_ITEM_THROW_AWAY_ITEM,
                    Cat({Le(uint16_t{0x0A0B}), Bytes(6, 0), Le(kItemUid), Le(1u), Bytes(4, 0)})}});
-    EXPECT_EQ(g_uCharacterInfoSelectedItem, 0u) << "the selection is cleared";
+    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "ICharacterInfoWindow::ClearSelectedItem"), 1)
+        << "the selection is cleared";
 }
 
 TEST_F(MessageBoxActionBodies, ItemWindowCallsCarryTheLookedUpItem)
 {
-    g_ItemWindows.m_nBuildingKind = 2;
-    g_ItemWindows.m_BuildingWindows.insert(2);
-    g_ItemWindows.m_nMoney = 100;
-    g_ItemWindows.m_uMoneyUniqueNumber = 55;
-    g_uWarehouseSelectedItem = kStoredUid;
-    g_nLabHeldItemCount = 3;
+    OpenBuilding(2);
+    fakes.items.SetMoney(100);
+    fakes.items.SetMoneyUniqueNumber(55);
+    SetFaceAnswer("ICityWindows::GetWarehouseSelectedItem", kStoredUid);
+    SetFaceAnswer("IShopWindows::GetLabHeldItemCount", int32_t{3});
     const std::string uid = std::to_string(kItemUid);
     ExpectCalls({
-        {22, 0, "5_", {"ShopWindow.SellItem(" + uid + ", 5, 7001)"}},
+        {22, 0, "5_", {"IShopWindow::SellItem(" + uid + ", 5, 7001)"}},
         {22, 0, "6_", {}}, // more than the item holds
         {22, 0, "0_", {}},
-        {23, 0, nullptr, {"ShopWindow.SellItem(" + uid + ", 1, 7001)"}},
-        {46, 0, "5_", {"WarehouseWindow.SendPutItem(" + uid + ", 5)"}},
-        {48, 0, nullptr, {"WarehouseWindow.SendPutItem(" + uid + ", 1)"}},
-        {56, 0, "70_", {"WarehouseWindow.SendPutItem(55, 70)"}},
-        {57, 0, "2_", {"WarehouseWindow.SendStoreRequest(" + std::to_string(kStoredUid) + ", 2)"}},
-        {44, 0, "3_", {"LabWindow.PutItem(3)", "LabWindow.ClearHeldItem"}},
-        {27, 0, "0_", {"ItemWindow.ClearPopupState"}},
-        {27, 0, "2_", {"ItemWindow.ThrowAwayItem(2)"}},
-        {26, 1, nullptr, {"ItemWindow.ClearPopupState"}},
-        {28, 0, "3_", {"TradeWindow.PutItem(3)"}},
-        {18, 0, nullptr, {"TradeWindow.AcceptTrade"}},
-        {18, 1, nullptr, {"TradeWindow.SendRejectTrade"}},
-        {138, 0, nullptr, {"ClientApplication.ConfirmRareItemMove(" + std::to_string(kLow) + ", " + std::to_string(kHigh) + ")"}},
+        {23, 0, nullptr, {"IShopWindow::SellItem(" + uid + ", 1, 7001)"}},
+        {46, 0, "5_", {"IWarehouseWindow::SendPutItem(" + uid + ", 5)"}},
+        {48, 0, nullptr, {"IWarehouseWindow::SendPutItem(" + uid + ", 1)"}},
+        {56, 0, "70_", {"IWarehouseWindow::SendPutItem(55, 70)"}},
+        {57, 0, "2_", {"IWarehouseWindow::SendStoreRequest(" + std::to_string(kStoredUid) + ", 2)"}},
+        {44, 0, "3_", {"ILabWindow::PutItem(3)", "ILabWindow::ClearHeldItem", "IShopWindows::ClearLabHeldItem"}},
+        {44, 0, "4_", {"ILabWindow::ClearHeldItem", "IShopWindows::ClearLabHeldItem"}}, // more than it holds
+        {27, 0, "0_", {"IItemWindow::ClearPopupState"}},
+        {27, 0, "2_", {"IItemWindow::ThrowAwayItem(2)"}},
+        {26, 1, nullptr, {"IItemWindow::ClearPopupState"}},
+        {28, 0, "3_", {"ITradeWindow::PutItem(3)"}},
+        {18, 0, nullptr, {"ITradeWindow::AcceptTrade"}},
+        {18, 1, nullptr, {"ITradeWindow::SendRejectTrade"}},
     });
     // Type 56: 100 held, 71 would leave less than 30.
-    MessageBoxWindowCalls().clear();
+    TakeFaceCalls();
     Run(56, 0, "71_");
-    EXPECT_TRUE(MessageBoxWindowCalls().empty());
+    EXPECT_TRUE(TakeFaceCalls().empty());
+
+    // Type 138 confirms the move of the rare item it asked about: the item joins the shop's queue.
+    CClientApplication app;
+    CItemOperationQueues& queues = app.GetHandlers().GetItemOperationQueues();
+    CItem& item = *store.FindItemByUID(kItemUid);
+    item.AddEnchant(0); // an enchanted item is asked about first
+    ASSERT_EQ(queues.RequestItemMove(&item, 0, 0, 0, 0), 1);
+    ASSERT_FALSE(queues.IsItemInOpenWindowQueue(kItemUid)) << "waits for the confirmation";
+    Run(138, 0, nullptr, 0, 0, kLow + 1, kHigh); // another item's box
+    EXPECT_FALSE(queues.IsItemInOpenWindowQueue(kItemUid));
+    Run(138, 0, nullptr, 0, 0, kLow, kHigh);
+    EXPECT_TRUE(queues.IsItemInOpenWindowQueue(kItemUid));
 }
 
 TEST_F(MessageBoxActionBodies, VanishedItemClosesTheBoxWithNothingSent)
 {
-    g_ItemWindows.m_nBuildingKind = 2;
-    g_ItemWindows.m_BuildingWindows.insert(2);
+    OpenBuilding(2);
     const uint32_t goneLow = 0xDEAD;
     for (int type : {22, 23, 46, 48, 49})
     {
@@ -243,23 +265,27 @@ TEST_F(MessageBoxActionBodies, VanishedItemClosesTheBoxWithNothingSent)
     boxes.AddMessageBox("sell", 23, 0, 0, 0, kLow, kHigh);
     store.DeleteItem(kItemUid);
     boxes.GetBoxes().back()->OnConfirm(0);
-    EXPECT_TRUE(MessageBoxWindowCalls().empty());
+    // The warehouse was asked for the stored item of type 49's box, and found none; nothing else.
+    EXPECT_EQ(TakeFaceCallTexts(), std::vector<std::string>{"IWarehouseWindow::FindItem(" + std::to_string(goneLow) + ")"});
     ExpectNothingSent();
 }
 
 TEST_F(MessageBoxActionBodies, SocialAndWarBoxesSendTheirExactBodies)
 {
-    g_nCurrentChatRoom = 12;
-    g_strFriendInserterName = "Adder";
-    g_byDeclarationInfluence = 4;
+    SetFaceAnswer("ISocialWindows::GetCurrentChatRoom", 12u);
+    CFriendListWindow friends;
+    friends.SetInserterName("Adder");
+    fakes.social.friendListWindowFace = &friends;
+    WAR_WINDOWS_MODEL& war = fakes.war.m_ModelValue;
+    war.m_Declaration.ShownInfluence = 4;
     CDateTime declared;
     declared.Set(2025, 3, 4, 20, 30, 0);
-    std::memcpy(g_DeclarationDate, &declared, 8);
+    war.m_Declaration.ShownDate = declared;
     CDateTime earliest;
     earliest.Set(2025, 2, 15, 17, 20, 0);
-    std::memcpy(g_CityWarEarliestDate, &earliest, 8);
-    g_nNationCandidate = 31;
-    g_nNationVoteValue = 32;
+    war.m_CityWarPage.EarliestDate = earliest;
+    war.m_BuildingPages[22].VoteCandidate = 31;
+    war.m_BuildingPages[22].VoteValue = 32;
     CDateTime accepted;
     accepted.Set(2025, 2, 15, 17, 20, 0);
     const auto date = [](const CDateTime& d) {
@@ -279,16 +305,15 @@ TEST_F(MessageBoxActionBodies, SocialAndWarBoxesSendTheirExactBodies)
         {130, 0, 0, 0, 9, 0, nullptr, F, T_FC_QUEST_MISSIONMASTER_HELP_INVITE, Le(9u)},
         {130, 1, 0, 0, 9, 0, nullptr, F, T_FC_QUEST_MISSIONMASTER_HELP_REJECT, Le(9u)},
     });
-    EXPECT_TRUE(g_strFriendInserterName.empty());
+    EXPECT_TRUE(friends.GetInserterName().empty());
 }
 
 TEST_F(MessageBoxActionBodies, ChecksRefuseWithNothingSent)
 {
-    CGameMain gameMain;
-    gameMain.m_pCommunityWindow->m_pRejectListWindow->AddEntry("Pest", CDateTime{});
-    CDateTime earliest;
-    earliest.Set(2025, 2, 15, 17, 20, 0);
-    std::memcpy(g_CityWarEarliestDate, &earliest, 8);
+    CRejectListWindow rejects;
+    rejects.AddEntry("Pest", CDateTime{});
+    fakes.social.rejectListWindowFace = &rejects;
+    fakes.war.m_ModelValue.m_CityWarPage.EarliestDate.Set(2025, 2, 15, 17, 20, 0);
     const char* refused[][2] = {
         {"67", "202502151719_"}, // a minute before the earliest date
         {"67", "202502152121_"}, // four hours and a minute after
@@ -330,30 +355,34 @@ TEST_F(MessageBoxActionBodies, TypedFileNamesArePlainNamesOnly)
         for (const char* name : unsafe)
         {
             SCOPED_TRACE(testing::Message() << type << " " << name);
-            MessageBoxWindowCalls().clear();
+            TakeFaceCalls();
             Run(type, 0, name);
-            EXPECT_TRUE(MessageBoxWindowCalls().empty());
+            EXPECT_TRUE(TakeFaceCalls().empty());
         }
     Run(10, 0, "mark.bmp_");
-    EXPECT_EQ(MessageBoxWindowCalls(), std::vector<std::string>{"GuildWindow.LoadGuildMark(mark.bmp)"});
-    MessageBoxWindowCalls().clear();
-    Run(128, 0, "pad_");
-    EXPECT_EQ(MessageBoxWindowCalls(), std::vector<std::string>{"GameMain.SaveJoystickSettings(pad.joy)"});
+    EXPECT_EQ(TakeFaceCallTexts(), std::vector<std::string>{"IGuildWindow::LoadGuildMark(mark.bmp)"});
+    Run(128, 0, "pad_"); // the window adds its ".joy"
+    EXPECT_EQ(TakeFaceCallTexts(), std::vector<std::string>{"IHudWindows::SaveJoystickSettings(pad)"});
 }
 
 TEST_F(MessageBoxActionBodies, PasswordBoxesWipeTheTypedText)
 {
+    const std::string kTyped = "hunter2";
     for (int type : {103, 121, 125})
     {
         SCOPED_TRACE(type);
-        MessageBoxWindowCalls().clear();
+        TakeFaceCalls();
         boxes.AddMessageBox("password", type);
         CMessageBox& box = *boxes.GetBoxes().back();
         box.SetInputText("hunter2_");
         box.OnConfirm(0);
         boxes.DeleteDeviceObjects();
-        for (const std::string& call : MessageBoxWindowCalls())
-            EXPECT_EQ(call.find("hunter2"), std::string::npos) << call;
+        for (const FACE_CALL& call : TakeFaceCalls())
+        {
+            for (const std::string& arg : call.args) EXPECT_EQ(arg.find("hunter2"), std::string::npos) << call.name;
+            EXPECT_EQ(std::search(call.body.begin(), call.body.end(), kTyped.begin(), kTyped.end()), call.body.end())
+                << call.name;
+        }
     }
 }
 
@@ -400,22 +429,15 @@ TEST_F(MessageBoxActionBodies, RevivalCardsAndConsentReachTheOwnCraft)
 
 TEST_F(MessageBoxActionBodies, ArenaRefusalLeavesTheTeamAndTheMusicFolderFillsThePlayList)
 {
-    CInterface userInterface;
-    userInterface.CreateGameWindows();
-    ASSERT_TRUE(g_pGameMain);
-    userInterface.GetArenaOverlay()->m_nTeamNumber = 12;
-    MessageBoxWindowCalls().clear();
+    fakes.war.arenaOverlay.m_MatchValue.nTeamNumber = 12;
     Run(104, 1, nullptr);
-    EXPECT_EQ(MessageBoxWindowCalls(), std::vector<std::string>{"ArenaOverlay.RequestLeaveTeam(12)"});
+    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "IArenaOverlay::RequestLeaveTeam(12)"), 1);
 
-    CMusicPlayerWindow& player = *g_pGameMain->m_pMusicPlayerWindow;
-    player.m_PlayList = {"a.mp3", "b.mp3", "c.mp3"};
+    // The player searches the folder once for each confirmation.
     Run(78, 0, "D:/Music/Rock_");
-    EXPECT_EQ(player.m_strSearchPattern, "D:\\Music\\Rock\\*.mp3");
-    EXPECT_EQ(player.Calls("LoadPlayList"), 1);
-    EXPECT_EQ(player.m_nScrollItemCount, 3);
+    EXPECT_EQ(TakeFaceCallTexts(), std::vector<std::string>{"IMusicPlayerWindow::SearchPlayList(D:\\Music\\Rock\\*.mp3)"});
     Run(78, 0, "_");
-    EXPECT_EQ(player.m_strSearchPattern, ".\\*.mp3");
+    EXPECT_EQ(TakeFaceCallTexts(), std::vector<std::string>{"IMusicPlayerWindow::SearchPlayList(.\\*.mp3)"});
 }
 
 namespace
@@ -460,9 +482,8 @@ protected:
 
 TEST_F(VoiceBoxBodies, CallsSendTheirMessagesAndSteerTheVoiceProgram)
 {
-    CGameMain gameMain;
-    gameMain.m_pCommunityWindow->m_pGuildWindow->SetVoiceCall(1);
-    gameMain.m_pCommunityWindow->m_pGuildWindow->m_nOwnRank = 1;
+    SetFaceAnswer("IGuildWindow::IsVoiceCall", 1);
+    SetFaceAnswer("IGuildWindow::GetOwnRank", 1);
     if (!gear.m_pFormation) gear.m_pFormation = std::make_unique<CFormation>();
     CFormation& formation = *gear.m_pFormation;
     const uint64_t number = 0x0000000600000005ull; // led by the own pilot
@@ -478,8 +499,9 @@ TEST_F(VoiceBoxBodies, CallsSendTheirMessagesAndSteerTheVoiceProgram)
         {64, 0, 0, 0, 0, 0, nullptr, I, 0xD085, {1}},
     });
     EXPECT_STREQ(app->GetHandlers().Voice().GetVoicePeerName(), "Peer");
-    EXPECT_EQ(gameMain.m_pChatWindow->m_nVoiceMode, 1);
-    EXPECT_EQ(gameMain.m_pCommunityWindow->m_pGuildWindow->IsVoiceCall(), 0);
+    const std::vector<std::string> calls = TakeFaceCallTexts();
+    EXPECT_EQ(FaceCallCount(calls, "IChatWindow::SetVoiceMode(1)"), 1);
+    EXPECT_EQ(FaceCallCount(calls, "IGuildWindow::SetVoiceCall(0)"), 1) << "the guild's call ended";
     EXPECT_EQ(formation.m_bVoiceCall, 0);
     const uintptr_t hangUp = voice::PackVoiceData(voice::kCommandHangUp, 0, 0);
     for (int i = 0; i < 3; ++i) // the refused call and the two group calls ended
@@ -511,12 +533,10 @@ TEST_F(VoiceBoxBodies, CallsSendTheirMessagesAndSteerTheVoiceProgram)
 
 TEST_F(VoiceBoxBodies, OnlyTheGuildMasterOpensTheGuildCall)
 {
-    CGameMain gameMain;
-    CGuildWindow& guild = *gameMain.m_pCommunityWindow->m_pGuildWindow;
-    guild.m_nOwnRank = 2;
+    SetFaceAnswer("IGuildWindow::GetOwnRank", 2);
     Run(54, 0, nullptr);
     EXPECT_EQ(app->GetHandlers().Voice().GetVoiceGroupKind(), 0);
-    guild.m_nOwnRank = 1; // no guild call flagged yet: the master opens one
+    SetFaceAnswer("IGuildWindow::GetOwnRank", 1); // no guild call flagged yet: the master opens one
     ExpectBodies({{54, 0, 0, 0, 0, 0, nullptr, I, voice::kIMGroupOpen, {0}}});
     EXPECT_EQ(app->GetHandlers().Voice().GetVoiceGroupKind(), 2);
     EXPECT_EQ(main->Received(ServerChannel::IM).size(), 1u) << "the officer's confirmation sent nothing";
@@ -528,8 +548,8 @@ TEST_F(VoiceBoxBodies, NamedRequestsFindTheCraftInTheScene)
     AddCraft(scene, 0x0321, "Rival", 2);
     AddCraft(scene, 0x0322, "Stranger", 4);
     AddCraft(scene, 0x0323, "Veteran", 2);
-    g_PvpClientIndexes = {0x0323};
-    g_bOwnPvpFlag = 0;
+    scene.m_OtherGears[0x0323]->m_bPvpFlag = 1;
+    gear.m_bPvpFlag = 0;
     int32_t options[GAME_OPTION_SWITCH_COUNT] = {0, 1};
     int32_t* const previousOptions = std::exchange(g_pGameOptionTable, options);
     g_fBattleCooldown = 3.0f;
@@ -540,9 +560,8 @@ TEST_F(VoiceBoxBodies, NamedRequestsFindTheCraftInTheScene)
         {126, 0, 0, 0, 0, 0, "rival_", F, T_FC_REQUEST_REQUEST, Cat({Le(uint16_t{0x0321}), Bytes(20, 0), {5, 0}})},
         {42, 0, 0, 0, 0, 0, "RIVAL_", F, T_FC_BATTLE_REQUEST_P2P_PK, Le(uint16_t{0x0321})},
     });
-    EXPECT_EQ(g_nFormationRequestState, 0);
+    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "ISocialWindows::SetFormationRequestState(0)"), 1);
     EXPECT_EQ(g_fBattleCooldown, 20.0f);
-    g_PvpClientIndexes.clear();
     g_pGameOptionTable = previousOptions;
 }
 

@@ -3,9 +3,11 @@
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxManager.h"
 #include "ui/MessageBoxTypes.h"
-#include "ui/MessageBoxWindows.h"
 
 #include "InterfaceFixture.h"
+#include "support/FakeWindows.h"
+#include "windows/select/CharacterCreateWindow.h"
+#include "windows/select/CharacterSelectWindow.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/MessageList.h"
@@ -30,7 +32,7 @@ protected:
         app.SetMessageList(&messages);
         ui = std::make_unique<CInterface>();
         ui->InitWindowLayers();
-        MessageBoxWindowCalls().clear();
+        SetFaceAnswer("ISocialWindows::GetFormationRequestState", 1);
     }
     void TearDown() override
     {
@@ -53,7 +55,17 @@ protected:
     {
         return boxes.OfferMessage(msg, 0, Point(box.m_nX + dx, box.m_nY + dy));
     }
+    // The select screen with a character creation waiting for the server's answer.
+    CCharacterCreateWindow& WaitingCreation()
+    {
+        if (!ui->GetSelectWindow()) ui->CreateSelectWindow();
+        CCharacterCreateWindow& create = *ui->GetSelectWindow()->m_pCreateWindow;
+        create.m_bWaiting = 1;
+        create.m_nTipIndex = 0;
+        return create;
+    }
 
+    CFakeWindows fakes;
     CMessageList messages;
     CMessageBoxManager boxes;
 };
@@ -164,15 +176,18 @@ TEST_F(MessageBoxTest, EnterConfirmsOnlyItsTypesAndEscCancels)
     EXPECT_EQ(boxes.OfferMessage(WM_KEYDOWN, VK_ESCAPE, 0), UI_MESSAGE_CONSUMED);
     EXPECT_FALSE(boxes.HasBoxes());
 
+    CCharacterCreateWindow& create = WaitingCreation();
     Open(40); // creation error: confirming and cancelling reset the creation window
     EXPECT_EQ(boxes.OfferMessage(WM_KEYDOWN, VK_RETURN, 0), UI_MESSAGE_NOT_CONSUMED);
+    EXPECT_EQ(create.m_bWaiting, 1) << "Enter is not this box's";
     EXPECT_EQ(boxes.OfferMessage(WM_KEYDOWN, VK_ESCAPE, 0), UI_MESSAGE_CONSUMED);
-    EXPECT_EQ(MessageBoxWindowCalls(), (std::vector<std::string>{"CharacterCreateWindow.ResetRequest"}));
+    EXPECT_EQ(create.m_bWaiting, 0);
+    EXPECT_EQ(create.m_nTipIndex, CCharacterCreateWindow::TIP_NONE);
 
-    g_nFormationRequestState = 0;
+    SetFaceAnswer("ISocialWindows::GetFormationRequestState", 0);
     Open(32);
     EXPECT_EQ(boxes.OfferMessage(WM_KEYDOWN, VK_ESCAPE, 0), UI_MESSAGE_NOT_CONSUMED) << "own request waits";
-    g_nFormationRequestState = 1;
+    SetFaceAnswer("ISocialWindows::GetFormationRequestState", 1);
     EXPECT_EQ(boxes.OfferMessage(WM_KEYDOWN, VK_ESCAPE, 0), UI_MESSAGE_CONSUMED);
     EXPECT_FALSE(boxes.HasBoxes());
 }
@@ -233,6 +248,7 @@ TEST_F(MessageBoxTest, NumberBoxesTypeAndStepWithinTheirLargest)
 
 TEST_F(MessageBoxTest, CountdownsShowTheirSecondsAndCancelAtTheEnd)
 {
+    CCharacterCreateWindow& create = WaitingCreation();
     boxes.AddTimedMessageBox("角色创建失败", 40, 30, "\\r%d秒后消失\\w");
     boxes.AddMessageBox("角色创建失败", 40, 0, 0, 30);
     const CMessageBox& timed = *boxes.GetBoxes()[0];
@@ -245,10 +261,14 @@ TEST_F(MessageBoxTest, CountdownsShowTheirSecondsAndCancelAtTheEnd)
     boxes.Tick();
     EXPECT_EQ(timed.GetDisplayText(), "角色创建失败 \\r1秒后消失\\w");
     EXPECT_EQ(app.IsMessageBoxOpen(), 1);
+    EXPECT_EQ(create.m_bWaiting, 1) << "nothing cancelled before the end";
     app.SetElapsed(0.5f);
     boxes.Tick();
     EXPECT_FALSE(boxes.HasBoxes());
-    EXPECT_EQ(MessageBoxWindowCalls().size(), 2u) << "each cancelled once";
+    EXPECT_EQ(create.m_bWaiting, 0) << "cancelled at the end";
+    create.m_bWaiting = 1;
+    boxes.Tick();
+    EXPECT_EQ(create.m_bWaiting, 1) << "each cancelled once";
     EXPECT_EQ(app.IsMessageBoxOpen(), 0);
 }
 
@@ -257,9 +277,13 @@ TEST_F(MessageBoxTest, RefusedInvitationsAreAnsweredWithoutABox)
     boxes.m_bRefusingInvitations = 1;
     boxes.AddMessageBox("要交易吗?", 18, 0, 0, 30, 0, 0, "Pilot");
     EXPECT_FALSE(boxes.HasBoxes());
-    EXPECT_EQ(MessageBoxWindowCalls(), (std::vector<std::string>{"TradeWindow.SendRejectTrade"}));
-    ASSERT_EQ(messages.GetPendingLines().size(), 2u);
-    EXPECT_STREQ(messages.GetPendingLines()[0].szText, "[Pilot]邀请交易");
+    const std::vector<std::string> calls = TakeFaceCallTexts();
+    EXPECT_EQ(FaceCallCount(calls, "ITradeWindow::SendRejectTrade"), 1);
+    std::vector<std::string> chatLines;
+    for (const std::string& call : calls)
+        if (call.starts_with("IChatWindow::AddLine")) chatLines.push_back(call);
+    ASSERT_EQ(chatLines.size(), 2u);
+    EXPECT_EQ(chatLines[0], "IChatWindow::AddLine(10, [Pilot]邀请交易, 6619135)");
     boxes.AddMessageBox("离退出还有5秒", 81);
     EXPECT_EQ(OpenTypes(), (std::vector<int>{81}));
 }

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -82,6 +83,19 @@ inline void Reload(const std::filesystem::path& contentDir, const std::set<std::
 {
     orv::test::EffectFixture fixture;
     Write(fixture, missing);
+    fixture.WriteInto(contentDir);
+    g_pEffectManager->InvalidateDeviceObjects();
+    g_pEffectManager->DeleteDeviceObjects();
+    g_pEffectManager->InitDeviceObjects();
+    g_pEffectManager->RestoreDeviceObjects();
+}
+
+// The same with a test's own sets besides, made as the others are.
+inline void ReloadWith(const std::filesystem::path& contentDir, std::initializer_list<const char*> ownSets)
+{
+    orv::test::EffectFixture fixture;
+    Write(fixture);
+    for (const char* name : ownSets) fixture.AddRawSet(name, WorldSet(name));
     fixture.WriteInto(contentDir);
     g_pEffectManager->InvalidateDeviceObjects();
     g_pEffectManager->DeleteDeviceObjects();
