@@ -261,7 +261,7 @@ TEST_F(EventHandlers, ShortBodiesChangeNothing)
     EXPECT_EQ(app->GetGameState(), GAME_STATE_FIELD);
     EXPECT_EQ(TakeCallNames(), std::vector<std::string>{});
     EXPECT_TRUE(TakeReports().empty());
-    EXPECT_EQ(g_pGameMain ? boxes.HasBoxes() : false, false);
+    EXPECT_FALSE(boxes.HasBoxes());
 }
 
 TEST_F(EventHandlers, LeavingABuildingReturnsToTheFieldFromTheShopsOnly)

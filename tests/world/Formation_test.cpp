@@ -9,8 +9,6 @@
 #include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
-#include "windows/social/ChatWindow.h"
-#include "windows/social/CommunityWindow.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
 
@@ -61,7 +59,7 @@ protected:
     }
     std::string LastLine() const
     {
-        const IChatWindow* chat = g_pGameMain ? g_pGameMain->GetChatWindow() : nullptr;
+        const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>();
         if (chat && chat->GetLineCount() != 0) return chat->GetLine(chat->GetLineCount() - 1).text;
         return {};
     }
@@ -313,8 +311,7 @@ TEST_F(OwnFormation, AnInvitationIsRefusedUnaskedAskedOrIgnored)
     int32_t options[GAME_OPTION_COUNT] = {};
     int32_t* const kept = g_pGameOptionTable;
     g_pGameOptionTable = options;
-    ASSERT_NE(g_pGameMain, nullptr);
-    g_pGameMain->GetCommunityWindow()->m_RejectListWindow.AddEntry("pest", CDateTime());
+    rejects.AddEntry("pest", CDateTime());
     const struct
     {
         const char* inviter;
@@ -343,7 +340,7 @@ TEST_F(OwnFormation, AnInvitationIsRefusedUnaskedAskedOrIgnored)
             EXPECT_EQ(sent.back(),
                       TypedMessage(T_FC_PARTY_REJECT_INVITE, BodyBytes(orv::ByteWriter().write(kFormation))));
         }
-        EXPECT_EQ(g_pGameMain->MessageBoxes()->HasBoxWithText(1, c.inviter), c.asked ? 1 : 0);
+        EXPECT_EQ(boxes.HasBoxWithText(1, c.inviter), c.asked ? 1 : 0);
         Formation().Disband();
     }
     g_pGameOptionTable = kept;

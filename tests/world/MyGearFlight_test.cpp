@@ -8,7 +8,7 @@
 #include "ui/Interface.h"
 #include "ui/MessageList.h"
 #include "platform/InputTranslate.h"
-#include "windows/hud/GameMain.h"
+#include "faces/SocialWindows.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
 #include "world/SkillManager.h"
@@ -502,7 +502,7 @@ protected:
     // The last system line, in the chat window when one is reachable.
     std::string LastLine()
     {
-        if (const IChatWindow* chat = g_pInterface ? main->GetChatWindow() : nullptr)
+        if (const IChatWindow* chat = g_pInterface ? faces::Window<&ISocialWindows::ChatWindow>() : nullptr)
             return chat->GetLineCount() == 0 ? std::string() : chat->GetLine(chat->GetLineCount() - 1).text;
         const auto& lines = app->GetMessageList()->GetPendingLines();
         return lines.empty() ? std::string() : std::string(lines.back().szText);

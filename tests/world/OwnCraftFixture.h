@@ -21,9 +21,13 @@
 #include "ui/MessageList.h"
 #include "testserver/TestServer.h"
 #include "WorldEffects.h"
-#include "windows/hud/GameMain.h"
-#include "windows/social/ChatWindow.h"
 #include "support/FakeWindows.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/SocialWindows.h"
+#include "windows/social/ChatWindow.h"
+#include "windows/social/FriendListWindow.h"
+#include "ui/MessageBoxManager.h"
 #include "world/MyGear.h"
 
 #include <gtest/gtest.h>
@@ -105,11 +109,18 @@ protected:
         gear->m_Character.MapIndex = kGroundMap;
         g_pScene->m_nMapKind = kOrdinaryMapKind;
         app->SetElapsed(0.0f);
-        main = std::make_unique<CGameMain>();
+        // The windows the own craft reaches are fakes; its questions go to real message boxes.
+        windows = std::make_unique<CFakeWindows>();
+        windows->hud.messageBoxesFace = &boxes;
+        windows->social.chatWindowFace = &chat;
+        windows->social.rejectListWindowFace = &rejects;
+        SetFaceAnswer("IHudWindows::GetCenterNoticeImage", -1); // no centre notice shows
+        main = faces::Hud();
     }
     void TearDown() override
     {
-        main.reset();
+        main = nullptr;
+        windows.reset();
         if (g_pScene)
         {
             g_pScene->m_NearObjects.clear();
@@ -148,7 +159,7 @@ protected:
     std::vector<std::string> SystemLines() const
     {
         std::vector<std::string> lines;
-        if (const IChatWindow* chat = g_pGameMain ? g_pGameMain->GetChatWindow() : nullptr)
+        if (const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>())
             for (size_t i = 0; i < chat->GetLineCount(); ++i) lines.push_back(chat->GetLine(i).text);
         for (const auto& line : app->GetMessageList()->GetPendingLines()) lines.emplace_back(line.szText);
         return lines;
@@ -170,7 +181,11 @@ protected:
     ClientEnvironment environment;
     std::unique_ptr<CCraftTestApp> app;
     CMyGear* gear = nullptr;
-    std::unique_ptr<CGameMain> main;
+    CMessageBoxManager boxes;
+    CChatWindow chat;
+    CRejectListWindow rejects;
+    std::unique_ptr<CFakeWindows> windows;
+    IHudWindows* main = nullptr;
     std::vector<std::unique_ptr<CMapObject>> cubes;
 };
 

@@ -52,13 +52,13 @@ protected:
     // The system lines as the chat window or, without one, the message list keeps them.
     size_t LineCount() const
     {
-        if (const IChatWindow* chat = g_pGameMain ? g_pGameMain->GetChatWindow() : nullptr)
+        if (const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>())
             return chat->GetLineCount();
         return app->GetMessageList()->GetPendingLines().size();
     }
     std::string LastLine(uint32_t* colour = nullptr) const
     {
-        if (const IChatWindow* chat = g_pGameMain ? g_pGameMain->GetChatWindow() : nullptr)
+        if (const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>())
         {
             if (chat->GetLineCount() == 0) return {};
             const CHAT_LINE& line = chat->GetLine(chat->GetLineCount() - 1);
