@@ -35,7 +35,7 @@ constexpr int kSummonWarpBox = 91;
 constexpr int kCouponPaidBox = 115;
 constexpr uint16_t kBuildingCityWindowKinds = 0x0F00; // the A-gear nibble of UnitKind
 
-ICityWindow* CityWindow()
+ICityWindow* BoundCityWindow()
 {
     return faces::Window<&ICityWindows::CityWindow>();
 }
@@ -97,18 +97,18 @@ void CEventHandlers::FieldSocketEventEnterBuilding(MessageBody body)
     if (state != 4 && state != 5 && !(g_pMyGear->m_Character.UnitKind & kBuildingCityWindowKinds) &&
         index != kSpecialBuildingIndex)
     {
-        if (ICityWindow* city = CityWindow()) city->SendBuildingRequest(index);
+        if (ICityWindow* city = BoundCityWindow()) city->SendBuildingRequest(index);
         return;
     }
     if (index != kSpecialBuildingIndex) g_pMyGear->SetUnitState(5);
-    if (ICityWindow* city = CityWindow(); city && (!main || !main->IsMissionActive()))
+    if (ICityWindow* city = BoundCityWindow(); city && (!main || !main->IsMissionActive()))
         city->EnterBuilding(body);
 }
 
 void CEventHandlers::FieldSocketEventLeaveBuildingOK(MessageBody)
 {
     if (m_App.GetGameState() == GAME_STATE_FIELD) return;
-    if (ICityWindow* city = CityWindow()) city->LeaveBuilding();
+    if (ICityWindow* city = BoundCityWindow()) city->LeaveBuilding();
     if (m_App.GetGameState() != GAME_STATE_CITY && m_App.GetGameState() != GAME_STATE_LOADING)
         m_App.ChangeGameState(GAME_STATE_FIELD);
 }

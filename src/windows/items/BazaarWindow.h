@@ -38,27 +38,24 @@ protected:
 class CBazaarOwnerWindow : public CBazaarWindow
 {
 public:
-    // mode 1 sells, 2 buys.
-    explicit CBazaarOwnerWindow(int mode) : m_nMode(mode) {}
+    // mode 1 sells, 2 buys; the interface manager keeps it until the shop window is built.
+    explicit CBazaarOwnerWindow(int /*mode*/) {}
     bool IsOwnerWindow() const override { return true; }
     uint16_t GetVisitedClientIndex() const override { return 0; }
     // The owner leaves only by ending the shop skill.
     void Leave() override {}
-
-private:
-    int m_nMode;
 };
 
 class CBazaarVisitorWindow : public CBazaarWindow
 {
 public:
-    // type 1 a sell shop, 2 a buy shop, of the craft with that client index.
-    CBazaarVisitorWindow(int type, uint16_t clientIndex) : m_nType(type), m_nClientIndex(clientIndex) {}
+    // type 1 a sell shop, 2 a buy shop (kept by the interface manager), of the craft with that
+    // client index.
+    CBazaarVisitorWindow(int /*type*/, uint16_t clientIndex) : m_nClientIndex(clientIndex) {}
     bool IsOwnerWindow() const override { return false; }
     uint16_t GetVisitedClientIndex() const override { return m_nClientIndex; }
     void Leave() override { m_bCloseRequested = TRUE; }
 
 private:
-    int m_nType;
     uint16_t m_nClientIndex;
 };
