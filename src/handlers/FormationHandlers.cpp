@@ -89,7 +89,7 @@ void CopyMemberName(const char (&field)[20], char (&out)[20])
     std::memcpy(out, field, strnlen(field, sizeof(field)));
 }
 
-std::string FormatDate(const CDateTime& date)
+std::string DateTimeText(const CDateTime& date)
 {
     char text[32];
     std::snprintf(text, sizeof(text), "%04d-%02d-%02d %02d:%02d:%02d", date.Year, date.Month, date.Day, date.Hour,
@@ -429,7 +429,7 @@ void ShowCallGMList(CHandlerGroup& group, MessageBody message, bool bring)
         group.App().FilterChatText(question, position, length);
         char name[21];
         CopyGbkText(name, sizeof(name), {record.CharacterName, strnlen(record.CharacterName, 20)});
-        const std::string date = FormatDate(record.Date);
+        const std::string date = DateTimeText(record.Date);
         char line[400];
         if (!bring)
         {

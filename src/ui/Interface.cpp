@@ -14,6 +14,7 @@
 #include "ui/InterfaceFaces.h"
 #include "ui/InterfaceInternal.h"
 #include "ui/LoadingScreen.h"
+#include "ui/OwnedWindowSteps.h"
 #include "ui/ScreenFade.h"
 #include "ui/SettingsFile.h"
 #include "ui/UIImage.h"
@@ -29,41 +30,14 @@ constexpr float kMapNameSeconds = 8.0f;
 constexpr float kMapNameFadeSeconds = 2.0f;
 
 using namespace interface_faces;
-template <typename T>
-void Restore(const std::unique_ptr<T>& window)
-{
-    if (window) window->RestoreDeviceObjects();
-}
-
-template <typename T>
-void Invalidate(const std::unique_ptr<T>& window)
-{
-    if (window) window->InvalidateDeviceObjects();
-}
-
-template <typename T>
-void Delete(std::unique_ptr<T>& window)
-{
-    if (!window) return;
-    window->DeleteDeviceObjects();
-    window.reset();
-}
-
-template <typename T>
-void TickIf(const std::unique_ptr<T>& window)
-{
-    if (window) window->Tick();
-}
-
-template <typename T>
-void RenderIf(const std::unique_ptr<T>& window)
-{
-    if (window) window->Render();
-}
-
+using owned_window::Delete;
+using owned_window::Invalidate;
+using owned_window::Restore;
 // The game's windows are reached through their faces.
 using interface_faces::RenderIf;
 using interface_faces::TickIf;
+using owned_window::RenderIf;
+using owned_window::TickIf;
 
 template <auto Accessor>
 void TickWindow()

@@ -31,7 +31,7 @@ bool FlightInputAllowed()
     return !g_pSystemOption || g_pSystemOption->nMouseFlightOff == 0;
 }
 
-int OwnAccountBits()
+int InterfaceAccountBits()
 {
     return g_pMyGear ? g_pMyGear->m_Character.Race : 0;
 }
@@ -348,12 +348,12 @@ int CInterface::HandleHotKeys(UINT msg, WPARAM wParam, LPARAM lParam, bool& hand
         }
         else if (lParam == kInterfaceKeyR)
         {
-            if ((OwnAccountBits() & RACE_OPERATION) && CtrlHeld() && AppHandleDumpKey(msg, wParam, lParam))
+            if ((InterfaceAccountBits() & RACE_OPERATION) && CtrlHeld() && AppHandleDumpKey(msg, wParam, lParam))
                 return UI_MESSAGE_CONSUMED;
         }
         else if (lParam == kInterfaceKeyF)
         {
-            if ((OwnAccountBits() & RACE_PRIVILEGED) && CtrlHeld())
+            if ((InterfaceAccountBits() & RACE_PRIVILEGED) && CtrlHeld())
             {
                 m_bAdminCleanView = m_bAdminCleanView ? 0 : 1;
                 return UI_MESSAGE_CONSUMED;

@@ -29,8 +29,8 @@ constexpr int kWrapWidth = 400;
 constexpr int kSharedInputLimit = 58;
 constexpr COLORREF kMessageBoxTextColour = 0xDEDEDE;
 constexpr COLORREF kInputColour = 0x00FFFF;
-constexpr int kOpenSound = 81;
-constexpr int kCloseSound = 89;
+constexpr int kBoxOpenSound = 81;
+constexpr int kBoxCloseSound = 89;
 constexpr LPARAM kBackspaceKey = 0x000E0001;
 constexpr int kDeletePromptType = 38;
 
@@ -110,7 +110,7 @@ int ScanCodeToDigit(LPARAM lParam)
     }
 }
 
-void PlaySound(int number)
+void PlayBoxSound(int number)
 {
     CSoundManager* sound = GetAppSoundManager();
     if (!sound || !g_pMyGear) return;
@@ -150,7 +150,7 @@ CMessageBox::CMessageBox(CMessageBoxManager* manager) : CSceneNode(manager), m_p
     const int height = static_cast<int>(GetAppBackBufferHeight());
     m_nX = width / 2 - m_nWidth / 2;
     m_nY = height / 2 - m_nHeight / 2;
-    PlaySound(kOpenSound);
+    PlayBoxSound(kBoxOpenSound);
     ClearSharedInput();
 }
 
@@ -163,7 +163,7 @@ CMessageBox::~CMessageBox()
         ClearSharedInput();
         if (CTextInput* input = GetAppTextInput()) explicit_bzero(input->m_szBuffer, sizeof(input->m_szBuffer));
     }
-    PlaySound(kCloseSound);
+    PlayBoxSound(kBoxCloseSound);
 }
 
 std::string CMessageBox::MaskedInput() const

@@ -10,6 +10,7 @@
 #include "ui/ImageSources.h"
 #include "ui/MessageBoxManager.h"
 #include "ui/MessageList.h"
+#include "ui/OwnedWindowSteps.h"
 #include "ui/TextureFont.h"
 #include "ui/TooltipBox.h"
 #include "ui/UIImage.h"
@@ -41,6 +42,10 @@
 
 namespace
 {
+using owned_window::Delete;
+using owned_window::Invalidate;
+using owned_window::Restore;
+
 // Game option 8 hides the menu bar and the hot keys.
 constexpr int kOptionKeysOff = 8;
 
@@ -53,26 +58,6 @@ std::unique_ptr<Window> MakeWindow(CGameData* archive, BOOL shown = TRUE)
     window->InitDeviceObjects();
     window->SetShown(shown);
     return window;
-}
-
-template <class Window>
-void Restore(const std::unique_ptr<Window>& window)
-{
-    if (window) window->RestoreDeviceObjects();
-}
-
-template <class Window>
-void Invalidate(const std::unique_ptr<Window>& window)
-{
-    if (window) window->InvalidateDeviceObjects();
-}
-
-template <class Window>
-void Delete(std::unique_ptr<Window>& window)
-{
-    if (!window) return;
-    window->DeleteDeviceObjects();
-    window.reset();
 }
 
 std::unique_ptr<CUIImage> MakeInterfaceImage(const CGameMain& main, const char* name)

@@ -6,6 +6,7 @@
 #include "app/GameState.h"
 #include "ui/ImageButton.h"
 #include "ui/MessageBoxManager.h"
+#include "ui/OwnedWindowSteps.h"
 #include "ui/UIImage.h"
 #include "windows/StandInWindow.h"
 #include "windows/city/SystemWindows.h"
@@ -26,17 +27,8 @@ using namespace gamemain;
 
 namespace
 {
-template <class Window>
-void TickIf(const std::unique_ptr<Window>& window)
-{
-    if (window) window->Tick();
-}
-
-template <class Window>
-void RenderIf(const std::unique_ptr<Window>& window)
-{
-    if (window) window->Render();
-}
+using owned_window::RenderIf;
+using owned_window::TickIf;
 
 template <class Window>
 void RenderIfShown(const std::unique_ptr<Window>& window)
