@@ -163,7 +163,7 @@ HRESULT CGameMain::InitDeviceObjects()
 
 void CGameMain::CreateImages()
 {
-    char name[16];
+    char name[32]; // room for any int, so the compiler sees no truncation
     for (int k = 0; k < 5; ++k)
         for (int s = 0; s < 4; ++s)
         {
