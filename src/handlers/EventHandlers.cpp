@@ -35,11 +35,6 @@ constexpr int kSummonWarpBox = 91;
 constexpr int kCouponPaidBox = 115;
 constexpr uint16_t kBuildingCityWindowKinds = 0x0F00; // the A-gear nibble of UnitKind
 
-ICityWindow* BoundCityWindow()
-{
-    return faces::Window<&ICityWindows::CityWindow>();
-}
-
 // Every other craft of the scene shows its position-3 equipment again after the marks changed.
 void RefreshInfluenceMarksOfUnits()
 {
@@ -97,18 +92,18 @@ void CEventHandlers::FieldSocketEventEnterBuilding(MessageBody body)
     if (state != 4 && state != 5 && !(g_pMyGear->m_Character.UnitKind & kBuildingCityWindowKinds) &&
         index != kSpecialBuildingIndex)
     {
-        if (ICityWindow* city = BoundCityWindow()) city->SendBuildingRequest(index);
+        if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->SendBuildingRequest(index);
         return;
     }
     if (index != kSpecialBuildingIndex) g_pMyGear->SetUnitState(5);
-    if (ICityWindow* city = BoundCityWindow(); city && (!main || !main->IsMissionActive()))
+    if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>(); city && (!main || !main->IsMissionActive()))
         city->EnterBuilding(body);
 }
 
 void CEventHandlers::FieldSocketEventLeaveBuildingOK(MessageBody)
 {
     if (m_App.GetGameState() == GAME_STATE_FIELD) return;
-    if (ICityWindow* city = BoundCityWindow()) city->LeaveBuilding();
+    if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->LeaveBuilding();
     if (m_App.GetGameState() != GAME_STATE_CITY && m_App.GetGameState() != GAME_STATE_LOADING)
         m_App.ChangeGameState(GAME_STATE_FIELD);
 }

@@ -30,11 +30,6 @@ constexpr int kCityWarWindowKind = 16;
 constexpr size_t kCouponLimit = 30;
 constexpr size_t kPatternLimit = 259;
 
-ICityWindow* CityWindow()
-{
-    return faces::Window<&ICityWindows::CityWindow>();
-}
-
 bool HasBuildingWindow(int kind)
 {
     const ICityWindows* city = faces::City();
@@ -58,7 +53,7 @@ void DiscardQuest(CMessageBox& box)
     std::vector<uint8_t> body;
     Put(body, static_cast<uint32_t>(box.m_nParam1));
     Deliver(FIELD_SEND, T_FC_QUEST_DISCARD_QUEST, body);
-    if (ICityWindow* city = CityWindow()) city->ClearCurrentQuestEntry();
+    if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->ClearCurrentQuestEntry();
     SuspendLedFormation();
 }
 
@@ -73,16 +68,17 @@ void StartCouponQuest(CMessageBox& box)
     if (g_pQuestManager) g_pQuestManager->RequestQuestStart(box.m_nParam1, 0, 0, coupon.c_str());
 }
 
-// The team password goes to the team list window alone; the call is recorded without it.
+// The team password goes to the team list window alone.
 void JoinArenaTeam(CMessageBox&)
 {
-    if (IArenaTeamListWindow* teams = CityWindow() ? CityWindow()->GetArenaTeamListWindow() : nullptr)
+    ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
+    if (IArenaTeamListWindow* teams = city ? city->GetArenaTeamListWindow() : nullptr)
         teams->JoinSelectedTeam();
 }
 
 void EnterArena(CMessageBox&)
 {
-    if (ICityWindow* city = CityWindow()) city->RefreshBuildingButtons();
+    if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->RefreshBuildingButtons();
 }
 
 // Refusing the arena leaves the team, unless the pilot is already connected to the arena.
