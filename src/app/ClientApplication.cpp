@@ -39,7 +39,7 @@
 #include "platform/D3DXSprite.h"
 #include "platform/MessageBox.h"
 #include "platform/Timer.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "ui/MessageList.h"
 #include "ui/TextureFont.h"
 #include "windows/WindowFactory.h"

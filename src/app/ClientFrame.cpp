@@ -20,7 +20,7 @@
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "ui/MessageList.h"
 #include "world/MyGear.h"
 

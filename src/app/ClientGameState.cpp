@@ -7,7 +7,7 @@
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MissionWindows.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "ui/ScreenFade.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/AttackManager.h"

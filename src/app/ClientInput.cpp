@@ -8,7 +8,7 @@
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/ImeContext.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "ui/UIWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "faces/Faces.h"

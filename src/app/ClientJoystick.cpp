@@ -8,7 +8,7 @@
 #include "engine/Joystick.h"
 #include "engine/Keyboard.h"
 #include "platform/DebugOut.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 

@@ -15,7 +15,7 @@
 #include "handlers/ServerHandlers.h"
 #include "handlers/WarpHandlers.h"
 #include "net/FieldSocketManager.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 #include "world/Scene.h"

@@ -2,7 +2,7 @@
 // The application's side of the loading screen: the login steps, the map-load job and the field
 // connection it waits for, and the hand-over of the loaded map to the city or the field.
 
-#include "ui/LoadingScreenHost.h"
+#include "interface/LoadingScreenHost.h"
 
 class CAppLoadingScreenHost final : public CLoadingScreenHost
 {

@@ -11,7 +11,7 @@
 #include "platform/Messages.h"
 #include "platform/VoiceChild.h"
 #include "ui/ImeContext.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "faces/HudWindows.h"
 #include "ui/UIWindow.h"
 

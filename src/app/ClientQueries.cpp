@@ -3,7 +3,7 @@
 
 #include "data/OptionRecords.h"
 #include "handlers/HandlerWindows.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "world/MyGear.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include "data/ItemStore.h"
 #include "data/QuestInfo.h"
 #include "handlers/Reports.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"

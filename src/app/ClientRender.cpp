@@ -13,7 +13,7 @@
 #include "engine/ViewRecord.h"
 #include "handlers/ServerHandlers.h"
 #include "platform/D3DXMath.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "ui/MessageList.h"
 #include "ui/TextureFont.h"
 #include "faces/Faces.h"

@@ -5,7 +5,7 @@
 #include "core/GbkText.h"
 
 #include "engine/SoundManager.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 
 #include <cstring>
 

@@ -12,7 +12,7 @@
 #include "engine/TerrainMap.h"
 #include "engine/XModel.h"
 #include "platform/D3D9.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "ui/TextLabel.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"

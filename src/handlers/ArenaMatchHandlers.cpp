@@ -17,7 +17,7 @@
 #include "net/CharacterInfo.h"
 #include "platform/Clock.h"
 #include "platform/DebugOut.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "world/MyGear.h"
 
 #include <algorithm>

@@ -20,8 +20,8 @@
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/RequestLock.h"
-#include "ui/Interface.h"
-#include "ui/LoadingScreen.h"
+#include "interface/Interface.h"
+#include "interface/LoadingScreen.h"
 #include "world/MyGear.h"
 
 #include <cmath>

@@ -16,7 +16,7 @@
 #include "net/MessageTypes.h"
 #include "net/RequestLock.h"
 #include "net/WinSocket.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "ui/MessageList.h"
 #include "world/MyGear.h"
 

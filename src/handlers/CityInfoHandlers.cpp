@@ -13,7 +13,7 @@
 #include "net/CharacterInfo.h"
 #include "net/ErrorCodes.h"
 #include "platform/DebugOut.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "world/MyGear.h"
 
 namespace

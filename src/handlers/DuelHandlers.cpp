@@ -11,7 +11,7 @@
 #include "handlers/Reports.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
-#include "ui/MessageBox.h"
+#include "interface/MessageBox.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
 

@@ -13,7 +13,7 @@
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"

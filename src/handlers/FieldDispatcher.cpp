@@ -20,7 +20,7 @@
 #include "net/RequestLock.h"
 #include "net/WinSocket.h"
 #include "platform/Messages.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "ui/MessageList.h"
 
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include "handlers/Reports.h"
 #include "platform/Clock.h"
 #include "platform/DebugOut.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "world/MyGear.h"
 #include "world/Scene.h"
 

@@ -14,7 +14,7 @@
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
 #include "platform/DebugOut.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 

@@ -2,7 +2,7 @@
 
 #include "handlers/HandlerGroup.h"
 #include "handlers/HandlerWindows.h"
-#include "ui/MessageBoxManager.h"
+#include "interface/MessageBoxManager.h"
 #include "ui/MessageList.h"
 #include "windows/select/CharacterSelectWindow.h"
 

@@ -14,7 +14,7 @@
 #include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "world/MyGear.h"
 
 #include <strings.h>

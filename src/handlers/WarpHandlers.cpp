@@ -17,7 +17,7 @@
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "ui/MessageList.h"
 #include "world/CityPilot.h"
 #include "world/Formation.h"

@@ -4,7 +4,7 @@
 #include "platform/Messages.h"
 #include "ui/ImageSources.h"
 #include "ui/UIImage.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 
 #include <algorithm>
 #include <string>

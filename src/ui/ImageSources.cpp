@@ -1,6 +1,6 @@
 #include "ui/ImageSources.h"
 
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "ui/UIImage.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"

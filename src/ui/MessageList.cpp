@@ -3,7 +3,7 @@
 #include "core/GbkText.h"
 #include "faces/Faces.h"
 #include "faces/SocialWindows.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 
 #include <cstring>
 #include <utility>

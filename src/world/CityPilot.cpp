@@ -15,7 +15,7 @@
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
 #include "platform/Messages.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "ui/TextLabel.h"
 #include "world/AttackCountdown.h"
 #include "world/Formation.h"

@@ -17,7 +17,7 @@
 #include "net/RequestLock.h"
 #include "net/VoiceProtocol.h"
 #include "platform/DebugOut.h"
-#include "ui/MessageBoxManager.h"
+#include "interface/MessageBoxManager.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"

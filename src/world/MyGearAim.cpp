@@ -5,7 +5,7 @@
 
 #include "data/RuleHelpers.h"
 #include "platform/Cursor.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "world/MyGearInternal.h"
 
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "data/ItemStore.h"
 #include "engine/Camera.h"
 #include "engine/EffectInstance.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "faces/CityWindows.h"
 #include "faces/ShopWindows.h"
 #include "world/MyGearInternal.h"

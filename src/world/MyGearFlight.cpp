@@ -11,7 +11,7 @@
 #include "engine/CinemaPath.h"
 #include "engine/ObjectModelMap.h"
 #include "net/MessageTypes.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "world/EffectNode.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"

@@ -14,7 +14,7 @@
 #include "engine/MapObject.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "faces/CityWindows.h"
 #include "world/AttackCountdown.h"
 #include "world/AttackManager.h"

@@ -9,7 +9,7 @@
 #include "platform/Cursor.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
 #include "platform/DebugOut.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "faces/WarWindows.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"

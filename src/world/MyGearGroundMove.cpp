@@ -7,7 +7,7 @@
 #include "engine/EffectInstance.h"
 #include "engine/ObjectModelMap.h"
 #include "net/MessageTypes.h"
-#include "ui/MessageBoxManager.h"
+#include "interface/MessageBoxManager.h"
 #include "world/EffectNode.h"
 #include "world/MyGearInternal.h"
 #include "world/Scene.h"

@@ -12,7 +12,7 @@
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
 #include "world/SkillManager.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 
 #include <cstdio>
 

@@ -9,7 +9,7 @@
 #include "engine/MapObject.h"
 #include "engine/ObjectModelMap.h"
 #include "net/MessageTypes.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "faces/CityWindows.h"
 #include "world/EffectNode.h"
 #include "world/Formation.h"

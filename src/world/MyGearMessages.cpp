@@ -6,7 +6,7 @@
 
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "faces/CityWindows.h"
 #include "world/MyGearInternal.h"
 

@@ -8,7 +8,7 @@
 #include "data/MapInfoHelpers.h"
 #include "engine/ObjectModelMap.h"
 #include "engine/SoundManager.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "faces/WarWindows.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"

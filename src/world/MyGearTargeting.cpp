@@ -7,7 +7,7 @@
 #include "data/ItemStore.h"
 #include "engine/Camera.h"
 #include "net/MessageTypes.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "world/AttackCountdown.h"
 #include "world/AttackManager.h"
 #include "world/MyGearInternal.h"

@@ -11,7 +11,7 @@
 #include "engine/ItemEffectList.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "faces/Faces.h"
 #include "faces/ItemWindows.h"
 #include "ui/MessageList.h"

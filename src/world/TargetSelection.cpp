@@ -12,7 +12,7 @@
 #include "data/ParamFactor.h"
 #include "engine/Camera.h"
 #include "engine/SoundManager.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "faces/HudWindows.h"
 #include "world/AttackCountdown.h"
 #include "world/EffectNode.h"

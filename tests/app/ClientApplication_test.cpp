@@ -6,7 +6,7 @@
 #include "faces/Faces.h"
 #include "faces/MissionWindows.h"
 #include "platform/MessageBox.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "windows/war/Tutorial.h"
 #include "world/MyGear.h"
 #include "world/Scene.h"

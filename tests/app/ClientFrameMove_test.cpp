@@ -11,7 +11,7 @@
 #include "engine/TerrainMap.h"
 #include "handlers/ItemOperationQueues.h"
 #include "handlers/ServerHandlers.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"

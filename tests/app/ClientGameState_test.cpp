@@ -17,7 +17,7 @@
 #include <cstring>
 #include "platform/d3d/Device.h"
 #include "platform/d3d/NullBackend.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "ui/ScreenFade.h"
 #include "support/FakeWindows.h"
 #include "windows/select/CharacterSelectWindow.h"

@@ -7,7 +7,7 @@
 #include "faces/SocialWindows.h"
 #include "platform/InputTranslate.h"
 #include "ui/ImeContext.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "ui/MessageList.h"
 #include "windows/select/CharacterSelectWindow.h"
 

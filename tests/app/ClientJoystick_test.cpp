@@ -12,7 +12,7 @@
 #include "platform/GameController.h"
 #include "platform/InputTranslate.h"
 #include "platform/MessageBox.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "ui/MessageList.h"
 #include "support/FakeWindows.h"
 #include "world/MyGear.h"

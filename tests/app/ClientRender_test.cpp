@@ -18,7 +18,7 @@
 #include "platform/d3d/Device.h"
 #include "platform/d3d/Resources.h"
 #include "platform/d3d/NullBackend.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "ui/MessageList.h"
 #include "ui/TextureFont.h"
 #include "windows/select/CharacterSelectWindow.h"

@@ -6,7 +6,7 @@
 #include "DispatchProbe.h"
 #include "handlers/ConnectionHandlers.h"
 #include "handlers/ServerHandlers.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "support/FakeWindows.h"
 #include "support/FlatMaps.h"
 #include "testserver/LoginFlow.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "windows/select/CharacterSelectWindow.h"
 
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
 #include "testserver/LoginFlow.h"
-#include "ui/MessageBox.h"
+#include "interface/MessageBox.h"
 #include "windows/select/CharacterSelectWindow.h"
 
 #include <algorithm>

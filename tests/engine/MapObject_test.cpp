@@ -9,7 +9,7 @@
 #include "orvpack/ArchiveWriter.h"
 #include "platform/d3d/NullBackend.h"
 #include "support/FakeWindows.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "ui/TextLabel.h"
 #include "world/MyGear.h"
 

@@ -14,7 +14,7 @@
 #include "platform/DebugOut.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "windows/hud/GameMain.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"

@@ -3,7 +3,7 @@
 // entries, and give an option record within its ranges or none.
 
 #include "data/OptionRecords.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "ui/SettingsFile.h"
 
 #include <cstddef>

@@ -7,7 +7,7 @@
 #include "data/OptionRecords.h"
 #include "handlers/ChatHandlers.h"
 #include "handlers/ServerHandlers.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include "handlers/InfoHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "platform/Clock.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "windows/hud/ArenaOverlay.h"
 
 namespace

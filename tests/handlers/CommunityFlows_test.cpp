@@ -11,10 +11,10 @@
 #include "handlers/Reports.h"
 #include "net/CommunityRecords.h"
 #include "net/MessageTypes.h"
-#include "ui/Interface.h"
-#include "ui/MessageBox.h"
+#include "interface/Interface.h"
+#include "interface/MessageBox.h"
 #include "support/FakeWindows.h"
-#include "ui/MessageBoxManager.h"
+#include "interface/MessageBoxManager.h"
 #include "windows/social/FriendListWindow.h"
 #include "windows/social/GuildWindow.h"
 

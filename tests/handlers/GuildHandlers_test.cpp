@@ -7,7 +7,7 @@
 #include "handlers/GuildWarHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "net/CommunityRecords.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "windows/social/CommunityWindow.h"
 #include "world/OtherGear.h"
 

@@ -11,7 +11,7 @@
 #include "OwnPilot.h"
 #include "platform/DebugOut.h"
 #include "support/FakeWindows.h"
-#include "ui/MessageBoxManager.h"
+#include "interface/MessageBoxManager.h"
 #include "world/MyGear.h"
 
 #include <gtest/gtest.h>

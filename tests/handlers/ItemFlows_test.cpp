@@ -11,10 +11,10 @@
 #include "handlers/ItemOperationQueues.h"
 #include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
-#include "ui/Interface.h"
-#include "ui/MessageBox.h"
+#include "interface/Interface.h"
+#include "interface/MessageBox.h"
 #include "support/FakeWindows.h"
-#include "ui/MessageBoxManager.h"
+#include "interface/MessageBoxManager.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -10,7 +10,7 @@
 #include "handlers/EventHandlers.h"
 #include "handlers/OtherFieldHandlers.h"
 #include "handlers/ServerHandlers.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "windows/items/BazaarWindow.h"
 
 #include <algorithm>

@@ -7,9 +7,9 @@
 #include "handlers/CargoWarning.h"
 #include "handlers/QuestHandlers.h"
 #include "handlers/ServerHandlers.h"
-#include "ui/Interface.h"
-#include "ui/MessageBox.h"
-#include "ui/MessageBoxManager.h"
+#include "interface/Interface.h"
+#include "interface/MessageBox.h"
+#include "interface/MessageBoxManager.h"
 
 namespace
 {

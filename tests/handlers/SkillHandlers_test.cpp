@@ -10,7 +10,7 @@
 #include "data/InfoRecords.h"
 #include "engine/ItemEffectList.h"
 #include "world/Scene.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "windows/items/BazaarWindow.h"
 #include "world/OtherGear.h"
 #include "world/SkillFixture.h"

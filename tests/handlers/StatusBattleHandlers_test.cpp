@@ -13,7 +13,7 @@
 #include "handlers/CharacterStatusHandlers.h"
 #include "handlers/DuelHandlers.h"
 #include "handlers/ServerHandlers.h"
-#include "ui/MessageBox.h"
+#include "interface/MessageBox.h"
 #include "windows/social/FriendListWindow.h"
 #include "world/AttackManager.h"
 #include "world/DropItem.h"

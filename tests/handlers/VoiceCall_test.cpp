@@ -11,7 +11,7 @@
 #include "platform/Messages.h"
 #include "platform/VoiceChild.h"
 #include "platform/Window.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "voicestandin/VoiceStandIn.h"
 #include "world/Formation.h"
 

@@ -2,7 +2,7 @@
 // order and as system lines, once it does; waiting lines are cut on whole characters and bounded.
 #include "ui/MessageList.h"
 
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "support/FakeWindows.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "handlers/LoginHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "world/CityPilot.h"
 #include "world/OtherGear.h"
 

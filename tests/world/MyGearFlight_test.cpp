@@ -5,7 +5,7 @@
 
 #include "engine/CinemaPath.h"
 #include "engine/Keyboard.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "ui/MessageList.h"
 #include "platform/InputTranslate.h"
 #include "faces/SocialWindows.h"

@@ -12,7 +12,7 @@
 #include "platform/Cursor.h"
 #include "platform/GameController.h"
 #include "platform/InputTranslate.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "world/OtherGear.h"
 
 namespace

@@ -27,7 +27,7 @@
 #include "faces/SocialWindows.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/FriendListWindow.h"
-#include "ui/MessageBoxManager.h"
+#include "interface/MessageBoxManager.h"
 #include "world/MyGear.h"
 
 #include <gtest/gtest.h>

@@ -27,7 +27,7 @@
 #include "support/ScopedContentDir.h"
 #include "support/ScratchDir.h"
 #include "support/SoundFixtures.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "support/FakeWindows.h"
 
 #include <algorithm>

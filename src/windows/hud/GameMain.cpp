@@ -8,7 +8,7 @@
 #include "net/CharacterInfo.h"
 #include "ui/ImageButton.h"
 #include "ui/ImageSources.h"
-#include "ui/MessageBoxManager.h"
+#include "interface/MessageBoxManager.h"
 #include "ui/MessageList.h"
 #include "ui/OwnedWindowSteps.h"
 #include "ui/TextureFont.h"

@@ -5,7 +5,7 @@
 
 #include "app/GameState.h"
 #include "ui/ImageButton.h"
-#include "ui/MessageBoxManager.h"
+#include "interface/MessageBoxManager.h"
 #include "ui/OwnedWindowSteps.h"
 #include "ui/UIImage.h"
 #include "windows/StandInWindow.h"

@@ -17,7 +17,7 @@
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "world/MyGear.h"
 #include "world/Scene.h"
 

@@ -4,8 +4,8 @@
 
 #include "app/AppServices.h"
 #include "app/GameState.h"
-#include "ui/Interface.h"
-#include "ui/MessageBoxManager.h"
+#include "interface/Interface.h"
+#include "interface/MessageBoxManager.h"
 #include "windows/StandInWindow.h"
 #include "windows/city/SystemWindows.h"
 #include "windows/hud/GameMainInternal.h"

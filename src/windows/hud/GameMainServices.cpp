@@ -7,7 +7,7 @@
 #include "faces/Faces.h"
 #include "net/CharacterInfo.h"
 #include "ui/ImageButton.h"
-#include "ui/MessageBoxManager.h"
+#include "interface/MessageBoxManager.h"
 #include "ui/UIImage.h"
 #include "windows/StandInWindow.h"
 #include "windows/hud/GameMainInternal.h"

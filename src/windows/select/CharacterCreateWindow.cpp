@@ -17,7 +17,7 @@
 #include "ui/UIImage.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/select/SelectWindowCommon.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 
 #include <cstdio>
 #include <cstring>

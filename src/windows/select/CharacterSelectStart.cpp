@@ -17,7 +17,7 @@
 #include "net/MessageTypes.h"
 #include "net/RequestLock.h"
 #include "platform/Messages.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "ui/UIImage.h"
 #include "world/MyGear.h"
 

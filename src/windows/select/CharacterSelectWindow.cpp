@@ -9,7 +9,7 @@
 #include "platform/Messages.h"
 #include "ui/ImageCache.h"
 #include "ui/ImageSources.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "ui/TextInput.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"

@@ -6,7 +6,7 @@
 
 #include "net/CharacterInfo.h"
 #include "platform/D3DTypes.h"
-#include "ui/MessageBoxManager.h"
+#include "interface/MessageBoxManager.h"
 #include "ui/UIWindow.h"
 #include "windows/select/CharacterCreateWindow.h"
 #include "windows/select/SelectScene.h"

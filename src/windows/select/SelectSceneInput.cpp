@@ -7,7 +7,7 @@
 #include "platform/Messages.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/select/SelectSceneMath.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 
 #include <cmath>
 

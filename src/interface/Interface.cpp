@@ -1,6 +1,6 @@
 // The interface manager's life cycle and its routing of ticks, drawing and window messages by
 // game state.
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 
 #include "app/AppServices.h"
 #include "app/GameState.h"
@@ -11,9 +11,9 @@
 #include "platform/Messages.h"
 #include "ui/ImageCache.h"
 #include "ui/ImageSequence.h"
-#include "ui/InterfaceFaces.h"
-#include "ui/InterfaceInternal.h"
-#include "ui/LoadingScreen.h"
+#include "interface/InterfaceFaces.h"
+#include "interface/InterfaceInternal.h"
+#include "interface/LoadingScreen.h"
 #include "ui/OwnedWindowSteps.h"
 #include "ui/ScreenFade.h"
 #include "ui/SettingsFile.h"

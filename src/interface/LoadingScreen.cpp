@@ -1,11 +1,11 @@
-#include "ui/LoadingScreen.h"
+#include "interface/LoadingScreen.h"
 
 #include "app/AppServices.h"
 #include "app/GameState.h"
 #include "core/Sha256.h"
 #include "data/GameData.h"
 #include "net/MessageTypes.h"
-#include "ui/LoadingScreenHost.h"
+#include "interface/LoadingScreenHost.h"
 #include "ui/UIImage.h"
 #include "world/MyGear.h"
 #include "world/Scene.h"

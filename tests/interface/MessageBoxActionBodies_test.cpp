@@ -1,10 +1,10 @@
 // The item, trade, shop, warehouse, social, city-war and quest box actions: the exact bytes the
 // scripted test server receives, the window calls they make, and the rulings on vanished items,
 // passwords, choice boxes and file names.
-#include "ui/MessageBox.h"
+#include "interface/MessageBox.h"
 #include "handlers/ServerHandlers.h"
 #include "handlers/VoiceHandlers.h"
-#include "ui/MessageBoxManager.h"
+#include "interface/MessageBoxManager.h"
 
 #include "BoxBodyBytes.h"
 #include "app/AppServices.h"
@@ -27,7 +27,7 @@
 #include "world/SkillManager.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "data/OptionRecords.h"
 
 #include <cstring>

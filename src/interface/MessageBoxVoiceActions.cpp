@@ -1,6 +1,6 @@
 // The actions of the voice-call, revival-card, skill-consent, quest-warp and duel boxes. The voice
 // program hears them on its private channel (CClientApplication::SendVoiceCommand).
-#include "ui/MessageBoxActionsInternal.h"
+#include "interface/MessageBoxActionsInternal.h"
 
 #include "app/AppServices.h"
 #include "app/ClientApplication.h"
@@ -13,7 +13,7 @@
 #include "faces/HudWindows.h"
 #include "faces/SocialWindows.h"
 #include "net/CommunityRecords.h"
-#include "ui/MessageBox.h"
+#include "interface/MessageBox.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"

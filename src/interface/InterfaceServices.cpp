@@ -1,14 +1,14 @@
 // Small services of the interface manager: the server's shutdown countdown, the follow-up of an
 // image sequence, the chat lines kept across a rebuild of the in-game windows, the announcer's
 // forwarders and the queries.
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 
 #include "app/AppServices.h"
 #include "app/GameState.h"
 #include "data/QuestManager.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
-#include "ui/InterfaceFaces.h"
+#include "interface/InterfaceFaces.h"
 #include "ui/MessageList.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"

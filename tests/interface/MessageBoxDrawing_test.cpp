@@ -1,9 +1,9 @@
 // Drawing a message box: the nine frame pieces, the close button and the two buttons where the box
 // lies, on the null backend and, once, through the GL backend.
-#include "ui/MessageBox.h"
-#include "ui/MessageBoxManager.h"
+#include "interface/MessageBox.h"
+#include "interface/MessageBoxManager.h"
 
-#include "UiFixture.h"
+#include "ui/UiFixture.h"
 #include "support/GlScene.h"
 #include "support/FakeWindows.h"
 #include "world/MyGear.h"

@@ -8,7 +8,7 @@
 #include "data/OptionRecords.h"
 #include "platform/ContentPath.h"
 #include "support/ScratchDir.h"
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 #include "ui/SettingsFile.h"
 #include "world/MyGear.h"
 

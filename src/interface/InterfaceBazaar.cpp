@@ -1,6 +1,6 @@
 // The personal-shop windows that the interface owns, the placeholder picture of privileged
 // pilots, and small services around the city's buildings and the take-off.
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 
 #include "app/AppServices.h"
 #include "app/GameState.h"
@@ -9,7 +9,7 @@
 #include "net/CharacterInfo.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
-#include "ui/InterfaceFaces.h"
+#include "interface/InterfaceFaces.h"
 #include "ui/MessageList.h"
 #include "windows/GameWindowSet.h"
 #include "world/CityPilot.h"

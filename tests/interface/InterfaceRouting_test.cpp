@@ -1,7 +1,7 @@
 // The interface manager's routing: ticks, drawing and messages by game state, the window layers
 // front to back and back to front, and the hot keys of the field.
 #include "InterfaceFixture.h"
-#include "UiFixture.h"
+#include "ui/UiFixture.h"
 
 #include "handlers/ServerHandlers.h"
 #include "platform/InputTranslate.h"
@@ -10,9 +10,9 @@
 #include "support/FakeWindows.h"
 #include "ui/ImageCache.h"
 #include "ui/ImageSequence.h"
-#include "ui/LoadingScreen.h"
-#include "ui/MessageBox.h"
-#include "ui/MessageBoxManager.h"
+#include "interface/LoadingScreen.h"
+#include "interface/MessageBox.h"
+#include "interface/MessageBoxManager.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/Scene.h"
 

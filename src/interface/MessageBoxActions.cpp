@@ -1,7 +1,7 @@
 // The actions of the box types. Boxes whose action is one message built from the box's own values,
 // or one call into a window, are rows of kMessageActions; the others have their own functions in
 // kCustomActions. Windows are reached through their faces.
-#include "ui/MessageBoxActions.h"
+#include "interface/MessageBoxActions.h"
 
 #include "app/AppServices.h"
 #include "app/ClientApplication.h"
@@ -15,13 +15,13 @@
 #include "faces/ShopWindows.h"
 #include "faces/SocialWindows.h"
 #include "handlers/ItemOperationQueues.h"
-#include "ui/MessageBoxActionsInternal.h"
+#include "interface/MessageBoxActionsInternal.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
-#include "ui/Interface.h"
-#include "ui/MessageBox.h"
-#include "ui/MessageBoxManager.h"
+#include "interface/Interface.h"
+#include "interface/MessageBox.h"
+#include "interface/MessageBoxManager.h"
 #include "ui/MessageList.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/Scene.h"

@@ -1,6 +1,6 @@
 // The settings files: "setupinfo.ver" (key=value lines), "option.sys" (the 140-byte option
 // record) and the character's "%u.env", with their defaults and ranges.
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 
 #include "app/AppServices.h"
 #include "core/ByteReader.h"

@@ -1,8 +1,8 @@
 // Message boxes: kinds by type, the opening rules, sizes and button places, keys and the mouse,
 // countdowns, refused invitations, and the bytes each confirming action sends.
-#include "ui/MessageBox.h"
-#include "ui/MessageBoxManager.h"
-#include "ui/MessageBoxTypes.h"
+#include "interface/MessageBox.h"
+#include "interface/MessageBoxManager.h"
+#include "interface/MessageBoxTypes.h"
 
 #include "InterfaceFixture.h"
 #include "support/FakeWindows.h"

@@ -1,5 +1,5 @@
 // The actions of the city-war, nation, arena, quest, joystick-file and music-player boxes.
-#include "ui/MessageBoxActionsInternal.h"
+#include "interface/MessageBoxActionsInternal.h"
 
 #include "app/AppServices.h"
 #include "core/DateTime.h"
@@ -11,8 +11,8 @@
 #include "faces/HudWindows.h"
 #include "faces/WarWindows.h"
 #include "net/FieldSocketManager.h"
-#include "ui/Interface.h"
-#include "ui/MessageBox.h"
+#include "interface/Interface.h"
+#include "interface/MessageBox.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 

@@ -1,7 +1,7 @@
 // The bytes each confirming or cancelling box action sends, as the scripted test server receives
 // them on the field and IM connections.
-#include "ui/MessageBox.h"
-#include "ui/MessageBoxManager.h"
+#include "interface/MessageBox.h"
+#include "interface/MessageBoxManager.h"
 
 #include "BoxBodyBytes.h"
 #include "net/FieldSocketManager.h"

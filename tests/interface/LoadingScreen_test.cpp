@@ -1,14 +1,14 @@
 // The loading screen: the pictures it takes from "load.tex", where it draws them, the login and
 // map-entry steps its tick drives, and the map file report.
-#include "ui/LoadingScreen.h"
+#include "interface/LoadingScreen.h"
 
-#include "UiFixture.h"
+#include "ui/UiFixture.h"
 #include "app/GameState.h"
 #include "world/Scene.h"
 #include "core/Sha256.h"
 #include "net/MessageTypes.h"
 #include "support/ScopedContentDir.h"
-#include "ui/LoadingScreenHost.h"
+#include "interface/LoadingScreenHost.h"
 #include "ui/UIImage.h"
 #include "world/MyGear.h"
 

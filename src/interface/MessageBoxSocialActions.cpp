@@ -1,6 +1,6 @@
 // The actions of the formation, guild, friend-list and chat-room boxes that need more than one
 // message built from the box's values.
-#include "ui/MessageBoxActionsInternal.h"
+#include "interface/MessageBoxActionsInternal.h"
 
 #include "app/AppServices.h"
 #include "faces/Faces.h"
@@ -8,8 +8,8 @@
 #include "faces/SocialWindows.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
-#include "ui/MessageBox.h"
-#include "ui/MessageBoxManager.h"
+#include "interface/MessageBox.h"
+#include "interface/MessageBoxManager.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 

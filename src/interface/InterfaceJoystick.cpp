@@ -1,6 +1,6 @@
 // The joystick configuration in "setupinfo.ver", the key file of the joystick's bindings, and the
 // key map through which the joystick stands in for keyboard keys and drives its own actions.
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 
 #include "app/AppServices.h"
 #include "core/GbkText.h"

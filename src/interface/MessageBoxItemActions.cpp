@@ -1,7 +1,7 @@
 // The actions of the item, trade, shop, warehouse, laboratory, item-use and cash-shop boxes.
 // Item boxes keep the item's unique number (extra1 low half, extra2 high half) and look the item
 // up again on confirmation: an item sold, used or moved meanwhile closes the box with nothing sent.
-#include "ui/MessageBoxActionsInternal.h"
+#include "interface/MessageBoxActionsInternal.h"
 
 #include "app/AppServices.h"
 #include "app/ClientApplication.h"
@@ -18,8 +18,8 @@
 #include "handlers/ItemOperationQueues.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
-#include "ui/Interface.h"
-#include "ui/MessageBox.h"
+#include "interface/Interface.h"
+#include "interface/MessageBox.h"
 #include "world/OtherGear.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // The in-game window layers: the stacking order of the windows that overlap, the dispatch of
 // messages front to back after the hot keys, and the drawing back to front with the overlays.
-#include "ui/Interface.h"
+#include "interface/Interface.h"
 
 #include "app/AppServices.h"
 #include "app/GameState.h"
@@ -9,8 +9,8 @@
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/ImageCache.h"
-#include "ui/InterfaceFaces.h"
-#include "ui/InterfaceInternal.h"
+#include "interface/InterfaceFaces.h"
+#include "interface/InterfaceInternal.h"
 #include "world/MyGear.h"
 #include "world/Scene.h"
 

@@ -1,4 +1,4 @@
-#include "ui/MessageBoxTypes.h"
+#include "interface/MessageBoxTypes.h"
 
 #include <array>
 #include <initializer_list>
