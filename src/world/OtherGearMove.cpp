@@ -219,7 +219,11 @@ void COtherGear::FrameMove(float dt)
         AppRequestOtherRenderInfo(m_Record.ClientIndex);
         m_fRenderInfoTimer = 1.0f;
     }
-    if (groupA) ApplyOrientation(dt, v);
+    // A wingman in formation flight is placed in its slot by the own formation; the glide toward
+    // its last server position would pull it out again.
+    const bool placedByFormation = m_nFormationNumber != 0 && g_pMyGear && g_pMyGear->m_pFormation &&
+                                   g_pMyGear->m_pFormation->FindFlyingMember(m_Record.CharacterUniqueNumber, 0);
+    if (groupA && !placedByFormation) ApplyOrientation(dt, v);
 
     auto forgetOwnTarget = [&] { ForgetAsOwnTarget(); };
     switch (m_nUnitState)

@@ -247,6 +247,14 @@ TEST_F(OwnFormation, AMemberInPositionFliesInItsSlotAndPlacesTheOthers)
     EXPECT_EQ(wing->m_vPos, D3DXVECTOR3(1020, 200, 985)) << "shape 1, slot 1";
     EXPECT_EQ(wing->m_vForward, leader->m_vForward);
     EXPECT_EQ(Formation().FindFlyingMemberByClientIndex(0x161), Formation().FindMember(602));
+    // Its own frame leaves a placed wing in its slot, whatever it was gliding toward before.
+    wing->m_vVelocity = D3DXVECTOR3(40, 0, 0);
+    wing->m_vServerPos = D3DXVECTOR3(0, 0, 0);
+    wing->m_vForwardTarget = D3DXVECTOR3(1, 0, 0);
+    app->SetElapsed(0.5f);
+    wing->Tick();
+    EXPECT_EQ(wing->m_vPos, D3DXVECTOR3(1020, 200, 985));
+    EXPECT_EQ(wing->m_vForward, leader->m_vForward);
 
     // A wing elsewhere is not placed.
     Formation().OnMemberRejoined(
