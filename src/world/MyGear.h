@@ -589,6 +589,9 @@ public:
     float m_fLandingRequestCooldown = 2.0f; // counted down by the frame update
     float m_fTakeoffSpeedFactor = 0.0f;
     int32_t m_bViewRestore = 0;
+    // Follows the own formation's leader in formation flight: 1 boosting with it, 2 braking, -1 its
+    // high-word boost.
+    int32_t m_nFormationFlightMode = 0;
     int32_t m_bLandedThisFrame = 0;
     float m_fLandingZoneTimer = 0.0f;
     int32_t m_bLanded = 0; // the server confirmed the landing; cleared at take-off
