@@ -488,6 +488,7 @@ public:
     int32_t m_nThrottle = THROTTLE_BRAKE;
     int32_t m_nBoosterHold = -1; // the booster gauge drains only while this is -1
     BYTE m_bySkillMode = 0;      // flight mode: 1 and 3 while a multi-target skill runs, 2 in siege
+    int32_t m_bDisplaySkillOn = 0; // skill 7833040 runs; its effects and the radar read it
     int32_t m_bCinema = 0;
     int32_t m_bLandingCinema = 0;
     int32_t m_bObserverMode = 0;

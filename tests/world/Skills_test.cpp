@@ -590,3 +590,26 @@ TEST_F(OwnSkills, StartingASkillStillInItsReuseWaitShowsTheWait)
     EXPECT_EQ(skill->m_nState, SKILL_STATE_ENDED);
     EXPECT_TRUE(Listed(skill));
 }
+
+TEST_F(OwnSkills, StealthEmptiesTheWeaponsTargetListsAndTheDisplaySkillSetsItsFlagWhileItRuns)
+{
+    gear->m_pPrimaryAttack = std::make_unique<CAttackManager>(nullptr, nullptr, 5.0f, 0);
+    gear->m_pSecondaryAttack = std::make_unique<CAttackManager>(nullptr, nullptr, 5.0f, 0);
+    for (CAttackManager* weapon : {gear->m_pPrimaryAttack.get(), gear->m_pSecondaryAttack.get()})
+        weapon->m_Targets = {0x150, 0x151};
+    CSkill* stealth = Own(7803031, SKILL_KIND_DURATION);
+    stealth->Activate();
+    EXPECT_TRUE(gear->m_pPrimaryAttack->m_Targets.empty());
+    EXPECT_TRUE(gear->m_pSecondaryAttack->m_Targets.empty());
+    EXPECT_EQ(gear->m_bWeaponsEnabled, 0);
+    stealth->SetState(SKILL_STATE_ENDED);
+    EXPECT_EQ(gear->m_bWeaponsEnabled, 1);
+
+    CSkill* display = Own(7833041, SKILL_KIND_DURATION);
+    display->Activate();
+    EXPECT_EQ(gear->m_bDisplaySkillOn, 1);
+    display->SetState(SKILL_STATE_ENDED);
+    EXPECT_EQ(gear->m_bDisplaySkillOn, 0);
+    gear->m_pPrimaryAttack.reset();
+    gear->m_pSecondaryAttack.reset();
+}
