@@ -432,6 +432,37 @@ TEST_F(OwnSkills, APickWithinFiftyPixelsOfTheOwnCraftTargetsItElseTheSkillIsCanc
     }
 }
 
+TEST_F(OwnSkills, APickTakesTheNearestCraftDrawnOnTheScreenAndVisible)
+{
+    gear->m_nScreenX = -1000; // the own craft is off the screen
+    const struct
+    {
+        uint16_t index;
+        int screenX;
+        int alpha;
+    } crafts[] = {
+        {0x0301, 430, 255}, // on the screen, 30 from the cursor
+        {0x0302, 410, 0},   // nearer, but invisible
+        {0x0303, -5, 255},  // in sight and near the cursor, but its point is off the screen
+    };
+    for (const auto& c : crafts)
+    {
+        COtherGear* craft = g_pScene->m_OtherGears[c.index] = MakeUnit<COtherGear>(c.index).release();
+        craft->m_nScreenX = c.screenX;
+        craft->m_nScreenY = 150;
+        craft->m_nAlpha = c.alpha;
+        craft->m_bInSight = c.index == 0x0303;
+    }
+    CSkill* skill = Own(7811041, SKILL_KIND_TIMED, [](ITEM_INFO& i) { SetSkillKind(i, SKILL_KIND_TIMED, 1); });
+    Skills().UseSkill(skill);
+    gear->m_ptCursor = POINT{400, 150};
+    EXPECT_EQ(Skills().CheckTarget(), 1);
+    EXPECT_EQ(Skills().m_nTargetIndex, 0x0301);
+    gear->m_ptCursor = POINT{20, 150};
+    Skills().UseSkill(Own(7811051, SKILL_KIND_TIMED, [](ITEM_INFO& i) { SetSkillKind(i, SKILL_KIND_TIMED, 1); }));
+    EXPECT_EQ(Skills().CheckTarget(), 0) << "a craft whose point is off the screen is not picked";
+}
+
 TEST_F(OwnSkills, ASkillInUseKeepsItsTimedEntryUntilItEnds)
 {
     // Keeps the entries it is given, as the window does.
