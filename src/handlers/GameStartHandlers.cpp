@@ -306,13 +306,9 @@ void CGameStartHandlers::OnFieldMapLoaded()
         g_pMyGear->m_PrimaryTarget.Clear();
         g_pMyGear->m_SecondaryTarget.Clear();
         g_pMyGear->ChangeBodyCondition(kDyingBodyCondition, 0);
-        const uint16_t own = g_pMyGear->m_Character.ClientIndex;
-        for (const auto& [bits, set] : {std::pair<uint32_t, uint32_t>{0x2000, 0}, {0x4000, 0}, {0x8000, 1}})
-        {
-            const uint32_t body[4] = {own, set, bits, 0};
-            if (m_pFieldSocketManager)
-                m_pFieldSocketManager->SendMsg(T_FC_CHARACTER_CHANGE_BODYCONDITION, body, sizeof(body));
-        }
+        m_App.SendChangeBodyCondition(0x2000, 0, 0);
+        m_App.SendChangeBodyCondition(0x4000, 0, 0);
+        m_App.SendChangeBodyCondition(0x8000, 0, 1);
         g_pMyGear->OnDead();
         g_pMyGear->m_fWreckValue = kDeadStateValue;
     }
