@@ -296,3 +296,38 @@ TEST_F(LoginFlow, APilotEnteringDeadReportsOnlyTheSwitchOnOfItsDeathMark)
         EXPECT_EQ(report.substr(std::string("field: T_FC_CHARACTER_CHANGE_BODYCONDITION").size() + 8 * 3, 3), switchOn)
             << report;
 }
+
+TEST_F(LoginFlow, APilotStartingOnFootEntersItsMapAsACityAndAsksForItsBuildings)
+{
+    TEST_SERVER_OPTIONS options;
+    options.loginFlow = true;
+    options.pilotsOnFoot = true;
+    StartServer(options);
+    int phase = 0;
+    Run(
+        [&](CTestApplication& app)
+        {
+            NoteState(app);
+            CCharacterSelectWindow* select = g_pCharacterSelectWindow;
+            if (phase == 0)
+            {
+                if (app.GetGameState() != GAME_STATE_SELECT || !select ||
+                    select->m_Records[0].CharacterUniqueNumber != kAsterNumber)
+                    return;
+                StartWithFirstPilot(app);
+                phase = 1;
+                return;
+            }
+            if (app.GetGameState() != GAME_STATE_CITY) return;
+            Close(app);
+        });
+    ASSERT_FALSE(timedOut) << "stopped in phase " << phase;
+    EXPECT_EQ(states.back(), GAME_STATE_CITY);
+    // The building list of the map and channel, then the landing on the city's spot.
+    orv::ByteWriter buildings;
+    buildings.write(uint16_t{2001}).write(uint16_t{0}); // the sample pilots play channel 0
+    orv::ByteWriter landing;
+    landing.write(uint16_t{2400}).write(uint16_t{19}).write(uint16_t{2400});
+    EXPECT_TRUE(server->WaitForLog(LogLine("field", "T_FC_CITY_GET_BUILDING_LIST", buildings.bytes()), 3000));
+    EXPECT_TRUE(server->WaitForLog(LogLine("field", "T_FC_MOVE_LANDING_DONE", landing.bytes()), 3000));
+}
