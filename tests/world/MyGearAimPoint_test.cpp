@@ -214,3 +214,44 @@ TEST_F(OwnCraftTest, AHeldAimSnapsToTheLockedUnitWithinFiftyPixelsAndFromBelowSt
     }
     gear->m_PrimaryTarget.Clear();
 }
+
+TEST_F(OwnCraftTest, AtTheMapEdgeTheCraftTurnsBackTowardTheSideItFacesAndShowsTheEdgeNotice)
+{
+    UseTerrain(64, 64, [](float, float) { return 0.0f; }); // W = H = 63 tiles of 40 units
+    const int w = static_cast<int>(GetAppBackBufferWidth());
+    const struct
+    {
+        D3DXVECTOR3 pos, forward;
+        float upY;
+        bool turns;
+        float kind;
+        int cursorX;
+    } cases[] = {
+        {{40.0f, 100.0f, 1000.0f}, {0.0f, 0.0f, 1.0f}, 1.0f, true, 5.0f, w / 2 + w * 100 / 800},   // west edge
+        {{40.0f, 100.0f, 1000.0f}, {0.0f, 0.0f, -1.0f}, 1.0f, true, 4.0f, w / 2 - w * 100 / 800},  // west, facing south
+        {{40.0f, 100.0f, 1000.0f}, {0.0f, 0.0f, 1.0f}, -1.0f, true, 4.0f, w / 2 + w * 100 / 800},  // upside down
+        {{1000.0f, 100.0f, 40.0f}, {1.0f, 0.0f, 0.0f}, 1.0f, true, 4.0f, w / 2 - w * 100 / 800},   // south edge
+        {{2530.0f, 100.0f, 1000.0f}, {0.0f, 0.0f, 1.0f}, 1.0f, true, 4.0f, w / 2 - w * 100 / 800}, // east edge
+        {{1000.0f, 100.0f, 2530.0f}, {1.0f, 0.0f, 0.0f}, 1.0f, true, 5.0f, w / 2 + w * 100 / 800}, // north edge
+        {{400.0f, 100.0f, 1000.0f}, {0.0f, 0.0f, 1.0f}, 1.0f, false, 0.0f, 0},                     // near: notice only
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.pos.x << ',' << c.pos.z << " up " << c.upY);
+        TakeFaceCalls();
+        gear->m_vPos = c.pos;
+        gear->m_vForward = c.forward;
+        gear->m_vUp = D3DXVECTOR3(0.0f, c.upY, 0.0f);
+        gear->m_fTurnKind = 0.0f;
+        gear->m_bEdgeTurn = 0;
+        gear->TurnBackAtMapEdge(0.0f);
+        EXPECT_EQ(gear->m_bEdgeTurn, c.turns ? 1 : 0);
+        EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IHudWindows::ShowCenterNotice"), 1) << "within eleven tiles of an edge";
+        if (!c.turns) continue;
+        EXPECT_EQ(gear->m_fTurnKind, c.kind);
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        ScreenToClient(app->GetWindow(), &cursor);
+        EXPECT_EQ(cursor.x, c.cursorX);
+    }
+}
