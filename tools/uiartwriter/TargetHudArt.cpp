@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 namespace uiart
 {
@@ -17,7 +18,7 @@ namespace
 // RGBA pixels from a function of the pixel; a zero alpha leaves the pixel clear.
 struct TARGET_ART
 {
-    const char* name;
+    std::string name;
     int width;
     int height;
     std::function<uint32_t(int x, int y)> argb; // 0xAARRGGBB

@@ -94,6 +94,7 @@ public:
     const std::vector<LOCK_MARK>& GetLockMarks() const { return m_LockMarks; }
     CMonsterInfoBar* GetMonsterInfoBar() const { return m_pMonsterInfoBar.get(); }
     const D3DXVECTOR3& GetMarkedPosition() const { return m_vMarkedPosition; }
+    const CTextureFont* GetDistanceFont() const { return m_pDistanceFont.get(); }
 
 private:
     // Where an arrow toward a world point sits on screen and how it is turned; false when its
