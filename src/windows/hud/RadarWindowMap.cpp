@@ -75,7 +75,7 @@ bool RadarInBounds(float x, float y)
     return x >= 0.0f && x <= kRadarMapRight && y >= 0.0f && y <= kRadarMapBottom;
 }
 
-int OwnMapNumber()
+int RadarOwnMapNumber()
 {
     return g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
 }
@@ -132,7 +132,7 @@ CUIImage* CRadarWindow::CurrentMapImage(bool& cityRule) const
 void CRadarWindow::UnitMapPoint(const CUnit& unit, bool cityRule, bool quarter, float& x, float& y) const
 {
     x = y = 0.0f;
-    const int map = OwnMapNumber();
+    const int map = RadarOwnMapNumber();
     if (cityRule)
         (quarter ? CityMapToPixelQuarter : CityMapToPixel)(map, unit.m_vPos.x, unit.m_vPos.z, x, y);
     else
@@ -342,7 +342,7 @@ void CRadarWindow::BuildQuestMarkers()
 {
     m_QuestMarkers.clear();
     if (!g_pQuestManager || !g_pMyGear) return;
-    const int map = OwnMapNumber();
+    const int map = RadarOwnMapNumber();
     auto add = [&](const CQuestInfo& quest, const QUEST_AREA& area, int32_t monsterNumber) {
         if (area.MapIndex != map || area.X <= 0 || area.Y <= 0) return;
         auto marker = std::make_unique<QUEST_MAP_MARKER>();

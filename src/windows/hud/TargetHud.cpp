@@ -46,7 +46,7 @@ const ITutorial* TargetHudTutorial()
     return tutorial && tutorial->IsRunning() ? tutorial : nullptr;
 }
 
-void DrawScaled(CUIImage* image, float x, float y, float scale)
+void TargetHudDrawScaled(CUIImage* image, float x, float y, float scale)
 {
     if (!image) return;
     image->SetScale(scale, scale);
@@ -219,7 +219,7 @@ void CTargetHud::DrawLockBrackets(int x, int y, int spacing)
     const int d = spacing;
     const POINT places[4] = {{a - d - 1, b - 1}, {a + d + 1, b - 1}, {a, b - d - 1}, {a, b + d}};
     for (int i = 0; i < 4; ++i)
-        DrawScaled(m_pLockBrackets[i].get(), static_cast<float>(places[i].x), static_cast<float>(places[i].y), s);
+        TargetHudDrawScaled(m_pLockBrackets[i].get(), static_cast<float>(places[i].x), static_cast<float>(places[i].y), s);
     if (targethud::OwnPilotNeutral())
         DrawImageAt(m_pNeutralLockHint.get(), static_cast<float>(a + d + 60), static_cast<float>(b + 17));
 }
@@ -263,7 +263,7 @@ void CTargetHud::Render()
                           std::fabs(static_cast<float>(m_ptTarget.y - cy)) < g;
     m_nReticleState = onTarget ? CURSOR_RED : CURSOR_BLUE;
     if (own->IsAGear() && own->GetSteeringMode() != 1) return;
-    DrawScaled(m_pCentreReticles[onTarget ? 1 : 0].get(), static_cast<float>(cx) - g, static_cast<float>(cy) - g, s);
+    TargetHudDrawScaled(m_pCentreReticles[onTarget ? 1 : 0].get(), static_cast<float>(cx) - g, static_cast<float>(cy) - g, s);
 }
 
 void CTargetHud::DrawReticle(CUIImage* image, int x, int y, float spinRate, bool hint)

@@ -32,43 +32,43 @@ using targethud::Width;
 namespace
 {
 constexpr DWORD kMarkerTextColour = 0xDEDEDE;
-constexpr uint8_t kAccountPrivileged = 0x80;
-constexpr uint8_t kAccountStaffName = 0x10;
-constexpr float kNationMonsterReach = 1300.0f;
+constexpr uint8_t kMarkerAccountPrivileged = 0x80;
+constexpr uint8_t kMarkerAccountStaffName = 0x10;
+constexpr float kMarkerNationMonsterReach = 1300.0f;
 // The lesson that teaches the target's edge arrow.
-constexpr int kArrowLesson = 9;
+constexpr int kMarkerArrowLesson = 9;
 
-CUITextLabel* NameLabelOf(const CUnit& unit)
+CUITextLabel* MarkerNameLabelOf(const CUnit& unit)
 {
     return unit.m_pLabelNode ? dynamic_cast<CUITextLabel*>(unit.m_pLabelNode->m_pChild) : nullptr;
 }
 
-bool OnScreen(const CUnit& unit)
+bool MarkerOnScreen(const CUnit& unit)
 {
     return unit.m_nScreenX > 0 && unit.m_nScreenX < Width() && unit.m_nScreenY > 0 && unit.m_nScreenY < Height() &&
            unit.m_nScreenZ > 0;
 }
 
-float HealthRatio(const CMonsterUnit& monster)
+float MarkerHealthRatio(const CMonsterUnit& monster)
 {
     // A record without a maximum shows an empty bar rather than divide by it.
     return monster.m_fMaxHP > 0.0f ? static_cast<float>(monster.m_Record.CurrentHP) / monster.m_fMaxHP : 0.0f;
 }
 
-uint16_t OwnIndex()
+uint16_t MarkerOwnIndex()
 {
     return g_pMyGear ? g_pMyGear->GetClientIndex() : 0;
 }
 
 // The colour of another pilot's name: staff, the own side, or the other side.
-DWORD PilotNameColour(uint8_t influence, uint8_t account)
+DWORD MarkerPilotNameColour(uint8_t influence, uint8_t account)
 {
-    if (account & kAccountStaffName) return 0xFFA8;
+    if (account & kMarkerAccountStaffName) return 0xFFA8;
     const uint8_t own = g_pMyGear ? g_pMyGear->m_Character.InfluenceType : 0;
     return IsInfluenceMatch(own, influence, 1) ? 0xDEDEDE : 0x3232FF;
 }
 
-std::string PilotDisplayName(const COtherGear& craft, size_t limit)
+std::string MarkerPilotDisplayName(const COtherGear& craft, size_t limit)
 {
     char name[sizeof(craft.m_Record.CharacterName) + 1] = {};
     CopyGbkText(name, std::min(sizeof(name), limit + 1),
@@ -77,19 +77,19 @@ std::string PilotDisplayName(const COtherGear& craft, size_t limit)
     return GetAppDisplayName(name);
 }
 
-std::string MonsterName(const MONSTER_INFO& info)
+std::string MarkerMonsterName(const MONSTER_INFO& info)
 {
     return std::string(info.Name, strnlen(info.Name, sizeof(info.Name)));
 }
 
 // A monster fights somebody outside the pilot's formation.
-bool AttacksOutsider(const CMonsterUnit& monster)
+bool MarkerAttacksOutsider(const CMonsterUnit& monster)
 {
     const uint16_t target = monster.m_nTargetIndex;
-    return target != 0 && target != OwnIndex() && !CTargetHud::IsFormationMember(target);
+    return target != 0 && target != MarkerOwnIndex() && !CTargetHud::IsFormationMember(target);
 }
 
-void DrawScaledAt(CUIImage* image, float x, float y, float scale)
+void MarkerDrawScaled(CUIImage* image, float x, float y, float scale)
 {
     if (!image) return;
     image->SetScale(scale, scale);
@@ -143,7 +143,7 @@ POINT CTargetHud::DrawTargetEdgeArrow()
     EDGE_ARROW arrow;
     if (!ProjectEdgeArrow(target->m_vPos, arrow)) return {0, 0};
     if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>();
-        tutorial && tutorial->IsRunning() && tutorial->GetLesson() == kArrowLesson)
+        tutorial && tutorial->IsRunning() && tutorial->GetLesson() == kMarkerArrowLesson)
         tutorial->SetTargetArrowPoint(arrow.x, arrow.y);
     DrawArrowImage(m_pEdgeArrows[0].get(), arrow, 0.0f, 0.0f, 17.0f, 29.0f, 1.0f);
     if (targethud::OwnPilotNeutral())
@@ -155,7 +155,7 @@ POINT CTargetHud::DrawTargetEdgeArrow()
     const auto* gear = craft ? static_cast<const COtherGear*>(target) : nullptr;
     const std::string name = gear ? std::string(gear->m_Record.CharacterName,
                                                 strnlen(gear->m_Record.CharacterName, sizeof(gear->m_Record.CharacterName)))
-                                  : MonsterName(*monster->m_pMonsterInfo);
+                                  : MarkerMonsterName(*monster->m_pMonsterInfo);
     const float n = static_cast<float>(name.size());
     const float slide = std::fabs(std::sin(arrow.angle));
     lx = static_cast<int>(arrow.angle >= 0.0f ? static_cast<float>(lx) + 24.0f * slide
@@ -164,8 +164,8 @@ POINT CTargetHud::DrawTargetEdgeArrow()
     {
         if (gear)
             m_pNameFont->DrawText(static_cast<float>(lx), static_cast<float>(ly),
-                                  PilotNameColour(gear->m_Record.InfluenceType, static_cast<uint8_t>(gear->m_Record.Race)),
-                                  PilotDisplayName(*gear, 20).c_str());
+                                  MarkerPilotNameColour(gear->m_Record.InfluenceType, static_cast<uint8_t>(gear->m_Record.Race)),
+                                  MarkerPilotDisplayName(*gear, 20).c_str());
         else
             m_pNameFont->DrawText(static_cast<float>(lx), static_cast<float>(ly), kMarkerTextColour, name.c_str());
     }
@@ -186,12 +186,12 @@ void CTargetHud::DrawHpBar(int x, int y, float ratio)
     const float s = Scale();
     const float left = static_cast<float>(x) - (42.0f * s - 11.0f * s);
     const float top = static_cast<float>(y) - (s + 42.0f * s - 2.0f);
-    DrawScaledAt(m_pHpFrame.get(), left, top, s);
+    MarkerDrawScaled(m_pHpFrame.get(), left, top, s);
     if (!m_pHpFill) return;
     const int width = static_cast<int>(std::clamp(ratio, 0.0f, 1.0f) * 61.0f);
     if (width <= 0) return;
     m_pHpFill->SetRect(0, 0, width, 5);
-    DrawScaledAt(m_pHpFill.get(), left, top, s);
+    MarkerDrawScaled(m_pHpFill.get(), left, top, s);
 }
 
 void CTargetHud::ShowMonsterBar(const CMonsterUnit& monster, float ratio)
@@ -199,8 +199,8 @@ void CTargetHud::ShowMonsterBar(const CMonsterUnit& monster, float ratio)
     if (!m_pMonsterInfoBar || !monster.m_pMonsterInfo) return;
     m_pMonsterInfoBar->SetMode(CMonsterInfoBar::MODE_MONSTER);
     m_pMonsterInfoBar->SetHpRatio(ratio);
-    const std::string name = MonsterName(*monster.m_pMonsterInfo);
-    const bool privileged = g_pMyGear && (g_pMyGear->m_Character.Race & kAccountPrivileged);
+    const std::string name = MarkerMonsterName(*monster.m_pMonsterInfo);
+    const bool privileged = g_pMyGear && (g_pMyGear->m_Character.Race & kMarkerAccountPrivileged);
     char text[64];
     if (privileged)
         std::snprintf(text, sizeof(text), "%s(%d)", name.c_str(), static_cast<int>(monster.m_pMonsterInfo->MonsterNum));
@@ -226,7 +226,7 @@ void CTargetHud::ShowCraftBar(const COtherGear& craft)
 
 void CTargetHud::DrawUnitMarker(int isTarget, int showHealth, CUnit& unit)
 {
-    CUITextLabel* label = NameLabelOf(unit);
+    CUITextLabel* label = MarkerNameLabelOf(unit);
     const int x = unit.m_nScreenX, y = unit.m_nScreenY;
     const float s = Scale();
     const bool inSight = unit.IsInSight() != 0;
@@ -239,10 +239,10 @@ void CTargetHud::DrawUnitMarker(int isTarget, int showHealth, CUnit& unit)
             if (isTarget) ShowCraftBar(craft);
             if (label)
             {
-                const std::string name = PilotDisplayName(craft, 40);
+                const std::string name = MarkerPilotDisplayName(craft, 40);
                 const int w = label->GetWidestWidth();
                 label->RenderColored(x - w / 2, y - 25,
-                                     PilotNameColour(craft.m_Record.InfluenceType, static_cast<uint8_t>(craft.m_Record.Race)));
+                                     MarkerPilotNameColour(craft.m_Record.InfluenceType, static_cast<uint8_t>(craft.m_Record.Race)));
             }
         }
     }
@@ -253,7 +253,7 @@ void CTargetHud::DrawUnitMarker(int isTarget, int showHealth, CUnit& unit)
         if (!monster.m_pMonsterInfo) return;
         if (inSight)
         {
-            const float ratio = HealthRatio(monster);
+            const float ratio = MarkerHealthRatio(monster);
             if (isTarget) ShowMonsterBar(monster, ratio);
             if (showHealth) DrawHpBar(x, y, ratio);
             if (label)
@@ -261,7 +261,7 @@ void CTargetHud::DrawUnitMarker(int isTarget, int showHealth, CUnit& unit)
                 const int w = label->GetWidestWidth();
                 const int nx = x - w / 2, ny = static_cast<int>(static_cast<float>(y) - (42.0f * s + 14.0f));
                 label->Render(nx, ny);
-                if (AttacksOutsider(monster))
+                if (MarkerAttacksOutsider(monster))
                 {
                     DrawImageAt(m_pOutsiderMark.get(), static_cast<float>(nx - 8), static_cast<float>(ny + 2));
                     DrawImageAt(m_pOutsiderMark.get(), static_cast<float>(nx + w + 2), static_cast<float>(ny + 2));
@@ -280,8 +280,8 @@ void CTargetHud::DrawUnitMarker(int isTarget, int showHealth, CUnit& unit)
     if (!g_pMyGear->m_pPrimaryAttack || !locked) return;
     const float tx = static_cast<float>(locked->m_nScreenX);
     const float step = static_cast<float>(m_nStep);
-    DrawScaledAt(m_pAttackBrackets[1].get(), tx - 42.0f * s + step - 20.0f, static_cast<float>(y - 6), s);
-    DrawScaledAt(m_pAttackBrackets[0].get(), tx + 48.0f * s - step, static_cast<float>(y - 6), s);
+    MarkerDrawScaled(m_pAttackBrackets[1].get(), tx - 42.0f * s + step - 20.0f, static_cast<float>(y - 6), s);
+    MarkerDrawScaled(m_pAttackBrackets[0].get(), tx + 48.0f * s - step, static_cast<float>(y - 6), s);
 }
 
 void CTargetHud::RenderTargets()
@@ -297,8 +297,8 @@ void CTargetHud::RenderTargets()
         const bool onScreen = x > 30 && x < Width() - 30 && y > 20 && y < Height() - 20 && target->m_nScreenZ > 0;
         if (onScreen)
         {
-            if (monster && NameLabelOf(*target)) DrawUnitMarker(1, 1, *target);
-            else if (craft && NameLabelOf(*target) && target->IsInSight()) DrawUnitMarker(1, 0, *target);
+            if (monster && MarkerNameLabelOf(*target)) DrawUnitMarker(1, 1, *target);
+            else if (craft && MarkerNameLabelOf(*target) && target->IsInSight()) DrawUnitMarker(1, 0, *target);
         }
         else if (craft || monster)
         {
@@ -309,13 +309,13 @@ void CTargetHud::RenderTargets()
             else if (monster)
             {
                 const auto& unit = static_cast<const CMonsterUnit&>(*target);
-                ShowMonsterBar(unit, HealthRatio(unit));
+                ShowMonsterBar(unit, MarkerHealthRatio(unit));
             }
             DrawDistance(*target, p.x, p.y);
         }
     }
     CUnit* aimed = own->m_HoveredUnit.Get();
-    if (!aimed || !NameLabelOf(*aimed)) return;
+    if (!aimed || !MarkerNameLabelOf(*aimed)) return;
     if (aimed->m_nType == UNIT_TYPE_MONSTER && aimed != target) DrawUnitMarker(0, 1, *aimed);
     else if (aimed->m_nType == UNIT_TYPE_OTHER_GEAR) DrawUnitMarker(0, 0, *aimed);
 }
@@ -325,8 +325,8 @@ void CTargetHud::DrawAttackerMarks(bool party, int nx, int w, int y)
     const float s = Scale();
     CUIImage* right = m_pAttackerMarks[party ? 2 : 0].get();
     CUIImage* left = m_pAttackerMarks[party ? 3 : 1].get();
-    DrawScaledAt(right, static_cast<float>(nx + w + 3), static_cast<float>(y), s);
-    DrawScaledAt(left, static_cast<float>(nx - 16), static_cast<float>(y), s);
+    MarkerDrawScaled(right, static_cast<float>(nx + w + 3), static_cast<float>(y), s);
+    MarkerDrawScaled(left, static_cast<float>(nx - 16), static_cast<float>(y), s);
 }
 
 void CTargetHud::DrawMonsterEdgeArrow(const CMonsterUnit& monster)
@@ -355,10 +355,10 @@ void CTargetHud::RenderMonsterAggro()
     for (const auto& [index, monster] : g_pScene->m_Monsters)
     {
         if (!IsLiveUnitState(monster->m_nUnitState) || !monster->m_pMonsterInfo) continue;
-        const bool onScreen = OnScreen(*monster);
+        const bool onScreen = MarkerOnScreen(*monster);
         const bool atPilot = monster->m_nTargetIndex != 0 && monster->m_nTargetIndex == own->GetClientIndex();
         const bool atMember = monster->m_nTargetIndex != 0 && IsFormationMember(monster->m_nTargetIndex);
-        CUITextLabel* label = NameLabelOf(*monster);
+        CUITextLabel* label = MarkerNameLabelOf(*monster);
         if (onScreen && (atPilot || atMember))
         {
             if (!label) continue;
@@ -381,11 +381,11 @@ void CTargetHud::RenderCraftAggro()
     for (const auto& [index, craft] : g_pScene->m_OtherGears)
     {
         if (craft == locked || craft->m_nAlphaMode != 0 || !IsLiveUnitState(craft->m_nUnitState)) continue;
-        const bool onScreen = OnScreen(*craft);
+        const bool onScreen = MarkerOnScreen(*craft);
         const uint16_t lockedOn = craft->m_nLockOnIndex;
         const bool atPilot = lockedOn != 0 && lockedOn == own->GetClientIndex();
         const bool atMember = lockedOn != 0 && IsFormationMember(lockedOn);
-        CUITextLabel* label = NameLabelOf(*craft);
+        CUITextLabel* label = MarkerNameLabelOf(*craft);
         if (onScreen && (atPilot || atMember))
         {
             if (!label) continue;
@@ -399,8 +399,8 @@ void CTargetHud::RenderCraftAggro()
 
 void CTargetHud::DrawMonsterHpAndName(CMonsterUnit& monster)
 {
-    DrawHpBar(monster.m_nScreenX, monster.m_nScreenY, HealthRatio(monster));
-    CUITextLabel* label = NameLabelOf(monster);
+    DrawHpBar(monster.m_nScreenX, monster.m_nScreenY, MarkerHealthRatio(monster));
+    CUITextLabel* label = MarkerNameLabelOf(monster);
     if (!label) return;
     const int w = label->GetWidestWidth();
     label->Render(monster.m_nScreenX - w / 2,
@@ -417,7 +417,7 @@ void CTargetHud::RenderNearbyMonsters()
     const float s = Scale();
     for (CUnit* unit : g_pScene->m_VisibleMonsters)
     {
-        if (!unit || unit == aimed || unit == locked || unit->m_nType != UNIT_TYPE_MONSTER || !OnScreen(*unit)) continue;
+        if (!unit || unit == aimed || unit == locked || unit->m_nType != UNIT_TYPE_MONSTER || !MarkerOnScreen(*unit)) continue;
         auto& monster = static_cast<CMonsterUnit&>(*unit);
         if (!monster.m_pMonsterInfo) continue;
         const int f = monster.m_pMonsterInfo->Carried53;
@@ -426,10 +426,10 @@ void CTargetHud::RenderNearbyMonsters()
         if (otherSide)
         {
             const D3DXVECTOR3 between = monster.m_vPos - own->m_vPos;
-            if (D3DXVec3Length(&between) <= kNationMonsterReach && monster.IsInSight()) DrawMonsterHpAndName(monster);
+            if (D3DXVec3Length(&between) <= kMarkerNationMonsterReach && monster.IsInSight()) DrawMonsterHpAndName(monster);
             continue;
         }
-        if (!AttacksOutsider(monster) || !monster.IsInSight()) continue;
+        if (!MarkerAttacksOutsider(monster) || !monster.IsInSight()) continue;
         const int ty = static_cast<int>(static_cast<float>(monster.m_nScreenY) - (42.0f * s + 14.0f) + 2.0f);
         DrawImageAt(m_pOutsiderMark.get(), static_cast<float>(monster.m_nScreenX - 9), static_cast<float>(ty));
         DrawImageAt(m_pOutsiderMark.get(), static_cast<float>(monster.m_nScreenX + 1), static_cast<float>(ty));

@@ -14,14 +14,14 @@
 
 namespace
 {
-constexpr LPARAM kKeyM = 0x320001;
+constexpr LPARAM kRadarKeyM = 0x320001;
 
 LPARAM RadarPoint(int x, int y)
 {
     return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
 }
 
-class RadarTest : public TargetTest
+class RadarWindowTest : public TargetTest
 {
 protected:
     void SetUp() override
@@ -57,7 +57,7 @@ protected:
 };
 } // namespace
 
-TEST_F(RadarTest, ContactsLieOnTheDiscByDistanceAndHeadingWithALevelBandOf40)
+TEST_F(RadarWindowTest, ContactsLieOnTheDiscByDistanceAndHeadingWithALevelBandOf40)
 {
     const int w = Width();
     const struct
@@ -92,7 +92,7 @@ TEST_F(RadarTest, ContactsLieOnTheDiscByDistanceAndHeadingWithALevelBandOf40)
     EXPECT_EQ(contact.y, 66);
 }
 
-TEST_F(RadarTest, CraftNearTheRimAreHeldInsideTheDiscAndMonstersAreNot)
+TEST_F(RadarWindowTest, CraftNearTheRimAreHeldInsideTheDiscAndMonstersAreNot)
 {
     EquipRadar(800);
     AddMonster(10001, 2000100, {790, 0, 0});
@@ -113,7 +113,7 @@ TEST_F(RadarTest, CraftNearTheRimAreHeldInsideTheDiscAndMonstersAreNot)
     EXPECT_TRUE(ContactLefts().empty());
 }
 
-TEST_F(RadarTest, F4AndMCycleTheMapEscapeClosesOnlyTheLargeOneAndTypingStopsBoth)
+TEST_F(RadarWindowTest, F4AndMCycleTheMapEscapeClosesOnlyTheLargeOneAndTypingStopsBoth)
 {
     const struct
     {
@@ -122,8 +122,8 @@ TEST_F(RadarTest, F4AndMCycleTheMapEscapeClosesOnlyTheLargeOneAndTypingStopsBoth
         bool typing;
         int result, state;
     } steps[] = {
-        {VK_F4, 0, false, 1, 1}, {VK_F4, 0, false, 1, 2}, {'M', kKeyM, false, 1, 0}, {'M', kKeyM, false, 1, 1},
-        {VK_ESCAPE, 0, false, 2, 0}, {VK_F4, 0, true, 1, 0}, {'M', kKeyM, true, 1, 0}, {VK_F4, 0, false, 1, 1},
+        {VK_F4, 0, false, 1, 1}, {VK_F4, 0, false, 1, 2}, {'M', kRadarKeyM, false, 1, 0}, {'M', kRadarKeyM, false, 1, 1},
+        {VK_ESCAPE, 0, false, 2, 0}, {VK_F4, 0, true, 1, 0}, {'M', kRadarKeyM, true, 1, 0}, {VK_F4, 0, false, 1, 1},
         {VK_F4, 0, false, 1, 2}, {VK_ESCAPE, 0, false, 1, 2},
     };
     for (size_t i = 0; i < std::size(steps); ++i)
@@ -134,7 +134,7 @@ TEST_F(RadarTest, F4AndMCycleTheMapEscapeClosesOnlyTheLargeOneAndTypingStopsBoth
     }
 }
 
-TEST_F(RadarTest, TheMapButtonCyclesOnAPressAndReleaseInsideIt)
+TEST_F(RadarWindowTest, TheMapButtonCyclesOnAPressAndReleaseInsideIt)
 {
     const int x = Width() - 20, y = 55;
     EXPECT_EQ(radar.WndProc(WM_MOUSEMOVE, 0, RadarPoint(x, y)), 1);
@@ -179,7 +179,7 @@ TEST(RadarMaps, WorldPositionsBecomeMapPixelsByTheFieldAndTheCityRule)
     }
 }
 
-TEST_F(RadarTest, TheMaskComesFromTheMinimapArchiveAndAShortEntryLeavesItClear)
+TEST_F(RadarWindowTest, TheMaskComesFromTheMinimapArchiveAndAShortEntryLeavesItClear)
 {
     EXPECT_EQ(radar.GetMaskByte(59, 59), 255) << "the sample art's disc";
     EXPECT_EQ(radar.GetMaskByte(0, 0), 0);
@@ -193,7 +193,7 @@ TEST_F(RadarTest, TheMaskComesFromTheMinimapArchiveAndAShortEntryLeavesItClear)
         for (int c = 0; c < RADAR_MINIMAP_SIZE; c += 13) ASSERT_EQ(radar.GetMaskByte(r, c), 0) << r << ", " << c;
 }
 
-TEST_F(RadarTest, TheMinimapCutsTheMapImageAroundTheCraftOrShowsThePlainFill)
+TEST_F(RadarWindowTest, TheMinimapCutsTheMapImageAroundTheCraftOrShowsThePlainFill)
 {
     CTerrainMap terrain;
     g_pTerrainMap = &terrain;

@@ -42,7 +42,7 @@ constexpr uint32_t kPictureRadar = 7300088;
 constexpr uint32_t kPictureMonster = 2000500;
 
 // Pixels of about that colour within the rectangle.
-int CountNear(orv::test::GlScene& scene, const std::vector<uint32_t>& pixels, int left, int top, int right,
+int CountTargetPixelsNear(orv::test::GlScene& scene, const std::vector<uint32_t>& pixels, int left, int top, int right,
               int bottom, uint32_t rgb)
 {
     int count = 0;
@@ -149,18 +149,18 @@ TEST(TargetHudPicture, MarkersOnAndOffScreenAndRadarBlipsWhereTheUnitsAre)
         ASSERT_EQ(y, 384);
 
         // The locked monster: its health bar 31 left of and 41 above its point, and the top bar.
-        EXPECT_GT(CountNear(scene, pixels, x - 31, y - 41, x + 30, y - 36, 0xE03030), 200) << "health bar";
-        EXPECT_GT(CountNear(scene, pixels, 449, 25, 574, 34, 0xD02828), 800) << "the top bar's full fill";
-        EXPECT_GT(CountNear(scene, pixels, 436, 23, 448, 41, 0x283848), 100) << "the top bar's frame";
+        EXPECT_GT(CountTargetPixelsNear(scene, pixels, x - 31, y - 41, x + 30, y - 36, 0xE03030), 200) << "health bar";
+        EXPECT_GT(CountTargetPixelsNear(scene, pixels, 449, 25, 574, 34, 0xD02828), 800) << "the top bar's full fill";
+        EXPECT_GT(CountTargetPixelsNear(scene, pixels, 436, 23, 448, 41, 0x283848), 100) << "the top bar's frame";
         // The attacker out of view: an orange arrow at the left edge, none on the right.
-        EXPECT_GT(CountNear(scene, pixels, 0, 0, 340, 768, 0xF09020), 40) << "edge arrow";
-        EXPECT_EQ(CountNear(scene, pixels, 684, 200, 1024, 768, 0xF09020), 0);
+        EXPECT_GT(CountTargetPixelsNear(scene, pixels, 0, 0, 340, 768, 0xF09020), 40) << "edge arrow";
+        EXPECT_EQ(CountTargetPixelsNear(scene, pixels, 684, 200, 1024, 768, 0xF09020), 0);
         // Radar blips: the monster ahead 34 pixels up the disc, the flank one to the left, the
         // friendly craft up and to the right.
-        EXPECT_GE(CountNear(scene, pixels, 945, 59, 950, 64, 0xF04040), 9) << "monster ahead";
-        EXPECT_GE(CountNear(scene, pixels, 903, 87, 908, 92, 0xF04040), 9) << "monster to the left";
-        EXPECT_GE(CountNear(scene, pixels, 965, 73, 970, 78, 0x40E040), 9) << "friendly craft";
-        EXPECT_EQ(CountNear(scene, pixels, 0, 0, 880, 768, 0x40E040), 0) << "no green outside the radar";
+        EXPECT_GE(CountTargetPixelsNear(scene, pixels, 945, 59, 950, 64, 0xF04040), 9) << "monster ahead";
+        EXPECT_GE(CountTargetPixelsNear(scene, pixels, 903, 87, 908, 92, 0xF04040), 9) << "monster to the left";
+        EXPECT_GE(CountTargetPixelsNear(scene, pixels, 965, 73, 970, 78, 0x40E040), 9) << "friendly craft";
+        EXPECT_EQ(CountTargetPixelsNear(scene, pixels, 0, 0, 880, 768, 0x40E040), 0) << "no green outside the radar";
 
         own.m_PrimaryTarget.Clear();
         hud.InvalidateDeviceObjects();
