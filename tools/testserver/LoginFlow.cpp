@@ -262,7 +262,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         if (!m_pPlaying) break;
         const CHARACTER_INFO record = Record(*m_pPlaying, m_pPlaying->clientIndex, m_pPlaying->mapIndex);
         orv::ByteWriter body;
-        body.pad(24).write(uint8_t{m_bOnFoot ? 1 : 0}).pad(1);
+        body.pad(24).write(static_cast<uint8_t>(m_bOnFoot ? 1 : 0)).pad(1);
         for (float axis : record.Position) body.write(static_cast<int16_t>(axis));
         body.write(uint16_t{0}).pad(2).write(uint32_t{0});
         body.writeBytes(TitleNames().data(), TitleNames().size());
