@@ -247,3 +247,36 @@ TEST_F(RadarWindowTest, TheMinimapCutsTheMapImageAroundTheCraftOrShowsThePlainFi
     EXPECT_EQ(texel(59, 0) & 0xFFFFFF, 0u);
     EXPECT_EQ(texel(59, 117) & 0xFFFFFF, expected(216 + middle, -18 + 79, 0) & 0xFFFFFF);
 }
+
+TEST_F(RadarWindowTest, TheWorldMapOpensLargeThenSmallWithTheOwnCraftAtItsMapPoint)
+{
+    CTerrainMap terrain;
+    g_pTerrainMap = &terrain;
+    terrain.m_pMapImage = std::make_unique<CUIImage>();
+    ASSERT_EQ(terrain.m_pMapImage->CreateTexture(512, 512), S_OK);
+    terrain.m_bHasMapImages = 1;
+    own().m_vPos = D3DXVECTOR3(5120, 0, 5120); // map pixel (236, 236) by the field default
+    const auto drawnAt = [&](float x, float y, float width, float height) {
+        return std::any_of(Backend().draws.begin(), Backend().draws.end(), [&](const auto& draw) {
+            const orv::test::SpriteQuad quad = orv::test::ReadSpriteQuad(draw);
+            return std::abs(quad.left - x) < 0.51f && std::abs(quad.top - y) < 0.51f &&
+                   std::abs(quad.right - quad.left - width) < 0.51f && std::abs(quad.bottom - quad.top - height) < 0.51f;
+        });
+    };
+    const float x1 = static_cast<float>(Width() / 2 - 256), y1 = static_cast<float>(Height() / 2 - 256);
+    radar.WndProc(WM_KEYDOWN, VK_F4, 0);
+    radar.Tick();
+    Backend().draws.clear();
+    radar.Render();
+    EXPECT_TRUE(drawnAt(x1, y1, 512, 512)) << "the large map in the middle";
+    EXPECT_TRUE(drawnAt(x1 + 236, y1 + 236, 30, 40)) << "the own craft at its map point";
+    EXPECT_TRUE(drawnAt(x1 - 10, y1 - 16.5f, 532, 540)) << "the frame";
+
+    radar.WndProc(WM_KEYDOWN, VK_F4, 0);
+    radar.Tick();
+    Backend().draws.clear();
+    radar.Render();
+    const float x0 = static_cast<float>(Width() - 170);
+    EXPECT_TRUE(drawnAt(x0, 183, 128, 128)) << "the small map beside the radar";
+    EXPECT_TRUE(drawnAt(x0 + 59, 183 + 59, 7.5f, 10)) << "the own craft at the quarter point";
+}
