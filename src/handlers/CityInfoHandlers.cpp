@@ -12,6 +12,8 @@
 #include "handlers/WarHandlerHelpers.h"
 #include "net/CharacterInfo.h"
 #include "net/ErrorCodes.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "interface/Interface.h"
 #include "world/MyGear.h"
@@ -76,8 +78,12 @@ void StoreGuildMark(uint32_t guild, std::span<const uint8_t> image)
 }
 } // namespace
 
-// The request of the map and channel's building list is not sent yet: its sending is not built.
-void CCityInfoHandlers::SendCityGetBuildingList(uint16_t, uint16_t) {}
+// The map and its channel, as one 4-byte map index.
+void CCityInfoHandlers::SendCityGetBuildingList(uint16_t mapIndex, uint16_t channelIndex)
+{
+    const uint16_t index[2] = {mapIndex, channelIndex};
+    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_CITY_GET_BUILDING_LIST, index, sizeof(index));
+}
 
 void CCityInfoHandlers::FieldSocketCityGetBuildingListOK(MessageBody body)
 {
@@ -95,10 +101,12 @@ void CCityInfoHandlers::FieldSocketCityGetBuildingListOK(MessageBody body)
         building.Kind = reader.read<uint8_t>();
         reader.skip(3);
         if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel()) war->m_Buildings.push_back(building);
+        if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->AddBuilding(building.Number, building.Kind);
     }
     WAR_WINDOWS_MODEL* war = handler_windows::WarModel();
     if (war && g_pInterface && g_pInterface->GetCityWindow() && war_handlers::OwnCharacter())
         war->m_nNpcListLevel = war_handlers::OwnCharacter()->Level;
+    if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->UpdateNpcList();
 }
 
 void CCityInfoHandlers::FieldSocketCityRequestEnterBuildingOK(MessageBody body)
