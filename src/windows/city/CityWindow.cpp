@@ -397,6 +397,8 @@ void CCityWindow::CancelMessageBoxes()
         {
             if (type == 18)
                 if (ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>()) trade->SendRejectTrade();
+            if (type == 81)
+                if (IOptionWindow* options = faces::Window<&ICityWindows::OptionWindow>()) options->StopQuitCountdown();
             boxes->CloseBox(type);
         }
     }

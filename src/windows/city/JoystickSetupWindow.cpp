@@ -360,6 +360,15 @@ void CJoystickSetupWindow::Layout()
             if (m_pCells[r][c]) m_pCells[r][c]->SetPosition(x + 122 + 138 * c, y + 173 + 26 * r);
 }
 
+void CJoystickSetupWindow::SetShown(BOOL shown)
+{
+    if (!shown)
+        ShowWindow(0);
+    else
+        ShowWindow(1, static_cast<int>(GetAppBackBufferWidth()) / 2 - 427,
+                   static_cast<int>(GetAppBackBufferHeight()) / 2 - 213);
+}
+
 void CJoystickSetupWindow::ShowWindow(int show)
 {
     m_bShown = show ? TRUE : FALSE;

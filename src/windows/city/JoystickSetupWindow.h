@@ -49,7 +49,8 @@ public:
     void Tick() override { CUIWindow::Tick(); }
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     BOOL IsShown() const override { return m_bShown; }
-    void SetShown(BOOL shown) override { ShowWindow(shown); }
+    // Shown where the game main places it, as the option window's joystick button does.
+    void SetShown(BOOL shown) override;
 
     // Showing at a place starts from the configuration and key table in use.
     void ShowWindow(int show);
