@@ -20,9 +20,11 @@
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "ui/ImageSources.h"
+#include "windows/city/CityText.h"
 #include "windows/city/WarehouseWindow.h"
 #include "world/MyGear.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -36,6 +38,7 @@ constexpr int kCityButtonSound = 74;
 constexpr DWORD kCityPanelTextColour = 0xDEDEDE;
 constexpr const char* kCityGoalHeader = "[任务目标]";
 
+constexpr int kCityDuelRequestBox = 33;
 // Boxes that stay open when the pilot leaves a building.
 constexpr int kCityKeptBoxes[] = {52, 55, 88, 91, 104, 105};
 
@@ -95,8 +98,7 @@ void CityForEach(std::unique_ptr<CUIImage> (&images)[N], HRESULT (CUIImage::*ste
 // A fixed text field of a record, cut at its terminator or the field's end.
 std::string CityRecordText(const std::array<uint8_t, BUILDING_RECORD_SIZE>& info, size_t offset, size_t size)
 {
-    const auto* begin = reinterpret_cast<const char*>(info.data() + offset);
-    return std::string(begin, strnlen(begin, size));
+    return CityFieldText(info.data() + offset, size);
 }
 } // namespace
 
@@ -185,8 +187,7 @@ HRESULT CCityWindow::InitDeviceObjects()
 HRESULT CCityWindow::RestoreDeviceObjects()
 {
     if (m_bRestored) return S_OK;
-    for (auto* images : {&m_pFrame})
-        CityForEach(*images, &CUIImage::RestoreDeviceObjects);
+    CityForEach(m_pFrame, &CUIImage::RestoreDeviceObjects);
     CityForEach(m_pTopStrip, &CUIImage::RestoreDeviceObjects);
     CityForEach(m_pBottomStrip, &CUIImage::RestoreDeviceObjects);
     CityForEach(m_pLeaveButton, &CUIImage::RestoreDeviceObjects);
@@ -377,7 +378,7 @@ void CCityWindow::ShowMissionGoal(const char* text, int append)
 
 void CCityWindow::SetCityWarText(const char* text)
 {
-    std::snprintf(m_szCityWarText, sizeof(m_szCityWarText), "%s", text ? text : "");
+    CopyGbkText(m_szCityWarText, sizeof(m_szCityWarText), text ? text : "");
 }
 
 void CCityWindow::CancelMessageBoxes()
@@ -391,6 +392,8 @@ void CCityWindow::CancelMessageBoxes()
             const int type = box.m_nType;
             for (int kept : kCityKeptBoxes)
                 if (type == kept) return;
+            // A duel request is refused as its own cancel button refuses it.
+            if (type == kCityDuelRequestBox) box.OnConfirm(1);
             closing.push_back(type);
         });
         for (int type : closing)

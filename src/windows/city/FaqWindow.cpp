@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "core/ColorText.h"
+#include "core/GbkText.h"
 #include "interface/Interface.h"
 #include "platform/ContentPath.h"
 #include "platform/Keys.h"
@@ -50,15 +51,15 @@ bool IsFaqTextMessage(UINT msg)
     }
 }
 
-// The byte offset of the last character that starts at most `limit` bytes in: double-byte
-// characters are kept whole.
+// The byte offset of the last character that starts at most `limit` bytes in (the whole text
+// when it ends before that): double-byte characters are kept whole.
 size_t FaqSplitPoint(const std::string& text, size_t limit)
 {
     size_t at = 0, last = 0;
     while (at < text.size() && at <= limit)
     {
         last = at;
-        at += static_cast<unsigned char>(text[at]) >= 0x80 && at + 1 < text.size() ? 2 : 1;
+        at += GbkCharSize(text, at);
     }
     return at <= limit ? text.size() : last;
 }
@@ -404,10 +405,10 @@ int CFaqWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         const int result = input ? input->OnWindowMessage(GetAppWindow(), msg, wParam, lParam) : 1;
         if (input)
         {
-            m_strSearch.assign(input->GetBuffer(), strnlen(input->GetBuffer(), TEXT_INPUT_BUFFER_SIZE));
-            m_strSearch.resize(FaqSplitPoint(m_strSearch, kFaqSearchLimit - 1) == m_strSearch.size()
-                                   ? m_strSearch.size()
-                                   : FaqSplitPoint(m_strSearch, kFaqSearchLimit - 1));
+            char search[kFaqSearchLimit + 1];
+            CopyGbkText(search, sizeof(search), std::string_view(input->GetBuffer(),
+                                                                  strnlen(input->GetBuffer(), TEXT_INPUT_BUFFER_SIZE)));
+            m_strSearch = search;
         }
         return result;
     }

@@ -20,6 +20,7 @@
 #include "ui/TextFit.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
+#include "windows/city/CityText.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
 
@@ -92,11 +93,11 @@ std::string WarehouseItemName(uint32_t itemNumber, int32_t prefix, int32_t suffi
     if (g_pInfoCache)
     {
         if (const RARE_ITEM_INFO* rare = prefix ? g_pInfoCache->GetRareItemInfo(prefix) : nullptr)
-            before = "\\g" + std::string(rare->Name, strnlen(rare->Name, sizeof(rare->Name))) + "\\g ";
+            before = "\\g" + CityFieldText(rare->Name, sizeof(rare->Name)) + "\\g ";
         if (const ITEM_INFO* info = g_pInfoCache->GetItemInfo(static_cast<int32_t>(itemNumber)))
-            name.assign(info->ItemName, strnlen(info->ItemName, sizeof(info->ItemName)));
+            name = CityFieldText(info->ItemName, sizeof(info->ItemName));
         if (const RARE_ITEM_INFO* rare = suffix ? g_pInfoCache->GetRareItemInfo(suffix) : nullptr)
-            after = " \\g" + std::string(rare->Name, strnlen(rare->Name, sizeof(rare->Name))) + "\\g";
+            after = " \\g" + CityFieldText(rare->Name, sizeof(rare->Name)) + "\\g";
     }
     return before + name + after;
 }
@@ -230,14 +231,14 @@ WAREHOUSE_ACCOUNT_SLOT CWarehouseWindow::AccountSlot(int slot) const
     if (slot == OwnSlot() && own)
     {
         account.CharacterNumber = own->CharacterUniqueNumber;
-        account.Name.assign(own->CharacterName, strnlen(own->CharacterName, sizeof(own->CharacterName)));
+        account.Name = CityFieldText(own->CharacterName, sizeof(own->CharacterName));
         account.StorageExtension = WarehouseExtension(own->AddedInventoryCount);
         return account;
     }
     if (!g_pCharacterSelectWindow) return account;
     const CHARACTER_SUMMARY& summary = g_pCharacterSelectWindow->GetSlotSummary(slot);
     account.CharacterNumber = summary.CharacterUniqueNumber;
-    account.Name.assign(summary.CharacterName, strnlen(summary.CharacterName, sizeof(summary.CharacterName)));
+    account.Name = CityFieldText(summary.CharacterName, sizeof(summary.CharacterName));
     uint16_t storage;
     std::memcpy(&storage, reinterpret_cast<const uint8_t*>(&summary) + 32, sizeof(storage));
     account.StorageExtension = WarehouseExtension(storage);
@@ -401,12 +402,13 @@ void CWarehouseWindow::AddLogLine(std::span<const uint8_t> record)
     reader.skip(1);
     const auto date = reader.read<CDateTime>();
     reader.skip(6);
-    const std::string name = reader.readFixedString(20);
+    const std::span<const uint8_t> nameField = reader.take(20);
     const auto itemNumber = reader.read<uint32_t>();
     const auto prefix = reader.read<int32_t>();
     const auto suffix = reader.read<int32_t>();
     const auto count = reader.read<int32_t>();
     if (!reader.ok()) return;
+    const std::string name = CityFieldText(nameField.data(), nameField.size());
     std::string when;
     date.Format(when, FALSE, FALSE);
     const int shown = count < 0 ? -count : count;

@@ -153,3 +153,21 @@ TEST_F(CityTest, RepeatedBuildingListsDoNotGrowTheCity)
     EXPECT_EQ(city->GetBarButtonState(0), CITY_BUTTON_NORMAL) << "level 20 sees the warehouse";
 }
 } // namespace
+
+namespace
+{
+// A name that fills its field to the end, its last byte a lead byte without its second byte.
+TEST_F(CityTest, ServerTextsAreCutOnWholeCharacters)
+{
+    Bytes body = BuildingBody(3, 99);
+    std::memset(body.data() + 4, 'n', 40);
+    body[4 + 39] = static_cast<uint8_t>(0xB0);
+    std::memset(body.data() + 92, 't', BUILDING_RECORD_SIZE - 92);
+    city->EnterBuilding(body);
+    ASSERT_NE(city->GetCurrentBuilding(), nullptr);
+    EXPECT_EQ(city->GetCurrentBuilding()->Name(), std::string(39, 'n'));
+    size_t shown = 0;
+    for (const std::string& line : city->GetPanelLines()) shown += line.size();
+    EXPECT_LE(shown, BUILDING_RECORD_SIZE - 92) << "the talk text ends with its record";
+}
+} // namespace
