@@ -43,7 +43,7 @@ void SendCityMessage(uint16_t type, const orv::ByteWriter& body)
         g_pFieldSocketManager->SendMsg(type, body.bytes().data(), static_cast<int>(body.size()));
 }
 
-const CHARACTER_INFO* OwnCharacterInfo()
+const CHARACTER_INFO* CityOwnCharacter()
 {
     return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
 }
@@ -267,7 +267,7 @@ void CCityWindow::RequestShopItems(int32_t number, float taxRate)
 void CCityWindow::RequestWarp()
 {
     if (m_pCurrentBuilding) SendBuildingRequest(m_pCurrentBuilding->Number(), -1);
-    const CHARACTER_INFO* own = OwnCharacterInfo();
+    const CHARACTER_INFO* own = CityOwnCharacter();
     orv::ByteWriter body;
     body.write(own ? own->ClientIndex : uint16_t{0});
     SendCityMessage(T_FC_EVENT_REQUEST_WARP, body);

@@ -28,7 +28,7 @@ constexpr size_t kFaqRowSplitBytes = 51;
 constexpr size_t kFaqSearchLimit = 58;
 constexpr int kFaqFirstListEntries = 6;
 constexpr int kFaqAnswerWidth = 340;
-constexpr int kFaqLayer = 11;
+constexpr int kFaqWindowLayer = 11;
 constexpr int kFaqTextOwner = 3;
 constexpr DWORD kFaqTextColour = 0xDEDEDE;
 constexpr DWORD kFaqChosenColour = 0x010101;
@@ -461,7 +461,7 @@ int CFaqWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         else if (FaqInside(x, y, m_nX + 353, m_nY + 130, m_nX + 391, m_nY + 147))
         {
-            if (g_pInterface) g_pInterface->BringToFront(kFaqLayer);
+            if (g_pInterface) g_pInterface->BringToFront(kFaqWindowLayer);
             m_nSearchButtonState = 2;
         }
         else if (FaqInside(x, y, m_nX, m_nY, m_nX + FAQ_WINDOW_WIDTH, m_nY + 19))
@@ -469,14 +469,14 @@ int CFaqWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             m_bDragging = 1;
             m_DragPointer = point;
             m_DragWindow = POINT{m_nX, m_nY};
-            if (g_pInterface) g_pInterface->BringToFront(kFaqLayer);
+            if (g_pInterface) g_pInterface->BringToFront(kFaqWindowLayer);
         }
         else if (const int row = m_bShown && FaqInside(x, y, m_nX + 28, m_nY + 194, m_nX + 383, m_nY + 194 + 17 * 8)
                                      ? (y - (m_nY + 194)) / 17
                                      : -1;
                  row >= 0)
         {
-            if (g_pInterface) g_pInterface->BringToFront(kFaqLayer);
+            if (g_pInterface) g_pInterface->BringToFront(kFaqWindowLayer);
             ChooseRow((m_pListBar ? m_pListBar->GetPosition() : 0) + row);
         }
         else if (FaqInside(x, y, m_nX + 22, m_nY + 130, m_nX + 348, m_nY + 158))
@@ -484,11 +484,11 @@ int CFaqWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             m_bSearchActive = 1;
             SetAppTextInputActive(true);
             RunSearch();
-            if (g_pInterface) g_pInterface->BringToFront(kFaqLayer);
+            if (g_pInterface) g_pInterface->BringToFront(kFaqWindowLayer);
         }
         else if (FaqInside(x, y, m_nX, m_nY, m_nX + FAQ_WINDOW_WIDTH, m_nY + FAQ_WINDOW_HEIGHT))
         {
-            if (g_pInterface) g_pInterface->BringToFront(kFaqLayer);
+            if (g_pInterface) g_pInterface->BringToFront(kFaqWindowLayer);
         }
         else
         {

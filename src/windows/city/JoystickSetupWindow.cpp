@@ -64,7 +64,7 @@ bool EndsWithJoy(const std::string& name)
     return name.size() > suffix && strcasecmp(name.c_str() + name.size() - suffix, kJoystickKeyFileSuffix) == 0;
 }
 
-void ClearKeyTable(JoystickKeyTable& keys)
+void ClearJoystickKeyTable(JoystickKeyTable& keys)
 {
     for (JOYSTICK_BINDING& row : keys)
         row = {-1, {-1, -1, -1, -1, -1}};
@@ -84,7 +84,7 @@ bool IsJoystickKeyFileBaseName(const std::string& name)
 
 CJoystickSetupWindow::CJoystickSetupWindow() : m_pKeyFile(std::make_unique<CSettingsFile>())
 {
-    ClearKeyTable(m_Keys);
+    ClearJoystickKeyTable(m_Keys);
 }
 
 CJoystickSetupWindow::~CJoystickSetupWindow()
@@ -410,7 +410,7 @@ void CJoystickSetupWindow::SelectKeyFile(int entry)
     const std::string name = m_pKeyFileList->GetItem(entry);
     if (name.empty()) return;
     m_pKeyFile->Clear();
-    ClearKeyTable(m_Keys);
+    ClearJoystickKeyTable(m_Keys);
     // A file that does not open leaves the table empty; showing the window again brings the
     // configuration in use back.
     if (m_pKeyFile->Load(name.c_str())) CInterface::ParseJoystickKeys(*m_pKeyFile, m_Keys.data());
@@ -532,10 +532,30 @@ void CJoystickSetupWindow::SaveAs(const char* name)
     FillKeyFileList();
 }
 
+// The grid scrolls to the first input the player is pressing, so that it shows what it binds.
+void CJoystickSetupWindow::FollowActiveInput()
+{
+    CJoystick* joystick = GetAppJoystickDevice();
+    if (!joystick || !m_pScrollBar) return;
+    for (int row = 0; row < JOYSTICK_BINDING_COUNT; ++row)
+    {
+        const JOYSTICK_ASSIGNMENT* assignment = GetJoystickAssignment(row);
+        if (!assignment || joystick->GetState(assignment->nInput) != assignment->nValue) continue;
+        const int position = std::clamp(row, 0, std::max(0, RowCount() - JOYSTICK_GRID_ROWS));
+        if (position != m_pScrollBar->GetPosition())
+        {
+            m_pScrollBar->SetPosition(position);
+            RefreshCells();
+        }
+        return;
+    }
+}
+
 void CJoystickSetupWindow::Render()
 {
     if (!m_bShown) return;
     DrawImageAt(m_pBackground.get(), static_cast<float>(m_nX), static_cast<float>(m_nY));
+    FollowActiveInput();
     for (auto& check : m_pChecks)
         if (check) check->Render();
     CDropDownList* open = nullptr;

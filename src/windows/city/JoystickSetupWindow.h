@@ -86,6 +86,7 @@ private:
     int OnCellClick(int x, int y);
     void OnDeviceChanged(int entry);
     void CloseCells();
+    void FollowActiveInput();
     void PromptSaveAs();
     int RowCount() const;
 

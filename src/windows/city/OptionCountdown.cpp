@@ -24,7 +24,7 @@ constexpr int kQuitCountdownBox = 81;
 constexpr int kOptionLineType = 10;
 constexpr DWORD kOptionNoticeColour = 0xFFB4FF;
 constexpr DWORD kOptionShopColour = 0xFFF6;
-constexpr int kLeaveCinema = 8000008;
+constexpr int kOptionLeaveCinema = 8000008;
 constexpr int kFirstRefusingCinema = 1000002;
 constexpr int kLastRefusingCinema = 1000005;
 constexpr int kCountdownStoppedSounds[] = {364, 361, 362, 361};
@@ -112,7 +112,7 @@ void COptionWindow::FinishCountdown()
     ClearCountdown();
     if (GetAppGameState() == GAME_STATE_CITY)
         SendGameEnd();
-    else if (g_pMyGear && g_pMyGear->StartLandingCinema(kLeaveCinema))
+    else if (g_pMyGear && g_pMyGear->StartLandingCinema(kOptionLeaveCinema))
     {
         InitAppViewObject(0, 1, 0);
         g_pMyGear->m_nCinemaEndAction = CINEMA_END_GAME;

@@ -12,11 +12,11 @@ constexpr int32_t kOptionVolumeSteps[] = {-10000, -3500, -3000, -2500, -2000, -1
 constexpr const char* kOptionUnused = "不使用";
 constexpr const char* kOptionViewModes[2] = {"第1人称", "第3人称"};
 
-struct DETAIL_PRESET
+struct OPTION_DETAIL_PRESET
 {
     int32_t viewRange, detail, unitEffect, unitDetail;
 };
-constexpr DETAIL_PRESET kDetailPresets[3] = {{0, 0, 0, 0}, {4, 7, 0, 4}, {9, 9, 0, 9}};
+constexpr OPTION_DETAIL_PRESET kOptionDetailPresets[3] = {{0, 0, 0, 0}, {4, 7, 0, 4}, {9, 9, 0, 9}};
 } // namespace
 
 int32_t OptionListValue(int list, int index)
@@ -122,7 +122,7 @@ void ZeroDetailLevels(SYSTEM_OPTION& option)
 bool ApplyDetailPreset(SYSTEM_OPTION& option, int graphicsClass)
 {
     if (graphicsClass < 0 || graphicsClass > 2) return false;
-    const DETAIL_PRESET& preset = kDetailPresets[graphicsClass];
+    const OPTION_DETAIL_PRESET& preset = kOptionDetailPresets[graphicsClass];
     option.nViewDistance = preset.viewRange;
     option.nDetailLevel = preset.detail;
     option.nShadow = preset.unitEffect;

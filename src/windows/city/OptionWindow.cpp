@@ -29,11 +29,6 @@ constexpr uint16_t kOptionATypeUnits = 0x0F00;
 constexpr int kOptionListTops[9] = {303, 319, 335, 351, 367, 383, 399, 460, 478};
 constexpr DWORD kOptionResolutionColour = 0xFFFFFF;
 
-struct SINGLE_BOX
-{
-    int32_t SYSTEM_OPTION::*field; // null: not a system option
-};
-
 void OptionSound(int number)
 {
     if (CSoundManager* sound = GetAppSoundManager())

@@ -18,17 +18,17 @@ namespace
 {
 // Colours of the sample art (tools/uiartwriter/CityArt.cpp): a panel's or a normal button's
 // inside is its base colour.
-constexpr uint32_t kPanel = 0x2A3440;
-constexpr uint32_t kBarButton = 0x506A88;
-constexpr uint32_t kLeaveButton = 0x805040;
-constexpr uint32_t kFrame = 0x7890A8;
-constexpr uint32_t kStrip = 0x1C242C;
-constexpr uint32_t kGreenButton = 0x4A6A50;
-constexpr uint32_t kRadioOn = 0xE0C040;
-constexpr uint32_t kRadioOff = 0x303840;
-constexpr uint32_t kBackground = 0xFF000000;
+constexpr uint32_t kCityArtPanel = 0x2A3440;
+constexpr uint32_t kCityArtBarButton = 0x506A88;
+constexpr uint32_t kCityArtLeaveButton = 0x805040;
+constexpr uint32_t kCityArtFrame = 0x7890A8;
+constexpr uint32_t kCityArtStrip = 0x1C242C;
+constexpr uint32_t kCityArtGreenButton = 0x4A6A50;
+constexpr uint32_t kCityArtRadioOn = 0xE0C040;
+constexpr uint32_t kCityArtRadioOff = 0x303840;
+constexpr uint32_t kCityArtBackground = 0xFF000000;
 
-uint32_t Rgb(uint32_t rgb)
+uint32_t CityArtRgb(uint32_t rgb)
 {
     return 0xFF000000u | rgb;
 }
@@ -54,7 +54,7 @@ protected:
     }
     void Begin()
     {
-        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1, 0);
+        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kCityArtBackground, 1, 0);
         scene.device->BeginScene();
     }
     uint32_t Pixel(int x, int y) { return scene.PixelAt(x, y); }
@@ -87,14 +87,14 @@ TEST_F(CityPictures, CityBarAndBuildingPanel)
     city->Render();
     scene.device->EndScene();
     const int x0 = (1024 - 720) / 2;
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(5, 10), Rgb(kStrip))) << "top strip";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(5, 768 - 20), Rgb(kStrip))) << "bottom strip";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(5, 10), CityArtRgb(kCityArtStrip))) << "top strip";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(5, 768 - 20), CityArtRgb(kCityArtStrip))) << "bottom strip";
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_TRUE(orv::test::RgbNear(Pixel(city->BarButtonX(i) + 30, 768 - 45), Rgb(kBarButton))) << "button " << i;
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(city->BarButtonX(2) + 66, 768 - 45), Rgb(kStrip))) << "the gap after the last";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x0 + 2, 768 - 178), Rgb(kFrame))) << "panel frame corner";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x0 + 700, 768 - 100 + 20), Rgb(kFrame))) << "panel frame bottom";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x0 + 670, 768 - 93), Rgb(kLeaveButton))) << "leave button";
+        EXPECT_TRUE(orv::test::RgbNear(Pixel(city->BarButtonX(i) + 30, 768 - 45), CityArtRgb(kCityArtBarButton))) << "button " << i;
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(city->BarButtonX(2) + 66, 768 - 45), CityArtRgb(kCityArtStrip))) << "the gap after the last";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(x0 + 2, 768 - 178), CityArtRgb(kCityArtFrame))) << "panel frame corner";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(x0 + 700, 768 - 100 + 20), CityArtRgb(kCityArtFrame))) << "panel frame bottom";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(x0 + 670, 768 - 93), CityArtRgb(kCityArtLeaveButton))) << "leave button";
     int lit = 0;
     for (int x = x0 + 22; x < x0 + 120; ++x)
         for (int y = 768 - 165; y < 768 - 152; ++y)
@@ -117,12 +117,12 @@ TEST_F(CityPictures, OptionWindowShowsItsSwitchesAndButtons)
     const int x = options->GetX(), y = options->GetY();
     EXPECT_EQ(x, (1024 - 450) / 2);
     EXPECT_EQ(y, (768 - 680) / 2);
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 200, y + 20), Rgb(kPanel))) << "background";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 81 + 30, y + 648 + 10), Rgb(kGreenButton))) << "apply";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 306 + 5, y + 51 + 5), Rgb(kRadioOn))) << "pair 0 on";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 376 + 5, y + 51 + 5), Rgb(kRadioOff))) << "pair 0's off box";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 376 + 5, y + 51 + 16 * 7 + 5), Rgb(kRadioOn))) << "entry 7 is off";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x - 5, y + 20), kBackground)) << "left of the window";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 200, y + 20), CityArtRgb(kCityArtPanel))) << "background";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 81 + 30, y + 648 + 10), CityArtRgb(kCityArtGreenButton))) << "apply";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 306 + 5, y + 51 + 5), CityArtRgb(kCityArtRadioOn))) << "pair 0 on";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 376 + 5, y + 51 + 5), CityArtRgb(kCityArtRadioOff))) << "pair 0's off box";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 376 + 5, y + 51 + 16 * 7 + 5), CityArtRgb(kCityArtRadioOn))) << "entry 7 is off";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(x - 5, y + 20), kCityArtBackground)) << "left of the window";
     ui->DeleteGameWindows(0);
 }
 
@@ -140,10 +140,10 @@ TEST_F(CityPictures, GraphicsOptionsOnTheSelectScreen)
     scene.device->EndScene();
     const int x = options->GetX(), y = options->GetY();
     EXPECT_EQ(x, (1024 - 397) / 2);
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 30, y + 30), Rgb(kPanel))) << "background";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 168 + 30, y + 216 + 12), Rgb(kGreenButton))) << "OK";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 336 + 5, y + 185 + 5), Rgb(kRadioOff))) << "low-spec box off";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 279 + 35, y + 46 + 8), Rgb(0x405468))) << "the first list's button";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 30, y + 30), CityArtRgb(kCityArtPanel))) << "background";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 168 + 30, y + 216 + 12), CityArtRgb(kCityArtGreenButton))) << "OK";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 336 + 5, y + 185 + 5), CityArtRgb(kCityArtRadioOff))) << "low-spec box off";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 279 + 35, y + 46 + 8), CityArtRgb(0x405468))) << "the first list's button";
     ui->DeleteSelectWindow();
 }
 } // namespace

@@ -9,7 +9,7 @@ namespace
 {
 using namespace box_bytes;
 
-ITEM_INSTANCE Record(uint8_t kind, uint64_t unique, uint32_t number, int32_t count)
+ITEM_INSTANCE WarehouseRecord(uint8_t kind, uint64_t unique, uint32_t number, int32_t count)
 {
     ITEM_INSTANCE record{};
     record.Kind = kind;
@@ -35,15 +35,15 @@ protected:
 
 TEST_F(WarehouseTest, ListKeepsSpiApartAndCountsScrollRowsBySeven)
 {
-    warehouse->BuildItemList(Record(18, 1, 7000022, 1500));
+    warehouse->BuildItemList(WarehouseRecord(18, 1, 7000022, 1500));
     EXPECT_EQ(warehouse->GetStoredSpi(), 1500);
     EXPECT_EQ(warehouse->GetMoneyUniqueNumber(), 1u);
     EXPECT_EQ(warehouse->GetItemCount(), 0u) << "SPI is not an item of the grid";
-    warehouse->BuildItemList(Record(18, 2, 7001, 5));
-    warehouse->BuildItemList(Record(18, 2, 7001, 9));
+    warehouse->BuildItemList(WarehouseRecord(18, 2, 7001, 5));
+    warehouse->BuildItemList(WarehouseRecord(18, 2, 7001, 9));
     ASSERT_EQ(warehouse->GetItemCount(), 1u) << "the same energy item once";
     EXPECT_EQ(warehouse->GetItem(0)->CurrentCount, 9);
-    warehouse->BuildItemList(Record(50, 3, 7002, 1));
+    warehouse->BuildItemList(WarehouseRecord(50, 3, 7002, 1));
     EXPECT_EQ(warehouse->GetItemCount(), 1u) << "skills are not stored";
 
     struct ROWS
@@ -54,7 +54,7 @@ TEST_F(WarehouseTest, ListKeepsSpiApartAndCountsScrollRowsBySeven)
     for (const ROWS& c : {ROWS{6, 0}, ROWS{7, 1}, ROWS{8, 1}})
     {
         while (warehouse->GetItemCount() > 0) warehouse->RemoveItem(warehouse->GetItem(0)->UniqueNumber);
-        for (size_t i = 0; i < c.items; ++i) warehouse->BuildItemList(Record(0, 100 + i, 7100, 1));
+        for (size_t i = 0; i < c.items; ++i) warehouse->BuildItemList(WarehouseRecord(0, 100 + i, 7100, 1));
         warehouse->SetItemList();
         EXPECT_EQ(warehouse->GetScrollItemCount(), c.rows) << c.items << " items";
     }
