@@ -78,11 +78,10 @@ void StoreGuildMark(uint32_t guild, std::span<const uint8_t> image)
 }
 } // namespace
 
-// The map and its channel, as one 4-byte map index.
 void CCityInfoHandlers::SendCityGetBuildingList(uint16_t mapIndex, uint16_t channelIndex)
 {
-    const uint16_t index[2] = {mapIndex, channelIndex};
-    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_CITY_GET_BUILDING_LIST, index, sizeof(index));
+    const uint16_t body[2] = {mapIndex, channelIndex};
+    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_CITY_GET_BUILDING_LIST, body, sizeof(body));
 }
 
 void CCityInfoHandlers::FieldSocketCityGetBuildingListOK(MessageBody body)
