@@ -30,6 +30,7 @@ namespace
 constexpr int kTutorialQuestionBox = 106;
 constexpr const char* kTutorialQuestion = "要开始新手指南吗 ?";
 constexpr size_t kEnterBuildingBodySize = BUILDING_RECORD_SIZE + sizeof(float);
+constexpr float kBuildingWaitMarkIdle = -4.0f;
 
 // The kinds the table of building windows names; any other kind changes neither window nor mode.
 bool HasBuildingRow(int kind)
@@ -128,6 +129,7 @@ void CCityWindow::EnterBuilding(std::span<const uint8_t> body)
     window->m_nWindowSpare = 0;
     std::memcpy(&window->m_nWindowSpare, &taxRate, sizeof(taxRate));
     SendEnterBuildingOk(number, 0);
+    SetAppRequestWaitMark(kBuildingWaitMarkIdle);
     if (kind == CITY_BUILDING_WAREHOUSE) RequestOwnWarehouse();
     if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->ShowItemWindows();
 }

@@ -43,6 +43,7 @@ constexpr const char* kWarehouseNoGuild = "不属于飞行军团";
 constexpr const char* kWarehouseSpiQuestion = "要找回多少?";
 constexpr int kWarehouseLogDeposit = 53;
 constexpr int kWarehouseLogRetrieve = 54;
+constexpr float kWarehouseWaitMarkIdle = -4.0f;
 
 // Kinds whose count the grid shows and whose deposit asks for a count.
 constexpr uint8_t kWarehouseCountedKinds[] = {18, 19, 21, 22, 23, 26, 27, 31, 33, 34};
@@ -365,6 +366,7 @@ void CWarehouseWindow::InsertItem(std::unique_ptr<CItem> item)
 void CWarehouseWindow::SetItemList()
 {
     SetAppRequestEnable(true);
+    SetAppRequestWaitMark(kWarehouseWaitMarkIdle);
     m_bListComplete = 1;
     if (m_pScrollBar) m_pScrollBar->SetItemCount(GetScrollItemCount());
     std::stable_sort(m_vecItems.begin(), m_vecItems.end(), WarehouseItemLess);
