@@ -6,6 +6,7 @@
 #include "engine/SoundManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/CharacterStatusHandlers.h"
+#include "handlers/GameStartHandlers.h"
 #include "handlers/GuildWarHandlers.h"
 #include "handlers/LoginHandlers.h"
 #include "handlers/ServerHandlers.h"
@@ -162,6 +163,21 @@ void GetAppDefaultGameOptions(int32_t* table)
         SetDefaultGameOptions(table, 0.0f, 0.0f);
 }
 
+bool IsAppWindowed()
+{
+    return g_pApp && g_pApp->IsWindowed();
+}
+
+void SetAppRequestWaitMark(float phase)
+{
+    if (g_pApp) g_pApp->GetHandlers().Requests().SetWaitMarkPhase(phase);
+}
+
+void SetAppQuitAfterGameEnd()
+{
+    if (g_pApp) g_pApp->GetHandlers().GameStart().SetQuitAfterGameEnd(TRUE);
+}
+
 int CanAppSendRequest()
 {
     return g_pApp ? g_pApp->GetHandlers().CanSendRequest() : 1;
@@ -170,6 +186,17 @@ int CanAppSendRequest()
 void SetAppRequestEnable(bool enable)
 {
     if (g_pApp) g_pApp->GetHandlers().Requests().SetRequestEnable(enable ? TRUE : FALSE);
+}
+
+int GetAppJoystickDeviceCount()
+{
+    return g_pApp ? g_pApp->GetJoystickDeviceCount() : 0;
+}
+
+const char* GetAppJoystickDeviceName(int index)
+{
+    const char* name = g_pApp ? g_pApp->GetJoystickDeviceName(index) : nullptr;
+    return name ? name : "";
 }
 
 CJoystick* GetAppJoystickDevice()

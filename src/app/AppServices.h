@@ -28,6 +28,13 @@ HWND GetAppWindow();
 // The back buffer's size; 0 x 0 without an application.
 uint32_t GetAppBackBufferWidth();
 uint32_t GetAppBackBufferHeight();
+// The frame runs in a window (not full screen).
+bool IsAppWindowed();
+// The pulsing request mark's phase (the idle value hides it).
+void SetAppRequestWaitMark(float phase);
+// The game end that the field server confirms next ends the client instead of going back to the
+// character selection.
+void SetAppQuitAfterGameEnd();
 float GetAppFrameElapsedTime();
 // The frame update's own measure (CClientApplication::GetElapsedTime) and the millisecond clock at
 // the start of the last frame update; 0 without an application.
@@ -79,6 +86,9 @@ int CanAppSendRequest();
 void SetAppRequestEnable(bool enable);
 // The joystick opened for the configured controller; null without one.
 CJoystick* GetAppJoystickDevice();
+// The controllers found at the last start or reload, and their names ("" out of range).
+int GetAppJoystickDeviceCount();
+const char* GetAppJoystickDeviceName(int index);
 // Forces of the joystick on or off; the joystick and its forces made again for a controller.
 void SetAppForceFeedbackEnabled(int on);
 void ReloadAppJoystick(const char* deviceName);

@@ -31,10 +31,12 @@ constexpr bool IsQuestBuilding(int kind)
 class ICityWindow : public IWindow
 {
 public:
-    // The kind of the building whose window is open; 0 while none is.
+    // The kind of the building the pilot is in; 0 while in none.
     virtual int GetCurrentBuildingKind() const = 0;
     // The NPC number of the building entered.
     virtual int32_t GetBuildingNpc() const = 0;
+    // One building of the city's list; a number already known is kept as it is.
+    virtual void AddBuilding(uint32_t number, uint8_t kind) = 0;
     virtual void RefreshBuildingButtons() = 0;
     // The building buttons, drawn under the city's windows.
     virtual void RenderBuildingButtons() = 0;
@@ -54,6 +56,7 @@ public:
     virtual void SendBuildingRequest(int32_t index) = 0;
     virtual void RefreshBuildingWindows() = 0;
     virtual void SetBuildingInfo(std::span<const uint8_t> body) = 0;
+    // The bar's buttons by the own pilot's level.
     virtual void UpdateNpcList() = 0;
     virtual void UpdateResupplyShop(uint8_t flag) = 0;
     // The shop items of a building (its number and a value, 8 bytes as sent).

@@ -27,6 +27,8 @@ public:
     virtual size_t CountBoxes() const = 0;
     // Each open box of the type, oldest first.
     virtual void ForEachBox(int type, const std::function<void(CMessageBox&)>& visit) = 0;
+    // Each open box, oldest first.
+    virtual void ForEachOpenBox(const std::function<void(CMessageBox&)>& visit) = 0;
     // Closes the oldest box of the type without its action.
     virtual void CloseBox(int type) = 0;
     // The oldest box's action (cancel 0 confirms two-button boxes only), then it closes.

@@ -12,6 +12,8 @@
 #include "handlers/WarHandlerHelpers.h"
 #include "net/CharacterInfo.h"
 #include "net/ErrorCodes.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "interface/Interface.h"
 #include "world/MyGear.h"
@@ -98,10 +100,12 @@ void CCityInfoHandlers::FieldSocketCityGetBuildingListOK(MessageBody body)
         building.Kind = reader.read<uint8_t>();
         reader.skip(3);
         if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel()) war->m_Buildings.push_back(building);
+        if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->AddBuilding(building.Number, building.Kind);
     }
     WAR_WINDOWS_MODEL* war = handler_windows::WarModel();
     if (war && g_pInterface && g_pInterface->GetCityWindow() && war_handlers::OwnCharacter())
         war->m_nNpcListLevel = war_handlers::OwnCharacter()->Level;
+    if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->UpdateNpcList();
 }
 
 void CCityInfoHandlers::FieldSocketCityRequestEnterBuildingOK(MessageBody body)

@@ -96,6 +96,9 @@ void CGameStartHandlers::FieldSocketCharacterGameendOK(UINT windowMessage, Messa
     {
         if (m_pFadingOverlay) m_pFadingOverlay->Finish();
         m_App.ChangeGameState(GAME_STATE_QUIT);
+        // The closing sequence closes the window when its overlay ends; without it nothing else
+        // would end the quit state, so the window closes now.
+        if (!m_App.IsClosingSequence()) PostMessage(m_App.GetMainWindow(), WM_CLOSE, 0, 0);
         return;
     }
     m_App.ChangeGameState(GAME_STATE_SELECT);

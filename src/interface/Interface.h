@@ -201,6 +201,8 @@ public:
     void LoadJoystickKeys(const char* fileName);
     static void ParseJoystickKeys(const CSettingsFile& store, JOYSTICK_BINDING* bindings);
     static void SetDefaultJoystickBindings(JOYSTICK_BINDING* bindings);
+    // The key table in use: JOYSTICK_BINDING_COUNT rows.
+    const JOYSTICK_BINDING* GetJoystickBindings() const { return m_pJoystickBindings.get(); }
     void WriteDefaultJoystickKeys(const char* fileName);
     void BuildJoystickKeyMap();
     JOYSTICK_KEY GetJoystickKey(int action, int slot) const;

@@ -185,8 +185,8 @@ int CInterface::IsArenaServer() const
 
 int CInterface::IsInBuilding() const
 {
-    const ICityWindow* city = GetCityWindow();
-    return city && city->GetCurrentBuildingKind() != 0 ? 1 : 0;
+    const ICityWindows* city = faces::City();
+    return city && city->GetOpenBuildingKind() != -1 ? 1 : 0;
 }
 
 int CInterface::IsArenaFlagSet(int bit) const

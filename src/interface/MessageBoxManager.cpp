@@ -533,6 +533,12 @@ void CMessageBoxManager::ForEachBox(int type, const std::function<void(CMessageB
         if (box->m_nType == type) visit(*box);
 }
 
+void CMessageBoxManager::ForEachOpenBox(const std::function<void(CMessageBox&)>& visit)
+{
+    for (const auto& box : m_Boxes)
+        visit(*box);
+}
+
 void CMessageBoxManager::LayoutFrame(int x, int y, int w, int h, int withClose)
 {
     DrawFrame(MSGBOX_IMAGE_FRAME, x, y, w, h, withClose);

@@ -76,6 +76,7 @@ public:
     bool HasBoxes() const override { return !m_Boxes.empty(); }
     size_t CountBoxes() const override { return m_Boxes.size(); }
     void ForEachBox(int type, const std::function<void(CMessageBox&)>& visit) override;
+    void ForEachOpenBox(const std::function<void(CMessageBox&)>& visit) override;
     // Closes the oldest box of the type without its action; never the box whose action runs.
     void CloseBox(int type) override;
     void SetBoxText(const char* text, int type);

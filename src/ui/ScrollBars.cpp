@@ -90,6 +90,13 @@ void CScrollBar::SetWheelArea(int x1, int y1, int x2, int y2)
     m_nAreaY2 = y2;
 }
 
+void CScrollBar::Move(int x, int y)
+{
+    m_nX = x;
+    m_nY = y;
+    PlaceThumb();
+}
+
 void CScrollBar::PlaceThumb()
 {
     const int perStep = m_nSteps > 0 ? (m_nLength - m_nThumbLength) / m_nSteps : 0;

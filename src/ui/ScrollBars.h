@@ -30,6 +30,8 @@ public:
     void SetItemCount(int count);
     void Reset();
     void SetWheelArea(int x1, int y1, int x2, int y2);
+    // The track's top-left corner, for windows that move.
+    void Move(int x, int y);
     int GetPosition() const { return m_nPosition; }
     int GetSteps() const { return m_nSteps; }
     // The item under the last press in the list area; -1 for none.

@@ -30,6 +30,8 @@ public:
         m_dwCreationHeight = height;
     }
     using CClientApplication::SetMessageList;
+    // The device the windows draw with, for picture tests.
+    void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = g_pD3DDevice = device; }
     void SetGraphicsClass(int graphicsClass)
     {
         LAUNCHER_FIELDS fields = GetLauncherFields();

@@ -978,6 +978,11 @@ void CFakeCityWindow::ClearTalkSlot()
     NoteFaceCall("ICityWindow::ClearTalkSlot");
 }
 
+void CFakeCityWindow::AddBuilding(uint32_t number, uint8_t kind)
+{
+    NoteFaceCall("ICityWindow::AddBuilding", number, kind);
+}
+
 void CFakeCityWindow::ClearCurrentQuestEntry()
 {
     NoteFaceCall("ICityWindow::ClearCurrentQuestEntry");

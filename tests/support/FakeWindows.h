@@ -82,6 +82,7 @@ public:
     bool HasBoxes() const override;
     size_t CountBoxes() const override;
     void ForEachBox(int type, const std::function<void(CMessageBox&)>& visit) override;
+    void ForEachOpenBox(const std::function<void(CMessageBox&)>&) override {}
     void CloseBox(int type) override;
     void ConfirmTopBox(int cancel) override;
     void ClearTypingBoxes() override;
@@ -281,6 +282,7 @@ public:
     void SetShown(BOOL shown) override;
     int GetCurrentBuildingKind() const override;
     int32_t GetBuildingNpc() const override;
+    void AddBuilding(uint32_t number, uint8_t kind) override;
     void RefreshBuildingButtons() override;
     void RenderBuildingButtons() override;
     void CloseBuilding(int how) override;

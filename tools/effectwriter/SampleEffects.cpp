@@ -120,10 +120,11 @@ bool WriteSampleEffects(const std::string& contentDir, std::string& error)
          SampleShotSet(glowPart, flashPart, soundwriter::SAMPLE_SOUND_MISSILE_LAUNCH, soundwriter::SAMPLE_SOUND_EXPLOSION)}};
     for (int32_t craft : modelwriter::SAMPLE_GEAR_MODELS) sets.push_back({Number(craft), SampleCraftSet()});
 
-    // The path that monster skills fall back to: straight ahead for 200 units.
-    const std::vector<orvpack::ArchiveEntry> paths = {
-        {"99999999", CinemaEntry(1, {{{0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 100, 1}},
-                                     {{0, 0, 200, 0, 0, 1, 0, 1, 0, 0, 0, 200, 100, 1}}})}};
+    // The path that monster skills fall back to: straight ahead for 200 units; the same path
+    // carries the craft away when the pilot ends the game in flight.
+    const std::vector<uint8_t> straight = CinemaEntry(1, {{{0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 100, 1}},
+                                                          {{0, 0, 200, 0, 0, 1, 0, 1, 0, 0, 0, 200, 100, 1}}});
+    const std::vector<orvpack::ArchiveEntry> paths = {{"99999999", straight}, {"08000008", straight}};
 
     std::error_code ec;
     std::filesystem::create_directories(root / "Res-Tex", ec);

@@ -188,6 +188,12 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
     // The effect sounds under the numbers the client plays, and the music of the select screen
     // and the maps.
     if (!soundwriter::WriteSampleSounds((root / "Res-Snd").string(), error)) return false;
+    // The FAQ window's two files: a question and its answer per pair of lines.
+    const std::string faqMain = "Q: How do I open the options?\r\nA: Press F9 while the pointer does not steer.\r\n"
+                                "Q: How do I end the game?\r\nA: The game-end button of the options, then wait five seconds.\r\n";
+    const std::string faqSub = "Q: Where is the warehouse?\r\nA: In the city, among the buildings of the bottom bar.\r\n";
+    if (!WriteFile(root / "FAQ_MAIN.txt", Bytes(faqMain), error) || !WriteFile(root / "FAQ_SUB.txt", Bytes(faqSub), error))
+        return false;
     // The quest archive's first entry holds the definitions every quest may use.
     return orvpack::WriteArchive((tex / "quest.tex").string(),
                                  {{"define", Bytes(kQuestDefinitions)}, {"q0001", Bytes(kFirstQuest)}},

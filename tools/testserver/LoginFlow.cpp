@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <utility>
 #include <strings.h>
 
 namespace
@@ -24,6 +26,9 @@ constexpr size_t kSlotCount = 3;
 constexpr uint32_t kGameClockSeconds = 9000;
 // The booster bit of a body-condition change with its switch-on bit.
 constexpr uint32_t kBoosterOn = 0x200 | 0x1;
+// The sample city's buildings: number and kind (an item shop, the warehouse, a mission NPC).
+constexpr std::pair<uint32_t, uint8_t> kSampleBuildings[] = {{101, 0}, {102, 13}, {103, 6}};
+constexpr float kSampleTaxRate = 2.0f;
 
 // A message of the client's length table for its type: the body padded or cut to the fixed part.
 void AppendMessage(std::vector<uint8_t>& packet, uint16_t type, std::vector<uint8_t> body,
@@ -295,6 +300,37 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         if (!reader.ok()) break;
         m_bNeighboursPlaced = true;
         AppendNeighbours(packet, m_pPlaying->mapIndex, x, y, z);
+        break;
+    }
+    case T_FC_CITY_GET_BUILDING_LIST:
+    {
+        orv::ByteWriter body;
+        body.write(static_cast<uint32_t>(std::size(kSampleBuildings)));
+        for (const auto& [number, kind] : kSampleBuildings) body.write(number).write(kind).pad(3);
+        AppendField(packet, T_FC_CITY_GET_BUILDING_LIST_OK, body.release());
+        break;
+    }
+    case T_FC_CITY_REQUEST_ENTER_BUILDING:
+    {
+        const uint32_t number = reader.read<uint32_t>();
+        if (!reader.ok()) break;
+        orv::ByteWriter body;
+        body.write(number).write(kSampleTaxRate);
+        AppendField(packet, T_FC_CITY_REQUEST_ENTER_BUILDING_OK, body.release());
+        break;
+    }
+    case T_FC_EVENT_LEAVE_BUILDING:
+        AppendField(packet, T_FC_EVENT_LEAVE_BUILDING_OK);
+        break;
+    case T_FC_STORE_GET_ITEM:
+    {
+        // An empty warehouse: the list's head and end, for storage 1 (the character's warehouse).
+        for (uint16_t type : {T_FC_STORE_PUT_ITEM_HEADER, T_FC_STORE_PUT_ITEM_DONE})
+        {
+            orv::ByteWriter body;
+            body.pad(4).write(uint8_t{1}).pad(3);
+            AppendField(packet, type, body.release());
+        }
         break;
     }
     case T_FC_CHARACTER_GAMEEND:

@@ -11,29 +11,6 @@ namespace uiart
 namespace
 {
 
-enum class Style
-{
-    Panel,  // a filled panel with a light top-left and dark bottom-right edge
-    Button, // a raised panel whose tint follows the state digit
-    Flat,   // one colour, for pieces stretched by the windows
-    Gauge,  // a bar with a brighter top row
-    Cursor, // an arrow on a transparent ground
-};
-
-// The state digit of a button picture: 0 over, 1 pressed, 2 disabled, 3 normal, as the controls
-// number them; -1 takes the last digit of the name.
-struct ART
-{
-    const char* pattern; // with up to two "%d": the outer and inner counts expand them
-    int outer;
-    int inner;
-    int width;
-    int height;
-    Style style;
-    uint32_t rgb;
-    int state = -1;
-};
-
 constexpr uint32_t kPanel = 0x283848;
 constexpr uint32_t kButton = 0x3C5A78;
 constexpr uint32_t kFrame = 0x506070;
@@ -268,13 +245,16 @@ std::vector<orvpack::ArchiveEntry> Expand(const ART* table, size_t count)
 
 std::vector<orvpack::ArchiveEntry> BuildSelectArt()
 {
-    return Expand(kSelectArt, std::size(kSelectArt));
+    std::vector<orvpack::ArchiveEntry> entries = Expand(kSelectArt, std::size(kSelectArt));
+    for (auto& entry : Expand(kCitySelectArt, kCitySelectArtCount)) entries.push_back(std::move(entry));
+    return entries;
 }
 
 std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
 {
     std::vector<orvpack::ArchiveEntry> entries = Expand(kInterfaceArt, std::size(kInterfaceArt));
     for (orvpack::ArchiveEntry& entry : BuildTargetHudArt()) entries.push_back(std::move(entry));
+    for (auto& entry : Expand(kCityInterfaceArt, kCityInterfaceArtCount)) entries.push_back(std::move(entry));
     return entries;
 }
 
@@ -295,7 +275,8 @@ bool WriteInterfaceArchives(const std::string& texDir, std::string& error)
            orvpack::WriteArchive((dir / "interface.tex").string(), BuildInterfaceArt(), {}, error) &&
            orvpack::WriteArchive((dir / "mapname.tex").string(), BuildMapNameArt(), {}, error) &&
            orvpack::WriteArchive((dir / "face.tex").string(), BuildFaceArt(), {}, error) &&
-           orvpack::WriteArchive((dir / "mini.tex").string(), BuildMinimapArt(), {}, error);
+           orvpack::WriteArchive((dir / "mini.tex").string(), BuildMinimapArt(), {}, error) &&
+           orvpack::WriteArchive((dir / "shopnpc.tex").string(), Expand(kShopNpcArt, kShopNpcArtCount), {}, error);
 }
 
 } // namespace uiart

@@ -5,11 +5,45 @@
 
 #include "orvpack/ArchiveWriter.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace uiart
 {
+
+enum class Style
+{
+    Panel,  // a filled panel with a light top-left and dark bottom-right edge
+    Button, // a raised panel whose tint follows the state digit
+    Flat,   // one colour, for pieces stretched by the windows
+    Gauge,  // a bar with a brighter top row
+    Cursor, // an arrow on a transparent ground
+};
+
+// The state digit of a button picture: 0 over, 1 pressed, 2 disabled, 3 normal, as the controls
+// number them; -1 takes the last digit of the name.
+struct ART
+{
+    const char* pattern; // with up to two "%d": the outer and inner counts expand them
+    int outer;
+    int inner;
+    int width;
+    int height;
+    Style style;
+    uint32_t rgb;
+    int state = -1;
+};
+
+// The city family's pictures (CityArt.cpp): the city, warehouse and system windows of
+// "interface.tex", the select screen's graphics options, and the NPC pictures of "shopnpc.tex".
+extern const ART kCityInterfaceArt[];
+extern const size_t kCityInterfaceArtCount;
+extern const ART kCitySelectArt[];
+extern const size_t kCitySelectArtCount;
+extern const ART kShopNpcArt[];
+extern const size_t kShopNpcArtCount;
 
 // The pictures of the character-select screen ("select.tex").
 std::vector<orvpack::ArchiveEntry> BuildSelectArt();

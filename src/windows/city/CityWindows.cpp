@@ -3,7 +3,9 @@
 #include "faces/Faces.h"
 #include "windows/city/SystemWindows.h"
 #include "windows/hud/GameMain.h"
-#include "windows/select/CityWindow.h"
+#include "windows/city/CityWindow.h"
+#include "windows/city/CouponWindow.h"
+#include "windows/city/WarehouseWindow.h"
 #include "windows/select/MusicPlayerWindow.h"
 
 CCityWindows::CCityWindows()
@@ -19,6 +21,39 @@ CCityWindows::~CCityWindows()
 ICityWindow* CCityWindows::CityWindow()
 {
     return m_pCityWindow.get();
+}
+
+IWarehouseWindow* CCityWindows::WarehouseWindow()
+{
+    return m_pCityWindow ? m_pCityWindow->GetWarehouseWindow() : nullptr;
+}
+
+ICouponWindow* CCityWindows::CouponWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetCouponWindow() : nullptr;
+}
+
+int CCityWindows::GetOpenBuildingKind() const
+{
+    const CITY_BUILDING_ENTRY* building = m_pCityWindow ? m_pCityWindow->GetCurrentBuilding() : nullptr;
+    return building ? building->Kind() : -1;
+}
+
+int32_t CCityWindows::GetOpenBuildingIndex() const
+{
+    const CITY_BUILDING_ENTRY* building = m_pCityWindow ? m_pCityWindow->GetCurrentBuilding() : nullptr;
+    return building ? building->Number() : 0;
+}
+
+bool CCityWindows::HasBuildingWindow(int kind) const
+{
+    return m_pCityWindow && m_pCityWindow->GetBuildingWindow(kind);
+}
+
+uint64_t CCityWindows::GetWarehouseSelectedItem() const
+{
+    const CWarehouseWindow* warehouse = m_pCityWindow ? m_pCityWindow->GetWarehouseWindow() : nullptr;
+    return warehouse ? warehouse->GetSelectedItem() : 0;
 }
 
 IMusicPlayerWindow* CCityWindows::MusicPlayerWindow()

@@ -1,7 +1,7 @@
 #pragma once
 // The city family: the city window, which the interface makes with the game windows and again at
-// a map load, the system windows the game main owns, and the secondary-password manager.
-// Stand-in until the city windows are built: no building window exists, so no building is open.
+// a map load, with its building windows (the warehouse among them), the system windows the game
+// main owns, and the secondary-password manager.
 
 #include "faces/CityWindows.h"
 
@@ -17,23 +17,24 @@ public:
     ~CCityWindows() override;
 
     ICityWindow* CityWindow() override;
-    IWarehouseWindow* WarehouseWindow() override { return nullptr; }
+    IWarehouseWindow* WarehouseWindow() override;
     IMusicPlayerWindow* MusicPlayerWindow() override;
     IOptionWindow* OptionWindow() override;
     IWindow* JoystickSetupWindow() override;
     IFaqWindow* FaqWindow() override;
-    ICouponWindow* CouponWindow() override { return nullptr; }
+    ICouponWindow* CouponWindow() override;
     ISecondaryPasswordManager* SecondaryPasswordManager() override { return &m_SecondaryPassword; }
 
-    int GetOpenBuildingKind() const override { return -1; }
-    int32_t GetOpenBuildingIndex() const override { return 0; }
-    bool HasBuildingWindow(int) const override { return false; }
-    uint64_t GetWarehouseSelectedItem() const override { return 0; }
+    int GetOpenBuildingKind() const override;
+    int32_t GetOpenBuildingIndex() const override;
+    bool HasBuildingWindow(int kind) const override;
+    uint64_t GetWarehouseSelectedItem() const override;
 
     void CreateCityWindow(CGameData* archive);
     void RestoreCityWindow();
     void InvalidateCityWindow();
     void DeleteCityWindow();
+    CCityWindow* GetCity() const { return m_pCityWindow.get(); }
 
 private:
     // No removal is asked before the manager is built.

@@ -15,6 +15,8 @@
 #include "ui/TooltipBox.h"
 #include "ui/UIImage.h"
 #include "windows/StandInWindow.h"
+#include "windows/city/CouponWindow.h"
+#include "windows/city/JoystickSetupWindow.h"
 #include "windows/city/SystemWindows.h"
 #include "windows/hud/GameMainInternal.h"
 #include "windows/hud/HitDirectionHud.h"
@@ -136,7 +138,7 @@ HRESULT CGameMain::InitDeviceObjects()
     m_pMissionWindow = MakeWindow<CMissionWindow>(archive, FALSE);
     if (const CWorldRankManager* ranks = GetAppWorldRankManager(); ranks && ranks->IsAvailable() && !m_pRankingWindow)
         m_pRankingWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
-    m_pCouponWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
+    m_pCouponWindow = MakeWindow<CCouponWindow>(archive, FALSE);
     m_pOutpostStatusWindow = MakeWindow<COutpostStatusWindow>(archive);
     m_pSpeakerTickerWindow = MakeWindow<CStandInWindow<IWindow>>(archive);
     m_pUserInfoWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
@@ -156,7 +158,7 @@ HRESULT CGameMain::InitDeviceObjects()
         m_pToolTipBox->SetGameData(archive);
         m_pToolTipBox->InitDeviceObjects();
     }
-    if (!m_pJoystickSetupWindow) m_pJoystickSetupWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
+    if (!m_pJoystickSetupWindow) m_pJoystickSetupWindow = MakeWindow<CJoystickSetupWindow>(archive, FALSE);
     gamemain::SetKeyFlag(GetAppOption(kOptionKeysOff) ? 0 : 1);
     return S_OK;
 }

@@ -16,6 +16,8 @@
 class CMessageBoxManager;
 class CCenterNoticeImage;
 class CCharacterInfoWindow;
+class CCouponWindow;
+class CJoystickSetupWindow;
 class CChatBalloonWindow;
 class CChatWindow;
 class CCommunityWindow;
@@ -195,6 +197,7 @@ public:
     CFormationCreateWindow* GetFormationCreateWindow() const { return m_pFormationCreateWindow.get(); }
     CFaqWindow* GetFaqWindow() const { return m_pFaqWindow.get(); }
     IWindow* GetJoystickSetupWindow() const;
+    CCouponWindow* GetCouponWindow() const { return m_pCouponWindow.get(); }
     CVoiceChatMenuWindow* GetVoiceChatMenuWindow() const { return m_pVoiceChatMenuWindow.get(); }
     CWarInfoWindow* GetWarInfoWindow() const { return m_pWarInfoWindow.get(); }
     CBattleCountdown* GetBattleCountdown() const { return m_pBattleCountdown.get(); }
@@ -262,7 +265,7 @@ public:
     float GetQuickSlotCountdown() const override { return 0.0f; }
     void SetBuildingKind(int) override {}
     BOOL IsJoystickSetupOpen() const override;
-    void SaveJoystickSettings(const std::string&) override {}
+    void SaveJoystickSettings(const std::string& name) override;
     BOOL IsWarInfoVisible() const override { return FALSE; }
     int32_t SetWarInfoValue(int) override { return 0; }
     bool IsOperatorMap(uint16_t) const override { return false; }
@@ -356,7 +359,7 @@ private:
     std::unique_ptr<CStandInWindow<IWindow>> m_pUserInfoWindow;
     std::unique_ptr<CFaqWindow> m_pFaqWindow;
     std::unique_ptr<CStandInWindow<IWindow>> m_pPlayerMenuWindow;
-    std::unique_ptr<CStandInWindow<IWindow>> m_pCouponWindow;
+    std::unique_ptr<CCouponWindow> m_pCouponWindow;
     std::array<std::array<std::unique_ptr<CUIImage>, 4>, 5> m_pMenuImages;
     std::array<std::unique_ptr<CUIImage>, 2> m_pHelpImages;
     std::array<std::unique_ptr<CUIImage>, 3> m_pGaugeImages;
@@ -401,7 +404,7 @@ private:
     unsigned m_nVoiceVolume = 100;
     int m_bVoiceChatActive = 0;
     std::unique_ptr<CUITooltipBox> m_pToolTipBox;
-    std::unique_ptr<CStandInWindow<IWindow>> m_pJoystickSetupWindow;
+    std::unique_ptr<CJoystickSetupWindow> m_pJoystickSetupWindow;
     std::unique_ptr<CStandInWindow<IWindow>> m_pRankingWindow;
 
     int m_nCenterNoticeImage = -1;

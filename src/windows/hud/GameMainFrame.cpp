@@ -9,6 +9,8 @@
 #include "ui/OwnedWindowSteps.h"
 #include "ui/UIImage.h"
 #include "windows/StandInWindow.h"
+#include "windows/city/CouponWindow.h"
+#include "windows/city/JoystickSetupWindow.h"
 #include "windows/city/SystemWindows.h"
 #include "windows/hud/GameMainInternal.h"
 #include "windows/hud/HitDirectionHud.h"

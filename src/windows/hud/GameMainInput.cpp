@@ -11,10 +11,15 @@
 #include "interface/MessageBoxManager.h"
 #include "ui/TooltipBox.h"
 #include "windows/StandInWindow.h"
+#include "windows/city/CouponWindow.h"
+#include "windows/city/JoystickSetupWindow.h"
 #include "windows/city/SystemWindows.h"
 #include "windows/hud/GameMainInternal.h"
 #include "windows/hud/MainHud.h"
+#include "windows/hud/OperatorWindow.h"
+#include "windows/hud/StatusIconBar.h"
 #include "windows/hud/QuickSlotBar.h"
+#include "windows/items/ItemWindow.h"
 #include "windows/items/TimedItemWindow.h"
 #include "windows/missions/MissionWindow.h"
 #include "windows/social/ChatWindow.h"
@@ -447,6 +452,8 @@ int CGameMain::OnMenuBarLButtonUp(POINT point)
 {
     if (m_pFaqButton && m_pFaqButton->OnLButtonUp(point.x, point.y))
     {
+        // The FAQ closes itself (its close box, Escape): its own flag is the one that counts.
+        if (m_pFaqWindow) m_bFaqShown = m_pFaqWindow->IsShown();
         const bool refused = !m_bFaqShown && (TutorialLessonRuns() || Steering() || m_bVoiceMenuShown ||
                                                TextInputOn() || GameState() == GAME_STATE_SHOP ||
                                                m_Left.nMode == LEFT_PANEL_TRADE || IsTradeInProgress());

@@ -7,6 +7,8 @@
 #include "interface/Interface.h"
 #include "interface/MessageBoxManager.h"
 #include "windows/StandInWindow.h"
+#include "windows/city/CouponWindow.h"
+#include "windows/city/JoystickSetupWindow.h"
 #include "windows/city/SystemWindows.h"
 #include "windows/hud/GameMainInternal.h"
 #include "windows/hud/OperatorWindow.h"
@@ -375,14 +377,28 @@ void CGameMain::ToggleCommunityWindow()
 
 void CGameMain::ShowCouponWindow(int show)
 {
+    if (m_pCouponWindow && show)
+        m_pCouponWindow->SetPosition((static_cast<int>(GetAppBackBufferWidth()) - COUPON_WINDOW_WIDTH) / 2,
+                                     (static_cast<int>(GetAppBackBufferHeight()) - COUPON_WINDOW_HEIGHT) / 2);
     Show(m_pCouponWindow, show ? TRUE : FALSE);
 }
 
 void CGameMain::ShowJoystickSetup(int show)
 {
     if (!m_pJoystickSetupWindow) return;
-    if (show) BringToFront(kJoystickLayer);
-    m_pJoystickSetupWindow->SetShown(show ? TRUE : FALSE);
+    if (!show)
+    {
+        m_pJoystickSetupWindow->ShowWindow(0);
+        return;
+    }
+    BringToFront(kJoystickLayer);
+    m_pJoystickSetupWindow->ShowWindow(1, static_cast<int>(GetAppBackBufferWidth()) / 2 - 427,
+                                       static_cast<int>(GetAppBackBufferHeight()) / 2 - 213);
+}
+
+void CGameMain::SaveJoystickSettings(const std::string& name)
+{
+    if (m_pJoystickSetupWindow) m_pJoystickSetupWindow->SaveAs(name.c_str());
 }
 
 BOOL CGameMain::IsJoystickSetupOpen() const

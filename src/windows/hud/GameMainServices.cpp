@@ -2,6 +2,9 @@
 // countdown, the voice-chat settings, the secondary-password key, and small forwarders.
 #include "windows/hud/GameMain.h"
 
+#include "windows/city/CouponWindow.h"
+#include "windows/city/JoystickSetupWindow.h"
+
 #include "app/AppServices.h"
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"

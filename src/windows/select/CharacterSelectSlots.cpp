@@ -16,7 +16,7 @@
 #include "net/RequestLock.h"
 #include "windows/select/CharacterDeleteWindow.h"
 #include "windows/select/GearTypeImages.h"
-#include "windows/select/GraphicsOptionWindow.h"
+#include "windows/city/GraphicsOptionWindow.h"
 
 #include <cmath>
 #include <cstdio>
@@ -160,6 +160,12 @@ int CCharacterSelectWindow::CountOccupiedSlots() const
 const char* CCharacterSelectWindow::GetSlotName(int index) const
 {
     return index >= 0 && index < SELECT_SLOT_COUNT ? m_Records[index].CharacterName : "";
+}
+
+const CHARACTER_SUMMARY& CCharacterSelectWindow::GetSlotSummary(int index) const
+{
+    static const CHARACTER_SUMMARY kEmptySummary{};
+    return index >= 0 && index < SELECT_SLOT_COUNT ? m_Summaries[index] : kEmptySummary;
 }
 
 void CCharacterSelectWindow::SelectCarouselSlot(int index)

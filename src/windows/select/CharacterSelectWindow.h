@@ -66,6 +66,8 @@ public:
     int FindFreeSlot() const;
     int CountOccupiedSlots() const;
     const char* GetSlotName(int index) const;
+    // The slot's summary; an empty one for an index out of range.
+    const CHARACTER_SUMMARY& GetSlotSummary(int index) const;
     // The selected slot's record; an empty record for an index out of range.
     const CHARACTER_INFO& GetSelectedRecord() const;
     void SelectCarouselSlot(int index);

@@ -1,0 +1,356 @@
+// The building half of the city window: entering a building when the field server says so, the
+// window and input mode each kind opens, the list requests, and leaving or switching buildings
+// without crossing the server's replies.
+#include "windows/city/CityWindow.h"
+
+#include "app/AppServices.h"
+#include "app/GameState.h"
+#include "core/ByteReader.h"
+#include "data/GameData.h"
+#include "data/ResourceStrings.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/ItemWindows.h"
+#include "faces/MessageBoxes.h"
+#include "faces/ShopWindows.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
+#include "platform/DebugOut.h"
+#include "ui/ImageSources.h"
+#include "ui/ScrollBars.h"
+#include "ui/UIImage.h"
+#include "windows/city/WarehouseWindow.h"
+#include "world/MyGear.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+constexpr int kTutorialQuestionBox = 106;
+constexpr const char* kTutorialQuestion = "要开始新手指南吗 ?";
+constexpr size_t kEnterBuildingBodySize = BUILDING_RECORD_SIZE + sizeof(float);
+constexpr float kBuildingWaitMarkIdle = -4.0f;
+
+// The kinds the table of building windows names; any other kind changes neither window nor mode.
+bool HasBuildingRow(int kind)
+{
+    return (kind >= 0 && kind <= 6) || (kind >= 9 && kind <= 25) || kind == 100;
+}
+
+void SendCityMessage(uint16_t type, const orv::ByteWriter& body)
+{
+    if (g_pFieldSocketManager)
+        g_pFieldSocketManager->SendMsg(type, body.bytes().data(), static_cast<int>(body.size()));
+}
+
+const CHARACTER_INFO* CityOwnCharacter()
+{
+    return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
+}
+} // namespace
+
+CUIWindow* CCityWindow::GetBuildingWindow(int kind) const
+{
+    auto found = m_mapBuildingWindow.find(kind);
+    return found == m_mapBuildingWindow.end() ? nullptr : found->second.get();
+}
+
+CWarehouseWindow* CCityWindow::GetWarehouseWindow() const
+{
+    return static_cast<CWarehouseWindow*>(GetBuildingWindow(CITY_BUILDING_WAREHOUSE));
+}
+
+// The building windows of this family; the shop, war and nation families make theirs.
+CUIWindow* CCityWindow::MakeBuildingWindow(int kind, const CITY_BUILDING_ENTRY& building)
+{
+    if (kind != CITY_BUILDING_WAREHOUSE) return nullptr;
+    auto window = std::make_unique<CWarehouseWindow>(building.Info);
+    window->SetGameData(GetGameData());
+    window->InitDeviceObjects();
+    window->RestoreDeviceObjects();
+    CUIWindow* made = window.get();
+    m_mapBuildingWindow[kind] = std::move(window);
+    return made;
+}
+
+void CCityWindow::EnterBuilding(std::span<const uint8_t> body)
+{
+    if (body.size() < BUILDING_RECORD_SIZE)
+    {
+        DbgOut("T_FC_EVENT_ENTER_BUILDING of %zu bytes dropped: short record\n", body.size());
+        return;
+    }
+    float taxRate = 0.0f;
+    if (body.size() >= kEnterBuildingBodySize) std::memcpy(&taxRate, body.data() + BUILDING_RECORD_SIZE, sizeof(taxRate));
+    int32_t number;
+    std::memcpy(&number, body.data(), sizeof(number));
+    m_nCurrentBuildingNumber = number;
+
+    // A building is kept once by its number: a repeated entry reuses it.
+    CITY_BUILDING_ENTRY* known = FindBuildingByNumber(number);
+    if (known && known->IsComplete())
+        m_pCurrentBuilding = known;
+    else if (known)
+    {
+        std::memcpy(known->Info.data(), body.data(), BUILDING_RECORD_SIZE);
+        m_pCurrentBuilding = known;
+    }
+    else
+    {
+        auto building = std::make_unique<CITY_BUILDING_ENTRY>();
+        std::memcpy(building->Info.data(), body.data(), BUILDING_RECORD_SIZE);
+        m_pCurrentBuilding = building.get();
+        m_vecBuilding.push_back(std::move(building));
+    }
+
+    const int kind = m_pCurrentBuilding->Kind();
+    if (HandleSpecialBuilding(kind))
+    {
+        SetAppRequestEnable(true);
+        return;
+    }
+    ChangeAppGameState(GAME_STATE_SHOP);
+    IHudWindows* main = faces::Hud();
+    if (main) main->CloseAllWindows();
+
+    m_nMode = CITY_MODE_NONE;
+    ShowMissionGoal(m_pCurrentBuilding->TalkText().c_str(), 0);
+    m_vecCityQuest.clear();
+    if (m_pScrollBar) m_pScrollBar->Reset();
+    LoadNpcImage(m_pCurrentBuilding->NpcNumber());
+    m_nEntryMarker = 0;
+
+    OpenBuildingWindow(m_pCurrentBuilding);
+    SetAppRequestEnable(true);
+
+    CUIWindow* window = GetBuildingWindow(kind);
+    if (!window) return;
+    window->m_nWindowSpare = 0;
+    std::memcpy(&window->m_nWindowSpare, &taxRate, sizeof(taxRate));
+    SendEnterBuildingOk(number, 0);
+    SetAppRequestWaitMark(kBuildingWaitMarkIdle);
+    if (kind == CITY_BUILDING_WAREHOUSE) RequestOwnWarehouse();
+    if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->ShowItemWindows();
+}
+
+void CCityWindow::SendEnterBuildingOk(int32_t number, int32_t listFlag)
+{
+    orv::ByteWriter body;
+    body.write(number).write(listFlag);
+    SendCityMessage(T_FC_EVENT_ENTER_BUILDING_OK, body);
+}
+
+void CCityWindow::RequestOwnWarehouse()
+{
+    CWarehouseWindow* warehouse = GetWarehouseWindow();
+    if (!warehouse) return;
+    warehouse->ResetForEntry();
+    SetAppRequestEnable(false);
+    warehouse->RequestOwnWarehouse();
+}
+
+int CCityWindow::HandleSpecialBuilding(int kind)
+{
+    switch (kind)
+    {
+    case 20:
+    case 25:
+        BuildingCommand(2);
+        return 1;
+    case 21:
+        BuildingCommand(2);
+        if (IHudWindows* main = faces::Hud())
+            if (IMessageBoxes* boxes = main->MessageBoxes()) boxes->AddMessageBox(kTutorialQuestion, kTutorialQuestionBox);
+        m_nMode = CITY_MODE_GUIDE_QUESTION;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void CCityWindow::OpenBuildingWindow(CITY_BUILDING_ENTRY* building)
+{
+    if (!building) return;
+    if (IShopWindows* shops = faces::Shops())
+        for (int kind : {10, 11})
+            if (ILabWindow* lab = shops->LabWindow(kind)) lab->ReturnItems();
+    const int kind = building->Kind();
+    if (!HasBuildingRow(kind) || kind == 20 || kind == 21 || kind == 25) return;
+    SendBuildingRequest(m_nCurrentBuildingNumber, building->Number());
+    if (!GetBuildingWindow(kind)) MakeBuildingWindow(kind, *building);
+    switch (kind)
+    {
+    case 6:
+    case 12:
+        m_vecCityQuest.clear();
+        m_nMode = CITY_MODE_QUEST;
+        break;
+    case 16:
+        m_nMode = CITY_MODE_CITY_WAR;
+        SendCityMessage(T_FC_CITYWAR_GET_OCCUPYINFO, orv::ByteWriter{});
+        break;
+    case 18:
+        m_nMode = CITY_MODE_ARENA;
+        break;
+    case 19:
+        m_nMode = CITY_MODE_WAR_POINT_SHOP;
+        break;
+    case 22:
+    case 23:
+        m_nMode = CITY_MODE_NATION;
+        break;
+    case 24:
+        m_nMode = CITY_MODE_LUCKY_MACHINE;
+        break;
+    case 100:
+        m_nMode = CITY_MODE_CASH_SHOP;
+        SendCityMessage(T_FC_CHARACTER_GET_CASH_MONEY_COUNT, orv::ByteWriter{});
+        break;
+    default:
+        m_nMode = CITY_MODE_WINDOW;
+        break;
+    }
+}
+
+void CCityWindow::SendBuildingRequest(int32_t leave, int32_t enter)
+{
+    if (g_pMyGear) g_pMyGear->m_nWalkRequest = 0;
+    if (m_pCurrentBuilding)
+        if (IHudWindows* main = faces::Hud()) main->SetBuildingKind(m_pCurrentBuilding->Kind());
+    if (leave == enter) return;
+    if (leave != -1)
+    {
+        orv::ByteWriter body;
+        body.write(leave);
+        SendCityMessage(T_FC_EVENT_LEAVE_BUILDING, body);
+        // The entry waits for the server's leave confirmation.
+        m_nPendingBuildingNumber = enter;
+        enter = -1;
+    }
+    if (enter != -1)
+    {
+        orv::ByteWriter body;
+        body.write(enter);
+        SendCityMessage(T_FC_CITY_REQUEST_ENTER_BUILDING, body);
+    }
+}
+
+void CCityWindow::LeaveBuilding()
+{
+    m_nCurrentBuildingNumber = -1;
+    if (m_nPendingBuildingNumber != -1)
+    {
+        const int32_t pending = m_nPendingBuildingNumber;
+        m_nPendingBuildingNumber = -1;
+        SendBuildingRequest(-1, pending);
+    }
+}
+
+void CCityWindow::RequestShopItems(std::span<const uint8_t> request)
+{
+    orv::ByteReader reader(request);
+    const auto number = reader.read<int32_t>();
+    const auto taxRate = reader.read<float>();
+    if (reader.ok()) RequestShopItems(number, taxRate);
+}
+
+void CCityWindow::RequestShopItems(int32_t number, float taxRate)
+{
+    m_nCurrentBuildingNumber = number;
+    CITY_BUILDING_ENTRY* building = FindBuildingByNumber(number);
+    if (!building) return;
+    CUIWindow* window = GetBuildingWindow(building->Kind());
+    if (!window) return;
+    std::memcpy(&window->m_nWindowSpare, &taxRate, sizeof(taxRate));
+    if (building->Kind() == CITY_BUILDING_WAREHOUSE) RequestOwnWarehouse();
+}
+
+void CCityWindow::RequestWarp()
+{
+    if (m_pCurrentBuilding) SendBuildingRequest(m_pCurrentBuilding->Number(), -1);
+    const CHARACTER_INFO* own = CityOwnCharacter();
+    orv::ByteWriter body;
+    body.write(own ? own->ClientIndex : uint16_t{0});
+    SendCityMessage(T_FC_EVENT_REQUEST_WARP, body);
+}
+
+void CCityWindow::BuildingCommand(int command)
+{
+    switch (command)
+    {
+    case 0:
+        OpenBuildingWindow(m_pCurrentBuilding);
+        break;
+    case 2:
+        if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->SetShown(FALSE);
+        ExitBuilding();
+        break;
+    default:
+        // Commands 3 to 6 belong to the arena team list, which its family's window answers.
+        break;
+    }
+}
+
+void CCityWindow::ExitBuilding()
+{
+    if (IShopWindows* shops = faces::Shops())
+    {
+        for (int kind : {10, 11})
+            if (ILabWindow* lab = shops->LabWindow(kind)) lab->ReturnItems();
+        if (ILuckyMachineWindow* lucky = shops->LuckyMachineWindow()) lucky->ReturnItem();
+    }
+    if (m_pCurrentBuilding) SendBuildingRequest(m_nCurrentBuildingNumber, -1);
+    m_pCurrentBuilding = nullptr;
+    m_nMode = CITY_MODE_NONE;
+}
+
+void CCityWindow::LoadNpcImage(int32_t npcNumber)
+{
+    ReleaseNpcImage();
+    std::string path;
+    GetResourcePath(path, IDS_FOLDER_TEX, "shopnpc.tex");
+    m_pNpcArchive = std::make_unique<CGameData>();
+    if (!m_pNpcArchive->SetFile(path.c_str(), 0, nullptr, 0, 1)) return;
+    char name[16];
+    std::snprintf(name, sizeof(name), "%04d", npcNumber);
+    if (CGameDataEntry* entry = m_pNpcArchive->Find(name))
+    {
+        m_pNpcImage = std::make_unique<CUIImage>();
+        m_pNpcImage->SetImageData(entry);
+        m_pNpcImage->RestoreDeviceObjects();
+    }
+}
+
+void CCityWindow::RefreshBuildingButtons()
+{
+    if (IShopWindows* shops = faces::Shops())
+    {
+        for (int kind : {10, 11})
+            if (ILabWindow* lab = shops->LabWindow(kind)) lab->ReturnItems();
+        if (ILuckyMachineWindow* lucky = shops->LuckyMachineWindow()) lucky->ReturnItem();
+    }
+}
+
+void CCityWindow::RefreshBuildingWindows()
+{
+    RefreshBuildingButtons();
+}
+
+void CCityWindow::UpdateResupplyShop(uint8_t)
+{
+    // The resupply shop (kind 9) is the shop family's window; none is made here.
+}
+
+void CCityWindow::RefreshGuildMarks(std::span<const uint8_t> guild)
+{
+    orv::ByteReader reader(guild);
+    const auto number = reader.read<uint32_t>();
+    if (reader.ok()) UpdateGuildMark(number);
+}
+
+int CCityWindow::UpdateGuildMark(uint32_t)
+{
+    // The nation and outpost windows (kinds 22, 23) take their marks from the cache themselves.
+    return 1;
+}

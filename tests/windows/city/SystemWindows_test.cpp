@@ -1,0 +1,280 @@
+// The system windows: the option window's working set and game end, the select screen's graphics
+// options, the coupon code, the joystick key files and the FAQ files.
+#include "CityFixture.h"
+
+#include "ui/DropDownList.h"
+#include "ui/ImeContext.h"
+#include "ui/TextInput.h"
+#include "windows/city/CouponWindow.h"
+#include "windows/city/FaqWindow.h"
+#include "windows/city/GraphicsOptionWindow.h"
+#include "windows/city/JoystickSetupWindow.h"
+#include "windows/city/OptionLists.h"
+#include "windows/city/OptionWindow.h"
+#include "windows/hud/GameMain.h"
+
+#include "platform/Clock.h"
+
+namespace
+{
+using namespace box_bytes;
+
+class SystemWindowsTest : public CityTest
+{
+protected:
+    COptionWindow* Options() { return dynamic_cast<COptionWindow*>(faces::Window<&ICityWindows::OptionWindow>()); }
+    CJoystickSetupWindow* Joystick()
+    {
+        return dynamic_cast<CJoystickSetupWindow*>(faces::Window<&ICityWindows::JoystickSetupWindow>());
+    }
+    CCouponWindow* Coupon() { return dynamic_cast<CCouponWindow*>(faces::Window<&ICityWindows::CouponWindow>()); }
+};
+
+// Closing drops what was not applied; the low-spec box off again takes back the whole record.
+TEST_F(SystemWindowsTest, OptionWindowAppliesOnlyItsApplyButton)
+{
+    COptionWindow* options = Options();
+    ASSERT_NE(options, nullptr);
+    system.nBrightness = 2;
+    options->ShowWindow(1);
+    options->ChooseListEntry(OPTION_LIST_BRIGHTNESS, 8); // -3
+    EXPECT_EQ(options->GetWorkingSet().System.nBrightness, -3);
+    options->ShowWindow(0);
+    options->ShowWindow(1);
+    EXPECT_EQ(options->GetList(OPTION_LIST_BRIGHTNESS)->GetSelected(), 3) << "the applied 2, not the -3";
+
+    options->ChooseListEntry(OPTION_LIST_VIEW_RANGE, 6);
+    options->ToggleLowSpecMode();
+    EXPECT_EQ(options->GetWorkingSet().System.nViewDistance, 0);
+    options->ToggleLowSpecMode();
+    EXPECT_EQ(options->GetWorkingSet().System.nViewDistance, system.nViewDistance) << "the 6 is undone too";
+
+    options->ChooseListEntry(OPTION_LIST_EFFECT_VOLUME, 2);
+    options->ChooseListEntry(OPTION_LIST_VIEW_MODE, 0);
+    options->ApplyOptions();
+    EXPECT_EQ(system.nEffectVolume, -3000);
+    EXPECT_EQ(system.nViewMode, 1) << "the first entry is the first-person view";
+    const std::string saved = Read("option.sys");
+    ASSERT_EQ(saved.size(), sizeof(SYSTEM_OPTION));
+    EXPECT_EQ(std::memcmp(saved.data(), &system, sizeof(system)), 0);
+}
+
+TEST_F(SystemWindowsTest, OptionListsTranslateTheirValuesBothWays)
+{
+    struct LIST_CASE
+    {
+        int list, index;
+        int32_t value;
+    };
+    for (const LIST_CASE& c : {LIST_CASE{OPTION_LIST_BRIGHTNESS, 0, 5}, LIST_CASE{OPTION_LIST_BRIGHTNESS, 9, -4},
+                               LIST_CASE{OPTION_LIST_VIEW_MODE, 1, 0}, LIST_CASE{OPTION_LIST_EFFECT_VOLUME, 0, -10000},
+                               LIST_CASE{OPTION_LIST_EFFECT_VOLUME, 9, 0}, LIST_CASE{OPTION_LIST_GLOW, 4, 4}})
+    {
+        EXPECT_EQ(OptionListValue(c.list, c.index), c.value) << c.list << "/" << c.index;
+        EXPECT_EQ(OptionListIndex(c.list, c.value), c.index) << c.list << "/" << c.value;
+    }
+    EXPECT_EQ(OptionListIndex(OPTION_LIST_EFFECT_VOLUME, -1234), -1234) << "a value without entry is the index";
+    for (const auto& [level, step] : {std::pair{5, 256}, std::pair{0, 256}, std::pair{-1, 216}, std::pair{-2, 192},
+                                      std::pair{-3, 176}, std::pair{-4, 168}, std::pair{9, 168}})
+        EXPECT_EQ(OptionGammaStep(level), step) << level;
+}
+
+TEST_F(SystemWindowsTest, ATypeCraftAlwaysFliesWithoutTheMouse)
+{
+    COptionWindow* options = Options();
+    options->ShowWindow(1);
+    gear.m_Character.UnitKind = 0x0100;
+    for (int click = 0; click < 2; ++click)
+    {
+        options->ClickSingleBox(0);
+        EXPECT_EQ(options->GetWorkingSet().System.nMouseFlightOff, 1);
+    }
+    gear.m_Character.UnitKind = 0x0001;
+    options->ClickSingleBox(0);
+    EXPECT_EQ(options->GetWorkingSet().System.nMouseFlightOff, 0);
+}
+
+// The game end in the city: five seconds, the game end with the pilot's index, the quit state.
+TEST_F(SystemWindowsTest, GameEndCountdownEndsTheGameInTheCity)
+{
+    app.ChangeGameState(GAME_STATE_CITY);
+    COptionWindow* options = Options();
+    options->ShowWindow(1);
+    orv::FreezeClock(true);
+    options->StartCountdown(1);
+    EXPECT_TRUE(options->IsCountdownActive());
+    EXPECT_FALSE(options->IsShown());
+    EXPECT_TRUE(faces::Hud()->MessageBoxes()->HasBox(81));
+    orv::AdvanceClock(4900);
+    options->Tick();
+    EXPECT_EQ(SentBeforeKeepAlive(), std::vector<Bytes>{});
+    options->StartCountdown(2);
+    EXPECT_EQ(options->GetWorkingSet().System.nEffectVolume, system.nEffectVolume) << "no defaults while it runs";
+    orv::AdvanceClock(200);
+    options->Tick();
+    orv::FreezeClock(false);
+    EXPECT_FALSE(options->IsCountdownActive());
+    EXPECT_EQ(app.GetGameState(), GAME_STATE_QUIT);
+    options->SendGameEnd();
+    EXPECT_EQ(SentBeforeKeepAlive(), (std::vector<Bytes>{Message(T_FC_CHARACTER_GAMEEND, U16(0))}))
+        << "once; the main-server record's index";
+}
+
+TEST_F(SystemWindowsTest, CancelledCountdownSendsNothing)
+{
+    COptionWindow* options = Options();
+    orv::FreezeClock(true);
+    options->StartCountdown(1);
+    faces::Hud()->MessageBoxes()->ConfirmTopBox(1);
+    EXPECT_FALSE(options->IsCountdownActive());
+    orv::AdvanceClock(6000);
+    options->Tick();
+    orv::FreezeClock(false);
+    EXPECT_NE(app.GetGameState(), GAME_STATE_QUIT);
+}
+
+// The select screen's options: closed without OK nothing changes; OK saves "option.sys".
+TEST_F(SystemWindowsTest, GraphicsOptionsSaveOnlyOnOk)
+{
+    CGraphicsOptionWindow window;
+    window.InitDeviceObjects();
+    system.nViewDistance = 3;
+    window.ShowWindow(1);
+    window.ToggleLowSpecMode();
+    window.ToggleLowSpecMode();
+    EXPECT_EQ(window.GetWorkingOptions().nViewDistance, 0) << "the levels stay at 0";
+    window.ShowWindow(0);
+    EXPECT_EQ(system.nViewDistance, 3);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "option.sys"));
+
+    window.ShowWindow(1);
+    app.SetGraphicsClass(7);
+    window.ResetOptions();
+    EXPECT_EQ(window.GetWorkingOptions().nViewDistance, 3) << "an unknown class changes only the brightness";
+    app.SetGraphicsClass(1);
+    window.ResetOptions();
+    EXPECT_EQ(window.GetWorkingOptions().nDetailLevel, 7);
+    window.ApplyOptions();
+    EXPECT_EQ(system.nDetailLevel, 7);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "option.sys"));
+    // A click on the left edge is outside.
+    EXPECT_EQ(window.WndProc(WM_LBUTTONDOWN, 0, At(window.GetX(), window.GetY() + 10)), UI_MESSAGE_NOT_CONSUMED);
+    EXPECT_EQ(window.WndProc(WM_LBUTTONDOWN, 0, At(window.GetX() + 1, window.GetY() + 10)), UI_MESSAGE_CONSUMED);
+    window.DeleteDeviceObjects();
+}
+
+// Codes past 30 bytes lose their last character in the input; a code is sent once with the
+// latest event's word.
+TEST_F(SystemWindowsTest, CouponCodeIsCappedAndSentWithTheLatestEvent)
+{
+    CCouponWindow* coupon = Coupon();
+    ASSERT_NE(coupon, nullptr);
+    coupon->SetEventInfo(Cat({U32(5), U32(6)}));
+    coupon->SetEventInfo(Cat({U32(9), U32(10)}));
+    coupon->SetShown(TRUE);
+    g_ImeContext.ClearAll();
+    const std::string code(31, 'K');
+    for (char c : code) coupon->WndProc(WM_CHAR, static_cast<WPARAM>(c), 0);
+    EXPECT_EQ(std::string(coupon->GetCodeText()), std::string(30, 'K') + "_");
+    coupon->SendCoupon();
+    coupon->SetShown(FALSE);
+    coupon->SendCoupon();
+    Bytes body = Cat({U32(9), Bytes(30, 'K'), Bytes(2, 0)});
+    EXPECT_EQ(SentBeforeKeepAlive(), (std::vector<Bytes>{Message(T_FC_EVENT_COUPON_EVENT_USE_COUPON, body)}));
+    g_ImeContext.ClearAll();
+}
+
+class JoystickTest : public SystemWindowsTest
+{
+protected:
+    void SetUp() override
+    {
+        SystemWindowsTest::SetUp();
+        Write("mine.joy", "BTN1=3,,5,\r\nup=4,\r\n");
+        Write("other.joy", "down=6,\r\n");
+        Write("notes.txt", "x=1\r\n");
+        joystickWindow = Joystick();
+        ASSERT_NE(joystickWindow, nullptr);
+        joystickWindow->ShowWindow(1, 10, 10);
+    }
+    int Entry(const char* name)
+    {
+        const std::vector<std::string> entries = joystickWindow->GetKeyFileEntries();
+        return static_cast<int>(std::find(entries.begin(), entries.end(), name) - entries.begin());
+    }
+    CJoystickSetupWindow* joystickWindow = nullptr;
+};
+
+TEST_F(JoystickTest, KeyFilesAreListedReadAndWrittenBack)
+{
+    EXPECT_EQ(joystickWindow->GetKeyFileEntries(), (std::vector<std::string>{"", "mine.joy", "other.joy"}))
+        << "only .joy files, the empty entry first";
+    joystickWindow->SelectKeyFile(Entry("mine.joy"));
+    const JoystickKeyTable& keys = joystickWindow->GetWorkingKeys();
+    EXPECT_EQ(std::vector<int32_t>(keys[16].nActions, keys[16].nActions + 5), (std::vector<int32_t>{3, -1, 5, -1, -1}));
+    // Action 4 is taken by "up": "down" cannot have it; actions from 8 on any input may share.
+    EXPECT_FALSE(joystickWindow->IsActionEnabled(15, 0, 4));
+    EXPECT_TRUE(joystickWindow->IsActionEnabled(14, 0, 4)) << "its own cell";
+    joystickWindow->ChooseCellAction(15, 0, 4);
+    EXPECT_EQ(keys[15].nActions[0], -1);
+    joystickWindow->SetSensitivity(9);
+    EXPECT_EQ(joystickWindow->GetWorkingOption().nOptionWord, 4);
+
+    joystickWindow->SaveAs("../escape");
+    joystickWindow->SaveAs("sub/x");
+    EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "escape.joy"));
+    joystickWindow->SaveAs("saved");
+    const std::string text = Read("saved.joy");
+    EXPECT_NE(text.find("\r\nbtn1=3,5,\r\n"), std::string::npos) << "empty slots are left out";
+    EXPECT_NE(text.find("\r\nup=4,\r\n"), std::string::npos);
+    EXPECT_STREQ(joystick.szKeyFileName, "saved.joy");
+    EXPECT_EQ(joystickWindow->GetKeyFileEntries()[static_cast<size_t>(joystickWindow->GetSelectedKeyFile())],
+              "saved.joy");
+}
+
+TEST_F(JoystickTest, EmptyingACellEmptiesTheCellsToItsRight)
+{
+    joystickWindow->SelectKeyFile(Entry("mine.joy"));
+    joystickWindow->ChooseCellAction(16, 1, 9);
+    joystickWindow->ChooseCellAction(16, 3, 12);
+    joystickWindow->ChooseCellAction(16, 1, -1);
+    const JOYSTICK_BINDING& row = joystickWindow->GetWorkingKeys()[16];
+    EXPECT_EQ(std::vector<int32_t>(row.nActions, row.nActions + 5), (std::vector<int32_t>{3, -1, -1, -1, -1}));
+}
+
+TEST(FaqFile, QuestionsPairWithTheNextAnswer)
+{
+    std::vector<FAQ_ENTRY> entries;
+    ParseFaqText("q: small q\nA: first\nA: second\nnoise\nQ: lost\nQ: " + std::string(51, 'b') + "\nA: kept\r\n"
+                 "Q: " + std::string(52, 'c') + "\nA: split\nQ: " + std::string(120, 'd') + "\nA: long\nA: orphan\n"
+                 "Q: last\nA: no newline",
+                 entries);
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries[0].Question, "small q");
+    EXPECT_EQ(entries[0].Answer, "first");
+    EXPECT_EQ(entries[1].Question, std::string(51, 'b')) << "the pending question is replaced";
+    EXPECT_EQ(entries[1].Answer, "kept");
+    EXPECT_EQ(entries[2].Question, std::string(52, 'c')) << "two lines joined again";
+    EXPECT_EQ(entries[3].Question, std::string(102, 'd') + "...");
+    EXPECT_EQ(entries[4].Answer, "no newline");
+}
+
+TEST_F(SystemWindowsTest, FaqSearchesQuestionsOnlyIgnoringCase)
+{
+    Write("FAQ_MAIN.txt", "Q: how to land\nA: slowly over the pad\n");
+    Write("FAQ_SUB.txt", "Q: where is the warehouse\nA: in the city\n");
+    CFaqWindow faq;
+    faq.InitDeviceObjects();
+    ASSERT_EQ(faq.GetRows().size(), 2u);
+    EXPECT_EQ(faq.GetRows()[1].Question, "[Q1] where is the warehouse");
+    faq.Search("WAREHOUSE");
+    ASSERT_EQ(faq.GetRows().size(), 1u);
+    EXPECT_EQ(faq.GetRows()[0].Question, "[Q0] where is the warehouse");
+    faq.ChooseRow(0);
+    EXPECT_EQ(faq.GetAnswerLines(), (std::vector<std::string>{"in the city"}));
+    faq.Search("slowly");
+    ASSERT_EQ(faq.GetRows().size(), 1u);
+    EXPECT_EQ(faq.GetRows()[0].Question, "\\r无法找到搜索的单词!");
+    faq.DeleteDeviceObjects();
+}
+} // namespace

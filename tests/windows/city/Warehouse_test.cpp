@@ -1,0 +1,113 @@
+// The warehouse's list as the store messages fill it, its capacity, the guild log's lines and the
+// requests of its pages and of the box answers.
+#include "CityFixture.h"
+
+#include "data/Item.h"
+#include "windows/city/WarehouseWindow.h"
+
+namespace
+{
+using namespace box_bytes;
+
+ITEM_INSTANCE WarehouseRecord(uint8_t kind, uint64_t unique, uint32_t number, int32_t count)
+{
+    ITEM_INSTANCE record{};
+    record.Kind = kind;
+    record.UniqueNumber = unique;
+    record.ItemNum = number;
+    record.CurrentCount = count;
+    return record;
+}
+
+class WarehouseTest : public CityTest
+{
+protected:
+    void SetUp() override
+    {
+        CityTest::SetUp();
+        city->EnterBuilding(BuildingBody(42, CITY_BUILDING_WAREHOUSE));
+        warehouse = city->GetWarehouseWindow();
+        ASSERT_NE(warehouse, nullptr);
+        TakeSent(2);
+    }
+    CWarehouseWindow* warehouse = nullptr;
+};
+
+TEST_F(WarehouseTest, ListKeepsSpiApartAndCountsScrollRowsBySeven)
+{
+    warehouse->BuildItemList(WarehouseRecord(18, 1, 7000022, 1500));
+    EXPECT_EQ(warehouse->GetStoredSpi(), 1500);
+    EXPECT_EQ(warehouse->GetMoneyUniqueNumber(), 1u);
+    EXPECT_EQ(warehouse->GetItemCount(), 0u) << "SPI is not an item of the grid";
+    warehouse->BuildItemList(WarehouseRecord(18, 2, 7001, 5));
+    warehouse->BuildItemList(WarehouseRecord(18, 2, 7001, 9));
+    ASSERT_EQ(warehouse->GetItemCount(), 1u) << "the same energy item once";
+    EXPECT_EQ(warehouse->GetItem(0)->CurrentCount, 9);
+    warehouse->BuildItemList(WarehouseRecord(50, 3, 7002, 1));
+    EXPECT_EQ(warehouse->GetItemCount(), 1u) << "skills are not stored";
+
+    struct ROWS
+    {
+        size_t items;
+        int rows;
+    };
+    for (const ROWS& c : {ROWS{6, 0}, ROWS{7, 1}, ROWS{8, 1}})
+    {
+        while (warehouse->GetItemCount() > 0) warehouse->RemoveItem(warehouse->GetItem(0)->UniqueNumber);
+        for (size_t i = 0; i < c.items; ++i) warehouse->BuildItemList(WarehouseRecord(0, 100 + i, 7100, 1));
+        warehouse->SetItemList();
+        EXPECT_EQ(warehouse->GetScrollItemCount(), c.rows) << c.items << " items";
+    }
+    EXPECT_TRUE(warehouse->IsListComplete());
+    EXPECT_EQ(warehouse->RemoveItem(999), nullptr) << "an unknown number is ignored";
+}
+
+TEST_F(WarehouseTest, CapacityCountsTheStorageExtensionUpToFifty)
+{
+    for (const auto& [extension, capacity] : {std::pair{20u, 120}, std::pair{70u, 150}})
+    {
+        gear.m_Character.AddedInventoryCount = extension << 8;
+        EXPECT_EQ(warehouse->GetCapacity(), capacity) << extension;
+    }
+}
+
+TEST_F(WarehouseTest, GuildLogLinesShowTheAmountWithoutItsSign)
+{
+    const auto entry = [](uint8_t action, uint32_t item, int32_t count) {
+        Bytes body(52, 0);
+        body[0] = action;
+        std::memcpy(body.data() + 16, "Bob", 3);
+        std::memcpy(body.data() + 36, &item, 4);
+        std::memcpy(body.data() + 48, &count, 4);
+        return body;
+    };
+    warehouse->AddLogLine(entry(53, 7000022, 1500));
+    warehouse->AddLogLine(entry(54, 7001, -3));
+    warehouse->AddLogLine(Bytes(20, 0));
+    ASSERT_EQ(warehouse->GetGuildLog().size(), 2u) << "a short record is dropped";
+    EXPECT_NE(warehouse->GetGuildLog()[0].Line.find(" Bob已委托1500SPI"), std::string::npos)
+        << warehouse->GetGuildLog()[0].Line;
+    EXPECT_NE(warehouse->GetGuildLog()[1].Line.find(" Bob找回道具 3个"), std::string::npos)
+        << warehouse->GetGuildLog()[1].Line;
+}
+
+// A guild page without a guild stays where it was; the box answers move items both ways.
+TEST_F(WarehouseTest, PagesAndMovesSendTheirRequests)
+{
+    warehouse->SelectPage(WAREHOUSE_PAGE_GUILD);
+    EXPECT_EQ(warehouse->GetPage(), WAREHOUSE_PAGE_SLOT0);
+    gear.m_Character.GuildUniqueNumber = 77;
+    warehouse->SelectPage(WAREHOUSE_PAGE_GUILD);
+    EXPECT_EQ(warehouse->GetPage(), WAREHOUSE_PAGE_GUILD);
+    warehouse->SendPutItem(0x0000000500000007ull, 4);
+    warehouse->SendStoreRequest(0x0000000500000007ull, 2);
+    warehouse->SendStoreRequest(0x0000000500000007ull, 0);
+    warehouse->SelectPage(WAREHOUSE_PAGE_GUILD_LOG);
+    const Bytes unique = Le(uint64_t{0x0000000500000007ull});
+    EXPECT_EQ(SentBeforeKeepAlive(),
+              (std::vector<Bytes>{Message(T_FC_STORE_GET_ITEM, Cat({U32(kAccount), U32(kCharacter), U32(2), U32(1)})),
+                                  Message(T_FC_STORE_MOVE_ITEM, Cat({unique, Bytes{0, 2, 0, 0}, U32(4)})),
+                                  Message(T_FC_STORE_MOVE_ITEM, Cat({unique, Bytes{2, 0, 0, 0}, U32(2)})),
+                                  Message(T_FC_STORE_LOG_GUILD_ITEM, Cat({U32(kAccount), U32(kCharacter)}))}));
+}
+} // namespace
