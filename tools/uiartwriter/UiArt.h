@@ -16,13 +16,17 @@ std::vector<orvpack::ArchiveEntry> BuildSelectArt();
 // The pictures of the in-game interface's shared controls ("interface.tex").
 std::vector<orvpack::ArchiveEntry> BuildInterfaceArt();
 
+// The flight screen's HUD pictures (part of "interface.tex") and the weapon panel's ("weapon.tex").
+std::vector<orvpack::ArchiveEntry> BuildHudArt();
+std::vector<orvpack::ArchiveEntry> BuildWeaponArt();
+
 // The map-name banner's plates and labels ("mapname.tex"), keyed by number.
 std::vector<orvpack::ArchiveEntry> BuildMapNameArt();
 
 // The pilots' faces ("face.tex"), keyed by face number.
 std::vector<orvpack::ArchiveEntry> BuildFaceArt();
 
-// Writes "select.tex", "interface.tex", "mapname.tex" and "face.tex" into the texture folder `texDir`.
+// Writes "select.tex", "interface.tex", "mapname.tex", "face.tex" and "weapon.tex" into the texture folder `texDir`.
 bool WriteInterfaceArchives(const std::string& texDir, std::string& error);
 
 } // namespace uiart
