@@ -23,6 +23,14 @@ constexpr int QUICK_SLOT_BAR_WIDTH = 318;
 constexpr float QUICK_SLOT_LOCKOUT = 0.4f;
 constexpr float QUICK_SLOT_QUEUE_PERIOD = 0.53333336f;
 
+// The number keys 1 .. 0 this frame: down for the application (keyboard or a joystick button
+// mapped to it), and down on the keyboard itself.
+struct QUICK_SLOT_KEYS
+{
+    std::array<bool, 10> bDown{};
+    std::array<bool, 10> bKeyboard{};
+};
+
 class CQuickSlotBar : public CStandInWindow<IQuickSlotBar>
 {
 public:
@@ -62,8 +70,9 @@ public:
     static bool IsTimedCard(const ITEM_INFO* record);
     static bool IsSkillKind(uint8_t kind) { return kind >= 50 && kind <= 53; }
 
-    // The frame step with the elapsed seconds (Tick with the frame's elapsed time).
-    void Advance(float dt);
+    // The frame step with the elapsed seconds and the number keys (Tick: the frame's).
+    void Advance(float dt, const QUICK_SLOT_KEYS& keys);
+    static QUICK_SLOT_KEYS ReadKeys();
 
     const SLOT_RECORD& GetSlot(int page, int slot) const { return m_Slots[page][slot]; }
     int GetPage() const { return m_nPage; }

@@ -38,10 +38,23 @@ bool CQuickSlotBar::IsTimedCard(const ITEM_INFO* record)
 
 void CQuickSlotBar::Tick()
 {
-    Advance(hud::Elapsed());
+    Advance(hud::Elapsed(), ReadKeys());
 }
 
-void CQuickSlotBar::Advance(float dt)
+QUICK_SLOT_KEYS CQuickSlotBar::ReadKeys()
+{
+    QUICK_SLOT_KEYS keys;
+    const CKeyboard* keyboard = GetAppKeyboard();
+    for (int i = 0; i < QUICK_SLOT_COUNT; ++i)
+    {
+        const int key = kQuickSlotFirstKey + i;
+        keys.bDown[i] = AppIsKeyDown(key) != 0;
+        keys.bKeyboard[i] = keyboard && keyboard->IsKeyDown(key);
+    }
+    return keys;
+}
+
+void CQuickSlotBar::Advance(float dt, const QUICK_SLOT_KEYS& keys)
 {
     if (g_pMyGear && g_pMyGear->IsHidden()) return;
     if (m_fUseLockout > 0.0f) m_fUseLockout -= dt;
@@ -54,18 +67,14 @@ void CQuickSlotBar::Advance(float dt)
                     item->TickReuseTimer(dt);
     if (gamemain::GameState() == GAME_STATE_CITY && gamemain::IsBuildingOpen()) return;
     if (m_fUseLockout <= 0.0f && CanUseSlots())
-    {
-        const CKeyboard* keyboard = GetAppKeyboard();
         for (int i = 0; i < QUICK_SLOT_COUNT; ++i)
         {
-            const int key = kQuickSlotFirstKey + i;
-            if (!AppIsKeyDown(key)) continue;
-            if (keyboard && keyboard->IsKeyDown(key))
+            if (!keys.bDown[i]) continue;
+            if (keys.bKeyboard[i])
                 UseSlot(m_nPage, i);
             else
                 QueueSlotUse(m_nPage, i);
         }
-    }
     ProcessUseQueue(dt);
 }
 
