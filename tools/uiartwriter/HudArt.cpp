@@ -83,7 +83,8 @@ void AddPanel(std::vector<orvpack::ArchiveEntry>& out, const char* name, int wid
 {
     HudCanvas canvas(width, height);
     canvas.Rect(0, 0, width, height, rgb);
-    canvas.Outline(0x90A0B0);
+    // One-pixel strips are stretched by the windows: no frame.
+    if (width > 2 && height > 2) canvas.Outline(0x90A0B0);
     out.push_back({name, canvas.Png()});
 }
 
