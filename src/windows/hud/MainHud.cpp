@@ -19,17 +19,17 @@
 namespace
 {
 constexpr float kMainHudBlinkPeriod = 0.5f;
-constexpr float kMaxExpPercent = 99.99f;
-constexpr int kGiftBoxType = 114;
+constexpr float kMainHudMaxExpPercent = 99.99f;
+constexpr int kMainHudGiftBoxType = 114;
 
 // A ratio of a value to its maximum; a maximum of 0 or less shows an empty gauge.
-float GaugeRatio(float value, float maximum)
+float MainHudGaugeRatio(float value, float maximum)
 {
     return maximum > 0.0f ? value / maximum : 0.0f;
 }
 
 template <size_t N>
-void MakeFrames(const CUIWindow& window, std::array<std::unique_ptr<CUIImage>, N>& frames, const char* pattern,
+void MakeMainHudFrames(const CUIWindow& window, std::array<std::unique_ptr<CUIImage>, N>& frames, const char* pattern,
                 int first = 0)
 {
     char name[32];
@@ -41,13 +41,13 @@ void MakeFrames(const CUIWindow& window, std::array<std::unique_ptr<CUIImage>, N
 }
 
 // The voice icon's box, bounds excluded.
-bool InVoiceIcon(int x, int y)
+bool InMainHudVoiceIcon(int x, int y)
 {
     const int width = gamemain::ScreenWidth();
     return x > width - 32 && x < width - 6 && y > 156 && y < 182;
 }
 
-const char* VoiceToolTip(int mode)
+const char* MainHudVoiceToolTip(int mode)
 {
     switch (mode)
     {
@@ -58,7 +58,7 @@ const char* VoiceToolTip(int mode)
     }
 }
 
-uint8_t OwnInfluence()
+uint8_t MainHudOwnInfluence()
 {
     return g_pMyGear ? g_pMyGear->m_Character.InfluenceType : 0;
 }
@@ -89,20 +89,20 @@ HRESULT CMainHud::InitDeviceObjects()
     m_pGaugePanel = hud::MakeImageOf(*this, "MainGB");
     m_pExpBack = hud::MakeImageOf(*this, "expbac");
     m_pExpBar = hud::MakeImageOf(*this, "expbar");
-    MakeFrames(*this, m_pEnergy, "ene%02d");
-    MakeFrames(*this, m_pShield, "she%02d");
-    MakeFrames(*this, m_pSp, "skil%02d");
-    MakeFrames(*this, m_pBooster, "Bost%02d");
-    MakeFrames(*this, m_pFuel, "fue%02d");
-    MakeFrames(*this, m_pFuelOutline, "fuelG%02d");
+    MakeMainHudFrames(*this, m_pEnergy, "ene%02d");
+    MakeMainHudFrames(*this, m_pShield, "she%02d");
+    MakeMainHudFrames(*this, m_pSp, "skil%02d");
+    MakeMainHudFrames(*this, m_pBooster, "Bost%02d");
+    MakeMainHudFrames(*this, m_pFuel, "fue%02d");
+    MakeMainHudFrames(*this, m_pFuelOutline, "fuelG%02d");
     m_pSpeedDigits = hud::MakeImageOf(*this, "speedm");
     m_pMinus = hud::MakeImageOf(*this, "sMin");
     m_pWarning = hud::MakeImageOf(*this, "warn");
     m_pPremiumIcon = hud::MakeImageOf(*this, "capri");
     m_pEventIcon = hud::MakeImageOf(*this, "ehapp_h");
     m_pCafeIcon = hud::MakeImageOf(*this, "epchapp");
-    MakeFrames(*this, m_pGrowth, "growth%d", 1);
-    MakeFrames(*this, m_pGift, "gift%02d");
+    MakeMainHudFrames(*this, m_pGrowth, "growth%d", 1);
+    MakeMainHudFrames(*this, m_pGift, "gift%02d");
     if (!m_pVoiceIcon) m_pVoiceIcon = hud::MakeImageOf(*this, "voiceicon");
     m_pSpeakerIcon = hud::MakeImageOf(*this, "spkicon");
     for (auto& font : m_pTextFonts) font = hud::MakeLineFont(8, 256);
@@ -214,7 +214,7 @@ void CMainHud::SetEnergy(float value, float maximum)
     SetText(HUD_TEXT_ENERGY, text);
     std::snprintf(text, sizeof(text), "/%d", static_cast<int>(maximum));
     SetText(HUD_TEXT_ENERGY_MAX, text);
-    m_fEnergyRatio = GaugeRatio(value, maximum);
+    m_fEnergyRatio = MainHudGaugeRatio(value, maximum);
 }
 
 void CMainHud::SetShield(float value, float maximum)
@@ -225,7 +225,7 @@ void CMainHud::SetShield(float value, float maximum)
     SetText(HUD_TEXT_SHIELD, text);
     std::snprintf(text, sizeof(text), "/%d", static_cast<int>(maximum));
     SetText(HUD_TEXT_SHIELD_MAX, text);
-    m_fShieldRatio = GaugeRatio(value, maximum);
+    m_fShieldRatio = MainHudGaugeRatio(value, maximum);
 }
 
 void CMainHud::SetSpGauge(float value, float maximum)
@@ -236,7 +236,7 @@ void CMainHud::SetSpGauge(float value, float maximum)
     SetText(HUD_TEXT_SP, text);
     std::snprintf(text, sizeof(text), "%4d", static_cast<int>(maximum));
     SetText(HUD_TEXT_SP_MAX, text);
-    m_fSpRatio = GaugeRatio(value, maximum);
+    m_fSpRatio = MainHudGaugeRatio(value, maximum);
 }
 
 void CMainHud::SetFuelGauge(float value, float maximum)
@@ -245,17 +245,17 @@ void CMainHud::SetFuelGauge(float value, float maximum)
     char text[32];
     std::snprintf(text, sizeof(text), "%d/%d", static_cast<int>(value), static_cast<int>(maximum));
     SetText(HUD_TEXT_FUEL, text);
-    m_fFuelRatio = GaugeRatio(value, maximum);
+    m_fFuelRatio = MainHudGaugeRatio(value, maximum);
 }
 
 void CMainHud::SetBoosterRatio(float charge, float maximum)
 {
-    m_fBoosterRatio = GaugeRatio(charge, maximum);
+    m_fBoosterRatio = MainHudGaugeRatio(charge, maximum);
 }
 
 void CMainHud::SetExp(float percent)
 {
-    percent = std::clamp(percent, 0.0f, kMaxExpPercent);
+    percent = std::clamp(percent, 0.0f, kMainHudMaxExpPercent);
     char text[32];
     std::snprintf(text, sizeof(text), "Lv.%d  %5.2f%%", hud::OwnLevel(), static_cast<double>(percent));
     SetText(HUD_TEXT_EXP, text);
@@ -301,7 +301,7 @@ void CMainHud::SetEventArea(int area, int on, int silent, std::span<const uint8_
 {
     switch (area)
     {
-    case HUD_EVENT_HAPPY_HOUR: m_Events.SetHappyHourEvent(silent, on, notice, OwnInfluence()); break;
+    case HUD_EVENT_HAPPY_HOUR: m_Events.SetHappyHourEvent(silent, on, notice, MainHudOwnInfluence()); break;
     case HUD_EVENT_CAFE: m_Events.SetCafeEvent(silent, on, notice); break;
     case HUD_EVENT_NATION: m_Events.SetNationEvent(silent, on, notice); break;
     case HUD_EVENT_GROWTH: m_Events.SetGrowthEvent(silent, on, notice); break;
@@ -322,7 +322,7 @@ void CMainHud::OpenGift()
     IMessageBoxes* boxes = main ? main->MessageBoxes() : nullptr;
     if (!boxes) return;
     const GIFT_NOTICE& gift = m_Events.m_vecGifts.front();
-    boxes->AddMessageBox(gift.szText, kGiftBoxType, 0, 0, 0, static_cast<uint32_t>(gift.nNoticeNumber),
+    boxes->AddMessageBox(gift.szText, kMainHudGiftBoxType, 0, 0, 0, static_cast<uint32_t>(gift.nNoticeNumber),
                          static_cast<uint32_t>(gift.nNoticeNumber >> 32));
 }
 
@@ -337,7 +337,7 @@ int CMainHud::TrackMouse(UINT msg, WPARAM, LPARAM lParam)
     const POINT point = UiPointOf(lParam);
     const int width = gamemain::ScreenWidth();
     const int height = gamemain::ScreenHeight();
-    m_Events.m_bEventListHover = m_Events.IsEventActive(OwnInfluence()) && point.x > width - 242 &&
+    m_Events.m_bEventListHover = m_Events.IsEventActive(MainHudOwnInfluence()) && point.x > width - 242 &&
                                  point.x < width - 122 && point.y > height - 99 && point.y < height - 87;
     const POINT premium = PremiumIconPosition();
     const int iconWidth = m_pPremiumIcon ? m_pPremiumIcon->GetImgWidth() : 0;
@@ -369,12 +369,12 @@ int CMainHud::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         const POINT point = UiPointOf(lParam);
         if (main)
         {
-            if (InVoiceIcon(point.x, point.y))
-                main->SetToolTipText(point.x, point.y, VoiceToolTip(main->GetVoiceMode()));
+            if (InMainHudVoiceIcon(point.x, point.y))
+                main->SetToolTipText(point.x, point.y, MainHudVoiceToolTip(main->GetVoiceMode()));
             else
                 main->SetToolTipText(0, 0, nullptr);
         }
-        if (m_Events.IsEventActive(OwnInfluence()))
+        if (m_Events.IsEventActive(MainHudOwnInfluence()))
             m_Events.m_bEventListHover = point.x > width - 192 && point.x < width - 72 && point.y > height - 54 &&
                                          point.y < height - 42;
         if (RecoveryBonusActive(nullptr))

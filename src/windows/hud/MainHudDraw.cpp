@@ -23,40 +23,40 @@
 
 namespace
 {
-constexpr COLORREF kGaugeTextColour = 0x00DEDEDE;
-constexpr COLORREF kPlaceTextColour = 0x00C8C8C8;
-constexpr COLORREF kCityWarColour = 0x0000A8FF;
-constexpr COLORREF kPkAreaColour = 0x000036FF;
-constexpr COLORREF kEventTextColour = 0x0000FFFF;
-constexpr size_t kMapRecordNameOffset = 6;
-constexpr size_t kMapRecordNameSize = 40;
+constexpr COLORREF kHudGaugeTextColour = 0x00DEDEDE;
+constexpr COLORREF kHudPlaceTextColour = 0x00C8C8C8;
+constexpr COLORREF kHudCityWarColour = 0x0000A8FF;
+constexpr COLORREF kHudPkAreaColour = 0x000036FF;
+constexpr COLORREF kHudEventTextColour = 0x0000FFFF;
+constexpr size_t kHudMapNameOffset = 6;
+constexpr size_t kHudMapNameSize = 40;
 
-struct GAUGE_TEXT_PLACE
+struct HUD_GAUGE_TEXT_PLACE
 {
     MAIN_HUD_TEXT text;
     int x, y;
 };
-constexpr GAUGE_TEXT_PLACE kGaugeTextPlaces[] = {
+constexpr HUD_GAUGE_TEXT_PLACE kHudGaugeTextPlaces[] = {
     {HUD_TEXT_ENERGY_LABEL, 17, 80}, {HUD_TEXT_ENERGY, 21, 92},     {HUD_TEXT_ENERGY_MAX, 25, 104},
     {HUD_TEXT_SHIELD_LABEL, 112, 80}, {HUD_TEXT_SHIELD, 114, 92},   {HUD_TEXT_SHIELD_MAX, 108, 104},
     {HUD_TEXT_SP, 130, 50},           {HUD_TEXT_SP_MAX, 135, 62},   {HUD_TEXT_FUEL, 22, 3},
 };
 
 // The map record's name, bounded by its field; empty without a record.
-std::string MapNameOf(uint16_t map)
+std::string HudMapNameOf(uint16_t map)
 {
     const MAP_INFO* info = g_pInfoCache ? g_pInfoCache->GetMapInfo(map) : nullptr;
     if (!info) return {};
-    const char* field = reinterpret_cast<const char*>(info) + kMapRecordNameOffset;
-    return std::string(field, strnlen(field, kMapRecordNameSize));
+    const char* field = reinterpret_cast<const char*>(info) + kHudMapNameOffset;
+    return std::string(field, strnlen(field, kHudMapNameSize));
 }
 
-void DrawFontText(CTextureFont* font, int x, int y, COLORREF colour, const char* text)
+void HudDrawText(CTextureFont* font, int x, int y, COLORREF colour, const char* text)
 {
     if (font) font->DrawText(static_cast<float>(x), static_cast<float>(y), colour, text);
 }
 
-int TextWidth(CTextureFont* font, const char* text)
+int HudTextWidth(CTextureFont* font, const char* text)
 {
     if (!font) return 0;
     SIZE size{};
@@ -204,11 +204,11 @@ void CMainHud::RenderSpeed()
 
 void CMainHud::RenderTexts(bool withExp)
 {
-    for (const GAUGE_TEXT_PLACE& place : kGaugeTextPlaces)
-        DrawFontText(m_pTextFonts[place.text].get(), place.x, place.y, kGaugeTextColour, m_szTexts[place.text]);
+    for (const HUD_GAUGE_TEXT_PLACE& place : kHudGaugeTextPlaces)
+        HudDrawText(m_pTextFonts[place.text].get(), place.x, place.y, kHudGaugeTextColour, m_szTexts[place.text]);
     if (withExp)
-        DrawFontText(m_pTextFonts[HUD_TEXT_EXP].get(), gamemain::ScreenWidth() / 2 - 35, gamemain::ScreenHeight() - 52,
-                     kGaugeTextColour, m_szTexts[HUD_TEXT_EXP]);
+        HudDrawText(m_pTextFonts[HUD_TEXT_EXP].get(), gamemain::ScreenWidth() / 2 - 35, gamemain::ScreenHeight() - 52,
+                     kHudGaugeTextColour, m_szTexts[HUD_TEXT_EXP]);
 }
 
 void CMainHud::RenderCoordinates()
@@ -221,18 +221,18 @@ void CMainHud::RenderCoordinates()
     char text[64];
     std::snprintf(text, sizeof(text), "X:%3d Y:%3d H:%2d", static_cast<int>(position.x * 0.025f),
                   static_cast<int>(position.z * 0.025f), static_cast<int>(height * 0.025f));
-    DrawFontText(m_pCoordFont.get(), gamemain::ScreenWidth() - 110, 20, kPlaceTextColour, text);
+    HudDrawText(m_pCoordFont.get(), gamemain::ScreenWidth() - 110, 20, kHudPlaceTextColour, text);
 }
 
 int CMainHud::RenderMapName()
 {
     const int width = gamemain::ScreenWidth();
     if (!g_pMyGear || !g_pInfoCache || !g_pInfoCache->GetMapInfo(g_pMyGear->m_Character.MapIndex)) return width;
-    const std::string name = MapNameOf(g_pMyGear->m_Character.MapIndex);
+    const std::string name = HudMapNameOf(g_pMyGear->m_Character.MapIndex);
     const int x = width - 30 - 6 * static_cast<int>(name.size());
     char text[96];
     std::snprintf(text, sizeof(text), "%s(%d)", name.c_str(), g_pMyGear->m_Character.ChannelIndex);
-    DrawFontText(m_pMapNameFont.get(), x, 4, kPlaceTextColour, text);
+    HudDrawText(m_pMapNameFont.get(), x, 4, kHudPlaceTextColour, text);
     return x;
 }
 
@@ -240,9 +240,9 @@ void CMainHud::RenderAreaNotice(int x)
 {
     if (!g_pMyGear || g_pMyGear->m_bNearSpecialObject) return;
     if (g_pMyGear->m_pAttackCountdown && g_pMyGear->m_pAttackCountdown->m_bFreeAttack)
-        DrawFontText(m_pAreaFont.get(), x, 4, kCityWarColour, "正在进行城市占领战");
+        HudDrawText(m_pAreaFont.get(), x, 4, kHudCityWarColour, "正在进行城市占领战");
     else if (GetMapInfoFlag(g_pMyGear->m_Character.MapIndex) != 0)
-        DrawFontText(m_pAreaFont.get(), x + 20, 4, kPkAreaColour, "可以PK的地区");
+        HudDrawText(m_pAreaFont.get(), x + 20, 4, kHudPkAreaColour, "可以PK的地区");
 }
 
 POINT CMainHud::PremiumIconPosition() const
@@ -290,7 +290,7 @@ void CMainHud::RenderEventList()
     const int height = gamemain::ScreenHeight();
     int boxWidth = 0;
     for (const std::string& line : m_Events.m_vecEventLines)
-        boxWidth = std::max(boxWidth, TextWidth(m_pEventFont.get(), line.c_str()) + 10);
+        boxWidth = std::max(boxWidth, HudTextWidth(m_pEventFont.get(), line.c_str()) + 10);
     int x = width - 192 + 10;
     if (x + boxWidth > width) x = width - boxWidth;
     CGameMain* main = g_pGameMain;
@@ -298,7 +298,7 @@ void CMainHud::RenderEventList()
     {
         const int row = static_cast<int>(i);
         if (main) main->SetGaugePosition(x, height - 57 - 20 * (row + 1), boxWidth, 1);
-        DrawFontText(m_pEventFont.get(), x, height - 57 - 20 * row - 22, kEventTextColour,
+        HudDrawText(m_pEventFont.get(), x, height - 57 - 20 * row - 22, kHudEventTextColour,
                      m_Events.m_vecEventLines[i].c_str());
     }
 }
@@ -315,7 +315,7 @@ void CMainHud::RenderEventListCity()
     {
         const int y = height - 57 - 20 * (static_cast<int>(i) + 1);
         if (main) main->SetGaugePosition(width - 192, y, static_cast<int>(6.5 * static_cast<double>(longest)), 1);
-        DrawFontText(m_pEventFont.get(), width - 192, y, kEventTextColour, m_Events.m_vecEventLines[i].c_str());
+        HudDrawText(m_pEventFont.get(), width - 192, y, kHudEventTextColour, m_Events.m_vecEventLines[i].c_str());
     }
 }
 
@@ -329,10 +329,10 @@ void CMainHud::RenderRecoveryBonus()
     if (!m_Events.m_bRecoveryHover) return;
     char text[64];
     std::snprintf(text, sizeof(text), "Hp, 护盾, SP, 恢复率上升 : +%d%%", static_cast<int>(rate * 100.0f));
-    const int boxWidth = TextWidth(m_pToolTipFont.get(), text) + 10;
+    const int boxWidth = HudTextWidth(m_pToolTipFont.get(), text) + 10;
     const int x = width - 88 + boxWidth > width ? width - boxWidth : width - 88;
     if (CGameMain* main = g_pGameMain) main->SetGaugePosition(x, height - 96, boxWidth, 1);
-    DrawFontText(m_pToolTipFont.get(), x, height - 98, kEventTextColour, text);
+    HudDrawText(m_pToolTipFont.get(), x, height - 98, kHudEventTextColour, text);
 }
 
 // Frame 1 for 0.8 s, then frame 0 for 0.6 s.

@@ -9,16 +9,16 @@
 
 namespace
 {
-constexpr size_t kEventRatesOffset = 20;
-constexpr uint8_t kAllInfluences = 255;
+constexpr size_t kHudEventRatesOffset = 20;
+constexpr uint8_t kHudAllInfluences = 255;
 
 // The rates in the order they are announced and listed, with their texts.
-struct EVENT_RATE_LINE
+struct HUD_EVENT_RATE_LINE
 {
     float HUD_EVENT_RATES::*rate;
     const char* text;
 };
-constexpr EVENT_RATE_LINE kEventRateLines[] = {
+constexpr HUD_EVENT_RATE_LINE kHudEventRateLines[] = {
     {&HUD_EVENT_RATES::fMonsterExp, "怪物经验值增加 %.0f%% "},
     {&HUD_EVENT_RATES::fRareDrop, "稀有属性的道具暴率增加 %.0f%% "},
     {&HUD_EVENT_RATES::fDeathPenalty, "死亡时处罚经验减少 %.0f%% "},
@@ -28,14 +28,14 @@ constexpr EVENT_RATE_LINE kEventRateLines[] = {
 };
 
 // A record too short for its rates changes nothing.
-bool IsEventRecord(std::span<const uint8_t> record)
+bool IsHudEventRecord(std::span<const uint8_t> record)
 {
     HUD_EVENT_RATES rates;
     uint8_t mask = 0;
     return MAIN_HUD_EVENTS::ReadRates(record, rates, mask);
 }
 
-std::string FormatRate(const char* format, float fraction)
+std::string FormatHudEventRate(const char* format, float fraction)
 {
     char line[96];
     std::snprintf(line, sizeof(line), format, static_cast<double>(fraction) * 100.0);
@@ -48,7 +48,7 @@ bool MAIN_HUD_EVENTS::ReadRates(std::span<const uint8_t> record, HUD_EVENT_RATES
     orv::ByteReader reader(record);
     reader.skip(1);
     mask = reader.read<uint8_t>();
-    reader.skip(kEventRatesOffset - 2);
+    reader.skip(kHudEventRatesOffset - 2);
     HUD_EVENT_RATES read;
     read.fMonsterExp = reader.read<float>();
     read.fSpi = reader.read<float>();
@@ -67,11 +67,11 @@ void MAIN_HUD_EVENTS::ApplyRates(int silent, std::span<const uint8_t> record, HU
     HUD_EVENT_RATES rates;
     uint8_t mask = 0;
     if (!ReadRates(record, rates, mask)) return;
-    for (const EVENT_RATE_LINE& line : kEventRateLines)
+    for (const HUD_EVENT_RATE_LINE& line : kHudEventRateLines)
     {
         if (!(rates.*line.rate > 0.0f)) continue;
         block.*line.rate = rates.*line.rate;
-        if (!silent) gamemain::SystemLine(FormatRate(line.text, rates.*line.rate).c_str(), gamemain::kNoticeColour);
+        if (!silent) gamemain::SystemLine(FormatHudEventRate(line.text, rates.*line.rate).c_str(), gamemain::kNoticeColour);
     }
     if (!silent) gamemain::SystemLine("祝您开心 ^^", gamemain::kNoticeColour);
 }
@@ -81,7 +81,7 @@ void MAIN_HUD_EVENTS::SetHappyHourEvent(int silent, int start, std::span<const u
     HUD_EVENT_RATES unused;
     uint8_t mask = 0;
     if (!ReadRates(record, unused, mask)) return;
-    if (mask == kAllInfluences)
+    if (mask == kHudAllInfluences)
     {
         m_AllHappyHourRates = {};
         m_bAllHappyHour = start ? 1 : 0;
@@ -102,7 +102,7 @@ void MAIN_HUD_EVENTS::SetHappyHourEvent(int silent, int start, std::span<const u
 
 void MAIN_HUD_EVENTS::SetCafeEvent(int silent, int start, std::span<const uint8_t> record)
 {
-    if (!IsEventRecord(record)) return;
+    if (!IsHudEventRecord(record)) return;
     m_bCafeEvent = start ? 1 : 0;
     m_CafeRates = {};
     if (start) ApplyRates(silent, record, m_CafeRates);
@@ -111,7 +111,7 @@ void MAIN_HUD_EVENTS::SetCafeEvent(int silent, int start, std::span<const uint8_
 
 void MAIN_HUD_EVENTS::SetNationEvent(int silent, int start, std::span<const uint8_t> record)
 {
-    if (!IsEventRecord(record)) return;
+    if (!IsHudEventRecord(record)) return;
     m_bNationEvent = start ? 1 : 0;
     m_NationRates = {};
     if (start) ApplyRates(silent, record, m_NationRates);
@@ -120,7 +120,7 @@ void MAIN_HUD_EVENTS::SetNationEvent(int silent, int start, std::span<const uint
 
 void MAIN_HUD_EVENTS::SetGrowthEvent(int silent, int start, std::span<const uint8_t> record)
 {
-    if (!IsEventRecord(record)) return;
+    if (!IsHudEventRecord(record)) return;
     m_bGrowthEvent = start ? 1 : 0;
     m_GrowthRates = {};
     if (start) ApplyRates(silent, record, m_GrowthRates);
@@ -144,7 +144,7 @@ bool MAIN_HUD_EVENTS::IsEventActive(uint8_t ownInfluence) const
 // too), the death-penalty reduction is capped at 100 %.
 void MAIN_HUD_EVENTS::RebuildLines()
 {
-    for (const EVENT_RATE_LINE& line : kEventRateLines)
+    for (const HUD_EVENT_RATE_LINE& line : kHudEventRateLines)
     {
         float sum = 0.0f;
         for (const HUD_EVENT_RATES* block :
@@ -152,7 +152,7 @@ void MAIN_HUD_EVENTS::RebuildLines()
             sum += block->*line.rate;
         if (line.rate == &HUD_EVENT_RATES::fDeathPenalty) sum = std::min(sum, 1.0f);
         const bool shown = line.rate == &HUD_EVENT_RATES::fRareDrop ? sum != 0.0f : sum > 0.0f;
-        if (shown) m_vecEventLines.push_back(FormatRate(line.text, sum));
+        if (shown) m_vecEventLines.push_back(FormatHudEventRate(line.text, sum));
     }
 }
 

@@ -30,40 +30,40 @@
 
 namespace
 {
-constexpr uint8_t kLastItemKind = 39;
-constexpr int32_t kRadarSkillBase = 7800070;
-constexpr uint8_t kTakeoffParamA = 163;
-constexpr uint8_t kTakeoffParamB = 164;
+constexpr uint8_t kQuickSlotLastItemKind = 39;
+constexpr int32_t kQuickSlotRadarSkill = 7800070;
+constexpr uint8_t kQuickSlotTakeoffParamA = 163;
+constexpr uint8_t kQuickSlotTakeoffParamB = 164;
 
-constexpr uint8_t kCountableKinds[] = {18, 19, 20, 21, 23, 24, 27, 28, 33, 34};
+constexpr uint8_t kQuickSlotCountableKinds[] = {18, 19, 20, 21, 23, 24, 27, 28, 33, 34};
 
-int SlotIndex(int page, int slot)
+int QuickSlotEntry(int page, int slot)
 {
     return page * QUICK_SLOT_COUNT + slot;
 }
 
-bool ValidSlot(int page, int slot)
+bool IsQuickSlotIndex(int page, int slot)
 {
     return page >= 0 && page < QUICK_SLOT_PAGES && slot >= 0 && slot < QUICK_SLOT_COUNT;
 }
 
-const ITEM_INFO* ItemRecordOf(int32_t itemNumber)
+const ITEM_INFO* QuickSlotItemRecord(int32_t itemNumber)
 {
     return g_pInfoCache ? g_pInfoCache->GetItemInfo(itemNumber) : nullptr;
 }
 
-CItem* OwnedItem(uint64_t uniqueNumber)
+CItem* QuickSlotOwnedItem(uint64_t uniqueNumber)
 {
     return g_pItemStore ? g_pItemStore->FindItemByUID(uniqueNumber) : nullptr;
 }
 
-CSkill* OwnSkill(int32_t number)
+CSkill* QuickSlotSkill(int32_t number)
 {
     return g_pMyGear && g_pMyGear->m_pSkillManager ? g_pMyGear->m_pSkillManager->FindSkill(number) : nullptr;
 }
 
 // "%08d" of the record's image number rounded down to a multiple of ten.
-void IconNameOf(const ITEM_INFO* record, char* name, size_t size)
+void QuickSlotIconName(const ITEM_INFO* record, char* name, size_t size)
 {
     const int image = record ? static_cast<int>(record->ImageNum) / 10 * 10 : 0;
     std::snprintf(name, size, "%08d", image);
@@ -146,14 +146,14 @@ HRESULT CQuickSlotBar::DeleteDeviceObjects()
 
 bool CQuickSlotBar::IsCountableKind(uint8_t kind)
 {
-    return std::find(std::begin(kCountableKinds), std::end(kCountableKinds), kind) != std::end(kCountableKinds);
+    return std::find(std::begin(kQuickSlotCountableKinds), std::end(kQuickSlotCountableKinds), kind) != std::end(kQuickSlotCountableKinds);
 }
 
 void CQuickSlotBar::WriteRecord(int page, int slot, const SLOT_ITEM_REF* item)
 {
     if (!g_pCharacterEnv) return;
     g_pCharacterEnv->nQuickSlotItems[page][slot] = item ? item->ItemNum : 0;
-    g_pCharacterEnv->nQuickSlotUniqueNumbers[SlotIndex(page, slot)] =
+    g_pCharacterEnv->nQuickSlotUniqueNumbers[QuickSlotEntry(page, slot)] =
         item ? static_cast<int64_t>(item->UniqueNumber) : 0;
 }
 
@@ -166,14 +166,14 @@ void CQuickSlotBar::FillSlot(int page, int slot, const SLOT_ITEM_REF& item, cons
 {
     SLOT_RECORD& record = m_Slots[page][slot];
     record = SLOT_RECORD{};
-    IconNameOf(item.pRecord, record.szIconName, sizeof(record.szIconName));
+    QuickSlotIconName(item.pRecord, record.szIconName, sizeof(record.szIconName));
     std::snprintf(record.szItemName, sizeof(record.szItemName), "%s", itemName);
     record.Item = item;
 }
 
 void CQuickSlotBar::SetSlot(int page, int slot, const SLOT_ITEM_REF* item)
 {
-    if (!ValidSlot(page, slot)) return;
+    if (!IsQuickSlotIndex(page, slot)) return;
     if (!item)
     {
         ClearSlot(page, slot);
@@ -199,7 +199,7 @@ void CQuickSlotBar::SetSlot(int page, int slot, const SLOT_ITEM_REF* item)
     for (const SLOT_RECORD& other : m_Slots[page])
         if (other.Item && other.Item->UniqueNumber == dropped.UniqueNumber) return;
     SLOT_ITEM_REF filled = dropped;
-    filled.pRecord = ItemRecordOf(dropped.ItemNum);
+    filled.pRecord = QuickSlotItemRecord(dropped.ItemNum);
     FillSlot(page, slot, filled, filled.pRecord ? filled.pRecord->ItemName : "");
     m_DraggedItem.reset();
     WriteRecord(page, slot, &filled);
@@ -211,14 +211,14 @@ void CQuickSlotBar::RebuildSlots()
     for (int page = 0; page < QUICK_SLOT_PAGES; ++page)
         for (int slot = 0; slot < QUICK_SLOT_COUNT; ++slot)
         {
-            const int n = SlotIndex(page, slot);
+            const int n = QuickSlotEntry(page, slot);
             const uint64_t unique = static_cast<uint64_t>(g_pCharacterEnv->nQuickSlotUniqueNumbers[n]);
             if (unique == 0) continue;
             const int32_t number = g_pCharacterEnv->nQuickSlotItems[page][slot];
-            const ITEM_INFO* record = ItemRecordOf(number);
+            const ITEM_INFO* record = QuickSlotItemRecord(number);
             const uint8_t kind = record ? record->Kind : 0;
             SLOT_ITEM_REF item{kind, unique, number, record};
-            if (record && (IsSkillKind(kind) || OwnedItem(unique)))
+            if (record && (IsSkillKind(kind) || QuickSlotOwnedItem(unique)))
             {
                 FillSlot(page, slot, item, "");
                 continue;
@@ -248,10 +248,10 @@ void CQuickSlotBar::RelinkSlots()
         {
             const int32_t number = g_pCharacterEnv->nQuickSlotItems[page][slot];
             if (number == 0) continue;
-            int64_t& unique = g_pCharacterEnv->nQuickSlotUniqueNumbers[SlotIndex(page, slot)];
+            int64_t& unique = g_pCharacterEnv->nQuickSlotUniqueNumbers[QuickSlotEntry(page, slot)];
             if (const CItem* item = g_pItemStore ? g_pItemStore->FindItemByItemNumber(number) : nullptr)
                 unique = static_cast<int64_t>(item->UniqueNumber);
-            else if (const CSkill* skill = OwnSkill(number))
+            else if (const CSkill* skill = QuickSlotSkill(number))
                 unique = static_cast<int64_t>(skill->GetUniqueNumber());
         }
     RebuildSlots();
@@ -281,14 +281,14 @@ float CQuickSlotBar::StartItemTimer(const int32_t* itemNumber)
 
 bool CQuickSlotBar::IsSlotValid(const SLOT_ITEM_REF& item) const
 {
-    if (item.Kind <= kLastItemKind) return OwnedItem(item.UniqueNumber) != nullptr;
-    if (IsSkillKind(item.Kind)) return OwnSkill(item.ItemNum) != nullptr;
+    if (item.Kind <= kQuickSlotLastItemKind) return QuickSlotOwnedItem(item.UniqueNumber) != nullptr;
+    if (IsSkillKind(item.Kind)) return QuickSlotSkill(item.ItemNum) != nullptr;
     return false;
 }
 
 bool CQuickSlotBar::IsSkillUsable(const SLOT_ITEM_REF& item) const
 {
-    const CSkill* skill = OwnSkill(item.ItemNum);
+    const CSkill* skill = QuickSlotSkill(item.ItemNum);
     const ITEM_INFO* record = skill ? skill->GetInfo() : nullptr;
     if (!record) return true;
     const uint8_t useType = record->Carried204[0];
@@ -310,10 +310,10 @@ std::string CQuickSlotBar::SlotToolTip(const SLOT_ITEM_REF& item) const
 {
     if (IsSkillKind(item.Kind))
     {
-        const ITEM_INFO* record = ItemRecordOf(item.ItemNum);
+        const ITEM_INFO* record = QuickSlotItemRecord(item.ItemNum);
         return record ? std::string(record->ItemName, strnlen(record->ItemName, sizeof(record->ItemName))) : "";
     }
-    CItem* owned = OwnedItem(item.UniqueNumber);
+    CItem* owned = QuickSlotOwnedItem(item.UniqueNumber);
     const ITEM_INFO* record = owned ? owned->GetItemTemplate() : nullptr;
     if (!record) return {};
     const std::string name(record->ItemName, strnlen(record->ItemName, sizeof(record->ItemName)));
@@ -325,11 +325,11 @@ std::string CQuickSlotBar::SlotToolTip(const SLOT_ITEM_REF& item) const
 
 int CQuickSlotBar::UseSlot(int page, int slot)
 {
-    if (!ValidSlot(page, slot) || gamemain::Observing() || !CanAppSendRequest() || !CanUseSlots()) return 0;
+    if (!IsQuickSlotIndex(page, slot) || gamemain::Observing() || !CanAppSendRequest() || !CanUseSlots()) return 0;
     SLOT_RECORD& record = m_Slots[page][slot];
     if (!record.Item || !IsSlotValid(*record.Item)) return 0;
     const SLOT_ITEM_REF item = *record.Item;
-    if (item.Kind <= kLastItemKind)
+    if (item.Kind <= kQuickSlotLastItemKind)
     {
         if (g_pInterface && g_pInterface->GetBazaarWindow()) return 0;
         if (SlotToolTip(item).empty())
@@ -339,7 +339,7 @@ int CQuickSlotBar::UseSlot(int page, int slot)
         }
         // An item with a use delay waits in the game main's use queue, which is not built yet.
         int used = 0;
-        CItem* owned = OwnedItem(item.UniqueNumber);
+        CItem* owned = QuickSlotOwnedItem(item.UniqueNumber);
         const ITEM_INFO* info = owned ? owned->GetItemRecord() : nullptr;
         if (info && info->StartupTime == 0)
             if (IItemWindow* window = faces::Window<&IItemWindows::ItemWindow>())
@@ -349,16 +349,16 @@ int CQuickSlotBar::UseSlot(int page, int slot)
     }
     if (!IsSkillKind(item.Kind) || gamemain::TextInputOn()) return 0;
     const int32_t base = item.ItemNum / 10 * 10;
-    if (base == kRadarSkillBase && !GetOwnRadar())
+    if (base == kQuickSlotRadarSkill && !GetOwnRadar())
     {
         gamemain::SystemLine("没有安装雷达", gamemain::kNoticeColour);
         m_fUseLockout = QUICK_SLOT_LOCKOUT;
         return 0;
     }
-    if (const ITEM_INFO* info = ItemRecordOf(item.ItemNum))
+    if (const ITEM_INFO* info = QuickSlotItemRecord(item.ItemNum))
     {
         const bool takeoffSkill = std::any_of(std::begin(info->ParamKind), std::end(info->ParamKind),
-                                              [](uint8_t kind) { return kind == kTakeoffParamA || kind == kTakeoffParamB; });
+                                              [](uint8_t kind) { return kind == kQuickSlotTakeoffParamA || kind == kQuickSlotTakeoffParamB; });
         if (takeoffSkill && g_pInterface && g_pInterface->IsTakeoffBlocked())
         {
             m_fUseLockout = QUICK_SLOT_LOCKOUT;

@@ -24,7 +24,7 @@ namespace
 constexpr int kQuickSlotFirstKey = 2; // DIK_1; the keys 1 .. 9 and 0 follow
 constexpr uint32_t kQuickSlotTimedFlags = 0x8 | 0x80000;
 
-bool PanelOpen()
+bool QuickSlotPanelOpen()
 {
     const CGameMain* main = g_pGameMain;
     return main && (main->GetLeftPanel().nMode != 0 || main->GetRightPanel().nMode != 0);
@@ -146,7 +146,7 @@ int CQuickSlotBar::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     {
         const POINT point = UiPointOf(lParam);
         const int slot = SlotAt(point.x, point.y);
-        if (slot >= 0 && m_Slots[m_nPage][slot].Item && PanelOpen()) SetSlot(m_nPage, slot, nullptr);
+        if (slot >= 0 && m_Slots[m_nPage][slot].Item && QuickSlotPanelOpen()) SetSlot(m_nPage, slot, nullptr);
         return UI_MESSAGE_NOT_CONSUMED;
     }
     default: return UI_MESSAGE_NOT_CONSUMED;
@@ -189,7 +189,7 @@ int CQuickSlotBar::OnLButtonDown(POINT point)
     const bool ownPick = pick && main->GetPickSource() == PICK_SOURCE_QUICK_SLOT;
     if (IsInside(point.x, point.y))
     {
-        if (!PanelOpen()) return UI_MESSAGE_NOT_CONSUMED;
+        if (!QuickSlotPanelOpen()) return UI_MESSAGE_NOT_CONSUMED;
         const int slot = SlotAt(point.x, point.y);
         if (slot < 0) return UI_MESSAGE_NOT_CONSUMED;
         SLOT_RECORD& record = m_Slots[m_nPage][slot];

@@ -10,8 +10,8 @@
 
 namespace
 {
-constexpr COLORREF kListTextColour = 0x00FFFFFF;
-constexpr int kThumbGrabMargin = 5;
+constexpr COLORREF kScrollListTextColour = 0x00FFFFFF;
+constexpr int kScrollThumbGrabMargin = 5;
 } // namespace
 
 CScrollTextList::CScrollTextList(CUIWindow* owner, CGameData* archive) : m_pOwner(owner)
@@ -159,7 +159,7 @@ int CScrollTextList::RenderList()
         const int y = m_nY + (i - m_nFirstRow) * m_nRowHeight + 4;
         if (i == m_nHoverRow) hud::DrawAt(m_pHighlight.get(), m_nX + 3, y);
         if (m_pFont)
-            m_pFont->DrawText(static_cast<float>(m_nX + 3), static_cast<float>(y), kListTextColour,
+            m_pFont->DrawText(static_cast<float>(m_nX + 3), static_cast<float>(y), kScrollListTextColour,
                               m_Entries[static_cast<size_t>(i)].szText);
     }
     hud::DrawAt(m_pThumb.get(), m_nThumbX, m_nThumbTop + m_nThumbOffset);
@@ -193,8 +193,8 @@ int CScrollTextList::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE:
     {
         const POINT point = UiPointOf(lParam);
-        if (m_bThumbDragged && point.x >= m_nThumbX - kThumbGrabMargin &&
-            point.x <= m_nThumbX + m_nThumbWidth + kThumbGrabMargin)
+        if (m_bThumbDragged && point.x >= m_nThumbX - kScrollThumbGrabMargin &&
+            point.x <= m_nThumbX + m_nThumbWidth + kScrollThumbGrabMargin)
         {
             const int d = point.y - m_nGrabOffset;
             if (d < m_nThumbTop)

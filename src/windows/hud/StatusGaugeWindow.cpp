@@ -10,7 +10,7 @@ namespace
 {
 constexpr uint16_t kGaugeAllFlags = 0xFFFF;
 constexpr uint16_t kGaugeOwnerFlags = 0x100; // the owner's flags stand even for privileged accounts
-constexpr uint16_t kPrivilegedAccount = 0x60;
+constexpr uint16_t kGaugePrivilegedAccount = 0x60;
 constexpr float kGaugeActivityStep = 0.15f;
 constexpr float kGaugeTimerFrameShare = 0.05882353f; // 1/17: 18 frames over the duration
 constexpr int kGaugeLastTimerFrame = 17;
@@ -191,7 +191,7 @@ int CStatusGaugeWindow::Update(int state, float health)
 void CStatusGaugeWindow::SetFlags(uint16_t flags)
 {
     const uint16_t account = g_pMyGear ? g_pMyGear->m_Character.Race : 0;
-    if (!(flags & kGaugeOwnerFlags) && (account & kPrivilegedAccount)) flags = kGaugeAllFlags;
+    if (!(flags & kGaugeOwnerFlags) && (account & kGaugePrivilegedAccount)) flags = kGaugeAllFlags;
     ChooseDisplay(IsOwnObject(OwnGaugeInfluence()), m_nState, flags, false);
     m_nFlags = flags;
 }

@@ -22,8 +22,8 @@ constexpr STATUS_ICON_PRIORITY kStatusIconPriority[] = {
 };
 
 // Icons from this index on are flight states, drawn steadily and at once.
-constexpr int kFirstSteadyIcon = 9;
-constexpr int kCaptionMaxLevel = 11;
+constexpr int kStatusFirstSteadyIcon = 9;
+constexpr int kStatusCaptionMaxLevel = 11;
 } // namespace
 
 CStatusIconBar::CStatusIconBar() = default;
@@ -117,9 +117,9 @@ void CStatusIconBar::Advance(float dt)
 int CStatusIconBar::VisibleIcon() const
 {
     const int pending = GetTopIcon(m_nPendingMask);
-    if (pending >= kFirstSteadyIcon) return pending;
+    if (pending >= kStatusFirstSteadyIcon) return pending;
     const int icon = GetTopIcon(m_nStateMask);
-    if (icon < 0 || icon >= kFirstSteadyIcon) return icon;
+    if (icon < 0 || icon >= kStatusFirstSteadyIcon) return icon;
     return m_fCycleTime <= m_fVisiblePart ? icon : -1;
 }
 
@@ -130,5 +130,5 @@ void CStatusIconBar::Render()
     if (icon < 0) return;
     const int x = (gamemain::ScreenWidth() - 311) / 2;
     hud::DrawAt(m_pIcons[icon].get(), x, 53);
-    if (hud::OwnLevel() <= kCaptionMaxLevel) hud::DrawAt(m_pCaptions[icon].get(), x, 53);
+    if (hud::OwnLevel() <= kStatusCaptionMaxLevel) hud::DrawAt(m_pCaptions[icon].get(), x, 53);
 }

@@ -20,13 +20,13 @@
 
 namespace
 {
-constexpr int kLastPrimaryKind = 7; // ITEMKIND_AUTOMATIC .. ITEMKIND_MASSDRIVE
-constexpr int kPrimaryMarkY = 178;
-constexpr int kSecondaryMarkY = 207;
-constexpr int kEquipPrimary = 2;
-constexpr int kEquipSecondary = 4;
+constexpr int kWeaponHudLastPrimaryKind = 7; // ITEMKIND_AUTOMATIC .. ITEMKIND_MASSDRIVE
+constexpr int kWeaponHudPrimaryY = 178;
+constexpr int kWeaponHudSecondaryY = 207;
+constexpr int kWeaponHudEquipPrimary = 2;
+constexpr int kWeaponHudEquipSecondary = 4;
 
-WEAPON_PANEL_STATE ReadWeapon(const CAttackManager* attack)
+WEAPON_PANEL_STATE ReadWeaponPanel(const CAttackManager* attack)
 {
     WEAPON_PANEL_STATE state;
     if (!attack) return state;
@@ -35,14 +35,14 @@ WEAPON_PANEL_STATE ReadWeapon(const CAttackManager* attack)
     if (CItem* item = attack->GetItem())
     {
         const ITEM_INFO* record = item->GetItemRecord();
-        state.bPrimaryKind = record ? record->Kind <= kLastPrimaryKind : item->Kind <= kLastPrimaryKind;
+        state.bPrimaryKind = record ? record->Kind <= kWeaponHudLastPrimaryKind : item->Kind <= kWeaponHudLastPrimaryKind;
         state.nCount = item->CurrentCount;
     }
     return state;
 }
 
 // The rate of the weapon's record and the craft's factors; 0 without a record.
-float WeaponRateOf(const CAttackManager& attack, float (*rate)(const ITEM_INFO&, const PARAM_FACTOR&))
+float WeaponPanelRate(const CAttackManager& attack, float (*rate)(const ITEM_INFO&, const PARAM_FACTOR&))
 {
     CItem* item = attack.GetItem();
     const ITEM_INFO* record = item ? item->GetItemRecord() : nullptr;
@@ -119,7 +119,7 @@ void CWeaponHud::ReloadWeaponIcon(int which)
     std::unique_ptr<CUIImage>& icon = which == 1 ? m_pPrimaryIcon : m_pSecondaryIcon;
     if (icon) icon->InvalidateDeviceObjects();
     icon.reset();
-    CItem* item = g_pItemStore ? g_pItemStore->GetItemAtPosition(which == 1 ? kEquipPrimary : kEquipSecondary)
+    CItem* item = g_pItemStore ? g_pItemStore->GetItemAtPosition(which == 1 ? kWeaponHudEquipPrimary : kWeaponHudEquipSecondary)
                                : nullptr;
     const ITEM_INFO* record = item ? item->GetItemRecord() : nullptr;
     if (!record) return;
@@ -210,10 +210,10 @@ void CWeaponHud::RenderPrimary()
     if (WeaponPanelsHidden() || !g_pMyGear) return;
     const CAttackManager* attack = g_pMyGear->m_pPrimaryAttack.get();
     if (attack)
-        hud::DrawCut(m_pGauge.get(), 60, 181, GaugeWidth(attack->m_fHeatReserve, WeaponRateOf(*attack, CalcWeaponRate)),
+        hud::DrawCut(m_pGauge.get(), 60, 181, GaugeWidth(attack->m_fHeatReserve, WeaponPanelRate(*attack, CalcWeaponRate)),
                      4);
-    const WEAPON_PANEL_STATE weapon = ReadWeapon(attack);
-    DrawMark(PrimaryMark(weapon, m_bBlinkOn != 0), kPrimaryMarkY, weapon.nCount);
+    const WEAPON_PANEL_STATE weapon = ReadWeaponPanel(attack);
+    DrawMark(PrimaryMark(weapon, m_bBlinkOn != 0), kWeaponHudPrimaryY, weapon.nCount);
 }
 
 void CWeaponHud::RenderSecondary()
@@ -223,9 +223,9 @@ void CWeaponHud::RenderSecondary()
     if (attack)
     {
         const int width = hud::CityMode() ? WEAPON_GAUGE_WIDTH
-                                          : GaugeWidth(attack->m_fReattackTimer, WeaponRateOf(*attack, CalcRatePerDivisor));
+                                          : GaugeWidth(attack->m_fReattackTimer, WeaponPanelRate(*attack, CalcRatePerDivisor));
         hud::DrawCut(m_pGauge.get(), 60, 210, width, 4);
     }
-    const WEAPON_PANEL_STATE weapon = ReadWeapon(attack);
-    DrawMark(SecondaryMark(weapon, m_bBlinkOn != 0), kSecondaryMarkY, weapon.nCount);
+    const WEAPON_PANEL_STATE weapon = ReadWeaponPanel(attack);
+    DrawMark(SecondaryMark(weapon, m_bBlinkOn != 0), kWeaponHudSecondaryY, weapon.nCount);
 }
