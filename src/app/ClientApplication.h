@@ -241,6 +241,7 @@ public:
     // (FinalCleanup would delete them).
     void LendCamera(CCamera* camera) { m_pCamera = camera; }
     void LendPilotModelSet(CPilotModelSet* set) { m_pPilotModelSet = set; }
+    void LendUnitModelSet(CUnitModelSet* set) { m_pUnitModelSet = set; }
     // The camera's view: the select scene's fixed view, else behind the walking pilot's head in
     // city mode or behind the own craft, with the world's projection.
     void SetupProjection();

@@ -49,26 +49,28 @@ public:
     virtual void LayoutGauges() = 0;
     virtual void UpdateGauges() = 0;
     virtual void SetExp(float percent) = 0;
-    // Empties the event-bonus lines and their areas.
+    // Empties the lines shown over the event icon (before an event notice is applied).
     virtual void ClearEventLines() = 0;
+    // Ends every event bonus and empties its lines (before the events are asked for again).
+    virtual void ClearEventBonuses() = 0;
     // The event areas (0 happy hour, 1 internet café, 2 victorious nation, 3 growth time): on with
-    // the notice's body, which the HUD reads, or off.
-    virtual void SetEventArea(int area, int on, std::span<const uint8_t> notice) = 0;
+    // the notice's body, which the HUD reads, or off; silent keeps the rates unannounced.
+    virtual void SetEventArea(int area, int on, int silent, std::span<const uint8_t> notice) = 0;
     virtual void SetInternetCafeBonus(int on) = 0;
-    // The gauges the own craft shows: a current value and its maximum each; the booster gauge goes
-    // to the experience bar, the speed bar takes the speed between a minimum and a maximum.
+    // The gauges the own craft shows: a current value and its maximum each; the speed ratio takes
+    // the speed between a minimum and a maximum.
     virtual void SetEnergy(float value, float maximum) = 0;
     virtual void SetShield(float value, float maximum) = 0;
     virtual void SetSp(float value, float maximum) = 0;
     virtual void SetFuel(float value, float maximum) = 0;
-    virtual void SetExpRatio(float value, float maximum) = 0;
+    virtual void SetBoosterRatio(float charge, float maximum) = 0;
     virtual void SetSpeedRatio(float speed, float minimum, float maximum) = 0;
     // A gift notice (the notice body as sent).
     virtual void AddGiftNotice(std::span<const uint8_t> notice) = 0;
     // The reduced HUD of the hidden interface, and the city's.
     virtual void RenderReduced() = 0;
     virtual void RenderCity() = 0;
-    // Drops the oldest event notice.
+    // Drops the oldest gift notice (its box was confirmed).
     virtual void RemoveFirstNotice() = 0;
 };
 
@@ -182,6 +184,8 @@ public:
     // The unique number of the selected entry (0: none), and its end.
     virtual uint64_t GetSelectedItem() const = 0;
     virtual void ClearSelectedItem() = 0;
+    // Uses the own skill of that number (a quick slot's key or double click).
+    virtual void UseSkill(int32_t skillNumber) = 0;
 };
 
 // The skill page of the character window.

@@ -21,6 +21,8 @@ public:
     virtual void ClearPopupState() = 0;
     virtual void ThrowAwayItem(int count) = 0;
     virtual void ClearPendingValues() = 0;
+    // Uses the owned item (a quick slot's key or double click); 1 when it was handed over.
+    virtual int UseItem(uint64_t uniqueNumber) = 0;
 };
 
 // The items and skills in use with their remaining time.

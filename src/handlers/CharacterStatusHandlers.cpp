@@ -231,7 +231,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterChangeLevel(MessageBody body)
         if (g_pQuestManager) g_pQuestManager->UpdateAvailableQuests();
         if (main && (!g_pQuestManager || !g_pQuestManager->GetFirstProgressQuest()))
             main->RefreshAvailableMissions(level, -1);
-        if (IMainHud* hud = GameMainHud()) hud->ClearEventLines();
+        if (IMainHud* hud = GameMainHud()) hud->ClearEventBonuses();
     }
     else if (COtherGear* gear = field_units::FindOtherGear(index))
         field_units::ShowStatusEffect(*gear, gear->m_Record.UnitKind);

@@ -334,7 +334,7 @@ void CGameStartHandlers::OnFieldMapLoaded()
 
 void CGameStartHandlers::RequestHappyHourInfo()
 {
-    if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>()) hud->ClearEventLines();
+    if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>()) hud->ClearEventBonuses();
     if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_INFO_GET_HAPPY_HOUR_EVENT_INFO, nullptr, 0);
 }
 

@@ -240,7 +240,7 @@ void CInfoHandlers::FieldSocketInfoGetHappyHourEventInfoOK(int byLevel, MessageB
         if (!byLevel)
             AddSystemLine(*this, orv::Format(line.Text, GetInfluenceName(mask), start.Hour, end.Hour).c_str(),
                           war_handlers::COLOR_WAR_RESULT);
-        hud.SetEventArea(line.Area, line.On ? 1 : 0, body);
+        hud.SetEventArea(line.Area, line.On ? 1 : 0, byLevel, body);
     }
 }
 

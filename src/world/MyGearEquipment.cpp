@@ -107,7 +107,7 @@ void CMyGear::SetEngine(CItem* engine, int boosterRefill)
     }
     if (IMainHud* hud = Hud())
     {
-        hud->SetExpRatio(m_fBooster, m_fBoosterMax);
+        hud->SetBoosterRatio(m_fBooster, m_fBoosterMax);
         hud->SetSpeedRatio(m_fSpeed, m_fEngineMinSpeed, m_fEngineBoostBase);
     }
 }

@@ -269,7 +269,7 @@ void CMyGear::UpdateBooster(float elapsed)
         if (m_fBooster > 0.0f)
         {
             m_fBooster -= elapsed;
-            if (hud) hud->SetExpRatio(m_fBooster, m_fBoosterMax);
+            if (hud) hud->SetBoosterRatio(m_fBooster, m_fBoosterMax);
             if (m_fBooster < 0.0f)
             {
                 m_fBooster = 0.0f;
@@ -283,7 +283,7 @@ void CMyGear::UpdateBooster(float elapsed)
         m_fBooster += elapsed * m_fBoosterMax * 0.1f;
         if (m_fBooster / m_fBoosterMax >= 0.9f) m_bBoosterReady = 1;
         if (m_fBooster > m_fBoosterMax) m_fBooster = m_fBoosterMax;
-        if (hud) hud->SetExpRatio(m_fBooster, m_fBoosterMax);
+        if (hud) hud->SetBoosterRatio(m_fBooster, m_fBoosterMax);
     }
     if (!m_bBoosterUsable && !(m_fSpeed - GetReferenceSpeed() > m_fCruiseSpeed)) m_bBoosterUsable = 1;
 }

@@ -91,7 +91,7 @@ void CMyGear::UpdateEngineValues()
     m_fTurnRate = CalcParamScaledB(*record, m_ParamFactor);
     if (IMainHud* hud = faces::Window<&IHudWindows::MainHud>())
     {
-        hud->SetExpRatio(m_fBooster, m_fBoosterMax);
+        hud->SetBoosterRatio(m_fBooster, m_fBoosterMax);
         hud->SetSpeedRatio(m_fSpeed, m_fEngineMinSpeed, m_fEngineBoostBase);
     }
     RecalcSpeed();

@@ -219,6 +219,7 @@ TEST_F(CityArenaInfoTest, RankerListsAreBoundedAndEventNoticesByLevelWriteNoLine
     ASSERT_EQ(areas.size(), 1u);
     EXPECT_EQ(areas[0].args[0], "3");
     EXPECT_EQ(areas[0].args[1], "1");
+    EXPECT_EQ(areas[0].args[2], "1") << "the notice by level announces no rates";
     app->GetHandlers().Info().FieldSocketInfoGetHappyHourEventInfoOK(0, body);
     EXPECT_EQ(TakeReports(), std::vector<SEEN_REPORT>{Line("即将进行<成长的时间>活动。", 0xFFB4FF)});
 }

@@ -371,9 +371,14 @@ void CFakeMainHud::ClearEventLines()
     NoteFaceCall("IMainHud::ClearEventLines");
 }
 
-void CFakeMainHud::SetEventArea(int area, int on, std::span<const uint8_t> notice)
+void CFakeMainHud::ClearEventBonuses()
 {
-    NoteFaceCall("IMainHud::SetEventArea", area, on, notice);
+    NoteFaceCall("IMainHud::ClearEventBonuses");
+}
+
+void CFakeMainHud::SetEventArea(int area, int on, int silent, std::span<const uint8_t> notice)
+{
+    NoteFaceCall("IMainHud::SetEventArea", area, on, silent, notice);
 }
 
 void CFakeMainHud::SetInternetCafeBonus(int on)
@@ -401,9 +406,9 @@ void CFakeMainHud::SetFuel(float value, float maximum)
     NoteFaceCall("IMainHud::SetFuel", value, maximum);
 }
 
-void CFakeMainHud::SetExpRatio(float value, float maximum)
+void CFakeMainHud::SetBoosterRatio(float charge, float maximum)
 {
-    NoteFaceCall("IMainHud::SetExpRatio", value, maximum);
+    NoteFaceCall("IMainHud::SetBoosterRatio", charge, maximum);
 }
 
 void CFakeMainHud::SetSpeedRatio(float speed, float minimum, float maximum)
@@ -840,6 +845,11 @@ uint64_t CFakeCharacterInfoWindow::GetSelectedItem() const
 void CFakeCharacterInfoWindow::ClearSelectedItem()
 {
     NoteFaceCall("ICharacterInfoWindow::ClearSelectedItem");
+}
+
+void CFakeCharacterInfoWindow::UseSkill(int32_t skillNumber)
+{
+    NoteFaceCall("ICharacterInfoWindow::UseSkill", skillNumber);
 }
 
 void CFakeCharacterWindow::RebuildSkillIcons()
@@ -1292,6 +1302,12 @@ void CFakeItemWindow::ThrowAwayItem(int count)
 void CFakeItemWindow::ClearPendingValues()
 {
     NoteFaceCall("IItemWindow::ClearPendingValues");
+}
+
+int CFakeItemWindow::UseItem(uint64_t uniqueNumber)
+{
+    NoteFaceCall("IItemWindow::UseItem", uniqueNumber);
+    return 1;
 }
 
 int CFakeTimedItemWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)

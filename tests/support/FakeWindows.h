@@ -102,13 +102,14 @@ public:
     void UpdateGauges() override;
     void SetExp(float percent) override;
     void ClearEventLines() override;
-    void SetEventArea(int area, int on, std::span<const uint8_t> notice) override;
+    void ClearEventBonuses() override;
+    void SetEventArea(int area, int on, int silent, std::span<const uint8_t> notice) override;
     void SetInternetCafeBonus(int on) override;
     void SetEnergy(float value, float maximum) override;
     void SetShield(float value, float maximum) override;
     void SetSp(float value, float maximum) override;
     void SetFuel(float value, float maximum) override;
-    void SetExpRatio(float value, float maximum) override;
+    void SetBoosterRatio(float charge, float maximum) override;
     void SetSpeedRatio(float speed, float minimum, float maximum) override;
     void AddGiftNotice(std::span<const uint8_t> notice) override;
     void RenderReduced() override;
@@ -249,6 +250,7 @@ public:
     void ShowSkillIcons() override;
     uint64_t GetSelectedItem() const override;
     void ClearSelectedItem() override;
+    void UseSkill(int32_t skillNumber) override;
 };
 
 class CFakeCharacterWindow : public ICharacterWindow
@@ -387,6 +389,7 @@ public:
     void ClearPopupState() override;
     void ThrowAwayItem(int count) override;
     void ClearPendingValues() override;
+    int UseItem(uint64_t uniqueNumber) override;
 };
 
 class CFakeTimedItemWindow : public ITimedItemWindow

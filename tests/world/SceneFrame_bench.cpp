@@ -2,30 +2,41 @@
 // generated 64 x 64-tile map with ground, water and 200 map objects in view, the sky's domes and
 // clouds, the sun's flare, fog, and the glow's overlay and blur. The frame runs as the field
 // state's render does: the scene's tick and visibility, the sky, the ground, the world passes, the
-// glow. Printed per frame: the time in our layer (scene, device front, backend), the time inside
-// GL's calls (each present waits for GL), and our share of the frame; with ORV_BENCH_GATE=1, 10% or
-// more fails the run.
+// glow. The field frame at 1024 x 768 adds 200 other craft in view and the flight screen's HUD
+// (gauges, weapon panels, quick slots, status icon, hit arcs) over the world. Printed per frame:
+// the time in our layer (scene, HUD, device front, backend), the time inside GL's calls (each
+// present waits for GL), and our share of the frame; with ORV_BENCH_GATE=1, 10% or more fails the run.
 
 #include "app/ClientApplication.h"
+#include "data/GameData.h"
 #include "data/OptionRecords.h"
 #include "effectwriter/BlurEffectWriter.h"
 #include "engine/Camera.h"
 #include "engine/Frustum.h"
 #include "engine/GlowEffect.h"
 #include "engine/LensFlare.h"
+#include "engine/ModelSet.h"
 #include "engine/SkyObject.h"
 #include "engine/SunObject.h"
 #include "engine/TerrainMap.h"
 #include "mapwriter/MapFilesWriter.h"
 #include "mapwriter/MapListWriter.h"
 #include "mapwriter/TerrainDataWriter.h"
+#include "modelwriter/SampleModels.h"
 #include "modelwriter/SkyModels.h"
 #include "platform/D3D9.h"
 #include "platform/GlDevice.h"
 #include "support/GlScene.h"
 #include "support/InfoCacheFixture.h"
 #include "support/MapObjectFixtures.h"
+#include "uiartwriter/UiArt.h"
+#include "windows/hud/HitDirectionHud.h"
+#include "windows/hud/MainHud.h"
+#include "windows/hud/QuickSlotBar.h"
+#include "windows/hud/StatusIconBar.h"
+#include "windows/hud/WeaponHud.h"
 #include "world/MyGear.h"
+#include "world/OtherGear.h"
 #include "world/Scene.h"
 
 #include <benchmark/benchmark.h>
@@ -36,8 +47,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
+#include <utility>
 
 namespace
 {
@@ -46,17 +59,19 @@ constexpr int kFrameTiles = 64;
 constexpr int kFrameObjects = 200;
 constexpr int32_t kTower = 3000000, kHall = 3000200;
 constexpr UINT kWidth = 800, kHeight = 600;
+constexpr UINT kFieldWidth = 1024, kFieldHeight = 768;
+constexpr int kFrameCraft = 200;
 const D3DXVECTOR3 kFrameOwn(1280, 150, 700);
 
 class FrameApp : public CClientApplication
 {
 public:
     void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = g_pD3DDevice = device; }
-    void SetFrame(float elapsed)
+    void SetFrame(float elapsed, UINT width, UINT height)
     {
         m_fElapsedTime = elapsed;
-        m_d3dsdBackBuffer.Width = kWidth;
-        m_d3dsdBackBuffer.Height = kHeight;
+        m_d3dsdBackBuffer.Width = width;
+        m_d3dsdBackBuffer.Height = height;
     }
 };
 
@@ -70,11 +85,12 @@ float Ground(float x, float z)
 class FrameWorld
 {
 public:
-    FrameWorld() : gl(kWidth, kHeight)
+    explicit FrameWorld(bool field = false)
+        : gl(field ? kFieldWidth : kWidth, field ? kFieldHeight : kHeight), m_bField(field)
     {
         if (!gl.device) return;
         app.SetDevice(gl.device);
-        app.SetFrame(1.0f / 60.0f);
+        app.SetFrame(1.0f / 60.0f, gl.width, gl.height);
         g_pSystemOption = &option;
         option.nViewDistance = 9;
         option.nGlowLevel = 3;
@@ -107,10 +123,12 @@ public:
         gl.device->SetTransform(D3DTS_VIEW, &camera.m_D3DCamera.GetViewMatrix());
         gl.device->SetTransform(D3DTS_PROJECTION, &camera.m_D3DCamera.GetProjMatrix());
         scene.m_pFrustum->Build(gl.device, 0.0f);
+        if (m_bField) EnterField();
     }
     ~FrameWorld()
     {
         if (!gl.device) return;
+        if (m_bField) LeaveField();
         glow().InvalidateDeviceObjects();
         glow().DeleteDeviceObjects();
         scene.m_pTerrain.reset();
@@ -127,11 +145,33 @@ public:
     bool Ready() const { return gl.device != nullptr; }
     orv::RenderBackend& Backend() { return *gl.backend; }
     size_t VisibleObjects() const { return scene.m_VisibleObjects.size(); }
+    // Seconds spent drawing the HUD (with the GL calls it waits for) since the last reset.
+    double TakeHudSeconds() { return std::exchange(m_fHudSeconds, 0.0); }
+    // Other craft whose place lies in the view.
+    size_t CraftInView() const
+    {
+        size_t count = 0;
+        for (const auto& [index, gear] : scene.m_OtherGears)
+        {
+            D3DXVECTOR3 screen;
+            D3DXMATRIX viewProjection;
+            D3DXMatrixMultiply(&viewProjection, &camera.m_D3DCamera.GetViewMatrix(), &camera.m_D3DCamera.GetProjMatrix());
+            D3DXVec3TransformCoord(&screen, &gear->m_vPos, &viewProjection);
+            count += std::abs(screen.x) <= 1.0f && std::abs(screen.y) <= 1.0f && screen.z > 0.0f && screen.z < 1.0f;
+        }
+        return count;
+    }
 
     // The field state's frame: the scene's tick, then its render with the sky before the world and
     // the glow after it.
     void Frame()
     {
+        if (m_bField)
+        {
+            // The HUD's pictures leave the device in screen space, as the client's frame sets the view again.
+            gl.device->SetTransform(D3DTS_VIEW, &camera.m_D3DCamera.GetViewMatrix());
+            gl.device->SetTransform(D3DTS_PROJECTION, &camera.m_D3DCamera.GetProjMatrix());
+        }
         scene.Tick();
         scene.UpdateVisibleObjects();
         IDirect3DDevice9* device = gl.device;
@@ -146,12 +186,94 @@ public:
         glow().DrawOverlay();
         glow().ApplyBlur();
         glow().DrawResult();
+        if (m_bField)
+        {
+            const auto hudStart = std::chrono::steady_clock::now();
+            RenderHud();
+            m_fHudSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - hudStart).count();
+        }
         device->EndScene();
         device->Present(nullptr, nullptr, nullptr, nullptr);
     }
 
 private:
     CGlowEffect& glow() { return *app.GetGlowEffect(); }
+
+    // The field's own part: the craft models, 200 other craft spread ahead of the camera, and the
+    // HUD on the interface pictures.
+    void EnterField()
+    {
+        const std::string root = cache.ContentPath("..");
+        std::string error;
+        for (const modelwriter::SampleModel& sample : modelwriter::BuildSampleModels())
+            if (!modelwriter::WriteModelArchive(root + "/Res-Obj", sample.number,
+                                                modelwriter::WriteXFile(sample.model, modelwriter::XFormat::Text),
+                                                sample.textures, error))
+                std::fprintf(stderr, "sample craft: %s\n", error.c_str());
+        if (!uiart::WriteInterfaceArchives(cache.ContentPath(""), error)) std::fprintf(stderr, "hud art: %s\n", error.c_str());
+        units.InitDeviceObjects();
+        units.RestoreDeviceObjects();
+        app.LendUnitModelSet(&units);
+        std::mt19937 random(17);
+        std::uniform_real_distribution<float> across(-250.0f, 250.0f), ahead(150.0f, 700.0f), height(-20.0f, 60.0f);
+        for (uint16_t i = 1; i <= kFrameCraft; ++i)
+        {
+            OTHER_GEAR_RECORD record{};
+            record.ClientIndex = i;
+            record.Position[0] = static_cast<int16_t>(kFrameOwn.x + across(random));
+            record.Position[1] = static_cast<int16_t>(kFrameOwn.y + height(random));
+            record.Position[2] = static_cast<int16_t>(kFrameOwn.z + ahead(random));
+            record.Forward[2] = 1000;
+            record.Up[1] = 1000;
+            record.UnitKind = 0x0001;
+            record.InfluenceType = 2;
+            std::vector<uint8_t> bytes(OTHER_INFO_RECORD_SIZE);
+            std::memcpy(bytes.data(), &record, OTHER_INFO_KEPT_SIZE);
+            OtherGearEnter(bytes.data(), bytes.size());
+        }
+        archive.SetFile(cache.ContentPath("interface.tex").c_str(), 0, nullptr, 0, 1);
+        for (CUIWindow* window : std::initializer_list<CUIWindow*>{&hud, &slots, &icons, &hits})
+        {
+            window->SetGameData(&archive);
+            window->InitDeviceObjects();
+            window->RestoreDeviceObjects();
+        }
+        weapons.InitDeviceObjects();
+        weapons.RestoreDeviceObjects();
+        hud.SetWeaponHud(&weapons);
+        hud.SetEnergy(210.0f, 300.0f);
+        hud.SetShield(150.0f, 200.0f);
+        hud.SetSpGauge(30.0f, 50.0f);
+        hud.SetFuelGauge(320.0f, 400.0f);
+        hud.SetBoosterRatio(3.0f, 5.0f);
+        hud.SetExp(42.5f);
+        icons.SetBlink(0x80000);
+    }
+    void LeaveField()
+    {
+        hud.SetWeaponHud(nullptr);
+        for (CUIWindow* window : std::initializer_list<CUIWindow*>{&hud, &slots, &icons, &hits, &weapons})
+        {
+            window->InvalidateDeviceObjects();
+            window->DeleteDeviceObjects();
+        }
+        for (auto& [index, gear] : scene.m_OtherGears) delete gear;
+        scene.m_OtherGears.clear();
+        app.LendUnitModelSet(nullptr);
+        units.InvalidateDeviceObjects();
+        units.DeleteDeviceObjects();
+    }
+    // As the game screen draws the HUD over the world: ticks, then the windows back to front.
+    void RenderHud()
+    {
+        units.LoadPendingModels(1.0f / 60.0f);
+        hits.SetHit(static_cast<int>(m_nHudFrame++ % HIT_ARC_COUNT));
+        for (CUIWindow* window : std::initializer_list<CUIWindow*>{&hud, &weapons, &slots, &icons, &hits}) window->Tick();
+        hits.Render();
+        icons.Render();
+        hud.Render();
+        slots.Render();
+    }
 
     static void SetBaseStates(IDirect3DDevice9* device)
     {
@@ -224,14 +346,24 @@ private:
     CMyGear gear;
     CCamera camera;
     CScene scene;
+    bool m_bField = false;
+    CUnitModelSet units;
+    CGameData archive;
+    CMainHud hud;
+    CWeaponHud weapons;
+    CQuickSlotBar slots;
+    CStatusIconBar icons;
+    CHitDirectionHud hits;
+    unsigned m_nHudFrame = 0;
+    double m_fHudSeconds = 0.0;
 };
 } // namespace
 
-static void WorldFrame800x600(benchmark::State& state)
+static void RunWorldFrame(benchmark::State& state, bool field)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ORV_GL_TIMING", "1", 1); // each present waits for GL, so GL's time lands in its frame
-    FrameWorld world;
+    FrameWorld world(field);
     if (!world.Ready())
     {
         state.SkipWithError("no OpenGL context on the offscreen window");
@@ -240,6 +372,7 @@ static void WorldFrame800x600(benchmark::State& state)
     }
     world.Frame(); // first use of every texture, buffer and program
     orv::ResetGlBackendTiming(world.Backend());
+    world.TakeHudSeconds();
     double seconds = 0;
     for (auto _ : state)
     {
@@ -257,10 +390,27 @@ static void WorldFrame800x600(benchmark::State& state)
     state.counters["draws"] = double(timing.draws) / frames;
     state.counters["objects"] = double(world.VisibleObjects());
     if (world.VisibleObjects() < kFrameObjects / 2) state.SkipWithError("fewer than half the map objects are in view");
+    if (field)
+    {
+        state.counters["craft"] = double(world.CraftInView());
+        state.counters["hud_ms"] = world.TakeHudSeconds() * 1000 / frames;
+        if (world.CraftInView() < kFrameCraft) state.SkipWithError("not every other craft is in view");
+    }
     // The share counts wall time, which the machine's load stretches: the 10% gate holds only on a
     // quiet machine, where it is asked for (ORV_BENCH_GATE=1); test runs only keep the frame working.
     const char* gate = std::getenv("ORV_BENCH_GATE");
     if (gate && std::string_view(gate) == "1" && ours / seconds >= 0.10)
         state.SkipWithError("our layer takes 10% or more of the frame");
 }
+
+static void WorldFrame800x600(benchmark::State& state)
+{
+    RunWorldFrame(state, false);
+}
 BENCHMARK(WorldFrame800x600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void FieldFrameWithHud1024x768(benchmark::State& state)
+{
+    RunWorldFrame(state, true);
+}
+BENCHMARK(FieldFrameWithHud1024x768)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -255,6 +255,7 @@ std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
     std::vector<orvpack::ArchiveEntry> entries = Expand(kInterfaceArt, std::size(kInterfaceArt));
     for (orvpack::ArchiveEntry& entry : BuildTargetHudArt()) entries.push_back(std::move(entry));
     for (auto& entry : Expand(kCityInterfaceArt, kCityInterfaceArtCount)) entries.push_back(std::move(entry));
+    for (orvpack::ArchiveEntry& entry : BuildHudArt()) entries.push_back(std::move(entry));
     return entries;
 }
 
@@ -276,7 +277,8 @@ bool WriteInterfaceArchives(const std::string& texDir, std::string& error)
            orvpack::WriteArchive((dir / "mapname.tex").string(), BuildMapNameArt(), {}, error) &&
            orvpack::WriteArchive((dir / "face.tex").string(), BuildFaceArt(), {}, error) &&
            orvpack::WriteArchive((dir / "mini.tex").string(), BuildMinimapArt(), {}, error) &&
-           orvpack::WriteArchive((dir / "shopnpc.tex").string(), Expand(kShopNpcArt, kShopNpcArtCount), {}, error);
+           orvpack::WriteArchive((dir / "shopnpc.tex").string(), Expand(kShopNpcArt, kShopNpcArtCount), {}, error) &&
+           orvpack::WriteArchive((dir / "weapon.tex").string(), BuildWeaponArt(), {}, error);
 }
 
 } // namespace uiart

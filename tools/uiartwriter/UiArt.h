@@ -55,13 +55,18 @@ std::vector<orvpack::ArchiveEntry> BuildInterfaceArt();
 std::vector<orvpack::ArchiveEntry> BuildTargetHudArt();
 std::vector<orvpack::ArchiveEntry> BuildMinimapArt();
 
+// The flight screen's HUD pictures (part of "interface.tex") and the weapon panel's ("weapon.tex").
+std::vector<orvpack::ArchiveEntry> BuildHudArt();
+std::vector<orvpack::ArchiveEntry> BuildWeaponArt();
+
 // The map-name banner's plates and labels ("mapname.tex"), keyed by number.
 std::vector<orvpack::ArchiveEntry> BuildMapNameArt();
 
 // The pilots' faces ("face.tex"), keyed by face number.
 std::vector<orvpack::ArchiveEntry> BuildFaceArt();
 
-// Writes "select.tex", "interface.tex", "mapname.tex", "face.tex" and "mini.tex" into the texture folder `texDir`.
+// Writes the interface archives ("select.tex", "interface.tex", "mapname.tex", "face.tex",
+// "mini.tex", "shopnpc.tex", "weapon.tex") into the texture folder `texDir`.
 bool WriteInterfaceArchives(const std::string& texDir, std::string& error);
 
 } // namespace uiart

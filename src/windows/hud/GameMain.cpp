@@ -25,6 +25,7 @@
 #include "windows/hud/OutpostStatusWindow.h"
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/RadarWindow.h"
+#include "windows/hud/RespawnNotice.h"
 #include "windows/hud/StatusIconBar.h"
 #include "windows/hud/TargetHud.h"
 #include "windows/hud/WeaponHud.h"
@@ -110,6 +111,8 @@ HRESULT CGameMain::InitDeviceObjects()
     m_pMainHud = MakeWindow<CMainHud>(archive);
     m_pMessageBoxManager = MakeWindow<CMessageBoxManager>(archive);
     m_pWeaponHud = std::make_unique<CWeaponHud>();
+    m_pWeaponHud->InitDeviceObjects();
+    m_pMainHud->SetWeaponHud(m_pWeaponHud.get());
     m_pCommunityWindow = MakeWindow<CCommunityWindow>(archive, FALSE);
     m_pTradeWindow = std::make_unique<CTradeWindow>();
     m_pItemWindow = MakeWindow<CItemWindow>(archive, FALSE);
@@ -215,6 +218,7 @@ void CGameMain::RestoreFirstGroup()
                                                                m_pOperatorWindow.get(), m_pRespawnNotice.get()})
         shared->RestoreDeviceObjects();
     Restore(m_pMainHud);
+    Restore(m_pWeaponHud);
     Restore(m_pToolTipBox);
     Restore(m_pJoystickSetupWindow);
     Restore(m_pMessageBoxManager);
@@ -276,6 +280,7 @@ void CGameMain::InvalidateFirstGroup()
                                                                m_pOperatorWindow.get(), m_pRespawnNotice.get()})
         shared->InvalidateDeviceObjects();
     Invalidate(m_pMainHud);
+    Invalidate(m_pWeaponHud);
     Invalidate(m_pToolTipBox);
     Invalidate(m_pJoystickSetupWindow);
     Invalidate(m_pMessageBoxManager);
@@ -313,11 +318,12 @@ HRESULT CGameMain::DeleteDeviceObjects()
     Delete(m_pHitDirectionHud);
     Delete(m_pStatusIconBar);
     Delete(m_pQuickSlotBar);
+    if (m_pMainHud) m_pMainHud->SetWeaponHud(nullptr);
     Delete(m_pMainHud);
     Delete(m_pRadarWindow);
     Delete(m_pCommunityWindow);
     Delete(m_pMessageBoxManager);
-    m_pWeaponHud.reset();
+    Delete(m_pWeaponHud);
     m_pTradeWindow.reset();
     Delete(m_pItemWindow);
     Delete(m_pOptionWindow);
@@ -444,6 +450,31 @@ IWindow* CGameMain::GetSpeakerTickerWindow() const
 IWindow* CGameMain::GetWarDeclarationWindow() const
 {
     return m_pWarDeclarationWindow.get();
+}
+
+void CGameMain::NextQuickSlotPage()
+{
+    if (m_pQuickSlotBar) m_pQuickSlotBar->NextPage();
+}
+
+int32_t CGameMain::GetQuickSlotItem(int row, int slot) const
+{
+    if (!m_pQuickSlotBar || row < 0 || row >= QUICK_SLOT_PAGES || slot < 0 || slot >= QUICK_SLOT_COUNT) return 0;
+    const SLOT_RECORD& record = m_pQuickSlotBar->GetSlot(row, slot);
+    return record.Item ? record.Item->ItemNum : 0;
+}
+
+void CGameMain::SetPickedItem(const SLOT_RECORD* record, int source)
+{
+    m_PickedItem = record ? *record : SLOT_RECORD{};
+    m_nPickSource = record ? source : 0;
+}
+
+void CGameMain::SetCursorIcon(int shown, int x, int y)
+{
+    m_bCursorIconShown = shown;
+    m_nCursorIconX = x;
+    m_nCursorIconY = y;
 }
 
 CGameDataEntry* CGameMain::FindImage(std::string_view name) const

@@ -6,6 +6,7 @@
 
 #include "faces/HudWindows.h"
 #include "ui/UIWindow.h"
+#include "windows/hud/SlotRecord.h"
 
 #include <array>
 #include <cstdint>
@@ -167,6 +168,14 @@ public:
     void ShowServerClock(int show);
     void UpdateServerClock();
 
+    // What the pointer carries: a slot record and its source (PICK_SOURCE_...), or nothing; and
+    // the icon drawn at the pointer while a slot is dragged.
+    void SetPickedItem(const SLOT_RECORD* record, int source);
+    const SLOT_RECORD* GetPickedItem() const { return m_PickedItem.Item ? &m_PickedItem : nullptr; }
+    int GetPickSource() const { return m_nPickSource; }
+    void SetCursorIcon(int shown, int x, int y);
+    POINT GetCursorIconPosition() const { return {m_nCursorIconX, m_nCursorIconY}; }
+
     // The HUD family.
     IMessageBoxes* MessageBoxes() override;
     IMainHud* MainHud() override;
@@ -260,8 +269,8 @@ public:
     void ShowItemPreviewAt(int, int) override {}
     void PlaceTargetMarker(float, float, float, bool) override {}
     void OnItemUseTimer(int32_t) override {}
-    void NextQuickSlotPage() override {}
-    int32_t GetQuickSlotItem(int, int) const override { return 0; }
+    void NextQuickSlotPage() override;
+    int32_t GetQuickSlotItem(int row, int slot) const override;
     float GetQuickSlotCountdown() const override { return 0.0f; }
     void SetBuildingKind(int) override {}
     BOOL IsJoystickSetupOpen() const override;
@@ -392,6 +401,10 @@ private:
     int m_bInputBlocked = 0;
     int m_nBlockCount = 0;
     int m_bCursorIconShown = 0;
+    int m_nCursorIconX = 0;
+    int m_nCursorIconY = 0;
+    SLOT_RECORD m_PickedItem;
+    int m_nPickSource = 0;
     int m_nCountdownWhole = 0;
     int m_bVoiceMenuShown = 0;
     std::unique_ptr<CUIImageButton> m_pCouponButton;

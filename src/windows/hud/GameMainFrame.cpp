@@ -19,6 +19,7 @@
 #include "windows/hud/OutpostStatusWindow.h"
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/StatusIconBar.h"
+#include "windows/hud/WeaponHud.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/select/MusicPlayerWindow.h"
 #include "windows/social/ChatWindow.h"
@@ -45,6 +46,7 @@ void CGameMain::Tick()
     if (m_bMusicEnabled == 1) TickIf(m_pMusicPlayerWindow);
     TickIf(m_pMessageBoxManager);
     TickIf(m_pMainHud);
+    TickIf(m_pWeaponHud);
     TickIf(m_pChatWindow);
     TickIf(m_pQuickSlotBar);
     TickIf(m_pStatusIconBar);

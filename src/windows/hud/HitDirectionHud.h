@@ -1,13 +1,50 @@
 #pragma once
-// The hit-direction display: eight arcs around the screen centre.
-// Stand-in until its window is built: it shows nothing.
+// The hit-direction display: eight arcs around a point just below the screen centre, one per
+// 45-degree sector; a hit lights its arc at full strength, fading out over one second.
 
 #include "faces/HudWindows.h"
 #include "windows/StandInWindow.h"
 
+#include <array>
+#include <memory>
+
+class CUIImage;
+
+constexpr int HIT_ARC_COUNT = 8;
+
 class CHitDirectionHud : public CStandInWindow<IHitDirectionHud>
 {
 public:
-    void SetHit(int) override {}
-    void ClearArcs() override {}
+    CHitDirectionHud();
+    ~CHitDirectionHud() override;
+
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    void Render() override;
+    void Tick() override;
+
+    void SetHit(int arc) override;
+    void ClearHit(int arc);
+    void ClearArcs() override;
+
+    // Alpha (0..255) of an arc drawn now; -1 for a dark arc.
+    int ArcAlpha(int arc) const;
+    uint32_t GetLitMask() const { return m_nLitMask; }
+    // Advances the fades by dt seconds.
+    void Advance(float dt);
+
+private:
+    void PlaceArcs();
+
+    struct ARC_TIMER
+    {
+        float fRemaining;
+        float fDuration;
+    };
+    BYTE m_bRestored = 0;
+    std::array<std::unique_ptr<CUIImage>, HIT_ARC_COUNT> m_pArcs;
+    uint32_t m_nLitMask = 0;
+    std::array<ARC_TIMER, HIT_ARC_COUNT> m_Timers;
 };

@@ -18,16 +18,10 @@ public:
     bool HasQueuedMessages() const override { return false; }
 };
 
-// The notice pictures shown in the middle of the screen, and the notice of the respawn point.
-// Stand-ins until their windows are built: they show nothing.
+// The notice pictures shown in the middle of the screen.
+// Stand-in until its window is built: it shows nothing.
 class CCenterNoticeImage : public CStandInWindow<ICenterNoticeImage>
 {
-};
-
-class CRespawnNotice : public CStandInWindow<IRespawnNotice>
-{
-public:
-    void Show(int) override {}
 };
 
 // The character information window.
@@ -40,4 +34,5 @@ public:
     void ShowSkillIcons() override {}
     uint64_t GetSelectedItem() const override { return 0; }
     void ClearSelectedItem() override {}
+    void UseSkill(int32_t) override {}
 };

@@ -14,6 +14,7 @@ public:
     void ClearPopupState() override {}
     void ThrowAwayItem(int) override {}
     void ClearPendingValues() override {}
+    int UseItem(uint64_t) override { return 0; }
 };
 
 class CDamageNumberWindow : public CStandInWindow<IDamageNumberWindow>

@@ -14,6 +14,7 @@
 #include "platform/d3d/Device.h"
 #include "platform/d3d/NullBackend.h"
 #include "uiartwriter/UiArt.h"
+#include "world/AttackManager.h"
 #include "world/MonsterUnit.h"
 #include "world/OtherGear.h"
 

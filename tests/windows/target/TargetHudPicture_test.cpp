@@ -2,6 +2,7 @@
 // ahead gets its health bar and the top bar, an attacker out of view an arrow at the screen's
 // edge, and the radar shows both monsters and a friendly craft where their positions put them.
 #include "app/ClientApplication.h"
+#include "data/GameData.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemKind.h"
