@@ -18,26 +18,10 @@ public:
     bool HasQueuedMessages() const override { return false; }
 };
 
-// The notice pictures shown in the middle of the screen, and the notice of the respawn point.
-// Stand-ins until their windows are built: they show nothing.
-class CCenterNoticeImage : public CStandInWindow<ICenterNoticeImage>
-{
-};
-
+// The notice of the respawn point.
+// Stand-in until its window is built: it shows nothing.
 class CRespawnNotice : public CStandInWindow<IRespawnNotice>
 {
 public:
     void Show(int) override {}
-};
-
-// The character information window.
-// Stand-in until its window is built: it shows nothing and has no selection.
-class CCharacterInfoWindow : public CStandInWindow<ICharacterInfoWindow>
-{
-public:
-    void EndShopSkill() override {}
-    void ShowServerInfo(int32_t) override {}
-    void ShowSkillIcons() override {}
-    uint64_t GetSelectedItem() const override { return 0; }
-    void ClearSelectedItem() override {}
 };
