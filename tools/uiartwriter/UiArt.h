@@ -5,6 +5,7 @@
 
 #include "orvpack/ArchiveWriter.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,14 @@ namespace uiart
 std::vector<orvpack::ArchiveEntry> BuildSelectArt();
 // The pictures of the in-game interface's shared controls ("interface.tex").
 std::vector<orvpack::ArchiveEntry> BuildInterfaceArt();
+
+// The character window's and the screen notices' pictures, part of "interface.tex", and the colours
+// of the frame, the two pages and the stat buttons.
+constexpr uint32_t CHARACTER_ART_FRAME = 0x203850;
+constexpr uint32_t CHARACTER_ART_STATUS_PAGE = 0x2C4030;
+constexpr uint32_t CHARACTER_ART_SKILL_PAGE = 0x402C40;
+constexpr uint32_t CHARACTER_ART_STAT_BUTTON = 0x60A040;
+std::vector<orvpack::ArchiveEntry> BuildCharacterArt();
 
 // The map-name banner's plates and labels ("mapname.tex"), keyed by number.
 std::vector<orvpack::ArchiveEntry> BuildMapNameArt();
