@@ -205,9 +205,6 @@ struct ARENA_MATCH
     std::vector<Bytes> Results; // the result window's entries
     Bytes FinishResult, DrawResult;
     float fRemainingSeconds = -1.0f;
-    Bytes WatchList; // the fighters while watching
-    std::vector<uint16_t> RemovedWatchUsers;
-    int nWatchEnds = 0;
 };
 
 class IArenaOverlay : public IWindow
@@ -229,6 +226,10 @@ public:
     virtual void ToggleDisplay() = 0;
     // A watched fighter's entry (16 bytes as sent).
     virtual void UpdateWatchEntry(std::span<const uint8_t> entry) = 0;
+    // The observer's lists: filled from the watch start's body, one participant gone, emptied.
+    virtual void OnWatchStart(std::span<const uint8_t> body) = 0;
+    virtual void RemoveWatchMember(uint16_t clientIndex) = 0;
+    virtual void ClearWatchLists() = 0;
     // Leaves the team of that number.
     virtual void RequestLeaveTeam(int32_t teamNumber) = 0;
     // What the match handlers hand it; its windows read the bodies' own layouts.

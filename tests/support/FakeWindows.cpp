@@ -2756,6 +2756,21 @@ void CFakeArenaOverlay::UpdateWatchEntry(std::span<const uint8_t> entry)
     NoteFaceCall("IArenaOverlay::UpdateWatchEntry", entry);
 }
 
+void CFakeArenaOverlay::OnWatchStart(std::span<const uint8_t> body)
+{
+    NoteFaceCall("IArenaOverlay::OnWatchStart", body);
+}
+
+void CFakeArenaOverlay::RemoveWatchMember(uint16_t clientIndex)
+{
+    NoteFaceCall("IArenaOverlay::RemoveWatchMember", clientIndex);
+}
+
+void CFakeArenaOverlay::ClearWatchLists()
+{
+    NoteFaceCall("IArenaOverlay::ClearWatchLists");
+}
+
 void CFakeArenaOverlay::RequestLeaveTeam(int32_t teamNumber)
 {
     NoteFaceCall("IArenaOverlay::RequestLeaveTeam", teamNumber);

@@ -830,6 +830,9 @@ public:
     int IsInfoReady() const override;
     void ToggleDisplay() override;
     void UpdateWatchEntry(std::span<const uint8_t> entry) override;
+    void OnWatchStart(std::span<const uint8_t> body) override;
+    void RemoveWatchMember(uint16_t clientIndex) override;
+    void ClearWatchLists() override;
     void RequestLeaveTeam(int32_t teamNumber) override;
     ARENA_MATCH& Match() override;
     std::remove_cvref_t<ARENA_MATCH&> m_MatchValue{};

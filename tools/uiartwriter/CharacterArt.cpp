@@ -1,5 +1,5 @@
-// The character window's pictures and those of the screen notices around it (centre notices,
-// outpost banners and reset bar): plain bevelled panels and buttons of our own.
+// The character window's pictures and those of the screen pieces around it (centre notices, the
+// arena observer's lists): plain bevelled panels and buttons of our own.
 #include "uiartwriter/UiArt.h"
 
 #include "platform/ImageFixtureWriters.h"
@@ -13,7 +13,8 @@ struct CHARACTER_ART
     const char* name;
     int width, height;
     uint32_t rgb;
-    bool bevel; // a light top-left and dark bottom-right edge
+    bool bevel;       // a light top-left and dark bottom-right edge
+    bool hollow = false; // only the border, the inside transparent
 };
 
 // The colours the picture tests look for.
@@ -38,6 +39,15 @@ const CHARACTER_ART kCharacterArt[] = {
     {"toimg1", 300, 60, 0xC07030, true},
     {"outmiss", 300, 60, 0xC03030, true},
     {"outfly", 300, 60, 0xC0A030, true},
+    // The observer's lists: a participant's frame, fallen frame and watched mark, the nation labels
+    // and the two gauges.
+    {"opernor", 122, 32, ARENA_ART_FRAME, true},
+    {"operdie", 122, 32, ARENA_ART_FALLEN, true},
+    {"opersel", 122, 32, 0xF0D040, false, true},
+    {"operbcu", 80, 36, 0x3050A0, true},
+    {"operani", 80, 36, 0xA03050, true},
+    {"hp_bar", 118, 6, ARENA_ART_HP, false},
+    {"dp_bar", 118, 6, ARENA_ART_DP, false},
 };
 
 std::vector<uint8_t> DrawCharacterArt(const CHARACTER_ART& art)
@@ -56,7 +66,8 @@ std::vector<uint8_t> DrawCharacterArt(const CHARACTER_ART& art)
             pixel[0] = static_cast<uint8_t>(rgb >> 16);
             pixel[1] = static_cast<uint8_t>(rgb >> 8);
             pixel[2] = static_cast<uint8_t>(rgb);
-            pixel[3] = 255;
+            const bool border = x == 0 || y == 0 || x == art.width - 1 || y == art.height - 1;
+            pixel[3] = art.hollow && !border ? 0 : 255;
         }
     return orv::WritePngFixture(png);
 }

@@ -3,7 +3,8 @@
 // draws it.
 #include "windows/character/CharacterInfoWindow.h"
 
-#include "app/ClientApplication.h"
+#include "WindowScreenApp.h"
+
 #include "data/GameData.h"
 #include "data/InfoRecords.h"
 #include "net/FieldSocketManager.h"
@@ -39,19 +40,6 @@ LPARAM CharInfoPoint(int x, int y)
 
 // Relative places of the bonus buttons by display index (attack, defence, fuel, soul, dodge, shield).
 constexpr POINT kCharInfoButtons[6] = {{239, 199}, {239, 218}, {473, 199}, {473, 218}, {239, 236}, {473, 236}};
-
-// The frame's device and screen size, which the window's fonts and layout read.
-class CCharInfoScreenApp : public CClientApplication
-{
-public:
-    CCharInfoScreenApp(IDirect3DDevice9* device, UINT width, UINT height)
-    {
-        m_pd3dDevice = g_pD3DDevice = device;
-        m_d3dsdBackBuffer.Width = width;
-        m_d3dsdBackBuffer.Height = height;
-    }
-    ~CCharInfoScreenApp() override { m_pd3dDevice = g_pD3DDevice = nullptr; }
-};
 
 class CharacterInfoRequests : public ManagerAgainstServers
 {
@@ -223,7 +211,7 @@ TEST(CharacterInfoGl, StatusPageShowsTheRecordAndTheBonusButtons)
     CFakeWindows fakes;
     fakes.hud.interfaceArchive = &archive; // the buttons' pictures
     {
-        CCharInfoScreenApp app(scene.device, 1024, 768);
+        CWindowScreenApp app(scene.device, 1024, 768);
         CMyGear gear;
         std::memcpy(gear.m_Character.CharacterName, "Aster", 6);
         gear.m_Character.Level = 24;
