@@ -73,15 +73,6 @@ struct OPERATOR_WAR_ENTRIES
     std::vector<OPERATOR_DECLARATION> Declarations;
 };
 
-// One outpost of the status window; the values at 8 to 20 are the war's times.
-struct OUTPOST_STATUS
-{
-    int nState = 0;
-    uint8_t Influence = 0;
-    std::array<uint32_t, 5> Values{};
-    int64_t nResetSeconds = 0;
-};
-
 // The nation building (kind 22) and the outpost building (kind 23) keep the same pages.
 struct NATION_WINDOW
 {
@@ -175,7 +166,6 @@ struct WAR_WINDOWS_MODEL
     WAR_SIGN_BOARD m_SignBoard;
     WAR_INFO_WINDOW m_WarInfo;
     OPERATOR_WAR_ENTRIES m_Operator;
-    std::map<uint16_t, OUTPOST_STATUS> m_Outposts; // by map number
     std::map<int, NATION_WINDOW> m_BuildingPages;  // kinds 22 and 23
     WAR_DECLARATION_WINDOW m_Declaration;
     CITYWAR_PAGE m_CityWarPage;

@@ -169,6 +169,7 @@ public:
     void RefreshRange() override;
 };
 
+// The dates are noted as their text ("2024-05-01 20:00:00").
 class CFakeOutpostStatusWindow : public IOutpostStatusWindow
 {
 public:
@@ -178,6 +179,13 @@ public:
     BOOL IsShown() const override;
     void SetShown(BOOL shown) override;
     BOOL Reset() override;
+    void OnOutpostWarInfo(uint16_t map, int state, uint8_t influence, const CDateTime& start, const CDateTime& close,
+                          int32_t resetRemaining) override;
+    void SetOutpostState(int state, uint16_t map) override;
+    void SetResetPeriod(uint16_t map, const CDateTime& start, const CDateTime& end) override;
+    void SetInfluence(uint16_t map, uint8_t influence) override;
+    void RemoveOutpost(uint16_t map) override;
+    BOOL HasOutposts() const override;
 };
 
 class CFakeTargetHud : public ITargetHud

@@ -4,6 +4,7 @@
 
 #include "app/AppServices.h"
 #include "app/ClientApplication.h"
+#include "platform/Clock.h"
 
 class CWindowScreenApp : public CClientApplication
 {
@@ -15,4 +16,12 @@ public:
         m_d3dsdBackBuffer.Height = height;
     }
     ~CWindowScreenApp() override { m_pd3dDevice = g_pD3DDevice = nullptr; }
+    // One frame of that many milliseconds on the frozen clock (orv::FreezeClock), whose frame time
+    // the windows' ticks read.
+    void StepFrame(DWORD ms)
+    {
+        orv::AdvanceClock(ms);
+        UpdateFrameTime();
+    }
+    using CClientApplication::SetMessageList;
 };
