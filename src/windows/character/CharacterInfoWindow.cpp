@@ -112,7 +112,6 @@ void PlayClick()
 }
 } // namespace charinfo
 
-using namespace charinfo;
 
 CCharacterInfoWindow::CCharacterInfoWindow(CGameMain* owner) : m_pGameMain(owner) {}
 
@@ -265,9 +264,9 @@ void CCharacterInfoWindow::ShowWindow(int show, const POINT* pos)
     gamemain::BringToFront(kCharacterInfoLayer);
     if (m_pNickNameButton)
     {
-        const CHARACTER_INFO* own = OwnCharacter();
+        const CHARACTER_INFO* own = charinfo::OwnCharacter();
         const bool unnamed = own && own->Nickname[0] == '\0';
-        m_pNickNameButton->ShowWindow(unnamed && ArenaState() != kArenaPlayState);
+        m_pNickNameButton->ShowWindow(unnamed && charinfo::ArenaState() != kArenaPlayState);
     }
 }
 
@@ -280,7 +279,7 @@ void CCharacterInfoWindow::UpdateStatButtons()
 {
     for (int i = 0; i < 6; ++i)
     {
-        const int total = TotalGearStat(i);
+        const int total = charinfo::TotalGearStat(i);
         m_nStatOverCap[i] = total - STAT_POINT_CAP;
         m_bStatEnabled[i] = total < STAT_POINT_CAP ? 1 : 0;
         if (m_pStatButtons[i]) m_pStatButtons[i]->ShowWindow(m_bStatEnabled[i]);
@@ -289,13 +288,13 @@ void CCharacterInfoWindow::UpdateStatButtons()
 
 void CCharacterInfoWindow::UseBonusStat(int index)
 {
-    const CHARACTER_INFO* own = OwnCharacter();
+    const CHARACTER_INFO* own = charinfo::OwnCharacter();
     if (!own || index < 0 || index > 5 || own->BonusStat == 0 || !m_bStatEnabled[index]) return;
     uint8_t message[6] = {};
     const uint16_t type = T_FC_CHARACTER_USE_BONUSSTAT;
     std::memcpy(message, &type, 2);
     std::memcpy(message + 2, &own->ClientIndex, 2);
-    message[4] = STAT_ROWS[index].serverKind;
+    message[4] = charinfo::STAT_ROWS[index].serverKind;
     if (g_pFieldSocketManager) g_pFieldSocketManager->Write(message, sizeof(message));
     SetAppRequestEnable(false);
 }
@@ -316,7 +315,7 @@ void CCharacterInfoWindow::ShowServerInfo(int32_t index)
         if (quest.QuestState != 1 || found++ != index) continue;
         const CQuestInfo* info = g_pQuestManager->FindQuestInfo(number);
         if (!info) return;
-        WrapQuestDescription(info->DESCRIPTION, sizeof(info->DESCRIPTION), 28, m_ServerInfoLines);
+        charinfo::WrapQuestDescription(info->DESCRIPTION, sizeof(info->DESCRIPTION), 28, m_ServerInfoLines);
         return;
     }
 }
@@ -331,7 +330,7 @@ void CCharacterInfoWindow::DrawRight(CTextureFont* font, int right, int y, const
 
 void CCharacterInfoWindow::Render()
 {
-    const CHARACTER_INFO* own = OwnCharacter();
+    const CHARACTER_INFO* own = charinfo::OwnCharacter();
     if (!m_bShow || !own) return;
     RenderHeader(*own);
     if (m_nPage == PAGE_STATUS)
@@ -384,7 +383,7 @@ void CCharacterInfoWindow::RenderHeader(const CHARACTER_INFO& own)
     }
     if (m_pNickNameButton)
     {
-        const bool arena = ArenaState() == kArenaPlayState;
+        const bool arena = charinfo::ArenaState() == kArenaPlayState;
         m_pNickNameButton->ShowWindow(own.Nickname[0] == '\0' && !arena);
         if (m_pNickNameButton->IsShow())
         {
@@ -405,7 +404,7 @@ void CCharacterInfoWindow::RenderStats(const CHARACTER_INFO& own)
     char text[32];
     for (int i = 0; i < 6; ++i)
     {
-        const int value = StatValue(own, i);
+        const int value = charinfo::StatValue(own, i);
         const float x = static_cast<float>(m_nX + kStatValuePlaces[i].x), y = static_cast<float>(m_nY + kStatValuePlaces[i].y);
         if (m_nStatOverCap[i] < 0)
         {
@@ -446,7 +445,7 @@ int CCharacterInfoWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     if (!m_bShow) return UI_MESSAGE_NOT_CONSUMED;
     POINT point{};
     if (msg == WM_MOUSEMOVE)
-        point = CursorInClient();
+        point = charinfo::CursorInClient();
     else
         point = {static_cast<LONG>(static_cast<int16_t>(LOWORD(lParam))), static_cast<LONG>(static_cast<int16_t>(HIWORD(lParam)))};
     AdjustUiPosition(&point);
@@ -496,7 +495,7 @@ int CCharacterInfoWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONUP:
         if (m_pInfoOpenButton && m_pInfoOpenButton->OnLButtonUp(x, y))
         {
-            PlayClick();
+            charinfo::PlayClick();
             return UI_MESSAGE_CONSUMED;
         }
         if (m_pCloseButton && m_pCloseButton->OnLButtonUp(x, y))
@@ -505,13 +504,13 @@ int CCharacterInfoWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
                 m_pGameMain->ShowRightPanel(1, RIGHT_PANEL_CHARACTER);
             else
                 ShowWindow(0, nullptr);
-            PlayClick();
+            charinfo::PlayClick();
             return UI_MESSAGE_CONSUMED;
         }
         if (m_pNickNameButton && m_pNickNameButton->IsShow() && m_pNickNameButton->OnLButtonUp(x, y))
         {
             AskNickName();
-            PlayClick();
+            charinfo::PlayClick();
             return UI_MESSAGE_CONSUMED;
         }
         if (m_bDragging)
@@ -537,7 +536,7 @@ int CCharacterInfoWindow::StatusPageWndProc(UINT msg, int x, int y)
         ShowToolTip(x, y, nullptr);
         for (auto& button : m_pStatButtons)
             if (button) button->OnMouseMove(x, y);
-        const CHARACTER_INFO* own = OwnCharacter();
+        const CHARACTER_INFO* own = charinfo::OwnCharacter();
         char buffer[128];
         if (const char* text = own ? StatTooltipAt(*own, x - m_nX, y - m_nY, buffer, sizeof(buffer)) : nullptr)
         {
@@ -548,7 +547,7 @@ int CCharacterInfoWindow::StatusPageWndProc(UINT msg, int x, int y)
     }
     case WM_LBUTTONDOWN:
     {
-        const CHARACTER_INFO* own = OwnCharacter();
+        const CHARACTER_INFO* own = charinfo::OwnCharacter();
         // The buttons are placed only while bonus points remain; without them nothing is pressed.
         for (int i = 0; own && own->BonusStat > 0 && i < 6; ++i)
             if (m_pStatButtons[i] && m_pStatButtons[i]->IsShow() && m_pStatButtons[i]->OnLButtonDown(x, y))

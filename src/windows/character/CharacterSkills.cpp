@@ -36,10 +36,9 @@ constexpr int kThumbTrackLength = 326;
 constexpr int32_t kExclusiveSkill = 7822010;
 constexpr int32_t kExclusiveTriggers[2] = {7820050, 7821040};
 constexpr int kShopEndBox = 92;
-constexpr int kSkillPickKind = 2;
 constexpr uint16_t kAGearBits = 0x0F00;
 
-bool IsShopSkill(const ITEM_INFO* info)
+bool IsPersonalShopSkill(const ITEM_INFO* info)
 {
     if (!info) return false;
     return std::any_of(std::begin(info->ParamKind), std::end(info->ParamKind), [](uint8_t kind)
@@ -265,7 +264,7 @@ int CCharacterInfoWindow::UseSkill(CSkill* skill)
     CSkillManager* skills = OwnSkills();
     if (!skill || !skills) return 0;
     // On foot only the personal-shop skills work.
-    if (IsAppCityMode() && !IsShopSkill(skill->GetInfo())) return 0;
+    if (IsAppCityMode() && !IsPersonalShopSkill(skill->GetInfo())) return 0;
     if (!CheckPersonalShopSkill(skill)) return 0;
     const uint8_t kind = skill->GetKind();
     if (kind == 0) return 0;
@@ -295,7 +294,7 @@ int CCharacterInfoWindow::CheckPersonalShopSkill(CSkill* skill)
     CSkill* active = skills ? skills->FindUsingSkill(skill->GetNumber()) : nullptr;
     IBazaarWindow* shop = g_pInterface ? g_pInterface->GetBazaarWindow() : nullptr;
     if (!active || !shop || !shop->IsOwnerWindow() || active->GetUniqueNumber() != skill->GetUniqueNumber() ||
-        !IsShopSkill(skill->GetInfo()))
+        !IsPersonalShopSkill(skill->GetInfo()))
         return 1;
     const bool sells = std::find(std::begin(skill->GetInfo()->ParamKind), std::end(skill->GetInfo()->ParamKind),
                                  SKILL_SHOP_PARAMS[0]) != std::end(skill->GetInfo()->ParamKind);
@@ -311,7 +310,7 @@ void CCharacterInfoWindow::EndShopSkill()
     CSkillManager* skills = OwnSkills();
     if (!skills) return;
     for (CSkill* skill : std::vector<CSkill*>(skills->GetUsingSkills()))
-        if (IsShopSkill(skill->GetInfo())) EndToggleSkill(skill);
+        if (IsPersonalShopSkill(skill->GetInfo())) EndToggleSkill(skill);
 }
 
 uint64_t CCharacterInfoWindow::GetSelectedItem() const

@@ -42,7 +42,7 @@ constexpr STAT_TIP_ROW kStatTipRows[3] = {
     {234, 247, 4, 5, 226, 450},
 };
 
-bool Between(int value, int low, int high)
+bool CharInfoBetween(int value, int low, int high)
 {
     return value > low && value < high;
 }
@@ -95,7 +95,6 @@ int ArenaWinPercent(uint32_t wins, uint32_t losses)
 }
 } // namespace charinfo
 
-using namespace charinfo;
 
 void CCharacterInfoWindow::RenderStatusPage(const CHARACTER_INFO& own)
 {
@@ -125,13 +124,13 @@ void CCharacterInfoWindow::RenderStatusPage(const CHARACTER_INFO& own)
 
     const float weight = g_pItemStore ? g_pItemStore->GetEquippedWeight() : 0.0f;
     const float carry = CalcCargoCapacity(own);
-    const int load = LoadPercent(weight, carry);
+    const int load = charinfo::LoadPercent(weight, carry);
     std::snprintf(text, sizeof(text), "%d%%(%dKg/%dKg)", load, static_cast<int>(weight), static_cast<int>(carry));
     DrawRight(m_pWeightFont.get(), 486, 482, text);
 
     std::snprintf(text, sizeof(text), "%d胜 / %d败", own.ArenaValue1, own.ArenaValue2);
     DrawRight(m_pRankFont.get(), 248, 463, text);
-    std::snprintf(text, sizeof(text), "%d%%", ArenaWinPercent(own.ArenaValue1, own.ArenaValue2));
+    std::snprintf(text, sizeof(text), "%d%%", charinfo::ArenaWinPercent(own.ArenaValue1, own.ArenaValue2));
     DrawRight(m_pRankFont.get(), 248, 481, text);
     for (const auto& [points, y] : {std::pair{own.WarPoint, 540}, std::pair{own.CumulativeWarPoint, 558}})
     {
@@ -177,7 +176,7 @@ void CCharacterInfoWindow::RenderWeapons(const CHARACTER_INFO& own)
 void CCharacterInfoWindow::RenderWeightStatus(int percent)
 {
     const char* lines[3];
-    WeightStatusLines(percent, lines);
+    charinfo::WeightStatusLines(percent, lines);
     for (int i = 0; i < 3; ++i) DrawRight(m_pRankFont.get(), 486, 500 + 18 * i, lines[i]);
 }
 
@@ -186,20 +185,20 @@ const char* CCharacterInfoWindow::StatTooltipAt(const CHARACTER_INFO& own, int x
 {
     for (const STAT_TIP_ROW& row : kStatTipRows)
     {
-        if (!Between(y, row.top, row.bottom)) continue;
+        if (!CharInfoBetween(y, row.top, row.bottom)) continue;
         for (int column = 0; column < 2; ++column)
         {
             const int index = column == 0 ? row.leftIndex : row.rightIndex;
             const int left = column == 0 ? 175 : 410, buttonLeft = column == 0 ? 239 : 474;
             const int capX = column == 0 ? row.leftCapX : row.rightCapX;
             const bool overCap = m_nStatOverCap[index] > 0;
-            if (Between(x, left, overCap ? capX : buttonLeft)) return STAT_ROWS[index].description;
-            if (overCap && Between(x, capX, buttonLeft + 13)) return "\\y属性点已达到上限";
-            if (!overCap && m_bStatEnabled[index] && own.BonusStat > 0 && Between(x, buttonLeft, buttonLeft + 13))
+            if (CharInfoBetween(x, left, overCap ? capX : buttonLeft)) return charinfo::STAT_ROWS[index].description;
+            if (overCap && CharInfoBetween(x, capX, buttonLeft + 13)) return "\\y属性点已达到上限";
+            if (!overCap && m_bStatEnabled[index] && own.BonusStat > 0 && CharInfoBetween(x, buttonLeft, buttonLeft + 13))
             {
                 const GEAR_STAT_RECORD* record = FindGearStatRecord(own.UnitKind, nullptr);
-                const int increment = record ? record->Stats[GEAR_STAT_RECORD_ELEMENT[index]] : 0;
-                std::snprintf(buffer, size, STAT_ROWS[index].increment, increment);
+                const int increment = record ? record->Stats[charinfo::GEAR_STAT_RECORD_ELEMENT[index]] : 0;
+                std::snprintf(buffer, size, charinfo::STAT_ROWS[index].increment, increment);
                 return buffer;
             }
         }

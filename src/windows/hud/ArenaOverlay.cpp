@@ -35,7 +35,6 @@ enum ARENA_IMAGE
     ARENA_IMAGE_DP,
 };
 constexpr const char* kArenaImageNames[7] = {"opernor", "operdie", "opersel", "operbcu", "operani", "hp_bar", "dp_bar"};
-constexpr size_t kWatchHeaderSize = 12;
 constexpr size_t kWatchMemberSize = 40;
 constexpr size_t kWatchInfoSize = 16;
 constexpr uint8_t kBcuFlag = 2;

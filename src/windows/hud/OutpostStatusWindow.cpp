@@ -30,12 +30,12 @@ enum OUTPOST_IMAGE
 };
 constexpr const char* kOutpostImageNames[9] = {"usshield", "usconre",  "usoutPre", "usconruin", "outpback",
                                                "outpbar1", "outpbar2", "outpinf1", "outpinf2"};
-enum OUTPOST_STATE_NUMBER
+enum OUTPOST_STATUS_STATE
 {
-    OUTPOST_PROTECTOR_DESTROYED = 4,
-    OUTPOST_RESET_STARTED = 5,
-    OUTPOST_RESET_DESTROYED = 6,
-    OUTPOST_RESET_SUCCEEDED = 7,
+    OUTPOST_STATUS_PROTECTOR_DESTROYED = 4,
+    OUTPOST_STATUS_RESET_STARTED = 5,
+    OUTPOST_STATUS_RESET_DESTROYED = 6,
+    OUTPOST_STATUS_RESET_SUCCEEDED = 7,
 };
 // The banners of states 4 to 7.
 constexpr int kOutpostBanners[4] = {OUTPOST_IMAGE_SHIELD, OUTPOST_IMAGE_RESET, OUTPOST_IMAGE_RESET_RUIN,
@@ -127,24 +127,24 @@ void COutpostStatusWindow::SetOutpostState(int state, uint16_t map)
     OUTPOST_STATE* outpost = FindOutpost(map);
     if (!outpost) return;
     outpost->byState = static_cast<uint8_t>(state);
-    if (state >= OUTPOST_PROTECTOR_DESTROYED && state <= OUTPOST_RESET_SUCCEEDED)
+    if (state >= OUTPOST_STATUS_PROTECTOR_DESTROYED && state <= OUTPOST_STATUS_RESET_SUCCEEDED)
     {
         outpost->fBannerTimer = kBannerSeconds;
-        outpost->nBannerImage = kOutpostBanners[state - OUTPOST_PROTECTOR_DESTROYED];
+        outpost->nBannerImage = kOutpostBanners[state - OUTPOST_STATUS_PROTECTOR_DESTROYED];
     }
-    if (state == OUTPOST_RESET_STARTED)
+    if (state == OUTPOST_STATUS_RESET_STARTED)
     {
         outpost->bResetRunning = 1;
         outpost->fResetElapsed = 0.0f;
     }
-    else if (state == OUTPOST_RESET_DESTROYED || state == OUTPOST_RESET_SUCCEEDED)
+    else if (state == OUTPOST_STATUS_RESET_DESTROYED || state == OUTPOST_STATUS_RESET_SUCCEEDED)
         outpost->bResetRunning = 0;
 }
 
 void COutpostStatusWindow::SetResetPeriod(uint16_t map, const CDateTime& start, const CDateTime& end)
 {
     OUTPOST_STATE* outpost = FindOutpost(map);
-    if (!outpost || outpost->byState != OUTPOST_RESET_STARTED) return;
+    if (!outpost || outpost->byState != OUTPOST_STATUS_RESET_STARTED) return;
     outpost->fResetElapsed = 0.0f;
     outpost->fResetLength = static_cast<float>(end.DiffSeconds(start));
 }
@@ -152,7 +152,7 @@ void COutpostStatusWindow::SetResetPeriod(uint16_t map, const CDateTime& start, 
 void COutpostStatusWindow::SetResetRemaining(uint16_t map, int32_t remaining)
 {
     OUTPOST_STATE* outpost = FindOutpost(map);
-    if (!outpost || outpost->byState != OUTPOST_RESET_STARTED) return;
+    if (!outpost || outpost->byState != OUTPOST_STATUS_RESET_STARTED) return;
     outpost->fResetLength = kResetRemainingBase;
     outpost->fResetElapsed = kResetRemainingBase - static_cast<float>(remaining);
 }
