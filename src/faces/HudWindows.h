@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+class CDateTime;
 class CGameDataEntry;
 class CQuestInfo;
 class IMessageBoxes;
@@ -117,11 +118,22 @@ public:
     virtual void RefreshRange() = 0;
 };
 
+// The outposts the field server reports, by map number, with the state each outpost message leads to
+// (1 war announced, 2 war running, 3 war ended, 4 protector destroyed, 5 reset started, 6 reset
+// destroyed, 7 reset succeeded).
 class IOutpostStatusWindow : public IWindow
 {
 public:
     // Finds the outpost of the pilot's current map; 1 when the pilot is on one.
     virtual BOOL Reset() = 0;
+    // A war's information: a new record, its state, and its reset by the seconds left or the period.
+    virtual void OnOutpostWarInfo(uint16_t map, int state, uint8_t influence, const CDateTime& start,
+                                  const CDateTime& close, int32_t resetRemaining) = 0;
+    virtual void SetOutpostState(int state, uint16_t map) = 0;
+    virtual void SetResetPeriod(uint16_t map, const CDateTime& start, const CDateTime& end) = 0;
+    virtual void SetInfluence(uint16_t map, uint8_t influence) = 0;
+    virtual void RemoveOutpost(uint16_t map) = 0;
+    virtual BOOL HasOutposts() const = 0;
 };
 
 // The aim cursor and the markers of the targets.

@@ -73,15 +73,6 @@ struct OPERATOR_WAR_ENTRIES
     std::vector<OPERATOR_DECLARATION> Declarations;
 };
 
-// One outpost of the status window; the values at 8 to 20 are the war's times.
-struct OUTPOST_STATUS
-{
-    int nState = 0;
-    uint8_t Influence = 0;
-    std::array<uint32_t, 5> Values{};
-    int64_t nResetSeconds = 0;
-};
-
 // The nation building (kind 22) and the outpost building (kind 23) keep the same pages.
 struct NATION_WINDOW
 {
@@ -175,7 +166,6 @@ struct WAR_WINDOWS_MODEL
     WAR_SIGN_BOARD m_SignBoard;
     WAR_INFO_WINDOW m_WarInfo;
     OPERATOR_WAR_ENTRIES m_Operator;
-    std::map<uint16_t, OUTPOST_STATUS> m_Outposts; // by map number
     std::map<int, NATION_WINDOW> m_BuildingPages;  // kinds 22 and 23
     WAR_DECLARATION_WINDOW m_Declaration;
     CITYWAR_PAGE m_CityWarPage;
@@ -205,9 +195,6 @@ struct ARENA_MATCH
     std::vector<Bytes> Results; // the result window's entries
     Bytes FinishResult, DrawResult;
     float fRemainingSeconds = -1.0f;
-    Bytes WatchList; // the fighters while watching
-    std::vector<uint16_t> RemovedWatchUsers;
-    int nWatchEnds = 0;
 };
 
 class IArenaOverlay : public IWindow
@@ -229,6 +216,10 @@ public:
     virtual void ToggleDisplay() = 0;
     // A watched fighter's entry (16 bytes as sent).
     virtual void UpdateWatchEntry(std::span<const uint8_t> entry) = 0;
+    // The observer's lists: filled from the watch start's body, one participant gone, emptied.
+    virtual void OnWatchStart(std::span<const uint8_t> body) = 0;
+    virtual void RemoveWatchMember(uint16_t clientIndex) = 0;
+    virtual void ClearWatchLists() = 0;
     // Leaves the team of that number.
     virtual void RequestLeaveTeam(int32_t teamNumber) = 0;
     // What the match handlers hand it; its windows read the bodies' own layouts.

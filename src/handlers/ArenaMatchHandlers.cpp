@@ -378,11 +378,7 @@ void CArenaMatchHandlers::FieldSocketArenaWatchStart(MessageBody body)
         DbgOut("T_FC_ARENA_WATCH_START of %zu bytes dropped: %u fighters do not fit\n", body.size(), count);
         return;
     }
-    if (IArenaOverlay* overlay = Overlay())
-    {
-        overlay->Match().WatchList = war_handlers::CopyBytes(body.first(12 + count * kWatchEntrySize));
-        overlay->Match().RemovedWatchUsers.clear();
-    }
+    if (IArenaOverlay* overlay = Overlay()) overlay->OnWatchStart(body.first(12 + count * kWatchEntrySize));
 }
 
 void CArenaMatchHandlers::FieldSocketArenaWatchEnd()
@@ -398,8 +394,7 @@ void CArenaMatchHandlers::FieldSocketArenaWatchEnd()
     if (IArenaOverlay* overlay = Overlay())
     {
         overlay->ClearFlags();
-        ++overlay->Match().nWatchEnds;
-        overlay->Match().WatchList.clear();
+        overlay->ClearWatchLists();
     }
 }
 
@@ -408,7 +403,7 @@ void CArenaMatchHandlers::FieldSocketArenaWatchRemoveUser(MessageBody body)
     orv::ByteReader reader(body);
     const auto clientIndex = reader.read<uint16_t>();
     IArenaOverlay* overlay = Overlay();
-    if (reader.ok() && overlay) overlay->Match().RemovedWatchUsers.push_back(clientIndex);
+    if (reader.ok() && overlay) overlay->RemoveWatchMember(clientIndex);
 }
 
 void CArenaMatchHandlers::FieldSocketArenaUseCitywarpitem()

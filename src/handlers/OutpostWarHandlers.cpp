@@ -5,6 +5,8 @@
 #include "core/ByteReader.h"
 #include "core/FormatText.h"
 #include "data/InfoCache.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
 #include "handlers/HandlerGroup.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/Reports.h"
@@ -38,26 +40,14 @@ enum OutpostState
     OUTPOST_TAKEN = 7,
 };
 
-// The status window's outpost of that map; null while no war family is bound.
-OUTPOST_STATUS* Outpost(uint16_t map)
+IOutpostStatusWindow* OutpostStatus()
 {
-    WAR_WINDOWS_MODEL* war = handler_windows::WarModel();
-    return war ? &war->m_Outposts[map] : nullptr;
+    return faces::Window<&IHudWindows::OutpostStatusWindow>();
 }
 
 void SetOutpostState(uint16_t map, int state)
 {
-    if (OUTPOST_STATUS* outpost = Outpost(map)) outpost->nState = state;
-}
-
-void OnOutpostWarInfo(uint16_t map, int state, uint8_t influence, const std::array<uint32_t, 5>& values)
-{
-    OUTPOST_STATUS* status = Outpost(map);
-    if (!status) return;
-    OUTPOST_STATUS& outpost = *status;
-    outpost.nState = state;
-    outpost.Influence = influence;
-    outpost.Values = values;
+    if (IOutpostStatusWindow* status = OutpostStatus()) status->SetOutpostState(state, map);
 }
 
 // The message of protector destroy, reset success and war end.
@@ -165,12 +155,13 @@ void COutpostWarHandlers::FieldSocketOutpostWarStart(MessageBody body)
     reader.skip(2);
     const auto map = reader.read<uint16_t>();
     reader.skip(2);
-    std::array<uint32_t, 5> values{};
-    for (size_t i = 0; i < 4; ++i) values[i] = reader.read<uint32_t>();
+    const auto start = reader.read<CDateTime>();
+    const auto close = reader.read<CDateTime>();
     if (!reader.ok()) return;
     AddSystemLine(*this, orv::Format("\\r%s 战前基地战已开始。", war_handlers::MapName(map).c_str()).c_str(),
                   war_handlers::COLOR_WAR_RED);
-    OnOutpostWarInfo(map, OUTPOST_WAR_RUNNING, influence, values);
+    if (IOutpostStatusWindow* status = OutpostStatus())
+        status->OnOutpostWarInfo(map, OUTPOST_WAR_RUNNING, influence, start, close, 0);
     ForwardToOperatorWindow("\\r战前基地战已开始。");
 }
 
@@ -224,7 +215,7 @@ void COutpostWarHandlers::FieldSocketOutpostResetStartOK(MessageBody body)
     const uint8_t own = war_handlers::OwnInfluence();
     if (!(own & 1))
     {
-        if (OUTPOST_STATUS* outpost = Outpost(map)) outpost->Influence = influence;
+        if (IOutpostStatusWindow* status = OutpostStatus()) status->SetInfluence(map, influence);
         if (!(own & influence))
             AddSystemLine(*this, "在系统设置完成之前消灭要破坏中央处理装置的敌人。",
                           war_handlers::COLOR_WAR_YELLOW);
@@ -233,8 +224,7 @@ void COutpostWarHandlers::FieldSocketOutpostResetStartOK(MessageBody body)
             AddSystemLine(*this, ".", war_handlers::COLOR_WAR_YELLOW);
     }
     AddSystemLine(*this, orv::Format("%d分钟后系统设置完毕", kSetupMinutes).c_str(), war_handlers::COLOR_WAR_RED);
-    OUTPOST_STATUS* outpost = Outpost(map);
-    if (outpost && outpost->nState == OUTPOST_SETTING_UP) outpost->nResetSeconds = end.DiffSeconds(start);
+    if (IOutpostStatusWindow* status = OutpostStatus()) status->SetResetPeriod(map, start, end);
 }
 
 void COutpostWarHandlers::FieldSocketOutpostResetDestroy(MessageBody body)
@@ -266,7 +256,8 @@ void COutpostWarHandlers::FieldSocketOutpostWarEnd(MessageBody body)
     OUTPOST_GUILD_NOTICE notice;
     if (!ReadGuildNotice(body, notice)) return;
     // The ended war leaves the status window.
-    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel()) war->m_Outposts.erase(notice.Map);
+    SetOutpostState(notice.Map, OUTPOST_WAR_ENDED);
+    if (IOutpostStatusWindow* status = OutpostStatus()) status->RemoveOutpost(notice.Map);
     const std::string map = war_handlers::MapName(notice.Map);
     const std::string text = orv::Format("%s战前基地战已结束", map.c_str());
     ForwardToOperatorWindow(text);
@@ -342,12 +333,12 @@ void COutpostWarHandlers::FieldSocketOutpostWarInfo(MessageBody body)
         const auto flags = reader.read<uint8_t>();
         const auto influence = reader.read<uint8_t>();
         const auto map = reader.read<uint16_t>();
-        const auto value4 = reader.read<uint32_t>();
-        std::array<uint32_t, 5> values{};
-        for (size_t v = 0; v < 4; ++v) values[v] = reader.read<uint32_t>();
-        values[4] = value4;
+        const auto resetRemaining = reader.read<int32_t>();
+        const auto start = reader.read<CDateTime>();
+        const auto close = reader.read<CDateTime>();
         const int state = (flags & 2) ? OUTPOST_SETTING_UP : OUTPOST_WAR_RUNNING;
-        OnOutpostWarInfo(map, state, influence, values);
+        if (IOutpostStatusWindow* status = OutpostStatus())
+            status->OnOutpostWarInfo(map, state, influence, start, close, resetRemaining);
         if (state == OUTPOST_WAR_RUNNING)
         {
             warRunning = true;

@@ -282,6 +282,8 @@ public:
     int HasWarRecords() const;
     int IsArenaServer() const;
     int IsInBuilding() const;
+    // The pilots' face pictures ("charicon.tex"); null before the game windows exist.
+    CUIImageCache* GetFaceCache() const { return m_pCharIconCache.get(); }
     int IsArenaFlagSet(int bit) const;
     int IsArenaInfoReady() const;
     // A picture of the select window's archive; null without the window or the picture.

@@ -45,6 +45,8 @@ public:
     // The number of the skill that waits for its target or its charged shot; 0 none.
     int32_t GetAwaitingSkillNumber() const { return m_pAwaitingSkill ? m_pAwaitingSkill->GetNumber() : 0; }
     void ClearUsingFlag() { m_nLastUsedSkill = 0; }
+    // The pilot's own skills by number.
+    const std::map<int32_t, CSkill*>& GetOwnSkills() const { return m_mapSkill; }
     const std::vector<CSkill*>& GetUsingSkills() const { return m_vecUsingSkill; }
     const std::vector<CSkill*>& GetReceivedSkills() const { return m_vecReceivedSkill; }
     // Enters a skill whose persistent reuse time still runs (the setup of an owned skill).

@@ -172,12 +172,21 @@ TEST_F(WarHandlerTest, OutpostWarInfoFillsTheStatusWindowAndAnnouncesARunningWar
 {
     auto record = [](orv::ByteWriter& out, uint8_t flags, uint16_t map)
     { out.write(flags).write(uint8_t{4}).write(map).write(uint32_t{9}).write(uint32_t{1}).pad(12); };
+    // Each record as the status window takes it: map, state and the reset's remaining seconds.
+    auto infos = []
+    {
+        std::vector<std::string> seen;
+        for (const FACE_CALL& call : TakeFaceCalls())
+            if (call.name == "IOutpostStatusWindow::OnOutpostWarInfo")
+                seen.push_back(call.args[0] + " " + call.args[1] + " " + call.args[2] + " " + call.args[5]);
+        return seen;
+    };
+    TakeFaceCalls();
     orv::ByteWriter settingUp;
     settingUp.write(uint32_t{1});
     record(settingUp, 2, 3001);
     app->GetHandlers().OutpostWar().FieldSocketOutpostWarInfo(settingUp.release());
-    EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3001].nState, 5);
-    EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3001].Values[4], 9u);
+    EXPECT_EQ(infos(), std::vector<std::string>{"3001 5 4 9"});
     EXPECT_TRUE(TakeReports().empty()) << "set-up records alone announce nothing";
 
     orv::ByteWriter both;
@@ -185,15 +194,14 @@ TEST_F(WarHandlerTest, OutpostWarInfoFillsTheStatusWindowAndAnnouncesARunningWar
     record(both, 0, 3002);
     record(both, 2, 3003);
     app->GetHandlers().OutpostWar().FieldSocketOutpostWarInfo(both.release());
-    EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3002].nState, 2);
-    EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3003].nState, 5);
+    EXPECT_EQ(infos(), (std::vector<std::string>{"3002 2 4 9", "3003 5 4 9"}));
     EXPECT_EQ(windows->war.m_ModelValue.m_Operator.Forwarded, std::vector<std::string>{"\\r战前基地战已开始。"});
 
     orv::ByteWriter tooMany;
     tooMany.write(uint32_t{1000});
     record(tooMany, 0, 3004);
     app->GetHandlers().OutpostWar().FieldSocketOutpostWarInfo(tooMany.release());
-    EXPECT_EQ(windows->war.m_ModelValue.m_Outposts.count(3004), 0u) << "a count past the body changes nothing";
+    EXPECT_TRUE(infos().empty()) << "a count past the body changes nothing";
 }
 
 TEST_F(WarHandlerTest, OutpostSetUpCountsDownAndEndsWithTheWar)
@@ -205,10 +213,17 @@ TEST_F(WarHandlerTest, OutpostSetUpCountsDownAndEndsWithTheWar)
     to.Set(2024, 5, 1, 20, 5, 0);
     start.write(uint8_t{4}).pad(3).write(uint16_t{3001}).pad(2).write(uint32_t{77}).writeFixedString("雄鹰", 30);
     start.write(from).write(to).pad(2);
+    TakeFaceCalls();
     app->GetHandlers().OutpostWar().FieldSocketOutpostResetStartOK(start.release());
-    EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3001].nState, 5);
-    EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3001].Influence, 4);
-    EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3001].nResetSeconds, 300);
+    const std::vector<std::string> outpostCalls = {
+        "IOutpostStatusWindow::SetOutpostState(5, 3001)",
+        "IOutpostStatusWindow::SetInfluence(3001, 4)",
+        "IOutpostStatusWindow::SetResetPeriod(3001, 2024-05-01 20:00:00, 2024-05-01 20:05:00)",
+    };
+    std::vector<std::string> seen;
+    for (const std::string& call : TakeFaceCallTexts())
+        if (call.starts_with("IOutpostStatusWindow::")) seen.push_back(call);
+    EXPECT_EQ(seen, outpostCalls);
     EXPECT_EQ(TakeReports().at(1), Line("在系统设置完成之前消灭要破坏中央处理装置的敌人。", 0x00FFFF));
 
     orv::ByteWriter success;
@@ -216,12 +231,16 @@ TEST_F(WarHandlerTest, OutpostSetUpCountsDownAndEndsWithTheWar)
     app->GetHandlers().OutpostWar().FieldSocketOutpostResetSuccess(success.release());
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("系统设置完毕", 0x0000FF), Line("保护装置已生成", 0x00FFFF)}))
         << "no nation's guild: no taking line";
-    EXPECT_EQ(windows->war.m_ModelValue.m_Outposts[3001].nState, 7);
+    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "IOutpostStatusWindow::SetOutpostState(7, 3001)"), 1);
 
     orv::ByteWriter end;
     end.write(uint8_t{4}).pad(3).write(uint16_t{3001}).pad(2).write(uint32_t{77}).writeFixedString("雄鹰", 32);
     app->GetHandlers().OutpostWar().FieldSocketOutpostWarEnd(end.release());
-    EXPECT_EQ(windows->war.m_ModelValue.m_Outposts.count(3001), 0u);
+    std::vector<std::string> ended;
+    for (const std::string& call : TakeFaceCallTexts())
+        if (call.starts_with("IOutpostStatusWindow::")) ended.push_back(call);
+    EXPECT_EQ(ended, (std::vector<std::string>{"IOutpostStatusWindow::SetOutpostState(3, 3001)",
+                                               "IOutpostStatusWindow::RemoveOutpost(3001)"}));
 }
 
 TEST_F(WarHandlerTest, CityWarTouchesTheOwnCraftOnlyOnItsMap)

@@ -617,6 +617,45 @@ BOOL CFakeOutpostStatusWindow::Reset()
     return FaceAnswer<BOOL>("IOutpostStatusWindow::Reset", {});
 }
 
+static std::string FakeDateText(const CDateTime& date)
+{
+    std::string text;
+    date.Format(text, FALSE, FALSE);
+    return text;
+}
+
+void CFakeOutpostStatusWindow::OnOutpostWarInfo(uint16_t map, int state, uint8_t influence, const CDateTime& start,
+                                                const CDateTime& close, int32_t resetRemaining)
+{
+    NoteFaceCall("IOutpostStatusWindow::OnOutpostWarInfo", map, state, int{influence}, FakeDateText(start),
+                 FakeDateText(close), resetRemaining);
+}
+
+void CFakeOutpostStatusWindow::SetOutpostState(int state, uint16_t map)
+{
+    NoteFaceCall("IOutpostStatusWindow::SetOutpostState", state, map);
+}
+
+void CFakeOutpostStatusWindow::SetResetPeriod(uint16_t map, const CDateTime& start, const CDateTime& end)
+{
+    NoteFaceCall("IOutpostStatusWindow::SetResetPeriod", map, FakeDateText(start), FakeDateText(end));
+}
+
+void CFakeOutpostStatusWindow::SetInfluence(uint16_t map, uint8_t influence)
+{
+    NoteFaceCall("IOutpostStatusWindow::SetInfluence", map, int{influence});
+}
+
+void CFakeOutpostStatusWindow::RemoveOutpost(uint16_t map)
+{
+    NoteFaceCall("IOutpostStatusWindow::RemoveOutpost", map);
+}
+
+BOOL CFakeOutpostStatusWindow::HasOutposts() const
+{
+    return FaceAnswer<BOOL>("IOutpostStatusWindow::HasOutposts", {});
+}
+
 int CFakeTargetHud::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("ITargetHud::WndProc", msg, wParam, lParam);
@@ -2796,6 +2835,21 @@ void CFakeArenaOverlay::ToggleDisplay()
 void CFakeArenaOverlay::UpdateWatchEntry(std::span<const uint8_t> entry)
 {
     NoteFaceCall("IArenaOverlay::UpdateWatchEntry", entry);
+}
+
+void CFakeArenaOverlay::OnWatchStart(std::span<const uint8_t> body)
+{
+    NoteFaceCall("IArenaOverlay::OnWatchStart", body);
+}
+
+void CFakeArenaOverlay::RemoveWatchMember(uint16_t clientIndex)
+{
+    NoteFaceCall("IArenaOverlay::RemoveWatchMember", clientIndex);
+}
+
+void CFakeArenaOverlay::ClearWatchLists()
+{
+    NoteFaceCall("IArenaOverlay::ClearWatchLists");
 }
 
 void CFakeArenaOverlay::RequestLeaveTeam(int32_t teamNumber)

@@ -171,6 +171,7 @@ public:
     void RefreshRange() override;
 };
 
+// The dates are noted as their text ("2024-05-01 20:00:00").
 class CFakeOutpostStatusWindow : public IOutpostStatusWindow
 {
 public:
@@ -180,6 +181,13 @@ public:
     BOOL IsShown() const override;
     void SetShown(BOOL shown) override;
     BOOL Reset() override;
+    void OnOutpostWarInfo(uint16_t map, int state, uint8_t influence, const CDateTime& start, const CDateTime& close,
+                          int32_t resetRemaining) override;
+    void SetOutpostState(int state, uint16_t map) override;
+    void SetResetPeriod(uint16_t map, const CDateTime& start, const CDateTime& end) override;
+    void SetInfluence(uint16_t map, uint8_t influence) override;
+    void RemoveOutpost(uint16_t map) override;
+    BOOL HasOutposts() const override;
 };
 
 class CFakeTargetHud : public ITargetHud
@@ -839,6 +847,9 @@ public:
     int IsInfoReady() const override;
     void ToggleDisplay() override;
     void UpdateWatchEntry(std::span<const uint8_t> entry) override;
+    void OnWatchStart(std::span<const uint8_t> body) override;
+    void RemoveWatchMember(uint16_t clientIndex) override;
+    void ClearWatchLists() override;
     void RequestLeaveTeam(int32_t teamNumber) override;
     ARENA_MATCH& Match() override;
     std::remove_cvref_t<ARENA_MATCH&> m_MatchValue{};

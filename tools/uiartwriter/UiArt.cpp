@@ -256,6 +256,7 @@ std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
     for (orvpack::ArchiveEntry& entry : BuildTargetHudArt()) entries.push_back(std::move(entry));
     for (auto& entry : Expand(kCityInterfaceArt, kCityInterfaceArtCount)) entries.push_back(std::move(entry));
     for (orvpack::ArchiveEntry& entry : BuildHudArt()) entries.push_back(std::move(entry));
+    for (orvpack::ArchiveEntry& entry : BuildCharacterArt()) entries.push_back(std::move(entry));
     return entries;
 }
 

@@ -59,6 +59,18 @@ std::vector<orvpack::ArchiveEntry> BuildMinimapArt();
 std::vector<orvpack::ArchiveEntry> BuildHudArt();
 std::vector<orvpack::ArchiveEntry> BuildWeaponArt();
 
+// The character window's, the screen notices' and the arena observer's pictures, part of "interface.tex", and the colours
+// of the frame, the two pages and the stat buttons.
+constexpr uint32_t CHARACTER_ART_FRAME = 0x203850;
+constexpr uint32_t CHARACTER_ART_STATUS_PAGE = 0x2C4030;
+constexpr uint32_t CHARACTER_ART_SKILL_PAGE = 0x402C40;
+constexpr uint32_t CHARACTER_ART_STAT_BUTTON = 0x60A040;
+constexpr uint32_t ARENA_ART_FRAME = 0x405868;
+constexpr uint32_t ARENA_ART_FALLEN = 0x583030;
+constexpr uint32_t ARENA_ART_HP = 0xD03030;
+constexpr uint32_t ARENA_ART_DP = 0x3080D0;
+std::vector<orvpack::ArchiveEntry> BuildCharacterArt();
+
 // The map-name banner's plates and labels ("mapname.tex"), keyed by number.
 std::vector<orvpack::ArchiveEntry> BuildMapNameArt();
 

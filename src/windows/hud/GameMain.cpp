@@ -15,9 +15,11 @@
 #include "ui/TooltipBox.h"
 #include "ui/UIImage.h"
 #include "windows/StandInWindow.h"
+#include "windows/character/CharacterInfoWindow.h"
 #include "windows/city/CouponWindow.h"
 #include "windows/city/JoystickSetupWindow.h"
 #include "windows/city/SystemWindows.h"
+#include "windows/hud/CenterNoticeImage.h"
 #include "windows/hud/GameMainInternal.h"
 #include "windows/hud/HitDirectionHud.h"
 #include "windows/hud/MainHud.h"
@@ -117,7 +119,9 @@ HRESULT CGameMain::InitDeviceObjects()
     m_pTradeWindow = std::make_unique<CTradeWindow>();
     m_pItemWindow = MakeWindow<CItemWindow>(archive, FALSE);
     m_pOptionWindow = MakeWindow<COptionWindow>(archive, FALSE);
-    m_pCharacterInfoWindow = MakeWindow<CCharacterInfoWindow>(archive, FALSE);
+    m_pCharacterInfoWindow = std::make_unique<CCharacterInfoWindow>(this);
+    m_pCharacterInfoWindow->SetGameData(archive);
+    m_pCharacterInfoWindow->InitDeviceObjects();
     m_pChatBalloonWindow = std::make_unique<CChatBalloonWindow>();
     if (IDirect3DDevice9* device = GetAppDevice(); device || !m_pFonts[0])
     {
@@ -427,6 +431,16 @@ IRespawnNotice* CGameMain::RespawnNotice()
 {
     return m_pRespawnNotice.get();
 }
+void CGameMain::ShowCenterNotice(int image, int flag, float seconds, float fade)
+{
+    m_pCenterNotice->Show(image, flag, nullptr, 0, 0, 1, seconds, fade);
+}
+
+int CGameMain::GetCenterNoticeImage() const
+{
+    return m_pCenterNotice->GetShownIndex();
+}
+
 ICharacterInfoWindow* CGameMain::CharacterInfoWindow()
 {
     return m_pCharacterInfoWindow.get();

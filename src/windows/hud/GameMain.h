@@ -227,8 +227,8 @@ public:
     void AskUnlockSecondaryPassword() override {}
     // The item-information windows come with the item windows; until then there is nothing to hide.
     void ClearItemToolTip() override {}
-    void ShowCenterNotice(int image, int, float, float) override { m_nCenterNoticeImage = image; }
-    int GetCenterNoticeImage() const override { return m_nCenterNoticeImage; }
+    void ShowCenterNotice(int image, int flag, float seconds, float fade) override;
+    int GetCenterNoticeImage() const override;
     void NotifyBonusStat(int) override {}
     void ApplySecondaryPasswordResult(int, int) override {}
     void ShowCouponButton() override;
@@ -420,7 +420,6 @@ private:
     std::unique_ptr<CJoystickSetupWindow> m_pJoystickSetupWindow;
     std::unique_ptr<CStandInWindow<IWindow>> m_pRankingWindow;
 
-    int m_nCenterNoticeImage = -1;
     std::string m_strGiftTarget;
     int m_bMissionActive = 0;
     int m_bTradeOpen = 0;

@@ -11,6 +11,7 @@
 #include "windows/city/JoystickSetupWindow.h"
 #include "windows/city/SystemWindows.h"
 #include "windows/hud/GameMainInternal.h"
+#include "windows/character/CharacterInfoWindow.h"
 #include "windows/hud/OperatorWindow.h"
 #include "windows/hud/RadarWindow.h"
 #include "windows/hud/StatusIconBar.h"

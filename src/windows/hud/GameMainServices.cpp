@@ -14,6 +14,7 @@
 #include "ui/UIImage.h"
 #include "windows/StandInWindow.h"
 #include "windows/hud/GameMainInternal.h"
+#include "windows/character/CharacterInfoWindow.h"
 #include "windows/hud/OperatorWindow.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/missions/MissionWindow.h"

@@ -9,6 +9,7 @@
 #include "data/ItemStore.h"
 #include "data/ParamFactor.h"
 #include "data/ResourceStrings.h"
+#include "ui/ImageSources.h"
 #include "ui/UIImage.h"
 #include "windows/hud/GameMainInternal.h"
 #include "windows/hud/HudInternal.h"

@@ -8,6 +8,7 @@
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
+#include "handlers/ServerHandlers.h"
 #include "omiwriter/OmiWriter.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"

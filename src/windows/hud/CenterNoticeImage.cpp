@@ -1,0 +1,106 @@
+#include "windows/hud/CenterNoticeImage.h"
+
+#include "app/AppServices.h"
+#include "data/QuestInfo.h"
+#include "data/QuestManager.h"
+#include "faces/Faces.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
+#include "ui/ImageSources.h"
+#include "ui/UIImage.h"
+
+namespace
+{
+constexpr const char* kCenterNoticeNames[CCenterNoticeImage::NOTICE_COUNT] = {"toimg0", "toimg1", "outmiss",
+                                                                               "outfly"};
+} // namespace
+
+CCenterNoticeImage::CCenterNoticeImage() = default;
+
+CCenterNoticeImage::~CCenterNoticeImage()
+{
+    CCenterNoticeImage::DeleteDeviceObjects();
+}
+
+HRESULT CCenterNoticeImage::InitDeviceObjects()
+{
+    for (int i = 0; i < NOTICE_COUNT; ++i) m_pNoticeImages[i] = MakeImage(FindImage(kCenterNoticeNames[i]));
+    return S_OK;
+}
+
+HRESULT CCenterNoticeImage::RestoreDeviceObjects()
+{
+    for (auto& image : m_pNoticeImages)
+        if (image) image->RestoreDeviceObjects();
+    return S_OK;
+}
+
+HRESULT CCenterNoticeImage::InvalidateDeviceObjects()
+{
+    for (auto& image : m_pNoticeImages)
+        if (image) image->InvalidateDeviceObjects();
+    return S_OK;
+}
+
+HRESULT CCenterNoticeImage::DeleteDeviceObjects()
+{
+    CCenterNoticeImage::InvalidateDeviceObjects();
+    for (auto& image : m_pNoticeImages) image.reset();
+    return S_OK;
+}
+
+void CCenterNoticeImage::Show(int index, int actionOnEnd, const CQuestInfo* quest, int x, int y, int fadeMode,
+                              float period, float hold)
+{
+    if (index < 0 || index >= NOTICE_COUNT) return;
+    // Only the quest notices may cut a running notice short.
+    if (m_bShow && index != 0 && index != 1) return;
+    if (IHudWindows* main = faces::Hud(); main && (index == 0 || index == 1)) main->StopCountdown();
+    m_nIndex = index;
+    m_bActionOnEnd = actionOnEnd;
+    m_pQuest = quest;
+    m_nFadeMode = fadeMode;
+    m_fPeriod = period;
+    m_fHold = hold;
+    m_nX = x;
+    m_nY = y;
+    if (x == 0 && y == 0)
+    {
+        const CUIImage* picture = m_pNoticeImages[index].get();
+        const int width = picture ? picture->GetImgWidth() : 0, height = picture ? picture->GetImgHeight() : 0;
+        m_nX = static_cast<int>(GetAppBackBufferWidth()) / 2 - width / 2;
+        m_nY = static_cast<int>(GetAppBackBufferHeight()) / 3 - height / 2;
+    }
+    m_bShow = 1;
+}
+
+void CCenterNoticeImage::Render()
+{
+    if (!m_bShow || m_nIndex < 0) return;
+    CUIImage* picture = m_pNoticeImages[m_nIndex].get();
+    if (!picture) return;
+    picture->SetColor(m_dwColor);
+    DrawImageAt(picture, static_cast<float>(m_nX), static_cast<float>(m_nY));
+}
+
+void CCenterNoticeImage::Tick()
+{
+    if (!m_bShow) return;
+    if (const IHudWindows* main = faces::Hud())
+        m_dwColor = main->GetBlinkColor(m_fElapsed, m_nFadeMode, m_fPeriod, m_fHold);
+    m_fElapsed += GetAppElapsedTime();
+    if (m_fElapsed <= m_fPeriod) return;
+    m_bShow = 0;
+    m_fElapsed = 0.0f;
+    if (m_bActionOnEnd) RunEndAction();
+}
+
+void CCenterNoticeImage::RunEndAction()
+{
+    if (m_nIndex != 1) return;
+    // Giving up: the first quest in progress, nothing without one.
+    const CQuestInfo* quest = g_pQuestManager ? g_pQuestManager->GetFirstProgressQuest() : nullptr;
+    if (!quest || !g_pFieldSocketManager) return;
+    const int32_t index = quest->QUEST_INDEX;
+    g_pFieldSocketManager->SendMsg(T_FC_QUEST_DISCARD_QUEST, &index, sizeof(index));
+}

@@ -1,0 +1,257 @@
+// The character information window: the stat caps and the bonus requests the test server
+// receives byte for byte, the skill grid's cells and scroll, and the status page as the GL backend
+// draws it.
+#include "windows/character/CharacterInfoWindow.h"
+
+#include "WindowScreenApp.h"
+
+#include "data/GameData.h"
+#include "data/InfoRecords.h"
+#include "net/FieldSocketManager.h"
+#include "orvpack/ArchiveWriter.h"
+#include "platform/Messages.h"
+#include "support/ConnectionManagerFixture.h"
+#include "support/FakeWindows.h"
+#include "support/GlScene.h"
+#include "support/ScratchDir.h"
+#include "uiartwriter/UiArt.h"
+#include "world/MyGear.h"
+#include "world/Skill.h"
+#include "world/SkillManager.h"
+
+#include <cstring>
+
+namespace
+{
+using Bytes = std::vector<uint8_t>;
+
+// The six totals in the order the server sends them: attack, defence, fuel, soul, shield, dodge.
+void SetCharInfoTotals(CMyGear& gear, const int16_t (&totals)[6])
+{
+    uint32_t words[3];
+    std::memcpy(words, totals, sizeof(words));
+    gear.SetTotalGearStat(words);
+}
+
+LPARAM CharInfoPoint(int x, int y)
+{
+    return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+}
+
+// Relative places of the bonus buttons by display index (attack, defence, fuel, soul, dodge, shield).
+constexpr POINT kCharInfoButtons[6] = {{239, 199}, {239, 218}, {473, 199}, {473, 218}, {239, 236}, {473, 236}};
+
+class CharacterInfoRequests : public ManagerAgainstServers
+{
+protected:
+    void SetUp() override
+    {
+        ManagerAgainstServers::SetUp();
+        window.Route(WM_FIELD_SOCKET_EVENT, field.GetSocketForMessage(WM_FIELD_SOCKET_NOTIFY));
+        ASSERT_EQ(field.Connect("127.0.0.1", main->FieldPort()), 1);
+        ASSERT_TRUE(WaitConnected(*main, ServerChannel::Field, [&] { return field.IsConnected() != 0; }));
+        gear.m_Character.ClientIndex = 0x0A0B;
+        gear.m_Character.BonusStat = 2;
+        SetCharInfoTotals(gear, {120, 300, 80, 90, 110, 100});
+        info.InitDeviceObjects();
+        info.ShowWindow(1, &kOrigin);
+        info.Tick();
+        info.Render(); // places the bonus buttons
+    }
+    void TearDown() override
+    {
+        info.DeleteDeviceObjects();
+        ManagerAgainstServers::TearDown();
+    }
+    int Press(int index)
+    {
+        const int x = kOrigin.x + kCharInfoButtons[index].x, y = kOrigin.y + kCharInfoButtons[index].y;
+        const int answer = info.WndProc(WM_LBUTTONDOWN, 0, CharInfoPoint(x, y));
+        info.WndProc(WM_LBUTTONUP, 0, CharInfoPoint(x, y));
+        return answer;
+    }
+
+    static constexpr POINT kOrigin = {100, 50};
+    CFieldSocketManager field{window.Handle()};
+    CMyGear gear;
+    CCharacterInfoWindow info;
+};
+
+TEST_F(CharacterInfoRequests, BonusButtonsSendTheServerKindOnThePress)
+{
+    // Display order attack, defence, fuel, soul, dodge, shield; dodge and shield swap kinds.
+    struct CASE
+    {
+        int index;
+        uint8_t kind;
+    };
+    const CASE cases[] = {{0, 0}, {2, 2}, {3, 3}, {4, 5}, {5, 4}};
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.index);
+        const size_t before = main->Received(ServerChannel::Field).size();
+        EXPECT_EQ(Press(c.index), UI_MESSAGE_CONSUMED);
+        ASSERT_TRUE(WaitReceived(*main, ServerChannel::Field, before + 1));
+        EXPECT_EQ(main->Received(ServerChannel::Field).back(), (Bytes{0x28, 0x32, 0x0B, 0x0A, c.kind, 0}));
+    }
+}
+
+TEST_F(CharacterInfoRequests, CappedStatsAndSpentPointsSendNothing)
+{
+    EXPECT_FALSE(info.IsStatEnabled(1)) << "defence at exactly 300";
+    EXPECT_EQ(info.GetStatOverCap(1), 0);
+    Press(1);
+    gear.m_Character.BonusStat = 0;
+    Press(0);
+    info.UseBonusStat(0);
+    info.UseBonusStat(6);
+    // A keep-alive behind the presses is the first message the server sees.
+    field.SendMsg(T_FC_CONNECT_ALIVE, nullptr, 0);
+    ASSERT_TRUE(WaitReceived(*main, ServerChannel::Field, 1));
+    EXPECT_EQ(Types(*main, ServerChannel::Field), (std::vector<uint16_t>{T_FC_CONNECT_ALIVE}));
+}
+
+TEST(CharacterInfoStats, TheCapFollowsTheTotalGearStat)
+{
+    struct CASE
+    {
+        int16_t total;
+        int enabled;
+        int overCap;
+    };
+    const CASE cases[] = {{0, 1, -300}, {299, 1, -1}, {300, 0, 0}, {301, 0, 1}};
+    CMyGear gear;
+    CCharacterInfoWindow info;
+    info.ShowWindow(1, nullptr);
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.total);
+        SetCharInfoTotals(gear, {c.total, 0, 0, 0, 0, 0});
+        info.Tick();
+        EXPECT_EQ(info.IsStatEnabled(0), c.enabled);
+        EXPECT_EQ(info.GetStatOverCap(0), c.overCap);
+    }
+}
+
+TEST(CharacterSkillGrid, SkillNumbersNameTheirCell)
+{
+    struct CASE
+    {
+        int32_t number;
+        bool placed;
+        int category, row;
+    };
+    const CASE cases[] = {
+        {7820050, true, 0, 4}, {7821040, true, 1, 3}, {7822010, true, 2, 0},
+        {7822011, true, 2, 0}, {7825010, false, 5, 0},
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.number);
+        int category = -1, row = -1;
+        EXPECT_EQ(SkillCell(c.number, category, row), c.placed);
+        EXPECT_EQ(category, c.category);
+        EXPECT_EQ(row, c.row);
+    }
+}
+
+TEST(CharacterSkillGrid, TheScrollRunsToTheLargestRowAndRebuildsTheLists)
+{
+    CMyGear gear;
+    gear.m_pSkillManager = std::make_unique<CSkillManager>();
+    std::vector<std::unique_ptr<ITEM_INFO>> infos;
+    for (int32_t number : {7820010, 7821130, 7823060, 7829990})
+    {
+        infos.push_back(std::make_unique<ITEM_INFO>());
+        infos.back()->ItemNum = static_cast<uint32_t>(number);
+        std::snprintf(infos.back()->ItemName, sizeof(infos.back()->ItemName), "Skill %d", number);
+        SKILL_RECORD record;
+        record.ItemNum = number;
+        record.UniqueNumber = static_cast<uint64_t>(number) * 3;
+        record.pInfo = infos.back().get();
+        gear.m_pSkillManager->AddSkill(record);
+    }
+    CCharacterInfoWindow info;
+    EXPECT_EQ(info.GetMaxSkillRow(), 12) << "the category-9 skill counts for nothing";
+    info.ShowSkillIcons();
+    EXPECT_STREQ(info.GetSkillPageSlot(0).szName, "Skill 7820010");
+    EXPECT_STREQ(info.GetSkillPageSlot(0).szIconName, "00000000");
+    EXPECT_STREQ(info.GetSkillPageSlot(35).szName, "Skill 7823060") << "category 3, row 5";
+    EXPECT_EQ(info.GetSkillShopSlot(35).pSkill, nullptr) << "the shop grid shows five rows";
+    EXPECT_EQ(info.GetSkillShopSlot(0).pSkill, info.GetSkillPageSlot(0).pSkill);
+
+    info.SetSkillScroll(40);
+    EXPECT_EQ(info.GetSkillScroll(), 12);
+    EXPECT_STREQ(info.GetSkillPageSlot(10).szName, "Skill 7821130") << "row 12 is the first shown";
+    EXPECT_EQ(info.GetSkillPageSlot(0).pSkill, nullptr);
+    info.SetSkillScroll(-3);
+    EXPECT_EQ(info.GetSkillScroll(), 0);
+
+    // Switching to the skill page starts at the top.
+    info.ShowWindow(1, nullptr);
+    info.SetSkillScroll(5);
+    info.SetPage(CCharacterInfoWindow::PAGE_STATUS);
+    info.WndProc(WM_LBUTTONDOWN, 0, CharInfoPoint(150, 160));
+    EXPECT_EQ(info.GetPage(), CCharacterInfoWindow::PAGE_SKILL);
+    EXPECT_EQ(info.GetSkillScroll(), 0);
+}
+
+// The status page through the GL backend: the frame and the page, a bonus button beside each stat
+// below the cap and none beside the capped one, and the name drawn in its field.
+TEST(CharacterInfoGl, StatusPageShowsTheRecordAndTheBonusButtons)
+{
+    orv::test::GlScene scene(1024, 768);
+    ORV_REQUIRE_GL(scene);
+    ScratchDir dir;
+    std::string error;
+    const std::string path = (dir.path() / "interface.tex").string();
+    ASSERT_TRUE(orvpack::WriteArchive(path, uiart::BuildInterfaceArt(), {}, error)) << error;
+    CGameData archive;
+    archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
+    CFakeWindows fakes;
+    fakes.hud.interfaceArchive = &archive; // the buttons' pictures
+    {
+        CWindowScreenApp app(scene.device, 1024, 768);
+        CMyGear gear;
+        std::memcpy(gear.m_Character.CharacterName, "Aster", 6);
+        gear.m_Character.Level = 24;
+        gear.m_Character.BonusStat = 3;
+        gear.m_Character.Stat = {120, 300, 80, 90, 100, 110};
+        SetCharInfoTotals(gear, {120, 300, 80, 90, 100, 110});
+        CCharacterInfoWindow info;
+        info.SetGameData(&archive);
+        info.InitDeviceObjects();
+        info.RestoreDeviceObjects();
+        const POINT origin{256, 89};
+        info.ShowWindow(1, &origin);
+        info.Tick();
+        const uint32_t background = 0xFF000000;
+        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1, 0);
+        scene.device->BeginScene();
+        info.Render();
+        scene.device->EndScene();
+
+        const auto at = [&](int x, int y) { return scene.PixelAt(origin.x + x, origin.y + y); };
+        const uint32_t frame = 0xFF000000 | uiart::CHARACTER_ART_FRAME;
+        const uint32_t page = 0xFF000000 | uiart::CHARACTER_ART_STATUS_PAGE;
+        const uint32_t button = 0xFF000000 | uiart::CHARACTER_ART_STAT_BUTTON;
+        EXPECT_TRUE(orv::test::RgbNear(at(10, 30), frame)) << "frame";
+        EXPECT_TRUE(orv::test::RgbNear(at(40, 390), page)) << "status page";
+        EXPECT_TRUE(orv::test::RgbNear(at(245, 205), button)) << "attack button";
+        EXPECT_TRUE(orv::test::RgbNear(at(245, 224), page)) << "no defence button at the cap";
+        EXPECT_TRUE(orv::test::RgbNear(at(479, 242), button)) << "shield button";
+        EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(origin.x - 5, origin.y + 100), background)) << "left of it";
+        int light = 0;
+        for (int y = 56; y < 70; ++y)
+            for (int x = 100; x < 150; ++x)
+            {
+                const uint32_t c = at(x, y);
+                light += ((c >> 16) & 0xFF) > 0x90 && ((c >> 8) & 0xFF) > 0x90 && (c & 0xFF) > 0x90;
+            }
+        EXPECT_GT(light, 15) << "the name is drawn";
+        EXPECT_STREQ(info.GetStatFontText(0), " 120");
+        EXPECT_STREQ(info.GetStatFontText(6), "   3");
+        info.DeleteDeviceObjects();
+    }
+}
+} // namespace

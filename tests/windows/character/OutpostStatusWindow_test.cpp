@@ -1,0 +1,131 @@
+// The outpost status window: the records the war messages make, the reset bar's share and end, the
+// portal warning once, and the outpost of the pilot's map found again when the list changes.
+#include "windows/hud/OutpostStatusWindow.h"
+
+#include "WindowScreenApp.h"
+
+#include "platform/Clock.h"
+#include "platform/Window.h"
+#include "ui/MessageList.h"
+#include "world/MyGear.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class OutpostStatusTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orv::FreezeClock(true);
+        now.Set(2024, 5, 1, 20, 0, 0);
+        g_ServerDateTime = now;
+        g_dwServerTimeTick = GetTickCount();
+        app.UpdateFrameTime();
+        app.SetMessageList(&messages);
+        gear.m_Character.MapIndex = 3002;
+    }
+    void TearDown() override
+    {
+        app.SetMessageList(nullptr);
+        orv::FreezeClock(false);
+    }
+    CDateTime After(int seconds) const
+    {
+        CDateTime later = now;
+        later.AddSpan(0, 0, 0, 0, 0, seconds);
+        return later;
+    }
+    // Frames of `ms` milliseconds each.
+    void Run(int frames, DWORD ms)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            app.StepFrame(ms);
+            outposts.Tick();
+        }
+    }
+    int PortalLines() const
+    {
+        int lines = 0;
+        for (const MESSAGE_LINE& line : messages.GetPendingLines())
+            lines += std::string(line.szText).find("传送门5分钟后关闭") != std::string::npos;
+        return lines;
+    }
+
+    CWindowScreenApp app{nullptr, 1024, 768};
+    CMessageList messages;
+    CMyGear gear;
+    CDateTime now;
+    COutpostStatusWindow outposts;
+};
+
+TEST_F(OutpostStatusTest, AResetReportedWithTimeLeftShowsItsShareAndStopsOnTime)
+{
+    outposts.OnOutpostWarInfo(3002, 5, 4, now, After(3600), 120);
+    ASSERT_EQ(outposts.GetOutposts().size(), 1u);
+    const OUTPOST_STATE& outpost = outposts.GetOutposts()[0];
+    EXPECT_FLOAT_EQ(outpost.fResetLength, 300.0f);
+    EXPECT_FLOAT_EQ(outpost.fResetElapsed, 180.0f);
+    EXPECT_FLOAT_EQ(outpost.fBannerTimer, 3.0f);
+    ASSERT_NE(outposts.GetCurrentOutpost(), nullptr) << "the pilot is on its map";
+    Run(1190, 100);
+    EXPECT_EQ(outposts.GetOutposts()[0].bResetRunning, 1) << "119 s";
+    EXPECT_FLOAT_EQ(outposts.GetOutposts()[0].fBannerTimer, 0.0f);
+    Run(20, 100);
+    EXPECT_EQ(outposts.GetOutposts()[0].bResetRunning, 0);
+    EXPECT_FLOAT_EQ(outposts.GetOutposts()[0].fResetElapsed, 0.0f);
+}
+
+TEST_F(OutpostStatusTest, StatesGoToTheFirstRecordOfTheirMap)
+{
+    struct CASE
+    {
+        int state;
+        float banner;
+        int resetRunning;
+    };
+    const CASE cases[] = {{1, 0.0f, 0}, {4, 3.0f, 0}, {5, 3.0f, 1}, {6, 3.0f, 0}, {5, 3.0f, 1}, {7, 3.0f, 0}};
+    outposts.OnOutpostWarInfo(3001, 2, 2, now, After(3600), 0);
+    outposts.OnOutpostWarInfo(3001, 2, 2, now, After(3600), 0);
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(c.state);
+        Run(40, 100); // the last banner runs out
+        outposts.SetOutpostState(c.state, 3001);
+        EXPECT_EQ(outposts.GetOutposts()[0].byState, c.state);
+        EXPECT_FLOAT_EQ(outposts.GetOutposts()[0].fBannerTimer, c.banner);
+        EXPECT_EQ(outposts.GetOutposts()[0].bResetRunning, c.resetRunning);
+        EXPECT_EQ(outposts.GetOutposts()[1].byState, 0) << "the second record of the map takes no state";
+    }
+    outposts.SetOutpostState(4, 9999);
+    outposts.SetInfluence(9999, 4);
+    EXPECT_EQ(outposts.GetOutposts()[0].byInfluence, 2) << "a map without a record changes nothing";
+}
+
+TEST_F(OutpostStatusTest, ThePortalWarningComesOnceFiveMinutesBeforeTheClose)
+{
+    outposts.OnOutpostWarInfo(3001, 2, 2, now, After(301), 0);
+    outposts.OnOutpostWarInfo(3003, 2, 2, now, After(299), 0);
+    Run(1, 10);
+    EXPECT_EQ(PortalLines(), 1) << "only the outpost closing within 300 s";
+    Run(3, 1000);
+    EXPECT_EQ(PortalLines(), 2) << "the other one, once";
+}
+
+TEST_F(OutpostStatusTest, ThePilotsOutpostIsFoundAgainWhenTheListChanges)
+{
+    outposts.OnOutpostWarInfo(3001, 2, 2, now, After(3600), 0);
+    EXPECT_EQ(outposts.GetCurrentOutpost(), nullptr) << "the pilot is on another map";
+    outposts.OnOutpostWarInfo(3002, 2, 4, now, After(3600), 0);
+    ASSERT_NE(outposts.GetCurrentOutpost(), nullptr);
+    EXPECT_EQ(outposts.GetCurrentOutpost()->nMapNumber, 3002);
+    outposts.RemoveOutpost(3001);
+    ASSERT_NE(outposts.GetCurrentOutpost(), nullptr);
+    EXPECT_EQ(outposts.GetCurrentOutpost()->nMapNumber, 3002) << "the record moved to the front";
+    outposts.RemoveOutpost(3002);
+    EXPECT_EQ(outposts.GetCurrentOutpost(), nullptr);
+    EXPECT_FALSE(outposts.HasOutposts());
+}
+} // namespace

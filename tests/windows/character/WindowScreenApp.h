@@ -1,0 +1,27 @@
+#pragma once
+// An application object that only gives the windows their frame device and screen size, which
+// their fonts, pictures and layout read.
+
+#include "app/AppServices.h"
+#include "app/ClientApplication.h"
+#include "platform/Clock.h"
+
+class CWindowScreenApp : public CClientApplication
+{
+public:
+    CWindowScreenApp(IDirect3DDevice9* device, UINT width, UINT height)
+    {
+        m_pd3dDevice = g_pD3DDevice = device;
+        m_d3dsdBackBuffer.Width = width;
+        m_d3dsdBackBuffer.Height = height;
+    }
+    ~CWindowScreenApp() override { m_pd3dDevice = g_pD3DDevice = nullptr; }
+    // One frame of that many milliseconds on the frozen clock (orv::FreezeClock), whose frame time
+    // the windows' ticks read.
+    void StepFrame(DWORD ms)
+    {
+        orv::AdvanceClock(ms);
+        UpdateFrameTime();
+    }
+    using CClientApplication::SetMessageList;
+};
