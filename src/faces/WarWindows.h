@@ -15,22 +15,6 @@
 #include <string>
 #include <vector>
 
-// One text of the war sign board, as the server posted it.
-struct WAR_SIGN_STRING
-{
-    uint32_t Key = 0;
-    uint32_t Value = 0;
-    CDateTime Time;
-    std::string Text;
-};
-
-struct WAR_SIGN_BOARD
-{
-    bool bExists = false;
-    std::vector<WAR_SIGN_STRING> Strings;
-    std::array<uint8_t, 8> ContributionPoint{};
-};
-
 // An entry of the war information window: a nation's warship at war.
 struct WAR_INFO_MONSTER
 {
@@ -172,7 +156,6 @@ struct INFLUENCE_RECOVERY_BONUS
 // What the war windows draw from.
 struct WAR_WINDOWS_MODEL
 {
-    WAR_SIGN_BOARD m_SignBoard;
     WAR_INFO_WINDOW m_WarInfo;
     OPERATOR_WAR_ENTRIES m_Operator;
     std::map<uint16_t, OUTPOST_STATUS> m_Outposts; // by map number
@@ -236,20 +219,28 @@ public:
 };
 
 // The arena building's team list (city building kind 18).
-class IArenaTeamListWindow
+class IArenaTeamListWindow : public IWindow
 {
 public:
-    virtual ~IArenaTeamListWindow() = default;
     // Empties the team list and requests it again.
     virtual void RefreshTeams() = 0;
-    // The teams as sent (their own layout); none.
+    // Body of T_FC_ARENA_REQUEST_TEAM_OK: appended to the list.
     virtual void SetTeams(std::span<const uint8_t> teams) = 0;
     virtual void ClearTeams() = 0;
-    // The creation choices (2-byte entries).
+    // The creation choices (mode in the low byte, team size in the high byte).
     virtual void SetCreateChoices(std::vector<uint16_t> choices) = 0;
     // Its selected team index and page value go back to -1 and 0.
     virtual void ClearSelection() = 0;
-    virtual void JoinSelectedTeam() = 0;
+    // The password box confirmed: enters the selected team with the typed password (null: none).
+    virtual void EnterTeam(const char* password) = 0;
+    // The city screen's building buttons while the arena building is open.
+    virtual int OnCreateButton() = 0;
+    // 1 when it sent a request or asked for the password.
+    virtual int OnEnterButton() = 0;
+    virtual void OnLeaveButton() = 0;
+    virtual void OnQuickEnterButton() = 0;
+    // The city screen shows the arena building again.
+    virtual void HideCreateWindow() = 0;
 };
 
 // The war sign boards standing on the war maps 2001 and 2002.
@@ -257,8 +248,25 @@ class IWarSignBoard
 {
 public:
     virtual ~IWarSignBoard() = default;
+    // Builds the boards of a war map (S_OK) or deletes them on any other map (E_FAIL).
+    virtual HRESULT OnMapLoaded(uint16_t map) = 0;
+    virtual void RestoreDeviceObjects() = 0;
+    virtual void InvalidateDeviceObjects() = 0;
+    virtual void DeleteDeviceObjects() = 0;
     // Draws each board with the world pass's depth bias, which a board may change.
     virtual void Render(float* bias) = 0;
+    virtual void Tick(float dt) = 0;
+    // An 80-byte record as sent, its text already through the word filter.
+    virtual void InsertString(std::span<const uint8_t> record) = 0;
+    virtual void DeleteString(int32_t key) = 0;
+    // Body of T_FC_WAR_UPDATE_CONTRIBUTION_POINT_OK.
+    virtual void UpdateContributionPoint(std::span<const uint8_t> body) = 0;
+    virtual void ClearStrings() = 0;
+    // The chat command prints the held strings.
+    virtual void PrintStrings() = 0;
+    virtual void RequestStringList() = 0;
+    // Only a war map has a nation board; the handlers ignore the board's messages without one.
+    virtual int HasNationBoard() const = 0;
 };
 
 class IWarInfoWindow : public IWindow

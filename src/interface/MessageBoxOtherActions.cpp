@@ -69,11 +69,11 @@ void StartCouponQuest(CMessageBox& box)
 }
 
 // The team password goes to the team list window alone.
-void JoinArenaTeam(CMessageBox&)
+void JoinArenaTeam(CMessageBox& box)
 {
     ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
     if (IArenaTeamListWindow* teams = city ? city->GetArenaTeamListWindow() : nullptr)
-        teams->JoinSelectedTeam();
+        teams->EnterTeam(box.GetTypedText().c_str());
 }
 
 void EnterArena(CMessageBox&)

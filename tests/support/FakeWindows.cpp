@@ -2792,14 +2792,128 @@ void CFakeArenaTeamListWindow::ClearSelection()
     NoteFaceCall("IArenaTeamListWindow::ClearSelection");
 }
 
-void CFakeArenaTeamListWindow::JoinSelectedTeam()
+void CFakeArenaTeamListWindow::EnterTeam(const char* password)
 {
-    NoteFaceCall("IArenaTeamListWindow::JoinSelectedTeam");
+    NoteFaceCall("IArenaTeamListWindow::EnterTeam", std::string(password ? password : ""));
+}
+
+int CFakeArenaTeamListWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    NoteFaceCall("IArenaTeamListWindow::WndProc", msg, wParam, lParam);
+    return FaceAnswer<int>("IArenaTeamListWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
+}
+
+void CFakeArenaTeamListWindow::Render()
+{
+    NoteFaceCall("IArenaTeamListWindow::Render");
+}
+
+void CFakeArenaTeamListWindow::Tick()
+{
+    NoteFaceCall("IArenaTeamListWindow::Tick");
+}
+
+BOOL CFakeArenaTeamListWindow::IsShown() const
+{
+    return FaceAnswer<BOOL>("IArenaTeamListWindow::IsShown", {});
+}
+
+void CFakeArenaTeamListWindow::SetShown(BOOL shown)
+{
+    NoteFaceCall("IArenaTeamListWindow::SetShown", shown);
+}
+
+int CFakeArenaTeamListWindow::OnCreateButton()
+{
+    NoteFaceCall("IArenaTeamListWindow::OnCreateButton");
+    return FaceAnswer<int>("IArenaTeamListWindow::OnCreateButton", 0);
+}
+
+int CFakeArenaTeamListWindow::OnEnterButton()
+{
+    NoteFaceCall("IArenaTeamListWindow::OnEnterButton");
+    return FaceAnswer<int>("IArenaTeamListWindow::OnEnterButton", 0);
+}
+
+void CFakeArenaTeamListWindow::OnLeaveButton()
+{
+    NoteFaceCall("IArenaTeamListWindow::OnLeaveButton");
+}
+
+void CFakeArenaTeamListWindow::OnQuickEnterButton()
+{
+    NoteFaceCall("IArenaTeamListWindow::OnQuickEnterButton");
+}
+
+void CFakeArenaTeamListWindow::HideCreateWindow()
+{
+    NoteFaceCall("IArenaTeamListWindow::HideCreateWindow");
 }
 
 void CFakeWarSignBoard::Render(float* bias)
 {
     NoteFaceCall("IWarSignBoard::Render", bias);
+}
+
+HRESULT CFakeWarSignBoard::OnMapLoaded(uint16_t map)
+{
+    NoteFaceCall("IWarSignBoard::OnMapLoaded", map);
+    return FaceAnswer<HRESULT>("IWarSignBoard::OnMapLoaded", E_FAIL, map);
+}
+
+void CFakeWarSignBoard::RestoreDeviceObjects()
+{
+    NoteFaceCall("IWarSignBoard::RestoreDeviceObjects");
+}
+
+void CFakeWarSignBoard::InvalidateDeviceObjects()
+{
+    NoteFaceCall("IWarSignBoard::InvalidateDeviceObjects");
+}
+
+void CFakeWarSignBoard::DeleteDeviceObjects()
+{
+    NoteFaceCall("IWarSignBoard::DeleteDeviceObjects");
+}
+
+void CFakeWarSignBoard::Tick(float dt)
+{
+    NoteFaceCall("IWarSignBoard::Tick", dt);
+}
+
+void CFakeWarSignBoard::InsertString(std::span<const uint8_t> record)
+{
+    NoteFaceCall("IWarSignBoard::InsertString", record);
+}
+
+void CFakeWarSignBoard::DeleteString(int32_t key)
+{
+    NoteFaceCall("IWarSignBoard::DeleteString", key);
+}
+
+void CFakeWarSignBoard::UpdateContributionPoint(std::span<const uint8_t> body)
+{
+    NoteFaceCall("IWarSignBoard::UpdateContributionPoint", body);
+}
+
+void CFakeWarSignBoard::ClearStrings()
+{
+    NoteFaceCall("IWarSignBoard::ClearStrings");
+}
+
+void CFakeWarSignBoard::PrintStrings()
+{
+    NoteFaceCall("IWarSignBoard::PrintStrings");
+}
+
+void CFakeWarSignBoard::RequestStringList()
+{
+    NoteFaceCall("IWarSignBoard::RequestStringList");
+}
+
+int CFakeWarSignBoard::HasNationBoard() const
+{
+    return FaceAnswer<int>("IWarSignBoard::HasNationBoard", 0);
 }
 
 int CFakeWarInfoWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)

@@ -838,18 +838,40 @@ public:
 class CFakeArenaTeamListWindow : public IArenaTeamListWindow
 {
 public:
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
     void RefreshTeams() override;
     void SetTeams(std::span<const uint8_t> teams) override;
     void ClearTeams() override;
     void SetCreateChoices(std::vector<uint16_t> choices) override;
     void ClearSelection() override;
-    void JoinSelectedTeam() override;
+    void EnterTeam(const char* password) override;
+    int OnCreateButton() override;
+    int OnEnterButton() override;
+    void OnLeaveButton() override;
+    void OnQuickEnterButton() override;
+    void HideCreateWindow() override;
 };
 
 class CFakeWarSignBoard : public IWarSignBoard
 {
 public:
+    HRESULT OnMapLoaded(uint16_t map) override;
+    void RestoreDeviceObjects() override;
+    void InvalidateDeviceObjects() override;
+    void DeleteDeviceObjects() override;
     void Render(float* bias) override;
+    void Tick(float dt) override;
+    void InsertString(std::span<const uint8_t> record) override;
+    void DeleteString(int32_t key) override;
+    void UpdateContributionPoint(std::span<const uint8_t> body) override;
+    void ClearStrings() override;
+    void PrintStrings() override;
+    void RequestStringList() override;
+    int HasNationBoard() const override;
 };
 
 class CFakeWarInfoWindow : public IWarInfoWindow

@@ -250,6 +250,7 @@ void CGameMain::RestoreFirstGroup()
     Restore(m_pPlayerMenuWindow);
     for (auto& image : m_pWaitMarkImages) Restore(image);
     Restore(m_pWarInfoWindow);
+    if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->RestoreDeviceObjects();
 }
 
 HRESULT CGameMain::InvalidateDeviceObjects()
@@ -301,6 +302,7 @@ void CGameMain::InvalidateFirstGroup()
     Invalidate(m_pPlayerMenuWindow);
     for (auto& image : m_pWaitMarkImages) Invalidate(image);
     Invalidate(m_pWarInfoWindow);
+    if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->InvalidateDeviceObjects();
 }
 
 HRESULT CGameMain::DeleteDeviceObjects()
@@ -337,6 +339,7 @@ HRESULT CGameMain::DeleteDeviceObjects()
     Delete(m_pWarDeclarationWindow);
     Delete(m_pSpeakerTickerWindow);
     Delete(m_pWarInfoWindow);
+    if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->DeleteDeviceObjects();
     Delete(m_pToolTipBox);
     Delete(m_pJoystickSetupWindow);
     Delete(m_pRankingWindow);

@@ -243,9 +243,9 @@ public:
     void RefreshMissionState() override {}
     int32_t GetMissionQuestMap() const override { return 0; }
     int IsMissionHelpOpen() const override { return 0; }
-    void NotifyMapLoaded(int) override {}
+    void NotifyMapLoaded(int mapNumber) override;
     void ResetMissionSelection() override {}
-    void RefreshWarSignBoard() override {}
+    void RefreshWarSignBoard() override;
 
     void CloseTradeWindow(int shown) override { m_bTradeOpen = shown; }
     void ChangeCursorMode(int mode, int) override { m_nCursorMode = mode; }

@@ -3,9 +3,10 @@
 #include "faces/Faces.h"
 #include "windows/hud/ArenaOverlay.h"
 #include "windows/hud/GameMain.h"
+#include "windows/war/WarSignBoard.h"
 #include "windows/war/WarStandIns.h"
 
-CWarWindows::CWarWindows()
+CWarWindows::CWarWindows() : m_pSignBoard(std::make_unique<CWarSignBoard>())
 {
     faces::Bind(*this);
 }
@@ -18,6 +19,11 @@ CWarWindows::~CWarWindows()
 IArenaOverlay* CWarWindows::ArenaOverlay()
 {
     return m_pArenaOverlay.get();
+}
+
+IWarSignBoard* CWarWindows::WarSignBoard()
+{
+    return m_pSignBoard.get();
 }
 
 IWarInfoWindow* CWarWindows::WarInfoWindow()
