@@ -128,7 +128,6 @@ void CWarTextLines::Delete()
 
 CTextureFont& CWarTextLines::Next()
 {
-    if (m_nNext == 0) m_Shown.clear();
     if (m_nNext == m_Fonts.size())
     {
         auto font = std::make_unique<CTextureFont>(GetAppFontFaceName(), m_nPointSize, m_dwStyle, 0, m_nTextureWidth,

@@ -61,7 +61,11 @@ public:
     void Delete();
 
     // Starts a drawing pass: the fonts are handed out again from the first.
-    void Begin() { m_nNext = 0; }
+    void Begin()
+    {
+        m_nNext = 0;
+        m_Shown.clear();
+    }
     void Draw(float x, float y, COLORREF colour, const std::string& text);
     void DrawRight(float right, float y, COLORREF colour, const std::string& text);
     void DrawCentred(float centre, float y, COLORREF colour, const std::string& text);
