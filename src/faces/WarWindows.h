@@ -113,19 +113,6 @@ struct NATION_WINDOW
     uint32_t VoteValue = 0;
 };
 
-struct WAR_DECLARATION_WINDOW
-{
-    CDateTime DeclaredTime;
-    uint8_t RemainingChanges = 0;
-    uint8_t Value1 = 0;
-    int bNoWar = 0;
-    std::array<uint32_t, 3> Period{}; // the header values at 4, 8 and 16
-    CDateTime PeriodStart, PeriodEnd;
-    // The declaration the window shows for the set box: its influence and its date.
-    uint8_t ShownInfluence = 0;
-    CDateTime ShownDate;
-};
-
 // The city-war management page of the city-war building (kind 16).
 struct CITYWAR_PAGE
 {
@@ -160,7 +147,6 @@ struct WAR_WINDOWS_MODEL
     OPERATOR_WAR_ENTRIES m_Operator;
     std::map<uint16_t, OUTPOST_STATUS> m_Outposts; // by map number
     std::map<int, NATION_WINDOW> m_BuildingPages;  // kinds 22 and 23
-    WAR_DECLARATION_WINDOW m_Declaration;
     CITYWAR_PAGE m_CityWarPage;
     std::string m_strCityHeader; // the city window's header text
     std::vector<CITY_BUILDING> m_Buildings;
@@ -278,6 +264,23 @@ public:
     virtual void RenderStatus() = 0;
 };
 
+// The leader's war declaration: the handlers' answers and the confirmation boxes reach it.
+class IWarDeclarationWindow : public IWindow
+{
+public:
+    virtual void Show() = 0;
+    virtual void Close() = 0;
+    // The weekly slot in which no declaration may be published (times of day only).
+    virtual void SetWarPeriod(uint8_t weekday, const CDateTime& start, const CDateTime& end) = 0;
+    // The days that can be chosen.
+    virtual void SetDeclarationDates(const CDateTime& start, const CDateTime& end) = 0;
+    virtual void SetDeclareTime(const CDateTime& time) = 0;
+    virtual void SetDeclarationState(uint8_t remainingChanges, uint8_t side, int cannotDeclare) = 0;
+    // What the declare and give-up boxes send: the side as received and the chosen time.
+    virtual uint8_t GetSide() const = 0;
+    virtual CDateTime GetChosenTime() const = 0;
+};
+
 class IBattleCountdown : public IWindow
 {
 public:
@@ -294,7 +297,7 @@ public:
     virtual IArenaOverlay* ArenaOverlay() = 0;
     virtual IWarSignBoard* WarSignBoard() = 0;
     virtual IWarInfoWindow* WarInfoWindow() = 0;
-    virtual IWindow* WarDeclarationWindow() = 0;
+    virtual IWarDeclarationWindow* WarDeclarationWindow() = 0;
     virtual IBattleCountdown* BattleCountdown() = 0;
     // What the war windows draw from.
     virtual WAR_WINDOWS_MODEL& Model() = 0;

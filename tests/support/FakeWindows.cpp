@@ -2952,6 +2952,72 @@ void CFakeWarInfoWindow::RenderStatus()
     NoteFaceCall("IWarInfoWindow::RenderStatus");
 }
 
+int CFakeWarDeclarationWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    NoteFaceCall("IWarDeclarationWindow::WndProc", msg, wParam, lParam);
+    return FaceAnswer<int>("IWarDeclarationWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
+}
+
+void CFakeWarDeclarationWindow::Render()
+{
+    NoteFaceCall("IWarDeclarationWindow::Render");
+}
+
+void CFakeWarDeclarationWindow::Tick()
+{
+    NoteFaceCall("IWarDeclarationWindow::Tick");
+}
+
+BOOL CFakeWarDeclarationWindow::IsShown() const
+{
+    return FaceAnswer<BOOL>("IWarDeclarationWindow::IsShown", {});
+}
+
+void CFakeWarDeclarationWindow::SetShown(BOOL shown)
+{
+    NoteFaceCall("IWarDeclarationWindow::SetShown", shown);
+}
+
+void CFakeWarDeclarationWindow::Show()
+{
+    NoteFaceCall("IWarDeclarationWindow::Show");
+}
+
+void CFakeWarDeclarationWindow::Close()
+{
+    NoteFaceCall("IWarDeclarationWindow::Close");
+}
+
+void CFakeWarDeclarationWindow::SetWarPeriod(uint8_t weekday, const CDateTime& start, const CDateTime& end)
+{
+    NoteFaceCall("IWarDeclarationWindow::SetWarPeriod", weekday, start, end);
+}
+
+void CFakeWarDeclarationWindow::SetDeclarationDates(const CDateTime& start, const CDateTime& end)
+{
+    NoteFaceCall("IWarDeclarationWindow::SetDeclarationDates", start, end);
+}
+
+void CFakeWarDeclarationWindow::SetDeclareTime(const CDateTime& time)
+{
+    NoteFaceCall("IWarDeclarationWindow::SetDeclareTime", time);
+}
+
+void CFakeWarDeclarationWindow::SetDeclarationState(uint8_t remainingChanges, uint8_t side, int cannotDeclare)
+{
+    NoteFaceCall("IWarDeclarationWindow::SetDeclarationState", remainingChanges, side, cannotDeclare);
+}
+
+uint8_t CFakeWarDeclarationWindow::GetSide() const
+{
+    return FaceAnswer<uint8_t>("IWarDeclarationWindow::GetSide", 0);
+}
+
+CDateTime CFakeWarDeclarationWindow::GetChosenTime() const
+{
+    return FaceAnswer<CDateTime>("IWarDeclarationWindow::GetChosenTime", CDateTime{});
+}
+
 int CFakeBattleCountdown::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IBattleCountdown::WndProc", msg, wParam, lParam);
@@ -3942,7 +4008,7 @@ IWarInfoWindow* CFakeWarWindows::WarInfoWindow()
     return warInfoWindowFace;
 }
 
-IWindow* CFakeWarWindows::WarDeclarationWindow()
+IWarDeclarationWindow* CFakeWarWindows::WarDeclarationWindow()
 {
     return warDeclarationWindowFace;
 }

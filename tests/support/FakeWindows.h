@@ -886,6 +886,24 @@ public:
     void RenderStatus() override;
 };
 
+class CFakeWarDeclarationWindow : public IWarDeclarationWindow
+{
+public:
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
+    void Show() override;
+    void Close() override;
+    void SetWarPeriod(uint8_t weekday, const CDateTime& start, const CDateTime& end) override;
+    void SetDeclarationDates(const CDateTime& start, const CDateTime& end) override;
+    void SetDeclareTime(const CDateTime& time) override;
+    void SetDeclarationState(uint8_t remainingChanges, uint8_t side, int cannotDeclare) override;
+    uint8_t GetSide() const override;
+    CDateTime GetChosenTime() const override;
+};
+
 class CFakeBattleCountdown : public IBattleCountdown
 {
 public:
@@ -1234,7 +1252,7 @@ public:
     IArenaOverlay* ArenaOverlay() override;
     IWarSignBoard* WarSignBoard() override;
     IWarInfoWindow* WarInfoWindow() override;
-    IWindow* WarDeclarationWindow() override;
+    IWarDeclarationWindow* WarDeclarationWindow() override;
     IBattleCountdown* BattleCountdown() override;
     WAR_WINDOWS_MODEL& Model() override;
     CFakeArenaOverlay arenaOverlay;
@@ -1243,8 +1261,8 @@ public:
     IWarSignBoard* warSignBoardFace = &warSignBoard;
     CFakeWarInfoWindow warInfoWindow;
     IWarInfoWindow* warInfoWindowFace = &warInfoWindow;
-    CFakeWindow warDeclarationWindow;
-    IWindow* warDeclarationWindowFace = &warDeclarationWindow;
+    CFakeWarDeclarationWindow warDeclarationWindow;
+    IWarDeclarationWindow* warDeclarationWindowFace = &warDeclarationWindow;
     CFakeBattleCountdown battleCountdown;
     IBattleCountdown* battleCountdownFace = &battleCountdown;
     std::remove_cvref_t<WAR_WINDOWS_MODEL&> m_ModelValue{};

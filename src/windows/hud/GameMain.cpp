@@ -35,6 +35,7 @@
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/SocialStandIns.h"
 #include "windows/social/TradeWindow.h"
+#include "windows/war/WarDeclarationWindow.h"
 #include "windows/war/WarStandIns.h"
 #include "world/MyGear.h"
 
@@ -149,7 +150,7 @@ HRESULT CGameMain::InitDeviceObjects()
     m_pVoiceChatMenuWindow = MakeWindow<CVoiceChatMenuWindow>(archive, FALSE);
     m_pFormationCreateWindow = std::make_unique<CFormationCreateWindow>();
     m_pWarInfoWindow = MakeWindow<CWarInfoWindow>(archive);
-    m_pWarDeclarationWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
+    m_pWarDeclarationWindow = MakeWindow<CWarDeclarationWindow>(archive, FALSE);
     if (!m_pToolTipBox)
     {
         m_pToolTipBox = std::make_unique<CUITooltipBox>();
@@ -250,6 +251,7 @@ void CGameMain::RestoreFirstGroup()
     Restore(m_pPlayerMenuWindow);
     for (auto& image : m_pWaitMarkImages) Restore(image);
     Restore(m_pWarInfoWindow);
+    Restore(m_pWarDeclarationWindow);
     if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->RestoreDeviceObjects();
 }
 
@@ -302,6 +304,7 @@ void CGameMain::InvalidateFirstGroup()
     Invalidate(m_pPlayerMenuWindow);
     for (auto& image : m_pWaitMarkImages) Invalidate(image);
     Invalidate(m_pWarInfoWindow);
+    Invalidate(m_pWarDeclarationWindow);
     if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->InvalidateDeviceObjects();
 }
 
@@ -437,7 +440,7 @@ IWindow* CGameMain::GetSpeakerTickerWindow() const
 {
     return m_pSpeakerTickerWindow.get();
 }
-IWindow* CGameMain::GetWarDeclarationWindow() const
+IWarDeclarationWindow* CGameMain::GetWarDeclarationWindow() const
 {
     return m_pWarDeclarationWindow.get();
 }

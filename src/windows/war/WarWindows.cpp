@@ -31,7 +31,7 @@ IWarInfoWindow* CWarWindows::WarInfoWindow()
     return g_pGameMain ? g_pGameMain->GetWarInfoWindow() : nullptr;
 }
 
-IWindow* CWarWindows::WarDeclarationWindow()
+IWarDeclarationWindow* CWarWindows::WarDeclarationWindow()
 {
     return g_pGameMain ? g_pGameMain->GetWarDeclarationWindow() : nullptr;
 }

@@ -20,7 +20,7 @@ public:
     IArenaOverlay* ArenaOverlay() override;
     IWarSignBoard* WarSignBoard() override;
     IWarInfoWindow* WarInfoWindow() override;
-    IWindow* WarDeclarationWindow() override;
+    IWarDeclarationWindow* WarDeclarationWindow() override;
     IBattleCountdown* BattleCountdown() override;
     WAR_WINDOWS_MODEL& Model() override { return m_Model; }
 
