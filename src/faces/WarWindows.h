@@ -8,9 +8,12 @@
 #include "core/DateTime.h"
 #include "faces/Window.h"
 
+class CGameData;
+
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -288,6 +291,42 @@ public:
     virtual void Start(std::span<const uint8_t> body) = 0;
 };
 
+// The nation building's window (city building kind 22): notice, fund, election, election dates
+// and the war pages.
+class INationWindow : public IWindow
+{
+public:
+    virtual void SelectPage(int page) = 0;
+    // The building entered again, and left.
+    virtual void Reopen() = 0;
+    virtual void OnLeaveBuilding() = 0;
+    virtual void SetNotice(const char* text) = 0;
+    virtual void SetExpediencyFund(float rate, int32_t first, int32_t second) = 0;
+    virtual void ClearCandidateList() = 0;
+    virtual void SetCandidateRegistered(uint32_t registered) = 0;
+    // A 68-byte candidate record, and the 580-byte candidate information.
+    virtual void AddCandidate(std::span<const uint8_t> record) = 0;
+    virtual void EndCandidateList() = 0;
+    virtual void SetCandidateInfo(std::span<const uint8_t> record) = 0;
+    virtual void OnCandidateRegistered(uint32_t candidate) = 0;
+    virtual void OnCandidateDeleted() = 0;
+    // The five 8-byte dates of the election.
+    virtual void SetPollDates(std::span<const uint8_t> body) = 0;
+    // The vote box sends the candidate and key the window holds when it is confirmed.
+    virtual uint32_t GetInfoCandidate() const = 0;
+    virtual uint32_t GetVoteKey() const = 0;
+    // The 128-byte influence war record and the 68-byte outpost records.
+    virtual void SetInfluenceWarInfo(std::span<const uint8_t> record) = 0;
+    virtual void ClearOutpostWarInfo() = 0;
+    virtual void AddOutpostWarInfo(std::span<const uint8_t> record) = 0;
+    virtual void ClearMSWarResults() = 0;
+    virtual void AddMSWarResult(uint8_t attacker, uint8_t winner, const char* name, int32_t points,
+                                const CDateTime& start, const CDateTime& end) = 0;
+    virtual void ClearSPWarResults() = 0;
+    virtual void AddSPWarResult(uint8_t attacker, uint8_t winner, const char* name, const CDateTime& start,
+                                const CDateTime& end) = 0;
+};
+
 class IWarWindows
 {
 public:
@@ -301,4 +340,6 @@ public:
     virtual IBattleCountdown* BattleCountdown() = 0;
     // What the war windows draw from.
     virtual WAR_WINDOWS_MODEL& Model() = 0;
+    // The nation building's window, made for the city screen, which owns it.
+    virtual std::unique_ptr<INationWindow> CreateNationWindow(const void* building, CGameData* archive) = 0;
 };

@@ -4023,3 +4023,9 @@ WAR_WINDOWS_MODEL& CFakeWarWindows::Model()
     NoteFaceCall("IWarWindows::Model");
     return m_ModelValue;
 }
+
+std::unique_ptr<INationWindow> CFakeWarWindows::CreateNationWindow(const void*, CGameData*)
+{
+    NoteFaceCall("IWarWindows::CreateNationWindow");
+    return nullptr;
+}

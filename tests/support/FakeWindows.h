@@ -1255,6 +1255,7 @@ public:
     IWarDeclarationWindow* WarDeclarationWindow() override;
     IBattleCountdown* BattleCountdown() override;
     WAR_WINDOWS_MODEL& Model() override;
+    std::unique_ptr<INationWindow> CreateNationWindow(const void* building, CGameData* archive) override;
     CFakeArenaOverlay arenaOverlay;
     IArenaOverlay* arenaOverlayFace = &arenaOverlay;
     CFakeWarSignBoard warSignBoard;

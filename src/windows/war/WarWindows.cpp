@@ -4,6 +4,7 @@
 #include "windows/hud/ArenaOverlay.h"
 #include "windows/hud/GameMain.h"
 #include "windows/war/WarSignBoard.h"
+#include "windows/war/nation/NationWindow.h"
 #include "windows/war/WarStandIns.h"
 
 CWarWindows::CWarWindows() : m_pSignBoard(std::make_unique<CWarSignBoard>())
@@ -63,4 +64,9 @@ void CWarWindows::DeleteArenaOverlay(int keep)
     if (!m_pArenaOverlay) return;
     m_pArenaOverlay->DeleteDeviceObjects();
     if (keep == 0) m_pArenaOverlay.reset();
+}
+
+std::unique_ptr<INationWindow> CWarWindows::CreateNationWindow(const void* building, CGameData* archive)
+{
+    return std::make_unique<CNationWindow>(building, archive);
 }
