@@ -342,4 +342,7 @@ public:
     virtual WAR_WINDOWS_MODEL& Model() = 0;
     // The nation building's window, made for the city screen, which owns it.
     virtual std::unique_ptr<INationWindow> CreateNationWindow(const void* building, CGameData* archive) = 0;
+    // The arena building's team list, made for the city screen, which owns it.
+    virtual std::unique_ptr<IArenaTeamListWindow> CreateArenaTeamListWindow(const void* building,
+                                                                            CGameData* archive) = 0;
 };

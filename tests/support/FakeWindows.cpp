@@ -4029,3 +4029,9 @@ std::unique_ptr<INationWindow> CFakeWarWindows::CreateNationWindow(const void*, 
     NoteFaceCall("IWarWindows::CreateNationWindow");
     return nullptr;
 }
+
+std::unique_ptr<IArenaTeamListWindow> CFakeWarWindows::CreateArenaTeamListWindow(const void*, CGameData*)
+{
+    NoteFaceCall("IWarWindows::CreateArenaTeamListWindow");
+    return nullptr;
+}

@@ -1256,6 +1256,7 @@ public:
     IBattleCountdown* BattleCountdown() override;
     WAR_WINDOWS_MODEL& Model() override;
     std::unique_ptr<INationWindow> CreateNationWindow(const void* building, CGameData* archive) override;
+    std::unique_ptr<IArenaTeamListWindow> CreateArenaTeamListWindow(const void* building, CGameData* archive) override;
     CFakeArenaOverlay arenaOverlay;
     IArenaOverlay* arenaOverlayFace = &arenaOverlay;
     CFakeWarSignBoard warSignBoard;

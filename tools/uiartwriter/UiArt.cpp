@@ -273,7 +273,9 @@ std::vector<orvpack::ArchiveEntry> BuildSelectArt()
 
 std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
 {
-    return Expand(kInterfaceArt, std::size(kInterfaceArt));
+    std::vector<orvpack::ArchiveEntry> entries = Expand(kInterfaceArt, std::size(kInterfaceArt));
+    for (orvpack::ArchiveEntry& entry : BuildWarArt()) entries.push_back(std::move(entry));
+    return entries;
 }
 
 std::vector<orvpack::ArchiveEntry> BuildFaceArt()

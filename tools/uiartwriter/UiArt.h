@@ -16,6 +16,9 @@ std::vector<orvpack::ArchiveEntry> BuildSelectArt();
 // The pictures of the in-game interface's shared controls ("interface.tex").
 std::vector<orvpack::ArchiveEntry> BuildInterfaceArt();
 
+// The war family's windows' pictures, part of "interface.tex".
+std::vector<orvpack::ArchiveEntry> BuildWarArt();
+
 // The map-name banner's plates and labels ("mapname.tex"), keyed by number.
 std::vector<orvpack::ArchiveEntry> BuildMapNameArt();
 

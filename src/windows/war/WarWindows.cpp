@@ -4,6 +4,7 @@
 #include "windows/hud/ArenaOverlay.h"
 #include "windows/hud/GameMain.h"
 #include "windows/war/WarSignBoard.h"
+#include "windows/war/arena/ArenaTeamListWindow.h"
 #include "windows/war/nation/NationWindow.h"
 #include "windows/war/WarStandIns.h"
 
@@ -69,4 +70,9 @@ void CWarWindows::DeleteArenaOverlay(int keep)
 std::unique_ptr<INationWindow> CWarWindows::CreateNationWindow(const void* building, CGameData* archive)
 {
     return std::make_unique<CNationWindow>(building, archive);
+}
+
+std::unique_ptr<IArenaTeamListWindow> CWarWindows::CreateArenaTeamListWindow(const void* building, CGameData* archive)
+{
+    return std::make_unique<CArenaTeamListWindow>(nullptr, static_cast<const BUILDINGNPC_INFO*>(building), archive);
 }

@@ -24,6 +24,7 @@ public:
     IBattleCountdown* BattleCountdown() override;
     WAR_WINDOWS_MODEL& Model() override { return m_Model; }
     std::unique_ptr<INationWindow> CreateNationWindow(const void* building, CGameData* archive) override;
+    std::unique_ptr<IArenaTeamListWindow> CreateArenaTeamListWindow(const void* building, CGameData* archive) override;
 
     // The arena overlay is made with the game windows unless one was kept, and kept on request
     // when they go.
