@@ -8,9 +8,9 @@
 
 namespace
 {
-constexpr int32_t kCountdownColour = 0x0000FF;
+constexpr int32_t kBattleCountdownColour = 0x0000FF;
 
-const char* CountdownName(uint8_t kind)
+const char* BattleCountdownName(uint8_t kind)
 {
     static const char* const kNames[] = {"1:1 战斗", "编队战斗", "军团战斗"};
     return kind < 3 ? kNames[kind] : "";
@@ -27,7 +27,7 @@ void CBattleCountdown::Start(std::span<const uint8_t> body)
         DbgOut("countdown start of %zu bytes dropped: too short\n", body.size());
         return;
     }
-    Start(kind, static_cast<float>(seconds), kCountdownColour);
+    Start(kind, static_cast<float>(seconds), kBattleCountdownColour);
 }
 
 void CBattleCountdown::Start(uint8_t kind, float seconds, int32_t colour)
@@ -37,7 +37,7 @@ void CBattleCountdown::Start(uint8_t kind, float seconds, int32_t colour)
     countdown.Colour = colour;
     countdown.nShownSecond = static_cast<int32_t>(seconds);
     countdown.fStartSeconds = countdown.fRemaining = seconds;
-    countdown.Name = CountdownName(kind);
+    countdown.Name = BattleCountdownName(kind);
     m_Countdowns.push_back(std::move(countdown));
 }
 

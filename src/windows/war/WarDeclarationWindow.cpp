@@ -17,9 +17,9 @@ constexpr int kDeclareWidth = 395, kDeclareHeight = 420;
 constexpr uint16_t kDeclareRaces = 0x190; // the leader, administrators and game masters
 constexpr int kGiveUpBox = 133, kDeclareBox = 134;
 constexpr COLORREF kDeclareLabel = 0xDEDEDE, kDeclareDay = 0xFFFFFF, kDeclareOtherMonth = 0x808080;
-const char* const kWeekdayNames[7] = {"日", "一", "二", "三", "四", "五", "六"};
+const char* const kDeclareWeekdayNames[7] = {"日", "一", "二", "三", "四", "五", "六"};
 
-auto DateFields(int year, int month, int day)
+auto DeclareDateFields(int year, int month, int day)
 {
     return std::tuple(year, month, day);
 }
@@ -233,9 +233,9 @@ std::string CWarDeclarationWindow::GetMinuteText() const
 
 bool CWarDeclarationWindow::IsSelectable(const CALENDAR_DAY& day) const
 {
-    const auto date = DateFields(day.Year, day.Month, day.Day);
-    return DateFields(m_PeriodStart.Year, m_PeriodStart.Month, m_PeriodStart.Day) <= date &&
-           date <= DateFields(m_PeriodEnd.Year, m_PeriodEnd.Month, m_PeriodEnd.Day);
+    const auto date = DeclareDateFields(day.Year, day.Month, day.Day);
+    return DeclareDateFields(m_PeriodStart.Year, m_PeriodStart.Month, m_PeriodStart.Day) <= date &&
+           date <= DeclareDateFields(m_PeriodEnd.Year, m_PeriodEnd.Month, m_PeriodEnd.Day);
 }
 
 int CWarDeclarationWindow::CellAt(int px, int py) const
@@ -282,7 +282,7 @@ void CWarDeclarationWindow::Save()
     if (CCalendar::GetWeekday(m_ChosenTime.Year, m_ChosenTime.Month, m_ChosenTime.Day) == m_nSlotWeekday &&
         seconds >= slotStart && seconds <= slotEnd)
     {
-        Refuse(WarFormat("\\y星期%s %02d:%02d至 %02d:%02d无法发布宣告\\y", kWeekdayNames[m_nSlotWeekday % 7],
+        Refuse(WarFormat("\\y星期%s %02d:%02d至 %02d:%02d无法发布宣告\\y", kDeclareWeekdayNames[m_nSlotWeekday % 7],
                          m_SlotStart.Hour, m_SlotStart.Minute, m_SlotEnd.Hour, m_SlotEnd.Minute)
                    .c_str());
         return;
@@ -341,7 +341,7 @@ void CWarDeclarationWindow::Render()
     place(m_pNextMonth.get(), 343, 69);
     m_pText->DrawCentred(x + 222, y + 68, kDeclareLabel, WarFormat("%d年", m_nShownYear));
     m_pText->DrawCentred(x + 318, y + 68, kDeclareLabel, WarFormat("%d月", m_nShownMonth));
-    for (int c = 0; c < 7; ++c) m_pText->Draw(x + 182 + 26.0f * c, y + 96, kDeclareLabel, kWeekdayNames[c]);
+    for (int c = 0; c < 7; ++c) m_pText->Draw(x + 182 + 26.0f * c, y + 96, kDeclareLabel, kDeclareWeekdayNames[c]);
     const float frame = static_cast<float>(CellWidth());
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 7; ++c)

@@ -15,22 +15,22 @@ namespace
 constexpr uint16_t kSignBoardMapB = 2001, kSignBoardMapA = 2002;
 constexpr int32_t kNoticeStripKey = 1;
 constexpr int kSignBoardFontSize = 9;
-constexpr COLORREF kRankFirstColour = 0x00A8FF, kRankColour = 0xFFFFFF;
+constexpr COLORREF kWarRankFirstColour = 0x00A8FF, kWarRankColour = 0xFFFFFF;
 
-struct SIGN_AREA
+struct WAR_SIGN_AREA
 {
     float x, width;
     int32_t textWidth;
 };
 // The ranking board's columns: position, guild, value, service and name, influence.
-constexpr SIGN_AREA kRankHeader[5] = {{8.5f, 12.4f, 25}, {16.2f, 18.4f, 70}, {34.5f, 12.4f, 50}, {46.5f, 36.0f, 100},
+constexpr WAR_SIGN_AREA kWarRankHeader[5] = {{8.5f, 12.4f, 25}, {16.2f, 18.4f, 70}, {34.5f, 12.4f, 50}, {46.5f, 36.0f, 100},
                                       {78.5f, 12.4f, 25}};
-constexpr SIGN_AREA kRankRow[5] = {{9.1f, 12.4f, 35}, {16.2f, 18.4f, 80}, {34.5f, 12.4f, 60}, {46.5f, 36.0f, 110},
+constexpr WAR_SIGN_AREA kWarRankRow[5] = {{9.1f, 12.4f, 35}, {16.2f, 18.4f, 80}, {34.5f, 12.4f, 60}, {46.5f, 36.0f, 110},
                                    {78.7f, 12.4f, 35}};
-constexpr float kRankRowY[4] = {28.3f, 32.3f, 36.3f, 40.3f};
-const char* const kRankTitles[3] = {"LEVEL", "FAME", "PVP"};
+constexpr float kWarRankRowY[4] = {28.3f, 32.3f, 36.3f, 40.3f};
+const char* const kWarRankTitles[3] = {"LEVEL", "FAME", "PVP"};
 
-CWorldRankManager* SignBoardRanks()
+CWorldRankManager* WarSignBoardRanks()
 {
     CWorldRankManager* ranks = GetAppWorldRankManager();
     return ranks && ranks->IsAvailable() ? ranks : nullptr;
@@ -76,7 +76,7 @@ HRESULT CWarSignBoard::OnMapLoaded(uint16_t map)
         m_pNationBoard->AddScrollArea(kNoticeStripKey, 1.5f, 29.5f, 69.0f, 3.4f, 200, 30, 0.1f, 1);
     }
     RequestStringList();
-    if (SignBoardRanks() && !m_pRankingBoard) BuildRankingBoard(map);
+    if (WarSignBoardRanks() && !m_pRankingBoard) BuildRankingBoard(map);
     return S_OK;
 }
 
@@ -90,11 +90,11 @@ void CWarSignBoard::BuildRankingBoard(uint16_t map)
     m_pRankingBoard->SetText("WBoard");
     m_pRankingBoard->AddCell(0, 5.5f, 13.0f, 50.0f, 3.4f, 100, 30);
     for (int c = 0; c < 5; ++c)
-        m_pRankingBoard->AddCell(c + 1, kRankHeader[c].x, 23.0f, kRankHeader[c].width, 3.4f, kRankHeader[c].textWidth, 30);
+        m_pRankingBoard->AddCell(c + 1, kWarRankHeader[c].x, 23.0f, kWarRankHeader[c].width, 3.4f, kWarRankHeader[c].textWidth, 30);
     for (int r = 1; r <= 4; ++r)
         for (int c = 0; c < 5; ++c)
-            m_pRankingBoard->AddCell(5 * r + c + 1, kRankRow[c].x, kRankRowY[r - 1], kRankRow[c].width, 3.4f,
-                                     kRankRow[c].textWidth, 40);
+            m_pRankingBoard->AddCell(5 * r + c + 1, kWarRankRow[c].x, kWarRankRowY[r - 1], kWarRankRow[c].width, 3.4f,
+                                     kWarRankRow[c].textWidth, 40);
 }
 
 void CWarSignBoard::RestoreDeviceObjects()
@@ -145,7 +145,7 @@ void CWarSignBoard::Tick(float dt)
                 ++i;
         }
     }
-    if (m_pRankingBoard && SignBoardRanks())
+    if (m_pRankingBoard && WarSignBoardRanks())
     {
         if (m_bRankingShown) m_fRankingTimer += dt;
         if (!m_bRankingShown || m_fRankingTimer >= kRankingSeconds) RotateRanking();
@@ -156,7 +156,7 @@ void CWarSignBoard::Tick(float dt)
 
 void CWarSignBoard::RotateRanking()
 {
-    CWorldRankManager* ranks = SignBoardRanks();
+    CWorldRankManager* ranks = WarSignBoardRanks();
     m_fRankingTimer = 0.0f;
     int kind = m_nRankingKind;
     bool found = false;
@@ -173,8 +173,8 @@ void CWarSignBoard::RotateRanking()
     m_nRankingKind = kind;
     m_bRankingShown = 1;
     const char* face = GetAppFontFaceName();
-    m_pRankingBoard->AddTextItem(0, 0, face, kSignBoardFontSize, WarFormat("%s", kRankTitles[kind]).c_str(),
-                                 kRankFirstColour);
+    m_pRankingBoard->AddTextItem(0, 0, face, kSignBoardFontSize, WarFormat("%s", kWarRankTitles[kind]).c_str(),
+                                 kWarRankFirstColour);
     for (int k = 0; k < 5; ++k)
     {
         const WRK_RANKER_INFO* found = ranks->GetRanker(1, kind, 0, 0, k);
@@ -189,7 +189,7 @@ void CWarSignBoard::RotateRanking()
                                       FieldText(ranker.InfluenceName, sizeof(ranker.InfluenceName))};
         for (int c = 0; c < 5; ++c)
             m_pRankingBoard->AddTextItem(5 * (k + 1) + c + 1, 0, face, kSignBoardFontSize, texts[c].c_str(),
-                                         k == 0 ? kRankFirstColour : kRankColour);
+                                         k == 0 ? kWarRankFirstColour : kWarRankColour);
     }
 }
 

@@ -22,12 +22,12 @@ constexpr uint8_t kTeamKindAll = 1, kTeamKindWaiting = 2, kTeamKindOther = 3;
 constexpr COLORREF kTeamWhite = 0xFFFFFF;
 
 // Texts of a team's state: waiting, organising, in progress; 0 shows nothing.
-struct TEAM_STATE_TEXT
+struct ARENA_TEAM_STATE_TEXT
 {
     const char* text;
     COLORREF colour;
 };
-TEAM_STATE_TEXT TeamStateText(uint8_t state)
+ARENA_TEAM_STATE_TEXT ArenaTeamStateText(uint8_t state)
 {
     if (state == 0) return {"", 0};
     if (state <= 2) return {"正在等待", 0x808080};
@@ -360,7 +360,7 @@ void CArenaTeamListWindow::Render()
         m_pText->DrawCentred(left + 348, line, kTeamWhite, WarFormat("%d-%d", team.MinLevel, team.MaxLevel));
         m_pText->DrawCentred(left + 392, line, kTeamWhite, WarFormat("%d/%d", team.MemberCount, team.TeamSize));
         m_pImages->Draw(WarFormat("lock%d", team.bLocked), left + 425, line);
-        const TEAM_STATE_TEXT state = TeamStateText(team.TeamState);
+        const ARENA_TEAM_STATE_TEXT state = ArenaTeamStateText(team.TeamState);
         if (*state.text) m_pText->DrawCentred(left + 480, line, state.colour, state.text);
     }
     // The open lists lie over the rows.

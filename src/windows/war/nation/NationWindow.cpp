@@ -17,11 +17,11 @@
 
 namespace
 {
-constexpr uint8_t kNoticeKindNation = 1;
-constexpr size_t kNoticeSize = 512;
-constexpr int kPaybackBox = 108, kVoteBox = 110, kWithdrawBox = 111;
-constexpr uint16_t kLeaderRace = 0x10;
-constexpr const char* kNoticeDefault = "编辑国家公告";
+constexpr uint8_t kNationNoticeKind = 1;
+constexpr size_t kNationNoticeSize = 512;
+constexpr int kNationPaybackBox = 108, kNationVoteBox = 110, kNationWithdrawBox = 111;
+constexpr uint16_t kNationLeaderRace = 0x10;
+constexpr const char* kNationNoticeDefault = "编辑国家公告";
 
 std::unique_ptr<CUIImageButton> NationButton(const char* prefix)
 {
@@ -31,21 +31,21 @@ std::unique_ptr<CUIImageButton> NationButton(const char* prefix)
     return button;
 }
 
-const char* InfluenceText(uint8_t influence)
+const char* NationInfluenceText(uint8_t influence)
 {
     if (influence & 2) return "B.C.U";
     if (influence & 4) return "A.N.I";
     return "";
 }
 
-uint16_t OwnMapNumber()
+uint16_t NationOwnMapNumber()
 {
     const CHARACTER_INFO* own = WarHost().OwnCharacter();
     return own ? own->MapIndex : 0;
 }
 
 // Cut to a whole number of double-byte characters within `size` - 1 bytes, zero-filled.
-void PutGbkField(uint8_t* field, size_t size, const std::string& text)
+void PutNationGbkField(uint8_t* field, size_t size, const std::string& text)
 {
     std::memset(field, 0, size);
     size_t length = 0;
@@ -101,7 +101,7 @@ bool CNationWindow::InRegion(const POINT& pt, int left, int top, int right, int 
 int CNationWindow::IsLeader() const
 {
     const CHARACTER_INFO* own = WarHost().OwnCharacter();
-    return own && (own->Race & kLeaderRace) ? 1 : 0;
+    return own && (own->Race & kNationLeaderRace) ? 1 : 0;
 }
 
 void CNationWindow::SendField(uint16_t type, const void* body, int size) const
@@ -130,7 +130,7 @@ HRESULT CNationWindow::InitDeviceObjects()
     m_pResultScroll->Create(kVisibleResults, "c_scrlb");
     m_pText->Init();
     m_pResultText->Init();
-    SetNotice(kNoticeDefault);
+    SetNotice(kNationNoticeDefault);
     SelectPage(PAGE_NOTICE);
     m_nOwnInfluence = OwnInfluence();
     m_nFundTabState = IsLeader() ? 3 : 2;
@@ -212,7 +212,7 @@ HRESULT CNationWindow::DeleteDeviceObjects()
 void CNationWindow::SelectPage(int page)
 {
     m_nPage = page;
-    const uint32_t map = OwnMapNumber();
+    const uint32_t map = NationOwnMapNumber();
     const bool leader = IsLeader() != 0;
     switch (page)
     {
@@ -220,7 +220,7 @@ void CNationWindow::SelectPage(int page)
     {
         if (m_pWrite) m_pWrite->ShowWindow(leader);
         if (m_pApply) m_pApply->ShowWindow(leader);
-        uint8_t body[8] = {kNoticeKindNation};
+        uint8_t body[8] = {kNationNoticeKind};
         std::memcpy(body + 4, &map, sizeof(map));
         SendField(T_FC_INFO_NOTICE_REQUEST, body, sizeof(body));
         break;
@@ -254,8 +254,8 @@ void CNationWindow::OnLeaveBuilding()
 
 void CNationWindow::SetNotice(const char* text)
 {
-    const std::string notice = text ? FieldText(text, kNoticeSize - 1) : std::string();
-    m_strNotice = notice.empty() ? kNoticeDefault : notice;
+    const std::string notice = text ? FieldText(text, kNationNoticeSize - 1) : std::string();
+    m_strNotice = notice.empty() ? kNationNoticeDefault : notice;
 }
 
 void CNationWindow::BeginNoticeEdit()
@@ -265,11 +265,11 @@ void CNationWindow::BeginNoticeEdit()
 
 void CNationWindow::SendNotice()
 {
-    uint8_t body[4 + kNoticeSize] = {};
+    uint8_t body[4 + kNationNoticeSize] = {};
     const CHARACTER_INFO* own = WarHost().OwnCharacter();
     const uint32_t guild = own ? own->GuildUniqueNumber : 0;
     std::memcpy(body, &guild, sizeof(guild));
-    PutGbkField(body + 4, kNoticeSize, m_strNotice);
+    PutNationGbkField(body + 4, kNationNoticeSize, m_strNotice);
     SendField(T_FC_INFO_NOTICE_REG, body, sizeof(body));
 }
 
@@ -282,7 +282,7 @@ void CNationWindow::SetExpediencyFund(float rate, int32_t first, int32_t second)
 
 void CNationWindow::AskPaybackAmount()
 {
-    WarHost().AddMessageBox("请输入要兑换的金额", kPaybackBox, 0, m_nFundSecond);
+    WarHost().AddMessageBox("请输入要兑换的金额", kNationPaybackBox, 0, m_nFundSecond);
 }
 
 void CNationWindow::ClearCandidateList()
@@ -385,12 +385,12 @@ void CNationWindow::BeginPledgeEdit()
 
 void CNationWindow::SendCandidateRegistration()
 {
-    uint8_t body[8 + kNoticeSize] = {};
+    uint8_t body[8 + kNationNoticeSize] = {};
     const CHARACTER_INFO* own = WarHost().OwnCharacter();
     const uint32_t character = own ? own->CharacterUniqueNumber : 0, guild = own ? own->GuildUniqueNumber : 0;
     std::memcpy(body, &character, sizeof(character));
     std::memcpy(body + 4, &guild, sizeof(guild));
-    PutGbkField(body + 8, kNoticeSize, m_strPledge);
+    PutNationGbkField(body + 8, kNationNoticeSize, m_strPledge);
     SendField(T_FC_CITY_POLL_REG_LEADER_CANDIDATE, body, sizeof(body));
 }
 
@@ -399,12 +399,12 @@ void CNationWindow::ConfirmVote()
     WarHost().AddMessageBox(
         WarFormat("要给%s投票吗?", FieldText(m_CandidateInfo.PilotName, sizeof(m_CandidateInfo.PilotName)).c_str())
             .c_str(),
-        kVoteBox, 0, 0);
+        kNationVoteBox, 0, 0);
 }
 
 void CNationWindow::ConfirmWithdraw()
 {
-    WarHost().AddMessageBox("从候补退出，可以参加下一次竞选。真的要退出吗？", kWithdrawBox, 0, 0);
+    WarHost().AddMessageBox("从候补退出，可以参加下一次竞选。真的要退出吗？", kNationWithdrawBox, 0, 0);
 }
 
 std::string CNationWindow::FormatWarTime(const CDateTime& date)
@@ -496,7 +496,7 @@ WAR_RESULT_ROW CNationWindow::MakeResultRow(uint8_t attacker, uint8_t winner, co
 {
     WAR_RESULT_ROW row;
     row.Start = start;
-    row.Attacker = InfluenceText(attacker);
+    row.Attacker = NationInfluenceText(attacker);
     row.Winner = (winner & 2) ? "B.C.U" : (winner & 4) ? "A.N.I" : winner == 0 ? "正在进行" : "";
     row.Name = name ? FieldText(name, 40) : std::string();
     std::string startDay, endDay;
@@ -514,7 +514,7 @@ WAR_RESULT_ROW CNationWindow::MakeResultRow(uint8_t attacker, uint8_t winner, co
 
 namespace
 {
-void SortResultRows(std::vector<WAR_RESULT_ROW>& rows)
+void SortNationResultRows(std::vector<WAR_RESULT_ROW>& rows)
 {
     std::sort(rows.begin(), rows.end(), [](const WAR_RESULT_ROW& a, const WAR_RESULT_ROW& b) {
         return std::tuple(a.Start.Year, a.Start.Month, a.Start.Day, a.Start.Hour, a.Start.Minute, a.Start.Second) <
@@ -535,7 +535,7 @@ void CNationWindow::AddMSWarResult(uint8_t attacker, uint8_t winner, const char*
     WAR_RESULT_ROW row = MakeResultRow(attacker, winner, name, start, end);
     row.Points = GroupedNumber(points);
     m_MSResults.push_back(std::move(row));
-    SortResultRows(m_MSResults);
+    SortNationResultRows(m_MSResults);
     m_pResultScroll->SetRange(static_cast<int>(m_MSResults.size()));
 }
 
@@ -549,6 +549,6 @@ void CNationWindow::AddSPWarResult(uint8_t attacker, uint8_t winner, const char*
                                    const CDateTime& end)
 {
     m_SPResults.push_back(MakeResultRow(attacker, winner, name, start, end));
-    SortResultRows(m_SPResults);
+    SortNationResultRows(m_SPResults);
     m_pResultScroll->SetRange(static_cast<int>(m_SPResults.size()));
 }

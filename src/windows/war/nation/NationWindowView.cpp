@@ -15,13 +15,13 @@ namespace
 {
 constexpr COLORREF kNationViewGrey = 0xDEDEDE, kNationViewInactive = 0x808080, kNationViewWhite = 0xFFFFFF;
 
-void RenderButton(CUIImageButton* button)
+void RenderNationButton(CUIImageButton* button)
 {
     if (button && button->IsShow()) button->Render();
 }
 
 // A click on a shown button: its press and release inside it.
-int ButtonMessage(CUIImageButton* button, UINT msg, const POINT& pt)
+int NationButtonMessage(CUIImageButton* button, UINT msg, const POINT& pt)
 {
     if (!button || !button->IsShow()) return 0;
     switch (msg)
@@ -45,16 +45,16 @@ void CNationWindow::RenderColumn()
     m_pImages->Draw("aleader", X(14), Y(452));
     m_pImages->Draw(WarFormat("inflnotb%d", m_nNoticeTabState), X(30), Y(405));
     m_pImages->Draw(WarFormat("Oexpence%d", m_nFundTabState), X(30), Y(367));
-    RenderButton(m_nOwnInfluence == 2 ? m_pElectionV.get() : m_pElectionA.get());
-    RenderButton(m_pPollDate.get());
-    RenderButton(m_pWarField.get());
+    RenderNationButton(m_nOwnInfluence == 2 ? m_pElectionV.get() : m_pElectionA.get());
+    RenderNationButton(m_pPollDate.get());
+    RenderNationButton(m_pWarField.get());
 }
 
 void CNationWindow::RenderNotice()
 {
     m_pImages->Draw("inflnotB", X(196), Y(428));
-    RenderButton(m_pWrite.get());
-    RenderButton(m_pApply.get());
+    RenderNationButton(m_pWrite.get());
+    RenderNationButton(m_pApply.get());
     // Seven lines of the notice, wrapped on whole characters.
     std::vector<std::string> lines(1);
     for (size_t at = 0; at < m_strNotice.size();)
@@ -75,18 +75,18 @@ void CNationWindow::RenderFund()
     m_pText->DrawRight(X(443), Y(373), kNationViewGrey, WarFormat("%.1f%%", m_fFundRate));
     m_pText->DrawRight(X(443), Y(342), kNationViewGrey, GroupedNumber(m_nFundFirst));
     m_pText->DrawRight(X(443), Y(312), kNationViewGrey, GroupedNumber(m_nFundSecond));
-    RenderButton(m_pPayback.get());
+    RenderNationButton(m_pPayback.get());
 }
 
 void CNationWindow::RenderElection()
 {
     m_pImages->Draw(m_nOwnInfluence == 2 ? "lvniBG" : "laniBG", X(196), Y(428));
-    RenderButton(m_pInfo.get());
-    RenderButton(m_bRegistered ? m_pWithdraw.get() : m_pRegister.get());
+    RenderNationButton(m_pInfo.get());
+    RenderNationButton(m_bRegistered ? m_pWithdraw.get() : m_pRegister.get());
     if (m_nElectionView == 1)
     {
         m_pImages->Draw("pledgeBG", X(210), Y(376));
-        RenderButton(m_pSubmit.get());
+        RenderNationButton(m_pSubmit.get());
         m_pText->Draw(X(220), Y(345), kNationViewGrey, m_strPledge);
     }
     else if (m_nElectionView == 2)
@@ -109,7 +109,7 @@ void CNationWindow::RenderElection()
     else
     {
         m_pImages->Draw("pinfoBG", X(210), Y(376));
-        RenderButton(m_pVote.get());
+        RenderNationButton(m_pVote.get());
         m_pImages->Draw(WarFormat("lselectB1%d", m_nInfoHover), X(421), Y(218));
         m_pText->Draw(X(379), Y(369), kNationViewGrey, WarFormat("%d", m_CandidateInfo.FirstNumber));
         m_pText->Draw(X(406), Y(349), kNationViewGrey,
@@ -168,8 +168,8 @@ void CNationWindow::RenderWar()
             m_pText->Draw(X(captions[i].first), Y(captions[i].second), kNationViewGrey, m_SortieCaptions[i]);
             m_pText->Draw(X(times[i].first), Y(times[i].second), kNationViewGrey, m_SortieTimes[i]);
         }
-        RenderButton(m_pDeclaration.get());
-        RenderButton(m_pOption.get());
+        RenderNationButton(m_pDeclaration.get());
+        RenderNationButton(m_pOption.get());
     }
     else if (m_nWarTab == 2 || m_nWarTab == 4)
     {
@@ -247,13 +247,13 @@ void CNationWindow::Render()
 
 int CNationWindow::ElectionInput(UINT msg, const POINT& pt)
 {
-    if (ButtonMessage(m_bRegistered ? m_pWithdraw.get() : m_pRegister.get(), msg, pt) == 1)
+    if (NationButtonMessage(m_bRegistered ? m_pWithdraw.get() : m_pRegister.get(), msg, pt) == 1)
     {
         if (m_bRegistered) ConfirmWithdraw();
         else m_nElectionView = 1;
         return UI_MESSAGE_CONSUMED;
     }
-    if (ButtonMessage(m_pInfo.get(), msg, pt) == 1)
+    if (NationButtonMessage(m_pInfo.get(), msg, pt) == 1)
     {
         RequestSelectedCandidateInfo();
         return UI_MESSAGE_CONSUMED;
@@ -261,7 +261,7 @@ int CNationWindow::ElectionInput(UINT msg, const POINT& pt)
     const bool onImageButton = InRegion(pt, 421, 218, 497, 197);
     if (m_nElectionView == 1)
     {
-        if (ButtonMessage(m_pSubmit.get(), msg, pt) == 1) SendCandidateRegistration();
+        if (NationButtonMessage(m_pSubmit.get(), msg, pt) == 1) SendCandidateRegistration();
         else if (msg == WM_LBUTTONUP && InRegion(pt, 220, 345, 466, 239)) BeginPledgeEdit();
         return UI_MESSAGE_NOT_CONSUMED;
     }
@@ -283,7 +283,7 @@ int CNationWindow::ElectionInput(UINT msg, const POINT& pt)
         }
         return UI_MESSAGE_NOT_CONSUMED;
     }
-    if (ButtonMessage(m_pVote.get(), msg, pt) == 1)
+    if (NationButtonMessage(m_pVote.get(), msg, pt) == 1)
     {
         ConfirmVote();
         return UI_MESSAGE_CONSUMED;
@@ -305,7 +305,7 @@ int CNationWindow::WarInput(UINT msg, WPARAM wParam, const POINT& pt)
     }
     if (m_nWarTab == 1)
     {
-        if (ButtonMessage(m_pDeclaration.get(), msg, pt) == 1)
+        if (NationButtonMessage(m_pDeclaration.get(), msg, pt) == 1)
         {
             if (OwnInfluence() & 1)
                 WarHost().AddMessage("\\y无法发布宣战公告。\\y", WAR_REFUSAL_COLOUR, WAR_SYSTEM_LINE);
@@ -316,7 +316,7 @@ int CNationWindow::WarInput(UINT msg, WPARAM wParam, const POINT& pt)
             }
             return UI_MESSAGE_CONSUMED;
         }
-        if (ButtonMessage(m_pOption.get(), msg, pt) == 1)
+        if (NationButtonMessage(m_pOption.get(), msg, pt) == 1)
         {
             WarHost().PlaySound(WAR_OPEN_SOUND);
             return UI_MESSAGE_CONSUMED;
@@ -368,20 +368,20 @@ int CNationWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     }
     for (CUIImageButton* election : {m_pElectionA.get(), m_pElectionV.get()})
-        if (ButtonMessage(election, msg, pt) == 1) OpenCandidateList();
-    if (ButtonMessage(m_pPollDate.get(), msg, pt) == 1) SelectPage(PAGE_POLL_DATES);
-    if (ButtonMessage(m_pWarField.get(), msg, pt) == 1) SelectPage(PAGE_WAR);
+        if (NationButtonMessage(election, msg, pt) == 1) OpenCandidateList();
+    if (NationButtonMessage(m_pPollDate.get(), msg, pt) == 1) SelectPage(PAGE_POLL_DATES);
+    if (NationButtonMessage(m_pWarField.get(), msg, pt) == 1) SelectPage(PAGE_WAR);
     int result = UI_MESSAGE_NOT_CONSUMED;
     switch (m_nPage)
     {
     case PAGE_NOTICE:
-        if (ButtonMessage(m_pWrite.get(), msg, pt) == 1)
+        if (NationButtonMessage(m_pWrite.get(), msg, pt) == 1)
         {
             WarHost().PlaySound(WAR_CLICK_SOUND);
             BeginNoticeEdit();
             result = UI_MESSAGE_CONSUMED;
         }
-        else if (ButtonMessage(m_pApply.get(), msg, pt) == 1)
+        else if (NationButtonMessage(m_pApply.get(), msg, pt) == 1)
         {
             WarHost().PlaySound(WAR_CLICK_SOUND);
             SendNotice();
@@ -389,7 +389,7 @@ int CNationWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         break;
     case PAGE_FUND:
-        if (ButtonMessage(m_pPayback.get(), msg, pt) == 1)
+        if (NationButtonMessage(m_pPayback.get(), msg, pt) == 1)
         {
             WarHost().PlaySound(WAR_CLICK_SOUND);
             AskPaybackAmount();
