@@ -183,6 +183,22 @@ int CanAppSendRequest()
     return g_pApp ? g_pApp->GetHandlers().CanSendRequest() : 1;
 }
 
+bool AppLockRequest(const MULTI_LOCK_INFO& lock)
+{
+    return g_pApp && g_pApp->GetHandlers().Requests().LockRequest(lock);
+}
+
+uint16_t GetAppArenaClientIndex()
+{
+    const CHARACTER_INFO* arena = g_pApp ? g_pApp->GetHandlers().ArenaSwitch().GetArenaCharacter() : nullptr;
+    return arena ? arena->ClientIndex : 0;
+}
+
+void AppRequestReturnFromArena(int closeOnReturn)
+{
+    if (g_pApp) g_pApp->GetHandlers().ArenaSwitch().RequestReturnFromArena(closeOnReturn);
+}
+
 void SetAppRequestEnable(bool enable)
 {
     if (g_pApp) g_pApp->GetHandlers().Requests().SetRequestEnable(enable ? TRUE : FALSE);

@@ -84,6 +84,14 @@ void GetAppDefaultGameOptions(int32_t* table);
 int CanAppSendRequest();
 // The request-allowed word: a request that waits for its answer clears it.
 void SetAppRequestEnable(bool enable);
+// Takes the request lock; false (with a diagnostic line) while one is held or without an
+// application.
+struct MULTI_LOCK_INFO;
+bool AppLockRequest(const MULTI_LOCK_INFO& lock);
+// The pilot's index on the arena server (the arena character's first field); 0 without one.
+uint16_t GetAppArenaClientIndex();
+// Leaves the arena for the main server (CClientApplication::RequestReturnFromArena).
+void AppRequestReturnFromArena(int closeOnReturn);
 // The joystick opened for the configured controller; null without one.
 CJoystick* GetAppJoystickDevice();
 // The controllers found at the last start or reload, and their names ("" out of range).

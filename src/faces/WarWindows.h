@@ -8,28 +8,15 @@
 #include "core/DateTime.h"
 #include "faces/Window.h"
 
+class CGameData;
+
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
-
-// One text of the war sign board, as the server posted it.
-struct WAR_SIGN_STRING
-{
-    uint32_t Key = 0;
-    uint32_t Value = 0;
-    CDateTime Time;
-    std::string Text;
-};
-
-struct WAR_SIGN_BOARD
-{
-    bool bExists = false;
-    std::vector<WAR_SIGN_STRING> Strings;
-    std::array<uint8_t, 8> ContributionPoint{};
-};
 
 // An entry of the war information window: a nation's warship at war.
 struct WAR_INFO_MONSTER
@@ -120,19 +107,6 @@ struct NATION_WINDOW
     uint32_t VoteValue = 0;
 };
 
-struct WAR_DECLARATION_WINDOW
-{
-    CDateTime DeclaredTime;
-    uint8_t RemainingChanges = 0;
-    uint8_t Value1 = 0;
-    int bNoWar = 0;
-    std::array<uint32_t, 3> Period{}; // the header values at 4, 8 and 16
-    CDateTime PeriodStart, PeriodEnd;
-    // The declaration the window shows for the set box: its influence and its date.
-    uint8_t ShownInfluence = 0;
-    CDateTime ShownDate;
-};
-
 // The city-war management page of the city-war building (kind 16).
 struct CITYWAR_PAGE
 {
@@ -163,11 +137,9 @@ struct INFLUENCE_RECOVERY_BONUS
 // What the war windows draw from.
 struct WAR_WINDOWS_MODEL
 {
-    WAR_SIGN_BOARD m_SignBoard;
     WAR_INFO_WINDOW m_WarInfo;
     OPERATOR_WAR_ENTRIES m_Operator;
     std::map<int, NATION_WINDOW> m_BuildingPages;  // kinds 22 and 23
-    WAR_DECLARATION_WINDOW m_Declaration;
     CITYWAR_PAGE m_CityWarPage;
     std::string m_strCityHeader; // the city window's header text
     std::vector<CITY_BUILDING> m_Buildings;
@@ -227,20 +199,28 @@ public:
 };
 
 // The arena building's team list (city building kind 18).
-class IArenaTeamListWindow
+class IArenaTeamListWindow : public IWindow
 {
 public:
-    virtual ~IArenaTeamListWindow() = default;
     // Empties the team list and requests it again.
     virtual void RefreshTeams() = 0;
-    // The teams as sent (their own layout); none.
+    // Body of T_FC_ARENA_REQUEST_TEAM_OK: appended to the list.
     virtual void SetTeams(std::span<const uint8_t> teams) = 0;
     virtual void ClearTeams() = 0;
-    // The creation choices (2-byte entries).
+    // The creation choices (mode in the low byte, team size in the high byte).
     virtual void SetCreateChoices(std::vector<uint16_t> choices) = 0;
     // Its selected team index and page value go back to -1 and 0.
     virtual void ClearSelection() = 0;
-    virtual void JoinSelectedTeam() = 0;
+    // The password box confirmed: enters the selected team with the typed password (null: none).
+    virtual void EnterTeam(const char* password) = 0;
+    // The city screen's building buttons while the arena building is open.
+    virtual int OnCreateButton() = 0;
+    // 1 when it sent a request or asked for the password.
+    virtual int OnEnterButton() = 0;
+    virtual void OnLeaveButton() = 0;
+    virtual void OnQuickEnterButton() = 0;
+    // The city screen shows the arena building again.
+    virtual void HideCreateWindow() = 0;
 };
 
 // The war sign boards standing on the war maps 2001 and 2002.
@@ -248,8 +228,25 @@ class IWarSignBoard
 {
 public:
     virtual ~IWarSignBoard() = default;
+    // Builds the boards of a war map (S_OK) or deletes them on any other map (E_FAIL).
+    virtual HRESULT OnMapLoaded(uint16_t map) = 0;
+    virtual void RestoreDeviceObjects() = 0;
+    virtual void InvalidateDeviceObjects() = 0;
+    virtual void DeleteDeviceObjects() = 0;
     // Draws each board with the world pass's depth bias, which a board may change.
     virtual void Render(float* bias) = 0;
+    virtual void Tick(float dt) = 0;
+    // An 80-byte record as sent, its text already through the word filter.
+    virtual void InsertString(std::span<const uint8_t> record) = 0;
+    virtual void DeleteString(int32_t key) = 0;
+    // Body of T_FC_WAR_UPDATE_CONTRIBUTION_POINT_OK.
+    virtual void UpdateContributionPoint(std::span<const uint8_t> body) = 0;
+    virtual void ClearStrings() = 0;
+    // The chat command prints the held strings.
+    virtual void PrintStrings() = 0;
+    virtual void RequestStringList() = 0;
+    // Only a war map has a nation board; the handlers ignore the board's messages without one.
+    virtual int HasNationBoard() const = 0;
 };
 
 class IWarInfoWindow : public IWindow
@@ -261,11 +258,64 @@ public:
     virtual void RenderStatus() = 0;
 };
 
+// The leader's war declaration: the handlers' answers and the confirmation boxes reach it.
+class IWarDeclarationWindow : public IWindow
+{
+public:
+    virtual void Show() = 0;
+    virtual void Close() = 0;
+    // The weekly slot in which no declaration may be published (times of day only).
+    virtual void SetWarPeriod(uint8_t weekday, const CDateTime& start, const CDateTime& end) = 0;
+    // The days that can be chosen.
+    virtual void SetDeclarationDates(const CDateTime& start, const CDateTime& end) = 0;
+    virtual void SetDeclareTime(const CDateTime& time) = 0;
+    virtual void SetDeclarationState(uint8_t remainingChanges, uint8_t side, int cannotDeclare) = 0;
+    // What the declare and give-up boxes send: the side as received and the chosen time.
+    virtual uint8_t GetSide() const = 0;
+    virtual CDateTime GetChosenTime() const = 0;
+};
+
 class IBattleCountdown : public IWindow
 {
 public:
     // The countdown's kind, seconds and alpha (5 bytes as sent).
     virtual void Start(std::span<const uint8_t> body) = 0;
+};
+
+// The nation building's window (city building kind 22): notice, fund, election, election dates
+// and the war pages.
+class INationWindow : public IWindow
+{
+public:
+    virtual void SelectPage(int page) = 0;
+    // The building entered again, and left.
+    virtual void Reopen() = 0;
+    virtual void OnLeaveBuilding() = 0;
+    virtual void SetNotice(const char* text) = 0;
+    virtual void SetExpediencyFund(float rate, int32_t first, int32_t second) = 0;
+    virtual void ClearCandidateList() = 0;
+    virtual void SetCandidateRegistered(uint32_t registered) = 0;
+    // A 68-byte candidate record, and the 580-byte candidate information.
+    virtual void AddCandidate(std::span<const uint8_t> record) = 0;
+    virtual void EndCandidateList() = 0;
+    virtual void SetCandidateInfo(std::span<const uint8_t> record) = 0;
+    virtual void OnCandidateRegistered(uint32_t candidate) = 0;
+    virtual void OnCandidateDeleted() = 0;
+    // The five 8-byte dates of the election.
+    virtual void SetPollDates(std::span<const uint8_t> body) = 0;
+    // The vote box sends the candidate and key the window holds when it is confirmed.
+    virtual uint32_t GetInfoCandidate() const = 0;
+    virtual uint32_t GetVoteKey() const = 0;
+    // The 128-byte influence war record and the 68-byte outpost records.
+    virtual void SetInfluenceWarInfo(std::span<const uint8_t> record) = 0;
+    virtual void ClearOutpostWarInfo() = 0;
+    virtual void AddOutpostWarInfo(std::span<const uint8_t> record) = 0;
+    virtual void ClearMSWarResults() = 0;
+    virtual void AddMSWarResult(uint8_t attacker, uint8_t winner, const char* name, int32_t points,
+                                const CDateTime& start, const CDateTime& end) = 0;
+    virtual void ClearSPWarResults() = 0;
+    virtual void AddSPWarResult(uint8_t attacker, uint8_t winner, const char* name, const CDateTime& start,
+                                const CDateTime& end) = 0;
 };
 
 class IWarWindows
@@ -277,8 +327,13 @@ public:
     virtual IArenaOverlay* ArenaOverlay() = 0;
     virtual IWarSignBoard* WarSignBoard() = 0;
     virtual IWarInfoWindow* WarInfoWindow() = 0;
-    virtual IWindow* WarDeclarationWindow() = 0;
+    virtual IWarDeclarationWindow* WarDeclarationWindow() = 0;
     virtual IBattleCountdown* BattleCountdown() = 0;
     // What the war windows draw from.
     virtual WAR_WINDOWS_MODEL& Model() = 0;
+    // The nation building's window, made for the city screen, which owns it.
+    virtual std::unique_ptr<INationWindow> CreateNationWindow(const void* building, CGameData* archive) = 0;
+    // The arena building's team list, made for the city screen, which owns it.
+    virtual std::unique_ptr<IArenaTeamListWindow> CreateArenaTeamListWindow(const void* building,
+                                                                            CGameData* archive) = 0;
 };

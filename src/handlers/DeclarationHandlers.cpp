@@ -10,6 +10,7 @@
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
 
+#include <cstring>
 #include <tuple>
 
 namespace
@@ -38,7 +39,7 @@ struct DECLARATION_WINDOWS
 {
     bool bStop = true;
     NATION_WINDOW* pBuilding = nullptr;
-    WAR_DECLARATION_WINDOW* pDeclaration = nullptr;
+    IWarDeclarationWindow* pDeclaration = nullptr;
 };
 
 DECLARATION_WINDOWS ChooseWindows()
@@ -51,7 +52,8 @@ DECLARATION_WINDOWS ChooseWindows()
     if ((kind == CITY_BUILDING_NATION || kind == CITY_BUILDING_OUTPOST) &&
         handler_windows::HasBuildingWindow(kind))
         windows.pBuilding = &war->m_BuildingPages[kind];
-    if (war_handlers::OwnRace() & kDeclarationRaces) windows.pDeclaration = &war->m_Declaration;
+    if (war_handlers::OwnRace() & kDeclarationRaces)
+        windows.pDeclaration = faces::Window<&IWarWindows::WarDeclarationWindow>();
     return windows;
 }
 
@@ -102,15 +104,17 @@ void ApplyDeclaration(const SCHEDULE_HEADER& header, const DECLARATION& record, 
         if (noWar) current = kCannotWar;
     }
     if (!own || !windows.pDeclaration) return;
-    WAR_DECLARATION_WINDOW& declaration = *windows.pDeclaration;
-    const DECLARATION* shown = noWar ? &record : next;
-    if (shown && !shown->GiveUp) declaration.DeclaredTime = shown->WarTime;
-    declaration.Period = {header.Values[0], header.Values[1], header.Values[3]};
-    declaration.PeriodStart = record.Start;
-    declaration.PeriodEnd = record.End;
-    declaration.RemainingChanges = noWar ? 0 : record.RemainingChanges;
-    declaration.Value1 = record.Value1;
-    declaration.bNoWar = noWar ? 1 : 0;
+    // The declaration being made is the next record's; without a current period, the first one's.
+    const DECLARATION& shown = noWar || !next ? record : *next;
+    IWarDeclarationWindow& declaration = *windows.pDeclaration;
+    if (!shown.GiveUp) declaration.SetDeclareTime(shown.WarTime);
+    // The weekly war slot: its weekday, then its start and end times.
+    CDateTime slotStart, slotEnd;
+    std::memcpy(static_cast<void*>(&slotStart), &header.Values[1], sizeof(slotStart));
+    std::memcpy(static_cast<void*>(&slotEnd), &header.Values[3], sizeof(slotEnd));
+    declaration.SetWarPeriod(static_cast<uint8_t>(header.Values[0]), slotStart, slotEnd);
+    declaration.SetDeclarationDates(shown.Start, shown.End);
+    declaration.SetDeclarationState(noWar ? 0 : shown.RemainingChanges, shown.Value1, noWar ? 1 : 0);
 }
 } // namespace
 
@@ -168,8 +172,8 @@ void CDeclarationHandlers::IMSocketInfoDeclarationMswarSetOK(MessageBody body)
         (own ? windows.pBuilding->OwnDeclaration : windows.pBuilding->OtherDeclaration) = FormatWarTime(warTime);
     if (own && windows.pDeclaration)
     {
-        windows.pDeclaration->DeclaredTime = warTime;
-        windows.pDeclaration->RemainingChanges = remaining;
+        windows.pDeclaration->SetDeclareTime(warTime);
+        windows.pDeclaration->SetDeclarationState(remaining, windows.pDeclaration->GetSide(), 0);
     }
     if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel())
         war->m_Operator.Declarations.push_back({influence, warTime, giveUp, remaining});

@@ -20,16 +20,18 @@
 namespace
 {
 constexpr size_t kSignBoardRecordSize = 80;
+constexpr size_t kSignBoardTextOffset = 16;
 constexpr size_t kSignBoardTextWidth = 64;
 constexpr int kWarshipPoints = 1000;
 constexpr int kStrategicPointPoints = 500;
 constexpr int kBgmMothershipCountdown = 18;
 constexpr int kBgmMothershipAppears = 19;
 
-bool MayUseSignBoard()
+// Pilots of no nation have no board.
+IWarSignBoard* UsableSignBoard()
 {
-    const WAR_WINDOWS_MODEL* war = handler_windows::WarModel();
-    return war && war->m_SignBoard.bExists && !(war_handlers::OwnInfluence() & 1);
+    IWarSignBoard* board = faces::Window<&IWarWindows::WarSignBoard>();
+    return board && !(war_handlers::OwnInfluence() & 1) ? board : nullptr;
 }
 
 bool IsWarInfoShown()
@@ -39,21 +41,16 @@ bool IsWarInfoShown()
 }
 
 // One 80-byte record of the board, its text filtered before the board keeps it.
-void InsertSignBoardRecord(CHandlerGroup& group, std::span<const uint8_t> record)
+void InsertSignBoardRecord(CHandlerGroup& group, IWarSignBoard& board, std::span<const uint8_t> record)
 {
-    orv::ByteReader reader(record);
-    WAR_SIGN_STRING entry;
-    entry.Key = reader.read<uint32_t>();
-    entry.Value = reader.read<uint32_t>();
-    entry.Time = reader.read<CDateTime>();
+    if (record.size() < kSignBoardRecordSize) return;
+    std::vector<uint8_t> filtered(record.begin(), record.begin() + kSignBoardRecordSize);
     char text[kSignBoardTextWidth + 1] = {};
-    reader.readBytes(text, kSignBoardTextWidth);
-    if (!reader.ok()) return;
+    std::memcpy(text, filtered.data() + kSignBoardTextOffset, kSignBoardTextWidth);
     int matchPos = 0, matchLength = 0;
     group.App().FilterChatText(text, matchPos, matchLength);
-    entry.Text = text;
-    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel())
-        war->m_SignBoard.Strings.push_back(std::move(entry));
+    std::memcpy(filtered.data() + kSignBoardTextOffset, text, kSignBoardTextWidth);
+    board.InsertString(filtered);
 }
 
 void RemoveWarInfoMonster(uint8_t belligerence)
@@ -211,16 +208,15 @@ void CNationWarHandlers::FieldSocketWarStrategypointMonsterSummon(MessageBody bo
 
 void CNationWarHandlers::FieldSocketWarSignBoardInsertString(MessageBody body)
 {
-    if (MayUseSignBoard()) InsertSignBoardRecord(*this, body.first(std::min(body.size(), kSignBoardRecordSize)));
+    if (IWarSignBoard* board = UsableSignBoard()) InsertSignBoardRecord(*this, *board, body);
 }
 
 void CNationWarHandlers::FieldSocketWarSignBoardDeleteString(MessageBody body)
 {
     orv::ByteReader reader(body);
-    const auto key = reader.read<uint32_t>();
-    if (!reader.ok() || !MayUseSignBoard()) return;
-    std::erase_if(handler_windows::WarModel()->m_SignBoard.Strings,
-                  [&](const WAR_SIGN_STRING& entry) { return entry.Key == key; });
+    const auto key = reader.read<int32_t>();
+    if (!reader.ok()) return;
+    if (IWarSignBoard* board = UsableSignBoard()) board->DeleteString(key);
 }
 
 void CNationWarHandlers::FieldSocketWarReqSignBoardStringListOK(MessageBody body)
@@ -233,17 +229,15 @@ void CNationWarHandlers::FieldSocketWarReqSignBoardStringListOK(MessageBody body
                count);
         return;
     }
-    if (!MayUseSignBoard()) return;
-    for (uint32_t i = 0; i < count; ++i) InsertSignBoardRecord(*this, reader.take(kSignBoardRecordSize));
+    IWarSignBoard* board = UsableSignBoard();
+    if (!board) return;
+    for (uint32_t i = 0; i < count; ++i) InsertSignBoardRecord(*this, *board, reader.take(kSignBoardRecordSize));
 }
 
 void CNationWarHandlers::FieldSocketWarUpdateContributionPointOK(MessageBody body)
 {
-    orv::ByteReader reader(body);
-    if (!MayUseSignBoard()) return;
-    auto& point = handler_windows::WarModel()->m_SignBoard.ContributionPoint;
-    if (body.size() < point.size()) return;
-    reader.readBytes(point.data(), point.size());
+    if (body.size() < 8) return;
+    if (IWarSignBoard* board = UsableSignBoard()) board->UpdateContributionPoint(body.first(8));
 }
 
 void CNationWarHandlers::FieldSocketWarInfluenceData(MessageBody body)

@@ -69,11 +69,11 @@ void StartCouponQuest(CMessageBox& box)
 }
 
 // The team password goes to the team list window alone.
-void JoinArenaTeam(CMessageBox&)
+void JoinArenaTeam(CMessageBox& box)
 {
     ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
     if (IArenaTeamListWindow* teams = city ? city->GetArenaTeamListWindow() : nullptr)
-        teams->JoinSelectedTeam();
+        teams->EnterTeam(box.GetTypedText().c_str());
 }
 
 void EnterArena(CMessageBox&)
@@ -104,7 +104,8 @@ void Declare(const CDateTime& date, uint32_t giveUp)
 {
     SetRequestAllowed(false);
     std::vector<uint8_t> body;
-    body.push_back(WarModel() ? WarModel()->m_Declaration.ShownInfluence : 0);
+    const IWarDeclarationWindow* window = faces::Window<&IWarWindows::WarDeclarationWindow>();
+    body.push_back(window ? window->GetSide() : 0);
     body.push_back(0);
     Put(body, date);
     Put(body, uint16_t{0});
@@ -127,7 +128,8 @@ void GiveUpDeclaration(CMessageBox&)
 
 void SendDeclaration(CMessageBox&)
 {
-    const CDateTime date = WarModel() ? WarModel()->m_Declaration.ShownDate : CDateTime{};
+    const IWarDeclarationWindow* window = faces::Window<&IWarWindows::WarDeclarationWindow>();
+    const CDateTime date = window ? window->GetChosenTime() : CDateTime{};
     Declare(date, date.Year == 0 ? 1 : 0);
 }
 

@@ -90,7 +90,7 @@ TEST_F(CityArenaInfoTest, DeclarationChangeReachesOnlyTheOpenNationBuilding)
     SetFaceAnswer("ICityWindows::HasBuildingWindow(" + std::to_string(CITY_BUILDING_NATION) + ")", true);
     app->GetHandlers().Declaration().IMSocketInfoDeclarationMswarSetOK(body);
     EXPECT_TRUE(windows->war.m_ModelValue.m_BuildingPages.empty());
-    EXPECT_EQ(windows->war.m_ModelValue.m_Declaration.RemainingChanges, 2);
+    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "IWarDeclarationWindow::SetDeclarationState(2, 0, 0)"), 1);
     EXPECT_EQ(TakeReports().back(),
               Line("\\y艾林顿国家在\\y向\\y本杰明国家\\y在\\c2024年6月8日 21:00\\c发布宣告 (剩余修改次数为2次)", 0x00FFF6));
     OpenBuilding(CITY_BUILDING_NATION);

@@ -44,7 +44,7 @@ protected:
 std::vector<uint8_t> SignRecord(uint32_t key, const char* text)
 {
     orv::ByteWriter record;
-    record.write(key).write(uint32_t{7}).pad(8).writeFixedString(text, 64);
+    record.write(uint32_t{7}).write(key).pad(8).writeFixedString(text, 64);
     return record.release();
 }
 } // namespace
@@ -126,28 +126,30 @@ TEST_F(WarHandlerTest, StrategicPointsOfANationsMapOnly)
 
 TEST_F(WarHandlerTest, SignBoardTakesWholeRecordsForPilotsOfANation)
 {
-    windows->war.m_ModelValue.m_SignBoard.bExists = true;
     g_pMyGear->m_Character.InfluenceType = 2;
     orv::ByteWriter list;
     list.write(uint32_t{2});
     for (auto& record : {SignRecord(1, "集合"), SignRecord(2, "进攻")}) list.writeBytes(record.data(), record.size());
     std::vector<uint8_t> body = list.release();
+    TakeFaceCalls();
     app->GetHandlers().NationWar().FieldSocketWarReqSignBoardStringListOK(
         std::span(body).first(body.size() - 1));
-    EXPECT_TRUE(windows->war.m_ModelValue.m_SignBoard.Strings.empty()) << "a list cut short is dropped whole";
+    EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IWarSignBoard::InsertString"), 0) << "a list cut short is dropped whole";
     app->GetHandlers().NationWar().FieldSocketWarReqSignBoardStringListOK(body);
-    ASSERT_EQ(windows->war.m_ModelValue.m_SignBoard.Strings.size(), 2u);
-    EXPECT_EQ(windows->war.m_ModelValue.m_SignBoard.Strings[1].Text, "进攻");
+    std::vector<FACE_CALL> inserted;
+    for (FACE_CALL& call : TakeFaceCalls())
+        if (call.name == "IWarSignBoard::InsertString") inserted.push_back(call);
+    ASSERT_EQ(inserted.size(), 2u);
+    EXPECT_EQ(inserted[1].body, SignRecord(2, "进攻")) << "the whole record reaches the board";
 
     orv::ByteWriter remove;
-    remove.write(uint32_t{1});
+    remove.write(int32_t{1});
     app->GetHandlers().NationWar().FieldSocketWarSignBoardDeleteString(remove.release());
-    ASSERT_EQ(windows->war.m_ModelValue.m_SignBoard.Strings.size(), 1u);
-    EXPECT_EQ(windows->war.m_ModelValue.m_SignBoard.Strings[0].Key, 2u);
+    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "IWarSignBoard::DeleteString(1)"), 1);
 
     g_pMyGear->m_Character.InfluenceType = 1;
     app->GetHandlers().NationWar().FieldSocketWarSignBoardInsertString(SignRecord(3, "中立"));
-    EXPECT_EQ(windows->war.m_ModelValue.m_SignBoard.Strings.size(), 1u) << "pilots of no nation have no board";
+    EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IWarSignBoard::InsertString"), 0) << "pilots of no nation have no board";
 }
 
 TEST_F(WarHandlerTest, NationWarResultOnlyForPilotsOfAGuild)

@@ -277,10 +277,10 @@ TEST_F(MessageBoxActionBodies, SocialAndWarBoxesSendTheirExactBodies)
     friends.SetInserterName("Adder");
     fakes.social.friendListWindowFace = &friends;
     WAR_WINDOWS_MODEL& war = fakes.war.m_ModelValue;
-    war.m_Declaration.ShownInfluence = 4;
+    SetFaceAnswer("IWarDeclarationWindow::GetSide", uint8_t{4});
     CDateTime declared;
     declared.Set(2025, 3, 4, 20, 30, 0);
-    war.m_Declaration.ShownDate = declared;
+    SetFaceAnswer("IWarDeclarationWindow::GetChosenTime", declared);
     CDateTime earliest;
     earliest.Set(2025, 2, 15, 17, 20, 0);
     war.m_CityWarPage.EarliestDate = earliest;

@@ -2888,14 +2888,128 @@ void CFakeArenaTeamListWindow::ClearSelection()
     NoteFaceCall("IArenaTeamListWindow::ClearSelection");
 }
 
-void CFakeArenaTeamListWindow::JoinSelectedTeam()
+void CFakeArenaTeamListWindow::EnterTeam(const char* password)
 {
-    NoteFaceCall("IArenaTeamListWindow::JoinSelectedTeam");
+    NoteFaceCall("IArenaTeamListWindow::EnterTeam", std::string(password ? password : ""));
+}
+
+int CFakeArenaTeamListWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    NoteFaceCall("IArenaTeamListWindow::WndProc", msg, wParam, lParam);
+    return FaceAnswer<int>("IArenaTeamListWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
+}
+
+void CFakeArenaTeamListWindow::Render()
+{
+    NoteFaceCall("IArenaTeamListWindow::Render");
+}
+
+void CFakeArenaTeamListWindow::Tick()
+{
+    NoteFaceCall("IArenaTeamListWindow::Tick");
+}
+
+BOOL CFakeArenaTeamListWindow::IsShown() const
+{
+    return FaceAnswer<BOOL>("IArenaTeamListWindow::IsShown", {});
+}
+
+void CFakeArenaTeamListWindow::SetShown(BOOL shown)
+{
+    NoteFaceCall("IArenaTeamListWindow::SetShown", shown);
+}
+
+int CFakeArenaTeamListWindow::OnCreateButton()
+{
+    NoteFaceCall("IArenaTeamListWindow::OnCreateButton");
+    return FaceAnswer<int>("IArenaTeamListWindow::OnCreateButton", 0);
+}
+
+int CFakeArenaTeamListWindow::OnEnterButton()
+{
+    NoteFaceCall("IArenaTeamListWindow::OnEnterButton");
+    return FaceAnswer<int>("IArenaTeamListWindow::OnEnterButton", 0);
+}
+
+void CFakeArenaTeamListWindow::OnLeaveButton()
+{
+    NoteFaceCall("IArenaTeamListWindow::OnLeaveButton");
+}
+
+void CFakeArenaTeamListWindow::OnQuickEnterButton()
+{
+    NoteFaceCall("IArenaTeamListWindow::OnQuickEnterButton");
+}
+
+void CFakeArenaTeamListWindow::HideCreateWindow()
+{
+    NoteFaceCall("IArenaTeamListWindow::HideCreateWindow");
 }
 
 void CFakeWarSignBoard::Render(float* bias)
 {
     NoteFaceCall("IWarSignBoard::Render", bias);
+}
+
+HRESULT CFakeWarSignBoard::OnMapLoaded(uint16_t map)
+{
+    NoteFaceCall("IWarSignBoard::OnMapLoaded", map);
+    return FaceAnswer<HRESULT>("IWarSignBoard::OnMapLoaded", E_FAIL, map);
+}
+
+void CFakeWarSignBoard::RestoreDeviceObjects()
+{
+    NoteFaceCall("IWarSignBoard::RestoreDeviceObjects");
+}
+
+void CFakeWarSignBoard::InvalidateDeviceObjects()
+{
+    NoteFaceCall("IWarSignBoard::InvalidateDeviceObjects");
+}
+
+void CFakeWarSignBoard::DeleteDeviceObjects()
+{
+    NoteFaceCall("IWarSignBoard::DeleteDeviceObjects");
+}
+
+void CFakeWarSignBoard::Tick(float dt)
+{
+    NoteFaceCall("IWarSignBoard::Tick", dt);
+}
+
+void CFakeWarSignBoard::InsertString(std::span<const uint8_t> record)
+{
+    NoteFaceCall("IWarSignBoard::InsertString", record);
+}
+
+void CFakeWarSignBoard::DeleteString(int32_t key)
+{
+    NoteFaceCall("IWarSignBoard::DeleteString", key);
+}
+
+void CFakeWarSignBoard::UpdateContributionPoint(std::span<const uint8_t> body)
+{
+    NoteFaceCall("IWarSignBoard::UpdateContributionPoint", body);
+}
+
+void CFakeWarSignBoard::ClearStrings()
+{
+    NoteFaceCall("IWarSignBoard::ClearStrings");
+}
+
+void CFakeWarSignBoard::PrintStrings()
+{
+    NoteFaceCall("IWarSignBoard::PrintStrings");
+}
+
+void CFakeWarSignBoard::RequestStringList()
+{
+    NoteFaceCall("IWarSignBoard::RequestStringList");
+}
+
+int CFakeWarSignBoard::HasNationBoard() const
+{
+    return FaceAnswer<int>("IWarSignBoard::HasNationBoard", 0);
 }
 
 int CFakeWarInfoWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -2932,6 +3046,72 @@ void CFakeWarInfoWindow::UpdateTeleportEntry(std::span<const uint8_t> body)
 void CFakeWarInfoWindow::RenderStatus()
 {
     NoteFaceCall("IWarInfoWindow::RenderStatus");
+}
+
+int CFakeWarDeclarationWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    NoteFaceCall("IWarDeclarationWindow::WndProc", msg, wParam, lParam);
+    return FaceAnswer<int>("IWarDeclarationWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
+}
+
+void CFakeWarDeclarationWindow::Render()
+{
+    NoteFaceCall("IWarDeclarationWindow::Render");
+}
+
+void CFakeWarDeclarationWindow::Tick()
+{
+    NoteFaceCall("IWarDeclarationWindow::Tick");
+}
+
+BOOL CFakeWarDeclarationWindow::IsShown() const
+{
+    return FaceAnswer<BOOL>("IWarDeclarationWindow::IsShown", {});
+}
+
+void CFakeWarDeclarationWindow::SetShown(BOOL shown)
+{
+    NoteFaceCall("IWarDeclarationWindow::SetShown", shown);
+}
+
+void CFakeWarDeclarationWindow::Show()
+{
+    NoteFaceCall("IWarDeclarationWindow::Show");
+}
+
+void CFakeWarDeclarationWindow::Close()
+{
+    NoteFaceCall("IWarDeclarationWindow::Close");
+}
+
+void CFakeWarDeclarationWindow::SetWarPeriod(uint8_t weekday, const CDateTime& start, const CDateTime& end)
+{
+    NoteFaceCall("IWarDeclarationWindow::SetWarPeriod", weekday, start, end);
+}
+
+void CFakeWarDeclarationWindow::SetDeclarationDates(const CDateTime& start, const CDateTime& end)
+{
+    NoteFaceCall("IWarDeclarationWindow::SetDeclarationDates", start, end);
+}
+
+void CFakeWarDeclarationWindow::SetDeclareTime(const CDateTime& time)
+{
+    NoteFaceCall("IWarDeclarationWindow::SetDeclareTime", time);
+}
+
+void CFakeWarDeclarationWindow::SetDeclarationState(uint8_t remainingChanges, uint8_t side, int cannotDeclare)
+{
+    NoteFaceCall("IWarDeclarationWindow::SetDeclarationState", remainingChanges, side, cannotDeclare);
+}
+
+uint8_t CFakeWarDeclarationWindow::GetSide() const
+{
+    return FaceAnswer<uint8_t>("IWarDeclarationWindow::GetSide", 0);
+}
+
+CDateTime CFakeWarDeclarationWindow::GetChosenTime() const
+{
+    return FaceAnswer<CDateTime>("IWarDeclarationWindow::GetChosenTime", CDateTime{});
 }
 
 int CFakeBattleCountdown::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -3924,7 +4104,7 @@ IWarInfoWindow* CFakeWarWindows::WarInfoWindow()
     return warInfoWindowFace;
 }
 
-IWindow* CFakeWarWindows::WarDeclarationWindow()
+IWarDeclarationWindow* CFakeWarWindows::WarDeclarationWindow()
 {
     return warDeclarationWindowFace;
 }
@@ -3938,4 +4118,16 @@ WAR_WINDOWS_MODEL& CFakeWarWindows::Model()
 {
     NoteFaceCall("IWarWindows::Model");
     return m_ModelValue;
+}
+
+std::unique_ptr<INationWindow> CFakeWarWindows::CreateNationWindow(const void*, CGameData*)
+{
+    NoteFaceCall("IWarWindows::CreateNationWindow");
+    return nullptr;
+}
+
+std::unique_ptr<IArenaTeamListWindow> CFakeWarWindows::CreateArenaTeamListWindow(const void*, CGameData*)
+{
+    NoteFaceCall("IWarWindows::CreateArenaTeamListWindow");
+    return nullptr;
 }

@@ -858,18 +858,40 @@ public:
 class CFakeArenaTeamListWindow : public IArenaTeamListWindow
 {
 public:
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
     void RefreshTeams() override;
     void SetTeams(std::span<const uint8_t> teams) override;
     void ClearTeams() override;
     void SetCreateChoices(std::vector<uint16_t> choices) override;
     void ClearSelection() override;
-    void JoinSelectedTeam() override;
+    void EnterTeam(const char* password) override;
+    int OnCreateButton() override;
+    int OnEnterButton() override;
+    void OnLeaveButton() override;
+    void OnQuickEnterButton() override;
+    void HideCreateWindow() override;
 };
 
 class CFakeWarSignBoard : public IWarSignBoard
 {
 public:
+    HRESULT OnMapLoaded(uint16_t map) override;
+    void RestoreDeviceObjects() override;
+    void InvalidateDeviceObjects() override;
+    void DeleteDeviceObjects() override;
     void Render(float* bias) override;
+    void Tick(float dt) override;
+    void InsertString(std::span<const uint8_t> record) override;
+    void DeleteString(int32_t key) override;
+    void UpdateContributionPoint(std::span<const uint8_t> body) override;
+    void ClearStrings() override;
+    void PrintStrings() override;
+    void RequestStringList() override;
+    int HasNationBoard() const override;
 };
 
 class CFakeWarInfoWindow : public IWarInfoWindow
@@ -882,6 +904,24 @@ public:
     void SetShown(BOOL shown) override;
     void UpdateTeleportEntry(std::span<const uint8_t> body) override;
     void RenderStatus() override;
+};
+
+class CFakeWarDeclarationWindow : public IWarDeclarationWindow
+{
+public:
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
+    void Show() override;
+    void Close() override;
+    void SetWarPeriod(uint8_t weekday, const CDateTime& start, const CDateTime& end) override;
+    void SetDeclarationDates(const CDateTime& start, const CDateTime& end) override;
+    void SetDeclareTime(const CDateTime& time) override;
+    void SetDeclarationState(uint8_t remainingChanges, uint8_t side, int cannotDeclare) override;
+    uint8_t GetSide() const override;
+    CDateTime GetChosenTime() const override;
 };
 
 class CFakeBattleCountdown : public IBattleCountdown
@@ -1232,17 +1272,19 @@ public:
     IArenaOverlay* ArenaOverlay() override;
     IWarSignBoard* WarSignBoard() override;
     IWarInfoWindow* WarInfoWindow() override;
-    IWindow* WarDeclarationWindow() override;
+    IWarDeclarationWindow* WarDeclarationWindow() override;
     IBattleCountdown* BattleCountdown() override;
     WAR_WINDOWS_MODEL& Model() override;
+    std::unique_ptr<INationWindow> CreateNationWindow(const void* building, CGameData* archive) override;
+    std::unique_ptr<IArenaTeamListWindow> CreateArenaTeamListWindow(const void* building, CGameData* archive) override;
     CFakeArenaOverlay arenaOverlay;
     IArenaOverlay* arenaOverlayFace = &arenaOverlay;
     CFakeWarSignBoard warSignBoard;
     IWarSignBoard* warSignBoardFace = &warSignBoard;
     CFakeWarInfoWindow warInfoWindow;
     IWarInfoWindow* warInfoWindowFace = &warInfoWindow;
-    CFakeWindow warDeclarationWindow;
-    IWindow* warDeclarationWindowFace = &warDeclarationWindow;
+    CFakeWarDeclarationWindow warDeclarationWindow;
+    IWarDeclarationWindow* warDeclarationWindowFace = &warDeclarationWindow;
     CFakeBattleCountdown battleCountdown;
     IBattleCountdown* battleCountdownFace = &battleCountdown;
     std::remove_cvref_t<WAR_WINDOWS_MODEL&> m_ModelValue{};

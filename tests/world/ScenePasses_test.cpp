@@ -88,7 +88,7 @@ TEST_F(ScenePasses, TheWorldPassDrawsObjectsThenUnitsThenLabelsAndDefersTheTrans
     scene.m_VisibleObjects = {&far, &near};
     scene.m_RenderUnits = {&solid, &glass, &chosen};
     scene.m_DeferredUnits = {&far}; // last frame's: emptied
-    struct SeenSignBoards : IWarSignBoard
+    struct SeenSignBoards : CFakeWarSignBoard
     {
         void Render(float* bias) override
         {

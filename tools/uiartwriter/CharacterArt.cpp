@@ -26,7 +26,6 @@ const CHARACTER_ART kCharacterArt[] = {
     {"uopbtn1", 60, 18, 0x2A3E54, true},
     {"uopbtn0", 60, 18, 0x5078A0, true},
     {"uopbtn2", 60, 18, 0x1E2C3A, true},
-    {"xclose", 14, 14, 0xA03030, true},
     {"stat02", 12, 12, CHARACTER_ART_STAT_BUTTON, true},
     {"stat03", 12, 12, 0x80C060, true},
     {"stat01", 12, 12, 0x304020, true},

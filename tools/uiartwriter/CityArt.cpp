@@ -15,6 +15,7 @@ constexpr uint32_t kCityFrame = 0x7890A8;
 constexpr uint32_t kCityCombo = 0x405468;
 } // namespace
 
+// Also the pictures other families share: the close cross, the leave button and the arena combos.
 const ART kCityInterfaceArt[] = {
     // The city screen: its top and bottom strips, the panel frame, the leave and arena buttons,
     // the bar buttons of every building kind and the shop backdrop.

@@ -257,6 +257,7 @@ std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
     for (auto& entry : Expand(kCityInterfaceArt, kCityInterfaceArtCount)) entries.push_back(std::move(entry));
     for (orvpack::ArchiveEntry& entry : BuildHudArt()) entries.push_back(std::move(entry));
     for (orvpack::ArchiveEntry& entry : BuildCharacterArt()) entries.push_back(std::move(entry));
+    for (orvpack::ArchiveEntry& entry : BuildWarArt()) entries.push_back(std::move(entry));
     return entries;
 }
 

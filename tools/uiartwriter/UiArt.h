@@ -71,6 +71,9 @@ constexpr uint32_t ARENA_ART_HP = 0xD03030;
 constexpr uint32_t ARENA_ART_DP = 0x3080D0;
 std::vector<orvpack::ArchiveEntry> BuildCharacterArt();
 
+// The war family's windows' pictures, part of "interface.tex".
+std::vector<orvpack::ArchiveEntry> BuildWarArt();
+
 // The map-name banner's plates and labels ("mapname.tex"), keyed by number.
 std::vector<orvpack::ArchiveEntry> BuildMapNameArt();
 

@@ -40,6 +40,7 @@
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/SocialStandIns.h"
 #include "windows/social/TradeWindow.h"
+#include "windows/war/WarDeclarationWindow.h"
 #include "windows/war/WarStandIns.h"
 #include "world/MyGear.h"
 
@@ -158,7 +159,7 @@ HRESULT CGameMain::InitDeviceObjects()
     m_pVoiceChatMenuWindow = MakeWindow<CVoiceChatMenuWindow>(archive, FALSE);
     m_pFormationCreateWindow = std::make_unique<CFormationCreateWindow>();
     m_pWarInfoWindow = MakeWindow<CWarInfoWindow>(archive);
-    m_pWarDeclarationWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
+    m_pWarDeclarationWindow = MakeWindow<CWarDeclarationWindow>(archive, FALSE);
     if (!m_pToolTipBox)
     {
         m_pToolTipBox = std::make_unique<CUITooltipBox>();
@@ -260,6 +261,8 @@ void CGameMain::RestoreFirstGroup()
     Restore(m_pPlayerMenuWindow);
     for (auto& image : m_pWaitMarkImages) Restore(image);
     Restore(m_pWarInfoWindow);
+    Restore(m_pWarDeclarationWindow);
+    if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->RestoreDeviceObjects();
 }
 
 HRESULT CGameMain::InvalidateDeviceObjects()
@@ -312,6 +315,8 @@ void CGameMain::InvalidateFirstGroup()
     Invalidate(m_pPlayerMenuWindow);
     for (auto& image : m_pWaitMarkImages) Invalidate(image);
     Invalidate(m_pWarInfoWindow);
+    Invalidate(m_pWarDeclarationWindow);
+    if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->InvalidateDeviceObjects();
 }
 
 HRESULT CGameMain::DeleteDeviceObjects()
@@ -349,6 +354,7 @@ HRESULT CGameMain::DeleteDeviceObjects()
     Delete(m_pWarDeclarationWindow);
     Delete(m_pSpeakerTickerWindow);
     Delete(m_pWarInfoWindow);
+    if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->DeleteDeviceObjects();
     Delete(m_pToolTipBox);
     Delete(m_pJoystickSetupWindow);
     Delete(m_pRankingWindow);
@@ -461,7 +467,7 @@ IWindow* CGameMain::GetSpeakerTickerWindow() const
 {
     return m_pSpeakerTickerWindow.get();
 }
-IWindow* CGameMain::GetWarDeclarationWindow() const
+IWarDeclarationWindow* CGameMain::GetWarDeclarationWindow() const
 {
     return m_pWarDeclarationWindow.get();
 }

@@ -44,6 +44,8 @@ class CBattleCountdown;
 class CFaqWindow;
 class CVoiceChatMenuWindow;
 class CWarInfoWindow;
+class CWarDeclarationWindow;
+class IWarDeclarationWindow;
 class CGameData;
 class CTextureFont;
 class CUIImage;
@@ -213,7 +215,7 @@ public:
     IWindow* GetPlayerMenuWindow() const;
     IWindow* GetRankingWindow() const;
     IWindow* GetSpeakerTickerWindow() const;
-    IWindow* GetWarDeclarationWindow() const;
+    IWarDeclarationWindow* GetWarDeclarationWindow() const;
     CUITooltipBox* GetServerClockBox() const { return m_pToolTipBox.get(); }
 
     CGameDataEntry* FindImage(std::string_view name) const override;
@@ -255,9 +257,9 @@ public:
     void RefreshMissionState() override {}
     int32_t GetMissionQuestMap() const override { return 0; }
     int IsMissionHelpOpen() const override { return 0; }
-    void NotifyMapLoaded(int) override {}
+    void NotifyMapLoaded(int mapNumber) override;
     void ResetMissionSelection() override {}
-    void RefreshWarSignBoard() override {}
+    void RefreshWarSignBoard() override;
 
     void CloseTradeWindow(int shown) override { m_bTradeOpen = shown; }
     void ChangeCursorMode(int mode, int) override { m_nCursorMode = mode; }
@@ -377,7 +379,7 @@ private:
     std::unique_ptr<CMissionWindow> m_pMissionWindow;
     std::unique_ptr<CVoiceChatMenuWindow> m_pVoiceChatMenuWindow;
     std::unique_ptr<CFormationCreateWindow> m_pFormationCreateWindow;
-    std::unique_ptr<CStandInWindow<IWindow>> m_pWarDeclarationWindow;
+    std::unique_ptr<CWarDeclarationWindow> m_pWarDeclarationWindow;
     std::array<int, 5> m_nMenuButtonState{3, 3, 3, 3, 3};
     PANEL_SLIDE m_Left{0, LEFT_PANEL_NONE, 71, 0, 0, 0};
     PANEL_SLIDE m_Right{4, RIGHT_PANEL_NONE, 71, 0, 0, 0};

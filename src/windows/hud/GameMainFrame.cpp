@@ -3,7 +3,10 @@
 // interface manager in its own stacking order.
 #include "windows/hud/GameMain.h"
 
+#include "app/AppServices.h"
 #include "app/GameState.h"
+#include "faces/Faces.h"
+#include "faces/WarWindows.h"
 #include "ui/ImageButton.h"
 #include "interface/MessageBoxManager.h"
 #include "ui/OwnedWindowSteps.h"
@@ -63,6 +66,7 @@ void CGameMain::Tick()
     if (m_pCharacterInfoWindow && m_pCharacterInfoWindow->IsShown()) m_pCharacterInfoWindow->Tick();
     TickIf(m_pSpeakerTickerWindow);
     TickIf(m_pWarInfoWindow);
+    if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->Tick(GetAppElapsedTime());
 }
 
 void CGameMain::Render()

@@ -8,6 +8,7 @@
 #include "app/AppServices.h"
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
+#include "faces/WarWindows.h"
 #include "net/CharacterInfo.h"
 #include "ui/ImageButton.h"
 #include "interface/MessageBoxManager.h"
@@ -226,4 +227,22 @@ void CGameMain::RenderCharacterInfo()
 void CGameMain::RenderRankingWindow()
 {
     if (m_pRankingWindow) m_pRankingWindow->Render();
+}
+
+// The war maps' sign boards follow the map, and the own nation after an influence change.
+void CGameMain::NotifyMapLoaded(int mapNumber)
+{
+    if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>())
+    {
+        boards->OnMapLoaded(static_cast<uint16_t>(mapNumber));
+        boards->RestoreDeviceObjects();
+    }
+}
+
+void CGameMain::RefreshWarSignBoard()
+{
+    IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>();
+    if (!boards || !g_pMyGear) return;
+    boards->ClearStrings();
+    NotifyMapLoaded(g_pMyGear->m_Character.MapIndex);
 }

@@ -1,19 +1,14 @@
 #pragma once
-// The war information window and the battle countdown of the game main.
-// Stand-ins until the war windows are built: they show nothing.
+// The war information window of the game main, a stand-in until it is built: it shows nothing;
+// and the battle countdown.
 
 #include "faces/WarWindows.h"
 #include "windows/StandInWindow.h"
+#include "windows/war/BattleCountdown.h"
 
 class CWarInfoWindow : public CStandInWindow<IWarInfoWindow>
 {
 public:
     void UpdateTeleportEntry(std::span<const uint8_t>) override {}
     void RenderStatus() override {}
-};
-
-class CBattleCountdown : public CStandInWindow<IBattleCountdown>
-{
-public:
-    void Start(std::span<const uint8_t>) override {}
 };

@@ -3,9 +3,12 @@
 #include "faces/Faces.h"
 #include "windows/hud/ArenaOverlay.h"
 #include "windows/hud/GameMain.h"
+#include "windows/war/WarSignBoard.h"
+#include "windows/war/arena/ArenaTeamListWindow.h"
+#include "windows/war/nation/NationWindow.h"
 #include "windows/war/WarStandIns.h"
 
-CWarWindows::CWarWindows()
+CWarWindows::CWarWindows() : m_pSignBoard(std::make_unique<CWarSignBoard>())
 {
     faces::Bind(*this);
 }
@@ -20,12 +23,17 @@ IArenaOverlay* CWarWindows::ArenaOverlay()
     return m_pArenaOverlay.get();
 }
 
+IWarSignBoard* CWarWindows::WarSignBoard()
+{
+    return m_pSignBoard.get();
+}
+
 IWarInfoWindow* CWarWindows::WarInfoWindow()
 {
     return g_pGameMain ? g_pGameMain->GetWarInfoWindow() : nullptr;
 }
 
-IWindow* CWarWindows::WarDeclarationWindow()
+IWarDeclarationWindow* CWarWindows::WarDeclarationWindow()
 {
     return g_pGameMain ? g_pGameMain->GetWarDeclarationWindow() : nullptr;
 }
@@ -57,4 +65,14 @@ void CWarWindows::DeleteArenaOverlay(int keep)
     if (!m_pArenaOverlay) return;
     m_pArenaOverlay->DeleteDeviceObjects();
     if (keep == 0) m_pArenaOverlay.reset();
+}
+
+std::unique_ptr<INationWindow> CWarWindows::CreateNationWindow(const void* building, CGameData* archive)
+{
+    return std::make_unique<CNationWindow>(building, archive);
+}
+
+std::unique_ptr<IArenaTeamListWindow> CWarWindows::CreateArenaTeamListWindow(const void* building, CGameData* archive)
+{
+    return std::make_unique<CArenaTeamListWindow>(nullptr, static_cast<const BUILDINGNPC_INFO*>(building), archive);
 }

@@ -1,13 +1,14 @@
 #pragma once
 // The war family: the arena overlay, which outlives the game main across an arena server switch,
 // the war windows the game main owns, and the model the war windows draw from.
-// Stand-in until the war windows are built: the model is kept as the handlers fill it.
+// The model is kept as the handlers fill it until the windows that draw from it are built.
 
 #include "faces/WarWindows.h"
 
 #include <memory>
 
 class CArenaOverlay;
+class CWarSignBoard;
 class CGameData;
 
 class CWarWindows : public IWarWindows
@@ -17,11 +18,13 @@ public:
     ~CWarWindows() override;
 
     IArenaOverlay* ArenaOverlay() override;
-    IWarSignBoard* WarSignBoard() override { return nullptr; }
+    IWarSignBoard* WarSignBoard() override;
     IWarInfoWindow* WarInfoWindow() override;
-    IWindow* WarDeclarationWindow() override;
+    IWarDeclarationWindow* WarDeclarationWindow() override;
     IBattleCountdown* BattleCountdown() override;
     WAR_WINDOWS_MODEL& Model() override { return m_Model; }
+    std::unique_ptr<INationWindow> CreateNationWindow(const void* building, CGameData* archive) override;
+    std::unique_ptr<IArenaTeamListWindow> CreateArenaTeamListWindow(const void* building, CGameData* archive) override;
 
     // The arena overlay is made with the game windows unless one was kept, and kept on request
     // when they go.
@@ -32,5 +35,7 @@ public:
 
 private:
     std::unique_ptr<CArenaOverlay> m_pArenaOverlay;
+    // The war maps' boards, kept for the run: their strings outlive a map change.
+    std::unique_ptr<CWarSignBoard> m_pSignBoard;
     WAR_WINDOWS_MODEL m_Model;
 };

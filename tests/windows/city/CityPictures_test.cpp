@@ -94,7 +94,7 @@ TEST_F(CityPictures, CityBarAndBuildingPanel)
     EXPECT_TRUE(orv::test::RgbNear(Pixel(city->BarButtonX(2) + 66, 768 - 45), CityArtRgb(kCityArtStrip))) << "the gap after the last";
     EXPECT_TRUE(orv::test::RgbNear(Pixel(x0 + 2, 768 - 178), CityArtRgb(kCityArtFrame))) << "panel frame corner";
     EXPECT_TRUE(orv::test::RgbNear(Pixel(x0 + 700, 768 - 100 + 20), CityArtRgb(kCityArtFrame))) << "panel frame bottom";
-    EXPECT_TRUE(orv::test::RgbNear(Pixel(x0 + 670, 768 - 93), CityArtRgb(kCityArtLeaveButton))) << "leave button";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(x0 + 670, 768 - 93), CityArtRgb(kCityArtLeaveButton))) << "leave button " << std::hex << Pixel(x0 + 670, 768 - 93) << " want " << CityArtRgb(kCityArtLeaveButton);
     int lit = 0;
     for (int x = x0 + 22; x < x0 + 120; ++x)
         for (int y = 768 - 165; y < 768 - 152; ++y)

@@ -1,0 +1,106 @@
+#include "windows/war/WarWindowHost.h"
+
+#include "app/AppServices.h"
+#include "engine/SoundManager.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/MessageBoxes.h"
+#include "faces/WarWindows.h"
+#include "net/CharacterInfo.h"
+#include "net/FieldSocketManager.h"
+#include "net/IMSocketManager.h"
+#include "world/MyGear.h"
+
+namespace
+{
+class CAppWarWindowHost final : public IWarWindowHost
+{
+public:
+    void SendField(uint16_t type, const void* body, int size) override
+    {
+        if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(type, body, size);
+    }
+    void SendIm(uint16_t type, const void* body, int size) override
+    {
+        if (g_pIMSocketManager) g_pIMSocketManager->SendMsg(type, body, size);
+    }
+    bool LockRequest(const MULTI_LOCK_INFO& lock) override { return AppLockRequest(lock); }
+    int CanSendRequest() override { return CanAppSendRequest(); }
+    int IsWarInProgress() override
+    {
+        IHudWindows* hud = faces::Hud();
+        IOperatorWindow* announcer = hud ? hud->OperatorWindow() : nullptr;
+        if (announcer && announcer->HasWarRecords()) return 1;
+        IWarWindows* war = faces::War();
+        return war && !war->Model().m_WarInfo.Monsters.empty() ? 1 : 0;
+    }
+    int IsWarInfoShown() override
+    {
+        const IHudWindows* hud = faces::Hud();
+        return hud && hud->IsWarInfoVisible() ? 1 : 0;
+    }
+    uint16_t ArenaClientIndex() override { return GetAppArenaClientIndex(); }
+    void RequestReturnFromArena(int closeOnReturn) override { AppRequestReturnFromArena(closeOnReturn); }
+    int IsArenaFlagSet(int bit) override
+    {
+        const IArenaOverlay* overlay = faces::Window<&IWarWindows::ArenaOverlay>();
+        return overlay ? overlay->IsFlagSet(bit) : 0;
+    }
+    const CHARACTER_INFO* OwnCharacter() override { return g_pMyGear ? g_pMyGear->GetCharacterPtr() : nullptr; }
+    void AddMessage(const char* text, uint32_t colour, int kind) override { AppAddMessage(text, colour, kind); }
+    void AddMessageBox(const char* text, int type, int32_t param1, int32_t param2) override
+    {
+        if (IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>())
+            boxes->AddMessageBox(text, type, param1, param2);
+    }
+    int HasMessageBox(int type) override
+    {
+        IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>();
+        return boxes ? boxes->HasBox(type) : 0;
+    }
+    void PlaySound(int number) override
+    {
+        if (CSoundManager* sound = GetAppSoundManager()) sound->PlayEffectSound(number, D3DVECTOR{0, 0, 0}, FALSE);
+    }
+    float ElapsedTime() override { return GetAppElapsedTime(); }
+};
+
+CAppWarWindowHost g_AppWarWindowHost;
+IWarWindowHost* g_pWarWindowHost = &g_AppWarWindowHost;
+} // namespace
+
+IWarWindowHost& WarHost()
+{
+    return *g_pWarWindowHost;
+}
+
+CScopedWarHost::CScopedWarHost(IWarWindowHost& host) : m_pPrevious(g_pWarWindowHost)
+{
+    g_pWarWindowHost = &host;
+}
+
+CScopedWarHost::~CScopedWarHost()
+{
+    g_pWarWindowHost = m_pPrevious;
+}
+
+uint8_t OwnInfluence()
+{
+    const CHARACTER_INFO* own = WarHost().OwnCharacter();
+    return own ? own->InfluenceType : 0;
+}
+
+bool SendLockedFieldRequest(uint16_t type, uint16_t lockReply, const void* body, int size)
+{
+    if (lockReply != 0)
+    {
+        MULTI_LOCK_INFO lock;
+        lock.socketId = LOCK_SOCKET_FIELD;
+        lock.lockedType = type;
+        lock.awaitedTypes = {type, lockReply};
+        lock.releaseMode = LOCK_RELEASE_FIRST;
+        if (!WarHost().LockRequest(lock)) return false;
+    }
+    WarHost().SendField(type, body, size);
+    return true;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// What the war and arena windows need of the rest of the client: the two connections and the
+// request lock, the application's war and arena state, the own character, the system message list,
+// the message boxes and the interface sounds. The windows reach these through one host so that
+// the tests can stand in for the application; the shipping host asks the application.
+
+#include "net/RequestLock.h"
+
+#include <cstdint>
+
+struct CHARACTER_INFO;
+
+class IWarWindowHost
+{
+public:
+    virtual ~IWarWindowHost() = default;
+
+    virtual void SendField(uint16_t type, const void* body, int size) = 0;
+    virtual void SendIm(uint16_t type, const void* body, int size) = 0;
+    // False when a lock is already held (the request is then not sent by the caller).
+    virtual bool LockRequest(const MULTI_LOCK_INFO& lock) = 0;
+    virtual int CanSendRequest() = 0;
+    // A nation war runs (the announcer lists one, or the war information window shows one).
+    virtual int IsWarInProgress() = 0;
+    // The game main shows a war-information panel.
+    virtual int IsWarInfoShown() = 0;
+    // The pilot's index on the arena server: the first field of the arena character record.
+    virtual uint16_t ArenaClientIndex() = 0;
+    virtual void RequestReturnFromArena(int closeOnReturn) = 0;
+    // The interface manager's arena flag word (bit 1: the pilot sits in a waiting room).
+    virtual int IsArenaFlagSet(int bit) = 0;
+    // Null outside the game.
+    virtual const CHARACTER_INFO* OwnCharacter() = 0;
+    virtual void AddMessage(const char* text, uint32_t colour, int kind) = 0;
+    virtual void AddMessageBox(const char* text, int type, int32_t param1, int32_t param2) = 0;
+    virtual int HasMessageBox(int type) = 0;
+    virtual void PlaySound(int number) = 0;
+    // The frame time of the frame update, in seconds.
+    virtual float ElapsedTime() = 0;
+};
+
+// The bound host: the application's, unless a test bound its own.
+IWarWindowHost& WarHost();
+// Binds a host for its lifetime (tests); the application's host returns when it goes.
+class CScopedWarHost
+{
+public:
+    explicit CScopedWarHost(IWarWindowHost& host);
+    ~CScopedWarHost();
+    CScopedWarHost(const CScopedWarHost&) = delete;
+    CScopedWarHost& operator=(const CScopedWarHost&) = delete;
+
+private:
+    IWarWindowHost* m_pPrevious;
+};
+
+// System lines of the war windows: refusals in 0xFFF6, city-war and sign-board lines in 0xFFB4FF.
+constexpr uint32_t WAR_REFUSAL_COLOUR = 0xFFF6;
+constexpr uint32_t WAR_CITY_COLOUR = 0xFFB4FF;
+constexpr int WAR_SYSTEM_LINE = 10;
+constexpr int WAR_CLICK_SOUND = 55;
+constexpr int WAR_OPEN_SOUND = 74;
+
+// The own character's influence byte; 0 outside the game.
+uint8_t OwnInfluence();
+// Sends a type-only request or one with a body on the field connection and takes the lock first
+// when `lockReply` is not 0; false (and nothing sent) when the lock is refused.
+bool SendLockedFieldRequest(uint16_t type, uint16_t lockReply, const void* body = nullptr, int size = 0);

@@ -1,0 +1,237 @@
+#pragma once
+// The windows of an arena match that the arena overlay owns: the waiting-room panel with its
+// ready button, the full-screen countdown, outcome and side-logo signals, the score board, and
+// the end-of-match table. The overlay creates them, ticks, draws and feeds them.
+
+#include "ui/UIWindow.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+class CStepScrollBar;
+class CUIImageButton;
+class CWarImages;
+class CWarTextLines;
+
+// Arena influence bits of the two sides.
+constexpr uint8_t ARENA_SIDE_BCU = 2;
+constexpr uint8_t ARENA_SIDE_ANI = 4;
+
+struct ARENA_MEMBER
+{
+    uint8_t State; // 3 ready, 2 not ready
+    uint16_t ClientIndex;
+    std::string Name;
+};
+
+class CArenaInfoWindow : public CUIWindow
+{
+public:
+    static constexpr int kVisibleMembers = 7;
+    static constexpr float kReadySeconds = 120.0f;
+
+    CArenaInfoWindow();
+    ~CArenaInfoWindow() override;
+
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    void Render() override;
+    void Tick() override;
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    // Body of T_FC_ARENA_TEAM_MEMBER_LIST.
+    void SetTeamMembers(std::span<const uint8_t> body);
+    void SetTeamState(int searchState) { m_nSearchState = searchState; }
+    void OnTeamJoined(int teamSize);
+    void ClearReady() { m_bReady = 0; }
+    int IsReady() const { return m_bReady; }
+    void ToggleReady();
+    void LeaveTeam(bool fromButton);
+
+    int GetSearchState() const { return m_nSearchState; }
+    const std::vector<ARENA_MEMBER>& GetMembers() const { return m_Members; }
+    float GetReadyCountdown() const { return m_fReadyCountdown; }
+    int GetX() const { return m_nX; }
+    int GetY() const { return m_nY; }
+    int IsUnfolded() const { return m_bUnfolded; }
+    CStepScrollBar& ScrollBar() { return *m_pScroll; }
+    const std::vector<std::string>& ShownTexts() const;
+
+private:
+    void LayoutScrollBar();
+
+    std::unique_ptr<CWarImages> m_pImages;
+    std::unique_ptr<CWarTextLines> m_pText;
+    int m_nX, m_nY;
+    int m_nDragX = 0, m_nDragY = 0, m_bDragging = 0;
+    int m_nSearchState = 0;
+    int m_bUnfolded = 1;
+    int m_nNotReadyState = 3, m_nReadyState = 3, m_nFoldState = 3, m_nLeaveState = 3;
+    int m_bReady = 0;
+    float m_fCooldown = 0.0f;
+    float m_fReadyCountdown = kReadySeconds;
+    int m_nMemberCount = 0;
+    int m_nTeamSize = 0;
+    std::vector<ARENA_MEMBER> m_Members;
+    std::unique_ptr<CStepScrollBar> m_pScroll;
+    int m_bThumbDragging = 0;
+};
+
+// Told when a display of the countdown window has ended.
+class IArenaCountdownOwner
+{
+public:
+    virtual ~IArenaCountdownOwner() = default;
+    virtual void OnCountdownEnd() = 0;
+    virtual void OnOutcomeEnd() = 0;
+    virtual void OnTeamLogoEnd() = 0;
+};
+
+class CArenaCountdownWindow : public CUIWindow
+{
+public:
+    enum DISPLAY
+    {
+        DISPLAY_NONE = 0,
+        DISPLAY_COUNTDOWN = 1,
+        DISPLAY_OUTCOME = 2,
+        DISPLAY_LOGO = 3,
+    };
+
+    explicit CArenaCountdownWindow(IArenaCountdownOwner* owner);
+    ~CArenaCountdownWindow() override;
+
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    void Render() override;
+    void Tick() override;
+
+    void StartCountdown();
+    void SetOutcome(int outcome, float startTime);
+    void SetState(int state) { m_nState = state; }
+    void StartTeamLogo(uint8_t influence);
+
+    int GetState() const { return m_nState; }
+    int GetCountdownValue() const { return m_nCountdown; }
+    int GetLogoPhase() const { return m_nLogoPhase; }
+    DWORD GetLogoColour() const { return m_dwLogoColour; }
+    int GetLogoIndex() const { return m_nLogoIndex; }
+
+private:
+    IArenaCountdownOwner* m_pOwner;
+    std::unique_ptr<CWarImages> m_pImages;
+    int m_nOutcomeIndex = 0;
+    int m_nState = DISPLAY_NONE;
+    int m_nCountdown = 0;
+    float m_fTimer = 0.0f;
+    int m_nLogoPhase = -1;
+    float m_fPhaseTimer = 0.0f;
+    DWORD m_dwLogoColour = 0xFFFFFFFF;
+    float m_fHoldTimer = 0.0f;
+    int m_nLogoIndex = 0;
+};
+
+class CArenaScoreBoard : public CUIWindow
+{
+public:
+    CArenaScoreBoard();
+    ~CArenaScoreBoard() override;
+
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    void Render() override;
+    void Tick() override;
+
+    void SetScores(int scoreB, int scoreA);
+    void SetTime(float seconds);
+
+    int GetScoreB() const { return m_nScoreB; }
+    int GetScoreA() const { return m_nScoreA; }
+    float GetRemaining() const { return m_fRemaining; }
+    int GetMinutes() const { return m_nMinutes; }
+    int GetSeconds() const { return m_nSeconds; }
+
+private:
+    void DrawScore(int score, const char* digits, float x) const;
+
+    std::unique_ptr<CWarImages> m_pImages;
+    int m_nScoreB = 76;
+    int m_nScoreA = 586;
+    float m_fRemaining = 1800.0f;
+    uint8_t m_nMinutes = 0;
+    uint8_t m_nSeconds = 0;
+};
+
+#pragma pack(push, 1)
+struct ARENA_WAR_RESULT_INFO
+{
+    uint8_t Side;
+    uint8_t CountA;
+    uint8_t CountB;
+    uint8_t CountC;
+    uint16_t UnitKind;
+    char Text[40];
+    char CharacterName[20];
+};
+#pragma pack(pop)
+static_assert(sizeof(ARENA_WAR_RESULT_INFO) == 66 && offsetof(ARENA_WAR_RESULT_INFO, CharacterName) == 46);
+
+class CArenaResultWindow : public CUIWindow
+{
+public:
+    static constexpr int kVisibleRows = 12;
+    static constexpr float kReturnSeconds = 10.0f;
+
+    CArenaResultWindow();
+    ~CArenaResultWindow() override;
+
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    void Render() override;
+    void Tick() override;
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    void ClearResults();
+    // Body of T_FC_ARENA_ROOM_WAR_FINISH: one pilot's line.
+    void AddResult(std::span<const uint8_t> body);
+    void SetOutcome(int outcome);
+
+    const std::vector<ARENA_WAR_RESULT_INFO>& GetList(uint8_t side) const
+    {
+        return side == ARENA_SIDE_BCU ? m_ListB : m_ListA;
+    }
+    int GetOutcome(int column) const { return m_nOutcome[column]; }
+    float GetReturnTimer() const { return m_fReturnTimer; }
+    CStepScrollBar& ScrollBar(int column) { return *m_pScroll[column]; }
+    const std::vector<std::string>& ShownTexts() const;
+
+    // The craft letter of a unit kind: one bit of a craft type's four, else a blank.
+    static const char* CraftLetter(uint16_t unitKind);
+
+private:
+    // The list shown in a column: column 0 is the pilot's own side.
+    const std::vector<ARENA_WAR_RESULT_INFO>* ColumnList(int column) const;
+    int ColumnOfSide(uint8_t side) const;
+
+    std::unique_ptr<CWarImages> m_pImages;
+    float m_fX = 0.0f, m_fY = 0.0f;
+    std::unique_ptr<CUIImageButton> m_pCityButton;
+    std::unique_ptr<CStepScrollBar> m_pScroll[2];
+    int m_nOutcome[2] = {-1, -1};
+    std::vector<ARENA_WAR_RESULT_INFO> m_ListB, m_ListA;
+    std::unique_ptr<CWarTextLines> m_pRowText;
+    std::unique_ptr<CWarTextLines> m_pTotalText;
+    float m_fReturnTimer = 0.0f;
+    int m_nDragging = -1;
+};

@@ -1,0 +1,554 @@
+#include "windows/war/nation/NationWindow.h"
+
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
+#include "net/CharacterInfo.h"
+#include "net/MessageTypes.h"
+#include "platform/DebugOut.h"
+#include "platform/Window.h"
+#include "ui/ImageButton.h"
+#include "ui/ScrollBars.h"
+#include "windows/war/WarDrawing.h"
+#include "windows/war/WarWindowHost.h"
+
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+
+namespace
+{
+constexpr uint8_t kNationNoticeKind = 1;
+constexpr size_t kNationNoticeSize = 512;
+constexpr int kNationPaybackBox = 108, kNationVoteBox = 110, kNationWithdrawBox = 111;
+constexpr uint16_t kNationLeaderRace = 0x10;
+constexpr const char* kNationNoticeDefault = "编辑国家公告";
+
+std::unique_ptr<CUIImageButton> NationButton(const char* prefix)
+{
+    auto button = std::make_unique<CUIImageButton>();
+    button->SetImages(WarFormat("%s3", prefix).c_str(), WarFormat("%s1", prefix).c_str(),
+                      WarFormat("%s0", prefix).c_str(), WarFormat("%s2", prefix).c_str());
+    return button;
+}
+
+const char* NationInfluenceText(uint8_t influence)
+{
+    if (influence & 2) return "B.C.U";
+    if (influence & 4) return "A.N.I";
+    return "";
+}
+
+uint16_t NationOwnMapNumber()
+{
+    const CHARACTER_INFO* own = WarHost().OwnCharacter();
+    return own ? own->MapIndex : 0;
+}
+
+// Cut to a whole number of double-byte characters within `size` - 1 bytes, zero-filled.
+void PutNationGbkField(uint8_t* field, size_t size, const std::string& text)
+{
+    std::memset(field, 0, size);
+    size_t length = 0;
+    while (length < text.size())
+    {
+        const bool lead = static_cast<uint8_t>(text[length]) >= 0x81 && length + 1 < text.size();
+        const size_t step = lead ? 2 : 1;
+        if (length + step > size - 1) break;
+        length += step;
+    }
+    std::memcpy(field, text.data(), length);
+}
+} // namespace
+
+CNationWindow::CNationWindow(const void* building, CGameData* archive)
+    : m_pBuilding(building), m_pImages(std::make_unique<CWarImages>()),
+      m_pText(std::make_unique<CWarTextLines>(9, 0, 256, 32)),
+      m_pResultText(std::make_unique<CWarTextLines>(9, 0, 256, 32)),
+      m_pCandidateScroll(std::make_unique<CStepScrollBar>()), m_pResultScroll(std::make_unique<CStepScrollBar>())
+{
+    SetGameData(archive);
+}
+
+CNationWindow::~CNationWindow() = default;
+
+const std::vector<std::string>& CNationWindow::ShownTexts() const
+{
+    return m_pText->Shown();
+}
+
+int CNationWindow::Left() const
+{
+    return (WarScreenWidth() - 720) / 2;
+}
+
+float CNationWindow::X(float dx) const
+{
+    return static_cast<float>(Left()) + dx;
+}
+
+float CNationWindow::Y(float n) const
+{
+    return static_cast<float>(WarScreenHeight()) - n;
+}
+
+bool CNationWindow::InRegion(const POINT& pt, int left, int top, int right, int bottom) const
+{
+    // Regions are written (x, n) from the bottom: top is the larger n.
+    const int x0 = Left(), h = WarScreenHeight();
+    return pt.x > x0 + left && pt.x < x0 + right && pt.y > h - top && pt.y < h - bottom;
+}
+
+int CNationWindow::IsLeader() const
+{
+    const CHARACTER_INFO* own = WarHost().OwnCharacter();
+    return own && (own->Race & kNationLeaderRace) ? 1 : 0;
+}
+
+void CNationWindow::SendField(uint16_t type, const void* body, int size) const
+{
+    WarHost().SendField(type, body, size);
+}
+
+HRESULT CNationWindow::InitDeviceObjects()
+{
+    m_pImages->LoadRange(*this, "inflnotb%d", 0, 3);
+    m_pImages->LoadRange(*this, "Oexpence%d", 0, 3);
+    m_pImages->LoadRange(*this, "warfield%d", 0, 4);
+    for (const char* name : {"aleader", "outpostB", "inflnotB", "lexpenB", "laniBG", "lvniBG", "pledgeBG", "pinfoBG",
+                             "llistBG", "lselect", "pdateaBG", "pdatevBG", "inflAbg", "inflBbg", "lselectB00",
+                             "lselectB01", "lselectB10", "lselectB11"})
+        m_pImages->Load(*this, name);
+    for (auto [button, prefix] : {std::pair{&m_pElectionA, "LpollaB"}, std::pair{&m_pElectionV, "LpollvB"},
+                                  std::pair{&m_pPollDate, "LdateB"}, std::pair{&m_pWarField, "warfieldB"},
+                                  std::pair{&m_pSubmit, "pleappB"}, std::pair{&m_pRegister, "pappB"},
+                                  std::pair{&m_pWithdraw, "punappB"}, std::pair{&m_pInfo, "pinfoB"},
+                                  std::pair{&m_pVote, "pollB"}, std::pair{&m_pWrite, "Owrite"},
+                                  std::pair{&m_pApply, "Oapp"}, std::pair{&m_pPayback, "Oreveb"},
+                                  std::pair{&m_pOption, "minfobtn"}, std::pair{&m_pDeclaration, "wdbtn"}})
+        *button = NationButton(prefix);
+    m_pCandidateScroll->Create(kVisibleCandidates, "c_scrlb");
+    m_pResultScroll->Create(kVisibleResults, "c_scrlb");
+    m_pText->Init();
+    m_pResultText->Init();
+    SetNotice(kNationNoticeDefault);
+    SelectPage(PAGE_NOTICE);
+    m_nOwnInfluence = OwnInfluence();
+    m_nFundTabState = IsLeader() ? 3 : 2;
+    return S_OK;
+}
+
+HRESULT CNationWindow::RestoreDeviceObjects()
+{
+    m_pImages->Restore();
+    m_pText->Restore();
+    m_pResultText->Restore();
+    for (CUIImageButton* button : {m_pElectionA.get(), m_pElectionV.get(), m_pPollDate.get(), m_pWarField.get(),
+                                   m_pSubmit.get(), m_pRegister.get(), m_pWithdraw.get(), m_pInfo.get(), m_pVote.get(),
+                                   m_pWrite.get(), m_pApply.get(), m_pPayback.get(), m_pOption.get(),
+                                   m_pDeclaration.get()})
+        if (button) button->RestoreDeviceObjects();
+    const auto place = [&](CUIImageButton* button, float dx, float n) {
+        if (button) button->SetBtnPosition(X(dx), Y(n));
+    };
+    place(m_pElectionA.get(), 30, 330);
+    place(m_pElectionV.get(), 30, 330);
+    place(m_pPollDate.get(), 30, 293);
+    place(m_pWarField.get(), 30, 256);
+    place(m_pWrite.get(), 207, 381);
+    place(m_pApply.get(), 434, 223);
+    place(m_pPayback.get(), 434, 226);
+    place(m_pRegister.get(), 308, 396);
+    place(m_pWithdraw.get(), 308, 396);
+    place(m_pInfo.get(), 210, 396);
+    place(m_pSubmit.get(), 421, 218);
+    place(m_pVote.get(), 232, 244);
+    place(m_pDeclaration.get(), 396, 216);
+    place(m_pOption.get(), 549, 216);
+    const int x0 = Left(), h = WarScreenHeight();
+    m_pCandidateScroll->RestoreDeviceObjects();
+    m_pCandidateScroll->SetTrack(X(482), Y(345), 11, 78);
+    m_pCandidateScroll->SetWheelArea(x0 + 218, h - 346, x0 + 497, h - 226);
+    m_pCandidateScroll->SetThumbArea(x0 + 466, h - 375, x0 + 512, h - 195);
+    m_pResultScroll->RestoreDeviceObjects();
+    m_pResultScroll->SetTrack(X(672), Y(354), 11, 93);
+    m_pResultScroll->SetWheelArea(x0 + 251, h - 354, x0 + 685, h - 221);
+    m_pResultScroll->SetThumbArea(x0 + 661, h - 354, x0 + 693, h - 231);
+    return S_OK;
+}
+
+HRESULT CNationWindow::InvalidateDeviceObjects()
+{
+    m_pImages->Invalidate();
+    m_pText->Invalidate();
+    m_pResultText->Invalidate();
+    for (CUIImageButton* button : {m_pElectionA.get(), m_pElectionV.get(), m_pPollDate.get(), m_pWarField.get(),
+                                   m_pSubmit.get(), m_pRegister.get(), m_pWithdraw.get(), m_pInfo.get(), m_pVote.get(),
+                                   m_pWrite.get(), m_pApply.get(), m_pPayback.get(), m_pOption.get(),
+                                   m_pDeclaration.get()})
+        if (button) button->InvalidateDeviceObjects();
+    m_pCandidateScroll->InvalidateDeviceObjects();
+    m_pResultScroll->InvalidateDeviceObjects();
+    return S_OK;
+}
+
+HRESULT CNationWindow::DeleteDeviceObjects()
+{
+    m_pImages->Delete();
+    m_pText->Delete();
+    m_pResultText->Delete();
+    for (auto* button : {&m_pElectionA, &m_pElectionV, &m_pPollDate, &m_pWarField, &m_pSubmit, &m_pRegister,
+                         &m_pWithdraw, &m_pInfo, &m_pVote, &m_pWrite, &m_pApply, &m_pPayback, &m_pOption,
+                         &m_pDeclaration})
+        if (*button)
+        {
+            (*button)->DeleteDeviceObjects();
+            button->reset();
+        }
+    m_pCandidateScroll->DeleteDeviceObjects();
+    m_pResultScroll->DeleteDeviceObjects();
+    return S_OK;
+}
+
+void CNationWindow::SelectPage(int page)
+{
+    m_nPage = page;
+    const uint32_t map = NationOwnMapNumber();
+    const bool leader = IsLeader() != 0;
+    switch (page)
+    {
+    case PAGE_NOTICE:
+    {
+        if (m_pWrite) m_pWrite->ShowWindow(leader);
+        if (m_pApply) m_pApply->ShowWindow(leader);
+        uint8_t body[8] = {kNationNoticeKind};
+        std::memcpy(body + 4, &map, sizeof(map));
+        SendField(T_FC_INFO_NOTICE_REQUEST, body, sizeof(body));
+        break;
+    }
+    case PAGE_FUND:
+        if (m_pPayback) m_pPayback->ShowWindow(leader);
+        SendField(T_FC_INFO_EXPEDIENCYFUND_REQUEST, &map, sizeof(map));
+        break;
+    case PAGE_POLL_DATES:
+        SendField(T_FC_CITY_POLL_REQUEST_POLL_DATE);
+        break;
+    case PAGE_WAR:
+        SelectWarInfoTab(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void CNationWindow::Reopen()
+{
+    SelectPage(PAGE_NOTICE);
+    m_Candidates.clear();
+    m_CandidateInfo = {};
+}
+
+void CNationWindow::OnLeaveBuilding()
+{
+    m_strNotice.clear();
+}
+
+void CNationWindow::SetNotice(const char* text)
+{
+    const std::string notice = text ? FieldText(text, kNationNoticeSize - 1) : std::string();
+    m_strNotice = notice.empty() ? kNationNoticeDefault : notice;
+}
+
+void CNationWindow::BeginNoticeEdit()
+{
+    m_strNotice.clear();
+}
+
+void CNationWindow::SendNotice()
+{
+    uint8_t body[4 + kNationNoticeSize] = {};
+    const CHARACTER_INFO* own = WarHost().OwnCharacter();
+    const uint32_t guild = own ? own->GuildUniqueNumber : 0;
+    std::memcpy(body, &guild, sizeof(guild));
+    PutNationGbkField(body + 4, kNationNoticeSize, m_strNotice);
+    SendField(T_FC_INFO_NOTICE_REG, body, sizeof(body));
+}
+
+void CNationWindow::SetExpediencyFund(float rate, int32_t first, int32_t second)
+{
+    m_fFundRate = rate * 0.1f;
+    m_nFundFirst = first;
+    m_nFundSecond = second;
+}
+
+void CNationWindow::AskPaybackAmount()
+{
+    WarHost().AddMessageBox("请输入要兑换的金额", kNationPaybackBox, 0, m_nFundSecond);
+}
+
+void CNationWindow::ClearCandidateList()
+{
+    m_Candidates.clear();
+}
+
+void CNationWindow::SetCandidateRegistered(uint32_t registered)
+{
+    m_bRegistered = registered;
+    if (m_pRegister) m_pRegister->EnableBtn(registered == 0);
+    if (m_pWithdraw) m_pWithdraw->EnableBtn(registered != 0);
+}
+
+void CNationWindow::AddCandidate(std::span<const uint8_t> record)
+{
+    LEADER_CANDIDATE candidate{};
+    if (record.size() < sizeof(candidate))
+    {
+        DbgOut("leader candidate of %zu bytes dropped: too short\n", record.size());
+        return;
+    }
+    std::memcpy(&candidate, record.data(), sizeof(candidate));
+    candidate.PilotName[sizeof(candidate.PilotName) - 1] = 0;
+    candidate.GuildName[sizeof(candidate.GuildName) - 1] = 0;
+    m_Candidates.push_back(candidate);
+}
+
+void CNationWindow::EndCandidateList()
+{
+    ShowElection(2);
+    m_pCandidateScroll->SetRange(static_cast<int>(m_Candidates.size()));
+}
+
+void CNationWindow::SetCandidateInfo(std::span<const uint8_t> record)
+{
+    if (record.size() < sizeof(m_CandidateInfo))
+    {
+        DbgOut("leader candidate information of %zu bytes dropped: too short\n", record.size());
+        return;
+    }
+    ShowElection(3);
+    std::memcpy(&m_CandidateInfo, record.data(), sizeof(m_CandidateInfo));
+    m_CandidateInfo.PilotName[sizeof(m_CandidateInfo.PilotName) - 1] = 0;
+    m_CandidateInfo.GuildName[sizeof(m_CandidateInfo.GuildName) - 1] = 0;
+    m_CandidateInfo.Pledge[sizeof(m_CandidateInfo.Pledge) - 1] = 0;
+}
+
+void CNationWindow::OnCandidateRegistered(uint32_t candidate)
+{
+    m_Candidates.clear();
+    m_nSelectedRow = -1;
+    m_pCandidateScroll->SetRange(0);
+    SetCandidateRegistered(1);
+    m_nInfoCandidate = candidate;
+    SendField(T_FC_CITY_POLL_REQUEST_LEADER_CANDIDATE_INFO, &candidate, sizeof(candidate));
+}
+
+void CNationWindow::OnCandidateDeleted()
+{
+    m_Candidates.clear();
+}
+
+void CNationWindow::SetPollDates(std::span<const uint8_t> body)
+{
+    if (body.size() < sizeof(m_PollDates))
+    {
+        DbgOut("election dates of %zu bytes dropped: too short\n", body.size());
+        return;
+    }
+    std::memcpy(static_cast<void*>(m_PollDates.data()), body.data(), sizeof(m_PollDates));
+}
+
+void CNationWindow::ShowElection(int view)
+{
+    SelectPage(PAGE_ELECTION);
+    if (m_pInfo) m_pInfo->EnableBtn(view == 2);
+    m_nElectionView = view;
+}
+
+void CNationWindow::OpenCandidateList()
+{
+    if (!m_Candidates.empty()) ShowElection(2);
+    else SendField(T_FC_CITY_POLL_REQUEST_LEADER_CANDIDATE_LIST);
+}
+
+void CNationWindow::RequestSelectedCandidateInfo()
+{
+    if (m_nSelectedRow < 0) return;
+    const size_t index = static_cast<size_t>(m_pCandidateScroll->GetPosition() + m_nSelectedRow);
+    if (index >= m_Candidates.size() || m_Candidates[index].bInactive) return;
+    m_nInfoCandidate = m_Candidates[index].Number;
+    SendField(T_FC_CITY_POLL_REQUEST_LEADER_CANDIDATE_INFO, &m_nInfoCandidate, sizeof(m_nInfoCandidate));
+}
+
+void CNationWindow::BeginPledgeEdit()
+{
+    m_strPledge.clear();
+}
+
+void CNationWindow::SendCandidateRegistration()
+{
+    uint8_t body[8 + kNationNoticeSize] = {};
+    const CHARACTER_INFO* own = WarHost().OwnCharacter();
+    const uint32_t character = own ? own->CharacterUniqueNumber : 0, guild = own ? own->GuildUniqueNumber : 0;
+    std::memcpy(body, &character, sizeof(character));
+    std::memcpy(body + 4, &guild, sizeof(guild));
+    PutNationGbkField(body + 8, kNationNoticeSize, m_strPledge);
+    SendField(T_FC_CITY_POLL_REG_LEADER_CANDIDATE, body, sizeof(body));
+}
+
+void CNationWindow::ConfirmVote()
+{
+    WarHost().AddMessageBox(
+        WarFormat("要给%s投票吗?", FieldText(m_CandidateInfo.PilotName, sizeof(m_CandidateInfo.PilotName)).c_str())
+            .c_str(),
+        kNationVoteBox, 0, 0);
+}
+
+void CNationWindow::ConfirmWithdraw()
+{
+    WarHost().AddMessageBox("从候补退出，可以参加下一次竞选。真的要退出吗？", kNationWithdrawBox, 0, 0);
+}
+
+std::string CNationWindow::FormatWarTime(const CDateTime& date)
+{
+    if (date.Year == 0) return "放弃国战";
+    std::string day;
+    FormatDate(date.Year, date.Month, date.Day, day, FALSE);
+    return WarFormat("%s %02d:%02d", day.c_str(), date.Hour, date.Minute);
+}
+
+void CNationWindow::SelectWarInfoTab(int tab)
+{
+    switch (tab)
+    {
+    case 0:
+        SendField(T_FC_CITY_WARINFO_INFLUENCE);
+        break;
+    case 1:
+    {
+        const uint8_t influence = OwnInfluence();
+        if (influence & 1) break;
+        if (influence & (2 | 4))
+        {
+            const int32_t b = (influence & 4) ? 2027300 : 2027200, c = (influence & 4) ? 2027200 : 2027300;
+            const auto name = [](int32_t monster) {
+                const MONSTER_INFO* info = g_pInfoCache ? g_pInfoCache->GetMonsterInfo(monster) : nullptr;
+                return info ? FieldText(info->Name, sizeof(info->Name)) : std::string();
+            };
+            m_SortieCaptions = {WarFormat("本次 %s 出航时间", name(b).c_str()),
+                                WarFormat("下次 %s 出航时间", name(b).c_str()),
+                                WarFormat("本次 %s 出航时间", name(c).c_str()),
+                                WarFormat("下次 %s 出航时间", name(c).c_str())};
+            m_SortieTimes.fill(FormatWarTime(CDateTime()));
+        }
+        // A held lock (another request on its way) leaves the tab as it was asked.
+        SendLockedFieldRequest(T_FC_INFO_DECLARATION_MSWAR_INFO, T_FC_INFO_DECLARATION_MSWAR_INFO_OK);
+        break;
+    }
+    case 2:
+        if (m_nWarTab != 2)
+        {
+            ClearMSWarResults();
+            SendField(T_FC_INFO_MSWARINFO_RESULT);
+        }
+        break;
+    case 3:
+        SendField(T_FC_CITY_WARINFO_OUTPOST);
+        break;
+    case 4:
+        if (m_nWarTab != 4)
+        {
+            ClearSPWarResults();
+            SendField(T_FC_INFO_SPWARINFO_RESULT);
+        }
+        break;
+    default:
+        return;
+    }
+    m_nWarTab = tab;
+}
+
+void CNationWindow::SetInfluenceWarInfo(std::span<const uint8_t> record)
+{
+    if (record.size() < sizeof(m_InfluenceWar)) return;
+    std::memcpy(&m_InfluenceWar, record.data(), sizeof(m_InfluenceWar));
+    for (auto* names : {&m_InfluenceWar.NamesB, &m_InfluenceWar.NamesA})
+        for (auto& name : *names) name[sizeof(name) - 1] = 0;
+}
+
+void CNationWindow::ClearOutpostWarInfo()
+{
+    m_Outposts.clear();
+}
+
+void CNationWindow::AddOutpostWarInfo(std::span<const uint8_t> record)
+{
+    OUTPOST_WARINFO outpost{};
+    if (record.size() < sizeof(outpost)) return;
+    std::memcpy(static_cast<void*>(&outpost), record.data(), sizeof(outpost));
+    outpost.PilotName[sizeof(outpost.PilotName) - 1] = 0;
+    outpost.GuildName[sizeof(outpost.GuildName) - 1] = 0;
+    if (outpost.GuildNumber != 0 && (!g_pInfoCache || !g_pInfoCache->GetGuildMark(outpost.GuildNumber)))
+        SendField(T_FC_INFO_GET_GUILDMARK, &outpost.GuildNumber, sizeof(outpost.GuildNumber));
+    m_Outposts.push_back(outpost);
+}
+
+WAR_RESULT_ROW CNationWindow::MakeResultRow(uint8_t attacker, uint8_t winner, const char* name,
+                                            const CDateTime& start, const CDateTime& end) const
+{
+    WAR_RESULT_ROW row;
+    row.Start = start;
+    row.Attacker = NationInfluenceText(attacker);
+    row.Winner = (winner & 2) ? "B.C.U" : (winner & 4) ? "A.N.I" : winner == 0 ? "正在进行" : "";
+    row.Name = name ? FieldText(name, 40) : std::string();
+    std::string startDay, endDay;
+    FormatMonthDay(start.Month, start.Day, startDay, FALSE);
+    if (end.Year != 0)
+    {
+        FormatMonthDay(end.Month, end.Day, endDay, FALSE);
+        row.Period = WarFormat("%s %02d:%02d ~ %s %02d:%02d ", startDay.c_str(), start.Hour, start.Minute,
+                               endDay.c_str(), end.Hour, end.Minute);
+    }
+    else
+        row.Period = WarFormat("%s %02d:%02d ~ ", startDay.c_str(), start.Hour, start.Minute);
+    return row;
+}
+
+namespace
+{
+void SortNationResultRows(std::vector<WAR_RESULT_ROW>& rows)
+{
+    std::sort(rows.begin(), rows.end(), [](const WAR_RESULT_ROW& a, const WAR_RESULT_ROW& b) {
+        return std::tuple(a.Start.Year, a.Start.Month, a.Start.Day, a.Start.Hour, a.Start.Minute, a.Start.Second) <
+               std::tuple(b.Start.Year, b.Start.Month, b.Start.Day, b.Start.Hour, b.Start.Minute, b.Start.Second);
+    });
+}
+} // namespace
+
+void CNationWindow::ClearMSWarResults()
+{
+    m_MSResults.clear();
+    m_pResultScroll->SetRange(0);
+}
+
+void CNationWindow::AddMSWarResult(uint8_t attacker, uint8_t winner, const char* name, int32_t points,
+                                   const CDateTime& start, const CDateTime& end)
+{
+    WAR_RESULT_ROW row = MakeResultRow(attacker, winner, name, start, end);
+    row.Points = GroupedNumber(points);
+    m_MSResults.push_back(std::move(row));
+    SortNationResultRows(m_MSResults);
+    m_pResultScroll->SetRange(static_cast<int>(m_MSResults.size()));
+}
+
+void CNationWindow::ClearSPWarResults()
+{
+    m_SPResults.clear();
+    m_pResultScroll->SetRange(0);
+}
+
+void CNationWindow::AddSPWarResult(uint8_t attacker, uint8_t winner, const char* name, const CDateTime& start,
+                                   const CDateTime& end)
+{
+    m_SPResults.push_back(MakeResultRow(attacker, winner, name, start, end));
+    SortNationResultRows(m_SPResults);
+    m_pResultScroll->SetRange(static_cast<int>(m_SPResults.size()));
+}

@@ -1,0 +1,199 @@
+#pragma once
+// The nation building's window: a left-hand column that switches five pages (the nation notice,
+// the leader's expediency fund, the leader election, the election dates and the war pages with
+// their five tabs), each page asking the server for its content when it is selected.
+
+#include "core/DateTime.h"
+#include "faces/WarWindows.h"
+#include "windows/war/WarWindowBase.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CStepScrollBar;
+class CUIImageButton;
+class CWarImages;
+class CWarTextLines;
+
+#pragma pack(push, 1)
+struct LEADER_CANDIDATE
+{
+    uint32_t Number;
+    uint32_t Unread[2];
+    uint32_t bInactive;
+    char PilotName[20];
+    char GuildName[32];
+};
+struct LEADER_CANDIDATE_INFO
+{
+    uint8_t Portrait;
+    uint8_t FirstNumber;
+    uint8_t Reserved2[2];
+    int32_t SecondNumber;
+    uint32_t Unread8;
+    uint32_t VoteKey;
+    char PilotName[20];
+    char GuildName[30];
+    char Pledge[512];
+    uint8_t Reserved578[2];
+};
+struct INFLUENCE_WARINFO
+{
+    int32_t NumberB;
+    int32_t NumberA;
+    char NamesB[3][20];
+    char NamesA[3][20];
+};
+struct OUTPOST_WARINFO
+{
+    uint8_t Influence;
+    uint8_t Reserved1;
+    uint16_t MapNumber;
+    uint32_t GuildNumber;
+    char PilotName[20];
+    char GuildName[30];
+    CDateTime NextWar;
+    uint8_t Reserved66[2];
+};
+#pragma pack(pop)
+static_assert(sizeof(LEADER_CANDIDATE) == 68 && offsetof(LEADER_CANDIDATE, PilotName) == 16);
+static_assert(sizeof(LEADER_CANDIDATE_INFO) == 580 && offsetof(LEADER_CANDIDATE_INFO, Pledge) == 66);
+static_assert(sizeof(INFLUENCE_WARINFO) == 128 && offsetof(INFLUENCE_WARINFO, NamesA) == 68);
+static_assert(sizeof(OUTPOST_WARINFO) == 68 && offsetof(OUTPOST_WARINFO, NextWar) == 58);
+
+// A result row of the war pages as the window shows it.
+struct WAR_RESULT_ROW
+{
+    CDateTime Start; // the sort key
+    std::string Attacker, Winner, Name, Points, Period;
+};
+
+class CNationWindow : public CWarFacedWindow<INationWindow>
+{
+public:
+    enum PAGE
+    {
+        PAGE_NOTICE = 0,
+        PAGE_FUND = 1,
+        PAGE_ELECTION = 2,
+        PAGE_POLL_DATES = 3,
+        PAGE_WAR = 4,
+    };
+    static constexpr int kVisibleCandidates = 7;
+    static constexpr int kVisibleResults = 5;
+
+    CNationWindow(const void* building, CGameData* archive);
+    ~CNationWindow() override;
+
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    void Render() override;
+    void Tick() override {}
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    void SelectPage(int page) override;
+    void Reopen() override;
+    void OnLeaveBuilding() override;
+    void SetNotice(const char* text) override;
+    void SetExpediencyFund(float rate, int32_t first, int32_t second) override;
+    void ClearCandidateList() override;
+    void SetCandidateRegistered(uint32_t registered) override;
+    void AddCandidate(std::span<const uint8_t> record) override;
+    void EndCandidateList() override;
+    void SetCandidateInfo(std::span<const uint8_t> record) override;
+    void OnCandidateRegistered(uint32_t candidate) override;
+    void OnCandidateDeleted() override;
+    void SetPollDates(std::span<const uint8_t> body) override;
+    uint32_t GetInfoCandidate() const override { return m_nInfoCandidate; }
+    uint32_t GetVoteKey() const override { return m_CandidateInfo.VoteKey; }
+    void SetInfluenceWarInfo(std::span<const uint8_t> record) override;
+    void ClearOutpostWarInfo() override;
+    void AddOutpostWarInfo(std::span<const uint8_t> record) override;
+    void ClearMSWarResults() override;
+    void AddMSWarResult(uint8_t attacker, uint8_t winner, const char* name, int32_t points, const CDateTime& start,
+                        const CDateTime& end) override;
+    void ClearSPWarResults() override;
+    void AddSPWarResult(uint8_t attacker, uint8_t winner, const char* name, const CDateTime& start,
+                        const CDateTime& end) override;
+
+    void ShowElection(int view);
+    void OpenCandidateList();
+    void RequestSelectedCandidateInfo();
+    void SelectWarInfoTab(int tab);
+    void BeginNoticeEdit();
+    void SendNotice();
+    void SetNoticeText(const std::string& text) { m_strNotice = text; }
+    void AskPaybackAmount();
+    void BeginPledgeEdit();
+    void SetPledgeText(const std::string& text) { m_strPledge = text; }
+    void SendCandidateRegistration();
+    void ConfirmVote();
+    void ConfirmWithdraw();
+    // "%s %02d:%02d" of a date, or "放弃国战" for none.
+    static std::string FormatWarTime(const CDateTime& date);
+
+    int GetPage() const { return m_nPage; }
+    int GetElectionView() const { return m_nElectionView; }
+    int GetWarTab() const { return m_nWarTab; }
+    int GetSelectedRow() const { return m_nSelectedRow; }
+    int IsLeader() const;
+    const std::string& GetNotice() const { return m_strNotice; }
+    float GetFundRate() const { return m_fFundRate; }
+    const std::vector<LEADER_CANDIDATE>& GetCandidates() const { return m_Candidates; }
+    const std::vector<WAR_RESULT_ROW>& GetMSResults() const { return m_MSResults; }
+    const std::vector<WAR_RESULT_ROW>& GetSPResults() const { return m_SPResults; }
+    const std::array<std::string, 4>& GetSortieCaptions() const { return m_SortieCaptions; }
+    const std::array<std::string, 4>& GetSortieTimes() const { return m_SortieTimes; }
+    int GetFundTabState() const { return m_nFundTabState; }
+    const std::vector<std::string>& ShownTexts() const;
+
+private:
+    int Left() const;
+    // (dx, n) of the page coordinates: x0 + dx, H - n.
+    float X(float dx) const;
+    float Y(float n) const;
+    bool InRegion(const POINT& pt, int left, int top, int right, int bottom) const;
+    WAR_RESULT_ROW MakeResultRow(uint8_t attacker, uint8_t winner, const char* name, const CDateTime& start,
+                                 const CDateTime& end) const;
+    void RenderColumn();
+    void RenderNotice();
+    void RenderFund();
+    void RenderElection();
+    void RenderPollDates();
+    void RenderWar();
+    int ElectionInput(UINT msg, const POINT& pt);
+    int WarInput(UINT msg, WPARAM wParam, const POINT& pt);
+    void SendField(uint16_t type, const void* body = nullptr, int size = 0) const;
+
+    const void* m_pBuilding;
+    std::unique_ptr<CWarImages> m_pImages;
+    std::unique_ptr<CWarTextLines> m_pText;
+    std::unique_ptr<CWarTextLines> m_pResultText;
+    std::unique_ptr<CUIImageButton> m_pElectionA, m_pElectionV, m_pPollDate, m_pWarField;
+    std::unique_ptr<CUIImageButton> m_pSubmit, m_pRegister, m_pWithdraw, m_pInfo, m_pVote;
+    std::unique_ptr<CUIImageButton> m_pWrite, m_pApply, m_pPayback, m_pOption, m_pDeclaration;
+    std::unique_ptr<CStepScrollBar> m_pCandidateScroll, m_pResultScroll;
+    int m_nInfoHover = 0;
+    uint8_t m_nOwnInfluence = 0;
+    int m_nElectionView = 2;
+    uint32_t m_bRegistered = 0;
+    std::vector<LEADER_CANDIDATE> m_Candidates;
+    LEADER_CANDIDATE_INFO m_CandidateInfo{};
+    uint32_t m_nInfoCandidate = 0;
+    int m_nSelectedRow = -1;
+    std::array<CDateTime, 5> m_PollDates{};
+    int m_nPage = 0;
+    int m_nNoticeTabState = 3, m_nFundTabState = 3;
+    float m_fFundRate = 0.0f;
+    int32_t m_nFundFirst = 0, m_nFundSecond = 0;
+    std::string m_strNotice, m_strPledge;
+    int m_nWarTab = 0;
+    INFLUENCE_WARINFO m_InfluenceWar{};
+    std::vector<OUTPOST_WARINFO> m_Outposts;
+    std::vector<WAR_RESULT_ROW> m_MSResults, m_SPResults;
+    std::array<std::string, 4> m_SortieCaptions, m_SortieTimes;
+};

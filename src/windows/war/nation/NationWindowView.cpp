@@ -1,0 +1,409 @@
+// Drawing and input of the nation window.
+#include "windows/war/nation/NationWindow.h"
+
+#include "faces/Faces.h"
+#include "faces/WarWindows.h"
+#include "platform/Window.h"
+#include "ui/ImageButton.h"
+#include "ui/ScrollBars.h"
+#include "windows/war/WarDrawing.h"
+#include "windows/war/WarWindowHost.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr COLORREF kNationViewGrey = 0xDEDEDE, kNationViewInactive = 0x808080, kNationViewWhite = 0xFFFFFF;
+
+void RenderNationButton(CUIImageButton* button)
+{
+    if (button && button->IsShow()) button->Render();
+}
+
+// A click on a shown button: its press and release inside it.
+int NationButtonMessage(CUIImageButton* button, UINT msg, const POINT& pt)
+{
+    if (!button || !button->IsShow()) return 0;
+    switch (msg)
+    {
+    case WM_MOUSEMOVE:
+        button->OnMouseMove(pt.x, pt.y);
+        return 0;
+    case WM_LBUTTONDOWN:
+        return button->OnLButtonDown(pt.x, pt.y) ? 2 : 0;
+    case WM_LBUTTONUP:
+        return button->OnLButtonUp(pt.x, pt.y) ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+void CNationWindow::RenderColumn()
+{
+    m_pImages->Draw("outpostB", X(14), Y(428));
+    m_pImages->Draw("aleader", X(14), Y(452));
+    m_pImages->Draw(WarFormat("inflnotb%d", m_nNoticeTabState), X(30), Y(405));
+    m_pImages->Draw(WarFormat("Oexpence%d", m_nFundTabState), X(30), Y(367));
+    RenderNationButton(m_nOwnInfluence == 2 ? m_pElectionV.get() : m_pElectionA.get());
+    RenderNationButton(m_pPollDate.get());
+    RenderNationButton(m_pWarField.get());
+}
+
+void CNationWindow::RenderNotice()
+{
+    m_pImages->Draw("inflnotB", X(196), Y(428));
+    RenderNationButton(m_pWrite.get());
+    RenderNationButton(m_pApply.get());
+    // Seven lines of the notice, wrapped on whole characters.
+    std::vector<std::string> lines(1);
+    for (size_t at = 0; at < m_strNotice.size();)
+    {
+        const bool lead = static_cast<uint8_t>(m_strNotice[at]) >= 0x81 && at + 1 < m_strNotice.size();
+        const std::string character = m_strNotice.substr(at, lead ? 2 : 1);
+        at += character.size();
+        if (character == "\n" || m_pText->Width(lines.back() + character) > 240)
+            lines.emplace_back();
+        if (character != "\n") lines.back() += character;
+    }
+    for (size_t i = 0; i < lines.size() && i < 7; ++i) m_pText->Draw(X(221), Y(342) + 15.0f * i, kNationViewGrey, lines[i]);
+}
+
+void CNationWindow::RenderFund()
+{
+    m_pImages->Draw("lexpenB", X(196), Y(428));
+    m_pText->DrawRight(X(443), Y(373), kNationViewGrey, WarFormat("%.1f%%", m_fFundRate));
+    m_pText->DrawRight(X(443), Y(342), kNationViewGrey, GroupedNumber(m_nFundFirst));
+    m_pText->DrawRight(X(443), Y(312), kNationViewGrey, GroupedNumber(m_nFundSecond));
+    RenderNationButton(m_pPayback.get());
+}
+
+void CNationWindow::RenderElection()
+{
+    m_pImages->Draw(m_nOwnInfluence == 2 ? "lvniBG" : "laniBG", X(196), Y(428));
+    RenderNationButton(m_pInfo.get());
+    RenderNationButton(m_bRegistered ? m_pWithdraw.get() : m_pRegister.get());
+    if (m_nElectionView == 1)
+    {
+        m_pImages->Draw("pledgeBG", X(210), Y(376));
+        RenderNationButton(m_pSubmit.get());
+        m_pText->Draw(X(220), Y(345), kNationViewGrey, m_strPledge);
+    }
+    else if (m_nElectionView == 2)
+    {
+        m_pImages->Draw("llistBG", X(210), Y(376));
+        m_pImages->Draw(WarFormat("lselectB0%d", m_nInfoHover), X(421), Y(218));
+        const size_t first = static_cast<size_t>(std::max(0, m_pCandidateScroll->GetPosition()));
+        for (int i = 0; i < kVisibleCandidates && first + i < m_Candidates.size(); ++i)
+        {
+            const LEADER_CANDIDATE& row = m_Candidates[first + i];
+            const float y = Y(347 - 17.0f * i);
+            const COLORREF colour = row.bInactive ? kNationViewInactive : kNationViewGrey;
+            if (i == m_nSelectedRow && !row.bInactive) m_pImages->Draw("lselect", X(218), y);
+            m_pText->Draw(X(235), y, colour, WarFormat("%u", row.Number));
+            m_pText->DrawCentred(X(319), y, colour, FieldText(row.PilotName, sizeof(row.PilotName)));
+            m_pText->DrawCentred(X(432), y, colour, FieldText(row.GuildName, sizeof(row.GuildName)));
+        }
+        m_pCandidateScroll->Render();
+    }
+    else
+    {
+        m_pImages->Draw("pinfoBG", X(210), Y(376));
+        RenderNationButton(m_pVote.get());
+        m_pImages->Draw(WarFormat("lselectB1%d", m_nInfoHover), X(421), Y(218));
+        m_pText->Draw(X(379), Y(369), kNationViewGrey, WarFormat("%d", m_CandidateInfo.FirstNumber));
+        m_pText->Draw(X(406), Y(349), kNationViewGrey,
+                      FieldText(m_CandidateInfo.GuildName, sizeof(m_CandidateInfo.GuildName)));
+        m_pText->DrawCentred(X(267), Y(267), kNationViewGrey,
+                             FieldText(m_CandidateInfo.PilotName, sizeof(m_CandidateInfo.PilotName)));
+        m_pText->Draw(X(405), Y(328), kNationViewGrey, WarFormat("%d", m_CandidateInfo.SecondNumber));
+        m_pText->Draw(X(329), Y(304), kNationViewGrey, FieldText(m_CandidateInfo.Pledge, sizeof(m_CandidateInfo.Pledge)));
+    }
+}
+
+void CNationWindow::RenderPollDates()
+{
+    m_pImages->Draw(m_nOwnInfluence == 2 ? "pdatevBG" : "pdateaBG", X(196), Y(428));
+    const auto day = [](const CDateTime& date) {
+        std::string text;
+        FormatMonthDay(date.Month, date.Day, text, FALSE);
+        return text;
+    };
+    const auto& d = m_PollDates;
+    m_pText->DrawCentred(X(353), Y(348), kNationViewGrey,
+                         WarFormat("%s %02d:%02d ~ %s %02d:%02d", day(d[0]).c_str(), d[0].Hour, d[0].Minute,
+                                   day(d[1]).c_str(), d[1].Hour, d[1].Minute));
+    m_pText->DrawCentred(X(353), Y(296), kNationViewGrey,
+                         WarFormat("%s %02d:%02d ~ %s %02d:%02d", day(d[2]).c_str(), d[2].Hour, d[2].Minute,
+                                   day(d[3]).c_str(), d[3].Hour, d[3].Minute));
+    m_pText->DrawCentred(X(302), Y(246), kNationViewGrey,
+                         WarFormat("%s %02d:%02d", day(d[4]).c_str(), d[4].Hour, d[4].Minute));
+}
+
+void CNationWindow::RenderWar()
+{
+    m_pImages->Draw(WarFormat("warfield%d", m_nWarTab), X(196), Y(428));
+    if (m_nWarTab == 0)
+    {
+        const bool ownB = (m_nOwnInfluence & 2) != 0, ownA = (m_nOwnInfluence & 4) != 0;
+        if (!ownB && !ownA) return;
+        m_pImages->Draw(ownB ? "inflBbg" : "inflAbg", X(214), Y(383));
+        m_pImages->Draw(ownB ? "inflAbg" : "inflBbg", X(440), Y(383));
+        const float xB = ownB ? 374 : 601, xA = ownB ? 601 : 374;
+        const float lines[3] = {339, 308, 277};
+        for (int i = 0; i < 3; ++i)
+        {
+            m_pText->DrawCentred(X(xB), Y(lines[i]), kNationViewGrey, FieldText(m_InfluenceWar.NamesB[i], 20));
+            m_pText->DrawCentred(X(xA), Y(lines[i]), kNationViewGrey, FieldText(m_InfluenceWar.NamesA[i], 20));
+        }
+        m_pText->DrawCentred(X(xB), Y(246), kNationViewGrey, GroupedNumber(m_InfluenceWar.NumberB));
+        m_pText->DrawCentred(X(xA), Y(246), kNationViewGrey, GroupedNumber(m_InfluenceWar.NumberA));
+    }
+    else if (m_nWarTab == 1)
+    {
+        const std::pair<float, float> captions[4] = {{471, 347}, {471, 286}, {239, 347}, {239, 286}};
+        const std::pair<float, float> times[4] = {{244, 323}, {244, 261}, {476, 323}, {476, 261}};
+        for (int i = 0; i < 4; ++i)
+        {
+            m_pText->Draw(X(captions[i].first), Y(captions[i].second), kNationViewGrey, m_SortieCaptions[i]);
+            m_pText->Draw(X(times[i].first), Y(times[i].second), kNationViewGrey, m_SortieTimes[i]);
+        }
+        RenderNationButton(m_pDeclaration.get());
+        RenderNationButton(m_pOption.get());
+    }
+    else if (m_nWarTab == 2 || m_nWarTab == 4)
+    {
+        m_pResultScroll->Render();
+        const std::vector<WAR_RESULT_ROW>& rows = m_nWarTab == 2 ? m_MSResults : m_SPResults;
+        const size_t first = static_cast<size_t>(std::max(0, m_pResultScroll->GetPosition()));
+        for (int i = 0; i < kVisibleResults && first + i < rows.size(); ++i)
+        {
+            const WAR_RESULT_ROW& row = rows[first + i];
+            if (m_nWarTab == 2)
+            {
+                const float n = 351 - 27.0f * i;
+                m_pResultText->DrawCentred(X(248), Y(n + 6), kNationViewWhite, row.Attacker);
+                m_pResultText->DrawCentred(X(248), Y(n - 6), kNationViewWhite, row.Name);
+                m_pResultText->DrawCentred(X(331), Y(n), kNationViewWhite, row.Points);
+                m_pResultText->DrawCentred(X(485), Y(n), kNationViewWhite, row.Period);
+                m_pResultText->DrawCentred(X(633), Y(n), kNationViewWhite, row.Winner);
+            }
+            else
+            {
+                const float n = 345 - 27.0f * i;
+                m_pResultText->DrawCentred(X(233), Y(n), kNationViewWhite, row.Attacker);
+                m_pResultText->DrawCentred(X(313), Y(n), kNationViewWhite, row.Name);
+                m_pResultText->DrawCentred(X(485), Y(n), kNationViewWhite, row.Period);
+                m_pResultText->DrawCentred(X(633), Y(n), kNationViewWhite, row.Winner);
+            }
+        }
+    }
+    else
+    {
+        for (size_t i = 0; i < m_Outposts.size(); ++i)
+        {
+            const OUTPOST_WARINFO& outpost = m_Outposts[i];
+            const float n = 322 - 32.0f * i;
+            m_pText->DrawCentred(X(252), Y(n), kNationViewGrey, WarFormat("%u", outpost.MapNumber));
+            m_pText->DrawCentred(X(315), Y(n), kNationViewGrey,
+                                 (outpost.Influence & 2) ? "B.C.U" : (outpost.Influence & 4) ? "A.N.I" : "");
+            m_pText->DrawCentred(X(443), Y(n + 9), kNationViewGrey, FieldText(outpost.GuildName, 30));
+            m_pText->DrawCentred(X(443), Y(n - 6), kNationViewGrey, FieldText(outpost.PilotName, 20));
+            if (outpost.NextWar.Year != 0)
+            {
+                std::string day;
+                FormatMonthDay(outpost.NextWar.Month, outpost.NextWar.Day, day, FALSE);
+                m_pText->DrawCentred(X(592), Y(n), kNationViewGrey,
+                                     WarFormat("%s %02d:%02d", day.c_str(), outpost.NextWar.Hour, outpost.NextWar.Minute));
+            }
+        }
+    }
+}
+
+void CNationWindow::Render()
+{
+    m_pText->Begin();
+    m_pResultText->Begin();
+    RenderColumn();
+    switch (m_nPage)
+    {
+    case PAGE_NOTICE:
+        RenderNotice();
+        break;
+    case PAGE_FUND:
+        RenderFund();
+        break;
+    case PAGE_ELECTION:
+        RenderElection();
+        break;
+    case PAGE_POLL_DATES:
+        RenderPollDates();
+        break;
+    default:
+        RenderWar();
+        break;
+    }
+}
+
+int CNationWindow::ElectionInput(UINT msg, const POINT& pt)
+{
+    if (NationButtonMessage(m_bRegistered ? m_pWithdraw.get() : m_pRegister.get(), msg, pt) == 1)
+    {
+        if (m_bRegistered) ConfirmWithdraw();
+        else m_nElectionView = 1;
+        return UI_MESSAGE_CONSUMED;
+    }
+    if (NationButtonMessage(m_pInfo.get(), msg, pt) == 1)
+    {
+        RequestSelectedCandidateInfo();
+        return UI_MESSAGE_CONSUMED;
+    }
+    const bool onImageButton = InRegion(pt, 421, 218, 497, 197);
+    if (m_nElectionView == 1)
+    {
+        if (NationButtonMessage(m_pSubmit.get(), msg, pt) == 1) SendCandidateRegistration();
+        else if (msg == WM_LBUTTONUP && InRegion(pt, 220, 345, 466, 239)) BeginPledgeEdit();
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+    if (msg == WM_MOUSEMOVE) m_nInfoHover = onImageButton ? 1 : 0;
+    if (m_nElectionView == 2)
+    {
+        const bool inRows = InRegion(pt, 218, 347, 476, 228);
+        if ((msg == WM_LBUTTONUP || msg == WM_LBUTTONDBLCLK) && inRows)
+        {
+            const int row = (pt.y - (WarScreenHeight() - 347)) / 17;
+            if (row >= 0 && row < kVisibleCandidates) m_nSelectedRow = row;
+            if (msg == WM_LBUTTONDBLCLK) RequestSelectedCandidateInfo();
+            return UI_MESSAGE_CONSUMED;
+        }
+        if (msg == WM_LBUTTONUP && onImageButton)
+        {
+            RequestSelectedCandidateInfo();
+            return UI_MESSAGE_CONSUMED;
+        }
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+    if (NationButtonMessage(m_pVote.get(), msg, pt) == 1)
+    {
+        ConfirmVote();
+        return UI_MESSAGE_CONSUMED;
+    }
+    if (msg == WM_LBUTTONUP && onImageButton)
+    {
+        OpenCandidateList();
+        return UI_MESSAGE_CONSUMED;
+    }
+    return UI_MESSAGE_NOT_CONSUMED;
+}
+
+int CNationWindow::WarInput(UINT msg, WPARAM wParam, const POINT& pt)
+{
+    if (msg == WM_LBUTTONUP && InRegion(pt, 196, 428, 651, 403))
+    {
+        SelectWarInfoTab((pt.x - Left() - 196) / 91);
+        return UI_MESSAGE_CONSUMED;
+    }
+    if (m_nWarTab == 1)
+    {
+        if (NationButtonMessage(m_pDeclaration.get(), msg, pt) == 1)
+        {
+            if (OwnInfluence() & 1)
+                WarHost().AddMessage("\\y无法发布宣战公告。\\y", WAR_REFUSAL_COLOUR, WAR_SYSTEM_LINE);
+            else if (IWarDeclarationWindow* declaration = faces::Window<&IWarWindows::WarDeclarationWindow>())
+            {
+                declaration->Show();
+                WarHost().PlaySound(WAR_OPEN_SOUND);
+            }
+            return UI_MESSAGE_CONSUMED;
+        }
+        if (NationButtonMessage(m_pOption.get(), msg, pt) == 1)
+        {
+            WarHost().PlaySound(WAR_OPEN_SOUND);
+            return UI_MESSAGE_CONSUMED;
+        }
+    }
+    if ((m_nWarTab == 2 || m_nWarTab == 4) && msg == WM_MOUSEWHEEL)
+    {
+        const POINT cursor = WarCursorPoint();
+        if (!m_pResultScroll->IsInWheelArea(cursor.x, cursor.y)) return UI_MESSAGE_NOT_CONSUMED;
+        m_pResultScroll->OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+        return UI_MESSAGE_CONSUMED;
+    }
+    return UI_MESSAGE_NOT_CONSUMED;
+}
+
+int CNationWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const POINT pt = WarUiPoint(lParam);
+    const bool onNotice = InRegion(pt, 30, 405, 154, 376), onFund = InRegion(pt, 30, 367, 154, 338);
+    const bool leader = IsLeader() != 0;
+    switch (msg)
+    {
+    case WM_MOUSEMOVE:
+        if (!onNotice) m_nNoticeTabState = 3;
+        else if (m_nNoticeTabState != 1) m_nNoticeTabState = 0;
+        if (leader)
+        {
+            if (!onFund) m_nFundTabState = 3;
+            else if (m_nFundTabState != 1) m_nFundTabState = 0;
+        }
+        break;
+    case WM_LBUTTONDOWN:
+        if (onNotice) m_nNoticeTabState = 1;
+        if (onFund) m_nFundTabState = leader ? 1 : 2;
+        break;
+    case WM_LBUTTONUP:
+        if (onNotice)
+        {
+            m_nNoticeTabState = 3;
+            SelectPage(PAGE_NOTICE);
+        }
+        if (onFund)
+        {
+            m_nFundTabState = leader ? 3 : 2;
+            if (leader) SelectPage(PAGE_FUND);
+        }
+        break;
+    default:
+        break;
+    }
+    for (CUIImageButton* election : {m_pElectionA.get(), m_pElectionV.get()})
+        if (NationButtonMessage(election, msg, pt) == 1) OpenCandidateList();
+    if (NationButtonMessage(m_pPollDate.get(), msg, pt) == 1) SelectPage(PAGE_POLL_DATES);
+    if (NationButtonMessage(m_pWarField.get(), msg, pt) == 1) SelectPage(PAGE_WAR);
+    int result = UI_MESSAGE_NOT_CONSUMED;
+    switch (m_nPage)
+    {
+    case PAGE_NOTICE:
+        if (NationButtonMessage(m_pWrite.get(), msg, pt) == 1)
+        {
+            WarHost().PlaySound(WAR_CLICK_SOUND);
+            BeginNoticeEdit();
+            result = UI_MESSAGE_CONSUMED;
+        }
+        else if (NationButtonMessage(m_pApply.get(), msg, pt) == 1)
+        {
+            WarHost().PlaySound(WAR_CLICK_SOUND);
+            SendNotice();
+            result = UI_MESSAGE_CONSUMED;
+        }
+        break;
+    case PAGE_FUND:
+        if (NationButtonMessage(m_pPayback.get(), msg, pt) == 1)
+        {
+            WarHost().PlaySound(WAR_CLICK_SOUND);
+            AskPaybackAmount();
+            result = UI_MESSAGE_CONSUMED;
+        }
+        break;
+    case PAGE_ELECTION:
+        result = ElectionInput(msg, pt);
+        break;
+    case PAGE_WAR:
+        result = WarInput(msg, wParam, pt);
+        break;
+    default:
+        break;
+    }
+    return result == UI_MESSAGE_CONSUMED ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+}

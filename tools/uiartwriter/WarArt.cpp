@@ -1,0 +1,119 @@
+// The war family's pictures: the arena windows, the nation window and the war declaration, as
+// plain panels, buttons and digit plates under the names the windows look up.
+#include "uiartwriter/UiArt.h"
+
+#include "platform/ImageFixtureWriters.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace uiart
+{
+namespace
+{
+struct WAR_ART
+{
+    const char* pattern; // with one "%d" expanded over first..last
+    int first, last;
+    int width, height;
+    uint32_t rgb;
+    bool button; // tinted by the state digit: 0 over, 1 pressed, 2 disabled, 3 normal
+};
+
+constexpr uint32_t kWarPanel = 0x283848, kWarButton = 0x3C5A78, kWarBlue = 0x3060C0, kWarRed = 0xC04030;
+
+const WAR_ART kWarArt[] = {
+    // Arena team list and creation.
+    {"searchb%d", 0, 3, 47, 17, kWarButton, true}, {"lock%d", 0, 1, 12, 14, 0x808080, false},
+    {"amode%d", 0, 1, 40, 12, 0x6080A0, false},    {"matchtab", 0, 0, 530, 240, kWarPanel, false},
+    {"arenafont", 0, 0, 120, 20, 0x405870, false}, {"selectteam", 0, 0, 490, 18, 0x486080, false},
+    {"arecreate", 0, 0, 230, 200, kWarPanel, false}, {"scre%d", 0, 3, 38, 17, kWarButton, true},
+    {"cbcount", 0, 0, 32, 15, 0x283038, false},     {"cbamode", 0, 0, 102, 15, 0x283038, false},
+    // Waiting room, countdown, score board and result table.
+    {"ainfob%d0", 0, 2, 177, 25, 0x405870, false}, {"ainfob%d1", 0, 2, 177, 25, 0x405870, false},
+    {"areinfo", 0, 0, 177, 240, kWarPanel, false}, {"areready", 0, 0, 8, 12, 0x40C040, false},
+    {"startare%d", 0, 3, 64, 19, kWarButton, true}, {"ustaare%d", 0, 3, 64, 19, kWarButton, true},
+    {"appcencel%d", 0, 3, 64, 19, kWarButton, true}, {"ainfo0%d", 0, 3, 18, 17, kWarButton, true},
+    {"ainfo1%d", 0, 3, 18, 17, kWarButton, true},  {"arecnt%d", 0, 5, 96, 128, 0xE0C040, false},
+    {"issue%d", 1, 3, 320, 96, 0xE0A040, false},   {"bluelogo", 0, 0, 256, 64, kWarBlue, false},
+    {"redlogo", 0, 0, 256, 64, kWarRed, false},    {"atarbg%d", 0, 1, 280, 80, kWarPanel, false},
+    {"pointb%d", 0, 9, 16, 18, kWarBlue, false},   {"pointa%d", 0, 9, 16, 18, kWarRed, false},
+    {"logob", 0, 0, 20, 16, kWarBlue, false},      {"logoa", 0, 0, 20, 16, kWarRed, false},
+    {"timer%d", 0, 9, 8, 12, 0xE0E0E0, false},     {"rtimer%d", 0, 9, 8, 12, 0xE04040, false},
+    {"arer%d", 0, 1, 800, 540, kWarPanel, false},  {"bcu", 0, 0, 96, 64, kWarBlue, false},
+    {"ani", 0, 0, 96, 64, kWarRed, false},         {"smallwin", 0, 0, 48, 20, 0x40C040, false},
+    {"smalllose", 0, 0, 48, 20, 0xC04040, false},  {"citymove%d", 1, 4, 96, 24, kWarButton, false},
+    {"arescroll", 0, 0, 11, 241, 0x303840, false},
+    // Nation window.
+    {"aleader", 0, 0, 160, 22, 0x405870, false},   {"outpostB", 0, 0, 160, 220, kWarPanel, false},
+    {"inflnotb%d", 0, 3, 124, 29, kWarButton, true}, {"Oexpence%d", 0, 3, 124, 29, kWarButton, true},
+    {"inflnotB", 0, 0, 330, 210, 0x2C3C4C, false}, {"lexpenB", 0, 0, 330, 210, 0x2C3C4C, false},
+    {"laniBG", 0, 0, 330, 210, 0x3C2C2C, false},   {"lvniBG", 0, 0, 330, 210, 0x2C2C4C, false},
+    {"pledgeBG", 0, 0, 300, 160, 0x303848, false}, {"pinfoBG", 0, 0, 300, 160, 0x303848, false},
+    {"llistBG", 0, 0, 300, 160, 0x303848, false},  {"lselect", 0, 0, 258, 16, 0x486080, false},
+    {"pdateaBG", 0, 0, 330, 210, 0x3C2C2C, false}, {"pdatevBG", 0, 0, 330, 210, 0x2C2C4C, false},
+    {"warfield%d", 0, 4, 500, 210, 0x2C3C4C, false}, {"inflAbg", 0, 0, 200, 24, kWarRed, false},
+    {"inflBbg", 0, 0, 200, 24, kWarBlue, false},   {"lselectB0%d", 0, 1, 76, 21, kWarButton, false},
+    {"lselectB1%d", 0, 1, 76, 21, kWarButton, false},
+    // War declaration.
+    {"wdbg", 0, 0, 395, 420, kWarPanel, false},    {"calrect", 0, 0, 26, 24, 0x405060, false},
+    {"calc", 0, 0, 16, 14, 0xE0C040, false},       {"aniwf", 0, 0, 120, 80, kWarRed, false},
+    {"bcuwf", 0, 0, 120, 80, kWarBlue, false},     {"anicf", 0, 0, 120, 80, 0xE06040, false},
+    {"bcucf", 0, 0, 120, 80, 0x4080E0, false},
+};
+
+// The nation window's and the declaration's buttons, four states each under one prefix.
+const char* const kWarButtons[] = {"LpollaB", "LpollvB", "LdateB",   "warfieldB", "pleappB", "pappB",  "punappB",
+                                   "pinfoB",  "pollB",   "Owrite",   "Oapp",      "Oreveb",  "minfobtn", "wdbtn",
+                                   "call",    "calr",    "ts",       "tsb",       "wdgbtn",  "wdsbtn"};
+
+uint32_t Tinted(uint32_t rgb, int state)
+{
+    static constexpr int kPercent[4] = {130, 70, 50, 100};
+    const int percent = kPercent[state & 3];
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0})
+    {
+        const int channel = std::min(255, static_cast<int>((rgb >> shift) & 0xFF) * percent / 100);
+        out |= static_cast<uint32_t>(channel) << shift;
+    }
+    return out;
+}
+
+// A panel with a one-pixel lighter border, so that neighbouring pieces are told apart.
+std::vector<uint8_t> WarPanel(int width, int height, uint32_t rgb)
+{
+    orv::PngFixture png;
+    png.width = static_cast<uint32_t>(width);
+    png.height = static_cast<uint32_t>(height);
+    const uint32_t edge = Tinted(rgb, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const bool border = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            const uint32_t colour = border && width > 4 && height > 4 ? edge : rgb;
+            for (int shift : {16, 8, 0}) png.pixels.push_back(static_cast<uint8_t>(colour >> shift));
+            png.pixels.push_back(0xFF);
+        }
+    return orv::WritePngFixture(png);
+}
+} // namespace
+
+std::vector<orvpack::ArchiveEntry> BuildWarArt()
+{
+    std::vector<orvpack::ArchiveEntry> entries;
+    for (const WAR_ART& art : kWarArt)
+        for (int i = art.first; i <= art.last; ++i)
+        {
+            char name[64];
+            std::snprintf(name, sizeof(name), art.pattern, i);
+            entries.push_back({name, WarPanel(art.width, art.height, art.button ? Tinted(art.rgb, i) : art.rgb)});
+        }
+    for (const char* prefix : kWarButtons)
+        for (int state = 0; state < 4; ++state)
+            entries.push_back({std::string(prefix) + std::to_string(state), WarPanel(64, 20, Tinted(kWarButton, state))});
+    return entries;
+}
+
+} // namespace uiart
