@@ -40,7 +40,8 @@ struct COMMAND_LINE
     uint16_t account;
 };
 
-bool IsWord(const COMMAND_LINE& line, std::initializer_list<const char*> words)
+template <class Words>
+bool IsWord(const COMMAND_LINE& line, const Words& words)
 {
     for (const char* word : words)
         if (strcasecmp(line.word.c_str(), word) == 0) return true;
@@ -124,7 +125,7 @@ bool CChatWindow::RunSlashCommand(const std::string& text)
     { return !name.empty() && host.FindVisiblePilot(name.c_str(), pilot); };
     const bool commander = host.HoldsGuildRecord() && host.OwnGuildRank() == 1;
 
-    using ROW = std::pair<std::initializer_list<const char*>, std::function<COMMAND_RESULT()>>;
+    using ROW = std::pair<std::vector<const char*>, std::function<COMMAND_RESULT()>>;
     const ROW rows[] = {
         {{"/通话"}, [&] { return voice(CHAT_VOICE_CALL); }},
         {{"/编队通话"}, [&] { return voice(CHAT_VOICE_FORMATION_CALL); }},
@@ -185,7 +186,7 @@ bool CChatWindow::RunSlashCommand(const std::string& text)
          {
              if (arenaRefusal()) return COMMAND_STAY;
              if (!(line.account & 0x90)) return COMMAND_NEXT;
-             const bool second = IsWord(line, {"/appointment2", "/赋予职位2"});
+             const bool second = IsWord(line, std::initializer_list<const char*>{"/appointment2", "/赋予职位2"});
              char prompt[256];
              std::snprintf(prompt, sizeof(prompt), "任命\\g%.*s\\g为副指挥员吗?", 200, line.argument.c_str());
              host.OpenMessageBox(prompt, second ? 102 : 101, line.argument.c_str());
@@ -341,19 +342,19 @@ bool CChatWindow::RunSlashCommand(const std::string& text)
 
     if (!IsWhitelisted(line)) return true;
     host.SendChat(T_IC_CHAT_REGION, nullptr, line.whole.c_str());
-    if (IsWord(line, {"/拒绝决斗"}))
+    if (IsWord(line, std::initializer_list<const char*>{"/拒绝决斗"}))
     {
         m_bDuelAccept = !m_bDuelAccept;
         host.AddSystemLine(m_bDuelAccept ? "决斗拒绝已解除" : "拒绝决斗状态", kCommandSwitchColour, kCommandLineKind);
     }
-    else if (IsWord(line, {"/拒绝交易"}))
+    else if (IsWord(line, std::initializer_list<const char*>{"/拒绝交易"}))
     {
         m_bTradeAccept = !m_bTradeAccept;
         host.AddSystemLine(m_bTradeAccept ? "解除拒绝交易" : "拒绝交易状态.", kCommandSwitchColour, kCommandLineKind);
     }
-    else if (IsWord(line, {"/关闭窗口", "/打开窗口"}))
+    else if (IsWord(line, std::initializer_list<const char*>{"/关闭窗口", "/打开窗口"}))
     {
-        m_bWindowOff = IsWord(line, {"/关闭窗口"});
+        m_bWindowOff = IsWord(line, std::initializer_list<const char*>{"/关闭窗口"});
         host.SetBoxesWindowOff(m_bWindowOff);
         host.AddSystemLine(m_bWindowOff ? "已设置关闭窗口" : "已解除关闭窗口", kCommandSwitchColour, kCommandLineKind);
     }
