@@ -193,6 +193,8 @@ class IFriendListWindow
 public:
     virtual ~IFriendListWindow() = default;
     virtual void AddFriend(const char (&name)[20], uint8_t state) = 0;
+    // The list loads again whole: what it held goes first.
+    virtual void ClearFriends() = 0;
     virtual void RemoveFriend(const char (&name)[20]) = 0;
     virtual void SetFriendState(const char (&name)[20], uint8_t state) = 0;
     virtual bool IsFriend(const char (&name)[20]) const = 0;

@@ -2186,6 +2186,11 @@ void CFakeFriendListWindow::AddFriend(const char (&name)[20], uint8_t state)
     NoteFaceCall("IFriendListWindow::AddFriend", name, state);
 }
 
+void CFakeFriendListWindow::ClearFriends()
+{
+    NoteFaceCall("IFriendListWindow::ClearFriends");
+}
+
 void CFakeFriendListWindow::RemoveFriend(const char (&name)[20])
 {
     NoteFaceCall("IFriendListWindow::RemoveFriend", name);

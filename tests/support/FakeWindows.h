@@ -663,6 +663,7 @@ class CFakeFriendListWindow : public IFriendListWindow
 {
 public:
     void AddFriend(const char (&name)[20], uint8_t state) override;
+    void ClearFriends() override;
     void RemoveFriend(const char (&name)[20]) override;
     void SetFriendState(const char (&name)[20], uint8_t state) override;
     bool IsFriend(const char (&name)[20]) const override;

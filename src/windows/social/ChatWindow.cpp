@@ -6,6 +6,8 @@
 #include "ui/MessageList.h"
 #include "ui/TextureFont.h"
 #include "windows/social/ChatWindowHost.h"
+#include "windows/social/FriendListWindow.h"
+#include "windows/social/SocialWindows.h"
 #include "windows/social/SocialImages.h"
 
 #include <algorithm>
@@ -181,6 +183,13 @@ void CChatWindow::OnWhisper(const char* text, DWORD colour, const char* receiver
         auto peer = std::make_unique<WHISPER_PEER>();
         CopyGbkText(peer->Name, sizeof(peer->Name), sender);
         peer->Order = NextWhisperOrder();
+        if (CFriendListWindow* friends = SocialFriendList(); friends && friends->GetWhisperRequest())
+        {
+            // A double click on a friend opens a bar that takes the typed text.
+            peer->Open = 0;
+            peer->Input = 1;
+            friends->ClearWhisperRequest();
+        }
         found = peer.get();
         m_Whispers.push_back(std::move(peer));
         std::stable_sort(m_Whispers.begin(), m_Whispers.end(),

@@ -123,10 +123,10 @@ public:
     {
         if (CMessageList* list = GetAppMessageList()) list->AddMessage(text, colour, kind);
     }
-    void OpenMessageBox(const char* text, int type, const char* extraText) override
+    void OpenMessageBox(const char* text, int type, const char* extraText, int32_t param) override
     {
         if (IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>())
-            boxes->AddMessageBox(text, type, 0, 0, 0, 0, 0, extraText);
+            boxes->AddMessageBox(text, type, param, 0, 0, 0, 0, extraText);
     }
     void SetBoxesWindowOff(bool) override {}
 

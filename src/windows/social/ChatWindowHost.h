@@ -68,7 +68,8 @@ public:
     virtual void SendField(uint16_t type, const void* body, int length) = 0;
 
     virtual void AddSystemLine(const char* text, DWORD colour, int kind) = 0;
-    virtual void OpenMessageBox(const char* text, int type, const char* extraText) = 0;
+    // A box whose confirmation runs its type's action with the parameter.
+    virtual void OpenMessageBox(const char* text, int type, const char* extraText, int32_t param = 0) = 0;
     virtual void SetBoxesWindowOff(bool on) = 0;
 
     // The shared text input and its clearing (typed text and composition).

@@ -67,3 +67,30 @@ void CSocialImages::Delete()
     m_Images.clear();
     m_bRestored = false;
 }
+
+bool SOCIAL_BUTTON::Hit(CSocialImages& pictures, int px, int py)
+{
+    const int width = pictures.Width(images[0]);
+    const int height = pictures.Height(images[0]);
+    return shown && px >= x && px < x + width && py >= y && py < y + height;
+}
+
+void SOCIAL_BUTTON::Draw(CSocialImages& pictures) const
+{
+    if (!shown) return;
+    const char* image = !enabled ? images[3] : pressed ? images[1] : hovered ? images[2] : images[0];
+    pictures.Draw(image, static_cast<float>(x), static_cast<float>(y));
+}
+
+bool SOCIAL_BUTTON::Press(CSocialImages& pictures, int px, int py)
+{
+    pressed = enabled && Hit(pictures, px, py);
+    return shown && Hit(pictures, px, py);
+}
+
+bool SOCIAL_BUTTON::Release(CSocialImages& pictures, int px, int py)
+{
+    const bool clicked = pressed && Hit(pictures, px, py);
+    pressed = false;
+    return clicked;
+}

@@ -34,3 +34,23 @@ private:
     std::map<std::string, std::unique_ptr<CUIImage>, std::less<>> m_Images;
     bool m_bRestored = false;
 };
+
+// A button the page draws itself from four pictures (normal, pressed, hovered, disabled): it acts
+// when the left button is released over it after a press on it.
+struct SOCIAL_BUTTON
+{
+    const char* images[4] = {}; // normal, pressed, hovered, disabled
+    int x = 0;
+    int y = 0;
+    bool shown = true;
+    bool enabled = true;
+    bool hovered = false;
+    bool pressed = false;
+
+    bool Hit(CSocialImages& pictures, int px, int py);
+    void Draw(CSocialImages& pictures) const;
+    // Press and release: true on a press taken, and on a release that clicks it.
+    bool Press(CSocialImages& pictures, int px, int py);
+    bool Release(CSocialImages& pictures, int px, int py);
+    void Hover(CSocialImages& pictures, int px, int py) { hovered = shown && Hit(pictures, px, py); }
+};

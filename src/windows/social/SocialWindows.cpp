@@ -86,3 +86,14 @@ IWindow* CSocialWindows::RankingWindow()
 {
     return g_pGameMain ? g_pGameMain->GetRankingWindow() : nullptr;
 }
+
+CChatWindow* SocialChatWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetChatWindow() : nullptr;
+}
+
+CFriendListWindow* SocialFriendList()
+{
+    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    return community ? &community->m_FriendListWindow : nullptr;
+}

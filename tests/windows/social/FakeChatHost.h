@@ -72,7 +72,11 @@ public:
     void WriteField(const void* message, int length) override { Record("field-raw", 0, message, length); }
     void SendField(uint16_t type, const void* body, int length) override { Record("field", type, body, length); }
     void AddSystemLine(const char* text, DWORD, int) override { lines.push_back(text); }
-    void OpenMessageBox(const char* text, int type, const char*) override { boxes.push_back({type, text}); }
+    void OpenMessageBox(const char* text, int type, const char*, int32_t param) override
+    {
+        boxes.push_back({type, text});
+        boxParams.push_back(param);
+    }
     void SetBoxesWindowOff(bool on) override { windowOff = on; }
     CTextInput* TextInput() override { return &input; }
     void ClearTextInput() override
@@ -123,6 +127,7 @@ public:
     std::vector<SENT_MESSAGE> sent;
     std::vector<std::string> lines;
     std::vector<std::pair<int, std::string>> boxes;
+    std::vector<int32_t> boxParams;
     std::vector<std::pair<CHAT_VOICE_COMMAND, std::string>> voice;
     std::vector<int> warps;
     float cooldown = 0.0f;
