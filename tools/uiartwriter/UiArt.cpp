@@ -273,7 +273,11 @@ std::vector<orvpack::ArchiveEntry> BuildSelectArt()
 
 std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
 {
-    return Expand(kInterfaceArt, std::size(kInterfaceArt));
+    std::vector<orvpack::ArchiveEntry> entries = Expand(kInterfaceArt, std::size(kInterfaceArt));
+    for (orvpack::ArchiveEntry& entry : BuildSocialArt())
+        if (std::none_of(entries.begin(), entries.end(), [&](const auto& known) { return known.name == entry.name; }))
+            entries.push_back(std::move(entry));
+    return entries;
 }
 
 std::vector<orvpack::ArchiveEntry> BuildFaceArt()

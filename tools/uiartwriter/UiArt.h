@@ -15,6 +15,8 @@ namespace uiart
 std::vector<orvpack::ArchiveEntry> BuildSelectArt();
 // The pictures of the in-game interface's shared controls ("interface.tex").
 std::vector<orvpack::ArchiveEntry> BuildInterfaceArt();
+// The chat and community windows' pictures, part of the interface archive (SocialArt.cpp).
+std::vector<orvpack::ArchiveEntry> BuildSocialArt();
 
 // The map-name banner's plates and labels ("mapname.tex"), keyed by number.
 std::vector<orvpack::ArchiveEntry> BuildMapNameArt();
