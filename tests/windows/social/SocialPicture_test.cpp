@@ -128,7 +128,10 @@ TEST_F(SocialWindowsGl, CommunityPagesShowFriendsRejectsAndGuildMembers)
     const int x = 1024 / 2 - 259, y = 768 / 2 - 202;
     Draw(community);
     // The page's background inside, its close button at the top right, nothing outside.
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 10, y + 10), 0xFF283848, 4)) << "background";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 10, y + 100), 0xFF283848, 4)) << "background";
+    // The friend tab (the second) is the lit one of the tab row.
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 20 + 59 + 30, y + 35), 0xFF6080A0, 4)) << "friend tab";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 20 + 30, y + 35), 0xFF34485C, 4)) << "formation tab";
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x - 5, y + 10), kBlack, 2)) << "left of the window";
     EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(x + 516 - 8, y + 21 + 8), 0xFF283848, 4)) << "close button";
     // Names in 0xDEDEDE, "ON" in 0xDEDEDE and "OFF" in red at x + 388 of rows 0 and 1.
