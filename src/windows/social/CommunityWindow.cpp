@@ -18,7 +18,8 @@ constexpr DWORD kCommunityRefusalColour = 0x00FFF6;
 } // namespace
 
 CCommunityWindow::CCommunityWindow(IChatWindowHost* host)
-    : m_FriendListWindow(host), m_RejectListWindow(host), m_pHost(host ? host : &GetClientChatWindowHost())
+    : m_GuildWindow(host), m_FriendListWindow(host), m_RejectListWindow(host),
+      m_pHost(host ? host : &GetClientChatWindowHost())
 {
 }
 

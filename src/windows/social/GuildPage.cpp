@@ -148,6 +148,8 @@ void CGuildWindow::SelectMember(int index)
 
 void CGuildWindow::LoadGuildMark(const std::string& fileName)
 {
+    // The name is typed by the player: only a file of the game folder is read.
+    if (!orv::IsSafeRelativePath(fileName)) return Host().AddSystemLine("文件名错误", kGuildMarkErrorColour, 10);
     std::ifstream file(orv::ResolveContentPath(fileName), std::ios::binary);
     if (!file) return Host().AddSystemLine("文件名错误", kGuildMarkErrorColour, 10);
     // One byte past the limit is enough to know the file is too long.
