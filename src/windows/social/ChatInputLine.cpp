@@ -7,6 +7,7 @@
 #include "core/GbkText.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
+#include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/ImeContext.h"
 #include "ui/TextInput.h"
