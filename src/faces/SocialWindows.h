@@ -280,7 +280,8 @@ public:
     virtual void LeaveFormation() = 0;
     virtual void JoinFormation(int mode, uint32_t numberLow, uint32_t numberHigh) = 0;
     virtual void SendInvite(const std::string& name) = 0;
-    virtual void JoinSelectedFree() = 0;
+    // Joins the formation selected in the list, with the typed password where it needs one.
+    virtual void JoinSelectedFree(const char* password) = 0;
 };
 
 class IFormationCreateWindow

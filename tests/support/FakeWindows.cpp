@@ -2386,9 +2386,9 @@ void CFakeFormationWindow::SendInvite(const std::string& name)
     NoteFaceCall("IFormationWindow::SendInvite", name);
 }
 
-void CFakeFormationWindow::JoinSelectedFree()
+void CFakeFormationWindow::JoinSelectedFree(const char* password)
 {
-    NoteFaceCall("IFormationWindow::JoinSelectedFree");
+    NoteFaceCall("IFormationWindow::JoinSelectedFree", password ? password : "");
 }
 
 void CFakeFormationCreateWindow::Show()

@@ -723,7 +723,7 @@ public:
     void LeaveFormation() override;
     void JoinFormation(int mode, uint32_t numberLow, uint32_t numberHigh) override;
     void SendInvite(const std::string& name) override;
-    void JoinSelectedFree() override;
+    void JoinSelectedFree(const char* password) override;
 };
 
 class CFakeFormationCreateWindow : public IFormationCreateWindow

@@ -203,6 +203,31 @@ public:
         z = static_cast<int16_t>(g_pMyGear->m_vPos.z);
     }
     void ResetSteeringKeys() override {}
+
+    uint64_t FormationNumber() const override
+    {
+        return g_pMyGear && g_pMyGear->m_pFormation ? g_pMyGear->m_pFormation->GetFormationNumber() : 0;
+    }
+    void LeaveFormation() override
+    {
+        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->SendLeave();
+    }
+    void AcceptFormationInvite(uint64_t number) override
+    {
+        if (!g_pMyGear || !g_pMyGear->m_pFormation) return;
+        g_pMyGear->m_pFormation->SetPartyInfoPending(1);
+        g_pMyGear->m_pFormation->AcceptInvite(number);
+    }
+    void JoinFreeFormation(uint64_t number, const char* password) override
+    {
+        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->JoinFree(number, password);
+    }
+    void AdoptPartyInfo(const uint8_t* record, int shape) override
+    {
+        if (!g_pMyGear || !g_pMyGear->m_pFormation) return;
+        g_pMyGear->m_pFormation->SetPartyInfo(std::span<const uint8_t>(record, PARTY_INFO_SIZE));
+        g_pMyGear->m_pFormation->ChangeFlightFormation(static_cast<uint8_t>(shape));
+    }
 };
 } // namespace
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the chat window needs of the game around it: the own pilot, the connections, the system
+// What the chat and community windows need of the game around them: the own pilot, the connections, the system
 // message list, the text input and the few services its commands reach. The running client's
 // host (ChatWindowHost.cpp) answers from the application; tests hand the window one of their own.
 
@@ -98,6 +98,14 @@ public:
     virtual void OwnPosition(int16_t& x, int16_t& y, int16_t& z) const = 0;
     // Resets the two steering-key words that Enter clears.
     virtual void ResetSteeringKeys() = 0;
+
+    // The own formation object's number and requests.
+    virtual uint64_t FormationNumber() const = 0;
+    virtual void LeaveFormation() = 0;
+    virtual void AcceptFormationInvite(uint64_t number) = 0;
+    virtual void JoinFreeFormation(uint64_t number, const char* password) = 0;
+    // The formation takes the settings record (60 bytes) and its flight shape.
+    virtual void AdoptPartyInfo(const uint8_t* record, int shape) = 0;
 };
 
 // The running client's host.

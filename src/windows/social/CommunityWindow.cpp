@@ -18,7 +18,7 @@ constexpr DWORD kCommunityRefusalColour = 0x00FFF6;
 } // namespace
 
 CCommunityWindow::CCommunityWindow(IChatWindowHost* host)
-    : m_GuildWindow(host), m_FriendListWindow(host), m_RejectListWindow(host),
+    : m_FormationWindow(host), m_GuildWindow(host), m_FriendListWindow(host), m_RejectListWindow(host),
       m_pHost(host ? host : &GetClientChatWindowHost())
 {
 }

@@ -4,6 +4,7 @@
 
 #include "faces/SocialWindows.h"
 #include "ui/UIWindow.h"
+#include "windows/social/FormationWindow.h"
 #include "windows/social/FriendListWindow.h"
 #include "windows/social/GuildWindow.h"
 #include "windows/social/MailWindow.h"
@@ -65,6 +66,7 @@ public:
     // The tab under the point, -1 outside the tab row.
     int TabAt(int px, int py) const;
 
+    CFormationWindow m_FormationWindow;
     CGuildWindow m_GuildWindow;
     CGuildRecruitPages m_GuildRecruitPages;
     CFriendListWindow m_FriendListWindow;

@@ -5,6 +5,7 @@
 #include "windows/social/ChatBalloonWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/FormationWindow.h"
 #include "windows/social/SocialStandIns.h"
 
 CSocialWindows::CSocialWindows()
@@ -60,6 +61,14 @@ IMailWindow* CSocialWindows::MailWindow()
 {
     CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
     return community ? &community->m_MailWindow : nullptr;
+}
+
+IFormationWindow* CSocialWindows::FormationWindow()
+{
+    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    if (!community) return nullptr;
+    community->m_FormationWindow.SetCreateWindow(g_pGameMain->GetFormationCreateWindow());
+    return &community->m_FormationWindow;
 }
 
 IFormationCreateWindow* CSocialWindows::FormationCreateWindow()

@@ -27,7 +27,7 @@ public:
     IRejectListWindow* RejectListWindow() override;
     IMailWindow* MailWindow() override;
     IChatRoomWindow* ChatRoomWindow() override { return nullptr; }
-    IFormationWindow* FormationWindow() override { return nullptr; }
+    IFormationWindow* FormationWindow() override;
     IFormationCreateWindow* FormationCreateWindow() override;
     IPartyRecommendWindow* PartyRecommendWindow() override { return nullptr; }
     IVoiceChatMenuWindow* VoiceChatMenuWindow() override;

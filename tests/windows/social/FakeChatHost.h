@@ -107,8 +107,24 @@ public:
     bool HoldsGuildWarInfo() const override { return guildWar; }
     void OwnPosition(int16_t& x, int16_t& y, int16_t& z) const override { x = 1, y = 2, z = 3; }
     void ResetSteeringKeys() override {}
+    uint64_t FormationNumber() const override { return formationNumber; }
+    void LeaveFormation() override { formationCalls.push_back("leave"); }
+    void AcceptFormationInvite(uint64_t number) override { formationCalls.push_back("accept " + std::to_string(number)); }
+    void JoinFreeFormation(uint64_t number, const char* password) override
+    {
+        formationCalls.push_back("join " + std::to_string(number) + " " + (password ? password : ""));
+    }
+    void AdoptPartyInfo(const uint8_t* record, int shape) override
+    {
+        adoptedInfo.assign(record, record + 60);
+        adoptedShape = shape;
+    }
 
     CHARACTER_INFO own{};
+    uint64_t formationNumber = 0;
+    std::vector<std::string> formationCalls;
+    std::vector<uint8_t> adoptedInfo;
+    int adoptedShape = -1;
     int formationRole = 0;
     int guildRank = 0;
     bool guildRecord = false;
