@@ -2388,7 +2388,8 @@ void CFakeFormationWindow::SendInvite(const std::string& name)
 
 void CFakeFormationWindow::JoinSelectedFree(const char* password)
 {
-    NoteFaceCall("IFormationWindow::JoinSelectedFree", password ? password : "");
+    // A password is a secret: the record tells only whether one came.
+    NoteFaceCall("IFormationWindow::JoinSelectedFree", password && *password ? "password" : "");
 }
 
 void CFakeFormationCreateWindow::Show()

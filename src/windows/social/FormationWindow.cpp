@@ -154,6 +154,8 @@ void CFormationWindow::JoinSelectedFree(const char* password)
     char bounded[CFormationCreateWindow::PASSWORD_LIMIT + 1] = {};
     if (entry.PasswordFlag && password) CopyGbkText(bounded, sizeof(bounded), password);
     Host().JoinFreeFormation(entry.Number, entry.PasswordFlag ? bounded : nullptr);
+    // The typed password does not outlive the request.
+    std::fill(std::begin(bounded), std::end(bounded), '\0');
 }
 
 void CFormationWindow::SetPartyInfo(std::span<const uint8_t> record)
