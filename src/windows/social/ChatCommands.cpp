@@ -41,7 +41,7 @@ struct COMMAND_LINE
 };
 
 template <class Words>
-bool IsWord(const COMMAND_LINE& line, const Words& words)
+bool ChatCommandIsWord(const COMMAND_LINE& line, const Words& words)
 {
     for (const char* word : words)
         if (strcasecmp(line.word.c_str(), word) == 0) return true;
@@ -49,48 +49,48 @@ bool IsWord(const COMMAND_LINE& line, const Words& words)
 }
 
 // Words each kind of account may send to the server.
-constexpr const char* kMonitorWords[] = {
+constexpr const char* kChatCommandMonitorWords[] = {
     "/移动", "/move", "/list", "/server", "/满血", "/repairAll", "/透明", "/invisible", "/who", "/whoareYou",
     "/go", "/ment", "/拒绝决斗", "/拒绝交易", "/悄悄话", "/whisperChat", "/关闭窗口", "/打开窗口", "/活动",
     "/event", "/premium", "/欢乐时光", "/happyEvent", "/CallGM", "/向导", "/帮助", "/电光板", "/Noticeboard",
     "/删除电光板", "/DeleteNoticeboard", "/允许进入", "/EntrancePermission", "/取消进入",
     "/EntrancePermissionDeny"};
-constexpr const char* kGuestWords[] = {
+constexpr const char* kChatCommandGuestWords[] = {
     "/移动", "/move", "/whoareYou", "/ment", "/拒绝决斗", "/拒绝交易", "/悄悄话", "/whisperChat", "/关闭窗口",
     "/打开窗口", "/CallGM", "/向导", "/帮助", "/电光板", "/Noticeboard", "/删除电光板", "/DeleteNoticeboard",
     "/允许进入", "/EntrancePermission", "/取消进入", "/EntrancePermissionDeny"};
-constexpr const char* kDemoWords[] = {
+constexpr const char* kChatCommandDemoWords[] = {
     "/移动", "/move", "/发送", "/senduser", "/信息", "/info", "/时间", "/Time", "/召唤", "/summon", "/所有技能",
     "/allSkill", "/丢弃所有道具", "/删除所有道具", "/delAllItem", "/道具", "/item", "/子弹", "/chargeBullet",
     "/满血", "/repairAll", "/半血", "/repairParam", "/无敌", "/invincible", "/等级", "/level", "/who",
     "/whoareYou", "/go", "/悄悄话", "/whisperChat", "/ment", "/拒绝决斗", "/拒绝交易", "/天气", "/weather",
     "/关闭窗口", "/打开窗口", "/CallGM", "/向导", "/帮助", "/电光板", "/Noticeboard", "/删除电光板",
     "/DeleteNoticeboard", "/允许进入", "/EntrancePermission", "/取消进入", "/EntrancePermissionDeny"};
-constexpr const char* kPlayerWords[] = {
+constexpr const char* kChatCommandPlayerWords[] = {
     "/whoareYou", "/ment", "/拒绝决斗", "/拒绝交易", "/悄悄话", "/whisperChat", "/关闭窗口", "/打开窗口", "/?",
     "/help", "/命令", "/CallGM", "/向导", "/帮助", "/电光板", "/Noticeboard", "/删除电光板",
     "/DeleteNoticeboard", "/PlayTime", "/利用时间", "/允许进入", "/EntrancePermission", "/取消进入",
     "/EntrancePermissionDeny"};
 
 template <size_t N>
-bool InList(const std::string& word, const char* const (&words)[N])
+bool ChatCommandInList(const std::string& word, const char* const (&words)[N])
 {
     for (const char* allowed : words)
         if (strcasecmp(word.c_str(), allowed) == 0) return true;
     return false;
 }
 
-bool IsWhitelisted(const COMMAND_LINE& line)
+bool ChatCommandIsWhitelisted(const COMMAND_LINE& line)
 {
     if (line.account & 0x180) return true;
-    if (line.account & 0x200) return InList(line.word, kMonitorWords);
-    if (line.account & 0x400) return InList(line.word, kGuestWords);
-    if (line.account & 0x800) return InList(line.word, kDemoWords);
-    return InList(line.word, kPlayerWords);
+    if (line.account & 0x200) return ChatCommandInList(line.word, kChatCommandMonitorWords);
+    if (line.account & 0x400) return ChatCommandInList(line.word, kChatCommandGuestWords);
+    if (line.account & 0x800) return ChatCommandInList(line.word, kChatCommandDemoWords);
+    return ChatCommandInList(line.word, kChatCommandPlayerWords);
 }
 
 // A 24-byte request body: client index, target name, request kind.
-std::vector<uint8_t> RequestBody(uint16_t clientIndex, const char* name, uint8_t kind)
+std::vector<uint8_t> ChatCommandRequestBody(uint16_t clientIndex, const char* name, uint8_t kind)
 {
     orv::ByteWriter body;
     body.write(clientIndex).writeFixedString(name ? name : "", 20).write(kind).write(uint8_t{0});
@@ -186,7 +186,7 @@ bool CChatWindow::RunSlashCommand(const std::string& text)
          {
              if (arenaRefusal()) return COMMAND_STAY;
              if (!(line.account & 0x90)) return COMMAND_NEXT;
-             const bool second = IsWord(line, std::initializer_list<const char*>{"/appointment2", "/赋予职位2"});
+             const bool second = ChatCommandIsWord(line, std::initializer_list<const char*>{"/appointment2", "/赋予职位2"});
              char prompt[256];
              std::snprintf(prompt, sizeof(prompt), "任命\\g%.*s\\g为副指挥员吗?", 200, line.argument.c_str());
              host.OpenMessageBox(prompt, second ? 102 : 101, line.argument.c_str());
@@ -258,7 +258,7 @@ bool CChatWindow::RunSlashCommand(const std::string& text)
              }
              orv::ByteWriter message;
              message.write(T_FC_REQUEST_REQUEST);
-             const std::vector<uint8_t> body = RequestBody(pilot.ClientIndex, nullptr, 5);
+             const std::vector<uint8_t> body = ChatCommandRequestBody(pilot.ClientIndex, nullptr, 5);
              message.writeBytes(body.data(), body.size());
              host.WriteField(message.bytes().data(), static_cast<int>(message.bytes().size()));
              host.SetFormationRequestState(0);
@@ -281,7 +281,7 @@ bool CChatWindow::RunSlashCommand(const std::string& text)
                  return COMMAND_STAY;
              }
              if (line.argument.empty()) return COMMAND_DONE;
-             const std::vector<uint8_t> body = RequestBody(0, line.argument.c_str(), 6);
+             const std::vector<uint8_t> body = ChatCommandRequestBody(0, line.argument.c_str(), 6);
              host.SendField(T_FC_REQUEST_REQUEST, body.data(), static_cast<int>(body.size()));
              return COMMAND_DONE;
          }},
@@ -334,27 +334,27 @@ bool CChatWindow::RunSlashCommand(const std::string& text)
     };
     for (const ROW& row : rows)
     {
-        if (!IsWord(line, row.first)) continue;
+        if (!ChatCommandIsWord(line, row.first)) continue;
         const COMMAND_RESULT result = row.second();
         if (result == COMMAND_STAY) return false;
         if (result == COMMAND_DONE) return true;
     }
 
-    if (!IsWhitelisted(line)) return true;
+    if (!ChatCommandIsWhitelisted(line)) return true;
     host.SendChat(T_IC_CHAT_REGION, nullptr, line.whole.c_str());
-    if (IsWord(line, std::initializer_list<const char*>{"/拒绝决斗"}))
+    if (ChatCommandIsWord(line, std::initializer_list<const char*>{"/拒绝决斗"}))
     {
         m_bDuelAccept = !m_bDuelAccept;
         host.AddSystemLine(m_bDuelAccept ? "决斗拒绝已解除" : "拒绝决斗状态", kCommandSwitchColour, kCommandLineKind);
     }
-    else if (IsWord(line, std::initializer_list<const char*>{"/拒绝交易"}))
+    else if (ChatCommandIsWord(line, std::initializer_list<const char*>{"/拒绝交易"}))
     {
         m_bTradeAccept = !m_bTradeAccept;
         host.AddSystemLine(m_bTradeAccept ? "解除拒绝交易" : "拒绝交易状态.", kCommandSwitchColour, kCommandLineKind);
     }
-    else if (IsWord(line, std::initializer_list<const char*>{"/关闭窗口", "/打开窗口"}))
+    else if (ChatCommandIsWord(line, std::initializer_list<const char*>{"/关闭窗口", "/打开窗口"}))
     {
-        m_bWindowOff = IsWord(line, std::initializer_list<const char*>{"/关闭窗口"});
+        m_bWindowOff = ChatCommandIsWord(line, std::initializer_list<const char*>{"/关闭窗口"});
         host.SetBoxesWindowOff(m_bWindowOff);
         host.AddSystemLine(m_bWindowOff ? "已设置关闭窗口" : "已解除关闭窗口", kCommandSwitchColour, kCommandLineKind);
     }

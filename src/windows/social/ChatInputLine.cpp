@@ -19,34 +19,34 @@
 
 namespace
 {
-constexpr int kLineLimit = CChatWindow::LINE_SIZE - 1;
-constexpr uint8_t kNoWhisperTarget = 200;
-constexpr int kWhisperSlots = 10;
-constexpr DWORD kRefusalColour = 0xFFF6;
-constexpr int kSystemKind = 10;
-constexpr int kTypeSound = 41;
+constexpr int kChatLineLineLimit = CChatWindow::LINE_SIZE - 1;
+constexpr uint8_t kChatLineNoWhisperTarget = 200;
+constexpr int kChatLineWhisperSlots = 10;
+constexpr DWORD kChatLineRefusalColour = 0xFFF6;
+constexpr int kChatLineSystemKind = 10;
+constexpr int kChatLineTypeSound = 41;
 
 // Prefixes that stay at the start of the next line.
-bool IsStickyPrefix(char c)
+bool ChatLineIsStickyPrefix(char c)
 {
     return std::strchr("!#$%&*@^~", c) != nullptr && c != '\0';
 }
 
 // Prefixes Home steps over ("&" is not one of them).
-bool IsHomePrefix(char c)
+bool ChatLineIsHomePrefix(char c)
 {
     return std::strchr("!#$%*@^~", c) != nullptr && c != '\0';
 }
 
 // The caret lies after this many bytes of `text` for a caret of `visible` characters.
-size_t ByteIndex(const std::string& text, int visible)
+size_t ChatLineByteIndex(const std::string& text, int visible)
 {
     const int index = GetTextByteIndex(text, visible);
     return index < 0 ? text.size() : static_cast<size_t>(index);
 }
 
 // The byte offset of the last whole character of `text`.
-size_t LastCharacterStart(std::string_view text)
+size_t ChatLineLastCharacterStart(std::string_view text)
 {
     size_t last = 0;
     for (size_t at = 0; at < text.size(); at += GbkCharSize(text, at)) last = at;
@@ -102,18 +102,18 @@ void CChatWindow::MergeComposition()
     std::string whole = m_szBefore;
     for (const std::string_view part : {std::string_view(composition), std::string_view(m_szAfter)})
     {
-        if (whole.size() >= kLineLimit) break;
+        if (whole.size() >= kChatLineLineLimit) break;
         size_t fits = 0;
         while (const size_t step = GbkCharSize(part, fits))
         {
-            if (whole.size() + fits + step > kLineLimit) break;
+            if (whole.size() + fits + step > kChatLineLineLimit) break;
             fits += step;
         }
         whole.append(part.substr(0, fits));
         if (fits < part.size() && part.data() == composition.data() && !g_ImeContext.m_strTypedText.empty())
         {
             // What passes the line's room is taken back out of the typed text.
-            g_ImeContext.m_strTypedText.resize(LastCharacterStart(g_ImeContext.m_strTypedText));
+            g_ImeContext.m_strTypedText.resize(ChatLineLastCharacterStart(g_ImeContext.m_strTypedText));
             if (input) input->LimitComposition();
         }
     }
@@ -129,7 +129,7 @@ int CChatWindow::OnInputMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     {
         uint8_t* current = Host().WhisperCurrentIndex();
         CHAT_WHISPER_NAME* names = Host().WhisperNames();
-        if (msg == WM_CHAR && wParam == '"' && current && names && *current < kWhisperSlots &&
+        if (msg == WM_CHAR && wParam == '"' && current && names && *current < kChatLineWhisperSlots &&
             GetVisibleTextLength(input->GetBuffer()) == 1)
         {
             // A double quote on an empty line brings back the last whisper target.
@@ -140,7 +140,7 @@ int CChatWindow::OnInputMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         MergeComposition();
     }
-    else if (!(IsStickyPrefix(m_szInput[0]) && !(msg == WM_CHAR && wParam == VK_BACK)))
+    else if (!(ChatLineIsStickyPrefix(m_szInput[0]) && !(msg == WM_CHAR && wParam == VK_BACK)))
     {
         MergeComposition();
     }
@@ -151,7 +151,7 @@ int CChatWindow::OnInputMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         input->LimitComposition();
         MergeComposition();
     }
-    Host().PlaySound(kTypeSound);
+    Host().PlaySound(kChatLineTypeSound);
     return result;
 }
 
@@ -160,7 +160,7 @@ void CChatWindow::MoveCaret(WPARAM key)
     const std::string whole = m_szInput;
     int caret = GetVisibleTextLength(std::string(m_szBefore) + (Host().TextInput() ? Host().TextInput()->GetBuffer() : ""));
     const int length = GetVisibleTextLength(whole);
-    const int first = !whole.empty() && IsHomePrefix(whole[0]) ? 1 : 0;
+    const int first = !whole.empty() && ChatLineIsHomePrefix(whole[0]) ? 1 : 0;
     switch (key)
     {
     case VK_END: caret = length; break;
@@ -169,7 +169,7 @@ void CChatWindow::MoveCaret(WPARAM key)
     case VK_RIGHT: caret = caret < length ? caret + 1 : caret; break;
     default: return;
     }
-    const size_t at = ByteIndex(whole, caret);
+    const size_t at = ChatLineByteIndex(whole, caret);
     CopyGbkText(m_szBefore, sizeof(m_szBefore), std::string_view(whole).substr(0, at));
     CopyGbkText(m_szAfter, sizeof(m_szAfter), std::string_view(whole).substr(at));
     Host().ClearTextInput();
@@ -183,7 +183,7 @@ void CChatWindow::EraseKey(WPARAM key)
     if (key == VK_BACK)
     {
         std::string before = m_szBefore;
-        before.resize(LastCharacterStart(before));
+        before.resize(ChatLineLastCharacterStart(before));
         CopyGbkText(m_szBefore, sizeof(m_szBefore), before);
     }
     else
@@ -238,17 +238,17 @@ void CChatWindow::NoteWhisperTarget(const char* name)
     uint8_t* write = Host().WhisperWriteIndex();
     uint8_t* current = Host().WhisperCurrentIndex();
     if (!names || !write || !current) return;
-    for (int slot = 0; slot < kWhisperSlots; ++slot)
+    for (int slot = 0; slot < kChatLineWhisperSlots; ++slot)
         if (strncasecmp(names[slot], name, 20) == 0 && names[slot][0] != '\0')
         {
             *current = static_cast<uint8_t>(slot);
             return;
         }
-    const int slot = *write % kWhisperSlots;
+    const int slot = *write % kChatLineWhisperSlots;
     std::memset(names[slot], 0, 20);
     CopyGbkText(names[slot], 20, name);
     *current = static_cast<uint8_t>(slot);
-    *write = static_cast<uint8_t>((slot + 1) % kWhisperSlots);
+    *write = static_cast<uint8_t>((slot + 1) % kChatLineWhisperSlots);
 }
 
 // A whisper line: '"', the target name, a blank and the text. False when it stays for editing.
@@ -270,12 +270,12 @@ bool CChatWindow::SendWhisper()
     if (text.empty() || Host().ArenaState() == 5) return false;
     if (Host().IsRejected(name.c_str()))
     {
-        Host().AddSystemLine("\\y已添加到黑名单的角色。", kRefusalColour, kSystemKind);
+        Host().AddSystemLine("\\y已添加到黑名单的角色。", kChatLineRefusalColour, kChatLineSystemKind);
         return false;
     }
     if (Host().GameOption(3) == 0)
     {
-        Host().AddSystemLine("\\y目前是悄悄话屏蔽状态。", kRefusalColour, kSystemKind);
+        Host().AddSystemLine("\\y目前是悄悄话屏蔽状态。", kChatLineRefusalColour, kChatLineSystemKind);
         return false;
     }
     Host().SendChat(T_IC_CHAT_PTOP, name.c_str(), text.c_str());

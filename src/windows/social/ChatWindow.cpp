@@ -17,17 +17,17 @@
 
 namespace
 {
-constexpr int kAllTab = 0;
-constexpr int kKindCount = 17;
-constexpr DWORD kGuideColour = 0x00FFFF;
-constexpr int kWhisperNameSize = 20;
+constexpr int kChatChatAllTab = 0;
+constexpr int kChatChatKindCount = 17;
+constexpr DWORD kChatChatGuideColour = 0x00FFFF;
+constexpr int kChatChatWhisperNameSize = 20;
 
 // The buffer each tab shows (its line kind + 1; tab 1 the all tab).
-constexpr int kTabBuffers[CChatWindow::TAB_COUNT] = {0, 3, 4, 5, 6, 7, 8, 9, 10};
+constexpr int kChatChatTabBuffers[CChatWindow::TAB_COUNT] = {0, 3, 4, 5, 6, 7, 8, 9, 10};
 
-bool SameName(const char* a, const char* b)
+bool ChatChatSameName(const char* a, const char* b)
 {
-    return strncasecmp(a, b, kWhisperNameSize) == 0;
+    return strncasecmp(a, b, kChatChatWhisperNameSize) == 0;
 }
 } // namespace
 
@@ -65,12 +65,12 @@ int CChatWindow::HistoryTop() const
 
 const CChatLineBuffer& CChatWindow::ShownBuffer() const
 {
-    return m_Buffers[kTabBuffers[m_nTab - 1]];
+    return m_Buffers[kChatChatTabBuffers[m_nTab - 1]];
 }
 
 CChatLineBuffer& CChatWindow::ShownBuffer()
 {
-    return m_Buffers[kTabBuffers[m_nTab - 1]];
+    return m_Buffers[kChatChatTabBuffers[m_nTab - 1]];
 }
 
 bool CChatWindow::HasGuild() const
@@ -100,28 +100,28 @@ void CChatWindow::AddLine(int type, const char* text, DWORD colour, void* name1,
 void CChatWindow::AddChatLine(int kind, const char* text, DWORD colour, const char* firstName,
                               const char* secondName)
 {
-    if (!text || kind < 0 || kind >= kKindCount) return;
+    if (!text || kind < 0 || kind >= kChatChatKindCount) return;
     switch (kind)
     {
     case 2:
     case 15:
-        if (m_nFilters[2]) AddToBuffer(kAllTab, text, colour, kind);
+        if (m_nFilters[2]) AddToBuffer(kChatChatAllTab, text, colour, kind);
         AddToBuffer(3, text, colour, kind);
         break;
     case 4:
-        if (m_nFilters[4]) AddToBuffer(kAllTab, text, colour, kind);
+        if (m_nFilters[4]) AddToBuffer(kChatChatAllTab, text, colour, kind);
         AddToBuffer(5, text, colour, kind);
         break;
     case 10:
         // The system-message window keeps these in a list of its own.
         break;
     case 13:
-        if (m_nFilters[10]) AddToBuffer(kAllTab, text, colour, kind);
+        if (m_nFilters[10]) AddToBuffer(kChatChatAllTab, text, colour, kind);
         AddToBuffer(11, text, colour, kind);
         break;
     case 14:
         OnWhisper(text, colour, firstName, secondName);
-        AddToBuffer(kAllTab, text, colour, kind);
+        AddToBuffer(kChatChatAllTab, text, colour, kind);
         break;
     case 11:
         if (m_nFilters[11])
@@ -135,7 +135,7 @@ void CChatWindow::AddChatLine(int kind, const char* text, DWORD colour, const ch
         AddToBuffer(13, text, colour, kind);
         CopyGbkText(m_szBanner, sizeof(m_szBanner), text);
         m_fBannerSeconds = BANNER_SECONDS;
-        AddToBuffer(kAllTab, text, colour, kind);
+        AddToBuffer(kChatChatAllTab, text, colour, kind);
         AddToBuffer(4, text, colour, kind);
         break;
     case 16:
@@ -143,12 +143,12 @@ void CChatWindow::AddChatLine(int kind, const char* text, DWORD colour, const ch
         m_bNoticeShown = false;
         CopyGbkText(m_szNotice, BANNER_SIZE, text);
         m_fNoticeSeconds = BANNER_SECONDS;
-        AddToBuffer(kAllTab, text, colour, kind);
+        AddToBuffer(kChatChatAllTab, text, colour, kind);
         if (HasGuild()) AddToBuffer(7, text, colour, kind);
         if (InFormation()) AddToBuffer(8, text, colour, kind);
         break;
     default:
-        if (m_nFilters[kind]) AddToBuffer(kAllTab, text, colour, kind);
+        if (m_nFilters[kind]) AddToBuffer(kChatChatAllTab, text, colour, kind);
         AddToBuffer(kind + 1, text, colour, kind);
         break;
     }
@@ -167,17 +167,17 @@ void CChatWindow::OnWhisper(const char* text, DWORD colour, const char* receiver
     if (!text || !receiver || !sender) return;
     const CHARACTER_INFO* own = Host().OwnCharacter();
     if (own && strncasecmp(sender, own->CharacterName, sizeof(own->CharacterName)) == 0 &&
-        strnlen(sender, kWhisperNameSize) == strnlen(own->CharacterName, sizeof(own->CharacterName)))
+        strnlen(sender, kChatChatWhisperNameSize) == strnlen(own->CharacterName, sizeof(own->CharacterName)))
     {
         // The echo of an own whisper joins the peer's open window, and opens none.
         for (auto& peer : m_Whispers)
-            if (SameName(peer->Name, receiver)) peer->Lines->AddLine(text, static_cast<int>(colour), 0);
+            if (ChatChatSameName(peer->Name, receiver)) peer->Lines->AddLine(text, static_cast<int>(colour), 0);
         return;
     }
     if (Host().IsRejected(sender)) return;
     WHISPER_PEER* found = nullptr;
     for (auto& peer : m_Whispers)
-        if (SameName(peer->Name, sender)) found = peer.get();
+        if (ChatChatSameName(peer->Name, sender)) found = peer.get();
     if (!found)
     {
         auto peer = std::make_unique<WHISPER_PEER>();
@@ -225,10 +225,10 @@ void CChatWindow::SelectTab(int tab)
         std::snprintf(line, sizeof(line),
                       "%s拥有强大的编队功能。所谓编队就是一般MMORGP游戏中类似于组队的概念，点击以下按钮可以查看强大的编队功能。",
                       "Orvonline");
-        CChatLineBuffer& buffer = m_Buffers[kTabBuffers[tab - 1]];
-        buffer.AddLine(line, kGuideColour, 0);
-        buffer.AddLine("  ", kGuideColour, 0);
-        buffer.AddLine("  ", kGuideColour, 0);
+        CChatLineBuffer& buffer = m_Buffers[kChatChatTabBuffers[tab - 1]];
+        buffer.AddLine(line, kChatChatGuideColour, 0);
+        buffer.AddLine("  ", kChatChatGuideColour, 0);
+        buffer.AddLine("  ", kChatChatGuideColour, 0);
         m_bGuideShown[guide] = true;
     }
     UpdateThumbFromBuffer();

@@ -19,23 +19,23 @@
 
 namespace
 {
-constexpr DWORD kInputColour = 0x00FFFF;
-constexpr DWORD kNoticeColour = 0x00FFA8;
-constexpr DWORD kBannerColour = 0xFFFF00;
-constexpr int kRowHeight = 15;
-constexpr int kTabSpacing = 37;
-constexpr int kTabWidth = 35;
-constexpr int kTabHeight = 17;
-constexpr int kHiddenRows = 6;
-constexpr int kHiddenRise = 104;
-constexpr int kInputWidth = 240;
-constexpr int kNoticeWidth = 280;
-constexpr size_t kBannerFonts = 60; // row fonts past the history's serve the banners
-constexpr LPARAM kHistoryKey = 0x00140001;
-constexpr int kOpenSound = 41;
-constexpr D3DCOLOR kIdleTabTint = 0xFFA0A0A0;
+constexpr DWORD kChatViewInputColour = 0x00FFFF;
+constexpr DWORD kChatViewNoticeColour = 0x00FFA8;
+constexpr DWORD kChatViewBannerColour = 0xFFFF00;
+constexpr int kChatViewRowHeight = 15;
+constexpr int kChatViewTabSpacing = 37;
+constexpr int kChatViewTabWidth = 35;
+constexpr int kChatViewTabHeight = 17;
+constexpr int kChatViewHiddenRows = 6;
+constexpr int kChatViewHiddenRise = 104;
+constexpr int kChatViewInputWidth = 240;
+constexpr int kChatViewNoticeWidth = 280;
+constexpr size_t kChatViewBannerFonts = 60; // row fonts past the history's serve the banners
+constexpr LPARAM kChatViewHistoryKey = 0x00140001;
+constexpr int kChatViewOpenSound = 41;
+constexpr D3DCOLOR kChatViewIdleTabTint = 0xFFA0A0A0;
 
-bool Inside(POINT at, int left, int top, int right, int bottom)
+bool ChatViewInside(POINT at, int left, int top, int right, int bottom)
 {
     return at.x >= left && at.x <= right && at.y >= top && at.y <= bottom;
 }
@@ -68,7 +68,7 @@ int CChatWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
                 result = UI_MESSAGE_CONSUMED;
             return result;
         }
-        if (lParam == kHistoryKey && m_bFullInterface && !Host().IsObserving() && !IsAppTextInputActive())
+        if (lParam == kChatViewHistoryKey && m_bFullInterface && !Host().IsObserving() && !IsAppTextInputActive())
             ShowHistory(!m_bHistoryShown);
         return UI_MESSAGE_NOT_CONSUMED;
     case WM_KEYUP:
@@ -98,33 +98,33 @@ int CChatWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
     const int H = ScreenHeight();
     const int top = HistoryTop();
     const POINT at = msg == WM_MOUSEWHEEL ? UiCursorPoint() : UiPointOf(lParam);
-    const bool overHistory = m_bHistoryShown && Inside(at, 0, top, m_nWidth, top + m_nHeight);
+    const bool overHistory = m_bHistoryShown && ChatViewInside(at, 0, top, m_nWidth, top + m_nHeight);
     int tab = 0;
     for (int i = 0; i < TAB_COUNT; ++i)
-        if (Inside(at, 3 + kTabSpacing * i, H - 37, 3 + kTabSpacing * i + kTabWidth - 1, H - 37 + kTabHeight - 1))
+        if (ChatViewInside(at, 3 + kChatViewTabSpacing * i, H - 37, 3 + kChatViewTabSpacing * i + kChatViewTabWidth - 1, H - 37 + kChatViewTabHeight - 1))
             tab = i + 1;
     switch (msg)
     {
     case WM_LBUTTONDOWN:
-        if (Inside(at, 54, H - 19, 292, H - 1))
+        if (ChatViewInside(at, 54, H - 19, 292, H - 1))
         {
             if (!m_bInputOpen)
             {
                 Host().ClearTextInput();
                 ResetLineEdit();
                 OpenInput();
-                Host().PlaySound(kOpenSound);
+                Host().PlaySound(kChatViewOpenSound);
                 if (m_szInput[0] != '\0') SetStickyPrefix(m_szInput[0]);
             }
             return UI_MESSAGE_CONSUMED;
         }
-        if (Inside(at, 329, H - 19, 342, H))
+        if (ChatViewInside(at, 329, H - 19, 342, H))
         {
             ShowHistory(!m_bHistoryShown);
             return UI_MESSAGE_CONSUMED;
         }
         if (tab) return UI_MESSAGE_CONSUMED;
-        if (m_bHistoryShown && Inside(at, m_nWidth + 3, top + m_nThumb, m_nWidth + 14, top + m_nThumb + 38))
+        if (m_bHistoryShown && ChatViewInside(at, m_nWidth + 3, top + m_nThumb, m_nWidth + 14, top + m_nThumb + 38))
         {
             m_bThumbDrag = true;
             m_nDragY = at.y;
@@ -175,7 +175,7 @@ void CChatWindow::RebuildWrappedLines()
         m_pInputFont->GetTextExtent(&size, std::string(text).c_str());
         return static_cast<int>(size.cx);
     };
-    const size_t rows = static_cast<size_t>(std::max(VisibleRows(), kHiddenRows));
+    const size_t rows = static_cast<size_t>(std::max(VisibleRows(), kChatViewHiddenRows));
     for (int slot = buffer.GetShown(); m_Wrapped.size() < rows;)
     {
         std::vector<std::string> pieces;
@@ -214,8 +214,8 @@ void CChatWindow::Render()
     else
     {
         const int bottom = H - 44;
-        RenderBanners(bottom - kHiddenRows * kRowHeight);
-        RenderRows(bottom, kHiddenRows, bottom - kHiddenRise);
+        RenderBanners(bottom - kChatViewHiddenRows * kChatViewRowHeight);
+        RenderRows(bottom, kChatViewHiddenRows, bottom - kChatViewHiddenRise);
     }
 }
 
@@ -263,8 +263,8 @@ void CChatWindow::RenderBar()
         CUIImage* image = m_pImages->Get(name);
         if (!image) continue;
         // The selected tab keeps the pressed look; the others show dimmed.
-        image->SetColor(i + 1 == m_nTab ? 0xFFFFFFFF : kIdleTabTint);
-        m_pImages->Draw(name, static_cast<float>(3 + kTabSpacing * i), H - 37.0f);
+        image->SetColor(i + 1 == m_nTab ? 0xFFFFFFFF : kChatViewIdleTabTint);
+        m_pImages->Draw(name, static_cast<float>(3 + kChatViewTabSpacing * i), H - 37.0f);
     }
     m_pImages->Draw("copticon", 310.0f, H - 18.0f);
     m_pImages->Draw("c_nme0", 6.0f, H - 18.0f);
@@ -280,7 +280,7 @@ void CChatWindow::RenderRows(int bottom, int rows, int lowestY)
 {
     for (size_t r = 0; r < m_Wrapped.size() && static_cast<int>(r) < rows; ++r)
     {
-        const int y = bottom - kRowHeight * static_cast<int>(r + 1);
+        const int y = bottom - kChatViewRowHeight * static_cast<int>(r + 1);
         if (y < lowestY) break;
         RowFont(r)->DrawText(5.0f, static_cast<float>(y), m_Wrapped[r].colour, m_Wrapped[r].text.c_str());
     }
@@ -297,11 +297,11 @@ void CChatWindow::RenderInputLine()
     line += m_szAfter;
     SIZE size{};
     m_pInputFont->GetTextExtent(&size, line.c_str());
-    if (size.cx > kInputWidth)
+    if (size.cx > kChatViewInputWidth)
     {
         // Only the piece that holds the caret shows.
         std::vector<std::string> pieces;
-        WrapColoredText(line, kInputWidth,
+        WrapColoredText(line, kChatViewInputWidth,
                         pieces,
                         [this](std::string_view text)
                         {
@@ -321,17 +321,17 @@ void CChatWindow::RenderInputLine()
             start += piece.size();
         }
     }
-    m_pInputFont->DrawText(55.0f, static_cast<float>(ScreenHeight() - 17), kInputColour, line.c_str());
+    m_pInputFont->DrawText(55.0f, static_cast<float>(ScreenHeight() - 17), kChatViewInputColour, line.c_str());
 }
 
 void CChatWindow::RenderBanners(int top)
 {
-    size_t font = kBannerFonts;
+    size_t font = kChatViewBannerFonts;
     int y = top;
     if (m_fNoticeSeconds > 0.0f && m_bNoticeShown && m_pInputFont)
     {
         std::vector<std::string> lines;
-        WrapColoredText(m_szNotice, kNoticeWidth, lines,
+        WrapColoredText(m_szNotice, kChatViewNoticeWidth, lines,
                         [this](std::string_view text)
                         {
                             SIZE size{};
@@ -339,15 +339,15 @@ void CChatWindow::RenderBanners(int top)
                             return static_cast<int>(size.cx);
                         },
                         0);
-        for (auto line = lines.rbegin(); line != lines.rend() && font < kBannerFonts + 8; ++line)
+        for (auto line = lines.rbegin(); line != lines.rend() && font < kChatViewBannerFonts + 8; ++line)
         {
-            y -= kRowHeight;
-            RowFont(font++)->DrawText(5.0f, static_cast<float>(y), kNoticeColour, line->c_str());
+            y -= kChatViewRowHeight;
+            RowFont(font++)->DrawText(5.0f, static_cast<float>(y), kChatViewNoticeColour, line->c_str());
         }
     }
     if (m_fBannerSeconds > 0.0f)
     {
-        y -= kRowHeight;
-        RowFont(font)->DrawText(5.0f, static_cast<float>(y), kBannerColour, m_szBanner);
+        y -= kChatViewRowHeight;
+        RowFont(font)->DrawText(5.0f, static_cast<float>(y), kChatViewBannerColour, m_szBanner);
     }
 }
