@@ -12,6 +12,8 @@
 
 namespace
 {
+// The body of T_FC_CHARACTER_GET_OTHER_INFO_OK.
+constexpr size_t OTHER_INFO_SIZE = 184;
 constexpr uint16_t kVoicePort = 7000;
 constexpr const char* kServerNames[3] = {"Field", "Test", "Orv"}; // title parts three, two and one
 constexpr uint16_t kArenaMap = 2002;
@@ -95,7 +97,7 @@ void AppendWornItems(std::vector<uint8_t>& packet, uint32_t characterNumber)
         int32_t position;
         int32_t count;
     };
-    constexpr WORN kWorn[] = {{16, 7002000, 5, 1}, {17, 7004000, 6, 1}, {0, 7001000, 2, 500}};
+    constexpr WORN kWorn[] = {{16, 7002000, 5, 1}, {17, 7004000, 6, 1}, {0, 7001000, 2, 500}, {25, 7005000, 0, 1}};
     constexpr size_t kRecordSize = 96;
     orv::ByteWriter records;
     uint64_t uniqueNumber = uint64_t{characterNumber} << 16;
@@ -113,6 +115,46 @@ void AppendWornItems(std::vector<uint8_t>& packet, uint32_t characterNumber)
     AppendField(packet, T_FC_STORE_PUT_ITEM_HEADER, header.bytes());
     AppendField(packet, T_FC_STORE_PUT_ITEM, list.release());
     AppendField(packet, T_FC_STORE_PUT_ITEM_DONE, header.release());
+}
+
+// Two monsters and another pilot's craft around the point where the pilot first reported itself,
+// so that a local run has units for the radar and the target markers.
+void AppendNeighbours(std::vector<uint8_t>& packet, uint16_t map, int16_t x, int16_t y, int16_t z)
+{
+    constexpr uint32_t kSampleMonster = 2010100;
+    const struct
+    {
+        uint16_t index;
+        int16_t dx, dy, dz;
+    } monsters[] = {{10001, 0, 0, 400}, {10002, -500, 60, 200}};
+    for (const auto& monster : monsters)
+    {
+        orv::ByteWriter body;
+        body.write(monster.index).pad(2).write(int32_t{100}).write(kSampleMonster).write(int16_t{0});
+        body.write(static_cast<int16_t>(x + monster.dx)).write(static_cast<int16_t>(y + monster.dy));
+        body.write(static_cast<int16_t>(z + monster.dz));
+        body.write(int16_t{0}).write(int16_t{0}).write(int16_t{-1}).pad(6);
+        body.write(uint32_t{0x2}).write(uint32_t{0}); // flying
+        AppendField(packet, T_FC_CHARACTER_GET_MONSTER_INFO_OK, body.release());
+    }
+    constexpr uint16_t kWingman = 0x0150;
+    const int16_t at[3] = {static_cast<int16_t>(x + 300), y, static_cast<int16_t>(z + 300)};
+    orv::ByteWriter craft;
+    craft.pad(12).write(uint32_t{9001}).write(uint32_t{0}).write(map).write(uint16_t{0});
+    for (int16_t axis : at) craft.write(axis);
+    craft.write(int16_t{0}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0});
+    craft.write(kWingman).write(uint16_t{0}).write(uint16_t{0x0001}).pad(4);
+    char name[20] = "Wingman";
+    craft.writeBytes(reinterpret_cast<const uint8_t*>(name), sizeof(name));
+    craft.pad(107 - 72).write(uint8_t{2}); // the own nation
+    craft.pad(OTHER_INFO_SIZE - craft.size());
+    AppendField(packet, T_FC_CHARACTER_GET_OTHER_INFO_OK, craft.release());
+    orv::ByteWriter move;
+    move.write(kWingman).pad(2);
+    for (int16_t axis : at) move.write(axis);
+    move.write(int16_t{0}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0});
+    move.pad(2);
+    AppendField(packet, T_FC_MOVE_OK, move.release());
 }
 
 // The four replies a game start awaits, in the order the server ends its start data.
@@ -216,10 +258,11 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     {
         reader.skip(4);
         m_pPlaying = FindPilot(reader.read<uint32_t>());
+        m_bNeighboursPlaced = false;
         if (!m_pPlaying) break;
         const CHARACTER_INFO record = Record(*m_pPlaying, m_pPlaying->clientIndex, m_pPlaying->mapIndex);
         orv::ByteWriter body;
-        body.pad(24).write(uint8_t{m_bOnFoot ? 1 : 0}).pad(1);
+        body.pad(24).write(static_cast<uint8_t>(m_bOnFoot ? 1 : 0)).pad(1);
         for (float axis : record.Position) body.write(static_cast<int16_t>(axis));
         body.write(uint16_t{0}).pad(2).write(uint32_t{0});
         body.writeBytes(TitleNames().data(), TitleNames().size());
@@ -242,6 +285,16 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         const uint32_t low = reader.read<uint32_t>();
         if (reader.ok() && m_pPlaying && (low & kBoosterOn) == kBoosterOn)
             AppendField(packet, T_FC_CHARACTER_CHANGE_BODYCONDITION, std::vector<uint8_t>(message.begin() + 2, message.end()));
+        break;
+    }
+    case T_FC_MOVE:
+    {
+        if (!m_pPlaying || m_bNeighboursPlaced) break;
+        reader.skip(6);
+        const int16_t x = reader.read<int16_t>(), y = reader.read<int16_t>(), z = reader.read<int16_t>();
+        if (!reader.ok()) break;
+        m_bNeighboursPlaced = true;
+        AppendNeighbours(packet, m_pPlaying->mapIndex, x, y, z);
         break;
     }
     case T_FC_CHARACTER_GAMEEND:

@@ -59,4 +59,5 @@ private:
     std::vector<SAMPLE_PILOT> m_Pilots; // the account's pilots now, at most three
     uint32_t m_nNextCharacterNumber = kFirstNewCharacterNumber;
     const SAMPLE_PILOT* m_pPlaying = nullptr; // the pilot whose game started
+    bool m_bNeighboursPlaced = false;         // the units around it were sent, once a game start
 };

@@ -274,6 +274,7 @@ std::vector<orvpack::ArchiveEntry> BuildSelectArt()
 std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
 {
     std::vector<orvpack::ArchiveEntry> entries = Expand(kInterfaceArt, std::size(kInterfaceArt));
+    for (orvpack::ArchiveEntry& entry : BuildTargetHudArt()) entries.push_back(std::move(entry));
     for (orvpack::ArchiveEntry& entry : BuildSocialArt())
         if (std::none_of(entries.begin(), entries.end(), [&](const auto& known) { return known.name == entry.name; }))
             entries.push_back(std::move(entry));
@@ -296,7 +297,8 @@ bool WriteInterfaceArchives(const std::string& texDir, std::string& error)
     return orvpack::WriteArchive((dir / "select.tex").string(), BuildSelectArt(), {}, error) &&
            orvpack::WriteArchive((dir / "interface.tex").string(), BuildInterfaceArt(), {}, error) &&
            orvpack::WriteArchive((dir / "mapname.tex").string(), BuildMapNameArt(), {}, error) &&
-           orvpack::WriteArchive((dir / "face.tex").string(), BuildFaceArt(), {}, error);
+           orvpack::WriteArchive((dir / "face.tex").string(), BuildFaceArt(), {}, error) &&
+           orvpack::WriteArchive((dir / "mini.tex").string(), BuildMinimapArt(), {}, error);
 }
 
 } // namespace uiart

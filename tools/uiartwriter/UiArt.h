@@ -18,13 +18,18 @@ std::vector<orvpack::ArchiveEntry> BuildInterfaceArt();
 // The chat and community windows' pictures, part of the interface archive (SocialArt.cpp).
 std::vector<orvpack::ArchiveEntry> BuildSocialArt();
 
+// The target HUD's and the radar's pictures, part of "interface.tex", and the minimap archive
+// ("mini.tex": the map frame, the map icons and the rim mask).
+std::vector<orvpack::ArchiveEntry> BuildTargetHudArt();
+std::vector<orvpack::ArchiveEntry> BuildMinimapArt();
+
 // The map-name banner's plates and labels ("mapname.tex"), keyed by number.
 std::vector<orvpack::ArchiveEntry> BuildMapNameArt();
 
 // The pilots' faces ("face.tex"), keyed by face number.
 std::vector<orvpack::ArchiveEntry> BuildFaceArt();
 
-// Writes "select.tex", "interface.tex", "mapname.tex" and "face.tex" into the texture folder `texDir`.
+// Writes "select.tex", "interface.tex", "mapname.tex", "face.tex" and "mini.tex" into the texture folder `texDir`.
 bool WriteInterfaceArchives(const std::string& texDir, std::string& error);
 
 } // namespace uiart

@@ -253,7 +253,7 @@ public:
     void ClearQueuedLists() override {}
     void ClearItemMarks() override {}
     void RefreshEquipCache() override {}
-    void RadarPassThrough() override {}
+    void RadarPassThrough() override;
     void ShowItemPreviewAt(int, int) override {}
     void PlaceTargetMarker(float, float, float, bool) override {}
     void OnItemUseTimer(int32_t) override {}
