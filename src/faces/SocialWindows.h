@@ -193,6 +193,8 @@ class IFriendListWindow
 public:
     virtual ~IFriendListWindow() = default;
     virtual void AddFriend(const char (&name)[20], uint8_t state) = 0;
+    // The list loads again whole: what it held goes first.
+    virtual void ClearFriends() = 0;
     virtual void RemoveFriend(const char (&name)[20]) = 0;
     virtual void SetFriendState(const char (&name)[20], uint8_t state) = 0;
     virtual bool IsFriend(const char (&name)[20]) const = 0;
@@ -278,7 +280,8 @@ public:
     virtual void LeaveFormation() = 0;
     virtual void JoinFormation(int mode, uint32_t numberLow, uint32_t numberHigh) = 0;
     virtual void SendInvite(const std::string& name) = 0;
-    virtual void JoinSelectedFree() = 0;
+    // Joins the formation selected in the list, with the typed password where it needs one.
+    virtual void JoinSelectedFree(const char* password) = 0;
 };
 
 class IFormationCreateWindow

@@ -203,6 +203,7 @@ void CFormationHandlers::IMSocketChatFriendlistLoadingOK(MessageBody body)
     const uint32_t count = reader.read<uint32_t>();
     if (!reader.ok()) return DbgOut("IMSocketChatFriendlistLoadingOK: body cut short, dropped\n");
     IFriendListWindow* list = FriendList();
+    if (list) list->ClearFriends();
     for (const FRIEND_ENTRY_RECORD& entry : ReadCountedRecords<FRIEND_ENTRY_RECORD>(reader, count, "FriendlistLoading"))
     {
         char name[20];

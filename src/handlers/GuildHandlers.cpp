@@ -352,6 +352,7 @@ void CGuildHandlers::IMSocketGuildSetRankOK(MessageBody body)
     const uint32_t number = reader.read<uint32_t>();
     const uint8_t rank = reader.read<uint8_t>();
     if (!reader.ok()) return DbgOut("IMSocketGuildSetRankOK: body cut short, dropped\n");
+    if (rank > 12) return DbgOut("IMSocketGuildSetRankOK: rank %u outside 0..12, ignored\n", rank);
     IGuildWindow* window = GuildWindow();
     GUILD_MEMBER_RECORD* member = window ? window->FindMember(number) : nullptr;
     if (!member) return;

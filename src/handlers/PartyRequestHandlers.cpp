@@ -178,8 +178,7 @@ void CPartyRequestHandlers::FieldSocketCharacterTutorialSkipOK(MessageBody body)
 void CPartyRequestHandlers::FieldSocketPartyCreateOK(MessageBody body)
 {
     ToOwnFormation(&CFormation::OnCreateOk, body);
-    // The formation is to take its information from the create window first; that step is not
-    // built yet.
+    // The formation takes its information from the create window, which then closes.
     if (faces::Window<&ISocialWindows::CommunityWindow>())
     {
         if (IFormationCreateWindow* create = faces::Window<&ISocialWindows::FormationCreateWindow>())

@@ -74,11 +74,11 @@ void InviteIntoFormation(CMessageBox& box)
         formation->SendInvite(TypedName(box));
 }
 
-// The password goes to the formation window alone, which reads it from its own list.
-void JoinListedFormation(CMessageBox&)
+// The typed password goes to the formation window, which joins the formation selected in its list.
+void JoinListedFormation(CMessageBox& box)
 {
     if (IFormationWindow* formation = faces::Window<&ISocialWindows::FormationWindow>())
-        formation->JoinSelectedFree();
+        formation->JoinSelectedFree(TypedName(box).c_str());
 }
 
 void LeaveChatRoom(CMessageBox&)

@@ -113,3 +113,12 @@ void CChatLineBuffer::CopyLinesTo(CChatLineBuffer& target) const
         target.m_Lines[slot].kind = line.kind;
     }
 }
+
+void CChatLineBuffer::Clear()
+{
+    for (LINE& line : m_Lines) line = LINE{};
+    m_nCount = 0;
+    m_nHead = 0;
+    m_nTail = 0;
+    m_nShown = 0;
+}

@@ -44,6 +44,8 @@ public:
     // Copies every written slot (text, colour, kind) into the same slot of `target`; the target's
     // counters stay.
     void CopyLinesTo(CChatLineBuffer& target) const;
+    // Frees every line and sets the counters back, as a new buffer.
+    void Clear();
 
     int GetCount() const { return m_nCount; }
     int GetHead() const { return m_nHead; }

@@ -2246,6 +2246,11 @@ void CFakeFriendListWindow::AddFriend(const char (&name)[20], uint8_t state)
     NoteFaceCall("IFriendListWindow::AddFriend", name, state);
 }
 
+void CFakeFriendListWindow::ClearFriends()
+{
+    NoteFaceCall("IFriendListWindow::ClearFriends");
+}
+
 void CFakeFriendListWindow::RemoveFriend(const char (&name)[20])
 {
     NoteFaceCall("IFriendListWindow::RemoveFriend", name);
@@ -2441,9 +2446,10 @@ void CFakeFormationWindow::SendInvite(const std::string& name)
     NoteFaceCall("IFormationWindow::SendInvite", name);
 }
 
-void CFakeFormationWindow::JoinSelectedFree()
+void CFakeFormationWindow::JoinSelectedFree(const char* password)
 {
-    NoteFaceCall("IFormationWindow::JoinSelectedFree");
+    // A password is a secret: the record tells only whether one came.
+    NoteFaceCall("IFormationWindow::JoinSelectedFree", password && *password ? "password" : "");
 }
 
 void CFakeFormationCreateWindow::Show()

@@ -676,6 +676,7 @@ class CFakeFriendListWindow : public IFriendListWindow
 {
 public:
     void AddFriend(const char (&name)[20], uint8_t state) override;
+    void ClearFriends() override;
     void RemoveFriend(const char (&name)[20]) override;
     void SetFriendState(const char (&name)[20], uint8_t state) override;
     bool IsFriend(const char (&name)[20]) const override;
@@ -735,7 +736,7 @@ public:
     void LeaveFormation() override;
     void JoinFormation(int mode, uint32_t numberLow, uint32_t numberHigh) override;
     void SendInvite(const std::string& name) override;
-    void JoinSelectedFree() override;
+    void JoinSelectedFree(const char* password) override;
 };
 
 class CFakeFormationCreateWindow : public IFormationCreateWindow

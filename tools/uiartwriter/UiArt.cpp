@@ -98,17 +98,6 @@ const ART kInterfaceArt[] = {
     {"altip", 1, 1, 16, 8, Style::Flat, 0xF0D040},
 };
 
-uint32_t Scale(uint32_t rgb, int percent)
-{
-    uint32_t out = 0;
-    for (int shift : {16, 8, 0})
-    {
-        const int channel = static_cast<int>((rgb >> shift) & 0xFF) * percent / 100;
-        out |= static_cast<uint32_t>(std::clamp(channel, 0, 255)) << shift;
-    }
-    return out;
-}
-
 // RGBA pixels, row by row.
 class Canvas
 {
@@ -250,14 +239,27 @@ std::vector<orvpack::ArchiveEntry> BuildSelectArt()
     return entries;
 }
 
+uint32_t Scale(uint32_t rgb, int percent)
+{
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0})
+    {
+        const int channel = static_cast<int>((rgb >> shift) & 0xFF) * percent / 100;
+        out |= static_cast<uint32_t>(std::clamp(channel, 0, 255)) << shift;
+    }
+    return out;
+}
+
 std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
 {
     std::vector<orvpack::ArchiveEntry> entries = Expand(kInterfaceArt, std::size(kInterfaceArt));
-    for (orvpack::ArchiveEntry& entry : BuildTargetHudArt()) entries.push_back(std::move(entry));
-    for (auto& entry : Expand(kCityInterfaceArt, kCityInterfaceArtCount)) entries.push_back(std::move(entry));
-    for (orvpack::ArchiveEntry& entry : BuildHudArt()) entries.push_back(std::move(entry));
-    for (orvpack::ArchiveEntry& entry : BuildCharacterArt()) entries.push_back(std::move(entry));
-    for (orvpack::ArchiveEntry& entry : BuildWarArt()) entries.push_back(std::move(entry));
+    for (std::vector<orvpack::ArchiveEntry> family :
+         {BuildTargetHudArt(), Expand(kCityInterfaceArt, kCityInterfaceArtCount), BuildHudArt(), BuildCharacterArt(),
+          BuildWarArt(), BuildSocialArt()})
+        for (orvpack::ArchiveEntry& entry : family)
+            // Families share some pictures (the close cross, the leave button): the first one made serves all.
+            if (std::none_of(entries.begin(), entries.end(), [&](const auto& known) { return known.name == entry.name; }))
+                entries.push_back(std::move(entry));
     return entries;
 }
 

@@ -49,6 +49,8 @@ extern const size_t kShopNpcArtCount;
 std::vector<orvpack::ArchiveEntry> BuildSelectArt();
 // The pictures of the in-game interface's shared controls ("interface.tex").
 std::vector<orvpack::ArchiveEntry> BuildInterfaceArt();
+// The chat and community windows' pictures, part of the interface archive (SocialArt.cpp).
+std::vector<orvpack::ArchiveEntry> BuildSocialArt();
 
 // The target HUD's and the radar's pictures, part of "interface.tex", and the minimap archive
 // ("mini.tex": the map frame, the map icons and the rim mask).
@@ -73,6 +75,9 @@ std::vector<orvpack::ArchiveEntry> BuildCharacterArt();
 
 // The war family's windows' pictures, part of "interface.tex".
 std::vector<orvpack::ArchiveEntry> BuildWarArt();
+
+// Each channel of the 0xRRGGBB colour times percent / 100, held within 0..255.
+uint32_t Scale(uint32_t rgb, int percent);
 
 // The map-name banner's plates and labels ("mapname.tex"), keyed by number.
 std::vector<orvpack::ArchiveEntry> BuildMapNameArt();

@@ -68,17 +68,10 @@ const char* const kWarButtons[] = {"LpollaB", "LpollvB", "LdateB",   "warfieldB"
                                    "pinfoB",  "pollB",   "Owrite",   "Oapp",      "Oreveb",  "minfobtn", "wdbtn",
                                    "call",    "calr",    "ts",       "tsb",       "wdgbtn",  "wdsbtn"};
 
-uint32_t Tinted(uint32_t rgb, int state)
+uint32_t WarTinted(uint32_t rgb, int state)
 {
     static constexpr int kPercent[4] = {130, 70, 50, 100};
-    const int percent = kPercent[state & 3];
-    uint32_t out = 0;
-    for (int shift : {16, 8, 0})
-    {
-        const int channel = std::min(255, static_cast<int>((rgb >> shift) & 0xFF) * percent / 100);
-        out |= static_cast<uint32_t>(channel) << shift;
-    }
-    return out;
+    return Scale(rgb, kPercent[state & 3]);
 }
 
 // A panel with a one-pixel lighter border, so that neighbouring pieces are told apart.
@@ -87,7 +80,7 @@ std::vector<uint8_t> WarPanel(int width, int height, uint32_t rgb)
     orv::PngFixture png;
     png.width = static_cast<uint32_t>(width);
     png.height = static_cast<uint32_t>(height);
-    const uint32_t edge = Tinted(rgb, 0);
+    const uint32_t edge = WarTinted(rgb, 0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
         {
@@ -108,11 +101,11 @@ std::vector<orvpack::ArchiveEntry> BuildWarArt()
         {
             char name[64];
             std::snprintf(name, sizeof(name), art.pattern, i);
-            entries.push_back({name, WarPanel(art.width, art.height, art.button ? Tinted(art.rgb, i) : art.rgb)});
+            entries.push_back({name, WarPanel(art.width, art.height, art.button ? WarTinted(art.rgb, i) : art.rgb)});
         }
     for (const char* prefix : kWarButtons)
         for (int state = 0; state < 4; ++state)
-            entries.push_back({std::string(prefix) + std::to_string(state), WarPanel(64, 20, Tinted(kWarButton, state))});
+            entries.push_back({std::string(prefix) + std::to_string(state), WarPanel(64, 20, WarTinted(kWarButton, state))});
     return entries;
 }
 

@@ -38,6 +38,7 @@
 #include "windows/social/ChatBalloonWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/FormationWindow.h"
 #include "windows/social/SocialStandIns.h"
 #include "windows/social/TradeWindow.h"
 #include "windows/war/WarDeclarationWindow.h"

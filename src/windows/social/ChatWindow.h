@@ -1,29 +1,59 @@
 #pragma once
-// The in-game chat window: its line store, its input line and its panels (system messages,
-// whisper bars, menu list, voice options, macro panel).
-// Stand-in until the chat windows are built: it keeps the lines it is given and the call kind it
-// shows, and draws nothing; restoring it takes the system message list's waiting lines.
+// The in-game chat window at the bottom left: the chat bar with its nine tabs, the history above
+// it with one line buffer per line kind, the input line that sends by channel prefix and runs the
+// slash commands, the banners, and the whisper peers its whisper bars stand for.
 
 #include "faces/SocialWindows.h"
-#include "windows/StandInWindow.h"
+#include "ui/ChatLineBuffer.h"
+#include "ui/UIWindow.h"
 
 #include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
-class CChatWindow : public CStandInWindow<IChatWindow>
+class CTextureFont;
+class CUIImage;
+class IChatWindowHost;
+class CSocialImages;
+
+class CChatWindow : public CUIWindow, public IChatWindow
 {
 public:
-    // Ends by replaying the lines that waited for the window.
-    HRESULT RestoreDeviceObjects() override;
+    static constexpr int BUFFER_COUNT = 18; // 0 the all tab, k + 1 line kind k
+    static constexpr int FILTER_COUNT = 12;
+    static constexpr int TAB_COUNT = 9;
+    static constexpr int LINE_SIZE = 100; // the input line with its terminator
+    static constexpr int NOTICE_SIZE = 1024;
+    static constexpr int BANNER_SIZE = 84;
+    static constexpr float BANNER_SECONDS = 20.0f;
+    static constexpr int DEFAULT_WIDTH = 353;
+    static constexpr int DEFAULT_HEIGHT = 120;
+    static constexpr size_t KEPT_LINES = 200;
 
-    BOOL IsInputOpen() const override { return FALSE; }
-    void LeaveInputLine() override {}
-    void AddLine(int type, const char* text, DWORD colour, void*, void*) override
-    {
-        if (m_Lines.size() == KEPT_LINES) m_Lines.pop_front();
-        m_Lines.push_back({type, text ? text : "", colour});
-    }
-    size_t GetLineCount() const override { return m_Lines.size(); }
-    const CHAT_LINE& GetLine(size_t index) const override { return m_Lines[index]; }
+    // A width or height below 1 takes the default size; a null host is the running client's.
+    explicit CChatWindow(IChatWindowHost* host = nullptr, int width = 0, int height = 0);
+    ~CChatWindow() override;
+
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+
+    // IWindow
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override { return m_bWindowShown; }
+    void SetShown(BOOL shown) override { m_bWindowShown = shown; }
+
+    // IChatWindow
+    BOOL IsInputOpen() const override { return m_bInputOpen; }
+    void LeaveInputLine() override { CloseInput(); }
+    void AddLine(int type, const char* text, DWORD colour, void* name1, void* name2) override;
+    size_t GetLineCount() const override { return m_Received.size(); }
+    const CHAT_LINE& GetLine(size_t index) const override { return m_Received[index]; }
     int SystemMessageProc(UINT, WPARAM, LPARAM) override { return UI_MESSAGE_NOT_CONSUMED; }
     int VoiceOptionsProc(UINT, WPARAM, LPARAM) override { return UI_MESSAGE_NOT_CONSUMED; }
     int MacroPanelProc(UINT, WPARAM, LPARAM) override { return UI_MESSAGE_NOT_CONSUMED; }
@@ -33,19 +63,150 @@ public:
     void RenderVoiceOptions() override {}
     void RenderMacroPanel() override {}
     BOOL IsMenuListOpen() const override { return FALSE; }
-    void SetFullInterface(int) override {}
-    void EnableArenaTab(int) override {}
-    void EnableChatRoomTab(int) override {}
+    void SetFullInterface(int on) override { m_bFullInterface = on; }
+    void EnableArenaTab(int on) override { m_bTabEnabled[7] = on != 0; }
+    void EnableChatRoomTab(int on) override { m_bTabEnabled[8] = on != 0; }
     void SetVoiceMode(int mode) override { m_nVoiceMode = mode; }
     int GetVoiceMode() const override { return m_nVoiceMode; }
-    BOOL IsDuelAccepted() const override { return TRUE; }
-    int GetTradeAcceptance() const override { return 1; }
-    void SetOwnComment(std::span<const uint8_t>) override {}
+    BOOL IsDuelAccepted() const override { return m_bDuelAccept; }
+    int GetTradeAcceptance() const override { return m_bTradeAccept; }
+    void SetOwnComment(std::span<const uint8_t> comment) override;
     void OpenShopBuilding() override {}
 
-    static constexpr size_t KEPT_LINES = 200;
+    // Routing of a line by kind 0..16 (other kinds are ignored); the names are a whisper's
+    // receiver and sender.
+    void AddChatLine(int kind, const char* text, DWORD colour, const char* firstName, const char* secondName);
+    // A whisper line: the echo of an own whisper, or a line from a peer whose whisper bar it joins.
+    void OnWhisper(const char* text, DWORD colour, const char* receiver, const char* sender);
+    // Tab 1..9: its buffer shows and its sticky prefix starts the input line.
+    void SelectTab(int tab);
+    void CloseInput();
+    void OpenInput();
+    void ClearHistory();
+    void CopyAllLines(CChatLineBuffer& target) const { m_Buffers[0].CopyLinesTo(target); }
+    int NextWhisperOrder();
+    void ReleaseWhisperOrder(int order);
+    void ShowHistory(bool shown);
+    // The entered line, as Enter sends it.
+    void SendInputLine();
+
+    // A peer of the whisper bars: its own history and its bar.
+    struct WHISPER_PEER
+    {
+        char Name[20] = {};
+        std::unique_ptr<CChatLineBuffer> Lines = std::make_unique<CChatLineBuffer>();
+        int Order = 0;
+        int Open = 0;
+        int Input = 0;
+        int NewMessage = 0;
+    };
+
+    const CChatLineBuffer& GetBuffer(int index) const { return m_Buffers[index]; }
+    int GetFilter(int kind) const { return m_nFilters[kind]; }
+    void SetFilter(int kind, int on) { m_nFilters[kind] = on; }
+    int GetSelectedTab() const { return m_nTab; }
+    bool IsTabEnabled(int tab) const { return m_bTabEnabled[tab - 1]; }
+    const char* GetInputCopy() const { return m_szInput; }
+    const char* GetNoticeText() const { return m_szNotice; }
+    bool IsNoticeShown() const { return m_bNoticeShown && m_fNoticeSeconds > 0.0f; }
+    const char* GetBannerText() const { return m_szBanner; }
+    bool IsBannerShown() const { return m_fBannerSeconds > 0.0f; }
+    bool IsHistoryShown() const { return m_bHistoryShown; }
+    size_t GetWhisperCount() const { return m_Whispers.size(); }
+    const WHISPER_PEER& GetWhisper(size_t index) const { return *m_Whispers[index]; }
+    int GetWidth() const { return m_nWidth; }
+    int GetHeight() const { return m_nHeight; }
+    // The window-off switch of "/关闭窗口" and "/打开窗口".
+    bool IsWindowOff() const { return m_bWindowOff; }
 
 private:
-    std::deque<CHAT_LINE> m_Lines;
+    struct ROW
+    {
+        std::string text;
+        DWORD colour;
+    };
+
+    IChatWindowHost& Host() const { return *m_pHost; }
+    int ScreenWidth() const;
+    int ScreenHeight() const;
+    int HistoryTop() const;
+    int VisibleRows() const { return (m_nHeight - 18) / 15; }
+    const CChatLineBuffer& ShownBuffer() const;
+    CChatLineBuffer& ShownBuffer();
+    void AddToBuffer(int index, const char* text, DWORD colour, int kind);
+    void UpdateThumbFromBuffer();
+    void RebuildWrappedLines();
+    bool HasGuild() const;
+    bool InFormation() const;
+
+    // Input line (ChatInputLine.cpp).
+    int OnInputMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    int OnInputKeyDown(WPARAM key);
+    void MergeComposition();
+    void ResetLineEdit();
+    void SetStickyPrefix(char prefix);
+    void ApplyPrefixAliases();
+    // false when the line stays in the input for editing.
+    bool SendByPrefix(char& stickyPrefix);
+    bool SendWhisper();
+    void NoteWhisperTarget(const char* name);
+    void MoveCaret(WPARAM key);
+    void EraseKey(WPARAM key);
+    std::string WholeLine() const;
+
+    // Slash commands (ChatCommands.cpp): false when the line stays in the input.
+    bool RunSlashCommand(const std::string& line);
+
+    // Drawing (ChatWindowRender.cpp).
+    void RenderFrame(int top);
+    void RenderBar();
+    void RenderRows(int top, int rows, int lowestY);
+    void RenderInputLine();
+    void RenderBanners(int top);
+    CTextureFont* RowFont(size_t row);
+    int OnMouse(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    IChatWindowHost* m_pHost;
+    CChatLineBuffer m_Buffers[BUFFER_COUNT];
+    int m_nFilters[FILTER_COUNT] = {};
+    std::deque<CHAT_LINE> m_Received;
+
+    int m_nWidth;
+    int m_nHeight;
+    int m_nThumb = 0;
+    bool m_bHistoryShown = true;
+    bool m_bThumbDrag = false;
+    int m_nDragY = 0;
+    BOOL m_bWindowShown = TRUE;
+    int m_bFullInterface = 1;
+
+    int m_nTab = 1;
+    bool m_bTabEnabled[TAB_COUNT] = {true, true, true, true, true, true, true, false, false};
+    bool m_bGuideShown[2] = {};
+
+    BOOL m_bInputOpen = FALSE;
+    char m_szInput[LINE_SIZE] = {};
+    char m_szBefore[LINE_SIZE] = {};
+    char m_szAfter[LINE_SIZE] = {};
+
+    std::vector<std::unique_ptr<WHISPER_PEER>> m_Whispers;
+    int m_nNextWhisperOrder = 0;
+
+    char m_szNotice[NOTICE_SIZE] = {};
+    bool m_bNoticeShown = false;
+    float m_fNoticeSeconds = 0.0f;
+    char m_szBanner[BANNER_SIZE] = {};
+    float m_fBannerSeconds = 0.0f;
+
+    int m_bDuelAccept = 1;
+    int m_bTradeAccept = 1;
+    bool m_bWindowOff = false;
     int m_nVoiceMode = 0;
+    std::string m_strOwnComment;
+
+    std::vector<ROW> m_Wrapped; // newest first; empty means rebuild
+    std::unique_ptr<CSocialImages> m_pImages;
+    std::unique_ptr<CTextureFont> m_pInputFont;
+    std::vector<std::unique_ptr<CTextureFont>> m_RowFonts;
+    bool m_bRestored = false;
 };

@@ -1,22 +1,55 @@
 #pragma once
-// The community window of the game main: guild, party, friends, rejects and mail pages.
-// Stand-in until the community windows are built: it owns the stand-ins of its pages and shows
-// nothing.
+// The community window of the game main: six pages in one frame (formation, friends, guild, chat
+// room, mail, rejects), moved by its title strip, closed by its button or Escape.
 
 #include "faces/SocialWindows.h"
-#include "windows/StandInWindow.h"
+#include "ui/UIWindow.h"
+#include "windows/social/FormationWindow.h"
 #include "windows/social/FriendListWindow.h"
 #include "windows/social/GuildWindow.h"
 #include "windows/social/MailWindow.h"
+#include "windows/social/SocialImages.h"
 
 #include <memory>
 
-class CCommunityWindow : public CStandInWindow<ICommunityWindow>
+class IChatWindowHost;
+
+class CCommunityWindow : public CUIWindow, public ICommunityWindow
 {
 public:
-    int IsVoiceCall() const override { return 0; }
+    static constexpr int WIDTH = 518;
+    static constexpr int HEIGHT = 404;
+    static constexpr int TAB_COUNT = 6;
+    enum PAGE
+    {
+        PAGE_FORMATION,
+        PAGE_FRIENDS,
+        PAGE_GUILD,
+        PAGE_CHAT_ROOM,
+        PAGE_MAIL,
+        PAGE_REJECTS,
+    };
+
+    // A null host is the running client's.
+    explicit CCommunityWindow(IChatWindowHost* host = nullptr);
+    ~CCommunityWindow() override;
+
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+
+    // IWindow: showing opens on the formation page.
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override { return m_bShown; }
+    void SetShown(BOOL shown) override { Show(shown, PAGE_FORMATION); }
+
+    // ICommunityWindow
+    int IsVoiceCall() const override { return m_GuildWindow.IsVoiceCall(); }
     int GetSubPage13Mode() const override { return -1; }
-    void SendGetUserInfo(uint32_t) override {}
+    void SendGetUserInfo(uint32_t characterNumber) override;
     void OnUserInfo(std::span<const uint8_t>) override {}
     void ApplyPendingInfoOption() override {}
     void KickSelectedMember() override {}
@@ -24,9 +57,35 @@ public:
     void CancelGuildApplication() override {}
     void SetInfoSecret(int) override {}
 
+    void Show(int open, int tab);
+    void SelectTab(int tab);
+    void UpdateLayout();
+    POINT GetPosition() const { return {m_nX, m_nY}; }
+    int GetTab() const { return m_nTab; }
+    bool IsInTitleBar(int px, int py) const;
+    // The tab under the point, -1 outside the tab row.
+    int TabAt(int px, int py) const;
+
+    CFormationWindow m_FormationWindow;
     CGuildWindow m_GuildWindow;
     CGuildRecruitPages m_GuildRecruitPages;
     CFriendListWindow m_FriendListWindow;
     CRejectListWindow m_RejectListWindow;
     CMailWindow m_MailWindow;
+
+private:
+    IChatWindowHost& Host() const { return *m_pHost; }
+    int ScreenWidth() const;
+    int ScreenHeight() const;
+
+    IChatWindowHost* m_pHost;
+    int m_nTab = PAGE_FORMATION;
+    int m_nX = 0;
+    int m_nY = 0;
+    BOOL m_bShown = FALSE;
+    bool m_bDragging = false;
+    int m_nDragX = 0;
+    int m_nDragY = 0;
+    SOCIAL_BUTTON m_CloseButton{{"xclose3", "xclose1", "xclose0", "xclose2"}};
+    std::unique_ptr<CSocialImages> m_pImages;
 };

@@ -1,77 +1,87 @@
 #pragma once
-// The friend and reject list pages of the community window.
-// Stand-ins until the community windows are built: their entries and the pending inserter, which
-// the handlers and the message boxes read back.
+// The friend list page of the community window: the friends the IM server lists with their
+// online states, refreshed every 5 seconds while the page shows, added, deleted and whispered to.
 
 #include "faces/SocialWindows.h"
+#include "windows/social/RejectListWindow.h"
+#include "windows/social/SocialImages.h"
 
-#include <cstdint>
-#include <cstring>
+#include <memory>
 #include <string>
-#include <strings.h>
 #include <vector>
+
+class CTextureFont;
+class CUIWindow;
+class IChatWindowHost;
 
 class CFriendListWindow : public IFriendListWindow
 {
 public:
-    void AddFriend(const char (&name)[20], uint8_t state) override
-    {
-        FRIEND& entry = m_Friends.emplace_back();
-        std::memcpy(entry.Name, name, sizeof(entry.Name));
-        entry.State = state;
-    }
-    void RemoveFriend(const char (&name)[20]) override
-    {
-        std::erase_if(m_Friends, [&](const FRIEND& entry)
-                      { return std::memcmp(entry.Name, name, sizeof(entry.Name)) == 0; });
-    }
-    void SetFriendState(const char (&name)[20], uint8_t state) override
-    {
-        for (FRIEND& entry : m_Friends)
-            if (std::memcmp(entry.Name, name, sizeof(entry.Name)) == 0) entry.State = state;
-    }
-    bool IsFriend(const char (&name)[20]) const override
-    {
-        for (const FRIEND& entry : m_Friends)
-            if (std::memcmp(entry.Name, name, sizeof(entry.Name)) == 0) return true;
-        return false;
-    }
-    void SetInserterName(const char* name) override { m_strInserter = name; }
-    std::string GetInserterName() const override { return m_strInserter; }
-    void ClearInserterName() override { m_strInserter.clear(); }
-    void DeleteSelected() override {}
+    static constexpr int ROWS = 13;
+    static constexpr float REFRESH_SECONDS = 5.0f;
+    static constexpr float FIRST_REFRESH_SECONDS = 2.0f;
 
-private:
-    struct FRIEND
+    struct FRIEND_ENTRY
     {
-        char Name[20];
-        uint8_t State; // 1 online
+        char Name[21] = {};
+        uint32_t State = 0; // 1 online
     };
-    std::vector<FRIEND> m_Friends;
-    std::string m_strInserter;
-};
 
-class CRejectListWindow : public IRejectListWindow
-{
-public:
-    void AddEntry(std::string name, const CDateTime&) override { m_Names.push_back(std::move(name)); }
-    void RemoveEntry(const std::string& name) override
-    {
-        for (auto entry = m_Names.begin(); entry != m_Names.end(); ++entry)
-            if (strcasecmp(entry->c_str(), name.c_str()) == 0)
-            {
-                m_Names.erase(entry);
-                return;
-            }
-    }
-    bool Contains(const char* name) const override
-    {
-        for (const std::string& entry : m_Names)
-            if (strcasecmp(entry.c_str(), name) == 0) return true;
-        return false;
-    }
-    void DeleteSelected() override {}
+    // A null host is the running client's.
+    explicit CFriendListWindow(IChatWindowHost* host = nullptr);
+    ~CFriendListWindow() override;
+
+    void AddFriend(const char (&name)[20], uint8_t state) override;
+    void ClearFriends() override;
+    void RemoveFriend(const char (&name)[20]) override;
+    void SetFriendState(const char (&name)[20], uint8_t state) override;
+    bool IsFriend(const char (&name)[20]) const override;
+    void SetInserterName(const char* name) override;
+    std::string GetInserterName() const override { return m_szInserter; }
+    void ClearInserterName() override { m_szInserter[0] = '\0'; }
+    // The confirmation of the delete question: the friend on the selected row, if any.
+    void DeleteSelected() override;
+
+    // Page operations of the community window.
+    void InitDeviceObjects(const CUIWindow& archiveOwner);
+    void RestoreDeviceObjects();
+    void InvalidateDeviceObjects();
+    void DeleteDeviceObjects();
+    void UpdateLayout(int x, int y);
+    void OnPageSelected() { m_fRefreshSeconds = FIRST_REFRESH_SECONDS; }
+    void Tick();
+    void RenderPage(int x, int y);
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    void AskAddFriend();
+    void AskDeleteFriend();
+
+    int GetWhisperRequest() const { return m_bWhisperRequest; }
+    void ClearWhisperRequest() { m_bWhisperRequest = 0; }
+    size_t GetFriendCount() const { return m_Friends.size(); }
+    const FRIEND_ENTRY& GetFriend(size_t index) const { return m_Friends[index]; }
+    int GetSelected() const { return m_nSelected; }
+    int GetScroll() const { return m_nScroll; }
+    float GetRefreshSeconds() const { return m_fRefreshSeconds; }
+    // The bonus line of the online mutual friends.
+    void SetMutualFriendCount(int count) { m_nMutualFriends = count; }
 
 private:
-    std::vector<std::string> m_Names;
+    const FRIEND_ENTRY* SelectedFriend() const;
+    int RowAt(int px, int py) const;
+    IChatWindowHost& Host() const { return *m_pHost; }
+
+    IChatWindowHost* m_pHost;
+    std::vector<FRIEND_ENTRY> m_Friends;
+    int m_nSelected = -1;
+    int m_nScroll = 0;
+    float m_fRefreshSeconds = REFRESH_SECONDS;
+    int m_bWhisperRequest = 0;
+    char m_szInserter[20] = {};
+    int m_nMutualFriends = 0;
+    int m_nX = 0;
+    int m_nY = 0;
+    SOCIAL_BUTTON m_AddButton{{"Oapp3", "Oapp1", "Oapp0", "Oapp2"}};
+    SOCIAL_BUTTON m_DeleteButton{{"ocancel3", "ocancel1", "ocancel0", "ocancel2"}};
+    std::unique_ptr<CSocialImages> m_pImages;
+    std::vector<std::unique_ptr<CTextureFont>> m_Fonts;
 };

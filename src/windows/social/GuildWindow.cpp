@@ -1,7 +1,17 @@
 #include "windows/social/GuildWindow.h"
 
+#include "platform/DebugOut.h"
+#include "windows/social/ChatWindowHost.h"
+
 #include <cstring>
 #include <strings.h>
+
+CGuildWindow::CGuildWindow(IChatWindowHost* host) : m_pHost(host ? host : &GetClientChatWindowHost()) {}
+
+CGuildWindow::~CGuildWindow()
+{
+    DeletePage();
+}
 
 void CGuildWindow::SetGuildInfo(const GUILD_INFO_RECORD* info, int isNew)
 {
@@ -10,18 +20,36 @@ void CGuildWindow::SetGuildInfo(const GUILD_INFO_RECORD* info, int isNew)
         m_pGuildInfo.reset();
         m_Members.clear();
         m_nOwnRank = 0;
+        m_nSelected = -1;
+        m_strNotice.clear();
+        UpdateButtons();
         return;
     }
     m_pGuildInfo = std::make_unique<GUILD_INFO_RECORD>(*info);
-    if (isNew) m_Members.clear();
+    if (isNew)
+    {
+        m_Members.clear();
+        m_nSelected = -1;
+        m_nScroll = 0;
+    }
+    SetNotice(std::string(info->Notice, strnlen(info->Notice, sizeof(info->Notice))));
+    UpdateButtons();
 }
 
-void CGuildWindow::AddMember(const GUILD_MEMBER_RECORD& member, uint32_t ownNumber)
+void CGuildWindow::AddMember(const GUILD_MEMBER_RECORD& received, uint32_t ownNumber)
 {
+    GUILD_MEMBER_RECORD member = received;
+    if (member.GuildRank > MAX_RANK)
+    {
+        // A rank the guild does not have is not taken: the member counts as a plain member.
+        DbgOut("CGuildWindow::AddMember: rank %u outside 0..12 ignored\n", member.GuildRank);
+        member.GuildRank = 0;
+    }
     if (GUILD_MEMBER_RECORD* known = FindMember(member.CharacterUniqueNumber))
         *known = member;
     else
         m_Members.push_back(member);
+    m_nSelected = -1;
     if (member.CharacterUniqueNumber == ownNumber) m_nOwnRank = member.GuildRank;
 }
 
@@ -41,8 +69,13 @@ GUILD_MEMBER_RECORD* CGuildWindow::FindMemberByName(const char* name)
 
 void CGuildWindow::RemoveMember(uint32_t characterNumber)
 {
-    std::erase_if(m_Members, [&](const GUILD_MEMBER_RECORD& member)
-                  { return member.CharacterUniqueNumber == characterNumber; });
+    for (auto member = m_Members.begin(); member != m_Members.end(); ++member)
+        if (member->CharacterUniqueNumber == characterNumber)
+        {
+            m_Members.erase(member);
+            break;
+        }
+    m_nSelected = -1;
 }
 
 void CGuildWindow::SetMemberCapacity(uint32_t capacity)

@@ -1,6 +1,6 @@
 #pragma once
-// The voice chat menu and the formation-create window of the game main.
-// Stand-ins until the community windows are built: they show nothing and keep no help request.
+// The voice chat menu of the game main.
+// Stand-in until the voice chat menu is built: it shows nothing.
 
 #include "faces/SocialWindows.h"
 #include "windows/StandInWindow.h"
@@ -9,13 +9,4 @@ class CVoiceChatMenuWindow : public CStandInWindow<IVoiceChatMenuWindow>
 {
 public:
     void ClearSelection() override {}
-};
-
-class CFormationCreateWindow : public IFormationCreateWindow
-{
-public:
-    void Show() override {}
-    void SetFormationState(int) override {}
-    void SetHelpRequest(uint32_t, uint32_t) override {}
-    bool TakeHelpRequest(uint32_t&) override { return false; }
 };

@@ -5,6 +5,7 @@
 #include "windows/social/ChatBalloonWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/FormationWindow.h"
 #include "windows/social/SocialStandIns.h"
 
 CSocialWindows::CSocialWindows()
@@ -62,6 +63,14 @@ IMailWindow* CSocialWindows::MailWindow()
     return community ? &community->m_MailWindow : nullptr;
 }
 
+IFormationWindow* CSocialWindows::FormationWindow()
+{
+    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    if (!community) return nullptr;
+    community->m_FormationWindow.SetCreateWindow(g_pGameMain->GetFormationCreateWindow());
+    return &community->m_FormationWindow;
+}
+
 IFormationCreateWindow* CSocialWindows::FormationCreateWindow()
 {
     return g_pGameMain ? g_pGameMain->GetFormationCreateWindow() : nullptr;
@@ -85,4 +94,15 @@ IWindow* CSocialWindows::SpeakerTickerWindow()
 IWindow* CSocialWindows::RankingWindow()
 {
     return g_pGameMain ? g_pGameMain->GetRankingWindow() : nullptr;
+}
+
+CChatWindow* SocialChatWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetChatWindow() : nullptr;
+}
+
+CFriendListWindow* SocialFriendList()
+{
+    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    return community ? &community->m_FriendListWindow : nullptr;
 }

@@ -4,6 +4,14 @@
 
 #include "faces/SocialWindows.h"
 
+class CChatWindow;
+class CFriendListWindow;
+
+// The game main's chat window and friend list page, for the social windows that work together;
+// null outside the game.
+CChatWindow* SocialChatWindow();
+CFriendListWindow* SocialFriendList();
+
 class CSocialWindows : public ISocialWindows
 {
 public:
@@ -19,7 +27,7 @@ public:
     IRejectListWindow* RejectListWindow() override;
     IMailWindow* MailWindow() override;
     IChatRoomWindow* ChatRoomWindow() override { return nullptr; }
-    IFormationWindow* FormationWindow() override { return nullptr; }
+    IFormationWindow* FormationWindow() override;
     IFormationCreateWindow* FormationCreateWindow() override;
     IPartyRecommendWindow* PartyRecommendWindow() override { return nullptr; }
     IVoiceChatMenuWindow* VoiceChatMenuWindow() override;

@@ -8,7 +8,9 @@
 #include "windows/war/WarDrawing.h"
 #include "windows/war/WarWindowHost.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <tuple>
 
 namespace

@@ -1,0 +1,238 @@
+// The running client's answers to the chat window: the own craft, the connections, the handlers
+// that own the voice calls, the arena and the network check.
+#include "windows/social/ChatWindowHost.h"
+
+#include "app/AppServices.h"
+#include "app/ClientApplication.h"
+#include "data/OptionRecords.h"
+#include "engine/SoundManager.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/MessageBoxes.h"
+#include "faces/SocialWindows.h"
+#include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/GuildWarHandlers.h"
+#include "handlers/NetworkCheckHandlers.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/VoiceHandlers.h"
+#include "interface/Interface.h"
+#include "net/CharacterInfo.h"
+#include "net/CommunityRecords.h"
+#include "net/FieldSocketManager.h"
+#include "net/IMSocketManager.h"
+#include "ui/MessageList.h"
+#include "ui/TextInput.h"
+#include "world/Formation.h"
+#include "world/MyGear.h"
+#include "world/OtherGear.h"
+#include "world/Scene.h"
+
+#include <algorithm>
+#include <strings.h>
+
+namespace
+{
+IGuildWindow* ChatHostGuildWindow()
+{
+    return faces::Window<&ISocialWindows::GuildWindow>();
+}
+
+class CClientChatWindowHost final : public IChatWindowHost
+{
+public:
+    const CHARACTER_INFO* OwnCharacter() const override { return g_pMyGear ? &g_pMyGear->m_Character : nullptr; }
+    int OwnFormationRole() const override
+    {
+        return g_pMyGear && g_pMyGear->m_pFormation ? g_pMyGear->m_pFormation->GetOwnRole() : 0;
+    }
+    int OwnGuildRank() const override
+    {
+        const IGuildWindow* guild = ChatHostGuildWindow();
+        return guild ? guild->GetOwnRank() : 0;
+    }
+    bool HoldsGuildRecord() const override
+    {
+        IGuildWindow* guild = ChatHostGuildWindow();
+        return guild && guild->GetGuildInfo();
+    }
+    uint32_t ChatGuildNumber() const override
+    {
+        if (ArenaState() == 5 && g_pApp)
+        {
+            const CHARACTER_INFO* main = g_pApp->GetHandlers().ArenaSwitch().GetMainServerCharacter();
+            return main ? main->GuildUniqueNumber : 0;
+        }
+        return g_pMyGear ? g_pMyGear->m_Character.GuildUniqueNumber : 0;
+    }
+    int ArenaState() const override { return g_pApp ? g_pApp->GetHandlers().ArenaSwitch().GetArenaState() : 0; }
+    int GameOption(int index) const override { return g_pApp ? g_pApp->GetOption(index) : 0; }
+    bool IsObserving() const override { return g_pMyGear && g_pMyGear->IsObserving(); }
+    bool IsRejected(const char* name) const override
+    {
+        const IHudWindows* main = faces::Hud();
+        return main && name && main->IsRejectedName(name);
+    }
+    bool FindVisiblePilot(const char* name, CHAT_VISIBLE_PILOT& out) const override
+    {
+        if (!g_pScene) return false;
+        bool found = false;
+        for (const auto& [index, gear] : g_pScene->m_OtherGears)
+        {
+            if (!gear || strncasecmp(gear->m_Record.CharacterName, name, sizeof(gear->m_Record.CharacterName)) != 0)
+                continue;
+            // The last match is the one used.
+            out.ClientIndex = gear->m_Record.ClientIndex;
+            out.CharacterNumber = gear->m_Record.CharacterUniqueNumber;
+            found = true;
+        }
+        return found;
+    }
+    int InitialFilter(int index) const override
+    {
+        if (index == 0 && g_pInterface) return g_pInterface->GetSpeakerOption();
+        return g_pSystemOption && index < CHAT_FILTER_COUNT ? g_pSystemOption->nChatFilters[index] : 1;
+    }
+    float FrameSeconds() const override { return GetAppElapsedTime(); }
+
+    CHAT_WHISPER_NAME* WhisperNames() override { return g_pMyGear ? g_pMyGear->m_szRecentWhisper : nullptr; }
+    uint8_t* WhisperWriteIndex() override { return g_pMyGear ? &g_pMyGear->m_byRecentWhisperNext : nullptr; }
+    uint8_t* WhisperCurrentIndex() override { return g_pMyGear ? &g_pMyGear->m_byRecentWhisperCursor : nullptr; }
+
+    void SendChat(uint16_t type, const char* targetName, const char* text) override
+    {
+        if (g_pIMSocketManager) g_pIMSocketManager->SendChat(type, targetName, text);
+    }
+    void SendIM(uint16_t type, const void* body, int length) override
+    {
+        if (g_pIMSocketManager) g_pIMSocketManager->SendMsg(type, body, length);
+    }
+    void WriteIM(const void* message, int length) override
+    {
+        if (g_pIMSocketManager) g_pIMSocketManager->Write(message, length, 0);
+    }
+    void WriteField(const void* message, int length) override
+    {
+        if (g_pFieldSocketManager) g_pFieldSocketManager->Write(message, length);
+    }
+    void SendField(uint16_t type, const void* body, int length) override
+    {
+        if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(type, body, length);
+    }
+
+    void AddSystemLine(const char* text, DWORD colour, int kind) override
+    {
+        if (CMessageList* list = GetAppMessageList()) list->AddMessage(text, colour, kind);
+    }
+    void OpenMessageBox(const char* text, int type, const char* extraText, int32_t param) override
+    {
+        if (IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>())
+            boxes->AddMessageBox(text, type, param, 0, 0, 0, 0, extraText);
+    }
+    void SetBoxesWindowOff(bool) override {}
+
+    CTextInput* TextInput() override { return GetAppTextInput(); }
+    void ClearTextInput() override { AppClearChatInput(); }
+    void EnableIme(bool on) override
+    {
+        if (CTextInput* input = GetAppTextInput()) input->EnableIme(on ? TRUE : FALSE);
+    }
+    void PlaySound(int effect) override
+    {
+        if (CSoundManager* sound = GetAppSoundManager())
+        {
+            const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->m_vPos.x, g_pMyGear->m_vPos.y, g_pMyGear->m_vPos.z}
+                                           : D3DVECTOR{0, 0, 0};
+            sound->PlayEffectSound(effect, at, FALSE);
+        }
+    }
+
+    void RunVoiceCommand(CHAT_VOICE_COMMAND command, const char* name) override
+    {
+        if (g_pApp)
+            g_pApp->GetHandlers().Voice().RunVoiceChatCommand(static_cast<CVoiceHandlers::VOICE_CHAT_COMMAND>(command),
+                                                              name);
+    }
+    bool IsVoiceCallRunning() const override
+    {
+        return g_pApp && g_pApp->GetHandlers().Voice().GetVoiceCallState() != 0;
+    }
+    bool IsFormationCallFlagged() const override
+    {
+        return g_pMyGear && g_pMyGear->m_pFormation && g_pMyGear->m_pFormation->m_bVoiceCall;
+    }
+    bool IsGuildCallFlagged() const override
+    {
+        const IGuildWindow* guild = ChatHostGuildWindow();
+        return guild && guild->IsVoiceCall();
+    }
+    void RequestPartyWarp(int mapNumber) override
+    {
+        if (g_pMyGear && g_pMyGear->m_pFormation)
+            g_pMyGear->m_pFormation->SendPartyWarpWithMapName(std::to_string(mapNumber).c_str());
+    }
+    void RaiseBattleCooldown(float seconds) override { g_fBattleCooldown = std::max(g_fBattleCooldown, seconds); }
+    void SetObserverMode(bool on) override
+    {
+        if (g_pMyGear) g_pMyGear->m_bObserverMode = on ? 1 : 0;
+    }
+    void StartNetworkCheck(int count) override
+    {
+        if (g_pApp) g_pApp->GetHandlers().NetworkCheck().StartNetworkCheck(std::to_string(count).c_str());
+    }
+    void OpenWarOptionPanel() override {}
+    bool IsArenaFieldConnected() const override { return g_pFieldSocketManager && g_pFieldSocketManager->IsArenaConnected(); }
+    void MoveToArenaServer() override
+    {
+        if (g_pApp) g_pApp->GetHandlers().ArenaSwitch().ConnectArenaServerByCommand();
+    }
+    void ToggleJoystick() override
+    {
+        if (g_pApp) g_pApp->SetJoystickEnabled(g_pApp->IsJoystickEnabled() ? 0 : 1);
+    }
+    void PrintSignBoard() override {}
+    void SetFormationRequestState(int state) override
+    {
+        if (ISocialWindows* social = faces::Social()) social->SetFormationRequestState(state);
+    }
+    bool HoldsGuildWarInfo() const override { return g_pApp && g_pApp->GetHandlers().GuildWar().GetEnemyGuild() != 0; }
+    void OwnPosition(int16_t& x, int16_t& y, int16_t& z) const override
+    {
+        if (!g_pMyGear) return;
+        x = static_cast<int16_t>(g_pMyGear->m_vPos.x);
+        y = static_cast<int16_t>(g_pMyGear->m_vPos.y);
+        z = static_cast<int16_t>(g_pMyGear->m_vPos.z);
+    }
+    void ResetSteeringKeys() override {}
+
+    uint64_t FormationNumber() const override
+    {
+        return g_pMyGear && g_pMyGear->m_pFormation ? g_pMyGear->m_pFormation->GetFormationNumber() : 0;
+    }
+    void LeaveFormation() override
+    {
+        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->SendLeave();
+    }
+    void AcceptFormationInvite(uint64_t number) override
+    {
+        if (!g_pMyGear || !g_pMyGear->m_pFormation) return;
+        g_pMyGear->m_pFormation->SetPartyInfoPending(1);
+        g_pMyGear->m_pFormation->AcceptInvite(number);
+    }
+    void JoinFreeFormation(uint64_t number, const char* password) override
+    {
+        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->JoinFree(number, password);
+    }
+    void AdoptPartyInfo(const uint8_t* record, int shape) override
+    {
+        if (!g_pMyGear || !g_pMyGear->m_pFormation) return;
+        g_pMyGear->m_pFormation->SetPartyInfo(std::span<const uint8_t>(record, PARTY_INFO_SIZE));
+        g_pMyGear->m_pFormation->ChangeFlightFormation(static_cast<uint8_t>(shape));
+    }
+};
+} // namespace
+
+IChatWindowHost& GetClientChatWindowHost()
+{
+    static CClientChatWindowHost host;
+    return host;
+}

@@ -1,0 +1,112 @@
+#pragma once
+// What the chat and community windows need of the game around them: the own pilot, the connections, the system
+// message list, the text input and the few services its commands reach. The running client's
+// host (ChatWindowHost.cpp) answers from the application; tests hand the window one of their own.
+
+#include "platform/Types.h"
+
+#include <cstdint>
+
+struct CHARACTER_INFO;
+class CTextInput;
+
+// Another pilot in sight, found by name.
+struct CHAT_VISIBLE_PILOT
+{
+    uint16_t ClientIndex = 0;
+    uint32_t CharacterNumber = 0;
+};
+
+// The voice slash commands, in the order of the voice handlers' commands.
+enum CHAT_VOICE_COMMAND
+{
+    CHAT_VOICE_CALL,
+    CHAT_VOICE_FORMATION_CALL,
+    CHAT_VOICE_GUILD_CALL,
+    CHAT_VOICE_END_FORMATION_CALL,
+    CHAT_VOICE_END_GUILD_CALL,
+    CHAT_VOICE_END_CALL,
+};
+
+// One name of the whisper target ring.
+using CHAT_WHISPER_NAME = char[20];
+
+class IChatWindowHost
+{
+public:
+    virtual ~IChatWindowHost() = default;
+
+    // The own pilot's record; null outside the game.
+    virtual const CHARACTER_INFO* OwnCharacter() const = 0;
+    // 0 not in a formation, 1 leader, 2 member.
+    virtual int OwnFormationRole() const = 0;
+    // The own rank held by the guild page; 0 without one.
+    virtual int OwnGuildRank() const = 0;
+    virtual bool HoldsGuildRecord() const = 0;
+    // The guild number that decides guild chat: on the arena server the main-server character's.
+    virtual uint32_t ChatGuildNumber() const = 0;
+    virtual int ArenaState() const = 0;
+    virtual int GameOption(int index) const = 0;
+    virtual bool IsObserving() const = 0;
+    virtual bool IsRejected(const char* name) const = 0;
+    virtual bool FindVisiblePilot(const char* name, CHAT_VISIBLE_PILOT& out) const = 0;
+    // The filter switches a run starts from (flag 0 the loudspeaker).
+    virtual int InitialFilter(int index) const = 0;
+    virtual float FrameSeconds() const = 0;
+
+    // The whisper target ring kept with the own craft: ten names, the write slot and the current
+    // slot (200: none). Null outside the game.
+    virtual CHAT_WHISPER_NAME* WhisperNames() = 0;
+    virtual uint8_t* WhisperWriteIndex() = 0;
+    virtual uint8_t* WhisperCurrentIndex() = 0;
+
+    // Connections.
+    virtual void SendChat(uint16_t type, const char* targetName, const char* text) = 0;
+    virtual void SendIM(uint16_t type, const void* body, int length) = 0;
+    virtual void WriteIM(const void* message, int length) = 0;
+    virtual void WriteField(const void* message, int length) = 0;
+    virtual void SendField(uint16_t type, const void* body, int length) = 0;
+
+    virtual void AddSystemLine(const char* text, DWORD colour, int kind) = 0;
+    // A box whose confirmation runs its type's action with the parameter.
+    virtual void OpenMessageBox(const char* text, int type, const char* extraText, int32_t param = 0) = 0;
+    virtual void SetBoxesWindowOff(bool on) = 0;
+
+    // The shared text input and its clearing (typed text and composition).
+    virtual CTextInput* TextInput() = 0;
+    virtual void ClearTextInput() = 0;
+    virtual void EnableIme(bool on) = 0;
+    virtual void PlaySound(int effect) = 0;
+
+    // Services of the slash commands.
+    virtual void RunVoiceCommand(CHAT_VOICE_COMMAND command, const char* name) = 0;
+    virtual bool IsVoiceCallRunning() const = 0;
+    virtual bool IsFormationCallFlagged() const = 0;
+    virtual bool IsGuildCallFlagged() const = 0;
+    virtual void RequestPartyWarp(int mapNumber) = 0;
+    virtual void RaiseBattleCooldown(float seconds) = 0;
+    virtual void SetObserverMode(bool on) = 0;
+    virtual void StartNetworkCheck(int count) = 0;
+    virtual void OpenWarOptionPanel() = 0;
+    virtual bool IsArenaFieldConnected() const = 0;
+    virtual void MoveToArenaServer() = 0;
+    virtual void ToggleJoystick() = 0;
+    virtual void PrintSignBoard() = 0;
+    virtual void SetFormationRequestState(int state) = 0;
+    virtual bool HoldsGuildWarInfo() const = 0;
+    // The own craft's position, truncated.
+    virtual void OwnPosition(int16_t& x, int16_t& y, int16_t& z) const = 0;
+    // Resets the two steering-key words that Enter clears.
+    virtual void ResetSteeringKeys() = 0;
+
+    // The own formation object's number and requests.
+    virtual uint64_t FormationNumber() const = 0;
+    virtual void LeaveFormation() = 0;
+    virtual void AcceptFormationInvite(uint64_t number) = 0;
+    virtual void JoinFreeFormation(uint64_t number, const char* password) = 0;
+    // The formation takes the settings record (60 bytes) and its flight shape.
+    virtual void AdoptPartyInfo(const uint8_t* record, int shape) = 0;
+};
+
+// The running client's host.
+IChatWindowHost& GetClientChatWindowHost();

@@ -1,0 +1,353 @@
+// The chat window's drawing (frame, bar, history rows, input line, banners) and its keys and
+// pointer.
+#include "windows/social/ChatWindow.h"
+
+#include "app/AppServices.h"
+#include "core/ColorText.h"
+#include "interface/Interface.h"
+#include "platform/Keys.h"
+#include "platform/Messages.h"
+#include "ui/TextInput.h"
+#include "ui/TextureFont.h"
+#include "ui/UIImage.h"
+#include "windows/social/ChatWindowHost.h"
+#include "windows/social/SocialImages.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace
+{
+constexpr DWORD kChatViewInputColour = 0x00FFFF;
+constexpr DWORD kChatViewNoticeColour = 0x00FFA8;
+constexpr DWORD kChatViewBannerColour = 0xFFFF00;
+constexpr int kChatViewRowHeight = 15;
+constexpr int kChatViewTabSpacing = 37;
+constexpr int kChatViewTabWidth = 35;
+constexpr int kChatViewTabHeight = 17;
+constexpr int kChatViewHiddenRows = 6;
+constexpr int kChatViewHiddenRise = 104;
+constexpr int kChatViewInputWidth = 240;
+constexpr int kChatViewNoticeWidth = 280;
+constexpr size_t kChatViewBannerFonts = 60; // row fonts past the history's serve the banners
+constexpr LPARAM kChatViewHistoryKey = 0x00140001;
+constexpr int kChatViewOpenSound = 41;
+constexpr D3DCOLOR kChatViewIdleTabTint = 0xFFA0A0A0;
+
+bool ChatViewInside(POINT at, int left, int top, int right, int bottom)
+{
+    return at.x >= left && at.x <= right && at.y >= top && at.y <= bottom;
+}
+} // namespace
+
+int CChatWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    CTextInput* input = Host().TextInput();
+    switch (msg)
+    {
+    case WM_KEYDOWN:
+        if (wParam == VK_RETURN)
+        {
+            Host().ResetSteeringKeys();
+            if (m_bInputOpen)
+                SendInputLine();
+            else
+                OpenInput();
+            return UI_MESSAGE_NOT_CONSUMED; // Enter is never reported as taken
+        }
+        if (m_bInputOpen)
+        {
+            if (wParam == VK_ESCAPE)
+            {
+                CloseInput();
+                return UI_MESSAGE_CONSUMED;
+            }
+            int result = OnInputKeyDown(wParam);
+            if (input && input->OnImeCommand(GetAppWindow(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+                result = UI_MESSAGE_CONSUMED;
+            return result;
+        }
+        if (lParam == kChatViewHistoryKey && m_bFullInterface && !Host().IsObserving() && !IsAppTextInputActive())
+            ShowHistory(!m_bHistoryShown);
+        return UI_MESSAGE_NOT_CONSUMED;
+    case WM_KEYUP:
+        return UI_MESSAGE_NOT_CONSUMED;
+    case WM_IME_NOTIFY:
+        return input ? input->OnWindowMessage(GetAppWindow(), msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
+    case WM_INPUTLANGCHANGE:
+    case WM_CHAR:
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+    case WM_IME_COMPOSITION:
+    case WM_IME_SETCONTEXT:
+        return m_bInputOpen ? OnInputMessage(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+    case WM_MOUSEWHEEL:
+        if (!m_bFullInterface || Host().IsObserving()) return UI_MESSAGE_NOT_CONSUMED;
+        return OnMouse(msg, wParam, lParam);
+    default:
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+}
+
+int CChatWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const int H = ScreenHeight();
+    const int top = HistoryTop();
+    const POINT at = msg == WM_MOUSEWHEEL ? UiCursorPoint() : UiPointOf(lParam);
+    const bool overHistory = m_bHistoryShown && ChatViewInside(at, 0, top, m_nWidth, top + m_nHeight);
+    int tab = 0;
+    for (int i = 0; i < TAB_COUNT; ++i)
+        if (ChatViewInside(at, 3 + kChatViewTabSpacing * i, H - 37, 3 + kChatViewTabSpacing * i + kChatViewTabWidth - 1, H - 37 + kChatViewTabHeight - 1))
+            tab = i + 1;
+    switch (msg)
+    {
+    case WM_LBUTTONDOWN:
+        if (ChatViewInside(at, 54, H - 19, 292, H - 1))
+        {
+            if (!m_bInputOpen)
+            {
+                Host().ClearTextInput();
+                ResetLineEdit();
+                OpenInput();
+                Host().PlaySound(kChatViewOpenSound);
+                if (m_szInput[0] != '\0') SetStickyPrefix(m_szInput[0]);
+            }
+            return UI_MESSAGE_CONSUMED;
+        }
+        if (ChatViewInside(at, 329, H - 19, 342, H))
+        {
+            ShowHistory(!m_bHistoryShown);
+            return UI_MESSAGE_CONSUMED;
+        }
+        if (tab) return UI_MESSAGE_CONSUMED;
+        if (m_bHistoryShown && ChatViewInside(at, m_nWidth + 3, top + m_nThumb, m_nWidth + 14, top + m_nThumb + 38))
+        {
+            m_bThumbDrag = true;
+            m_nDragY = at.y;
+            return UI_MESSAGE_CONSUMED;
+        }
+        return overHistory ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+    case WM_LBUTTONUP:
+        if (m_bThumbDrag)
+        {
+            m_bThumbDrag = false;
+            return UI_MESSAGE_CONSUMED;
+        }
+        if (tab)
+        {
+            SelectTab(tab);
+            return UI_MESSAGE_CONSUMED;
+        }
+        return UI_MESSAGE_NOT_CONSUMED;
+    case WM_MOUSEMOVE:
+        if (!m_bThumbDrag) return UI_MESSAGE_NOT_CONSUMED;
+        m_nThumb = std::clamp(m_nThumb + static_cast<int>(at.y - m_nDragY), 18, std::max(18, m_nHeight - 38));
+        m_nDragY = at.y;
+        ShownBuffer().ThumbToLine(m_nHeight - 56, m_nThumb - 18);
+        m_Wrapped.clear();
+        return UI_MESSAGE_CONSUMED;
+    case WM_MOUSEWHEEL:
+        if (!overHistory) return UI_MESSAGE_NOT_CONSUMED;
+        if (static_cast<int16_t>(HIWORD(wParam)) > 0)
+            ShownBuffer().ScrollUp();
+        else
+            ShownBuffer().ScrollDown();
+        UpdateThumbFromBuffer();
+        m_Wrapped.clear();
+        return UI_MESSAGE_CONSUMED;
+    default:
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+}
+
+void CChatWindow::RebuildWrappedLines()
+{
+    m_Wrapped.clear();
+    const CChatLineBuffer& buffer = ShownBuffer();
+    if (buffer.GetCount() == 0 || !m_pInputFont) return;
+    const auto measure = [this](std::string_view text)
+    {
+        SIZE size{};
+        m_pInputFont->GetTextExtent(&size, std::string(text).c_str());
+        return static_cast<int>(size.cx);
+    };
+    const size_t rows = static_cast<size_t>(std::max(VisibleRows(), kChatViewHiddenRows));
+    for (int slot = buffer.GetShown(); m_Wrapped.size() < rows;)
+    {
+        std::vector<std::string> pieces;
+        if (const char* text = buffer.GetLineText(slot)) WrapColoredText(text, m_nWidth - 11, pieces, measure, 0);
+        const DWORD colour = static_cast<DWORD>(buffer.GetLineColor(slot));
+        for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) m_Wrapped.push_back({*piece, colour});
+        if (slot == buffer.GetTail()) break;
+        slot = slot == 0 ? CHAT_LINE_SLOTS - 1 : slot - 1;
+    }
+}
+
+void CChatWindow::Render()
+{
+    if (!m_pImages) return;
+    const int top = HistoryTop();
+    const int H = ScreenHeight();
+    if (m_Wrapped.empty()) RebuildWrappedLines();
+    if (m_bFullInterface && !Host().IsObserving())
+    {
+        if (m_bHistoryShown) RenderFrame(top);
+        RenderBar();
+        if (m_bHistoryShown) m_pImages->Draw("Chatmage", 5.0f, static_cast<float>(top + 4));
+    }
+    else if (m_bInputOpen)
+    {
+        const float scaleX = m_pImages->Width("c_c11") ? 245.0f / m_pImages->Width("c_c11") : 1.0f;
+        const float scaleY = m_pImages->Height("c_c11") ? 18.0f / m_pImages->Height("c_c11") : 1.0f;
+        m_pImages->Draw("c_c11", 5.0f, static_cast<float>(H - 17), scaleX, scaleY);
+    }
+    if (m_bInputOpen) RenderInputLine();
+    if (m_bHistoryShown)
+    {
+        RenderBanners(top);
+        RenderRows(top + m_nHeight, VisibleRows(), top);
+    }
+    else
+    {
+        const int bottom = H - 44;
+        RenderBanners(bottom - kChatViewHiddenRows * kChatViewRowHeight);
+        RenderRows(bottom, kChatViewHiddenRows, bottom - kChatViewHiddenRise);
+    }
+}
+
+void CChatWindow::RenderFrame(int top)
+{
+    const int corner = 18;
+    const int middleWidth = m_nWidth + 10;
+    const int middleHeight = m_nHeight - 18;
+    const int columns[3] = {0, corner, corner + middleWidth};
+    const int widths[3] = {corner, middleWidth, corner};
+    const int rows[3] = {top, top + corner, top + m_nHeight};
+    const int heights[3] = {corner, middleHeight, corner};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+        {
+            char name[16];
+            std::snprintf(name, sizeof(name), "c_c%d%d", r, c);
+            const int w = m_pImages->Width(name), h = m_pImages->Height(name);
+            if (w <= 0 || h <= 0) continue;
+            m_pImages->Draw(name, static_cast<float>(columns[c]), static_cast<float>(rows[r]),
+                            static_cast<float>(widths[c]) / w, static_cast<float>(heights[r]) / h);
+        }
+    const int track = m_nHeight - 36;
+    for (int piece = 0; piece < 3; ++piece)
+    {
+        char name[16];
+        std::snprintf(name, sizeof(name), "c_s%d", piece);
+        const int h = m_pImages->Height(name);
+        if (h <= 0) continue;
+        const float y = static_cast<float>(top + 27 + (piece == 0 ? 0 : piece == 1 ? h : track - h));
+        const float scale = piece == 1 ? std::max(0.0f, static_cast<float>(track - 2 * h) / h) : 1.0f;
+        m_pImages->Draw(name, static_cast<float>(m_nWidth + 7), y, 1.0f, scale);
+    }
+    m_pImages->Draw("c_scrlb", static_cast<float>(m_nWidth + 3), static_cast<float>(top + m_nThumb));
+}
+
+void CChatWindow::RenderBar()
+{
+    const float H = static_cast<float>(ScreenHeight());
+    m_pImages->Draw("c_nbar", 3.0f, H - 20.0f);
+    for (int i = 0; i < TAB_COUNT; ++i)
+    {
+        char name[16];
+        std::snprintf(name, sizeof(name), "cicon_li%d", i + 1);
+        CUIImage* image = m_pImages->Get(name);
+        if (!image) continue;
+        // The selected tab keeps the pressed look; the others show dimmed.
+        image->SetColor(i + 1 == m_nTab ? 0xFFFFFFFF : kChatViewIdleTabTint);
+        m_pImages->Draw(name, static_cast<float>(3 + kChatViewTabSpacing * i), H - 37.0f);
+    }
+    m_pImages->Draw("copticon", 310.0f, H - 18.0f);
+    m_pImages->Draw("c_nme0", 6.0f, H - 18.0f);
+    CTextInput* input = Host().TextInput();
+    const int language = input && input->GetMode() == CTextInput::MODE_NATIVE ? 2 : 1;
+    char name[16];
+    std::snprintf(name, sizeof(name), "lang_%d", language);
+    m_pImages->Draw(name, 24.0f, H - 18.0f);
+    m_pImages->Draw(m_bHistoryShown ? "c_hsbtn10" : "c_hsbtn00", 328.0f, H - 20.0f);
+}
+
+void CChatWindow::RenderRows(int bottom, int rows, int lowestY)
+{
+    for (size_t r = 0; r < m_Wrapped.size() && static_cast<int>(r) < rows; ++r)
+    {
+        const int y = bottom - kChatViewRowHeight * static_cast<int>(r + 1);
+        if (y < lowestY) break;
+        RowFont(r)->DrawText(5.0f, static_cast<float>(y), m_Wrapped[r].colour, m_Wrapped[r].text.c_str());
+    }
+}
+
+void CChatWindow::RenderInputLine()
+{
+    if (!m_pInputFont) return;
+    CTextInput* input = Host().TextInput();
+    std::string line = m_szBefore;
+    line += input ? input->GetBuffer() : "";
+    line += "_";
+    const size_t caret = line.size();
+    line += m_szAfter;
+    SIZE size{};
+    m_pInputFont->GetTextExtent(&size, line.c_str());
+    if (size.cx > kChatViewInputWidth)
+    {
+        // Only the piece that holds the caret shows.
+        std::vector<std::string> pieces;
+        WrapColoredText(line, kChatViewInputWidth,
+                        pieces,
+                        [this](std::string_view text)
+                        {
+                            SIZE piece{};
+                            m_pInputFont->GetTextExtent(&piece, std::string(text).c_str());
+                            return static_cast<int>(piece.cx);
+                        },
+                        0);
+        size_t start = 0;
+        for (const std::string& piece : pieces)
+        {
+            if (caret <= start + piece.size())
+            {
+                line = piece;
+                break;
+            }
+            start += piece.size();
+        }
+    }
+    m_pInputFont->DrawText(55.0f, static_cast<float>(ScreenHeight() - 17), kChatViewInputColour, line.c_str());
+}
+
+void CChatWindow::RenderBanners(int top)
+{
+    size_t font = kChatViewBannerFonts;
+    int y = top;
+    if (m_fNoticeSeconds > 0.0f && m_bNoticeShown && m_pInputFont)
+    {
+        std::vector<std::string> lines;
+        WrapColoredText(m_szNotice, kChatViewNoticeWidth, lines,
+                        [this](std::string_view text)
+                        {
+                            SIZE size{};
+                            m_pInputFont->GetTextExtent(&size, std::string(text).c_str());
+                            return static_cast<int>(size.cx);
+                        },
+                        0);
+        for (auto line = lines.rbegin(); line != lines.rend() && font < kChatViewBannerFonts + 8; ++line)
+        {
+            y -= kChatViewRowHeight;
+            RowFont(font++)->DrawText(5.0f, static_cast<float>(y), kChatViewNoticeColour, line->c_str());
+        }
+    }
+    if (m_fBannerSeconds > 0.0f)
+    {
+        y -= kChatViewRowHeight;
+        RowFont(font)->DrawText(5.0f, static_cast<float>(y), kChatViewBannerColour, m_szBanner);
+    }
+}

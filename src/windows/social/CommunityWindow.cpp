@@ -1,0 +1,236 @@
+#include "windows/social/CommunityWindow.h"
+
+#include "app/AppServices.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "interface/Interface.h"
+#include "net/MessageTypes.h"
+#include "platform/Keys.h"
+#include "platform/Messages.h"
+#include "windows/social/ChatWindowHost.h"
+
+namespace
+{
+constexpr int kCommunityTitleHeight = 20;
+constexpr int kCommunityTabLeft = 20;
+constexpr int kCommunityTabWidth = 59;
+constexpr DWORD kCommunityRefusalColour = 0x00FFF6;
+} // namespace
+
+CCommunityWindow::CCommunityWindow(IChatWindowHost* host)
+    : m_FormationWindow(host), m_GuildWindow(host), m_FriendListWindow(host), m_RejectListWindow(host),
+      m_pHost(host ? host : &GetClientChatWindowHost())
+{
+}
+
+CCommunityWindow::~CCommunityWindow()
+{
+    CCommunityWindow::DeleteDeviceObjects();
+}
+
+int CCommunityWindow::ScreenWidth() const
+{
+    const int width = static_cast<int>(GetAppBackBufferWidth());
+    return width > 0 ? width : 1024;
+}
+
+int CCommunityWindow::ScreenHeight() const
+{
+    const int height = static_cast<int>(GetAppBackBufferHeight());
+    return height > 0 ? height : 768;
+}
+
+HRESULT CCommunityWindow::InitDeviceObjects()
+{
+    m_nX = ScreenWidth() / 2 - WIDTH / 2;
+    m_nY = ScreenHeight() / 2 - HEIGHT / 2;
+    m_pImages = std::make_unique<CSocialImages>(*this);
+    m_GuildWindow.InitPage(*this);
+    m_FriendListWindow.InitDeviceObjects(*this);
+    m_RejectListWindow.InitDeviceObjects(*this);
+    UpdateLayout();
+    return S_OK;
+}
+
+HRESULT CCommunityWindow::RestoreDeviceObjects()
+{
+    if (m_pImages) m_pImages->Restore();
+    m_GuildWindow.RestorePage();
+    m_FriendListWindow.RestoreDeviceObjects();
+    m_RejectListWindow.RestoreDeviceObjects();
+    UpdateLayout();
+    return S_OK;
+}
+
+HRESULT CCommunityWindow::InvalidateDeviceObjects()
+{
+    if (m_pImages) m_pImages->Invalidate();
+    m_GuildWindow.InvalidatePage();
+    m_FriendListWindow.InvalidateDeviceObjects();
+    m_RejectListWindow.InvalidateDeviceObjects();
+    return S_OK;
+}
+
+HRESULT CCommunityWindow::DeleteDeviceObjects()
+{
+    m_pImages.reset();
+    m_GuildWindow.DeletePage();
+    m_FriendListWindow.DeleteDeviceObjects();
+    m_RejectListWindow.DeleteDeviceObjects();
+    return S_OK;
+}
+
+void CCommunityWindow::Show(int open, int tab)
+{
+    m_bShown = open ? TRUE : FALSE;
+    m_bDragging = false;
+    m_RejectListWindow.EndTextEntry();
+    if (IHudWindows* main = faces::Hud()) main->SetBlockingWindow(open ? 1 : 0);
+    if (open)
+    {
+        m_nX = ScreenWidth() / 2 - WIDTH / 2;
+        m_nY = ScreenHeight() / 2 - HEIGHT / 2;
+        if (g_pInterface) g_pInterface->BringToFront(UI_LAYER_COMMUNITY);
+        SelectTab(tab);
+        UpdateLayout();
+    }
+    else
+    {
+        m_GuildWindow.EndTextEntry();
+        AppSetImeMode(0, TRUE);
+    }
+}
+
+void CCommunityWindow::SelectTab(int tab)
+{
+    if (tab < 0 || tab >= TAB_COUNT) return;
+    m_nTab = tab;
+    if (tab == PAGE_FRIENDS) m_FriendListWindow.OnPageSelected();
+    if (tab == PAGE_GUILD) m_GuildWindow.OnPageSelected();
+}
+
+void CCommunityWindow::UpdateLayout()
+{
+    if (m_pImages) m_CloseButton.x = m_nX + 516 - m_pImages->Width(m_CloseButton.images[0]);
+    m_CloseButton.y = m_nY + 21;
+    m_GuildWindow.UpdateLayout(m_nX, m_nY);
+    m_FriendListWindow.UpdateLayout(m_nX, m_nY);
+    m_RejectListWindow.UpdateLayout(m_nX, m_nY);
+}
+
+bool CCommunityWindow::IsInTitleBar(int px, int py) const
+{
+    return px >= m_nX && px <= m_nX + WIDTH && py >= m_nY && py <= m_nY + kCommunityTitleHeight;
+}
+
+int CCommunityWindow::TabAt(int px, int py) const
+{
+    if (py <= m_nY + 25 || py >= m_nY + 44) return -1;
+    const int offset = px - (m_nX + kCommunityTabLeft);
+    if (offset < 0 || offset >= kCommunityTabWidth * TAB_COUNT) return -1;
+    return offset / kCommunityTabWidth;
+}
+
+void CCommunityWindow::SendGetUserInfo(uint32_t characterNumber)
+{
+    Host().SendField(T_FC_CHARACTER_GET_USER_INFO, &characterNumber, sizeof(characterNumber));
+}
+
+void CCommunityWindow::Render()
+{
+    if (!m_bShown || !m_pImages) return;
+    switch (m_nTab)
+    {
+    case PAGE_FORMATION: m_pImages->Draw("commubk0", static_cast<float>(m_nX), static_cast<float>(m_nY)); break;
+    case PAGE_FRIENDS: m_FriendListWindow.RenderPage(m_nX, m_nY); break;
+    case PAGE_GUILD: m_GuildWindow.RenderPage(m_nX, m_nY); break;
+    case PAGE_REJECTS: m_RejectListWindow.RenderPage(m_nX, m_nY); break;
+    default: m_pImages->Draw("commubk0", static_cast<float>(m_nX), static_cast<float>(m_nY)); break;
+    }
+    m_CloseButton.Draw(*m_pImages);
+}
+
+void CCommunityWindow::Tick()
+{
+    if (!m_bShown) return;
+    if (m_nTab == PAGE_FRIENDS) m_FriendListWindow.Tick();
+    if (m_nTab == PAGE_GUILD) m_GuildWindow.TickPage();
+}
+
+int CCommunityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!m_bShown || !m_pImages) return UI_MESSAGE_NOT_CONSUMED;
+    if (msg == WM_KEYDOWN && wParam == VK_ESCAPE)
+    {
+        Show(0, 0);
+        return UI_MESSAGE_CONSUMED;
+    }
+    const POINT at = msg == WM_MOUSEMOVE || msg == WM_MOUSEWHEEL ? UiCursorPoint() : UiPointOf(lParam);
+    const int px = at.x, py = at.y;
+    switch (msg)
+    {
+    case WM_MOUSEMOVE:
+        m_CloseButton.Hover(*m_pImages, px, py);
+        if (m_bDragging)
+        {
+            m_nX = px - m_nDragX;
+            m_nY = py - m_nDragY;
+            UpdateLayout();
+            return UI_MESSAGE_CONSUMED;
+        }
+        break;
+    case WM_LBUTTONDOWN:
+    {
+        if (m_CloseButton.Press(*m_pImages, px, py)) return UI_MESSAGE_CONSUMED;
+        if (IsInTitleBar(px, py))
+        {
+            m_bDragging = true;
+            m_nDragX = px - m_nX;
+            m_nDragY = py - m_nY;
+            if (g_pInterface) g_pInterface->BringToFront(UI_LAYER_COMMUNITY);
+            return UI_MESSAGE_CONSUMED;
+        }
+        const int tab = TabAt(px, py);
+        if (tab >= 0)
+        {
+            if (tab == PAGE_CHAT_ROOM && Host().ArenaState() == 5)
+                Host().AddSystemLine("无法在阿雷纳使用。", kCommunityRefusalColour, 10);
+            else
+                SelectTab(tab);
+            if (g_pInterface) g_pInterface->BringToFront(UI_LAYER_COMMUNITY);
+            return UI_MESSAGE_CONSUMED;
+        }
+        break;
+    }
+    case WM_LBUTTONUP:
+        if (m_CloseButton.Release(*m_pImages, px, py))
+        {
+            Show(0, 0);
+            return UI_MESSAGE_CONSUMED;
+        }
+        if (m_bDragging)
+        {
+            m_bDragging = false;
+            return UI_MESSAGE_CONSUMED;
+        }
+        break;
+    default:
+        break;
+    }
+    int result = UI_MESSAGE_NOT_CONSUMED;
+    switch (m_nTab)
+    {
+    case PAGE_FRIENDS: result = m_FriendListWindow.WndProc(msg, wParam, lParam); break;
+    case PAGE_GUILD: result = m_GuildWindow.PageProc(msg, wParam, lParam); break;
+    case PAGE_REJECTS: result = m_RejectListWindow.WndProc(msg, wParam, lParam); break;
+    default: break;
+    }
+    if (result == UI_MESSAGE_CONSUMED) return result;
+    if ((msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN) && px >= m_nX && px <= m_nX + WIDTH && py >= m_nY &&
+        py <= m_nY + HEIGHT)
+    {
+        if (g_pInterface) g_pInterface->BringToFront(UI_LAYER_COMMUNITY);
+        return UI_MESSAGE_CONSUMED;
+    }
+    return UI_MESSAGE_NOT_CONSUMED;
+}

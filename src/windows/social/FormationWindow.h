@@ -1,0 +1,147 @@
+#pragma once
+// The formation creation window and the formation page's requests: the settings record a new
+// formation is created with, the invitation, the answer, leaving, and the list of the formations
+// open for joining.
+
+#include "faces/SocialWindows.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class IChatWindowHost;
+
+// The formation settings, the same 60 bytes on the wire and in memory.
+#pragma pack(push, 1)
+struct PARTY_INFO
+{
+    uint8_t Influence;
+    char Title[32];
+    uint8_t JoinMode; // 0 open, 1 password
+    uint8_t ExperienceDistribution;
+    uint8_t ItemDistribution;
+    uint8_t PasswordPresent;
+    uint8_t Reserved37[3];
+    char Password[8];
+    int32_t MinLevel;
+    int32_t MaxLevel;
+    int32_t Shape; // 0..8
+};
+#pragma pack(pop)
+static_assert(sizeof(PARTY_INFO) == 60);
+static_assert(offsetof(PARTY_INFO, JoinMode) == 33 && offsetof(PARTY_INFO, Password) == 40);
+static_assert(offsetof(PARTY_INFO, MinLevel) == 48 && offsetof(PARTY_INFO, Shape) == 56);
+
+class CFormationCreateWindow : public IFormationCreateWindow
+{
+public:
+    static constexpr int PASSWORD_LIMIT = 4;
+    static constexpr int SHAPE_COUNT = 9;
+
+    // A null host is the running client's.
+    explicit CFormationCreateWindow(IChatWindowHost* host = nullptr);
+
+    // The formation was created: it takes this window's record, and the window closes.
+    void Show() override;
+    void SetFormationState(int state) override { m_bMissionHelp = state; }
+    void SetHelpRequest(uint32_t value1, uint32_t value2) override;
+    bool TakeHelpRequest(uint32_t& value) override;
+
+    // Opens with the defaults (level range around the own level, a default title) or closes.
+    void Open(int open);
+    bool IsShownWindow() const { return m_bShown; }
+    // Builds the record from the settings; no check of the levels' order.
+    void FillPartyInfo(PARTY_INFO& out) const;
+    const PARTY_INFO& GetFormationInfo() const { return m_Record; }
+    PARTY_INFO& BuildFormationInfo();
+    // The mission master's help formation: its title, password mode, levels from the own level.
+    void PrepareMissionFormation(const char* title);
+
+    // The settings the window's controls hold.
+    std::string m_strTitle;
+    int m_nJoinMode = 0;
+    std::string m_strPassword;
+    std::string m_strMinLevel = "1";
+    std::string m_strMaxLevel = "100";
+    int m_nExperience = 0;
+    int m_nItems = 0;
+    int m_nShape = 0;
+
+private:
+    IChatWindowHost& Host() const { return *m_pHost; }
+    int OwnLevel() const;
+
+    IChatWindowHost* m_pHost;
+    bool m_bShown = false;
+    PARTY_INFO m_Record{};
+    int m_bMissionHelp = 0;
+    uint32_t m_HelpRequest[2] = {};
+    bool m_bHelpRequestKept = false;
+};
+
+class CFormationWindow : public IFormationWindow
+{
+public:
+    static constexpr int LIST_ROWS = 12;
+    static constexpr int MEMBER_LIMIT = 6;
+    static constexpr size_t LIST_RECORD_SIZE = 96;
+
+    struct LIST_ENTRY
+    {
+        uint64_t Number = 0;
+        int Row = 0;
+        uint32_t PasswordFlag = 0;
+        std::string Title;
+        std::string Master;
+        int32_t MinLevel = 0;
+        int32_t MaxLevel = 0;
+        uint32_t Voice = 0;
+        int Members = 0;
+        uint8_t SettingA = 0;
+        uint8_t SettingB = 0;
+    };
+
+    // A null host is the running client's; the create window is the one whose record is sent.
+    explicit CFormationWindow(IChatWindowHost* host = nullptr, CFormationCreateWindow* create = nullptr);
+
+    void AddPartyInfo(std::span<const uint8_t> list) override;
+    void GetPartyInfo() override {}
+    void SetPartyInfo(std::span<const uint8_t> record) override;
+    void SetWaitingAnswer() override { m_bListRefresh = false; }
+    void ResetRequest() override { SetRequestState(1); }
+    void SetRequestState(int state) override { m_nRequestState = state; }
+    void SetFormationFlight(int flag) override { m_nSubPage = flag; }
+    void CreateFormation() override;
+    void LeaveFormation() override;
+    void JoinFormation(int mode, uint32_t numberLow, uint32_t numberHigh) override;
+    void SendInvite(const std::string& name) override;
+    void JoinSelectedFree(const char* password) override;
+
+    void SetCreateWindow(CFormationCreateWindow* create) { m_pCreate = create; }
+    // Asks for the next part of the list, after the last formation held.
+    void RequestPartyList();
+    void RefreshPartyList();
+    void SelectEntry(int index) { m_nSelected = index < static_cast<int>(m_Entries.size()) ? index : -1; }
+    size_t GetEntryCount() const { return m_Entries.size(); }
+    const LIST_ENTRY& GetEntry(size_t index) const { return m_Entries[index]; }
+    uint32_t GetListTotal() const { return m_nListTotal; }
+    int GetScrollRange() const { return m_nScrollRange; }
+    int GetRequestState() const { return m_nRequestState; }
+    const PARTY_INFO& GetPageRecord() const { return m_PageRecord; }
+
+private:
+    IChatWindowHost& Host() const { return *m_pHost; }
+
+    IChatWindowHost* m_pHost;
+    CFormationCreateWindow* m_pCreate;
+    std::vector<LIST_ENTRY> m_Entries;
+    uint32_t m_nListTotal = 0;
+    int m_nScrollRange = LIST_ROWS;
+    int m_nScroll = 0;
+    int m_nSelected = -1;
+    bool m_bListRefresh = false;
+    int m_nRequestState = 1;
+    int m_nSubPage = 0;
+    PARTY_INFO m_PageRecord{};
+};

@@ -1,0 +1,376 @@
+// The guild page: the rank rules, the member list's order and capacity, the guild's questions,
+// the mark upload, and the page's drawing and pointer.
+#include "windows/social/GuildWindow.h"
+
+#include "app/AppServices.h"
+#include "core/DateTime.h"
+#include "core/GbkText.h"
+#include "data/GameValueNames.h"
+#include "interface/Interface.h"
+#include "net/CharacterInfo.h"
+#include "net/MessageTypes.h"
+#include "platform/ContentPath.h"
+#include "platform/Image.h"
+#include "platform/Messages.h"
+#include "ui/TextureFont.h"
+#include "ui/UIWindow.h"
+#include "windows/social/ChatWindowHost.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <tuple>
+
+namespace
+{
+constexpr DWORD kGuildTextColour = 0xDEDEDE;
+constexpr DWORD kGuildGreyColour = 0x969696;
+constexpr DWORD kGuildOffColour = 0x0000DE;
+constexpr DWORD kGuildRefusalColour = 0x00FFF6;
+constexpr DWORD kGuildMarkErrorColour = 0xFF00FF;
+constexpr int kGuildRowHeight = 18;
+constexpr int kGuildClickSound = 55;
+constexpr size_t kGuildMarkMaxBytes = 1488;
+constexpr int kMembershipPlaces = 30;
+// Fonts: guild name, count, then four per row (name, gear, level and rank, online).
+constexpr size_t kGuildFontCount = 2 + 4 * CGuildWindow::ROWS;
+
+int GearClassKey(uint16_t unitKind)
+{
+    if (unitKind >= 0x10 && unitKind <= 0x80) return 3;
+    if (unitKind >= 0x100 && unitKind <= 0x800) return 1;
+    if (unitKind >= 0x1000 && unitKind <= 0x8000) return 2;
+    return 0;
+}
+
+const char* GearLetter(uint16_t unitKind)
+{
+    if (unitKind == 0 || (unitKind & (unitKind - 1)) != 0) return " ";
+    if (unitKind <= 0x8) return "B";
+    if (unitKind <= 0x80) return "M";
+    if (unitKind <= 0x800) return "A";
+    return "I";
+}
+
+int RankSortKey(uint8_t rank)
+{
+    return rank == 0 ? 13 : rank;
+}
+} // namespace
+
+void CGuildWindow::SetNotice(const std::string& notice)
+{
+    char bounded[513];
+    CopyGbkText(bounded, sizeof(bounded), notice);
+    m_strNotice = bounded;
+}
+
+bool CGuildWindow::IsRankFree(int rank) const
+{
+    if (rank != 2 && rank != 3 && rank != 5 && rank != 7 && rank != 9 && rank != 11) return true;
+    for (const GUILD_MEMBER_RECORD& member : m_Members)
+        if (member.GuildRank == rank) return false;
+    return true;
+}
+
+bool CGuildWindow::SendSetRank(int rank, uint32_t characterNumber)
+{
+    if (rank < 0 || rank > MAX_RANK) return false;
+    if (rank == 1)
+    {
+        Host().OpenMessageBox("无法升职为军团长", 39, nullptr);
+        return false;
+    }
+    uint8_t body[8] = {};
+    std::memcpy(body, &characterNumber, sizeof(characterNumber));
+    body[4] = static_cast<uint8_t>(rank);
+    Host().SendIM(T_IC_GUILD_SET_RANK, body, sizeof(body));
+    return true;
+}
+
+int CGuildWindow::GetMemberCapacity() const
+{
+    if (!m_pGuildInfo) return 0;
+    int capacity = static_cast<int>(std::min<uint32_t>(m_pGuildInfo->MaxMemberCount, MAX_CAPACITY));
+    if (m_pGuildInfo->Membership[0] != 0)
+    {
+        CDateTime end{};
+        std::memcpy(static_cast<void*>(&end), &m_pGuildInfo->Membership[1], sizeof(end));
+        CDateTime now{};
+        GetServerTime(now);
+        const auto fields = [](const CDateTime& t)
+        { return std::make_tuple(t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second); };
+        if (fields(now) < fields(end)) capacity += kMembershipPlaces;
+    }
+    return std::min(capacity, MAX_CAPACITY);
+}
+
+void CGuildWindow::SortMembers(int column)
+{
+    if (column < 0 || column >= COLUMN_COUNT) return;
+    m_bSortDescending[column] = !m_bSortDescending[column];
+    // The first click sorts in the column's first order.
+    const bool first = m_bSortDescending[column];
+    const auto key = [column](const GUILD_MEMBER_RECORD& member) -> long long
+    {
+        switch (column)
+        {
+        case 1: return GearClassKey(member.UnitKind);
+        case 2: return member.Level;
+        case 3: return RankSortKey(member.GuildRank);
+        case 5: return member.State;
+        default: return 0;
+        }
+    };
+    if (column == 0)
+    {
+        const auto byName = [](const GUILD_MEMBER_RECORD& a, const GUILD_MEMBER_RECORD& b)
+        { return std::strncmp(a.CharacterName, b.CharacterName, sizeof(a.CharacterName)) < 0; };
+        if (first)
+            std::sort(m_Members.begin(), m_Members.end(), byName);
+        else
+            std::sort(m_Members.begin(), m_Members.end(), [&](const auto& a, const auto& b) { return byName(b, a); });
+    }
+    else if (column != 4)
+    {
+        std::sort(m_Members.begin(), m_Members.end(),
+                  [&](const auto& a, const auto& b) { return first ? key(a) > key(b) : key(a) < key(b); });
+    }
+    SelectMember(-1);
+}
+
+void CGuildWindow::SelectMember(int index)
+{
+    if (index < static_cast<int>(m_Members.size())) m_nSelected = index;
+}
+
+void CGuildWindow::LoadGuildMark(const std::string& fileName)
+{
+    // The name is typed by the player: only a file of the game folder is read.
+    if (!orv::IsSafeRelativePath(fileName)) return Host().AddSystemLine("文件名错误", kGuildMarkErrorColour, 10);
+    std::ifstream file(orv::ResolveContentPath(fileName), std::ios::binary);
+    if (!file) return Host().AddSystemLine("文件名错误", kGuildMarkErrorColour, 10);
+    // One byte past the limit is enough to know the file is too long.
+    std::vector<uint8_t> bytes;
+    bytes.reserve(kGuildMarkMaxBytes + 1);
+    char c;
+    while (bytes.size() <= kGuildMarkMaxBytes && file.get(c)) bytes.push_back(static_cast<uint8_t>(c));
+    orv::Image image;
+    if (!orv::DecodeImage(bytes, image)) return Host().AddSystemLine("文件名错误", kGuildMarkErrorColour, 10);
+    const D3DFORMAT format = image.info.format;
+    const bool accepted = bytes.size() <= kGuildMarkMaxBytes && image.info.width == 24 && image.info.height == 12 &&
+                          image.info.fileFormat == orv::ImageFileFormat::Bmp &&
+                          (format == D3DFMT_R8G8B8 || format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8);
+    if (!accepted) return Host().AddSystemLine("图片格式错误", kGuildMarkErrorColour, 10);
+    std::vector<uint8_t> body(4 + bytes.size());
+    const uint32_t length = static_cast<uint32_t>(bytes.size());
+    std::memcpy(body.data(), &length, sizeof(length));
+    std::memcpy(body.data() + 4, bytes.data(), bytes.size());
+    Host().SendIM(T_IC_GUILD_SET_GUILD_MARK, body.data(), static_cast<int>(body.size()));
+}
+
+void CGuildWindow::OnGuildButton(int action)
+{
+    const CHARACTER_INFO* own = Host().OwnCharacter();
+    const bool held = m_pGuildInfo != nullptr;
+    const bool pending = IsDismemberPending();
+    const int32_t guild = held ? static_cast<int32_t>(m_pGuildInfo->GuildUniqueNumber) : 0;
+    switch (action)
+    {
+    case 0:
+        if (held && pending) return;
+        if (Host().ArenaState() == 5) return Host().AddSystemLine("无法在阿雷纳使用。", kGuildRefusalColour, 10);
+        return Host().OpenMessageBox("请输入要创建的飞行军团的名称", 9, nullptr);
+    case 1:
+        if (held) Host().OpenMessageBox("要从飞行军团中退出吗?", 14, nullptr, guild);
+        return;
+    case 2:
+        if (IsLeading()) Host().OpenMessageBox("请输入需要邀请的战机", 11, nullptr);
+        return;
+    case 3:
+        if (held && !pending && m_nOwnRank == 1)
+            Host().OpenMessageBox("输入在游戏目录里的军团标志的文件名(BMP,大小:24 x 12)", 10, nullptr);
+        return;
+    case 4:
+    {
+        const GUILD_MEMBER_RECORD* member =
+            m_nSelected >= 0 && m_nSelected < static_cast<int>(m_Members.size()) ? &m_Members[m_nSelected] : nullptr;
+        if (!held || pending || !member || member->GuildRank == 1) return;
+        if (own && member->CharacterUniqueNumber == own->CharacterUniqueNumber) return;
+        char prompt[256];
+        std::snprintf(prompt, sizeof(prompt), "要把'%.20s'逐出飞行军团吗?", member->CharacterName);
+        return Host().OpenMessageBox(prompt, 13, nullptr, static_cast<int32_t>(member->CharacterUniqueNumber));
+    }
+    case 5:
+        if (held && !pending && m_nOwnRank == 1) Host().OpenMessageBox("要解除飞行军团吗?", 15, nullptr, guild);
+        return;
+    case 6:
+        if (held && m_nOwnRank == 1) Host().OpenMessageBox("要取消解除飞行军团", 16, nullptr, guild);
+        return;
+    default:
+        return;
+    }
+}
+
+void CGuildWindow::UpdateButtons()
+{
+    const bool guild = m_pGuildInfo != nullptr;
+    const bool pending = IsDismemberPending();
+    m_Buttons[BUTTON_INVITE].shown = guild;
+    m_Buttons[BUTTON_INVITE].enabled = IsLeading();
+    m_Buttons[BUTTON_MARK].shown = guild;
+    m_Buttons[BUTTON_MARK].enabled = guild && !pending && m_nOwnRank == 1;
+    m_Buttons[BUTTON_LEAVE].shown = guild;
+    m_Buttons[BUTTON_DISBAND].shown = guild && !pending;
+    m_Buttons[BUTTON_DISBAND].enabled = m_nOwnRank == 1;
+    m_Buttons[BUTTON_CANCEL_DISBAND].shown = guild && pending;
+    m_Buttons[BUTTON_CREATE].shown = !guild;
+    m_nLastHasGuild = guild ? 1 : 0;
+    m_nLastOwnRank = m_nOwnRank;
+}
+
+void CGuildWindow::OnPageSelected()
+{
+    UpdateButtons();
+}
+
+void CGuildWindow::TickPage()
+{
+    if (m_nLastHasGuild != (m_pGuildInfo ? 1 : 0) || m_nLastOwnRank != m_nOwnRank) UpdateButtons();
+}
+
+void CGuildWindow::InitPage(const CUIWindow& archiveOwner)
+{
+    m_pImages = std::make_unique<CSocialImages>(archiveOwner);
+    for (size_t i = 0; i < kGuildFontCount; ++i)
+    {
+        auto font = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 0, 0, 256, 32, 0, 0);
+        font->InitDeviceObjects(GetAppDevice());
+        m_Fonts.push_back(std::move(font));
+    }
+}
+
+void CGuildWindow::RestorePage()
+{
+    if (m_pImages) m_pImages->Restore();
+    for (auto& font : m_Fonts) font->RestoreDeviceObjects();
+}
+
+void CGuildWindow::InvalidatePage()
+{
+    if (m_pImages) m_pImages->Invalidate();
+    for (auto& font : m_Fonts) font->InvalidateDeviceObjects();
+}
+
+void CGuildWindow::DeletePage()
+{
+    m_pImages.reset();
+    for (auto& font : m_Fonts) font->DeleteDeviceObjects();
+    m_Fonts.clear();
+}
+
+void CGuildWindow::UpdateLayout(int x, int y)
+{
+    m_nX = x;
+    m_nY = y;
+    const int xs[BUTTON_COUNT] = {186, 249, 312, 375, 375, 438};
+    for (int i = 0; i < BUTTON_COUNT; ++i)
+    {
+        m_Buttons[i].x = x + xs[i];
+        m_Buttons[i].y = y + 361;
+    }
+}
+
+int CGuildWindow::RowAt(int px, int py) const
+{
+    if (px < m_nX + 190 || px >= m_nX + 490) return -1;
+    for (int r = 0; r < ROWS; ++r)
+        if (py >= m_nY + 114 + kGuildRowHeight * r && py < m_nY + 132 + kGuildRowHeight * r) return r;
+    return -1;
+}
+
+void CGuildWindow::RenderPage(int x, int y)
+{
+    if (!m_pImages || m_Fonts.size() < kGuildFontCount) return;
+    const auto at = [](int v) { return static_cast<float>(v); };
+    m_pImages->Draw("commubk2", at(x), at(y));
+    if (m_pGuildInfo)
+    {
+        const bool pending = IsDismemberPending();
+        const DWORD colour = pending ? kGuildGreyColour : kGuildTextColour;
+        char name[31];
+        CopyGbkText(name, sizeof(name), std::string_view(m_pGuildInfo->GuildName, strnlen(m_pGuildInfo->GuildName, 30)));
+        m_Fonts[0]->DrawText(at(x + 64), at(y + 54), colour, name);
+        char count[32];
+        std::snprintf(count, sizeof(count), "%d/%d", static_cast<int>(m_Members.size()), GetMemberCapacity());
+        m_Fonts[1]->DrawText(at(x + 214), at(y + 59), kGuildTextColour, count);
+        const int selectedRow = m_nSelected - m_nScroll;
+        if (m_nSelected >= 0 && selectedRow >= 0 && selectedRow < ROWS)
+            m_pImages->Draw("p_sel0", at(x + 188), at(y + 113 + kGuildRowHeight * selectedRow));
+        for (int r = 0; r < ROWS && static_cast<size_t>(m_nScroll + r) < m_Members.size(); ++r)
+        {
+            const GUILD_MEMBER_RECORD& member = m_Members[static_cast<size_t>(m_nScroll + r)];
+            const float rowY = at(y + 114 + kGuildRowHeight * r);
+            char memberName[21];
+            CopyGbkText(memberName, sizeof(memberName), std::string_view(member.CharacterName, strnlen(member.CharacterName, 20)));
+            m_Fonts[2 + 4 * r]->DrawText(at(x + 190), rowY, colour, memberName);
+            if (pending) continue;
+            char level[16];
+            std::snprintf(level, sizeof(level), "%d", member.Level);
+            m_Fonts[3 + 4 * r]->DrawText(at(x + 287), rowY, kGuildTextColour, GearLetter(member.UnitKind));
+            std::string levelAndRank = std::string(level);
+            m_Fonts[4 + 4 * r]->DrawText(at(x + 331), rowY, kGuildTextColour,
+                                         (levelAndRank + "      " + GetGuildRankName(member.GuildRank)).c_str());
+            if (member.VoiceCode != GUILD_VOICE_NONE) m_pImages->Draw("p_sel1", at(x + 411), rowY);
+            const bool online = member.State == 1;
+            m_Fonts[5 + 4 * r]->DrawText(at(x + 458), rowY, online ? kGuildTextColour : kGuildOffColour,
+                                         online ? "ON" : "OFF");
+        }
+    }
+    for (const SOCIAL_BUTTON& button : m_Buttons) button.Draw(*m_pImages);
+}
+
+int CGuildWindow::PageProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!m_pImages) return UI_MESSAGE_NOT_CONSUMED;
+    const POINT at = msg == WM_MOUSEWHEEL ? UiCursorPoint() : UiPointOf(lParam);
+    const int px = at.x, py = at.y;
+    static constexpr int kButtonActions[BUTTON_COUNT] = {2, 3, 1, 5, 6, 0};
+    switch (msg)
+    {
+    case WM_MOUSEMOVE:
+        for (SOCIAL_BUTTON& button : m_Buttons) button.Hover(*m_pImages, px, py);
+        return UI_MESSAGE_NOT_CONSUMED;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    {
+        if (msg == WM_LBUTTONDOWN)
+            for (SOCIAL_BUTTON& button : m_Buttons)
+                if (button.Press(*m_pImages, px, py)) return UI_MESSAGE_CONSUMED;
+        const int row = RowAt(px, py);
+        const int index = row < 0 ? -1 : row + m_nScroll;
+        SelectMember(index < static_cast<int>(m_Members.size()) ? index : -1);
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+    case WM_LBUTTONUP:
+        for (int i = 0; i < BUTTON_COUNT; ++i)
+            if (m_Buttons[i].Release(*m_pImages, px, py))
+            {
+                OnGuildButton(kButtonActions[i]);
+                Host().PlaySound(kGuildClickSound);
+                return UI_MESSAGE_CONSUMED;
+            }
+        return UI_MESSAGE_NOT_CONSUMED;
+    case WM_MOUSEWHEEL:
+    {
+        if (px < m_nX + 189 || px > m_nX + 519 || py < m_nY + 86 || py > m_nY + 368) return UI_MESSAGE_NOT_CONSUMED;
+        const int steps = static_cast<int16_t>(HIWORD(wParam)) > 0 ? -1 : 1;
+        m_nScroll = std::clamp(m_nScroll + steps, 0, std::max(0, static_cast<int>(m_Members.size()) - ROWS));
+        return UI_MESSAGE_CONSUMED;
+    }
+    default:
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+}

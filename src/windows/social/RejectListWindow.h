@@ -1,0 +1,77 @@
+#pragma once
+// The reject list page of the community window: the pilots whose whispers and requests the player
+// refuses, with the date each was added; every window asks it whether a name is rejected.
+
+#include "core/DateTime.h"
+#include "faces/SocialWindows.h"
+#include "windows/social/SocialImages.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CTextureFont;
+class CUIWindow;
+class IChatWindowHost;
+
+class CRejectListWindow : public IRejectListWindow
+{
+public:
+    static constexpr int ROWS = 9;
+    static constexpr int NAME_SIZE = 20;
+
+    struct REJECT_ENTRY
+    {
+        std::string Name;
+        CDateTime Date;
+    };
+
+    // A null host is the running client's.
+    explicit CRejectListWindow(IChatWindowHost* host = nullptr);
+    ~CRejectListWindow() override;
+
+    void AddEntry(std::string name, const CDateTime& date) override;
+    // The first entry of that name, ignoring case; the scroll range keeps the old count.
+    void RemoveEntry(const std::string& name) override;
+    bool Contains(const char* name) const override;
+    void DeleteSelected() override { SendDeleteSelected(); }
+
+    void InitDeviceObjects(const CUIWindow& archiveOwner);
+    void RestoreDeviceObjects();
+    void InvalidateDeviceObjects();
+    void DeleteDeviceObjects();
+    void UpdateLayout(int x, int y);
+    void EndTextEntry() { m_bNameFocus = false; }
+    void Tick() {}
+    void RenderPage(int x, int y);
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The add button: the typed name, refused when empty.
+    void SendAddFromNameBox();
+    void SendDeleteSelected();
+    void SetNameText(const std::string& name);
+
+    size_t GetEntryCount() const { return m_Entries.size(); }
+    const REJECT_ENTRY& GetEntry(size_t index) const { return m_Entries[index]; }
+    int GetSelected() const { return m_nSelected; }
+    int GetScrollRange() const { return m_nScrollRange; }
+    bool IsNameFocused() const { return m_bNameFocus; }
+    const char* GetNameText() const { return m_szName; }
+
+private:
+    int RowAt(int px, int py) const;
+    IChatWindowHost& Host() const { return *m_pHost; }
+
+    IChatWindowHost* m_pHost;
+    std::vector<REJECT_ENTRY> m_Entries;
+    int m_nSelected = -1;
+    int m_nScroll = 0;
+    int m_nScrollRange = 0;
+    bool m_bNameFocus = false;
+    char m_szName[NAME_SIZE] = {};
+    int m_nX = 0;
+    int m_nY = 0;
+    SOCIAL_BUTTON m_AddButton{{"Oapp3", "Oapp1", "Oapp0", "Oapp2"}};
+    SOCIAL_BUTTON m_DeleteButton{{"ocancel3", "ocancel1", "ocancel0", "ocancel2"}};
+    std::unique_ptr<CSocialImages> m_pImages;
+    std::vector<std::unique_ptr<CTextureFont>> m_Fonts;
+};

@@ -1,0 +1,163 @@
+#pragma once
+// A chat window host for tests: the own pilot and the game's answers are fields the test sets,
+// and what the window sends, shows and asks for is recorded in order.
+
+#include "net/CharacterInfo.h"
+#include "ui/ImeContext.h"
+#include "ui/TextInput.h"
+#include "windows/social/ChatWindowHost.h"
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+struct SENT_MESSAGE
+{
+    std::string how; // "chat", "im", "im-raw", "field", "field-raw"
+    uint16_t type = 0;
+    std::string target;
+    std::string text;
+    std::vector<uint8_t> bytes; // the body, or the whole raw message
+};
+
+class CFakeChatHost : public IChatWindowHost
+{
+public:
+    CFakeChatHost()
+    {
+        std::strcpy(own.CharacterName, "Pilot");
+        own.CharacterUniqueNumber = 77;
+        g_ImeContext.ClearAll();
+    }
+    ~CFakeChatHost() override { g_ImeContext.ClearAll(); }
+
+    const CHARACTER_INFO* OwnCharacter() const override { return &own; }
+    int OwnFormationRole() const override { return formationRole; }
+    int OwnGuildRank() const override { return guildRank; }
+    bool HoldsGuildRecord() const override { return guildRecord; }
+    uint32_t ChatGuildNumber() const override { return own.GuildUniqueNumber; }
+    int ArenaState() const override { return arenaState; }
+    int GameOption(int index) const override { return options[index]; }
+    bool IsObserving() const override { return observing; }
+    bool IsRejected(const char* name) const override
+    {
+        for (const std::string& entry : rejected)
+            if (strcasecmp(entry.c_str(), name) == 0) return true;
+        return false;
+    }
+    bool FindVisiblePilot(const char* name, CHAT_VISIBLE_PILOT& out) const override
+    {
+        for (const auto& [pilotName, pilot] : visible)
+            if (strcasecmp(pilotName.c_str(), name) == 0)
+            {
+                out = pilot;
+                return true;
+            }
+        return false;
+    }
+    int InitialFilter(int) const override { return 1; }
+    float FrameSeconds() const override { return frameSeconds; }
+    CHAT_WHISPER_NAME* WhisperNames() override { return ring; }
+    uint8_t* WhisperWriteIndex() override { return &ringWrite; }
+    uint8_t* WhisperCurrentIndex() override { return &ringCurrent; }
+
+    void SendChat(uint16_t type, const char* target, const char* text) override
+    {
+        sent.push_back({"chat", type, target ? target : "", text, {}});
+    }
+    void SendIM(uint16_t type, const void* body, int length) override { Record("im", type, body, length); }
+    void WriteIM(const void* message, int length) override { Record("im-raw", 0, message, length); }
+    void WriteField(const void* message, int length) override { Record("field-raw", 0, message, length); }
+    void SendField(uint16_t type, const void* body, int length) override { Record("field", type, body, length); }
+    void AddSystemLine(const char* text, DWORD, int) override { lines.push_back(text); }
+    void OpenMessageBox(const char* text, int type, const char*, int32_t param) override
+    {
+        boxes.push_back({type, text});
+        boxParams.push_back(param);
+    }
+    void SetBoxesWindowOff(bool on) override { windowOff = on; }
+    CTextInput* TextInput() override { return &input; }
+    void ClearTextInput() override
+    {
+        g_ImeContext.ClearAll();
+        std::memset(input.m_szBuffer, 0, sizeof(input.m_szBuffer));
+        input.m_nLength = 0;
+    }
+    void EnableIme(bool on) override { imeOn = on; }
+    void PlaySound(int) override {}
+    void RunVoiceCommand(CHAT_VOICE_COMMAND command, const char* name) override
+    {
+        voice.push_back({command, name});
+    }
+    bool IsVoiceCallRunning() const override { return callRunning; }
+    bool IsFormationCallFlagged() const override { return false; }
+    bool IsGuildCallFlagged() const override { return false; }
+    void RequestPartyWarp(int map) override { warps.push_back(map); }
+    void RaiseBattleCooldown(float seconds) override { cooldown = seconds; }
+    void SetObserverMode(bool on) override { observerMode = on; }
+    void StartNetworkCheck(int) override {}
+    void OpenWarOptionPanel() override {}
+    bool IsArenaFieldConnected() const override { return false; }
+    void MoveToArenaServer() override {}
+    void ToggleJoystick() override {}
+    void PrintSignBoard() override { ++signBoardPrints; }
+    void SetFormationRequestState(int state) override { formationRequestState = state; }
+    bool HoldsGuildWarInfo() const override { return guildWar; }
+    void OwnPosition(int16_t& x, int16_t& y, int16_t& z) const override { x = 1, y = 2, z = 3; }
+    void ResetSteeringKeys() override {}
+    uint64_t FormationNumber() const override { return formationNumber; }
+    void LeaveFormation() override { formationCalls.push_back("leave"); }
+    void AcceptFormationInvite(uint64_t number) override { formationCalls.push_back("accept " + std::to_string(number)); }
+    void JoinFreeFormation(uint64_t number, const char* password) override
+    {
+        formationCalls.push_back("join " + std::to_string(number) + " " + (password ? password : ""));
+    }
+    void AdoptPartyInfo(const uint8_t* record, int shape) override
+    {
+        adoptedInfo.assign(record, record + 60);
+        adoptedShape = shape;
+    }
+
+    CHARACTER_INFO own{};
+    uint64_t formationNumber = 0;
+    std::vector<std::string> formationCalls;
+    std::vector<uint8_t> adoptedInfo;
+    int adoptedShape = -1;
+    int formationRole = 0;
+    int guildRank = 0;
+    bool guildRecord = false;
+    int arenaState = 0;
+    int options[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    bool observing = false;
+    bool callRunning = false;
+    bool guildWar = false;
+    float frameSeconds = 0.0f;
+    std::vector<std::string> rejected;
+    std::vector<std::pair<std::string, CHAT_VISIBLE_PILOT>> visible;
+    char ring[10][20] = {};
+    uint8_t ringWrite = 0;
+    uint8_t ringCurrent = 200;
+
+    std::vector<SENT_MESSAGE> sent;
+    std::vector<std::string> lines;
+    std::vector<std::pair<int, std::string>> boxes;
+    std::vector<int32_t> boxParams;
+    std::vector<std::pair<CHAT_VOICE_COMMAND, std::string>> voice;
+    std::vector<int> warps;
+    float cooldown = 0.0f;
+    bool observerMode = false;
+    bool windowOff = false;
+    bool imeOn = false;
+    int signBoardPrints = 0;
+    int formationRequestState = 1;
+    CTextInput input;
+
+private:
+    void Record(const char* how, uint16_t type, const void* data, int length)
+    {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        sent.push_back({how, type, "", "", std::vector<uint8_t>(bytes, bytes + (bytes ? length : 0))});
+    }
+};

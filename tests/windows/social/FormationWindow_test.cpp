@@ -1,0 +1,135 @@
+// The formation creation record, the formation requests and the list of open formations, against
+// a recording host.
+#include "FakeChatHost.h"
+
+#include "core/ByteReader.h"
+#include "net/MessageTypes.h"
+#include "windows/social/FormationWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+TEST(FormationCreate, TheRecordFollowsTheSettings)
+{
+    struct CASE
+    {
+        int ownLevel;
+        int joinMode;
+        std::string password;
+        std::string minLevel; // "" keeps the default from the own level
+        int32_t expectedMin, expectedMax;
+        std::string expectedPassword;
+        uint8_t present;
+    };
+    const CASE cases[] = {
+        {10, 0, "abcd", "", 1, 24, "", 0},          // open: no password bytes
+        {95, 1, "abcd", "", 81, 100, "abcd", 1},    // four characters and a zero
+        {50, 1, "abcdefg", "", 36, 64, "abcd", 1},  // cut to four
+        {50, 1, "", "", 36, 64, "", 0},             // empty password: none present
+        {50, 0, "", "x", 0, 64, "", 0},             // a level that is no number
+        {50, 0, "", " ", 0, 64, "", 0},             // an empty-looking level
+    };
+    for (const CASE& c : cases)
+    {
+        CFakeChatHost host;
+        host.own.Level = static_cast<uint8_t>(c.ownLevel);
+        host.own.InfluenceType = 2;
+        CFormationCreateWindow create(&host);
+        create.Open(1);
+        create.m_nJoinMode = c.joinMode;
+        create.m_strPassword = c.password;
+        if (!c.minLevel.empty()) create.m_strMinLevel = c.minLevel;
+        create.m_nShape = 3;
+        PARTY_INFO info{};
+        create.FillPartyInfo(info);
+        EXPECT_EQ(info.MinLevel, c.expectedMin) << c.ownLevel;
+        EXPECT_EQ(info.MaxLevel, c.expectedMax) << c.ownLevel;
+        EXPECT_EQ(std::string(info.Password, strnlen(info.Password, 8)), c.expectedPassword);
+        EXPECT_EQ(info.PasswordPresent, c.present);
+        EXPECT_EQ(info.Password[4], 0);
+        EXPECT_EQ(info.Influence, 2);
+        EXPECT_EQ(info.Shape, 3);
+        EXPECT_NE(info.Title[0], 0) << "a default title";
+    }
+}
+
+TEST(FormationRequests, CreateInviteJoinAndLeaveSendTheirBodies)
+{
+    CFakeChatHost host;
+    host.own.CharacterUniqueNumber = 0x01020304;
+    CFormationCreateWindow create(&host);
+    CFormationWindow formation(&host, &create);
+    create.Open(1);
+    create.m_strTitle = "Wings";
+    formation.CreateFormation();
+    ASSERT_EQ(host.sent.size(), 1u);
+    const std::vector<uint8_t>& created = host.sent[0].bytes;
+    ASSERT_EQ(created.size(), 66u);
+    EXPECT_EQ(created[0] | created[1] << 8, T_IC_PARTY_CREATE);
+    EXPECT_EQ(created[2], 0x04);
+    EXPECT_STREQ(reinterpret_cast<const char*>(&created[7]), "Wings");
+
+    // The creation answer: the formation takes the record that was sent, and the window closes.
+    create.Show();
+    EXPECT_EQ(host.adoptedInfo, std::vector<uint8_t>(created.begin() + 6, created.end()));
+    EXPECT_FALSE(create.IsShownWindow());
+
+    formation.SendInvite("");
+    formation.SendInvite("ANameOfMoreThan20Chars");
+    ASSERT_EQ(host.sent.size(), 2u);
+    EXPECT_EQ(host.sent[1].bytes.size(), 22u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&host.sent[1].bytes[2])), "ANameOfMoreThan20Ch");
+
+    formation.LeaveFormation(); // not in a formation: nothing
+    host.formationNumber = 7;
+    formation.LeaveFormation();
+    formation.JoinFormation(0, 5, 1);
+    formation.JoinFormation(1, 5, 1);
+    EXPECT_EQ(host.formationCalls, (std::vector<std::string>{"leave", "accept 4294967301"}));
+}
+
+TEST(FormationList, RecordsAreReadWithinTheBodyAndJoinedWithTheirPassword)
+{
+    CFakeChatHost host;
+    CFormationWindow formation(&host);
+    const auto record = [](uint64_t number, const char* title, uint32_t password, uint8_t members)
+    {
+        std::vector<uint8_t> bytes(96, 0);
+        std::memcpy(&bytes[0], &number, 8);
+        std::memcpy(&bytes[8], title, std::strlen(title));
+        std::memcpy(&bytes[44], &password, 4);
+        const int32_t minLevel = 10, maxLevel = 40;
+        std::memcpy(&bytes[56], &minLevel, 4);
+        std::memcpy(&bytes[60], &maxLevel, 4);
+        std::memcpy(&bytes[64], "Master", 6);
+        bytes[84] = members;
+        return bytes;
+    };
+    orv::ByteWriter list;
+    list.write(uint32_t{30}).write(uint32_t{3}); // three announced, two arrived
+    for (const auto& bytes : {record(11, "Open", 0, 3), record(12, "Locked", 1, 5)}) list.writeBytes(bytes.data(), bytes.size());
+    formation.AddPartyInfo(list.bytes());
+    ASSERT_EQ(formation.GetEntryCount(), 2u);
+    EXPECT_EQ(formation.GetListTotal(), 30u);
+    EXPECT_EQ(formation.GetScrollRange(), 12);
+    EXPECT_EQ(formation.GetEntry(1).Title, "Locked");
+    EXPECT_EQ(formation.GetEntry(1).Row, 1);
+    EXPECT_EQ(formation.GetEntry(0).Members, 3);
+
+    formation.JoinSelectedFree("pw"); // nothing selected
+    formation.SelectEntry(0);
+    formation.JoinSelectedFree("ignored");
+    formation.SelectEntry(1);
+    formation.JoinSelectedFree("secret");
+    EXPECT_EQ(host.formationCalls, (std::vector<std::string>{"join 11 ", "join 12 secr"}));
+
+    // The next part is asked after the last formation held.
+    formation.RequestPartyList();
+    ASSERT_EQ(host.sent.size(), 1u);
+    EXPECT_EQ(host.sent[0].type, T_IC_PARTY_LIST_INFO);
+    EXPECT_EQ(host.sent[0].bytes, (std::vector<uint8_t>{12, 0, 0, 0, 0, 0, 0, 0}));
+}
+} // namespace

@@ -1,0 +1,173 @@
+// The chat window and the community window's pages as a player sees them: drawn through the GL
+// backend from the project's own interface art, their pictures and texts read back where the
+// windows place them.
+#include "FakeChatHost.h"
+
+#include "app/ClientApplication.h"
+#include "data/GameData.h"
+#include "orvpack/ArchiveWriter.h"
+#include "support/GlScene.h"
+#include "support/ScratchDir.h"
+#include "uiartwriter/UiArt.h"
+#include "windows/social/ChatWindow.h"
+#include "windows/social/CommunityWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+class CSocialScreenApp : public CClientApplication
+{
+public:
+    void SetScreen(UINT width, UINT height, IDirect3DDevice9* device)
+    {
+        m_d3dsdBackBuffer.Width = width;
+        m_d3dsdBackBuffer.Height = height;
+        m_pd3dDevice = device;
+    }
+    ~CSocialScreenApp() override { m_pd3dDevice = nullptr; }
+};
+
+constexpr uint32_t kBlack = 0xFF000000;
+
+// Some pixel of the area is near the COLORREF (0x00BBGGRR) colour: glyphs of a text in it.
+bool HasTextColour(orv::test::GlScene& scene, int left, int top, int right, int bottom, uint32_t colorref)
+{
+    const int r = colorref & 0xFF, g = (colorref >> 8) & 0xFF, b = (colorref >> 16) & 0xFF;
+    const std::vector<uint32_t> pixels = scene.ReadBack();
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+        {
+            const uint32_t pixel = pixels[static_cast<size_t>(y) * scene.width + static_cast<size_t>(x)];
+            const int pr = (pixel >> 16) & 0xFF, pg = (pixel >> 8) & 0xFF, pb = pixel & 0xFF;
+            if (std::abs(pr - r) < 24 && std::abs(pg - g) < 24 && std::abs(pb - b) < 24) return true;
+        }
+    return false;
+}
+
+class SocialWindowsGl : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!scene.device) GTEST_SKIP() << "no OpenGL context on the offscreen window: " << scene.reason;
+        std::string error;
+        const std::string path = (dir.path() / "interface.tex").string();
+        ASSERT_TRUE(orvpack::WriteArchive(path, uiart::BuildInterfaceArt(), {}, error)) << error;
+        archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
+        g_pD3DDevice = scene.device;
+        app.SetScreen(1024, 768, scene.device);
+    }
+    void TearDown() override { g_pD3DDevice = nullptr; }
+    void Draw(IWindow& window)
+    {
+        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
+        scene.device->BeginScene();
+        window.Render();
+        scene.device->EndScene();
+    }
+
+    orv::test::GlScene scene{1024, 768};
+    ScratchDir dir;
+    CGameData archive;
+    CSocialScreenApp app;
+    CFakeChatHost host;
+};
+
+TEST_F(SocialWindowsGl, ChatWindowShowsItsTabsFrameAndTheLinesOfEachChannel)
+{
+    CChatWindow chat(&host);
+    chat.SetGameData(&archive);
+    chat.InitDeviceObjects();
+    chat.RestoreDeviceObjects();
+    chat.AddChatLine(3, "WAR WAR WAR", 0x2222EA, nullptr, nullptr);
+    chat.AddChatLine(5, "MAP MAP MAP", 0x6DFF33, nullptr, nullptr);
+    chat.AddChatLine(6, "GUILD GUILD", 0xFF00FF, nullptr, nullptr);
+    Draw(chat);
+
+    // The selected tab (1, light grey) is drawn as it is, the others dimmed: tab 3 is a darker red.
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(3 + 17, 768 - 37 + 8), 0xFFC0C0C0, 4)) << "tab 1";
+    const uint32_t tab3 = scene.PixelAt(3 + 2 * 37 + 17, 768 - 37 + 8);
+    EXPECT_GT((tab3 >> 16) & 0xFF, 0x70u) << std::hex << tab3;
+    EXPECT_LT((tab3 >> 16) & 0xFF, 0xB0u) << std::hex << tab3;
+    EXPECT_LT((tab3 >> 8) & 0xFF, 0x40u) << std::hex << tab3;
+    // The bar below the tabs, the history frame's top-left corner above them.
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(200, 768 - 10), kBlack, 8)) << "bar";
+    const int top = 768 - 120 - 44;
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(9, top + 9), kBlack, 8)) << "frame corner";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(600, top + 60), kBlack, 2)) << "right of the history";
+    // Newest line at the bottom row: guild, then map, then war.
+    const int bottom = top + 120;
+    EXPECT_TRUE(HasTextColour(scene, 5, bottom - 15, 200, bottom, 0xFF00FF)) << "guild line";
+    EXPECT_TRUE(HasTextColour(scene, 5, bottom - 30, 200, bottom - 15, 0x6DFF33)) << "map line";
+    EXPECT_TRUE(HasTextColour(scene, 5, bottom - 45, 200, bottom - 30, 0x2222EA)) << "war line";
+    EXPECT_FALSE(HasTextColour(scene, 5, bottom - 15, 200, bottom, 0x2222EA)) << "war line on the newest row";
+
+    // The map tab shows only the map line, on the bottom row.
+    chat.SelectTab(5);
+    Draw(chat);
+    EXPECT_TRUE(HasTextColour(scene, 5, bottom - 15, 200, bottom, 0x6DFF33)) << "map tab";
+    EXPECT_FALSE(HasTextColour(scene, 5, bottom - 45, 200, bottom, 0xFF00FF)) << "guild line in the map tab";
+    chat.InvalidateDeviceObjects();
+    chat.DeleteDeviceObjects();
+}
+
+TEST_F(SocialWindowsGl, CommunityPagesShowFriendsRejectsAndGuildMembers)
+{
+    CCommunityWindow community(&host);
+    community.SetGameData(&archive);
+    community.InitDeviceObjects();
+    community.RestoreDeviceObjects();
+    const char online[20] = "Online", offline[20] = "Offline";
+    community.m_FriendListWindow.AddFriend(online, 1);
+    community.m_FriendListWindow.AddFriend(offline, 0);
+    community.Show(1, CCommunityWindow::PAGE_FRIENDS);
+    const int x = 1024 / 2 - 259, y = 768 / 2 - 202;
+    Draw(community);
+    // The page's background inside, its close button at the top right, nothing outside.
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 10, y + 100), 0xFF283848, 4)) << "background";
+    // The friend tab (the second) is the lit one of the tab row.
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 20 + 59 + 30, y + 35), 0xFF6080A0, 4)) << "friend tab";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 20 + 30, y + 35), 0xFF34485C, 4)) << "formation tab";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x - 5, y + 10), kBlack, 2)) << "left of the window";
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(x + 516 - 8, y + 21 + 8), 0xFF283848, 4)) << "close button";
+    // Names in 0xDEDEDE, "ON" in 0xDEDEDE and "OFF" in red at x + 388 of rows 0 and 1.
+    EXPECT_TRUE(HasTextColour(scene, x + 258, y + 123, x + 380, y + 140, 0xDEDEDE)) << "first name";
+    EXPECT_TRUE(HasTextColour(scene, x + 388, y + 123, x + 420, y + 140, 0xDEDEDE)) << "ON";
+    EXPECT_TRUE(HasTextColour(scene, x + 388, y + 140, x + 420, y + 157, 0x0000DE)) << "OFF";
+
+    // Rejects: the selected row's highlight and its date.
+    CDateTime date{};
+    date.Year = 2026;
+    date.Month = 12;
+    date.Day = 15;
+    community.m_RejectListWindow.AddEntry("Pest", date);
+    community.SelectTab(CCommunityWindow::PAGE_REJECTS);
+    Draw(community);
+    EXPECT_TRUE(HasTextColour(scene, x + 357, y + 198, x + 440, y + 215, 0xDEDEDE)) << "date";
+
+    // The guild: its name and the members with their online states.
+    GUILD_INFO_RECORD guild{};
+    std::strcpy(guild.GuildName, "Hawks");
+    guild.GuildUniqueNumber = 9;
+    guild.MaxMemberCount = 40;
+    community.m_GuildWindow.SetGuildInfo(&guild, 1);
+    GUILD_MEMBER_RECORD member{};
+    std::strcpy(member.CharacterName, "Leader");
+    member.CharacterUniqueNumber = 77;
+    member.GuildRank = 1;
+    member.State = 1;
+    member.VoiceCode = GUILD_VOICE_NONE;
+    community.m_GuildWindow.AddMember(member, 77);
+    community.SelectTab(CCommunityWindow::PAGE_GUILD);
+    Draw(community);
+    EXPECT_TRUE(HasTextColour(scene, x + 64, y + 54, x + 160, y + 70, 0xDEDEDE)) << "guild name";
+    EXPECT_TRUE(HasTextColour(scene, x + 190, y + 114, x + 280, y + 132, 0xDEDEDE)) << "member name";
+    EXPECT_TRUE(HasTextColour(scene, x + 458, y + 114, x + 490, y + 132, 0xDEDEDE)) << "ON";
+    community.InvalidateDeviceObjects();
+    community.DeleteDeviceObjects();
+}
+} // namespace
