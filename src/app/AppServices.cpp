@@ -7,6 +7,7 @@
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/CharacterStatusHandlers.h"
 #include "handlers/GuildWarHandlers.h"
+#include "handlers/ItemOperationQueues.h"
 #include "handlers/LoginHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
@@ -170,6 +171,37 @@ int CanAppSendRequest()
 void SetAppRequestEnable(bool enable)
 {
     if (g_pApp) g_pApp->GetHandlers().Requests().SetRequestEnable(enable ? TRUE : FALSE);
+}
+
+int AppRequestItemMove(CItem* item)
+{
+    return g_pApp ? g_pApp->GetHandlers().GetItemOperationQueues().RequestItemMove(item, ITEM_QUEUE_OPEN_WINDOW, 0, 0, 0)
+                  : 0;
+}
+
+bool IsAppEventBonusOn()
+{
+    return g_pApp && g_pApp->IsEventBonusOn();
+}
+
+bool AppIsItemInOpenWindowQueue(uint64_t uniqueNumber)
+{
+    return g_pApp && g_pApp->GetHandlers().GetItemOperationQueues().IsItemInOpenWindowQueue(uniqueNumber);
+}
+
+size_t AppGetPendingItemCount()
+{
+    return g_pApp ? g_pApp->GetHandlers().GetItemOperationQueues().GetPendingItemCount() : 0;
+}
+
+int AppIsItemOperationPending()
+{
+    return g_pApp ? g_pApp->GetHandlers().GetItemOperationQueues().IsItemOperationPending() : 0;
+}
+
+void AppSetItemOperationPending(int value)
+{
+    if (g_pApp) g_pApp->GetHandlers().GetItemOperationQueues().SetItemOperationPending(value);
 }
 
 CJoystick* GetAppJoystickDevice()

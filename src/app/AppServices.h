@@ -77,6 +77,16 @@ void GetAppDefaultGameOptions(int32_t* table);
 int CanAppSendRequest();
 // The request-allowed word: a request that waits for its answer clears it.
 void SetAppRequestEnable(bool enable);
+// The open shop's or warehouse's queue of marked items: marks or unmarks the item (null empties the
+// queue), tells whether an item is marked, how many are, and the multi-select (Control) flag.
+class CItem;
+int AppRequestItemMove(CItem* item);
+// The server's event bonus is on (magazines hold twice as much).
+bool IsAppEventBonusOn();
+bool AppIsItemInOpenWindowQueue(uint64_t uniqueNumber);
+size_t AppGetPendingItemCount();
+int AppIsItemOperationPending();
+void AppSetItemOperationPending(int value);
 // The joystick opened for the configured controller; null without one.
 CJoystick* GetAppJoystickDevice();
 // Forces of the joystick on or off; the joystick and its forces made again for a controller.

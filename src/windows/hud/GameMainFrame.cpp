@@ -17,6 +17,7 @@
 #include "windows/hud/OutpostStatusWindow.h"
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/StatusIconBar.h"
+#include "windows/items/FaceChangeWindow.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/select/MusicPlayerWindow.h"
 #include "windows/social/ChatWindow.h"
@@ -58,6 +59,7 @@ void CGameMain::Tick()
     if (m_pCharacterInfoWindow && m_pCharacterInfoWindow->IsShown()) m_pCharacterInfoWindow->Tick();
     TickIf(m_pSpeakerTickerWindow);
     TickIf(m_pWarInfoWindow);
+    TickIf(m_pFaceChangeWindow);
 }
 
 void CGameMain::Render()
@@ -82,6 +84,7 @@ void CGameMain::Render()
     RenderIfShown(m_pUserInfoWindow);
     RenderIf(m_pWarInfoWindow);
     RenderIf(m_pSpeakerTickerWindow);
+    RenderIf(m_pFaceChangeWindow);
     UpdateServerClock();
 }
 
