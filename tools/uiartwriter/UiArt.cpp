@@ -273,7 +273,9 @@ std::vector<orvpack::ArchiveEntry> BuildSelectArt()
 
 std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
 {
-    return Expand(kInterfaceArt, std::size(kInterfaceArt));
+    std::vector<orvpack::ArchiveEntry> entries = Expand(kInterfaceArt, std::size(kInterfaceArt));
+    for (orvpack::ArchiveEntry& entry : BuildItemArt()) entries.push_back(std::move(entry));
+    return entries;
 }
 
 std::vector<orvpack::ArchiveEntry> BuildFaceArt()
@@ -292,7 +294,8 @@ bool WriteInterfaceArchives(const std::string& texDir, std::string& error)
     return orvpack::WriteArchive((dir / "select.tex").string(), BuildSelectArt(), {}, error) &&
            orvpack::WriteArchive((dir / "interface.tex").string(), BuildInterfaceArt(), {}, error) &&
            orvpack::WriteArchive((dir / "mapname.tex").string(), BuildMapNameArt(), {}, error) &&
-           orvpack::WriteArchive((dir / "face.tex").string(), BuildFaceArt(), {}, error);
+           orvpack::WriteArchive((dir / "face.tex").string(), BuildFaceArt(), {}, error) &&
+           orvpack::WriteArchive((dir / "item.tex").string(), BuildItemIconArt(), {}, error);
 }
 
 } // namespace uiart

@@ -22,7 +22,12 @@ std::vector<orvpack::ArchiveEntry> BuildMapNameArt();
 // The pilots' faces ("face.tex"), keyed by face number.
 std::vector<orvpack::ArchiveEntry> BuildFaceArt();
 
-// Writes "select.tex", "interface.tex", "mapname.tex" and "face.tex" into the texture folder `texDir`.
+// The item windows' pictures (part of "interface.tex") and the item icons ("item.tex").
+std::vector<orvpack::ArchiveEntry> BuildItemArt();
+std::vector<orvpack::ArchiveEntry> BuildItemIconArt();
+
+// Writes "select.tex", "interface.tex", "mapname.tex", "face.tex" and "item.tex" into the texture
+// folder `texDir`.
 bool WriteInterfaceArchives(const std::string& texDir, std::string& error);
 
 } // namespace uiart

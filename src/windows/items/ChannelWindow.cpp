@@ -89,7 +89,7 @@ HRESULT CChannelWindow::InitDeviceObjects()
     for (auto& font : m_pRowFonts)
     {
         font = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 4, 0, 256, 32, 0, 0);
-        font->InitDeviceObjects(GetAppDevice());
+        font->InitDeviceObjects(g_pD3DDevice);
     }
     const POINT corner = GetCorner();
     m_pList = std::make_unique<CScrollBar>(0, corner.x + 202, corner.y + 69, 85, kChannelRows, 11, 20, "c_scrlb", 0);

@@ -81,7 +81,7 @@ HRESULT CEquipWindow::InitDeviceObjects()
     for (auto& font : m_pFonts)
     {
         font = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 4, 1, 256, 32, 0, 0);
-        font->InitDeviceObjects(GetAppDevice());
+        font->InitDeviceObjects(g_pD3DDevice);
     }
     m_pCloseButton = std::make_unique<CUIImageButton>();
     m_pCloseButton->SetGameData(m_pGameData);

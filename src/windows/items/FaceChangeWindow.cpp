@@ -87,7 +87,7 @@ HRESULT CFaceChangeWindow::InitDeviceObjects()
     for (auto& font : m_pNameFont)
     {
         font = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 4, 0, 128, 32, 0, 0);
-        font->InitDeviceObjects(GetAppDevice());
+        font->InitDeviceObjects(g_pD3DDevice);
     }
     m_nLeft = (itemwin::ScreenWidth() - kFaceWidth) / 2;
     m_nTop = (itemwin::ScreenHeight() - kFaceHeight) / 2;

@@ -83,7 +83,7 @@ CInventoryWindow::~CInventoryWindow() = default;
 
 HRESULT CInventoryWindow::InitDeviceObjects()
 {
-    IDirect3DDevice9* device = GetAppDevice();
+    IDirect3DDevice9* device = g_pD3DDevice;
     m_pBackground = MakeImage(FindImage("w_wi12"));
     m_pSelectMark = MakeImage(FindImage("selicon"));
     m_pCountFont = std::make_unique<CTextureFont>(GetAppFontFaceName(), 8, 4, 1, 256, 32, 0, 0);

@@ -84,7 +84,7 @@ CItemWindow::~CItemWindow()
 
 HRESULT CItemWindow::InitDeviceObjects()
 {
-    IDirect3DDevice9* device = GetAppDevice();
+    IDirect3DDevice9* device = g_pD3DDevice;
     for (size_t i = 0; i < m_pFonts.size(); ++i)
     {
         const bool money = i < 4;
@@ -243,9 +243,9 @@ void CItemWindow::RebuildInventory()
     for (CItem* item : items)
     {
         const int position = item->ItemWindowIndex;
-        if (item->Wear && position < POS_INVENTORY_START)
+        if (item->Wear)
         {
-            // Worn items at 9..99 have no slot of the nine; they are skipped.
+            // Only the nine places of the craft have a slot; worn items elsewhere are not shown.
             if (IsEquipmentPosition(position))
             {
                 m_pEquipSlots[position] = std::make_unique<ITEM_SLOT>();
@@ -253,14 +253,12 @@ void CItemWindow::RebuildInventory()
             }
             continue;
         }
-        if (position >= first && position < first + INVENTORY_SLOT_COUNT)
+        if (position < first || position >= first + INVENTORY_SLOT_COUNT) continue;
+        if (!(IsCountableItemKind(item->Kind) && item->CurrentCount < 1))
         {
-            if (!(IsCountableItemKind(item->Kind) && item->CurrentCount < 1))
-            {
-                auto& slot = m_pInventorySlots[position - first];
-                slot = std::make_unique<ITEM_SLOT>();
-                FillSlot(*slot, *item);
-            }
+            auto& slot = m_pInventorySlots[position - first];
+            slot = std::make_unique<ITEM_SLOT>();
+            FillSlot(*slot, *item);
         }
         if (item->CurrentCount < 0)
         {

@@ -130,7 +130,7 @@ CTimedItemWindow::~CTimedItemWindow() = default;
 std::unique_ptr<CTextureFont> CTimedItemWindow::MakeFont(int height, int outline) const
 {
     auto font = std::make_unique<CTextureFont>(GetAppFontFaceName(), height, 4, outline, 256, 32, 0, 0);
-    font->InitDeviceObjects(GetAppDevice());
+    font->InitDeviceObjects(g_pD3DDevice);
     font->RestoreDeviceObjects();
     return font;
 }
@@ -390,7 +390,7 @@ void CTimedItemWindow::SetMarkerFacing(const D3DXVECTOR3& point)
 
 void CTimedItemWindow::RenderMarker()
 {
-    IDirect3DDevice9* device = GetAppDevice();
+    IDirect3DDevice9* device = g_pD3DDevice;
     if (!device || !m_pMarker || !m_pMarker->GetTexture()) return;
     // A square in the marker's own x-y plane: the look-at's inverse puts it across the ground.
     const TIMED_MARKER_VERTEX quad[4] = {
