@@ -288,10 +288,9 @@ void CTimedItemWindow::RememberTip(int x, const char* name, std::string& tip) co
     if (m_Pointer.x >= x && m_Pointer.x <= x + kTimedIconStep && m_Pointer.y <= kTimedIconStep) tip = name;
 }
 
-int CTimedItemWindow::RenderItems(std::string& tip)
+int CTimedItemWindow::RenderItems(float elapsed, std::string& tip)
 {
     int x = kTimedStripLeft;
-    const float elapsed = itemwin::FrameSeconds();
     for (auto& entry : m_Items)
     {
         const ITEM_INFO& info = *entry->pInfo;
@@ -372,8 +371,13 @@ void CTimedItemWindow::RenderTip(const std::string& tip)
 
 void CTimedItemWindow::Render()
 {
+    RenderFrame(itemwin::FrameSeconds());
+}
+
+void CTimedItemWindow::RenderFrame(float elapsed)
+{
     std::string tip;
-    const int x = RenderItems(tip);
+    const int x = RenderItems(elapsed, tip);
     RenderSkills(x, tip);
     RenderTip(tip);
 }

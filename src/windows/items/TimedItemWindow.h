@@ -32,7 +32,9 @@ public:
     HRESULT RestoreDeviceObjects() override;
     HRESULT InvalidateDeviceObjects() override;
     HRESULT DeleteDeviceObjects() override;
+    // Draws the strip and counts the items' time down by the application's frame seconds.
     void Render() override;
+    void RenderFrame(float elapsed);
     void Tick() override {}
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     BOOL IsShown() const override { return TRUE; }
@@ -78,7 +80,7 @@ private:
 
     std::unique_ptr<CTextureFont> MakeFont(int height, int outline) const;
     void ApplyItem(const ITEM_INFO& info, int sign) const;
-    int RenderItems(std::string& tip);
+    int RenderItems(float elapsed, std::string& tip);
     void RenderSkills(int x, std::string& tip);
     void RenderTip(const std::string& tip);
     void RememberTip(int x, const char* name, std::string& tip) const;
