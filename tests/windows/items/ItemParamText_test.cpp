@@ -10,7 +10,7 @@
 
 namespace
 {
-struct PARAM_CASE
+struct ITEM_PARAM_CASE
 {
     uint8_t kind;
     float value;
@@ -18,7 +18,7 @@ struct PARAM_CASE
     const char* text;
 };
 
-std::string Text(uint8_t kind, float value, float enchant)
+std::string ItemParamText(uint8_t kind, float value, float enchant)
 {
     PARAM_FACTOR block{};
     const bool hasBlock = !std::isnan(enchant);
@@ -31,7 +31,7 @@ std::string Text(uint8_t kind, float value, float enchant)
 TEST(ItemParamText, PairsReadAsTheirClassAndSign)
 {
     const float none = NAN;
-    const PARAM_CASE cases[] = {
+    const ITEM_PARAM_CASE cases[] = {
         {1, 10.0f, none, "[攻击:+10.00]"},
         {18, 0.05f, 0.02f, "[轻型武器攻击力(最小):+ 5%\\e[+ 2%]\\g]"},
         {18, -0.05f, -0.02f, "[轻型武器攻击力(最小):\\r-5%\\e[-2%]\\g]"},
@@ -51,7 +51,7 @@ TEST(ItemParamText, PairsReadAsTheirClassAndSign)
         {90, 0.0f, none, "[回到城市]"},
         {200, 7.0f, none, ":+7.00]"},
     };
-    for (const PARAM_CASE& c : cases) EXPECT_EQ(Text(c.kind, c.value, c.enchant), c.text) << int(c.kind) << " " << c.value;
+    for (const ITEM_PARAM_CASE& c : cases) EXPECT_EQ(ItemParamText(c.kind, c.value, c.enchant), c.text) << int(c.kind) << " " << c.value;
 }
 
 TEST(ItemParamText, FunctionLinesJoinTheTextsThatExist)

@@ -24,9 +24,9 @@
 
 namespace item_test
 {
-using Bytes = std::vector<uint8_t>;
+using ItemBytes = std::vector<uint8_t>;
 
-class CItemTestApp : public CClientApplication
+class CItemWindowTestApp : public CClientApplication
 {
 public:
     void SetScreen(UINT width, UINT height)
@@ -44,7 +44,7 @@ constexpr uint32_t kItemPotion = 7100000, kItemReturnCard = 7100100, kItemStatRe
 constexpr uint32_t kItemRestoreCard = 7100400, kItemMonsterCard = 7100500, kItemUseCard = 7100600, kItemIngot = 7100700;
 constexpr uint32_t kItemBuff = 7100800, kItemEvent = 7100900, kItemBox = 7101000, kItemSupport = 7101100, kItemBareArmour = 7101200;
 
-inline ITEM_INFO Definition(uint32_t number, uint8_t kind, uint8_t position, uint8_t code = 0, const char* name = "道具")
+inline ITEM_INFO ItemDefinition(uint32_t number, uint8_t kind, uint8_t position, uint8_t code = 0, const char* name = "道具")
 {
     ITEM_INFO info{};
     info.ItemNum = number;
@@ -57,18 +57,18 @@ inline ITEM_INFO Definition(uint32_t number, uint8_t kind, uint8_t position, uin
     return info;
 }
 
-inline std::vector<ITEM_INFO> SampleDefinitions()
+inline std::vector<ITEM_INFO> ItemSampleDefinitions()
 {
     std::vector<ITEM_INFO> items = {
-        Definition(kItemGun, 0, 2, 0, "练习机枪"),         Definition(kItemArmour, 16, 5, 0, "练习装甲"),
-        Definition(kItemCard, 21, 99, 18, "攻击锻造卡"),   Definition(kItemEngine, 17, 6, 0, "练习引擎"),
-        Definition(kItemMissile, 9, 4, 0, "练习导弹"),     Definition(kItemPotion, 18, 99, 5, "修理剂"),
-        Definition(kItemReturnCard, 18, 99, 90, "归还卡"), Definition(kItemStatReset, 18, 99, 102, "初始化卡"),
-        Definition(kItemSummonCard, 20, 99, 110, "召唤卡"), Definition(kItemRestoreCard, 20, 99, 112, "复活卡"),
-        Definition(kItemMonsterCard, 20, 99, 115, "怪物卡"), Definition(kItemUseCard, 20, 99, 0, "道具卡"),
-        Definition(kItemIngot, 19, 99, 0, "矿石"),          Definition(kItemBuff, 33, 99, 0, "加成"),
-        Definition(kItemEvent, 34, 99, 0, "活动"),          Definition(kItemBox, 35, 99, 0, "宝箱"),
-        Definition(kItemSupport, 37, 99, 0, "辅助"),        Definition(kItemBareArmour, 16, 5, 0, "素装甲"),
+        ItemDefinition(kItemGun, 0, 2, 0, "练习机枪"),         ItemDefinition(kItemArmour, 16, 5, 0, "练习装甲"),
+        ItemDefinition(kItemCard, 21, 99, 18, "攻击锻造卡"),   ItemDefinition(kItemEngine, 17, 6, 0, "练习引擎"),
+        ItemDefinition(kItemMissile, 9, 4, 0, "练习导弹"),     ItemDefinition(kItemPotion, 18, 99, 5, "修理剂"),
+        ItemDefinition(kItemReturnCard, 18, 99, 90, "归还卡"), ItemDefinition(kItemStatReset, 18, 99, 102, "初始化卡"),
+        ItemDefinition(kItemSummonCard, 20, 99, 110, "召唤卡"), ItemDefinition(kItemRestoreCard, 20, 99, 112, "复活卡"),
+        ItemDefinition(kItemMonsterCard, 20, 99, 115, "怪物卡"), ItemDefinition(kItemUseCard, 20, 99, 0, "道具卡"),
+        ItemDefinition(kItemIngot, 19, 99, 0, "矿石"),          ItemDefinition(kItemBuff, 33, 99, 0, "加成"),
+        ItemDefinition(kItemEvent, 34, 99, 0, "活动"),          ItemDefinition(kItemBox, 35, 99, 0, "宝箱"),
+        ItemDefinition(kItemSupport, 37, 99, 0, "辅助"),        ItemDefinition(kItemBareArmour, 16, 5, 0, "素装甲"),
     };
     // The armour gives 10 defence, the engine asks for 20.
     items[1].ParamKind[0] = 2;
@@ -77,7 +77,7 @@ inline std::vector<ITEM_INFO> SampleDefinitions()
     return items;
 }
 
-inline std::unique_ptr<CItem> MakeItem(uint64_t unique, uint32_t number, uint8_t kind, int32_t position, int32_t count = 1)
+inline std::unique_ptr<CItem> MakeTestItem(uint64_t unique, uint32_t number, uint8_t kind, int32_t position, int32_t count = 1)
 {
     ITEM_INSTANCE record{};
     record.Kind = kind;
@@ -90,17 +90,17 @@ inline std::unique_ptr<CItem> MakeItem(uint64_t unique, uint32_t number, uint8_t
 }
 
 template <class T>
-Bytes Le(T value)
+ItemBytes ItemLe(T value)
 {
-    Bytes bytes(sizeof(T));
+    ItemBytes bytes(sizeof(T));
     std::memcpy(bytes.data(), &value, sizeof(T));
     return bytes;
 }
 
-inline Bytes Cat(std::initializer_list<Bytes> parts)
+inline ItemBytes ItemCat(std::initializer_list<ItemBytes> parts)
 {
-    Bytes all;
-    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    ItemBytes all;
+    for (const ItemBytes& part : parts) all.insert(all.end(), part.begin(), part.end());
     return all;
 }
 
@@ -112,7 +112,7 @@ protected:
         ManagerAgainstServers::SetUp();
         app.SetScreen(1024, 768);
         app.SetMessageList(&messages);
-        cache.Load(COmiWriter().AddBlock(OMI_ITEM_INFO, SampleDefinitions()));
+        cache.Load(COmiWriter().AddBlock(OMI_ITEM_INFO, ItemSampleDefinitions()));
         ASSERT_TRUE(cache.loaded);
         window.Route(WM_FIELD_SOCKET_EVENT, field.GetSocketForMessage(WM_FIELD_SOCKET_NOTIFY));
         ASSERT_EQ(field.Connect("127.0.0.1", main->FieldPort()), 1);
@@ -130,25 +130,25 @@ protected:
     }
 
     // The field messages the server received after the first `skip`, each with its type.
-    std::vector<Bytes> Sent(size_t skip = 0) const
+    std::vector<ItemBytes> Sent(size_t skip = 0) const
     {
-        const std::vector<Bytes> all = main->Received(ServerChannel::Field);
+        const std::vector<ItemBytes> all = main->Received(ServerChannel::Field);
         return {all.begin() + static_cast<std::ptrdiff_t>(std::min(skip, all.size())), all.end()};
     }
     // The messages that reached the server, a keep-alive sent behind them marking the end.
-    std::vector<Bytes> Flush()
+    std::vector<ItemBytes> Flush()
     {
         const size_t before = main->Received(ServerChannel::Field).size();
         field.SendMsg(T_FC_CONNECT_ALIVE, nullptr, 0);
         window.PumpUntil(
             [&] {
-                const std::vector<Bytes> all = main->Received(ServerChannel::Field);
-                return !all.empty() && all.back() == Le(T_FC_CONNECT_ALIVE) && all.size() > before;
+                const std::vector<ItemBytes> all = main->Received(ServerChannel::Field);
+                return !all.empty() && all.back() == ItemLe(T_FC_CONNECT_ALIVE) && all.size() > before;
             },
             kWait);
-        std::vector<Bytes> all = main->Received(ServerChannel::Field);
+        std::vector<ItemBytes> all = main->Received(ServerChannel::Field);
         all.pop_back();
-        std::vector<Bytes> fresh(all.begin() + static_cast<std::ptrdiff_t>(m_nSeen), all.end());
+        std::vector<ItemBytes> fresh(all.begin() + static_cast<std::ptrdiff_t>(m_nSeen), all.end());
         m_nSeen = all.size() + 1;
         return fresh;
     }
@@ -160,11 +160,11 @@ protected:
     }
     CItem& Put(uint64_t unique, uint32_t number, uint8_t kind, int32_t position, int32_t count = 1)
     {
-        store.PutItem(MakeItem(unique, number, kind, position, count));
+        store.PutItem(MakeTestItem(unique, number, kind, position, count));
         return *store.FindItemByUID(unique);
     }
 
-    CItemTestApp app;
+    CItemWindowTestApp app;
     CMessageList messages;
     CInfoCacheFixture cache;
     CFakeWindows fakes;

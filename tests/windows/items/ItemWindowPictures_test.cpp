@@ -23,7 +23,7 @@ namespace
 using namespace item_test;
 
 // 0x00RRGGBB art colours as the back buffer holds them.
-uint32_t Argb(uint32_t rgb)
+uint32_t ItemArgb(uint32_t rgb)
 {
     return 0xFF000000u | rgb;
 }
@@ -83,22 +83,22 @@ TEST_F(ItemPictures, InventoryAndEquipmentShowTheStoreWhereTheHotKeyOpensThem)
     ASSERT_TRUE(items.IsInventoryOpen() && items.IsEquipOpen());
     Draw(items);
 
-    const uint32_t panel = Argb(0x203040), title = Argb(0x344C64);
+    const uint32_t panel = ItemArgb(0x203040), title = ItemArgb(0x344C64);
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(20, 241 + 100), panel)) << "the inventory panel at (0, 241)";
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(200, 241 + 10), title)) << "its title strip";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(52 + 4, 241 + 31 + 20), Argb(0xA04060))) << "the cards' icon in cell 0";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(52 + 4, 241 + 31 + 20), ItemArgb(0xA04060))) << "the cards' icon in cell 0";
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(52 + 32 + 4, 241 + 31 + 20), panel)) << "cell 1 is empty";
-    EXPECT_TRUE(DrawnOver(52 + 14, 241 + 29, 52 + 26, 241 + 31 + 10, Argb(0xA04060))) << "the stack's count";
+    EXPECT_TRUE(DrawnOver(52 + 14, 241 + 29, 52 + 26, 241 + 31 + 10, ItemArgb(0xA04060))) << "the stack's count";
     EXPECT_TRUE(DrawnOver(180, 241 + 244, 243, 241 + 258, panel)) << "the money";
     EXPECT_TRUE(DrawnOver(250, 241 + 225, 367, 241 + 238, panel)) << "the cargo count";
 
     const int ex = 429, ey = 241;
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(ex + 12 + 4, ey + 167 + 20), Argb(0x40A060))) << "the armour in slot 5";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(ex + 12 + 4, ey + 62 + 20), Argb(0x606060)))
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(ex + 12 + 4, ey + 167 + 20), ItemArgb(0x40A060))) << "the armour in slot 5";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(ex + 12 + 4, ey + 62 + 20), ItemArgb(0x606060)))
         << "the gun's icon is missing from item.tex: the fallback icon";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(ex + 255 + 4, ey + 62 + 20), Argb(0x203040))) << "slot 4 is empty";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(ex + 255 + 4, ey + 62 + 20), ItemArgb(0x203040))) << "slot 4 is empty";
     EXPECT_TRUE(DrawnOver(ex + 46, ey + 226, ex + 140, ey + 252, panel)) << "the load texts";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(ex + 11 + 50, ey + 206 + 6), Argb(0x101010))) << "an empty load gauge";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(ex + 11 + 50, ey + 206 + 6), ItemArgb(0x101010))) << "an empty load gauge";
 
     items.SetShown(FALSE);
     Draw(items);
@@ -153,14 +153,14 @@ TEST_F(ItemPictures, DraggingInTheGridReordersAndTheTrashAsksFirst)
     EXPECT_EQ(opened("IMessageBoxes::AddMessageBox(要丢弃道具 攻击锻造卡吗?, 26, 0, 0, 0, 1, 0"), 1);
     EXPECT_EQ(items.GetPendingThrowUID(), 1u);
     items.ThrowAwayItem(1);
-    EXPECT_EQ(Flush(), (std::vector<Bytes>{Cat({Le(T_FC_ITEM_THROW_AWAY_ITEM), Le(uint16_t{0x0A0B}), Bytes(6, 0),
-                                                Le(uint64_t{1}), Le(int32_t{1}), Bytes(4, 0)})}));
+    EXPECT_EQ(Flush(), (std::vector<ItemBytes>{ItemCat({ItemLe(T_FC_ITEM_THROW_AWAY_ITEM), ItemLe(uint16_t{0x0A0B}), ItemBytes(6, 0),
+                                                ItemLe(uint64_t{1}), ItemLe(int32_t{1}), ItemBytes(4, 0)})}));
 
     // A double click wears the armour.
     items.HandleMessage(WM_LBUTTONDBLCLK, 0, cell(2, 0));
-    EXPECT_EQ(Flush(), (std::vector<Bytes>{Cat({Le(T_FC_ITEM_CHANGE_WINDOW_POSITION), Le(uint32_t{0x11223344}), Bytes(4, 0),
-                                                Le(uint64_t{3}), Le(int32_t{102}), Bytes(4, 0), Le(uint64_t{0}),
-                                                Le(int32_t{5}), Bytes(4, 0)})}));
+    EXPECT_EQ(Flush(), (std::vector<ItemBytes>{ItemCat({ItemLe(T_FC_ITEM_CHANGE_WINDOW_POSITION), ItemLe(uint32_t{0x11223344}), ItemBytes(4, 0),
+                                                ItemLe(uint64_t{3}), ItemLe(int32_t{102}), ItemBytes(4, 0), ItemLe(uint64_t{0}),
+                                                ItemLe(int32_t{5}), ItemBytes(4, 0)})}));
     items.InvalidateDeviceObjects();
     items.DeleteDeviceObjects();
 }
@@ -173,7 +173,7 @@ TEST_F(ItemPictures, ChannelWindowHighlightsTheClickedChannel)
     channels.RestoreDeviceObjects();
     channels.BeginChannelList(3001, 0);
     for (uint16_t number : {1, 2, 3, 4, 5, 6, 7})
-        channels.AddChannel(Cat({Le(number), Bytes(2, 0), Le(int32_t{number * 10})}));
+        channels.AddChannel(ItemCat({ItemLe(number), ItemBytes(2, 0), ItemLe(int32_t{number * 10})}));
     channels.EndChannelList();
     const POINT c = channels.GetCorner();
     ASSERT_EQ(c.x, (1024 - 233) / 2);
@@ -181,9 +181,9 @@ TEST_F(ItemPictures, ChannelWindowHighlightsTheClickedChannel)
     channels.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(c.x + 180, c.y + 170));
     Draw(channels);
 
-    const uint32_t back = Argb(0x203040);
+    const uint32_t back = ItemArgb(0x203040);
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(c.x + 20, c.y + 150), back)) << "the list's panel";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(c.x + 100, c.y + 10), Argb(0x405870))) << "the title";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(c.x + 100, c.y + 10), ItemArgb(0x405870))) << "the title";
     EXPECT_TRUE(DrawnOver(c.x + 32, c.y + 71, c.x + 120, c.y + 71 + 12, back)) << "the first channel's number";
     EXPECT_TRUE(DrawnOver(c.x + 142, c.y + 71, c.x + 170, c.y + 71 + 12, back)) << "its crowding";
     const uint32_t highlight = scene.PixelAt(c.x + 180, c.y + 71 + 17 * 2 + 14);

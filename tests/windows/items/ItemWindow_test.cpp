@@ -27,22 +27,22 @@ protected:
         ItemWindowTest::TearDown();
     }
     // The request with the own client index in front and the unique number at offset 8.
-    static Bytes IndexedBody(uint16_t type, uint64_t unique, size_t size)
+    static ItemBytes IndexedBody(uint16_t type, uint64_t unique, size_t size)
     {
-        Bytes body = Cat({Le(type), Le(uint16_t{0x0A0B}), Bytes(6, 0), Le(unique)});
+        ItemBytes body = ItemCat({ItemLe(type), ItemLe(uint16_t{0x0A0B}), ItemBytes(6, 0), ItemLe(unique)});
         body.resize(2 + size, 0);
         return body;
     }
-    static Bytes UniqueBody(uint16_t type, uint64_t unique, size_t size)
+    static ItemBytes UniqueBody(uint16_t type, uint64_t unique, size_t size)
     {
-        Bytes body = Cat({Le(type), Le(unique)});
+        ItemBytes body = ItemCat({ItemLe(type), ItemLe(unique)});
         body.resize(2 + size, 0);
         return body;
     }
-    static Bytes ChangePosition(uint64_t moved, int32_t from, uint64_t target, int32_t to)
+    static ItemBytes ChangePosition(uint64_t moved, int32_t from, uint64_t target, int32_t to)
     {
-        return Cat({Le(T_FC_ITEM_CHANGE_WINDOW_POSITION), Le(uint32_t{0x11223344}), Bytes(4, 0), Le(moved), Le(from),
-                    Bytes(4, 0), Le(target), Le(to), Bytes(4, 0)});
+        return ItemCat({ItemLe(T_FC_ITEM_CHANGE_WINDOW_POSITION), ItemLe(uint32_t{0x11223344}), ItemBytes(4, 0), ItemLe(moved), ItemLe(from),
+                    ItemBytes(4, 0), ItemLe(target), ItemLe(to), ItemBytes(4, 0)});
     }
     void PickUp(uint64_t unique)
     {
@@ -109,8 +109,8 @@ TEST_F(ItemWindowActions, ThrowAwaySendsOnlyWhatTheStackHolds)
 
     items.SetPopupState(&stack);
     items.ThrowAwayItem(3);
-    EXPECT_EQ(Flush(), (std::vector<Bytes>{Cat({Le(T_FC_ITEM_THROW_AWAY_ITEM), Le(uint16_t{0x0A0B}), Bytes(6, 0),
-                                                Le(uint64_t{0x0000000500000007}), Le(int32_t{3}), Bytes(4, 0)})}));
+    EXPECT_EQ(Flush(), (std::vector<ItemBytes>{ItemCat({ItemLe(T_FC_ITEM_THROW_AWAY_ITEM), ItemLe(uint16_t{0x0A0B}), ItemBytes(6, 0),
+                                                ItemLe(uint64_t{0x0000000500000007}), ItemLe(int32_t{3}), ItemBytes(4, 0)})}));
 
     items.SetPopupState(&stack);
     store.DeleteItem(0x0000000500000007);
@@ -126,7 +126,7 @@ TEST_F(ItemWindowActions, UseSendsTheRequestOfTheKindAndFunctionCode)
     {
         uint32_t number;
         uint8_t kind;
-        Bytes expected; // empty: nothing sent
+        ItemBytes expected; // empty: nothing sent
     };
     const uint64_t u = 0x0000000200000003;
     const USE_CASE cases[] = {
@@ -152,11 +152,11 @@ TEST_F(ItemWindowActions, UseSendsTheRequestOfTheKindAndFunctionCode)
         CItem& item = Put(u, c.number, c.kind, 100, 2);
         items.UseItem(&item);
         store.DeleteItem(u);
-        const std::vector<Bytes> sent = Flush();
+        const std::vector<ItemBytes> sent = Flush();
         if (c.expected.empty())
             EXPECT_TRUE(sent.empty());
         else
-            EXPECT_EQ(sent, std::vector<Bytes>{c.expected});
+            EXPECT_EQ(sent, std::vector<ItemBytes>{c.expected});
     }
     EXPECT_EQ(Lines(), std::vector<std::string>{"道具[矿石]无法使用"});
     EXPECT_TRUE(SawDebugLine("energy item 7999998 has no definition"));
@@ -188,18 +188,18 @@ TEST_F(ItemWindowActions, MovesCheckPositionAndStatsBeforeSendingTheChange)
     items.MoveItem(5);
     PickUp(3);
     items.MoveItem(2);
-    EXPECT_EQ(Flush(), (std::vector<Bytes>{ChangePosition(5, 102, 1, 5)}))
+    EXPECT_EQ(Flush(), (std::vector<ItemBytes>{ChangePosition(5, 102, 1, 5)}))
         << "an armour for an armour; the pointer still held it, so the gun went nowhere";
     items.PickUpItem(nullptr, nullptr);
     PickUp(3);
     items.MoveItem(2);
-    EXPECT_EQ(Flush(), (std::vector<Bytes>{ChangePosition(3, 101, 0, 2)})) << "to an empty slot";
+    EXPECT_EQ(Flush(), (std::vector<ItemBytes>{ChangePosition(3, 101, 0, 2)})) << "to an empty slot";
 
     // Taking the armour off breaks the engine's requirement; the engine itself always comes off.
     const size_t lines = Lines().size();
     items.UnequipToInventory(store.FindItemByUID(1));
     items.UnequipToInventory(store.FindItemByUID(4));
-    EXPECT_EQ(Flush(), (std::vector<Bytes>{ChangePosition(4, 6, 0, 105)}));
+    EXPECT_EQ(Flush(), (std::vector<ItemBytes>{ChangePosition(4, 6, 0, 105)}));
     EXPECT_EQ(Lines().size(), lines + 1);
 }
 

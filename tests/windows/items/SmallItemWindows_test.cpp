@@ -62,9 +62,9 @@ TEST_F(TimedItems, RunOutIsReportedOnceAndEntriesLeaveByNumber)
 {
     const uint64_t unique = 0x0000000900000001;
     Put(unique, kItemPotion, 18, 100);
-    const Bytes record = Cat({Le(int32_t(kItemPotion)), Bytes(4, 0), Le(unique), Bytes(4, 0), Le(int32_t{1})});
+    const ItemBytes record = ItemCat({ItemLe(int32_t(kItemPotion)), ItemBytes(4, 0), ItemLe(unique), ItemBytes(4, 0), ItemLe(int32_t{1})});
     timed.AddUsingItem(record);
-    timed.AddUsingItem(Cat({Le(int32_t{7999997}), Bytes(20, 0)}));
+    timed.AddUsingItem(ItemCat({ItemLe(int32_t{7999997}), ItemBytes(20, 0)}));
     EXPECT_TRUE(SawDebugLine("item 7999997 in use has no definition")) << "an unknown item is left out";
     ASSERT_EQ(timed.GetItemCount(), 1u);
 
@@ -76,12 +76,12 @@ TEST_F(TimedItems, RunOutIsReportedOnceAndEntriesLeaveByNumber)
     timed.RenderFrame(1.0f); // starts below 0: reported
     timed.RenderFrame(1.0f);
     EXPECT_TRUE(timed.IsExpired(0));
-    EXPECT_EQ(Flush(), (std::vector<Bytes>{Cat({Le(T_FC_STORE_EXPIRE_USINGITEM), Le(unique)})}));
+    EXPECT_EQ(Flush(), (std::vector<ItemBytes>{ItemCat({ItemLe(T_FC_STORE_EXPIRE_USINGITEM), ItemLe(unique)})}));
     EXPECT_FLOAT_EQ(store.FindItemByUID(unique)->Value68, 5.0f) << "every frame adds to the used time";
 
-    timed.RemoveUsingItem(Le(uint32_t{kItemGun}));
+    timed.RemoveUsingItem(ItemLe(uint32_t{kItemGun}));
     EXPECT_EQ(timed.GetItemCount(), 1u);
-    timed.RemoveUsingItem(Le(uint32_t{kItemPotion}));
+    timed.RemoveUsingItem(ItemLe(uint32_t{kItemPotion}));
     EXPECT_EQ(timed.GetItemCount(), 0u);
 }
 
@@ -91,11 +91,11 @@ TEST_F(TimedItems, SkillsLeaveByTheirGroupOfTenAndKey)
     std::vector<ITEM_INFO> skills;
     for (uint32_t number : {7200011u, 7200012u, 7200021u, 7200031u})
     {
-        ITEM_INFO info = Definition(number, 52, 99);
+        ITEM_INFO info = ItemDefinition(number, 52, 99);
         info.Carried204[0] = number == 7200031u ? 1 : 2; // kind 1 is not shown
         skills.push_back(info);
     }
-    std::vector<ITEM_INFO> all = SampleDefinitions();
+    std::vector<ITEM_INFO> all = ItemSampleDefinitions();
     all.insert(all.end(), skills.begin(), skills.end());
     cache.Load(COmiWriter().AddBlock(OMI_ITEM_INFO, all));
 
@@ -114,7 +114,7 @@ TEST_F(TimedItems, SkillsLeaveByTheirGroupOfTenAndKey)
 TEST(DamageNumbers, DigitsRiseAndLeaveAfterElevenSteps)
 {
     CDamageNumberWindow numbers;
-    numbers.AddDamage(Cat({Le(uint16_t{42}), Le(uint16_t{1234}), {2}}));
+    numbers.AddDamage(ItemCat({ItemLe(uint16_t{42}), ItemLe(uint16_t{1234}), {2}}));
     numbers.AddDamage(7, -12, DAMAGE_STYLE_NORMAL);
     ASSERT_EQ(numbers.GetNumbers().size(), 2u);
     EXPECT_EQ(numbers.GetNumbers().front().Digits, (std::vector<int>{1, 2, 3, 4}));
@@ -142,7 +142,7 @@ protected:
         zoned.ReviveMapNum = 1; // the channel-zone word
         MAP_INFO open{};
         open.MapNum = 3002;
-        cache.Load(COmiWriter().AddBlock(OMI_ITEM_INFO, SampleDefinitions()).AddBlock(OMI_MAP_INFO,
+        cache.Load(COmiWriter().AddBlock(OMI_ITEM_INFO, ItemSampleDefinitions()).AddBlock(OMI_MAP_INFO,
                                                                                      std::vector<MAP_INFO>{zoned, open}));
         channels.InitDeviceObjects();
     }
@@ -155,7 +155,7 @@ protected:
     {
         channels.BeginChannelList(map, 0x01020304);
         for (const auto& [number, crowding] : list)
-            channels.AddChannel(Cat({Le(number), Bytes(2, 0), Le(crowding)}));
+            channels.AddChannel(ItemCat({ItemLe(number), ItemBytes(2, 0), ItemLe(crowding)}));
         channels.EndChannelList();
     }
     // A point of the window, relative to its centred corner.
@@ -203,9 +203,9 @@ TEST_F(ChannelChoice, TheClickedChannelGoesOutOnOkOrDoubleClick)
     channels.WndProc(WM_LBUTTONUP, 0, Rel(180, 170));
     channels.WndProc(WM_LBUTTONDOWN, 0, Rel(60, 71 + 5));
     channels.WndProc(WM_LBUTTONDBLCLK, 0, Rel(60, 71 + 5));
-    const Bytes head = Cat({Le(T_FC_EVENT_SELECT_CHANNEL), Le(uint16_t{0x0A0B}), Bytes(2, 0), Le(int32_t{0x01020304}),
-                            Le(uint16_t{3001})});
-    EXPECT_EQ(Flush(), (std::vector<Bytes>{Cat({head, Le(uint16_t{2})}), Cat({head, Le(uint16_t{1})})}));
+    const ItemBytes head = ItemCat({ItemLe(T_FC_EVENT_SELECT_CHANNEL), ItemLe(uint16_t{0x0A0B}), ItemBytes(2, 0), ItemLe(int32_t{0x01020304}),
+                            ItemLe(uint16_t{3001})});
+    EXPECT_EQ(Flush(), (std::vector<ItemBytes>{ItemCat({head, ItemLe(uint16_t{2})}), ItemCat({head, ItemLe(uint16_t{1})})}));
 }
 
 class FaceChange : public ItemWindowTest
@@ -243,8 +243,8 @@ TEST_F(FaceChange, NothingGoesOutUntilAFaceIsPicked)
     EXPECT_EQ(faceChange.GetSelectedSlot(), 2);
     EXPECT_EQ(faceChange.GetSelectedRow(), 0);
     faceChange.SendChange();
-    EXPECT_EQ(Flush(), (std::vector<Bytes>{Cat({Le(T_FC_ITEM_USE_CARDITEM_CHANGEPILOTFACE),
-                                                Le(uint64_t{0x0000000800000002}), {102}, Bytes(7, 0)})}));
+    EXPECT_EQ(Flush(), (std::vector<ItemBytes>{ItemCat({ItemLe(T_FC_ITEM_USE_CARDITEM_CHANGEPILOTFACE),
+                                                ItemLe(uint64_t{0x0000000800000002}), {102}, ItemBytes(7, 0)})}));
     EXPECT_EQ(GetPilotFaceName(102), std::string("汉莫"));
 
     faceChange.Tick();
