@@ -73,6 +73,14 @@ public:
     virtual int IsGateActive(float x, float y, float z) const = 0;
     virtual int GetGateDrawing() const = 0;
     virtual int GetGateCollision() const = 0;
+    // The first active gate's flag word (0 when none) and its position (zero when none), which the
+    // target HUD points to in the first lessons.
+    virtual int HasActiveGate() const = 0;
+    virtual D3DVECTOR GetActiveGatePosition() const = 0;
+    // The weapon lessons' aiming flag: the centre reticle shows during a lesson only while it is set.
+    virtual int IsAimingEnabled() const = 0;
+    // Where the target HUD drew the locked target's edge arrow (the lesson that teaches it).
+    virtual void SetTargetArrowPoint(int x, int y) = 0;
     // A lesson's target monster was destroyed.
     virtual void OnTutorialMonsterDead(uint16_t clientIndex) = 0;
     // False when the lesson is new and the list is full.

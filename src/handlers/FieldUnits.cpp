@@ -4,6 +4,7 @@
 #include "engine/EffectInstance.h"
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"
+#include "world/CityPilot.h"
 #include "world/MonsterUnit.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
@@ -46,6 +47,25 @@ void ShowEffectOn(CUnit& unit, int32_t effectNumber)
     CSceneNode* list = GetAppWorldEffectNode();
     if (!list) return;
     auto* effect = new CEffectInstance(&unit, effectNumber);
+    if (effect->IsValid())
+        list->AddChild(effect);
+    else
+        delete effect;
+}
+
+void ShowLearnedSkillEffect(bool cityMode)
+{
+    constexpr int32_t kLearnedSkillEffect = 1100078;
+    if (!cityMode)
+    {
+        if (g_pMyGear) ShowEffectOn(*g_pMyGear, kLearnedSkillEffect);
+        return;
+    }
+    // The effects follow units only; the pilot on foot gets it where it stands.
+    CSceneNode* list = GetAppWorldEffectNode();
+    if (!list || !g_pCityPilot) return;
+    const D3DXVECTOR3& at = g_pCityPilot->m_vPos;
+    auto* effect = new CEffectInstance(kLearnedSkillEffect, at.x, at.y, at.z);
     if (effect->IsValid())
         list->AddChild(effect);
     else

@@ -24,6 +24,8 @@ CMonsterUnit* FindMonster(uint16_t index);
 CUnit* FindUnit(uint16_t index);
 // A free effect following the unit, kept by the application's effect list when it loaded.
 void ShowEffectOn(CUnit& unit, int32_t effectNumber);
+// A skill just learned shows on the own craft, or on the pilot on foot in a city.
+void ShowLearnedSkillEffect(bool cityMode);
 // The effect that shows a craft's change of status, by the first gear-type nibble of its kind;
 // nothing for a kind without any bit.
 void ShowStatusEffect(CUnit& unit, uint16_t unitKind);

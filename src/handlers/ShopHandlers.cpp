@@ -7,6 +7,7 @@
 #include "data/InfoCache.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
+#include "handlers/FieldUnits.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/Reports.h"
@@ -107,7 +108,7 @@ void CShopHandlers::FieldSocketShopBuyItemOK(MessageBody body)
         if (g_pItemStore) g_pItemStore->AddItemFromRecord(record, 0);
         if (record.Kind >= ITEMKIND_SKILL_ATTACK && record.Kind <= ITEMKIND_SKILL_ATTRIBUTE)
         {
-            // The learned skill's effect on the own craft (effect 1100078) is not built yet.
+            if (g_pMyGear) field_units::ShowEffectOn(*g_pMyGear, 1100078); // the learned skill shows on the craft
             if (ISkillShopWindow* skills = handler_windows::HasBuildingWindow(item_handlers::BUILDING_SKILL_SHOP)
                                                ? faces::Window<&IShopWindows::SkillShopWindow>()
                                                : nullptr)

@@ -11,6 +11,7 @@
 #include "engine/Camera.h"
 #include "engine/ItemEffectList.h"
 #include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/FieldUnits.h"
 #include "handlers/HandlerCommon.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/ItemHandlerHelpers.h"
@@ -344,7 +345,7 @@ void CSkillHandlers::FieldSocketSkillSetupSkillOK(MessageBody body)
         }
     }
     if (setupKind != kBoughtInShop) return;
-    // The learned skill's effect on the own craft or the pilot on foot is not built yet.
+    field_units::ShowLearnedSkillEffect(m_App.IsCityMode());
     if (ISkillShopWindow* shop = handler_windows::HasBuildingWindow(item_handlers::BUILDING_SKILL_SHOP)
                                      ? faces::Window<&IShopWindows::SkillShopWindow>()
                                      : nullptr)

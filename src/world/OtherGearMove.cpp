@@ -79,7 +79,9 @@ float GetTerrainHeightByRay(float x, float, float z)
 
 void COtherGear::OnMove(const uint8_t* body, size_t length)
 {
-    if (!body || length < MOVE_OK_SIZE) return;
+    // T_FC_MOVE_OK carries 22 bytes, ending with the up vector: all that is read here.
+    constexpr size_t kOtherMoveOkBytes = 22;
+    if (!body || length < kOtherMoveOkBytes) return;
     m_bMoveReceived = 1;
     const int onFoot = body[2] & 1;
     if (onFoot != m_bOnFoot)

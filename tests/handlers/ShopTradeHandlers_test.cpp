@@ -3,6 +3,7 @@
 #include "HandlerFixture.h"
 
 #include "data/ItemStore.h"
+#include "engine/EffectInstance.h"
 #include "data/OptionRecords.h"
 #include "handlers/ItemStoreHandlers.h"
 #include "handlers/ServerHandlers.h"
@@ -10,6 +11,10 @@
 #include "handlers/TradeHandlers.h"
 #include "windows/hud/GameMain.h"
 #include "windows/social/TradeWindow.h"
+#include "world/MyGear.h"
+#include "world/WorldEffects.h"
+
+#include <cstdlib>
 
 TEST_F(HandlerTest, ShopListsGoOnlyToTheOpenShopWindowAndStopAtACutRecord)
 {
@@ -111,4 +116,20 @@ TEST_F(HandlerTest, ATradeBackCountRestoresTheOwnOfferNeverThePeers)
     EXPECT_EQ(app->GetItemStore()->FindItemByUID(32), nullptr) << "the peer's offer is not ours";
     ASSERT_NE(app->GetItemStore()->FindItemByUID(31), nullptr);
     EXPECT_EQ(app->GetItemStore()->FindItemByUID(31)->CurrentCount, 2);
+}
+
+TEST_F(HandlerTest, ABoughtSkillShowsOnTheOwnCraft)
+{
+    if (g_pEffectManager) world_effects::ReloadWith(std::getenv("ORV_CONTENT_DIR"), {"01100078"});
+    std::vector<uint8_t> skillRecord(48, 0);
+    skillRecord[0] = 50; // a skill's kind: the short record
+    orv::ByteWriter body;
+    body.write(int32_t{900}).write(int32_t{48}).writeBytes(skillRecord.data(), skillRecord.size());
+    app->GetHandlers().Shop().FieldSocketShopBuyItemOK(body.release());
+    const CSceneNode* list = GetAppWorldEffectNode();
+    ASSERT_NE(list, nullptr);
+    const auto* effect = dynamic_cast<const CEffectInstance*>(list->m_pChild);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetEffectNumber(), 1100078);
+    EXPECT_EQ(effect->m_pParent, g_pMyGear);
 }

@@ -8,14 +8,19 @@
 #include "platform/Clock.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
+#include "engine/EffectInstance.h"
 #include "engine/ItemEffectList.h"
 #include "world/Scene.h"
 #include "interface/Interface.h"
 #include "windows/items/BazaarWindow.h"
 #include "world/OtherGear.h"
+#include "world/CityPilot.h"
+#include "world/MyGear.h"
 #include "world/SkillFixture.h"
+#include "world/WorldEffects.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -172,6 +177,30 @@ TEST_F(SkillHandlers, ASkillSetUpAfterAPauseRunsOnlyTheRestOfItsReuseTime)
         }
     }
     g_ServerDateTime = CDateTime();
+}
+
+TEST_F(SkillHandlers, ASkillBoughtInTheShopShowsOnTheCraftOrOnThePilotOnFoot)
+{
+    if (g_pEffectManager) world_effects::ReloadWith(std::getenv("ORV_CONTENT_DIR"), {"01100078"});
+    for (const bool city : {false, true})
+    {
+        SCOPED_TRACE(city);
+        app->SetCityMode(city ? TRUE : FALSE);
+        Skills().RemoveUsingSkill(kTimedSkill);
+        orv::ByteWriter setup;
+        setup.write(uint8_t{4}).pad(7).write(uint64_t{0x88}).pad(8).write(kTimedSkill).pad(16).write(CDateTime()).pad(4);
+        app->GetHandlers().Skill().FieldSocketSkillSetupSkillOK(setup.release());
+        const CSceneNode* list = GetAppWorldEffectNode();
+        ASSERT_NE(list, nullptr);
+        const auto* effect = dynamic_cast<const CEffectInstance*>(list->m_pChild); // the newest first
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->GetEffectNumber(), 1100078);
+        if (city)
+            EXPECT_EQ(effect->GetPosition(), g_pCityPilot->m_vPos) << "where the pilot stands";
+        else
+            EXPECT_EQ(effect->m_pParent, g_pMyGear);
+    }
+    app->SetCityMode(FALSE);
 }
 
 TEST_F(SkillHandlers, AMembersAnswerKeepsOrEndsTheWaitingSkill)

@@ -2633,6 +2633,27 @@ int CFakeTutorial::IsGateActive(float x, float y, float z) const
     return FaceAnswer<int>("ITutorial::IsGateActive", {}, x, y, z);
 }
 
+int CFakeTutorial::HasActiveGate() const
+{
+    return FaceAnswer<int>("ITutorial::HasActiveGate", {});
+}
+
+D3DVECTOR CFakeTutorial::GetActiveGatePosition() const
+{
+    NoteFaceCall("ITutorial::GetActiveGatePosition");
+    return {0.0f, 0.0f, 0.0f};
+}
+
+int CFakeTutorial::IsAimingEnabled() const
+{
+    return FaceAnswer<int>("ITutorial::IsAimingEnabled", {});
+}
+
+void CFakeTutorial::SetTargetArrowPoint(int x, int y)
+{
+    NoteFaceCall("ITutorial::SetTargetArrowPoint", x, y);
+}
+
 int CFakeTutorial::GetGateDrawing() const
 {
     return FaceAnswer<int>("ITutorial::GetGateDrawing", {});

@@ -798,6 +798,10 @@ public:
     int IsGateActive(float x, float y, float z) const override;
     int GetGateDrawing() const override;
     int GetGateCollision() const override;
+    int HasActiveGate() const override;
+    D3DVECTOR GetActiveGatePosition() const override;
+    int IsAimingEnabled() const override;
+    void SetTargetArrowPoint(int x, int y) override;
     void OnTutorialMonsterDead(uint16_t clientIndex) override;
     bool SetLessonResult(int32_t lesson, uint8_t result) override;
 };

@@ -156,6 +156,12 @@ COmiWriter BuildSampleOmi()
     engine.Angle = 1.0f;
     engine.Weight = 30;
     engine.Price = 1500;
+    ITEM_INFO radar = MakeItemInfo(7005000, 25, "练习雷达");
+    radar.Range = 1200;         // detection radius: the radar disc's reach
+    radar.AbilityMin = 1000.0f; // primary weapon reach
+    radar.AbilityMax = 1000.0f; // secondary weapon reach
+    radar.Weight = 10;
+    radar.Price = 1200;
     ITEM_INFO money = MakeItemInfo(7000022, 18, "SPI");
     ITEM_INFO card = MakeItemInfo(7003000, 21, "攻击锻造卡");
     // The equipment position each item is worn at (99: not worn), and the icons of "item.tex"; the
@@ -212,9 +218,11 @@ COmiWriter BuildSampleOmi()
     prize.MachineKey = 1;
     prize.PrizeItemNum = 7002000;
 
+    MONSTER_INFO scout = MakeMonsterInfo(2010100, "侦察机", 1);
+    scout.Value48 = 100; // full health, which the test server's monsters have
     COmiWriter writer;
-    writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, engine, money, card, missile})
-        .AddBlock(OMI_MONSTER_INFO, std::vector{MakeMonsterInfo(2010100, "侦察机", 1)})
+    writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, engine, money, card, missile, radar})
+        .AddBlock(OMI_MONSTER_INFO, std::vector{scout})
         .AddBlock(OMI_MAPOBJECT_INFO, std::vector{MakeMapObjectInfo(1000), SampleBuilding(3000100, 2),
                                                    SampleBuilding(3000200, 1), SampleBuilding(3000300, 3)})
         .AddBlock(OMI_RARE_ITEM_INFO, std::vector{prefix, suffix})

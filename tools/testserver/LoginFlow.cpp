@@ -12,6 +12,8 @@
 
 namespace
 {
+// The body of T_FC_CHARACTER_GET_OTHER_INFO_OK.
+constexpr size_t OTHER_INFO_SIZE = 184;
 constexpr uint16_t kVoicePort = 7000;
 constexpr const char* kServerNames[3] = {"Field", "Test", "Orv"}; // title parts three, two and one
 constexpr uint16_t kArenaMap = 2002;
@@ -95,7 +97,7 @@ void AppendWornItems(std::vector<uint8_t>& packet, uint32_t characterNumber)
         int32_t position;
         int32_t count;
     };
-    constexpr WORN kWorn[] = {{16, 7002000, 5, 1},    {17, 7004000, 6, 1},   {0, 7001000, 2, 500},
+    constexpr WORN kWorn[] = {{16, 7002000, 5, 1},      {17, 7004000, 6, 1},   {0, 7001000, 2, 500}, {25, 7005000, 0, 1},
                               {18, 7000022, 100, 5000}, {21, 7003000, 101, 3}, {9, 7006000, 102, 1}};
     constexpr size_t kRecordSize = 96;
     orv::ByteWriter records;
@@ -117,6 +119,46 @@ void AppendWornItems(std::vector<uint8_t>& packet, uint32_t characterNumber)
     AppendField(packet, T_FC_STORE_PUT_ITEM_DONE, header.release());
 }
 
+// Two monsters and another pilot's craft around the point where the pilot first reported itself,
+// so that a local run has units for the radar and the target markers.
+void AppendNeighbours(std::vector<uint8_t>& packet, uint16_t map, int16_t x, int16_t y, int16_t z)
+{
+    constexpr uint32_t kSampleMonster = 2010100;
+    const struct
+    {
+        uint16_t index;
+        int16_t dx, dy, dz;
+    } monsters[] = {{10001, 0, 0, 400}, {10002, -500, 60, 200}};
+    for (const auto& monster : monsters)
+    {
+        orv::ByteWriter body;
+        body.write(monster.index).pad(2).write(int32_t{100}).write(kSampleMonster).write(int16_t{0});
+        body.write(static_cast<int16_t>(x + monster.dx)).write(static_cast<int16_t>(y + monster.dy));
+        body.write(static_cast<int16_t>(z + monster.dz));
+        body.write(int16_t{0}).write(int16_t{0}).write(int16_t{-1}).pad(6);
+        body.write(uint32_t{0x2}).write(uint32_t{0}); // flying
+        AppendField(packet, T_FC_CHARACTER_GET_MONSTER_INFO_OK, body.release());
+    }
+    constexpr uint16_t kWingman = 0x0150;
+    const int16_t at[3] = {static_cast<int16_t>(x + 300), y, static_cast<int16_t>(z + 300)};
+    orv::ByteWriter craft;
+    craft.pad(12).write(uint32_t{9001}).write(uint32_t{0}).write(map).write(uint16_t{0});
+    for (int16_t axis : at) craft.write(axis);
+    craft.write(int16_t{0}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0});
+    craft.write(kWingman).write(uint16_t{0}).write(uint16_t{0x0001}).pad(4);
+    char name[20] = "Wingman";
+    craft.writeBytes(reinterpret_cast<const uint8_t*>(name), sizeof(name));
+    craft.pad(107 - 72).write(uint8_t{2}); // the own nation
+    craft.pad(OTHER_INFO_SIZE - craft.size());
+    AppendField(packet, T_FC_CHARACTER_GET_OTHER_INFO_OK, craft.release());
+    orv::ByteWriter move;
+    move.write(kWingman).pad(2);
+    for (int16_t axis : at) move.write(axis);
+    move.write(int16_t{0}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0}).write(int16_t{1}).write(int16_t{0});
+    move.pad(2);
+    AppendField(packet, T_FC_MOVE_OK, move.release());
+}
+
 // The four replies a game start awaits, in the order the server ends its start data.
 void AppendStartReplies(std::vector<uint8_t>& packet, bool arena)
 {
@@ -130,11 +172,19 @@ void AppendStartReplies(std::vector<uint8_t>& packet, bool arena)
 }
 } // namespace
 
-CLoginFlow::CLoginFlow(uint16_t arenaPort, uint16_t imPort)
-    : m_ArenaPort(arenaPort), m_IMPort(imPort), m_Pilots(SamplePilots())
+CLoginFlow::CLoginFlow(uint16_t arenaPort, uint16_t imPort, uint64_t bodyCondition, bool onFoot)
+    : m_ArenaPort(arenaPort), m_IMPort(imPort), m_nBodyCondition(bodyCondition), m_bOnFoot(onFoot),
+      m_Pilots(SamplePilots())
 {
     // The pilot being played is kept by address: the list never grows past its reservation.
     m_Pilots.reserve(kSlotCount);
+}
+
+CHARACTER_INFO CLoginFlow::Record(const SAMPLE_PILOT& pilot, uint16_t clientIndex, uint16_t map) const
+{
+    CHARACTER_INFO record = MakeRecord(pilot, clientIndex, map);
+    record.BodyCondition = m_nBodyCondition;
+    return record;
 }
 
 const std::vector<SAMPLE_PILOT>& CLoginFlow::SamplePilots()
@@ -184,7 +234,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         reader.skip(4);
         const SAMPLE_PILOT* pilot = FindPilot(reader.read<uint32_t>());
         if (!pilot) break;
-        AppendField(packet, T_FC_CHARACTER_GET_CHARACTER_OK, Bytes(MakeRecord(*pilot, pilot->clientIndex, pilot->mapIndex)));
+        AppendField(packet, T_FC_CHARACTER_GET_CHARACTER_OK, Bytes(Record(*pilot, pilot->clientIndex, pilot->mapIndex)));
         break;
     }
     case T_FC_CHARACTER_CREATE:
@@ -210,14 +260,15 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     {
         reader.skip(4);
         m_pPlaying = FindPilot(reader.read<uint32_t>());
+        m_bNeighboursPlaced = false;
         if (!m_pPlaying) break;
-        const CHARACTER_INFO record = MakeRecord(*m_pPlaying, m_pPlaying->clientIndex, m_pPlaying->mapIndex);
+        const CHARACTER_INFO record = Record(*m_pPlaying, m_pPlaying->clientIndex, m_pPlaying->mapIndex);
         orv::ByteWriter body;
-        body.pad(24).write(uint8_t{0}).pad(1);
+        body.pad(24).write(static_cast<uint8_t>(m_bOnFoot ? 1 : 0)).pad(1);
         for (float axis : record.Position) body.write(static_cast<int16_t>(axis));
         body.write(uint16_t{0}).pad(2).write(uint32_t{0});
         body.writeBytes(TitleNames().data(), TitleNames().size());
-        body.write(record.MapIndex).write(record.ChannelIndex).write(uint32_t{0}).write(uint32_t{0});
+        body.write(record.MapIndex).write(record.ChannelIndex).write(record.BodyCondition);
         body.write(record.CurrentHP).write(record.CurrentDP).write(record.CurrentEP).write(static_cast<float>(record.CurrentSP));
         AppendField(packet, T_FC_CHARACTER_GAMESTART_OK, body.release());
         AppendField(packet, T_FC_CONNECT_SYNC_TIME, Bytes(kGameClockSeconds));
@@ -238,6 +289,16 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
             AppendField(packet, T_FC_CHARACTER_CHANGE_BODYCONDITION, std::vector<uint8_t>(message.begin() + 2, message.end()));
         break;
     }
+    case T_FC_MOVE:
+    {
+        if (!m_pPlaying || m_bNeighboursPlaced) break;
+        reader.skip(6);
+        const int16_t x = reader.read<int16_t>(), y = reader.read<int16_t>(), z = reader.read<int16_t>();
+        if (!reader.ok()) break;
+        m_bNeighboursPlaced = true;
+        AppendNeighbours(packet, m_pPlaying->mapIndex, x, y, z);
+        break;
+    }
     case T_FC_CHARACTER_GAMEEND:
         if (m_pPlaying) AppendField(packet, T_FC_CHARACTER_GAMEEND_OK, Bytes(m_pPlaying->clientIndex));
         m_pPlaying = nullptr;
@@ -245,7 +306,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     case T_FC_CONNECT_ARENASERVER_LOGIN:
     {
         if (!m_pPlaying) break;
-        CHARACTER_INFO record = MakeRecord(*m_pPlaying, kArenaClientIndex, kArenaMap);
+        CHARACTER_INFO record = Record(*m_pPlaying, kArenaClientIndex, kArenaMap);
         std::snprintf(record.CharacterName, sizeof(record.CharacterName), "%s\\Arena", m_pPlaying->name.c_str());
         AppendField(packet, T_FC_CONNECT_ARENASERVER_LOGIN_OK, Bytes(record));
         break;
@@ -258,7 +319,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     case T_FC_ARENA_ENTER_ROOM_WARP:
     {
         if (!m_pPlaying) break;
-        CHARACTER_INFO record = MakeRecord(*m_pPlaying, kArenaClientIndex, kArenaMap);
+        CHARACTER_INFO record = Record(*m_pPlaying, kArenaClientIndex, kArenaMap);
         std::snprintf(record.CharacterName, sizeof(record.CharacterName), "%s\\Arena", m_pPlaying->name.c_str());
         orv::ByteWriter body;
         body.write(uint16_t{0}).pad(6).write(record);
@@ -272,7 +333,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     case T_FC_CHARACTER_READY_GAMESTART_FROM_ARENA_TO_MAINSERVER:
     {
         if (!m_pPlaying) break;
-        CHARACTER_INFO record = MakeRecord(*m_pPlaying, m_pPlaying->clientIndex, m_pPlaying->mapIndex);
+        CHARACTER_INFO record = Record(*m_pPlaying, m_pPlaying->clientIndex, m_pPlaying->mapIndex);
         record.CumulativeWarPoint = 5;
         orv::ByteWriter body;
         body.write(uint16_t{0}).write(uint8_t{0}).pad(1).write(uint32_t{0}).write(record);
@@ -308,7 +369,7 @@ void CLoginFlow::OnCreate(orv::ByteReader& reader, std::vector<uint8_t>& packet)
     const uint16_t clientIndex = static_cast<uint16_t>(0x0200 + m_nNextCharacterNumber - kFirstNewCharacterNumber);
     m_Pilots.push_back({name, m_nNextCharacterNumber++, clientIndex, kTutorialMap, unitKind, 1});
     const SAMPLE_PILOT& pilot = m_Pilots.back();
-    AppendField(packet, T_FC_CHARACTER_CREATE_OK, Bytes(MakeRecord(pilot, pilot.clientIndex, pilot.mapIndex)));
+    AppendField(packet, T_FC_CHARACTER_CREATE_OK, Bytes(Record(pilot, pilot.clientIndex, pilot.mapIndex)));
 }
 
 void CLoginFlow::OnDelete(orv::ByteReader& reader, std::vector<uint8_t>& packet)

@@ -274,6 +274,7 @@ std::vector<orvpack::ArchiveEntry> BuildSelectArt()
 std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
 {
     std::vector<orvpack::ArchiveEntry> entries = Expand(kInterfaceArt, std::size(kInterfaceArt));
+    for (orvpack::ArchiveEntry& entry : BuildTargetHudArt()) entries.push_back(std::move(entry));
     for (orvpack::ArchiveEntry& entry : BuildItemArt()) entries.push_back(std::move(entry));
     return entries;
 }
@@ -295,6 +296,7 @@ bool WriteInterfaceArchives(const std::string& texDir, std::string& error)
            orvpack::WriteArchive((dir / "interface.tex").string(), BuildInterfaceArt(), {}, error) &&
            orvpack::WriteArchive((dir / "mapname.tex").string(), BuildMapNameArt(), {}, error) &&
            orvpack::WriteArchive((dir / "face.tex").string(), BuildFaceArt(), {}, error) &&
+           orvpack::WriteArchive((dir / "mini.tex").string(), BuildMinimapArt(), {}, error) &&
            orvpack::WriteArchive((dir / "item.tex").string(), BuildItemIconArt(), {}, error);
 }
 

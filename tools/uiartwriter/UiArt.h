@@ -16,6 +16,11 @@ std::vector<orvpack::ArchiveEntry> BuildSelectArt();
 // The pictures of the in-game interface's shared controls ("interface.tex").
 std::vector<orvpack::ArchiveEntry> BuildInterfaceArt();
 
+// The target HUD's and the radar's pictures, part of "interface.tex", and the minimap archive
+// ("mini.tex": the map frame, the map icons and the rim mask).
+std::vector<orvpack::ArchiveEntry> BuildTargetHudArt();
+std::vector<orvpack::ArchiveEntry> BuildMinimapArt();
+
 // The map-name banner's plates and labels ("mapname.tex"), keyed by number.
 std::vector<orvpack::ArchiveEntry> BuildMapNameArt();
 
@@ -26,8 +31,8 @@ std::vector<orvpack::ArchiveEntry> BuildFaceArt();
 std::vector<orvpack::ArchiveEntry> BuildItemArt();
 std::vector<orvpack::ArchiveEntry> BuildItemIconArt();
 
-// Writes "select.tex", "interface.tex", "mapname.tex", "face.tex" and "item.tex" into the texture
-// folder `texDir`.
+// Writes "select.tex", "interface.tex", "mapname.tex", "face.tex", "mini.tex" and "item.tex" into
+// the texture folder `texDir`.
 bool WriteInterfaceArchives(const std::string& texDir, std::string& error);
 
 } // namespace uiart

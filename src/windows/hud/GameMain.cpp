@@ -406,6 +406,11 @@ IOutpostStatusWindow* CGameMain::OutpostStatusWindow()
 {
     return m_pOutpostStatusWindow.get();
 }
+void CGameMain::RadarPassThrough()
+{
+    if (m_pRadarWindow) m_pRadarWindow->ApplyMapScale();
+}
+
 ITargetHud* CGameMain::TargetHud()
 {
     return m_pTargetHud.get();

@@ -255,7 +255,7 @@ public:
     void ClearQueuedLists() override {}
     void ClearItemMarks() override {}
     void RefreshEquipCache() override {}
-    void RadarPassThrough() override {}
+    void RadarPassThrough() override;
     void ShowItemPreviewAt(int, int) override {}
     void PlaceTargetMarker(float x, float y, float z, bool along) override;
     void OnItemUseTimer(int32_t) override {}

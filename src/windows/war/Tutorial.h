@@ -50,6 +50,10 @@ public:
     int IsGateActive(float, float, float) const override { return 0; }
     int GetGateDrawing() const override { return 0; }
     int GetGateCollision() const override { return 0; }
+    int HasActiveGate() const override { return 0; }
+    D3DVECTOR GetActiveGatePosition() const override { return {0.0f, 0.0f, 0.0f}; }
+    int IsAimingEnabled() const override { return 0; }
+    void SetTargetArrowPoint(int, int) override {}
     void OnTutorialMonsterDead(uint16_t) override {}
     bool SetLessonResult(int32_t lesson, uint8_t result) override;
 

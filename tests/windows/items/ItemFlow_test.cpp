@@ -157,15 +157,15 @@ TEST_F(ItemFlow, TheServersItemsAreShownWornMovedAndThrownAway)
     EXPECT_TRUE(gunSlotShown) << "the worn gun in the light weapon's slot";
     ASSERT_GE(launcherCell, 0) << "the spare launcher in the grid";
     ASSERT_GE(cardCell, 0);
-    // The server numbers the pilot's items from character << 16: armour, engine, gun, money, cards,
-    // launcher.
+    // The server numbers the pilot's items from character << 16: armour, engine, gun, radar, money,
+    // cards, launcher.
     const uint64_t first = uint64_t{character} << 16;
     EXPECT_EQ(Bodies(T_FC_ITEM_CHANGE_WINDOW_POSITION),
-              (std::vector<std::vector<uint8_t>>{ItemFlowChange(character, first + 6, launcherPlace, 0, 4),
+              (std::vector<std::vector<uint8_t>>{ItemFlowChange(character, first + 7, launcherPlace, 0, 4),
                                                  ItemFlowChange(character, first + 3, 2, 0, 100 + storeCount)}));
     std::vector<uint8_t> thrown = ItemFlowLe(clientIndex);
     thrown.resize(8, 0);
-    for (const std::vector<uint8_t>& part : {ItemFlowLe(first + 5), ItemFlowLe(int32_t{2}), std::vector<uint8_t>(4, 0)})
+    for (const std::vector<uint8_t>& part : {ItemFlowLe(first + 6), ItemFlowLe(int32_t{2}), std::vector<uint8_t>(4, 0)})
         thrown.insert(thrown.end(), part.begin(), part.end());
     EXPECT_EQ(Bodies(T_FC_ITEM_THROW_AWAY_ITEM), (std::vector<std::vector<uint8_t>>{thrown}));
 }

@@ -1,0 +1,132 @@
+#include "windows/hud/MonsterInfoBar.h"
+
+#include "app/AppServices.h"
+#include "core/GbkText.h"
+#include "ui/ImageSources.h"
+#include "ui/TextureFont.h"
+#include "ui/UIImage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr DWORD kInfoBarTextColour = 0xDEDEDE;
+constexpr float kInfoBarTextY = 23.0f;
+
+int InfoBarScreenWidth()
+{
+    return static_cast<int>(GetAppBackBufferWidth());
+}
+} // namespace
+
+CMonsterInfoBar::CMonsterInfoBar() = default;
+
+CMonsterInfoBar::~CMonsterInfoBar()
+{
+    CMonsterInfoBar::InvalidateDeviceObjects();
+    CMonsterInfoBar::DeleteDeviceObjects();
+}
+
+HRESULT CMonsterInfoBar::InitDeviceObjects()
+{
+    for (auto* font : {&m_pMonsterFont, &m_pCraftFont})
+    {
+        *font = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 4, 1, 256, 32, 0, 0);
+        (*font)->InitDeviceObjects(GetAppDevice());
+    }
+    m_pBackground = MakeImage(FindImage("Minfba"));
+    m_pHealthFill = MakeImage(FindImage("Monbar"));
+    return S_OK;
+}
+
+HRESULT CMonsterInfoBar::RestoreDeviceObjects()
+{
+    if (m_bRestored) return S_OK;
+    for (CTextureFont* font : {m_pMonsterFont.get(), m_pCraftFont.get()})
+        if (font) font->RestoreDeviceObjects();
+    const int width = InfoBarScreenWidth();
+    if (m_pBackground)
+    {
+        m_pBackground->RestoreDeviceObjects();
+        m_pBackground->Move(static_cast<float>((width - BAR_WIDTH) / 2), 22.0f);
+    }
+    if (m_pHealthFill)
+    {
+        m_pHealthFill->RestoreDeviceObjects();
+        m_pHealthFill->Move(static_cast<float>((width - FILL_WIDTH) / 2), 25.0f);
+    }
+    m_bRestored = 1;
+    return S_OK;
+}
+
+HRESULT CMonsterInfoBar::InvalidateDeviceObjects()
+{
+    if (!m_bRestored) return S_OK;
+    for (CTextureFont* font : {m_pMonsterFont.get(), m_pCraftFont.get()})
+        if (font) font->InvalidateDeviceObjects();
+    for (CUIImage* image : {m_pBackground.get(), m_pHealthFill.get()})
+        if (image) image->InvalidateDeviceObjects();
+    m_bRestored = 0;
+    return S_OK;
+}
+
+HRESULT CMonsterInfoBar::DeleteDeviceObjects()
+{
+    for (auto* font : {&m_pMonsterFont, &m_pCraftFont})
+        if (*font)
+        {
+            (*font)->Clear();
+            (*font)->DeleteDeviceObjects();
+            font->reset();
+        }
+    for (auto* image : {&m_pBackground, &m_pHealthFill})
+        if (*image)
+        {
+            (*image)->DeleteDeviceObjects();
+            image->reset();
+        }
+    return S_OK;
+}
+
+int CMonsterInfoBar::GetFillWidth() const
+{
+    return static_cast<int>(std::clamp(m_fHpRatio, 0.0f, 1.0f) * FILL_WIDTH);
+}
+
+void CMonsterInfoBar::Render()
+{
+    if (m_nMode == MODE_HIDDEN) return;
+    if (m_pBackground) m_pBackground->Render();
+    if (m_nMode != MODE_MONSTER || !m_pHealthFill) return;
+    // At no health only the background shows.
+    if (const int width = GetFillWidth(); width > 0)
+    {
+        m_pHealthFill->SetRect(0, 0, width, 9);
+        m_pHealthFill->Render();
+    }
+}
+
+void CMonsterInfoBar::DrawText()
+{
+    CTextureFont* font = m_nMode == MODE_MONSTER ? m_pMonsterFont.get() : m_nMode == MODE_CRAFT ? m_pCraftFont.get()
+                                                                                               : nullptr;
+    if (!font) return;
+    const char* text = m_nMode == MODE_MONSTER ? m_szMonsterText : m_szCraftText;
+    SIZE extent{};
+    font->GetTextExtent(&extent, text);
+    const int x = InfoBarScreenWidth() / 2 - extent.cx / 2;
+    font->DrawText(static_cast<float>(x), kInfoBarTextY, kInfoBarTextColour, text);
+}
+
+int CMonsterInfoBar::SetMonsterText(const char* text)
+{
+    CopyGbkText(m_szMonsterText, sizeof(m_szMonsterText), text ? text : "");
+    return static_cast<int>(std::strlen(m_szMonsterText)) + 1;
+}
+
+void CMonsterInfoBar::SetCraftName(const char* name)
+{
+    CopyGbkText(m_szCraftText, sizeof(m_szCraftText), name ? name : "");
+    CopyGbkText(m_szCraftText, sizeof(m_szCraftText), GetAppDisplayName(m_szCraftText));
+}
