@@ -8,6 +8,7 @@
 #include "handlers/CharacterStatusHandlers.h"
 #include "handlers/GameStartHandlers.h"
 #include "handlers/GuildWarHandlers.h"
+#include "handlers/ItemOperationQueues.h"
 #include "handlers/LoginHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
@@ -213,6 +214,37 @@ const char* GetAppJoystickDeviceName(int index)
 {
     const char* name = g_pApp ? g_pApp->GetJoystickDeviceName(index) : nullptr;
     return name ? name : "";
+}
+
+int AppRequestItemMove(CItem* item)
+{
+    return g_pApp ? g_pApp->GetHandlers().GetItemOperationQueues().RequestItemMove(item, ITEM_QUEUE_OPEN_WINDOW, 0, 0, 0)
+                  : 0;
+}
+
+bool IsAppEventBonusOn()
+{
+    return g_pApp && g_pApp->IsEventBonusOn();
+}
+
+bool AppIsItemInOpenWindowQueue(uint64_t uniqueNumber)
+{
+    return g_pApp && g_pApp->GetHandlers().GetItemOperationQueues().IsItemInOpenWindowQueue(uniqueNumber);
+}
+
+size_t AppGetPendingItemCount()
+{
+    return g_pApp ? g_pApp->GetHandlers().GetItemOperationQueues().GetPendingItemCount() : 0;
+}
+
+int AppIsItemOperationPending()
+{
+    return g_pApp ? g_pApp->GetHandlers().GetItemOperationQueues().IsItemOperationPending() : 0;
+}
+
+void AppSetItemOperationPending(int value)
+{
+    if (g_pApp) g_pApp->GetHandlers().GetItemOperationQueues().SetItemOperationPending(value);
 }
 
 CJoystick* GetAppJoystickDevice()

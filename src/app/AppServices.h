@@ -92,6 +92,16 @@ bool AppLockRequest(const MULTI_LOCK_INFO& lock);
 uint16_t GetAppArenaClientIndex();
 // Leaves the arena for the main server (CClientApplication::RequestReturnFromArena).
 void AppRequestReturnFromArena(int closeOnReturn);
+// The open shop's or warehouse's queue of marked items: marks or unmarks the item (null empties the
+// queue), tells whether an item is marked, how many are, and the multi-select (Control) flag.
+class CItem;
+int AppRequestItemMove(CItem* item);
+// The server's event bonus is on (magazines hold twice as much).
+bool IsAppEventBonusOn();
+bool AppIsItemInOpenWindowQueue(uint64_t uniqueNumber);
+size_t AppGetPendingItemCount();
+int AppIsItemOperationPending();
+void AppSetItemOperationPending(int value);
 // The joystick opened for the configured controller; null without one.
 CJoystick* GetAppJoystickDevice();
 // The controllers found at the last start or reload, and their names ("" out of range).

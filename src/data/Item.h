@@ -52,6 +52,10 @@ static_assert(offsetof(ITEM_INSTANCE, ItemWindowIndex) == 40 && offsetof(ITEM_IN
 static_assert(offsetof(ITEM_INSTANCE, PrefixCodeNum) == 48 && offsetof(ITEM_INSTANCE, ColorItemNum) == 60);
 static_assert(offsetof(ITEM_INSTANCE, Value68) == 68 && offsetof(ITEM_INSTANCE, FirstTime) == 72);
 static_assert(offsetof(ITEM_INSTANCE, SecondTime) == 84);
+// The record in memory is 104 bytes; a list on the wire carries its first 96, which hold every
+// field the client reads.
+constexpr size_t ITEM_INSTANCE_WIRE_SIZE = 96;
+static_assert(offsetof(ITEM_INSTANCE, SecondTime) + sizeof(CDateTime) <= ITEM_INSTANCE_WIRE_SIZE);
 
 class CItem
 {

@@ -23,7 +23,7 @@ CItemStore* g_pItemStore = nullptr;
 
 namespace
 {
-constexpr int kItemRecordSize = 96;
+constexpr int kItemRecordSize = static_cast<int>(ITEM_INSTANCE_WIRE_SIZE);
 constexpr int kSkillRecordSize = 48;
 
 bool IsSkillKind(int kind)

@@ -80,6 +80,11 @@ public:
     CItem* FindItemWithHighestValue() const;
     int GetFirstFreeInventoryPosition() const;
     size_t GetItemCount() const { return m_mapItemUniqueNumber.size(); }
+    // The items in position order.
+    std::vector<CItem*> GetItemsByPosition() const;
+    // Moves an item to another place of the position map (the inventory's own reordering, which
+    // sends nothing).
+    void SetItemPosition(CItem* item, int position);
 
     void UpdateEquipment(CItem* item, bool quiet);
     void EquipWeapon(uint64_t uniqueNumber);

@@ -14,6 +14,22 @@ CItem* CItemStore::GetItemAtPosition(int position) const
     return found == m_mapItemWindowPosition.end() ? nullptr : found->second;
 }
 
+std::vector<CItem*> CItemStore::GetItemsByPosition() const
+{
+    std::vector<CItem*> items;
+    items.reserve(m_mapItemWindowPosition.size());
+    for (const auto& [position, item] : m_mapItemWindowPosition) items.push_back(item);
+    return items;
+}
+
+void CItemStore::SetItemPosition(CItem* item, int position)
+{
+    if (!item) return;
+    RemovePosition(item);
+    item->ItemWindowIndex = position;
+    EnterPosition(item);
+}
+
 CItem* CItemStore::FindItemByUID(uint64_t uniqueNumber) const
 {
     auto found = m_mapItemUniqueNumber.find(uniqueNumber);

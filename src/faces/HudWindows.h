@@ -367,6 +367,10 @@ public:
     // The windows counted as blocking the game main (the trade-partner box): one closed, when the
     // count reaches 0 the block flag goes; and the count back at 0 for a new map.
     virtual void ReleaseBlock() = 0;
+    // Counts one more blocking window up (the item sub-windows count themselves).
+    virtual void RaiseBlock() = 0;
+    // The one-line tooltip at the point; null text clears it.
+    virtual int SetToolTipText(int x, int y, const char* text) = 0;
     virtual void ResetBlockCount() = 0;
     virtual int IsBlockingMode() const = 0;
     virtual int IsTradeWindowOpen() const = 0;

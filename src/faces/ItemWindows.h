@@ -61,7 +61,9 @@ class IFaceChangeWindow
 {
 public:
     virtual ~IFaceChangeWindow() = default;
-    virtual void Open() = 0;
+    // Opens (1) the window for the card of that unique number, or closes it (0).
+    virtual void Open(int open, uint64_t cardUniqueNumber) = 0;
+    virtual int IsOpen() const = 0;
 };
 
 class IItemWindows

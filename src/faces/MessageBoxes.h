@@ -21,6 +21,9 @@ public:
     virtual void AddTimedMessageBox(const char* text, int type, int seconds, const char* format,
                                     int32_t param1 = 0, int32_t param2 = 0, uint32_t extra1 = 0,
                                     uint32_t extra2 = 0) = 0;
+    // The labels of the next choice box (the list emptied first by ClearChoices).
+    virtual void ClearChoices() = 0;
+    virtual void AddChoice(const char* label, int columns) = 0;
     virtual int HasBox(int type) const = 0;
     virtual int HasBoxWithText(int type, const char* input) const = 0;
     virtual bool HasBoxes() const = 0;

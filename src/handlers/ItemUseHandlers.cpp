@@ -308,7 +308,7 @@ void CItemUseHandlers::FieldSocketItemUseCarditemChangepilotfaceNotify(MessageBo
         g_pMyGear->m_Character.PilotFace = face;
         if (m_pCityPilot) m_pCityPilot->ResetForNewMap();
         if (IFaceChangeWindow* faceChange = faces::Window<&IItemWindows::FaceChangeWindow>())
-            faceChange->Open();
+            faceChange->Open(0, 0);
         AddSystemLine(*this, "角色变更完成。", item_handlers::COLOR_PERSONAL_SHOP);
         return;
     }

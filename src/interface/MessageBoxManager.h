@@ -81,8 +81,8 @@ public:
     void CloseBox(int type) override;
     void SetBoxText(const char* text, int type);
     // The labels of the next choice box.
-    void AddChoice(const char* label, int columns);
-    void ClearChoices() { m_Choices.clear(); }
+    void AddChoice(const char* label, int columns) override;
+    void ClearChoices() override { m_Choices.clear(); }
     const std::vector<std::string>& GetChoices() const { return m_Choices; }
     int GetChoiceColumns() const { return m_nChoiceColumns; }
     // Typing boxes give up the keyboard when another window comes to the front.

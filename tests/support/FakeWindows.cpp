@@ -275,6 +275,16 @@ void CFakeMessageBoxes::AddTimedMessageBox(const char* text, int type, int secon
                  extra2);
 }
 
+void CFakeMessageBoxes::ClearChoices()
+{
+    NoteFaceCall("IMessageBoxes::ClearChoices");
+}
+
+void CFakeMessageBoxes::AddChoice(const char* label, int columns)
+{
+    NoteFaceCall("IMessageBoxes::AddChoice", label ? label : "", columns);
+}
+
 int CFakeMessageBoxes::HasBox(int type) const
 {
     return FaceAnswer<int>("IMessageBoxes::HasBox", {}, type);
@@ -1472,9 +1482,14 @@ void CFakeChannelWindow::EndChannelList()
     NoteFaceCall("IChannelWindow::EndChannelList");
 }
 
-void CFakeFaceChangeWindow::Open()
+void CFakeFaceChangeWindow::Open(int open, uint64_t cardUniqueNumber)
 {
-    NoteFaceCall("IFaceChangeWindow::Open");
+    NoteFaceCall("IFaceChangeWindow::Open", open, cardUniqueNumber);
+}
+
+int CFakeFaceChangeWindow::IsOpen() const
+{
+    return FaceAnswer<int>("IFaceChangeWindow::IsOpen", {});
 }
 
 void CFakeShopWindow::AddShopItem(std::span<const uint8_t> record)
@@ -3591,6 +3606,17 @@ void CFakeHudWindows::SetBlockingWindow(int on)
 void CFakeHudWindows::ReleaseBlock()
 {
     NoteFaceCall("IHudWindows::ReleaseBlock");
+}
+
+void CFakeHudWindows::RaiseBlock()
+{
+    NoteFaceCall("IHudWindows::RaiseBlock");
+}
+
+int CFakeHudWindows::SetToolTipText(int x, int y, const char* text)
+{
+    NoteFaceCall("IHudWindows::SetToolTipText", x, y, text ? text : "");
+    return 1;
 }
 
 void CFakeHudWindows::ResetBlockCount()

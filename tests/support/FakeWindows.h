@@ -77,6 +77,8 @@ public:
                        uint32_t extra1, uint32_t extra2, const char* input) override;
     void AddTimedMessageBox(const char* text, int type, int seconds, const char* format, int32_t param1,
                             int32_t param2, uint32_t extra1, uint32_t extra2) override;
+    void ClearChoices() override;
+    void AddChoice(const char* label, int columns) override;
     int HasBox(int type) const override;
     int HasBoxWithText(int type, const char* input) const override;
     bool HasBoxes() const override;
@@ -442,7 +444,8 @@ public:
 class CFakeFaceChangeWindow : public IFaceChangeWindow
 {
 public:
-    void Open() override;
+    void Open(int open, uint64_t cardUniqueNumber) override;
+    int IsOpen() const override;
 };
 
 class CFakeShopWindow : public IShopWindow
@@ -1026,6 +1029,8 @@ public:
     int IsBlockingWindow() const override;
     void SetBlockingWindow(int on) override;
     void ReleaseBlock() override;
+    void RaiseBlock() override;
+    int SetToolTipText(int x, int y, const char* text) override;
     void ResetBlockCount() override;
     int IsBlockingMode() const override;
     int IsTradeWindowOpen() const override;

@@ -155,7 +155,8 @@ TEST_F(GameMainTest, HotKeysActByStateAndFilter)
         EXPECT_EQ(main->IsMissionMasterShown() != 0, test.effect == Effect::MissionMaster);
         const bool blocks = test.effect == Effect::CharacterPanel || test.effect == Effect::Options ||
                             test.effect == Effect::DuelBox || test.effect == Effect::TradeBox;
-        EXPECT_EQ(main->GetBlockCount(), blocks ? 1 : 0);
+        // The inventory and the equipment view each count themselves.
+        EXPECT_EQ(main->GetBlockCount(), test.effect == Effect::Inventory ? 2 : (blocks ? 1 : 0));
     }
 }
 

@@ -164,6 +164,15 @@ COmiWriter BuildSampleOmi()
     radar.Price = 1200;
     ITEM_INFO money = MakeItemInfo(7000022, 18, "SPI");
     ITEM_INFO card = MakeItemInfo(7003000, 21, "攻击锻造卡");
+    // The equipment position each item is worn at (99: not worn), and the icons of "item.tex"; the
+    // armour's image number is the craft model's, as it stands.
+    gun.Carried88[0] = 2;
+    missile.Carried88[0] = 4;
+    armour.Carried88[0] = 5;
+    engine.Carried88[0] = 6;
+    money.Carried88[0] = card.Carried88[0] = 99;
+    money.ImageNum = 7000022;
+    card.ImageNum = 7003000;
     card.ParamKind[0] = 18;
     card.ParamValue[0] = 0.05f;
 

@@ -90,9 +90,9 @@ std::vector<uint8_t> TitleNames()
     return names.release();
 }
 
-// The pilot's worn items, as the server lists them after a game start: the sample content's
-// armour and engine, without which the craft has neither its speeds nor its turning, and its gun
-// with a full belt.
+// The pilot's items, as the server lists them after a game start: the sample content's armour and
+// engine, without which the craft has neither its speeds nor its turning, its gun with a full
+// belt, and in the inventory its money, a stack of enchant cards and a spare missile launcher.
 void AppendWornItems(std::vector<uint8_t>& packet, uint32_t characterNumber)
 {
     struct WORN
@@ -102,7 +102,8 @@ void AppendWornItems(std::vector<uint8_t>& packet, uint32_t characterNumber)
         int32_t position;
         int32_t count;
     };
-    constexpr WORN kWorn[] = {{16, 7002000, 5, 1}, {17, 7004000, 6, 1}, {0, 7001000, 2, 500}, {25, 7005000, 0, 1}};
+    constexpr WORN kWorn[] = {{16, 7002000, 5, 1},      {17, 7004000, 6, 1},   {0, 7001000, 2, 500}, {25, 7005000, 0, 1},
+                              {18, 7000022, 100, 5000}, {21, 7003000, 101, 3}, {9, 7006000, 102, 1}};
     constexpr size_t kRecordSize = 96;
     orv::ByteWriter records;
     uint64_t uniqueNumber = uint64_t{characterNumber} << 16;
@@ -110,7 +111,8 @@ void AppendWornItems(std::vector<uint8_t>& packet, uint32_t characterNumber)
     {
         const size_t start = records.size();
         records.write(worn.kind).pad(7).write(++uniqueNumber).write(worn.itemNumber).pad(12);
-        records.write(uint8_t{0}).write(uint8_t{1}).pad(2).write(worn.count).write(worn.position); // worn
+        const uint8_t wear = worn.position < 100 ? 1 : 0;
+        records.write(uint8_t{0}).write(wear).pad(2).write(worn.count).write(worn.position);
         records.pad(kRecordSize - (records.size() - start));
     }
     orv::ByteWriter list;

@@ -87,6 +87,12 @@ std::vector<orvpack::ArchiveEntry> BuildFaceArt();
 
 // Writes the interface archives ("select.tex", "interface.tex", "mapname.tex", "face.tex",
 // "mini.tex", "shopnpc.tex", "weapon.tex") into the texture folder `texDir`.
+// The item windows' pictures (part of "interface.tex") and the item icons ("item.tex").
+std::vector<orvpack::ArchiveEntry> BuildItemArt();
+std::vector<orvpack::ArchiveEntry> BuildItemIconArt();
+
+// Writes "select.tex", "interface.tex", "mapname.tex", "face.tex", "mini.tex" and "item.tex" into
+// the texture folder `texDir`.
 bool WriteInterfaceArchives(const std::string& texDir, std::string& error);
 
 } // namespace uiart

@@ -31,6 +31,8 @@
 #include "windows/hud/StatusIconBar.h"
 #include "windows/hud/TargetHud.h"
 #include "windows/hud/WeaponHud.h"
+#include "windows/items/DamageNumberWindow.h"
+#include "windows/items/FaceChangeWindow.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/items/TimedItemWindow.h"
 #include "windows/missions/MissionWindow.h"
@@ -143,6 +145,9 @@ HRESULT CGameMain::InitDeviceObjects()
     m_pTimedItemWindow = MakeWindow<CTimedItemWindow>(archive);
     m_pBattleCountdown = std::make_unique<CBattleCountdown>();
     m_pDamageNumberWindow = MakeWindow<CDamageNumberWindow>(archive);
+    m_pFaceChangeWindow = std::make_unique<CFaceChangeWindow>();
+    m_pFaceChangeWindow->SetGameData(archive);
+    m_pFaceChangeWindow->InitDeviceObjects();
     m_pMusicPlayerWindow = MakeWindow<CMusicPlayerWindow>(archive, FALSE);
     m_pMissionWindow = MakeWindow<CMissionWindow>(archive, FALSE);
     if (const CWorldRankManager* ranks = GetAppWorldRankManager(); ranks && ranks->IsAvailable() && !m_pRankingWindow)
@@ -257,6 +262,7 @@ void CGameMain::RestoreFirstGroup()
     }
     Restore(m_pTimedItemWindow);
     Restore(m_pDamageNumberWindow);
+    Restore(m_pFaceChangeWindow);
     Restore(m_pUserInfoWindow);
     Restore(m_pFaqWindow);
     Restore(m_pPlayerMenuWindow);
@@ -311,6 +317,7 @@ void CGameMain::InvalidateFirstGroup()
     Invalidate(m_pCouponButton);
     Invalidate(m_pTimedItemWindow);
     Invalidate(m_pDamageNumberWindow);
+    Invalidate(m_pFaceChangeWindow);
     Invalidate(m_pUserInfoWindow);
     Invalidate(m_pFaqWindow);
     Invalidate(m_pPlayerMenuWindow);
@@ -343,6 +350,7 @@ HRESULT CGameMain::DeleteDeviceObjects()
     Delete(m_pTimedItemWindow);
     m_pBattleCountdown.reset();
     Delete(m_pDamageNumberWindow);
+    Delete(m_pFaceChangeWindow);
     Delete(m_pUserInfoWindow);
     Delete(m_pFaqWindow);
     Delete(m_pPlayerMenuWindow);

@@ -23,6 +23,7 @@ class CChatBalloonWindow;
 class CChatWindow;
 class CCommunityWindow;
 class CDamageNumberWindow;
+class CFaceChangeWindow;
 class CFormationCreateWindow;
 class CHitDirectionHud;
 class CItemWindow;
@@ -137,7 +138,7 @@ public:
     int GetWeaponHudLeftX() const { return m_nWeaponHudLeftX; }
     int GetWeaponHudRightX() const { return m_nWeaponHudRightX; }
     // Blocking windows: while one is open the game screen takes no world input.
-    void RaiseBlock();
+    void RaiseBlock() override;
     int GetBlockCount() const { return m_nBlockCount; }
 
     // Frame (GameMainFrame.cpp).
@@ -159,7 +160,7 @@ public:
     void EndVoiceTalk();
 
     // Tooltips, help and the server time (GameMainToolTips.cpp).
-    int SetToolTipText(int x, int y, const char* text);
+    int SetToolTipText(int x, int y, const char* text) override;
     void RenderToolTip();
     const char* GetToolTipText() const { return m_szToolTip; }
     POINT GetToolTipPosition() const { return {m_nToolTipX, m_nToolTipY}; }
@@ -204,6 +205,7 @@ public:
     CTimedItemWindow* GetTimedItemWindow() const { return m_pTimedItemWindow.get(); }
     CItemWindow* GetItemWindow() const { return m_pItemWindow.get(); }
     CDamageNumberWindow* GetDamageNumberWindow() const { return m_pDamageNumberWindow.get(); }
+    CFaceChangeWindow* GetFaceChangeWindow() const { return m_pFaceChangeWindow.get(); }
     COptionWindow* GetOptionWindow() const { return m_pOptionWindow.get(); }
     CFormationCreateWindow* GetFormationCreateWindow() const { return m_pFormationCreateWindow.get(); }
     CFaqWindow* GetFaqWindow() const { return m_pFaqWindow.get(); }
@@ -269,7 +271,7 @@ public:
     void RefreshEquipCache() override {}
     void RadarPassThrough() override;
     void ShowItemPreviewAt(int, int) override {}
-    void PlaceTargetMarker(float, float, float, bool) override {}
+    void PlaceTargetMarker(float x, float y, float z, bool along) override;
     void OnItemUseTimer(int32_t) override {}
     void NextQuickSlotPage() override;
     int32_t GetQuickSlotItem(int row, int slot) const override;
@@ -367,6 +369,7 @@ private:
     std::unique_ptr<CTimedItemWindow> m_pTimedItemWindow;
     std::unique_ptr<CBattleCountdown> m_pBattleCountdown;
     std::unique_ptr<CDamageNumberWindow> m_pDamageNumberWindow;
+    std::unique_ptr<CFaceChangeWindow> m_pFaceChangeWindow;
     std::unique_ptr<CStandInWindow<IWindow>> m_pUserInfoWindow;
     std::unique_ptr<CFaqWindow> m_pFaqWindow;
     std::unique_ptr<CStandInWindow<IWindow>> m_pPlayerMenuWindow;

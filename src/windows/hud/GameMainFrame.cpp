@@ -24,6 +24,7 @@
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/StatusIconBar.h"
 #include "windows/hud/WeaponHud.h"
+#include "windows/items/FaceChangeWindow.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/select/MusicPlayerWindow.h"
 #include "windows/social/ChatWindow.h"
@@ -67,6 +68,7 @@ void CGameMain::Tick()
     TickIf(m_pSpeakerTickerWindow);
     TickIf(m_pWarInfoWindow);
     if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->Tick(GetAppElapsedTime());
+    TickIf(m_pFaceChangeWindow);
 }
 
 void CGameMain::Render()
@@ -91,6 +93,7 @@ void CGameMain::Render()
     RenderIfShown(m_pUserInfoWindow);
     RenderIf(m_pWarInfoWindow);
     RenderIf(m_pSpeakerTickerWindow);
+    RenderIf(m_pFaceChangeWindow);
     UpdateServerClock();
 }
 

@@ -22,6 +22,7 @@
 #include "windows/hud/StatusIconBar.h"
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/StatusIconBar.h"
+#include "windows/items/FaceChangeWindow.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/items/TimedItemWindow.h"
 #include "windows/missions/MissionWindow.h"
@@ -191,6 +192,7 @@ int CGameMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     if (KeyFlag() && MenuBarMouseProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (!flightInput && OfferIfShown(m_pUserInfoWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
         return UI_MESSAGE_CONSUMED;
+    if (Offer(m_pFaceChangeWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (Offer(m_pTimedItemWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (Offer(m_pCouponWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (IsWarInfoVisible() && Offer(m_pWarInfoWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
@@ -518,5 +520,6 @@ int CGameMain::MissionWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 int CGameMain::PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    return Offer(m_pItemWindow.get(), msg, wParam, lParam);
+    // Handed straight over: the item windows take the right button and the Control key too.
+    return m_pItemWindow ? m_pItemWindow->HandleMessage(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
 }

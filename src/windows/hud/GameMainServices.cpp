@@ -18,6 +18,7 @@
 #include "windows/character/CharacterInfoWindow.h"
 #include "windows/hud/OperatorWindow.h"
 #include "windows/items/ItemWindow.h"
+#include "windows/items/TimedItemWindow.h"
 #include "windows/missions/MissionWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "world/MyGear.h"
@@ -198,6 +199,16 @@ void CGameMain::HideCouponButton()
 void CGameMain::RenderMissionWindow()
 {
     if (m_pMissionWindow) m_pMissionWindow->Render();
+}
+
+void CGameMain::PlaceTargetMarker(float x, float y, float z, bool along)
+{
+    if (!m_pTimedItemWindow) return;
+    const D3DXVECTOR3 point{x, y, z};
+    if (along)
+        m_pTimedItemWindow->SetMarkerFacing(point);
+    else
+        m_pTimedItemWindow->SetMarkerFlat(point);
 }
 
 void CGameMain::RenderInventory()

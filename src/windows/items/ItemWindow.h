@@ -1,24 +1,180 @@
 #pragma once
-// The item window (inventory and equipment) and the damage numbers over the units.
-// Stand-ins until the item windows are built: they show nothing.
+// The item window: the one object through which the client shows and handles the pilot's own
+// items. It owns the inventory grid and the equipment view, turns the item store into their slot
+// records, and offers the item actions other windows and the handlers call.
 
 #include "faces/ItemWindows.h"
-#include "windows/StandInWindow.h"
+#include "ui/UIWindow.h"
 
-class CItemWindow : public CStandInWindow<IItemWindow>
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+class CEquipWindow;
+class CInventoryWindow;
+class CItem;
+class CItemIconCache;
+class CTextureFont;
+class CUIImage;
+struct D3DXMATRIX;
+struct GEAR_STAT;
+struct ITEM_INFO;
+
+// One shown item: its icon entry, its name and the store's item.
+struct ITEM_SLOT
+{
+    char IconName[20] = {};
+    char ItemName[52] = {};
+    CItem* pItem = nullptr;
+};
+
+constexpr int INVENTORY_SLOT_COUNT = 60;
+constexpr int EQUIP_SLOT_COUNT = 9;
+constexpr int INVENTORY_COLUMNS = 10;
+constexpr int INVENTORY_VISIBLE_ROWS = 6;
+constexpr int SUBWINDOW_INVENTORY = 0;
+constexpr int SUBWINDOW_EQUIP = 1;
+// Where the pointer item came from.
+constexpr int PICKED_FROM_INVENTORY = 1;
+constexpr int PICKED_FROM_WAREHOUSE = 4;
+
+// The remembered places of the two sub-windows per layout (what the arena switch keeps).
+struct ITEM_POPUP_POSITIONS
+{
+    int32_t InventoryX = 0, InventoryY = 0;
+    int32_t FieldEquipX = 0, FieldEquipY = 0;
+    int32_t InventoryRemembered = 0;
+    int32_t FieldEquipRemembered = 0;
+    int32_t FieldEquipWanted = 1;
+    int32_t BuildingEquipWanted = 1;
+    int32_t BuildingEquipX = 0, BuildingEquipY = 0;
+    int32_t BuildingEquipRemembered = 0;
+};
+static_assert(sizeof(ITEM_POPUP_POSITIONS) == 11 * sizeof(int32_t));
+
+// The item at the pointer: a copy of its slot record, the grab offset and its source.
+struct PICKED_ITEM
+{
+    ITEM_SLOT Slot;
+    POINT Offset{};
+    int Source = 0;
+};
+
+class CItemWindow : public CUIWindow, public IItemWindow
 {
 public:
-    void RebuildInventory() override {}
-    void ShowItemWindows() override {}
+    CItemWindow();
+    ~CItemWindow() override;
+
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    void Render() override;
+    void Tick() override;
+    // Offered among the game main's children: not direct.
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override { return ItemWndProc(msg, wParam, lParam, 0); }
+    int ItemWndProc(UINT msg, WPARAM wParam, LPARAM lParam, int direct);
+    // Handed straight to the item window while a building or a personal shop owns the screen.
+    int HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) { return ItemWndProc(msg, wParam, lParam, 1); }
+    // The game main's inventory hot key: open at the hot key's places or close, remembering them.
+    BOOL IsShown() const override { return IsInventoryOpen(); }
+    void SetShown(BOOL shown) override;
+
+    // Slot records.
+    void RebuildInventory() override;
+    void RefreshInventory();
+    void UpdateInventoryRange();
+    void ResetAndRebuild();
+    void ResetInventoryScroll();
+    ITEM_SLOT* GetInventorySlot(int index) const;
+    ITEM_SLOT* GetEquipSlot(int position) const;
+    int GetInventoryRowCount() const;
+    int GetEquippedCount() const;
+    int IsItemShown(uint32_t itemNumber) const;
+
+    // Item actions.
+    int UseItem(CItem* item);
+    int UseItem(uint64_t uniqueNumber) override;
+    void MoveItem(int position);
+    void UnequipToInventory(CItem* item);
+    int CanUnequip(CItem* item, int position) const;
+    int CanSwapEquip(CItem* item, CItem* target, int position) const;
+    static void AddStatBonus(GEAR_STAT& stats, int kind, float value);
+    static void SubtractStatBonus(GEAR_STAT& stats, int kind, float value);
+    void AskCardMessage(CItem* item);
+    void ThrowAwayItem(int count) override;
+    void SetPopupState(CItem* item);
+    void ClearPopupState() override;
+    uint64_t GetPendingThrowUID() const { return m_uPendingThrowUID; }
     void ClearPendingEnchant(std::span<const uint8_t>) override {}
-    void ClearPopupState() override {}
-    void ThrowAwayItem(int) override {}
-    void ClearPendingValues() override {}
-    int UseItem(uint64_t) override { return 0; }
+    void ClearPendingValues() override { ClearPopupState(); }
+
+    // The pointer item, the building selection and the information popup.
+    void PickUpItem(const ITEM_SLOT* slot, const POINT* offset);
+    const PICKED_ITEM* GetPickedItem() const { return m_Picked.Source ? &m_Picked : nullptr; }
+    void ToggleItemSelection(ITEM_SLOT* slot);
+    void CancelSelectionIfPending();
+    void SetTooltipItem(const ITEM_SLOT* slot, int x, int y, int mode);
+    const ITEM_SLOT* GetTooltipSlot() const { return m_pTooltipSlot; }
+
+    // The two sub-windows.
+    void ShowItemWindows(const POINT* inventoryAt, const POINT* equipAt, int remember, int buildingLayout);
+    void ShowItemWindows() override { ShowBothAtCurrentPosition(1); }
+    void ShowSubWindows(int showInventory, int showEquip);
+    void ShowBothAtCurrentPosition(int show);
+    void ToggleEquipWindow();
+    void BringSubWindowToFront(int id);
+    const std::deque<int>& GetStackingOrder() const { return m_Stacking; }
+    int IsInventoryOpen() const;
+    int IsEquipOpen() const;
+    CInventoryWindow* GetInventoryWindow() const { return m_pInventory.get(); }
+    CEquipWindow* GetEquipWindow() const { return m_pEquip.get(); }
+    int GetEquipWindowPosition(POINT& out) const;
+    int SetEquipHint(int position);
+    void GetPopupPositions(ITEM_POPUP_POSITIONS& out) const { out = m_Positions; }
+    void SetPopupPositions(const ITEM_POPUP_POSITIONS& positions) { m_Positions = positions; }
+
+    CTextureFont* GetFont(int index) const;
+    void DrawMoneyAt(int x, int y);
+    CItemIconCache* GetIconCache() const { return m_pIconCache.get(); }
+
+private:
+    void FreeSlots();
+    void FillSlot(ITEM_SLOT& slot, CItem& item) const;
+    int ScrollRow() const;
+    void SetScrollRange(int rows);
+    void ShowInventory(int show, const POINT* at);
+    void ShowEquip(int show, const POINT* at);
+    void UseEnergy(CItem& item, const ITEM_INFO& info);
+    void UseCard(CItem& item, const ITEM_INFO& info);
+    void Reload(CItem& item);
+    void SendUseItem(uint16_t type, CItem& item, size_t bodySize, bool clientIndex, int how);
+
+    std::unique_ptr<CUIImage> m_pSelectImage;
+    std::array<std::unique_ptr<CTextureFont>, 10> m_pFonts;
+    std::array<std::unique_ptr<ITEM_SLOT>, INVENTORY_SLOT_COUNT> m_pInventorySlots;
+    std::array<std::unique_ptr<ITEM_SLOT>, EQUIP_SLOT_COUNT> m_pEquipSlots;
+    int32_t m_nPendingThrowCount = 0;
+    uint64_t m_uPendingThrowUID = 0;
+    const ITEM_SLOT* m_pTooltipSlot = nullptr;
+    POINT m_TooltipAt{};
+    int m_nTooltipMode = 0;
+    std::unique_ptr<CEquipWindow> m_pEquip;
+    std::unique_ptr<CInventoryWindow> m_pInventory;
+    std::deque<int> m_Stacking{SUBWINDOW_INVENTORY, SUBWINDOW_EQUIP};
+    ITEM_POPUP_POSITIONS m_Positions;
+    PICKED_ITEM m_Picked;
+    std::unique_ptr<CItemIconCache> m_pIconCache;
+    int m_bRestored = 0;
 };
 
-class CDamageNumberWindow : public CStandInWindow<IDamageNumberWindow>
-{
-public:
-    void AddDamage(std::span<const uint8_t>) override {}
-};
+// (capacity - 1) - the store's item count.
+int GetFreeInventorySlots();
+// The places the inventory may hold: 61 (101 for a member account) plus the pilot's extra places.
+int GetInventoryCapacity();
+
+class CItemIconCache;
+// The icon cache of the in-game interface while the item window exists; null otherwise.
+extern CItemIconCache* g_pItemIconCache;

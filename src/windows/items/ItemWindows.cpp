@@ -2,9 +2,11 @@
 
 #include "faces/Faces.h"
 #include "windows/hud/GameMain.h"
+#include "windows/items/ChannelWindow.h"
+#include "windows/items/DamageNumberWindow.h"
+#include "windows/items/FaceChangeWindow.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/items/TimedItemWindow.h"
-#include "windows/select/ChannelWindow.h"
 
 CItemWindows::CItemWindows()
 {
@@ -29,6 +31,11 @@ ITimedItemWindow* CItemWindows::TimedItemWindow()
 IDamageNumberWindow* CItemWindows::DamageNumberWindow()
 {
     return g_pGameMain ? g_pGameMain->GetDamageNumberWindow() : nullptr;
+}
+
+IFaceChangeWindow* CItemWindows::FaceChangeWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetFaceChangeWindow() : nullptr;
 }
 
 IChannelWindow* CItemWindows::ChannelWindow()

@@ -19,7 +19,7 @@ public:
     ITimedItemWindow* TimedItemWindow() override;
     IDamageNumberWindow* DamageNumberWindow() override;
     IChannelWindow* ChannelWindow() override;
-    IFaceChangeWindow* FaceChangeWindow() override { return nullptr; }
+    IFaceChangeWindow* FaceChangeWindow() override;
 
     int64_t GetMoney() const override { return m_nMoney; }
     void SetMoney(int64_t money) override { m_nMoney = money; }

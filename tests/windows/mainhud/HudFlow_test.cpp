@@ -3,6 +3,7 @@
 // request the server receives.
 #include "app/ClientServerFixture.h"
 
+#include "handlers/ServerHandlers.h"
 #include "interface/Interface.h"
 #include "net/MessageTypes.h"
 #include "windows/hud/GameMain.h"

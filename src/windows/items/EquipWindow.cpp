@@ -1,0 +1,391 @@
+#include "windows/items/EquipWindow.h"
+
+#include "app/AppServices.h"
+#include "data/GameRules.h"
+#include "data/Item.h"
+#include "data/ItemStore.h"
+#include "net/CharacterInfo.h"
+#include "platform/Messages.h"
+#include "ui/ImageButton.h"
+#include "ui/ImageSources.h"
+#include "ui/TextureFont.h"
+#include "ui/UIImage.h"
+#include "windows/items/ItemIconCache.h"
+#include "windows/items/ItemWindow.h"
+#include "windows/items/ItemWindowHost.h"
+#include "world/MyGear.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+constexpr int kEquipTitleHeight = 20;
+constexpr float kEquipHintVisible = 0.75f;
+constexpr float kEquipHintPeriod = 1.5f;
+constexpr float kEquipTurnStep = 0.05f;
+constexpr float kEquipResetPitch = -0.65f;
+constexpr float kEquipResetYaw = -0.55f;
+
+struct EQUIP_EQUIP_SLOT_PLACE
+{
+    POINT Corner;
+    const char* Hint; // null: no hint
+};
+
+const EQUIP_EQUIP_SLOT_PLACE kEquipSlots[EQUIP_SLOT_COUNT] = {
+    {{12, 97}, "安装雷达的位置"},
+    {{255, 97}, "安装电脑道具的位置"},
+    {{12, 62}, "安装轻型武器的位置"},
+    {{134, 27}, "机体装饰道具位置"},
+    {{255, 62}, "安装重型武器的位置"},
+    {{12, 167}, "安装装甲装备的位置"},
+    {{255, 132}, nullptr},
+    {{12, 132}, "安装其他附加装备的位置"},
+    {{255, 167}, "安装其他附着系列装备(2)位置"},
+};
+
+// The pad's five buttons (open intervals, relative to the window).
+const RECT kEquipPadButtons[5] = {
+    {234, 226, 246, 248}, {268, 226, 280, 248}, {247, 218, 267, 228}, {247, 244, 267, 256}, {247, 231, 267, 243},
+};
+
+bool EquipInOpen(int value, int low, int high)
+{
+    return value > low && value < high;
+}
+} // namespace
+
+CEquipWindow::CEquipWindow(CItemWindow& owner) : m_Owner(owner) {}
+
+CEquipWindow::~CEquipWindow() = default;
+
+HRESULT CEquipWindow::InitDeviceObjects()
+{
+    m_pBackground = MakeImage(FindImage("w_wi11"));
+    m_pBackdrop = MakeImage(FindImage("w_w11"));
+    m_pHint = MakeImage(FindImage("iFocus"));
+    m_pPadIdle = MakeImage(FindImage("innom"));
+    char name[16];
+    for (int state = 0; state < 2; ++state)
+        for (int button = 0; button < 5; ++button)
+        {
+            std::snprintf(name, sizeof(name), "inven%d%d", state, button);
+            m_pPad[state][button] = MakeImage(FindImage(name));
+        }
+    for (int i = 0; i < static_cast<int>(m_pGauge.size()); ++i)
+    {
+        std::snprintf(name, sizeof(name), "ig%d", i);
+        m_pGauge[i] = MakeImage(FindImage(name));
+    }
+    for (auto& font : m_pFonts)
+    {
+        font = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 4, 1, 256, 32, 0, 0);
+        font->InitDeviceObjects(g_pD3DDevice);
+    }
+    m_pCloseButton = std::make_unique<CUIImageButton>();
+    m_pCloseButton->SetGameData(m_pGameData);
+    m_pCloseButton->SetImages("xclose", "xclose", "xclose", "xclose");
+    return S_OK;
+}
+
+HRESULT CEquipWindow::RestoreDeviceObjects()
+{
+    for (CUIImage* image : {m_pBackground.get(), m_pBackdrop.get(), m_pHint.get(), m_pPadIdle.get()})
+        if (image) image->RestoreDeviceObjects();
+    for (auto& row : m_pPad)
+        for (auto& image : row)
+            if (image) image->RestoreDeviceObjects();
+    for (auto& image : m_pGauge)
+        if (image) image->RestoreDeviceObjects();
+    for (auto& font : m_pFonts)
+        if (font) font->RestoreDeviceObjects();
+    if (m_pCloseButton) m_pCloseButton->RestoreDeviceObjects();
+    PlaceButton();
+    return S_OK;
+}
+
+HRESULT CEquipWindow::InvalidateDeviceObjects()
+{
+    for (CUIImage* image : {m_pBackground.get(), m_pBackdrop.get(), m_pHint.get(), m_pPadIdle.get()})
+        if (image) image->InvalidateDeviceObjects();
+    for (auto& row : m_pPad)
+        for (auto& image : row)
+            if (image) image->InvalidateDeviceObjects();
+    for (auto& image : m_pGauge)
+        if (image) image->InvalidateDeviceObjects();
+    for (auto& font : m_pFonts)
+        if (font) font->InvalidateDeviceObjects();
+    if (m_pCloseButton) m_pCloseButton->InvalidateDeviceObjects();
+    return S_OK;
+}
+
+HRESULT CEquipWindow::DeleteDeviceObjects()
+{
+    InvalidateDeviceObjects();
+    for (auto& font : m_pFonts)
+        if (font) font->DeleteDeviceObjects();
+    if (m_pCloseButton) m_pCloseButton->DeleteDeviceObjects();
+    m_pBackground.reset();
+    m_pBackdrop.reset();
+    m_pHint.reset();
+    m_pPadIdle.reset();
+    for (auto& row : m_pPad)
+        for (auto& image : row) image.reset();
+    for (auto& image : m_pGauge) image.reset();
+    for (auto& font : m_pFonts) font.reset();
+    m_pCloseButton.reset();
+    return S_OK;
+}
+
+void CEquipWindow::PlaceButton()
+{
+    if (m_pCloseButton) m_pCloseButton->SetBtnPosition(static_cast<float>(m_nX + 267), static_cast<float>(m_nY + 5));
+}
+
+void CEquipWindow::Show(int show, const POINT* at)
+{
+    if (show && !m_bShown)
+        itemwin::RaiseBlock();
+    else if (!show && m_bShown)
+        itemwin::ReleaseBlock();
+    m_bShown = show ? 1 : 0;
+    if (at)
+    {
+        m_nX = at->x;
+        m_nY = at->y;
+        PlaceButton();
+    }
+}
+
+void CEquipWindow::SetHint(int position)
+{
+    m_nHint = position;
+}
+
+POINT CEquipWindow::SlotCorner(int position)
+{
+    return position >= 0 && position < EQUIP_SLOT_COUNT ? kEquipSlots[position].Corner : POINT{0, 0};
+}
+
+int CEquipWindow::SlotAt(POINT point) const
+{
+    const int x = point.x - m_nX;
+    const int y = point.y - m_nY;
+    for (int i = 0; i < EQUIP_SLOT_COUNT; ++i)
+    {
+        const POINT corner = kEquipSlots[i].Corner;
+        if (EquipInOpen(x, corner.x - 1, corner.x + 29) && EquipInOpen(y, corner.y - 1, corner.y + 29)) return i;
+    }
+    return -1;
+}
+
+int CEquipWindow::HintAlpha() const
+{
+    if (m_nHint == EQUIP_HINT_NONE || m_fHintClock > kEquipHintVisible) return 0;
+    return static_cast<int>((kEquipHintVisible - m_fHintClock) / kEquipHintVisible * 255.0f);
+}
+
+int CEquipWindow::GaugeIndex(float ratio)
+{
+    return std::clamp(static_cast<int>(ratio * 100.0f) / 10, 0, 10);
+}
+
+void CEquipWindow::Render()
+{
+    if (!m_bShown) return;
+    // The backdrop under the craft preview, then the panel.
+    if (m_pBackdrop)
+    {
+        m_pBackdrop->SetScale(294.0f / std::max(1, m_pBackdrop->GetImgWidth()), 246.0f / std::max(1, m_pBackdrop->GetImgHeight()));
+        DrawImageAt(m_pBackdrop.get(), static_cast<float>(m_nX), static_cast<float>(m_nY + 19));
+    }
+    DrawImageAt(m_pBackground.get(), static_cast<float>(m_nX), static_cast<float>(m_nY));
+    CUIImage* pad = m_nPadButton < 0 ? m_pPadIdle.get() : m_pPad[std::max(0, m_nPadState)][m_nPadButton].get();
+    DrawImageAt(pad, static_cast<float>(m_nX + 234), static_cast<float>(m_nY + 218));
+    if (CItemIconCache* icons = m_Owner.GetIconCache())
+        for (int i = 0; i < EQUIP_SLOT_COUNT; ++i)
+            if (const ITEM_SLOT* slot = m_Owner.GetEquipSlot(i))
+            {
+                icons->SetIcon(slot->IconName, m_nX + kEquipSlots[i].Corner.x, m_nY + kEquipSlots[i].Corner.y, 1.0f);
+                icons->Render();
+            }
+    if (const int alpha = HintAlpha(); alpha > 0 && m_pHint && m_nHint >= 0 && m_nHint < EQUIP_SLOT_COUNT)
+    {
+        m_pHint->SetColor(static_cast<DWORD>(alpha) << 24 | 0xFFFFFF);
+        DrawImageAt(m_pHint.get(), static_cast<float>(m_nX + kEquipSlots[m_nHint].Corner.x),
+                    static_cast<float>(m_nY + kEquipSlots[m_nHint].Corner.y));
+    }
+    RenderLoad();
+    if (m_pCloseButton) m_pCloseButton->Render();
+}
+
+void CEquipWindow::RenderLoad()
+{
+    const CHARACTER_INFO* own = itemwin::OwnCharacter();
+    const int fuel = own ? std::min<int>(own->TotalGearStat.FuelPart, 300) : 0;
+    const int maximum = 60 * fuel + 300;
+    const float weight = g_pItemStore ? g_pItemStore->GetEquippedWeight() : 0.0f;
+    const float ratio = weight / static_cast<float>(maximum);
+    char text[64];
+    std::snprintf(text, sizeof(text), "装载量: %d%%", static_cast<int>(ratio * 100.0f));
+    if (m_pFonts[0]) m_pFonts[0]->DrawText(static_cast<float>(m_nX + 46), static_cast<float>(m_nY + 226), itemwin::kWindowTextColour, text);
+    std::snprintf(text, sizeof(text), "(%dKg/%dKg)", static_cast<int>(weight), maximum);
+    if (m_pFonts[1]) m_pFonts[1]->DrawText(static_cast<float>(m_nX + 46), static_cast<float>(m_nY + 241), itemwin::kWindowTextColour, text);
+    DrawImageAt(m_pGauge[GaugeIndex(ratio)].get(), static_cast<float>(m_nX + 11), static_cast<float>(m_nY + 206));
+}
+
+void CEquipWindow::Tick()
+{
+    if (!m_bShown) return;
+    const float turns[4] = {+kEquipTurnStep, -kEquipTurnStep, +kEquipTurnStep, -kEquipTurnStep};
+    for (int i = 0; i < 4; ++i)
+        if (m_bTurn[i]) (i < 2 ? m_fYaw : m_fPitch) += turns[i];
+    if (g_pMyGear)
+    {
+        g_pMyGear->m_fPreviewYaw = m_fYaw;
+        g_pMyGear->m_fPreviewPitch = m_fPitch;
+    }
+    if (m_nHint != EQUIP_HINT_NONE)
+    {
+        if (m_fHintClock <= kEquipHintPeriod)
+            m_fHintClock += itemwin::FrameSeconds();
+        else
+            m_fHintClock = 0.0f;
+    }
+}
+
+int CEquipWindow::PadMessage(UINT msg, POINT point)
+{
+    m_bTurn.fill(0);
+    m_nPadButton = -1;
+    m_nPadState = -1;
+    if (msg == WM_LBUTTONUP) m_bHeld.fill(0);
+    const int x = point.x - m_nX;
+    const int y = point.y - m_nY;
+    for (int b = 0; b < 5; ++b)
+    {
+        const RECT& r = kEquipPadButtons[b];
+        if (!EquipInOpen(x, r.left, r.right) || !EquipInOpen(y, r.top, r.bottom)) continue;
+        m_nPadButton = b;
+        if (msg == WM_MOUSEMOVE)
+        {
+            m_nPadState = 0;
+            if (b < 4 && m_bHeld[b])
+            {
+                m_nPadState = 1;
+                m_bTurn[b] = 1;
+            }
+            return UI_MESSAGE_NOT_CONSUMED;
+        }
+        if (msg == WM_LBUTTONDOWN)
+        {
+            m_nPadState = 1;
+            if (b < 4)
+                m_bTurn[b] = m_bHeld[b] = 1;
+            else
+            {
+                m_fPitch = kEquipResetPitch;
+                m_fYaw = kEquipResetYaw;
+            }
+            return UI_MESSAGE_CONSUMED;
+        }
+        m_nPadState = -1;
+        return UI_MESSAGE_CONSUMED;
+    }
+    return UI_MESSAGE_NOT_CONSUMED;
+}
+
+int CEquipWindow::HandleMessage(UINT msg, WPARAM, LPARAM lParam, int)
+{
+    if (!m_bShown) return UI_MESSAGE_NOT_CONSUMED;
+    const POINT point = itemwin::PointOf(lParam);
+    const int width = m_pBackground ? m_pBackground->GetImgWidth() : 0;
+    const int height = m_pBackground ? m_pBackground->GetImgHeight() : 0;
+    const bool inside = point.x >= m_nX && point.x <= m_nX + width && point.y >= m_nY && point.y <= m_nY + height;
+    if (msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP)
+        if (PadMessage(msg, point) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    switch (msg)
+    {
+    case WM_MOUSEMOVE:
+    {
+        if (!inside && !m_bDragging) return UI_MESSAGE_NOT_CONSUMED;
+        if (m_pCloseButton) m_pCloseButton->OnMouseMove(point.x, point.y);
+        if (m_bDragging)
+        {
+            m_nX = point.x - m_Grab.x;
+            m_nY = point.y - m_Grab.y;
+            PlaceButton();
+            return UI_MESSAGE_CONSUMED;
+        }
+        itemwin::SetToolTip(0, 0, nullptr);
+        m_Owner.SetTooltipItem(nullptr, 0, 0, 0);
+        if (m_Owner.GetPickedItem()) return UI_MESSAGE_NOT_CONSUMED;
+        const int slot = SlotAt(point);
+        if (slot < 0) return UI_MESSAGE_CONSUMED;
+        if (const ITEM_SLOT* record = m_Owner.GetEquipSlot(slot))
+            m_Owner.SetTooltipItem(record, point.x, point.y, 0);
+        else if (kEquipSlots[slot].Hint)
+            itemwin::SetToolTip(point.x, point.y, kEquipSlots[slot].Hint);
+        return UI_MESSAGE_CONSUMED;
+    }
+    case WM_LBUTTONDOWN:
+    {
+        if (!inside && !m_bDragging) return UI_MESSAGE_NOT_CONSUMED;
+        m_Owner.BringSubWindowToFront(SUBWINDOW_EQUIP);
+        if (m_pCloseButton && m_pCloseButton->OnLButtonDown(point.x, point.y)) return UI_MESSAGE_CONSUMED;
+        if (point.y - m_nY < kEquipTitleHeight)
+        {
+            m_bDragging = 1;
+            m_Grab = {point.x - m_nX, point.y - m_nY};
+            itemwin::SetToolTip(0, 0, nullptr);
+            m_Owner.SetTooltipItem(nullptr, 0, 0, 0);
+            m_Owner.ToggleItemSelection(nullptr);
+            return UI_MESSAGE_CONSUMED;
+        }
+        const int slot = SlotAt(point);
+        if (ITEM_SLOT* record = slot >= 0 ? m_Owner.GetEquipSlot(slot) : nullptr)
+        {
+            if (itemwin::IsTrading())
+                itemwin::OpenBox("安装的道具不能交易", 39);
+            else
+            {
+                const POINT grab{point.x - m_nX - (kEquipSlots[slot].Corner.x - 1), point.y - m_nY - (kEquipSlots[slot].Corner.y - 1)};
+                m_Owner.PickUpItem(record, &grab);
+            }
+        }
+        return inside ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+    }
+    case WM_LBUTTONUP:
+    {
+        if (m_bDragging)
+        {
+            m_bDragging = 0;
+            return UI_MESSAGE_CONSUMED;
+        }
+        if (m_pCloseButton && m_pCloseButton->OnLButtonUp(point.x, point.y))
+        {
+            m_Owner.ToggleEquipWindow();
+            itemwin::PlayClick();
+            return UI_MESSAGE_CONSUMED;
+        }
+        const PICKED_ITEM* picked = m_Owner.GetPickedItem();
+        if (inside && picked && picked->Source == PICKED_FROM_INVENTORY)
+        {
+            const int slot = SlotAt(point);
+            if (slot >= 0) m_Owner.MoveItem(slot);
+            m_Owner.PickUpItem(nullptr, nullptr);
+            itemwin::SetToolTip(0, 0, nullptr);
+            m_Owner.SetTooltipItem(nullptr, 0, 0, 0);
+        }
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+    case WM_MOUSEWHEEL:
+    {
+        const POINT cursor = itemwin::CursorPoint();
+        const bool over = cursor.x >= m_nX && cursor.x <= m_nX + width && cursor.y >= m_nY && cursor.y <= m_nY + height;
+        return over ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+    }
+    default: return UI_MESSAGE_NOT_CONSUMED;
+    }
+}

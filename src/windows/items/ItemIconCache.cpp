@@ -1,0 +1,77 @@
+#include "windows/items/ItemIconCache.h"
+
+#include "app/AppServices.h"
+#include "data/GameData.h"
+#include "data/ResourceStrings.h"
+#include "ui/UIImage.h"
+
+#include <cstring>
+#include <string>
+
+CItemIconCache::CItemIconCache() = default;
+
+CItemIconCache::~CItemIconCache()
+{
+    for (auto& [name, image] : m_Icons) image->InvalidateDeviceObjects();
+}
+
+HRESULT CItemIconCache::InitDeviceObjects()
+{
+    std::string path;
+    GetResourcePath(path, IDS_FOLDER_TEX, "item.tex");
+    for (auto& [name, image] : m_Icons) image->InvalidateDeviceObjects();
+    m_Icons.clear();
+    m_pArchive = std::make_unique<CGameData>();
+    m_pArchive->SetFile(path.c_str(), 0, nullptr, 0, 1);
+    for (CGameDataEntry* entry = m_pArchive->GetFirst(); entry; entry = m_pArchive->GetNext())
+    {
+        auto image = std::make_unique<CUIImage>();
+        image->SetImageData(entry);
+        m_Icons[std::string(entry->GetName())] = std::move(image);
+    }
+    return m_Icons.empty() ? E_FAIL : S_OK;
+}
+
+HRESULT CItemIconCache::RestoreDeviceObjects()
+{
+    for (auto& [name, image] : m_Icons) image->RestoreDeviceObjects();
+    return S_OK;
+}
+
+HRESULT CItemIconCache::InvalidateDeviceObjects()
+{
+    for (auto& [name, image] : m_Icons) image->InvalidateDeviceObjects();
+    return S_OK;
+}
+
+HRESULT CItemIconCache::DeleteDeviceObjects()
+{
+    InvalidateDeviceObjects();
+    m_Icons.clear();
+    return S_OK;
+}
+
+void CItemIconCache::SetIcon(const char* name, int x, int y, float scale)
+{
+    std::strncpy(m_szName, name ? name : "", sizeof(m_szName) - 1);
+    m_szName[sizeof(m_szName) - 1] = '\0';
+    m_nX = x;
+    m_nY = y;
+    m_fScale = scale;
+}
+
+CUIImage* CItemIconCache::GetImage(const std::string& name) const
+{
+    auto found = m_Icons.find(name);
+    if (found == m_Icons.end()) found = m_Icons.find(ITEM_ICON_FALLBACK);
+    return found == m_Icons.end() ? nullptr : found->second.get();
+}
+
+void CItemIconCache::Render()
+{
+    CUIImage* image = GetImage(m_szName);
+    if (!image) return;
+    image->Move(static_cast<float>(m_nX), static_cast<float>(m_nY));
+    image->SetScale(m_fScale, m_fScale);
+    image->Render();
+}

@@ -1,0 +1,197 @@
+#include "windows/items/ItemWindowHost.h"
+
+#include "app/AppServices.h"
+#include "data/InfoCache.h"
+#include "engine/SoundManager.h"
+#include "faces/CityWindows.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/MessageBoxes.h"
+#include "faces/ShopWindows.h"
+#include "interface/Interface.h"
+#include "net/FieldSocketManager.h"
+#include "world/MyGear.h"
+
+#include <cstring>
+#include <vector>
+
+namespace itemwin
+{
+CHARACTER_INFO* OwnCharacter()
+{
+    return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
+}
+
+void SystemLine(const char* text, DWORD colour)
+{
+    AppAddMessage(text, colour, kSystemLineType);
+}
+
+void PlayClick()
+{
+    CSoundManager* sound = GetAppSoundManager();
+    if (!sound) return;
+    const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->m_vPos.x, g_pMyGear->m_vPos.y, g_pMyGear->m_vPos.z}
+                                   : D3DVECTOR{0.0f, 0.0f, 0.0f};
+    sound->PlayEffectSound(kClickSound, at, TRUE);
+}
+
+int ScreenWidth()
+{
+    return static_cast<int>(GetAppBackBufferWidth());
+}
+
+int ScreenHeight()
+{
+    return static_cast<int>(GetAppBackBufferHeight());
+}
+
+float FrameSeconds()
+{
+    return GetAppElapsedTime();
+}
+
+bool CityMode()
+{
+    return IsAppCityMode();
+}
+
+int OpenBuildingKind()
+{
+    const ICityWindows* city = faces::City();
+    return city ? city->GetOpenBuildingKind() : -1;
+}
+
+bool IsBuildingOpen()
+{
+    const ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
+    return city && city->GetCurrentBuildingKind() != 0;
+}
+
+bool IsLuckyMachineOpen()
+{
+    constexpr int kLuckyMachine = 24;
+    return OpenBuildingKind() == kLuckyMachine && faces::Window<&IShopWindows::LuckyMachineWindow>() != nullptr;
+}
+
+bool IsPersonalShopOpen()
+{
+    return g_pInterface && g_pInterface->GetBazaarWindow() != nullptr;
+}
+
+bool IsTrading()
+{
+    const IHudWindows* main = faces::Hud();
+    return main && main->IsTradeInProgress();
+}
+
+IMessageBoxes* Boxes()
+{
+    IHudWindows* main = faces::Hud();
+    return main ? main->MessageBoxes() : nullptr;
+}
+
+bool HasBox(int type)
+{
+    const IMessageBoxes* boxes = Boxes();
+    return boxes && boxes->HasBox(type);
+}
+
+void OpenItemBox(const char* text, int type, int32_t param1, int32_t param2, uint64_t uniqueNumber)
+{
+    if (IMessageBoxes* boxes = Boxes())
+        boxes->AddMessageBox(text, type, param1, param2, 0, static_cast<uint32_t>(uniqueNumber),
+                             static_cast<uint32_t>(uniqueNumber >> 32));
+}
+
+void OpenBox(const char* text, int type, int32_t param1, int32_t param2)
+{
+    if (IMessageBoxes* boxes = Boxes()) boxes->AddMessageBox(text, type, param1, param2);
+}
+
+void CloseBox(int type)
+{
+    if (IMessageBoxes* boxes = Boxes()) boxes->CloseBox(type);
+}
+
+void BringToFront(int layer)
+{
+    if (g_pInterface) g_pInterface->BringToFront(layer);
+}
+
+void SetToolTip(int x, int y, const char* text)
+{
+    if (IHudWindows* main = faces::Hud()) main->SetToolTipText(x, y, text);
+}
+
+void RaiseBlock()
+{
+    if (IHudWindows* main = faces::Hud()) main->RaiseBlock();
+}
+
+void ReleaseBlock()
+{
+    if (IHudWindows* main = faces::Hud()) main->ReleaseBlock();
+}
+
+void SetBlockingWindow()
+{
+    if (IHudWindows* main = faces::Hud()) main->SetBlockingWindow(1);
+}
+
+POINT PointOf(LPARAM lParam)
+{
+    return UiPointOf(lParam);
+}
+
+POINT CursorPoint()
+{
+    return UiCursorPoint();
+}
+
+int SendField(uint16_t type, const void* body, int length)
+{
+    return g_pFieldSocketManager ? g_pFieldSocketManager->SendMsg(type, body, length) : 0;
+}
+
+int WriteField(uint16_t type, const void* body, int length, bool checked)
+{
+    if (!g_pFieldSocketManager) return 0;
+    std::vector<uint8_t> message(sizeof(type) + static_cast<size_t>(length));
+    std::memcpy(message.data(), &type, sizeof(type));
+    if (length > 0) std::memcpy(message.data() + sizeof(type), body, static_cast<size_t>(length));
+    const int size = static_cast<int>(message.size());
+    return checked ? g_pFieldSocketManager->WriteChecked(message.data(), size)
+                   : g_pFieldSocketManager->Write(message.data(), size);
+}
+
+int RequestItemMove(CItem* item)
+{
+    return AppRequestItemMove(item);
+}
+
+bool IsItemInOpenWindowQueue(uint64_t uniqueNumber)
+{
+    return AppIsItemInOpenWindowQueue(uniqueNumber);
+}
+
+size_t PendingItemCount()
+{
+    return AppGetPendingItemCount();
+}
+
+int IsItemOperationPending()
+{
+    return AppIsItemOperationPending();
+}
+
+void SetItemOperationPending(int value)
+{
+    AppSetItemOperationPending(value);
+}
+
+const ITEM_INFO* ItemInfo(int32_t itemNumber)
+{
+    return g_pInfoCache ? g_pInfoCache->GetItemInfo(itemNumber) : nullptr;
+}
+} // namespace itemwin

@@ -1,0 +1,196 @@
+// The item windows on the GL backend, drawn from the project's own interface art and icons: the
+// inventory with the equipment view as the hot key opens them, dragging and dropping in the grid,
+// and the channel window with a clicked channel.
+#include "ItemWindowFixture.h"
+
+#include "data/GameData.h"
+#include "faces/Faces.h"
+#include "net/MessageTypes.h"
+#include "support/GlScene.h"
+#include "uiartwriter/UiArt.h"
+#include "windows/items/ChannelWindow.h"
+#include "windows/items/EquipWindow.h"
+#include "windows/items/InventoryWindow.h"
+#include "windows/items/ItemWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace
+{
+using namespace item_test;
+
+// 0x00RRGGBB art colours as the back buffer holds them.
+uint32_t ItemArgb(uint32_t rgb)
+{
+    return 0xFF000000u | rgb;
+}
+
+class ItemPictures : public ItemWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ItemWindowTest::SetUp();
+        if (!scene.device) GTEST_SKIP() << "no OpenGL context on the offscreen window: " << scene.reason;
+        const std::filesystem::path tex = std::filesystem::path(cache.ContentPath("x")).parent_path();
+        std::string error;
+        ASSERT_TRUE(uiart::WriteInterfaceArchives(tex.string(), error)) << error;
+        const std::string path = (tex / "interface.tex").string();
+        archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
+        g_pD3DDevice = scene.device;
+    }
+    void TearDown() override
+    {
+        g_pD3DDevice = nullptr;
+        ItemWindowTest::TearDown();
+    }
+    void Draw(CUIWindow& window)
+    {
+        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
+        scene.device->BeginScene();
+        window.Render();
+        scene.device->EndScene();
+    }
+    // Some pixel of the box is far from the colour: something is drawn over it there.
+    bool DrawnOver(int left, int top, int right, int bottom, uint32_t colour)
+    {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (!orv::test::RgbNear(scene.PixelAt(x, y), colour, 40)) return true;
+        return false;
+    }
+
+    static constexpr uint32_t kBlack = 0xFF000000;
+    orv::test::GlScene scene{1024, 768};
+    CGameData archive;
+};
+
+TEST_F(ItemPictures, InventoryAndEquipmentShowTheStoreWhereTheHotKeyOpensThem)
+{
+    Put(1, kItemArmour, 16, 5);
+    Put(2, kItemGun, 0, 2);
+    Put(3, kItemCard, 21, 100, 3);
+    fakes.items.SetMoney(5000);
+    CItemWindow items;
+    items.SetGameData(&archive);
+    items.InitDeviceObjects();
+    items.RestoreDeviceObjects();
+    items.RebuildInventory();
+    items.SetShown(TRUE);
+    ASSERT_TRUE(items.IsInventoryOpen() && items.IsEquipOpen());
+    Draw(items);
+
+    const uint32_t panel = ItemArgb(0x203040), title = ItemArgb(0x344C64);
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(20, 241 + 100), panel)) << "the inventory panel at (0, 241)";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(200, 241 + 10), title)) << "its title strip";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(52 + 4, 241 + 31 + 20), ItemArgb(0xA04060))) << "the cards' icon in cell 0";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(52 + 32 + 4, 241 + 31 + 20), panel)) << "cell 1 is empty";
+    EXPECT_TRUE(DrawnOver(52 + 14, 241 + 29, 52 + 26, 241 + 31 + 10, ItemArgb(0xA04060))) << "the stack's count";
+    EXPECT_TRUE(DrawnOver(180, 241 + 244, 243, 241 + 258, panel)) << "the money";
+    EXPECT_TRUE(DrawnOver(250, 241 + 225, 367, 241 + 238, panel)) << "the cargo count";
+
+    const int ex = 429, ey = 241;
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(ex + 12 + 4, ey + 167 + 20), ItemArgb(0x40A060))) << "the armour in slot 5";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(ex + 12 + 4, ey + 62 + 20), ItemArgb(0x606060)))
+        << "the gun's icon is missing from item.tex: the fallback icon";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(ex + 255 + 4, ey + 62 + 20), ItemArgb(0x203040))) << "slot 4 is empty";
+    EXPECT_TRUE(DrawnOver(ex + 46, ey + 226, ex + 140, ey + 252, panel)) << "the load texts";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(ex + 11 + 50, ey + 206 + 6), ItemArgb(0x101010))) << "an empty load gauge";
+
+    items.SetShown(FALSE);
+    Draw(items);
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(20, 241 + 100), kBlack)) << "closed";
+    items.InvalidateDeviceObjects();
+    items.DeleteDeviceObjects();
+}
+
+TEST_F(ItemPictures, DraggingInTheGridReordersAndTheTrashAsksFirst)
+{
+    Put(1, kItemCard, 21, 100, 1);
+    Put(2, kItemIngot, 19, 101, 1);
+    Put(3, kItemArmour, 16, 102, 1);
+    Put(4, kItemCard, 21, 103, 4);
+    CItemWindow items;
+    items.SetGameData(&archive);
+    items.InitDeviceObjects();
+    items.RestoreDeviceObjects();
+    items.RebuildInventory();
+    items.SetShown(TRUE);
+    const auto cell = [](int c, int r) { return MAKELPARAM(static_cast<WORD>(52 + 32 * c + 10), static_cast<WORD>(241 + 31 + 32 * r + 10)); };
+
+    // The item at place 103 onto the cell of place 101.
+    EXPECT_EQ(items.HandleMessage(WM_LBUTTONDOWN, 0, cell(3, 0)), UI_MESSAGE_CONSUMED);
+    ASSERT_NE(items.GetPickedItem(), nullptr);
+    EXPECT_EQ(items.HandleMessage(WM_LBUTTONUP, 0, cell(1, 0)), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(items.GetPickedItem(), nullptr);
+    EXPECT_EQ(store.FindItemByUID(4)->ItemWindowIndex, 101);
+    EXPECT_EQ(store.FindItemByUID(2)->ItemWindowIndex, 102);
+    EXPECT_EQ(store.FindItemByUID(3)->ItemWindowIndex, 103);
+    EXPECT_EQ(items.GetInventorySlot(1)->pItem->UniqueNumber, 4u);
+
+    // Beyond the last item: it takes the last place and the others move up.
+    items.HandleMessage(WM_LBUTTONDOWN, 0, cell(0, 0));
+    items.HandleMessage(WM_LBUTTONUP, 0, cell(7, 2));
+    EXPECT_EQ(store.FindItemByUID(1)->ItemWindowIndex, 103);
+    EXPECT_EQ(store.FindItemByUID(4)->ItemWindowIndex, 100);
+    EXPECT_TRUE(Flush().empty()) << "the grid's order is the client's own";
+
+    // The trash spot: a stack of 4 asks how many, a single item asks once.
+    const LPARAM trash = MAKELPARAM(385, 241 + 244);
+    TakeFaceCalls();
+    items.HandleMessage(WM_LBUTTONDOWN, 0, cell(0, 0));
+    items.HandleMessage(WM_LBUTTONUP, 0, trash);
+    items.HandleMessage(WM_LBUTTONDOWN, 0, cell(3, 0));
+    items.HandleMessage(WM_LBUTTONUP, 0, trash);
+    const std::vector<std::string> calls = TakeFaceCallTexts();
+    const auto opened = [&](const std::string& start) {
+        return std::count_if(calls.begin(), calls.end(), [&](const std::string& call) { return call.rfind(start, 0) == 0; });
+    };
+    EXPECT_EQ(opened("IMessageBoxes::AddMessageBox(要丢弃攻击锻造卡几个?, 27, 0, 4, 0, 4, 0"), 1);
+    EXPECT_EQ(opened("IMessageBoxes::AddMessageBox(要丢弃道具 攻击锻造卡吗?, 26, 0, 0, 0, 1, 0"), 1);
+    EXPECT_EQ(items.GetPendingThrowUID(), 1u);
+    items.ThrowAwayItem(1);
+    EXPECT_EQ(Flush(), (std::vector<ItemBytes>{ItemCat({ItemLe(T_FC_ITEM_THROW_AWAY_ITEM), ItemLe(uint16_t{0x0A0B}), ItemBytes(6, 0),
+                                                ItemLe(uint64_t{1}), ItemLe(int32_t{1}), ItemBytes(4, 0)})}));
+
+    // A double click wears the armour.
+    items.HandleMessage(WM_LBUTTONDBLCLK, 0, cell(2, 0));
+    EXPECT_EQ(Flush(), (std::vector<ItemBytes>{ItemCat({ItemLe(T_FC_ITEM_CHANGE_WINDOW_POSITION), ItemLe(uint32_t{0x11223344}), ItemBytes(4, 0),
+                                                ItemLe(uint64_t{3}), ItemLe(int32_t{102}), ItemBytes(4, 0), ItemLe(uint64_t{0}),
+                                                ItemLe(int32_t{5}), ItemBytes(4, 0)})}));
+    items.InvalidateDeviceObjects();
+    items.DeleteDeviceObjects();
+}
+
+TEST_F(ItemPictures, ChannelWindowHighlightsTheClickedChannel)
+{
+    CChannelWindow channels;
+    channels.SetGameData(&archive);
+    channels.InitDeviceObjects();
+    channels.RestoreDeviceObjects();
+    channels.BeginChannelList(3001, 0);
+    for (uint16_t number : {1, 2, 3, 4, 5, 6, 7})
+        channels.AddChannel(ItemCat({ItemLe(number), ItemBytes(2, 0), ItemLe(int32_t{number * 10})}));
+    channels.EndChannelList();
+    const POINT c = channels.GetCorner();
+    ASSERT_EQ(c.x, (1024 - 233) / 2);
+    channels.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(c.x + 60, c.y + 71 + 17 * 2 + 5));
+    channels.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(c.x + 180, c.y + 170));
+    Draw(channels);
+
+    const uint32_t back = ItemArgb(0x203040);
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(c.x + 20, c.y + 150), back)) << "the list's panel";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(c.x + 100, c.y + 10), ItemArgb(0x405870))) << "the title";
+    EXPECT_TRUE(DrawnOver(c.x + 32, c.y + 71, c.x + 120, c.y + 71 + 12, back)) << "the first channel's number";
+    EXPECT_TRUE(DrawnOver(c.x + 142, c.y + 71, c.x + 170, c.y + 71 + 12, back)) << "its crowding";
+    const uint32_t highlight = scene.PixelAt(c.x + 180, c.y + 71 + 17 * 2 + 14);
+    EXPECT_GT(highlight & 0xFF, 0x80u) << "the clicked row is highlighted";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(c.x + 180, c.y + 71 + 17 * 4 + 14), back)) << "the others are not";
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(c.x + 180, c.y + 168), back)) << "the OK button lit under the pointer";
+    channels.InvalidateDeviceObjects();
+    channels.DeleteDeviceObjects();
+}
+} // namespace
