@@ -2,8 +2,11 @@
 // game state.
 #include "interface/Interface.h"
 
-#include "app/AppServices.h"
-#include "app/GameState.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
+#include "faces/WorldServices.h"
+#include "faces/GameState.h"
 #include "data/GameData.h"
 #include "data/MapInfoHelpers.h"
 #include "data/OptionRecords.h"

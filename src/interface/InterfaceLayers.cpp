@@ -2,8 +2,10 @@
 // messages front to back after the hot keys, and the drawing back to front with the overlays.
 #include "interface/Interface.h"
 
-#include "app/AppServices.h"
-#include "app/GameState.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
+#include "faces/GameState.h"
 #include "data/OptionRecords.h"
 #include "platform/Cursor.h"
 #include "platform/Keys.h"

@@ -1,6 +1,7 @@
 #include "ui/ImageSequence.h"
 
-#include "app/AppServices.h"
+#include "data/ResourcePaths.h"
+#include "faces/UiServices.h"
 #include "core/ByteReader.h"
 #include "data/GameData.h"
 #include "data/ResourceStrings.h"

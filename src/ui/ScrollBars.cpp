@@ -1,6 +1,5 @@
 #include "ui/ScrollBars.h"
 
-#include "app/AppServices.h"
 #include "platform/Messages.h"
 #include "ui/ImageSources.h"
 #include "ui/UIImage.h"

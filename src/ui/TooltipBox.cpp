@@ -1,6 +1,6 @@
 #include "ui/TooltipBox.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "core/GbkText.h"
 #include "platform/Messages.h"
 #include "ui/ImageSources.h"

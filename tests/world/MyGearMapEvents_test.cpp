@@ -2,7 +2,7 @@
 // over (object events sent once per entry, formation rules, gates into scripted flights).
 #include "OwnCraftFixture.h"
 
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "engine/SceneNode.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"

@@ -3,7 +3,7 @@
 // interface manager in its own stacking order.
 #include "windows/hud/GameMain.h"
 
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "ui/ImageButton.h"
 #include "interface/MessageBoxManager.h"
 #include "ui/OwnedWindowSteps.h"

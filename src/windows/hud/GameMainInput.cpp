@@ -2,8 +2,8 @@
 // FAQ and coupon buttons, and the hot keys with the filter that refuses them where they must not act.
 #include "windows/hud/GameMain.h"
 
-#include "app/AppServices.h"
-#include "app/GameState.h"
+#include "faces/EngineServices.h"
+#include "faces/GameState.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/ImageButton.h"

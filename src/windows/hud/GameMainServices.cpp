@@ -2,7 +2,7 @@
 // countdown, the voice-chat settings, the secondary-password key, and small forwarders.
 #include "windows/hud/GameMain.h"
 
-#include "app/AppServices.h"
+#include "faces/WorldServices.h"
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
 #include "net/CharacterInfo.h"

@@ -1,6 +1,6 @@
 #include "windows/social/ChatWindow.h"
 
-#include "app/AppServices.h"
+#include "faces/WorldServices.h"
 #include "ui/MessageList.h"
 
 HRESULT CChatWindow::RestoreDeviceObjects()
