@@ -425,14 +425,10 @@ void CGuidedShotB::TickPlainShot(float dt)
     D3DXVECTOR3 look = m_vPos + m_vForward;
     if (m_nState == SHOT_HIT)
     {
-        if (target)
-        {
-            PlaceHitOnTarget(true);
-            SetCondition(SHOT_CONDITION_HIT, 0);
-            ReleaseIncomingMark();
-        }
-        else
-            SetCondition(SHOT_CONDITION_HIT, 0);
+        if (target) PlaceHitOnTarget(true);
+        SetCondition(SHOT_CONDITION_HIT, 0);
+        // Unlike the A shot, the B shot lets go of the own craft's warning with or without a target.
+        ReleaseIncomingMark();
         m_nState = SHOT_FADING;
     }
     else if (m_nState == SHOT_FLYING)

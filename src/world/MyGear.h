@@ -488,6 +488,7 @@ public:
     int32_t m_nThrottle = THROTTLE_BRAKE;
     int32_t m_nBoosterHold = -1; // the booster gauge drains only while this is -1
     BYTE m_bySkillMode = 0;      // flight mode: 1 and 3 while a multi-target skill runs, 2 in siege
+    int32_t m_bDisplaySkillOn = 0; // skill 7833040 runs; its effects and the radar read it
     int32_t m_bCinema = 0;
     int32_t m_bLandingCinema = 0;
     int32_t m_bObserverMode = 0;
@@ -589,6 +590,9 @@ public:
     float m_fLandingRequestCooldown = 2.0f; // counted down by the frame update
     float m_fTakeoffSpeedFactor = 0.0f;
     int32_t m_bViewRestore = 0;
+    // Follows the own formation's leader in formation flight: 1 boosting with it, 2 braking, -1 its
+    // high-word boost.
+    int32_t m_nFormationFlightMode = 0;
     int32_t m_bLandedThisFrame = 0;
     float m_fLandingZoneTimer = 0.0f;
     int32_t m_bLanded = 0; // the server confirmed the landing; cleared at take-off

@@ -9,6 +9,7 @@
 #include "data/ItemStore.h"
 #include "data/OptionRecords.h"
 #include "data/RuleHelpers.h"
+#include "engine/Camera.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectInstance.h"
 #include "engine/ItemEffectList.h"
@@ -378,6 +379,11 @@ void COtherGear::OnBodyConditionChange(uint32_t low, uint32_t high)
         SetUnitState(UNIT_STATE_DYING);
         if (m_pItemEffects) m_pItemEffects->UpdateConditionFlags();
         ForgetAsTarget(this, false);
+        if (LeadsOwnFormationFlight())
+        {
+            g_pMyGear->SendGearMessage(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 0, 0);
+            g_pMyGear->m_pFormation->ClearMemberLinks();
+        }
         return;
     }
     if (m_bOnFoot) return;
@@ -392,6 +398,48 @@ void COtherGear::OnBodyConditionChange(uint32_t low, uint32_t high)
     }
     else
         SetUnitState(UNIT_STATE_NORMAL);
+    if (LeadsOwnFormationFlight()) FollowLeaderCondition(low, high);
+}
+
+bool COtherGear::LeadsOwnFormationFlight() const
+{
+    if (m_nFormationNumber == 0 || !g_pMyGear || !g_pMyGear->m_pFormation) return false;
+    const CFormation& formation = *g_pMyGear->m_pFormation;
+    LEADER_FRAME frame;
+    formation.GetLeaderFrame(frame);
+    return frame.UniqueNumber == m_Record.CharacterUniqueNumber && frame.SecondKey == 0 && formation.IsInFormation();
+}
+
+// The members of a formation flight boost, brake and land with their leader.
+void COtherGear::FollowLeaderCondition(uint32_t low, uint32_t high)
+{
+    CMyGear& own = *g_pMyGear;
+    const uint16_t ownIndex = own.GetClientIndex();
+    if (low & (0x80 | 0x100 | 0x400))
+    {
+        own.ChangeBodyCondition(low, high);
+        own.m_nFormationFlightMode = 1;
+        SendChangeBodyCondition(ownIndex, (low & ~0x2u) | 0x1, high);
+    }
+    else if (low & 0x200)
+    {
+        own.m_nFormationFlightMode = 2;
+        SendChangeBodyCondition(ownIndex, 0x201, 0);
+    }
+    else if (high & 0x400)
+    {
+        own.ChangeBodyCondition(0, 0x400);
+        own.m_nFormationFlightMode = -1;
+        SendChangeBodyCondition(ownIndex, 1, 0x400);
+    }
+    else if (low & BODYCON_LANDING)
+    {
+        own.SendGearMessage(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 0, 0);
+        own.m_pFormation->ClearMemberLinks();
+        own.ChangeBodyCondition(BODYCON_LANDING, 0);
+        if (g_pCamera && g_pCamera->m_nViewMode == 1) g_pCamera->ToggleViewMode();
+        own.RequestLanding();
+    }
 }
 
 void COtherGear::StartRolling(const uint8_t* body, size_t length)

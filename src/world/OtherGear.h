@@ -184,6 +184,8 @@ private:
     void ReloadBodyModel(const ITEM_INFO* item);
     void ReleaseSecondaryMarker();
     void ForgetAsOwnTarget();
+    bool LeadsOwnFormationFlight() const;
+    void FollowLeaderCondition(uint32_t low, uint32_t high);
     void UpdateDetail();
     void ApplyOrientation(float dt, D3DXVECTOR3 v);
     void UpdateWeaponPoints();

@@ -12,6 +12,7 @@
 #include "engine/EffectInstance.h"
 #include "engine/Frustum.h"
 #include "engine/ItemEffectList.h"
+#include "engine/MapObject.h"
 #include "engine/ObjectModelMap.h"
 #include "engine/TerrainMap.h"
 #include "ui/MessageList.h"
@@ -220,7 +221,11 @@ void COtherGear::FrameMove(float dt)
         AppRequestOtherRenderInfo(m_Record.ClientIndex);
         m_fRenderInfoTimer = 1.0f;
     }
-    if (groupA) ApplyOrientation(dt, v);
+    // A wingman in formation flight is placed in its slot by the own formation; the glide toward
+    // its last server position would pull it out again.
+    const bool placedByFormation = m_nFormationNumber != 0 && g_pMyGear && g_pMyGear->m_pFormation &&
+                                   g_pMyGear->m_pFormation->FindFlyingMember(m_Record.CharacterUniqueNumber, 0);
+    if (groupA && !placedByFormation) ApplyOrientation(dt, v);
 
     auto forgetOwnTarget = [&] { ForgetAsOwnTarget(); };
     switch (m_nUnitState)
@@ -529,8 +534,10 @@ void COtherGear::FrameMoveOnFoot(float dt)
         g_pScene->m_VisibleGears.push_back(this);
         g_pScene->m_RenderUnits.push_back(this);
         m_fCameraDistance = Length(GetCameraEye() - m_vPos);
-        // Event objects are not built yet: the pilot is placed on the ground everywhere.
-        PlacePilotOnGround();
+        // A pilot standing on a lift (kind 22) or its landing (kind 21) keeps the height it was given.
+        const CMapObject* lift = g_pScene->FindEventObjectNear(22, m_vPos.x, m_vPos.y, m_vPos.z, 80.0f);
+        if (!lift) lift = g_pScene->FindEventObjectNear(21, m_vPos.x, m_vPos.y, m_vPos.z, 80.0f);
+        if (!lift || std::hypot(lift->m_vPos.x - m_vPos.x, lift->m_vPos.z - m_vPos.z) >= 14.0f) PlacePilotOnGround();
         if (g_pSystemOption && g_pSystemOption->nShadow > 0)
         {
             m_bShadow = 1;

@@ -421,7 +421,7 @@ int CSkillManager::CheckTarget()
     if (g_pScene)
         for (const auto& [index, other] : g_pScene->m_OtherGears)
         {
-            if (!other->IsInSight() || other->m_nAlpha == 0) continue;
+            if (!OnScreen(*other) || other->m_nAlpha == 0) continue;
             const float distance = ScreenDistance(*other, x, y);
             if (distance < best) best = distance, nearest = other;
         }
@@ -485,7 +485,7 @@ bool CSkillManager::PickFormationMember(int x, int y)
             m_nTargetCharacter = member.UniqueNumber;
             return true;
         }
-        if (summon && near && member.pGear && member.pGear->IsInSight() &&
+        if (summon && near && member.pGear && OnScreen(*member.pGear) &&
             ScreenDistance(*member.pGear, x, y) < kPickLimit)
         {
             SendConfirmUse(summon, member.UniqueNumber);

@@ -44,6 +44,7 @@ constexpr int32_t kSiegeB = 7821040;
 constexpr int32_t kStoppedSiege = 7820060;
 constexpr int32_t kGroundSpeed = 7822010;
 constexpr int32_t kCloak = 7823040;
+constexpr int32_t kDisplaySkill = 7833040;
 constexpr int32_t kGuardEffect = 1100081;
 
 constexpr uint8_t kFreezeParam = 123;
@@ -545,7 +546,7 @@ void CSkill::StartWork()
         gear->Unlock();
         gear->m_nLockOnIndex = 0;
         for (CAttackManager* weapon : {gear->m_pPrimaryAttack.get(), gear->m_pSecondaryAttack.get()})
-            if (weapon) weapon->m_Candidates.clear();
+            if (weapon) weapon->m_Targets.clear();
         gear->m_bWeaponsEnabled = 0;
         break;
     case kWeaponsOff:
@@ -581,6 +582,9 @@ void CSkill::StartWork()
     case kCloak:
         gear->SetAlpha(2, 135);
         break;
+    case kDisplaySkill:
+        gear->m_bDisplaySkillOn = 1;
+        break;
     default:
         break;
     }
@@ -609,6 +613,9 @@ void CSkill::EndWork()
         break;
     case kWeaponsOff:
         gear->m_bWeaponsEnabled = 1;
+        break;
+    case kDisplaySkill:
+        gear->m_bDisplaySkillOn = 0;
         break;
     case kSpeedSkill:
         if (manager) manager->m_bSpeedSkill = 0;

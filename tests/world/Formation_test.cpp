@@ -247,6 +247,14 @@ TEST_F(OwnFormation, AMemberInPositionFliesInItsSlotAndPlacesTheOthers)
     EXPECT_EQ(wing->m_vPos, D3DXVECTOR3(1020, 200, 985)) << "shape 1, slot 1";
     EXPECT_EQ(wing->m_vForward, leader->m_vForward);
     EXPECT_EQ(Formation().FindFlyingMemberByClientIndex(0x161), Formation().FindMember(602));
+    // Its own frame leaves a placed wing in its slot, whatever it was gliding toward before.
+    wing->m_vVelocity = D3DXVECTOR3(40, 0, 0);
+    wing->m_vServerPos = D3DXVECTOR3(0, 0, 0);
+    wing->m_vForwardTarget = D3DXVECTOR3(1, 0, 0);
+    app->SetElapsed(0.5f);
+    wing->Tick();
+    EXPECT_EQ(wing->m_vPos, D3DXVECTOR3(1020, 200, 985));
+    EXPECT_EQ(wing->m_vForward, leader->m_vForward);
 
     // A wing elsewhere is not placed.
     Formation().OnMemberRejoined(
@@ -260,6 +268,69 @@ TEST_F(OwnFormation, AMemberInPositionFliesInItsSlotAndPlacesTheOthers)
     Formation().OnAllFlightPosition(BodyBytes(orv::ByteWriter().write(602u).pad(16)));
     EXPECT_FALSE(Formation().IsInFormation());
     EXPECT_EQ(Formation().GetOwnPosition(), 0);
+}
+
+TEST_F(OwnFormation, AMemberBoostsBrakesAndLandsWithItsLeaderAndLeavesWhenItDies)
+{
+    gear->m_Character.MapIndex = kGroundMap;
+    COtherGear* leader = Craft(601, 0x160);
+    leader->m_vPos = D3DXVECTOR3(1000, 200, 1000);
+    Formation().OnPutAllMember(BodyBytes(orv::ByteWriter()
+                                             .write(kFormation)
+                                             .write(601u)
+                                             .write(1u)
+                                             .write(Member(601, "Lead", kGroundMap))));
+    Formation().OnPutLastPartyInfo(BodyBytes(orv::ByteWriter().write(kFormation)));
+    Formation().OnChangeFlightFormationOk(BodyBytes(orv::ByteWriter().write(kFormation).write(uint8_t{1}).pad(7)));
+    auto flyInSlot = [&]
+    {
+        Formation().RequestFlightPosition();
+        Formation().OnAllFlightPosition(BodyBytes(orv::ByteWriter().write(kOwnNumber).pad(16)));
+        Formation().UpdateLeaderFrame();
+        ASSERT_TRUE(Formation().IsInFormation());
+    };
+    // The report body: client index, 6 unused bytes, low and high words.
+    auto report = [&](uint32_t low, uint32_t high)
+    {
+        return TypedMessage(T_FC_CHARACTER_CHANGE_BODYCONDITION,
+                            BodyBytes(orv::ByteWriter().write(kOwnIndex).pad(6).write(low).write(high)));
+    };
+    const struct
+    {
+        uint32_t low, high;
+        int mode;
+        uint32_t reportLow, reportHigh;
+    } follows[] = {
+        {0x80 | 0x2, 0, 1, 0x81, 0},
+        {0x400, 0x8, 1, 0x401, 0x8},
+        {0x200, 0, 2, 0x201, 0},
+        {0x1, 0x400, -1, 0x1, 0x400},
+    };
+    size_t reports = 0;
+    for (const auto& c : follows)
+    {
+        flyInSlot();
+        gear->m_nFormationFlightMode = 0;
+        leader->OnBodyConditionChange(c.low, c.high);
+        EXPECT_EQ(gear->m_nFormationFlightMode, c.mode) << std::hex << c.low;
+        EXPECT_EQ(Field(T_FC_CHARACTER_CHANGE_BODYCONDITION, ++reports).back(), report(c.reportLow, c.reportHigh))
+            << std::hex << c.low;
+        EXPECT_TRUE(Formation().IsInFormation());
+    }
+
+    // The leader begins to land: the member gives up its slot and comes down too.
+    leader->OnBodyConditionChange(BODYCON_LANDING, 0);
+    EXPECT_EQ(Im(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 1).size(), 1u);
+    EXPECT_FALSE(Formation().IsInFormation());
+
+    // A craft that is not the leader changes nothing; the leader's death ends the formation flight.
+    flyInSlot();
+    Craft(602, 0x161)->OnBodyConditionChange(BODYCON_LANDING, 0);
+    EXPECT_TRUE(Formation().IsInFormation());
+    leader->SetUnitState(UNIT_STATE_NORMAL);
+    leader->OnBodyConditionChange(BODYCON_DEAD, 0);
+    EXPECT_EQ(Im(T_IC_PARTY_CANCEL_FLIGHT_POSITION, 2).size(), 2u);
+    EXPECT_FALSE(Formation().IsInFormation());
 }
 
 TEST_F(OwnFormation, TheLeaderSuspendsItsShapeOnceAndResumesIt)

@@ -9,6 +9,8 @@
 #include "platform/Messages.h"
 #include "windows/war/Tutorial.h"
 #include "world/Formation.h"
+#include "world/OtherGear.h"
+#include "world/UnitFixtures.h"
 
 #include <string>
 
@@ -227,4 +229,34 @@ TEST_F(OwnCraftMapEvents, EscapeSkipsTheEndOfAnEventCinema)
     EXPECT_EQ(gear->m_nEventStep, 4);
     EXPECT_EQ(gear->m_bEventCinema, 0);
     EXPECT_EQ(gear->m_bCinema, 0);
+}
+
+TEST_F(OwnCraftMapEvents, AnotherPilotOnALiftKeepsItsHeightAndElsewhereStandsOnTheObjectBelow)
+{
+    g_pScene->m_Candidates = {PlaceCube(D3DXVECTOR3(200.0f, 40.0f, 200.0f))};
+    const struct
+    {
+        bool lift;
+        float liftX;
+        uint8_t kind;
+        bool keepsHeight;
+    } cases[] = {{false, 0.0f, 0, false}, {true, 205.0f, 22, true}, {true, 210.0f, 21, true}, {true, 215.0f, 22, false}};
+    uint16_t index = 0x0400;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.liftX);
+        g_pScene->m_pTerrain->m_pEventObjects = std::make_unique<CSceneNode>();
+        if (c.lift) AddEventObject(c.liftX, 200.0f, c.kind);
+        auto pilot = MakeUnit<COtherGear>(index++);
+        pilot->m_bOnFoot = 1;
+        pilot->m_vPos = D3DXVECTOR3(200.0f, 100.0f, 200.0f);
+        pilot->m_vServerPos = pilot->m_vPos;
+        app->SetElapsed(0.05f);
+        pilot->Tick();
+        if (c.keepsHeight)
+            EXPECT_EQ(pilot->m_vPos.y, 100.0f);
+        else
+            EXPECT_LT(pilot->m_vPos.y, 60.0f) << "it stands on the cube";
+    }
+    g_pScene->m_Candidates.clear();
 }

@@ -836,6 +836,39 @@ TEST_F(Weapons, FireWaitsForItsLessonAndHoldsWhileAltIsHeldOrTheCameraLooksAroun
     g_pCamera->m_bMouseLook = FALSE;
 }
 
+TEST_F(Weapons, MissilesAtTheOwnCraftCountAsIncomingUntilEachHasHitLostItsTargetOrGone)
+{
+    // A B shot counts as incoming only when its weapon flies a path.
+    constexpr uint32_t kPathMissile = 7200030;
+    ITEM_INFO pathMissile = *PutWeapon(kPathMissile, ITEMKIND_MISSILE, 26);
+    pathMissile.FlightPath = 77;
+    g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&pathMissile), ITEM_INFO_SENT_SIZE});
+    const ITEM_INFO* missile = PutWeapon(kMissile, ITEMKIND_MISSILE, 25);
+    CMonsterUnit* shooter = AddMonster(10001, 0.0f, false);
+    shooter->m_vPos = gear->m_vPos + D3DXVECTOR3(0.0f, 0.0f, 900.0f);
+    auto at = [&](uint32_t item)
+    {
+        WEAPON_FIRE_STATE state = Report(10001, item);
+        std::memcpy(state.Request + 10, &kOwnIndex, 2);
+        return state;
+    };
+    auto first = std::make_unique<CGuidedShotA>(shooter, missile, at(kMissile), nullptr);
+    auto second = std::make_unique<CGuidedShotB>(shooter, g_pInfoCache->GetItemInfo(kPathMissile), at(kPathMissile), nullptr);
+    EXPECT_EQ(gear->m_nIncomingShots, 2);
+    EXPECT_EQ(gear->m_bIncomingShot, 1);
+    first.reset();
+    EXPECT_EQ(gear->m_nIncomingShots, 1);
+    EXPECT_EQ(gear->m_bIncomingShot, 1);
+    // The B shot goes off after its target was lost: it lets go of the warning all the same.
+    second->SetTarget(nullptr);
+    second->m_nState = SHOT_HIT;
+    app->SetElapsed(0.05f);
+    second->TickPlainShot(0.05f);
+    EXPECT_EQ(second->m_nState, SHOT_FADING);
+    EXPECT_EQ(gear->m_nIncomingShots, 0);
+    EXPECT_EQ(gear->m_bIncomingShot, 0);
+}
+
 TEST_F(Weapons, ShotsOnTheOwnCraftFromBehindLightTheHitDirectionAndProtectedLessonsReportNoHit)
 {
     ASSERT_NE(g_pCamera, nullptr);

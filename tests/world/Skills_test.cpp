@@ -432,6 +432,37 @@ TEST_F(OwnSkills, APickWithinFiftyPixelsOfTheOwnCraftTargetsItElseTheSkillIsCanc
     }
 }
 
+TEST_F(OwnSkills, APickTakesTheNearestCraftDrawnOnTheScreenAndVisible)
+{
+    gear->m_nScreenX = -1000; // the own craft is off the screen
+    const struct
+    {
+        uint16_t index;
+        int screenX;
+        int alpha;
+    } crafts[] = {
+        {0x0301, 430, 255}, // on the screen, 30 from the cursor
+        {0x0302, 410, 0},   // nearer, but invisible
+        {0x0303, -5, 255},  // in sight and near the cursor, but its point is off the screen
+    };
+    for (const auto& c : crafts)
+    {
+        COtherGear* craft = g_pScene->m_OtherGears[c.index] = MakeUnit<COtherGear>(c.index).release();
+        craft->m_nScreenX = c.screenX;
+        craft->m_nScreenY = 150;
+        craft->m_nAlpha = c.alpha;
+        craft->m_bInSight = c.index == 0x0303;
+    }
+    CSkill* skill = Own(7811041, SKILL_KIND_TIMED, [](ITEM_INFO& i) { SetSkillKind(i, SKILL_KIND_TIMED, 1); });
+    Skills().UseSkill(skill);
+    gear->m_ptCursor = POINT{400, 150};
+    EXPECT_EQ(Skills().CheckTarget(), 1);
+    EXPECT_EQ(Skills().m_nTargetIndex, 0x0301);
+    gear->m_ptCursor = POINT{20, 150};
+    Skills().UseSkill(Own(7811051, SKILL_KIND_TIMED, [](ITEM_INFO& i) { SetSkillKind(i, SKILL_KIND_TIMED, 1); }));
+    EXPECT_EQ(Skills().CheckTarget(), 0) << "a craft whose point is off the screen is not picked";
+}
+
 TEST_F(OwnSkills, ASkillInUseKeepsItsTimedEntryUntilItEnds)
 {
     // Keeps the entries it is given, as the window does.
@@ -589,4 +620,27 @@ TEST_F(OwnSkills, StartingASkillStillInItsReuseWaitShowsTheWait)
     EXPECT_EQ(LastLine(), "使用技能的间隔时间");
     EXPECT_EQ(skill->m_nState, SKILL_STATE_ENDED);
     EXPECT_TRUE(Listed(skill));
+}
+
+TEST_F(OwnSkills, StealthEmptiesTheWeaponsTargetListsAndTheDisplaySkillSetsItsFlagWhileItRuns)
+{
+    gear->m_pPrimaryAttack = std::make_unique<CAttackManager>(nullptr, nullptr, 5.0f, 0);
+    gear->m_pSecondaryAttack = std::make_unique<CAttackManager>(nullptr, nullptr, 5.0f, 0);
+    for (CAttackManager* weapon : {gear->m_pPrimaryAttack.get(), gear->m_pSecondaryAttack.get()})
+        weapon->m_Targets = {0x150, 0x151};
+    CSkill* stealth = Own(7803031, SKILL_KIND_DURATION);
+    stealth->Activate();
+    EXPECT_TRUE(gear->m_pPrimaryAttack->m_Targets.empty());
+    EXPECT_TRUE(gear->m_pSecondaryAttack->m_Targets.empty());
+    EXPECT_EQ(gear->m_bWeaponsEnabled, 0);
+    stealth->SetState(SKILL_STATE_ENDED);
+    EXPECT_EQ(gear->m_bWeaponsEnabled, 1);
+
+    CSkill* display = Own(7833041, SKILL_KIND_DURATION);
+    display->Activate();
+    EXPECT_EQ(gear->m_bDisplaySkillOn, 1);
+    display->SetState(SKILL_STATE_ENDED);
+    EXPECT_EQ(gear->m_bDisplaySkillOn, 0);
+    gear->m_pPrimaryAttack.reset();
+    gear->m_pSecondaryAttack.reset();
 }
