@@ -89,6 +89,21 @@ ID3DXSprite* CAppServices::GetAppSprite()
     return m_App.GetSprite();
 }
 
+void CAppServices::AppPlaySoundData(int32_t number, const BYTE* wave, DWORD size)
+{
+    if (CSoundManager* sounds = m_App.GetSoundManager()) sounds->PlaySoundData(number, wave, size, D3DVECTOR{}, FALSE);
+}
+
+void CAppServices::AppStopSound(int32_t number)
+{
+    if (CSoundManager* sounds = m_App.GetSoundManager()) sounds->StopSound(number);
+}
+
+void CAppServices::AppReleaseSound(int32_t number)
+{
+    if (CSoundManager* sounds = m_App.GetSoundManager()) sounds->ReleaseSound(number);
+}
+
 CSoundManager* CAppServices::GetAppSoundManager()
 {
     return m_App.GetSoundManager();

@@ -30,7 +30,9 @@ public:
     void AppSetImeMode(int mode, BOOL apply) override;
     const char* GetAppFontFaceName() override;
     ID3DXSprite* GetAppSprite() override;
-    CSoundManager* GetAppSoundManager() override;
+    void AppPlaySoundData(int32_t number, const BYTE* wave, DWORD size) override;
+    void AppStopSound(int32_t number) override;
+    void AppReleaseSound(int32_t number) override;
     void SetAppImeLanguageName(const char* name, int length) override;
     // IEngineServices
     IDirect3DDevice9* GetAppDevice() override;
@@ -54,6 +56,7 @@ public:
     float GetAppFPS() override;
     bool IsAppCityMode() override;
     CSceneNode* GetAppWorldEffectNode() override;
+    CSoundManager* GetAppSoundManager() override;
     void AppPlaySoundByName(const char* name, float x, float y, float z, bool positioned) override;
     void AppWorldToScreen(float x, float y, float z, int& screenX, int& screenY, int& screenZ) override;
     // IWorldServices

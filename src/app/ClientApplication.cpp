@@ -26,7 +26,7 @@
 #include "engine/MapLoadThread.h"
 #include "engine/ModelSet.h"
 #include "world/Scene.h"
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "engine/SoundManager.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
@@ -53,10 +53,6 @@
 #include <ctime>
 
 CClientApplication* g_pApp = nullptr;
-int32_t* g_pGameOptionTable = nullptr;
-JOYSTICK_OPTION* g_pJoystickOption = nullptr;
-SYSTEM_OPTION* g_pSystemOption = nullptr;
-CHARACTER_ENV* g_pCharacterEnv = nullptr;
 
 namespace
 {

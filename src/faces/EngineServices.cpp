@@ -140,6 +140,12 @@ void AppPlaySoundByName(const char* name, float x, float y, float z, bool positi
     if (IEngineServices* app = faces::EngineServices()) app->AppPlaySoundByName(name, x, y, z, positioned);
 }
 
+CSoundManager* GetAppSoundManager()
+{
+    IEngineServices* app = faces::EngineServices();
+    return app ? app->GetAppSoundManager() : nullptr;
+}
+
 void AppShowPrivilegedNotice(const char* text, DWORD colour, int kind)
 {
     if (IHudWindows* main = faces::Hud()) main->ShowPrivilegedNotice(text, colour, kind);

@@ -12,6 +12,7 @@
 
 class CGlowEffect;
 class CSceneNode;
+class CSoundManager;
 class IDirect3DDevice9;
 
 class IEngineServices
@@ -38,6 +39,7 @@ public:
     virtual float GetAppFPS() = 0;
     virtual bool IsAppCityMode() = 0;
     virtual CSceneNode* GetAppWorldEffectNode() = 0;
+    virtual CSoundManager* GetAppSoundManager() = 0;
     virtual void AppPlaySoundByName(const char* name, float x, float y, float z, bool positioned) = 0;
     virtual void AppWorldToScreen(float x, float y, float z, int& screenX, int& screenY, int& screenZ) = 0;
 
@@ -90,6 +92,8 @@ bool IsAppCityMode();
 // The node whose children are the free-standing and attached effect instances; null without an
 // application.
 CSceneNode* GetAppWorldEffectNode();
+// The sound archive's player; null without an application.
+CSoundManager* GetAppSoundManager();
 // Plays a sound of the sound archive by name once, at the position when positioned.
 void AppPlaySoundByName(const char* name, float x, float y, float z, bool positioned);
 // A world point projected to screen pixels and depth with the camera; zeros without one.

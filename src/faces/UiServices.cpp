@@ -79,10 +79,19 @@ ID3DXSprite* GetAppSprite()
     return app ? app->GetAppSprite() : nullptr;
 }
 
-CSoundManager* GetAppSoundManager()
+void AppPlaySoundData(int32_t number, const BYTE* wave, DWORD size)
 {
-    IUiServices* app = faces::UiServices();
-    return app ? app->GetAppSoundManager() : nullptr;
+    if (IUiServices* app = faces::UiServices()) app->AppPlaySoundData(number, wave, size);
+}
+
+void AppStopSound(int32_t number)
+{
+    if (IUiServices* app = faces::UiServices()) app->AppStopSound(number);
+}
+
+void AppReleaseSound(int32_t number)
+{
+    if (IUiServices* app = faces::UiServices()) app->AppReleaseSound(number);
 }
 
 void SetAppImeLanguageName(const char* name, int length)

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-class CSoundManager;
 class CTextInput;
 class ID3DXSprite;
 class IDirect3DDevice9;
@@ -26,7 +25,9 @@ public:
     virtual void AppSetImeMode(int mode, BOOL apply) = 0;
     virtual const char* GetAppFontFaceName() = 0;
     virtual ID3DXSprite* GetAppSprite() = 0;
-    virtual CSoundManager* GetAppSoundManager() = 0;
+    virtual void AppPlaySoundData(int32_t number, const BYTE* wave, DWORD size) = 0;
+    virtual void AppStopSound(int32_t number) = 0;
+    virtual void AppReleaseSound(int32_t number) = 0;
     virtual void SetAppImeLanguageName(const char* name, int length) = 0;
 
 protected:
@@ -66,6 +67,10 @@ const char* GetAppFontFaceName();
 // The interface's sprite, shared by every picture of the windows; null while the device objects
 // are not restored or without an application.
 ID3DXSprite* GetAppSprite();
-CSoundManager* GetAppSoundManager();
+// A WAV of size bytes held by the caller, played once, unpositioned, as sound number `number`,
+// until it is stopped and released.
+void AppPlaySoundData(int32_t number, const BYTE* wave, DWORD size);
+void AppStopSound(int32_t number);
+void AppReleaseSound(int32_t number);
 // Shows the name of a newly chosen input language for a while (GBK, `length` bytes).
 void SetAppImeLanguageName(const char* name, int length);

@@ -104,17 +104,24 @@ CInterface::CInterface()
     for (int i = 0; i < JOYSTICK_BINDING_COUNT; ++i) m_pJoystickBindings[i] = {-1, {-1, -1, -1, -1, -1}};
     InitWindowLayers();
     g_pInterface = this;
+    faces::Bind(static_cast<IInterfaceManager&>(*this));
     SetGameDataMissingEntryFallback(
         [](std::string_view name) { return g_pInterface ? g_pInterface->GetFallbackImage(name) : nullptr; });
 }
 
 CInterface::~CInterface()
 {
+    faces::Unbind(static_cast<IInterfaceManager&>(*this));
     if (g_pInterface == this)
     {
         g_pInterface = nullptr;
         SetGameDataMissingEntryFallback(nullptr);
     }
+}
+
+bool CInterface::IsInterfaceShown() const
+{
+    return m_bInterfaceShown && !IsInterfaceHidden();
 }
 
 HRESULT CInterface::InitDeviceObjects()

@@ -3,7 +3,7 @@
 #include "platform/Messages.h"
 #include "ui/ImageSources.h"
 #include "ui/UIImage.h"
-#include "interface/Interface.h"
+#include "ui/UiPosition.h"
 
 #include <algorithm>
 #include <string>

@@ -6,7 +6,7 @@
 #include "ui/ImageSources.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
-#include "interface/Interface.h"
+#include "ui/UiPosition.h"
 
 #include <algorithm>
 #include <cstring>

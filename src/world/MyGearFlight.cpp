@@ -3,6 +3,8 @@
 
 #include "world/MyGear.h"
 
+#include "faces/EngineServices.h"
+#include "faces/GameState.h"
 #include "faces/UiServices.h"
 #include "data/GameRules.h"
 #include "data/Item.h"

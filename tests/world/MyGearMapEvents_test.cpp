@@ -3,7 +3,7 @@
 #include "OwnCraftFixture.h"
 
 #include "faces/GameState.h"
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The select scene's constants and matrix helpers, shared by its frame and input code.
 
+#include "faces/EngineServices.h"
 #include "faces/UiServices.h"
 #include "engine/SoundManager.h"
 #include "platform/D3DXMath.h"
