@@ -76,8 +76,11 @@ void StoreGuildMark(uint32_t guild, std::span<const uint8_t> image)
 }
 } // namespace
 
-// The request of the map and channel's building list is not sent yet: its sending is not built.
-void CCityInfoHandlers::SendCityGetBuildingList(uint16_t, uint16_t) {}
+void CCityInfoHandlers::SendCityGetBuildingList(uint16_t mapIndex, uint16_t channelIndex)
+{
+    const uint16_t body[2] = {mapIndex, channelIndex};
+    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_CITY_GET_BUILDING_LIST, body, sizeof(body));
+}
 
 void CCityInfoHandlers::FieldSocketCityGetBuildingListOK(MessageBody body)
 {

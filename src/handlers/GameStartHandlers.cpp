@@ -172,6 +172,8 @@ void CGameStartHandlers::EnterGameOnServer(const FIELD_ENTRY_RECORD& entry, int 
     m_Handlers.ItemStore().SetInventoryReceived(FALSE);
     if (g_pMyGear && (g_pMyGear->m_Character.Race & RACE_PRIVILEGED)) m_bCityBuildingListRead = FALSE;
     m_App.SetCityMode(entry.byCityMap != 0);
+    // The map a pilot starts on foot in is a city: the map-loaded steps enter it as one.
+    if (g_pScene) g_pScene->m_bCityMap = entry.byCityMap != 0 ? 1 : 0;
     PrepareFieldEntry(entry.Position, entry.EntryWord, serverChange);
     m_bGameEntered = TRUE;
 }
@@ -306,13 +308,9 @@ void CGameStartHandlers::OnFieldMapLoaded()
         g_pMyGear->m_PrimaryTarget.Clear();
         g_pMyGear->m_SecondaryTarget.Clear();
         g_pMyGear->ChangeBodyCondition(kDyingBodyCondition, 0);
-        const uint16_t own = g_pMyGear->m_Character.ClientIndex;
-        for (const auto& [bits, set] : {std::pair<uint32_t, uint32_t>{0x2000, 0}, {0x4000, 0}, {0x8000, 1}})
-        {
-            const uint32_t body[4] = {own, set, bits, 0};
-            if (m_pFieldSocketManager)
-                m_pFieldSocketManager->SendMsg(T_FC_CHARACTER_CHANGE_BODYCONDITION, body, sizeof(body));
-        }
+        m_App.SendChangeBodyCondition(0x2000, 0, 0);
+        m_App.SendChangeBodyCondition(0x4000, 0, 0);
+        m_App.SendChangeBodyCondition(0x8000, 0, 1);
         g_pMyGear->OnDead();
         g_pMyGear->m_fWreckValue = kDeadStateValue;
     }

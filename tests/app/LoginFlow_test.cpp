@@ -253,3 +253,81 @@ TEST_F(LoginFlow, ArenaSwitchGoesThereAndADroppedArenaConnectionReturnsThePilot)
     EXPECT_EQ(logged(LogLine("field", "T_FC_CHARACTER_READY_GAMESTART_FROM_ARENA_TO_MAINSERVER", {0x02, 0x01})), 1);
     EXPECT_EQ(logged(LogLine("field", "T_FC_CHARACTER_GAMESTART_FROM_ARENA_TO_MAINSERVER", {0x02, 0x01})), 1);
 }
+
+TEST_F(LoginFlow, APilotEnteringDeadReportsOnlyTheSwitchOnOfItsDeathMark)
+{
+    TEST_SERVER_OPTIONS options;
+    options.loginFlow = true;
+    options.pilotBodyCondition = 0x8; // dead
+    StartServer(options);
+    int phase = 0;
+    Run(
+        [&](CTestApplication& app)
+        {
+            CCharacterSelectWindow* select = g_pCharacterSelectWindow;
+            if (phase == 0)
+            {
+                if (app.GetGameState() != GAME_STATE_SELECT || !select ||
+                    select->m_Records[0].CharacterUniqueNumber != kAsterNumber)
+                    return;
+                StartWithFirstPilot(app);
+                phase = 1;
+                return;
+            }
+            if (app.GetGameState() != GAME_STATE_FIELD) return;
+            Close(app);
+        });
+    ASSERT_FALSE(timedOut) << "stopped in phase " << phase;
+    // The two energy marks were never on: switching them off says nothing. The death mark is
+    // switched on first, with bit 0x1: client index, six zero bytes, the low and high words.
+    orv::ByteWriter deathMark;
+    deathMark.write(kAsterIndex).pad(6).write(uint32_t{0x8001}).write(uint32_t{0});
+    const std::string expected = LogLine("field", "T_FC_CHARACTER_CHANGE_BODYCONDITION", deathMark.bytes());
+    server->WaitForLog(expected, 3000);
+    const auto log = server->Log();
+    std::vector<std::string> reports;
+    for (const std::string& line : log)
+        if (line.rfind("field: T_FC_CHARACTER_CHANGE_BODYCONDITION", 0) == 0) reports.push_back(line);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.front(), expected);
+    // The gauges may then show the energy marks; nothing is switched off.
+    const std::string switchOn = " 01";
+    for (const std::string& report : reports)
+        EXPECT_EQ(report.substr(std::string("field: T_FC_CHARACTER_CHANGE_BODYCONDITION").size() + 8 * 3, 3), switchOn)
+            << report;
+}
+
+TEST_F(LoginFlow, APilotStartingOnFootEntersItsMapAsACityAndAsksForItsBuildings)
+{
+    TEST_SERVER_OPTIONS options;
+    options.loginFlow = true;
+    options.pilotsOnFoot = true;
+    StartServer(options);
+    int phase = 0;
+    Run(
+        [&](CTestApplication& app)
+        {
+            NoteState(app);
+            CCharacterSelectWindow* select = g_pCharacterSelectWindow;
+            if (phase == 0)
+            {
+                if (app.GetGameState() != GAME_STATE_SELECT || !select ||
+                    select->m_Records[0].CharacterUniqueNumber != kAsterNumber)
+                    return;
+                StartWithFirstPilot(app);
+                phase = 1;
+                return;
+            }
+            if (app.GetGameState() != GAME_STATE_CITY) return;
+            Close(app);
+        });
+    ASSERT_FALSE(timedOut) << "stopped in phase " << phase;
+    EXPECT_EQ(states.back(), GAME_STATE_CITY);
+    // The building list of the map and channel, then the landing on the city's spot.
+    orv::ByteWriter buildings;
+    buildings.write(uint16_t{2001}).write(uint16_t{0}); // the sample pilots play channel 0
+    orv::ByteWriter landing;
+    landing.write(uint16_t{2400}).write(uint16_t{19}).write(uint16_t{2400});
+    EXPECT_TRUE(server->WaitForLog(LogLine("field", "T_FC_CITY_GET_BUILDING_LIST", buildings.bytes()), 3000));
+    EXPECT_TRUE(server->WaitForLog(LogLine("field", "T_FC_MOVE_LANDING_DONE", landing.bytes()), 3000));
+}

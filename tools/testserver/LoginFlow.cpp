@@ -128,11 +128,19 @@ void AppendStartReplies(std::vector<uint8_t>& packet, bool arena)
 }
 } // namespace
 
-CLoginFlow::CLoginFlow(uint16_t arenaPort, uint16_t imPort)
-    : m_ArenaPort(arenaPort), m_IMPort(imPort), m_Pilots(SamplePilots())
+CLoginFlow::CLoginFlow(uint16_t arenaPort, uint16_t imPort, uint64_t bodyCondition, bool onFoot)
+    : m_ArenaPort(arenaPort), m_IMPort(imPort), m_nBodyCondition(bodyCondition), m_bOnFoot(onFoot),
+      m_Pilots(SamplePilots())
 {
     // The pilot being played is kept by address: the list never grows past its reservation.
     m_Pilots.reserve(kSlotCount);
+}
+
+CHARACTER_INFO CLoginFlow::Record(const SAMPLE_PILOT& pilot, uint16_t clientIndex, uint16_t map) const
+{
+    CHARACTER_INFO record = MakeRecord(pilot, clientIndex, map);
+    record.BodyCondition = m_nBodyCondition;
+    return record;
 }
 
 const std::vector<SAMPLE_PILOT>& CLoginFlow::SamplePilots()
@@ -182,7 +190,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         reader.skip(4);
         const SAMPLE_PILOT* pilot = FindPilot(reader.read<uint32_t>());
         if (!pilot) break;
-        AppendField(packet, T_FC_CHARACTER_GET_CHARACTER_OK, Bytes(MakeRecord(*pilot, pilot->clientIndex, pilot->mapIndex)));
+        AppendField(packet, T_FC_CHARACTER_GET_CHARACTER_OK, Bytes(Record(*pilot, pilot->clientIndex, pilot->mapIndex)));
         break;
     }
     case T_FC_CHARACTER_CREATE:
@@ -209,13 +217,13 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         reader.skip(4);
         m_pPlaying = FindPilot(reader.read<uint32_t>());
         if (!m_pPlaying) break;
-        const CHARACTER_INFO record = MakeRecord(*m_pPlaying, m_pPlaying->clientIndex, m_pPlaying->mapIndex);
+        const CHARACTER_INFO record = Record(*m_pPlaying, m_pPlaying->clientIndex, m_pPlaying->mapIndex);
         orv::ByteWriter body;
-        body.pad(24).write(uint8_t{0}).pad(1);
+        body.pad(24).write(uint8_t{m_bOnFoot ? 1 : 0}).pad(1);
         for (float axis : record.Position) body.write(static_cast<int16_t>(axis));
         body.write(uint16_t{0}).pad(2).write(uint32_t{0});
         body.writeBytes(TitleNames().data(), TitleNames().size());
-        body.write(record.MapIndex).write(record.ChannelIndex).write(uint32_t{0}).write(uint32_t{0});
+        body.write(record.MapIndex).write(record.ChannelIndex).write(record.BodyCondition);
         body.write(record.CurrentHP).write(record.CurrentDP).write(record.CurrentEP).write(static_cast<float>(record.CurrentSP));
         AppendField(packet, T_FC_CHARACTER_GAMESTART_OK, body.release());
         AppendField(packet, T_FC_CONNECT_SYNC_TIME, Bytes(kGameClockSeconds));
@@ -243,7 +251,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     case T_FC_CONNECT_ARENASERVER_LOGIN:
     {
         if (!m_pPlaying) break;
-        CHARACTER_INFO record = MakeRecord(*m_pPlaying, kArenaClientIndex, kArenaMap);
+        CHARACTER_INFO record = Record(*m_pPlaying, kArenaClientIndex, kArenaMap);
         std::snprintf(record.CharacterName, sizeof(record.CharacterName), "%s\\Arena", m_pPlaying->name.c_str());
         AppendField(packet, T_FC_CONNECT_ARENASERVER_LOGIN_OK, Bytes(record));
         break;
@@ -256,7 +264,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     case T_FC_ARENA_ENTER_ROOM_WARP:
     {
         if (!m_pPlaying) break;
-        CHARACTER_INFO record = MakeRecord(*m_pPlaying, kArenaClientIndex, kArenaMap);
+        CHARACTER_INFO record = Record(*m_pPlaying, kArenaClientIndex, kArenaMap);
         std::snprintf(record.CharacterName, sizeof(record.CharacterName), "%s\\Arena", m_pPlaying->name.c_str());
         orv::ByteWriter body;
         body.write(uint16_t{0}).pad(6).write(record);
@@ -270,7 +278,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     case T_FC_CHARACTER_READY_GAMESTART_FROM_ARENA_TO_MAINSERVER:
     {
         if (!m_pPlaying) break;
-        CHARACTER_INFO record = MakeRecord(*m_pPlaying, m_pPlaying->clientIndex, m_pPlaying->mapIndex);
+        CHARACTER_INFO record = Record(*m_pPlaying, m_pPlaying->clientIndex, m_pPlaying->mapIndex);
         record.CumulativeWarPoint = 5;
         orv::ByteWriter body;
         body.write(uint16_t{0}).write(uint8_t{0}).pad(1).write(uint32_t{0}).write(record);
@@ -306,7 +314,7 @@ void CLoginFlow::OnCreate(orv::ByteReader& reader, std::vector<uint8_t>& packet)
     const uint16_t clientIndex = static_cast<uint16_t>(0x0200 + m_nNextCharacterNumber - kFirstNewCharacterNumber);
     m_Pilots.push_back({name, m_nNextCharacterNumber++, clientIndex, kTutorialMap, unitKind, 1});
     const SAMPLE_PILOT& pilot = m_Pilots.back();
-    AppendField(packet, T_FC_CHARACTER_CREATE_OK, Bytes(MakeRecord(pilot, pilot.clientIndex, pilot.mapIndex)));
+    AppendField(packet, T_FC_CHARACTER_CREATE_OK, Bytes(Record(pilot, pilot.clientIndex, pilot.mapIndex)));
 }
 
 void CLoginFlow::OnDelete(orv::ByteReader& reader, std::vector<uint8_t>& packet)

@@ -8,6 +8,7 @@
 #include "testserver/Script.h"
 
 #include "core/ByteReader.h"
+#include "net/CharacterInfo.h"
 
 #include <cstdint>
 #include <string>
@@ -34,7 +35,7 @@ class CLoginFlow
 {
 public:
     // fieldPort and imPort: where the arena's IM connection goes; arenaPort: the arena field server.
-    CLoginFlow(uint16_t arenaPort, uint16_t imPort);
+    CLoginFlow(uint16_t arenaPort, uint16_t imPort, uint64_t bodyCondition = 0, bool onFoot = false);
 
     static const std::vector<SAMPLE_PILOT>& SamplePilots();
     static constexpr uint32_t kAccountNumber = 0x00C0FFEE;
@@ -49,9 +50,12 @@ private:
     const SAMPLE_PILOT* FindPilot(uint32_t characterNumber) const;
     void OnCreate(orv::ByteReader& reader, std::vector<uint8_t>& packet);
     void OnDelete(orv::ByteReader& reader, std::vector<uint8_t>& packet);
+    CHARACTER_INFO Record(const SAMPLE_PILOT& pilot, uint16_t clientIndex, uint16_t map) const;
 
     uint16_t m_ArenaPort;
     uint16_t m_IMPort;
+    uint64_t m_nBodyCondition; // of every pilot record sent
+    bool m_bOnFoot;            // the game start puts the pilot on foot in a city
     std::vector<SAMPLE_PILOT> m_Pilots; // the account's pilots now, at most three
     uint32_t m_nNextCharacterNumber = kFirstNewCharacterNumber;
     const SAMPLE_PILOT* m_pPlaying = nullptr; // the pilot whose game started

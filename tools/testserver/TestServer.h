@@ -23,6 +23,8 @@ struct TEST_SERVER_OPTIONS
     uint16_t arenaPort = 0;
     // Answer logins, the character list, game start and end and the arena switch (LoginFlow.h).
     bool loginFlow = false;
+    uint64_t pilotBodyCondition = 0; // the login flow's pilots come with this body condition (0x8: dead)
+    bool pilotsOnFoot = false; // the login flow starts its pilots on foot in a city
     PACKET_KEY key; // the packet key; the client's setting unless given
     std::string script;
     bool echoLog = false; // also write each log line to stdout
