@@ -237,6 +237,8 @@ HRESULT CClientApplication::OneTimeSceneInit()
     m_pFieldSocketManager = new CFieldSocketManager(m_hWnd);
     Note("create CIMSocketManager");
     m_pIMSocketManager = new CIMSocketManager(m_hWnd);
+    m_pFieldSocketManager->SetRequestLock(&m_pHandlers->Requests());
+    m_pIMSocketManager->SetRequestLock(&m_pHandlers->Requests());
 
     Note("allocate option records");
     g_pGameOptionTable = new int32_t[GAME_OPTION_COUNT]();

@@ -201,10 +201,7 @@ int CArenaSwitchHandlers::AdvanceArenaStateAfterMapLoad()
 void CArenaSwitchHandlers::SendArenaCharacterGameStart()
 {
     if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_ARENA_CHARACTER_GAMESTART, nullptr, 0);
-    LockRequest({LOCK_SOCKET_FIELD,
-                 T_FC_ARENA_CHARACTER_GAMESTART,
-                 {T_FC_SKILL_SETUP_SKILL_OK_DONE, T_FC_ITEM_PUT_ENCHANT_DONE},
-                 LOCK_RELEASE_ALL});
+    TakeRequestLock(T_FC_ARENA_CHARACTER_GAMESTART);
     IArenaOverlay* overlay = m_pInterface ? m_pInterface->GetArenaOverlay() : nullptr;
     if (!overlay) return;
     if (overlay->Match().bWarStarted)
@@ -236,11 +233,7 @@ void CArenaSwitchHandlers::SendMainServerGameStartAfterArena()
     }
     if (leaving) AbortArenaConnect();
     if (m_pIMSocketManager) m_pIMSocketManager->SendMsg(T_IC_PARTY_REQUEST_PARTYINFO_FROM_A_TO_M, nullptr, 0);
-    LockRequest({LOCK_SOCKET_FIELD,
-                 T_FC_CHARACTER_GAMESTART_FROM_ARENA_TO_MAINSERVER,
-                 {T_FC_SKILL_SETUP_SKILL_OK_DONE, T_FC_QUEST_PUT_ALL_QUEST_DONE,
-                  T_FC_QUEST_PUT_ALL_QUEST_MONSTER_COUNT_DONE, T_FC_ITEM_PUT_ENCHANT_DONE},
-                 LOCK_RELEASE_ALL});
+    TakeRequestLock(T_FC_CHARACTER_GAMESTART_FROM_ARENA_TO_MAINSERVER);
 }
 
 void CArenaSwitchHandlers::RequestReturnFromArena(int closeOnReturn)

@@ -140,10 +140,7 @@ void CArenaSwitchHandlers::SendArenaLogin()
         .write(own.ClientIndex)
         .write(m_pArenaManager->GetServerInfo().ServerId);
     arena->WriteMessage(T_FC_CONNECT_ARENASERVER_LOGIN, body.bytes().data(), static_cast<int>(body.size()));
-    LockRequest({LOCK_SOCKET_FIELD,
-                 T_FC_CONNECT_ARENASERVER_LOGIN,
-                 {T_FC_CONNECT_ARENASERVER_LOGIN, T_FC_CONNECT_ARENASERVER_LOGIN_OK},
-                 LOCK_RELEASE_FIRST});
+    TakeRequestLock(T_FC_CONNECT_ARENASERVER_LOGIN);
 }
 
 void CArenaSwitchHandlers::FieldSocketConnectArenaserverLoginOK(MessageBody body)
@@ -230,13 +227,13 @@ void CArenaSwitchHandlers::SendArenaIMLogin()
     std::vector<uint8_t> bytes = body.release();
     arena->WriteMessage(T_IC_CONNECT_LOGIN, bytes.data(), static_cast<int>(bytes.size()));
     explicit_bzero(bytes.data(), bytes.size());
-    LockRequest({LOCK_SOCKET_IM, T_IC_CONNECT_LOGIN, {T_IC_CONNECT_LOGIN, T_IC_CONNECT_LOGIN_OK}, LOCK_RELEASE_FIRST});
+    TakeRequestLock(T_IC_CONNECT_LOGIN);
 }
 
 void CArenaSwitchHandlers::OnArenaIMLoginOK()
 {
     if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_CONNECT_ARENASERVER_TO_IMSERVER, nullptr, 0);
-    LockRequest({LOCK_SOCKET_IM, T_FC_CONNECT_ARENASERVER_TO_IMSERVER, {T_IC_CONNECT_FM_TO_IM_OK}, LOCK_RELEASE_FIRST});
+    TakeRequestLock(T_FC_CONNECT_ARENASERVER_TO_IMSERVER);
 }
 
 void CArenaSwitchHandlers::IMSocketConnectFmToImOK()

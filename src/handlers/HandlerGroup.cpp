@@ -16,9 +16,9 @@ CHandlerGroup::CHandlerGroup(HandlerHost& host, const APP_OBJECTS& objects, CSer
 {
 }
 
-bool CHandlerGroup::LockRequest(const MULTI_LOCK_INFO& lock)
+bool CHandlerGroup::TakeRequestLock(uint16_t lockedType)
 {
-    return m_Handlers.Requests().LockRequest(lock);
+    return m_Handlers.Requests().TakeForRequest(lockedType);
 }
 
 int CHandlerGroup::CanSendRequest() const

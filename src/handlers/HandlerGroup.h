@@ -30,7 +30,8 @@ public:
 
 protected:
     // The request lock and permission, which every group may take or give back.
-    bool LockRequest(const MULTI_LOCK_INFO& lock);
+    // The lock the request of that type takes by the lock table (false while another holds it).
+    bool TakeRequestLock(uint16_t lockedType);
     int CanSendRequest() const;
     void SetRequestEnable(BOOL enable);
     // The arena switch's manager (null outside the application's run) and its state word; 4 and 5

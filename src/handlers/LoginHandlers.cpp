@@ -223,14 +223,11 @@ void CLoginHandlers::SendGameStart(uint16_t clientIndex, uint32_t characterNumbe
     if (!loading || loading->GetProgressFlag() != 2 || loading->m_bStarted == 1) return;
     orv::ByteWriter body;
     body.write(clientIndex).write(uint16_t{0}).write(characterNumber);
+    // The game start goes whatever lock an earlier request left.
+    m_Handlers.Requests().ClearRequestLock();
+    TakeRequestLock(T_FC_CHARACTER_GAMESTART);
     SendFieldMessage(T_FC_CHARACTER_GAMESTART, body.bytes().data(), static_cast<int>(body.size()));
     loading->SetProgressFlag(3);
     loading->m_bStarted = 1;
     SetRequestEnable(FALSE);
-    m_Handlers.Requests().ClearRequestLock();
-    LockRequest({LOCK_SOCKET_FIELD,
-                 T_FC_CHARACTER_GAMESTART,
-                 {T_FC_SKILL_SETUP_SKILL_OK_DONE, T_FC_QUEST_PUT_ALL_QUEST_DONE,
-                  T_FC_QUEST_PUT_ALL_QUEST_MONSTER_COUNT_DONE, T_FC_ITEM_PUT_ENCHANT_DONE},
-                 LOCK_RELEASE_ALL});
 }

@@ -4,6 +4,7 @@
 #include "net/FieldWinSocket.h"
 #include "net/MessageTypes.h"
 #include "net/ProtocolNames.h"
+#include "net/RequestLock.h"
 #include "platform/DebugOut.h"
 #include "platform/Messages.h"
 
@@ -125,6 +126,7 @@ int CFieldSocketManager::OnArenaAsyncSelect(LPARAM lParam)
 
 int CFieldSocketManager::SendMsg(uint16_t type, const void* body, int length)
 {
+    if (!RequestMayGo(m_pRequestLock, type)) return 0;
     if (type == T_FC_CONNECT_ALIVE)
     {
         if (IsArenaConnected()) m_pArenaSocket->WriteMessage(type, body, length);
@@ -138,6 +140,7 @@ int CFieldSocketManager::SendMsg(uint16_t type, const void* body, int length)
 
 int CFieldSocketManager::Write(const void* bytes, int length)
 {
+    if (!BuiltRequestMayGo(m_pRequestLock, bytes, length)) return 0;
     if (IsInArena()) return IsArenaConnected() ? m_pArenaSocket->Write(bytes, length) : 0;
     return m_pMainSocket->Write(bytes, length);
 }
@@ -155,6 +158,7 @@ int CFieldSocketManager::WriteChecked(const void* bytes, int length)
 
 int CFieldSocketManager::SendType(uint16_t type)
 {
+    if (!RequestMayGo(m_pRequestLock, type)) return 0;
     if (!IsInArena()) return m_pMainSocket->WriteType(type);
     if (IsArenaConnected()) return m_pArenaSocket->WriteType(type);
     DbgOut("CFieldSocketManager: in the arena without an arena connection, %s not sent\n",

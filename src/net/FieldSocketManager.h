@@ -10,6 +10,7 @@
 #include <memory>
 
 class CFieldWinSocket;
+class CRequestLock;
 class CWinSocket;
 
 class CFieldSocketManager
@@ -45,8 +46,11 @@ public:
     int WriteChecked(const void* bytes, int length);
     // A message without body, routed as WriteChecked.
     int SendType(uint16_t type);
+    // Requests of the lock table take the request lock as they go, and wait while another holds it.
+    void SetRequestLock(CRequestLock* lock) { m_pRequestLock = lock; }
 
 private:
+    CRequestLock* m_pRequestLock = nullptr; // not owned
     std::unique_ptr<CFieldWinSocket> m_pMainSocket;
     std::unique_ptr<CFieldWinSocket> m_pArenaSocket;
     HWND m_hWnd;

@@ -6,6 +6,7 @@
 #include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"
 #include "net/ProtocolNames.h"
+#include "net/RequestLock.h"
 #include "platform/DebugOut.h"
 #include "platform/Messages.h"
 
@@ -171,6 +172,7 @@ void CIMSocketManager::SetArenaCharacter(const CHARACTER_INFO& character)
 
 int CIMSocketManager::SendMsg(uint16_t type, const void* body, int length)
 {
+    if (!RequestMayGo(m_pRequestLock, type)) return 0;
     if (type == T_IC_CONNECT_ALIVE)
     {
         if (IsArenaConnected()) m_pArenaSocket->WriteMessage(type, body, length);
@@ -192,12 +194,14 @@ CIMWinSocket* CIMSocketManager::SocketForWrite(int toArena, const char* what)
 
 int CIMSocketManager::Write(const void* bytes, int length, int toArena)
 {
+    if (!BuiltRequestMayGo(m_pRequestLock, bytes, length)) return 0;
     CIMWinSocket* socket = SocketForWrite(toArena, "a built message");
     return socket ? socket->Write(bytes, length) : 1;
 }
 
 int CIMSocketManager::SendType(uint16_t type)
 {
+    if (!RequestMayGo(m_pRequestLock, type)) return 0;
     CIMWinSocket* socket = SocketForWrite(0, GetProtocolTypeString(type));
     return socket ? socket->WriteType(type) : 1;
 }

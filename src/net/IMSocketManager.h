@@ -12,6 +12,7 @@
 
 struct CHARACTER_INFO;
 class CIMWinSocket;
+class CRequestLock;
 class CWinSocket;
 
 class CIMSocketManager
@@ -49,6 +50,8 @@ public:
     int Write(const void* bytes, int length, int toArena);
     int WriteChecked(const void* bytes, int length) { return Write(bytes, length, 0); }
     int SendType(uint16_t type);
+    // Requests of the lock table take the request lock as they go, and wait while another holds it.
+    void SetRequestLock(CRequestLock* lock) { m_pRequestLock = lock; }
 
     // One chat line on the connection its type calls for, unless the flood guard refuses it.
     void SendChat(uint16_t chatType, const char* targetName, const char* text);
@@ -58,6 +61,7 @@ public:
     int IsArenaEventCommand(const char* text) const;
 
 private:
+    CRequestLock* m_pRequestLock = nullptr; // not owned
     // The socket for a built message: null (and a diagnostic line) when it must go to a missing
     // arena connection.
     CIMWinSocket* SocketForWrite(int toArena, const char* what);

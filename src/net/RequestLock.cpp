@@ -1,12 +1,101 @@
 #include "net/RequestLock.h"
 
+#include "net/MessageTypes.h"
 #include "net/ProtocolNames.h"
 #include "platform/DebugOut.h"
 
 #include <algorithm>
+#include <cstring>
+
+namespace
+{
+// A reply of the request's own type (a T_ERROR for it) releases the lock too.
+MULTI_LOCK_INFO FirstOf(int32_t socketId, uint16_t type, uint16_t reply)
+{
+    return {socketId, type, {type, reply}, LOCK_RELEASE_FIRST};
+}
+
+const std::vector<MULTI_LOCK_INFO>& LockTable()
+{
+    static const std::vector<MULTI_LOCK_INFO> table = {
+        {LOCK_SOCKET_FIELD, T_FC_CHARACTER_GAMESTART,
+         {T_FC_SKILL_SETUP_SKILL_OK_DONE, T_FC_QUEST_PUT_ALL_QUEST_DONE, T_FC_QUEST_PUT_ALL_QUEST_MONSTER_COUNT_DONE,
+          T_FC_ITEM_PUT_ENCHANT_DONE},
+         LOCK_RELEASE_ALL},
+        {LOCK_SOCKET_FIELD, T_FC_CHARACTER_GAMESTART_FROM_ARENA_TO_MAINSERVER,
+         {T_FC_SKILL_SETUP_SKILL_OK_DONE, T_FC_QUEST_PUT_ALL_QUEST_DONE, T_FC_QUEST_PUT_ALL_QUEST_MONSTER_COUNT_DONE,
+          T_FC_ITEM_PUT_ENCHANT_DONE},
+         LOCK_RELEASE_ALL},
+        {LOCK_SOCKET_FIELD, T_FC_ARENA_CHARACTER_GAMESTART, {T_FC_SKILL_SETUP_SKILL_OK_DONE, T_FC_ITEM_PUT_ENCHANT_DONE},
+         LOCK_RELEASE_ALL},
+        FirstOf(LOCK_SOCKET_FIELD, T_FC_CONNECT_ARENASERVER_LOGIN, T_FC_CONNECT_ARENASERVER_LOGIN_OK),
+        {LOCK_SOCKET_IM, T_FC_CONNECT_ARENASERVER_TO_IMSERVER, {T_IC_CONNECT_FM_TO_IM_OK}, LOCK_RELEASE_FIRST},
+        FirstOf(LOCK_SOCKET_IM, T_IC_CONNECT_LOGIN, T_IC_CONNECT_LOGIN_OK),
+        FirstOf(LOCK_SOCKET_FIELD, T_FC_CHARACTER_CHANGE_NICKNAME, T_FC_CHARACTER_CHANGE_NICKNAME_OK),
+        FirstOf(LOCK_SOCKET_FIELD, T_FC_CHARACTER_GET_USER_INFO, T_FC_CHARACTER_GET_USER_INFO_OK),
+        FirstOf(LOCK_SOCKET_FIELD, T_FC_CHARACTER_CHANGE_INFO_OPTION_SECRET, T_FC_CHARACTER_CHANGE_INFO_OPTION_SECRET_OK),
+        FirstOf(LOCK_SOCKET_FIELD, T_FC_ARENA_REQUEST_TEAM, T_FC_ARENA_REQUEST_TEAM_OK),
+        FirstOf(LOCK_SOCKET_FIELD, T_FC_INFO_DECLARATION_MSWAR_INFO, T_FC_INFO_DECLARATION_MSWAR_INFO_OK),
+        FirstOf(LOCK_SOCKET_FIELD, T_FC_CHAT_LETTER_REQUEST_TITLE, T_FC_CHAT_LETTER_REQUEST_TITLE_OK_DONE),
+        FirstOf(LOCK_SOCKET_FIELD, T_FC_CHAT_ALLLETTER_REQUEST_TITLE, T_FC_CHAT_ALLLETTER_REQUEST_TITLE_OK_DONE),
+        FirstOf(LOCK_SOCKET_FIELD, T_FC_CHAT_LETTER_READ, T_FC_CHAT_LETTER_READ_OK),
+        FirstOf(LOCK_SOCKET_FIELD, T_FC_CHAT_ALLLETTER_READ, T_FC_CHAT_ALLLETTER_READ_OK),
+        FirstOf(LOCK_SOCKET_FIELD, T_FC_CHAT_LETTER_DELETE, T_FC_CHAT_LETTER_DELETE_OK),
+        FirstOf(LOCK_SOCKET_FIELD, T_FC_CHAT_ALLLETTER_DELETE, T_FC_CHAT_ALLLETTER_DELETE_OK),
+        FirstOf(LOCK_SOCKET_FIELD, T_FC_CHAT_LETTER_SEND, T_FC_CHAT_LETTER_SEND_OK),
+        FirstOf(LOCK_SOCKET_FIELD, T_FC_CHAT_ALLLETTER_SEND, T_FC_CHAT_ALLLETTER_SEND_OK),
+        FirstOf(LOCK_SOCKET_IM, T_IC_PARTY_JOIN_FREE, T_IC_PARTY_ACCEPT_INVITE_OK),
+        FirstOf(LOCK_SOCKET_IM, T_IC_PARTY_LIST_INFO, T_IC_PARTY_LIST_INFO_OK),
+        FirstOf(LOCK_SOCKET_IM, T_IC_PARTY_CHANGE_INFO, T_IC_PARTY_CHANGE_INFO_OK),
+        FirstOf(LOCK_SOCKET_IM, T_IC_PARTY_RECOMMENDATION_MEMBER, T_IC_PARTY_RECOMMENDATION_MEMBER_OK),
+        FirstOf(LOCK_SOCKET_IM, T_IC_GUILD_GET_SELF_INTRODUCTION, T_IC_GUILD_GET_SELF_INTRODUCTION_OK),
+        FirstOf(LOCK_SOCKET_IM, T_IC_GUILD_UPDATE_SELFINTRODUCTION, T_IC_GUILD_UPDATE_SELFINTRODUCTION_OK),
+        FirstOf(LOCK_SOCKET_IM, T_IC_GUILD_DELETE_SELFINTRODUCTION, T_IC_GUILD_DELETE_SELFINTRODUCTION_OK),
+        FirstOf(LOCK_SOCKET_IM, T_IC_GUILD_NOTICE_WRITE, T_IC_GUILD_NOTICE_WRITE_OK),
+        FirstOf(LOCK_SOCKET_IM, T_IC_GUILD_GET_APPLICANT, T_IC_GUILD_GET_APPLICANT_OK_DONE),
+        FirstOf(LOCK_SOCKET_IM, T_IC_GUILD_GET_INTRODUCTION, T_IC_GUILD_GET_INTRODUCTION_OK),
+        FirstOf(LOCK_SOCKET_IM, T_IC_GUILD_SEARCH_INTRODUCTION, T_IC_GUILD_SEARCH_INTRODUCTION_OK_DONE),
+        FirstOf(LOCK_SOCKET_IM, T_IC_GUILD_UPDATE_INTRODUCTION, T_IC_GUILD_UPDATE_INTRODUCTION_OK),
+        FirstOf(LOCK_SOCKET_IM, T_IC_GUILD_DELETE_INTRODUCTION, T_IC_GUILD_DELETE_INTRODUCTION_OK),
+    };
+    return table;
+}
+} // namespace
+
+const MULTI_LOCK_INFO* FindRequestLock(uint16_t type)
+{
+    for (const MULTI_LOCK_INFO& lock : LockTable())
+        if (lock.lockedType == type) return &lock;
+    return nullptr;
+}
+
+bool RequestMayGo(CRequestLock* lock, uint16_t type)
+{
+    return !lock || lock->TakeForRequest(type);
+}
+
+bool BuiltRequestMayGo(CRequestLock* lock, const void* bytes, int length)
+{
+    if (!lock || !bytes || length < 2) return true;
+    uint16_t type;
+    std::memcpy(&type, bytes, sizeof(type));
+    return lock->TakeForRequest(type);
+}
+
+bool CRequestLock::TakeForRequest(uint16_t type)
+{
+    const MULTI_LOCK_INFO* lock = FindRequestLock(type);
+    if (!lock || m_RequestLock.lockedType == type) return true;
+    return LockRequest(*lock);
+}
 
 bool CRequestLock::LockRequest(const MULTI_LOCK_INFO& lock)
 {
+    if (m_RequestLock.lockedType == lock.lockedType)
+    {
+        m_RequestLock = lock;
+        return true;
+    }
     if (m_RequestLock.lockedType != 0)
     {
         DbgOut("Pre[%s] Lock[%s] refused\n", GetProtocolTypeString(m_RequestLock.lockedType),

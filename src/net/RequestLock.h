@@ -21,14 +21,27 @@ struct MULTI_LOCK_INFO
     int32_t releaseMode = LOCK_RELEASE_ALL;
 };
 
+// The lock that a request of the lock table takes, or null for requests sent without one.
+const MULTI_LOCK_INFO* FindRequestLock(uint16_t type);
+
+class CRequestLock;
+// The socket managers' gate: whether a message of that type may go out under the lock (a request of
+// the lock table takes the lock on its way). Without a lock bound everything goes.
+bool RequestMayGo(CRequestLock* lock, uint16_t type);
+// The same for a message the caller built, its type in its first two bytes.
+bool BuiltRequestMayGo(CRequestLock* lock, const void* bytes, int length);
+
 class CRequestLock
 {
 public:
     static constexpr float WAIT_MARK_IDLE = -4.0f;
 
     // A second lock while one is held is refused (false) with a diagnostic line: a double click
-    // must not end the game.
+    // must not end the game. The request that holds the lock may take it again.
     bool LockRequest(const MULTI_LOCK_INFO& lock);
+    // Every send passes here: a request of the lock table takes the lock with its awaited replies
+    // unless it holds it already; false (nothing may be sent) while another request holds it.
+    bool TakeForRequest(uint16_t type);
     // A message of that type arrived on that server: the type of the lock it released, else 0.
     uint16_t OnLockedReply(int32_t socketId, uint16_t type);
     void ClearRequestLock();

@@ -714,12 +714,7 @@ void CFormation::JoinFree(uint64_t number, const char* password)
 {
     // A lock still held refuses the request before anything is sent.
     if (!g_pApp || g_pApp->GetHandlers().Requests().GetRequestLock().lockedType != 0) return;
-    MULTI_LOCK_INFO lock;
-    lock.socketId = LOCK_SOCKET_IM;
-    lock.lockedType = T_IC_PARTY_JOIN_FREE;
-    lock.awaitedTypes = {T_IC_PARTY_JOIN_FREE, T_IC_PARTY_ACCEPT_INVITE_OK};
-    lock.releaseMode = LOCK_RELEASE_FIRST;
-    if (!g_pApp->GetHandlers().Requests().LockRequest(lock)) return;
+    if (!g_pApp->GetHandlers().Requests().TakeForRequest(T_IC_PARTY_JOIN_FREE)) return;
     uint8_t body[16] = {};
     std::memcpy(body, &number, sizeof(number));
     if (password) std::memcpy(body + 8, password, strnlen(password, kPasswordSize));

@@ -15,7 +15,10 @@
 #include "handlers/NetworkCheckHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "handlers/UnitHandlers.h"
+#include "net/FieldSocketManager.h"
+#include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
+#include "net/RequestLock.h"
 #include "platform/DebugOut.h"
 #include "ui/MessageList.h"
 #include "windows/select/CharacterSelectWindow.h"
@@ -129,6 +132,34 @@ TEST_F(Handlers, LockReleaseModesAndTheRefusedSecondLock)
         {LOCK_SOCKET_FIELD, T_FC_CHARACTER_GET_USER_INFO, {}, LOCK_RELEASE_FIRST}));
     app->GetHandlers().OnLockedReply(LOCK_SOCKET_FIELD, T_FC_MOVE_OK);
     EXPECT_EQ(app->GetHandlers().Requests().GetRequestLock().lockedType, 0);
+}
+
+TEST_F(Handlers, EveryRequestOfTheLockTableTakesTheLockOnItsWayOut)
+{
+    CRequestLock& lock = app->GetHandlers().Requests();
+    const uint32_t character = 1001;
+    // A request of the table takes its lock as it is sent, with its own type and its answer awaited.
+    g_pFieldSocketManager->SendMsg(T_FC_CHARACTER_GET_USER_INFO, &character, sizeof(character));
+    EXPECT_EQ(lock.GetRequestLock().lockedType, T_FC_CHARACTER_GET_USER_INFO);
+    EXPECT_EQ(lock.GetRequestLock().socketId, LOCK_SOCKET_FIELD);
+    EXPECT_EQ(lock.GetRequestLock().awaitedTypes,
+              (std::vector<uint16_t>{T_FC_CHARACTER_GET_USER_INFO, T_FC_CHARACTER_GET_USER_INFO_OK}));
+    // Another request of the table waits for it and is not sent; requests outside the table go.
+    uint8_t built[6] = {};
+    std::memcpy(built, &T_IC_GUILD_GET_INTRODUCTION, 2);
+    EXPECT_EQ(g_pIMSocketManager->Write(built, sizeof(built), 0), 0);
+    EXPECT_EQ(g_pIMSocketManager->SendType(T_IC_PARTY_LIST_INFO), 0);
+    EXPECT_EQ(lock.GetRequestLock().lockedType, T_FC_CHARACTER_GET_USER_INFO);
+    EXPECT_TRUE(RequestMayGo(&lock, T_FC_MOVE));
+    app->GetHandlers().OnLockedReply(LOCK_SOCKET_FIELD, T_FC_CHARACTER_GET_USER_INFO_OK);
+    EXPECT_EQ(lock.GetRequestLock().lockedType, 0);
+
+    // A built request takes its lock by the type in its first bytes.
+    std::memcpy(built, &T_IC_GUILD_GET_INTRODUCTION, 2);
+    g_pIMSocketManager->Write(built, sizeof(built), 0);
+    EXPECT_EQ(lock.GetRequestLock().lockedType, T_IC_GUILD_GET_INTRODUCTION);
+    EXPECT_EQ(lock.GetRequestLock().socketId, LOCK_SOCKET_IM);
+    lock.ClearRequestLock();
 }
 
 TEST_F(Handlers, PermissionAndWaitMarkFollowTheLockOnlyInTheField)

@@ -6,7 +6,10 @@
 #include "data/ItemStore.h"
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
+#include "platform/Cursor.h"
 #include "world/AttackManager.h"
+#include "world/OtherGear.h"
+#include "world/UnitFixtures.h"
 #include "support/VectorExpect.h"
 
 #include <cmath>
@@ -156,4 +159,99 @@ TEST_F(OwnCraftWeaponVelocity, TheAimDirectionGoesOutAtMostOncePerSecond)
     const std::vector<uint8_t> body = BytesOf(direction);
     expected.insert(expected.end(), body.begin(), body.end());
     for (const auto& message : sent) EXPECT_EQ(message, expected);
+}
+
+TEST_F(OwnCraftTest, AHeldAimSnapsToTheLockedUnitWithinFiftyPixelsAndFromBelowStopsAtTheConeEdge)
+{
+    // The lock names the unit by index: it must be in the scene.
+    COtherGear* unit = g_pScene->m_OtherGears[0x0301] = MakeUnit<COtherGear>(0x0301).release();
+    gear->m_PrimaryTarget.Set(unit);
+    gear->m_nSteeringMode = 1;
+    gear->m_vPos = D3DXVECTOR3(0.0f, 500.0f, 0.0f);
+    gear->m_vUp = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+    const int width = static_cast<int>(GetAppBackBufferWidth()), height = static_cast<int>(GetAppBackBufferHeight());
+    auto cursorAt = [&](int x, int y)
+    {
+        POINT screen{x, y};
+        ClientToScreen(app->GetWindow(), &screen);
+        SetCursorPos(screen.x, screen.y);
+    };
+    const struct
+    {
+        int dx, dy;
+        bool snaps;
+    } cases[] = {{50, 0, true}, {51, 0, false}, {0, -50, true}, {0, 51, false}, {-50, 50, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.dx << ',' << c.dy);
+        unit->m_nScreenX = width / 2 - 100;
+        unit->m_nScreenY = height / 2 - 100;
+        unit->m_vPos = gear->m_vPos + D3DXVECTOR3(100.0f, 0.0f, 0.0f);
+        gear->m_vAimDir = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
+        cursorAt(unit->m_nScreenX + c.dx, unit->m_nScreenY + c.dy);
+        gear->UpdateHeldAim();
+        EXPECT_EQ(gear->m_bAimSnapped, c.snaps ? 1 : 0);
+        if (!c.snaps) continue;
+        ExpectNear(gear->m_vAimDir, D3DXVECTOR3(1.0f, 0.0f, 0.0f), 1e-5f, "toward the unit");
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        ScreenToClient(app->GetWindow(), &cursor);
+        EXPECT_EQ(cursor.x, width / 800 + width / 2);
+        EXPECT_EQ(cursor.y, height / 600 + height / 2);
+    }
+
+    // A unit a little or far below, the cursor in the lower half: the aim ends on the cone's edge.
+    for (float depth : {400.0f, 4000.0f})
+    {
+        unit->m_nScreenX = width / 2;
+        unit->m_nScreenY = height / 2 + 100;
+        unit->m_vPos = gear->m_vPos + D3DXVECTOR3(100.0f, -depth, 0.0f);
+        cursorAt(unit->m_nScreenX, unit->m_nScreenY);
+        gear->UpdateHeldAim();
+        ASSERT_EQ(gear->m_bAimSnapped, 1);
+        EXPECT_NEAR(D3DXVec3Dot(&gear->m_vAimDir, &gear->m_vUp), -0.37f, 1e-4f) << depth;
+        EXPECT_GT(gear->m_vAimDir.x, 0.0f) << "still on the unit's side";
+    }
+    gear->m_PrimaryTarget.Clear();
+}
+
+TEST_F(OwnCraftTest, AtTheMapEdgeTheCraftTurnsBackTowardTheSideItFacesAndShowsTheEdgeNotice)
+{
+    UseTerrain(64, 64, [](float, float) { return 0.0f; }); // W = H = 63 tiles of 40 units
+    const int w = static_cast<int>(GetAppBackBufferWidth());
+    const struct
+    {
+        D3DXVECTOR3 pos, forward;
+        float upY;
+        bool turns;
+        float kind;
+        int cursorX;
+    } cases[] = {
+        {{40.0f, 100.0f, 1000.0f}, {0.0f, 0.0f, 1.0f}, 1.0f, true, 5.0f, w / 2 + w * 100 / 800},   // west edge
+        {{40.0f, 100.0f, 1000.0f}, {0.0f, 0.0f, -1.0f}, 1.0f, true, 4.0f, w / 2 - w * 100 / 800},  // west, facing south
+        {{40.0f, 100.0f, 1000.0f}, {0.0f, 0.0f, 1.0f}, -1.0f, true, 4.0f, w / 2 + w * 100 / 800},  // upside down
+        {{1000.0f, 100.0f, 40.0f}, {1.0f, 0.0f, 0.0f}, 1.0f, true, 4.0f, w / 2 - w * 100 / 800},   // south edge
+        {{2530.0f, 100.0f, 1000.0f}, {0.0f, 0.0f, 1.0f}, 1.0f, true, 4.0f, w / 2 - w * 100 / 800}, // east edge
+        {{1000.0f, 100.0f, 2530.0f}, {1.0f, 0.0f, 0.0f}, 1.0f, true, 5.0f, w / 2 + w * 100 / 800}, // north edge
+        {{400.0f, 100.0f, 1000.0f}, {0.0f, 0.0f, 1.0f}, 1.0f, false, 0.0f, 0},                     // near: notice only
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.pos.x << ',' << c.pos.z << " up " << c.upY);
+        TakeFaceCalls();
+        gear->m_vPos = c.pos;
+        gear->m_vForward = c.forward;
+        gear->m_vUp = D3DXVECTOR3(0.0f, c.upY, 0.0f);
+        gear->m_fTurnKind = 0.0f;
+        gear->m_bEdgeTurn = 0;
+        gear->TurnBackAtMapEdge(0.0f);
+        EXPECT_EQ(gear->m_bEdgeTurn, c.turns ? 1 : 0);
+        EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IHudWindows::ShowCenterNotice"), 1) << "within eleven tiles of an edge";
+        if (!c.turns) continue;
+        EXPECT_EQ(gear->m_fTurnKind, c.kind);
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        ScreenToClient(app->GetWindow(), &cursor);
+        EXPECT_EQ(cursor.x, c.cursorX);
+    }
 }
