@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Keeps the layers of src/ in order, and each class in one header: platform <- core <- net <- data <- the game's subsystems.
+# Keeps the layers of src/ in order, and each class in one header: platform <- core <- net <- data <-
+# faces <- ui <- engine <- the rest of the game's subsystems.
 # A folder may include only itself and the folders below it; the one exception is the bounded
 # reader, which includes nothing but the standard library and serves the platform's file readers
 # as well as the game's.
@@ -12,6 +13,8 @@ declare -A allowed=(
     [net]="platform core net"
     [data]="platform core net data"
     [faces]="platform core net data faces"
+    [ui]="platform core net data faces ui"
+    [engine]="platform core net data faces ui engine"
 )
 
 status=0

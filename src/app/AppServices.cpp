@@ -1,8 +1,8 @@
 #include "app/AppServices.h"
 
 #include "app/ClientApplication.h"
-#include "data/MapInfoHelpers.h"
-#include "data/OptionRecords.h"
+#include "app/ClientItemStoreHost.h"
+#include "engine/Keyboard.h"
 #include "engine/SoundManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/CharacterStatusHandlers.h"
@@ -11,386 +11,13 @@
 #include "handlers/ItemOperationQueues.h"
 #include "handlers/LoginHandlers.h"
 #include "handlers/ServerHandlers.h"
-#include "net/FieldSocketManager.h"
+#include "net/CharacterInfo.h"
+#include "net/RequestLock.h"
 #include "ui/MessageList.h"
-#include "faces/Faces.h"
-#include "faces/HudWindows.h"
-#include "world/MyGear.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
-
-IDirect3DDevice9* GetAppDevice()
-{
-    return g_pApp ? g_pApp->GetDevice() : nullptr;
-}
-
-HWND GetAppWindow()
-{
-    return g_pApp ? g_pApp->GetWindow() : nullptr;
-}
-
-uint32_t GetAppBackBufferWidth()
-{
-    return g_pApp ? g_pApp->GetBackBufferDesc().Width : 0;
-}
-
-uint32_t GetAppBackBufferHeight()
-{
-    return g_pApp ? g_pApp->GetBackBufferDesc().Height : 0;
-}
-
-float GetAppFrameElapsedTime()
-{
-    return g_pApp ? g_pApp->GetFrameElapsedTime() : 0.0f;
-}
-
-float GetAppElapsedTime()
-{
-    return g_pApp ? g_pApp->GetElapsedTime() : 0.0f;
-}
-
-DWORD GetAppLastFrameTime()
-{
-    return g_pApp ? g_pApp->GetLastFrameTime() : 0;
-}
-
-CTextInput* GetAppTextInput()
-{
-    return g_pApp ? &g_pApp->GetTextInput() : nullptr;
-}
-
-void AppClearChatInput()
-{
-    if (g_pApp) g_pApp->ClearChatInput();
-}
-
-void AppSetImeMode(int mode, BOOL apply)
-{
-    if (g_pApp) g_pApp->SetTextInputActive(mode != 0, apply);
-}
-
-const char* GetAppFontFaceName()
-{
-    return g_pApp && !g_pApp->GetFontFaceName().empty() ? g_pApp->GetFontFaceName().c_str() : "Tahoma";
-}
-
-ID3DXSprite* GetAppSprite()
-{
-    return g_pApp ? g_pApp->GetSprite() : nullptr;
-}
-
-int GetAppGameState()
-{
-    return g_pApp ? g_pApp->GetGameState() : 0;
-}
-
-bool IsAppTextInputActive()
-{
-    return g_pApp && g_pApp->IsTextInputActive();
-}
-
-bool IsAppObserverStarting()
-{
-    return g_pApp && g_pApp->IsObserverStarting();
-}
-
-bool IsAppClosingSequence()
-{
-    return g_pApp && g_pApp->IsClosingSequence();
-}
-
-CMessageList* GetAppMessageList()
-{
-    return g_pApp ? g_pApp->GetMessageList() : nullptr;
-}
-
-bool AppHandleDumpKey(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return g_pApp && g_pApp->HandleDumpKey(msg, wParam, lParam);
-}
-
-void SetAppQuickSlotsSaved()
-{
-    if (g_pApp) g_pApp->SetQuickSlotsSaved();
-}
-
-void SetAppTextInputActive(bool on)
-{
-    if (g_pApp) g_pApp->SetTextInputActive(on ? TRUE : FALSE, FALSE);
-}
-
-void ChangeAppGameState(int state)
-{
-    if (g_pApp) g_pApp->ChangeGameState(state);
-}
-
-bool IsAppShutdownCountdownRunning()
-{
-    return g_pApp && g_pApp->IsShutdownCountdownRunning();
-}
-
-float GetAppShutdownSeconds()
-{
-    return g_pApp ? g_pApp->GetShutdownSeconds() : 0.0f;
-}
-
-void SetAppShutdownCountdown(bool running, float seconds)
-{
-    if (g_pApp) g_pApp->SetShutdownCountdown(running, seconds);
-}
-
-void SetAppEndAfterLanding()
-{
-    if (g_pApp) g_pApp->SetEndAfterLanding();
-}
-
-void InitAppViewObject(int a, int b, int c)
-{
-    if (g_pApp) g_pApp->InitViewObject(a, b, c);
-}
-
-int GetAppGraphicsClass()
-{
-    return g_pApp ? g_pApp->GetLauncherFields().nGraphicsClass : LAUNCHER_FIELDS{}.nGraphicsClass;
-}
-
-void GetAppDefaultGameOptions(int32_t* table)
-{
-    if (g_pApp)
-        g_pApp->GetDefaultOptions(table);
-    else
-        SetDefaultGameOptions(table, 0.0f, 0.0f);
-}
-
-bool IsAppWindowed()
-{
-    return g_pApp && g_pApp->IsWindowed();
-}
-
-void SetAppRequestWaitMark(float phase)
-{
-    if (g_pApp) g_pApp->GetHandlers().Requests().SetWaitMarkPhase(phase);
-}
-
-void SetAppQuitAfterGameEnd()
-{
-    if (g_pApp) g_pApp->GetHandlers().GameStart().SetQuitAfterGameEnd(TRUE);
-}
-
-int CanAppSendRequest()
-{
-    return g_pApp ? g_pApp->GetHandlers().CanSendRequest() : 1;
-}
-
-bool AppLockRequest(const MULTI_LOCK_INFO& lock)
-{
-    return g_pApp && g_pApp->GetHandlers().Requests().LockRequest(lock);
-}
-
-uint16_t GetAppArenaClientIndex()
-{
-    const CHARACTER_INFO* arena = g_pApp ? g_pApp->GetHandlers().ArenaSwitch().GetArenaCharacter() : nullptr;
-    return arena ? arena->ClientIndex : 0;
-}
-
-void AppRequestReturnFromArena(int closeOnReturn)
-{
-    if (g_pApp) g_pApp->GetHandlers().ArenaSwitch().RequestReturnFromArena(closeOnReturn);
-}
-
-void SetAppRequestEnable(bool enable)
-{
-    if (g_pApp) g_pApp->GetHandlers().Requests().SetRequestEnable(enable ? TRUE : FALSE);
-}
-
-int GetAppJoystickDeviceCount()
-{
-    return g_pApp ? g_pApp->GetJoystickDeviceCount() : 0;
-}
-
-const char* GetAppJoystickDeviceName(int index)
-{
-    const char* name = g_pApp ? g_pApp->GetJoystickDeviceName(index) : nullptr;
-    return name ? name : "";
-}
-
-int AppRequestItemMove(CItem* item)
-{
-    return g_pApp ? g_pApp->GetHandlers().GetItemOperationQueues().RequestItemMove(item, ITEM_QUEUE_OPEN_WINDOW, 0, 0, 0)
-                  : 0;
-}
-
-bool IsAppEventBonusOn()
-{
-    return g_pApp && g_pApp->IsEventBonusOn();
-}
-
-bool AppIsItemInOpenWindowQueue(uint64_t uniqueNumber)
-{
-    return g_pApp && g_pApp->GetHandlers().GetItemOperationQueues().IsItemInOpenWindowQueue(uniqueNumber);
-}
-
-size_t AppGetPendingItemCount()
-{
-    return g_pApp ? g_pApp->GetHandlers().GetItemOperationQueues().GetPendingItemCount() : 0;
-}
-
-int AppIsItemOperationPending()
-{
-    return g_pApp ? g_pApp->GetHandlers().GetItemOperationQueues().IsItemOperationPending() : 0;
-}
-
-void AppSetItemOperationPending(int value)
-{
-    if (g_pApp) g_pApp->GetHandlers().GetItemOperationQueues().SetItemOperationPending(value);
-}
-
-CJoystick* GetAppJoystickDevice()
-{
-    return g_pApp ? g_pApp->GetJoystickDevice() : nullptr;
-}
-
-void SetAppForceFeedbackEnabled(int on)
-{
-    if (g_pApp) g_pApp->SetForceFeedbackEnabled(on);
-}
-
-void ReloadAppJoystick(const char* deviceName)
-{
-    if (g_pApp) g_pApp->LoadJoystickConfig(TRUE, TRUE, deviceName);
-}
-
-void SetAppImeLanguageName(const char* name, int length)
-{
-    if (g_pApp) g_pApp->SetImeLanguageName(name, length);
-}
-
-int GetResourcePath(std::string& out, UINT folderId, std::string_view fileName)
-{
-    return CClientApplication::GetResourcePath(out, folderId, fileName);
-}
-
-std::recursive_mutex* GetAppLock()
-{
-    return g_pApp ? &g_pApp->GetLock() : nullptr;
-}
-
-void AppFatalExit(const char* text)
-{
-    if (g_pApp) g_pApp->FatalExit(text);
-}
-
-void AppReportResourceError(int kind)
-{
-    if (g_pApp) g_pApp->ReportResourceError(kind);
-}
-
-bool AppHasFatalMessage()
-{
-    return g_pApp && g_pApp->HasFatalMessage();
-}
-
-void OnAppVoiceOverEnded()
-{
-    if (g_pApp) g_pApp->OnVoiceOverEnded();
-}
-
-uint8_t IsMapSpecialFlagSet(uint16_t map)
-{
-    if (g_pD3DAppFrame && g_pD3DAppFrame->IsDeviceLost()) return 0;
-    return GetMapSpecialFlag(map);
-}
-
-float GetAppFPS()
-{
-    return g_pApp ? g_pApp->GetFPS() : 30.0f;
-}
-
-void SetAppSpecialMap(int32_t special)
-{
-    if (g_pApp) g_pApp->SetSpecialMap(special);
-}
-
-CWorldRankManager* GetAppWorldRankManager()
-{
-    return g_pApp ? g_pApp->GetWorldRankManager() : nullptr;
-}
-
-CSoundManager* GetAppSoundManager()
-{
-    return g_pApp ? g_pApp->GetSoundManager() : nullptr;
-}
-
-bool IsAppSecondaryPasswordLocked()
-{
-    return g_pApp && g_pApp->GetHandlers().Login().IsSecondaryPasswordLocked();
-}
-
-bool IsAppCityMode()
-{
-    return g_pApp && g_pApp->IsCityMode();
-}
-
-uint32_t GetAppEnemyGuild()
-{
-    return g_pApp ? g_pApp->GetHandlers().GuildWar().GetEnemyGuild() : 0;
-}
-
-CSceneNode* GetAppWorldEffectNode()
-{
-    return g_pApp ? g_pApp->GetWorldEffectNode() : nullptr;
-}
-
-CGlowEffect* GetAppGlowEffect()
-{
-    return g_pApp ? g_pApp->GetGlowEffect() : nullptr;
-}
-
-int AppReportObjectDigest(int objectNumber)
-{
-    return g_pApp ? g_pApp->ReportObjectDigest(objectNumber) : 0;
-}
-
-void AppSetAlphaBlendStates(DWORD alpha)
-{
-    if (g_pApp) g_pApp->SetAlphaBlendStates(alpha);
-}
-
-void AppPlaySoundByName(const char* name, float x, float y, float z, bool positioned)
-{
-    if (!g_pApp || !g_pApp->GetSoundManager()) return;
-    g_pApp->GetSoundManager()->PlaySoundByName(name, D3DVECTOR{x, y, z}, positioned ? TRUE : FALSE);
-}
-
-void SetAppOwnCraftColourCount(int count)
-{
-    if (g_pApp) g_pApp->m_nOwnCraftColourCount = count;
-}
-
-void AppShowPrivilegedNotice(const char* text, DWORD colour, int kind)
-{
-    if (IHudWindows* main = faces::Hud()) main->ShowPrivilegedNotice(text, colour, kind);
-}
-
-int GetAppOption(int index)
-{
-    return g_pApp ? g_pApp->GetOption(index) : 0;
-}
-
-void AppWorldToScreen(float x, float y, float z, int& screenX, int& screenY, int& screenZ)
-{
-    screenX = screenY = screenZ = 0;
-    if (!g_pApp) return;
-    g_pApp->WorldToScreen(x, y, z, static_cast<int>(GetAppBackBufferWidth()),
-                          static_cast<int>(GetAppBackBufferHeight()), screenX, screenY, screenZ);
-}
-
-void AppAddMessage(const char* text, uint32_t colour, int kind)
-{
-    if (g_pApp && g_pApp->GetMessageList()) g_pApp->GetMessageList()->AddMessage(text, colour, kind);
-}
 
 namespace
 {
@@ -400,109 +27,570 @@ void AddOnce(std::vector<uint16_t>& list, uint16_t clientIndex)
 }
 } // namespace
 
-void AppRequestOtherInfo(uint16_t clientIndex)
+CAppServices::CAppServices(CClientApplication& app) : m_App(app)
 {
-    if (g_pApp) AddOnce(g_pApp->GetPendingPlayerRequests().OtherInfo, clientIndex);
+    faces::Bind(static_cast<IUiServices&>(*this));
+    faces::Bind(static_cast<IEngineServices&>(*this));
+    faces::Bind(static_cast<IWorldServices&>(*this));
+    faces::Bind(static_cast<IWindowServices&>(*this));
 }
 
-void AppRequestOtherMove(uint16_t clientIndex)
+CAppServices::~CAppServices()
 {
-    if (g_pApp) AddOnce(g_pApp->GetPendingPlayerRequests().OtherMoves, clientIndex);
+    faces::Unbind(static_cast<IWindowServices&>(*this));
+    faces::Unbind(static_cast<IWorldServices&>(*this));
+    faces::Unbind(static_cast<IEngineServices&>(*this));
+    faces::Unbind(static_cast<IUiServices&>(*this));
 }
 
-void AppRequestOtherRenderInfo(uint16_t clientIndex)
+HWND CAppServices::GetAppWindow()
 {
-    if (g_pApp) AddOnce(g_pApp->GetPendingPlayerRequests().OtherRenderInfo, clientIndex);
+    return m_App.GetWindow();
 }
 
-void AppRequestMoveTarget(uint16_t clientIndex)
+uint32_t CAppServices::GetAppBackBufferWidth()
 {
-    if (g_pApp) AddOnce(g_pApp->GetPendingPlayerRequests().MoveTargets, clientIndex);
+    return m_App.GetBackBufferDesc().Width;
 }
 
-void AppDropPlayerRequests(uint16_t clientIndex)
+uint32_t CAppServices::GetAppBackBufferHeight()
 {
-    if (!g_pApp) return;
-    PLAYER_REQUEST_LISTS& lists = g_pApp->GetPendingPlayerRequests();
+    return m_App.GetBackBufferDesc().Height;
+}
+
+float CAppServices::GetAppElapsedTime()
+{
+    return m_App.GetElapsedTime();
+}
+
+DWORD CAppServices::GetAppLastFrameTime()
+{
+    return m_App.GetLastFrameTime();
+}
+
+CTextInput* CAppServices::GetAppTextInput()
+{
+    return &m_App.GetTextInput();
+}
+
+void CAppServices::AppClearChatInput()
+{
+    m_App.ClearChatInput();
+}
+
+void CAppServices::AppSetImeMode(int mode, BOOL apply)
+{
+    m_App.SetTextInputActive(mode != 0, apply);
+}
+
+const char* CAppServices::GetAppFontFaceName()
+{
+    return !m_App.GetFontFaceName().empty() ? m_App.GetFontFaceName().c_str() : "Tahoma";
+}
+
+ID3DXSprite* CAppServices::GetAppSprite()
+{
+    return m_App.GetSprite();
+}
+
+void CAppServices::AppPlaySoundData(int32_t number, const BYTE* wave, DWORD size)
+{
+    if (CSoundManager* sounds = m_App.GetSoundManager()) sounds->PlaySoundData(number, wave, size, D3DVECTOR{}, FALSE);
+}
+
+void CAppServices::AppStopSound(int32_t number)
+{
+    if (CSoundManager* sounds = m_App.GetSoundManager()) sounds->StopSound(number);
+}
+
+void CAppServices::AppReleaseSound(int32_t number)
+{
+    if (CSoundManager* sounds = m_App.GetSoundManager()) sounds->ReleaseSound(number);
+}
+
+CSoundManager* CAppServices::GetAppSoundManager()
+{
+    return m_App.GetSoundManager();
+}
+
+void CAppServices::SetAppImeLanguageName(const char* name, int length)
+{
+    m_App.SetImeLanguageName(name, length);
+}
+
+IDirect3DDevice9* CAppServices::GetAppDevice()
+{
+    return m_App.GetDevice();
+}
+
+bool CAppServices::IsAppDeviceLost()
+{
+    return m_App.IsDeviceLost();
+}
+
+float CAppServices::GetAppFrameElapsedTime()
+{
+    return m_App.GetFrameElapsedTime();
+}
+
+int CAppServices::GetAppGameState()
+{
+    return m_App.GetGameState();
+}
+
+bool CAppServices::IsAppTextInputActive()
+{
+    return m_App.IsTextInputActive();
+}
+
+bool CAppServices::IsAppObserverStarting()
+{
+    return m_App.IsObserverStarting();
+}
+
+bool CAppServices::IsAppClosingSequence()
+{
+    return m_App.IsClosingSequence();
+}
+
+int CAppServices::GetAppGraphicsClass()
+{
+    return m_App.GetLauncherFields().nGraphicsClass;
+}
+
+std::recursive_mutex* CAppServices::GetAppLock()
+{
+    return &m_App.GetLock();
+}
+
+void CAppServices::AppFatalExit(const char* text)
+{
+    m_App.FatalExit(text);
+}
+
+void CAppServices::AppReportResourceError(int kind)
+{
+    m_App.ReportResourceError(kind);
+}
+
+bool CAppServices::AppHasFatalMessage()
+{
+    return m_App.HasFatalMessage();
+}
+
+void CAppServices::OnAppVoiceOverEnded()
+{
+    m_App.OnVoiceOverEnded();
+}
+
+CGlowEffect* CAppServices::GetAppGlowEffect()
+{
+    return m_App.GetGlowEffect();
+}
+
+int CAppServices::AppReportObjectDigest(int objectNumber)
+{
+    return m_App.ReportObjectDigest(objectNumber);
+}
+
+void CAppServices::AppSetAlphaBlendStates(DWORD alpha)
+{
+    m_App.SetAlphaBlendStates(alpha);
+}
+
+void CAppServices::SetAppOwnCraftColourCount(int count)
+{
+    m_App.m_nOwnCraftColourCount = count;
+}
+
+void CAppServices::SetAppSpecialMap(int32_t special)
+{
+    m_App.SetSpecialMap(special);
+}
+
+float CAppServices::GetAppFPS()
+{
+    return m_App.GetFPS();
+}
+
+bool CAppServices::IsAppCityMode()
+{
+    return m_App.IsCityMode();
+}
+
+CSceneNode* CAppServices::GetAppWorldEffectNode()
+{
+    return m_App.GetWorldEffectNode();
+}
+
+void CAppServices::AppPlaySoundByName(const char* name, float x, float y, float z, bool positioned)
+{
+    if (!m_App.GetSoundManager()) return;
+    m_App.GetSoundManager()->PlaySoundByName(name, D3DVECTOR{x, y, z}, positioned ? TRUE : FALSE);
+}
+
+void CAppServices::AppWorldToScreen(float x, float y, float z, int& screenX, int& screenY, int& screenZ)
+{
+    screenX = screenY = screenZ = 0;
+    m_App.WorldToScreen(x, y, z, static_cast<int>(GetAppBackBufferWidth()),
+                        static_cast<int>(GetAppBackBufferHeight()), screenX, screenY, screenZ);
+}
+
+void CAppServices::AppAddMessage(const char* text, uint32_t colour, int kind)
+{
+    if (m_App.GetMessageList()) m_App.GetMessageList()->AddMessage(text, colour, kind);
+}
+
+CMessageList* CAppServices::GetAppMessageList()
+{
+    return m_App.GetMessageList();
+}
+
+int CAppServices::GetAppOption(int index)
+{
+    return m_App.GetOption(index);
+}
+
+void CAppServices::ChangeAppGameState(int state)
+{
+    m_App.ChangeGameState(state);
+}
+
+int CAppServices::CanAppSendRequest()
+{
+    return m_App.GetHandlers().CanSendRequest();
+}
+
+CUnitModelSet* CAppServices::GetAppUnitModelSet()
+{
+    return m_App.GetUnitModelSet();
+}
+
+CPilotModelSet* CAppServices::GetAppPilotModelSet()
+{
+    return m_App.GetPilotModelSet();
+}
+
+uint32_t CAppServices::GetAppEnemyGuild()
+{
+    return m_App.GetHandlers().GuildWar().GetEnemyGuild();
+}
+
+uint32_t CAppServices::GetAppPremiumCardWord()
+{
+    return m_App.GetHandlers().CharacterStatus().GetPremiumCardWord();
+}
+
+CJoystick* CAppServices::GetAppJoystickDevice()
+{
+    return m_App.GetJoystickDevice();
+}
+
+void CAppServices::AppRequestOtherInfo(uint16_t clientIndex)
+{
+    AddOnce(m_App.GetPendingPlayerRequests().OtherInfo, clientIndex);
+}
+
+void CAppServices::AppRequestOtherMove(uint16_t clientIndex)
+{
+    AddOnce(m_App.GetPendingPlayerRequests().OtherMoves, clientIndex);
+}
+
+void CAppServices::AppRequestOtherRenderInfo(uint16_t clientIndex)
+{
+    AddOnce(m_App.GetPendingPlayerRequests().OtherRenderInfo, clientIndex);
+}
+
+void CAppServices::AppRequestMoveTarget(uint16_t clientIndex)
+{
+    AddOnce(m_App.GetPendingPlayerRequests().MoveTargets, clientIndex);
+}
+
+void CAppServices::AppDropPlayerRequests(uint16_t clientIndex)
+{
+    PLAYER_REQUEST_LISTS& lists = m_App.GetPendingPlayerRequests();
     for (std::vector<uint16_t>* list : {&lists.OtherInfo, &lists.OtherMoves, &lists.OtherRenderInfo, &lists.MoveTargets})
         std::erase(*list, clientIndex);
 }
 
-void AppDropAllPlayerRequests()
+void CAppServices::AppDropAllPlayerRequests()
 {
-    if (g_pApp) g_pApp->GetPendingPlayerRequests() = {};
+    m_App.GetPendingPlayerRequests() = {};
 }
 
-uint32_t GetAppPremiumCardWord()
+ItemStoreHost* CAppServices::GetAppItemStoreHost()
 {
-    return g_pApp ? g_pApp->GetHandlers().CharacterStatus().GetPremiumCardWord() : 0;
+    return m_App.GetItemStoreHost();
 }
 
-CUnitModelSet* GetAppUnitModelSet()
+APP_CRAFT_FLAGS* CAppServices::GetAppCraftFlags()
 {
-    return g_pApp ? g_pApp->GetUnitModelSet() : nullptr;
+    return &m_App.GetCraftFlags();
 }
 
-CPilotModelSet* GetAppPilotModelSet()
+void CAppServices::ClearAppDeathValue()
 {
-    return g_pApp ? g_pApp->GetPilotModelSet() : nullptr;
+    m_App.GetHandlers().CharacterStatus().ClearLastDeathValue();
 }
 
-bool AppIsMapLoadIdle()
+void CAppServices::AppClipCursorToWindow()
 {
-    return g_pApp && !g_pApp->IsMapLoadRunning();
+    m_App.ClipCursorToWindow();
 }
 
-bool AppHasFinishedMapLoad()
+bool CAppServices::IsAppPlayerIdle()
 {
-    return g_pApp && g_pApp->GetMapLoadThread() && !g_pApp->IsMapLoadRunning();
+    return m_App.IsPlayerIdle();
 }
 
-bool AppIsFieldConnected()
+bool CAppServices::IsAppWorldInputAllowed()
 {
-    return g_pFieldSocketManager && g_pFieldSocketManager->IsConnected();
+    return m_App.IsWorldInputAllowed() != 0;
 }
 
-void AppSendIMLogin()
+void CAppServices::SetAppCityMode(bool on)
 {
-    if (g_pApp) g_pApp->GetHandlers().Login().SendOwnIMLogin();
+    m_App.SetCityMode(on ? TRUE : FALSE);
 }
 
-void AppSendGameStart()
+int CAppServices::AppIsKeyDown(int key)
 {
-    if (!g_pApp || !g_pMyGear) return;
-    g_pApp->GetHandlers().Login().SendGameStart(g_pMyGear->m_Character.ClientIndex,
-                                                g_pMyGear->m_Character.CharacterUniqueNumber);
+    return m_App.IsKeyDown(key) ? 1 : 0;
 }
 
-uint32_t GetAppAccountUniqueNumber()
+CKeyboard* CAppServices::GetAppKeyboard()
 {
-    return g_pApp ? g_pApp->GetHandlers().Login().GetAccountUniqueNumber() : 0;
+    return m_App.GetKeyboard();
 }
 
-void SetAppMessageBoxOpen(int open)
+int CAppServices::IsAppJoystickEnabled()
 {
-    if (g_pApp) g_pApp->SetMessageBoxOpen(open);
+    return m_App.IsJoystickEnabled();
 }
 
-int IsAppMessageBoxOpen()
+bool CAppServices::IsAppWindowActive()
 {
-    return g_pApp ? g_pApp->IsMessageBoxOpen() : 0;
+    return m_App.IsActive();
 }
 
-int AppFilterChatText(char* text)
+void CAppServices::AppStartForceFeedback(int on, int kind)
 {
-    if (!g_pApp || !text) return 0;
+    m_App.StartForceFeedback(on, kind);
+}
+
+void CAppServices::AppSetupProjection()
+{
+    m_App.SetupProjection();
+}
+
+int CAppServices::GetAppArenaState()
+{
+    return m_App.GetHandlers().ArenaSwitch().GetArenaState();
+}
+
+const CHARACTER_INFO* CAppServices::GetAppMainServerCharacter()
+{
+    return m_App.GetHandlers().ArenaSwitch().GetMainServerCharacter();
+}
+
+uint32_t CAppServices::GetAppLastDeathValue()
+{
+    return m_App.GetHandlers().CharacterStatus().GetLastDeathValue();
+}
+
+const CHARACTER_INFO* CAppServices::GetAppArenaCharacter()
+{
+    return m_App.GetHandlers().ArenaSwitch().GetArenaCharacter();
+}
+
+void CAppServices::AppSendMoveNow()
+{
+    m_App.SendMoveNow();
+}
+
+void CAppServices::AppSetLastSentPosition(const D3DVECTOR& position)
+{
+    m_App.SetLastSentPosition(position);
+}
+
+void CAppServices::AppClearOtherRequests()
+{
+    m_App.GetPendingPlayerRequests().OtherInfo.clear();
+    m_App.GetPendingPlayerRequests().OtherMoves.clear();
+}
+
+void CAppServices::AppSendChangeBodyCondition(uint32_t low, uint32_t high, int on)
+{
+    m_App.SendChangeBodyCondition(low, high, on);
+}
+
+void CAppServices::SetAppTextInputActive(bool on)
+{
+    m_App.SetTextInputActive(on ? TRUE : FALSE, FALSE);
+}
+
+bool CAppServices::AppHandleDumpKey(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return m_App.HandleDumpKey(msg, wParam, lParam);
+}
+
+void CAppServices::SetAppQuickSlotsSaved()
+{
+    m_App.SetQuickSlotsSaved();
+}
+
+bool CAppServices::IsAppShutdownCountdownRunning()
+{
+    return m_App.IsShutdownCountdownRunning();
+}
+
+float CAppServices::GetAppShutdownSeconds()
+{
+    return m_App.GetShutdownSeconds();
+}
+
+void CAppServices::SetAppShutdownCountdown(bool running, float seconds)
+{
+    m_App.SetShutdownCountdown(running, seconds);
+}
+
+void CAppServices::SetAppEndAfterLanding()
+{
+    m_App.SetEndAfterLanding();
+}
+
+void CAppServices::InitAppViewObject(int a, int b, int c)
+{
+    m_App.InitViewObject(a, b, c);
+}
+
+void CAppServices::GetAppDefaultGameOptions(int32_t* table)
+{
+    m_App.GetDefaultOptions(table);
+}
+
+void CAppServices::SetAppRequestEnable(bool enable)
+{
+    m_App.GetHandlers().Requests().SetRequestEnable(enable ? TRUE : FALSE);
+}
+
+void CAppServices::SetAppForceFeedbackEnabled(int on)
+{
+    m_App.SetForceFeedbackEnabled(on);
+}
+
+void CAppServices::ReloadAppJoystick(const char* deviceName)
+{
+    m_App.LoadJoystickConfig(TRUE, TRUE, deviceName);
+}
+
+CWorldRankManager* CAppServices::GetAppWorldRankManager()
+{
+    return m_App.GetWorldRankManager();
+}
+
+bool CAppServices::IsAppSecondaryPasswordLocked()
+{
+    return m_App.GetHandlers().Login().IsSecondaryPasswordLocked();
+}
+
+void CAppServices::AppSendIMLogin()
+{
+    m_App.GetHandlers().Login().SendOwnIMLogin();
+}
+
+uint32_t CAppServices::GetAppAccountUniqueNumber()
+{
+    return m_App.GetHandlers().Login().GetAccountUniqueNumber();
+}
+
+void CAppServices::SetAppMessageBoxOpen(int open)
+{
+    m_App.SetMessageBoxOpen(open);
+}
+
+int CAppServices::AppFilterChatText(char* text)
+{
     int position = 0, length = 0;
-    g_pApp->FilterChatText(text, position, length);
+    m_App.FilterChatText(text, position, length);
     return length > 0 ? 1 : 0;
 }
 
-std::string GetAppDisplayName(const char* name)
+std::string CAppServices::GetAppDisplayName(const char* name)
 {
-    if (!name) return "";
-    if (!g_pApp) return name;
     char shown[20] = {};
-    g_pApp->GetHandlers().ArenaSwitch().GetDisplayName(shown, name);
+    m_App.GetHandlers().ArenaSwitch().GetDisplayName(shown, name);
     return std::string(shown, strnlen(shown, sizeof(shown)));
+}
+
+bool CAppServices::IsAppWindowed()
+{
+    return m_App.IsWindowed();
+}
+
+void CAppServices::SetAppRequestWaitMark(float phase)
+{
+    m_App.GetHandlers().Requests().SetWaitMarkPhase(phase);
+}
+
+void CAppServices::SetAppQuitAfterGameEnd()
+{
+    m_App.GetHandlers().GameStart().SetQuitAfterGameEnd(TRUE);
+}
+
+bool CAppServices::AppLockRequest(const MULTI_LOCK_INFO& lock)
+{
+    return m_App.GetHandlers().Requests().LockRequest(lock);
+}
+
+uint16_t CAppServices::GetAppArenaClientIndex()
+{
+    const CHARACTER_INFO* arena = m_App.GetHandlers().ArenaSwitch().GetArenaCharacter();
+    return arena ? arena->ClientIndex : 0;
+}
+
+void CAppServices::AppRequestReturnFromArena(int closeOnReturn)
+{
+    m_App.GetHandlers().ArenaSwitch().RequestReturnFromArena(closeOnReturn);
+}
+
+int CAppServices::AppRequestItemMove(CItem* item)
+{
+    return m_App.GetHandlers().GetItemOperationQueues().RequestItemMove(item, ITEM_QUEUE_OPEN_WINDOW, 0, 0, 0);
+}
+
+bool CAppServices::IsAppEventBonusOn()
+{
+    return m_App.IsEventBonusOn();
+}
+
+bool CAppServices::AppIsItemInOpenWindowQueue(uint64_t uniqueNumber)
+{
+    return m_App.GetHandlers().GetItemOperationQueues().IsItemInOpenWindowQueue(uniqueNumber);
+}
+
+size_t CAppServices::AppGetPendingItemCount()
+{
+    return m_App.GetHandlers().GetItemOperationQueues().GetPendingItemCount();
+}
+
+int CAppServices::AppIsItemOperationPending()
+{
+    return m_App.GetHandlers().GetItemOperationQueues().IsItemOperationPending();
+}
+
+void CAppServices::AppSetItemOperationPending(int value)
+{
+    m_App.GetHandlers().GetItemOperationQueues().SetItemOperationPending(value);
+}
+
+int CAppServices::GetAppJoystickDeviceCount()
+{
+    return m_App.GetJoystickDeviceCount();
+}
+
+const char* CAppServices::GetAppJoystickDeviceName(int index)
+{
+    const char* name = m_App.GetJoystickDeviceName(index);
+    return name ? name : "";
 }

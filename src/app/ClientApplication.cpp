@@ -1,6 +1,8 @@
 // Set-up and tear-down of the application object: what it creates, in which order, and how it
 // gives everything back. Every delete step tolerates an object that was never created.
 #include "app/ClientApplication.h"
+
+#include "app/AppServices.h"
 #include "app/ClientHandlerHost.h"
 #include "app/ClientItemStoreHost.h"
 #include "app/ClientQuestServices.h"
@@ -24,7 +26,7 @@
 #include "engine/MapLoadThread.h"
 #include "engine/ModelSet.h"
 #include "world/Scene.h"
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "engine/SoundManager.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
@@ -51,10 +53,6 @@
 #include <ctime>
 
 CClientApplication* g_pApp = nullptr;
-int32_t* g_pGameOptionTable = nullptr;
-JOYSTICK_OPTION* g_pJoystickOption = nullptr;
-SYSTEM_OPTION* g_pSystemOption = nullptr;
-CHARACTER_ENV* g_pCharacterEnv = nullptr;
 
 namespace
 {
@@ -133,6 +131,7 @@ void SetAppStepHook(AppStepHook hook)
 CClientApplication::CClientApplication()
 {
     g_pApp = this;
+    m_pServices = std::make_unique<CAppServices>(*this);
     m_pHandlerHost = std::make_unique<CClientHandlerHost>(*this);
     m_pHandlers = std::make_unique<CServerHandlers>(*m_pHandlerHost, static_cast<const APP_OBJECTS&>(*this));
     InstallConnectionServices(true);
@@ -181,6 +180,7 @@ CClientApplication::~CClientApplication()
     if (g_pApp == this)
     {
         InstallConnectionServices(false);
+        m_pServices.reset();
         g_pApp = nullptr;
     }
 }

@@ -3,10 +3,13 @@
 // run, carries the game state and the launcher's fields, and supplies the game to the frame. The
 // server handlers reach its objects and steps through their face (handlers/HandlerHost.h).
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
+#include "faces/WorldServices.h"
 #include "app/D3DAppFrame.h"
-#include "app/GameState.h"
-#include "app/LauncherLine.h"
+#include "faces/GameState.h"
+#include "net/LauncherLine.h"
 #include "app/PlayerRequests.h"
 #include "data/InfoRequests.h"
 #include "handlers/HandlerHost.h"
@@ -19,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+class CAppServices;
 class CClientHandlerHost;
 class CClientItemStoreHost;
 class CClientQuestServices;
@@ -44,9 +48,6 @@ struct COPYDATASTRUCT;
 
 constexpr int IME_OVERLAY_FONT_COUNT = 12;
 
-// Seconds during which the own craft keeps reporting its position whatever its state; combat
-// raises it, every movement report lowers it by 0.2.
-extern float g_fBattleCooldown;
 extern float g_fScreenshotCooldown; // F12 and the operators' shake key; negative when idle
 constexpr int FATAL_MESSAGE_SIZE = 512;
 constexpr int PRIVILEGED_TEXT_SIZE = 512;
@@ -443,6 +444,9 @@ private:
     char m_szVoiceOver[VOICE_OVER_NAME_SIZE] = {};
     char m_szVoiceOverFallback[VOICE_OVER_NAME_SIZE] = {};
 
+    // The faces the lower folders reach the application through: bound from the constructor to the
+    // destructor, so that they never answer for an application that is not (yet, or any more) there.
+    std::unique_ptr<CAppServices> m_pServices;
     std::unique_ptr<CClientHandlerHost> m_pHandlerHost;
     std::unique_ptr<CServerHandlers> m_pHandlers;
 

@@ -23,8 +23,6 @@
 
 #include <mutex>
 
-float g_fBattleCooldown = 0.0f;
-
 namespace
 {
 constexpr uint32_t kMoveIntervalMs = 200;

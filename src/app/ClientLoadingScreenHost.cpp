@@ -1,6 +1,7 @@
 #include "app/ClientLoadingScreenHost.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
 #include "app/ClientApplication.h"
 #include "engine/CinemaPath.h"
 #include "engine/EffectInstance.h"
@@ -12,6 +13,7 @@
 #include "faces/MissionWindows.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/CityInfoHandlers.h"
+#include "handlers/LoginHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "handlers/WarpHandlers.h"
 #include "net/FieldSocketManager.h"
@@ -58,7 +60,9 @@ void CAppLoadingScreenHost::SendIMLogin()
 
 void CAppLoadingScreenHost::SendGameStart()
 {
-    AppSendGameStart();
+    if (!g_pApp || !g_pMyGear) return;
+    g_pApp->GetHandlers().Login().SendGameStart(g_pMyGear->m_Character.ClientIndex,
+                                                g_pMyGear->m_Character.CharacterUniqueNumber);
 }
 
 bool CAppLoadingScreenHost::IsWarpPending() const

@@ -5,26 +5,10 @@
 #include "data/OptionRecords.h"
 #include "engine/ForceFeedback.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace
 {
-constexpr int32_t kDefaultSwitches[GAME_OPTION_SWITCH_COUNT] = {
-    1, // duel requests
-    1, // formation battle requests
-    1, // guild battle requests
-    1, // whispers
-    1, // formation invitations ask
-    1, // guild invitations ask
-    1, // trade requests ask
-    0, 0, 0, 0,
-    0, // confine the cursor
-    1, // filter banned words
-};
-constexpr const char* kDefaultKeyFileName = "joystick.joy";
-constexpr int kDefaultJoystickOptionWord = 2;
-
 void CopyLayout(OPTION_LAYOUT_BLOCK* out, int first)
 {
     if (g_pGameOptionTable == nullptr)
@@ -38,25 +22,6 @@ void StoreLayout(const OPTION_LAYOUT_BLOCK* in, int first)
     if (g_pGameOptionTable) std::memcpy(&g_pGameOptionTable[first], in, sizeof(*in));
 }
 } // namespace
-
-void SetDefaultGameOptions(int32_t* table, float screenWidth, float screenHeight)
-{
-    std::memset(table, 0, GAME_OPTION_COUNT * sizeof(int32_t));
-    std::memcpy(table, kDefaultSwitches, sizeof(kDefaultSwitches));
-    OPTION_LAYOUT_BLOCK layout{};
-    layout.fScreenWidth = screenWidth;
-    layout.fScreenHeight = screenHeight;
-    std::memcpy(&table[GAME_OPTION_LAYOUT_A], &layout, sizeof(layout));
-}
-
-void SetDefaultJoystickOption(JOYSTICK_OPTION* option)
-{
-    *option = {};
-    option->bJoystickEnabled = 1;
-    option->bForceFeedbackEnabled = 1;
-    option->nOptionWord = kDefaultJoystickOptionWord;
-    std::snprintf(option->szKeyFileName, sizeof(option->szKeyFileName), "%s", kDefaultKeyFileName);
-}
 
 void CClientApplication::GetDefaultOptions(int32_t* table) const
 {

@@ -14,7 +14,6 @@
 #include <string>
 
 CD3DAppFrame* g_pD3DAppFrame = nullptr;
-IDirect3DDevice9* g_pD3DDevice = nullptr;
 
 namespace
 {

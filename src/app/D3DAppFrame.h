@@ -91,8 +91,6 @@ const char* GetFrameErrorSuffix(APPMSGTYPE kind);
 class CD3DAppFrame;
 class CItemShopWindow;
 extern CD3DAppFrame* g_pD3DAppFrame;
-// The device of the running frame, set by the application when its device objects are created.
-extern IDirect3DDevice9* g_pD3DDevice;
 
 class CD3DAppFrame
 {

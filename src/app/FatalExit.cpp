@@ -4,22 +4,15 @@
 #include "app/DataFileReport.h"
 #include "core/GbkText.h"
 #include "data/QuestManager.h"
+#include "data/ResourcePaths.h"
 #include "data/ResourceStrings.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
-#include "platform/ContentPath.h"
 #include "platform/Messages.h"
 #include "world/MyGear.h"
 
 #include <cstdio>
 #include <cstring>
-
-namespace
-{
-
-constexpr int kFolderNameMax = 256;
-
-} // namespace
 
 BOOL CClientApplication::FatalExit(const char* text)
 {
@@ -36,12 +29,7 @@ void CClientApplication::ReportResourceError(int kind)
 
 int CClientApplication::GetResourcePath(std::string& out, UINT folderId, std::string_view fileName)
 {
-    out.clear();
-    char folder[kFolderNameMax];
-    if (LoadString(folderId, folder, sizeof(folder)) == 0) return 0;
-    if (!orv::IsSafeRelativePath(fileName)) return 0;
-    out = orv::ResolveContentPath(std::string(folder) + std::string(fileName));
-    return 1;
+    return ::GetResourcePath(out, folderId, fileName);
 }
 
 namespace

@@ -1,7 +1,7 @@
 #include "app/WinMain.h"
 
 #include "app/ClientApplication.h"
-#include "app/LauncherLine.h"
+#include "net/LauncherLine.h"
 #include "platform/DebugOut.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"

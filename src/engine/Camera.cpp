@@ -1,6 +1,7 @@
 #include "engine/Camera.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "data/OptionRecords.h"
 #include "engine/CameraMath.h"
 #include "engine/ViewRecord.h"

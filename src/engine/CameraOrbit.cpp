@@ -2,7 +2,7 @@
 // orbit eye before the terrain.
 #include "engine/Camera.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/CameraMath.h"
 #include "engine/TerrainMap.h"

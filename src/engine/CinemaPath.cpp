@@ -1,6 +1,6 @@
 #include "engine/CinemaPath.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "core/ByteReader.h"
 #include "core/VectorMath.h"
 

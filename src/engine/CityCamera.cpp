@@ -1,7 +1,7 @@
 // The camera's views of the walking pilot in a city and of the character-select scene.
 #include "engine/Camera.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "data/RuleHelpers.h"
 #include "engine/CameraMath.h"
 #include "engine/MapScene.h"

@@ -5,7 +5,7 @@
 // nothing left to show, unless its owner still holds it. Instances are the children of the
 // application's world-effect node; the effect manager draws their sets.
 
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "platform/D3DXMath.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 // every condition set in the world, draws the opaque ones at once, the blended depth-tested ones
 // in one batch, and those without depth test last.
 
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "platform/D3DTypes.h"
 #include "platform/D3DXMath.h"
 

@@ -1,6 +1,6 @@
 #include "engine/GlowEffect.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "data/OptionRecords.h"
 #include "engine/MediaFile.h"
 #include "engine/XModel.h"

@@ -1,6 +1,6 @@
 #include "engine/LensFlare.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "data/GameData.h"
 #include "engine/Camera.h"
 #include "engine/SunObject.h"

@@ -2,7 +2,7 @@
 // The lens flare's five textures (the pictures of ".\Res-Tex\lens" in name order) and the unit
 // quad its ten elements are drawn with, additively, facing the camera.
 
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 
 class CSunObject;
 class IDirect3DTexture9;

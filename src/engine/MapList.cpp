@@ -1,6 +1,7 @@
 #include "engine/MapList.h"
 
-#include "app/AppServices.h"
+#include "data/ResourcePaths.h"
+#include "faces/EngineServices.h"
 #include "core/ByteReader.h"
 #include "data/ResourceStrings.h"
 #include "platform/DebugOut.h"

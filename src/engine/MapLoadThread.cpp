@@ -1,6 +1,7 @@
 #include "engine/MapLoadThread.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "engine/MapScene.h"
 #include "net/WinSocket.h"
 #include "platform/Messages.h"

@@ -1,6 +1,6 @@
 #include "engine/MapObject.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "core/VectorMath.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
@@ -12,7 +12,7 @@
 #include "engine/TerrainMap.h"
 #include "engine/XModel.h"
 #include "platform/D3D9.h"
-#include "interface/Interface.h"
+#include "faces/InterfaceManager.h"
 #include "ui/TextLabel.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
@@ -232,7 +232,8 @@ void CMapObject::Render()
 void CMapObject::RenderLabel()
 {
     if (IDirect3DDevice9* device = GetAppDevice()) device->SetRenderState(D3DRS_ZENABLE, FALSE);
-    if (!g_pInterface || !g_pInterface->m_bInterfaceShown || g_pInterface->IsInterfaceHidden()) return;
+    const IInterfaceManager* manager = faces::InterfaceManager();
+    if (!manager || !manager->IsInterfaceShown()) return;
     if (!m_pLabel || !m_pModel || m_nLabelDepth <= 0) return;
     const float fogStart = g_pMapScene ? g_pMapScene->m_fFogStart : 0.0f;
     if (m_fCameraDistance > m_pModel->m_fRadius && m_fCameraDistance < fogStart)

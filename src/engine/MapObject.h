@@ -4,7 +4,7 @@
 // own world matrix, a ground footprint for its shadow, an optional name label and an optional set
 // of condition effects that follow its body-condition bits.
 
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "platform/D3DXMath.h"
 
 #include <cstdint>

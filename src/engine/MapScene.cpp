@@ -1,8 +1,8 @@
 // The map scene's life: the objects it makes for the run and what it lets go of at its end.
 #include "engine/MapScene.h"
 
-#include "app/AppServices.h"
-#include "app/GameState.h"
+#include "faces/EngineServices.h"
+#include "faces/GameState.h"
 #include "data/GameData.h"
 #include "engine/Frustum.h"
 #include "engine/LensFlare.h"

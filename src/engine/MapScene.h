@@ -4,7 +4,7 @@
 // It draws what it is handed and reads the own craft through the view record only; the world's
 // scene (CScene) is this map scene with the units on it.
 
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "engine/TerrainMap.h"
 #include "platform/D3D9Constants.h"
 #include "platform/D3DTypes.h"

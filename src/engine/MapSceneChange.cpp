@@ -2,7 +2,7 @@
 // map's resources that the application calls around it.
 #include "engine/MapScene.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "engine/LensFlare.h"
 #include "engine/MapList.h"
 #include "engine/MonsterModelMap.h"

@@ -2,7 +2,8 @@
 // fog range that follows the weather and spawns rain and snow.
 #include "engine/MapScene.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "data/MapInfoHelpers.h"
 #include "data/OptionRecords.h"
 #include "engine/Camera.h"

@@ -1,7 +1,7 @@
 // The scene's searches over map objects and its two line-of-sight tests.
 #include "engine/MapScene.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "core/VectorMath.h"
 #include "engine/MapObject.h"
 #include "engine/ViewRecord.h"

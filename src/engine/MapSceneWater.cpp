@@ -3,7 +3,7 @@
 // perturbs the lookup of the water texture.
 #include "engine/MapScene.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/Camera.h"
 #include "engine/Frustum.h"

@@ -1,7 +1,8 @@
 // The model sets: loading on first use, releasing, and the drawing of units, pilots and shadows.
 #include "engine/ModelSet.h"
 
-#include "app/AppServices.h"
+#include "data/ResourcePaths.h"
+#include "faces/EngineServices.h"
 #include "data/GameData.h"
 #include "data/MapInfoHelpers.h"
 #include "data/ResourceStrings.h"

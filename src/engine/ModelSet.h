@@ -7,7 +7,7 @@
 // Drawing never loads: a model missing from the set is queued and drawn from the next frame on,
 // after LoadPendingModels, so a frame stalls at most once per new model number.
 
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "platform/D3D9Constants.h"
 #include "platform/D3DXMath.h"
 

@@ -1,7 +1,7 @@
 // The monster model map: the preload of the map's monster models and the drawing of monsters.
 #include "engine/MonsterModelMap.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "engine/UnitDraw.h"

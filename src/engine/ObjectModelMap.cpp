@@ -1,7 +1,7 @@
 // The map's object list in omd.tex, the device steps of both model maps, and the drawing of map objects.
 #include "engine/ObjectModelMap.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "core/ByteReader.h"
 #include "data/GameData.h"
 #include "data/InfoCache.h"

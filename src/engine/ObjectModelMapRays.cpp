@@ -3,7 +3,7 @@
 // each model as for drawing and asks it for the nearest hit.
 #include "engine/ObjectModelMap.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "core/VectorMath.h"
 #include "data/InfoRecords.h"
 #include "engine/MapObject.h"

@@ -1,6 +1,6 @@
 #include "engine/SceneEffect.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "core/VectorMath.h"
 #include "engine/Camera.h"
 #include "engine/EffectInstance.h"

@@ -2,7 +2,7 @@
 // The falling weather object (a rain streak) and the view helpers it shares with the world's
 // objects.
 
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "platform/D3DXMath.h"
 
 // A weather object that falls, faces the camera and bursts on the ground.

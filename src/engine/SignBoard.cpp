@@ -1,6 +1,7 @@
 #include "engine/SignBoard.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "data/GameData.h"
 #include "platform/D3D9.h"
 #include "platform/D3D9Constants.h"

@@ -1,6 +1,7 @@
 #include "engine/SkyObject.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "data/GameData.h"
 #include "data/InfoRecords.h"
 #include "data/MapInfoHelpers.h"

@@ -1,7 +1,7 @@
 // Set-up, tear-down and the effect sounds of the sound manager.
 #include "engine/SoundManager.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "data/GameData.h"
 #include "data/OptionRecords.h"
 #include "engine/DirectSoundDevice.h"

@@ -1,7 +1,7 @@
 // The background music and the voice-overs of the sound manager.
 #include "engine/SoundManager.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "core/GbkText.h"
 #include "data/MapInfoHelpers.h"
 #include "data/OptionRecords.h"

@@ -1,6 +1,7 @@
 #include "engine/SunObject.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "engine/Camera.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/LensFlare.h"

@@ -3,7 +3,7 @@
 // elements of its lens flare on the line from the sun through the screen centre, drawn unless a
 // map object or the ground hides the sun.
 
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "platform/D3DXMath.h"
 
 #include <cstdint>

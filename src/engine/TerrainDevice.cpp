@@ -2,7 +2,8 @@
 // drawing.
 #include "engine/TerrainMap.h"
 
-#include "app/AppServices.h"
+#include "data/ResourcePaths.h"
+#include "faces/EngineServices.h"
 #include "data/GameData.h"
 #include "data/MapInfoHelpers.h"
 #include "data/ResourceStrings.h"

@@ -1,6 +1,7 @@
 #include "engine/TerrainMap.h"
 
-#include "app/AppServices.h"
+#include "data/ResourcePaths.h"
+#include "faces/EngineServices.h"
 #include "data/ResourceStrings.h"
 #include "data/GameData.h"
 #include "data/InfoCache.h"

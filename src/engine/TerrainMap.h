@@ -4,7 +4,7 @@
 // of 640-unit blocks so the scene visits only the blocks around the view.
 
 #include "engine/MapList.h"
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "engine/TerrainFiles.h"
 #include "platform/D3DTypes.h"
 #include "platform/Types.h"

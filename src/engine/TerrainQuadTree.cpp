@@ -1,6 +1,6 @@
 #include "engine/TerrainQuadTree.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "core/VectorMath.h"
 #include "data/GameData.h"
 #include "engine/Camera.h"

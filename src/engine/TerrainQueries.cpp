@@ -1,7 +1,7 @@
 // Height, normal and ray queries of the ground, and the block range the scene visits.
 #include "engine/TerrainMap.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "core/VectorMath.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/ViewRecord.h"

@@ -1,6 +1,6 @@
 #include "engine/WeatherStreaks.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "engine/MapScene.h"
 #include "engine/SceneEffect.h"
 #include "platform/D3D9.h"

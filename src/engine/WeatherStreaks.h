@@ -1,7 +1,7 @@
 #pragma once
 // A short translucent line drawn at every rain and snow object of the scene's weather list.
 
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 
 class IDirect3DVertexBuffer9;
 

@@ -1,7 +1,7 @@
 // The model object's life cycle, its frame matrices and child culling, and texture swaps.
 #include "engine/XModel.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "engine/Camera.h"
 #include "engine/Frustum.h"
 #include "engine/MapScene.h"

@@ -8,7 +8,7 @@
 // matrix and the drawing settings (texture number, own material, override texture, texture frame),
 // call SetAnimationTime and then RenderModel, Pick or PickScreen.
 
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "platform/D3DTypes.h"
 #include "platform/D3DXMath.h"
 #include "platform/D3DXMesh.h"

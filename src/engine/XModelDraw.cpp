@@ -2,7 +2,7 @@
 // meshes with the texture and material rules the owners steer through the model's settings.
 #include "engine/XModel.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "engine/GlowEffect.h"
 #include "platform/D3D9.h"
 

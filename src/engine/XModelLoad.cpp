@@ -2,7 +2,7 @@
 // textures, and the bounds.
 #include "engine/XModel.h"
 
-#include "app/AppServices.h"
+#include "data/ResourcePaths.h"
 #include "core/ByteReader.h"
 #include "data/GameData.h"
 #include "data/InfoCache.h"

@@ -1,7 +1,7 @@
 // Picking a model with a ray or a screen point: the nearest face hit over the frames' meshes.
 #include "engine/XModel.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "core/ByteReader.h"
 #include "platform/D3D9.h"
 

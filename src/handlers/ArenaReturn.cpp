@@ -2,7 +2,7 @@
 // both ways.
 #include "handlers/ArenaSwitchHandlers.h"
 
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "data/GameRuleTables.h"

@@ -1,8 +1,8 @@
 // The way to an arena server: its connections and logins, and the move question.
 #include "handlers/ArenaSwitchHandlers.h"
 
-#include "app/GameState.h"
-#include "app/LauncherLine.h"
+#include "faces/GameState.h"
+#include "net/LauncherLine.h"
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "handlers/ArenaManager.h"

@@ -3,7 +3,6 @@
 // damage numbers show.
 #include "handlers/BattleHandlers.h"
 
-#include "app/AppServices.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "engine/ConditionEffectSet.h"

@@ -2,7 +2,8 @@
 // nation, reputation, comments, war points, death and the observer mode of privileged accounts.
 #include "handlers/CharacterStatusHandlers.h"
 
-#include "app/AppServices.h"
+#include "faces/WorldServices.h"
+#include "faces/UiServices.h"
 #include "core/FormatText.h"
 #include "core/GbkText.h"
 #include "data/GameRuleTables.h"

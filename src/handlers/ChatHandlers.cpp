@@ -2,7 +2,7 @@
 // balloons, the loudspeaker ticker and the whisper partners.
 #include "handlers/ChatHandlers.h"
 
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "handlers/ChatLines.h"

@@ -2,7 +2,7 @@
 // pages of the nation and outpost buildings.
 #include "handlers/CityInfoHandlers.h"
 
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "core/ByteReader.h"
 #include "core/FormatText.h"
 #include "data/InfoCache.h"

@@ -2,7 +2,7 @@
 // answers the boxes.
 #include "handlers/DuelHandlers.h"
 
-#include "app/AppServices.h"
+#include "faces/WorldServices.h"
 #include "core/FormatText.h"
 #include "handlers/FieldUnits.h"
 #include "handlers/HandlerGroup.h"

@@ -2,7 +2,7 @@
 // summon warps, respawn points, server notices and gifts, coupons and the influence-mark event.
 #include "handlers/EventHandlers.h"
 
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "core/ByteReader.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"

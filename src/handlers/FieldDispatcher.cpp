@@ -2,7 +2,7 @@
 // handler calls, and the connection-level reactions of the field side.
 #include "handlers/ConnectionHandlers.h"
 
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "handlers/ArenaManager.h"

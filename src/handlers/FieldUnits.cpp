@@ -1,6 +1,6 @@
 #include "handlers/FieldUnits.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "engine/EffectInstance.h"
 #include "net/CharacterInfo.h"
 #include "platform/DebugOut.h"

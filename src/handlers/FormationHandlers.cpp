@@ -2,7 +2,7 @@
 // chat-room bodies go to their owners, which read them; the lists are kept here.
 #include "handlers/FormationHandlers.h"
 
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "data/GameValueNames.h"

@@ -2,7 +2,7 @@
 // ends and the client returns to the select screen (or quits).
 #include "handlers/GameStartHandlers.h"
 
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "core/ByteReader.h"
 #include "data/InfoDumper.h"
 #include "data/QuestManager.h"

@@ -2,7 +2,7 @@
 // reconnect.
 #include "handlers/GameStartHandlers.h"
 
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "data/InfoDumper.h"

@@ -2,7 +2,7 @@
 // mark and state of the own guild.
 #include "handlers/GuildHandlers.h"
 
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "data/GameValueNames.h"

@@ -2,8 +2,8 @@
 // and the game start request.
 #include "handlers/LoginHandlers.h"
 
-#include "app/GameState.h"
-#include "app/LauncherLine.h"
+#include "faces/GameState.h"
+#include "net/LauncherLine.h"
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "data/InfoDumper.h"

@@ -1,7 +1,7 @@
 // The field party, request, timer and tutorial message handlers.
 #include "handlers/PartyRequestHandlers.h"
 
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "core/ByteReader.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/HandlerWindows.h"

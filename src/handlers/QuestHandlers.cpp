@@ -3,7 +3,7 @@
 // masters.
 #include "handlers/QuestHandlers.h"
 
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "core/ByteReader.h"
 #include "data/GameRules.h"
 #include "data/ItemStore.h"

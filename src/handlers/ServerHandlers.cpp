@@ -2,7 +2,7 @@
 // game state, and the step that runs when a lock is released.
 #include "handlers/ServerHandlers.h"
 
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "handlers/ArenaMatchHandlers.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/BattleHandlers.h"

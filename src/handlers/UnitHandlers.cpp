@@ -2,8 +2,10 @@
 // unknown unit named by a move is asked about, and only the answer creates it.
 #include "handlers/UnitHandlers.h"
 
-#include "app/AppServices.h"
-#include "app/GameState.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
+#include "faces/WorldServices.h"
+#include "faces/GameState.h"
 #include "core/VectorMath.h"
 #include "data/InfoCache.h"
 #include "engine/Camera.h"

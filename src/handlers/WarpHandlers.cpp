@@ -3,8 +3,8 @@
 // map-loading job and enters the loading state; the field dispatcher reads on when the job ends.
 #include "handlers/WarpHandlers.h"
 
-#include "app/GameState.h"
-#include "app/LauncherLine.h"
+#include "faces/GameState.h"
+#include "net/LauncherLine.h"
 #include "core/ByteReader.h"
 #include "data/QuestManager.h"
 #include "world/Scene.h"

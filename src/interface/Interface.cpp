@@ -2,8 +2,11 @@
 // game state.
 #include "interface/Interface.h"
 
-#include "app/AppServices.h"
-#include "app/GameState.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
+#include "faces/WorldServices.h"
+#include "faces/GameState.h"
 #include "data/GameData.h"
 #include "data/MapInfoHelpers.h"
 #include "data/OptionRecords.h"
@@ -101,17 +104,24 @@ CInterface::CInterface()
     for (int i = 0; i < JOYSTICK_BINDING_COUNT; ++i) m_pJoystickBindings[i] = {-1, {-1, -1, -1, -1, -1}};
     InitWindowLayers();
     g_pInterface = this;
+    faces::Bind(static_cast<IInterfaceManager&>(*this));
     SetGameDataMissingEntryFallback(
         [](std::string_view name) { return g_pInterface ? g_pInterface->GetFallbackImage(name) : nullptr; });
 }
 
 CInterface::~CInterface()
 {
+    faces::Unbind(static_cast<IInterfaceManager&>(*this));
     if (g_pInterface == this)
     {
         g_pInterface = nullptr;
         SetGameDataMissingEntryFallback(nullptr);
     }
+}
+
+bool CInterface::IsInterfaceShown() const
+{
+    return m_bInterfaceShown && !IsInterfaceHidden();
 }
 
 HRESULT CInterface::InitDeviceObjects()

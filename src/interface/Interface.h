@@ -5,9 +5,11 @@
 // the handlers, windows and world objects.
 
 #include "data/GameData.h"
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
+#include "faces/InterfaceManager.h"
 #include "platform/D3DTypes.h"
 #include "platform/Types.h"
+#include "ui/UiPosition.h"
 
 #include <array>
 #include <cstdint>
@@ -42,15 +44,6 @@ struct SYSTEM_OPTION;
 class CInterface;
 inline CInterface* g_pInterface = nullptr;
 
-// The pointer as the windows of the field see it: mirrored as the option record says, except
-// while the target HUD steers with a free pointer.
-void AdjustUiPosition(POINT* point);
-// The mouse point of a window message's lParam, and the cursor's client point, as the windows
-// see them.
-POINT UiPointOf(LPARAM lParam);
-POINT UiCursorPoint();
-// The height the lower windows keep for themselves at the common screen heights; 0 at others.
-int GetUiBaseOffset();
 
 // The in-game window layers, back (rank 0) to front (rank 25) in their first order.
 enum UI_LAYER
@@ -117,7 +110,7 @@ struct PENDING_CHAT_LINE
 };
 constexpr int PENDING_CHAT_LINE_COUNT = 200;
 
-class CInterface : public CSceneNode
+class CInterface : public CSceneNode, public IInterfaceManager
 {
 public:
     CInterface();
@@ -287,7 +280,8 @@ public:
     int IsArenaFlagSet(int bit) const;
     int IsArenaInfoReady() const;
     // A picture of the select window's archive; null without the window or the picture.
-    CGameDataEntry* FindSelectImage(std::string_view name) const;
+    CGameDataEntry* FindSelectImage(std::string_view name) const override;
+    bool IsInterfaceShown() const override;
 
     // The game's windows, as their families hand them out; null where they do not exist.
     ITargetHud* GetTargetHud() const;

@@ -2,8 +2,10 @@
 // pilots, and small services around the city's buildings and the take-off.
 #include "interface/Interface.h"
 
-#include "app/AppServices.h"
-#include "app/GameState.h"
+#include "faces/EngineServices.h"
+#include "faces/WindowServices.h"
+#include "faces/WorldServices.h"
+#include "faces/GameState.h"
 #include "data/GameData.h"
 #include "data/InfoRecords.h"
 #include "net/CharacterInfo.h"

@@ -2,7 +2,8 @@
 // key map through which the joystick stands in for keyboard keys and drives its own actions.
 #include "interface/Interface.h"
 
-#include "app/AppServices.h"
+#include "faces/WindowServices.h"
+#include "faces/WorldServices.h"
 #include "core/GbkText.h"
 #include "data/OptionRecords.h"
 #include "engine/Joystick.h"

@@ -3,8 +3,10 @@
 // forwarders and the queries.
 #include "interface/Interface.h"
 
-#include "app/AppServices.h"
-#include "app/GameState.h"
+#include "faces/EngineServices.h"
+#include "faces/WindowServices.h"
+#include "faces/WorldServices.h"
+#include "faces/GameState.h"
 #include "data/QuestManager.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"

@@ -2,7 +2,8 @@
 // record) and the character's "%u.env", with their defaults and ranges.
 #include "interface/Interface.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/WindowServices.h"
 #include "core/ByteReader.h"
 #include "core/FileReplace.h"
 #include "data/OptionRecords.h"

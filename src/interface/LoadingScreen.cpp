@@ -1,7 +1,8 @@
 #include "interface/LoadingScreen.h"
 
-#include "app/AppServices.h"
-#include "app/GameState.h"
+#include "data/ResourcePaths.h"
+#include "faces/UiServices.h"
+#include "faces/GameState.h"
 #include "core/Sha256.h"
 #include "data/GameData.h"
 #include "net/MessageTypes.h"

@@ -3,7 +3,7 @@
 // few fixed pictures and a progress bar. Its tick drives the end of the game start and of each
 // map load: IM login, game start, the report of the loaded map file and the entry into the field.
 
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 
 #include <cstdint>
 #include <memory>

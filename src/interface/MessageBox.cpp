@@ -1,7 +1,9 @@
 #include "interface/MessageBox.h"
 
-#include "app/AppServices.h"
-#include "app/GameState.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
+#include "faces/GameState.h"
 #include "core/ColorText.h"
 #include "engine/SoundManager.h"
 #include "faces/Faces.h"

@@ -3,7 +3,7 @@
 // type decides its kind (MessageBoxTypes.h) and what confirming or cancelling it does
 // (MessageBoxActions.cpp); its manager owns it, draws it and offers it the window messages.
 
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "platform/Types.h"
 
 #include <cstdint>

@@ -3,7 +3,9 @@
 // kCustomActions. Windows are reached through their faces.
 #include "interface/MessageBoxActions.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
+#include "faces/WorldServices.h"
 #include "app/ClientApplication.h"
 #include "handlers/ServerHandlers.h"
 #include "data/Item.h"

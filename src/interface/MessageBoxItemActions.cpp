@@ -3,7 +3,7 @@
 // up again on confirmation: an item sold, used or moved meanwhile closes the box with nothing sent.
 #include "interface/MessageBoxActionsInternal.h"
 
-#include "app/AppServices.h"
+#include "faces/WindowServices.h"
 #include "app/ClientApplication.h"
 #include "handlers/ServerHandlers.h"
 #include "data/GameRules.h"

@@ -1,6 +1,10 @@
 #include "interface/MessageBoxManager.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/GameState.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
+#include "faces/WorldServices.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"

@@ -1,7 +1,6 @@
 // The actions of the city-war, nation, arena, quest, joystick-file and music-player boxes.
 #include "interface/MessageBoxActionsInternal.h"
 
-#include "app/AppServices.h"
 #include "core/DateTime.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"

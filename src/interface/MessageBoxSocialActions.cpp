@@ -2,7 +2,7 @@
 // message built from the box's values.
 #include "interface/MessageBoxActionsInternal.h"
 
-#include "app/AppServices.h"
+#include "faces/WorldServices.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/SocialWindows.h"

@@ -2,7 +2,9 @@
 // program hears them on its private channel (CClientApplication::SendVoiceCommand).
 #include "interface/MessageBoxActionsInternal.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
+#include "faces/WorldServices.h"
 #include "app/ClientApplication.h"
 #include "data/GameRules.h"
 #include "handlers/ServerHandlers.h"

@@ -1,10 +1,9 @@
 #include "ui/ButtonScrollBar.h"
 
-#include "app/AppServices.h"
 #include "platform/Messages.h"
 #include "ui/ImageSources.h"
 #include "ui/UIImage.h"
-#include "interface/Interface.h"
+#include "ui/UiPosition.h"
 
 #include <algorithm>
 #include <string>

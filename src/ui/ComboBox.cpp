@@ -1,6 +1,6 @@
 #include "ui/ComboBox.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "ui/ImageSources.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"

@@ -1,6 +1,6 @@
 #include "ui/DropDownList.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "core/GbkText.h"
 #include "ui/ImageSources.h"
 #include "ui/TextFit.h"

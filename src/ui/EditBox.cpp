@@ -1,6 +1,6 @@
 #include "ui/EditBox.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "core/ColorText.h"
 #include "core/GbkText.h"
 #include "platform/Keys.h"

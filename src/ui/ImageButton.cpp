@@ -1,6 +1,6 @@
 #include "ui/ImageButton.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "ui/UIImage.h"
 
 #include <string>

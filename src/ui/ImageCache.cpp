@@ -1,6 +1,6 @@
 #include "ui/ImageCache.h"
 
-#include "app/AppServices.h"
+#include "data/ResourcePaths.h"
 #include "data/GameData.h"
 #include "data/ResourceStrings.h"
 #include "ui/UIImage.h"

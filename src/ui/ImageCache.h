@@ -2,7 +2,7 @@
 // Numbered pictures loaded from an archive of their own on first use ("0007" for picture 7) and
 // kept until the device objects are deleted: character icons, faces, map names.
 
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "ui/UIWindow.h"
 
 #include <map>

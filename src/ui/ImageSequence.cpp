@@ -1,10 +1,10 @@
 #include "ui/ImageSequence.h"
 
-#include "app/AppServices.h"
+#include "data/ResourcePaths.h"
+#include "faces/UiServices.h"
 #include "core/ByteReader.h"
 #include "data/GameData.h"
 #include "data/ResourceStrings.h"
-#include "engine/SoundManager.h"
 #include "platform/DebugOut.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
@@ -83,11 +83,9 @@ std::string_view CUIImageSequence::EntryName(const char (&field)[16]) const
 
 void CUIImageSequence::PlaySound(const char (&name)[16], int32_t number)
 {
-    CSoundManager* sounds = GetAppSoundManager();
     const CGameDataEntry* entry = m_pArchive ? m_pArchive->Find(EntryName(name)) : nullptr;
-    if (!sounds || !entry) return;
-    sounds->PlaySoundData(number, reinterpret_cast<const BYTE*>(entry->GetData()), entry->GetSize(), D3DVECTOR{},
-                          FALSE);
+    if (!entry) return;
+    AppPlaySoundData(number, reinterpret_cast<const BYTE*>(entry->GetData()), entry->GetSize());
 }
 
 HRESULT CUIImageSequence::Start()
@@ -96,8 +94,7 @@ HRESULT CUIImageSequence::Start()
     m_dwColor = 0;
     m_fFadeClock = m_fFadeStart;
     Advance();
-    if (CSoundManager* sounds = GetAppSoundManager())
-        for (int32_t number : kInterruptedSounds) sounds->StopSound(number);
+    for (int32_t number : kInterruptedSounds) AppStopSound(number);
     PlaySound(m_Header.szSound1, IMAGESEQUENCE_SOUND1);
     PlaySound(m_Header.szSound2, IMAGESEQUENCE_SOUND2);
     return S_OK;
@@ -184,12 +181,11 @@ void CUIImageSequence::Stop()
 {
     if (m_pImage) m_pImage->InvalidateDeviceObjects();
     m_pImage.reset();
-    if (CSoundManager* sounds = GetAppSoundManager())
-        for (int32_t number : {IMAGESEQUENCE_SOUND1, IMAGESEQUENCE_SOUND2})
-        {
-            sounds->StopSound(number);
-            sounds->ReleaseSound(number);
-        }
+    for (int32_t number : {IMAGESEQUENCE_SOUND1, IMAGESEQUENCE_SOUND2})
+    {
+        AppStopSound(number);
+        AppReleaseSound(number);
+    }
 }
 
 void CUIImageSequence::Render()

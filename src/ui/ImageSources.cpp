@@ -1,9 +1,9 @@
 #include "ui/ImageSources.h"
 
-#include "interface/Interface.h"
 #include "ui/UIImage.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
+#include "faces/InterfaceManager.h"
 
 CGameDataEntry* FindInterfaceImage(std::string_view name)
 {
@@ -19,7 +19,8 @@ CGameDataEntry* FindOperatorImage(std::string_view name)
 
 CGameDataEntry* FindSelectImage(std::string_view name)
 {
-    return g_pInterface ? g_pInterface->FindSelectImage(name) : nullptr;
+    const IInterfaceManager* manager = faces::InterfaceManager();
+    return manager ? manager->FindSelectImage(name) : nullptr;
 }
 
 std::unique_ptr<CUIImage> MakeImage(const CGameDataEntry* entry)

@@ -1,6 +1,6 @@
 #include "ui/ImeContext.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "core/GbkText.h"
 #include "platform/InputTranslate.h"
 #include "platform/Keys.h"

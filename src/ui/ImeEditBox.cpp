@@ -1,6 +1,6 @@
 #include "ui/ImeEditBox.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "core/GbkText.h"
 #include "platform/Keys.h"
 #include "ui/EditBoxInternal.h"

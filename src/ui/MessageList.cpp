@@ -2,8 +2,8 @@
 
 #include "core/GbkText.h"
 #include "faces/Faces.h"
+#include "faces/InterfaceManager.h"
 #include "faces/SocialWindows.h"
-#include "interface/Interface.h"
 
 #include <cstring>
 #include <utility>
@@ -12,7 +12,7 @@ namespace
 {
 IChatWindow* ReachableChatWindow()
 {
-    if (!g_pInterface || !faces::Hud()) return nullptr;
+    if (!faces::InterfaceManager() || !faces::Hud()) return nullptr;
     return faces::Window<&ISocialWindows::ChatWindow>();
 }
 } // namespace

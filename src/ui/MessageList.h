@@ -3,7 +3,7 @@
 // lines that come before it exists (selection, loading, the first frames) wait here and are
 // replayed into it once it has made its device objects.
 
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "platform/Types.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "ui/MultiLineEditBox.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "platform/Keys.h"
 #include "ui/EditBoxInternal.h"
 #include "ui/TextInput.h"

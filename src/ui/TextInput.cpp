@@ -1,6 +1,6 @@
 #include "ui/TextInput.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "core/GbkText.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"

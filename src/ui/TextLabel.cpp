@@ -1,6 +1,6 @@
 #include "ui/TextLabel.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "core/ColorText.h"
 #include "core/GbkText.h"
 #include "ui/TextureFont.h"

@@ -3,7 +3,7 @@
 // a chat balloon: names over craft, monsters, objects and dropped items, and chat balloons. A
 // label in the colour 0xFEFEFE ends itself 5 seconds after it was made.
 
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "platform/Types.h"
 
 #include <memory>

@@ -1,12 +1,12 @@
 #include "ui/TooltipBox.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "core/GbkText.h"
 #include "platform/Messages.h"
 #include "ui/ImageSources.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
-#include "interface/Interface.h"
+#include "ui/UiPosition.h"
 
 #include <algorithm>
 #include <cstring>

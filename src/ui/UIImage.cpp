@@ -1,6 +1,6 @@
 #include "ui/UIImage.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "data/GameData.h"
 #include "platform/D3DX9.h"
 

@@ -3,7 +3,7 @@
 // with the sprite at a position, scale, rotation and colour. The image never owns the bytes: the
 // archive that holds the entry must outlive the image's device objects.
 
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "platform/D3DTypes.h"
 #include "platform/Types.h"
 

@@ -2,7 +2,7 @@
 // Base of every window and control: a scene node that knows the image archive its pictures come
 // from and takes window messages through WndProc.
 
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "platform/Types.h"
 
 #include <cstdint>

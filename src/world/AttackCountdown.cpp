@@ -1,6 +1,6 @@
 #include "world/AttackCountdown.h"
 
-#include "app/AppServices.h"
+#include "faces/WorldServices.h"
 #include "ui/MessageList.h"
 
 #include <cstdio>

@@ -3,7 +3,10 @@
 
 #include "world/AttackManager.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/GameState.h"
+#include "faces/UiServices.h"
+#include "faces/WorldServices.h"
 #include "core/ByteReader.h"
 #include "core/VectorMath.h"
 #include "data/GameRuleTables.h"

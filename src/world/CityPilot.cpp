@@ -2,7 +2,9 @@
 
 #include "world/CityPilot.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
+#include "faces/WorldServices.h"
 #include "data/GameRules.h"
 #include "data/RuleHelpers.h"
 #include "engine/Camera.h"

@@ -1,6 +1,8 @@
 #include "world/DropItem.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
+#include "faces/WorldServices.h"
 #include "core/ByteReader.h"
 #include "core/VectorMath.h"
 #include "data/InfoCache.h"

@@ -3,7 +3,7 @@
 // an item lying on the field (4), a dummy riding below its owner (10), a fixer circling its owner
 // (11), and a scene effect object shown for a time at a unit (any other type, 12 for skills).
 
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "platform/D3DXMath.h"
 #include "world/Unit.h"
 

@@ -1,6 +1,7 @@
 #include "world/EffectNode.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "core/VectorMath.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/Camera.h"

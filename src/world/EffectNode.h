@@ -3,7 +3,7 @@
 // (CEffectNode) and the effect that a unit aims at a point (CUnitEffect).
 
 #include "engine/SceneEffect.h"
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "platform/D3DXMath.h"
 #include "world/Unit.h"
 

@@ -3,7 +3,7 @@
 
 #include "world/Shots.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "core/VectorMath.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"

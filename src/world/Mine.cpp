@@ -1,6 +1,7 @@
 #include "world/Mine.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "core/ByteReader.h"
 #include "core/VectorMath.h"
 #include "data/GameRules.h"

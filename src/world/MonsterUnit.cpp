@@ -1,6 +1,7 @@
 #include "world/MonsterUnit.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/WorldServices.h"
 #include "core/VectorMath.h"
 #include "data/InfoCache.h"
 #include "data/ItemStore.h"

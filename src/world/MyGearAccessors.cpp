@@ -3,6 +3,7 @@
 
 #include "world/MyGear.h"
 
+#include "faces/UiServices.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "engine/ConditionEffectSet.h"

@@ -3,6 +3,7 @@
 
 #include "world/MyGear.h"
 
+#include "faces/UiServices.h"
 #include "data/RuleHelpers.h"
 #include "platform/Cursor.h"
 #include "interface/Interface.h"

@@ -2,6 +2,7 @@
 
 #include "world/MyGear.h"
 
+#include "faces/EngineServices.h"
 #include "engine/Camera.h"
 #include "engine/CinemaPath.h"
 #include "engine/ConditionEffectSet.h"

@@ -4,6 +4,7 @@
 
 #include "world/MyGear.h"
 
+#include "faces/EngineServices.h"
 #include "data/MapInfoHelpers.h"
 #include "data/RuleHelpers.h"
 #include "engine/Camera.h"

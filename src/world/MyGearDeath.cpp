@@ -3,6 +3,7 @@
 
 #include "world/MyGear.h"
 
+#include "faces/EngineServices.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "data/Item.h"

@@ -3,6 +3,8 @@
 
 #include "world/MyGear.h"
 
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "data/MapInfoHelpers.h"
 #include "world/Scene.h"
 #include "net/MessageTypes.h"

@@ -2,6 +2,8 @@
 
 #include "world/MyGear.h"
 
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "data/MapInfoHelpers.h"
 #include "data/OptionRecords.h"
 #include "engine/Camera.h"

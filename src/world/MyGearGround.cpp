@@ -3,6 +3,7 @@
 
 #include "world/MyGear.h"
 
+#include "faces/EngineServices.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/EffectInstance.h"
 #include "engine/ObjectModelMap.h"

@@ -4,6 +4,8 @@
 
 #include "world/MyGear.h"
 
+#include "faces/EngineServices.h"
+#include "faces/GameState.h"
 #include "engine/EffectInstance.h"
 #include "engine/ObjectModelMap.h"
 #include "net/MessageTypes.h"

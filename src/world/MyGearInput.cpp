@@ -3,6 +3,9 @@
 
 #include "world/MyGear.h"
 
+#include "faces/EngineServices.h"
+#include "faces/GameState.h"
+#include "faces/UiServices.h"
 #include "data/MapInfoHelpers.h"
 #include "data/OptionRecords.h"
 #include "engine/Camera.h"

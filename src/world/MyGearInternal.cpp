@@ -1,5 +1,7 @@
 #include "world/MyGearInternal.h"
 
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "data/GameRules.h"
 #include "data/ItemStore.h"
 #include "engine/Keyboard.h"

@@ -3,7 +3,7 @@
 // the field message helpers, the colours of the craft's system lines and the numbers several of
 // them read. Not for callers outside the world.
 
-#include "app/AppServices.h"
+#include "faces/WorldServices.h"
 #include "core/VectorMath.h"
 #include "data/ParamFactor.h"
 #include "engine/TerrainMap.h"

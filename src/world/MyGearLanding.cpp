@@ -3,6 +3,7 @@
 
 #include "world/MyGear.h"
 
+#include "faces/EngineServices.h"
 #include "data/RuleHelpers.h"
 #include "engine/Camera.h"
 #include "engine/ObjectModelMap.h"

@@ -4,6 +4,8 @@
 
 #include "world/MyGear.h"
 
+#include "faces/EngineServices.h"
+#include "faces/GameState.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "interface/Interface.h"

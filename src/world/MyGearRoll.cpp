@@ -3,6 +3,7 @@
 
 #include "world/MyGear.h"
 
+#include "faces/EngineServices.h"
 #include "net/MessageTypes.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"

@@ -2,7 +2,9 @@
 
 #include "world/MyGear.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
+#include "faces/WorldServices.h"
 #include "core/ByteReader.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"

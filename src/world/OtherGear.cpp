@@ -1,6 +1,7 @@
 #include "world/OtherGear.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/WorldServices.h"
 #include "core/ByteReader.h"
 #include "core/VectorMath.h"
 #include "data/GameRules.h"

@@ -3,7 +3,8 @@
 
 #include "world/OtherGear.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/WorldServices.h"
 #include "core/VectorMath.h"
 #include "data/OptionRecords.h"
 #include "data/RuleHelpers.h"

@@ -1,7 +1,9 @@
 // The scene's life cycle and its once-per-frame tick.
 #include "world/Scene.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/GameState.h"
+#include "faces/WorldServices.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/EffectWorld.h"
 #include "engine/MapObject.h"

@@ -3,8 +3,8 @@
 // shown flags, the own craft's hidden weapons, the weather's sun.
 #include "world/Scene.h"
 
-#include "app/AppServices.h"
-#include "app/GameState.h"
+#include "faces/EngineServices.h"
+#include "faces/GameState.h"
 #include "core/VectorMath.h"
 #include "data/InfoRecords.h"
 #include "data/MapInfoHelpers.h"

@@ -3,7 +3,8 @@
 
 #include "world/Scene.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/WorldServices.h"
 #include "core/ByteReader.h"
 #include "data/InfoCache.h"
 #include "data/ItemKind.h"

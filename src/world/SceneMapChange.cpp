@@ -2,7 +2,8 @@
 // the first one, and the release of every unit and of the map's device objects around it.
 #include "world/Scene.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/WorldServices.h"
 #include "engine/LensFlare.h"
 #include "engine/MapList.h"
 #include "engine/MonsterModelMap.h"

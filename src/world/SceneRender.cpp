@@ -3,7 +3,9 @@
 // the object labels last.
 #include "world/Scene.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
+#include "faces/WorldServices.h"
 #include "data/MapInfoHelpers.h"
 #include "data/OptionRecords.h"
 #include "engine/MapObject.h"

@@ -1,7 +1,7 @@
 // The scene's units: lookups by index and name, the unit grids, and what a departing unit leaves.
 #include "world/Scene.h"
 
-#include "app/AppServices.h"
+#include "faces/WorldServices.h"
 #include "data/InfoCache.h"
 #include "data/GameData.h"
 #include "world/DropItem.h"

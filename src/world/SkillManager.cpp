@@ -2,7 +2,10 @@
 // the group ends, the charged skills around each shot and the guard spheres.
 #include "world/SkillManager.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/GameState.h"
+#include "faces/UiServices.h"
+#include "faces/WorldServices.h"
 #include "core/ByteReader.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"

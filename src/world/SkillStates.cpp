@@ -1,7 +1,7 @@
 // The use state machine of one skill, its two messages and its effects on the own craft.
 #include "world/Skill.h"
 
-#include "app/AppServices.h"
+#include "faces/WorldServices.h"
 #include "core/ByteReader.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"

@@ -3,7 +3,8 @@
 
 #include "world/AttackManager.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
+#include "faces/WorldServices.h"
 #include "core/VectorMath.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"

@@ -1,6 +1,6 @@
 #include "world/Unit.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "core/ByteReader.h"
 #include "data/InfoCache.h"
 #include "data/RuleHelpers.h"

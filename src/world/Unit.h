@@ -5,7 +5,7 @@
 // condition, equipment effects, weapon fire states, parameter block, shadow and dummies.
 
 #include "data/ParamFactor.h"
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "engine/UnitDraw.h"
 #include "platform/D3DXMath.h"
 

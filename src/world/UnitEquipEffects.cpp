@@ -3,7 +3,7 @@
 
 #include "world/Unit.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "data/InfoCache.h"
 #include "data/Item.h"
 #include "data/ItemKind.h"

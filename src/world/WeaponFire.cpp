@@ -3,7 +3,7 @@
 
 #include "world/Unit.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "data/GameRules.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"

@@ -10,7 +10,7 @@
 #include "engine/Camera.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectInstance.h"
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "handlers/ServerHandlers.h"
 #include "handlers/TradeHandlers.h"
 #include "net/MessageTypes.h"

@@ -1,6 +1,6 @@
 #include "ClientTestSupport.h"
 
-#include "app/LauncherLine.h"
+#include "net/LauncherLine.h"
 
 #include <gtest/gtest.h>
 

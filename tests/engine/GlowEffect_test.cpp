@@ -2,7 +2,7 @@
 // on the null device (no shaders: the overlay alone) and in pixels on the GL backend.
 #include "engine/GlowEffect.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "data/OptionRecords.h"
 #include "effectwriter/BlurEffectWriter.h"
 #include "platform/MessageBox.h"

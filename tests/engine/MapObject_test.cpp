@@ -72,22 +72,20 @@ TEST_F(MapObjects, AMissingModelEndsTheProgramUnlessAPrivilegedPilotGetsTheSubst
     Make(kMissing, 0, 0, 0);
     EXPECT_TRUE(app.HasFatalMessage());
 
-    CSceneTestApp fresh; // a new application without the fatal message
-    fresh.SetDevice(device.device);
+    RenewApp(); // a new application without the fatal message
     WriteModelArchive(cache.ContentPath(""), MAP_OBJECT_SUBSTITUTE_MODEL, Cube());
     CMyGear gear; // the main window asks the own craft whether its pilot is privileged
     gear.m_Character.Race = RACE_PRIVILEGED;
     CFakeWindows windows;
     SetFaceAnswer("IHudWindows::ShowPrivilegedNotice", 1); // the pilot is privileged
     const CMapObject* substituted = Make(kMissing, 0, 0, 0);
-    EXPECT_FALSE(fresh.HasFatalMessage());
+    EXPECT_FALSE(app.HasFatalMessage());
     EXPECT_EQ(substituted->m_nObjectNumber, MAP_OBJECT_SUBSTITUTE_MODEL);
     EXPECT_NE(substituted->m_pModel, nullptr);
     const std::vector<FACE_CALL> calls = TakeFaceCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].name, "IHudWindows::ShowPrivilegedNotice");
     EXPECT_EQ(calls[0].args[0], "Map Object Loading Error ~ (3950000)");
-    fresh.SetDevice(nullptr);
 }
 
 TEST_F(MapObjects, AnEventTwinWithoutStaticDataStopsBeingBuilt)
@@ -244,14 +242,14 @@ TEST_F(MapObjects, TheObjectListPreloadsTheMapsModelsAndRefusesADamagedEntry)
     std::filesystem::create_directories(cache.ContentPath("../Res-Map"));
     for (const auto& c : cases)
     {
-        CSceneTestApp fresh;
+        RenewApp();
         std::string error;
         ASSERT_TRUE(orvpack::WriteArchive(cache.ContentPath("../Res-Map/omd.tex"), {{"0001", c.entry}}, {}, error));
         CObjectModelMap models;
         cache.debugLines.clear();
         EXPECT_EQ(models.InitDeviceObjects(), c.result) << c.name;
         EXPECT_EQ(models.m_mapModels.size(), c.models) << c.name;
-        EXPECT_EQ(fresh.HasFatalMessage(), c.fatal) << c.name;
+        EXPECT_EQ(app.HasFatalMessage(), c.fatal) << c.name;
         EXPECT_EQ(cache.debugLines.size(), c.fatal ? 1u : 0u) << c.name;
     }
     view.record.nMapIndex = 2; // no entry for the map: models load on first use

@@ -2,7 +2,7 @@
 // drawing calls, and what each drawing call draws.
 #include "engine/ModelSet.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "engine/UnitDraw.h"
 #include "engine/XModel.h"
 #include "platform/D3D9.h"

@@ -124,6 +124,19 @@ protected:
         app.SetDevice(nullptr);
     }
 
+    // A new application in place of the fixture's, without what the old one kept (a fatal
+    // message): the application's faces are bound to one application at a time.
+    void RenewApp()
+    {
+        app.LendCamera(nullptr);
+        app.SetDevice(nullptr);
+        app.~CSceneTestApp();
+        new (&app) CSceneTestApp();
+        app.SetDevice(device.device);
+        app.SetFrame(0.0f);
+        app.LendCamera(&camera);
+    }
+
     static std::string Cube() { return BoxModelText({-kHalf, -kHalf, -kHalf}, {kHalf, kHalf, kHalf}); }
 
     // The camera at the eye looking along the direction with a 90-degree view up to 5000 unless

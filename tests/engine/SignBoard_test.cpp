@@ -2,7 +2,7 @@
 // that scroll their texts one after another and drop dead ones, and layers drawn nearer each time.
 #include "engine/SignBoard.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "support/NullDevice.h"
 #include "ui/TextureFont.h"
 

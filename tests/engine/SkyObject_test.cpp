@@ -2,7 +2,7 @@
 // cross-faded by the daylight, in pixels on the GL backend.
 #include "engine/SkyObject.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "data/InfoRecords.h"
 #include "engine/MapScene.h"
 #include "modelwriter/SkyModels.h"

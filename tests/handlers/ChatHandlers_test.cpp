@@ -3,7 +3,7 @@
 // than their buffers cut on a whole character.
 #include "HandlerFixture.h"
 
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "data/OptionRecords.h"
 #include "handlers/ChatHandlers.h"
 #include "handlers/ServerHandlers.h"

@@ -4,7 +4,7 @@
 #include "HandlerFixture.h"
 
 #include "app/ClientApplication.h"
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"

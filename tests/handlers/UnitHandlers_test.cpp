@@ -3,9 +3,9 @@
 // craft; every message too short for its type is dropped.
 #include "HandlerFixture.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "app/ClientApplication.h"
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "engine/EffectInstance.h"
 #include "handlers/ItemUseHandlers.h"
 #include "handlers/ServerHandlers.h"

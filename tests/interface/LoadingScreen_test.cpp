@@ -3,7 +3,7 @@
 #include "interface/LoadingScreen.h"
 
 #include "ui/UiFixture.h"
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "world/Scene.h"
 #include "core/Sha256.h"
 #include "net/MessageTypes.h"

@@ -7,7 +7,7 @@
 #include "interface/MessageBoxManager.h"
 
 #include "BoxBodyBytes.h"
-#include "app/AppServices.h"
+#include "faces/WorldServices.h"
 #include "app/ClientApplication.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"

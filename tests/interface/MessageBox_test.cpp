@@ -30,6 +30,8 @@ protected:
     {
         InterfaceTest::SetUp();
         app.SetMessageList(&messages);
+        // The fixture's interface goes first: the interface manager's face takes one at a time.
+        ui.reset();
         ui = std::make_unique<CInterface>();
         ui->InitWindowLayers();
         SetFaceAnswer("ISocialWindows::GetFormationRequestState", 1);

@@ -3,7 +3,7 @@
 // with a craft present unless the test clears pOwnCraft. Bound while it lives; the source bound
 // before comes back when it goes.
 
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "engine/ViewRecord.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 // What a scene list holds, for tests that look at the lists an object was filed in.
 
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 
 // The children of a list head, dead ones not yet removed included; none for a missing list.
 inline int CountChildren(const CSceneNode* list)

@@ -2,7 +2,7 @@
 // What the interface tests share: a null device published as the frame's device, pictures written
 // as PNG bytes, and image archives built from them and opened like the game's.
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "app/ClientApplication.h"
 #include "data/GameData.h"
 #include "orvpack/ArchiveWriter.h"

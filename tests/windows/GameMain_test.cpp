@@ -3,7 +3,7 @@
 // Esc chain that leads to the option window, and the one-line tooltip.
 #include "interface/InterfaceFixture.h"
 
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
 #include "faces/ItemWindows.h"

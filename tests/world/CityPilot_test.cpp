@@ -1,7 +1,7 @@
 #include "OwnCraftFixture.h"
 
 #include "app/ClientApplication.h"
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "engine/Camera.h"
 #include "engine/CinemaPath.h"
 #include "handlers/LoginHandlers.h"

@@ -2,7 +2,7 @@
 // weather effects, mines, and the attack countdown of a craft.
 #include "WorldFixture.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "engine/ConditionEffectSet.h"
 #include "ui/MessageList.h"
 #include "ui/TextLabel.h"

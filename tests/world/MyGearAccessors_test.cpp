@@ -2,7 +2,7 @@
 // to their cap.
 #include "OwnCraftFixture.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectInstance.h"
 #include "engine/XModel.h"

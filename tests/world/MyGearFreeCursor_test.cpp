@@ -1,10 +1,11 @@
 // Free-cursor mode and the observer's hot keys of the own craft.
 #include "OwnCraftFixture.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
+#include "faces/WorldServices.h"
 #include "data/OptionRecords.h"
 #include "engine/Camera.h"
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "engine/Joystick.h"
 #include "engine/Keyboard.h"
 #include "world/UnitFixtures.h"

@@ -2,8 +2,8 @@
 // over (object events sent once per entry, formation rules, gates into scripted flights).
 #include "OwnCraftFixture.h"
 
-#include "app/GameState.h"
-#include "engine/SceneNode.h"
+#include "faces/GameState.h"
+#include "core/SceneNode.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"

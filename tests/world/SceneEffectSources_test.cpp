@@ -3,7 +3,7 @@
 #include "UnitFixtures.h"
 #include "WorldSceneFixture.h"
 
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectWorld.h"
 #include "engine/SunObject.h"

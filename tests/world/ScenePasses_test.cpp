@@ -3,8 +3,9 @@
 #include "engine/LightingFixture.h"
 #include "UnitFixtures.h"
 
-#include "app/AppServices.h"
-#include "app/GameState.h"
+#include "faces/UiServices.h"
+#include "faces/WorldServices.h"
+#include "faces/GameState.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/ModelSet.h"
 #include "engine/MonsterModelMap.h"

@@ -1,6 +1,6 @@
 #include "engine/ConditionEffectSet.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "core/ByteReader.h"
 #include "core/FixedField.h"
 #include "data/GameData.h"

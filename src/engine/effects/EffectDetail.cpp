@@ -1,6 +1,6 @@
 #include "engine/effects/EffectDetail.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "data/OptionRecords.h"
 
 #include <optional>

@@ -2,7 +2,7 @@
 // entry, the camera or the particle, with the states its record asks for.
 #include "engine/EffectManager.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "engine/Camera.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectWorld.h"

@@ -1,6 +1,6 @@
 #include "engine/EffectInstance.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "core/VectorMath.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"

@@ -2,7 +2,7 @@
 // followed matrix and effect number.
 #include "engine/EffectInstance.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "core/VectorMath.h"
 #include "engine/Camera.h"
 #include "engine/ConditionEffectSet.h"

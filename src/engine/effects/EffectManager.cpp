@@ -1,7 +1,7 @@
 // The effect manager's archives, quads, texture slots and the release sweep.
 #include "engine/EffectManager.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "data/GameData.h"
 #include "engine/effects/EffectModelCache.h"
 #include "engine/effects/EffectPart.h"

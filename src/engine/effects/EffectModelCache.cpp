@@ -1,6 +1,6 @@
 #include "engine/effects/EffectModelCache.h"
 
-#include "app/AppServices.h"
+#include "data/ResourcePaths.h"
 #include "data/GameData.h"
 #include "data/ResourceStrings.h"
 #include "engine/XModel.h"

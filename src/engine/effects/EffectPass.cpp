@@ -2,7 +2,7 @@
 // translucent owners' sets put aside for the application's translucent pass.
 #include "engine/EffectManager.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "engine/Camera.h"
 #include "engine/ConditionEffectSet.h"
 #include "engine/EffectInstance.h"

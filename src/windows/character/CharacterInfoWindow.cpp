@@ -1,6 +1,5 @@
 #include "windows/character/CharacterInfoWindow.h"
 
-#include "app/AppServices.h"
 #include "app/ClientApplication.h"
 #include "core/ColorText.h"
 #include "data/GameRuleTables.h"
@@ -10,8 +9,11 @@
 #include "data/QuestManager.h"
 #include "data/WorldRankManager.h"
 #include "engine/SoundManager.h"
+#include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/MessageBoxes.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "interface/Interface.h"

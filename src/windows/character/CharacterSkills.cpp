@@ -2,9 +2,9 @@
 // using skills, the toggle and exclusive-skill ends, and the throw-away request.
 #include "windows/character/CharacterInfoWindow.h"
 
-#include "app/AppServices.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
+#include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/ItemWindows.h"
 #include "faces/MessageBoxes.h"

@@ -2,7 +2,6 @@
 // arena record, and the tooltips of the stat rows.
 #include "windows/character/CharacterInfoWindow.h"
 
-#include "app/AppServices.h"
 #include "app/ClientApplication.h"
 #include "core/ColorText.h"
 #include "data/GameRuleTables.h"
@@ -11,6 +10,7 @@
 #include "data/ItemStore.h"
 #include "data/ParamFactor.h"
 #include "data/RuleHelpers.h"
+#include "faces/WorldServices.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "net/CharacterInfo.h"

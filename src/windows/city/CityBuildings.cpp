@@ -3,8 +3,8 @@
 // without crossing the server's replies.
 #include "windows/city/CityWindow.h"
 
-#include "app/AppServices.h"
-#include "app/GameState.h"
+#include "data/ResourcePaths.h"
+#include "faces/GameState.h"
 #include "core/ByteReader.h"
 #include "data/GameData.h"
 #include "data/ResourceStrings.h"
@@ -13,6 +13,8 @@
 #include "faces/ItemWindows.h"
 #include "faces/MessageBoxes.h"
 #include "faces/ShopWindows.h"
+#include "faces/WindowServices.h"
+#include "faces/WorldServices.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"

@@ -1,7 +1,7 @@
 #include "windows/city/CityWindow.h"
 
-#include "app/AppServices.h"
-#include "app/GameState.h"
+#include "faces/EngineServices.h"
+#include "faces/GameState.h"
 #include "core/ByteReader.h"
 #include "core/ColorText.h"
 #include "data/GameData.h"
@@ -12,6 +12,8 @@
 #include "faces/MessageBoxes.h"
 #include "faces/ShopWindows.h"
 #include "faces/SocialWindows.h"
+#include "faces/UiServices.h"
+#include "faces/WorldServices.h"
 #include "interface/Interface.h"
 #include "interface/MessageBox.h"
 #include "platform/Keys.h"

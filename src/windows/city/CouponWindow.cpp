@@ -1,7 +1,9 @@
 #include "windows/city/CouponWindow.h"
 
-#include "app/AppServices.h"
 #include "core/ByteReader.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
 #include "interface/Interface.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"

@@ -1,8 +1,10 @@
 #include "windows/city/FaqWindow.h"
 
-#include "app/AppServices.h"
 #include "core/ColorText.h"
 #include "core/GbkText.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
 #include "interface/Interface.h"
 #include "platform/ContentPath.h"
 #include "platform/Keys.h"

@@ -1,6 +1,8 @@
 #include "windows/city/GraphicsOptionWindow.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
 #include "interface/Interface.h"
 #include "platform/Messages.h"
 #include "ui/DropDownList.h"

@@ -2,13 +2,15 @@
 // it starts, cancelled by its box, and the game end message itself.
 #include "windows/city/OptionWindow.h"
 
-#include "app/AppServices.h"
-#include "app/GameState.h"
+#include "faces/EngineServices.h"
+#include "faces/GameState.h"
 #include "data/ItemStore.h"
 #include "engine/SoundManager.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
+#include "faces/WindowServices.h"
+#include "faces/WorldServices.h"
 #include "interface/Interface.h"
 #include "interface/MessageBox.h"
 #include "net/FieldSocketManager.h"

@@ -1,8 +1,9 @@
 #include "windows/hud/ArenaOverlay.h"
 
-#include "app/AppServices.h"
 #include "app/ClientApplication.h"
 #include "core/ByteReader.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "interface/Interface.h"

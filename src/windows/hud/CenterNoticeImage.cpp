@@ -1,9 +1,9 @@
 #include "windows/hud/CenterNoticeImage.h"
 
-#include "app/AppServices.h"
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
 #include "faces/Faces.h"
+#include "faces/UiServices.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "ui/ImageSources.h"

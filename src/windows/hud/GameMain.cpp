@@ -1,6 +1,10 @@
 #include "windows/hud/GameMain.h"
 
-#include "app/AppServices.h"
+#include "data/ResourcePaths.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
+#include "faces/WorldServices.h"
 #include "data/ResourceStrings.h"
 #include "data/GameData.h"
 #include "data/WorldRankManager.h"

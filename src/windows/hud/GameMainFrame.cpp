@@ -3,9 +3,8 @@
 // interface manager in its own stacking order.
 #include "windows/hud/GameMain.h"
 
-#include "app/AppServices.h"
-#include "app/GameState.h"
 #include "faces/Faces.h"
+#include "faces/GameState.h"
 #include "faces/WarWindows.h"
 #include "ui/ImageButton.h"
 #include "interface/MessageBoxManager.h"

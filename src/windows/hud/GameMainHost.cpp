@@ -1,8 +1,11 @@
 #include "windows/hud/GameMainInternal.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
+#include "faces/WorldServices.h"
 #include "app/ClientApplication.h"
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "data/OptionRecords.h"
 #include "engine/SoundManager.h"
 #include "engine/TerrainMap.h"

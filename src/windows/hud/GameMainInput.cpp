@@ -2,9 +2,9 @@
 // FAQ and coupon buttons, and the hot keys with the filter that refuses them where they must not act.
 #include "windows/hud/GameMain.h"
 
-#include "app/AppServices.h"
-#include "app/GameState.h"
+#include "faces/EngineServices.h"
 #include "faces/Faces.h"
+#include "faces/GameState.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/ImageButton.h"
@@ -19,7 +19,6 @@
 #include "windows/hud/GameMainInternal.h"
 #include "windows/hud/MainHud.h"
 #include "windows/hud/OperatorWindow.h"
-#include "windows/hud/StatusIconBar.h"
 #include "windows/hud/QuickSlotBar.h"
 #include "windows/hud/StatusIconBar.h"
 #include "windows/items/FaceChangeWindow.h"

@@ -2,8 +2,9 @@
 // on the right), their slide animations, the window toggles and closing everything at once.
 #include "windows/hud/GameMain.h"
 
-#include "app/AppServices.h"
-#include "app/GameState.h"
+#include "faces/EngineServices.h"
+#include "faces/GameState.h"
+#include "faces/UiServices.h"
 #include "interface/Interface.h"
 #include "interface/MessageBoxManager.h"
 #include "windows/StandInWindow.h"

@@ -2,18 +2,17 @@
 // countdown, the voice-chat settings, the secondary-password key, and small forwarders.
 #include "windows/hud/GameMain.h"
 
-#include "windows/city/CouponWindow.h"
-#include "windows/city/JoystickSetupWindow.h"
-
-#include "app/AppServices.h"
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
 #include "faces/WarWindows.h"
+#include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
 #include "ui/ImageButton.h"
 #include "interface/MessageBoxManager.h"
 #include "ui/UIImage.h"
 #include "windows/StandInWindow.h"
+#include "windows/city/CouponWindow.h"
+#include "windows/city/JoystickSetupWindow.h"
 #include "windows/hud/GameMainInternal.h"
 #include "windows/character/CharacterInfoWindow.h"
 #include "windows/hud/OperatorWindow.h"

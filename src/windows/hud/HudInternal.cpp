@@ -1,8 +1,9 @@
 #include "windows/hud/HudInternal.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/MissionWindows.h"
+#include "faces/UiServices.h"
 #include "ui/ImageSources.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"

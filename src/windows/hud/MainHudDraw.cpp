@@ -2,12 +2,12 @@
 // texts and notices, and the event, premium, recovery-bonus and gift elements.
 #include "windows/hud/MainHud.h"
 
-#include "app/AppServices.h"
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/MapInfoHelpers.h"
 #include "engine/TerrainMap.h"
+#include "faces/WorldServices.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "windows/hud/GameMain.h"

@@ -1,7 +1,9 @@
 #include "windows/hud/MonsterInfoBar.h"
 
-#include "app/AppServices.h"
 #include "core/GbkText.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
 #include "ui/ImageSources.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"

@@ -1,10 +1,11 @@
 #include "windows/hud/OutpostStatusWindow.h"
 
-#include "app/AppServices.h"
 #include "core/ByteReader.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "faces/Faces.h"
+#include "faces/UiServices.h"
+#include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
 #include "ui/ImageSources.h"
 #include "ui/UIImage.h"

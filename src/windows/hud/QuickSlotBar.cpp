@@ -2,8 +2,7 @@
 // mouse (drags, page buttons) is in QuickSlotBarInput.cpp.
 #include "windows/hud/QuickSlotBar.h"
 
-#include "app/AppServices.h"
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
@@ -13,6 +12,7 @@
 #include "engine/Keyboard.h"
 #include "faces/Faces.h"
 #include "faces/ItemWindows.h"
+#include "faces/WorldServices.h"
 #include "interface/Interface.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"

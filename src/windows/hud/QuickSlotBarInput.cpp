@@ -2,13 +2,13 @@
 // mouse: page buttons, tooltips, drags within the bar and drops from other windows.
 #include "windows/hud/QuickSlotBar.h"
 
-#include "app/AppServices.h"
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
 #include "engine/Keyboard.h"
+#include "faces/WorldServices.h"
 #include "interface/Interface.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"

@@ -2,15 +2,17 @@
 
 #include "windows/hud/RadarWindow.h"
 
-#include "app/AppServices.h"
 #include "data/GameData.h"
 #include "data/GameRules.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "data/ParamFactor.h"
+#include "data/ResourcePaths.h"
 #include "engine/SoundManager.h"
 #include "engine/TerrainMap.h"
 #include "data/InfoRecords.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"

@@ -3,13 +3,15 @@
 
 #include "windows/hud/RadarWindow.h"
 
-#include "app/AppServices.h"
 #include "data/GameData.h"
 #include "data/InfoCache.h"
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
+#include "data/ResourcePaths.h"
 #include "data/ResourceStrings.h"
 #include "engine/TerrainMap.h"
+#include "faces/EngineServices.h"
+#include "faces/WindowServices.h"
 #include "platform/D3D9.h"
 #include "platform/D3D9Constants.h"
 #include "ui/TextureFont.h"

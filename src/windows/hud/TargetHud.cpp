@@ -8,6 +8,7 @@
 #include "data/ItemStore.h"
 #include "faces/Faces.h"
 #include "faces/MissionWindows.h"
+#include "faces/WorldServices.h"
 #include "ui/ImageSources.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"

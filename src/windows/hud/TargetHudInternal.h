@@ -1,7 +1,7 @@
 #pragma once
 // What the target HUD's sources share: the screen measures and the own pilot's standing.
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "world/MyGear.h"
 
 namespace targethud

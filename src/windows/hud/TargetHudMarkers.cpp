@@ -11,6 +11,7 @@
 #include "engine/Camera.h"
 #include "faces/Faces.h"
 #include "faces/MissionWindows.h"
+#include "faces/WindowServices.h"
 #include "ui/TextLabel.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"

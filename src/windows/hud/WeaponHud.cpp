@@ -1,7 +1,7 @@
 #include "windows/hud/WeaponHud.h"
 
-#include "app/AppServices.h"
-#include "app/GameState.h"
+#include "data/ResourcePaths.h"
+#include "faces/GameState.h"
 #include "data/GameData.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"

@@ -1,9 +1,9 @@
 #include "windows/items/ChannelWindow.h"
 
-#include "app/AppServices.h"
 #include "core/ByteReader.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
+#include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"

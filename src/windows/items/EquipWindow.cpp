@@ -1,9 +1,9 @@
 #include "windows/items/EquipWindow.h"
 
-#include "app/AppServices.h"
 #include "data/GameRules.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
 #include "platform/Messages.h"
 #include "ui/ImageButton.h"

@@ -1,8 +1,9 @@
 #include "windows/items/FaceChangeWindow.h"
 
-#include "app/AppServices.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
 #include "ui/ImageButton.h"

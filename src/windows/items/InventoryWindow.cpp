@@ -1,6 +1,5 @@
 #include "windows/items/InventoryWindow.h"
 
-#include "app/AppServices.h"
 #include "core/ColorText.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
@@ -10,6 +9,7 @@
 #include "faces/Faces.h"
 #include "faces/ItemWindows.h"
 #include "faces/ShopWindows.h"
+#include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"

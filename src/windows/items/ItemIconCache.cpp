@@ -1,7 +1,7 @@
 #include "windows/items/ItemIconCache.h"
 
-#include "app/AppServices.h"
 #include "data/GameData.h"
+#include "data/ResourcePaths.h"
 #include "data/ResourceStrings.h"
 #include "ui/UIImage.h"
 

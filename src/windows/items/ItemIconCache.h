@@ -3,7 +3,7 @@
 // windows that list items. Icons are named by the eight-digit image number of a definition; a
 // name without an entry shows the fallback icon.
 
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 
 #include <map>
 #include <memory>

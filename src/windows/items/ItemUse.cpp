@@ -2,12 +2,12 @@
 // function code, and moving an item onto or off the craft with the stat checks.
 #include "windows/items/ItemWindow.h"
 
-#include "app/AppServices.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
+#include "faces/WindowServices.h"
 #include "platform/DebugOut.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"

@@ -1,6 +1,5 @@
 #include "windows/items/ItemWindow.h"
 
-#include "app/AppServices.h"
 #include "core/ColorText.h"
 #include "data/GameRules.h"
 #include "data/InfoRecords.h"
@@ -9,6 +8,8 @@
 #include "data/ItemStore.h"
 #include "data/RuleHelpers.h"
 #include "faces/Faces.h"
+#include "faces/UiServices.h"
+#include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
 #include "ui/ImageSources.h"

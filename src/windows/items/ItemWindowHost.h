@@ -4,6 +4,7 @@
 
 #include "platform/Types.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class CItem;

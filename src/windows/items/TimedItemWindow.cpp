@@ -1,12 +1,12 @@
 #include "windows/items/TimedItemWindow.h"
 
-#include "app/AppServices.h"
 #include "core/ByteReader.h"
 #include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
+#include "faces/UiServices.h"
 #include "net/MessageTypes.h"
 #include "platform/D3D9.h"
 #include "platform/DebugOut.h"

@@ -1,6 +1,9 @@
 #include "windows/select/CharacterCreateWindow.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/GameState.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
 #include "app/ClientApplication.h"
 #include "core/ByteReader.h"
 #include "data/GameRuleTables.h"

@@ -1,6 +1,6 @@
 #include "windows/select/CharacterDeleteWindow.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "core/MD5.h"
 #include "net/CharacterInfo.h"
 #include "engine/SoundManager.h"

@@ -2,7 +2,8 @@
 // the wait mark of a pending request.
 #include "windows/select/CharacterSelectWindow.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/GameState.h"
 #include "app/ClientApplication.h"
 #include "core/ColorText.h"
 #include "ui/TextureFont.h"

@@ -2,7 +2,8 @@
 // screen.
 #include "windows/select/CharacterSelectWindow.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/WindowServices.h"
 #include "app/ClientApplication.h"
 #include "core/ByteReader.h"
 #include "data/GameValueNames.h"

@@ -3,7 +3,9 @@
 // flies elsewhere is first offered the tutorial or its skip.
 #include "windows/select/CharacterSelectWindow.h"
 
-#include "app/AppServices.h"
+#include "faces/GameState.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
 #include "app/ClientApplication.h"
 #include "core/ByteReader.h"
 #include "core/GbkText.h"

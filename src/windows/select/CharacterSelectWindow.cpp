@@ -1,6 +1,9 @@
 #include "windows/select/CharacterSelectWindow.h"
 
-#include "app/AppServices.h"
+#include "data/ResourcePaths.h"
+#include "faces/EngineServices.h"
+#include "faces/GameState.h"
+#include "faces/UiServices.h"
 #include "app/ClientApplication.h"
 #include "data/GameData.h"
 #include "data/ResourceStrings.h"

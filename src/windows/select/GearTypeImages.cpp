@@ -1,6 +1,6 @@
 #include "windows/select/GearTypeImages.h"
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "ui/ImageSources.h"
 #include "ui/UIImage.h"
 

@@ -1,6 +1,8 @@
 #include "windows/select/SelectInfoWindow.h"
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/GameState.h"
+#include "faces/UiServices.h"
 #include "app/ClientApplication.h"
 #include "engine/SoundManager.h"
 #include "handlers/LoginHandlers.h"

@@ -1,6 +1,8 @@
 #include "windows/select/SelectScene.h"
 
-#include "app/AppServices.h"
+#include "data/ResourcePaths.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "platform/DebugOut.h"
 #include "data/ResourceStrings.h"
 #include "data/GameData.h"

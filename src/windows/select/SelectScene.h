@@ -5,7 +5,7 @@
 // a pilot's record when it turns to a slot whose record is still empty.
 
 #include "engine/ModelSet.h"
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 #include "platform/D3DXMath.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // follow each pilot's equipment.
 #include "windows/select/SelectScene.h"
 
-#include "app/AppServices.h"
+#include "faces/WorldServices.h"
 #include "data/InfoCache.h"
 #include "data/RuleHelpers.h"
 #include "engine/ConditionEffectSet.h"

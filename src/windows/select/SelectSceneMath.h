@@ -1,7 +1,8 @@
 #pragma once
 // The select scene's constants and matrix helpers, shared by its frame and input code.
 
-#include "app/AppServices.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "engine/SoundManager.h"
 #include "platform/D3DXMath.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the selection screen's windows share (internal to windows/select/).
 
-#include "app/AppServices.h"
+#include "faces/UiServices.h"
 #include "platform/Types.h"
 
 // The windows' label colour and the click of their buttons.

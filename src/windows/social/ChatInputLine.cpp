@@ -2,9 +2,9 @@
 // and its composition merged around the caret, and the entered line sent by its channel prefix.
 #include "windows/social/ChatWindow.h"
 
-#include "app/AppServices.h"
 #include "core/ColorText.h"
 #include "core/GbkText.h"
+#include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"

@@ -1,7 +1,8 @@
 #include "windows/social/ChatWindow.h"
 
-#include "app/AppServices.h"
 #include "core/GbkText.h"
+#include "faces/EngineServices.h"
+#include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
 #include "ui/MessageList.h"
 #include "ui/TextureFont.h"

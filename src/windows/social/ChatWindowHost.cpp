@@ -2,14 +2,16 @@
 // that own the voice calls, the arena and the network check.
 #include "windows/social/ChatWindowHost.h"
 
-#include "app/AppServices.h"
 #include "app/ClientApplication.h"
 #include "data/OptionRecords.h"
 #include "engine/SoundManager.h"
+#include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
 #include "faces/SocialWindows.h"
+#include "faces/UiServices.h"
+#include "faces/WorldServices.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/GuildWarHandlers.h"
 #include "handlers/NetworkCheckHandlers.h"

@@ -2,8 +2,9 @@
 // pointer.
 #include "windows/social/ChatWindow.h"
 
-#include "app/AppServices.h"
 #include "core/ColorText.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "interface/Interface.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"

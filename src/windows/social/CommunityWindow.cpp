@@ -1,8 +1,8 @@
 #include "windows/social/CommunityWindow.h"
 
-#include "app/AppServices.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
+#include "faces/UiServices.h"
 #include "interface/Interface.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"

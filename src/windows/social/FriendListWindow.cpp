@@ -1,7 +1,8 @@
 #include "windows/social/FriendListWindow.h"
 
-#include "app/AppServices.h"
 #include "core/GbkText.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "interface/Interface.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"

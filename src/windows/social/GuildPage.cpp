@@ -2,10 +2,11 @@
 // the mark upload, and the page's drawing and pointer.
 #include "windows/social/GuildWindow.h"
 
-#include "app/AppServices.h"
 #include "core/DateTime.h"
 #include "core/GbkText.h"
 #include "data/GameValueNames.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "interface/Interface.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"

@@ -1,7 +1,8 @@
 #include "windows/social/RejectListWindow.h"
 
-#include "app/AppServices.h"
 #include "core/GbkText.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "interface/Interface.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"

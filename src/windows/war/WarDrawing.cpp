@@ -1,8 +1,9 @@
 #include "windows/war/WarDrawing.h"
 
-#include "app/AppServices.h"
 #include "core/ColorText.h"
 #include "core/GbkText.h"
+#include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "ui/ImageSources.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"

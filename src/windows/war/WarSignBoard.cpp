@@ -1,8 +1,9 @@
 #include "windows/war/WarSignBoard.h"
 
-#include "app/AppServices.h"
 #include "data/WorldRankManager.h"
 #include "engine/SignBoard.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "windows/war/WarDrawing.h"

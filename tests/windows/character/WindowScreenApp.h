@@ -2,7 +2,6 @@
 // An application object that only gives the windows their frame device and screen size, which
 // their fonts, pictures and layout read.
 
-#include "app/AppServices.h"
 #include "app/ClientApplication.h"
 #include "platform/Clock.h"
 

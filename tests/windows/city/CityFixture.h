@@ -4,7 +4,7 @@
 
 #include "interface/InterfaceFixture.h"
 
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "interface/BoxBodyBytes.h"

@@ -2,7 +2,7 @@
 // backend with the sample interface art: each picture where the windows place it.
 #include "interface/InterfaceFixture.h"
 
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "faces/Faces.h"
 #include "support/GlScene.h"
 #include "uiartwriter/UiArt.h"

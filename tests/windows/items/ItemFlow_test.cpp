@@ -5,7 +5,7 @@
 #include "app/ClientServerFixture.h"
 #include "app/BackBuffer.h"
 
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "handlers/ServerHandlers.h"

@@ -3,7 +3,7 @@
 // icon, a hit arc and the respawn notice where the windows place them, and a gauge whose length
 // follows its value.
 #include "app/ClientApplication.h"
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "data/GameData.h"
 #include "platform/ContentPath.h"
 #include "support/GlScene.h"

@@ -4,7 +4,7 @@
 #include "interface/InterfaceFixture.h"
 
 #include "app/ClientItemStoreHost.h"
-#include "app/GameState.h"
+#include "faces/GameState.h"
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"

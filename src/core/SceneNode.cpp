@@ -1,4 +1,4 @@
-#include "engine/SceneNode.h"
+#include "core/SceneNode.h"
 
 CSceneNode::~CSceneNode()
 {

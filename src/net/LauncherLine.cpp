@@ -1,4 +1,4 @@
-#include "app/LauncherLine.h"
+#include "net/LauncherLine.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,0 +1,11 @@
+#pragma once
+// The path of a file in one of the string table's resource folders (IDS_FOLDER_*).
+
+#include "platform/Types.h"
+
+#include <string>
+#include <string_view>
+
+// 1 with the resolved path in out; 0, out empty, for an unknown folder or a name that would leave
+// the content folder.
+int GetResourcePath(std::string& out, UINT folderId, std::string_view fileName);

@@ -1,0 +1,207 @@
+#include "faces/WindowServices.h"
+
+#include "data/OptionRecords.h"
+#include "faces/FaceSlot.h"
+
+namespace faces
+{
+IWindowServices* WindowServices()
+{
+    return detail::BoundSlot<IWindowServices>();
+}
+bool Bind(IWindowServices& services)
+{
+    return detail::BindSlot(services, "window services");
+}
+void Unbind(IWindowServices& services)
+{
+    detail::UnbindSlot(services);
+}
+} // namespace faces
+
+void SetAppTextInputActive(bool on)
+{
+    if (IWindowServices* app = faces::WindowServices()) app->SetAppTextInputActive(on);
+}
+
+bool AppHandleDumpKey(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->AppHandleDumpKey(msg, wParam, lParam) : false;
+}
+
+void SetAppQuickSlotsSaved()
+{
+    if (IWindowServices* app = faces::WindowServices()) app->SetAppQuickSlotsSaved();
+}
+
+bool IsAppShutdownCountdownRunning()
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->IsAppShutdownCountdownRunning() : false;
+}
+
+float GetAppShutdownSeconds()
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->GetAppShutdownSeconds() : 0.0f;
+}
+
+void SetAppShutdownCountdown(bool running, float seconds)
+{
+    if (IWindowServices* app = faces::WindowServices()) app->SetAppShutdownCountdown(running, seconds);
+}
+
+void SetAppEndAfterLanding()
+{
+    if (IWindowServices* app = faces::WindowServices()) app->SetAppEndAfterLanding();
+}
+
+void InitAppViewObject(int a, int b, int c)
+{
+    if (IWindowServices* app = faces::WindowServices()) app->InitAppViewObject(a, b, c);
+}
+
+void SetAppRequestEnable(bool enable)
+{
+    if (IWindowServices* app = faces::WindowServices()) app->SetAppRequestEnable(enable);
+}
+
+void SetAppForceFeedbackEnabled(int on)
+{
+    if (IWindowServices* app = faces::WindowServices()) app->SetAppForceFeedbackEnabled(on);
+}
+
+void ReloadAppJoystick(const char* deviceName)
+{
+    if (IWindowServices* app = faces::WindowServices()) app->ReloadAppJoystick(deviceName);
+}
+
+CWorldRankManager* GetAppWorldRankManager()
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->GetAppWorldRankManager() : nullptr;
+}
+
+bool IsAppSecondaryPasswordLocked()
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->IsAppSecondaryPasswordLocked() : false;
+}
+
+void AppSendIMLogin()
+{
+    if (IWindowServices* app = faces::WindowServices()) app->AppSendIMLogin();
+}
+
+uint32_t GetAppAccountUniqueNumber()
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->GetAppAccountUniqueNumber() : 0;
+}
+
+void SetAppMessageBoxOpen(int open)
+{
+    if (IWindowServices* app = faces::WindowServices()) app->SetAppMessageBoxOpen(open);
+}
+
+void GetAppDefaultGameOptions(int32_t* table)
+{
+    if (IWindowServices* app = faces::WindowServices())
+        app->GetAppDefaultGameOptions(table);
+    else
+        SetDefaultGameOptions(table, 0.0f, 0.0f);
+}
+
+int AppFilterChatText(char* text)
+{
+    IWindowServices* app = faces::WindowServices();
+    return app && text ? app->AppFilterChatText(text) : 0;
+}
+
+std::string GetAppDisplayName(const char* name)
+{
+    if (!name) return "";
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->GetAppDisplayName(name) : std::string(name);
+}
+
+bool IsAppWindowed()
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->IsAppWindowed() : false;
+}
+
+void SetAppRequestWaitMark(float phase)
+{
+    if (IWindowServices* app = faces::WindowServices()) app->SetAppRequestWaitMark(phase);
+}
+
+void SetAppQuitAfterGameEnd()
+{
+    if (IWindowServices* app = faces::WindowServices()) app->SetAppQuitAfterGameEnd();
+}
+
+bool AppLockRequest(const MULTI_LOCK_INFO& lock)
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->AppLockRequest(lock) : false;
+}
+
+uint16_t GetAppArenaClientIndex()
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->GetAppArenaClientIndex() : 0;
+}
+
+void AppRequestReturnFromArena(int closeOnReturn)
+{
+    if (IWindowServices* app = faces::WindowServices()) app->AppRequestReturnFromArena(closeOnReturn);
+}
+
+int AppRequestItemMove(CItem* item)
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->AppRequestItemMove(item) : 0;
+}
+
+bool IsAppEventBonusOn()
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->IsAppEventBonusOn() : false;
+}
+
+bool AppIsItemInOpenWindowQueue(uint64_t uniqueNumber)
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->AppIsItemInOpenWindowQueue(uniqueNumber) : false;
+}
+
+size_t AppGetPendingItemCount()
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->AppGetPendingItemCount() : 0;
+}
+
+int AppIsItemOperationPending()
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->AppIsItemOperationPending() : 0;
+}
+
+void AppSetItemOperationPending(int value)
+{
+    if (IWindowServices* app = faces::WindowServices()) app->AppSetItemOperationPending(value);
+}
+
+int GetAppJoystickDeviceCount()
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->GetAppJoystickDeviceCount() : 0;
+}
+
+const char* GetAppJoystickDeviceName(int index)
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->GetAppJoystickDeviceName(index) : "";
+}

@@ -1,0 +1,124 @@
+#pragma once
+// What the interface manager, the message boxes and the windows ask of the application: the text
+// input switch, the options and the joystick, the shutdown countdown, the request lock, the login
+// state and the chat filter. The application binds its services for its own lifetime
+// (app/AppServices.h); while none is bound (tools and tests of a single subsystem) each call below
+// answers "nothing there".
+
+#include "platform/Types.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class CItem;
+class CWorldRankManager;
+struct MULTI_LOCK_INFO;
+
+class IWindowServices
+{
+public:
+    virtual void SetAppTextInputActive(bool on) = 0;
+    virtual bool AppHandleDumpKey(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+    virtual void SetAppQuickSlotsSaved() = 0;
+    virtual bool IsAppShutdownCountdownRunning() = 0;
+    virtual float GetAppShutdownSeconds() = 0;
+    virtual void SetAppShutdownCountdown(bool running, float seconds) = 0;
+    virtual void SetAppEndAfterLanding() = 0;
+    virtual void InitAppViewObject(int a, int b, int c) = 0;
+    virtual void GetAppDefaultGameOptions(int32_t* table) = 0;
+    virtual void SetAppRequestEnable(bool enable) = 0;
+    virtual void SetAppForceFeedbackEnabled(int on) = 0;
+    virtual void ReloadAppJoystick(const char* deviceName) = 0;
+    virtual CWorldRankManager* GetAppWorldRankManager() = 0;
+    virtual bool IsAppSecondaryPasswordLocked() = 0;
+    virtual void AppSendIMLogin() = 0;
+    virtual uint32_t GetAppAccountUniqueNumber() = 0;
+    virtual void SetAppMessageBoxOpen(int open) = 0;
+    virtual int AppFilterChatText(char* text) = 0;
+    virtual std::string GetAppDisplayName(const char* name) = 0;
+    virtual bool IsAppWindowed() = 0;
+    virtual void SetAppRequestWaitMark(float phase) = 0;
+    virtual void SetAppQuitAfterGameEnd() = 0;
+    virtual bool AppLockRequest(const MULTI_LOCK_INFO& lock) = 0;
+    virtual uint16_t GetAppArenaClientIndex() = 0;
+    virtual void AppRequestReturnFromArena(int closeOnReturn) = 0;
+    virtual int AppRequestItemMove(CItem* item) = 0;
+    virtual bool IsAppEventBonusOn() = 0;
+    virtual bool AppIsItemInOpenWindowQueue(uint64_t uniqueNumber) = 0;
+    virtual size_t AppGetPendingItemCount() = 0;
+    virtual int AppIsItemOperationPending() = 0;
+    virtual void AppSetItemOperationPending(int value) = 0;
+    virtual int GetAppJoystickDeviceCount() = 0;
+    virtual const char* GetAppJoystickDeviceName(int index) = 0;
+
+protected:
+    ~IWindowServices() = default;
+};
+
+namespace faces
+{
+IWindowServices* WindowServices();
+// False, leaving the bound services in place, while others are bound.
+bool Bind(IWindowServices& services);
+void Unbind(IWindowServices& services);
+} // namespace faces
+
+// Switches the text input off (or on) without touching the input method.
+void SetAppTextInputActive(bool on);
+// Ctrl+R of a privileged pilot writes the record dumps; true when the key was taken.
+bool AppHandleDumpKey(UINT msg, WPARAM wParam, LPARAM lParam);
+// The quick slots were sent; the application does not send them again at its end.
+void SetAppQuickSlotsSaved();
+// The server's shutdown countdown that the application keeps: running, and the seconds left.
+bool IsAppShutdownCountdownRunning();
+float GetAppShutdownSeconds();
+void SetAppShutdownCountdown(bool running, float seconds);
+// The application ends the game once the own craft has landed.
+void SetAppEndAfterLanding();
+// Puts the camera and the view objects back: (reset, camera kind, keep).
+void InitAppViewObject(int a, int b, int c);
+// The game options a run starts from (GAME_OPTION_COUNT entries).
+void GetAppDefaultGameOptions(int32_t* table);
+// The request-allowed word: a request that waits for its answer clears it.
+void SetAppRequestEnable(bool enable);
+// Forces of the joystick on or off; the joystick and its forces made again for a controller.
+void SetAppForceFeedbackEnabled(int on);
+void ReloadAppJoystick(const char* deviceName);
+// The world rankings' manager; null without an application.
+CWorldRankManager* GetAppWorldRankManager();
+// The secondary-password protection is being activated.
+bool IsAppSecondaryPasswordLocked();
+// The own pilot's IM login, and the account's number from the login.
+void AppSendIMLogin();
+uint32_t GetAppAccountUniqueNumber();
+// The flag the own craft reads: 1 while a message box is open.
+void SetAppMessageBoxOpen(int open);
+// Runs the chat word filter over the text in place; 1 when it found a word.
+int AppFilterChatText(char* text);
+// The name as shown to the player: without its server suffix on the arena server.
+std::string GetAppDisplayName(const char* name);
+// The application runs in a window, not on the full screen.
+bool IsAppWindowed();
+// Sets the wait mark's phase (negative: hidden).
+void SetAppRequestWaitMark(float phase);
+// The application closes once the server has ended the game.
+void SetAppQuitAfterGameEnd();
+// Takes the request lock; false (with a diagnostic line) while one is held.
+bool AppLockRequest(const MULTI_LOCK_INFO& lock);
+// The pilot's index on the arena server; 0 without one.
+uint16_t GetAppArenaClientIndex();
+// Leaves the arena for the main server.
+void AppRequestReturnFromArena(int closeOnReturn);
+// The open shop's or warehouse's queue of marked items: marks or unmarks the item (null empties it).
+int AppRequestItemMove(CItem* item);
+// The server's event bonus is on (magazines hold twice as much).
+bool IsAppEventBonusOn();
+// Whether the item is marked in that queue, how many are, and the multi-select flag.
+bool AppIsItemInOpenWindowQueue(uint64_t uniqueNumber);
+size_t AppGetPendingItemCount();
+int AppIsItemOperationPending();
+void AppSetItemOperationPending(int value);
+// The controllers present, and each one's name ("" past the last).
+int GetAppJoystickDeviceCount();
+const char* GetAppJoystickDeviceName(int index);
