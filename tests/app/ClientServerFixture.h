@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,6 +152,24 @@ protected:
     std::vector<std::string> boxes;
     bool connected = false;
     bool timedOut = false;
+};
+
+// The local run as a player starts it: the login flow's server and the sample content, drawn on
+// the GL backend of the offscreen window.
+class SampleRunOnGl : public ClientAgainstServer
+{
+protected:
+    void SetUp() override
+    {
+        ClientAgainstServer::SetUp();
+        StartSampleRun();
+        unsetenv("ORV_DEVICE");
+    }
+    void TearDown() override
+    {
+        setenv("ORV_DEVICE", "null", 1);
+        ClientAgainstServer::TearDown();
+    }
 };
 
 // An own craft that records the command keys handed to it.

@@ -20,20 +20,8 @@
 #include <filesystem>
 #include <set>
 
-class FirstFlight : public ClientAgainstServer
+class FirstFlight : public SampleRunOnGl
 {
-protected:
-    void SetUp() override
-    {
-        ClientAgainstServer::SetUp();
-        StartSampleRun();
-        unsetenv("ORV_DEVICE");
-    }
-    void TearDown() override
-    {
-        setenv("ORV_DEVICE", "null", 1);
-        ClientAgainstServer::TearDown();
-    }
 };
 
 namespace

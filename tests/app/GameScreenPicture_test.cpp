@@ -14,20 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-class GameScreenPicture : public ClientAgainstServer
+class GameScreenPicture : public SampleRunOnGl
 {
-protected:
-    void SetUp() override
-    {
-        ClientAgainstServer::SetUp();
-        StartSampleRun();
-        unsetenv("ORV_DEVICE");
-    }
-    void TearDown() override
-    {
-        setenv("ORV_DEVICE", "null", 1);
-        ClientAgainstServer::TearDown();
-    }
 };
 
 namespace

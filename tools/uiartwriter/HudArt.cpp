@@ -3,7 +3,7 @@
 // the respawn notices, the event and gift icons, and the weapon panel's own archive.
 #include "uiartwriter/UiArt.h"
 
-#include "platform/ImageFixtureWriters.h"
+#include "uiartwriter/Canvas.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,52 +13,10 @@ namespace uiart
 {
 namespace
 {
-// RGBA pixels, transparent until painted.
-class HudCanvas
-{
-public:
-    HudCanvas(int width, int height) : m_nWidth(width), m_nHeight(height), m_Pixels(static_cast<size_t>(width * height) * 4) {}
-    void Set(int x, int y, uint32_t rgb, uint8_t alpha = 255)
-    {
-        if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return;
-        uint8_t* pixel = &m_Pixels[static_cast<size_t>(y * m_nWidth + x) * 4];
-        pixel[0] = static_cast<uint8_t>(rgb >> 16);
-        pixel[1] = static_cast<uint8_t>(rgb >> 8);
-        pixel[2] = static_cast<uint8_t>(rgb);
-        pixel[3] = alpha;
-    }
-    void Rect(int left, int top, int right, int bottom, uint32_t rgb, uint8_t alpha = 255)
-    {
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) Set(x, y, rgb, alpha);
-    }
-    void Outline(uint32_t rgb)
-    {
-        Rect(0, 0, m_nWidth, 1, rgb);
-        Rect(0, m_nHeight - 1, m_nWidth, m_nHeight, rgb);
-        Rect(0, 0, 1, m_nHeight, rgb);
-        Rect(m_nWidth - 1, 0, m_nWidth, m_nHeight, rgb);
-    }
-    int Width() const { return m_nWidth; }
-    int Height() const { return m_nHeight; }
-    std::vector<uint8_t> Png() const
-    {
-        orv::PngFixture png;
-        png.width = static_cast<uint32_t>(m_nWidth);
-        png.height = static_cast<uint32_t>(m_nHeight);
-        png.pixels = m_Pixels;
-        return orv::WritePngFixture(png);
-    }
-
-private:
-    int m_nWidth, m_nHeight;
-    std::vector<uint8_t> m_Pixels;
-};
-
 // Seven-segment digits: bits a..g of each digit.
 constexpr uint8_t kHudSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
 
-void DrawHudDigit(HudCanvas& canvas, int left, int width, int height, int digit, uint32_t rgb)
+void DrawHudDigit(Canvas& canvas, int left, int width, int height, int digit, uint32_t rgb)
 {
     const uint8_t segments = kHudSegments[digit];
     const int right = left + width - 2, middle = height / 2, bottom = height - 2;
@@ -81,7 +39,7 @@ std::string HudName(const char* pattern, int number)
 
 void AddPanel(std::vector<orvpack::ArchiveEntry>& out, const char* name, int width, int height, uint32_t rgb)
 {
-    HudCanvas canvas(width, height);
+    Canvas canvas(width, height);
     canvas.Rect(0, 0, width, height, rgb);
     // One-pixel strips are stretched by the windows: no frame.
     if (width > 2 && height > 2) canvas.Outline(0x90A0B0);
@@ -94,7 +52,7 @@ void AddGaugeFrames(std::vector<orvpack::ArchiveEntry>& out, const char* pattern
 {
     for (int i = 0; i < count; ++i)
     {
-        HudCanvas canvas(width, height);
+        Canvas canvas(width, height);
         if (vertical)
             canvas.Rect(0, height - height * (i + 1) / count, width, height, rgb);
         else
@@ -106,7 +64,7 @@ void AddGaugeFrames(std::vector<orvpack::ArchiveEntry>& out, const char* pattern
 // The hit arc: a band of the circle of radius 230 about (96, 250), the point the arcs turn about.
 std::vector<uint8_t> HitArc()
 {
-    HudCanvas canvas(192, 40);
+    Canvas canvas(192, 40);
     for (int y = 0; y < canvas.Height(); ++y)
         for (int x = 0; x < canvas.Width(); ++x)
         {
@@ -132,17 +90,17 @@ void AddMainHudArt(std::vector<orvpack::ArchiveEntry>& out)
     AddGaugeFrames(out, "fue%02d", 17, 168, 10, false, 0x40C0C0);
     for (int i = 0; i < 2; ++i)
     {
-        HudCanvas outline(170, 12);
+        Canvas outline(170, 12);
         outline.Outline(i == 0 ? 0xA0A0A0 : 0xFF3020);
         out.push_back({HudName("fuelG%02d", i), outline.Png()});
     }
-    HudCanvas digits(190, 17);
+    Canvas digits(190, 17);
     for (int d = 0; d < 10; ++d) DrawHudDigit(digits, 19 * d + 3, 13, 17, d, 0xF0F0F0);
     out.push_back({"speedm", digits.Png()});
-    HudCanvas minus(6, 3);
+    Canvas minus(6, 3);
     minus.Rect(0, 0, 6, 3, 0xF0F0F0);
     out.push_back({"sMin", minus.Png()});
-    HudCanvas warning(56, 44);
+    Canvas warning(56, 44);
     warning.Outline(0xFFE000);
     out.push_back({"warn", warning.Png()});
     AddPanel(out, "voiceicon", 26, 26, 0x4080C0);
@@ -158,10 +116,10 @@ void AddMainHudArt(std::vector<orvpack::ArchiveEntry>& out)
 void AddHudWindowArt(std::vector<orvpack::ArchiveEntry>& out)
 {
     AddPanel(out, "mnQSlot", 320, 32, 0x202C38);
-    HudCanvas overlay(320, 32);
+    Canvas overlay(320, 32);
     for (int slot = 0; slot <= 10; ++slot) overlay.Rect(32 * slot, 0, 32 * slot + 1, 32, 0x8090A0);
     out.push_back({"mnQSlotN", overlay.Png()});
-    HudCanvas disabled(32, 32);
+    Canvas disabled(32, 32);
     disabled.Rect(0, 0, 32, 32, 0x000000, 140);
     out.push_back({"diskill", disabled.Png()});
     const uint32_t looks[4] = {0x80C0F0, 0x305070, 0x404040, 0x5080A0};
@@ -173,7 +131,7 @@ void AddHudWindowArt(std::vector<orvpack::ArchiveEntry>& out)
     for (int i = 0; i < 14; ++i)
     {
         AddPanel(out, HudName("us%02d", i).c_str(), 311, 24, i < 9 ? 0xC06020 + 0x000800 * i : 0x2060C0 + 0x080000 * (i - 9));
-        HudCanvas caption(311, 34);
+        Canvas caption(311, 34);
         caption.Rect(0, 26, 311, 34, 0xF0F0C0);
         out.push_back({HudName("us_str%02d", i), caption.Png()});
     }
@@ -198,7 +156,7 @@ std::vector<orvpack::ArchiveEntry> BuildWeaponArt()
     entries.back().name = "1stgage";
     for (int d = 0; d < 10; ++d)
     {
-        HudCanvas digit(10, 12);
+        Canvas digit(10, 12);
         DrawHudDigit(digit, 1, 8, 12, d, 0xF0F0F0);
         entries.push_back({HudName("B%d", d), digit.Png()});
     }

@@ -1,6 +1,6 @@
 #include "uiartwriter/UiArt.h"
 
-#include "platform/ImageFixtureWriters.h"
+#include "uiartwriter/Canvas.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -96,53 +96,6 @@ const ART kInterfaceArt[] = {
     {"rq_ent", 1, 1, 255, 35, Style::Panel, 0x6080A0},
     {"altig", 1, 1, 12, 160, Style::Gauge, 0x3060C0},
     {"altip", 1, 1, 16, 8, Style::Flat, 0xF0D040},
-};
-
-// RGBA pixels, row by row.
-class Canvas
-{
-public:
-    Canvas(int width, int height) : m_nWidth(width), m_nHeight(height), m_Pixels(static_cast<size_t>(width * height) * 4) {}
-    void Set(int x, int y, uint32_t rgb, uint8_t alpha = 255)
-    {
-        if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return;
-        uint8_t* pixel = &m_Pixels[static_cast<size_t>(y * m_nWidth + x) * 4];
-        pixel[0] = static_cast<uint8_t>(rgb >> 16);
-        pixel[1] = static_cast<uint8_t>(rgb >> 8);
-        pixel[2] = static_cast<uint8_t>(rgb);
-        pixel[3] = alpha;
-    }
-    void Fill(uint32_t rgb)
-    {
-        for (int y = 0; y < m_nHeight; ++y)
-            for (int x = 0; x < m_nWidth; ++x) Set(x, y, rgb);
-    }
-    // Light on the top and left, dark on the bottom and right.
-    void Bevel(uint32_t light, uint32_t dark)
-    {
-        for (int x = 0; x < m_nWidth; ++x)
-        {
-            Set(x, 0, light);
-            Set(x, m_nHeight - 1, dark);
-        }
-        for (int y = 0; y < m_nHeight; ++y)
-        {
-            Set(0, y, light);
-            Set(m_nWidth - 1, y, dark);
-        }
-    }
-    std::vector<uint8_t> Png() const
-    {
-        orv::PngFixture png;
-        png.width = static_cast<uint32_t>(m_nWidth);
-        png.height = static_cast<uint32_t>(m_nHeight);
-        png.pixels = m_Pixels;
-        return orv::WritePngFixture(png);
-    }
-
-private:
-    int m_nWidth, m_nHeight;
-    std::vector<uint8_t> m_Pixels;
 };
 
 int ButtonTint(int state)

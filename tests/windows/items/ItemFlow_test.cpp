@@ -19,20 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 
-class ItemFlow : public ClientAgainstServer
+class ItemFlow : public SampleRunOnGl
 {
-protected:
-    void SetUp() override
-    {
-        ClientAgainstServer::SetUp();
-        StartSampleRun();
-        unsetenv("ORV_DEVICE");
-    }
-    void TearDown() override
-    {
-        setenv("ORV_DEVICE", "null", 1);
-        ClientAgainstServer::TearDown();
-    }
 };
 
 namespace
