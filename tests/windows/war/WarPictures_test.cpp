@@ -15,7 +15,7 @@ namespace
 constexpr uint32_t kBoardBack = 0x303040FF, kLogoB = 0x2060E0FF, kLogoA = 0xE03020FF, kPointB = 0x20E0E0FF,
                    kTimer = 0xE0E020FF, kColumn = 0x806040FF, kPage = 0x406080FF, kTab = 0x60A060FF;
 
-uint32_t Rgb(uint32_t rgba)
+uint32_t WarArtRgb(uint32_t rgba)
 {
     return 0xFF000000u | (rgba >> 8);
 }
@@ -83,11 +83,11 @@ TEST_F(WarWindowsGl, ScoreBoardShowsTheOwnSideLeftWithItsScoreAndTime)
     board.Tick();
     Draw(board);
     const int w = 1024;
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(w - 294 + 3, 22 + 3), Rgb(kBoardBack))) << "background";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(w - 279 + 5, 47 + 5), Rgb(kLogoB))) << "own logo on the left";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(w - 287 + 36 + 5, 67 + 5), Rgb(kPointB))) << "units digit of 7";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(w - 287 + 18 + 5, 67 + 5), Rgb(kBoardBack))) << "no tens digit";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(w - 240 + 3, 29 + 3), Rgb(kTimer))) << "tens of minutes";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(w - 294 + 3, 22 + 3), WarArtRgb(kBoardBack))) << "background";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(w - 279 + 5, 47 + 5), WarArtRgb(kLogoB))) << "own logo on the left";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(w - 287 + 36 + 5, 67 + 5), WarArtRgb(kPointB))) << "units digit of 7";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(w - 287 + 18 + 5, 67 + 5), WarArtRgb(kBoardBack))) << "no tens digit";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(w - 240 + 3, 29 + 3), WarArtRgb(kTimer))) << "tens of minutes";
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(w - 294 - 5, 30), 0xFF000000)) << "left of the board";
     board.InvalidateDeviceObjects();
     board.DeleteDeviceObjects();
@@ -100,9 +100,9 @@ TEST_F(WarWindowsGl, NationWindowDrawsItsColumnAndTheNoticePage)
     nation.RestoreDeviceObjects();
     Draw(nation);
     const int x0 = (1024 - 720) / 2, h = 768;
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x0 + 20, h - 420), Rgb(kColumn))) << "column frame";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x0 + 40, h - 400), Rgb(kTab))) << "notice tab";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x0 + 500, h - 240), Rgb(kPage))) << "notice page";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x0 + 20, h - 420), WarArtRgb(kColumn))) << "column frame";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x0 + 40, h - 400), WarArtRgb(kTab))) << "notice tab";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x0 + 500, h - 240), WarArtRgb(kPage))) << "notice page";
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x0 + 600, h - 300), 0xFF000000)) << "right of the page";
     const auto& shown = nation.ShownTexts();
     EXPECT_NE(std::find(shown.begin(), shown.end(), "编辑国家公告"), shown.end());
