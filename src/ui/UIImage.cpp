@@ -4,7 +4,12 @@
 #include "data/GameData.h"
 #include "platform/D3DX9.h"
 
-CUIImage::~CUIImage() = default;
+// An image deleted while its texture lives (its owner skipped the invalidate step) lets it go: the
+// texture holds the device, which would otherwise never be freed.
+CUIImage::~CUIImage()
+{
+    CUIImage::InvalidateDeviceObjects();
+}
 
 HRESULT CUIImage::SetImageData(const void* data, UINT size)
 {

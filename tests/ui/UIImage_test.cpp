@@ -136,4 +136,17 @@ TEST_F(UIImageTest, EmptyTextureTakesTheAskedSize)
     image.InvalidateDeviceObjects();
 }
 
+TEST_F(UIImageTest, APictureDeletedWithItsTextureLetsItGo)
+{
+    IDirect3DTexture9* texture = nullptr;
+    {
+        CUIImage image;
+        ASSERT_EQ(image.CreateTexture(8, 8), S_OK);
+        texture = image.GetTexture();
+        ASSERT_NE(texture, nullptr);
+        texture->AddRef();
+    } // deleted without its owner's invalidate step
+    EXPECT_EQ(texture->Release(), 0u) << "the picture's own reference went with it";
+}
+
 } // namespace

@@ -78,7 +78,7 @@ HRESULT CQuickSlotBar::InitDeviceObjects()
     m_pBackground = hud::MakeImageOf(*this, "mnQSlot");
     m_pOverlay = hud::MakeImageOf(*this, "mnQSlotN");
     m_pDisabledSkill = hud::MakeImageOf(*this, "diskill");
-    char name[16];
+    char name[24];
     for (int look = 0; look < 4; ++look)
     {
         std::snprintf(name, sizeof(name), "mnQup%02d", look);
