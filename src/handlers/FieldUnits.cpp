@@ -10,6 +10,8 @@
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 
+#include <memory>
+
 namespace field_units
 {
 uint16_t OwnIndex()
@@ -42,15 +44,19 @@ CUnit* FindUnit(uint16_t index)
     return g_pScene ? g_pScene->FindUnit(index) : nullptr;
 }
 
+namespace
+{
+// The application's effect list keeps an effect that loaded; one that did not goes at once.
+void KeepIfLoaded(CSceneNode& list, std::unique_ptr<CEffectInstance> effect)
+{
+    if (effect->IsValid()) list.AddChild(effect.release());
+}
+} // namespace
+
 void ShowEffectOn(CUnit& unit, int32_t effectNumber)
 {
-    CSceneNode* list = GetAppWorldEffectNode();
-    if (!list) return;
-    auto* effect = new CEffectInstance(&unit, effectNumber);
-    if (effect->IsValid())
-        list->AddChild(effect);
-    else
-        delete effect;
+    if (CSceneNode* list = GetAppWorldEffectNode())
+        KeepIfLoaded(*list, std::make_unique<CEffectInstance>(&unit, effectNumber));
 }
 
 void ShowLearnedSkillEffect(bool cityMode)
@@ -65,11 +71,7 @@ void ShowLearnedSkillEffect(bool cityMode)
     CSceneNode* list = GetAppWorldEffectNode();
     if (!list || !g_pCityPilot) return;
     const D3DXVECTOR3& at = g_pCityPilot->m_vPos;
-    auto* effect = new CEffectInstance(kLearnedSkillEffect, at.x, at.y, at.z);
-    if (effect->IsValid())
-        list->AddChild(effect);
-    else
-        delete effect;
+    KeepIfLoaded(*list, std::make_unique<CEffectInstance>(kLearnedSkillEffect, at.x, at.y, at.z));
 }
 
 void ShowStatusEffect(CUnit& unit, uint16_t unitKind)

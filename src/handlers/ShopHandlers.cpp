@@ -108,7 +108,7 @@ void CShopHandlers::FieldSocketShopBuyItemOK(MessageBody body)
         if (g_pItemStore) g_pItemStore->AddItemFromRecord(record, 0);
         if (record.Kind >= ITEMKIND_SKILL_ATTACK && record.Kind <= ITEMKIND_SKILL_ATTRIBUTE)
         {
-            if (g_pMyGear) field_units::ShowEffectOn(*g_pMyGear, 1100078); // the learned skill shows on the craft
+            field_units::ShowLearnedSkillEffect(false); // on the own craft, wherever the pilot is
             if (ISkillShopWindow* skills = handler_windows::HasBuildingWindow(item_handlers::BUILDING_SKILL_SHOP)
                                                ? faces::Window<&IShopWindows::SkillShopWindow>()
                                                : nullptr)

@@ -1,6 +1,6 @@
 #pragma once
 // The bar at the top centre of the flight screen that names the locked target: a monster's name
-// over its health, or another pilot's name alone. Part of the target HUD, which fills and draws
+// over its health, or another pilot's name alone. It belongs to the target HUD, which fills and draws
 // it while it marks the target; it is in no drawing list of its own.
 
 #include "ui/UIWindow.h"
