@@ -28,7 +28,7 @@ constexpr float kRevealStep = 0.25f;
 constexpr float kOptionCooldown = 60.0f;
 constexpr uint16_t kOptionRaces = 0x190; // the leader, administrators and game masters
 constexpr int kOptionsWidth = 234, kOptionsHeight = 251;
-constexpr COLORREF kWarNationColour = 0x00A8FF, kWarLineColour = 0xDEDEDE;
+constexpr COLORREF kWarNationColour = 0x00A8FF, kWarInfoLineColour = 0xDEDEDE;
 constexpr uint32_t kOptionLineColour = 0xFFFF;
 constexpr int kOptionLineKind = 10;
 
@@ -41,12 +41,12 @@ const char* const kBcuArea = "进行区域   泰澜丛林";
 const char* const kAniArea = "进行区域   列纳海岸";
 
 // The option marks, relative to the panel: bit and position.
-struct OPTION_MARK
+struct WAR_OPTION_MARK
 {
     uint16_t bit;
     int x, y;
 };
-constexpr OPTION_MARK kOptionMarks[] = {{0x002, 25, 42},  {0x004, 25, 59},  {0x008, 25, 76},
+constexpr WAR_OPTION_MARK kWarOptionMarks[] = {{0x002, 25, 42},  {0x004, 25, 59},  {0x008, 25, 76},
                                         {0x010, 25, 93},  {0x020, 25, 110}, {0x040, 25, 155},
                                         {0x080, 25, 172}, {0x100, 56, 194}};
 
@@ -63,12 +63,12 @@ std::string WarTimeLine(int seconds)
     return WarFormat(kWarTimeFormat, hours, minutes);
 }
 
-bool ServerTimeKnown(const CDateTime& now)
+bool WarInfoClockKnown(const CDateTime& now)
 {
     return now.Year != 0 || now.Month != 0 || now.Day != 0 || now.Minute != 0;
 }
 
-int NationIndex(uint8_t nation)
+int WarInfoNationIndex(uint8_t nation)
 {
     return nation == WAR_NATION_BCU ? 0 : 1;
 }
@@ -220,7 +220,7 @@ void CWarInfoWindow::StartWar(uint8_t nation, const CDateTime& start, int32_t su
     const QUEUED_START war{nation, start, summon, monster};
     CDateTime now;
     GetServerTime(now);
-    if (ServerTimeKnown(now)) return AddWar(war);
+    if (WarInfoClockKnown(now)) return AddWar(war);
     // Without the server's clock the remaining time cannot be told: the next tick adds it.
     if (m_nQueued >= 2) return;
     m_Queue[m_nQueued++] = war;
@@ -228,7 +228,7 @@ void CWarInfoWindow::StartWar(uint8_t nation, const CDateTime& start, int32_t su
 
 void CWarInfoWindow::AddWar(const QUEUED_START& war)
 {
-    const int index = NationIndex(war.Nation);
+    const int index = WarInfoNationIndex(war.Nation);
     if (m_bWarActive[index]) return;
     m_bWarActive[index] = 1;
     ICON_LIST& list = m_Lists[index];
@@ -266,7 +266,7 @@ void CWarInfoWindow::AddWar(const QUEUED_START& war)
 
 void CWarInfoWindow::EndWar(uint8_t nation)
 {
-    const int index = NationIndex(nation);
+    const int index = WarInfoNationIndex(nation);
     m_Lists[index].bShown = 0;
     m_Lists[index].ButtonPos = {0, 0};
     if (!m_bWarActive[index]) return;
@@ -431,8 +431,8 @@ void CWarInfoWindow::RenderWarPanel()
         const int frameY = i == 0 ? 45 : 100;
         DrawFrame(179, frameY, m_nPanelWidth, 55);
         m_pText->Draw(185, static_cast<float>(frameY + 3), kWarNationColour, entry.NationLine);
-        m_pText->Draw(185, static_cast<float>(frameY + 18), kWarLineColour, entry.TimeLine);
-        m_pText->Draw(185, static_cast<float>(frameY + 33), kWarLineColour, entry.AreaLine);
+        m_pText->Draw(185, static_cast<float>(frameY + 18), kWarInfoLineColour, entry.TimeLine);
+        m_pText->Draw(185, static_cast<float>(frameY + 33), kWarInfoLineColour, entry.AreaLine);
         if (entry.Nation == WAR_NATION_BCU) PlaceList(m_Lists[0], m_nPanelWidth + 181, frameY + 2);
         else if (entry.Nation == WAR_NATION_ANI) PlaceList(m_Lists[1], m_nPanelWidth + 181, frameY + 2);
     }
@@ -495,7 +495,7 @@ void CWarInfoWindow::RenderOptions()
 {
     if (!m_bOptionsOpen) return;
     m_pImages->Draw("mopt", static_cast<float>(m_nOptionsX), static_cast<float>(m_nOptionsY));
-    for (const OPTION_MARK& mark : kOptionMarks)
+    for (const WAR_OPTION_MARK& mark : kWarOptionMarks)
         m_pImages->Draw((m_nEditedOptions & mark.bit) ? "radio_17a" : "radio_17b",
                         static_cast<float>(m_nOptionsX + mark.x), static_cast<float>(m_nOptionsY + mark.y));
     if (m_pOK) m_pOK->Render();
