@@ -1,5 +1,6 @@
 #include "data/MapInfoHelpers.h"
 
+#include "core/ByteReader.h"
 #include "data/InfoCache.h"
 #include "platform/D3DTypes.h"
 
@@ -13,6 +14,14 @@ const MAP_INFO& Map(uint16_t map)
 }
 
 } // namespace
+
+std::string GetMapName(uint16_t map)
+{
+    // The name is a fixed field of 40 bytes at offset 6, ended early by a zero.
+    constexpr size_t kNameOffset = 6, kNameWidth = 40;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&Map(map)) + kNameOffset;
+    return orv::ByteReader(std::span(bytes, kNameWidth)).readFixedString(kNameWidth);
+}
 
 const char* GetMapWaterTexture(uint16_t map)
 {

@@ -3,11 +3,14 @@
 // without a record reads as a zeroed one.
 
 #include <cstdint>
+#include <string>
 
 struct D3DVECTOR;
 
 // "water.tex" for tile kind 1, "black.tex" for 2 and 3, null otherwise.
 const char* GetMapWaterTexture(uint16_t map);
+// The map's name, empty without a record.
+std::string GetMapName(uint16_t map);
 uint8_t GetMapSpecialFlag(uint16_t map);
 uint8_t GetMapInfoFlag(uint16_t map);
 uint8_t GetMapOtherFlag(uint16_t map);

@@ -13,6 +13,7 @@
 class CItem;
 class IArenaTeamListWindow;
 class INationWindow;
+class ICityWarManageWindow;
 struct ITEM_INSTANCE;
 
 // City building kinds the lower folders name.
@@ -47,6 +48,9 @@ public:
     virtual IArenaTeamListWindow* GetArenaTeamListWindow() = 0;
     // The nation (22) or outpost (23) building's window once made; null otherwise.
     virtual INationWindow* GetNationWindow(int kind) = 0;
+    virtual ICityWarManageWindow* GetCityWarWindow() = 0;
+    // The city screen's line for the city-war building: its guild and welcome text.
+    virtual void SetCityWarText(const char* text) = 0;
     // The quest page of a mission building: the quests listed and the talk shown.
     virtual void ResetCityQuestList() = 0;
     virtual void AddCityQuest(int32_t questNumber) = 0;

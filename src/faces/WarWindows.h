@@ -44,18 +44,24 @@ struct OPERATOR_WAR_ENTRIES
     std::vector<OPERATOR_DECLARATION> Declarations;
 };
 
-// The city-war management page of the city-war building (kind 16).
-struct CITYWAR_PAGE
+// What T_FC_CITYWAR_GET_OCCUPYINFO_OK tells the city-war building's window (kind 16).
+struct CITYWAR_OCCUPY_INFO
 {
-    bool bExists = false;
-    std::vector<std::string> Texts;
-    CDateTime DefenceTimeLimit;
-    std::string Title;
-    uint32_t MasterCharacter = 0;
-    uint32_t GuildNumber = 0;
-    std::vector<uint32_t> OccupiedShops, FreeShops;
-    // The earliest war date the page offers (all 0 while it offers none).
-    CDateTime EarliestDate;
+    CDateTime EarliestDefence;
+    uint32_t Guild = 0; // 0 while the city is in NPC hands
+    std::string GuildName;
+    uint32_t Owner = 0; // the guild master's character
+    std::vector<std::string> Values;
+    std::vector<uint16_t> OccupiedCities, FreeCities;
+};
+
+// The city-war building's management menu.
+class ICityWarManageWindow : public IWindow
+{
+public:
+    virtual void SetOccupyInfo(const CITYWAR_OCCUPY_INFO& info) = 0;
+    // The next defence war may be set from this time to four hours after it.
+    virtual CDateTime GetEarliestDefence() const = 0;
 };
 
 struct CITY_BUILDING
@@ -75,8 +81,6 @@ struct INFLUENCE_RECOVERY_BONUS
 struct WAR_WINDOWS_MODEL
 {
     OPERATOR_WAR_ENTRIES m_Operator;
-    CITYWAR_PAGE m_CityWarPage;
-    std::string m_strCityHeader; // the city window's header text
     std::vector<CITY_BUILDING> m_Buildings;
     int m_nNpcListLevel = -1;          // the level the NPC list was last built for
     int m_nCityNpcWindowRefreshes = 0; // the nation building's list follows the war
@@ -291,7 +295,7 @@ public:
     virtual IBattleCountdown* BattleCountdown() = 0;
     // What the war windows draw from.
     virtual WAR_WINDOWS_MODEL& Model() = 0;
-    // The window of a city building of the war family (the arena's team list, the nation
-    // building's window), made for the city screen, which owns it; null for other kinds.
+    // The window of a city building of the war family (the arena's team list, the nation, outpost
+    // and city-war buildings' windows), made for the city screen, which owns it; null for other kinds.
     virtual std::unique_ptr<CUIWindow> CreateBuildingWindow(int kind, const void* building, CGameData* archive) = 0;
 };

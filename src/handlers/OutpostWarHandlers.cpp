@@ -404,41 +404,39 @@ void COutpostWarHandlers::FieldSocketCitywarGetOccupyinfoOK(MessageBody body)
     const auto collected = reader.read<uint32_t>();
     const std::string greeting = reader.readFixedString(kCityGreetingWidth);
     if (!reader.ok()) return;
-    WAR_WINDOWS_MODEL* war = handler_windows::WarModel();
-    if (!war || !handler_windows::HasBuildingWindow(CITY_BUILDING_CITYWAR) || !war->m_CityWarPage.bExists)
-        return;
-    CITYWAR_PAGE& page = war->m_CityWarPage;
-    page.Texts.clear();
-    page.DefenceTimeLimit = defenceLimit;
+    ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
+    ICityWarManageWindow* window = city ? city->GetCityWarWindow() : nullptr;
+    if (!window) return;
+    CITYWAR_OCCUPY_INFO page;
+    page.EarliestDefence = defenceLimit;
     if (guild != 0)
     {
-        page.Title = orv::Format("[占领军团 : %s]", guildName.c_str());
-        page.MasterCharacter = master;
-        page.GuildNumber = guild;
-        war->m_strCityHeader = orv::Format("\\g[%s]\\g%s", guildName.c_str(), greeting.c_str());
+        page.Guild = guild;
+        page.GuildName = guildName;
+        page.Owner = master;
+        city->SetCityWarText(orv::Format("\\g[%s]\\g%s", guildName.c_str(), greeting.c_str()).c_str());
     }
-    page.Texts.push_back("\\g   *设置未输入时初始值*");
-    page.Texts.push_back(orv::Format("[设置税率%d%%]", static_cast<int>(taxRate)));
-    page.Texts.push_back(
+    page.Values.push_back("\\g   *设置未输入时初始值*");
+    page.Values.push_back(orv::Format("[设置税率%d%%]", static_cast<int>(taxRate)));
+    page.Values.push_back(
         orv::Format("[%d年%d月%d日%d时%d分]", shown.Year, shown.Month, shown.Day, shown.Hour, shown.Minute));
     std::vector<const BUILDINGNPC_INFO*> buildings;
     if (g_pInfoCache) g_pInfoCache->CollectBuildingNpcsOfMap(war_handlers::OwnMapIndex(), buildings);
     // The shops fall to the occupier in the order of the defences they need.
     std::stable_sort(buildings.begin(), buildings.end(), [](const BUILDINGNPC_INFO* a, const BUILDINGNPC_INFO* b)
                      { return a->Value1096 < b->Value1096; });
-    page.OccupiedShops.clear();
-    page.FreeShops.clear();
     for (const BUILDINGNPC_INFO* building : buildings)
     {
         const bool occupied = building->Value1096 <= static_cast<int64_t>(defences);
-        (occupied ? page.OccupiedShops : page.FreeShops).push_back(building->BuildingNum);
+        (occupied ? page.OccupiedCities : page.FreeCities).push_back(building->MapNum);
     }
-    page.Texts.push_back(page.OccupiedShops.empty()
-                             ? std::string("[没有占领的商店]")
-                             : orv::Format("%d个商店被占领", static_cast<int>(page.OccupiedShops.size())));
-    page.Texts.push_back(orv::Format("%d次防守成功", defences));
-    page.Texts.push_back(orv::Format("[目前 \\r%d\\r(SPI)].", collected));
-    page.Texts.push_back(greeting);
+    page.Values.push_back(page.OccupiedCities.empty()
+                              ? std::string("[没有占领的商店]")
+                              : orv::Format("%d个商店被占领", static_cast<int>(page.OccupiedCities.size())));
+    page.Values.push_back(orv::Format("%d次防守成功", defences));
+    page.Values.push_back(orv::Format("[目前 \\r%d\\r(SPI)].", collected));
+    page.Values.push_back(greeting);
+    window->SetOccupyInfo(page);
 }
 
 void COutpostWarHandlers::FieldSocketCitywarBringSumoftexOK(MessageBody body)

@@ -1,6 +1,7 @@
 #include "handlers/WarHandlerHelpers.h"
 
 #include "core/ByteReader.h"
+#include "data/MapInfoHelpers.h"
 #include "data/InfoCache.h"
 #include "handlers/Reports.h"
 #include "net/CharacterInfo.h"
@@ -13,8 +14,6 @@ namespace war_handlers
 {
 namespace
 {
-constexpr size_t kMapNameOffset = 6;
-constexpr size_t kMapNameWidth = 40;
 constexpr size_t kMonsterNameWidth = sizeof(MONSTER_INFO::Name);
 
 bool IsWarMonster(uint8_t belligerence) { return belligerence >= 10 && belligerence <= 29; }
@@ -43,10 +42,7 @@ uint16_t OwnMapIndex() { return g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
 
 std::string MapName(uint16_t map)
 {
-    if (!g_pInfoCache) return {};
-    orv::ByteReader record(g_pInfoCache->GetMapInfo(map), sizeof(MAP_INFO));
-    record.skip(kMapNameOffset);
-    return record.readFixedString(kMapNameWidth);
+    return GetMapName(map);
 }
 
 uint16_t MapInfluenceNumber(uint16_t map)

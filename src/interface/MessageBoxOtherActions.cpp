@@ -25,21 +25,9 @@ namespace msgbox
 namespace
 {
 constexpr int kNationWindowKind = 22;
-constexpr int kCityWarWindowKind = 16;
 constexpr size_t kCouponLimit = 30;
 constexpr size_t kPatternLimit = 259;
 
-bool HasBuildingWindow(int kind)
-{
-    const ICityWindows* city = faces::City();
-    return city && city->HasBuildingWindow(kind);
-}
-
-WAR_WINDOWS_MODEL* WarModel()
-{
-    IWarWindows* war = faces::War();
-    return war ? &war->Model() : nullptr;
-}
 // The own formation's flight is suspended while the pilot leads it.
 void SuspendLedFormation()
 {
@@ -154,8 +142,10 @@ void SetWarTime(CMessageBox& box)
         AddLine("日期输入错误", kHintColour);
         return;
     }
-    if (!HasBuildingWindow(kCityWarWindowKind) || !WarModel()) return;
-    const CDateTime earliest = WarModel()->m_CityWarPage.EarliestDate;
+    ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
+    const ICityWarManageWindow* cityWar = city ? city->GetCityWarWindow() : nullptr;
+    if (!cityWar) return;
+    const CDateTime earliest = cityWar->GetEarliestDefence();
     CDateTime latest = earliest;
     latest.AddSpan(0, 0, 0, 4, 0, 0);
     const auto part = [&](size_t at, size_t length) { return std::stoi(digits.substr(at, length)); };

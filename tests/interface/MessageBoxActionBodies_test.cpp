@@ -276,14 +276,15 @@ TEST_F(MessageBoxActionBodies, SocialAndWarBoxesSendTheirExactBodies)
     CFriendListWindow friends;
     friends.SetInserterName("Adder");
     fakes.social.friendListWindowFace = &friends;
-    WAR_WINDOWS_MODEL& war = fakes.war.m_ModelValue;
+    CFakeCityWarManageWindow cityWar;
+    SetFaceAnswer("ICityWindow::GetCityWarWindow", static_cast<ICityWarManageWindow*>(&cityWar));
     SetFaceAnswer("IWarDeclarationWindow::GetSide", uint8_t{4});
     CDateTime declared;
     declared.Set(2025, 3, 4, 20, 30, 0);
     SetFaceAnswer("IWarDeclarationWindow::GetChosenTime", declared);
     CDateTime earliest;
     earliest.Set(2025, 2, 15, 17, 20, 0);
-    war.m_CityWarPage.EarliestDate = earliest;
+    SetFaceAnswer("ICityWarManageWindow::GetEarliestDefence", earliest);
     CFakeNationWindow nation;
     SetFaceAnswer("ICityWindow::GetNationWindow(22)", static_cast<INationWindow*>(&nation));
     SetFaceAnswer("INationWindow::GetInfoCandidate", 31u);
@@ -315,7 +316,11 @@ TEST_F(MessageBoxActionBodies, ChecksRefuseWithNothingSent)
     CRejectListWindow rejects;
     rejects.AddEntry("Pest", CDateTime{});
     fakes.social.rejectListWindowFace = &rejects;
-    fakes.war.m_ModelValue.m_CityWarPage.EarliestDate.Set(2025, 2, 15, 17, 20, 0);
+    CFakeCityWarManageWindow cityWar;
+    SetFaceAnswer("ICityWindow::GetCityWarWindow", static_cast<ICityWarManageWindow*>(&cityWar));
+    CDateTime earliest;
+    earliest.Set(2025, 2, 15, 17, 20, 0);
+    SetFaceAnswer("ICityWarManageWindow::GetEarliestDefence", earliest);
     const char* refused[][2] = {
         {"67", "202502151719_"}, // a minute before the earliest date
         {"67", "202502152121_"}, // four hours and a minute after

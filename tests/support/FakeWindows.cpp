@@ -1037,6 +1037,16 @@ INationWindow* CFakeCityWindow::GetNationWindow(int kind)
     return FaceAnswer<INationWindow*>("ICityWindow::GetNationWindow", nullptr, kind);
 }
 
+ICityWarManageWindow* CFakeCityWindow::GetCityWarWindow()
+{
+    return FaceAnswer<ICityWarManageWindow*>("ICityWindow::GetCityWarWindow", nullptr);
+}
+
+void CFakeCityWindow::SetCityWarText(const char* text)
+{
+    NoteFaceCall("ICityWindow::SetCityWarText", std::string(text ? text : ""));
+}
+
 void CFakeCityWindow::ResetCityQuestList()
 {
     NoteFaceCall("ICityWindow::ResetCityQuestList");
@@ -3205,6 +3215,19 @@ void CFakeNationWindow::AddSPWarResult(uint8_t attacker, uint8_t winner, const c
 {
     NoteFaceCall("INationWindow::AddSPWarResult", int{attacker}, int{winner}, std::string(name ? name : ""),
                  FakeDateText(start), FakeDateText(end));
+}
+
+void CFakeCityWarManageWindow::SetOccupyInfo(const CITYWAR_OCCUPY_INFO& info)
+{
+    std::string values;
+    for (const std::string& value : info.Values) values += value + "|";
+    NoteFaceCall("ICityWarManageWindow::SetOccupyInfo", FakeDateText(info.EarliestDefence), info.Guild, info.Owner,
+                 values, static_cast<int>(info.OccupiedCities.size()), static_cast<int>(info.FreeCities.size()));
+}
+
+CDateTime CFakeCityWarManageWindow::GetEarliestDefence() const
+{
+    return FaceAnswer<CDateTime>("ICityWarManageWindow::GetEarliestDefence", CDateTime());
 }
 
 int CFakeWarInfoWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)

@@ -303,6 +303,8 @@ public:
     void CloseBuilding(int how) override;
     IArenaTeamListWindow* GetArenaTeamListWindow() override;
     INationWindow* GetNationWindow(int kind) override;
+    ICityWarManageWindow* GetCityWarWindow() override;
+    void SetCityWarText(const char* text) override;
     void ResetCityQuestList() override;
     void AddCityQuest(int32_t questNumber) override;
     void ShowMissionGoal(const char* text) override;
@@ -1322,6 +1324,18 @@ public:
                         const CDateTime& end) override;
     void AddSPWarResult(uint8_t attacker, uint8_t winner, const char* name, const CDateTime& start,
                         const CDateTime& end) override;
+};
+
+class CFakeCityWarManageWindow : public ICityWarManageWindow
+{
+public:
+    int WndProc(UINT, WPARAM, LPARAM) override { return 1; }
+    void Render() override {}
+    void Tick() override {}
+    BOOL IsShown() const override { return TRUE; }
+    void SetShown(BOOL) override {}
+    void SetOccupyInfo(const CITYWAR_OCCUPY_INFO& info) override;
+    CDateTime GetEarliestDefence() const override;
 };
 
 class CFakeWarWindows : public IWarWindows

@@ -335,6 +335,11 @@ IArenaTeamListWindow* CCityWindow::GetArenaTeamListWindow()
     return dynamic_cast<IArenaTeamListWindow*>(GetBuildingWindow(CITY_BUILDING_ARENA));
 }
 
+ICityWarManageWindow* CCityWindow::GetCityWarWindow()
+{
+    return dynamic_cast<ICityWarManageWindow*>(GetBuildingWindow(CITY_BUILDING_CITYWAR));
+}
+
 INationWindow* CCityWindow::GetNationWindow(int kind)
 {
     if (kind != CITY_BUILDING_NATION && kind != CITY_BUILDING_OUTPOST) return nullptr;

@@ -558,12 +558,15 @@ void CCityWindow::RenderBuildingWindow()
     CUIWindow* window = GetBuildingWindow(kind);
     if (!window) return;
     const int state = GetAppGameState();
-    if (kind == CITY_BUILDING_ARENA || kind == CITY_BUILDING_NATION || kind == CITY_BUILDING_OUTPOST)
+    if (kind == CITY_BUILDING_ARENA || kind == CITY_BUILDING_NATION || kind == CITY_BUILDING_OUTPOST ||
+        kind == CITY_BUILDING_CITYWAR)
     {
         if (state != GAME_STATE_SHOP && state != GAME_STATE_CITY) return;
         const int top = ScreenHeight() - (kind == CITY_BUILDING_ARENA ? 458 : 455);
         if (kind == CITY_BUILDING_ARENA)
             DrawPanelFrame(X0(), top, 567, 278);
+        else if (kind == CITY_BUILDING_CITYWAR)
+            DrawPanelFrame(X0(), top, 445, 275);
         else
         {
             // The war information page is wider than the others.
@@ -643,6 +646,7 @@ int CCityWindow::BuildingWindowInput(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case CITY_MODE_ARENA:
     case CITY_MODE_NATION:
+    case CITY_MODE_CITY_WAR:
     {
         CUIWindow* window = GetBuildingWindow(m_pCurrentBuilding->Kind());
         return window ? window->WndProc(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;

@@ -100,7 +100,7 @@ public:
     const std::vector<std::string>& GetPanelLines() const { return m_vecPanelLine; }
     void CancelMessageBoxes();
     void SetLeaveWhenBlocked(int flag) { m_bLeaveWhenBlocked = flag; }
-    void SetCityWarText(const char* text);
+    void SetCityWarText(const char* text) override;
 
     // The building half.
     int HandleSpecialBuilding(int kind);
@@ -130,6 +130,7 @@ public:
     void CloseBuilding(int how) override { BuildingCommand(how); }
     IArenaTeamListWindow* GetArenaTeamListWindow() override;
     INationWindow* GetNationWindow(int kind) override;
+    ICityWarManageWindow* GetCityWarWindow() override;
     void ResetCityQuestList() override;
     void AddCityQuest(int32_t questNumber) override;
     void ShowMissionGoal(const char* text) override { ShowMissionGoal(text, 0); }

@@ -8,6 +8,7 @@
 #include "windows/war/arena/ArenaTeamListWindow.h"
 #include "windows/war/nation/NationWindow.h"
 #include "windows/war/BattleCountdown.h"
+#include "windows/war/CityWarManageWindow.h"
 #include "windows/war/WarInfoWindow.h"
 
 CWarWindows::CWarWindows() : m_pSignBoard(std::make_unique<CWarSignBoard>())
@@ -77,6 +78,7 @@ std::unique_ptr<CUIWindow> CWarWindows::CreateBuildingWindow(int kind, const voi
         return std::make_unique<CArenaTeamListWindow>(nullptr, static_cast<const BUILDINGNPC_INFO*>(building), archive);
     case CITY_BUILDING_NATION: return std::make_unique<CNationWindow>(building, archive);
     case CITY_BUILDING_OUTPOST: return std::make_unique<COutpostWindow>(building, archive);
+    case CITY_BUILDING_CITYWAR: return std::make_unique<CCityWarManageWindow>(building);
     default: return nullptr;
     }
 }
