@@ -261,6 +261,16 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     case T_IC_CONNECT_LOGIN:
         AppendIM(packet, T_IC_CONNECT_LOGIN_OK);
         break;
+    case T_FC_TUTORIAL_START:
+        // A new pilot: no lesson done yet.
+        AppendField(packet, T_FC_TUTORIAL_START_OK, Bytes(int32_t{0}));
+        break;
+    case T_FC_TUTORIAL_COMPLETE:
+    {
+        const auto lesson = reader.read<int32_t>();
+        if (reader.ok()) AppendField(packet, T_FC_TUTORIAL_COMPLETE_OK, Bytes(lesson));
+        break;
+    }
     case T_FC_CHARACTER_GAMESTART:
     {
         reader.skip(4);
