@@ -130,7 +130,8 @@ bool WriteSampleMaps(const fs::path& root, std::string& error)
         if (map.number == kTrainingMap)
             for (const SAMPLE_GATE& gate : kTrainingGates)
             {
-                MAP_OBJECT_RECORD record = MakeMapObjectRecord(gate.number, gate.x, gate.z);
+                // Event kind 100: the craft flying through it tells the tutorial.
+                MAP_OBJECT_RECORD record = MakeMapObjectRecord(gate.number, gate.x, gate.z, 1, 100);
                 record.Position.y = gate.y;
                 files.Terrain.Objects.push_back(record);
                 modelLists[map.number].Objects.push_back(gate.number);

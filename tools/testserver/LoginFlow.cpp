@@ -177,10 +177,12 @@ void AppendStartReplies(std::vector<uint8_t>& packet, bool arena)
 }
 } // namespace
 
-CLoginFlow::CLoginFlow(uint16_t arenaPort, uint16_t imPort, uint64_t bodyCondition, bool onFoot)
+CLoginFlow::CLoginFlow(uint16_t arenaPort, uint16_t imPort, uint64_t bodyCondition, bool onFoot, bool onTutorialMap)
     : m_ArenaPort(arenaPort), m_IMPort(imPort), m_nBodyCondition(bodyCondition), m_bOnFoot(onFoot),
       m_Pilots(SamplePilots())
 {
+    if (onTutorialMap)
+        for (SAMPLE_PILOT& pilot : m_Pilots) pilot.mapIndex = kTutorialMap;
     // The pilot being played is kept by address: the list never grows past its reservation.
     m_Pilots.reserve(kSlotCount);
 }
