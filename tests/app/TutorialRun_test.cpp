@@ -33,7 +33,7 @@ protected:
 
 namespace
 {
-void Click(CTestApplication& app, int x, int y)
+void ClickTutorialPoint(CTestApplication& app, int x, int y)
 {
     PostMessage(app.GetWindow(), WM_LBUTTONDOWN, 0, MAKELPARAM(x, y));
     PostMessage(app.GetWindow(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
@@ -65,7 +65,7 @@ TEST_F(TutorialRun, ThePilotOnTheTrainingMapStartsTheFirstLessonFromTheMenu)
             case 1: // the others' records are not in yet: the tutorial's own panel offers the start
                 if (!g_pCharacterSelectWindow->IsTutorialPanelShown()) return;
                 PostMessage(app.GetWindow(), WM_MOUSEMOVE, 0, MAKELPARAM(460, 330));
-                Click(app, 460, 330);
+                ClickTutorialPoint(app, 460, 330);
                 phase = 2;
                 return;
             case 2: // the map loads and the tutorial waits on its menu for the item list
@@ -81,8 +81,8 @@ TEST_F(TutorialRun, ThePilotOnTheTrainingMapStartsTheFirstLessonFromTheMenu)
                 if (app.GetScreenFadeAlpha() > 0.3f) return;
                 {
                     const POINT menu = tutorial->GetMenuPosition();
-                    Click(app, menu.x + 40, menu.y + 65 + 10);
-                    Click(app, menu.x + 210, menu.y + 500);
+                    ClickTutorialPoint(app, menu.x + 40, menu.y + 65 + 10);
+                    ClickTutorialPoint(app, menu.x + 210, menu.y + 500);
                 }
                 phase = 4;
                 return;
@@ -94,7 +94,7 @@ TEST_F(TutorialRun, ThePilotOnTheTrainingMapStartsTheFirstLessonFromTheMenu)
                 {
                     const POINT next = announcer->GetGuideWindow()->GetBalloon()->GetButtonPosition(
                         CTutorialGuideMenu::BUTTON_NEXT);
-                    Click(app, next.x + 5, next.y + 5);
+                    ClickTutorialPoint(app, next.x + 5, next.y + 5);
                 }
                 phase = 5;
                 return;

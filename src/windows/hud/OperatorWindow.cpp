@@ -44,7 +44,7 @@ std::string OperatorMapName(uint16_t map)
     return record.readFixedString(kOperatorMapNameWidth);
 }
 
-bool ServerClockKnown(CDateTime& now)
+bool OperatorServerClockKnown(CDateTime& now)
 {
     GetServerTime(now);
     return now.Year != 0 || now.Month != 0 || now.Day != 0 || now.Minute != 0;
@@ -323,7 +323,7 @@ void COperatorWindow::ShowStrategicPointNotice(int32_t mapNumber, int32_t territ
     CopyGbkText(bounded, sizeof(bounded), text ? text : "");
     notice.Text = bounded;
     CDateTime now;
-    if (ServerClockKnown(now))
+    if (OperatorServerClockKnown(now))
         AddStrategicPoint(notice);
     else
         m_DeferredNotices.push_back(std::move(notice));
@@ -354,7 +354,7 @@ void COperatorWindow::AddStrategicPoint(const DEFERRED_POINT_NOTICE& notice)
 void COperatorWindow::FlushDeferredNotices()
 {
     CDateTime now;
-    if (m_DeferredNotices.empty() || !ServerClockKnown(now)) return;
+    if (m_DeferredNotices.empty() || !OperatorServerClockKnown(now)) return;
     std::vector<DEFERRED_POINT_NOTICE> kept = std::exchange(m_DeferredNotices, {});
     for (const DEFERRED_POINT_NOTICE& notice : kept) AddStrategicPoint(notice);
 }

@@ -38,12 +38,12 @@ int TalkScreenHeight()
     return static_cast<int>(GetAppBackBufferHeight());
 }
 
-int ImageWidth(const CUIImage* image)
+int TalkImageWidth(const CUIImage* image)
 {
     return image ? image->GetImgWidth() : 0;
 }
 
-int ImageHeight(const CUIImage* image)
+int TalkImageHeight(const CUIImage* image)
 {
     return image ? image->GetImgHeight() : 0;
 }
@@ -87,8 +87,8 @@ HRESULT COperatorTalkWindow::RestoreDeviceObjects()
     m_nNation = g_pMyGear && (g_pMyGear->m_Character.InfluenceType & 0x04) ? 1 : 0;
     m_fSlideOffset = 0.0f;
     if (CUIImage* background = Background())
-        background->SetRect(0, 0, ImageWidth(background), ImageHeight(background));
-    if (CUIImage* face = Face()) face->SetRect(0, 0, ImageWidth(face), ImageHeight(face));
+        background->SetRect(0, 0, TalkImageWidth(background), TalkImageHeight(background));
+    if (CUIImage* face = Face()) face->SetRect(0, 0, TalkImageWidth(face), TalkImageHeight(face));
     if (m_pTextFont) m_pTextFont->RestoreDeviceObjects();
     if (m_pTitleFont) m_pTitleFont->RestoreDeviceObjects();
     if (m_pScrollBar) m_pScrollBar->RestoreDeviceObjects();
@@ -192,11 +192,11 @@ void COperatorTalkWindow::Animate(float elapsed)
         m_bOpening = 0;
     }
     CUIImage* background = Background();
-    const int bkHeight = ImageHeight(background);
+    const int bkHeight = TalkImageHeight(background);
     const int visible = static_cast<int>(static_cast<float>(m_nSlideStep) * (1.0f / SLIDE_STEPS) *
                                          static_cast<float>(bkHeight));
-    if (background) background->SetRect(0, 0, ImageWidth(background), visible);
-    if (CUIImage* face = Face()) face->SetRect(0, 0, ImageWidth(face), std::min(visible, ImageHeight(face)));
+    if (background) background->SetRect(0, 0, TalkImageWidth(background), visible);
+    if (CUIImage* face = Face()) face->SetRect(0, 0, TalkImageWidth(face), std::min(visible, TalkImageHeight(face)));
     m_fSlideOffset = static_cast<float>(bkHeight - visible);
     LayoutScrollBar(visible - 19);
     PlaceCloseButton();
@@ -206,7 +206,7 @@ void COperatorTalkWindow::PlaceCloseButton()
 {
     if (!m_pCloseButton) return;
     const int w = TalkScreenWidth(), h = TalkScreenHeight();
-    m_pCloseButton->SetBtnPosition(static_cast<float>(static_cast<int>(w - 360 + ImageWidth(Background()))),
+    m_pCloseButton->SetBtnPosition(static_cast<float>(static_cast<int>(w - 360 + TalkImageWidth(Background()))),
                                    static_cast<float>(static_cast<int>(h - 187 + m_fSlideOffset + 3)));
 }
 
@@ -217,7 +217,7 @@ void COperatorTalkWindow::LayoutScrollBar(int thumbClip)
     const int y0 = static_cast<int>(static_cast<float>(h - 187) + m_fSlideOffset);
     const int y1 = static_cast<int>(static_cast<float>(h - 168) + m_fSlideOffset);
     const CUIImage* background = Background();
-    m_pScrollBar->SetWheelArea(w - 342, y0, w - 342 + ImageWidth(background), y0 + ImageHeight(background));
+    m_pScrollBar->SetWheelArea(w - 342, y0, w - 342 + TalkImageWidth(background), y0 + TalkImageHeight(background));
     m_pScrollBar->SetTrack(static_cast<float>(w - 20), static_cast<float>(y1), 11.0f, m_nMode == 1 ? 43.0f : 76.0f);
     m_pScrollBar->SetThumbArea(w - 120, y1 - 100, w + 80, y1 + 100 + 16);
     // A negative clip draws the whole thumb.
@@ -249,7 +249,7 @@ void COperatorTalkWindow::Render()
         DrawImageAt(background, static_cast<float>(corner.x), static_cast<float>(corner.y));
     if (CUIImage* face = Face()) DrawImageAt(face, static_cast<float>(corner.x), static_cast<float>(corner.y));
     const int w = TalkScreenWidth(), h = TalkScreenHeight();
-    const int bkHeight = ImageHeight(Background());
+    const int bkHeight = TalkImageHeight(Background());
     const int limit = h + bkHeight - (m_nMode == 1 ? 247 : 207);
     const size_t first = static_cast<size_t>(std::max(0, GetScrollPosition()));
     if (m_pTextFont)

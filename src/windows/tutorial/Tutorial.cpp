@@ -22,13 +22,13 @@
 
 namespace
 {
-constexpr int kGatePassedSound = 8;
-constexpr int kPhaseAdvancedSound = 75;
-constexpr int kPrivilegedAccountBit = 0x80;
-constexpr WPARAM kKeyEscape = 27;
-constexpr WPARAM kKeyNumpadPlus = 107;
+constexpr int kTutorialGateSound = 8;
+constexpr int kTutorialPhaseSound = 75;
+constexpr int kTutorialPrivilegedBit = 0x80;
+constexpr WPARAM kTutorialEscape = 27;
+constexpr WPARAM kTutorialNumpadPlus = 107;
 // Messages do not reach the tutorial while the screen is still this dark.
-constexpr float kInputFadeLimit = 0.3f;
+constexpr float kTutorialInputFadeLimit = 0.3f;
 } // namespace
 
 namespace tutorial
@@ -165,7 +165,7 @@ void CTutorial::PassGate(float x, float y, float z)
         if (gate.x == x && gate.y == y && gate.z == z && gate.active == 1)
         {
             gate.active = 0;
-            tutorial::PlayEffectSound(kGatePassedSound, {x, y, z});
+            tutorial::PlayEffectSound(kTutorialGateSound, {x, y, z});
             return;
         }
 }
@@ -214,7 +214,7 @@ void CTutorial::SetPhase(int phase)
 
 void CTutorial::NextPhase()
 {
-    tutorial::PlayEffectSound(kPhaseAdvancedSound, tutorial::CraftPosition());
+    tutorial::PlayEffectSound(kTutorialPhaseSound, tutorial::CraftPosition());
     SetPhase(std::min(m_nPhase + 1, static_cast<int>(PHASE_NEXT)));
     m_nImageMode = 0;
 }
@@ -337,7 +337,7 @@ int CTutorial::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (!m_bActive) return 1;
     if (const IInterfaceManager* manager = faces::InterfaceManager();
-        manager && manager->GetScreenFadeAlpha() > kInputFadeLimit)
+        manager && manager->GetScreenFadeAlpha() > kTutorialInputFadeLimit)
         return 1;
     if (m_nLesson == 0) OnLessonMenuMessage(msg, lParam);
     if (m_nLesson == 6 && m_nPhase == PHASE_PLAY)
@@ -350,12 +350,12 @@ int CTutorial::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg)
     {
     case WM_KEYUP:
-        if (wParam == kKeyEscape && m_nLesson != 0)
+        if (wParam == kTutorialEscape && m_nLesson != 0)
         {
             TogglePausePanel();
             return 2;
         }
-        if (wParam == kKeyNumpadPlus && g_pMyGear && (g_pMyGear->m_Character.Race & kPrivilegedAccountBit))
+        if (wParam == kTutorialNumpadPlus && g_pMyGear && (g_pMyGear->m_Character.Race & kTutorialPrivilegedBit))
             NextPhase();
         return 1;
     case WM_LBUTTONDOWN:

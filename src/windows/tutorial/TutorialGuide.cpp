@@ -17,20 +17,20 @@
 namespace
 {
 constexpr const char* kGuidePortraits[4] = {"npcvcu", "npcani", "npcvcu_v", "npcani_v"};
-constexpr uint8_t kNationAni = 0x04, kNationBcu = 0x02;
+constexpr uint8_t kGuideNationAni = 0x04;
 constexpr WPARAM kGuideEscape = 27;
 
-constexpr const char* kWelcomeText = "欢迎来到斯卡俑兵训练所.各位在选择势力之前会从这里执行任务.如果想仔细了解这个地方请按开始按钮.";
-constexpr const char* kSuccessText = "恭喜你.如果要继续下一个教程,请点击\\y下一步\\y.";
-constexpr const char* kFailureText = "是不是有点困难啊? 如果要重新开始请点击\\y下一步\\y.祝你好运.";
-constexpr const char* kRewardText =
+constexpr const char* kGuideWelcomeText = "欢迎来到斯卡俑兵训练所.各位在选择势力之前会从这里执行任务.如果想仔细了解这个地方请按开始按钮.";
+constexpr const char* kGuideSuccessText = "恭喜你.如果要继续下一个教程,请点击\\y下一步\\y.";
+constexpr const char* kGuideFailureText = "是不是有点困难啊? 如果要重新开始请点击\\y下一步\\y.祝你好运.";
+constexpr const char* kGuideRewardText =
     "不错呀,看来你做飞行员很有潜力啊. \\y训练奖励\\y已经支付了.那现在就准备翱翔吧.";
-constexpr const char* kCityWelcomeBcuText =
+constexpr const char* kGuideCityBcuText =
     "欢迎您来到\\y本杰明\\y. 这里是以后大家要居住的势力城.从现在开始冲突过程中会受到伤害,锁定怪物时也不会出现发射相关界面.请多加小心.";
-constexpr const char* kCityWelcomeAniText =
+constexpr const char* kGuideCityAniText =
     "欢迎来到\\y艾林顿\\y. 以后由我伴随大家,我叫\\y摩尼卡\\y. 从现在开始冲突过程中会受到伤害,锁定怪物时也不会出现发射相关界面.请多加小心";
-constexpr const char* kLessonsLockedText = "为了开始最后教程,需要完成所有教程.";
-constexpr const char* kFaqHintText =
+constexpr const char* kGuideLockedText = "为了开始最后教程,需要完成所有教程.";
+constexpr const char* kGuideFaqHintText =
     "指导员的说明对你成为飞行员有帮助吗?如果有问题随时可以找我提问,想呼出我请按右下端的FAQ按钮.我会尽全力帮助你,直到你成为正式的飞行员…….";
 
 bool GuideTutorialRuns()
@@ -101,7 +101,7 @@ void CTutorialGuide::QueueVoice(const char* key)
 
 void CTutorialGuide::ReadNation()
 {
-    m_nNation = g_pMyGear && (g_pMyGear->m_Character.InfluenceType & kNationAni) ? 1 : 0;
+    m_nNation = g_pMyGear && (g_pMyGear->m_Character.InfluenceType & kGuideNationAni) ? 1 : 0;
 }
 
 void CTutorialGuide::OpenPage(const char* text, int page)
@@ -133,18 +133,18 @@ void CTutorialGuide::ShowPage(const char* text, int page)
 
 void CTutorialGuide::ShowWelcomePage()
 {
-    OpenPage(kWelcomeText, 1);
+    OpenPage(kGuideWelcomeText, 1);
     QueueVoice("op_map_free1");
 }
 
 void CTutorialGuide::ShowSuccessPage()
 {
-    OpenPage(kSuccessText, 2);
+    OpenPage(kGuideSuccessText, 2);
 }
 
 void CTutorialGuide::ShowFailurePage()
 {
-    OpenPage(kFailureText, 3);
+    OpenPage(kGuideFailureText, 3);
 }
 
 void CTutorialGuide::ShowTextPage(const char* text)
@@ -155,17 +155,17 @@ void CTutorialGuide::ShowTextPage(const char* text)
 
 void CTutorialGuide::ShowRewardPage()
 {
-    OpenPage(kRewardText, 5);
+    OpenPage(kGuideRewardText, 5);
 }
 
 void CTutorialGuide::ShowCityWelcomePage(int page)
 {
-    OpenPage(page == 6 ? kCityWelcomeBcuText : kCityWelcomeAniText, page);
+    OpenPage(page == 6 ? kGuideCityBcuText : kGuideCityAniText, page);
 }
 
 void CTutorialGuide::ShowLessonsLockedPage()
 {
-    OpenPage(kLessonsLockedText, 8);
+    OpenPage(kGuideLockedText, 8);
 }
 
 void CTutorialGuide::CloseAfterDelay()
@@ -290,7 +290,7 @@ void CTutorialGuide::ShowFaqHint()
     m_dwPortraitColour = 0xFFFFFFFF;
     m_nSubPage = 0;
     // The hint keeps page 1 but shows no button.
-    ShowPage(kFaqHintText, 0);
+    ShowPage(kGuideFaqHintText, 0);
     m_nPage = 1;
     if (IHudWindows* main = faces::Hud()) main->BlinkFaqButton(1);
 }

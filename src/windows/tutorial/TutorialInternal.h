@@ -2,6 +2,7 @@
 // What the tutorial's sources share: the services they call and the images of the screens.
 
 #include "platform/D3DTypes.h"
+#include "windows/tutorial/Tutorial.h"
 
 #include <cstdint>
 #include <memory>

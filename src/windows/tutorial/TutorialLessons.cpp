@@ -24,12 +24,12 @@
 namespace
 {
 // The operator's instruction of every lesson step, by voice key ("\\y" switches the colour).
-struct LESSON_TEXT
+struct TUTORIAL_LESSON_TEXT
 {
     const char* key;
     const char* text;
 };
-constexpr LESSON_TEXT kLessonTexts[] = {
+constexpr TUTORIAL_LESSON_TEXT kTutorialLessonTexts[] = {
     {"op_tuto_1-1",
      "这次教程是使用鼠标操作战机的说明.首先使用鼠标通过前方的传送门吧."},
     {"op_tuto_1-2",
@@ -96,58 +96,58 @@ static_assert(sizeof(MSG_FC_MONSTER_SUMMON_MONSTER) == 28);
 static_assert(offsetof(MSG_FC_MONSTER_SUMMON_MONSTER, MonsterNumber) == 4);
 static_assert(offsetof(MSG_FC_MONSTER_SUMMON_MONSTER, X) == 20);
 
-constexpr D3DVECTOR kStartPosition{4800.0f, 1480.0f, 7520.0f};
-constexpr D3DVECTOR kLessonOneGates[5] = {{4800.0f, 1450.0f, 5000.0f},
+constexpr D3DVECTOR kTutorialStartPosition{4800.0f, 1480.0f, 7520.0f};
+constexpr D3DVECTOR kTutorialLessonOneGates[5] = {{4800.0f, 1450.0f, 5000.0f},
                                           {6700.0f, 1450.0f, 5970.0f},
                                           {2900.0f, 1450.0f, 5970.0f},
                                           {4800.0f, 2470.0f, 5880.0f},
                                           {4800.0f, 400.0f, 5880.0f}};
-constexpr D3DVECTOR kLandingStart{8240.0f, 400.0f, 2560.0f};
-constexpr D3DVECTOR kRunwayGate{4617.0f, 10.0f, 2550.0f};
-constexpr D3DVECTOR kGroundStart{5580.0f, 40.0f, 2580.0f};
-constexpr float kGroundGoalRadius = 80.0f;
-constexpr int32_t kLockOnTarget = 2005100;
-constexpr int32_t kFinalTargets[4] = {2055100, 2055000, 2054900, 2055200};
-constexpr float kFinalStepThreeHeight = 80.0f;
-constexpr int kSlowFlightKey = 31; // S
+constexpr D3DVECTOR kTutorialLandingStart{8240.0f, 400.0f, 2560.0f};
+constexpr D3DVECTOR kTutorialRunwayGate{4617.0f, 10.0f, 2550.0f};
+constexpr D3DVECTOR kTutorialGroundStart{5580.0f, 40.0f, 2580.0f};
+constexpr float kTutorialGroundGoalRadius = 80.0f;
+constexpr int32_t kTutorialLockOnTarget = 2005100;
+constexpr int32_t kTutorialFinalTargets[4] = {2055100, 2055000, 2054900, 2055200};
+constexpr float kTutorialFinalStepThreeHeight = 80.0f;
+constexpr int kTutorialSlowFlightKey = 31; // S
 constexpr uint32_t kTutorialBodyBit = 0x100;
-constexpr int kLandedUnitState = 5;
-constexpr int kLightWeaponPosition = 2, kHeavyWeaponPosition = 4;
-constexpr float kPhaseWait = 3.0f;
+constexpr int kTutorialLandedState = 5;
+constexpr int kTutorialLightWeaponPosition = 2, kTutorialHeavyWeaponPosition = 4;
+constexpr float kTutorialPhaseWait = 3.0f;
 
-D3DXVECTOR3 Flat(D3DXVECTOR3 v)
+D3DXVECTOR3 FlatTutorialVector(D3DXVECTOR3 v)
 {
     v.y = 0.0f;
     const float length = std::sqrt(v.x * v.x + v.z * v.z);
     return length > 0.0f ? D3DXVECTOR3{v.x / length, 0.0f, v.z / length} : v;
 }
 
-void AttachCamera()
+void AttachTutorialCamera()
 {
     if (g_pCamera) g_pCamera->AttachToMyGear();
 }
 
-void RefreshVisibleObjects()
+void RefreshTutorialObjects()
 {
     if (g_pMapScene) g_pMapScene->UpdateVisibleObjects();
 }
 
-void HoldEngine()
+void HoldTutorialEngine()
 {
     if (g_pMyGear) g_pMyGear->m_nThrottle = THROTTLE_CRUISE;
 }
 
-void SetMinimumSpeed()
+void SetTutorialMinimumSpeed()
 {
     if (g_pMyGear) g_pMyGear->m_fSpeed = g_pMyGear->m_fMinSpeed;
 }
 
-void SetStandardSpeed()
+void SetTutorialStandardSpeed()
 {
     if (g_pMyGear) g_pMyGear->m_fSpeed = g_pMyGear->m_fCruiseSpeed;
 }
 
-void FreeCursor(bool on)
+void FreeTutorialCursor(bool on)
 {
     if (!g_pMyGear) return;
     if (on)
@@ -165,7 +165,7 @@ void TutorialBodyConditionOn()
                                    static_cast<uint32_t>(condition >> 32));
 }
 
-void PlaceCraft(const D3DVECTOR& at, const D3DXVECTOR3& forward)
+void PlaceTutorialCraft(const D3DVECTOR& at, const D3DXVECTOR3& forward)
 {
     if (!g_pMyGear) return;
     g_pMyGear->m_vPos = {at.x, at.y, at.z};
@@ -176,13 +176,13 @@ void PlaceCraft(const D3DVECTOR& at, const D3DXVECTOR3& forward)
     g_pMyGear->m_fSpeed = 0.0f;
 }
 
-bool GearWorn(int position)
+bool TutorialGearWorn(int position)
 {
     return g_pItemStore && g_pItemStore->GetItemAtPosition(position) != nullptr;
 }
 
 // The steps that hold the engine at normal on every setup frame.
-bool HoldsEngineInSetup(int lesson, int step)
+bool TutorialHoldsEngine(int lesson, int step)
 {
     return (lesson == 1 && step <= 5) || (lesson == 2 && step >= 2) || lesson == 6;
 }
@@ -197,7 +197,7 @@ void CTutorial::GetLessonText(char* text, size_t textSize, char* key, size_t key
     }
     char wanted[32];
     std::snprintf(wanted, sizeof(wanted), "op_tuto_%d-%d", m_nLesson, m_nStep);
-    for (const LESSON_TEXT& entry : kLessonTexts)
+    for (const TUTORIAL_LESSON_TEXT& entry : kTutorialLessonTexts)
         if (std::strcmp(entry.key, wanted) == 0)
         {
             std::snprintf(key, keySize, "%s", entry.key);
@@ -215,7 +215,7 @@ void CTutorial::StepCraft(float t)
 void CTutorial::ResetCraftToStart(float t)
 {
     if (!g_pMyGear) return;
-    PlaceCraft(kStartPosition, {0.0f, 0.0f, -1.0f});
+    PlaceTutorialCraft(kTutorialStartPosition, {0.0f, 0.0f, -1.0f});
     StepCraft(t);
     TutorialBodyConditionOn();
     g_pMyGear->m_nThrottle = THROTTLE_CRUISE;
@@ -226,8 +226,8 @@ void CTutorial::ResetCraftToStart(float t)
 void CTutorial::SummonTarget(int32_t monster, float forward, float side, bool groundLevel, float shiftX)
 {
     if (!g_pMyGear) return;
-    const D3DXVECTOR3 ahead = Flat(g_pMyGear->m_vForward);
-    const D3DXVECTOR3 across = Flat(g_pMyGear->m_vSide);
+    const D3DXVECTOR3 ahead = FlatTutorialVector(g_pMyGear->m_vForward);
+    const D3DXVECTOR3 across = FlatTutorialVector(g_pMyGear->m_vSide);
     D3DXVECTOR3 at = g_pMyGear->m_vPos + ahead * forward + across * side;
     at.x += shiftX;
     if (groundLevel) at.y = 20.0f;
@@ -287,7 +287,7 @@ void CTutorial::RunLesson0(float t)
         if (g_pCamera) g_pCamera->SetViewMode(0);
         m_nImageMode = 0;
         if (g_pMyGear) g_pMyGear->m_nSteeringMode = 1;
-        FreeCursor(true);
+        FreeTutorialCursor(true);
         m_bFlightControl = 1;
         StepCraft(t);
         if (IInterfaceManager* manager = faces::InterfaceManager()) manager->StartScreenFade(1, 3.0f, 0);
@@ -312,7 +312,7 @@ void CTutorial::RunStep(float t)
     case PHASE_SETUP:
         if (firstFrame) SetupStep(t);
         TutorialBodyConditionOn();
-        if (HoldsEngineInSetup(lesson, step)) HoldEngine();
+        if (TutorialHoldsEngine(lesson, step)) HoldTutorialEngine();
         break;
     case PHASE_PLAY:
     {
@@ -338,7 +338,7 @@ void CTutorial::RunStep(float t)
             m_bStepSucceeded = 1;
             if (step == kStepCount[lesson]) SendLessonComplete();
         }
-        else if (m_fPhaseTimer > kPhaseWait)
+        else if (m_fPhaseTimer > kTutorialPhaseWait)
             SetPhase(PHASE_RESULT);
         break;
     case PHASE_RESULT:
@@ -355,7 +355,7 @@ void CTutorial::RunStep(float t)
             ShowInstructionImage(m_pImages ? m_pImages->fail.get() : nullptr);
             m_bStepSucceeded = 0;
         }
-        else if (m_fPhaseTimer > kPhaseWait)
+        else if (m_fPhaseTimer > kTutorialPhaseWait)
             SetPhase(PHASE_RESULT);
         break;
     default:
@@ -377,109 +377,109 @@ void CTutorial::SetupStep(float t)
     {
         ResetCraftToStart(t);
         DeleteTutorialMonsters();
-        RefreshVisibleObjects();
+        RefreshTutorialObjects();
         DeactivateAllGates();
-        const D3DVECTOR& gate = kLessonOneGates[step - 1];
+        const D3DVECTOR& gate = kTutorialLessonOneGates[step - 1];
         ActivateGate(gate.x, gate.y, gate.z);
-        FreeCursor(true);
-        AttachCamera();
-        SetMinimumSpeed();
+        FreeTutorialCursor(true);
+        AttachTutorialCamera();
+        SetTutorialMinimumSpeed();
         m_abHint[HINT_MOUSE] = 1;
         break;
     }
     case 16: // landing on the runway
-        PlaceCraft(kLandingStart, {-1.0f, 0.0f, 0.0f});
+        PlaceTutorialCraft(kTutorialLandingStart, {-1.0f, 0.0f, 0.0f});
         if (craft) craft->ChangeBodyCondition(0, 4);
         m_abHint[HINT_C] = 1;
-        RefreshVisibleObjects();
+        RefreshTutorialObjects();
         DeactivateAllGates();
-        ActivateGate(kRunwayGate.x, kRunwayGate.y, kRunwayGate.z);
-        HoldEngine();
-        SetMinimumSpeed();
-        FreeCursor(true);
-        AttachCamera();
+        ActivateGate(kTutorialRunwayGate.x, kTutorialRunwayGate.y, kTutorialRunwayGate.z);
+        HoldTutorialEngine();
+        SetTutorialMinimumSpeed();
+        FreeTutorialCursor(true);
+        AttachTutorialCamera();
         break;
     case 17: // moving on the ground
-        PlaceCraft(kGroundStart, {-1.0f, 0.0f, 0.0f});
+        PlaceTutorialCraft(kTutorialGroundStart, {-1.0f, 0.0f, 0.0f});
         m_abHint[HINT_W] = m_abHint[HINT_A] = m_abHint[HINT_S] = m_abHint[HINT_D] = 1;
         if (craft) craft->BeginLanding(0);
-        FreeCursor(false);
-        RefreshVisibleObjects();
-        SetMinimumSpeed();
+        FreeTutorialCursor(false);
+        RefreshTutorialObjects();
+        SetTutorialMinimumSpeed();
         break;
     case 21: // slow flight
-        RefreshVisibleObjects();
+        RefreshTutorialObjects();
         ResetCraftToStart(t);
         DeleteTutorialMonsters();
         m_fCountdown = 3.0f;
         m_fHoldTime = 0.0f;
-        FreeCursor(true);
-        AttachCamera();
-        HoldEngine();
-        SetMinimumSpeed();
+        FreeTutorialCursor(true);
+        AttachTutorialCamera();
+        HoldTutorialEngine();
+        SetTutorialMinimumSpeed();
         m_abHint[HINT_S] = 1;
         break;
     case 22: // hover
     case 23: // resume from the hover
         if (step == 3) m_bFlightControl = 0;
-        RefreshVisibleObjects();
+        RefreshTutorialObjects();
         ResetCraftToStart(t);
-        HoldEngine();
-        SetMinimumSpeed();
-        FreeCursor(true);
-        AttachCamera();
+        HoldTutorialEngine();
+        SetTutorialMinimumSpeed();
+        FreeTutorialCursor(true);
+        AttachTutorialCamera();
         m_abHint[step == 2 ? HINT_B : HINT_W] = 1;
         break;
     case 31: // sidesteps
-        RefreshVisibleObjects();
+        RefreshTutorialObjects();
         ResetCraftToStart(t);
         DeleteTutorialMonsters();
-        FreeCursor(true);
-        AttachCamera();
+        FreeTutorialCursor(true);
+        AttachTutorialCamera();
         m_abHint[HINT_A] = m_abHint[HINT_D] = 1;
         break;
     case 32: // rolls within 20 seconds
-        RefreshVisibleObjects();
-        FreeCursor(true);
-        AttachCamera();
+        RefreshTutorialObjects();
+        FreeTutorialCursor(true);
+        AttachTutorialCamera();
         ResetCraftToStart(t);
         m_fCountdown = 20.0f;
         m_abHint[HINT_A] = m_abHint[HINT_D] = 1;
         break;
     case 41: // booster for 5 seconds
-        RefreshVisibleObjects();
-        FreeCursor(true);
-        AttachCamera();
+        RefreshTutorialObjects();
+        FreeTutorialCursor(true);
+        AttachTutorialCamera();
         DeleteTutorialMonsters();
         ResetCraftToStart(t);
         m_fCountdown = 5.0f;
         m_abHint[HINT_SPACE] = 1;
         break;
     case 51: // lock on
-        FreeCursor(true);
-        AttachCamera();
+        FreeTutorialCursor(true);
+        AttachTutorialCamera();
         ResetCraftToStart(t);
         DeleteTutorialMonsters();
-        SummonTarget(kLockOnTarget, 1500.0f, 0.0f, false, -400.0f);
-        HoldEngine();
-        SetStandardSpeed();
+        SummonTarget(kTutorialLockOnTarget, 1500.0f, 0.0f, false, -400.0f);
+        HoldTutorialEngine();
+        SetTutorialStandardSpeed();
         break;
     case 52: // unlock
         ResetCraftToStart(t);
-        FreeCursor(true);
-        AttachCamera();
-        SummonTarget(kLockOnTarget, 1500.0f, 0.0f, false, 400.0f);
+        FreeTutorialCursor(true);
+        AttachTutorialCamera();
+        SummonTarget(kTutorialLockOnTarget, 1500.0f, 0.0f, false, 400.0f);
         m_abHint[HINT_SHIFT] = 1;
         break;
     case 61: // equip both weapons
-        FreeCursor(true);
+        FreeTutorialCursor(true);
         DeleteTutorialMonsters();
-        RefreshVisibleObjects();
+        RefreshTutorialObjects();
         ResetCraftToStart(t);
         if (g_pItemStore)
         {
-            g_pItemStore->UnequipToInventory(kLightWeaponPosition);
-            g_pItemStore->UnequipToInventory(kHeavyWeaponPosition);
+            g_pItemStore->UnequipToInventory(kTutorialLightWeaponPosition);
+            g_pItemStore->UnequipToInventory(kTutorialHeavyWeaponPosition);
         }
         if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>())
         {
@@ -487,36 +487,36 @@ void CTutorial::SetupStep(float t)
             items->ShowItemWindows();
         }
         if (IHudWindows* main = faces::Hud()) main->OpenInventory(0, 1);
-        SetMinimumSpeed();
+        SetTutorialMinimumSpeed();
         m_abHint[HINT_LBUTTON] = 1;
         break;
     case 71: // light weapon for 5 seconds
         m_fCountdown = 5.0f;
         DeleteTutorialMonsters();
         ResetCraftToStart(t);
-        FreeCursor(true);
-        AttachCamera();
+        FreeTutorialCursor(true);
+        AttachTutorialCamera();
         m_abHint[HINT_LBUTTON] = 1;
         break;
     case 81: // heavy weapon: three shots within 10 seconds
         m_fCountdown = 10.0f;
         ResetCraftToStart(t);
-        FreeCursor(true);
-        AttachCamera();
+        FreeTutorialCursor(true);
+        AttachTutorialCamera();
         DeleteTutorialMonsters();
         m_abHint[HINT_RBUTTON] = 1;
         break;
     case 91: // shooting practice
         ResetCraftToStart(t);
         DeleteTutorialMonsters();
-        FreeCursor(true);
-        AttachCamera();
+        FreeTutorialCursor(true);
+        AttachTutorialCamera();
         m_bTargetHudAllowed = 1;
         for (int k = 0; k < 5; ++k)
-            SummonTarget(kLockOnTarget, 1700.0f + 500.0f * static_cast<float>(k), k % 2 == 0 ? 200.0f : -200.0f,
+            SummonTarget(kTutorialLockOnTarget, 1700.0f + 500.0f * static_cast<float>(k), k % 2 == 0 ? 200.0f : -200.0f,
                          false);
-        HoldEngine();
-        SetStandardSpeed();
+        HoldTutorialEngine();
+        SetTutorialStandardSpeed();
         m_abHint[HINT_LBUTTON] = m_abHint[HINT_RBUTTON] = 1;
         break;
     case 101: // the final exercise, one target a step
@@ -525,17 +525,17 @@ void CTutorial::SetupStep(float t)
     case 104:
         ResetCraftToStart(t);
         m_nTargetsDestroyed = 0;
-        FreeCursor(true);
-        AttachCamera();
+        FreeTutorialCursor(true);
+        AttachTutorialCamera();
         m_bTargetHudAllowed = 1;
         DeleteTutorialMonsters();
         if (step == 3 && craft)
         {
-            craft->m_vPos = {kStartPosition.x, kFinalStepThreeHeight, kStartPosition.z};
+            craft->m_vPos = {kTutorialStartPosition.x, kTutorialFinalStepThreeHeight, kTutorialStartPosition.z};
             StepCraft(t);
         }
-        HoldEngine();
-        SetStandardSpeed();
+        HoldTutorialEngine();
+        SetTutorialStandardSpeed();
         break;
     default:
         break;
@@ -556,7 +556,7 @@ void CTutorial::StartPlay(float t)
     ShowSuccessImage(StepImage(true));
     // Every step frees the cursor but the ground step, the hover's resume and the equipping.
     const bool frees = !(lesson == 1 && step == 7) && !(lesson == 2 && step == 3) && lesson != 6;
-    if (frees) FreeCursor(false);
+    if (frees) FreeTutorialCursor(false);
     if (craft && lesson != 1) craft->m_bHold = 0;
     switch (lesson * 10 + (lesson == 1 && step <= 5 ? 1 : step))
     {
@@ -588,7 +588,7 @@ void CTutorial::StartPlay(float t)
     case 102:
     case 103:
     case 104:
-        SummonTarget(kFinalTargets[step - 1], 1700.0f, 200.0f, step == 3);
+        SummonTarget(kTutorialFinalTargets[step - 1], 1700.0f, 200.0f, step == 3);
         m_abHint[HINT_LBUTTON] = m_abHint[HINT_RBUTTON] = 1;
         break;
     default:
@@ -604,20 +604,20 @@ bool CTutorial::TestStepGoal(float t, bool& failed)
     {
     case 11:
     {
-        const D3DVECTOR& gate = kLessonOneGates[m_nStep - 1];
+        const D3DVECTOR& gate = kTutorialLessonOneGates[m_nStep - 1];
         return IsGateActive(gate.x, gate.y, gate.z) == 0;
     }
     case 16:
-        return craft && craft->m_nUnitState == kLandedUnitState;
+        return craft && craft->m_nUnitState == kTutorialLandedState;
     case 17:
     {
         if (!craft) return false;
-        const float dx = craft->m_vPos.x - kRunwayGate.x, dy = craft->m_vPos.y - kRunwayGate.y,
-                    dz = craft->m_vPos.z - kRunwayGate.z;
-        return std::sqrt(dx * dx + dy * dy + dz * dz) < kGroundGoalRadius;
+        const float dx = craft->m_vPos.x - kTutorialRunwayGate.x, dy = craft->m_vPos.y - kTutorialRunwayGate.y,
+                    dz = craft->m_vPos.z - kTutorialRunwayGate.z;
+        return std::sqrt(dx * dx + dy * dy + dz * dz) < kTutorialGroundGoalRadius;
     }
     case 21:
-        if (AppIsKeyDown(kSlowFlightKey))
+        if (AppIsKeyDown(kTutorialSlowFlightKey))
         {
             if (g_pMyGear) g_pMyGear->m_fSpeed -= g_pMyGear->m_fSpeed * std::min(t, 1.0f);
             m_fHoldTime += t;
@@ -655,7 +655,7 @@ bool CTutorial::TestStepGoal(float t, bool& failed)
     case 52:
         return craft && craft->GetLockedTargetIndex() == 0;
     case 61:
-        return GearWorn(kLightWeaponPosition) && GearWorn(kHeavyWeaponPosition);
+        return TutorialGearWorn(kTutorialLightWeaponPosition) && TutorialGearWorn(kTutorialHeavyWeaponPosition);
     case 71:
         if (craft && craft->m_bFirePrimary)
         {

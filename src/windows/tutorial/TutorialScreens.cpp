@@ -4,6 +4,7 @@
 
 #include "data/GameData.h"
 #include "data/ResourcePaths.h"
+#include "data/ResourceStrings.h"
 #include "platform/Messages.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
@@ -20,75 +21,74 @@
 
 namespace
 {
-constexpr int kTextureFolder = 4;
-constexpr int kDigitWidth = 34, kPointWidth = 11;
-constexpr int kRowHeight = 32;
+constexpr int kTutorialDigitWidth = 34, kTutorialPointWidth = 11;
+constexpr int kTutorialRowHeight = 32;
 // The menu's rows: lessons 1 to 4, 5 to 9 and 10, each group with its top and its row count.
-struct LESSON_ROW_GROUP
+struct TUTORIAL_ROW_GROUP
 {
     int top;
     int count;
     int firstLesson;
 };
-constexpr LESSON_ROW_GROUP kRowGroups[] = {{65, 4, 1}, {231, 5, 5}, {429, 1, 10}};
-constexpr int kRowLeft = 19, kRowRight = 349;
-constexpr int kCompleteX = 241;
-constexpr int kMenuButtonTop = 489, kMenuButtonBottom = 516, kStartLeft = 198, kEndLeft = 274, kMenuButtonWidth = 70;
-constexpr int kPauseRowLeft = 18, kPauseRowRight = 214, kPauseRowTops[4] = {33, 67, 101, 135}, kPauseRowHeight = 29;
-constexpr float kTickerSpeed = 100.0f, kTickerPeriod = 20.0f;
+constexpr TUTORIAL_ROW_GROUP kTutorialRowGroups[] = {{65, 4, 1}, {231, 5, 5}, {429, 1, 10}};
+constexpr int kTutorialRowLeft = 19, kTutorialRowRight = 349;
+constexpr int kTutorialCompleteX = 241;
+constexpr int kTutorialMenuButtonTop = 489, kTutorialMenuButtonBottom = 516, kTutorialStartLeft = 198, kTutorialEndLeft = 274, kTutorialMenuButtonWidth = 70;
+constexpr int kTutorialPauseRowLeft = 18, kTutorialPauseRowRight = 214, kTutorialPauseRowTops[4] = {33, 67, 101, 135}, kTutorialPauseRowHeight = 29;
+constexpr float kTutorialTickerSpeed = 100.0f, kTutorialTickerPeriod = 20.0f;
 // DirectInput codes of the keys the diagram lights up while held.
 constexpr int kDiagramSpace = 57, kDiagramShift = 42, kDiagramW = 17, kDiagramA = 30, kDiagramS = 31, kDiagramD = 32,
               kDiagramC = 46, kDiagramB = 48;
 
-std::unique_ptr<CUIImage> Entry(const CGameData* archive, const char* name)
+std::unique_ptr<CUIImage> TutorialEntry(const CGameData* archive, const char* name)
 {
     return archive ? MakeImage(archive->Find(name)) : nullptr;
 }
 
-void Draw(CUIImage* image, float x, float y, D3DCOLOR colour = 0xFFFFFFFF)
+void DrawTutorialImage(CUIImage* image, float x, float y, D3DCOLOR colour = 0xFFFFFFFF)
 {
     if (!image) return;
     image->SetColor(colour);
     DrawImageAt(image, x, y);
 }
 
-int Width(const CUIImage* image)
+int TutorialImageWidth(const CUIImage* image)
 {
     return image ? image->GetImgWidth() : 0;
 }
 
-int Height(const CUIImage* image)
+int TutorialImageHeight(const CUIImage* image)
 {
     return image ? image->GetImgHeight() : 0;
 }
 
-D3DCOLOR BlinkColour(float time, int mode)
+D3DCOLOR TutorialBlinkColour(float time, int mode)
 {
     const IHudWindows* main = faces::Hud();
     return main ? main->GetBlinkColor(time, mode, 1.0f, 0.0f) : 0xFFFFFFFF;
 }
 
-bool Inside(int x, int y, int left, int top, int right, int bottom)
+bool InsideTutorialRect(int x, int y, int left, int top, int right, int bottom)
 {
     return x >= left && x <= right && y >= top && y <= bottom;
 }
 
 // The lesson under a point of the menu, 0 for none (a row past its group selects nothing).
-int LessonAt(int x, int y, int mx, int my)
+int TutorialLessonAt(int x, int y, int mx, int my)
 {
-    if (x < mx + kRowLeft || x > mx + kRowRight) return 0;
-    for (const LESSON_ROW_GROUP& group : kRowGroups)
+    if (x < mx + kTutorialRowLeft || x > mx + kTutorialRowRight) return 0;
+    for (const TUTORIAL_ROW_GROUP& group : kTutorialRowGroups)
     {
         const int top = my + group.top;
-        if (y < top || y > top + group.count * kRowHeight) continue;
-        const int row = (y - top) / kRowHeight;
+        if (y < top || y > top + group.count * kTutorialRowHeight) continue;
+        const int row = (y - top) / kTutorialRowHeight;
         return row < group.count ? group.firstLesson + row : 0;
     }
     return 0;
 }
 
 template <size_t N>
-void ForEach(std::unique_ptr<CUIImage> (&images)[N], auto&& action)
+void ForEachTutorialImage(std::unique_ptr<CUIImage> (&images)[N], auto&& action)
 {
     for (auto& image : images)
         if (image) action(*image);
@@ -118,7 +118,7 @@ std::string CTutorial::CountdownText(float seconds)
 void CTutorial::OpenArchive()
 {
     std::string path;
-    GetResourcePath(path, kTextureFolder, "tutorial.tex");
+    GetResourcePath(path, IDS_FOLDER_TEX, "tutorial.tex");
     m_pArchive = std::make_unique<CGameData>();
     m_pArchive->SetFile(path.c_str(), 0, nullptr, 0, 1);
 }
@@ -130,85 +130,85 @@ HRESULT CTutorial::InitDeviceObjects()
     const CGameData* a = m_pArchive.get();
     m_pImages = std::make_unique<TUTORIAL_IMAGES>();
     TUTORIAL_IMAGES& im = *m_pImages;
-    im.main = Entry(a, "main");
-    im.chart = Entry(a, "chart");
-    im.character = Entry(a, "cari");
-    im.complete = Entry(a, "complete");
-    im.selected = Entry(a, "selectc");
+    im.main = TutorialEntry(a, "main");
+    im.chart = TutorialEntry(a, "chart");
+    im.character = TutorialEntry(a, "cari");
+    im.complete = TutorialEntry(a, "complete");
+    im.selected = TutorialEntry(a, "selectc");
     char name[32];
     static constexpr const char* kRowNames[4] = {"ahead", "bhead", "mainsc", "ended"};
     for (int state = 0; state < 4; ++state)
     {
         std::snprintf(name, sizeof(name), "str%d", state);
-        im.start[state] = Entry(a, name);
+        im.start[state] = TutorialEntry(a, name);
         std::snprintf(name, sizeof(name), "ende%d", state);
-        im.end[state] = Entry(a, name);
+        im.end[state] = TutorialEntry(a, name);
         for (int row = 0; row < 4; ++row)
         {
             std::snprintf(name, sizeof(name), "%s%d", kRowNames[row], state);
-            im.pauseRows[row][state] = Entry(a, name);
+            im.pauseRows[row][state] = TutorialEntry(a, name);
         }
     }
-    im.pausePanel = Entry(a, "backa");
-    im.diagram = Entry(a, "insertbk");
-    im.leftButton = Entry(a, "clml");
-    im.rightButton = Entry(a, "clmr");
-    im.mouseMove = Entry(a, "clmx");
-    im.space = Entry(a, "clsp");
-    im.shift = Entry(a, "clsh");
-    im.letter = Entry(a, "clsm");
+    im.pausePanel = TutorialEntry(a, "backa");
+    im.diagram = TutorialEntry(a, "insertbk");
+    im.leftButton = TutorialEntry(a, "clml");
+    im.rightButton = TutorialEntry(a, "clmr");
+    im.mouseMove = TutorialEntry(a, "clmx");
+    im.space = TutorialEntry(a, "clsp");
+    im.shift = TutorialEntry(a, "clsh");
+    im.letter = TutorialEntry(a, "clsm");
     int index = 0;
     for (int lesson = 1; lesson <= LESSON_COUNT; ++lesson)
         for (int step = 1; step <= kStepCount[lesson]; ++step, ++index)
         {
             std::snprintf(name, sizeof(name), "le%d-%d", lesson, step);
-            im.instruction[index] = Entry(a, name);
+            im.instruction[index] = TutorialEntry(a, name);
             std::snprintf(name, sizeof(name), "me%d-%d", lesson, step);
-            im.success[index] = Entry(a, name);
+            im.success[index] = TutorialEntry(a, name);
         }
-    im.sp = Entry(a, "sp");
-    im.booster = Entry(a, "boo");
-    im.standardWeapon = Entry(a, "stanwe");
-    im.specialWeapon = Entry(a, "speswe");
-    im.bullets1 = Entry(a, "bull1");
-    im.heat1 = Entry(a, "heat_1st");
-    im.bullets2 = Entry(a, "bull2");
-    im.heat2 = Entry(a, "heat_2nd");
-    im.helpTicker = Entry(a, "helptex");
+    im.sp = TutorialEntry(a, "sp");
+    im.booster = TutorialEntry(a, "boo");
+    im.standardWeapon = TutorialEntry(a, "stanwe");
+    im.specialWeapon = TutorialEntry(a, "speswe");
+    im.bullets1 = TutorialEntry(a, "bull1");
+    im.heat1 = TutorialEntry(a, "heat_1st");
+    im.bullets2 = TutorialEntry(a, "bull2");
+    im.heat2 = TutorialEntry(a, "heat_2nd");
+    im.helpTicker = TutorialEntry(a, "helptex");
     for (int digit = 0; digit < 10; ++digit)
     {
         std::snprintf(name, sizeof(name), "%d", digit);
-        im.digits[digit] = Entry(a, name);
+        im.digits[digit] = TutorialEntry(a, name);
     }
-    im.point = Entry(a, "CL");
-    im.ok = Entry(a, "ok");
-    im.fail = Entry(a, "fail");
+    im.point = TutorialEntry(a, "CL");
+    im.ok = TutorialEntry(a, "ok");
+    im.fail = TutorialEntry(a, "fail");
     return S_OK;
 }
 
 namespace
 {
 template <class Action>
-void ForEachImage(CTutorial::TUTORIAL_IMAGES& im, Action&& action)
+void ForEachTutorialPicture(CTutorial::TUTORIAL_IMAGES& im, Action&& action)
 {
     for (auto* single : {&im.main, &im.chart, &im.character, &im.complete, &im.selected, &im.pausePanel, &im.diagram,
                          &im.leftButton, &im.rightButton, &im.mouseMove, &im.space, &im.shift, &im.letter, &im.sp,
                          &im.booster, &im.standardWeapon, &im.specialWeapon, &im.bullets1, &im.heat1, &im.bullets2,
                          &im.heat2, &im.helpTicker, &im.point, &im.ok, &im.fail})
         if (*single) action(**single);
-    ForEach(im.start, action);
-    ForEach(im.end, action);
-    for (auto& row : im.pauseRows) ForEach(row, action);
-    ForEach(im.instruction, action);
-    ForEach(im.success, action);
-    ForEach(im.digits, action);
+    ForEachTutorialImage(im.start, action);
+    ForEachTutorialImage(im.end, action);
+    for (auto& row : im.pauseRows) ForEachTutorialImage(row, action);
+    ForEachTutorialImage(im.instruction, action);
+    ForEachTutorialImage(im.success, action);
+    ForEachTutorialImage(im.digits, action);
 }
 } // namespace
 
 HRESULT CTutorial::RestoreDeviceObjects()
 {
     if (!m_pImages) return S_OK;
-    ForEachImage(*m_pImages, [](CUIImage& image) { image.RestoreDeviceObjects(); });
+    ForEachTutorialPicture(*m_pImages, [](CUIImage& image) { image.RestoreDeviceObjects(); });
     m_nInstructionY = tutorial::ScreenHeight() / 3 - 59;
     LayoutScreens();
     return S_OK;
@@ -216,7 +216,7 @@ HRESULT CTutorial::RestoreDeviceObjects()
 
 HRESULT CTutorial::InvalidateDeviceObjects()
 {
-    if (m_pImages) ForEachImage(*m_pImages, [](CUIImage& image) { image.InvalidateDeviceObjects(); });
+    if (m_pImages) ForEachTutorialPicture(*m_pImages, [](CUIImage& image) { image.InvalidateDeviceObjects(); });
     return S_OK;
 }
 
@@ -232,12 +232,12 @@ void CTutorial::LayoutScreens()
 {
     const int w = tutorial::ScreenWidth(), h = tutorial::ScreenHeight();
     const TUTORIAL_IMAGES* im = m_pImages.get();
-    m_fMenuX = static_cast<float>(w / 4 - Width(im ? im->chart.get() : nullptr) / 2);
-    m_fMenuY = static_cast<float>(h / 2 - Height(im ? im->chart.get() : nullptr) / 2);
-    m_fPauseX = static_cast<float>((w - Width(im ? im->pausePanel.get() : nullptr)) / 2);
-    m_fPauseY = static_cast<float>(h / 2 - Height(im ? im->pausePanel.get() : nullptr) / 2);
+    m_fMenuX = static_cast<float>(w / 4 - TutorialImageWidth(im ? im->chart.get() : nullptr) / 2);
+    m_fMenuY = static_cast<float>(h / 2 - TutorialImageHeight(im ? im->chart.get() : nullptr) / 2);
+    m_fPauseX = static_cast<float>((w - TutorialImageWidth(im ? im->pausePanel.get() : nullptr)) / 2);
+    m_fPauseY = static_cast<float>(h / 2 - TutorialImageHeight(im ? im->pausePanel.get() : nullptr) / 2);
     m_nDiagramX = 0;
-    m_nDiagramY = h - Height(im ? im->diagram.get() : nullptr);
+    m_nDiagramY = h - TutorialImageHeight(im ? im->diagram.get() : nullptr);
 }
 
 CUIImage* CTutorial::StepImage(bool success) const
@@ -259,10 +259,10 @@ void CTutorial::StartHelpTicker()
 void CTutorial::UpdateHelpTicker(float t)
 {
     m_fTickerTime += t;
-    m_nTickerX = tutorial::ScreenWidth() - static_cast<int>(kTickerSpeed * m_fTickerTime);
-    const int width = m_pImages ? Width(m_pImages->helpTicker.get()) : 0;
+    m_nTickerX = tutorial::ScreenWidth() - static_cast<int>(kTutorialTickerSpeed * m_fTickerTime);
+    const int width = m_pImages ? TutorialImageWidth(m_pImages->helpTicker.get()) : 0;
     if (m_nTickerX < -width) m_bTickerVisible = 0;
-    if (m_fTickerTime > kTickerPeriod) StartHelpTicker();
+    if (m_fTickerTime > kTutorialTickerPeriod) StartHelpTicker();
 }
 
 void CTutorial::Render()
@@ -271,10 +271,10 @@ void CTutorial::Render()
     TUTORIAL_IMAGES& im = *m_pImages;
     if (m_bPausePanelOpen)
     {
-        Draw(im.pausePanel.get(), m_fPauseX, m_fPauseY);
+        DrawTutorialImage(im.pausePanel.get(), m_fPauseX, m_fPauseY);
         for (int row = 0; row < 4; ++row)
-            Draw(im.pauseRows[row][m_anPauseRowState[row]].get(), m_fPauseX + kPauseRowLeft,
-                 m_fPauseY + static_cast<float>(kPauseRowTops[row]));
+            DrawTutorialImage(im.pauseRows[row][m_anPauseRowState[row]].get(), m_fPauseX + kTutorialPauseRowLeft,
+                 m_fPauseY + static_cast<float>(kTutorialPauseRowTops[row]));
     }
     if (m_bInputDiagramShown) RenderInputDiagram();
     if (m_nLesson == 0)
@@ -283,19 +283,19 @@ void CTutorial::Render()
         RenderGaugeHints();
     if (m_pCurrentImage && (m_nImageMode == 2 || m_nImageMode == 3))
     {
-        const D3DCOLOR colour = BlinkColour(m_fPhaseTimer, 2);
+        const D3DCOLOR colour = TutorialBlinkColour(m_fPhaseTimer, 2);
         if (m_nImageMode == 2)
-            Draw(m_pCurrentImage, static_cast<float>(m_nInstructionX), static_cast<float>(m_nInstructionY), colour);
+            DrawTutorialImage(m_pCurrentImage, static_cast<float>(m_nInstructionX), static_cast<float>(m_nInstructionY), colour);
         else
         {
-            Draw(m_pCurrentImage, static_cast<float>(m_nSuccessX), static_cast<float>(m_nSuccessY), colour);
+            DrawTutorialImage(m_pCurrentImage, static_cast<float>(m_nSuccessX), static_cast<float>(m_nSuccessY), colour);
             if (m_nLesson == 9)
-                Draw(im.digits[std::clamp(m_nTargetsDestroyed, 0, 9)].get(), static_cast<float>(m_nSuccessX + 190),
+                DrawTutorialImage(im.digits[std::clamp(m_nTargetsDestroyed, 0, 9)].get(), static_cast<float>(m_nSuccessX + 190),
                      static_cast<float>(m_nSuccessY + 15), colour);
         }
     }
     if (m_bTickerVisible && m_nPhase == PHASE_PLAY)
-        Draw(im.helpTicker.get(), static_cast<float>(m_nTickerX), static_cast<float>(tutorial::ScreenHeight() - 30));
+        DrawTutorialImage(im.helpTicker.get(), static_cast<float>(m_nTickerX), static_cast<float>(tutorial::ScreenHeight() - 30));
     if (m_fCountdown > 0.0f) RenderCountdown();
 }
 
@@ -303,32 +303,32 @@ void CTutorial::RenderLessonMenu()
 {
     TUTORIAL_IMAGES& im = *m_pImages;
     const int w = tutorial::ScreenWidth(), h = tutorial::ScreenHeight();
-    if (CUIImage* main = im.main.get(); main && Width(main) && Height(main))
+    if (CUIImage* main = im.main.get(); main && TutorialImageWidth(main) && TutorialImageHeight(main))
     {
-        main->SetScale(static_cast<float>(w) / static_cast<float>(Width(main)),
-                       static_cast<float>(h) / static_cast<float>(Height(main)));
-        Draw(main, 0.0f, 0.0f);
+        main->SetScale(static_cast<float>(w) / static_cast<float>(TutorialImageWidth(main)),
+                       static_cast<float>(h) / static_cast<float>(TutorialImageHeight(main)));
+        DrawTutorialImage(main, 0.0f, 0.0f);
     }
-    Draw(im.character.get(), static_cast<float>(w - Width(im.character.get())),
-         static_cast<float>(h - Height(im.character.get())));
-    Draw(im.chart.get(), m_fMenuX, m_fMenuY);
+    DrawTutorialImage(im.character.get(), static_cast<float>(w - TutorialImageWidth(im.character.get())),
+         static_cast<float>(h - TutorialImageHeight(im.character.get())));
+    DrawTutorialImage(im.chart.get(), m_fMenuX, m_fMenuY);
     int row = 0;
-    for (const LESSON_ROW_GROUP& group : kRowGroups)
+    for (const TUTORIAL_ROW_GROUP& group : kTutorialRowGroups)
         for (int i = 0; i < group.count; ++i, ++row)
         {
-            const float y = m_fMenuY + static_cast<float>(group.top + kRowHeight * i);
-            if (m_anResult[row]) Draw(im.complete.get(), m_fMenuX + kCompleteX, y);
-            if (m_nSelectedLesson == row + 1) Draw(im.selected.get(), m_fMenuX + kRowLeft, y);
+            const float y = m_fMenuY + static_cast<float>(group.top + kTutorialRowHeight * i);
+            if (m_anResult[row]) DrawTutorialImage(im.complete.get(), m_fMenuX + kTutorialCompleteX, y);
+            if (m_nSelectedLesson == row + 1) DrawTutorialImage(im.selected.get(), m_fMenuX + kTutorialRowLeft, y);
         }
-    Draw(im.start[m_nMenuStartState].get(), m_fMenuX + kStartLeft, m_fMenuY + kMenuButtonTop);
-    Draw(im.end[m_nMenuEndState].get(), m_fMenuX + kEndLeft, m_fMenuY + kMenuButtonTop);
+    DrawTutorialImage(im.start[m_nMenuStartState].get(), m_fMenuX + kTutorialStartLeft, m_fMenuY + kTutorialMenuButtonTop);
+    DrawTutorialImage(im.end[m_nMenuEndState].get(), m_fMenuX + kTutorialEndLeft, m_fMenuY + kTutorialMenuButtonTop);
 }
 
 void CTutorial::RenderInputDiagram()
 {
     TUTORIAL_IMAGES& im = *m_pImages;
     const float dx = static_cast<float>(m_nDiagramX), dy = static_cast<float>(m_nDiagramY);
-    Draw(im.diagram.get(), dx, dy);
+    DrawTutorialImage(im.diagram.get(), dx, dy);
     // The second half of every second.
     const bool blinkOn = static_cast<int>(m_fPhaseTimer * 10.0f) % 10 >= 5;
     struct HIGHLIGHT
@@ -352,29 +352,29 @@ void CTutorial::RenderInputDiagram()
         {HINT_B, im.letter.get(), 183, 165, AppIsKeyDown(kDiagramB) != 0},
     };
     for (const HIGHLIGHT& light : highlights)
-        if (m_abHint[light.hint] && (blinkOn || light.held)) Draw(light.image, dx + light.x, dy + light.y);
+        if (m_abHint[light.hint] && (blinkOn || light.held)) DrawTutorialImage(light.image, dx + light.x, dy + light.y);
 }
 
 void CTutorial::RenderGaugeHints()
 {
     if (m_nPhase != PHASE_SETUP) return;
     TUTORIAL_IMAGES& im = *m_pImages;
-    const D3DCOLOR colour = BlinkColour(m_fPhaseTimer, 0);
+    const D3DCOLOR colour = TutorialBlinkColour(m_fPhaseTimer, 0);
     switch (m_nLesson)
     {
     case 3:
-        if (m_nStep == 2) Draw(im.sp.get(), 103, 5, colour);
+        if (m_nStep == 2) DrawTutorialImage(im.sp.get(), 103, 5, colour);
         break;
     case 4:
-        Draw(im.booster.get(), 0, 13, colour);
+        DrawTutorialImage(im.booster.get(), 0, 13, colour);
         break;
     case 7:
-        Draw(im.bullets1.get(), 55, 179, colour);
-        Draw(im.heat1.get(), 55, 188, colour);
+        DrawTutorialImage(im.bullets1.get(), 55, 179, colour);
+        DrawTutorialImage(im.heat1.get(), 55, 188, colour);
         break;
     case 8:
-        Draw(im.bullets2.get(), 55, 208, colour);
-        Draw(im.heat2.get(), 55, 217, colour);
+        DrawTutorialImage(im.bullets2.get(), 55, 208, colour);
+        DrawTutorialImage(im.heat2.get(), 55, 217, colour);
         break;
     default:
         break;
@@ -391,12 +391,12 @@ void CTutorial::RenderCountdown()
     {
         if (c == '.')
         {
-            Draw(m_pImages->point.get(), static_cast<float>(x), y);
-            x += kPointWidth;
+            DrawTutorialImage(m_pImages->point.get(), static_cast<float>(x), y);
+            x += kTutorialPointWidth;
             continue;
         }
-        Draw(m_pImages->digits[c - '0'].get(), static_cast<float>(x), y);
-        x += kDigitWidth;
+        DrawTutorialImage(m_pImages->digits[c - '0'].get(), static_cast<float>(x), y);
+        x += kTutorialDigitWidth;
     }
 }
 
@@ -404,10 +404,10 @@ int CTutorial::OnLessonMenuMessage(UINT msg, LPARAM lParam)
 {
     const POINT p = UiPointOf(lParam);
     const int mx = static_cast<int>(m_fMenuX), my = static_cast<int>(m_fMenuY);
-    const bool onStart = Inside(p.x, p.y, mx + kStartLeft, my + kMenuButtonTop, mx + kStartLeft + kMenuButtonWidth,
-                                my + kMenuButtonBottom);
-    const bool onEnd = Inside(p.x, p.y, mx + kEndLeft, my + kMenuButtonTop, mx + kEndLeft + kMenuButtonWidth,
-                              my + kMenuButtonBottom);
+    const bool onStart = InsideTutorialRect(p.x, p.y, mx + kTutorialStartLeft, my + kTutorialMenuButtonTop, mx + kTutorialStartLeft + kTutorialMenuButtonWidth,
+                                my + kTutorialMenuButtonBottom);
+    const bool onEnd = InsideTutorialRect(p.x, p.y, mx + kTutorialEndLeft, my + kTutorialMenuButtonTop, mx + kTutorialEndLeft + kTutorialMenuButtonWidth,
+                              my + kTutorialMenuButtonBottom);
     switch (msg)
     {
     case WM_MOUSEMOVE:
@@ -417,7 +417,7 @@ int CTutorial::OnLessonMenuMessage(UINT msg, LPARAM lParam)
     case WM_LBUTTONDOWN:
         m_nMenuStartState = onStart ? 1 : 3;
         m_nMenuEndState = onEnd ? 1 : 3;
-        if (const int lesson = LessonAt(p.x, p.y, mx, my)) m_nSelectedLesson = lesson;
+        if (const int lesson = TutorialLessonAt(p.x, p.y, mx, my)) m_nSelectedLesson = lesson;
         break;
     case WM_LBUTTONUP:
         if (onStart)
@@ -444,7 +444,7 @@ int CTutorial::OnLessonMenuMessage(UINT msg, LPARAM lParam)
             m_nMenuEndState = 3;
         break;
     case WM_LBUTTONDBLCLK:
-        if (LessonAt(p.x, p.y, mx, my) != 0) StartSelectedLesson();
+        if (TutorialLessonAt(p.x, p.y, mx, my) != 0) StartSelectedLesson();
         break;
     default:
         break;
@@ -458,9 +458,9 @@ int CTutorial::OnPausePanelMessage(UINT msg, LPARAM lParam)
     int under = 0;
     for (int row = 0; row < 4; ++row)
     {
-        const int top = static_cast<int>(m_fPauseY) + kPauseRowTops[row];
+        const int top = static_cast<int>(m_fPauseY) + kTutorialPauseRowTops[row];
         const int left = static_cast<int>(m_fPauseX);
-        if (p.x > left + kPauseRowLeft && p.x < left + kPauseRowRight && p.y > top && p.y < top + kPauseRowHeight)
+        if (p.x > left + kTutorialPauseRowLeft && p.x < left + kTutorialPauseRowRight && p.y > top && p.y < top + kTutorialPauseRowHeight)
             under = row + 1;
     }
     const bool rowThreeEnabled = m_anPauseRowState[2] != 2;

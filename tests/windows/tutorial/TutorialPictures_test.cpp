@@ -21,7 +21,7 @@
 
 namespace
 {
-uint32_t Opaque(uint32_t rgb)
+uint32_t TutorialOpaque(uint32_t rgb)
 {
     return 0xFF000000u | rgb;
 }
@@ -71,7 +71,7 @@ TEST(TutorialPictures, TheLessonMenuShowsItsChartAndMarks)
         {"the menu covers the keyboard diagram", 10, 768 - 240 + 10, uiart::TUTORIAL_ART_BACKGROUND},
     };
     for (const CASE& c : cases)
-        EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(c.x, c.y), Opaque(c.rgb))) << c.what;
+        EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(c.x, c.y), TutorialOpaque(c.rgb))) << c.what;
     tutorial.End();
     orv::FreezeClock(false);
 }
@@ -108,13 +108,13 @@ TEST(TutorialPictures, TheOperatorGreetsWithPortraitBalloonAndStart)
     const POINT start = balloon.GetButtonPosition(CTutorialGuideMenu::BUTTON_START);
     // Outside the tutorial the portrait stands at (W - 224, H - 441); the balloon's corner button
     // sits 8 and 16 pixels inside its lower right edge.
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(1024 - 224 + 100, 768 - 441 + 200), Opaque(uiart::OPERATOR_ART_PORTRAIT)))
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(1024 - 224 + 100, 768 - 441 + 200), TutorialOpaque(uiart::OPERATOR_ART_PORTRAIT)))
         << "portrait";
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(text.x - 5, text.y + 2), Opaque(uiart::OPERATOR_ART_BALLOON)))
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(text.x - 5, text.y + 2), TutorialOpaque(uiart::OPERATOR_ART_BALLOON)))
         << "balloon left of its text";
     EXPECT_EQ(start.x, text.x + size.cx - 60 - 8);
     EXPECT_EQ(start.y, text.y + size.cy - 22 - 16);
-    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(start.x + 30, start.y + 11), Opaque(uiart::OPERATOR_ART_BUTTON)))
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(start.x + 30, start.y + 11), TutorialOpaque(uiart::OPERATOR_ART_BUTTON)))
         << "start button";
     int light = 0;
     for (int y = text.y; y < text.y + 16; ++y)

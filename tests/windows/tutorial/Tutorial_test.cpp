@@ -24,7 +24,7 @@ LPARAM TutorialPoint(int x, int y)
     return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
 }
 
-std::vector<uint8_t> SummonBody(uint16_t clientIndex, int32_t monster, int16_t x, int16_t y, int16_t z)
+std::vector<uint8_t> TutorialSummonBody(uint16_t clientIndex, int32_t monster, int16_t x, int16_t y, int16_t z)
 {
     orv::ByteWriter body;
     body.write(uint16_t{0x3A09}).write(clientIndex).pad(2).write(monster).write(int32_t{1}).write(uint8_t{1}).pad(3);
@@ -262,7 +262,7 @@ TEST_F(TutorialFlow, TheShootingLessonRunsFromTheMenuToTheFinalLesson)
     // Five targets ahead of the start position (4800, 1480, 7520), facing -z, alternating sides.
     const int16_t xs[5] = {4600, 5000, 4600, 5000, 4600};
     for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(received[1 + k], SummonBody(7, 2005100, xs[k], 1480, static_cast<int16_t>(7520 - 1700 - 500 * k)))
+        EXPECT_EQ(received[1 + k], TutorialSummonBody(7, 2005100, xs[k], 1480, static_cast<int16_t>(7520 - 1700 - 500 * k)))
             << "target " << k;
     EXPECT_EQ(received[6], (std::vector<uint8_t>{0x02, 0x4D, 0x84, 0x03, 0, 0})) << "T_FC_TUTORIAL_COMPLETE 900";
 
