@@ -301,7 +301,7 @@ void COperatorWindow::ShowWarDeclaration(uint32_t packedDate, uint32_t packedTim
     OpenTalk(1);
 }
 
-void COperatorWindow::ShowMothershipNotice(int side, int first, int second)
+void COperatorWindow::ShowMothershipNotice(uint8_t side, int first, int second)
 {
     if (!OperatorOptionOn() || !m_pTalkWindow) return;
     if (!(first == 2 && second == 0)) m_pTalkWindow->SetDisplayTime(kOperatorShortDisplay);

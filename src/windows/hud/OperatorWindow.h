@@ -81,7 +81,8 @@ public:
     void ShowMissionComplete(int32_t experience, int32_t bonusPoints,
                              const std::vector<std::pair<int32_t, int32_t>>& items);
     void ShowWarDeclaration(uint32_t packedDate, uint32_t packedTime, int giveUp, int remainingChanges);
-    void ShowMothershipNotice(int side, int first, int second);
+    // A nation's warship appeared: side 10 B.C.U, any other A.N.I; the remaining hours and minutes.
+    void ShowMothershipNotice(uint8_t side, int first, int second) override;
     void ShowStrategicPointNotice(int32_t mapNumber, int32_t territoryMap, const char* text, const CDateTime& end);
     void RemoveStrategicPoint(uint16_t mapNumber);
 
