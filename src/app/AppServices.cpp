@@ -2,6 +2,7 @@
 
 #include "app/ClientApplication.h"
 #include "app/ClientItemStoreHost.h"
+#include "engine/EffectManager.h"
 #include "engine/Keyboard.h"
 #include "engine/SoundManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
@@ -9,6 +10,7 @@
 #include "handlers/GameStartHandlers.h"
 #include "handlers/GuildWarHandlers.h"
 #include "handlers/ItemOperationQueues.h"
+#include "handlers/ItemStoreHandlers.h"
 #include "handlers/LoginHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "net/CharacterInfo.h"
@@ -593,4 +595,30 @@ const char* CAppServices::GetAppJoystickDeviceName(int index)
 {
     const char* name = m_App.GetJoystickDeviceName(index);
     return name ? name : "";
+}
+
+bool CAppServices::IsAppItemListReceived()
+{
+    return m_App.GetHandlers().ItemStore().IsInventoryReceived() != FALSE;
+}
+
+void CAppServices::AppDropDeferredItemMessages()
+{
+    m_App.GetHandlers().ItemStore().DropPendingStoreMessages();
+}
+
+void CAppServices::AppQueueVoice(const char* name, const char* fallback)
+{
+    m_App.RequestVoiceOver(name, fallback);
+}
+
+void CAppServices::AppStopVoice()
+{
+    m_App.StopVoiceOver();
+}
+
+void CAppServices::AppTickWorldObjects(float elapsed)
+{
+    if (CSceneNode* world = m_App.GetWorldEffectNode()) world->Tick();
+    if (CEffectManager* effects = m_App.GetEffectManager()) effects->ReleaseUnused(elapsed);
 }

@@ -131,6 +131,11 @@ public:
     void AppSetItemOperationPending(int value) override;
     int GetAppJoystickDeviceCount() override;
     const char* GetAppJoystickDeviceName(int index) override;
+    bool IsAppItemListReceived() override;
+    void AppDropDeferredItemMessages() override;
+    void AppQueueVoice(const char* name, const char* fallback) override;
+    void AppStopVoice() override;
+    void AppTickWorldObjects(float elapsed) override;
 
 private:
     CClientApplication& m_App;

@@ -153,7 +153,6 @@ CClientApplication::CClientApplication()
     Note("create CGlowEffect");
     m_pGlowEffect = new CGlowEffect();
     Note("create CTutorial");
-    Note("create CTutorialStub");
     m_pMissionWindows = CreateMissionWindows();
     Note("create CArenaManager");
     m_pHandlers->ArenaSwitch().CreateArenaManager();
@@ -172,7 +171,6 @@ CClientApplication::~CClientApplication()
     NetCleanup();
     DeleteObject(m_pGlowEffect, "delete CGlowEffect");
     Note("delete CTutorial");
-    Note("delete CTutorialStub");
     m_pMissionWindows.reset();
     for (CTextureFont*& font : m_pImeFonts) DeleteObject(font, "delete overlay font");
     DeleteObject(m_pWorldRankManager, "delete CWorldRankManager");

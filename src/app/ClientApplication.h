@@ -234,6 +234,8 @@ public:
     void UpdateVoiceOver();
     // Called by the sound manager when the voice-over track has ended.
     void OnVoiceOverEnded();
+    // Stops the voice-over that plays and forgets the one asked for.
+    void StopVoiceOver();
     CSoundManager* GetSoundManager() const { return m_pSoundManager; }
     // Set while the quit runs the closing sequence (its music and overlay).
     BOOL IsClosingSequence() const { return m_bClosingSequence; }

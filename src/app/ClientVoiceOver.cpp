@@ -47,3 +47,10 @@ void CClientApplication::OnVoiceOverEnded()
     m_szVoiceOverFallback[0] = '\0';
     if (m_pSoundManager) m_pSoundManager->StopVoice();
 }
+
+void CClientApplication::StopVoiceOver()
+{
+    m_szVoiceOver[0] = '\0';
+    m_szVoiceOverFallback[0] = '\0';
+    if (m_pSoundManager) m_pSoundManager->StopVoice();
+}

@@ -161,7 +161,7 @@ protected:
     // The account whose shop page opens.
     virtual std::string_view GetItemShopAccount() const { return {}; }
 
-    ADAPTER_INFO m_Adapters[MAX_ADAPTERS];
+    ADAPTER_INFO m_Adapters[MAX_ADAPTERS] = {}; // a device index read before enumeration is 0
     DWORD m_dwNumAdapters = 0;
     DWORD m_dwAdapter = 0;
     BOOL m_bWindowed = TRUE;

@@ -159,6 +159,8 @@ class IOperatorWindow : public IWindow
 public:
     // Shows an operator message of a kind; `on` 0 ends the current one.
     virtual void ShowOperator(int on, int kind, int data) = 0;
+    // The same with the guide's text (kind 4 shows the text as its page).
+    virtual void ShowOperatorText(int on, int kind, const char* text) = 0;
     // The per-frame step of the game state.
     virtual void TickState(int state) = 0;
     // The guide and the talk window, drawn with the layered windows.
@@ -265,6 +267,12 @@ public:
     // A line of the character's own messages.
     virtual void ShowCharacterMessage(const char* text, DWORD colour, int type) = 0;
     virtual void ShowFirstOperatorMessage() = 0;
+    // The operator guide's buttons on the tutorial: the next phase, the step again, the lesson menu.
+    virtual void TutorialNextPhase() = 0;
+    virtual void TutorialRestartPhase() = 0;
+    virtual void TutorialLessonMenu() = 0;
+    // The FAQ button blinks with a period of 1 second (0 stops it).
+    virtual void BlinkFaqButton(int on) = 0;
     // Points the help window at a screen position; the help window in a mode.
     virtual void ShowHelpPointer(int help, int x, int y) = 0;
     virtual void ShowHelpWindow(int mode) = 0;

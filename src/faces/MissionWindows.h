@@ -14,9 +14,6 @@ class ITutorial
 public:
     virtual ~ITutorial() = default;
 
-    // The server's result of each lesson; at most this many lessons are kept.
-    static constexpr size_t MAX_LESSON_RESULTS = 64;
-
     virtual HRESULT InitDeviceObjects() = 0;
     virtual HRESULT RestoreDeviceObjects() = 0;
     virtual HRESULT InvalidateDeviceObjects() = 0;
@@ -83,7 +80,12 @@ public:
     virtual void SetTargetArrowPoint(int x, int y) = 0;
     // A lesson's target monster was destroyed.
     virtual void OnTutorialMonsterDead(uint16_t clientIndex) = 0;
-    // False when the lesson is new and the list is full.
+    // The operator guide's buttons: the next phase, the step again, another lesson (0: the menu;
+    // returns the lesson that ran before).
+    virtual void NextPhase() = 0;
+    virtual void RestartPhase() = 0;
+    virtual int StartLesson(int lesson, int phase) = 0;
+    // The server's result of a lesson (id = lesson x 100); false for an id that names no lesson.
     virtual bool SetLessonResult(int32_t lesson, uint8_t result) = 0;
 };
 

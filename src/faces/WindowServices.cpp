@@ -205,3 +205,29 @@ const char* GetAppJoystickDeviceName(int index)
     IWindowServices* app = faces::WindowServices();
     return app ? app->GetAppJoystickDeviceName(index) : "";
 }
+
+bool IsAppItemListReceived()
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->IsAppItemListReceived() : false;
+}
+
+void AppDropDeferredItemMessages()
+{
+    if (IWindowServices* app = faces::WindowServices()) app->AppDropDeferredItemMessages();
+}
+
+void AppQueueVoice(const char* name, const char* fallback)
+{
+    if (IWindowServices* app = faces::WindowServices()) app->AppQueueVoice(name, fallback);
+}
+
+void AppStopVoice()
+{
+    if (IWindowServices* app = faces::WindowServices()) app->AppStopVoice();
+}
+
+void AppTickWorldObjects(float elapsed)
+{
+    if (IWindowServices* app = faces::WindowServices()) app->AppTickWorldObjects(elapsed);
+}

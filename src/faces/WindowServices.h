@@ -51,6 +51,11 @@ public:
     virtual void AppSetItemOperationPending(int value) = 0;
     virtual int GetAppJoystickDeviceCount() = 0;
     virtual const char* GetAppJoystickDeviceName(int index) = 0;
+    virtual bool IsAppItemListReceived() = 0;
+    virtual void AppDropDeferredItemMessages() = 0;
+    virtual void AppQueueVoice(const char* name, const char* fallback) = 0;
+    virtual void AppStopVoice() = 0;
+    virtual void AppTickWorldObjects(float elapsed) = 0;
 
 protected:
     ~IWindowServices() = default;
@@ -122,3 +127,14 @@ void AppSetItemOperationPending(int value);
 // The controllers present, and each one's name ("" past the last).
 int GetAppJoystickDeviceCount();
 const char* GetAppJoystickDeviceName(int index);
+// The item list of the game start has arrived (the tutorial waits for it before it starts).
+bool IsAppItemListReceived();
+// Forgets the item messages kept back while the tutorial's loan ran.
+void AppDropDeferredItemMessages();
+// The operator's spoken line ".\Res-Snd\<name>.mp3" (the fallback when it cannot be played), and
+// the end of the one that plays.
+void AppQueueVoice(const char* name, const char* fallback);
+void AppStopVoice();
+// One tick of the world-object tree and the release of finished effects (the held tutorial craft
+// moves without the world's own tick).
+void AppTickWorldObjects(float elapsed);

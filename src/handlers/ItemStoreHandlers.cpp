@@ -519,6 +519,12 @@ void CItemStoreHandlers::ReplayPendingStoreMessages()
     for (const std::vector<uint8_t>& body : counts) FieldSocketStoreUpdateItemCount(body);
 }
 
+void CItemStoreHandlers::DropPendingStoreMessages()
+{
+    m_vPendingStoreInserts.clear();
+    m_vPendingCountUpdates.clear();
+}
+
 namespace
 {
 // A store item goes to the warehouse list, with its enchantments.

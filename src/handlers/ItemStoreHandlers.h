@@ -34,6 +34,7 @@ public:
     void FieldSocketStoreLogGuildItemOKDone();
     // The inserts and count updates held back during the tutorial, in arrival order.
     void ReplayPendingStoreMessages();
+    void DropPendingStoreMessages();
     BOOL IsInventoryReceived() const { return m_bInventoryReceived; }
     void SetInventoryReceived(BOOL received) { m_bInventoryReceived = received; }
 

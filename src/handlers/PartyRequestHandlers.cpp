@@ -424,10 +424,7 @@ void CPartyRequestHandlers::FieldSocketTutorialStartOK(MessageBody body)
         reader.skip(3);
         ITutorial* tutorial = handler_windows::Tutorial();
         if (tutorial && !tutorial->SetLessonResult(lesson, result))
-        {
-            DbgOut("T_FC_TUTORIAL_START_OK: lessons past %zu ignored\n", ITutorial::MAX_LESSON_RESULTS);
-            return;
-        }
+            DbgOut("T_FC_TUTORIAL_START_OK: lesson %d ignored\n", lesson);
     }
 }
 
@@ -438,6 +435,5 @@ void CPartyRequestHandlers::FieldSocketTutorialCompleteOK(MessageBody body)
     ITutorial* tutorial = handler_windows::Tutorial();
     if (!reader.ok() || !tutorial) return;
     if (!tutorial->SetLessonResult(lesson, 1))
-        DbgOut("T_FC_TUTORIAL_COMPLETE_OK: lesson %d ignored, %zu lessons kept\n", lesson,
-               ITutorial::MAX_LESSON_RESULTS);
+        DbgOut("T_FC_TUTORIAL_COMPLETE_OK: lesson %d ignored\n", lesson);
 }

@@ -171,7 +171,7 @@ public:
     void SaveGameOptions();
     int GetSpeakerOption();
     void SetSpeakerOption(int value);
-    int GetOperatorOption();
+    int GetOperatorOption() override;
     void SetOperatorOption(int value);
     static void SetDefaultOptions(SYSTEM_OPTION* option, int graphicsClass);
     // Brings every field of a record read from disk within its range.
@@ -262,7 +262,7 @@ public:
     void OpenSpecialItemWindow(int refresh);
     void TickShutdownCountdown();
     void RunImageSequenceAction(uint8_t action, const int32_t values[2]);
-    void SendTutorialEnd();
+    void SendTutorialEnd() override;
     void SaveChatLines();
     void FlushPendingMessages();
     const PENDING_CHAT_LINE& GetPendingChatLine(int index) const { return m_PendingLines[index]; }
@@ -282,6 +282,10 @@ public:
     // A picture of the select window's archive; null without the window or the picture.
     CGameDataEntry* FindSelectImage(std::string_view name) const override;
     bool IsInterfaceShown() const override;
+    void TickWindows() override { Tick(); }
+    void StartScreenFade(int mode, float seconds, D3DCOLOR colour) override;
+    float GetScreenFadeAlpha() const override;
+    bool PlayImageSequence(const char* archiveName, uint8_t action) override;
 
     // The game's windows, as their families hand them out; null where they do not exist.
     ITargetHud* GetTargetHud() const;

@@ -12,6 +12,7 @@
 #include "net/MessageTypes.h"
 #include "interface/InterfaceFaces.h"
 #include "ui/MessageList.h"
+#include "ui/ScreenFade.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "world/MyGear.h"
 
@@ -116,6 +117,22 @@ void CInterface::SendTutorialEnd()
 {
     if (g_pFieldSocketManager) g_pFieldSocketManager->SendType(T_FC_TUTORIAL_END);
     InitAppViewObject(1, 1, 0);
+    StartScreenFade(1, 1.0f, 0);
+}
+
+void CInterface::StartScreenFade(int mode, float seconds, D3DCOLOR colour)
+{
+    if (m_pScreenFade) m_pScreenFade->SetFade(mode, seconds, colour);
+}
+
+float CInterface::GetScreenFadeAlpha() const
+{
+    return m_pScreenFade ? m_pScreenFade->GetAlpha() : 0.0f;
+}
+
+bool CInterface::PlayImageSequence(const char* archiveName, uint8_t action)
+{
+    return SUCCEEDED(CreateImageSequence(archiveName, action, 0, 0));
 }
 
 void CInterface::SaveChatLines()

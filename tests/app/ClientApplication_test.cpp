@@ -7,7 +7,7 @@
 #include "faces/MissionWindows.h"
 #include "platform/MessageBox.h"
 #include "interface/Interface.h"
-#include "windows/war/Tutorial.h"
+#include "windows/tutorial/Tutorial.h"
 #include "world/MyGear.h"
 #include "world/Scene.h"
 
@@ -71,7 +71,7 @@ void Append(Steps& steps, std::initializer_list<const char*> more)
 Steps ExpectedSteps()
 {
     Steps steps;
-    Append(steps, {"start socket library", "create CGlowEffect", "create CTutorial", "create CTutorialStub",
+    Append(steps, {"start socket library", "create CGlowEffect", "create CTutorial",
                    "create CArenaManager", "create CInfoDumper", "create CWorldRankManager"});
     Append(steps, {"== OneTimeSceneInit",
                    "create default font",
@@ -124,7 +124,7 @@ Steps ExpectedSteps()
                    "delete word-list archive", "release cache records", "delete CInfoCache",
                    "delete CQuestManager"});
     Append(steps, {"delete CInfoDumper", "delete CArenaManager", "stop socket library", "delete CGlowEffect",
-                   "delete CTutorial", "delete CTutorialStub", "delete CWorldRankManager"});
+                   "delete CTutorial", "delete CWorldRankManager"});
     return steps;
 }
 
@@ -180,9 +180,9 @@ TEST_F(ApplicationLifecycle, TearDownWithoutSetUpReleasesWhatTheConstructorMade)
     auto app = std::make_unique<CPhaseApplication>(m_Steps);
     app->Cleanup3DEnvironment();
     app.reset();
-    const Steps tail(m_Steps.end() - 7, m_Steps.end());
+    const Steps tail(m_Steps.end() - 6, m_Steps.end());
     EXPECT_EQ(tail, (Steps{"delete CInfoDumper", "delete CArenaManager", "stop socket library",
-                           "delete CGlowEffect", "delete CTutorial", "delete CTutorialStub",
+                           "delete CGlowEffect", "delete CTutorial",
                            "delete CWorldRankManager"}));
 }
 

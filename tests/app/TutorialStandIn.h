@@ -4,7 +4,7 @@
 
 #include "faces/Faces.h"
 #include "faces/MissionWindows.h"
-#include "windows/war/Tutorial.h"
+#include "windows/tutorial/Tutorial.h"
 
 // Mode 0 is off, 1 runs a lesson, 2 runs without a lesson; the world is ticked while the release is 1.
 class CTutorialStandIn : public CTutorial

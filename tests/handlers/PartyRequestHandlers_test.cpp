@@ -187,39 +187,33 @@ TEST_F(PartyRequestHandlers, ServerTimersAreFollowedUpToTheirCap)
     EXPECT_EQ(timers.m_Entries.size(), 63u);
 }
 
-TEST_F(PartyRequestHandlers, LessonResultsAreKeptUpToTheirCap)
+TEST_F(PartyRequestHandlers, EveryLessonRecordReachesTheTutorial)
 {
-    // Keeps the lesson results up to the cap, as the tutorial does.
+    // Refuses ids that name no lesson, as the tutorial does; a refusal must not stop the list.
     struct LessonKeepingTutorial : CFakeTutorial
     {
         bool SetLessonResult(int32_t lesson, uint8_t result) override
         {
-            for (auto& known : results)
-                if (known.first == lesson)
-                {
-                    known.second = result;
-                    return true;
-                }
-            if (results.size() >= MAX_LESSON_RESULTS) return false;
             results.emplace_back(lesson, result);
-            return true;
+            return lesson >= 100 && lesson < 1100;
         }
         std::vector<std::pair<int32_t, uint8_t>> results;
     } tutorial;
     windows->missions.tutorialFace = &tutorial;
     orv::ByteWriter list;
     list.write(uint32_t{70});
-    for (int32_t lesson = 1; lesson <= 70; ++lesson) list.write(lesson).write(uint8_t{lesson % 2 == 0}).pad(3);
+    for (int32_t lesson = 1; lesson <= 70; ++lesson) list.write(lesson * 50).write(uint8_t{lesson % 2 == 0}).pad(3);
     const auto body = list.release();
     app->GetHandlers().PartyRequest().FieldSocketTutorialStartOK(std::span(body).first(body.size() - 1));
     EXPECT_TRUE(tutorial.results.empty()) << "lessons that do not fit drop the message";
     app->GetHandlers().PartyRequest().FieldSocketTutorialStartOK(body);
-    EXPECT_EQ(tutorial.results.size(), ITutorial::MAX_LESSON_RESULTS);
+    ASSERT_EQ(tutorial.results.size(), 70u);
+    EXPECT_EQ(tutorial.results.back(), (std::pair<int32_t, uint8_t>{3500, 1}));
 
     orv::ByteWriter passed;
-    passed.write(int32_t{1}).pad(24);
+    passed.write(int32_t{100}).pad(24);
     app->GetHandlers().PartyRequest().FieldSocketTutorialCompleteOK(passed.release());
-    EXPECT_EQ(tutorial.results[0].second, 1);
+    EXPECT_EQ(tutorial.results.back(), (std::pair<int32_t, uint8_t>{100, 1}));
 }
 
 TEST_F(PartyRequestHandlers, ChangedFormationOptionsAreReportedInOrder)

@@ -753,6 +753,11 @@ void CFakeOperatorWindow::ShowOperator(int on, int kind, int data)
     NoteFaceCall("IOperatorWindow::ShowOperator", on, kind, data);
 }
 
+void CFakeOperatorWindow::ShowOperatorText(int on, int kind, const char* text)
+{
+    NoteFaceCall("IOperatorWindow::ShowOperatorText", on, kind, std::string(text ? text : ""));
+}
+
 void CFakeOperatorWindow::TickState(int state)
 {
     NoteFaceCall("IOperatorWindow::TickState", state);
@@ -2765,6 +2770,22 @@ void CFakeTutorial::OnTutorialMonsterDead(uint16_t clientIndex)
     NoteFaceCall("ITutorial::OnTutorialMonsterDead", clientIndex);
 }
 
+void CFakeTutorial::NextPhase()
+{
+    NoteFaceCall("ITutorial::NextPhase");
+}
+
+void CFakeTutorial::RestartPhase()
+{
+    NoteFaceCall("ITutorial::RestartPhase");
+}
+
+int CFakeTutorial::StartLesson(int lesson, int phase)
+{
+    NoteFaceCall("ITutorial::StartLesson", lesson, phase);
+    return FaceAnswer<int>("ITutorial::StartLesson", 0, lesson, phase);
+}
+
 bool CFakeTutorial::SetLessonResult(int32_t lesson, uint8_t result)
 {
     NoteFaceCall("ITutorial::SetLessonResult", lesson, result);
@@ -3541,6 +3562,26 @@ void CFakeHudWindows::ShowCharacterMessage(const char* text, DWORD colour, int t
 void CFakeHudWindows::ShowFirstOperatorMessage()
 {
     NoteFaceCall("IHudWindows::ShowFirstOperatorMessage");
+}
+
+void CFakeHudWindows::TutorialNextPhase()
+{
+    NoteFaceCall("IHudWindows::TutorialNextPhase");
+}
+
+void CFakeHudWindows::TutorialRestartPhase()
+{
+    NoteFaceCall("IHudWindows::TutorialRestartPhase");
+}
+
+void CFakeHudWindows::TutorialLessonMenu()
+{
+    NoteFaceCall("IHudWindows::TutorialLessonMenu");
+}
+
+void CFakeHudWindows::BlinkFaqButton(int on)
+{
+    NoteFaceCall("IHudWindows::BlinkFaqButton", on);
 }
 
 void CFakeHudWindows::ShowHelpPointer(int help, int x, int y)

@@ -217,6 +217,7 @@ public:
     BOOL IsShown() const override;
     void SetShown(BOOL shown) override;
     void ShowOperator(int on, int kind, int data) override;
+    void ShowOperatorText(int on, int kind, const char* text) override;
     void TickState(int state) override;
     void RenderGuide() override;
     void RenderTalk() override;
@@ -823,6 +824,9 @@ public:
     int IsAimingEnabled() const override;
     void SetTargetArrowPoint(int x, int y) override;
     void OnTutorialMonsterDead(uint16_t clientIndex) override;
+    void NextPhase() override;
+    void RestartPhase() override;
+    int StartLesson(int lesson, int phase) override;
     bool SetLessonResult(int32_t lesson, uint8_t result) override;
 };
 
@@ -983,6 +987,10 @@ public:
     int ShowPrivilegedNotice(const char* text, DWORD colour, int kind) override;
     void ShowCharacterMessage(const char* text, DWORD colour, int type) override;
     void ShowFirstOperatorMessage() override;
+    void TutorialNextPhase() override;
+    void TutorialRestartPhase() override;
+    void TutorialLessonMenu() override;
+    void BlinkFaqButton(int on) override;
     void ShowHelpPointer(int help, int x, int y) override;
     void ShowHelpWindow(int mode) override;
     void AskUnlockSecondaryPassword() override;

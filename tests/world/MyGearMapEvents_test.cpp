@@ -7,7 +7,7 @@
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
-#include "windows/war/Tutorial.h"
+#include "windows/tutorial/Tutorial.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
 #include "world/UnitFixtures.h"

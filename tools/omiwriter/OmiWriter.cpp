@@ -17,7 +17,6 @@ void CopyName(char (&field)[N], std::string_view name)
     std::copy_n(name.data(), n, field);
     field[n] = '\0';
 }
-
 } // namespace
 
 COmiWriter& COmiWriter::AddGuildMarks(const std::vector<std::pair<GUILD_MARK, std::vector<uint8_t>>>& marks)
@@ -117,6 +116,14 @@ MAPOBJECT_INFO SampleBuilding(uint32_t number, uint8_t kind)
     object.Values[3] = kind;
     return object;
 }
+
+// The flight school's gates: kind 2, flown through, not solid.
+MAPOBJECT_INFO TutorialGate(uint32_t number)
+{
+    MAPOBJECT_INFO gate = MakeMapObjectInfo(number);
+    gate.Values[3] = 2;
+    return gate;
+}
 } // namespace
 
 COmiWriter BuildSampleOmi()
@@ -197,8 +204,12 @@ COmiWriter BuildSampleOmi()
     field.MusicNum = soundwriter::SAMPLE_MUSIC_FIELD;
     field.ReviveMapNum = 2001;
     field.TileKind = 1;
-    // Both maps have ground drawn from their own archives ("%04d.map", "%04d.tex").
-    for (MAP_INFO* map : {&city, &field})
+    // The flight school's training area.
+    MAP_INFO school = MakeMapInfo(8001);
+    school.ReviveMapNum = 2001;
+    school.TileKind = 1;
+    // Every map has ground drawn from its own archives ("%04d.map", "%04d.tex").
+    for (MAP_INFO* map : {&city, &field, &school})
     {
         map->SpecialMapFlag = 1;
         map->HeightLimit = 1600; // the craft's ceiling above the water: room to fly over the hills
@@ -223,12 +234,13 @@ COmiWriter BuildSampleOmi()
     COmiWriter writer;
     writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, engine, money, card, missile, radar})
         .AddBlock(OMI_MONSTER_INFO, std::vector{scout})
-        .AddBlock(OMI_MAPOBJECT_INFO, std::vector{MakeMapObjectInfo(1000), SampleBuilding(3000100, 2),
-                                                   SampleBuilding(3000200, 1), SampleBuilding(3000300, 3)})
+        .AddBlock(OMI_MAPOBJECT_INFO,
+                  std::vector{MakeMapObjectInfo(1000), SampleBuilding(3000100, 2), SampleBuilding(3000200, 1),
+                              SampleBuilding(3000300, 3), TutorialGate(3107400), TutorialGate(3107500)})
         .AddBlock(OMI_RARE_ITEM_INFO, std::vector{prefix, suffix})
         .AddBlock(OMI_BUILDINGNPC_INFO, std::vector{MakeBuildingNpcInfo(1, 2001, 100, 2001)})
         .AddGuildMarks({})
-        .AddBlock(OMI_MAP_INFO, std::vector{city, field})
+        .AddBlock(OMI_MAP_INFO, std::vector{city, field, school})
         .AddBlock(OMI_MIXING_INFO, std::vector{mixing})
         .AddBlock(OMI_LUCKY_PRIZE_INFO, std::vector{prize})
         .AddBlock(OMI_LUCKY_MACHINE_INFO, std::vector{machine});

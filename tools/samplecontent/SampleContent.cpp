@@ -73,7 +73,18 @@ struct SAMPLE_MAP
     int16_t width, depth;
     float waterLevel;
 };
-constexpr SAMPLE_MAP kSampleMaps[] = {{2001, 128, 128, 0.0f}, {2002, 256, 192, 20.0f}};
+constexpr SAMPLE_MAP kSampleMaps[] = {{2001, 128, 128, 0.0f}, {2002, 256, 192, 20.0f}, {8001, 256, 256, 0.0f}};
+// The flight school's gates on the training map: the first lesson's five, in the air ahead of the
+// start, and the runway's.
+struct SAMPLE_GATE
+{
+    int32_t number;
+    float x, y, z;
+};
+constexpr int kTrainingMap = 8001;
+constexpr SAMPLE_GATE kTrainingGates[] = {{3107400, 4800.0f, 1450.0f, 5000.0f}, {3107400, 6700.0f, 1450.0f, 5970.0f},
+                                          {3107400, 2900.0f, 1450.0f, 5970.0f}, {3107400, 4800.0f, 2470.0f, 5880.0f},
+                                          {3107400, 4800.0f, 400.0f, 5880.0f},  {3107500, 4617.0f, 10.0f, 2550.0f}};
 // Object number, kind of building, half its width and its height.
 struct SAMPLE_BUILDING
 {
@@ -116,9 +127,23 @@ bool WriteSampleMaps(const fs::path& root, std::string& error)
             files.Terrain.Objects.push_back(record);
             modelLists[map.number].Objects.push_back(kSampleBuildings[i].number);
         }
+        if (map.number == kTrainingMap)
+            for (const SAMPLE_GATE& gate : kTrainingGates)
+            {
+                // Event kind 100: the craft flying through it tells the tutorial.
+                MAP_OBJECT_RECORD record = MakeMapObjectRecord(gate.number, gate.x, gate.z, 1, 100);
+                record.Position.y = gate.y;
+                files.Terrain.Objects.push_back(record);
+                modelLists[map.number].Objects.push_back(gate.number);
+            }
         files.WaterArchive = "water.tex";
         if (!WriteMapFiles((root / "Res-Map").string(), files, error)) return false;
     }
+    // A gate is a flat frame the craft flies through.
+    for (int32_t gate : {3107400, 3107500})
+        if (!WriteBoxModel((root / "Res-Obj").string(), gate, BuildBoxModelText(-80.0f, 0.0f, -4.0f, 80.0f, 120.0f, 4.0f),
+                           error))
+            return false;
     for (const SAMPLE_BUILDING& building : kSampleBuildings)
         if (!WriteBoxModel((root / "Res-Obj").string(), building.number,
                            BuildBoxModelText(-building.halfWidth, 0.0f, -building.halfWidth, building.halfWidth,

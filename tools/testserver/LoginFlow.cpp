@@ -177,10 +177,12 @@ void AppendStartReplies(std::vector<uint8_t>& packet, bool arena)
 }
 } // namespace
 
-CLoginFlow::CLoginFlow(uint16_t arenaPort, uint16_t imPort, uint64_t bodyCondition, bool onFoot)
+CLoginFlow::CLoginFlow(uint16_t arenaPort, uint16_t imPort, uint64_t bodyCondition, bool onFoot, bool onTutorialMap)
     : m_ArenaPort(arenaPort), m_IMPort(imPort), m_nBodyCondition(bodyCondition), m_bOnFoot(onFoot),
       m_Pilots(SamplePilots())
 {
+    if (onTutorialMap)
+        for (SAMPLE_PILOT& pilot : m_Pilots) pilot.mapIndex = kTutorialMap;
     // The pilot being played is kept by address: the list never grows past its reservation.
     m_Pilots.reserve(kSlotCount);
 }
@@ -261,6 +263,16 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     case T_IC_CONNECT_LOGIN:
         AppendIM(packet, T_IC_CONNECT_LOGIN_OK);
         break;
+    case T_FC_TUTORIAL_START:
+        // A new pilot: no lesson done yet.
+        AppendField(packet, T_FC_TUTORIAL_START_OK, Bytes(int32_t{0}));
+        break;
+    case T_FC_TUTORIAL_COMPLETE:
+    {
+        const auto lesson = reader.read<int32_t>();
+        if (reader.ok()) AppendField(packet, T_FC_TUTORIAL_COMPLETE_OK, Bytes(lesson));
+        break;
+    }
     case T_FC_CHARACTER_GAMESTART:
     {
         reader.skip(4);

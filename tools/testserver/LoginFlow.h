@@ -35,7 +35,9 @@ class CLoginFlow
 {
 public:
     // fieldPort and imPort: where the arena's IM connection goes; arenaPort: the arena field server.
-    CLoginFlow(uint16_t arenaPort, uint16_t imPort, uint64_t bodyCondition = 0, bool onFoot = false);
+    // onTutorialMap: the account's pilots all wait on the flight school's map.
+    CLoginFlow(uint16_t arenaPort, uint16_t imPort, uint64_t bodyCondition = 0, bool onFoot = false,
+               bool onTutorialMap = false);
 
     static const std::vector<SAMPLE_PILOT>& SamplePilots();
     static constexpr uint32_t kAccountNumber = 0x00C0FFEE;

@@ -62,7 +62,8 @@ bool CTestServer::Start()
         m_Error = "cannot listen on the field, IM or arena port";
         return false;
     }
-    if (m_Options.loginFlow) m_pFlow = std::make_unique<CLoginFlow>(m_ArenaPort, m_IMPort, m_Options.pilotBodyCondition, m_Options.pilotsOnFoot);
+    if (m_Options.loginFlow) m_pFlow = std::make_unique<CLoginFlow>(m_ArenaPort, m_IMPort, m_Options.pilotBodyCondition,
+                                                                 m_Options.pilotsOnFoot, m_Options.pilotsOnTutorialMap);
     m_Thread = std::thread([this] { Run(); });
     return true;
 }

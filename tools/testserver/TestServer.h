@@ -25,6 +25,7 @@ struct TEST_SERVER_OPTIONS
     bool loginFlow = false;
     uint64_t pilotBodyCondition = 0; // the login flow's pilots come with this body condition (0x8: dead)
     bool pilotsOnFoot = false; // the login flow starts its pilots on foot in a city
+    bool pilotsOnTutorialMap = false; // the login flow's pilots wait on the flight school's map
     PACKET_KEY key; // the packet key; the client's setting unless given
     std::string script;
     bool echoLog = false; // also write each log line to stdout

@@ -76,6 +76,26 @@ std::vector<orvpack::ArchiveEntry> BuildCharacterArt();
 // The war family's windows' pictures, part of "interface.tex".
 std::vector<orvpack::ArchiveEntry> BuildWarArt();
 
+// The tutorial's screens ("tutorial.tex"), the operator's guide ("operator.tex") and the operator's
+// talk panel (part of "interface.tex"), with the colours the pictures are told apart by.
+constexpr uint32_t TUTORIAL_ART_BACKGROUND = 0x182838;
+constexpr uint32_t TUTORIAL_ART_CHART = 0x304860;
+constexpr uint32_t TUTORIAL_ART_COMPLETE = 0x40A040;
+constexpr uint32_t TUTORIAL_ART_SELECTED = 0xC0A040;
+constexpr uint32_t TUTORIAL_ART_START = 0x3C78A0;
+constexpr uint32_t TUTORIAL_ART_DIAGRAM = 0x283038;
+constexpr uint32_t TUTORIAL_ART_HIGHLIGHT = 0xE0E040;
+constexpr uint32_t TUTORIAL_ART_INSTRUCTION = 0x605090;
+constexpr uint32_t TUTORIAL_ART_SUCCESS = 0x509060;
+constexpr uint32_t TUTORIAL_ART_DIGIT = 0xF0D020;
+constexpr uint32_t OPERATOR_ART_PORTRAIT = 0x806050;
+constexpr uint32_t OPERATOR_ART_BALLOON = 0x2850A0;
+constexpr uint32_t OPERATOR_ART_BUTTON = 0x3C8A58;
+constexpr uint32_t OPERATOR_ART_TALK = 0x304050;
+std::vector<orvpack::ArchiveEntry> BuildTutorialArt();
+std::vector<orvpack::ArchiveEntry> BuildOperatorArt();
+std::vector<orvpack::ArchiveEntry> BuildOperatorTalkArt();
+
 // Each channel of the 0xRRGGBB colour times percent / 100, held within 0..255.
 uint32_t Scale(uint32_t rgb, int percent);
 
@@ -91,8 +111,8 @@ std::vector<orvpack::ArchiveEntry> BuildFaceArt();
 std::vector<orvpack::ArchiveEntry> BuildItemArt();
 std::vector<orvpack::ArchiveEntry> BuildItemIconArt();
 
-// Writes "select.tex", "interface.tex", "mapname.tex", "face.tex", "mini.tex" and "item.tex" into
-// the texture folder `texDir`.
+// Writes "select.tex", "interface.tex", "mapname.tex", "face.tex", "mini.tex", "item.tex",
+// "tutorial.tex" and "operator.tex" into the texture folder `texDir`.
 bool WriteInterfaceArchives(const std::string& texDir, std::string& error);
 
 } // namespace uiart

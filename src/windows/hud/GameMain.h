@@ -220,11 +220,15 @@ public:
     CUITooltipBox* GetServerClockBox() const { return m_pToolTipBox.get(); }
 
     CGameDataEntry* FindImage(std::string_view name) const override;
-    CGameDataEntry* FindOperatorImage(std::string_view) const override { return nullptr; }
+    CGameDataEntry* FindOperatorImage(std::string_view name) const override;
 
     int ShowPrivilegedNotice(const char* text, DWORD colour, int kind) override;
     void ShowCharacterMessage(const char* text, DWORD colour, int type) override;
     void ShowFirstOperatorMessage() override;
+    void TutorialNextPhase() override;
+    void TutorialRestartPhase() override;
+    void TutorialLessonMenu() override;
+    void BlinkFaqButton(int on) override;
     void ShowHelpPointer(int, int, int) override {}
     void ShowHelpWindow(int on) override { m_bHelpMode = on; }
     void AskUnlockSecondaryPassword() override {}

@@ -4,6 +4,7 @@
 
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
+#include "faces/MissionWindows.h"
 #include "faces/WarWindows.h"
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
@@ -51,6 +52,31 @@ void CGameMain::ShowCharacterMessage(const char* text, DWORD colour, int type)
 void CGameMain::ShowFirstOperatorMessage()
 {
     if (m_pOperatorWindow) m_pOperatorWindow->ShowOperator(1, 1, 0);
+}
+
+void CGameMain::TutorialNextPhase()
+{
+    if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>()) tutorial->NextPhase();
+}
+
+void CGameMain::TutorialRestartPhase()
+{
+    if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>()) tutorial->RestartPhase();
+}
+
+void CGameMain::TutorialLessonMenu()
+{
+    if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>()) tutorial->StartLesson(0, 1);
+}
+
+void CGameMain::BlinkFaqButton(int on)
+{
+    if (m_pFaqButton) m_pFaqButton->SetBlink(on, 1.0f);
+}
+
+CGameDataEntry* CGameMain::FindOperatorImage(std::string_view name) const
+{
+    return m_pOperatorWindow ? m_pOperatorWindow->FindImage(name) : nullptr;
 }
 
 void CGameMain::ClearBonusStatNotice()

@@ -1,23 +1,116 @@
 #pragma once
-// The announcer: the operator's messages, guides and war announcements.
-// Stand-in until its window is built: it announces nothing and holds no entries.
+// The announcer: a voice and a talk box that tell the pilot about war events, mission completion
+// and server notices, and the host of the tutorial guide. It owns the announcer's archive
+// "operator.tex", the talk box and the guide box, and keeps the active strategic points.
 
+#include "core/DateTime.h"
 #include "faces/HudWindows.h"
-#include "windows/StandInWindow.h"
+#include "ui/UIWindow.h"
 
-class COperatorWindow : public CStandInWindow<IOperatorWindow>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class CGameData;
+class COperatorTalkWindow;
+class CTutorialGuide;
+
+class COperatorWindow : public CUIWindow, public IOperatorWindow
 {
 public:
-    void ShowOperator(int, int, int) override {}
-    void TickState(int) override {}
-    void RenderGuide() override {}
-    void RenderTalk() override {}
-    void SetEnabled(int) override {}
-    void EndVoice() override {}
-    int HasWarRecords() const override { return 0; }
-    bool HasQueuedMessages() const override { return false; }
-    void ShowMothershipNotice(uint8_t, int, int) override {}
-    int GetStrategicPointCount() const override { return 0; }
-    void GetStrategicPoint(int, uint16_t&, CDateTime&, uint16_t&) const override {}
-};
+    enum MODE_BIT
+    {
+        MODE_GUIDE = 0,
+        MODE_TALK = 1
+    };
+    static constexpr size_t VOICE_SIZE = 64;
+    static constexpr size_t NOTICE_TEXT_SIZE = 1020;
 
+    struct STRATEGIC_POINT
+    {
+        uint16_t MapNumber;
+        float Remaining; // seconds
+        int Warned;
+        CDateTime End;
+        uint16_t TerritoryMap; // 1000 to 2999
+    };
+    struct DEFERRED_POINT_NOTICE
+    {
+        int32_t MapNumber;
+        int32_t TerritoryMap;
+        std::string Text;
+        CDateTime End;
+    };
+
+    COperatorWindow();
+    ~COperatorWindow() override;
+
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override {}
+    void Tick() override {}
+    BOOL IsShown() const override { return m_nMode != 0; }
+    void SetShown(BOOL) override {}
+
+    // The face's operations.
+    void ShowOperator(int on, int kind, int /*data*/) override { ShowOperatorText(on, kind, nullptr); }
+    void ShowOperatorText(int on, int kind, const char* text) override;
+    void TickState(int state) override;
+    void RenderGuide() override;
+    void RenderTalk() override;
+    void SetEnabled(int on) override;
+    // The free-map voice has ended: the guide fades out and the missions for the level are offered.
+    void EndVoice() override;
+    int HasWarRecords() const override { return HasStrategicPoints() ? 1 : 0; }
+    bool HasQueuedMessages() const override { return !m_DeferredNotices.empty(); }
+
+    void OpenArchive(const char* path);
+    CGameDataEntry* FindImage(std::string_view name) const;
+    bool IsModeSet(int bit) const { return (m_nMode >> bit) & 1; }
+    // Pages 6 and 7 close the guide; the mission window's pending mission is its own to open.
+    void CloseCityWelcome(int page);
+
+    // Announcements.
+    void ShowText(const char* text);
+    void ShowTextList(const std::vector<std::string>& texts);
+    void ShowMissionComplete(int32_t experience, int32_t bonusPoints,
+                             const std::vector<std::pair<int32_t, int32_t>>& items);
+    void ShowWarDeclaration(uint32_t packedDate, uint32_t packedTime, int giveUp, int remainingChanges);
+    // A nation's warship appeared: side 10 B.C.U, any other A.N.I; the remaining hours and minutes.
+    void ShowMothershipNotice(uint8_t side, int first, int second) override;
+    void ShowStrategicPointNotice(int32_t mapNumber, int32_t territoryMap, const char* text, const CDateTime& end);
+    void RemoveStrategicPoint(uint16_t mapNumber);
+
+    // Strategic points.
+    bool IsStrategicPointMap(uint16_t mapNumber) const;
+    bool HasStrategicPoints() const { return !m_StrategicPoints.empty(); }
+    int GetStrategicPointCount() const override { return static_cast<int>(m_StrategicPoints.size()); }
+    void GetStrategicPoint(int index, uint16_t& mapNumber, CDateTime& end, uint16_t& territoryMap) const override;
+
+    COperatorTalkWindow* GetTalkWindow() const { return m_pTalkWindow.get(); }
+    CTutorialGuide* GetGuideWindow() const { return m_pGuideWindow.get(); }
+    const char* GetPendingVoice() const { return m_szVoice; }
+
+private:
+    void SetVoice(const char* base);
+    void AddStrategicPoint(const DEFERRED_POINT_NOTICE& notice);
+    void FlushDeferredNotices();
+    void UpdateStrategicPoints(float elapsed);
+    void AnnouncePointExpiring(uint16_t mapNumber);
+    void OpenTalk(int mode);
+
+    std::unique_ptr<CGameData> m_pOperatorArchive;
+    std::unique_ptr<COperatorTalkWindow> m_pTalkWindow;
+    std::unique_ptr<CTutorialGuide> m_pGuideWindow;
+    int m_nMode = 0; // bit 0 the guide, bit 1 the talk box
+    std::vector<STRATEGIC_POINT> m_StrategicPoints;
+    std::vector<DEFERRED_POINT_NOTICE> m_DeferredNotices;
+    char m_szVoice[VOICE_SIZE] = {};
+    char m_szVoiceFallback[VOICE_SIZE] = {};
+    float m_fVoiceDelay = -1.0f;
+};

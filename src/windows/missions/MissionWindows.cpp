@@ -3,10 +3,10 @@
 #include "faces/Faces.h"
 #include "windows/hud/GameMain.h"
 #include "windows/missions/MissionWindow.h"
-#include "windows/war/Tutorial.h"
+#include "windows/tutorial/Tutorial.h"
 
 CMissionWindows::CMissionWindows()
-    : m_pTutorial(std::make_unique<CTutorial>()), m_pTutorialStub(std::make_unique<CTutorialStub>())
+    : m_pTutorial(std::make_unique<CTutorial>())
 {
     faces::Bind(*this);
 }

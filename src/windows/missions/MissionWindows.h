@@ -7,7 +7,6 @@
 #include <memory>
 
 class CTutorial;
-class CTutorialStub;
 
 class CMissionWindows : public IMissionWindows
 {
@@ -20,5 +19,4 @@ public:
 
 private:
     std::unique_ptr<CTutorial> m_pTutorial;
-    std::unique_ptr<CTutorialStub> m_pTutorialStub;
 };

@@ -1,0 +1,97 @@
+#pragma once
+// The operator guide's two faces: the speech balloon with its buttons, and the three-picture board
+// that explains the training area. The guide owns, initialises, draws and feeds both.
+
+#include "platform/Types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CTextureFont;
+class CTutorialGuide;
+class CUIImage;
+class CUIImageButton;
+
+class CTutorialGuideMenu
+{
+public:
+    static constexpr int PIECE_COUNT = 10;
+    enum BUTTON
+    {
+        BUTTON_START,
+        BUTTON_CLOSE,
+        BUTTON_NEXT,
+        BUTTON_LESSON_MENU,
+        BUTTON_COUNT
+    };
+
+    explicit CTutorialGuideMenu(CTutorialGuide& owner);
+    virtual ~CTutorialGuideMenu();
+
+    HRESULT InitDeviceObjects();
+    virtual HRESULT RestoreDeviceObjects();
+    virtual HRESULT DeleteDeviceObjects();
+    virtual HRESULT InvalidateDeviceObjects();
+    virtual void Render();
+    virtual void Tick() {}
+
+    // Wraps the text to `width` pixels, lays the balloon out above the anchor and shows the page's
+    // buttons (page type 0: none).
+    void SetPage(int anchorX, int anchorY, int tailOffset, const char* text, int width, int page);
+    int OnLButtonDown(LPARAM lParam);
+    int OnMouseMove();
+    int OnLButtonUp(LPARAM lParam);
+
+    const std::vector<std::string>& GetLines() const { return m_Lines; }
+    POINT GetTextPosition() const { return {static_cast<int>(m_fX), static_cast<int>(m_fY)}; }
+    SIZE GetBalloonSize() const { return {m_nWidth, m_nHeight}; }
+    // Shown, and where the button stands (its top-left corner).
+    bool IsButtonShown(int button) const;
+    POINT GetButtonPosition(int button) const;
+
+private:
+    CUIImageButton* Button(int button) const { return m_pButtons[button].get(); }
+
+    std::vector<std::string> m_Lines;
+    float m_fX = 0.0f, m_fY = 0.0f;
+    int m_nWidth = 0, m_nHeight = 0;
+    std::unique_ptr<CTextureFont> m_pFont;
+    std::unique_ptr<CUIImageButton> m_pButtons[BUTTON_COUNT];
+    std::unique_ptr<CUIImage> m_pPieces[PIECE_COUNT];
+    CTutorialGuide& m_Owner;
+    int m_nTailOffset = 0;
+};
+
+class CTutorialGuideBoard
+{
+public:
+    static constexpr int PICTURE_COUNT = 3;
+
+    explicit CTutorialGuideBoard(CTutorialGuide& owner);
+    virtual ~CTutorialGuideBoard();
+
+    HRESULT InitDeviceObjects();
+    virtual HRESULT RestoreDeviceObjects();
+    virtual HRESULT DeleteDeviceObjects();
+    virtual HRESULT InvalidateDeviceObjects();
+    virtual void Render();
+    virtual void Tick() {}
+
+    int OnLButtonDown(LPARAM lParam);
+    int OnMouseMove();
+    int OnLButtonUp(LPARAM lParam);
+    // The next picture with its voice; after the third the guide shows its FAQ hint.
+    void NextPicture();
+
+    int GetPictureIndex() const { return m_nPicture; }
+    POINT GetBoardPosition() const { return {static_cast<int>(m_fX), static_cast<int>(m_fY)}; }
+
+private:
+    std::unique_ptr<CUIImage> m_pBoard;
+    CTutorialGuide& m_Owner;
+    std::unique_ptr<CUIImageButton> m_pNext;
+    int m_nPicture = 0;
+    std::unique_ptr<CUIImage> m_pPictures[PICTURE_COUNT];
+    float m_fX = 0.0f, m_fY = 0.0f;
+};
