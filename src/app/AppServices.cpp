@@ -11,6 +11,8 @@
 #include "handlers/ItemOperationQueues.h"
 #include "handlers/LoginHandlers.h"
 #include "handlers/ServerHandlers.h"
+#include "data/QuestInfo.h"
+#include "interface/Interface.h"
 #include "net/CharacterInfo.h"
 #include "net/RequestLock.h"
 #include "ui/MessageList.h"
@@ -593,4 +595,27 @@ const char* CAppServices::GetAppJoystickDeviceName(int index)
 {
     const char* name = m_App.GetJoystickDeviceName(index);
     return name ? name : "";
+}
+
+void CAppServices::AppBringToFront(int layer)
+{
+    if (g_pInterface) g_pInterface->BringToFront(layer);
+}
+
+int CAppServices::IsAppTakeoffBlocked()
+{
+    return g_pInterface ? g_pInterface->IsTakeoffBlocked() : 0;
+}
+
+int CAppServices::AppStartImageSequence(const char* archiveName, uint8_t action, int32_t value1, int32_t value2)
+{
+    if (!g_pInterface || FAILED(g_pInterface->CreateImageSequence(archiveName, action, value1, value2))) return 0;
+    g_pInterface->RestoreImageSequence();
+    return 1;
+}
+
+int32_t CAppServices::AppFindCompletableQuest()
+{
+    const CQuestInfo* quest = m_App.FindCompletableQuest(0);
+    return quest ? quest->QUEST_INDEX : 0;
 }

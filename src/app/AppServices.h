@@ -131,6 +131,10 @@ public:
     void AppSetItemOperationPending(int value) override;
     int GetAppJoystickDeviceCount() override;
     const char* GetAppJoystickDeviceName(int index) override;
+    void AppBringToFront(int layer) override;
+    int IsAppTakeoffBlocked() override;
+    int AppStartImageSequence(const char* archiveName, uint8_t action, int32_t value1, int32_t value2) override;
+    int32_t AppFindCompletableQuest() override;
 
 private:
     CClientApplication& m_App;

@@ -51,6 +51,10 @@ public:
     virtual void AppSetItemOperationPending(int value) = 0;
     virtual int GetAppJoystickDeviceCount() = 0;
     virtual const char* GetAppJoystickDeviceName(int index) = 0;
+    virtual void AppBringToFront(int layer) = 0;
+    virtual int IsAppTakeoffBlocked() = 0;
+    virtual int AppStartImageSequence(const char* archiveName, uint8_t action, int32_t value1, int32_t value2) = 0;
+    virtual int32_t AppFindCompletableQuest() = 0;
 
 protected:
     ~IWindowServices() = default;
@@ -122,3 +126,11 @@ void AppSetItemOperationPending(int value);
 // The controllers present, and each one's name ("" past the last).
 int GetAppJoystickDeviceCount();
 const char* GetAppJoystickDeviceName(int index);
+// Brings an interface window layer to the front of the stacking order.
+void AppBringToFront(int layer);
+// A countdown or a blocking window keeps the craft from taking off.
+int IsAppTakeoffBlocked();
+// Starts a timed picture sequence whose end runs the action with the two values; 0 when it failed.
+int AppStartImageSequence(const char* archiveName, uint8_t action, int32_t value1, int32_t value2);
+// The quest in progress whose completion the client sees fulfilled; 0 when none.
+int32_t AppFindCompletableQuest();

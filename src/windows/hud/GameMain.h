@@ -246,10 +246,12 @@ public:
     void StartCountdown(int32_t minutes, int32_t elapsed, const char*) override;
     void StopCountdown() override { m_bCountdownShown = 0; }
     float GetCountdownSeconds() const override { return m_fCountdownSeconds; }
+    int IsCountdownRunning() const override { return m_bCountdownShown; }
+    void SetCountdownSeconds(float seconds) override { m_fCountdownSeconds = seconds; }
 
-    void SetMissionStartPrompt(int) override {}
-    void SetPendingMission(const CQuestInfo*) override {}
-    void SetMissionRefresh(int) override {}
+    void SetMissionStartPrompt(int on) override;
+    void SetPendingMission(const CQuestInfo* quest) override;
+    void SetMissionRefresh(int on) override;
     void SetMissionActive(int on, uint32_t, uint32_t) override { m_bMissionActive = on; }
     int IsMissionActive() const override { return m_bMissionActive; }
     void RefreshAvailableMissions(int32_t, int32_t) override {}

@@ -62,13 +62,13 @@ void CGameMain::ClearBonusStatNotice()
 int CGameMain::ShowMissionMasterWindow(int show)
 {
     if (RestrictedMap() || !m_pMissionWindow) return 0;
-    m_pMissionWindow->SetShown(show ? TRUE : FALSE);
+    m_pMissionWindow->ShowMissionMaster(show, 1);
     return 1;
 }
 
 int CGameMain::IsMissionMasterShown() const
 {
-    return m_pMissionWindow && m_pMissionWindow->IsShown();
+    return m_pMissionWindow && m_pMissionWindow->IsMasterShown();
 }
 
 void CGameMain::ToggleMissionMaster()
@@ -195,9 +195,26 @@ void CGameMain::HideCouponButton()
     m_pCouponButton->EnableBtn(0);
 }
 
+void CGameMain::SetMissionStartPrompt(int on)
+{
+    if (m_pMissionWindow) m_pMissionWindow->SetStartPrompt(on);
+}
+
+void CGameMain::SetPendingMission(const CQuestInfo* quest)
+{
+    if (m_pMissionWindow) m_pMissionWindow->SetPendingQuest(quest);
+}
+
+void CGameMain::SetMissionRefresh(int on)
+{
+    if (m_pMissionWindow) m_pMissionWindow->SetCompletionCheck(on);
+}
+
 void CGameMain::RenderMissionWindow()
 {
-    if (m_pMissionWindow) m_pMissionWindow->Render();
+    if (!m_pMissionWindow) return;
+    m_pMissionWindow->RenderGoalProgress();
+    m_pMissionWindow->Render();
 }
 
 void CGameMain::PlaceTargetMarker(float x, float y, float z, bool along)
