@@ -10,6 +10,7 @@
 #include "ui/ImageButton.h"
 #include "ui/TextureFont.h"
 #include "ui/UiPosition.h"
+#include "windows/missions/MissionMasterWindow.h"
 #include "windows/missions/MissionMentorWindow.h"
 #include "windows/missions/MissionPopupWindow.h"
 #include "windows/missions/MissionTexts.h"
@@ -53,6 +54,11 @@ CMissionWindow::~CMissionWindow()
 
 HRESULT CMissionWindow::InitDeviceObjects()
 {
+    if (!m_pMaster)
+    {
+        m_pMaster = std::make_unique<CMissionMasterWindow>(this);
+        m_pMaster->InitDeviceObjects();
+    }
     if (!m_pPopup)
     {
         m_pPopup = std::make_unique<CMissionPopupWindow>(this);
@@ -78,6 +84,7 @@ HRESULT CMissionWindow::InitDeviceObjects()
 
 HRESULT CMissionWindow::RestoreDeviceObjects()
 {
+    if (m_pMaster) m_pMaster->RestoreDeviceObjects();
     if (m_pPopup) m_pPopup->RestoreDeviceObjects();
     if (m_pMentor) m_pMentor->RestoreDeviceObjects();
     for (auto& font : m_GoalLineFonts)
@@ -90,6 +97,7 @@ HRESULT CMissionWindow::RestoreDeviceObjects()
 
 HRESULT CMissionWindow::InvalidateDeviceObjects()
 {
+    if (m_pMaster) m_pMaster->InvalidateDeviceObjects();
     if (m_pPopup) m_pPopup->InvalidateDeviceObjects();
     if (m_pMentor) m_pMentor->InvalidateDeviceObjects();
     for (auto& font : m_GoalLineFonts)
@@ -102,6 +110,7 @@ HRESULT CMissionWindow::InvalidateDeviceObjects()
 HRESULT CMissionWindow::DeleteDeviceObjects()
 {
     InvalidateDeviceObjects();
+    m_pMaster.reset();
     m_pPopup.reset();
     m_pMentor.reset();
     for (auto& font : m_GoalLineFonts)
@@ -115,6 +124,7 @@ HRESULT CMissionWindow::DeleteDeviceObjects()
 void CMissionWindow::Tick()
 {
     UpdateMissionState();
+    if ((m_nShownChildren & kMasterShown) && m_pMaster) m_pMaster->Tick();
     if ((m_nShownChildren & kPopupShown) && m_pPopup) m_pPopup->Tick();
     if (m_pMentor) m_pMentor->Tick();
     UpdateSortieButtons();
@@ -124,6 +134,7 @@ void CMissionWindow::Render()
 {
     if (m_pSortieButton) m_pSortieButton->Render();
     if (m_pMissionButton) m_pMissionButton->Render();
+    if ((m_nShownChildren & kMasterShown) && m_pMaster) m_pMaster->Render();
     if ((m_nShownChildren & kPopupShown) && m_pPopup) m_pPopup->Render();
     if (m_pMentor) m_pMentor->Render();
 }
@@ -131,6 +142,9 @@ void CMissionWindow::Render()
 int CMissionWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (m_pMentor && m_pMentor->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    if ((m_nShownChildren & kMasterShown) && m_pMaster &&
+        m_pMaster->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+        return UI_MESSAGE_CONSUMED;
     if ((m_nShownChildren & kPopupShown) && m_pPopup &&
         m_pPopup->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
         return UI_MESSAGE_CONSUMED;
@@ -187,9 +201,25 @@ void CMissionWindow::ShowMissionMaster(int show, int withSound)
     if (withSound) MissionHost().PlaySoundAtCraft(kMissionCloseSound);
 }
 
-void CMissionWindow::OpenMissionMaster(int, int32_t)
+void CMissionWindow::OpenMissionMaster(int withSound, int32_t quest)
 {
     m_nCityModeCache = -1;
+    if (m_pMaster) m_pMaster->Open(withSound, quest);
+}
+
+void CMissionWindow::SelectMissionOnMap(int32_t quest)
+{
+    if (m_pMaster) m_pMaster->SelectQuest(quest);
+}
+
+void CMissionWindow::RefreshMissionMaster()
+{
+    if (m_pMaster) m_pMaster->RefreshButtons();
+}
+
+int32_t CMissionWindow::GetMasterSelection() const
+{
+    return m_pMaster ? m_pMaster->GetFormationQuest() : 0;
 }
 
 void CMissionWindow::ShowMissionPopup(int show, int32_t quest)
@@ -250,8 +280,7 @@ void CMissionWindow::UpdateMissionState()
     IMissionWindowHost& host = MissionHost();
     if (m_bStartPrompt == 1 && m_pPendingQuest && g_pQuestManager && !g_pQuestManager->GetFirstProgressQuest())
     {
-        MISSION_START_CHECK check;
-        if (CheckMissionStartConditions(*m_pPendingQuest, check))
+        if (m_pMaster && m_pMaster->CheckStart(*m_pPendingQuest))
         {
             char text[512];
             std::snprintf(text, sizeof(text), "开始%s任务吗?", MissionQuestName(*m_pPendingQuest).c_str());

@@ -1,5 +1,6 @@
 #pragma once
-// The in-game owner of the mission interface: the mission popup and the quest-mentor popup, the
+// The in-game owner of the mission interface: the master window, the mission popup and the
+// quest-mentor popup, the
 // sortie and mission buttons shown while the pilot walks in a city, the take-off checks, the
 // start of missions and quests, the quest time limit, the completion check, the goal progress
 // over the game view and the text builders of the mission windows.
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class CMissionMasterWindow;
 class CMissionMentorWindow;
 class CMissionPopupWindow;
 class CMissionTextBox;
@@ -33,14 +35,14 @@ public:
     BOOL IsShown() const override { return TRUE; }
     void SetShown(BOOL) override {}
 
-    void RefreshMissionMaster() override {}
+    void RefreshMissionMaster() override;
     void PlaceMentorWindow(int32_t open) override;
     int StartMission(int32_t quest) override;
     void ShowMissionMaster(int show, int withSound) override;
     int IsMasterShown() const override { return m_nShownChildren & kMasterShown; }
     void OpenMissionMaster(int withSound, int32_t quest) override;
-    void SelectMissionOnMap(int32_t) override {}
-    int32_t GetMasterSelection() const override { return 0; }
+    void SelectMissionOnMap(int32_t quest) override;
+    int32_t GetMasterSelection() const override;
     void ShowMissionPopup(int show, int32_t quest) override;
     void ShowNationChoice(int show, float secondShare, float firstShare) override;
     void SetStartPrompt(int on) override { m_bStartPrompt = on; }
@@ -77,6 +79,7 @@ public:
                         int width) const;
     void BuildGoalLines(const CQuestInfo& quest, std::vector<std::string>& lines) const;
 
+    CMissionMasterWindow* GetMaster() const { return m_pMaster.get(); }
     CMissionPopupWindow* GetPopup() const { return m_pPopup.get(); }
     CMissionMentorWindow* GetMentor() const { return m_pMentor.get(); }
     CUIImageButton* GetSortieButton() const { return m_pSortieButton.get(); }
@@ -90,6 +93,7 @@ private:
     void UpdateMissionState();
     void UpdateSortieButtons();
 
+    std::unique_ptr<CMissionMasterWindow> m_pMaster;
     std::unique_ptr<CMissionPopupWindow> m_pPopup;
     std::unique_ptr<CMissionMentorWindow> m_pMentor;
     std::unique_ptr<CUIImageButton> m_pSortieButton;

@@ -124,9 +124,17 @@ TEST_F(MissionTexts, StartConditionsNameEveryUnmetQuestOnceAndTheLevel)
     EXPECT_EQ(check.questNames, (MissionLines{"Empty", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLM"}));
     MissionLines lines;
     BuildMissionStartFailLines(Quest(2), check, lines, box);
-    ASSERT_EQ(lines.size(), 2u);
+    // The prerequisite line is long enough to wrap at 460 pixels.
+    ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "您的等级不符.执行这个任务需要\\y20等级\\y以上.");
-    EXPECT_EQ(lines[1].find("\\rEmpty ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLM \\r您有未执行任务"), 0u);
+    EXPECT_EQ(lines[1].find("\\rEmpty ABCDEFGHIJKLMNOPQRSTUVWXYZ"), 0u);
+    std::string joined;
+    for (size_t i = 1; i < lines.size(); ++i)
+        joined += lines[i];
+    // The colour code carried to each wrapped line goes with the wrapping.
+    for (size_t at; (at = joined.find("\\r")) != std::string::npos;)
+        joined.erase(at, 2);
+    EXPECT_EQ(joined, "Empty ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLM 您有未执行任务,请先执行当前接收任务.");
 
     host.own.Level = 25;
     quests.SetState(1, QUEST_STATE_COMPLETED);

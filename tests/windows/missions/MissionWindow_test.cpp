@@ -24,10 +24,10 @@ class MissionWindowTest : public testing::Test
 protected:
     MissionWindowTest() { window.InitDeviceObjects(); }
     // Ticks the window with a fixed frame time.
-    void Run(float seconds, float frame = 0.02f)
+    void Run(int ticks, float frame = 0.02f)
     {
         host.frame = frame;
-        for (float t = 0; t < seconds; t += frame)
+        for (int tick = 0; tick < ticks; ++tick)
             window.Tick();
     }
 
@@ -72,6 +72,7 @@ TEST_F(MissionWindowTest, SortieReadinessNamesWhatIsMissing)
     }
     // The open nation choice refuses without a line.
     host.equipped = kRadar | kArmour | kEngine;
+    host.dead = host.blocked = 0;
     host.lines.clear();
     window.ShowNationChoice(1, 40.0f, 60.0f);
     EXPECT_EQ(window.CheckSortieReady(), 0);
@@ -109,9 +110,9 @@ TEST_F(MissionWindowTest, TheTimeLimitEndsOnlyFiveSecondsPastZero)
     quests.SetState(6, QUEST_STATE_IN_PROGRESS);
     host.countdownRunning = 1;
     host.countdown = 1.0f;
-    Run(5.9f, 0.1f);
+    Run(59, 0.1f);
     EXPECT_EQ(host.countdownRunning, 1);
-    Run(0.3f, 0.1f);
+    Run(3, 0.1f);
     EXPECT_EQ(host.countdownRunning, 0);
     // A party quest judged at the time-out asks the server instead of a notice.
     EXPECT_TRUE(host.notices.empty());
@@ -121,11 +122,11 @@ TEST_F(MissionWindowTest, TheStartQuestionWaitsForThePendingQuestsConditions)
 {
     window.SetPendingQuest(quests->FindQuestInfo(6));
     window.SetStartPrompt(1);
-    Run(0.02f);
+    Run(1);
     EXPECT_TRUE(host.boxes.empty());
     EXPECT_EQ(window.GetStartPrompt(), 1);
     host.own.Level = 30;
-    Run(0.02f);
+    Run(1);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, "开始Second任务吗?");
     EXPECT_EQ(host.boxes[0].type, 85);
@@ -155,13 +156,14 @@ TEST_F(MissionWindowTest, PopupSlidesInTenStepsThenTypesALineEveryTenthOfASecond
     const size_t body = popup.GetBodyLines().size();
     ASSERT_EQ(body, 12u); // heading, talk, spacer; goal heading, seven monsters, spacer
     EXPECT_TRUE(popup.IsSliding());
-    Run(0.08f * 10, 0.08f);
+    Run(10, 0.09f);
     EXPECT_TRUE(popup.IsSliding());
-    Run(0.09f, 0.09f);
+    Run(1, 0.09f);
     EXPECT_FALSE(popup.IsSliding());
-    Run(0.11f * 10, 0.11f);
+    // The first typing step shows two lines: twelve lines take eleven steps.
+    Run(10, 0.11f);
     EXPECT_TRUE(popup.IsTyping());
-    Run(0.11f, 0.11f);
+    Run(1, 0.11f);
     EXPECT_FALSE(popup.IsTyping());
     EXPECT_EQ(popup.GetTextBox()->GetBodyLines().size(), body);
 }
