@@ -75,6 +75,8 @@ std::vector<orvpack::ArchiveEntry> BuildCharacterArt();
 
 // The war family's windows' pictures, part of "interface.tex".
 std::vector<orvpack::ArchiveEntry> BuildWarArt();
+// The mission windows' pictures, part of the interface archive (MissionArt.cpp).
+std::vector<orvpack::ArchiveEntry> BuildMissionArt();
 
 // Each channel of the 0xRRGGBB colour times percent / 100, held within 0..255.
 uint32_t Scale(uint32_t rgb, int percent);

@@ -2,6 +2,7 @@
 // What the mission window tests share: a host that records what the windows say and answers from
 // small tables instead of reaching an application, and a quest manager of the test's own quests.
 
+#include "data/GameData.h"
 #include "data/InfoRecords.h"
 #include "data/QuestManager.h"
 #include "net/CharacterInfo.h"
@@ -58,7 +59,7 @@ public:
         auto found = owned.find(item);
         return found == owned.end() ? -1 : found->second;
     }
-    CGameDataEntry* FindImage(const char*) override { return nullptr; }
+    CGameDataEntry* FindImage(const char* name) override { return archive ? archive->Find(name) : nullptr; }
     int IsCityMode() override { return cityMode; }
     int IsNoSortieMap() override { return noSortieMap; }
     int IsEquipped(int slot) override { return (equipped >> slot) & 1; }
@@ -111,6 +112,7 @@ public:
     };
 
     CHARACTER_INFO own{};
+    CGameData* archive = nullptr; // the interface pictures
     float posX = 0, posZ = 0;
     std::vector<std::string> lines;
     std::vector<BOX> boxes;
