@@ -252,17 +252,17 @@ public:
     void SetMissionStartPrompt(int on) override;
     void SetPendingMission(const CQuestInfo* quest) override;
     void SetMissionRefresh(int on) override;
-    void SetMissionActive(int on, uint32_t, uint32_t) override { m_bMissionActive = on; }
+    void SetMissionActive(int on, uint32_t a, uint32_t b) override;
     int IsMissionActive() const override { return m_bMissionActive; }
-    void RefreshAvailableMissions(int32_t, int32_t) override {}
-    void UpdateMissionList(int32_t) override {}
+    void RefreshAvailableMissions(int32_t level, int32_t quest) override;
+    void UpdateMissionList(int32_t withSound) override;
     void ShowMissionMaster(int32_t show, int32_t) override { ShowMissionMasterWindow(show); }
-    void SelectMissionOnMap(int32_t) override {}
+    void SelectMissionOnMap(int32_t quest) override;
     void RefreshMissionState() override {}
     int32_t GetMissionQuestMap() const override { return 0; }
     int IsMissionHelpOpen() const override { return 0; }
     void NotifyMapLoaded(int mapNumber) override;
-    void ResetMissionSelection() override {}
+    void ResetMissionSelection() override;
     void RefreshWarSignBoard() override;
 
     void CloseTradeWindow(int shown) override { m_bTradeOpen = shown; }

@@ -2,7 +2,10 @@
 // countdown, the voice-chat settings, the secondary-password key, and small forwarders.
 #include "windows/hud/GameMain.h"
 
+#include "data/QuestInfo.h"
+#include "data/QuestManager.h"
 #include "faces/CityWindows.h"
+#include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/WarWindows.h"
 #include "faces/WorldServices.h"
@@ -23,6 +26,7 @@
 #include "world/MyGear.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 using namespace gamemain;
@@ -34,6 +38,8 @@ constexpr uint8_t kVoiceTalkStart = 0xA4;
 constexpr uint8_t kVoiceTalkStop = 0xA5;
 constexpr uint8_t kVoiceTalkSubCode = 0x02;
 constexpr int kUnlockBox = 109;
+// The mission that ends in the choice of a nation.
+constexpr int32_t kNationChoiceQuest = 112;
 } // namespace
 
 int CGameMain::ShowPrivilegedNotice(const char* text, DWORD colour, int kind)
@@ -208,6 +214,41 @@ void CGameMain::SetPendingMission(const CQuestInfo* quest)
 void CGameMain::SetMissionRefresh(int on)
 {
     if (m_pMissionWindow) m_pMissionWindow->SetCompletionCheck(on);
+}
+
+void CGameMain::SetMissionActive(int on, uint32_t a, uint32_t b)
+{
+    m_bMissionActive = on;
+    // The nation choice's two shares come as the float bits of the message.
+    if (m_pMissionWindow) m_pMissionWindow->ShowNationChoice(on, std::bit_cast<float>(a), std::bit_cast<float>(b));
+}
+
+void CGameMain::RefreshAvailableMissions(int32_t level, int32_t quest)
+{
+    int32_t next = 0;
+    if (!m_pMissionWindow || !m_pMissionWindow->FindNextMission(level, quest, next)) return;
+    // The nation mission offered in a city waits for the operator's welcome to close.
+    if (IsAppCityMode() && quest == kNationChoiceQuest)
+        m_pMissionWindow->SetPendingPopupQuest(next);
+    else
+        m_pMissionWindow->ShowMissionPopup(1, next);
+}
+
+void CGameMain::UpdateMissionList(int32_t withSound)
+{
+    if (!m_pMissionWindow) return;
+    const CQuestInfo* running = g_pQuestManager ? g_pQuestManager->GetFirstProgressQuest() : nullptr;
+    m_pMissionWindow->OpenMissionMaster(withSound, running ? running->QUEST_INDEX : 0);
+}
+
+void CGameMain::SelectMissionOnMap(int32_t quest)
+{
+    if (m_pMissionWindow) m_pMissionWindow->SelectMissionOnMap(quest);
+}
+
+void CGameMain::ResetMissionSelection()
+{
+    if (m_pMissionWindow) m_pMissionWindow->ResetButtonCache();
 }
 
 void CGameMain::RenderMissionWindow()
