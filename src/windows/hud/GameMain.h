@@ -28,6 +28,7 @@ class CFormationCreateWindow;
 class CHitDirectionHud;
 class CItemWindow;
 class CMainHud;
+class CMissionHelpWindow;
 class CMissionWindow;
 class CMusicPlayerWindow;
 class COperatorWindow;
@@ -260,7 +261,7 @@ public:
     void SelectMissionOnMap(int32_t quest) override;
     void RefreshMissionState() override {}
     int32_t GetMissionQuestMap() const override { return 0; }
-    int IsMissionHelpOpen() const override { return 0; }
+    int IsMissionHelpOpen() const override;
     void NotifyMapLoaded(int mapNumber) override;
     void ResetMissionSelection() override;
     void RefreshWarSignBoard() override;
@@ -382,6 +383,7 @@ private:
     std::unique_ptr<CMusicPlayerWindow> m_pMusicPlayerWindow;
     std::unique_ptr<COutpostStatusWindow> m_pOutpostStatusWindow;
     std::unique_ptr<CMissionWindow> m_pMissionWindow;
+    std::unique_ptr<CMissionHelpWindow> m_pMissionHelpWindow;
     std::unique_ptr<CVoiceChatMenuWindow> m_pVoiceChatMenuWindow;
     std::unique_ptr<CFormationCreateWindow> m_pFormationCreateWindow;
     std::unique_ptr<CWarDeclarationWindow> m_pWarDeclarationWindow;

@@ -21,6 +21,7 @@
 #include "windows/hud/OperatorWindow.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/items/TimedItemWindow.h"
+#include "windows/missions/MissionHelpWindow.h"
 #include "windows/missions/MissionWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "world/MyGear.h"
@@ -244,6 +245,11 @@ void CGameMain::UpdateMissionList(int32_t withSound)
 void CGameMain::SelectMissionOnMap(int32_t quest)
 {
     if (m_pMissionWindow) m_pMissionWindow->SelectMissionOnMap(quest);
+}
+
+int CGameMain::IsMissionHelpOpen() const
+{
+    return m_pMissionHelpWindow && m_pMissionHelpWindow->IsShown();
 }
 
 void CGameMain::ResetMissionSelection()

@@ -4,6 +4,7 @@
 
 #include "data/QuestInfo.h"
 #include "platform/Messages.h"
+#include "windows/missions/MissionHelpWindow.h"
 #include "windows/missions/MissionMentorWindow.h"
 #include "windows/missions/MissionNpcAnimation.h"
 #include "windows/missions/MissionPopupWindow.h"
@@ -225,4 +226,16 @@ TEST(MissionNpcAnimationSet, TheOpeningLeadsToTheChosenFollowUp)
     const int overlay = rested.GetOverlayFrame();
     rested.Tick();
     EXPECT_EQ(rested.GetOverlayFrame(), (overlay + 1) % 3);
+}
+
+TEST(MissionHelpWindow, StaysHiddenWithItsDeviceObjects)
+{
+    CRecordingMissionHost host;
+    CMissionHelpWindow help(nullptr);
+    help.InitDeviceObjects();
+    help.RestoreDeviceObjects();
+    EXPECT_EQ(help.IsShown(), 0);
+    help.InvalidateDeviceObjects();
+    help.DeleteDeviceObjects();
+    EXPECT_EQ(help.IsShown(), 0);
 }
