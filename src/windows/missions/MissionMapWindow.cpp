@@ -18,8 +18,8 @@ namespace
 constexpr int kMapSlots = 8;
 constexpr int kMapGrabMargin = 30;
 constexpr float kMapScale = 0.25f;
-constexpr size_t kMapNameOffset = 6;
-constexpr size_t kMapNameSize = 40;
+constexpr size_t kMissionMapNameAt = 6;
+constexpr size_t kMissionMapNameBytes = 40;
 
 std::unique_ptr<CTextureFont> MapFont(int size, DWORD flags, UINT width)
 {
@@ -100,8 +100,8 @@ int CMissionMapWindow::LoadMap(uint16_t map)
                 if (const MONSTER_INFO* monster = MissionHost().MonsterInfo(number); monster && IsListedMonster(*monster))
                     record->Monsters.push_back(*monster);
     }
-    const char* mapName = reinterpret_cast<const char*>(info) + kMapNameOffset;
-    record->strName.assign(mapName, strnlen(mapName, kMapNameSize));
+    const char* mapName = reinterpret_cast<const char*>(info) + kMissionMapNameAt;
+    record->strName.assign(mapName, strnlen(mapName, kMissionMapNameBytes));
     const int count = static_cast<int>(record->Monsters.size());
     m_Records.push_back(std::move(record));
     return count;

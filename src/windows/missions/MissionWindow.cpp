@@ -23,10 +23,10 @@ namespace
 {
 constexpr int kMissionPromptBox = 85;
 constexpr int kMissionNoticeBox = 39;
-constexpr int kMissionLayer = 6;
+constexpr int kMissionWindowLayer = 6;
 constexpr int kMissionOpenSound = 80;
 constexpr int kMissionCloseSound = 88;
-constexpr int32_t kNationChoiceQuest = 112;
+constexpr int32_t kMissionNationQuest = 112;
 constexpr uint8_t kNationChoiceEnd = 4;
 constexpr uint8_t kJudgedAtTimeOut = 3;
 constexpr uint8_t kScenarioKind = 2;
@@ -334,7 +334,7 @@ int CMissionWindow::CheckSortieReady()
 
 int CMissionWindow::CheckNationChoiceAllowed(int32_t quest)
 {
-    if (quest == kNationChoiceQuest && MissionHost().FormationState() != 0)
+    if (quest == kMissionNationQuest && MissionHost().FormationState() != 0)
     {
         MissionRefusal("编队状态无法选择势力");
         return 0;
@@ -360,7 +360,7 @@ int CMissionWindow::StartMission(int32_t quest)
     if (quest == 0) return 0;
     if (!CheckSortieReady() || !CheckNationChoiceAllowed(quest)) return 0;
     IMissionWindowHost& host = MissionHost();
-    host.BringToFront(kMissionLayer);
+    host.BringToFront(kMissionWindowLayer);
     const CQuestInfo* info = g_pQuestManager ? g_pQuestManager->FindQuestInfo(quest) : nullptr;
     if (info && info->QUEST_END_TYPE != 0) ShowMissionMaster(0, 0);
     const CHARACTER_INFO* own = host.OwnCharacter();

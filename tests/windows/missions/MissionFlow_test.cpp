@@ -20,7 +20,6 @@
 #include "world/Scene.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 class MissionFlow : public SampleRunOnGl
@@ -44,7 +43,8 @@ TEST_F(MissionFlow, TheSampleMissionIsOfferedAcceptedFollowedAndCompleted)
 {
     int phase = 0;
     bool offered = false, listedRunning = false, listedSolved = false;
-    std::vector<uint8_t> expectedStart, expectedSuccess;
+    std::vector<uint8_t> expectedStart;
+    std::vector<std::vector<uint8_t>> framesBodies;
     MissionLines progress;
     ArgumentMemory args({"orvclient", "127.0.0.1", std::to_string(server->FieldPort()), "127.0.0.1",
                          std::to_string(server->IMPort()), "pilot", "s3cretKey", "0", "1024", "768", "2"});
@@ -65,6 +65,9 @@ TEST_F(MissionFlow, TheSampleMissionIsOfferedAcceptedFollowedAndCompleted)
                       orv::AdvanceClock(33);
                       const CCharacterSelectWindow* select = g_pCharacterSelectWindow;
                       CMissionWindow* missions = g_pGameMain ? g_pGameMain->GetMissionWindow() : nullptr;
+                      if (phase >= 3)
+                          framesBodies.push_back(
+                              MissionFlowBytes(g_pQuestManager->MakeSuccessRequest(kSampleMission, 0)));
                       switch (phase)
                       {
                       case 0:
@@ -95,6 +98,7 @@ TEST_F(MissionFlow, TheSampleMissionIsOfferedAcceptedFollowedAndCompleted)
                           expectedStart =
                               MissionFlowBytes(g_pQuestManager->MakeStartRequest(kSampleMission, 0, 0, nullptr));
                           missions->WndProc(WM_LBUTTONUP, 0, start);
+                          framesBodies.push_back(MissionFlowBytes(g_pQuestManager->MakeSuccessRequest(kSampleMission, 0)));
                           phase = 3;
                           return;
                       }
@@ -111,7 +115,6 @@ TEST_F(MissionFlow, TheSampleMissionIsOfferedAcceptedFollowedAndCompleted)
                           // The mission has no targets: the window's completion check on the
                           // mission's map finds it complete and asks the server to judge it.
                           if (Bodies(T_FC_QUEST_REQUEST_SUCCESS).empty()) return;
-                          expectedSuccess = MissionFlowBytes(g_pQuestManager->MakeSuccessRequest(kSampleMission, 0));
                           phase = 5;
                           return;
                       default:
@@ -131,18 +134,29 @@ TEST_F(MissionFlow, TheSampleMissionIsOfferedAcceptedFollowedAndCompleted)
     EXPECT_EQ(expectedStart[0], kSampleMission);
     EXPECT_EQ(progress, (MissionLines{"巡逻训练区"})) << "a mission without targets shows its name";
     EXPECT_TRUE(listedRunning) << "the master window lists the mission as unsolved";
+    // Quest, selection and time spent as the manager makes them; the craft flies on, so the position
+    // is one of the places it passed while the mission ran.
     const auto judged = Bodies(T_FC_QUEST_REQUEST_SUCCESS);
     ASSERT_EQ(judged.size(), 1u);
-    ASSERT_EQ(judged[0].size(), expectedSuccess.size());
-    // Quest, selection and time left as the manager makes them; the position is the craft's of the
-    // frame before, which may have moved by a unit since.
-    EXPECT_TRUE(std::equal(judged[0].begin(), judged[0].begin() + 12, expectedSuccess.begin()));
+    ASSERT_FALSE(framesBodies.empty());
+    ASSERT_EQ(judged[0].size(), framesBodies.back().size());
+    EXPECT_TRUE(std::equal(judged[0].begin(), judged[0].begin() + 12, framesBodies.back().begin()));
     for (size_t axis = 0; axis < 3; ++axis)
     {
-        int16_t sent = 0, now = 0;
-        std::memcpy(&sent, judged[0].data() + 12 + 2 * axis, 2);
-        std::memcpy(&now, expectedSuccess.data() + 12 + 2 * axis, 2);
-        EXPECT_LE(std::abs(sent - now), 8) << "axis " << axis;
+        auto at = [axis](const std::vector<uint8_t>& body)
+        {
+            int16_t value = 0;
+            std::memcpy(&value, body.data() + 12 + 2 * axis, sizeof(value));
+            return static_cast<int>(value);
+        };
+        int low = at(framesBodies.front()), high = low;
+        for (const auto& body : framesBodies)
+        {
+            low = std::min(low, at(body));
+            high = std::max(high, at(body));
+        }
+        EXPECT_GE(at(judged[0]), low - 1) << "axis " << axis;
+        EXPECT_LE(at(judged[0]), high + 1) << "axis " << axis;
     }
     EXPECT_TRUE(listedSolved) << "the solved filter lists it as solved";
 }
