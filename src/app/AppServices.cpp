@@ -13,6 +13,8 @@
 #include "handlers/ItemStoreHandlers.h"
 #include "handlers/LoginHandlers.h"
 #include "handlers/ServerHandlers.h"
+#include "data/QuestInfo.h"
+#include "interface/Interface.h"
 #include "net/CharacterInfo.h"
 #include "net/RequestLock.h"
 #include "ui/MessageList.h"
@@ -622,3 +624,18 @@ void CAppServices::AppTickWorldObjects(float elapsed)
     if (CSceneNode* world = m_App.GetWorldEffectNode()) world->Tick();
     if (CEffectManager* effects = m_App.GetEffectManager()) effects->ReleaseUnused(elapsed);
 }
+
+void CAppServices::AppBringToFront(int layer)
+    if (g_pInterface) g_pInterface->BringToFront(layer);
+
+int CAppServices::IsAppTakeoffBlocked()
+    return g_pInterface ? g_pInterface->IsTakeoffBlocked() : 0;
+
+int CAppServices::AppStartImageSequence(const char* archiveName, uint8_t action, int32_t value1, int32_t value2)
+    if (!g_pInterface || FAILED(g_pInterface->CreateImageSequence(archiveName, action, value1, value2))) return 0;
+    g_pInterface->RestoreImageSequence();
+    return 1;
+
+int32_t CAppServices::AppFindCompletableQuest()
+    const CQuestInfo* quest = m_App.FindCompletableQuest(0);
+    return quest ? quest->QUEST_INDEX : 0;

@@ -136,6 +136,10 @@ public:
     void AppQueueVoice(const char* name, const char* fallback) override;
     void AppStopVoice() override;
     void AppTickWorldObjects(float elapsed) override;
+    void AppBringToFront(int layer) override;
+    int IsAppTakeoffBlocked() override;
+    int AppStartImageSequence(const char* archiveName, uint8_t action, int32_t value1, int32_t value2) override;
+    int32_t AppFindCompletableQuest() override;
 
 private:
     CClientApplication& m_App;

@@ -303,6 +303,8 @@ public:
     virtual void StartCountdown(int32_t minutes, int32_t elapsed, const char* questName) = 0;
     virtual void StopCountdown() = 0;
     virtual float GetCountdownSeconds() const = 0;
+    virtual int IsCountdownRunning() const = 0;
+    virtual void SetCountdownSeconds(float seconds) = 0;
 
     // Missions as the game main shows them.
     virtual void SetMissionStartPrompt(int on) = 0;

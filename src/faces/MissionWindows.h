@@ -89,13 +89,43 @@ public:
     virtual bool SetLessonResult(int32_t lesson, uint8_t result) = 0;
 };
 
+class CQuestInfo;
+
 class IMissionWindow : public IWindow
 {
 public:
     virtual void RefreshMissionMaster() = 0;
     virtual void PlaceMentorWindow(int32_t id) = 0;
-    // Starts the selected mission (box answer).
-    virtual void StartMission() = 0;
+    // Starts a mission or quest (the start question's answer); 0 when a check refused it.
+    virtual int StartMission(int32_t quest) = 0;
+
+    // The master window shown or hidden (with its sound), opened on a quest, and its selection.
+    virtual void ShowMissionMaster(int show, int withSound) = 0;
+    virtual int IsMasterShown() const = 0;
+    virtual void OpenMissionMaster(int withSound, int32_t quest) = 0;
+    virtual void SelectMissionOnMap(int32_t quest) = 0;
+    // The quest the master window offered a formation for.
+    virtual int32_t GetMasterSelection() const = 0;
+    // The popup offering a quest; the nation choice with its two shares.
+    virtual void ShowMissionPopup(int show, int32_t quest) = 0;
+    virtual void ShowNationChoice(int show, float secondShare, float firstShare) = 0;
+    // The game main's mission flags: the start question for a pending quest, the completion check.
+    virtual void SetStartPrompt(int on) = 0;
+    virtual void SetPendingQuest(const CQuestInfo* quest) = 0;
+    virtual void SetCompletionCheck(int on) = 0;
+    virtual void SendQuestSuccess(int32_t quest) = 0;
+    // The next scenario mission for the level (and the key quest's episode, -1 for any): 1 and
+    // its index in `quest`, or 0.
+    virtual int FindNextMission(int level, int32_t keyQuest, int32_t& quest) = 0;
+    virtual void SetPendingPopupQuest(int32_t quest) = 0;
+    virtual int32_t GetPendingPopupQuest() const = 0;
+    // The mission being flown (0 for a plain sortie), read by the own craft.
+    virtual void SetMissionQuest(int32_t quest) = 0;
+    virtual int32_t GetMissionQuest() const = 0;
+    // A map was loaded: the sortie buttons are placed again.
+    virtual void ResetButtonCache() = 0;
+    // The goal progress over the game view.
+    virtual void RenderGoalProgress() = 0;
 };
 
 class IMissionWindows

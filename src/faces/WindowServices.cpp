@@ -231,3 +231,15 @@ void AppTickWorldObjects(float elapsed)
 {
     if (IWindowServices* app = faces::WindowServices()) app->AppTickWorldObjects(elapsed);
 }
+
+void AppBringToFront(int layer)
+    if (IWindowServices* app = faces::WindowServices()) app->AppBringToFront(layer);
+
+int IsAppTakeoffBlocked()
+    return app ? app->IsAppTakeoffBlocked() : 0;
+
+int AppStartImageSequence(const char* archiveName, uint8_t action, int32_t value1, int32_t value2)
+    return app ? app->AppStartImageSequence(archiveName, action, value1, value2) : 0;
+
+int32_t AppFindCompletableQuest()
+    return app ? app->AppFindCompletableQuest() : 0;

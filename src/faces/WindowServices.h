@@ -56,6 +56,10 @@ public:
     virtual void AppQueueVoice(const char* name, const char* fallback) = 0;
     virtual void AppStopVoice() = 0;
     virtual void AppTickWorldObjects(float elapsed) = 0;
+    virtual void AppBringToFront(int layer) = 0;
+    virtual int IsAppTakeoffBlocked() = 0;
+    virtual int AppStartImageSequence(const char* archiveName, uint8_t action, int32_t value1, int32_t value2) = 0;
+    virtual int32_t AppFindCompletableQuest() = 0;
 
 protected:
     ~IWindowServices() = default;
@@ -138,3 +142,11 @@ void AppStopVoice();
 // One tick of the world-object tree and the release of finished effects (the held tutorial craft
 // moves without the world's own tick).
 void AppTickWorldObjects(float elapsed);
+// Brings an interface window layer to the front of the stacking order.
+void AppBringToFront(int layer);
+// A countdown or a blocking window keeps the craft from taking off.
+int IsAppTakeoffBlocked();
+// Starts a timed picture sequence whose end runs the action with the two values; 0 when it failed.
+int AppStartImageSequence(const char* archiveName, uint8_t action, int32_t value1, int32_t value2);
+// The quest in progress whose completion the client sees fulfilled; 0 when none.
+int32_t AppFindCompletableQuest();

@@ -334,7 +334,6 @@ constexpr auto kDeleteRejected =
     WindowStep<&ISocialWindows::RejectListWindow, &IRejectListWindow::DeleteSelected>;
 constexpr auto kRemoveMusic =
     WindowStep<&ICityWindows::MusicPlayerWindow, &IMusicPlayerWindow::RemoveSelected>;
-constexpr auto kStartMission = WindowStep<&IMissionWindows::MissionWindow, &IMissionWindow::StartMission>;
 constexpr auto kSendApplication =
     WindowStep<&ISocialWindows::GuildRecruitPages, &IGuildRecruitPages::SendApplication>;
 
@@ -367,7 +366,6 @@ const MESSAGE_ACTION kMessageActions[] = {
     {61, {ROUTE_NONE, 0, BODY_EMPTY, kDeleteRejected}, kNothing},
     {70, {FIELD_SEND, T_FC_CITYWAR_BRING_SUMOFTEX, BODY_EMPTY}, kNothing},
     {79, {ROUTE_NONE, 0, BODY_EMPTY, kRemoveMusic}, kNothing},
-    {85, {ROUTE_NONE, 0, BODY_EMPTY, kStartMission}, kNothing},
     {91, {FIELD_WRITE, T_FC_EVENT_CALL_WARP_EVENT_REQUEST_ACK, BODY_PARAM1_U32}, kNothing},
     {94, {ROUTE_NONE, 0, BODY_EMPTY, ConfirmDeal}, kNothing},
     {95, {ROUTE_NONE, 0, BODY_EMPTY, ConfirmDeal}, kNothing},

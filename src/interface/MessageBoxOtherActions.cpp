@@ -8,6 +8,7 @@
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
+#include "faces/MissionWindows.h"
 #include "faces/WarWindows.h"
 #include "net/FieldSocketManager.h"
 #include "interface/Interface.h"
@@ -42,6 +43,11 @@ void DiscardQuest(CMessageBox& box)
     Deliver(FIELD_SEND, T_FC_QUEST_DISCARD_QUEST, body);
     if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->ClearCurrentQuestEntry();
     SuspendLedFormation();
+}
+
+void StartMissionFromBox(CMessageBox& box)
+{
+    if (IMissionWindow* missions = faces::Window<&IMissionWindows::MissionWindow>()) missions->StartMission(box.m_nParam1);
 }
 
 void StartCouponQuest(CMessageBox& box)
@@ -190,6 +196,7 @@ const CUSTOM_ACTION kOtherActions[] = {
     {67, SetWarTime, nullptr},
     {73, StartCouponQuest, nullptr},
     {78, SearchMusicFolder, nullptr},
+    {85, StartMissionFromBox, nullptr},
     {103, JoinArenaTeam, nullptr},
     {104, EnterArena, RefuseArena},
     {110, Vote, nullptr},

@@ -2828,9 +2828,102 @@ void CFakeMissionWindow::PlaceMentorWindow(int32_t id)
     NoteFaceCall("IMissionWindow::PlaceMentorWindow", id);
 }
 
-void CFakeMissionWindow::StartMission()
+int CFakeMissionWindow::StartMission(int32_t quest)
 {
-    NoteFaceCall("IMissionWindow::StartMission");
+    NoteFaceCall("IMissionWindow::StartMission", quest);
+    return FaceAnswer<int>("IMissionWindow::StartMission", 1, quest);
+}
+
+void CFakeMissionWindow::ShowMissionMaster(int show, int withSound)
+{
+    NoteFaceCall("IMissionWindow::ShowMissionMaster", show, withSound);
+}
+
+int CFakeMissionWindow::IsMasterShown() const
+{
+    return FaceAnswer<int>("IMissionWindow::IsMasterShown", 0);
+}
+
+void CFakeMissionWindow::OpenMissionMaster(int withSound, int32_t quest)
+{
+    NoteFaceCall("IMissionWindow::OpenMissionMaster", withSound, quest);
+}
+
+void CFakeMissionWindow::SelectMissionOnMap(int32_t quest)
+{
+    NoteFaceCall("IMissionWindow::SelectMissionOnMap", quest);
+}
+
+int32_t CFakeMissionWindow::GetMasterSelection() const
+{
+    return FaceAnswer<int32_t>("IMissionWindow::GetMasterSelection", 0);
+}
+
+void CFakeMissionWindow::ShowMissionPopup(int show, int32_t quest)
+{
+    NoteFaceCall("IMissionWindow::ShowMissionPopup", show, quest);
+}
+
+void CFakeMissionWindow::ShowNationChoice(int show, float secondShare, float firstShare)
+{
+    NoteFaceCall("IMissionWindow::ShowNationChoice", show, secondShare, firstShare);
+}
+
+void CFakeMissionWindow::SetStartPrompt(int on)
+{
+    NoteFaceCall("IMissionWindow::SetStartPrompt", on);
+}
+
+void CFakeMissionWindow::SetPendingQuest(const CQuestInfo* quest)
+{
+    NoteFaceCall("IMissionWindow::SetPendingQuest", quest);
+}
+
+void CFakeMissionWindow::SetCompletionCheck(int on)
+{
+    NoteFaceCall("IMissionWindow::SetCompletionCheck", on);
+}
+
+void CFakeMissionWindow::SendQuestSuccess(int32_t quest)
+{
+    NoteFaceCall("IMissionWindow::SendQuestSuccess", quest);
+}
+
+int CFakeMissionWindow::FindNextMission(int level, int32_t keyQuest, int32_t& quest)
+{
+    NoteFaceCall("IMissionWindow::FindNextMission", level, keyQuest);
+    quest = FaceAnswer<int32_t>("IMissionWindow::FindNextMission.quest", 0);
+    return FaceAnswer<int>("IMissionWindow::FindNextMission", 0, level, keyQuest);
+}
+
+void CFakeMissionWindow::SetPendingPopupQuest(int32_t quest)
+{
+    NoteFaceCall("IMissionWindow::SetPendingPopupQuest", quest);
+}
+
+int32_t CFakeMissionWindow::GetPendingPopupQuest() const
+{
+    return FaceAnswer<int32_t>("IMissionWindow::GetPendingPopupQuest", 0);
+}
+
+void CFakeMissionWindow::SetMissionQuest(int32_t quest)
+{
+    NoteFaceCall("IMissionWindow::SetMissionQuest", quest);
+}
+
+int32_t CFakeMissionWindow::GetMissionQuest() const
+{
+    return FaceAnswer<int32_t>("IMissionWindow::GetMissionQuest", 0);
+}
+
+void CFakeMissionWindow::ResetButtonCache()
+{
+    NoteFaceCall("IMissionWindow::ResetButtonCache");
+}
+
+void CFakeMissionWindow::RenderGoalProgress()
+{
+    NoteFaceCall("IMissionWindow::RenderGoalProgress");
 }
 
 int CFakeArenaOverlay::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -3672,6 +3765,16 @@ void CFakeHudWindows::StopCountdown()
 float CFakeHudWindows::GetCountdownSeconds() const
 {
     return FaceAnswer<float>("IHudWindows::GetCountdownSeconds", {});
+}
+
+int CFakeHudWindows::IsCountdownRunning() const
+{
+    return FaceAnswer<int>("IHudWindows::IsCountdownRunning", 0);
+}
+
+void CFakeHudWindows::SetCountdownSeconds(float seconds)
+{
+    NoteFaceCall("IHudWindows::SetCountdownSeconds", seconds);
 }
 
 void CFakeHudWindows::SetMissionStartPrompt(int on)

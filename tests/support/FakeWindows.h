@@ -840,7 +840,25 @@ public:
     void SetShown(BOOL shown) override;
     void RefreshMissionMaster() override;
     void PlaceMentorWindow(int32_t id) override;
-    void StartMission() override;
+    int StartMission(int32_t quest) override;
+    void ShowMissionMaster(int show, int withSound) override;
+    int IsMasterShown() const override;
+    void OpenMissionMaster(int withSound, int32_t quest) override;
+    void SelectMissionOnMap(int32_t quest) override;
+    int32_t GetMasterSelection() const override;
+    void ShowMissionPopup(int show, int32_t quest) override;
+    void ShowNationChoice(int show, float secondShare, float firstShare) override;
+    void SetStartPrompt(int on) override;
+    void SetPendingQuest(const CQuestInfo* quest) override;
+    void SetCompletionCheck(int on) override;
+    void SendQuestSuccess(int32_t quest) override;
+    int FindNextMission(int level, int32_t keyQuest, int32_t& quest) override;
+    void SetPendingPopupQuest(int32_t quest) override;
+    int32_t GetPendingPopupQuest() const override;
+    void SetMissionQuest(int32_t quest) override;
+    int32_t GetMissionQuest() const override;
+    void ResetButtonCache() override;
+    void RenderGoalProgress() override;
 };
 
 class CFakeArenaOverlay : public IArenaOverlay
@@ -1009,6 +1027,8 @@ public:
     void StartCountdown(int32_t minutes, int32_t elapsed, const char* questName) override;
     void StopCountdown() override;
     float GetCountdownSeconds() const override;
+    int IsCountdownRunning() const override;
+    void SetCountdownSeconds(float seconds) override;
     void SetMissionStartPrompt(int on) override;
     void SetPendingMission(const CQuestInfo* quest) override;
     void SetMissionRefresh(int on) override;

@@ -51,6 +51,25 @@ constexpr std::string_view kFirstQuest =
     "  COMPLETION_ACTION { C_PAY_EXPERIENCE = 100; };\n"
     "};\n";
 
+// The first scenario mission, offered in the mission popup and listed in the master window.
+constexpr std::string_view kFirstMission =
+    "quest(2)\n"
+    "{\n"
+    "  BASIC_INFO\n"
+    "  {\n"
+    "    QUEST_INDEX = 2;\n"
+    "    QUEST_NAME = '巡逻训练区';\n"
+    "    QUEST_KIND = 2; QUEST_END_TYPE = 1; QUEST_EPISODE_TYPE = 0;\n"
+    "    QUEST_NPC_INFO { NPC_INDEX = 102; NPC_NAME = '教官'; PRE_TALK = '无人机又出现在训练区上空, 去巡逻吧.';\n"
+    "      MID_TALK = '巡逻还没有结束.'; SUCCESS_TALK = '干得好.'; };\n"
+    "    DESCRIPTION = '训练区的巡逻任务';\n"
+    "    DISCARDABLE_QUEST = TRUE;\n"
+    "  };\n"
+    "  START_REQ { S_REQ_LEVEL = (1 ~); };\n"
+    "  START_ACTION { S_START_MAP_INDEX = $TRAINING_MAP; };\n"
+    "  COMPLETION_ACTION { C_PAY_EXPERIENCE = 100; C_PAY_BONUS_STAT = 1; };\n"
+    "};\n";
+
 std::vector<uint8_t> Bytes(std::string_view text)
 {
     return {text.begin(), text.end()};
@@ -221,6 +240,6 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
         return false;
     // The quest archive's first entry holds the definitions every quest may use.
     return orvpack::WriteArchive((tex / "quest.tex").string(),
-                                 {{"define", Bytes(kQuestDefinitions)}, {"q0001", Bytes(kFirstQuest)}},
+                                 {{"define", Bytes(kQuestDefinitions)}, {"q0001", Bytes(kFirstQuest)}, {"q0002", Bytes(kFirstMission)}},
                                  settings.keyQuest, error);
 }

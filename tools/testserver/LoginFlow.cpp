@@ -336,6 +336,26 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
     case T_FC_EVENT_LEAVE_BUILDING:
         AppendField(packet, T_FC_EVENT_LEAVE_BUILDING_OK);
         break;
+    case T_FC_QUEST_REQUEST_START:
+    {
+        // Every quest may be started: the result with no coupon text and no nation shares.
+        const int32_t quest = reader.read<int32_t>();
+        if (!reader.ok()) break;
+        orv::ByteWriter body;
+        body.write(quest).write(uint8_t{1}).pad(11).pad(24).write(0u).write(0u);
+        AppendField(packet, T_FC_QUEST_REQUEST_START_RESULT, body.release());
+        break;
+    }
+    case T_FC_QUEST_REQUEST_SUCCESS:
+    {
+        // Every quest asked for is completed, paying 100 experience and no items.
+        const int32_t quest = reader.read<int32_t>();
+        if (!reader.ok()) break;
+        orv::ByteWriter body;
+        body.write(quest).write(1u).pad(4).write(int32_t{100}).pad(4).write(0u);
+        AppendField(packet, T_FC_QUEST_REQUEST_SUCCESS_RESULT, body.release());
+        break;
+    }
     case T_FC_STORE_GET_ITEM:
     {
         // An empty warehouse: the list's head and end, for storage 1 (the character's warehouse).

@@ -206,9 +206,18 @@ uint32_t Scale(uint32_t rgb, int percent)
 std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
 {
     std::vector<orvpack::ArchiveEntry> entries = Expand(kInterfaceArt, std::size(kInterfaceArt));
-    for (std::vector<orvpack::ArchiveEntry> family :
-         {BuildTargetHudArt(), Expand(kCityInterfaceArt, kCityInterfaceArtCount), BuildHudArt(), BuildCharacterArt(),
-          BuildWarArt(), BuildSocialArt(), BuildItemArt(), BuildOperatorTalkArt()})
+    // One family per line.
+    std::vector<std::vector<orvpack::ArchiveEntry>> families;
+    families.push_back(BuildTargetHudArt());
+    families.push_back(Expand(kCityInterfaceArt, kCityInterfaceArtCount));
+    families.push_back(BuildHudArt());
+    families.push_back(BuildCharacterArt());
+    families.push_back(BuildWarArt());
+    families.push_back(BuildSocialArt());
+    families.push_back(BuildItemArt());
+    families.push_back(BuildOperatorTalkArt());
+    families.push_back(BuildMissionArt());
+    for (std::vector<orvpack::ArchiveEntry>& family : families)
         for (orvpack::ArchiveEntry& entry : family)
             // Families share some pictures (the close cross, the leave button): the first one made serves all.
             if (std::none_of(entries.begin(), entries.end(), [&](const auto& known) { return known.name == entry.name; }))

@@ -75,6 +75,8 @@ std::vector<orvpack::ArchiveEntry> BuildCharacterArt();
 
 // The war family's windows' pictures, part of "interface.tex".
 std::vector<orvpack::ArchiveEntry> BuildWarArt();
+// The mission windows' pictures, part of the interface archive (MissionArt.cpp).
+std::vector<orvpack::ArchiveEntry> BuildMissionArt();
 
 // The tutorial's screens ("tutorial.tex"), the operator's guide ("operator.tex") and the operator's
 // talk panel (part of "interface.tex"), with the colours the pictures are told apart by.

@@ -39,6 +39,7 @@
 #include "windows/items/FaceChangeWindow.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/items/TimedItemWindow.h"
+#include "windows/missions/MissionHelpWindow.h"
 #include "windows/missions/MissionWindow.h"
 #include "windows/select/MusicPlayerWindow.h"
 #include "windows/social/ChatBalloonWindow.h"
@@ -154,6 +155,9 @@ HRESULT CGameMain::InitDeviceObjects()
     m_pFaceChangeWindow->InitDeviceObjects();
     m_pMusicPlayerWindow = MakeWindow<CMusicPlayerWindow>(archive, FALSE);
     m_pMissionWindow = MakeWindow<CMissionWindow>(archive, FALSE);
+    m_pMissionHelpWindow = std::make_unique<CMissionHelpWindow>(this);
+    m_pMissionHelpWindow->SetGameData(archive);
+    m_pMissionHelpWindow->InitDeviceObjects();
     if (const CWorldRankManager* ranks = GetAppWorldRankManager(); ranks && ranks->IsAvailable() && !m_pRankingWindow)
         m_pRankingWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
     m_pCouponWindow = MakeWindow<CCouponWindow>(archive, FALSE);
@@ -211,6 +215,7 @@ HRESULT CGameMain::RestoreDeviceObjects()
     }
     Restore(m_pMusicPlayerWindow);
     Restore(m_pMissionWindow);
+    Restore(m_pMissionHelpWindow);
     Restore(m_pRankingWindow);
     Restore(m_pCouponWindow);
     Restore(m_pOutpostStatusWindow);
@@ -280,6 +285,7 @@ HRESULT CGameMain::InvalidateDeviceObjects()
     InvalidateFirstGroup();
     Invalidate(m_pMusicPlayerWindow);
     Invalidate(m_pMissionWindow);
+    Invalidate(m_pMissionHelpWindow);
     Invalidate(m_pRankingWindow);
     Invalidate(m_pCouponWindow);
     Invalidate(m_pOutpostStatusWindow);
@@ -359,6 +365,7 @@ HRESULT CGameMain::DeleteDeviceObjects()
     Delete(m_pMusicPlayerWindow);
     Delete(m_pOutpostStatusWindow);
     Delete(m_pMissionWindow);
+    Delete(m_pMissionHelpWindow);
     Delete(m_pVoiceChatMenuWindow);
     m_pFormationCreateWindow.reset();
     Delete(m_pSpeakerTickerWindow);

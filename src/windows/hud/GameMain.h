@@ -28,6 +28,7 @@ class CFormationCreateWindow;
 class CHitDirectionHud;
 class CItemWindow;
 class CMainHud;
+class CMissionHelpWindow;
 class CMissionWindow;
 class CMusicPlayerWindow;
 class COperatorWindow;
@@ -249,21 +250,23 @@ public:
     void StartCountdown(int32_t minutes, int32_t elapsed, const char*) override;
     void StopCountdown() override { m_bCountdownShown = 0; }
     float GetCountdownSeconds() const override { return m_fCountdownSeconds; }
+    int IsCountdownRunning() const override { return m_bCountdownShown; }
+    void SetCountdownSeconds(float seconds) override { m_fCountdownSeconds = seconds; }
 
-    void SetMissionStartPrompt(int) override {}
-    void SetPendingMission(const CQuestInfo*) override {}
-    void SetMissionRefresh(int) override {}
-    void SetMissionActive(int on, uint32_t, uint32_t) override { m_bMissionActive = on; }
+    void SetMissionStartPrompt(int on) override;
+    void SetPendingMission(const CQuestInfo* quest) override;
+    void SetMissionRefresh(int on) override;
+    void SetMissionActive(int on, uint32_t a, uint32_t b) override;
     int IsMissionActive() const override { return m_bMissionActive; }
-    void RefreshAvailableMissions(int32_t, int32_t) override {}
-    void UpdateMissionList(int32_t) override {}
+    void RefreshAvailableMissions(int32_t level, int32_t quest) override;
+    void UpdateMissionList(int32_t withSound) override;
     void ShowMissionMaster(int32_t show, int32_t) override { ShowMissionMasterWindow(show); }
-    void SelectMissionOnMap(int32_t) override {}
+    void SelectMissionOnMap(int32_t quest) override;
     void RefreshMissionState() override {}
     int32_t GetMissionQuestMap() const override { return 0; }
-    int IsMissionHelpOpen() const override { return 0; }
+    int IsMissionHelpOpen() const override;
     void NotifyMapLoaded(int mapNumber) override;
-    void ResetMissionSelection() override {}
+    void ResetMissionSelection() override;
     void RefreshWarSignBoard() override;
 
     void CloseTradeWindow(int shown) override { m_bTradeOpen = shown; }
@@ -383,6 +386,7 @@ private:
     std::unique_ptr<CMusicPlayerWindow> m_pMusicPlayerWindow;
     std::unique_ptr<COutpostStatusWindow> m_pOutpostStatusWindow;
     std::unique_ptr<CMissionWindow> m_pMissionWindow;
+    std::unique_ptr<CMissionHelpWindow> m_pMissionHelpWindow;
     std::unique_ptr<CVoiceChatMenuWindow> m_pVoiceChatMenuWindow;
     std::unique_ptr<CFormationCreateWindow> m_pFormationCreateWindow;
     std::array<int, 5> m_nMenuButtonState{3, 3, 3, 3, 3};

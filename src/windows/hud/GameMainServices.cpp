@@ -2,7 +2,10 @@
 // countdown, the voice-chat settings, the secondary-password key, and small forwarders.
 #include "windows/hud/GameMain.h"
 
+#include "data/QuestInfo.h"
+#include "data/QuestManager.h"
 #include "faces/CityWindows.h"
+#include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/MissionWindows.h"
 #include "faces/WarWindows.h"
@@ -19,11 +22,13 @@
 #include "windows/hud/OperatorWindow.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/items/TimedItemWindow.h"
+#include "windows/missions/MissionHelpWindow.h"
 #include "windows/missions/MissionWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 using namespace gamemain;
@@ -35,6 +40,8 @@ constexpr uint8_t kVoiceTalkStart = 0xA4;
 constexpr uint8_t kVoiceTalkStop = 0xA5;
 constexpr uint8_t kVoiceTalkSubCode = 0x02;
 constexpr int kUnlockBox = 109;
+// The mission that ends in the choice of a nation.
+constexpr int32_t kNationChoiceQuest = 112;
 } // namespace
 
 int CGameMain::ShowPrivilegedNotice(const char* text, DWORD colour, int kind)
@@ -88,13 +95,13 @@ void CGameMain::ClearBonusStatNotice()
 int CGameMain::ShowMissionMasterWindow(int show)
 {
     if (RestrictedMap() || !m_pMissionWindow) return 0;
-    m_pMissionWindow->SetShown(show ? TRUE : FALSE);
+    m_pMissionWindow->ShowMissionMaster(show, 1);
     return 1;
 }
 
 int CGameMain::IsMissionMasterShown() const
 {
-    return m_pMissionWindow && m_pMissionWindow->IsShown();
+    return m_pMissionWindow && m_pMissionWindow->IsMasterShown();
 }
 
 void CGameMain::ToggleMissionMaster()
@@ -221,9 +228,66 @@ void CGameMain::HideCouponButton()
     m_pCouponButton->EnableBtn(0);
 }
 
+void CGameMain::SetMissionStartPrompt(int on)
+{
+    if (m_pMissionWindow) m_pMissionWindow->SetStartPrompt(on);
+}
+
+void CGameMain::SetPendingMission(const CQuestInfo* quest)
+{
+    if (m_pMissionWindow) m_pMissionWindow->SetPendingQuest(quest);
+}
+
+void CGameMain::SetMissionRefresh(int on)
+{
+    if (m_pMissionWindow) m_pMissionWindow->SetCompletionCheck(on);
+}
+
+void CGameMain::SetMissionActive(int on, uint32_t a, uint32_t b)
+{
+    m_bMissionActive = on;
+    // The nation choice's two shares come as the float bits of the message.
+    if (m_pMissionWindow) m_pMissionWindow->ShowNationChoice(on, std::bit_cast<float>(a), std::bit_cast<float>(b));
+}
+
+void CGameMain::RefreshAvailableMissions(int32_t level, int32_t quest)
+{
+    int32_t next = 0;
+    if (!m_pMissionWindow || !m_pMissionWindow->FindNextMission(level, quest, next)) return;
+    // The nation mission offered in a city waits for the operator's welcome to close.
+    if (IsAppCityMode() && quest == kNationChoiceQuest)
+        m_pMissionWindow->SetPendingPopupQuest(next);
+    else
+        m_pMissionWindow->ShowMissionPopup(1, next);
+}
+
+void CGameMain::UpdateMissionList(int32_t withSound)
+{
+    if (!m_pMissionWindow) return;
+    const CQuestInfo* running = g_pQuestManager ? g_pQuestManager->GetFirstProgressQuest() : nullptr;
+    m_pMissionWindow->OpenMissionMaster(withSound, running ? running->QUEST_INDEX : 0);
+}
+
+void CGameMain::SelectMissionOnMap(int32_t quest)
+{
+    if (m_pMissionWindow) m_pMissionWindow->SelectMissionOnMap(quest);
+}
+
+int CGameMain::IsMissionHelpOpen() const
+{
+    return m_pMissionHelpWindow && m_pMissionHelpWindow->IsShown();
+}
+
+void CGameMain::ResetMissionSelection()
+{
+    if (m_pMissionWindow) m_pMissionWindow->ResetButtonCache();
+}
+
 void CGameMain::RenderMissionWindow()
 {
-    if (m_pMissionWindow) m_pMissionWindow->Render();
+    if (!m_pMissionWindow) return;
+    m_pMissionWindow->RenderGoalProgress();
+    m_pMissionWindow->Render();
 }
 
 void CGameMain::PlaceTargetMarker(float x, float y, float z, bool along)

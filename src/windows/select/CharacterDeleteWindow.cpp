@@ -1,5 +1,6 @@
 #include "windows/select/CharacterDeleteWindow.h"
 
+#include "faces/EngineServices.h"
 #include "faces/UiServices.h"
 #include "core/MD5.h"
 #include "net/CharacterInfo.h"

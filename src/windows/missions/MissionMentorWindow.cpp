@@ -1,0 +1,129 @@
+#include "windows/missions/MissionMentorWindow.h"
+
+#include "platform/Messages.h"
+#include "ui/ImageButton.h"
+#include "ui/UIImage.h"
+#include "windows/missions/MissionWindowHost.h"
+
+namespace
+{
+constexpr unsigned kMentorWidth = 517;
+constexpr unsigned kMentorHeight = 245;
+} // namespace
+
+CMissionMentorWindow::CMissionMentorWindow()
+{
+    PlaceOnScreen();
+}
+
+CMissionMentorWindow::~CMissionMentorWindow()
+{
+    CMissionMentorWindow::DeleteDeviceObjects();
+}
+
+void CMissionMentorWindow::PlaceOnScreen()
+{
+    m_nLeft = static_cast<int>((static_cast<unsigned>(MissionScreenWidth()) - kMentorWidth) / 2);
+    m_nTop = static_cast<int>((static_cast<unsigned>(MissionScreenHeight()) - kMentorHeight) / 2);
+}
+
+void CMissionMentorWindow::Place(int open)
+{
+    m_bOpen = open;
+    PlaceOnScreen();
+    RestoreDeviceObjects();
+}
+
+HRESULT CMissionMentorWindow::InitDeviceObjects()
+{
+    if (!m_pOkButton)
+    {
+        m_pOkButton = std::make_unique<CUIImageButton>();
+        m_pOkButton->LoadImages("Ook");
+    }
+    if (!m_pCancelButton)
+    {
+        m_pCancelButton = std::make_unique<CUIImageButton>();
+        m_pCancelButton->LoadImages("lr_can");
+    }
+    if (!m_pPicture)
+    {
+        m_pPicture = std::make_unique<CUIImage>();
+        m_pPicture->SetImageData(MissionHost().FindImage("MMregW"));
+    }
+    return S_OK;
+}
+
+HRESULT CMissionMentorWindow::RestoreDeviceObjects()
+{
+    if (m_pPicture)
+    {
+        m_pPicture->RestoreDeviceObjects();
+        m_pPicture->Move(static_cast<float>(m_nLeft), static_cast<float>(m_nTop));
+    }
+    if (m_pCancelButton)
+    {
+        m_pCancelButton->RestoreDeviceObjects();
+        m_pCancelButton->SetBtnPosition(static_cast<float>(m_nLeft + 261), static_cast<float>(m_nTop + 209));
+    }
+    if (m_pOkButton)
+    {
+        m_pOkButton->RestoreDeviceObjects();
+        m_pOkButton->SetBtnPosition(static_cast<float>(m_nLeft + 193), static_cast<float>(m_nTop + 209));
+    }
+    return S_OK;
+}
+
+HRESULT CMissionMentorWindow::InvalidateDeviceObjects()
+{
+    if (m_pPicture) m_pPicture->InvalidateDeviceObjects();
+    if (m_pOkButton) m_pOkButton->InvalidateDeviceObjects();
+    if (m_pCancelButton) m_pCancelButton->InvalidateDeviceObjects();
+    return S_OK;
+}
+
+HRESULT CMissionMentorWindow::DeleteDeviceObjects()
+{
+    InvalidateDeviceObjects();
+    m_pPicture.reset();
+    m_pOkButton.reset();
+    m_pCancelButton.reset();
+    return S_OK;
+}
+
+void CMissionMentorWindow::Render()
+{
+    if (!m_bOpen) return;
+    if (m_pPicture) m_pPicture->Render();
+    if (m_pOkButton) m_pOkButton->Render();
+    if (m_pCancelButton) m_pCancelButton->Render();
+}
+
+int CMissionMentorWindow::WndProc(UINT msg, WPARAM, LPARAM lParam)
+{
+    if (!m_bOpen || !m_pOkButton || !m_pCancelButton) return UI_MESSAGE_NOT_CONSUMED;
+    // This panel takes the raw point of the message.
+    const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+    switch (msg)
+    {
+    case WM_MOUSEMOVE:
+        if (!m_pOkButton->OnMouseMove(x, y)) m_pCancelButton->OnMouseMove(x, y);
+        break;
+    case WM_LBUTTONDOWN:
+        m_pOkButton->OnLButtonDown(x, y);
+        m_pCancelButton->OnLButtonDown(x, y);
+        break;
+    case WM_LBUTTONUP:
+        if (m_pOkButton->OnLButtonUp(x, y))
+        {
+            m_bOpen = 0;
+            MissionHost().SetInfoSecret(1);
+        }
+        else if (m_pCancelButton->OnLButtonUp(x, y))
+            m_bOpen = 0;
+        break;
+    default:
+        break;
+    }
+    return UI_MESSAGE_NOT_CONSUMED;
+}

@@ -1,0 +1,183 @@
+// The mission master window's lists, buttons and requests, its scenario list and its map pane.
+#include "windows/missions/MissionMasterWindow.h"
+
+#include "net/MessageTypes.h"
+#include "ui/ImageButton.h"
+#include "windows/missions/MissionMapWindow.h"
+#include "windows/missions/MissionScenarioList.h"
+#include "windows/missions/MissionTestHost.h"
+#include "windows/missions/MissionWindow.h"
+
+#include <gtest/gtest.h>
+
+using mission_test::CRecordingMissionHost;
+using mission_test::CScopedQuests;
+
+namespace
+{
+std::vector<int32_t> QuestsOf(const std::vector<CMissionMasterWindow::SCENARIO_ENTRY>& section)
+{
+    std::vector<int32_t> quests;
+    for (const auto& entry : section)
+        quests.push_back(entry.nQuest);
+    return quests;
+}
+
+class MissionMaster : public testing::Test
+{
+protected:
+    MissionMaster()
+    {
+        host.own.Level = 10;
+        window.InitDeviceObjects();
+    }
+    CMissionMasterWindow& Master() { return *window.GetMaster(); }
+    bool Shown(int button) { return Master().GetButton(button)->IsShow() != 0; }
+
+    CRecordingMissionHost host;
+    CScopedQuests quests{
+        // Episode 0 scenarios: one open, two locked behind level 50.
+        "quest(10) { BASIC_INFO { QUEST_INDEX = 10; QUEST_NAME = 'Open'; QUEST_KIND = 2; QUEST_PARTYTYPE = 1;\n"
+        "  QUEST_NPC_INFO { PRE_TALK = 'Fly.'; }; }; START_ACTION { S_START_MAP_INDEX = 3001; }; };\n"
+        "quest(11) { BASIC_INFO { QUEST_INDEX = 11; QUEST_NAME = 'Locked'; QUEST_KIND = 2; }; "
+        "START_REQ { S_REQ_LEVEL = (50 ~); }; };\n"
+        "quest(12) { BASIC_INFO { QUEST_INDEX = 12; QUEST_NAME = 'Later'; QUEST_KIND = 2; DISCARDABLE_QUEST = FALSE; }; "
+        "START_REQ { S_REQ_LEVEL = (50 ~); }; };\n"
+        // Normal quests named by number, one two tiers up.
+        "quest(20) { BASIC_INFO { QUEST_INDEX = 20; QUEST_NAME = '12.Twelve'; QUEST_KIND = 0; }; };\n"
+        "quest(21) { BASIC_INFO { QUEST_INDEX = 21; QUEST_NAME = '3.Three'; QUEST_KIND = 0; }; };\n"
+        "quest(22) { BASIC_INFO { QUEST_INDEX = 22; QUEST_NAME = '7.Seven'; QUEST_KIND = 0; }; "
+        "START_REQ { S_REQ_LEVEL = (15 ~); }; };\n"
+        "quest(23) { BASIC_INFO { QUEST_INDEX = 23; QUEST_NAME = '9.Nine'; QUEST_KIND = 0; }; "
+        "START_REQ { S_REQ_LEVEL = (30 ~); }; };\n"
+        // An episode-1 scenario.
+        "quest(30) { BASIC_INFO { QUEST_INDEX = 30; QUEST_NAME = 'Far'; QUEST_KIND = 2; QUEST_EPISODE_TYPE = 1; }; };\n"};
+    CMissionWindow window;
+};
+} // namespace
+
+TEST_F(MissionMaster, ListsGroupSortAndTierTheQuests)
+{
+    Master().ApplyFilter(0);
+    EXPECT_EQ(QuestsOf(Master().GetSection(0)), (std::vector<int32_t>{10, 11}));
+    EXPECT_EQ(QuestsOf(Master().GetSection(1)), (std::vector<int32_t>{21, 22, 20}));
+    EXPECT_EQ(QuestsOf(Master().GetSection(3)), (std::vector<int32_t>{30}));
+    // The scenario list shows the two episodes; their rows wait behind the headers.
+    EXPECT_EQ(Master().GetScenarioList()->CountVisible(), 2);
+}
+
+TEST_F(MissionMaster, FiltersKeepSolvedOrUnsolvedQuests)
+{
+    quests.SetState(21, QUEST_STATE_COMPLETED);
+    Master().ApplyFilter(1);
+    EXPECT_EQ(QuestsOf(Master().GetSection(1)), (std::vector<int32_t>{21}));
+    EXPECT_TRUE(Master().GetSection(0).empty());
+    Master().ApplyFilter(2);
+    EXPECT_EQ(QuestsOf(Master().GetSection(1)), (std::vector<int32_t>{22, 20}));
+}
+
+TEST_F(MissionMaster, ShowingTheRunningQuestInACityOffersGoAndMovesTheHelpButtons)
+{
+    Master().RestoreDeviceObjects();
+    Master().ShowQuest(10);
+    EXPECT_TRUE(Shown(CMissionMasterWindow::BUTTON_START));
+    EXPECT_FALSE(Shown(CMissionMasterWindow::BUTTON_GO));
+    EXPECT_TRUE(Shown(CMissionMasterWindow::BUTTON_FORMATION));
+    const float formationX = Master().GetButton(CMissionMasterWindow::BUTTON_FORMATION)->m_fX;
+    quests.SetState(10, QUEST_STATE_IN_PROGRESS);
+    Master().ShowQuest(10);
+    EXPECT_FALSE(Shown(CMissionMasterWindow::BUTTON_START));
+    EXPECT_TRUE(Shown(CMissionMasterWindow::BUTTON_GO));
+    EXPECT_TRUE(Shown(CMissionMasterWindow::BUTTON_GIVE_UP));
+    EXPECT_FLOAT_EQ(Master().GetButton(CMissionMasterWindow::BUTTON_FORMATION)->m_fX, formationX - 126);
+    // A locked quest shows why instead of its goals, and no button.
+    Master().ShowQuest(11);
+    EXPECT_FALSE(Shown(CMissionMasterWindow::BUTTON_START));
+    ASSERT_FALSE(Master().GetBodyLines().empty());
+    EXPECT_EQ(Master().GetBodyLines()[0], "您的等级不符.执行这个任务需要\\y50等级\\y以上.");
+}
+
+TEST_F(MissionMaster, AbandonAsksOrRefuses)
+{
+    Master().Abandon(10);
+    quests.SetState(12, QUEST_STATE_IN_PROGRESS);
+    Master().Abandon(12);
+    ASSERT_EQ(host.boxes.size(), 2u);
+    EXPECT_EQ(host.boxes[0].text, "请选择任务");
+    EXPECT_EQ(host.boxes[1].text, "无法放弃相关任务");
+    quests->RemoveCharacterQuest(12);
+    quests.SetState(10, QUEST_STATE_IN_PROGRESS);
+    Master().Abandon(10);
+    EXPECT_EQ(host.boxes.back().type, 50);
+    EXPECT_EQ(host.boxes.back().param1, 10);
+}
+
+TEST_F(MissionMaster, MentorHelpIsAskedAtMostOnceInTenSeconds)
+{
+    Master().ShowQuest(10);
+    host.frame = 0.5f;
+    for (int tick = 0; tick < 22; ++tick)
+        Master().Tick();
+    Master().RequestMentorHelp();
+    Master().RequestMentorHelp();
+    EXPECT_EQ(host.sent, (std::vector<uint16_t>{T_FC_QUEST_REQUEST_MISSIONMASTER_HELP}));
+    EXPECT_EQ(host.lines, (std::vector<std::string>{"\\y申请任务导师援助。\\y"}));
+}
+
+TEST_F(MissionMaster, MentorButtonAsksARegisteredMentorElseOpensTheInvitation)
+{
+    Master().OnMentorButton();
+    EXPECT_TRUE(host.boxes.empty());
+    host.own.InfoOption = 0x2000;
+    Master().OnMentorButton();
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].type, 129);
+    EXPECT_EQ(host.boxes[0].text, "要解除任务导师吗？ ");
+}
+
+TEST(MissionScenarioList, HeadersOpenAndCloseTheirRows)
+{
+    CRecordingMissionHost host;
+    CMissionScenarioList list;
+    list.Init(18);
+    for (int group = 0; group < 2; ++group)
+    {
+        list.AddHeader(group, 3 * group, "top", 1);
+        for (int section = 0; section < 3; ++section)
+        {
+            list.AddHeader(group, 3 * group + section, "sub", 0);
+            list.AddItem(group, 3 * group + section, 1, "quest", 0xFFFFFF);
+        }
+    }
+    EXPECT_EQ(list.CountVisible(), 2);
+    list.SetExpanded(1, 0, 1, 0);
+    EXPECT_EQ(list.CountVisible(), 5); // two tops, three closed sections
+    list.SetExpanded(1, 1, 0, 0);
+    EXPECT_EQ(list.CountVisible(), 6);
+    // Opening the episode again closes its sections and hides their quests.
+    list.SetExpanded(1, 0, 1, 0);
+    EXPECT_EQ(list.CountVisible(), 5);
+    list.SetExpanded(0, 0, 1, 0);
+    EXPECT_EQ(list.CountVisible(), 2);
+}
+
+TEST(MissionMapWindow, WithoutAMapNothingIsListedAndTheTooltipClears)
+{
+    CRecordingMissionHost host;
+    CScopedQuests quests{"quest(40) { BASIC_INFO { QUEST_INDEX = 40; }; COMPLETION_REQ { "
+                         "C_REQ_MONSTER = 2001002 (3) AREA 3001 (X 100, Y 20, R 5); }; };\n"};
+    CMissionMapWindow map;
+    map.InitDeviceObjects();
+    map.SetPosition(0, 0, 505, 90);
+    host.tooltip = "old";
+    EXPECT_EQ(map.OnMouseMove(150, 45), 0);
+    EXPECT_EQ(host.tooltip, "");
+    // A map the static data does not hold shows nothing but keeps the marks of the quest.
+    map.SelectMap(quests->FindQuestInfo(40), 3001);
+    EXPECT_EQ(map.GetRecordCount(), 0u);
+    ASSERT_EQ(map.GetTargets().size(), 1u);
+    EXPECT_EQ(map.GetTargets()[0].nX, (255 - 100) * 2);
+    EXPECT_EQ(map.GetTargets()[0].nY, 40);
+    map.SelectMap(nullptr, 0);
+    EXPECT_EQ(map.GetCurrentMap(), 0);
+}

@@ -1,0 +1,105 @@
+// The mission family's pictures: the master window, the popup, the mentor invitation, the sortie
+// buttons, the mission NPC sheets and the reward icons, as plain panels and buttons of our own
+// under the names the windows look up.
+#include "uiartwriter/Canvas.h"
+#include "uiartwriter/UiArt.h"
+
+#include <cstdio>
+#include <string>
+
+namespace uiart
+{
+namespace
+{
+constexpr uint32_t kMissionPanel = 0x22303C, kMissionButton = 0x3C6A58, kMissionBcu = 0x3060C0,
+                   kMissionAni = 0xC04030;
+
+struct MISSION_ART
+{
+    const char* name;
+    int width, height;
+    uint32_t rgb;
+};
+
+const MISSION_ART kMissionArt[] = {
+    {"m_bak", 830, 660, kMissionPanel},  {"m_pop", 680, 180, kMissionPanel},   {"MMregW", 517, 245, kMissionPanel},
+    {"m_plus", 12, 12, 0x60A060},        {"m_minus", 12, 12, 0xA06060},        {"misradn", 8, 8, 0xE0C040},
+    {"m_selbox", 200, 14, 0x405060},     {"m_ep2bk", 180, 18, 0x3C5A78},       {"m_ep3bk", 180, 18, 0x5A3C78},
+    {"m_scen", 150, 16, 0x2E4A5E},       {"m_nomal", 150, 16, 0x2E5E4A},       {"m_out", 150, 16, 0x5E4A2E},
+    {"qtarget", 24, 24, 0xE04040},       {"07011210", 27, 27, 0x40A0E0},       {"07011220", 27, 27, 0xE0E040},
+    {"07011240", 27, 27, 0xE080C0},      {"07011230", 27, 27, 0x80E080},
+};
+
+// Buttons named state by state: normal, pressed, over, disabled.
+struct MISSION_BUTTON
+{
+    const char* names[4];
+    int width, height;
+};
+
+const MISSION_BUTTON kMissionButtons[] = {
+    {{"mmistarn", "mmistars", "mmistaro", "mmistanot"}, 80, 24}, {{"mmgdflt", "mmgpsh", "mmgov", "mmgdis"}, 80, 24},
+    {{"mmisg_c", "mmisg_s", "mmisg_o", "mmisgnot"}, 80, 24},     {{"m_clo_c", "m_clo_s", "m_clo_o", "m_clonot"}, 44, 20},
+    {{"mistarn", "mistars", "mistaro", "mistanot"}, 60, 20},     {{"goshn", "goshs", "gosho", "goshnot"}, 105, 32},
+    {{"migon", "migos", "migoo", "migonot"}, 100, 32},
+};
+
+// Button sets loaded by prefix: digits 3 normal, 1 pressed, 0 over, 2 disabled.
+const char* const kMissionButtonSets[] = {"MMH", "MMPH", "MMregB", "MMregBU", "Ook", "lr_can"};
+
+std::vector<uint8_t> MissionPanel(int width, int height, uint32_t rgb)
+{
+    Canvas canvas(width, height);
+    canvas.Fill(rgb);
+    canvas.Bevel(Scale(rgb, 160), Scale(rgb, 60));
+    return canvas.Png();
+}
+
+// A sprite sheet of columns x rows cells, each a figure that grows frame by frame.
+std::vector<uint8_t> MissionNpcSheet(int cells, int cellSize, uint32_t rgb)
+{
+    Canvas canvas(cells * cellSize, cells * cellSize);
+    for (int cell = 0; cell < cells * cells; ++cell)
+    {
+        const int left = cell % cells * cellSize, top = cell / cells * cellSize;
+        canvas.Rect(left, top, left + cellSize, top + cellSize, Scale(rgb, 40));
+        const int head = cellSize / 4 + cell % 3;
+        canvas.Rect(left + cellSize / 2 - head / 2, top + 6, left + cellSize / 2 + head / 2, top + 6 + head, rgb);
+        canvas.Rect(left + 8, top + cellSize / 2, left + cellSize - 8, top + cellSize - 4, Scale(rgb, 80));
+    }
+    return canvas.Png();
+}
+} // namespace
+
+std::vector<orvpack::ArchiveEntry> BuildMissionArt()
+{
+    std::vector<orvpack::ArchiveEntry> entries;
+    for (const MISSION_ART& art : kMissionArt)
+        entries.push_back({art.name, MissionPanel(art.width, art.height, art.rgb)});
+    static constexpr int kStatePercent[4] = {100, 70, 130, 50};
+    for (const MISSION_BUTTON& button : kMissionButtons)
+        for (int state = 0; state < 4; ++state)
+            entries.push_back({button.names[state],
+                               MissionPanel(button.width, button.height, Scale(kMissionButton, kStatePercent[state]))});
+    static constexpr int kDigitPercent[4] = {130, 70, 50, 100};
+    for (const char* prefix : kMissionButtonSets)
+        for (int digit = 0; digit < 4; ++digit)
+            entries.push_back({std::string(prefix) + std::to_string(digit),
+                               MissionPanel(60, 22, Scale(kMissionButton, kDigitPercent[digit]))});
+    constexpr int kCell = 48;
+    for (int animation = 0; animation < 3; ++animation)
+    {
+        const int cells = animation == 0 ? 4 : 5;
+        entries.push_back({"ani_bcu_" + std::to_string(animation), MissionNpcSheet(cells, kCell, kMissionBcu)});
+        entries.push_back({"ani_ani_" + std::to_string(animation), MissionNpcSheet(cells, kCell, kMissionAni)});
+    }
+    // The interference overlay: faint lines over the NPC, three frames.
+    Canvas overlay(3 * kCell, kCell);
+    for (int frame = 0; frame < 3; ++frame)
+        for (int y = frame; y < kCell; y += 3)
+            overlay.Rect(frame * kCell, y, (frame + 1) * kCell, y + 1, 0xC0C0C0, 48);
+    entries.push_back({"grrr", overlay.Png()});
+    return entries;
+}
+
+} // namespace uiart
