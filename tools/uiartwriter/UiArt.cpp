@@ -208,7 +208,7 @@ std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
     std::vector<orvpack::ArchiveEntry> entries = Expand(kInterfaceArt, std::size(kInterfaceArt));
     for (std::vector<orvpack::ArchiveEntry> family :
          {BuildTargetHudArt(), Expand(kCityInterfaceArt, kCityInterfaceArtCount), BuildHudArt(), BuildCharacterArt(),
-          BuildWarArt(), BuildSocialArt(), BuildItemArt()})
+          BuildWarArt(), BuildSocialArt(), BuildItemArt(), BuildAccountArt()})
         for (orvpack::ArchiveEntry& entry : family)
             // Families share some pictures (the close cross, the leave button): the first one made serves all.
             if (std::none_of(entries.begin(), entries.end(), [&](const auto& known) { return known.name == entry.name; }))
@@ -237,6 +237,12 @@ bool WriteInterfaceArchives(const std::string& texDir, std::string& error)
            orvpack::WriteArchive((dir / "shopnpc.tex").string(), Expand(kShopNpcArt, kShopNpcArtCount), {}, error) &&
            orvpack::WriteArchive((dir / "weapon.tex").string(), BuildWeaponArt(), {}, error) &&
            orvpack::WriteArchive((dir / "item.tex").string(), BuildItemIconArt(), {}, error);
+}
+
+bool WriteStartPictures(const std::string& texDir, std::string& error)
+{
+    return orvpack::WriteArchive((std::filesystem::path(texDir) / "steff.tex").string(), BuildStartPictureArt(), {},
+                                 error);
 }
 
 } // namespace uiart

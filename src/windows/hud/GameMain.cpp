@@ -7,6 +7,7 @@
 #include "faces/WorldServices.h"
 #include "data/ResourceStrings.h"
 #include "data/GameData.h"
+#include "data/OptionRecords.h"
 #include "data/WorldRankManager.h"
 #include "faces/Faces.h"
 #include "net/CharacterInfo.h"
@@ -40,7 +41,8 @@
 #include "windows/items/ItemWindow.h"
 #include "windows/items/TimedItemWindow.h"
 #include "windows/missions/MissionWindow.h"
-#include "windows/select/MusicPlayerWindow.h"
+#include "windows/account/MusicPlayerWindow.h"
+#include "windows/account/SecondaryPasswordManager.h"
 #include "windows/social/ChatBalloonWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
@@ -86,6 +88,8 @@ CGameMain::CGameMain()
     const int height = static_cast<int>(GetAppBackBufferHeight());
     m_Left.nTop = m_Right.nTop = static_cast<int>(height * 0.5833333);
     m_nWeaponHudRightX = static_cast<int>(GetAppBackBufferWidth()) - 101;
+    // The player's own music is offered as the options say.
+    if (g_pSystemOption) m_bMusicEnabled = g_pSystemOption->nShowMusicPlayer ? 1 : 0;
     g_pGameMain = this;
     faces::Bind(*this);
 }
@@ -152,7 +156,8 @@ HRESULT CGameMain::InitDeviceObjects()
     m_pFaceChangeWindow = std::make_unique<CFaceChangeWindow>();
     m_pFaceChangeWindow->SetGameData(archive);
     m_pFaceChangeWindow->InitDeviceObjects();
-    m_pMusicPlayerWindow = MakeWindow<CMusicPlayerWindow>(archive, FALSE);
+    m_pMusicPlayerWindow = MakeWindow<CMusicPlayerWindow>(archive, m_bMusicEnabled == 1 ? TRUE : FALSE);
+    m_pMusicPlayerWindow->LoadPlayList();
     m_pMissionWindow = MakeWindow<CMissionWindow>(archive, FALSE);
     if (const CWorldRankManager* ranks = GetAppWorldRankManager(); ranks && ranks->IsAvailable() && !m_pRankingWindow)
         m_pRankingWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
@@ -177,6 +182,7 @@ HRESULT CGameMain::InitDeviceObjects()
         m_pToolTipBox->InitDeviceObjects();
     }
     if (!m_pJoystickSetupWindow) m_pJoystickSetupWindow = MakeWindow<CJoystickSetupWindow>(archive, FALSE);
+    CreateSecondaryPasswordManager();
     gamemain::SetKeyFlag(GetAppOption(kOptionKeysOff) ? 0 : 1);
     return S_OK;
 }
@@ -216,6 +222,7 @@ HRESULT CGameMain::RestoreDeviceObjects()
     Restore(m_pCouponWindow);
     Restore(m_pOutpostStatusWindow);
     Restore(m_pSpeakerTickerWindow);
+    Restore(m_pSecondaryPasswordManager);
     Restore(m_pVoiceChatMenuWindow);
     for (size_t i = 0; i < m_pAltitudeImages.size(); ++i)
     {
@@ -286,6 +293,7 @@ HRESULT CGameMain::InvalidateDeviceObjects()
     Invalidate(m_pCouponWindow);
     Invalidate(m_pOutpostStatusWindow);
     Invalidate(m_pSpeakerTickerWindow);
+    Invalidate(m_pSecondaryPasswordManager);
     Invalidate(m_pVoiceChatMenuWindow);
     for (auto& image : m_pAltitudeImages) Invalidate(image);
     m_bRestored = 0;
@@ -367,6 +375,7 @@ HRESULT CGameMain::DeleteDeviceObjects()
     Delete(m_pWarDeclarationWindow);
     Delete(m_pSpeakerTickerWindow);
     Delete(m_pWarInfoWindow);
+    Delete(m_pSecondaryPasswordManager);
     if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->DeleteDeviceObjects();
     Delete(m_pToolTipBox);
     Delete(m_pJoystickSetupWindow);
