@@ -79,7 +79,7 @@ std::vector<orvpack::ArchiveEntry> BuildAccountArt()
 
     // The music player: the bar, the minimized tab, the six buttons by state 0..2, the list
     // panel, the mode strips, the selection bar and the volume thumb.
-    AddAccountPicture(out, "mp_bas", 247, 20, 0x303840);
+    AddAccountPicture(out, "mp_bas", 247, 13, 0x303840);
     AddAccountPicture(out, "mp_min", 47, 13, 0x405060);
     for (const char* prefix : {"mp_pr", "mp_pl", "mp_ne", "mp_st", "mp_sh", "mp_hi", "mp_mi"})
         AddAccountButton(out, prefix, 9, 13, 0x6A8AA8, 0, 3);
