@@ -72,7 +72,7 @@ struct MUSIC_FOUND
 
 // The folder search of a pattern ("<folder>\<mask>"): every matching item, in name order so that
 // a list reads the same on every run.
-std::vector<MUSIC_FOUND> SearchMusicFolder(const std::string& pattern)
+std::vector<MUSIC_FOUND> FindMusicFiles(const std::string& pattern)
 {
     const size_t cut = pattern.find_last_of("\\/");
     const std::string folder = cut == std::string::npos ? "." : pattern.substr(0, cut);
@@ -228,7 +228,7 @@ void CMusicPlayerWindow::LoadPlayList()
     m_vecPlayList.clear();
     if (m_szPattern[0] == '\0') CopyGbkText(m_szPattern, sizeof(m_szPattern), kMusicDefaultPattern);
     int ordinal = 0;
-    for (const MUSIC_FOUND& item : SearchMusicFolder(m_szPattern))
+    for (const MUSIC_FOUND& item : FindMusicFiles(m_szPattern))
     {
         const int number = ordinal++;
         if (item.directory) continue;
