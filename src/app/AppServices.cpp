@@ -498,6 +498,26 @@ bool CAppServices::IsAppSecondaryPasswordLocked()
     return m_App.GetHandlers().Login().IsSecondaryPasswordLocked();
 }
 
+bool CAppServices::IsAppSecondaryPasswordEnabled()
+{
+    return m_App.GetHandlers().Login().IsSecondaryPasswordEnabled() != 0;
+}
+
+bool CAppServices::HasAppSecondaryPassword()
+{
+    return m_App.GetHandlers().Login().HasSecondaryPassword() != 0;
+}
+
+void CAppServices::SetAppSecondaryPasswordLocked(bool locked)
+{
+    m_App.GetHandlers().Login().SetSecondaryPasswordLocked(locked ? 1 : 0);
+}
+
+bool CAppServices::GetAppRequestEnable()
+{
+    return m_App.GetHandlers().Requests().GetRequestEnable() != FALSE;
+}
+
 void CAppServices::AppSendIMLogin()
 {
     m_App.GetHandlers().Login().SendOwnIMLogin();

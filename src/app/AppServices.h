@@ -112,6 +112,10 @@ public:
     void ReloadAppJoystick(const char* deviceName) override;
     CWorldRankManager* GetAppWorldRankManager() override;
     bool IsAppSecondaryPasswordLocked() override;
+    bool IsAppSecondaryPasswordEnabled() override;
+    bool HasAppSecondaryPassword() override;
+    void SetAppSecondaryPasswordLocked(bool locked) override;
+    bool GetAppRequestEnable() override;
     void AppSendIMLogin() override;
     uint32_t GetAppAccountUniqueNumber() override;
     void SetAppMessageBoxOpen(int open) override;

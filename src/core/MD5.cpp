@@ -25,16 +25,35 @@ uint32_t RotateLeft(uint32_t value, uint32_t bits)
 {
     return (value << bits) | (value >> (32 - bits));
 }
+} // namespace
 
-void Encode(uint8_t* out, const uint32_t* words, size_t byteCount)
+void CMD5::Encode(uint8_t* out, const uint32_t* words, size_t byteCount)
 {
     for (size_t i = 0; i < byteCount; ++i) out[i] = static_cast<uint8_t>(words[i / 4] >> (8 * (i % 4)));
 }
-} // namespace
+
+void CMD5::Decode(uint32_t* words, const uint8_t* bytes, size_t byteCount)
+{
+    for (size_t i = 0; i + 3 < byteCount; i += 4)
+        words[i / 4] = uint32_t(bytes[i]) | uint32_t(bytes[i + 1]) << 8 | uint32_t(bytes[i + 2]) << 16 |
+                       uint32_t(bytes[i + 3]) << 24;
+}
+
+void CMD5::CopyBytes(uint8_t* out, const uint8_t* in, size_t length)
+{
+    if (length) std::memcpy(out, in, length);
+}
+
+// Through a volatile pointer, so that the wipe of a dying object is not left out.
+void CMD5::FillBytes(void* out, uint8_t value, size_t length)
+{
+    auto* bytes = static_cast<volatile uint8_t*>(out);
+    for (size_t i = 0; i < length; ++i) bytes[i] = value;
+}
 
 CMD5::CMD5() : m_adwState{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476}, m_adwCount{0, 0}, m_abyBuffer{}
 {
-    std::memset(m_abyPadding, 0, sizeof(m_abyPadding));
+    FillBytes(m_abyPadding, 0, sizeof(m_abyPadding));
     m_abyPadding[0] = 0x80;
 }
 
@@ -43,9 +62,7 @@ CMD5::~CMD5() = default;
 void CMD5::Transform(const uint8_t* block)
 {
     uint32_t x[16];
-    for (int i = 0; i < 16; ++i)
-        x[i] = uint32_t(block[4 * i]) | uint32_t(block[4 * i + 1]) << 8 | uint32_t(block[4 * i + 2]) << 16 |
-               uint32_t(block[4 * i + 3]) << 24;
+    Decode(x, block, 64);
     uint32_t a = m_adwState[0], b = m_adwState[1], c = m_adwState[2], d = m_adwState[3];
     for (int i = 0; i < 64; ++i)
     {
@@ -68,7 +85,7 @@ void CMD5::Transform(const uint8_t* block)
     m_adwState[1] += b;
     m_adwState[2] += c;
     m_adwState[3] += d;
-    std::memset(x, 0, sizeof(x));
+    FillBytes(x, 0, sizeof(x));
 }
 
 void CMD5::Update(const void* bytes, size_t length)
@@ -82,12 +99,12 @@ void CMD5::Update(const void* bytes, size_t length)
     size_t i = 0;
     if (length >= partLength)
     {
-        std::memcpy(&m_abyBuffer[index], input, partLength);
+        CopyBytes(&m_abyBuffer[index], input, partLength);
         Transform(m_abyBuffer);
         for (i = partLength; i + 63 < length; i += 64) Transform(&input[i]);
         index = 0;
     }
-    if (length > i) std::memcpy(&m_abyBuffer[index], &input[i], length - i);
+    if (length > i) CopyBytes(&m_abyBuffer[index], &input[i], length - i);
 }
 
 void CMD5::Final(uint8_t* digest)
@@ -97,15 +114,15 @@ void CMD5::Final(uint8_t* digest)
     const size_t index = (m_adwCount[0] >> 3) & 0x3F;
     const size_t padLength = index < 56 ? 56 - index : 120 - index;
     uint8_t padding[64];
-    std::memcpy(padding, m_abyPadding, sizeof(padding));
+    CopyBytes(padding, m_abyPadding, sizeof(padding));
     Update(padding, padLength);
     Update(bits, 8);
     Encode(digest, m_adwState, MD5_DIGEST_SIZE);
     // Nothing of the hashed text stays behind.
-    std::memset(m_adwState, 0, sizeof(m_adwState));
-    std::memset(m_adwCount, 0, sizeof(m_adwCount));
-    std::memset(m_abyBuffer, 0, sizeof(m_abyBuffer));
-    std::memset(m_abyPadding, 0, sizeof(m_abyPadding));
+    FillBytes(m_adwState, 0, sizeof(m_adwState));
+    FillBytes(m_adwCount, 0, sizeof(m_adwCount));
+    FillBytes(m_abyBuffer, 0, sizeof(m_abyBuffer));
+    FillBytes(m_abyPadding, 0, sizeof(m_abyPadding));
 }
 
 void CMD5::DigestString(const char* text, uint8_t* digest)

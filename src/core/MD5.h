@@ -24,6 +24,11 @@ public:
 
 private:
     void Transform(const uint8_t* block);
+    // Little-endian conversion between words and bytes, and the byte copy and fill the steps use.
+    static void Encode(uint8_t* out, const uint32_t* words, size_t byteCount);
+    static void Decode(uint32_t* words, const uint8_t* bytes, size_t byteCount);
+    static void CopyBytes(uint8_t* out, const uint8_t* in, size_t length);
+    static void FillBytes(void* out, uint8_t value, size_t length);
 
     uint32_t m_adwState[4];
     uint32_t m_adwCount[2]; // length in bits, low word first

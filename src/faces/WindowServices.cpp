@@ -89,6 +89,29 @@ bool IsAppSecondaryPasswordLocked()
     return app ? app->IsAppSecondaryPasswordLocked() : false;
 }
 
+bool IsAppSecondaryPasswordEnabled()
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->IsAppSecondaryPasswordEnabled() : false;
+}
+
+bool HasAppSecondaryPassword()
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->HasAppSecondaryPassword() : false;
+}
+
+void SetAppSecondaryPasswordLocked(bool locked)
+{
+    if (IWindowServices* app = faces::WindowServices()) app->SetAppSecondaryPasswordLocked(locked);
+}
+
+bool GetAppRequestEnable()
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->GetAppRequestEnable() : true;
+}
+
 void AppSendIMLogin()
 {
     if (IWindowServices* app = faces::WindowServices()) app->AppSendIMLogin();

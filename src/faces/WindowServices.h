@@ -32,6 +32,10 @@ public:
     virtual void ReloadAppJoystick(const char* deviceName) = 0;
     virtual CWorldRankManager* GetAppWorldRankManager() = 0;
     virtual bool IsAppSecondaryPasswordLocked() = 0;
+    virtual bool IsAppSecondaryPasswordEnabled() = 0;
+    virtual bool HasAppSecondaryPassword() = 0;
+    virtual void SetAppSecondaryPasswordLocked(bool locked) = 0;
+    virtual bool GetAppRequestEnable() = 0;
     virtual void AppSendIMLogin() = 0;
     virtual uint32_t GetAppAccountUniqueNumber() = 0;
     virtual void SetAppMessageBoxOpen(int open) = 0;
@@ -98,6 +102,12 @@ void ReloadAppJoystick(const char* deviceName);
 CWorldRankManager* GetAppWorldRankManager();
 // The secondary-password protection is being activated.
 bool IsAppSecondaryPasswordLocked();
+// The account uses the secondary password, has one set; the lock state as the answers leave it.
+bool IsAppSecondaryPasswordEnabled();
+bool HasAppSecondaryPassword();
+void SetAppSecondaryPasswordLocked(bool locked);
+// The request-allowed word: false while a request waits for its answer.
+bool GetAppRequestEnable();
 // The own pilot's IM login, and the account's number from the login.
 void AppSendIMLogin();
 uint32_t GetAppAccountUniqueNumber();

@@ -195,11 +195,8 @@ void CErrorHandlers::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& repo
         if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>()) city->LeaveBuilding();
         break;
     case REPAIR_SECPASS_UPDATE_FAILED:
-    {
-        const uint8_t failed[4] = {};
-        m_Handlers.Info().FieldSocketInfoSecondarypasswordUpdatePasswordOK(failed);
+        m_Handlers.Info().ApplySecondaryPasswordUpdate(0);
         break;
-    }
     case REPAIR_SECPASS_LOCK_FAILED:
         if (IHudWindows* main = faces::Hud()) main->ApplySecondaryPasswordResult(0, 0);
         break;

@@ -292,6 +292,11 @@ void CInfoHandlers::FieldSocketInfoExpediencyfundPaybackOK(MessageBody body)
 
 void CInfoHandlers::FieldSocketInfoSecondarypasswordUpdatePasswordOK(MessageBody)
 {
+    ApplySecondaryPasswordUpdate(1);
+}
+
+void CInfoHandlers::ApplySecondaryPasswordUpdate(int success)
+{
     IHudWindows* main = faces::Hud();
     if (!m_Handlers.Login().IsSecondaryPasswordEnabled() || !main)
     {
@@ -299,7 +304,7 @@ void CInfoHandlers::FieldSocketInfoSecondarypasswordUpdatePasswordOK(MessageBody
         return;
     }
     int newPassword = 0;
-    if (!m_Handlers.Login().HasSecondaryPassword())
+    if (success && !m_Handlers.Login().HasSecondaryPassword())
     {
         m_Handlers.Login().SetHasSecondaryPassword(1);
         m_Handlers.Login().SetSecondaryPasswordLocked(1);
@@ -307,12 +312,12 @@ void CInfoHandlers::FieldSocketInfoSecondarypasswordUpdatePasswordOK(MessageBody
     }
     else if (const ISecondaryPasswordManager* manager =
                  faces::Window<&ICityWindows::SecondaryPasswordManager>();
-             manager && manager->GetState() == 2)
+             success && manager && manager->GetState() == 2)
     {
         m_Handlers.Login().SetHasSecondaryPassword(0);
         m_Handlers.Login().SetSecondaryPasswordLocked(0);
     }
-    main->ApplySecondaryPasswordResult(1, newPassword);
+    main->ApplySecondaryPasswordUpdate(success, newPassword);
 }
 
 void CInfoHandlers::FieldSocketInfoSecondarypasswordLockOK(MessageBody body)

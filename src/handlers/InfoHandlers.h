@@ -34,6 +34,8 @@ public:
     void FieldSocketInfoExpediencyfundRequestOK(MessageBody body);
     void FieldSocketInfoExpediencyfundPaybackOK(MessageBody body);
     void FieldSocketInfoSecondarypasswordUpdatePasswordOK(MessageBody body);
+    // The update answer: granted (the message above) or refused (the error handler).
+    void ApplySecondaryPasswordUpdate(int success);
     void FieldSocketInfoSecondarypasswordLockOK(MessageBody body);
     void FieldSocketInfoWrkGetServiceInfoOK(MessageBody body);
     void FieldSocketInfoWrkGetServiceInfoOKImage(MessageBody body);

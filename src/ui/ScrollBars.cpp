@@ -73,6 +73,12 @@ void CScrollBar::SetItemCount(int count)
     m_nPosition = std::min(m_nPosition, m_nSteps);
 }
 
+void CScrollBar::SetPosition(int position)
+{
+    m_nPosition = std::clamp(position, 0, m_nSteps);
+    PlaceThumb();
+}
+
 void CScrollBar::Reset()
 {
     m_nClickedRow = -1;

@@ -33,6 +33,8 @@ public:
     // The track's top-left corner, for windows that move.
     void Move(int x, int y);
     int GetPosition() const { return m_nPosition; }
+    // Within 0 .. steps.
+    void SetPosition(int position);
     int GetSteps() const { return m_nSteps; }
     // The item under the last press in the list area; -1 for none.
     int GetClickedRow() const { return m_nClickedRow; }

@@ -123,11 +123,17 @@ TEST_F(ClientAgainstServer, FinaleRunsTheClosingSequenceAndThenCloses)
     Run(
         [&](CTestApplication& app)
         {
-            if (states.empty()) app.ChangeGameState(GAME_STATE_FINALE);
+            if (states.empty())
+            {
+                orv::FreezeClock(true);
+                app.ChangeGameState(GAME_STATE_FINALE);
+            }
             if (states.empty() || states.back() != app.GetGameState()) states.push_back(app.GetGameState());
             if (app.GetGameState() == GAME_STATE_QUIT && app.GetFadingOverlay())
                 overlayKind = app.GetFadingOverlay()->GetKind();
-            orv::AdvanceClock(1000); // frames of 0.2 s: 247 s take about 1235 of them
+            // Frames of 0.1 s, the longest the closing picture's fade counts: 1 s to appear, the
+            // 247 s hold and 1 s to disappear take about 2490 of them.
+            orv::AdvanceClock(100);
         });
     EXPECT_FALSE(timedOut);
     EXPECT_EQ(states, (std::vector<int>{GAME_STATE_FINALE, GAME_STATE_QUIT, GAME_STATE_CLOSE}));

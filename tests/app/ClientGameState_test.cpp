@@ -214,19 +214,22 @@ TEST_F(ClientSteps, IntroOverlayEndsInTheSelectScreen)
                             {
                                 ASSERT_EQ(app.GetGameState(), GAME_STATE_INTRO);
                                 orv::FreezeClock(true);
-                                orv::AdvanceClock(200);
+                                orv::AdvanceClock(100);
                             },
                             [&](CTestApplication& app)
                             {
-                                // Every frame from here counts 0.2 s: 1.0 s after five, 1.2 s after six.
-                                app.CreateFadingOverlay(2, 1.1f, 0);
+                                // Every frame from here counts 0.1 s (longer frames hold the
+                                // fade): 1 s to appear (10 frames), the hold of 0.15 s (2), then
+                                // 1 s to disappear, whose sums of 0.1 leave a residue for an
+                                // eleventh frame.
+                                app.CreateFadingOverlay(2, 0.15f, 0);
                                 auto options = std::make_unique<RestoreCountingOptions>();
                                 options->restores = &restores;
                                 g_pInterface->GetSelectWindow()->m_pGraphicsOptionWindow = std::move(options);
                                 restoresBefore = restores;
-                                orv::AdvanceClock(200);
+                                orv::AdvanceClock(100);
                             }};
-    for (int frame = 1; frame <= 8; ++frame)
+    for (int frame = 1; frame <= 30; ++frame)
         steps.push_back(
             [&, frame](CTestApplication& app)
             {
@@ -235,12 +238,12 @@ TEST_F(ClientSteps, IntroOverlayEndsInTheSelectScreen)
                     framesToSelect = frame;
                     EXPECT_EQ(app.GetFadingOverlay(), nullptr);
                     EXPECT_EQ(restores, restoresBefore + 1);
-                    EXPECT_FLOAT_EQ(app.GetScreenFadeAlpha(), 0.8f) << "started, then ticked by the frame";
+                    EXPECT_FLOAT_EQ(app.GetScreenFadeAlpha(), 0.9f) << "started, then ticked by the frame";
                 }
-                orv::AdvanceClock(200);
+                orv::AdvanceClock(100);
             });
     RunSteps(steps);
-    EXPECT_EQ(framesToSelect, 6);
+    EXPECT_EQ(framesToSelect, 23);
 }
 
 TEST_F(ClientSteps, PlayersOwnMusicChangesOnlyForTheClosingAndPictureStates)

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "omiwriter/OmiWriter.h"
+#include "orvpack/ArchiveWriter.h"
+#include "platform/ImageFixtureWriters.h"
 #include "platform/ContentPath.h"
 #include "platform/TcpPeer.h"
 #include "platform/Messages.h"
@@ -93,6 +95,7 @@ public:
         setenv("XDG_RUNTIME_DIR", m_Dir.c_str(), 1);
         std::filesystem::create_directories(m_Dir + "/Res-Tex");
         BuildSampleOmi().WriteFile(m_Dir + "/Res-Tex/omi.tex");
+        WriteStartPictures(m_Dir + "/Res-Tex/steff.tex");
         setenv("ORV_CONTENT_DIR", m_Dir.c_str(), 1);
         orv::SetContentDir(m_Dir);
     }
@@ -121,6 +124,19 @@ public:
     }
 
 private:
+    // Small stand-ins for the start-up and closing pictures: the overlay stretches any size to
+    // the screen, and it runs its full time only when its picture is there.
+    static void WriteStartPictures(const std::string& path)
+    {
+        orv::PngFixture png;
+        png.width = 8;
+        png.height = 6;
+        png.pixels.assign(8 * 6 * 4, 0xFF);
+        const std::vector<uint8_t> picture = orv::WritePngFixture(png);
+        std::string error;
+        orvpack::WriteArchive(path, {{"00000002", picture}, {"00000003", picture}}, {}, error);
+    }
+
     ScratchDir m_Scratch;
     std::string m_Dir;
     std::string m_SavedRuntimeDir;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -48,4 +49,17 @@ TEST(MD5, PiecewiseUpdatesMatchOneUpdate)
         md5.Update(text.data() + offset, std::min<size_t>(37, text.size() - offset));
     md5.Final(pieces);
     EXPECT_EQ(std::string(whole, whole + 16), std::string(pieces, pieces + 16));
+}
+
+// Final leaves no trace of the hashed text: every member byte after the vtable pointer is zero,
+// the padding block included.
+TEST(MD5, FinalWipesTheWholeObject)
+{
+    CMD5 md5;
+    md5.Update("secret-text", 11);
+    uint8_t digest[MD5_DIGEST_SIZE];
+    md5.Final(digest);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&md5);
+    const std::vector<uint8_t> members(bytes + sizeof(void*), bytes + sizeof(CMD5));
+    EXPECT_EQ(members, std::vector<uint8_t>(members.size(), 0));
 }

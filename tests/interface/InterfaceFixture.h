@@ -30,6 +30,7 @@ public:
         m_dwCreationHeight = height;
     }
     using CClientApplication::SetMessageList;
+    void SetSoundManager(CSoundManager* sound) { m_pSoundManager = sound; }
     // The device the windows draw with, for picture tests.
     void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = g_pD3DDevice = device; }
     void SetGraphicsClass(int graphicsClass)

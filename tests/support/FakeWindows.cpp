@@ -3707,9 +3707,14 @@ void CFakeHudWindows::NotifyBonusStat(int points)
     NoteFaceCall("IHudWindows::NotifyBonusStat", points);
 }
 
-void CFakeHudWindows::ApplySecondaryPasswordResult(int result, int mark)
+void CFakeHudWindows::ApplySecondaryPasswordResult(int unlock, int success)
 {
-    NoteFaceCall("IHudWindows::ApplySecondaryPasswordResult", result, mark);
+    NoteFaceCall("IHudWindows::ApplySecondaryPasswordResult", unlock, success);
+}
+
+void CFakeHudWindows::ApplySecondaryPasswordUpdate(int success, int firstSet)
+{
+    NoteFaceCall("IHudWindows::ApplySecondaryPasswordUpdate", success, firstSet);
 }
 
 void CFakeHudWindows::ShowCouponButton()

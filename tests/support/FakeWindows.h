@@ -1015,7 +1015,8 @@ public:
     void ShowCenterNotice(int image, int flag, float seconds, float fade) override;
     int GetCenterNoticeImage() const override;
     void NotifyBonusStat(int points) override;
-    void ApplySecondaryPasswordResult(int result, int mark) override;
+    void ApplySecondaryPasswordResult(int unlock, int success) override;
+    void ApplySecondaryPasswordUpdate(int success, int firstSet) override;
     void ShowCouponButton() override;
     void HideCouponButton() override;
     void ClearItemToolTip() override;

@@ -223,6 +223,7 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
 
     // The select screen's and the interface's pictures, so that the windows show in local runs.
     if (!uiart::WriteInterfaceArchives(tex.string(), error)) return false;
+    if (!uiart::WriteStartPictures(tex.string(), error)) return false;
 
     const CLIENT_SETTINGS& settings = GetClientSettings();
     if (!orvpack::WriteArchive((tex / "AFList.tex").string(), {{"AFList", Bytes(kBannedWords)}},
@@ -232,6 +233,16 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
     // The effect sounds under the numbers the client plays, and the music of the select screen
     // and the maps.
     if (!soundwriter::WriteSampleSounds((root / "Res-Snd").string(), error)) return false;
+    // The music player's folder: the maps' tunes, as a player's own files.
+    std::error_code copyError;
+    std::filesystem::create_directories(root / "Music", copyError);
+    for (const char* tune : {"BGM_1.mp3", "BGM_2.mp3"})
+        if (!std::filesystem::copy_file(root / "Res-Snd" / tune, root / "Music" / tune,
+                                        std::filesystem::copy_options::overwrite_existing, copyError))
+        {
+            error = "cannot copy " + std::string(tune) + " into Music: " + copyError.message();
+            return false;
+        }
     // The FAQ window's two files: a question and its answer per pair of lines.
     const std::string faqMain = "Q: How do I open the options?\r\nA: Press F9 while the pointer does not steer.\r\n"
                                 "Q: How do I end the game?\r\nA: The game-end button of the options, then wait five seconds.\r\n";

@@ -217,6 +217,7 @@ std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
     families.push_back(BuildItemArt());
     families.push_back(BuildOperatorTalkArt());
     families.push_back(BuildMissionArt());
+    families.push_back(BuildAccountArt());
     for (std::vector<orvpack::ArchiveEntry>& family : families)
         for (orvpack::ArchiveEntry& entry : family)
             // Families share some pictures (the close cross, the leave button): the first one made serves all.
@@ -248,6 +249,12 @@ bool WriteInterfaceArchives(const std::string& texDir, std::string& error)
            orvpack::WriteArchive((dir / "item.tex").string(), BuildItemIconArt(), {}, error) &&
            orvpack::WriteArchive((dir / "tutorial.tex").string(), BuildTutorialArt(), {}, error) &&
            orvpack::WriteArchive((dir / "operator.tex").string(), BuildOperatorArt(), {}, error);
+}
+
+bool WriteStartPictures(const std::string& texDir, std::string& error)
+{
+    return orvpack::WriteArchive((std::filesystem::path(texDir) / "steff.tex").string(), BuildStartPictureArt(), {},
+                                 error);
 }
 
 } // namespace uiart

@@ -98,6 +98,10 @@ std::vector<orvpack::ArchiveEntry> BuildTutorialArt();
 std::vector<orvpack::ArchiveEntry> BuildOperatorArt();
 std::vector<orvpack::ArchiveEntry> BuildOperatorTalkArt();
 
+// The account family's pictures, part of "interface.tex", and the start pictures ("steff.tex").
+std::vector<orvpack::ArchiveEntry> BuildAccountArt();
+std::vector<orvpack::ArchiveEntry> BuildStartPictureArt();
+
 // Each channel of the 0xRRGGBB colour times percent / 100, held within 0..255.
 uint32_t Scale(uint32_t rgb, int percent);
 
@@ -116,5 +120,7 @@ std::vector<orvpack::ArchiveEntry> BuildItemIconArt();
 // Writes "select.tex", "interface.tex", "mapname.tex", "face.tex", "mini.tex", "item.tex",
 // "tutorial.tex" and "operator.tex" into the texture folder `texDir`.
 bool WriteInterfaceArchives(const std::string& texDir, std::string& error);
+// Writes the full-screen start pictures "steff.tex" into `texDir` (kept apart: they are large).
+bool WriteStartPictures(const std::string& texDir, std::string& error);
 
 } // namespace uiart

@@ -6,7 +6,8 @@
 #include "windows/city/CityWindow.h"
 #include "windows/city/CouponWindow.h"
 #include "windows/city/WarehouseWindow.h"
-#include "windows/select/MusicPlayerWindow.h"
+#include "windows/account/SecondaryPasswordManager.h"
+#include "windows/account/MusicPlayerWindow.h"
 
 CCityWindows::CCityWindows()
 {
@@ -54,6 +55,11 @@ uint64_t CCityWindows::GetWarehouseSelectedItem() const
 {
     const CWarehouseWindow* warehouse = m_pCityWindow ? m_pCityWindow->GetWarehouseWindow() : nullptr;
     return warehouse ? warehouse->GetSelectedItem() : 0;
+}
+
+ISecondaryPasswordManager* CCityWindows::SecondaryPasswordManager()
+{
+    return g_pGameMain ? g_pGameMain->GetSecondaryPasswordManager() : nullptr;
 }
 
 IMusicPlayerWindow* CCityWindows::MusicPlayerWindow()

@@ -23,7 +23,7 @@ public:
     IWindow* JoystickSetupWindow() override;
     IFaqWindow* FaqWindow() override;
     ICouponWindow* CouponWindow() override;
-    ISecondaryPasswordManager* SecondaryPasswordManager() override { return &m_SecondaryPassword; }
+    ISecondaryPasswordManager* SecondaryPasswordManager() override;
 
     int GetOpenBuildingKind() const override;
     int32_t GetOpenBuildingIndex() const override;
@@ -37,13 +37,5 @@ public:
     CCityWindow* GetCity() const { return m_pCityWindow.get(); }
 
 private:
-    // No removal is asked before the manager is built.
-    class CSecondaryPasswordStandIn : public ISecondaryPasswordManager
-    {
-    public:
-        int GetState() const override { return 0; }
-    };
-
     std::unique_ptr<CCityWindow> m_pCityWindow;
-    CSecondaryPasswordStandIn m_SecondaryPassword;
 };

@@ -2,6 +2,7 @@
 // One of four prepared notice pictures in the middle of the screen: it fades in, holds and fades
 // out, and when asked gives up the quest in progress once it has run its course.
 
+#include "platform/D3DTypes.h"
 #include "faces/HudWindows.h"
 #include "ui/UIWindow.h"
 

@@ -1,43 +1,56 @@
 #pragma once
-// The transition overlay shown between screens (start-up, closing sequence), of one kind and
-// lasting a number of seconds.
-// Stand-in until the in-game interface is built: it draws nothing and finishes on time.
+// One full-screen start picture of ".\Res-Tex\steff.tex": it fades in over a second, holds, and
+// fades out over a second; a skippable one starts fading out at a key or a click. The application
+// creates one at a time, ticks and draws it, and deletes it once it is no longer active.
 
+#include "core/SceneNode.h"
 #include "faces/HudWindows.h"
 
-class CFadingImageOverlay : public IFadingOverlay
+#include <memory>
+
+class CGameDataEntry;
+class CUIImage;
+
+class CFadingImageOverlay : public CSceneNode, public IFadingOverlay
 {
 public:
-    CFadingImageOverlay(int kind, float seconds, int /*flag*/) : m_nKind(kind), m_fDuration(seconds) {}
+    CFadingImageOverlay(int pictureNumber, float holdSeconds, int skippable);
+    ~CFadingImageOverlay() override;
 
-    HRESULT InitDeviceObjects() override { return S_OK; }
-    HRESULT RestoreDeviceObjects() override { return S_OK; }
-    HRESULT InvalidateDeviceObjects() override { return S_OK; }
-    HRESULT DeleteDeviceObjects() override { return S_OK; }
-    void TickElapsed(float elapsed) override
-    {
-        if (!m_bRunning) return;
-        m_fTime += elapsed;
-        if (m_fTime >= m_fDuration)
-        {
-            m_bRunning = false;
-            m_bDone = true;
-        }
-    }
-    void Render() override {}
-    int WndProc(UINT, WPARAM, LPARAM) override { return 0; }
-    bool IsFinished() const override { return !m_bRunning && m_bDone; }
-    void Finish() override
-    {
-        m_bRunning = false;
-        m_bDone = true;
-    }
-    int GetKind() const override { return m_nKind; }
+    // E_FAIL (and inactive) when the archive has no entry for the picture number.
+    HRESULT InitDeviceObjects() override;
+    // Stretches the picture by screen width / 1024 and height / 768 from (0, 0).
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    void Render() override;
+    // One frame of the application's frame time.
+    void Tick() override;
+    void TickElapsed(float elapsed) override;
+    // A key or a left click starts the fade-out of a skippable picture; always answers 1.
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool IsFinished() const override { return m_bActive == 0; }
+    void Finish() override { m_bActive = 0; }
+    int GetKind() const override { return m_nPictureNumber; }
+
+    int IsActive() const { return m_bActive; }
+    int GetPhase() const { return m_nPhase; }
+    float GetAlpha() const { return m_fAlpha; }
+    CUIImage* GetImage() const { return m_pImage.get(); }
+
+    // Read and copied from one picture to the next by the application.
+    int m_nOwnerWord = 0;
 
 private:
-    int m_nKind;
-    float m_fDuration;
-    float m_fTime = 0.0f;
-    bool m_bRunning = true;
-    bool m_bDone = false;
+    void ApplyAlpha();
+
+    int m_bRestored = 0;
+    int m_bActive = 0;
+    int m_nPhase = 0; // 0 fading in, 1 holding, 2 fading out
+    int m_nPictureNumber;
+    float m_fHold;
+    int m_bSkippable;
+    float m_fAlpha = 0.0f;
+    std::unique_ptr<CUIImage> m_pImage;
+    std::unique_ptr<CGameDataEntry> m_pEntry; // the picture's bytes, freed with the image
 };

@@ -7,6 +7,7 @@
 #include "faces/WorldServices.h"
 #include "data/ResourceStrings.h"
 #include "data/GameData.h"
+#include "data/OptionRecords.h"
 #include "data/WorldRankManager.h"
 #include "faces/Faces.h"
 #include "net/CharacterInfo.h"
@@ -41,7 +42,8 @@
 #include "windows/items/TimedItemWindow.h"
 #include "windows/missions/MissionHelpWindow.h"
 #include "windows/missions/MissionWindow.h"
-#include "windows/select/MusicPlayerWindow.h"
+#include "windows/account/MusicPlayerWindow.h"
+#include "windows/account/SecondaryPasswordManager.h"
 #include "windows/social/ChatBalloonWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
@@ -87,6 +89,8 @@ CGameMain::CGameMain()
     const int height = static_cast<int>(GetAppBackBufferHeight());
     m_Left.nTop = m_Right.nTop = static_cast<int>(height * 0.5833333);
     m_nWeaponHudRightX = static_cast<int>(GetAppBackBufferWidth()) - 101;
+    // The player's own music is offered as the options say.
+    if (g_pSystemOption) m_bMusicEnabled = g_pSystemOption->nShowMusicPlayer ? 1 : 0;
     g_pGameMain = this;
     faces::Bind(*this);
 }
@@ -153,7 +157,8 @@ HRESULT CGameMain::InitDeviceObjects()
     m_pFaceChangeWindow = std::make_unique<CFaceChangeWindow>();
     m_pFaceChangeWindow->SetGameData(archive);
     m_pFaceChangeWindow->InitDeviceObjects();
-    m_pMusicPlayerWindow = MakeWindow<CMusicPlayerWindow>(archive, FALSE);
+    m_pMusicPlayerWindow = MakeWindow<CMusicPlayerWindow>(archive, m_bMusicEnabled == 1 ? TRUE : FALSE);
+    m_pMusicPlayerWindow->LoadPlayList();
     m_pMissionWindow = MakeWindow<CMissionWindow>(archive, FALSE);
     m_pMissionHelpWindow = std::make_unique<CMissionHelpWindow>(this);
     m_pMissionHelpWindow->SetGameData(archive);
@@ -180,6 +185,7 @@ HRESULT CGameMain::InitDeviceObjects()
         m_pToolTipBox->InitDeviceObjects();
     }
     if (!m_pJoystickSetupWindow) m_pJoystickSetupWindow = MakeWindow<CJoystickSetupWindow>(archive, FALSE);
+    CreateSecondaryPasswordManager();
     gamemain::SetKeyFlag(GetAppOption(kOptionKeysOff) ? 0 : 1);
     return S_OK;
 }
@@ -220,6 +226,7 @@ HRESULT CGameMain::RestoreDeviceObjects()
     Restore(m_pCouponWindow);
     Restore(m_pOutpostStatusWindow);
     Restore(m_pSpeakerTickerWindow);
+    Restore(m_pSecondaryPasswordManager);
     Restore(m_pVoiceChatMenuWindow);
     for (size_t i = 0; i < m_pAltitudeImages.size(); ++i)
     {
@@ -290,6 +297,7 @@ HRESULT CGameMain::InvalidateDeviceObjects()
     Invalidate(m_pCouponWindow);
     Invalidate(m_pOutpostStatusWindow);
     Invalidate(m_pSpeakerTickerWindow);
+    Invalidate(m_pSecondaryPasswordManager);
     Invalidate(m_pVoiceChatMenuWindow);
     for (auto& image : m_pAltitudeImages) Invalidate(image);
     m_bRestored = 0;
@@ -370,6 +378,7 @@ HRESULT CGameMain::DeleteDeviceObjects()
     m_pFormationCreateWindow.reset();
     Delete(m_pSpeakerTickerWindow);
     Delete(m_pWarInfoWindow);
+    Delete(m_pSecondaryPasswordManager);
     if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->DeleteDeviceObjects();
     Delete(m_pToolTipBox);
     Delete(m_pJoystickSetupWindow);

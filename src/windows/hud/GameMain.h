@@ -31,6 +31,7 @@ class CMainHud;
 class CMissionHelpWindow;
 class CMissionWindow;
 class CMusicPlayerWindow;
+class CSecondaryPasswordManager;
 class COperatorWindow;
 class COptionWindow;
 class COutpostStatusWindow;
@@ -152,6 +153,11 @@ public:
     void ToggleMissionMaster();
     int IsSecurityLockActive() const;
     void OnSecurityHotKey();
+    // Made once when the account uses the secondary password; every game starts locked when a
+    // password is set.
+    void CreateSecondaryPasswordManager();
+    CSecondaryPasswordManager* GetSecondaryPasswordManager() const { return m_pSecondaryPasswordManager.get(); }
+    int GetSecondaryPasswordState() const;
     void ClearBonusStatNotice();
     void SendVoiceVolume(int volume);
     void SetVoiceMode(int mode);
@@ -232,13 +238,14 @@ public:
     void BlinkFaqButton(int on) override;
     void ShowHelpPointer(int, int, int) override {}
     void ShowHelpWindow(int on) override { m_bHelpMode = on; }
-    void AskUnlockSecondaryPassword() override {}
+    void AskUnlockSecondaryPassword() override;
     // The item-information windows come with the item windows; until then there is nothing to hide.
     void ClearItemToolTip() override {}
     void ShowCenterNotice(int image, int flag, float seconds, float fade) override;
     int GetCenterNoticeImage() const override;
     void NotifyBonusStat(int) override {}
-    void ApplySecondaryPasswordResult(int, int) override {}
+    void ApplySecondaryPasswordResult(int unlock, int success) override;
+    void ApplySecondaryPasswordUpdate(int success, int firstSet) override;
     void ShowCouponButton() override;
     void HideCouponButton() override;
     DWORD GetBlinkColor(float time, int mode, float period, float hold) const override;
@@ -384,6 +391,7 @@ private:
     std::array<std::unique_ptr<CUIImage>, 2> m_pHelpImages;
     std::array<std::unique_ptr<CUIImage>, 3> m_pGaugeImages;
     std::unique_ptr<CMusicPlayerWindow> m_pMusicPlayerWindow;
+    std::unique_ptr<CSecondaryPasswordManager> m_pSecondaryPasswordManager;
     std::unique_ptr<COutpostStatusWindow> m_pOutpostStatusWindow;
     std::unique_ptr<CMissionWindow> m_pMissionWindow;
     std::unique_ptr<CMissionHelpWindow> m_pMissionHelpWindow;

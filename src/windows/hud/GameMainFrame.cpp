@@ -25,7 +25,8 @@
 #include "windows/hud/WeaponHud.h"
 #include "windows/items/FaceChangeWindow.h"
 #include "windows/items/ItemWindow.h"
-#include "windows/select/MusicPlayerWindow.h"
+#include "windows/account/MusicPlayerWindow.h"
+#include "windows/account/SecondaryPasswordManager.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/war/BattleCountdown.h"
@@ -66,6 +67,7 @@ void CGameMain::Tick()
     TickIf(m_pCommunityWindow);
     if (m_pCharacterInfoWindow && m_pCharacterInfoWindow->IsShown()) m_pCharacterInfoWindow->Tick();
     TickIf(m_pSpeakerTickerWindow);
+    TickIf(m_pSecondaryPasswordManager);
     TickIf(m_pWarInfoWindow);
     if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->Tick(GetAppElapsedTime());
     TickIf(m_pFaceChangeWindow);
@@ -83,6 +85,7 @@ void CGameMain::Render()
     }
     RenderIf(m_pOutpostStatusWindow);
     RenderIfShown(m_pCouponWindow);
+    RenderIf(m_pSecondaryPasswordManager);
     RenderIf(m_pBattleCountdown);
     if (state != GAME_STATE_SHOP)
     {

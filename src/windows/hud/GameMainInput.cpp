@@ -194,6 +194,7 @@ int CGameMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return UI_MESSAGE_CONSUMED;
     if (Offer(m_pFaceChangeWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (Offer(m_pTimedItemWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    if (Offer(m_pSecondaryPasswordManager.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (Offer(m_pCouponWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (IsWarInfoVisible() && Offer(m_pWarInfoWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
         return UI_MESSAGE_CONSUMED;
@@ -348,6 +349,8 @@ void CGameMain::RunEscapeChain()
         m_pUserInfoWindow->SetShown(FALSE);
     else if (m_bPlayerMenuOpen)
         m_bPlayerMenuOpen = 0;
+    else if (m_pSecondaryPasswordManager && m_pSecondaryPasswordManager->IsAnyWindowVisible())
+        m_pSecondaryPasswordManager->ResetWindows();
     else if (m_pCommunityWindow && m_pCommunityWindow->IsShown())
         m_pCommunityWindow->SetShown(FALSE);
     else if (m_pItemWindow && m_pItemWindow->IsShown())

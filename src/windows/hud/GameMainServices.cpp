@@ -9,11 +9,14 @@
 #include "faces/Faces.h"
 #include "faces/MissionWindows.h"
 #include "faces/WarWindows.h"
+#include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
 #include "ui/ImageButton.h"
 #include "interface/MessageBoxManager.h"
 #include "ui/UIImage.h"
+#include "windows/account/SecondaryPasswordManager.h"
+#include "windows/account/SecondaryPasswordWindows.h"
 #include "windows/StandInWindow.h"
 #include "windows/city/CouponWindow.h"
 #include "windows/city/JoystickSetupWindow.h"
@@ -110,16 +113,74 @@ void CGameMain::ToggleMissionMaster()
     BringToFront(6);
 }
 
+namespace
+{
+constexpr int kArenaStateInArena = 5;
+} // namespace
+
 int CGameMain::IsSecurityLockActive() const
 {
-    return faces::Window<&ICityWindows::SecondaryPasswordManager>() && SecondaryPasswordLocked() ? 1 : 0;
+    return IsAppSecondaryPasswordEnabled() && m_pSecondaryPasswordManager && GetAppArenaState() != kArenaStateInArena &&
+                   SecondaryPasswordLocked()
+               ? 1
+               : 0;
 }
 
-// Ctrl+F10 asks to lift the lock; the password windows themselves belong to their manager.
+void CGameMain::CreateSecondaryPasswordManager()
+{
+    if (!IsAppSecondaryPasswordEnabled()) return;
+    if (!m_pSecondaryPasswordManager)
+    {
+        m_pSecondaryPasswordManager = std::make_unique<CSecondaryPasswordManager>();
+        m_pSecondaryPasswordManager->SetGameData(GetGameData());
+        m_pSecondaryPasswordManager->InitDeviceObjects();
+    }
+    SetAppSecondaryPasswordLocked(HasAppSecondaryPassword());
+}
+
+// F10 opens and closes the lock panel; Ctrl+F10 asks whether to remove the password.
 void CGameMain::OnSecurityHotKey()
 {
-    if (!faces::Window<&ICityWindows::SecondaryPasswordManager>() || !SecondaryPasswordLocked()) return;
-    if (Ctrl() && !HasBox(kUnlockBox)) AskName("要解除安全系统吗?", kUnlockBox);
+    CSecondaryPasswordManager* manager = m_pSecondaryPasswordManager.get();
+    if (!IsAppSecondaryPasswordEnabled() || !manager || GetAppArenaState() == kArenaStateInArena) return;
+    if (Ctrl())
+    {
+        if (!manager->IsWindowVisible(SECPASS_WINDOW_LOCK) && HasAppSecondaryPassword())
+            AskName("要解除安全系统吗?", kUnlockBox);
+        return;
+    }
+    if (HasBox(kUnlockBox)) return;
+    if (manager->IsWindowVisible(SECPASS_WINDOW_LOCK))
+        manager->ResetWindows();
+    else if (!manager->IsWindowVisible(SECPASS_WINDOW_INPUT))
+        manager->ShowWindow(SECPASS_WINDOW_LOCK, 1, 0);
+}
+
+void CGameMain::AskUnlockSecondaryPassword()
+{
+    if (m_pSecondaryPasswordManager) m_pSecondaryPasswordManager->ShowWindow(SECPASS_WINDOW_INPUT, 1, SECPASS_MODE_REMOVE);
+}
+
+void CGameMain::ApplySecondaryPasswordResult(int unlock, int success)
+{
+    SetAppSecondaryPasswordLocked(success == 0 || unlock == 0);
+    if (IsAppSecondaryPasswordEnabled() && m_pSecondaryPasswordManager)
+        m_pSecondaryPasswordManager->OnLockResult(unlock, success);
+    else
+        SetAppRequestEnable(true);
+}
+
+void CGameMain::ApplySecondaryPasswordUpdate(int success, int firstSet)
+{
+    if (m_pSecondaryPasswordManager)
+        m_pSecondaryPasswordManager->OnUpdatePasswordResult(success, firstSet);
+    else
+        SetAppRequestEnable(true);
+}
+
+int CGameMain::GetSecondaryPasswordState() const
+{
+    return m_pSecondaryPasswordManager ? m_pSecondaryPasswordManager->GetState() : -1;
 }
 
 DWORD CGameMain::GetBlinkColor(float time, int mode, float period, float hold) const

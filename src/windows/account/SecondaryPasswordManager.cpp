@@ -1,0 +1,301 @@
+#include "windows/account/SecondaryPasswordManager.h"
+
+#include "core/MD5.h"
+#include "faces/HudWindows.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
+#include "faces/WorldServices.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
+#include "windows/account/SecondaryPasswordWindows.h"
+
+#include <cstring>
+#include <strings.h>
+
+namespace
+{
+constexpr uint32_t kSecPassNoticeColour = 0xFFB4FF;
+constexpr uint32_t kSecPassRefusalColour = 0x00FFF6;
+constexpr int kSecPassMessageType = 10;
+
+// The digest text of the typed password: 32 upper-case hexadecimal digits and a NUL.
+void SecPassDigest(const char* password, char (&text)[MD5_HEX_SIZE])
+{
+    uint8_t digest[MD5_DIGEST_SIZE];
+    CMD5().DigestString(password, digest);
+    FormatDigestHex(digest, text);
+    explicit_bzero(digest, sizeof(digest));
+}
+
+// Type and body as one message, sent as the server routing rule wants it.
+bool SecPassSend(uint16_t type, const uint8_t* body, size_t size)
+{
+    uint8_t message[2 + SECPASS_UPDATE_BODY_SIZE] = {};
+    message[0] = static_cast<uint8_t>(type);
+    message[1] = static_cast<uint8_t>(type >> 8);
+    std::memcpy(message + 2, body, size);
+    const bool sent = g_pFieldSocketManager && g_pFieldSocketManager->WriteChecked(message, static_cast<int>(2 + size));
+    explicit_bzero(message, sizeof(message));
+    return sent;
+}
+} // namespace
+
+CSecondaryPasswordManager::CSecondaryPasswordManager() = default;
+
+CSecondaryPasswordManager::~CSecondaryPasswordManager()
+{
+    CSecondaryPasswordManager::DeleteDeviceObjects();
+}
+
+CUIWindow* CSecondaryPasswordManager::WindowAt(int index) const
+{
+    switch (index)
+    {
+    case SECPASS_WINDOW_LOCK: return m_pLockWindow.get();
+    case SECPASS_WINDOW_CONFIRM: return m_pConfirmWindow.get();
+    case SECPASS_WINDOW_CHANGE: return m_pChangeWindow.get();
+    case SECPASS_WINDOW_INPUT: return m_pInputWindow.get();
+    default: return nullptr;
+    }
+}
+
+bool CSecondaryPasswordManager::IsWindowVisible(int index) const
+{
+    return index >= 0 && index < 32 && (m_dwVisibleMask & (1u << index)) != 0;
+}
+
+HRESULT CSecondaryPasswordManager::InitDeviceObjects()
+{
+    DeleteDeviceObjects();
+    const auto make = [this](auto& window)
+    {
+        window = std::make_unique<typename std::remove_reference_t<decltype(window)>::element_type>(this);
+        window->SetGameData(GetGameData());
+        window->InitDeviceObjects();
+    };
+    make(m_pLockWindow);
+    make(m_pConfirmWindow);
+    make(m_pChangeWindow);
+    make(m_pInputWindow);
+    return S_OK;
+}
+
+HRESULT CSecondaryPasswordManager::RestoreDeviceObjects()
+{
+    for (int i = 0; i < SECPASS_WINDOW_COUNT; ++i)
+        if (CUIWindow* window = WindowAt(i)) window->RestoreDeviceObjects();
+    return S_OK;
+}
+
+HRESULT CSecondaryPasswordManager::InvalidateDeviceObjects()
+{
+    for (int i = 0; i < SECPASS_WINDOW_COUNT; ++i)
+        if (CUIWindow* window = WindowAt(i)) window->InvalidateDeviceObjects();
+    return S_OK;
+}
+
+HRESULT CSecondaryPasswordManager::DeleteDeviceObjects()
+{
+    const auto drop = [](auto& window)
+    {
+        if (!window) return;
+        window->DeleteDeviceObjects();
+        window.reset();
+    };
+    drop(m_pLockWindow);
+    drop(m_pConfirmWindow);
+    drop(m_pChangeWindow);
+    drop(m_pInputWindow);
+    return S_OK;
+}
+
+void CSecondaryPasswordManager::Render()
+{
+    for (int i = 0; i < SECPASS_WINDOW_COUNT; ++i)
+        if (CUIWindow* window = WindowAt(i); window && IsWindowVisible(i)) window->Render();
+}
+
+void CSecondaryPasswordManager::Tick()
+{
+    for (int i = 0; i < SECPASS_WINDOW_COUNT; ++i)
+        if (CUIWindow* window = WindowAt(i); window && IsWindowVisible(i)) window->Tick();
+}
+
+int CSecondaryPasswordManager::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    for (int i = SECPASS_WINDOW_COUNT - 1; i >= 0; --i)
+        if (IsWindowVisible(i))
+        {
+            CUIWindow* window = WindowAt(i);
+            return window ? window->WndProc(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
+        }
+    return UI_MESSAGE_NOT_CONSUMED;
+}
+
+void CSecondaryPasswordManager::ShowWindow(int index, int show, int param)
+{
+    if (index >= 0 && index < 32)
+    {
+        if (show)
+            m_dwVisibleMask |= 1u << index;
+        else
+            m_dwVisibleMask &= ~(1u << index);
+    }
+    switch (index)
+    {
+    case SECPASS_WINDOW_LOCK:
+        if (show)
+        {
+            if (!m_bHoldsBlock)
+            {
+                if (IHudWindows* main = faces::Hud()) main->RaiseBlock();
+                m_bHoldsBlock = 1;
+            }
+            if (m_pLockWindow) m_pLockWindow->EvaluateButtons();
+        }
+        else if (m_bHoldsBlock)
+        {
+            if (IHudWindows* main = faces::Hud()) main->ReleaseBlock();
+            m_bHoldsBlock = 0;
+        }
+        break;
+    case SECPASS_WINDOW_CONFIRM:
+        AppSetImeMode(show, 0);
+        if (!m_pConfirmWindow) break;
+        if (show)
+            m_pConfirmWindow->Open();
+        else
+            m_pConfirmWindow->Close();
+        break;
+    case SECPASS_WINDOW_CHANGE:
+        AppSetImeMode(show, 0);
+        if (!m_pChangeWindow) break;
+        if (show)
+            m_pChangeWindow->Open();
+        else
+            m_pChangeWindow->Close();
+        break;
+    case SECPASS_WINDOW_INPUT:
+        AppSetImeMode(show, 0);
+        if (!m_pInputWindow) break;
+        if (show)
+            m_pInputWindow->Open(param);
+        else
+            m_pInputWindow->Close();
+        break;
+    default:
+        break;
+    }
+}
+
+void CSecondaryPasswordManager::ResetWindows()
+{
+    for (int i = 0; i < SECPASS_WINDOW_COUNT; ++i) ShowWindow(i, 0, 0);
+}
+
+// A second click before the answer must not send a second request; the player is told why
+// nothing happens.
+bool CSecondaryPasswordManager::MayRequest() const
+{
+    if (GetAppRequestEnable()) return true;
+    AppAddMessage("\\y正在处理请求，请稍候。", kSecPassRefusalColour, kSecPassMessageType);
+    return false;
+}
+
+bool CSecondaryPasswordManager::RequestLock(const char* password, int unlock)
+{
+    if (!MayRequest()) return false;
+    char digest[MD5_HEX_SIZE];
+    SecPassDigest(password, digest);
+    uint8_t body[SECPASS_LOCK_BODY_SIZE] = {};
+    body[0] = unlock ? 1 : 0;
+    std::memcpy(body + 1, digest, SECPASS_DIGEST_FIELD);
+    const bool sent = SecPassSend(T_FC_INFO_SECONDARYPASSWORD_LOCK, body, sizeof(body));
+    explicit_bzero(digest, sizeof(digest));
+    explicit_bzero(body, sizeof(body));
+    if (sent) SetAppRequestEnable(false);
+    return sent;
+}
+
+// Either text may be null: its field then stays all zeros (no current password for a first
+// set, no new one for a removal).
+bool CSecondaryPasswordManager::SendUpdate(const char* currentPassword, const char* newPassword)
+{
+    uint8_t body[SECPASS_UPDATE_BODY_SIZE] = {};
+    char digest[MD5_HEX_SIZE];
+    if (currentPassword)
+    {
+        SecPassDigest(currentPassword, digest);
+        std::memcpy(body, digest, SECPASS_DIGEST_FIELD);
+    }
+    if (newPassword)
+    {
+        SecPassDigest(newPassword, digest);
+        std::memcpy(body + SECPASS_DIGEST_FIELD, digest, SECPASS_DIGEST_FIELD);
+    }
+    const bool sent = SecPassSend(T_FC_INFO_SECONDARYPASSWORD_UPDATE_PASSWORD, body, sizeof(body));
+    explicit_bzero(digest, sizeof(digest));
+    explicit_bzero(body, sizeof(body));
+    if (sent) SetAppRequestEnable(false);
+    return sent;
+}
+
+bool CSecondaryPasswordManager::RequestSetPassword(const char* newPassword)
+{
+    if (!MayRequest()) return false;
+    m_nRequestKind = SECPASS_REQUEST_SET_OR_CHANGE;
+    return SendUpdate(nullptr, newPassword);
+}
+
+bool CSecondaryPasswordManager::RequestChangePassword(const char* currentPassword, const char* newPassword)
+{
+    if (!MayRequest()) return false;
+    m_nRequestKind = SECPASS_REQUEST_SET_OR_CHANGE;
+    return SendUpdate(currentPassword, newPassword);
+}
+
+bool CSecondaryPasswordManager::RequestRemovePassword(const char* password)
+{
+    if (!MayRequest()) return false;
+    m_nRequestKind = SECPASS_REQUEST_REMOVE;
+    return SendUpdate(password, nullptr);
+}
+
+void CSecondaryPasswordManager::OnLockResult(int unlock, int success)
+{
+    SetAppRequestEnable(true);
+    if (!success)
+    {
+        if (m_pInputWindow) m_pInputWindow->ClearPassword();
+        return;
+    }
+    AppAddMessage(unlock ? "\\y安全系统已解除。" : "\\y已激活安全系统。", kSecPassNoticeColour, kSecPassMessageType);
+    ShowWindow(SECPASS_WINDOW_INPUT, 0, 0);
+    if (m_pLockWindow) m_pLockWindow->SetUnlocked(unlock ? 1 : 0);
+}
+
+void CSecondaryPasswordManager::OnUpdatePasswordResult(int success, int firstSet)
+{
+    SetAppRequestEnable(true);
+    if (m_nRequestKind != SECPASS_REQUEST_REMOVE)
+    {
+        if (!success)
+        {
+            if (m_pChangeWindow) m_pChangeWindow->Open();
+            return;
+        }
+        AppAddMessage("\\y安全密码已变更。", kSecPassNoticeColour, kSecPassMessageType);
+        ShowWindow(SECPASS_WINDOW_CONFIRM, 0, 0);
+        ShowWindow(SECPASS_WINDOW_CHANGE, 0, 0);
+        if (firstSet)
+        {
+            if (m_pLockWindow) m_pLockWindow->ResetButtonEvaluation();
+            ShowWindow(SECPASS_WINDOW_LOCK, 1, 0);
+        }
+        return;
+    }
+    if (!success) return;
+    if (m_pLockWindow) m_pLockWindow->ResetButtonEvaluation();
+    AppAddMessage("\\y安全系统已解除。重新激活请按F10。", kSecPassNoticeColour, kSecPassMessageType);
+    ShowWindow(SECPASS_WINDOW_INPUT, 0, 0);
+}

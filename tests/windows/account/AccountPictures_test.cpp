@@ -1,0 +1,193 @@
+// The password input window, the nation choice with its popup and the music player through the GL
+// backend with the sample interface art: each picture where the windows place it.
+#include "interface/InterfaceFixture.h"
+
+#include "faces/Faces.h"
+#include "faces/GameState.h"
+#include "engine/Mp3Player.h"
+#include "engine/SoundManager.h"
+#include "handlers/LoginHandlers.h"
+#include "handlers/ServerHandlers.h"
+#include "platform/Messages.h"
+#include "support/GlScene.h"
+#include "uiartwriter/UiArt.h"
+#include "windows/account/InfluenceSelectWindow.h"
+#include "windows/account/MusicPlayerWindow.h"
+#include "windows/account/SecondaryPasswordManager.h"
+#include "windows/account/SecondaryPasswordWindows.h"
+#include "windows/hud/GameMain.h"
+
+#include <filesystem>
+
+namespace
+{
+// Colours of the sample art (tools/uiartwriter/AccountArt.cpp).
+constexpr uint32_t kAccountArtPanel = 0x283848;
+constexpr uint32_t kAccountArtFrame = 0x8098B0;
+constexpr uint32_t kAccountArtChoiceBack = 0x202C3C;
+constexpr uint32_t kAccountArtNationButton = 0x506C90;
+constexpr uint32_t kAccountArtPopup = 0x303848;
+constexpr uint32_t kAccountArtMusicBar = 0x303840;
+constexpr uint32_t kAccountArtMusicList = 0xC8CCD0;
+constexpr uint32_t kAccountArtSelection = 0x60A0E0;
+constexpr uint32_t kAccountArtGround = 0xFF000000;
+
+uint32_t AccountArtRgb(uint32_t rgb)
+{
+    return 0xFF000000u | rgb;
+}
+
+class NationSharesForPictures : public INationShares
+{
+public:
+    float GetNationRatio1() const override { return 60.0f; }
+    float GetNationRatio2() const override { return 40.0f; }
+};
+
+class AccountPictures : public InterfaceTest
+{
+protected:
+    void SetUp() override
+    {
+        InterfaceTest::SetUp();
+        if (!scene.device) GTEST_SKIP() << scene.reason;
+        std::filesystem::create_directories(dir.path() / "Res-Tex");
+        std::string error;
+        ASSERT_TRUE(uiart::WriteInterfaceArchives((dir.path() / "Res-Tex").string(), error)) << error;
+        app.SetDevice(scene.device);
+        app.ChangeGameState(GAME_STATE_FIELD);
+        gear.m_nSteeringMode = 0;
+        sound.m_pBgmPlayer = new CMp3Player; // the sound manager deletes it
+        app.SetSoundManager(&sound);
+        ui->CreateGameWindows();
+        ui->RestoreGameWindows();
+    }
+    void TearDown() override
+    {
+        if (scene.device) ui->DeleteGameWindows(0);
+        app.SetSoundManager(nullptr);
+        app.SetDevice(nullptr);
+        InterfaceTest::TearDown();
+    }
+    void Begin()
+    {
+        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kAccountArtGround, 1, 0);
+        scene.device->BeginScene();
+    }
+    // The frame is read back once after it ends; the checks read the copy.
+    void End()
+    {
+        scene.device->EndScene();
+        frame = scene.ReadBack();
+    }
+    uint32_t Pixel(int x, int y) const { return frame[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)]; }
+    // Pixels of the box brighter than the art's panels in every channel: text.
+    int LitIn(int left, int top, int width, int height) const
+    {
+        int lit = 0;
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x)
+            {
+                const uint32_t p = Pixel(x, y);
+                if ((p & 0xFF) > 0xB0 && ((p >> 8) & 0xFF) > 0xB0 && ((p >> 16) & 0xFF) > 0xB0) ++lit;
+            }
+        return lit;
+    }
+
+    orv::test::GlScene scene{1024, 768};
+    CSoundManager sound; // silent: never initialised
+    std::vector<uint32_t> frame;
+};
+} // namespace
+
+TEST_F(AccountPictures, PasswordInputWindowShowsItsFrameTitleButtonsAndStars)
+{
+    std::vector<uint8_t> login(358, 0);
+    login[356] = 1;
+    app.GetHandlers().Login().FieldSocketConnectLoginOK(login);
+    auto* main = dynamic_cast<CGameMain*>(faces::Hud());
+    ASSERT_NE(main, nullptr);
+    main->CreateSecondaryPasswordManager();
+    CSecondaryPasswordManager* manager = main->GetSecondaryPasswordManager();
+    ASSERT_NE(manager, nullptr);
+    manager->RestoreDeviceObjects();
+    manager->ShowInputWindow(SECPASS_MODE_UNLOCK);
+    for (int scan : {0x1E, 0x30, 0x2E}) manager->WndProc(WM_KEYDOWN, 'A', (static_cast<LPARAM>(scan) << 16) | 1);
+
+    Begin();
+    manager->Render();
+    End();
+    const CSecondaryPasswordWindow& input = *manager->GetInputWindow();
+    const int x = input.GetX(), y = input.GetY();
+    EXPECT_EQ(x, 512 - 126);
+    EXPECT_EQ(y, 384 - 50);
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 126, y + 90), AccountArtRgb(kAccountArtPanel))) << "the stretched centre";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 126, y), AccountArtRgb(kAccountArtFrame))) << "the top edge";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 251, y + 50), AccountArtRgb(kAccountArtFrame))) << "the right edge";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(x - 2, y + 50), kAccountArtGround)) << "nothing outside";
+    EXPECT_GT(LitIn(x + 60, y + 20, 130, 12), 20) << "the title";
+    EXPECT_GT(LitIn(x + 19, y + 48, 40, 12), 6) << "three stars";
+    EXPECT_EQ(LitIn(x + 60, y + 48, 100, 12), 0) << "no more than three";
+    EXPECT_FALSE(orv::test::RgbNear(Pixel(x + 83 + 20, y + 68 + 10), AccountArtRgb(kAccountArtPanel))) << "OK";
+    EXPECT_FALSE(orv::test::RgbNear(Pixel(x + 128 + 20, y + 68 + 10), AccountArtRgb(kAccountArtPanel))) << "cancel";
+}
+
+TEST_F(AccountPictures, NationChoiceShowsBothColumnsAndItsPopup)
+{
+    NationSharesForPictures shares;
+    CInfluenceSelectWindow choice(&shares);
+    choice.InitDeviceObjects();
+    choice.RestoreDeviceObjects();
+    const int x = static_cast<int>(choice.GetX()), y = static_cast<int>(choice.GetY());
+    EXPECT_EQ(x, 512 - 780 / 2);
+    EXPECT_EQ(y, 384 - 540 / 2);
+
+    Begin();
+    choice.Render();
+    End();
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 20, y + 100), AccountArtRgb(kAccountArtChoiceBack))) << "background";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 133 + 60, y + 488 + 16), AccountArtRgb(kAccountArtNationButton)));
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(x + 509 + 60, y + 488 + 16), AccountArtRgb(kAccountArtNationButton)));
+    EXPECT_GT(LitIn(x + 40, y + 130, 300, 17 * 18), 200) << "the B.C.U column";
+    EXPECT_GT(LitIn(x + 410, y + 130, 300, 17 * 18), 200) << "the A.N.I column";
+    EXPECT_EQ(LitIn(x + 40, y + 130 + 306, 300, 40), 0) << "at most 18 lines";
+
+    choice.OnChooseFirstNation();
+    Begin();
+    choice.Render();
+    End();
+    const int px = x + 156, py = y + 171;
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(px + 20, py + 20), AccountArtRgb(kAccountArtPopup))) << "popup";
+    EXPECT_GT(LitIn(px + 48, py + 77, 240, 45), 60) << "its three lines";
+    choice.DeleteDeviceObjects();
+}
+
+TEST_F(AccountPictures, MusicPlayerShowsItsBarAndList)
+{
+    dir.writeFile("Music/first song.mp3", {0});
+    dir.writeFile("Music/second.mp3", {0});
+    auto* main = dynamic_cast<CGameMain*>(faces::Hud());
+    ASSERT_NE(main, nullptr);
+    CMusicPlayerWindow* player = main->GetMusicPlayerWindow();
+    ASSERT_NE(player, nullptr);
+    player->SearchPlayList(".\\Music\\*.mp3");
+    ASSERT_EQ(player->GetPlayList().size(), 2u);
+    const int W = 1024, H = 768;
+    player->WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(W - 26 + 4, H - 30));
+    player->WndProc(WM_LBUTTONUP, 0, MAKELPARAM(W - 26 + 4, H - 30));
+    ASSERT_TRUE(player->IsListShown());
+
+    Begin();
+    player->Render();
+    End();
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(W - 251 + 20, H - 37 + 6), AccountArtRgb(kAccountArtMusicBar))) << "bar";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(W - 252 + 200, H - 186 + 8), AccountArtRgb(kAccountArtMusicList))) << "list";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(W - 252 + 100, H - 256), kAccountArtGround)) << "nothing above the list";
+    int dark = 0;
+    for (int y = H - 169 + 12; y < H - 169 + 24; ++y)
+        for (int x = W - 246; x < W - 100; ++x)
+            if ((Pixel(x, y) & 0xFFFFFF) < 0x404040) ++dark;
+    EXPECT_GT(dark, 10) << "the second row's name, dark on the list";
+    EXPECT_TRUE(orv::test::RgbNear(Pixel(W - 246 + 200, H - 167 + 6), AccountArtRgb(kAccountArtSelection)))
+            << "the selected first row";
+}
