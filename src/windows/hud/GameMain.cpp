@@ -45,6 +45,7 @@
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/FormationWindow.h"
+#include "windows/social/RankingWindow.h"
 #include "windows/social/SocialStandIns.h"
 #include "windows/social/TradeWindow.h"
 #include "windows/war/WarDeclarationWindow.h"
@@ -155,7 +156,7 @@ HRESULT CGameMain::InitDeviceObjects()
     m_pMusicPlayerWindow = MakeWindow<CMusicPlayerWindow>(archive, FALSE);
     m_pMissionWindow = MakeWindow<CMissionWindow>(archive, FALSE);
     if (const CWorldRankManager* ranks = GetAppWorldRankManager(); ranks && ranks->IsAvailable() && !m_pRankingWindow)
-        m_pRankingWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
+        m_pRankingWindow = MakeWindow<CRankingWindow>(archive, FALSE);
     m_pCouponWindow = MakeWindow<CCouponWindow>(archive, FALSE);
     m_pOutpostStatusWindow = MakeWindow<COutpostStatusWindow>(archive);
     m_pSpeakerTickerWindow = MakeWindow<CStandInWindow<IWindow>>(archive);
@@ -472,7 +473,7 @@ IWindow* CGameMain::GetPlayerMenuWindow() const
 {
     return m_pPlayerMenuWindow.get();
 }
-IWindow* CGameMain::GetRankingWindow() const
+CRankingWindow* CGameMain::GetRankingWindow() const
 {
     return m_pRankingWindow.get();
 }

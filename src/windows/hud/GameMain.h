@@ -44,6 +44,7 @@ class CWeaponHud;
 class CBattleCountdown;
 class CFaqWindow;
 class CVoiceChatMenuWindow;
+class CRankingWindow;
 class CWarInfoWindow;
 class CWarDeclarationWindow;
 class IWarDeclarationWindow;
@@ -215,7 +216,7 @@ public:
     CWarInfoWindow* GetWarInfoWindow() const { return m_pWarInfoWindow.get(); }
     CBattleCountdown* GetBattleCountdown() const { return m_pBattleCountdown.get(); }
     IWindow* GetPlayerMenuWindow() const;
-    IWindow* GetRankingWindow() const;
+    CRankingWindow* GetRankingWindow() const;
     IWindow* GetSpeakerTickerWindow() const;
     IWarDeclarationWindow* GetWarDeclarationWindow() const;
     CUITooltipBox* GetServerClockBox() const { return m_pToolTipBox.get(); }
@@ -423,7 +424,7 @@ private:
     int m_bVoiceChatActive = 0;
     std::unique_ptr<CUITooltipBox> m_pToolTipBox;
     std::unique_ptr<CJoystickSetupWindow> m_pJoystickSetupWindow;
-    std::unique_ptr<CStandInWindow<IWindow>> m_pRankingWindow;
+    std::unique_ptr<CRankingWindow> m_pRankingWindow;
 
     std::string m_strGiftTarget;
     int m_bMissionActive = 0;

@@ -20,6 +20,7 @@
 #include "windows/items/TimedItemWindow.h"
 #include "windows/missions/MissionWindow.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/RankingWindow.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
