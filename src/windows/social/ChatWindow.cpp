@@ -45,6 +45,8 @@ CChatWindow::CChatWindow(IChatWindowHost* host, int width, int height)
 {
     for (int k = 0; k < FILTER_COUNT; ++k) m_nFilters[k] = Host().InitialFilter(k);
     m_nThumb = m_nHeight - 38;
+    // The bar column's origin until the first drawing of the bars sets it.
+    m_nBarOriginX = ScreenWidth() - 304;
 }
 
 CChatWindow::~CChatWindow()
