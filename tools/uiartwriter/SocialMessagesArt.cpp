@@ -98,7 +98,11 @@ std::vector<orvpack::ArchiveEntry> BuildSocialMessagesArt()
             entries.push_back({button.prefix + std::to_string(state),
                                MessagesPanel(button.width, button.height, Scale(button.fill, kStateTints[state]), 0xD0D0D0)});
     entries.push_back({"wcharin00", MessagesPanel(4, 16, 0x283848, 0x7090B0)});
-    entries.push_back({"wcharin01", MessagesPanel(8, 16, 0x0C1218, 0x7090B0)});
+    Canvas strip(8, 16);
+    strip.Fill(0x0C1218);
+    strip.Rect(0, 0, 8, 1, 0x7090B0);
+    strip.Rect(0, 15, 8, 16, 0x7090B0);
+    entries.push_back({"wcharin01", strip.Png()});
     entries.push_back({"wcharin02", MessagesPanel(4, 16, 0x283848, 0x7090B0)});
     entries.push_back({"w_wMin", MessagesPanel(9, 9, 0x4070A0, 0xD0D0D0)});
     entries.push_back({"sysbar", MessagesPanel(60, 11, 0x587898, 0x587898)});
