@@ -278,11 +278,9 @@ void CWhisperWindow::RenderOpen()
             m_pImages->Draw("wcharin01", static_cast<float>(x + 14), static_cast<float>(y + h - 21),
                             static_cast<float>(w - 28) / capWidth, 1.0f);
         m_pImages->Draw("wcharin02", static_cast<float>(x + w - 14), static_cast<float>(y + h - 21));
-        const int buttonX[4] = {x + w - 56, x + w - 42, x + w - 28, x + w - 14};
+        LayoutButtons();
         for (int b = 0; b < 4; ++b)
         {
-            m_Buttons[b].x = buttonX[b];
-            m_Buttons[b].y = y + 5;
             SOCIAL_BUTTON look = m_Buttons[b];
             if (b == kWhisperVoice && m_bVoiceLook) look.pressed = true;
             look.Draw(*m_pImages);
@@ -446,8 +444,19 @@ int CWhisperWindow::OnBarMouse(UINT msg, int px, int py)
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
+void CWhisperWindow::LayoutButtons()
+{
+    const int buttonX[4] = {m_nX + m_nWidth - 56, m_nX + m_nWidth - 42, m_nX + m_nWidth - 28, m_nX + m_nWidth - 14};
+    for (int b = 0; b < 4; ++b)
+    {
+        m_Buttons[b].x = buttonX[b];
+        m_Buttons[b].y = m_nY + 5;
+    }
+}
+
 int CWhisperWindow::OnOpenMouse(UINT msg, WPARAM, int px, int py)
 {
+    LayoutButtons();
     const int x = m_nX, y = m_nY, w = m_nWidth, h = m_nHeight;
     const bool inside = px >= x && px < x + w && py >= y && py < y + h;
     if (msg == WM_LBUTTONDOWN)

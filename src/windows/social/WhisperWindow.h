@@ -62,6 +62,7 @@ private:
     void UpdateThumb();
     void ClearEdit();
     void RebuildFullLine(bool caretAtEnd);
+    void LayoutButtons();
     void RenderOpen();
     void RenderBar();
     void RenderInputLine();
