@@ -13,6 +13,8 @@ public:
     virtual CGameDataEntry* FindSelectImage(std::string_view name) const = 0;
     // Shown and not hidden by the clean-view key.
     virtual bool IsInterfaceShown() const = 0;
+    // The "speaker" display option: 1 shows players' loudspeaker messages.
+    virtual int GetSpeakerOption() = 0;
 
 protected:
     ~IInterfaceManager() = default;

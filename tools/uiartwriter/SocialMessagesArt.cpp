@@ -1,6 +1,6 @@
-// The pictures of the whisper windows, the system-message window and the ranking: the shared
-// frame skin, the small frame buttons, the input strip, the ranking's scope and table backgrounds
-// with their column heading strips, and its table tabs.
+// The pictures of the whisper windows, the system-message window, the loudspeaker banner and the
+// ranking: the shared frame skin, the small frame buttons, the input strip, the banner's
+// backgrounds and icons, the ranking's scope and table backgrounds and its table tabs.
 #include "uiartwriter/Canvas.h"
 #include "uiartwriter/UiArt.h"
 
@@ -107,6 +107,13 @@ std::vector<orvpack::ArchiveEntry> BuildSocialMessagesArt()
     entries.push_back({"w_wMin", MessagesPanel(9, 9, 0x4070A0, 0xD0D0D0)});
     entries.push_back({"sysbar", MessagesPanel(60, 11, 0x587898, 0x587898)});
     entries.push_back({"w_wbar", MessagesPanel(160, 17, 0x2A3E54, 0x6890B8)});
+    // The loudspeaker banner: the players' and the system's background and their two icon frames.
+    entries.push_back({"sp_bk", MessagesPanel(520, 32, 0x283C28, 0x80C080, 220)});
+    entries.push_back({"sp_gmbk", MessagesPanel(520, 32, 0x3C2828, 0xC08080, 220)});
+    entries.push_back({"sp_icon1", MessagesPanel(28, 28, 0x60C060, 0xE0E0E0)});
+    entries.push_back({"sp_icon2", MessagesPanel(28, 28, 0x408040, 0xE0E0E0)});
+    entries.push_back({"sp_gmicon0", MessagesPanel(28, 28, 0xE06040, 0xE0E0E0)});
+    entries.push_back({"sp_gmicon1", MessagesPanel(28, 28, 0x804030, 0xE0E0E0)});
     AddRankingArt(entries);
     return entries;
 }

@@ -45,6 +45,7 @@
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/FormationWindow.h"
+#include "windows/social/LoudspeakerTicker.h"
 #include "windows/social/RankingWindow.h"
 #include "windows/social/SocialStandIns.h"
 #include "windows/social/TradeWindow.h"
@@ -159,7 +160,7 @@ HRESULT CGameMain::InitDeviceObjects()
         m_pRankingWindow = MakeWindow<CRankingWindow>(archive, FALSE);
     m_pCouponWindow = MakeWindow<CCouponWindow>(archive, FALSE);
     m_pOutpostStatusWindow = MakeWindow<COutpostStatusWindow>(archive);
-    m_pSpeakerTickerWindow = MakeWindow<CStandInWindow<IWindow>>(archive);
+    m_pSpeakerTickerWindow = MakeWindow<CSpeakerTickerWindow>(archive);
     m_pUserInfoWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
     m_pFaqWindow = MakeWindow<CFaqWindow>(archive, FALSE);
     m_pPlayerMenuWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
@@ -477,7 +478,7 @@ CRankingWindow* CGameMain::GetRankingWindow() const
 {
     return m_pRankingWindow.get();
 }
-IWindow* CGameMain::GetSpeakerTickerWindow() const
+CSpeakerTickerWindow* CGameMain::GetSpeakerTickerWindow() const
 {
     return m_pSpeakerTickerWindow.get();
 }

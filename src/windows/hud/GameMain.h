@@ -45,6 +45,7 @@ class CBattleCountdown;
 class CFaqWindow;
 class CVoiceChatMenuWindow;
 class CRankingWindow;
+class CSpeakerTickerWindow;
 class CWarInfoWindow;
 class CWarDeclarationWindow;
 class IWarDeclarationWindow;
@@ -217,7 +218,7 @@ public:
     CBattleCountdown* GetBattleCountdown() const { return m_pBattleCountdown.get(); }
     IWindow* GetPlayerMenuWindow() const;
     CRankingWindow* GetRankingWindow() const;
-    IWindow* GetSpeakerTickerWindow() const;
+    CSpeakerTickerWindow* GetSpeakerTickerWindow() const;
     IWarDeclarationWindow* GetWarDeclarationWindow() const;
     CUITooltipBox* GetServerClockBox() const { return m_pToolTipBox.get(); }
 
@@ -284,7 +285,7 @@ public:
     int32_t SetWarInfoValue(int) override { return 0; }
     bool IsOperatorMap(uint16_t) const override { return false; }
     bool IsRejectedName(const char* name) const override;
-    void AddSpeakerMessage(const char*, int, int) override {}
+    void AddSpeakerMessage(const char* text, int system, int colour) override;
     void OnChatHotKey() override;
     void SetVoiceChatActive(int on) override { m_bVoiceChatActive = on; }
     int IsVoiceChatActive() const override { return m_bVoiceChatActive; }
@@ -416,7 +417,7 @@ private:
     std::unique_ptr<CUIImageButton> m_pCouponButton;
     std::unique_ptr<CUIImageButton> m_pFaqButton;
     int m_bBonusStatNotice = 0;
-    std::unique_ptr<CStandInWindow<IWindow>> m_pSpeakerTickerWindow;
+    std::unique_ptr<CSpeakerTickerWindow> m_pSpeakerTickerWindow;
     std::unique_ptr<CWarInfoWindow> m_pWarInfoWindow;
     float m_fCountdownSeconds = 0.0f;
     uint8_t m_nVoiceMode = 0;

@@ -20,6 +20,7 @@
 #include "windows/items/TimedItemWindow.h"
 #include "windows/missions/MissionWindow.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/LoudspeakerTicker.h"
 #include "windows/social/RankingWindow.h"
 #include "world/MyGear.h"
 
@@ -233,6 +234,11 @@ void CGameMain::RenderCharacterInfo()
     if (!m_pCharacterInfoWindow || m_Right.bSliding) return;
     m_pCharacterInfoWindow->RestoreDeviceObjects();
     m_pCharacterInfoWindow->Render();
+}
+
+void CGameMain::AddSpeakerMessage(const char* text, int system, int colour)
+{
+    if (m_pSpeakerTickerWindow) m_pSpeakerTickerWindow->AddMessage(text, system, colour);
 }
 
 void CGameMain::RenderRankingWindow()

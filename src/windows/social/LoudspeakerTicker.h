@@ -29,7 +29,8 @@ public:
     static constexpr int LANE_WIDTH = 455;
     static constexpr int TEXT_SIZE = 300;
 
-    CSpeakerTickerWindow();
+    // Without a speaker option the interface manager's is read.
+    explicit CSpeakerTickerWindow(std::function<int()> speakerOption = {});
     ~CSpeakerTickerWindow() override;
 
     HRESULT InitDeviceObjects() override;
@@ -38,6 +39,8 @@ public:
     HRESULT DeleteDeviceObjects() override;
     void Render() override;
     void Tick() override;
+    // One tick of `seconds`.
+    void Advance(float seconds);
     int WndProc(UINT, WPARAM, LPARAM) override { return UI_MESSAGE_NOT_CONSUMED; }
     BOOL IsShown() const override { return TRUE; }
     void SetShown(BOOL) override {}
@@ -49,10 +52,6 @@ public:
     int SetState(int state);
     void ResetScroll();
     void NextMessage();
-
-    // What the ticker asks of the game around it; tests give their own.
-    std::function<int()> speakerOption;
-    std::function<float()> frameSeconds;
 
     int GetState() const { return m_nState; }
     int IsActive() const { return m_bActive; }
@@ -70,8 +69,8 @@ public:
 private:
     void PutOnBanner(const char* text, int system, int colour);
     int MeasureText(std::string_view text);
-    float FrameSeconds() const;
 
+    std::function<int()> m_SpeakerOption;
     int m_nX = 0;
     int m_nY = 81;
     int m_nIconFrame = 0;

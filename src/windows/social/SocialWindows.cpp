@@ -6,6 +6,8 @@
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/FormationWindow.h"
+#include "windows/social/LoudspeakerTicker.h"
+#include "windows/social/RankingWindow.h"
 #include "windows/social/SocialStandIns.h"
 
 CSocialWindows::CSocialWindows()

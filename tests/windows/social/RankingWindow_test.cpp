@@ -1,6 +1,7 @@
 // The ranking window's choices of table and page, and the 300 ms that must pass between two of
 // its requests, driven through window messages with the clock fixed.
 #include "data/GameData.h"
+#include "faces/UiServices.h"
 #include "data/WorldRankManager.h"
 #include "orvpack/ArchiveWriter.h"
 #include "platform/Clock.h"

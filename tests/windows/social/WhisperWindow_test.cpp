@@ -4,6 +4,7 @@
 #include "FakeChatHost.h"
 
 #include "data/GameData.h"
+#include "faces/UiServices.h"
 #include "net/MessageTypes.h"
 #include "orvpack/ArchiveWriter.h"
 #include "support/NullDevice.h"
