@@ -114,6 +114,9 @@ std::vector<orvpack::ArchiveEntry> BuildSocialMessagesArt()
     entries.push_back({"sp_icon2", MessagesPanel(28, 28, 0x408040, 0xE0E0E0)});
     entries.push_back({"sp_gmicon0", MessagesPanel(28, 28, 0xE06040, 0xE0E0E0)});
     entries.push_back({"sp_gmicon1", MessagesPanel(28, 28, 0x804030, 0xE0E0E0)});
+    // The user information panel and its guild-mark frame.
+    entries.push_back({"userinfo", MessagesPanel(268, 130, 0x1C2836, 0x6080A0)});
+    entries.push_back({"GuilCase", MessagesPanel(26, 14, 0x101820, 0xA0A0A0)});
     AddRankingArt(entries);
     return entries;
 }

@@ -44,6 +44,7 @@
 #include "windows/social/ChatBalloonWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/UserInfoWindow.h"
 #include "windows/social/FormationWindow.h"
 #include "windows/social/LoudspeakerTicker.h"
 #include "windows/social/RankingWindow.h"
@@ -161,7 +162,7 @@ HRESULT CGameMain::InitDeviceObjects()
     m_pCouponWindow = MakeWindow<CCouponWindow>(archive, FALSE);
     m_pOutpostStatusWindow = MakeWindow<COutpostStatusWindow>(archive);
     m_pSpeakerTickerWindow = MakeWindow<CSpeakerTickerWindow>(archive);
-    m_pUserInfoWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
+    m_pUserInfoWindow = MakeWindow<CUserInfoWindow>(archive, FALSE);
     m_pFaqWindow = MakeWindow<CFaqWindow>(archive, FALSE);
     m_pPlayerMenuWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
     m_pWaitMarkImages[0] = MakeInterfaceImage(*this, "rq_enb");

@@ -45,6 +45,7 @@ class CBattleCountdown;
 class CFaqWindow;
 class CVoiceChatMenuWindow;
 class CRankingWindow;
+class CUserInfoWindow;
 class CSpeakerTickerWindow;
 class CWarInfoWindow;
 class CWarDeclarationWindow;
@@ -218,6 +219,7 @@ public:
     CBattleCountdown* GetBattleCountdown() const { return m_pBattleCountdown.get(); }
     IWindow* GetPlayerMenuWindow() const;
     CRankingWindow* GetRankingWindow() const;
+    CUserInfoWindow* GetUserInfoWindow() const { return m_pUserInfoWindow.get(); }
     CSpeakerTickerWindow* GetSpeakerTickerWindow() const;
     IWarDeclarationWindow* GetWarDeclarationWindow() const;
     CUITooltipBox* GetServerClockBox() const { return m_pToolTipBox.get(); }
@@ -372,7 +374,7 @@ private:
     std::unique_ptr<CBattleCountdown> m_pBattleCountdown;
     std::unique_ptr<CDamageNumberWindow> m_pDamageNumberWindow;
     std::unique_ptr<CFaceChangeWindow> m_pFaceChangeWindow;
-    std::unique_ptr<CStandInWindow<IWindow>> m_pUserInfoWindow;
+    std::unique_ptr<CUserInfoWindow> m_pUserInfoWindow;
     std::unique_ptr<CFaqWindow> m_pFaqWindow;
     std::unique_ptr<CStandInWindow<IWindow>> m_pPlayerMenuWindow;
     std::unique_ptr<CCouponWindow> m_pCouponWindow;

@@ -28,6 +28,7 @@
 #include "windows/select/MusicPlayerWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/UserInfoWindow.h"
 #include "windows/war/WarStandIns.h"
 
 using namespace gamemain;
