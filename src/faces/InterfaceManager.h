@@ -30,6 +30,8 @@ public:
     virtual void SendTutorialEnd() = 0;
     // The announcer setting (0 silences the operator's talk box).
     virtual int GetOperatorOption() = 0;
+    // The "speaker" display option: 1 shows players' loudspeaker messages.
+    virtual int GetSpeakerOption() = 0;
 
 protected:
     ~IInterfaceManager() = default;

@@ -169,7 +169,7 @@ public:
     void LoadGameOptions(int32_t* table);
     void StoreGameOptions(const int32_t* table);
     void SaveGameOptions();
-    int GetSpeakerOption();
+    int GetSpeakerOption() override;
     void SetSpeakerOption(int value);
     int GetOperatorOption() override;
     void SetOperatorOption(int value);

@@ -218,6 +218,7 @@ std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
     families.push_back(BuildOperatorTalkArt());
     families.push_back(BuildMissionArt());
     families.push_back(BuildAccountArt());
+    families.push_back(BuildSocialMessagesArt());
     for (std::vector<orvpack::ArchiveEntry>& family : families)
         for (orvpack::ArchiveEntry& entry : family)
             // Families share some pictures (the close cross, the leave button): the first one made serves all.

@@ -13,6 +13,7 @@
 #include "faces/ItemWindows.h"
 #include "faces/MessageBoxes.h"
 #include "faces/ShopWindows.h"
+#include "faces/SocialWindows.h"
 #include "faces/WarWindows.h"
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
@@ -160,8 +161,13 @@ int CCityWindow::HandleSpecialBuilding(int kind)
     switch (kind)
     {
     case 20:
+        BuildingCommand(2);
+        return 1;
     case 25:
         BuildingCommand(2);
+        // The ranking opens through the game main; it refuses within 300 ms of its last request.
+        if (ISocialWindows* social = faces::Social())
+            if (IWindow* ranking = social->RankingWindow()) ranking->SetShown(TRUE);
         return 1;
     case 21:
         BuildingCommand(2);

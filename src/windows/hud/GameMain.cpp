@@ -47,7 +47,10 @@
 #include "windows/social/ChatBalloonWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/UserInfoWindow.h"
 #include "windows/social/FormationWindow.h"
+#include "windows/social/LoudspeakerTicker.h"
+#include "windows/social/RankingWindow.h"
 #include "windows/social/SocialStandIns.h"
 #include "windows/social/TradeWindow.h"
 #include "windows/war/BattleCountdown.h"
@@ -164,11 +167,11 @@ HRESULT CGameMain::InitDeviceObjects()
     m_pMissionHelpWindow->SetGameData(archive);
     m_pMissionHelpWindow->InitDeviceObjects();
     if (const CWorldRankManager* ranks = GetAppWorldRankManager(); ranks && ranks->IsAvailable() && !m_pRankingWindow)
-        m_pRankingWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
+        m_pRankingWindow = MakeWindow<CRankingWindow>(archive, FALSE);
     m_pCouponWindow = MakeWindow<CCouponWindow>(archive, FALSE);
     m_pOutpostStatusWindow = MakeWindow<COutpostStatusWindow>(archive);
-    m_pSpeakerTickerWindow = MakeWindow<CStandInWindow<IWindow>>(archive);
-    m_pUserInfoWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
+    m_pSpeakerTickerWindow = MakeWindow<CSpeakerTickerWindow>(archive);
+    m_pUserInfoWindow = MakeWindow<CUserInfoWindow>(archive, FALSE);
     m_pFaqWindow = MakeWindow<CFaqWindow>(archive, FALSE);
     m_pPlayerMenuWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
     m_pWaitMarkImages[0] = MakeInterfaceImage(*this, "rq_enb");
@@ -484,11 +487,11 @@ IWindow* CGameMain::GetPlayerMenuWindow() const
 {
     return m_pPlayerMenuWindow.get();
 }
-IWindow* CGameMain::GetRankingWindow() const
+CRankingWindow* CGameMain::GetRankingWindow() const
 {
     return m_pRankingWindow.get();
 }
-IWindow* CGameMain::GetSpeakerTickerWindow() const
+CSpeakerTickerWindow* CGameMain::GetSpeakerTickerWindow() const
 {
     return m_pSpeakerTickerWindow.get();
 }

@@ -46,6 +46,9 @@ class CWeaponHud;
 class CBattleCountdown;
 class CFaqWindow;
 class CVoiceChatMenuWindow;
+class CRankingWindow;
+class CUserInfoWindow;
+class CSpeakerTickerWindow;
 class CWarInfoWindow;
 class IWarDeclarationWindow;
 class CGameData;
@@ -221,8 +224,9 @@ public:
     CWarInfoWindow* GetWarInfoWindow() const { return m_pWarInfoWindow.get(); }
     CBattleCountdown* GetBattleCountdown() const { return m_pBattleCountdown.get(); }
     IWindow* GetPlayerMenuWindow() const;
-    IWindow* GetRankingWindow() const;
-    IWindow* GetSpeakerTickerWindow() const;
+    CRankingWindow* GetRankingWindow() const;
+    CUserInfoWindow* GetUserInfoWindow() const { return m_pUserInfoWindow.get(); }
+    CSpeakerTickerWindow* GetSpeakerTickerWindow() const;
     IWarDeclarationWindow* GetWarDeclarationWindow() const;
     CUITooltipBox* GetServerClockBox() const { return m_pToolTipBox.get(); }
 
@@ -296,7 +300,7 @@ public:
     int32_t SetWarInfoValue(int side) override;
     bool IsOperatorMap(uint16_t) const override { return false; }
     bool IsRejectedName(const char* name) const override;
-    void AddSpeakerMessage(const char*, int, int) override {}
+    void AddSpeakerMessage(const char* text, int system, int colour) override;
     void OnChatHotKey() override;
     void SetVoiceChatActive(int on) override { m_bVoiceChatActive = on; }
     int IsVoiceChatActive() const override { return m_bVoiceChatActive; }
@@ -383,7 +387,7 @@ private:
     std::unique_ptr<CBattleCountdown> m_pBattleCountdown;
     std::unique_ptr<CDamageNumberWindow> m_pDamageNumberWindow;
     std::unique_ptr<CFaceChangeWindow> m_pFaceChangeWindow;
-    std::unique_ptr<CStandInWindow<IWindow>> m_pUserInfoWindow;
+    std::unique_ptr<CUserInfoWindow> m_pUserInfoWindow;
     std::unique_ptr<CFaqWindow> m_pFaqWindow;
     std::unique_ptr<CStandInWindow<IWindow>> m_pPlayerMenuWindow;
     std::unique_ptr<CCouponWindow> m_pCouponWindow;
@@ -429,7 +433,7 @@ private:
     std::unique_ptr<CUIImageButton> m_pCouponButton;
     std::unique_ptr<CUIImageButton> m_pFaqButton;
     int m_bBonusStatNotice = 0;
-    std::unique_ptr<CStandInWindow<IWindow>> m_pSpeakerTickerWindow;
+    std::unique_ptr<CSpeakerTickerWindow> m_pSpeakerTickerWindow;
     std::unique_ptr<CWarInfoWindow> m_pWarInfoWindow;
     float m_fCountdownSeconds = 0.0f;
     uint8_t m_nVoiceMode = 0;
@@ -437,7 +441,7 @@ private:
     int m_bVoiceChatActive = 0;
     std::unique_ptr<CUITooltipBox> m_pToolTipBox;
     std::unique_ptr<CJoystickSetupWindow> m_pJoystickSetupWindow;
-    std::unique_ptr<CStandInWindow<IWindow>> m_pRankingWindow;
+    std::unique_ptr<CRankingWindow> m_pRankingWindow;
 
     std::string m_strGiftTarget;
     int m_bMissionActive = 0;

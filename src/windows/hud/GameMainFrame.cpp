@@ -29,6 +29,7 @@
 #include "windows/account/SecondaryPasswordManager.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/UserInfoWindow.h"
 #include "windows/war/BattleCountdown.h"
 #include "windows/war/WarInfoWindow.h"
 

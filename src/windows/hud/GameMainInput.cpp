@@ -27,6 +27,7 @@
 #include "windows/missions/MissionWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/UserInfoWindow.h"
 #include "windows/social/TradeWindow.h"
 #include "windows/war/BattleCountdown.h"
 #include "windows/war/WarInfoWindow.h"

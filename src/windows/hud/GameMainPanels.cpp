@@ -19,6 +19,7 @@
 #include "windows/items/ItemWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/UserInfoWindow.h"
 #include "windows/social/TradeWindow.h"
 #include "world/MyGear.h"
 

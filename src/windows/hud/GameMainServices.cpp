@@ -28,6 +28,8 @@
 #include "windows/missions/MissionHelpWindow.h"
 #include "windows/missions/MissionWindow.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/LoudspeakerTicker.h"
+#include "windows/social/RankingWindow.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
@@ -383,6 +385,11 @@ void CGameMain::RenderCharacterInfo()
     if (!m_pCharacterInfoWindow || m_Right.bSliding) return;
     m_pCharacterInfoWindow->RestoreDeviceObjects();
     m_pCharacterInfoWindow->Render();
+}
+
+void CGameMain::AddSpeakerMessage(const char* text, int system, int colour)
+{
+    if (m_pSpeakerTickerWindow) m_pSpeakerTickerWindow->AddMessage(text, system, colour);
 }
 
 void CGameMain::RenderRankingWindow()

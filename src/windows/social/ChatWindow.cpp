@@ -4,12 +4,16 @@
 #include "faces/EngineServices.h"
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
+#include "data/OptionRecords.h"
 #include "ui/MessageList.h"
+#include "ui/TextInput.h"
 #include "ui/TextureFont.h"
 #include "windows/social/ChatWindowHost.h"
 #include "windows/social/FriendListWindow.h"
 #include "windows/social/SocialWindows.h"
 #include "windows/social/SocialImages.h"
+#include "windows/social/SystemMessageWindow.h"
+#include "windows/social/WhisperWindow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +26,8 @@ constexpr int kChatChatAllTab = 0;
 constexpr int kChatChatKindCount = 17;
 constexpr DWORD kChatChatGuideColour = 0x00FFFF;
 constexpr int kChatChatWhisperNameSize = 20;
+// Game option 7: the system-message window takes the rectangle saved in the option table.
+constexpr int kChatChatSystemRectOption = 7;
 
 // The buffer each tab shows (its line kind + 1; tab 1 the all tab).
 constexpr int kChatChatTabBuffers[CChatWindow::TAB_COUNT] = {0, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -39,6 +45,8 @@ CChatWindow::CChatWindow(IChatWindowHost* host, int width, int height)
 {
     for (int k = 0; k < FILTER_COUNT; ++k) m_nFilters[k] = Host().InitialFilter(k);
     m_nThumb = m_nHeight - 38;
+    // The bar column's origin until the first drawing of the bars sets it.
+    m_nBarOriginX = ScreenWidth() - 304;
 }
 
 CChatWindow::~CChatWindow()
@@ -115,6 +123,11 @@ void CChatWindow::AddChatLine(int kind, const char* text, DWORD colour, const ch
         break;
     case 10:
         // The system-message window keeps these in a list of its own.
+        if (m_pSystemMessageWindow)
+        {
+            m_pSystemMessageWindow->StartCountdown();
+            m_pSystemMessageWindow->AddLine(text, colour);
+        }
         break;
     case 13:
         if (m_nFilters[10]) AddToBuffer(kChatChatAllTab, text, colour, kind);
@@ -171,46 +184,122 @@ void CChatWindow::OnWhisper(const char* text, DWORD colour, const char* receiver
         strnlen(sender, kChatChatWhisperNameSize) == strnlen(own->CharacterName, sizeof(own->CharacterName)))
     {
         // The echo of an own whisper joins the peer's open window, and opens none.
-        for (auto& peer : m_Whispers)
-            if (ChatChatSameName(peer->Name, receiver)) peer->Lines->AddLine(text, static_cast<int>(colour), 0);
+        for (auto& window : m_Whispers)
+            if (ChatChatSameName(window->GetPeerName(), receiver)) window->AddLine(text, colour);
         return;
     }
     if (Host().IsRejected(sender)) return;
-    WHISPER_PEER* found = nullptr;
-    for (auto& peer : m_Whispers)
-        if (ChatChatSameName(peer->Name, sender)) found = peer.get();
+    CWhisperWindow* found = nullptr;
+    for (auto& window : m_Whispers)
+        if (ChatChatSameName(window->GetPeerName(), sender)) found = window.get();
     if (!found)
     {
-        auto peer = std::make_unique<WHISPER_PEER>();
-        CopyGbkText(peer->Name, sizeof(peer->Name), sender);
-        peer->Order = NextWhisperOrder();
+        auto window = std::make_unique<CWhisperWindow>(*this);
+        window->SetPeerName(sender);
+        window->SetGameData(GetGameData());
+        window->InitDeviceObjects();
+        window->RestoreDeviceObjects();
+        window->m_nOrder = AllocWhisperSlot();
         if (CFriendListWindow* friends = SocialFriendList(); friends && friends->GetWhisperRequest())
         {
             // A double click on a friend opens a bar that takes the typed text.
-            peer->Open = 0;
-            peer->Input = 1;
+            window->m_bOpen = 0;
+            window->m_bInputActive = 1;
             friends->ClearWhisperRequest();
         }
-        found = peer.get();
-        m_Whispers.push_back(std::move(peer));
-        std::stable_sort(m_Whispers.begin(), m_Whispers.end(),
-                         [](const auto& a, const auto& b) { return a->Order < b->Order; });
+        found = window.get();
+        m_Whispers.push_back(std::move(window));
+        SortWhispers();
     }
-    found->Lines->AddLine(text, static_cast<int>(colour), 0);
-    found->NewMessage = 1;
+    found->AddLine(text, colour);
+    found->m_bNewMessage = 1;
 }
 
-int CChatWindow::NextWhisperOrder()
+void CChatWindow::SortWhispers()
+{
+    std::stable_sort(m_Whispers.begin(), m_Whispers.end(),
+                     [](const auto& a, const auto& b) { return a->m_nOrder < b->m_nOrder; });
+}
+
+int CChatWindow::AllocWhisperSlot()
 {
     if (m_nNextWhisperOrder < 0) m_nNextWhisperOrder = 0;
     return m_nNextWhisperOrder++;
 }
 
-void CChatWindow::ReleaseWhisperOrder(int order)
+void CChatWindow::ReleaseWhisperSlot(int index)
 {
-    for (auto& peer : m_Whispers)
-        if (peer->Order > order) --peer->Order;
-    if (m_nNextWhisperOrder > 0) --m_nNextWhisperOrder;
+    for (auto& window : m_Whispers)
+        if (window->m_nOrder > index) --window->m_nOrder;
+    --m_nNextWhisperOrder;
+}
+
+int CChatWindow::DispatchWhisperInput(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    for (size_t i = 0; i < m_Whispers.size(); ++i)
+    {
+        const int result = m_Whispers[i]->WndProc(msg, wParam, lParam);
+        if (result == WHISPER_WINDOW_CLOSED)
+        {
+            m_Whispers[i]->InvalidateDeviceObjects();
+            m_Whispers[i]->DeleteDeviceObjects();
+            m_Whispers.erase(m_Whispers.begin() + static_cast<std::ptrdiff_t>(i));
+            return UI_MESSAGE_CONSUMED;
+        }
+        if (result == UI_MESSAGE_CONSUMED)
+        {
+            g_nTextInputOwner = 1;
+            return UI_MESSAGE_CONSUMED;
+        }
+    }
+    return UI_MESSAGE_NOT_CONSUMED;
+}
+
+int CChatWindow::DispatchFloatingInput(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (DispatchWhisperInput(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    if (m_pSystemMessageWindow && m_pSystemMessageWindow->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+        return UI_MESSAGE_CONSUMED;
+    return UI_MESSAGE_NOT_CONSUMED;
+}
+
+void CChatWindow::RenderSystemMessageWindow()
+{
+    if (m_pSystemMessageWindow) m_pSystemMessageWindow->Render();
+}
+
+void CChatWindow::RenderWhisperBars()
+{
+    const int W = ScreenWidth();
+    if (m_nNextWhisperOrder > 0 && m_pImages) m_pImages->Draw("w_wbar", static_cast<float>(W - 304), 2.0f);
+    m_nBarOriginX = W - 304;
+    m_nBarOriginY = 21;
+    if (m_nPendingFront >= 0 && m_nPendingFront < static_cast<int>(m_Whispers.size()))
+    {
+        // The window that asked for the front takes index 0; those before it move back one.
+        for (auto& window : m_Whispers)
+        {
+            if (window->m_bFrontRequest)
+            {
+                window->m_nOrder = 0;
+                window->m_bFrontRequest = 0;
+            }
+            else if (window->m_nOrder < m_nPendingFront)
+            {
+                ++window->m_nOrder;
+            }
+        }
+        m_nPendingFront = -1;
+        SortWhispers();
+    }
+    for (auto window = m_Whispers.rbegin(); window != m_Whispers.rend(); ++window) (*window)->Render();
+}
+
+void CChatWindow::SetWhisperFramesVisible(int on)
+{
+    m_bFramesVisible = on;
+    for (auto& window : m_Whispers) window->SetFrameVisible(on);
+    if (m_pSystemMessageWindow) m_pSystemMessageWindow->SetFrameVisible(on);
 }
 
 void CChatWindow::SelectTab(int tab)
@@ -250,6 +339,7 @@ void CChatWindow::ShowHistory(bool shown)
 void CChatWindow::ClearHistory()
 {
     m_Whispers.clear();
+    m_nPendingFront = -1;
     m_nNextWhisperOrder = 0;
     for (CChatLineBuffer& buffer : m_Buffers) buffer.Clear();
     m_Wrapped.clear();
@@ -266,6 +356,8 @@ void CChatWindow::Tick()
     const float seconds = Host().FrameSeconds();
     if (m_fNoticeSeconds > 0.0f) m_fNoticeSeconds -= seconds;
     if (m_fBannerSeconds > 0.0f) m_fBannerSeconds -= seconds;
+    for (auto& window : m_Whispers) window->Tick();
+    if (m_pSystemMessageWindow) m_pSystemMessageWindow->Tick();
 }
 
 HRESULT CChatWindow::InitDeviceObjects()
@@ -273,6 +365,29 @@ HRESULT CChatWindow::InitDeviceObjects()
     m_pImages = std::make_unique<CSocialImages>(*this);
     m_pInputFont = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 0, 0, 1024, 32, 0, 0);
     m_pInputFont->InitDeviceObjects(GetAppDevice());
+    if (!m_pSystemMessageWindow)
+    {
+        int rect[4] = {-1, -1, -1, -1};
+        if (Host().GameOption(kChatChatSystemRectOption) && g_pGameOptionTable)
+        {
+            // The rectangle saved on another screen size is scaled to this one.
+            OPTION_LAYOUT_BLOCK block{};
+            std::memcpy(&block, &g_pGameOptionTable[GAME_OPTION_LAYOUT_A], sizeof(block));
+            const float W = static_cast<float>(ScreenWidth()), H = static_cast<float>(ScreenHeight());
+            const bool same = block.fScreenWidth == W && block.fScreenHeight == H;
+            const float sx = same || block.fScreenWidth == 0.0f ? 1.0f : W / block.fScreenWidth;
+            const float sy = same || block.fScreenHeight == 0.0f ? 1.0f : H / block.fScreenHeight;
+            rect[0] = static_cast<int>(block.fValues[0] * sx);
+            rect[1] = static_cast<int>(block.fValues[1] * sy);
+            rect[2] = static_cast<int>(block.fValues[2] * sx);
+            rect[3] = static_cast<int>(block.fValues[3] * sy);
+        }
+        m_pSystemMessageWindow = std::make_unique<CSystemMessageWindow>(*this, rect[0], rect[1], rect[2], rect[3]);
+        m_pSystemMessageWindow->SetFrameVisible(m_bFramesVisible);
+        m_pSystemMessageWindow->SetGameData(GetGameData());
+    }
+    m_pSystemMessageWindow->InitDeviceObjects();
+    for (auto& window : m_Whispers) window->InitDeviceObjects();
     return S_OK;
 }
 
@@ -281,6 +396,8 @@ HRESULT CChatWindow::RestoreDeviceObjects()
     if (m_pImages) m_pImages->Restore();
     if (m_pInputFont) m_pInputFont->RestoreDeviceObjects();
     for (auto& font : m_RowFonts) font->RestoreDeviceObjects();
+    if (m_pSystemMessageWindow) m_pSystemMessageWindow->RestoreDeviceObjects();
+    for (auto& window : m_Whispers) window->RestoreDeviceObjects();
     m_bRestored = true;
     if (CMessageList* list = GetAppMessageList()) list->FlushPending();
     return S_OK;
@@ -292,6 +409,8 @@ HRESULT CChatWindow::InvalidateDeviceObjects()
     if (m_pImages) m_pImages->Invalidate();
     if (m_pInputFont) m_pInputFont->InvalidateDeviceObjects();
     for (auto& font : m_RowFonts) font->InvalidateDeviceObjects();
+    if (m_pSystemMessageWindow) m_pSystemMessageWindow->InvalidateDeviceObjects();
+    for (auto& window : m_Whispers) window->InvalidateDeviceObjects();
     return S_OK;
 }
 
@@ -304,6 +423,8 @@ HRESULT CChatWindow::DeleteDeviceObjects()
     m_pInputFont.reset();
     for (auto& font : m_RowFonts) font->DeleteDeviceObjects();
     m_RowFonts.clear();
+    if (m_pSystemMessageWindow) m_pSystemMessageWindow->DeleteDeviceObjects();
+    for (auto& window : m_Whispers) window->DeleteDeviceObjects();
     return S_OK;
 }
 

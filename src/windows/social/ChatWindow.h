@@ -17,6 +17,8 @@ class CTextureFont;
 class CUIImage;
 class IChatWindowHost;
 class CSocialImages;
+class CSystemMessageWindow;
+class CWhisperWindow;
 
 class CChatWindow : public CUIWindow, public IChatWindow
 {
@@ -54,11 +56,14 @@ public:
     void AddLine(int type, const char* text, DWORD colour, void* name1, void* name2) override;
     size_t GetLineCount() const override { return m_Received.size(); }
     const CHAT_LINE& GetLine(size_t index) const override { return m_Received[index]; }
-    int SystemMessageProc(UINT, WPARAM, LPARAM) override { return UI_MESSAGE_NOT_CONSUMED; }
+    int SystemMessageProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        return DispatchFloatingInput(msg, wParam, lParam);
+    }
     int VoiceOptionsProc(UINT, WPARAM, LPARAM) override { return UI_MESSAGE_NOT_CONSUMED; }
     int MacroPanelProc(UINT, WPARAM, LPARAM) override { return UI_MESSAGE_NOT_CONSUMED; }
-    void RenderSystemMessageWindow() override {}
-    void RenderWhisperBars() override {}
+    void RenderSystemMessageWindow() override;
+    void RenderWhisperBars() override;
     void RenderMenuList() override {}
     void RenderVoiceOptions() override {}
     void RenderMacroPanel() override {}
@@ -84,22 +89,26 @@ public:
     void OpenInput();
     void ClearHistory();
     void CopyAllLines(CChatLineBuffer& target) const { m_Buffers[0].CopyLinesTo(target); }
-    int NextWhisperOrder();
-    void ReleaseWhisperOrder(int order);
+    // The whisper stacking counter: the next bar's index, and a bar's index given back.
+    int AllocWhisperSlot();
+    void ReleaseWhisperSlot(int index);
+    // The whisper windows first, then the system-message window; 2 when one consumed.
+    int DispatchFloatingInput(UINT msg, WPARAM wParam, LPARAM lParam);
+    int DispatchWhisperInput(UINT msg, WPARAM wParam, LPARAM lParam);
+    int GetPendingFrontIndex() const { return m_nPendingFront; }
+    void SetPendingFrontIndex(int index) { m_nPendingFront = index; }
+    int GetBarOriginX() const { return m_nBarOriginX; }
+    int GetBarOriginY() const { return m_nBarOriginY; }
+    // Frames on or off for the system-message window and every whisper window.
+    void SetWhisperFramesVisible(int on);
+    CSystemMessageWindow* GetSystemMessageWindow() const { return m_pSystemMessageWindow.get(); }
+    IChatWindowHost& ChatHost() const { return *m_pHost; }
+    // The system-message window's close: the chat window's flag for it goes off.
+    void OnSystemMessageWindowClosed() { m_bSystemMessageWindowOn = 0; }
+    int IsSystemMessageWindowOn() const { return m_bSystemMessageWindowOn; }
     void ShowHistory(bool shown);
     // The entered line, as Enter sends it.
     void SendInputLine();
-
-    // A peer of the whisper bars: its own history and its bar.
-    struct WHISPER_PEER
-    {
-        char Name[20] = {};
-        std::unique_ptr<CChatLineBuffer> Lines = std::make_unique<CChatLineBuffer>();
-        int Order = 0;
-        int Open = 0;
-        int Input = 0;
-        int NewMessage = 0;
-    };
 
     const CChatLineBuffer& GetBuffer(int index) const { return m_Buffers[index]; }
     int GetFilter(int kind) const { return m_nFilters[kind]; }
@@ -113,7 +122,7 @@ public:
     bool IsBannerShown() const { return m_fBannerSeconds > 0.0f; }
     bool IsHistoryShown() const { return m_bHistoryShown; }
     size_t GetWhisperCount() const { return m_Whispers.size(); }
-    const WHISPER_PEER& GetWhisper(size_t index) const { return *m_Whispers[index]; }
+    CWhisperWindow& GetWhisper(size_t index) const { return *m_Whispers[index]; }
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }
     // The window-off switch of "/关闭窗口" and "/打开窗口".
@@ -127,6 +136,7 @@ private:
     };
 
     IChatWindowHost& Host() const { return *m_pHost; }
+    void SortWhispers();
     int ScreenWidth() const;
     int ScreenHeight() const;
     int HistoryTop() const;
@@ -189,8 +199,14 @@ private:
     char m_szBefore[LINE_SIZE] = {};
     char m_szAfter[LINE_SIZE] = {};
 
-    std::vector<std::unique_ptr<WHISPER_PEER>> m_Whispers;
+    std::vector<std::unique_ptr<CWhisperWindow>> m_Whispers; // sorted by stacking index
     int m_nNextWhisperOrder = 0;
+    int m_nPendingFront = -1;
+    int m_nBarOriginX = 0;
+    int m_nBarOriginY = 21;
+    std::unique_ptr<CSystemMessageWindow> m_pSystemMessageWindow;
+    int m_bSystemMessageWindowOn = 1;
+    int m_bFramesVisible = 1;
 
     char m_szNotice[NOTICE_SIZE] = {};
     bool m_bNoticeShown = false;

@@ -5,7 +5,10 @@
 #include "windows/social/ChatBalloonWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/UserInfoWindow.h"
 #include "windows/social/FormationWindow.h"
+#include "windows/social/LoudspeakerTicker.h"
+#include "windows/social/RankingWindow.h"
 #include "windows/social/SocialStandIns.h"
 
 CSocialWindows::CSocialWindows()
@@ -84,6 +87,11 @@ IVoiceChatMenuWindow* CSocialWindows::VoiceChatMenuWindow()
 IWindow* CSocialWindows::PlayerMenuWindow()
 {
     return g_pGameMain ? g_pGameMain->GetPlayerMenuWindow() : nullptr;
+}
+
+IUserInfoWindow* CSocialWindows::UserInfoWindow()
+{
+    return g_pGameMain ? g_pGameMain->GetUserInfoWindow() : nullptr;
 }
 
 IWindow* CSocialWindows::SpeakerTickerWindow()

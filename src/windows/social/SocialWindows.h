@@ -32,7 +32,7 @@ public:
     IPartyRecommendWindow* PartyRecommendWindow() override { return nullptr; }
     IVoiceChatMenuWindow* VoiceChatMenuWindow() override;
     IWindow* PlayerMenuWindow() override;
-    IUserInfoWindow* UserInfoWindow() override { return nullptr; }
+    IUserInfoWindow* UserInfoWindow() override;
     IWindow* SpeakerTickerWindow() override;
     IWindow* RankingWindow() override;
 

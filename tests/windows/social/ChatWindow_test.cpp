@@ -7,6 +7,7 @@
 #include "platform/Messages.h"
 #include "windows/social/ChatBalloonWindow.h"
 #include "windows/social/ChatWindow.h"
+#include "windows/social/WhisperWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +93,8 @@ TEST_F(ChatWindowTest, WhispersJoinOnePeerWhateverTheCaseAndRejectedOrOwnEchoesO
     window.AddChatLine(14, "spam", 0xDC92DC, "Pilot", "pest");
     window.AddChatLine(14, "to Other", 0xDC92DC, "Other", "pilot");
     ASSERT_EQ(window.GetWhisperCount(), 1u);
-    EXPECT_EQ(window.GetWhisper(0).Lines->GetCount(), 2);
-    EXPECT_EQ(window.GetWhisper(0).NewMessage, 1);
+    EXPECT_EQ(window.GetWhisper(0).History().GetCount(), 2);
+    EXPECT_EQ(window.GetWhisper(0).m_bNewMessage, 1);
     // Every whisper line also shows in the all tab.
     EXPECT_EQ(Lines(0), 4);
 }
