@@ -203,6 +203,11 @@ void CAppServices::SetAppOwnCraftColourCount(int count)
     m_App.m_nOwnCraftColourCount = count;
 }
 
+int CAppServices::GetAppOwnCraftColourCount()
+{
+    return m_App.m_nOwnCraftColourCount;
+}
+
 void CAppServices::SetAppSpecialMap(int32_t special)
 {
     m_App.SetSpecialMap(special);

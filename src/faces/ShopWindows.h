@@ -6,11 +6,18 @@
 
 #include "faces/Window.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
+class CGameData;
+class CUIWindow;
 struct ITEM_INSTANCE;
+
+// The static record of a building as the server sends it.
+using BUILDING_RECORD = std::array<uint8_t, 1100>;
 
 // A building shop's item list (item shops, the skill shop, the war-point shop, the cash shop).
 class IShopWindow
@@ -175,6 +182,14 @@ class IShopWindows
 {
 public:
     virtual ~IShopWindows() = default;
+
+    // The city screen's side. The window of a building of this family, made on the first entry of
+    // its kind with the interface archive (null for a kind without one); the city screen owns it.
+    virtual std::unique_ptr<CUIWindow> MakeBuildingWindow(int kind, const BUILDING_RECORD& building,
+                                                          CGameData* archive) = 0;
+    // A building of the family entered, its window made: from the field the answer is the entry
+    // answer's list-wanted word; entered in the city the window asks for its goods itself.
+    virtual int EnterBuilding(int kind, bool fromField) = 0;
 
     // The windows it hands out; null where the window does not exist.
     // The item list of the open building of that kind (item shops 0 to 4, 9 and 17, the skill

@@ -3926,6 +3926,19 @@ void CFakeItemWindows::SetQuickSlot(int row, int slot, int32_t itemNumber, uint6
     NoteFaceCall("IItemWindows::SetQuickSlot", row, slot, itemNumber, uniqueNumber);
 }
 
+// No building window is made: the fake only notes the entry.
+std::unique_ptr<CUIWindow> CFakeShopWindows::MakeBuildingWindow(int kind, const BUILDING_RECORD&, CGameData*)
+{
+    NoteFaceCall("IShopWindows::MakeBuildingWindow", kind);
+    return nullptr;
+}
+
+int CFakeShopWindows::EnterBuilding(int kind, bool fromField)
+{
+    NoteFaceCall("IShopWindows::EnterBuilding", kind, fromField ? 1 : 0);
+    return 0;
+}
+
 // As the face gives them: the item shops' list, the skill shop's and the cash shop's; none for
 // buildings without a shop list.
 IShopWindow* CFakeShopWindows::ShopWindow(int kind)

@@ -1164,6 +1164,9 @@ public:
 class CFakeShopWindows : public IShopWindows
 {
 public:
+    std::unique_ptr<CUIWindow> MakeBuildingWindow(int kind, const BUILDING_RECORD& building,
+                                                  CGameData* archive) override;
+    int EnterBuilding(int kind, bool fromField) override;
     IShopWindow* ShopWindow(int kind) override;
     ISkillShopWindow* SkillShopWindow() override;
     ICashShopWindow* CashShopWindow() override;

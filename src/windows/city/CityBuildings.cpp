@@ -63,10 +63,18 @@ CWarehouseWindow* CCityWindow::GetWarehouseWindow() const
     return static_cast<CWarehouseWindow*>(GetBuildingWindow(CITY_BUILDING_WAREHOUSE));
 }
 
-// The building windows of this family; the shop, war and nation families make theirs.
+// The warehouse is this family's building window; the shop family makes the shops' windows.
 CUIWindow* CCityWindow::MakeBuildingWindow(int kind, const CITY_BUILDING_ENTRY& building)
 {
-    if (kind != CITY_BUILDING_WAREHOUSE) return nullptr;
+    if (kind != CITY_BUILDING_WAREHOUSE)
+    {
+        IShopWindows* shops = faces::Shops();
+        std::unique_ptr<CUIWindow> window = shops ? shops->MakeBuildingWindow(kind, building.Info, GetGameData()) : nullptr;
+        if (!window) return nullptr;
+        CUIWindow* made = window.get();
+        m_mapBuildingWindow[kind] = std::move(window);
+        return made;
+    }
     auto window = std::make_unique<CWarehouseWindow>(building.Info);
     window->SetGameData(GetGameData());
     window->InitDeviceObjects();
@@ -130,7 +138,8 @@ void CCityWindow::EnterBuilding(std::span<const uint8_t> body)
     if (!window) return;
     window->m_nWindowSpare = 0;
     std::memcpy(&window->m_nWindowSpare, &taxRate, sizeof(taxRate));
-    SendEnterBuildingOk(number, 0);
+    IShopWindows* shops = faces::Shops();
+    SendEnterBuildingOk(number, shops ? shops->EnterBuilding(kind, true) : 0);
     SetAppRequestWaitMark(kBuildingWaitMarkIdle);
     if (kind == CITY_BUILDING_WAREHOUSE) RequestOwnWarehouse();
     if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->ShowItemWindows();
@@ -266,6 +275,7 @@ void CCityWindow::RequestShopItems(int32_t number, float taxRate)
     if (!window) return;
     std::memcpy(&window->m_nWindowSpare, &taxRate, sizeof(taxRate));
     if (building->Kind() == CITY_BUILDING_WAREHOUSE) RequestOwnWarehouse();
+    else if (IShopWindows* shops = faces::Shops()) shops->EnterBuilding(building->Kind(), false);
 }
 
 void CCityWindow::RequestWarp()
