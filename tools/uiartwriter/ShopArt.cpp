@@ -16,6 +16,10 @@ const ART kShopInterfaceArt[] = {
     {"slosel", 1, 1, 253, 36, Style::Panel, 0x486078},
     {"stab%d", 4, 1, 240, 14, Style::Panel, 0x30506C},
     {"c_scrlbt", 1, 1, 11, 12, Style::Button, 0x607080, 3},
+    // The skill shop.
+    {"sksk%d", 4, 1, 200, 14, Style::Panel, 0x40506C},
+    {"akslot", 1, 1, 157, 36, Style::Panel, 0x283848},
+    {"ssslot", 1, 1, 157, 36, Style::Panel, 0x486078},
     // The cash shop.
     {"ca_bas", 1, 1, 591, 398, Style::Panel, 0x2A2038},
     {"casel", 1, 1, 405, 64, Style::Flat, 0x604880},

@@ -6,6 +6,7 @@
 #include "windows/items/BazaarWindow.h"
 #include "windows/shops/CashShopWindow.h"
 #include "windows/shops/ShopWindow.h"
+#include "windows/shops/SkillShopWindow.h"
 #include "windows/shops/WarPointShopWindow.h"
 #include "windows/social/TradeWindow.h"
 
@@ -21,6 +22,7 @@ CShopWindows::~CShopWindows()
 
 namespace
 {
+constexpr int kShopsSkillShop = 14;
 constexpr int kShopsWarPointShop = 19;
 constexpr int kShopsCashShop = 100;
 constexpr int kShopsDyeShop = 17;
@@ -40,6 +42,7 @@ std::unique_ptr<CUIWindow> MakeShopsWindow(int kind, const BUILDING_RECORD& buil
 {
     if (IsItemShopKind(kind)) return std::make_unique<CShopWindow>(building);
     if (kind == kShopsWarPointShop) return std::make_unique<CWarPointShopWindow>(building);
+    if (kind == kShopsSkillShop) return std::make_unique<CSkillShopWindow>(building);
     if (kind == kShopsCashShop) return std::make_unique<CCashShopWindow>(building);
     return nullptr;
 }
@@ -66,6 +69,15 @@ int CShopWindows::EnterBuilding(int kind, bool fromField)
         cash->RequestGoods();
         return 0;
     }
+    if (auto* skills = dynamic_cast<CSkillShopWindow*>(window))
+    {
+        // The received skills are kept for the window's life once the list was finished.
+        if (skills->IsListKept()) return 0;
+        if (fromField) return 1;
+        skills->ResetTabs();
+        skills->RequestGoods();
+        return 0;
+    }
     auto* shop = dynamic_cast<CShopWindow*>(window);
     if (!shop) return 0;
     if (kind == kShopsDyeShop && fromField)
@@ -83,6 +95,11 @@ int CShopWindows::EnterBuilding(int kind, bool fromField)
 IShopWindow* CShopWindows::ShopWindow(int kind)
 {
     return dynamic_cast<IShopWindow*>(ShopsBuildingWindow(kind));
+}
+
+ISkillShopWindow* CShopWindows::SkillShopWindow()
+{
+    return dynamic_cast<ISkillShopWindow*>(ShopsBuildingWindow(kShopsSkillShop));
 }
 
 ICashShopWindow* CShopWindows::CashShopWindow()

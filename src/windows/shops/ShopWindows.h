@@ -24,7 +24,7 @@ public:
     int EnterBuilding(int kind, bool fromField) override;
 
     IShopWindow* ShopWindow(int kind) override;
-    ISkillShopWindow* SkillShopWindow() override { return nullptr; }
+    ISkillShopWindow* SkillShopWindow() override;
     ICashShopWindow* CashShopWindow() override;
     ILabWindow* LabWindow(int) override { return nullptr; }
     ILuckyMachineWindow* LuckyMachineWindow() override { return nullptr; }

@@ -34,6 +34,9 @@ constexpr uint32_t kOldGun = 8020;     // kind 0, 1000 SPI: sells for 200
 constexpr uint32_t kCashBox = 8100;    // kind 1, 300 cash, 5 pieces a pack, level 30
 constexpr uint32_t kCashPlain = 8101;  // kind 1, 100 cash, cannot be given
 constexpr uint32_t kUnknown = 9999;    // no definition
+constexpr uint32_t kSkillBase = 1230;  // 1230 to 1233: an attack skill's levels, 1233 at level 50
+constexpr uint32_t kSkillOtherGear = 1341;
+constexpr uint32_t kSupportSkills = 2000; // 2001, 2011, ... 2091
 
 inline ITEM_INFO Definition(uint32_t number, uint8_t kind, uint16_t gear, uint8_t level, uint32_t price,
                             uint32_t special, const char* name)
@@ -62,6 +65,12 @@ inline std::vector<ITEM_INFO> Definitions()
         Definition(kCashBox, 1, 0, 30, 0, 300, "Box"),
         Definition(kCashPlain, 1, 0, 1, 0, 100, "Plain"),
     };
+    // Skills: a base's levels 0 to 3 (M gear), an A-gear defence skill, ten support skills.
+    for (uint32_t level = 0; level <= 3; ++level)
+        items.push_back(Definition(kSkillBase + level, 50, 0x00F0, level == 3 ? 50 : static_cast<uint8_t>(level * 5), 300, 0, "Skill"));
+    items.push_back(Definition(kSkillOtherGear, 51, 0x0F00, 1, 300, 0, "Shield"));
+    for (uint32_t base = 0; base < 10; ++base)
+        items.push_back(Definition(kSupportSkills + base * 10 + 1, 52, 0x00F0, 1, 100, 0, "Support"));
     items[1].PiecesPerUnit = 100;
     items[5].PiecesPerUnit = 5;
     items[6].Flags = 0x20000;
