@@ -2,6 +2,7 @@
 #include "app/D3DAppFrame.h"
 
 #include "app/ItemShop.h"
+#include "faces/UiServices.h"
 
 #include "platform/Cursor.h"
 #include "platform/MessageBox.h"

@@ -90,6 +90,8 @@ public:
     // A 52-byte destination entry.
     virtual void AddTarget(std::span<const uint8_t> entry) = 0;
     virtual void EndTargets() = 0;
+    // The warp-state check allowed the warp: the remembered destination is asked for.
+    virtual void SendShopWarp() = 0;
 };
 
 class IConsignmentShopWindow

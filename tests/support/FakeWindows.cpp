@@ -1662,6 +1662,11 @@ void CFakeWarpShopWindow::EndTargets()
     NoteFaceCall("IWarpShopWindow::EndTargets");
 }
 
+void CFakeWarpShopWindow::SendShopWarp()
+{
+    NoteFaceCall("IWarpShopWindow::SendShopWarp");
+}
+
 void CFakeConsignmentShopWindow::SendGetItemList()
 {
     NoteFaceCall("IConsignmentShopWindow::SendGetItemList");

@@ -510,6 +510,7 @@ public:
     void ClearTargets() override;
     void AddTarget(std::span<const uint8_t> entry) override;
     void EndTargets() override;
+    void SendShopWarp() override;
 };
 
 class CFakeConsignmentShopWindow : public IConsignmentShopWindow

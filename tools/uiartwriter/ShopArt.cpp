@@ -20,6 +20,11 @@ const ART kShopInterfaceArt[] = {
     {"sksk%d", 4, 1, 200, 14, Style::Panel, 0x40506C},
     {"akslot", 1, 1, 157, 36, Style::Panel, 0x283848},
     {"ssslot", 1, 1, 157, 36, Style::Panel, 0x486078},
+    // The warp shop.
+    {"wpbk", 1, 1, 200, 150, Style::Panel, 0x243444},
+    {"wptitle", 1, 1, 200, 20, Style::Flat, 0x3C5C7C},
+    {"wpmove0%d", 3, 1, 38, 17, Style::Button, 0x3C7840},
+    {"wphlgt", 1, 1, 168, 17, Style::Flat, 0x90A8C0},
     // The cash shop.
     {"ca_bas", 1, 1, 591, 398, Style::Panel, 0x2A2038},
     {"casel", 1, 1, 405, 64, Style::Flat, 0x604880},

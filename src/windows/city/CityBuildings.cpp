@@ -197,6 +197,16 @@ void CCityWindow::OpenBuildingWindow(CITY_BUILDING_ENTRY* building)
         m_vecCityQuest.clear();
         m_nMode = CITY_MODE_QUEST;
         break;
+    case 5:
+    {
+        // The warp shop's destinations, asked for on every entry with the own map and channel.
+        const CHARACTER_INFO* own = CityOwnCharacter();
+        orv::ByteWriter body;
+        body.write(own ? own->MapIndex : uint16_t{0}).write(own ? own->ChannelIndex : uint16_t{0});
+        SendCityMessage(T_FC_EVENT_GET_SHOP_WARP_TARGET_MAP_LIST, body);
+        m_nMode = CITY_MODE_WINDOW;
+        break;
+    }
     case 16:
         m_nMode = CITY_MODE_CITY_WAR;
         SendCityMessage(T_FC_CITYWAR_GET_OCCUPYINFO, orv::ByteWriter{});

@@ -8,6 +8,7 @@
 #include "windows/shops/ShopWindow.h"
 #include "windows/shops/SkillShopWindow.h"
 #include "windows/shops/WarPointShopWindow.h"
+#include "windows/shops/WarpShopWindow.h"
 #include "windows/social/TradeWindow.h"
 
 CShopWindows::CShopWindows()
@@ -22,6 +23,7 @@ CShopWindows::~CShopWindows()
 
 namespace
 {
+constexpr int kShopsWarpShop = 5;
 constexpr int kShopsSkillShop = 14;
 constexpr int kShopsWarPointShop = 19;
 constexpr int kShopsCashShop = 100;
@@ -43,6 +45,7 @@ std::unique_ptr<CUIWindow> MakeShopsWindow(int kind, const BUILDING_RECORD& buil
     if (IsItemShopKind(kind)) return std::make_unique<CShopWindow>(building);
     if (kind == kShopsWarPointShop) return std::make_unique<CWarPointShopWindow>(building);
     if (kind == kShopsSkillShop) return std::make_unique<CSkillShopWindow>(building);
+    if (kind == kShopsWarpShop) return std::make_unique<CWarpShopWindow>(building);
     if (kind == kShopsCashShop) return std::make_unique<CCashShopWindow>(building);
     return nullptr;
 }
@@ -100,6 +103,11 @@ IShopWindow* CShopWindows::ShopWindow(int kind)
 ISkillShopWindow* CShopWindows::SkillShopWindow()
 {
     return dynamic_cast<ISkillShopWindow*>(ShopsBuildingWindow(kShopsSkillShop));
+}
+
+IWarpShopWindow* CShopWindows::WarpShopWindow()
+{
+    return dynamic_cast<IWarpShopWindow*>(ShopsBuildingWindow(kShopsWarpShop));
 }
 
 ICashShopWindow* CShopWindows::CashShopWindow()

@@ -28,7 +28,7 @@ public:
     ICashShopWindow* CashShopWindow() override;
     ILabWindow* LabWindow(int) override { return nullptr; }
     ILuckyMachineWindow* LuckyMachineWindow() override { return nullptr; }
-    IWarpShopWindow* WarpShopWindow() override { return nullptr; }
+    IWarpShopWindow* WarpShopWindow() override;
     IConsignmentShopWindow* ConsignmentShopWindow() override { return nullptr; }
     ITradeWindow* TradeWindow() override;
     IBazaarWindow* BazaarWindow() override;
