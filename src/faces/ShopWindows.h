@@ -12,7 +12,6 @@
 #include <span>
 #include <string>
 
-class CGameData;
 class CUIWindow;
 struct ITEM_INSTANCE;
 
@@ -186,9 +185,8 @@ public:
     virtual ~IShopWindows() = default;
 
     // The city screen's side. The window of a building of this family, made on the first entry of
-    // its kind with the interface archive (null for a kind without one); the city screen owns it.
-    virtual std::unique_ptr<CUIWindow> MakeBuildingWindow(int kind, const BUILDING_RECORD& building,
-                                                          CGameData* archive) = 0;
+    // its kind (null for a kind without one); the city screen owns it and makes its device objects.
+    virtual std::unique_ptr<CUIWindow> MakeBuildingWindow(int kind, const BUILDING_RECORD& building) = 0;
     // A building of the family entered, its window made: from the field the answer is the entry
     // answer's list-wanted word; entered in the city the window asks for its goods itself.
     virtual int EnterBuilding(int kind, bool fromField) = 0;

@@ -557,9 +557,26 @@ void CCityWindow::RenderBuildingWindow()
     const int kind = m_pCurrentBuilding->Kind();
     CUIWindow* window = GetBuildingWindow(kind);
     if (!window) return;
-    // Building windows are drawn in the shop layout, and in the city only from level 8 on; the
-    // cash shop has a frame of its own and no item windows beside it.
     const int state = GetAppGameState();
+    if (kind == CITY_BUILDING_ARENA || kind == CITY_BUILDING_NATION || kind == CITY_BUILDING_OUTPOST)
+    {
+        if (state != GAME_STATE_SHOP && state != GAME_STATE_CITY) return;
+        const int top = ScreenHeight() - (kind == CITY_BUILDING_ARENA ? 458 : 455);
+        if (kind == CITY_BUILDING_ARENA)
+            DrawPanelFrame(X0(), top, 567, 278);
+        else
+        {
+            // The war information page is wider than the others.
+            const INationWindow* nation = GetNationWindow(kind);
+            const int widePage = kind == CITY_BUILDING_NATION ? 4 : 3;
+            DrawPanelFrame(X0(), top, 184, 275);
+            DrawPanelFrame(X0() + 184, top, nation && nation->GetPage() == widePage ? 536 : 338, 275);
+        }
+        window->Render();
+        return;
+    }
+    // The warehouse and the shops are drawn in the shop layout, and in the city only from level 8
+    // on; the cash shop has a frame of its own and no item windows beside it.
     const bool shown = state == GAME_STATE_SHOP || (state == GAME_STATE_CITY && CityOwnLevel() >= 8);
     if (!shown) return;
     if (kind == 100)
@@ -631,6 +648,12 @@ int CCityWindow::BuildingWindowInput(UINT msg, WPARAM wParam, LPARAM lParam)
                 if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>())
                     return items->WndProc(msg, wParam, lParam);
         return UI_MESSAGE_NOT_CONSUMED;
+    }
+    case CITY_MODE_ARENA:
+    case CITY_MODE_NATION:
+    {
+        CUIWindow* window = GetBuildingWindow(m_pCurrentBuilding->Kind());
+        return window ? window->WndProc(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
     }
     default:
         return UI_MESSAGE_NOT_CONSUMED;

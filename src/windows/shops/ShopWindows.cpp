@@ -39,8 +39,9 @@ CUIWindow* ShopsBuildingWindow(int kind)
     const ICityWindows* city = faces::City();
     return city ? city->GetBuildingWindow(kind) : nullptr;
 }
+} // namespace
 
-std::unique_ptr<CUIWindow> MakeShopsWindow(int kind, const BUILDING_RECORD& building)
+std::unique_ptr<CUIWindow> CShopWindows::MakeBuildingWindow(int kind, const BUILDING_RECORD& building)
 {
     if (IsItemShopKind(kind)) return std::make_unique<CShopWindow>(building);
     if (kind == kShopsWarPointShop) return std::make_unique<CWarPointShopWindow>(building);
@@ -48,18 +49,6 @@ std::unique_ptr<CUIWindow> MakeShopsWindow(int kind, const BUILDING_RECORD& buil
     if (kind == kShopsWarpShop) return std::make_unique<CWarpShopWindow>(building);
     if (kind == kShopsCashShop) return std::make_unique<CCashShopWindow>(building);
     return nullptr;
-}
-} // namespace
-
-std::unique_ptr<CUIWindow> CShopWindows::MakeBuildingWindow(int kind, const BUILDING_RECORD& building,
-                                                            CGameData* archive)
-{
-    std::unique_ptr<CUIWindow> window = MakeShopsWindow(kind, building);
-    if (!window) return nullptr;
-    window->SetGameData(archive);
-    window->InitDeviceObjects();
-    window->RestoreDeviceObjects();
-    return window;
 }
 
 int CShopWindows::EnterBuilding(int kind, bool fromField)

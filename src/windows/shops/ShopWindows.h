@@ -19,8 +19,7 @@ public:
     CShopWindows();
     ~CShopWindows() override;
 
-    std::unique_ptr<CUIWindow> MakeBuildingWindow(int kind, const BUILDING_RECORD& building,
-                                                  CGameData* archive) override;
+    std::unique_ptr<CUIWindow> MakeBuildingWindow(int kind, const BUILDING_RECORD& building) override;
     int EnterBuilding(int kind, bool fromField) override;
 
     IShopWindow* ShopWindow(int kind) override;
