@@ -207,6 +207,11 @@ void CAppServices::SetAppOwnCraftColourCount(int count)
     m_App.m_nOwnCraftColourCount = count;
 }
 
+int CAppServices::GetAppOwnCraftColourCount()
+{
+    return m_App.m_nOwnCraftColourCount;
+}
+
 void CAppServices::SetAppSpecialMap(int32_t special)
 {
     m_App.SetSpecialMap(special);
@@ -646,16 +651,24 @@ void CAppServices::AppTickWorldObjects(float elapsed)
 }
 
 void CAppServices::AppBringToFront(int layer)
+{
     if (g_pInterface) g_pInterface->BringToFront(layer);
+}
 
 int CAppServices::IsAppTakeoffBlocked()
+{
     return g_pInterface ? g_pInterface->IsTakeoffBlocked() : 0;
+}
 
 int CAppServices::AppStartImageSequence(const char* archiveName, uint8_t action, int32_t value1, int32_t value2)
+{
     if (!g_pInterface || FAILED(g_pInterface->CreateImageSequence(archiveName, action, value1, value2))) return 0;
     g_pInterface->RestoreImageSequence();
     return 1;
+}
 
 int32_t CAppServices::AppFindCompletableQuest()
+{
     const CQuestInfo* quest = m_App.FindCompletableQuest(0);
     return quest ? quest->QUEST_INDEX : 0;
+}

@@ -51,6 +51,7 @@ public:
     int AppReportObjectDigest(int objectNumber) override;
     void AppSetAlphaBlendStates(DWORD alpha) override;
     void SetAppOwnCraftColourCount(int count) override;
+    int GetAppOwnCraftColourCount() override;
     bool IsAppDeviceLost() override;
     void SetAppSpecialMap(int32_t special) override;
     float GetAppFPS() override;

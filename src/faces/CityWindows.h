@@ -11,6 +11,7 @@
 #include <string>
 
 class CItem;
+class CUIWindow;
 class IArenaTeamListWindow;
 class INationWindow;
 class ICityWarManageWindow;
@@ -163,6 +164,8 @@ public:
     virtual int GetOpenBuildingKind() const = 0;
     virtual int32_t GetOpenBuildingIndex() const = 0;
     virtual bool HasBuildingWindow(int kind) const = 0;
+    // The window kept for a building kind; null before its first entry.
+    virtual CUIWindow* GetBuildingWindow(int) const { return nullptr; }
     bool IsBuildingOpen(int kind) const { return GetOpenBuildingKind() == kind && HasBuildingWindow(kind); }
     // The warehouse's selected item (0: none).
     virtual uint64_t GetWarehouseSelectedItem() const = 0;

@@ -112,6 +112,12 @@ void SetAppOwnCraftColourCount(int count)
     if (IEngineServices* app = faces::EngineServices()) app->SetAppOwnCraftColourCount(count);
 }
 
+int GetAppOwnCraftColourCount()
+{
+    IEngineServices* app = faces::EngineServices();
+    return app ? app->GetAppOwnCraftColourCount() : 0;
+}
+
 void SetAppSpecialMap(int32_t special)
 {
     if (IEngineServices* app = faces::EngineServices()) app->SetAppSpecialMap(special);

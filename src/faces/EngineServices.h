@@ -34,6 +34,7 @@ public:
     virtual int AppReportObjectDigest(int objectNumber) = 0;
     virtual void AppSetAlphaBlendStates(DWORD alpha) = 0;
     virtual void SetAppOwnCraftColourCount(int count) = 0;
+    virtual int GetAppOwnCraftColourCount() = 0;
     virtual bool IsAppDeviceLost() = 0;
     virtual void SetAppSpecialMap(int32_t special) = 0;
     virtual float GetAppFPS() = 0;
@@ -82,6 +83,8 @@ void AppShowPrivilegedNotice(const char* text, DWORD colour, int kind);
 void AppSetAlphaBlendStates(DWORD alpha);
 // The colour offers of the shops: how many colours the own craft's model has.
 void SetAppOwnCraftColourCount(int count);
+// 0 without an application.
+int GetAppOwnCraftColourCount();
 // The map's special-map flag, but 0 while the frame's device is lost.
 uint8_t IsMapSpecialFlagSet(uint16_t map);
 // The application's copy of the terrain's special-map flag (1 on maps 1001 and 1002).

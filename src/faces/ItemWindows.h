@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+class CItem;
+
 class IItemWindow : public IWindow
 {
 public:
@@ -23,6 +25,12 @@ public:
     virtual void ClearPendingValues() = 0;
     // Uses the owned item (a quick slot's key or double click); 1 when it was handed over.
     virtual int UseItem(uint64_t uniqueNumber) = 0;
+    // The building windows' view of the pointer: the owned item it carries from the inventory
+    // (null: none), and letting go of it.
+    virtual CItem* GetPickedInventoryItem() const { return nullptr; }
+    virtual void DropPickedItem() {}
+    // Draws an item icon ("%08d" of its image number) from the item icon cache.
+    virtual void DrawItemIcon(const char*, int, int, float) {}
 };
 
 // The items and skills in use with their remaining time.

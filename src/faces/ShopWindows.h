@@ -6,11 +6,17 @@
 
 #include "faces/Window.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
+class CUIWindow;
 struct ITEM_INSTANCE;
+
+// The static record of a building as the server sends it.
+using BUILDING_RECORD = std::array<uint8_t, 1100>;
 
 // A building shop's item list (item shops, the skill shop, the war-point shop, the cash shop).
 class IShopWindow
@@ -83,6 +89,8 @@ public:
     // A 52-byte destination entry.
     virtual void AddTarget(std::span<const uint8_t> entry) = 0;
     virtual void EndTargets() = 0;
+    // The warp-state check allowed the warp: the remembered destination is asked for.
+    virtual void SendShopWarp() = 0;
 };
 
 class IConsignmentShopWindow
@@ -175,6 +183,13 @@ class IShopWindows
 {
 public:
     virtual ~IShopWindows() = default;
+
+    // The city screen's side. The window of a building of this family, made on the first entry of
+    // its kind (null for a kind without one); the city screen owns it and makes its device objects.
+    virtual std::unique_ptr<CUIWindow> MakeBuildingWindow(int kind, const BUILDING_RECORD& building) = 0;
+    // A building of the family entered, its window made: from the field the answer is the entry
+    // answer's list-wanted word; entered in the city the window asks for its goods itself.
+    virtual int EnterBuilding(int kind, bool fromField) = 0;
 
     // The windows it hands out; null where the window does not exist.
     // The item list of the open building of that kind (item shops 0 to 4, 9 and 17, the skill

@@ -256,13 +256,24 @@ void AppTickWorldObjects(float elapsed)
 }
 
 void AppBringToFront(int layer)
+{
     if (IWindowServices* app = faces::WindowServices()) app->AppBringToFront(layer);
+}
 
 int IsAppTakeoffBlocked()
+{
+    IWindowServices* app = faces::WindowServices();
     return app ? app->IsAppTakeoffBlocked() : 0;
+}
 
 int AppStartImageSequence(const char* archiveName, uint8_t action, int32_t value1, int32_t value2)
+{
+    IWindowServices* app = faces::WindowServices();
     return app ? app->AppStartImageSequence(archiveName, action, value1, value2) : 0;
+}
 
 int32_t AppFindCompletableQuest()
+{
+    IWindowServices* app = faces::WindowServices();
     return app ? app->AppFindCompletableQuest() : 0;
+}

@@ -34,6 +34,8 @@ constexpr size_t kElectionGuildWidth = 32;
 constexpr uint32_t kAnyBuilding = 9999;
 constexpr uint32_t COLOR_PARTY_BATTLE = 0x82FF85;
 constexpr int kLeaveCityCinema = 1000004;
+// The own craft's pending launch action of a shop warp.
+constexpr int32_t kShopWarpLaunch = 3;
 constexpr int kLeaveCitySound = 35;
 constexpr const char* kLeaderTitle = "元帅";
 
@@ -136,6 +138,8 @@ void CCityInfoHandlers::FieldSocketCityCheckWarpStateOK(MessageBody body)
         return;
     }
     if (code != 0 || !g_pMyGear) return;
+    if (m_App.GetGameState() != GAME_STATE_CITY && g_pMyGear->m_nPendingLaunchAction == kShopWarpLaunch)
+        if (IWarpShopWindow* warp = faces::Window<&IShopWindows::WarpShopWindow>()) warp->SendShopWarp();
     if (m_App.GetGameState() == GAME_STATE_CITY && g_pMyGear->StartWarpCinema(kLeaveCityCinema, 1))
     {
         g_pMyGear->m_nEventCinema = kLeaveCityCinema;

@@ -1697,6 +1697,11 @@ void CFakeWarpShopWindow::EndTargets()
     NoteFaceCall("IWarpShopWindow::EndTargets");
 }
 
+void CFakeWarpShopWindow::SendShopWarp()
+{
+    NoteFaceCall("IWarpShopWindow::SendShopWarp");
+}
+
 void CFakeConsignmentShopWindow::SendGetItemList()
 {
     NoteFaceCall("IConsignmentShopWindow::SendGetItemList");
@@ -4326,6 +4331,19 @@ void CFakeItemWindows::SetMoneyUniqueNumber(uint64_t uniqueNumber)
 void CFakeItemWindows::SetQuickSlot(int row, int slot, int32_t itemNumber, uint64_t uniqueNumber)
 {
     NoteFaceCall("IItemWindows::SetQuickSlot", row, slot, itemNumber, uniqueNumber);
+}
+
+// No building window is made: the fake only notes the entry.
+std::unique_ptr<CUIWindow> CFakeShopWindows::MakeBuildingWindow(int kind, const BUILDING_RECORD&)
+{
+    NoteFaceCall("IShopWindows::MakeBuildingWindow", kind);
+    return nullptr;
+}
+
+int CFakeShopWindows::EnterBuilding(int kind, bool fromField)
+{
+    NoteFaceCall("IShopWindows::EnterBuilding", kind, fromField ? 1 : 0);
+    return 0;
 }
 
 // As the face gives them: the item shops' list, the skill shop's and the cash shop's; none for

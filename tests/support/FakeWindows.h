@@ -517,6 +517,7 @@ public:
     void ClearTargets() override;
     void AddTarget(std::span<const uint8_t> entry) override;
     void EndTargets() override;
+    void SendShopWarp() override;
 };
 
 class CFakeConsignmentShopWindow : public IConsignmentShopWindow
@@ -1210,6 +1211,8 @@ public:
 class CFakeShopWindows : public IShopWindows
 {
 public:
+    std::unique_ptr<CUIWindow> MakeBuildingWindow(int kind, const BUILDING_RECORD& building) override;
+    int EnterBuilding(int kind, bool fromField) override;
     IShopWindow* ShopWindow(int kind) override;
     ISkillShopWindow* SkillShopWindow() override;
     ICashShopWindow* CashShopWindow() override;

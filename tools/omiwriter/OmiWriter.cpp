@@ -175,6 +175,8 @@ COmiWriter BuildSampleOmi()
     // armour's image number is the craft model's, as it stands.
     gun.Carried88[0] = 2;
     missile.Carried88[0] = 4;
+    // Every gear type may use the sample shop's goods, so the shop lists them in every tab.
+    for (ITEM_INFO* goods : {&gun, &missile, &card}) goods->ReqUnitKind = 0xFFFF;
     armour.Carried88[0] = 5;
     engine.Carried88[0] = 6;
     money.Carried88[0] = card.Carried88[0] = 99;

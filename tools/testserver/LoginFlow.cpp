@@ -124,6 +124,63 @@ void AppendWornItems(std::vector<uint8_t>& packet, uint32_t characterNumber)
     AppendField(packet, T_FC_STORE_PUT_ITEM_DONE, header.release());
 }
 
+// The goods of the sample item shop (building 101): item number, kind, price and unit quantity.
+struct SAMPLE_GOODS
+{
+    uint32_t itemNumber;
+    const char* name;
+    uint8_t kind;
+    uint32_t price;
+    uint16_t unit;
+};
+constexpr SAMPLE_GOODS kSampleGoods[] = {
+    {7001000, "练习机枪", 0, 1000, 1}, {7006000, "练习导弹", 9, 3000, 1}, {7003000, "攻击锻造卡", 21, 200, 1}};
+constexpr int32_t kSampleMoney = 5000;
+
+// The shop's list: the 60-byte records behind their byte length, then the list's end.
+void AppendShopGoods(std::vector<uint8_t>& packet)
+{
+    orv::ByteWriter records;
+    for (const SAMPLE_GOODS& goods : kSampleGoods)
+    {
+        records.write(goods.itemNumber).writeFixedString(goods.name, 40).write(goods.unit).pad(2).write(goods.price);
+        records.write(goods.kind).pad(3).write(int32_t{-1});
+    }
+    orv::ByteWriter list;
+    list.write(static_cast<uint16_t>(records.size())).writeBytes(records.bytes().data(), records.size());
+    AppendField(packet, T_FC_SHOP_PUT_ITEM, list.release());
+    AppendField(packet, T_FC_SHOP_PUT_ITEM_DONE);
+}
+
+// The sample item shop's building record as the server sends it on entry, with its tax behind it.
+void AppendEnterShop(std::vector<uint8_t>& packet)
+{
+    constexpr uint32_t kShopNumber = 101;
+    constexpr size_t kRecordSize = 1100;
+    orv::ByteWriter body;
+    body.write(kShopNumber).writeFixedString("练习商店", 40).write(uint8_t{0}).pad(3).write(int32_t{1});
+    body.writeFixedString("商人", 40).writeFixedString("欢迎光临", kRecordSize - 92);
+    body.write(kSampleTaxRate);
+    AppendField(packet, T_FC_EVENT_ENTER_BUILDING, body.release());
+}
+
+// A purchase: the pilot's money as it was (the sample keeps no account) and the bought item.
+void AppendPurchase(std::vector<uint8_t>& packet, uint32_t itemNumber, int32_t count, uint64_t uniqueNumber)
+{
+    const SAMPLE_GOODS* goods = nullptr;
+    for (const SAMPLE_GOODS& each : kSampleGoods)
+        if (each.itemNumber == itemNumber) goods = &each;
+    if (!goods) return;
+    constexpr size_t kRecordSize = 96;
+    orv::ByteWriter record;
+    record.write(goods->kind).pad(7).write(uniqueNumber).write(itemNumber).pad(12);
+    record.write(uint8_t{0}).write(uint8_t{0}).pad(2).write(count).write(int32_t{99});
+    record.pad(kRecordSize - record.size());
+    orv::ByteWriter body;
+    body.write(kSampleMoney).write(static_cast<int32_t>(record.size())).writeBytes(record.bytes().data(), record.size());
+    AppendField(packet, T_FC_SHOP_BUY_ITEM_OK, body.release());
+}
+
 // Two monsters and another pilot's craft around the point where the pilot first reported itself,
 // so that a local run has units for the radar and the target markers.
 void AppendNeighbours(std::vector<uint8_t>& packet, uint16_t map, int16_t x, int16_t y, int16_t z)
@@ -354,6 +411,37 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         orv::ByteWriter body;
         body.write(quest).write(1u).pad(4).write(int32_t{100}).pad(4).write(0u);
         AppendField(packet, T_FC_QUEST_REQUEST_SUCCESS_RESULT, body.release());
+        break;
+    }
+    case T_FC_MOVE_LANDING_DONE:
+        // A flying pilot that lands is in the sample item shop, as at a building's landing spot.
+        if (m_pPlaying && !m_bOnFoot) AppendEnterShop(packet);
+        break;
+    case T_FC_EVENT_ENTER_BUILDING_OK:
+    {
+        reader.skip(4);
+        if (reader.read<int32_t>() == 1 && reader.ok()) AppendShopGoods(packet);
+        break;
+    }
+    case T_FC_SHOP_GET_SHOP_ITEM_LIST:
+        AppendShopGoods(packet);
+        break;
+    case T_FC_SHOP_BUY_ITEM:
+    {
+        reader.skip(4);
+        const uint32_t itemNumber = reader.read<uint32_t>();
+        const int32_t count = reader.read<int32_t>();
+        if (reader.ok() && m_pPlaying) AppendPurchase(packet, itemNumber, count, ++m_nBoughtUniqueNumber);
+        break;
+    }
+    case T_FC_SHOP_SELL_ITEM:
+    {
+        reader.skip(8);
+        const uint64_t uniqueNumber = reader.read<uint64_t>();
+        if (!reader.ok()) break;
+        orv::ByteWriter body;
+        body.write(uniqueNumber).write(int32_t{0}).write(kSampleMoney);
+        AppendField(packet, T_FC_SHOP_SELL_ITEM_OK, body.release());
         break;
     }
     case T_FC_STORE_GET_ITEM:

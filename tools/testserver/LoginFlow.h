@@ -62,4 +62,5 @@ private:
     uint32_t m_nNextCharacterNumber = kFirstNewCharacterNumber;
     const SAMPLE_PILOT* m_pPlaying = nullptr; // the pilot whose game started
     bool m_bNeighboursPlaced = false;         // the units around it were sent, once a game start
+    uint64_t m_nBoughtUniqueNumber = 0x7000000000; // the unique numbers of the items the sample shop sells
 };

@@ -45,6 +45,10 @@ extern const size_t kCitySelectArtCount;
 extern const ART kShopNpcArt[];
 extern const size_t kShopNpcArtCount;
 
+// The shop family's pictures, part of "interface.tex" (ShopArt.cpp).
+extern const ART kShopInterfaceArt[];
+extern const size_t kShopInterfaceArtCount;
+
 // The pictures of the character-select screen ("select.tex").
 std::vector<orvpack::ArchiveEntry> BuildSelectArt();
 // The pictures of the in-game interface's shared controls ("interface.tex").

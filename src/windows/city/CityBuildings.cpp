@@ -65,12 +65,14 @@ CWarehouseWindow* CCityWindow::GetWarehouseWindow() const
     return static_cast<CWarehouseWindow*>(GetBuildingWindow(CITY_BUILDING_WAREHOUSE));
 }
 
-// The building windows of this family; the shop, war and nation families make theirs.
+// The warehouse is this family's building window; the war and shop families make theirs.
 CUIWindow* CCityWindow::MakeBuildingWindow(int kind, const CITY_BUILDING_ENTRY& building)
 {
     std::unique_ptr<CUIWindow> window;
     if (kind == CITY_BUILDING_WAREHOUSE) window = std::make_unique<CWarehouseWindow>(building.Info);
     else if (IWarWindows* war = faces::War()) window = war->CreateBuildingWindow(kind, building.Info.data(), GetGameData());
+    if (!window)
+        if (IShopWindows* shops = faces::Shops()) window = shops->MakeBuildingWindow(kind, building.Info);
     if (!window) return nullptr;
     window->SetGameData(GetGameData());
     window->InitDeviceObjects();
@@ -134,7 +136,8 @@ void CCityWindow::EnterBuilding(std::span<const uint8_t> body)
     if (!window) return;
     window->m_nWindowSpare = 0;
     std::memcpy(&window->m_nWindowSpare, &taxRate, sizeof(taxRate));
-    SendEnterBuildingOk(number, 0);
+    IShopWindows* shops = faces::Shops();
+    SendEnterBuildingOk(number, shops ? shops->EnterBuilding(kind, true) : 0);
     SetAppRequestWaitMark(kBuildingWaitMarkIdle);
     if (kind == CITY_BUILDING_WAREHOUSE) RequestOwnWarehouse();
     if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->ShowItemWindows();
@@ -198,6 +201,16 @@ void CCityWindow::OpenBuildingWindow(CITY_BUILDING_ENTRY* building)
         m_vecCityQuest.clear();
         m_nMode = CITY_MODE_QUEST;
         break;
+    case 5:
+    {
+        // The warp shop's destinations, asked for on every entry with the own map and channel.
+        const CHARACTER_INFO* own = CityOwnCharacter();
+        orv::ByteWriter body;
+        body.write(own ? own->MapIndex : uint16_t{0}).write(own ? own->ChannelIndex : uint16_t{0});
+        SendCityMessage(T_FC_EVENT_GET_SHOP_WARP_TARGET_MAP_LIST, body);
+        m_nMode = CITY_MODE_WINDOW;
+        break;
+    }
     case 16:
         m_nMode = CITY_MODE_CITY_WAR;
         SendCityMessage(T_FC_CITYWAR_GET_OCCUPYINFO, orv::ByteWriter{});
@@ -278,6 +291,7 @@ void CCityWindow::RequestShopItems(int32_t number, float taxRate)
     if (!window) return;
     std::memcpy(&window->m_nWindowSpare, &taxRate, sizeof(taxRate));
     if (building->Kind() == CITY_BUILDING_WAREHOUSE) RequestOwnWarehouse();
+    else if (IShopWindows* shops = faces::Shops()) shops->EnterBuilding(building->Kind(), false);
 }
 
 void CCityWindow::RequestWarp()

@@ -578,9 +578,15 @@ void CCityWindow::RenderBuildingWindow()
         window->Render();
         return;
     }
-    // The warehouse is drawn in the shop layout and only in the city from level 8 on.
+    // The warehouse and the shops are drawn in the shop layout, and in the city only from level 8
+    // on; the cash shop has a frame of its own and no item windows beside it.
     const bool shown = state == GAME_STATE_SHOP || (state == GAME_STATE_CITY && CityOwnLevel() >= 8);
-    if (kind != CITY_BUILDING_WAREHOUSE || !shown) return;
+    if (!shown) return;
+    if (kind == 100)
+    {
+        window->Render();
+        return;
+    }
     DrawImageAt(m_pShopRefreshImage.get(), static_cast<float>(X0() + 426), static_cast<float>(ScreenHeight() - 455));
     window->Render();
     if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->Render();
@@ -632,6 +638,8 @@ int CCityWindow::BuildingWindowInput(UINT msg, WPARAM wParam, LPARAM lParam)
         CancelMessageBoxes();
         return UI_MESSAGE_NOT_CONSUMED;
     case CITY_MODE_WINDOW:
+    case CITY_MODE_WAR_POINT_SHOP:
+    case CITY_MODE_CASH_SHOP:
     {
         const int kind = m_pCurrentBuilding->Kind();
         if (CUIWindow* window = GetBuildingWindow(kind);

@@ -51,6 +51,11 @@ bool CCityWindows::HasBuildingWindow(int kind) const
     return m_pCityWindow && m_pCityWindow->GetBuildingWindow(kind);
 }
 
+CUIWindow* CCityWindows::GetBuildingWindow(int kind) const
+{
+    return m_pCityWindow ? m_pCityWindow->GetBuildingWindow(kind) : nullptr;
+}
+
 uint64_t CCityWindows::GetWarehouseSelectedItem() const
 {
     const CWarehouseWindow* warehouse = m_pCityWindow ? m_pCityWindow->GetWarehouseWindow() : nullptr;

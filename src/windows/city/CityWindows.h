@@ -28,6 +28,7 @@ public:
     int GetOpenBuildingKind() const override;
     int32_t GetOpenBuildingIndex() const override;
     bool HasBuildingWindow(int kind) const override;
+    CUIWindow* GetBuildingWindow(int kind) const override;
     uint64_t GetWarehouseSelectedItem() const override;
 
     void CreateCityWindow(CGameData* archive);

@@ -357,6 +357,18 @@ void CItemWindow::ClearPopupState()
     m_nPendingThrowCount = 0;
 }
 
+CItem* CItemWindow::GetPickedInventoryItem() const
+{
+    return m_Picked.Source == PICKED_FROM_INVENTORY ? m_Picked.Slot.pItem : nullptr;
+}
+
+void CItemWindow::DrawItemIcon(const char* name, int x, int y, float scale)
+{
+    if (!m_pIconCache) return;
+    m_pIconCache->SetIcon(name, x, y, scale);
+    m_pIconCache->Render();
+}
+
 void CItemWindow::PickUpItem(const ITEM_SLOT* slot, const POINT* offset)
 {
     if (!slot)

@@ -114,6 +114,9 @@ public:
     // The pointer item, the building selection and the information popup.
     void PickUpItem(const ITEM_SLOT* slot, const POINT* offset);
     const PICKED_ITEM* GetPickedItem() const { return m_Picked.Source ? &m_Picked : nullptr; }
+    CItem* GetPickedInventoryItem() const override;
+    void DropPickedItem() override { PickUpItem(nullptr, nullptr); }
+    void DrawItemIcon(const char* name, int x, int y, float scale) override;
     void ToggleItemSelection(ITEM_SLOT* slot);
     void CancelSelectionIfPending();
     void SetTooltipItem(const ITEM_SLOT* slot, int x, int y, int mode);

@@ -1,8 +1,14 @@
 #include "windows/shops/ShopWindows.h"
 
+#include "faces/CityWindows.h"
 #include "faces/Faces.h"
 #include "windows/hud/GameMain.h"
 #include "windows/items/BazaarWindow.h"
+#include "windows/shops/CashShopWindow.h"
+#include "windows/shops/ShopWindow.h"
+#include "windows/shops/SkillShopWindow.h"
+#include "windows/shops/WarPointShopWindow.h"
+#include "windows/shops/WarpShopWindow.h"
 #include "windows/social/TradeWindow.h"
 
 CShopWindows::CShopWindows()
@@ -13,6 +19,96 @@ CShopWindows::CShopWindows()
 CShopWindows::~CShopWindows()
 {
     faces::Unbind(*this);
+}
+
+namespace
+{
+constexpr int kShopsWarpShop = 5;
+constexpr int kShopsSkillShop = 14;
+constexpr int kShopsWarPointShop = 19;
+constexpr int kShopsCashShop = 100;
+constexpr int kShopsDyeShop = 17;
+
+bool IsItemShopKind(int kind)
+{
+    return (kind >= 0 && kind <= 4) || kind == kShopsDyeShop;
+}
+
+CUIWindow* ShopsBuildingWindow(int kind)
+{
+    const ICityWindows* city = faces::City();
+    return city ? city->GetBuildingWindow(kind) : nullptr;
+}
+} // namespace
+
+std::unique_ptr<CUIWindow> CShopWindows::MakeBuildingWindow(int kind, const BUILDING_RECORD& building)
+{
+    if (IsItemShopKind(kind)) return std::make_unique<CShopWindow>(building);
+    if (kind == kShopsWarPointShop) return std::make_unique<CWarPointShopWindow>(building);
+    if (kind == kShopsSkillShop) return std::make_unique<CSkillShopWindow>(building);
+    if (kind == kShopsWarpShop) return std::make_unique<CWarpShopWindow>(building);
+    if (kind == kShopsCashShop) return std::make_unique<CCashShopWindow>(building);
+    return nullptr;
+}
+
+int CShopWindows::EnterBuilding(int kind, bool fromField)
+{
+    CUIWindow* window = ShopsBuildingWindow(kind);
+    if (auto* cash = dynamic_cast<CCashShopWindow*>(window))
+    {
+        cash->ResetTabs();
+        if (fromField) return 1;
+        cash->RequestGoods();
+        return 0;
+    }
+    if (auto* skills = dynamic_cast<CSkillShopWindow*>(window))
+    {
+        // The received skills are kept for the window's life once the list was finished.
+        if (skills->IsListKept()) return 0;
+        if (fromField) return 1;
+        skills->ResetTabs();
+        skills->RequestGoods();
+        return 0;
+    }
+    auto* shop = dynamic_cast<CShopWindow*>(window);
+    if (!shop) return 0;
+    if (kind == kShopsDyeShop && fromField)
+    {
+        shop->BuildColorList();
+        return 0;
+    }
+    if (shop->IsListKept()) return 0;
+    shop->ResetTabs();
+    if (fromField) return 1;
+    shop->RequestGoods();
+    return 0;
+}
+
+IShopWindow* CShopWindows::ShopWindow(int kind)
+{
+    return dynamic_cast<IShopWindow*>(ShopsBuildingWindow(kind));
+}
+
+ISkillShopWindow* CShopWindows::SkillShopWindow()
+{
+    return dynamic_cast<ISkillShopWindow*>(ShopsBuildingWindow(kShopsSkillShop));
+}
+
+IWarpShopWindow* CShopWindows::WarpShopWindow()
+{
+    return dynamic_cast<IWarpShopWindow*>(ShopsBuildingWindow(kShopsWarpShop));
+}
+
+ICashShopWindow* CShopWindows::CashShopWindow()
+{
+    return dynamic_cast<ICashShopWindow*>(ShopsBuildingWindow(kShopsCashShop));
+}
+
+int CShopWindows::TakeCashShopPurchase()
+{
+    const int purchase = m_bCashPurchase;
+    m_bCashPurchase = 0;
+    return purchase;
 }
 
 ITradeWindow* CShopWindows::TradeWindow()

@@ -1,7 +1,8 @@
 #pragma once
-// The shop family: the personal-shop window, which the interface opens and closes, and the trade
-// window the game main owns. Stand-in until the shop windows are built: no building shop, no
-// laboratory and no other building window exists.
+// The shop family: the building windows the city screen keeps (made here by building kind and
+// reached through the city screen), the personal-shop window, which the interface opens and
+// closes, and the trade window the game main owns. The cash shop's prompt and purchase flags
+// outlive its window.
 
 #include "faces/ShopWindows.h"
 
@@ -9,6 +10,7 @@
 #include <memory>
 
 class CBazaarWindow;
+class CUIWindow;
 class CGameData;
 
 class CShopWindows : public IShopWindows
@@ -17,12 +19,15 @@ public:
     CShopWindows();
     ~CShopWindows() override;
 
-    IShopWindow* ShopWindow(int) override { return nullptr; }
-    ISkillShopWindow* SkillShopWindow() override { return nullptr; }
-    ICashShopWindow* CashShopWindow() override { return nullptr; }
+    std::unique_ptr<CUIWindow> MakeBuildingWindow(int kind, const BUILDING_RECORD& building) override;
+    int EnterBuilding(int kind, bool fromField) override;
+
+    IShopWindow* ShopWindow(int kind) override;
+    ISkillShopWindow* SkillShopWindow() override;
+    ICashShopWindow* CashShopWindow() override;
     ILabWindow* LabWindow(int) override { return nullptr; }
     ILuckyMachineWindow* LuckyMachineWindow() override { return nullptr; }
-    IWarpShopWindow* WarpShopWindow() override { return nullptr; }
+    IWarpShopWindow* WarpShopWindow() override;
     IConsignmentShopWindow* ConsignmentShopWindow() override { return nullptr; }
     ITradeWindow* TradeWindow() override;
     IBazaarWindow* BazaarWindow() override;
@@ -30,8 +35,11 @@ public:
 
     int GetPersonalShopKind() const override { return 0; }
     int32_t GetListedShopCount(uint64_t) const override { return 0; }
-    void SetCashShopWaiting(int) override {}
-    void ConfirmCashShopPurchase() override {}
+    void SetCashShopWaiting(int waiting) override { m_bCashPrompt = waiting; }
+    void ConfirmCashShopPurchase() override { m_bCashPurchase = 1; }
+    int IsCashShopWaiting() const { return m_bCashPrompt; }
+    // Taken once: the purchase the cash shop carries out on its next frame.
+    int TakeCashShopPurchase();
     int32_t GetLabHeldItemCount() const override { return 0; }
     void ClearLabHeldItem() override {}
 
@@ -46,4 +54,6 @@ public:
 
 private:
     std::unique_ptr<CBazaarWindow> m_pBazaarWindow;
+    int m_bCashPrompt = 0;
+    int m_bCashPurchase = 0;
 };

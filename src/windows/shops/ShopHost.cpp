@@ -1,0 +1,126 @@
+#include "windows/shops/ShopHost.h"
+
+#include "engine/SoundManager.h"
+#include "faces/EngineServices.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/ItemWindows.h"
+#include "faces/MessageBoxes.h"
+#include "faces/UiServices.h"
+#include "faces/WorldServices.h"
+#include "net/FieldSocketManager.h"
+#include "ui/UiPosition.h"
+#include "windows/hud/GameMain.h"
+#include "world/MyGear.h"
+
+#include <cstring>
+#include <vector>
+
+namespace shopwin
+{
+namespace
+{
+constexpr int kShopSystemLineType = 10;
+constexpr int kShopClickSound = 55;
+} // namespace
+
+const CHARACTER_INFO* OwnCharacter()
+{
+    return g_pMyGear ? &g_pMyGear->m_Character : nullptr;
+}
+
+void SystemLine(const char* text, DWORD colour)
+{
+    AppAddMessage(text, colour, kShopSystemLineType);
+}
+
+void PlayClick()
+{
+    CSoundManager* sound = GetAppSoundManager();
+    if (!sound) return;
+    const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->m_vPos.x, g_pMyGear->m_vPos.y, g_pMyGear->m_vPos.z}
+                                   : D3DVECTOR{0.0f, 0.0f, 0.0f};
+    sound->PlayEffectSound(kShopClickSound, at, TRUE);
+}
+
+int ScreenWidth()
+{
+    return static_cast<int>(GetAppBackBufferWidth());
+}
+
+int ScreenHeight()
+{
+    return static_cast<int>(GetAppBackBufferHeight());
+}
+
+int BuildingX0()
+{
+    return (ScreenWidth() - 720) / 2;
+}
+
+POINT PointOf(LPARAM lParam)
+{
+    POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+    AdjustUiPosition(&point);
+    return point;
+}
+
+POINT CursorPoint()
+{
+    return UiCursorPoint();
+}
+
+int DigitOfKey(LPARAM lParam)
+{
+    return CGameMain::ScanCodeToDigit(lParam);
+}
+
+IMessageBoxes* Boxes()
+{
+    IHudWindows* main = faces::Hud();
+    return main ? main->MessageBoxes() : nullptr;
+}
+
+bool HasBox(int type)
+{
+    IMessageBoxes* boxes = Boxes();
+    return boxes && boxes->HasBox(type);
+}
+
+void OpenItemBox(const char* text, int type, int32_t param1, int32_t param2, uint64_t uniqueNumber)
+{
+    if (IMessageBoxes* boxes = Boxes())
+        boxes->AddMessageBox(text, type, param1, param2, 0, static_cast<uint32_t>(uniqueNumber),
+                             static_cast<uint32_t>(uniqueNumber >> 32));
+}
+
+int64_t Money()
+{
+    const IItemWindows* items = faces::Items();
+    return items ? items->GetMoney() : 0;
+}
+
+IItemWindow* ItemWindow()
+{
+    return faces::Window<&IItemWindows::ItemWindow>();
+}
+
+void SetToolTip(int x, int y, const char* text)
+{
+    if (IHudWindows* main = faces::Hud()) main->SetToolTipText(x, y, text);
+}
+
+void SendField(uint16_t type, const void* body, int length)
+{
+    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(type, body, length);
+}
+
+void WriteField(uint16_t type, const void* body, int length)
+{
+    if (!g_pFieldSocketManager) return;
+    std::vector<uint8_t> message(sizeof(type) + static_cast<size_t>(length));
+    std::memcpy(message.data(), &type, sizeof(type));
+    if (length > 0) std::memcpy(message.data() + sizeof(type), body, static_cast<size_t>(length));
+    g_pFieldSocketManager->Write(message.data(), static_cast<int>(message.size()));
+}
+} // namespace shopwin

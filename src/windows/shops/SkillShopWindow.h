@@ -1,0 +1,84 @@
+#pragma once
+// The skill shop (building kind 14): every skill the building sells, kept once received, shown in
+// four tabs by skill kind at the one level the pilot can learn next, and bought one level at a
+// time for SPI with the building's tax.
+
+#include "faces/ShopWindows.h"
+#include "ui/UIWindow.h"
+#include "windows/shops/ShopItem.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CTextureFont;
+class CUIImage;
+
+constexpr int SKILL_SHOP_VISIBLE_ROWS = 5;
+
+class CSkillShopWindow : public CUIWindow, public ISkillShopWindow
+{
+public:
+    explicit CSkillShopWindow(const std::array<uint8_t, 1100>& building);
+    ~CSkillShopWindow() override;
+
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    void Render() override;
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    // The city screen's calls on entry.
+    void ResetTabs();
+    void RequestGoods();
+    int IsListKept() const { return m_bListKept; }
+    float GetTaxRate() const;
+
+    // The face.
+    void AddShopItem(std::span<const uint8_t> record) override;
+    void FinishShopItems() override;
+    // The skill shop buys nothing back.
+    void SellItem(uint64_t, int, int32_t) override {}
+    void BuildSkillList() override;
+
+    // The skills a tab lists, by item number.
+    std::vector<uint32_t> GetTabNumbers(int tab) const;
+    int GetCurrentTab() const { return m_nCurrentTab; }
+    int GetSelectedRow(int tab) const { return m_nSelected[tab]; }
+    int32_t GetCount(int tab, size_t row) const;
+    int GetScrollPosition(int tab) const { return m_nScrollPos[tab]; }
+    // Thumb pitch and the last scroll position of a tab.
+    int GetPitch(int tab) const;
+    int GetMaxPosition(int tab) const { return 121 / GetPitch(tab); }
+    int64_t GetTotalPrice() const;
+    void ClearCounts();
+
+private:
+    const SHOP_ITEM* Entry(int tab, size_t row) const;
+    void BuyCounted();
+    int OnLButtonDown(int x, int y);
+    int OnLButtonUp(int x, int y);
+    int OnMouseMove(int x, int y);
+    int OnKeyDown(LPARAM lParam);
+
+    std::array<uint8_t, 1100> m_Building;
+    int m_bListKept = 0;
+    int m_bRestored = 0;
+    std::vector<SHOP_ITEM> m_vecReceived;
+    // Indices into the received skills; the tabs own nothing.
+    std::array<std::vector<size_t>, SHOP_TAB_COUNT> m_Tabs;
+    std::array<std::vector<int32_t>, SHOP_TAB_COUNT> m_Counts;
+    int m_nSelected[SHOP_TAB_COUNT] = {-1, -1, -1, -1};
+    int m_nScrollPos[SHOP_TAB_COUNT] = {};
+    int m_nCurrentTab = 0;
+    int m_nBuyState = 3, m_nCancelState = 3;
+    int m_bBuyPressed = 0, m_bCancelPressed = 0;
+    int m_bThumbDrag = 0;
+    int m_nDragLastY = 0;
+    std::unique_ptr<CUIImage> m_pBuyButton[4], m_pCancelButton[4], m_pTabStrip[SHOP_TAB_COUNT];
+    std::unique_ptr<CUIImage> m_pRow, m_pSelectedRow, m_pArrow, m_pThumb;
+    std::unique_ptr<CTextureFont> m_pRowFonts[SKILL_SHOP_VISIBLE_ROWS][3];
+    std::unique_ptr<CTextureFont> m_pTotalFont, m_pTaxFont;
+};

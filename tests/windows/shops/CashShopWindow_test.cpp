@@ -1,0 +1,104 @@
+// The cash shop: the goods sorted into the server's lists and their tabs, the stock after a
+// purchase, and the purchase and the gift read back from the test server's log.
+#include "ShopFixture.h"
+
+#include "faces/WorldServices.h"
+#include "windows/shops/CashShopWindow.h"
+
+namespace
+{
+using namespace shop_test;
+using namespace box_bytes;
+
+class CashShopTest : public ShopTest
+{
+protected:
+    void SetUp() override
+    {
+        ShopTest::SetUp();
+        cash = Enter<CCashShopWindow>(100, 0.0f, 2);
+        ASSERT_NE(cash, nullptr);
+    }
+    static LPARAM At(int dx, int dy) { return Point(CCashShopWindow::Left() + dx, CCashShopWindow::Mid() + dy); }
+    static LPARAM CashRow(int k) { return At(200, -120 + 64 * k); }
+    static LPARAM BuyButton() { return At(590, 114); }
+    static LPARAM GiftButton() { return At(590, 144); }
+    void Money(uint32_t a, uint32_t b) { cash->SetMoney(Cat({Le(a), Le(b)})); }
+    Bytes BuyBody(uint32_t item, int32_t unit, uint32_t receiver)
+    {
+        return Message(T_FC_SHOP_BUY_CASH_ITEM, Cat({Le(int32_t{9999}), Le(item), Le(unit), Le(receiver)}));
+    }
+    CCashShopWindow* cash = nullptr;
+};
+
+TEST_F(CashShopTest, GoodsGoToTheListsTheirPlacementNamesAndTheTabsShowTheFilledOnes)
+{
+    EXPECT_EQ(entry, (std::vector<Bytes>{Message(T_FC_CHARACTER_GET_CASH_MONEY_COUNT),
+                                         Message(T_FC_EVENT_ENTER_BUILDING_OK, Cat({Le(kBuilding), Le(int32_t{1})}))}));
+    Goods({Record(kCashBox, 0, 1, 5, 0x13), Record(kCashPlain, 0, 1, 1, 0x10, 3), Record(kWing, 0, 1, 1, 0x0A),
+           Record(kUnknown, 0, 1, 1, 0x02), Record(kCashPlain, 0, 1, 1, 0x10)});
+    EXPECT_EQ(cash->GetListSize(0), 2u) << "0x13 and 0x10 both in list 0, each once";
+    EXPECT_EQ(cash->GetListSize(3), 1u);
+    EXPECT_EQ(cash->GetListSize(2), 0u) << "an item without definition is dropped";
+    for (int list : {1, 4, 5, 6, 7, 8, 9, 10}) EXPECT_EQ(cash->GetListSize(list), 0u) << list;
+    EXPECT_EQ(cash->GetListOfSlot(0), 0);
+    EXPECT_EQ(cash->GetListOfSlot(1), 3);
+    EXPECT_EQ(cash->GetListOfSlot(2), -1);
+
+    app.GetHandlers().Shop().FieldSocketShopBuyCashItemOK(Cat({Le(kCashPlain), Bytes(28, 0), Le(int32_t{2})}));
+    EXPECT_EQ(cash->GetRecord(0, 1).RemainCount, 2) << "the stock after a purchase";
+
+    cash->WndProc(WM_LBUTTONDOWN, 0, At(150, -164));
+    EXPECT_EQ(cash->GetCurrentSlot(), 1) << "the second tab slot shows list 3";
+    cash->WndProc(WM_LBUTTONDOWN, 0, At(700, -164));
+    EXPECT_EQ(cash->GetCurrentSlot(), 1) << "a slot without a list does nothing";
+}
+
+TEST_F(CashShopTest, AGiftIsCheckedThenBoughtForItsReceiver)
+{
+    Goods({Record(kCashBox, 0, 1, 5, 0x00), Record(kCashPlain, 0, 1, 1, 0x00)});
+    Money(200, 150);
+    EXPECT_TRUE(cash->IsGiftEnabled());
+    cash->WndProc(WM_LBUTTONDOWN, 0, GiftButton());
+    cash->WndProc(WM_LBUTTONUP, 0, GiftButton());
+    ASSERT_TRUE(Boxes()->HasBox(112));
+    Press(*cash, CashRow(1));
+    EXPECT_EQ(cash->GetSelectedRow(), 0) << "the window waits while the prompt is open";
+    Answer("Bob_");
+    EXPECT_EQ(SentBeforeKeepAlive(), std::vector<Bytes>{Message(T_FC_SHOP_CHECK_GIVE_TARGET, Cat({Name("Bob"), Le(kCashBox)}))});
+
+    Bytes reply(60, 0);
+    const uint32_t receiver = 0x5151;
+    std::memcpy(reply.data() + 20, &receiver, sizeof(receiver));
+    app.GetHandlers().Shop().FieldSocketShopCheckGiveTargetOK(reply);
+    ASSERT_TRUE(Boxes()->HasBox(113));
+    Answer("");
+    cash->Render();
+    EXPECT_EQ(SentBeforeKeepAlive(), std::vector<Bytes>{BuyBody(kCashBox, 5, receiver)})
+        << "the unit quantity of the definition, for the checked receiver";
+    EXPECT_EQ(cash->GetGiftReceiver(), 0u);
+
+    Press(*cash, CashRow(1));
+    EXPECT_FALSE(cash->IsGiftEnabled()) << "an item that cannot be given";
+}
+
+TEST_F(CashShopTest, APurchaseForOneselfNeedsTheCashAtRenderTime)
+{
+    Goods({Record(kCashBox, 0, 1, 5, 0x00)});
+    Money(100, 50);
+    Press(*cash, BuyButton());
+    ASSERT_TRUE(Boxes()->HasBox(71));
+    Answer("");
+    cash->Render();
+    EXPECT_TRUE(SentBeforeKeepAlive().empty());
+    EXPECT_EQ(Lines(), std::vector<std::string>{"E元不足"});
+
+    Money(100, 200);
+    Press(*cash, BuyButton());
+    Answer("");
+    cash->Render();
+    cash->Render();
+    EXPECT_EQ(SentBeforeKeepAlive(), std::vector<Bytes>{BuyBody(kCashBox, 5, 0)}) << "once, for oneself";
+    EXPECT_FALSE(CanAppSendRequest());
+}
+} // namespace

@@ -1,0 +1,114 @@
+// The building shop through the GL backend with the sample interface art, entered as a player
+// enters it: its tabs, rows, buttons, total and texts where the shop layout places them.
+#include "interface/InterfaceFixture.h"
+
+#include "faces/Faces.h"
+#include "faces/GameState.h"
+#include "omiwriter/OmiWriter.h"
+#include "support/GlScene.h"
+#include "support/InfoCacheFixture.h"
+#include "uiartwriter/UiArt.h"
+#include "windows/city/CityWindow.h"
+#include "windows/shops/ShopWindow.h"
+
+#include "ShopFixture.h"
+
+#include <cstring>
+#include <filesystem>
+
+namespace
+{
+// Colours of the sample art (tools/uiartwriter/ShopArt.cpp): a panel's, a flat picture's and a
+// normal button's inside is its base colour.
+constexpr uint32_t kShopArtRow = 0x283848;
+constexpr uint32_t kShopArtSelectedRow = 0x486078;
+constexpr uint32_t kShopArtTabs = 0x30506C;
+constexpr uint32_t kShopArtBuy = 0x3C7840;
+constexpr uint32_t kShopArtTotal = 0x101418;
+constexpr uint32_t kShopArtBackground = 0xFF000000;
+
+class ShopPictures : public InterfaceTest
+{
+protected:
+    void SetUp() override
+    {
+        InterfaceTest::SetUp();
+        if (!scene.device) GTEST_SKIP() << scene.reason;
+        std::filesystem::create_directories(dir.path() / "Res-Tex");
+        std::string error;
+        ASSERT_TRUE(uiart::WriteInterfaceArchives((dir.path() / "Res-Tex").string(), error)) << error;
+        dir.writeFile("Res-Tex/omi.tex", COmiWriter().AddBlock(OMI_ITEM_INFO, shop_test::Definitions()).Bytes());
+        cache.LoadExisting();
+        ASSERT_TRUE(cache.loaded);
+        app.SetDevice(scene.device);
+        app.ChangeGameState(GAME_STATE_CITY);
+        gear.m_Character.Level = 20;
+        gear.m_Character.UnitKind = 0x000F;
+    }
+    void TearDown() override
+    {
+        app.SetDevice(nullptr);
+        InterfaceTest::TearDown();
+    }
+    uint32_t Pixel(int x, int y) { return scene.PixelAt(x, y); }
+    bool Near(int x, int y, uint32_t rgb) { return orv::test::RgbNear(Pixel(x, y), 0xFF000000u | rgb); }
+    int Lit(int left, int top, int right, int bottom)
+    {
+        int lit = 0;
+        for (int x = left; x < right; ++x)
+            for (int y = top; y < bottom; ++y)
+                if ((Pixel(x, y) & 0xFF) > 0xA0) ++lit;
+        return lit;
+    }
+
+    orv::test::GlScene scene{1024, 768};
+    CInfoCacheFixture cache;
+};
+
+TEST_F(ShopPictures, BuildingShopShowsItsGoodsTabsButtonsAndTotal)
+{
+    ui->CreateGameWindows();
+    ui->RestoreGameWindows();
+    ui->CreateCityWindow();
+    ui->RestoreCityWindow();
+    auto* city = dynamic_cast<CCityWindow*>(faces::Window<&ICityWindows::CityWindow>());
+    ASSERT_NE(city, nullptr);
+    std::vector<uint8_t> body(BUILDING_RECORD_SIZE + 4, 0);
+    const int32_t number = 31;
+    const float tax = 5.0f;
+    std::memcpy(body.data(), &number, 4);
+    std::memcpy(body.data() + 4, "shop", 4);
+    body[44] = 2;
+    body[52] = 'x';
+    std::memcpy(body.data() + BUILDING_RECORD_SIZE, &tax, 4);
+    city->EnterBuilding(body);
+    auto* shop = dynamic_cast<CShopWindow*>(city->GetBuildingWindow(2));
+    ASSERT_NE(shop, nullptr);
+    for (const auto& record : {shop_test::Record(shop_test::kAmmo, 40, 23, 100), shop_test::Record(shop_test::kGun, 250, 0)})
+        shop->AddShopItem(record);
+    shop->FinishShopItems();
+    const int x0 = (1024 - 720) / 2, h = 768;
+    shop->WndProc(WM_LBUTTONDOWN, 0, Point(x0 + 520, h - 400 + 36));
+    shop->WndProc(WM_LBUTTONUP, 0, Point(x0 + 520, h - 400 + 36));
+    shop->WndProc(WM_KEYDOWN, 0, (3 << 16) | 1);
+
+    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kShopArtBackground, 1, 0);
+    scene.device->BeginScene();
+    city->Render();
+    scene.device->EndScene();
+
+    EXPECT_TRUE(Near(x0 + 500, h - 425, kShopArtTabs)) << "tab strip";
+    EXPECT_TRUE(Near(x0 + 620, h - 413 + 30, kShopArtRow)) << "first row";
+    EXPECT_TRUE(Near(x0 + 620, h - 413 + 36 + 30, kShopArtSelectedRow)) << "the selected second row";
+    EXPECT_FALSE(Near(x0 + 620, h - 413 + 72 + 30, kShopArtRow)) << "no third row";
+    EXPECT_TRUE(Near(x0 + 657, h - 216, kShopArtBuy)) << "buy button";
+    EXPECT_TRUE(Near(x0 + 625, h - 212, kShopArtTotal)) << "total box";
+    EXPECT_GT(Lit(x0 + 481, h - 413, x0 + 560, h - 400), 10) << "the first row's name";
+    EXPECT_GT(Lit(x0 + 481, h - 396 + 36, x0 + 560, h - 383 + 36), 10) << "the second row's price";
+    EXPECT_GT(Lit(x0 + 645, h - 397 + 36, x0 + 680, h - 384 + 36), 3) << "the second row's count";
+    EXPECT_GT(Lit(x0 + 531, h - 224, x0 + 600, h - 211), 10) << "the total of two guns with tax";
+    EXPECT_GT(Lit(x0 + 650, h - 452, x0 + 720, h - 439), 10) << "the tax";
+    ui->DeleteCityWindow();
+    ui->DeleteGameWindows(0);
+}
+} // namespace

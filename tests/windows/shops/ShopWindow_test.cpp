@@ -1,0 +1,249 @@
+// The building shop and the war-point shop in the city screen: the goods in their gear tabs, the
+// prices with tax, the counts within the money, and the purchases and sales read back from the
+// test server's log.
+#include "ShopFixture.h"
+
+#include "faces/WindowServices.h"
+#include "faces/WorldServices.h"
+#include "windows/items/ItemWindow.h"
+#include "windows/shops/ShopWindow.h"
+#include "windows/shops/WarPointShopWindow.h"
+
+namespace
+{
+using namespace shop_test;
+using namespace box_bytes;
+
+constexpr LPARAM kBackspace = 0x000E0001;
+
+std::vector<uint32_t> Numbers(const std::vector<SHOP_ITEM>& tab)
+{
+    std::vector<uint32_t> numbers;
+    for (const SHOP_ITEM& item : tab) numbers.push_back(item.ItemNum);
+    return numbers;
+}
+
+class BuildingShopTest : public ShopTest
+{
+protected:
+    void Type(CShopWindow& shop, const char* digits)
+    {
+        for (const char* c = digits; *c; ++c) shop.WndProc(WM_KEYDOWN, 0, Digit(*c - '0'));
+    }
+    // What the pointer carries from the inventory.
+    void Pick(CItem& item)
+    {
+        auto* items = dynamic_cast<CItemWindow*>(faces::Window<&IItemWindows::ItemWindow>());
+        ASSERT_NE(items, nullptr);
+        ITEM_SLOT slot;
+        slot.pItem = &item;
+        items->PickUpItem(&slot, nullptr);
+    }
+    Bytes BuyBody(uint32_t item, int32_t count) { return Message(T_FC_SHOP_BUY_ITEM, Cat({Le(kBuilding), Le(item), Le(count)})); }
+};
+
+TEST_F(BuildingShopTest, EntryAsksForTheGoodsAndTheGoodsFillTheGearTabs)
+{
+    CShopWindow* shop = Enter<CShopWindow>(2);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(entry, (std::vector<Bytes>{Message(T_FC_EVENT_ENTER_BUILDING_OK, Cat({Le(kBuilding), Le(int32_t{1})}))}))
+        << "from the field the list is wanted in the entry answer";
+
+    Goods({Record(kGun, 250, 0), Record(kAmmo, 40, 23, 100), Record(kUnknown, 5, 0), Record(kWing, 900, 1),
+           Record(kGun, 1, 0)});
+    const std::vector<uint32_t> tab0 = Numbers(shop->GetTab(0));
+    ASSERT_EQ(tab0.size(), 3u) << "a repeated number adds nothing; an unknown item waits in tab 0";
+    EXPECT_LT(std::find(tab0.begin(), tab0.end(), kAmmo), std::find(tab0.begin(), tab0.end(), kGun))
+        << "sorted by the required level";
+    EXPECT_EQ(Numbers(shop->GetTab(1)), std::vector<uint32_t>{kGun});
+    EXPECT_EQ(Numbers(shop->GetTab(2)), (std::vector<uint32_t>{kWing, kGun}));
+    EXPECT_EQ(Numbers(shop->GetTab(3)), std::vector<uint32_t>{kGun});
+    EXPECT_EQ(shop->GetCurrentTab(), 2) << "the M-type pilot's own tab";
+    for (int tab = 0; tab < SHOP_TAB_COUNT; ++tab) EXPECT_TRUE(shop->HasCounts(tab)) << tab;
+
+    app.GetHandlers().Shop().FieldSocketShopPutItem(Cat({Le(uint16_t{59}), Bytes(59, 0)}));
+    EXPECT_EQ(shop->GetTab(0).size(), 3u) << "a cut record adds nothing";
+
+    city->RequestShopItems(kBuilding, 5.0f);
+    EXPECT_EQ(TakeSent(1), std::vector<Bytes>{Message(T_FC_SHOP_GET_SHOP_ITEM_LIST, Le(kBuilding))})
+        << "entered in the city the window asks for its goods";
+    EXPECT_TRUE(shop->GetTab(2).empty()) << "the lists start again";
+    EXPECT_FLOAT_EQ(shop->GetTaxRate(), 5.0f);
+}
+
+TEST_F(BuildingShopTest, PricesCarryTheTaxOfEveryCountedRow)
+{
+    struct PRICE_CASE
+    {
+        uint16_t unit;
+        uint32_t price;
+        const char* count;
+        float tax;
+        int64_t total;
+        int64_t shown;
+    };
+    for (const PRICE_CASE& c : {PRICE_CASE{100, 250, "302", 5.0f, 792, 262}, PRICE_CASE{0, 250, "3", 0.0f, 750, 250},
+                                PRICE_CASE{1, 250, "3", 10.0f, 825, 275}})
+    {
+        SCOPED_TRACE(testing::Message() << "unit " << c.unit << " count " << c.count << " tax " << c.tax);
+        CShopWindow* shop = Enter<CShopWindow>(1, c.tax);
+        ASSERT_NE(shop, nullptr);
+        Goods({Record(kGun, c.price, 0, c.unit)});
+        shop->WndProc(WM_LBUTTONDOWN, 0, Row(0));
+        Type(*shop, c.count);
+        EXPECT_EQ(shop->GetTotalPrice(), c.total);
+        EXPECT_EQ(shop->ShownPrice(shop->GetTab(2)[0]), c.shown);
+    }
+}
+
+TEST_F(BuildingShopTest, CountsStayWithinTheMoney)
+{
+    faces::Items()->SetMoney(600);
+    CShopWindow* shop = Enter<CShopWindow>(0);
+    ASSERT_NE(shop, nullptr);
+    Goods({Record(kGun, 250, 0), Record(kWing, 100, 1)});
+    ASSERT_EQ(Numbers(shop->GetTab(2)), (std::vector<uint32_t>{kWing, kGun}));
+    const auto count = [&] { return shop->GetCount(2, 1); };
+
+    Press(*shop, Plus(1));
+    EXPECT_EQ(count(), 0) << "the plus of another row adds, then its row is selected and the counts cleared";
+    for (int press = 0; press < 3; ++press) Press(*shop, Plus(1));
+    EXPECT_EQ(count(), 2) << "a third gun would cost more than the money";
+    Press(*shop, Minus(1));
+    EXPECT_EQ(count(), 1);
+    Type(*shop, "5");
+    EXPECT_EQ(count(), 1) << "15 guns are too dear";
+    shop->WndProc(WM_KEYDOWN, 0, kBackspace);
+    Type(*shop, "2");
+    EXPECT_EQ(count(), 2);
+    shop->WndProc(WM_KEYDOWN, 0, kBackspace);
+    EXPECT_EQ(count(), 0);
+    Type(*shop, "2");
+    shop->WndProc(WM_CHAR, 27, 0);
+    EXPECT_EQ(count(), 0) << "Escape clears every count";
+    Press(*shop, Plus(1));
+    Press(*shop, Tab(0));
+    EXPECT_EQ(shop->GetCurrentTab(), 0);
+    EXPECT_EQ(count(), 0) << "a tab click clears the counts";
+
+    // The dye shop entered in the city lists its goods like a shop, but a colour is bought once.
+    CShopWindow* dye = nullptr;
+    city->EnterBuilding(BuildingBody(43, SHOP_BUILDING_DYE, "dye"));
+    TakeSent(1);
+    city->RequestShopItems(43, 0.0f);
+    TakeSent(1);
+    dye = dynamic_cast<CShopWindow*>(city->GetBuildingWindow(SHOP_BUILDING_DYE));
+    ASSERT_NE(dye, nullptr);
+    Goods({Record(kWing, 10, 1)});
+    Press(*dye, Row(0));
+    Press(*dye, Plus(0));
+    Press(*dye, Plus(0));
+    EXPECT_EQ(dye->GetCount(2, 0), 1);
+    Type(*dye, "3");
+    EXPECT_EQ(dye->GetCount(2, 0), 1) << "digit keys do nothing in the dye shop";
+}
+
+TEST_F(BuildingShopTest, BuyingSendsEveryCountedRowAndRefusesWhatItMust)
+{
+    CShopWindow* shop = Enter<CShopWindow>(3);
+    ASSERT_NE(shop, nullptr);
+    Goods({Record(kGun, 250, 0), Record(kAmmo, 40, 23, 100), Record(kWing, 900, 1)});
+    Press(*shop, Tab(0));
+    ASSERT_EQ(Numbers(shop->GetTab(0)), (std::vector<uint32_t>{kAmmo, kGun}));
+
+    Press(*shop, Row(0));
+    Press(*shop, Plus(0));
+    Press(*shop, BuyButton());
+    EXPECT_EQ(SentBeforeKeepAlive(), std::vector<Bytes>{BuyBody(kAmmo, 100)}) << "the plus adds a unit quantity";
+    EXPECT_FALSE(CanAppSendRequest()) << "the purchase waits for its answer";
+    app.GetHandlers().Shop().FieldSocketShopBuyItemOK(Cat({Le(int32_t{90000}), Le(int32_t{0})}));
+    EXPECT_TRUE(CanAppSendRequest());
+    EXPECT_EQ(faces::Items()->GetMoney(), 90000);
+
+    shop->WndProc(WM_CHAR, 27, 0);
+    Press(*shop, Row(1));
+    Type(*shop, "11");
+    Press(*shop, BuyButton());
+    Press(*shop, Row(0));
+    Type(*shop, "11");
+    Press(*shop, BuyButton());
+    EXPECT_EQ(SentBeforeKeepAlive(), std::vector<Bytes>{BuyBody(kAmmo, 11)}) << "11 guns are refused, 11 rounds are not";
+    EXPECT_EQ(Lines(), std::vector<std::string>{"相关道具一次最多购买数量为10个。"});
+
+    faces::Items()->SetMoney(100);
+    shop->WndProc(WM_CHAR, 27, 0);
+    Press(*shop, Row(1));
+    Press(*shop, BuyButton());
+    EXPECT_TRUE(SentBeforeKeepAlive().empty());
+    EXPECT_EQ(Lines(), std::vector<std::string>{"购买道具所需要的SPI不足"});
+    EXPECT_EQ(shop->GetCount(0, 1), 0);
+}
+
+TEST_F(BuildingShopTest, AnInventoryItemDroppedOnTheListIsSoldAsTheBoxAnswers)
+{
+    CShopWindow* shop = Enter<CShopWindow>(4);
+    ASSERT_NE(shop, nullptr);
+    Goods({Record(kGun, 250, 0)});
+    CItem& old = Put(77, kOldGun, 0, POS_INVENTORY_START);
+    CItem& ammo = Put(78, kAmmo, 23, POS_INVENTORY_START + 1, 50);
+    CItem& worn = Put(79, kGun, 0, 2);
+    IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>();
+    ASSERT_NE(items, nullptr);
+    const auto sellBody = [](uint64_t unique, uint8_t kind, int32_t count) {
+        return Message(T_FC_SHOP_SELL_ITEM,
+                       Cat({Le(kBuilding), Bytes(4, 0), Le(unique), Le(kind), Bytes(3, 0), Le(count)}));
+    };
+
+    Pick(old);
+    shop->WndProc(WM_LBUTTONUP, 0, Point(kX0 + 300, kH - 300));
+    EXPECT_FALSE(Boxes()->HasBox(23)) << "a drop beside the list sells nothing";
+    shop->WndProc(WM_LBUTTONUP, 0, OnList());
+    EXPECT_TRUE(Boxes()->HasBox(23));
+    EXPECT_EQ(items->GetPickedInventoryItem(), nullptr) << "the pointer lets go of the item";
+    Answer("");
+    EXPECT_EQ(SentBeforeKeepAlive(), std::vector<Bytes>{sellBody(77, 0, 1)});
+    SetAppRequestEnable(true);
+
+    Pick(ammo);
+    shop->WndProc(WM_RBUTTONDOWN, 0, Point(10, 10));
+    ASSERT_TRUE(Boxes()->HasBox(22)) << "a right click sells too; a stack asks how many";
+    Answer("60_");
+    Pick(ammo);
+    shop->WndProc(WM_LBUTTONUP, 0, OnList());
+    Answer("20_");
+    EXPECT_EQ(SentBeforeKeepAlive(), std::vector<Bytes>{sellBody(78, 23, 20)}) << "more than the stack sends nothing";
+
+    Pick(worn);
+    shop->WndProc(WM_LBUTTONUP, 0, OnList());
+    EXPECT_TRUE(Boxes()->HasBox(39)) << "a worn item is not for sale";
+    EXPECT_FALSE(Boxes()->HasBox(23));
+}
+
+TEST_F(BuildingShopTest, TheWarPointShopChargesWarPointsWithoutTaxInArrivalOrder)
+{
+    gear.m_Character.UnitKind = 0x000F;
+    gear.m_Character.WarPoint = 1000;
+    CWarPointShopWindow* shop = Enter<CWarPointShopWindow>(19, 10.0f);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(entry, (std::vector<Bytes>{Message(T_FC_EVENT_ENTER_BUILDING_OK, Cat({Le(kBuilding), Le(int32_t{1})}))}));
+    Goods({Record(kGun, 7, 0), Record(kMedal, 0, 1)});
+    ASSERT_EQ(Numbers(shop->GetTab(0)), (std::vector<uint32_t>{kGun, kMedal})) << "not sorted";
+    EXPECT_EQ(shop->ShownPrice(shop->GetTab(0)[1]), 500) << "the definition's war-point price, untaxed";
+
+    Press(*shop, Row(1));
+    for (int press = 0; press < 3; ++press) Press(*shop, Plus(1));
+    EXPECT_EQ(shop->GetCount(0, 1), 2) << "a third medal would cost more than 1000 war points";
+    EXPECT_EQ(shop->GetTotalPrice(), 1000);
+    Press(*shop, BuyButton());
+    EXPECT_EQ(SentBeforeKeepAlive(),
+              std::vector<Bytes>{Message(T_FC_SHOP_BUY_WARPOINT_ITEM, Cat({Le(kBuilding), Le(kMedal), Le(int32_t{2})}))});
+    EXPECT_TRUE(CanAppSendRequest()) << "a war-point purchase leaves the request word alone";
+    app.GetHandlers().Shop().FieldSocketShopBuyWarpointItemOK(Cat({Le(int32_t{0}), Le(int32_t{0})}));
+    EXPECT_EQ(gear.m_Character.WarPoint, 0u);
+
+    shop->WndProc(WM_CHAR, 27, 0);
+    Press(*shop, BuyButton());
+    EXPECT_TRUE(SentBeforeKeepAlive().empty());
+    EXPECT_EQ(Lines(), std::vector<std::string>{"购买道具所需的WP不足"}) << "the selected medal, one unit of it";
+}
+} // namespace

@@ -1,0 +1,42 @@
+// The shop family's pictures, part of "interface.tex": the building shops' rows, tabs, buttons and
+// total boxes, and the cash shop's frame, tabs, buttons, marks and stock badges.
+#include "uiartwriter/UiArt.h"
+
+#include <iterator>
+
+namespace uiart
+{
+
+const ART kShopInterfaceArt[] = {
+    // The building shops (item, dye and war-point shops).
+    {"sauok%d", 4, 1, 35, 16, Style::Button, 0x3C7840},
+    {"scash", 1, 1, 104, 16, Style::Flat, 0x101418},
+    {"wcash", 1, 1, 104, 16, Style::Flat, 0x281810},
+    {"auslot", 1, 1, 253, 36, Style::Panel, 0x283848},
+    {"slosel", 1, 1, 253, 36, Style::Panel, 0x486078},
+    {"stab%d", 4, 1, 240, 14, Style::Panel, 0x30506C},
+    {"c_scrlbt", 1, 1, 11, 12, Style::Button, 0x607080, 3},
+    // The skill shop.
+    {"sksk%d", 4, 1, 200, 14, Style::Panel, 0x40506C},
+    {"akslot", 1, 1, 157, 36, Style::Panel, 0x283848},
+    {"ssslot", 1, 1, 157, 36, Style::Panel, 0x486078},
+    // The warp shop.
+    {"wpbk", 1, 1, 200, 150, Style::Panel, 0x243444},
+    {"wptitle", 1, 1, 200, 20, Style::Flat, 0x3C5C7C},
+    {"wpmove0%d", 3, 1, 38, 17, Style::Button, 0x3C7840},
+    {"wphlgt", 1, 1, 168, 17, Style::Flat, 0x90A8C0},
+    // The cash shop.
+    {"ca_bas", 1, 1, 591, 398, Style::Panel, 0x2A2038},
+    {"casel", 1, 1, 405, 64, Style::Flat, 0x604880},
+    {"ca1_ad%d", 11, 1, 842, 14, Style::Panel, 0x503868},
+    {"canob%d", 3, 1, 90, 29, Style::Button, 0x806020, 3},
+    {"cagift%d", 3, 1, 90, 29, Style::Button, 0x208060, 3},
+    {"more_s%d", 4, 1, 16, 12, Style::Button, 0x808890, 3},
+    {"ca_n%d", 2, 1, 24, 12, Style::Flat, 0xE04040},
+    {"limited%d", 2, 1, 40, 12, Style::Flat, 0xD0A020},
+    {"soldouts", 1, 1, 96, 60, Style::Flat, 0x602020},
+    {"soldoutl", 1, 1, 140, 120, Style::Flat, 0x602020},
+};
+const size_t kShopInterfaceArtCount = std::size(kShopInterfaceArt);
+
+} // namespace uiart
