@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+class CItem;
+
 class IItemWindow : public IWindow
 {
 public:
@@ -23,6 +25,15 @@ public:
     virtual void ClearPendingValues() = 0;
     // Uses the owned item (a quick slot's key or double click); 1 when it was handed over.
     virtual int UseItem(uint64_t uniqueNumber) = 0;
+    // The inventory item at the pointer, or null (nothing held, or held from elsewhere).
+    virtual CItem* GetPickedInventoryItem() const = 0;
+    // Another window took the dragged item: the popup hides, the selection empties, the pointer
+    // lets the item go.
+    virtual void EndItemDrag() = 0;
+    // Draws an item's icon (its shape item's when that is known) with its top left at the point.
+    virtual void DrawItemIcon(CItem& item, int x, int y) = 0;
+    // Shows the tooltip of an item another window lists; null hides the item tooltip.
+    virtual void ShowItemToolTip(CItem* item, int x, int y) = 0;
 };
 
 // The items and skills in use with their remaining time.

@@ -121,6 +121,10 @@ public:
     virtual void AcceptTrade() = 0;
     virtual void ConfirmTrade() = 0;
     virtual void PutItem(int count) = 0;
+    // The character a refusal names (a requester refused without a question).
+    virtual void SetPeerNumber(uint32_t characterNumber) = 0;
+    // A trade runs with that character: only then do its offers count.
+    virtual bool IsTradingWith(uint32_t characterNumber) const = 0;
 };
 
 // The two kinds of personal shop, and the parameter of the shop skill that opens each.

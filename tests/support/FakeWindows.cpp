@@ -1359,6 +1359,26 @@ int CFakeItemWindow::UseItem(uint64_t uniqueNumber)
     return 1;
 }
 
+CItem* CFakeItemWindow::GetPickedInventoryItem() const
+{
+    return FaceAnswer<CItem*>("IItemWindow::GetPickedInventoryItem", {});
+}
+
+void CFakeItemWindow::EndItemDrag()
+{
+    NoteFaceCall("IItemWindow::EndItemDrag");
+}
+
+void CFakeItemWindow::DrawItemIcon(CItem&, int x, int y)
+{
+    NoteFaceCall("IItemWindow::DrawItemIcon", x, y);
+}
+
+void CFakeItemWindow::ShowItemToolTip(CItem*, int x, int y)
+{
+    NoteFaceCall("IItemWindow::ShowItemToolTip", x, y);
+}
+
 int CFakeTimedItemWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("ITimedItemWindow::WndProc", msg, wParam, lParam);
@@ -1750,6 +1770,16 @@ void CFakeTradeWindow::ConfirmTrade()
 void CFakeTradeWindow::PutItem(int count)
 {
     NoteFaceCall("ITradeWindow::PutItem", count);
+}
+
+void CFakeTradeWindow::SetPeerNumber(uint32_t characterNumber)
+{
+    NoteFaceCall("ITradeWindow::SetPeerNumber", characterNumber);
+}
+
+bool CFakeTradeWindow::IsTradingWith(uint32_t characterNumber) const
+{
+    return FaceAnswer<bool>("ITradeWindow::IsTradingWith", true, characterNumber);
 }
 
 int CFakeBazaarWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -3622,6 +3652,11 @@ int CFakeHudWindows::SetToolTipText(int x, int y, const char* text)
 void CFakeHudWindows::ResetBlockCount()
 {
     NoteFaceCall("IHudWindows::ResetBlockCount");
+}
+
+int CFakeHudWindows::GetBlockCount() const
+{
+    return FaceAnswer<int>("IHudWindows::GetBlockCount", 0);
 }
 
 int CFakeHudWindows::IsBlockingMode() const

@@ -400,6 +400,10 @@ public:
     void ThrowAwayItem(int count) override;
     void ClearPendingValues() override;
     int UseItem(uint64_t uniqueNumber) override;
+    CItem* GetPickedInventoryItem() const override;
+    void EndItemDrag() override;
+    void DrawItemIcon(CItem& item, int x, int y) override;
+    void ShowItemToolTip(CItem* item, int x, int y) override;
 };
 
 class CFakeTimedItemWindow : public ITimedItemWindow
@@ -538,6 +542,8 @@ public:
     void AcceptTrade() override;
     void ConfirmTrade() override;
     void PutItem(int count) override;
+    void SetPeerNumber(uint32_t characterNumber) override;
+    bool IsTradingWith(uint32_t characterNumber) const override;
 };
 
 class CFakeBazaarWindow : public IBazaarWindow
@@ -1032,6 +1038,7 @@ public:
     void RaiseBlock() override;
     int SetToolTipText(int x, int y, const char* text) override;
     void ResetBlockCount() override;
+    int GetBlockCount() const override;
     int IsBlockingMode() const override;
     int IsTradeWindowOpen() const override;
     BOOL IsTradeInProgress() const override;

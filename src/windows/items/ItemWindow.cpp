@@ -390,6 +390,43 @@ void CItemWindow::SetTooltipItem(const ITEM_SLOT* slot, int x, int y, int mode)
     m_nTooltipMode = mode;
 }
 
+CItem* CItemWindow::GetPickedInventoryItem() const
+{
+    return m_Picked.Source == PICKED_FROM_INVENTORY ? m_Picked.Slot.pItem : nullptr;
+}
+
+void CItemWindow::EndItemDrag()
+{
+    itemwin::SetToolTip(0, 0, nullptr);
+    SetTooltipItem(nullptr, 0, 0, 0);
+    ToggleItemSelection(nullptr);
+    PickUpItem(nullptr, nullptr);
+}
+
+void CItemWindow::DrawItemIcon(CItem& item, int x, int y)
+{
+    if (!m_pIconCache) return;
+    ITEM_SLOT slot;
+    FillSlot(slot, item);
+    if (!slot.IconName[0]) return;
+    m_pIconCache->SetIcon(slot.IconName, x, y, 1.0f);
+    m_pIconCache->Render();
+}
+
+void CItemWindow::ShowItemToolTip(CItem* item, int x, int y)
+{
+    if (!item)
+    {
+        SetTooltipItem(nullptr, 0, 0, 0);
+        return;
+    }
+    if (m_pTooltipSlot == &m_ListedToolTipSlot && m_ListedToolTipSlot.pItem == item) return;
+    m_pTooltipSlot = nullptr;
+    m_ListedToolTipSlot = ITEM_SLOT{};
+    FillSlot(m_ListedToolTipSlot, *item);
+    SetTooltipItem(&m_ListedToolTipSlot, x, y, 1);
+}
+
 int CItemWindow::IsInventoryOpen() const
 {
     return m_pInventory && m_pInventory->IsShown();

@@ -3,7 +3,7 @@
 #include "faces/Faces.h"
 #include "windows/hud/GameMain.h"
 #include "windows/items/BazaarWindow.h"
-#include "windows/social/TradeWindow.h"
+#include "windows/trade/TradeWindow.h"
 
 CShopWindows::CShopWindows()
 {
