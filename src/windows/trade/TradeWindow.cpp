@@ -7,7 +7,6 @@
 #include "data/GameRules.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
-#include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
@@ -113,7 +112,7 @@ void TradeCloseLayout()
 std::unique_ptr<CTextureFont> TradeFont(int size)
 {
     auto font = std::make_unique<CTextureFont>(GetAppFontFaceName(), size, 4, 1, 256, 32, 0, 0);
-    font->InitDeviceObjects(GetAppDevice());
+    font->InitDeviceObjects(g_pD3DDevice);
     return font;
 }
 
@@ -150,15 +149,15 @@ HRESULT CTradeWindow::InitDeviceObjects()
     for (int state = 0; state < 3; ++state)
     {
         std::snprintf(name, sizeof(name), "sok%d", state);
-        m_pOkImages[state] = MakeImage(FindInterfaceImage(name));
+        m_pOkImages[state] = MakeImage(FindImage(name));
         std::snprintf(name, sizeof(name), "glcan0%d", state);
-        m_pCancelImages[state] = MakeImage(FindInterfaceImage(name));
+        m_pCancelImages[state] = MakeImage(FindImage(name));
     }
-    m_pOwnArea = MakeImage(FindInterfaceImage("tra_me"));
-    m_pOwnAreaAgreed = MakeImage(FindInterfaceImage("tra_me1"));
-    m_pPeerArea = MakeImage(FindInterfaceImage("tra_you"));
-    m_pPeerAreaAgreed = MakeImage(FindInterfaceImage("tra_you1"));
-    m_pLogImage = MakeImage(FindInterfaceImage("tra_log"));
+    m_pOwnArea = MakeImage(FindImage("tra_me"));
+    m_pOwnAreaAgreed = MakeImage(FindImage("tra_me1"));
+    m_pPeerArea = MakeImage(FindImage("tra_you"));
+    m_pPeerAreaAgreed = MakeImage(FindImage("tra_you1"));
+    m_pLogImage = MakeImage(FindImage("tra_log"));
     m_pPeerNameFont = TradeFont(9);
     m_pOwnNameFont = TradeFont(9);
     m_pPeerMoneyFont = TradeFont(9);
