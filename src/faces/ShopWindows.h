@@ -6,10 +6,13 @@
 
 #include "faces/Window.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
+class CUIWindow;
 struct ITEM_INSTANCE;
 
 // A building shop's item list (item shops, the skill shop, the war-point shop, the cash shop).
@@ -94,6 +97,8 @@ public:
     // A 136-byte entry; an enchantment of a listed item (24 bytes as sent).
     virtual void AddItem(std::span<const uint8_t> entry) = 0;
     virtual void PutEnchant(std::span<const uint8_t> body) = 0;
+    // Entering the building: every list empty, the own list shown and asked for.
+    virtual void OpenOwnList() = 0;
 };
 
 // The trade window between the pilot and one peer.
@@ -205,4 +210,7 @@ public:
     // The count of the item the laboratory window holds for its count box (0: none held).
     virtual int32_t GetLabHeldItemCount() const = 0;
     virtual void ClearLabHeldItem() = 0;
+    // The window of a building of this family for the city screen, which owns it; null for a kind
+    // the family has no window for.
+    virtual std::unique_ptr<CUIWindow> MakeBuildingWindow(int kind, const std::array<uint8_t, 1100>& building) = 0;
 };

@@ -1697,6 +1697,11 @@ void CFakeConsignmentShopWindow::PutEnchant(std::span<const uint8_t> body)
     NoteFaceCall("IConsignmentShopWindow::PutEnchant", body);
 }
 
+void CFakeConsignmentShopWindow::OpenOwnList()
+{
+    NoteFaceCall("IConsignmentShopWindow::OpenOwnList");
+}
+
 void CFakeTradeWindow::OnTradeConfirmed(uint32_t characterNumber)
 {
     NoteFaceCall("ITradeWindow::OnTradeConfirmed", characterNumber);
@@ -3899,6 +3904,11 @@ int32_t CFakeCityWindows::GetOpenBuildingIndex() const
     return FaceAnswer<int32_t>("ICityWindows::GetOpenBuildingIndex", {});
 }
 
+CUIWindow* CFakeCityWindows::GetBuildingWindow(int kind) const
+{
+    return FaceAnswer<CUIWindow*>("ICityWindows::GetBuildingWindow", {}, kind);
+}
+
 bool CFakeCityWindows::HasBuildingWindow(int kind) const
 {
     return FaceAnswer<bool>("ICityWindows::HasBuildingWindow", {}, kind);
@@ -4044,6 +4054,12 @@ int32_t CFakeShopWindows::GetLabHeldItemCount() const
 void CFakeShopWindows::ClearLabHeldItem()
 {
     NoteFaceCall("IShopWindows::ClearLabHeldItem");
+}
+
+std::unique_ptr<CUIWindow> CFakeShopWindows::MakeBuildingWindow(int kind, const std::array<uint8_t, 1100>&)
+{
+    NoteFaceCall("IShopWindows::MakeBuildingWindow", kind);
+    return nullptr;
 }
 
 IChatWindow* CFakeSocialWindows::ChatWindow()

@@ -522,6 +522,7 @@ public:
     void SendGetItemList() override;
     void AddItem(std::span<const uint8_t> entry) override;
     void PutEnchant(std::span<const uint8_t> body) override;
+    void OpenOwnList() override;
 };
 
 class CFakeTradeWindow : public ITradeWindow
@@ -1123,6 +1124,7 @@ public:
     ISecondaryPasswordManager* SecondaryPasswordManager() override;
     int GetOpenBuildingKind() const override;
     int32_t GetOpenBuildingIndex() const override;
+    CUIWindow* GetBuildingWindow(int kind) const override;
     bool HasBuildingWindow(int kind) const override;
     uint64_t GetWarehouseSelectedItem() const override;
     CFakeCityWindow cityWindow;
@@ -1187,6 +1189,7 @@ public:
     void ConfirmCashShopPurchase() override;
     int32_t GetLabHeldItemCount() const override;
     void ClearLabHeldItem() override;
+    std::unique_ptr<CUIWindow> MakeBuildingWindow(int kind, const std::array<uint8_t, 1100>& building) override;
     CFakeShopWindow shopWindow;
     IShopWindow* shopWindowFace = &shopWindow;
     CFakeSkillShopWindow skillShopWindow;

@@ -63,11 +63,15 @@ CWarehouseWindow* CCityWindow::GetWarehouseWindow() const
     return static_cast<CWarehouseWindow*>(GetBuildingWindow(CITY_BUILDING_WAREHOUSE));
 }
 
-// The building windows of this family; the shop, war and nation families make theirs.
+// The building windows of this family and of the shop family; the war and nation families make theirs.
 CUIWindow* CCityWindow::MakeBuildingWindow(int kind, const CITY_BUILDING_ENTRY& building)
 {
-    if (kind != CITY_BUILDING_WAREHOUSE) return nullptr;
-    auto window = std::make_unique<CWarehouseWindow>(building.Info);
+    std::unique_ptr<CUIWindow> window;
+    if (kind == CITY_BUILDING_WAREHOUSE)
+        window = std::make_unique<CWarehouseWindow>(building.Info);
+    else if (IShopWindows* shops = faces::Shops())
+        window = shops->MakeBuildingWindow(kind, building.Info);
+    if (!window) return nullptr;
     window->SetGameData(GetGameData());
     window->InitDeviceObjects();
     window->RestoreDeviceObjects();
@@ -133,6 +137,9 @@ void CCityWindow::EnterBuilding(std::span<const uint8_t> body)
     SendEnterBuildingOk(number, 0);
     SetAppRequestWaitMark(kBuildingWaitMarkIdle);
     if (kind == CITY_BUILDING_WAREHOUSE) RequestOwnWarehouse();
+    if (IConsignmentShopWindow* consignment = faces::Window<&IShopWindows::ConsignmentShopWindow>();
+        consignment && kind == CITY_BUILDING_CONSIGNMENT)
+        consignment->OpenOwnList();
     if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->ShowItemWindows();
 }
 

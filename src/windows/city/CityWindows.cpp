@@ -45,6 +45,11 @@ int32_t CCityWindows::GetOpenBuildingIndex() const
     return building ? building->Number() : 0;
 }
 
+CUIWindow* CCityWindows::GetBuildingWindow(int kind) const
+{
+    return m_pCityWindow ? m_pCityWindow->GetBuildingWindow(kind) : nullptr;
+}
+
 bool CCityWindows::HasBuildingWindow(int kind) const
 {
     return m_pCityWindow && m_pCityWindow->GetBuildingWindow(kind);

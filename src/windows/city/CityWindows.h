@@ -27,6 +27,7 @@ public:
 
     int GetOpenBuildingKind() const override;
     int32_t GetOpenBuildingIndex() const override;
+    CUIWindow* GetBuildingWindow(int kind) const override;
     bool HasBuildingWindow(int kind) const override;
     uint64_t GetWarehouseSelectedItem() const override;
 

@@ -1,8 +1,10 @@
 #include "windows/shops/ShopWindows.h"
 
+#include "faces/CityWindows.h"
 #include "faces/Faces.h"
 #include "windows/hud/GameMain.h"
 #include "windows/items/BazaarWindow.h"
+#include "windows/trade/ConsignmentShopWindow.h"
 #include "windows/trade/TradeWindow.h"
 
 CShopWindows::CShopWindows()
@@ -18,6 +20,18 @@ CShopWindows::~CShopWindows()
 ITradeWindow* CShopWindows::TradeWindow()
 {
     return g_pGameMain ? g_pGameMain->GetTradeWindow() : nullptr;
+}
+
+IConsignmentShopWindow* CShopWindows::ConsignmentShopWindow()
+{
+    const ICityWindows* city = faces::City();
+    return city ? dynamic_cast<CConsignmentShopWindow*>(city->GetBuildingWindow(CITY_BUILDING_CONSIGNMENT)) : nullptr;
+}
+
+std::unique_ptr<CUIWindow> CShopWindows::MakeBuildingWindow(int kind, const std::array<uint8_t, 1100>& building)
+{
+    if (kind == CITY_BUILDING_CONSIGNMENT) return std::make_unique<CConsignmentShopWindow>(building);
+    return nullptr;
 }
 
 IBazaarWindow* CShopWindows::BazaarWindow()

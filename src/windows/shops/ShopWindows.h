@@ -23,7 +23,7 @@ public:
     ILabWindow* LabWindow(int) override { return nullptr; }
     ILuckyMachineWindow* LuckyMachineWindow() override { return nullptr; }
     IWarpShopWindow* WarpShopWindow() override { return nullptr; }
-    IConsignmentShopWindow* ConsignmentShopWindow() override { return nullptr; }
+    IConsignmentShopWindow* ConsignmentShopWindow() override;
     ITradeWindow* TradeWindow() override;
     IBazaarWindow* BazaarWindow() override;
     IHelpWindow* HelpWindow() override { return nullptr; }
@@ -34,6 +34,7 @@ public:
     void ConfirmCashShopPurchase() override {}
     int32_t GetLabHeldItemCount() const override { return 0; }
     void ClearLabHeldItem() override {}
+    std::unique_ptr<CUIWindow> MakeBuildingWindow(int kind, const std::array<uint8_t, 1100>& building) override;
 
     // The own shop's window (mode 1 sells, 2 buys) or a visited one (type 1 a sell shop, 2 a buy
     // shop, of the craft with that client index), made and restored at once.
