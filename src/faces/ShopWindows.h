@@ -48,8 +48,8 @@ class ILabWindow
 {
 public:
     virtual ~ILabWindow() = default;
-    // The item placed in the laboratory, or more of it, with the count it now has.
-    virtual void AddItem(uint64_t uniqueNumber, int32_t count) = 0;
+    // An item the server's answer puts in the laboratory (kept until the pilot takes it).
+    virtual void AddItem(const ITEM_INSTANCE& record) = 0;
     virtual void RemoveItem(uint64_t uniqueNumber) = 0;
     virtual void UpdateRareFix(std::span<const uint8_t> body) = 0;
     virtual void UpdateItem(std::span<const uint8_t> body) = 0;

@@ -1582,9 +1582,9 @@ void CFakeCashShopWindow::OnGiftTargetChecked(std::span<const uint8_t> body)
     NoteFaceCall("ICashShopWindow::OnGiftTargetChecked", body);
 }
 
-void CFakeLabWindow::AddItem(uint64_t uniqueNumber, int32_t count)
+void CFakeLabWindow::AddItem(const ITEM_INSTANCE& record)
 {
-    NoteFaceCall("ILabWindow::AddItem", uniqueNumber, count);
+    NoteFaceCall("ILabWindow::AddItem", record);
 }
 
 void CFakeLabWindow::RemoveItem(uint64_t uniqueNumber)

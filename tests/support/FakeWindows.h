@@ -484,7 +484,7 @@ public:
 class CFakeLabWindow : public ILabWindow
 {
 public:
-    void AddItem(uint64_t uniqueNumber, int32_t count) override;
+    void AddItem(const ITEM_INSTANCE& record) override;
     void RemoveItem(uint64_t uniqueNumber) override;
     void UpdateRareFix(std::span<const uint8_t> body) override;
     void UpdateItem(std::span<const uint8_t> body) override;

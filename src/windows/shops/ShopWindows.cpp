@@ -5,6 +5,7 @@
 #include "windows/hud/GameMain.h"
 #include "windows/items/BazaarWindow.h"
 #include "windows/trade/ConsignmentShopWindow.h"
+#include "windows/trade/LabWindow.h"
 #include "windows/trade/TradeWindow.h"
 
 CShopWindows::CShopWindows()
@@ -31,7 +32,29 @@ IConsignmentShopWindow* CShopWindows::ConsignmentShopWindow()
 std::unique_ptr<CUIWindow> CShopWindows::MakeBuildingWindow(int kind, const std::array<uint8_t, 1100>& building)
 {
     if (kind == CITY_BUILDING_CONSIGNMENT) return std::make_unique<CConsignmentShopWindow>(building);
+    if (kind == CITY_BUILDING_LABORATORY || kind == CITY_BUILDING_MIXING_LAB) return std::make_unique<CLabWindow>(building);
     return nullptr;
+}
+
+ILabWindow* CShopWindows::LabWindow(int kind)
+{
+    const ICityWindows* city = faces::City();
+    if (!city || (kind != CITY_BUILDING_LABORATORY && kind != CITY_BUILDING_MIXING_LAB)) return nullptr;
+    return dynamic_cast<CLabWindow*>(city->GetBuildingWindow(kind));
+}
+
+int32_t CShopWindows::GetLabHeldItemCount() const
+{
+    const ICityWindows* city = faces::City();
+    const CLabWindow* lab = city ? dynamic_cast<CLabWindow*>(city->GetBuildingWindow(city->GetOpenBuildingKind())) : nullptr;
+    return lab ? lab->GetHeldItemCount() : 0;
+}
+
+void CShopWindows::ClearLabHeldItem()
+{
+    const ICityWindows* city = faces::City();
+    if (CLabWindow* lab = city ? dynamic_cast<CLabWindow*>(city->GetBuildingWindow(city->GetOpenBuildingKind())) : nullptr)
+        lab->ClearHeldItem();
 }
 
 IBazaarWindow* CShopWindows::BazaarWindow()

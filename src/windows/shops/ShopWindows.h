@@ -20,7 +20,7 @@ public:
     IShopWindow* ShopWindow(int) override { return nullptr; }
     ISkillShopWindow* SkillShopWindow() override { return nullptr; }
     ICashShopWindow* CashShopWindow() override { return nullptr; }
-    ILabWindow* LabWindow(int) override { return nullptr; }
+    ILabWindow* LabWindow(int kind) override;
     ILuckyMachineWindow* LuckyMachineWindow() override { return nullptr; }
     IWarpShopWindow* WarpShopWindow() override { return nullptr; }
     IConsignmentShopWindow* ConsignmentShopWindow() override;
@@ -32,8 +32,8 @@ public:
     int32_t GetListedShopCount(uint64_t) const override { return 0; }
     void SetCashShopWaiting(int) override {}
     void ConfirmCashShopPurchase() override {}
-    int32_t GetLabHeldItemCount() const override { return 0; }
-    void ClearLabHeldItem() override {}
+    int32_t GetLabHeldItemCount() const override;
+    void ClearLabHeldItem() override;
     std::unique_ptr<CUIWindow> MakeBuildingWindow(int kind, const std::array<uint8_t, 1100>& building) override;
 
     // The own shop's window (mode 1 sells, 2 buys) or a visited one (type 1 a sell shop, 2 a buy
