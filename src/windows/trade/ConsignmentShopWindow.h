@@ -75,7 +75,6 @@ private:
     int OnLButtonUp(POINT point);
     void OnMouseMove(POINT point);
 
-    float m_fTaxRate = 0.0f;
     int m_bRestored = 0;
     std::unique_ptr<CUIImage> m_pBuyImages[4], m_pCancelImages[4], m_pOptionalBuy[4];
     std::unique_ptr<CUIImage> m_pCashImage, m_pSlotImage, m_pSelectedImage, m_pScrollEnd, m_pThumb;
