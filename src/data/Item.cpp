@@ -50,6 +50,29 @@ CItem::CItem(const ITEM_INSTANCE& record)
 
 CItem::~CItem() = default;
 
+ITEM_INSTANCE CItem::GetRecord() const
+{
+    ITEM_INSTANCE record{};
+    record.Kind = Kind;
+    record.UniqueNumber = UniqueNumber;
+    record.ItemNum = ItemNum;
+    record.Value24 = Value24;
+    record.Value28 = Value28;
+    record.Wear = Wear;
+    record.CurrentCount = CurrentCount;
+    record.ItemWindowIndex = ItemWindowIndex;
+    record.Value44 = Value44;
+    record.PrefixCodeNum = PrefixCodeNum;
+    record.SuffixCodeNum = SuffixCodeNum;
+    record.Value56 = Value56;
+    record.ColorItemNum = ColorItemNum;
+    record.ShapeItemNum = ShapeItemNum;
+    record.Value68 = static_cast<int32_t>(Value68);
+    record.FirstTime = FirstTime;
+    record.SecondTime = SecondTime;
+    return record;
+}
+
 const ITEM_INFO* CItem::GetItemTemplate()
 {
     if (!m_itemInfo) m_itemInfo = LookUpItem(ItemNum);

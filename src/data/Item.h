@@ -62,6 +62,8 @@ class CItem
 public:
     explicit CItem(const ITEM_INSTANCE& record);
     virtual ~CItem();
+    // A record of the item's fields, as the store takes it back (the bytes it does not keep are zero).
+    ITEM_INSTANCE GetRecord() const;
     CItem(const CItem&) = delete;
     CItem& operator=(const CItem&) = delete;
 

@@ -20,6 +20,9 @@ struct ITEM_INSTANCE;
 // City building kinds the lower folders name.
 constexpr int CITY_BUILDING_WAREHOUSE = 13;
 constexpr int CITY_BUILDING_LABORATORY = 10;
+constexpr int CITY_BUILDING_MIXING_LAB = 11;
+constexpr int CITY_BUILDING_CONSIGNMENT = 15;
+constexpr int CITY_BUILDING_LUCKY_MACHINE = 24;
 constexpr int CITY_BUILDING_CITYWAR = 16;
 constexpr int CITY_BUILDING_ARENA = 18;
 constexpr int CITY_BUILDING_NATION = 22;
@@ -163,9 +166,9 @@ public:
     // The open building: its kind (-1 none) and index, and whether a building's window exists.
     virtual int GetOpenBuildingKind() const = 0;
     virtual int32_t GetOpenBuildingIndex() const = 0;
+    // The window the city screen keeps for a building kind; null until that building was entered.
+    virtual CUIWindow* GetBuildingWindow(int kind) const = 0;
     virtual bool HasBuildingWindow(int kind) const = 0;
-    // The window kept for a building kind; null before its first entry.
-    virtual CUIWindow* GetBuildingWindow(int) const { return nullptr; }
     bool IsBuildingOpen(int kind) const { return GetOpenBuildingKind() == kind && HasBuildingWindow(kind); }
     // The warehouse's selected item (0: none).
     virtual uint64_t GetWarehouseSelectedItem() const = 0;

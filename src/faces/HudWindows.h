@@ -391,6 +391,7 @@ public:
     // The one-line tooltip at the point; null text clears it.
     virtual int SetToolTipText(int x, int y, const char* text) = 0;
     virtual void ResetBlockCount() = 0;
+    virtual int GetBlockCount() const = 0;
     virtual int IsBlockingMode() const = 0;
     virtual int IsTradeWindowOpen() const = 0;
     // A trade runs; 1 while the shown layout is the trade layout.

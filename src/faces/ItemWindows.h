@@ -25,12 +25,19 @@ public:
     virtual void ClearPendingValues() = 0;
     // Uses the owned item (a quick slot's key or double click); 1 when it was handed over.
     virtual int UseItem(uint64_t uniqueNumber) = 0;
-    // The building windows' view of the pointer: the owned item it carries from the inventory
-    // (null: none), and letting go of it.
-    virtual CItem* GetPickedInventoryItem() const { return nullptr; }
+    // The inventory item at the pointer, or null (nothing held, or held from elsewhere).
+    virtual CItem* GetPickedInventoryItem() const = 0;
+    // Another window took the dragged item: the popup hides, the selection empties, the pointer
+    // lets the item go.
+    virtual void EndItemDrag() = 0;
+    // Draws an item's icon (its shape item's when that is known) with its top left at the point.
+    virtual void DrawItemIcon(CItem& item, int x, int y) = 0;
+    // Shows the tooltip of an item another window lists; null hides the item tooltip.
+    virtual void ShowItemToolTip(CItem* item, int x, int y) = 0;
+    // Lets the pointer's item go, nothing else.
     virtual void DropPickedItem() {}
-    // Draws an item icon ("%08d" of its image number) from the item icon cache.
-    virtual void DrawItemIcon(const char*, int, int, float) {}
+    // Draws an item icon ("%08d" of its image number) from the item icon cache, scaled.
+    virtual void DrawItemIconByName(const char*, int, int, float) {}
 };
 
 // The items and skills in use with their remaining time.

@@ -51,8 +51,8 @@ class ILabWindow
 {
 public:
     virtual ~ILabWindow() = default;
-    // The item placed in the laboratory, or more of it, with the count it now has.
-    virtual void AddItem(uint64_t uniqueNumber, int32_t count) = 0;
+    // An item the server's answer puts in the laboratory (kept until the pilot takes it).
+    virtual void AddItem(const ITEM_INSTANCE& record) = 0;
     virtual void RemoveItem(uint64_t uniqueNumber) = 0;
     virtual void UpdateRareFix(std::span<const uint8_t> body) = 0;
     virtual void UpdateItem(std::span<const uint8_t> body) = 0;
@@ -102,6 +102,8 @@ public:
     // A 136-byte entry; an enchantment of a listed item (24 bytes as sent).
     virtual void AddItem(std::span<const uint8_t> entry) = 0;
     virtual void PutEnchant(std::span<const uint8_t> body) = 0;
+    // Entering the building: every list empty, the own list shown and asked for.
+    virtual void OpenOwnList() = 0;
 };
 
 // The trade window between the pilot and one peer.
@@ -129,6 +131,10 @@ public:
     virtual void AcceptTrade() = 0;
     virtual void ConfirmTrade() = 0;
     virtual void PutItem(int count) = 0;
+    // The character a refusal names (a requester refused without a question).
+    virtual void SetPeerNumber(uint32_t characterNumber) = 0;
+    // A trade runs with that character: only then do its offers count.
+    virtual bool IsTradingWith(uint32_t characterNumber) const = 0;
 };
 
 // The two kinds of personal shop, and the parameter of the shop skill that opens each.

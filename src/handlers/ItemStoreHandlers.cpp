@@ -225,7 +225,7 @@ void CItemStoreHandlers::FieldSocketStoreInsertItem(MessageBody body)
     }
     if (reason == REASON_LAB_MIX)
     {
-        if (ILabWindow* lab = LabWindow(item_handlers::BUILDING_LAB_MIX)) lab->AddItem(record.UniqueNumber, record.CurrentCount);
+        if (ILabWindow* lab = LabWindow(item_handlers::BUILDING_LAB_MIX)) lab->AddItem(record);
         return;
     }
     if (reason == REASON_SKILL)
@@ -388,7 +388,12 @@ void CItemStoreHandlers::FieldSocketStoreUpdateItemCount(MessageBody body)
         if (ILabWindow* labWindow = LabWindow(lab); item && labWindow)
         {
             if (reason == REASON_LAB_MIX && count > item->CurrentCount)
-                labWindow->AddItem(uniqueNumber, count);
+            {
+                // The mixed-in part: the store's item with the count the mix added.
+                ITEM_INSTANCE added = item->GetRecord();
+                added.CurrentCount = count - item->CurrentCount;
+                labWindow->AddItem(added);
+            }
             else if (count == item->CurrentCount)
                 labWindow->RemoveItem(uniqueNumber);
         }

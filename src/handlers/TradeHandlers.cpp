@@ -83,7 +83,10 @@ void CTradeHandlers::FieldSocketTradeRequestTradeOK(MessageBody body)
         if (ITradeWindow* trade = Trade())
         {
             if (IsRejected(name))
+            {
+                trade->SetPeerNumber(number);
                 trade->SendRejectTrade();
+            }
             else
                 trade->OnRequestTrade(body);
         }
@@ -142,7 +145,7 @@ void CTradeHandlers::FieldSocketTradeTransItemOK(MessageBody body)
         DbgOut("T_FC_TRADE_TRANS_ITEM_OK of %zu bytes dropped: its enchantments do not fit\n", body.size());
         return;
     }
-    if (ITradeWindow* trade = Trade())
+    if (ITradeWindow* trade = Trade(); trade && trade->IsTradingWith(number))
     {
         trade->AddTradeItem(record, 0);
         for (size_t offset = 0; offset < enchants.size(); offset += 4)

@@ -10,7 +10,7 @@
 #include "handlers/ShopHandlers.h"
 #include "handlers/TradeHandlers.h"
 #include "windows/hud/GameMain.h"
-#include "windows/social/TradeWindow.h"
+#include "windows/trade/TradeWindow.h"
 #include "world/MyGear.h"
 #include "world/WorldEffects.h"
 
@@ -75,7 +75,7 @@ TEST_F(HandlerTest, TradeRequestsFromRejectedNamesAreRefusedWithoutALine)
     int32_t* saved = g_pGameOptionTable;
     g_pGameOptionTable = options;
     app->GetHandlers().Trade().FieldSocketTradeRequestTradeOK(request);
-    EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"ITradeWindow::SendRejectTrade"});
+    EXPECT_EQ(TakeCallNames(), (std::vector<std::string>{"ITradeWindow::SetPeerNumber", "ITradeWindow::SendRejectTrade"}));
     EXPECT_TRUE(TakeReports().empty());
     SetFaceAnswer("IChatWindow::GetTradeAcceptance", 0);
     app->GetHandlers().Trade().FieldSocketTradeRequestTradeOK(request);

@@ -1394,6 +1394,26 @@ int CFakeItemWindow::UseItem(uint64_t uniqueNumber)
     return 1;
 }
 
+CItem* CFakeItemWindow::GetPickedInventoryItem() const
+{
+    return FaceAnswer<CItem*>("IItemWindow::GetPickedInventoryItem", {});
+}
+
+void CFakeItemWindow::EndItemDrag()
+{
+    NoteFaceCall("IItemWindow::EndItemDrag");
+}
+
+void CFakeItemWindow::DrawItemIcon(CItem&, int x, int y)
+{
+    NoteFaceCall("IItemWindow::DrawItemIcon", x, y);
+}
+
+void CFakeItemWindow::ShowItemToolTip(CItem*, int x, int y)
+{
+    NoteFaceCall("IItemWindow::ShowItemToolTip", x, y);
+}
+
 int CFakeTimedItemWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("ITimedItemWindow::WndProc", msg, wParam, lParam);
@@ -1597,9 +1617,9 @@ void CFakeCashShopWindow::OnGiftTargetChecked(std::span<const uint8_t> body)
     NoteFaceCall("ICashShopWindow::OnGiftTargetChecked", body);
 }
 
-void CFakeLabWindow::AddItem(uint64_t uniqueNumber, int32_t count)
+void CFakeLabWindow::AddItem(const ITEM_INSTANCE& record)
 {
-    NoteFaceCall("ILabWindow::AddItem", uniqueNumber, count);
+    NoteFaceCall("ILabWindow::AddItem", record);
 }
 
 void CFakeLabWindow::RemoveItem(uint64_t uniqueNumber)
@@ -1717,6 +1737,11 @@ void CFakeConsignmentShopWindow::PutEnchant(std::span<const uint8_t> body)
     NoteFaceCall("IConsignmentShopWindow::PutEnchant", body);
 }
 
+void CFakeConsignmentShopWindow::OpenOwnList()
+{
+    NoteFaceCall("IConsignmentShopWindow::OpenOwnList");
+}
+
 void CFakeTradeWindow::OnTradeConfirmed(uint32_t characterNumber)
 {
     NoteFaceCall("ITradeWindow::OnTradeConfirmed", characterNumber);
@@ -1790,6 +1815,16 @@ void CFakeTradeWindow::ConfirmTrade()
 void CFakeTradeWindow::PutItem(int count)
 {
     NoteFaceCall("ITradeWindow::PutItem", count);
+}
+
+void CFakeTradeWindow::SetPeerNumber(uint32_t characterNumber)
+{
+    NoteFaceCall("ITradeWindow::SetPeerNumber", characterNumber);
+}
+
+bool CFakeTradeWindow::IsTradingWith(uint32_t characterNumber) const
+{
+    return FaceAnswer<bool>("ITradeWindow::IsTradingWith", true, characterNumber);
 }
 
 int CFakeBazaarWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -4031,6 +4066,11 @@ void CFakeHudWindows::ResetBlockCount()
     NoteFaceCall("IHudWindows::ResetBlockCount");
 }
 
+int CFakeHudWindows::GetBlockCount() const
+{
+    return FaceAnswer<int>("IHudWindows::GetBlockCount", 0);
+}
+
 int CFakeHudWindows::IsBlockingMode() const
 {
     return FaceAnswer<int>("IHudWindows::IsBlockingMode", {});
@@ -4269,6 +4309,11 @@ int CFakeCityWindows::GetOpenBuildingKind() const
 int32_t CFakeCityWindows::GetOpenBuildingIndex() const
 {
     return FaceAnswer<int32_t>("ICityWindows::GetOpenBuildingIndex", {});
+}
+
+CUIWindow* CFakeCityWindows::GetBuildingWindow(int kind) const
+{
+    return FaceAnswer<CUIWindow*>("ICityWindows::GetBuildingWindow", {}, kind);
 }
 
 bool CFakeCityWindows::HasBuildingWindow(int kind) const

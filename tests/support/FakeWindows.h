@@ -407,6 +407,10 @@ public:
     void ThrowAwayItem(int count) override;
     void ClearPendingValues() override;
     int UseItem(uint64_t uniqueNumber) override;
+    CItem* GetPickedInventoryItem() const override;
+    void EndItemDrag() override;
+    void DrawItemIcon(CItem& item, int x, int y) override;
+    void ShowItemToolTip(CItem* item, int x, int y) override;
 };
 
 class CFakeTimedItemWindow : public ITimedItemWindow
@@ -487,7 +491,7 @@ public:
 class CFakeLabWindow : public ILabWindow
 {
 public:
-    void AddItem(uint64_t uniqueNumber, int32_t count) override;
+    void AddItem(const ITEM_INSTANCE& record) override;
     void RemoveItem(uint64_t uniqueNumber) override;
     void UpdateRareFix(std::span<const uint8_t> body) override;
     void UpdateItem(std::span<const uint8_t> body) override;
@@ -526,6 +530,7 @@ public:
     void SendGetItemList() override;
     void AddItem(std::span<const uint8_t> entry) override;
     void PutEnchant(std::span<const uint8_t> body) override;
+    void OpenOwnList() override;
 };
 
 class CFakeTradeWindow : public ITradeWindow
@@ -546,6 +551,8 @@ public:
     void AcceptTrade() override;
     void ConfirmTrade() override;
     void PutItem(int count) override;
+    void SetPeerNumber(uint32_t characterNumber) override;
+    bool IsTradingWith(uint32_t characterNumber) const override;
 };
 
 class CFakeBazaarWindow : public IBazaarWindow
@@ -1079,6 +1086,7 @@ public:
     void RaiseBlock() override;
     int SetToolTipText(int x, int y, const char* text) override;
     void ResetBlockCount() override;
+    int GetBlockCount() const override;
     int IsBlockingMode() const override;
     int IsTradeWindowOpen() const override;
     BOOL IsTradeInProgress() const override;
@@ -1163,6 +1171,7 @@ public:
     ISecondaryPasswordManager* SecondaryPasswordManager() override;
     int GetOpenBuildingKind() const override;
     int32_t GetOpenBuildingIndex() const override;
+    CUIWindow* GetBuildingWindow(int kind) const override;
     bool HasBuildingWindow(int kind) const override;
     uint64_t GetWarehouseSelectedItem() const override;
     CFakeCityWindow cityWindow;

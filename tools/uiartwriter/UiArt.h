@@ -121,6 +121,8 @@ std::vector<orvpack::ArchiveEntry> BuildFaceArt();
 // "mini.tex", "shopnpc.tex", "weapon.tex") into the texture folder `texDir`.
 // The item windows' pictures (part of "interface.tex") and the item icons ("item.tex").
 std::vector<orvpack::ArchiveEntry> BuildItemArt();
+// The trade window's and the trading buildings' pictures (TradeArt.cpp).
+std::vector<orvpack::ArchiveEntry> BuildTradeArt();
 std::vector<orvpack::ArchiveEntry> BuildItemIconArt();
 
 // Writes "select.tex", "interface.tex", "mapname.tex", "face.tex", "mini.tex", "item.tex",

@@ -140,6 +140,9 @@ void CCityWindow::EnterBuilding(std::span<const uint8_t> body)
     SendEnterBuildingOk(number, shops ? shops->EnterBuilding(kind, true) : 0);
     SetAppRequestWaitMark(kBuildingWaitMarkIdle);
     if (kind == CITY_BUILDING_WAREHOUSE) RequestOwnWarehouse();
+    if (IConsignmentShopWindow* consignment = faces::Window<&IShopWindows::ConsignmentShopWindow>();
+        consignment && kind == CITY_BUILDING_CONSIGNMENT)
+        consignment->OpenOwnList();
     if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->ShowItemWindows();
 }
 

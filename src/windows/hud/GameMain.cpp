@@ -52,7 +52,7 @@
 #include "windows/social/LoudspeakerTicker.h"
 #include "windows/social/RankingWindow.h"
 #include "windows/social/SocialStandIns.h"
-#include "windows/social/TradeWindow.h"
+#include "windows/trade/TradeWindow.h"
 #include "windows/war/BattleCountdown.h"
 #include "windows/war/WarInfoWindow.h"
 #include "world/MyGear.h"
@@ -133,6 +133,8 @@ HRESULT CGameMain::InitDeviceObjects()
     m_pMainHud->SetWeaponHud(m_pWeaponHud.get());
     m_pCommunityWindow = MakeWindow<CCommunityWindow>(archive, FALSE);
     m_pTradeWindow = std::make_unique<CTradeWindow>();
+    m_pTradeWindow->SetGameData(archive);
+    m_pTradeWindow->InitDeviceObjects();
     m_pItemWindow = MakeWindow<CItemWindow>(archive, FALSE);
     m_pOptionWindow = MakeWindow<COptionWindow>(archive, FALSE);
     m_pCharacterInfoWindow = std::make_unique<CCharacterInfoWindow>(this);
@@ -252,6 +254,7 @@ void CGameMain::RestoreFirstGroup()
     Restore(m_pJoystickSetupWindow);
     Restore(m_pMessageBoxManager);
     Restore(m_pCommunityWindow);
+    Restore(m_pTradeWindow);
     Restore(m_pItemWindow);
     Restore(m_pOptionWindow);
     Restore(m_pCharacterInfoWindow);
@@ -318,6 +321,7 @@ void CGameMain::InvalidateFirstGroup()
     Invalidate(m_pJoystickSetupWindow);
     Invalidate(m_pMessageBoxManager);
     Invalidate(m_pCommunityWindow);
+    Invalidate(m_pTradeWindow);
     Invalidate(m_pItemWindow);
     Invalidate(m_pOptionWindow);
     Invalidate(m_pCharacterInfoWindow);
@@ -359,7 +363,7 @@ HRESULT CGameMain::DeleteDeviceObjects()
     Delete(m_pCommunityWindow);
     Delete(m_pMessageBoxManager);
     Delete(m_pWeaponHud);
-    m_pTradeWindow.reset();
+    Delete(m_pTradeWindow);
     Delete(m_pItemWindow);
     Delete(m_pOptionWindow);
     Delete(m_pCharacterInfoWindow);

@@ -143,7 +143,7 @@ public:
     int GetWeaponHudRightX() const { return m_nWeaponHudRightX; }
     // Blocking windows: while one is open the game screen takes no world input.
     void RaiseBlock() override;
-    int GetBlockCount() const { return m_nBlockCount; }
+    int GetBlockCount() const override { return m_nBlockCount; }
 
     // Frame (GameMainFrame.cpp).
     void DrawAltitudeGauge(float terrain, float scene, float craftHeight);

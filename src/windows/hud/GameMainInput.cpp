@@ -28,7 +28,7 @@
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/UserInfoWindow.h"
-#include "windows/social/TradeWindow.h"
+#include "windows/trade/TradeWindow.h"
 #include "windows/war/BattleCountdown.h"
 #include "windows/war/WarInfoWindow.h"
 #include "world/Formation.h"
@@ -500,6 +500,8 @@ int CGameMain::PanelWndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             if (Offer(m_pItemWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
             break;
         case LEFT_PANEL_TRADE:
+            // The trade window first: a release over its grid is the drop of the item the inventory lent.
+            if (Offer(m_pTradeWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
             if (Offer(m_pItemWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
             break;
         case LEFT_PANEL_COMMUNITY:

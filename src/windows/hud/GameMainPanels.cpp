@@ -20,7 +20,7 @@
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/UserInfoWindow.h"
-#include "windows/social/TradeWindow.h"
+#include "windows/trade/TradeWindow.h"
 #include "world/MyGear.h"
 
 #include <algorithm>
@@ -349,6 +349,7 @@ void CGameMain::RenderPanelWindows()
 {
     if (!m_Left.bSliding)
     {
+        if (m_Left.nMode == LEFT_PANEL_TRADE && m_pTradeWindow) m_pTradeWindow->Render();
         if (m_Left.nMode == LEFT_PANEL_INVENTORY || m_Left.nMode == LEFT_PANEL_TRADE) RenderInventory();
         if (m_Left.nMode == LEFT_PANEL_COMMUNITY) RenderCommunityWindow();
     }

@@ -357,12 +357,7 @@ void CItemWindow::ClearPopupState()
     m_nPendingThrowCount = 0;
 }
 
-CItem* CItemWindow::GetPickedInventoryItem() const
-{
-    return m_Picked.Source == PICKED_FROM_INVENTORY ? m_Picked.Slot.pItem : nullptr;
-}
-
-void CItemWindow::DrawItemIcon(const char* name, int x, int y, float scale)
+void CItemWindow::DrawItemIconByName(const char* name, int x, int y, float scale)
 {
     if (!m_pIconCache) return;
     m_pIconCache->SetIcon(name, x, y, scale);
@@ -400,6 +395,43 @@ void CItemWindow::SetTooltipItem(const ITEM_SLOT* slot, int x, int y, int mode)
     m_pTooltipSlot = slot;
     m_TooltipAt = {x, y};
     m_nTooltipMode = mode;
+}
+
+CItem* CItemWindow::GetPickedInventoryItem() const
+{
+    return m_Picked.Source == PICKED_FROM_INVENTORY ? m_Picked.Slot.pItem : nullptr;
+}
+
+void CItemWindow::EndItemDrag()
+{
+    itemwin::SetToolTip(0, 0, nullptr);
+    SetTooltipItem(nullptr, 0, 0, 0);
+    ToggleItemSelection(nullptr);
+    PickUpItem(nullptr, nullptr);
+}
+
+void CItemWindow::DrawItemIcon(CItem& item, int x, int y)
+{
+    if (!m_pIconCache) return;
+    ITEM_SLOT slot;
+    FillSlot(slot, item);
+    if (!slot.IconName[0]) return;
+    m_pIconCache->SetIcon(slot.IconName, x, y, 1.0f);
+    m_pIconCache->Render();
+}
+
+void CItemWindow::ShowItemToolTip(CItem* item, int x, int y)
+{
+    if (!item)
+    {
+        SetTooltipItem(nullptr, 0, 0, 0);
+        return;
+    }
+    if (m_pTooltipSlot == &m_ListedToolTipSlot && m_ListedToolTipSlot.pItem == item) return;
+    m_pTooltipSlot = nullptr;
+    m_ListedToolTipSlot = ITEM_SLOT{};
+    FillSlot(m_ListedToolTipSlot, *item);
+    SetTooltipItem(&m_ListedToolTipSlot, x, y, 1);
 }
 
 int CItemWindow::IsInventoryOpen() const

@@ -97,6 +97,10 @@ public:
     // Item actions.
     int UseItem(CItem* item);
     int UseItem(uint64_t uniqueNumber) override;
+    CItem* GetPickedInventoryItem() const override;
+    void EndItemDrag() override;
+    void DrawItemIcon(CItem& item, int x, int y) override;
+    void ShowItemToolTip(CItem* item, int x, int y) override;
     void MoveItem(int position);
     void UnequipToInventory(CItem* item);
     int CanUnequip(CItem* item, int position) const;
@@ -114,9 +118,8 @@ public:
     // The pointer item, the building selection and the information popup.
     void PickUpItem(const ITEM_SLOT* slot, const POINT* offset);
     const PICKED_ITEM* GetPickedItem() const { return m_Picked.Source ? &m_Picked : nullptr; }
-    CItem* GetPickedInventoryItem() const override;
     void DropPickedItem() override { PickUpItem(nullptr, nullptr); }
-    void DrawItemIcon(const char* name, int x, int y, float scale) override;
+    void DrawItemIconByName(const char* name, int x, int y, float scale) override;
     void ToggleItemSelection(ITEM_SLOT* slot);
     void CancelSelectionIfPending();
     void SetTooltipItem(const ITEM_SLOT* slot, int x, int y, int mode);
@@ -162,6 +165,8 @@ private:
     int32_t m_nPendingThrowCount = 0;
     uint64_t m_uPendingThrowUID = 0;
     const ITEM_SLOT* m_pTooltipSlot = nullptr;
+    // The slot record of an item another window lists, while its tooltip shows.
+    ITEM_SLOT m_ListedToolTipSlot;
     POINT m_TooltipAt{};
     int m_nTooltipMode = 0;
     std::unique_ptr<CEquipWindow> m_pEquip;

@@ -759,7 +759,7 @@ void CShopWindow::Render()
         {
             char icon[16];
             std::snprintf(icon, sizeof(icon), "%08u", info->ImageNum);
-            items->DrawItemIcon(icon, x0 + 440, top + 3, 1.0f);
+            items->DrawItemIconByName(icon, x0 + 440, top + 3, 1.0f);
         }
         m_pNameFont[row]->DrawText(static_cast<float>(x0 + 481), static_cast<float>(top), shopwin::kTextColour,
                                    item.ItemName);

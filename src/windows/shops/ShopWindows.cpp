@@ -9,7 +9,9 @@
 #include "windows/shops/SkillShopWindow.h"
 #include "windows/shops/WarPointShopWindow.h"
 #include "windows/shops/WarpShopWindow.h"
-#include "windows/social/TradeWindow.h"
+#include "windows/trade/ConsignmentShopWindow.h"
+#include "windows/trade/LabWindow.h"
+#include "windows/trade/TradeWindow.h"
 
 CShopWindows::CShopWindows()
 {
@@ -48,6 +50,8 @@ std::unique_ptr<CUIWindow> CShopWindows::MakeBuildingWindow(int kind, const BUIL
     if (kind == kShopsSkillShop) return std::make_unique<CSkillShopWindow>(building);
     if (kind == kShopsWarpShop) return std::make_unique<CWarpShopWindow>(building);
     if (kind == kShopsCashShop) return std::make_unique<CCashShopWindow>(building);
+    if (kind == CITY_BUILDING_CONSIGNMENT) return std::make_unique<CConsignmentShopWindow>(building);
+    if (kind == CITY_BUILDING_LABORATORY || kind == CITY_BUILDING_MIXING_LAB) return std::make_unique<CLabWindow>(building);
     return nullptr;
 }
 
@@ -114,6 +118,33 @@ int CShopWindows::TakeCashShopPurchase()
 ITradeWindow* CShopWindows::TradeWindow()
 {
     return g_pGameMain ? g_pGameMain->GetTradeWindow() : nullptr;
+}
+
+IConsignmentShopWindow* CShopWindows::ConsignmentShopWindow()
+{
+    const ICityWindows* city = faces::City();
+    return city ? dynamic_cast<CConsignmentShopWindow*>(city->GetBuildingWindow(CITY_BUILDING_CONSIGNMENT)) : nullptr;
+}
+
+ILabWindow* CShopWindows::LabWindow(int kind)
+{
+    const ICityWindows* city = faces::City();
+    if (!city || (kind != CITY_BUILDING_LABORATORY && kind != CITY_BUILDING_MIXING_LAB)) return nullptr;
+    return dynamic_cast<CLabWindow*>(city->GetBuildingWindow(kind));
+}
+
+int32_t CShopWindows::GetLabHeldItemCount() const
+{
+    const ICityWindows* city = faces::City();
+    const CLabWindow* lab = city ? dynamic_cast<CLabWindow*>(city->GetBuildingWindow(city->GetOpenBuildingKind())) : nullptr;
+    return lab ? lab->GetHeldItemCount() : 0;
+}
+
+void CShopWindows::ClearLabHeldItem()
+{
+    const ICityWindows* city = faces::City();
+    if (CLabWindow* lab = city ? dynamic_cast<CLabWindow*>(city->GetBuildingWindow(city->GetOpenBuildingKind())) : nullptr)
+        lab->ClearHeldItem();
 }
 
 IBazaarWindow* CShopWindows::BazaarWindow()

@@ -25,10 +25,10 @@ public:
     IShopWindow* ShopWindow(int kind) override;
     ISkillShopWindow* SkillShopWindow() override;
     ICashShopWindow* CashShopWindow() override;
-    ILabWindow* LabWindow(int) override { return nullptr; }
+    ILabWindow* LabWindow(int kind) override;
     ILuckyMachineWindow* LuckyMachineWindow() override { return nullptr; }
     IWarpShopWindow* WarpShopWindow() override;
-    IConsignmentShopWindow* ConsignmentShopWindow() override { return nullptr; }
+    IConsignmentShopWindow* ConsignmentShopWindow() override;
     ITradeWindow* TradeWindow() override;
     IBazaarWindow* BazaarWindow() override;
     IHelpWindow* HelpWindow() override { return nullptr; }
@@ -40,8 +40,8 @@ public:
     int IsCashShopWaiting() const { return m_bCashPrompt; }
     // Taken once: the purchase the cash shop carries out on its next frame.
     int TakeCashShopPurchase();
-    int32_t GetLabHeldItemCount() const override { return 0; }
-    void ClearLabHeldItem() override {}
+    int32_t GetLabHeldItemCount() const override;
+    void ClearLabHeldItem() override;
 
     // The own shop's window (mode 1 sells, 2 buys) or a visited one (type 1 a sell shop, 2 a buy
     // shop, of the craft with that client index), made and restored at once.

@@ -501,7 +501,7 @@ void CSkillShopWindow::Render()
         if (info && items)
         {
             std::snprintf(text, sizeof(text), "%08u", info->ImageNum / 10 * 10);
-            items->DrawItemIcon(text, x0 + 534, static_cast<int>(top) + 3, 1.0f);
+            items->DrawItemIconByName(text, x0 + 534, static_cast<int>(top) + 3, 1.0f);
         }
         m_pRowFonts[row][0]->DrawText(static_cast<float>(x0 + 564), top, shopwin::kTextColour, skill->ItemName);
         std::snprintf(text, sizeof(text), "%7s",

@@ -1,0 +1,70 @@
+#include "windows/trade/TradeHost.h"
+
+#include "core/ByteReader.h"
+#include "data/InfoRecords.h"
+#include "data/Item.h"
+#include "engine/SoundManager.h"
+#include "faces/EngineServices.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/ItemWindows.h"
+#include "faces/UiServices.h"
+#include "faces/WorldServices.h"
+#include "net/FieldSocketManager.h"
+#include "windows/city/CityText.h"
+#include "world/MyGear.h"
+
+namespace tradewin
+{
+int BuildingX0()
+{
+    return (static_cast<int>(GetAppBackBufferWidth()) - 720) / 2;
+}
+
+int ScreenHeight()
+{
+    return static_cast<int>(GetAppBackBufferHeight());
+}
+
+void SystemLine(const char* text, uint32_t colour)
+{
+    if (text && text[0]) AppAddMessage(text, colour, kMessageType);
+}
+
+void PlaySound(int number)
+{
+    CSoundManager* sound = GetAppSoundManager();
+    if (!sound) return;
+    const D3DVECTOR at = g_pMyGear ? D3DVECTOR{g_pMyGear->m_vPos.x, g_pMyGear->m_vPos.y, g_pMyGear->m_vPos.z}
+                                   : D3DVECTOR{0.0f, 0.0f, 0.0f};
+    sound->PlayEffectSound(number, at, TRUE);
+}
+
+IMessageBoxes* Boxes()
+{
+    IHudWindows* main = faces::Hud();
+    return main ? main->MessageBoxes() : nullptr;
+}
+
+IItemWindow* ItemWindow()
+{
+    return faces::Window<&IItemWindows::ItemWindow>();
+}
+
+void SendField(uint16_t type, const orv::ByteWriter& body)
+{
+    if (g_pFieldSocketManager)
+        g_pFieldSocketManager->SendMsg(type, body.bytes().data(), static_cast<int>(body.size()));
+}
+
+std::string ItemName(CItem& item)
+{
+    const ITEM_INFO* info = item.GetItemTemplate();
+    return info ? CityFieldText(info->ItemName, sizeof(info->ItemName)) : std::string();
+}
+
+uint32_t OwnCharacterNumber()
+{
+    return g_pMyGear ? g_pMyGear->m_Character.CharacterUniqueNumber : 0u;
+}
+} // namespace tradewin

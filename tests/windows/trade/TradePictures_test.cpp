@@ -1,0 +1,124 @@
+// The trade window on the GL backend, drawn from the project's own interface art: both areas where
+// the window places them at 1024 x 768, the offers' icons and counts, the names and amounts, the
+// agreed form of an area and a hovered button.
+#include "windows/items/ItemWindowFixture.h"
+
+#include "data/GameData.h"
+#include "support/GlScene.h"
+#include "uiartwriter/UiArt.h"
+#include "windows/items/ItemWindow.h"
+#include "windows/trade/TradeWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+using namespace item_test;
+
+uint32_t TradeArgb(uint32_t rgb)
+{
+    return 0xFF000000u | rgb;
+}
+
+class TradePictures : public ItemWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ItemWindowTest::SetUp();
+        if (!scene.device) GTEST_SKIP() << "no OpenGL context on the offscreen window: " << scene.reason;
+        const std::filesystem::path tex = std::filesystem::path(cache.ContentPath("x")).parent_path();
+        std::string error;
+        ASSERT_TRUE(uiart::WriteInterfaceArchives(tex.string(), error)) << error;
+        const std::string path = (tex / "interface.tex").string();
+        archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
+        g_pD3DDevice = scene.device;
+        // The item window draws the icons, as in the game.
+        items.SetGameData(&archive);
+        items.InitDeviceObjects();
+        items.RestoreDeviceObjects();
+        fakes.items.itemWindowFace = &items;
+        trade.SetGameData(&archive);
+        trade.InitDeviceObjects();
+        trade.RestoreDeviceObjects();
+    }
+    void TearDown() override
+    {
+        if (scene.device)
+        {
+            trade.InvalidateDeviceObjects();
+            trade.DeleteDeviceObjects();
+            fakes.items.itemWindowFace = &fakes.items.itemWindow;
+            items.InvalidateDeviceObjects();
+            items.DeleteDeviceObjects();
+        }
+        g_pD3DDevice = nullptr;
+        ItemWindowTest::TearDown();
+    }
+    void Draw()
+    {
+        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
+        scene.device->BeginScene();
+        trade.Render();
+        scene.device->EndScene();
+    }
+    bool DrawnOver(int left, int top, int right, int bottom, uint32_t colour)
+    {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (!orv::test::RgbNear(scene.PixelAt(x, y), colour, 40)) return true;
+        return false;
+    }
+
+    static constexpr uint32_t kBlack = 0xFF000000;
+    orv::test::GlScene scene{1024, 768};
+    CGameData archive;
+    CItemWindow items;
+    CTradeWindow trade;
+};
+
+TEST_F(TradePictures, BothOffersShowWhereTheWindowPlacesThem)
+{
+    std::memcpy(gear.m_Character.CharacterName, "Ace", 4);
+    Put(3, kItemCard, 21, 101, 20);
+    trade.OnAcceptTrade(std::span<const uint8_t>(orv::ByteWriter{}.writeFixedString("Rival", 20).write(uint32_t{77}).bytes()));
+    ITEM_INSTANCE cards{};
+    cards.Kind = 21;
+    cards.UniqueNumber = 3;
+    cards.ItemNum = kItemCard;
+    cards.CurrentCount = 12;
+    trade.AddTradeItem(cards, 1);
+    cards.UniqueNumber = 9;
+    trade.AddTradeItem(cards, 0);
+    ITEM_INSTANCE money{};
+    money.Kind = 18;
+    money.ItemNum = TRADE_MONEY_ITEM;
+    money.CurrentCount = 123456;
+    trade.AddTradeItem(money, 0);
+    Draw();
+
+    const int top = static_cast<int>(768 * 0.5833333f - 115.0f);
+    const uint32_t peer = TradeArgb(0x304860), own = TradeArgb(0x305040), card = TradeArgb(0xA04060);
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(433 + 200, top + 23 + 60), peer)) << "the peer's area";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(433 + 200, top + 144 + 60), own)) << "the own area below it";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(432, top + 100), kBlack)) << "nothing left of the areas";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(443 + 4, top + 48 + 20), card)) << "the peer's cards in cell 0";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(443 + 4, top + 170 + 20), card)) << "the own cards in cell 0";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(443 + 31 + 4, top + 170 + 20), own)) << "own cell 1 is empty";
+    EXPECT_TRUE(DrawnOver(443, top + 170, 443 + 30, top + 170 + 10, card)) << "the stack's count";
+    EXPECT_TRUE(DrawnOver(440, top + 27, 500, top + 39, peer)) << "the peer's name";
+    EXPECT_TRUE(DrawnOver(440, top + 148, 500, top + 160, own)) << "the own name";
+    EXPECT_TRUE(DrawnOver(443, top + 114, 520, top + 126, peer)) << "the peer's amount";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(560, top + 244), own)) << "no button while none is hovered";
+
+    // The peer agrees and the pointer rests on OK.
+    trade.OnTradeConfirmed(77);
+    trade.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(570, top + 244));
+    Draw();
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(433 + 200, top + 23 + 60), TradeArgb(0x5878A0))) << "the locked form";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(433 + 200, top + 144 + 60), own)) << "the pilot has not agreed";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(570, top + 244), TradeArgb(uiart::Scale(0x40A060, 130)))) << "OK hovered";
+}
+} // namespace

@@ -1,0 +1,80 @@
+// The trade window's and the trading buildings' pictures (laboratory, lucky machine, consignment
+// shop): plain panels with a lighter border, buttons in four shades by state.
+#include "uiartwriter/Canvas.h"
+#include "uiartwriter/UiArt.h"
+
+#include <cstdio>
+#include <string>
+
+namespace uiart
+{
+namespace
+{
+struct TRADE_ART
+{
+    const char* pattern; // with one %d when first < last
+    int first, last;
+    int width, height;
+    uint32_t rgb;
+    bool button; // shaded by the index as a button state
+};
+
+constexpr uint32_t kTradeArtButton = 0x6080A8;
+constexpr uint32_t kTradeArtPanel = 0x283848;
+
+const TRADE_ART kTradeArt[] = {
+    // Trade window.
+    {"sok%d", 0, 2, 34, 16, 0x40A060, true},       {"glcan0%d", 0, 2, 34, 16, 0xA04848, true},
+    {"tra_you", 0, 0, 222, 112, 0x304860, false},  {"tra_you1", 0, 0, 222, 112, 0x5878A0, false},
+    {"tra_me", 0, 0, 222, 112, 0x305040, false},   {"tra_me1", 0, 0, 222, 112, 0x58A070, false},
+    {"tra_log", 0, 0, 222, 40, kTradeArtPanel, false},
+    // Laboratory.
+    {"shlama0%d", 0, 3, 35, 16, kTradeArtButton, true}, {"shmcan0%d", 0, 3, 35, 16, 0xA04848, true},
+    {"shlaok0%d", 0, 3, 35, 16, 0x40A060, true},   {"shlabbk", 0, 0, 200, 200, 0x2C3C50, false},
+    {"shlabbk1", 0, 0, 200, 200, 0x3C2C50, false}, {"lab-titl", 0, 0, 720, 30, 0x405870, false},
+    {"shlacost", 0, 0, 180, 18, 0x202830, false},
+    // Consignment shop.
+    {"sauok%d", 0, 3, 35, 16, kTradeArtButton, true}, {"sbuy%d", 0, 3, 35, 16, kTradeArtButton, true},
+    {"scash", 0, 0, 60, 16, 0x605020, false},      {"auslot", 0, 0, 157, 35, 0x303C48, false},
+    {"slosel", 0, 0, 157, 35, 0x506880, false},    {"staau%d", 0, 3, 188, 14, 0x405870, true},
+    {"c_scrlbt", 0, 0, 11, 14, 0x708090, false},   {"c_scrlb", 0, 0, 11, 20, 0x90A0B0, false},
+    // Lucky machine.
+    {"question", 0, 0, 30, 30, 0x706040, false},   {"LMMBG", 0, 0, 294, 200, 0x483028, false},
+    {"LMNBG", 0, 0, 294, 200, 0x402838, false},    {"LMEBG%d", 0, 3, 720, 192, kTradeArtPanel, true},
+    {"LMLBG%d", 0, 1, 720, 192, 0xC0A030, true},   {"gamble%d", 0, 3, 60, 20, 0x40A060, true},
+    {"takeB%d", 0, 3, 60, 20, kTradeArtButton, true}, {"lpre%d", 0, 3, 60, 20, kTradeArtButton, true},
+    {"lbk1", 0, 0, 720, 200, kTradeArtPanel, false}, {"lspre%d", 0, 3, 20, 40, kTradeArtButton, true},
+    {"lsnex%d", 0, 3, 20, 40, kTradeArtButton, true}, {"999_%d", 0, 3, 110, 90, 0x303030, true},
+    {"1_%d", 0, 3, 110, 90, 0x805030, true},       {"1_5", 0, 0, 720, 192, 0x604020, false},
+    {"1_6", 0, 0, 720, 192, 0x705030, false},
+};
+
+uint32_t TradeArtShade(uint32_t rgb, int state)
+{
+    static constexpr int kPercent[4] = {130, 70, 50, 100};
+    return Scale(rgb, kPercent[state & 3]);
+}
+
+std::vector<uint8_t> TradeArtPanel(int width, int height, uint32_t rgb)
+{
+    Canvas canvas(width, height);
+    canvas.Fill(rgb);
+    if (width > 4 && height > 4) canvas.Outline(TradeArtShade(rgb, 0));
+    return canvas.Png();
+}
+} // namespace
+
+std::vector<orvpack::ArchiveEntry> BuildTradeArt()
+{
+    std::vector<orvpack::ArchiveEntry> entries;
+    for (const TRADE_ART& art : kTradeArt)
+        for (int i = art.first; i <= art.last; ++i)
+        {
+            char name[64];
+            std::snprintf(name, sizeof(name), art.pattern, i);
+            entries.push_back({name, TradeArtPanel(art.width, art.height, art.button ? TradeArtShade(art.rgb, i) : art.rgb)});
+        }
+    return entries;
+}
+
+} // namespace uiart
