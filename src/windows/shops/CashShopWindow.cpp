@@ -9,6 +9,7 @@
 #include "data/ItemStore.h"
 #include "data/ResourcePaths.h"
 #include "data/ResourceStrings.h"
+#include "faces/CityWindows.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/MessageBoxes.h"

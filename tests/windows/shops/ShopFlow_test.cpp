@@ -3,9 +3,12 @@
 // the buy button buys one; the requests are read back from the server's log.
 #include "app/ClientServerFixture.h"
 
+#include "data/Item.h"
 #include "data/ItemStore.h"
 #include "faces/Faces.h"
+#include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
 #include "windows/city/CityWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
 #include "windows/shops/ShopWindow.h"
