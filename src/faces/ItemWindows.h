@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+class CItem;
+
 class IItemWindow : public IWindow
 {
 public:
@@ -23,6 +25,15 @@ public:
     virtual void ClearPendingValues() = 0;
     // Uses the owned item (a quick slot's key or double click); 1 when it was handed over.
     virtual int UseItem(uint64_t uniqueNumber) = 0;
+    // Shows (1) or hides (0) both item sub-windows where they stand.
+    virtual void ShowBothAtCurrentPosition(int show) = 0;
+    // The tooltip of an item another window lists (mode 1, as the inventory's); null hides it.
+    virtual void ShowForeignItemToolTip(CItem* item, int x, int y) = 0;
+    // The store item hanging at the pointer and where it came from (source 0: none).
+    virtual CItem* GetPickedStoreItem(int& source) const = 0;
+    // Hangs another window's item at the pointer with that grab offset and source; null detaches
+    // whatever hangs there.
+    virtual void PickUpForeignItem(CItem* item, int grabX, int grabY, int source) = 0;
 };
 
 // The items and skills in use with their remaining time.

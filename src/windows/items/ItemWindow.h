@@ -123,7 +123,10 @@ public:
     void ShowItemWindows(const POINT* inventoryAt, const POINT* equipAt, int remember, int buildingLayout);
     void ShowItemWindows() override { ShowBothAtCurrentPosition(1); }
     void ShowSubWindows(int showInventory, int showEquip);
-    void ShowBothAtCurrentPosition(int show);
+    void ShowBothAtCurrentPosition(int show) override;
+    void ShowForeignItemToolTip(CItem* item, int x, int y) override;
+    CItem* GetPickedStoreItem(int& source) const override;
+    void PickUpForeignItem(CItem* item, int grabX, int grabY, int source) override;
     void ToggleEquipWindow();
     void BringSubWindowToFront(int id);
     const std::deque<int>& GetStackingOrder() const { return m_Stacking; }
@@ -159,6 +162,8 @@ private:
     int32_t m_nPendingThrowCount = 0;
     uint64_t m_uPendingThrowUID = 0;
     const ITEM_SLOT* m_pTooltipSlot = nullptr;
+    // The slot record of another window's item whose tooltip is shown.
+    ITEM_SLOT m_ForeignTooltip;
     POINT m_TooltipAt{};
     int m_nTooltipMode = 0;
     std::unique_ptr<CEquipWindow> m_pEquip;
@@ -175,6 +180,4 @@ int GetFreeInventorySlots();
 // The places the inventory may hold: 61 (101 for a member account) plus the pilot's extra places.
 int GetInventoryCapacity();
 
-class CItemIconCache;
-// The icon cache of the in-game interface while the item window exists; null otherwise.
-extern CItemIconCache* g_pItemIconCache;
+

@@ -2,7 +2,8 @@
 
 #include "faces/Faces.h"
 #include "windows/hud/GameMain.h"
-#include "windows/items/BazaarWindow.h"
+#include "windows/bazaar/BazaarOwnerWindow.h"
+#include "windows/bazaar/BazaarVisitorWindow.h"
 #include "windows/social/TradeWindow.h"
 
 CShopWindows::CShopWindows()
@@ -62,4 +63,14 @@ void CShopWindows::DestroyBazaarWindow()
     m_pBazaarWindow->InvalidateDeviceObjects();
     m_pBazaarWindow->DeleteDeviceObjects();
     m_pBazaarWindow.reset();
+}
+
+int CShopWindows::GetPersonalShopKind() const
+{
+    return m_pBazaarWindow ? m_pBazaarWindow->GetKind() : 0;
+}
+
+int32_t CShopWindows::GetListedShopCount(uint64_t uniqueNumber) const
+{
+    return m_pBazaarWindow ? m_pBazaarWindow->GetShopItemCount(uniqueNumber) : 0;
 }

@@ -28,8 +28,8 @@ public:
     IBazaarWindow* BazaarWindow() override;
     IHelpWindow* HelpWindow() override { return nullptr; }
 
-    int GetPersonalShopKind() const override { return 0; }
-    int32_t GetListedShopCount(uint64_t) const override { return 0; }
+    int GetPersonalShopKind() const override;
+    int32_t GetListedShopCount(uint64_t uniqueNumber) const override;
     void SetCashShopWaiting(int) override {}
     void ConfirmCashShopPurchase() override {}
     int32_t GetLabHeldItemCount() const override { return 0; }
