@@ -90,6 +90,8 @@ std::vector<orvpack::ArchiveEntry> BuildFaceArt();
 // The item windows' pictures (part of "interface.tex") and the item icons ("item.tex").
 std::vector<orvpack::ArchiveEntry> BuildItemArt();
 std::vector<orvpack::ArchiveEntry> BuildItemIconArt();
+// The personal shop's pictures (part of "interface.tex").
+std::vector<orvpack::ArchiveEntry> BuildBazaarArt();
 
 // Writes "select.tex", "interface.tex", "mapname.tex", "face.tex", "mini.tex" and "item.tex" into
 // the texture folder `texDir`.

@@ -1025,7 +1025,7 @@ int CBazaarOwnerWindow::SellInput(UINT msg, WPARAM, LPARAM lParam, POINT p)
     switch (msg)
     {
     case WM_KEYDOWN:
-        if (!IsAppTextInputActive()) TypeDigit(lParam);
+        if (!BazaarChatLineTakesInput()) TypeDigit(lParam);
         return UI_MESSAGE_NOT_CONSUMED;
     case WM_MOUSEMOVE:
         if (picked && source == kOwnerPickedFromShop) m_bDraggingOut = 1;
@@ -1103,7 +1103,7 @@ int CBazaarOwnerWindow::BuyInput(UINT msg, WPARAM, LPARAM lParam, POINT p)
     switch (msg)
     {
     case WM_KEYDOWN:
-        if (!IsAppTextInputActive()) TypeDigit(lParam);
+        if (!BazaarChatLineTakesInput()) TypeDigit(lParam);
         return UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONDOWN:
     {

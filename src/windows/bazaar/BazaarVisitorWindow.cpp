@@ -465,7 +465,7 @@ int CBazaarVisitorWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             exit = BAZAAR_BUTTON_NORMAL;
             return UI_MESSAGE_CONSUMED;
         }
-        if (!IsAppTextInputActive()) TypeDigit(lParam);
+        if (!BazaarChatLineTakesInput()) TypeDigit(lParam);
         break;
     case WM_MOUSEMOVE:
         for (int r = 0; r < BAZAAR_VISIBLE_ROWS; ++r)

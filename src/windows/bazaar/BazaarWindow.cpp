@@ -3,6 +3,7 @@
 #include "core/ColorText.h"
 #include "faces/Faces.h"
 #include "faces/ItemWindows.h"
+#include "faces/SocialWindows.h"
 #include "platform/Messages.h"
 #include "ui/TextureFont.h"
 #include "windows/items/ItemWindowHost.h"
@@ -22,6 +23,12 @@ bool BazaarStrictlyInside(int x, int y, int left, int right, int top, int bottom
     return x > left && x < right && y > top && y < bottom;
 }
 } // namespace
+
+bool BazaarChatLineTakesInput()
+{
+    const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>();
+    return chat && chat->IsInputOpen();
+}
 
 std::string BazaarGroupedNumber(long long value)
 {

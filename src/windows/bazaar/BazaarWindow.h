@@ -191,6 +191,8 @@ protected:
                                                    BAZAAR_BUTTON_NORMAL, BAZAAR_BUTTON_NORMAL};
 };
 
+// The chat input line is open: the shop's fields take no keys then.
+bool BazaarChatLineTakesInput();
 // "%d" with a comma every three digits.
 std::string BazaarGroupedNumber(long long value);
 // The digit of a key's scan code (top row and number pad); -1 for other keys.
