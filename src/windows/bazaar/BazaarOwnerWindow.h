@@ -36,6 +36,8 @@ constexpr int BAZAAR_EDIT_TITLE = 1;
 constexpr int BAZAAR_EDIT_COUNT = 2;
 constexpr int BAZAAR_EDIT_PRICE = 3;
 constexpr int BAZAAR_LOG_ROWS = 12;
+// The source of a row's item hanging at the pointer.
+constexpr int BAZAAR_PICKED_FROM_SHOP = 6;
 
 class CBazaarOwnerWindow : public CBazaarWindow
 {

@@ -109,7 +109,7 @@ HRESULT CBazaarVisitorWindow::InitDeviceObjects()
     {
         const bool text = i % 4 == 0 && i < BAZAAR_VISIBLE_ROWS * 4;
         m_pFonts[i] = std::make_unique<CTextureFont>(GetAppFontFaceName(), i % 4 == 1 ? 8 : 9, 0, 0, text ? 256 : 128,
-                                                     16, 0, 0);
+                                                     32, 0, 0);
         m_pFonts[i]->InitDeviceObjects(g_pD3DDevice);
     }
     return S_OK;

@@ -3,6 +3,7 @@
 // out, and when asked gives up the quest in progress once it has run its course.
 
 #include "faces/HudWindows.h"
+#include "platform/D3DTypes.h"
 #include "ui/UIWindow.h"
 
 #include <memory>
