@@ -9,6 +9,7 @@
 #include "faces/Window.h"
 
 class CGameData;
+class CUIWindow;
 
 #include <array>
 #include <cstdint>
@@ -17,23 +18,6 @@ class CGameData;
 #include <span>
 #include <string>
 #include <vector>
-
-// An entry of the war information window: a nation's warship at war.
-struct WAR_INFO_MONSTER
-{
-    uint8_t Belligerence = 0;
-    CDateTime WarTime;
-    uint32_t Value = 0;
-    uint32_t MonsterNumber = 0;
-};
-
-struct WAR_INFO_WINDOW
-{
-    std::vector<WAR_INFO_MONSTER> Monsters;
-    std::vector<std::vector<uint8_t>> DisplayEntries; // 32-byte entries of the display message
-    uint16_t DisplayValue = 0;
-    int nRefreshes = 0;
-};
 
 // A strategic-point announcement of the announcer, counting down to its time.
 struct OPERATOR_ANNOUNCEMENT
@@ -58,53 +42,6 @@ struct OPERATOR_WAR_ENTRIES
     std::vector<std::string> Forwarded;     // texts shown as they are
     std::vector<std::string> ElectionLines; // the text that replaced the window's own
     std::vector<OPERATOR_DECLARATION> Declarations;
-};
-
-// The nation building (kind 22) and the outpost building (kind 23) keep the same pages.
-struct NATION_WINDOW
-{
-    // Election page.
-    uint32_t OwnCandidacy = 0;
-    std::vector<std::vector<uint8_t>> Candidates; // 68-byte records
-    bool bCandidateListShown = false;
-    std::vector<uint8_t> ShownCandidate; // 580-byte record with the pledge
-    uint32_t ShownCandidateMarkGuild = 0;
-    int nRegistrations = 0;
-    uint32_t RegisteredValue = 0;
-    int nWithdrawals = 0;
-    std::vector<uint8_t> PollDates; // 40 bytes
-    // War pages.
-    std::vector<uint8_t> InfluenceWarInfo;             // 128 bytes
-    std::vector<std::vector<uint8_t>> OutpostWarInfos; // 68-byte records
-    std::string Notice;
-    float fExpediencyRate = 0.0f;
-    uint64_t ExpediencyFund = 0;
-    struct MS_WAR_RESULT
-    {
-        uint8_t Influence;
-        uint32_t Value28;
-        std::string MonsterName;
-        std::array<uint32_t, 5> Values; // at 8, 12, 16, 20, 24
-    };
-    std::vector<MS_WAR_RESULT> MsWarResults;
-    struct SP_WAR_RESULT
-    {
-        uint32_t Value0;
-        uint32_t Value24;
-        std::string MapName;
-        std::array<uint32_t, 4> Values; // at 8, 12, 16, 20
-    };
-    std::vector<SP_WAR_RESULT> SpWarResults;
-    int nResultPageRefreshes = 0;
-    // Declarations: the own and the other nation's current and next declared times.
-    std::string OwnDeclaration, OwnNextDeclaration, OtherDeclaration, OtherNextDeclaration;
-    std::string FirstNationDateText, SecondNationDateText;
-    // The next outpost war's proposal.
-    std::array<uint32_t, 3> NextWarValues{};
-    std::vector<CDateTime> NextWarTimes;
-    // The candidate whose details the window last requested, and its second vote value.
-    uint32_t VoteCandidate = 0;
-    uint32_t VoteValue = 0;
 };
 
 // The city-war management page of the city-war building (kind 16).
@@ -137,9 +74,7 @@ struct INFLUENCE_RECOVERY_BONUS
 // What the war windows draw from.
 struct WAR_WINDOWS_MODEL
 {
-    WAR_INFO_WINDOW m_WarInfo;
     OPERATOR_WAR_ENTRIES m_Operator;
-    std::map<int, NATION_WINDOW> m_BuildingPages;  // kinds 22 and 23
     CITYWAR_PAGE m_CityWarPage;
     std::string m_strCityHeader; // the city window's header text
     std::vector<CITY_BUILDING> m_Buildings;
@@ -249,13 +184,33 @@ public:
     virtual int HasNationBoard() const = 0;
 };
 
+class IWarDeclarationWindow;
+
+// The mothership wars in progress, the map status icons and the leader's display options.
 class IWarInfoWindow : public IWindow
 {
 public:
-    // A teleport entry as sent.
-    virtual void UpdateTeleportEntry(std::span<const uint8_t> body) = 0;
-    // The war status drawn over the game.
-    virtual void RenderStatus() = 0;
+    // A nation's mothership appeared (nation byte 10 or 11 of the monster, start time, the summon
+    // value and the monster number as sent).
+    virtual void StartWar(uint8_t nation, const CDateTime& start, int32_t summon, uint32_t monster) = 0;
+    virtual void EndWar(uint8_t nation) = 0;
+    // A 32-byte map status record of T_FC_INFO_MSWARINFO_DISPLAY.
+    virtual void OnMsWarInfo(std::span<const uint8_t> record) = 0;
+    virtual void OnDisplayOptionOK(uint16_t word) = 0;
+    // Body of T_FC_EVENT_CLICK_TELEPORT_OK: 1 when a map icon took it.
+    virtual int OnTeleportClickOK(std::span<const uint8_t> body) = 0;
+    // Wars in progress, 0..2.
+    virtual int GetWarCount() const = 0;
+    // Nation index 0 (B.C.U) or 1 (A.N.I).
+    virtual int IsWarActive(int nationIndex) const = 0;
+    // Entry 0 or 1; other indexes leave the outputs untouched.
+    virtual void GetWar(int index, uint8_t& nation, CDateTime& start, int32_t& summon, uint32_t& monster) const = 0;
+    // The leader's display-option panel.
+    virtual void OpenOptions() = 0;
+    virtual void CloseOptions() = 0;
+    virtual int OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+    virtual void RenderOptions() = 0;
+    virtual IWarDeclarationWindow* DeclarationWindow() = 0;
 };
 
 // The leader's war declaration: the handlers' answers and the confirmation boxes reach it.
@@ -288,6 +243,7 @@ class INationWindow : public IWindow
 {
 public:
     virtual void SelectPage(int page) = 0;
+    virtual int GetPage() const = 0;
     // The building entered again, and left.
     virtual void Reopen() = 0;
     virtual void OnLeaveBuilding() = 0;
@@ -316,6 +272,10 @@ public:
     virtual void ClearSPWarResults() = 0;
     virtual void AddSPWarResult(uint8_t attacker, uint8_t winner, const char* name, const CDateTime& start,
                                 const CDateTime& end) = 0;
+    // The mothership sortie times of the schedule tab: 0, 1 the own nation's this and next sortie,
+    // 2, 3 the other nation's; a time without a year shows as given up.
+    virtual void SetSortieTime(int index, const CDateTime& time) = 0;
+    virtual void SetSortieText(int index, const char* text) = 0;
 };
 
 class IWarWindows
@@ -331,9 +291,7 @@ public:
     virtual IBattleCountdown* BattleCountdown() = 0;
     // What the war windows draw from.
     virtual WAR_WINDOWS_MODEL& Model() = 0;
-    // The nation building's window, made for the city screen, which owns it.
-    virtual std::unique_ptr<INationWindow> CreateNationWindow(const void* building, CGameData* archive) = 0;
-    // The arena building's team list, made for the city screen, which owns it.
-    virtual std::unique_ptr<IArenaTeamListWindow> CreateArenaTeamListWindow(const void* building,
-                                                                            CGameData* archive) = 0;
+    // The window of a city building of the war family (the arena's team list, the nation
+    // building's window), made for the city screen, which owns it; null for other kinds.
+    virtual std::unique_ptr<CUIWindow> CreateBuildingWindow(int kind, const void* building, CGameData* archive) = 0;
 };

@@ -1,12 +1,14 @@
 #include "windows/war/WarWindows.h"
 
+#include "faces/CityWindows.h"
 #include "faces/Faces.h"
 #include "windows/hud/ArenaOverlay.h"
 #include "windows/hud/GameMain.h"
 #include "windows/war/WarSignBoard.h"
 #include "windows/war/arena/ArenaTeamListWindow.h"
 #include "windows/war/nation/NationWindow.h"
-#include "windows/war/WarStandIns.h"
+#include "windows/war/BattleCountdown.h"
+#include "windows/war/WarInfoWindow.h"
 
 CWarWindows::CWarWindows() : m_pSignBoard(std::make_unique<CWarSignBoard>())
 {
@@ -67,12 +69,13 @@ void CWarWindows::DeleteArenaOverlay(int keep)
     if (keep == 0) m_pArenaOverlay.reset();
 }
 
-std::unique_ptr<INationWindow> CWarWindows::CreateNationWindow(const void* building, CGameData* archive)
+std::unique_ptr<CUIWindow> CWarWindows::CreateBuildingWindow(int kind, const void* building, CGameData* archive)
 {
-    return std::make_unique<CNationWindow>(building, archive);
-}
-
-std::unique_ptr<IArenaTeamListWindow> CWarWindows::CreateArenaTeamListWindow(const void* building, CGameData* archive)
-{
-    return std::make_unique<CArenaTeamListWindow>(nullptr, static_cast<const BUILDINGNPC_INFO*>(building), archive);
+    switch (kind)
+    {
+    case CITY_BUILDING_ARENA:
+        return std::make_unique<CArenaTeamListWindow>(nullptr, static_cast<const BUILDINGNPC_INFO*>(building), archive);
+    case CITY_BUILDING_NATION: return std::make_unique<CNationWindow>(building, archive);
+    default: return nullptr;
+    }
 }

@@ -539,6 +539,17 @@ void CNationWindow::AddMSWarResult(uint8_t attacker, uint8_t winner, const char*
     m_pResultScroll->SetRange(static_cast<int>(m_MSResults.size()));
 }
 
+void CNationWindow::SetSortieTime(int index, const CDateTime& time)
+{
+    SetSortieText(index, FormatWarTime(time).c_str());
+}
+
+void CNationWindow::SetSortieText(int index, const char* text)
+{
+    if (index < 0 || index >= static_cast<int>(m_SortieTimes.size()) || !text) return;
+    m_SortieTimes[static_cast<size_t>(index)] = text;
+}
+
 void CNationWindow::ClearSPWarResults()
 {
     m_SPResults.clear();

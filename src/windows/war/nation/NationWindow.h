@@ -117,6 +117,8 @@ public:
     void AddMSWarResult(uint8_t attacker, uint8_t winner, const char* name, int32_t points, const CDateTime& start,
                         const CDateTime& end) override;
     void ClearSPWarResults() override;
+    void SetSortieTime(int index, const CDateTime& time) override;
+    void SetSortieText(int index, const char* text) override;
     void AddSPWarResult(uint8_t attacker, uint8_t winner, const char* name, const CDateTime& start,
                         const CDateTime& end) override;
 
@@ -136,7 +138,7 @@ public:
     // "%s %02d:%02d" of a date, or "放弃国战" for none.
     static std::string FormatWarTime(const CDateTime& date);
 
-    int GetPage() const { return m_nPage; }
+    int GetPage() const override { return m_nPage; }
     int GetElectionView() const { return m_nElectionView; }
     int GetWarTab() const { return m_nWarTab; }
     int GetSelectedRow() const { return m_nSelectedRow; }
