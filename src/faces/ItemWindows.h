@@ -38,6 +38,15 @@ public:
     virtual void DropPickedItem() {}
     // Draws an item icon ("%08d" of its image number) from the item icon cache, scaled.
     virtual void DrawItemIconByName(const char*, int, int, float) {}
+    // Shows (1) or hides (0) both item sub-windows where they stand.
+    virtual void ShowBothAtCurrentPosition(int show) = 0;
+    // The tooltip of an item another window lists (mode 1, as the inventory's); null hides it.
+    virtual void ShowForeignItemToolTip(CItem* item, int x, int y) = 0;
+    // The store item hanging at the pointer and where it came from (source 0: none).
+    virtual CItem* GetPickedStoreItem(int& source) const = 0;
+    // Hangs another window's item at the pointer with that grab offset and source; null detaches
+    // whatever hangs there.
+    virtual void PickUpForeignItem(CItem* item, int grabX, int grabY, int source) = 0;
 };
 
 // The items and skills in use with their remaining time.

@@ -13,6 +13,7 @@
 #include <string>
 
 class CUIWindow;
+class CItem;
 struct ITEM_INSTANCE;
 
 // The static record of a building as the server sends it.
@@ -161,11 +162,11 @@ public:
     virtual void RefreshItemList() = 0;
     virtual void RefreshItems() = 0;
     virtual void RequestItemList() = 0;
-    // The shop's records as sent: sell list entries (40 bytes), buy list entries (16 bytes),
-    // enchantments (4 bytes), deals (24 bytes), the customer (2 bytes).
+    // The shop's records as sent: sell list entries (40 bytes), buy list entries (16 bytes), deals
+    // (24 bytes), the customer (2 bytes); an enchantment of the listed item of that unique number.
     virtual void AddSellListItem(std::span<const uint8_t> record) = 0;
     virtual void AddBuyListItem(std::span<const uint8_t> record) = 0;
-    virtual void AddSellItemEnchant(std::span<const uint8_t> enchant) = 0;
+    virtual void AddSellListEnchant(uint64_t uniqueNumber, int32_t enchantItemNumber) = 0;
     virtual void OnSellBuyItemOK(std::span<const uint8_t> body) = 0;
     virtual void OnBuySellItemOK(std::span<const uint8_t> body) = 0;
     virtual void OnCustomerInfo(std::span<const uint8_t> body) = 0;
@@ -176,6 +177,12 @@ public:
     virtual void OnBuyPutItemOK(std::span<const uint8_t> body) = 0;
     virtual void OnBuyCancelItemOK(std::span<const uint8_t> body) = 0;
     virtual void ConfirmDeal(int accept) = 0;
+    // 1 a sell shop, 2 a buy shop.
+    virtual int GetKind() const = 0;
+    // The owner's listed count and item of a unique number (0 and null: not listed, or a visitor's
+    // window).
+    virtual int32_t GetShopItemCount(uint64_t uniqueNumber) const = 0;
+    virtual CItem* FindShopItem(uint64_t uniqueNumber) const = 0;
 };
 
 class IHelpWindow

@@ -2,6 +2,7 @@
 
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
+#include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
 #include "world/MyGear.h"
 
@@ -18,4 +19,9 @@ bool IsOwnPilotPrivileged()
 IMainHud* GameMainHud()
 {
     return faces::Window<&IHudWindows::MainHud>();
+}
+
+void SetPersonalShopMap(bool cityMap)
+{
+    if (APP_CRAFT_FLAGS* flags = GetAppCraftFlags()) flags->bPersonalShopMap = cityMap ? 1 : 0;
 }

@@ -31,3 +31,5 @@ CFormation* OwnCraftFormation();
 bool IsOwnPilotPrivileged();
 // The game main's HUD; null outside the game.
 IMainHud* GameMainHud();
+// Personal shops open only where the pilot walks: the city maps the map-entry messages announce.
+void SetPersonalShopMap(bool cityMap);

@@ -272,7 +272,7 @@ void CTradeHandlers::FieldSocketBazaarBuyRequestItemlistOK(MessageBody body)
 void CTradeHandlers::FieldSocketBazaarSellItemEnchantlistOK(MessageBody body)
 {
     orv::ByteReader reader(body);
-    reader.skip(8);
+    const auto unique = reader.read<uint64_t>();
     const auto count = reader.read<int32_t>();
     reader.skip(4);
     std::span<const uint8_t> enchants = item_handlers::TakeRecords(reader, count, 4);
@@ -283,7 +283,10 @@ void CTradeHandlers::FieldSocketBazaarSellItemEnchantlistOK(MessageBody body)
     }
     if (IBazaarWindow* shop = PersonalShop())
         for (size_t offset = 0; offset < enchants.size(); offset += 4)
-            shop->AddSellItemEnchant(enchants.subspan(offset, 4));
+        {
+            orv::ByteReader enchant(enchants.subspan(offset, 4));
+            shop->AddSellListEnchant(unique, enchant.read<int32_t>());
+        }
 }
 
 void CTradeHandlers::FieldSocketBazaarSellBuyItemOK(MessageBody body)

@@ -251,11 +251,13 @@ void CWarpHandlers::FieldSocketEventWarpSameFieldServer(MessageBody body)
     if (!onFoot)
     {
         m_App.SetCityMode(FALSE);
+        SetPersonalShopMap(false);
         if (g_pMyGear) g_pMyGear->m_bCursorCentred = 1;
     }
     else
     {
         m_App.SetCityMode(TRUE);
+        SetPersonalShopMap(true);
         if (g_pCityPilot) g_pCityPilot->ResetForNewMap();
     }
     ITutorial* tutorial = handler_windows::Tutorial();
@@ -295,12 +297,14 @@ void CWarpHandlers::FieldSocketEventWarpSameMap(MessageBody body)
     if (!onFoot)
     {
         m_App.SetCityMode(FALSE);
+        SetPersonalShopMap(false);
         if (g_pMyGear) g_pMyGear->ResetForNewMap();
     }
     else
     {
         if (g_pCityPilot) g_pCityPilot->m_vPos = place;
         m_App.SetCityMode(TRUE);
+        SetPersonalShopMap(true);
         if (g_pCityPilot) g_pCityPilot->ResetForNewMap();
         mode = 1;
     }

@@ -372,3 +372,16 @@ TEST_F(EventHandlers, TheInfluenceMarkEventStartsAndEnds)
     EXPECT_EQ(markShown(), 7150000) << "a war in progress keeps the nation marks";
     g_pItemStore->SetInfluenceMarkFlags(0);
 }
+
+// Personal shops open where the pilot walks: a jump that lands him on foot allows them, one that
+// puts him in his craft does not.
+TEST_F(EventHandlers, AJumpOnFootAllowsPersonalShopsAndOneInTheCraftDoesNot)
+{
+    for (const uint8_t onFoot : {uint8_t{1}, uint8_t{0}})
+    {
+        orv::ByteWriter body;
+        body.write(int16_t{10}).write(int16_t{20}).write(int16_t{30}).write(onFoot).pad(1);
+        app->GetHandlers().Warp().FieldSocketEventWarpSameMap(body.release());
+        EXPECT_EQ(app->GetCraftFlags().bPersonalShopMap, onFoot) << int{onFoot};
+    }
+}

@@ -11,7 +11,6 @@
 #include "handlers/OtherFieldHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "interface/Interface.h"
-#include "windows/items/BazaarWindow.h"
 
 #include <algorithm>
 #include <string>

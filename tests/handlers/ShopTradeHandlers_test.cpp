@@ -133,3 +133,29 @@ TEST_F(HandlerTest, ABoughtSkillShowsOnTheOwnCraft)
     EXPECT_EQ(effect->GetEffectNumber(), 1100078);
     EXPECT_EQ(effect->m_pParent, g_pMyGear);
 }
+
+// An enchant list names its listed item once; each enchantment goes to that item of the open
+// personal shop, and a list whose enchantments do not all fit goes nowhere.
+TEST_F(HandlerTest, AnEnchantListReachesTheListedItemOfTheOpenPersonalShop)
+{
+    const auto list = [](int32_t count, size_t enchants)
+    {
+        orv::ByteWriter body;
+        body.write(uint64_t{0x1122334455}).write(count).pad(4);
+        for (size_t i = 0; i < enchants; ++i) body.write(int32_t{7003000} + static_cast<int32_t>(i));
+        return body.release();
+    };
+    windows->shops.bazaarWindowFace = &windows->shops.bazaarWindow;
+    SetFaceAnswer("IShopWindows::GetPersonalShopKind", int(1));
+    TakeFaceCalls();
+    app->GetHandlers().Trade().FieldSocketBazaarSellItemEnchantlistOK(list(3, 2));
+    EXPECT_TRUE(TakeFaceCalls().empty());
+    app->GetHandlers().Trade().FieldSocketBazaarSellItemEnchantlistOK(list(2, 2));
+    std::vector<std::vector<std::string>> enchants;
+    for (const FACE_CALL& call : TakeFaceCalls())
+        if (call.name == "IBazaarWindow::AddSellListEnchant") enchants.push_back(call.args);
+    windows->shops.bazaarWindowFace = nullptr;
+    const std::vector<std::vector<std::string>> expected = {{std::to_string(0x1122334455), "7003000"},
+                                                            {std::to_string(0x1122334455), "7003001"}};
+    EXPECT_EQ(enchants, expected);
+}

@@ -12,7 +12,7 @@
 #include "engine/ItemEffectList.h"
 #include "world/Scene.h"
 #include "interface/Interface.h"
-#include "windows/items/BazaarWindow.h"
+#include "windows/bazaar/BazaarVisitorWindow.h"
 #include "world/OtherGear.h"
 #include "world/CityPilot.h"
 #include "world/MyGear.h"

@@ -1414,6 +1414,27 @@ void CFakeItemWindow::ShowItemToolTip(CItem*, int x, int y)
     NoteFaceCall("IItemWindow::ShowItemToolTip", x, y);
 }
 
+void CFakeItemWindow::ShowBothAtCurrentPosition(int show)
+{
+    NoteFaceCall("IItemWindow::ShowBothAtCurrentPosition", show);
+}
+
+void CFakeItemWindow::ShowForeignItemToolTip(CItem* item, int x, int y)
+{
+    NoteFaceCall("IItemWindow::ShowForeignItemToolTip", item != nullptr, x, y);
+}
+
+CItem* CFakeItemWindow::GetPickedStoreItem(int& source) const
+{
+    source = FaceAnswer<int>("IItemWindow::PickedSource", {});
+    return FaceAnswer<CItem*>("IItemWindow::GetPickedStoreItem", {});
+}
+
+void CFakeItemWindow::PickUpForeignItem(CItem* item, int grabX, int grabY, int source)
+{
+    NoteFaceCall("IItemWindow::PickUpForeignItem", item != nullptr, grabX, grabY, source);
+}
+
 int CFakeTimedItemWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("ITimedItemWindow::WndProc", msg, wParam, lParam);
@@ -1908,9 +1929,9 @@ void CFakeBazaarWindow::AddBuyListItem(std::span<const uint8_t> record)
     NoteFaceCall("IBazaarWindow::AddBuyListItem", record);
 }
 
-void CFakeBazaarWindow::AddSellItemEnchant(std::span<const uint8_t> enchant)
+void CFakeBazaarWindow::AddSellListEnchant(uint64_t uniqueNumber, int32_t enchantItemNumber)
 {
-    NoteFaceCall("IBazaarWindow::AddSellItemEnchant", enchant);
+    NoteFaceCall("IBazaarWindow::AddSellListEnchant", uniqueNumber, enchantItemNumber);
 }
 
 void CFakeBazaarWindow::OnSellBuyItemOK(std::span<const uint8_t> body)
@@ -1956,6 +1977,21 @@ void CFakeBazaarWindow::OnBuyCancelItemOK(std::span<const uint8_t> body)
 void CFakeBazaarWindow::ConfirmDeal(int accept)
 {
     NoteFaceCall("IBazaarWindow::ConfirmDeal", accept);
+}
+
+int CFakeBazaarWindow::GetKind() const
+{
+    return FaceAnswer<int>("IBazaarWindow::GetKind", {});
+}
+
+int32_t CFakeBazaarWindow::GetShopItemCount(uint64_t uniqueNumber) const
+{
+    return FaceAnswer<int32_t>("IBazaarWindow::GetShopItemCount", {}, uniqueNumber);
+}
+
+CItem* CFakeBazaarWindow::FindShopItem(uint64_t uniqueNumber) const
+{
+    return FaceAnswer<CItem*>("IBazaarWindow::FindShopItem", {}, uniqueNumber);
 }
 
 void CFakeHelpWindow::OnLevelChanged()

@@ -411,6 +411,10 @@ public:
     void EndItemDrag() override;
     void DrawItemIcon(CItem& item, int x, int y) override;
     void ShowItemToolTip(CItem* item, int x, int y) override;
+    void ShowBothAtCurrentPosition(int show) override;
+    void ShowForeignItemToolTip(CItem* item, int x, int y) override;
+    CItem* GetPickedStoreItem(int& source) const override;
+    void PickUpForeignItem(CItem* item, int grabX, int grabY, int source) override;
 };
 
 class CFakeTimedItemWindow : public ITimedItemWindow
@@ -574,7 +578,7 @@ public:
     void RequestItemList() override;
     void AddSellListItem(std::span<const uint8_t> record) override;
     void AddBuyListItem(std::span<const uint8_t> record) override;
-    void AddSellItemEnchant(std::span<const uint8_t> enchant) override;
+    void AddSellListEnchant(uint64_t uniqueNumber, int32_t enchantItemNumber) override;
     void OnSellBuyItemOK(std::span<const uint8_t> body) override;
     void OnBuySellItemOK(std::span<const uint8_t> body) override;
     void OnCustomerInfo(std::span<const uint8_t> body) override;
@@ -584,6 +588,9 @@ public:
     void OnBuyPutItemOK(std::span<const uint8_t> body) override;
     void OnBuyCancelItemOK(std::span<const uint8_t> body) override;
     void ConfirmDeal(int accept) override;
+    int GetKind() const override;
+    int32_t GetShopItemCount(uint64_t uniqueNumber) const override;
+    CItem* FindShopItem(uint64_t uniqueNumber) const override;
 };
 
 class CFakeHelpWindow : public IHelpWindow

@@ -124,6 +124,8 @@ std::vector<orvpack::ArchiveEntry> BuildItemArt();
 // The trade window's and the trading buildings' pictures (TradeArt.cpp).
 std::vector<orvpack::ArchiveEntry> BuildTradeArt();
 std::vector<orvpack::ArchiveEntry> BuildItemIconArt();
+// The personal shop's pictures (part of "interface.tex").
+std::vector<orvpack::ArchiveEntry> BuildBazaarArt();
 
 // Writes "select.tex", "interface.tex", "mapname.tex", "face.tex", "mini.tex", "item.tex",
 // "tutorial.tex" and "operator.tex" into the texture folder `texDir`.

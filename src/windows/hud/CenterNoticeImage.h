@@ -4,6 +4,7 @@
 
 #include "platform/D3DTypes.h"
 #include "faces/HudWindows.h"
+#include "platform/D3DTypes.h"
 #include "ui/UIWindow.h"
 
 #include <memory>

@@ -434,6 +434,35 @@ void CItemWindow::ShowItemToolTip(CItem* item, int x, int y)
     SetTooltipItem(&m_ListedToolTipSlot, x, y, 1);
 }
 
+void CItemWindow::ShowForeignItemToolTip(CItem* item, int x, int y)
+{
+    if (!item)
+    {
+        if (m_pTooltipSlot == &m_ForeignTooltip) SetTooltipItem(nullptr, 0, 0, 0);
+        m_ForeignTooltip = ITEM_SLOT{};
+        return;
+    }
+    m_ForeignTooltip = ITEM_SLOT{};
+    FillSlot(m_ForeignTooltip, *item);
+    m_pTooltipSlot = nullptr; // the same record with another item is a new tooltip
+    SetTooltipItem(&m_ForeignTooltip, x, y, 1);
+}
+
+CItem* CItemWindow::GetPickedStoreItem(int& source) const
+{
+    source = m_Picked.Source;
+    return m_Picked.Source ? m_Picked.Slot.pItem : nullptr;
+}
+
+void CItemWindow::PickUpForeignItem(CItem* item, int grabX, int grabY, int source)
+{
+    m_Picked = PICKED_ITEM{};
+    if (!item) return;
+    FillSlot(m_Picked.Slot, *item);
+    m_Picked.Offset = {grabX, grabY};
+    m_Picked.Source = source;
+}
+
 int CItemWindow::IsInventoryOpen() const
 {
     return m_pInventory && m_pInventory->IsShown();

@@ -129,7 +129,10 @@ public:
     void ShowItemWindows(const POINT* inventoryAt, const POINT* equipAt, int remember, int buildingLayout);
     void ShowItemWindows() override { ShowBothAtCurrentPosition(1); }
     void ShowSubWindows(int showInventory, int showEquip);
-    void ShowBothAtCurrentPosition(int show);
+    void ShowBothAtCurrentPosition(int show) override;
+    void ShowForeignItemToolTip(CItem* item, int x, int y) override;
+    CItem* GetPickedStoreItem(int& source) const override;
+    void PickUpForeignItem(CItem* item, int grabX, int grabY, int source) override;
     void ToggleEquipWindow();
     void BringSubWindowToFront(int id);
     const std::deque<int>& GetStackingOrder() const { return m_Stacking; }
@@ -167,6 +170,8 @@ private:
     const ITEM_SLOT* m_pTooltipSlot = nullptr;
     // The slot record of an item another window lists, while its tooltip shows.
     ITEM_SLOT m_ListedToolTipSlot;
+    // The slot record of another window's item whose tooltip is shown.
+    ITEM_SLOT m_ForeignTooltip;
     POINT m_TooltipAt{};
     int m_nTooltipMode = 0;
     std::unique_ptr<CEquipWindow> m_pEquip;
@@ -183,6 +188,4 @@ int GetFreeInventorySlots();
 // The places the inventory may hold: 61 (101 for a member account) plus the pilot's extra places.
 int GetInventoryCapacity();
 
-class CItemIconCache;
-// The icon cache of the in-game interface while the item window exists; null otherwise.
-extern CItemIconCache* g_pItemIconCache;
+

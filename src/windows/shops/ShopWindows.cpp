@@ -3,7 +3,6 @@
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
 #include "windows/hud/GameMain.h"
-#include "windows/items/BazaarWindow.h"
 #include "windows/shops/CashShopWindow.h"
 #include "windows/shops/ShopWindow.h"
 #include "windows/shops/SkillShopWindow.h"
@@ -12,6 +11,8 @@
 #include "windows/trade/ConsignmentShopWindow.h"
 #include "windows/trade/LabWindow.h"
 #include "windows/trade/TradeWindow.h"
+#include "windows/bazaar/BazaarOwnerWindow.h"
+#include "windows/bazaar/BazaarVisitorWindow.h"
 
 CShopWindows::CShopWindows()
 {
@@ -189,4 +190,14 @@ void CShopWindows::DestroyBazaarWindow()
     m_pBazaarWindow->InvalidateDeviceObjects();
     m_pBazaarWindow->DeleteDeviceObjects();
     m_pBazaarWindow.reset();
+}
+
+int CShopWindows::GetPersonalShopKind() const
+{
+    return m_pBazaarWindow ? m_pBazaarWindow->GetKind() : 0;
+}
+
+int32_t CShopWindows::GetListedShopCount(uint64_t uniqueNumber) const
+{
+    return m_pBazaarWindow ? m_pBazaarWindow->GetShopItemCount(uniqueNumber) : 0;
 }

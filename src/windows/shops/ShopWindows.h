@@ -33,8 +33,8 @@ public:
     IBazaarWindow* BazaarWindow() override;
     IHelpWindow* HelpWindow() override { return nullptr; }
 
-    int GetPersonalShopKind() const override { return 0; }
-    int32_t GetListedShopCount(uint64_t) const override { return 0; }
+    int GetPersonalShopKind() const override;
+    int32_t GetListedShopCount(uint64_t uniqueNumber) const override;
     void SetCashShopWaiting(int waiting) override { m_bCashPrompt = waiting; }
     void ConfirmCashShopPurchase() override { m_bCashPurchase = 1; }
     int IsCashShopWaiting() const { return m_bCashPrompt; }

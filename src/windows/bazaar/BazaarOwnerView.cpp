@@ -1,0 +1,452 @@
+// The owner's personal shop window as the player sees and handles it: the expanded panel with
+// its items and log tabs, the collapsed bar, the edit fields, buttons, and dragging items in and
+// out.
+#include "windows/bazaar/BazaarOwnerWindow.h"
+
+#include "data/GameRules.h"
+#include "data/GameValueNames.h"
+#include "data/InfoRecords.h"
+#include "data/Item.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/ItemWindows.h"
+#include "faces/UiServices.h"
+#include "platform/Messages.h"
+#include "ui/TextureFont.h"
+#include "ui/UIImage.h"
+#include "windows/items/ItemIconCache.h"
+#include "windows/items/ItemWindowHost.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+constexpr DWORD kOwnerViewWhite = 0xFFFFFF;
+
+std::string OwnerViewItemName(CItem* item)
+{
+    const ITEM_INFO* info = item ? item->GetItemTemplate() : nullptr;
+    return info ? std::string(info->ItemName, strnlen(info->ItemName, sizeof(info->ItemName))) : std::string();
+}
+
+// A text wider than `widest` is placed as if it were that wide.
+void OwnerDrawRight(CTextureFont* font, int right, int y, const std::string& text, int widest)
+{
+    if (!font) return;
+    SIZE size{};
+    font->GetTextExtent(&size, text.c_str());
+    font->DrawText(static_cast<float>(right - std::min<int>(size.cx, widest)), static_cast<float>(y), kOwnerViewWhite,
+                   text.c_str());
+}
+
+void OwnerDrawCentred(CTextureFont* font, int left, int width, int y, const std::string& text)
+{
+    if (!font) return;
+    SIZE size{};
+    font->GetTextExtent(&size, text.c_str());
+    font->DrawText(static_cast<float>(left + (width - std::min<int>(size.cx, width)) / 2), static_cast<float>(y),
+                   kOwnerViewWhite, text.c_str());
+}
+} // namespace
+
+// Drawing.
+
+void CBazaarOwnerWindow::RenderCollapsed()
+{
+    const int W = itemwin::ScreenWidth();
+    const int H = Bottom();
+    DrawImageAt(m_pBar.get(), static_cast<float>(W - 210), static_cast<float>(H - 57));
+    if (CTextureFont* bar = m_pFonts.back().get())
+        bar->DrawText(static_cast<float>(W - 205), static_cast<float>(H - 55), kOwnerViewWhite,
+                      m_nKind == BAZAAR_TYPE_SELL ? "出售商店" : "购买商店");
+    DrawImageAt(m_pExpand[static_cast<size_t>(m_nButtonStates[2])].get(), static_cast<float>(W - 15), static_cast<float>(H - 53));
+}
+
+void CBazaarOwnerWindow::Render()
+{
+    if (!m_bExpanded)
+    {
+        RenderCollapsed();
+        return;
+    }
+    const int L = Left();
+    const int H = Bottom();
+    if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->Render();
+    DrawImageAt(m_pBack.get(), static_cast<float>(L + 424), static_cast<float>(H - 455));
+    if (m_nTab == 1)
+    {
+        RenderLog();
+        return;
+    }
+    DrawImageAt(m_pTabHeader.get(), static_cast<float>(L + 435), static_cast<float>(H - 425));
+    DrawImageAt(m_pList.get(), static_cast<float>(L + 441), static_cast<float>(H - 404));
+    DrawImageAt(m_pCollapse[static_cast<size_t>(m_nButtonStates[2])].get(), static_cast<float>(L + 740), static_cast<float>(H - 450));
+    DrawImageAt(m_pTotal.get(), static_cast<float>(L + 605), static_cast<float>(H - 433));
+    const size_t rowFonts = BAZAAR_VISIBLE_ROWS * 4;
+    OwnerDrawRight(m_pFonts[rowFonts + 1].get(), L + 737, H - 433, BazaarGroupedNumber(m_nRunningTotal), 1000);
+    DrawImageAt(m_pName.get(), static_cast<float>(L + 435), static_cast<float>(H - 212));
+    if (m_nEditField == BAZAAR_EDIT_TITLE)
+        DrawEditText(m_pFonts[rowFonts].get(), L + 475, H - 212, kOwnerViewWhite, m_szTitle);
+    else if (m_pFonts[rowFonts])
+        m_pFonts[rowFonts]->DrawText(static_cast<float>(L + 475), static_cast<float>(H - 212), kOwnerViewWhite, m_szTitle);
+    DrawImageAt(m_pStart[static_cast<size_t>(m_nButtonStates[0])].get(), static_cast<float>(L + 677), static_cast<float>(H - 212));
+    DrawImageAt(m_pStop[static_cast<size_t>(m_nButtonStates[1])].get(), static_cast<float>(L + 716), static_cast<float>(H - 212));
+    DrawImageAt(m_pThumb.get(), static_cast<float>(L + 736), static_cast<float>(H - 403 + m_nThumbOffset));
+    RenderRows();
+}
+
+void CBazaarOwnerWindow::RenderRows()
+{
+    const int L = Left();
+    const bool sell = m_nKind == BAZAAR_TYPE_SELL;
+    for (int r = 0; r < BAZAAR_VISIBLE_ROWS; ++r)
+    {
+        const int i = m_nFirstRow + r;
+        if (i >= static_cast<int>(m_Rows.size())) break;
+        BAZAAR_OWNER_ROW& row = m_Rows[static_cast<size_t>(i)];
+        const int y0 = Bottom() - 404 + BAZAAR_ROW_HEIGHT * r;
+        DrawImageAt(i == m_nSelectedRow ? m_pRowSelected.get() : m_pRowBack.get(), static_cast<float>(L + 441), static_cast<float>(y0));
+        auto& button = row.Registered ? m_pCancel : m_pPut;
+        DrawImageAt(button[static_cast<size_t>(m_nRowButtonStates[r])].get(), static_cast<float>(L + 691), static_cast<float>(y0 + 9));
+        CTextureFont* name = m_pFonts[static_cast<size_t>(r * 4)].get();
+        CTextureFont* count = m_pFonts[static_cast<size_t>(r * 4 + 1)].get();
+        CTextureFont* price = m_pFonts[static_cast<size_t>(r * 4 + 2)].get();
+        CTextureFont* total = m_pFonts[static_cast<size_t>(r * 4 + 3)].get();
+        const bool editingRow = i == m_nSelectedRow;
+        if (row.Item)
+        {
+            const ITEM_INFO* own = row.Item->GetItemTemplate();
+            const ITEM_INFO* shape = row.Item->ShapeItemNum ? itemwin::ItemInfo(row.Item->ShapeItemNum) : nullptr;
+            const ITEM_INFO* icon = shape ? shape : own;
+            if (icon && g_pItemIconCache)
+            {
+                char iconName[16];
+                std::snprintf(iconName, sizeof(iconName), "%08u", icon->ImageNum);
+                g_pItemIconCache->SetIcon(iconName, L + 445, y0 + 4, 1.0f);
+                g_pItemIconCache->Render();
+            }
+        }
+        if (sell)
+        {
+            if (name) name->DrawText(static_cast<float>(L + 503), static_cast<float>(y0 + 2), kOwnerViewWhite, OwnerViewItemName(row.Item.get()).c_str());
+            if (editingRow && m_nEditField == BAZAAR_EDIT_COUNT)
+                DrawEditText(count, L + 503, y0 + 16, kOwnerViewWhite, std::to_string(row.Count).c_str());
+            else
+                OwnerDrawCentred(count, L + 503, 67, y0 + 16, std::to_string(row.Count));
+            if (editingRow && m_nEditField == BAZAAR_EDIT_PRICE)
+                DrawEditText(price, L + 601, y0 + 2, kOwnerViewWhite, std::to_string(row.Price).c_str());
+            else
+                OwnerDrawRight(price, L + 686, y0 + 2, BazaarGroupedNumber(row.Price), 85);
+            OwnerDrawRight(total, L + 686, y0 + 16, BazaarGroupedNumber(row.Total), 85);
+            continue;
+        }
+        if (row.Item)
+        {
+            if (name) name->DrawText(static_cast<float>(L + 481), static_cast<float>(y0 + 2), kOwnerViewWhite, GetItemKindName(row.Item->Kind));
+            if (total) total->DrawText(static_cast<float>(L + 481), static_cast<float>(y0 + 16), kOwnerViewWhite, OwnerViewItemName(row.Item.get()).c_str());
+        }
+        else if (i == static_cast<int>(m_Rows.size()) - 1)
+        {
+            const char* kind = m_nKindSelection >= 0 && m_nKindSelection < static_cast<int>(m_KindChoices.size())
+                                   ? m_KindChoices[static_cast<size_t>(m_nKindSelection)].Text.c_str()
+                                   : "道具种类";
+            if (name) name->DrawText(static_cast<float>(L + 481), static_cast<float>(y0 + 2), kOwnerViewWhite, kind);
+            if (total) total->DrawText(static_cast<float>(L + 481), static_cast<float>(y0 + 16), kOwnerViewWhite, "道具名称");
+        }
+        if (editingRow && m_nEditField == BAZAAR_EDIT_COUNT)
+            DrawEditText(count, L + 602, y0 + 2, kOwnerViewWhite, std::to_string(row.Count).c_str());
+        else
+            OwnerDrawCentred(count, L + 602, 85, y0 + 2, std::to_string(row.Count));
+        if (editingRow && m_nEditField == BAZAAR_EDIT_PRICE)
+            DrawEditText(price, L + 601, y0 + 16, kOwnerViewWhite, std::to_string(row.Price).c_str());
+        else
+            OwnerDrawRight(price, L + 686, y0 + 16, BazaarGroupedNumber(row.Price), 85);
+    }
+}
+
+void CBazaarOwnerWindow::RenderLog()
+{
+    const int L = Left();
+    const int H = Bottom();
+    DrawImageAt(m_pLogTab.get(), static_cast<float>(L + 435), static_cast<float>(H - 425));
+    DrawImageAt(m_pThumb.get(), static_cast<float>(L + 736), static_cast<float>(H - 403 + m_nThumbOffset));
+    const int oldest = m_Log.GetTail();
+    for (int k = 0; k < BAZAAR_LOG_ROWS; ++k)
+    {
+        const int line = m_nFirstRow + k;
+        if (line >= m_nLogLines) break;
+        const int slot = (oldest + line) % CHAT_LINE_SLOTS;
+        CTextureFont* font = m_pFonts[BAZAAR_VISIBLE_ROWS * 4 + 3 + static_cast<size_t>(k)].get();
+        if (font && m_Log.GetLineText(slot))
+            font->DrawText(static_cast<float>(L + 445), static_cast<float>(H - 404 + 15 * k),
+                           static_cast<DWORD>(m_Log.GetLineColor(slot)), m_Log.GetLineText(slot));
+    }
+}
+
+// Input.
+
+void CBazaarOwnerWindow::SetTab(int tab)
+{
+    m_nTab = tab;
+    if (tab == 0)
+    {
+        m_nRowCount = BAZAAR_MAX_ROWS;
+        m_nVisibleRows = BAZAAR_VISIBLE_ROWS;
+        ScrollToTop();
+    }
+    else
+    {
+        m_nRowCount = m_nLogLines;
+        m_nVisibleRows = BAZAAR_LOG_ROWS;
+        ScrollToEnd();
+    }
+}
+
+int CBazaarOwnerWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const POINT p = itemwin::PointOf(lParam);
+    if (!m_bExpanded && m_nTab == 0)
+    {
+        int& state = m_nButtonStates[2];
+        const bool over = HitTest(p.x, p.y, BAZAAR_HIT_BAR, 0);
+        if (msg == WM_MOUSEMOVE) state = over && state != BAZAAR_BUTTON_PRESSED ? BAZAAR_BUTTON_HOVER : over ? state : BAZAAR_BUTTON_NORMAL;
+        if (msg == WM_LBUTTONDOWN && over) state = BAZAAR_BUTTON_PRESSED;
+        if (msg == WM_LBUTTONUP && over)
+        {
+            state = BAZAAR_BUTTON_NORMAL;
+            m_bExpanded = 1;
+            if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->ShowBothAtCurrentPosition(1);
+        }
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+    switch (msg)
+    {
+    case WM_MOUSEMOVE: HandleScroll(msg, wParam, p, 731, 752); break;
+    case WM_LBUTTONDOWN:
+        if (HitTest(p.x, p.y, BAZAAR_HIT_BODY, 0)) itemwin::BringToFront(BAZAAR_LAYER);
+        for (int tab = 0; tab < 2; ++tab)
+            if (HitTest(p.x, p.y, BAZAAR_HIT_TAB, tab))
+            {
+                SetTab(tab);
+                return UI_MESSAGE_CONSUMED;
+            }
+        if (HandleScroll(msg, wParam, p, 731, 752)) return UI_MESSAGE_CONSUMED;
+        break;
+    case WM_LBUTTONUP: HandleScroll(msg, wParam, p, 731, 752); break;
+    case WM_MOUSEWHEEL:
+        if (HandleScroll(msg, wParam, p, 731, 752)) return UI_MESSAGE_CONSUMED;
+        break;
+    default: break;
+    }
+    if (m_nTab == 1) return UI_MESSAGE_NOT_CONSUMED;
+    if (CommonInput(msg, wParam, lParam, p) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    return m_nKind == BAZAAR_TYPE_SELL ? SellInput(msg, wParam, lParam, p) : BuyInput(msg, wParam, lParam, p);
+}
+
+int CBazaarOwnerWindow::CommonInput(UINT msg, WPARAM, LPARAM, POINT p)
+{
+    const bool pointerItem = faces::Hud() && faces::Hud()->HasItemAtCursor();
+    int& start = m_nButtonStates[0];
+    int& stop = m_nButtonStates[1];
+    int& collapse = m_nButtonStates[2];
+    const auto hover = [&](int& state, bool over)
+    {
+        if (!over) state = BAZAAR_BUTTON_NORMAL;
+        else if (state != BAZAAR_BUTTON_PRESSED) state = BAZAAR_BUTTON_HOVER;
+    };
+    switch (msg)
+    {
+    case WM_MOUSEMOVE:
+        if (start != BAZAAR_BUTTON_DISABLED)
+        {
+            hover(start, HitTest(p.x, p.y, BAZAAR_HIT_START, 0));
+            for (int r = 0; r < BAZAAR_VISIBLE_ROWS; ++r) hover(m_nRowButtonStates[r], HitTest(p.x, p.y, BAZAAR_HIT_ROW_BUTTON, r));
+        }
+        hover(stop, HitTest(p.x, p.y, BAZAAR_HIT_STOP, 0));
+        hover(collapse, HitTest(p.x, p.y, BAZAAR_HIT_COLLAPSE, 0));
+        if (!pointerItem)
+        {
+            const int row = HitTest(p.x, p.y, BAZAAR_HIT_ICONS, 0) ? RowAtY(p.y, static_cast<int>(m_Rows.size())) : -1;
+            ShowItemTooltip(row >= 0 ? m_Rows[static_cast<size_t>(row)].Item.get() : nullptr, p.x, p.y);
+        }
+        return UI_MESSAGE_NOT_CONSUMED;
+    case WM_LBUTTONDOWN:
+    {
+        m_nEditField = BAZAAR_EDIT_NONE;
+        AppSetImeMode(0, FALSE);
+        if (start != BAZAAR_BUTTON_DISABLED && HitTest(p.x, p.y, BAZAAR_HIT_START, 0)) start = BAZAAR_BUTTON_PRESSED;
+        else if (HitTest(p.x, p.y, BAZAAR_HIT_STOP, 0)) stop = BAZAAR_BUTTON_PRESSED;
+        else if (HitTest(p.x, p.y, BAZAAR_HIT_COLLAPSE, 0)) collapse = BAZAAR_BUTTON_PRESSED;
+        for (int r = 0; r < BAZAAR_VISIBLE_ROWS; ++r)
+            if (m_nRowButtonStates[r] != BAZAAR_BUTTON_DISABLED && HitTest(p.x, p.y, BAZAAR_HIT_ROW_BUTTON, r))
+                m_nRowButtonStates[r] = BAZAAR_BUTTON_PRESSED;
+        const int before = m_nSelectedRow;
+        if (!pointerItem)
+        {
+            const int screenRow = (p.y - Bottom() + 404) / BAZAAR_ROW_HEIGHT;
+            m_nSelectedRow = HitTest(p.x, p.y, BAZAAR_HIT_ROW, screenRow) ? RowAtY(p.y, static_cast<int>(m_Rows.size())) : -1;
+        }
+        if (!m_bRunning)
+        {
+            if (HitTest(p.x, p.y, BAZAAR_HIT_TITLE, 0))
+            {
+                m_nEditField = BAZAAR_EDIT_TITLE;
+                AppSetImeMode(1, TRUE);
+                if (before != m_nSelectedRow) AppClearChatInput();
+                return UI_MESSAGE_CONSUMED;
+            }
+            if (!HitTest(p.x, p.y, BAZAAR_HIT_START, 0))
+            {
+                m_szTitle[0] = '\0';
+                AppClearChatInput();
+            }
+        }
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+    case WM_LBUTTONUP:
+        if (start != BAZAAR_BUTTON_DISABLED && HitTest(p.x, p.y, BAZAAR_HIT_START, 0))
+        {
+            start = BAZAAR_BUTTON_NORMAL;
+            OnButton(1);
+        }
+        else if (HitTest(p.x, p.y, BAZAAR_HIT_STOP, 0))
+        {
+            stop = BAZAAR_BUTTON_NORMAL;
+            OnButton(2);
+        }
+        else if (HitTest(p.x, p.y, BAZAAR_HIT_COLLAPSE, 0))
+        {
+            collapse = BAZAAR_BUTTON_NORMAL;
+            m_bExpanded = 0;
+            if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->ShowBothAtCurrentPosition(0);
+            return UI_MESSAGE_CONSUMED;
+        }
+        return UI_MESSAGE_NOT_CONSUMED;
+    default: return UI_MESSAGE_NOT_CONSUMED;
+    }
+}
+
+int CBazaarOwnerWindow::SellInput(UINT msg, WPARAM, LPARAM lParam, POINT p)
+{
+    IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>();
+    int source = 0;
+    CItem* picked = items ? items->GetPickedStoreItem(source) : nullptr;
+    const int L = Left();
+    const int H = Bottom();
+    switch (msg)
+    {
+    case WM_KEYDOWN:
+        if (!BazaarChatLineTakesInput()) TypeDigit(lParam);
+        return UI_MESSAGE_NOT_CONSUMED;
+    case WM_MOUSEMOVE:
+        if (picked && source == BAZAAR_PICKED_FROM_SHOP) m_bDraggingOut = 1;
+        return UI_MESSAGE_NOT_CONSUMED;
+    case WM_LBUTTONDOWN:
+    {
+        if (picked && source == BAZAAR_PICKED_FROM_SHOP) m_bDraggingOut = 1;
+        const int r = m_nSelectedRow - m_nFirstRow;
+        if (!m_bRunning && m_nSelectedRow >= 0 && r >= 0 && r < BAZAAR_VISIBLE_ROWS &&
+            !m_Rows[static_cast<size_t>(m_nSelectedRow)].Registered)
+        {
+            BAZAAR_OWNER_ROW& row = m_Rows[static_cast<size_t>(m_nSelectedRow)];
+            if (HitTest(p.x, p.y, BAZAAR_HIT_SELL_PRICE, r))
+            {
+                m_nEditField = BAZAAR_EDIT_PRICE;
+                AppSetImeMode(1, TRUE);
+            }
+            else if (HitTest(p.x, p.y, BAZAAR_HIT_SELL_COUNT, r) && row.Item && IsCountableItemKind(row.Item->Kind))
+            {
+                m_nEditField = BAZAAR_EDIT_COUNT;
+                row.Count = 0;
+                AppSetImeMode(1, TRUE);
+            }
+        }
+        if (!picked && !m_bDraggingOut && p.x >= L + 445 && p.x <= L + 473)
+        {
+            const int row = RowAtY(p.y, static_cast<int>(m_Rows.size()));
+            const int screen = row - m_nFirstRow;
+            if (row >= 0 && !m_Rows[static_cast<size_t>(row)].Registered && HitTest(p.x, p.y, BAZAAR_HIT_ROW, screen))
+            {
+                SetDragItem(m_Rows[static_cast<size_t>(row)].Item.get(), p.x - (L + 444),
+                            p.y - (H - 404 + BAZAAR_ROW_HEIGHT * screen + 3));
+                ShowItemTooltip(nullptr, 0, 0);
+            }
+        }
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+    case WM_LBUTTONUP:
+    {
+        if (!m_bRunning && picked && source == 1 && HitTest(p.x, p.y, BAZAAR_HIT_LIST, 0))
+        {
+            AddSellItem(*picked);
+            itemwin::SetToolTip(0, 0, nullptr);
+            if (items)
+            {
+                items->ClearPopupState();
+                items->PickUpForeignItem(nullptr, 0, 0, 0);
+            }
+        }
+        for (int r = 0; r < BAZAAR_VISIBLE_ROWS; ++r)
+        {
+            if (m_nRowButtonStates[r] == BAZAAR_BUTTON_DISABLED || !HitTest(p.x, p.y, BAZAAR_HIT_ROW_BUTTON, r)) continue;
+            m_nRowButtonStates[r] = BAZAAR_BUTTON_NORMAL;
+            if (m_nSelectedRow >= 0 && m_nSelectedRow == m_nFirstRow + r)
+            {
+                OnButton(m_Rows[static_cast<size_t>(m_nSelectedRow)].Registered ? 4 : 3);
+                return UI_MESSAGE_CONSUMED;
+            }
+        }
+        if (m_bDraggingOut)
+        {
+            if (picked && source == BAZAAR_PICKED_FROM_SHOP && p.x >= L && p.x <= L + 424 && p.y >= H - 455 && p.y <= H - 180)
+                RemoveSellRow(picked->UniqueNumber);
+            if (items) items->PickUpForeignItem(nullptr, 0, 0, 0);
+            m_bDraggingOut = 0;
+        }
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+    default: return UI_MESSAGE_NOT_CONSUMED;
+    }
+}
+
+int CBazaarOwnerWindow::BuyInput(UINT msg, WPARAM, LPARAM lParam, POINT p)
+{
+    switch (msg)
+    {
+    case WM_KEYDOWN:
+        if (!BazaarChatLineTakesInput()) TypeDigit(lParam);
+        return UI_MESSAGE_NOT_CONSUMED;
+    case WM_LBUTTONDOWN:
+    {
+        const int r = m_nSelectedRow - m_nFirstRow;
+        if (m_bRunning || m_nSelectedRow < 0 || r < 0 || r >= BAZAAR_VISIBLE_ROWS ||
+            m_Rows[static_cast<size_t>(m_nSelectedRow)].Registered)
+            return UI_MESSAGE_NOT_CONSUMED;
+        BAZAAR_OWNER_ROW& row = m_Rows[static_cast<size_t>(m_nSelectedRow)];
+        if (HitTest(p.x, p.y, BAZAAR_HIT_BUY_COUNT, r) && row.Item && IsCountableItemKind(row.Item->Kind))
+        {
+            m_nEditField = BAZAAR_EDIT_COUNT;
+            row.Count = 0;
+        }
+        else if (HitTest(p.x, p.y, BAZAAR_HIT_BUY_PRICE, r))
+            m_nEditField = BAZAAR_EDIT_PRICE;
+        AppSetImeMode(m_nEditField != BAZAAR_EDIT_NONE ? 1 : 0, TRUE);
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+    case WM_LBUTTONUP:
+        for (int r = 0; r < BAZAAR_VISIBLE_ROWS; ++r)
+        {
+            if (m_nRowButtonStates[r] == BAZAAR_BUTTON_DISABLED || !HitTest(p.x, p.y, BAZAAR_HIT_ROW_BUTTON, r)) continue;
+            m_nRowButtonStates[r] = BAZAAR_BUTTON_NORMAL;
+            if (m_nSelectedRow >= 0 && m_nSelectedRow == m_nFirstRow + r)
+            {
+                OnButton(m_Rows[static_cast<size_t>(m_nSelectedRow)].Registered ? 4 : 3);
+                return UI_MESSAGE_CONSUMED;
+            }
+        }
+        return UI_MESSAGE_NOT_CONSUMED;
+    default: return UI_MESSAGE_NOT_CONSUMED;
+    }
+}

@@ -1,0 +1,100 @@
+// The visited personal shop on the GL backend, drawn from the project's own interface art: the
+// panel beside the inventory, the rows with their icons, names, prices and buy buttons, the
+// selected row and its sum.
+#include "BazaarFixture.h"
+
+#include "data/GameData.h"
+#include "support/GlScene.h"
+#include "uiartwriter/UiArt.h"
+#include "windows/bazaar/BazaarVisitorWindow.h"
+#include "windows/items/ItemWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+using namespace bazaar_test;
+
+uint32_t BazaarArgb(uint32_t rgb)
+{
+    return 0xFF000000u | rgb;
+}
+
+class BazaarPictures : public BazaarTest
+{
+protected:
+    void SetUp() override
+    {
+        BazaarTest::SetUp();
+        if (!glScene.device) GTEST_SKIP() << "no OpenGL context on the offscreen window: " << glScene.reason;
+        const std::filesystem::path tex = std::filesystem::path(cache.ContentPath("x")).parent_path();
+        std::string error;
+        ASSERT_TRUE(uiart::WriteInterfaceArchives(tex.string(), error)) << error;
+        const std::string path = (tex / "interface.tex").string();
+        archive.SetFile(path.c_str(), 0, nullptr, 0, 1);
+        g_pD3DDevice = glScene.device;
+    }
+    void TearDown() override
+    {
+        g_pD3DDevice = nullptr;
+        BazaarTest::TearDown();
+    }
+    // Some pixel of the box is far from the colour: something is drawn over it there.
+    bool DrawnOver(int left, int top, int right, int bottom, uint32_t colour)
+    {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (!orv::test::RgbNear(glScene.PixelAt(x, y), colour, 40)) return true;
+        return false;
+    }
+
+    orv::test::GlScene glScene{1024, 768};
+    CGameData archive;
+};
+
+TEST_F(BazaarPictures, AVisitedSellShopShowsItsRowsTheSelectionAndTheSum)
+{
+    CItemWindow items; // owns the icon cache the rows draw from
+    items.SetGameData(&archive);
+    items.InitDeviceObjects();
+    items.RestoreDeviceObjects();
+    CBazaarVisitorWindow shop(BAZAAR_TYPE_SELL, kOwnerIndex);
+    shop.SetGameData(&archive);
+    shop.InitDeviceObjects();
+    shop.RestoreDeviceObjects();
+    shop.AddSellListItem(SellRecord(kBazaarGun, 1, 5000, 0x501));
+    shop.AddSellListItem(SellRecord(kBazaarPotion, 10, 30, 0x502));
+    shop.WndProc(WM_LBUTTONDOWN, 0, At(500, 395));
+    ASSERT_EQ(shop.GetSum(), 5000);
+
+    glScene.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
+    glScene.device->BeginScene();
+    shop.Render();
+    glScene.device->EndScene();
+
+    const int L = (1024 - 720) / 2, H = 768;
+    const int y0 = H - 404, y1 = y0 + 36;
+    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(L + 430, H - 440), BazaarArgb(0x1C2A36))) << "the panel at (L + 424, H - 455)";
+    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(L + 600, H - 415), BazaarArgb(0x2C5A3C))) << "the sell shop's header";
+    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(L + 560, y0 + 33), BazaarArgb(0x2E6A40))) << "the selected first row";
+    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(L + 560, y1 + 33), BazaarArgb(0x18301E))) << "the second row";
+    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(L + 691 + 18, y0 + 9 + 10), BazaarArgb(0x3CC85A))) << "the buy button";
+    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(L + 703 + 24, H - 212 + 10), BazaarArgb(0x8C8CA0))) << "the exit button";
+    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(L + 445 + 4, y0 + 4 + 20), BazaarArgb(0x606060)))
+        << "the gun's icon (the fallback: item.tex has none of it)";
+    EXPECT_TRUE(DrawnOver(L + 479, y0 + 2, L + 560, y0 + 14, BazaarArgb(0x2E6A40))) << "the gun's name";
+    EXPECT_TRUE(DrawnOver(L + 520, y0 + 17, L + 592, y0 + 29, BazaarArgb(0x2E6A40))) << "its price";
+    EXPECT_TRUE(DrawnOver(L + 450, y1 + 4, L + 471, y1 + 16, BazaarArgb(0x18301E)) ||
+                DrawnOver(L + 455, y1 + 4, L + 470, y1 + 14, BazaarArgb(0x606060)))
+        << "the potions' count over their icon";
+    EXPECT_TRUE(DrawnOver(L + 600, H - 210, L + 665, H - 197, BazaarArgb(0x101820))) << "the sum";
+    EXPECT_TRUE(orv::test::RgbNear(glScene.PixelAt(L + 560, y1 + 36 + 20), BazaarArgb(0x0E161E))) << "no third row";
+
+    shop.InvalidateDeviceObjects();
+    shop.DeleteDeviceObjects();
+    items.InvalidateDeviceObjects();
+    items.DeleteDeviceObjects();
+}
+} // namespace
