@@ -2,9 +2,10 @@
 // The test server's login flow: an account with sample pilots, the character list, the creation
 // and deletion of pilots, the tutorial skip, the game start with the game clock and its four
 // replies, the booster's grant, the game end, and an arena server on a port of its own for the
-// switch there and back.
+// switch there and back; the community pages' letters, rooms and guilds.
 // It answers the client's messages; scripts add everything else.
 
+#include "testserver/CommunityAnswers.h"
 #include "testserver/Script.h"
 
 #include "core/ByteReader.h"
@@ -60,4 +61,5 @@ private:
     uint32_t m_nNextCharacterNumber = kFirstNewCharacterNumber;
     const SAMPLE_PILOT* m_pPlaying = nullptr; // the pilot whose game started
     bool m_bNeighboursPlaced = false;         // the units around it were sent, once a game start
+    CCommunityAnswers m_Community;
 };
