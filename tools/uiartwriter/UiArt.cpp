@@ -208,7 +208,7 @@ std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
     std::vector<orvpack::ArchiveEntry> entries = Expand(kInterfaceArt, std::size(kInterfaceArt));
     for (std::vector<orvpack::ArchiveEntry> family :
          {BuildTargetHudArt(), Expand(kCityInterfaceArt, kCityInterfaceArtCount), BuildHudArt(), BuildCharacterArt(),
-          BuildWarArt(), BuildSocialArt(), BuildItemArt()})
+          BuildWarArt(), BuildSocialArt(), BuildItemArt(), BuildCommunityArt()})
         for (orvpack::ArchiveEntry& entry : family)
             // Families share some pictures (the close cross, the leave button): the first one made serves all.
             if (std::none_of(entries.begin(), entries.end(), [&](const auto& known) { return known.name == entry.name; }))

@@ -51,6 +51,8 @@ std::vector<orvpack::ArchiveEntry> BuildSelectArt();
 std::vector<orvpack::ArchiveEntry> BuildInterfaceArt();
 // The chat and community windows' pictures, part of the interface archive (SocialArt.cpp).
 std::vector<orvpack::ArchiveEntry> BuildSocialArt();
+// The community pages' pictures (CommunityArt.cpp).
+std::vector<orvpack::ArchiveEntry> BuildCommunityArt();
 
 // The target HUD's and the radar's pictures, part of "interface.tex", and the minimap archive
 // ("mini.tex": the map frame, the map icons and the rim mask).
