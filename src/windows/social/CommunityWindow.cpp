@@ -29,7 +29,7 @@ CCommunityWindow::CCommunityWindow(IChatWindowHost* host)
       m_GuildSearchWindow(*this, host), m_GuildJoinRequestWindow(m_GuildSearchWindow, host),
       m_GuildRecruitPages(m_GuildApplicantWindow, m_GuildSearchWindow, m_GuildJoinRequestWindow,
                           host ? *host : GetClientChatWindowHost()),
-      m_PartyRecommendWindow(m_FormationWindow, host), m_pHost(host ? host : &GetClientChatWindowHost())
+      m_PartyRecommendWindow(m_FormationWindow, host), m_UserInfoWindow(host), m_pHost(host ? host : &GetClientChatWindowHost())
 {
 }
 
@@ -64,6 +64,7 @@ HRESULT CCommunityWindow::InitDeviceObjects()
     m_GuildSearchWindow.InitDeviceObjects(*this);
     m_GuildJoinRequestWindow.InitDeviceObjects(*this);
     m_PartyRecommendWindow.InitDeviceObjects(*this);
+    m_UserInfoWindow.InitDeviceObjects(*this);
     UpdateLayout();
     return S_OK;
 }
@@ -80,6 +81,7 @@ HRESULT CCommunityWindow::RestoreDeviceObjects()
     m_GuildSearchWindow.RestoreDeviceObjects();
     m_GuildJoinRequestWindow.RestoreDeviceObjects();
     m_PartyRecommendWindow.RestoreDeviceObjects();
+    m_UserInfoWindow.RestoreDeviceObjects();
     UpdateLayout();
     return S_OK;
 }
@@ -96,6 +98,7 @@ HRESULT CCommunityWindow::InvalidateDeviceObjects()
     m_GuildSearchWindow.InvalidateDeviceObjects();
     m_GuildJoinRequestWindow.InvalidateDeviceObjects();
     m_PartyRecommendWindow.InvalidateDeviceObjects();
+    m_UserInfoWindow.InvalidateDeviceObjects();
     return S_OK;
 }
 
@@ -111,6 +114,7 @@ HRESULT CCommunityWindow::DeleteDeviceObjects()
     m_GuildSearchWindow.DeleteDeviceObjects();
     m_GuildJoinRequestWindow.DeleteDeviceObjects();
     m_PartyRecommendWindow.DeleteDeviceObjects();
+    m_UserInfoWindow.DeleteDeviceObjects();
     return S_OK;
 }
 
@@ -185,6 +189,7 @@ int CCommunityWindow::FloatingProc(UINT msg, WPARAM wParam, LPARAM lParam)
     if (m_GuildApplicantWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (m_GuildSearchWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (m_PartyRecommendWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    if (m_UserInfoWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
@@ -194,6 +199,7 @@ bool CCommunityWindow::CloseFloating()
     if (m_GuildApplicantWindow.IsShown()) return m_GuildApplicantWindow.ShowWindow(0), true;
     if (m_GuildSearchWindow.IsShown()) return m_GuildSearchWindow.ShowWindow(0), true;
     if (m_PartyRecommendWindow.IsShown()) return m_PartyRecommendWindow.ShowWindow(0), true;
+    if (m_UserInfoWindow.IsShown()) return m_UserInfoWindow.Show(0), true;
     return false;
 }
 
@@ -250,6 +256,7 @@ void CCommunityWindow::Render()
     m_GuildApplicantWindow.Render();
     m_PartyRecommendWindow.Render();
     m_GuildJoinRequestWindow.Render();
+    m_UserInfoWindow.Render();
 }
 
 void CCommunityWindow::Tick()

@@ -12,6 +12,7 @@
 #include "windows/social/GuildSearchPage.h"
 #include "windows/social/GuildWindow.h"
 #include "windows/social/ChatRoomPage.h"
+#include "windows/social/CommunityUserInfoWindow.h"
 #include "windows/social/MailPage.h"
 #include "windows/social/PartyRecommendPage.h"
 #include "windows/social/SocialImages.h"
@@ -58,7 +59,7 @@ public:
     int IsVoiceCall() const override { return m_GuildWindow.IsVoiceCall(); }
     int GetSubPage13Mode() const override { return -1; }
     void SendGetUserInfo(uint32_t characterNumber) override;
-    void OnUserInfo(std::span<const uint8_t>) override {}
+    void OnUserInfo(std::span<const uint8_t> body) override { m_UserInfoWindow.SetUserInfo(body); }
     void ApplyPendingInfoOption() override {}
     void KickSelectedMember() override {}
     void TransferLeaderToSelected() override {}
@@ -94,6 +95,7 @@ public:
     CGuildJoinRequestWindow m_GuildJoinRequestWindow;
     CGuildRecruitPages m_GuildRecruitPages;
     CPartyRecommendWindow m_PartyRecommendWindow;
+    CCommunityUserInfoWindow m_UserInfoWindow;
 
 private:
     IChatWindowHost& Host() const { return *m_pHost; }
