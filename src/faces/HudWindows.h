@@ -170,6 +170,8 @@ public:
     virtual int HasWarRecords() const = 0;
     // Announcer entries wait in its queue.
     virtual bool HasQueuedMessages() const = 0;
+    // A nation's mothership appeared (side 10 or 11) with that much war time left.
+    virtual void ShowMothershipNotice(uint8_t side, int hours, int minutes) = 0;
 };
 
 // The notice pictures shown in the middle of the screen.

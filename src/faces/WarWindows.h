@@ -18,23 +18,6 @@ class CGameData;
 #include <string>
 #include <vector>
 
-// An entry of the war information window: a nation's warship at war.
-struct WAR_INFO_MONSTER
-{
-    uint8_t Belligerence = 0;
-    CDateTime WarTime;
-    uint32_t Value = 0;
-    uint32_t MonsterNumber = 0;
-};
-
-struct WAR_INFO_WINDOW
-{
-    std::vector<WAR_INFO_MONSTER> Monsters;
-    std::vector<std::vector<uint8_t>> DisplayEntries; // 32-byte entries of the display message
-    uint16_t DisplayValue = 0;
-    int nRefreshes = 0;
-};
-
 // A strategic-point announcement of the announcer, counting down to its time.
 struct OPERATOR_ANNOUNCEMENT
 {
@@ -137,7 +120,6 @@ struct INFLUENCE_RECOVERY_BONUS
 // What the war windows draw from.
 struct WAR_WINDOWS_MODEL
 {
-    WAR_INFO_WINDOW m_WarInfo;
     OPERATOR_WAR_ENTRIES m_Operator;
     std::map<int, NATION_WINDOW> m_BuildingPages;  // kinds 22 and 23
     CITYWAR_PAGE m_CityWarPage;
@@ -249,13 +231,33 @@ public:
     virtual int HasNationBoard() const = 0;
 };
 
+class IWarDeclarationWindow;
+
+// The mothership wars in progress, the map status icons and the leader's display options.
 class IWarInfoWindow : public IWindow
 {
 public:
-    // A teleport entry as sent.
-    virtual void UpdateTeleportEntry(std::span<const uint8_t> body) = 0;
-    // The war status drawn over the game.
-    virtual void RenderStatus() = 0;
+    // A nation's mothership appeared (nation byte 10 or 11 of the monster, start time, the summon
+    // value and the monster number as sent).
+    virtual void StartWar(uint8_t nation, const CDateTime& start, int32_t summon, uint32_t monster) = 0;
+    virtual void EndWar(uint8_t nation) = 0;
+    // A 32-byte map status record of T_FC_INFO_MSWARINFO_DISPLAY.
+    virtual void OnMsWarInfo(std::span<const uint8_t> record) = 0;
+    virtual void OnDisplayOptionOK(uint16_t word) = 0;
+    // Body of T_FC_EVENT_CLICK_TELEPORT_OK: 1 when a map icon took it.
+    virtual int OnTeleportClickOK(std::span<const uint8_t> body) = 0;
+    // Wars in progress, 0..2.
+    virtual int GetWarCount() const = 0;
+    // Nation index 0 (B.C.U) or 1 (A.N.I).
+    virtual int IsWarActive(int nationIndex) const = 0;
+    // Entry 0 or 1; other indexes leave the outputs untouched.
+    virtual void GetWar(int index, uint8_t& nation, CDateTime& start, int32_t& summon, uint32_t& monster) const = 0;
+    // The leader's display-option panel.
+    virtual void OpenOptions() = 0;
+    virtual void CloseOptions() = 0;
+    virtual int OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+    virtual void RenderOptions() = 0;
+    virtual IWarDeclarationWindow* DeclarationWindow() = 0;
 };
 
 // The leader's war declaration: the handlers' answers and the confirmation boxes reach it.

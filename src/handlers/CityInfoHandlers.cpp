@@ -283,11 +283,11 @@ void CCityInfoHandlers::FieldSocketInfoMswarinfoDisplay(MessageBody body)
         DbgOut("T_FC_INFO_MSWARINFO_DISPLAY of %zu bytes dropped: %u entries do not fit\n", body.size(), count);
         return;
     }
-    WAR_WINDOWS_MODEL* war = handler_windows::WarModel();
+    IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>();
     for (uint32_t i = 0; i < count; ++i)
     {
-        std::vector<uint8_t> entry = war_handlers::CopyBytes(reader.take(kMsWarDisplaySize));
-        if (war) war->m_WarInfo.DisplayEntries.push_back(std::move(entry));
+        const auto record = reader.take(kMsWarDisplaySize);
+        if (war) war->OnMsWarInfo(record);
     }
 }
 
@@ -295,8 +295,8 @@ void CCityInfoHandlers::FieldSocketInfoMswarinfoDisplayOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const auto value = reader.read<uint16_t>();
-    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel(); war && reader.ok())
-        war->m_WarInfo.DisplayValue = value;
+    if (IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>(); war && reader.ok())
+        war->OnDisplayOptionOK(value);
 }
 
 void CCityInfoHandlers::FieldSocketInfoMswarinfoResultOK(MessageBody body)
@@ -323,7 +323,6 @@ void CCityInfoHandlers::FieldSocketInfoMswarinfoResultOK(MessageBody body)
         row.MonsterName = info ? CutName(war_handlers::MonsterName(*info)) : std::string();
         window->MsWarResults.push_back(std::move(row));
     }
-    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel()) ++war->m_WarInfo.nRefreshes;
 }
 
 void CCityInfoHandlers::FieldSocketInfoSpwarinfoResultOKHeader()

@@ -35,11 +35,9 @@ constexpr int kSummonWarpBox = 91;
 constexpr int kCouponPaidBox = 115;
 constexpr uint16_t kBuildingCityWindowKinds = 0x0F00; // the A-gear nibble of UnitKind
 
-// Every other craft of the scene shows its position-3 equipment again after the marks changed.
 void RefreshInfluenceMarksOfUnits()
 {
-    if (!g_pScene) return;
-    for (auto& [index, gear] : g_pScene->m_OtherGears) gear->RestoreMarkItem();
+    if (g_pScene) g_pScene->RefreshInfluenceMarks();
 }
 
 bool IsPersonalShopOpen()
@@ -188,10 +186,7 @@ void CEventHandlers::FieldSocketEventCallWarpEventRequest(MessageBody body)
 
 void CEventHandlers::FieldSocketEventClickTeleportOK(MessageBody body)
 {
-    orv::ByteReader reader(body);
-    reader.read<int32_t>();
-    if (!reader.ok()) return;
-    if (IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>()) war->UpdateTeleportEntry(body);
+    if (IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>()) war->OnTeleportClickOK(body);
 }
 
 void CEventHandlers::FieldSocketEventTeleportBuildcomplete(MessageBody body)

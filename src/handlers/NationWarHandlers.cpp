@@ -55,11 +55,8 @@ void InsertSignBoardRecord(CHandlerGroup& group, IWarSignBoard& board, std::span
 
 void RemoveWarInfoMonster(uint8_t belligerence)
 {
-    WAR_WINDOWS_MODEL* war = handler_windows::WarModel();
-    if (!war) return;
-    std::erase_if(war->m_WarInfo.Monsters,
-                  [&](const WAR_INFO_MONSTER& entry) { return entry.Belligerence == belligerence; });
-    ++war->m_nCityNpcWindowRefreshes;
+    if (IWarInfoWindow* info = faces::Window<&IWarWindows::WarInfoWindow>()) info->EndWar(belligerence);
+    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel()) ++war->m_nCityNpcWindowRefreshes;
 }
 
 void ShowOperatorAnnouncement(const std::string& text, uint16_t map, const CDateTime& until)
@@ -176,8 +173,8 @@ void CNationWarHandlers::FieldSocketWarBossMonsterSummonData(MessageBody body)
         else if (lastResult == 2)
             AddSystemLine(*this, orv::Format("%s国家在上次国战中未完全修理母舰，母舰的战斗力下降。", nation).c_str(),
                           war_handlers::COLOR_WAR_YELLOW);
-        if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel())
-            war->m_WarInfo.Monsters.push_back({belligerence, warTime, value, number});
+        if (IWarInfoWindow* info = faces::Window<&IWarWindows::WarInfoWindow>())
+            info->StartWar(belligerence, warTime, static_cast<int32_t>(value), number);
     }
     if (war_handlers::OwnRace() & RACE_PRIVILEGED)
         AddSystemLine(*this, orv::Format("MotherShip LV[%d] ", level).c_str(),

@@ -356,7 +356,8 @@ int CInterface::DispatchGameMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     if (handled) return hotKey;
 
     if (Pass(GetArenaOverlay(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
-    if (Pass(faces::Window<&IWarWindows::WarInfoWindow>(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+    if (IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>();
+        war && war->OnMessage(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
         return UI_MESSAGE_CONSUMED;
 
     for (int layer : m_LayerLevels)
@@ -409,7 +410,7 @@ void CInterface::RenderGameOverlays()
         announcer->RenderTalk();
     }
     if (main)
-        if (IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>()) war->RenderStatus();
+        if (IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>()) war->RenderOptions();
     RenderIf(GetTargetHud());
     if (InterfaceTutorialRuns()) Tutorial()->Render();
     RenderAimCursor();

@@ -75,6 +75,8 @@ public:
     // The first other craft in index order with exactly that name; its index, or 0 when none.
     bool FindOtherGearByName(const char* name, int& outIndex) const;
     void NotifyOtherGearsByKey(int32_t key, int value);
+    // Every other craft shows its mark equipment again after the influence marks changed.
+    void RefreshInfluenceMarks();
     void SetAllOtherGearsFlag(uint8_t flag);
     // The living unit nearest to (x, z) in the horizontal plane, closer than 50; null when none.
     COtherGear* FindNearestOtherGear(float x, float z) const;

@@ -116,6 +116,11 @@ bool CScene::FindOtherGearByName(const char* name, int& outIndex) const
     return false;
 }
 
+void CScene::RefreshInfluenceMarks()
+{
+    for (auto& [index, gear] : m_OtherGears) gear->RestoreMarkItem();
+}
+
 void CScene::NotifyOtherGearsByKey(int32_t key, int value)
 {
     for (auto& [index, gear] : m_OtherGears)

@@ -106,8 +106,8 @@ TEST_F(OtherFieldHandlers, AnswersReachTheirWindowsWithTheirBytes)
          "IArenaOverlay::UpdateWatchEntry", 0, 16},
         {Handle<&CCharacterStatusHandlers::FieldSocketCharacterGetUserInfoOK>, 96, 0,
          "ICommunityWindow::OnUserInfo", 0, 96},
-        {Handle<&CEventHandlers::FieldSocketEventClickTeleportOK>, 20, 4,
-         "IWarInfoWindow::UpdateTeleportEntry", 0, 20},
+        {Handle<&CEventHandlers::FieldSocketEventClickTeleportOK>, 20, 0,
+         "IWarInfoWindow::OnTeleportClickOK", 0, 20},
         {Handle<&CEventHandlers::FieldSocketEventCouponEventInfo>, 8, 8, "ICouponWindow::SetEventInfo", 0, 8},
     };
     for (const auto& c : cases)

@@ -86,14 +86,21 @@ TEST_F(WarHandlerTest, SunkWarshipLeavesTheWarInformationAndNamesTheGuild)
     g_pMyGear->m_Character.InfluenceType = 4;
     orv::ByteWriter summon;
     summon.write(uint32_t{5001}).write(int32_t{0}).write(uint32_t{3}).pad(8).write(uint8_t{2}).write(uint8_t{1}).pad(2);
+    TakeFaceCallTexts();
     app->GetHandlers().NationWar().FieldSocketWarBossMonsterSummonData(summon.release());
-    ASSERT_EQ(windows->war.m_ModelValue.m_WarInfo.Monsters.size(), 1u);
+    const auto started = TakeFaceCallTexts();
+    EXPECT_EQ(std::count_if(started.begin(), started.end(),
+                            [](const std::string& call) { return call.starts_with("IWarInfoWindow::StartWar(10, "); }),
+              1);
+    EXPECT_TRUE(std::find_if(started.begin(), started.end(), [](const std::string& call) {
+                    return call.starts_with("IWarInfoWindow::StartWar") && call.ends_with(", 3, 5001)");
+                }) != started.end());
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{
                                  Line("本杰明的战船母舰出现", 0x00FFFF),
                                  Line("本杰明国家在上次国战中失败吸取经验将母舰的火力强化。", 0x00FFFF)}));
 
     app->GetHandlers().NationWar().FieldSocketWarNotifyInfluenceMonsterDead(Dead(5001, "雄鹰"));
-    EXPECT_TRUE(windows->war.m_ModelValue.m_WarInfo.Monsters.empty());
+    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "IWarInfoWindow::EndWar(10)"), 1);
     const std::string contribution = "[战争情报] \\y雄鹰\\y军团对破坏\\y母舰\\y做出了最多的贡献.";
     EXPECT_EQ(windows->war.m_ModelValue.m_TickerNotices, std::vector<std::string>{contribution});
     EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("母舰 战船沉没", 0x00FFFF), Line(contribution, 0x00FFFF),

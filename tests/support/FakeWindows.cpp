@@ -788,6 +788,11 @@ bool CFakeOperatorWindow::HasQueuedMessages() const
     return FaceAnswer<bool>("IOperatorWindow::HasQueuedMessages", {});
 }
 
+void CFakeOperatorWindow::ShowMothershipNotice(uint8_t side, int hours, int minutes)
+{
+    NoteFaceCall("IOperatorWindow::ShowMothershipNotice", int{side}, hours, minutes);
+}
+
 int CFakeCenterNoticeImage::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("ICenterNoticeImage::WndProc", msg, wParam, lParam);
@@ -3064,14 +3069,70 @@ void CFakeWarInfoWindow::SetShown(BOOL shown)
     NoteFaceCall("IWarInfoWindow::SetShown", shown);
 }
 
-void CFakeWarInfoWindow::UpdateTeleportEntry(std::span<const uint8_t> body)
+void CFakeWarInfoWindow::StartWar(uint8_t nation, const CDateTime& start, int32_t summon, uint32_t monster)
 {
-    NoteFaceCall("IWarInfoWindow::UpdateTeleportEntry", body);
+    NoteFaceCall("IWarInfoWindow::StartWar", int{nation}, FakeDateText(start), summon, monster);
 }
 
-void CFakeWarInfoWindow::RenderStatus()
+void CFakeWarInfoWindow::EndWar(uint8_t nation)
 {
-    NoteFaceCall("IWarInfoWindow::RenderStatus");
+    NoteFaceCall("IWarInfoWindow::EndWar", int{nation});
+}
+
+void CFakeWarInfoWindow::OnMsWarInfo(std::span<const uint8_t> record)
+{
+    NoteFaceCall("IWarInfoWindow::OnMsWarInfo", record);
+}
+
+void CFakeWarInfoWindow::OnDisplayOptionOK(uint16_t word)
+{
+    NoteFaceCall("IWarInfoWindow::OnDisplayOptionOK", word);
+}
+
+int CFakeWarInfoWindow::OnTeleportClickOK(std::span<const uint8_t> body)
+{
+    NoteFaceCall("IWarInfoWindow::OnTeleportClickOK", body);
+    return FaceAnswer<int>("IWarInfoWindow::OnTeleportClickOK", 0, body);
+}
+
+int CFakeWarInfoWindow::GetWarCount() const
+{
+    return FaceAnswer<int>("IWarInfoWindow::GetWarCount", 0);
+}
+
+int CFakeWarInfoWindow::IsWarActive(int nationIndex) const
+{
+    return FaceAnswer<int>("IWarInfoWindow::IsWarActive", 0, nationIndex);
+}
+
+void CFakeWarInfoWindow::GetWar(int index, uint8_t&, CDateTime&, int32_t&, uint32_t&) const
+{
+    NoteFaceCall("IWarInfoWindow::GetWar", index);
+}
+
+void CFakeWarInfoWindow::OpenOptions()
+{
+    NoteFaceCall("IWarInfoWindow::OpenOptions");
+}
+
+void CFakeWarInfoWindow::CloseOptions()
+{
+    NoteFaceCall("IWarInfoWindow::CloseOptions");
+}
+
+int CFakeWarInfoWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return FaceAnswer<int>("IWarInfoWindow::OnMessage", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
+}
+
+void CFakeWarInfoWindow::RenderOptions()
+{
+    NoteFaceCall("IWarInfoWindow::RenderOptions");
+}
+
+IWarDeclarationWindow* CFakeWarInfoWindow::DeclarationWindow()
+{
+    return FaceAnswer<IWarDeclarationWindow*>("IWarInfoWindow::DeclarationWindow", nullptr);
 }
 
 int CFakeWarDeclarationWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)

@@ -224,6 +224,7 @@ public:
     void EndVoice() override;
     int HasWarRecords() const override;
     bool HasQueuedMessages() const override;
+    void ShowMothershipNotice(uint8_t side, int hours, int minutes) override;
 };
 
 class CFakeCenterNoticeImage : public ICenterNoticeImage
@@ -907,8 +908,19 @@ public:
     void Tick() override;
     BOOL IsShown() const override;
     void SetShown(BOOL shown) override;
-    void UpdateTeleportEntry(std::span<const uint8_t> body) override;
-    void RenderStatus() override;
+    void StartWar(uint8_t nation, const CDateTime& start, int32_t summon, uint32_t monster) override;
+    void EndWar(uint8_t nation) override;
+    void OnMsWarInfo(std::span<const uint8_t> record) override;
+    void OnDisplayOptionOK(uint16_t word) override;
+    int OnTeleportClickOK(std::span<const uint8_t> body) override;
+    int GetWarCount() const override;
+    int IsWarActive(int nationIndex) const override;
+    void GetWar(int index, uint8_t& nation, CDateTime& start, int32_t& summon, uint32_t& monster) const override;
+    void OpenOptions() override;
+    void CloseOptions() override;
+    int OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void RenderOptions() override;
+    IWarDeclarationWindow* DeclarationWindow() override;
 };
 
 class CFakeWarDeclarationWindow : public IWarDeclarationWindow

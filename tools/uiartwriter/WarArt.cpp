@@ -61,7 +61,17 @@ const WAR_ART kWarArt[] = {
     {"calc", 0, 0, 16, 14, 0xE0C040, false},       {"aniwf", 0, 0, 120, 80, kWarRed, false},
     {"bcuwf", 0, 0, 120, 80, kWarBlue, false},     {"anicf", 0, 0, 120, 80, 0xE06040, false},
     {"bcucf", 0, 0, 120, 80, 0x4080E0, false},
+    // War information: the option panel and the map icons' pieces.
+    {"mopt", 0, 0, 234, 251, kWarPanel, false},    {"HPbar", 0, 0, 32, 4, 0x40D040, false},
+    {"BHP", 0, 0, 32, 4, 0x202020, false},         {"RTel", 0, 0, 12, 12, 0xE04040, false},
+    {"STel", 0, 0, 12, 12, 0x40A0E0, false},       {"attW", 0, 0, 50, 50, 0xE02020, false},
+    {"mactO%d", 0, 10, 56, 56, 0xE0C040, false},   {"coolT%d", 0, 17, 56, 56, 0x8090A0, false},
 };
+
+// The map icons of the war information rows: three backgrounds per map (neutral, own, enemy).
+constexpr uint16_t kWarIconMaps[] = {3067, 3004, 3005, 3006, 3063, 3029, 4010, 3028, 3025,
+                                     3014, 3013, 4006, 3009, 3007, 3031, 3015, 3045, 3022};
+constexpr uint32_t kWarIconColours[3] = {0x607080, kWarBlue, kWarRed};
 
 // The nation window's and the declaration's buttons, four states each under one prefix.
 const char* const kWarButtons[] = {"LpollaB", "LpollvB", "LdateB",   "warfieldB", "pleappB", "pappB",  "punappB",
@@ -103,6 +113,12 @@ std::vector<orvpack::ArchiveEntry> BuildWarArt()
             std::snprintf(name, sizeof(name), art.pattern, i);
             entries.push_back({name, WarPanel(art.width, art.height, art.button ? WarTinted(art.rgb, i) : art.rgb)});
         }
+    for (uint16_t map : kWarIconMaps)
+        for (int i = 0; i < 3; ++i)
+            entries.push_back({std::to_string(map) + std::to_string(i), WarPanel(50, 50, kWarIconColours[i])});
+    // The war information's list buttons: four states under one prefix.
+    for (const char* state : {"00", "01", "11", "10"})
+        entries.push_back({std::string("infoMB") + state, WarPanel(18, 50, WarTinted(kWarButton, state[1] - '0'))});
     for (const char* prefix : kWarButtons)
         for (int state = 0; state < 4; ++state)
             entries.push_back({std::string(prefix) + std::to_string(state), WarPanel(64, 20, WarTinted(kWarButton, state))});

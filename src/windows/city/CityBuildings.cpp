@@ -13,6 +13,7 @@
 #include "faces/ItemWindows.h"
 #include "faces/MessageBoxes.h"
 #include "faces/ShopWindows.h"
+#include "faces/WarWindows.h"
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
 #include "net/FieldSocketManager.h"
@@ -332,6 +333,7 @@ void CCityWindow::RefreshBuildingButtons()
             if (ILabWindow* lab = shops->LabWindow(kind)) lab->ReturnItems();
         if (ILuckyMachineWindow* lucky = shops->LuckyMachineWindow()) lucky->ReturnItem();
     }
+    if (IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>()) war->CloseOptions();
 }
 
 void CCityWindow::RefreshBuildingWindows()

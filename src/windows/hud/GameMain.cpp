@@ -47,8 +47,8 @@
 #include "windows/social/FormationWindow.h"
 #include "windows/social/SocialStandIns.h"
 #include "windows/social/TradeWindow.h"
-#include "windows/war/WarDeclarationWindow.h"
-#include "windows/war/WarStandIns.h"
+#include "windows/war/BattleCountdown.h"
+#include "windows/war/WarInfoWindow.h"
 #include "world/MyGear.h"
 
 #include <cstdio>
@@ -169,7 +169,6 @@ HRESULT CGameMain::InitDeviceObjects()
     m_pVoiceChatMenuWindow = MakeWindow<CVoiceChatMenuWindow>(archive, FALSE);
     m_pFormationCreateWindow = std::make_unique<CFormationCreateWindow>();
     m_pWarInfoWindow = MakeWindow<CWarInfoWindow>(archive);
-    m_pWarDeclarationWindow = MakeWindow<CWarDeclarationWindow>(archive, FALSE);
     if (!m_pToolTipBox)
     {
         m_pToolTipBox = std::make_unique<CUITooltipBox>();
@@ -272,7 +271,6 @@ void CGameMain::RestoreFirstGroup()
     Restore(m_pPlayerMenuWindow);
     for (auto& image : m_pWaitMarkImages) Restore(image);
     Restore(m_pWarInfoWindow);
-    Restore(m_pWarDeclarationWindow);
     if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->RestoreDeviceObjects();
 }
 
@@ -327,7 +325,6 @@ void CGameMain::InvalidateFirstGroup()
     Invalidate(m_pPlayerMenuWindow);
     for (auto& image : m_pWaitMarkImages) Invalidate(image);
     Invalidate(m_pWarInfoWindow);
-    Invalidate(m_pWarDeclarationWindow);
     if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->InvalidateDeviceObjects();
 }
 
@@ -364,7 +361,6 @@ HRESULT CGameMain::DeleteDeviceObjects()
     Delete(m_pMissionWindow);
     Delete(m_pVoiceChatMenuWindow);
     m_pFormationCreateWindow.reset();
-    Delete(m_pWarDeclarationWindow);
     Delete(m_pSpeakerTickerWindow);
     Delete(m_pWarInfoWindow);
     if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->DeleteDeviceObjects();
@@ -482,7 +478,17 @@ IWindow* CGameMain::GetSpeakerTickerWindow() const
 }
 IWarDeclarationWindow* CGameMain::GetWarDeclarationWindow() const
 {
-    return m_pWarDeclarationWindow.get();
+    return m_pWarInfoWindow ? m_pWarInfoWindow->DeclarationWindow() : nullptr;
+}
+
+BOOL CGameMain::IsWarInfoVisible() const
+{
+    return m_pWarInfoWindow && m_pWarInfoWindow->GetWarCount() > 0;
+}
+
+int32_t CGameMain::SetWarInfoValue(int side)
+{
+    return m_pWarInfoWindow ? m_pWarInfoWindow->IsWarActive(side) : 0;
 }
 
 void CGameMain::NextQuickSlotPage()

@@ -45,7 +45,6 @@ class CBattleCountdown;
 class CFaqWindow;
 class CVoiceChatMenuWindow;
 class CWarInfoWindow;
-class CWarDeclarationWindow;
 class IWarDeclarationWindow;
 class CGameData;
 class CTextureFont;
@@ -279,8 +278,8 @@ public:
     void SetBuildingKind(int) override {}
     BOOL IsJoystickSetupOpen() const override;
     void SaveJoystickSettings(const std::string& name) override;
-    BOOL IsWarInfoVisible() const override { return FALSE; }
-    int32_t SetWarInfoValue(int) override { return 0; }
+    BOOL IsWarInfoVisible() const override;
+    int32_t SetWarInfoValue(int side) override;
     bool IsOperatorMap(uint16_t) const override { return false; }
     bool IsRejectedName(const char* name) const override;
     void AddSpeakerMessage(const char*, int, int) override {}
@@ -382,7 +381,6 @@ private:
     std::unique_ptr<CMissionWindow> m_pMissionWindow;
     std::unique_ptr<CVoiceChatMenuWindow> m_pVoiceChatMenuWindow;
     std::unique_ptr<CFormationCreateWindow> m_pFormationCreateWindow;
-    std::unique_ptr<CWarDeclarationWindow> m_pWarDeclarationWindow;
     std::array<int, 5> m_nMenuButtonState{3, 3, 3, 3, 3};
     PANEL_SLIDE m_Left{0, LEFT_PANEL_NONE, 71, 0, 0, 0};
     PANEL_SLIDE m_Right{4, RIGHT_PANEL_NONE, 71, 0, 0, 0};

@@ -28,7 +28,8 @@
 #include "windows/select/MusicPlayerWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
-#include "windows/war/WarStandIns.h"
+#include "windows/war/BattleCountdown.h"
+#include "windows/war/WarInfoWindow.h"
 
 using namespace gamemain;
 

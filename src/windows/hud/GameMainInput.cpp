@@ -28,7 +28,8 @@
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/TradeWindow.h"
-#include "windows/war/WarStandIns.h"
+#include "windows/war/BattleCountdown.h"
+#include "windows/war/WarInfoWindow.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
 

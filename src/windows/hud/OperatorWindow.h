@@ -16,5 +16,6 @@ public:
     void EndVoice() override {}
     int HasWarRecords() const override { return 0; }
     bool HasQueuedMessages() const override { return false; }
+    void ShowMothershipNotice(uint8_t, int, int) override {}
 };
 

@@ -11,6 +11,7 @@
 #include "faces/MessageBoxes.h"
 #include "faces/SocialWindows.h"
 #include "faces/UiServices.h"
+#include "faces/WarWindows.h"
 #include "faces/WorldServices.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/GuildWarHandlers.h"
@@ -181,7 +182,10 @@ public:
     {
         if (g_pApp) g_pApp->GetHandlers().NetworkCheck().StartNetworkCheck(std::to_string(count).c_str());
     }
-    void OpenWarOptionPanel() override {}
+    void OpenWarOptionPanel() override
+    {
+        if (IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>()) war->OpenOptions();
+    }
     bool IsArenaFieldConnected() const override { return g_pFieldSocketManager && g_pFieldSocketManager->IsArenaConnected(); }
     void MoveToArenaServer() override
     {

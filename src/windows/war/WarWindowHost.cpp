@@ -1,5 +1,7 @@
 #include "windows/war/WarWindowHost.h"
 
+#include "data/InfoCache.h"
+#include "data/ItemStore.h"
 #include "engine/SoundManager.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
@@ -13,6 +15,7 @@
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 namespace
 {
@@ -34,8 +37,8 @@ public:
         IHudWindows* hud = faces::Hud();
         IOperatorWindow* announcer = hud ? hud->OperatorWindow() : nullptr;
         if (announcer && announcer->HasWarRecords()) return 1;
-        IWarWindows* war = faces::War();
-        return war && !war->Model().m_WarInfo.Monsters.empty() ? 1 : 0;
+        const IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>();
+        return war && war->GetWarCount() > 0 ? 1 : 0;
     }
     int IsWarInfoShown() override
     {
@@ -66,6 +69,26 @@ public:
         if (CSoundManager* sound = GetAppSoundManager()) sound->PlayEffectSound(number, D3DVECTOR{0, 0, 0}, FALSE);
     }
     float ElapsedTime() override { return GetAppElapsedTime(); }
+    int HasMap(uint16_t map) override
+    {
+        const MAP_INFO* info = g_pInfoCache ? g_pInfoCache->GetMapInfo(map) : nullptr;
+        return info && info->MapNum != 0 ? 1 : 0;
+    }
+    void AnnounceMothership(uint8_t side, int hours, int minutes) override
+    {
+        IHudWindows* hud = faces::Hud();
+        if (IOperatorWindow* announcer = hud ? hud->OperatorWindow() : nullptr)
+            announcer->ShowMothershipNotice(side, hours, minutes);
+    }
+    void ShowInfluenceMark(int shown) override
+    {
+        if (g_pItemStore)
+        {
+            if (shown) g_pItemStore->UpdateInfluenceMark();
+            else g_pItemStore->RemoveInfluenceMark();
+        }
+        if (g_pScene) g_pScene->RefreshInfluenceMarks();
+    }
 };
 
 CAppWarWindowHost g_AppWarWindowHost;

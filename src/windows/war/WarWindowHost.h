@@ -37,6 +37,12 @@ public:
     virtual void PlaySound(int number) = 0;
     // The frame time of the frame update, in seconds.
     virtual float ElapsedTime() = 0;
+    // The static data knows the map.
+    virtual int HasMap(uint16_t map) = 0;
+    // The announcer's notice of a nation's mothership (side 10 or 11) with the war time left.
+    virtual void AnnounceMothership(uint8_t side, int hours, int minutes) = 0;
+    // The influence mark is worn while a mothership war runs; the other craft show it too.
+    virtual void ShowInfluenceMark(int shown) = 0;
 };
 
 // The bound host: the application's, unless a test bound its own.

@@ -6,7 +6,8 @@
 #include "windows/war/WarSignBoard.h"
 #include "windows/war/arena/ArenaTeamListWindow.h"
 #include "windows/war/nation/NationWindow.h"
-#include "windows/war/WarStandIns.h"
+#include "windows/war/BattleCountdown.h"
+#include "windows/war/WarInfoWindow.h"
 
 CWarWindows::CWarWindows() : m_pSignBoard(std::make_unique<CWarSignBoard>())
 {

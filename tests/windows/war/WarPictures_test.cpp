@@ -1,19 +1,27 @@
-// The arena score board and the nation window through the GL backend: their pictures where the
+// The arena score board, the nation window and the war information through the GL backend: their pictures where the
 // windows place them on a 1024 x 768 screen.
 #include "windows/war/arena/ArenaMatchWindows.h"
 #include "windows/war/nation/NationWindow.h"
+#include "windows/war/WarInfoWindow.h"
 
 #include "support/FakeWindows.h"
 #include "support/GlScene.h"
 #include "ui/UiFixture.h"
 #include "windows/war/WarTestHost.h"
 
+#include "core/ByteReader.h"
+#include "net/MessageTypes.h"
+#include "platform/Clock.h"
+#include "platform/Window.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
 constexpr uint32_t kBoardBack = 0x303040FF, kLogoB = 0x2060E0FF, kLogoA = 0xE03020FF, kPointB = 0x20E0E0FF,
-                   kTimer = 0xE0E020FF, kColumn = 0x806040FF, kPage = 0x406080FF, kTab = 0x60A060FF;
+                   kTimer = 0xE0E020FF, kColumn = 0x806040FF, kPage = 0x406080FF, kTab = 0x60A060FF,
+                   kFrame = 0x50607CFF, kListButton = 0xC0A040FF, kMapIcon = 0x30B070FF, kOptions = 0x70508CFF,
+                   kUnchecked = 0x202020FF, kChecked = 0x20E020FF, kOkButton = 0xA0A0A0FF;
 
 uint32_t WarArtRgb(uint32_t rgba)
 {
@@ -28,6 +36,19 @@ std::vector<orvpack::ArchiveEntry> WarPictures()
         {"logoa", SolidPng(20, 16, kLogoA)},        {"outpostB", SolidPng(160, 300, kColumn)},
         {"inflnotB", SolidPng(330, 200, kPage)},    {"inflnotb3", SolidPng(124, 29, kTab)},
     };
+    for (int piece = 0; piece < 9; ++piece) entries.push_back({"c_bal" + std::to_string(piece), SolidPng(8, 6, kFrame)});
+    for (const char* state : {"00", "01", "11", "10"})
+        entries.push_back({std::string("infoMB") + state, SolidPng(18, 50, kListButton)});
+    for (int background = 0; background < 3; ++background)
+        entries.push_back({"3067" + std::to_string(background), SolidPng(50, 50, kMapIcon)});
+    entries.push_back({"mopt", SolidPng(234, 251, kOptions)});
+    entries.push_back({"radio_17a", SolidPng(12, 12, kChecked)});
+    entries.push_back({"radio_17b", SolidPng(12, 12, kUnchecked)});
+    for (int state = 0; state < 4; ++state)
+    {
+        entries.push_back({"shlaok0" + std::to_string(state), SolidPng(40, 20, kOkButton)});
+        entries.push_back({"shmcan0" + std::to_string(state), SolidPng(40, 20, kOkButton)});
+    }
     for (int d = 0; d < 10; ++d)
     {
         entries.push_back({"pointb" + std::to_string(d), SolidPng(16, 18, kPointB)});
@@ -108,4 +129,75 @@ TEST_F(WarWindowsGl, NationWindowDrawsItsColumnAndTheNoticePage)
     EXPECT_NE(std::find(shown.begin(), shown.end(), "编辑国家公告"), shown.end());
     nation.InvalidateDeviceObjects();
     nation.DeleteDeviceObjects();
+}
+
+TEST_F(WarWindowsGl, WarInformationShowsTheWarItsIconRowAndTheLeadersOptions)
+{
+    orv::FreezeClock(true);
+    g_ServerDateTime.Set(2026, 12, 15, 20, 0, 0);
+    g_dwServerTimeTick = timeGetTime();
+    windows.hud.interfaceArchive = archive;
+    CWarInfoWindow window;
+    window.SetGameData(archive);
+    ASSERT_EQ(window.InitDeviceObjects(), S_OK);
+    window.RestoreDeviceObjects();
+    CDateTime start;
+    start.Set(2026, 12, 15, 19, 0, 0);
+    window.StartWar(WAR_NATION_BCU, start, 1, 5001);
+    host.frame = 0.3f;
+    window.Tick();
+    Draw(window);
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(179 + 20, 45 + 20), WarArtRgb(kFrame))) << "the war's frame";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(179 + 20, 100 + 20), 0xFF000000)) << "no second war";
+    const POINT button = window.GetListButtonPosition(0);
+    ASSERT_GT(button.x, 179 + 145);
+    EXPECT_EQ(button.y, 47);
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(button.x + 5, button.y + 5), WarArtRgb(kListButton)));
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(button.x + 20 + 10, button.y + 10), WarArtRgb(kMapIcon)))
+        << "the first icon revealed";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(button.x + 20 + 53 + 10, button.y + 10), WarArtRgb(kFrame)) ||
+                orv::test::RgbNear(scene.PixelAt(button.x + 20 + 53 + 10, button.y + 10), 0xFF000000))
+        << "the second not yet";
+
+    host.own.Race = 0x10;
+    window.OpenOptions();
+    const POINT panel = window.GetOptionsPosition();
+    const LPARAM firstRow = war_test::WarAt(panel.x + 30, panel.y + 50);
+    window.OnMessage(WM_LBUTTONDOWN, 0, firstRow);
+    window.OnMessage(WM_LBUTTONUP, 0, firstRow);
+    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
+    scene.device->BeginScene();
+    window.RenderOptions();
+    scene.device->EndScene();
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(panel.x + 100, panel.y + 100), WarArtRgb(kOptions)));
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(panel.x + 25 + 5, panel.y + 42 + 5), WarArtRgb(kChecked)));
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(panel.x + 25 + 5, panel.y + 59 + 5), WarArtRgb(kUnchecked)));
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(panel.x + 75 + 5, panel.y + 220 + 5), WarArtRgb(kOkButton)));
+
+    host.own.CharacterUniqueNumber = 0x11223344;
+    const LPARAM ok = war_test::WarAt(panel.x + 75 + 5, panel.y + 220 + 5);
+    window.OnMessage(WM_LBUTTONDOWN, 0, ok);
+    window.OnMessage(WM_LBUTTONUP, 0, ok);
+    EXPECT_EQ(window.IsOptionsOpen(), 0);
+    ASSERT_EQ(host.sent.size(), 1u);
+    EXPECT_EQ(host.sent[0].type, T_FC_INFO_MSWARINFO_DISPLAY_OPTION);
+    std::vector<uint8_t> body(12, 0);
+    body[0] = 0x02;
+    std::memcpy(body.data() + 4, reinterpret_cast<const uint8_t*>(&host.own) + 48, 4);
+    std::memcpy(body.data() + 8, &host.own, 2);
+    EXPECT_EQ(host.sent[0].body, body);
+
+    window.OnDisplayOptionOK(0x002);
+    window.OpenOptions();
+    window.OnMessage(WM_LBUTTONDOWN, 0, firstRow);
+    window.OnMessage(WM_LBUTTONUP, 0, firstRow);
+    window.OnMessage(WM_LBUTTONDOWN, 0, ok);
+    window.OnMessage(WM_LBUTTONUP, 0, ok);
+    EXPECT_EQ(host.sent.size(), 1u) << "nothing is sent within the minute after a change";
+    EXPECT_EQ(host.lines, std::vector<std::string>{"\\y更改选项后一分钟内无法再次更改选项。"});
+
+    window.InvalidateDeviceObjects();
+    window.DeleteDeviceObjects();
+    g_ServerDateTime = CDateTime();
+    orv::FreezeClock(false);
 }

@@ -6,6 +6,7 @@
 #include "net/CharacterInfo.h"
 #include "windows/war/WarWindowHost.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,6 +59,12 @@ public:
     }
     void PlaySound(int number) override { sounds.push_back(number); }
     float ElapsedTime() override { return frame; }
+    int HasMap(uint16_t map) override { return map != missingMap; }
+    void AnnounceMothership(uint8_t side, int hours, int minutes) override
+    {
+        announced.push_back({side, hours, minutes});
+    }
+    void ShowInfluenceMark(int shown) override { markShown.push_back(shown); }
 
     // Releases the lock as the awaited reply would.
     void Reply() { locked = {}; }
@@ -83,6 +90,9 @@ public:
     int returns = 0;
     uint16_t clientIndex = 0x1234;
     float frame = 0.0f;
+    uint16_t missingMap = 0;
+    std::vector<std::array<int, 3>> announced; // side, hours, minutes
+    std::vector<int> markShown;
 
 private:
     void Record(uint16_t type, const void* body, int size, bool im)

@@ -318,6 +318,7 @@ int CNationWindow::WarInput(UINT msg, WPARAM wParam, const POINT& pt)
         }
         if (NationButtonMessage(m_pOption.get(), msg, pt) == 1)
         {
+            if (IWarInfoWindow* info = faces::Window<&IWarWindows::WarInfoWindow>()) info->OpenOptions();
             WarHost().PlaySound(WAR_OPEN_SOUND);
             return UI_MESSAGE_CONSUMED;
         }
