@@ -6,7 +6,7 @@
 
 namespace
 {
-struct SAMPLE_LETTER
+struct COMMUNITY_SAMPLE_LETTER
 {
     uint32_t keyFirst;
     uint32_t keySecond;
@@ -16,10 +16,10 @@ struct SAMPLE_LETTER
     uint32_t read;
     int day;
 };
-constexpr SAMPLE_LETTER kPrivateLetter = {5, 6, "Birch", "你好", "明天在城里见。", 0, 2};
-constexpr SAMPLE_LETTER kBroadcastLetter = {7, 8, "GM", "公告", "服务器维护。", 1, 1};
+constexpr COMMUNITY_SAMPLE_LETTER kCommunityPrivateLetter = {5, 6, "Birch", "你好", "明天在城里见。", 0, 2};
+constexpr COMMUNITY_SAMPLE_LETTER kCommunityBroadcastLetter = {7, 8, "GM", "公告", "服务器维护。", 1, 1};
 
-std::vector<uint8_t> LetterTitle(const SAMPLE_LETTER& letter)
+std::vector<uint8_t> CommunityLetterTitle(const COMMUNITY_SAMPLE_LETTER& letter)
 {
     CDateTime date;
     date.Set(2026, 3, letter.day, 9, 30, 0);
@@ -29,14 +29,14 @@ std::vector<uint8_t> LetterTitle(const SAMPLE_LETTER& letter)
     return body.release();
 }
 
-std::vector<uint8_t> LetterText(const SAMPLE_LETTER& letter)
+std::vector<uint8_t> CommunityLetterText(const COMMUNITY_SAMPLE_LETTER& letter)
 {
     orv::ByteWriter body;
     body.write(letter.keyFirst).write(letter.keySecond).writeFixedString(letter.text, 1000);
     return body.release();
 }
 
-struct SAMPLE_ROOM
+struct COMMUNITY_SAMPLE_ROOM
 {
     uint32_t number;
     const char* name;
@@ -46,25 +46,25 @@ struct SAMPLE_ROOM
     uint8_t members;
     uint8_t maximum;
 };
-constexpr SAMPLE_ROOM kSampleRooms[] = {{11, "Open sky", 0, "Birch", 1002, 1, 8}, {12, "Wing room", 1, "Cobalt", 1003, 1, 4}};
+constexpr COMMUNITY_SAMPLE_ROOM kCommunitySampleRooms[] = {{11, "Open sky", 0, "Birch", 1002, 1, 8}, {12, "Wing room", 1, "Cobalt", 1003, 1, 4}};
 
-void AppendMember(orv::ByteWriter& body, uint32_t number, const std::string& name)
+void AppendCommunityMember(orv::ByteWriter& body, uint32_t number, const std::string& name)
 {
     body.write(number).writeFixedString(name, 20);
 }
 
 // The room's record and its members: its master, then the pilot who joined.
-std::vector<uint8_t> RoomMembers(const SAMPLE_ROOM& room, const std::string& pilot, uint32_t pilotNumber)
+std::vector<uint8_t> CommunityRoomMembers(const COMMUNITY_SAMPLE_ROOM& room, const std::string& pilot, uint32_t pilotNumber)
 {
     orv::ByteWriter body;
     body.write(room.number).write(int32_t{2}).write(room.masterNumber).writeFixedString(room.name, 34).pad(2);
     body.write(room.locked).pad(8).write(int32_t{room.maximum});
-    AppendMember(body, room.masterNumber, room.master);
-    AppendMember(body, pilotNumber, pilot);
+    AppendCommunityMember(body, room.masterNumber, room.master);
+    AppendCommunityMember(body, pilotNumber, pilot);
     return body.release();
 }
 
-std::vector<uint8_t> GuildIntroduction(uint32_t number, const char* name, const char* second, const char* text)
+std::vector<uint8_t> CommunityGuildIntroduction(uint32_t number, const char* name, const char* second, const char* text)
 {
     CDateTime date;
     date.Set(2026, 2, 20, 0, 0, 0);
@@ -80,15 +80,15 @@ bool CCommunityAnswers::OnMessage(uint16_t type, orv::ByteReader& body, const st
     switch (type)
     {
     case T_FC_CHAT_LETTER_REQUEST_TITLE:
-        AppendField(packet, T_FC_CHAT_LETTER_REQUEST_TITLE_OK, LetterTitle(kPrivateLetter));
+        AppendField(packet, T_FC_CHAT_LETTER_REQUEST_TITLE_OK, CommunityLetterTitle(kCommunityPrivateLetter));
         AppendField(packet, T_FC_CHAT_LETTER_REQUEST_TITLE_OK_DONE);
         return true;
     case T_FC_CHAT_ALLLETTER_REQUEST_TITLE:
-        AppendField(packet, T_FC_CHAT_ALLLETTER_REQUEST_TITLE_OK, LetterTitle(kBroadcastLetter));
+        AppendField(packet, T_FC_CHAT_ALLLETTER_REQUEST_TITLE_OK, CommunityLetterTitle(kCommunityBroadcastLetter));
         AppendField(packet, T_FC_CHAT_ALLLETTER_REQUEST_TITLE_OK_DONE);
         return true;
-    case T_FC_CHAT_LETTER_READ: AppendField(packet, T_FC_CHAT_LETTER_READ_OK, LetterText(kPrivateLetter)); return true;
-    case T_FC_CHAT_ALLLETTER_READ: AppendField(packet, T_FC_CHAT_ALLLETTER_READ_OK, LetterText(kBroadcastLetter)); return true;
+    case T_FC_CHAT_LETTER_READ: AppendField(packet, T_FC_CHAT_LETTER_READ_OK, CommunityLetterText(kCommunityPrivateLetter)); return true;
+    case T_FC_CHAT_ALLLETTER_READ: AppendField(packet, T_FC_CHAT_ALLLETTER_READ_OK, CommunityLetterText(kCommunityBroadcastLetter)); return true;
     case T_FC_CHAT_LETTER_DELETE: AppendField(packet, T_FC_CHAT_LETTER_DELETE_OK); return true;
     case T_FC_CHAT_ALLLETTER_DELETE: AppendField(packet, T_FC_CHAT_ALLLETTER_DELETE_OK); return true;
     case T_FC_CHAT_LETTER_SEND: AppendField(packet, T_FC_CHAT_LETTER_SEND_OK); return true;
@@ -97,8 +97,8 @@ bool CCommunityAnswers::OnMessage(uint16_t type, orv::ByteReader& body, const st
     case T_IC_CHATROOM_LIST_INFO:
     {
         orv::ByteWriter list;
-        list.write(uint32_t{std::size(kSampleRooms)}).write(uint32_t{std::size(kSampleRooms)});
-        for (const SAMPLE_ROOM& room : kSampleRooms)
+        list.write(uint32_t{std::size(kCommunitySampleRooms)}).write(uint32_t{std::size(kCommunitySampleRooms)});
+        for (const COMMUNITY_SAMPLE_ROOM& room : kCommunitySampleRooms)
             list.write(room.number).writeFixedString(room.name, 36).write(room.locked).writeFixedString(room.master, 20)
                 .write(room.members).write(room.maximum).pad(2);
         AppendIM(packet, T_IC_CHATROOM_LIST_INFO_OK, list.release());
@@ -109,24 +109,24 @@ bool CCommunityAnswers::OnMessage(uint16_t type, orv::ByteReader& body, const st
     case T_IC_CHATROOM_OTHER_MEMBER_INFO:
     {
         const uint32_t number = body.read<uint32_t>();
-        for (const SAMPLE_ROOM& room : kSampleRooms)
+        for (const COMMUNITY_SAMPLE_ROOM& room : kCommunitySampleRooms)
             if (room.number == number)
                 AppendIM(packet, type == T_IC_CHATROOM_JOIN ? T_IC_CHATROOM_MEMBER_INFO_OK : T_IC_CHATROOM_OTHER_MEMBER_INFO_OK,
-                         RoomMembers(room, type == T_IC_CHATROOM_JOIN ? pilotName : std::string(), pilotNumber));
+                         CommunityRoomMembers(room, type == T_IC_CHATROOM_JOIN ? pilotName : std::string(), pilotNumber));
         return true;
     }
     case T_IC_CHATROOM_LEAVE:
     {
         orv::ByteWriter member;
-        AppendMember(member, pilotNumber, pilotName);
+        AppendCommunityMember(member, pilotNumber, pilotName);
         AppendIM(packet, T_IC_CHATROOM_LEAVE_OK, member.release());
         return true;
     }
 
     case T_IC_GUILD_SEARCH_INTRODUCTION:
         AppendIM(packet, T_IC_GUILD_SEARCH_INTRODUCTION_OK,
-                 GuildIntroduction(kRecruitingGuild, "Falcons", "Sky", "新飞行员欢迎加入。"));
-        AppendIM(packet, T_IC_GUILD_SEARCH_INTRODUCTION_OK, GuildIntroduction(502, "Comets", "Tail", "每晚八点一起飞行。"));
+                 CommunityGuildIntroduction(kRecruitingGuild, "Falcons", "Sky", "新飞行员欢迎加入。"));
+        AppendIM(packet, T_IC_GUILD_SEARCH_INTRODUCTION_OK, CommunityGuildIntroduction(502, "Comets", "Tail", "每晚八点一起飞行。"));
         AppendIM(packet, T_IC_GUILD_SEARCH_INTRODUCTION_OK_DONE);
         return true;
     case T_IC_GUILD_GET_SELF_INTRODUCTION:

@@ -509,7 +509,14 @@ void CChatRoomWindow::CreateRoom()
     PutChatRoomText(m_OwnRoom.Password, password, kChatRoomPasswordBytes + 1);
     if (const CHARACTER_INFO* own = Host().OwnCharacter()) m_OwnRoom.MasterNumber = own->CharacterUniqueNumber;
     PutChatRoomText(m_OwnRoom.Name, name);
+    CloseCreatePopup();
+}
+
+void CChatRoomWindow::CloseCreatePopup()
+{
     m_bCreateShown = false;
+    // A typed password leaves nothing behind once the popup closes.
+    if (m_pCreatePasswordBox) m_pCreatePasswordBox->Clear();
 }
 
 void CChatRoomWindow::JoinSelectedRoom()
@@ -867,7 +874,7 @@ int CChatRoomWindow::CreatePopupProc(UINT msg, WPARAM wParam, LPARAM lParam, int
         }
         if (m_Buttons[BUTTON_POPUP_CANCEL].Release(*m_pImages, px, py))
         {
-            m_bCreateShown = false;
+            CloseCreatePopup();
             return UI_MESSAGE_CONSUMED;
         }
         return inPopup ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;

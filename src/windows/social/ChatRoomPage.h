@@ -105,6 +105,7 @@ public:
     void OpenCreatePopup();
     // The creation popup's "createb".
     void CreateRoom();
+    void CloseCreatePopup();
     void JoinSelectedRoom();
 
     int GetView() const { return m_nView; }

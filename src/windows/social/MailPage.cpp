@@ -62,7 +62,7 @@ auto MailDateKey(const CDateTime& date)
                            static_cast<unsigned>(date.Minute), static_cast<unsigned>(date.Second));
 }
 
-int WheelStep(WPARAM wParam)
+int MailWheelStep(WPARAM wParam)
 {
     return static_cast<int16_t>(HIWORD(wParam)) > 0 ? -1 : 1;
 }
@@ -470,7 +470,7 @@ int CMailWindow::ListProc(UINT msg, WPARAM wParam, int px, int py)
     }
     case WM_MOUSEWHEEL:
         if (px < m_nX - 14 || px > m_nX + 484 || py < m_nY + 122 || py > m_nY + 382) return UI_MESSAGE_NOT_CONSUMED;
-        m_nListScroll = std::clamp(m_nListScroll + WheelStep(wParam), 0,
+        m_nListScroll = std::clamp(m_nListScroll + MailWheelStep(wParam), 0,
                                    std::max(0, static_cast<int>(m_Letters.size()) - LIST_ROWS));
         return UI_MESSAGE_CONSUMED;
     default:
@@ -514,7 +514,7 @@ int CMailWindow::ReadingProc(UINT msg, WPARAM wParam, int px, int py)
         return UI_MESSAGE_CONSUMED;
     case WM_MOUSEWHEEL:
         if (px < m_nX - 14 || px > m_nX + 484 || py < m_nY + 134 || py > m_nY + 394) return UI_MESSAGE_NOT_CONSUMED;
-        m_nReadScroll = std::clamp(m_nReadScroll + WheelStep(wParam), 0, m_nReadLines - TEXT_LINES);
+        m_nReadScroll = std::clamp(m_nReadScroll + MailWheelStep(wParam), 0, m_nReadLines - TEXT_LINES);
         return UI_MESSAGE_CONSUMED;
     default:
         return UI_MESSAGE_NOT_CONSUMED;
@@ -574,7 +574,7 @@ int CMailWindow::WritingProc(UINT msg, WPARAM wParam, LPARAM lParam, int px, int
         return UI_MESSAGE_NOT_CONSUMED;
     case WM_MOUSEWHEEL:
         if (px < m_nX - 14 || px > m_nX + 484 || py < m_nY + 134 || py > m_nY + 394) return UI_MESSAGE_NOT_CONSUMED;
-        m_nWriteScroll = std::clamp(m_nWriteScroll + WheelStep(wParam), 0, m_nWriteLines - TEXT_LINES);
+        m_nWriteScroll = std::clamp(m_nWriteScroll + MailWheelStep(wParam), 0, m_nWriteLines - TEXT_LINES);
         return UI_MESSAGE_CONSUMED;
     default:
         return UI_MESSAGE_NOT_CONSUMED;

@@ -129,6 +129,7 @@ TEST_F(ChatRoomPageTest, CreatingSendsThePopupsChoicesAndTheAnswerMakesThePilotT
         room.CreateSizeList()->SetSelected(c.sizeIndex);
         room.CreateRoom();
         EXPECT_FALSE(room.IsCreatePopupShown());
+        EXPECT_STREQ(room.CreatePasswordBox()->GetTextBuffer(), "") << "the typed password is wiped";
         ASSERT_EQ(Sent(T_IC_CHATROOM_CREATE).size(), 1u);
         orv::ByteWriter body;
         body.writeFixedString("My room", 34).pad(2).write(c.locked).writeFixedString(c.password, 5);
