@@ -12,6 +12,7 @@
 
 class CItem;
 class IArenaTeamListWindow;
+class INationWindow;
 struct ITEM_INSTANCE;
 
 // City building kinds the lower folders name.
@@ -44,6 +45,8 @@ public:
     virtual void CloseBuilding(int how) = 0;
     // The arena building's window while it is the open building; null otherwise.
     virtual IArenaTeamListWindow* GetArenaTeamListWindow() = 0;
+    // The nation (22) or outpost (23) building's window once made; null otherwise.
+    virtual INationWindow* GetNationWindow(int kind) = 0;
     // The quest page of a mission building: the quests listed and the talk shown.
     virtual void ResetCityQuestList() = 0;
     virtual void AddCityQuest(int32_t questNumber) = 0;

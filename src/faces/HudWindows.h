@@ -172,6 +172,10 @@ public:
     virtual bool HasQueuedMessages() const = 0;
     // A nation's mothership appeared (side 10 or 11) with that much war time left.
     virtual void ShowMothershipNotice(uint8_t side, int hours, int minutes) = 0;
+    // The strategic points it counts down: their number, and one's map, time and territory map
+    // (outputs untouched for an index outside the list).
+    virtual int GetStrategicPointCount() const = 0;
+    virtual void GetStrategicPoint(int index, uint16_t& map, CDateTime& time, uint16_t& territory) const = 0;
 };
 
 // The notice pictures shown in the middle of the screen.

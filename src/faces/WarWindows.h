@@ -9,6 +9,7 @@
 #include "faces/Window.h"
 
 class CGameData;
+class CUIWindow;
 
 #include <array>
 #include <cstdint>
@@ -43,53 +44,6 @@ struct OPERATOR_WAR_ENTRIES
     std::vector<OPERATOR_DECLARATION> Declarations;
 };
 
-// The nation building (kind 22) and the outpost building (kind 23) keep the same pages.
-struct NATION_WINDOW
-{
-    // Election page.
-    uint32_t OwnCandidacy = 0;
-    std::vector<std::vector<uint8_t>> Candidates; // 68-byte records
-    bool bCandidateListShown = false;
-    std::vector<uint8_t> ShownCandidate; // 580-byte record with the pledge
-    uint32_t ShownCandidateMarkGuild = 0;
-    int nRegistrations = 0;
-    uint32_t RegisteredValue = 0;
-    int nWithdrawals = 0;
-    std::vector<uint8_t> PollDates; // 40 bytes
-    // War pages.
-    std::vector<uint8_t> InfluenceWarInfo;             // 128 bytes
-    std::vector<std::vector<uint8_t>> OutpostWarInfos; // 68-byte records
-    std::string Notice;
-    float fExpediencyRate = 0.0f;
-    uint64_t ExpediencyFund = 0;
-    struct MS_WAR_RESULT
-    {
-        uint8_t Influence;
-        uint32_t Value28;
-        std::string MonsterName;
-        std::array<uint32_t, 5> Values; // at 8, 12, 16, 20, 24
-    };
-    std::vector<MS_WAR_RESULT> MsWarResults;
-    struct SP_WAR_RESULT
-    {
-        uint32_t Value0;
-        uint32_t Value24;
-        std::string MapName;
-        std::array<uint32_t, 4> Values; // at 8, 12, 16, 20
-    };
-    std::vector<SP_WAR_RESULT> SpWarResults;
-    int nResultPageRefreshes = 0;
-    // Declarations: the own and the other nation's current and next declared times.
-    std::string OwnDeclaration, OwnNextDeclaration, OtherDeclaration, OtherNextDeclaration;
-    std::string FirstNationDateText, SecondNationDateText;
-    // The next outpost war's proposal.
-    std::array<uint32_t, 3> NextWarValues{};
-    std::vector<CDateTime> NextWarTimes;
-    // The candidate whose details the window last requested, and its second vote value.
-    uint32_t VoteCandidate = 0;
-    uint32_t VoteValue = 0;
-};
-
 // The city-war management page of the city-war building (kind 16).
 struct CITYWAR_PAGE
 {
@@ -121,7 +75,6 @@ struct INFLUENCE_RECOVERY_BONUS
 struct WAR_WINDOWS_MODEL
 {
     OPERATOR_WAR_ENTRIES m_Operator;
-    std::map<int, NATION_WINDOW> m_BuildingPages;  // kinds 22 and 23
     CITYWAR_PAGE m_CityWarPage;
     std::string m_strCityHeader; // the city window's header text
     std::vector<CITY_BUILDING> m_Buildings;
@@ -290,6 +243,7 @@ class INationWindow : public IWindow
 {
 public:
     virtual void SelectPage(int page) = 0;
+    virtual int GetPage() const = 0;
     // The building entered again, and left.
     virtual void Reopen() = 0;
     virtual void OnLeaveBuilding() = 0;
@@ -318,6 +272,10 @@ public:
     virtual void ClearSPWarResults() = 0;
     virtual void AddSPWarResult(uint8_t attacker, uint8_t winner, const char* name, const CDateTime& start,
                                 const CDateTime& end) = 0;
+    // The mothership sortie times of the schedule tab: 0, 1 the own nation's this and next sortie,
+    // 2, 3 the other nation's; a time without a year shows as given up.
+    virtual void SetSortieTime(int index, const CDateTime& time) = 0;
+    virtual void SetSortieText(int index, const char* text) = 0;
 };
 
 class IWarWindows
@@ -333,9 +291,7 @@ public:
     virtual IBattleCountdown* BattleCountdown() = 0;
     // What the war windows draw from.
     virtual WAR_WINDOWS_MODEL& Model() = 0;
-    // The nation building's window, made for the city screen, which owns it.
-    virtual std::unique_ptr<INationWindow> CreateNationWindow(const void* building, CGameData* archive) = 0;
-    // The arena building's team list, made for the city screen, which owns it.
-    virtual std::unique_ptr<IArenaTeamListWindow> CreateArenaTeamListWindow(const void* building,
-                                                                            CGameData* archive) = 0;
+    // The window of a city building of the war family (the arena's team list, the nation
+    // building's window), made for the city screen, which owns it; null for other kinds.
+    virtual std::unique_ptr<CUIWindow> CreateBuildingWindow(int kind, const void* building, CGameData* archive) = 0;
 };

@@ -38,14 +38,13 @@ constexpr int kLeaveCitySound = 35;
 constexpr const char* kLeaderTitle = "元帅";
 
 // The building window of that kind, null until the city made it.
-NATION_WINDOW* BuildingWindow(int kind)
+INationWindow* BuildingWindow(int kind)
 {
-    WAR_WINDOWS_MODEL* war = handler_windows::WarModel();
-    return war && handler_windows::HasBuildingWindow(kind) ? &war->m_BuildingPages[kind] : nullptr;
+    return handler_windows::NationWindow(kind);
 }
 
 // The nation or outpost window of the open building, null for another building or none.
-NATION_WINDOW* OpenNationWindow()
+INationWindow* OpenNationWindow()
 {
     const int kind = handler_windows::OpenBuildingKind();
     if (kind != CITY_BUILDING_NATION && kind != CITY_BUILDING_OUTPOST) return nullptr;
@@ -53,18 +52,25 @@ NATION_WINDOW* OpenNationWindow()
 }
 
 // A record the window reads itself, passed whole; a short one is dropped.
-bool TakeRecord(MessageBody body, size_t size, std::vector<uint8_t>& out, const char* what)
+bool TakeRecord(MessageBody body, size_t size, std::span<const uint8_t>& out, const char* what)
 {
     if (body.size() < size)
     {
         DbgOut("%s of %zu bytes dropped: short record\n", what, body.size());
         return false;
     }
-    out = war_handlers::CopyBytes(body.first(size));
+    out = body.first(size);
     return true;
 }
 
 std::string CutName(const std::string& name) { return name.substr(0, std::min(name.size(), kShownNameWidth)); }
+
+// A mothership's name as the result rows show it; empty for a monster without a record.
+std::string WarshipName(uint32_t monster)
+{
+    const MONSTER_INFO* info = war_handlers::FindMonster(monster);
+    return info ? CutName(war_handlers::MonsterName(*info)) : std::string();
+}
 
 bool IsNationPilot()
 {
@@ -145,32 +151,33 @@ void CCityInfoHandlers::FieldSocketCityPollRequestLeaderCandidateListOKHeader(Me
 {
     orv::ByteReader reader(body);
     const auto ownCandidacy = reader.read<uint32_t>();
-    NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION);
+    INationWindow* window = BuildingWindow(CITY_BUILDING_NATION);
     if (!reader.ok() || !window) return;
     SetRequestEnable(FALSE);
-    window->Candidates.clear();
-    window->bCandidateListShown = false;
-    window->OwnCandidacy = ownCandidacy;
+    window->ClearCandidateList();
+    window->SetCandidateRegistered(ownCandidacy);
 }
 
 void CCityInfoHandlers::FieldSocketCityPollRequestLeaderCandidateListOK(MessageBody body)
 {
-    std::vector<uint8_t> record;
-    NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION);
+    std::span<const uint8_t> record;
+    INationWindow* window = BuildingWindow(CITY_BUILDING_NATION);
     if (window && TakeRecord(body, kCandidateSize, record, "T_FC_CITY_POLL_REQUEST_LEADER_CANDIDATE_LIST_OK"))
-        window->Candidates.push_back(std::move(record));
+        window->AddCandidate(record);
 }
 
 void CCityInfoHandlers::FieldSocketCityPollRequestLeaderCandidateListOKDone()
 {
     SetRequestEnable(TRUE);
-    if (NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION)) window->bCandidateListShown = true;
+    if (INationWindow* window = BuildingWindow(CITY_BUILDING_NATION)) window->EndCandidateList();
 }
 
 void CCityInfoHandlers::FieldSocketCityPollRequestLeaderCandidateInfoOK(MessageBody body)
 {
-    if (NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION))
-        TakeRecord(body, kCandidateInfoSize, window->ShownCandidate, "T_FC_CITY_POLL_REQUEST_LEADER_CANDIDATE_INFO_OK");
+    std::span<const uint8_t> record;
+    if (INationWindow* window = BuildingWindow(CITY_BUILDING_NATION);
+        window && TakeRecord(body, kCandidateInfoSize, record, "T_FC_CITY_POLL_REQUEST_LEADER_CANDIDATE_INFO_OK"))
+        window->SetCandidateInfo(record);
 }
 
 void CCityInfoHandlers::FieldSocketCityPollRequestLeaderCandidateInfoOKGuildmark(MessageBody body)
@@ -186,7 +193,6 @@ void CCityInfoHandlers::FieldSocketCityPollRequestLeaderCandidateInfoOKGuildmark
         return;
     }
     StoreGuildMark(guild, image);
-    if (NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION)) window->ShownCandidateMarkGuild = guild;
 }
 
 void CCityInfoHandlers::FieldSocketCityPollRegLeaderCandidateOK(MessageBody body)
@@ -195,18 +201,14 @@ void CCityInfoHandlers::FieldSocketCityPollRegLeaderCandidateOK(MessageBody body
     const auto value = reader.read<uint32_t>();
     if (!reader.ok() || !IsNationPilot()) return;
     AddSystemLine(*this, orv::Format("%s 申请竞选。", kLeaderTitle).c_str(), war_handlers::COLOR_WAR_YELLOW);
-    if (NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION))
-    {
-        ++window->nRegistrations;
-        window->RegisteredValue = value;
-    }
+    if (INationWindow* window = BuildingWindow(CITY_BUILDING_NATION)) window->OnCandidateRegistered(value);
 }
 
 void CCityInfoHandlers::FieldSocketCityPollDeleteLeaderCandidateOK()
 {
     if (!IsNationPilot()) return;
     AddSystemLine(*this, orv::Format("%s退出竞选。", kLeaderTitle).c_str(), war_handlers::COLOR_WAR_YELLOW);
-    if (NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION)) ++window->nWithdrawals;
+    if (INationWindow* window = BuildingWindow(CITY_BUILDING_NATION)) window->OnCandidateDeleted();
 }
 
 void CCityInfoHandlers::FieldSocketCityPollVoteOK()
@@ -216,8 +218,10 @@ void CCityInfoHandlers::FieldSocketCityPollVoteOK()
 
 void CCityInfoHandlers::FieldSocketCityPollRequestPollDateOK(MessageBody body)
 {
-    if (NATION_WINDOW* window = BuildingWindow(CITY_BUILDING_NATION))
-        TakeRecord(body, kPollDatesSize, window->PollDates, "T_FC_CITY_POLL_REQUEST_POLL_DATE_OK");
+    std::span<const uint8_t> dates;
+    if (INationWindow* window = BuildingWindow(CITY_BUILDING_NATION);
+        window && TakeRecord(body, kPollDatesSize, dates, "T_FC_CITY_POLL_REQUEST_POLL_DATE_OK"))
+        window->SetPollDates(dates);
 }
 
 void CCityInfoHandlers::FieldSocketCityPollLeaderElectionInfo(MessageBody body)
@@ -237,8 +241,10 @@ void CCityInfoHandlers::FieldSocketCityPollLeaderElectionInfo(MessageBody body)
 
 void CCityInfoHandlers::FieldSocketCityWarinfoInfluenceOK(MessageBody body)
 {
-    if (NATION_WINDOW* window = BuildingWindow(war_handlers::NationOrOutpostKind()))
-        TakeRecord(body, kInfluenceWarInfoSize, window->InfluenceWarInfo, "T_FC_CITY_WARINFO_INFLUENCE_OK");
+    std::span<const uint8_t> record;
+    if (INationWindow* window = BuildingWindow(war_handlers::NationOrOutpostKind());
+        window && TakeRecord(body, kInfluenceWarInfoSize, record, "T_FC_CITY_WARINFO_INFLUENCE_OK"))
+        window->SetInfluenceWarInfo(record);
 }
 
 void CCityInfoHandlers::FieldSocketCityWarinfoOutpostOK(MessageBody body)
@@ -250,11 +256,10 @@ void CCityInfoHandlers::FieldSocketCityWarinfoOutpostOK(MessageBody body)
         DbgOut("T_FC_CITY_WARINFO_OUTPOST_OK of %zu bytes dropped: %u records do not fit\n", body.size(), count);
         return;
     }
-    NATION_WINDOW* window = BuildingWindow(war_handlers::NationOrOutpostKind());
+    INationWindow* window = BuildingWindow(war_handlers::NationOrOutpostKind());
     if (!window) return;
-    window->OutpostWarInfos.clear();
-    for (uint32_t i = 0; i < count; ++i)
-        window->OutpostWarInfos.push_back(war_handlers::CopyBytes(reader.take(kOutpostWarInfoSize)));
+    window->ClearOutpostWarInfo();
+    for (uint32_t i = 0; i < count; ++i) window->AddOutpostWarInfo(reader.take(kOutpostWarInfoSize));
 }
 
 void CCityInfoHandlers::FieldSocketInfoGetGuildmarkOK(MessageBody body)
@@ -308,43 +313,68 @@ void CCityInfoHandlers::FieldSocketInfoMswarinfoResultOK(MessageBody body)
         DbgOut("T_FC_INFO_MSWARINFO_RESULT_OK of %zu bytes dropped: %u records do not fit\n", body.size(), count);
         return;
     }
-    NATION_WINDOW* window = OpenNationWindow();
+    INationWindow* window = OpenNationWindow();
     if (!window) return;
-    window->MsWarResults.clear();
+    window->ClearMSWarResults();
     for (uint32_t i = 0; i < count; ++i)
     {
-        NATION_WINDOW::MS_WAR_RESULT row{};
-        row.Influence = reader.read<uint8_t>();
+        const auto attacker = reader.read<uint8_t>();
         reader.skip(3);
         const auto monster = reader.read<uint32_t>();
-        for (uint32_t& value : row.Values) value = reader.read<uint32_t>();
-        row.Value28 = reader.read<uint32_t>();
-        const MONSTER_INFO* info = war_handlers::FindMonster(monster);
-        row.MonsterName = info ? CutName(war_handlers::MonsterName(*info)) : std::string();
-        window->MsWarResults.push_back(std::move(row));
+        const auto points = reader.read<int32_t>();
+        const auto start = reader.read<CDateTime>();
+        const auto end = reader.read<CDateTime>();
+        const auto winner = reader.read<uint8_t>();
+        reader.skip(3);
+        window->AddMSWarResult(attacker, winner, WarshipName(monster).c_str(), points, start, end);
+    }
+    // The wars still running are not in the server's list: the war information adds them.
+    const IWarInfoWindow* running = faces::Window<&IWarWindows::WarInfoWindow>();
+    for (int i = 0; running && i < running->GetWarCount(); ++i)
+    {
+        uint8_t nation = 0;
+        CDateTime start;
+        int32_t summon = 0;
+        uint32_t monster = 0;
+        running->GetWar(i, nation, start, summon, monster);
+        window->AddMSWarResult(nation == 10 ? 4 : 2, 0, WarshipName(monster).c_str(), summon, start, CDateTime());
     }
 }
 
 void CCityInfoHandlers::FieldSocketInfoSpwarinfoResultOKHeader()
 {
-    if (NATION_WINDOW* window = OpenNationWindow()) window->SpWarResults.clear();
+    if (INationWindow* window = OpenNationWindow()) window->ClearSPWarResults();
 }
 
 void CCityInfoHandlers::FieldSocketInfoSpwarinfoResultOK(MessageBody body)
 {
     orv::ByteReader reader(body);
-    NATION_WINDOW::SP_WAR_RESULT row{};
-    row.Value0 = reader.read<uint32_t>();
+    const auto attacker = reader.read<uint8_t>();
+    reader.skip(3);
     const auto map = reader.read<uint32_t>();
-    for (uint32_t& value : row.Values) value = reader.read<uint32_t>();
-    row.Value24 = reader.read<uint32_t>();
-    NATION_WINDOW* window = OpenNationWindow();
+    const auto start = reader.read<CDateTime>();
+    const auto end = reader.read<CDateTime>();
+    const auto winner = reader.read<uint8_t>();
+    reader.skip(3);
+    INationWindow* window = OpenNationWindow();
     if (!reader.ok() || !window) return;
-    row.MapName = CutName(war_handlers::MapName(static_cast<uint16_t>(map)));
-    window->SpWarResults.push_back(std::move(row));
+    window->AddSPWarResult(attacker, winner, CutName(war_handlers::MapName(static_cast<uint16_t>(map))).c_str(), start,
+                           end);
 }
 
 void CCityInfoHandlers::FieldSocketInfoSpwarinfoResultOKDone()
 {
-    if (NATION_WINDOW* window = OpenNationWindow()) ++window->nResultPageRefreshes;
+    INationWindow* window = OpenNationWindow();
+    IHudWindows* hud = faces::Hud();
+    IOperatorWindow* announcer = hud ? hud->OperatorWindow() : nullptr;
+    if (!window || !announcer) return;
+    // The strategic points still standing are not in the server's list: the announcer adds them.
+    for (int i = 0; i < announcer->GetStrategicPointCount(); ++i)
+    {
+        uint16_t map = 0, territory = 0;
+        CDateTime time;
+        announcer->GetStrategicPoint(i, map, time, territory);
+        window->AddSPWarResult(territory >= 1000 && territory <= 1999 ? 4 : 2, 0, CutName(war_handlers::MapName(map)).c_str(),
+                               time, CDateTime());
+    }
 }

@@ -38,7 +38,7 @@ struct SCHEDULE_HEADER
 struct DECLARATION_WINDOWS
 {
     bool bStop = true;
-    NATION_WINDOW* pBuilding = nullptr;
+    INationWindow* pBuilding = nullptr;
     IWarDeclarationWindow* pDeclaration = nullptr;
 };
 
@@ -46,22 +46,12 @@ DECLARATION_WINDOWS ChooseWindows()
 {
     DECLARATION_WINDOWS windows;
     const int kind = handler_windows::OpenBuildingKind();
-    WAR_WINDOWS_MODEL* war = handler_windows::WarModel();
-    if (kind < 0 || !war) return windows;
+    if (kind < 0) return windows;
     windows.bStop = false;
-    if ((kind == CITY_BUILDING_NATION || kind == CITY_BUILDING_OUTPOST) &&
-        handler_windows::HasBuildingWindow(kind))
-        windows.pBuilding = &war->m_BuildingPages[kind];
+    if (kind == CITY_BUILDING_NATION || kind == CITY_BUILDING_OUTPOST) windows.pBuilding = handler_windows::NationWindow(kind);
     if (war_handlers::OwnRace() & kDeclarationRaces)
         windows.pDeclaration = faces::Window<&IWarWindows::WarDeclarationWindow>();
     return windows;
-}
-
-// The building windows show a time without a date as a nation that gave up.
-std::string FormatWarTime(const CDateTime& time)
-{
-    if (time.Year == 0) return "放弃国战";
-    return orv::Format("%04d-%02d-%02d %02d:%02d", time.Year, time.Month, time.Day, time.Hour, time.Minute);
 }
 
 bool ReadDeclaration(orv::ByteReader& reader, DECLARATION& record)
@@ -95,13 +85,13 @@ void ApplyDeclaration(const SCHEDULE_HEADER& header, const DECLARATION& record, 
     const DECLARATION_WINDOWS windows = ChooseWindows();
     if (windows.bStop) return;
     const bool own = record.Influence == war_handlers::OwnInfluence();
-    if (NATION_WINDOW* building = windows.pBuilding)
+    if (INationWindow* building = windows.pBuilding)
     {
-        std::string& current = own ? building->OwnDeclaration : building->OtherDeclaration;
-        std::string& following = own ? building->OwnNextDeclaration : building->OtherNextDeclaration;
-        if (!record.GiveUp) current = FormatWarTime(record.WarTime);
-        if (next && !next->GiveUp) following = FormatWarTime(next->WarTime);
-        if (noWar) current = kCannotWar;
+        // Times 0 and 1 are the own nation's this and next sortie, 2 and 3 the other's.
+        const int current = own ? 0 : 2;
+        if (!record.GiveUp) building->SetSortieTime(current, record.WarTime);
+        if (next && !next->GiveUp) building->SetSortieTime(current + 1, next->WarTime);
+        if (noWar) building->SetSortieText(current, kCannotWar);
     }
     if (!own || !windows.pDeclaration) return;
     // The declaration being made is the next record's; without a current period, the first one's.
@@ -139,10 +129,11 @@ void CDeclarationHandlers::FieldSocketInfoDeclarationMswarInfoOK(MessageBody bod
         if (!IsCurrent(records[i], now)) continue;
         anyCurrent = true;
         ApplyDeclaration(header, records[i], i + 1 < records.size() ? &records[i + 1] : nullptr, false);
-        NATION_WINDOW* building = ChooseWindows().pBuilding;
+        INationWindow* building = ChooseWindows().pBuilding;
         if (!building) continue;
-        if (i + 1 == records.size() / 2) building->FirstNationDateText = kDateLocked;
-        if (i + 1 == records.size()) building->SecondNationDateText = kDateLocked;
+        // The last period of a nation's half: its next sortie can no longer be changed.
+        if (i + 1 == records.size() / 2 || i + 1 == records.size())
+            building->SetSortieText(records[i].Influence == war_handlers::OwnInfluence() ? 1 : 3, kDateLocked);
     }
     if (anyCurrent) return;
     // Neither nation is inside a declaration period: the first record of each half says so.
@@ -168,8 +159,7 @@ void CDeclarationHandlers::IMSocketInfoDeclarationMswarSetOK(MessageBody body)
     if (windows.bStop) return;
     if (giveUp) warTime.Year = 0;
     const bool own = influence == war_handlers::OwnInfluence();
-    if (windows.pBuilding)
-        (own ? windows.pBuilding->OwnDeclaration : windows.pBuilding->OtherDeclaration) = FormatWarTime(warTime);
+    if (windows.pBuilding) windows.pBuilding->SetSortieTime(own ? 0 : 2, warTime);
     if (own && windows.pDeclaration)
     {
         windows.pDeclaration->SetDeclareTime(warTime);

@@ -69,10 +69,10 @@ inline WAR_WINDOWS_MODEL* WarModel()
     return war ? &war->Model() : nullptr;
 }
 
-// The pages of the nation or outpost building of that kind; null while its window does not exist.
-inline NATION_WINDOW* BuildingPage(int kind)
+// The nation (22) or outpost (23) building's window; null while it does not exist.
+inline INationWindow* NationWindow(int kind)
 {
-    WAR_WINDOWS_MODEL* war = WarModel();
-    return war && HasBuildingWindow(kind) ? &war->m_BuildingPages[kind] : nullptr;
+    ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
+    return city ? city->GetNationWindow(kind) : nullptr;
 }
 } // namespace handler_windows

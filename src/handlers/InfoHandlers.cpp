@@ -261,35 +261,32 @@ void CInfoHandlers::FieldSocketInfoNoticeRequestOK(MessageBody body)
 {
     orv::ByteReader reader(body);
     const std::string notice = reader.readFixedString(kNoticeWidth);
-    const int kind = war_handlers::NationOrOutpostKind();
-    if (NATION_WINDOW* window = handler_windows::BuildingPage(kind); reader.ok() && window)
-        window->Notice = notice;
+    if (INationWindow* window = handler_windows::NationWindow(war_handlers::NationOrOutpostKind()); reader.ok() && window)
+        window->SetNotice(notice.c_str());
 }
 
 void CInfoHandlers::FieldSocketInfoExpediencyfundRequestOK(MessageBody body)
 {
     orv::ByteReader reader(body);
-    const auto fund = reader.read<uint64_t>();
+    const auto first = reader.read<int32_t>();
+    const auto second = reader.read<int32_t>();
     const auto rate = reader.read<int32_t>();
-    const int kind = war_handlers::NationOrOutpostKind();
-    NATION_WINDOW* window = handler_windows::BuildingPage(kind);
+    INationWindow* window = handler_windows::NationWindow(war_handlers::NationOrOutpostKind());
     if (!reader.ok() || !window) return;
-    window->fExpediencyRate = static_cast<float>(rate);
-    window->ExpediencyFund = fund;
+    window->SetExpediencyFund(static_cast<float>(rate), first, second);
 }
 
 void CInfoHandlers::FieldSocketInfoExpediencyfundPaybackOK(MessageBody body)
 {
     orv::ByteReader reader(body);
-    const auto fund = reader.read<uint64_t>();
+    const auto first = reader.read<int32_t>();
+    const auto second = reader.read<int32_t>();
     const auto received = reader.read<uint32_t>();
     const auto rate = reader.read<int32_t>();
-    const int kind = war_handlers::NationOrOutpostKind();
-    NATION_WINDOW* window = handler_windows::BuildingPage(kind);
+    INationWindow* window = handler_windows::NationWindow(war_handlers::NationOrOutpostKind());
     if (!reader.ok() || !window) return;
     AddSystemLine(*this, orv::Format("\\y获得军资%dSPI。\\y", received).c_str(), war_handlers::COLOR_WAR_YELLOW);
-    window->fExpediencyRate = static_cast<float>(rate);
-    window->ExpediencyFund = fund;
+    window->SetExpediencyFund(static_cast<float>(rate), first, second);
 }
 
 void CInfoHandlers::FieldSocketInfoSecondarypasswordUpdatePasswordOK(MessageBody)

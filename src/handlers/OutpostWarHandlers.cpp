@@ -272,30 +272,12 @@ void COutpostWarHandlers::FieldSocketOutpostWarEnd(MessageBody body)
 
 void COutpostWarHandlers::FieldSocketOutpostNextwarInfoRequestOK(MessageBody body)
 {
+    // The building windows take the proposal without showing it; only its bounds are checked.
     orv::ByteReader reader(body);
-    std::array<uint32_t, 3> values{};
-    for (uint32_t& value : values) value = reader.read<uint32_t>();
+    reader.skip(12);
     const auto count = reader.read<uint32_t>();
     if (count > kMaxNextWarTimes || !reader.needRecords(count, kNextWarTimeSize))
-    {
         DbgOut("T_FC_OUTPOST_NEXTWAR_INFO_REQUEST_OK of %zu bytes dropped: %u times do not fit\n", body.size(), count);
-        return;
-    }
-    const int kind = war_handlers::NationOrOutpostKind();
-    NATION_WINDOW* page = handler_windows::BuildingPage(kind);
-    if (!page) return;
-    NATION_WINDOW& window = *page;
-    window.NextWarValues = values;
-    window.NextWarTimes.clear();
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        CDateTime time = reader.read<CDateTime>();
-        // Only the time of day counts.
-        time.Year = 2007;
-        time.Month = 1;
-        time.Day = 1;
-        window.NextWarTimes.push_back(time);
-    }
 }
 
 void COutpostWarHandlers::FieldSocketOutpostNextwarSetTimeOK(MessageBody body)

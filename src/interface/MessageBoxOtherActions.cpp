@@ -90,11 +90,12 @@ void RefuseArena(CMessageBox&)
 
 void Vote(CMessageBox&)
 {
-    if (!HasBuildingWindow(kNationWindowKind) || !WarModel()) return;
-    const NATION_WINDOW& nation = WarModel()->m_BuildingPages[kNationWindowKind];
+    ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
+    const INationWindow* nation = city ? city->GetNationWindow(kNationWindowKind) : nullptr;
+    if (!nation) return;
     std::vector<uint8_t> body;
-    Put(body, nation.VoteCandidate);
-    Put(body, nation.VoteValue);
+    Put(body, nation->GetInfoCandidate());
+    Put(body, nation->GetVoteKey());
     Put(body, Own() ? Own()->CharacterUniqueNumber : 0u);
     Deliver(FIELD_SEND, T_FC_CITY_POLL_VOTE, body);
 }

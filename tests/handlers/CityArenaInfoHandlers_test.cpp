@@ -51,6 +51,8 @@ CDateTime At(int year, int month, int day, int hour)
 TEST_F(CityArenaInfoTest, DeclarationScheduleMarksBothNationsWhenNoPeriodIsCurrent)
 {
     OpenBuilding(CITY_BUILDING_NATION);
+    CFakeNationWindow nation;
+    SetFaceAnswer("ICityWindow::GetNationWindow(22)", static_cast<INationWindow*>(&nation));
     g_pMyGear->m_Character.InfluenceType = 2;
     g_ServerDateTime = At(2024, 6, 1, 12);
     g_dwServerTimeTick = GetTickCount();
@@ -59,77 +61,111 @@ TEST_F(CityArenaInfoTest, DeclarationScheduleMarksBothNationsWhenNoPeriodIsCurre
     WriteDeclaration(schedule, 2, At(2024, 5, 1, 0), At(2024, 5, 7, 0), At(2024, 5, 6, 20), 0);
     WriteDeclaration(schedule, 4, At(2024, 5, 1, 0), At(2024, 5, 7, 0), At(2024, 5, 6, 21), 0);
     const std::vector<uint8_t> body = schedule.release();
+    const auto nationCalls = [] {
+        std::vector<std::string> calls;
+        for (const std::string& call : TakeFaceCallTexts())
+            if (call.starts_with("INationWindow::")) calls.push_back(call);
+        return calls;
+    };
+    TakeFaceCallTexts();
     app->GetHandlers().Declaration().FieldSocketInfoDeclarationMswarInfoOK(body);
-    const NATION_WINDOW& nation = windows->war.m_ModelValue.m_BuildingPages[CITY_BUILDING_NATION];
-    EXPECT_EQ(nation.OwnDeclaration, "\\y无法进行国战\\y") << "record 0 is the own nation's";
-    EXPECT_TRUE(nation.OtherDeclaration.empty()) << "record 6 does not exist and is not applied";
+    EXPECT_EQ(nationCalls(), (std::vector<std::string>{"INationWindow::SetSortieTime(0, 2024-05-06 20:00:00)",
+                                                       "INationWindow::SetSortieTime(1, 2024-05-06 21:00:00)",
+                                                       "INationWindow::SetSortieText(0, \\y无法进行国战\\y)"}))
+        << "record 0 is the own nation's; record 6 does not exist and is not applied";
 
     g_ServerDateTime = At(2024, 5, 3, 12);
     app->GetHandlers().Declaration().FieldSocketInfoDeclarationMswarInfoOK(body);
-    EXPECT_EQ(nation.OwnDeclaration, "2024-05-06 20:00");
-    EXPECT_EQ(nation.OwnNextDeclaration, "2024-05-06 21:00");
-    EXPECT_EQ(nation.OtherDeclaration, "2024-05-06 21:00");
-    EXPECT_EQ(nation.FirstNationDateText, "\\y无法修改日期。\\y");
-    EXPECT_EQ(nation.SecondNationDateText, "\\y无法修改日期。\\y");
+    EXPECT_EQ(nationCalls(), (std::vector<std::string>{"INationWindow::SetSortieTime(0, 2024-05-06 20:00:00)",
+                                                       "INationWindow::SetSortieTime(1, 2024-05-06 21:00:00)",
+                                                       "INationWindow::SetSortieText(1, \\y无法修改日期。\\y)",
+                                                       "INationWindow::SetSortieTime(2, 2024-05-06 21:00:00)",
+                                                       "INationWindow::SetSortieText(3, \\y无法修改日期。\\y)"}));
 
     std::vector<uint8_t> cut = body;
     cut.pop_back();
-    windows->war.m_ModelValue = {};
     app->GetHandlers().Declaration().FieldSocketInfoDeclarationMswarInfoOK(cut);
-    EXPECT_TRUE(windows->war.m_ModelValue.m_BuildingPages.empty()) << "a schedule cut short is dropped";
+    EXPECT_TRUE(nationCalls().empty()) << "a schedule cut short is dropped";
 }
 
 TEST_F(CityArenaInfoTest, DeclarationChangeReachesOnlyTheOpenNationBuilding)
 {
     g_pMyGear->m_Character.InfluenceType = 4;
     g_pMyGear->m_Character.Race = 0x10; // the leader
+    CFakeNationWindow nation;
+    SetFaceAnswer("ICityWindow::GetNationWindow(22)", static_cast<INationWindow*>(&nation));
     orv::ByteWriter change;
     change.write(uint8_t{4}).pad(1).write(At(2024, 6, 8, 21)).pad(2).write(uint32_t{0}).write(uint8_t{2}).pad(3);
     const std::vector<uint8_t> body = change.release();
     OpenBuilding(3); // a shop
-    SetFaceAnswer("ICityWindows::HasBuildingWindow(" + std::to_string(CITY_BUILDING_NATION) + ")", true);
+    TakeFaceCallTexts();
     app->GetHandlers().Declaration().IMSocketInfoDeclarationMswarSetOK(body);
-    EXPECT_TRUE(windows->war.m_ModelValue.m_BuildingPages.empty());
-    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "IWarDeclarationWindow::SetDeclarationState(2, 0, 0)"), 1);
+    const auto shop = TakeFaceCallTexts();
+    EXPECT_EQ(FaceCallCount(shop, "IWarDeclarationWindow::SetDeclarationState(2, 0, 0)"), 1);
+    EXPECT_EQ(std::count_if(shop.begin(), shop.end(), [](const std::string& c) { return c.starts_with("INationWindow"); }),
+              0);
     EXPECT_EQ(TakeReports().back(),
               Line("\\y艾林顿国家在\\y向\\y本杰明国家\\y在\\c2024年6月8日 21:00\\c发布宣告 (剩余修改次数为2次)", 0x00FFF6));
     OpenBuilding(CITY_BUILDING_NATION);
     app->GetHandlers().Declaration().IMSocketInfoDeclarationMswarSetOK(body);
-    EXPECT_EQ(windows->war.m_ModelValue.m_BuildingPages[CITY_BUILDING_NATION].OwnDeclaration, "2024-06-08 21:00");
+    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "INationWindow::SetSortieTime(0, 2024-06-08 21:00:00)"), 1);
 }
 
 TEST_F(CityArenaInfoTest, ElectionNeedsTheNationBuildingAndListsAreBoundedByTheirBodies)
 {
     orv::ByteWriter header;
     header.write(uint32_t{1});
+    TakeFaceCallNames();
     app->GetHandlers().CityInfo().FieldSocketCityPollRequestLeaderCandidateListOKHeader(header.release());
-    app->GetHandlers().CityInfo().FieldSocketCityPollRequestLeaderCandidateListOK(
-        std::vector<uint8_t>(68, 1));
-    EXPECT_TRUE(windows->war.m_ModelValue.m_BuildingPages.empty()) << "no nation building window yet";
+    app->GetHandlers().CityInfo().FieldSocketCityPollRequestLeaderCandidateListOK(std::vector<uint8_t>(68, 1));
+    const auto without = TakeFaceCallNames();
+    EXPECT_EQ(FaceCallCount(without, "INationWindow::AddCandidate"), 0) << "no nation building window yet";
 
-    SetFaceAnswer("ICityWindows::HasBuildingWindow(" + std::to_string(CITY_BUILDING_NATION) + ")", true);
-    app->GetHandlers().CityInfo().FieldSocketCityPollRequestLeaderCandidateListOK(
-        std::vector<uint8_t>(68, 1));
-    app->GetHandlers().CityInfo().FieldSocketCityPollRequestLeaderCandidateListOK(
-        std::vector<uint8_t>(67, 1));
+    CFakeNationWindow nation;
+    SetFaceAnswer("ICityWindow::GetNationWindow(22)", static_cast<INationWindow*>(&nation));
+    app->GetHandlers().CityInfo().FieldSocketCityPollRequestLeaderCandidateListOK(std::vector<uint8_t>(68, 1));
+    app->GetHandlers().CityInfo().FieldSocketCityPollRequestLeaderCandidateListOK(std::vector<uint8_t>(67, 1));
     app->GetHandlers().CityInfo().FieldSocketCityPollRequestLeaderCandidateListOKDone();
-    const NATION_WINDOW& nation = windows->war.m_ModelValue.m_BuildingPages[CITY_BUILDING_NATION];
-    EXPECT_EQ(nation.Candidates.size(), 1u);
-    EXPECT_TRUE(nation.bCandidateListShown);
+    const auto listed = TakeFaceCallNames();
+    EXPECT_EQ(FaceCallCount(listed, "INationWindow::AddCandidate"), 1) << "a short record is dropped";
+    EXPECT_EQ(FaceCallCount(listed, "INationWindow::EndCandidateList"), 1);
 
     orv::ByteWriter outposts;
     outposts.write(uint32_t{3}).pad(68 * 2);
     app->GetHandlers().CityInfo().FieldSocketCityWarinfoOutpostOK(outposts.release());
-    EXPECT_TRUE(nation.OutpostWarInfos.empty());
+    EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "INationWindow::ClearOutpostWarInfo"), 0);
     orv::ByteWriter two;
     two.write(uint32_t{2}).pad(68 * 2);
     app->GetHandlers().CityInfo().FieldSocketCityWarinfoOutpostOK(two.release());
-    EXPECT_EQ(nation.OutpostWarInfos.size(), 2u);
+    const auto rows = TakeFaceCallNames();
+    EXPECT_EQ(FaceCallCount(rows, "INationWindow::ClearOutpostWarInfo"), 1);
+    EXPECT_EQ(FaceCallCount(rows, "INationWindow::AddOutpostWarInfo"), 2);
+}
 
-    orv::ByteWriter mark;
-    mark.write(uint32_t{5000}).write(uint32_t{77}).pad(10);
-    app->GetHandlers().CityInfo().FieldSocketCityPollRequestLeaderCandidateInfoOKGuildmark(mark.release());
-    EXPECT_EQ(nation.ShownCandidateMarkGuild, 0u) << "a mark longer than its body is dropped";
+TEST_F(CityArenaInfoTest, WarResultsListTheServersRowsAndTheWarsStillRunning)
+{
+    OpenBuilding(CITY_BUILDING_NATION);
+    CFakeNationWindow nation;
+    SetFaceAnswer("ICityWindow::GetNationWindow(22)", static_cast<INationWindow*>(&nation));
+    orv::ByteWriter results;
+    results.write(uint32_t{1}).write(uint8_t{2}).pad(3).write(uint32_t{9999}).write(int32_t{1500});
+    results.write(At(2024, 5, 6, 20)).write(At(2024, 5, 6, 22)).write(uint8_t{4}).pad(3);
+    TakeFaceCallTexts();
+    app->GetHandlers().CityInfo().FieldSocketInfoMswarinfoResultOK(results.release());
+    std::vector<std::string> rows;
+    for (const std::string& call : TakeFaceCallTexts())
+        if (call.starts_with("INationWindow::")) rows.push_back(call);
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "INationWindow::ClearMSWarResults",
+                        "INationWindow::AddMSWarResult(2, 4, , 1500, 2024-05-06 20:00:00, 2024-05-06 22:00:00)"}))
+        << "an unknown mothership has no name";
+
+    orv::ByteWriter point;
+    point.write(uint8_t{4}).pad(3).write(uint32_t{2002}).write(At(2024, 5, 6, 20)).write(CDateTime()).write(uint8_t{0}).pad(3);
+    app->GetHandlers().CityInfo().FieldSocketInfoSpwarinfoResultOK(point.release());
+    EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "INationWindow::AddSPWarResult"), 1);
+    app->GetHandlers().CityInfo().FieldSocketInfoSpwarinfoResultOK(std::vector<uint8_t>(27));
+    EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "INationWindow::AddSPWarResult"), 0) << "a short record is dropped";
 }
 
 TEST_F(CityArenaInfoTest, LeavingTheCityDuringAFormationBattleIsRefused)

@@ -284,8 +284,10 @@ TEST_F(MessageBoxActionBodies, SocialAndWarBoxesSendTheirExactBodies)
     CDateTime earliest;
     earliest.Set(2025, 2, 15, 17, 20, 0);
     war.m_CityWarPage.EarliestDate = earliest;
-    war.m_BuildingPages[22].VoteCandidate = 31;
-    war.m_BuildingPages[22].VoteValue = 32;
+    CFakeNationWindow nation;
+    SetFaceAnswer("ICityWindow::GetNationWindow(22)", static_cast<INationWindow*>(&nation));
+    SetFaceAnswer("INationWindow::GetInfoCandidate", 31u);
+    SetFaceAnswer("INationWindow::GetVoteKey", 32u);
     CDateTime accepted;
     accepted.Set(2025, 2, 15, 17, 20, 0);
     const auto date = [](const CDateTime& d) {

@@ -793,6 +793,16 @@ void CFakeOperatorWindow::ShowMothershipNotice(uint8_t side, int hours, int minu
     NoteFaceCall("IOperatorWindow::ShowMothershipNotice", int{side}, hours, minutes);
 }
 
+int CFakeOperatorWindow::GetStrategicPointCount() const
+{
+    return FaceAnswer<int>("IOperatorWindow::GetStrategicPointCount", 0);
+}
+
+void CFakeOperatorWindow::GetStrategicPoint(int index, uint16_t&, CDateTime&, uint16_t&) const
+{
+    NoteFaceCall("IOperatorWindow::GetStrategicPoint", index);
+}
+
 int CFakeCenterNoticeImage::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("ICenterNoticeImage::WndProc", msg, wParam, lParam);
@@ -1020,6 +1030,11 @@ void CFakeCityWindow::CloseBuilding(int how)
 IArenaTeamListWindow* CFakeCityWindow::GetArenaTeamListWindow()
 {
     return FaceAnswer<IArenaTeamListWindow*>("ICityWindow::GetArenaTeamListWindow", nullptr);
+}
+
+INationWindow* CFakeCityWindow::GetNationWindow(int kind)
+{
+    return FaceAnswer<INationWindow*>("ICityWindow::GetNationWindow", nullptr, kind);
 }
 
 void CFakeCityWindow::ResetCityQuestList()
@@ -3043,6 +3058,160 @@ int CFakeWarSignBoard::HasNationBoard() const
     return FaceAnswer<int>("IWarSignBoard::HasNationBoard", 0);
 }
 
+int CFakeNationWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return FaceAnswer<int>("INationWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
+}
+
+void CFakeNationWindow::Render()
+{
+    NoteFaceCall("INationWindow::Render");
+}
+
+void CFakeNationWindow::Tick()
+{
+    NoteFaceCall("INationWindow::Tick");
+}
+
+BOOL CFakeNationWindow::IsShown() const
+{
+    return FaceAnswer<BOOL>("INationWindow::IsShown", {});
+}
+
+void CFakeNationWindow::SetShown(BOOL shown)
+{
+    NoteFaceCall("INationWindow::SetShown", shown);
+}
+
+void CFakeNationWindow::SelectPage(int page)
+{
+    NoteFaceCall("INationWindow::SelectPage", page);
+}
+
+int CFakeNationWindow::GetPage() const
+{
+    return FaceAnswer<int>("INationWindow::GetPage", 0);
+}
+
+void CFakeNationWindow::Reopen()
+{
+    NoteFaceCall("INationWindow::Reopen");
+}
+
+void CFakeNationWindow::OnLeaveBuilding()
+{
+    NoteFaceCall("INationWindow::OnLeaveBuilding");
+}
+
+void CFakeNationWindow::SetNotice(const char* text)
+{
+    NoteFaceCall("INationWindow::SetNotice", std::string(text ? text : ""));
+}
+
+void CFakeNationWindow::SetExpediencyFund(float rate, int32_t first, int32_t second)
+{
+    NoteFaceCall("INationWindow::SetExpediencyFund", rate, first, second);
+}
+
+void CFakeNationWindow::ClearCandidateList()
+{
+    NoteFaceCall("INationWindow::ClearCandidateList");
+}
+
+void CFakeNationWindow::SetCandidateRegistered(uint32_t registered)
+{
+    NoteFaceCall("INationWindow::SetCandidateRegistered", registered);
+}
+
+void CFakeNationWindow::AddCandidate(std::span<const uint8_t> record)
+{
+    NoteFaceCall("INationWindow::AddCandidate", record);
+}
+
+void CFakeNationWindow::EndCandidateList()
+{
+    NoteFaceCall("INationWindow::EndCandidateList");
+}
+
+void CFakeNationWindow::SetCandidateInfo(std::span<const uint8_t> record)
+{
+    NoteFaceCall("INationWindow::SetCandidateInfo", record);
+}
+
+void CFakeNationWindow::OnCandidateRegistered(uint32_t candidate)
+{
+    NoteFaceCall("INationWindow::OnCandidateRegistered", candidate);
+}
+
+void CFakeNationWindow::OnCandidateDeleted()
+{
+    NoteFaceCall("INationWindow::OnCandidateDeleted");
+}
+
+void CFakeNationWindow::SetPollDates(std::span<const uint8_t> body)
+{
+    NoteFaceCall("INationWindow::SetPollDates", body);
+}
+
+void CFakeNationWindow::SetInfluenceWarInfo(std::span<const uint8_t> record)
+{
+    NoteFaceCall("INationWindow::SetInfluenceWarInfo", record);
+}
+
+void CFakeNationWindow::ClearOutpostWarInfo()
+{
+    NoteFaceCall("INationWindow::ClearOutpostWarInfo");
+}
+
+void CFakeNationWindow::AddOutpostWarInfo(std::span<const uint8_t> record)
+{
+    NoteFaceCall("INationWindow::AddOutpostWarInfo", record);
+}
+
+void CFakeNationWindow::ClearMSWarResults()
+{
+    NoteFaceCall("INationWindow::ClearMSWarResults");
+}
+
+void CFakeNationWindow::ClearSPWarResults()
+{
+    NoteFaceCall("INationWindow::ClearSPWarResults");
+}
+
+void CFakeNationWindow::SetSortieTime(int index, const CDateTime& time)
+{
+    NoteFaceCall("INationWindow::SetSortieTime", index, FakeDateText(time));
+}
+
+void CFakeNationWindow::SetSortieText(int index, const char* text)
+{
+    NoteFaceCall("INationWindow::SetSortieText", index, std::string(text ? text : ""));
+}
+
+uint32_t CFakeNationWindow::GetInfoCandidate() const
+{
+    return FaceAnswer<uint32_t>("INationWindow::GetInfoCandidate", 0);
+}
+
+uint32_t CFakeNationWindow::GetVoteKey() const
+{
+    return FaceAnswer<uint32_t>("INationWindow::GetVoteKey", 0);
+}
+
+void CFakeNationWindow::AddMSWarResult(uint8_t attacker, uint8_t winner, const char* name, int32_t points,
+                                       const CDateTime& start, const CDateTime& end)
+{
+    NoteFaceCall("INationWindow::AddMSWarResult", int{attacker}, int{winner}, std::string(name ? name : ""), points,
+                 FakeDateText(start), FakeDateText(end));
+}
+
+void CFakeNationWindow::AddSPWarResult(uint8_t attacker, uint8_t winner, const char* name, const CDateTime& start,
+                                       const CDateTime& end)
+{
+    NoteFaceCall("INationWindow::AddSPWarResult", int{attacker}, int{winner}, std::string(name ? name : ""),
+                 FakeDateText(start), FakeDateText(end));
+}
+
 int CFakeWarInfoWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IWarInfoWindow::WndProc", msg, wParam, lParam);
@@ -4218,14 +4387,8 @@ WAR_WINDOWS_MODEL& CFakeWarWindows::Model()
     return m_ModelValue;
 }
 
-std::unique_ptr<INationWindow> CFakeWarWindows::CreateNationWindow(const void*, CGameData*)
+std::unique_ptr<CUIWindow> CFakeWarWindows::CreateBuildingWindow(int kind, const void*, CGameData*)
 {
-    NoteFaceCall("IWarWindows::CreateNationWindow");
-    return nullptr;
-}
-
-std::unique_ptr<IArenaTeamListWindow> CFakeWarWindows::CreateArenaTeamListWindow(const void*, CGameData*)
-{
-    NoteFaceCall("IWarWindows::CreateArenaTeamListWindow");
+    NoteFaceCall("IWarWindows::CreateBuildingWindow", kind);
     return nullptr;
 }

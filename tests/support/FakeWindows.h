@@ -225,6 +225,8 @@ public:
     int HasWarRecords() const override;
     bool HasQueuedMessages() const override;
     void ShowMothershipNotice(uint8_t side, int hours, int minutes) override;
+    int GetStrategicPointCount() const override;
+    void GetStrategicPoint(int index, uint16_t& map, CDateTime& time, uint16_t& territory) const override;
 };
 
 class CFakeCenterNoticeImage : public ICenterNoticeImage
@@ -300,6 +302,7 @@ public:
     void RenderBuildingButtons() override;
     void CloseBuilding(int how) override;
     IArenaTeamListWindow* GetArenaTeamListWindow() override;
+    INationWindow* GetNationWindow(int kind) override;
     void ResetCityQuestList() override;
     void AddCityQuest(int32_t questNumber) override;
     void ShowMissionGoal(const char* text) override;
@@ -1285,6 +1288,43 @@ public:
     IMissionWindow* missionWindowFace = &missionWindow;
 };
 
+class CFakeNationWindow : public INationWindow
+{
+public:
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
+    void SelectPage(int page) override;
+    int GetPage() const override;
+    void Reopen() override;
+    void OnLeaveBuilding() override;
+    void SetNotice(const char* text) override;
+    void SetExpediencyFund(float rate, int32_t first, int32_t second) override;
+    void ClearCandidateList() override;
+    void SetCandidateRegistered(uint32_t registered) override;
+    void AddCandidate(std::span<const uint8_t> record) override;
+    void EndCandidateList() override;
+    void SetCandidateInfo(std::span<const uint8_t> record) override;
+    void OnCandidateRegistered(uint32_t candidate) override;
+    void OnCandidateDeleted() override;
+    void SetPollDates(std::span<const uint8_t> body) override;
+    void SetInfluenceWarInfo(std::span<const uint8_t> record) override;
+    void ClearOutpostWarInfo() override;
+    void AddOutpostWarInfo(std::span<const uint8_t> record) override;
+    void ClearMSWarResults() override;
+    void ClearSPWarResults() override;
+    void SetSortieTime(int index, const CDateTime& time) override;
+    void SetSortieText(int index, const char* text) override;
+    uint32_t GetInfoCandidate() const override;
+    uint32_t GetVoteKey() const override;
+    void AddMSWarResult(uint8_t attacker, uint8_t winner, const char* name, int32_t points, const CDateTime& start,
+                        const CDateTime& end) override;
+    void AddSPWarResult(uint8_t attacker, uint8_t winner, const char* name, const CDateTime& start,
+                        const CDateTime& end) override;
+};
+
 class CFakeWarWindows : public IWarWindows
 {
 public:
@@ -1294,8 +1334,7 @@ public:
     IWarDeclarationWindow* WarDeclarationWindow() override;
     IBattleCountdown* BattleCountdown() override;
     WAR_WINDOWS_MODEL& Model() override;
-    std::unique_ptr<INationWindow> CreateNationWindow(const void* building, CGameData* archive) override;
-    std::unique_ptr<IArenaTeamListWindow> CreateArenaTeamListWindow(const void* building, CGameData* archive) override;
+    std::unique_ptr<CUIWindow> CreateBuildingWindow(int kind, const void* building, CGameData* archive) override;
     CFakeArenaOverlay arenaOverlay;
     IArenaOverlay* arenaOverlayFace = &arenaOverlay;
     CFakeWarSignBoard warSignBoard;

@@ -56,6 +56,10 @@ const WAR_ART kWarArt[] = {
     {"warfield%d", 0, 4, 500, 210, 0x2C3C4C, false}, {"inflAbg", 0, 0, 200, 24, kWarRed, false},
     {"inflBbg", 0, 0, 200, 24, kWarBlue, false},   {"lselectB0%d", 0, 1, 76, 21, kWarButton, false},
     {"lselectB1%d", 0, 1, 76, 21, kWarButton, false},
+    // Outpost window: its header, tabs and pages.
+    {"outpost", 0, 0, 160, 22, 0x405870, false},   {"Onotice%d", 0, 3, 124, 29, kWarButton, true},
+    {"Owartime%d", 0, 3, 124, 29, kWarButton, true}, {"OnoticeB", 0, 0, 330, 210, 0x2C3C4C, false},
+    {"OexpenB", 0, 0, 330, 210, 0x2C3C4C, false},  {"wartimeB", 0, 0, 330, 210, 0x2C3C4C, false},
     // War declaration.
     {"wdbg", 0, 0, 395, 420, kWarPanel, false},    {"calrect", 0, 0, 26, 24, 0x405060, false},
     {"calc", 0, 0, 16, 14, 0xE0C040, false},       {"aniwf", 0, 0, 120, 80, kWarRed, false},
@@ -76,7 +80,8 @@ constexpr uint32_t kWarIconColours[3] = {0x607080, kWarBlue, kWarRed};
 // The nation window's and the declaration's buttons, four states each under one prefix.
 const char* const kWarButtons[] = {"LpollaB", "LpollvB", "LdateB",   "warfieldB", "pleappB", "pappB",  "punappB",
                                    "pinfoB",  "pollB",   "Owrite",   "Oapp",      "Oreveb",  "minfobtn", "wdbtn",
-                                   "call",    "calr",    "ts",       "tsb",       "wdgbtn",  "wdsbtn"};
+                                   "call",    "calr",    "ts",       "tsb",       "wdgbtn",  "wdsbtn",
+                                   "Ook"};
 
 uint32_t WarTinted(uint32_t rgb, int state)
 {

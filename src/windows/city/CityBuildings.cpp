@@ -67,8 +67,10 @@ CWarehouseWindow* CCityWindow::GetWarehouseWindow() const
 // The building windows of this family; the shop, war and nation families make theirs.
 CUIWindow* CCityWindow::MakeBuildingWindow(int kind, const CITY_BUILDING_ENTRY& building)
 {
-    if (kind != CITY_BUILDING_WAREHOUSE) return nullptr;
-    auto window = std::make_unique<CWarehouseWindow>(building.Info);
+    std::unique_ptr<CUIWindow> window;
+    if (kind == CITY_BUILDING_WAREHOUSE) window = std::make_unique<CWarehouseWindow>(building.Info);
+    else if (IWarWindows* war = faces::War()) window = war->CreateBuildingWindow(kind, building.Info.data(), GetGameData());
+    if (!window) return nullptr;
     window->SetGameData(GetGameData());
     window->InitDeviceObjects();
     window->RestoreDeviceObjects();
@@ -182,6 +184,7 @@ void CCityWindow::OpenBuildingWindow(CITY_BUILDING_ENTRY* building)
     if (!HasBuildingRow(kind) || kind == 20 || kind == 21 || kind == 25) return;
     SendBuildingRequest(m_nCurrentBuildingNumber, building->Number());
     if (!GetBuildingWindow(kind)) MakeBuildingWindow(kind, *building);
+    else if (INationWindow* nation = GetNationWindow(kind)) nation->Reopen();
     switch (kind)
     {
     case 6:
@@ -242,6 +245,8 @@ void CCityWindow::SendBuildingRequest(int32_t leave, int32_t enter)
 void CCityWindow::LeaveBuilding()
 {
     m_nCurrentBuildingNumber = -1;
+    for (int kind : {CITY_BUILDING_NATION, CITY_BUILDING_OUTPOST})
+        if (INationWindow* nation = GetNationWindow(kind)) nation->OnLeaveBuilding();
     if (m_nPendingBuildingNumber != -1)
     {
         const int32_t pending = m_nPendingBuildingNumber;
@@ -323,6 +328,17 @@ void CCityWindow::LoadNpcImage(int32_t npcNumber)
         m_pNpcImage->SetImageData(entry);
         m_pNpcImage->RestoreDeviceObjects();
     }
+}
+
+IArenaTeamListWindow* CCityWindow::GetArenaTeamListWindow()
+{
+    return dynamic_cast<IArenaTeamListWindow*>(GetBuildingWindow(CITY_BUILDING_ARENA));
+}
+
+INationWindow* CCityWindow::GetNationWindow(int kind)
+{
+    if (kind != CITY_BUILDING_NATION && kind != CITY_BUILDING_OUTPOST) return nullptr;
+    return dynamic_cast<INationWindow*>(GetBuildingWindow(kind));
 }
 
 void CCityWindow::RefreshBuildingButtons()

@@ -557,9 +557,25 @@ void CCityWindow::RenderBuildingWindow()
     const int kind = m_pCurrentBuilding->Kind();
     CUIWindow* window = GetBuildingWindow(kind);
     if (!window) return;
-    // The warehouse is the one building window of this family; it is drawn in the shop layout and
-    // only in the city from level 8 on.
     const int state = GetAppGameState();
+    if (kind == CITY_BUILDING_ARENA || kind == CITY_BUILDING_NATION || kind == CITY_BUILDING_OUTPOST)
+    {
+        if (state != GAME_STATE_SHOP && state != GAME_STATE_CITY) return;
+        const int top = ScreenHeight() - (kind == CITY_BUILDING_ARENA ? 458 : 455);
+        if (kind == CITY_BUILDING_ARENA)
+            DrawPanelFrame(X0(), top, 567, 278);
+        else
+        {
+            // The war information page is wider than the others.
+            const INationWindow* nation = GetNationWindow(kind);
+            const int widePage = kind == CITY_BUILDING_NATION ? 4 : 3;
+            DrawPanelFrame(X0(), top, 184, 275);
+            DrawPanelFrame(X0() + 184, top, nation && nation->GetPage() == widePage ? 536 : 338, 275);
+        }
+        window->Render();
+        return;
+    }
+    // The warehouse is drawn in the shop layout and only in the city from level 8 on.
     const bool shown = state == GAME_STATE_SHOP || (state == GAME_STATE_CITY && CityOwnLevel() >= 8);
     if (kind != CITY_BUILDING_WAREHOUSE || !shown) return;
     DrawImageAt(m_pShopRefreshImage.get(), static_cast<float>(X0() + 426), static_cast<float>(ScreenHeight() - 455));
@@ -624,6 +640,12 @@ int CCityWindow::BuildingWindowInput(UINT msg, WPARAM wParam, LPARAM lParam)
                 if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>())
                     return items->WndProc(msg, wParam, lParam);
         return UI_MESSAGE_NOT_CONSUMED;
+    }
+    case CITY_MODE_ARENA:
+    case CITY_MODE_NATION:
+    {
+        CUIWindow* window = GetBuildingWindow(m_pCurrentBuilding->Kind());
+        return window ? window->WndProc(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
     }
     default:
         return UI_MESSAGE_NOT_CONSUMED;

@@ -128,7 +128,8 @@ public:
     void RefreshBuildingButtons() override;
     void RenderBuildingButtons() override;
     void CloseBuilding(int how) override { BuildingCommand(how); }
-    IArenaTeamListWindow* GetArenaTeamListWindow() override { return nullptr; }
+    IArenaTeamListWindow* GetArenaTeamListWindow() override;
+    INationWindow* GetNationWindow(int kind) override;
     void ResetCityQuestList() override;
     void AddCityQuest(int32_t questNumber) override;
     void ShowMissionGoal(const char* text) override { ShowMissionGoal(text, 0); }

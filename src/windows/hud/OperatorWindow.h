@@ -17,5 +17,7 @@ public:
     int HasWarRecords() const override { return 0; }
     bool HasQueuedMessages() const override { return false; }
     void ShowMothershipNotice(uint8_t, int, int) override {}
+    int GetStrategicPointCount() const override { return 0; }
+    void GetStrategicPoint(int, uint16_t&, CDateTime&, uint16_t&) const override {}
 };
 

@@ -7,6 +7,7 @@
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
+#include "faces/SocialWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WarWindows.h"
 #include "faces/WindowServices.h"
@@ -88,6 +89,11 @@ public:
             else g_pItemStore->RemoveInfluenceMark();
         }
         if (g_pScene) g_pScene->RefreshInfluenceMarks();
+    }
+    int IsGuildCommander() override
+    {
+        const ICommunityWindow* community = faces::Window<&ISocialWindows::CommunityWindow>();
+        return community && community->GetSubPage13Mode() == 1 ? 1 : 0;
     }
 };
 

@@ -43,6 +43,8 @@ public:
     virtual void AnnounceMothership(uint8_t side, int hours, int minutes) = 0;
     // The influence mark is worn while a mothership war runs; the other craft show it too.
     virtual void ShowInfluenceMark(int shown) = 0;
+    // The own guild rank is the commander's, as the community window's guild page reports it.
+    virtual int IsGuildCommander() = 0;
 };
 
 // The bound host: the application's, unless a test bound its own.

@@ -1,5 +1,6 @@
 #include "windows/war/WarWindows.h"
 
+#include "faces/CityWindows.h"
 #include "faces/Faces.h"
 #include "windows/hud/ArenaOverlay.h"
 #include "windows/hud/GameMain.h"
@@ -68,12 +69,14 @@ void CWarWindows::DeleteArenaOverlay(int keep)
     if (keep == 0) m_pArenaOverlay.reset();
 }
 
-std::unique_ptr<INationWindow> CWarWindows::CreateNationWindow(const void* building, CGameData* archive)
+std::unique_ptr<CUIWindow> CWarWindows::CreateBuildingWindow(int kind, const void* building, CGameData* archive)
 {
-    return std::make_unique<CNationWindow>(building, archive);
-}
-
-std::unique_ptr<IArenaTeamListWindow> CWarWindows::CreateArenaTeamListWindow(const void* building, CGameData* archive)
-{
-    return std::make_unique<CArenaTeamListWindow>(nullptr, static_cast<const BUILDINGNPC_INFO*>(building), archive);
+    switch (kind)
+    {
+    case CITY_BUILDING_ARENA:
+        return std::make_unique<CArenaTeamListWindow>(nullptr, static_cast<const BUILDINGNPC_INFO*>(building), archive);
+    case CITY_BUILDING_NATION: return std::make_unique<CNationWindow>(building, archive);
+    case CITY_BUILDING_OUTPOST: return std::make_unique<COutpostWindow>(building, archive);
+    default: return nullptr;
+    }
 }

@@ -23,8 +23,7 @@ public:
     IWarDeclarationWindow* WarDeclarationWindow() override;
     IBattleCountdown* BattleCountdown() override;
     WAR_WINDOWS_MODEL& Model() override { return m_Model; }
-    std::unique_ptr<INationWindow> CreateNationWindow(const void* building, CGameData* archive) override;
-    std::unique_ptr<IArenaTeamListWindow> CreateArenaTeamListWindow(const void* building, CGameData* archive) override;
+    std::unique_ptr<CUIWindow> CreateBuildingWindow(int kind, const void* building, CGameData* archive) override;
 
     // The arena overlay is made with the game windows unless one was kept, and kept on request
     // when they go.

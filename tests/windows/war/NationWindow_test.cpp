@@ -180,3 +180,41 @@ TEST_F(NationWindowTest, ResultRowsAreSortedOldestFirstAndARunningWarHasNoEnd)
     nation.SelectWarInfoTab(1);
     EXPECT_TRUE(host.sent.empty());
 }
+
+TEST_F(NationWindowTest, OutpostHasTheGuildsNoticeAWarTimePageAndTheCommandersRights)
+{
+    host.own.MapIndex = 2004;
+    COutpostWindow outpost(nullptr, nullptr);
+    outpost.InitDeviceObjects();
+    orv::ByteWriter notice;
+    notice.write(uint8_t{2}).pad(3).write(uint32_t{2004});
+    EXPECT_EQ(host.sent, (std::vector<SENT>{{T_FC_INFO_NOTICE_REQUEST, notice.release()}})) << "the guild's notice";
+    EXPECT_EQ(outpost.GetNotice(), "可以编辑军团公告");
+    EXPECT_EQ(outpost.GetFundTabState(), 2) << "only the commander opens the fund";
+
+    host.sent.clear();
+    for (int page : {2, 2, 3})
+    {
+        outpost.SelectPage(page);
+        EXPECT_EQ(outpost.GetPage(), page);
+    }
+    EXPECT_EQ(host.sent, (std::vector<SENT>{{T_FC_OUTPOST_NEXTWAR_INFO_REQUEST, {}},
+                                            {T_FC_OUTPOST_NEXTWAR_INFO_REQUEST, {}},
+                                            {T_FC_CITY_WARINFO_INFLUENCE, {}}}))
+        << "the war time page asks each time; page 3 is the war information";
+    EXPECT_EQ(outpost.GetNextWar().Year, 0) << "no next war is known";
+
+    outpost.SelectPage(2);
+    host.sent.clear();
+    outpost.Reopen();
+    EXPECT_EQ(outpost.GetPage(), 0);
+    ASSERT_EQ(host.sent.size(), 1u);
+    EXPECT_EQ(host.sent[0].type, T_FC_INFO_NOTICE_REQUEST);
+
+    host.guildCommander = 1;
+    COutpostWindow commanded(nullptr, nullptr);
+    commanded.InitDeviceObjects();
+    EXPECT_EQ(commanded.GetFundTabState(), 3);
+    commanded.DeleteDeviceObjects();
+    outpost.DeleteDeviceObjects();
+}

@@ -1,4 +1,4 @@
-// The arena score board, the nation window and the war information through the GL backend: their pictures where the
+// The arena score board, the nation and outpost windows and the war information through the GL backend: their pictures where the
 // windows place them on a 1024 x 768 screen.
 #include "windows/war/arena/ArenaMatchWindows.h"
 #include "windows/war/nation/NationWindow.h"
@@ -21,7 +21,8 @@ namespace
 constexpr uint32_t kBoardBack = 0x303040FF, kLogoB = 0x2060E0FF, kLogoA = 0xE03020FF, kPointB = 0x20E0E0FF,
                    kTimer = 0xE0E020FF, kColumn = 0x806040FF, kPage = 0x406080FF, kTab = 0x60A060FF,
                    kFrame = 0x50607CFF, kListButton = 0xC0A040FF, kMapIcon = 0x30B070FF, kOptions = 0x70508CFF,
-                   kUnchecked = 0x202020FF, kChecked = 0x20E020FF, kOkButton = 0xA0A0A0FF;
+                   kUnchecked = 0x202020FF, kChecked = 0x20E020FF, kOkButton = 0xA0A0A0FF, kWarTime = 0x8040A0FF,
+                   kOutpostTab = 0xC06080FF;
 
 uint32_t WarArtRgb(uint32_t rgba)
 {
@@ -42,6 +43,8 @@ std::vector<orvpack::ArchiveEntry> WarPictures()
     for (int background = 0; background < 3; ++background)
         entries.push_back({"3067" + std::to_string(background), SolidPng(50, 50, kMapIcon)});
     entries.push_back({"mopt", SolidPng(234, 251, kOptions)});
+    entries.push_back({"wartimeB", SolidPng(330, 200, kWarTime)});
+    entries.push_back({"Owartime3", SolidPng(124, 29, kOutpostTab)});
     entries.push_back({"radio_17a", SolidPng(12, 12, kChecked)});
     entries.push_back({"radio_17b", SolidPng(12, 12, kUnchecked)});
     for (int state = 0; state < 4; ++state)
@@ -200,4 +203,20 @@ TEST_F(WarWindowsGl, WarInformationShowsTheWarItsIconRowAndTheLeadersOptions)
     window.DeleteDeviceObjects();
     g_ServerDateTime = CDateTime();
     orv::FreezeClock(false);
+}
+
+TEST_F(WarWindowsGl, OutpostWindowShowsItsWarTimePage)
+{
+    COutpostWindow outpost(nullptr, archive);
+    outpost.InitDeviceObjects();
+    outpost.RestoreDeviceObjects();
+    outpost.SelectPage(2);
+    Draw(outpost);
+    const int x0 = (1024 - 720) / 2, h = 768;
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x0 + 20, h - 420), WarArtRgb(kColumn))) << "column frame";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x0 + 40, h - 320), WarArtRgb(kOutpostTab))) << "war time tab";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x0 + 500, h - 240), WarArtRgb(kWarTime))) << "war time page";
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(x0 + 40, h - 400), WarArtRgb(kTab))) << "no nation notice tab";
+    outpost.InvalidateDeviceObjects();
+    outpost.DeleteDeviceObjects();
 }

@@ -65,6 +65,7 @@ public:
         announced.push_back({side, hours, minutes});
     }
     void ShowInfluenceMark(int shown) override { markShown.push_back(shown); }
+    int IsGuildCommander() override { return guildCommander; }
 
     // Releases the lock as the awaited reply would.
     void Reply() { locked = {}; }
@@ -91,6 +92,7 @@ public:
     uint16_t clientIndex = 0x1234;
     float frame = 0.0f;
     uint16_t missingMap = 0;
+    int guildCommander = 0;
     std::vector<std::array<int, 3>> announced; // side, hours, minutes
     std::vector<int> markShown;
 

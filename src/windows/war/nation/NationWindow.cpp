@@ -15,13 +15,14 @@
 #include <cstring>
 #include <tuple>
 
+const NATION_BUILDING_STYLE NATION_BUILDING = {false, "aleader", "inflnotb%d", "inflnotB", "lexpenB", 1, "编辑国家公告"};
+const NATION_BUILDING_STYLE OUTPOST_BUILDING = {true, "outpost", "Onotice%d", "OnoticeB", "OexpenB", 2, "可以编辑军团公告"};
+
 namespace
 {
-constexpr uint8_t kNationNoticeKind = 1;
 constexpr size_t kNationNoticeSize = 512;
 constexpr int kNationPaybackBox = 108, kNationVoteBox = 110, kNationWithdrawBox = 111;
 constexpr uint16_t kNationLeaderRace = 0x10;
-constexpr const char* kNationNoticeDefault = "编辑国家公告";
 
 std::unique_ptr<CUIImageButton> NationButton(const char* prefix)
 {
@@ -60,8 +61,8 @@ void PutNationGbkField(uint8_t* field, size_t size, const std::string& text)
 }
 } // namespace
 
-CNationWindow::CNationWindow(const void* building, CGameData* archive)
-    : m_pBuilding(building), m_pImages(std::make_unique<CWarImages>()),
+CNationWindow::CNationWindow(const void* building, CGameData* archive, const NATION_BUILDING_STYLE& style)
+    : m_Style(style), m_pBuilding(building), m_pImages(std::make_unique<CWarImages>()),
       m_pText(std::make_unique<CWarTextLines>(9, 0, 256, 32)),
       m_pResultText(std::make_unique<CWarTextLines>(9, 0, 256, 32)),
       m_pCandidateScroll(std::make_unique<CStepScrollBar>()), m_pResultScroll(std::make_unique<CStepScrollBar>())
@@ -98,10 +99,18 @@ bool CNationWindow::InRegion(const POINT& pt, int left, int top, int right, int 
     return pt.x > x0 + left && pt.x < x0 + right && pt.y > h - top && pt.y < h - bottom;
 }
 
-int CNationWindow::IsLeader() const
+int CNationWindow::HasRights() const
 {
+    if (m_Style.bOutpost) return WarHost().IsGuildCommander();
     const CHARACTER_INFO* own = WarHost().OwnCharacter();
     return own && (own->Race & kNationLeaderRace) ? 1 : 0;
+}
+
+int CNationWindow::GetPage() const
+{
+    if (!m_Style.bOutpost) return m_nPage;
+    if (m_nPage == PAGE_WAR_TIME) return 2;
+    return m_nPage == PAGE_WAR ? 3 : m_nPage;
 }
 
 void CNationWindow::SendField(uint16_t type, const void* body, int size) const
@@ -111,10 +120,18 @@ void CNationWindow::SendField(uint16_t type, const void* body, int size) const
 
 HRESULT CNationWindow::InitDeviceObjects()
 {
-    m_pImages->LoadRange(*this, "inflnotb%d", 0, 3);
+    m_pImages->LoadRange(*this, m_Style.noticeTab, 0, 3);
+    if (m_Style.bOutpost)
+    {
+        m_pImages->LoadRange(*this, "Owartime%d", 0, 3);
+        m_pImages->Load(*this, "wartimeB");
+        m_pOK = NationButton("Ook");
+    }
     m_pImages->LoadRange(*this, "Oexpence%d", 0, 3);
     m_pImages->LoadRange(*this, "warfield%d", 0, 4);
-    for (const char* name : {"aleader", "outpostB", "inflnotB", "lexpenB", "laniBG", "lvniBG", "pledgeBG", "pinfoBG",
+    for (const char* name : {m_Style.header, m_Style.noticePage, m_Style.fundPage})
+        m_pImages->Load(*this, name);
+    for (const char* name : {"outpostB", "laniBG", "lvniBG", "pledgeBG", "pinfoBG",
                              "llistBG", "lselect", "pdateaBG", "pdatevBG", "inflAbg", "inflBbg", "lselectB00",
                              "lselectB01", "lselectB10", "lselectB11"})
         m_pImages->Load(*this, name);
@@ -130,10 +147,10 @@ HRESULT CNationWindow::InitDeviceObjects()
     m_pResultScroll->Create(kVisibleResults, "c_scrlb");
     m_pText->Init();
     m_pResultText->Init();
-    SetNotice(kNationNoticeDefault);
+    SetNotice(m_Style.noticeDefault);
     SelectPage(PAGE_NOTICE);
     m_nOwnInfluence = OwnInfluence();
-    m_nFundTabState = IsLeader() ? 3 : 2;
+    m_nFundTabState = HasRights() ? 3 : 2;
     return S_OK;
 }
 
@@ -145,15 +162,17 @@ HRESULT CNationWindow::RestoreDeviceObjects()
     for (CUIImageButton* button : {m_pElectionA.get(), m_pElectionV.get(), m_pPollDate.get(), m_pWarField.get(),
                                    m_pSubmit.get(), m_pRegister.get(), m_pWithdraw.get(), m_pInfo.get(), m_pVote.get(),
                                    m_pWrite.get(), m_pApply.get(), m_pPayback.get(), m_pOption.get(),
-                                   m_pDeclaration.get()})
+                                   m_pDeclaration.get(), m_pOK.get()})
         if (button) button->RestoreDeviceObjects();
+    if (m_pOK) m_pOK->ShowWindow(0);
     const auto place = [&](CUIImageButton* button, float dx, float n) {
         if (button) button->SetBtnPosition(X(dx), Y(n));
     };
     place(m_pElectionA.get(), 30, 330);
     place(m_pElectionV.get(), 30, 330);
     place(m_pPollDate.get(), 30, 293);
-    place(m_pWarField.get(), 30, 256);
+    place(m_pWarField.get(), 30, m_Style.bOutpost ? 293 : 256);
+    place(m_pOK.get(), 434, 226);
     place(m_pWrite.get(), 207, 381);
     place(m_pApply.get(), 434, 223);
     place(m_pPayback.get(), 434, 226);
@@ -184,7 +203,7 @@ HRESULT CNationWindow::InvalidateDeviceObjects()
     for (CUIImageButton* button : {m_pElectionA.get(), m_pElectionV.get(), m_pPollDate.get(), m_pWarField.get(),
                                    m_pSubmit.get(), m_pRegister.get(), m_pWithdraw.get(), m_pInfo.get(), m_pVote.get(),
                                    m_pWrite.get(), m_pApply.get(), m_pPayback.get(), m_pOption.get(),
-                                   m_pDeclaration.get()})
+                                   m_pDeclaration.get(), m_pOK.get()})
         if (button) button->InvalidateDeviceObjects();
     m_pCandidateScroll->InvalidateDeviceObjects();
     m_pResultScroll->InvalidateDeviceObjects();
@@ -198,7 +217,7 @@ HRESULT CNationWindow::DeleteDeviceObjects()
     m_pResultText->Delete();
     for (auto* button : {&m_pElectionA, &m_pElectionV, &m_pPollDate, &m_pWarField, &m_pSubmit, &m_pRegister,
                          &m_pWithdraw, &m_pInfo, &m_pVote, &m_pWrite, &m_pApply, &m_pPayback, &m_pOption,
-                         &m_pDeclaration})
+                         &m_pDeclaration, &m_pOK})
         if (*button)
         {
             (*button)->DeleteDeviceObjects();
@@ -211,16 +230,18 @@ HRESULT CNationWindow::DeleteDeviceObjects()
 
 void CNationWindow::SelectPage(int page)
 {
+    if (m_Style.bOutpost && page == 2) page = PAGE_WAR_TIME;
+    else if (m_Style.bOutpost && page == 3) page = PAGE_WAR;
     m_nPage = page;
     const uint32_t map = NationOwnMapNumber();
-    const bool leader = IsLeader() != 0;
+    const bool leader = HasRights() != 0;
     switch (page)
     {
     case PAGE_NOTICE:
     {
         if (m_pWrite) m_pWrite->ShowWindow(leader);
         if (m_pApply) m_pApply->ShowWindow(leader);
-        uint8_t body[8] = {kNationNoticeKind};
+        uint8_t body[8] = {m_Style.noticeKind};
         std::memcpy(body + 4, &map, sizeof(map));
         SendField(T_FC_INFO_NOTICE_REQUEST, body, sizeof(body));
         break;
@@ -235,6 +256,10 @@ void CNationWindow::SelectPage(int page)
     case PAGE_WAR:
         SelectWarInfoTab(0);
         break;
+    case PAGE_WAR_TIME:
+        SendField(T_FC_OUTPOST_NEXTWAR_INFO_REQUEST);
+        if (m_pOK) m_pOK->ShowWindow(0);
+        break;
     default:
         break;
     }
@@ -243,6 +268,7 @@ void CNationWindow::SelectPage(int page)
 void CNationWindow::Reopen()
 {
     SelectPage(PAGE_NOTICE);
+    if (m_Style.bOutpost) return;
     m_Candidates.clear();
     m_CandidateInfo = {};
 }
@@ -255,7 +281,7 @@ void CNationWindow::OnLeaveBuilding()
 void CNationWindow::SetNotice(const char* text)
 {
     const std::string notice = text ? FieldText(text, kNationNoticeSize - 1) : std::string();
-    m_strNotice = notice.empty() ? kNationNoticeDefault : notice;
+    m_strNotice = notice.empty() ? m_Style.noticeDefault : notice;
 }
 
 void CNationWindow::BeginNoticeEdit()
@@ -537,6 +563,17 @@ void CNationWindow::AddMSWarResult(uint8_t attacker, uint8_t winner, const char*
     m_MSResults.push_back(std::move(row));
     SortNationResultRows(m_MSResults);
     m_pResultScroll->SetRange(static_cast<int>(m_MSResults.size()));
+}
+
+void CNationWindow::SetSortieTime(int index, const CDateTime& time)
+{
+    SetSortieText(index, FormatWarTime(time).c_str());
+}
+
+void CNationWindow::SetSortieText(int index, const char* text)
+{
+    if (index < 0 || index >= static_cast<int>(m_SortieTimes.size()) || !text) return;
+    m_SortieTimes[static_cast<size_t>(index)] = text;
 }
 
 void CNationWindow::ClearSPWarResults()

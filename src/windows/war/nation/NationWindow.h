@@ -70,9 +70,26 @@ struct WAR_RESULT_ROW
     std::string Attacker, Winner, Name, Points, Period;
 };
 
+// What tells the outpost building's window (kind 23) from the nation building's (kind 22): the
+// outpost's notice and fund belong to the guild holding it and its commander keeps them; it has a
+// page for the next outpost war instead of the election pages.
+struct NATION_BUILDING_STYLE
+{
+    bool bOutpost;
+    const char* header;     // the column's header picture
+    const char* noticeTab;  // the notice tab's pictures, by tab state
+    const char* noticePage; // the notice and fund page backgrounds
+    const char* fundPage;
+    uint8_t noticeKind; // of T_FC_INFO_NOTICE_REQUEST
+    const char* noticeDefault;
+};
+extern const NATION_BUILDING_STYLE NATION_BUILDING, OUTPOST_BUILDING;
+
 class CNationWindow : public CWarFacedWindow<INationWindow>
 {
 public:
+    // The pages as the window keeps them; the outpost window numbers its war time page 2 and its
+    // war information page 3 towards its callers.
     enum PAGE
     {
         PAGE_NOTICE = 0,
@@ -80,11 +97,12 @@ public:
         PAGE_ELECTION = 2,
         PAGE_POLL_DATES = 3,
         PAGE_WAR = 4,
+        PAGE_WAR_TIME = 5,
     };
     static constexpr int kVisibleCandidates = 7;
     static constexpr int kVisibleResults = 5;
 
-    CNationWindow(const void* building, CGameData* archive);
+    CNationWindow(const void* building, CGameData* archive, const NATION_BUILDING_STYLE& style = NATION_BUILDING);
     ~CNationWindow() override;
 
     HRESULT InitDeviceObjects() override;
@@ -117,6 +135,8 @@ public:
     void AddMSWarResult(uint8_t attacker, uint8_t winner, const char* name, int32_t points, const CDateTime& start,
                         const CDateTime& end) override;
     void ClearSPWarResults() override;
+    void SetSortieTime(int index, const CDateTime& time) override;
+    void SetSortieText(int index, const char* text) override;
     void AddSPWarResult(uint8_t attacker, uint8_t winner, const char* name, const CDateTime& start,
                         const CDateTime& end) override;
 
@@ -136,11 +156,13 @@ public:
     // "%s %02d:%02d" of a date, or "放弃国战" for none.
     static std::string FormatWarTime(const CDateTime& date);
 
-    int GetPage() const { return m_nPage; }
+    int GetPage() const override;
     int GetElectionView() const { return m_nElectionView; }
     int GetWarTab() const { return m_nWarTab; }
     int GetSelectedRow() const { return m_nSelectedRow; }
-    int IsLeader() const;
+    // The nation's leader, or the outpost guild's commander: the notice, fund and payback rights.
+    int HasRights() const;
+    const CDateTime& GetNextWar() const { return m_NextWar; }
     const std::string& GetNotice() const { return m_strNotice; }
     float GetFundRate() const { return m_fFundRate; }
     const std::vector<LEADER_CANDIDATE>& GetCandidates() const { return m_Candidates; }
@@ -165,10 +187,12 @@ private:
     void RenderElection();
     void RenderPollDates();
     void RenderWar();
+    void RenderWarTime();
     int ElectionInput(UINT msg, const POINT& pt);
     int WarInput(UINT msg, WPARAM wParam, const POINT& pt);
     void SendField(uint16_t type, const void* body = nullptr, int size = 0) const;
 
+    const NATION_BUILDING_STYLE& m_Style;
     const void* m_pBuilding;
     std::unique_ptr<CWarImages> m_pImages;
     std::unique_ptr<CWarTextLines> m_pText;
@@ -196,4 +220,16 @@ private:
     std::vector<OUTPOST_WARINFO> m_Outposts;
     std::vector<WAR_RESULT_ROW> m_MSResults, m_SPResults;
     std::array<std::string, 4> m_SortieCaptions, m_SortieTimes;
+    // The outpost's war time page: its tab, its OK button (a click only sounds) and the next war,
+    // which nothing fills (year 0: none).
+    int m_nWarTimeTabState = 3;
+    std::unique_ptr<CUIImageButton> m_pOK;
+    CDateTime m_NextWar{};
+};
+
+// The outpost building's window.
+class COutpostWindow : public CNationWindow
+{
+public:
+    COutpostWindow(const void* building, CGameData* archive) : CNationWindow(building, archive, OUTPOST_BUILDING) {}
 };

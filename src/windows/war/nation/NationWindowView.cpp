@@ -42,17 +42,22 @@ int NationButtonMessage(CUIImageButton* button, UINT msg, const POINT& pt)
 void CNationWindow::RenderColumn()
 {
     m_pImages->Draw("outpostB", X(14), Y(428));
-    m_pImages->Draw("aleader", X(14), Y(452));
-    m_pImages->Draw(WarFormat("inflnotb%d", m_nNoticeTabState), X(30), Y(405));
+    m_pImages->Draw(m_Style.header, X(14), Y(452));
+    m_pImages->Draw(WarFormat(m_Style.noticeTab, m_nNoticeTabState), X(30), Y(405));
     m_pImages->Draw(WarFormat("Oexpence%d", m_nFundTabState), X(30), Y(367));
-    RenderNationButton(m_nOwnInfluence == 2 ? m_pElectionV.get() : m_pElectionA.get());
-    RenderNationButton(m_pPollDate.get());
+    if (m_Style.bOutpost)
+        m_pImages->Draw(WarFormat("Owartime%d", m_nWarTimeTabState), X(30), Y(330));
+    else
+    {
+        RenderNationButton(m_nOwnInfluence == 2 ? m_pElectionV.get() : m_pElectionA.get());
+        RenderNationButton(m_pPollDate.get());
+    }
     RenderNationButton(m_pWarField.get());
 }
 
 void CNationWindow::RenderNotice()
 {
-    m_pImages->Draw("inflnotB", X(196), Y(428));
+    m_pImages->Draw(m_Style.noticePage, X(196), Y(428));
     RenderNationButton(m_pWrite.get());
     RenderNationButton(m_pApply.get());
     // Seven lines of the notice, wrapped on whole characters.
@@ -71,7 +76,7 @@ void CNationWindow::RenderNotice()
 
 void CNationWindow::RenderFund()
 {
-    m_pImages->Draw("lexpenB", X(196), Y(428));
+    m_pImages->Draw(m_Style.fundPage, X(196), Y(428));
     m_pText->DrawRight(X(443), Y(373), kNationViewGrey, WarFormat("%.1f%%", m_fFundRate));
     m_pText->DrawRight(X(443), Y(342), kNationViewGrey, GroupedNumber(m_nFundFirst));
     m_pText->DrawRight(X(443), Y(312), kNationViewGrey, GroupedNumber(m_nFundSecond));
@@ -239,10 +244,29 @@ void CNationWindow::Render()
     case PAGE_POLL_DATES:
         RenderPollDates();
         break;
+    case PAGE_WAR_TIME:
+        RenderWarTime();
+        break;
     default:
         RenderWar();
         break;
     }
+}
+
+void CNationWindow::RenderWarTime()
+{
+    m_pImages->Draw("wartimeB", X(196), Y(428));
+    if (m_NextWar.Year != 0)
+    {
+        std::string date;
+        FormatDate(m_NextWar.Year, m_NextWar.Month, m_NextWar.Day, date, FALSE);
+        CDateTime end = m_NextWar;
+        end.AddSpan(0, 0, 0, 0, 120, 0);
+        m_pText->Draw(X(270), Y(361), kNationViewGrey, date);
+        m_pText->Draw(X(270), Y(311), kNationViewGrey,
+                      WarFormat("%02d:%02d~%02d:%02d", m_NextWar.Hour, m_NextWar.Minute, end.Hour, end.Minute));
+    }
+    RenderNationButton(m_pOK.get());
 }
 
 int CNationWindow::ElectionInput(UINT msg, const POINT& pt)
@@ -307,7 +331,7 @@ int CNationWindow::WarInput(UINT msg, WPARAM wParam, const POINT& pt)
     {
         if (NationButtonMessage(m_pDeclaration.get(), msg, pt) == 1)
         {
-            if (OwnInfluence() & 1)
+            if (!m_Style.bOutpost && (OwnInfluence() & 1))
                 WarHost().AddMessage("\\y无法发布宣战公告。\\y", WAR_REFUSAL_COLOUR, WAR_SYSTEM_LINE);
             else if (IWarDeclarationWindow* declaration = faces::Window<&IWarWindows::WarDeclarationWindow>())
             {
@@ -337,12 +361,15 @@ int CNationWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     const POINT pt = WarUiPoint(lParam);
     const bool onNotice = InRegion(pt, 30, 405, 154, 376), onFund = InRegion(pt, 30, 367, 154, 338);
-    const bool leader = IsLeader() != 0;
+    const bool onWarTime = m_Style.bOutpost && InRegion(pt, 30, 330, 154, 301);
+    const bool leader = HasRights() != 0;
     switch (msg)
     {
     case WM_MOUSEMOVE:
         if (!onNotice) m_nNoticeTabState = 3;
         else if (m_nNoticeTabState != 1) m_nNoticeTabState = 0;
+        if (!onWarTime) m_nWarTimeTabState = 3;
+        else if (m_nWarTimeTabState != 1) m_nWarTimeTabState = 0;
         if (leader)
         {
             if (!onFund) m_nFundTabState = 3;
@@ -351,6 +378,7 @@ int CNationWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_LBUTTONDOWN:
         if (onNotice) m_nNoticeTabState = 1;
+        if (onWarTime) m_nWarTimeTabState = 1;
         if (onFund) m_nFundTabState = leader ? 1 : 2;
         break;
     case WM_LBUTTONUP:
@@ -358,6 +386,11 @@ int CNationWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         {
             m_nNoticeTabState = 3;
             SelectPage(PAGE_NOTICE);
+        }
+        if (onWarTime)
+        {
+            m_nWarTimeTabState = 3;
+            SelectPage(2);
         }
         if (onFund)
         {
@@ -368,9 +401,12 @@ int CNationWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    for (CUIImageButton* election : {m_pElectionA.get(), m_pElectionV.get()})
-        if (NationButtonMessage(election, msg, pt) == 1) OpenCandidateList();
-    if (NationButtonMessage(m_pPollDate.get(), msg, pt) == 1) SelectPage(PAGE_POLL_DATES);
+    if (!m_Style.bOutpost)
+    {
+        for (CUIImageButton* election : {m_pElectionA.get(), m_pElectionV.get()})
+            if (NationButtonMessage(election, msg, pt) == 1) OpenCandidateList();
+        if (NationButtonMessage(m_pPollDate.get(), msg, pt) == 1) SelectPage(PAGE_POLL_DATES);
+    }
     if (NationButtonMessage(m_pWarField.get(), msg, pt) == 1) SelectPage(PAGE_WAR);
     int result = UI_MESSAGE_NOT_CONSUMED;
     switch (m_nPage)
@@ -402,6 +438,13 @@ int CNationWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case PAGE_WAR:
         result = WarInput(msg, wParam, pt);
+        break;
+    case PAGE_WAR_TIME:
+        if (NationButtonMessage(m_pOK.get(), msg, pt) == 1)
+        {
+            WarHost().PlaySound(WAR_CLICK_SOUND);
+            result = UI_MESSAGE_CONSUMED;
+        }
         break;
     default:
         break;
