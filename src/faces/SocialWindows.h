@@ -216,29 +216,30 @@ public:
     virtual void DeleteSelected() = 0;
 };
 
-// A letter of the mail page: kind 0 private, 1 broadcast.
+// A letter title of the mail page: kind 0 private, 1 broadcast. The two key words identify it.
 struct MAIL_LETTER
 {
     int nKind = 0;
-    uint32_t Flag = 0;
-    uint32_t Number = 0;
-    uint32_t Value = 0;
-    std::string Title;
+    uint32_t KeyFirst = 0;
+    uint32_t KeySecond = 0;
     std::string Sender;
-    uint32_t DateWords[2] = {};
+    CDateTime Date;
+    uint32_t ReadFlag = 0; // 0 unread
+    std::string Title;
 };
 
 class IMailWindow
 {
 public:
     virtual ~IMailWindow() = default;
-    // Requests one page of the letter titles under the request lock.
-    virtual void SendLetterRequestTitle(int page) = 0;
+    // Empties the list and requests the private titles; with the notice flag the unread letters
+    // are announced once the broadcast titles are in.
+    virtual void SendLetterRequestTitle(int noticeFlag) = 0;
     virtual void AddLetter(MAIL_LETTER letter) = 0;
-    // The private titles arrived; the broadcast titles arrived.
+    // The private titles arrived (the broadcast titles are asked for next); the broadcast titles arrived.
     virtual void OnLetterTitlesDone() = 0;
     virtual void OnAllLettersDone() = 0;
-    virtual void ShowLetter(int kind, uint32_t number, std::string text) = 0;
+    virtual void ShowLetter(int kind, uint32_t keyFirst, uint32_t keySecond, std::string text) = 0;
     virtual void ClearLetter() = 0;
 };
 
@@ -258,6 +259,8 @@ public:
     virtual void SetMaxMember(std::span<const uint8_t> body) = 0;
     virtual void SetMemberInfo(std::span<const uint8_t> body) = 0;
     virtual void SetOtherMemberInfo(std::span<const uint8_t> body) = 0;
+    // The pilot leaves the room before switching to the arena server.
+    virtual void LeaveForArena() = 0;
 };
 
 // The formation page of the community window.

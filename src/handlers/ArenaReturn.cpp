@@ -66,6 +66,8 @@ void CArenaSwitchHandlers::FieldSocketArenaPossibleGamestart(MessageBody body)
     const CHARACTER_INFO arena = reader.read<CHARACTER_INFO>();
     if (!reader.ok() || !m_pArenaManager) return;
 
+    // The room is left while the own record still names the main-server pilot.
+    if (IChatRoomWindow* room = faces::Window<&ISocialWindows::ChatRoomWindow>()) room->LeaveForArena();
     SetArenaState(ARENA_STATE_ENTERING);
     if (g_pMyGear) SetMainServerCharacter(g_pMyGear->m_Character);
     ResetWorldForServerChange();

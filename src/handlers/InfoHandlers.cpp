@@ -24,8 +24,8 @@
 namespace
 {
 constexpr size_t kLetterTextWidth = 1000;
-constexpr size_t kLetterTitleWidth = 20;
-constexpr size_t kLetterSenderWidth = 40;
+constexpr size_t kLetterSenderWidth = 20;
+constexpr size_t kLetterTitleWidth = 40;
 constexpr size_t kSenderNameWidth = 20;
 constexpr size_t kNoticeWidth = 512;
 constexpr size_t kBuildingButtonsOffset = 92;
@@ -40,13 +40,12 @@ void AddLetter(MessageBody body, int kind)
     orv::ByteReader reader(body);
     MAIL_LETTER letter{};
     letter.nKind = kind;
-    letter.Number = reader.read<uint32_t>();
-    letter.Value = reader.read<uint32_t>();
-    letter.Title = reader.readFixedString(kLetterTitleWidth);
-    letter.DateWords[0] = reader.read<uint32_t>();
-    letter.DateWords[1] = reader.read<uint32_t>();
-    letter.Flag = reader.read<uint32_t>();
+    letter.KeyFirst = reader.read<uint32_t>();
+    letter.KeySecond = reader.read<uint32_t>();
     letter.Sender = reader.readFixedString(kLetterSenderWidth);
+    letter.Date = reader.read<CDateTime>();
+    letter.ReadFlag = reader.read<uint32_t>();
+    letter.Title = reader.readFixedString(kLetterTitleWidth);
     IMailWindow* mail = MailWindow();
     if (reader.ok() && mail) mail->AddLetter(std::move(letter));
 }
@@ -54,12 +53,12 @@ void AddLetter(MessageBody body, int kind)
 void ShowLetter(MessageBody body, int kind)
 {
     orv::ByteReader reader(body);
-    const auto number = reader.read<uint32_t>();
-    reader.skip(4);
+    const auto keyFirst = reader.read<uint32_t>();
+    const auto keySecond = reader.read<uint32_t>();
     const std::string text = reader.readFixedString(kLetterTextWidth);
     IMailWindow* mail = MailWindow();
     if (!reader.ok() || !mail) return;
-    mail->ShowLetter(kind, number, text);
+    mail->ShowLetter(kind, keyFirst, keySecond, text);
 }
 
 // A ranker list: scope byte, count byte and that many entries of one kind's size.

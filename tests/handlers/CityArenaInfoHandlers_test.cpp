@@ -263,13 +263,13 @@ TEST_F(CityArenaInfoTest, RankerListsAreBoundedAndEventNoticesByLevelWriteNoLine
 TEST_F(CityArenaInfoTest, LettersFillTheMailPage)
 {
     orv::ByteWriter header;
-    header.write(uint32_t{12}).write(uint32_t{0}).writeFixedString("你好", 20).pad(8).write(uint32_t{1});
-    header.writeFixedString("飞行员", 40);
+    header.write(uint32_t{12}).write(uint32_t{5}).writeFixedString("飞行员", 20).pad(8).write(uint32_t{1});
+    header.writeFixedString("你好", 40);
     // Keeps the letters and the shown text, as the mail page does.
     struct LetterKeepingPage : CFakeMailWindow
     {
         void AddLetter(MAIL_LETTER letter) override { letters.push_back(std::move(letter)); }
-        void ShowLetter(int, uint32_t, std::string text) override { shown = std::move(text); }
+        void ShowLetter(int, uint32_t, uint32_t, std::string text) override { shown = std::move(text); }
         void ClearLetter() override { shown.clear(); }
         std::vector<MAIL_LETTER> letters;
         std::string shown;
@@ -278,6 +278,9 @@ TEST_F(CityArenaInfoTest, LettersFillTheMailPage)
     app->GetHandlers().Info().FieldSocketChatLetterRequestTitleOK(header.release());
     ASSERT_EQ(mail.letters.size(), 1u);
     EXPECT_EQ(mail.letters[0].Sender, "飞行员");
+    EXPECT_EQ(mail.letters[0].Title, "你好");
+    EXPECT_EQ(mail.letters[0].KeySecond, 5u);
+    EXPECT_EQ(mail.letters[0].ReadFlag, 1u);
     orv::ByteWriter letter;
     letter.write(uint32_t{12}).write(uint32_t{0}).writeFixedString("内容", 1000);
     app->GetHandlers().Info().FieldSocketChatLetterReadOK(letter.release());

@@ -2452,9 +2452,9 @@ void CFakeMailWindow::OnAllLettersDone()
     NoteFaceCall("IMailWindow::OnAllLettersDone");
 }
 
-void CFakeMailWindow::ShowLetter(int kind, uint32_t number, std::string text)
+void CFakeMailWindow::ShowLetter(int kind, uint32_t keyFirst, uint32_t keySecond, std::string text)
 {
-    NoteFaceCall("IMailWindow::ShowLetter", kind, number, text);
+    NoteFaceCall("IMailWindow::ShowLetter", kind, keyFirst, keySecond, text);
 }
 
 void CFakeMailWindow::ClearLetter()
@@ -2515,6 +2515,11 @@ void CFakeChatRoomWindow::SetMemberInfo(std::span<const uint8_t> body)
 void CFakeChatRoomWindow::SetOtherMemberInfo(std::span<const uint8_t> body)
 {
     NoteFaceCall("IChatRoomWindow::SetOtherMemberInfo", body);
+}
+
+void CFakeChatRoomWindow::LeaveForArena()
+{
+    NoteFaceCall("IChatRoomWindow::LeaveForArena");
 }
 
 void CFakeFormationWindow::AddPartyInfo(std::span<const uint8_t> list)

@@ -727,7 +727,7 @@ public:
     void AddLetter(MAIL_LETTER letter) override;
     void OnLetterTitlesDone() override;
     void OnAllLettersDone() override;
-    void ShowLetter(int kind, uint32_t number, std::string text) override;
+    void ShowLetter(int kind, uint32_t keyFirst, uint32_t keySecond, std::string text) override;
     void ClearLetter() override;
 };
 
@@ -745,6 +745,7 @@ public:
     void SetMaxMember(std::span<const uint8_t> body) override;
     void SetMemberInfo(std::span<const uint8_t> body) override;
     void SetOtherMemberInfo(std::span<const uint8_t> body) override;
+    void LeaveForArena() override;
 };
 
 class CFakeFormationWindow : public IFormationWindow

@@ -1,5 +1,7 @@
 #include "testserver/LoginFlow.h"
 
+#include "testserver/FlowMessages.h"
+
 #include "core/ByteReader.h"
 #include "net/CharacterInfo.h"
 #include "net/ErrorCodes.h"
@@ -29,27 +31,6 @@ constexpr uint32_t kBoosterOn = 0x200 | 0x1;
 // The sample city's buildings: number and kind (an item shop, the warehouse, a mission NPC).
 constexpr std::pair<uint32_t, uint8_t> kSampleBuildings[] = {{101, 0}, {102, 13}, {103, 6}};
 constexpr float kSampleTaxRate = 2.0f;
-
-// A message of the client's length table for its type: the body padded or cut to the fixed part.
-void AppendMessage(std::vector<uint8_t>& packet, uint16_t type, std::vector<uint8_t> body,
-                   std::span<const MESSAGE_LENGTH> table)
-{
-    if (const MESSAGE_LENGTH* length = FindMessageLength(table, type); length && length->countKind == COUNT_NONE)
-        body.resize(length->fixedLength);
-    packet.push_back(static_cast<uint8_t>(type));
-    packet.push_back(static_cast<uint8_t>(type >> 8));
-    packet.insert(packet.end(), body.begin(), body.end());
-}
-
-void AppendField(std::vector<uint8_t>& packet, uint16_t type, std::vector<uint8_t> body = {})
-{
-    AppendMessage(packet, type, std::move(body), FieldMessageLengths());
-}
-
-void AppendIM(std::vector<uint8_t>& packet, uint16_t type, std::vector<uint8_t> body = {})
-{
-    AppendMessage(packet, type, std::move(body), IMMessageLengths());
-}
 
 template <typename T>
 std::vector<uint8_t> Bytes(const T& record)
@@ -502,6 +483,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         AppendStartReplies(packet, false);
         break;
     default:
+        if (m_pPlaying) m_Community.OnMessage(type, reader, m_pPlaying->name, m_pPlaying->characterNumber, packet);
         break;
     }
     if (packet.empty()) return {};

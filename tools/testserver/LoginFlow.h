@@ -2,9 +2,10 @@
 // The test server's login flow: an account with sample pilots, the character list, the creation
 // and deletion of pilots, the tutorial skip, the game start with the game clock and its four
 // replies, the booster's grant, the game end, and an arena server on a port of its own for the
-// switch there and back.
+// switch there and back; the community pages' letters, rooms and guilds.
 // It answers the client's messages; scripts add everything else.
 
+#include "testserver/CommunityAnswers.h"
 #include "testserver/Script.h"
 
 #include "core/ByteReader.h"
@@ -63,4 +64,5 @@ private:
     const SAMPLE_PILOT* m_pPlaying = nullptr; // the pilot whose game started
     bool m_bNeighboursPlaced = false;         // the units around it were sent, once a game start
     uint64_t m_nBoughtUniqueNumber = 0x7000000000; // the unique numbers of the items the sample shop sells
+    CCommunityAnswers m_Community;
 };

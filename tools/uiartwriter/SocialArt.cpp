@@ -112,7 +112,7 @@ std::vector<orvpack::ArchiveEntry> BuildSocialArt()
                                SocialPicture(button.width, button.height, face, Scale(face, 170))});
         }
     // The community pages' backgrounds: a title strip and the six tabs, the page's own one lit.
-    for (int page : {0, 1, 2, 5})
+    for (int page : {0, 1, 2, 3, 4, 5})
     {
         orv::PngFixture png;
         png.width = 518;

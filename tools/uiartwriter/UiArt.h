@@ -57,6 +57,8 @@ std::vector<orvpack::ArchiveEntry> BuildInterfaceArt();
 std::vector<orvpack::ArchiveEntry> BuildSocialArt();
 // The whisper, system-message and ranking windows' pictures (SocialMessagesArt.cpp).
 std::vector<orvpack::ArchiveEntry> BuildSocialMessagesArt();
+// The community pages' pictures (CommunityArt.cpp).
+std::vector<orvpack::ArchiveEntry> BuildCommunityArt();
 
 // The target HUD's and the radar's pictures, part of "interface.tex", and the minimap archive
 // ("mini.tex": the map frame, the map icons and the rim mask).

@@ -234,6 +234,7 @@ public:
         g_pMyGear->m_pFormation->SetPartyInfo(std::span<const uint8_t>(record, PARTY_INFO_SIZE));
         g_pMyGear->m_pFormation->ChangeFlightFormation(static_cast<uint8_t>(shape));
     }
+    int CanSendRequest() const override { return CanAppSendRequest(); }
 };
 } // namespace
 

@@ -106,6 +106,10 @@ public:
     virtual void JoinFreeFormation(uint64_t number, const char* password) = 0;
     // The formation takes the settings record (60 bytes) and its flight shape.
     virtual void AdoptPartyInfo(const uint8_t* record, int shape) = 0;
+
+    // Whether a request may go now (allowed and no request lock held); the pages ask it before a
+    // request that takes the lock.
+    virtual int CanSendRequest() const = 0;
 };
 
 // The running client's host.

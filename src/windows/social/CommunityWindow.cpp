@@ -9,6 +9,8 @@
 #include "platform/Messages.h"
 #include "windows/social/ChatWindowHost.h"
 
+#include <cstdio>
+
 namespace
 {
 constexpr int kCommunityTitleHeight = 20;
@@ -19,7 +21,15 @@ constexpr DWORD kCommunityRefusalColour = 0x00FFF6;
 
 CCommunityWindow::CCommunityWindow(IChatWindowHost* host)
     : m_FormationWindow(host), m_GuildWindow(host), m_FriendListWindow(host), m_RejectListWindow(host),
-      m_pHost(host ? host : &GetClientChatWindowHost())
+      m_MailWindow(host), m_ChatRoomWindow(host),
+      m_GuildApplicantWindow(this,
+                             [](void* owner, uint32_t number)
+                             { static_cast<CCommunityWindow*>(owner)->RequestSelfIntroduction(0, number); },
+                             host),
+      m_GuildSearchWindow(*this, host), m_GuildJoinRequestWindow(m_GuildSearchWindow, host),
+      m_GuildRecruitPages(m_GuildApplicantWindow, m_GuildSearchWindow, m_GuildJoinRequestWindow,
+                          host ? *host : GetClientChatWindowHost()),
+      m_PartyRecommendWindow(m_FormationWindow, host), m_UserInfoWindow(host), m_pHost(host ? host : &GetClientChatWindowHost())
 {
 }
 
@@ -48,6 +58,13 @@ HRESULT CCommunityWindow::InitDeviceObjects()
     m_GuildWindow.InitPage(*this);
     m_FriendListWindow.InitDeviceObjects(*this);
     m_RejectListWindow.InitDeviceObjects(*this);
+    m_ChatRoomWindow.InitDeviceObjects(*this, m_nX, m_nY);
+    m_MailWindow.InitDeviceObjects(*this, m_nX, m_nY);
+    m_GuildApplicantWindow.InitDeviceObjects(*this, m_nX);
+    m_GuildSearchWindow.InitDeviceObjects(*this);
+    m_GuildJoinRequestWindow.InitDeviceObjects(*this);
+    m_PartyRecommendWindow.InitDeviceObjects(*this);
+    m_UserInfoWindow.InitDeviceObjects(*this);
     UpdateLayout();
     return S_OK;
 }
@@ -58,6 +75,13 @@ HRESULT CCommunityWindow::RestoreDeviceObjects()
     m_GuildWindow.RestorePage();
     m_FriendListWindow.RestoreDeviceObjects();
     m_RejectListWindow.RestoreDeviceObjects();
+    m_ChatRoomWindow.RestoreDeviceObjects();
+    m_MailWindow.RestoreDeviceObjects();
+    m_GuildApplicantWindow.RestoreDeviceObjects();
+    m_GuildSearchWindow.RestoreDeviceObjects();
+    m_GuildJoinRequestWindow.RestoreDeviceObjects();
+    m_PartyRecommendWindow.RestoreDeviceObjects();
+    m_UserInfoWindow.RestoreDeviceObjects();
     UpdateLayout();
     return S_OK;
 }
@@ -68,6 +92,13 @@ HRESULT CCommunityWindow::InvalidateDeviceObjects()
     m_GuildWindow.InvalidatePage();
     m_FriendListWindow.InvalidateDeviceObjects();
     m_RejectListWindow.InvalidateDeviceObjects();
+    m_ChatRoomWindow.InvalidateDeviceObjects();
+    m_MailWindow.InvalidateDeviceObjects();
+    m_GuildApplicantWindow.InvalidateDeviceObjects();
+    m_GuildSearchWindow.InvalidateDeviceObjects();
+    m_GuildJoinRequestWindow.InvalidateDeviceObjects();
+    m_PartyRecommendWindow.InvalidateDeviceObjects();
+    m_UserInfoWindow.InvalidateDeviceObjects();
     return S_OK;
 }
 
@@ -77,6 +108,13 @@ HRESULT CCommunityWindow::DeleteDeviceObjects()
     m_GuildWindow.DeletePage();
     m_FriendListWindow.DeleteDeviceObjects();
     m_RejectListWindow.DeleteDeviceObjects();
+    m_ChatRoomWindow.DeleteDeviceObjects();
+    m_MailWindow.DeleteDeviceObjects();
+    m_GuildApplicantWindow.DeleteDeviceObjects();
+    m_GuildSearchWindow.DeleteDeviceObjects();
+    m_GuildJoinRequestWindow.DeleteDeviceObjects();
+    m_PartyRecommendWindow.DeleteDeviceObjects();
+    m_UserInfoWindow.DeleteDeviceObjects();
     return S_OK;
 }
 
@@ -107,6 +145,68 @@ void CCommunityWindow::SelectTab(int tab)
     m_nTab = tab;
     if (tab == PAGE_FRIENDS) m_FriendListWindow.OnPageSelected();
     if (tab == PAGE_GUILD) m_GuildWindow.OnPageSelected();
+    if (tab == PAGE_CHAT_ROOM) m_ChatRoomWindow.OnTabSelected();
+    if (tab == PAGE_MAIL) m_MailWindow.OnTabSelected();
+}
+
+void CCommunityWindow::ToggleGuildApplicants()
+{
+    const bool open = !m_GuildApplicantWindow.IsShown();
+    if (open) m_GuildSearchWindow.ShowWindow(0);
+    m_GuildApplicantWindow.ShowWindow(open ? 1 : 0, m_nX);
+}
+
+void CCommunityWindow::ToggleGuildSearch()
+{
+    m_GuildSearchWindow.ShowWindow(m_GuildSearchWindow.IsShown() ? 0 : 1);
+}
+
+void CCommunityWindow::TogglePartyRecommend()
+{
+    m_PartyRecommendWindow.ShowWindow(m_PartyRecommendWindow.IsShown() ? 0 : 1, m_nX);
+}
+
+void CCommunityWindow::ToggleJoinRequest()
+{
+    m_GuildJoinRequestWindow.Show(m_GuildJoinRequestWindow.IsShown() ? 0 : 1, m_nX);
+}
+
+void CCommunityWindow::AskWithdrawApplication(const char* guildName)
+{
+    char text[96];
+    std::snprintf(text, sizeof(text), "要取消申请加入\\y%s\\y军团吗?", guildName ? guildName : "");
+    Host().OpenMessageBox(text, 120, nullptr);
+}
+
+void CCommunityWindow::RequestSelfIntroduction(int page, uint32_t characterNumber)
+{
+    m_GuildRecruitPages.RequestSelfIntroduction(page, characterNumber);
+}
+
+int CCommunityWindow::FloatingProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (m_GuildJoinRequestWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    if (m_GuildApplicantWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    if (m_GuildSearchWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    if (m_PartyRecommendWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    if (m_UserInfoWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    return UI_MESSAGE_NOT_CONSUMED;
+}
+
+bool CCommunityWindow::CloseFloating()
+{
+    if (m_GuildJoinRequestWindow.IsShown()) return m_GuildJoinRequestWindow.Show(0), true;
+    if (m_GuildApplicantWindow.IsShown()) return m_GuildApplicantWindow.ShowWindow(0), true;
+    if (m_GuildSearchWindow.IsShown()) return m_GuildSearchWindow.ShowWindow(0), true;
+    if (m_PartyRecommendWindow.IsShown()) return m_PartyRecommendWindow.ShowWindow(0), true;
+    if (m_UserInfoWindow.IsShown()) return m_UserInfoWindow.Show(0), true;
+    return false;
+}
+
+void CCommunityWindow::OpenMailWrite(const char* receiver)
+{
+    SelectTab(PAGE_MAIL);
+    m_MailWindow.SetTab(CMailWindow::TAB_WRITING, CMailWindow::VIEW_LIST, receiver);
 }
 
 void CCommunityWindow::UpdateLayout()
@@ -116,6 +216,8 @@ void CCommunityWindow::UpdateLayout()
     m_GuildWindow.UpdateLayout(m_nX, m_nY);
     m_FriendListWindow.UpdateLayout(m_nX, m_nY);
     m_RejectListWindow.UpdateLayout(m_nX, m_nY);
+    m_ChatRoomWindow.UpdatePosition(m_nX, m_nY);
+    m_MailWindow.UpdatePosition(m_nX, m_nY);
 }
 
 bool CCommunityWindow::IsInTitleBar(int px, int py) const
@@ -145,13 +247,22 @@ void CCommunityWindow::Render()
     case PAGE_FRIENDS: m_FriendListWindow.RenderPage(m_nX, m_nY); break;
     case PAGE_GUILD: m_GuildWindow.RenderPage(m_nX, m_nY); break;
     case PAGE_REJECTS: m_RejectListWindow.RenderPage(m_nX, m_nY); break;
+    case PAGE_CHAT_ROOM: m_ChatRoomWindow.RenderPage(m_nX, m_nY); break;
+    case PAGE_MAIL: m_MailWindow.RenderPage(m_nX, m_nY); break;
     default: m_pImages->Draw("commubk0", static_cast<float>(m_nX), static_cast<float>(m_nY)); break;
     }
     m_CloseButton.Draw(*m_pImages);
+    m_GuildSearchWindow.Render();
+    m_GuildApplicantWindow.Render();
+    m_PartyRecommendWindow.Render();
+    m_GuildJoinRequestWindow.Render();
+    m_UserInfoWindow.Render();
 }
 
 void CCommunityWindow::Tick()
 {
+    // The chat room's list guard runs from the page's creation on, shown or not.
+    m_ChatRoomWindow.Tick();
     if (!m_bShown) return;
     if (m_nTab == PAGE_FRIENDS) m_FriendListWindow.Tick();
     if (m_nTab == PAGE_GUILD) m_GuildWindow.TickPage();
@@ -162,9 +273,10 @@ int CCommunityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     if (!m_bShown || !m_pImages) return UI_MESSAGE_NOT_CONSUMED;
     if (msg == WM_KEYDOWN && wParam == VK_ESCAPE)
     {
-        Show(0, 0);
+        if (!CloseFloating()) Show(0, 0);
         return UI_MESSAGE_CONSUMED;
     }
+    if (FloatingProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     const POINT at = msg == WM_MOUSEMOVE || msg == WM_MOUSEWHEEL ? UiCursorPoint() : UiPointOf(lParam);
     const int px = at.x, py = at.y;
     switch (msg)
@@ -223,6 +335,8 @@ int CCommunityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case PAGE_FRIENDS: result = m_FriendListWindow.WndProc(msg, wParam, lParam); break;
     case PAGE_GUILD: result = m_GuildWindow.PageProc(msg, wParam, lParam); break;
     case PAGE_REJECTS: result = m_RejectListWindow.WndProc(msg, wParam, lParam); break;
+    case PAGE_CHAT_ROOM: result = m_ChatRoomWindow.WndProc(msg, wParam, lParam); break;
+    case PAGE_MAIL: result = m_MailWindow.WndProc(msg, wParam, lParam); break;
     default: break;
     }
     if (result == UI_MESSAGE_CONSUMED) return result;

@@ -6,15 +6,22 @@
 #include "ui/UIWindow.h"
 #include "windows/social/FormationWindow.h"
 #include "windows/social/FriendListWindow.h"
+#include "windows/social/GuildApplicantWindow.h"
+#include "windows/social/GuildJoinRequestWindow.h"
+#include "windows/social/GuildRecruitPages.h"
+#include "windows/social/GuildSearchPage.h"
 #include "windows/social/GuildWindow.h"
-#include "windows/social/MailWindow.h"
+#include "windows/social/ChatRoomPage.h"
+#include "windows/social/CommunityUserInfoWindow.h"
+#include "windows/social/MailPage.h"
+#include "windows/social/PartyRecommendPage.h"
 #include "windows/social/SocialImages.h"
 
 #include <memory>
 
 class IChatWindowHost;
 
-class CCommunityWindow : public CUIWindow, public ICommunityWindow
+class CCommunityWindow : public CUIWindow, public ICommunityWindow, public IGuildSearchOwner
 {
 public:
     static constexpr int WIDTH = 518;
@@ -32,6 +39,8 @@ public:
 
     // A null host is the running client's.
     explicit CCommunityWindow(IChatWindowHost* host = nullptr);
+    // The mail page's writing tab with a receiver filled in.
+    void OpenMailWrite(const char* receiver);
     ~CCommunityWindow() override;
 
     HRESULT InitDeviceObjects() override;
@@ -50,7 +59,7 @@ public:
     int IsVoiceCall() const override { return m_GuildWindow.IsVoiceCall(); }
     int GetSubPage13Mode() const override { return -1; }
     void SendGetUserInfo(uint32_t characterNumber) override;
-    void OnUserInfo(std::span<const uint8_t>) override {}
+    void OnUserInfo(std::span<const uint8_t> body) override { m_UserInfoWindow.SetUserInfo(body); }
     void ApplyPendingInfoOption() override {}
     void KickSelectedMember() override {}
     void TransferLeaderToSelected() override {}
@@ -60,7 +69,16 @@ public:
     void Show(int open, int tab);
     void SelectTab(int tab);
     void UpdateLayout();
-    POINT GetPosition() const { return {m_nX, m_nY}; }
+    POINT GetPosition() const override { return {m_nX, m_nY}; }
+    // The floating windows: the guild's applicants (opening it closes the search page), the guild
+    // search and the party recommendation.
+    void ToggleGuildApplicants();
+    void ToggleGuildSearch();
+    void TogglePartyRecommend();
+    // IGuildSearchOwner
+    void ToggleJoinRequest() override;
+    void AskWithdrawApplication(const char* guildName) override;
+    void RequestSelfIntroduction(int page, uint32_t characterNumber) override;
     int GetTab() const { return m_nTab; }
     bool IsInTitleBar(int px, int py) const;
     // The tab under the point, -1 outside the tab row.
@@ -68,13 +86,23 @@ public:
 
     CFormationWindow m_FormationWindow;
     CGuildWindow m_GuildWindow;
-    CGuildRecruitPages m_GuildRecruitPages;
     CFriendListWindow m_FriendListWindow;
     CRejectListWindow m_RejectListWindow;
     CMailWindow m_MailWindow;
+    CChatRoomWindow m_ChatRoomWindow;
+    CGuildApplicantWindow m_GuildApplicantWindow;
+    CGuildSearchWindow m_GuildSearchWindow;
+    CGuildJoinRequestWindow m_GuildJoinRequestWindow;
+    CGuildRecruitPages m_GuildRecruitPages;
+    CPartyRecommendWindow m_PartyRecommendWindow;
+    CCommunityUserInfoWindow m_UserInfoWindow;
 
 private:
     IChatWindowHost& Host() const { return *m_pHost; }
+    // The shown floating windows take the message first; 2 when one consumed it.
+    int FloatingProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Hides the open floating window; false when none is open.
+    bool CloseFloating();
     int ScreenWidth() const;
     int ScreenHeight() const;
 

@@ -1,8 +1,7 @@
 #pragma once
 // The guild page of the community window: the own guild's record, its members in arrival order
 // until sorted, the own rank and the guild call flag; the page draws the guild and its members and
-// asks the guild's questions. The applicant and search pages of the guild's recruiting stand in
-// below until they are built.
+// asks the guild's questions.
 
 #include "faces/SocialWindows.h"
 #include "net/CommunityRecords.h"
@@ -119,14 +118,3 @@ private:
     int m_bVoiceCall = 0;
 };
 
-class CGuildRecruitPages : public IGuildRecruitPages
-{
-public:
-    void AddApplicant(GUILD_APPLICANT) override {}
-    void SendGetIntroduction() override {}
-    void SetIntroduction(std::string) override {}
-    void SetSelfIntroduction(std::span<const uint8_t>) override {}
-    void AddIntroduction(GUILD_INTRODUCTION) override {}
-    void OnSearchDone() override {}
-    void SendApplication() override {}
-};

@@ -66,6 +66,24 @@ IMailWindow* CSocialWindows::MailWindow()
     return community ? &community->m_MailWindow : nullptr;
 }
 
+IChatRoomWindow* CSocialWindows::ChatRoomWindow()
+{
+    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    return community ? &community->m_ChatRoomWindow : nullptr;
+}
+
+IPartyRecommendWindow* CSocialWindows::PartyRecommendWindow()
+{
+    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    return community ? &community->m_PartyRecommendWindow : nullptr;
+}
+
+uint32_t CSocialWindows::GetCurrentChatRoom() const
+{
+    CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+    return community ? community->m_ChatRoomWindow.GetOwnRoom().RoomNumber : 0;
+}
+
 IFormationWindow* CSocialWindows::FormationWindow()
 {
     CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;

@@ -26,10 +26,10 @@ public:
     IFriendListWindow* FriendListWindow() override;
     IRejectListWindow* RejectListWindow() override;
     IMailWindow* MailWindow() override;
-    IChatRoomWindow* ChatRoomWindow() override { return nullptr; }
+    IChatRoomWindow* ChatRoomWindow() override;
     IFormationWindow* FormationWindow() override;
     IFormationCreateWindow* FormationCreateWindow() override;
-    IPartyRecommendWindow* PartyRecommendWindow() override { return nullptr; }
+    IPartyRecommendWindow* PartyRecommendWindow() override;
     IVoiceChatMenuWindow* VoiceChatMenuWindow() override;
     IWindow* PlayerMenuWindow() override;
     IUserInfoWindow* UserInfoWindow() override;
@@ -38,7 +38,7 @@ public:
 
     int GetFormationRequestState() const override { return m_nFormationRequestState; }
     void SetFormationRequestState(int state) override { m_nFormationRequestState = state; }
-    uint32_t GetCurrentChatRoom() const override { return 0; }
+    uint32_t GetCurrentChatRoom() const override;
 
 private:
     int m_nFormationRequestState = 1;

@@ -119,8 +119,10 @@ public:
         adoptedInfo.assign(record, record + 60);
         adoptedShape = shape;
     }
+    int CanSendRequest() const override { return requestsAllowed; }
 
     CHARACTER_INFO own{};
+    int requestsAllowed = 1;
     uint64_t formationNumber = 0;
     std::vector<std::string> formationCalls;
     std::vector<uint8_t> adoptedInfo;

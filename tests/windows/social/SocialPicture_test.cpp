@@ -170,4 +170,51 @@ TEST_F(SocialWindowsGl, CommunityPagesShowFriendsRejectsAndGuildMembers)
     community.InvalidateDeviceObjects();
     community.DeleteDeviceObjects();
 }
+
+TEST_F(SocialWindowsGl, MailPageShowsTheLettersNewestFirstAndTheOpenedLetter)
+{
+    CCommunityWindow community(&host);
+    community.SetGameData(&archive);
+    community.InitDeviceObjects();
+    community.RestoreDeviceObjects();
+    community.Show(1, CCommunityWindow::PAGE_MAIL);
+    const auto letter = [](uint32_t key, const char* sender, int day, uint32_t read)
+    {
+        MAIL_LETTER title;
+        title.KeyFirst = key;
+        title.Sender = sender;
+        title.Title = "Hello";
+        title.Date.Set(2026, 3, day, 9, 0, 0);
+        title.ReadFlag = read;
+        return title;
+    };
+    CMailWindow& mail = community.m_MailWindow;
+    mail.AddLetter(letter(1, "Older", 1, 1));
+    mail.AddLetter(letter(2, "Newer", 9, 0));
+    const int x = 1024 / 2 - 259, y = 768 / 2 - 202;
+    Draw(community);
+    // The letters tab's picture, the list's frame, the two buttons.
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 32 + 100, y + 52 + 12), 0xFF4A6A8A, 4)) << "letters tab";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 47 + 200, y + 83 + 270), 0xFF1E2C3A, 4)) << "list frame";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 308 + 30, y + 97 + 11), 0xFF3C5A78, 4)) << "read button";
+    // Row 0 holds the newer, unread letter (orange mark), row 1 the older, read one (grey mark).
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 69 + 8, y + 149 - 2 + 7), 0xFFF0A020, 4)) << "unread mark";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 69 + 8, y + 176 - 2 + 7), 0xFF808080, 4)) << "read mark";
+    EXPECT_TRUE(HasTextColour(scene, x + 98, y + 149, x + 190, y + 166, 0xDEDEDE)) << "sender";
+    EXPECT_TRUE(HasTextColour(scene, x + 203, y + 149, x + 330, y + 166, 0xDEDEDE)) << "title";
+    EXPECT_TRUE(HasTextColour(scene, x + 353, y + 149, x + 450, y + 166, 0xDEDEDE)) << "date";
+    EXPECT_FALSE(HasTextColour(scene, x + 98, y + 149 + 54, x + 450, y + 149 + 80, 0xDEDEDE)) << "a third row";
+
+    // The selected letter opens in the reading view with its text.
+    mail.SetTab(CMailWindow::TAB_LETTERS, CMailWindow::VIEW_READING, nullptr, 0, 2, 0);
+    mail.ShowLetter(0, 2, 0, "See you in the city");
+    Draw(community);
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 54 + 5, y + 73 + 5), 0xFF1E2C3A, 4)) << "reading frame";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 243 + 30, y + 88 + 11), 0xFF3C785A, 4)) << "reply button";
+    EXPECT_TRUE(HasTextColour(scene, x + 187, y + 110, x + 300, y + 128, 0xFFFFFF)) << "sender box";
+    EXPECT_TRUE(HasTextColour(scene, x + 90, y + 156, x + 300, y + 172, 0xFFFFFF)) << "letter text";
+    EXPECT_FALSE(HasTextColour(scene, x + 90, y + 200, x + 440, y + 340, 0xFFFFFF)) << "a second text line";
+    community.InvalidateDeviceObjects();
+    community.DeleteDeviceObjects();
+}
 } // namespace

@@ -1,0 +1,382 @@
+#include "windows/social/GuildApplicantWindow.h"
+
+#include "core/ByteReader.h"
+#include "core/GbkText.h"
+#include "faces/UiServices.h"
+#include "net/CharacterInfo.h"
+#include "net/MessageTypes.h"
+#include "platform/Keys.h"
+#include "platform/Messages.h"
+#include "ui/EditBox.h"
+#include "ui/MultiLineEditBox.h"
+#include "ui/TextFit.h"
+#include "ui/UIWindow.h"
+#include "ui/UiPosition.h"
+#include "windows/social/ChatWindowHost.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+constexpr DWORD kApplicantTextColour = 0xDEDEDE;
+constexpr int kApplicantRowHeight = 15;
+constexpr int kApplicantWidth = 485;
+constexpr int kApplicantHeight = 280;
+constexpr int kApplicantIntroductionSize = 512;
+
+bool IsApplicantTextMessage(UINT msg)
+{
+    return msg == WM_INPUTLANGCHANGE || msg == WM_KEYDOWN || msg == WM_CHAR || msg == WM_IME_COMPOSITION ||
+           msg == WM_IME_STARTCOMPOSITION || msg == WM_IME_ENDCOMPOSITION || msg == WM_IME_NOTIFY;
+}
+} // namespace
+
+const char* GetUnitKindLetter(uint32_t unitKind)
+{
+    const uint16_t kind = static_cast<uint16_t>(unitKind);
+    if (kind == 0 || (kind & (kind - 1)) != 0) return " ";
+    if (kind <= 0x8) return "B";
+    if (kind <= 0x80) return "M";
+    if (kind <= 0x800) return "A";
+    return "I";
+}
+
+CGuildApplicantWindow::CGuildApplicantWindow(void* owner, INTRODUCTION_REQUEST request, IChatWindowHost* host)
+    : m_pOwner(owner), m_RequestIntroduction(request), m_pHost(host ? host : &GetClientChatWindowHost())
+{
+}
+
+CGuildApplicantWindow::~CGuildApplicantWindow()
+{
+    DeleteDeviceObjects();
+}
+
+void CGuildApplicantWindow::InitDeviceObjects(const CUIWindow& archiveOwner, int ownerX)
+{
+    m_pImages = std::make_unique<CSocialImages>(archiveOwner);
+    m_pIntroductionBox = std::make_unique<CMultiLineEditBox>();
+    m_pIntroductionBox->Create(9, 0, 0, 140, 1, 15, 0, -1);
+    m_pIntroductionBox->SetBufferSize(kApplicantIntroductionSize);
+    m_pIntroductionBox->SetVisibleLines(INTRODUCTION_LINES);
+    m_pApplicantBox = std::make_unique<CEditBox>();
+    m_pApplicantBox->Create(9, 0, 0, 200, 0, 15, 0, -1);
+    m_pApplicantBox->SetMaxLength(1000);
+    m_nX = ownerX + 230;
+    m_nY = static_cast<int>(GetAppBackBufferHeight()) / 2 - 140;
+    PlaceControls();
+}
+
+void CGuildApplicantWindow::RestoreDeviceObjects()
+{
+    if (m_pImages) m_pImages->Restore();
+    m_Fonts.Restore();
+    if (m_pIntroductionBox) m_pIntroductionBox->RestoreDeviceObjects();
+    if (m_pApplicantBox) m_pApplicantBox->RestoreDeviceObjects();
+    PlaceControls();
+}
+
+void CGuildApplicantWindow::InvalidateDeviceObjects()
+{
+    if (m_pImages) m_pImages->Invalidate();
+    m_Fonts.Invalidate();
+    if (m_pIntroductionBox) m_pIntroductionBox->InvalidateDeviceObjects();
+    if (m_pApplicantBox) m_pApplicantBox->InvalidateDeviceObjects();
+}
+
+void CGuildApplicantWindow::DeleteDeviceObjects()
+{
+    if (m_pIntroductionBox) m_pIntroductionBox->DeleteDeviceObjects();
+    if (m_pApplicantBox) m_pApplicantBox->DeleteDeviceObjects();
+    m_pIntroductionBox.reset();
+    m_pApplicantBox.reset();
+    m_Fonts.Delete();
+    m_pImages.reset();
+}
+
+void CGuildApplicantWindow::PlaceControls()
+{
+    const int x = m_nX, y = m_nY;
+    m_PublishButton.x = x + 30, m_PublishButton.y = y + 255;
+    m_WithdrawButton.x = x + 97, m_WithdrawButton.y = y + 255;
+    m_AcceptButton.x = x + 237, m_AcceptButton.y = y + 255;
+    m_RefuseButton.x = x + 304, m_RefuseButton.y = y + 255;
+    m_CloseButton.x = x + 410, m_CloseButton.y = y + 5;
+    if (m_pIntroductionBox) m_pIntroductionBox->SetPosition(x + 20, y + 50);
+    if (m_pApplicantBox) m_pApplicantBox->SetPosition(x + 197, y + 164);
+}
+
+void CGuildApplicantWindow::ShowWindow(int show, int ownerX)
+{
+    m_bShown = show != 0;
+    m_bDragging = false;
+    if (!m_bShown) return;
+    m_nX = ownerX + 230;
+    m_nY = static_cast<int>(GetAppBackBufferHeight()) / 2 - 140;
+    RequestApplicants();
+    PlaceControls();
+}
+
+void CGuildApplicantWindow::RequestApplicants()
+{
+    m_Applicants.clear();
+    m_nListScroll = 0;
+    if (!Host().CanSendRequest()) return;
+    Host().SendIM(T_IC_GUILD_GET_APPLICANT, nullptr, 0);
+}
+
+void CGuildApplicantWindow::AddApplicant(const GUILD_APPLICANT& applicant)
+{
+    APPLICANT& record = m_Applicants.emplace_back();
+    record.CharacterNumber = applicant.CharacterNumber;
+    CopyGbkText(record.Name, sizeof(record.Name), applicant.Name);
+    record.UnitKind = applicant.UnitKind;
+    CopyGbkText(record.UnitLetter, sizeof(record.UnitLetter), GetUnitKindLetter(applicant.UnitKind));
+    std::snprintf(record.Level, sizeof(record.Level), "%d", static_cast<int>(applicant.Level));
+}
+
+void CGuildApplicantWindow::SendGetIntroduction()
+{
+    if (!Host().CanSendRequest()) return;
+    Host().SendIM(T_IC_GUILD_GET_INTRODUCTION, nullptr, 0);
+}
+
+void CGuildApplicantWindow::SetIntroduction(const std::string& text)
+{
+    if (!m_pIntroductionBox) return;
+    char kept[kApplicantIntroductionSize];
+    CopyGbkText(kept, sizeof(kept), text);
+    const int lines = m_pIntroductionBox->SetText(kept, static_cast<int>(std::strlen(kept)), 0, 0);
+    m_nIntroductionLines = std::max(lines, INTRODUCTION_LINES);
+    m_nIntroductionScroll = 0;
+}
+
+void CGuildApplicantWindow::SetApplicantIntroduction(std::span<const uint8_t> body)
+{
+    orv::ByteReader reader(body);
+    reader.skip(30);
+    const std::string text = reader.readFixedString(512);
+    if (!reader.ok() || !m_pApplicantBox) return;
+    char kept[kApplicantIntroductionSize + 1];
+    CopyGbkText(kept, sizeof(kept), text);
+    m_nApplicantLines = std::max(m_pApplicantBox->SetText(kept, static_cast<int>(std::strlen(kept))), APPLICANT_LINES);
+    m_pApplicantBox->SaveText();
+    m_nApplicantScroll = 0;
+}
+
+void CGuildApplicantWindow::RemoveApplicant(uint32_t characterNumber)
+{
+    std::erase_if(m_Applicants, [&](const APPLICANT& a) { return a.CharacterNumber == characterNumber; });
+    m_nListScroll = std::min(m_nListScroll, std::max(0, static_cast<int>(m_Applicants.size()) - ROWS));
+    m_nSelected = -1;
+    if (m_pApplicantBox) m_pApplicantBox->Clear();
+    m_nApplicantLines = APPLICANT_LINES;
+    m_nApplicantScroll = 0;
+}
+
+void CGuildApplicantWindow::SelectApplicant(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_Applicants.size()))
+    {
+        m_nSelected = -1;
+        return;
+    }
+    m_nSelected = index;
+    if (m_RequestIntroduction) m_RequestIntroduction(m_pOwner, m_Applicants[static_cast<size_t>(index)].CharacterNumber);
+}
+
+void CGuildApplicantWindow::Publish()
+{
+    if (!Host().CanSendRequest()) return;
+    char text[kApplicantIntroductionSize] = {};
+    if (m_pIntroductionBox) m_pIntroductionBox->GetText(text, sizeof(text));
+    Host().SendIM(T_IC_GUILD_UPDATE_INTRODUCTION, text, sizeof(text));
+}
+
+void CGuildApplicantWindow::Withdraw()
+{
+    if (!Host().CanSendRequest()) return;
+    Host().SendIM(T_IC_GUILD_DELETE_INTRODUCTION, nullptr, 0);
+}
+
+void CGuildApplicantWindow::AcceptSelected()
+{
+    if (m_nSelected < 0 || m_nSelected >= static_cast<int>(m_Applicants.size())) return;
+    const APPLICANT applicant = m_Applicants[static_cast<size_t>(m_nSelected)];
+    orv::ByteWriter body;
+    char name[20] = {};
+    std::memcpy(name, applicant.Name, std::min(sizeof(name), strnlen(applicant.Name, sizeof(applicant.Name))));
+    body.write(applicant.CharacterNumber)
+        .writeBytes(name, sizeof(name))
+        .write(static_cast<uint8_t>(applicant.UnitKind))
+        .pad(3)
+        .write(static_cast<int32_t>(std::atoi(applicant.Level)));
+    Host().SendIM(T_IC_GUILD_APPLICANT_INVITE, body.bytes().data(), static_cast<int>(body.size()));
+    RemoveApplicant(applicant.CharacterNumber);
+}
+
+void CGuildApplicantWindow::RefuseSelected()
+{
+    if (m_nSelected < 0 || m_nSelected >= static_cast<int>(m_Applicants.size())) return;
+    const uint32_t number = m_Applicants[static_cast<size_t>(m_nSelected)].CharacterNumber;
+    const CHARACTER_INFO* own = Host().OwnCharacter();
+    orv::ByteWriter body;
+    body.write(number);
+    if (own) body.writeBytes(own->GuildName, 30);
+    else body.pad(30);
+    body.pad(2);
+    Host().SendIM(T_IC_GUILD_APPLICANT_REJECT_INVITE, body.bytes().data(), static_cast<int>(body.size()));
+    RemoveApplicant(number);
+}
+
+int CGuildApplicantWindow::HitApplicantRow(int px, int py) const
+{
+    if (px < m_nX + 190 || px > m_nX + 392) return -1;
+    for (int r = 0; r < ROWS; ++r)
+        if (py >= m_nY + 63 + kApplicantRowHeight * r && py <= m_nY + 78 + kApplicantRowHeight * r)
+        {
+            const int index = m_nListScroll + r;
+            return index < static_cast<int>(m_Applicants.size()) ? index : -1;
+        }
+    return -1;
+}
+
+void CGuildApplicantWindow::Render()
+{
+    if (!m_bShown || !m_pImages) return;
+    const int x = m_nX, y = m_nY;
+    m_pImages->Draw("c_mabk", static_cast<float>(x), static_cast<float>(y));
+    for (SOCIAL_BUTTON* button : {&m_PublishButton, &m_WithdrawButton, &m_AcceptButton, &m_RefuseButton})
+        button->Draw(*m_pImages);
+    if (m_pIntroductionBox) m_pIntroductionBox->DrawLines(m_nIntroductionScroll, INTRODUCTION_LINES);
+    if (m_pApplicantBox) m_pApplicantBox->DrawLines(m_nApplicantScroll, APPLICANT_LINES);
+    const auto thumb = [&](int trackX, int trackY, int length, int scroll, int steps)
+    {
+        const int range = std::max(1, steps);
+        m_pImages->Draw("c_scrlb", static_cast<float>(trackX),
+                        static_cast<float>(trackY) + static_cast<float>(length) * std::min(scroll, range) / range);
+    };
+    thumb(x + 165, y + 56, 136, m_nIntroductionScroll, m_nIntroductionLines - INTRODUCTION_LINES);
+    thumb(x + 406, y + 173, 19, m_nApplicantScroll, m_nApplicantLines - APPLICANT_LINES);
+    thumb(x + 406, y + 54, 31, m_nListScroll, static_cast<int>(m_Applicants.size()) - ROWS);
+    for (int r = 0; r < ROWS && static_cast<size_t>(m_nListScroll + r) < m_Applicants.size(); ++r)
+    {
+        const APPLICANT& applicant = m_Applicants[static_cast<size_t>(m_nListScroll + r)];
+        const int rowY = y + 63 + kApplicantRowHeight * r;
+        char name[sizeof(applicant.Name) + 2];
+        std::memcpy(name, applicant.Name, sizeof(applicant.Name));
+        FitTextWithDots(m_Fonts.Font(static_cast<size_t>(r * 3)), 90, name, sizeof(name));
+        m_Fonts.Draw(static_cast<size_t>(r * 3), x + 194, rowY, kApplicantTextColour, name);
+        m_Fonts.Draw(static_cast<size_t>(r * 3 + 1), x + 309, rowY, kApplicantTextColour, applicant.UnitLetter);
+        m_Fonts.Draw(static_cast<size_t>(r * 3 + 2), x + 371, rowY, kApplicantTextColour, applicant.Level);
+    }
+    const int selectedRow = m_nSelected - m_nListScroll;
+    if (m_nSelected >= 0 && selectedRow >= 0 && selectedRow < ROWS)
+        m_pImages->Draw("c_masel", static_cast<float>(x + 190), static_cast<float>(y + 63 + kApplicantRowHeight * selectedRow));
+    m_CloseButton.Draw(*m_pImages);
+}
+
+int CGuildApplicantWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!m_bShown || !m_pImages) return UI_MESSAGE_NOT_CONSUMED;
+    if (IsApplicantTextMessage(msg))
+    {
+        if (!m_pIntroductionBox || !m_pIntroductionBox->IsActive()) return UI_MESSAGE_NOT_CONSUMED;
+        int lines = 0, scroll = 0, inserted = 0;
+        const int used = m_pIntroductionBox->OnKey(msg, wParam, lParam, m_nIntroductionScroll, &lines, &scroll, &inserted);
+        if (lines <= 0) return used ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+        m_nIntroductionLines = std::max(lines, INTRODUCTION_LINES);
+        if (msg == WM_KEYDOWN && wParam == VK_RETURN) return UI_MESSAGE_CONSUMED;
+        if (msg == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_LEFT || wParam == VK_RIGHT))
+        {
+            if (lines > INTRODUCTION_LINES)
+                m_nIntroductionScroll = std::clamp(m_nIntroductionScroll + scroll, 0, m_nIntroductionLines - INTRODUCTION_LINES);
+        }
+        else if (!inserted)
+            m_nIntroductionScroll = m_nIntroductionLines - INTRODUCTION_LINES;
+        return used ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+    }
+    const POINT at = msg == WM_MOUSEWHEEL || msg == WM_MOUSEMOVE ? UiCursorPoint() : UiPointOf(lParam);
+    const int px = at.x, py = at.y;
+    const int x = m_nX, y = m_nY;
+    switch (msg)
+    {
+    case WM_MOUSEMOVE:
+        if (m_bDragging)
+        {
+            m_nX = px - m_nDragX;
+            m_nY = py - m_nDragY;
+            PlaceControls();
+            return UI_MESSAGE_CONSUMED;
+        }
+        for (SOCIAL_BUTTON* button : {&m_PublishButton, &m_WithdrawButton, &m_AcceptButton, &m_RefuseButton, &m_CloseButton})
+            button->Hover(*m_pImages, px, py);
+        return UI_MESSAGE_NOT_CONSUMED;
+    case WM_LBUTTONDOWN:
+    {
+        if (m_pIntroductionBox && m_pIntroductionBox->HitTest(px, py))
+        {
+            m_pIntroductionBox->SetFocus(1, 0);
+            m_pIntroductionBox->ResetCursor();
+            m_nIntroductionScroll = 0;
+            return UI_MESSAGE_CONSUMED;
+        }
+        if (m_pIntroductionBox && m_pIntroductionBox->IsActive()) m_pIntroductionBox->SetFocus(0, 0);
+        if (m_CloseButton.Press(*m_pImages, px, py)) return UI_MESSAGE_CONSUMED;
+        if (px >= x && px <= x + kApplicantWidth && py >= y && py <= y + 20)
+        {
+            m_bDragging = true;
+            m_nDragX = px - x;
+            m_nDragY = py - y;
+            return UI_MESSAGE_CONSUMED;
+        }
+        bool pressed = false;
+        for (SOCIAL_BUTTON* button : {&m_PublishButton, &m_WithdrawButton, &m_AcceptButton, &m_RefuseButton})
+            pressed = button->Press(*m_pImages, px, py) || pressed;
+        if (pressed) return UI_MESSAGE_CONSUMED;
+        if (px >= x + 190 && px <= x + 392 && py >= y + 63 && py <= y + 78 + kApplicantRowHeight * (ROWS - 1))
+        {
+            const int index = HitApplicantRow(px, py);
+            SelectApplicant(index);
+            if (index >= 0) return UI_MESSAGE_CONSUMED;
+        }
+        return px >= x && px <= x + kApplicantWidth && py >= y && py <= y + kApplicantHeight ? UI_MESSAGE_CONSUMED
+                                                                                        : UI_MESSAGE_NOT_CONSUMED;
+    }
+    case WM_LBUTTONUP:
+        if (m_bDragging)
+        {
+            m_bDragging = false;
+            return UI_MESSAGE_CONSUMED;
+        }
+        if (m_CloseButton.Release(*m_pImages, px, py))
+        {
+            ShowWindow(0);
+            return UI_MESSAGE_CONSUMED;
+        }
+        if (m_PublishButton.Release(*m_pImages, px, py)) Publish();
+        else if (m_WithdrawButton.Release(*m_pImages, px, py)) Withdraw();
+        else if (m_AcceptButton.Release(*m_pImages, px, py)) AcceptSelected();
+        else if (m_RefuseButton.Release(*m_pImages, px, py)) RefuseSelected();
+        else return UI_MESSAGE_NOT_CONSUMED;
+        Host().PlaySound(55);
+        return UI_MESSAGE_CONSUMED;
+    case WM_MOUSEWHEEL:
+    {
+        const int step = static_cast<int16_t>(HIWORD(wParam)) > 0 ? -1 : 1;
+        if (px >= x - 135 && px <= x + 195 && py >= y + 26 && py <= y + 226)
+            m_nIntroductionScroll = std::clamp(m_nIntroductionScroll + step, 0, m_nIntroductionLines - INTRODUCTION_LINES);
+        else if (px >= x + 106 && px <= x + 436 && py >= y + 143 && py <= y + 233)
+            m_nApplicantScroll = std::clamp(m_nApplicantScroll + step, 0, m_nApplicantLines - APPLICANT_LINES);
+        else if (px >= x + 106 && px <= x + 436 && py >= y + 24 && py <= y + 125)
+            m_nListScroll = std::clamp(m_nListScroll + step, 0, std::max(0, static_cast<int>(m_Applicants.size()) - ROWS));
+        else
+            return UI_MESSAGE_NOT_CONSUMED;
+        return UI_MESSAGE_CONSUMED;
+    }
+    default:
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+}

@@ -1,0 +1,234 @@
+#include "windows/social/PartyRecommendPage.h"
+
+#include "core/GbkText.h"
+#include "faces/UiServices.h"
+#include "net/MessageTypes.h"
+#include "platform/Messages.h"
+#include "ui/EditBox.h"
+#include "ui/UIWindow.h"
+#include "ui/UiPosition.h"
+#include "windows/social/ChatWindowHost.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr DWORD kRecommendTextColour = 0xDEDEDE;
+constexpr DWORD kRecommendRefusalColour = 0x00FFF6;
+constexpr int kRecommendWidth = 290;
+constexpr int kRecommendHeight = 278;
+constexpr int kRecommendRowHeight = 18;
+constexpr int kRecommendCheckWidth = 60;
+
+bool IsRecommendTextMessage(UINT msg)
+{
+    return msg == WM_INPUTLANGCHANGE || msg == WM_KEYDOWN || msg == WM_CHAR || msg == WM_IME_STARTCOMPOSITION ||
+           msg == WM_IME_ENDCOMPOSITION || msg == WM_IME_COMPOSITION || msg == WM_IME_SETCONTEXT;
+}
+} // namespace
+
+CPartyRecommendWindow::CPartyRecommendWindow(IFormationWindow& formation, IChatWindowHost* host)
+    : m_Formation(formation), m_pHost(host ? host : &GetClientChatWindowHost())
+{
+}
+
+CPartyRecommendWindow::~CPartyRecommendWindow()
+{
+    DeleteDeviceObjects();
+}
+
+void CPartyRecommendWindow::InitDeviceObjects(const CUIWindow& archiveOwner)
+{
+    m_pImages = std::make_unique<CSocialImages>(archiveOwner);
+    m_pNameBox = std::make_unique<CEditBox>();
+    m_pNameBox->Create(9, 0, 0, 165, 1, 15, 0, -1);
+    m_pNameBox->SetMaxLength(20);
+    PlaceControls();
+}
+
+void CPartyRecommendWindow::RestoreDeviceObjects()
+{
+    if (m_pImages) m_pImages->Restore();
+    m_Fonts.Restore();
+    if (m_pNameBox) m_pNameBox->RestoreDeviceObjects();
+    PlaceControls();
+}
+
+void CPartyRecommendWindow::InvalidateDeviceObjects()
+{
+    if (m_pImages) m_pImages->Invalidate();
+    m_Fonts.Invalidate();
+    if (m_pNameBox) m_pNameBox->InvalidateDeviceObjects();
+}
+
+void CPartyRecommendWindow::DeleteDeviceObjects()
+{
+    if (m_pNameBox) m_pNameBox->DeleteDeviceObjects();
+    m_pNameBox.reset();
+    m_Fonts.Delete();
+    m_pImages.reset();
+}
+
+void CPartyRecommendWindow::PlaceControls()
+{
+    m_CloseButton.x = m_nX + 213, m_CloseButton.y = m_nY + 253;
+    m_InviteNameButton.x = m_nX + 189, m_InviteNameButton.y = m_nY + 67;
+    m_RefreshButton.x = m_nX + 78, m_RefreshButton.y = m_nY + 227;
+    m_InviteCheckedButton.x = m_nX + 146, m_InviteCheckedButton.y = m_nY + 227;
+    if (m_pNameBox) m_pNameBox->SetPosition(m_nX + 53, m_nY + 68);
+}
+
+void CPartyRecommendWindow::ShowWindow(int show, int ownerX)
+{
+    m_bShown = show != 0;
+    m_bDragging = false;
+    if (!m_bShown)
+    {
+        if (m_pNameBox) m_pNameBox->SetFocus(0);
+        return;
+    }
+    m_nX = ownerX + 230;
+    m_nY = static_cast<int>(GetAppBackBufferHeight()) / 2 - 139;
+    if (m_pNameBox) m_pNameBox->SetFocus(1);
+    PlaceControls();
+    RequestList();
+}
+
+void CPartyRecommendWindow::RequestList()
+{
+    m_Members.clear();
+    std::fill(std::begin(m_bChecked), std::end(m_bChecked), false);
+    if (!Host().CanSendRequest()) return;
+    Host().SendIM(T_IC_PARTY_RECOMMENDATION_MEMBER, nullptr, 0);
+}
+
+void CPartyRecommendWindow::AddMember(std::span<const uint8_t> record)
+{
+    if (record.size() < RECORD_SIZE) return;
+    MEMBER_RECORD& member = m_Members.emplace_back();
+    std::copy_n(record.begin(), RECORD_SIZE, member.begin());
+}
+
+std::string CPartyRecommendWindow::MemberName(const MEMBER_RECORD& record)
+{
+    const char* name = reinterpret_cast<const char*>(record.data());
+    return std::string(name, strnlen(name, RECORD_SIZE));
+}
+
+void CPartyRecommendWindow::InviteTypedName()
+{
+    char name[21] = {};
+    if (m_pNameBox) m_pNameBox->GetText(name, sizeof(name));
+    if (Host().IsRejected(name))
+    {
+        Host().AddSystemLine("\\y已添加到黑名单的角色。", kRecommendRefusalColour, 10);
+        return;
+    }
+    m_Formation.SendInvite(name);
+}
+
+void CPartyRecommendWindow::InviteChecked()
+{
+    const int shown = std::min<int>(ROWS, static_cast<int>(m_Members.size()));
+    for (int i = 0; i < shown; ++i)
+        if (m_bChecked[i]) m_Formation.SendInvite(MemberName(m_Members[static_cast<size_t>(i)]));
+}
+
+int CPartyRecommendWindow::CheckBoxAt(int px, int py)
+{
+    const int height = std::max(1, m_pImages->Height("radio_17b"));
+    for (int i = 0; i < ROWS; ++i)
+    {
+        const int top = m_nY + 127 + kRecommendRowHeight * i;
+        if (px >= m_nX + 41 && px < m_nX + 41 + kRecommendCheckWidth && py >= top && py < top + height) return i;
+    }
+    return -1;
+}
+
+void CPartyRecommendWindow::Render()
+{
+    if (!m_bShown || !m_pImages) return;
+    m_pImages->Draw("p_bk1", static_cast<float>(m_nX), static_cast<float>(m_nY));
+    for (SOCIAL_BUTTON* button : {&m_CloseButton, &m_InviteNameButton, &m_RefreshButton, &m_InviteCheckedButton})
+        button->Draw(*m_pImages);
+    if (m_pNameBox)
+    {
+        m_pNameBox->Tick();
+        m_pNameBox->Render();
+    }
+    const int shown = std::min<int>(ROWS, static_cast<int>(m_Members.size()));
+    for (int i = 0; i < shown; ++i)
+    {
+        m_pImages->Draw(m_bChecked[i] ? "radio_17a" : "radio_17b", static_cast<float>(m_nX + 41),
+                        static_cast<float>(m_nY + 127 + kRecommendRowHeight * i));
+        const std::string name = MemberName(m_Members[static_cast<size_t>(i)]);
+        m_Fonts.Draw(static_cast<size_t>(i), m_nX + 63, m_nY + 129 + kRecommendRowHeight * i, kRecommendTextColour,
+                     name.c_str());
+    }
+}
+
+int CPartyRecommendWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!m_bShown || !m_pImages) return UI_MESSAGE_NOT_CONSUMED;
+    if (IsRecommendTextMessage(msg))
+    {
+        int lines = 0;
+        return m_pNameBox && m_pNameBox->OnKey(msg, wParam, lParam, &lines, 0) ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+    }
+    const POINT at = msg == WM_MOUSEMOVE ? UiCursorPoint() : UiPointOf(lParam);
+    const int px = at.x, py = at.y;
+    switch (msg)
+    {
+    case WM_MOUSEMOVE:
+        if (m_bDragging)
+        {
+            m_nX = px - m_nDragX;
+            m_nY = py - m_nDragY;
+            PlaceControls();
+            return UI_MESSAGE_CONSUMED;
+        }
+        for (SOCIAL_BUTTON* button : {&m_CloseButton, &m_InviteNameButton, &m_RefreshButton, &m_InviteCheckedButton})
+            button->Hover(*m_pImages, px, py);
+        return UI_MESSAGE_NOT_CONSUMED;
+    case WM_LBUTTONDOWN:
+    {
+        if (px >= m_nX && px <= m_nX + kRecommendWidth && py >= m_nY && py <= m_nY + 20)
+        {
+            m_bDragging = true;
+            m_nDragX = px - m_nX;
+            m_nDragY = py - m_nY;
+            return UI_MESSAGE_CONSUMED;
+        }
+        bool pressed = false;
+        for (SOCIAL_BUTTON* button : {&m_CloseButton, &m_InviteNameButton, &m_RefreshButton, &m_InviteCheckedButton})
+            pressed = button->Press(*m_pImages, px, py) || pressed;
+        if (pressed) return UI_MESSAGE_CONSUMED;
+        const int box = CheckBoxAt(px, py);
+        if (box >= 0)
+        {
+            // Only a row that holds a recommended pilot takes the check.
+            if (box < static_cast<int>(m_Members.size())) m_bChecked[box] = !m_bChecked[box];
+            return UI_MESSAGE_CONSUMED;
+        }
+        return px >= m_nX && px <= m_nX + kRecommendWidth && py >= m_nY && py <= m_nY + kRecommendHeight
+                   ? UI_MESSAGE_CONSUMED
+                   : UI_MESSAGE_NOT_CONSUMED;
+    }
+    case WM_LBUTTONUP:
+        if (m_bDragging)
+        {
+            m_bDragging = false;
+            return UI_MESSAGE_CONSUMED;
+        }
+        if (m_CloseButton.Release(*m_pImages, px, py)) ShowWindow(0);
+        else if (m_InviteNameButton.Release(*m_pImages, px, py)) InviteTypedName();
+        else if (m_RefreshButton.Release(*m_pImages, px, py)) RequestList();
+        else if (m_InviteCheckedButton.Release(*m_pImages, px, py)) InviteChecked();
+        else return UI_MESSAGE_NOT_CONSUMED;
+        Host().PlaySound(55);
+        return UI_MESSAGE_CONSUMED;
+    default:
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
+}

@@ -1,0 +1,119 @@
+// The guild search page and its join-request form: the list request, the selection that the form
+// applies to, the own application that switches the buttons, and the application's exact body.
+#include "CommunityPageFixture.h"
+
+#include "net/MessageTypes.h"
+#include "ui/MultiLineEditBox.h"
+
+namespace
+{
+GUILD_INTRODUCTION GuildSearchTestGuild(uint32_t number, const char* name, std::string text = "Join us")
+{
+    GUILD_INTRODUCTION guild;
+    guild.GuildNumber = number;
+    guild.GuildName = name;
+    guild.Name = "Second";
+    guild.Text = std::move(text);
+    return guild;
+}
+
+class GuildSearchPageTest : public CommunityPageTest
+{
+protected:
+    CGuildSearchWindow& search = community.m_GuildSearchWindow;
+    CGuildJoinRequestWindow& join = community.m_GuildJoinRequestWindow;
+};
+} // namespace
+
+TEST_F(GuildSearchPageTest, ShowingAsksForTheGuildsAndTheirEndAsksForTheOwnApplication)
+{
+    community.m_GuildRecruitPages.AddIntroduction(GuildSearchTestGuild(1, "Old"));
+    community.ToggleGuildSearch();
+    EXPECT_TRUE(search.IsShown());
+    EXPECT_TRUE(search.GetRecords().empty()) << "the list starts again";
+    ASSERT_EQ(Sent(T_IC_GUILD_SEARCH_INTRODUCTION).size(), 1u);
+    EXPECT_TRUE(Sent(T_IC_GUILD_SEARCH_INTRODUCTION)[0].empty());
+    community.m_GuildRecruitPages.AddIntroduction(GuildSearchTestGuild(501, "Falcons"));
+    community.m_GuildRecruitPages.OnSearchDone();
+    ASSERT_EQ(Sent(T_IC_GUILD_GET_SELF_INTRODUCTION).size(), 1u);
+    EXPECT_EQ(Sent(T_IC_GUILD_GET_SELF_INTRODUCTION)[0], Bytes(orv::ByteWriter().write(77u)));
+    // The answer belongs to the search page: a guild name disables apply and enables withdraw.
+    for (const char* applied : {"Falcons", ""})
+    {
+        community.m_GuildRecruitPages.SetSelfIntroduction(orv::ByteWriter().writeFixedString(applied, 30).pad(512).bytes());
+        EXPECT_EQ(search.GetAppliedGuildName(), applied);
+        EXPECT_EQ(search.IsApplyEnabled(), *applied == '\0');
+        EXPECT_EQ(search.IsWithdrawEnabled(), *applied != '\0');
+    }
+    // Withdrawing asks through box 120 naming the applied guild.
+    community.m_GuildRecruitPages.SetSelfIntroduction(orv::ByteWriter().writeFixedString("Falcons", 30).pad(512).bytes());
+    Click(search.GetX() + 244 + 5, search.GetY() + 359 + 5);
+    ASSERT_FALSE(host.boxes.empty());
+    EXPECT_EQ(host.boxes.back(), std::make_pair(120, std::string("要取消申请加入\\yFalcons\\y军团吗?")));
+}
+
+TEST_F(GuildSearchPageTest, RowsSelectByBandAndTheSelectionShowsItsIntroduction)
+{
+    community.ToggleGuildSearch();
+    for (uint32_t i = 0; i < 12; ++i) community.m_GuildRecruitPages.AddIntroduction(GuildSearchTestGuild(100 + i, "G", "line"));
+    const int sx = search.GetX(), sy = search.GetY();
+    struct CASE
+    {
+        int dx, dy;
+        int selected;
+    };
+    // The first band holding the point wins on a shared border; outside the columns nothing changes.
+    const CASE cases[] = {{20, 52, 0}, {20, 69, 0}, {20, 70, 1}, {326, 52 + 17 * 9 + 1, 9}, {327, 60, 9}, {14, 230, -1}};
+    for (const CASE& c : cases)
+    {
+        Click(sx + c.dx, sy + c.dy);
+        EXPECT_EQ(search.GetSelected(), c.selected) << c.dx << "," << c.dy;
+    }
+    Click(sx + 20, sy + 55);
+    uint32_t number = 0;
+    EXPECT_EQ(search.GetSelectedGuildNumber(number), 1);
+    EXPECT_EQ(number, 100u);
+    EXPECT_GT(search.GetTextLines(), 0);
+    // Apply without a selection only says so.
+    Click(sx + 20, sy + 230);
+    Click(sx + 159 + 5, sy + 359 + 5);
+    EXPECT_EQ(host.lines.back(), "\\y没有选择要申请的军团。");
+    EXPECT_FALSE(join.IsShown());
+    uint32_t untouched = 7;
+    EXPECT_EQ(search.GetSelectedGuildNumber(untouched), 0);
+    EXPECT_EQ(untouched, 7u);
+}
+
+TEST_F(GuildSearchPageTest, TheApplicationGoesAfterTheQuestionWithTheIntroductionCutOnAWholeCharacter)
+{
+    community.ToggleGuildSearch();
+    community.m_GuildRecruitPages.AddIntroduction(GuildSearchTestGuild(501, "Falcons"));
+    const int sx = search.GetX(), sy = search.GetY();
+    Click(sx + 20, sy + 55);
+    Click(sx + 159 + 5, sy + 359 + 5);
+    ASSERT_TRUE(join.IsShown());
+    // 510 single bytes and a double-byte character: the character would pass the 511th byte.
+    const std::string text = std::string(510, 'a') + "飞";
+    join.TextBox()->SetText(text.c_str(), static_cast<int>(text.size()), 0, 1);
+    join.AskJoin();
+    EXPECT_EQ(host.boxes.back(), std::make_pair(119, std::string("要申请加入\\yFalcons\\y军团吗?")));
+    EXPECT_TRUE(Sent(T_IC_GUILD_UPDATE_SELFINTRODUCTION).empty()) << "only after the confirmation";
+    community.m_GuildRecruitPages.SendApplication();
+    ASSERT_EQ(Sent(T_IC_GUILD_UPDATE_SELFINTRODUCTION).size(), 1u);
+    orv::ByteWriter body;
+    body.write(501u).writeBytes(std::string(510, 'a').data(), 510).pad(2);
+    EXPECT_EQ(Sent(T_IC_GUILD_UPDATE_SELFINTRODUCTION)[0], body.bytes());
+    EXPECT_FALSE(join.IsShown());
+    EXPECT_FALSE(search.IsShown());
+    // Without a selected guild the confirmation sends nothing.
+    community.ToggleGuildSearch();
+    host.sent.clear();
+    community.m_GuildRecruitPages.SendApplication();
+    EXPECT_TRUE(Sent(T_IC_GUILD_UPDATE_SELFINTRODUCTION).empty());
+    // A locked request lock refuses the request.
+    community.m_GuildRecruitPages.AddIntroduction(GuildSearchTestGuild(501, "Falcons"));
+    search.Select(0);
+    host.requestsAllowed = 0;
+    community.m_GuildRecruitPages.SendApplication();
+    EXPECT_TRUE(Sent(T_IC_GUILD_UPDATE_SELFINTRODUCTION).empty());
+}
