@@ -2,6 +2,7 @@
 
 #include "core/GbkText.h"
 #include "faces/EngineServices.h"
+#include "faces/UiServices.h"
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
 #include "data/OptionRecords.h"

@@ -2,6 +2,7 @@
 // options, the coupon code, the joystick key files and the FAQ files.
 #include "CityFixture.h"
 
+#include "faces/MessageBoxes.h"
 #include "ui/DropDownList.h"
 #include "ui/ImeContext.h"
 #include "ui/TextInput.h"

@@ -6,6 +6,7 @@
 #include "core/ByteReader.h"
 #include "data/WorldRankManager.h"
 #include "faces/WindowServices.h"
+#include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
 #include "windows/hud/GameMain.h"
