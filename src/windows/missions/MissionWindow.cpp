@@ -64,6 +64,11 @@ HRESULT CMissionWindow::InitDeviceObjects()
         m_pPopup = std::make_unique<CMissionPopupWindow>(this);
         m_pPopup->InitDeviceObjects();
     }
+    if (!m_pNationChoice)
+    {
+        m_pNationChoice = std::make_unique<CInfluenceSelectWindow>(this);
+        m_pNationChoice->InitDeviceObjects();
+    }
     if (!m_pMentor)
     {
         m_pMentor = std::make_unique<CMissionMentorWindow>();
@@ -86,6 +91,7 @@ HRESULT CMissionWindow::RestoreDeviceObjects()
 {
     if (m_pMaster) m_pMaster->RestoreDeviceObjects();
     if (m_pPopup) m_pPopup->RestoreDeviceObjects();
+    if (m_pNationChoice) m_pNationChoice->RestoreDeviceObjects();
     if (m_pMentor) m_pMentor->RestoreDeviceObjects();
     for (auto& font : m_GoalLineFonts)
         font->RestoreDeviceObjects();
@@ -99,6 +105,7 @@ HRESULT CMissionWindow::InvalidateDeviceObjects()
 {
     if (m_pMaster) m_pMaster->InvalidateDeviceObjects();
     if (m_pPopup) m_pPopup->InvalidateDeviceObjects();
+    if (m_pNationChoice) m_pNationChoice->InvalidateDeviceObjects();
     if (m_pMentor) m_pMentor->InvalidateDeviceObjects();
     for (auto& font : m_GoalLineFonts)
         font->InvalidateDeviceObjects();
@@ -112,6 +119,8 @@ HRESULT CMissionWindow::DeleteDeviceObjects()
     InvalidateDeviceObjects();
     m_pMaster.reset();
     m_pPopup.reset();
+    if (m_pNationChoice) m_pNationChoice->DeleteDeviceObjects();
+    m_pNationChoice.reset();
     m_pMentor.reset();
     for (auto& font : m_GoalLineFonts)
         font->DeleteDeviceObjects();
@@ -126,6 +135,7 @@ void CMissionWindow::Tick()
     UpdateMissionState();
     if ((m_nShownChildren & kMasterShown) && m_pMaster) m_pMaster->Tick();
     if ((m_nShownChildren & kPopupShown) && m_pPopup) m_pPopup->Tick();
+    if ((m_nShownChildren & kNationShown) && m_pNationChoice) m_pNationChoice->Tick();
     if (m_pMentor) m_pMentor->Tick();
     UpdateSortieButtons();
 }
@@ -136,6 +146,7 @@ void CMissionWindow::Render()
     if (m_pMissionButton) m_pMissionButton->Render();
     if ((m_nShownChildren & kMasterShown) && m_pMaster) m_pMaster->Render();
     if ((m_nShownChildren & kPopupShown) && m_pPopup) m_pPopup->Render();
+    if ((m_nShownChildren & kNationShown) && m_pNationChoice) m_pNationChoice->Render();
     if (m_pMentor) m_pMentor->Render();
 }
 
@@ -147,6 +158,9 @@ int CMissionWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return UI_MESSAGE_CONSUMED;
     if ((m_nShownChildren & kPopupShown) && m_pPopup &&
         m_pPopup->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+        return UI_MESSAGE_CONSUMED;
+    if ((m_nShownChildren & kNationShown) && m_pNationChoice &&
+        m_pNationChoice->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
         return UI_MESSAGE_CONSUMED;
     if (!m_pSortieButton || !m_pMissionButton) return UI_MESSAGE_NOT_CONSUMED;
     switch (msg)
@@ -242,6 +256,11 @@ void CMissionWindow::ShowNationChoice(int show, float secondShare, float firstSh
     m_bNationChoiceShown = show;
     m_fSecondShare = secondShare;
     m_fFirstShare = firstShare;
+    if (!m_pNationChoice) return;
+    if (show)
+        m_pNationChoice->BuildTexts();
+    else
+        m_pNationChoice->CloseConfirm();
 }
 
 void CMissionWindow::PlaceMentorWindow(int32_t open)

@@ -7,6 +7,7 @@
 
 #include "faces/MissionWindows.h"
 #include "ui/UIWindow.h"
+#include "windows/account/InfluenceSelectWindow.h"
 
 #include <memory>
 #include <string>
@@ -19,7 +20,7 @@ class CMissionTextBox;
 class CTextureFont;
 class CUIImageButton;
 
-class CMissionWindow : public CUIWindow, public IMissionWindow
+class CMissionWindow : public CUIWindow, public IMissionWindow, public INationShares
 {
 public:
     CMissionWindow();
@@ -57,8 +58,9 @@ public:
     void ResetButtonCache() override { m_nCityModeCache = -1; }
     void RenderGoalProgress() override;
 
-    float GetNationRatio1() const { return m_fFirstShare; }
-    float GetNationRatio2() const { return m_fSecondShare; }
+    float GetNationRatio1() const override { return m_fFirstShare; }
+    float GetNationRatio2() const override { return m_fSecondShare; }
+    CInfluenceSelectWindow* GetNationChoiceWindow() const { return m_pNationChoice.get(); }
     int IsPopupShown() const { return m_nShownChildren & kPopupShown ? 1 : 0; }
     int IsNationChoiceShown() const { return m_nShownChildren & kNationShown ? 1 : 0; }
     int GetCompletionCheck() const { return m_bCompletionCheck; }
@@ -96,6 +98,7 @@ private:
     std::unique_ptr<CMissionMasterWindow> m_pMaster;
     std::unique_ptr<CMissionPopupWindow> m_pPopup;
     std::unique_ptr<CMissionMentorWindow> m_pMentor;
+    std::unique_ptr<CInfluenceSelectWindow> m_pNationChoice;
     std::unique_ptr<CUIImageButton> m_pSortieButton;
     std::unique_ptr<CUIImageButton> m_pMissionButton;
     int m_nShownChildren = 0;

@@ -93,6 +93,20 @@ TEST_F(MissionWindowTest, StartingAMissionChecksTheFormationAndTheNationChoice)
     EXPECT_EQ(window.StartMission(0), 0);
 }
 
+TEST_F(MissionWindowTest, TheNationChoiceIsShownWithItsSharesAndItsTexts)
+{
+    CInfluenceSelectWindow* choice = window.GetNationChoiceWindow();
+    ASSERT_NE(choice, nullptr);
+    window.ShowNationChoice(1, 60.0f, 40.0f);
+    EXPECT_EQ(window.IsNationChoiceShown(), 1);
+    EXPECT_FLOAT_EQ(window.GetNationRatio1(), 40.0f);
+    EXPECT_FLOAT_EQ(window.GetNationRatio2(), 60.0f);
+    EXPECT_FALSE(choice->GetLines(0).empty()) << "showing it fills both columns";
+    EXPECT_FALSE(choice->GetLines(1).empty());
+    window.ShowNationChoice(0, 0.0f, 0.0f);
+    EXPECT_EQ(window.IsNationChoiceShown(), 0);
+}
+
 TEST_F(MissionWindowTest, ThePopupAndTheMasterWindowCloseEachOther)
 {
     window.ShowMissionMaster(1, 0);
