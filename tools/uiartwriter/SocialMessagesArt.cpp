@@ -72,6 +72,30 @@ void AddRankingArt(std::vector<orvpack::ArchiveEntry>& entries)
         entries.push_back({"wr_bk" + std::to_string(t), canvas.Png()});
     }
 }
+// The player menu: a 77 x 18 row per entry and state (normal, pointed, pressed, unused), each
+// entry marked by its own colour at the left, and the square target marker around the craft.
+void AddPlayerMenuArt(std::vector<orvpack::ArchiveEntry>& entries)
+{
+    static constexpr uint32_t kEntryMarks[8] = {0x60C060, 0xC0A040, 0x40A0C0, 0xC04040,
+                                                0xC0C040, 0x8080E0, 0x40C0A0, 0xC060C0};
+    static constexpr uint32_t kRowFills[4] = {0x1C2836, 0x34506C, 0x5A88B4, 0x1C2836};
+    for (int entry = 0; entry < 8; ++entry)
+        for (int state = 0; state < 4; ++state)
+        {
+            Canvas canvas(77, 18);
+            canvas.Fill(kRowFills[state]);
+            canvas.Outline(0x6080A0);
+            canvas.Rect(4, 4, 14, 14, kEntryMarks[entry]);
+            canvas.Rect(18, 8, 18 + 6 * (entry + 3), 10, 0xD0D8E0);
+            char name[12];
+            std::snprintf(name, sizeof(name), "me_li%d%d", entry, state);
+            entries.push_back({name, canvas.Png()});
+        }
+    Canvas marker(84, 84);
+    marker.Fill(0xF0C040);
+    marker.Rect(3, 3, 81, 81, 0, 0);
+    entries.push_back({"t_ototar", marker.Png()});
+}
 } // namespace
 
 std::vector<orvpack::ArchiveEntry> BuildSocialMessagesArt()
@@ -118,6 +142,7 @@ std::vector<orvpack::ArchiveEntry> BuildSocialMessagesArt()
     entries.push_back({"userinfo", MessagesPanel(268, 130, 0x1C2836, 0x6080A0)});
     entries.push_back({"GuilCase", MessagesPanel(26, 14, 0x101820, 0xA0A0A0)});
     AddRankingArt(entries);
+    AddPlayerMenuArt(entries);
     return entries;
 }
 

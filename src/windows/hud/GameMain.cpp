@@ -50,6 +50,7 @@
 #include "windows/social/UserInfoWindow.h"
 #include "windows/social/FormationWindow.h"
 #include "windows/social/LoudspeakerTicker.h"
+#include "windows/social/PlayerMenu.h"
 #include "windows/social/RankingWindow.h"
 #include "windows/social/SocialStandIns.h"
 #include "windows/trade/TradeWindow.h"
@@ -175,7 +176,9 @@ HRESULT CGameMain::InitDeviceObjects()
     m_pSpeakerTickerWindow = MakeWindow<CSpeakerTickerWindow>(archive);
     m_pUserInfoWindow = MakeWindow<CUserInfoWindow>(archive, FALSE);
     m_pFaqWindow = MakeWindow<CFaqWindow>(archive, FALSE);
-    m_pPlayerMenuWindow = MakeWindow<CStandInWindow<IWindow>>(archive, FALSE);
+    m_pPlayerMenuWindow = std::make_unique<CPlayerMenuWindow>(GetClientPlayerMenuHost());
+    m_pPlayerMenuWindow->SetGameData(archive);
+    m_pPlayerMenuWindow->InitDeviceObjects();
     m_pWaitMarkImages[0] = MakeInterfaceImage(*this, "rq_enb");
     m_pWaitMarkImages[1] = MakeInterfaceImage(*this, "rq_ent");
     m_pAltitudeImages[0] = MakeInterfaceImage(*this, "altig");
@@ -486,10 +489,6 @@ ICharacterInfoWindow* CGameMain::CharacterInfoWindow()
 IWindow* CGameMain::GetJoystickSetupWindow() const
 {
     return m_pJoystickSetupWindow.get();
-}
-IWindow* CGameMain::GetPlayerMenuWindow() const
-{
-    return m_pPlayerMenuWindow.get();
 }
 CRankingWindow* CGameMain::GetRankingWindow() const
 {

@@ -48,6 +48,8 @@ class CFaqWindow;
 class CVoiceChatMenuWindow;
 class CRankingWindow;
 class CUserInfoWindow;
+class CPlayerMenuWindow;
+class COtherGear;
 class CSpeakerTickerWindow;
 class CWarInfoWindow;
 class IWarDeclarationWindow;
@@ -223,7 +225,13 @@ public:
     CVoiceChatMenuWindow* GetVoiceChatMenuWindow() const { return m_pVoiceChatMenuWindow.get(); }
     CWarInfoWindow* GetWarInfoWindow() const { return m_pWarInfoWindow.get(); }
     CBattleCountdown* GetBattleCountdown() const { return m_pBattleCountdown.get(); }
-    IWindow* GetPlayerMenuWindow() const;
+    CPlayerMenuWindow* GetPlayerMenuWindow() const { return m_pPlayerMenuWindow.get(); }
+    // The context menu on another pilot's craft, at the pointer; an empty name keeps it closed.
+    void OpenPlayerMenu(uint16_t clientIndex, const char* name, int x, int y);
+    void ClosePlayerMenu() { m_bPlayerMenuOpen = 0; }
+    // The Alt-click's pick: the other pilot nearest to the pointer on screen, within 50 pixels.
+    const COtherGear* NearestPilotOnScreen(POINT point) const;
+    bool CanPickCharacter(const COtherGear& craft) const;
     CRankingWindow* GetRankingWindow() const;
     CUserInfoWindow* GetUserInfoWindow() const { return m_pUserInfoWindow.get(); }
     CSpeakerTickerWindow* GetSpeakerTickerWindow() const;
@@ -389,7 +397,7 @@ private:
     std::unique_ptr<CFaceChangeWindow> m_pFaceChangeWindow;
     std::unique_ptr<CUserInfoWindow> m_pUserInfoWindow;
     std::unique_ptr<CFaqWindow> m_pFaqWindow;
-    std::unique_ptr<CStandInWindow<IWindow>> m_pPlayerMenuWindow;
+    std::unique_ptr<CPlayerMenuWindow> m_pPlayerMenuWindow;
     std::unique_ptr<CCouponWindow> m_pCouponWindow;
     std::array<std::array<std::unique_ptr<CUIImage>, 4>, 5> m_pMenuImages;
     std::array<std::unique_ptr<CUIImage>, 2> m_pHelpImages;

@@ -2,9 +2,11 @@
 // FAQ and coupon buttons, and the hot keys with the filter that refuses them where they must not act.
 #include "windows/hud/GameMain.h"
 
+#include "data/GameRules.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/GameState.h"
+#include "faces/WorldServices.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/ImageButton.h"
@@ -27,14 +29,19 @@
 #include "windows/missions/MissionWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
+#include "windows/social/PlayerMenu.h"
 #include "windows/social/UserInfoWindow.h"
 #include "windows/trade/TradeWindow.h"
 #include "windows/war/BattleCountdown.h"
 #include "windows/war/WarInfoWindow.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
+#include "world/OtherGear.h"
+#include "world/Scene.h"
 
+#include <cstring>
 #include <iterator>
+#include <string>
 
 using namespace gamemain;
 
@@ -486,8 +493,50 @@ int CGameMain::OnMenuBarLButtonUp(POINT point)
         m_nMenuButtonState[button] = 0;
         if (pressed) return UI_MESSAGE_CONSUMED;
     }
-    if (m_bPlayerMenuOpen) m_bPlayerMenuOpen = 0;
+    if (m_bPlayerMenuOpen && !(m_pPlayerMenuWindow && m_pPlayerMenuWindow->InsideList(point.x, point.y)))
+        m_bPlayerMenuOpen = 0;
+    if (const COtherGear* craft = m_bAltPick ? NearestPilotOnScreen(point) : nullptr; craft && CanPickCharacter(*craft))
+    {
+        const char* name = craft->m_Record.CharacterName;
+        OpenPlayerMenu(craft->m_Record.ClientIndex, std::string(name, strnlen(name, sizeof(craft->m_Record.CharacterName))).c_str(),
+                       point.x, point.y);
+    }
     return UI_MESSAGE_NOT_CONSUMED;
+}
+
+const COtherGear* CGameMain::NearestPilotOnScreen(POINT point) const
+{
+    constexpr int kPickRadius = 50;
+    if (!g_pScene) return nullptr;
+    const COtherGear* nearest = nullptr;
+    long best = static_cast<long>(kPickRadius) * kPickRadius;
+    for (const auto& [index, gear] : g_pScene->m_OtherGears)
+    {
+        if (!gear || !gear->m_bShown || gear->m_nScreenZ <= 0) continue;
+        const long dx = gear->m_nScreenX - point.x, dy = gear->m_nScreenY - point.y;
+        if (dx * dx + dy * dy >= best) continue;
+        best = dx * dx + dy * dy;
+        nearest = gear;
+    }
+    return nearest;
+}
+
+bool CGameMain::CanPickCharacter(const COtherGear& craft) const
+{
+    const APP_CRAFT_FLAGS* flags = GetAppCraftFlags();
+    if (IsAppCityMode() && flags && (craft.m_Record.OnFoot != 0) != (flags->bWalking != 0))
+    {
+        SystemLine("不同的角色状态无法选择", 0x00FFF6);
+        return false;
+    }
+    if (g_pMyGear && !IsInfluenceMatch(g_pMyGear->m_Character.InfluenceType, craft.m_Record.InfluenceType, 1))
+        return false;
+    if (craft.m_byBazaarKind != 0)
+    {
+        SystemLine("对方使用个人商店时无法选择", 0x00FFF6);
+        return false;
+    }
+    return true;
 }
 
 int CGameMain::PanelWndProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -528,4 +577,17 @@ int CGameMain::PassMessageToItemWindows(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     // Handed straight over: the item windows take the right button and the Control key too.
     return m_pItemWindow ? m_pItemWindow->HandleMessage(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
+}
+
+void CGameMain::OpenPlayerMenu(uint16_t clientIndex, const char* name, int x, int y)
+{
+    if (!m_pPlayerMenuWindow || !m_pPlayerMenuWindow->SetTarget(clientIndex, name))
+    {
+        m_bPlayerMenuOpen = 0;
+        return;
+    }
+    BringToFront(kPlayerMenuLayer);
+    m_bPlayerMenuOpen = 1;
+    m_pPlayerMenuWindow->Place(x, y);
+    m_pPlayerMenuWindow->BuildRows();
 }

@@ -57,6 +57,7 @@ public:
 
     int GetWhisperRequest() const { return m_bWhisperRequest; }
     void ClearWhisperRequest() { m_bWhisperRequest = 0; }
+    void RequestWhisper() { m_bWhisperRequest = 1; }
     size_t GetFriendCount() const { return m_Friends.size(); }
     const FRIEND_ENTRY& GetFriend(size_t index) const { return m_Friends[index]; }
     int GetSelected() const { return m_nSelected; }

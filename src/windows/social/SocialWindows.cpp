@@ -8,6 +8,7 @@
 #include "windows/social/UserInfoWindow.h"
 #include "windows/social/FormationWindow.h"
 #include "windows/social/LoudspeakerTicker.h"
+#include "windows/social/PlayerMenu.h"
 #include "windows/social/RankingWindow.h"
 #include "windows/social/SocialStandIns.h"
 

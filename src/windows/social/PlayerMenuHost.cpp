@@ -1,0 +1,148 @@
+// The running client's answers to the player menu: the own craft and the scene, the handlers that
+// own voice calls and arena names, and the windows that carry out its requests. The connections,
+// system lines and checks the chat window shares go through the chat window's host.
+#include "windows/social/PlayerMenu.h"
+
+#include "app/ClientApplication.h"
+#include "core/GbkText.h"
+#include "faces/Faces.h"
+#include "faces/ShopWindows.h"
+#include "faces/SocialWindows.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
+#include "faces/WorldServices.h"
+#include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/VoiceHandlers.h"
+#include "net/CharacterInfo.h"
+#include "windows/hud/GameMain.h"
+#include "windows/social/ChatWindow.h"
+#include "windows/social/ChatWindowHost.h"
+#include "windows/social/CommunityWindow.h"
+#include "world/MyGear.h"
+#include "world/OtherGear.h"
+#include "world/Scene.h"
+
+#include <cstring>
+#include <strings.h>
+
+namespace
+{
+constexpr int kPlayerMenuSystemLineKind = 10;
+constexpr uint16_t kPlayerMenuRestrictedMaps[] = {1001, 1002};
+
+class CClientPlayerMenuHost : public IPlayerMenuHost
+{
+public:
+    std::string OwnName() const override
+    {
+        const CHARACTER_INFO* own = Chat().OwnCharacter();
+        return own ? std::string(own->CharacterName, strnlen(own->CharacterName, sizeof(own->CharacterName)))
+                   : std::string();
+    }
+    int OwnPvpFlag() const override { return g_pMyGear ? g_pMyGear->m_bPvpFlag : 0; }
+    int ArenaState() const override { return Chat().ArenaState(); }
+    bool OnRestrictedMap() const override
+    {
+        const uint16_t map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
+        for (uint16_t restricted : kPlayerMenuRestrictedMaps)
+            if (map == restricted) return true;
+        return false;
+    }
+    bool IsRejected(const char* name) const override { return Chat().IsRejected(name); }
+    bool IsGuildMaster() const override
+    {
+        const CHARACTER_INFO* own = Chat().OwnCharacter();
+        const IGuildWindow* guild = faces::Window<&ISocialWindows::GuildWindow>();
+        if (!own || !guild) return false;
+        const uint32_t leader = guild->GetLeaderNumber();
+        return leader != 0 && leader == own->CharacterUniqueNumber;
+    }
+    int OwnFormationRole() const override { return Chat().OwnFormationRole(); }
+    std::vector<PLAYER_MENU_CRAFT> CraftsNamed(const char* name) const override
+    {
+        std::vector<PLAYER_MENU_CRAFT> crafts;
+        if (!g_pScene) return crafts;
+        for (const auto& [index, gear] : g_pScene->m_OtherGears)
+        {
+            if (!gear || strncasecmp(gear->m_Record.CharacterName, name, sizeof(gear->m_Record.CharacterName)) != 0)
+                continue;
+            crafts.push_back({gear->m_Record.ClientIndex, gear->m_Record.CharacterUniqueNumber, gear->m_bPvpFlag});
+        }
+        return crafts;
+    }
+    bool CraftOnScreen(uint16_t clientIndex, int& x, int& y) const override
+    {
+        if (!g_pScene) return false;
+        const auto found = g_pScene->m_OtherGears.find(clientIndex);
+        if (found == g_pScene->m_OtherGears.end() || !found->second || found->second->m_nScreenZ <= 0) return false;
+        x = found->second->m_nScreenX;
+        y = found->second->m_nScreenY;
+        return true;
+    }
+    int ScreenWidth() const override { return static_cast<int>(GetAppBackBufferWidth()); }
+    std::string DisplayName(const char* name) const override
+    {
+        char shown[20] = {};
+        if (g_pApp)
+            g_pApp->GetHandlers().ArenaSwitch().GetDisplayName(shown, name);
+        else
+            CopyGbkText(shown, sizeof(shown), name);
+        return shown;
+    }
+    int VoiceCallState() const override { return g_pApp ? g_pApp->GetHandlers().Voice().GetVoiceCallState() : 6; }
+
+    void SendIM(uint16_t type, const void* body, int length) override { Chat().SendIM(type, body, length); }
+    void SendField(uint16_t type, const void* body, int length) override { Chat().SendField(type, body, length); }
+    void AddSystemLine(const char* text, DWORD colour) override
+    {
+        Chat().AddSystemLine(text, colour, kPlayerMenuSystemLineKind);
+    }
+    void RaiseBattleCooldown(float seconds) override { Chat().RaiseBattleCooldown(seconds); }
+    void InviteToFormation(const char* name) override
+    {
+        if (IFormationWindow* formation = faces::Window<&ISocialWindows::FormationWindow>())
+        {
+            char invited[20] = {};
+            CopyGbkText(invited, sizeof(invited), name);
+            formation->SendInvite(invited);
+        }
+    }
+    void RequestTrade(const char* name) override
+    {
+        if (ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>()) trade->SendRequestTrade(name);
+    }
+    bool RequestUserInfo(uint32_t characterNumber) override
+    {
+        ICommunityWindow* community = faces::Window<&ISocialWindows::CommunityWindow>();
+        if (!community) return false;
+        community->SendGetUserInfo(characterNumber);
+        return true;
+    }
+    void RequestVoiceCall(const char* name) override
+    {
+        if (g_pApp) g_pApp->GetHandlers().Voice().RequestVoiceCall(name);
+    }
+    void OpenWhisper(const char* name) override
+    {
+        CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr;
+        CChatWindow* chat = g_pGameMain ? g_pGameMain->GetChatWindow() : nullptr;
+        if (community) community->m_FriendListWindow.RequestWhisper();
+        if (chat) chat->OnWhisper(" ", 0xDC92DC, OwnName().c_str(), name);
+    }
+    bool IsMenuOpen() const override { return g_pGameMain && g_pGameMain->IsPlayerMenuOpen(); }
+    void CloseMenu() override
+    {
+        if (g_pGameMain) g_pGameMain->ClosePlayerMenu();
+    }
+
+private:
+    static IChatWindowHost& Chat() { return GetClientChatWindowHost(); }
+};
+} // namespace
+
+IPlayerMenuHost& GetClientPlayerMenuHost()
+{
+    static CClientPlayerMenuHost host;
+    return host;
+}
