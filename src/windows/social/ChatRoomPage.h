@@ -114,6 +114,8 @@ public:
     const CHATROOM_INFO& GetOtherRoom() const { return m_OtherRoom; }
     const std::vector<CHATROOM_MEMBER>& GetOtherMembers() const { return m_OtherMembers; }
     const std::vector<CHATROOM_LIST_ENTRY>& GetRooms() const { return m_Rooms; }
+    // Half a second after the page was made it may ask for the list.
+    bool IsListGuardOver() const { return m_fListGuard >= LIST_GUARD_SECONDS; }
     int GetTotalRooms() const { return m_nTotalRooms; }
     int GetListScroll() const { return m_nListScroll; }
     int GetMemberScroll() const { return m_nMemberScroll; }

@@ -60,6 +60,7 @@ std::vector<uint8_t> CommunityFlowBytes(const orv::ByteWriter& writer)
 TEST_F(CommunityPagesFlow, LettersRoomsAndAGuildApplicationReachTheServer)
 {
     int phase = 0;
+    bool listAsked = false;
     uint32_t own = 0;
     std::string ownName;
     size_t lettersAfterEntry = 0;
@@ -108,14 +109,20 @@ TEST_F(CommunityPagesFlow, LettersRoomsAndAGuildApplicationReachTheServer)
             }
             case 4:
                 community->SelectTab(CCommunityWindow::PAGE_CHAT_ROOM);
+                listAsked = community->m_ChatRoomWindow.IsListGuardOver();
                 community->m_ChatRoomWindow.ShowPage(CChatRoomWindow::VIEW_LIST);
                 phase = 5;
                 return;
             case 5:
             {
                 CChatRoomWindow& room = community->m_ChatRoomWindow;
-                // The list waits for the page's half-second guard, as the list tab does.
-                if (ImBodies(T_IC_CHATROOM_LIST_INFO).empty()) room.ShowPage(CChatRoomWindow::VIEW_LIST);
+                // The list waits for the page's half-second guard, as the list tab does; asked once
+                // the guard is over, whenever the server gets to log it.
+                if (!listAsked)
+                {
+                    listAsked = room.IsListGuardOver();
+                    room.ShowPage(CChatRoomWindow::VIEW_LIST);
+                }
                 if (room.GetRooms().size() < 2) return;
                 room.OpenCreatePopup();
                 room.CreateNameBox()->SetText("Flow room", 9);
