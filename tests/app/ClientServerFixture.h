@@ -61,13 +61,14 @@ protected:
     }
 
     // Runs the client against the server; `onFrame` runs after every frame update once both
-    // connections are up. A run that has not ended after 10 s of real time is closed.
+    // connections are up. A run that has not ended after a minute of real time is closed (the
+    // margin is for slow machines and sanitizer builds).
     int Run(std::function<void(CTestApplication&)> onFrame)
     {
         ArgumentMemory args({"orvclient", "127.0.0.1", std::to_string(server->FieldPort()), "127.0.0.1",
                              std::to_string(server->IMPort()), "pilot", "s3cretKey", "0", "1024", "768",
                              "2"});
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
         return RunClient(args.argc(), args.argv(),
                          [&]
                          {

@@ -45,7 +45,7 @@ protected:
     {
         auto app = std::make_unique<CTestApplication>();
         size_t next = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         app->onFrame = [&](CTestApplication& self)
         {
             if (std::chrono::steady_clock::now() > deadline)

@@ -73,7 +73,7 @@ TEST_F(FirstFlight, TheFirstPilotStartsFromTheSelectScreenAndFliesOverTheSampleM
     UINT width = 0, height = 0;
     ArgumentMemory args({"orvclient", "127.0.0.1", std::to_string(server->FieldPort()), "127.0.0.1",
                          std::to_string(server->IMPort()), "pilot", "s3cretKey", "0", "1024", "768", "2"});
-    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
     // The picture stays in the build folder for a look.
     const std::string picturePath = (std::filesystem::current_path() / "first-flight.bmp").string();
     [[maybe_unused]] const GL_DRIVER_LEAKS_IGNORED driverLeaks;

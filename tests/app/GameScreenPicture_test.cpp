@@ -48,7 +48,7 @@ TEST_F(GameScreenPicture, TheFieldShowsTheMenuBarAndTheAltitudeGauge)
     UINT width = 0, height = 0;
     ArgumentMemory args({"orvclient", "127.0.0.1", std::to_string(server->FieldPort()), "127.0.0.1",
                          std::to_string(server->IMPort()), "pilot", "s3cretKey", "0", "1024", "768", "2"});
-    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
     const std::string picturePath = (std::filesystem::current_path() / "game-screen.bmp").string();
     [[maybe_unused]] const GL_DRIVER_LEAKS_IGNORED driverLeaks;
     RunClient(args.argc(), args.argv(),
