@@ -60,6 +60,10 @@ const ART kCityInterfaceArt[] = {
     {"jonsbtn%d", 4, 1, 62, 22, Style::Button, kCityButton},
     {"cbarena%d", 4, 1, 110, 17, Style::Button, kCityCombo},
     {"cbarenab", 1, 1, 110, 13, Style::Flat, 0x202830},
+    // The action cells: the arrow, the ten-row list background and the pointed row's bar.
+    {"jcar%d", 4, 1, 16, 15, Style::Button, kCityCombo},
+    {"jcbk", 1, 1, 132, 150, Style::Flat, 0x202830},
+    {"jcsel", 1, 1, 132, 15, Style::Flat, 0x486080},
     // The FAQ.
     {"Faq_b", 1, 1, 418, 512, Style::Panel, kCityPanel},
     {"Faq_oper%d", 3, 1, 380, 60, Style::Panel, 0x384C60},

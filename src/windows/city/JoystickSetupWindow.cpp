@@ -13,10 +13,10 @@
 #include "platform/Cursor.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
-#include "ui/ComboBox.h"
 #include "ui/DropDownList.h"
 #include "ui/ImageButton.h"
 #include "ui/ImageSources.h"
+#include "ui/OptionSubWindow.h"
 #include "ui/ScrollBars.h"
 #include "ui/SettingsFile.h"
 #include "ui/TextureFont.h"
@@ -110,9 +110,9 @@ HRESULT CJoystickSetupWindow::InitDeviceObjects()
     for (auto& row : m_pCells)
         for (auto& cell : row)
         {
-            cell = std::make_unique<CComboBox>();
+            cell = std::make_unique<COptionSubWindow>();
             cell->SetGameData(GetGameData());
-            cell->Create(0, 0, kJoystickCellWidth, kJoystickCellHeight);
+            cell->Create(0, 0, kJoystickCellWidth, kJoystickCellHeight, "jcar", "jcbk", "jcsel", "c_scrlb");
             cell->AddEntry(-1, " ", nullptr, 1);
             for (int action = 0; action < JOYSTICK_ACTION_COUNT; ++action)
                 cell->AddEntry(action, kJoystickActionTexts[action], nullptr, 1);
@@ -312,7 +312,7 @@ void CJoystickSetupWindow::CloseCells()
 {
     for (auto& row : m_pCells)
         for (auto& cell : row)
-            if (cell) cell->SetOpen(0);
+            if (cell) cell->ShowWindow(0);
     m_nOpenRow = m_nOpenColumn = -1;
 }
 
@@ -326,7 +326,7 @@ void CJoystickSetupWindow::RefreshCells()
         {
             const int row = first + r;
             const int action = joystick && row < JOYSTICK_BINDING_COUNT ? m_Keys[row].nActions[c] : -1;
-            if (m_pCells[r][c]) m_pCells[r][c]->SetSelected(action >= 0 && action < JOYSTICK_ACTION_COUNT ? action + 1 : 0);
+            if (m_pCells[r][c]) m_pCells[r][c]->SetSelection(action >= 0 && action < JOYSTICK_ACTION_COUNT ? action + 1 : 0);
         }
 }
 
@@ -433,10 +433,10 @@ bool CJoystickSetupWindow::IsActionEnabled(int row, int column, int action) cons
 
 void CJoystickSetupWindow::PrepareCellEntries(int row, int column)
 {
-    CComboBox* cell = m_pCells[row][column].get();
+    COptionSubWindow* cell = m_pCells[row][column].get();
     if (!cell) return;
     for (int action = 0; action < JOYSTICK_ACTION_COUNT; ++action)
-        cell->SetEntryEnabled(action, IsActionEnabled(row, column, action) ? 1 : 0);
+        cell->SetEntryVisible(action, IsActionEnabled(row, column, action) ? 1 : 0);
 }
 
 void CJoystickSetupWindow::ChooseCellAction(int row, int column, int action)
@@ -459,24 +459,26 @@ int CJoystickSetupWindow::OnCellClick(int x, int y)
     for (int r = 0; r < JOYSTICK_GRID_ROWS; ++r)
         for (int c = 0; c < JOYSTICK_GRID_COLUMNS; ++c)
         {
-            CComboBox* cell = m_pCells[r][c].get();
+            COptionSubWindow* cell = m_pCells[r][c].get();
             if (!cell) continue;
-            if (c > 0 && m_pCells[r][c - 1] && m_pCells[r][c - 1]->GetSelected() <= 0) continue;
-            switch (cell->OnClick(x, y))
+            if (c > 0 && m_pCells[r][c - 1] && m_pCells[r][c - 1]->GetSelection() <= 0) continue;
+            switch (cell->OnLButtonDown(x, y))
             {
-            case COMBO_HEAD_CLICKED_CLOSED:
+            case OPTION_VALUE_LINE_CLOSED:
                 PrepareCellEntries(r, c);
                 CloseCells();
-                cell->SetOpen(1);
+                cell->ShowWindow(1);
                 m_nOpenRow = r;
                 m_nOpenColumn = c;
                 return UI_MESSAGE_CONSUMED;
-            case COMBO_HEAD_CLICKED_OPEN:
+            case OPTION_VALUE_LINE_OPEN:
                 CloseCells();
                 return UI_MESSAGE_CONSUMED;
-            case COMBO_ENTRY_CHOSEN:
+            case OPTION_ENTRY_CHOSEN:
                 CloseCells();
-                ChooseCellAction(r, c, cell->GetSelected() - 1);
+                ChooseCellAction(r, c, cell->GetSelection() - 1);
+                return UI_MESSAGE_CONSUMED;
+            case OPTION_THUMB_TAKEN:
                 return UI_MESSAGE_CONSUMED;
             default:
                 break;
@@ -584,17 +586,13 @@ void CJoystickSetupWindow::Render()
                 m_pFont->DrawText(static_cast<float>(m_nX + 51), static_cast<float>(m_nY + 173 + 26 * r),
                                   kJoystickNameColour, assignment->szName);
         }
-    // Cells from the last to the first, so that an open list lies above the cells below it; each
-    // closed cell shows its action's text.
+    // Cells from the last to the first, so that an open list lies above the cells below it.
     for (int r = JOYSTICK_GRID_ROWS - 1; r >= 0; --r)
         for (int c = JOYSTICK_GRID_COLUMNS - 1; c >= 0; --c)
         {
-            CComboBox* cell = m_pCells[r][c].get();
+            COptionSubWindow* cell = m_pCells[r][c].get();
             if (!cell) continue;
             cell->Render();
-            if (m_pFont && !cell->IsOpen() && cell->GetSelected() > 0)
-                m_pFont->DrawText(static_cast<float>(m_nX + 122 + 138 * c + 4), static_cast<float>(m_nY + 173 + 26 * r),
-                                  kJoystickNameColour, JoystickActionText(cell->GetSelected() - 1));
         }
     if (open) open->Render();
 }
@@ -621,6 +619,9 @@ int CJoystickSetupWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         POINT cursor{};
         GetCursorPos(&cursor);
         AdjustUiPosition(&cursor);
+        if (m_nOpenRow >= 0 && m_nOpenColumn >= 0 && m_pCells[m_nOpenRow][m_nOpenColumn] &&
+            m_pCells[m_nOpenRow][m_nOpenColumn]->OnWheel(cursor.x, cursor.y, wParam, lParam))
+            return UI_MESSAGE_CONSUMED;
         if (m_pScrollBar && m_pScrollBar->IsInWheelArea(cursor.x, cursor.y))
         {
             const int before = m_pScrollBar->GetPosition();
@@ -696,6 +697,9 @@ int CJoystickSetupWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return UI_MESSAGE_CONSUMED;
     }
     default:
+        for (auto& row : m_pCells)
+            for (auto& cell : row)
+                if (cell) cell->OnLButtonUp(x, y);
         if (m_bThumbHeld)
         {
             m_bThumbHeld = 0;

@@ -14,8 +14,8 @@
 #include <vector>
 
 class CCheckBox;
-class CComboBox;
 class CDropDownList;
+class COptionSubWindow;
 class CSettingsFile;
 class CStepScrollBar;
 class CTextureFont;
@@ -92,7 +92,7 @@ private:
 
     std::unique_ptr<CUIImage> m_pBackground, m_pHighlight;
     std::unique_ptr<CDropDownList> m_pSensitivityList, m_pKeyFileList, m_pDeviceList;
-    std::unique_ptr<CComboBox> m_pCells[JOYSTICK_GRID_ROWS][JOYSTICK_GRID_COLUMNS];
+    std::unique_ptr<COptionSubWindow> m_pCells[JOYSTICK_GRID_ROWS][JOYSTICK_GRID_COLUMNS];
     std::unique_ptr<CCheckBox> m_pChecks[4]; // enabled on, off; feedback on, off
     BOOL m_bShown = FALSE;
     int m_nX = 0, m_nY = 0;

@@ -243,6 +243,21 @@ TEST_F(JoystickTest, EmptyingACellEmptiesTheCellsToItsRight)
     EXPECT_EQ(std::vector<int32_t>(row.nActions, row.nActions + 5), (std::vector<int32_t>{3, -1, -1, -1, -1}));
 }
 
+TEST_F(JoystickTest, ACellOpensOnItsValueLineAndListsOnlyTheActionsItMayTake)
+{
+    joystickWindow->SelectKeyFile(Entry("mine.joy"));
+    // The first cell's value line at (10 + 122, 10 + 173), rows of 15 below it.
+    const auto press = [&](int x, int y) {
+        const LPARAM point = MAKELPARAM(x, y);
+        joystickWindow->WndProc(WM_LBUTTONDOWN, 0, point);
+        joystickWindow->WndProc(WM_LBUTTONUP, 0, point);
+    };
+    press(140, 188);
+    // Actions 3, 4 and 5 are bound elsewhere and take no row: row 5 is action 6.
+    press(140, 183 + 5 * 15 + 7);
+    EXPECT_EQ(joystickWindow->GetWorkingKeys()[0].nActions[0], 6);
+}
+
 TEST(FaqFile, QuestionsPairWithTheNextAnswer)
 {
     std::vector<FAQ_ENTRY> entries;
