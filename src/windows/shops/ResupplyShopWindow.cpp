@@ -50,7 +50,7 @@ bool ResupplyHit(POINT at, int left, int top, int right, int bottom)
     return left <= at.x && at.x <= right && top <= at.y && at.y <= bottom;
 }
 
-bool IsBulletRow(int paramKind)
+bool IsResupplyBulletRow(int paramKind)
 {
     return paramKind == kResupplyPrimaryBullets || paramKind == kResupplySecondaryBullets;
 }
@@ -80,7 +80,7 @@ const ITEM_INFO* ResupplyBulletPack(int paramKind)
     return info && g_pItemStore ? g_pItemStore->GetBulletInfoOfCaliber(info->AmmoType) : nullptr;
 }
 
-int64_t RoundUpToPacks(int64_t amount, int64_t pack)
+int64_t ResupplyPackCount(int64_t amount, int64_t pack)
 {
     return (amount + pack - 1) / pack;
 }
@@ -96,15 +96,15 @@ int64_t CalcResupplyCost(RESUPPLY_ROW& row)
     }
     for (const RESUPPLY_RATE& rate : kResupplyRates)
         if (rate.paramKind == row.ParamKind) return static_cast<int64_t>(row.Chosen) * rate.perPoint;
-    if (!IsBulletRow(row.ParamKind)) return 0;
+    if (!IsResupplyBulletRow(row.ParamKind)) return 0;
     const ITEM_INFO* pack = ResupplyBulletPack(row.ParamKind);
     if (!pack || pack->PiecesPerUnit <= 0) return 0;
     const int64_t size = pack->PiecesPerUnit;
-    const int64_t packs = RoundUpToPacks(static_cast<int64_t>(row.Chosen), size);
+    const int64_t packs = ResupplyPackCount(static_cast<int64_t>(row.Chosen), size);
     if (row.Missing != 0.0f)
     {
         row.Chosen = static_cast<float>(packs * size);
-        row.Remaining = RoundUpToPacks(static_cast<int64_t>(row.Missing), size) * size - packs * size;
+        row.Remaining = ResupplyPackCount(static_cast<int64_t>(row.Missing), size) * size - packs * size;
     }
     return packs * static_cast<int64_t>(pack->Price);
 }
