@@ -94,6 +94,15 @@ public:
     virtual void SendShopWarp() = 0;
 };
 
+// The resupply shop (building kind 9): the missing amounts follow the own craft's gauges and
+// bullets. With useTargets the values a rising refill is heading to count, else the current ones.
+class IResupplyShopWindow
+{
+public:
+    virtual ~IResupplyShopWindow() = default;
+    virtual void ComputeRefill(int useTargets) = 0;
+};
+
 class IConsignmentShopWindow
 {
 public:
@@ -214,6 +223,7 @@ public:
     virtual ILabWindow* LabWindow(int kind) = 0;
     virtual ILuckyMachineWindow* LuckyMachineWindow() = 0;
     virtual IWarpShopWindow* WarpShopWindow() = 0;
+    virtual IResupplyShopWindow* ResupplyShopWindow() = 0;
     virtual IConsignmentShopWindow* ConsignmentShopWindow() = 0;
     virtual ITradeWindow* TradeWindow() = 0;
     virtual IBazaarWindow* BazaarWindow() = 0;

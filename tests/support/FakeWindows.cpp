@@ -1723,6 +1723,11 @@ void CFakeLuckyMachineWindow::Reset()
     NoteFaceCall("ILuckyMachineWindow::Reset");
 }
 
+void CFakeResupplyShopWindow::ComputeRefill(int useTargets)
+{
+    NoteFaceCall("IResupplyShopWindow::ComputeRefill", useTargets);
+}
+
 void CFakeWarpShopWindow::ClearTargets()
 {
     NoteFaceCall("IWarpShopWindow::ClearTargets");
@@ -4465,6 +4470,11 @@ ILuckyMachineWindow* CFakeShopWindows::LuckyMachineWindow()
 IWarpShopWindow* CFakeShopWindows::WarpShopWindow()
 {
     return warpShopWindowFace;
+}
+
+IResupplyShopWindow* CFakeShopWindows::ResupplyShopWindow()
+{
+    return resupplyShopWindowFace;
 }
 
 IConsignmentShopWindow* CFakeShopWindows::ConsignmentShopWindow()

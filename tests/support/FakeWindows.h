@@ -528,6 +528,12 @@ public:
     void SendShopWarp() override;
 };
 
+class CFakeResupplyShopWindow : public IResupplyShopWindow
+{
+public:
+    void ComputeRefill(int useTargets) override;
+};
+
 class CFakeConsignmentShopWindow : public IConsignmentShopWindow
 {
 public:
@@ -1236,6 +1242,7 @@ public:
     ILabWindow* LabWindow(int kind) override;
     ILuckyMachineWindow* LuckyMachineWindow() override;
     IWarpShopWindow* WarpShopWindow() override;
+    IResupplyShopWindow* ResupplyShopWindow() override;
     IConsignmentShopWindow* ConsignmentShopWindow() override;
     ITradeWindow* TradeWindow() override;
     IBazaarWindow* BazaarWindow() override;
@@ -1258,6 +1265,8 @@ public:
     ILuckyMachineWindow* luckyMachineWindowFace = &luckyMachineWindow;
     CFakeWarpShopWindow warpShopWindow;
     IWarpShopWindow* warpShopWindowFace = &warpShopWindow;
+    CFakeResupplyShopWindow resupplyShopWindow;
+    IResupplyShopWindow* resupplyShopWindowFace = &resupplyShopWindow;
     CFakeConsignmentShopWindow consignmentShopWindow;
     IConsignmentShopWindow* consignmentShopWindowFace = &consignmentShopWindow;
     CFakeTradeWindow tradeWindow;

@@ -1,5 +1,6 @@
 // The shop family's pictures, part of "interface.tex": the building shops' rows, tabs, buttons and
-// total boxes, and the cash shop's frame, tabs, buttons, marks and stock badges.
+// total boxes, the resupply shop's panel, buttons and check boxes, and the cash shop's frame, tabs,
+// buttons, marks and stock badges.
 #include "uiartwriter/UiArt.h"
 
 #include <iterator>
@@ -25,6 +26,13 @@ const ART kShopInterfaceArt[] = {
     {"wptitle", 1, 1, 200, 20, Style::Flat, 0x3C5C7C},
     {"wpmove0%d", 3, 1, 38, 17, Style::Button, 0x3C7840},
     {"wphlgt", 1, 1, 168, 17, Style::Flat, 0x90A8C0},
+    // The resupply shop.
+    {"FS_bk", 1, 1, 414, 276, Style::Panel, 0x243444},
+    {"FS_ttl", 1, 1, 400, 18, Style::Flat, 0x3C5C7C},
+    {"Fb_%d", 4, 1, 38, 17, Style::Button, 0x3C7840},
+    {"all_nor", 1, 1, 38, 17, Style::Button, 0x405060},
+    {"all_over", 1, 1, 38, 17, Style::Button, 0x6080A0},
+    {"all_push", 1, 1, 38, 17, Style::Button, 0x80B0E0},
     // The cash shop.
     {"ca_bas", 1, 1, 591, 398, Style::Panel, 0x2A2038},
     {"casel", 1, 1, 405, 64, Style::Flat, 0x604880},

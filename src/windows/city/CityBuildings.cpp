@@ -385,9 +385,11 @@ void CCityWindow::RefreshBuildingWindows()
     RefreshBuildingButtons();
 }
 
-void CCityWindow::UpdateResupplyShop(uint8_t)
+void CCityWindow::UpdateResupplyShop(uint8_t flag)
 {
-    // The resupply shop (kind 9) is the shop family's window; none is made here.
+    constexpr int kResupplyShopKind = 9;
+    if (!m_pCurrentBuilding || m_pCurrentBuilding->Kind() != kResupplyShopKind) return;
+    if (IResupplyShopWindow* resupply = faces::Window<&IShopWindows::ResupplyShopWindow>()) resupply->ComputeRefill(flag);
 }
 
 void CCityWindow::RefreshGuildMarks(std::span<const uint8_t> guild)

@@ -4,6 +4,7 @@
 #include "faces/Faces.h"
 #include "windows/hud/GameMain.h"
 #include "windows/shops/CashShopWindow.h"
+#include "windows/shops/ResupplyShopWindow.h"
 #include "windows/shops/ShopWindow.h"
 #include "windows/shops/SkillShopWindow.h"
 #include "windows/shops/WarPointShopWindow.h"
@@ -27,6 +28,7 @@ CShopWindows::~CShopWindows()
 namespace
 {
 constexpr int kShopsWarpShop = 5;
+constexpr int kShopsResupplyShop = 9;
 constexpr int kShopsSkillShop = 14;
 constexpr int kShopsWarPointShop = 19;
 constexpr int kShopsCashShop = 100;
@@ -50,6 +52,7 @@ std::unique_ptr<CUIWindow> CShopWindows::MakeBuildingWindow(int kind, const BUIL
     if (kind == kShopsWarPointShop) return std::make_unique<CWarPointShopWindow>(building);
     if (kind == kShopsSkillShop) return std::make_unique<CSkillShopWindow>(building);
     if (kind == kShopsWarpShop) return std::make_unique<CWarpShopWindow>(building);
+    if (kind == kShopsResupplyShop) return std::make_unique<CResupplyShopWindow>(building);
     if (kind == kShopsCashShop) return std::make_unique<CCashShopWindow>(building);
     if (kind == CITY_BUILDING_CONSIGNMENT) return std::make_unique<CConsignmentShopWindow>(building);
     if (kind == CITY_BUILDING_LABORATORY || kind == CITY_BUILDING_MIXING_LAB) return std::make_unique<CLabWindow>(building);
@@ -59,6 +62,12 @@ std::unique_ptr<CUIWindow> CShopWindows::MakeBuildingWindow(int kind, const BUIL
 int CShopWindows::EnterBuilding(int kind, bool fromField)
 {
     CUIWindow* window = ShopsBuildingWindow(kind);
+    if (auto* resupply = dynamic_cast<CResupplyShopWindow*>(window))
+    {
+        resupply->Reset();
+        resupply->ComputeRefill(1);
+        return 0;
+    }
     if (auto* cash = dynamic_cast<CCashShopWindow*>(window))
     {
         cash->ResetTabs();
@@ -102,6 +111,11 @@ ISkillShopWindow* CShopWindows::SkillShopWindow()
 IWarpShopWindow* CShopWindows::WarpShopWindow()
 {
     return dynamic_cast<IWarpShopWindow*>(ShopsBuildingWindow(kShopsWarpShop));
+}
+
+IResupplyShopWindow* CShopWindows::ResupplyShopWindow()
+{
+    return dynamic_cast<IResupplyShopWindow*>(ShopsBuildingWindow(kShopsResupplyShop));
 }
 
 ICashShopWindow* CShopWindows::CashShopWindow()

@@ -28,6 +28,7 @@ public:
     ILabWindow* LabWindow(int kind) override;
     ILuckyMachineWindow* LuckyMachineWindow() override { return nullptr; }
     IWarpShopWindow* WarpShopWindow() override;
+    IResupplyShopWindow* ResupplyShopWindow() override;
     IConsignmentShopWindow* ConsignmentShopWindow() override;
     ITradeWindow* TradeWindow() override;
     IBazaarWindow* BazaarWindow() override;

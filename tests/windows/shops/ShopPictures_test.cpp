@@ -9,6 +9,7 @@
 #include "support/InfoCacheFixture.h"
 #include "uiartwriter/UiArt.h"
 #include "windows/city/CityWindow.h"
+#include "windows/shops/ResupplyShopWindow.h"
 #include "windows/shops/ShopWindow.h"
 
 #include "ShopFixture.h"
@@ -108,6 +109,44 @@ TEST_F(ShopPictures, BuildingShopShowsItsGoodsTabsButtonsAndTotal)
     EXPECT_GT(Lit(x0 + 645, h - 397 + 36, x0 + 680, h - 384 + 36), 3) << "the second row's count";
     EXPECT_GT(Lit(x0 + 531, h - 224, x0 + 600, h - 211), 10) << "the total of two guns with tax";
     EXPECT_GT(Lit(x0 + 650, h - 452, x0 + 720, h - 439), 10) << "the tax";
+    ui->DeleteCityWindow();
+    ui->DeleteGameWindows(0);
+}
+TEST_F(ShopPictures, ResupplyShopShowsItsRowsMarksAndCharges)
+{
+    ui->CreateGameWindows();
+    ui->RestoreGameWindows();
+    ui->CreateCityWindow();
+    ui->RestoreCityWindow();
+    auto* city = dynamic_cast<CCityWindow*>(faces::Window<&ICityWindows::CityWindow>());
+    ASSERT_NE(city, nullptr);
+    gear.m_Character.HP = 1000;
+    gear.m_Character.CurrentHP = 900.0f;
+    std::vector<uint8_t> body(BUILDING_RECORD_SIZE + 4, 0);
+    const int32_t number = 32;
+    std::memcpy(body.data(), &number, 4);
+    std::memcpy(body.data() + 4, "fuel", 4);
+    body[44] = 9;
+    body[52] = 'x';
+    city->EnterBuilding(body);
+    auto* shop = dynamic_cast<CResupplyShopWindow*>(city->GetBuildingWindow(9));
+    ASSERT_NE(shop, nullptr);
+    const int x0 = (1024 - 720) / 2, h = 768;
+    shop->WndProc(WM_LBUTTONDOWN, 0, Point(x0 + 330, h - 490));
+    shop->WndProc(WM_LBUTTONUP, 0, Point(x0 + 330, h - 490));
+
+    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kShopArtBackground, 1, 0);
+    scene.device->BeginScene();
+    city->Render();
+    scene.device->EndScene();
+
+    EXPECT_TRUE(Near(x0 + 100, h - 300, 0x243444)) << "background";
+    EXPECT_TRUE(Near(x0 + 200, h - 502, 0x3C5C7C)) << "title";
+    EXPECT_TRUE(Near(x0 + 293, h - 450, 0x80B0E0)) << "the first row's check box, checked";
+    EXPECT_TRUE(Near(x0 + 391, h - 456, 0x40C0E0)) << "the first row's full mark";
+    EXPECT_TRUE(Near(x0 + 391, h - 488, 0x40C0E0)) << "the all mark";
+    EXPECT_GT(Lit(x0 + 314, h - 458, x0 + 360, h - 445), 5) << "the first row's charge";
+    EXPECT_GT(Lit(x0 + 296, h - 240, x0 + 340, h - 227), 5) << "the total";
     ui->DeleteCityWindow();
     ui->DeleteGameWindows(0);
 }

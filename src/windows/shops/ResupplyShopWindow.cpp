@@ -1,0 +1,545 @@
+#include "windows/shops/ResupplyShopWindow.h"
+
+#include "core/ByteReader.h"
+#include "data/InfoRecords.h"
+#include "data/Item.h"
+#include "data/ItemStore.h"
+#include "faces/ItemWindows.h"
+#include "faces/UiServices.h"
+#include "faces/WindowServices.h"
+#include "net/CharacterInfo.h"
+#include "net/MessageTypes.h"
+#include "platform/Messages.h"
+#include "ui/ImageSources.h"
+#include "ui/TextureFont.h"
+#include "ui/UIImage.h"
+#include "windows/shops/ShopHost.h"
+#include "windows/shops/ShopItem.h"
+#include "world/MyGear.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+constexpr int kResupplyHp = 13, kResupplyDp = 89, kResupplySp = 14, kResupplyEp = 15;
+constexpr int kResupplyPrimaryBullets = 77, kResupplySecondaryBullets = 78;
+constexpr int kResupplyRowPitch = 36;
+
+struct RESUPPLY_RATE
+{
+    int paramKind;
+    int64_t perPoint;
+};
+constexpr RESUPPLY_RATE kResupplyRates[] = {{kResupplyHp, 5}, {kResupplyDp, 3}, {kResupplySp, 200}, {kResupplyEp, 1}};
+
+// The gauges' slots in the own craft's refill targets.
+constexpr int kResupplyEnergyGauge = 0, kResupplyShieldGauge = 1, kResupplySkillGauge = 2, kResupplyFuelGauge = 3;
+
+std::unique_ptr<CTextureFont> ResupplyFont()
+{
+    auto font = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 1, 1, 256, 32, 0, 0);
+    font->InitDeviceObjects(GetAppDevice());
+    return font;
+}
+
+bool ResupplyHit(POINT at, int left, int top, int right, int bottom)
+{
+    return left <= at.x && at.x <= right && top <= at.y && at.y <= bottom;
+}
+
+bool IsResupplyBulletRow(int paramKind)
+{
+    return paramKind == kResupplyPrimaryBullets || paramKind == kResupplySecondaryBullets;
+}
+
+// The mounted weapon a bullet row refills; null without one.
+CItem* ResupplyWeapon(int paramKind)
+{
+    if (!g_pItemStore) return nullptr;
+    return g_pItemStore->GetItemAtPosition(paramKind == kResupplyPrimaryBullets ? POS_PRIMARY_WEAPON : POS_SECONDARY_WEAPON);
+}
+
+// The bullets the mounted weapon lacks (its capacity doubled while the double-rate event runs).
+float ResupplyMissingBullets(int paramKind)
+{
+    CItem* weapon = ResupplyWeapon(paramKind);
+    const ITEM_INFO* info = weapon ? weapon->GetItemRecord() : nullptr;
+    if (!info) return 0.0f;
+    const int capacity = IsAppEventBonusOn() ? info->Charging * 2 : info->Charging;
+    return static_cast<float>(std::max(0, capacity - weapon->CurrentCount));
+}
+
+// The bullets' pack definition of the row's mounted weapon; null without weapon or definition.
+const ITEM_INFO* ResupplyBulletPack(int paramKind)
+{
+    CItem* weapon = ResupplyWeapon(paramKind);
+    const ITEM_INFO* info = weapon ? weapon->GetItemRecord() : nullptr;
+    return info && g_pItemStore ? g_pItemStore->GetBulletInfoOfCaliber(info->AmmoType) : nullptr;
+}
+
+int64_t ResupplyPackCount(int64_t amount, int64_t pack)
+{
+    return (amount + pack - 1) / pack;
+}
+
+// The cost of the row's chosen amount; bullets are sold in whole packs, which the amount and the
+// deficit are rounded to.
+int64_t CalcResupplyCost(RESUPPLY_ROW& row)
+{
+    if (row.Chosen <= 0.0f)
+    {
+        row.Chosen = 0.0f;
+        return 0;
+    }
+    for (const RESUPPLY_RATE& rate : kResupplyRates)
+        if (rate.paramKind == row.ParamKind) return static_cast<int64_t>(row.Chosen) * rate.perPoint;
+    if (!IsResupplyBulletRow(row.ParamKind)) return 0;
+    const ITEM_INFO* pack = ResupplyBulletPack(row.ParamKind);
+    if (!pack || pack->PiecesPerUnit <= 0) return 0;
+    const int64_t size = pack->PiecesPerUnit;
+    const int64_t packs = ResupplyPackCount(static_cast<int64_t>(row.Chosen), size);
+    if (row.Missing != 0.0f)
+    {
+        row.Chosen = static_cast<float>(packs * size);
+        row.Remaining = ResupplyPackCount(static_cast<int64_t>(row.Missing), size) * size - packs * size;
+    }
+    return packs * static_cast<int64_t>(pack->Price);
+}
+} // namespace
+
+CResupplyShopWindow::CResupplyShopWindow(const std::array<uint8_t, 1100>&)
+    : m_Rows{{{7011440, kResupplyHp},
+              {7011450, kResupplyDp},
+              {7011460, kResupplySp},
+              {7011480, kResupplyPrimaryBullets},
+              {7011490, kResupplySecondaryBullets},
+              {7011470, kResupplyEp}}}
+{
+    Reset();
+}
+
+CResupplyShopWindow::~CResupplyShopWindow()
+{
+    CResupplyShopWindow::DeleteDeviceObjects();
+}
+
+float CResupplyShopWindow::GetTaxRate() const
+{
+    float rate;
+    std::memcpy(&rate, &m_nWindowSpare, sizeof(rate));
+    return rate;
+}
+
+HRESULT CResupplyShopWindow::InitDeviceObjects()
+{
+    char name[16];
+    for (int state = 0; state < 4; ++state)
+    {
+        std::snprintf(name, sizeof(name), "Fb_%d", state);
+        m_pOkButton[state] = MakeImage(FindImage(name));
+        std::snprintf(name, sizeof(name), "shmcan0%d", state);
+        m_pCancelButton[state] = MakeImage(FindImage(name));
+    }
+    const char* checkBoxes[3] = {"all_nor", "all_over", "all_push"};
+    for (int state = 0; state < 3; ++state)
+        m_pCheckBox[state] = MakeImage(FindImage(checkBoxes[state]));
+    m_pFullMark = MakeImage(FindImage("radio_17a"));
+    m_pTitle = MakeImage(FindImage("FS_ttl"));
+    m_pBackground = MakeImage(FindImage("FS_bk"));
+    m_pKnob = MakeImage(FindImage("scrl_b"));
+    for (int row = 0; row < RESUPPLY_ROW_COUNT; ++row)
+    {
+        m_pRemainingFonts[row] = ResupplyFont();
+        m_pChargeFonts[row] = ResupplyFont();
+    }
+    m_pMoneyFont = ResupplyFont();
+    m_pTotalFont = ResupplyFont();
+    m_pTaxFont = ResupplyFont();
+    return S_OK;
+}
+
+namespace
+{
+template <class Visit>
+void ForEachResupplyPart(std::unique_ptr<CUIImage> (&ok)[4], std::unique_ptr<CUIImage> (&cancel)[4],
+                         std::unique_ptr<CUIImage> (&check)[3], std::initializer_list<std::unique_ptr<CUIImage>*> others,
+                         Visit visit)
+{
+    for (auto& image : ok) visit(image);
+    for (auto& image : cancel) visit(image);
+    for (auto& image : check) visit(image);
+    for (auto* image : others) visit(*image);
+}
+} // namespace
+
+HRESULT CResupplyShopWindow::RestoreDeviceObjects()
+{
+    if (m_bRestored) return S_OK;
+    ForEachResupplyPart(m_pOkButton, m_pCancelButton, m_pCheckBox, {&m_pFullMark, &m_pTitle, &m_pBackground, &m_pKnob},
+                        [](std::unique_ptr<CUIImage>& image) {
+                            if (image) image->RestoreDeviceObjects();
+                        });
+    for (auto* fonts : {&m_pRemainingFonts, &m_pChargeFonts})
+        for (auto& font : *fonts)
+            if (font) font->RestoreDeviceObjects();
+    for (auto* font : {&m_pMoneyFont, &m_pTotalFont, &m_pTaxFont})
+        if (*font) (*font)->RestoreDeviceObjects();
+    m_bRestored = 1;
+    return S_OK;
+}
+
+HRESULT CResupplyShopWindow::InvalidateDeviceObjects()
+{
+    if (!m_bRestored) return S_OK;
+    ForEachResupplyPart(m_pOkButton, m_pCancelButton, m_pCheckBox, {&m_pFullMark, &m_pTitle, &m_pBackground, &m_pKnob},
+                        [](std::unique_ptr<CUIImage>& image) {
+                            if (image) image->InvalidateDeviceObjects();
+                        });
+    for (auto* fonts : {&m_pRemainingFonts, &m_pChargeFonts})
+        for (auto& font : *fonts)
+            if (font) font->InvalidateDeviceObjects();
+    for (auto* font : {&m_pMoneyFont, &m_pTotalFont, &m_pTaxFont})
+        if (*font) (*font)->InvalidateDeviceObjects();
+    m_bRestored = 0;
+    return S_OK;
+}
+
+HRESULT CResupplyShopWindow::DeleteDeviceObjects()
+{
+    InvalidateDeviceObjects();
+    ForEachResupplyPart(m_pOkButton, m_pCancelButton, m_pCheckBox, {&m_pFullMark, &m_pTitle, &m_pBackground, &m_pKnob},
+                        [](std::unique_ptr<CUIImage>& image) { image.reset(); });
+    auto release = [](std::unique_ptr<CTextureFont>& font) {
+        if (!font) return;
+        font->DeleteDeviceObjects();
+        font.reset();
+    };
+    for (auto* fonts : {&m_pRemainingFonts, &m_pChargeFonts})
+        for (auto& font : *fonts) release(font);
+    for (auto* font : {&m_pMoneyFont, &m_pTotalFont, &m_pTaxFont}) release(*font);
+    return S_OK;
+}
+
+// The amounts
+
+void CResupplyShopWindow::Reset()
+{
+    for (RESUPPLY_ROW& row : m_Rows)
+    {
+        row.CheckState = 0;
+        row.Slider = 0;
+        row.Full = 0;
+        row.Dragging = 0;
+    }
+    m_bAll = 0;
+    m_nTotal = 0;
+    m_nOkState = 0;
+    m_nCancelState = 3;
+    m_nPressed = -1;
+    m_bMousePressed = 0;
+    m_ptLast = {};
+}
+
+void CResupplyShopWindow::ComputeRefill(int useTargets)
+{
+    const CHARACTER_INFO* own = shopwin::OwnCharacter();
+    if (!own || !g_pMyGear) return;
+    // A rising value is still on its way to the refill target; the target is what it will be.
+    auto value = [&](float current, int gauge) {
+        return useTargets ? std::max(current, g_pMyGear->m_fRegenCap[gauge]) : current;
+    };
+    const float gauges[RESUPPLY_ROW_COUNT] = {
+        own->HP - value(own->CurrentHP, kResupplyEnergyGauge),
+        own->DP - value(own->CurrentDP, kResupplyShieldGauge),
+        own->SP - value(static_cast<float>(own->CurrentSP), kResupplySkillGauge),
+        ResupplyMissingBullets(kResupplyPrimaryBullets),
+        ResupplyMissingBullets(kResupplySecondaryBullets),
+        own->EP - value(own->CurrentEP, kResupplyFuelGauge),
+    };
+    for (int row = 0; row < RESUPPLY_ROW_COUNT; ++row)
+        m_Rows[static_cast<size_t>(row)].Missing = gauges[row];
+}
+
+void CResupplyShopWindow::UpdateRow(RESUPPLY_ROW& row)
+{
+    row.Chosen = std::trunc(row.Missing * static_cast<float>(row.Slider) / RESUPPLY_SLIDER_RANGE);
+    row.Remaining = static_cast<int64_t>(row.Missing - row.Chosen);
+    const int64_t cost = CalcResupplyCost(row);
+    row.Charge = cost + shop::Tax(cost, GetTaxRate());
+}
+
+void CResupplyShopWindow::UpdateRows()
+{
+    m_nTotal = 0;
+    for (RESUPPLY_ROW& row : m_Rows)
+    {
+        UpdateRow(row);
+        m_nTotal += row.Charge;
+    }
+}
+
+void CResupplyShopWindow::SendResupply()
+{
+    // The requests carry what the sliders show now, not what the last frame drew.
+    UpdateRows();
+    if (shopwin::Money() < m_nTotal)
+    {
+        shopwin::SystemLine("SPI不足,无法补给", shopwin::kRefusalColour);
+        return;
+    }
+    for (const RESUPPLY_ROW& row : m_Rows)
+    {
+        if (row.Chosen <= 0.0f) continue;
+        orv::ByteWriter body;
+        body.write(row.ParamKind).write(static_cast<int32_t>(row.Chosen));
+        shopwin::SendField(T_FC_SHOP_REQUEST_REPAIR, body.bytes().data(), static_cast<int>(body.size()));
+    }
+    Reset();
+}
+
+void CResupplyShopWindow::SetAll(int on)
+{
+    m_bAll = on;
+    for (RESUPPLY_ROW& row : m_Rows)
+    {
+        row.CheckState = on ? 2 : 0;
+        row.Slider = on ? RESUPPLY_SLIDER_RANGE : 0;
+        row.Full = on;
+    }
+}
+
+void CResupplyShopWindow::ReleaseCheckBox(RESUPPLY_ROW& row)
+{
+    if (row.Full)
+    {
+        row.Full = 0;
+        row.CheckState = 1;
+        row.Slider = 0;
+        m_bAll = 0;
+        return;
+    }
+    row.Full = 1;
+    row.CheckState = 2;
+    row.Slider = RESUPPLY_SLIDER_RANGE;
+}
+
+void CResupplyShopWindow::DragSlider(RESUPPLY_ROW& row, POINT at, int x0)
+{
+    if (at.x <= x0 + 140)
+    {
+        row.Slider = 0;
+        m_ptLast.x = x0 + 140;
+    }
+    else if (at.x > x0 + 206)
+    {
+        row.Slider = RESUPPLY_SLIDER_RANGE;
+        m_ptLast.x = x0 + 207;
+    }
+    else
+    {
+        row.Slider = std::clamp(row.Slider + static_cast<int>(at.x - m_ptLast.x), 0, RESUPPLY_SLIDER_RANGE);
+        m_ptLast.x = at.x;
+    }
+    if (row.Full)
+    {
+        row.Full = 0;
+        row.CheckState = 1;
+        m_bAll = 0;
+    }
+}
+
+// Input
+
+namespace
+{
+bool OverResupplyOk(POINT at, int x0, int height)
+{
+    return ResupplyHit(at, x0 + 335, height - 215, x0 + 373, height - 198);
+}
+bool OverResupplyCancel(POINT at, int x0, int height)
+{
+    return ResupplyHit(at, x0 + 375, height - 215, x0 + 413, height - 198);
+}
+bool OverResupplyCheckBox(POINT at, int x0, int height, int row)
+{
+    const int top = height - 458 + kResupplyRowPitch * row;
+    return ResupplyHit(at, x0 + 274, top, x0 + 312, top + 17);
+}
+bool OverResupplyAllToggle(POINT at, int x0, int height)
+{
+    return ResupplyHit(at, x0 + 318, height - 495, x0 + 406, height - 480);
+}
+bool OverResupplyTrack(POINT at, int x0, int height, int row)
+{
+    const int top = height - 456 + kResupplyRowPitch * row;
+    return ResupplyHit(at, x0 + 140, top, x0 + 207, top + 11);
+}
+// The small mark by the title takes its clicks without doing anything.
+bool OverResupplyMark(POINT at, int x0, int height)
+{
+    return ResupplyHit(at, x0 + 399, height - 510, x0 + 409, height - 501);
+}
+} // namespace
+
+int CResupplyShopWindow::OnMouseMove(POINT at, int x0, int height)
+{
+    const bool overOk = OverResupplyOk(at, x0, height), overCancel = OverResupplyCancel(at, x0, height);
+    m_nOkState = overOk ? 2 : 0;
+    m_nCancelState = overCancel ? 0 : 3;
+    bool consumed = overOk || overCancel;
+    for (int i = 0; i < RESUPPLY_ROW_COUNT; ++i)
+    {
+        RESUPPLY_ROW& row = m_Rows[static_cast<size_t>(i)];
+        if (row.CheckState != 2)
+        {
+            row.CheckState = OverResupplyCheckBox(at, x0, height, i) ? 1 : 0;
+            consumed = consumed || row.CheckState == 1;
+        }
+        if (!row.Dragging) continue;
+        consumed = true;
+        const int band = height - 460 + kResupplyRowPitch * i;
+        if (band <= at.y && at.y <= band + 19) DragSlider(row, at, x0);
+    }
+    return consumed ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+}
+
+int CResupplyShopWindow::OnButtonDown(POINT at, int x0, int height)
+{
+    m_bMousePressed = 1;
+    if (OverResupplyMark(at, x0, height)) return UI_MESSAGE_CONSUMED;
+    m_nPressed = -1;
+    if (OverResupplyOk(at, x0, height))
+    {
+        m_nOkState = 3;
+        m_nPressed = 0;
+    }
+    else if (OverResupplyCancel(at, x0, height))
+    {
+        m_nCancelState = 1;
+        m_nPressed = 1;
+    }
+    else if (OverResupplyAllToggle(at, x0, height))
+        m_nPressed = 3;
+    for (int i = 0; i < RESUPPLY_ROW_COUNT && m_nPressed < 0; ++i)
+    {
+        RESUPPLY_ROW& row = m_Rows[static_cast<size_t>(i)];
+        const int top = height - 456 + kResupplyRowPitch * i;
+        if (OverResupplyCheckBox(at, x0, height, i))
+        {
+            row.CheckState = 2;
+            m_nPressed = 2;
+        }
+        else if (ResupplyHit(at, x0 + 140 + row.Slider, top, x0 + 146 + row.Slider, top + 11))
+        {
+            row.Dragging = 1;
+            m_ptLast = at;
+            m_nPressed = 4;
+        }
+        else if (OverResupplyTrack(at, x0, height, i))
+            m_nPressed = 5;
+    }
+    const bool inside = ResupplyHit(at, x0, height - 516, x0 + 423, height - 180);
+    return inside || m_nPressed >= 0 ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+}
+
+int CResupplyShopWindow::OnButtonUp(POINT at, int x0, int height)
+{
+    const int pressed = m_nPressed;
+    m_nPressed = -1;
+    m_bMousePressed = 0;
+    for (RESUPPLY_ROW& row : m_Rows)
+        row.Dragging = 0;
+    if (OverResupplyMark(at, x0, height)) return UI_MESSAGE_CONSUMED;
+    bool handled = false;
+    if (pressed == 0 && OverResupplyOk(at, x0, height))
+    {
+        m_nOkState = 2;
+        SendResupply();
+        handled = true;
+    }
+    else if (pressed == 1 && OverResupplyCancel(at, x0, height))
+    {
+        m_nCancelState = 0;
+        handled = true;
+    }
+    else if (pressed == 3 && OverResupplyAllToggle(at, x0, height))
+    {
+        SetAll(!m_bAll);
+        handled = true;
+    }
+    for (int i = 0; i < RESUPPLY_ROW_COUNT && !handled; ++i)
+    {
+        RESUPPLY_ROW& row = m_Rows[static_cast<size_t>(i)];
+        if (pressed == 2 && OverResupplyCheckBox(at, x0, height, i))
+        {
+            ReleaseCheckBox(row);
+            handled = true;
+        }
+        else if (pressed == 5 && OverResupplyTrack(at, x0, height, i))
+        {
+            row.Slider = std::clamp(static_cast<int>(at.x) - (x0 + 140), 0, RESUPPLY_SLIDER_RANGE);
+            handled = true;
+        }
+    }
+    // A check box pressed but let go elsewhere shows its own state again.
+    for (RESUPPLY_ROW& row : m_Rows)
+        if (row.CheckState == 2 && !row.Full) row.CheckState = 0;
+    if (pressed == 0 && !handled) m_nOkState = 0;
+    if (pressed == 1 && !handled) m_nCancelState = 3;
+    return handled ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+}
+
+int CResupplyShopWindow::WndProc(UINT msg, WPARAM, LPARAM lParam)
+{
+    if (msg != WM_MOUSEMOVE && msg != WM_LBUTTONDOWN && msg != WM_LBUTTONUP) return UI_MESSAGE_NOT_CONSUMED;
+    const POINT at = shopwin::PointOf(lParam);
+    const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
+    if (msg == WM_MOUSEMOVE) return OnMouseMove(at, x0, height);
+    if (msg == WM_LBUTTONDOWN) return OnButtonDown(at, x0, height);
+    return OnButtonUp(at, x0, height);
+}
+
+// Drawing
+
+void CResupplyShopWindow::Render()
+{
+    const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
+    DrawImageAt(m_pBackground.get(), static_cast<float>(x0 + 9), static_cast<float>(height - 491));
+    DrawImageAt(m_pTitle.get(), static_cast<float>(x0 + 10), static_cast<float>(height - 510));
+    UpdateRows();
+    IItemWindow* items = shopwin::ItemWindow();
+    for (int i = 0; i < RESUPPLY_ROW_COUNT; ++i)
+    {
+        const RESUPPLY_ROW& row = m_Rows[static_cast<size_t>(i)];
+        const int pitch = kResupplyRowPitch * i;
+        if (const ITEM_INFO* info = shop::ItemInfo(row.ItemNumber); info && items)
+        {
+            char icon[16];
+            std::snprintf(icon, sizeof(icon), "%08u", info->ImageNum);
+            items->DrawItemIconByName(icon, x0 + 19, height - 465 + pitch, 1.0f);
+        }
+        DrawImageAt(m_pKnob.get(), static_cast<float>(x0 + 140 + row.Slider), static_cast<float>(height - 456 + pitch));
+        DrawImageAt(m_pCheckBox[std::clamp(row.CheckState, 0, 2)].get(), static_cast<float>(x0 + 274),
+                    static_cast<float>(height - 458 + pitch));
+        if (row.Full)
+            DrawImageAt(m_pFullMark.get(), static_cast<float>(x0 + 385), static_cast<float>(height - 462 + pitch));
+        const float y = static_cast<float>(height - 458 + pitch);
+        m_pRemainingFonts[i]->DrawText(static_cast<float>(x0 + 219), y, shopwin::kTextColour,
+                                       shop::Separated(row.Remaining).c_str());
+        m_pChargeFonts[i]->DrawText(static_cast<float>(x0 + 314), y, shopwin::kTextColour,
+                                    shop::Separated(row.Charge).c_str());
+    }
+    if (m_bAll) DrawImageAt(m_pFullMark.get(), static_cast<float>(x0 + 385), static_cast<float>(height - 494));
+    m_pMoneyFont->DrawText(static_cast<float>(x0 + 47), static_cast<float>(height - 240), shopwin::kTextColour,
+                           shop::Separated(shopwin::Money()).c_str());
+    m_pTotalFont->DrawText(static_cast<float>(x0 + 296), static_cast<float>(height - 240), shopwin::kTextColour,
+                           shop::Separated(m_nTotal).c_str());
+    DrawImageAt(m_pOkButton[m_nOkState].get(), static_cast<float>(x0 + 335), static_cast<float>(height - 215));
+    DrawImageAt(m_pCancelButton[m_nCancelState].get(), static_cast<float>(x0 + 375), static_cast<float>(height - 215));
+    char tax[32];
+    std::snprintf(tax, sizeof(tax), "税金: %.0f%%", static_cast<double>(GetTaxRate()));
+    m_pTaxFont->DrawText(static_cast<float>(x0 + 353), static_cast<float>(height - 513), shopwin::kTextColour, tax);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The resupply shop (building kind 9): the craft's energy, shield, skill points and fuel and the
+// bullets of both weapons bought back for SPI. Each row's slider picks how much of the missing
+// amount to buy; OK sends one request per row with something to buy.
+
+#include "faces/ShopWindows.h"
+#include "ui/UIWindow.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class CTextureFont;
+class CUIImage;
+
+constexpr int RESUPPLY_ROW_COUNT = 6;
+constexpr int RESUPPLY_SLIDER_RANGE = 67;
+
+struct RESUPPLY_ROW
+{
+    uint32_t ItemNumber;  // its icon is shown
+    int32_t ParamKind;    // what the request refills
+    int CheckState = 0;   // 0 normal, 1 hovered, 2 pressed or checked
+    int Slider = 0;       // 0 to RESUPPLY_SLIDER_RANGE pixels
+    float Missing = 0.0f;
+    float Chosen = 0.0f;  // the amount the request asks for
+    int Full = 0;
+    int Dragging = 0;
+    int64_t Remaining = 0; // shown deficit after the purchase
+    int64_t Charge = 0;    // cost with tax
+};
+
+class CResupplyShopWindow : public CUIWindow, public IResupplyShopWindow
+{
+public:
+    explicit CResupplyShopWindow(const std::array<uint8_t, 1100>& building);
+    ~CResupplyShopWindow() override;
+
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    void Render() override;
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    void ComputeRefill(int useTargets) override;
+    // Sliders, check boxes and the all toggle back to nothing chosen.
+    void Reset();
+    // Recomputes every row's amount, deficit and charge from its slider; the total follows.
+    void UpdateRows();
+    // The OK action: the money checked against the total, then the requests sent.
+    void SendResupply();
+
+    float GetTaxRate() const;
+    const RESUPPLY_ROW& Row(int row) const { return m_Rows[static_cast<size_t>(row)]; }
+    int64_t GetTotal() const { return m_nTotal; }
+    int IsAllOn() const { return m_bAll; }
+
+private:
+    void UpdateRow(RESUPPLY_ROW& row);
+    void SetAll(int on);
+    void ReleaseCheckBox(RESUPPLY_ROW& row);
+    void DragSlider(RESUPPLY_ROW& row, POINT at, int x0);
+    int OnMouseMove(POINT at, int x0, int height);
+    int OnButtonDown(POINT at, int x0, int height);
+    int OnButtonUp(POINT at, int x0, int height);
+
+    int m_bRestored = 0;
+    std::unique_ptr<CUIImage> m_pOkButton[4], m_pCancelButton[4], m_pCheckBox[3];
+    std::unique_ptr<CUIImage> m_pFullMark, m_pTitle, m_pBackground, m_pKnob;
+    std::unique_ptr<CTextureFont> m_pRemainingFonts[RESUPPLY_ROW_COUNT], m_pChargeFonts[RESUPPLY_ROW_COUNT];
+    std::unique_ptr<CTextureFont> m_pMoneyFont, m_pTotalFont, m_pTaxFont;
+    std::array<RESUPPLY_ROW, RESUPPLY_ROW_COUNT> m_Rows;
+    int m_nOkState = 0, m_nCancelState = 3;
+    int m_nPressed = -1; // -1 none, 0 OK, 1 cancel, 2 check box, 3 all toggle, 4 knob, 5 track
+    POINT m_ptLast{};
+    int m_bMousePressed = 0;
+    int m_bAll = 0;
+    int64_t m_nTotal = 0;
+};
