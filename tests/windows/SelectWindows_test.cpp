@@ -38,7 +38,7 @@ CHARACTER_SUMMARY Summary(uint32_t number)
     return summary;
 }
 
-CHARACTER_INFO Record(uint32_t number, uint16_t map, uint8_t level = 1, double experience = 0.0)
+CHARACTER_INFO PilotRecord(uint32_t number, uint16_t map, uint8_t level = 1, double experience = 0.0)
 {
     CHARACTER_INFO record{};
     record.CharacterUniqueNumber = number;
@@ -106,7 +106,7 @@ protected:
 
 TEST_F(SelectWindows, ArrowsTurnOnlyToPilotsAndAnEmptyRecordIsAskedForOncePerTurn)
 {
-    SetPilots({Record(1, 2001), Record(2, 2001)}, {true, false});
+    SetPilots({PilotRecord(1, 2001), PilotRecord(2, 2001)}, {true, false});
     ASSERT_TRUE(app.GetHandlers().Requests().GetRequestEnable());
 
     Send(WM_KEYDOWN, VK_RIGHT); // to slot 2: no pilot there
@@ -134,7 +134,7 @@ TEST_F(SelectWindows, ArrowsTurnOnlyToPilotsAndAnEmptyRecordIsAskedForOncePerTur
 
 TEST_F(SelectWindows, OnePilotAloneNeverTurns)
 {
-    SetPilots({Record(1, 2001)}, {true});
+    SetPilots({PilotRecord(1, 2001)}, {true});
     for (WPARAM key : {VK_LEFT, VK_RIGHT})
     {
         Send(WM_KEYDOWN, key);
@@ -155,13 +155,13 @@ TEST_F(SelectWindows, TheGameStartOffersTheTutorialOnlyBesidePilotsElsewhere)
         int prologue;
     };
     const START_CASE cases[] = {
-        {"new pilot beside one elsewhere", Record(1, 8001), 2001, true, false, 1},
-        {"new pilot, all on the tutorial map", Record(1, 8001), 8001, false, true, 1},
-        {"only pilot, new", Record(1, 8001), 0, false, true, 1},
-        {"level 2 on the tutorial map", Record(1, 8001, 2), 8001, false, true, 0},
-        {"experience on the tutorial map", Record(1, 8001, 1, 0.5), 2001, true, false, 0},
-        {"pilot elsewhere", Record(1, 2001), 2001, false, true, 0},
-        {"empty slot", Record(0, 2001), 2001, false, false, 0},
+        {"new pilot beside one elsewhere", PilotRecord(1, 8001), 2001, true, false, 1},
+        {"new pilot, all on the tutorial map", PilotRecord(1, 8001), 8001, false, true, 1},
+        {"only pilot, new", PilotRecord(1, 8001), 0, false, true, 1},
+        {"level 2 on the tutorial map", PilotRecord(1, 8001, 2), 8001, false, true, 0},
+        {"experience on the tutorial map", PilotRecord(1, 8001, 1, 0.5), 2001, true, false, 0},
+        {"pilot elsewhere", PilotRecord(1, 2001), 2001, false, true, 0},
+        {"empty slot", PilotRecord(0, 2001), 2001, false, false, 0},
     };
     for (const START_CASE& c : cases)
     {
@@ -175,13 +175,13 @@ TEST_F(SelectWindows, TheGameStartOffersTheTutorialOnlyBesidePilotsElsewhere)
         if (c.front.CharacterUniqueNumber != 0)
         {
             if (c.otherMap != 0)
-                SetPilots({c.front, Record(2, c.otherMap)}, {true, true});
+                SetPilots({c.front, PilotRecord(2, c.otherMap)}, {true, true});
             else
                 SetPilots({c.front}, {true});
         }
         else
         {
-            SetPilots({Record(2, c.otherMap)}, {true});
+            SetPilots({PilotRecord(2, c.otherMap)}, {true});
             select->SelectCarouselSlot(1);
         }
 
@@ -199,7 +199,7 @@ TEST_F(SelectWindows, TheGameStartOffersTheTutorialOnlyBesidePilotsElsewhere)
 
 TEST_F(SelectWindows, TheTutorialPanelTakesEveryMessageAndFiresOnlyOnAReleaseInside)
 {
-    SetPilots({Record(1, 8001), Record(2, 2001)}, {true, true});
+    SetPilots({PilotRecord(1, 8001), PilotRecord(2, 2001)}, {true, true});
     select->StartGame();
     ASSERT_TRUE(select->IsTutorialPanelShown());
     const int startX = 512 - 81 + 31, skipX = 512 + 18 + 31, buttonY = 256 + 60 + 18;
@@ -287,7 +287,7 @@ TEST_F(SelectWindows, TheCreationWindowChecksTheNameAndCyclesTheFaces)
 
 TEST_F(SelectWindows, TheNewPilotButtonDoesNothingWithThreePilots)
 {
-    SetPilots({Record(1, 2001), Record(2, 2001), Record(3, 2001)}, {true, true, true});
+    SetPilots({PilotRecord(1, 2001), PilotRecord(2, 2001), PilotRecord(3, 2001)}, {true, true, true});
     select->m_pInfoWindow->OnButton(CSelectInfoWindow::BUTTON_NEW);
     EXPECT_EQ(app.GetGameState(), GAME_STATE_SELECT);
     select->SetSlot(2, CHARACTER_SUMMARY{});
@@ -298,7 +298,7 @@ TEST_F(SelectWindows, TheNewPilotButtonDoesNothingWithThreePilots)
 
 TEST_F(SelectWindows, TheDeletionWindowDragsByItsTitleAndBlocksTheStart)
 {
-    SetPilots({Record(1, 2001)}, {true});
+    SetPilots({PilotRecord(1, 2001)}, {true});
     select->m_pDeleteWindow = std::make_unique<CCharacterDeleteWindow>(select);
     CCharacterDeleteWindow& deletion = *select->m_pDeleteWindow;
     deletion.SetGameData(select->GetGameData());
@@ -337,7 +337,7 @@ TEST_F(SelectWindows, TheDeletionWindowDragsByItsTitleAndBlocksTheStart)
 
 TEST_F(SelectWindows, TheNamePromptDeletesOnlyTheNamedPilot)
 {
-    SetPilots({Record(7, 2001)}, {true});
+    SetPilots({PilotRecord(7, 2001)}, {true});
     select->AskDeleteCharacter();
     EXPECT_TRUE(select->m_MessageBoxManager.HasBox(SELECT_BOX_DELETE_PROMPT));
     EXPECT_EQ(select->m_bDeleteRequest, 1);
@@ -385,12 +385,12 @@ TEST_F(SelectWindows, TheStatItemAddsItsParametersWithEachStepTruncated)
     const int32_t item = 7001;
     std::memcpy(reinterpret_cast<uint8_t*>(&summary) + 40, &item, sizeof(item));
     select->SetSlot(1, summary);
-    CHARACTER_INFO record = Record(5, 2001);
+    CHARACTER_INFO record = PilotRecord(5, 2001);
     record.TotalGearStat = {10, 10, 10, 10, 10, 10};
     reinterpret_cast<uint8_t*>(&record)[62] = 2; // the autostat type
     app.GetHandlers().Requests().SetRequestEnable(FALSE);
 
-    EXPECT_EQ(select->StoreCharacterInfo(Record(99, 2001)), 0) << "no slot holds pilot 99";
+    EXPECT_EQ(select->StoreCharacterInfo(PilotRecord(99, 2001)), 0) << "no slot holds pilot 99";
     EXPECT_TRUE(app.GetHandlers().Requests().GetRequestEnable()) << "the answer has ended all the same";
     ASSERT_EQ(select->StoreCharacterInfo(record), 1);
 

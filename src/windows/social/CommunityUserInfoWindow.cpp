@@ -20,7 +20,7 @@
 
 namespace
 {
-constexpr DWORD kUserInfoTextColour = 0xDEDEDE;
+constexpr DWORD kCommunityUserInfoTextColour = 0xDEDEDE;
 constexpr size_t kUserInfoMapNameOffset = 6;
 constexpr size_t kUserInfoMapNameWidth = 40;
 
@@ -170,18 +170,18 @@ void CCommunityUserInfoWindow::Render()
     const int x = m_nX, y = m_nY;
     m_pImages->Draw("c_ubk", static_cast<float>(x), static_cast<float>(y));
     m_CloseButton.Draw(*m_pImages);
-    m_Fonts.Draw(0, x + 166, y + 23, kUserInfoTextColour, m_strName.c_str());
-    m_Fonts.Draw(1, x + 166, y + 44, kUserInfoTextColour, m_strGearName.c_str());
+    m_Fonts.Draw(0, x + 166, y + 23, kCommunityUserInfoTextColour, m_strName.c_str());
+    m_Fonts.Draw(1, x + 166, y + 44, kCommunityUserInfoTextColour, m_strGearName.c_str());
     const bool ranking = UserInfoRankingAvailable();
-    if (ranking) m_Fonts.Draw(2, x + 166, y + 67, kUserInfoTextColour, m_strRanking.c_str());
+    if (ranking) m_Fonts.Draw(2, x + 166, y + 67, kCommunityUserInfoTextColour, m_strRanking.c_str());
     const bool mark = HasGuildMark();
     const PLACES places = Places(ranking, mark);
     if (mark) m_pImages->Draw("GuilCase", static_cast<float>(places.mark.x - 1), static_cast<float>(places.mark.y - 1));
-    m_Fonts.Draw(3, places.guildName.x, places.guildName.y, kUserInfoTextColour, m_strGuildName.c_str());
-    m_Fonts.Draw(4, places.rank.x, places.rank.y, kUserInfoTextColour, m_strRankName.c_str());
-    m_Fonts.Draw(5, places.number.x, places.number.y, kUserInfoTextColour, m_strNumber.c_str());
-    m_Fonts.Draw(6, places.map.x, places.map.y, kUserInfoTextColour, m_strMapName.c_str());
-    if (!m_strDate.empty()) m_Fonts.Draw(7, places.date.x, places.date.y, kUserInfoTextColour, m_strDate.c_str());
+    m_Fonts.Draw(3, places.guildName.x, places.guildName.y, kCommunityUserInfoTextColour, m_strGuildName.c_str());
+    m_Fonts.Draw(4, places.rank.x, places.rank.y, kCommunityUserInfoTextColour, m_strRankName.c_str());
+    m_Fonts.Draw(5, places.number.x, places.number.y, kCommunityUserInfoTextColour, m_strNumber.c_str());
+    m_Fonts.Draw(6, places.map.x, places.map.y, kCommunityUserInfoTextColour, m_strMapName.c_str());
+    if (!m_strDate.empty()) m_Fonts.Draw(7, places.date.x, places.date.y, kCommunityUserInfoTextColour, m_strDate.c_str());
     if (m_pPortraits)
         if (CUIImage* portrait = m_pPortraits->GetImage(m_byPortrait))
         {
