@@ -7,8 +7,8 @@
 
 namespace
 {
-constexpr unsigned kMentorWidth = 517;
-constexpr unsigned kMentorHeight = 245;
+constexpr int kMentorWidth = 517;
+constexpr int kMentorHeight = 245;
 } // namespace
 
 CMissionMentorWindow::CMissionMentorWindow()
@@ -23,8 +23,9 @@ CMissionMentorWindow::~CMissionMentorWindow()
 
 void CMissionMentorWindow::PlaceOnScreen()
 {
-    m_nLeft = static_cast<int>((static_cast<unsigned>(MissionScreenWidth()) - kMentorWidth) / 2);
-    m_nTop = static_cast<int>((static_cast<unsigned>(MissionScreenHeight()) - kMentorHeight) / 2);
+    // Centred; a screen smaller than the popup puts its corner off the top left, not far away.
+    m_nLeft = (static_cast<int>(MissionScreenWidth()) - kMentorWidth) / 2;
+    m_nTop = (static_cast<int>(MissionScreenHeight()) - kMentorHeight) / 2;
 }
 
 void CMissionMentorWindow::Place(int open)
