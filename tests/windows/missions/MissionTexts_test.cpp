@@ -23,7 +23,7 @@ protected:
     {
         const int flags[2] = {4, 4}, sizes[2] = {9, 9};
         box.Create(2, flags, sizes);
-        host.AddItem(7000003, "Part");
+        host.AddItem(7000003, "Bolt");
         host.AddItem(7000004, "Gear");
         host.AddMonster(2001001, "Drone");
         host.AddMonster(2001002, "Wasp");
@@ -61,10 +61,10 @@ TEST_F(MissionTexts, GoalLinesKeepFourPlainItemsThenSourcesMonstersAndTheTimeLim
     MissionLines lines;
     BuildMissionGoalLines(Quest(2), lines);
     const MissionLines expected = {"\\y目标\\y",
-                                   "目标:[Part] [1个]",
-                                   "目标:[Part] [2个]",
-                                   "目标:[Part] [3个]",
-                                   "目标:[Part] [4个]",
+                                   "目标:[Bolt] [1个]",
+                                   "目标:[Bolt] [2个]",
+                                   "目标:[Bolt] [3个]",
+                                   "目标:[Bolt] [4个]",
                                    "目标:[Wasp] [10个]",
                                    "目标:[Gear(Drone)] [2个]",
                                    "[剩余时间] 12分   秒",
