@@ -144,7 +144,7 @@ public:
     int GetOption(int index) const;
     // The game options every run starts from, for the configured screen size.
     void GetDefaultOptions(int32_t* table) const;
-    // The two saved window layouts; zeros without the table, where a set does nothing.
+    // The two saved window layouts; zeros without the table, where a set is ignored.
     void GetLayoutBlockA(OPTION_LAYOUT_BLOCK* out) const;
     void SetLayoutBlockA(const OPTION_LAYOUT_BLOCK* in);
     void GetLayoutBlockB(OPTION_LAYOUT_BLOCK* out) const;
@@ -221,7 +221,7 @@ public:
     BOOL IsTextInputActive() const { return m_bTextInputActive; }
     CTextInput& GetTextInput() { return m_TextInput; }
 
-    // The interface's screen fade; each does nothing without the interface or its fade. The start
+    // The interface's screen fade; each is skipped without the interface or its fade. The start
     // is a fade-in from black over 1 s; a cleared fade draws nothing.
     void StartScreenFade();
     void ClearScreenFade();

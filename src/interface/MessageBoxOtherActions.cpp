@@ -182,11 +182,9 @@ void SaveJoystickSettings(CMessageBox& box)
 
 void SearchMusicFolder(CMessageBox& box)
 {
-    std::string pattern = box.GetTypedText();
-    if (pattern.empty())
-        pattern = ".";
-    else
-        std::replace(pattern.begin(), pattern.end(), '/', '\\');
+    std::string typed = box.GetTypedText();
+    std::replace(typed.begin(), typed.end(), '/', '\\');
+    const std::string pattern = typed.empty() ? std::string(1, '.') : typed;
     if (IMusicPlayerWindow* player = faces::Window<&ICityWindows::MusicPlayerWindow>())
         player->SearchPlayList((pattern + "\\*.mp3").substr(0, kPatternLimit));
 }

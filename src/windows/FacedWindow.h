@@ -1,12 +1,11 @@
 #pragma once
 // A toolkit window that implements a window face: the face's window calls are the toolkit
-// window's own. The stand-ins of windows not built yet take it as their base, drawing nothing and
-// consuming no message.
+// window's own.
 
 #include "ui/UIWindow.h"
 
 template <class Face>
-class CStandInWindow : public CUIWindow, public Face
+class CFacedWindow : public CUIWindow, public Face
 {
 public:
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override

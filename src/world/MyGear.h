@@ -198,7 +198,7 @@ public:
     float GetReferenceSpeed() const { return m_fPitchDrag; }
 
     // Shadow and ground tests (MyGearGround.cpp).
-    // Virtual: the camera's and the terrain's tests stand in ground of their own.
+    // Virtual: the camera's and the terrain's tests supply ground of their own.
     virtual float GetGroundHeight(float x, float y, float z);
     void ClassifySlope(const D3DXVECTOR3& normal, float groundY);
     float RayHitTerrain(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, int steps);

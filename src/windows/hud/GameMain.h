@@ -59,7 +59,7 @@ class CUIImage;
 class CUIImageButton;
 class CUITooltipBox;
 template <class Face>
-class CStandInWindow;
+class CFacedWindow;
 
 class CGameMain;
 inline CGameMain* g_pGameMain = nullptr;

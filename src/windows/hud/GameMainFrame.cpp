@@ -10,7 +10,7 @@
 #include "interface/MessageBoxManager.h"
 #include "ui/OwnedWindowSteps.h"
 #include "ui/UIImage.h"
-#include "windows/StandInWindow.h"
+#include "windows/FacedWindow.h"
 #include "windows/city/CouponWindow.h"
 #include "windows/city/JoystickSetupWindow.h"
 #include "windows/city/SystemWindows.h"

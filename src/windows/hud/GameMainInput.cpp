@@ -13,7 +13,7 @@
 #include "interface/Interface.h"
 #include "interface/MessageBoxManager.h"
 #include "ui/TooltipBox.h"
-#include "windows/StandInWindow.h"
+#include "windows/FacedWindow.h"
 #include "windows/city/CouponWindow.h"
 #include "windows/city/JoystickSetupWindow.h"
 #include "windows/city/SystemWindows.h"

@@ -7,7 +7,7 @@
 #include "faces/UiServices.h"
 #include "interface/Interface.h"
 #include "interface/MessageBoxManager.h"
-#include "windows/StandInWindow.h"
+#include "windows/FacedWindow.h"
 #include "windows/city/CouponWindow.h"
 #include "windows/city/JoystickSetupWindow.h"
 #include "windows/city/SystemWindows.h"

@@ -17,7 +17,7 @@
 #include "ui/UIImage.h"
 #include "windows/account/SecondaryPasswordManager.h"
 #include "windows/account/SecondaryPasswordWindows.h"
-#include "windows/StandInWindow.h"
+#include "windows/FacedWindow.h"
 #include "windows/city/CouponWindow.h"
 #include "windows/city/JoystickSetupWindow.h"
 #include "windows/hud/GameMainInternal.h"

@@ -3,7 +3,7 @@
 // 45-degree sector; a hit lights its arc at full strength, fading out over one second.
 
 #include "faces/HudWindows.h"
-#include "windows/StandInWindow.h"
+#include "windows/FacedWindow.h"
 
 #include <array>
 #include <memory>
@@ -12,7 +12,7 @@ class CUIImage;
 
 constexpr int HIT_ARC_COUNT = 8;
 
-class CHitDirectionHud : public CStandInWindow<IHitDirectionHud>
+class CHitDirectionHud : public CFacedWindow<IHitDirectionHud>
 {
 public:
     CHitDirectionHud();

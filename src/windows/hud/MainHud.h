@@ -5,7 +5,7 @@
 // the weapon gauges and carries the event-bonus, premium, recovery-bonus and gift elements.
 
 #include "faces/HudWindows.h"
-#include "windows/StandInWindow.h"
+#include "windows/FacedWindow.h"
 #include "windows/hud/MainHudEvents.h"
 
 #include <array>
@@ -45,7 +45,7 @@ struct SPEED_READOUT
     int anDigit[3] = {};
 };
 
-class CMainHud : public CStandInWindow<IMainHud>
+class CMainHud : public CFacedWindow<IMainHud>
 {
 public:
     CMainHud();

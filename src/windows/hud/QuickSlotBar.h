@@ -5,7 +5,7 @@
 // the per-character record (g_pCharacterEnv), which the interface manager loads and saves.
 
 #include "faces/HudWindows.h"
-#include "windows/StandInWindow.h"
+#include "windows/FacedWindow.h"
 #include "windows/hud/SlotRecord.h"
 
 #include <array>
@@ -31,7 +31,7 @@ struct QUICK_SLOT_KEYS
     std::array<bool, 10> bKeyboard{};
 };
 
-class CQuickSlotBar : public CStandInWindow<IQuickSlotBar>
+class CQuickSlotBar : public CFacedWindow<IQuickSlotBar>
 {
 public:
     CQuickSlotBar();

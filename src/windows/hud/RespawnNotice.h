@@ -4,14 +4,14 @@
 // holds, and fades out for the last half second.
 
 #include "faces/HudWindows.h"
-#include "windows/StandInWindow.h"
+#include "windows/FacedWindow.h"
 
 #include <map>
 #include <memory>
 
 class CUIImage;
 
-class CRespawnNotice : public CStandInWindow<IRespawnNotice>
+class CRespawnNotice : public CFacedWindow<IRespawnNotice>
 {
 public:
     CRespawnNotice();

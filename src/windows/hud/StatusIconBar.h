@@ -3,7 +3,7 @@
 // of the own craft, blinking for the ordinary warnings, steady for the flight states.
 
 #include "faces/HudWindows.h"
-#include "windows/StandInWindow.h"
+#include "windows/FacedWindow.h"
 
 #include <array>
 #include <memory>
@@ -12,7 +12,7 @@ class CUIImage;
 
 constexpr int STATUS_ICON_COUNT = 14;
 
-class CStatusIconBar : public CStandInWindow<IStatusIconBar>
+class CStatusIconBar : public CFacedWindow<IStatusIconBar>
 {
 public:
     CStatusIconBar();

@@ -10,7 +10,7 @@
 #include "windows/social/LoudspeakerTicker.h"
 #include "windows/social/PlayerMenu.h"
 #include "windows/social/RankingWindow.h"
-#include "windows/social/SocialStandIns.h"
+#include "windows/social/VoiceChatMenuWindow.h"
 
 CSocialWindows::CSocialWindows()
 {

@@ -1,11 +1,10 @@
 #pragma once
-// The voice chat menu of the game main.
-// Stand-in until the voice chat menu is built: it shows nothing.
+// The voice chat menu of the game main. Not built yet: it shows nothing and keeps no selection.
 
 #include "faces/SocialWindows.h"
-#include "windows/StandInWindow.h"
+#include "windows/FacedWindow.h"
 
-class CVoiceChatMenuWindow : public CStandInWindow<IVoiceChatMenuWindow>
+class CVoiceChatMenuWindow : public CFacedWindow<IVoiceChatMenuWindow>
 {
 public:
     void ClearSelection() override {}
