@@ -21,6 +21,7 @@
 #include "platform/DebugOut.h"
 #include "platform/Messages.h"
 #include "ui/ImageSources.h"
+#include "ui/KeyDigits.h"
 #include "ui/TextLabel.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
@@ -289,7 +290,7 @@ void CBazaarOwnerWindow::TypeDigit(LPARAM lParam)
         field /= 10;
     else
     {
-        const int digit = BazaarScanCodeToDigit(lParam);
+        const int digit = DigitOfKeyMessage(lParam);
         if (digit < 0) return;
         const int64_t value = int64_t{field} * 10 + digit;
         const int32_t other = price ? row.Count : row.Price;

@@ -15,6 +15,7 @@
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/ImageSources.h"
+#include "ui/KeyDigits.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "windows/items/ItemIconCache.h"
@@ -379,7 +380,7 @@ void CBazaarVisitorWindow::TypeDigit(LPARAM lParam)
         row.Amount /= 10;
     else
     {
-        const int digit = BazaarScanCodeToDigit(lParam);
+        const int digit = DigitOfKeyMessage(lParam);
         if (digit < 0) return;
         int64_t value = int64_t{row.Amount} * 10 + digit;
         if (value > BAZAAR_MAX_VALUE)

@@ -195,6 +195,4 @@ protected:
 bool BazaarChatLineTakesInput();
 // "%d" with a comma every three digits.
 std::string BazaarGroupedNumber(long long value);
-// The digit of a key's scan code (top row and number pad); -1 for other keys.
-int BazaarScanCodeToDigit(LPARAM lParam);
 constexpr LPARAM BAZAAR_BACKSPACE_LPARAM = 0x000E0001;

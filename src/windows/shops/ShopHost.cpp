@@ -10,7 +10,7 @@
 #include "faces/WorldServices.h"
 #include "net/FieldSocketManager.h"
 #include "ui/UiPosition.h"
-#include "windows/hud/GameMain.h"
+#include "ui/KeyDigits.h"
 #include "world/MyGear.h"
 
 #include <cstring>
@@ -72,7 +72,7 @@ POINT CursorPoint()
 
 int DigitOfKey(LPARAM lParam)
 {
-    return CGameMain::ScanCodeToDigit(lParam);
+    return DigitOfKeyMessage(lParam);
 }
 
 IMessageBoxes* Boxes()

@@ -4,7 +4,7 @@
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
 #include "platform/Window.h"
-#include "windows/hud/GameMain.h"
+#include "ui/KeyDigits.h"
 #include "windows/war/WarDrawing.h"
 #include "windows/war/WarWindowBase.h"
 #include "windows/war/WarWindowHost.h"
@@ -193,7 +193,7 @@ int CArenaCreateWindow::WndProc(UINT msg, WPARAM, LPARAM lParam)
             const size_t digits = strnlen(m_szPassword, kArenaPasswordDigits);
             if (digits > 0) m_szPassword[digits - 1] = 0;
         }
-        else if (const int digit = CGameMain::ScanCodeToDigit(lParam); digit >= 0)
+        else if (const int digit = DigitOfKeyMessage(lParam); digit >= 0)
         {
             const size_t digits = strnlen(m_szPassword, kArenaPasswordDigits);
             if (digits < kArenaPasswordDigits) m_szPassword[digits] = static_cast<char>('0' + digit);
