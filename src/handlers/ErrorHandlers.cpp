@@ -2,6 +2,7 @@
 // privileged accounts, the text and repair of the (request, code) pair from the error tables, and
 // the end of the program when the server closes the connection.
 #include "handlers/ErrorHandlers.h"
+#include "interface/Interface.h"
 
 #include "core/ByteReader.h"
 #include "core/FormatText.h"
@@ -207,7 +208,7 @@ void CErrorHandlers::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& repo
         if (IBazaarWindow* shop = faces::Window<&IShopWindows::BazaarWindow>()) shop->RefreshItems();
         break;
     case REPAIR_PERSONAL_SHOP_RELIST:
-        if (IBazaarWindow* shop = faces::Window<&IShopWindows::BazaarWindow>()) shop->RequestItemList();
+        if (m_pInterface) m_pInterface->ReopenVisitedBazaar();
         break;
     case REPAIR_ARENA_TEAM_CLEAR:
         if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
