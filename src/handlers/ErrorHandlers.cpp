@@ -9,6 +9,7 @@
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
+#include "data/QuestInfo.h"
 #include "data/QuestManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/ErrorTables.h"
