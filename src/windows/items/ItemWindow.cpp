@@ -430,6 +430,8 @@ void CItemWindow::DrawItemIcon(CItem& item, int x, int y)
 void CItemWindow::ShowItemToolTip(CItem* item, int x, int y)
 {
     if (item && item == m_pListedToolTipItem) return;
+    // Hiding what the item windows did not show would clear another window's popup.
+    if (!item && !m_pListedToolTipItem && !m_pTooltipSlot) return;
     m_pTooltipSlot = nullptr;
     m_pListedToolTipItem = item;
     if (IHudWindows* main = faces::Hud()) main->ShowInventoryItemToolTip(item, x, y, 1);

@@ -5,9 +5,11 @@
 
 #include "data/ParamFactor.h"
 #include "windows/items/ItemInfoWindow.h"
+#include "windows/items/ItemWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -324,5 +326,34 @@ TEST_F(ItemInfoTest, DescriptionKeepsSixLinesAndTheBoxStaysOnScreen)
     info.GetSize(width, height);
     EXPECT_EQ(x + width, 1024);
     EXPECT_EQ(y + height, 768);
+}
+// The inventory's slots and the items other windows list reach the game main's popups; the same
+// slot or item again changes nothing, and hiding what the item windows did not show is left alone.
+TEST_F(ItemWindowTest, ItemToolTipsGoToTheGameMainOnce)
+{
+    Put(1, kItemGun, 0, 100);
+    CItemWindow items;
+    items.RebuildInventory();
+    ASSERT_NE(items.GetInventorySlot(0), nullptr);
+    const std::unique_ptr<CItem> listed = MakeTestItem(9, kItemArmour, 16, 99);
+    TakeFaceCalls();
+    items.ShowItemToolTip(nullptr, 0, 0);
+    items.SetTooltipItem(items.GetInventorySlot(0), 30, 40, 1);
+    items.SetTooltipItem(items.GetInventorySlot(0), 31, 41, 1);
+    items.SetTooltipItem(nullptr, 0, 0, 0);
+    items.ShowItemToolTip(listed.get(), 5, 6);
+    items.ShowItemToolTip(listed.get(), 7, 8);
+    items.ShowItemToolTip(nullptr, 0, 0);
+    items.ShowItemToolTip(nullptr, 0, 0);
+    std::vector<std::string> calls = TakeFaceCallTexts();
+    calls.erase(std::remove_if(calls.begin(), calls.end(), [](const std::string& call) { return call.rfind("IHudWindows::", 0) != 0; }),
+                calls.end());
+    const std::vector<std::string> expected = {
+        "IHudWindows::SetItemToolTip(1, 7001000, 30, 40, 0, 1)",
+        "IHudWindows::SetItemToolTip(0, 0, 0, 0, 0, 1)",
+        "IHudWindows::ShowInventoryItemToolTip(1, 5, 6, 1)",
+        "IHudWindows::ShowInventoryItemToolTip(0, 0, 0, 1)",
+    };
+    EXPECT_EQ(calls, expected);
 }
 } // namespace
