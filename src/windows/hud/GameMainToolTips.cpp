@@ -51,7 +51,7 @@ std::string DateLine(const CDateTime& now)
 }
 
 // Where an item of a kind is worn, for the comparison; -1 for kinds not worn.
-int CompareEquipPosition(int kind)
+int ToolTipEquipPosition(int kind)
 {
     if (kind >= 0 && kind <= 7) return 2;
     if (kind >= 8 && kind <= 15) return 4;
@@ -67,13 +67,13 @@ int CompareEquipPosition(int kind)
     }
 }
 
-bool IsSkillKind(int kind)
+bool ToolTipIsSkillKind(int kind)
 {
     return kind >= 50 && kind <= 53;
 }
 
 // The comparison opens this far right of the first popup's left edge.
-int CompareOffset(const IItemInfoWindow& first)
+int ToolTipCompareOffset(const IItemInfoWindow& first)
 {
     const int width = first.GetWidth();
     return width < 1 ? width : width + 12;
@@ -88,7 +88,7 @@ int CGameMain::SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, 
         ShowItemDefToolTip(nullptr, 0, 0, 1, 0, 1);
         return 0;
     }
-    if (uniqueNumber != 0 && !IsSkillKind(definition->Kind))
+    if (uniqueNumber != 0 && !ToolTipIsSkillKind(definition->Kind))
     {
         CItem* item = g_pItemStore ? g_pItemStore->FindItemByUID(uniqueNumber) : nullptr;
         if (!item) return 0;
@@ -107,7 +107,7 @@ void CGameMain::ShowInventoryItemToolTip(CItem* item, int x, int y, int compare)
     first->SetItemInfo(item, x, y);
     m_bCompareAllowed = compare;
     CItem* equipped = item && compare && ShiftHeld() ? FindEquippedForKind(item->GetItemTemplate()) : nullptr;
-    second->SetItemInfo(equipped, equipped ? x + CompareOffset(*first) : 0, y);
+    second->SetItemInfo(equipped, equipped ? x + ToolTipCompareOffset(*first) : 0, y);
     AlignCompareToolTips();
 }
 
@@ -120,7 +120,7 @@ void CGameMain::ShowItemDefToolTip(const ITEM_INFO* definition, int x, int y, in
     m_bCompareAllowed = compare;
     CItem* equipped = definition && compare && ShiftHeld() ? FindEquippedForKind(definition) : nullptr;
     const ITEM_INFO* worn = equipped ? equipped->GetItemTemplate() : nullptr;
-    second->SetItemDefInfo(worn, worn ? x + CompareOffset(*first) : 0, y, mode, count);
+    second->SetItemDefInfo(worn, worn ? x + ToolTipCompareOffset(*first) : 0, y, mode, count);
     AlignCompareToolTips();
 }
 
@@ -133,14 +133,14 @@ void CGameMain::RefreshCompareToolTip()
     int x = 0;
     int y = 0;
     first->GetTextPosition(x, y);
-    second->SetItemInfo(equipped, equipped ? x + CompareOffset(*first) : 0, y);
+    second->SetItemInfo(equipped, equipped ? x + ToolTipCompareOffset(*first) : 0, y);
     AlignCompareToolTips();
 }
 
 CItem* CGameMain::FindEquippedForKind(const ITEM_INFO* definition) const
 {
     if (!definition || !g_pItemStore) return nullptr;
-    const int position = CompareEquipPosition(definition->Kind);
+    const int position = ToolTipEquipPosition(definition->Kind);
     if (position < 0) return nullptr;
     CItem* worn = g_pItemStore->GetItemAtPosition(position);
     return worn && worn->Wear ? worn : nullptr;

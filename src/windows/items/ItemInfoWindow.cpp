@@ -428,14 +428,14 @@ void CItemInfoWindow::Render()
     int drawn = 0;
     for (int i = 1; i < m_nLineCount; ++i)
     {
-        if (!m_szLines[i][0]) continue;
+        if (!m_szLines[i][0] || !m_pLineFonts[static_cast<size_t>(i)]) continue;
         m_pLineFonts[static_cast<size_t>(i)]->DrawText(static_cast<float>(x + 5), static_cast<float>(textY + 20 + kItemInfoLineStep * i),
                                                        kItemInfoTextColour, m_szLines[i]);
         ++drawn;
     }
     for (int j = 0; j < ITEM_INFO_DESC_LINE_COUNT; ++j)
     {
-        if (!m_szDescLines[j][0]) continue;
+        if (!m_szDescLines[j][0] || !m_pDescFonts[static_cast<size_t>(j)]) continue;
         m_pDescFonts[static_cast<size_t>(j)]->DrawText(static_cast<float>(x + 5),
                                                        static_cast<float>(textY + 20 + kItemInfoLineStep * (m_nLineCount + j)),
                                                        kItemInfoTextColour, m_szDescLines[j]);
