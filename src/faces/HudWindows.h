@@ -14,6 +14,7 @@
 
 class CDateTime;
 class CGameDataEntry;
+class CItem;
 class CQuestInfo;
 class IMessageBoxes;
 
@@ -292,6 +293,12 @@ public:
     virtual void HideCouponButton() = 0;
     // Hides the item tooltip (the pointer is over a message box).
     virtual void ClearItemToolTip() = 0;
+    // The item information popups: the store's item of that unique number, or the definition of
+    // the item number (skills always as their definition, with the count given); under Shift and
+    // with compare set the equipped item of the same slot beside it. Item number 0 hides both.
+    virtual int SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count, int compare) = 0;
+    // An owned item the store need not hold (another window's copy); null hides both popups.
+    virtual void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) = 0;
     // The colour of a blinking caption at a time of its period.
     virtual DWORD GetBlinkColor(float time, int mode, float period, float fade) const = 0;
     // Places the background strip of one input-method candidate line.

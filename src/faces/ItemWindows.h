@@ -3,12 +3,16 @@
 // its money record, the timed-item window, the item information, the damage numbers, the channel
 // choice and the face change.
 
+#include "core/SceneNode.h"
 #include "faces/Window.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
+class CGameData;
 class CItem;
+struct ITEM_INFO;
 
 class IItemWindow : public IWindow
 {
@@ -32,7 +36,9 @@ public:
     virtual void EndItemDrag() = 0;
     // Draws an item's icon (its shape item's when that is known) with its top left at the point.
     virtual void DrawItemIcon(CItem& item, int x, int y) = 0;
-    // Shows the tooltip of an item another window lists; null hides the item tooltip.
+    // Shows the information of an item another window lists (trade, laboratory, consignment,
+    // personal shops), with the equipped comparison under Shift; null hides it. The item must stay
+    // alive while shown: the caller hides it before the item goes.
     virtual void ShowItemToolTip(CItem* item, int x, int y) = 0;
     // Lets the pointer's item go, nothing else.
     virtual void DropPickedItem() {}
@@ -40,13 +46,38 @@ public:
     virtual void DrawItemIconByName(const char*, int, int, float) {}
     // Shows (1) or hides (0) both item sub-windows where they stand.
     virtual void ShowBothAtCurrentPosition(int show) = 0;
-    // The tooltip of an item another window lists (mode 1, as the inventory's); null hides it.
-    virtual void ShowForeignItemToolTip(CItem* item, int x, int y) = 0;
     // The store item hanging at the pointer and where it came from (source 0: none).
     virtual CItem* GetPickedStoreItem(int& source) const = 0;
     // Hangs another window's item at the pointer with that grab offset and source; null detaches
     // whatever hangs there.
     virtual void PickUpForeignItem(CItem* item, int grabX, int grabY, int source) = 0;
+};
+
+// The popup with everything known of one item: an owned item or a bare definition. The game main
+// owns two, the second beside the first as the equipped item to compare with.
+class IItemInfoWindow : public CSceneNode
+{
+public:
+    explicit IItemInfoWindow(CSceneNode* parent) : CSceneNode(parent) {}
+
+    // Before InitDeviceObjects: the interface archive of the frame pieces.
+    virtual void SetImageArchive(CGameData* archive) = 0;
+    // The comparison popup's footer line.
+    virtual void SetCompareFooter(int flag) = 0;
+    // An owned item with the box's top left at (x, y); null hides.
+    virtual void SetItemInfo(CItem* item, int x, int y) = 0;
+    // A definition; mode 0 an owned view (price and trade lines), 1 a shop view; null hides.
+    virtual void SetItemDefInfo(const ITEM_INFO* definition, int x, int y, int mode, int count) = 0;
+    virtual int GetWidth() const = 0;
+    // The box's top left.
+    virtual void GetTextPosition(int& x, int& y) const = 0;
+    virtual void SetPosition(int x, int y) = 0;
+    virtual void GetSize(int& width, int& height) const = 0;
+    virtual void SetSize(int width, int height) = 0;
+    virtual int IsVisible() const = 0;
+    virtual void SetVisible(int visible) = 0;
+    // The owned item shown; null for a definition or nothing.
+    virtual CItem* GetItem() const = 0;
 };
 
 // The items and skills in use with their remaining time.
@@ -101,6 +132,8 @@ public:
     virtual IDamageNumberWindow* DamageNumberWindow() = 0;
     virtual IChannelWindow* ChannelWindow() = 0;
     virtual IFaceChangeWindow* FaceChangeWindow() = 0;
+    // A new item information popup under that owner node; null where the family makes none.
+    virtual std::unique_ptr<IItemInfoWindow> CreateItemInfoWindow(CSceneNode* parent) = 0;
 
     // The item window's money record: the amount and the money item's unique number.
     virtual int64_t GetMoney() const = 0;

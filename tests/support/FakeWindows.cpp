@@ -1409,19 +1409,14 @@ void CFakeItemWindow::DrawItemIcon(CItem&, int x, int y)
     NoteFaceCall("IItemWindow::DrawItemIcon", x, y);
 }
 
-void CFakeItemWindow::ShowItemToolTip(CItem*, int x, int y)
+void CFakeItemWindow::ShowItemToolTip(CItem* item, int x, int y)
 {
-    NoteFaceCall("IItemWindow::ShowItemToolTip", x, y);
+    NoteFaceCall("IItemWindow::ShowItemToolTip", item != nullptr, x, y);
 }
 
 void CFakeItemWindow::ShowBothAtCurrentPosition(int show)
 {
     NoteFaceCall("IItemWindow::ShowBothAtCurrentPosition", show);
-}
-
-void CFakeItemWindow::ShowForeignItemToolTip(CItem* item, int x, int y)
-{
-    NoteFaceCall("IItemWindow::ShowForeignItemToolTip", item != nullptr, x, y);
 }
 
 CItem* CFakeItemWindow::GetPickedStoreItem(int& source) const
@@ -3829,6 +3824,17 @@ void CFakeHudWindows::ClearItemToolTip()
     NoteFaceCall("IHudWindows::ClearItemToolTip");
 }
 
+int CFakeHudWindows::SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count, int compare)
+{
+    NoteFaceCall("IHudWindows::SetItemToolTip", uniqueNumber, itemNumber, x, y, count, compare);
+    return 0;
+}
+
+void CFakeHudWindows::ShowInventoryItemToolTip(CItem* item, int x, int y, int compare)
+{
+    NoteFaceCall("IHudWindows::ShowInventoryItemToolTip", item != nullptr, x, y, compare);
+}
+
 DWORD CFakeHudWindows::GetBlinkColor(float time, int mode, float period, float fade) const
 {
     return FaceAnswer<DWORD>("IHudWindows::GetBlinkColor", {}, time, mode, period, fade);
@@ -4406,6 +4412,12 @@ IChannelWindow* CFakeItemWindows::ChannelWindow()
 IFaceChangeWindow* CFakeItemWindows::FaceChangeWindow()
 {
     return faceChangeWindowFace;
+}
+
+std::unique_ptr<IItemInfoWindow> CFakeItemWindows::CreateItemInfoWindow(CSceneNode*)
+{
+    NoteFaceCall("IItemWindows::CreateItemInfoWindow");
+    return nullptr;
 }
 
 int64_t CFakeItemWindows::GetMoney() const

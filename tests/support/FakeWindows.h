@@ -413,7 +413,6 @@ public:
     void DrawItemIcon(CItem& item, int x, int y) override;
     void ShowItemToolTip(CItem* item, int x, int y) override;
     void ShowBothAtCurrentPosition(int show) override;
-    void ShowForeignItemToolTip(CItem* item, int x, int y) override;
     CItem* GetPickedStoreItem(int& source) const override;
     void PickUpForeignItem(CItem* item, int grabX, int grabY, int source) override;
 };
@@ -1047,6 +1046,8 @@ public:
     void ShowCouponButton() override;
     void HideCouponButton() override;
     void ClearItemToolTip() override;
+    int SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count, int compare) override;
+    void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) override;
     DWORD GetBlinkColor(float time, int mode, float period, float fade) const override;
     void SetGaugePosition(int x, int y, int width, int shown) override;
     void RenderWaitMark(float phase) override;
@@ -1219,6 +1220,8 @@ public:
     IDamageNumberWindow* DamageNumberWindow() override;
     IChannelWindow* ChannelWindow() override;
     IFaceChangeWindow* FaceChangeWindow() override;
+    // The family makes no information popups here: the game main goes without them.
+    std::unique_ptr<IItemInfoWindow> CreateItemInfoWindow(CSceneNode* parent) override;
     int64_t GetMoney() const override;
     void SetMoney(int64_t money) override;
     uint64_t GetMoneyUniqueNumber() const override;

@@ -224,6 +224,7 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
     // The select screen's and the interface's pictures, so that the windows show in local runs.
     if (!uiart::WriteInterfaceArchives(tex.string(), error)) return false;
     if (!uiart::WriteStartPictures(tex.string(), error)) return false;
+    if (!uiart::WriteBigItemPictures(tex.string(), error)) return false;
 
     const CLIENT_SETTINGS& settings = GetClientSettings();
     if (!orvpack::WriteArchive((tex / "AFList.tex").string(), {{"AFList", Bytes(kBannedWords)}},

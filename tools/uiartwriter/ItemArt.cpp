@@ -225,4 +225,31 @@ std::vector<orvpack::ArchiveEntry> BuildItemIconArt()
     for (const ICON& icon : kIcons) entries.push_back({icon.name, Icon(icon.rgb, icon.mark)});
     return entries;
 }
+
+std::vector<orvpack::ArchiveEntry> BuildBigItemArt()
+{
+    using namespace itemart;
+    // The item information's big pictures of the sample weapons and armour: a framed plate with a
+    // barrel or a plate, 84 x 50.
+    struct BIG_PICTURE
+    {
+        const char* name;
+        uint32_t rgb;
+        bool barrel;
+    };
+    static const BIG_PICTURE kPictures[] = {
+        {"07001000", 0x506070, true}, {"07002000", 0x40A060, false}, {"07006000", 0x705060, true}};
+    std::vector<orvpack::ArchiveEntry> entries;
+    for (const BIG_PICTURE& picture : kPictures)
+    {
+        Picture p(84, 50, picture.rgb);
+        p.Frame(0, 0, 84, 50, 0xE0E0E0);
+        if (picture.barrel)
+            p.Box(10, 22, 64, 6, 0xF0F0F0);
+        else
+            p.Box(27, 10, 30, 30, 0xF0F0F0);
+        entries.push_back({picture.name, p.Png()});
+    }
+    return entries;
+}
 } // namespace uiart

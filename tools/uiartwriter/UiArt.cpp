@@ -256,6 +256,11 @@ bool WriteInterfaceArchives(const std::string& texDir, std::string& error)
            orvpack::WriteArchive((dir / "operator.tex").string(), BuildOperatorArt(), {}, error);
 }
 
+bool WriteBigItemPictures(const std::string& texDir, std::string& error)
+{
+    return orvpack::WriteArchive((std::filesystem::path(texDir) / "bigitem.tex").string(), BuildBigItemArt(), {}, error);
+}
+
 bool WriteStartPictures(const std::string& texDir, std::string& error)
 {
     return orvpack::WriteArchive((std::filesystem::path(texDir) / "steff.tex").string(), BuildStartPictureArt(), {},

@@ -126,6 +126,9 @@ std::vector<orvpack::ArchiveEntry> BuildItemArt();
 // The trade window's and the trading buildings' pictures (TradeArt.cpp).
 std::vector<orvpack::ArchiveEntry> BuildTradeArt();
 std::vector<orvpack::ArchiveEntry> BuildItemIconArt();
+// The big item pictures of the item information ("bigitem.tex", ItemArt.cpp).
+std::vector<orvpack::ArchiveEntry> BuildBigItemArt();
+bool WriteBigItemPictures(const std::string& texDir, std::string& error);
 // The personal shop's pictures (part of "interface.tex").
 std::vector<orvpack::ArchiveEntry> BuildBazaarArt();
 

@@ -127,7 +127,7 @@ void CBazaarWindow::DrawEditText(CTextureFont* font, int x, int y, DWORD colour,
 void CBazaarWindow::ShowItemTooltip(CItem* item, int x, int y)
 {
     if (item == m_pTooltipItem) return;
-    if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->ShowForeignItemToolTip(item, x, y);
+    if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->ShowItemToolTip(item, x, y);
     m_pTooltipItem = item;
 }
 

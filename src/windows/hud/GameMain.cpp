@@ -10,6 +10,7 @@
 #include "data/OptionRecords.h"
 #include "data/WorldRankManager.h"
 #include "faces/Faces.h"
+#include "faces/ItemWindows.h"
 #include "net/CharacterInfo.h"
 #include "ui/ImageButton.h"
 #include "ui/ImageSources.h"
@@ -154,6 +155,15 @@ HRESULT CGameMain::InitDeviceObjects()
     m_pChatWindow = MakeWindow<CChatWindow>(archive);
     m_pQuickSlotBar = MakeWindow<CQuickSlotBar>(archive);
     m_pRadarWindow = MakeWindow<CRadarWindow>(archive);
+    if (IItemWindows* items = faces::Items())
+        for (size_t i = 0; i < m_pItemInfoWindow.size(); ++i)
+        {
+            m_pItemInfoWindow[i] = items->CreateItemInfoWindow(m_pParent);
+            if (!m_pItemInfoWindow[i]) continue;
+            if (i == 1) m_pItemInfoWindow[i]->SetCompareFooter(1);
+            m_pItemInfoWindow[i]->SetImageArchive(archive);
+            m_pItemInfoWindow[i]->InitDeviceObjects();
+        }
     m_pStatusIconBar = MakeWindow<CStatusIconBar>(archive);
     m_pHitDirectionHud = MakeWindow<CHitDirectionHud>(archive);
     CreateImages();
@@ -264,6 +274,7 @@ void CGameMain::RestoreFirstGroup()
     Restore(m_pChatWindow);
     Restore(m_pQuickSlotBar);
     Restore(m_pRadarWindow);
+    for (auto& info : m_pItemInfoWindow) Restore(info);
     Restore(m_pStatusIconBar);
     Restore(m_pHitDirectionHud);
     for (auto& font : m_pFonts)
@@ -331,6 +342,7 @@ void CGameMain::InvalidateFirstGroup()
     Invalidate(m_pChatWindow);
     Invalidate(m_pQuickSlotBar);
     Invalidate(m_pRadarWindow);
+    for (auto& info : m_pItemInfoWindow) Invalidate(info);
     Invalidate(m_pStatusIconBar);
     Invalidate(m_pHitDirectionHud);
     for (auto& font : m_pFonts)
@@ -363,6 +375,7 @@ HRESULT CGameMain::DeleteDeviceObjects()
     if (m_pMainHud) m_pMainHud->SetWeaponHud(nullptr);
     Delete(m_pMainHud);
     Delete(m_pRadarWindow);
+    for (auto& info : m_pItemInfoWindow) Delete(info);
     Delete(m_pCommunityWindow);
     Delete(m_pMessageBoxManager);
     Delete(m_pWeaponHud);

@@ -26,7 +26,10 @@ class CDamageNumberWindow;
 class CFaceChangeWindow;
 class CFormationCreateWindow;
 class CHitDirectionHud;
+struct ITEM_INFO;
+class CItem;
 class CItemWindow;
+class IItemInfoWindow;
 class CMainHud;
 class CMissionHelpWindow;
 class CMissionWindow;
@@ -183,6 +186,20 @@ public:
     void ShowServerClock(int show);
     void UpdateServerClock();
 
+    // The item information popups and the comparison with the equipped item (GameMainToolTips.cpp).
+    int SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count, int compare) override;
+    void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) override;
+    void ShowItemDefToolTip(const ITEM_INFO* definition, int x, int y, int mode, int count, int compare);
+    void RefreshCompareToolTip();
+    // The owned item worn where an item of the definition's kind goes; null for kinds not worn.
+    CItem* FindEquippedForKind(const ITEM_INFO* definition) const;
+    void AlignCompareToolTips();
+    void SetTooltipFlags(int visible);
+    IItemInfoWindow* GetItemInfoWindow(size_t index) const
+    {
+        return index < m_pItemInfoWindow.size() ? m_pItemInfoWindow[index].get() : nullptr;
+    }
+
     // What the pointer carries: a slot record and its source (PICK_SOURCE_...), or nothing; and
     // the icon drawn at the pointer while a slot is dragged.
     void SetPickedItem(const SLOT_RECORD* record, int source);
@@ -260,7 +277,7 @@ public:
     void ShowHelpWindow(int on) override { m_bHelpMode = on; }
     void AskUnlockSecondaryPassword() override;
     // The item-information windows come with the item windows; until then there is nothing to hide.
-    void ClearItemToolTip() override {}
+    void ClearItemToolTip() override;
     void ShowCenterNotice(int image, int flag, float seconds, float fade) override;
     int GetCenterNoticeImage() const override;
     void NotifyBonusStat(int) override {}
@@ -356,7 +373,7 @@ public:
     void RenderRankingWindow() override;
     void RenderTooltips() override { RenderToolTip(); }
     void RenderItemIconAtCursor() override;
-    void RenderItemInfoWindows() override {}
+    void RenderItemInfoWindows() override;
     void LayoutMenuButtons() override {}
     void RenderQuestProgress() override {}
     void RenderGaugeCaption() override {}
@@ -395,6 +412,9 @@ private:
     std::unique_ptr<CWeaponHud> m_pWeaponHud;
     std::unique_ptr<CTradeWindow> m_pTradeWindow;
     std::unique_ptr<CItemWindow> m_pItemWindow;
+    // The item tooltip and, beside it, the equipped item to compare with.
+    std::array<std::unique_ptr<IItemInfoWindow>, 2> m_pItemInfoWindow;
+    int m_bCompareAllowed = 0;
     std::unique_ptr<COptionWindow> m_pOptionWindow;
     std::unique_ptr<CCharacterInfoWindow> m_pCharacterInfoWindow;
     std::unique_ptr<CChatWindow> m_pChatWindow;

@@ -225,6 +225,8 @@ int CGameMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
                 return UI_MESSAGE_CONSUMED;
             }
         }
+        // Hot keys do not run in the shops, but the comparison follows Shift there too.
+        if (msg == WM_KEYDOWN && state == GAME_STATE_SHOP && wParam == VK_SHIFT) RefreshCompareToolTip();
     }
 
     if (msg == WM_KEYDOWN)
@@ -306,7 +308,11 @@ int CGameMain::OnHotKey(int key, LPARAM lParam)
 
 int CGameMain::RunHotKey(int key)
 {
-    if (key == VK_SHIFT) return UI_MESSAGE_NOT_CONSUMED; // the item comparison follows the item tooltips
+    if (key == VK_SHIFT)
+    {
+        RefreshCompareToolTip();
+        return UI_MESSAGE_NOT_CONSUMED;
+    }
     if (key == VK_ESCAPE)
     {
         RunEscapeChain();

@@ -8,6 +8,7 @@
 #include "data/ItemStore.h"
 #include "data/RuleHelpers.h"
 #include "faces/Faces.h"
+#include "faces/HudWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
@@ -207,7 +208,8 @@ void CItemWindow::FreeSlots()
 {
     for (auto& slot : m_pInventorySlots) slot.reset();
     for (auto& slot : m_pEquipSlots) slot.reset();
-    m_pTooltipSlot = nullptr;
+    // The popup may show an item the rebuild no longer lists.
+    if (m_pTooltipSlot) SetTooltipItem(nullptr, 0, 0, 0);
 }
 
 void CItemWindow::FillSlot(ITEM_SLOT& slot, CItem& item) const
@@ -393,8 +395,13 @@ void CItemWindow::SetTooltipItem(const ITEM_SLOT* slot, int x, int y, int mode)
 {
     if (slot == m_pTooltipSlot) return;
     m_pTooltipSlot = slot;
-    m_TooltipAt = {x, y};
-    m_nTooltipMode = mode;
+    m_pListedToolTipItem = nullptr;
+    IHudWindows* main = faces::Hud();
+    if (!main) return;
+    if (slot && slot->pItem)
+        main->SetItemToolTip(slot->pItem->UniqueNumber, static_cast<int32_t>(slot->pItem->ItemNum), x, y, 0, mode);
+    else
+        main->SetItemToolTip(0, 0, 0, 0, 0, 1);
 }
 
 CItem* CItemWindow::GetPickedInventoryItem() const
@@ -422,30 +429,12 @@ void CItemWindow::DrawItemIcon(CItem& item, int x, int y)
 
 void CItemWindow::ShowItemToolTip(CItem* item, int x, int y)
 {
-    if (!item)
-    {
-        SetTooltipItem(nullptr, 0, 0, 0);
-        return;
-    }
-    if (m_pTooltipSlot == &m_ListedToolTipSlot && m_ListedToolTipSlot.pItem == item) return;
+    if (item && item == m_pListedToolTipItem) return;
+    // Hiding what the item windows did not show would clear another window's popup.
+    if (!item && !m_pListedToolTipItem && !m_pTooltipSlot) return;
     m_pTooltipSlot = nullptr;
-    m_ListedToolTipSlot = ITEM_SLOT{};
-    FillSlot(m_ListedToolTipSlot, *item);
-    SetTooltipItem(&m_ListedToolTipSlot, x, y, 1);
-}
-
-void CItemWindow::ShowForeignItemToolTip(CItem* item, int x, int y)
-{
-    if (!item)
-    {
-        if (m_pTooltipSlot == &m_ForeignTooltip) SetTooltipItem(nullptr, 0, 0, 0);
-        m_ForeignTooltip = ITEM_SLOT{};
-        return;
-    }
-    m_ForeignTooltip = ITEM_SLOT{};
-    FillSlot(m_ForeignTooltip, *item);
-    m_pTooltipSlot = nullptr; // the same record with another item is a new tooltip
-    SetTooltipItem(&m_ForeignTooltip, x, y, 1);
+    m_pListedToolTipItem = item;
+    if (IHudWindows* main = faces::Hud()) main->ShowInventoryItemToolTip(item, x, y, 1);
 }
 
 CItem* CItemWindow::GetPickedStoreItem(int& source) const

@@ -130,7 +130,6 @@ public:
     void ShowItemWindows() override { ShowBothAtCurrentPosition(1); }
     void ShowSubWindows(int showInventory, int showEquip);
     void ShowBothAtCurrentPosition(int show) override;
-    void ShowForeignItemToolTip(CItem* item, int x, int y) override;
     CItem* GetPickedStoreItem(int& source) const override;
     void PickUpForeignItem(CItem* item, int grabX, int grabY, int source) override;
     void ToggleEquipWindow();
@@ -168,12 +167,8 @@ private:
     int32_t m_nPendingThrowCount = 0;
     uint64_t m_uPendingThrowUID = 0;
     const ITEM_SLOT* m_pTooltipSlot = nullptr;
-    // The slot record of an item another window lists, while its tooltip shows.
-    ITEM_SLOT m_ListedToolTipSlot;
-    // The slot record of another window's item whose tooltip is shown.
-    ITEM_SLOT m_ForeignTooltip;
-    POINT m_TooltipAt{};
-    int m_nTooltipMode = 0;
+    // Another window's item whose information shows.
+    CItem* m_pListedToolTipItem = nullptr;
     std::unique_ptr<CEquipWindow> m_pEquip;
     std::unique_ptr<CInventoryWindow> m_pInventory;
     std::deque<int> m_Stacking{SUBWINDOW_INVENTORY, SUBWINDOW_EQUIP};

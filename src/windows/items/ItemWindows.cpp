@@ -5,6 +5,7 @@
 #include "windows/items/ChannelWindow.h"
 #include "windows/items/DamageNumberWindow.h"
 #include "windows/items/FaceChangeWindow.h"
+#include "windows/items/ItemInfoWindow.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/items/TimedItemWindow.h"
 
@@ -36,6 +37,11 @@ IDamageNumberWindow* CItemWindows::DamageNumberWindow()
 IFaceChangeWindow* CItemWindows::FaceChangeWindow()
 {
     return g_pGameMain ? g_pGameMain->GetFaceChangeWindow() : nullptr;
+}
+
+std::unique_ptr<IItemInfoWindow> CItemWindows::CreateItemInfoWindow(CSceneNode* parent)
+{
+    return std::make_unique<CItemInfoWindow>(parent);
 }
 
 IChannelWindow* CItemWindows::ChannelWindow()

@@ -20,6 +20,7 @@ public:
     IDamageNumberWindow* DamageNumberWindow() override;
     IChannelWindow* ChannelWindow() override;
     IFaceChangeWindow* FaceChangeWindow() override;
+    std::unique_ptr<IItemInfoWindow> CreateItemInfoWindow(CSceneNode* parent) override;
 
     int64_t GetMoney() const override { return m_nMoney; }
     void SetMoney(int64_t money) override { m_nMoney = money; }

@@ -105,9 +105,23 @@ IItemWindow* ItemWindow()
     return faces::Window<&IItemWindows::ItemWindow>();
 }
 
-void SetToolTip(int x, int y, const char* text)
+namespace
 {
-    if (IHudWindows* main = faces::Hud()) main->SetToolTipText(x, y, text);
+// Whether the shops show an item popup: hiding leaves a popup other windows show alone.
+bool g_bShopItemToolTipShown = false;
+} // namespace
+
+void SetItemToolTip(uint32_t itemNumber, int x, int y)
+{
+    IHudWindows* main = faces::Hud();
+    if (!main) return;
+    if (itemNumber != 0)
+        g_bShopItemToolTipShown = main->SetItemToolTip(0, static_cast<int32_t>(itemNumber), x, y, 0, 1) != 0;
+    else if (g_bShopItemToolTipShown)
+    {
+        g_bShopItemToolTipShown = false;
+        main->SetItemToolTip(0, 0, 0, 0, 0, 1);
+    }
 }
 
 void SendField(uint16_t type, const void* body, int length)

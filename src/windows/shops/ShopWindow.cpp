@@ -500,12 +500,12 @@ void CShopWindow::UpdateToolTip(int x, int y)
     const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
     if (!ShopInside(x, y, x0 + 230, height - 464, x0 + 647, height - 189))
     {
-        shopwin::SetToolTip(0, 0, nullptr);
+        shopwin::SetItemToolTip(0, 0, 0);
         return;
     }
     if (x > x0 + 470 || (x0 + 430 < x && x < x0 + 440) || y < height - 416 || y > height - 231)
     {
-        shopwin::SetToolTip(0, 0, nullptr);
+        shopwin::SetItemToolTip(0, 0, 0);
         return;
     }
     const auto& list = m_Tabs[m_nCurrentTab];
@@ -515,7 +515,7 @@ void CShopWindow::UpdateToolTip(int x, int y)
         if (index >= list.size()) break;
         if (ShopInside(x, y, x0 + 440, height - 411 + kShopRowPitch * row, x0 + 470, height - 381 + kShopRowPitch * row))
         {
-            shopwin::SetToolTip(x, y, list[index].ItemName);
+            shopwin::SetItemToolTip(list[index].ItemNum, x, y);
             return;
         }
     }
@@ -652,7 +652,7 @@ int CShopWindow::OnLButtonUp(int x, int y)
         StartSale();
         items->DropPickedItem();
     }
-    shopwin::SetToolTip(0, 0, nullptr);
+    shopwin::SetItemToolTip(0, 0, 0);
     return UI_MESSAGE_NOT_CONSUMED;
 }
 

@@ -331,12 +331,12 @@ int CSkillShopWindow::OnMouseMove(int x, int y)
         if (index >= list.size()) break;
         if (SkillInside(x, y, x0 + 534, height - 402 + kSkillRowPitch * row, x0 + 564, height - 372 + kSkillRowPitch * row))
         {
-            shopwin::SetToolTip(x, y, m_vecReceived[list[index]].ItemName);
+            shopwin::SetItemToolTip(m_vecReceived[list[index]].ItemNum, x, y);
             return UI_MESSAGE_NOT_CONSUMED;
         }
     }
     if (!inside || x > x0 + 564 || (x0 + 200 < x && x < x0 + 534) || y < height - 407 || y > height - 222)
-        shopwin::SetToolTip(0, 0, nullptr);
+        shopwin::SetItemToolTip(0, 0, 0);
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
@@ -392,7 +392,7 @@ int CSkillShopWindow::OnLButtonUp(int x, int y)
 {
     const int x0 = shopwin::BuildingX0(), height = shopwin::ScreenHeight();
     m_bThumbDrag = 0;
-    shopwin::SetToolTip(0, 0, nullptr);
+    shopwin::SetItemToolTip(0, 0, 0);
     const bool overBuy = SkillInside(x, y, x0 + 637, height - 215, x0 + 672, height - 199);
     const bool overCancel = SkillInside(x, y, x0 + 674, height - 215, x0 + 709, height - 199);
     if (overBuy && m_bBuyPressed)

@@ -50,6 +50,22 @@ TEST(ItemParamText, PairsReadAsTheirClassAndSign)
         {178, 1.5f, none, "[推进器时间增加] : 1.50sec"},
         {90, 0.0f, none, "[回到城市]"},
         {200, 7.0f, none, ":+7.00]"},
+        // Units of the texts with a value, percent classes and signs, kinds without an entry.
+        {179, 12.5f, none, "[引擎一般速度增加(最大)] : 12.50m/s"},
+        {183, 300.0f, none, "[雷达物体探测半径] : 300.00m"},
+        {186, 1.0f, none, "[引擎回转角度增加] : 57.30度"},
+        {112, 30.0f, none, "[复活概率:+30%]"},
+        {28, -0.1f, 0.05f, "[移动速度:\\r-10%\\e[+ 5%]\\g]"},
+        {20, -51.0f, none, "[轻型武器攻击概率:\\r-20.00%\\g]"},
+        {129, -0.5f, none, "[雷达1型射击距离:\\r-50.00%\\g]"},
+        {29, 5.0f, -1.0f, "[搬运力:+5.00\\e[-1.00]\\g]"},
+        {13, -3.0f, 1.0f, "[能量:\\r-3.00\\e[+1.00]\\g]"},
+        {38, 1.0f, 0.5f, "[重型武器的有效角度:+1.00\\e[+0.50]\\g]"},
+        {96, 12.0f, none, "使用等级下降。"},
+        {51, 48.0f, none, "[道具: 重型武器]"},
+        {51, 20.0f, none, ""},
+        {255, -2.0f, none, ":\\r-2.00\\g]"},
+        {0, 5.0f, none, "没有信息"},
     };
     for (const ITEM_PARAM_CASE& c : cases) EXPECT_EQ(ItemParamText(c.kind, c.value, c.enchant), c.text) << int(c.kind) << " " << c.value;
 }

@@ -10,6 +10,7 @@
 #include "uiartwriter/UiArt.h"
 #include "windows/items/ChannelWindow.h"
 #include "windows/items/EquipWindow.h"
+#include "windows/items/ItemInfoWindow.h"
 #include "windows/items/InventoryWindow.h"
 #include "windows/items/ItemWindow.h"
 
@@ -192,5 +193,65 @@ TEST_F(ItemPictures, ChannelWindowHighlightsTheClickedChannel)
     EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(c.x + 180, c.y + 168), back)) << "the OK button lit under the pointer";
     channels.InvalidateDeviceObjects();
     channels.DeleteDeviceObjects();
+}
+TEST_F(ItemPictures, ItemInformationShowsTheWeaponOverTheInventory)
+{
+    const std::filesystem::path tex = std::filesystem::path(cache.ContentPath("x")).parent_path();
+    std::string error;
+    ASSERT_TRUE(uiart::WriteBigItemPictures(tex.string(), error)) << error;
+    CItem& gun = Put(2, kItemGun, 0, 100);
+    Put(3, kItemArmour, 16, 101);
+    CItemWindow items;
+    items.SetGameData(&archive);
+    items.InitDeviceObjects();
+    items.RestoreDeviceObjects();
+    items.RebuildInventory();
+    items.SetShown(TRUE);
+    Draw(items);
+    const int left = 80, top = 300;
+    CItemInfoWindow info(nullptr);
+    info.SetImageArchive(&archive);
+    info.InitDeviceObjects();
+    info.RestoreDeviceObjects();
+    info.SetItemInfo(&gun, left, top);
+    ASSERT_EQ(info.IsVisible(), 1);
+    ASSERT_EQ(info.HasBigIcon(), 1) << "the weapon's picture from bigitem.tex";
+    int width = 0, height = 0;
+    info.GetSize(width, height);
+    const int textTop = top + 70;
+    const int half = (info.GetWidth() + 12) / 2;
+    const uint32_t besideBefore = scene.PixelAt(left + width + 6, top + 40);
+
+    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
+    scene.device->BeginScene();
+    items.Render();
+    info.Render();
+    scene.device->EndScene();
+
+    // The frame pieces are slightly see-through: their colours are compared loosely.
+    const uint32_t edge = ItemArgb(0x7090B0), fill = ItemArgb(0x101820);
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(left + 1, top + 1), edge, 40)) << "the frame's corner where it was set";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(left + width - 2, top + height - 2), edge, 40)) << "the frame's far corner";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(left + 20, top + height - 12), fill, 12)) << "the box's fill below the lines";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(left + half - 42 + 5, top + 15 + 5), ItemArgb(0x506070))) << "the big picture";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(left + half, top + 15 + 24), ItemArgb(0xF0F0F0))) << "its barrel";
+    EXPECT_TRUE(DrawnOver(left + half - 20, textTop + 10, left + half + 20, textTop + 22, fill)) << "the title";
+    for (int line = 1; line < info.GetLineCount(); ++line)
+        EXPECT_TRUE(DrawnOver(left + 5, textTop + 20 + 14 * line, left + 60, textTop + 20 + 14 * line + 11, fill))
+            << "line " << line << ": " << info.GetLine(line);
+    EXPECT_EQ(scene.PixelAt(left + width + 6, top + 40), besideBefore) << "the inventory beside the box is untouched";
+
+    // Hidden, the inventory shows through again.
+    info.SetItemInfo(nullptr, 0, 0);
+    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
+    scene.device->BeginScene();
+    items.Render();
+    info.Render();
+    scene.device->EndScene();
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(left + 20, top + height - 12), fill)) << "hidden";
+    info.InvalidateDeviceObjects();
+    info.DeleteDeviceObjects();
+    items.InvalidateDeviceObjects();
+    items.DeleteDeviceObjects();
 }
 } // namespace

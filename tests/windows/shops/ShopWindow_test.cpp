@@ -5,6 +5,8 @@
 
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
+#include "faces/ItemWindows.h"
+#include "windows/hud/GameMain.h"
 #include "windows/items/ItemWindow.h"
 #include "windows/shops/ShopWindow.h"
 #include "windows/shops/WarPointShopWindow.h"
@@ -245,5 +247,19 @@ TEST_F(BuildingShopTest, TheWarPointShopChargesWarPointsWithoutTaxInArrivalOrder
     Press(*shop, BuyButton());
     EXPECT_TRUE(SentBeforeKeepAlive().empty());
     EXPECT_EQ(Lines(), std::vector<std::string>{"购买道具所需的WP不足"}) << "the selected medal, one unit of it";
+}
+TEST_F(BuildingShopTest, HoveringARowsIconShowsItsItemInformation)
+{
+    CShopWindow* shop = Enter<CShopWindow>(2);
+    ASSERT_NE(shop, nullptr);
+    Goods({Record(kGun, 250, 0)});
+    ASSERT_NE(g_pGameMain, nullptr);
+    IItemInfoWindow* info = g_pGameMain->GetItemInfoWindow(0);
+    ASSERT_NE(info, nullptr);
+    shop->WndProc(WM_MOUSEMOVE, 0, Point(kX0 + 455, kH - 396));
+    EXPECT_EQ(info->IsVisible(), 1) << "over the first row's icon";
+    EXPECT_EQ(info->GetItem(), nullptr) << "a shop lists definitions";
+    shop->WndProc(WM_MOUSEMOVE, 0, Point(kX0 + 500, kH - 396));
+    EXPECT_EQ(info->IsVisible(), 0) << "right of the icons";
 }
 } // namespace

@@ -1,0 +1,144 @@
+// The game main's item information popups on the interface manager: an owned item by unique
+// number, a skill as its definition, and under Shift the equipped item of the same slot beside
+// the first popup, both of one size and kept on the screen.
+#include "interface/InterfaceFixture.h"
+
+#include "data/InfoCache.h"
+#include "data/InfoRequests.h"
+#include "data/Item.h"
+#include "data/ItemStore.h"
+#include "data/ItemStoreHost.h"
+#include "faces/GameState.h"
+#include "faces/ItemWindows.h"
+#include "omiwriter/OmiWriter.h"
+#include "platform/InputTranslate.h"
+#include "platform/Keys.h"
+#include "uiartwriter/UiArt.h"
+#include "windows/hud/GameMain.h"
+
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+
+namespace
+{
+constexpr uint32_t kCompareGun = 7301000, kCompareWornGun = 7301100, kCompareCard = 7301200, kCompareSkill = 7301305;
+
+ITEM_INFO CompareDefinition(uint32_t number, uint8_t kind, const char* name)
+{
+    ITEM_INFO info{};
+    info.ItemNum = number;
+    info.Kind = kind;
+    std::strncpy(info.ItemName, name, sizeof(info.ItemName) - 1);
+    info.ImageNum = number;
+    info.PiecesPerUnit = 1;
+    info.ReqUnitKind = 0xFFFF;
+    return info;
+}
+
+std::unique_ptr<CItem> CompareItem(uint64_t unique, uint32_t number, uint8_t kind, int32_t position)
+{
+    ITEM_INSTANCE record{};
+    record.Kind = kind;
+    record.UniqueNumber = unique;
+    record.ItemNum = number;
+    record.CurrentCount = 1;
+    record.ItemWindowIndex = position;
+    record.Wear = position < 100 ? 1 : 0;
+    return std::make_unique<CItem>(record);
+}
+
+class ItemInfoCompare : public InterfaceTest
+{
+protected:
+    void SetUp() override
+    {
+        InterfaceTest::SetUp();
+        const std::filesystem::path tex = dir.path() / "Res-Tex";
+        std::filesystem::create_directories(tex);
+        std::string error;
+        ASSERT_TRUE(uiart::WriteInterfaceArchives(tex.string(), error)) << error;
+        const std::vector<ITEM_INFO> items = {CompareDefinition(kCompareGun, 0, "新机枪"), CompareDefinition(kCompareWornGun, 1, "旧机枪"),
+                                              CompareDefinition(kCompareCard, 27, "卡"), CompareDefinition(kCompareSkill, 50, "技能")};
+        const std::vector<uint8_t> omi = COmiWriter().AddBlock(OMI_ITEM_INFO, items).Bytes();
+        dir.writeFile("Res-Tex/omi.tex", omi);
+        cache = std::make_unique<CInfoCache>(appLock, pending);
+        ASSERT_TRUE(cache->LoadOmi());
+        store.PutItem(CompareItem(1, kCompareGun, 0, 100));
+        store.PutItem(CompareItem(2, kCompareWornGun, 1, 2));
+        store.PutItem(CompareItem(3, kCompareCard, 27, 101));
+        app.ChangeGameState(GAME_STATE_FIELD);
+        ui->CreateGameWindows();
+        main = g_pGameMain;
+        ASSERT_NE(main, nullptr);
+        first = main->GetItemInfoWindow(0);
+        second = main->GetItemInfoWindow(1);
+        ASSERT_TRUE(first && second) << "the item family makes both popups";
+    }
+    void TearDown() override
+    {
+        orv::InjectKey("Left Shift", orv::KeyAction::Up);
+        ui->DeleteGameWindows(0);
+        InterfaceTest::TearDown();
+    }
+
+    std::recursive_mutex appLock;
+    INFO_REQUEST_LISTS pending;
+    std::unique_ptr<CInfoCache> cache;
+    ItemStoreHost storeHost;
+    CItemStore store{storeHost};
+    CGameMain* main = nullptr;
+    IItemInfoWindow* first = nullptr;
+    IItemInfoWindow* second = nullptr;
+};
+
+TEST_F(ItemInfoCompare, ShiftShowsTheWornItemOfTheSameSlotBeside)
+{
+    EXPECT_EQ(main->SetItemToolTip(1, kCompareGun, 100, 100, 0, 1), 1);
+    EXPECT_EQ(first->GetItem(), store.FindItemByUID(1));
+    EXPECT_EQ(second->IsVisible(), 0) << "no comparison without Shift";
+
+    orv::InjectKey("Left Shift", orv::KeyAction::Down);
+    ASSERT_NE(GetAsyncKeyState(VK_SHIFT) & 0x8000, 0);
+    main->SetItemToolTip(1, kCompareGun, 100, 100, 0, 1);
+    ASSERT_EQ(second->GetItem(), store.FindItemByUID(2)) << "the gun worn at position 2";
+    int firstX = 0, firstY = 0, secondX = 0, secondY = 0, w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    first->GetTextPosition(firstX, firstY);
+    second->GetTextPosition(secondX, secondY);
+    first->GetSize(w1, h1);
+    second->GetSize(w2, h2);
+    EXPECT_EQ(secondX, firstX + first->GetWidth() + 12) << "beside the first";
+    EXPECT_EQ(w1, w2);
+    EXPECT_EQ(h1, h2) << "both take the larger size";
+
+    // Near the right edge the comparison goes to the left of the first popup.
+    main->SetItemToolTip(1, kCompareGun, 1000, 100, 0, 1);
+    first->GetTextPosition(firstX, firstY);
+    second->GetTextPosition(secondX, secondY);
+    first->GetSize(w1, h1);
+    EXPECT_EQ(secondX, firstX - w1);
+    EXPECT_LE(firstX + w1, 1024);
+
+    // Compare not allowed (the equipment view), or a kind that is not worn: none.
+    main->SetItemToolTip(1, kCompareGun, 100, 100, 0, 0);
+    EXPECT_EQ(second->IsVisible(), 0);
+    main->SetItemToolTip(3, kCompareCard, 100, 100, 0, 1);
+    EXPECT_EQ(first->GetItem(), store.FindItemByUID(3));
+    EXPECT_EQ(second->IsVisible(), 0) << "kind 27 has no equipment position";
+}
+
+TEST_F(ItemInfoCompare, SkillsShowAsDefinitionsAndUnknownNumbersHideBoth)
+{
+    EXPECT_EQ(main->SetItemToolTip(9, kCompareSkill, 100, 100, 0, 1), 1);
+    EXPECT_EQ(first->IsVisible(), 1);
+    EXPECT_EQ(first->GetItem(), nullptr) << "an owned skill shows as its definition";
+    EXPECT_EQ(main->SetItemToolTip(99, kCompareGun, 100, 100, 0, 1), 0) << "not in the store: nothing";
+    EXPECT_EQ(first->IsVisible(), 1) << "and nothing changes";
+    EXPECT_EQ(main->SetItemToolTip(0, 7399999, 100, 100, 0, 1), 0);
+    EXPECT_EQ(first->IsVisible(), 0);
+    EXPECT_EQ(second->IsVisible(), 0);
+    main->SetItemToolTip(1, kCompareGun, 100, 100, 0, 1);
+    main->ClearItemToolTip();
+    EXPECT_EQ(first->IsVisible(), 0) << "a message box clears it";
+}
+} // namespace
