@@ -232,10 +232,12 @@ TEST_F(CityArenaInfoTest, WatchingHidesTheOwnCraftUntilItEnds)
     EXPECT_EQ(g_pMyGear->m_nAlpha, 255);
     EXPECT_EQ(flags(), 0);
 
+    windows->war.arenaOverlayFace = &windows->war.arenaOverlay;
+    TakeFaceCalls();
     orv::ByteWriter members;
     members.pad(1).write(uint8_t{3}).pad(24 * 2);
     app->GetHandlers().ArenaMatch().FieldSocketArenaTeamMemberList(members.release());
-    EXPECT_TRUE(overlay->Match().TeamMembers.empty()) << "three members in the bytes of two";
+    EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IArenaOverlay::SetTeamMembers"), 0) << "three members in the bytes of two";
 }
 
 TEST_F(CityArenaInfoTest, RankerListsAreBoundedAndEventNoticesByLevelWriteNoLine)
