@@ -230,7 +230,7 @@ TEST_F(CityArenaInfoTest, WatchingHidesTheOwnCraftUntilItEnds)
     app->GetHandlers().ArenaMatch().FieldSocketArenaWatchEnd();
     EXPECT_EQ(g_pMyGear->m_bArenaWatch, 0);
     EXPECT_EQ(g_pMyGear->m_nAlpha, 255);
-    EXPECT_EQ(flags(), 0);
+    EXPECT_EQ(flags(), 1) << "bit 0 alone: no arena screen shows";
 
     windows->war.arenaOverlayFace = &windows->war.arenaOverlay;
     TakeFaceCalls();
