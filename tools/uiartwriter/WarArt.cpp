@@ -80,7 +80,7 @@ constexpr uint32_t kWarIconColours[3] = {0x607080, kWarBlue, kWarRed};
 // The nation window's and the declaration's buttons, four states each under one prefix.
 const char* const kWarButtons[] = {"LpollaB", "LpollvB", "LdateB",   "warfieldB", "pleappB", "pappB",  "punappB",
                                    "pinfoB",  "pollB",   "Owrite",   "Oapp",      "Oreveb",  "minfobtn", "wdbtn",
-                                   "call",    "calr",    "ts",       "tsb",       "wdgbtn",  "wdsbtn",
+                                   "call",    "calr",    "wdgbtn",   "wdsbtn",
                                    "Ook"};
 
 uint32_t WarTinted(uint32_t rgb, int state)
@@ -127,6 +127,10 @@ std::vector<orvpack::ArchiveEntry> BuildWarArt()
     for (const char* prefix : kWarButtons)
         for (int state = 0; state < 4; ++state)
             entries.push_back({std::string(prefix) + std::to_string(state), WarPanel(64, 20, WarTinted(kWarButton, state))});
+    // The declaration's morning and afternoon switches sit 11 pixels apart, left of the hour box.
+    for (const char* prefix : {"ts", "tsb"})
+        for (int state = 0; state < 4; ++state)
+            entries.push_back({std::string(prefix) + std::to_string(state), WarPanel(12, 10, WarTinted(kWarButton, state))});
     return entries;
 }
 
