@@ -3551,7 +3551,7 @@ void CFakeCityWarManageWindow::SetOccupyInfo(const CITYWAR_OCCUPY_INFO& info)
     std::string values;
     for (const std::string& value : info.Values) values += value + "|";
     NoteFaceCall("ICityWarManageWindow::SetOccupyInfo", FakeDateText(info.EarliestDefence), info.Guild, info.Owner,
-                 values, static_cast<int>(info.OccupiedCities.size()), static_cast<int>(info.FreeCities.size()));
+                 values, info.OccupiedCities, info.FreeCities);
 }
 
 CDateTime CFakeCityWarManageWindow::GetEarliestDefence() const
