@@ -45,6 +45,9 @@ const WAR_ART kWarArt[] = {
     {"ani", 0, 0, 96, 64, kWarRed, false},         {"smallwin", 0, 0, 48, 20, 0x40C040, false},
     {"smalllose", 0, 0, 48, 20, 0xC04040, false},  {"citymove%d", 1, 4, 96, 24, kWarButton, false},
     {"arescroll", 0, 0, 11, 241, 0x303840, false},
+    // The war maps' sign boards: the two nations' boards and the ranking board.
+    {"SignBoard02", 0, 0, 256, 128, 0x183868, false}, {"SignBoard04", 0, 0, 256, 128, 0x585818, false},
+    {"WBoard", 0, 0, 256, 128, 0x282830, false},
     // Nation window.
     {"aleader", 0, 0, 160, 22, 0x405870, false},   {"outpostB", 0, 0, 160, 220, kWarPanel, false},
     {"inflnotb%d", 0, 3, 124, 29, kWarButton, true}, {"Oexpence%d", 0, 3, 124, 29, kWarButton, true},
