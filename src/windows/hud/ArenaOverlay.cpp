@@ -44,21 +44,21 @@ constexpr size_t kWatchInfoSize = 16;
 constexpr uint8_t kBcuFlag = 2;
 constexpr int kWatchListLeft = 4;
 constexpr int kWatchListLabelY = 184;
-constexpr size_t kReadyTimeSize = 8;
-constexpr size_t kFinishDoneSize = 28;
-constexpr size_t kFinishDrawSize = 4;
-constexpr int kArenaLineKind = 10;
-constexpr uint32_t kArenaReadyColour = 0xFFFF;
-constexpr uint32_t kArenaGateColour = 0xFF;
-constexpr int kArenaMoveBox = 105;
-constexpr int32_t kArenaGateObject = 3099100;
-constexpr uint32_t kArenaGateOpen = 64;
-constexpr int kArenaMapFirst = 7000, kArenaMapLast = 7999;
+constexpr size_t kOverlayReadyTimeSize = 8;
+constexpr size_t kOverlayFinishDoneSize = 28;
+constexpr size_t kOverlayFinishDrawSize = 4;
+constexpr int kOverlayArenaLineKind = 10;
+constexpr uint32_t kOverlayArenaReadyColour = 0xFFFF;
+constexpr uint32_t kOverlayArenaGateColour = 0xFF;
+constexpr int kOverlayArenaMoveBox = 105;
+constexpr int32_t kOverlayArenaGateObject = 3099100;
+constexpr uint32_t kOverlayArenaGateOpen = 64;
+constexpr int kOverlayArenaMapFirst = 7000, kOverlayArenaMapLast = 7999;
 // The match clock stops five seconds before the server ends the match.
-constexpr int kArenaEndMargin = 5;
-constexpr int kReadyMinutes = 2;
-constexpr uint8_t kEndedByTime = 2;
-constexpr float kWatcherBannerStart = 5.0f;
+constexpr int kOverlayArenaEndMargin = 5;
+constexpr int kOverlayReadyMinutes = 2;
+constexpr uint8_t kOverlayEndedByTime = 2;
+constexpr float kOverlayWatcherBannerStart = 5.0f;
 
 bool ArenaWatching()
 {
@@ -70,13 +70,13 @@ int ArenaScreenWidth()
     return static_cast<int>(GetAppBackBufferWidth());
 }
 
-bool OnArenaMap()
+bool OverlayOnArenaMap()
 {
     const int map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
-    return map >= kArenaMapFirst && map <= kArenaMapLast;
+    return map >= kOverlayArenaMapFirst && map <= kOverlayArenaMapLast;
 }
 
-bool ArenaTimeAfter(const CDateTime& a, const CDateTime& b)
+bool OverlayArenaTimeAfter(const CDateTime& a, const CDateTime& b)
 {
     return std::tie(a.Year, a.Month, a.Day, a.Hour, a.Minute, a.Second) >
            std::tie(b.Year, b.Month, b.Day, b.Hour, b.Minute, b.Second);
@@ -84,21 +84,21 @@ bool ArenaTimeAfter(const CDateTime& a, const CDateTime& b)
 
 // Seconds from `now` to the end of a match of `minutes` whose gate opened at `gate`, less the
 // margin; never below 0.
-float ArenaSecondsLeft(const CDateTime& gate, int minutes, const CDateTime& now)
+float OverlayArenaSecondsLeft(const CDateTime& gate, int minutes, const CDateTime& now)
 {
     CDateTime end = gate;
     end.AddSpan(0, 0, 0, 0, minutes, 0);
-    return static_cast<float>(std::max<int64_t>(0, end.DiffSeconds(now) - kArenaEndMargin));
+    return static_cast<float>(std::max<int64_t>(0, end.DiffSeconds(now) - kOverlayArenaEndMargin));
 }
 
-void ArenaLine(const char* text, uint32_t colour)
+void OverlayArenaLine(const char* text, uint32_t colour)
 {
-    AppAddMessage(text, colour, kArenaLineKind);
+    AppAddMessage(text, colour, kOverlayArenaLineKind);
 }
 
-void CloseArenaMoveBox()
+void OverlayCloseArenaMoveBox()
 {
-    if (IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>()) boxes->CloseBox(kArenaMoveBox);
+    if (IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>()) boxes->CloseBox(kOverlayArenaMoveBox);
 }
 
 // A gauge scale; a bad maximum from the server shows an empty bar.
@@ -182,13 +182,13 @@ void CArenaOverlay::ShowReadyTime(std::span<const uint8_t> body)
     const auto teamSize = reader.read<uint8_t>();
     reader.skip(2);
     const auto team = reader.read<int32_t>();
-    if (!reader.ok() || body.size() < kReadyTimeSize)
+    if (!reader.ok() || body.size() < kOverlayReadyTimeSize)
     {
         DbgOut("arena team answer of %zu bytes dropped: too short\n", body.size());
         return;
     }
     SetFlag(ARENA_FLAG_TEAM, 0);
-    ArenaLine(orv::Format("必须在%d分钟内准备完毕.", kReadyMinutes).c_str(), kArenaReadyColour);
+    OverlayArenaLine(orv::Format("必须在%d分钟内准备完毕.", kOverlayReadyMinutes).c_str(), kOverlayArenaReadyColour);
     if (m_pTeamInfoWindow) m_pTeamInfoWindow->OnTeamJoined(teamSize);
     m_nTeamNumber = team;
     m_byTeamMode = mode;
@@ -242,10 +242,10 @@ void CArenaOverlay::OnEnterRoom(const CDateTime& gate, uint8_t minutes)
     m_byMatchMinutes = minutes;
     CDateTime now;
     GetArenaServerTime(now);
-    if (!ArenaTimeAfter(now, gate))
-        m_fRemainingTime = static_cast<float>(minutes * 60 - kArenaEndMargin);
+    if (!OverlayArenaTimeAfter(now, gate))
+        m_fRemainingTime = static_cast<float>(minutes * 60 - kOverlayArenaEndMargin);
     else
-        m_fRemainingTime = ArenaSecondsLeft(gate, minutes, now);
+        m_fRemainingTime = OverlayArenaSecondsLeft(gate, minutes, now);
     m_GateTime = gate;
     m_bGateWarning30 = m_bGateWarning60 = 1;
 }
@@ -261,7 +261,7 @@ void CArenaOverlay::RecomputeRemainingTime()
     if (m_byMatchMinutes == 0) return;
     CDateTime now;
     GetServerTime(now);
-    m_fRemainingTime = std::min(m_fRemainingTime, ArenaSecondsLeft(m_GateTime, m_byMatchMinutes, now));
+    m_fRemainingTime = std::min(m_fRemainingTime, OverlayArenaSecondsLeft(m_GateTime, m_byMatchMinutes, now));
 }
 
 void CArenaOverlay::ShowTeamCountdown(uint8_t influence)
@@ -275,7 +275,7 @@ void CArenaOverlay::OnCountdownEnd()
     m_bWarStarted = 0;
     SetFlag(ARENA_FLAG_SCOREBOARD, 1);
     // The gate opens.
-    if (g_pScene) g_pScene->SetMapObjectState(kArenaGateObject, kArenaGateOpen, 0);
+    if (g_pScene) g_pScene->SetMapObjectState(kOverlayArenaGateObject, kOverlayArenaGateOpen, 0);
     if (m_pScoreBoard) m_pScoreBoard->SetTime(m_fRemainingTime);
 }
 
@@ -310,7 +310,7 @@ void CArenaOverlay::OnWarFinishDone(std::span<const uint8_t> body)
     const auto cumulative = reader.read<uint32_t>();
     const auto value1 = reader.read<uint32_t>();
     const auto value2 = reader.read<uint32_t>();
-    if (!reader.ok() || body.size() < kFinishDoneSize)
+    if (!reader.ok() || body.size() < kOverlayFinishDoneSize)
     {
         DbgOut("T_FC_ARENA_ROOM_WAR_FINISH_DONE of %zu bytes dropped: too short\n", body.size());
         return;
@@ -320,11 +320,11 @@ void CArenaOverlay::OnWarFinishDone(std::span<const uint8_t> body)
     {
         // A watcher's banner is over at once.
         const bool watching = g_pMyGear && g_pMyGear->m_bArenaWatch;
-        m_pCountdownWindow->SetOutcome(outcome, watching ? kWatcherBannerStart : 0.0f);
+        m_pCountdownWindow->SetOutcome(outcome, watching ? kOverlayWatcherBannerStart : 0.0f);
         m_pCountdownWindow->SetState(IArenaCountdownWindow::DISPLAY_OUTCOME);
     }
     if (m_pResultWindow) m_pResultWindow->SetOutcome(outcome);
-    CloseArenaMoveBox();
+    OverlayCloseArenaMoveBox();
     if (g_pMyGear)
     {
         CHARACTER_INFO& own = g_pMyGear->m_Character;
@@ -333,12 +333,12 @@ void CArenaOverlay::OnWarFinishDone(std::span<const uint8_t> body)
         own.ArenaValue1 = value1;
         own.ArenaValue2 = value2;
     }
-    if (reason == kEndedByTime) ArenaLine("时间已到,战斗结束.", kArenaGateColour);
+    if (reason == kOverlayEndedByTime) OverlayArenaLine("时间已到,战斗结束.", kOverlayArenaGateColour);
 }
 
 void CArenaOverlay::OnWarFinishDraw(std::span<const uint8_t> body)
 {
-    if (body.size() < kFinishDrawSize)
+    if (body.size() < kOverlayFinishDrawSize)
     {
         DbgOut("T_FC_ARENA_ROOM_WAR_FINISH_DRAW of %zu bytes dropped: too short\n", body.size());
         return;
@@ -352,14 +352,14 @@ void CArenaOverlay::OnWarFinishDraw(std::span<const uint8_t> body)
         m_pCountdownWindow->SetState(IArenaCountdownWindow::DISPLAY_OUTCOME);
     }
     if (m_pResultWindow) m_pResultWindow->SetOutcome(outcome);
-    if (reason == kEndedByTime) ArenaLine("时间已到,战斗结束.", kArenaGateColour);
+    if (reason == kOverlayEndedByTime) OverlayArenaLine("时间已到,战斗结束.", kOverlayArenaGateColour);
 }
 
 void CArenaOverlay::ShowResult()
 {
     SetFlag(ARENA_FLAG_RESULT, 1);
     m_bShowWatchLists = 0;
-    CloseArenaMoveBox();
+    OverlayCloseArenaMoveBox();
     if (g_pMyGear)
     {
         g_pMyGear->EnterFreeCursorMode();
@@ -371,18 +371,18 @@ void CArenaOverlay::ShowResult()
 
 void CArenaOverlay::CheckGateWarnings()
 {
-    if (!(m_bGateWarning30 || m_bGateWarning60) || !OnArenaMap()) return;
+    if (!(m_bGateWarning30 || m_bGateWarning60) || !OverlayOnArenaMap()) return;
     CDateTime now;
     GetArenaServerTime(now);
     const int64_t left = m_GateTime.DiffSeconds(now);
     if (left < 60 && m_bGateWarning60)
     {
-        ArenaLine("阿雷纳之门将在1分钟后开启.", kArenaGateColour);
+        OverlayArenaLine("阿雷纳之门将在1分钟后开启.", kOverlayArenaGateColour);
         m_bGateWarning60 = 0;
     }
     if (left < 30 && m_bGateWarning30)
     {
-        ArenaLine("阿雷纳之门将在30秒后开启.", kArenaGateColour);
+        OverlayArenaLine("阿雷纳之门将在30秒后开启.", kOverlayArenaGateColour);
         m_bGateWarning30 = 0;
     }
 }

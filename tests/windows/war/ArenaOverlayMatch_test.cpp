@@ -17,13 +17,13 @@
 
 namespace
 {
-class CArenaOverlayApp : public war_test::CScreenApp
+class COverlayMatchApp : public war_test::CScreenApp
 {
 public:
     using CClientApplication::SetMessageList;
 };
 
-CDateTime ArenaDate(int hour, int minute, int second)
+CDateTime OverlayMatchDate(int hour, int minute, int second)
 {
     CDateTime date;
     date.Set(2026, 5, 4, hour, minute, second);
@@ -31,14 +31,14 @@ CDateTime ArenaDate(int hour, int minute, int second)
 }
 
 // The team answer: mode, team size, two bytes, team number.
-std::vector<uint8_t> TeamAnswer(uint8_t mode, uint8_t size, int32_t team)
+std::vector<uint8_t> OverlayTeamAnswer(uint8_t mode, uint8_t size, int32_t team)
 {
     orv::ByteWriter body;
     body.write(mode).write(size).pad(2).write(team);
     return body.release();
 }
 
-std::vector<uint8_t> FinishDone(uint8_t outcome, uint8_t reason, int32_t gained)
+std::vector<uint8_t> OverlayFinishDone(uint8_t outcome, uint8_t reason, int32_t gained)
 {
     orv::ByteWriter body;
     body.write(outcome).write(reason).pad(6).write(gained).pad(4);
@@ -87,7 +87,7 @@ protected:
         g_dwArenaServerTimeTick = timeGetTime();
     }
 
-    CArenaOverlayApp app;
+    COverlayMatchApp app;
     CMessageList messages;
     war_test::CRecordingWarHost host;
     CMyGear gear;
@@ -99,7 +99,7 @@ protected:
 
 TEST_F(ArenaOverlayMatch, ATeamAnswerShowsThePanelAndLeavingHidesEveryScreen)
 {
-    overlay->ShowReadyTime(TeamAnswer(1, 6, 44));
+    overlay->ShowReadyTime(OverlayTeamAnswer(1, 6, 44));
     EXPECT_EQ(TakeLines(), std::vector<std::string>{"必须在2分钟内准备完毕."});
     EXPECT_EQ(overlay->GetFlags(), 1u << CArenaOverlay::ARENA_FLAG_TEAM);
     EXPECT_EQ(overlay->GetTeamNumber(), 44);
@@ -136,14 +136,14 @@ TEST_F(ArenaOverlayMatch, TheMatchClockCountsFromTheGate)
         CDateTime now;
         float remaining;
     } cases[] = {
-        {ArenaDate(20, 0, 0), 595.0f},  // before the gate: the whole match less 5 s
-        {ArenaDate(20, 12, 0), 475.0f}, // 2 minutes after the gate of a 10-minute match
-        {ArenaDate(20, 25, 0), 0.0f},   // after the match would have ended
+        {OverlayMatchDate(20, 0, 0), 595.0f},  // before the gate: the whole match less 5 s
+        {OverlayMatchDate(20, 12, 0), 475.0f}, // 2 minutes after the gate of a 10-minute match
+        {OverlayMatchDate(20, 25, 0), 0.0f},   // after the match would have ended
     };
     for (const auto& c : cases)
     {
         ArenaClockAt(c.now);
-        overlay->OnEnterRoom(ArenaDate(20, 10, 0), 10);
+        overlay->OnEnterRoom(OverlayMatchDate(20, 10, 0), 10);
         EXPECT_FLOAT_EQ(overlay->GetRemainingTime(), c.remaining) << c.now.Minute;
         EXPECT_EQ(overlay->GetFlags(), 1u << CArenaOverlay::ARENA_FLAG_ROOM);
     }
@@ -155,8 +155,8 @@ TEST_F(ArenaOverlayMatch, GateMessagesComeOnceEachAndOnlyOnArenaMaps)
     {
         SCOPED_TRACE(map);
         gear.m_Character.MapIndex = map;
-        ArenaClockAt(ArenaDate(20, 8, 50));
-        overlay->OnEnterRoom(ArenaDate(20, 10, 0), 10);
+        ArenaClockAt(OverlayMatchDate(20, 8, 50));
+        overlay->OnEnterRoom(OverlayMatchDate(20, 10, 0), 10);
         Run(0.5f);
         EXPECT_TRUE(TakeLines().empty()) << "70 s before the gate";
         orv::AdvanceClock(15000);
@@ -174,8 +174,8 @@ TEST_F(ArenaOverlayMatch, GateMessagesComeOnceEachAndOnlyOnArenaMaps)
 // Start countdown, fight with the score board, outcome banner and result table, in that order.
 TEST_F(ArenaOverlayMatch, AMatchRunsFromCountdownThroughBannerToTheResult)
 {
-    ArenaClockAt(ArenaDate(20, 0, 0));
-    overlay->OnEnterRoom(ArenaDate(20, 10, 0), 10);
+    ArenaClockAt(OverlayMatchDate(20, 0, 0));
+    overlay->OnEnterRoom(OverlayMatchDate(20, 10, 0), 10);
     overlay->SetWarStarted(1);
     overlay->OnWarStart();
     EXPECT_EQ(overlay->GetFlags(), 1u << CArenaOverlay::ARENA_FLAG_COUNTDOWN);
@@ -201,7 +201,7 @@ TEST_F(ArenaOverlayMatch, AMatchRunsFromCountdownThroughBannerToTheResult)
     gear.m_Character.WarPoint = 100;
     for (uint8_t reason : {uint8_t{1}, uint8_t{2}})
     {
-        overlay->OnWarFinishDone(FinishDone(1, reason, 30));
+        overlay->OnWarFinishDone(OverlayFinishDone(1, reason, 30));
         const std::vector<std::string> ended = {"时间已到,战斗结束."};
         EXPECT_EQ(TakeLines(), reason == 2 ? ended : std::vector<std::string>{});
     }
@@ -253,10 +253,10 @@ TEST_F(ArenaOverlayMatch, ArrivingBeforeTheStartShowsTheSideLogoThenTheRoom)
 
     // Back on the arena map with the match under way: the countdown and the clock against the
     // main server's time.
-    g_ServerDateTime = ArenaDate(20, 12, 0);
+    g_ServerDateTime = OverlayMatchDate(20, 12, 0);
     g_dwServerTimeTick = timeGetTime();
-    ArenaClockAt(ArenaDate(20, 0, 0));
-    overlay->OnEnterRoom(ArenaDate(20, 10, 0), 10);
+    ArenaClockAt(OverlayMatchDate(20, 0, 0));
+    overlay->OnEnterRoom(OverlayMatchDate(20, 10, 0), 10);
     overlay->RecomputeRemainingTime();
     EXPECT_FLOAT_EQ(overlay->GetRemainingTime(), 475.0f);
     g_ServerDateTime = CDateTime();
