@@ -88,52 +88,137 @@ struct WAR_WINDOWS_MODEL
     INFLUENCE_RECOVERY_BONUS m_RecoveryBonus;
 };
 
-// The arena match's overlay: team, score and waiting displays, and the observer view.
-struct ARENA_MATCH
+// The windows of an arena match, as the arena overlay that owns them drives them.
+class IArenaMatchWindow : public IWindow
 {
-    using Bytes = std::vector<uint8_t>;
-    int32_t nTeamNumber = -1;
-    int nTeamState = 0;
-    int32_t bWarStarted = 0;
-    Bytes ReadyTime;             // the 8 bytes of the create or enter answer
-    Bytes TeamMembers;           // the member list as sent
-    uint8_t Scores[2] = {};      // the score window's two values
-    uint8_t RoomBytes[2] = {};   // the score window's bytes of the room entry
-    uint32_t RoomValues[2] = {}; // the room entry's values at 12 and 16
-    uint8_t byRoomValue = 0;     // and its byte at 4
-    int nRoomEntries = 0;
-    std::vector<Bytes> Results; // the result window's entries
-    Bytes FinishResult, DrawResult;
-    float fRemainingSeconds = -1.0f;
+public:
+    virtual HRESULT InitDeviceObjects() = 0;
+    virtual HRESULT RestoreDeviceObjects() = 0;
+    virtual HRESULT InvalidateDeviceObjects() = 0;
+    virtual HRESULT DeleteDeviceObjects() = 0;
+    // The overlay's image archive (the in-game interface's), taken before InitDeviceObjects.
+    virtual void SetArchive(CGameData* archive) = 0;
 };
 
+// The waiting room's team panel: members, search state and the ready button.
+class IArenaInfoWindow : public IArenaMatchWindow
+{
+public:
+    // Body of T_FC_ARENA_TEAM_MEMBER_LIST.
+    virtual void SetTeamMembers(std::span<const uint8_t> body) = 0;
+    // 0 waiting for members, 1 ready, 2 searching for an opponent.
+    virtual void SetTeamState(int searchState) = 0;
+    // A team was created or entered: the ready countdown starts again.
+    virtual void OnTeamJoined(int teamSize) = 0;
+    virtual void ClearReady() = 0;
+    virtual int IsReady() const = 0;
+};
+
+// Told when a display of the countdown window has ended.
+class IArenaCountdownOwner
+{
+public:
+    virtual ~IArenaCountdownOwner() = default;
+    virtual void OnCountdownEnd() = 0;
+    virtual void OnOutcomeEnd() = 0;
+    virtual void OnTeamLogoEnd() = 0;
+};
+
+// The full-screen start countdown, outcome banner and side logo.
+class IArenaCountdownWindow : public IArenaMatchWindow
+{
+public:
+    enum DISPLAY
+    {
+        DISPLAY_NONE = 0,
+        DISPLAY_COUNTDOWN = 1,
+        DISPLAY_OUTCOME = 2,
+        DISPLAY_LOGO = 3,
+    };
+
+    virtual void StartCountdown() = 0;
+    // Outcome 1..3 of the finish message; the banner's clock starts at `startTime` seconds.
+    virtual void SetOutcome(int outcome, float startTime) = 0;
+    virtual void SetState(int state) = 0;
+    virtual void StartTeamLogo(uint8_t influence) = 0;
+};
+
+class IArenaScoreBoard : public IArenaMatchWindow
+{
+public:
+    // Side B's (B.C.U) and side A's (A.N.I) scores; each keeps its low byte.
+    virtual void SetScores(int scoreB, int scoreA) = 0;
+    // Remaining match seconds, at most 30 minutes.
+    virtual void SetTime(float seconds) = 0;
+};
+
+class IArenaResultWindow : public IArenaMatchWindow
+{
+public:
+    virtual void ClearResults() = 0;
+    // Body of T_FC_ARENA_ROOM_WAR_FINISH: one pilot's line.
+    virtual void AddResult(std::span<const uint8_t> body) = 0;
+    // 1 the own side won, 2 it lost, 3 a draw.
+    virtual void SetOutcome(int outcome) = 0;
+};
+
+// The arena match's four windows, made by the war family for the overlay, which owns them.
+struct ARENA_MATCH_WINDOWS
+{
+    std::unique_ptr<IArenaCountdownWindow> Countdown;
+    std::unique_ptr<IArenaScoreBoard> ScoreBoard;
+    std::unique_ptr<IArenaResultWindow> Result;
+    std::unique_ptr<IArenaInfoWindow> TeamInfo;
+};
+
+// The arena overlay: which match screen shows (a flag word), the own team, the match clock, and
+// for a pilot who watches a match the two sides' participants.
 class IArenaOverlay : public IWindow
 {
 public:
-    // Ends the match's displays and clears the flag word.
+    // Body of T_FC_ARENA_CREATE_TEAM_OK or T_FC_ARENA_ENTER_TEAM_OK: the team and its ready time.
+    virtual void ShowReadyTime(std::span<const uint8_t> body) = 0;
+    // Body of T_FC_ARENA_TEAM_MEMBER_LIST, for the team panel.
+    virtual void SetTeamMembers(std::span<const uint8_t> body) = 0;
+    // The pilot has declared ready; 0 without a team panel.
+    virtual int IsTeamReady() const = 0;
+    virtual void SetTeamState(int searchState) = 0;
+    // No team, no arena screen.
     virtual void Reset() = 0;
-    // Whether that bit (a bit number) of the flag word is set.
-    virtual int IsFlagSet(int bit) const = 0;
-    // Sets a bit of the flag word, the others cleared when asked; clears one bit or all.
-    virtual void SetFlag(int bit, int clearOthers) = 0;
-    virtual void ClearFlag(int bit) = 0;
-    virtual void ClearFlags() = 0;
+    virtual void OnTeamReady() = 0;
+    virtual void OnTeamMatching() = 0;
+    // The room was entered: the gate opens at `gate`, the match lasts `minutes`.
+    virtual void OnEnterRoom(const CDateTime& gate, uint8_t minutes) = 0;
+    virtual void SetWarStarted(int started) = 0;
     virtual void OnWarStart() = 0;
-    // The waiting display is fed the own nation byte.
-    virtual void SetWaitingInfluence(uint8_t influence) = 0;
-    // The arena information window has its data.
-    virtual int IsInfoReady() const = 0;
-    virtual void ToggleDisplay() = 0;
-    // A watched fighter's entry (16 bytes as sent).
-    virtual void UpdateWatchEntry(std::span<const uint8_t> entry) = 0;
+    virtual int IsWarStarted() const = 0;
+    virtual void RecomputeRemainingTime() = 0;
+    // The pilot arrived before the match started: its side's logo shows.
+    virtual void ShowTeamCountdown(uint8_t influence) = 0;
+    // Body of T_FC_ARENA_ROOM_WAR_INFO.
+    virtual void OnWarInfo(std::span<const uint8_t> body) = 0;
+    // The score board, which two handlers set directly; null before the overlay's windows exist.
+    virtual IArenaScoreBoard* GetScoreBoard() = 0;
+    virtual void OnWarFinishHeader() = 0;
+    virtual void AddResultRow(std::span<const uint8_t> body) = 0;
+    virtual void OnWarFinishDone(std::span<const uint8_t> body) = 0;
+    virtual void OnWarFinishDraw(std::span<const uint8_t> body) = 0;
     // The observer's lists: filled from the watch start's body, one participant gone, emptied.
     virtual void OnWatchStart(std::span<const uint8_t> body) = 0;
     virtual void RemoveWatchMember(uint16_t clientIndex) = 0;
     virtual void ClearWatchLists() = 0;
-    // Leaves the team of that number.
-    virtual void RequestLeaveTeam(int32_t teamNumber) = 0;
-    // What the match handlers hand it; its windows read the bodies' own layouts.
-    virtual ARENA_MATCH& Match() = 0;
+    // Body of T_FC_CHARACTER_WATCH_INFO (16 bytes as sent); 0 when no participant has its index.
+    virtual int UpdateWatchMember(std::span<const uint8_t> body) = 0;
+    // The observer's key shows or hides the lists.
+    virtual void ToggleDisplay() = 0;
+    // Leaves the own team: the caller passes the team mode (GetTeamMode).
+    virtual void RequestLeaveTeam(uint8_t teamMode) = 0;
+    // -1 outside a team.
+    virtual int32_t GetTeamNumber() const = 0;
+    virtual uint8_t GetTeamMode() const = 0;
+    // One bit (a bit number) of the flag word; set one bit, first clearing the word when asked.
+    virtual int IsFlagSet(int bit) const = 0;
+    virtual void SetFlag(int bit, int clearOthers) = 0;
 };
 
 // The arena building's team list (city building kind 18).
@@ -297,4 +382,6 @@ public:
     // The window of a city building of the war family (the arena's team list, the nation, outpost
     // and city-war buildings' windows), made for the city screen, which owns it; null for other kinds.
     virtual std::unique_ptr<CUIWindow> CreateBuildingWindow(int kind, const void* building, CGameData* archive) = 0;
+    // The arena overlay's match windows; the countdown window tells `owner` when a display ends.
+    virtual ARENA_MATCH_WINDOWS CreateArenaMatchWindows(IArenaOverlay& overlay, IArenaCountdownOwner& owner) = 0;
 };

@@ -30,9 +30,9 @@ constexpr size_t kTeamEntrySize = 40;
 constexpr size_t kMemberEntrySize = 24;
 constexpr size_t kWatchEntrySize = 40;
 constexpr size_t kOtherTeamEntrySize = 8;
-constexpr size_t kReadyTimeSize = 8;
 constexpr size_t kResultEntrySize = 66;
-constexpr int kOverlayTeamWaiting = 1;
+constexpr int kOverlayNothing = 0;
+constexpr int kSearchingForOpponent = 2;
 constexpr int kOverlayWatchNotStarted = 3;
 constexpr int kOverlayWatchRunning = 5;
 constexpr uint8_t kWatchStartedState = 102;
@@ -73,8 +73,7 @@ char GradeLetter(uint8_t level)
 // The ready time of a create or enter answer, and the chat's arena tab.
 void OnTeamJoined(MessageBody body)
 {
-    if (IArenaOverlay* overlay = Overlay())
-        overlay->Match().ReadyTime = war_handlers::CopyBytes(body.first(std::min(body.size(), kReadyTimeSize)));
+    if (IArenaOverlay* overlay = Overlay()) overlay->ShowReadyTime(body);
     EnableArenaTab(1);
 }
 
@@ -126,17 +125,13 @@ void CArenaMatchHandlers::FieldSocketArenaTeamMemberList(MessageBody body)
     }
     IArenaOverlay* overlay = Overlay();
     if (!overlay) return;
-    overlay->Match().TeamMembers = war_handlers::CopyBytes(body.first(2 + count * kMemberEntrySize));
-    if (overlay->IsFlagSet(kOverlayTeamWaiting)) overlay->Match().nTeamState = 2;
+    overlay->SetTeamMembers(body.first(2 + count * kMemberEntrySize));
+    if (g_pInterface && g_pInterface->IsArenaInfoReady()) overlay->SetTeamState(kSearchingForOpponent);
 }
 
 void CArenaMatchHandlers::FieldSocketArenaReaveTeamOK()
 {
-    if (IArenaOverlay* overlay = Overlay())
-    {
-        overlay->Reset();
-        overlay->Match().nTeamNumber = -1;
-    }
+    if (IArenaOverlay* overlay = Overlay()) overlay->Reset();
     EnableArenaTab(0);
     const uint16_t map = war_handlers::OwnMapIndex();
     const bool keepMap = std::find(std::begin(kArenaKeepMaps), std::end(kArenaKeepMaps), map) != std::end(kArenaKeepMaps);
@@ -156,45 +151,35 @@ void CArenaMatchHandlers::FieldSocketArenaReaveTeamOK()
 
 void CArenaMatchHandlers::FieldSocketArenaTeamReady(MessageBody)
 {
-    if (IArenaOverlay* overlay = Overlay())
-    {
-        overlay->ClearFlag(kOverlayTeamWaiting);
-        overlay->Match().nTeamState = 1;
-    }
+    if (IArenaOverlay* overlay = Overlay()) overlay->OnTeamReady();
 }
 
 void CArenaMatchHandlers::FieldSocketArenaTeamMatching()
 {
-    if (IArenaOverlay* overlay = Overlay())
-    {
-        overlay->ClearFlag(kOverlayTeamWaiting);
-        overlay->Match().nTeamState = 2;
-    }
+    if (IArenaOverlay* overlay = Overlay()) overlay->OnTeamMatching();
 }
 
 void CArenaMatchHandlers::FieldSocketArenaEnterRoom(MessageBody body)
 {
     orv::ByteReader reader(body);
     reader.skip(2);
-    const auto scoreA = reader.read<uint8_t>();
     const auto scoreB = reader.read<uint8_t>();
-    const auto roomByte = reader.read<uint8_t>();
+    const auto scoreA = reader.read<uint8_t>();
+    const auto minutes = reader.read<uint8_t>();
     reader.skip(7);
-    const auto value12 = reader.read<uint32_t>();
-    const auto value16 = reader.read<uint32_t>();
+    const auto gate = reader.read<CDateTime>();
     const auto serverTime = reader.read<CDateTime>();
-    if (!reader.ok()) return;
-    if (IArenaOverlay* overlay = Overlay())
+    if (!reader.ok())
     {
-        overlay->Match().RoomBytes[0] = scoreA;
-        overlay->Match().RoomBytes[1] = scoreB;
-        overlay->Match().RoomValues[0] = value12;
-        overlay->Match().RoomValues[1] = value16;
-        overlay->Match().byRoomValue = roomByte;
-        ++overlay->Match().nRoomEntries;
+        DbgOut("T_FC_ARENA_ENTER_ROOM of %zu bytes dropped: too short\n", body.size());
+        return;
     }
+    IArenaOverlay* overlay = Overlay();
+    if (IArenaScoreBoard* board = overlay ? overlay->GetScoreBoard() : nullptr) board->SetScores(scoreB, scoreA);
     g_ArenaServerDateTime = serverTime;
     g_dwArenaServerTimeTick = GetTickCount();
+    // The match clock is read against the arena server's clock just set.
+    if (overlay) overlay->OnEnterRoom(gate, minutes);
     m_Handlers.ArenaSwitch().AskArenaMove();
 }
 
@@ -202,34 +187,26 @@ void CArenaMatchHandlers::FieldSocketArenaRoomWarStart()
 {
     if (IArenaOverlay* overlay = Overlay())
     {
-        overlay->Match().bWarStarted = 1;
+        overlay->SetWarStarted(1);
         overlay->OnWarStart();
     }
 }
 
 void CArenaMatchHandlers::FieldSocketArenaRoomWarInfo(MessageBody body)
 {
-    orv::ByteReader reader(body);
-    reader.skip(1);
-    const auto first = reader.read<uint8_t>();
-    const auto second = reader.read<uint8_t>();
-    IArenaOverlay* overlay = Overlay();
-    if (!reader.ok() || !overlay) return;
-    overlay->Match().Scores[0] = first;
-    overlay->Match().Scores[1] = second;
+    if (IArenaOverlay* overlay = Overlay()) overlay->OnWarInfo(body);
 }
 
 void CArenaMatchHandlers::FieldSocketArenaRoomWarFinishHeader(MessageBody)
 {
-    if (IArenaOverlay* overlay = Overlay()) overlay->Match().Results.clear();
+    if (IArenaOverlay* overlay = Overlay()) overlay->OnWarFinishHeader();
     SetRequestEnable(FALSE);
 }
 
 void CArenaMatchHandlers::FieldSocketArenaRoomWarFinish(MessageBody body)
 {
     IArenaOverlay* overlay = Overlay();
-    if (overlay && body.size() >= kResultEntrySize)
-        overlay->Match().Results.push_back(war_handlers::CopyBytes(body.first(kResultEntrySize)));
+    if (overlay && body.size() >= kResultEntrySize) overlay->AddResultRow(body.first(kResultEntrySize));
 }
 
 void CArenaMatchHandlers::FieldSocketArenaRoomWarFinishDone(MessageBody body)
@@ -238,7 +215,7 @@ void CArenaMatchHandlers::FieldSocketArenaRoomWarFinishDone(MessageBody body)
     reader.skip(4);
     const auto points = reader.read<int32_t>();
     if (!reader.ok()) return;
-    if (IArenaOverlay* overlay = Overlay()) overlay->Match().FinishResult = war_handlers::CopyBytes(body);
+    if (IArenaOverlay* overlay = Overlay()) overlay->OnWarFinishDone(body);
     if (ArenaManager()) ArenaManager()->m_nInfluencePoints = points;
     SetRequestEnable(TRUE);
 }
@@ -249,7 +226,7 @@ void CArenaMatchHandlers::FieldSocketArenaRoomWarFinishDraw(MessageBody body)
     reader.skip(4);
     const auto points = reader.read<int32_t>();
     if (!reader.ok()) return;
-    if (IArenaOverlay* overlay = Overlay()) overlay->Match().DrawResult = war_handlers::CopyBytes(body);
+    if (IArenaOverlay* overlay = Overlay()) overlay->OnWarFinishDraw(body);
     if (ArenaManager()) ArenaManager()->m_nInfluencePoints = points;
 }
 
@@ -286,7 +263,8 @@ void CArenaMatchHandlers::FieldSocketArenaRequestCreateTeaminfoOK(MessageBody bo
 void CArenaMatchHandlers::FieldSocketArenaBeforeRoomWarFinish()
 {
     AddSystemLine(*this, "1分钟后战斗将结束.", war_handlers::COLOR_WAR_RED);
-    if (IArenaOverlay* overlay = Overlay()) overlay->Match().fRemainingSeconds = kLastMinute;
+    IArenaOverlay* overlay = Overlay();
+    if (IArenaScoreBoard* board = overlay ? overlay->GetScoreBoard() : nullptr) board->SetTime(kLastMinute);
 }
 
 void CArenaMatchHandlers::FieldSocketArenaRequestOtherTeamInfoOK(MessageBody body)
@@ -405,7 +383,7 @@ void CArenaMatchHandlers::FieldSocketArenaWatchEnd()
     AddSystemLine(*this, "观战结束", war_handlers::COLOR_DECLARATION);
     if (IArenaOverlay* overlay = Overlay())
     {
-        overlay->ClearFlags();
+        overlay->SetFlag(kOverlayNothing, 1);
         overlay->ClearWatchLists();
     }
 }

@@ -206,10 +206,13 @@ void CArenaSwitchHandlers::SendArenaCharacterGameStart()
     TakeRequestLock(T_FC_ARENA_CHARACTER_GAMESTART);
     IArenaOverlay* overlay = m_pInterface ? m_pInterface->GetArenaOverlay() : nullptr;
     if (!overlay) return;
-    if (overlay->Match().bWarStarted)
+    if (overlay->IsWarStarted())
+    {
         overlay->OnWarStart();
+        overlay->RecomputeRemainingTime();
+    }
     else if (g_pMyGear)
-        overlay->SetWaitingInfluence(g_pMyGear->m_Character.InfluenceType);
+        overlay->ShowTeamCountdown(g_pMyGear->m_Character.InfluenceType);
 }
 
 void CArenaSwitchHandlers::SendMainServerGameStartAfterArena()

@@ -539,7 +539,7 @@ void CCharacterStatusHandlers::FieldSocketCharacterWatchInfo(MessageBody body)
     reader.skip(16);
     if (!field_units::BodyFits(reader, "T_FC_CHARACTER_WATCH_INFO")) return;
     if (IArenaOverlay* overlay = faces::Window<&IWarWindows::ArenaOverlay>())
-        overlay->UpdateWatchEntry(body.first(16));
+        overlay->UpdateWatchMember(body.first(16));
 }
 
 void CCharacterStatusHandlers::FieldSocketCharacterGetUserInfoOK(MessageBody body)

@@ -428,7 +428,9 @@ void COutpostWarHandlers::FieldSocketCitywarGetOccupyinfoOK(MessageBody body)
     for (const BUILDINGNPC_INFO* building : buildings)
     {
         const bool occupied = building->Value1096 <= static_cast<int64_t>(defences);
-        (occupied ? page.OccupiedCities : page.FreeCities).push_back(building->MapNum);
+        // The shop's own map: the building map number, which names each shop apart (every record
+        // here stands in the own city).
+        (occupied ? page.OccupiedCities : page.FreeCities).push_back(building->BuildingMapNum);
     }
     page.Values.push_back(page.OccupiedCities.empty()
                               ? std::string("[没有占领的商店]")

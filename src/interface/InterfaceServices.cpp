@@ -223,5 +223,5 @@ CGameDataEntry* CInterface::FindSelectImage(std::string_view name) const
 int CInterface::IsArenaInfoReady() const
 {
     const IArenaOverlay* overlay = GetArenaOverlay();
-    return overlay ? overlay->IsInfoReady() : 0;
+    return overlay ? overlay->IsTeamReady() : 0;
 }

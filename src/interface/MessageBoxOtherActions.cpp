@@ -79,7 +79,7 @@ void RefuseArena(CMessageBox&)
 {
     if (g_pFieldSocketManager && g_pFieldSocketManager->IsArenaConnected() == 1) return;
     if (IArenaOverlay* overlay = faces::Window<&IWarWindows::ArenaOverlay>())
-        overlay->RequestLeaveTeam(overlay->Match().nTeamNumber);
+        overlay->RequestLeaveTeam(overlay->GetTeamMode());
 }
 
 void Vote(CMessageBox&)

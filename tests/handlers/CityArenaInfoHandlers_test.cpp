@@ -230,12 +230,14 @@ TEST_F(CityArenaInfoTest, WatchingHidesTheOwnCraftUntilItEnds)
     app->GetHandlers().ArenaMatch().FieldSocketArenaWatchEnd();
     EXPECT_EQ(g_pMyGear->m_bArenaWatch, 0);
     EXPECT_EQ(g_pMyGear->m_nAlpha, 255);
-    EXPECT_EQ(flags(), 0);
+    EXPECT_EQ(flags(), 1) << "bit 0 alone: no arena screen shows";
 
+    windows->war.arenaOverlayFace = &windows->war.arenaOverlay;
+    TakeFaceCalls();
     orv::ByteWriter members;
     members.pad(1).write(uint8_t{3}).pad(24 * 2);
     app->GetHandlers().ArenaMatch().FieldSocketArenaTeamMemberList(members.release());
-    EXPECT_TRUE(overlay->Match().TeamMembers.empty()) << "three members in the bytes of two";
+    EXPECT_EQ(FaceCallCount(TakeFaceCallNames(), "IArenaOverlay::SetTeamMembers"), 0) << "three members in the bytes of two";
 }
 
 TEST_F(CityArenaInfoTest, RankerListsAreBoundedAndEventNoticesByLevelWriteNoLine)

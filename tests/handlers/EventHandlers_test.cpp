@@ -124,7 +124,7 @@ TEST_F(EventHandlers, AMapChangeGivesUpTheArenaConnectionOutsideTheArenaMaps)
     {
         if (app->GetMapLoadThread()) app->GetMapLoadThread()->Stop();
         app->GetHandlers().ArenaSwitch().GetArenaManager()->SetState(c.arenaState);
-        overlay.ClearFlags();
+        overlay.Reset();
         if (c.overlayFlag) overlay.SetFlag(1, 1);
         app->GetHandlers().Warp().BeginMapChange(c.map, 1);
         EXPECT_EQ(app->GetHandlers().ArenaSwitch().GetArenaState() == ARENA_STATE_NONE, c.abandoned)

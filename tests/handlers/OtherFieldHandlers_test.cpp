@@ -102,7 +102,7 @@ TEST_F(OtherFieldHandlers, AnswersReachTheirWindowsWithTheirBytes)
         size_t from, length; // the bytes passed on
     } cases[] = {
         {Handle<&CCharacterStatusHandlers::FieldSocketCharacterWatchInfo>, 16, 16,
-         "IArenaOverlay::UpdateWatchEntry", 0, 16},
+         "IArenaOverlay::UpdateWatchMember", 0, 16},
         {Handle<&CCharacterStatusHandlers::FieldSocketCharacterGetUserInfoOK>, 96, 0,
          "ICommunityWindow::OnUserInfo", 0, 96},
         {Handle<&CEventHandlers::FieldSocketEventClickTeleportOK>, 20, 0,

@@ -301,3 +301,39 @@ TEST_F(WarHandlerTest, CityWarTouchesTheOwnCraftOnlyOnItsMap)
     EXPECT_EQ(g_pMyGear->m_byCityWarState, 0);
     EXPECT_EQ(TakeReports().at(3), Line("2024-05-02 22:00 ~ 2024-05-03 02:00进行 ", 0xFFB4FF));
 }
+
+// The occupied and free lists name each shop by its own map, in the order of the defences needed.
+TEST_F(WarHandlerTest, CityWarShopsAreListedByTheirOwnMaps)
+{
+    const uint16_t city = 2099; // no sample building stands there
+    g_pMyGear->m_Character.MapIndex = city;
+    const struct
+    {
+        uint32_t number;
+        uint16_t shopMap;
+        int32_t defencesNeeded;
+    } shops[] = {{1, 3004, 4}, {2, 3002, 0}, {3, 3003, 3}};
+    for (const auto& shop : shops)
+    {
+        BUILDINGNPC_INFO record{};
+        record.BuildingNum = shop.number;
+        record.BuildingMapNum = shop.shopMap;
+        record.MapNum = city;
+        record.Value1096 = shop.defencesNeeded;
+        g_pInfoCache->PutBuildingNpcInfo(std::span(reinterpret_cast<const uint8_t*>(&record), sizeof(record)));
+    }
+    orv::ByteWriter body;
+    body.pad(8).write(uint32_t{0}).writeFixedString("", 32).write(uint32_t{0}).write(10.0f);
+    body.write(CDateTime()).write(CDateTime()).write(uint32_t{3}).write(uint32_t{0}).writeFixedString("", 100);
+    CFakeCityWarManageWindow cityWar;
+    SetFaceAnswer("ICityWindow::GetCityWarWindow", static_cast<ICityWarManageWindow*>(&cityWar));
+    TakeFaceCalls();
+    app->GetHandlers().OutpostWar().FieldSocketCitywarGetOccupyinfoOK(body.release());
+    const std::vector<FACE_CALL> calls = TakeFaceCalls();
+    const auto page = std::find_if(calls.begin(), calls.end(), [](const FACE_CALL& call)
+                                   { return call.name == "ICityWarManageWindow::SetOccupyInfo"; });
+    ASSERT_NE(page, calls.end());
+    ASSERT_EQ(page->args.size(), 6u);
+    EXPECT_EQ(page->args[4], "3002,3003") << "occupied with three defences";
+    EXPECT_EQ(page->args[5], "3004");
+}

@@ -31,6 +31,8 @@ public:
     }
     using CClientApplication::SetMessageList;
     void SetSoundManager(CSoundManager* sound) { m_pSoundManager = sound; }
+    // The handlers' field connection; the test keeps it and sets null before it goes.
+    void SetFieldSocketManager(CFieldSocketManager* field) { m_pFieldSocketManager = field; }
     // The device the windows draw with, for picture tests.
     void SetDevice(IDirect3DDevice9* device) { m_pd3dDevice = g_pD3DDevice = device; }
     void SetGraphicsClass(int graphicsClass)

@@ -437,9 +437,10 @@ TEST_F(MessageBoxActionBodies, RevivalCardsAndConsentReachTheOwnCraft)
 
 TEST_F(MessageBoxActionBodies, ArenaRefusalLeavesTheTeamAndTheMusicFolderFillsThePlayList)
 {
-    fakes.war.arenaOverlay.m_MatchValue.nTeamNumber = 12;
+    fakes.war.arenaOverlay.teamNumber = 12;
+    fakes.war.arenaOverlay.teamMode = 2;
     Run(104, 1, nullptr);
-    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "IArenaOverlay::RequestLeaveTeam(12)"), 1);
+    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "IArenaOverlay::RequestLeaveTeam(2)"), 1) << "with the team's mode";
 
     // The player searches the folder once for each confirmation.
     Run(78, 0, "D:/Music/Rock_");

@@ -3018,6 +3018,64 @@ void CFakeMissionWindow::RenderGoalProgress()
     NoteFaceCall("IMissionWindow::RenderGoalProgress");
 }
 
+int CFakeArenaScoreBoard::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    NoteFaceCall("IArenaScoreBoard::WndProc", msg, wParam, lParam);
+    return UI_MESSAGE_NOT_CONSUMED;
+}
+
+void CFakeArenaScoreBoard::Render()
+{
+    NoteFaceCall("IArenaScoreBoard::Render");
+}
+
+void CFakeArenaScoreBoard::Tick()
+{
+    NoteFaceCall("IArenaScoreBoard::Tick");
+}
+
+BOOL CFakeArenaScoreBoard::IsShown() const
+{
+    return FaceAnswer<BOOL>("IArenaScoreBoard::IsShown", {});
+}
+
+void CFakeArenaScoreBoard::SetShown(BOOL shown)
+{
+    NoteFaceCall("IArenaScoreBoard::SetShown", shown);
+}
+
+HRESULT CFakeArenaScoreBoard::InitDeviceObjects()
+{
+    return S_OK;
+}
+
+HRESULT CFakeArenaScoreBoard::RestoreDeviceObjects()
+{
+    return S_OK;
+}
+
+HRESULT CFakeArenaScoreBoard::InvalidateDeviceObjects()
+{
+    return S_OK;
+}
+
+HRESULT CFakeArenaScoreBoard::DeleteDeviceObjects()
+{
+    return S_OK;
+}
+
+void CFakeArenaScoreBoard::SetArchive(CGameData*) {}
+
+void CFakeArenaScoreBoard::SetScores(int scoreB, int scoreA)
+{
+    NoteFaceCall("IArenaScoreBoard::SetScores", scoreB, scoreA);
+}
+
+void CFakeArenaScoreBoard::SetTime(float seconds)
+{
+    NoteFaceCall("IArenaScoreBoard::SetTime", seconds);
+}
+
 int CFakeArenaOverlay::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IArenaOverlay::WndProc", msg, wParam, lParam);
@@ -3044,29 +3102,50 @@ void CFakeArenaOverlay::SetShown(BOOL shown)
     NoteFaceCall("IArenaOverlay::SetShown", shown);
 }
 
+void CFakeArenaOverlay::ShowReadyTime(std::span<const uint8_t> body)
+{
+    NoteFaceCall("IArenaOverlay::ShowReadyTime", body);
+}
+
+void CFakeArenaOverlay::SetTeamMembers(std::span<const uint8_t> body)
+{
+    NoteFaceCall("IArenaOverlay::SetTeamMembers", body);
+}
+
+int CFakeArenaOverlay::IsTeamReady() const
+{
+    return FaceAnswer<int>("IArenaOverlay::IsTeamReady", {});
+}
+
+void CFakeArenaOverlay::SetTeamState(int searchState)
+{
+    NoteFaceCall("IArenaOverlay::SetTeamState", searchState);
+}
+
 void CFakeArenaOverlay::Reset()
 {
     NoteFaceCall("IArenaOverlay::Reset");
 }
 
-int CFakeArenaOverlay::IsFlagSet(int bit) const
+void CFakeArenaOverlay::OnTeamReady()
 {
-    return FaceAnswer<int>("IArenaOverlay::IsFlagSet", {}, bit);
+    NoteFaceCall("IArenaOverlay::OnTeamReady");
 }
 
-void CFakeArenaOverlay::SetFlag(int bit, int clearOthers)
+void CFakeArenaOverlay::OnTeamMatching()
 {
-    NoteFaceCall("IArenaOverlay::SetFlag", bit, clearOthers);
+    NoteFaceCall("IArenaOverlay::OnTeamMatching");
 }
 
-void CFakeArenaOverlay::ClearFlag(int bit)
+void CFakeArenaOverlay::OnEnterRoom(const CDateTime& gate, uint8_t minutes)
 {
-    NoteFaceCall("IArenaOverlay::ClearFlag", bit);
+    NoteFaceCall("IArenaOverlay::OnEnterRoom", gate.Year, gate.Month, gate.Day, gate.Hour, gate.Minute, gate.Second,
+                 minutes);
 }
 
-void CFakeArenaOverlay::ClearFlags()
+void CFakeArenaOverlay::SetWarStarted(int started)
 {
-    NoteFaceCall("IArenaOverlay::ClearFlags");
+    NoteFaceCall("IArenaOverlay::SetWarStarted", started);
 }
 
 void CFakeArenaOverlay::OnWarStart()
@@ -3074,24 +3153,49 @@ void CFakeArenaOverlay::OnWarStart()
     NoteFaceCall("IArenaOverlay::OnWarStart");
 }
 
-void CFakeArenaOverlay::SetWaitingInfluence(uint8_t influence)
+int CFakeArenaOverlay::IsWarStarted() const
 {
-    NoteFaceCall("IArenaOverlay::SetWaitingInfluence", influence);
+    return FaceAnswer<int>("IArenaOverlay::IsWarStarted", {});
 }
 
-int CFakeArenaOverlay::IsInfoReady() const
+void CFakeArenaOverlay::RecomputeRemainingTime()
 {
-    return FaceAnswer<int>("IArenaOverlay::IsInfoReady", {});
+    NoteFaceCall("IArenaOverlay::RecomputeRemainingTime");
 }
 
-void CFakeArenaOverlay::ToggleDisplay()
+void CFakeArenaOverlay::ShowTeamCountdown(uint8_t influence)
 {
-    NoteFaceCall("IArenaOverlay::ToggleDisplay");
+    NoteFaceCall("IArenaOverlay::ShowTeamCountdown", influence);
 }
 
-void CFakeArenaOverlay::UpdateWatchEntry(std::span<const uint8_t> entry)
+void CFakeArenaOverlay::OnWarInfo(std::span<const uint8_t> body)
 {
-    NoteFaceCall("IArenaOverlay::UpdateWatchEntry", entry);
+    NoteFaceCall("IArenaOverlay::OnWarInfo", body);
+}
+
+IArenaScoreBoard* CFakeArenaOverlay::GetScoreBoard()
+{
+    return &scoreBoard;
+}
+
+void CFakeArenaOverlay::OnWarFinishHeader()
+{
+    NoteFaceCall("IArenaOverlay::OnWarFinishHeader");
+}
+
+void CFakeArenaOverlay::AddResultRow(std::span<const uint8_t> body)
+{
+    NoteFaceCall("IArenaOverlay::AddResultRow", body);
+}
+
+void CFakeArenaOverlay::OnWarFinishDone(std::span<const uint8_t> body)
+{
+    NoteFaceCall("IArenaOverlay::OnWarFinishDone", body);
+}
+
+void CFakeArenaOverlay::OnWarFinishDraw(std::span<const uint8_t> body)
+{
+    NoteFaceCall("IArenaOverlay::OnWarFinishDraw", body);
 }
 
 void CFakeArenaOverlay::OnWatchStart(std::span<const uint8_t> body)
@@ -3109,15 +3213,40 @@ void CFakeArenaOverlay::ClearWatchLists()
     NoteFaceCall("IArenaOverlay::ClearWatchLists");
 }
 
-void CFakeArenaOverlay::RequestLeaveTeam(int32_t teamNumber)
+int CFakeArenaOverlay::UpdateWatchMember(std::span<const uint8_t> body)
 {
-    NoteFaceCall("IArenaOverlay::RequestLeaveTeam", teamNumber);
+    NoteFaceCall("IArenaOverlay::UpdateWatchMember", body);
+    return FaceAnswer<int>("IArenaOverlay::UpdateWatchMember", {});
 }
 
-ARENA_MATCH& CFakeArenaOverlay::Match()
+void CFakeArenaOverlay::ToggleDisplay()
 {
-    NoteFaceCall("IArenaOverlay::Match");
-    return m_MatchValue;
+    NoteFaceCall("IArenaOverlay::ToggleDisplay");
+}
+
+void CFakeArenaOverlay::RequestLeaveTeam(uint8_t mode)
+{
+    NoteFaceCall("IArenaOverlay::RequestLeaveTeam", mode);
+}
+
+int32_t CFakeArenaOverlay::GetTeamNumber() const
+{
+    return teamNumber;
+}
+
+uint8_t CFakeArenaOverlay::GetTeamMode() const
+{
+    return teamMode;
+}
+
+int CFakeArenaOverlay::IsFlagSet(int bit) const
+{
+    return FaceAnswer<int>("IArenaOverlay::IsFlagSet", {}, bit);
+}
+
+void CFakeArenaOverlay::SetFlag(int bit, int clearOthers)
+{
+    NoteFaceCall("IArenaOverlay::SetFlag", bit, clearOthers);
 }
 
 void CFakeArenaTeamListWindow::RefreshTeams()
@@ -3428,7 +3557,7 @@ void CFakeCityWarManageWindow::SetOccupyInfo(const CITYWAR_OCCUPY_INFO& info)
     std::string values;
     for (const std::string& value : info.Values) values += value + "|";
     NoteFaceCall("ICityWarManageWindow::SetOccupyInfo", FakeDateText(info.EarliestDefence), info.Guild, info.Owner,
-                 values, static_cast<int>(info.OccupiedCities.size()), static_cast<int>(info.FreeCities.size()));
+                 values, info.OccupiedCities, info.FreeCities);
 }
 
 CDateTime CFakeCityWarManageWindow::GetEarliestDefence() const
@@ -4684,6 +4813,12 @@ WAR_WINDOWS_MODEL& CFakeWarWindows::Model()
 {
     NoteFaceCall("IWarWindows::Model");
     return m_ModelValue;
+}
+
+ARENA_MATCH_WINDOWS CFakeWarWindows::CreateArenaMatchWindows(IArenaOverlay&, IArenaCountdownOwner&)
+{
+    NoteFaceCall("IWarWindows::CreateArenaMatchWindows");
+    return {};
 }
 
 std::unique_ptr<CUIWindow> CFakeWarWindows::CreateBuildingWindow(int kind, const void*, CGameData*)

@@ -887,6 +887,23 @@ public:
     void RenderGoalProgress() override;
 };
 
+class CFakeArenaScoreBoard : public IArenaScoreBoard
+{
+public:
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
+    void SetArchive(CGameData* archive) override;
+    void SetScores(int scoreB, int scoreA) override;
+    void SetTime(float seconds) override;
+};
+
 class CFakeArenaOverlay : public IArenaOverlay
 {
 public:
@@ -895,22 +912,38 @@ public:
     void Tick() override;
     BOOL IsShown() const override;
     void SetShown(BOOL shown) override;
+    void ShowReadyTime(std::span<const uint8_t> body) override;
+    void SetTeamMembers(std::span<const uint8_t> body) override;
+    int IsTeamReady() const override;
+    void SetTeamState(int searchState) override;
     void Reset() override;
-    int IsFlagSet(int bit) const override;
-    void SetFlag(int bit, int clearOthers) override;
-    void ClearFlag(int bit) override;
-    void ClearFlags() override;
+    void OnTeamReady() override;
+    void OnTeamMatching() override;
+    void OnEnterRoom(const CDateTime& gate, uint8_t minutes) override;
+    void SetWarStarted(int started) override;
     void OnWarStart() override;
-    void SetWaitingInfluence(uint8_t influence) override;
-    int IsInfoReady() const override;
-    void ToggleDisplay() override;
-    void UpdateWatchEntry(std::span<const uint8_t> entry) override;
+    int IsWarStarted() const override;
+    void RecomputeRemainingTime() override;
+    void ShowTeamCountdown(uint8_t influence) override;
+    void OnWarInfo(std::span<const uint8_t> body) override;
+    IArenaScoreBoard* GetScoreBoard() override;
+    void OnWarFinishHeader() override;
+    void AddResultRow(std::span<const uint8_t> body) override;
+    void OnWarFinishDone(std::span<const uint8_t> body) override;
+    void OnWarFinishDraw(std::span<const uint8_t> body) override;
     void OnWatchStart(std::span<const uint8_t> body) override;
     void RemoveWatchMember(uint16_t clientIndex) override;
     void ClearWatchLists() override;
-    void RequestLeaveTeam(int32_t teamNumber) override;
-    ARENA_MATCH& Match() override;
-    std::remove_cvref_t<ARENA_MATCH&> m_MatchValue{};
+    int UpdateWatchMember(std::span<const uint8_t> body) override;
+    void ToggleDisplay() override;
+    void RequestLeaveTeam(uint8_t teamMode) override;
+    int32_t GetTeamNumber() const override;
+    uint8_t GetTeamMode() const override;
+    int IsFlagSet(int bit) const override;
+    void SetFlag(int bit, int clearOthers) override;
+    CFakeArenaScoreBoard scoreBoard;
+    int32_t teamNumber = -1;
+    uint8_t teamMode = 0;
 };
 
 class CFakeArenaTeamListWindow : public IArenaTeamListWindow
@@ -1413,6 +1446,7 @@ public:
     IBattleCountdown* BattleCountdown() override;
     WAR_WINDOWS_MODEL& Model() override;
     std::unique_ptr<CUIWindow> CreateBuildingWindow(int kind, const void* building, CGameData* archive) override;
+    ARENA_MATCH_WINDOWS CreateArenaMatchWindows(IArenaOverlay& overlay, IArenaCountdownOwner& owner) override;
     CFakeArenaOverlay arenaOverlay;
     IArenaOverlay* arenaOverlayFace = &arenaOverlay;
     CFakeWarSignBoard warSignBoard;

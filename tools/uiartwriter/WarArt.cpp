@@ -45,6 +45,9 @@ const WAR_ART kWarArt[] = {
     {"ani", 0, 0, 96, 64, kWarRed, false},         {"smallwin", 0, 0, 48, 20, 0x40C040, false},
     {"smalllose", 0, 0, 48, 20, 0xC04040, false},  {"citymove%d", 1, 4, 96, 24, kWarButton, false},
     {"arescroll", 0, 0, 11, 241, 0x303840, false},
+    // The war maps' sign boards: the two nations' boards and the ranking board.
+    {"SignBoard02", 0, 0, 256, 128, 0x183868, false}, {"SignBoard04", 0, 0, 256, 128, 0x585818, false},
+    {"WBoard", 0, 0, 256, 128, 0x282830, false},
     // Nation window.
     {"aleader", 0, 0, 160, 22, 0x405870, false},   {"outpostB", 0, 0, 160, 220, kWarPanel, false},
     {"inflnotb%d", 0, 3, 124, 29, kWarButton, true}, {"Oexpence%d", 0, 3, 124, 29, kWarButton, true},
@@ -80,7 +83,7 @@ constexpr uint32_t kWarIconColours[3] = {0x607080, kWarBlue, kWarRed};
 // The nation window's and the declaration's buttons, four states each under one prefix.
 const char* const kWarButtons[] = {"LpollaB", "LpollvB", "LdateB",   "warfieldB", "pleappB", "pappB",  "punappB",
                                    "pinfoB",  "pollB",   "Owrite",   "Oapp",      "Oreveb",  "minfobtn", "wdbtn",
-                                   "call",    "calr",    "ts",       "tsb",       "wdgbtn",  "wdsbtn",
+                                   "call",    "calr",    "wdgbtn",   "wdsbtn",
                                    "Ook"};
 
 uint32_t WarTinted(uint32_t rgb, int state)
@@ -127,6 +130,10 @@ std::vector<orvpack::ArchiveEntry> BuildWarArt()
     for (const char* prefix : kWarButtons)
         for (int state = 0; state < 4; ++state)
             entries.push_back({std::string(prefix) + std::to_string(state), WarPanel(64, 20, WarTinted(kWarButton, state))});
+    // The declaration's morning and afternoon switches sit 11 pixels apart, left of the hour box.
+    for (const char* prefix : {"ts", "tsb"})
+        for (int state = 0; state < 4; ++state)
+            entries.push_back({std::string(prefix) + std::to_string(state), WarPanel(12, 10, WarTinted(kWarButton, state))});
     return entries;
 }
 

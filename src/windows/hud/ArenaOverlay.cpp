@@ -1,12 +1,14 @@
 #include "windows/hud/ArenaOverlay.h"
 
-#include "app/ClientApplication.h"
 #include "core/ByteReader.h"
+#include "core/FormatText.h"
 #include "faces/EngineServices.h"
+#include "faces/Faces.h"
+#include "faces/HudWindows.h"
+#include "faces/MessageBoxes.h"
 #include "faces/UiServices.h"
-#include "handlers/ArenaSwitchHandlers.h"
-#include "handlers/ServerHandlers.h"
-#include "interface/Interface.h"
+#include "faces/WindowServices.h"
+#include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
@@ -16,6 +18,7 @@
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "world/MyGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,6 +44,21 @@ constexpr size_t kWatchInfoSize = 16;
 constexpr uint8_t kBcuFlag = 2;
 constexpr int kWatchListLeft = 4;
 constexpr int kWatchListLabelY = 184;
+constexpr size_t kOverlayReadyTimeSize = 8;
+constexpr size_t kOverlayFinishDoneSize = 28;
+constexpr size_t kOverlayFinishDrawSize = 4;
+constexpr int kOverlayArenaLineKind = 10;
+constexpr uint32_t kOverlayArenaReadyColour = 0xFFFF;
+constexpr uint32_t kOverlayArenaGateColour = 0xFF;
+constexpr int kOverlayArenaMoveBox = 105;
+constexpr int32_t kOverlayArenaGateObject = 3099100;
+constexpr uint32_t kOverlayArenaGateOpen = 64;
+constexpr int kOverlayArenaMapFirst = 7000, kOverlayArenaMapLast = 7999;
+// The match clock stops five seconds before the server ends the match.
+constexpr int kOverlayArenaEndMargin = 5;
+constexpr int kOverlayReadyMinutes = 2;
+constexpr uint8_t kOverlayEndedByTime = 2;
+constexpr float kOverlayWatcherBannerStart = 5.0f;
 
 bool ArenaWatching()
 {
@@ -50,6 +68,37 @@ bool ArenaWatching()
 int ArenaScreenWidth()
 {
     return static_cast<int>(GetAppBackBufferWidth());
+}
+
+bool OverlayOnArenaMap()
+{
+    const int map = g_pMyGear ? g_pMyGear->m_Character.MapIndex : 0;
+    return map >= kOverlayArenaMapFirst && map <= kOverlayArenaMapLast;
+}
+
+bool OverlayArenaTimeAfter(const CDateTime& a, const CDateTime& b)
+{
+    return std::tie(a.Year, a.Month, a.Day, a.Hour, a.Minute, a.Second) >
+           std::tie(b.Year, b.Month, b.Day, b.Hour, b.Minute, b.Second);
+}
+
+// Seconds from `now` to the end of a match of `minutes` whose gate opened at `gate`, less the
+// margin; never below 0.
+float OverlayArenaSecondsLeft(const CDateTime& gate, int minutes, const CDateTime& now)
+{
+    CDateTime end = gate;
+    end.AddSpan(0, 0, 0, 0, minutes, 0);
+    return static_cast<float>(std::max<int64_t>(0, end.DiffSeconds(now) - kOverlayArenaEndMargin));
+}
+
+void OverlayArenaLine(const char* text, uint32_t colour)
+{
+    AppAddMessage(text, colour, kOverlayArenaLineKind);
+}
+
+void OverlayCloseArenaMoveBox()
+{
+    if (IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>()) boxes->CloseBox(kOverlayArenaMoveBox);
 }
 
 // A gauge scale; a bad maximum from the server shows an empty bar.
@@ -66,8 +115,29 @@ CArenaOverlay::~CArenaOverlay()
     CArenaOverlay::DeleteDeviceObjects();
 }
 
+std::array<IArenaMatchWindow*, 4> CArenaOverlay::MatchWindows() const
+{
+    return {m_pCountdownWindow.get(), m_pScoreBoard.get(), m_pResultWindow.get(), m_pTeamInfoWindow.get()};
+}
+
 HRESULT CArenaOverlay::InitDeviceObjects()
 {
+    // Made once: the overlay outlives a server switch with its team and match kept.
+    if (!m_pCountdownWindow)
+        if (IWarWindows* war = faces::War())
+        {
+            ARENA_MATCH_WINDOWS windows = war->CreateArenaMatchWindows(*this, *this);
+            m_pCountdownWindow = std::move(windows.Countdown);
+            m_pScoreBoard = std::move(windows.ScoreBoard);
+            m_pResultWindow = std::move(windows.Result);
+            m_pTeamInfoWindow = std::move(windows.TeamInfo);
+        }
+    for (IArenaMatchWindow* window : MatchWindows())
+        if (window)
+        {
+            window->SetArchive(GetGameData());
+            window->InitDeviceObjects();
+        }
     for (size_t i = 0; i < m_pImages.size(); ++i) m_pImages[i] = MakeImage(FindImage(kArenaImageNames[i]));
     m_pFont = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 0, 0, 128, 32, 0, 0);
     m_pFont->InitDeviceObjects(GetAppDevice());
@@ -76,6 +146,8 @@ HRESULT CArenaOverlay::InitDeviceObjects()
 
 HRESULT CArenaOverlay::RestoreDeviceObjects()
 {
+    for (IArenaMatchWindow* window : MatchWindows())
+        if (window) window->RestoreDeviceObjects();
     for (auto& image : m_pImages)
         if (image) image->RestoreDeviceObjects();
     if (m_pFont) m_pFont->RestoreDeviceObjects();
@@ -84,6 +156,8 @@ HRESULT CArenaOverlay::RestoreDeviceObjects()
 
 HRESULT CArenaOverlay::InvalidateDeviceObjects()
 {
+    for (IArenaMatchWindow* window : MatchWindows())
+        if (window) window->InvalidateDeviceObjects();
     for (auto& image : m_pImages)
         if (image) image->InvalidateDeviceObjects();
     if (m_pFont) m_pFont->InvalidateDeviceObjects();
@@ -93,10 +167,46 @@ HRESULT CArenaOverlay::InvalidateDeviceObjects()
 HRESULT CArenaOverlay::DeleteDeviceObjects()
 {
     CArenaOverlay::InvalidateDeviceObjects();
+    for (IArenaMatchWindow* window : MatchWindows())
+        if (window) window->DeleteDeviceObjects();
     for (auto& image : m_pImages) image.reset();
     if (m_pFont) m_pFont->DeleteDeviceObjects();
     m_pFont.reset();
     return S_OK;
+}
+
+void CArenaOverlay::ShowReadyTime(std::span<const uint8_t> body)
+{
+    orv::ByteReader reader(body);
+    const auto mode = reader.read<uint8_t>();
+    const auto teamSize = reader.read<uint8_t>();
+    reader.skip(2);
+    const auto team = reader.read<int32_t>();
+    if (!reader.ok() || body.size() < kOverlayReadyTimeSize)
+    {
+        DbgOut("arena team answer of %zu bytes dropped: too short\n", body.size());
+        return;
+    }
+    SetFlag(ARENA_FLAG_TEAM, 0);
+    OverlayArenaLine(orv::Format("必须在%d分钟内准备完毕.", kOverlayReadyMinutes).c_str(), kOverlayArenaReadyColour);
+    if (m_pTeamInfoWindow) m_pTeamInfoWindow->OnTeamJoined(teamSize);
+    m_nTeamNumber = team;
+    m_byTeamMode = mode;
+}
+
+void CArenaOverlay::SetTeamMembers(std::span<const uint8_t> body)
+{
+    if (m_pTeamInfoWindow) m_pTeamInfoWindow->SetTeamMembers(body);
+}
+
+int CArenaOverlay::IsTeamReady() const
+{
+    return m_pTeamInfoWindow ? m_pTeamInfoWindow->IsReady() : 0;
+}
+
+void CArenaOverlay::SetTeamState(int searchState)
+{
+    if (m_pTeamInfoWindow) m_pTeamInfoWindow->SetTeamState(searchState);
 }
 
 void CArenaOverlay::Reset()
@@ -104,6 +214,7 @@ void CArenaOverlay::Reset()
     m_nTeamNumber = -1;
     m_dwFlags = 0;
     m_byTeamMode = 0;
+    if (m_pTeamInfoWindow) m_pTeamInfoWindow->ClearReady();
 }
 
 void CArenaOverlay::SetFlag(int bit, int clearOthers)
@@ -112,15 +223,168 @@ void CArenaOverlay::SetFlag(int bit, int clearOthers)
     m_dwFlags |= 1u << bit;
 }
 
-void CArenaOverlay::OnWarStart()
+void CArenaOverlay::OnTeamReady()
 {
-    m_bWarStarted = 1;
-    SetFlag(ARENA_FLAG_COUNTDOWN, 1);
+    SetFlag(ARENA_FLAG_TEAM, 0);
+    SetTeamState(1);
 }
 
-void CArenaOverlay::SetWaitingInfluence(uint8_t)
+void CArenaOverlay::OnTeamMatching()
+{
+    SetFlag(ARENA_FLAG_TEAM, 0);
+    SetTeamState(2);
+}
+
+void CArenaOverlay::OnEnterRoom(const CDateTime& gate, uint8_t minutes)
+{
+    SetFlag(ARENA_FLAG_ROOM, 1);
+    m_fRemainingTime = 0.0f;
+    m_byMatchMinutes = minutes;
+    CDateTime now;
+    GetArenaServerTime(now);
+    if (!OverlayArenaTimeAfter(now, gate))
+        m_fRemainingTime = static_cast<float>(minutes * 60 - kOverlayArenaEndMargin);
+    else
+        m_fRemainingTime = OverlayArenaSecondsLeft(gate, minutes, now);
+    m_GateTime = gate;
+    m_bGateWarning30 = m_bGateWarning60 = 1;
+}
+
+void CArenaOverlay::OnWarStart()
 {
     SetFlag(ARENA_FLAG_COUNTDOWN, 1);
+    if (m_pCountdownWindow) m_pCountdownWindow->StartCountdown();
+}
+
+void CArenaOverlay::RecomputeRemainingTime()
+{
+    if (m_byMatchMinutes == 0) return;
+    CDateTime now;
+    GetServerTime(now);
+    m_fRemainingTime = std::min(m_fRemainingTime, OverlayArenaSecondsLeft(m_GateTime, m_byMatchMinutes, now));
+}
+
+void CArenaOverlay::ShowTeamCountdown(uint8_t influence)
+{
+    SetFlag(ARENA_FLAG_COUNTDOWN, 1);
+    if (m_pCountdownWindow) m_pCountdownWindow->StartTeamLogo(influence);
+}
+
+void CArenaOverlay::OnCountdownEnd()
+{
+    m_bWarStarted = 0;
+    SetFlag(ARENA_FLAG_SCOREBOARD, 1);
+    // The gate opens.
+    if (g_pScene) g_pScene->SetMapObjectState(kOverlayArenaGateObject, kOverlayArenaGateOpen, 0);
+    if (m_pScoreBoard) m_pScoreBoard->SetTime(m_fRemainingTime);
+}
+
+void CArenaOverlay::OnWarInfo(std::span<const uint8_t> body)
+{
+    if (body.size() < 3)
+    {
+        DbgOut("T_FC_ARENA_ROOM_WAR_INFO of %zu bytes dropped: too short\n", body.size());
+        return;
+    }
+    if (m_pScoreBoard) m_pScoreBoard->SetScores(body[1], body[2]);
+}
+
+void CArenaOverlay::OnWarFinishHeader()
+{
+    if (m_pResultWindow) m_pResultWindow->ClearResults();
+}
+
+void CArenaOverlay::AddResultRow(std::span<const uint8_t> body)
+{
+    if (m_pResultWindow) m_pResultWindow->AddResult(body);
+}
+
+void CArenaOverlay::OnWarFinishDone(std::span<const uint8_t> body)
+{
+    orv::ByteReader reader(body);
+    const auto outcome = reader.read<uint8_t>();
+    const auto reason = reader.read<uint8_t>();
+    reader.skip(6);
+    const auto gained = reader.read<int32_t>();
+    reader.skip(4);
+    const auto cumulative = reader.read<uint32_t>();
+    const auto value1 = reader.read<uint32_t>();
+    const auto value2 = reader.read<uint32_t>();
+    if (!reader.ok() || body.size() < kOverlayFinishDoneSize)
+    {
+        DbgOut("T_FC_ARENA_ROOM_WAR_FINISH_DONE of %zu bytes dropped: too short\n", body.size());
+        return;
+    }
+    SetFlag(ARENA_FLAG_COUNTDOWN, 0);
+    if (m_pCountdownWindow)
+    {
+        // A watcher's banner is over at once.
+        const bool watching = g_pMyGear && g_pMyGear->m_bArenaWatch;
+        m_pCountdownWindow->SetOutcome(outcome, watching ? kOverlayWatcherBannerStart : 0.0f);
+        m_pCountdownWindow->SetState(IArenaCountdownWindow::DISPLAY_OUTCOME);
+    }
+    if (m_pResultWindow) m_pResultWindow->SetOutcome(outcome);
+    OverlayCloseArenaMoveBox();
+    if (g_pMyGear)
+    {
+        CHARACTER_INFO& own = g_pMyGear->m_Character;
+        own.WarPoint += static_cast<uint32_t>(gained);
+        own.CumulativeWarPoint = cumulative;
+        own.ArenaValue1 = value1;
+        own.ArenaValue2 = value2;
+    }
+    if (reason == kOverlayEndedByTime) OverlayArenaLine("时间已到,战斗结束.", kOverlayArenaGateColour);
+}
+
+void CArenaOverlay::OnWarFinishDraw(std::span<const uint8_t> body)
+{
+    if (body.size() < kOverlayFinishDrawSize)
+    {
+        DbgOut("T_FC_ARENA_ROOM_WAR_FINISH_DRAW of %zu bytes dropped: too short\n", body.size());
+        return;
+    }
+    const uint8_t outcome = body[2], reason = body[3];
+    if (m_pResultWindow) m_pResultWindow->ClearResults();
+    SetFlag(ARENA_FLAG_COUNTDOWN, 0);
+    if (m_pCountdownWindow)
+    {
+        m_pCountdownWindow->SetOutcome(outcome, 0.0f);
+        m_pCountdownWindow->SetState(IArenaCountdownWindow::DISPLAY_OUTCOME);
+    }
+    if (m_pResultWindow) m_pResultWindow->SetOutcome(outcome);
+    if (reason == kOverlayEndedByTime) OverlayArenaLine("时间已到,战斗结束.", kOverlayArenaGateColour);
+}
+
+void CArenaOverlay::ShowResult()
+{
+    SetFlag(ARENA_FLAG_RESULT, 1);
+    m_bShowWatchLists = 0;
+    OverlayCloseArenaMoveBox();
+    if (g_pMyGear)
+    {
+        g_pMyGear->EnterFreeCursorMode();
+        // The fire buttons stay off the weapons while the table shows.
+        g_pMyGear->m_bWeaponsEnabled = 0;
+    }
+    m_bGateWarning30 = m_bGateWarning60 = 0;
+}
+
+void CArenaOverlay::CheckGateWarnings()
+{
+    if (!(m_bGateWarning30 || m_bGateWarning60) || !OverlayOnArenaMap()) return;
+    CDateTime now;
+    GetArenaServerTime(now);
+    const int64_t left = m_GateTime.DiffSeconds(now);
+    if (left < 60 && m_bGateWarning60)
+    {
+        OverlayArenaLine("阿雷纳之门将在1分钟后开启.", kOverlayArenaGateColour);
+        m_bGateWarning60 = 0;
+    }
+    if (left < 30 && m_bGateWarning30)
+    {
+        OverlayArenaLine("阿雷纳之门将在30秒后开启.", kOverlayArenaGateColour);
+        m_bGateWarning30 = 0;
+    }
 }
 
 void CArenaOverlay::OnWatchStart(std::span<const uint8_t> body)
@@ -138,6 +402,11 @@ void CArenaOverlay::OnWatchStart(std::span<const uint8_t> body)
     }
     m_bShowWatchLists = 1;
     m_fRemainingTime = static_cast<float>(seconds);
+    if (m_pScoreBoard)
+    {
+        m_pScoreBoard->SetTime(m_fRemainingTime);
+        m_pScoreBoard->SetScores(body[0], body[1]);
+    }
     for (int32_t i = 0; i < count; ++i)
     {
         ARENA_WATCH_MEMBER member;
@@ -152,13 +421,7 @@ void CArenaOverlay::OnWatchStart(std::span<const uint8_t> body)
         member.nClientIndex = reader.read<uint16_t>();
         // The name ends within its field whatever the server sent.
         const std::string name = reader.readFixedString(sizeof(member.szName));
-        char shown[20] = {};
-        std::snprintf(shown, sizeof(shown), "%s", name.c_str());
-        if (g_pApp)
-            g_pApp->GetHandlers().ArenaSwitch().GetDisplayName(member.szName, shown);
-        else
-            std::memcpy(member.szName, shown, sizeof(shown));
-        member.szName[sizeof(member.szName) - 1] = '\0';
+        std::snprintf(member.szName, sizeof(member.szName), "%s", GetAppDisplayName(name.c_str()).c_str());
         (member.byInfluence & kBcuFlag ? m_vecBcuMembers : m_vecAniMembers).push_back(member);
     }
 }
@@ -175,7 +438,7 @@ void CArenaOverlay::ClearWatchLists()
     m_vecAniMembers.clear();
 }
 
-void CArenaOverlay::UpdateWatchEntry(std::span<const uint8_t> entry)
+int CArenaOverlay::UpdateWatchMember(std::span<const uint8_t> entry)
 {
     orv::ByteReader reader(entry);
     const auto clientIndex = reader.read<uint16_t>();
@@ -184,7 +447,7 @@ void CArenaOverlay::UpdateWatchEntry(std::span<const uint8_t> entry)
     reader.skip(2);
     const auto hp = reader.read<float>();
     const auto dp = reader.read<float>();
-    if (!reader.ok() || entry.size() < kWatchInfoSize) return;
+    if (!reader.ok() || entry.size() < kWatchInfoSize) return 0;
     for (auto* list : {&m_vecBcuMembers, &m_vecAniMembers})
         for (ARENA_WATCH_MEMBER& member : *list)
             if (member.nClientIndex == clientIndex)
@@ -193,19 +456,17 @@ void CArenaOverlay::UpdateWatchEntry(std::span<const uint8_t> entry)
                 member.nMaxDP = maxDP;
                 member.fHP = hp;
                 member.fDP = dp;
-                return;
+                return 1;
             }
+    return 0;
 }
 
-void CArenaOverlay::RequestLeaveTeam(int32_t teamNumber)
+void CArenaOverlay::RequestLeaveTeam(uint8_t teamMode)
 {
-    uint8_t body[8] = {};
-    // The team answers keep the mode in their first byte.
-    body[0] = m_Match.ReadyTime.empty() ? m_byTeamMode : m_Match.ReadyTime[0];
-    const CHARACTER_INFO* arena = g_pApp ? g_pApp->GetHandlers().ArenaSwitch().GetArenaCharacter() : nullptr;
-    const uint16_t clientIndex = arena ? arena->ClientIndex : 0;
+    uint8_t body[8] = {teamMode, 0};
+    const uint16_t clientIndex = GetAppArenaClientIndex();
     std::memcpy(body + 2, &clientIndex, 2);
-    std::memcpy(body + 4, &teamNumber, 4);
+    std::memcpy(body + 4, &m_nTeamNumber, 4);
     if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_ARENA_REAVE_TEAM, body, sizeof(body));
 }
 
@@ -239,11 +500,28 @@ int CArenaOverlay::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         OnObserverMouse(msg, lParam);
         return UI_MESSAGE_NOT_CONSUMED;
     }
-    return CUIWindow::WndProc(msg, wParam, lParam);
+    if (IsFlagSet(ARENA_FLAG_RESULT) && m_pResultWindow) return m_pResultWindow->WndProc(msg, wParam, lParam);
+    if (IsFlagSet(ARENA_FLAG_TEAM) && m_pTeamInfoWindow) return m_pTeamInfoWindow->WndProc(msg, wParam, lParam);
+    return UI_MESSAGE_NOT_CONSUMED;
+}
+
+void CArenaOverlay::Tick()
+{
+    if (m_dwFlags == 0) return;
+    CheckGateWarnings();
+    // A window's tick may end its display and move the flag word on; each bit is read afresh.
+    if (IsFlagSet(ARENA_FLAG_COUNTDOWN) && m_pCountdownWindow) m_pCountdownWindow->Tick();
+    if (IsFlagSet(ARENA_FLAG_SCOREBOARD) && m_pScoreBoard) m_pScoreBoard->Tick();
+    if (IsFlagSet(ARENA_FLAG_RESULT) && m_pResultWindow) m_pResultWindow->Tick();
+    if (IsFlagSet(ARENA_FLAG_TEAM) && m_pTeamInfoWindow) m_pTeamInfoWindow->Tick();
 }
 
 void CArenaOverlay::Render()
 {
+    if (IsFlagSet(ARENA_FLAG_COUNTDOWN) && m_pCountdownWindow) m_pCountdownWindow->Render();
+    if (IsFlagSet(ARENA_FLAG_SCOREBOARD) && m_pScoreBoard) m_pScoreBoard->Render();
+    if (IsFlagSet(ARENA_FLAG_RESULT) && m_pResultWindow) m_pResultWindow->Render();
+    if (IsFlagSet(ARENA_FLAG_TEAM) && m_pTeamInfoWindow) m_pTeamInfoWindow->Render();
     if (ArenaWatching()) RenderWatchLists();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The arena overlay of the in-game screen: the flag word that says which match screen shows, the
-// own team's number, and for a pilot who watches a match the two nations' participants at the
-// screen edges with their HP and DP bars, a click on one choosing whom to watch.
+// The arena overlay of the in-game screen: it owns the four match windows (team panel, countdown
+// and banner, score board, result table), and its flag word says which of them shows as the match
+// moves from team building to the room, the countdown, the fight and the result. For a pilot who
+// watches a match it shows the two nations' participants at the screen edges with their HP and DP
+// bars, a click on one choosing whom to watch.
 
 #include "faces/WarWindows.h"
 #include "ui/UIWindow.h"
@@ -25,7 +27,7 @@ struct ARENA_WATCH_MEMBER
     char szName[20] = {};
 };
 
-class CArenaOverlay : public CUIWindow, public IArenaOverlay
+class CArenaOverlay : public CUIWindow, public IArenaOverlay, public IArenaCountdownOwner
 {
 public:
     enum FLAG
@@ -47,50 +49,83 @@ public:
     HRESULT InvalidateDeviceObjects() override;
     HRESULT DeleteDeviceObjects() override;
     void Render() override;
-    void Tick() override {}
+    void Tick() override;
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     BOOL IsShown() const override { return TRUE; }
     void SetShown(BOOL) override {}
 
     // IArenaOverlay
+    void ShowReadyTime(std::span<const uint8_t> body) override;
+    void SetTeamMembers(std::span<const uint8_t> body) override;
+    int IsTeamReady() const override;
+    void SetTeamState(int searchState) override;
     void Reset() override;
-    int IsFlagSet(int bit) const override { return (m_dwFlags >> bit) & 1; }
-    void SetFlag(int bit, int clearOthers) override;
-    void ClearFlag(int bit) override { m_dwFlags &= ~(1u << bit); }
-    void ClearFlags() override { m_dwFlags = 0; }
+    void OnTeamReady() override;
+    void OnTeamMatching() override;
+    void OnEnterRoom(const CDateTime& gate, uint8_t minutes) override;
+    void SetWarStarted(int started) override { m_bWarStarted = started; }
     void OnWarStart() override;
-    void SetWaitingInfluence(uint8_t influence) override;
-    // There is no team-info window yet to be ready.
-    int IsInfoReady() const override { return 0; }
-    void ToggleDisplay() override { m_bShowWatchLists = !m_bShowWatchLists; }
-    void UpdateWatchEntry(std::span<const uint8_t> entry) override;
+    int IsWarStarted() const override { return m_bWarStarted; }
+    void RecomputeRemainingTime() override;
+    void ShowTeamCountdown(uint8_t influence) override;
+    void OnWarInfo(std::span<const uint8_t> body) override;
+    IArenaScoreBoard* GetScoreBoard() override { return m_pScoreBoard.get(); }
+    void OnWarFinishHeader() override;
+    void AddResultRow(std::span<const uint8_t> body) override;
+    void OnWarFinishDone(std::span<const uint8_t> body) override;
+    void OnWarFinishDraw(std::span<const uint8_t> body) override;
     void OnWatchStart(std::span<const uint8_t> body) override;
     void RemoveWatchMember(uint16_t clientIndex) override;
     void ClearWatchLists() override;
-    void RequestLeaveTeam(int32_t teamNumber) override;
-    ARENA_MATCH& Match() override { return m_Match; }
+    int UpdateWatchMember(std::span<const uint8_t> body) override;
+    void ToggleDisplay() override { m_bShowWatchLists = !m_bShowWatchLists; }
+    void RequestLeaveTeam(uint8_t teamMode) override;
+    int32_t GetTeamNumber() const override { return m_nTeamNumber; }
+    uint8_t GetTeamMode() const override { return m_byTeamMode; }
+    int IsFlagSet(int bit) const override { return (m_dwFlags >> bit) & 1; }
+    void SetFlag(int bit, int clearOthers) override;
 
+    // IArenaCountdownOwner: the countdown window's displays ended.
+    void OnCountdownEnd() override;
+    void OnOutcomeEnd() override { ShowResult(); }
+    void OnTeamLogoEnd() override { SetRoomState(); }
+
+    void ShowResult();
+    void SetRoomState() { SetFlag(ARENA_FLAG_ROOM, 1); }
+    void CheckGateWarnings();
     void RequestObserve(uint16_t clientIndex);
     const std::vector<ARENA_WATCH_MEMBER>& GetBcuMembers() const { return m_vecBcuMembers; }
     const std::vector<ARENA_WATCH_MEMBER>& GetAniMembers() const { return m_vecAniMembers; }
     int IsShowingWatchLists() const { return m_bShowWatchLists; }
     float GetRemainingTime() const { return m_fRemainingTime; }
-    int IsWarStarted() const { return m_bWarStarted; }
+    uint32_t GetFlags() const { return m_dwFlags; }
+    // The match windows, null until InitDeviceObjects made them.
+    IArenaCountdownWindow* GetCountdownWindow() { return m_pCountdownWindow.get(); }
+    IArenaResultWindow* GetResultWindow() { return m_pResultWindow.get(); }
+    IArenaInfoWindow* GetTeamInfoWindow() { return m_pTeamInfoWindow.get(); }
 
 private:
     void RenderWatchLists();
     void RenderWatchMember(const ARENA_WATCH_MEMBER& member, int x, int y);
     void OnObserverMouse(UINT msg, LPARAM lParam);
+    // The match windows in the overlay's order: countdown, score board, result, team info.
+    std::array<IArenaMatchWindow*, 4> MatchWindows() const;
 
+    std::unique_ptr<IArenaCountdownWindow> m_pCountdownWindow;
+    std::unique_ptr<IArenaScoreBoard> m_pScoreBoard;
+    std::unique_ptr<IArenaResultWindow> m_pResultWindow;
+    std::unique_ptr<IArenaInfoWindow> m_pTeamInfoWindow;
     uint8_t m_byTeamMode = 0;
     int32_t m_nTeamNumber = -1;
     uint32_t m_dwFlags = 0;
+    int m_bGateWarning30 = 0, m_bGateWarning60 = 0;
+    CDateTime m_GateTime;
     float m_fRemainingTime = 0.0f;
+    uint8_t m_byMatchMinutes = 0;
     int m_bShowWatchLists = 0;
-    int m_bWarStarted = 0;
     // opernor, operdie, opersel, operbcu, operani, hp_bar, dp_bar
     std::array<std::unique_ptr<CUIImage>, 7> m_pImages;
     std::unique_ptr<CTextureFont> m_pFont;
     std::vector<ARENA_WATCH_MEMBER> m_vecBcuMembers, m_vecAniMembers;
-    ARENA_MATCH m_Match;
+    int m_bWarStarted = 0;
 };

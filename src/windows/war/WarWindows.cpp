@@ -5,6 +5,7 @@
 #include "windows/hud/ArenaOverlay.h"
 #include "windows/hud/GameMain.h"
 #include "windows/war/WarSignBoard.h"
+#include "windows/war/arena/ArenaMatchWindows.h"
 #include "windows/war/arena/ArenaTeamListWindow.h"
 #include "windows/war/nation/NationWindow.h"
 #include "windows/war/BattleCountdown.h"
@@ -81,4 +82,14 @@ std::unique_ptr<CUIWindow> CWarWindows::CreateBuildingWindow(int kind, const voi
     case CITY_BUILDING_CITYWAR: return std::make_unique<CCityWarManageWindow>(building);
     default: return nullptr;
     }
+}
+
+ARENA_MATCH_WINDOWS CWarWindows::CreateArenaMatchWindows(IArenaOverlay& overlay, IArenaCountdownOwner& owner)
+{
+    ARENA_MATCH_WINDOWS windows;
+    windows.Countdown = std::make_unique<CArenaCountdownWindow>(&owner);
+    windows.ScoreBoard = std::make_unique<CArenaScoreBoard>();
+    windows.Result = std::make_unique<CArenaResultWindow>();
+    windows.TeamInfo = std::make_unique<CArenaInfoWindow>(&overlay);
+    return windows;
 }

@@ -24,6 +24,7 @@ public:
     IBattleCountdown* BattleCountdown() override;
     WAR_WINDOWS_MODEL& Model() override { return m_Model; }
     std::unique_ptr<CUIWindow> CreateBuildingWindow(int kind, const void* building, CGameData* archive) override;
+    ARENA_MATCH_WINDOWS CreateArenaMatchWindows(IArenaOverlay& overlay, IArenaCountdownOwner& owner) override;
 
     // The arena overlay is made with the game windows unless one was kept, and kept on request
     // when they go.

@@ -70,7 +70,7 @@ TEST(ArenaWatchLists, FollowTheServersBodiesWithinTheirBounds)
 
     orv::ByteWriter info;
     info.write(uint16_t{12}).write(int16_t{200}).write(int16_t{90}).pad(2).write(150.0f).write(30.0f);
-    overlay.UpdateWatchEntry(info.release());
+    EXPECT_EQ(overlay.UpdateWatchMember(info.release()), 1);
     EXPECT_EQ(overlay.GetBcuMembers()[1].nMaxHP, 200);
     EXPECT_FLOAT_EQ(overlay.GetBcuMembers()[1].fDP, 30.0f);
 
@@ -136,8 +136,8 @@ TEST_F(ArenaOverlayRequests, AReleaseOnARowAsksToWatchThatParticipant)
     ASSERT_EQ(field.ConnectArena("127.0.0.1", arena->FieldPort(), already), 1);
     window.Route(WM_ARENA_FIELD_SOCKET_EVENT, field.GetArenaSocket());
     ASSERT_TRUE(WaitConnected(*arena, ServerChannel::Field, [&] { return field.IsArenaConnected() != 0; }));
-    overlay.Match().ReadyTime = {1, 7, 0, 0, 44, 0, 0, 0};
-    overlay.RequestLeaveTeam(44);
+    overlay.ShowReadyTime(std::vector<uint8_t>{1, 7, 0, 0, 44, 0, 0, 0});
+    overlay.RequestLeaveTeam(overlay.GetTeamMode());
     ASSERT_TRUE(WaitReceived(*arena, ServerChannel::Field, 1));
     EXPECT_EQ(arena->Received(ServerChannel::Field).back(), (std::vector<uint8_t>{0x07, 0x4C, 1, 0, 0, 0, 44, 0, 0, 0}))
         << "T_FC_ARENA_REAVE_TEAM";

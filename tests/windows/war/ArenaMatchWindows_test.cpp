@@ -41,7 +41,8 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        windows.war.arenaOverlay.m_MatchValue.nTeamNumber = 9;
+        windows.war.arenaOverlay.teamNumber = 9;
+        windows.war.arenaOverlay.teamMode = 2;
         info.InitDeviceObjects();
         info.RestoreDeviceObjects();
     }
@@ -53,7 +54,7 @@ protected:
     war_test::CScreenApp app;
     war_test::CRecordingWarHost host;
     CFakeWindows windows;
-    CArenaInfoWindow info;
+    CArenaInfoWindow info{&windows.war.arenaOverlay};
 };
 } // namespace
 
@@ -98,9 +99,9 @@ TEST_F(ArenaInfoTest, ReadyWaitsThreeSecondsBetweenChangesAndLeavesAfterTwoMinut
     info.OnTeamJoined(4);
     TakeFaceCalls();
     RunFrames(info, host, 119.9f);
-    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "IArenaOverlay::RequestLeaveTeam(9)"), 0);
+    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "IArenaOverlay::RequestLeaveTeam(2)"), 0);
     RunFrames(info, host, 0.2f);
-    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "IArenaOverlay::RequestLeaveTeam(9)"), 1);
+    EXPECT_EQ(FaceCallCount(TakeFaceCallTexts(), "IArenaOverlay::RequestLeaveTeam(2)"), 1);
     EXPECT_NEAR(info.GetReadyCountdown(), 120.0f, 0.2f);
 
     // Folded, the buttons do nothing.

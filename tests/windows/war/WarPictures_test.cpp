@@ -3,6 +3,7 @@
 #include "windows/war/arena/ArenaMatchWindows.h"
 #include "windows/war/nation/NationWindow.h"
 #include "windows/war/WarInfoWindow.h"
+#include "windows/war/WarSignBoard.h"
 
 #include "support/FakeWindows.h"
 #include "support/GlScene.h"
@@ -12,6 +13,7 @@
 #include "core/ByteReader.h"
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
+#include "platform/D3DXMath.h"
 #include "platform/Window.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +24,7 @@ constexpr uint32_t kBoardBack = 0x303040FF, kLogoB = 0x2060E0FF, kLogoA = 0xE030
                    kTimer = 0xE0E020FF, kColumn = 0x806040FF, kPage = 0x406080FF, kTab = 0x60A060FF,
                    kFrame = 0x50607CFF, kListButton = 0xC0A040FF, kMapIcon = 0x30B070FF, kOptions = 0x70508CFF,
                    kUnchecked = 0x202020FF, kChecked = 0x20E020FF, kOkButton = 0xA0A0A0FF, kWarTime = 0x8040A0FF,
-                   kOutpostTab = 0xC06080FF;
+                   kOutpostTab = 0xC06080FF, kSignBoard = 0x183868FF;
 
 uint32_t WarArtRgb(uint32_t rgba)
 {
@@ -43,6 +45,7 @@ std::vector<orvpack::ArchiveEntry> WarPictures()
     for (int background = 0; background < 3; ++background)
         entries.push_back({"3067" + std::to_string(background), SolidPng(50, 50, kMapIcon)});
     entries.push_back({"mopt", SolidPng(234, 251, kOptions)});
+    entries.push_back({"SignBoard02", SolidPng(64, 32, kSignBoard)});
     entries.push_back({"wartimeB", SolidPng(330, 200, kWarTime)});
     entries.push_back({"Owartime3", SolidPng(124, 29, kOutpostTab)});
     entries.push_back({"radio_17a", SolidPng(12, 12, kChecked)});
@@ -219,4 +222,52 @@ TEST_F(WarWindowsGl, OutpostWindowShowsItsWarTimePage)
     EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(x0 + 40, h - 400), WarArtRgb(kTab))) << "no nation notice tab";
     outpost.InvalidateDeviceObjects();
     outpost.DeleteDeviceObjects();
+}
+
+// The B.C.U board of war map 2001 seen from in front: its picture, and the contribution points in
+// its cell row once the server sends them.
+TEST_F(WarWindowsGl, SignBoardStandsOnTheWarMapWithThePointsInItsCells)
+{
+    windows.hud.interfaceArchive = archive;
+    CWarSignBoard boards;
+    ASSERT_EQ(boards.OnMapLoaded(2001), S_OK);
+    boards.RestoreDeviceObjects();
+    // The board faces +x at (801.281, 328, 5105.23); the eye stands 100 units in front of it.
+    const D3DXVECTOR3 board(801.281f, 328.0f, 5105.23f), eye(board.x + 100.0f, board.y, board.z), up(0, 1, 0);
+    D3DXMATRIX view, projection;
+    D3DXMatrixLookAtLH(&view, &eye, &board, &up);
+    D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 3, 1024.0f / 768.0f, 1.0f, 2000.0f);
+    const auto draw = [&]
+    {
+        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1, 0);
+        scene.device->BeginScene();
+        scene.device->SetTransform(D3DTS_VIEW, &view);
+        scene.device->SetTransform(D3DTS_PROJECTION, &projection);
+        scene.device->SetRenderState(D3DRS_LIGHTING, FALSE);
+        float bias = 0.0f;
+        boards.Render(&bias);
+        scene.device->EndScene();
+    };
+    // Whole-board height 33.869 at 100 units with a 60-degree view: 768 * 33.869 / 115.47 pixels.
+    const int half = static_cast<int>(768 * 33.869f / 115.47f / 2);
+    const auto cellsLit = [&]
+    {
+        const std::vector<uint32_t> pixels = scene.ReadBack();
+        int lit = 0;
+        for (int y = 384 - half + 30; y < 384 + half - 20; ++y)
+            for (int x = 300; x < 724; x += 2)
+                lit += !orv::test::RgbNear(pixels[static_cast<size_t>(y) * 1024 + x], WarArtRgb(kSignBoard), 24);
+        return lit;
+    };
+    draw();
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(512, 384 - half + 6), WarArtRgb(kSignBoard))) << "the board's top";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(512, 384 - half - 10), 0xFF000000)) << "above the board";
+    EXPECT_EQ(cellsLit(), 0) << "no points yet";
+
+    orv::ByteWriter points;
+    points.write(uint32_t{0}).write(int32_t{12345});
+    boards.UpdateContributionPoint(points.release());
+    draw();
+    EXPECT_GT(cellsLit(), 50) << "the digits in the cell row";
+    boards.DeleteDeviceObjects();
 }

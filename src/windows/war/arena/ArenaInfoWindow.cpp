@@ -1,7 +1,6 @@
 #include "windows/war/arena/ArenaMatchWindows.h"
 
 #include "core/ByteReader.h"
-#include "faces/Faces.h"
 #include "faces/WarWindows.h"
 #include "net/MessageTypes.h"
 #include "platform/DebugOut.h"
@@ -25,8 +24,8 @@ bool InsideArenaInfoRect(const POINT& pt, int left, int top, int right, int bott
 }
 } // namespace
 
-CArenaInfoWindow::CArenaInfoWindow()
-    : m_pImages(std::make_unique<CWarImages>()), m_pText(std::make_unique<CWarTextLines>(9, 0, 128, 32)),
+CArenaInfoWindow::CArenaInfoWindow(IArenaOverlay* overlay)
+    : m_pOverlay(overlay), m_pImages(std::make_unique<CWarImages>()), m_pText(std::make_unique<CWarTextLines>(9, 0, 128, 32)),
       m_nX(WarScreenWidth() - 326), m_nY(22), m_nFoldState(0), m_pScroll(std::make_unique<CStepScrollBar>())
 {
 }
@@ -171,13 +170,12 @@ void CArenaInfoWindow::ToggleReady()
 void CArenaInfoWindow::LeaveTeam(bool fromButton)
 {
     if (fromButton && !m_bUnfolded) return;
-    IArenaOverlay* overlay = faces::Window<&IWarWindows::ArenaOverlay>();
-    if (!overlay || overlay->Match().nTeamNumber < 0)
+    if (!m_pOverlay || m_pOverlay->GetTeamNumber() < 0)
     {
         DbgOut("T_FC_ARENA_REAVE_TEAM (not Team Number)\n");
         return;
     }
-    overlay->RequestLeaveTeam(overlay->Match().nTeamNumber);
+    m_pOverlay->RequestLeaveTeam(m_pOverlay->GetTeamMode());
 }
 
 void CArenaInfoWindow::Render()

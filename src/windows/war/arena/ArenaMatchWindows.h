@@ -3,7 +3,8 @@
 // ready button, the full-screen countdown, outcome and side-logo signals, the score board, and
 // the end-of-match table. The overlay creates them, ticks, draws and feeds them.
 
-#include "ui/UIWindow.h"
+#include "faces/WarWindows.h"
+#include "windows/war/WarWindowBase.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,13 +28,14 @@ struct ARENA_MEMBER
     std::string Name;
 };
 
-class CArenaInfoWindow : public CUIWindow
+class CArenaInfoWindow : public CWarFacedWindow<IArenaInfoWindow>
 {
 public:
     static constexpr int kVisibleMembers = 7;
     static constexpr float kReadySeconds = 120.0f;
 
-    CArenaInfoWindow();
+    // Leaving the team goes through the overlay, which holds the team.
+    explicit CArenaInfoWindow(IArenaOverlay* overlay);
     ~CArenaInfoWindow() override;
 
     HRESULT InitDeviceObjects() override;
@@ -44,12 +46,12 @@ public:
     void Tick() override;
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
-    // Body of T_FC_ARENA_TEAM_MEMBER_LIST.
-    void SetTeamMembers(std::span<const uint8_t> body);
-    void SetTeamState(int searchState) { m_nSearchState = searchState; }
-    void OnTeamJoined(int teamSize);
-    void ClearReady() { m_bReady = 0; }
-    int IsReady() const { return m_bReady; }
+    void SetArchive(CGameData* archive) override { SetGameData(archive); }
+    void SetTeamMembers(std::span<const uint8_t> body) override;
+    void SetTeamState(int searchState) override { m_nSearchState = searchState; }
+    void OnTeamJoined(int teamSize) override;
+    void ClearReady() override { m_bReady = 0; }
+    int IsReady() const override { return m_bReady; }
     void ToggleReady();
     void LeaveTeam(bool fromButton);
 
@@ -65,6 +67,7 @@ public:
 private:
     void LayoutScrollBar();
 
+    IArenaOverlay* m_pOverlay;
     std::unique_ptr<CWarImages> m_pImages;
     std::unique_ptr<CWarTextLines> m_pText;
     int m_nX, m_nY;
@@ -82,27 +85,9 @@ private:
     int m_bThumbDragging = 0;
 };
 
-// Told when a display of the countdown window has ended.
-class IArenaCountdownOwner
+class CArenaCountdownWindow : public CWarFacedWindow<IArenaCountdownWindow>
 {
 public:
-    virtual ~IArenaCountdownOwner() = default;
-    virtual void OnCountdownEnd() = 0;
-    virtual void OnOutcomeEnd() = 0;
-    virtual void OnTeamLogoEnd() = 0;
-};
-
-class CArenaCountdownWindow : public CUIWindow
-{
-public:
-    enum DISPLAY
-    {
-        DISPLAY_NONE = 0,
-        DISPLAY_COUNTDOWN = 1,
-        DISPLAY_OUTCOME = 2,
-        DISPLAY_LOGO = 3,
-    };
-
     explicit CArenaCountdownWindow(IArenaCountdownOwner* owner);
     ~CArenaCountdownWindow() override;
 
@@ -113,10 +98,11 @@ public:
     void Render() override;
     void Tick() override;
 
-    void StartCountdown();
-    void SetOutcome(int outcome, float startTime);
-    void SetState(int state) { m_nState = state; }
-    void StartTeamLogo(uint8_t influence);
+    void SetArchive(CGameData* archive) override { SetGameData(archive); }
+    void StartCountdown() override;
+    void SetOutcome(int outcome, float startTime) override;
+    void SetState(int state) override { m_nState = state; }
+    void StartTeamLogo(uint8_t influence) override;
 
     int GetState() const { return m_nState; }
     int GetCountdownValue() const { return m_nCountdown; }
@@ -138,7 +124,7 @@ private:
     int m_nLogoIndex = 0;
 };
 
-class CArenaScoreBoard : public CUIWindow
+class CArenaScoreBoard : public CWarFacedWindow<IArenaScoreBoard>
 {
 public:
     CArenaScoreBoard();
@@ -151,8 +137,9 @@ public:
     void Render() override;
     void Tick() override;
 
-    void SetScores(int scoreB, int scoreA);
-    void SetTime(float seconds);
+    void SetArchive(CGameData* archive) override { SetGameData(archive); }
+    void SetScores(int scoreB, int scoreA) override;
+    void SetTime(float seconds) override;
 
     int GetScoreB() const { return m_nScoreB; }
     int GetScoreA() const { return m_nScoreA; }
@@ -185,7 +172,7 @@ struct ARENA_WAR_RESULT_INFO
 #pragma pack(pop)
 static_assert(sizeof(ARENA_WAR_RESULT_INFO) == 66 && offsetof(ARENA_WAR_RESULT_INFO, CharacterName) == 46);
 
-class CArenaResultWindow : public CUIWindow
+class CArenaResultWindow : public CWarFacedWindow<IArenaResultWindow>
 {
 public:
     static constexpr int kVisibleRows = 12;
@@ -202,10 +189,10 @@ public:
     void Tick() override;
     int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
-    void ClearResults();
-    // Body of T_FC_ARENA_ROOM_WAR_FINISH: one pilot's line.
-    void AddResult(std::span<const uint8_t> body);
-    void SetOutcome(int outcome);
+    void SetArchive(CGameData* archive) override { SetGameData(archive); }
+    void ClearResults() override;
+    void AddResult(std::span<const uint8_t> body) override;
+    void SetOutcome(int outcome) override;
 
     const std::vector<ARENA_WAR_RESULT_INFO>& GetList(uint8_t side) const
     {

@@ -320,7 +320,7 @@ void CArenaTeamListWindow::OnLeaveButton()
 {
     m_pCreate->SetVisible(0);
     IArenaOverlay* overlay = TeamListOverlay();
-    if (overlay && overlay->Match().nTeamNumber >= 0) overlay->RequestLeaveTeam(overlay->Match().nTeamNumber);
+    if (overlay && overlay->GetTeamNumber() >= 0) overlay->RequestLeaveTeam(m_nTeamMode);
 }
 
 void CArenaTeamListWindow::HideCreateWindow()

@@ -403,8 +403,11 @@ int CNationWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     if (!m_Style.bOutpost)
     {
+        // Both election buttons lie on one spot and both react; one click asks for the list once.
+        bool electionClicked = false;
         for (CUIImageButton* election : {m_pElectionA.get(), m_pElectionV.get()})
-            if (NationButtonMessage(election, msg, pt) == 1) OpenCandidateList();
+            electionClicked |= NationButtonMessage(election, msg, pt) == 1;
+        if (electionClicked) OpenCandidateList();
         if (NationButtonMessage(m_pPollDate.get(), msg, pt) == 1) SelectPage(PAGE_POLL_DATES);
     }
     if (NationButtonMessage(m_pWarField.get(), msg, pt) == 1) SelectPage(PAGE_WAR);
