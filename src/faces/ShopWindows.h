@@ -14,6 +14,7 @@
 
 class CUIWindow;
 class CItem;
+struct ITEM_INFO;
 struct ITEM_INSTANCE;
 
 // The static record of a building as the server sends it.
@@ -69,17 +70,40 @@ public:
     virtual void SetEnchantCost(uint32_t cost) = 0;
 };
 
+// The lucky machine (building kind 24): a coin inserted, the server's reel results spun out, the
+// won items held until the pilot takes them.
 class ILuckyMachineWindow
 {
 public:
     virtual ~ILuckyMachineWindow() = default;
+    // The server's answer to a spin: the reels emptied, each 32-byte reel result as sent, then the
+    // machine state (0 idle, 1 spinning, 2 stopped).
+    virtual void ClearReels() = 0;
+    virtual void AddReelResult(std::span<const uint8_t> record) = 0;
+    virtual void SetState(int state) = 0;
+    // A won item, held by the machine until taken.
     virtual void AddResultItem(const ITEM_INSTANCE& record) = 0;
-    // A count change of the machine's coin (16 bytes as sent).
+    // A count change the spin brought (16 bytes as sent).
     virtual void OnItemCountChanged(std::span<const uint8_t> body) = 0;
-    // The prize list (96 bytes as sent).
-    virtual void ShowPrizes(std::span<const uint8_t> body) = 0;
+    // The coin of a refused spin goes back to the item store; the prizes are dropped.
     virtual void ReturnItem() = 0;
     virtual void Reset() = 0;
+
+    // The city screen's side: every entry resets the machine and opens the building's machines.
+    virtual void ResetMachine() = 0;
+    virtual void OpenForBuilding(int32_t buildingNumber) = 0;
+    // Leaving is refused unless idle; a building with one machine opens the item windows beside it.
+    virtual bool IsIdle() const = 0;
+    virtual bool IsSingleMachine() const = 0;
+    virtual void ReturnCoinAndPrizes() = 0;
+
+    // The item windows' side: a double-clicked coin, the inserted coin (null: none), the jackpot
+    // banner drawn over the item windows.
+    virtual bool CanInsertCoin(const ITEM_INFO& definition) = 0;
+    virtual void InsertCoin(const ITEM_INSTANCE& record) = 0;
+    virtual CItem* GetCoin() const = 0;
+    virtual void DropCoin() = 0;
+    virtual void RenderJackpotNotice() = 0;
 };
 
 class IWarpShopWindow

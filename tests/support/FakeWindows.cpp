@@ -2,6 +2,7 @@
 
 #include "core/DateTime.h"
 #include "data/GameData.h"
+#include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "platform/D3D9.h"
 #include "ui/UIWindow.h"
@@ -1708,9 +1709,65 @@ void CFakeLuckyMachineWindow::OnItemCountChanged(std::span<const uint8_t> body)
     NoteFaceCall("ILuckyMachineWindow::OnItemCountChanged", body);
 }
 
-void CFakeLuckyMachineWindow::ShowPrizes(std::span<const uint8_t> body)
+void CFakeLuckyMachineWindow::ClearReels()
 {
-    NoteFaceCall("ILuckyMachineWindow::ShowPrizes", body);
+    NoteFaceCall("ILuckyMachineWindow::ClearReels");
+}
+
+void CFakeLuckyMachineWindow::AddReelResult(std::span<const uint8_t> record)
+{
+    NoteFaceCall("ILuckyMachineWindow::AddReelResult", record);
+}
+
+void CFakeLuckyMachineWindow::SetState(int state)
+{
+    NoteFaceCall("ILuckyMachineWindow::SetState", state);
+}
+
+void CFakeLuckyMachineWindow::ResetMachine()
+{
+    NoteFaceCall("ILuckyMachineWindow::ResetMachine");
+}
+
+void CFakeLuckyMachineWindow::OpenForBuilding(int32_t buildingNumber)
+{
+    NoteFaceCall("ILuckyMachineWindow::OpenForBuilding", buildingNumber);
+}
+
+bool CFakeLuckyMachineWindow::IsIdle() const
+{
+    return FaceAnswer<bool>("ILuckyMachineWindow::IsIdle", {});
+}
+
+bool CFakeLuckyMachineWindow::IsSingleMachine() const
+{
+    return FaceAnswer<bool>("ILuckyMachineWindow::IsSingleMachine", {});
+}
+
+void CFakeLuckyMachineWindow::ReturnCoinAndPrizes()
+{
+    NoteFaceCall("ILuckyMachineWindow::ReturnCoinAndPrizes");
+}
+
+bool CFakeLuckyMachineWindow::CanInsertCoin(const ITEM_INFO& definition)
+{
+    NoteFaceCall("ILuckyMachineWindow::CanInsertCoin", definition.ItemNum);
+    return FaceAnswer<bool>("ILuckyMachineWindow::CanInsertCoin", {});
+}
+
+void CFakeLuckyMachineWindow::InsertCoin(const ITEM_INSTANCE& record)
+{
+    NoteFaceCall("ILuckyMachineWindow::InsertCoin", record);
+}
+
+void CFakeLuckyMachineWindow::DropCoin()
+{
+    NoteFaceCall("ILuckyMachineWindow::DropCoin");
+}
+
+void CFakeLuckyMachineWindow::RenderJackpotNotice()
+{
+    NoteFaceCall("ILuckyMachineWindow::RenderJackpotNotice");
 }
 
 void CFakeLuckyMachineWindow::ReturnItem()
@@ -4422,6 +4479,11 @@ void CFakeItemWindows::SetMoneyUniqueNumber(uint64_t uniqueNumber)
 void CFakeItemWindows::SetQuickSlot(int row, int slot, int32_t itemNumber, uint64_t uniqueNumber)
 {
     NoteFaceCall("IItemWindows::SetQuickSlot", row, slot, itemNumber, uniqueNumber);
+}
+
+int CFakeItemWindows::GetFreeInventorySlots() const
+{
+    return FaceAnswer<int>("IItemWindows::GetFreeInventorySlots", {});
 }
 
 // No building window is made: the fake only notes the entry.

@@ -512,11 +512,23 @@ public:
 class CFakeLuckyMachineWindow : public ILuckyMachineWindow
 {
 public:
+    void ClearReels() override;
+    void AddReelResult(std::span<const uint8_t> record) override;
+    void SetState(int state) override;
     void AddResultItem(const ITEM_INSTANCE& record) override;
     void OnItemCountChanged(std::span<const uint8_t> body) override;
-    void ShowPrizes(std::span<const uint8_t> body) override;
     void ReturnItem() override;
     void Reset() override;
+    void ResetMachine() override;
+    void OpenForBuilding(int32_t buildingNumber) override;
+    bool IsIdle() const override;
+    bool IsSingleMachine() const override;
+    void ReturnCoinAndPrizes() override;
+    bool CanInsertCoin(const ITEM_INFO& definition) override;
+    void InsertCoin(const ITEM_INSTANCE& record) override;
+    CItem* GetCoin() const override { return nullptr; }
+    void DropCoin() override;
+    void RenderJackpotNotice() override;
 };
 
 class CFakeWarpShopWindow : public IWarpShopWindow
@@ -1219,6 +1231,7 @@ public:
     uint64_t GetMoneyUniqueNumber() const override;
     void SetMoneyUniqueNumber(uint64_t uniqueNumber) override;
     void SetQuickSlot(int row, int slot, int32_t itemNumber, uint64_t uniqueNumber) override;
+    int GetFreeInventorySlots() const override;
     CFakeItemWindow itemWindow;
     IItemWindow* itemWindowFace = &itemWindow;
     CFakeTimedItemWindow timedItemWindow;

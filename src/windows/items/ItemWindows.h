@@ -26,6 +26,7 @@ public:
     uint64_t GetMoneyUniqueNumber() const override { return m_uMoneyUniqueNumber; }
     void SetMoneyUniqueNumber(uint64_t uniqueNumber) override { m_uMoneyUniqueNumber = uniqueNumber; }
     void SetQuickSlot(int, int, int32_t, uint64_t) override {}
+    int GetFreeInventorySlots() const override;
 
     void CreateChannelWindow(CGameData* archive);
     void RestoreChannelWindow();

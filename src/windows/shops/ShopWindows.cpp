@@ -4,6 +4,7 @@
 #include "faces/Faces.h"
 #include "windows/hud/GameMain.h"
 #include "windows/shops/CashShopWindow.h"
+#include "windows/shops/LuckyMachineWindow.h"
 #include "windows/shops/ResupplyShopWindow.h"
 #include "windows/shops/ShopWindow.h"
 #include "windows/shops/SkillShopWindow.h"
@@ -33,6 +34,7 @@ constexpr int kShopsSkillShop = 14;
 constexpr int kShopsWarPointShop = 19;
 constexpr int kShopsCashShop = 100;
 constexpr int kShopsDyeShop = 17;
+constexpr int kShopsLuckyMachine = 24;
 
 bool IsItemShopKind(int kind)
 {
@@ -54,6 +56,7 @@ std::unique_ptr<CUIWindow> CShopWindows::MakeBuildingWindow(int kind, const BUIL
     if (kind == kShopsWarpShop) return std::make_unique<CWarpShopWindow>(building);
     if (kind == kShopsResupplyShop) return std::make_unique<CResupplyShopWindow>(building);
     if (kind == kShopsCashShop) return std::make_unique<CCashShopWindow>(building);
+    if (kind == kShopsLuckyMachine) return std::make_unique<CLuckyMachineWindow>(building);
     if (kind == CITY_BUILDING_CONSIGNMENT) return std::make_unique<CConsignmentShopWindow>(building);
     if (kind == CITY_BUILDING_LABORATORY || kind == CITY_BUILDING_MIXING_LAB) return std::make_unique<CLabWindow>(building);
     return nullptr;
@@ -116,6 +119,11 @@ IWarpShopWindow* CShopWindows::WarpShopWindow()
 IResupplyShopWindow* CShopWindows::ResupplyShopWindow()
 {
     return dynamic_cast<IResupplyShopWindow*>(ShopsBuildingWindow(kShopsResupplyShop));
+}
+
+ILuckyMachineWindow* CShopWindows::LuckyMachineWindow()
+{
+    return dynamic_cast<ILuckyMachineWindow*>(ShopsBuildingWindow(kShopsLuckyMachine));
 }
 
 ICashShopWindow* CShopWindows::CashShopWindow()

@@ -26,7 +26,7 @@ public:
     ISkillShopWindow* SkillShopWindow() override;
     ICashShopWindow* CashShopWindow() override;
     ILabWindow* LabWindow(int kind) override;
-    ILuckyMachineWindow* LuckyMachineWindow() override { return nullptr; }
+    ILuckyMachineWindow* LuckyMachineWindow() override;
     IWarpShopWindow* WarpShopWindow() override;
     IResupplyShopWindow* ResupplyShopWindow() override;
     IConsignmentShopWindow* ConsignmentShopWindow() override;
