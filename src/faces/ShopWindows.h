@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 
+class CGameData;
 class CUIWindow;
 class CItem;
 struct ITEM_INFO;
@@ -218,11 +219,18 @@ public:
     virtual CItem* FindShopItem(uint64_t uniqueNumber) const = 0;
 };
 
-class IHelpWindow
+// The beginner help of the in-game screen: tips in the system message list, and the help picture
+// beside the menu buttons while a pilot without a nation is pointed at them.
+class IHelpWindow : public IWindow
 {
 public:
-    virtual ~IHelpWindow() = default;
+    // The attention panels slide in again when either is raised.
     virtual void OnLevelChanged() = 0;
+    // Prints tip `index` (a line of the help text) and keeps its place for the close area.
+    virtual void ShowTip(int x, int y, int width, int index) = 0;
+    virtual int GetCurrentTip() const = 0;
+    // Seconds until the next random tip.
+    virtual void SetTipTimer(float seconds) = 0;
 };
 
 class IShopWindows
@@ -252,6 +260,11 @@ public:
     virtual ITradeWindow* TradeWindow() = 0;
     virtual IBazaarWindow* BazaarWindow() = 0;
     virtual IHelpWindow* HelpWindow() = 0;
+    // Help on (a fresh help window on the interface archive, started at once) or off.
+    virtual void ShowHelpWindow(int on, CGameData* archive) = 0;
+    // The help window's device objects follow the in-game interface's.
+    virtual void RestoreHelpWindow() = 0;
+    virtual void InvalidateHelpWindow() = 0;
 
     // The open personal-shop window's kind (1 sell shop, 2 buy shop, 0 none) and the count its
     // owner window lists for a unique number (0: not listed).

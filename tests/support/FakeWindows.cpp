@@ -2061,6 +2061,47 @@ void CFakeHelpWindow::OnLevelChanged()
     NoteFaceCall("IHelpWindow::OnLevelChanged");
 }
 
+int CFakeHelpWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    NoteFaceCall("IHelpWindow::WndProc", msg, wParam, lParam);
+    return FaceAnswer<int>("IHelpWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
+}
+
+void CFakeHelpWindow::Render()
+{
+    NoteFaceCall("IHelpWindow::Render");
+}
+
+void CFakeHelpWindow::Tick()
+{
+    NoteFaceCall("IHelpWindow::Tick");
+}
+
+BOOL CFakeHelpWindow::IsShown() const
+{
+    return FaceAnswer<BOOL>("IHelpWindow::IsShown", {});
+}
+
+void CFakeHelpWindow::SetShown(BOOL shown)
+{
+    NoteFaceCall("IHelpWindow::SetShown", shown);
+}
+
+void CFakeHelpWindow::ShowTip(int x, int y, int width, int index)
+{
+    NoteFaceCall("IHelpWindow::ShowTip", x, y, width, index);
+}
+
+int CFakeHelpWindow::GetCurrentTip() const
+{
+    return FaceAnswer<int>("IHelpWindow::GetCurrentTip", {});
+}
+
+void CFakeHelpWindow::SetTipTimer(float seconds)
+{
+    NoteFaceCall("IHelpWindow::SetTipTimer", seconds);
+}
+
 int CFakeChatWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IChatWindow::WndProc", msg, wParam, lParam);
@@ -4557,6 +4598,11 @@ IBazaarWindow* CFakeShopWindows::BazaarWindow()
 IHelpWindow* CFakeShopWindows::HelpWindow()
 {
     return helpWindowFace;
+}
+
+void CFakeShopWindows::ShowHelpWindow(int on, CGameData*)
+{
+    NoteFaceCall("IShopWindows::ShowHelpWindow", on);
 }
 
 int CFakeShopWindows::GetPersonalShopKind() const

@@ -614,7 +614,15 @@ public:
 class CFakeHelpWindow : public IHelpWindow
 {
 public:
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
     void OnLevelChanged() override;
+    void ShowTip(int x, int y, int width, int index) override;
+    int GetCurrentTip() const override;
+    void SetTipTimer(float seconds) override;
 };
 
 class CFakeChatWindow : public IChatWindow
@@ -1260,6 +1268,9 @@ public:
     ITradeWindow* TradeWindow() override;
     IBazaarWindow* BazaarWindow() override;
     IHelpWindow* HelpWindow() override;
+    void ShowHelpWindow(int on, CGameData* archive) override;
+    void RestoreHelpWindow() override {}
+    void InvalidateHelpWindow() override {}
     int GetPersonalShopKind() const override;
     int32_t GetListedShopCount(uint64_t uniqueNumber) const override;
     void SetCashShopWaiting(int waiting) override;

@@ -1,5 +1,5 @@
 // The trade window's and the trading buildings' pictures (laboratory, lucky machine, consignment
-// shop): plain panels with a lighter border, buttons in four shades by state.
+// shop) and the help window's: plain panels with a lighter border, buttons in four shades by state.
 #include "uiartwriter/Canvas.h"
 #include "uiartwriter/UiArt.h"
 
@@ -46,6 +46,8 @@ const TRADE_ART kTradeArt[] = {
     {"lbk1", 0, 0, 720, 200, kTradeArtPanel, false}, {"lspre%d", 0, 3, 20, 40, kTradeArtButton, true},
     {"lsnex%d", 0, 3, 20, 40, kTradeArtButton, true}, {"999", 0, 0, 110, 90, 0x303030, false},
     {"1_%d", 0, 3, 110, 90, 0x805030, true},       {"2_%d", 0, 3, 110, 90, 0x306080, true},
+    // Help window: the picture beside the menu buttons and the buttons' flash.
+    {"stathelp", 0, 0, 240, 160, 0x305878, false}, {"flash", 0, 0, 100, 33, 0xC0C040, false},
 };
 
 // A machine's banners: four frames side by side that the machine page shows one at a time.

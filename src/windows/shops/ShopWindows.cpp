@@ -4,6 +4,7 @@
 #include "faces/Faces.h"
 #include "windows/hud/GameMain.h"
 #include "windows/shops/CashShopWindow.h"
+#include "windows/shops/HelpWindow.h"
 #include "windows/shops/LuckyMachineWindow.h"
 #include "windows/shops/ResupplyShopWindow.h"
 #include "windows/shops/ShopWindow.h"
@@ -222,4 +223,36 @@ int CShopWindows::GetPersonalShopKind() const
 int32_t CShopWindows::GetListedShopCount(uint64_t uniqueNumber) const
 {
     return m_pBazaarWindow ? m_pBazaarWindow->GetShopItemCount(uniqueNumber) : 0;
+}
+
+IHelpWindow* CShopWindows::HelpWindow()
+{
+    return m_pHelpWindow.get();
+}
+
+void CShopWindows::ShowHelpWindow(int on, CGameData* archive)
+{
+    // A new help window starts its close count and timers afresh.
+    if (m_pHelpWindow)
+    {
+        m_pHelpWindow->InvalidateDeviceObjects();
+        m_pHelpWindow->DeleteDeviceObjects();
+        m_pHelpWindow.reset();
+    }
+    if (!on) return;
+    m_pHelpWindow = std::make_unique<CHelpWindow>();
+    m_pHelpWindow->SetGameData(archive);
+    m_pHelpWindow->InitDeviceObjects();
+    m_pHelpWindow->RestoreDeviceObjects();
+    m_pHelpWindow->OnCreated();
+}
+
+void CShopWindows::RestoreHelpWindow()
+{
+    if (m_pHelpWindow) m_pHelpWindow->RestoreDeviceObjects();
+}
+
+void CShopWindows::InvalidateHelpWindow()
+{
+    if (m_pHelpWindow) m_pHelpWindow->InvalidateDeviceObjects();
 }
