@@ -4517,11 +4517,6 @@ void CFakeItemWindows::SetMoneyUniqueNumber(uint64_t uniqueNumber)
     SetFaceAnswer("IItemWindows::GetMoneyUniqueNumber", uniqueNumber);
 }
 
-void CFakeItemWindows::SetQuickSlot(int row, int slot, int32_t itemNumber, uint64_t uniqueNumber)
-{
-    NoteFaceCall("IItemWindows::SetQuickSlot", row, slot, itemNumber, uniqueNumber);
-}
-
 int CFakeItemWindows::GetFreeInventorySlots() const
 {
     return FaceAnswer<int>("IItemWindows::GetFreeInventorySlots", {});

@@ -5,6 +5,7 @@
 #include "data/GameData.h"
 #include "data/ItemStore.h"
 #include "data/Item.h"
+#include "data/OptionRecords.h"
 #include "data/QuestManager.h"
 #include "data/ResourcePaths.h"
 #include "data/ResourceStrings.h"
@@ -162,19 +163,18 @@ void CHelpWindow::OnCreated()
 
 void CHelpWindow::FillBeginnerQuickSlots()
 {
-    IHudWindows* main = faces::Hud();
-    IItemWindows* items = faces::Items();
-    if (!main || !items || !g_pItemStore) return;
+    if (!g_pCharacterEnv || !g_pItemStore) return;
     bool filled = false;
     for (int slot = 0; slot < 3; ++slot)
     {
         const CItem* item = g_pItemStore->FindItemByItemNumber(kHelpBeginnerItems[slot]);
-        if (!item || main->GetQuickSlotItem(0, slot) != 0) continue;
-        items->SetQuickSlot(0, slot, static_cast<int32_t>(item->ItemNum), item->UniqueNumber);
+        if (!item || g_pCharacterEnv->nQuickSlotItems[0][slot] != 0) continue;
+        g_pCharacterEnv->nQuickSlotItems[0][slot] = static_cast<int32_t>(item->ItemNum);
+        g_pCharacterEnv->nQuickSlotUniqueNumbers[slot] = static_cast<int64_t>(item->UniqueNumber);
         filled = true;
     }
     if (filled)
-        if (IQuickSlotBar* bar = main->QuickSlotBar()) bar->Refresh();
+        if (IQuickSlotBar* bar = faces::Window<&IHudWindows::QuickSlotBar>()) bar->Refresh();
 }
 
 void CHelpWindow::ShowTip(int x, int y, int width, int index)
