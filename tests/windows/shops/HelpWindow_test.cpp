@@ -3,6 +3,7 @@
 // press on the close area turning the help off.
 #include "ShopFixture.h"
 
+#include "data/OptionRecords.h"
 #include "platform/Clock.h"
 #include "windows/hud/GameMain.h"
 #include "windows/shops/HelpWindow.h"
@@ -100,5 +101,22 @@ TEST_F(HelpWindowTest, TheFifthPressOnTheCloseAreaTurnsTheHelpOff)
     help->ShowTip(100, 130, 400, 1);
     main->WndProc(WM_LBUTTONDOWN, 0, close);
     EXPECT_EQ(faces::Window<&IShopWindows::HelpWindow>(), nullptr);
+}
+} // namespace
+
+namespace
+{
+TEST_F(HelpWindowTest, ALevelOnePilotEnteringTheCityGetsTheBeginnerItemsItHolds)
+{
+    ASSERT_NE(g_pCharacterEnv, nullptr);
+    for (int slot = 0; slot < 3; ++slot) g_pCharacterEnv->nQuickSlotItems[0][slot] = 0;
+    Put(0x7100, 7002830, 18, 100, 5);
+    gear.m_Character.Level = 1;
+    app.ChangeGameState(GAME_STATE_CITY);
+    main->ShowHelpWindow(1);
+    EXPECT_EQ(g_pCharacterEnv->nQuickSlotItems[0][0], 0) << "no 7002600 held";
+    EXPECT_EQ(g_pCharacterEnv->nQuickSlotItems[0][1], 7002830);
+    EXPECT_EQ(g_pCharacterEnv->nQuickSlotUniqueNumbers[1], 0x7100);
+    EXPECT_EQ(g_pCharacterEnv->nQuickSlotItems[0][2], 0);
 }
 } // namespace
