@@ -16,6 +16,8 @@
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
+#include "faces/CityWindows.h"
+#include "faces/ShopWindows.h"
 #include "world/AttackManager.h"
 #include "world/MyGear.h"
 #include "world/SkillManager.h"
@@ -251,4 +253,26 @@ void CClientItemStoreHost::ClearCraftSlot(int position, bool /*quiet*/)
         gear->RemoveEquipEffect(attachment->holder);
         gear->ReleaseEquipSlot(attachment->position);
     }
+}
+
+namespace
+{
+ILuckyMachineWindow* OpenLuckyMachine(int windowKind)
+{
+    constexpr int kLuckyMachineKind = 24;
+    const ICityWindows* city = faces::City();
+    if (windowKind != kLuckyMachineKind || !city || !city->IsBuildingOpen(windowKind)) return nullptr;
+    return faces::Window<&IShopWindows::LuckyMachineWindow>();
+}
+} // namespace
+
+const CItem* CClientItemStoreHost::GetBuildingWindowItem(int windowKind)
+{
+    const ILuckyMachineWindow* lucky = OpenLuckyMachine(windowKind);
+    return lucky ? lucky->GetCoin() : nullptr;
+}
+
+void CClientItemStoreHost::RemoveBuildingWindowItem(int windowKind)
+{
+    if (ILuckyMachineWindow* lucky = OpenLuckyMachine(windowKind)) lucky->DropCoin();
 }

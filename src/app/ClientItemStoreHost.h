@@ -26,6 +26,9 @@ public:
     void EquipOnCraft(const CItem& item, bool quiet) override;
     void RefreshCraftEngine() override;
     void ClearCraftSlot(int position, bool quiet) override;
+    // The coin inserted in the open lucky machine.
+    const CItem* GetBuildingWindowItem(int windowKind) override;
+    void RemoveBuildingWindowItem(int windowKind) override;
 
 private:
     CClientApplication& m_App;

@@ -277,6 +277,8 @@ public:
     // Points the help window at a screen position; the help window in a mode.
     virtual void ShowHelpPointer(int help, int x, int y) = 0;
     virtual void ShowHelpWindow(int mode) = 0;
+    // The attention flag of menu button 0 or 1 at the bottom right, beside which help points.
+    virtual int IsHelpAttentionSet(int) const { return 0; }
     // The confirmed question of Ctrl+F10: the secondary-password input window asks for the password
     // to remove.
     virtual void AskUnlockSecondaryPassword() = 0;

@@ -140,4 +140,6 @@ public:
     virtual void SetMoney(int64_t money) = 0;
     virtual uint64_t GetMoneyUniqueNumber() const = 0;
     virtual void SetMoneyUniqueNumber(uint64_t uniqueNumber) = 0;
+    // Inventory places still free (the capacity less one, less the items held).
+    virtual int GetFreeInventorySlots() const = 0;
 };

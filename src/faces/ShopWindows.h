@@ -12,8 +12,10 @@
 #include <span>
 #include <string>
 
+class CGameData;
 class CUIWindow;
 class CItem;
+struct ITEM_INFO;
 struct ITEM_INSTANCE;
 
 // The static record of a building as the server sends it.
@@ -69,17 +71,40 @@ public:
     virtual void SetEnchantCost(uint32_t cost) = 0;
 };
 
+// The lucky machine (building kind 24): a coin inserted, the server's reel results spun out, the
+// won items held until the pilot takes them.
 class ILuckyMachineWindow
 {
 public:
     virtual ~ILuckyMachineWindow() = default;
+    // The server's answer to a spin: the reels emptied, each 32-byte reel result as sent, then the
+    // machine state (0 idle, 1 spinning, 2 stopped).
+    virtual void ClearReels() = 0;
+    virtual void AddReelResult(std::span<const uint8_t> record) = 0;
+    virtual void SetState(int state) = 0;
+    // A won item, held by the machine until taken.
     virtual void AddResultItem(const ITEM_INSTANCE& record) = 0;
-    // A count change of the machine's coin (16 bytes as sent).
+    // A count change the spin brought (16 bytes as sent).
     virtual void OnItemCountChanged(std::span<const uint8_t> body) = 0;
-    // The prize list (96 bytes as sent).
-    virtual void ShowPrizes(std::span<const uint8_t> body) = 0;
+    // The coin of a refused spin goes back to the item store; the prizes are dropped.
     virtual void ReturnItem() = 0;
     virtual void Reset() = 0;
+
+    // The city screen's side: every entry resets the machine and opens the building's machines.
+    virtual void ResetMachine() = 0;
+    virtual void OpenForBuilding(int32_t buildingNumber) = 0;
+    // Leaving is refused unless idle; a building with one machine opens the item windows beside it.
+    virtual bool IsIdle() const = 0;
+    virtual bool IsSingleMachine() const = 0;
+    virtual void ReturnCoinAndPrizes() = 0;
+
+    // The item windows' side: a double-clicked coin, the inserted coin (null: none), the jackpot
+    // banner drawn over the item windows.
+    virtual bool CanInsertCoin(const ITEM_INFO& definition) = 0;
+    virtual void InsertCoin(const ITEM_INSTANCE& record) = 0;
+    virtual CItem* GetCoin() const = 0;
+    virtual void DropCoin() = 0;
+    virtual void RenderJackpotNotice() = 0;
 };
 
 class IWarpShopWindow
@@ -194,11 +219,18 @@ public:
     virtual CItem* FindShopItem(uint64_t uniqueNumber) const = 0;
 };
 
-class IHelpWindow
+// The beginner help of the in-game screen: tips in the system message list, and the help picture
+// beside the menu buttons while a pilot without a nation is pointed at them.
+class IHelpWindow : public IWindow
 {
 public:
-    virtual ~IHelpWindow() = default;
+    // The attention panels slide in again when either is raised.
     virtual void OnLevelChanged() = 0;
+    // Prints tip `index` (a line of the help text) and keeps its place for the close area.
+    virtual void ShowTip(int x, int y, int width, int index) = 0;
+    virtual int GetCurrentTip() const = 0;
+    // Seconds until the next random tip.
+    virtual void SetTipTimer(float seconds) = 0;
 };
 
 class IShopWindows
@@ -228,6 +260,11 @@ public:
     virtual ITradeWindow* TradeWindow() = 0;
     virtual IBazaarWindow* BazaarWindow() = 0;
     virtual IHelpWindow* HelpWindow() = 0;
+    // Help on (a fresh help window on the interface archive, started at once) or off.
+    virtual void ShowHelpWindow(int on, CGameData* archive) = 0;
+    // The help window's device objects follow the in-game interface's.
+    virtual void RestoreHelpWindow() = 0;
+    virtual void InvalidateHelpWindow() = 0;
 
     // The open personal-shop window's kind (1 sell shop, 2 buy shop, 0 none) and the count its
     // owner window lists for a unique number (0: not listed).

@@ -185,7 +185,10 @@ void CErrorHandlers::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& repo
     case REPAIR_LUCKY_MACHINE_RETURN:
         if (ILuckyMachineWindow* lucky = faces::Window<&IShopWindows::LuckyMachineWindow>();
             lucky && handler_windows::IsBuildingOpen(kLuckyMachineBuilding))
+        {
             lucky->ReturnItem();
+            lucky->Reset();
+        }
         break;
     case REPAIR_LUCKY_MACHINE_RESET:
         if (ILuckyMachineWindow* lucky = faces::Window<&IShopWindows::LuckyMachineWindow>();

@@ -435,8 +435,15 @@ void CItemUseHandlers::FieldSocketItemUseSkillSupportItemOK(MessageBody body)
 void CItemUseHandlers::FieldSocketItemUseLuckyItemOK(MessageBody body)
 {
     ILuckyMachineWindow* lucky = faces::Window<&IShopWindows::LuckyMachineWindow>();
-    if (body.size() < 96 || !lucky || !handler_windows::HasBuildingWindow(item_handlers::BUILDING_LUCKY_MACHINE)) return;
-    lucky->ShowPrizes(body.first(96));
+    constexpr size_t kReelResultSize = 32;
+    constexpr int kReels = 3;
+    if (body.size() < kReelResultSize * kReels || !lucky ||
+        !handler_windows::HasBuildingWindow(item_handlers::BUILDING_LUCKY_MACHINE))
+        return;
+    lucky->ClearReels();
+    for (int reel = 0; reel < kReels; ++reel) lucky->AddReelResult(body.subspan(kReelResultSize * reel, kReelResultSize));
+    constexpr int kSpinning = 1;
+    lucky->SetState(kSpinning);
 }
 
 void CItemUseHandlers::FieldSocketItemChangedShapeitemnum(MessageBody body)

@@ -12,6 +12,8 @@
 #include "ui/SettingsFile.h"
 #include "world/MyGear.h"
 
+#include "platform/Clock.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,6 +24,13 @@ class CInterfaceTestApp : public CClientApplication
 {
 public:
     void SetElapsed(float seconds) { m_fElapsedTime = seconds; }
+    // One frame of that many milliseconds on the frozen clock (orv::FreezeClock), whose frame time
+    // the windows' ticks read.
+    void StepFrame(DWORD ms)
+    {
+        orv::AdvanceClock(ms);
+        UpdateFrameTime();
+    }
     void SetScreen(UINT width, UINT height)
     {
         m_d3dsdBackBuffer.Width = width;

@@ -2,6 +2,7 @@
 
 #include "core/DateTime.h"
 #include "data/GameData.h"
+#include "data/InfoRecords.h"
 #include "data/Item.h"
 #include "platform/D3D9.h"
 #include "ui/UIWindow.h"
@@ -1703,9 +1704,65 @@ void CFakeLuckyMachineWindow::OnItemCountChanged(std::span<const uint8_t> body)
     NoteFaceCall("ILuckyMachineWindow::OnItemCountChanged", body);
 }
 
-void CFakeLuckyMachineWindow::ShowPrizes(std::span<const uint8_t> body)
+void CFakeLuckyMachineWindow::ClearReels()
 {
-    NoteFaceCall("ILuckyMachineWindow::ShowPrizes", body);
+    NoteFaceCall("ILuckyMachineWindow::ClearReels");
+}
+
+void CFakeLuckyMachineWindow::AddReelResult(std::span<const uint8_t> record)
+{
+    NoteFaceCall("ILuckyMachineWindow::AddReelResult", record);
+}
+
+void CFakeLuckyMachineWindow::SetState(int state)
+{
+    NoteFaceCall("ILuckyMachineWindow::SetState", state);
+}
+
+void CFakeLuckyMachineWindow::ResetMachine()
+{
+    NoteFaceCall("ILuckyMachineWindow::ResetMachine");
+}
+
+void CFakeLuckyMachineWindow::OpenForBuilding(int32_t buildingNumber)
+{
+    NoteFaceCall("ILuckyMachineWindow::OpenForBuilding", buildingNumber);
+}
+
+bool CFakeLuckyMachineWindow::IsIdle() const
+{
+    return FaceAnswer<bool>("ILuckyMachineWindow::IsIdle", {});
+}
+
+bool CFakeLuckyMachineWindow::IsSingleMachine() const
+{
+    return FaceAnswer<bool>("ILuckyMachineWindow::IsSingleMachine", {});
+}
+
+void CFakeLuckyMachineWindow::ReturnCoinAndPrizes()
+{
+    NoteFaceCall("ILuckyMachineWindow::ReturnCoinAndPrizes");
+}
+
+bool CFakeLuckyMachineWindow::CanInsertCoin(const ITEM_INFO& definition)
+{
+    NoteFaceCall("ILuckyMachineWindow::CanInsertCoin", definition.ItemNum);
+    return FaceAnswer<bool>("ILuckyMachineWindow::CanInsertCoin", {});
+}
+
+void CFakeLuckyMachineWindow::InsertCoin(const ITEM_INSTANCE& record)
+{
+    NoteFaceCall("ILuckyMachineWindow::InsertCoin", record);
+}
+
+void CFakeLuckyMachineWindow::DropCoin()
+{
+    NoteFaceCall("ILuckyMachineWindow::DropCoin");
+}
+
+void CFakeLuckyMachineWindow::RenderJackpotNotice()
+{
+    NoteFaceCall("ILuckyMachineWindow::RenderJackpotNotice");
 }
 
 void CFakeLuckyMachineWindow::ReturnItem()
@@ -1997,6 +2054,47 @@ CItem* CFakeBazaarWindow::FindShopItem(uint64_t uniqueNumber) const
 void CFakeHelpWindow::OnLevelChanged()
 {
     NoteFaceCall("IHelpWindow::OnLevelChanged");
+}
+
+int CFakeHelpWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    NoteFaceCall("IHelpWindow::WndProc", msg, wParam, lParam);
+    return FaceAnswer<int>("IHelpWindow::WndProc", UI_MESSAGE_NOT_CONSUMED, msg, wParam, lParam);
+}
+
+void CFakeHelpWindow::Render()
+{
+    NoteFaceCall("IHelpWindow::Render");
+}
+
+void CFakeHelpWindow::Tick()
+{
+    NoteFaceCall("IHelpWindow::Tick");
+}
+
+BOOL CFakeHelpWindow::IsShown() const
+{
+    return FaceAnswer<BOOL>("IHelpWindow::IsShown", {});
+}
+
+void CFakeHelpWindow::SetShown(BOOL shown)
+{
+    NoteFaceCall("IHelpWindow::SetShown", shown);
+}
+
+void CFakeHelpWindow::ShowTip(int x, int y, int width, int index)
+{
+    NoteFaceCall("IHelpWindow::ShowTip", x, y, width, index);
+}
+
+int CFakeHelpWindow::GetCurrentTip() const
+{
+    return FaceAnswer<int>("IHelpWindow::GetCurrentTip", {});
+}
+
+void CFakeHelpWindow::SetTipTimer(float seconds)
+{
+    NoteFaceCall("IHelpWindow::SetTipTimer", seconds);
 }
 
 int CFakeChatWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -4571,6 +4669,11 @@ void CFakeItemWindows::SetMoneyUniqueNumber(uint64_t uniqueNumber)
     SetFaceAnswer("IItemWindows::GetMoneyUniqueNumber", uniqueNumber);
 }
 
+int CFakeItemWindows::GetFreeInventorySlots() const
+{
+    return FaceAnswer<int>("IItemWindows::GetFreeInventorySlots", {});
+}
+
 // No building window is made: the fake only notes the entry.
 std::unique_ptr<CUIWindow> CFakeShopWindows::MakeBuildingWindow(int kind, const BUILDING_RECORD&)
 {
@@ -4642,6 +4745,11 @@ IBazaarWindow* CFakeShopWindows::BazaarWindow()
 IHelpWindow* CFakeShopWindows::HelpWindow()
 {
     return helpWindowFace;
+}
+
+void CFakeShopWindows::ShowHelpWindow(int on, CGameData*)
+{
+    NoteFaceCall("IShopWindows::ShowHelpWindow", on);
 }
 
 int CFakeShopWindows::GetPersonalShopKind() const

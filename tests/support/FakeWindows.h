@@ -512,11 +512,23 @@ public:
 class CFakeLuckyMachineWindow : public ILuckyMachineWindow
 {
 public:
+    void ClearReels() override;
+    void AddReelResult(std::span<const uint8_t> record) override;
+    void SetState(int state) override;
     void AddResultItem(const ITEM_INSTANCE& record) override;
     void OnItemCountChanged(std::span<const uint8_t> body) override;
-    void ShowPrizes(std::span<const uint8_t> body) override;
     void ReturnItem() override;
     void Reset() override;
+    void ResetMachine() override;
+    void OpenForBuilding(int32_t buildingNumber) override;
+    bool IsIdle() const override;
+    bool IsSingleMachine() const override;
+    void ReturnCoinAndPrizes() override;
+    bool CanInsertCoin(const ITEM_INFO& definition) override;
+    void InsertCoin(const ITEM_INSTANCE& record) override;
+    CItem* GetCoin() const override { return nullptr; }
+    void DropCoin() override;
+    void RenderJackpotNotice() override;
 };
 
 class CFakeWarpShopWindow : public IWarpShopWindow
@@ -602,7 +614,15 @@ public:
 class CFakeHelpWindow : public IHelpWindow
 {
 public:
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Render() override;
+    void Tick() override;
+    BOOL IsShown() const override;
+    void SetShown(BOOL shown) override;
     void OnLevelChanged() override;
+    void ShowTip(int x, int y, int width, int index) override;
+    int GetCurrentTip() const override;
+    void SetTipTimer(float seconds) override;
 };
 
 class CFakeChatWindow : public IChatWindow
@@ -1259,6 +1279,7 @@ public:
     void SetMoney(int64_t money) override;
     uint64_t GetMoneyUniqueNumber() const override;
     void SetMoneyUniqueNumber(uint64_t uniqueNumber) override;
+    int GetFreeInventorySlots() const override;
     CFakeItemWindow itemWindow;
     IItemWindow* itemWindowFace = &itemWindow;
     CFakeTimedItemWindow timedItemWindow;
@@ -1287,6 +1308,9 @@ public:
     ITradeWindow* TradeWindow() override;
     IBazaarWindow* BazaarWindow() override;
     IHelpWindow* HelpWindow() override;
+    void ShowHelpWindow(int on, CGameData* archive) override;
+    void RestoreHelpWindow() override {}
+    void InvalidateHelpWindow() override {}
     int GetPersonalShopKind() const override;
     int32_t GetListedShopCount(uint64_t uniqueNumber) const override;
     void SetCashShopWaiting(int waiting) override;

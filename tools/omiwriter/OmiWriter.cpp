@@ -4,6 +4,7 @@
 #include "soundwriter/SampleSounds.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -225,16 +226,33 @@ COmiWriter BuildSampleOmi()
     mixing.Price = 500;
     mixing.Source[0] = {7001000, 1};
     mixing.SourceCount = 1;
+    // The sample city's lucky machine (building 104): three reels, its coin, its prizes.
+    ITEM_INFO coin = MakeItemInfo(7007000, 20, "幸运币");
+    coin.Carried88[0] = 99;
+    coin.ImageNum = 7003000;
+    coin.ReqUnitKind = 0xFFFF;
+    coin.Flags = 0x40000; // usable in the machine
     LUCKY_MACHINE_INFO machine{};
-    machine.MachineNum = 1;
-    LUCKY_PRIZE_INFO prize{};
-    prize.MachineKey = 1;
-    prize.PrizeItemNum = 7002000;
+    const int32_t machineFields[] = {104, 3, 1, 7007000}; // building, reels, machine number, coin
+    std::memcpy(machine.Carried0 + 4, &machineFields[0], 4);
+    machine.Carried0[8] = static_cast<uint8_t>(machineFields[1]);
+    std::memcpy(machine.Carried0 + 12, &machineFields[2], 4);
+    std::memcpy(machine.Carried0 + 16, &machineFields[3], 4);
+    machine.MachineNum = 1; // its pictures "1_0" to "1_6"
+    std::memcpy(machine.Carried28, "练习幸运机器", sizeof("练习幸运机器"));
+    std::vector<LUCKY_PRIZE_INFO> prizes;
+    for (int32_t item : {7002000, 7003000, 7006000})
+    {
+        LUCKY_PRIZE_INFO prize{};
+        prize.MachineKey = 1;
+        prize.PrizeItemNum = item;
+        prizes.push_back(prize);
+    }
 
     MONSTER_INFO scout = MakeMonsterInfo(2010100, "侦察机", 1);
     scout.Value48 = 100; // full health, which the test server's monsters have
     COmiWriter writer;
-    writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, engine, money, card, missile, radar})
+    writer.AddBlock(OMI_ITEM_INFO, std::vector{gun, armour, engine, money, card, missile, radar, coin})
         .AddBlock(OMI_MONSTER_INFO, std::vector{scout})
         .AddBlock(OMI_MAPOBJECT_INFO,
                   std::vector{MakeMapObjectInfo(1000), SampleBuilding(3000100, 2), SampleBuilding(3000200, 1),
@@ -244,7 +262,7 @@ COmiWriter BuildSampleOmi()
         .AddGuildMarks({})
         .AddBlock(OMI_MAP_INFO, std::vector{city, field, school})
         .AddBlock(OMI_MIXING_INFO, std::vector{mixing})
-        .AddBlock(OMI_LUCKY_PRIZE_INFO, std::vector{prize})
+        .AddBlock(OMI_LUCKY_PRIZE_INFO, prizes)
         .AddBlock(OMI_LUCKY_MACHINE_INFO, std::vector{machine});
     return writer;
 }

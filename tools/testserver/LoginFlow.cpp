@@ -28,8 +28,9 @@ constexpr size_t kSlotCount = 3;
 constexpr uint32_t kGameClockSeconds = 9000;
 // The booster bit of a body-condition change with its switch-on bit.
 constexpr uint32_t kBoosterOn = 0x200 | 0x1;
-// The sample city's buildings: number and kind (an item shop, the warehouse, a mission NPC).
-constexpr std::pair<uint32_t, uint8_t> kSampleBuildings[] = {{101, 0}, {102, 13}, {103, 6}};
+// The sample city's buildings: number and kind (an item shop, the warehouse, a mission NPC, a lucky
+// machine).
+constexpr std::pair<uint32_t, uint8_t> kSampleBuildings[] = {{101, 0}, {102, 13}, {103, 6}, {104, 24}};
 constexpr float kSampleTaxRate = 2.0f;
 
 template <typename T>
@@ -84,7 +85,8 @@ void AppendWornItems(std::vector<uint8_t>& packet, uint32_t characterNumber)
         int32_t count;
     };
     constexpr WORN kWorn[] = {{16, 7002000, 5, 1},      {17, 7004000, 6, 1},   {0, 7001000, 2, 500}, {25, 7005000, 0, 1},
-                              {18, 7000022, 100, 5000}, {21, 7003000, 101, 3}, {9, 7006000, 102, 1}};
+                              {18, 7000022, 100, 5000}, {21, 7003000, 101, 3}, {9, 7006000, 102, 1},
+                              {20, 7007000, 103, 5}};
     constexpr size_t kRecordSize = 96;
     orv::ByteWriter records;
     uint64_t uniqueNumber = uint64_t{characterNumber} << 16;
@@ -160,6 +162,27 @@ void AppendPurchase(std::vector<uint8_t>& packet, uint32_t itemNumber, int32_t c
     orv::ByteWriter body;
     body.write(kSampleMoney).write(static_cast<int32_t>(record.size())).writeBytes(record.bytes().data(), record.size());
     AppendField(packet, T_FC_SHOP_BUY_ITEM_OK, body.release());
+}
+
+// The sample lucky machine's answer to a spin: a card, a blank and a card on the three reels, and
+// the won card held by the machine until the pilot takes it.
+void AppendLuckySpin(std::vector<uint8_t>& packet, uint64_t uniqueNumber)
+{
+    constexpr int32_t kPrizeKey = 1;
+    constexpr uint32_t kCard = 7003000;
+    orv::ByteWriter results;
+    for (int16_t reel = 1; reel <= 3; ++reel)
+        results.write(reel).pad(2).write(kPrizeKey).write(reel == 2 ? 0u : kCard).pad(20);
+    AppendField(packet, T_FC_ITEM_USE_LUCKY_ITEM_OK, results.release());
+    constexpr uint8_t kLuckyReason = 32;
+    constexpr size_t kRecordSize = 96;
+    orv::ByteWriter insert;
+    insert.write(uint32_t{0}).write(kLuckyReason).pad(3);
+    const size_t start = insert.size();
+    insert.write(uint8_t{21}).pad(7).write(uniqueNumber).write(kCard).pad(12);
+    insert.write(uint8_t{0}).write(uint8_t{0}).pad(2).write(int32_t{1}).write(int32_t{99});
+    insert.pad(kRecordSize - (insert.size() - start));
+    AppendField(packet, T_FC_STORE_INSERT_ITEM, insert.release());
 }
 
 // Two monsters and another pilot's craft around the point where the pilot first reported itself,
@@ -428,6 +451,9 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         AppendField(packet, T_FC_SHOP_SELL_ITEM_OK, body.release());
         break;
     }
+    case T_FC_ITEM_USE_LUCKY_ITEM:
+        if (m_pPlaying) AppendLuckySpin(packet, ++m_nBoughtUniqueNumber);
+        break;
     case T_FC_STORE_GET_ITEM:
     {
         // An empty warehouse: the list's head and end, for storage 1 (the character's warehouse).

@@ -1,5 +1,5 @@
 // The trade window's and the trading buildings' pictures (laboratory, lucky machine, consignment
-// shop): plain panels with a lighter border, buttons in four shades by state.
+// shop) and the help window's: plain panels with a lighter border, buttons in four shades by state.
 #include "uiartwriter/Canvas.h"
 #include "uiartwriter/UiArt.h"
 
@@ -44,10 +44,21 @@ const TRADE_ART kTradeArt[] = {
     {"LMLBG%d", 0, 1, 720, 192, 0xC0A030, true},   {"gamble%d", 0, 3, 60, 20, 0x40A060, true},
     {"takeB%d", 0, 3, 60, 20, kTradeArtButton, true}, {"lpre%d", 0, 3, 60, 20, kTradeArtButton, true},
     {"lbk1", 0, 0, 720, 200, kTradeArtPanel, false}, {"lspre%d", 0, 3, 20, 40, kTradeArtButton, true},
-    {"lsnex%d", 0, 3, 20, 40, kTradeArtButton, true}, {"999_%d", 0, 3, 110, 90, 0x303030, true},
-    {"1_%d", 0, 3, 110, 90, 0x805030, true},       {"1_5", 0, 0, 720, 192, 0x604020, false},
-    {"1_6", 0, 0, 720, 192, 0x705030, false},
+    {"lsnex%d", 0, 3, 20, 40, kTradeArtButton, true}, {"999", 0, 0, 110, 90, 0x303030, false},
+    {"1_%d", 0, 3, 110, 90, 0x805030, true},       {"2_%d", 0, 3, 110, 90, 0x306080, true},
+    // Help window: the picture beside the menu buttons and the buttons' flash.
+    {"stathelp", 0, 0, 240, 160, 0x305878, false}, {"flash", 0, 0, 100, 33, 0xC0C040, false},
 };
+
+// A machine's banners: four frames side by side that the machine page shows one at a time.
+constexpr int kTradeArtBannerWidth = 720;
+constexpr int kTradeArtBannerHeight = 192;
+constexpr int kTradeArtBannerFrames = 4;
+const struct
+{
+    const char* name;
+    uint32_t rgb;
+} kTradeArtBanners[] = {{"1_5", 0x604020}, {"1_6", 0x705030}, {"2_5", 0x204060}, {"2_6", 0x305070}};
 
 uint32_t TradeArtShade(uint32_t rgb, int state)
 {
@@ -74,6 +85,14 @@ std::vector<orvpack::ArchiveEntry> BuildTradeArt()
             std::snprintf(name, sizeof(name), art.pattern, i);
             entries.push_back({name, TradeArtPanel(art.width, art.height, art.button ? TradeArtShade(art.rgb, i) : art.rgb)});
         }
+    for (const auto& banner : kTradeArtBanners)
+    {
+        Canvas canvas(kTradeArtBannerWidth * kTradeArtBannerFrames, kTradeArtBannerHeight);
+        for (int frame = 0; frame < kTradeArtBannerFrames; ++frame)
+            canvas.Rect(frame * kTradeArtBannerWidth, 0, (frame + 1) * kTradeArtBannerWidth, kTradeArtBannerHeight,
+                        Scale(banner.rgb, 70 + 20 * frame));
+        entries.push_back({banner.name, canvas.Png()});
+    }
     return entries;
 }
 

@@ -35,6 +35,8 @@ constexpr int kTutorialQuestionBox = 106;
 constexpr const char* kTutorialQuestion = "要开始新手指南吗 ?";
 constexpr size_t kEnterBuildingBodySize = BUILDING_RECORD_SIZE + sizeof(float);
 constexpr float kBuildingWaitMarkIdle = -4.0f;
+constexpr DWORD kCityLuckyRefusalColour = 0xFFB4FF;
+constexpr int kCityLuckyRefusalType = 10;
 
 // The kinds the table of building windows names; any other kind changes neither window nor mode.
 bool HasBuildingRow(int kind)
@@ -143,6 +145,9 @@ void CCityWindow::EnterBuilding(std::span<const uint8_t> body)
     if (IConsignmentShopWindow* consignment = faces::Window<&IShopWindows::ConsignmentShopWindow>();
         consignment && kind == CITY_BUILDING_CONSIGNMENT)
         consignment->OpenOwnList();
+    // A lucky-machine building with several machines opens the item windows once one is chosen.
+    const ILuckyMachineWindow* lucky = faces::Window<&IShopWindows::LuckyMachineWindow>();
+    if (kind == CITY_BUILDING_LUCKY_MACHINE && !(lucky && lucky->IsSingleMachine())) return;
     if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->ShowItemWindows();
 }
 
@@ -230,6 +235,12 @@ void CCityWindow::OpenBuildingWindow(CITY_BUILDING_ENTRY* building)
         break;
     case 24:
         m_nMode = CITY_MODE_LUCKY_MACHINE;
+        // Every entry starts the machine afresh on this building's machines.
+        if (ILuckyMachineWindow* lucky = faces::Window<&IShopWindows::LuckyMachineWindow>())
+        {
+            lucky->ResetMachine();
+            lucky->OpenForBuilding(building->Number());
+        }
         break;
     case 100:
         m_nMode = CITY_MODE_CASH_SHOP;
@@ -314,6 +325,12 @@ void CCityWindow::BuildingCommand(int command)
         OpenBuildingWindow(m_pCurrentBuilding);
         break;
     case 2:
+        if (const ILuckyMachineWindow* lucky = faces::Window<&IShopWindows::LuckyMachineWindow>();
+            m_nMode == CITY_MODE_LUCKY_MACHINE && lucky && !lucky->IsIdle())
+        {
+            AppAddMessage("运行幸运机器时无法关闭。", kCityLuckyRefusalColour, kCityLuckyRefusalType);
+            return;
+        }
         if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->SetShown(FALSE);
         ExitBuilding();
         break;
@@ -329,7 +346,7 @@ void CCityWindow::ExitBuilding()
     {
         for (int kind : {10, 11})
             if (ILabWindow* lab = shops->LabWindow(kind)) lab->ReturnItems();
-        if (ILuckyMachineWindow* lucky = shops->LuckyMachineWindow()) lucky->ReturnItem();
+        if (ILuckyMachineWindow* lucky = shops->LuckyMachineWindow()) lucky->ReturnCoinAndPrizes();
     }
     if (m_pCurrentBuilding) SendBuildingRequest(m_nCurrentBuildingNumber, -1);
     m_pCurrentBuilding = nullptr;
@@ -375,7 +392,7 @@ void CCityWindow::RefreshBuildingButtons()
     {
         for (int kind : {10, 11})
             if (ILabWindow* lab = shops->LabWindow(kind)) lab->ReturnItems();
-        if (ILuckyMachineWindow* lucky = shops->LuckyMachineWindow()) lucky->ReturnItem();
+        if (ILuckyMachineWindow* lucky = shops->LuckyMachineWindow()) lucky->ReturnCoinAndPrizes();
     }
     if (IWarInfoWindow* war = faces::Window<&IWarWindows::WarInfoWindow>()) war->CloseOptions();
 }

@@ -655,6 +655,7 @@ int CCityWindow::BuildingWindowInput(UINT msg, WPARAM wParam, LPARAM lParam)
     case CITY_MODE_ARENA:
     case CITY_MODE_NATION:
     case CITY_MODE_CITY_WAR:
+    case CITY_MODE_LUCKY_MACHINE:
     {
         CUIWindow* window = GetBuildingWindow(m_pCurrentBuilding->Kind());
         return window ? window->WndProc(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;

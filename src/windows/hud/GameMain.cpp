@@ -11,6 +11,7 @@
 #include "data/WorldRankManager.h"
 #include "faces/Faces.h"
 #include "faces/ItemWindows.h"
+#include "faces/ShopWindows.h"
 #include "net/CharacterInfo.h"
 #include "ui/ImageButton.h"
 #include "ui/ImageSources.h"
@@ -240,6 +241,7 @@ HRESULT CGameMain::RestoreDeviceObjects()
     Restore(m_pMusicPlayerWindow);
     Restore(m_pMissionWindow);
     Restore(m_pMissionHelpWindow);
+    if (IShopWindows* shops = faces::Shops()) shops->RestoreHelpWindow();
     Restore(m_pRankingWindow);
     Restore(m_pCouponWindow);
     Restore(m_pOutpostStatusWindow);
@@ -313,6 +315,7 @@ HRESULT CGameMain::InvalidateDeviceObjects()
     Invalidate(m_pMusicPlayerWindow);
     Invalidate(m_pMissionWindow);
     Invalidate(m_pMissionHelpWindow);
+    if (IShopWindows* shops = faces::Shops()) shops->InvalidateHelpWindow();
     Invalidate(m_pRankingWindow);
     Invalidate(m_pCouponWindow);
     Invalidate(m_pOutpostStatusWindow);
@@ -397,6 +400,7 @@ HRESULT CGameMain::DeleteDeviceObjects()
     Delete(m_pOutpostStatusWindow);
     Delete(m_pMissionWindow);
     Delete(m_pMissionHelpWindow);
+    if (IShopWindows* shops = faces::Shops(); shops && shops->HelpWindow()) shops->ShowHelpWindow(0, nullptr);
     Delete(m_pVoiceChatMenuWindow);
     m_pFormationCreateWindow.reset();
     Delete(m_pSpeakerTickerWindow);

@@ -273,8 +273,11 @@ public:
     void TutorialRestartPhase() override;
     void TutorialLessonMenu() override;
     void BlinkFaqButton(int on) override;
-    void ShowHelpPointer(int, int, int) override {}
-    void ShowHelpWindow(int on) override { m_bHelpMode = on; }
+    void ShowHelpPointer(int tip, int x, int y) override;
+    void ShowHelpWindow(int on) override;
+    int IsHelpAttentionSet(int panel) const override;
+    // Raises or lowers the attention flag of menu button 0 or 1.
+    void SetHelpAttention(int panel, int on);
     void AskUnlockSecondaryPassword() override;
     // The item-information windows come with the item windows; until then there is nothing to hide.
     void ClearItemToolTip() override;
@@ -443,6 +446,7 @@ private:
     int m_nWeaponHudLeftX = 0;
     int m_nWeaponHudRightX = 0;
     int m_bHelpMode = 0;
+    int m_bHelpAttention[2] = {0, 0};
     int m_bMusicEnabled = 1;
     std::array<std::unique_ptr<CTextureFont>, 3> m_pFonts;
     char m_szToolTip[128] = {};

@@ -5,6 +5,7 @@
 
 #include "faces/Faces.h"
 #include "faces/GameState.h"
+#include "faces/ShopWindows.h"
 #include "faces/WarWindows.h"
 #include "ui/ImageButton.h"
 #include "interface/MessageBoxManager.h"
@@ -72,6 +73,7 @@ void CGameMain::Tick()
     TickIf(m_pWarInfoWindow);
     if (IWarSignBoard* boards = faces::Window<&IWarWindows::WarSignBoard>()) boards->Tick(GetAppElapsedTime());
     TickIf(m_pFaceChangeWindow);
+    if (IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>()) help->Tick();
 }
 
 void CGameMain::Render()
@@ -98,6 +100,7 @@ void CGameMain::Render()
     RenderIf(m_pWarInfoWindow);
     RenderIf(m_pSpeakerTickerWindow);
     RenderIf(m_pFaceChangeWindow);
+    if (IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>()) help->Render();
     UpdateServerClock();
 }
 

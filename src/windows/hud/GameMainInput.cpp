@@ -6,6 +6,7 @@
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/GameState.h"
+#include "faces/ShopWindows.h"
 #include "faces/WorldServices.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
@@ -190,6 +191,9 @@ int CGameMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     if (!flightInput && OfferIfShown(m_pUserInfoWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
         return UI_MESSAGE_CONSUMED;
     if (Offer(m_pFaceChangeWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    if (IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>();
+        help && help->WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED)
+        return UI_MESSAGE_CONSUMED;
     if (Offer(m_pTimedItemWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (Offer(m_pSecondaryPasswordManager.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (Offer(m_pCouponWindow.get(), msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;

@@ -8,6 +8,8 @@
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "faces/ItemWindows.h"
+#include "faces/Faces.h"
+#include "faces/ShopWindows.h"
 #include "ui/TextureFont.h"
 #include "ui/TooltipBox.h"
 #include "ui/UIImage.h"
@@ -297,4 +299,30 @@ void CGameMain::UpdateServerClock()
     m_pToolTipBox->SetLine(1, DateLine(now).c_str());
     m_pToolTipBox->SetLine(2, ClockLine(now, false).c_str());
     m_pToolTipBox->Render();
+}
+
+void CGameMain::ShowHelpWindow(int on)
+{
+    m_bHelpMode = on;
+    if (IShopWindows* shops = faces::Shops()) shops->ShowHelpWindow(on, m_pGameData);
+}
+
+void CGameMain::ShowHelpPointer(int tip, int x, int y)
+{
+    constexpr int kHelpPointerWidth = 400;
+    constexpr float kHelpPointerSeconds = 20.0f;
+    IHelpWindow* help = faces::Window<&IShopWindows::HelpWindow>();
+    if (!help || help->GetCurrentTip() == tip) return;
+    help->ShowTip(x, y, kHelpPointerWidth, tip);
+    help->SetTipTimer(kHelpPointerSeconds);
+}
+
+int CGameMain::IsHelpAttentionSet(int panel) const
+{
+    return panel == 0 || panel == 1 ? m_bHelpAttention[panel] : 0;
+}
+
+void CGameMain::SetHelpAttention(int panel, int on)
+{
+    if (panel == 0 || panel == 1) m_bHelpAttention[panel] = on ? 1 : 0;
 }

@@ -561,7 +561,12 @@ int CInventoryWindow::OnDoubleClick(POINT point)
     {
         if (itemwin::IsBuildingOpen())
         {
-            if (itemwin::OpenBuildingKind() != kInventoryLuckyMachine) itemwin::SystemLine("\\y无法使用商店。", itemwin::kRefusalColour);
+            ILuckyMachineWindow* lucky =
+                itemwin::IsLuckyMachineOpen() ? faces::Window<&IShopWindows::LuckyMachineWindow>() : nullptr;
+            if (itemwin::OpenBuildingKind() != kInventoryLuckyMachine)
+                itemwin::SystemLine("\\y无法使用商店。", itemwin::kRefusalColour);
+            else if (lucky && !lucky->GetCoin() && lucky->CanInsertCoin(*info))
+                lucky->InsertCoin(item.GetRecord());
         }
         else
         {

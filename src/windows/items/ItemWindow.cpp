@@ -9,6 +9,7 @@
 #include "data/RuleHelpers.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
+#include "faces/ShopWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WorldServices.h"
 #include "net/CharacterInfo.h"
@@ -165,6 +166,9 @@ void CItemWindow::Render()
         if (*id == SUBWINDOW_INVENTORY && m_pInventory && m_pInventory->IsShown()) m_pInventory->Render();
         if (*id == SUBWINDOW_EQUIP && m_pEquip && m_pEquip->IsShown()) m_pEquip->Render();
     }
+    // The lucky machine's jackpot banner lies over the item windows beside it.
+    if (itemwin::IsLuckyMachineOpen())
+        if (ILuckyMachineWindow* lucky = faces::Window<&IShopWindows::LuckyMachineWindow>()) lucky->RenderJackpotNotice();
     if (m_Picked.Source && m_pIconCache)
     {
         const POINT at = itemwin::CursorPoint();

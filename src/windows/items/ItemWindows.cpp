@@ -24,6 +24,11 @@ IItemWindow* CItemWindows::ItemWindow()
     return g_pGameMain ? g_pGameMain->GetItemWindow() : nullptr;
 }
 
+int CItemWindows::GetFreeInventorySlots() const
+{
+    return ::GetFreeInventorySlots();
+}
+
 ITimedItemWindow* CItemWindows::TimedItemWindow()
 {
     return g_pGameMain ? g_pGameMain->GetTimedItemWindow() : nullptr;

@@ -26,6 +26,7 @@ public:
     void SetMoney(int64_t money) override { m_nMoney = money; }
     uint64_t GetMoneyUniqueNumber() const override { return m_uMoneyUniqueNumber; }
     void SetMoneyUniqueNumber(uint64_t uniqueNumber) override { m_uMoneyUniqueNumber = uniqueNumber; }
+    int GetFreeInventorySlots() const override;
 
     void CreateChannelWindow(CGameData* archive);
     void RestoreChannelWindow();

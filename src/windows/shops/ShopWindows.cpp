@@ -4,6 +4,8 @@
 #include "faces/Faces.h"
 #include "windows/hud/GameMain.h"
 #include "windows/shops/CashShopWindow.h"
+#include "windows/shops/HelpWindow.h"
+#include "windows/shops/LuckyMachineWindow.h"
 #include "windows/shops/ResupplyShopWindow.h"
 #include "windows/shops/ShopWindow.h"
 #include "windows/shops/SkillShopWindow.h"
@@ -33,6 +35,7 @@ constexpr int kShopsSkillShop = 14;
 constexpr int kShopsWarPointShop = 19;
 constexpr int kShopsCashShop = 100;
 constexpr int kShopsDyeShop = 17;
+constexpr int kShopsLuckyMachine = 24;
 
 bool IsItemShopKind(int kind)
 {
@@ -54,6 +57,7 @@ std::unique_ptr<CUIWindow> CShopWindows::MakeBuildingWindow(int kind, const BUIL
     if (kind == kShopsWarpShop) return std::make_unique<CWarpShopWindow>(building);
     if (kind == kShopsResupplyShop) return std::make_unique<CResupplyShopWindow>(building);
     if (kind == kShopsCashShop) return std::make_unique<CCashShopWindow>(building);
+    if (kind == kShopsLuckyMachine) return std::make_unique<CLuckyMachineWindow>(building);
     if (kind == CITY_BUILDING_CONSIGNMENT) return std::make_unique<CConsignmentShopWindow>(building);
     if (kind == CITY_BUILDING_LABORATORY || kind == CITY_BUILDING_MIXING_LAB) return std::make_unique<CLabWindow>(building);
     return nullptr;
@@ -116,6 +120,11 @@ IWarpShopWindow* CShopWindows::WarpShopWindow()
 IResupplyShopWindow* CShopWindows::ResupplyShopWindow()
 {
     return dynamic_cast<IResupplyShopWindow*>(ShopsBuildingWindow(kShopsResupplyShop));
+}
+
+ILuckyMachineWindow* CShopWindows::LuckyMachineWindow()
+{
+    return dynamic_cast<ILuckyMachineWindow*>(ShopsBuildingWindow(kShopsLuckyMachine));
 }
 
 ICashShopWindow* CShopWindows::CashShopWindow()
@@ -214,4 +223,36 @@ int CShopWindows::GetPersonalShopKind() const
 int32_t CShopWindows::GetListedShopCount(uint64_t uniqueNumber) const
 {
     return m_pBazaarWindow ? m_pBazaarWindow->GetShopItemCount(uniqueNumber) : 0;
+}
+
+IHelpWindow* CShopWindows::HelpWindow()
+{
+    return m_pHelpWindow.get();
+}
+
+void CShopWindows::ShowHelpWindow(int on, CGameData* archive)
+{
+    // A new help window starts its close count and timers afresh.
+    if (m_pHelpWindow)
+    {
+        m_pHelpWindow->InvalidateDeviceObjects();
+        m_pHelpWindow->DeleteDeviceObjects();
+        m_pHelpWindow.reset();
+    }
+    if (!on) return;
+    m_pHelpWindow = std::make_unique<CHelpWindow>();
+    m_pHelpWindow->SetGameData(archive);
+    m_pHelpWindow->InitDeviceObjects();
+    m_pHelpWindow->RestoreDeviceObjects();
+    m_pHelpWindow->OnCreated();
+}
+
+void CShopWindows::RestoreHelpWindow()
+{
+    if (m_pHelpWindow) m_pHelpWindow->RestoreDeviceObjects();
+}
+
+void CShopWindows::InvalidateHelpWindow()
+{
+    if (m_pHelpWindow) m_pHelpWindow->InvalidateDeviceObjects();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 class CBazaarWindow;
+class CHelpWindow;
 class CUIWindow;
 class CGameData;
 
@@ -26,13 +27,16 @@ public:
     ISkillShopWindow* SkillShopWindow() override;
     ICashShopWindow* CashShopWindow() override;
     ILabWindow* LabWindow(int kind) override;
-    ILuckyMachineWindow* LuckyMachineWindow() override { return nullptr; }
+    ILuckyMachineWindow* LuckyMachineWindow() override;
     IWarpShopWindow* WarpShopWindow() override;
     IResupplyShopWindow* ResupplyShopWindow() override;
     IConsignmentShopWindow* ConsignmentShopWindow() override;
     ITradeWindow* TradeWindow() override;
     IBazaarWindow* BazaarWindow() override;
-    IHelpWindow* HelpWindow() override { return nullptr; }
+    IHelpWindow* HelpWindow() override;
+    void ShowHelpWindow(int on, CGameData* archive) override;
+    void RestoreHelpWindow() override;
+    void InvalidateHelpWindow() override;
 
     int GetPersonalShopKind() const override;
     int32_t GetListedShopCount(uint64_t uniqueNumber) const override;
@@ -55,6 +59,7 @@ public:
 
 private:
     std::unique_ptr<CBazaarWindow> m_pBazaarWindow;
+    std::unique_ptr<CHelpWindow> m_pHelpWindow;
     int m_bCashPrompt = 0;
     int m_bCashPurchase = 0;
 };
