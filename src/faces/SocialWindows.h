@@ -117,6 +117,9 @@ public:
     virtual void TransferLeaderToSelected() = 0;
     virtual void CancelGuildApplication() = 0;
     virtual void SetInfoSecret(int secret) = 0;
+    // Shows the information-open dialog when hidden (with the placement flag at the screen's right
+    // side, else beside this window), or hides it.
+    virtual void ToggleInfoOpenWindow(int placement) = 0;
 };
 
 // The guild page of the community window: the held guild record, its members, the own rank and

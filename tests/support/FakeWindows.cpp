@@ -2234,6 +2234,11 @@ void CFakeCommunityWindow::SetInfoSecret(int secret)
     NoteFaceCall("ICommunityWindow::SetInfoSecret", secret);
 }
 
+void CFakeCommunityWindow::ToggleInfoOpenWindow(int placement)
+{
+    NoteFaceCall("ICommunityWindow::ToggleInfoOpenWindow", placement);
+}
+
 void CFakeGuildWindow::SetGuildInfo(const GUILD_INFO_RECORD* info, int isNew)
 {
     NoteFaceCall("IGuildWindow::SetGuildInfo", info, isNew);

@@ -664,6 +664,7 @@ public:
     void TransferLeaderToSelected() override;
     void CancelGuildApplication() override;
     void SetInfoSecret(int secret) override;
+    void ToggleInfoOpenWindow(int placement) override;
 };
 
 class CFakeGuildWindow : public IGuildWindow

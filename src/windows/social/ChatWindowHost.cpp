@@ -44,6 +44,10 @@ class CClientChatWindowHost final : public IChatWindowHost
 {
 public:
     const CHARACTER_INFO* OwnCharacter() const override { return g_pMyGear ? &g_pMyGear->m_Character : nullptr; }
+    void SetOwnInfoOption(uint32_t word) override
+    {
+        if (g_pMyGear) g_pMyGear->m_Character.InfoOption = word;
+    }
     int OwnFormationRole() const override
     {
         return g_pMyGear && g_pMyGear->m_pFormation ? g_pMyGear->m_pFormation->GetOwnRole() : 0;

@@ -38,6 +38,8 @@ public:
 
     // The own pilot's record; null outside the game.
     virtual const CHARACTER_INFO* OwnCharacter() const = 0;
+    // The own pilot's info option word, as the server confirmed it.
+    virtual void SetOwnInfoOption(uint32_t word) = 0;
     // 0 not in a formation, 1 leader, 2 member.
     virtual int OwnFormationRole() const = 0;
     // The own rank held by the guild page; 0 without one.

@@ -34,6 +34,7 @@ public:
     ~CFakeChatHost() override { g_ImeContext.ClearAll(); }
 
     const CHARACTER_INFO* OwnCharacter() const override { return &own; }
+    void SetOwnInfoOption(uint32_t word) override { own.InfoOption = word; }
     int OwnFormationRole() const override { return formationRole; }
     int OwnGuildRank() const override { return guildRank; }
     bool HoldsGuildRecord() const override { return guildRecord; }
