@@ -2128,6 +2128,16 @@ int CFakeChatWindow::GetVoiceMode() const
     return FaceAnswer<int>("IChatWindow::GetVoiceMode", {});
 }
 
+void CFakeChatWindow::ShowVoiceOptions(int open)
+{
+    NoteFaceCall("IChatWindow::ShowVoiceOptions", open);
+}
+
+void CFakeChatWindow::UpdateVolumeThumb()
+{
+    NoteFaceCall("IChatWindow::UpdateVolumeThumb");
+}
+
 BOOL CFakeChatWindow::IsDuelAccepted() const
 {
     return FaceAnswer<BOOL>("IChatWindow::IsDuelAccepted", {});

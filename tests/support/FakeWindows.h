@@ -632,6 +632,8 @@ public:
     void EnableChatRoomTab(int on) override;
     void SetVoiceMode(int mode) override;
     int GetVoiceMode() const override;
+    void ShowVoiceOptions(int open) override;
+    void UpdateVolumeThumb() override;
     BOOL IsDuelAccepted() const override;
     int GetTradeAcceptance() const override;
     void SetOwnComment(std::span<const uint8_t> comment) override;

@@ -64,6 +64,8 @@ std::vector<orvpack::ArchiveEntry> BuildCommunityArt();
 constexpr uint32_t VOICE_ART_TAB = 0x34485C;
 constexpr uint32_t VOICE_ART_TAB_LIT = 0x70A0D0;
 constexpr uint32_t VOICE_ART_NAME_LINE = 0x101820;
+constexpr uint32_t VOICE_ART_TOGGLE_ON = 0x40C060;
+constexpr uint32_t VOICE_ART_TOGGLE_OFF = 0x404850;
 std::vector<orvpack::ArchiveEntry> BuildVoiceArt();
 
 // The target HUD's and the radar's pictures, part of "interface.tex", and the minimap archive

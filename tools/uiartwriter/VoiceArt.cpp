@@ -67,15 +67,25 @@ std::vector<orvpack::ArchiveEntry> BuildVoiceArt()
         entries.push_back({"openbk", open.Png()});
     }
 
-    entries.push_back({"voptBG", VoiceDialog(305, 240, 284).Png()});
-    for (int state = 0; state < 4; ++state)
     {
-        const std::string digit = std::to_string(state);
-        // Four looks: hovered, pressed, disabled, normal; "on" (pressed) is green.
-        const uint32_t onoff = state == 1 ? 0x40C060 : state == 2 ? 0x404040 : state == 0 ? 0x607890 : 0x405068;
-        entries.push_back({"onoff" + digit, VoicePlain(40, 16, onoff, 0xA0B0C0)});
-        entries.push_back({"voiceinv" + digit, VoicePlain(100, 22, state == 1 ? 0x5A7898 : 0x3C5A78, 0x90A8C0)});
+        Canvas panel = VoiceDialog(305, 240, 284);
+        // The volume track under the thumb's row.
+        panel.Rect(62, 192, 137, 194, 0x8090A0);
+        entries.push_back({"voptBG", panel.Png()});
     }
+    // The call toggles by pushed and pointed digit: pushed (1) is the call's "off" look, dark;
+    // not pushed lit green; pointed a little brighter.
+    for (int pushed = 0; pushed < 2; ++pushed)
+        for (int pointed = 0; pointed < 2; ++pointed)
+        {
+            const uint32_t fill = pushed ? VOICE_ART_TOGGLE_OFF : VOICE_ART_TOGGLE_ON;
+            entries.push_back({"onoff" + std::to_string(pushed) + std::to_string(pointed),
+                               VoicePlain(40, 16, pointed ? Scale(fill, 120) : fill, 0xA0B0C0)});
+        }
+    // The invitation button: hovered, pressed, disabled, normal.
+    for (int state = 0; state < 4; ++state)
+        entries.push_back({"voiceinv" + std::to_string(state),
+                           VoicePlain(100, 22, Scale(0x3C5A78, state == 1 ? 130 : state == 2 ? 60 : 100), 0x90A8C0)});
     return entries;
 }
 

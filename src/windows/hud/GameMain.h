@@ -314,7 +314,7 @@ public:
     void OnChatHotKey() override;
     void SetVoiceChatActive(int on) override { m_bVoiceChatActive = on; }
     int IsVoiceChatActive() const override { return m_bVoiceChatActive; }
-    void SetVoiceVolume(int volume) override { SendVoiceVolume(volume); }
+    void SetVoiceVolume(int volume) override;
 
     int IsBlockingWindow() const override { return m_bInputBlocked; }
     void SetBlockingWindow(int on) override { m_bInputBlocked = on; }

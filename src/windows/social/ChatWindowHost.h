@@ -9,6 +9,7 @@
 
 struct CHARACTER_INFO;
 class CTextInput;
+class IVoiceCallHost;
 
 // Another pilot in sight, found by name.
 struct CHAT_VISIBLE_PILOT
@@ -82,6 +83,9 @@ public:
 
     // Services of the slash commands.
     virtual void RunVoiceCommand(CHAT_VOICE_COMMAND command, const char* name) = 0;
+    // What the voice-call control needs of the voice handlers, the game main, the formation and
+    // the guild page.
+    virtual IVoiceCallHost& VoiceCalls() = 0;
     virtual bool IsVoiceCallRunning() const = 0;
     virtual bool IsFormationCallFlagged() const = 0;
     virtual bool IsGuildCallFlagged() const = 0;
