@@ -1,4 +1,4 @@
-// The voice chat menu and the information-open dialog as a player sees them: drawn through the GL
+// The voice chat menu, the voice options and the information-open dialog as a player sees them: drawn through the GL
 // backend from the project's own interface art, their tabs, name line, options and buttons read
 // back where the windows place them.
 #include "FakeChatHost.h"
@@ -10,8 +10,10 @@
 #include "support/GlScene.h"
 #include "support/ScratchDir.h"
 #include "uiartwriter/UiArt.h"
+#include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/VoiceChatMenuWindow.h"
+#include "windows/social/VoiceOptionsPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -157,5 +159,34 @@ TEST_F(VoiceWindowsGl, InfoOpenDialogShowsEachItemsChoiceInBothGroups)
     EXPECT_FALSE(radioOn(158, 1));
     community.InvalidateDeviceObjects();
     community.DeleteDeviceObjects();
+}
+
+TEST_F(VoiceWindowsGl, VoiceOptionsShowTheRunningCallsToggleAndTheVolume)
+{
+    CFakeChatHost host;
+    host.voiceCalls.volume = 100;
+    CChatWindow chat(&host);
+    chat.SetGameData(&archive);
+    chat.InitDeviceObjects();
+    chat.RestoreDeviceObjects();
+    chat.SetVoiceMode(3);
+    chat.ShowVoiceOptions(1);
+    const int x = (1024 - 305) / 2, y = 320;
+    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kVoiceBlack, 1, 0);
+    scene.device->BeginScene();
+    chat.RenderVoiceOptions();
+    scene.device->EndScene();
+    const auto toggleIs = [&](int top, uint32_t rgb)
+    { return orv::test::RgbNear(scene.PixelAt(x + 198 + 20, y + top + 8), VoiceArgb(rgb), 6); };
+    EXPECT_TRUE(toggleIs(68, uiart::VOICE_ART_TOGGLE_ON)) << "guild call";
+    EXPECT_TRUE(toggleIs(46, uiart::VOICE_ART_TOGGLE_OFF)) << "formation";
+    EXPECT_TRUE(toggleIs(112, uiart::VOICE_ART_TOGGLE_OFF)) << "one-to-one";
+    // The full volume puts the thumb at the track's end.
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(x + 62 + 65 + 5, y + 188 + 5), VoiceArgb(0x1E2A38), 8)) << "thumb";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 62 + 5, y + 188 + 1), VoiceArgb(0x1E2A38), 8)) << "no thumb at 0";
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(x + 101 + 50, y + 216 + 11), VoiceArgb(0x1E2A38), 8)) << "invite";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x - 4, y + 100), kVoiceBlack, 2)) << "left of the panel";
+    chat.InvalidateDeviceObjects();
+    chat.DeleteDeviceObjects();
 }
 } // namespace
