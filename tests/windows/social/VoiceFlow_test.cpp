@@ -1,7 +1,8 @@
-// The voice chat menu and the information-open dialog in a running client against the test
-// server's pilot: the one-to-one call asked for the sample's wingman through the menu's tab, typed
-// name and OK, and the info option word chosen in the dialog and confirmed. The requests' bodies
-// are read back from the server's log; mouse and keys go through the window's messages.
+// The voice chat menu, the information-open dialog and the voice options in a running client
+// against the test server's pilot: the one-to-one call asked for the sample's wingman through the
+// menu's tab, typed name and OK; the info option word chosen in the dialog and confirmed; the call
+// ended with its toggle. The requests' bodies are read back from the server's log; mouse and keys
+// go through the window's messages.
 #include "app/ClientServerFixture.h"
 
 #include "core/ByteReader.h"
@@ -12,8 +13,10 @@
 #include "net/VoiceProtocol.h"
 #include "windows/hud/GameMain.h"
 #include "windows/select/CharacterSelectWindow.h"
+#include "windows/social/ChatWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "windows/social/VoiceChatMenuWindow.h"
+#include "windows/social/VoiceOptionsPanel.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
@@ -53,12 +56,14 @@ protected:
 };
 } // namespace
 
-TEST_F(VoiceWindowsFlow, TheMenuCallsTheWingmanAndTheDialogSendsTheChosenInfoOption)
+TEST_F(VoiceWindowsFlow, TheMenuCallsTheWingmanTheDialogSendsTheInfoOptionAndTheToggleEndsTheCall)
 {
     int phase = 0;
     std::string typedName;
     bool menuClosed = false;
     uint32_t confirmedOption = 0;
+    int endedCallState = -1;
+    int endedMode = -1;
     const int result = Run(
         [&](CTestApplication& app)
         {
@@ -102,9 +107,24 @@ TEST_F(VoiceWindowsFlow, TheMenuCallsTheWingmanAndTheDialogSendsTheChosenInfoOpt
                 phase = 4;
                 return;
             case 4:
+            {
                 if (Bodies(T_FC_CHARACTER_CHANGE_INFO_OPTION_SECRET).empty() || !idle) return;
                 confirmedOption = g_pMyGear->m_Character.InfoOption;
+                // The call connected, as the voice handlers would have it; its toggle in the voice
+                // options ends it.
+                app.GetHandlers().Voice().SetVoiceCall(5, 0);
+                CChatWindow* chat = g_pGameMain->GetChatWindow();
+                chat->SetVoiceMode(1);
+                chat->ShowVoiceOptions(1);
+                PostClick(app, chat->VoiceOptions().GetX() + 198 + 5, chat->VoiceOptions().GetY() + 112 + 5);
                 phase = 5;
+                return;
+            }
+            case 5:
+                if (ImBodies(voice::kIMHangUp).empty()) return;
+                endedCallState = app.GetHandlers().Voice().GetVoiceCallState();
+                endedMode = g_pGameMain->GetVoiceMode();
+                phase = 6;
                 return;
             default:
                 Close(app);
@@ -124,4 +144,12 @@ TEST_F(VoiceWindowsFlow, TheMenuCallsTheWingmanAndTheDialogSendsTheChosenInfoOpt
     const std::vector<uint8_t> word{0x00, 0x04, 0x00, 0x00};
     EXPECT_EQ(Bodies(T_FC_CHARACTER_CHANGE_INFO_OPTION_SECRET), std::vector<std::vector<uint8_t>>{word});
     EXPECT_EQ(confirmedOption, 0x400u);
+
+    // The voice options' end: the call's number (none came) to the IM server, the game main's call
+    // kind told to it on the way in and out.
+    EXPECT_EQ(ImBodies(voice::kIMHangUp), std::vector<std::vector<uint8_t>>{std::vector<uint8_t>(4, 0)});
+    EXPECT_EQ(ImBodies(T_IC_VOIP_SET),
+              (std::vector<std::vector<uint8_t>>{{0xCA, 0x00, 0x00, 0x00}, {0xC9, 0x00, 0x00, 0x00}}));
+    EXPECT_EQ(endedCallState, 0);
+    EXPECT_EQ(endedMode, 0);
 }
