@@ -78,6 +78,9 @@ public:
     // The call kind shown (0 none, 1 one-to-one, 2 formation, 3 guild).
     virtual void SetVoiceMode(int mode) = 0;
     virtual int GetVoiceMode() const = 0;
+    // Opens (1) or closes the voice options panel; its volume slider follows the game main's volume.
+    virtual void ShowVoiceOptions(int open) = 0;
+    virtual void UpdateVolumeThumb() = 0;
     // Duel requests are taken (switched by the chat command "/拒绝决斗").
     virtual BOOL IsDuelAccepted() const = 0;
     // 1 accepts trade requests (switched by the chat command "/拒绝交易").
@@ -117,6 +120,9 @@ public:
     virtual void TransferLeaderToSelected() = 0;
     virtual void CancelGuildApplication() = 0;
     virtual void SetInfoSecret(int secret) = 0;
+    // Shows the information-open dialog when hidden (with the placement flag at the screen's right
+    // side, else beside this window), or hides it.
+    virtual void ToggleInfoOpenWindow(int placement) = 0;
 };
 
 // The guild page of the community window: the held guild record, its members, the own rank and

@@ -2221,6 +2221,16 @@ int CFakeChatWindow::GetVoiceMode() const
     return FaceAnswer<int>("IChatWindow::GetVoiceMode", {});
 }
 
+void CFakeChatWindow::ShowVoiceOptions(int open)
+{
+    NoteFaceCall("IChatWindow::ShowVoiceOptions", open);
+}
+
+void CFakeChatWindow::UpdateVolumeThumb()
+{
+    NoteFaceCall("IChatWindow::UpdateVolumeThumb");
+}
+
 BOOL CFakeChatWindow::IsDuelAccepted() const
 {
     return FaceAnswer<BOOL>("IChatWindow::IsDuelAccepted", {});
@@ -2325,6 +2335,11 @@ void CFakeCommunityWindow::CancelGuildApplication()
 void CFakeCommunityWindow::SetInfoSecret(int secret)
 {
     NoteFaceCall("ICommunityWindow::SetInfoSecret", secret);
+}
+
+void CFakeCommunityWindow::ToggleInfoOpenWindow(int placement)
+{
+    NoteFaceCall("ICommunityWindow::ToggleInfoOpenWindow", placement);
 }
 
 void CFakeGuildWindow::SetGuildInfo(const GUILD_INFO_RECORD* info, int isNew)

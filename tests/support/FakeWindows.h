@@ -652,6 +652,8 @@ public:
     void EnableChatRoomTab(int on) override;
     void SetVoiceMode(int mode) override;
     int GetVoiceMode() const override;
+    void ShowVoiceOptions(int open) override;
+    void UpdateVolumeThumb() override;
     BOOL IsDuelAccepted() const override;
     int GetTradeAcceptance() const override;
     void SetOwnComment(std::span<const uint8_t> comment) override;
@@ -684,6 +686,7 @@ public:
     void TransferLeaderToSelected() override;
     void CancelGuildApplication() override;
     void SetInfoSecret(int secret) override;
+    void ToggleInfoOpenWindow(int placement) override;
 };
 
 class CFakeGuildWindow : public IGuildWindow

@@ -93,6 +93,7 @@ bool CCommunityAnswers::OnMessage(uint16_t type, orv::ByteReader& body, const st
     case T_FC_CHAT_ALLLETTER_DELETE: AppendField(packet, T_FC_CHAT_ALLLETTER_DELETE_OK); return true;
     case T_FC_CHAT_LETTER_SEND: AppendField(packet, T_FC_CHAT_LETTER_SEND_OK); return true;
     case T_FC_CHAT_ALLLETTER_SEND: AppendField(packet, T_FC_CHAT_ALLLETTER_SEND_OK); return true;
+    case T_FC_CHARACTER_CHANGE_INFO_OPTION_SECRET: AppendField(packet, T_FC_CHARACTER_CHANGE_INFO_OPTION_SECRET_OK); return true;
 
     case T_IC_CHATROOM_LIST_INFO:
     {

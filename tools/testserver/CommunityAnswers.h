@@ -1,7 +1,7 @@
 #pragma once
 // The test server's answers to the community pages: two letters, two open chat rooms and the
-// own one, two guilds that recruit with the pilot's application, one guild applicant and three
-// recommended pilots.
+// own one, two guilds that recruit with the pilot's application, one guild applicant, three
+// recommended pilots and the confirmation of the pilot's info option word.
 
 #include "core/ByteReader.h"
 

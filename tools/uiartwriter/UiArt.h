@@ -59,6 +59,14 @@ std::vector<orvpack::ArchiveEntry> BuildSocialArt();
 std::vector<orvpack::ArchiveEntry> BuildSocialMessagesArt();
 // The community pages' pictures (CommunityArt.cpp).
 std::vector<orvpack::ArchiveEntry> BuildCommunityArt();
+// The voice chat menu's, the voice options panel's and the information-open dialog's pictures
+// (VoiceArt.cpp), with the colours their tabs, name line and chosen options are told apart by.
+constexpr uint32_t VOICE_ART_TAB = 0x34485C;
+constexpr uint32_t VOICE_ART_TAB_LIT = 0x70A0D0;
+constexpr uint32_t VOICE_ART_NAME_LINE = 0x101820;
+constexpr uint32_t VOICE_ART_TOGGLE_ON = 0x40C060;
+constexpr uint32_t VOICE_ART_TOGGLE_OFF = 0x404850;
+std::vector<orvpack::ArchiveEntry> BuildVoiceArt();
 
 // The target HUD's and the radar's pictures, part of "interface.tex", and the minimap archive
 // ("mini.tex": the map frame, the map icons and the rim mask).

@@ -12,6 +12,7 @@
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/MessageBoxes.h"
+#include "faces/SocialWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "handlers/ArenaSwitchHandlers.h"
@@ -497,6 +498,9 @@ int CCharacterInfoWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONUP:
         if (m_pInfoOpenButton && m_pInfoOpenButton->OnLButtonUp(x, y))
         {
+            // Beside this window, at the screen's right side.
+            if (ICommunityWindow* community = faces::Window<&ISocialWindows::CommunityWindow>())
+                community->ToggleInfoOpenWindow(1);
             charinfo::PlayClick();
             return UI_MESSAGE_CONSUMED;
         }

@@ -254,6 +254,8 @@ public:
     // The context menu on another pilot's craft, at the pointer; an empty name keeps it closed.
     void OpenPlayerMenu(uint16_t clientIndex, const char* name, int x, int y);
     void ClosePlayerMenu() { m_bPlayerMenuOpen = 0; }
+    // The voice chat menu shows while this flag is set; the menu itself sets and clears it.
+    void SetVoiceMenuShown(int shown) { m_bVoiceMenuShown = shown; }
     // The Alt-click's pick: the other pilot nearest to the pointer on screen, within 50 pixels.
     const COtherGear* NearestPilotOnScreen(POINT point) const;
     bool CanPickCharacter(const COtherGear& craft) const;
@@ -340,7 +342,7 @@ public:
     void OnChatHotKey() override;
     void SetVoiceChatActive(int on) override { m_bVoiceChatActive = on; }
     int IsVoiceChatActive() const override { return m_bVoiceChatActive; }
-    void SetVoiceVolume(int volume) override { SendVoiceVolume(volume); }
+    void SetVoiceVolume(int volume) override;
 
     int IsBlockingWindow() const override { return m_bInputBlocked; }
     void SetBlockingWindow(int on) override { m_bInputBlocked = on; }

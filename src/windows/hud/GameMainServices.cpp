@@ -264,6 +264,13 @@ void CGameMain::SendVoiceVolume(int volume)
     m_nVoiceVolume = clamped;
 }
 
+void CGameMain::SetVoiceVolume(int volume)
+{
+    // The voice program reports its own volume: kept and shown, not sent back to it.
+    m_nVoiceVolume = static_cast<unsigned>(std::clamp(volume, 1, 100));
+    if (IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>()) chat->UpdateVolumeThumb();
+}
+
 void CGameMain::OnChatHotKey()
 {
     if (m_bVoiceChatActive == 1)

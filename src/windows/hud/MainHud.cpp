@@ -3,6 +3,7 @@
 
 #include "faces/Faces.h"
 #include "faces/MessageBoxes.h"
+#include "faces/SocialWindows.h"
 #include "faces/WarWindows.h"
 #include "interface/Interface.h"
 #include "platform/Messages.h"
@@ -361,6 +362,11 @@ int CMainHud::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             point.y < box[1] + box[3])
         {
             OpenGift();
+            return UI_MESSAGE_CONSUMED;
+        }
+        if (main && main->GetVoiceMode() != 0 && InMainHudVoiceIcon(point.x, point.y))
+        {
+            if (IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>()) chat->ShowVoiceOptions(1);
             return UI_MESSAGE_CONSUMED;
         }
     }

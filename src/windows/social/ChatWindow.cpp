@@ -14,6 +14,7 @@
 #include "windows/social/SocialWindows.h"
 #include "windows/social/SocialImages.h"
 #include "windows/social/SystemMessageWindow.h"
+#include "windows/social/VoiceOptionsPanel.h"
 #include "windows/social/WhisperWindow.h"
 
 #include <algorithm>
@@ -48,6 +49,8 @@ CChatWindow::CChatWindow(IChatWindowHost* host, int width, int height)
     m_nThumb = m_nHeight - 38;
     // The bar column's origin until the first drawing of the bars sets it.
     m_nBarOriginX = ScreenWidth() - 304;
+    m_pVoiceOptions = std::make_unique<CVoiceOptionsPanel>(*this, Host(), Host().VoiceCalls());
+    m_pVoiceOptions->SetChatInput(m_szInput);
 }
 
 CChatWindow::~CChatWindow()
@@ -359,6 +362,7 @@ void CChatWindow::Tick()
     if (m_fBannerSeconds > 0.0f) m_fBannerSeconds -= seconds;
     for (auto& window : m_Whispers) window->Tick();
     if (m_pSystemMessageWindow) m_pSystemMessageWindow->Tick();
+    m_pVoiceOptions->Tick(seconds);
 }
 
 HRESULT CChatWindow::InitDeviceObjects()
@@ -399,6 +403,7 @@ HRESULT CChatWindow::RestoreDeviceObjects()
     for (auto& font : m_RowFonts) font->RestoreDeviceObjects();
     if (m_pSystemMessageWindow) m_pSystemMessageWindow->RestoreDeviceObjects();
     for (auto& window : m_Whispers) window->RestoreDeviceObjects();
+    m_pVoiceOptions->Restore();
     m_bRestored = true;
     if (CMessageList* list = GetAppMessageList()) list->FlushPending();
     return S_OK;
@@ -412,6 +417,7 @@ HRESULT CChatWindow::InvalidateDeviceObjects()
     for (auto& font : m_RowFonts) font->InvalidateDeviceObjects();
     if (m_pSystemMessageWindow) m_pSystemMessageWindow->InvalidateDeviceObjects();
     for (auto& window : m_Whispers) window->InvalidateDeviceObjects();
+    if (m_pVoiceOptions) m_pVoiceOptions->Invalidate();
     return S_OK;
 }
 
@@ -426,6 +432,7 @@ HRESULT CChatWindow::DeleteDeviceObjects()
     m_RowFonts.clear();
     if (m_pSystemMessageWindow) m_pSystemMessageWindow->DeleteDeviceObjects();
     for (auto& window : m_Whispers) window->DeleteDeviceObjects();
+    if (m_pVoiceOptions) m_pVoiceOptions->Delete();
     return S_OK;
 }
 

@@ -18,6 +18,7 @@ class CUIImage;
 class IChatWindowHost;
 class CSocialImages;
 class CSystemMessageWindow;
+class CVoiceOptionsPanel;
 class CWhisperWindow;
 
 class CChatWindow : public CUIWindow, public IChatWindow
@@ -60,19 +61,21 @@ public:
     {
         return DispatchFloatingInput(msg, wParam, lParam);
     }
-    int VoiceOptionsProc(UINT, WPARAM, LPARAM) override { return UI_MESSAGE_NOT_CONSUMED; }
+    int VoiceOptionsProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     int MacroPanelProc(UINT, WPARAM, LPARAM) override { return UI_MESSAGE_NOT_CONSUMED; }
     void RenderSystemMessageWindow() override;
     void RenderWhisperBars() override;
     void RenderMenuList() override {}
-    void RenderVoiceOptions() override {}
+    void RenderVoiceOptions() override;
     void RenderMacroPanel() override {}
     BOOL IsMenuListOpen() const override { return FALSE; }
     void SetFullInterface(int on) override { m_bFullInterface = on; }
     void EnableArenaTab(int on) override { m_bTabEnabled[7] = on != 0; }
     void EnableChatRoomTab(int on) override { m_bTabEnabled[8] = on != 0; }
-    void SetVoiceMode(int mode) override { m_nVoiceMode = mode; }
-    int GetVoiceMode() const override { return m_nVoiceMode; }
+    void SetVoiceMode(int mode) override;
+    int GetVoiceMode() const override;
+    void ShowVoiceOptions(int open) override;
+    void UpdateVolumeThumb() override;
     BOOL IsDuelAccepted() const override { return m_bDuelAccept; }
     int GetTradeAcceptance() const override { return m_bTradeAccept; }
     void SetOwnComment(std::span<const uint8_t> comment) override;
@@ -109,6 +112,17 @@ public:
     void ShowHistory(bool shown);
     // The entered line, as Enter sends it.
     void SendInputLine();
+    // The voice-call control (ChatVoiceControl.cpp): the volume passed on at most every quarter
+    // second, the running call of another kind shown (1), the panel's call buttons and ends.
+    void SetVoiceVolumeThrottled(int volume);
+    int CheckOtherCallActive(int kind);
+    void OnFormationCallButton();
+    void OnGuildCallButton();
+    void InviteOneToOneCall();
+    void EndOneToOneCall();
+    int EndFormationCall();
+    int EndGuildCall();
+    CVoiceOptionsPanel& VoiceOptions() const { return *m_pVoiceOptions; }
 
     const CChatLineBuffer& GetBuffer(int index) const { return m_Buffers[index]; }
     int GetFilter(int kind) const { return m_nFilters[kind]; }
@@ -217,7 +231,7 @@ private:
     int m_bDuelAccept = 1;
     int m_bTradeAccept = 1;
     bool m_bWindowOff = false;
-    int m_nVoiceMode = 0;
+    std::unique_ptr<CVoiceOptionsPanel> m_pVoiceOptions;
     std::string m_strOwnComment;
 
     std::vector<ROW> m_Wrapped; // newest first; empty means rebuild

@@ -1,6 +1,7 @@
 // The running client's answers to the chat window: the own craft, the connections, the handlers
 // that own the voice calls, the arena and the network check.
 #include "windows/social/ChatWindowHost.h"
+#include "windows/social/VoiceOptionsPanel.h"
 
 #include "app/ClientApplication.h"
 #include "data/OptionRecords.h"
@@ -44,6 +45,10 @@ class CClientChatWindowHost final : public IChatWindowHost
 {
 public:
     const CHARACTER_INFO* OwnCharacter() const override { return g_pMyGear ? &g_pMyGear->m_Character : nullptr; }
+    void SetOwnInfoOption(uint32_t word) override
+    {
+        if (g_pMyGear) g_pMyGear->m_Character.InfoOption = word;
+    }
     int OwnFormationRole() const override
     {
         return g_pMyGear && g_pMyGear->m_pFormation ? g_pMyGear->m_pFormation->GetOwnRole() : 0;
@@ -155,6 +160,7 @@ public:
             g_pApp->GetHandlers().Voice().RunVoiceChatCommand(static_cast<CVoiceHandlers::VOICE_CHAT_COMMAND>(command),
                                                               name);
     }
+    IVoiceCallHost& VoiceCalls() override { return GetClientVoiceCallHost(); }
     bool IsVoiceCallRunning() const override
     {
         return g_pApp && g_pApp->GetHandlers().Voice().GetVoiceCallState() != 0;

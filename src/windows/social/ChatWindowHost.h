@@ -9,6 +9,7 @@
 
 struct CHARACTER_INFO;
 class CTextInput;
+class IVoiceCallHost;
 
 // Another pilot in sight, found by name.
 struct CHAT_VISIBLE_PILOT
@@ -38,6 +39,8 @@ public:
 
     // The own pilot's record; null outside the game.
     virtual const CHARACTER_INFO* OwnCharacter() const = 0;
+    // The own pilot's info option word, as the server confirmed it.
+    virtual void SetOwnInfoOption(uint32_t word) = 0;
     // 0 not in a formation, 1 leader, 2 member.
     virtual int OwnFormationRole() const = 0;
     // The own rank held by the guild page; 0 without one.
@@ -80,6 +83,9 @@ public:
 
     // Services of the slash commands.
     virtual void RunVoiceCommand(CHAT_VOICE_COMMAND command, const char* name) = 0;
+    // What the voice-call control needs of the voice handlers, the game main, the formation and
+    // the guild page.
+    virtual IVoiceCallHost& VoiceCalls() = 0;
     virtual bool IsVoiceCallRunning() const = 0;
     virtual bool IsFormationCallFlagged() const = 0;
     virtual bool IsGuildCallFlagged() const = 0;

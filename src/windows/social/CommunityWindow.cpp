@@ -4,6 +4,7 @@
 #include "faces/HudWindows.h"
 #include "faces/UiServices.h"
 #include "interface/Interface.h"
+#include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
@@ -65,6 +66,8 @@ HRESULT CCommunityWindow::InitDeviceObjects()
     m_GuildJoinRequestWindow.InitDeviceObjects(*this);
     m_PartyRecommendWindow.InitDeviceObjects(*this);
     m_UserInfoWindow.InitDeviceObjects(*this);
+    m_InfoOpenWindow.SetGameData(GetGameData());
+    m_InfoOpenWindow.InitDeviceObjects();
     UpdateLayout();
     return S_OK;
 }
@@ -82,6 +85,7 @@ HRESULT CCommunityWindow::RestoreDeviceObjects()
     m_GuildJoinRequestWindow.RestoreDeviceObjects();
     m_PartyRecommendWindow.RestoreDeviceObjects();
     m_UserInfoWindow.RestoreDeviceObjects();
+    m_InfoOpenWindow.RestoreDeviceObjects();
     UpdateLayout();
     return S_OK;
 }
@@ -99,6 +103,7 @@ HRESULT CCommunityWindow::InvalidateDeviceObjects()
     m_GuildJoinRequestWindow.InvalidateDeviceObjects();
     m_PartyRecommendWindow.InvalidateDeviceObjects();
     m_UserInfoWindow.InvalidateDeviceObjects();
+    m_InfoOpenWindow.InvalidateDeviceObjects();
     return S_OK;
 }
 
@@ -115,6 +120,7 @@ HRESULT CCommunityWindow::DeleteDeviceObjects()
     m_GuildJoinRequestWindow.DeleteDeviceObjects();
     m_PartyRecommendWindow.DeleteDeviceObjects();
     m_UserInfoWindow.DeleteDeviceObjects();
+    m_InfoOpenWindow.DeleteDeviceObjects();
     return S_OK;
 }
 
@@ -190,6 +196,7 @@ int CCommunityWindow::FloatingProc(UINT msg, WPARAM wParam, LPARAM lParam)
     if (m_GuildSearchWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (m_PartyRecommendWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     if (m_UserInfoWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    if (m_InfoOpenWindow.WndProc(msg, wParam, lParam) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
     return UI_MESSAGE_NOT_CONSUMED;
 }
 
@@ -200,6 +207,7 @@ bool CCommunityWindow::CloseFloating()
     if (m_GuildSearchWindow.IsShown()) return m_GuildSearchWindow.ShowWindow(0), true;
     if (m_PartyRecommendWindow.IsShown()) return m_PartyRecommendWindow.ShowWindow(0), true;
     if (m_UserInfoWindow.IsShown()) return m_UserInfoWindow.Show(0), true;
+    if (m_InfoOpenWindow.IsVisible()) return m_InfoOpenWindow.Show(0, 0), true;
     return false;
 }
 
@@ -238,9 +246,51 @@ void CCommunityWindow::SendGetUserInfo(uint32_t characterNumber)
     Host().SendField(T_FC_CHARACTER_GET_USER_INFO, &characterNumber, sizeof(characterNumber));
 }
 
+void CCommunityWindow::ToggleInfoOpenWindow(int placement)
+{
+    const bool open = !m_InfoOpenWindow.IsVisible();
+    m_InfoOpenWindow.Show(open ? 1 : 0, placement);
+    if (open && g_pInterface) g_pInterface->BringToFront(UI_LAYER_COMMUNITY);
+}
+
+uint32_t CCommunityWindow::OwnInfoOption() const
+{
+    const CHARACTER_INFO* own = Host().OwnCharacter();
+    return own ? own->InfoOption : 0;
+}
+
+void CCommunityWindow::SendInfoOption(uint32_t word)
+{
+    // The request takes the field lock on its way; a held lock refuses it.
+    if (!Host().CanSendRequest()) return;
+    Host().SendField(T_FC_CHARACTER_CHANGE_INFO_OPTION_SECRET, &word, sizeof(word));
+    m_nPendingInfoOption = word;
+    m_bInfoOptionPending = true;
+}
+
+void CCommunityWindow::ApplyPendingInfoOption()
+{
+    if (!m_bInfoOptionPending) return;
+    Host().SetOwnInfoOption(m_nPendingInfoOption);
+    m_bInfoOptionPending = false;
+    m_nPendingInfoOption = 0;
+}
+
+void CCommunityWindow::SetInfoSecret(int secret)
+{
+    const uint32_t word = OwnInfoOption();
+    SendInfoOption(secret ? word | CInfoOpenWindow::SECRET_BIT : word & ~CInfoOpenWindow::SECRET_BIT);
+}
+
+void CCommunityWindow::PlayClickSound()
+{
+    Host().PlaySound(55);
+}
+
 void CCommunityWindow::Render()
 {
-    if (!m_bShown || !m_pImages) return;
+    // The information-open dialog also opens from the character window, with this window closed.
+    if (!m_bShown || !m_pImages) return m_InfoOpenWindow.Render();
     switch (m_nTab)
     {
     case PAGE_FORMATION: m_pImages->Draw("commubk0", static_cast<float>(m_nX), static_cast<float>(m_nY)); break;
@@ -257,6 +307,7 @@ void CCommunityWindow::Render()
     m_PartyRecommendWindow.Render();
     m_GuildJoinRequestWindow.Render();
     m_UserInfoWindow.Render();
+    m_InfoOpenWindow.Render();
 }
 
 void CCommunityWindow::Tick()
@@ -270,7 +321,7 @@ void CCommunityWindow::Tick()
 
 int CCommunityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (!m_bShown || !m_pImages) return UI_MESSAGE_NOT_CONSUMED;
+    if (!m_bShown || !m_pImages) return m_InfoOpenWindow.WndProc(msg, wParam, lParam);
     if (msg == WM_KEYDOWN && wParam == VK_ESCAPE)
     {
         if (!CloseFloating()) Show(0, 0);

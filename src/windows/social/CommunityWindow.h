@@ -11,6 +11,7 @@
 #include "windows/social/GuildRecruitPages.h"
 #include "windows/social/GuildSearchPage.h"
 #include "windows/social/GuildWindow.h"
+#include "windows/social/InfoOpenWindow.h"
 #include "windows/social/ChatRoomPage.h"
 #include "windows/social/CommunityUserInfoWindow.h"
 #include "windows/social/MailPage.h"
@@ -21,7 +22,7 @@
 
 class IChatWindowHost;
 
-class CCommunityWindow : public CUIWindow, public ICommunityWindow, public IGuildSearchOwner
+class CCommunityWindow : public CUIWindow, public ICommunityWindow, public IGuildSearchOwner, public IInfoOpenOwner
 {
 public:
     static constexpr int WIDTH = 518;
@@ -60,11 +61,12 @@ public:
     int GetSubPage13Mode() const override { return -1; }
     void SendGetUserInfo(uint32_t characterNumber) override;
     void OnUserInfo(std::span<const uint8_t> body) override { m_UserInfoWindow.SetUserInfo(body); }
-    void ApplyPendingInfoOption() override {}
+    void ApplyPendingInfoOption() override;
     void KickSelectedMember() override {}
     void TransferLeaderToSelected() override {}
     void CancelGuildApplication() override {}
-    void SetInfoSecret(int) override {}
+    void SetInfoSecret(int secret) override;
+    void ToggleInfoOpenWindow(int placement) override;
 
     void Show(int open, int tab);
     void SelectTab(int tab);
@@ -79,6 +81,10 @@ public:
     void ToggleJoinRequest() override;
     void AskWithdrawApplication(const char* guildName) override;
     void RequestSelfIntroduction(int page, uint32_t characterNumber) override;
+    // IInfoOpenOwner: the word waits as pending until the server confirms it.
+    uint32_t OwnInfoOption() const override;
+    void SendInfoOption(uint32_t word) override;
+    void PlayClickSound() override;
     int GetTab() const { return m_nTab; }
     bool IsInTitleBar(int px, int py) const;
     // The tab under the point, -1 outside the tab row.
@@ -96,6 +102,7 @@ public:
     CGuildRecruitPages m_GuildRecruitPages;
     CPartyRecommendWindow m_PartyRecommendWindow;
     CCommunityUserInfoWindow m_UserInfoWindow;
+    CInfoOpenWindow m_InfoOpenWindow{*this};
 
 private:
     IChatWindowHost& Host() const { return *m_pHost; }
@@ -114,6 +121,8 @@ private:
     bool m_bDragging = false;
     int m_nDragX = 0;
     int m_nDragY = 0;
+    bool m_bInfoOptionPending = false;
+    uint32_t m_nPendingInfoOption = 0;
     SOCIAL_BUTTON m_CloseButton{{"xclose3", "xclose1", "xclose0", "xclose2"}};
     std::unique_ptr<CSocialImages> m_pImages;
 };

@@ -2,6 +2,8 @@
 // A chat window host for tests: the own pilot and the game's answers are fields the test sets,
 // and what the window sends, shows and asks for is recorded in order.
 
+#include "FakeVoiceCallHost.h"
+
 #include "net/CharacterInfo.h"
 #include "ui/ImeContext.h"
 #include "ui/TextInput.h"
@@ -34,6 +36,7 @@ public:
     ~CFakeChatHost() override { g_ImeContext.ClearAll(); }
 
     const CHARACTER_INFO* OwnCharacter() const override { return &own; }
+    void SetOwnInfoOption(uint32_t word) override { own.InfoOption = word; }
     int OwnFormationRole() const override { return formationRole; }
     int OwnGuildRank() const override { return guildRank; }
     bool HoldsGuildRecord() const override { return guildRecord; }
@@ -91,9 +94,10 @@ public:
     {
         voice.push_back({command, name});
     }
+    IVoiceCallHost& VoiceCalls() override { return voiceCalls; }
     bool IsVoiceCallRunning() const override { return callRunning; }
-    bool IsFormationCallFlagged() const override { return false; }
-    bool IsGuildCallFlagged() const override { return false; }
+    bool IsFormationCallFlagged() const override { return voiceCalls.formationCall; }
+    bool IsGuildCallFlagged() const override { return voiceCalls.guildCall; }
     void RequestPartyWarp(int map) override { warps.push_back(map); }
     void RaiseBattleCooldown(float seconds) override { cooldown = seconds; }
     void SetObserverMode(bool on) override { observerMode = on; }
@@ -123,6 +127,7 @@ public:
     int CanSendRequest() const override { return requestsAllowed; }
 
     CHARACTER_INFO own{};
+    CFakeVoiceCallHost voiceCalls;
     int requestsAllowed = 1;
     uint64_t formationNumber = 0;
     std::vector<std::string> formationCalls;
