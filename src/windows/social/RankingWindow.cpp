@@ -14,6 +14,7 @@
 #include "ui/UiPosition.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace
