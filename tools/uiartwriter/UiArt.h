@@ -59,6 +59,8 @@ std::vector<orvpack::ArchiveEntry> BuildSocialArt();
 std::vector<orvpack::ArchiveEntry> BuildSocialMessagesArt();
 // The community pages' pictures (CommunityArt.cpp).
 std::vector<orvpack::ArchiveEntry> BuildCommunityArt();
+// The chat bar's menu list, macro panel and shop button (ChatPanelArt.cpp).
+std::vector<orvpack::ArchiveEntry> BuildChatPanelArt();
 
 // The target HUD's and the radar's pictures, part of "interface.tex", and the minimap archive
 // ("mini.tex": the map frame, the map icons and the rim mask).

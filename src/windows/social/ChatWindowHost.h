@@ -110,6 +110,26 @@ public:
     // Whether a request may go now (allowed and no request lock held); the pages ask it before a
     // request that takes the lock.
     virtual int CanSendRequest() const = 0;
+
+    // The chat menu, the trade macro and the shop button.
+    // The pointer is free for the windows (the own craft's free cursor or suspended steering).
+    virtual bool IsFreeCursor() const = 0;
+    virtual void BringToFront(int layer) = 0;
+    // Keeps a switched filter (0 the loudspeaker setting, k = 1..11 entry k + 13 of the system
+    // option record) and saves the option files.
+    virtual void StoreChatFilter(int kind, int on) = 0;
+    virtual void ClearSpeakerTicker() = 0;
+    // The shop button shows: not on the arena server, not in a shop, not observing, windows shown.
+    virtual bool IsShopButtonOffered() const = 0;
+    virtual bool IsTradeWindowOpen() const = 0;
+    virtual bool IsTakeoffBlocked() const = 0;
+    // The pilot walks in a city.
+    virtual bool IsOnFoot() const = 0;
+    virtual bool IsCityState() const = 0;
+    // Asks for the building list of the own map and channel.
+    virtual void RequestOwnBuildingList() = 0;
+    // Enters the shop building numbered 9999; false while the city does not know it yet.
+    virtual bool EnterShopBuilding() = 0;
 };
 
 // The running client's host.

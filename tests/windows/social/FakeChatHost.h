@@ -120,6 +120,21 @@ public:
         adoptedShape = shape;
     }
     int CanSendRequest() const override { return requestsAllowed; }
+    bool IsFreeCursor() const override { return freeCursor; }
+    void BringToFront(int layer) override { fronts.push_back(layer); }
+    void StoreChatFilter(int kind, int on) override { storedFilters.push_back({kind, on}); }
+    void ClearSpeakerTicker() override { ++tickerClears; }
+    bool IsShopButtonOffered() const override { return shopButtonOffered; }
+    bool IsTradeWindowOpen() const override { return tradeOpen; }
+    bool IsTakeoffBlocked() const override { return takeoffBlocked; }
+    bool IsOnFoot() const override { return onFoot; }
+    bool IsCityState() const override { return cityState; }
+    void RequestOwnBuildingList() override { ++buildingListRequests; }
+    bool EnterShopBuilding() override
+    {
+        ++shopEntries;
+        return shopKnown;
+    }
 
     CHARACTER_INFO own{};
     int requestsAllowed = 1;
@@ -155,6 +170,18 @@ public:
     int signBoardPrints = 0;
     int formationRequestState = 1;
     CTextInput input;
+    bool freeCursor = true;
+    std::vector<int> fronts;
+    std::vector<std::pair<int, int>> storedFilters;
+    int tickerClears = 0;
+    bool shopButtonOffered = true;
+    bool tradeOpen = false;
+    bool takeoffBlocked = false;
+    bool onFoot = false;
+    bool cityState = false;
+    int buildingListRequests = 0;
+    bool shopKnown = true;
+    int shopEntries = 0;
 
 private:
     void Record(const char* how, uint16_t type, const void* data, int length)

@@ -6,6 +6,7 @@
 #include "app/ClientApplication.h"
 #include "data/GameData.h"
 #include "orvpack/ArchiveWriter.h"
+#include "platform/Messages.h"
 #include "support/GlScene.h"
 #include "support/ScratchDir.h"
 #include "uiartwriter/UiArt.h"
@@ -111,6 +112,55 @@ TEST_F(SocialWindowsGl, ChatWindowShowsItsTabsFrameAndTheLinesOfEachChannel)
     Draw(chat);
     EXPECT_TRUE(HasTextColour(scene, 5, bottom - 15, 200, bottom, 0x6DFF33)) << "map tab";
     EXPECT_FALSE(HasTextColour(scene, 5, bottom - 45, 200, bottom, 0xFF00FF)) << "guild line in the map tab";
+    chat.InvalidateDeviceObjects();
+    chat.DeleteDeviceObjects();
+}
+
+TEST_F(SocialWindowsGl, ChatMenuShowsItsRowsAndChecksTheMacroPanelItsSlotsAndTheShopButtonItsPicture)
+{
+    CChatWindow chat(&host);
+    chat.SetGameData(&archive);
+    chat.InitDeviceObjects();
+    chat.RestoreDeviceObjects();
+    // Open the menu and switch the formation filter (row 7) off.
+    chat.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(10, 768 - 10));
+    chat.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(10, 768 - 10));
+    chat.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(60, 768 - 237 + 18 * 7 + 9));
+    chat.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(60, 768 - 237 + 18 * 7 + 9));
+    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
+    scene.device->BeginScene();
+    chat.Render();
+    chat.RenderMenuList();
+    scene.device->EndScene();
+    const int top = 768 - 237;
+    // Row 0 the voice row (green), the filter rows below it, a check on every row but the switched one.
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(100, top + 9), 0xFF3C6A58, 6)) << "voice row";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(100, top + 18 * 3 + 9), 0xFF304050, 6)) << "war row";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(13 + 10 + 5, top + 18 * 3 + 9), 0xFF40E040, 6)) << "war checked";
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(13 + 10 + 5, top + 18 * 7 + 9), 0xFF40E040, 40)) << "formation unchecked";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(13 + 10 + 5, top + 18 * 1 + 9), 0xFF40E040, 6)) << "loudspeaker checked";
+    // The shop button at the lower right, in its away look.
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(1024 - 68 + 30, 768 - 61 + 9), 0xFFC06020, 6)) << "shop button";
+
+    // The trade tab's context button opens the macro panel; a slot filled and a row being edited.
+    chat.SelectTab(4);
+    chat.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(315, 768 - 10));
+    const POINT at = chat.GetMacroPanelPosition();
+    chat.MacroPanelWndProc(WM_LBUTTONUP, 0, MAKELPARAM(at.x + 30, at.y + 75));
+    for (char c : std::string("SELL BOLTS")) chat.MacroPanelWndProc(WM_CHAR, static_cast<unsigned char>(c), 0);
+    chat.MacroPanelWndProc(WM_LBUTTONUP, 0, MAKELPARAM(at.x + 230, at.y + 73));
+    chat.MacroPanelWndProc(WM_LBUTTONUP, 0, MAKELPARAM(at.x + 30, at.y + 75 + 29));
+    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
+    scene.device->BeginScene();
+    chat.RenderMacroPanel();
+    scene.device->EndScene();
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(at.x + 150, at.y + 10), 0xFF405870, 6)) << "panel title";
+    EXPECT_TRUE(HasTextColour(scene, at.x + 25, at.y + 70, at.x + 219, at.y + 90, 0xDEDEDE)) << "slot text";
+    EXPECT_TRUE(HasTextColour(scene, at.x + 25, at.y + 99, at.x + 60, at.y + 119, 0xDEDEDE)) << "edit caret";
+    EXPECT_FALSE(HasTextColour(scene, at.x + 25, at.y + 128, at.x + 219, at.y + 148, 0xDEDEDE)) << "empty slot";
+    // The filled slot's toggle lit, the others dimmed.
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(at.x + 244, at.y + 78), 0xFFE0C040, 6)) << "toggle on";
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(at.x + 244, at.y + 78 + 29), 0xFFE0C040, 40)) << "toggle off";
     chat.InvalidateDeviceObjects();
     chat.DeleteDeviceObjects();
 }
