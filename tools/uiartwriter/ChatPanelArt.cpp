@@ -1,5 +1,6 @@
-// The chat bar's menu list and panels: the voice row and the filter rows with their check mark,
-// the trade macro panel with its slot toggle, and the shop button at the lower right.
+// The chat bar's menu list and panels (the voice row and the filter rows with their check mark,
+// the trade macro panel with its slot toggle, the shop button at the lower right) and the
+// formation page's own pieces (sub-page tabs, buttons, member highlight, member frames).
 #include "uiartwriter/Canvas.h"
 #include "uiartwriter/UiArt.h"
 
@@ -47,6 +48,31 @@ std::vector<orvpack::ArchiveEntry> BuildChatPanelArt()
     static constexpr int kShopTints[4] = {130, 70, 45, 100};
     for (int state = 0; state < 4; ++state)
         entries.push_back({"shbtn100" + std::to_string(state), ChatPanelPicture(65, 19, Scale(0xC06020, kShopTints[state]), 0xF0C080)});
+    // The formation page: the sub-page tabs (the chosen half lit), its buttons, the member
+    // highlight and the frames at the left of the field with their HP (red) and DP (blue) bars.
+    for (int page = 0; page < 2; ++page)
+    {
+        Canvas tabs(240, 44);
+        tabs.Fill(0x34485C);
+        tabs.Rect(page * 120, 0, page * 120 + 120, 44, 0x6080A0);
+        tabs.Outline(0x202830);
+        entries.push_back({"commu0_" + std::to_string(page), tabs.Png()});
+    }
+    static constexpr int kButtonTints[4] = {130, 70, 45, 100}; // hovered, pressed, disabled, normal
+    const struct
+    {
+        const char* prefix;
+        uint32_t fill;
+    } buttons[] = {{"c_sbt1", 0x784A3C}, {"p_pwar", 0x783C5A}, {"c_pj", 0x3C785A}};
+    for (const auto& button : buttons)
+        for (int state = 0; state < 4; ++state)
+            entries.push_back({button.prefix + std::to_string(state),
+                               ChatPanelPicture(54, 22, Scale(button.fill, kButtonTints[state]), Scale(button.fill, 170))});
+    entries.push_back({"c_ps1", ChatPanelPicture(236, 16, 0x4060A0, 0x4060A0)});
+    entries.push_back({"pframe", ChatPanelPicture(120, 32, 0x203040, 0x6080A0)});
+    entries.push_back({"pframe_h", ChatPanelPicture(100, 4, 0xE03030, 0xE03030)});
+    entries.push_back({"pframe_f", ChatPanelPicture(100, 4, 0x3060E0, 0x3060E0)});
+    entries.push_back({"gtalkma", ChatPanelPicture(12, 12, 0x40E0E0, 0x208080)});
     return entries;
 }
 

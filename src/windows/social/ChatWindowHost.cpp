@@ -5,6 +5,7 @@
 #include "app/ClientApplication.h"
 #include "data/OptionRecords.h"
 #include "engine/SoundManager.h"
+#include "core/DateTime.h"
 #include "data/InfoCache.h"
 #include "faces/CityWindows.h"
 #include "faces/EngineServices.h"
@@ -38,6 +39,7 @@
 #include "windows/social/LoudspeakerTicker.h"
 
 #include <algorithm>
+#include <cstring>
 #include <strings.h>
 
 namespace
@@ -299,6 +301,53 @@ public:
         city->CloseBuilding(0);
         if (APP_CRAFT_FLAGS* flags = GetAppCraftFlags()) flags->nBuildingWindow = 0;
         return true;
+    }
+
+    std::vector<CHAT_FORMATION_MEMBER> FormationMembers() const override
+    {
+        std::vector<CHAT_FORMATION_MEMBER> members;
+        if (!g_pMyGear || !g_pMyGear->m_pFormation) return members;
+        for (const FORMATION_MEMBER& member : g_pMyGear->m_pFormation->GetMembers())
+        {
+            CHAT_FORMATION_MEMBER shown;
+            shown.CharacterNumber = member.UniqueNumber;
+            shown.State = member.nState;
+            const std::string name(member.Record.CharacterName,
+                                   strnlen(member.Record.CharacterName, sizeof(member.Record.CharacterName)));
+            shown.Name = GetAppDisplayName(name.c_str());
+            shown.Online = member.bOnline != 0;
+            shown.VoiceState = member.nVoiceCode;
+            shown.VoiceFlag = member.bTalkRight != 0;
+            shown.Talking = member.bSending != 0;
+            if (member.pGear)
+            {
+                OTHER_GEAR_RECORD record{};
+                member.pGear->CopyRecord(record);
+                shown.MaxHp = record.HP;
+                shown.Hp = record.CurrentHP;
+                shown.MaxDp = record.DP;
+                shown.Dp = record.CurrentDP;
+            }
+            members.push_back(std::move(shown));
+        }
+        return members;
+    }
+    void SendFormationBan(uint32_t characterNumber) override
+    {
+        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->SendBanMember(characterNumber);
+    }
+    void SendFormationTransfer(uint32_t characterNumber) override
+    {
+        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->SendTransferMaster(characterNumber);
+    }
+    const uint8_t* FormationPartyInfo() const override
+    {
+        return g_pMyGear && g_pMyGear->m_pFormation ? g_pMyGear->m_pFormation->GetPartyInfo() : nullptr;
+    }
+    int64_t ServerSeconds() const override
+    {
+        CDateTime now;
+        return GetServerTime(now).ToSeconds();
     }
 };
 } // namespace

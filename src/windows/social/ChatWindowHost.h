@@ -6,6 +6,8 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct CHARACTER_INFO;
 class CTextInput;
@@ -15,6 +17,19 @@ struct CHAT_VISIBLE_PILOT
 {
     uint16_t ClientIndex = 0;
     uint32_t CharacterNumber = 0;
+};
+
+// A member of the own formation as its page and frames show it.
+struct CHAT_FORMATION_MEMBER
+{
+    uint32_t CharacterNumber = 0;
+    int State = 0;    // 1, 3 the master; 1, 2 near (bars shown)
+    std::string Name; // as shown: without its server suffix on the arena server
+    bool Online = true;
+    int VoiceState = 0; // 203 while in the formation's voice call
+    bool VoiceFlag = false;
+    bool Talking = false;
+    float MaxHp = 0.0f, Hp = 0.0f, MaxDp = 0.0f, Dp = 0.0f;
 };
 
 // The voice slash commands, in the order of the voice handlers' commands.
@@ -130,6 +145,16 @@ public:
     virtual void RequestOwnBuildingList() = 0;
     // Enters the shop building numbered 9999; false while the city does not know it yet.
     virtual bool EnterShopBuilding() = 0;
+
+    // The formation page.
+    // The members of the own formation in its order, the own pilot not among them.
+    virtual std::vector<CHAT_FORMATION_MEMBER> FormationMembers() const = 0;
+    virtual void SendFormationBan(uint32_t characterNumber) = 0;
+    virtual void SendFormationTransfer(uint32_t characterNumber) = 0;
+    // The formation object's settings record (60 bytes); null without one.
+    virtual const uint8_t* FormationPartyInfo() const = 0;
+    // The server's clock in seconds.
+    virtual int64_t ServerSeconds() const = 0;
 };
 
 // The running client's host.

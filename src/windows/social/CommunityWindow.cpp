@@ -31,6 +31,7 @@ CCommunityWindow::CCommunityWindow(IChatWindowHost* host)
                           host ? *host : GetClientChatWindowHost()),
       m_PartyRecommendWindow(m_FormationWindow, host), m_UserInfoWindow(host), m_pHost(host ? host : &GetClientChatWindowHost())
 {
+    m_FormationWindow.SetRecommendAction([this] { TogglePartyRecommend(); });
 }
 
 CCommunityWindow::~CCommunityWindow()
@@ -56,6 +57,7 @@ HRESULT CCommunityWindow::InitDeviceObjects()
     m_nY = ScreenHeight() / 2 - HEIGHT / 2;
     m_pImages = std::make_unique<CSocialImages>(*this);
     m_GuildWindow.InitPage(*this);
+    m_FormationWindow.InitPage(*this);
     m_FriendListWindow.InitDeviceObjects(*this);
     m_RejectListWindow.InitDeviceObjects(*this);
     m_ChatRoomWindow.InitDeviceObjects(*this, m_nX, m_nY);
@@ -73,6 +75,7 @@ HRESULT CCommunityWindow::RestoreDeviceObjects()
 {
     if (m_pImages) m_pImages->Restore();
     m_GuildWindow.RestorePage();
+    m_FormationWindow.RestorePage();
     m_FriendListWindow.RestoreDeviceObjects();
     m_RejectListWindow.RestoreDeviceObjects();
     m_ChatRoomWindow.RestoreDeviceObjects();
@@ -90,6 +93,7 @@ HRESULT CCommunityWindow::InvalidateDeviceObjects()
 {
     if (m_pImages) m_pImages->Invalidate();
     m_GuildWindow.InvalidatePage();
+    m_FormationWindow.InvalidatePage();
     m_FriendListWindow.InvalidateDeviceObjects();
     m_RejectListWindow.InvalidateDeviceObjects();
     m_ChatRoomWindow.InvalidateDeviceObjects();
@@ -106,6 +110,7 @@ HRESULT CCommunityWindow::DeleteDeviceObjects()
 {
     m_pImages.reset();
     m_GuildWindow.DeletePage();
+    m_FormationWindow.DeletePage();
     m_FriendListWindow.DeleteDeviceObjects();
     m_RejectListWindow.DeleteDeviceObjects();
     m_ChatRoomWindow.DeleteDeviceObjects();
@@ -143,6 +148,7 @@ void CCommunityWindow::SelectTab(int tab)
 {
     if (tab < 0 || tab >= TAB_COUNT) return;
     m_nTab = tab;
+    if (tab == PAGE_FORMATION) m_FormationWindow.OnPageSelected();
     if (tab == PAGE_FRIENDS) m_FriendListWindow.OnPageSelected();
     if (tab == PAGE_GUILD) m_GuildWindow.OnPageSelected();
     if (tab == PAGE_CHAT_ROOM) m_ChatRoomWindow.OnTabSelected();
@@ -214,6 +220,7 @@ void CCommunityWindow::UpdateLayout()
     if (m_pImages) m_CloseButton.x = m_nX + 516 - m_pImages->Width(m_CloseButton.images[0]);
     m_CloseButton.y = m_nY + 21;
     m_GuildWindow.UpdateLayout(m_nX, m_nY);
+    m_FormationWindow.UpdateLayout(m_nX, m_nY);
     m_FriendListWindow.UpdateLayout(m_nX, m_nY);
     m_RejectListWindow.UpdateLayout(m_nX, m_nY);
     m_ChatRoomWindow.UpdatePosition(m_nX, m_nY);
@@ -243,7 +250,7 @@ void CCommunityWindow::Render()
     if (!m_bShown || !m_pImages) return;
     switch (m_nTab)
     {
-    case PAGE_FORMATION: m_pImages->Draw("commubk0", static_cast<float>(m_nX), static_cast<float>(m_nY)); break;
+    case PAGE_FORMATION: m_FormationWindow.RenderPage(m_nX, m_nY); break;
     case PAGE_FRIENDS: m_FriendListWindow.RenderPage(m_nX, m_nY); break;
     case PAGE_GUILD: m_GuildWindow.RenderPage(m_nX, m_nY); break;
     case PAGE_REJECTS: m_RejectListWindow.RenderPage(m_nX, m_nY); break;
@@ -263,9 +270,11 @@ void CCommunityWindow::Tick()
 {
     // The chat room's list guard runs from the page's creation on, shown or not.
     m_ChatRoomWindow.Tick();
+    m_FormationWindow.TickFrames();
     if (!m_bShown) return;
     if (m_nTab == PAGE_FRIENDS) m_FriendListWindow.Tick();
     if (m_nTab == PAGE_GUILD) m_GuildWindow.TickPage();
+    if (m_nTab == PAGE_FORMATION) m_FormationWindow.TickPage();
 }
 
 int CCommunityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -332,6 +341,7 @@ int CCommunityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     int result = UI_MESSAGE_NOT_CONSUMED;
     switch (m_nTab)
     {
+    case PAGE_FORMATION: result = m_FormationWindow.PageProc(msg, wParam, lParam); break;
     case PAGE_FRIENDS: result = m_FriendListWindow.WndProc(msg, wParam, lParam); break;
     case PAGE_GUILD: result = m_GuildWindow.PageProc(msg, wParam, lParam); break;
     case PAGE_REJECTS: result = m_RejectListWindow.WndProc(msg, wParam, lParam); break;

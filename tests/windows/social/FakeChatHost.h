@@ -135,6 +135,14 @@ public:
         ++shopEntries;
         return shopKnown;
     }
+    std::vector<CHAT_FORMATION_MEMBER> FormationMembers() const override { return members; }
+    void SendFormationBan(uint32_t number) override { formationCalls.push_back("ban " + std::to_string(number)); }
+    void SendFormationTransfer(uint32_t number) override
+    {
+        formationCalls.push_back("transfer " + std::to_string(number));
+    }
+    const uint8_t* FormationPartyInfo() const override { return partyInfo.empty() ? nullptr : partyInfo.data(); }
+    int64_t ServerSeconds() const override { return serverSeconds; }
 
     CHARACTER_INFO own{};
     int requestsAllowed = 1;
@@ -182,6 +190,9 @@ public:
     int buildingListRequests = 0;
     bool shopKnown = true;
     int shopEntries = 0;
+    std::vector<CHAT_FORMATION_MEMBER> members;
+    std::vector<uint8_t> partyInfo;
+    int64_t serverSeconds = 1000000;
 
 private:
     void Record(const char* how, uint16_t type, const void* data, int length)

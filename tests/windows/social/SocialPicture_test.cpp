@@ -4,6 +4,7 @@
 #include "FakeChatHost.h"
 
 #include "app/ClientApplication.h"
+#include "core/ByteReader.h"
 #include "data/GameData.h"
 #include "orvpack/ArchiveWriter.h"
 #include "platform/Messages.h"
@@ -163,6 +164,96 @@ TEST_F(SocialWindowsGl, ChatMenuShowsItsRowsAndChecksTheMacroPanelItsSlotsAndThe
     EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(at.x + 244, at.y + 78 + 29), 0xFFE0C040, 40)) << "toggle off";
     chat.InvalidateDeviceObjects();
     chat.DeleteDeviceObjects();
+}
+
+TEST_F(SocialWindowsGl, FormationPageShowsTheMembersAndTheFieldTheirFrames)
+{
+    host.formationRole = 1;
+    host.formationNumber = 42;
+    CHAT_FORMATION_MEMBER near, away;
+    near.CharacterNumber = 501;
+    near.State = 2;
+    near.Name = "Wing";
+    near.MaxHp = 100.0f;
+    near.Hp = 250.0f; // above its maximum: a full bar, not a longer one
+    near.MaxDp = 100.0f;
+    near.Dp = 50.0f;
+    away.CharacterNumber = 502;
+    away.State = 4;
+    away.Name = "Tail";
+    away.Online = false;
+    host.members = {near, away};
+    CCommunityWindow community(&host);
+    community.SetGameData(&archive);
+    community.InitDeviceObjects();
+    community.RestoreDeviceObjects();
+    community.Show(1, CCommunityWindow::PAGE_FORMATION);
+    const int x = community.GetPosition().x, y = community.GetPosition().y;
+    community.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(x + 300, y + 254 + 16 * 2 + 4)); // select the away member
+    Draw(community);
+    // The own-formation half of the sub-page tabs is lit.
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 21 + 60, y + 48 + 20), 0xFF6080A0, 4)) << "own tab";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 21 + 180, y + 48 + 20), 0xFF34485C, 4)) << "list tab";
+    // Own row with the master mark, the near member in the light grey, the selected away one on its highlight.
+    EXPECT_TRUE(HasTextColour(scene, x + 258, y + 254, x + 380, y + 270, 0xDEDEDE)) << "own row";
+    EXPECT_TRUE(HasTextColour(scene, x + 258, y + 270, x + 380, y + 286, 0xDEDEDE)) << "near member";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 255 + 200, y + 254 + 32 + 8), 0xFF4060A0, 4)) << "highlight";
+    EXPECT_TRUE(HasTextColour(scene, x + 258, y + 286, x + 380, y + 302, 0x808080)) << "selected away member";
+    EXPECT_TRUE(HasTextColour(scene, x + 448, y + 286, x + 480, y + 302, 0xDEDEDE)) << "OFF";
+    EXPECT_FALSE(HasTextColour(scene, x + 258, y + 302, x + 480, y + 318, 0xDEDEDE)) << "no fourth row";
+
+    // The frames at the left of the field: one per member, bars only for the near one.
+    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
+    scene.device->BeginScene();
+    community.m_FormationWindow.RenderMemberFrames();
+    scene.device->EndScene();
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(60, 254 + 2), 0xFF203040, 4)) << "first frame";
+    EXPECT_TRUE(HasTextColour(scene, 5, 254, 100, 268, 0xDEDEDE)) << "near member's name";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(6 + 98, 254 + 18), 0xFFE03030, 4)) << "HP bar full";
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(6 + 102, 254 + 18), 0xFFE03030, 40)) << "HP bar past its end";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(6 + 45, 254 + 24), 0xFF3060E0, 4)) << "DP bar half";
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(6 + 55, 254 + 24), 0xFF3060E0, 40)) << "DP bar past half";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(60, 254 + 34 + 2), 0xFF203040, 4)) << "second frame";
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(6 + 20, 254 + 34 + 18), 0xFFE03030, 40)) << "no bar for the away member";
+    community.InvalidateDeviceObjects();
+    community.DeleteDeviceObjects();
+}
+
+TEST_F(SocialWindowsGl, FormationListShowsTheOpenFormationsColumns)
+{
+    CCommunityWindow community(&host);
+    community.SetGameData(&archive);
+    community.InitDeviceObjects();
+    community.RestoreDeviceObjects();
+    community.Show(1, CCommunityWindow::PAGE_FORMATION);
+    orv::ByteWriter body;
+    body.write(uint32_t{2}).write(uint32_t{2});
+    for (uint32_t i = 0; i < 2; ++i)
+    {
+        std::vector<uint8_t> record(CFormationWindow::LIST_RECORD_SIZE);
+        const uint64_t number = 10 + i;
+        std::memcpy(&record[0], &number, sizeof(number));
+        std::memcpy(&record[8], "HUNTERS", 7);
+        const uint32_t password = i;
+        std::memcpy(&record[44], &password, 4);
+        std::memcpy(&record[64], "LEAD", 4);
+        record[84] = 3;
+        body.writeBytes(record.data(), record.size());
+    }
+    community.m_FormationWindow.AddPartyInfo(body.bytes());
+    const int x = community.GetPosition().x, y = community.GetPosition().y;
+    community.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(x + 100, y + 102 + 21 + 5));
+    Draw(community);
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 21 + 180, y + 48 + 20), 0xFF6080A0, 4)) << "list tab";
+    // The lock marks stand out of the page's background (another family's art draws them).
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(x + 82 + 7, y + 102 + 7), 0xFF283848, 8)) << "open lock";
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(x + 82 + 7, y + 123 + 7), 0xFF4060A0, 8)) << "password lock";
+    for (int column : {52, 117, 262, 347, 452})
+        EXPECT_TRUE(HasTextColour(scene, x + column, y + 102, x + column + 40, y + 120, 0xDEDEDE)) << column;
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 300, y + 100 + 21 + 19), 0xFF4060A0, 4)) << "highlight of row 2";
+    EXPECT_FALSE(HasTextColour(scene, x + 52, y + 144, x + 300, y + 162, 0xDEDEDE)) << "no third row";
+    community.InvalidateDeviceObjects();
+    community.DeleteDeviceObjects();
 }
 
 TEST_F(SocialWindowsGl, CommunityPagesShowFriendsRejectsAndGuildMembers)
