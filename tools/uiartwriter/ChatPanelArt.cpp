@@ -68,6 +68,28 @@ std::vector<orvpack::ArchiveEntry> BuildChatPanelArt()
         for (int state = 0; state < 4; ++state)
             entries.push_back({button.prefix + std::to_string(state),
                                ChatPanelPicture(54, 22, Scale(button.fill, kButtonTints[state]), Scale(button.fill, 170))});
+    // The guild page: its further buttons, the column headers, the member menu's items and the rank box.
+    const struct
+    {
+        const char* prefix;
+        int width;
+        uint32_t fill;
+    } guildButtons[] = {{"p_sup", 60, 0x3C5A78}, {"p_bt4", 54, 0x3C785A}, {"p_tbt0", 70, 0x5A5A3C},
+                        {"p_tbt1", 70, 0x3C5A78}, {"p_gwar", 70, 0x783C3C}};
+    for (const auto& button : guildButtons)
+        for (int state = 0; state < 4; ++state)
+            entries.push_back({button.prefix + std::to_string(state),
+                               ChatPanelPicture(button.width, 22, Scale(button.fill, kButtonTints[state]), Scale(button.fill, 170))});
+    const int headerWidths[6] = {84, 44, 44, 44, 42, 44};
+    for (int column = 0; column < 6; ++column)
+        for (int state : {1, 3})
+            entries.push_back({"p_li" + std::to_string(column) + std::to_string(state),
+                               ChatPanelPicture(headerWidths[column], 20, state == 1 ? 0x506880 : 0x34485C, 0x6080A0)});
+    for (int item = 0; item < 5; ++item)
+        for (int state = 0; state < 4; ++state)
+            entries.push_back({"p_inf" + std::to_string(item) + std::to_string(state),
+                               ChatPanelPicture(80, 18, Scale(0x4A6A8A, kButtonTints[state]), 0x90A8C0)});
+    entries.push_back({"c_rkbox", ChatPanelPicture(100, 15, 0x182430, 0x506070)});
     entries.push_back({"c_ps1", ChatPanelPicture(236, 16, 0x4060A0, 0x4060A0)});
     entries.push_back({"pframe", ChatPanelPicture(120, 32, 0x203040, 0x6080A0)});
     entries.push_back({"pframe_h", ChatPanelPicture(100, 4, 0xE03030, 0xE03030)});

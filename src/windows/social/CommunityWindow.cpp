@@ -1,5 +1,8 @@
 #include "windows/social/CommunityWindow.h"
 
+#include "windows/social/ChatWindow.h"
+#include "windows/social/SocialWindows.h"
+
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/UiServices.h"
@@ -32,6 +35,13 @@ CCommunityWindow::CCommunityWindow(IChatWindowHost* host)
       m_PartyRecommendWindow(m_FormationWindow, host), m_UserInfoWindow(host), m_pHost(host ? host : &GetClientChatWindowHost())
 {
     m_FormationWindow.SetRecommendAction([this] { TogglePartyRecommend(); });
+    m_GuildWindow.SetPageActions({[this] { ToggleGuildApplicants(); }, [this] { ToggleGuildSearch(); },
+                                  [this](const char* name) { OpenMailWrite(name); },
+                                  [this](uint32_t number) { SendGetUserInfo(number); },
+                                  []
+                                  {
+                                      if (CChatWindow* chat = SocialChatWindow()) chat->ShowVoiceOptions(1);
+                                  }});
 }
 
 CCommunityWindow::~CCommunityWindow()

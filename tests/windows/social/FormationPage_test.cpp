@@ -111,7 +111,10 @@ TEST_F(FormationPageTest, TheMastersBanAndTransferAskAboutTheSelectedMemberAndSe
     {
         host.boxes.clear();
         if (c.row >= 0) ClickMemberRow(c.row);
-        if (c.row == 3) EXPECT_EQ(page().GetSelectedMember(), -1);
+        if (c.row == 3)
+        {
+            EXPECT_EQ(page().GetSelectedMember(), -1);
+        }
         ClickRoleButton(c.button);
         ASSERT_EQ(host.boxes.size(), 1u) << c.text;
         EXPECT_EQ(host.boxes[0], (std::pair<int, std::string>{c.box, c.text}));
