@@ -312,6 +312,53 @@ TEST_F(SocialWindowsGl, CommunityPagesShowFriendsRejectsAndGuildMembers)
     community.DeleteDeviceObjects();
 }
 
+TEST_F(SocialWindowsGl, GuildPageShowsRanksTheNoticeAndTheMemberMenu)
+{
+    CCommunityWindow community(&host);
+    community.SetGameData(&archive);
+    community.InitDeviceObjects();
+    community.RestoreDeviceObjects();
+    community.Show(1, CCommunityWindow::PAGE_GUILD);
+    const int x = community.GetPosition().x, y = community.GetPosition().y;
+    GUILD_INFO_RECORD guild{};
+    std::strcpy(guild.GuildName, "Hawks");
+    guild.GuildUniqueNumber = 9;
+    guild.MaxMemberCount = 40;
+    CGuildWindow& page = community.m_GuildWindow;
+    page.SetGuildInfo(&guild, 1);
+    const auto member = [](const char* name, uint32_t number, uint8_t rank, uint8_t online)
+    {
+        GUILD_MEMBER_RECORD record{};
+        std::strcpy(record.CharacterName, name);
+        record.CharacterUniqueNumber = number;
+        record.GuildRank = rank;
+        record.State = online;
+        record.Level = 30;
+        record.VoiceCode = GUILD_VOICE_NONE;
+        return record;
+    };
+    page.AddMember(member("Leader", 77, 1, 1), 77);
+    page.AddMember(member("Wing", 78, 0, 2), 77);
+    page.SetNotice("NOTICE TEXT");
+    community.SelectTab(CCommunityWindow::PAGE_GUILD);
+    community.WndProc(WM_RBUTTONDOWN, 0, MAKELPARAM(x + 200, y + 114 + 18 + 5));
+    Draw(community);
+    // Ranks in their boxes' place, the notice on the left, OFF in red for an online value of 2.
+    EXPECT_TRUE(HasTextColour(scene, x + 376, y + 114, x + 410, y + 132, 0xDEDEDE)) << "commander's rank";
+    EXPECT_TRUE(HasTextColour(scene, x + 376, y + 132, x + 410, y + 150, 0xDEDEDE)) << "member's rank";
+    EXPECT_TRUE(HasTextColour(scene, x + 30, y + 225, x + 155, y + 240, 0xDEDEDE)) << "notice";
+    EXPECT_TRUE(HasTextColour(scene, x + 458, y + 132, x + 490, y + 150, 0x0000DE)) << "OFF";
+    // The commander's buttons: the guild war button at the top, the save button at the bottom left.
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 331 + 35, y + 57 + 11), 0xFF783C3C, 6)) << "guild war";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 110 + 30, y + 361 + 11), 0xFF3C5A78, 6)) << "save notice";
+    // The member menu at the right click, five items.
+    for (int item = 0; item < 5; ++item)
+        EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 200 + 40, y + 114 + 18 + 5 + 18 * item + 9), 0xFF4A6A8A, 6))
+            << "menu item " << item;
+    community.InvalidateDeviceObjects();
+    community.DeleteDeviceObjects();
+}
+
 TEST_F(SocialWindowsGl, MailPageShowsTheLettersNewestFirstAndTheOpenedLetter)
 {
     CCommunityWindow community(&host);
