@@ -3,6 +3,7 @@
 #include "CommunityPageFixture.h"
 
 #include "net/MessageTypes.h"
+#include "platform/Cursor.h"
 #include "platform/Messages.h"
 
 #include <cstring>
