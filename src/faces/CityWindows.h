@@ -74,6 +74,9 @@ public:
     virtual void RequestShopItems(std::span<const uint8_t> request) = 0;
     // The guild marks of a guild (its number, 4 bytes as sent).
     virtual void RefreshGuildMarks(std::span<const uint8_t> guild) = 0;
+    // Makes a building of the city's list the current one, its record replaced by the given one
+    // (1100 bytes) when that is not empty; false when the list does not hold the number.
+    virtual bool MakeBuildingCurrent(int32_t number, std::span<const uint8_t> record) = 0;
 };
 
 // The warehouse of building kind 13: its item list, its stored SPI, its guild log.

@@ -1128,6 +1128,11 @@ void CFakeCityWindow::RefreshGuildMarks(std::span<const uint8_t> guild)
     NoteFaceCall("ICityWindow::RefreshGuildMarks", guild);
 }
 
+bool CFakeCityWindow::MakeBuildingCurrent(int32_t number, std::span<const uint8_t> record)
+{
+    return FaceAnswer<bool>("ICityWindow::MakeBuildingCurrent", false, number, record);
+}
+
 void CFakeWarehouseWindow::Open()
 {
     NoteFaceCall("IWarehouseWindow::Open");

@@ -321,6 +321,7 @@ public:
     void UpdateResupplyShop(uint8_t flag) override;
     void RequestShopItems(std::span<const uint8_t> request) override;
     void RefreshGuildMarks(std::span<const uint8_t> guild) override;
+    bool MakeBuildingCurrent(int32_t number, std::span<const uint8_t> record) override;
 };
 
 class CFakeWarehouseWindow : public IWarehouseWindow

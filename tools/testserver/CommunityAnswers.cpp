@@ -124,6 +124,23 @@ bool CCommunityAnswers::OnMessage(uint16_t type, orv::ByteReader& body, const st
         return true;
     }
 
+    case T_IC_GUILD_NOTICE_WRITE:
+        // The notice comes back as written.
+        AppendIM(packet, T_IC_GUILD_NOTICE_WRITE_OK, orv::ByteWriter().writeFixedString(body.readFixedString(512), 512).release());
+        return true;
+    case T_IC_PARTY_LIST_INFO:
+    {
+        // Two open formations, the second behind a password; a request after the first part lists none.
+        orv::ByteWriter list;
+        const bool first = body.read<uint64_t>() == 0;
+        list.write(uint32_t{2}).write(uint32_t{first ? 2u : 0u});
+        for (uint32_t i = 0; first && i < 2; ++i)
+            list.write(uint64_t{7001 + i}).writeFixedString(i == 0 ? "Dawn patrol" : "Night raid", 32).pad(4)
+                .write(uint32_t{i}).pad(8).write(int32_t{1}).write(int32_t{40}).writeFixedString(i == 0 ? "Sky" : "Tail", 20)
+                .write(uint8_t{static_cast<uint8_t>(2 + i)}).pad(3).write(uint32_t{0}).pad(4);
+        AppendIM(packet, T_IC_PARTY_LIST_INFO_OK, list.release());
+        return true;
+    }
     case T_IC_GUILD_SEARCH_INTRODUCTION:
         AppendIM(packet, T_IC_GUILD_SEARCH_INTRODUCTION_OK,
                  CommunityGuildIntroduction(kRecruitingGuild, "Falcons", "Sky", "新飞行员欢迎加入。"));

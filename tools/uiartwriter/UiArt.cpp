@@ -224,6 +224,7 @@ std::vector<orvpack::ArchiveEntry> BuildInterfaceArt()
     families.push_back(BuildBazaarArt());
     families.push_back(BuildCommunityArt());
     families.push_back(BuildVoiceArt());
+    families.push_back(BuildChatPanelArt());
     for (std::vector<orvpack::ArchiveEntry>& family : families)
         for (orvpack::ArchiveEntry& entry : family)
             // Families share some pictures (the close cross, the leave button): the first one made serves all.

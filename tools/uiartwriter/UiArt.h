@@ -67,6 +67,8 @@ constexpr uint32_t VOICE_ART_NAME_LINE = 0x101820;
 constexpr uint32_t VOICE_ART_TOGGLE_ON = 0x40C060;
 constexpr uint32_t VOICE_ART_TOGGLE_OFF = 0x404850;
 std::vector<orvpack::ArchiveEntry> BuildVoiceArt();
+// The chat bar's menu list, macro panel and shop button (ChatPanelArt.cpp).
+std::vector<orvpack::ArchiveEntry> BuildChatPanelArt();
 
 // The target HUD's and the radar's pictures, part of "interface.tex", and the minimap archive
 // ("mini.tex": the map frame, the map icons and the rim mask).

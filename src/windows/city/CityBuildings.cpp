@@ -288,6 +288,16 @@ void CCityWindow::LeaveBuilding()
     }
 }
 
+bool CCityWindow::MakeBuildingCurrent(int32_t number, std::span<const uint8_t> record)
+{
+    CITY_BUILDING_ENTRY* building = FindBuildingByNumber(number);
+    if (!building) return false;
+    if (record.size() >= BUILDING_RECORD_SIZE) std::memcpy(building->Info.data(), record.data(), BUILDING_RECORD_SIZE);
+    m_pCurrentBuilding = building;
+    m_nCurrentBuildingNumber = number;
+    return true;
+}
+
 void CCityWindow::RequestShopItems(std::span<const uint8_t> request)
 {
     orv::ByteReader reader(request);

@@ -138,6 +138,7 @@ public:
     void ClearCurrentQuestEntry() override {}
     void EnterBuilding(std::span<const uint8_t> building) override;
     void LeaveBuilding() override;
+    bool MakeBuildingCurrent(int32_t number, std::span<const uint8_t> record) override;
     void SendBuildingRequest(int32_t index) override { SendBuildingRequest(index, -1); }
     void RefreshBuildingWindows() override;
     void SetBuildingInfo(std::span<const uint8_t> body) override { UpdateBuildingInfo(body); }

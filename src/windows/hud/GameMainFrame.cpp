@@ -82,6 +82,7 @@ void CGameMain::Render()
     if (state == GAME_STATE_FIELD || state == GAME_STATE_SHOP)
     {
         RenderIf(m_pChatWindow);
+        if (m_pCommunityWindow) m_pCommunityWindow->m_FormationWindow.RenderMemberFrames();
         if (!OwnCraftFreeCursor() && m_pStatusIconBar) m_pStatusIconBar->ClearStates(0x40000);
         RenderIf(m_pHitDirectionHud);
         RenderIf(m_pStatusIconBar);

@@ -124,6 +124,7 @@ void CChatWindow::AddChatLine(int kind, const char* text, DWORD colour, const ch
     case 4:
         if (m_nFilters[4]) AddToBuffer(kChatChatAllTab, text, colour, kind);
         AddToBuffer(5, text, colour, kind);
+        if (m_bMacroRunning && m_nMacroTradeLines < 11) ++m_nMacroTradeLines;
         break;
     case 10:
         // The system-message window keeps these in a list of its own.
@@ -360,9 +361,11 @@ void CChatWindow::Tick()
     const float seconds = Host().FrameSeconds();
     if (m_fNoticeSeconds > 0.0f) m_fNoticeSeconds -= seconds;
     if (m_fBannerSeconds > 0.0f) m_fBannerSeconds -= seconds;
+    TickMacro();
     for (auto& window : m_Whispers) window->Tick();
     if (m_pSystemMessageWindow) m_pSystemMessageWindow->Tick();
     m_pVoiceOptions->Tick(seconds);
+    RetryOpenShopBuilding();
 }
 
 HRESULT CChatWindow::InitDeviceObjects()

@@ -62,13 +62,13 @@ public:
         return DispatchFloatingInput(msg, wParam, lParam);
     }
     int VoiceOptionsProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    int MacroPanelProc(UINT, WPARAM, LPARAM) override { return UI_MESSAGE_NOT_CONSUMED; }
+    int MacroPanelProc(UINT msg, WPARAM wParam, LPARAM lParam) override { return MacroPanelWndProc(msg, wParam, lParam); }
     void RenderSystemMessageWindow() override;
     void RenderWhisperBars() override;
-    void RenderMenuList() override {}
+    void RenderMenuList() override;
     void RenderVoiceOptions() override;
-    void RenderMacroPanel() override {}
-    BOOL IsMenuListOpen() const override { return FALSE; }
+    void RenderMacroPanel() override;
+    BOOL IsMenuListOpen() const override { return m_bMenuOpen; }
     void SetFullInterface(int on) override { m_bFullInterface = on; }
     void EnableArenaTab(int on) override { m_bTabEnabled[7] = on != 0; }
     void EnableChatRoomTab(int on) override { m_bTabEnabled[8] = on != 0; }
@@ -79,7 +79,7 @@ public:
     BOOL IsDuelAccepted() const override { return m_bDuelAccept; }
     int GetTradeAcceptance() const override { return m_bTradeAccept; }
     void SetOwnComment(std::span<const uint8_t> comment) override;
-    void OpenShopBuilding() override {}
+    void OpenShopBuilding() override;
 
     // Routing of a line by kind 0..16 (other kinds are ignored); the names are a whisper's
     // receiver and sender.
@@ -142,6 +142,38 @@ public:
     // The window-off switch of "/关闭窗口" and "/打开窗口".
     bool IsWindowOff() const { return m_bWindowOff; }
 
+    // The chat menu, the trade macro and the shop button (ChatMenu.cpp).
+    static constexpr int MACRO_SLOTS = 3;
+    static constexpr int MACRO_TEXT_SIZE = 100;
+    static constexpr float MACRO_SECONDS = 10.0f;
+    struct MACRO_SLOT
+    {
+        char text[MACRO_TEXT_SIZE] = {};
+        bool enabled = false;
+        float countdown = 0.0f;
+    };
+    // The chat-flag word the IM server filters by: every switched-off kind 3..11 clears its bit.
+    static uint16_t ChatFlagWord(const int (&filters)[FILTER_COUNT]);
+    void ToggleMenuList();
+    // Switches filter 0..11 as the menu's rows do, stores it and tells the server.
+    void ToggleFilter(int kind);
+    int MacroPanelWndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    void OpenMacroPanel();
+    bool IsMacroPanelOpen() const { return m_bMacroPanelOpen; }
+    POINT GetMacroPanelPosition() const { return {m_nMacroX, m_nMacroY}; }
+    void StartMacro();
+    void StopMacro();
+    void TickMacro();
+    bool IsMacroRunning() const { return m_bMacroRunning; }
+    int GetMacroSlotIndex() const { return m_nMacroSlot; }
+    int GetMacroTradeLines() const { return m_nMacroTradeLines; }
+    const MACRO_SLOT& GetMacroSlot(int index) const { return m_Macro[index]; }
+    int GetMacroEditRow() const { return m_nMacroEditRow; }
+    const char* GetMacroEditText() const { return m_szMacroEdit; }
+    void RetryOpenShopBuilding();
+    int GetShopButtonState() const { return m_nShopButtonState; }
+    bool IsShopRetryPending() const { return m_bShopRetry; }
+
 private:
     struct ROW
     {
@@ -180,6 +212,16 @@ private:
 
     // Slash commands (ChatCommands.cpp): false when the line stays in the input.
     bool RunSlashCommand(const std::string& line);
+
+    // Chat menu, trade macro and shop button (ChatMenu.cpp): their part of the chat window's mouse
+    // handling; UI_MESSAGE_NOT_CONSUMED when the message is not theirs.
+    int OnMenuMouse(UINT msg, POINT at);
+    int OnShopButtonMouse(UINT msg, POINT at);
+    void RenderShopButton();
+    void SendChatFlags();
+    void StartMacroEdit(int row);
+    void EndMacroEdit();
+    void EnterShopBuilding();
 
     // Drawing (ChatWindowRender.cpp).
     void RenderFrame(int top);
@@ -233,6 +275,24 @@ private:
     bool m_bWindowOff = false;
     std::unique_ptr<CVoiceOptionsPanel> m_pVoiceOptions;
     std::string m_strOwnComment;
+
+    BOOL m_bMenuOpen = FALSE;
+    int m_nMenuHover = -1;
+    int m_nMenuButtonState = 0; // 0 normal, 1 hover, 2 pressed
+    MACRO_SLOT m_Macro[MACRO_SLOTS];
+    char m_szMacroEdit[MACRO_TEXT_SIZE] = {};
+    int m_nMacroEditRow = -1;
+    bool m_bMacroRunning = false;
+    int m_nMacroSlot = 0;
+    int m_nMacroTradeLines = 0;
+    bool m_bMacroPanelOpen = false;
+    int m_nMacroX = 0;
+    int m_nMacroY = 300;
+    bool m_bMacroDrag = false;
+    POINT m_MacroDragFrom{};
+    int m_nShopButtonState = 3; // 0 normal, 1 pressed, 3 the pointer elsewhere
+    bool m_bShopPressed = false;
+    bool m_bShopRetry = false;
 
     std::vector<ROW> m_Wrapped; // newest first; empty means rebuild
     std::unique_ptr<CSocialImages> m_pImages;

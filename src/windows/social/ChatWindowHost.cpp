@@ -6,7 +6,12 @@
 #include "app/ClientApplication.h"
 #include "data/OptionRecords.h"
 #include "engine/SoundManager.h"
+#include "core/DateTime.h"
+#include "data/InfoCache.h"
+#include "faces/CityWindows.h"
 #include "faces/EngineServices.h"
+#include "faces/InterfaceManager.h"
+#include "faces/WindowServices.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
@@ -19,6 +24,7 @@
 #include "handlers/NetworkCheckHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "handlers/VoiceHandlers.h"
+#include "handlers/CityInfoHandlers.h"
 #include "interface/Interface.h"
 #include "net/CharacterInfo.h"
 #include "net/CommunityRecords.h"
@@ -30,12 +36,18 @@
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
+#include "windows/hud/GameMain.h"
+#include "windows/social/LoudspeakerTicker.h"
 
 #include <algorithm>
+#include <cstring>
 #include <strings.h>
 
 namespace
 {
+// The shop building the chat bar's shop button enters from anywhere.
+constexpr int32_t kChatHostShopBuilding = 9999;
+
 IGuildWindow* ChatHostGuildWindow()
 {
     return faces::Window<&ISocialWindows::GuildWindow>();
@@ -245,6 +257,108 @@ public:
         g_pMyGear->m_pFormation->ChangeFlightFormation(static_cast<uint8_t>(shape));
     }
     int CanSendRequest() const override { return CanAppSendRequest(); }
+
+    bool IsFreeCursor() const override
+    {
+        const APP_CRAFT_FLAGS* flags = GetAppCraftFlags();
+        return (g_pMyGear && g_pMyGear->IsSteeringSuspended()) || (flags && flags->bFreeCursor);
+    }
+    void BringToFront(int layer) override { AppBringToFront(layer); }
+    void StoreChatFilter(int kind, int on) override
+    {
+        if (!g_pInterface) return;
+        if (kind == 0)
+            g_pInterface->SetSpeakerOption(on);
+        else if (g_pSystemOption && kind < CHAT_FILTER_COUNT)
+            g_pSystemOption->nChatFilters[kind] = on;
+        g_pInterface->SaveOptionFile();
+    }
+    void ClearSpeakerTicker() override
+    {
+        if (CSpeakerTickerWindow* ticker = g_pGameMain ? g_pGameMain->GetSpeakerTickerWindow() : nullptr)
+            ticker->ClearPlayerQueue();
+    }
+    bool IsShopButtonOffered() const override
+    {
+        const IInterfaceManager* manager = faces::InterfaceManager();
+        return ArenaState() != 5 && GetAppGameState() != GAME_STATE_SHOP && !IsObserving() && manager &&
+               manager->IsInterfaceShown();
+    }
+    bool IsTradeWindowOpen() const override
+    {
+        const IHudWindows* main = faces::Hud();
+        return main && main->IsTradeWindowOpen();
+    }
+    bool IsTakeoffBlocked() const override { return IsAppTakeoffBlocked() != 0; }
+    bool IsOnFoot() const override { return g_pApp && g_pApp->IsCityMode(); }
+    bool IsCityState() const override { return GetAppGameState() == GAME_STATE_CITY; }
+    void RequestOwnBuildingList() override
+    {
+        if (g_pApp && g_pMyGear)
+            g_pApp->GetHandlers().CityInfo().SendCityGetBuildingList(g_pMyGear->m_Character.MapIndex,
+                                                                     g_pMyGear->m_Character.ChannelIndex);
+    }
+    bool EnterShopBuilding() override
+    {
+        ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();
+        if (!city) return false;
+        const BUILDINGNPC_INFO* info = g_pInfoCache ? g_pInfoCache->GetBuildingNpcInfo(kChatHostShopBuilding) : nullptr;
+        std::span<const uint8_t> record;
+        if (info) record = {reinterpret_cast<const uint8_t*>(info), sizeof(*info)};
+        if (!city->MakeBuildingCurrent(kChatHostShopBuilding, record)) return false;
+        if (IHudWindows* main = faces::Hud()) main->CloseAllWindows();
+        ChangeAppGameState(GAME_STATE_SHOP);
+        city->CloseBuilding(0);
+        if (APP_CRAFT_FLAGS* flags = GetAppCraftFlags()) flags->nBuildingWindow = 0;
+        return true;
+    }
+
+    std::vector<CHAT_FORMATION_MEMBER> FormationMembers() const override
+    {
+        std::vector<CHAT_FORMATION_MEMBER> members;
+        if (!g_pMyGear || !g_pMyGear->m_pFormation) return members;
+        for (const FORMATION_MEMBER& member : g_pMyGear->m_pFormation->GetMembers())
+        {
+            CHAT_FORMATION_MEMBER shown;
+            shown.CharacterNumber = member.UniqueNumber;
+            shown.State = member.nState;
+            const std::string name(member.Record.CharacterName,
+                                   strnlen(member.Record.CharacterName, sizeof(member.Record.CharacterName)));
+            shown.Name = GetAppDisplayName(name.c_str());
+            shown.Online = member.bOnline != 0;
+            shown.VoiceState = member.nVoiceCode;
+            shown.VoiceFlag = member.bTalkRight != 0;
+            shown.Talking = member.bSending != 0;
+            if (member.pGear)
+            {
+                OTHER_GEAR_RECORD record{};
+                member.pGear->CopyRecord(record);
+                shown.MaxHp = record.HP;
+                shown.Hp = record.CurrentHP;
+                shown.MaxDp = record.DP;
+                shown.Dp = record.CurrentDP;
+            }
+            members.push_back(std::move(shown));
+        }
+        return members;
+    }
+    void SendFormationBan(uint32_t characterNumber) override
+    {
+        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->SendBanMember(characterNumber);
+    }
+    void SendFormationTransfer(uint32_t characterNumber) override
+    {
+        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->SendTransferMaster(characterNumber);
+    }
+    const uint8_t* FormationPartyInfo() const override
+    {
+        return g_pMyGear && g_pMyGear->m_pFormation ? g_pMyGear->m_pFormation->GetPartyInfo() : nullptr;
+    }
+    int64_t ServerSeconds() const override
+    {
+        CDateTime now;
+        return GetServerTime(now).ToSeconds();
+    }
 };
 } // namespace
 

@@ -6,6 +6,8 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct CHARACTER_INFO;
 class CTextInput;
@@ -16,6 +18,19 @@ struct CHAT_VISIBLE_PILOT
 {
     uint16_t ClientIndex = 0;
     uint32_t CharacterNumber = 0;
+};
+
+// A member of the own formation as its page and frames show it.
+struct CHAT_FORMATION_MEMBER
+{
+    uint32_t CharacterNumber = 0;
+    int State = 0;    // 1, 3 the master; 1, 2 near (bars shown)
+    std::string Name; // as shown: without its server suffix on the arena server
+    bool Online = true;
+    int VoiceState = 0; // 203 while in the formation's voice call
+    bool VoiceFlag = false;
+    bool Talking = false;
+    float MaxHp = 0.0f, Hp = 0.0f, MaxDp = 0.0f, Dp = 0.0f;
 };
 
 // The voice slash commands, in the order of the voice handlers' commands.
@@ -117,6 +132,36 @@ public:
     // Whether a request may go now (allowed and no request lock held); the pages ask it before a
     // request that takes the lock.
     virtual int CanSendRequest() const = 0;
+
+    // The chat menu, the trade macro and the shop button.
+    // The pointer is free for the windows (the own craft's free cursor or suspended steering).
+    virtual bool IsFreeCursor() const = 0;
+    virtual void BringToFront(int layer) = 0;
+    // Keeps a switched filter (0 the loudspeaker setting, k = 1..11 entry k + 13 of the system
+    // option record) and saves the option files.
+    virtual void StoreChatFilter(int kind, int on) = 0;
+    virtual void ClearSpeakerTicker() = 0;
+    // The shop button shows: not on the arena server, not in a shop, not observing, windows shown.
+    virtual bool IsShopButtonOffered() const = 0;
+    virtual bool IsTradeWindowOpen() const = 0;
+    virtual bool IsTakeoffBlocked() const = 0;
+    // The pilot walks in a city.
+    virtual bool IsOnFoot() const = 0;
+    virtual bool IsCityState() const = 0;
+    // Asks for the building list of the own map and channel.
+    virtual void RequestOwnBuildingList() = 0;
+    // Enters the shop building numbered 9999; false while the city does not know it yet.
+    virtual bool EnterShopBuilding() = 0;
+
+    // The formation page.
+    // The members of the own formation in its order, the own pilot not among them.
+    virtual std::vector<CHAT_FORMATION_MEMBER> FormationMembers() const = 0;
+    virtual void SendFormationBan(uint32_t characterNumber) = 0;
+    virtual void SendFormationTransfer(uint32_t characterNumber) = 0;
+    // The formation object's settings record (60 bytes); null without one.
+    virtual const uint8_t* FormationPartyInfo() const = 0;
+    // The server's clock in seconds.
+    virtual int64_t ServerSeconds() const = 0;
 };
 
 // The running client's host.

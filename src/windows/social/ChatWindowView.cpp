@@ -99,6 +99,11 @@ int CChatWindow::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
     const int H = ScreenHeight();
     const int top = HistoryTop();
     const POINT at = msg == WM_MOUSEWHEEL ? UiCursorPoint() : UiPointOf(lParam);
+    if (msg != WM_MOUSEWHEEL)
+    {
+        if (OnShopButtonMouse(msg, at) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+        if (OnMenuMouse(msg, at) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+    }
     const bool overHistory = m_bHistoryShown && ChatViewInside(at, 0, top, m_nWidth, top + m_nHeight);
     int tab = 0;
     for (int i = 0; i < TAB_COUNT; ++i)
@@ -218,6 +223,7 @@ void CChatWindow::Render()
         RenderBanners(bottom - kChatViewHiddenRows * kChatViewRowHeight);
         RenderRows(bottom, kChatViewHiddenRows, bottom - kChatViewHiddenRise);
     }
+    RenderShopButton();
 }
 
 void CChatWindow::RenderFrame(int top)
@@ -268,7 +274,7 @@ void CChatWindow::RenderBar()
         m_pImages->Draw(name, static_cast<float>(3 + kChatViewTabSpacing * i), H - 37.0f);
     }
     m_pImages->Draw("copticon", 310.0f, H - 18.0f);
-    m_pImages->Draw("c_nme0", 6.0f, H - 18.0f);
+    m_pImages->Draw(m_nMenuButtonState == 1 ? "c_nme1" : m_nMenuButtonState == 2 ? "c_nme2" : "c_nme0", 6.0f, H - 18.0f);
     CTextInput* input = Host().TextInput();
     const int language = input && input->GetMode() == CTextInput::MODE_NATIVE ? 2 : 1;
     char name[16];

@@ -1,5 +1,8 @@
 #include "windows/social/CommunityWindow.h"
 
+#include "windows/social/ChatWindow.h"
+#include "windows/social/SocialWindows.h"
+
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/UiServices.h"
@@ -32,6 +35,14 @@ CCommunityWindow::CCommunityWindow(IChatWindowHost* host)
                           host ? *host : GetClientChatWindowHost()),
       m_PartyRecommendWindow(m_FormationWindow, host), m_UserInfoWindow(host), m_pHost(host ? host : &GetClientChatWindowHost())
 {
+    m_FormationWindow.SetRecommendAction([this] { TogglePartyRecommend(); });
+    m_GuildWindow.SetPageActions({[this] { ToggleGuildApplicants(); }, [this] { ToggleGuildSearch(); },
+                                  [this](const char* name) { OpenMailWrite(name); },
+                                  [this](uint32_t number) { SendGetUserInfo(number); },
+                                  []
+                                  {
+                                      if (CChatWindow* chat = SocialChatWindow()) chat->ShowVoiceOptions(1);
+                                  }});
 }
 
 CCommunityWindow::~CCommunityWindow()
@@ -57,6 +68,7 @@ HRESULT CCommunityWindow::InitDeviceObjects()
     m_nY = ScreenHeight() / 2 - HEIGHT / 2;
     m_pImages = std::make_unique<CSocialImages>(*this);
     m_GuildWindow.InitPage(*this);
+    m_FormationWindow.InitPage(*this);
     m_FriendListWindow.InitDeviceObjects(*this);
     m_RejectListWindow.InitDeviceObjects(*this);
     m_ChatRoomWindow.InitDeviceObjects(*this, m_nX, m_nY);
@@ -76,6 +88,7 @@ HRESULT CCommunityWindow::RestoreDeviceObjects()
 {
     if (m_pImages) m_pImages->Restore();
     m_GuildWindow.RestorePage();
+    m_FormationWindow.RestorePage();
     m_FriendListWindow.RestoreDeviceObjects();
     m_RejectListWindow.RestoreDeviceObjects();
     m_ChatRoomWindow.RestoreDeviceObjects();
@@ -94,6 +107,7 @@ HRESULT CCommunityWindow::InvalidateDeviceObjects()
 {
     if (m_pImages) m_pImages->Invalidate();
     m_GuildWindow.InvalidatePage();
+    m_FormationWindow.InvalidatePage();
     m_FriendListWindow.InvalidateDeviceObjects();
     m_RejectListWindow.InvalidateDeviceObjects();
     m_ChatRoomWindow.InvalidateDeviceObjects();
@@ -111,6 +125,7 @@ HRESULT CCommunityWindow::DeleteDeviceObjects()
 {
     m_pImages.reset();
     m_GuildWindow.DeletePage();
+    m_FormationWindow.DeletePage();
     m_FriendListWindow.DeleteDeviceObjects();
     m_RejectListWindow.DeleteDeviceObjects();
     m_ChatRoomWindow.DeleteDeviceObjects();
@@ -149,6 +164,7 @@ void CCommunityWindow::SelectTab(int tab)
 {
     if (tab < 0 || tab >= TAB_COUNT) return;
     m_nTab = tab;
+    if (tab == PAGE_FORMATION) m_FormationWindow.OnPageSelected();
     if (tab == PAGE_FRIENDS) m_FriendListWindow.OnPageSelected();
     if (tab == PAGE_GUILD) m_GuildWindow.OnPageSelected();
     if (tab == PAGE_CHAT_ROOM) m_ChatRoomWindow.OnTabSelected();
@@ -222,6 +238,7 @@ void CCommunityWindow::UpdateLayout()
     if (m_pImages) m_CloseButton.x = m_nX + 516 - m_pImages->Width(m_CloseButton.images[0]);
     m_CloseButton.y = m_nY + 21;
     m_GuildWindow.UpdateLayout(m_nX, m_nY);
+    m_FormationWindow.UpdateLayout(m_nX, m_nY);
     m_FriendListWindow.UpdateLayout(m_nX, m_nY);
     m_RejectListWindow.UpdateLayout(m_nX, m_nY);
     m_ChatRoomWindow.UpdatePosition(m_nX, m_nY);
@@ -293,7 +310,7 @@ void CCommunityWindow::Render()
     if (!m_bShown || !m_pImages) return m_InfoOpenWindow.Render();
     switch (m_nTab)
     {
-    case PAGE_FORMATION: m_pImages->Draw("commubk0", static_cast<float>(m_nX), static_cast<float>(m_nY)); break;
+    case PAGE_FORMATION: m_FormationWindow.RenderPage(m_nX, m_nY); break;
     case PAGE_FRIENDS: m_FriendListWindow.RenderPage(m_nX, m_nY); break;
     case PAGE_GUILD: m_GuildWindow.RenderPage(m_nX, m_nY); break;
     case PAGE_REJECTS: m_RejectListWindow.RenderPage(m_nX, m_nY); break;
@@ -314,9 +331,11 @@ void CCommunityWindow::Tick()
 {
     // The chat room's list guard runs from the page's creation on, shown or not.
     m_ChatRoomWindow.Tick();
+    m_FormationWindow.TickFrames();
     if (!m_bShown) return;
     if (m_nTab == PAGE_FRIENDS) m_FriendListWindow.Tick();
     if (m_nTab == PAGE_GUILD) m_GuildWindow.TickPage();
+    if (m_nTab == PAGE_FORMATION) m_FormationWindow.TickPage();
 }
 
 int CCommunityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -383,6 +402,7 @@ int CCommunityWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     int result = UI_MESSAGE_NOT_CONSUMED;
     switch (m_nTab)
     {
+    case PAGE_FORMATION: result = m_FormationWindow.PageProc(msg, wParam, lParam); break;
     case PAGE_FRIENDS: result = m_FriendListWindow.WndProc(msg, wParam, lParam); break;
     case PAGE_GUILD: result = m_GuildWindow.PageProc(msg, wParam, lParam); break;
     case PAGE_REJECTS: result = m_RejectListWindow.WndProc(msg, wParam, lParam); break;

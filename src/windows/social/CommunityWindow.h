@@ -62,8 +62,9 @@ public:
     void SendGetUserInfo(uint32_t characterNumber) override;
     void OnUserInfo(std::span<const uint8_t> body) override { m_UserInfoWindow.SetUserInfo(body); }
     void ApplyPendingInfoOption() override;
-    void KickSelectedMember() override {}
-    void TransferLeaderToSelected() override {}
+    // The formation page's ban and master-transfer questions confirmed.
+    void KickSelectedMember() override { m_FormationWindow.BanPendingMember(); }
+    void TransferLeaderToSelected() override { m_FormationWindow.TransferPendingMaster(); }
     void CancelGuildApplication() override {}
     void SetInfoSecret(int secret) override;
     void ToggleInfoOpenWindow(int placement) override;

@@ -218,6 +218,8 @@ void CFormationWindow::AddPartyInfo(std::span<const uint8_t> list)
 void CFormationWindow::RequestPartyList()
 {
     uint8_t after[8] = {};
+    m_bListRequested = true;
+    m_nListRequestSeconds = Host().ServerSeconds();
     if (!m_Entries.empty()) std::memcpy(after, &m_Entries.back().Number, sizeof(after));
     Host().SendIM(T_IC_PARTY_LIST_INFO, after, sizeof(after));
 }

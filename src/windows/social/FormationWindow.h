@@ -4,13 +4,19 @@
 // open for joining.
 
 #include "faces/SocialWindows.h"
+#include "windows/social/SocialImages.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CPageFonts;
+class CUIWindow;
 class IChatWindowHost;
+struct CHAT_FORMATION_MEMBER;
 
 // The formation settings, the same 60 bytes on the wire and in memory.
 #pragma pack(push, 1)
@@ -135,8 +141,58 @@ public:
     int GetRequestState() const { return m_nRequestState; }
     const PARTY_INFO& GetPageRecord() const { return m_PageRecord; }
 
+    // The page in the community window (FormationPage.cpp): sub-page 0 the own formation, 1 the
+    // list of open formations.
+    static constexpr int SUB_PAGE_OWN = 0;
+    static constexpr int SUB_PAGE_LIST = 1;
+    static constexpr int64_t LIST_REQUEST_SECONDS = 900;
+    ~CFormationWindow() override;
+    void InitPage(const CUIWindow& archiveOwner);
+    void RestorePage();
+    void InvalidatePage();
+    void DeletePage();
+    void UpdateLayout(int x, int y);
+    // The own formation for a pilot in one, else the list.
+    void OnPageSelected();
+    void SelectPage(int page);
+    // Follows joining and leaving while the page shows; the member frames' voice marks blink.
+    void TickPage();
+    void TickFrames();
+    void RenderPage(int x, int y);
+    int PageProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The members' frames at the left edge of the field, while in a formation.
+    void RenderMemberFrames();
+    // The list and the colours the page and the frames give a member of that state.
+    static DWORD GetMemberColour(int state, bool selected);
+    static DWORD GetFrameColour(int state, bool online);
+    void AskBanMember();
+    void AskTransferMaster();
+    // The confirmations of the two questions: the pending member is sent and forgotten.
+    void BanPendingMember();
+    void TransferPendingMaster();
+    void JoinSelected();
+    void OnListScrolled();
+    void AskFormationBattle();
+    int GetSubPage() const { return m_nSubPage; }
+    int GetSelectedMember() const { return m_nSelectedMember; }
+    int GetSelectedEntry() const { return m_nSelected; }
+    int GetScroll() const { return m_nScroll; }
+    uint32_t GetBanTarget() const { return m_nBanTarget; }
+    uint32_t GetNewMaster() const { return m_nNewMaster; }
+    // What the recommend button opens (the community window's recommendation window).
+    void SetRecommendAction(std::function<void()> action) { m_OnRecommend = std::move(action); }
+
 private:
     IChatWindowHost& Host() const { return *m_pHost; }
+    void UpdateRoleButtons();
+    void UpdateListButtons();
+    void RenderOwnPage(int x, int y);
+    void RenderListPage(int x, int y);
+    int OnOwnPageMessage(UINT msg, POINT at);
+    int OnListPageMessage(UINT msg, WPARAM wParam, POINT at);
+    void SetScroll(int position);
+    // The n-th member of the formation (1 the first after the own pilot); false past the last.
+    bool MemberAt(int row, CHAT_FORMATION_MEMBER& out) const;
 
     IChatWindowHost* m_pHost;
     CFormationCreateWindow* m_pCreate;
@@ -149,4 +205,27 @@ private:
     int m_nRequestState = 1;
     int m_nSubPage = 0;
     PARTY_INFO m_PageRecord{};
+
+    int m_nX = 0;
+    int m_nY = 0;
+    int m_nShownRole = -1;
+    int m_nSelectedMember = -1;
+    uint32_t m_nBanTarget = 0;
+    uint32_t m_nNewMaster = 0;
+    float m_fBlinkSeconds = 0.5f;
+    bool m_bBlinkOn = true;
+    bool m_bListRequested = false;
+    int64_t m_nListRequestSeconds = 0;
+    bool m_bThumbHeld = false;
+    SOCIAL_BUTTON m_RecommendButton{{"p_bt03", "p_bt01", "p_bt00", "p_bt02"}};
+    SOCIAL_BUTTON m_LeaveButton{{"c_sbt13", "c_sbt11", "c_sbt10", "c_sbt12"}};
+    SOCIAL_BUTTON m_BanButton{{"p_bt23", "p_bt21", "p_bt20", "p_bt22"}};
+    SOCIAL_BUTTON m_AppointButton{{"c_sbt33", "c_sbt31", "c_sbt30", "c_sbt32"}};
+    SOCIAL_BUTTON m_BattleButton{{"p_pwar3", "p_pwar1", "p_pwar0", "p_pwar2"}};
+    SOCIAL_BUTTON m_CreateButton{{"createb3", "createb1", "createb0", "createb2"}};
+    SOCIAL_BUTTON m_JoinButton{{"c_pj3", "c_pj1", "c_pj0", "c_pj2"}};
+    SOCIAL_BUTTON m_RefreshButton{{"c_pr3", "c_pr1", "c_pr0", "c_pr2"}};
+    std::unique_ptr<CSocialImages> m_pImages;
+    std::unique_ptr<CPageFonts> m_pFonts;
+    std::function<void()> m_OnRecommend;
 };

@@ -16,6 +16,7 @@
 #include "ui/TextureFont.h"
 #include "ui/UIWindow.h"
 #include "windows/social/ChatWindowHost.h"
+#include "windows/social/PageFonts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -66,6 +67,7 @@ void CGuildWindow::SetNotice(const std::string& notice)
     char bounded[513];
     CopyGbkText(bounded, sizeof(bounded), notice);
     m_strNotice = bounded;
+    if (!m_bEditingNotice) m_strNoticeEdit = m_strNotice;
 }
 
 bool CGuildWindow::IsRankFree(int rank) const
@@ -145,6 +147,7 @@ void CGuildWindow::SortMembers(int column)
 void CGuildWindow::SelectMember(int index)
 {
     if (index < static_cast<int>(m_Members.size())) m_nSelected = index;
+    CloseRankBoxes();
 }
 
 void CGuildWindow::LoadGuildMark(const std::string& fileName)
@@ -228,12 +231,20 @@ void CGuildWindow::UpdateButtons()
     m_Buttons[BUTTON_DISBAND].enabled = m_nOwnRank == 1;
     m_Buttons[BUTTON_CANCEL_DISBAND].shown = guild && pending;
     m_Buttons[BUTTON_CREATE].shown = !guild;
+    m_Extra[EXTRA_APPLICANTS].shown = m_Extra[EXTRA_SAVE_NOTICE].shown = guild;
+    m_Extra[EXTRA_APPLICANTS].enabled = m_Extra[EXTRA_SAVE_NOTICE].enabled = IsLeading();
+    m_Extra[EXTRA_VOICE].shown = guild;
+    m_Extra[EXTRA_SEARCH].shown = !guild;
+    m_Extra[EXTRA_WAR].shown = guild;
+    m_Extra[EXTRA_WAR].enabled = guild && !pending && m_nOwnRank == 1;
     m_nLastHasGuild = guild ? 1 : 0;
     m_nLastOwnRank = m_nOwnRank;
 }
 
 void CGuildWindow::OnPageSelected()
 {
+    // The held notice comes back: edits not saved are dropped.
+    m_strNoticeEdit = m_strNotice;
     UpdateButtons();
 }
 
@@ -245,6 +256,7 @@ void CGuildWindow::TickPage()
 void CGuildWindow::InitPage(const CUIWindow& archiveOwner)
 {
     m_pImages = std::make_unique<CSocialImages>(archiveOwner);
+    m_pControlFonts = std::make_unique<CPageFonts>(9, 256, 32);
     for (size_t i = 0; i < kGuildFontCount; ++i)
     {
         auto font = std::make_unique<CTextureFont>(GetAppFontFaceName(), 9, 0, 0, 256, 32, 0, 0);
@@ -256,18 +268,22 @@ void CGuildWindow::InitPage(const CUIWindow& archiveOwner)
 void CGuildWindow::RestorePage()
 {
     if (m_pImages) m_pImages->Restore();
+    if (m_pControlFonts) m_pControlFonts->Restore();
     for (auto& font : m_Fonts) font->RestoreDeviceObjects();
 }
 
 void CGuildWindow::InvalidatePage()
 {
     if (m_pImages) m_pImages->Invalidate();
+    if (m_pControlFonts) m_pControlFonts->Invalidate();
     for (auto& font : m_Fonts) font->InvalidateDeviceObjects();
 }
 
 void CGuildWindow::DeletePage()
 {
     m_pImages.reset();
+    if (m_pControlFonts) m_pControlFonts->Delete();
+    m_pControlFonts.reset();
     for (auto& font : m_Fonts) font->DeleteDeviceObjects();
     m_Fonts.clear();
 }
@@ -281,6 +297,18 @@ void CGuildWindow::UpdateLayout(int x, int y)
     {
         m_Buttons[i].x = x + xs[i];
         m_Buttons[i].y = y + 361;
+    }
+    const POINT extras[EXTRA_COUNT] = {{27, 361}, {110, 361}, {438, 361}, {331, 57}, {331, 57}};
+    for (int i = 0; i < EXTRA_COUNT; ++i)
+    {
+        m_Extra[i].x = x + extras[i].x;
+        m_Extra[i].y = y + extras[i].y;
+    }
+    const int headers[COLUMN_COUNT] = {187, 271, 315, 359, 403, 445};
+    for (int i = 0; i < COLUMN_COUNT; ++i)
+    {
+        m_Headers[i].x = x + headers[i];
+        m_Headers[i].y = y + 88;
     }
 }
 
@@ -321,16 +349,14 @@ void CGuildWindow::RenderPage(int x, int y)
             char level[16];
             std::snprintf(level, sizeof(level), "%d", member.Level);
             m_Fonts[3 + 4 * r]->DrawText(at(x + 287), rowY, kGuildTextColour, GearLetter(member.UnitKind));
-            std::string levelAndRank = std::string(level);
-            m_Fonts[4 + 4 * r]->DrawText(at(x + 331), rowY, kGuildTextColour,
-                                         (levelAndRank + "      " + GetGuildRankName(member.GuildRank)).c_str());
+            m_Fonts[4 + 4 * r]->DrawText(at(x + 331), rowY, kGuildTextColour, level);
             if (member.VoiceCode != GUILD_VOICE_NONE) m_pImages->Draw("p_sel1", at(x + 411), rowY);
             const bool online = member.State == 1;
             m_Fonts[5 + 4 * r]->DrawText(at(x + 458), rowY, online ? kGuildTextColour : kGuildOffColour,
                                          online ? "ON" : "OFF");
         }
     }
-    for (const SOCIAL_BUTTON& button : m_Buttons) button.Draw(*m_pImages);
+    RenderControls(x, y);
 }
 
 int CGuildWindow::PageProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -339,27 +365,60 @@ int CGuildWindow::PageProc(UINT msg, WPARAM wParam, LPARAM lParam)
     const POINT at = msg == WM_MOUSEWHEEL ? UiCursorPoint() : UiPointOf(lParam);
     const int px = at.x, py = at.y;
     static constexpr int kButtonActions[BUTTON_COUNT] = {2, 3, 1, 5, 6, 0};
+    if (const int notice = OnNoticeMessage(msg, wParam, lParam); notice != UI_MESSAGE_NOT_CONSUMED) return notice;
     switch (msg)
     {
     case WM_MOUSEMOVE:
         for (SOCIAL_BUTTON& button : m_Buttons) button.Hover(*m_pImages, px, py);
+        for (SOCIAL_BUTTON& button : m_Extra) button.Hover(*m_pImages, px, py);
         return UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
     {
-        if (msg == WM_LBUTTONDOWN)
-            for (SOCIAL_BUTTON& button : m_Buttons)
-                if (button.Press(*m_pImages, px, py)) return UI_MESSAGE_CONSUMED;
-        const int row = RowAt(px, py);
-        const int index = row < 0 ? -1 : row + m_nScroll;
-        SelectMember(index < static_cast<int>(m_Members.size()) ? index : -1);
+        if (OnControlPress(px, py) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
+        for (SOCIAL_BUTTON& button : m_Buttons)
+            if (button.Press(*m_pImages, px, py)) return UI_MESSAGE_CONSUMED;
+        for (SOCIAL_BUTTON& button : m_Extra)
+            if (button.Press(*m_pImages, px, py)) return UI_MESSAGE_CONSUMED;
+        for (SOCIAL_BUTTON& button : m_Headers)
+            if (button.Press(*m_pImages, px, py)) return UI_MESSAGE_CONSUMED;
+        OnMemberClick(px, py, false);
         return UI_MESSAGE_NOT_CONSUMED;
     }
+    case WM_RBUTTONDOWN:
+        OnMemberClick(px, py, true);
+        return UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONUP:
         for (int i = 0; i < BUTTON_COUNT; ++i)
-            if (m_Buttons[i].Release(*m_pImages, px, py))
+            if (m_Buttons[i].Release(*m_pImages, px, py) && m_Buttons[i].enabled)
             {
                 OnGuildButton(kButtonActions[i]);
+                Host().PlaySound(kGuildClickSound);
+                return UI_MESSAGE_CONSUMED;
+            }
+        for (int i = 0; i < EXTRA_COUNT; ++i)
+            if (m_Extra[i].Release(*m_pImages, px, py) && m_Extra[i].enabled)
+            {
+                switch (i)
+                {
+                case EXTRA_APPLICANTS:
+                    if (m_Actions.toggleApplicants) m_Actions.toggleApplicants();
+                    break;
+                case EXTRA_SAVE_NOTICE: SaveNotice(); break;
+                case EXTRA_VOICE:
+                    if (m_Actions.showVoicePanel) m_Actions.showVoicePanel();
+                    break;
+                case EXTRA_SEARCH:
+                    if (m_Actions.toggleSearch) m_Actions.toggleSearch();
+                    break;
+                default: Host().OpenMessageBox("请输入对方军团长角色名", 127, nullptr); break;
+                }
+                Host().PlaySound(kGuildClickSound);
+                return UI_MESSAGE_CONSUMED;
+            }
+        for (int i = 0; i < COLUMN_COUNT; ++i)
+            if (m_Headers[i].Release(*m_pImages, px, py))
+            {
+                SortMembers(i);
                 Host().PlaySound(kGuildClickSound);
                 return UI_MESSAGE_CONSUMED;
             }

@@ -8,10 +8,12 @@
 #include "windows/social/SocialImages.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class CPageFonts;
 class CTextureFont;
 class CUIWindow;
 class IChatWindowHost;
@@ -72,14 +74,49 @@ public:
     void DeletePage();
     void UpdateLayout(int x, int y);
     void OnPageSelected();
-    void EndTextEntry() {}
+    void EndTextEntry();
     void TickPage();
     void RenderPage(int x, int y);
     int PageProc(UINT msg, WPARAM wParam, LPARAM lParam);
     // The buttons' questions (0 create, 1 leave, 2 invite, 3 mark, 4 ban, 5 disband, 6 cancel disband).
     void OnGuildButton(int action);
 
+    // What the page asks of the community window around it.
+    struct PAGE_ACTIONS
+    {
+        std::function<void()> toggleApplicants;
+        std::function<void()> toggleSearch;
+        std::function<void(const char*)> openMailTo;
+        std::function<void(uint32_t)> showUserInfo;
+        std::function<void()> showVoicePanel;
+    };
+    void SetPageActions(PAGE_ACTIONS actions) { m_Actions = std::move(actions); }
+
+    // The page's controls (GuildPageControls.cpp): the notice editor, the member menu, the rank boxes.
+    static constexpr int MENU_ITEMS = 5;
+    static constexpr int NOTICE_SIZE = 512;
+    void SaveNotice();
+    bool IsEditingNotice() const { return m_bEditingNotice; }
+    const std::string& GetNoticeEdit() const { return m_strNoticeEdit; }
+    // Right button: the member under the point selected and the menu shown at it while one is.
+    void OnMemberClick(int px, int py, bool rightButton);
+    bool IsMenuShown() const { return m_bMenuShown; }
+    bool IsMenuItemEnabled(int item) const { return m_bMenuEnabled[item]; }
+    void OnMenuCommand(int item);
+    // The rank box of the selected member's row; -1 while none is open.
+    void OpenRankBox();
+    int GetOpenRankRow() const { return m_nOpenRankRow; }
+    bool IsRankChoiceEnabled(int rank) const;
+    void CloseRankBoxes() { m_nOpenRankRow = -1; }
+
 private:
+    void EnableMenuItems();
+    // The controls' part of the page's messages; UI_MESSAGE_NOT_CONSUMED when not theirs.
+    int OnControlPress(int px, int py);
+    int OnNoticeMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    void RenderControls(int x, int y);
+    // The rank box entry under the point, -1 outside the open box.
+    int RankChoiceAt(int px, int py) const;
     GUILD_MEMBER_RECORD* FindMemberByName(const char* name);
     IChatWindowHost& Host() const { return *m_pHost; }
     void UpdateButtons();
@@ -110,6 +147,35 @@ private:
         {{"c_ssbt03", "c_ssbt01", "c_ssbt00", "c_ssbt02"}}, {{"p_bt13", "p_bt11", "p_bt10", "p_bt12"}},
         {{"c_bt13", "c_bt11", "c_bt10", "c_bt12"}},         {{"p_bt33", "p_bt31", "p_bt30", "p_bt32"}},
         {{"p_bt53", "p_bt51", "p_bt50", "p_bt52"}},         {{"createb3", "createb1", "createb0", "createb2"}},
+    };
+
+    PAGE_ACTIONS m_Actions;
+    bool m_bEditingNotice = false;
+    std::string m_strNoticeEdit;
+    bool m_bMenuShown = false;
+    int m_nMenuX = 0;
+    int m_nMenuY = 0;
+    bool m_bMenuEnabled[MENU_ITEMS] = {};
+    int m_nOpenRankRow = -1;
+    std::unique_ptr<CPageFonts> m_pControlFonts;
+    enum GUILD_EXTRA_BUTTON
+    {
+        EXTRA_APPLICANTS,
+        EXTRA_SAVE_NOTICE,
+        EXTRA_VOICE,
+        EXTRA_SEARCH,
+        EXTRA_WAR,
+        EXTRA_COUNT,
+    };
+    SOCIAL_BUTTON m_Extra[EXTRA_COUNT] = {
+        {{"p_sup3", "p_sup1", "p_sup0", "p_sup2"}},     {{"Oapp3", "Oapp1", "Oapp0", "Oapp2"}},
+        {{"p_bt43", "p_bt41", "p_bt40", "p_bt42"}},     {{"p_tbt03", "p_tbt01", "p_tbt00", "p_tbt02"}},
+        {{"p_gwar3", "p_gwar1", "p_gwar0", "p_gwar2"}},
+    };
+    SOCIAL_BUTTON m_Headers[COLUMN_COUNT] = {
+        {{"p_li03", "p_li01", "p_li03", "p_li03"}}, {{"p_li13", "p_li11", "p_li13", "p_li13"}},
+        {{"p_li23", "p_li21", "p_li23", "p_li23"}}, {{"p_li33", "p_li31", "p_li33", "p_li33"}},
+        {{"p_li43", "p_li41", "p_li43", "p_li43"}}, {{"p_li53", "p_li51", "p_li53", "p_li53"}},
     };
 
     std::unique_ptr<GUILD_INFO_RECORD> m_pGuildInfo;

@@ -32,6 +32,8 @@ protected:
         community.InitDeviceObjects();
         community.RestoreDeviceObjects();
         community.Show(1, CCommunityWindow::PAGE_FORMATION);
+        // Opening on the formation page asked for the open formations; the tests look at what follows.
+        host.sent.clear();
         x = community.GetPosition().x;
         y = community.GetPosition().y;
     }

@@ -125,6 +125,29 @@ public:
         adoptedShape = shape;
     }
     int CanSendRequest() const override { return requestsAllowed; }
+    bool IsFreeCursor() const override { return freeCursor; }
+    void BringToFront(int layer) override { fronts.push_back(layer); }
+    void StoreChatFilter(int kind, int on) override { storedFilters.push_back({kind, on}); }
+    void ClearSpeakerTicker() override { ++tickerClears; }
+    bool IsShopButtonOffered() const override { return shopButtonOffered; }
+    bool IsTradeWindowOpen() const override { return tradeOpen; }
+    bool IsTakeoffBlocked() const override { return takeoffBlocked; }
+    bool IsOnFoot() const override { return onFoot; }
+    bool IsCityState() const override { return cityState; }
+    void RequestOwnBuildingList() override { ++buildingListRequests; }
+    bool EnterShopBuilding() override
+    {
+        ++shopEntries;
+        return shopKnown;
+    }
+    std::vector<CHAT_FORMATION_MEMBER> FormationMembers() const override { return members; }
+    void SendFormationBan(uint32_t number) override { formationCalls.push_back("ban " + std::to_string(number)); }
+    void SendFormationTransfer(uint32_t number) override
+    {
+        formationCalls.push_back("transfer " + std::to_string(number));
+    }
+    const uint8_t* FormationPartyInfo() const override { return partyInfo.empty() ? nullptr : partyInfo.data(); }
+    int64_t ServerSeconds() const override { return serverSeconds; }
 
     CHARACTER_INFO own{};
     CFakeVoiceCallHost voiceCalls;
@@ -161,6 +184,21 @@ public:
     int signBoardPrints = 0;
     int formationRequestState = 1;
     CTextInput input;
+    bool freeCursor = true;
+    std::vector<int> fronts;
+    std::vector<std::pair<int, int>> storedFilters;
+    int tickerClears = 0;
+    bool shopButtonOffered = true;
+    bool tradeOpen = false;
+    bool takeoffBlocked = false;
+    bool onFoot = false;
+    bool cityState = false;
+    int buildingListRequests = 0;
+    bool shopKnown = true;
+    int shopEntries = 0;
+    std::vector<CHAT_FORMATION_MEMBER> members;
+    std::vector<uint8_t> partyInfo;
+    int64_t serverSeconds = 1000000;
 
 private:
     void Record(const char* how, uint16_t type, const void* data, int length)

@@ -4,8 +4,10 @@
 #include "FakeChatHost.h"
 
 #include "app/ClientApplication.h"
+#include "core/ByteReader.h"
 #include "data/GameData.h"
 #include "orvpack/ArchiveWriter.h"
+#include "platform/Messages.h"
 #include "support/GlScene.h"
 #include "support/ScratchDir.h"
 #include "uiartwriter/UiArt.h"
@@ -115,6 +117,145 @@ TEST_F(SocialWindowsGl, ChatWindowShowsItsTabsFrameAndTheLinesOfEachChannel)
     chat.DeleteDeviceObjects();
 }
 
+TEST_F(SocialWindowsGl, ChatMenuShowsItsRowsAndChecksTheMacroPanelItsSlotsAndTheShopButtonItsPicture)
+{
+    CChatWindow chat(&host);
+    chat.SetGameData(&archive);
+    chat.InitDeviceObjects();
+    chat.RestoreDeviceObjects();
+    // Open the menu and switch the formation filter (row 7) off.
+    chat.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(10, 768 - 10));
+    chat.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(10, 768 - 10));
+    chat.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(60, 768 - 237 + 18 * 7 + 9));
+    chat.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(60, 768 - 237 + 18 * 7 + 9));
+    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
+    scene.device->BeginScene();
+    chat.Render();
+    chat.RenderMenuList();
+    scene.device->EndScene();
+    const int top = 768 - 237;
+    // Row 0 the voice row (green), the filter rows below it, a check on every row but the switched one.
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(100, top + 9), 0xFF3C6A58, 6)) << "voice row";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(100, top + 18 * 3 + 9), 0xFF304050, 6)) << "war row";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(13 + 10 + 5, top + 18 * 3 + 9), 0xFF40E040, 6)) << "war checked";
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(13 + 10 + 5, top + 18 * 7 + 9), 0xFF40E040, 40)) << "formation unchecked";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(13 + 10 + 5, top + 18 * 1 + 9), 0xFF40E040, 6)) << "loudspeaker checked";
+    // The shop button at the lower right, in its away look.
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(1024 - 68 + 30, 768 - 61 + 9), 0xFFC06020, 6)) << "shop button";
+
+    // The trade tab's context button opens the macro panel; a slot filled and a row being edited.
+    chat.SelectTab(4);
+    chat.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(315, 768 - 10));
+    const POINT at = chat.GetMacroPanelPosition();
+    chat.MacroPanelWndProc(WM_LBUTTONUP, 0, MAKELPARAM(at.x + 30, at.y + 75));
+    for (char c : std::string("SELL BOLTS")) chat.MacroPanelWndProc(WM_CHAR, static_cast<unsigned char>(c), 0);
+    chat.MacroPanelWndProc(WM_LBUTTONUP, 0, MAKELPARAM(at.x + 230, at.y + 73));
+    chat.MacroPanelWndProc(WM_LBUTTONUP, 0, MAKELPARAM(at.x + 30, at.y + 75 + 29));
+    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
+    scene.device->BeginScene();
+    chat.RenderMacroPanel();
+    scene.device->EndScene();
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(at.x + 150, at.y + 10), 0xFF405870, 6)) << "panel title";
+    EXPECT_TRUE(HasTextColour(scene, at.x + 25, at.y + 70, at.x + 219, at.y + 90, 0xDEDEDE)) << "slot text";
+    EXPECT_TRUE(HasTextColour(scene, at.x + 25, at.y + 99, at.x + 60, at.y + 119, 0xDEDEDE)) << "edit caret";
+    EXPECT_FALSE(HasTextColour(scene, at.x + 25, at.y + 128, at.x + 219, at.y + 148, 0xDEDEDE)) << "empty slot";
+    // The filled slot's toggle lit, the others dimmed.
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(at.x + 244, at.y + 78), 0xFFE0C040, 6)) << "toggle on";
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(at.x + 244, at.y + 78 + 29), 0xFFE0C040, 40)) << "toggle off";
+    chat.InvalidateDeviceObjects();
+    chat.DeleteDeviceObjects();
+}
+
+TEST_F(SocialWindowsGl, FormationPageShowsTheMembersAndTheFieldTheirFrames)
+{
+    host.formationRole = 1;
+    host.formationNumber = 42;
+    CHAT_FORMATION_MEMBER near, away;
+    near.CharacterNumber = 501;
+    near.State = 2;
+    near.Name = "Wing";
+    near.MaxHp = 100.0f;
+    near.Hp = 250.0f; // above its maximum: a full bar, not a longer one
+    near.MaxDp = 100.0f;
+    near.Dp = 50.0f;
+    away.CharacterNumber = 502;
+    away.State = 4;
+    away.Name = "Tail";
+    away.Online = false;
+    host.members = {near, away};
+    CCommunityWindow community(&host);
+    community.SetGameData(&archive);
+    community.InitDeviceObjects();
+    community.RestoreDeviceObjects();
+    community.Show(1, CCommunityWindow::PAGE_FORMATION);
+    const int x = community.GetPosition().x, y = community.GetPosition().y;
+    community.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(x + 300, y + 254 + 16 * 2 + 4)); // select the away member
+    Draw(community);
+    // The own-formation half of the sub-page tabs is lit.
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 21 + 60, y + 48 + 20), 0xFF6080A0, 4)) << "own tab";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 21 + 180, y + 48 + 20), 0xFF34485C, 4)) << "list tab";
+    // Own row with the master mark, the near member in the light grey, the selected away one on its highlight.
+    EXPECT_TRUE(HasTextColour(scene, x + 258, y + 254, x + 380, y + 270, 0xDEDEDE)) << "own row";
+    EXPECT_TRUE(HasTextColour(scene, x + 258, y + 270, x + 380, y + 286, 0xDEDEDE)) << "near member";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 255 + 200, y + 254 + 32 + 8), 0xFF4060A0, 4)) << "highlight";
+    EXPECT_TRUE(HasTextColour(scene, x + 258, y + 286, x + 380, y + 302, 0x808080)) << "selected away member";
+    EXPECT_TRUE(HasTextColour(scene, x + 448, y + 286, x + 480, y + 302, 0xDEDEDE)) << "OFF";
+    EXPECT_FALSE(HasTextColour(scene, x + 258, y + 302, x + 480, y + 318, 0xDEDEDE)) << "no fourth row";
+
+    // The frames at the left of the field: one per member, bars only for the near one.
+    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
+    scene.device->BeginScene();
+    community.m_FormationWindow.RenderMemberFrames();
+    scene.device->EndScene();
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(60, 254 + 2), 0xFF203040, 4)) << "first frame";
+    EXPECT_TRUE(HasTextColour(scene, 5, 254, 100, 268, 0xDEDEDE)) << "near member's name";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(6 + 98, 254 + 18), 0xFFE03030, 4)) << "HP bar full";
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(6 + 102, 254 + 18), 0xFFE03030, 40)) << "HP bar past its end";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(6 + 45, 254 + 24), 0xFF3060E0, 4)) << "DP bar half";
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(6 + 55, 254 + 24), 0xFF3060E0, 40)) << "DP bar past half";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(60, 254 + 34 + 2), 0xFF203040, 4)) << "second frame";
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(6 + 20, 254 + 34 + 18), 0xFFE03030, 40)) << "no bar for the away member";
+    community.InvalidateDeviceObjects();
+    community.DeleteDeviceObjects();
+}
+
+TEST_F(SocialWindowsGl, FormationListShowsTheOpenFormationsColumns)
+{
+    CCommunityWindow community(&host);
+    community.SetGameData(&archive);
+    community.InitDeviceObjects();
+    community.RestoreDeviceObjects();
+    community.Show(1, CCommunityWindow::PAGE_FORMATION);
+    orv::ByteWriter body;
+    body.write(uint32_t{2}).write(uint32_t{2});
+    for (uint32_t i = 0; i < 2; ++i)
+    {
+        std::vector<uint8_t> record(CFormationWindow::LIST_RECORD_SIZE);
+        const uint64_t number = 10 + i;
+        std::memcpy(&record[0], &number, sizeof(number));
+        std::memcpy(&record[8], "HUNTERS", 7);
+        const uint32_t password = i;
+        std::memcpy(&record[44], &password, 4);
+        std::memcpy(&record[64], "LEAD", 4);
+        record[84] = 3;
+        body.writeBytes(record.data(), record.size());
+    }
+    community.m_FormationWindow.AddPartyInfo(body.bytes());
+    const int x = community.GetPosition().x, y = community.GetPosition().y;
+    community.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(x + 100, y + 102 + 21 + 5));
+    Draw(community);
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 21 + 180, y + 48 + 20), 0xFF6080A0, 4)) << "list tab";
+    // The lock marks stand out of the page's background (another family's art draws them).
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(x + 82 + 7, y + 102 + 7), 0xFF283848, 8)) << "open lock";
+    EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(x + 82 + 7, y + 123 + 7), 0xFF4060A0, 8)) << "password lock";
+    for (int column : {52, 117, 262, 347, 452})
+        EXPECT_TRUE(HasTextColour(scene, x + column, y + 102, x + column + 40, y + 120, 0xDEDEDE)) << column;
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 300, y + 100 + 21 + 19), 0xFF4060A0, 4)) << "highlight of row 2";
+    EXPECT_FALSE(HasTextColour(scene, x + 52, y + 144, x + 300, y + 162, 0xDEDEDE)) << "no third row";
+    community.InvalidateDeviceObjects();
+    community.DeleteDeviceObjects();
+}
+
 TEST_F(SocialWindowsGl, CommunityPagesShowFriendsRejectsAndGuildMembers)
 {
     CCommunityWindow community(&host);
@@ -167,6 +308,53 @@ TEST_F(SocialWindowsGl, CommunityPagesShowFriendsRejectsAndGuildMembers)
     EXPECT_TRUE(HasTextColour(scene, x + 64, y + 54, x + 160, y + 70, 0xDEDEDE)) << "guild name";
     EXPECT_TRUE(HasTextColour(scene, x + 190, y + 114, x + 280, y + 132, 0xDEDEDE)) << "member name";
     EXPECT_TRUE(HasTextColour(scene, x + 458, y + 114, x + 490, y + 132, 0xDEDEDE)) << "ON";
+    community.InvalidateDeviceObjects();
+    community.DeleteDeviceObjects();
+}
+
+TEST_F(SocialWindowsGl, GuildPageShowsRanksTheNoticeAndTheMemberMenu)
+{
+    CCommunityWindow community(&host);
+    community.SetGameData(&archive);
+    community.InitDeviceObjects();
+    community.RestoreDeviceObjects();
+    community.Show(1, CCommunityWindow::PAGE_GUILD);
+    const int x = community.GetPosition().x, y = community.GetPosition().y;
+    GUILD_INFO_RECORD guild{};
+    std::strcpy(guild.GuildName, "Hawks");
+    guild.GuildUniqueNumber = 9;
+    guild.MaxMemberCount = 40;
+    CGuildWindow& page = community.m_GuildWindow;
+    page.SetGuildInfo(&guild, 1);
+    const auto member = [](const char* name, uint32_t number, uint8_t rank, uint8_t online)
+    {
+        GUILD_MEMBER_RECORD record{};
+        std::strcpy(record.CharacterName, name);
+        record.CharacterUniqueNumber = number;
+        record.GuildRank = rank;
+        record.State = online;
+        record.Level = 30;
+        record.VoiceCode = GUILD_VOICE_NONE;
+        return record;
+    };
+    page.AddMember(member("Leader", 77, 1, 1), 77);
+    page.AddMember(member("Wing", 78, 0, 2), 77);
+    page.SetNotice("NOTICE TEXT");
+    community.SelectTab(CCommunityWindow::PAGE_GUILD);
+    community.WndProc(WM_RBUTTONDOWN, 0, MAKELPARAM(x + 200, y + 114 + 18 + 5));
+    Draw(community);
+    // Ranks in their boxes' place, the notice on the left, OFF in red for an online value of 2.
+    EXPECT_TRUE(HasTextColour(scene, x + 376, y + 114, x + 410, y + 132, 0xDEDEDE)) << "commander's rank";
+    EXPECT_TRUE(HasTextColour(scene, x + 376, y + 132, x + 410, y + 150, 0xDEDEDE)) << "member's rank";
+    EXPECT_TRUE(HasTextColour(scene, x + 30, y + 225, x + 155, y + 240, 0xDEDEDE)) << "notice";
+    EXPECT_TRUE(HasTextColour(scene, x + 458, y + 132, x + 490, y + 150, 0x0000DE)) << "OFF";
+    // The commander's buttons: the guild war button at the top, the save button at the bottom left.
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 331 + 35, y + 57 + 11), 0xFF783C3C, 6)) << "guild war";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 110 + 30, y + 361 + 11), 0xFF3C5A78, 6)) << "save notice";
+    // The member menu at the right click, five items.
+    for (int item = 0; item < 5; ++item)
+        EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 200 + 40, y + 114 + 18 + 5 + 18 * item + 9), 0xFF4A6A8A, 6))
+            << "menu item " << item;
     community.InvalidateDeviceObjects();
     community.DeleteDeviceObjects();
 }

@@ -1,0 +1,168 @@
+// The guild page's controls as a pilot uses them: the member menu by the own rank, the rank box's
+// choices and its refusal of a taken rank, and the notice editor that only leaders write in.
+#include "CommunityPageFixture.h"
+
+#include "net/MessageTypes.h"
+#include "platform/Keys.h"
+#include "platform/Messages.h"
+
+#include <cstring>
+
+namespace
+{
+class GuildPageTest : public CommunityPageTest
+{
+protected:
+    CGuildWindow& guild() { return community.m_GuildWindow; }
+    static GUILD_MEMBER_RECORD Member(const char* name, uint32_t number, uint8_t rank)
+    {
+        GUILD_MEMBER_RECORD member{};
+        std::strcpy(member.CharacterName, name);
+        member.CharacterUniqueNumber = number;
+        member.GuildRank = rank;
+        member.State = 1;
+        member.VoiceCode = GUILD_VOICE_NONE;
+        return member;
+    }
+    // A guild of the own pilot (77) at that rank, a captain of team 2 and a plain member.
+    void JoinGuild(uint8_t ownRank)
+    {
+        for (uint32_t number : {77u, 78u, 79u, 80u}) guild().RemoveMember(number);
+        GUILD_INFO_RECORD info{};
+        info.GuildUniqueNumber = 9;
+        info.MaxMemberCount = 40;
+        guild().SetGuildInfo(&info, 1);
+        guild().AddMember(Member("Self", 77, ownRank), 77);
+        guild().AddMember(Member("Captain", 78, 5), 77);
+        guild().AddMember(Member("Rookie", 79, 0), 77);
+        community.SelectTab(CCommunityWindow::PAGE_GUILD);
+        host.sent.clear();
+        host.boxes.clear();
+    }
+    int RowY(int row) const { return y + 114 + 18 * row + 5; }
+    void RightClickRow(int row) { community.WndProc(WM_RBUTTONDOWN, 0, At(x + 200, RowY(row))); }
+    // An item of the menu the last right click on a row showed.
+    void ClickMenuItem(int row, int item)
+    {
+        community.WndProc(WM_LBUTTONDOWN, 0, At(x + 205, RowY(row) + 18 * item + 4));
+        community.WndProc(WM_LBUTTONUP, 0, At(x + 205, RowY(row) + 18 * item + 4));
+    }
+    // Entry `rank` of the rank box open on that row.
+    void ChooseRank(int row, int rank)
+    {
+        community.WndProc(WM_LBUTTONDOWN, 0, At(x + 400, y + 117 + 18 * row + 15 + 15 * rank + 5));
+    }
+};
+
+TEST_F(GuildPageTest, TheMemberMenuOffersWhatTheOwnRankAllows)
+{
+    struct CASE
+    {
+        uint8_t rank;
+        bool items[CGuildWindow::MENU_ITEMS];
+    };
+    const CASE cases[] = {
+        {1, {true, true, true, true, true}},
+        {2, {true, true, true, false, true}},
+        {0, {true, true, false, false, false}},
+        {6, {true, true, false, false, false}},
+    };
+    for (const CASE& c : cases)
+    {
+        JoinGuild(c.rank);
+        RightClickRow(2);
+        ASSERT_TRUE(guild().IsMenuShown()) << int(c.rank);
+        for (int item = 0; item < CGuildWindow::MENU_ITEMS; ++item)
+            EXPECT_EQ(guild().IsMenuItemEnabled(item), c.items[item]) << int(c.rank) << " item " << item;
+        // A right click on an empty row hides it and clears the selection.
+        RightClickRow(5);
+        EXPECT_FALSE(guild().IsMenuShown());
+        EXPECT_EQ(guild().GetSelectedMember(), -1);
+    }
+}
+
+TEST_F(GuildPageTest, MenuItemsAskForInformationAppointAndBan)
+{
+    JoinGuild(1);
+    RightClickRow(2);
+    ClickMenuItem(2, 0);
+    ASSERT_FALSE(Sent(T_FC_CHARACTER_GET_USER_INFO).empty());
+    EXPECT_EQ(Sent(T_FC_CHARACTER_GET_USER_INFO)[0], Bytes(orv::ByteWriter().write(79u)));
+    EXPECT_FALSE(guild().IsMenuShown());
+    RightClickRow(2);
+    ClickMenuItem(2, 3);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0], (std::pair<int, std::string>{118, "委任\\yRookie\\y为军团长吗?"}));
+    EXPECT_EQ(host.boxParams.back(), 79);
+    RightClickRow(2);
+    ClickMenuItem(2, 4);
+    ASSERT_EQ(host.boxes.size(), 2u);
+    EXPECT_EQ(host.boxes[1].first, 13);
+    EXPECT_EQ(guild().GetSelectedMember(), -1);
+}
+
+TEST_F(GuildPageTest, TheRankBoxRefusesATakenRankAndAViceCommanderCannotMakeAnother)
+{
+    JoinGuild(2);
+    EXPECT_FALSE(guild().IsRankChoiceEnabled(1));
+    EXPECT_FALSE(guild().IsRankChoiceEnabled(2));
+    EXPECT_TRUE(guild().IsRankChoiceEnabled(3));
+    RightClickRow(2);
+    ClickMenuItem(2, 2);
+    ASSERT_EQ(guild().GetOpenRankRow(), 2);
+    ChooseRank(2, 2); // vice commander: not offered
+    EXPECT_EQ(guild().GetOpenRankRow(), -1);
+    EXPECT_TRUE(Sent(T_IC_GUILD_SET_RANK).empty());
+
+    RightClickRow(2);
+    ClickMenuItem(2, 2);
+    ChooseRank(2, 5); // the captain of team 2 is taken
+    EXPECT_TRUE(Sent(T_IC_GUILD_SET_RANK).empty());
+    ASSERT_FALSE(host.lines.empty());
+    EXPECT_EQ(host.lines.back(), "军团阶级重复");
+
+    RightClickRow(2);
+    ClickMenuItem(2, 2);
+    ChooseRank(2, 7);
+    ASSERT_EQ(Sent(T_IC_GUILD_SET_RANK).size(), 1u);
+    EXPECT_EQ(Sent(T_IC_GUILD_SET_RANK)[0], (std::vector<uint8_t>{79, 0, 0, 0, 7, 0, 0, 0}));
+
+    // No box opens for the commander's row.
+    guild().AddMember(Member("Boss", 80, 1), 77);
+    community.WndProc(WM_LBUTTONDOWN, 0, At(x + 200, RowY(3)));
+    ASSERT_EQ(guild().GetSelectedMember(), 3);
+    guild().OpenRankBox();
+    EXPECT_EQ(guild().GetOpenRankRow(), -1);
+}
+
+TEST_F(GuildPageTest, OnlyALeaderWritesTheNoticeAndSaveSendsItWhole)
+{
+    JoinGuild(0);
+    guild().SetNotice("Old");
+    community.WndProc(WM_LBUTTONDOWN, 0, At(x + 60, y + 240));
+    EXPECT_FALSE(guild().IsEditingNotice());
+
+    JoinGuild(1);
+    guild().SetNotice("Old");
+    community.WndProc(WM_LBUTTONDOWN, 0, At(x + 60, y + 240));
+    ASSERT_TRUE(guild().IsEditingNotice());
+    for (char c : std::string(" news")) community.WndProc(WM_CHAR, static_cast<unsigned char>(c), 0);
+    EXPECT_EQ(community.WndProc(WM_KEYDOWN, VK_RETURN, 0), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(guild().GetNoticeEdit(), "Old news");
+    EXPECT_EQ(guild().GetNotice(), "Old") << "the held notice changes with the server's answer";
+    guild().SaveNotice();
+    EXPECT_FALSE(guild().IsEditingNotice());
+    ASSERT_EQ(Sent(T_IC_GUILD_NOTICE_WRITE).size(), 1u);
+    std::vector<uint8_t> expected(512, 0);
+    std::memcpy(expected.data(), "Old news", 8);
+    EXPECT_EQ(Sent(T_IC_GUILD_NOTICE_WRITE)[0], expected);
+
+    // Choosing the page again drops what was not saved.
+    community.WndProc(WM_LBUTTONDOWN, 0, At(x + 60, y + 240));
+    community.WndProc(WM_CHAR, 'X', 0);
+    community.WndProc(WM_LBUTTONDOWN, 0, At(x + 10, y + 380)); // elsewhere: editing ends
+    EXPECT_FALSE(guild().IsEditingNotice());
+    community.SelectTab(CCommunityWindow::PAGE_GUILD);
+    EXPECT_EQ(guild().GetNoticeEdit(), "Old");
+}
+} // namespace
