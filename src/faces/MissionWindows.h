@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class ITutorial
 {
@@ -128,6 +129,33 @@ public:
     virtual void RenderGoalProgress() = 0;
 };
 
+class CGameData;
+class CUIWindow;
+
+// What the city quest window asks of the city screen that owns it.
+class ICityQuestOwner
+{
+public:
+    virtual ~ICityQuestOwner() = default;
+    // The NPC number of the building the pilot is in; false while in none.
+    virtual bool FindCurrentNpc(int32_t& npc) const = 0;
+    // The city screen's mission text pane: emptied first (append 0) or continued under a heading.
+    virtual void ShowMissionGoal(const char* text, int append) = 0;
+};
+
+// The quest counter of the mission buildings (kinds 6 and 12), filled by the quest manager.
+class ICityQuestWindow
+{
+public:
+    virtual ~ICityQuestWindow() = default;
+    virtual void Reset() = 0;
+    // A completed quest is not listed.
+    virtual void AddQuest(const CQuestInfo& quest) = 0;
+    virtual int GetQuestCount() const = 0;
+    // The row of the last finish request or abandon question is no longer marked in progress.
+    virtual void ClearPendingMark() = 0;
+};
+
 class IMissionWindows
 {
 public:
@@ -136,4 +164,7 @@ public:
     // The windows it hands out; null where the window does not exist.
     virtual ITutorial* Tutorial() = 0;
     virtual IMissionWindow* MissionWindow() = 0;
+    // The city quest window, made for the city screen, which owns it and hands it its archive;
+    // it implements ICityQuestWindow.
+    virtual std::unique_ptr<CUIWindow> CreateCityQuestWindow(ICityQuestOwner& owner, CGameData* archive) = 0;
 };

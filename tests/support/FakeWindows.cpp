@@ -4637,6 +4637,12 @@ IMissionWindow* CFakeMissionWindows::MissionWindow()
     return missionWindowFace;
 }
 
+std::unique_ptr<CUIWindow> CFakeMissionWindows::CreateCityQuestWindow(ICityQuestOwner&, CGameData*)
+{
+    NoteFaceCall("IMissionWindows::CreateCityQuestWindow");
+    return nullptr;
+}
+
 IArenaOverlay* CFakeWarWindows::ArenaOverlay()
 {
     return arenaOverlayFace;

@@ -1341,6 +1341,7 @@ class CFakeMissionWindows : public IMissionWindows
 public:
     ITutorial* Tutorial() override;
     IMissionWindow* MissionWindow() override;
+    std::unique_ptr<CUIWindow> CreateCityQuestWindow(ICityQuestOwner& owner, CGameData* archive) override;
     CFakeTutorial tutorial;
     ITutorial* tutorialFace = &tutorial;
     CFakeMissionWindow missionWindow;
