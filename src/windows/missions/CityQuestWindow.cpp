@@ -327,9 +327,9 @@ int CCityQuestWindow::SetItemLine(int k, int32_t item, int32_t count)
 int CCityQuestWindow::SetPayItemLine(const QUEST_PAY_ITEM& pay)
 {
     std::string name, perName;
-    if (!CityQuestItemName(pay.ItemNum, name)) return 0;
-    const bool per = pay.PerValue != 0 && CityQuestItemName(pay.PerValue, perName);
     const bool money = pay.ItemNum == MISSION_MONEY_ITEM;
+    if (!money && !CityQuestItemName(pay.ItemNum, name)) return 0;
+    const bool per = pay.PerValue != 0 && CityQuestItemName(pay.PerValue, perName);
     if (pay.ToValue == kCityQuestAllCraft)
     {
         if (money)
