@@ -2609,6 +2609,11 @@ bool CFakeFormationCreateWindow::TakeHelpRequest(uint32_t& value)
     return FaceAnswer<bool>("IFormationCreateWindow::TakeHelpRequest", {}, value);
 }
 
+void CFakeFormationCreateWindow::PrepareMissionFormation(const char* title)
+{
+    NoteFaceCall("IFormationCreateWindow::PrepareMissionFormation", title);
+}
+
 void CFakePartyRecommendWindow::AddMember(std::span<const uint8_t> record)
 {
     NoteFaceCall("IPartyRecommendWindow::AddMember", record);
