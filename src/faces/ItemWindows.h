@@ -107,8 +107,4 @@ public:
     virtual void SetMoney(int64_t money) = 0;
     virtual uint64_t GetMoneyUniqueNumber() const = 0;
     virtual void SetMoneyUniqueNumber(uint64_t uniqueNumber) = 0;
-    // The quick-slot record of the character environment: item numbers by row and slot, unique
-    // numbers by slot index 1 to 30; unique number 0 (neither an item nor an own skill of that
-    // number) leaves the slot's unique number as it was.
-    virtual void SetQuickSlot(int row, int slot, int32_t itemNumber, uint64_t uniqueNumber) = 0;
 };

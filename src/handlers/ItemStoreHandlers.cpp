@@ -11,6 +11,7 @@
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
+#include "data/OptionRecords.h"
 #include "data/QuestManager.h"
 #include "handlers/HandlerWindows.h"
 #include "handlers/ItemHandlerHelpers.h"
@@ -658,17 +659,18 @@ void CItemStoreHandlers::FieldSocketStoreRequestQuickslotOK(MessageBody body)
         reader.skip(4);
         for (int32_t& number : row) number = reader.read<int32_t>();
     }
-    if (!reader.ok()) return;
+    if (!reader.ok() || !g_pCharacterEnv) return;
     for (int row = 0; row < kQuickSlotRows; ++row)
         for (int slot = 0; slot < kQuickSlotsPerRow; ++slot)
         {
             const int32_t number = numbers[row][slot];
-            uint64_t unique = 0;
+            g_pCharacterEnv->nQuickSlotItems[row][slot] = number;
+            // Neither an owned item nor an own skill of that number: the entry keeps its unique number.
+            int64_t& unique = g_pCharacterEnv->nQuickSlotUniqueNumbers[row * kQuickSlotsPerRow + slot];
             if (const CItem* item = g_pItemStore && number ? g_pItemStore->FindItemByItemNumber(number) : nullptr)
-                unique = item->UniqueNumber;
+                unique = static_cast<int64_t>(item->UniqueNumber);
             else if (const CSkill* skill = OwnSkill(number))
-                unique = skill->GetUniqueNumber();
-            if (IItemWindows* items = faces::Items()) items->SetQuickSlot(row, slot, number, unique);
+                unique = static_cast<int64_t>(skill->GetUniqueNumber());
         }
     if (IQuickSlotBar* slots = faces::Hud() ? faces::Window<&IHudWindows::QuickSlotBar>() : nullptr)
         slots->Refresh();

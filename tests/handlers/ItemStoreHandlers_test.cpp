@@ -5,6 +5,7 @@
 
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "data/OptionRecords.h"
 #include "handlers/ItemStoreHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "windows/items/ItemWindows.h"
@@ -239,10 +240,19 @@ TEST_F(ItemStoreHandlers, QuickSlotsTakeTheStoreItemElseTheOwnSkillElseKeepTheir
                         : row == 2 && slot == 9 ? int32_t{7999999}
                                                 : int32_t{0});
     }
+    CHARACTER_ENV env{};
+    env.nQuickSlotUniqueNumbers[29] = 0x5555;
+    env.nQuickSlotItems[0][1] = 7000001; // the server's empty slot replaces it
+    CHARACTER_ENV* const previous = g_pCharacterEnv;
+    g_pCharacterEnv = &env;
     app->GetHandlers().ItemStore().FieldSocketStoreRequestQuickslotOK(slots.release());
-    const std::vector<std::string> set = TakeCallTexts();
-    ASSERT_EQ(FaceCallCount(set, "IItemWindows::SetQuickSlot(0, 0, " + std::to_string(kForgeCard) + ", 31)"), 1);
-    EXPECT_EQ(FaceCallCount(set, "IItemWindows::SetQuickSlot(1, 2, " + std::to_string(kSkill) + ", 17408)"), 1)
-        << "the own skill of that number";
-    EXPECT_EQ(FaceCallCount(set, "IItemWindows::SetQuickSlot(2, 9, 7999999, 0)"), 1) << "neither: the entry stays";
+    g_pCharacterEnv = previous;
+    EXPECT_EQ(env.nQuickSlotItems[0][0], kForgeCard);
+    EXPECT_EQ(env.nQuickSlotUniqueNumbers[0], 31) << "the store item of that number";
+    EXPECT_EQ(env.nQuickSlotItems[1][2], kSkill);
+    EXPECT_EQ(env.nQuickSlotUniqueNumbers[12], 17408) << "the own skill of that number";
+    EXPECT_EQ(env.nQuickSlotItems[2][9], 7999999);
+    EXPECT_EQ(env.nQuickSlotUniqueNumbers[29], 0x5555) << "neither: the entry keeps its unique number";
+    EXPECT_EQ(env.nQuickSlotItems[0][1], 0);
+    EXPECT_EQ(FaceCallCount(TakeCallTexts(), "IQuickSlotBar::Refresh"), 1) << "then the bar refreshes";
 }

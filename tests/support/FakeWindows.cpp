@@ -4424,11 +4424,6 @@ void CFakeItemWindows::SetMoneyUniqueNumber(uint64_t uniqueNumber)
     SetFaceAnswer("IItemWindows::GetMoneyUniqueNumber", uniqueNumber);
 }
 
-void CFakeItemWindows::SetQuickSlot(int row, int slot, int32_t itemNumber, uint64_t uniqueNumber)
-{
-    NoteFaceCall("IItemWindows::SetQuickSlot", row, slot, itemNumber, uniqueNumber);
-}
-
 // No building window is made: the fake only notes the entry.
 std::unique_ptr<CUIWindow> CFakeShopWindows::MakeBuildingWindow(int kind, const BUILDING_RECORD&)
 {

@@ -1219,7 +1219,6 @@ public:
     void SetMoney(int64_t money) override;
     uint64_t GetMoneyUniqueNumber() const override;
     void SetMoneyUniqueNumber(uint64_t uniqueNumber) override;
-    void SetQuickSlot(int row, int slot, int32_t itemNumber, uint64_t uniqueNumber) override;
     CFakeItemWindow itemWindow;
     IItemWindow* itemWindowFace = &itemWindow;
     CFakeTimedItemWindow timedItemWindow;

@@ -285,7 +285,10 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
             summary.UnitKind = pilot.unitKind;
             body.write(summary);
         }
+        body.pad((kSlotCount - m_Pilots.size()) * sizeof(CHARACTER_SUMMARY)); // the slots stay in place
         for (int server = 0; server < 2; ++server) body.writeFixedString("127.0.0.1", 16).write(kVoicePort);
+        const std::vector<uint8_t> password = m_SecondaryPassword.LoginBytes();
+        body.writeBytes(password.data(), password.size());
         AppendField(packet, T_FC_CONNECT_LOGIN_OK, body.release());
         break;
     }
@@ -511,6 +514,7 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         AppendStartReplies(packet, false);
         break;
     default:
+        if (m_SecondaryPassword.OnMessage(type, reader, packet)) break;
         if (m_pPlaying) m_Community.OnMessage(type, reader, m_pPlaying->name, m_pPlaying->characterNumber, packet);
         break;
     }

@@ -35,6 +35,7 @@ class CSecondaryPasswordManager;
 class COperatorWindow;
 class COptionWindow;
 class COutpostStatusWindow;
+class CItem;
 class CQuickSlotBar;
 class CRadarWindow;
 class CRespawnNotice;
@@ -190,6 +191,13 @@ public:
     void SetCursorIcon(int shown, int x, int y);
     POINT GetCursorIconPosition() const { return {m_nCursorIconX, m_nCursorIconY}; }
 
+    // Items whose record asks for a use delay wait here until it has passed; 1 when queued (or,
+    // on a city map, used at once).
+    int QueueItemUse(CItem& item);
+    void ProcessItemUseQueue();
+    void ClearItemUseQueue() { m_ItemUseQueue.clear(); }
+    size_t GetItemUseQueueLength() const { return m_ItemUseQueue.size(); }
+
     // The HUD family.
     IMessageBoxes* MessageBoxes() override;
     IMainHud* MainHud() override;
@@ -291,7 +299,7 @@ public:
     void CloseTradeWindow(int shown) override { m_bTradeOpen = shown; }
     void ChangeCursorMode(int mode, int) override { m_nCursorMode = mode; }
     void OpenSpecialItemWindow(int) override {}
-    void ClearQueuedLists() override {}
+    void ClearQueuedLists() override { ClearItemUseQueue(); }
     void ClearItemMarks() override {}
     void RefreshEquipCache() override {}
     void RadarPassThrough() override;
@@ -347,13 +355,13 @@ public:
     void RenderCharacterInfo() override;
     void RenderRankingWindow() override;
     void RenderTooltips() override { RenderToolTip(); }
-    void RenderItemIconAtCursor() override {}
+    void RenderItemIconAtCursor() override;
     void RenderItemInfoWindows() override {}
     void LayoutMenuButtons() override {}
     void RenderQuestProgress() override {}
     void RenderGaugeCaption() override {}
     void RenderObserverView() override {}
-    void TickItemUseQueues() override {}
+    void TickItemUseQueues() override { ProcessItemUseQueue(); }
     void TickLayout() override { AnimatePanels(); }
     void OnFullInterfaceChanged() override {}
 
@@ -431,6 +439,13 @@ private:
     std::array<int, 4> m_nAltitudeImageSize{};
     int m_bInputBlocked = 0;
     int m_nBlockCount = 0;
+    struct ITEM_USE_ENTRY
+    {
+        uint64_t uniqueNumber;
+        DWORD startTime; // ms
+        DWORD delay;     // ms
+    };
+    std::list<ITEM_USE_ENTRY> m_ItemUseQueue;
     int m_bCursorIconShown = 0;
     int m_nCursorIconX = 0;
     int m_nCursorIconY = 0;

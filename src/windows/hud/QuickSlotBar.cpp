@@ -337,13 +337,19 @@ int CQuickSlotBar::UseSlot(int page, int slot)
             SetSlot(page, slot, nullptr);
             return 0;
         }
-        // An item with a use delay waits in the game main's use queue, which is not built yet.
+        // An item with a use delay waits in the game main's use queue.
         int used = 0;
         CItem* owned = QuickSlotOwnedItem(item.UniqueNumber);
         const ITEM_INFO* info = owned ? owned->GetItemRecord() : nullptr;
         if (info && info->StartupTime == 0)
+        {
             if (IItemWindow* window = faces::Window<&IItemWindows::ItemWindow>())
                 used = window->UseItem(item.UniqueNumber);
+        }
+        else if (info && g_pGameMain)
+        {
+            used = g_pGameMain->QueueItemUse(*owned);
+        }
         m_fUseLockout = QUICK_SLOT_LOCKOUT;
         return used;
     }

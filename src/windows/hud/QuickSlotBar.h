@@ -80,6 +80,8 @@ public:
     int GetX() const { return m_nX; }
     int GetY() const { return m_nY; }
     int GetDraggedSlot() const { return m_nDraggedSlot; }
+    // The icon of the slot being dragged, empty when none.
+    const char* GetDraggedIconName() const { return m_PickRecord.szIconName; }
     float GetLockout() const { return m_fUseLockout; }
     size_t GetQueueLength() const { return m_UseQueue.size(); }
     int GetPageUpLook() const { return m_nPageUpLook; }

@@ -6,6 +6,8 @@
 #include "interface/Interface.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "faces/Faces.h"
+#include "faces/ItemWindows.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
 #include "windows/hud/GameMain.h"
@@ -90,6 +92,8 @@ void CQuickSlotBar::Render()
     {
         const SLOT_RECORD& record = m_Slots[m_nPage][slot];
         if (!record.Item || !IsSlotValid(*record.Item)) continue;
+        if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>(); items && record.szIconName[0])
+            items->DrawItemIconByName(record.szIconName, m_nX + 32 * slot + 1, m_nY + 1, 1.0f);
         if (IsSkillKind(record.Item->Kind) && !IsSkillUsable(*record.Item))
             hud::DrawAt(m_pDisabledSkill.get(), m_nX + 32 * slot, m_nY);
         RenderSlotTexts(slot, *record.Item);

@@ -9,6 +9,7 @@
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "engine/Camera.h"
+#include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/MissionWindows.h"
 #include "faces/WindowServices.h"

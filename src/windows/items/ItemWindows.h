@@ -25,7 +25,6 @@ public:
     void SetMoney(int64_t money) override { m_nMoney = money; }
     uint64_t GetMoneyUniqueNumber() const override { return m_uMoneyUniqueNumber; }
     void SetMoneyUniqueNumber(uint64_t uniqueNumber) override { m_uMoneyUniqueNumber = uniqueNumber; }
-    void SetQuickSlot(int, int, int32_t, uint64_t) override {}
 
     void CreateChannelWindow(CGameData* archive);
     void RestoreChannelWindow();

@@ -1,8 +1,13 @@
 // The nation choice and its popup without a device: the confirmation texts by the nation shares,
-// the popup taking the mouse while it is open, and no request without a quest in progress.
+// the popup taking the mouse while it is open, no request without a quest in progress, and the
+// request that completes the quest in progress with the chosen nation.
 #include "interface/InterfaceFixture.h"
 
+#include "data/QuestManager.h"
+#include "net/FieldSocketManager.h"
+#include "net/MessageTypes.h"
 #include "platform/Messages.h"
+#include "support/ConnectionManagerFixture.h"
 #include "ui/ImageButton.h"
 #include "windows/account/InfluenceSelectWindow.h"
 
@@ -113,4 +118,68 @@ TEST_F(InfluenceSelect, AHiddenPopupTakesNothingAndKeepsItsButtonsWhenHidden)
     std::string longText(2000, 'x');
     popup.AddLine(0, 0, longText.c_str());
     EXPECT_EQ(std::string(popup.GetLines().back()->text).size(), static_cast<size_t>(INFLUENCE_LINE_SIZE - 1));
+}
+
+namespace
+{
+using InfluenceBytes = std::vector<uint8_t>;
+
+class InfluenceRequest : public ManagerAgainstServers
+{
+protected:
+    void SetUp() override
+    {
+        ManagerAgainstServers::SetUp();
+        window.Route(WM_FIELD_SOCKET_EVENT, field.GetSocketForMessage(WM_FIELD_SOCKET_NOTIFY));
+        ASSERT_EQ(field.Connect("127.0.0.1", main->FieldPort()), 1);
+        ASSERT_TRUE(WaitConnected(*main, ServerChannel::Field, [&] { return field.IsConnected() != 0; }));
+        quests.CompileQuestTexts({"\n", "quest(31) { BASIC_INFO { QUEST_INDEX = 31; QUEST_KIND = 2; }; };\n"});
+        CHARACTER_QUEST running{};
+        running.QuestIndex = 31;
+        running.QuestState = QUEST_STATE_IN_PROGRESS;
+        quests.AddCharacterQuest(running);
+        g_pQuestManager = &quests;
+        choice.InitDeviceObjects();
+    }
+    void TearDown() override
+    {
+        g_pQuestManager = nullptr;
+        ManagerAgainstServers::TearDown();
+    }
+    void PressOk()
+    {
+        const CUIImageButton& ok = *choice.GetConfirmPopup()->GetOKButton();
+        const LPARAM onOk = MAKELPARAM(static_cast<int>(ok.m_fX), static_cast<int>(ok.m_fY));
+        choice.WndProc(WM_LBUTTONDOWN, 0, onOk);
+        choice.WndProc(WM_LBUTTONUP, 0, onOk);
+    }
+
+    CInterfaceTestApp app;
+    CFieldSocketManager field{window.Handle()};
+    CQuestManager quests;
+    InfluenceShares shares;
+    CInfluenceSelectWindow choice{&shares};
+};
+} // namespace
+
+TEST_F(InfluenceRequest, OkCompletesTheQuestInProgressWithTheChosenNation)
+{
+    const struct
+    {
+        bool chooseFirst;
+        uint8_t selection;
+    } cases[] = {{true, INFLUENCE_FIRST_NATION}, {false, INFLUENCE_SECOND_NATION}};
+    size_t sent = 0;
+    for (const auto& c : cases)
+    {
+        c.chooseFirst ? choice.OnChooseFirstNation() : choice.OnChooseSecondNation();
+        PressOk();
+        ASSERT_TRUE(WaitReceived(*main, ServerChannel::Field, ++sent));
+        const std::vector<InfluenceBytes> received = main->Received(ServerChannel::Field);
+        const InfluenceBytes& body = received.back();
+        ASSERT_EQ(body.size(), 2u + 20u);
+        EXPECT_EQ(InfluenceBytes(body.begin(), body.begin() + 10),
+                  (InfluenceBytes{0x04, 0x3D, 31, 0, 0, 0, c.selection, 0, 0, 0}));
+        EXPECT_FALSE(choice.GetConfirmPopup()->IsVisible());
+    }
 }

@@ -8,13 +8,17 @@
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
+#include "faces/Faces.h"
+#include "faces/SocialWindows.h"
 #include "handlers/ServerHandlers.h"
 #include "omiwriter/OmiWriter.h"
+#include "platform/Clock.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "support/InfoCacheFixture.h"
 #include "uiartwriter/UiArt.h"
 #include "windows/hud/GameMain.h"
+#include "ui/MessageList.h"
 #include "windows/hud/QuickSlotBar.h"
 
 #include <filesystem>
@@ -24,6 +28,7 @@ namespace
 constexpr uint32_t kSlotGun = 7001000;
 constexpr uint32_t kSlotEnergy = 7010000;
 constexpr uint32_t kSlotCard = 7020000;
+constexpr uint32_t kSlotDelayed = 7030000; // an item whose record asks for a 2 s use delay
 
 class QuickSlotBarTest : public InterfaceTest
 {
@@ -38,9 +43,12 @@ protected:
         ITEM_INFO card = MakeItemInfo(kSlotCard, ITEMKIND_CARD, "加速卡");
         card.Flags = 0x8;
         card.ReattackTime = 90000;
+        ITEM_INFO delayed = MakeItemInfo(kSlotDelayed, ITEMKIND_ENERGY, "修理包");
+        delayed.StartupTime = 2000;
         COmiWriter writer;
         writer.AddBlock(OMI_ITEM_INFO, std::vector<ITEM_INFO>{MakeItemInfo(kSlotGun, 0, "机枪"),
-                                                              MakeItemInfo(kSlotEnergy, ITEMKIND_ENERGY, "能量包"), card});
+                                                              MakeItemInfo(kSlotEnergy, ITEMKIND_ENERGY, "能量包"), card,
+                                                              delayed});
         ASSERT_TRUE(writer.WriteFile((tex / "omi.tex").string()));
         info.LoadExisting();
         ASSERT_TRUE(info.loaded);
@@ -49,6 +57,7 @@ protected:
         Own(0x10, kSlotGun, 1);
         Own(0x20, kSlotEnergy, 5);
         Own(0x30, kSlotCard, 1);
+        Own(0x40, kSlotDelayed, 3);
         app.ChangeGameState(GAME_STATE_FIELD);
         app.GetHandlers().Requests().SetRequestEnable(TRUE);
         ui->CreateGameWindows();
@@ -279,6 +288,70 @@ TEST_F(QuickSlotBarTest, ItemTimersCountDownInTheTickOnAnyPage)
     EXPECT_EQ(store->FindItemByUID(0x30)->TickReuseTimer(0.0f), 60000) << "counted while another page is shown";
     int32_t unknown = 1;
     EXPECT_EQ(bar->StartItemTimer(&unknown), 0.0f);
+}
+
+TEST_F(QuickSlotBarTest, AnItemWithAUseDelayWaitsInTheGameMainsQueue)
+{
+    orv::FreezeClock(true);
+    CMessageList lines;
+    app.SetMessageList(&lines);
+    size_t seen = 0;
+    // The system lines since the last call, whether the chat window took them or they wait.
+    const auto takeLines = [&]
+    {
+        std::vector<std::string> texts;
+        if (const IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>())
+            for (size_t i = 0; i < chat->GetLineCount(); ++i) texts.emplace_back(chat->GetLine(i).text);
+        for (const MESSAGE_LINE& line : lines.GetPendingLines()) texts.emplace_back(line.szText);
+        std::vector<std::string> fresh(texts.begin() + static_cast<std::ptrdiff_t>(std::min(seen, texts.size())), texts.end());
+        seen = texts.size();
+        return fresh;
+    };
+    const SLOT_ITEM_REF delayed = Ref(0x40, kSlotDelayed, ITEMKIND_ENERGY);
+    bar->SetSlot(0, 1, &delayed);
+    gear.m_Character.MapIndex = 3001;
+    EXPECT_EQ(bar->UseSlot(0, 1), 1);
+    EXPECT_EQ(main->GetItemUseQueueLength(), 1u);
+    EXPECT_EQ(takeLines(), std::vector<std::string>{"\\y修理包即将使用道具\\y"});
+    bar->Advance(0.5f, {});
+    EXPECT_EQ(bar->UseSlot(0, 1), 0) << "an item already waiting is refused";
+    EXPECT_EQ(takeLines(), std::vector<std::string>{"\\y正在使用。\\y"});
+    orv::AdvanceClock(1999);
+    main->TickItemUseQueues();
+    EXPECT_EQ(main->GetItemUseQueueLength(), 1u);
+    orv::AdvanceClock(1);
+    main->TickItemUseQueues();
+    EXPECT_EQ(main->GetItemUseQueueLength(), 0u);
+    // The item window was asked (it refuses this pilot the pack), then the queue's line.
+    const std::vector<std::string> used = {"道具[修理包]无法使用", "\\y修理包使用道具。\\y"};
+    EXPECT_EQ(takeLines(), used);
+
+    // Sold while it waited: the entry goes without a use; death empties the queue.
+    bar->Advance(0.5f, {});
+    EXPECT_EQ(bar->UseSlot(0, 1), 1);
+    store->DeleteItem(0x40);
+    orv::AdvanceClock(2000);
+    main->TickItemUseQueues();
+    EXPECT_EQ(main->GetItemUseQueueLength(), 0u);
+    EXPECT_EQ(takeLines(), std::vector<std::string>{"\\y修理包即将使用道具\\y"});
+    Own(0x41, kSlotDelayed, 1);
+    const SLOT_ITEM_REF again = Ref(0x41, kSlotDelayed, ITEMKIND_ENERGY);
+    bar->SetSlot(0, 2, &again);
+    bar->Advance(0.5f, {});
+    EXPECT_EQ(bar->UseSlot(0, 2), 1);
+    main->ClearQueuedLists();
+    EXPECT_EQ(main->GetItemUseQueueLength(), 0u);
+
+    // On a city map the item is used at once, with the same line.
+    takeLines();
+    gear.m_Character.MapIndex = 2001;
+    bar->Advance(0.5f, {});
+    EXPECT_EQ(bar->UseSlot(0, 2), 1);
+    EXPECT_EQ(main->GetItemUseQueueLength(), 0u);
+    const std::vector<std::string> atOnce = {"道具[修理包]无法使用", "\\y修理包即将使用道具\\y"};
+    EXPECT_EQ(takeLines(), atOnce);
+    app.SetMessageList(nullptr);
+    orv::FreezeClock(false);
 }
 
 struct TIMER_CASE

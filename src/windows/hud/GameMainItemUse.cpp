@@ -1,0 +1,84 @@
+// The game main's queue of delayed item uses and the dragged quick slot's icon at the pointer.
+#include "windows/hud/GameMain.h"
+
+#include "data/InfoRecords.h"
+#include "data/Item.h"
+#include "data/ItemStore.h"
+#include "faces/Faces.h"
+#include "faces/ItemWindows.h"
+#include "platform/Clock.h"
+#include "windows/hud/GameMainInternal.h"
+#include "windows/hud/QuickSlotBar.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace
+{
+std::string ItemUseName(CItem& item)
+{
+    const ITEM_INFO* record = item.GetItemRecord();
+    return record ? std::string(record->ItemName, strnlen(record->ItemName, sizeof(record->ItemName))) : std::string();
+}
+
+int UseThroughItemWindow(uint64_t uniqueNumber)
+{
+    IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>();
+    return items ? items->UseItem(uniqueNumber) : 0;
+}
+} // namespace
+
+int CGameMain::QueueItemUse(CItem& item)
+{
+    for (const ITEM_USE_ENTRY& entry : m_ItemUseQueue)
+        if (entry.uniqueNumber == item.UniqueNumber)
+        {
+            gamemain::SystemLine("\\y正在使用。\\y", gamemain::kInfoColour);
+            return 0;
+        }
+    if (gamemain::OnCityMap())
+    {
+        UseThroughItemWindow(item.UniqueNumber);
+    }
+    else
+    {
+        const ITEM_INFO* record = item.GetItemRecord();
+        m_ItemUseQueue.push_back({item.UniqueNumber, timeGetTime(), record ? DWORD{record->StartupTime} : 0u});
+    }
+    char line[128];
+    std::snprintf(line, sizeof(line), "\\y%s即将使用道具\\y", ItemUseName(item).c_str());
+    gamemain::SystemLine(line, gamemain::kInfoColour);
+    return 1;
+}
+
+void CGameMain::ProcessItemUseQueue()
+{
+    const DWORD now = timeGetTime();
+    for (auto entry = m_ItemUseQueue.begin(); entry != m_ItemUseQueue.end();)
+    {
+        if (now - entry->startTime < entry->delay)
+        {
+            ++entry;
+            continue;
+        }
+        // The item may have been sold, dropped or used up while it waited.
+        if (CItem* item = g_pItemStore ? g_pItemStore->FindItemByUID(entry->uniqueNumber) : nullptr)
+        {
+            const std::string name = ItemUseName(*item);
+            UseThroughItemWindow(entry->uniqueNumber);
+            char line[128];
+            std::snprintf(line, sizeof(line), "\\y%s使用道具。\\y", name.c_str());
+            gamemain::SystemLine(line, gamemain::kInfoColour);
+        }
+        entry = m_ItemUseQueue.erase(entry);
+    }
+}
+
+void CGameMain::RenderItemIconAtCursor()
+{
+    IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>();
+    if (!m_pQuickSlotBar || !items) return;
+    const char* icon = m_pQuickSlotBar->GetDraggedIconName();
+    if (icon[0]) items->DrawItemIconByName(icon, m_nCursorIconX, m_nCursorIconY, 1.0f);
+}
