@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 
+class CMapObject;
+
 class ITutorial
 {
 public:
@@ -64,10 +66,11 @@ public:
     virtual void MarkPrimaryUsed() = 0;
     virtual void CountSecondaryShot() = 0;
 
-    // The gates of the lessons: passed (first lesson), registered, and their active word at a
-    // position (0 when there is none); drawn and collided with while the words are 1.
+    // The gates of the lessons: passed (first lesson), registered with their map object (the map's,
+    // not owned), and their active word at a position (0 when there is none); drawn and collided
+    // with while the words are 1.
     virtual void PassGate(const D3DVECTOR& position) = 0;
-    virtual void AddGate(const D3DVECTOR& position) = 0;
+    virtual void AddGate(const D3DVECTOR& position, CMapObject* object) = 0;
     virtual int IsGateActive(float x, float y, float z) const = 0;
     virtual int GetGateDrawing() const = 0;
     virtual int GetGateCollision() const = 0;

@@ -2815,9 +2815,9 @@ void CFakeTutorial::PassGate(const D3DVECTOR& position)
     NoteFaceCall("ITutorial::PassGate", position);
 }
 
-void CFakeTutorial::AddGate(const D3DVECTOR& position)
+void CFakeTutorial::AddGate(const D3DVECTOR& position, CMapObject* object)
 {
-    NoteFaceCall("ITutorial::AddGate", position);
+    NoteFaceCall("ITutorial::AddGate", position, object != nullptr ? 1 : 0);
 }
 
 int CFakeTutorial::IsGateActive(float x, float y, float z) const

@@ -838,7 +838,7 @@ public:
     void MarkPrimaryUsed() override;
     void CountSecondaryShot() override;
     void PassGate(const D3DVECTOR& position) override;
-    void AddGate(const D3DVECTOR& position) override;
+    void AddGate(const D3DVECTOR& position, CMapObject* object) override;
     int IsGateActive(float x, float y, float z) const override;
     int GetGateDrawing() const override;
     int GetGateCollision() const override;
