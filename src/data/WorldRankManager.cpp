@@ -177,7 +177,9 @@ void CWorldRankManager::PutServiceImage(std::span<const uint8_t> body)
     EMBLEM& emblem = m_Emblems[service];
     if (emblem.Complete || !emblem.Buffer)
     {
+        const uint32_t version = emblem.Complete ? emblem.Version + 1 : emblem.Version;
         emblem = EMBLEM{};
+        emblem.Version = version;
         emblem.ServiceUID = service;
         emblem.Buffer = std::make_unique<uint8_t[]>(WRK_EMBLEM_BUFFER);
     }
@@ -196,6 +198,20 @@ std::span<const uint8_t> CWorldRankManager::GetServiceImageData(uint32_t service
     size_t stored = std::min(emblem.Received, WRK_EMBLEM_BUFFER / kEmblemPart * kEmblemPart);
     size_t length = std::min<size_t>(GetServiceRecord(serviceNumber).SymbolImageSize, stored);
     return {emblem.Buffer.get(), length};
+}
+
+uint32_t CWorldRankManager::GetServiceImageVersion(uint32_t serviceNumber) const
+{
+    auto found = m_Emblems.find(serviceNumber);
+    return found == m_Emblems.end() ? 0 : found->second.Version;
+}
+
+std::vector<uint32_t> CWorldRankManager::GetCompleteServiceImages() const
+{
+    std::vector<uint32_t> services;
+    for (const auto& [service, emblem] : m_Emblems)
+        if (emblem.Complete) services.push_back(service);
+    return services;
 }
 
 void CWorldRankManager::PutRanker(int kind, int firstRank, const WRK_RANKER_ENTRY& entry)

@@ -105,6 +105,11 @@ public:
     // The complete emblem picture of a service: its recorded length, never more than arrived or
     // than the buffer holds; empty before the transfer completed.
     std::span<const uint8_t> GetServiceImageData(uint32_t serviceNumber) const;
+    // Counts the transfers of a service's emblem that started over a complete one: an image made
+    // from older bytes must be made again. 0 for a service without an emblem.
+    uint32_t GetServiceImageVersion(uint32_t serviceNumber) const;
+    // The services whose emblem transfer completed, in service-number order.
+    std::vector<uint32_t> GetCompleteServiceImages() const;
 
 private:
     struct EMBLEM
@@ -112,6 +117,7 @@ private:
         uint32_t ServiceUID = 0;
         size_t Received = 0;
         bool Complete = false;
+        uint32_t Version = 0;
         std::unique_ptr<uint8_t[]> Buffer;
     };
     using RankerList = std::vector<WRK_RANKER_INFO>;

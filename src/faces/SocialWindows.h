@@ -270,7 +270,8 @@ public:
     virtual ~IFormationWindow() = default;
     // The party list as sent (header and 96-byte records), and its refresh.
     virtual void AddPartyInfo(std::span<const uint8_t> list) = 0;
-    virtual void GetPartyInfo() = 0;
+    // The formation's information record as the page holds it (60 bytes).
+    virtual std::span<const uint8_t> GetPartyInfo() const = 0;
     // The formation's 60-byte information record.
     virtual void SetPartyInfo(std::span<const uint8_t> record) = 0;
     virtual void SetWaitingAnswer() = 0;
@@ -281,6 +282,8 @@ public:
     // Box operations.
     virtual void CreateFormation() = 0;
     virtual void LeaveFormation() = 0;
+    // The pilot returns from the arena: its formation there is left.
+    virtual void SendLeaveFromArena() = 0;
     virtual void JoinFormation(int mode, uint32_t numberLow, uint32_t numberHigh) = 0;
     virtual void SendInvite(const std::string& name) = 0;
     // Joins the formation selected in the list, with the typed password where it needs one.
@@ -293,6 +296,8 @@ public:
     virtual ~IFormationCreateWindow() = default;
     virtual void Show() = 0;
     virtual void SetFormationState(int state) = 0;
+    // Whether the formation being created is the mission master's help formation.
+    virtual bool IsMissionHelp() const = 0;
     // The mission master's help request the window keeps for the leave that comes first.
     virtual void SetHelpRequest(uint32_t value1, uint32_t value2) = 0;
     // The kept help request's value, handed out once; false while none is kept.

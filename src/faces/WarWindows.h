@@ -83,7 +83,6 @@ struct WAR_WINDOWS_MODEL
     OPERATOR_WAR_ENTRIES m_Operator;
     std::vector<CITY_BUILDING> m_Buildings;
     int m_nNpcListLevel = -1;          // the level the NPC list was last built for
-    int m_nCityNpcWindowRefreshes = 0; // the nation building's list follows the war
     // War news for the loudspeaker ticker, which the chat handlers own.
     std::vector<std::string> m_TickerNotices;
     INFLUENCE_RECOVERY_BONUS m_RecoveryBonus;

@@ -1,6 +1,7 @@
 // The arena match messages: teams, rooms, scores and results to the arena overlay and the team
 // list, the game masters' watching and overview, and the arena server's clock.
 #include "handlers/ArenaMatchHandlers.h"
+#include "handlers/WarpHandlers.h"
 
 #include "core/ByteReader.h"
 #include "core/FormatText.h"
@@ -252,8 +253,19 @@ void CArenaMatchHandlers::FieldSocketArenaRoomWarFinishDraw(MessageBody body)
     if (ArenaManager()) ArenaManager()->m_nInfluencePoints = points;
 }
 
-// The warp handlers' shared routine is to take the answer; that routine is not built yet.
-void CArenaMatchHandlers::FieldSocketArenaFinishWarpOK(MessageBody) {}
+// Back from the match: the map change of the warps, with the map and channel the answer names.
+void CArenaMatchHandlers::FieldSocketArenaFinishWarpOK(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto map = reader.read<uint16_t>();
+    const auto channel = reader.read<uint16_t>();
+    if (!reader.ok())
+    {
+        DbgOut("T_FC_ARENA_FINISH_WARP_OK of %zu bytes dropped: too short\n", body.size());
+        return;
+    }
+    Handlers().Warp().BeginMapChange(map, channel);
+}
 
 void CArenaMatchHandlers::FieldSocketArenaRequestCreateTeaminfoOK(MessageBody body)
 {

@@ -2,6 +2,7 @@
 // privileged accounts, the text and repair of the (request, code) pair from the error tables, and
 // the end of the program when the server closes the connection.
 #include "handlers/ErrorHandlers.h"
+#include "interface/Interface.h"
 
 #include "core/ByteReader.h"
 #include "core/FormatText.h"
@@ -9,6 +10,8 @@
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
+#include "data/QuestInfo.h"
+#include "data/QuestManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/ErrorTables.h"
 #include "handlers/InfoHandlers.h"
@@ -32,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace
@@ -141,13 +145,23 @@ void CErrorHandlers::RunErrorSteps(std::span<const ERROR_STEP> steps, const ERRO
     }
 }
 
-// The map's record tells whether the client knows the map; the quest a map asks for is not part
-// of the records the client keeps, so a known map names no quest.
+// The map's record names the quest a warp there requires (its word at offset 76); the quest's name
+// comes from the quest definitions.
 void CErrorHandlers::ShowWarpQuestLine(uint16_t mapNumber, bool preparingWhenUnknown)
 {
     const MAP_INFO* map = m_pInfoCache ? m_pInfoCache->GetMapInfo(mapNumber) : nullptr;
     if (!map || map->MapNum != mapNumber || mapNumber == 0)
+    {
         AddSystemLine(*this, "无法传送", COLOR_ERROR_LINE);
+        return;
+    }
+    const CQuestInfo* quest =
+        m_pQuestManager && map->WarpValue != 0 ? m_pQuestManager->FindQuestInfo(map->WarpValue) : nullptr;
+    if (quest)
+    {
+        const std::string name(quest->QUEST_NAME, strnlen(quest->QUEST_NAME, sizeof(quest->QUEST_NAME)));
+        AddSystemLine(*this, orv::Format("%s 任务未解决,无法传送", name.c_str()).c_str(), COLOR_ERROR_LINE);
+    }
     else if (preparingWhenUnknown)
         AddSystemLine(*this, "正在准备", COLOR_ERROR_LINE);
 }
@@ -207,7 +221,7 @@ void CErrorHandlers::RunErrorRepair(ErrorRepair repair, const ERROR_REPORT& repo
         if (IBazaarWindow* shop = faces::Window<&IShopWindows::BazaarWindow>()) shop->RefreshItems();
         break;
     case REPAIR_PERSONAL_SHOP_RELIST:
-        if (IBazaarWindow* shop = faces::Window<&IShopWindows::BazaarWindow>()) shop->RequestItemList();
+        if (m_pInterface) m_pInterface->ReopenVisitedBazaar();
         break;
     case REPAIR_ARENA_TEAM_CLEAR:
         if (ICityWindow* city = faces::Window<&ICityWindows::CityWindow>();

@@ -160,9 +160,16 @@ void CFormationHandlers::IMSocketPartyListInfoOK(MessageBody body)
         window->AddPartyInfo(body.first(8 + present * 96));
 }
 
+// The leader's own change was accepted: the page's record is the formation's now.
 void CFormationHandlers::IMSocketPartyChangeInfoOK()
 {
-    if (IFormationWindow* window = faces::Window<&ISocialWindows::FormationWindow>()) window->GetPartyInfo();
+    const IFormationWindow* window = faces::Window<&ISocialWindows::FormationWindow>();
+    CFormation* formation = g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr;
+    if (!window || !formation) return;
+    const MessageBody record = window->GetPartyInfo();
+    if (record.size() < PARTY_INFO_SIZE) return;
+    m_Handlers.PartyRequest().ReportPartyOptionChanges(record, std::span(formation->GetPartyInfo(), PARTY_INFO_SIZE));
+    formation->SetPartyInfo(record.first(PARTY_INFO_SIZE));
 }
 
 void CFormationHandlers::IMSocketPartyRecommendationMemberOK(MessageBody body)

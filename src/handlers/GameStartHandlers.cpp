@@ -48,6 +48,7 @@ constexpr int kUnitStateLanded = 5;
 constexpr float kDeadStateValue = 186.0f;
 constexpr float kCityCameraDistance = 30.0f;
 constexpr uint16_t kCityLandingSpot[3] = {2400, 19, 2400};
+constexpr uint8_t kSkillControlBits = 0x0F;
 
 // The pilot on foot or the craft takes its place on the map just entered; the craft's placement
 // also sets the camera behind it.
@@ -266,6 +267,8 @@ void CGameStartHandlers::EnterLoadedMap(uint16_t map, uint8_t cityVariant, uint8
         {
             g_pMyGear->m_nUnitState = kUnitStateLanded;
             g_pMyGear->ChangeBodyCondition(4, 0);
+            // A skill's hold on the craft (its skill control byte) gives the cursor back on landing.
+            if (g_pMyGear->m_bySkillMode & kSkillControlBits) g_pMyGear->LeaveFreeCursorMode();
         }
         return;
     }

@@ -18,6 +18,9 @@
 #include "handlers/HandlerWindows.h"
 #include "handlers/ItemHandlerHelpers.h"
 #include "handlers/Reports.h"
+#include "handlers/ServerHandlers.h"
+#include "handlers/VoiceHandlers.h"
+#include "interface/MessageBox.h"
 #include "net/CharacterInfo.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
@@ -260,9 +263,43 @@ void CItemUseHandlers::FieldSocketItemMixItemsResult(MessageBody body)
     AddGameBox("道具组合失败，道具已破坏", kMixFailedBox);
 }
 
-// For the own pilot, the game main's boxes are to close, answering the questions that wait as
-// refused; that closing is not built yet.
-void CItemUseHandlers::FieldSocketItemUseCarditemRestoreNotify(MessageBody) {}
+// The own pilot restored: every open box of the game main closes, and the questions that another
+// pilot waits on are answered as refused so that nobody waits for an answer that never comes.
+void CItemUseHandlers::FieldSocketItemUseCarditemRestoreNotify(MessageBody body)
+{
+    orv::ByteReader reader(body);
+    const auto index = reader.read<uint16_t>();
+    if (!field_units::BodyFits(reader, "T_FC_ITEM_USE_CARDITEM_RESTORE_NOTIFY") || index != field_units::OwnIndex())
+        return;
+    IMessageBoxes* boxes = handler_windows::GameBoxes();
+    if (!boxes) return;
+    constexpr int kTradeRequestBox = 18, kVoiceCallBox = 30, kDuelRequestBox = 33;
+    std::vector<int> open;
+    boxes->ForEachOpenBox(
+        [&](CMessageBox& box)
+        {
+            open.push_back(box.m_nType);
+            switch (box.m_nType)
+            {
+            case kTradeRequestBox:
+                if (ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>()) trade->SendRejectTrade();
+                break;
+            case kVoiceCallBox: Handlers().Voice().RefuseVoiceCallUnasked(); break;
+            case kDuelRequestBox:
+            {
+                const auto requester = static_cast<uint16_t>(box.m_nParam1);
+                orv::ByteWriter message;
+                message.write(T_FC_BATTLE_REJECT_REQUEST_P2P_PK).write(requester);
+                if (m_pFieldSocketManager)
+                    m_pFieldSocketManager->Write(message.bytes().data(), static_cast<int>(message.size()));
+                box.m_nParam1 = 0;
+                break;
+            }
+            default: break;
+            }
+        });
+    for (int type : open) boxes->CloseBox(type);
+}
 
 void CItemUseHandlers::FieldSocketItemUseCarditemChangecharacternameNotify(MessageBody body)
 {

@@ -1,6 +1,7 @@
 // The nation war notices: invasions, warships summoned and sunk, strategic points, the war sign
 // board, the recovery bonus and the guilds' contributions.
 #include "handlers/NationWarHandlers.h"
+#include "interface/Interface.h"
 
 #include "core/ByteReader.h"
 #include "core/ColorText.h"
@@ -53,10 +54,12 @@ void InsertSignBoardRecord(CHandlerGroup& group, IWarSignBoard& board, std::span
     board.InsertString(filtered);
 }
 
-void RemoveWarInfoMonster(uint8_t belligerence)
+// The warship is gone: the war information forgets it and the open nation building asks for its
+// mothership results again.
+void RemoveWarInfoMonster(CInterface* ui, uint8_t belligerence)
 {
     if (IWarInfoWindow* info = faces::Window<&IWarWindows::WarInfoWindow>()) info->EndWar(belligerence);
-    if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel()) ++war->m_nCityNpcWindowRefreshes;
+    if (ui) ui->RefreshCityNpcWindow();
 }
 
 void ShowOperatorAnnouncement(const std::string& text, uint16_t map, const CDateTime& until)
@@ -110,7 +113,7 @@ void CNationWarHandlers::FieldSocketWarNotifyInfluenceMonsterDead(MessageBody bo
     AddSystemLine(*this,
                   orv::Format("%s %s", war_handlers::MonsterName(*monster).c_str(), "战船沉没").c_str(),
                   war_handlers::COLOR_WAR_YELLOW);
-    RemoveWarInfoMonster(war_handlers::Belligerence(*monster));
+    RemoveWarInfoMonster(m_pInterface, war_handlers::Belligerence(*monster));
     ReportWarContribution(monster, guild.c_str());
     war_handlers::ApplyEnemyPointRule(*this, war_handlers::Belligerence(*monster), kWarshipPoints);
 }
@@ -132,7 +135,7 @@ void CNationWarHandlers::FieldSocketWarNotifyInfluenceMonsterAutoDestroyed(Messa
     if (!reader.ok()) return;
     const MONSTER_INFO* monster = war_handlers::FindMonster(number);
     if (!monster) return;
-    RemoveWarInfoMonster(war_handlers::Belligerence(*monster));
+    RemoveWarInfoMonster(m_pInterface, war_handlers::Belligerence(*monster));
     war_handlers::ApplyOwnerPointRule(*this, war_handlers::Belligerence(*monster), kWarshipPoints);
 }
 
@@ -287,11 +290,9 @@ void CNationWarHandlers::FieldSocketWarMonsterDead(MessageBody body)
     if (const MONSTER_INFO* monster = war_handlers::FindMonster(number))
         war_handlers::ApplyEnemyPointRule(*this, war_handlers::Belligerence(*monster), kStrategicPointPoints);
     if (WAR_WINDOWS_MODEL* war = handler_windows::WarModel())
-    {
         std::erase_if(war->m_Operator.Announcements,
                       [&](const OPERATOR_ANNOUNCEMENT& entry) { return entry.MapNumber == map; });
-        ++war->m_nCityNpcWindowRefreshes;
-    }
+    if (m_pInterface) m_pInterface->UpdateCityNpcWindow();
 }
 
 void CNationWarHandlers::FieldSocketWarBossContributionGuild(MessageBody body)

@@ -187,6 +187,13 @@ void CPartyRequestHandlers::FieldSocketPartyCreateOK(MessageBody body)
         if (IMissionWindow* mission = faces::Window<&IMissionWindows::MissionWindow>())
             mission->RefreshMissionMaster();
     }
+    // A formation made for a mission master's help asks for the master the mission window chose.
+    IFormationCreateWindow* create = faces::Window<&ISocialWindows::FormationCreateWindow>();
+    const IMissionWindow* mission = faces::Window<&IMissionWindows::MissionWindow>();
+    if (!create || !create->IsMissionHelp() || !mission) return;
+    const int32_t master = mission->GetMasterSelection();
+    if (m_pFieldSocketManager) m_pFieldSocketManager->SendMsg(T_FC_QUEST_REQUEST_MISSIONMASTER_HELP, &master, sizeof(master));
+    create->SetFormationState(0);
 }
 
 void CPartyRequestHandlers::FieldSocketPartyRequestInviteQuestion(MessageBody body)

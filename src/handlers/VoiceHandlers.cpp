@@ -119,6 +119,13 @@ void CVoiceHandlers::AnswerVoiceCall(bool accept)
     m_bVoiceCaller = 0;
 }
 
+void CVoiceHandlers::RefuseVoiceCallUnasked()
+{
+    SendRefusal(m_pIMSocketManager, voice::kRefusedByCallee, m_nVoiceCallId);
+    m_nVoiceCallState = 0;
+    m_bVoiceCaller = 0;
+}
+
 void CVoiceHandlers::EndVoiceCall()
 {
     SendVoiceIM(m_pIMSocketManager, voice::kIMHangUp, &m_nVoiceCallId, sizeof(m_nVoiceCallId));

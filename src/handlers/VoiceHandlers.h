@@ -54,6 +54,9 @@ public:
     void RequestVoiceCall(const char* peerName);
     // The callee's answer to box type 30, and the one-to-one end button.
     void AnswerVoiceCall(bool accept);
+    // The call request refused on the server alone (the voice program is left as it is), the call
+    // state and the caller flag reset: the question was closed unasked.
+    void RefuseVoiceCallUnasked();
     void EndVoiceCall();
     // The chat window's voice commands: "/通话" with a name, "/编队通话", "/军团通话",
     // "/结束编队通话", "/结束军团通话" and "/结束通话".

@@ -31,6 +31,7 @@ class IBazaarWindow;
 class ICenterNoticeImage;
 class IChannelWindow;
 class ICityWindow;
+class INationWindow;
 class IOperatorWindow;
 class IRespawnNotice;
 class ITargetHud;
@@ -240,6 +241,9 @@ public:
     // The other craft's personal shop becomes the visited one; with the send flag its item list is
     // requested (1). A craft without a shop gives 0.
     int RequestBazaarItemList(COtherGear& gear, int send);
+    // After a personal-shop error: the visited shop's list again, or the window closes when the
+    // craft has gone.
+    void ReopenVisitedBazaar();
     // A trade request was accepted: the open shop window is asked to be left.
     void RequestBazaarLeave();
     IBazaarWindow* GetBazaarWindow() const;
@@ -254,6 +258,10 @@ public:
     CGameDataEntry* GetFallbackImage(std::string_view name);
     void SetGameMainBuildingKind(int kind);
     int IsTakeoffBlocked() const;
+    // The open nation building's strategic-point (Update) or mothership (Refresh) war results are
+    // emptied and asked for again; nothing while another building or none is open.
+    void UpdateCityNpcWindow();
+    void RefreshCityNpcWindow();
 
     // Services (InterfaceServices.cpp).
     void StartShutdownCountdown();
@@ -314,6 +322,8 @@ public:
     BOOL IsInterfaceHidden() const { return m_bInterfaceHidden; }
 
 private:
+    // The nation building's window while that building is the open one.
+    INationWindow* OpenNationBuildingWindow() const;
     void RenderField();
     void RenderCity();
     void TickField();

@@ -17,6 +17,7 @@
 #include "world/CityPilot.h"
 #include "world/MyGear.h"
 #include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +28,7 @@ namespace
 {
 constexpr DWORD kFallbackNoticeColour = 0xFFF6;
 constexpr DWORD kSecurityNoticeColour = 0xFFF6;
+constexpr int kNationBuildingKind = 22;
 
 void ShowItemWindows(bool show)
 {
@@ -36,6 +38,14 @@ void ShowItemWindows(bool show)
 void CloseGameMainWindows()
 {
     if (IHudWindows* main = faces::Hud()) main->CloseAllWindows();
+}
+
+// The visited shop's craft, looked up by its client index: it may have left the scene since.
+COtherGear* FindVisitedShopCraft()
+{
+    if (!g_pCityPilot || !g_pScene) return nullptr;
+    const auto found = g_pScene->m_OtherGears.find(g_pCityPilot->m_nVisitedClientIndex);
+    return found == g_pScene->m_OtherGears.end() ? nullptr : found->second;
 }
 
 bool HasParameter(const ITEM_INFO& item, uint8_t kind)
@@ -98,7 +108,7 @@ int CInterface::RequestBazaarItemList(COtherGear& gear, int send)
     return 1;
 }
 
-void CInterface::CloseBazaar(int)
+void CInterface::CloseBazaar(int flag)
 {
     // The own shop closes when the server confirms the end of its skill.
     if (g_pMyGear && g_pMyGear->IsShopSkillRunning())
@@ -107,7 +117,17 @@ void CInterface::CloseBazaar(int)
             info->EndShopSkill();
         return;
     }
+    if (flag == 1)
+        if (COtherGear* visited = FindVisitedShopCraft()) visited->RemoveBazaarSign();
     CloseBazaarWindow();
+}
+
+void CInterface::ReopenVisitedBazaar()
+{
+    if (COtherGear* visited = FindVisitedShopCraft())
+        RequestBazaarItemList(*visited, 1);
+    else
+        CloseBazaar(0);
 }
 
 void CInterface::CloseBazaarWindow()
@@ -158,6 +178,30 @@ CGameDataEntry* CInterface::GetFallbackImage(std::string_view name)
         main->ShowCharacterMessage(text, kFallbackNoticeColour, MESSAGE_TYPE_SYSTEM);
     }
     return m_pFallbackImage.get();
+}
+
+INationWindow* CInterface::OpenNationBuildingWindow() const
+{
+    const ICityWindows* city = faces::City();
+    ICityWindow* window = GetCityWindow();
+    if (!city || !window || city->GetOpenBuildingKind() != kNationBuildingKind) return nullptr;
+    return window->GetNationWindow(kNationBuildingKind);
+}
+
+void CInterface::UpdateCityNpcWindow()
+{
+    INationWindow* nation = OpenNationBuildingWindow();
+    if (!nation) return;
+    nation->ClearSPWarResults();
+    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_INFO_SPWARINFO_RESULT, nullptr, 0);
+}
+
+void CInterface::RefreshCityNpcWindow()
+{
+    INationWindow* nation = OpenNationBuildingWindow();
+    if (!nation) return;
+    nation->ClearMSWarResults();
+    if (g_pFieldSocketManager) g_pFieldSocketManager->SendMsg(T_FC_INFO_MSWARINFO_RESULT, nullptr, 0);
 }
 
 void CInterface::SetGameMainBuildingKind(int kind)

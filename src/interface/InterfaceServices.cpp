@@ -81,6 +81,7 @@ void CInterface::TickShutdownCountdown()
         const IHudWindows* main = faces::Hud();
         ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>();
         if (main && main->IsTradeLayout() && trade) trade->SendCancelTrade();
+        if (GetBazaarWindow()) CloseBazaar(0);
     }
     if (!g_pMyGear || !g_pMyGear->StartLandingCinema()) return;
     InitAppViewObject(0, 1, 0);

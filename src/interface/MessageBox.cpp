@@ -15,6 +15,7 @@
 #include "interface/MessageBoxActions.h"
 #include "interface/MessageBoxManager.h"
 #include "interface/MessageBoxTypes.h"
+#include "ui/ImeContext.h"
 #include "ui/TextInput.h"
 #include "ui/TextureFont.h"
 #include "ui/UIWindow.h"
@@ -164,6 +165,7 @@ CMessageBox::~CMessageBox()
         explicit_bzero(m_szInput, sizeof(m_szInput));
         ClearSharedInput();
         if (CTextInput* input = GetAppTextInput()) explicit_bzero(input->m_szBuffer, sizeof(input->m_szBuffer));
+        g_ImeContext.ClearAll(); // the typed text the box read from
     }
     PlayBoxSound(kBoxCloseSound);
 }
@@ -171,8 +173,10 @@ CMessageBox::~CMessageBox()
 std::string CMessageBox::MaskedInput() const
 {
     if (!IsPasswordType(m_nType)) return m_szInput;
-    const std::string typed = GetTypedText();
-    return std::string(typed.size(), '*') + (std::strlen(m_szInput) > typed.size() ? "_" : "");
+    // Only the length is read: a copy of the password would outlive the box in freed memory.
+    const size_t length = std::strlen(m_szInput);
+    const bool caret = length > 0 && m_szInput[length - 1] == '_';
+    return std::string(caret ? length - 1 : length, '*') + (caret ? "_" : "");
 }
 
 HRESULT CMessageBox::InitDeviceObjects()

@@ -10,6 +10,7 @@
 #include "handlers/ServerHandlers.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
+#include "data/WorldRankManager.h"
 #include "faces/CityWindows.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
@@ -314,8 +315,6 @@ void StartItemQueue()
     if (g_pApp) (g_pApp->GetHandlers().GetItemOperationQueues().*Start)();
 }
 
-constexpr auto kCreateFormation =
-    WindowStep<&ISocialWindows::FormationWindow, &IFormationWindow::CreateFormation>;
 constexpr auto kLeaveFormation =
     WindowStep<&ISocialWindows::FormationWindow, &IFormationWindow::LeaveFormation>;
 constexpr auto kFormationRequestEnded =
@@ -339,7 +338,6 @@ constexpr auto kSendApplication =
 
 // Box type -> the message its confirmation and its cancellation deliver.
 const MESSAGE_ACTION kMessageActions[] = {
-    {0, {ROUTE_NONE, 0, BODY_EMPTY, kCreateFormation}, kNothing},
     {2, {ROUTE_NONE, 0, BODY_EMPTY, kKickMember}, kNothing},
     {3, {ROUTE_NONE, 0, BODY_EMPTY, kLeaveFormation}, kNothing},
     {6, {ROUTE_NONE, 0, BODY_EMPTY, kTransferLeader}, kNothing},
@@ -533,6 +531,9 @@ void ChangeNickname(CMessageBox& box)
         AddLine("\\y昵称只支持英文和数字组合。", kWarningColour);
         return;
     }
+    // The value beside the name identifies the pilot: the own character number.
+    if (CWorldRankManager* ranks = GetAppWorldRankManager())
+        ranks->RequestChangeNickname(nickname.c_str(), Own() ? static_cast<int32_t>(Own()->CharacterUniqueNumber) : 0);
 }
 
 void ReviveToCity(CMessageBox&)

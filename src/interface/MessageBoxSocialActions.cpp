@@ -60,6 +60,13 @@ void CloseOtherBoxesOfType(CMessageBox& box, int type)
     while (others-- > 0) manager.CloseBox(type);
 }
 
+// An invitation still open is dropped unanswered: the pilot leads a formation of its own instead.
+void CreateFormation(CMessageBox& box)
+{
+    CloseOtherBoxesOfType(box, 1);
+    if (IFormationWindow* formation = faces::Window<&ISocialWindows::FormationWindow>()) formation->CreateFormation();
+}
+
 void JoinFormation(CMessageBox& box)
 {
     CloseOtherBoxesOfType(box, 0);
@@ -165,6 +172,7 @@ void AddInserterAsFriend(CMessageBox&)
 }
 
 const CUSTOM_ACTION kSocialActions[] = {
+    {0, CreateFormation, nullptr},
     {1, JoinFormation, nullptr},
     {7, InviteIntoFormation, nullptr},
     {10, LoadGuildMark, nullptr},

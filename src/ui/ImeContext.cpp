@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -64,6 +65,31 @@ size_t LastCharacterStart(const std::string& text)
     return last;
 }
 
+// Overwrites every byte the string's buffer holds, also past its end, then empties it.
+void WipeString(std::string& text)
+{
+    text.resize(text.capacity()); // the bytes past the end become zeros
+    explicit_bzero(text.data(), text.size());
+    text.clear();
+}
+
+// Makes room for `size` bytes; a buffer too small is wiped once its text has moved to the larger one.
+void ReserveWiping(std::string& text, size_t size)
+{
+    if (size <= text.capacity()) return;
+    std::string larger;
+    larger.reserve(std::max(size, text.capacity() * 2));
+    larger.assign(text);
+    WipeString(text);
+    text.swap(larger);
+}
+
+void AssignWiping(std::string& into, std::string_view from)
+{
+    ReserveWiping(into, from.size());
+    into.assign(from);
+}
+
 int CopyOut(const std::string& text, char* out, int size)
 {
     if (!out || size <= 0 || text.size() > static_cast<size_t>(size)) return 0;
@@ -88,11 +114,17 @@ WORD GetCodePageForLanguage(WORD languageId)
     return kDefaultCodePage;
 }
 
+CImeContext::CImeContext()
+{
+    m_strTypedText.reserve(TYPED_TEXT_RESERVE);
+}
+
 void CImeContext::ClearAll()
 {
-    m_strTypedText.clear();
-    m_strComposition.clear();
-    m_strReading.clear();
+    WipeString(m_strTypedText);
+    WipeString(m_strComposition);
+    WipeString(m_strReading);
+    WipeString(m_strLastComposition);
 }
 
 void CImeContext::OnInputLanguageChange(HWND, WPARAM, HKL layout)
@@ -153,6 +185,7 @@ void CImeContext::OnChar(BYTE character)
         return;
     default:
         if (character < 0x20) return;
+        ReserveWiping(m_strTypedText, m_strTypedText.size() + 1);
         m_strTypedText.push_back(static_cast<char>(character));
         return;
     }
@@ -161,8 +194,8 @@ void CImeContext::OnChar(BYTE character)
 void CImeContext::OnComposition(HWND, WPARAM, LPARAM flags)
 {
     if ((flags & GCS_COMPSTR) == 0) return;
-    m_strComposition = orv::GetCompositionText();
-    if (m_bAbcIme) m_strLastComposition = m_strComposition;
+    AssignWiping(m_strComposition, orv::GetCompositionText());
+    if (m_bAbcIme) AssignWiping(m_strLastComposition, m_strComposition);
 }
 
 void CImeContext::OnEndComposition()

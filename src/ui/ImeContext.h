@@ -18,7 +18,13 @@ constexpr const char* IME_DESCRIPTION_ABC = "智能ABC输入法 5.0 版";
 class CImeContext
 {
 public:
-    // Empties the typed text, the composition and the reading text.
+    // The typed text may be a password: its buffer is reserved once so that typing never moves
+    // it and leaves a copy behind in freed memory.
+    static constexpr size_t TYPED_TEXT_RESERVE = 2048;
+    CImeContext();
+
+    // Empties the typed text, the composition and the reading text, overwriting every byte they
+    // held.
     void ClearAll();
     // A new keyboard layout: its language, code page, input method name (shown for 30 s as the
     // application's language name) and indicator.

@@ -190,7 +190,11 @@ void CTextInput::LimitComposition()
     if (composition.size() > COMPOSITION_LIMIT) PressKey(VK_SPACE);
     if (typed.size() + composition.size() > TEXT_LIMIT) PressKey(VK_BACK);
 
-    const std::string joined = typed + composition;
+    // The typed text may be a password: the joined copy gets one buffer, wiped before it is freed.
+    std::string joined;
+    joined.reserve(typed.size() + composition.size());
+    joined.append(typed).append(composition);
     CopyGbkText(m_szBuffer, sizeof(m_szBuffer), FirstInputLine(joined));
+    explicit_bzero(joined.data(), joined.size());
     m_nLength = static_cast<int>(std::strlen(m_szBuffer));
 }

@@ -1,5 +1,7 @@
 #include "windows/GameWindowSet.h"
 
+#include "faces/WindowServices.h"
+#include "ui/ServiceImages.h"
 #include "windows/city/CityWindows.h"
 #include "windows/hud/GameMain.h"
 #include "windows/items/ItemWindows.h"
@@ -25,18 +27,25 @@ void CGameWindowSet::CreateGameWindows()
     m_pGameMain = std::make_unique<CGameMain>();
     m_pGameMain->InitDeviceObjects();
     m_pWarWindows->CreateArenaOverlay(m_pGameMain->GetGameData());
+    if (const CWorldRankManager* ranks = GetAppWorldRankManager())
+    {
+        m_pServiceImages = std::make_unique<CServiceImages>(*ranks);
+        m_pServiceImages->CreateServiceImages();
+    }
 }
 
 void CGameWindowSet::RestoreGameWindows()
 {
     if (m_pGameMain) m_pGameMain->RestoreDeviceObjects();
     m_pWarWindows->RestoreArenaOverlay();
+    if (m_pServiceImages) m_pServiceImages->RestoreServiceImages();
 }
 
 void CGameWindowSet::InvalidateGameWindows()
 {
     if (m_pGameMain) m_pGameMain->InvalidateDeviceObjects();
     m_pWarWindows->InvalidateArenaOverlay();
+    if (m_pServiceImages) m_pServiceImages->InvalidateServiceImages();
 }
 
 void CGameWindowSet::DeleteGameWindows(int keepOverlay)
@@ -48,6 +57,7 @@ void CGameWindowSet::DeleteGameWindows(int keepOverlay)
     }
     m_pWarWindows->DeleteArenaOverlay(keepOverlay);
     m_pShopWindows->DestroyBazaarWindow();
+    m_pServiceImages.reset(); // its destructor deletes the images
 }
 
 CGameData* CGameWindowSet::GetGameArchive() const

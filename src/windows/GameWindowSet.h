@@ -13,6 +13,7 @@ class CCityWindows;
 class CGameData;
 class CGameMain;
 class CItemWindows;
+class CServiceImages;
 class CShopWindows;
 class CSocialWindows;
 class CWarWindows;
@@ -36,6 +37,8 @@ public:
     bool HasGameMain() const { return m_pGameMain != nullptr; }
     // The in-game main window's archive, which its other windows take; null outside the game.
     CGameData* GetGameArchive() const;
+    // The world-ranking emblems as images; null outside the game.
+    CServiceImages* GetServiceImages() const { return m_pServiceImages.get(); }
 
     void CreateCityWindow();
     void RestoreCityWindow();
@@ -68,4 +71,6 @@ private:
     std::unique_ptr<CSocialWindows> m_pSocialWindows;
     std::unique_ptr<CWarWindows> m_pWarWindows;
     std::unique_ptr<CGameMain> m_pGameMain;
+    // The world-ranking emblems, whose device objects go with the in-game windows.
+    std::unique_ptr<CServiceImages> m_pServiceImages;
 };

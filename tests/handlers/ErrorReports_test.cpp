@@ -5,7 +5,10 @@
 
 #include "data/GameValueNames.h"
 #include "data/Item.h"
+#include "data/InfoCache.h"
+#include "data/InfoRecords.h"
 #include "data/ItemStore.h"
+#include "data/QuestManager.h"
 #include "handlers/ErrorHandlers.h"
 #include "handlers/ErrorTables.h"
 #include "handlers/ItemOperationQueues.h"
@@ -204,6 +207,38 @@ TEST_F(ErrorReports, TextsByRequestAndCode)
             app->GetHandlers().Errors().FieldSocketError(body);
         EXPECT_EQ(TakeReports(), c.expected) << std::hex << c.request << ' ' << c.code;
         EXPECT_FALSE(app->HasFatalMessage());
+    }
+}
+
+TEST_F(ErrorReports, AWarpRefusedForAQuestNamesTheQuestTheMapRequires)
+{
+    ASSERT_NE(g_pQuestManager, nullptr);
+    g_pQuestManager->CompileQuestTexts(
+        {"\n", "quest(31) { BASIC_INFO { QUEST_INDEX = 31; QUEST_NAME = 'Patrol'; QUEST_END_TYPE = 3; }; };\n"});
+    ASSERT_NE(g_pQuestManager->FindQuestInfo(31), nullptr);
+    constexpr uint16_t kMap = 2002; // a map of the sample data
+    auto& map = const_cast<MAP_INFO&>(*g_pInfoCache->GetMapInfo(kMap));
+    ASSERT_EQ(map.MapNum, kMap);
+    const struct
+    {
+        uint16_t request, code;
+        int32_t requiredQuest; // at offset 76 of the map's record
+        std::vector<SEEN_REPORT> expected;
+    } cases[] = {
+        {T_FC_EVENT_REQUEST_OBJECT_EVENT, ERR_REQ_WARP_COMPLETIONQUEST_NOT_MATCHED, 31,
+         {Line("Patrol 任务未解决,无法传送")}},
+        {T_FC_PARTY_REQUEST_PARTY_OBJECT_EVENT, ERR_REQ_WARP_COMPLETIONQUEST_NOT_MATCHED, 31,
+         {Line("Patrol 任务未解决,无法传送")}},
+        {T_FC_EVENT_REQUEST_OBJECT_EVENT, ERR_REQ_WARP_COMPLETIONQUEST_NOT_MATCHED, 99, {Line("正在准备")}},
+        {T_FC_EVENT_REQUEST_SHOP_WARP, ERR_PROTOCOL_REQ_WARP_REQUIREMENTS_NOT_MATCHED, 31,
+         {Line("Patrol 任务未解决,无法传送")}},
+        {T_FC_EVENT_REQUEST_SHOP_WARP, ERR_PROTOCOL_REQ_WARP_REQUIREMENTS_NOT_MATCHED, 0, {}},
+    };
+    for (const auto& c : cases)
+    {
+        map.WarpValue = c.requiredQuest;
+        app->GetHandlers().Errors().FieldSocketError(ErrorBody(c.request, c.code, 0, {}, kParam1, kMap));
+        EXPECT_EQ(TakeReports(), c.expected) << std::hex << c.request << ' ' << std::dec << c.requiredQuest;
     }
 }
 

@@ -7,8 +7,10 @@
 #include "engine/EffectInstance.h"
 #include "engine/MapLoadThread.h"
 #include "handlers/ArenaManager.h"
+#include "handlers/ArenaMatchHandlers.h"
 #include "handlers/ArenaSwitchHandlers.h"
 #include "handlers/EventHandlers.h"
+#include "handlers/GameStartHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "handlers/WarpHandlers.h"
 #include "net/MessageTypes.h"
@@ -384,4 +386,42 @@ TEST_F(EventHandlers, AJumpOnFootAllowsPersonalShopsAndOneInTheCraftDoesNot)
         app->GetHandlers().Warp().FieldSocketEventWarpSameMap(body.release());
         EXPECT_EQ(app->GetCraftFlags().bPersonalShopMap, onFoot) << int{onFoot};
     }
+}
+
+TEST_F(EventHandlers, TheMatchsEndWarpsToTheMapItNames)
+{
+    const uint16_t before = g_pMyGear->m_Character.MapIndex;
+    app->GetHandlers().ArenaMatch().FieldSocketArenaFinishWarpOK(std::vector<uint8_t>{0xB9, 0x0B, 2});
+    EXPECT_EQ(g_pMyGear->m_Character.MapIndex, before) << "a cut body changes nothing";
+    app->GetHandlers().ArenaMatch().FieldSocketArenaFinishWarpOK(std::vector<uint8_t>{0xB9, 0x0B, 2, 0});
+    EXPECT_EQ(g_pMyGear->m_Character.MapIndex, 3001);
+    EXPECT_EQ(g_pMyGear->m_Character.ChannelIndex, 2);
+    EXPECT_EQ(app->GetGameState(), GAME_STATE_LOADING);
+}
+
+TEST_F(EventHandlers, ReturningFromTheArenaLeavesTheFormationThere)
+{
+    TakeAllCalls();
+    app->GetHandlers().ArenaSwitch().RequestReturnFromArena(0);
+    EXPECT_EQ(app->GetHandlers().ArenaSwitch().GetArenaState(), ARENA_STATE_RETURNING);
+    EXPECT_TRUE(Has(TakeCallNames(), "IFormationWindow::SendLeaveFromArena"));
+}
+
+TEST_F(EventHandlers, LandingInACityGivesTheCursorBackWhileASkillHoldsTheCraft)
+{
+    for (const uint8_t skillMode : {0, 1, 2})
+    {
+        SCOPED_TRACE(int(skillMode));
+        g_pScene->m_bCityMap = 1;
+        g_pMyGear->m_bySkillMode = skillMode;
+        g_pMyGear->m_bFreeCursor = g_pMyGear->m_bControlSuspended = 1;
+        app->GetHandlers().GameStart().EnterLoadedMap(g_pMyGear->m_Character.MapIndex, 0, 0, 0);
+        EXPECT_EQ(app->GetGameState(), GAME_STATE_CITY);
+        EXPECT_EQ(g_pMyGear->m_bFreeCursor, skillMode ? 0 : 1);
+        if (skillMode)
+        {
+            EXPECT_EQ(g_pMyGear->m_bControlSuspended, 0);
+        }
+    }
+    g_pMyGear->m_bySkillMode = 0;
 }

@@ -11,6 +11,7 @@
 #include "engine/TerrainMap.h"
 #include "handlers/LoginHandlers.h"
 #include "handlers/ServerHandlers.h"
+#include "handlers/VoiceHandlers.h"
 #include "handlers/WarpHandlers.h"
 #include "net/MessageTypes.h"
 #include "support/FakeWindows.h"
@@ -355,4 +356,79 @@ TEST_F(FieldFlows, ADuelIsAskedAcceptedFoughtAndEnded)
         });
     EXPECT_EQ(phase, 4);
     EXPECT_TRUE(bothFlagged);
+}
+
+TEST_F(FieldFlows, ARestoredPilotsOpenBoxesCloseAndTheWaitingQuestionsAreRefused)
+{
+    int phase = 0;
+    CFakeWindows windows;
+    CMessageBoxManager gameBoxes;
+    windows.hud.messageBoxesFace = &gameBoxes;
+    SetFaceAnswer("IChatWindow::GetTradeAcceptance", 1);
+    std::vector<std::string> calls;
+    std::vector<uint8_t> voiceRefusal;
+    const auto restored = [](uint16_t index) { return Message(T_FC_ITEM_USE_CARDITEM_RESTORE_NOTIFY, {uint8_t(index), uint8_t(index >> 8)}); };
+    RunInField(
+        [&](CTestApplication& app)
+        {
+            switch (phase)
+            {
+            case 0:
+                gameBoxes.AddTimedMessageBox("要Rowan交易吗?", 18, 30, "%d");
+                gameBoxes.AddMessageBox("[Rowan]邀请语音聊天", 30, 0, 0, 30);
+                gameBoxes.AddMessageBox("要和Rowan决斗吗?", 33, kChallenger);
+                gameBoxes.AddMessageBox("要退出编队吗？", 3);
+                app.GetHandlers().Voice().SetVoiceCall(2, 1);
+                phase = 1;
+                ASSERT_EQ(gameBoxes.CountBoxes(), 4u);
+                TakeFaceCalls();
+                server->SendPacket(ServerChannel::Field, restored(g_pMyGear->m_Character.ClientIndex));
+                return;
+            default:
+                if (Bodies(T_FC_BATTLE_REJECT_REQUEST_P2P_PK).empty()) return;
+                for (const auto& packet : server->Received(ServerChannel::IM))
+                    if (packet.size() >= 2 && (packet[0] | (packet[1] << 8)) == 0xD0FF)
+                        voiceRefusal.assign(packet.begin() + 2, packet.end());
+                if (voiceRefusal.empty()) return;
+                for (const FACE_CALL& call : TakeFaceCalls()) calls.push_back(call.name);
+                EXPECT_EQ(gameBoxes.CountBoxes(), 0u);
+                EXPECT_EQ(app.GetHandlers().Voice().GetVoiceCallState(), 0);
+                EXPECT_EQ(app.GetHandlers().Voice().IsVoiceCaller(), 0);
+                Close(app);
+            }
+        });
+    EXPECT_EQ(Bodies(T_FC_BATTLE_REJECT_REQUEST_P2P_PK), (std::vector<std::vector<uint8_t>>{{0x50, 0x01}}));
+    const uint32_t callId = 0;
+    std::vector<uint8_t> expected = {0x04, 0x10, 0, 0};
+    expected.insert(expected.end(), reinterpret_cast<const uint8_t*>(&callId), reinterpret_cast<const uint8_t*>(&callId) + 4);
+    EXPECT_EQ(voiceRefusal, expected);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ITradeWindow::SendRejectTrade"), 1);
+}
+
+TEST_F(FieldFlows, AMissionHelpFormationAsksForTheChosenMasterOnceCreated)
+{
+    CFakeWindows windows;
+    CMessageBoxManager gameBoxes;
+    windows.hud.messageBoxesFace = &gameBoxes;
+    SetFaceAnswer("IChatWindow::GetTradeAcceptance", 1);
+    SetFaceAnswer("IFormationCreateWindow::IsMissionHelp", true);
+    SetFaceAnswer("IMissionWindow::GetMasterSelection", int32_t{0x0708});
+    bool created = false;
+    std::vector<std::string> calls;
+    RunInField(
+        [&](CTestApplication& app)
+        {
+            if (!created)
+            {
+                TakeFaceCalls();
+                server->SendPacket(ServerChannel::Field, Message(T_FC_PARTY_CREATE_OK, {1, 0, 0, 0, 0, 0, 0, 0}));
+                created = true;
+                return;
+            }
+            if (Bodies(T_FC_QUEST_REQUEST_MISSIONMASTER_HELP).empty()) return;
+            calls = TakeFaceCallTexts();
+            Close(app);
+        });
+    EXPECT_EQ(Bodies(T_FC_QUEST_REQUEST_MISSIONMASTER_HELP), (std::vector<std::vector<uint8_t>>{{0x08, 0x07, 0, 0}}));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "IFormationCreateWindow::SetFormationState(0)"), 1);
 }

@@ -133,3 +133,31 @@ TEST_F(GuildMessages, ACraftOfTheEnemyGuildComingIntoViewDuringTheWarIsMarked)
     }
     g_pMyGear->SetStateFlag(UNIT_FLAG_GUILD_WAR, 0);
 }
+
+TEST_F(GuildMessages, TheWarMarksTheEnemyGuildsCraftInViewUntilItEnds)
+{
+    HoldGuild();
+    std::vector<COtherGear*> crafts;
+    for (const uint32_t guild : {0x77u, 0x78u, 0x77u})
+    {
+        OTHER_GEAR_RECORD record{};
+        record.ClientIndex = static_cast<uint16_t>(0x100 + crafts.size());
+        record.CharacterUniqueNumber = record.ClientIndex;
+        record.GuildUniqueNumber = guild;
+        record.InfluenceType = g_pMyGear->m_Character.InfluenceType;
+        std::vector<uint8_t> bytes(OTHER_INFO_RECORD_SIZE);
+        std::memcpy(bytes.data(), &record, OTHER_INFO_KEPT_SIZE);
+        crafts.push_back(OtherGearEnter(bytes.data(), bytes.size()));
+        ASSERT_NE(crafts.back(), nullptr);
+    }
+    orv::ByteWriter war;
+    war.write(uint32_t{1}).write(uint32_t{0x77});
+    app->GetHandlers().GuildWar().FieldSocketGuildGetWarInfoOK(war.bytes());
+    EXPECT_EQ((std::vector<int>{crafts[0]->TestStateFlag(UNIT_FLAG_GUILD_WAR) != 0, crafts[1]->TestStateFlag(UNIT_FLAG_GUILD_WAR) != 0,
+                                crafts[2]->TestStateFlag(UNIT_FLAG_GUILD_WAR) != 0}),
+              (std::vector<int>{1, 0, 1}));
+    orv::ByteWriter end;
+    end.write(uint16_t{0}).writeFixedString("敌人", 30);
+    app->GetHandlers().GuildWar().IMSocketGuildEndWar(end.bytes());
+    for (const COtherGear* craft : crafts) EXPECT_EQ(craft->TestStateFlag(UNIT_FLAG_GUILD_WAR), 0);
+}

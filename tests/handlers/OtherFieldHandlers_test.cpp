@@ -11,8 +11,10 @@
 #include "handlers/OtherFieldHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "interface/Interface.h"
+#include "windows/shops/CashShopWindow.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace
@@ -99,8 +101,6 @@ TEST_F(OtherFieldHandlers, AnswersReachTheirWindowsWithTheirBytes)
         const char* call;
         size_t from, length; // the bytes passed on
     } cases[] = {
-        {Handle<&CCharacterStatusHandlers::FieldSocketCharacterGetCashMoneyCountOK>, 8, 8,
-         "ICashShopWindow::SetMoney", 0, 8},
         {Handle<&CCharacterStatusHandlers::FieldSocketCharacterWatchInfo>, 16, 16,
          "IArenaOverlay::UpdateWatchEntry", 0, 16},
         {Handle<&CCharacterStatusHandlers::FieldSocketCharacterGetUserInfoOK>, 96, 0,
@@ -128,6 +128,22 @@ TEST_F(OtherFieldHandlers, AnswersReachTheirWindowsWithTheirBytes)
     EXPECT_EQ(TakeCallNames(), (std::vector<std::string>{"ICouponWindow::SetEventInfo", "IHudWindows::ShowCouponButton"}));
     app->GetHandlers().CharacterStatus().FieldSocketCharacterChangeInfoOptionSecretOK();
     EXPECT_EQ(TakeCallNames(), std::vector<std::string>{"ICommunityWindow::ApplyPendingInfoOption"});
+}
+
+// The cash count is kept by the cash shop: the window holds the sum the body carries, and a body
+// cut short leaves it as it was.
+TEST_F(OtherFieldHandlers, TheCashCountReachesTheCashShop)
+{
+    CCashShopWindow cashShop(std::array<uint8_t, 1100>{});
+    windows->shops.cashShopWindowFace = &cashShop;
+    orv::ByteWriter money;
+    money.write(uint32_t{1500}).write(uint32_t{250});
+    const std::vector<uint8_t> cash = money.release();
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterGetCashMoneyCountOK(std::span(cash).first(7));
+    EXPECT_EQ(cashShop.GetCash(), 0);
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterGetCashMoneyCountOK(cash);
+    EXPECT_EQ(cashShop.GetCash(), 1750);
+    windows->shops.cashShopWindowFace = &windows->shops.cashShopWindow;
 }
 
 // The personal-shop answers reach the owner's window only; a visitor's window and no window

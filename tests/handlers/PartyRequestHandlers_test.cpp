@@ -260,6 +260,18 @@ TEST_F(PartyRequestHandlers, ChangedFormationOptionsAreReportedInOrder)
     EXPECT_EQ(TakeReports().size(), 5u);
     EXPECT_EQ(std::vector<uint8_t>(g_pMyGear->m_pFormation->GetPartyInfo(), g_pMyGear->m_pFormation->GetPartyInfo() + 60),
               cases[1].now);
+
+    // The leader's own change accepted: the page's record is reported against the formation's
+    // and becomes the formation's.
+    const std::vector<uint8_t> changed = record("abce", 10, 0, 1);
+    std::copy(changed.begin(), changed.end(), windows->social.formationWindow.pageRecord.begin());
+    app->GetHandlers().Formation().IMSocketPartyChangeInfoOK();
+    EXPECT_EQ(TakeReports(), (std::vector<SEEN_REPORT>{Line("\\y编队适用等级已变更。", kAnswerColour),
+                                                       Line("\\y经验值分配方式变更为个人获取。", kAnswerColour),
+                                                       Line("\\y道具拾取方式变更为顺序拾取。", kAnswerColour),
+                                                       Line("\\y选项已更改", kAnswerColour)}));
+    EXPECT_EQ(std::vector<uint8_t>(g_pMyGear->m_pFormation->GetPartyInfo(), g_pMyGear->m_pFormation->GetPartyInfo() + 60),
+              changed);
 }
 
 // The field server's member values reach the member's craft through the formation; a message cut

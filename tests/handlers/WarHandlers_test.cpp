@@ -131,6 +131,31 @@ TEST_F(WarHandlerTest, StrategicPointsOfANationsMapOnly)
     EXPECT_TRUE(windows->war.m_ModelValue.m_Operator.Announcements.empty()) << "the exploded point's announcements go";
 }
 
+TEST_F(WarHandlerTest, TheOpenNationBuildingAsksForTheResultsTheWarChanged)
+{
+    PutWarship(5001, "母舰", 10);
+    CFakeNationWindow nation;
+    SetFaceAnswer("ICityWindow::GetNationWindow(22)", static_cast<INationWindow*>(&nation));
+    orv::ByteWriter exploded;
+    exploded.write(uint32_t{0}).write(kNationMap).pad(2);
+    const std::vector<uint8_t> pointGone = exploded.release();
+    orv::ByteWriter left;
+    left.write(uint32_t{5001}).pad(36);
+    const std::vector<uint8_t> warshipGone = left.release();
+    for (const int building : {23, 22})
+    {
+        SCOPED_TRACE(building);
+        SetFaceAnswer("ICityWindows::GetOpenBuildingKind", building);
+        TakeFaceCallTexts();
+        app->GetHandlers().NationWar().FieldSocketWarMonsterDead(pointGone);
+        app->GetHandlers().NationWar().FieldSocketWarNotifyInfluenceMonsterDead(Dead(5001, ""));
+        app->GetHandlers().NationWar().FieldSocketWarNotifyInfluenceMonsterAutoDestroyed(warshipGone);
+        const std::vector<std::string> calls = TakeFaceCallTexts();
+        EXPECT_EQ(FaceCallCount(calls, "INationWindow::ClearSPWarResults"), building == 22 ? 1 : 0);
+        EXPECT_EQ(FaceCallCount(calls, "INationWindow::ClearMSWarResults"), building == 22 ? 2 : 0);
+    }
+}
+
 TEST_F(WarHandlerTest, SignBoardTakesWholeRecordsForPilotsOfANation)
 {
     g_pMyGear->m_Character.InfluenceType = 2;

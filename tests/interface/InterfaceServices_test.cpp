@@ -11,9 +11,11 @@
 #include "support/FakeWindows.h"
 #include "ui/MessageList.h"
 #include "world/CityPilot.h"
+#include "world/OtherGear.h"
 #include "world/Scene.h"
 #include "world/SkillManager.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -220,6 +222,63 @@ TEST_F(InterfaceServices, WhileTheLandingCannotStartTheLastStepsRunOnlyOnce)
     EXPECT_FALSE(app.IsShutdownCountdownRunning());
     EXPECT_EQ(Count("ITradeWindow::SendCancelTrade"), 1);
     EXPECT_EQ(Count("ICityWindow::RefreshBuildingButtons"), 1);
+}
+
+TEST_F(InterfaceServices, TheShutdownEndsARunningPersonalShop)
+{
+    WriteLeavingPath();
+    pilot.m_nVisitedShopType = 1;
+    pilot.m_nVisitedClientIndex = 321;
+    ui->OpenBazaarVisitorWindow();
+    ASSERT_NE(Shop(), nullptr);
+    ui->StartShutdownCountdown();
+    app.SetElapsed(1.0f);
+    for (int frame = 0; frame < 31; ++frame) ui->Tick();
+    EXPECT_EQ(Shop(), nullptr) << "the visited shop closes";
+
+    // The own shop ends its skill; the window waits for the end to be confirmed.
+    const ITEM_INFO shopSkill = ShopSkill(163);
+    gear.m_pSkillManager = std::make_unique<CSkillManager>();
+    gear.m_pSkillManager->ListUsingSkill(gear.m_pSkillManager->AddSkill({SKILL_KIND_DURATION, 1, 7900011, &shopSkill, {}}));
+    ui->OpenBazaarOwnerWindow(shopSkill);
+    gear.m_bLandingCinema = 0;
+    ui->StartShutdownCountdown();
+    for (int frame = 0; frame < 31; ++frame) ui->Tick();
+    EXPECT_EQ(Count("ICharacterInfoWindow::EndShopSkill"), 1);
+}
+
+TEST_F(InterfaceServices, TheVisitedShopIsListedAgainOrClosedWhenItsCraftHasGone)
+{
+    OTHER_GEAR_RECORD record{};
+    record.ClientIndex = 321;
+    record.Forward[2] = 1;
+    record.Up[1] = 1;
+    uint32_t low = 0, high = 0;
+    COtherGear* seller = new COtherGear(reinterpret_cast<const uint8_t*>(&record), low, high);
+    scene.m_OtherGears[321] = seller;
+    seller->m_byBazaarKind = 1;
+    std::strcpy(seller->m_szBazaarTitle, "Sale");
+    pilot.m_nVisitedShopType = 1;
+    pilot.m_nVisitedClientIndex = 321;
+    ui->OpenBazaarVisitorWindow();
+
+    ui->ReopenVisitedBazaar();
+    EXPECT_NE(Shop(), nullptr);
+    EXPECT_EQ(pilot.m_pVisitedGear, seller) << "its list is asked for again";
+
+    ui->CloseBazaar(0);
+    EXPECT_STREQ(seller->m_szBazaarTitle, "Sale") << "flag 0 leaves the sign";
+    pilot.m_nVisitedClientIndex = 321;
+    ui->OpenBazaarVisitorWindow();
+    ui->CloseBazaar(1);
+    EXPECT_EQ(Shop(), nullptr);
+    EXPECT_STREQ(seller->m_szBazaarTitle, "") << "flag 1 takes the visited craft's sign down";
+
+    pilot.m_nVisitedShopType = 1;
+    pilot.m_nVisitedClientIndex = 322; // a craft no longer in the scene
+    ui->OpenBazaarVisitorWindow();
+    ui->ReopenVisitedBazaar();
+    EXPECT_EQ(Shop(), nullptr);
 }
 
 TEST_F(InterfaceServices, PrivilegedPilotsSeeThePlaceholderForAMissingPicture)

@@ -12,6 +12,7 @@
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "data/ItemStoreHost.h"
+#include "data/WorldRankManager.h"
 #include "handlers/ItemOperationQueues.h"
 #include "world/Scene.h"
 #include "net/FieldSocketManager.h"
@@ -605,4 +606,52 @@ TEST_F(MessageBoxActionBodies, ClickIntoTheWorldPutsTheNearestPilotsNameIntoName
         EXPECT_STREQ(box.m_szInput, c.input);
         boxes.DeleteDeviceObjects();
     }
+}
+
+TEST_F(MessageBoxActionBodies, CreatingAFormationDropsTheOpenInvitationUnanswered)
+{
+    boxes.AddMessageBox("invited", 1, 0, 0, 0, 5, 6, "Leader");
+    boxes.AddMessageBox("准备编队飞行吗?", 0);
+    ASSERT_TRUE(boxes.HasBox(1));
+    TakeFaceCalls();
+    boxes.GetBoxes().back()->OnConfirm(0);
+    EXPECT_FALSE(boxes.HasBox(1));
+    EXPECT_EQ(TakeFaceCallTexts(), std::vector<std::string>{"IFormationWindow::CreateFormation"});
+    ExpectNothingSent(); // the invitation gets no answer
+}
+
+namespace
+{
+// The boxes with an application, whose world rank manager takes the nickname.
+class RankBoxBodies : public MessageBoxActionBodies
+{
+protected:
+    void SetUp() override
+    {
+        MessageBoxActionBodies::SetUp();
+        app = std::make_unique<CClientApplication>();
+        app->GetWorldRankManager()->SetAvailable(1);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        MessageBoxActionBodies::TearDown();
+    }
+    std::unique_ptr<CClientApplication> app;
+};
+} // namespace
+
+TEST_F(RankBoxBodies, AValidNicknameIsRequestedAndOthersOnlyExplained)
+{
+    ExpectBodies({
+        {137, 0, 0, 0, 0, 0, "Ace10_", F, T_FC_CHARACTER_CHANGE_NICKNAME, Cat({Le(0x11223344u), Name("Ace10")})},
+    });
+    for (const char* refused : {"昵称_", "Elevenchars_", "a-b_"})
+    {
+        SCOPED_TRACE(refused);
+        Run(137, 0, refused);
+    }
+    field.SendMsg(T_FC_CONNECT_ALIVE, nullptr, 0);
+    ASSERT_TRUE(WaitReceived(*main, F, 2));
+    EXPECT_EQ(Types(*main, F), (std::vector<uint16_t>{T_FC_CHARACTER_CHANGE_NICKNAME, T_FC_CONNECT_ALIVE}));
 }

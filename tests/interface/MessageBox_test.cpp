@@ -10,10 +10,12 @@
 #include "windows/select/CharacterSelectWindow.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
+#include "ui/ImeContext.h"
 #include "ui/MessageList.h"
 #include "ui/TextInput.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -300,6 +302,29 @@ TEST_F(MessageBoxTest, PasswordsAreDrawnMaskedAndWipedOnClose)
     boxes.OfferMessage(WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_EQ(input.m_szBuffer[0], '\0');
     EXPECT_EQ(input.m_szBuffer[1], '\0');
+}
+
+TEST_F(MessageBoxTest, APasswordTypedIntoItsBoxLeavesNoCopyInTheInputMethodOnceClosed)
+{
+    CTextInput& input = app.GetTextInput();
+    const std::string password = "hunter2hunter2hunter2"; // longer than a string keeps inline
+    for (int type : {103, 121, 125})
+    {
+        SCOPED_TRACE(type);
+        CMessageBox& box = Open(type, "请输入密码");
+        const char* typedBuffer = g_ImeContext.m_strTypedText.data();
+        for (char c : password) boxes.OfferMessage(WM_CHAR, static_cast<WPARAM>(c), 0);
+        ASSERT_EQ(std::string(box.m_szInput), password + "_") << "typed through the input method";
+        EXPECT_EQ(g_ImeContext.m_strTypedText.data(), typedBuffer) << "typing never moved the text to a new buffer";
+        boxes.OfferMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+        ASSERT_FALSE(boxes.HasBoxes());
+        const std::string& typed = g_ImeContext.m_strTypedText;
+        EXPECT_TRUE(typed.empty());
+        EXPECT_EQ(std::string_view(typed.data(), typed.capacity()).find("hunter"), std::string_view::npos)
+            << "the bytes past the end are wiped too";
+        EXPECT_EQ(std::string_view(input.m_szBuffer, sizeof(input.m_szBuffer)).find("hunter"),
+                  std::string_view::npos);
+    }
 }
 
 TEST_F(MessageBoxTest, GuildNamesAreTrimmedAndCheckedBeforeTheQuestion)

@@ -2532,9 +2532,10 @@ void CFakeFormationWindow::AddPartyInfo(std::span<const uint8_t> list)
     NoteFaceCall("IFormationWindow::AddPartyInfo", list);
 }
 
-void CFakeFormationWindow::GetPartyInfo()
+std::span<const uint8_t> CFakeFormationWindow::GetPartyInfo() const
 {
     NoteFaceCall("IFormationWindow::GetPartyInfo");
+    return pageRecord;
 }
 
 void CFakeFormationWindow::SetPartyInfo(std::span<const uint8_t> record)
@@ -2572,6 +2573,11 @@ void CFakeFormationWindow::LeaveFormation()
     NoteFaceCall("IFormationWindow::LeaveFormation");
 }
 
+void CFakeFormationWindow::SendLeaveFromArena()
+{
+    NoteFaceCall("IFormationWindow::SendLeaveFromArena");
+}
+
 void CFakeFormationWindow::JoinFormation(int mode, uint32_t numberLow, uint32_t numberHigh)
 {
     NoteFaceCall("IFormationWindow::JoinFormation", mode, numberLow, numberHigh);
@@ -2596,6 +2602,11 @@ void CFakeFormationCreateWindow::Show()
 void CFakeFormationCreateWindow::SetFormationState(int state)
 {
     NoteFaceCall("IFormationCreateWindow::SetFormationState", state);
+}
+
+bool CFakeFormationCreateWindow::IsMissionHelp() const
+{
+    return FaceAnswer<bool>("IFormationCreateWindow::IsMissionHelp", false);
 }
 
 void CFakeFormationCreateWindow::SetHelpRequest(uint32_t value1, uint32_t value2)

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -758,7 +759,9 @@ class CFakeFormationWindow : public IFormationWindow
 {
 public:
     void AddPartyInfo(std::span<const uint8_t> list) override;
-    void GetPartyInfo() override;
+    std::span<const uint8_t> GetPartyInfo() const override;
+    // The page record GetPartyInfo hands out.
+    std::array<uint8_t, 60> pageRecord{};
     void SetPartyInfo(std::span<const uint8_t> record) override;
     void SetWaitingAnswer() override;
     void ResetRequest() override;
@@ -766,6 +769,7 @@ public:
     void SetFormationFlight(int flag) override;
     void CreateFormation() override;
     void LeaveFormation() override;
+    void SendLeaveFromArena() override;
     void JoinFormation(int mode, uint32_t numberLow, uint32_t numberHigh) override;
     void SendInvite(const std::string& name) override;
     void JoinSelectedFree(const char* password) override;
@@ -776,6 +780,7 @@ class CFakeFormationCreateWindow : public IFormationCreateWindow
 public:
     void Show() override;
     void SetFormationState(int state) override;
+    bool IsMissionHelp() const override;
     void SetHelpRequest(uint32_t value1, uint32_t value2) override;
     bool TakeHelpRequest(uint32_t& value) override;
     void PrepareMissionFormation(const char* title) override;

@@ -4,10 +4,12 @@
 #include "OwnCraftFixture.h"
 
 #include "engine/CinemaPath.h"
+#include "engine/EffectInstance.h"
 #include "engine/Keyboard.h"
 #include "interface/Interface.h"
 #include "ui/MessageList.h"
 #include "platform/InputTranslate.h"
+#include "faces/EngineServices.h"
 #include "faces/SocialWindows.h"
 #include "world/Formation.h"
 #include "world/OtherGear.h"
@@ -630,6 +632,90 @@ TEST_F(OwnCraftFlight, TheDeadBitStartsTheDeathDelayOnce)
     gear->m_fWreckValue = 0.0f;
     gear->OnBodyConditionChange(BODYCON_DEAD, 0);
     EXPECT_EQ(gear->m_fDeathDelay, 3.0f);
+}
+
+TEST_F(OwnCraftFlight, BoosterOnGivesTheLandedBrakeOnTheGroundAndOneCameraEffectInFlight)
+{
+    auto* set = new CConditionEffectSet;
+    gear->m_pEffectSet = set; // the craft owns it
+    // The set's own bits, without the one the craft reports while any engine bit is on.
+    auto ownBits = [&] { return ConditionLow(gear->GetBodyCondition()) & ~BODYCON_DERIVED; };
+    auto cameraEffects = []
+    {
+        int count = 0;
+        const CSceneNode* list = GetAppWorldEffectNode();
+        for (const CSceneNode* node = list ? list->m_pChild : nullptr; node; node = node->m_pNext)
+            if (node->m_nType == UNIT_TYPE_EFFECT_INSTANCE && node->m_bAlive &&
+                static_cast<const CEffectInstance*>(node)->GetEffectNumber() == 1100012)
+                ++count;
+        return count;
+    };
+
+    set->SetCondition(BODYCON_LANDED);
+    gear->m_nSteeringMode = 0;
+    gear->m_nThrottle = THROTTLE_LANDED;
+    gear->OnBodyConditionChange(BODYCON_BOOSTER, 0);
+    EXPECT_EQ(ownBits(), BODYCON_BRAKE) << "landed: the brake bit, not the booster";
+    EXPECT_EQ(gear->m_nThrottle, THROTTLE_CRUISE);
+    EXPECT_EQ(gear->m_nSteeringMode, 1);
+    EXPECT_EQ(cameraEffects(), 0);
+
+    set->SetCondition(BODYCON_CRUISE);
+    gear->OnBodyConditionChange(BODYCON_BOOSTER, 0);
+    EXPECT_EQ(ownBits(), BODYCON_BOOSTER);
+    EXPECT_EQ(gear->m_nThrottle, THROTTLE_BOOSTER);
+    EXPECT_EQ(cameraEffects(), 1);
+    gear->OnBodyConditionChange(BODYCON_BOOSTER, 0);
+    EXPECT_EQ(cameraEffects(), 1) << "a second booster-on changes nothing";
+
+    // The booster ends and starts again while the first camera effect still plays.
+    gear->OnBodyConditionChange(BODYCON_CRUISE, 0);
+    EXPECT_EQ(ownBits(), BODYCON_BOOSTER_ENDING);
+    gear->OnBodyConditionChange(BODYCON_BOOSTER, 0);
+    EXPECT_EQ(ownBits(), BODYCON_BOOSTER);
+    EXPECT_EQ(cameraEffects(), 1) << "the effect on the camera is never doubled";
+}
+
+TEST_F(OwnCraftFlight, TheScriptedLandingHoversInAtTopSpeedAndAsksToLandOnlyOnALandableTile)
+{
+    // A block whose top at 10 lies under the landing point, 40 ahead along the craft's heading.
+    PlaceCube(D3DXVECTOR3(400.0f, 0.0f, 440.0f));
+    const D3DXVECTOR3 point(400.0f, 10.0f + gear->m_fHeightOffset, 440.0f);
+    const struct
+    {
+        const char* name;
+        int32_t landingValue;
+        float cooldownAfter; // set with the landing request
+    } cases[] = {{"landable tile", 1, 2.0f}, {"tile without a landing value", 0, 0.0f}};
+    for (const auto& c : cases)
+    {
+        Tile(10, 11).CraftValue16 = c.landingValue;
+        Place(D3DXVECTOR3(400.0f, point.y + 20.0f, 400.0f));
+        gear->m_vLandingPoint = point;
+        gear->m_vLandingHeading = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
+        gear->m_fLandingRequestCooldown = 0.0f;
+        ASSERT_EQ(gear->UpdateLandingMove(0), 0) << c.name;
+        EXPECT_NEAR(gear->m_vPos.z, 400.0f + 100.0f * kDt, 1e-3f) << "at the maximum speed, in the hover band";
+        EXPECT_NEAR(gear->m_vPos.y, point.y + 20.0f, 1e-3f);
+        int frames = 1, ended = 0;
+        while (!ended && frames < 400)
+        {
+            ended = gear->UpdateLandingMove(0);
+            ++frames;
+        }
+        EXPECT_EQ(ended, 1) << c.name;
+        EXPECT_NEAR(gear->m_vPos.z, 440.0f, 1e-3f) << c.name;
+        EXPECT_LE(gear->m_vPos.y - point.y, 0.5f) << c.name;
+        EXPECT_GE(frames, 100) << "half the height a second: from 20 above to 0.5 takes over seven seconds";
+        EXPECT_EQ(gear->m_fLandingRequestCooldown, c.cooldownAfter) << c.name;
+    }
+
+    // A step that would carry the craft past the point puts it on the point.
+    Place(D3DXVECTOR3(400.0f, point.y + 20.0f, 438.0f));
+    gear->m_vLandingPoint = point;
+    gear->UpdateLandingMove(0);
+    EXPECT_EQ(gear->m_vPos.z, 440.0f);
+    EXPECT_EQ(gear->m_vPos.x, 400.0f);
 }
 
 TEST_F(OwnCraftFlight, TheHighLandingCirclesDownAtAHundredPerSecondThenSitsDown)

@@ -6,6 +6,8 @@
 #include "data/Item.h"
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
+#include "faces/WorldServices.h"
+#include "handlers/CharacterStatusHandlers.h"
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
 #include "interface/Interface.h"
@@ -194,6 +196,57 @@ TEST_F(OwnCraftModes, TheReviveQuestionFollowsTheMapKindAndOpensOnce)
     EXPECT_EQ(gear->CanUseReviveItem(), 0);
     info.ReviveMapNum = 0;
     EXPECT_EQ(gear->CanUseReviveItem(), 1);
+}
+
+TEST_F(OwnCraftModes, TheReviveOfferNamesTheBestReviveItemUnlessTheDeathCauseOrAnEventMapForbidsIt)
+{
+    CMessageBoxManager& boxes = static_cast<CMessageBoxManager&>(*main->MessageBoxes());
+    auto put = [](uint32_t number, const char* name, uint8_t paramKind, float probability)
+    {
+        ITEM_INFO record = MakeItemInfo(number, ITEMKIND_ENERGY, name);
+        record.ParamKind[0] = paramKind;
+        record.ParamValue[0] = probability;
+        ASSERT_NE(g_pInfoCache->PutItemInfo({reinterpret_cast<const uint8_t*>(&record), ITEM_INFO_SENT_SIZE}),
+                  nullptr);
+    };
+    put(7900100, "Spark Kit", 112, 35.0f);
+    put(7900200, "Wing Kit", 113, 60.0f);
+    put(7900300, "Fuel Can", 1, 90.0f); // not a revive item, however high its value
+    uint64_t unique = 0x100;
+    for (uint32_t number : {7900100u, 7900300u, 7900200u})
+        gear->m_pItemStore->PutItem(std::make_unique<CItem>(HeldItem(++unique | uint64_t{5} << 32, number, 110)));
+    auto offer = [&]
+    {
+        while (boxes.HasBoxes()) boxes.CloseBox(boxes.GetBoxes().front()->m_nType);
+        gear->OfferRevive();
+        return boxes.HasBoxes() ? boxes.GetBoxes().front().get() : nullptr;
+    };
+
+    const CMessageBox* box = offer();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_nType, 77);
+    EXPECT_STREQ(box->m_szText, "要使用Wing Kit吗? 概率是 60%.");
+    EXPECT_EQ(box->m_nParam1, 0x103);
+    EXPECT_EQ(box->m_nParam2, 5);
+    EXPECT_EQ(boxes.GetBoxes().size(), 1u) << "the item offer stands instead of the question";
+
+    // Killed with a cause the server names (a crashed craft takes no fall path): no item, the
+    // question at once.
+    while (boxes.HasBoxes()) boxes.CloseBox(boxes.GetBoxes().front()->m_nType);
+    gear->m_nUnitState = UNIT_STATE_FUEL_FALLEN;
+    const std::vector<uint8_t> dead = {kOwnIndex & 0xff, kOwnIndex >> 8, 0, 0, 9, 0, 0, 0};
+    app->GetHandlers().CharacterStatus().FieldSocketCharacterDeadNotify(dead);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes().front()->m_nType, 89) << "the question to go to the base";
+    ClearAppDeathValue();
+    gear->m_nUnitState = UNIT_STATE_DEAD;
+
+    // On an event map the line names the item, then the question follows.
+    gear->m_Character.MapIndex = kEventMap;
+    box = offer();
+    EXPECT_EQ(LastSystemLine(), "活动地图无法使用Wing Kit道具");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_nType, 90);
 }
 
 TEST_F(OwnCraftModes, TheLowEnergyWarningSwitchesTheDamageBitsByLevel)

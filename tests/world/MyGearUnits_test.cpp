@@ -179,3 +179,33 @@ TEST_F(OwnCraftUnits, ShopSignsAreBoundedAndOnlyForSellersAndBuyers)
     EXPECT_EQ(other.m_byBazaarKind, 3);
     EXPECT_EQ(std::string(other.m_szBazaarTitle), "[购买]ww") << "no sign for kind 3";
 }
+
+TEST_F(OwnCraftUnits, AnotherCraftsSkillEffectSwitchesOnlyOnceItsMoveBitsDisagreedForOverHalfASecond)
+{
+    const std::vector<uint8_t> craft = OtherInfoBody(0x0205, 7001, 120, 2);
+    gear->OnOtherGearEnter(craft.data(), craft.size());
+    const COtherGear& other = *g_pScene->m_OtherGears.at(0x0205);
+    app->SetElapsed(0.25f);
+    std::vector<uint8_t> move(32, 0);
+    Put16(move, 0, 0x0205);
+    auto moves = [&](uint8_t bits, int count)
+    {
+        move[2] = bits;
+        for (int i = 0; i < count; ++i) gear->OnMoveOk(move.data(), move.size());
+    };
+    constexpr uint8_t kFirst = 0x2, kSecond = 0x4; // bits 1 and 2 of move byte 2
+
+    moves(kFirst, 1);
+    moves(0, 1); // a one-message flip starts the wait over
+    moves(kFirst, 2);
+    EXPECT_EQ(other.GetToggleBit(0), 0) << "0.5 s of disagreement is not yet over half a second";
+    moves(kFirst, 1);
+    EXPECT_EQ(other.GetToggleBit(0), 1);
+    EXPECT_EQ(other.GetToggleBit(1), 0);
+
+    moves(kSecond, 2);
+    EXPECT_EQ(other.GetToggleBit(0), 1) << "each bit waits on its own timer";
+    moves(kSecond, 1);
+    EXPECT_EQ(other.GetToggleBit(0), 0);
+    EXPECT_EQ(other.GetToggleBit(1), 1);
+}

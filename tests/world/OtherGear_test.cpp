@@ -112,6 +112,17 @@ TEST_F(OtherCraft, RecordsBuildTheCraftAndRefreshAKnownOne)
     EXPECT_EQ(OtherGearEnter(shortRecord.data(), shortRecord.size()), nullptr);
 }
 
+TEST_F(OtherCraft, AnotherPlayersCraftIsSilentFromItsFirstFrameAndAfterAModeChange)
+{
+    COtherGear* craft = Enter({.index = 9});
+    ASSERT_NE(craft, nullptr);
+    ASSERT_NE(craft->m_pEffectSet, nullptr);
+    EXPECT_EQ(craft->m_pEffectSet->m_bSoundEnabled, 0);
+    craft->m_pEffectSet->SetSoundEnabled(1);
+    craft->Init(); // what a change between craft and pilot on foot runs again
+    EXPECT_EQ(craft->m_pEffectSet->m_bSoundEnabled, 0);
+}
+
 TEST_F(OtherCraft, EquipmentMakesItsEffectsAndAPilotOnFootShowsOnlyMarkAndAccessories)
 {
     PutItem(Weapon(7100100, 1, 1, 1, 1, 1000, 7010000)); // primary

@@ -24,7 +24,8 @@ namespace world_effects
 // The names of the sets the units of the tests load.
 inline const char* const kSetNames[] = {
     "00000000", "00001234", // a monster record of no model number; the test unit's own
-    "01100001", "01100002", "01100003", "01100013", "01100050", "01100080", "01100081", // free-standing effects
+    "01100001", "01100002", "01100003", "01100012", "01100013", // free-standing effects
+    "01100050", "01100080", "01100081",
     "01200016", "01200018",                                                 // dropped items
     "06000100", "11010000", "12000100", "12002100", "20000000",             // craft, monster and pilot models
     "07100000", "07100001", "07110000", "07110001", "07120000", "07123000", "07140000", "07150000", // weapons and their mounts

@@ -60,7 +60,7 @@ std::vector<orvpack::ArchiveEntry> BuildAccountArt()
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
         {
-            char name[8];
+            char name[32];
             std::snprintf(name, sizeof(name), "box%d%d", row, column);
             // Corners are 19 pixels square; edges and centre are one pixel wide where they stretch.
             const int width = column == 1 ? 1 : 19, height = row == 1 ? 1 : 19;

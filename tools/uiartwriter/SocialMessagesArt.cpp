@@ -87,7 +87,7 @@ void AddPlayerMenuArt(std::vector<orvpack::ArchiveEntry>& entries)
             canvas.Outline(0x6080A0);
             canvas.Rect(4, 4, 14, 14, kEntryMarks[entry]);
             canvas.Rect(18, 8, 18 + 6 * (entry + 3), 10, 0xD0D8E0);
-            char name[12];
+            char name[32];
             std::snprintf(name, sizeof(name), "me_li%d%d", entry, state);
             entries.push_back({name, canvas.Png()});
         }
@@ -112,7 +112,7 @@ std::vector<orvpack::ArchiveEntry> BuildSocialMessagesArt()
             if (row == 2) canvas.Rect(0, heights[row] - 1, widths[column], heights[row], kMessagesEdge);
             if (column == 0) canvas.Rect(0, 0, 1, heights[row], kMessagesEdge);
             if (column == 2) canvas.Rect(widths[column] - 1, 0, widths[column], heights[row], kMessagesEdge);
-            char name[8];
+            char name[32];
             std::snprintf(name, sizeof(name), "w_w%d%d", row, column);
             entries.push_back({name, canvas.Png()});
         }

@@ -165,7 +165,7 @@ std::vector<TARGET_ART> TargetHudPictures()
         {"mwarning", 60, 16, Boxed(60, 16, 0xE02020, 0x600000)},
         {"qtarget", 16, 16, [](int x, int y) { return std::abs(x - y) < 2 || std::abs(x + y - 15) < 2 ? Opaque(0xF0E040) : 0u; }},
     };
-    char name[16];
+    char name[32];
     for (int i = 1; i <= 5; ++i)
     {
         std::snprintf(name, sizeof(name), "arrow_w%d", i);

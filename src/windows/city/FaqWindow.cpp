@@ -180,7 +180,7 @@ HRESULT CFaqWindow::InitDeviceObjects()
     m_pSearchLabel = MakeImage(FindImage("Faq_ser"));
     m_pResultLabel = MakeImage(FindImage("Faq_res"));
     m_pHighlight = MakeImage(FindImage("Faq_HL"));
-    char name[16];
+    char name[32];
     for (int state = 0; state < 4; ++state)
     {
         std::snprintf(name, sizeof(name), "Faq_df%d", state);

@@ -135,7 +135,7 @@ HRESULT CJoystickSetupWindow::InitDeviceObjects()
     m_pScrollBar = std::make_unique<CStepScrollBar>();
     m_pScrollBar->SetGameData(GetGameData());
     m_pScrollBar->Create(JOYSTICK_GRID_ROWS, "c_scrlb");
-    char text[8];
+    char text[32];
     for (int value = -2; value <= 2; ++value)
     {
         std::snprintf(text, sizeof(text), "%d", value);

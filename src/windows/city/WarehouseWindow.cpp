@@ -137,7 +137,7 @@ CWarehouseWindow::~CWarehouseWindow()
 
 HRESULT CWarehouseWindow::InitDeviceObjects()
 {
-    char name[16];
+    char name[32];
     for (int page = 0; page < 5; ++page)
     {
         std::snprintf(name, sizeof(name), "store0%d", page);

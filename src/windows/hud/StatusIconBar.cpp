@@ -31,7 +31,7 @@ CStatusIconBar::~CStatusIconBar() = default;
 
 HRESULT CStatusIconBar::InitDeviceObjects()
 {
-    char name[16];
+    char name[32];
     for (int i = 0; i < STATUS_ICON_COUNT; ++i)
     {
         std::snprintf(name, sizeof(name), "us%02d", i);

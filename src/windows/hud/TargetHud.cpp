@@ -92,7 +92,7 @@ HRESULT CTargetHud::InitDeviceObjects()
     m_pPlainCursor = image("arrow1");
     m_pCentreReticles[0] = image("t_angle");
     m_pCentreReticles[1] = image("t_angle1");
-    char name[16];
+    char name[32];
     for (int i = 0; i < 5; ++i)
     {
         std::snprintf(name, sizeof(name), "arrow_w%d", i + 1);

@@ -79,7 +79,7 @@ HRESULT CChannelWindow::InitDeviceObjects()
 {
     m_pBackground = MakeImage(FindImage("chbk"));
     m_pTitle = MakeImage(FindImage("chtitle"));
-    char name[16];
+    char name[32];
     for (int i = 0; i < 3; ++i)
     {
         std::snprintf(name, sizeof(name), "shlaok0%d", i);

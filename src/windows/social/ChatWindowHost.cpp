@@ -218,6 +218,10 @@ public:
     {
         if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->SendLeave();
     }
+    void LeaveFormationFromArena() override
+    {
+        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->SendLeaveFromArena();
+    }
     void AcceptFormationInvite(uint64_t number) override
     {
         if (!g_pMyGear || !g_pMyGear->m_pFormation) return;

@@ -102,6 +102,7 @@ public:
     // The own formation object's number and requests.
     virtual uint64_t FormationNumber() const = 0;
     virtual void LeaveFormation() = 0;
+    virtual void LeaveFormationFromArena() = 0;
     virtual void AcceptFormationInvite(uint64_t number) = 0;
     virtual void JoinFreeFormation(uint64_t number, const char* password) = 0;
     // The formation takes the settings record (60 bytes) and its flight shape.

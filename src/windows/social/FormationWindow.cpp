@@ -131,6 +131,11 @@ void CFormationWindow::LeaveFormation()
     if (Host().FormationNumber() != 0) Host().LeaveFormation();
 }
 
+void CFormationWindow::SendLeaveFromArena()
+{
+    if (Host().FormationNumber() != 0) Host().LeaveFormationFromArena();
+}
+
 void CFormationWindow::JoinFormation(int mode, uint32_t numberLow, uint32_t numberHigh)
 {
     if (mode != 0) return;

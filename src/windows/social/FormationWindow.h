@@ -45,6 +45,7 @@ public:
     // The formation was created: it takes this window's record, and the window closes.
     void Show() override;
     void SetFormationState(int state) override { m_bMissionHelp = state; }
+    bool IsMissionHelp() const override { return m_bMissionHelp != 0; }
     void SetHelpRequest(uint32_t value1, uint32_t value2) override;
     bool TakeHelpRequest(uint32_t& value) override;
 
@@ -106,7 +107,10 @@ public:
     explicit CFormationWindow(IChatWindowHost* host = nullptr, CFormationCreateWindow* create = nullptr);
 
     void AddPartyInfo(std::span<const uint8_t> list) override;
-    void GetPartyInfo() override {}
+    std::span<const uint8_t> GetPartyInfo() const override
+    {
+        return {reinterpret_cast<const uint8_t*>(&m_PageRecord), sizeof(m_PageRecord)};
+    }
     void SetPartyInfo(std::span<const uint8_t> record) override;
     void SetWaitingAnswer() override { m_bListRefresh = false; }
     void ResetRequest() override { SetRequestState(1); }
@@ -114,6 +118,7 @@ public:
     void SetFormationFlight(int flag) override { m_nSubPage = flag; }
     void CreateFormation() override;
     void LeaveFormation() override;
+    void SendLeaveFromArena() override;
     void JoinFormation(int mode, uint32_t numberLow, uint32_t numberHigh) override;
     void SendInvite(const std::string& name) override;
     void JoinSelectedFree(const char* password) override;

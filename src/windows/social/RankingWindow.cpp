@@ -448,7 +448,7 @@ void CRankingWindow::Render()
     for (int i = 0; i < PAGES; ++i)
     {
         if (!m_pPageFonts[i]) continue;
-        char number[8];
+        char number[32];
         std::snprintf(number, sizeof(number), "%2d", i + 1);
         m_pPageFonts[i]->DrawText(static_cast<float>(x + 313 + 30 * i), static_cast<float>(y + 602),
                                   i == m_nPage ? kRankingCurrentPage : kRankingWhite, number);

@@ -372,7 +372,7 @@ void CWhisperWindow::RenderBar()
     for (int r : {0, 2})
         for (int c = 0; c < 3; ++c)
         {
-            char name[8];
+            char name[32];
             std::snprintf(name, sizeof(name), "w_w%d%d", r, c);
             const int iw = m_pImages->Width(name);
             if (iw <= 0) continue;

@@ -52,7 +52,7 @@ CConsignmentShopWindow::~CConsignmentShopWindow()
 
 HRESULT CConsignmentShopWindow::InitDeviceObjects()
 {
-    char name[16];
+    char name[32];
     for (int state = 0; state < 4; ++state)
     {
         std::snprintf(name, sizeof(name), "sauok%d", state);

@@ -74,7 +74,7 @@ CLabWindow::~CLabWindow()
 
 HRESULT CLabWindow::InitDeviceObjects()
 {
-    char name[16];
+    char name[32];
     for (int state = 0; state < 4; ++state)
     {
         std::snprintf(name, sizeof(name), "shlama0%d", state);

@@ -146,7 +146,7 @@ CTradeWindow::~CTradeWindow()
 
 HRESULT CTradeWindow::InitDeviceObjects()
 {
-    char name[16];
+    char name[32];
     for (int state = 0; state < 3; ++state)
     {
         std::snprintf(name, sizeof(name), "sok%d", state);

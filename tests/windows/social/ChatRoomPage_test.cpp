@@ -79,7 +79,7 @@ TEST_F(ChatRoomPageTest, TheRoomListWaitsHalfASecondThenLoadsInBatchesFromTheLas
     EXPECT_TRUE(room.GetRooms().empty());
     // A list whose count does not fit its body is dropped whole.
     std::vector<uint8_t> cut = ChatRoomTestList(3, {{1, 0}, {2, 0}});
-    cut.resize(cut.size() - 1);
+    cut.pop_back();
     room.SetRoomList(cut);
     EXPECT_TRUE(room.GetRooms().empty());
 }

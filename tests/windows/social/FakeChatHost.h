@@ -109,6 +109,7 @@ public:
     void ResetSteeringKeys() override {}
     uint64_t FormationNumber() const override { return formationNumber; }
     void LeaveFormation() override { formationCalls.push_back("leave"); }
+    void LeaveFormationFromArena() override { formationCalls.push_back("leave from arena"); }
     void AcceptFormationInvite(uint64_t number) override { formationCalls.push_back("accept " + std::to_string(number)); }
     void JoinFreeFormation(uint64_t number, const char* password) override
     {

@@ -84,11 +84,13 @@ TEST(FormationRequests, CreateInviteJoinAndLeaveSendTheirBodies)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&host.sent[1].bytes[2])), "ANameOfMoreThan20Ch");
 
     formation.LeaveFormation(); // not in a formation: nothing
+    formation.SendLeaveFromArena();
     host.formationNumber = 7;
     formation.LeaveFormation();
+    formation.SendLeaveFromArena();
     formation.JoinFormation(0, 5, 1);
     formation.JoinFormation(1, 5, 1);
-    EXPECT_EQ(host.formationCalls, (std::vector<std::string>{"leave", "accept 4294967301"}));
+    EXPECT_EQ(host.formationCalls, (std::vector<std::string>{"leave", "leave from arena", "accept 4294967301"}));
 }
 
 TEST(FormationList, RecordsAreReadWithinTheBodyAndJoinedWithTheirPassword)
