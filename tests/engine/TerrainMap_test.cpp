@@ -366,7 +366,8 @@ TEST_F(TerrainTest, TheTutorialMapStartsTheTutorialAndRegistersItsGates)
     Load(2, 0.0f, data);
     for (const FACE_CALL& call : TakeFaceCalls())
     {
-        if (call.name == "ITutorial::AddGate") EXPECT_EQ(call.args[1], "1") << "each gate comes with its map object";
+        if (call.name != "ITutorial::AddGate") continue;
+        EXPECT_EQ(call.args[1], "1") << "each gate comes with its map object";
     }
 
     // Leaving the tutorial map ends the running tutorial and files no gates.
