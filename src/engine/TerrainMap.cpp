@@ -268,7 +268,7 @@ void CTerrainMap::FileEventObject(CMapObject* object, const MAP_OBJECT_RECORD& r
              tutorial && object->GetKind() == kKindGate && GetViewMapIndex() == kTutorialMap &&
              std::find(std::begin(kTutorialGates), std::end(kTutorialGates), record.ObjectNum) !=
                  std::end(kTutorialGates))
-        tutorial->AddGate(record.Position);
+        tutorial->AddGate(record.Position, object);
 }
 
 void CTerrainMap::FileObject(CMapObject* object)

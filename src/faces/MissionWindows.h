@@ -8,6 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+class CMapObject;
 
 class ITutorial
 {
@@ -63,10 +66,11 @@ public:
     virtual void MarkPrimaryUsed() = 0;
     virtual void CountSecondaryShot() = 0;
 
-    // The gates of the lessons: passed (first lesson), registered, and their active word at a
-    // position (0 when there is none); drawn and collided with while the words are 1.
+    // The gates of the lessons: passed (first lesson), registered with their map object (the map's,
+    // not owned), and their active word at a position (0 when there is none); drawn and collided
+    // with while the words are 1.
     virtual void PassGate(const D3DVECTOR& position) = 0;
-    virtual void AddGate(const D3DVECTOR& position) = 0;
+    virtual void AddGate(const D3DVECTOR& position, CMapObject* object) = 0;
     virtual int IsGateActive(float x, float y, float z) const = 0;
     virtual int GetGateDrawing() const = 0;
     virtual int GetGateCollision() const = 0;
@@ -128,6 +132,33 @@ public:
     virtual void RenderGoalProgress() = 0;
 };
 
+class CGameData;
+class CUIWindow;
+
+// What the city quest window asks of the city screen that owns it.
+class ICityQuestOwner
+{
+public:
+    virtual ~ICityQuestOwner() = default;
+    // The NPC number of the building the pilot is in; false while in none.
+    virtual bool FindCurrentNpc(int32_t& npc) const = 0;
+    // The city screen's mission text pane: emptied first (append 0) or continued under a heading.
+    virtual void ShowMissionGoal(const char* text, int append) = 0;
+};
+
+// The quest counter of the mission buildings (kinds 6 and 12), filled by the quest manager.
+class ICityQuestWindow
+{
+public:
+    virtual ~ICityQuestWindow() = default;
+    virtual void Reset() = 0;
+    // A completed quest is not listed.
+    virtual void AddQuest(const CQuestInfo& quest) = 0;
+    virtual int GetQuestCount() const = 0;
+    // The row of the last finish request or abandon question is no longer marked in progress.
+    virtual void ClearPendingMark() = 0;
+};
+
 class IMissionWindows
 {
 public:
@@ -136,4 +167,7 @@ public:
     // The windows it hands out; null where the window does not exist.
     virtual ITutorial* Tutorial() = 0;
     virtual IMissionWindow* MissionWindow() = 0;
+    // The city quest window, made for the city screen, which owns it and hands it its archive;
+    // it implements ICityQuestWindow.
+    virtual std::unique_ptr<CUIWindow> CreateCityQuestWindow(ICityQuestOwner& owner, CGameData* archive) = 0;
 };

@@ -308,6 +308,8 @@ public:
     virtual void SetHelpRequest(uint32_t value1, uint32_t value2) = 0;
     // The kept help request's value, handed out once; false while none is kept.
     virtual bool TakeHelpRequest(uint32_t& value) = 0;
+    // The mission master's formation for a quest: its title (the quest name), levels from the own.
+    virtual void PrepareMissionFormation(const char* title) = 0;
 };
 
 class IPartyRecommendWindow

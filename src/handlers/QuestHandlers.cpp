@@ -170,6 +170,8 @@ void CQuestHandlers::FieldSocketQuestRequestSuccessResult(MessageBody body)
     if (success)
     {
         m_pInterface->GetCityWindow()->ClearTalkSlot();
+        // The finished quest's row loses its in-progress mark before the list is filled again.
+        m_pInterface->GetCityWindow()->ClearCurrentQuestEntry();
         StopCountdown(quest);
         if (quest && quest->QUEST_TYPE == 2)
             m_pQuestManager->RemoveCharacterQuest(index);

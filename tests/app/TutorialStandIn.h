@@ -4,6 +4,7 @@
 
 #include "faces/Faces.h"
 #include "faces/MissionWindows.h"
+#include "ui/UIWindow.h"
 #include "windows/tutorial/Tutorial.h"
 
 // Mode 0 is off, 1 runs a lesson, 2 runs without a lesson; the world is ticked while the release is 1.
@@ -38,6 +39,10 @@ public:
 
     ITutorial* Tutorial() override { return &m_Tutorial; }
     IMissionWindow* MissionWindow() override { return m_pBefore ? m_pBefore->MissionWindow() : nullptr; }
+    std::unique_ptr<CUIWindow> CreateCityQuestWindow(ICityQuestOwner& owner, CGameData* archive) override
+    {
+        return m_pBefore ? m_pBefore->CreateCityQuestWindow(owner, archive) : nullptr;
+    }
 
 private:
     ITutorial& m_Tutorial;

@@ -363,6 +363,12 @@ TEST_F(TerrainTest, TheTutorialMapStartsTheTutorialAndRegistersItsGates)
     const std::vector<std::string> positions = gates();
     ASSERT_EQ(positions.size(), 2u);
     EXPECT_TRUE(positions[1].starts_with("30,") && positions[1].ends_with(",40")) << positions[1];
+    Load(2, 0.0f, data);
+    for (const FACE_CALL& call : TakeFaceCalls())
+    {
+        if (call.name != "ITutorial::AddGate") continue;
+        EXPECT_EQ(call.args[1], "1") << "each gate comes with its map object";
+    }
 
     // Leaving the tutorial map ends the running tutorial and files no gates.
     SetFaceAnswer("ITutorial::IsRunning", true);

@@ -2733,6 +2733,11 @@ bool CFakeFormationCreateWindow::TakeHelpRequest(uint32_t& value)
     return FaceAnswer<bool>("IFormationCreateWindow::TakeHelpRequest", {}, value);
 }
 
+void CFakeFormationCreateWindow::PrepareMissionFormation(const char* title)
+{
+    NoteFaceCall("IFormationCreateWindow::PrepareMissionFormation", title);
+}
+
 void CFakePartyRecommendWindow::AddMember(std::span<const uint8_t> record)
 {
     NoteFaceCall("IPartyRecommendWindow::AddMember", record);
@@ -2934,9 +2939,9 @@ void CFakeTutorial::PassGate(const D3DVECTOR& position)
     NoteFaceCall("ITutorial::PassGate", position);
 }
 
-void CFakeTutorial::AddGate(const D3DVECTOR& position)
+void CFakeTutorial::AddGate(const D3DVECTOR& position, CMapObject* object)
 {
-    NoteFaceCall("ITutorial::AddGate", position);
+    NoteFaceCall("ITutorial::AddGate", position, object != nullptr ? 1 : 0);
 }
 
 int CFakeTutorial::IsGateActive(float x, float y, float z) const
@@ -4910,6 +4915,12 @@ ITutorial* CFakeMissionWindows::Tutorial()
 IMissionWindow* CFakeMissionWindows::MissionWindow()
 {
     return missionWindowFace;
+}
+
+std::unique_ptr<CUIWindow> CFakeMissionWindows::CreateCityQuestWindow(ICityQuestOwner&, CGameData*)
+{
+    NoteFaceCall("IMissionWindows::CreateCityQuestWindow");
+    return nullptr;
 }
 
 IArenaOverlay* CFakeWarWindows::ArenaOverlay()

@@ -806,6 +806,7 @@ public:
     bool IsMissionHelp() const override;
     void SetHelpRequest(uint32_t value1, uint32_t value2) override;
     bool TakeHelpRequest(uint32_t& value) override;
+    void PrepareMissionFormation(const char* title) override;
 };
 
 class CFakePartyRecommendWindow : public IPartyRecommendWindow
@@ -865,7 +866,7 @@ public:
     void MarkPrimaryUsed() override;
     void CountSecondaryShot() override;
     void PassGate(const D3DVECTOR& position) override;
-    void AddGate(const D3DVECTOR& position) override;
+    void AddGate(const D3DVECTOR& position, CMapObject* object) override;
     int IsGateActive(float x, float y, float z) const override;
     int GetGateDrawing() const override;
     int GetGateCollision() const override;
@@ -1409,6 +1410,7 @@ class CFakeMissionWindows : public IMissionWindows
 public:
     ITutorial* Tutorial() override;
     IMissionWindow* MissionWindow() override;
+    std::unique_ptr<CUIWindow> CreateCityQuestWindow(ICityQuestOwner& owner, CGameData* archive) override;
     CFakeTutorial tutorial;
     ITutorial* tutorialFace = &tutorial;
     CFakeMissionWindow missionWindow;

@@ -70,6 +70,27 @@ constexpr std::string_view kFirstMission =
     "  COMPLETION_ACTION { C_PAY_EXPERIENCE = 100; C_PAY_BONUS_STAT = 1; };\n"
     "};\n";
 
+// The quest of the sample city's mission building (NPC 103): carry an enchant card back to it.
+constexpr std::string_view kCityQuest =
+    "quest(3)\n"
+    "{\n"
+    "  BASIC_INFO\n"
+    "  {\n"
+    "    QUEST_INDEX = 3;\n"
+    "    QUEST_NAME = '运送补给';\n"
+    "    QUEST_KIND = 0; QUEST_END_TYPE = 3;\n"
+    "    QUEST_NPC_INFO { NPC_INDEX = 103; NPC_NAME = '任务官'; PRE_TALK = '仓库缺少锻造卡, 帮我带一张回来.';\n"
+    "      MID_TALK = '锻造卡带来了吗?'; SUCCESS_TALK = '谢谢, 这是你的报酬.'; };\n"
+    "    C_REQ_MEET_NPC_INFO { NPC_INDEX = 103; NPC_NAME = '任务官'; MID_TALK = '锻造卡带来了吗?';\n"
+    "      SUCCESS_TALK = '谢谢, 这是你的报酬.'; };\n"
+    "    DESCRIPTION = '带一张攻击锻造卡给任务官';\n"
+    "    DISCARDABLE_QUEST = TRUE;\n"
+    "  };\n"
+    "  START_REQ { S_REQ_LEVEL = (5 ~ 60); };\n"
+    "  COMPLETION_REQ { C_REQ_ITEM = 7003000 (1); };\n"
+    "  COMPLETION_ACTION { C_PAY_ITEM = 7000022 (1000); C_PAY_EXPERIENCE = 200; C_PAY_FAME = 2; };\n"
+    "};\n";
+
 std::vector<uint8_t> Bytes(std::string_view text)
 {
     return {text.begin(), text.end()};
@@ -252,6 +273,7 @@ bool BuildSampleContent(const std::string& dir, std::string& error)
         return false;
     // The quest archive's first entry holds the definitions every quest may use.
     return orvpack::WriteArchive((tex / "quest.tex").string(),
-                                 {{"define", Bytes(kQuestDefinitions)}, {"q0001", Bytes(kFirstQuest)}, {"q0002", Bytes(kFirstMission)}},
+                                 {{"define", Bytes(kQuestDefinitions)}, {"q0001", Bytes(kFirstQuest)}, {"q0002", Bytes(kFirstMission)},
+                                  {"q0003", Bytes(kCityQuest)}},
                                  settings.keyQuest, error);
 }

@@ -135,14 +135,29 @@ void AppendShopGoods(std::vector<uint8_t>& packet)
     AppendField(packet, T_FC_SHOP_PUT_ITEM_DONE);
 }
 
-// The sample item shop's building record as the server sends it on entry, with its tax behind it.
-void AppendEnterShop(std::vector<uint8_t>& packet)
+// A sample building's record as the server sends it on entry, with its tax behind it: number,
+// name, kind, NPC number, NPC name and talk.
+struct SAMPLE_ENTRY
 {
-    constexpr uint32_t kShopNumber = 101;
+    uint32_t number;
+    const char* name;
+    uint8_t kind;
+    int32_t npc;
+    const char* npcName;
+    const char* talk;
+};
+constexpr SAMPLE_ENTRY kSampleShopEntry = {101, "练习商店", 0, 1, "商人", "欢迎光临"};
+// The mission building's NPC hands out the sample content's city quest.
+constexpr SAMPLE_ENTRY kSampleQuestEntry = {103, "任务中心", 6, 103, "任务官", "有工作给你"};
+// The sample pilot who lands at the quest counter instead of the item shop.
+constexpr uint32_t kQuestCounterPilot = 1002;
+
+void AppendEnterBuilding(std::vector<uint8_t>& packet, const SAMPLE_ENTRY& entry)
+{
     constexpr size_t kRecordSize = 1100;
     orv::ByteWriter body;
-    body.write(kShopNumber).writeFixedString("练习商店", 40).write(uint8_t{0}).pad(3).write(int32_t{1});
-    body.writeFixedString("商人", 40).writeFixedString("欢迎光临", kRecordSize - 92);
+    body.write(entry.number).writeFixedString(entry.name, 40).write(entry.kind).pad(3).write(entry.npc);
+    body.writeFixedString(entry.npcName, 40).writeFixedString(entry.talk, kRecordSize - 92);
     body.write(kSampleTaxRate);
     AppendField(packet, T_FC_EVENT_ENTER_BUILDING, body.release());
 }
@@ -410,6 +425,16 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         AppendField(packet, T_FC_QUEST_REQUEST_START_RESULT, body.release());
         break;
     }
+    case T_FC_QUEST_DISCARD_QUEST:
+    {
+        // Every quest may be given up.
+        const int32_t quest = reader.read<int32_t>();
+        if (!reader.ok()) break;
+        orv::ByteWriter body;
+        body.write(quest).write(uint8_t{1}).pad(3);
+        AppendField(packet, T_FC_QUEST_DISCARD_QUEST_OK, body.release());
+        break;
+    }
     case T_FC_QUEST_REQUEST_SUCCESS:
     {
         // Every quest asked for is completed, paying 100 experience and no items.
@@ -421,8 +446,11 @@ std::vector<FLOW_REPLY> CLoginFlow::OnMessage(ServerChannel channel, const std::
         break;
     }
     case T_FC_MOVE_LANDING_DONE:
-        // A flying pilot that lands is in the sample item shop, as at a building's landing spot.
-        if (m_pPlaying && !m_bOnFoot) AppendEnterShop(packet);
+        // A flying pilot that lands is in a sample building, as at a building's landing spot: the
+        // item shop, or the quest counter for one of the pilots.
+        if (m_pPlaying && !m_bOnFoot)
+            AppendEnterBuilding(packet, m_pPlaying->characterNumber == kQuestCounterPilot ? kSampleQuestEntry
+                                                                                         : kSampleShopEntry);
         break;
     case T_FC_EVENT_ENTER_BUILDING_OK:
     {

@@ -1,6 +1,6 @@
 // The mission family's pictures: the master window, the popup, the mentor invitation, the sortie
-// buttons, the mission NPC sheets and the reward icons, as plain panels and buttons of our own
-// under the names the windows look up.
+// buttons, the mission NPC sheets, the reward icons and the city quest counter, as plain panels and
+// buttons of our own under the names the windows look up.
 #include "uiartwriter/Canvas.h"
 #include "uiartwriter/UiArt.h"
 
@@ -69,6 +69,27 @@ std::vector<uint8_t> MissionNpcSheet(int cells, int cellSize, uint32_t rgb)
     }
     return canvas.Png();
 }
+// The city quest counter: its title strip, a background with the quest list's well on the left and
+// the details' well on the right, the pointed row's bar, and the accept and finish buttons by state
+// (0 pointed, 1 pressed, 2 unused, 3 idle). The abandon button is the city's "shmcan".
+void AddCityQuestArt(std::vector<orvpack::ArchiveEntry>& entries)
+{
+    constexpr uint32_t kCityQuestTitle = 0x3A4E66, kCityQuestWell = 0x141C24;
+    entries.push_back({"shmtitle", MissionPanel(448, 20, kCityQuestTitle)});
+    Canvas back(444, 236);
+    back.Fill(kMissionPanel);
+    back.Bevel(Scale(kMissionPanel, 160), Scale(kMissionPanel, 60));
+    back.Rect(18, 38, 192, 228, kCityQuestWell);
+    back.Rect(220, 45, 420, 234, kCityQuestWell);
+    entries.push_back({"shmback", back.Png()});
+    entries.push_back({"shmline", MissionPanel(170, 16, 0xC8D8E8)});
+    static constexpr int kCityQuestStatePercent[4] = {130, 70, 50, 100};
+    for (int state = 0; state < 4; ++state)
+    {
+        entries.push_back({"shmjoi0" + std::to_string(state), MissionPanel(64, 17, Scale(0x3C8A58, kCityQuestStatePercent[state]))});
+        entries.push_back({"shmend0" + std::to_string(state), MissionPanel(64, 17, Scale(0x8A7A3C, kCityQuestStatePercent[state]))});
+    }
+}
 } // namespace
 
 std::vector<orvpack::ArchiveEntry> BuildMissionArt()
@@ -99,6 +120,7 @@ std::vector<orvpack::ArchiveEntry> BuildMissionArt()
         for (int y = frame; y < kCell; y += 3)
             overlay.Rect(frame * kCell, y, (frame + 1) * kCell, y + 1, 0xC0C0C0, 48);
     entries.push_back({"grrr", overlay.Png()});
+    AddCityQuestArt(entries);
     return entries;
 }
 

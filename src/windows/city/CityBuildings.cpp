@@ -7,6 +7,7 @@
 #include "faces/GameState.h"
 #include "core/ByteReader.h"
 #include "data/GameData.h"
+#include "data/QuestManager.h"
 #include "data/ResourceStrings.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
@@ -126,7 +127,7 @@ void CCityWindow::EnterBuilding(std::span<const uint8_t> body)
 
     m_nMode = CITY_MODE_NONE;
     ShowMissionGoal(m_pCurrentBuilding->TalkText().c_str(), 0);
-    m_vecCityQuest.clear();
+    if (m_pCityQuest) m_pCityQuest->Reset();
     if (m_pScrollBar) m_pScrollBar->Reset();
     LoadNpcImage(m_pCurrentBuilding->NpcNumber());
     m_nEntryMarker = 0;
@@ -206,7 +207,8 @@ void CCityWindow::OpenBuildingWindow(CITY_BUILDING_ENTRY* building)
     {
     case 6:
     case 12:
-        m_vecCityQuest.clear();
+        if (m_pCityQuest) m_pCityQuest->Reset();
+        if (g_pQuestManager) g_pQuestManager->FillQuestList(building->NpcNumber());
         m_nMode = CITY_MODE_QUEST;
         break;
     case 5:

@@ -4,11 +4,13 @@
 #include "faces/GameState.h"
 #include "core/ByteReader.h"
 #include "core/ColorText.h"
+#include "data/QuestManager.h"
 #include "data/GameData.h"
 #include "engine/SoundManager.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/ItemWindows.h"
+#include "faces/MissionWindows.h"
 #include "faces/MessageBoxes.h"
 #include "faces/ShopWindows.h"
 #include "faces/SocialWindows.h"
@@ -183,6 +185,13 @@ HRESULT CCityWindow::InitDeviceObjects()
                                                 38, nullptr, 0);
     m_pScrollBar->SetGameData(GetGameData());
     m_pScrollBar->InitDeviceObjects();
+    if (!m_pCityQuestWindow)
+        if (IMissionWindows* missions = faces::Missions())
+        {
+            m_pCityQuestWindow = missions->CreateCityQuestWindow(*this, GetGameData());
+            m_pCityQuest = dynamic_cast<ICityQuestWindow*>(m_pCityQuestWindow.get());
+        }
+    if (m_pCityQuestWindow) m_pCityQuestWindow->InitDeviceObjects();
     return S_OK;
 }
 
@@ -204,6 +213,7 @@ HRESULT CCityWindow::RestoreDeviceObjects()
             if (image) image->RestoreDeviceObjects();
     for (auto& [kind, window] : m_mapBuildingWindow)
         window->RestoreDeviceObjects();
+    if (m_pCityQuestWindow) m_pCityQuestWindow->RestoreDeviceObjects();
     if (m_pScrollBar)
     {
         m_pScrollBar->RestoreDeviceObjects();
@@ -232,6 +242,7 @@ HRESULT CCityWindow::InvalidateDeviceObjects()
             if (image) image->InvalidateDeviceObjects();
     for (auto& [kind, window] : m_mapBuildingWindow)
         window->InvalidateDeviceObjects();
+    if (m_pCityQuestWindow) m_pCityQuestWindow->InvalidateDeviceObjects();
     if (m_pScrollBar) m_pScrollBar->InvalidateDeviceObjects();
     m_bRestored = 0;
     return S_OK;
@@ -259,6 +270,9 @@ HRESULT CCityWindow::DeleteDeviceObjects()
         }
     DeleteBuildings();
     DeleteBuildingWindows();
+    if (m_pCityQuestWindow) m_pCityQuestWindow->DeleteDeviceObjects();
+    m_pCityQuest = nullptr;
+    m_pCityQuestWindow.reset();
     if (m_pScrollBar)
     {
         m_pScrollBar->DeleteDeviceObjects();
@@ -539,6 +553,10 @@ void CCityWindow::Render()
         RenderBuildingWindow();
         break;
     }
+    case CITY_MODE_QUEST:
+        DrawPanelFrame(x0, height - 488, 468, 308);
+        if (m_pCityQuestWindow) m_pCityQuestWindow->Render();
+        break;
     case CITY_MODE_WINDOW:
     case CITY_MODE_CITY_WAR:
     case CITY_MODE_CASH_SHOP:
@@ -652,6 +670,8 @@ int CCityWindow::BuildingWindowInput(UINT msg, WPARAM wParam, LPARAM lParam)
                     return items->WndProc(msg, wParam, lParam);
         return UI_MESSAGE_NOT_CONSUMED;
     }
+    case CITY_MODE_QUEST:
+        return m_pCityQuestWindow ? m_pCityQuestWindow->WndProc(msg, wParam, lParam) : UI_MESSAGE_NOT_CONSUMED;
     case CITY_MODE_ARENA:
     case CITY_MODE_NATION:
     case CITY_MODE_CITY_WAR:
@@ -772,10 +792,23 @@ int32_t CCityWindow::GetBuildingNpc() const
 
 void CCityWindow::ResetCityQuestList()
 {
-    m_vecCityQuest.clear();
+    if (m_pCityQuest) m_pCityQuest->Reset();
 }
 
 void CCityWindow::AddCityQuest(int32_t questNumber)
 {
-    m_vecCityQuest.push_back(questNumber);
+    const CQuestInfo* quest = g_pQuestManager ? g_pQuestManager->FindQuestInfo(questNumber) : nullptr;
+    if (m_pCityQuest && quest) m_pCityQuest->AddQuest(*quest);
+}
+
+void CCityWindow::ClearCurrentQuestEntry()
+{
+    if (m_pCityQuest) m_pCityQuest->ClearPendingMark();
+}
+
+bool CCityWindow::FindCurrentNpc(int32_t& npc) const
+{
+    if (!m_pCurrentBuilding) return false;
+    npc = m_pCurrentBuilding->NpcNumber();
+    return true;
 }

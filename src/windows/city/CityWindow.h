@@ -4,6 +4,7 @@
 // until the device objects go. The building half (entry, dispatch, leave) is CityBuildings.cpp.
 
 #include "faces/CityWindows.h"
+#include "faces/MissionWindows.h"
 #include "ui/UIWindow.h"
 
 #include <array>
@@ -65,7 +66,7 @@ struct CITY_BUILDING_ENTRY
     bool HasButtons() const { return pButtons[0] != nullptr; }
 };
 
-class CCityWindow : public CUIWindow, public ICityWindow
+class CCityWindow : public CUIWindow, public ICityWindow, public ICityQuestOwner
 {
 public:
     CCityWindow();
@@ -96,7 +97,7 @@ public:
     // The x of the bar button at that index.
     int BarButtonX(size_t index) const;
 
-    void ShowMissionGoal(const char* text, int append);
+    void ShowMissionGoal(const char* text, int append) override;
     const std::vector<std::string>& GetPanelLines() const { return m_vecPanelLine; }
     void CancelMessageBoxes();
     void SetLeaveWhenBlocked(int flag) { m_bLeaveWhenBlocked = flag; }
@@ -120,7 +121,8 @@ public:
     int GetMode() const { return m_nMode; }
     int GetPanelButtonState(int button) const { return m_nPanelButtonState[button]; }
     const CUIImage* GetNpcImage() const { return m_pNpcImage.get(); }
-    const std::vector<int32_t>& GetCityQuests() const { return m_vecCityQuest; }
+    // The quest counter of the mission buildings; null while the missions family makes none.
+    CUIWindow* GetCityQuestWindow() const { return m_pCityQuestWindow.get(); }
 
     // The face.
     int GetCurrentBuildingKind() const override;
@@ -135,7 +137,7 @@ public:
     void AddCityQuest(int32_t questNumber) override;
     void ShowMissionGoal(const char* text) override { ShowMissionGoal(text, 0); }
     void ClearTalkSlot() override { ShowMissionGoal("", 0); }
-    void ClearCurrentQuestEntry() override {}
+    void ClearCurrentQuestEntry() override;
     void EnterBuilding(std::span<const uint8_t> building) override;
     void LeaveBuilding() override;
     bool MakeBuildingCurrent(int32_t number, std::span<const uint8_t> record) override;
@@ -146,6 +148,9 @@ public:
     void UpdateResupplyShop(uint8_t flag) override;
     void RequestShopItems(std::span<const uint8_t> request) override;
     void RefreshGuildMarks(std::span<const uint8_t> guild) override;
+
+    // What the city quest window asks of its owner.
+    bool FindCurrentNpc(int32_t& npc) const override;
 
     // Panel buttons, in the order of their states.
     enum PANEL_BUTTON
@@ -200,6 +205,7 @@ private:
     int m_nEntryMarker = 0;
     std::unique_ptr<CUIImage> m_pShopRefreshImage;
     int m_bLeaveWhenBlocked = 0;
-    // The quests a mission building's NPC offers, for the city quest page.
-    std::vector<int32_t> m_vecCityQuest;
+    // The quest counter of the mission buildings, made with the city's device objects.
+    std::unique_ptr<CUIWindow> m_pCityQuestWindow;
+    ICityQuestWindow* m_pCityQuest = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "windows/missions/MissionMasterWindow.h"
 
 #include "data/InfoRecords.h"
+#include "data/Item.h"
 #include "data/QuestManager.h"
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
@@ -422,6 +423,7 @@ void CMissionMasterWindow::ClearSelection(int reset)
     m_TitleLines.clear();
     m_BodyLines.clear();
     m_RewardItems.clear();
+    m_RewardToolTipItems.clear();
     m_RewardValues.fill(0);
     if (m_pMapWindow) m_pMapWindow->SelectMap(nullptr, 0);
     if (m_pTextBox) m_pTextBox->Clear();
@@ -576,8 +578,9 @@ void CMissionMasterWindow::RenderRewards()
     };
     int slot = 0;
     const float y = m_fTop + 445;
-    for (const QUEST_PAY_ITEM& item : m_RewardItems)
+    for (size_t index = 0; index < m_RewardItems.size(); ++index)
     {
+        const QUEST_PAY_ITEM& item = m_RewardItems[index];
         if (slot >= kRewardSlots) break;
         const ITEM_INFO* info = MissionHost().ItemInfo(item.ItemNum);
         if (!info) break; // the rest waits for the definition
@@ -586,14 +589,13 @@ void CMissionMasterWindow::RenderRewards()
         const int32_t image = skill ? static_cast<int32_t>(info->ImageNum) / 10 * 10 : static_cast<int32_t>(info->ImageNum);
         const float x = m_fLeft + 303 + kRewardPitch * slot;
         DrawImageAt(icon(image), x, y);
-        if (m_RewardHover[slot])
+        if (m_RewardHover[slot] && item.ItemNum != MISSION_MONEY_ITEM)
+            MissionHost().ShowItemToolTip(RewardToolTipItem(index, *info), static_cast<int>(x),
+                                          static_cast<int>(m_fTop + 477));
+        else if (m_RewardHover[slot])
         {
             char text[64];
-            if (item.ItemNum == MISSION_MONEY_ITEM)
-                std::snprintf(text, sizeof(text), "SPI:%d", item.Count);
-            else
-                std::snprintf(text, sizeof(text), "%.*s %d", static_cast<int>(strnlen(info->ItemName, sizeof(info->ItemName))),
-                              info->ItemName, item.Count);
+            std::snprintf(text, sizeof(text), "SPI:%d", item.Count);
             MissionHost().SetGaugePosition(static_cast<int>(x), static_cast<int>(m_fTop + 477),
                                            static_cast<int>(6.5f * static_cast<float>(strlen(text))));
             if (m_pRewardFont) m_pRewardFont->DrawText(x, m_fTop + 475, 0x00A8FF, text);
@@ -637,8 +639,25 @@ void CMissionMasterWindow::Render()
         if (m_pButtons[button]) m_pButtons[button]->Render();
 }
 
+// The item windows keep the tooltip's item by address: one item per reward lives as long as the
+// selection does.
+CItem* CMissionMasterWindow::RewardToolTipItem(size_t index, const ITEM_INFO& info)
+{
+    std::unique_ptr<CItem>& kept = m_RewardToolTipItems[index];
+    if (!kept)
+    {
+        ITEM_INSTANCE record{};
+        record.Kind = info.Kind;
+        record.ItemNum = info.ItemNum;
+        record.CurrentCount = m_RewardItems[index].Count;
+        kept = std::make_unique<CItem>(record);
+    }
+    return kept.get();
+}
+
 int CMissionMasterWindow::OnRewardHover(int x, int y)
 {
+    MissionHost().ShowItemToolTip(nullptr, 0, 0);
     m_RewardHover.fill(0);
     if (y <= m_fTop + 445 || y >= m_fTop + 472) return 0;
     for (int slot = 0; slot < kRewardSlots; ++slot)

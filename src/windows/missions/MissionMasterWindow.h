@@ -9,11 +9,14 @@
 #include "windows/missions/MissionTexts.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CCheckBox;
+class CItem;
+struct ITEM_INFO;
 class CMissionMapWindow;
 class CMissionNpcAnimationSet;
 class CMissionScenarioList;
@@ -104,6 +107,7 @@ private:
     int InsideWindow(int x, int y) const;
     void RenderRewards();
     int OnRewardHover(int x, int y);
+    CItem* RewardToolTipItem(size_t index, const ITEM_INFO& info);
     int OnLButtonDown(int x, int y);
     int OnLButtonUp(int x, int y);
     int OnMouseMove(int x, int y);
@@ -119,6 +123,8 @@ private:
     std::vector<std::string> m_BodyLines;
     std::unique_ptr<CTextureFont> m_pRewardFont;
     std::vector<QUEST_PAY_ITEM> m_RewardItems;
+    // The item tooltip's items of the reward strip, by reward index, made once their definitions came.
+    std::map<size_t, std::unique_ptr<CItem>> m_RewardToolTipItems;
     std::array<int32_t, 5> m_RewardValues{};
     std::array<int32_t, 5> m_RewardHover{};
     std::unique_ptr<CMissionScenarioList> m_pScenarioList;

@@ -1,5 +1,6 @@
 #include "windows/missions/MissionWindow.h"
 
+#include "data/InfoRecords.h"
 #include "data/ItemStore.h"
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
@@ -27,6 +28,8 @@ constexpr int kMissionWindowLayer = 6;
 constexpr int kMissionOpenSound = 80;
 constexpr int kMissionCloseSound = 88;
 constexpr int32_t kMissionNationQuest = 112;
+// The map whose record names the quest a plain sortie waits for.
+constexpr uint16_t kMissionSortieGateMap = 3002;
 constexpr uint8_t kNationChoiceEnd = 4;
 constexpr uint8_t kJudgedAtTimeOut = 3;
 constexpr uint8_t kScenarioKind = 2;
@@ -364,7 +367,18 @@ int CMissionWindow::CheckNationChoiceAllowed(int32_t quest)
 void CMissionWindow::OnSortie()
 {
     if (!CheckSortieReady()) return;
-    MissionHost().StartSortie(0);
+    IMissionWindowHost& host = MissionHost();
+    const MAP_INFO* gate = host.MapInfo(kMissionSortieGateMap);
+    const int32_t required = gate ? gate->WarpValue : 0;
+    const CQuestInfo* quest = g_pQuestManager ? g_pQuestManager->FindQuestInfo(required) : nullptr;
+    if (quest && !g_pQuestManager->IsQuestCompleted(required))
+    {
+        char text[512];
+        std::snprintf(text, sizeof(text), "'%s'任务完成后可以出击!", MissionQuestName(*quest).c_str());
+        host.AddMessageBox(text, kMissionNoticeBox, 0, 0);
+        return;
+    }
+    host.StartSortie(0);
 }
 
 void CMissionWindow::OnMissionSortie()

@@ -7,6 +7,7 @@
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
+#include "faces/ItemWindows.h"
 #include "faces/MessageBoxes.h"
 #include "faces/MissionWindows.h"
 #include "faces/SocialWindows.h"
@@ -134,12 +135,20 @@ public:
     {
         if (IHudWindows* hud = faces::Hud()) hud->SetGaugePosition(x, y, width, 1);
     }
+    void ShowItemToolTip(CItem* item, int x, int y) override
+    {
+        if (IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>()) items->ShowItemToolTip(item, x, y);
+    }
     void SetInfoSecret(int secret) override
     {
         if (ICommunityWindow* community = faces::Window<&ISocialWindows::CommunityWindow>())
             community->SetInfoSecret(secret);
     }
-    void PrepareFormationForQuest(const char*) override {}
+    void PrepareFormationForQuest(const char* questName) override
+    {
+        if (IFormationCreateWindow* create = faces::Window<&ISocialWindows::FormationCreateWindow>())
+            create->PrepareMissionFormation(questName);
+    }
     void ClearFormationCreateState() override
     {
         if (IFormationCreateWindow* create = faces::Window<&ISocialWindows::FormationCreateWindow>())

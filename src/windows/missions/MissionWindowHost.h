@@ -12,6 +12,7 @@ struct ITEM_INFO;
 struct MONSTER_INFO;
 struct MAP_INFO;
 class CGameDataEntry;
+class CItem;
 
 class IMissionWindowHost
 {
@@ -66,6 +67,8 @@ public:
     // Tooltips of the game main: text (null clears), and the strip behind a hover text.
     virtual void SetToolTip(int x, int y, const char* text) = 0;
     virtual void SetGaugePosition(int x, int y, int width) = 0;
+    // The item tooltip of the item windows for an item the window keeps; null clears it.
+    virtual void ShowItemToolTip(CItem* item, int x, int y) = 0;
     // The quest-mentor bit of the info option word, set or cleared through the community window.
     virtual void SetInfoSecret(int secret) = 0;
     // The formation creation window: prepared for a quest, and its formation state.

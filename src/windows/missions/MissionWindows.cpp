@@ -2,6 +2,7 @@
 
 #include "faces/Faces.h"
 #include "windows/hud/GameMain.h"
+#include "windows/missions/CityQuestWindow.h"
 #include "windows/missions/MissionWindow.h"
 #include "windows/tutorial/Tutorial.h"
 
@@ -24,4 +25,11 @@ ITutorial* CMissionWindows::Tutorial()
 IMissionWindow* CMissionWindows::MissionWindow()
 {
     return g_pGameMain ? g_pGameMain->GetMissionWindow() : nullptr;
+}
+
+std::unique_ptr<CUIWindow> CMissionWindows::CreateCityQuestWindow(ICityQuestOwner& owner, CGameData* archive)
+{
+    auto window = std::make_unique<CCityQuestWindow>(owner);
+    window->SetGameData(archive);
+    return window;
 }

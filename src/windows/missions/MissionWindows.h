@@ -1,6 +1,7 @@
 #pragma once
 // The mission family: the tutorial controller and its companion, which live as long as the
-// application, and the mission window the game main owns. Bound while it exists.
+// application, the mission window the game main owns, and the city quest window it makes for the
+// city screen. Bound while it exists.
 
 #include "faces/MissionWindows.h"
 
@@ -16,6 +17,7 @@ public:
 
     ITutorial* Tutorial() override;
     IMissionWindow* MissionWindow() override;
+    std::unique_ptr<CUIWindow> CreateCityQuestWindow(ICityQuestOwner& owner, CGameData* archive) override;
 
 private:
     std::unique_ptr<CTutorial> m_pTutorial;

@@ -105,6 +105,11 @@ IItemWindow* ItemWindow()
     return faces::Window<&IItemWindows::ItemWindow>();
 }
 
+void SetToolTip(int x, int y, const char* text)
+{
+    if (IHudWindows* main = faces::Hud()) main->SetToolTipText(x, y, text);
+}
+
 namespace
 {
 // Whether the shops show an item popup: hiding leaves a popup other windows show alone.

@@ -39,6 +39,8 @@ void OpenItemBox(const char* text, int type, int32_t param1, int32_t param2, uin
 // The item window's SPI money; 0 without the item family.
 int64_t Money();
 IItemWindow* ItemWindow();
+// The one-line tooltip at the pointer; null hides it.
+void SetToolTip(int x, int y, const char* text);
 // The item information of a listed item number at the pointer; 0 hides what the shops showed.
 void SetItemToolTip(uint32_t itemNumber, int x, int y);
 

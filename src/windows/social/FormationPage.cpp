@@ -4,6 +4,7 @@
 #include "windows/social/FormationWindow.h"
 
 #include "faces/UiServices.h"
+#include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
 #include "ui/UiPosition.h"

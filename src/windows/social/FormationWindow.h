@@ -63,7 +63,7 @@ public:
     const PARTY_INFO& GetFormationInfo() const { return m_Record; }
     PARTY_INFO& BuildFormationInfo();
     // The mission master's help formation: its title, password mode, levels from the own level.
-    void PrepareMissionFormation(const char* title);
+    void PrepareMissionFormation(const char* title) override;
 
     // The settings the window's controls hold.
     std::string m_strTitle;

@@ -89,7 +89,6 @@ public:
     void CountSecondaryShot() override { ++m_nHeavyWeaponShots; }
 
     void PassGate(const D3DVECTOR& position) override { PassGate(position.x, position.y, position.z); }
-    void AddGate(const D3DVECTOR& position) override { AddGate(position, nullptr); }
     int IsGateActive(float x, float y, float z) const override;
     // Gates are drawn and collided with in lesson 1 only.
     int GetGateDrawing() const override { return m_nLesson == 1 ? 1 : 0; }
@@ -102,7 +101,7 @@ public:
     bool SetLessonResult(int32_t lesson, uint8_t result) override;
 
     // Gates of the tutorial map (the map loader registers them).
-    void AddGate(const D3DVECTOR& position, CMapObject* object);
+    void AddGate(const D3DVECTOR& position, CMapObject* object) override;
     void PassGate(float x, float y, float z);
     void ActivateGate(float x, float y, float z);
     void DeactivateAllGates();

@@ -8,6 +8,7 @@
 #include "data/QuestInfo.h"
 #include "data/QuestManager.h"
 #include "faces/GameState.h"
+#include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"

@@ -1,7 +1,11 @@
 // The mission master window's lists, buttons and requests, its scenario list and its map pane.
 #include "windows/missions/MissionMasterWindow.h"
 
+#include "data/Item.h"
 #include "net/MessageTypes.h"
+#include "platform/Cursor.h"
+#include "platform/Messages.h"
+#include "support/FakeWindows.h"
 #include "ui/ImageButton.h"
 #include "windows/missions/MissionMapWindow.h"
 #include "windows/missions/MissionScenarioList.h"
@@ -180,4 +184,53 @@ TEST(MissionMapWindow, WithoutAMapNothingIsListedAndTheTooltipClears)
     EXPECT_EQ(map.GetTargets()[0].nY, 40);
     map.SelectMap(nullptr, 0);
     EXPECT_EQ(map.GetCurrentMap(), 0);
+}
+
+// The application's mission host hands the formation offer to the formation creation window.
+TEST(MissionMasterFormation, OfferingAFormationPreparesTheCreationWindowForTheQuest)
+{
+    CFakeWindows windows;
+    CScopedQuests quests{"quest(10) { BASIC_INFO { QUEST_INDEX = 10; QUEST_NAME = 'Convoy'; QUEST_KIND = 2; }; };\n"};
+    CMissionWindow window;
+    window.InitDeviceObjects();
+    window.GetMaster()->ShowQuest(10);
+    ResetFaceRecord();
+    window.GetMaster()->OfferFormation();
+    const std::vector<std::string> calls = TakeFaceCallTexts();
+    EXPECT_EQ(FaceCallCount(calls, "IFormationCreateWindow::PrepareMissionFormation(Convoy)"), 1);
+    EXPECT_EQ(window.GetMaster()->GetFormationQuest(), 10);
+}
+
+// An item reward under the pointer shows the item windows' tooltip for a kept item of that number
+// and count; SPI shows its own text instead.
+TEST(MissionMasterRewards, AnItemRewardShowsTheItemTooltipUnderItsSlot)
+{
+    CRecordingMissionHost host;
+    host.AddItem(7001000, "Gun");
+    host.AddItem(7000022, "SPI");
+    CScopedQuests quests{"quest(10) { BASIC_INFO { QUEST_INDEX = 10; QUEST_NAME = 'Convoy'; QUEST_KIND = 2; }; "
+                         "COMPLETION_ACTION { C_PAY_ITEM = 7001000 (2); C_PAY_ITEM = 7000022 (500); }; };\n"};
+    CMissionWindow window;
+    window.InitDeviceObjects();
+    window.RestoreDeviceObjects();
+    CMissionMasterWindow& master = *window.GetMaster();
+    master.ShowQuest(10);
+    const int left = static_cast<int>(master.GetLeft()), top = static_cast<int>(master.GetTop());
+    const auto hover = [&](int slot)
+    {
+        SetCursorPos(left + 303 + 52 * slot + 10, top + 455);
+        master.WndProc(WM_MOUSEMOVE, 0, 0);
+        master.Render();
+    };
+    hover(0);
+    ASSERT_NE(host.tooltipItem, nullptr);
+    EXPECT_EQ(host.tooltipItem->ItemNum, 7001000u);
+    EXPECT_EQ(host.tooltipItem->CurrentCount, 2);
+    EXPECT_EQ(host.tooltipX, left + 303);
+    EXPECT_EQ(host.tooltipY, top + 477);
+    CItem* first = host.tooltipItem;
+    hover(0);
+    EXPECT_EQ(host.tooltipItem, first) << "the same kept item while the selection stays";
+    hover(1);
+    EXPECT_EQ(host.tooltipItem, nullptr) << "money clears the item tooltip";
 }

@@ -83,6 +83,12 @@ public:
     void ShowCenterNotice(int image) override { notices.push_back(image); }
     void SetToolTip(int, int, const char* text) override { tooltip = text ? text : ""; }
     void SetGaugePosition(int, int, int) override {}
+    void ShowItemToolTip(CItem* item, int x, int y) override
+    {
+        tooltipItem = item;
+        tooltipX = x;
+        tooltipY = y;
+    }
     void SetInfoSecret(int secret) override { secrets.push_back(secret); }
     void PrepareFormationForQuest(const char*) override {}
     void ClearFormationCreateState() override {}
@@ -133,6 +139,8 @@ public:
     float countdown = 0;
     std::vector<int> notices;
     std::string tooltip;
+    CItem* tooltipItem = nullptr;
+    int tooltipX = 0, tooltipY = 0;
     std::vector<int> secrets;
     std::vector<uint16_t> sent;
 

@@ -81,6 +81,47 @@ TEST_F(MissionWindowTest, SortieReadinessNamesWhatIsMissing)
     EXPECT_FLOAT_EQ(window.GetNationRatio1(), 60.0f);
 }
 
+TEST_F(MissionWindowTest, APlainSortieWaitsForTheQuestTheGateMapNames)
+{
+    struct CASE
+    {
+        const char* what;
+        bool gateMap;
+        int32_t required;
+        uint8_t state; // 0: never taken
+        bool flies;
+    } cases[] = {
+        {"no record of map 3002", false, 5, 0, true},
+        {"the gate names no quest", true, 0, 0, true},
+        {"the gate's quest is not defined", true, 77, 0, true},
+        {"the gate's quest never taken", true, 5, 0, false},
+        {"the gate's quest still running", true, 5, QUEST_STATE_IN_PROGRESS, false},
+        {"the gate's quest completed", true, 5, QUEST_STATE_COMPLETED, true},
+    };
+    host.equipped = kRadar | kArmour | kEngine;
+    for (const CASE& test : cases)
+    {
+        host.maps.clear();
+        if (test.gateMap)
+        {
+            MAP_INFO gate{};
+            gate.MapNum = 3002;
+            gate.WarpValue = test.required;
+            host.maps[3002] = gate;
+        }
+        quests->RemoveCharacterQuest(5);
+        if (test.state) quests.SetState(5, test.state);
+        host.sorties.clear();
+        host.boxes.clear();
+        window.OnSortie();
+        EXPECT_EQ(host.sorties.size(), test.flies ? 1u : 0u) << test.what;
+        if (test.flies) continue;
+        ASSERT_EQ(host.boxes.size(), 1u) << test.what;
+        EXPECT_EQ(host.boxes[0].text, "'First'任务完成后可以出击!");
+        EXPECT_EQ(host.boxes[0].type, 39);
+    }
+}
+
 TEST_F(MissionWindowTest, StartingAMissionChecksTheFormationAndTheNationChoice)
 {
     host.formationState = 1;

@@ -3,6 +3,8 @@
 // server's log byte for byte, and the answers shown on the pages.
 #include "app/ClientServerFixture.h"
 
+#include "handlers/ServerHandlers.h"
+
 #include "core/ByteReader.h"
 #include "net/CommunityRecords.h"
 #include "net/MessageTypes.h"

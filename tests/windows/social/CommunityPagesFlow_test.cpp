@@ -4,6 +4,8 @@
 // requests' bodies are read back from the server's log.
 #include "app/ClientServerFixture.h"
 
+#include "handlers/ServerHandlers.h"
+
 #include "core/ByteReader.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"

@@ -4,6 +4,8 @@
 #include "windows/tutorial/Tutorial.h"
 
 #include "core/ByteReader.h"
+#include "engine/MapObject.h"
+#include "engine/TerrainFiles.h"
 #include "handlers/ItemStoreHandlers.h"
 #include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
@@ -75,9 +77,9 @@ TEST(TutorialGates, OnlyAnActiveGateIsPassedAndTheFirstOfTwinsClears)
 {
     CTutorial tutorial;
     const D3DVECTOR at{4800.0f, 1450.0f, 5000.0f}, other{2900.0f, 1450.0f, 5970.0f};
-    tutorial.AddGate(at);
-    tutorial.AddGate(at);
-    tutorial.AddGate(other);
+    tutorial.AddGate(at, nullptr);
+    tutorial.AddGate(at, nullptr);
+    tutorial.AddGate(other, nullptr);
     EXPECT_EQ(tutorial.HasActiveGate(), 0);
     tutorial.PassGate(at);
     EXPECT_EQ(tutorial.IsGateActive(at.x, at.y, at.z), 0) << "an inactive gate is not passed";
@@ -92,6 +94,22 @@ TEST(TutorialGates, OnlyAnActiveGateIsPassedAndTheFirstOfTwinsClears)
     tutorial.DeactivateAllGates();
     EXPECT_EQ(tutorial.HasActiveGate(), 0);
     EXPECT_EQ(tutorial.IsGateActive(1.0f, 2.0f, 3.0f), 0) << "no gate there";
+}
+
+TEST(TutorialGates, TheActiveGateHandsOutItsMapObject)
+{
+    CTutorial tutorial;
+    MAP_OBJECT_RECORD record{};
+    record.ObjectNum = 3107400;
+    CMapObject first(record), second(record);
+    const D3DVECTOR at{4800.0f, 1450.0f, 5000.0f}, other{2900.0f, 1450.0f, 5970.0f};
+    tutorial.AddGate(at, &first);
+    tutorial.AddGate(other, &second);
+    EXPECT_EQ(tutorial.GetActiveGateObject(), nullptr) << "no gate open";
+    tutorial.ActivateGate(other.x, other.y, other.z);
+    EXPECT_EQ(tutorial.GetActiveGateObject(), &second);
+    tutorial.ClearGates();
+    EXPECT_EQ(tutorial.GetActiveGateObject(), nullptr) << "the map's objects are forgotten with the gates";
 }
 
 TEST(TutorialCountdown, TenthsAreShownWithTheirPoint)
