@@ -7,6 +7,7 @@
 #include "faces/Faces.h"
 #include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
+#include "platform/Keys.h"
 #include "windows/city/CityWindow.h"
 #include "windows/missions/CityQuestWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
