@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 namespace orv::test
 {
@@ -83,6 +83,20 @@ std::vector<uint32_t> GlScene::ReadBack()
 uint32_t GlScene::PixelAt(int x, int y)
 {
     return ReadBack()[size_t(y) * width + size_t(x)];
+}
+
+bool AreaHasColorref(GlScene& scene, int left, int top, int right, int bottom, uint32_t colorref)
+{
+    const int r = colorref & 0xFF, g = (colorref >> 8) & 0xFF, b = (colorref >> 16) & 0xFF;
+    const std::vector<uint32_t> pixels = scene.ReadBack();
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+        {
+            const uint32_t pixel = pixels[size_t(y) * scene.width + size_t(x)];
+            const int pr = (pixel >> 16) & 0xFF, pg = (pixel >> 8) & 0xFF, pb = pixel & 0xFF;
+            if (std::abs(pr - r) < 24 && std::abs(pg - g) < 24 && std::abs(pb - b) < 24) return true;
+        }
+    return false;
 }
 
 namespace

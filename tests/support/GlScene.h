@@ -40,6 +40,10 @@ testing::AssertionResult ColorNear(uint32_t actual, uint32_t expected, int toler
 // The same, ignoring alpha (targets without an alpha channel).
 testing::AssertionResult RgbNear(uint32_t actual, uint32_t expected, int tolerance = 3);
 
+// Some pixel of the rectangle [left, right) x [top, bottom) has every channel within 24 of the
+// COLORREF (0x00BBGGRR) colour: the glyphs of a text drawn in it, say.
+bool AreaHasColorref(GlScene& scene, int left, int top, int right, int bottom, uint32_t colorref);
+
 // Vertices of a screen-space quad (triangle strip) with one colour.
 struct ScreenVertex
 {

@@ -35,21 +35,6 @@ public:
 
 constexpr uint32_t kBlack = 0xFF000000;
 
-// Some pixel of the area is near the COLORREF (0x00BBGGRR) colour: glyphs of a text in it.
-bool HasTextColour(orv::test::GlScene& scene, int left, int top, int right, int bottom, uint32_t colorref)
-{
-    const int r = colorref & 0xFF, g = (colorref >> 8) & 0xFF, b = (colorref >> 16) & 0xFF;
-    const std::vector<uint32_t> pixels = scene.ReadBack();
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-        {
-            const uint32_t pixel = pixels[static_cast<size_t>(y) * scene.width + static_cast<size_t>(x)];
-            const int pr = (pixel >> 16) & 0xFF, pg = (pixel >> 8) & 0xFF, pb = pixel & 0xFF;
-            if (std::abs(pr - r) < 24 && std::abs(pg - g) < 24 && std::abs(pb - b) < 24) return true;
-        }
-    return false;
-}
-
 class SocialWindowsGl : public testing::Test
 {
 protected:
@@ -103,16 +88,16 @@ TEST_F(SocialWindowsGl, ChatWindowShowsItsTabsFrameAndTheLinesOfEachChannel)
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(600, top + 60), kBlack, 2)) << "right of the history";
     // Newest line at the bottom row: guild, then map, then war.
     const int bottom = top + 120;
-    EXPECT_TRUE(HasTextColour(scene, 5, bottom - 15, 200, bottom, 0xFF00FF)) << "guild line";
-    EXPECT_TRUE(HasTextColour(scene, 5, bottom - 30, 200, bottom - 15, 0x6DFF33)) << "map line";
-    EXPECT_TRUE(HasTextColour(scene, 5, bottom - 45, 200, bottom - 30, 0x2222EA)) << "war line";
-    EXPECT_FALSE(HasTextColour(scene, 5, bottom - 15, 200, bottom, 0x2222EA)) << "war line on the newest row";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, 5, bottom - 15, 200, bottom, 0xFF00FF)) << "guild line";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, 5, bottom - 30, 200, bottom - 15, 0x6DFF33)) << "map line";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, 5, bottom - 45, 200, bottom - 30, 0x2222EA)) << "war line";
+    EXPECT_FALSE(orv::test::AreaHasColorref(scene, 5, bottom - 15, 200, bottom, 0x2222EA)) << "war line on the newest row";
 
     // The map tab shows only the map line, on the bottom row.
     chat.SelectTab(5);
     Draw(chat);
-    EXPECT_TRUE(HasTextColour(scene, 5, bottom - 15, 200, bottom, 0x6DFF33)) << "map tab";
-    EXPECT_FALSE(HasTextColour(scene, 5, bottom - 45, 200, bottom, 0xFF00FF)) << "guild line in the map tab";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, 5, bottom - 15, 200, bottom, 0x6DFF33)) << "map tab";
+    EXPECT_FALSE(orv::test::AreaHasColorref(scene, 5, bottom - 45, 200, bottom, 0xFF00FF)) << "guild line in the map tab";
     chat.InvalidateDeviceObjects();
     chat.DeleteDeviceObjects();
 }
@@ -156,9 +141,9 @@ TEST_F(SocialWindowsGl, ChatMenuShowsItsRowsAndChecksTheMacroPanelItsSlotsAndThe
     chat.RenderMacroPanel();
     scene.device->EndScene();
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(at.x + 150, at.y + 10), 0xFF405870, 6)) << "panel title";
-    EXPECT_TRUE(HasTextColour(scene, at.x + 25, at.y + 70, at.x + 219, at.y + 90, 0xDEDEDE)) << "slot text";
-    EXPECT_TRUE(HasTextColour(scene, at.x + 25, at.y + 99, at.x + 60, at.y + 119, 0xDEDEDE)) << "edit caret";
-    EXPECT_FALSE(HasTextColour(scene, at.x + 25, at.y + 128, at.x + 219, at.y + 148, 0xDEDEDE)) << "empty slot";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, at.x + 25, at.y + 70, at.x + 219, at.y + 90, 0xDEDEDE)) << "slot text";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, at.x + 25, at.y + 99, at.x + 60, at.y + 119, 0xDEDEDE)) << "edit caret";
+    EXPECT_FALSE(orv::test::AreaHasColorref(scene, at.x + 25, at.y + 128, at.x + 219, at.y + 148, 0xDEDEDE)) << "empty slot";
     // The filled slot's toggle lit, the others dimmed.
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(at.x + 244, at.y + 78), 0xFFE0C040, 6)) << "toggle on";
     EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(at.x + 244, at.y + 78 + 29), 0xFFE0C040, 40)) << "toggle off";
@@ -195,12 +180,12 @@ TEST_F(SocialWindowsGl, FormationPageShowsTheMembersAndTheFieldTheirFrames)
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 21 + 60, y + 48 + 20), 0xFF6080A0, 4)) << "own tab";
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 21 + 180, y + 48 + 20), 0xFF34485C, 4)) << "list tab";
     // Own row with the master mark, the near member in the light grey, the selected away one on its highlight.
-    EXPECT_TRUE(HasTextColour(scene, x + 258, y + 254, x + 380, y + 270, 0xDEDEDE)) << "own row";
-    EXPECT_TRUE(HasTextColour(scene, x + 258, y + 270, x + 380, y + 286, 0xDEDEDE)) << "near member";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 258, y + 254, x + 380, y + 270, 0xDEDEDE)) << "own row";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 258, y + 270, x + 380, y + 286, 0xDEDEDE)) << "near member";
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 255 + 200, y + 254 + 32 + 8), 0xFF4060A0, 4)) << "highlight";
-    EXPECT_TRUE(HasTextColour(scene, x + 258, y + 286, x + 380, y + 302, 0x808080)) << "selected away member";
-    EXPECT_TRUE(HasTextColour(scene, x + 448, y + 286, x + 480, y + 302, 0xDEDEDE)) << "OFF";
-    EXPECT_FALSE(HasTextColour(scene, x + 258, y + 302, x + 480, y + 318, 0xDEDEDE)) << "no fourth row";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 258, y + 286, x + 380, y + 302, 0x808080)) << "selected away member";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 448, y + 286, x + 480, y + 302, 0xDEDEDE)) << "OFF";
+    EXPECT_FALSE(orv::test::AreaHasColorref(scene, x + 258, y + 302, x + 480, y + 318, 0xDEDEDE)) << "no fourth row";
 
     // The frames at the left of the field: one per member, bars only for the near one.
     scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
@@ -208,7 +193,7 @@ TEST_F(SocialWindowsGl, FormationPageShowsTheMembersAndTheFieldTheirFrames)
     community.m_FormationWindow.RenderMemberFrames();
     scene.device->EndScene();
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(60, 254 + 2), 0xFF203040, 4)) << "first frame";
-    EXPECT_TRUE(HasTextColour(scene, 5, 254, 100, 268, 0xDEDEDE)) << "near member's name";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, 5, 254, 100, 268, 0xDEDEDE)) << "near member's name";
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(6 + 98, 254 + 18), 0xFFE03030, 4)) << "HP bar full";
     EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(6 + 102, 254 + 18), 0xFFE03030, 40)) << "HP bar past its end";
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(6 + 45, 254 + 24), 0xFF3060E0, 4)) << "DP bar half";
@@ -249,9 +234,9 @@ TEST_F(SocialWindowsGl, FormationListShowsTheOpenFormationsColumns)
     EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(x + 82 + 7, y + 102 + 7), 0xFF283848, 8)) << "open lock";
     EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(x + 82 + 7, y + 123 + 7), 0xFF4060A0, 8)) << "password lock";
     for (int column : {52, 117, 262, 347, 452})
-        EXPECT_TRUE(HasTextColour(scene, x + column, y + 102, x + column + 40, y + 120, 0xDEDEDE)) << column;
+        EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + column, y + 102, x + column + 40, y + 120, 0xDEDEDE)) << column;
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 300, y + 100 + 21 + 19), 0xFF4060A0, 4)) << "highlight of row 2";
-    EXPECT_FALSE(HasTextColour(scene, x + 52, y + 144, x + 300, y + 162, 0xDEDEDE)) << "no third row";
+    EXPECT_FALSE(orv::test::AreaHasColorref(scene, x + 52, y + 144, x + 300, y + 162, 0xDEDEDE)) << "no third row";
     community.InvalidateDeviceObjects();
     community.DeleteDeviceObjects();
 }
@@ -276,9 +261,9 @@ TEST_F(SocialWindowsGl, CommunityPagesShowFriendsRejectsAndGuildMembers)
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x - 5, y + 10), kBlack, 2)) << "left of the window";
     EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(x + 516 - 8, y + 21 + 8), 0xFF283848, 4)) << "close button";
     // Names in 0xDEDEDE, "ON" in 0xDEDEDE and "OFF" in red at x + 388 of rows 0 and 1.
-    EXPECT_TRUE(HasTextColour(scene, x + 258, y + 123, x + 380, y + 140, 0xDEDEDE)) << "first name";
-    EXPECT_TRUE(HasTextColour(scene, x + 388, y + 123, x + 420, y + 140, 0xDEDEDE)) << "ON";
-    EXPECT_TRUE(HasTextColour(scene, x + 388, y + 140, x + 420, y + 157, 0x0000DE)) << "OFF";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 258, y + 123, x + 380, y + 140, 0xDEDEDE)) << "first name";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 388, y + 123, x + 420, y + 140, 0xDEDEDE)) << "ON";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 388, y + 140, x + 420, y + 157, 0x0000DE)) << "OFF";
 
     // Rejects: the selected row's highlight and its date.
     CDateTime date{};
@@ -288,7 +273,7 @@ TEST_F(SocialWindowsGl, CommunityPagesShowFriendsRejectsAndGuildMembers)
     community.m_RejectListWindow.AddEntry("Pest", date);
     community.SelectTab(CCommunityWindow::PAGE_REJECTS);
     Draw(community);
-    EXPECT_TRUE(HasTextColour(scene, x + 357, y + 198, x + 440, y + 215, 0xDEDEDE)) << "date";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 357, y + 198, x + 440, y + 215, 0xDEDEDE)) << "date";
 
     // The guild: its name and the members with their online states.
     GUILD_INFO_RECORD guild{};
@@ -305,9 +290,9 @@ TEST_F(SocialWindowsGl, CommunityPagesShowFriendsRejectsAndGuildMembers)
     community.m_GuildWindow.AddMember(member, 77);
     community.SelectTab(CCommunityWindow::PAGE_GUILD);
     Draw(community);
-    EXPECT_TRUE(HasTextColour(scene, x + 64, y + 54, x + 160, y + 70, 0xDEDEDE)) << "guild name";
-    EXPECT_TRUE(HasTextColour(scene, x + 190, y + 114, x + 280, y + 132, 0xDEDEDE)) << "member name";
-    EXPECT_TRUE(HasTextColour(scene, x + 458, y + 114, x + 490, y + 132, 0xDEDEDE)) << "ON";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 64, y + 54, x + 160, y + 70, 0xDEDEDE)) << "guild name";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 190, y + 114, x + 280, y + 132, 0xDEDEDE)) << "member name";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 458, y + 114, x + 490, y + 132, 0xDEDEDE)) << "ON";
     community.InvalidateDeviceObjects();
     community.DeleteDeviceObjects();
 }
@@ -344,10 +329,10 @@ TEST_F(SocialWindowsGl, GuildPageShowsRanksTheNoticeAndTheMemberMenu)
     community.WndProc(WM_RBUTTONDOWN, 0, MAKELPARAM(x + 200, y + 114 + 18 + 5));
     Draw(community);
     // Ranks in their boxes' place, the notice on the left, OFF in red for an online value of 2.
-    EXPECT_TRUE(HasTextColour(scene, x + 376, y + 114, x + 410, y + 132, 0xDEDEDE)) << "commander's rank";
-    EXPECT_TRUE(HasTextColour(scene, x + 376, y + 132, x + 410, y + 150, 0xDEDEDE)) << "member's rank";
-    EXPECT_TRUE(HasTextColour(scene, x + 30, y + 225, x + 155, y + 240, 0xDEDEDE)) << "notice";
-    EXPECT_TRUE(HasTextColour(scene, x + 458, y + 132, x + 490, y + 150, 0x0000DE)) << "OFF";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 376, y + 114, x + 410, y + 132, 0xDEDEDE)) << "commander's rank";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 376, y + 132, x + 410, y + 150, 0xDEDEDE)) << "member's rank";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 30, y + 225, x + 155, y + 240, 0xDEDEDE)) << "notice";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 458, y + 132, x + 490, y + 150, 0x0000DE)) << "OFF";
     // The commander's buttons: the guild war button at the top, the save button at the bottom left.
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 331 + 35, y + 57 + 11), 0xFF783C3C, 6)) << "guild war";
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 110 + 30, y + 361 + 11), 0xFF3C5A78, 6)) << "save notice";
@@ -388,10 +373,10 @@ TEST_F(SocialWindowsGl, MailPageShowsTheLettersNewestFirstAndTheOpenedLetter)
     // Row 0 holds the newer, unread letter (orange mark), row 1 the older, read one (grey mark).
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 69 + 8, y + 149 - 2 + 7), 0xFFF0A020, 4)) << "unread mark";
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 69 + 8, y + 176 - 2 + 7), 0xFF808080, 4)) << "read mark";
-    EXPECT_TRUE(HasTextColour(scene, x + 98, y + 149, x + 190, y + 166, 0xDEDEDE)) << "sender";
-    EXPECT_TRUE(HasTextColour(scene, x + 203, y + 149, x + 330, y + 166, 0xDEDEDE)) << "title";
-    EXPECT_TRUE(HasTextColour(scene, x + 353, y + 149, x + 450, y + 166, 0xDEDEDE)) << "date";
-    EXPECT_FALSE(HasTextColour(scene, x + 98, y + 149 + 54, x + 450, y + 149 + 80, 0xDEDEDE)) << "a third row";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 98, y + 149, x + 190, y + 166, 0xDEDEDE)) << "sender";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 203, y + 149, x + 330, y + 166, 0xDEDEDE)) << "title";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 353, y + 149, x + 450, y + 166, 0xDEDEDE)) << "date";
+    EXPECT_FALSE(orv::test::AreaHasColorref(scene, x + 98, y + 149 + 54, x + 450, y + 149 + 80, 0xDEDEDE)) << "a third row";
 
     // The selected letter opens in the reading view with its text.
     mail.SetTab(CMailWindow::TAB_LETTERS, CMailWindow::VIEW_READING, nullptr, 0, 2, 0);
@@ -399,9 +384,9 @@ TEST_F(SocialWindowsGl, MailPageShowsTheLettersNewestFirstAndTheOpenedLetter)
     Draw(community);
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 54 + 5, y + 73 + 5), 0xFF1E2C3A, 4)) << "reading frame";
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 243 + 30, y + 88 + 11), 0xFF3C785A, 4)) << "reply button";
-    EXPECT_TRUE(HasTextColour(scene, x + 187, y + 110, x + 300, y + 128, 0xFFFFFF)) << "sender box";
-    EXPECT_TRUE(HasTextColour(scene, x + 90, y + 156, x + 300, y + 172, 0xFFFFFF)) << "letter text";
-    EXPECT_FALSE(HasTextColour(scene, x + 90, y + 200, x + 440, y + 340, 0xFFFFFF)) << "a second text line";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 187, y + 110, x + 300, y + 128, 0xFFFFFF)) << "sender box";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 90, y + 156, x + 300, y + 172, 0xFFFFFF)) << "letter text";
+    EXPECT_FALSE(orv::test::AreaHasColorref(scene, x + 90, y + 200, x + 440, y + 340, 0xFFFFFF)) << "a second text line";
     community.InvalidateDeviceObjects();
     community.DeleteDeviceObjects();
 }

@@ -35,21 +35,6 @@ public:
 
 constexpr uint32_t kVoiceBlack = 0xFF000000;
 
-// Some pixel of the area is near the COLORREF (0x00BBGGRR) colour: glyphs of a text in it.
-bool VoiceAreaHasColour(orv::test::GlScene& scene, int left, int top, int right, int bottom, uint32_t colorref)
-{
-    const int r = colorref & 0xFF, g = (colorref >> 8) & 0xFF, b = (colorref >> 16) & 0xFF;
-    const std::vector<uint32_t> pixels = scene.ReadBack();
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-        {
-            const uint32_t pixel = pixels[static_cast<size_t>(y) * scene.width + static_cast<size_t>(x)];
-            const int pr = (pixel >> 16) & 0xFF, pg = (pixel >> 8) & 0xFF, pb = pixel & 0xFF;
-            if (std::abs(pr - r) < 24 && std::abs(pg - g) < 24 && std::abs(pb - b) < 24) return true;
-        }
-    return false;
-}
-
 uint32_t VoiceArgb(uint32_t rgb)
 {
     return 0xFF000000 | rgb;
@@ -102,7 +87,7 @@ TEST_F(VoiceWindowsGl, VoiceChatMenuShowsItsTabTheTypedNameAndTheChosenOption)
         << "one-to-one tab";
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 14 + 120, y + 34), VoiceArgb(uiart::VOICE_ART_TAB), 4))
         << "formation tab";
-    EXPECT_TRUE(VoiceAreaHasColour(scene, x + 42, y + 90, x + 120, y + 106, 0x00FFFF)) << "typed name";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 42, y + 90, x + 120, y + 106, 0x00FFFF)) << "typed name";
     EXPECT_TRUE(host.focus) << "the name line takes the keyboard";
     EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(x + 225, y + 156), kVoiceBlack, 8)) << "OK";
     EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(x + 270, y + 156), kVoiceBlack, 8)) << "cancel";
@@ -117,7 +102,7 @@ TEST_F(VoiceWindowsGl, VoiceChatMenuShowsItsTabTheTypedNameAndTheChosenOption)
     EXPECT_FALSE(host.focus);
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 14 + 200, y + 34), VoiceArgb(uiart::VOICE_ART_TAB_LIT), 4))
         << "guild tab";
-    EXPECT_FALSE(VoiceAreaHasColour(scene, x + 42, y + 90, x + 120, y + 106, 0x00FFFF)) << "name line";
+    EXPECT_FALSE(orv::test::AreaHasColorref(scene, x + 42, y + 90, x + 120, y + 106, 0x00FFFF)) << "name line";
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 45 + 6, y + 90 + 6), 0xFF40C0E0, 8)) << "second option on";
     EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(x + 45 + 6, y + 66 + 6), 0xFF40C0E0, 8)) << "first option off";
     menu.InvalidateDeviceObjects();

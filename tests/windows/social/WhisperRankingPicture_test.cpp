@@ -38,21 +38,6 @@ public:
 constexpr uint32_t kMessagesBlack = 0xFF000000;
 constexpr uint32_t kMessagesTitleRow = 0xFF3A5878;
 
-// Some pixel of the area is near the COLORREF (0x00BBGGRR): glyphs of a text in that colour.
-bool MessagesTextIn(orv::test::GlScene& scene, int left, int top, int right, int bottom, uint32_t colorref)
-{
-    const int r = colorref & 0xFF, g = (colorref >> 8) & 0xFF, b = (colorref >> 16) & 0xFF;
-    const std::vector<uint32_t> pixels = scene.ReadBack();
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-        {
-            const uint32_t pixel = pixels[static_cast<size_t>(y) * scene.width + static_cast<size_t>(x)];
-            const int pr = (pixel >> 16) & 0xFF, pg = (pixel >> 8) & 0xFF, pb = pixel & 0xFF;
-            if (std::abs(pr - r) < 24 && std::abs(pg - g) < 24 && std::abs(pb - b) < 24) return true;
-        }
-    return false;
-}
-
 class WhisperRankingGl : public testing::Test
 {
 protected:
@@ -97,7 +82,7 @@ TEST_F(WhisperRankingGl, AWhisperShowsAsABarThenAsAnOpenFrameWithItsLines)
     // The bar at the top of the column: its title row, the peer's name on it, nothing below.
     const int bx = 1024 - 304;
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(bx + 60, 21 + 2), kMessagesTitleRow, 4)) << "bar";
-    EXPECT_TRUE(MessagesTextIn(scene, bx + 5, 21 + 3, bx + 100, 21 + 19, 0xDC92DC)) << "peer name on the bar";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, bx + 5, 21 + 3, bx + 100, 21 + 19, 0xDC92DC)) << "peer name on the bar";
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(bx + 60, 21 + 40), kMessagesBlack, 2)) << "below the bar";
 
     // A press on the bar opens the frame at its place (200, 200, 300 x 200).
@@ -108,10 +93,10 @@ TEST_F(WhisperRankingGl, AWhisperShowsAsABarThenAsAnOpenFrameWithItsLines)
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(200 + 150, 200 + 100), 0xFF182430, 4)) << "body";
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(195, 300), kMessagesBlack, 2)) << "left of the frame";
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(200 + 300 + 5, 300), kMessagesBlack, 2)) << "right of the frame";
-    EXPECT_TRUE(MessagesTextIn(scene, 205, 200 + 2, 300, 200 + 17, 0xDC92DC)) << "title";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, 205, 200 + 2, 300, 200 + 17, 0xDC92DC)) << "title";
     // The newest history line on the lowest row above the input strip.
-    EXPECT_TRUE(MessagesTextIn(scene, 205, 200 + 200 - 36, 400, 200 + 200 - 22, 0xDC92DC)) << "history line";
-    EXPECT_FALSE(MessagesTextIn(scene, 205, 200 + 40, 400, 200 + 120, 0xDC92DC)) << "rows above the line";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, 205, 200 + 200 - 36, 400, 200 + 200 - 22, 0xDC92DC)) << "history line";
+    EXPECT_FALSE(orv::test::AreaHasColorref(scene, 205, 200 + 40, 400, 200 + 120, 0xDC92DC)) << "rows above the line";
     // The close button at the top right of the frame.
     EXPECT_FALSE(orv::test::RgbNear(scene.PixelAt(200 + 300 - 14 + 5, 200 + 5 + 5), kMessagesTitleRow, 4)) << "close";
     chat.InvalidateDeviceObjects();
@@ -157,17 +142,17 @@ TEST_F(WhisperRankingGl, RankingShowsTheLevelTableWithTheOwnRankAndPageNumbers)
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 44 + 300, y + 157 + 200), 0xFF202C3A, 4)) << "table";
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x - 5, y + 100), kMessagesBlack, 2)) << "left of the window";
     // The own rank "1,234", the four rows' ranks and names, the current page in orange.
-    EXPECT_TRUE(MessagesTextIn(scene, x + 250, y + 110, x + 300, y + 127, 0xFFFFFF)) << "own rank";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 250, y + 110, x + 300, y + 127, 0xFFFFFF)) << "own rank";
     for (int row = 0; row < 4; ++row)
     {
         const int top = y + 189 + 41 * row;
-        EXPECT_TRUE(MessagesTextIn(scene, x + 60, top, x + 76, top + 14, 0xFFFFFF)) << "rank of row " << row;
-        EXPECT_TRUE(MessagesTextIn(scene, x + 150, top, x + 186, top + 14, 0xFFFFFF)) << "name of row " << row;
+        EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 60, top, x + 76, top + 14, 0xFFFFFF)) << "rank of row " << row;
+        EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 150, top, x + 186, top + 14, 0xFFFFFF)) << "name of row " << row;
     }
-    EXPECT_FALSE(MessagesTextIn(scene, x + 60, y + 189 + 41 * 4, x + 76, y + 189 + 41 * 4 + 14, 0xFFFFFF))
+    EXPECT_FALSE(orv::test::AreaHasColorref(scene, x + 60, y + 189 + 41 * 4, x + 76, y + 189 + 41 * 4 + 14, 0xFFFFFF))
         << "no fifth row";
-    EXPECT_TRUE(MessagesTextIn(scene, x + 313, y + 600, x + 330, y + 616, 0x00A8FF)) << "page 1";
-    EXPECT_FALSE(MessagesTextIn(scene, x + 343, y + 600, x + 360, y + 616, 0x00A8FF)) << "page 2 not current";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 313, y + 600, x + 330, y + 616, 0x00A8FF)) << "page 1";
+    EXPECT_FALSE(orv::test::AreaHasColorref(scene, x + 343, y + 600, x + 360, y + 616, 0x00A8FF)) << "page 2 not current";
     ranking.InvalidateDeviceObjects();
     ranking.DeleteDeviceObjects();
     orv::FreezeClock(false);
