@@ -162,7 +162,7 @@ std::vector<orvpack::ArchiveEntry> BuildItemArt()
         {"cchangeBG", Panel(487, 280)},
         {"csel", Plain(64, 64, 0xF0D040, 96)},
     };
-    char name[16];
+    char name[32];
     for (int state = 0; state < 4; ++state)
     {
         std::snprintf(name, sizeof(name), "ieg%d", state);

@@ -66,7 +66,7 @@ HRESULT CEquipWindow::InitDeviceObjects()
     m_pBackdrop = MakeImage(FindImage("w_w11"));
     m_pHint = MakeImage(FindImage("iFocus"));
     m_pPadIdle = MakeImage(FindImage("innom"));
-    char name[16];
+    char name[32];
     for (int state = 0; state < 2; ++state)
         for (int button = 0; button < 5; ++button)
         {

@@ -55,7 +55,7 @@ HRESULT CMissionHelpWindow::InitDeviceObjects()
 {
     m_pTitle = HelpImage(*this, "mititle");
     m_pBackground = HelpImage(*this, "miback");
-    char name[16];
+    char name[32];
     for (int state = 0; state < 4; ++state)
     {
         std::snprintf(name, sizeof(name), "miok%d", state);

@@ -103,7 +103,7 @@ int CCashShopWindow::Mid()
 
 HRESULT CCashShopWindow::InitDeviceObjects()
 {
-    char name[16];
+    char name[32];
     m_pBackground = MakeImage(FindImage("ca_bas"));
     m_pSelection = MakeImage(FindImage("casel"));
     for (int list = 0; list < CASH_LIST_COUNT; ++list)

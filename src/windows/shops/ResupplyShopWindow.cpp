@@ -135,7 +135,7 @@ float CResupplyShopWindow::GetTaxRate() const
 
 HRESULT CResupplyShopWindow::InitDeviceObjects()
 {
-    char name[16];
+    char name[32];
     for (int state = 0; state < 4; ++state)
     {
         std::snprintf(name, sizeof(name), "Fb_%d", state);

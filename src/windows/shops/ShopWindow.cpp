@@ -71,7 +71,7 @@ int32_t CShopWindow::GetBuildingNumber() const
 
 HRESULT CShopWindow::InitDeviceObjects()
 {
-    char name[16];
+    char name[32];
     for (int state = 0; state < 4; ++state)
     {
         std::snprintf(name, sizeof(name), "sauok%d", state);

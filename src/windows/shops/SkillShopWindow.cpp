@@ -71,7 +71,7 @@ float CSkillShopWindow::GetTaxRate() const
 
 HRESULT CSkillShopWindow::InitDeviceObjects()
 {
-    char name[16];
+    char name[32];
     for (int state = 0; state < 4; ++state)
     {
         std::snprintf(name, sizeof(name), "sauok%d", state);

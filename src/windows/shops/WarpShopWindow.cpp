@@ -83,7 +83,7 @@ float CWarpShopWindow::GetTaxRate() const
 
 HRESULT CWarpShopWindow::InitDeviceObjects()
 {
-    char name[16];
+    char name[32];
     m_pBackground = MakeImage(FindImage("wpbk"));
     m_pTitle = MakeImage(FindImage("wptitle"));
     m_pHighlight = MakeImage(FindImage("wphlgt"));

@@ -238,7 +238,7 @@ void CChatWindow::RenderFrame(int top)
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
         {
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof(name), "c_c%d%d", r, c);
             const int w = m_pImages->Width(name), h = m_pImages->Height(name);
             if (w <= 0 || h <= 0) continue;
@@ -248,7 +248,7 @@ void CChatWindow::RenderFrame(int top)
     const int track = m_nHeight - 36;
     for (int piece = 0; piece < 3; ++piece)
     {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof(name), "c_s%d", piece);
         const int h = m_pImages->Height(name);
         if (h <= 0) continue;
@@ -265,7 +265,7 @@ void CChatWindow::RenderBar()
     m_pImages->Draw("c_nbar", 3.0f, H - 20.0f);
     for (int i = 0; i < TAB_COUNT; ++i)
     {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof(name), "cicon_li%d", i + 1);
         CUIImage* image = m_pImages->Get(name);
         if (!image) continue;
@@ -277,7 +277,7 @@ void CChatWindow::RenderBar()
     m_pImages->Draw(m_nMenuButtonState == 1 ? "c_nme1" : m_nMenuButtonState == 2 ? "c_nme2" : "c_nme0", 6.0f, H - 18.0f);
     CTextInput* input = Host().TextInput();
     const int language = input && input->GetMode() == CTextInput::MODE_NATIVE ? 2 : 1;
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof(name), "lang_%d", language);
     m_pImages->Draw(name, 24.0f, H - 18.0f);
     m_pImages->Draw(m_bHistoryShown ? "c_hsbtn10" : "c_hsbtn00", 328.0f, H - 20.0f);

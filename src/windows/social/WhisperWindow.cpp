@@ -265,7 +265,7 @@ void CWhisperWindow::RenderOpen()
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
             {
-                char name[8];
+                char name[32];
                 std::snprintf(name, sizeof(name), "w_w%d%d", r, c);
                 const int iw = m_pImages->Width(name), ih = m_pImages->Height(name);
                 if (iw <= 0 || ih <= 0) continue;

@@ -68,7 +68,7 @@ HRESULT CTutorialGuideMenu::InitDeviceObjects()
         const auto& names = kGuideButtonNames[b];
         m_pButtons[b]->SetOperatorImages(names[0], names[1], names[2], names[3]);
     }
-    char name[16];
+    char name[32];
     for (int i = 0; i < PIECE_COUNT; ++i)
     {
         std::snprintf(name, sizeof(name), "op_bal%d", i);
@@ -272,7 +272,7 @@ HRESULT CTutorialGuideBoard::InitDeviceObjects()
     m_pBoard = MakeImage(m_Owner.FindImage("op_bbk"));
     if (!m_pNext) m_pNext = std::make_unique<CUIImageButton>();
     m_pNext->SetOperatorImages("op_bnext3", "op_bnext1", "op_bnext0", "op_bnext2");
-    char name[16];
+    char name[32];
     for (int i = 0; i < PICTURE_COUNT; ++i)
     {
         std::snprintf(name, sizeof(name), "op_b_ex%d", i + 1);
