@@ -213,7 +213,10 @@ public:
     {
         if (g_pApp) g_pApp->SetJoystickEnabled(g_pApp->IsJoystickEnabled() ? 0 : 1);
     }
-    void PrintSignBoard() override {}
+    void PrintSignBoard() override
+    {
+        if (IWarSignBoard* board = faces::Window<&IWarWindows::WarSignBoard>()) board->PrintStrings();
+    }
     void SetFormationRequestState(int state) override
     {
         if (ISocialWindows* social = faces::Social()) social->SetFormationRequestState(state);
