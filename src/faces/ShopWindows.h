@@ -170,6 +170,8 @@ public:
     virtual void SetPeerNumber(uint32_t characterNumber) = 0;
     // A trade runs with that character: only then do its offers count.
     virtual bool IsTradingWith(uint32_t characterNumber) const = 0;
+    // A trade is in progress (the quick slots and some windows wait for its end).
+    virtual int IsTrading() const = 0;
 };
 
 // The two kinds of personal shop, and the parameter of the shop skill that opens each.

@@ -1905,6 +1905,11 @@ void CFakeTradeWindow::SetPeerNumber(uint32_t characterNumber)
     NoteFaceCall("ITradeWindow::SetPeerNumber", characterNumber);
 }
 
+int CFakeTradeWindow::IsTrading() const
+{
+    return FaceAnswer<int>("ITradeWindow::IsTrading", 0);
+}
+
 bool CFakeTradeWindow::IsTradingWith(uint32_t characterNumber) const
 {
     return FaceAnswer<bool>("ITradeWindow::IsTradingWith", true, characterNumber);

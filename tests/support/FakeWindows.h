@@ -576,6 +576,7 @@ public:
     void PutItem(int count) override;
     void SetPeerNumber(uint32_t characterNumber) override;
     bool IsTradingWith(uint32_t characterNumber) const override;
+    int IsTrading() const override;
 };
 
 class CFakeBazaarWindow : public IBazaarWindow

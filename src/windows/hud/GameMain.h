@@ -350,7 +350,7 @@ public:
     void ResetBlockCount() override { m_nBlockCount = 0; }
     int IsBlockingMode() const override { return 0; }
     int IsTradeWindowOpen() const override { return m_bTradeOpen; }
-    BOOL IsTradeInProgress() const override { return m_bTradeOpen ? TRUE : FALSE; }
+    BOOL IsTradeInProgress() const override;
     BOOL IsTradeLayout() const override { return m_Left.nMode == LEFT_PANEL_TRADE; }
     int GetShopDialogState() const override { return 0; }
     int IsOptionWindowShown() const override;

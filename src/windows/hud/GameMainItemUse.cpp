@@ -1,4 +1,5 @@
-// The game main's queue of delayed item uses and the dragged quick slot's icon at the pointer.
+// The game main's item services: the queue of delayed item uses, the dragged quick slot's icon at
+// the pointer, and whether a trade holds the items.
 #include "windows/hud/GameMain.h"
 
 #include "data/InfoRecords.h"
@@ -6,6 +7,7 @@
 #include "data/ItemStore.h"
 #include "faces/Faces.h"
 #include "faces/ItemWindows.h"
+#include "faces/ShopWindows.h"
 #include "platform/Clock.h"
 #include "windows/hud/GameMainInternal.h"
 #include "windows/hud/QuickSlotBar.h"
@@ -73,6 +75,12 @@ void CGameMain::ProcessItemUseQueue()
         }
         entry = m_ItemUseQueue.erase(entry);
     }
+}
+
+BOOL CGameMain::IsTradeInProgress() const
+{
+    const ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>();
+    return trade && trade->IsTrading() ? TRUE : FALSE;
 }
 
 void CGameMain::RenderItemIconAtCursor()

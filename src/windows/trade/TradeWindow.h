@@ -69,7 +69,7 @@ public:
     void AskConfirm(int cancel);
     void SetTrading(int trading) { m_bTrading = trading; }
 
-    int IsTrading() const { return m_bTrading; }
+    int IsTrading() const override { return m_bTrading; }
     const char* GetPeerName() const { return m_szPeerName.data(); }
     uint32_t GetPeerNumber() const { return m_nPeerNumber; }
     int HasOwnAgreed() const { return m_bOwnAgreed; }

@@ -9,6 +9,7 @@
 #include "data/ItemKind.h"
 #include "data/ItemStore.h"
 #include "faces/Faces.h"
+#include "faces/ShopWindows.h"
 #include "faces/SocialWindows.h"
 #include "handlers/ServerHandlers.h"
 #include "omiwriter/OmiWriter.h"
@@ -20,6 +21,7 @@
 #include "windows/hud/GameMain.h"
 #include "ui/MessageList.h"
 #include "windows/hud/QuickSlotBar.h"
+#include "windows/trade/TradeWindow.h"
 
 #include <filesystem>
 
@@ -235,11 +237,13 @@ TEST_F(QuickSlotBarTest, NumberKeysUseTheirSlotAtMostEveryLockout)
         {"not while trading", false, true, false, false},
         {"not while the craft is dead", false, false, true, false},
     };
+    auto* trade = dynamic_cast<CTradeWindow*>(faces::Window<&IShopWindows::TradeWindow>());
+    ASSERT_NE(trade, nullptr);
     for (const KEY_USE_CASE& test : cases)
     {
         SCOPED_TRACE(test.name);
         SetAppTextInputActive(test.textInput);
-        main->CloseTradeWindow(test.trade ? 1 : 0);
+        trade->SetTrading(test.trade ? 1 : 0);
         gear.m_nUnitState = test.dead ? 2 : 0;
         bar->Advance(0.5f, {});
         ASSERT_LE(bar->GetLockout(), 0.0f);
@@ -247,7 +251,7 @@ TEST_F(QuickSlotBarTest, NumberKeysUseTheirSlotAtMostEveryLockout)
         EXPECT_EQ(bar->GetLockout() > 0.0f, test.used);
     }
     SetAppTextInputActive(false);
-    main->CloseTradeWindow(0);
+    trade->SetTrading(0);
     gear.m_nUnitState = 0;
     bar->Advance(0.5f, {});
     bar->Advance(0.01f, key1);

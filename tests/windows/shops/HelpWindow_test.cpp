@@ -26,7 +26,8 @@ protected:
         main->ShowHelpWindow(1);
         help = dynamic_cast<CHelpWindow*>(faces::Window<&IShopWindows::HelpWindow>());
         ASSERT_NE(help, nullptr);
-        help->SetHelpText(std::string_view("greeting\r\nfirst\r\n\r\nsecond\nthird\0fourth", 42));
+        static constexpr char kHelpText[] = "greeting\r\nfirst\r\n\r\nsecond\nthird\0fourth";
+        help->SetHelpText(std::string_view(kHelpText, sizeof(kHelpText) - 1));
         Lines();
     }
     void TearDown() override
