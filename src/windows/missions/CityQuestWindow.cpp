@@ -117,7 +117,7 @@ void CCityQuestWindow::ForEachDeviceObject(Each each)
 
 HRESULT CCityQuestWindow::InitDeviceObjects()
 {
-    char name[16];
+    char name[32];
     for (int i = 0; i < 4; ++i)
     {
         std::snprintf(name, sizeof(name), "shmjoi0%d", i);

@@ -260,7 +260,7 @@ void CGuildWindow::RenderControls(int x, int y)
     if (m_bMenuShown)
         for (int item = 0; item < MENU_ITEMS; ++item)
         {
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof(name), "p_inf%d%d", item, m_bMenuEnabled[item] ? 3 : 2);
             m_pImages->Draw(name, static_cast<float>(m_nMenuX), static_cast<float>(m_nMenuY + kGuildMenuItemHeight * item));
         }
