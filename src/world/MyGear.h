@@ -685,8 +685,6 @@ public:
     int32_t m_bTargetKey = 0;     // the target key was pressed; the safe-zone notice clears it
     int32_t m_bTargetTracking = 0;
 
-    // What the least forms of later steps keep for the interface and its tests.
-    int32_t m_nReviveDialogs = 0;
     int32_t m_bGuildBattle = 0; // the pilot's guild is at war with another
 
 private:

@@ -38,7 +38,6 @@ int MapKind(uint16_t map)
 
 void CMyGear::ShowReviveDialog()
 {
-    ++m_nReviveDialogs;
     IMessageBoxes* found = mygear::GameBoxes();
     if (!found) return;
     IMessageBoxes& boxes = *found;

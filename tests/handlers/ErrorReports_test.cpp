@@ -15,6 +15,7 @@
 #include "handlers/ServerHandlers.h"
 #include "net/ErrorCodes.h"
 #include "net/MessageTypes.h"
+#include "support/ReviveQuestions.h"
 #include "windows/select/CharacterDeleteWindow.h"
 #include "windows/select/CharacterSelectWindow.h"
 
@@ -301,14 +302,14 @@ TEST_F(ErrorReports, RepairsGoWithTheirRefusals)
         ErrorBody(T_FC_MOVE_ROLLING, ERR_PROTOCOL_NOT_ENOUGH_ELAPSE_TIME));
     EXPECT_EQ(g_pMyGear->m_bRolling, 0);
     EXPECT_EQ(g_pMyGear->m_bRollLeft, 0);
-    const int asked = g_pMyGear->m_nReviveDialogs;
     for (const int32_t state : {UNIT_STATE_NORMAL, UNIT_STATE_DEAD})
     {
+        orv::test::CloseReviveQuestions(boxes);
         g_pMyGear->m_nUnitState = state;
         app->GetHandlers().Errors().FieldSocketError(
             ErrorBody(T_FC_ITEM_USE_CARDITEM_RESTORE, ERR_FAILURE_USE_RESTORE_ITEM));
+        EXPECT_EQ(orv::test::OpenReviveQuestions(boxes), state == UNIT_STATE_DEAD ? 1 : 0) << state;
     }
-    EXPECT_EQ(g_pMyGear->m_nReviveDialogs, asked + 1);
     // A warp through an object that failed stops the cinema and frees the craft.
     g_pMyGear->m_bCinema = 1;
     g_pMyGear->m_nUnitState = UNIT_STATE_CINEMA;

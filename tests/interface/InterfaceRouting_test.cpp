@@ -8,6 +8,7 @@
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "support/FakeWindows.h"
+#include "support/ReviveQuestions.h"
 #include "ui/ImageCache.h"
 #include "ui/ImageSequence.h"
 #include "interface/LoadingScreen.h"
@@ -216,10 +217,11 @@ TEST_F(InterfaceRouting, TheFKeyTogglesTheFullInterfaceAndEscapeRestoresIt)
 
     // A dead craft's revive choice comes back with the full interface.
     SetFaceAnswer("IChatWindow::IsInputOpen", BOOL{FALSE});
+    fakes->hud.messageBoxesFace = &boxes;
     gear.m_nUnitState = 3;
     Key(kKeyF);
     Key(kKeyF);
-    EXPECT_EQ(gear.m_nReviveDialogs, 1);
+    EXPECT_EQ(orv::test::OpenReviveQuestions(boxes), 1);
 }
 
 TEST_F(InterfaceRouting, CtrlFSwitchesOnlyTheCleanViewOfPrivilegedPilots)

@@ -14,6 +14,7 @@
 #include "world/Formation.h"
 #include "world/OtherGear.h"
 #include "world/SkillManager.h"
+#include "support/ReviveQuestions.h"
 
 #include <cmath>
 
@@ -247,10 +248,10 @@ TEST_F(OwnCraftFlight, AFallingCraftStrikingTheGroundLiesDeadOrCrashesForLackOfF
         gear->m_pWarpCinema.reset();
         gear->m_Character.CurrentEP = c.fuel;
         gear->m_nUnitState = UNIT_STATE_DYING;
-        const int dialogs = gear->m_nReviveDialogs;
+        orv::test::CloseReviveQuestions(boxes);
         Frames(1);
         EXPECT_EQ(gear->m_nUnitState, c.state) << c.name;
-        EXPECT_EQ(gear->m_nReviveDialogs - dialogs, c.dialogs) << c.name;
+        EXPECT_EQ(orv::test::OpenReviveQuestions(boxes), c.dialogs) << c.name;
         EXPECT_GE(g_fBattleCooldown, 5.0f) << c.name;
     }
     Place(D3DXVECTOR3(400.0f, 100.0f, 400.0f));
@@ -595,9 +596,10 @@ TEST_F(OwnCraftAccessors, TheOptionWordTellsTheQuestMentorChangeOrThatOptionsCha
 TEST_F(OwnCraftFlight, DyingCancelsATradeAndWithoutAFallPathTheCraftLiesDeadWithTheReviveQuestion)
 {
     CFakeWindows windows;
+    windows.hud.messageBoxesFace = &boxes;
     SetFaceAnswer("IHudWindows::IsTradeInProgress", BOOL{TRUE});
     gear->m_fSpeed = 80.0f;
-    const int dialogs = gear->m_nReviveDialogs;
+    orv::test::CloseReviveQuestions(boxes);
     gear->m_pSkillManager->m_bAwaitingTarget = 1;
     gear->OnDead();
     EXPECT_EQ(gear->m_pSkillManager->m_bAwaitingTarget, 0) << "no target pick waits past death";
@@ -609,12 +611,12 @@ TEST_F(OwnCraftFlight, DyingCancelsATradeAndWithoutAFallPathTheCraftLiesDeadWith
     EXPECT_EQ(gear->m_matWorld._22, 1.0f);
     if (gear->m_nUnitState == UNIT_STATE_DYING)
     {
-        EXPECT_EQ(gear->m_nReviveDialogs, dialogs) << "the question waits for the impact";
+        EXPECT_EQ(orv::test::OpenReviveQuestions(boxes), 0) << "the question waits for the impact";
     }
     else
     {
         EXPECT_EQ(gear->m_nUnitState, UNIT_STATE_DEAD);
-        EXPECT_EQ(gear->m_nReviveDialogs, dialogs + 1);
+        EXPECT_EQ(orv::test::OpenReviveQuestions(boxes), 1);
     }
 
     gear->m_nUnitState = UNIT_STATE_FUEL_FALLEN;

@@ -15,7 +15,7 @@ constexpr COLORREF kScrollListTextColour = 0x00FFFFFF;
 constexpr int kScrollThumbGrabMargin = 5;
 } // namespace
 
-CScrollTextList::CScrollTextList(CUIWindow* owner, CGameData* archive) : m_pOwner(owner)
+CScrollTextList::CScrollTextList(CUIWindow* /*owner: draws and restores it*/, CGameData* archive)
 {
     SetGameData(archive);
 }

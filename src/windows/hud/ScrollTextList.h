@@ -90,7 +90,6 @@ private:
     char m_szBackgroundName[16] = {};
     char m_szHighlightName[16] = {};
     char m_szThumbName[16] = {};
-    CUIWindow* m_pOwner = nullptr;
     std::vector<TEXT_LIST_ENTRY> m_Entries;
     int m_nClickedRow = -1;
 };

@@ -63,7 +63,7 @@ HRESULT CItemInfoWindow::InitDeviceObjects()
     m_pTitleFont = MakeItemInfoFont(9, 5, 1);
     if (!m_pFooterFont) m_pFooterFont = MakeItemInfoFont(9, 5, 1);
     m_pEnchantFont = MakeItemInfoFont(8, 5, 0);
-    char name[16];
+    char name[32];
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
         {
@@ -369,7 +369,7 @@ void CItemInfoWindow::LoadBigIcon(uint32_t imageNumber)
     GetResourcePath(path, IDS_FOLDER_TEX, "bigitem.tex");
     CGameData archive;
     archive.SetFile(path.c_str(), 0, nullptr, 0, 0);
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof(name), "%08u", imageNumber);
     m_pBigIconEntry = archive.ReadEntry(name);
     if (!m_pBigIconEntry) return;

@@ -158,7 +158,7 @@ void CChatWindow::RenderMenuList()
 {
     if (!m_bMenuOpen || !m_pImages) return;
     const int top = ScreenHeight() - kChatMenuTopFromBottom;
-    char name[16];
+    char name[32];
     for (int row = 0; row < kChatMenuRows; ++row)
     {
         const float y = static_cast<float>(top + row * kChatMenuRowHeight);
@@ -404,7 +404,7 @@ int CChatWindow::OnShopButtonMouse(UINT msg, POINT at)
 void CChatWindow::RenderShopButton()
 {
     if (!m_pImages || !m_bFullInterface || !Host().IsShopButtonOffered()) return;
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof(name), "shbtn100%d", m_nShopButtonState);
     m_pImages->Draw(name, static_cast<float>(ScreenWidth() - 68), static_cast<float>(ScreenHeight() - 61));
 }

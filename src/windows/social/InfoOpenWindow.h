@@ -50,7 +50,7 @@ public:
     void Render() override;
     void Tick() override {}
     // Only while visible: 2 consumed, 1 not.
-    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    int WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     // Shows at x = screen width - 695 with the placement flag, else beside the community window,
     // with the choices read again from the own word; or hides.

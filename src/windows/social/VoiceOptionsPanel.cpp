@@ -44,7 +44,7 @@ int VoicePanelScreen(uint32_t size, int fallback)
 } // namespace
 
 CVoiceOptionsPanel::CVoiceOptionsPanel(const CUIWindow& owner, IChatWindowHost& chat, IVoiceCallHost& voice)
-    : m_Owner(owner), m_Chat(chat), m_Voice(voice),
+    : m_Chat(chat), m_Voice(voice),
       m_nX((VoicePanelScreen(GetAppBackBufferWidth(), 1024) - WIDTH) / 2), m_nY(320),
       m_pImages(std::make_unique<CSocialImages>(owner))
 {

@@ -122,7 +122,6 @@ private:
     void OnRelease(int px, int py);
     void Layout();
 
-    const CUIWindow& m_Owner;
     IChatWindowHost& m_Chat;
     IVoiceCallHost& m_Voice;
     int m_nVoiceMode = 0;

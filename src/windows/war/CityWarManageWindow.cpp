@@ -54,8 +54,7 @@ void DrawCityWarPopupLine(CWarTextLines& text, int x, int y, COLORREF colour, co
 }
 } // namespace
 
-CCityWarManageWindow::CCityWarManageWindow(const void* building)
-    : m_pBuilding(building), m_pText(std::make_unique<CWarTextLines>(9, 0, 512, 32))
+CCityWarManageWindow::CCityWarManageWindow() : m_pText(std::make_unique<CWarTextLines>(9, 0, 512, 32))
 {
 }
 

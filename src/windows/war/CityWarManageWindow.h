@@ -17,7 +17,7 @@ class CCityWarManageWindow : public CWarFacedWindow<ICityWarManageWindow>
 public:
     static constexpr int kNoRow = 100;
 
-    explicit CCityWarManageWindow(const void* building);
+    CCityWarManageWindow();
     ~CCityWarManageWindow() override;
 
     HRESULT InitDeviceObjects() override;
@@ -42,7 +42,6 @@ public:
 private:
     int RowAt(int x, int y) const;
 
-    const void* m_pBuilding;
     std::unique_ptr<CWarTextLines> m_pText;
     int m_nHoveredRow = kNoRow;
     std::vector<std::string> m_Labels, m_Values;

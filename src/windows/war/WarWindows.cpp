@@ -79,7 +79,7 @@ std::unique_ptr<CUIWindow> CWarWindows::CreateBuildingWindow(int kind, const voi
         return std::make_unique<CArenaTeamListWindow>(nullptr, static_cast<const BUILDINGNPC_INFO*>(building), archive);
     case CITY_BUILDING_NATION: return std::make_unique<CNationWindow>(building, archive);
     case CITY_BUILDING_OUTPOST: return std::make_unique<COutpostWindow>(building, archive);
-    case CITY_BUILDING_CITYWAR: return std::make_unique<CCityWarManageWindow>(building);
+    case CITY_BUILDING_CITYWAR: return std::make_unique<CCityWarManageWindow>();
     default: return nullptr;
     }
 }

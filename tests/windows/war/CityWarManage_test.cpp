@@ -43,7 +43,7 @@ protected:
     war_test::CScreenApp app;
     war_test::CRecordingWarHost host;
     CFakeWindows windows;
-    CCityWarManageWindow window{nullptr};
+    CCityWarManageWindow window;
 };
 
 CITYWAR_OCCUPY_INFO HeldBy(uint32_t guild, uint32_t owner)
