@@ -672,3 +672,28 @@ int32_t CAppServices::AppFindCompletableQuest()
     const CQuestInfo* quest = m_App.FindCompletableQuest(0);
     return quest ? quest->QUEST_INDEX : 0;
 }
+
+void CAppServices::SetAppTextInputAndIme(bool on)
+{
+    m_App.SetTextInputActive(on ? TRUE : FALSE, TRUE);
+}
+
+void CAppServices::AppDrawImeCandidates(int x, int y)
+{
+    m_App.DrawImeCandidates(x, y);
+}
+
+void CAppServices::AppResetTargetMarks()
+{
+    m_App.ResetTargetMarks();
+}
+
+CInfoDumper* CAppServices::GetAppInfoDumper()
+{
+    return m_App.GetInfoDumper();
+}
+
+void CAppServices::SetAppJoystickEnabled(int on)
+{
+    m_App.SetJoystickEnabled(on);
+}

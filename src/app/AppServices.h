@@ -145,6 +145,11 @@ public:
     int IsAppTakeoffBlocked() override;
     int AppStartImageSequence(const char* archiveName, uint8_t action, int32_t value1, int32_t value2) override;
     int32_t AppFindCompletableQuest() override;
+    void SetAppTextInputAndIme(bool on) override;
+    void AppDrawImeCandidates(int x, int y) override;
+    void AppResetTargetMarks() override;
+    CInfoDumper* GetAppInfoDumper() override;
+    void SetAppJoystickEnabled(int on) override;
 
 private:
     CClientApplication& m_App;

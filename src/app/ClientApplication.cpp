@@ -33,7 +33,12 @@
 #include "faces/MissionWindows.h"
 #include "handlers/ArenaManager.h"
 #include "handlers/ArenaSwitchHandlers.h"
+#include "handlers/CityInfoHandlers.h"
+#include "handlers/ItemOperationQueues.h"
+#include "handlers/LoginHandlers.h"
+#include "handlers/NetworkCheckHandlers.h"
 #include "handlers/ServerHandlers.h"
+#include "handlers/VoiceHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/WinSocket.h"
@@ -118,6 +123,25 @@ constexpr DWORD kMapLoadPollMs = 500;
 constexpr int kCursorResource = 101;
 constexpr int kIconResource = 102;
 
+// The handler groups that the world, the interface and the windows reach through their faces, for
+// the application's lifetime.
+void BindHandlerFaces(CServerHandlers& handlers, bool bind)
+{
+    auto apply = [bind](auto& face, const char* name) {
+        if (bind)
+            faces::BindHandlers(face, name);
+        else
+            faces::UnbindHandlers(face);
+    };
+    apply(static_cast<IVoiceCalls&>(handlers.Voice()), "voice calls");
+    apply(static_cast<IArenaSwitch&>(handlers.ArenaSwitch()), "arena switch");
+    apply(static_cast<IItemQueues&>(handlers.GetItemOperationQueues()), "item queues");
+    apply(static_cast<IAccountLogin&>(handlers.Login()), "account login");
+    apply(static_cast<INetworkCheck&>(handlers.NetworkCheck()), "network check");
+    apply(static_cast<ICityBuildings&>(handlers.CityInfo()), "city buildings");
+    apply(handlers.Requests(), "request lock");
+}
+
 } // namespace
 
 namespace orv
@@ -135,6 +159,7 @@ CClientApplication::CClientApplication()
     m_pHandlerHost = std::make_unique<CClientHandlerHost>(*this);
     m_pHandlers = std::make_unique<CServerHandlers>(*m_pHandlerHost, static_cast<const APP_OBJECTS&>(*this));
     InstallConnectionServices(true);
+    BindHandlerFaces(*m_pHandlers, true);
     srand(static_cast<unsigned>(time(nullptr)));
 
     m_strWindowTitle = kWindowTitle;
@@ -177,6 +202,7 @@ CClientApplication::~CClientApplication()
     WipeLauncherSecret(m_Launcher);
     if (g_pApp == this)
     {
+        BindHandlerFaces(*m_pHandlers, false);
         InstallConnectionServices(false);
         m_pServices.reset();
         g_pApp = nullptr;

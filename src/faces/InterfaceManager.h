@@ -9,6 +9,21 @@
 #include <string_view>
 
 class CGameDataEntry;
+class COtherGear;
+class IArenaOverlay;
+class ICityWindow;
+class ITargetHud;
+struct JOYSTICK_OPTION;
+
+// The key-map pairs each joystick action may be held by.
+constexpr int JOYSTICK_KEY_PAIRS = 10;
+
+// One joystick state that holds an action: its input table index and the value it must have.
+struct JOYSTICK_KEY
+{
+    int32_t nStateIndex; // -1: empty
+    int32_t nExpected;
+};
 
 class IInterfaceManager
 {
@@ -32,6 +47,24 @@ public:
     virtual int GetOperatorOption() = 0;
     // The "speaker" display option: 1 shows players' loudspeaker messages.
     virtual int GetSpeakerOption() = 0;
+    // 1 while the in-game interface is the full one (its lower panel takes the screen's foot).
+    virtual int IsFullInterface() const = 0;
+    // "setupinfo.ver", then "option.sys"; 0 when "option.sys" could not be written.
+    virtual int SaveOptionFile() = 0;
+    // The visited craft's personal shop: its item list asked for with the send flag; 0 when the
+    // craft has none.
+    virtual int RequestBazaarItemList(COtherGear& gear, int send) = 0;
+    // Ends the own shop's skill, or (flag 1: the visited shop's sign goes) closes the window.
+    virtual void CloseBazaar(int flag) = 0;
+    // The joystick options, the joystick state that holds an action in a key-map slot, and whether
+    // an action's input is down.
+    virtual void LoadJoystickOptions(JOYSTICK_OPTION* option) = 0;
+    virtual JOYSTICK_KEY GetJoystickKey(int action, int slot) const = 0;
+    virtual int IsJoystickActionDown(int action) = 0;
+    // The windows the interface routes to, as their families hand them out; null without them.
+    virtual ITargetHud* GetTargetHud() const = 0;
+    virtual ICityWindow* GetCityWindow() const = 0;
+    virtual IArenaOverlay* GetArenaOverlay() const = 0;
 
 protected:
     ~IInterfaceManager() = default;

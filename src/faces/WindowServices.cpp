@@ -277,3 +277,29 @@ int32_t AppFindCompletableQuest()
     IWindowServices* app = faces::WindowServices();
     return app ? app->AppFindCompletableQuest() : 0;
 }
+
+void SetAppTextInputAndIme(bool on)
+{
+    if (IWindowServices* app = faces::WindowServices()) app->SetAppTextInputAndIme(on);
+}
+
+void AppDrawImeCandidates(int x, int y)
+{
+    if (IWindowServices* app = faces::WindowServices()) app->AppDrawImeCandidates(x, y);
+}
+
+void AppResetTargetMarks()
+{
+    if (IWindowServices* app = faces::WindowServices()) app->AppResetTargetMarks();
+}
+
+CInfoDumper* GetAppInfoDumper()
+{
+    IWindowServices* app = faces::WindowServices();
+    return app ? app->GetAppInfoDumper() : nullptr;
+}
+
+void SetAppJoystickEnabled(int on)
+{
+    if (IWindowServices* app = faces::WindowServices()) app->SetAppJoystickEnabled(on);
+}

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+class CInfoDumper;
 class CItem;
 class CWorldRankManager;
 struct MULTI_LOCK_INFO;
@@ -64,6 +65,11 @@ public:
     virtual int IsAppTakeoffBlocked() = 0;
     virtual int AppStartImageSequence(const char* archiveName, uint8_t action, int32_t value1, int32_t value2) = 0;
     virtual int32_t AppFindCompletableQuest() = 0;
+    virtual void SetAppTextInputAndIme(bool on) = 0;
+    virtual void AppDrawImeCandidates(int x, int y) = 0;
+    virtual void AppResetTargetMarks() = 0;
+    virtual CInfoDumper* GetAppInfoDumper() = 0;
+    virtual void SetAppJoystickEnabled(int on) = 0;
 
 protected:
     ~IWindowServices() = default;
@@ -160,3 +166,13 @@ int IsAppTakeoffBlocked();
 int AppStartImageSequence(const char* archiveName, uint8_t action, int32_t value1, int32_t value2);
 // The quest in progress whose completion the client sees fulfilled; 0 when none.
 int32_t AppFindCompletableQuest();
+// Switches the text input and the input method with it.
+void SetAppTextInputAndIme(bool on);
+// The input method's candidate list at the point (the select and creation screens' name boxes).
+void AppDrawImeCandidates(int x, int y);
+// Forgets the target marks of the field before the game state changes.
+void AppResetTargetMarks();
+// The record dumps of privileged pilots; null without an application.
+CInfoDumper* GetAppInfoDumper();
+// The joystick is used for flying (1) or not (0).
+void SetAppJoystickEnabled(int on);

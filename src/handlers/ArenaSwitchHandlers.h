@@ -3,6 +3,7 @@
 // pilot, its record and its world between the main server and the arena server, both ways. The
 // arena manager keeps the switch's state between the messages.
 
+#include "faces/HandlerServices.h"
 #include "handlers/HandlerGroup.h"
 
 #include <memory>
@@ -11,7 +12,7 @@ class CArenaManager;
 struct CHARACTER_INFO;
 struct FIELD_ENTRY_RECORD;
 
-class CArenaSwitchHandlers : public CHandlerGroup
+class CArenaSwitchHandlers final : public CHandlerGroup, public IArenaSwitch
 {
 public:
     CArenaSwitchHandlers(HandlerHost& host, const APP_OBJECTS& objects, CServerHandlers& handlers);
@@ -23,15 +24,15 @@ public:
     CArenaManager* GetArenaManager() const { return m_pArenaManager.get(); }
 
     // The arena manager's state word; 4 and 5 while the pilot plays on an arena server.
-    int GetArenaState() const;
+    int GetArenaState() const override;
     void SetArenaState(int state);
     CHARACTER_INFO* GetArenaCharacter() const;
-    CHARACTER_INFO* GetMainServerCharacter() const;
-    void SetMainServerCharacter(const CHARACTER_INFO& character);
+    CHARACTER_INFO* GetMainServerCharacter() const override;
+    void SetMainServerCharacter(const CHARACTER_INFO& character) override;
     // The name without its server suffix while the pilot plays in the arena.
-    void GetDisplayName(char (&out)[20], const char* name) const;
+    void GetDisplayName(char (&out)[20], const char* name) const override;
     void ConnectArenaServer();
-    void ConnectArenaServerByCommand();
+    void ConnectArenaServerByCommand() override;
     void SendArenaLogin();
     void ConnectArenaIM();
     void ConnectArenaIMByCommand();

@@ -2,15 +2,16 @@
 // The city's buildings, leaving the city, the leader election and the nation's war information
 // pages of the nation and outpost buildings.
 
+#include "faces/HandlerServices.h"
 #include "handlers/HandlerGroup.h"
 
-class CCityInfoHandlers : public CHandlerGroup
+class CCityInfoHandlers final : public CHandlerGroup, public ICityBuildings
 {
 public:
     using CHandlerGroup::CHandlerGroup;
 
     // T_FC_CITY_GET_BUILDING_LIST of a city map and channel.
-    void SendCityGetBuildingList(uint16_t mapIndex, uint16_t channelIndex);
+    void SendCityGetBuildingList(uint16_t mapIndex, uint16_t channelIndex) override;
     void FieldSocketCityGetBuildingListOK(MessageBody body);
     void FieldSocketCityRequestEnterBuildingOK(MessageBody body);
     void FieldSocketCityCheckWarpStateOK(MessageBody body);

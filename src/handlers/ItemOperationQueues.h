@@ -3,6 +3,7 @@
 // server takes one item request at a time: each entry goes out alone, and the next one 200 ms
 // after the answer to it (the answer mark, checked by every frame update).
 
+#include "faces/HandlerServices.h"
 #include "platform/Types.h"
 
 #include <cstdint>
@@ -35,7 +36,7 @@ constexpr int ITEM_QUEUE_DRAW = 4;
 constexpr int WAREHOUSE_BUILDING_KIND = 13;
 constexpr int32_t WAREHOUSE_FEE = 30;
 
-class CItemOperationQueues
+class CItemOperationQueues final : public IItemQueues
 {
 public:
     explicit CItemOperationQueues(CServerHandlers& handlers) : m_Handlers(handlers) {}
@@ -47,12 +48,12 @@ public:
     int RequestWarehouseDraw(CItem* item, int flag, uint8_t value1, int32_t value2, int32_t value3,
                              const char* text);
     // Box 138 confirmed for the item of that unique number.
-    void ConfirmItemMove(uint32_t uniqueLow, uint32_t uniqueHigh);
+    void ConfirmItemMove(uint32_t uniqueLow, uint32_t uniqueHigh) override;
     void Reset(int flag);
 
-    void StartSellQueue();
-    void StartDepositQueue();
-    void StartDrawQueue();
+    void StartSellQueue() override;
+    void StartDepositQueue() override;
+    void StartDrawQueue() override;
     // An answer to the last item operation: the pending operations go out with the first frame
     // that starts 201 ms from now.
     void NoteItemOperationAnswer() { ArmItemOperationDelay(); }

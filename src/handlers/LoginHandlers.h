@@ -2,6 +2,7 @@
 // The field login with the account's pilot list, the select screen's pilot replies, the IM login
 // and the game start request.
 
+#include "faces/HandlerServices.h"
 #include "handlers/HandlerGroup.h"
 
 class CWinSocket;
@@ -13,7 +14,7 @@ struct VOIP_SERVER
     uint16_t nPort;
 };
 
-class CLoginHandlers : public CHandlerGroup
+class CLoginHandlers final : public CHandlerGroup, public IAccountLogin
 {
 public:
     using CHandlerGroup::CHandlerGroup;
@@ -29,8 +30,8 @@ public:
     void IMSocketConnectLoginOK();
     void SendGameStart(uint16_t clientIndex, uint32_t characterNumber);
 
-    uint8_t IsSecondaryPasswordEnabled() const { return m_bySecondaryPasswordEnabled; }
-    uint8_t HasSecondaryPassword() const { return m_bySecondaryPasswordSet; }
+    uint8_t IsSecondaryPasswordEnabled() const override { return m_bySecondaryPasswordEnabled; }
+    uint8_t HasSecondaryPassword() const override { return m_bySecondaryPasswordSet; }
     uint8_t IsSecondaryPasswordLocked() const { return m_bySecondaryPasswordLocked; }
     void SetSecondaryPasswordLocked(uint8_t locked) { m_bySecondaryPasswordLocked = locked; }
     void SetHasSecondaryPassword(uint8_t set) { m_bySecondaryPasswordSet = set; }

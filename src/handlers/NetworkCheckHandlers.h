@@ -1,14 +1,15 @@
 #pragma once
 // The network round-trip check of the "/NetCheck" chat command.
 
+#include "faces/HandlerServices.h"
 #include "handlers/HandlerGroup.h"
 
-class CNetworkCheckHandlers : public CHandlerGroup
+class CNetworkCheckHandlers final : public CHandlerGroup, public INetworkCheck
 {
 public:
     using CHandlerGroup::CHandlerGroup;
 
-    void StartNetworkCheck(const char* text);
+    void StartNetworkCheck(const char* text) override;
     void SendNetworkCheck();
     void FieldSocketConnectNetworkCheckOK(MessageBody body);
 

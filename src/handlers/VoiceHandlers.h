@@ -3,11 +3,12 @@
 // voice commands, and the voice program, which the client starts at every field entry and which
 // tells it the call's status, errors, group members, talk right and volume.
 
+#include "faces/HandlerServices.h"
 #include "handlers/HandlerGroup.h"
 
 struct COPYDATASTRUCT;
 
-class CVoiceHandlers : public CHandlerGroup
+class CVoiceHandlers final : public CHandlerGroup, public IVoiceCalls
 {
 public:
     using CHandlerGroup::CHandlerGroup;
@@ -29,47 +30,37 @@ public:
     void IMSocketTypeD0FF(MessageBody body);
     // A command to the voice program: code, sub-code and value packed as the program reads them.
     void SendVoiceCommand(uint8_t command, uint8_t subCode, int16_t value = 0, const void* payload = nullptr,
-                          uint32_t size = 0);
+                          uint32_t size = 0) override;
     // The own side leaves a guild call (the guild record was dropped while one ran).
     void EndGuildVoiceCall();
     // The own side leaves the formation call (the formation ended while one ran).
-    void EndFormationVoiceCall();
-    int GetVoiceCallState() const { return m_nVoiceCallState; }
-    int GetVoiceGroupKind() const { return m_nVoiceGroupKind; }
-    int IsVoiceCaller() const { return m_bVoiceCaller; }
-    uint32_t GetVoiceCallId() const { return m_nVoiceCallId; }
+    void EndFormationVoiceCall() override;
+    int GetVoiceCallState() const override { return m_nVoiceCallState; }
+    int GetVoiceGroupKind() const override { return m_nVoiceGroupKind; }
+    int IsVoiceCaller() const override { return m_bVoiceCaller; }
+    uint32_t GetVoiceCallId() const override { return m_nVoiceCallId; }
     const char* GetVoicePeerName() const { return m_szVoicePeerName; }
     // The voice boxes' own steps: the call state with the pending flag, the group-call kind and
     // the partner's name (cut to 19 bytes).
-    void SetVoiceCall(int state, int pending)
+    void SetVoiceCall(int state, int pending) override
     {
         m_nVoiceCallState = state;
         m_bVoiceCaller = pending;
     }
     // A game end or a server change ends any call.
-    void SetVoiceCallState(int state) { m_nVoiceCallState = state; }
-    void SetVoiceGroupKind(int kind) { m_nVoiceGroupKind = kind; }
-    void SetVoicePeerName(const char* name);
+    void SetVoiceCallState(int state) override { m_nVoiceCallState = state; }
+    void SetVoiceGroupKind(int kind) override { m_nVoiceGroupKind = kind; }
+    void SetVoicePeerName(const char* name) override;
     // The one-to-one call request of the call box, "/通话" and the menus (state 0 only).
-    void RequestVoiceCall(const char* peerName);
+    void RequestVoiceCall(const char* peerName) override;
     // The callee's answer to box type 30, and the one-to-one end button.
     void AnswerVoiceCall(bool accept);
     // The call request refused on the server alone (the voice program is left as it is), the call
     // state and the caller flag reset: the question was closed unasked.
     void RefuseVoiceCallUnasked();
     void EndVoiceCall();
-    // The chat window's voice commands: "/通话" with a name, "/编队通话", "/军团通话",
-    // "/结束编队通话", "/结束军团通话" and "/结束通话".
-    enum VOICE_CHAT_COMMAND
-    {
-        VOICE_COMMAND_CALL,
-        VOICE_COMMAND_FORMATION_CALL,
-        VOICE_COMMAND_GUILD_CALL,
-        VOICE_COMMAND_END_FORMATION_CALL,
-        VOICE_COMMAND_END_GUILD_CALL,
-        VOICE_COMMAND_END_CALL,
-    };
-    void RunVoiceChatCommand(VOICE_CHAT_COMMAND command, const char* name = "");
+    // The chat window's voice commands (IVoiceCalls::VOICE_CHAT_COMMAND).
+    void RunVoiceChatCommand(VOICE_CHAT_COMMAND command, const char* name = "") override;
     // The voice program's channel closed: no voice program until the next start.
     void OnVoiceProgramGone(HWND child);
     // Takes a channel to a voice program started elsewhere (tests and tools).

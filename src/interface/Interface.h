@@ -85,7 +85,6 @@ constexpr const char* OPTION_FILE_NAME = "option.sys";
 constexpr int JOYSTICK_BINDING_COUNT = 40;
 constexpr int JOYSTICK_NAMED_INPUTS = 36;
 constexpr int JOYSTICK_ACTIONS_PER_INPUT = 5;
-constexpr int JOYSTICK_KEY_PAIRS = 10;
 
 // One input's bindings: the input (-1 when the key file does not name it) and its actions.
 struct JOYSTICK_BINDING
@@ -94,13 +93,6 @@ struct JOYSTICK_BINDING
     int32_t nActions[JOYSTICK_ACTIONS_PER_INPUT]; // -1: none
 };
 static_assert(sizeof(JOYSTICK_BINDING) == 24);
-
-// One joystick state that holds an action: its input table index and the value it must have.
-struct JOYSTICK_KEY
-{
-    int32_t nStateIndex; // -1: empty
-    int32_t nExpected;
-};
 
 // A chat line kept while the in-game windows are rebuilt.
 struct PENDING_CHAT_LINE
@@ -182,7 +174,7 @@ public:
     static bool ReadSystemOption(std::string_view bytes, SYSTEM_OPTION* option);
     // "setupinfo.ver", then "option.sys"; 0 when "option.sys" could not be written (the old file
     // stays whole).
-    int SaveOptionFile();
+    int SaveOptionFile() override;
     // Asks the server for the quick slots (received 0) and reads the character's "%u.env".
     int LoadQuickSlots(int received);
     void ResetCharacterEnv();
@@ -190,7 +182,7 @@ public:
     int SaveQuickSlots();
 
     // Joystick options and mapping (InterfaceJoystick.cpp).
-    void LoadJoystickOptions(JOYSTICK_OPTION* option);
+    void LoadJoystickOptions(JOYSTICK_OPTION* option) override;
     void StoreJoystickOptions(const JOYSTICK_OPTION* option);
     void LoadJoystickKeys(const char* fileName);
     static void ParseJoystickKeys(const CSettingsFile& store, JOYSTICK_BINDING* bindings);
@@ -199,7 +191,7 @@ public:
     const JOYSTICK_BINDING* GetJoystickBindings() const { return m_pJoystickBindings.get(); }
     void WriteDefaultJoystickKeys(const char* fileName);
     void BuildJoystickKeyMap();
-    JOYSTICK_KEY GetJoystickKey(int action, int slot) const;
+    JOYSTICK_KEY GetJoystickKey(int action, int slot) const override;
     // The binding of input 0..39, which the joystick setup window edits; null outside.
     JOYSTICK_BINDING* GetShortcutRecord(int input);
     // The joystick setup is applied: a plain file name in the program's folder, else nothing.
@@ -207,7 +199,7 @@ public:
     // 1 when the joystick holds the keyboard key (DIK) bound to it.
     int MapJoystickToControl(int key);
     int WasJoystickKeyPressed(int key);
-    int IsJoystickActionDown(int action);
+    int IsJoystickActionDown(int action) override;
     static const char* GetJoystickInputName(int input);
 
     // Window layers and in-game input (InterfaceLayers.cpp).
@@ -223,7 +215,7 @@ public:
     void RenderMapNameBanner();
     int IsAdminCleanView() const { return m_bAdminCleanView; }
     void SetAdminCleanView(int on) { m_bAdminCleanView = on; }
-    int IsFullInterface() const { return m_bFullInterface; }
+    int IsFullInterface() const override { return m_bFullInterface; }
     // The in-game main interface sets it from game option 8 when it is built.
     void SetFullInterface(int on) { m_bFullInterface = on; }
 
@@ -235,12 +227,12 @@ public:
     void OpenBazaarVisitorWindow();
     // Ends the own shop's skill when one runs; otherwise (flag 1: the visited shop's sign goes)
     // closes the window.
-    void CloseBazaar(int flag);
+    void CloseBazaar(int flag) override;
     void CloseBazaarWindow();
     void DestroyBazaarWindow();
     // The other craft's personal shop becomes the visited one; with the send flag its item list is
     // requested (1). A craft without a shop gives 0.
-    int RequestBazaarItemList(COtherGear& gear, int send);
+    int RequestBazaarItemList(COtherGear& gear, int send) override;
     // After a personal-shop error: the visited shop's list again, or the window closes when the
     // craft has gone.
     void ReopenVisitedBazaar();
@@ -296,10 +288,10 @@ public:
     bool PlayImageSequence(const char* archiveName, uint8_t action) override;
 
     // The game's windows, as their families hand them out; null where they do not exist.
-    ITargetHud* GetTargetHud() const;
-    ICityWindow* GetCityWindow() const;
+    ITargetHud* GetTargetHud() const override;
+    ICityWindow* GetCityWindow() const override;
     IChannelWindow* GetChannelWindow() const;
-    IArenaOverlay* GetArenaOverlay() const;
+    IArenaOverlay* GetArenaOverlay() const override;
     IOperatorWindow* GetOperatorWindow() const;
     IRespawnNotice* GetRespawnNotice() const;
     ICenterNoticeImage* GetCenterNotice() const;

@@ -6,8 +6,8 @@
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
-#include "app/ClientApplication.h"
-#include "handlers/ServerHandlers.h"
+#include "faces/SelectWindow.h"
+#include "faces/HandlerServices.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
 #include "data/WorldRankManager.h"
@@ -17,7 +17,6 @@
 #include "faces/MissionWindows.h"
 #include "faces/ShopWindows.h"
 #include "faces/SocialWindows.h"
-#include "handlers/ItemOperationQueues.h"
 #include "interface/MessageBoxActionsInternal.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
@@ -26,7 +25,6 @@
 #include "interface/MessageBox.h"
 #include "interface/MessageBoxManager.h"
 #include "ui/MessageList.h"
-#include "windows/select/CharacterSelectWindow.h"
 #include "world/Scene.h"
 #include "world/Formation.h"
 #include "world/MyGear.h"
@@ -309,10 +307,10 @@ void ConfirmDeal()
     if (IBazaarWindow* shop = faces::Window<&IShopWindows::BazaarWindow>()) shop->ConfirmDeal(1);
 }
 
-template <void (CItemOperationQueues::*Start)()>
+template <void (IItemQueues::*Start)()>
 void StartItemQueue()
 {
-    if (g_pApp) (g_pApp->GetHandlers().GetItemOperationQueues().*Start)();
+    if (IItemQueues* queues = faces::Handlers<IItemQueues>()) (queues->*Start)();
 }
 
 constexpr auto kLeaveFormation =
@@ -367,9 +365,9 @@ const MESSAGE_ACTION kMessageActions[] = {
     {91, {FIELD_WRITE, T_FC_EVENT_CALL_WARP_EVENT_REQUEST_ACK, BODY_PARAM1_U32}, kNothing},
     {94, {ROUTE_NONE, 0, BODY_EMPTY, ConfirmDeal}, kNothing},
     {95, {ROUTE_NONE, 0, BODY_EMPTY, ConfirmDeal}, kNothing},
-    {98, {ROUTE_NONE, 0, BODY_EMPTY, StartItemQueue<&CItemOperationQueues::StartSellQueue>}, kNothing},
-    {99, {ROUTE_NONE, 0, BODY_EMPTY, StartItemQueue<&CItemOperationQueues::StartDepositQueue>}, kNothing},
-    {100, {ROUTE_NONE, 0, BODY_EMPTY, StartItemQueue<&CItemOperationQueues::StartDrawQueue>}, kNothing},
+    {98, {ROUTE_NONE, 0, BODY_EMPTY, StartItemQueue<&IItemQueues::StartSellQueue>}, kNothing},
+    {99, {ROUTE_NONE, 0, BODY_EMPTY, StartItemQueue<&IItemQueues::StartDepositQueue>}, kNothing},
+    {100, {ROUTE_NONE, 0, BODY_EMPTY, StartItemQueue<&IItemQueues::StartDrawQueue>}, kNothing},
     {105,
      {FIELD_WRITE, T_FC_CHARACTER_DEAD_GAMESTART, BODY_DEAD_STAY},
      {FIELD_WRITE, T_FC_CHARACTER_DEAD_GAMESTART, BODY_DEAD_STAY}},
@@ -633,10 +631,7 @@ void SkipTutorial(CMessageBox& box)
 
 void RejectCreation(CMessageBox&)
 {
-    if (!g_pCharacterSelectWindow) return;
-    CCharacterCreateWindow& create = *g_pCharacterSelectWindow->m_pCreateWindow;
-    create.m_bWaiting = 0;
-    create.m_nTipIndex = CCharacterCreateWindow::TIP_NONE;
+    if (ISelectWindow* select = faces::SelectWindow()) select->RejectCreation();
 }
 
 void LeaveToState12(CMessageBox&)
@@ -651,15 +646,16 @@ void StopQuitCountdown(CMessageBox&)
 
 void DeleteCharacter(CMessageBox& box)
 {
-    if (!g_pCharacterSelectWindow) return;
+    ISelectWindow* select = faces::SelectWindow();
+    if (!select) return;
     std::string typed = box.GetTypedText();
-    g_pCharacterSelectWindow->ConfirmDeletePrompt(typed.c_str());
+    select->ConfirmDeletePrompt(typed.c_str());
     explicit_bzero(typed.data(), typed.size());
 }
 
 void KeepCharacter(CMessageBox&)
 {
-    if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->m_bDeleteRequest = 0;
+    if (ISelectWindow* select = faces::SelectWindow()) select->KeepCharacter();
 }
 
 const CUSTOM_ACTION kCustomActions[] = {

@@ -4,8 +4,7 @@
 #include "interface/MessageBoxActionsInternal.h"
 
 #include "faces/WindowServices.h"
-#include "app/ClientApplication.h"
-#include "handlers/ServerHandlers.h"
+#include "faces/HandlerServices.h"
 #include "data/GameRules.h"
 #include "data/Item.h"
 #include "data/ItemStore.h"
@@ -15,7 +14,6 @@
 #include "faces/ItemWindows.h"
 #include "faces/ShopWindows.h"
 #include "faces/SocialWindows.h"
-#include "handlers/ItemOperationQueues.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
 #include "interface/Interface.h"
@@ -262,7 +260,7 @@ void TakeBackFromWarehouse(CMessageBox& box)
 
 void ConfirmRareItemMove(CMessageBox& box)
 {
-    if (g_pApp) g_pApp->GetHandlers().GetItemOperationQueues().ConfirmItemMove(box.m_dwExtra1, box.m_dwExtra2);
+    if (IItemQueues* queues = faces::Handlers<IItemQueues>()) queues->ConfirmItemMove(box.m_dwExtra1, box.m_dwExtra2);
 }
 
 ICharacterInfoWindow* CharacterInfo()

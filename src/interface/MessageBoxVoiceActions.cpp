@@ -1,14 +1,12 @@
 // The actions of the voice-call, revival-card, skill-consent, quest-warp and duel boxes. The voice
-// program hears them on its private channel (CClientApplication::SendVoiceCommand).
+// program hears them on its private channel (the voice handlers' SendVoiceCommand).
 #include "interface/MessageBoxActionsInternal.h"
 
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
-#include "app/ClientApplication.h"
 #include "data/GameRules.h"
-#include "handlers/ServerHandlers.h"
-#include "handlers/VoiceHandlers.h"
+#include "faces/HandlerServices.h"
 #include "net/MessageTypes.h"
 #include "net/VoiceProtocol.h"
 #include "faces/Faces.h"
@@ -35,6 +33,11 @@ constexpr uint8_t kGuildKind = 0;
 constexpr int kCallFormation = 1;
 constexpr int kCallGuild = 2;
 constexpr float kDuelCooldown = 20.0f;
+
+IVoiceCalls* BoxVoiceCalls()
+{
+    return faces::Handlers<IVoiceCalls>();
+}
 
 CFormation* OwnFormation()
 {
@@ -65,19 +68,19 @@ void AnswerCall(CMessageBox&)
 {
     if (IChatWindow* chat = faces::Window<&ISocialWindows::ChatWindow>()) chat->SetVoiceMode(1);
     std::vector<uint8_t> body;
-    Put(body, g_pApp ? g_pApp->GetHandlers().Voice().GetVoiceCallId() : 0u);
+    Put(body, BoxVoiceCalls() ? BoxVoiceCalls()->GetVoiceCallId() : 0u);
     Put(body, Own() ? Own()->AccountUniqueNumber : 0u);
     Deliver(IM_SEND, voice::kIMAccept, body);
 }
 
 void RefuseCall(CMessageBox&)
 {
-    if (g_pApp) g_pApp->GetHandlers().Voice().SendVoiceCommand(voice::kCommandHangUp, 0);
+    if (BoxVoiceCalls()) BoxVoiceCalls()->SendVoiceCommand(voice::kCommandHangUp, 0);
     std::vector<uint8_t> body;
     Put(body, voice::kRefusedByCallee);
-    Put(body, g_pApp ? g_pApp->GetHandlers().Voice().GetVoiceCallId() : 0u);
+    Put(body, BoxVoiceCalls() ? BoxVoiceCalls()->GetVoiceCallId() : 0u);
     Deliver(IM_SEND, voice::kIMRefuse, body);
-    if (g_pApp) g_pApp->GetHandlers().Voice().SetVoiceCall(0, 0);
+    if (BoxVoiceCalls()) BoxVoiceCalls()->SetVoiceCall(0, 0);
 }
 
 void CallByName(CMessageBox& box)
@@ -86,23 +89,23 @@ void CallByName(CMessageBox& box)
     std::vector<uint8_t> body;
     PutName(body, name);
     Deliver(IM_SEND, voice::kIMCallRequest, body);
-    if (g_pApp)
+    if (BoxVoiceCalls())
     {
-        g_pApp->GetHandlers().Voice().SetVoiceCall(1, 1);
-        g_pApp->GetHandlers().Voice().SetVoicePeerName(name.c_str());
+        BoxVoiceCalls()->SetVoiceCall(1, 1);
+        BoxVoiceCalls()->SetVoicePeerName(name.c_str());
     }
     EndTextInput();
 }
 
 void DropCallByName(CMessageBox&)
 {
-    if (g_pApp) g_pApp->GetHandlers().Voice().SetVoiceCall(0, g_pApp->GetHandlers().Voice().IsVoiceCaller());
+    if (BoxVoiceCalls()) BoxVoiceCalls()->SetVoiceCall(0, BoxVoiceCalls()->IsVoiceCaller());
     EndTextInput();
 }
 
 void ClearCall(CMessageBox&)
 {
-    if (g_pApp) g_pApp->GetHandlers().Voice().SetVoiceCall(0, 0);
+    if (BoxVoiceCalls()) BoxVoiceCalls()->SetVoiceCall(0, 0);
 }
 
 void OpenFormationCall(CMessageBox&)
@@ -110,7 +113,7 @@ void OpenFormationCall(CMessageBox&)
     const CFormation* formation = OwnFormation();
     if (!formation || formation->GetOwnRole() != 1) return;
     SendGroupMessage(voice::kIMGroupOpen, voice::kKindFormation);
-    if (g_pApp) g_pApp->GetHandlers().Voice().SetVoiceGroupKind(kCallFormation);
+    if (BoxVoiceCalls()) BoxVoiceCalls()->SetVoiceGroupKind(kCallFormation);
 }
 
 void OpenGuildCall(CMessageBox&)
@@ -118,20 +121,20 @@ void OpenGuildCall(CMessageBox&)
     // Only the guild master opens the guild's call.
     const IGuildWindow* guild = OwnGuildWindow();
     if (!guild || guild->GetOwnRank() != 1) return;
-    if (g_pApp) g_pApp->GetHandlers().Voice().SetVoiceGroupKind(kCallGuild);
+    if (BoxVoiceCalls()) BoxVoiceCalls()->SetVoiceGroupKind(kCallGuild);
     SendGroupMessage(voice::kIMGroupOpen, kGuildKind);
 }
 
 // Joining a group call: only while no call runs; the voice program is told whom to join.
 bool StartJoining(int kind, const char* busyLine)
 {
-    if (!g_pApp || g_pApp->GetHandlers().Voice().GetVoiceCallState() != 0)
+    if (!BoxVoiceCalls() || BoxVoiceCalls()->GetVoiceCallState() != 0)
     {
         AddLine(busyLine, kVoiceColour, kVoiceLineType);
         return false;
     }
-    g_pApp->GetHandlers().Voice().SetVoiceCall(1, 0);
-    g_pApp->GetHandlers().Voice().SetVoiceGroupKind(kind);
+    BoxVoiceCalls()->SetVoiceCall(1, 0);
+    BoxVoiceCalls()->SetVoiceGroupKind(kind);
     return true;
 }
 
@@ -147,7 +150,7 @@ void JoinFormationCall(CMessageBox&)
     if (!StartJoining(kCallFormation, busy)) return;
     std::vector<uint8_t> payload = JoinHead();
     Put(payload, formation->GetFormationNumber());
-    g_pApp->GetHandlers().Voice().SendVoiceCommand(kCommandJoinFormation, voice::kGroup, 0, payload.data(),
+    BoxVoiceCalls()->SendVoiceCommand(kCommandJoinFormation, voice::kGroup, 0, payload.data(),
                                                    static_cast<uint32_t>(payload.size()));
 }
 
@@ -163,17 +166,17 @@ void JoinGuildCall(CMessageBox&)
     if (!StartJoining(kCallGuild, busy)) return;
     std::vector<uint8_t> payload = JoinHead();
     Put(payload, own->GuildUniqueNumber);
-    g_pApp->GetHandlers().Voice().SendVoiceCommand(kCommandJoinGuild, voice::kGroup, 0, payload.data(),
+    BoxVoiceCalls()->SendVoiceCommand(kCommandJoinGuild, voice::kGroup, 0, payload.data(),
                                                    static_cast<uint32_t>(payload.size()));
 }
 
 void EndGroupCall(uint8_t kind)
 {
     SendGroupMessage(voice::kIMGroupEnd, kind);
-    if (g_pApp)
+    if (BoxVoiceCalls())
     {
-        g_pApp->GetHandlers().Voice().SendVoiceCommand(voice::kCommandHangUp, 0);
-        g_pApp->GetHandlers().Voice().SetVoiceCall(0, 0);
+        BoxVoiceCalls()->SendVoiceCommand(voice::kCommandHangUp, 0);
+        BoxVoiceCalls()->SetVoiceCall(0, 0);
     }
 }
 

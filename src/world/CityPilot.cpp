@@ -17,7 +17,8 @@
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
 #include "platform/Messages.h"
-#include "interface/Interface.h"
+#include "faces/InterfaceManager.h"
+#include "ui/UiPosition.h"
 #include "ui/TextLabel.h"
 #include "world/AttackCountdown.h"
 #include "world/Formation.h"
@@ -313,7 +314,7 @@ void CCityPilot::FrameMove(float elapsed)
         m_fAnimTime = m_pEffectSet->GetPrimaryTime();
     }
     if (m_pMarkerSet) m_pMarkerSet->Tick(elapsed);
-    if (ITargetHud* hud = g_pInterface ? g_pInterface->GetTargetHud() : nullptr)
+    if (ITargetHud* hud = mygear::TargetHud())
         hud->SetSuppressed(TARGET_AIM_NONE);
     if (!own || !own->m_bCinema) UpdateCameraInput();
     if (own)
@@ -568,7 +569,8 @@ int CCityPilot::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         const POINT point = UiCursorPoint();
         if ((main && main->IsBlockingMode()) || !CanAppSendRequest()) break;
         const int height = static_cast<int>(GetAppBackBufferHeight()), width = static_cast<int>(GetAppBackBufferWidth());
-        if (g_pInterface && g_pInterface->IsFullInterface() == 1 && point.y >= height - 39) break;
+        const IInterfaceManager* ui = faces::InterfaceManager();
+        if (ui && ui->IsFullInterface() == 1 && point.y >= height - 39) break;
         if (point.y >= height - 51 && std::abs(point.x - width / 2) <= 117) break;
         m_nWalkState = CITY_PILOT_STANDING;
         CObjectModelMap* models = mygear::ObjectModels();
@@ -653,8 +655,9 @@ int CCityPilot::PickInteraction(POINT point, float radius, int act)
     if (own && IsInfluenceMatch(own->m_Character.InfluenceType, 1, 0)) return 0;
     m_pVisitedGear = nullptr;
     COtherGear* gear = OtherGearNearPoint(point);
-    if (!gear || Length(gear->m_vPos - m_vPos) > kShopReach || !g_pInterface) return 0;
-    return g_pInterface->RequestBazaarItemList(*gear, act);
+    IInterfaceManager* ui = faces::InterfaceManager();
+    if (!gear || Length(gear->m_vPos - m_vPos) > kShopReach || !ui) return 0;
+    return ui->RequestBazaarItemList(*gear, act);
 }
 
 void CCityPilot::ResetForNewMap()

@@ -2,22 +2,19 @@
 // members' voice marks.
 #include "world/Formation.h"
 
-#include "app/ClientApplication.h"
+#include "faces/HandlerServices.h"
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "data/InfoCache.h"
 #include "data/InfoRecords.h"
 #include "data/ItemKind.h"
-#include "handlers/ArenaSwitchHandlers.h"
-#include "handlers/ServerHandlers.h"
-#include "handlers/VoiceHandlers.h"
+#include "net/RequestLock.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/RequestLock.h"
 #include "net/VoiceProtocol.h"
 #include "platform/DebugOut.h"
-#include "interface/MessageBoxManager.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
@@ -54,8 +51,8 @@ void SayFormation(const char* text, uint32_t colour = kFormationColour, int kind
 void SayFormationNamed(const char* format, const char* name, uint32_t colour = kFormationColour)
 {
     char shown[20] = {};
-    if (g_pApp)
-        g_pApp->GetHandlers().ArenaSwitch().GetDisplayName(shown, name);
+    if (const IArenaSwitch* arena = faces::Handlers<IArenaSwitch>())
+        arena->GetDisplayName(shown, name);
     else
         std::snprintf(shown, sizeof(shown), "%.19s", name);
     char line[128];
@@ -192,7 +189,7 @@ void CFormation::Disband()
     m_nOwnRole = 0;
     m_bExists = 0;
     if (!m_bVoiceCall) return;
-    if (g_pApp) g_pApp->GetHandlers().Voice().EndFormationVoiceCall();
+    if (IVoiceCalls* voice = faces::Handlers<IVoiceCalls>()) voice->EndFormationVoiceCall();
     m_bVoiceCall = 0;
 }
 
@@ -288,7 +285,7 @@ void CFormation::OnInviteQuestion(Body body)
     IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>();
     if (m_nOwnRole != 0 || !boxes) return;
     char shown[20] = {};
-    if (g_pApp) g_pApp->GetHandlers().ArenaSwitch().GetDisplayName(shown, inviter.c_str());
+    if (const IArenaSwitch* arena = faces::Handlers<IArenaSwitch>()) arena->GetDisplayName(shown, inviter.c_str());
     char text[96];
     std::snprintf(text, sizeof(text), "%s要会合到编队吗?", shown);
     boxes->AddMessageBox(text, kFormationInviteBox, 0, 0, 0, static_cast<uint32_t>(number),
@@ -447,9 +444,8 @@ void CFormation::OnPutItemOther(Body body)
                                                 ITEMKIND_INFLUENCE_GAMEEVENT};
     const bool counted = std::find(std::begin(kCountedKinds), std::end(kCountedKinds), info->Kind) != std::end(kCountedKinds);
     char name[20] = {};
-    if (g_pApp)
-        g_pApp->GetHandlers().ArenaSwitch().GetDisplayName(name,
-                                                           CharacterNameOf(member->Record.CharacterName).c_str());
+    if (const IArenaSwitch* arena = faces::Handlers<IArenaSwitch>())
+        arena->GetDisplayName(name, CharacterNameOf(member->Record.CharacterName).c_str());
     char line[160];
     if (counted)
         std::snprintf(line, sizeof(line), "%s获得%.43s(%d)", name, info->ItemName, count);
@@ -713,8 +709,9 @@ void CFormation::RejectInvite(uint64_t number)
 void CFormation::JoinFree(uint64_t number, const char* password)
 {
     // A lock still held refuses the request before anything is sent.
-    if (!g_pApp || g_pApp->GetHandlers().Requests().GetRequestLock().lockedType != 0) return;
-    if (!g_pApp->GetHandlers().Requests().TakeForRequest(T_IC_PARTY_JOIN_FREE)) return;
+    CRequestLock* requests = faces::Handlers<CRequestLock>();
+    if (!requests || requests->GetRequestLock().lockedType != 0) return;
+    if (!requests->TakeForRequest(T_IC_PARTY_JOIN_FREE)) return;
     uint8_t body[16] = {};
     std::memcpy(body, &number, sizeof(number));
     if (password) std::memcpy(body + 8, password, strnlen(password, kPasswordSize));

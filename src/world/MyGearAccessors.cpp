@@ -11,7 +11,7 @@
 #include "engine/XModel.h"
 #include "net/MessageTypes.h"
 #include "platform/D3D9.h"
-#include "windows/select/CharacterSelectWindow.h"
+#include "faces/SelectWindow.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
 #include "world/OtherGear.h"
@@ -245,7 +245,7 @@ void CMyGear::StoreSelectSlot()
             if (entry.shape) put(entry.shape, ShapeNumber(*equipped));
             if (entry.effect) put(entry.effect, SlotEffectNumber(*equipped));
         }
-    if (g_pCharacterSelectWindow) g_pCharacterSelectWindow->SetSlot(g_pCharacterSelectWindow->GetSelectedSlot(), slot);
+    if (ISelectWindow* select = faces::SelectWindow()) select->SetSlot(select->GetSelectedSlot(), slot);
 }
 
 void CMyGear::SetCharacterOptionFlags(uint32_t flags)

@@ -3,10 +3,10 @@
 
 #include "world/MyGear.h"
 
+#include "ui/UiPosition.h"
 #include "faces/UiServices.h"
 #include "data/RuleHelpers.h"
 #include "platform/Cursor.h"
-#include "interface/Interface.h"
 #include "world/MyGearInternal.h"
 
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "data/ItemStore.h"
 #include "engine/Camera.h"
 #include "engine/EffectInstance.h"
-#include "interface/Interface.h"
+#include "faces/InterfaceManager.h"
 #include "faces/CityWindows.h"
 #include "faces/ShopWindows.h"
 #include "world/MyGearInternal.h"
@@ -39,8 +39,8 @@ bool IsEventMapKind(uint16_t kind)
 
 void CMyGear::OnDead()
 {
-    if (g_pInterface)
-        if (ICityWindow* city = g_pInterface->GetCityWindow()) city->RefreshBuildingButtons();
+    if (IInterfaceManager* ui = faces::InterfaceManager())
+        if (ICityWindow* city = ui->GetCityWindow()) city->RefreshBuildingButtons();
     if (m_pSkillManager)
     {
         m_pSkillManager->ClearUsingFlag();

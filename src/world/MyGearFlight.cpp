@@ -14,7 +14,6 @@
 #include "engine/CinemaPath.h"
 #include "engine/ObjectModelMap.h"
 #include "net/MessageTypes.h"
-#include "interface/Interface.h"
 #include "world/EffectNode.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"

@@ -14,7 +14,7 @@
 #include "engine/MapObject.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
-#include "interface/Interface.h"
+#include "faces/InterfaceManager.h"
 #include "faces/CityWindows.h"
 #include "world/AttackCountdown.h"
 #include "world/AttackManager.h"
@@ -389,6 +389,6 @@ void CMyGear::UpdateTimers(float elapsed)
     if (m_nSteeringMode == 1 && m_bySkillMode != 2)
     {
         if (g_pCamera) g_pCamera->ToggleViewMode();
-        if (g_pInterface) g_pInterface->SaveOptionFile();
+        if (IInterfaceManager* ui = faces::InterfaceManager()) ui->SaveOptionFile();
     }
 }

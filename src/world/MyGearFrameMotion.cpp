@@ -3,6 +3,7 @@
 
 #include "world/MyGear.h"
 
+#include "ui/UiPosition.h"
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
 #include "data/MapInfoHelpers.h"
@@ -11,7 +12,6 @@
 #include "platform/Cursor.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
-#include "interface/Interface.h"
 
 #include <algorithm>
 #include <cmath>

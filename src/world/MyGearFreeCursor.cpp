@@ -13,7 +13,7 @@
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
 #include "platform/DebugOut.h"
-#include "interface/Interface.h"
+#include "faces/InterfaceManager.h"
 #include "faces/WarWindows.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
@@ -38,9 +38,10 @@ constexpr int kActionUnlock = 42;
 float ApplyJoystickCurve(float value)
 {
     const CJoystick* joystick = GetAppJoystickDevice();
-    if (!joystick || !IsAppJoystickEnabled() || !g_pInterface) return value;
+    IInterfaceManager* ui = faces::InterfaceManager();
+    if (!joystick || !IsAppJoystickEnabled() || !ui) return value;
     JOYSTICK_OPTION option{};
-    g_pInterface->LoadJoystickOptions(&option);
+    ui->LoadJoystickOptions(&option);
     return option.bJoystickEnabled ? joystick->ApplyCurve(option.nOptionWord, value) : value;
 }
 
@@ -52,7 +53,7 @@ struct INPUT_CHANGE
 };
 INPUT_CHANGE InputChange(const CJoystick& joystick, int row, int slot)
 {
-    const JOYSTICK_KEY key = g_pInterface->GetJoystickKey(row, slot);
+    const JOYSTICK_KEY key = faces::InterfaceManager()->GetJoystickKey(row, slot);
     if (key.nStateIndex < 0 || !joystick.GetChanged(key.nStateIndex)) return {false, false};
     return {true, joystick.GetState(key.nStateIndex) == key.nExpected};
 }
@@ -152,7 +153,7 @@ void CMyGear::UpdateArenaWatchKeys()
     const CKeyboard* keyboard = GetAppKeyboard();
     if (!keyboard) return;
     if (keyboard->IsKeyDown(mygear::kKeyF))
-        if (IArenaOverlay* arena = g_pInterface ? g_pInterface->GetArenaOverlay() : nullptr)
+        if (IArenaOverlay* arena = mygear::ArenaOverlay())
             arena->ToggleDisplay();
     if (keyboard->IsKeyDown(mygear::kKeyEscape))
     {
@@ -173,8 +174,9 @@ int CMyGear::IsJoystickCursorAllowed() const
 int CMyGear::GetJoystickAxisOffset(int action, int halfExtent) const
 {
     const CJoystick* joystick = GetAppJoystickDevice();
-    if (!joystick || !g_pInterface) return 0;
-    const JOYSTICK_KEY key = g_pInterface->GetJoystickKey(action, 0);
+    const IInterfaceManager* ui = faces::InterfaceManager();
+    if (!joystick || !ui) return 0;
+    const JOYSTICK_KEY key = ui->GetJoystickKey(action, 0);
     if (key.nStateIndex < 0) return 0;
     const int state = joystick->GetState(key.nStateIndex);
     if (!CJoystick::IsAxisInput(key.nStateIndex))
@@ -211,8 +213,9 @@ void CMyGear::UpdateJoystickCursor()
 void CMyGear::UpdateJoystickButtons()
 {
     const CJoystick* joystick = GetAppJoystickDevice();
-    if (!joystick || !g_pInterface || !IsJoystickCursorAllowed()) return;
-    CInterface& ui = *g_pInterface;
+    IInterfaceManager* shown = faces::InterfaceManager();
+    if (!joystick || !shown || !IsJoystickCursorAllowed()) return;
+    IInterfaceManager& ui = *shown;
 
     int roll = 0;
     for (int action : {mygear::kActionRollLeft, mygear::kActionRollRight})

@@ -9,7 +9,6 @@
 #include "engine/EffectInstance.h"
 #include "engine/ObjectModelMap.h"
 #include "net/MessageTypes.h"
-#include "interface/MessageBoxManager.h"
 #include "world/EffectNode.h"
 #include "world/MyGearInternal.h"
 #include "world/Scene.h"

@@ -3,6 +3,7 @@
 
 #include "world/MyGear.h"
 
+#include "ui/UiPosition.h"
 #include "faces/EngineServices.h"
 #include "faces/GameState.h"
 #include "faces/UiServices.h"
@@ -15,7 +16,6 @@
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
 #include "world/SkillManager.h"
-#include "interface/Interface.h"
 
 #include <cstdio>
 

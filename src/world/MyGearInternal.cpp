@@ -1,6 +1,7 @@
 #include "world/MyGearInternal.h"
 
 #include "faces/EngineServices.h"
+#include "faces/InterfaceManager.h"
 #include "faces/UiServices.h"
 #include "data/GameRules.h"
 #include "data/ItemStore.h"
@@ -77,6 +78,18 @@ IHudWindows* GameMain()
 IMessageBoxes* GameBoxes()
 {
     return faces::Window<&IHudWindows::MessageBoxes>();
+}
+
+ITargetHud* TargetHud()
+{
+    const IInterfaceManager* ui = faces::InterfaceManager();
+    return ui ? ui->GetTargetHud() : nullptr;
+}
+
+IArenaOverlay* ArenaOverlay()
+{
+    const IInterfaceManager* ui = faces::InterfaceManager();
+    return ui ? ui->GetArenaOverlay() : nullptr;
 }
 
 uint16_t CurrentMap()

@@ -20,6 +20,8 @@
 class CObjectModelMap;
 class CScene;
 class CViewSource;
+class IArenaOverlay;
+class ITargetHud;
 struct WEAPON_FIRE_STATE;
 
 namespace mygear
@@ -90,6 +92,9 @@ float FrameTime();
 // The in-game main window and its message boxes; null outside the game.
 IHudWindows* GameMain();
 IMessageBoxes* GameBoxes();
+// The target HUD and the arena overlay as the interface manager routes them; null without it.
+ITargetHud* TargetHud();
+IArenaOverlay* ArenaOverlay();
 uint16_t CurrentMap();
 bool IsTutorialRunning();
 // The tutorial while it runs, else null.

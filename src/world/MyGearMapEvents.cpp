@@ -11,7 +11,7 @@
 #include "engine/MapObject.h"
 #include "engine/ObjectModelMap.h"
 #include "net/MessageTypes.h"
-#include "interface/Interface.h"
+#include "faces/InterfaceManager.h"
 #include "faces/CityWindows.h"
 #include "world/EffectNode.h"
 #include "world/Formation.h"
@@ -115,7 +115,8 @@ void CMyGear::ResetForNewMap()
     RecalcSpeed();
     m_byCityWarState = 0;
     if (IHudWindows* main = mygear::GameMain()) main->CloseAllWindows();
-    if (g_pInterface && g_pInterface->GetCityWindow()) g_pInterface->GetCityWindow()->RefreshBuildingButtons();
+    if (IInterfaceManager* ui = faces::InterfaceManager())
+        if (ICityWindow* city = ui->GetCityWindow()) city->RefreshBuildingButtons();
     mygear::CraftFlags().vMapEntry = m_vPos;
     m_fDeathDelay = 0.0f;
     m_bEventCinema = 0;

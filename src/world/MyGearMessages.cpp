@@ -8,7 +8,7 @@
 #include "faces/GameState.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
-#include "interface/Interface.h"
+#include "faces/InterfaceManager.h"
 #include "faces/CityWindows.h"
 #include "world/MyGearInternal.h"
 
@@ -85,8 +85,8 @@ void CMyGear::SendGearMessage(int type, int value1, int)
         FillPosition(message.Position, m_vPos);
         mygear::WriteField(&message, sizeof(message));
         m_nSteeringMode = 1;
-        if (GetAppGameState() == GAME_STATE_SHOP && g_pInterface && g_pInterface->GetCityWindow())
-            g_pInterface->GetCityWindow()->CloseBuilding(kCloseBuildingForTakeoff);
+        if (IInterfaceManager* ui = faces::InterfaceManager(); GetAppGameState() == GAME_STATE_SHOP && ui)
+            if (ICityWindow* city = ui->GetCityWindow()) city->CloseBuilding(kCloseBuildingForTakeoff);
         mygear::PlaySoundAt(kTakeoffSound, m_vPos);
         break;
     }

@@ -10,7 +10,7 @@
 #include "data/MapInfoHelpers.h"
 #include "engine/ObjectModelMap.h"
 #include "engine/SoundManager.h"
-#include "interface/Interface.h"
+#include "faces/InterfaceManager.h"
 #include "faces/WarWindows.h"
 #include "world/Formation.h"
 #include "world/MyGearInternal.h"
@@ -51,7 +51,7 @@ void CMyGear::ShowReviveDialog()
         boxes.AddMessageBox("回到城市", kBoxCityOnly);
     else if (InRange(k, 7000, 7999))
     {
-        const IArenaOverlay* arena = g_pInterface ? g_pInterface->GetArenaOverlay() : nullptr;
+        const IArenaOverlay* arena = mygear::ArenaOverlay();
         if (!arena || !arena->IsFlagSet(kArenaAutoReviveBit))
             boxes.AddTimedMessageBox("确定要复活吗?", kBoxArenaRevive, 30, "(\\r%d秒\\r后将自动复活.)");
     }

@@ -7,7 +7,8 @@
 #include "data/ItemStore.h"
 #include "engine/Camera.h"
 #include "net/MessageTypes.h"
-#include "interface/Interface.h"
+#include "faces/InterfaceManager.h"
+#include "ui/UiPosition.h"
 #include "world/AttackCountdown.h"
 #include "world/AttackManager.h"
 #include "world/MyGearInternal.h"
@@ -37,7 +38,7 @@ bool IsOtherCraft(const CUnit* unit)
 
 void SetAim(int state)
 {
-    if (ITargetHud* hud = g_pInterface ? g_pInterface->GetTargetHud() : nullptr) hud->SetSuppressed(state);
+    if (ITargetHud* hud = mygear::TargetHud()) hud->SetSuppressed(state);
 }
 
 float HoverRadius()

@@ -11,7 +11,7 @@
 #include "engine/ItemEffectList.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
-#include "interface/Interface.h"
+#include "faces/InterfaceManager.h"
 #include "faces/Faces.h"
 #include "faces/ItemWindows.h"
 #include "ui/MessageList.h"
@@ -521,7 +521,8 @@ void CSkill::SendCancel(int32_t argument)
     message.write(T_FC_SKILL_CANCEL_SKILL).write(m_nUniqueNumber).write(m_nSkillNumber).write(0u).write(argument).write(0u);
     const std::vector<uint8_t> bytes = message.release();
     if (g_pFieldSocketManager) g_pFieldSocketManager->Write(bytes.data(), static_cast<int>(bytes.size()));
-    if ((HasParamType(SKILL_SHOP_PARAMS[0]) || HasParamType(SKILL_SHOP_PARAMS[1])) && g_pInterface) g_pInterface->CloseBazaar(0);
+    IInterfaceManager* ui = faces::InterfaceManager();
+    if ((HasParamType(SKILL_SHOP_PARAMS[0]) || HasParamType(SKILL_SHOP_PARAMS[1])) && ui) ui->CloseBazaar(0);
 }
 
 void CSkill::StartWork()

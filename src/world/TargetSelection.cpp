@@ -13,7 +13,7 @@
 #include "data/ParamFactor.h"
 #include "engine/Camera.h"
 #include "engine/SoundManager.h"
-#include "interface/Interface.h"
+#include "faces/InterfaceManager.h"
 #include "faces/HudWindows.h"
 #include "world/AttackCountdown.h"
 #include "world/EffectNode.h"
@@ -78,7 +78,7 @@ float GetAimDistance(const CUnit& unit, int isCurrent)
 {
     const CMyGear* own = g_pMyGear;
     if (!own) return -1.0f;
-    const ITargetHud* hud = g_pInterface ? g_pInterface->GetTargetHud() : nullptr;
+    const ITargetHud* hud = mygear::TargetHud();
     if (hud && hud->IsSuppressed() && own->m_PrimaryTarget.Get() && !own->m_PrimaryTarget.Is(&unit)) return -1.0f;
     const float width = static_cast<float>(GetAppBackBufferWidth());
     const float height = static_cast<float>(GetAppBackBufferHeight());

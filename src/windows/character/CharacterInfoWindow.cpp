@@ -1,6 +1,6 @@
 #include "windows/character/CharacterInfoWindow.h"
 
-#include "app/ClientApplication.h"
+#include "faces/HandlerServices.h"
 #include "core/ColorText.h"
 #include "data/GameRuleTables.h"
 #include "data/GameValueNames.h"
@@ -15,8 +15,6 @@
 #include "faces/SocialWindows.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
-#include "handlers/ArenaSwitchHandlers.h"
-#include "handlers/ServerHandlers.h"
 #include "interface/Interface.h"
 #include "net/CharacterInfo.h"
 #include "net/FieldSocketManager.h"
@@ -351,10 +349,10 @@ void CCharacterInfoWindow::RenderHeader(const CHARACTER_INFO& own)
 
     char name[20] = {};
     std::memcpy(name, own.CharacterName, sizeof(name) - 1);
-    if (g_pApp)
+    if (const IArenaSwitch* arena = faces::Handlers<IArenaSwitch>())
     {
         char shown[20] = {};
-        g_pApp->GetHandlers().ArenaSwitch().GetDisplayName(shown, name);
+        arena->GetDisplayName(shown, name);
         std::memcpy(name, shown, sizeof(name) - 1);
     }
     if (m_pNameFont) m_pNameFont->DrawText(static_cast<float>(m_nX + 100), static_cast<float>(m_nY + 56), 0xDEDEDE, name);

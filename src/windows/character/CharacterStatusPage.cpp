@@ -2,7 +2,7 @@
 // arena record, and the tooltips of the stat rows.
 #include "windows/character/CharacterInfoWindow.h"
 
-#include "app/ClientApplication.h"
+#include "faces/HandlerServices.h"
 #include "core/ColorText.h"
 #include "data/GameRuleTables.h"
 #include "data/GameRules.h"
@@ -11,8 +11,6 @@
 #include "data/ParamFactor.h"
 #include "data/RuleHelpers.h"
 #include "faces/WorldServices.h"
-#include "handlers/ArenaSwitchHandlers.h"
-#include "handlers/ServerHandlers.h"
 #include "net/CharacterInfo.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
@@ -52,7 +50,8 @@ namespace charinfo
 {
 int ArenaState()
 {
-    return g_pApp ? g_pApp->GetHandlers().ArenaSwitch().GetArenaState() : 0;
+    const IArenaSwitch* arena = faces::Handlers<IArenaSwitch>();
+    return arena ? arena->GetArenaState() : 0;
 }
 
 void WrapQuestDescription(const char* text, size_t size, size_t width, std::vector<std::string>& lines)

@@ -1,10 +1,10 @@
 #include "windows/hud/GameMainInternal.h"
 
+#include "faces/HandlerServices.h"
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
-#include "app/ClientApplication.h"
 #include "faces/GameState.h"
 #include "data/OptionRecords.h"
 #include "engine/SoundManager.h"
@@ -14,8 +14,6 @@
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
 #include "faces/MissionWindows.h"
-#include "handlers/ServerHandlers.h"
-#include "handlers/VoiceHandlers.h"
 #include "net/CharacterInfo.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
@@ -152,7 +150,7 @@ namespace gamemain
 {
 bool PlayerIdle()
 {
-    return !g_pApp || g_pApp->IsPlayerIdle();
+    return !faces::WorldServices() || IsAppPlayerIdle();
 }
 
 bool AltHeld()
@@ -217,7 +215,7 @@ namespace gamemain
 {
 void SendVoiceCommand(uint8_t command, uint8_t subCode, int16_t value)
 {
-    if (g_pApp) g_pApp->GetHandlers().Voice().SendVoiceCommand(command, subCode, value, nullptr, 0);
+    if (IVoiceCalls* voice = faces::Handlers<IVoiceCalls>()) voice->SendVoiceCommand(command, subCode, value, nullptr, 0);
 }
 
 void SendVoipSet(uint32_t word)

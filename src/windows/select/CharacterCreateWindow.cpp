@@ -1,14 +1,13 @@
 #include "windows/select/CharacterCreateWindow.h"
 
+#include "faces/WorldServices.h"
 #include "faces/EngineServices.h"
 #include "faces/GameState.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
-#include "app/ClientApplication.h"
 #include "core/ByteReader.h"
 #include "data/GameRuleTables.h"
 #include "engine/SoundManager.h"
-#include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/RequestLock.h"
@@ -197,7 +196,7 @@ void CCharacterCreateWindow::Render()
         m_pNameFont->DrawText(static_cast<float>(m_nNameX), static_cast<float>(m_nNameY), SELECT_TEXT_COLOUR,
                               shown);
     }
-    if (g_nTextInputOwner == kCreateTextOwner && g_pApp) g_pApp->DrawImeCandidates(m_nNameX, m_nNameY - 15);
+    if (g_nTextInputOwner == kCreateTextOwner) AppDrawImeCandidates(m_nNameX, m_nNameY - 15);
 
     const char* race = nullptr;
     for (const RACE_LABEL& label : kRaceLabels)
@@ -299,12 +298,10 @@ void CCharacterCreateWindow::ClearName()
 
 int CCharacterCreateWindow::IsValidName(const char* name)
 {
-    if (!g_pApp || !name) return 1;
+    if (!name) return 1;
     char text[CREATE_NAME_SIZE] = {};
     std::strncpy(text, name, sizeof(text) - 1);
-    int matchPos = 0, matchLength = 0;
-    g_pApp->FilterChatText(text, matchPos, matchLength);
-    return matchLength == 0 ? 1 : 0;
+    return AppFilterChatText(text) ? 0 : 1;
 }
 
 void CCharacterCreateWindow::OnButton(int button)
@@ -313,7 +310,7 @@ void CCharacterCreateWindow::OnButton(int button)
     {
     case BUTTON_CREATE:
     {
-        if (g_pApp) g_pApp->OnVoiceOverEnded();
+        OnAppVoiceOverEnded();
         const char* name = m_pOwner ? m_pOwner->m_szCreateName : "";
         if (name[0] == '\0')
         {
@@ -337,7 +334,7 @@ void CCharacterCreateWindow::OnButton(int button)
             if (g_pFieldSocketManager)
                 g_pFieldSocketManager->Write(message.bytes().data(), static_cast<int>(message.size()));
             m_bWaiting = 1;
-            if (g_pApp) g_pApp->GetHandlers().Requests().SetRequestEnable(FALSE);
+            SetAppRequestEnable(false);
         }
         else if (m_pOwner)
             m_pOwner->ShowMessageBox(kBadNameText, SELECT_BOX_BAD_NAME);
@@ -345,7 +342,7 @@ void CCharacterCreateWindow::OnButton(int button)
         return;
     }
     case BUTTON_CANCEL:
-        if (g_pApp) g_pApp->OnVoiceOverEnded();
+        OnAppVoiceOverEnded();
         m_byChoice = 0;
         HideTips();
         m_nButtonStates[BUTTON_CANCEL] = 2;
@@ -354,11 +351,8 @@ void CCharacterCreateWindow::OnButton(int button)
             m_pOwner->m_pSelectScene->ArrangeSlots(SELECT_SCENE_MODE_SELECT);
             m_pOwner->m_pSelectScene->m_bEffectsAttached = 0;
         }
-        if (g_pApp)
-        {
-            g_pApp->ResetTargetMarks();
-            g_pApp->ChangeGameState(GAME_STATE_SELECT);
-        }
+        AppResetTargetMarks();
+        ChangeAppGameState(GAME_STATE_SELECT);
         return;
     case BUTTON_PREVIOUS_FACE:
         StepFace(-1);

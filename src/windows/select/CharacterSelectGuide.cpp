@@ -2,9 +2,9 @@
 // the wait mark of a pending request.
 #include "windows/select/CharacterSelectWindow.h"
 
+#include "faces/WindowServices.h"
 #include "faces/EngineServices.h"
 #include "faces/GameState.h"
-#include "app/ClientApplication.h"
 #include "core/ColorText.h"
 #include "ui/TextureFont.h"
 #include "ui/UIImage.h"
@@ -106,7 +106,7 @@ void CCharacterSelectWindow::RenderGreetingText()
     if (!m_bGreetingCued)
     {
         m_bGreetingCued = 1;
-        if (g_pApp) g_pApp->RequestVoiceOver(kGreetingCue, nullptr);
+        AppQueueVoice(kGreetingCue, nullptr);
     }
 }
 
@@ -151,7 +151,7 @@ void CCharacterSelectWindow::UpdateGearTypeCaption(int carouselIndex)
     if (type != m_nCuedGearType)
     {
         m_nCuedGearType = type;
-        if (g_pApp) g_pApp->RequestVoiceOver(kGearTypeCues[type], nullptr);
+        AppQueueVoice(kGearTypeCues[type], nullptr);
     }
     if (type == m_nSettledGearType)
     {

@@ -2,16 +2,14 @@
 // screen.
 #include "windows/select/CharacterSelectWindow.h"
 
+#include "faces/HandlerServices.h"
 #include "faces/EngineServices.h"
 #include "faces/WindowServices.h"
-#include "app/ClientApplication.h"
 #include "core/ByteReader.h"
 #include "data/GameValueNames.h"
 #include "data/InfoCache.h"
 #include "data/InfoDumper.h"
 #include "data/RuleHelpers.h"
-#include "handlers/LoginHandlers.h"
-#include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/MessageTypes.h"
 #include "net/RequestLock.h"
@@ -49,7 +47,7 @@ const ITEM_INFO* FindItem(int32_t number)
 
 void SetRequestEnable(BOOL enable)
 {
-    if (g_pApp) g_pApp->GetHandlers().Requests().SetRequestEnable(enable);
+    SetAppRequestEnable(enable != FALSE);
 }
 
 // The six stat sums of an item's parameters: kinds 1..6 add to attack .. dodge, each addition
@@ -96,13 +94,10 @@ void CCharacterSelectWindow::SetSlot(int index, CHARACTER_SUMMARY summary)
 
 int CCharacterSelectWindow::StoreCharacterInfo(CHARACTER_INFO character)
 {
-    if (g_pApp)
-    {
-        if (CInfoDumper* dumper = g_pApp->GetInfoDumper())
-            dumper->AddCharacterRecord({reinterpret_cast<const uint8_t*>(&character), sizeof(character)});
-        g_pApp->GetHandlers().Requests().SetRequestEnable(TRUE);
-        g_pApp->GetHandlers().Requests().SetWaitMarkPhase(-4.0f);
-    }
+    if (CInfoDumper* dumper = GetAppInfoDumper())
+        dumper->AddCharacterRecord({reinterpret_cast<const uint8_t*>(&character), sizeof(character)});
+    SetAppRequestEnable(true);
+    SetAppRequestWaitMark(-4.0f);
     for (int i = 0; i < SELECT_SLOT_COUNT; ++i)
     {
         if (m_Summaries[i].CharacterUniqueNumber == 0 ||
@@ -220,9 +215,8 @@ void CCharacterSelectWindow::ConfirmDeletePrompt(const char* typedName)
 
 void CCharacterSelectWindow::OpenDeleteWindow()
 {
-    if (!g_pApp || g_pApp->GetHandlers().Login().IsSecondaryPasswordEnabled() != 1 ||
-        g_pApp->GetHandlers().Login().HasSecondaryPassword() != 1)
-        return;
+    const IAccountLogin* login = faces::Handlers<IAccountLogin>();
+    if (!login || login->IsSecondaryPasswordEnabled() != 1 || login->HasSecondaryPassword() != 1) return;
     if (!m_pDeleteWindow)
     {
         m_pDeleteWindow = std::make_unique<CCharacterDeleteWindow>(this);

@@ -3,17 +3,16 @@
 // flies elsewhere is first offered the tutorial or its skip.
 #include "windows/select/CharacterSelectWindow.h"
 
+#include "faces/WorldServices.h"
+#include "faces/HandlerServices.h"
 #include "faces/GameState.h"
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
-#include "app/ClientApplication.h"
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
 #include "engine/SoundManager.h"
 #include "faces/Faces.h"
 #include "faces/MissionWindows.h"
-#include "handlers/ArenaSwitchHandlers.h"
-#include "handlers/ServerHandlers.h"
 #include "net/FieldSocketManager.h"
 #include "net/IMSocketManager.h"
 #include "net/MessageTypes.h"
@@ -94,14 +93,14 @@ void CCharacterSelectWindow::RunEnterSequence(const CHARACTER_INFO& record, bool
                     std::string_view(record.CharacterName, strnlen(record.CharacterName, sizeof(record.CharacterName))));
     }
     if (g_pIMSocketManager) g_pIMSocketManager->SetCharacter(record);
-    if (g_pApp) g_pApp->GetHandlers().ArenaSwitch().SetMainServerCharacter(record);
+    if (IArenaSwitch* arena = faces::Handlers<IArenaSwitch>()) arena->SetMainServerCharacter(record);
     if (!toLoadingScreen) return;
     if (g_pInterface)
     {
         g_pInterface->InitLoadingScreen();
         g_pInterface->RestoreLoadingScreen();
     }
-    if (g_pApp) g_pApp->ChangeGameState(GAME_STATE_LOADING);
+    ChangeAppGameState(GAME_STATE_LOADING);
     // The first map is loaded only after the game start, so the IM login cannot wait for it.
     AppSendIMLogin();
 }
@@ -112,7 +111,7 @@ void CCharacterSelectWindow::SkipTutorial()
     message.write(T_FC_CHARACTER_TUTORIAL_SKIP).write(GetSelectedRecord().CharacterUniqueNumber);
     if (g_pFieldSocketManager)
         g_pFieldSocketManager->WriteChecked(message.bytes().data(), static_cast<int>(message.size()));
-    if (g_pApp) g_pApp->GetHandlers().Requests().SetRequestEnable(FALSE);
+    SetAppRequestEnable(false);
     m_bTutorialPanelShown = 0;
     if (ITutorial* tutorial = faces::Window<&IMissionWindows::Tutorial>()) tutorial->End();
 }

@@ -1,10 +1,10 @@
 #include "windows/select/CharacterSelectWindow.h"
 
+#include "faces/WindowServices.h"
 #include "data/ResourcePaths.h"
 #include "faces/EngineServices.h"
 #include "faces/GameState.h"
 #include "faces/UiServices.h"
-#include "app/ClientApplication.h"
 #include "data/GameData.h"
 #include "data/ResourceStrings.h"
 #include "platform/D3D9.h"
@@ -45,12 +45,20 @@ CCharacterSelectWindow::CCharacterSelectWindow()
     m_pSelectScene = std::make_unique<CSelectScene>(this);
     m_pCreateWindow = std::make_unique<CCharacterCreateWindow>(this);
     g_pCharacterSelectWindow = this;
+    faces::Bind(static_cast<ISelectWindow&>(*this));
 }
 
 CCharacterSelectWindow::~CCharacterSelectWindow()
 {
     CCharacterSelectWindow::DeleteDeviceObjects();
+    faces::Unbind(static_cast<ISelectWindow&>(*this));
     if (g_pCharacterSelectWindow == this) g_pCharacterSelectWindow = nullptr;
+}
+
+void CCharacterSelectWindow::RejectCreation()
+{
+    m_pCreateWindow->m_bWaiting = 0;
+    m_pCreateWindow->m_nTipIndex = CCharacterCreateWindow::TIP_NONE;
 }
 
 HRESULT CCharacterSelectWindow::InitDeviceObjects()
@@ -271,11 +279,11 @@ void CCharacterSelectWindow::RenderSelectState()
     if (CountOccupiedSlots() == 0) RenderGuide(GAME_STATE_SELECT);
     if (m_pInfoWindow) m_pInfoWindow->Render();
     m_MessageBoxManager.RenderBoxes();
-    if (g_nTextInputOwner == kSelectTextOwner && g_pApp)
+    if (g_nTextInputOwner == kSelectTextOwner)
     {
         const int x = static_cast<int>(GetAppBackBufferWidth() / 2) + kCreateNameAnchorX;
         const int y = static_cast<int>(GetAppBackBufferHeight()) + kCreateNameAnchorY;
-        g_pApp->DrawImeCandidates(x, y - 15);
+        AppDrawImeCandidates(x, y - 15);
     }
     if (m_bTutorialPanelShown) RenderTutorialPanel();
     if (m_pDeleteWindow) m_pDeleteWindow->Render();

@@ -6,6 +6,7 @@
 
 #include "net/CharacterInfo.h"
 #include "platform/D3DTypes.h"
+#include "faces/SelectWindow.h"
 #include "interface/MessageBoxManager.h"
 #include "ui/UIWindow.h"
 #include "windows/select/CharacterCreateWindow.h"
@@ -35,7 +36,7 @@ constexpr int SELECT_BOX_DELETE_PROMPT = 38;
 constexpr int SELECT_BOX_DELETE_WRONG_NAME = 39;
 constexpr int SELECT_BOX_BAD_NAME = 40;
 
-class CCharacterSelectWindow : public CUIWindow
+class CCharacterSelectWindow : public CUIWindow, public ISelectWindow
 {
 public:
     CCharacterSelectWindow();
@@ -54,13 +55,13 @@ public:
 
     // The account's pilots: a summary and a full record per slot. A negative index ends the
     // program; an index past the slots is ignored.
-    void SetSlot(int index, CHARACTER_SUMMARY summary);
+    void SetSlot(int index, CHARACTER_SUMMARY summary) override;
     // Into the slot whose summary carries the record's character number; 0 when none does.
     int StoreCharacterInfo(CHARACTER_INFO character);
     // Zeroes the slot's record.
     void ClearSlot(int index);
     // The carousel's current index.
-    int GetSelectedSlot() const;
+    int GetSelectedSlot() const override;
     // -1 when there is none.
     int FindFirstOccupiedSlot() const;
     int FindFreeSlot() const;
@@ -83,7 +84,9 @@ public:
     // The deletion answer and the field error path pass 0, which closes the deletion window.
     void SetDeleteResult(int visible);
     // The confirmation of the name prompt: sends the deletion when the typed name matches.
-    void ConfirmDeletePrompt(const char* typedName);
+    void ConfirmDeletePrompt(const char* typedName) override;
+    void KeepCharacter() override { m_bDeleteRequest = 0; }
+    void RejectCreation() override;
     // The deletion window's request: the selected pilot with the password's digest text.
     void SendDeleteWithDigest(const char* digest);
     void OpenGraphicsOptions();

@@ -1,12 +1,12 @@
 #include "windows/select/SelectInfoWindow.h"
 
+#include "faces/WorldServices.h"
+#include "faces/WindowServices.h"
+#include "faces/HandlerServices.h"
 #include "faces/EngineServices.h"
 #include "faces/GameState.h"
 #include "faces/UiServices.h"
-#include "app/ClientApplication.h"
 #include "engine/SoundManager.h"
-#include "handlers/LoginHandlers.h"
-#include "handlers/ServerHandlers.h"
 #include "net/CharacterInfo.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
@@ -316,11 +316,8 @@ int CSelectInfoWindow::OnButton(int button)
         m_nButtonStates[BUTTON_NEW] = STATE_NORMAL;
         m_pOwner->m_pSelectScene->ArrangeSlots(SELECT_SCENE_MODE_CREATE);
         m_pOwner->m_pSelectScene->m_bEffectsAttached = 0;
-        if (g_pApp)
-        {
-            g_pApp->ResetTargetMarks();
-            g_pApp->ChangeGameState(GAME_STATE_CREATE);
-        }
+        AppResetTargetMarks();
+        ChangeAppGameState(GAME_STATE_CREATE);
         m_pOwner->ResetGuideFade();
         break;
     case BUTTON_QUIT:
@@ -333,8 +330,8 @@ int CSelectInfoWindow::OnButton(int button)
         m_pOwner->OpenGraphicsOptions();
         break;
     case BUTTON_DELETE:
-        if (g_pApp && g_pApp->GetHandlers().Login().IsSecondaryPasswordEnabled() == 1 &&
-            g_pApp->GetHandlers().Login().HasSecondaryPassword() == 1)
+        if (const IAccountLogin* login = faces::Handlers<IAccountLogin>();
+            login && login->IsSecondaryPasswordEnabled() == 1 && login->HasSecondaryPassword() == 1)
             m_pOwner->OpenDeleteWindow();
         else
             m_pOwner->AskDeleteCharacter();

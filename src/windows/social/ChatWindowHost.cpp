@@ -1,9 +1,9 @@
 // The running client's answers to the chat window: the own craft, the connections, the handlers
 // that own the voice calls, the arena and the network check.
 #include "windows/social/ChatWindowHost.h"
+#include "faces/HandlerServices.h"
 #include "windows/social/VoiceOptionsPanel.h"
 
-#include "app/ClientApplication.h"
 #include "data/OptionRecords.h"
 #include "engine/SoundManager.h"
 #include "core/DateTime.h"
@@ -19,12 +19,6 @@
 #include "faces/UiServices.h"
 #include "faces/WarWindows.h"
 #include "faces/WorldServices.h"
-#include "handlers/ArenaSwitchHandlers.h"
-#include "handlers/GuildWarHandlers.h"
-#include "handlers/NetworkCheckHandlers.h"
-#include "handlers/ServerHandlers.h"
-#include "handlers/VoiceHandlers.h"
-#include "handlers/CityInfoHandlers.h"
 #include "interface/Interface.h"
 #include "net/CharacterInfo.h"
 #include "net/CommunityRecords.h"
@@ -77,15 +71,19 @@ public:
     }
     uint32_t ChatGuildNumber() const override
     {
-        if (ArenaState() == 5 && g_pApp)
+        if (const IArenaSwitch* arena = faces::Handlers<IArenaSwitch>(); ArenaState() == 5 && arena)
         {
-            const CHARACTER_INFO* main = g_pApp->GetHandlers().ArenaSwitch().GetMainServerCharacter();
+            const CHARACTER_INFO* main = arena->GetMainServerCharacter();
             return main ? main->GuildUniqueNumber : 0;
         }
         return g_pMyGear ? g_pMyGear->m_Character.GuildUniqueNumber : 0;
     }
-    int ArenaState() const override { return g_pApp ? g_pApp->GetHandlers().ArenaSwitch().GetArenaState() : 0; }
-    int GameOption(int index) const override { return g_pApp ? g_pApp->GetOption(index) : 0; }
+    int ArenaState() const override
+    {
+        const IArenaSwitch* arena = faces::Handlers<IArenaSwitch>();
+        return arena ? arena->GetArenaState() : 0;
+    }
+    int GameOption(int index) const override { return GetAppOption(index); }
     bool IsObserving() const override { return g_pMyGear && g_pMyGear->IsObserving(); }
     bool IsRejected(const char* name) const override
     {
@@ -168,14 +166,14 @@ public:
 
     void RunVoiceCommand(CHAT_VOICE_COMMAND command, const char* name) override
     {
-        if (g_pApp)
-            g_pApp->GetHandlers().Voice().RunVoiceChatCommand(static_cast<CVoiceHandlers::VOICE_CHAT_COMMAND>(command),
-                                                              name);
+        if (IVoiceCalls* voice = faces::Handlers<IVoiceCalls>())
+            voice->RunVoiceChatCommand(static_cast<IVoiceCalls::VOICE_CHAT_COMMAND>(command), name);
     }
     IVoiceCallHost& VoiceCalls() override { return GetClientVoiceCallHost(); }
     bool IsVoiceCallRunning() const override
     {
-        return g_pApp && g_pApp->GetHandlers().Voice().GetVoiceCallState() != 0;
+        const IVoiceCalls* voice = faces::Handlers<IVoiceCalls>();
+        return voice && voice->GetVoiceCallState() != 0;
     }
     bool IsFormationCallFlagged() const override
     {
@@ -198,7 +196,7 @@ public:
     }
     void StartNetworkCheck(int count) override
     {
-        if (g_pApp) g_pApp->GetHandlers().NetworkCheck().StartNetworkCheck(std::to_string(count).c_str());
+        if (INetworkCheck* check = faces::Handlers<INetworkCheck>()) check->StartNetworkCheck(std::to_string(count).c_str());
     }
     void OpenWarOptionPanel() override
     {
@@ -207,11 +205,11 @@ public:
     bool IsArenaFieldConnected() const override { return g_pFieldSocketManager && g_pFieldSocketManager->IsArenaConnected(); }
     void MoveToArenaServer() override
     {
-        if (g_pApp) g_pApp->GetHandlers().ArenaSwitch().ConnectArenaServerByCommand();
+        if (IArenaSwitch* arena = faces::Handlers<IArenaSwitch>()) arena->ConnectArenaServerByCommand();
     }
     void ToggleJoystick() override
     {
-        if (g_pApp) g_pApp->SetJoystickEnabled(g_pApp->IsJoystickEnabled() ? 0 : 1);
+        if (faces::WindowServices()) SetAppJoystickEnabled(IsAppJoystickEnabled() ? 0 : 1);
     }
     void PrintSignBoard() override
     {
@@ -221,7 +219,7 @@ public:
     {
         if (ISocialWindows* social = faces::Social()) social->SetFormationRequestState(state);
     }
-    bool HoldsGuildWarInfo() const override { return g_pApp && g_pApp->GetHandlers().GuildWar().GetEnemyGuild() != 0; }
+    bool HoldsGuildWarInfo() const override { return GetAppEnemyGuild() != 0; }
     void OwnPosition(int16_t& x, int16_t& y, int16_t& z) const override
     {
         if (!g_pMyGear) return;
@@ -293,13 +291,12 @@ public:
         return main && main->IsTradeWindowOpen();
     }
     bool IsTakeoffBlocked() const override { return IsAppTakeoffBlocked() != 0; }
-    bool IsOnFoot() const override { return g_pApp && g_pApp->IsCityMode(); }
+    bool IsOnFoot() const override { return IsAppCityMode(); }
     bool IsCityState() const override { return GetAppGameState() == GAME_STATE_CITY; }
     void RequestOwnBuildingList() override
     {
-        if (g_pApp && g_pMyGear)
-            g_pApp->GetHandlers().CityInfo().SendCityGetBuildingList(g_pMyGear->m_Character.MapIndex,
-                                                                     g_pMyGear->m_Character.ChannelIndex);
+        if (ICityBuildings* city = faces::Handlers<ICityBuildings>(); city && g_pMyGear)
+            city->SendCityGetBuildingList(g_pMyGear->m_Character.MapIndex, g_pMyGear->m_Character.ChannelIndex);
     }
     bool EnterShopBuilding() override
     {

@@ -3,7 +3,7 @@
 // system lines and checks the chat window shares go through the chat window's host.
 #include "windows/social/PlayerMenu.h"
 
-#include "app/ClientApplication.h"
+#include "faces/HandlerServices.h"
 #include "core/GbkText.h"
 #include "faces/Faces.h"
 #include "faces/ShopWindows.h"
@@ -11,9 +11,6 @@
 #include "faces/UiServices.h"
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
-#include "handlers/ArenaSwitchHandlers.h"
-#include "handlers/ServerHandlers.h"
-#include "handlers/VoiceHandlers.h"
 #include "net/CharacterInfo.h"
 #include "windows/hud/GameMain.h"
 #include "windows/social/ChatWindow.h"
@@ -84,13 +81,17 @@ public:
     std::string DisplayName(const char* name) const override
     {
         char shown[20] = {};
-        if (g_pApp)
-            g_pApp->GetHandlers().ArenaSwitch().GetDisplayName(shown, name);
+        if (const IArenaSwitch* arena = faces::Handlers<IArenaSwitch>())
+            arena->GetDisplayName(shown, name);
         else
             CopyGbkText(shown, sizeof(shown), name);
         return shown;
     }
-    int VoiceCallState() const override { return g_pApp ? g_pApp->GetHandlers().Voice().GetVoiceCallState() : 6; }
+    int VoiceCallState() const override
+    {
+        const IVoiceCalls* voice = faces::Handlers<IVoiceCalls>();
+        return voice ? voice->GetVoiceCallState() : 6;
+    }
 
     void SendIM(uint16_t type, const void* body, int length) override { Chat().SendIM(type, body, length); }
     void SendField(uint16_t type, const void* body, int length) override { Chat().SendField(type, body, length); }
@@ -121,7 +122,7 @@ public:
     }
     void RequestVoiceCall(const char* name) override
     {
-        if (g_pApp) g_pApp->GetHandlers().Voice().RequestVoiceCall(name);
+        if (IVoiceCalls* voice = faces::Handlers<IVoiceCalls>()) voice->RequestVoiceCall(name);
     }
     void OpenWhisper(const char* name) override
     {

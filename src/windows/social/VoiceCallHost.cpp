@@ -3,13 +3,11 @@
 // kind, the own formation and the guild page.
 #include "windows/social/VoiceOptionsPanel.h"
 
-#include "app/ClientApplication.h"
+#include "faces/HandlerServices.h"
 #include "faces/Faces.h"
 #include "faces/HudWindows.h"
 #include "faces/MessageBoxes.h"
 #include "faces/SocialWindows.h"
-#include "handlers/ServerHandlers.h"
-#include "handlers/VoiceHandlers.h"
 #include "interface/Interface.h"
 #include "net/CommunityRecords.h"
 #include "windows/hud/GameMain.h"
@@ -97,7 +95,7 @@ public:
     }
 
 private:
-    static CVoiceHandlers* Voice() { return g_pApp ? &g_pApp->GetHandlers().Voice() : nullptr; }
+    static IVoiceCalls* Voice() { return faces::Handlers<IVoiceCalls>(); }
     static CFormation* Formation() { return g_pMyGear ? g_pMyGear->m_pFormation.get() : nullptr; }
     static IGuildWindow* Guild() { return faces::Window<&ISocialWindows::GuildWindow>(); }
 };

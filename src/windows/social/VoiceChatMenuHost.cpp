@@ -4,12 +4,12 @@
 // host.
 #include "windows/social/VoiceChatMenuWindow.h"
 
-#include "app/ClientApplication.h"
+#include "faces/EngineServices.h"
+#include "faces/WindowServices.h"
+#include "faces/HandlerServices.h"
 #include "faces/Faces.h"
 #include "faces/SocialWindows.h"
 #include "faces/UiServices.h"
-#include "handlers/ServerHandlers.h"
-#include "handlers/VoiceHandlers.h"
 #include "interface/Interface.h"
 #include "net/CharacterInfo.h"
 #include "net/CommunityRecords.h"
@@ -29,15 +29,23 @@ constexpr int kVoiceMenuLineKind = 10;
 class CClientVoiceChatMenuHost : public IVoiceChatMenuHost
 {
 public:
-    int VoiceCallState() const override { return g_pApp ? g_pApp->GetHandlers().Voice().GetVoiceCallState() : 6; }
-    int VoiceGroupKind() const override { return g_pApp ? g_pApp->GetHandlers().Voice().GetVoiceGroupKind() : 0; }
+    int VoiceCallState() const override
+    {
+        const IVoiceCalls* voice = faces::Handlers<IVoiceCalls>();
+        return voice ? voice->GetVoiceCallState() : 6;
+    }
+    int VoiceGroupKind() const override
+    {
+        const IVoiceCalls* voice = faces::Handlers<IVoiceCalls>();
+        return voice ? voice->GetVoiceGroupKind() : 0;
+    }
     void RequestVoiceCall(const char* name) override
     {
-        if (g_pApp) g_pApp->GetHandlers().Voice().RequestVoiceCall(name);
+        if (IVoiceCalls* voice = faces::Handlers<IVoiceCalls>()) voice->RequestVoiceCall(name);
     }
     void MarkVoiceCallPending() override
     {
-        if (g_pApp) g_pApp->GetHandlers().Voice().SetVoiceCall(1, 1);
+        if (IVoiceCalls* voice = faces::Handlers<IVoiceCalls>()) voice->SetVoiceCall(1, 1);
     }
     uint8_t OwnInfluence() const override
     {
@@ -79,11 +87,11 @@ public:
     CTextInput* TextInput() override { return GetAppTextInput(); }
     void SetTextFocus(bool on) override
     {
-        if (g_pApp) g_pApp->SetTextInputActive(on ? TRUE : FALSE, FALSE);
+        SetAppTextInputActive(on);
     }
     void ApplyImeFromFocus() override
     {
-        if (g_pApp) g_pApp->SetTextInputActive(g_pApp->IsTextInputActive(), TRUE);
+        SetAppTextInputAndIme(IsAppTextInputActive());
     }
     void DetachIme() override { Chat().EnableIme(false); }
     void ClearPendingText() override { AppClearChatInput(); }
