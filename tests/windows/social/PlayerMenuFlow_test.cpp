@@ -84,6 +84,8 @@ TEST_F(PlayerMenuFlow, AltClickOnACraftOpensTheMenuAndItsRowsSendTheirRequests)
                 if (app.GetGameState() != GAME_STATE_FIELD || !main ||
                     app.GetHandlers().Requests().GetRequestLock().lockedType != 0)
                     break;
+                // The sample maps are cities, where only a landed pilot picks other craft.
+                g_pMyGear->m_nUnitState = UNIT_STATE_LANDED;
                 const COtherGear* wingman = WingmanOnScreen();
                 if (!wingman || ++waited < 3) break;
                 waited = 0;
