@@ -5,11 +5,9 @@
 #include "app/ClientServerFixture.h"
 
 #include "core/ByteReader.h"
-#include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
 #include "platform/InputTranslate.h"
 #include "windows/hud/GameMain.h"
-#include "windows/select/CharacterSelectWindow.h"
 #include "windows/social/PlayerMenu.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
@@ -30,14 +28,6 @@ protected:
     {
         orv::InjectKey("Left Alt", orv::KeyAction::Up);
         ClientAgainstServer::TearDown();
-    }
-    std::vector<std::vector<uint8_t>> IMBodies(uint16_t type)
-    {
-        std::vector<std::vector<uint8_t>> bodies;
-        for (const auto& packet : server->Received(ServerChannel::IM))
-            if (packet.size() >= 2 && (packet[0] | (packet[1] << 8)) == type)
-                bodies.emplace_back(packet.begin() + 2, packet.end());
-        return bodies;
     }
     static void Click(CTestApplication& app, int x, int y)
     {
@@ -68,22 +58,15 @@ TEST_F(PlayerMenuFlow, AltClickOnACraftOpensTheMenuAndItsRowsSendTheirRequests)
     Run(
         [&](CTestApplication& app)
         {
-            const CCharacterSelectWindow* select = g_pCharacterSelectWindow;
             CGameMain* main = g_pGameMain;
             switch (phase)
             {
             case 0:
-                if (app.GetGameState() != GAME_STATE_SELECT || !select ||
-                    select->GetSelectedRecord().CharacterUniqueNumber == 0 || app.GetScreenFadeAlpha() > 0.0f)
-                    break;
-                PostMessage(app.GetWindow(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(512, 384));
-                phase = 1;
+                if (StartSelectedPilot(app)) phase = 1;
                 break;
             case 1: // in the field with the wingman in sight: Alt held, a click on him
             {
-                if (app.GetGameState() != GAME_STATE_FIELD || !main ||
-                    app.GetHandlers().Requests().GetRequestLock().lockedType != 0)
-                    break;
+                if (!FieldSettled(app) || !main) break;
                 // The sample maps are cities, where only a landed pilot picks other craft.
                 g_pMyGear->m_nUnitState = UNIT_STATE_LANDED;
                 const COtherGear* wingman = WingmanOnScreen();
@@ -106,7 +89,7 @@ TEST_F(PlayerMenuFlow, AltClickOnACraftOpensTheMenuAndItsRowsSendTheirRequests)
                 phase = 3;
                 break;
             case 3:
-                if (IMBodies(T_IC_CHAT_FRIENDLIST_INSERT).empty()) break;
+                if (ImBodies(T_IC_CHAT_FRIENDLIST_INSERT).empty()) break;
                 closedAfterAction = !main->IsPlayerMenuOpen();
                 phase = 4;
                 break;
@@ -142,7 +125,7 @@ TEST_F(PlayerMenuFlow, AltClickOnACraftOpensTheMenuAndItsRowsSendTheirRequests)
     // The friend request: the wingman's name in 20 bytes.
     orv::ByteWriter name;
     name.writeFixedString("Wingman", 20);
-    EXPECT_EQ(IMBodies(T_IC_CHAT_FRIENDLIST_INSERT), std::vector<std::vector<uint8_t>>{name.bytes()});
+    EXPECT_EQ(ImBodies(T_IC_CHAT_FRIENDLIST_INSERT), std::vector<std::vector<uint8_t>>{name.bytes()});
     // The duel request: the wingman's client index.
     EXPECT_EQ(Bodies(T_FC_BATTLE_REQUEST_P2P_PK), (std::vector<std::vector<uint8_t>>{{0x50, 0x01}}));
 }
