@@ -26,6 +26,7 @@ class CChatWindow : public CUIWindow, public IChatWindow
 public:
     static constexpr int BUFFER_COUNT = 18; // 0 the all tab, k + 1 line kind k
     static constexpr int FILTER_COUNT = 12;
+    static constexpr int SYSTEM_MESSAGE_FILTER = 10;
     static constexpr int TAB_COUNT = 9;
     static constexpr int LINE_SIZE = 100; // the input line with its terminator
     static constexpr int NOTICE_SIZE = 1024;
@@ -106,9 +107,10 @@ public:
     void SetWhisperFramesVisible(int on);
     CSystemMessageWindow* GetSystemMessageWindow() const { return m_pSystemMessageWindow.get(); }
     IChatWindowHost& ChatHost() const { return *m_pHost; }
-    // The system-message window's close: the chat window's flag for it goes off.
-    void OnSystemMessageWindowClosed() { m_bSystemMessageWindowOn = 0; }
-    int IsSystemMessageWindowOn() const { return m_bSystemMessageWindowOn; }
+    // The system-message window's close: the chat window's switch for it goes off, and so does the
+    // option record's, which is saved.
+    void OnSystemMessageWindowClosed();
+    int IsSystemMessageWindowOn() const { return m_nFilters[SYSTEM_MESSAGE_FILTER]; }
     void ShowHistory(bool shown);
     // The entered line, as Enter sends it.
     void SendInputLine();
@@ -261,7 +263,6 @@ private:
     int m_nBarOriginX = 0;
     int m_nBarOriginY = 21;
     std::unique_ptr<CSystemMessageWindow> m_pSystemMessageWindow;
-    int m_bSystemMessageWindowOn = 1;
     int m_bFramesVisible = 1;
 
     char m_szNotice[NOTICE_SIZE] = {};

@@ -171,16 +171,24 @@ void CCommunityWindow::SelectTab(int tab)
     if (tab == PAGE_MAIL) m_MailWindow.OnTabSelected();
 }
 
+// The applicant window and the search page stand at the same place: one hides the other.
 void CCommunityWindow::ToggleGuildApplicants()
 {
-    const bool open = !m_GuildApplicantWindow.IsShown();
-    if (open) m_GuildSearchWindow.ShowWindow(0);
-    m_GuildApplicantWindow.ShowWindow(open ? 1 : 0, m_nX);
+    if (m_GuildSearchWindow.IsShown()) m_GuildSearchWindow.ShowWindow(0);
+    m_GuildApplicantWindow.ShowWindow(m_GuildApplicantWindow.IsShown() ? 0 : 1, m_nX);
 }
 
 void CCommunityWindow::ToggleGuildSearch()
 {
+    if (m_GuildApplicantWindow.IsShown()) m_GuildApplicantWindow.ShowWindow(0, m_nX);
     m_GuildSearchWindow.ShowWindow(m_GuildSearchWindow.IsShown() ? 0 : 1);
+}
+
+void CCommunityWindow::CancelGuildApplication()
+{
+    if (!Host().CanSendRequest()) return;
+    Host().SendIM(T_IC_GUILD_DELETE_SELFINTRODUCTION, nullptr, 0);
+    m_GuildSearchWindow.ShowWindow(0);
 }
 
 void CCommunityWindow::TogglePartyRecommend()

@@ -65,7 +65,8 @@ public:
     // The formation page's ban and master-transfer questions confirmed.
     void KickSelectedMember() override { m_FormationWindow.BanPendingMember(); }
     void TransferLeaderToSelected() override { m_FormationWindow.TransferPendingMaster(); }
-    void CancelGuildApplication() override {}
+    // The withdraw question confirmed: the own application is deleted and the search page hides.
+    void CancelGuildApplication() override;
     void SetInfoSecret(int secret) override;
     void ToggleInfoOpenWindow(int placement) override;
 

@@ -106,6 +106,27 @@ void CGuildApplicantWindow::PlaceControls()
     m_CloseButton.x = x + 410, m_CloseButton.y = y + 5;
     if (m_pIntroductionBox) m_pIntroductionBox->SetPosition(x + 20, y + 50);
     if (m_pApplicantBox) m_pApplicantBox->SetPosition(x + 197, y + 164);
+    // Each thumb travels its track less its own 20 pixels.
+    const struct
+    {
+        SOCIAL_SCROLL_THUMB* thumb;
+        int dx, dy, travel, grab[4];
+    } thumbs[] = {{&m_IntroductionThumb, 165, 56, 136, {154, 56, 186, 236}},
+                  {&m_ApplicantThumb, 406, 173, 19, {395, 173, 427, 243}},
+                  {&m_ListThumb, 406, 54, 31, {395, 54, 427, 135}}};
+    for (const auto& t : thumbs)
+    {
+        t.thumb->x = x + t.dx, t.thumb->top = y + t.dy, t.thumb->travel = t.travel;
+        for (int k = 0; k < 4; ++k) t.thumb->grab[k] = (k % 2 ? y : x) + t.grab[k];
+    }
+}
+
+bool CGuildApplicantWindow::FollowThumbs(int px, int py)
+{
+    const bool introduction = m_IntroductionThumb.Follow(px, py, IntroductionSteps(), m_nIntroductionScroll);
+    const bool applicant = m_ApplicantThumb.Follow(px, py, ApplicantSteps(), m_nApplicantScroll);
+    const bool list = m_ListThumb.Follow(px, py, ListSteps(), m_nListScroll);
+    return introduction || applicant || list;
 }
 
 void CGuildApplicantWindow::ShowWindow(int show, int ownerX)
@@ -252,15 +273,9 @@ void CGuildApplicantWindow::Render()
         button->Draw(*m_pImages);
     if (m_pIntroductionBox) m_pIntroductionBox->DrawLines(m_nIntroductionScroll, INTRODUCTION_LINES);
     if (m_pApplicantBox) m_pApplicantBox->DrawLines(m_nApplicantScroll, APPLICANT_LINES);
-    const auto thumb = [&](int trackX, int trackY, int length, int scroll, int steps)
-    {
-        const int range = std::max(1, steps);
-        m_pImages->Draw("c_scrlb", static_cast<float>(trackX),
-                        static_cast<float>(trackY) + static_cast<float>(length) * std::min(scroll, range) / range);
-    };
-    thumb(x + 165, y + 56, 136, m_nIntroductionScroll, m_nIntroductionLines - INTRODUCTION_LINES);
-    thumb(x + 406, y + 173, 19, m_nApplicantScroll, m_nApplicantLines - APPLICANT_LINES);
-    thumb(x + 406, y + 54, 31, m_nListScroll, static_cast<int>(m_Applicants.size()) - ROWS);
+    m_IntroductionThumb.Draw(*m_pImages, m_nIntroductionScroll, IntroductionSteps());
+    m_ApplicantThumb.Draw(*m_pImages, m_nApplicantScroll, ApplicantSteps());
+    m_ListThumb.Draw(*m_pImages, m_nListScroll, ListSteps());
     for (int r = 0; r < ROWS && static_cast<size_t>(m_nListScroll + r) < m_Applicants.size(); ++r)
     {
         const APPLICANT& applicant = m_Applicants[static_cast<size_t>(m_nListScroll + r)];
@@ -313,7 +328,7 @@ int CGuildApplicantWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         for (SOCIAL_BUTTON* button : {&m_PublishButton, &m_WithdrawButton, &m_AcceptButton, &m_RefuseButton, &m_CloseButton})
             button->Hover(*m_pImages, px, py);
-        return UI_MESSAGE_NOT_CONSUMED;
+        return FollowThumbs(px, py) ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONDOWN:
     {
         if (m_pIntroductionBox && m_pIntroductionBox->HitTest(px, py))
@@ -336,6 +351,10 @@ int CGuildApplicantWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         for (SOCIAL_BUTTON* button : {&m_PublishButton, &m_WithdrawButton, &m_AcceptButton, &m_RefuseButton})
             pressed = button->Press(*m_pImages, px, py) || pressed;
         if (pressed) return UI_MESSAGE_CONSUMED;
+        if (m_IntroductionThumb.Press(*m_pImages, px, py, m_nIntroductionScroll, IntroductionSteps()) ||
+            m_ApplicantThumb.Press(*m_pImages, px, py, m_nApplicantScroll, ApplicantSteps()) ||
+            m_ListThumb.Press(*m_pImages, px, py, m_nListScroll, ListSteps()))
+            return UI_MESSAGE_CONSUMED;
         if (px >= x + 190 && px <= x + 392 && py >= y + 63 && py <= y + 78 + kApplicantRowHeight * (ROWS - 1))
         {
             const int index = HitApplicantRow(px, py);
@@ -360,18 +379,24 @@ int CGuildApplicantWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         else if (m_WithdrawButton.Release(*m_pImages, px, py)) Withdraw();
         else if (m_AcceptButton.Release(*m_pImages, px, py)) AcceptSelected();
         else if (m_RefuseButton.Release(*m_pImages, px, py)) RefuseSelected();
-        else return UI_MESSAGE_NOT_CONSUMED;
+        else
+        {
+            const bool introduction = m_IntroductionThumb.Release();
+            const bool applicant = m_ApplicantThumb.Release();
+            const bool list = m_ListThumb.Release();
+            return introduction || applicant || list ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+        }
         Host().PlaySound(55);
         return UI_MESSAGE_CONSUMED;
     case WM_MOUSEWHEEL:
     {
         const int step = static_cast<int16_t>(HIWORD(wParam)) > 0 ? -1 : 1;
         if (px >= x - 135 && px <= x + 195 && py >= y + 26 && py <= y + 226)
-            m_nIntroductionScroll = std::clamp(m_nIntroductionScroll + step, 0, m_nIntroductionLines - INTRODUCTION_LINES);
+            m_nIntroductionScroll = std::clamp(m_nIntroductionScroll + step, 0, IntroductionSteps());
         else if (px >= x + 106 && px <= x + 436 && py >= y + 143 && py <= y + 233)
-            m_nApplicantScroll = std::clamp(m_nApplicantScroll + step, 0, m_nApplicantLines - APPLICANT_LINES);
+            m_nApplicantScroll = std::clamp(m_nApplicantScroll + step, 0, ApplicantSteps());
         else if (px >= x + 106 && px <= x + 436 && py >= y + 24 && py <= y + 125)
-            m_nListScroll = std::clamp(m_nListScroll + step, 0, std::max(0, static_cast<int>(m_Applicants.size()) - ROWS));
+            m_nListScroll = std::clamp(m_nListScroll + step, 0, std::max(0, ListSteps()));
         else
             return UI_MESSAGE_NOT_CONSUMED;
         return UI_MESSAGE_CONSUMED;

@@ -7,6 +7,7 @@
 #include "faces/SocialWindows.h"
 #include "windows/social/PageFonts.h"
 #include "windows/social/SocialImages.h"
+#include "windows/social/SocialScrollThumb.h"
 
 #include <cstdint>
 #include <memory>
@@ -66,12 +67,20 @@ public:
 
     const std::vector<APPLICANT>& GetApplicants() const { return m_Applicants; }
     int GetSelected() const { return m_nSelected; }
+    int GetListScroll() const { return m_nListScroll; }
+    POINT GetPosition() const { return {m_nX, m_nY}; }
     CMultiLineEditBox* IntroductionBox() const { return m_pIntroductionBox.get(); }
     CEditBox* ApplicantBox() const { return m_pApplicantBox.get(); }
 
 private:
     IChatWindowHost& Host() const { return *m_pHost; }
     void PlaceControls();
+    // The last scroll positions of the guild's introduction, the applicant's and the list.
+    int IntroductionSteps() const { return m_nIntroductionLines - INTRODUCTION_LINES; }
+    int ApplicantSteps() const { return m_nApplicantLines - APPLICANT_LINES; }
+    int ListSteps() const { return static_cast<int>(m_Applicants.size()) - ROWS; }
+    // The held thumb follows the mouse; true when one did.
+    bool FollowThumbs(int px, int py);
     // The applicant under the point, -1 for none.
     int HitApplicantRow(int px, int py) const;
 
@@ -95,6 +104,9 @@ private:
     SOCIAL_BUTTON m_AcceptButton{{"c_acc3", "c_acc1", "c_acc0", "c_acc2"}};
     SOCIAL_BUTTON m_RefuseButton{{"c_ref3", "c_ref1", "c_ref0", "c_ref2"}};
     SOCIAL_BUTTON m_CloseButton{{"xclose3", "xclose1", "xclose0", "xclose2"}};
+    SOCIAL_SCROLL_THUMB m_IntroductionThumb;
+    SOCIAL_SCROLL_THUMB m_ApplicantThumb;
+    SOCIAL_SCROLL_THUMB m_ListThumb;
     std::unique_ptr<CMultiLineEditBox> m_pIntroductionBox;
     std::unique_ptr<CEditBox> m_pApplicantBox;
     std::vector<APPLICANT> m_Applicants;

@@ -73,6 +73,9 @@ void CGuildJoinRequestWindow::PlaceControls()
     m_CancelButton.x = m_nX + 120, m_CancelButton.y = m_nY + 216;
     m_CloseButton.x = m_nX + 212, m_CloseButton.y = m_nY + 5;
     if (m_pTextBox) m_pTextBox->SetPosition(m_nX + 9, m_nY + 26);
+    // The thumb travels the 136-pixel track less its own 20 pixels.
+    m_Thumb.x = m_nX + 212, m_Thumb.top = m_nY + 27, m_Thumb.travel = 116;
+    m_Thumb.grab[0] = m_nX + 201, m_Thumb.grab[1] = m_nY + 27, m_Thumb.grab[2] = m_nX + 233, m_Thumb.grab[3] = m_nY + 180;
 }
 
 void CGuildJoinRequestWindow::FocusText(bool on)
@@ -127,9 +130,7 @@ void CGuildJoinRequestWindow::Render()
     m_pImages->Draw("c_mabk2", static_cast<float>(m_nX), static_cast<float>(m_nY));
     m_ApplyButton.Draw(*m_pImages);
     m_CancelButton.Draw(*m_pImages);
-    const int steps = std::max(1, m_nLines - TEXT_LINES);
-    m_pImages->Draw("c_scrlb", static_cast<float>(m_nX + 212),
-                    static_cast<float>(m_nY + 27) + 116.0f * static_cast<float>(std::min(m_nScroll, steps)) / steps);
+    m_Thumb.Draw(*m_pImages, m_nScroll, Steps());
     if (m_pTextBox)
     {
         m_pTextBox->Tick();
@@ -184,6 +185,7 @@ int CGuildJoinRequestWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             const bool apply = m_ApplyButton.Press(*m_pImages, px, py);
             if (m_CancelButton.Press(*m_pImages, px, py) || apply) return UI_MESSAGE_CONSUMED;
         }
+        if (m_Thumb.Press(*m_pImages, px, py, m_nScroll, Steps())) return UI_MESSAGE_CONSUMED;
         return px >= m_nX && px <= m_nX + kJoinRequestWidth && py >= m_nY && py <= m_nY + kJoinRequestHeight
                    ? UI_MESSAGE_CONSUMED
                    : UI_MESSAGE_NOT_CONSUMED;
@@ -196,7 +198,7 @@ int CGuildJoinRequestWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             return UI_MESSAGE_CONSUMED;
         }
         for (SOCIAL_BUTTON* button : {&m_ApplyButton, &m_CancelButton, &m_CloseButton}) button->Hover(*m_pImages, px, py);
-        return UI_MESSAGE_NOT_CONSUMED;
+        return m_Thumb.Follow(px, py, Steps(), m_nScroll) ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONUP:
         if (m_bDragging)
         {
@@ -220,11 +222,10 @@ int CGuildJoinRequestWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             Show(0);
             return UI_MESSAGE_CONSUMED;
         }
-        return UI_MESSAGE_NOT_CONSUMED;
+        return m_Thumb.Release() ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     case WM_MOUSEWHEEL:
         if (px < m_nX - 88 || px > m_nX + 242 || py < m_nY - 3 || py > m_nY + 170) return UI_MESSAGE_NOT_CONSUMED;
-        m_nScroll = std::clamp(m_nScroll + (static_cast<int16_t>(HIWORD(wParam)) > 0 ? -1 : 1), 0,
-                               std::max(0, m_nLines - TEXT_LINES));
+        m_nScroll = std::clamp(m_nScroll + (static_cast<int16_t>(HIWORD(wParam)) > 0 ? -1 : 1), 0, std::max(0, Steps()));
         return UI_MESSAGE_CONSUMED;
     default:
         return UI_MESSAGE_NOT_CONSUMED;

@@ -3,6 +3,7 @@
 // the selected guild's number once the player confirms the question.
 
 #include "windows/social/SocialImages.h"
+#include "windows/social/SocialScrollThumb.h"
 
 #include <memory>
 
@@ -40,6 +41,8 @@ public:
 private:
     IChatWindowHost& Host() const { return *m_pHost; }
     void PlaceControls();
+    // The last scroll position of the text.
+    int Steps() const { return m_nLines - TEXT_LINES; }
     void FocusText(bool on);
 
     CGuildSearchWindow& m_Search;
@@ -55,6 +58,7 @@ private:
     SOCIAL_BUTTON m_ApplyButton{{"c_jrq3", "c_jrq1", "c_jrq0", "c_jrq2"}};
     SOCIAL_BUTTON m_CancelButton{{"c_jrqc3", "c_jrqc1", "c_jrqc0", "c_jrqc2"}};
     SOCIAL_BUTTON m_CloseButton{{"xclose3", "xclose1", "xclose0", "xclose2"}};
+    SOCIAL_SCROLL_THUMB m_Thumb;
     std::unique_ptr<CMultiLineEditBox> m_pTextBox;
     std::unique_ptr<CSocialImages> m_pImages;
 };

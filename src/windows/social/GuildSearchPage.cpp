@@ -73,6 +73,23 @@ void CGuildSearchWindow::PlaceControls()
     m_WithdrawButton.x = m_nX + 244, m_WithdrawButton.y = m_nY + 359;
     m_CloseButton.x = m_nX + 333, m_CloseButton.y = m_nY + 5;
     if (m_pTextBox) m_pTextBox->SetPosition(m_nX + 19, m_nY + 253);
+    // Each thumb travels its track less its own 20 pixels.
+    m_TextThumb.x = m_nX + 328, m_TextThumb.top = m_nY + 247, m_TextThumb.travel = 48;
+    m_TextThumb.grab[0] = m_nX + 317, m_TextThumb.grab[1] = m_nY + 247;
+    m_TextThumb.grab[2] = m_nX + 349, m_TextThumb.grab[3] = m_nY + 335;
+    m_ListThumb.x = m_nX + 328, m_ListThumb.top = m_nY + 55, m_ListThumb.travel = 107;
+    m_ListThumb.grab[0] = m_nX + 317, m_ListThumb.grab[1] = m_nY + 55;
+    m_ListThumb.grab[2] = m_nX + 349, m_ListThumb.grab[3] = m_nY + 202;
+}
+
+int CGuildSearchWindow::TextSteps() const
+{
+    return m_nTextLines - TEXT_LINES;
+}
+
+int CGuildSearchWindow::ListSteps() const
+{
+    return static_cast<int>(m_Records.size()) - ROWS;
 }
 
 void CGuildSearchWindow::ShowWindow(int show)
@@ -164,17 +181,13 @@ void CGuildSearchWindow::Render()
     m_pImages->Draw("c_sebk", static_cast<float>(x), static_cast<float>(y));
     m_ApplyButton.Draw(*m_pImages);
     m_WithdrawButton.Draw(*m_pImages);
-    const int textSteps = std::max(1, m_nTextLines - TEXT_LINES);
-    m_pImages->Draw("c_scrlb", static_cast<float>(x + 328),
-                    static_cast<float>(y + 247) + 48.0f * static_cast<float>(std::min(m_nTextScroll, textSteps)) / textSteps);
+    m_TextThumb.Draw(*m_pImages, m_nTextScroll, TextSteps());
     if (m_pTextBox)
     {
         m_pTextBox->Tick();
         m_pTextBox->DrawLines(m_nTextScroll, TEXT_LINES);
     }
-    const int listSteps = std::max(1, static_cast<int>(m_Records.size()) - ROWS);
-    m_pImages->Draw("c_scrlb", static_cast<float>(x + 328),
-                    static_cast<float>(y + 55) + 107.0f * static_cast<float>(std::min(m_nListScroll, listSteps)) / listSteps);
+    m_ListThumb.Draw(*m_pImages, m_nListScroll, ListSteps());
     const int selectedRow = m_nSelected - m_nListScroll;
     if (m_nSelected >= 0 && selectedRow >= 0 && selectedRow < ROWS)
         m_pImages->Draw("c_sesel", static_cast<float>(x + 9), static_cast<float>(y + 51 + kGuildSearchRowHeight * selectedRow));
@@ -216,7 +229,8 @@ int CGuildSearchWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             return UI_MESSAGE_CONSUMED;
         }
         for (SOCIAL_BUTTON* button : {&m_ApplyButton, &m_WithdrawButton, &m_CloseButton}) button->Hover(*m_pImages, px, py);
-        return UI_MESSAGE_NOT_CONSUMED;
+        if (m_TextThumb.Follow(px, py, TextSteps(), m_nTextScroll)) return UI_MESSAGE_CONSUMED;
+        return m_ListThumb.Follow(px, py, ListSteps(), m_nListScroll) ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONDOWN:
     {
         if (m_CloseButton.Press(*m_pImages, px, py)) return UI_MESSAGE_CONSUMED;
@@ -229,6 +243,9 @@ int CGuildSearchWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         const bool apply = m_ApplyButton.Press(*m_pImages, px, py);
         if (m_WithdrawButton.Press(*m_pImages, px, py) || apply) return UI_MESSAGE_CONSUMED;
+        if (m_TextThumb.Press(*m_pImages, px, py, m_nTextScroll, TextSteps()) ||
+            m_ListThumb.Press(*m_pImages, px, py, m_nListScroll, ListSteps()))
+            return UI_MESSAGE_CONSUMED;
         if (px >= x + 14 && px <= x + 326)
             for (int j = 0; j < ROWS; ++j)
                 if (py >= y + 52 + kGuildSearchRowHeight * j && py <= y + 69 + kGuildSearchRowHeight * j)
@@ -266,14 +283,18 @@ int CGuildSearchWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             ShowWindow(0);
             return UI_MESSAGE_CONSUMED;
         }
-        return UI_MESSAGE_NOT_CONSUMED;
+        {
+            const bool text = m_TextThumb.Release();
+            const bool list = m_ListThumb.Release();
+            return text || list ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
+        }
     case WM_MOUSEWHEEL:
     {
         const int step = static_cast<int16_t>(HIWORD(wParam)) > 0 ? -1 : 1;
         if (px >= x + 28 && px <= x + 358 && py >= y + 217 && py <= y + 325)
-            m_nTextScroll = std::clamp(m_nTextScroll + step, 0, std::max(0, m_nTextLines - TEXT_LINES));
+            m_nTextScroll = std::clamp(m_nTextScroll + step, 0, std::max(0, TextSteps()));
         else if (px >= x + 28 && px <= x + 358 && py >= y + 25 && py <= y + 192)
-            m_nListScroll = std::clamp(m_nListScroll + step, 0, std::max(0, static_cast<int>(m_Records.size()) - ROWS));
+            m_nListScroll = std::clamp(m_nListScroll + step, 0, std::max(0, ListSteps()));
         else
             return UI_MESSAGE_NOT_CONSUMED;
         return UI_MESSAGE_CONSUMED;

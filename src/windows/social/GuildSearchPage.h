@@ -7,6 +7,7 @@
 #include "faces/SocialWindows.h"
 #include "windows/social/PageFonts.h"
 #include "windows/social/SocialImages.h"
+#include "windows/social/SocialScrollThumb.h"
 
 #include <cstdint>
 #include <memory>
@@ -70,6 +71,7 @@ public:
 
     int GetSelected() const { return m_nSelected; }
     int GetListScroll() const { return m_nListScroll; }
+    int GetTextScroll() const { return m_nTextScroll; }
     int GetTextLines() const { return m_nTextLines; }
     const std::vector<GUILD_INTRODUCTION_RECORD>& GetRecords() const { return m_Records; }
     bool IsApplyEnabled() const { return m_ApplyButton.enabled; }
@@ -81,6 +83,9 @@ private:
     IChatWindowHost& Host() const { return *m_pHost; }
     void PlaceControls();
     void RequestList();
+    // The last scroll positions of the text and of the list.
+    int TextSteps() const;
+    int ListSteps() const;
 
     IGuildSearchOwner& m_Owner;
     IChatWindowHost* m_pHost;
@@ -97,6 +102,8 @@ private:
     SOCIAL_BUTTON m_ApplyButton{{"c_jrq3", "c_jrq1", "c_jrq0", "c_jrq2"}};
     SOCIAL_BUTTON m_WithdrawButton{{"c_jrqc3", "c_jrqc1", "c_jrqc0", "c_jrqc2"}};
     SOCIAL_BUTTON m_CloseButton{{"xclose3", "xclose1", "xclose0", "xclose2"}};
+    SOCIAL_SCROLL_THUMB m_TextThumb;
+    SOCIAL_SCROLL_THUMB m_ListThumb;
     std::unique_ptr<CEditBox> m_pTextBox;
     std::vector<GUILD_INTRODUCTION_RECORD> m_Records;
     uint8_t m_SelfIntroduction[SELF_INTRODUCTION_SIZE] = {};

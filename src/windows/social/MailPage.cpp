@@ -154,6 +154,18 @@ void CMailWindow::PlaceControls()
     const int x = m_nX, y = m_nY;
     const int places[BUTTON_COUNT][2] = {{308, 97}, {378, 97}, {243, 88}, {310, 88}, {377, 88}, {381, 346}, {282, 346}};
     for (int i = 0; i < BUTTON_COUNT; ++i) m_Buttons[i].x = x + places[i][0], m_Buttons[i].y = y + places[i][1];
+    m_ListThumb.x = x + 454;
+    m_ListThumb.top = y + 152;
+    m_ListThumb.travel = 150;
+    m_ListThumb.grab[0] = x + 443, m_ListThumb.grab[1] = y + 152, m_ListThumb.grab[2] = x + 475, m_ListThumb.grab[3] = y + 352;
+    // The reading and writing bars share one place.
+    for (SOCIAL_SCROLL_THUMB* text : {&m_ReadThumb, &m_WriteThumb})
+    {
+        text->x = x + 454;
+        text->top = y + 164;
+        text->travel = 115;
+        text->grab[0] = x + 443, text->grab[1] = y + 164, text->grab[2] = x + 475, text->grab[3] = y + 364;
+    }
     if (m_pReadSenderBox) m_pReadSenderBox->SetPosition(x + 187, y + 110);
     if (m_pReadTitleBox) m_pReadTitleBox->SetPosition(x + 187, y + 130);
     if (m_pReadTextBox) m_pReadTextBox->SetPosition(x + 90, y + 156);
@@ -372,9 +384,7 @@ void CMailWindow::RenderList()
         FormatDate(letter.Date.Year, letter.Date.Month, letter.Date.Day, date, FALSE);
         m_Fonts.Draw(static_cast<size_t>(r * 3 + 2), x + 353, rowY, kMailTextColour, date.c_str());
     }
-    const int steps = std::max(1, static_cast<int>(m_Letters.size()) - LIST_ROWS);
-    m_pImages->Draw("c_scrlb", static_cast<float>(x + 454),
-                    static_cast<float>(y + 152) + 150.0f * static_cast<float>(std::min(m_nListScroll, steps)) / steps);
+    m_ListThumb.Draw(*m_pImages, m_nListScroll, ListSteps());
 }
 
 void CMailWindow::RenderReading()
@@ -385,23 +395,18 @@ void CMailWindow::RenderReading()
     if (m_pReadTitleBox) m_pReadTitleBox->Render();
     if (m_pReadTextBox) m_pReadTextBox->DrawLines(m_nReadScroll, TEXT_LINES);
     for (BUTTON button : {BUTTON_REPLY, BUTTON_READ_DELETE, BUTTON_BACK}) m_Buttons[button].Draw(*m_pImages);
-    const int steps = std::max(1, m_nReadLines - TEXT_LINES);
-    m_pImages->Draw("c_scrlb", static_cast<float>(x + 454),
-                    static_cast<float>(y + 164) + 115.0f * static_cast<float>(std::min(m_nReadScroll, steps)) / steps);
+    m_ReadThumb.Draw(*m_pImages, m_nReadScroll, m_nReadLines - TEXT_LINES);
 }
 
 void CMailWindow::RenderWriting()
 {
-    const int x = m_nX, y = m_nY;
     m_Buttons[BUTTON_SEND].Draw(*m_pImages);
     m_Buttons[BUTTON_BROADCAST].Draw(*m_pImages);
     if (m_pSenderBox) m_pSenderBox->Render();
     if (m_pReceiverBox) m_pReceiverBox->Render();
     if (m_pTitleBox) m_pTitleBox->Render();
     if (m_pTextBox) m_pTextBox->DrawLines(m_nWriteScroll, TEXT_LINES);
-    const int steps = std::max(1, m_nWriteLines - TEXT_LINES);
-    m_pImages->Draw("c_scrlb", static_cast<float>(x + 454),
-                    static_cast<float>(y + 164) + 115.0f * static_cast<float>(std::min(m_nWriteScroll, steps)) / steps);
+    m_WriteThumb.Draw(*m_pImages, m_nWriteScroll, m_nWriteLines - TEXT_LINES);
 }
 
 int CMailWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -431,11 +436,12 @@ int CMailWindow::ListProc(UINT msg, WPARAM wParam, int px, int py)
     case WM_MOUSEMOVE:
         m_Buttons[BUTTON_READ].Hover(*m_pImages, px, py);
         m_Buttons[BUTTON_DELETE].Hover(*m_pImages, px, py);
-        return UI_MESSAGE_NOT_CONSUMED;
+        return m_ListThumb.Follow(px, py, ListSteps(), m_nListScroll) ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONDOWN:
     {
         const bool read = m_Buttons[BUTTON_READ].Press(*m_pImages, px, py);
         if (m_Buttons[BUTTON_DELETE].Press(*m_pImages, px, py) || read) return UI_MESSAGE_CONSUMED;
+        if (m_ListThumb.Press(*m_pImages, px, py, m_nListScroll, ListSteps())) return UI_MESSAGE_CONSUMED;
         m_nSelected = HitLetterRow(px, py);
         return UI_MESSAGE_NOT_CONSUMED;
     }
@@ -458,7 +464,7 @@ int CMailWindow::ListProc(UINT msg, WPARAM wParam, int px, int py)
             Click();
             return UI_MESSAGE_CONSUMED;
         }
-        return UI_MESSAGE_NOT_CONSUMED;
+        return m_ListThumb.Release() ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     }
     case WM_LBUTTONDBLCLK:
     {
@@ -470,8 +476,7 @@ int CMailWindow::ListProc(UINT msg, WPARAM wParam, int px, int py)
     }
     case WM_MOUSEWHEEL:
         if (px < m_nX - 14 || px > m_nX + 484 || py < m_nY + 122 || py > m_nY + 382) return UI_MESSAGE_NOT_CONSUMED;
-        m_nListScroll = std::clamp(m_nListScroll + MailWheelStep(wParam), 0,
-                                   std::max(0, static_cast<int>(m_Letters.size()) - LIST_ROWS));
+        m_nListScroll = std::clamp(m_nListScroll + MailWheelStep(wParam), 0, std::max(0, ListSteps()));
         return UI_MESSAGE_CONSUMED;
     default:
         return UI_MESSAGE_NOT_CONSUMED;
@@ -484,12 +489,14 @@ int CMailWindow::ReadingProc(UINT msg, WPARAM wParam, int px, int py)
     {
     case WM_MOUSEMOVE:
         for (BUTTON button : {BUTTON_REPLY, BUTTON_READ_DELETE, BUTTON_BACK}) m_Buttons[button].Hover(*m_pImages, px, py);
-        return UI_MESSAGE_NOT_CONSUMED;
+        return m_ReadThumb.Follow(px, py, m_nReadLines - TEXT_LINES, m_nReadScroll) ? UI_MESSAGE_CONSUMED
+                                                                                    : UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONDOWN:
     {
         bool pressed = false;
         for (BUTTON button : {BUTTON_REPLY, BUTTON_READ_DELETE, BUTTON_BACK})
             pressed = m_Buttons[button].Press(*m_pImages, px, py) || pressed;
+        pressed = pressed || m_ReadThumb.Press(*m_pImages, px, py, m_nReadScroll, m_nReadLines - TEXT_LINES);
         return pressed ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     }
     case WM_LBUTTONUP:
@@ -509,7 +516,7 @@ int CMailWindow::ReadingProc(UINT msg, WPARAM wParam, int px, int py)
         else if (m_Buttons[BUTTON_BACK].Release(*m_pImages, px, py))
             SetTab(TAB_LETTERS, VIEW_LIST);
         else
-            return UI_MESSAGE_NOT_CONSUMED;
+            return m_ReadThumb.Release() ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
         Click();
         return UI_MESSAGE_CONSUMED;
     case WM_MOUSEWHEEL:
@@ -548,17 +555,21 @@ int CMailWindow::WritingProc(UINT msg, WPARAM wParam, LPARAM lParam, int px, int
     case WM_MOUSEMOVE:
         m_Buttons[BUTTON_SEND].Hover(*m_pImages, px, py);
         m_Buttons[BUTTON_BROADCAST].Hover(*m_pImages, px, py);
-        return UI_MESSAGE_NOT_CONSUMED;
+        return m_WriteThumb.Follow(px, py, m_nWriteLines - TEXT_LINES, m_nWriteScroll) ? UI_MESSAGE_CONSUMED
+                                                                                      : UI_MESSAGE_NOT_CONSUMED;
     case WM_LBUTTONDOWN:
     {
         if (m_pReceiverBox && m_pReceiverBox->HitTest(px, py)) return FocusWritingBox(0), UI_MESSAGE_CONSUMED;
         if (m_pTitleBox && m_pTitleBox->HitTest(px, py)) return FocusWritingBox(1), UI_MESSAGE_CONSUMED;
         if (m_pTextBox && m_pTextBox->HitTest(px, py)) return FocusWritingBox(2), UI_MESSAGE_CONSUMED;
+        if (m_WriteThumb.Press(*m_pImages, px, py, m_nWriteScroll, m_nWriteLines - TEXT_LINES))
+            return UI_MESSAGE_CONSUMED;
         const bool send = m_Buttons[BUTTON_SEND].Press(*m_pImages, px, py);
         const bool broadcast = m_Buttons[BUTTON_BROADCAST].Press(*m_pImages, px, py);
         return send || broadcast ? UI_MESSAGE_CONSUMED : UI_MESSAGE_NOT_CONSUMED;
     }
     case WM_LBUTTONUP:
+        if (m_WriteThumb.Release()) return UI_MESSAGE_CONSUMED;
         if (m_Buttons[BUTTON_SEND].Release(*m_pImages, px, py))
         {
             SendLetter(0);

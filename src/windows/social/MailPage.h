@@ -7,6 +7,7 @@
 #include "faces/SocialWindows.h"
 #include "windows/social/PageFonts.h"
 #include "windows/social/SocialImages.h"
+#include "windows/social/SocialScrollThumb.h"
 
 #include <cstdint>
 #include <memory>
@@ -83,6 +84,7 @@ public:
     int GetTab() const { return m_nTab; }
     int GetView() const { return m_nView; }
     int GetSelected() const { return m_nSelected; }
+    int GetListScroll() const { return m_nListScroll; }
     int GetFocusedBox() const { return m_nFocusedBox; }
     const std::vector<LETTER_HEADER>& GetLetters() const { return m_Letters; }
     bool IsBroadcastSendShown() const { return m_Buttons[BUTTON_BROADCAST].shown; }
@@ -107,6 +109,8 @@ private:
     };
     IChatWindowHost& Host() const { return *m_pHost; }
     void PlaceControls();
+    // The list's last scroll position.
+    int ListSteps() const { return static_cast<int>(m_Letters.size()) - LIST_ROWS; }
     void FocusWritingBox(int box);
     void SendReadLetter();
     int ListProc(UINT msg, WPARAM wParam, int px, int py);
@@ -135,6 +139,9 @@ private:
     int m_nShownBroadcast = 0;
     std::vector<LETTER_HEADER> m_Letters;
     SOCIAL_BUTTON m_Buttons[BUTTON_COUNT];
+    SOCIAL_SCROLL_THUMB m_ListThumb;
+    SOCIAL_SCROLL_THUMB m_ReadThumb;
+    SOCIAL_SCROLL_THUMB m_WriteThumb;
     std::unique_ptr<CEditBox> m_pReadSenderBox;
     std::unique_ptr<CEditBox> m_pReadTitleBox;
     std::unique_ptr<CEditBox> m_pReadTextBox;

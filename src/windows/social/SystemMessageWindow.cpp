@@ -366,3 +366,9 @@ int CSystemMessageWindow::OnRelease(int px, int py)
     }
     return UI_MESSAGE_NOT_CONSUMED;
 }
+
+void CChatWindow::OnSystemMessageWindowClosed()
+{
+    m_nFilters[SYSTEM_MESSAGE_FILTER] = 0;
+    ChatHost().StoreChatFilter(SYSTEM_MESSAGE_FILTER, 0);
+}

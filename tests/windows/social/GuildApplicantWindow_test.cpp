@@ -3,6 +3,7 @@
 #include "CommunityPageFixture.h"
 
 #include "net/MessageTypes.h"
+#include "platform/Cursor.h"
 #include "ui/EditBox.h"
 #include "ui/MultiLineEditBox.h"
 
@@ -83,4 +84,28 @@ TEST(GuildApplicantLetters, UnitKindsGiveTheirLetters)
                                                       {2048, "A"}, {4096, "I"}, {32768, "I"}, {0, " "}, {3, " "},
                                                       {0x10000, " "}, {0x10001, "B"}};
     for (const auto& [kind, letter] : cases) EXPECT_STREQ(GetUnitKindLetter(kind), letter) << kind;
+}
+
+TEST_F(GuildApplicantWindowTest, TheListThumbFollowsTheMouseWhileHeld)
+{
+    community.ToggleGuildApplicants();
+    // Nine applicants in five rows: four steps over the list thumb's 31 pixels.
+    for (uint32_t number = 1; number <= 9; ++number)
+        community.m_GuildRecruitPages.AddApplicant(GuildApplicantTestEntry(number, "Pilot"));
+    const POINT at = applicants.GetPosition();
+    const int thumbX = at.x + 409, held = at.y + 54 + 4;
+    const auto move = [&](int px, int py)
+    {
+        SetCursorPos(px, py);
+        return community.WndProc(WM_MOUSEMOVE, 0, At(px, py));
+    };
+    ASSERT_EQ(community.WndProc(WM_LBUTTONDOWN, 0, At(thumbX, held)), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(applicants.GetSelected(), -1);
+    EXPECT_EQ(move(thumbX, held + 31), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(applicants.GetListScroll(), 4);
+    EXPECT_EQ(move(thumbX, held + 16), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(applicants.GetListScroll(), 2);
+    EXPECT_EQ(community.WndProc(WM_LBUTTONUP, 0, At(thumbX, held + 16)), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(move(thumbX, held), UI_MESSAGE_NOT_CONSUMED) << "released";
+    EXPECT_EQ(applicants.GetListScroll(), 2);
 }

@@ -3,6 +3,7 @@
 #include "CommunityPageFixture.h"
 
 #include "net/MessageTypes.h"
+#include "platform/Cursor.h"
 #include "ui/MultiLineEditBox.h"
 
 namespace
@@ -50,6 +51,31 @@ TEST_F(GuildSearchPageTest, ShowingAsksForTheGuildsAndTheirEndAsksForTheOwnAppli
     Click(search.GetX() + 244 + 5, search.GetY() + 359 + 5);
     ASSERT_FALSE(host.boxes.empty());
     EXPECT_EQ(host.boxes.back(), std::make_pair(120, std::string("要取消申请加入\\yFalcons\\y军团吗?")));
+    // Its confirmation deletes the own application (no body) and hides the page, unless the
+    // request lock is taken.
+    host.requestsAllowed = 0;
+    community.CancelGuildApplication();
+    EXPECT_TRUE(Sent(T_IC_GUILD_DELETE_SELFINTRODUCTION).empty());
+    EXPECT_TRUE(search.IsShown());
+    host.requestsAllowed = 1;
+    community.CancelGuildApplication();
+    EXPECT_EQ(Sent(T_IC_GUILD_DELETE_SELFINTRODUCTION), std::vector<std::vector<uint8_t>>{{}});
+    EXPECT_FALSE(search.IsShown());
+}
+
+TEST_F(GuildSearchPageTest, TheSearchPageAndTheApplicantWindowNeverShowTogether)
+{
+    CGuildApplicantWindow& applicants = community.m_GuildApplicantWindow;
+    community.ToggleGuildApplicants();
+    community.ToggleGuildSearch();
+    EXPECT_TRUE(search.IsShown());
+    EXPECT_FALSE(applicants.IsShown()) << "the search page hides the applicants";
+    community.ToggleGuildApplicants();
+    EXPECT_TRUE(applicants.IsShown());
+    EXPECT_FALSE(search.IsShown()) << "the applicants hide the search page";
+    community.ToggleGuildApplicants();
+    EXPECT_FALSE(applicants.IsShown());
+    EXPECT_FALSE(search.IsShown());
 }
 
 TEST_F(GuildSearchPageTest, RowsSelectByBandAndTheSelectionShowsItsIntroduction)
@@ -116,4 +142,38 @@ TEST_F(GuildSearchPageTest, TheApplicationGoesAfterTheQuestionWithTheIntroductio
     host.requestsAllowed = 0;
     community.m_GuildRecruitPages.SendApplication();
     EXPECT_TRUE(Sent(T_IC_GUILD_UPDATE_SELFINTRODUCTION).empty());
+}
+
+TEST_F(GuildSearchPageTest, AHeldThumbScrollsItsListOrTextAndLetsGoOutsideItsArea)
+{
+    community.ToggleGuildSearch();
+    // Fifteen guilds in ten rows: five steps over the list thumb's 107 pixels.
+    std::string longText;
+    for (int word = 0; word < 90; ++word) longText += "word ";
+    for (uint32_t i = 0; i < 15; ++i) community.m_GuildRecruitPages.AddIntroduction(GuildSearchTestGuild(100 + i, "G", longText));
+    const int sx = search.GetX(), sy = search.GetY();
+    const auto move = [&](int px, int py)
+    {
+        SetCursorPos(px, py);
+        return community.WndProc(WM_MOUSEMOVE, 0, At(px, py));
+    };
+    ASSERT_EQ(community.WndProc(WM_LBUTTONDOWN, 0, At(sx + 331, sy + 55 + 4)), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(search.GetSelected(), -1) << "the thumb's press selects no row";
+    EXPECT_EQ(move(sx + 331, sy + 55 + 4 + 107), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(search.GetListScroll(), 5);
+    EXPECT_EQ(move(sx + 331, sy + 55 + 4 + 43), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(search.GetListScroll(), 2);
+    EXPECT_EQ(community.WndProc(WM_LBUTTONUP, 0, At(sx + 331, sy + 55 + 4 + 43)), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(move(sx + 331, sy + 55 + 4 + 107), UI_MESSAGE_NOT_CONSUMED) << "released";
+    EXPECT_EQ(search.GetListScroll(), 2);
+
+    // A long introduction scrolls by the text thumb, which lets go when the pointer leaves its area.
+    search.Select(2);
+    ASSERT_GT(search.GetTextLines(), 5);
+    ASSERT_EQ(community.WndProc(WM_LBUTTONDOWN, 0, At(sx + 331, sy + 247 + 4)), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(move(sx + 331, sy + 247 + 4 + 48), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(search.GetTextScroll(), search.GetTextLines() - 5);
+    EXPECT_EQ(move(sx + 360, sy + 247 + 4), UI_MESSAGE_NOT_CONSUMED) << "outside the grab area";
+    EXPECT_EQ(move(sx + 331, sy + 247 + 4), UI_MESSAGE_NOT_CONSUMED);
+    EXPECT_EQ(search.GetTextScroll(), search.GetTextLines() - 5);
 }

@@ -3,6 +3,7 @@
 #include "CommunityPageFixture.h"
 
 #include "net/MessageTypes.h"
+#include "platform/Cursor.h"
 #include "ui/EditBox.h"
 #include "ui/MultiLineEditBox.h"
 
@@ -193,4 +194,45 @@ TEST_F(MailPageTest, TheBroadcastButtonFollowsTheAccountTypeAndReplyAddressesThe
     EXPECT_STREQ(mail.ReceiverBox()->GetTextBuffer(), "Ann");
     EXPECT_EQ(mail.GetFocusedBox(), 0);
     EXPECT_STREQ(mail.TitleBox()->GetTextBuffer(), "kept");
+}
+
+TEST_F(MailPageTest, TheListThumbFollowsTheMouseWhileHeldInsideItsGrabArea)
+{
+    community.SelectTab(CCommunityWindow::PAGE_MAIL);
+    for (uint32_t key = 1; key <= 20; ++key) mail.AddLetter(MailTestLetter(0, key, "Ann", 1, 1));
+    // Twenty letters in eight rows: twelve steps over the thumb's 150 pixels of travel.
+    const int thumbX = x + 454 + 3, top = y + 152;
+    const auto move = [&](int px, int py)
+    {
+        SetCursorPos(px, py);
+        return community.WndProc(WM_MOUSEMOVE, 0, At(px, py));
+    };
+    EXPECT_EQ(move(thumbX, top + 80), UI_MESSAGE_NOT_CONSUMED) << "a thumb not held ignores the mouse";
+    EXPECT_EQ(mail.GetListScroll(), 0);
+    EXPECT_EQ(community.WndProc(WM_LBUTTONDOWN, 0, At(thumbX, top + 5)), UI_MESSAGE_CONSUMED);
+    EXPECT_EQ(mail.GetSelected(), -1);
+    struct CASE
+    {
+        int dy;
+        int scroll;
+    };
+    // Half the travel is step 6; beyond the last step the thumb stays at it; back up to the top.
+    const CASE cases[] = {{75, 6}, {76, 6}, {150, 12}, {190, 12}, {-5, 0}, {13, 1}};
+    for (const CASE& c : cases)
+    {
+        EXPECT_EQ(move(thumbX, top + 5 + c.dy), UI_MESSAGE_CONSUMED) << c.dy;
+        EXPECT_EQ(mail.GetListScroll(), c.scroll) << c.dy;
+    }
+    // Leaving the grab area lets the thumb go: it no longer follows.
+    EXPECT_EQ(move(x + 480, top + 100), UI_MESSAGE_NOT_CONSUMED);
+    EXPECT_EQ(move(thumbX, top + 100), UI_MESSAGE_NOT_CONSUMED);
+    EXPECT_EQ(mail.GetListScroll(), 1);
+    // Taken again and released: the release is the thumb's, and the thumb rests.
+    const int heldAt = top + 150 / 12 + 5;
+    EXPECT_EQ(community.WndProc(WM_LBUTTONDOWN, 0, At(thumbX, heldAt)), UI_MESSAGE_CONSUMED);
+    move(thumbX, heldAt + 25);
+    EXPECT_EQ(mail.GetListScroll(), 3);
+    EXPECT_EQ(community.WndProc(WM_LBUTTONUP, 0, At(thumbX, heldAt + 25)), UI_MESSAGE_CONSUMED);
+    move(thumbX, heldAt + 100);
+    EXPECT_EQ(mail.GetListScroll(), 3);
 }

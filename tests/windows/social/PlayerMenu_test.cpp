@@ -1,5 +1,7 @@
 // The context menu on another pilot's craft: which entries it offers and in what order, what each
 // entry sends or refuses, and the mouse that picks a row, against a recording host.
+#include "FakePlayerMenuHost.h"
+
 #include "net/MessageTypes.h"
 #include "platform/Messages.h"
 #include "windows/social/PlayerMenu.h"
@@ -12,68 +14,6 @@
 
 namespace
 {
-struct PLAYER_MENU_SENT
-{
-    std::string how;
-    uint16_t type;
-    std::vector<uint8_t> body;
-};
-
-class CFakePlayerMenuHost : public IPlayerMenuHost
-{
-public:
-    std::string OwnName() const override { return "Pilot"; }
-    int OwnPvpFlag() const override { return pvpFlag; }
-    int ArenaState() const override { return arenaState; }
-    bool OnRestrictedMap() const override { return restrictedMap; }
-    bool IsRejected(const char* name) const override { return rejected == name; }
-    bool IsGuildMaster() const override { return guildMaster; }
-    int OwnFormationRole() const override { return formationRole; }
-    std::vector<PLAYER_MENU_CRAFT> CraftsNamed(const char* name) const override
-    {
-        return std::string(name) == "Other" ? crafts : std::vector<PLAYER_MENU_CRAFT>{};
-    }
-    bool CraftOnScreen(uint16_t, int&, int&) const override { return false; }
-    int ScreenWidth() const override { return 1024; }
-    std::string DisplayName(const char* name) const override { return std::string(name).substr(0, 3); }
-    int VoiceCallState() const override { return voiceState; }
-    void SendIM(uint16_t type, const void* body, int length) override { Record("im", type, body, length); }
-    void SendField(uint16_t type, const void* body, int length) override { Record("field", type, body, length); }
-    void AddSystemLine(const char* text, DWORD) override { lines.push_back(text); }
-    void RaiseBattleCooldown(float seconds) override { cooldown = seconds; }
-    void InviteToFormation(const char* name) override { calls.push_back(std::string("formation ") + name); }
-    void RequestTrade(const char* name) override { calls.push_back(std::string("trade ") + name); }
-    bool RequestUserInfo(uint32_t number) override
-    {
-        calls.push_back("info " + std::to_string(number));
-        return true;
-    }
-    void RequestVoiceCall(const char* name) override { calls.push_back(std::string("call ") + name); }
-    void OpenWhisper(const char* name) override { calls.push_back(std::string("whisper ") + name); }
-    bool IsMenuOpen() const override { return open; }
-    void CloseMenu() override { open = false; }
-
-    void Record(const char* how, uint16_t type, const void* body, int length)
-    {
-        const auto* bytes = static_cast<const uint8_t*>(body);
-        sent.push_back({how, type, std::vector<uint8_t>(bytes, bytes + length)});
-    }
-
-    int pvpFlag = 0;
-    int arenaState = 0;
-    bool restrictedMap = false;
-    std::string rejected;
-    bool guildMaster = false;
-    int formationRole = 0;
-    int voiceState = 0;
-    bool open = true;
-    float cooldown = 0.0f;
-    std::vector<PLAYER_MENU_CRAFT> crafts{{7, 700, 0}, {9, 900, 1}};
-    std::vector<PLAYER_MENU_SENT> sent;
-    std::vector<std::string> lines;
-    std::vector<std::string> calls;
-};
-
 std::vector<uint8_t> PlayerMenuNameBytes(const char* name)
 {
     std::vector<uint8_t> body(20, 0);
