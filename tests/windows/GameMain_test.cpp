@@ -406,3 +406,26 @@ TEST_F(GameMainTest, MissionQuestIsTheMissionWindowsSortieQuest)
     missions->SetMissionQuest(2004);
     EXPECT_EQ(main->GetMissionQuestMap(), 2004);
 }
+
+TEST_F(GameMainTest, HelpWindowAnnouncesUnspentBonusPointsToAPilotWithoutNation)
+{
+    struct CASE
+    {
+        uint8_t influence;
+        uint8_t points;
+        bool told;
+    };
+    const CASE cases[] = {{0x01, 4, true}, {0x01, 0, false}, {0x02, 4, false}};
+    ui->SetOperatorOption(1);
+    for (const CASE& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << int{test.influence} << " " << int{test.points});
+        main->ShowHelpWindow(0);
+        main->ClearBonusStatNotice();
+        gear.m_Character.InfluenceType = test.influence;
+        gear.m_Character.BonusStat = test.points;
+        main->ShowHelpWindow(1);
+        EXPECT_EQ(main->IsBonusStatNoticeShown(), test.told ? 1 : 0);
+    }
+    main->ShowHelpWindow(0);
+}

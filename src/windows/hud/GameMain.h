@@ -168,6 +168,10 @@ public:
     CSecondaryPasswordManager* GetSecondaryPasswordManager() const { return m_pSecondaryPasswordManager.get(); }
     int GetSecondaryPasswordState() const;
     void ClearBonusStatNotice();
+    // Unspent bonus stat points are announced while a help window is present; the second only
+    // for a pilot without a nation.
+    void NotifyPendingStatPoints();
+    void NotifyStatPointsIfAny();
     int IsBonusStatNoticeShown() const { return m_bBonusStatNotice; }
     void SendVoiceVolume(int volume);
     void SetVoiceMode(int mode);

@@ -10,6 +10,7 @@
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/MissionWindows.h"
+#include "faces/ShopWindows.h"
 #include "faces/WarWindows.h"
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
@@ -111,6 +112,17 @@ void CGameMain::NotifyBonusStat(int points)
         m_pOperatorWindow->ShowText(text);
     }
     m_bBonusStatNotice = 1;
+}
+
+void CGameMain::NotifyPendingStatPoints()
+{
+    if (!faces::Window<&IShopWindows::HelpWindow>() || !g_pMyGear) return;
+    if (const int points = g_pMyGear->m_Character.BonusStat; points > 0) NotifyBonusStat(points);
+}
+
+void CGameMain::NotifyStatPointsIfAny()
+{
+    if (g_pMyGear && (g_pMyGear->m_Character.InfluenceType & kInfluenceNone)) NotifyPendingStatPoints();
 }
 
 void CGameMain::ClearBonusStatNotice()
