@@ -15,12 +15,15 @@
 #include "platform/Messages.h"
 #include "ui/MessageList.h"
 #include "uiartwriter/UiArt.h"
+#include "data/InfoRecords.h"
 #include "faces/MissionWindows.h"
 #include "faces/ShopWindows.h"
 #include "windows/hud/GameMain.h"
 #include "windows/hud/OperatorWindow.h"
 #include "windows/trade/TradeWindow.h"
 #include "windows/tutorial/OperatorTalkWindow.h"
+#include "world/Skill.h"
+#include "world/SkillManager.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -428,4 +431,25 @@ TEST_F(GameMainTest, HelpWindowAnnouncesUnspentBonusPointsToAPilotWithoutNation)
         EXPECT_EQ(main->IsBonusStatNoticeShown(), test.told ? 1 : 0);
     }
     main->ShowHelpWindow(0);
+}
+
+TEST_F(GameMainTest, ItemUseTimerEndsTheRunningSkillOfThatNumber)
+{
+    gear.m_pSkillManager = std::make_unique<CSkillManager>();
+    ITEM_INFO definition{};
+    definition.ItemNum = 7800071;
+    SKILL_RECORD record;
+    record.ItemNum = 7800071;
+    record.UniqueNumber = 0x71;
+    record.pInfo = &definition;
+    CSkill* skill = gear.m_pSkillManager->AddSkill(record);
+    ASSERT_NE(skill, nullptr);
+    gear.m_pSkillManager->ListUsingSkill(skill);
+
+    main->OnItemUseTimer(7800081);
+    EXPECT_EQ(gear.m_pSkillManager->FindUsingSkill(7800071), skill) << "another number ends nothing";
+    main->OnItemUseTimer(7800071);
+    EXPECT_EQ(gear.m_pSkillManager->FindUsingSkill(7800071), nullptr);
+    EXPECT_EQ(skill->m_nState, SKILL_STATE_ENDED);
+    gear.m_pSkillManager.reset();
 }
