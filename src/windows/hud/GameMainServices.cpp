@@ -52,10 +52,10 @@ constexpr uint8_t kVoiceTalkSubCode = 0x02;
 constexpr int kUnlockBox = 109;
 // The mission that ends in the choice of a nation.
 constexpr int32_t kNationChoiceQuest = 112;
-constexpr uint8_t kInfluenceNone = 0x01;
+constexpr uint8_t kGameMainNoNation = 0x01;
 // The equipment positions the cache keeps, and the engine's.
-constexpr int kEquipPositions = 9;
-constexpr int kEnginePosition = 5;
+constexpr int kGameMainEquipPositions = 9;
+constexpr int kGameMainEnginePosition = 5;
 } // namespace
 
 int CGameMain::ShowPrivilegedNotice(const char* text, DWORD colour, int kind)
@@ -103,7 +103,7 @@ CGameDataEntry* CGameMain::FindOperatorImage(std::string_view name) const
 // Only a pilot without a nation is told; the others know the character window.
 void CGameMain::NotifyBonusStat(int points)
 {
-    if (!g_pMyGear || (g_pMyGear->m_Character.InfluenceType & kInfluenceNone) == 0) return;
+    if (!g_pMyGear || (g_pMyGear->m_Character.InfluenceType & kGameMainNoNation) == 0) return;
     if (m_pOperatorWindow)
     {
         char text[192];
@@ -122,7 +122,7 @@ void CGameMain::NotifyPendingStatPoints()
 
 void CGameMain::NotifyStatPointsIfAny()
 {
-    if (g_pMyGear && (g_pMyGear->m_Character.InfluenceType & kInfluenceNone)) NotifyPendingStatPoints();
+    if (g_pMyGear && (g_pMyGear->m_Character.InfluenceType & kGameMainNoNation)) NotifyPendingStatPoints();
 }
 
 void CGameMain::ClearBonusStatNotice()
@@ -469,13 +469,13 @@ bool CGameMain::IsOperatorMap(uint16_t map) const
 void CGameMain::RefreshEquipCache()
 {
     const CItemStore* store = g_pItemStore;
-    for (int position = 0; position < kEquipPositions; ++position)
+    for (int position = 0; position < kGameMainEquipPositions; ++position)
     {
         const CItem* item = store ? store->GetItemAtPosition(position) : nullptr;
         m_nEquipItemNum[position] = item ? static_cast<int32_t>(item->ItemNum) : 0;
     }
     // The engine's grade is the last two digits of its item number; no engine, no grade.
-    const int32_t engine = m_nEquipItemNum[kEnginePosition];
+    const int32_t engine = m_nEquipItemNum[kGameMainEnginePosition];
     m_nEngineValue = engine != 0 ? std::max(engine % 100, 1) : 0;
     m_bEquipCacheValid = 1;
 }
