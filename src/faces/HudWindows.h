@@ -301,6 +301,8 @@ public:
     virtual int SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count, int compare) = 0;
     // An owned item the store need not hold (another window's copy); null hides both popups.
     virtual void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) = 0;
+    // Shift pressed: the comparison popup beside the item popup is shown or cleared again.
+    virtual void RefreshCompareToolTip() = 0;
     // The colour of a blinking caption at a time of its period.
     virtual DWORD GetBlinkColor(float time, int mode, float period, float fade) const = 0;
     // Places the background strip of one input-method candidate line.
@@ -440,6 +442,8 @@ public:
     virtual void RenderRankingWindow() = 0;
     virtual void RenderTooltips() = 0;
     virtual void RenderItemIconAtCursor() = 0;
+    // The item the pointer holds, drawn at the pointer last of all.
+    virtual void RenderPickedItem() = 0;
     virtual void RenderItemInfoWindows() = 0;
     virtual void LayoutMenuButtons() = 0;
     virtual void RenderQuestProgress() = 0;

@@ -172,6 +172,10 @@ public:
     virtual bool IsTradingWith(uint32_t characterNumber) const = 0;
     // A trade is in progress (the quick slots and some windows wait for its end).
     virtual int IsTrading() const = 0;
+    // The window's own shown flag: the game main hides the window with it, the own craft holds
+    // fire while it is set.
+    virtual void SetShown(int shown) = 0;
+    virtual int IsShown() const = 0;
 };
 
 // The two kinds of personal shop, and the parameter of the shop skill that opens each.

@@ -414,4 +414,5 @@ void CInterface::RenderGameOverlays()
     RenderIf(GetTargetHud());
     if (InterfaceTutorialRuns()) Tutorial()->Render();
     RenderAimCursor();
+    if (main) main->RenderPickedItem();
 }

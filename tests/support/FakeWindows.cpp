@@ -1915,6 +1915,16 @@ bool CFakeTradeWindow::IsTradingWith(uint32_t characterNumber) const
     return FaceAnswer<bool>("ITradeWindow::IsTradingWith", true, characterNumber);
 }
 
+void CFakeTradeWindow::SetShown(int shown)
+{
+    NoteFaceCall("ITradeWindow::SetShown", shown);
+}
+
+int CFakeTradeWindow::IsShown() const
+{
+    return FaceAnswer<int>("ITradeWindow::IsShown", 0);
+}
+
 int CFakeBazaarWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IBazaarWindow::WndProc", msg, wParam, lParam);
@@ -4092,6 +4102,11 @@ void CFakeHudWindows::ShowInventoryItemToolTip(CItem* item, int x, int y, int co
     NoteFaceCall("IHudWindows::ShowInventoryItemToolTip", item != nullptr, x, y, compare);
 }
 
+void CFakeHudWindows::RefreshCompareToolTip()
+{
+    NoteFaceCall("IHudWindows::RefreshCompareToolTip");
+}
+
 DWORD CFakeHudWindows::GetBlinkColor(float time, int mode, float period, float fade) const
 {
     return FaceAnswer<DWORD>("IHudWindows::GetBlinkColor", {}, time, mode, period, fade);
@@ -4538,6 +4553,11 @@ void CFakeHudWindows::RenderTooltips()
 void CFakeHudWindows::RenderItemIconAtCursor()
 {
     NoteFaceCall("IHudWindows::RenderItemIconAtCursor");
+}
+
+void CFakeHudWindows::RenderPickedItem()
+{
+    NoteFaceCall("IHudWindows::RenderPickedItem");
 }
 
 void CFakeHudWindows::RenderItemInfoWindows()

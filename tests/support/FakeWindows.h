@@ -577,6 +577,8 @@ public:
     void SetPeerNumber(uint32_t characterNumber) override;
     bool IsTradingWith(uint32_t characterNumber) const override;
     int IsTrading() const override;
+    void SetShown(int shown) override;
+    int IsShown() const override;
 };
 
 class CFakeBazaarWindow : public IBazaarWindow
@@ -1107,6 +1109,7 @@ public:
     void ClearItemToolTip() override;
     int SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count, int compare) override;
     void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) override;
+    void RefreshCompareToolTip() override;
     DWORD GetBlinkColor(float time, int mode, float period, float fade) const override;
     void SetGaugePosition(int x, int y, int width, int shown) override;
     void RenderWaitMark(float phase) override;
@@ -1195,6 +1198,7 @@ public:
     void RenderRankingWindow() override;
     void RenderTooltips() override;
     void RenderItemIconAtCursor() override;
+    void RenderPickedItem() override;
     void RenderItemInfoWindows() override;
     void LayoutMenuButtons() override;
     void RenderQuestProgress() override;

@@ -15,10 +15,20 @@
 #include "platform/Messages.h"
 #include "ui/MessageList.h"
 #include "uiartwriter/UiArt.h"
+#include "data/InfoRecords.h"
+#include "faces/MissionWindows.h"
+#include "faces/ShopWindows.h"
 #include "windows/hud/GameMain.h"
+#include "windows/hud/OperatorWindow.h"
+#include "windows/trade/TradeWindow.h"
+#include "windows/tutorial/OperatorTalkWindow.h"
+#include "world/Skill.h"
+#include "world/SkillManager.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -153,6 +163,9 @@ TEST_F(GameMainTest, HotKeysActByStateAndFilter)
         EXPECT_EQ(hud.MessageBoxes()->HasBox(17) != 0, test.effect == Effect::TradeBox);
         EXPECT_EQ(main->AreHelpImagesShown() != 0, test.effect == Effect::HelpImages);
         EXPECT_EQ(main->IsMissionMasterShown() != 0, test.effect == Effect::MissionMaster);
+        // An A-gear's joystick leaves the pointer alone while a panel window is open.
+        EXPECT_EQ(main->HoldsJoystickCursor(), test.effect == Effect::Inventory || test.effect == Effect::CharacterPanel ||
+                                                   test.effect == Effect::Community || test.effect == Effect::Options);
         const bool blocks = test.effect == Effect::CharacterPanel || test.effect == Effect::Options ||
                             test.effect == Effect::DuelBox || test.effect == Effect::TradeBox;
         // The inventory and the equipment view each count themselves.
@@ -319,3 +332,124 @@ TEST_F(GameMainTest, CountdownAndBlinkColours)
             << blink.time << " mode " << blink.mode;
 }
 } // namespace
+
+TEST_F(GameMainTest, PointerHoldsOneItemWithItsGrabOffset)
+{
+    SLOT_RECORD first, second;
+    std::snprintf(first.szIconName, sizeof(first.szIconName), "%08d", 7000010);
+    first.Item = SLOT_ITEM_REF{0, 0x10, 7000012, nullptr};
+    second.Item = SLOT_ITEM_REF{0, 0x20, 7000022, nullptr};
+
+    EXPECT_EQ(main->SetPickedItem(&first, 7, 9, 1), 1);
+    EXPECT_EQ(main->SetPickedItem(&second, 1, 1, 2), 0) << "a second item is refused while one is held";
+    ASSERT_NE(main->GetPickedItem(), nullptr);
+    EXPECT_EQ(main->GetPickedItem()->Item->UniqueNumber, 0x10u);
+    EXPECT_EQ(main->GetPickSource(), 1);
+    EXPECT_EQ(main->GetPickedGrabOffset().x, 7);
+    EXPECT_EQ(main->GetPickedGrabOffset().y, 9);
+
+    main->ClearPickedItem();
+    EXPECT_EQ(main->GetPickedItem(), nullptr);
+    EXPECT_EQ(main->GetPickSource(), 0);
+    EXPECT_EQ(main->SetPickedItem(&second, 3, 4, 2), 1) << "once let go, the next item is taken";
+    EXPECT_EQ(main->GetPickedItem()->Item->UniqueNumber, 0x20u);
+}
+
+TEST_F(GameMainTest, TradeWindowOpenStateIsTheTradeWindowsOwnFlag)
+{
+    CTradeWindow* trade = main->GetTradeWindow();
+    ASSERT_NE(trade, nullptr);
+    main->CloseTradeWindow(1);
+    EXPECT_EQ(trade->IsShown(), 1);
+    EXPECT_EQ(main->IsTradeWindowOpen(), 1);
+    main->CloseTradeWindow(0);
+    EXPECT_EQ(trade->IsShown(), 0);
+    EXPECT_EQ(main->IsTradeWindowOpen(), 0);
+    trade->SetShown(1);
+    EXPECT_EQ(main->IsTradeWindowOpen(), 1) << "what the window says, not a copy";
+}
+
+TEST_F(GameMainTest, BonusStatNoticeOnlyForAPilotWithoutNation)
+{
+    struct CASE
+    {
+        uint8_t influence;
+        bool told;
+    };
+    const CASE cases[] = {{0x01, true}, {0x02, false}, {0x04, false}};
+    ui->SetOperatorOption(1);
+    auto* announcer = dynamic_cast<COperatorWindow*>(main->OperatorWindow());
+    ASSERT_TRUE(announcer && announcer->GetTalkWindow());
+    for (const CASE& test : cases)
+    {
+        SCOPED_TRACE(test.influence);
+        main->ClearBonusStatNotice();
+        announcer->GetTalkWindow()->ClearText();
+        gear.m_Character.InfluenceType = test.influence;
+        main->NotifyBonusStat(3);
+        EXPECT_EQ(main->IsBonusStatNoticeShown(), test.told ? 1 : 0);
+        const std::vector<std::string>& lines = announcer->GetTalkWindow()->GetLines();
+        if (test.told)
+        {
+            std::string shown;
+            for (const std::string& line : lines) shown += line;
+            EXPECT_EQ(shown.rfind("已增加奖励属性点3点. ", 0), 0u) << shown;
+            EXPECT_TRUE(announcer->IsModeSet(1)) << "the talk box is open";
+        }
+        else
+            EXPECT_TRUE(lines.empty());
+    }
+}
+
+TEST_F(GameMainTest, MissionQuestIsTheMissionWindowsSortieQuest)
+{
+    IMissionWindow* missions = faces::Window<&IMissionWindows::MissionWindow>();
+    ASSERT_NE(missions, nullptr);
+    EXPECT_EQ(main->GetMissionQuestMap(), 0);
+    missions->SetMissionQuest(2004);
+    EXPECT_EQ(main->GetMissionQuestMap(), 2004);
+}
+
+TEST_F(GameMainTest, HelpWindowAnnouncesUnspentBonusPointsToAPilotWithoutNation)
+{
+    struct CASE
+    {
+        uint8_t influence;
+        uint8_t points;
+        bool told;
+    };
+    const CASE cases[] = {{0x01, 4, true}, {0x01, 0, false}, {0x02, 4, false}};
+    ui->SetOperatorOption(1);
+    for (const CASE& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << int{test.influence} << " " << int{test.points});
+        main->ShowHelpWindow(0);
+        main->ClearBonusStatNotice();
+        gear.m_Character.InfluenceType = test.influence;
+        gear.m_Character.BonusStat = test.points;
+        main->ShowHelpWindow(1);
+        EXPECT_EQ(main->IsBonusStatNoticeShown(), test.told ? 1 : 0);
+    }
+    main->ShowHelpWindow(0);
+}
+
+TEST_F(GameMainTest, ItemUseTimerEndsTheRunningSkillOfThatNumber)
+{
+    gear.m_pSkillManager = std::make_unique<CSkillManager>();
+    ITEM_INFO definition{};
+    definition.ItemNum = 7800071;
+    SKILL_RECORD record;
+    record.ItemNum = 7800071;
+    record.UniqueNumber = 0x71;
+    record.pInfo = &definition;
+    CSkill* skill = gear.m_pSkillManager->AddSkill(record);
+    ASSERT_NE(skill, nullptr);
+    gear.m_pSkillManager->ListUsingSkill(skill);
+
+    main->OnItemUseTimer(7800081);
+    EXPECT_EQ(gear.m_pSkillManager->FindUsingSkill(7800071), skill) << "another number ends nothing";
+    main->OnItemUseTimer(7800071);
+    EXPECT_EQ(gear.m_pSkillManager->FindUsingSkill(7800071), nullptr);
+    EXPECT_EQ(skill->m_nState, SKILL_STATE_ENDED);
+    gear.m_pSkillManager.reset();
+}

@@ -92,6 +92,8 @@ public:
     int UseSkill(CSkill* skill);
     void UseSkill(int32_t skillNumber) override;
     void CancelExclusiveSkill(int32_t skillNumber);
+    // Ends an active skill: state 5, out of the timed-item window and the using list.
+    void EndToggleSkill(CSkill* skill);
     int CheckPersonalShopSkill(CSkill* skill);
     void SetSkillToThrowAway(CSkill* skill) { m_pSkillToThrowAway = skill; }
     void SendThrowAwaySkill();
@@ -114,7 +116,6 @@ private:
     int SkillCellAt(int x, int y) const;
     int SkillThumbStep() const;
     bool InsideFrame(int x, int y) const;
-    void EndToggleSkill(CSkill* skill);
     void ShowToolTip(int x, int y, const char* text);
     void DrawRight(CTextureFont* font, int right, int y, const char* text, DWORD colour = 0xDEDEDE);
     template <typename Step>

@@ -542,10 +542,21 @@ int32_t CGameMain::GetQuickSlotItem(int row, int slot) const
     return record.Item ? record.Item->ItemNum : 0;
 }
 
-void CGameMain::SetPickedItem(const SLOT_RECORD* record, int source)
+int CGameMain::SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source)
 {
-    m_PickedItem = record ? *record : SLOT_RECORD{};
-    m_nPickSource = record ? source : 0;
+    if (!record || !record->Item)
+    {
+        m_PickedItem = SLOT_RECORD{};
+        m_nPickSource = 0;
+        m_nPickedGrabX = m_nPickedGrabY = 0;
+        return 1;
+    }
+    if (m_PickedItem.Item) return 0;
+    m_PickedItem = *record;
+    m_nPickedGrabX = grabX;
+    m_nPickedGrabY = grabY;
+    m_nPickSource = source;
+    return 1;
 }
 
 void CGameMain::SetCursorIcon(int shown, int x, int y)

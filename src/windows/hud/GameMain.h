@@ -168,6 +168,11 @@ public:
     CSecondaryPasswordManager* GetSecondaryPasswordManager() const { return m_pSecondaryPasswordManager.get(); }
     int GetSecondaryPasswordState() const;
     void ClearBonusStatNotice();
+    // Unspent bonus stat points are announced while a help window is present; the second only
+    // for a pilot without a nation.
+    void NotifyPendingStatPoints();
+    void NotifyStatPointsIfAny();
+    int IsBonusStatNoticeShown() const { return m_bBonusStatNotice; }
     void SendVoiceVolume(int volume);
     void SetVoiceMode(int mode);
     int GetVoiceMode() const { return m_nVoiceMode; }
@@ -190,7 +195,7 @@ public:
     int SetItemToolTip(uint64_t uniqueNumber, int32_t itemNumber, int x, int y, int count, int compare) override;
     void ShowInventoryItemToolTip(CItem* item, int x, int y, int compare) override;
     void ShowItemDefToolTip(const ITEM_INFO* definition, int x, int y, int mode, int count, int compare);
-    void RefreshCompareToolTip();
+    void RefreshCompareToolTip() override;
     // The owned item worn where an item of the definition's kind goes; null for kinds not worn.
     CItem* FindEquippedForKind(const ITEM_INFO* definition) const;
     void AlignCompareToolTips();
@@ -200,11 +205,16 @@ public:
         return index < m_pItemInfoWindow.size() ? m_pItemInfoWindow[index].get() : nullptr;
     }
 
-    // What the pointer carries: a slot record and its source (PICK_SOURCE_...), or nothing; and
-    // the icon drawn at the pointer while a slot is dragged.
-    void SetPickedItem(const SLOT_RECORD* record, int source);
+    // What the pointer carries: a slot record with the pointer's offset inside its icon and its
+    // source (PICK_SOURCE_...), or nothing; and the icon drawn at the pointer while a slot is
+    // dragged. A second record is refused (0) while one is held; null lets go of it.
+    int SetPickedItem(const SLOT_RECORD* record, int grabX, int grabY, int source);
+    void ClearPickedItem() { SetPickedItem(nullptr, 0, 0, 0); }
     const SLOT_RECORD* GetPickedItem() const { return m_PickedItem.Item ? &m_PickedItem : nullptr; }
     int GetPickSource() const { return m_nPickSource; }
+    POINT GetPickedGrabOffset() const { return {m_nPickedGrabX, m_nPickedGrabY}; }
+    // The held record's icon at the pointer less the grab offset.
+    void RenderPickedItem() override;
     void SetCursorIcon(int shown, int x, int y);
     POINT GetCursorIconPosition() const { return {m_nCursorIconX, m_nCursorIconY}; }
 
@@ -285,7 +295,7 @@ public:
     void ClearItemToolTip() override;
     void ShowCenterNotice(int image, int flag, float seconds, float fade) override;
     int GetCenterNoticeImage() const override;
-    void NotifyBonusStat(int) override {}
+    void NotifyBonusStat(int points) override;
     void ApplySecondaryPasswordResult(int unlock, int success) override;
     void ApplySecondaryPasswordUpdate(int success, int firstSet) override;
     void ShowCouponButton() override;
@@ -312,22 +322,26 @@ public:
     void ShowMissionMaster(int32_t show, int32_t) override { ShowMissionMasterWindow(show); }
     void SelectMissionOnMap(int32_t quest) override;
     void RefreshMissionState() override {}
-    int32_t GetMissionQuestMap() const override { return 0; }
+    int32_t GetMissionQuestMap() const override;
     int IsMissionHelpOpen() const override;
     void NotifyMapLoaded(int mapNumber) override;
     void ResetMissionSelection() override;
     void RefreshWarSignBoard() override;
 
-    void CloseTradeWindow(int shown) override { m_bTradeOpen = shown; }
+    void CloseTradeWindow(int shown) override;
     void ChangeCursorMode(int mode, int) override { m_nCursorMode = mode; }
     void OpenSpecialItemWindow(int) override {}
     void ClearQueuedLists() override { ClearItemUseQueue(); }
     void ClearItemMarks() override {}
-    void RefreshEquipCache() override {}
+    void RefreshEquipCache() override;
+    // The item numbers worn at positions 0..8 and the engine's grade, once the cache is filled.
+    const std::array<int32_t, 9>& GetEquipItemNumbers() const { return m_nEquipItemNum; }
+    int GetEngineValue() const { return m_nEngineValue; }
+    int IsEquipCacheValid() const { return m_bEquipCacheValid; }
     void RadarPassThrough() override;
     void ShowItemPreviewAt(int, int) override {}
     void PlaceTargetMarker(float x, float y, float z, bool along) override;
-    void OnItemUseTimer(int32_t) override {}
+    void OnItemUseTimer(int32_t skillNumber) override;
     void NextQuickSlotPage() override;
     int32_t GetQuickSlotItem(int row, int slot) const override;
     float GetQuickSlotCountdown() const override { return 0.0f; }
@@ -336,7 +350,7 @@ public:
     void SaveJoystickSettings(const std::string& name) override;
     BOOL IsWarInfoVisible() const override;
     int32_t SetWarInfoValue(int side) override;
-    bool IsOperatorMap(uint16_t) const override { return false; }
+    bool IsOperatorMap(uint16_t map) const override;
     bool IsRejectedName(const char* name) const override;
     void AddSpeakerMessage(const char* text, int system, int colour) override;
     void OnChatHotKey() override;
@@ -349,14 +363,14 @@ public:
     void ReleaseBlock() override;
     void ResetBlockCount() override { m_nBlockCount = 0; }
     int IsBlockingMode() const override { return 0; }
-    int IsTradeWindowOpen() const override { return m_bTradeOpen; }
+    int IsTradeWindowOpen() const override;
     BOOL IsTradeInProgress() const override;
     BOOL IsTradeLayout() const override { return m_Left.nMode == LEFT_PANEL_TRADE; }
     int GetShopDialogState() const override { return 0; }
     int IsOptionWindowShown() const override;
     void CloseCommunityAndOptionWindows() override;
     void HideOptionWindow() override;
-    bool HoldsJoystickCursor() const override { return false; }
+    bool HoldsJoystickCursor() const override;
     int GetVerticalOffset() const override { return 0; }
     int IsAltPick() const override { return m_bAltPick; }
     int GetLayout() const override { return m_Left.nMode; }
@@ -477,11 +491,16 @@ private:
     int m_nCursorIconY = 0;
     SLOT_RECORD m_PickedItem;
     int m_nPickSource = 0;
+    int m_nPickedGrabX = 0;
+    int m_nPickedGrabY = 0;
     int m_nCountdownWhole = 0;
     int m_bVoiceMenuShown = 0;
     std::unique_ptr<CUIImageButton> m_pCouponButton;
     std::unique_ptr<CUIImageButton> m_pFaqButton;
     int m_bBonusStatNotice = 0;
+    std::array<int32_t, 9> m_nEquipItemNum{};
+    int m_bEquipCacheValid = 0;
+    int m_nEngineValue = 0;
     std::unique_ptr<CSpeakerTickerWindow> m_pSpeakerTickerWindow;
     std::unique_ptr<CWarInfoWindow> m_pWarInfoWindow;
     float m_fCountdownSeconds = 0.0f;
@@ -494,7 +513,6 @@ private:
 
     std::string m_strGiftTarget;
     int m_bMissionActive = 0;
-    int m_bTradeOpen = 0;
     int m_nCursorMode = 1;
     ITEM_PANEL_LAYOUT m_PanelLayout;
 };

@@ -1,5 +1,5 @@
 // The game main's item services: the queue of delayed item uses, the dragged quick slot's icon at
-// the pointer, and whether a trade holds the items.
+// the pointer, and the trade window's state.
 #include "windows/hud/GameMain.h"
 
 #include "data/InfoRecords.h"
@@ -9,6 +9,7 @@
 #include "faces/ItemWindows.h"
 #include "faces/ShopWindows.h"
 #include "platform/Clock.h"
+#include "ui/UiPosition.h"
 #include "windows/hud/GameMainInternal.h"
 #include "windows/hud/QuickSlotBar.h"
 
@@ -81,6 +82,27 @@ BOOL CGameMain::IsTradeInProgress() const
 {
     const ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>();
     return trade && trade->IsTrading() ? TRUE : FALSE;
+}
+
+void CGameMain::CloseTradeWindow(int shown)
+{
+    if (ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>()) trade->SetShown(shown);
+}
+
+int CGameMain::IsTradeWindowOpen() const
+{
+    const ITradeWindow* trade = faces::Window<&IShopWindows::TradeWindow>();
+    return trade && trade->IsShown() ? 1 : 0;
+}
+
+void CGameMain::RenderPickedItem()
+{
+    // The quick-slot bar draws its own dragged slot at the same place.
+    if (!m_PickedItem.Item || !m_PickedItem.szIconName[0] || m_bCursorIconShown) return;
+    IItemWindow* items = faces::Window<&IItemWindows::ItemWindow>();
+    if (!items) return;
+    const POINT pointer = UiCursorPoint();
+    items->DrawItemIconByName(m_PickedItem.szIconName, pointer.x - m_nPickedGrabX, pointer.y - m_nPickedGrabY, 1.0f);
 }
 
 void CGameMain::RenderItemIconAtCursor()

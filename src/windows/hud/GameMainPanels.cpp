@@ -415,6 +415,14 @@ int CGameMain::IsOptionWindowShown() const
     return m_pOptionWindow && m_pOptionWindow->IsShown();
 }
 
+// An A-gear's joystick leaves the pointer to the windows it works in.
+bool CGameMain::HoldsJoystickCursor() const
+{
+    const auto shown = [](const auto& window) { return window && window->IsShown(); };
+    return shown(m_pCommunityWindow) || shown(m_pCharacterInfoWindow) || shown(m_pItemWindow) ||
+           IsOptionWindowShown() || IsBuildingOpen();
+}
+
 void CGameMain::HideOptionWindow()
 {
     if (IsOptionWindowShown()) ToggleOptionWindow();

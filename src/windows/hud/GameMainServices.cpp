@@ -3,11 +3,14 @@
 #include "windows/hud/GameMain.h"
 
 #include "data/QuestInfo.h"
+#include "data/Item.h"
+#include "data/ItemStore.h"
 #include "data/QuestManager.h"
 #include "faces/CityWindows.h"
 #include "faces/EngineServices.h"
 #include "faces/Faces.h"
 #include "faces/MissionWindows.h"
+#include "faces/ShopWindows.h"
 #include "faces/WarWindows.h"
 #include "faces/WindowServices.h"
 #include "faces/WorldServices.h"
@@ -31,10 +34,12 @@
 #include "windows/social/LoudspeakerTicker.h"
 #include "windows/social/RankingWindow.h"
 #include "world/MyGear.h"
+#include "world/SkillManager.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 
 using namespace gamemain;
 
@@ -47,6 +52,10 @@ constexpr uint8_t kVoiceTalkSubCode = 0x02;
 constexpr int kUnlockBox = 109;
 // The mission that ends in the choice of a nation.
 constexpr int32_t kNationChoiceQuest = 112;
+constexpr uint8_t kGameMainNoNation = 0x01;
+// The equipment positions the cache keeps, and the engine's.
+constexpr int kGameMainEquipPositions = 9;
+constexpr int kGameMainEnginePosition = 5;
 } // namespace
 
 int CGameMain::ShowPrivilegedNotice(const char* text, DWORD colour, int kind)
@@ -89,6 +98,31 @@ void CGameMain::BlinkFaqButton(int on)
 CGameDataEntry* CGameMain::FindOperatorImage(std::string_view name) const
 {
     return m_pOperatorWindow ? m_pOperatorWindow->FindImage(name) : nullptr;
+}
+
+// Only a pilot without a nation is told; the others know the character window.
+void CGameMain::NotifyBonusStat(int points)
+{
+    if (!g_pMyGear || (g_pMyGear->m_Character.InfluenceType & kGameMainNoNation) == 0) return;
+    if (m_pOperatorWindow)
+    {
+        char text[192];
+        std::snprintf(text, sizeof(text),
+                      "已增加奖励属性点%d点. 停止战机以后点击战机信息或按V键选择要增加的属性提升战机的性能", points);
+        m_pOperatorWindow->ShowText(text);
+    }
+    m_bBonusStatNotice = 1;
+}
+
+void CGameMain::NotifyPendingStatPoints()
+{
+    if (!faces::Window<&IShopWindows::HelpWindow>() || !g_pMyGear) return;
+    if (const int points = g_pMyGear->m_Character.BonusStat; points > 0) NotifyBonusStat(points);
+}
+
+void CGameMain::NotifyStatPointsIfAny()
+{
+    if (g_pMyGear && (g_pMyGear->m_Character.InfluenceType & kGameMainNoNation)) NotifyPendingStatPoints();
 }
 
 void CGameMain::ClearBonusStatNotice()
@@ -420,4 +454,35 @@ void CGameMain::RefreshWarSignBoard()
     if (!boards || !g_pMyGear) return;
     boards->ClearStrings();
     NotifyMapLoaded(g_pMyGear->m_Character.MapIndex);
+}
+
+int32_t CGameMain::GetMissionQuestMap() const
+{
+    return m_pMissionWindow ? m_pMissionWindow->GetMissionQuest() : 0;
+}
+
+bool CGameMain::IsOperatorMap(uint16_t map) const
+{
+    return m_pOperatorWindow && m_pOperatorWindow->IsStrategicPointMap(map);
+}
+
+void CGameMain::RefreshEquipCache()
+{
+    const CItemStore* store = g_pItemStore;
+    for (int position = 0; position < kGameMainEquipPositions; ++position)
+    {
+        const CItem* item = store ? store->GetItemAtPosition(position) : nullptr;
+        m_nEquipItemNum[position] = item ? static_cast<int32_t>(item->ItemNum) : 0;
+    }
+    // The engine's grade is the last two digits of its item number; no engine, no grade.
+    const int32_t engine = m_nEquipItemNum[kGameMainEnginePosition];
+    m_nEngineValue = engine != 0 ? std::max(engine % 100, 1) : 0;
+    m_bEquipCacheValid = 1;
+}
+
+void CGameMain::OnItemUseTimer(int32_t skillNumber)
+{
+    if (!m_pCharacterInfoWindow || !g_pMyGear || !g_pMyGear->m_pSkillManager) return;
+    if (CSkill* skill = g_pMyGear->m_pSkillManager->FindUsingSkill(skillNumber))
+        m_pCharacterInfoWindow->EndToggleSkill(skill);
 }

@@ -305,6 +305,7 @@ void CGameMain::ShowHelpWindow(int on)
 {
     m_bHelpMode = on;
     if (IShopWindows* shops = faces::Shops()) shops->ShowHelpWindow(on, m_pGameData);
+    if (on) NotifyStatPointsIfAny();
 }
 
 void CGameMain::ShowHelpPointer(int tip, int x, int y)

@@ -108,7 +108,7 @@ int CQuickSlotBar::SlotAt(int x, int y) const
 
 void CQuickSlotBar::ClearPick()
 {
-    if (g_pGameMain) g_pGameMain->SetPickedItem(nullptr, 0);
+    if (g_pGameMain) g_pGameMain->ClearPickedItem();
     m_bOwnPickMoved = 0;
 }
 
@@ -216,7 +216,7 @@ int CQuickSlotBar::OnLButtonDown(POINT point)
         m_bDragActive = 1;
         m_DraggedItem = record.Item;
         record.Item.reset();
-        if (main) main->SetPickedItem(&m_PickRecord, PICK_SOURCE_QUICK_SLOT);
+        if (main) main->SetPickedItem(&m_PickRecord, m_nGrabX, m_nGrabY, PICK_SOURCE_QUICK_SLOT);
         m_bOwnPickMoved = 0;
         return UI_MESSAGE_CONSUMED;
     }

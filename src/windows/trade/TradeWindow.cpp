@@ -17,6 +17,7 @@
 #include "net/FieldSocketManager.h"
 #include "net/IMWinSocket.h"
 #include "net/MessageTypes.h"
+#include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "ui/ImageSources.h"
 #include "ui/TextureFont.h"
@@ -578,8 +579,11 @@ void CTradeWindow::Render()
                                   InsertThousandsSeparators(std::to_string(m_nOwnMoney), 3, ',').c_str());
 }
 
-int CTradeWindow::WndProc(UINT msg, WPARAM, LPARAM lParam)
+int CTradeWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    // Shift over an offered item shows the equipped one beside it.
+    if (msg == WM_KEYDOWN && wParam == VK_SHIFT)
+        if (IHudWindows* main = faces::Hud()) main->RefreshCompareToolTip();
     if (msg != WM_MOUSEMOVE && msg != WM_LBUTTONDOWN && msg != WM_LBUTTONUP) return UI_MESSAGE_NOT_CONSUMED;
     POINT point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
     AdjustUiPosition(&point);

@@ -70,6 +70,8 @@ public:
     void SetTrading(int trading) { m_bTrading = trading; }
 
     int IsTrading() const override { return m_bTrading; }
+    void SetShown(int shown) override { m_bShown = shown; }
+    int IsShown() const override { return m_bShown; }
     const char* GetPeerName() const { return m_szPeerName.data(); }
     uint32_t GetPeerNumber() const { return m_nPeerNumber; }
     int HasOwnAgreed() const { return m_bOwnAgreed; }
@@ -96,6 +98,7 @@ private:
     int DropPickedItem(POINT point);
 
     int m_bTrading = 0;
+    int m_bShown = 0;
     std::array<char, 21> m_szPeerName{};
     uint32_t m_nPeerNumber = 0;
     int m_bOwnAgreed = 0;

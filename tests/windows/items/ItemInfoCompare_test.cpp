@@ -14,7 +14,9 @@
 #include "platform/InputTranslate.h"
 #include "platform/Keys.h"
 #include "uiartwriter/UiArt.h"
+#include "platform/Messages.h"
 #include "windows/hud/GameMain.h"
+#include "windows/trade/TradeWindow.h"
 
 #include <cstring>
 #include <filesystem>
@@ -125,6 +127,49 @@ TEST_F(ItemInfoCompare, ShiftShowsTheWornItemOfTheSameSlotBeside)
     main->SetItemToolTip(3, kCompareCard, 100, 100, 0, 1);
     EXPECT_EQ(first->GetItem(), store.FindItemByUID(3));
     EXPECT_EQ(second->IsVisible(), 0) << "kind 27 has no equipment position";
+}
+
+TEST_F(ItemInfoCompare, ShiftOverTheTradeWindowBringsTheComparison)
+{
+    CTradeWindow* trade = main->GetTradeWindow();
+    ASSERT_NE(trade, nullptr);
+    // The trade window shows an offered item's popup with compare allowed; Shift is not down yet.
+    main->ShowInventoryItemToolTip(store.FindItemByUID(1), 100, 100, 1);
+    ASSERT_EQ(second->IsVisible(), 0);
+    orv::InjectKey("Left Shift", orv::KeyAction::Down);
+    EXPECT_EQ(trade->WndProc(WM_KEYDOWN, VK_SHIFT, 0), 1);
+    EXPECT_EQ(second->GetItem(), store.FindItemByUID(2)) << "the worn gun beside the offered one";
+    int firstX = 0, firstY = 0, secondX = 0, secondY = 0;
+    first->GetTextPosition(firstX, firstY);
+    second->GetTextPosition(secondX, secondY);
+    EXPECT_EQ(secondX, firstX + first->GetWidth() + 12);
+}
+
+TEST_F(ItemInfoCompare, EquipCacheTakesTheWornItemNumbersAndTheEngineGrade)
+{
+    EXPECT_EQ(main->IsEquipCacheValid(), 0);
+    main->RefreshEquipCache();
+    EXPECT_EQ(main->IsEquipCacheValid(), 1);
+    EXPECT_EQ(main->GetEquipItemNumbers()[2], static_cast<int32_t>(kCompareWornGun));
+    EXPECT_EQ(main->GetEquipItemNumbers()[0], 0);
+    EXPECT_EQ(main->GetEngineValue(), 0) << "no engine, no grade";
+
+    struct CASE
+    {
+        uint32_t engine;
+        int grade;
+    };
+    const CASE cases[] = {{7012345, 45}, {7012300, 1}};
+    uint64_t unique = 10;
+    for (const CASE& test : cases)
+    {
+        SCOPED_TRACE(test.engine);
+        if (CItem* old = store.GetItemAtPosition(5)) store.DeleteItem(old->UniqueNumber);
+        store.PutItem(CompareItem(unique++, test.engine, 16, 5));
+        main->RefreshEquipCache();
+        EXPECT_EQ(main->GetEquipItemNumbers()[5], static_cast<int32_t>(test.engine));
+        EXPECT_EQ(main->GetEngineValue(), test.grade);
+    }
 }
 
 TEST_F(ItemInfoCompare, SkillsShowAsDefinitionsAndUnknownNumbersHideBoth)

@@ -180,7 +180,7 @@ TEST_F(QuickSlotBarTest, DraggingWithinTheBarSwapsAndOutsideRemoves)
     // A drop from another window (the inventory's pick) fills the slot under the pointer.
     SLOT_RECORD picked;
     picked.Item = Ref(0x10, kSlotGun, 0);
-    main->SetPickedItem(&picked, 1);
+    main->SetPickedItem(&picked, 0, 0, 1);
     bar->WndProc(WM_LBUTTONUP, 0, SlotPoint(9));
     ASSERT_TRUE(bar->GetSlot(0, 9).Item);
     EXPECT_EQ(EnvUnique(0, 9), 0x10);
