@@ -26,6 +26,8 @@ class CChatWindow : public CUIWindow, public IChatWindow
 public:
     static constexpr int BUFFER_COUNT = 18; // 0 the all tab, k + 1 line kind k
     static constexpr int FILTER_COUNT = 12;
+    // The filter of the system lines, which also shows or hides the system-message window.
+    static constexpr int SYSTEM_FILTER = 10;
     static constexpr int TAB_COUNT = 9;
     static constexpr int LINE_SIZE = 100; // the input line with its terminator
     static constexpr int NOTICE_SIZE = 1024;
@@ -79,6 +81,7 @@ public:
     BOOL IsDuelAccepted() const override { return m_bDuelAccept; }
     int GetTradeAcceptance() const override { return m_bTradeAccept; }
     void SetOwnComment(std::span<const uint8_t> comment) override;
+    const std::string& GetOwnComment() const override { return m_strOwnComment; }
     void OpenShopBuilding() override;
 
     // Routing of a line by kind 0..16 (other kinds are ignored); the names are a whisper's
@@ -159,6 +162,8 @@ public:
     void ToggleFilter(int kind);
     int MacroPanelWndProc(UINT msg, WPARAM wParam, LPARAM lParam);
     void OpenMacroPanel();
+    // The context button: the macro panel on the trade tab, the guild or formation page on theirs.
+    void OnContextButton();
     bool IsMacroPanelOpen() const { return m_bMacroPanelOpen; }
     POINT GetMacroPanelPosition() const { return {m_nMacroX, m_nMacroY}; }
     void StartMacro();
