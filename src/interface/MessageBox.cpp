@@ -30,8 +30,6 @@ namespace
 {
 constexpr int kWrapWidth = 400;
 constexpr int kSharedInputLimit = 58;
-// The box that asks for the name of the pilot to invite into the formation.
-constexpr int kInviteNameBox = 7;
 constexpr COLORREF kMessageBoxTextColour = 0xDEDEDE;
 constexpr COLORREF kInputColour = 0x00FFFF;
 constexpr int kBoxOpenSound = 81;
@@ -540,7 +538,6 @@ int CMessageBox::OnLeftButtonDown(int mx, int my)
     }
     if (Between(mx, m_nX + m_nWidth - 14, m_nX + m_nWidth - 5) && Between(my, m_nY + 5, m_nY + 15))
         return OnKeyDown(VK_ESCAPE, 0);
-    if (m_nType == kInviteNameBox) PickInviteName(mx, my);
     if (HoldsInput(m_nType)) return UI_MESSAGE_CONSUMED;
     if (Between(mx, m_nX, m_nX + m_nWidth - 14) && Between(my, m_nY, m_nY + 95))
     {
@@ -549,20 +546,6 @@ int CMessageBox::OnLeftButtonDown(int mx, int my)
         return UI_MESSAGE_CONSUMED;
     }
     return UI_MESSAGE_NOT_CONSUMED;
-}
-
-void CMessageBox::PickInviteName(int mx, int my)
-{
-    IFormationWindow* formation = faces::Window<&ISocialWindows::FormationWindow>();
-    std::string picked;
-    if (!formation || !formation->PickNearestPilotName(mx, my, picked)) return;
-    SetInputText(picked.c_str());
-    // The typing that follows goes on from the picked name.
-    if (CTextInput* input = GetAppTextInput())
-    {
-        std::snprintf(input->m_szBuffer, kSharedInputLimit + 1, "%s", GetTypedText().c_str());
-        input->m_nLength = static_cast<int>(std::strlen(input->m_szBuffer));
-    }
 }
 
 int CMessageBox::OnLeftButtonUp(int mx, int my)

@@ -80,8 +80,6 @@ private:
     int OnKeyDown(WPARAM key, LPARAM lParam);
     int OnMouseMove(int mx, int my);
     int OnLeftButtonDown(int mx, int my);
-    // A click beside the invite-name box's buttons names the nearest pilot on screen.
-    void PickInviteName(int mx, int my);
     int OnLeftButtonUp(int mx, int my);
     // Esc, the close button and the countdown: 1 when the box may cancel now.
     bool MayCancel() const;
