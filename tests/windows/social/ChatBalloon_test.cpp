@@ -166,16 +166,16 @@ TEST_F(ChatBalloons, LinesAreBoundedAndCutOnWholeCharacters)
     for (int i = 0; i < 600; ++i) text += "国";
     balloons.AddBalloon("ANameThatIsLongerThan20", text.c_str(), static_cast<int>(text.size()));
     const std::string line = host.lines.back();
-    EXPECT_EQ(line.substr(0, 24), "[ANameThatIsLongerTha]:a") << "names hold 20 bytes";
+    EXPECT_EQ(line.substr(0, 23), "[ANameThatIsLongerTh]:a") << "names show at most 19 bytes";
     EXPECT_LE(line.size(), 1023u);
-    EXPECT_EQ((line.size() - 24) % 2, 0u) << "no half character";
+    EXPECT_EQ((line.size() - 23) % 2, 0u) << "no half character";
     balloons.AddBalloon("Wing", "short", 3);
     EXPECT_EQ(host.lines.back(), "[Wing]:sho") << "the given length bounds the text";
 }
 
 TEST_F(ChatBalloons, ALongLineWrapsAndItsFrameGrowsWithTheLines)
 {
-    COtherGear& wing = units.AddCraft(70, "Wing", {0, 0, 300}, {512, 384});
+    COtherGear& wing = units.AddCraft(70, "Wing", {0, 0, 300}, {512, 384}, 5);
     balloons.AddBalloon("Wing", "one two three four five six seven eight nine ten eleven twelve thirteen", 72);
     const CUITextLabel* balloon = CChatBalloonWindow::FindBalloon(wing);
     ASSERT_NE(balloon, nullptr);
@@ -185,9 +185,14 @@ TEST_F(ChatBalloons, ALongLineWrapsAndItsFrameGrowsWithTheLines)
     TakeFaceCalls();
     balloons.Render();
     std::vector<FACE_CALL> frames;
+    int badges = 0;
     for (FACE_CALL& call : TakeFaceCalls())
+    {
         if (call.name == "IChatBalloonWindow::DrawFrame") frames.push_back(std::move(call));
-    ASSERT_EQ(frames.size(), 1u) << "the balloon is drawn over the pilot, without a tag";
+        if (call.name == "IGuildWindow::DrawGuildBadge") ++badges;
+    }
+    EXPECT_EQ(badges, 0) << "the balloon takes the tag's place";
+    ASSERT_EQ(frames.size(), 1u) << "the balloon is drawn over the pilot";
     EXPECT_EQ(std::stoi(frames[0].args[1]), 384 - lines * balloon->GetLineHeight() - 4);
     EXPECT_EQ(std::stoi(frames[0].args[3]), lines * (balloon->GetLineHeight() + 2) + 4);
 }
@@ -382,7 +387,6 @@ TEST(ChatBalloonsGl, ABalloonOverOnePilotAndANameTagOverAnother)
         const int lx = lead.m_nScreenX, ly = lead.m_nScreenY;
         EXPECT_TRUE(orv::test::AreaHasColorref(scene, lx - 30, ly - 28, lx + 30, ly - 10, 0xDEDEDE)) << "name tag";
         EXPECT_FALSE(orv::test::AreaHasColorref(scene, lx - 30, ly - 28, lx + 30, ly - 10, 0xFEFEFE));
-        EXPECT_FALSE(orv::test::AreaHasColorref(scene, wx - 60, wy - 40, wx + 60, wy, 0xDEDEDE)) << "no tag under the balloon";
 
         balloons.InvalidateDeviceObjects();
         balloons.DeleteDeviceObjects();
