@@ -4,14 +4,11 @@
 #include "app/ClientServerFixture.h"
 
 #include "core/ByteReader.h"
-#include "handlers/ServerHandlers.h"
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
 #include "windows/hud/GameMain.h"
-#include "windows/select/CharacterSelectWindow.h"
 #include "windows/social/CommunityWindow.h"
 #include "world/Formation.h"
-#include "world/Scene.h"
 
 #include <cstring>
 
@@ -24,14 +21,6 @@ protected:
     {
         ClientAgainstServer::SetUp();
         StartSampleRun();
-    }
-    std::vector<std::vector<uint8_t>> ImBodies(uint16_t type)
-    {
-        std::vector<std::vector<uint8_t>> bodies;
-        for (const auto& packet : server->Received(ServerChannel::IM))
-            if (packet.size() >= 2 && (packet[0] | (packet[1] << 8)) == type)
-                bodies.emplace_back(packet.begin() + 2, packet.end());
-        return bodies;
     }
 };
 
@@ -46,19 +35,11 @@ TEST_F(FormationSettingsFlow, TheMastersRetypedTitleReachesTheServerWithTheWhole
             switch (phase)
             {
             case 0:
-                if (app.GetGameState() != GAME_STATE_SELECT || !g_pCharacterSelectWindow ||
-                    g_pCharacterSelectWindow->GetSelectedRecord().CharacterUniqueNumber == 0 ||
-                    app.GetScreenFadeAlpha() > 0.0f)
-                    return;
-                PostMessage(app.GetWindow(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(512, 384));
-                phase = 1;
+                if (StartSelectedPilot(app)) phase = 1;
                 return;
             case 1:
             {
-                const bool idle = app.GetHandlers().Requests().GetRequestLock().lockedType == 0;
-                if (app.GetGameState() != GAME_STATE_FIELD || !idle || !g_pScene || !g_pScene->IsMapReady() ||
-                    !community)
-                    return;
+                if (!FieldSettled(app) || !community) return;
                 orv::ByteWriter created;
                 created.write(T_FC_PARTY_CREATE_OK).write(uint32_t{7}).write(uint32_t{0});
                 server->SendPacket(ServerChannel::Field, created.release());
