@@ -152,6 +152,9 @@ public:
     virtual void RenderTargets() = 0;
     // The aim cursor at a point of the client area.
     virtual void RenderAimCursor(int x, int y) = 0;
+    // The small health gauge of a marker, for a ratio of 0 to 1, at a unit's screen point; the
+    // name tags draw it for the members of the own formation.
+    virtual void DrawNameGauge(int x, int y, float ratio) = 0;
 };
 
 // The announcer: the operator's messages, guides and war announcements.

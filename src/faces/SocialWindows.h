@@ -87,6 +87,8 @@ public:
     virtual int GetTradeAcceptance() const = 0;
     // The own comment (1024 bytes as sent).
     virtual void SetOwnComment(std::span<const uint8_t> comment) = 0;
+    // The own comment as the own name tag shows it after the name.
+    virtual const std::string& GetOwnComment() const = 0;
     // Opens the personal-shop building of the chat window's shop link.
     virtual void OpenShopBuilding() = 0;
 };
@@ -158,6 +160,8 @@ public:
     virtual bool IsWarehouseDrawAllowed() const = 0;
     // Loads the mark picture of the named guild.
     virtual void LoadGuildMark(const std::string& guildName) = 0;
+    // The badge of a name tag at (x, y): the guild's mark, and for the own guild the member's.
+    virtual void DrawGuildBadge(int x, int y, uint32_t guildNumber, uint32_t characterNumber) = 0;
 };
 
 // An applicant of the guild's recruiting, and a guild introduction of the search page.
@@ -294,6 +298,8 @@ public:
     virtual void SendInvite(const std::string& name) = 0;
     // Joins the formation selected in the list, with the typed password where it needs one.
     virtual void JoinSelectedFree(const char* password) = 0;
+    // The invite-name box's click in the world: the nearest pilot's name with the caret.
+    virtual bool PickNearestPilotName(int px, int py, std::string& input) = 0;
 };
 
 class IFormationCreateWindow

@@ -719,6 +719,8 @@ bool MayConfirmMessageBox(const CMessageBox& box)
 namespace
 {
 constexpr int kNamePickRadius = 50;
+// The box that asks for the name of the pilot to invite into the formation.
+constexpr int kInviteNameBox = 7;
 
 // Within the pick radius of the click, in front of the camera: the squared distance, else -1.
 int PickDistance(const CUnit& unit, int x, int y)
@@ -750,6 +752,15 @@ const COtherGear* OtherGearNearestClick(int x, int y)
 
 bool PickNameForBox(CMessageBox& box, int mx, int my)
 {
+    if (box.m_nType == kInviteNameBox)
+    {
+        // The formation window picks the name for its invitation.
+        IFormationWindow* formation = faces::Window<&ISocialWindows::FormationWindow>();
+        std::string picked;
+        if (!formation || !formation->PickNearestPilotName(mx, my, picked)) return false;
+        box.SetInputText(picked.c_str());
+        return true;
+    }
     if (box.m_nType != 31 && box.m_nType != 42 && box.m_nType != 74) return false;
     std::string name;
     // The restore card (74) may be meant for the pilot's own craft.

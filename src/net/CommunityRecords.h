@@ -22,15 +22,19 @@ struct GUILD_INFO_RECORD
     uint32_t WarVictories;
     uint32_t WarDefeats;
     char Notice[512];
-    uint8_t Unused572[12];
-    uint32_t FameRank[2];
+    uint16_t MapNumber; // the map whose name the info panel shows; 0 none
+    uint8_t Unused574[2];
+    int32_t TotalFame;
+    int32_t MonthlyFame;
+    uint32_t FameRank[2]; // total, monthly
     uint32_t Membership[3];
 };
 static_assert(sizeof(GUILD_INFO_RECORD) == 604);
 static_assert(offsetof(GUILD_INFO_RECORD, GuildUniqueNumber) == 32 && offsetof(GUILD_INFO_RECORD, MaxMemberCount) == 40);
 static_assert(offsetof(GUILD_INFO_RECORD, MemberCount) == 44 && offsetof(GUILD_INFO_RECORD, GuildMarkVersion) == 48);
 static_assert(offsetof(GUILD_INFO_RECORD, Notice) == 60 && offsetof(GUILD_INFO_RECORD, FameRank) == 584);
-static_assert(offsetof(GUILD_INFO_RECORD, Membership) == 592);
+static_assert(offsetof(GUILD_INFO_RECORD, Membership) == 592 && offsetof(GUILD_INFO_RECORD, MapNumber) == 572);
+static_assert(offsetof(GUILD_INFO_RECORD, TotalFame) == 576 && offsetof(GUILD_INFO_RECORD, MonthlyFame) == 580);
 
 constexpr uint32_t GUILD_VOICE_NONE = 201; // the member is in no guild call
 

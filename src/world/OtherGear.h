@@ -32,7 +32,8 @@ struct OTHER_GEAR_RECORD
     uint16_t UnitKind;    // 46
     uint8_t Reserved48[4];
     char CharacterName[20]; // 52
-    uint8_t Reserved72[33];
+    char Comment[32];       // 72: shown after the name on its tag; need not end in a terminator
+    uint8_t Reserved104;
     uint8_t PilotFace;     // 105
     uint8_t OnFoot;        // 106
     uint8_t InfluenceType; // 107
@@ -56,6 +57,7 @@ struct OTHER_GEAR_RECORD
 #pragma pack(pop)
 static_assert(sizeof(OTHER_GEAR_RECORD) == 216);
 static_assert(offsetof(OTHER_GEAR_RECORD, ClientIndex) == 42 && offsetof(OTHER_GEAR_RECORD, CharacterName) == 52);
+static_assert(offsetof(OTHER_GEAR_RECORD, Comment) == 72);
 static_assert(offsetof(OTHER_GEAR_RECORD, PilotFace) == 105 && offsetof(OTHER_GEAR_RECORD, Equipment) == 112);
 static_assert(offsetof(OTHER_GEAR_RECORD, MemberWord) == 180 && offsetof(OTHER_GEAR_RECORD, CurrentHP) == 188);
 static_assert(offsetof(OTHER_GEAR_RECORD, CurrentEP) == 206 && offsetof(OTHER_GEAR_RECORD, Level) == 208);

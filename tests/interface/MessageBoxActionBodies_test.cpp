@@ -597,7 +597,9 @@ TEST_F(MessageBoxActionBodies, ClickIntoTheWorldPutsTheNearestPilotsNameIntoName
     } cases[] = {
         {42, 310, 205, "Rival_"}, {31, 325, 225, "Wingman_"}, {42, 500, 500, "_"}, // nobody within 50 pixels
         {74, 705, 495, "Ace_"},   {74, 301, 199, "Rival_"},   {17, 300, 200, "_"}, // 17 picks through its window
+        {7, 310, 205, "Picked_"}, // the formation window picks the invitation's name
     };
+    SetFaceAnswer("IFormationWindow::PickNearestPilotName", true);
     for (const CASE& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.type << " at " << c.x << ", " << c.y);

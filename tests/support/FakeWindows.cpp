@@ -723,6 +723,11 @@ void CFakeTargetHud::RenderAimCursor(int x, int y)
     NoteFaceCall("ITargetHud::RenderAimCursor", x, y);
 }
 
+void CFakeTargetHud::DrawNameGauge(int x, int y, float ratio)
+{
+    NoteFaceCall("ITargetHud::DrawNameGauge", x, y, ratio);
+}
+
 int CFakeOperatorWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     NoteFaceCall("IOperatorWindow::WndProc", msg, wParam, lParam);
@@ -2465,6 +2470,11 @@ void CFakeGuildWindow::LoadGuildMark(const std::string& guildName)
     NoteFaceCall("IGuildWindow::LoadGuildMark", guildName);
 }
 
+void CFakeGuildWindow::DrawGuildBadge(int x, int y, uint32_t guildNumber, uint32_t characterNumber)
+{
+    NoteFaceCall("IGuildWindow::DrawGuildBadge", x, y, guildNumber, characterNumber);
+}
+
 void CFakeGuildRecruitPages::AddApplicant(GUILD_APPLICANT applicant)
 {
     NoteFaceCall("IGuildRecruitPages::AddApplicant", applicant);
@@ -2720,6 +2730,14 @@ void CFakeFormationWindow::JoinSelectedFree(const char* password)
 {
     // A password is a secret: the record tells only whether one came.
     NoteFaceCall("IFormationWindow::JoinSelectedFree", password && *password ? "password" : "");
+}
+
+bool CFakeFormationWindow::PickNearestPilotName(int px, int py, std::string& input)
+{
+    NoteFaceCall("IFormationWindow::PickNearestPilotName", px, py);
+    const bool picked = FaceAnswer<bool>("IFormationWindow::PickNearestPilotName", false, px, py);
+    if (picked) input = "Picked_";
+    return picked;
 }
 
 void CFakeFormationCreateWindow::Show()

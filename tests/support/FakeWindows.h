@@ -207,6 +207,7 @@ public:
     void RenderMarkers() override;
     void RenderTargets() override;
     void RenderAimCursor(int x, int y) override;
+    void DrawNameGauge(int x, int y, float ratio) override;
 };
 
 class CFakeOperatorWindow : public IOperatorWindow
@@ -661,7 +662,9 @@ public:
     BOOL IsDuelAccepted() const override;
     int GetTradeAcceptance() const override;
     void SetOwnComment(std::span<const uint8_t> comment) override;
+    const std::string& GetOwnComment() const override { return ownComment; }
     void OpenShopBuilding() override;
+    std::string ownComment;
     std::remove_cvref_t<const CHAT_LINE&> m_GetLineValue{};
 };
 
@@ -716,6 +719,7 @@ public:
     uint32_t GetLeaderNumber() const override;
     bool IsWarehouseDrawAllowed() const override;
     void LoadGuildMark(const std::string& guildName) override;
+    void DrawGuildBadge(int x, int y, uint32_t guildNumber, uint32_t characterNumber) override;
 };
 
 class CFakeGuildRecruitPages : public IGuildRecruitPages
@@ -799,6 +803,7 @@ public:
     void JoinFormation(int mode, uint32_t numberLow, uint32_t numberHigh) override;
     void SendInvite(const std::string& name) override;
     void JoinSelectedFree(const char* password) override;
+    bool PickNearestPilotName(int px, int py, std::string& input) override;
 };
 
 class CFakeFormationCreateWindow : public IFormationCreateWindow

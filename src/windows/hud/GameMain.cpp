@@ -144,6 +144,8 @@ HRESULT CGameMain::InitDeviceObjects()
     m_pCharacterInfoWindow->SetGameData(archive);
     m_pCharacterInfoWindow->InitDeviceObjects();
     m_pChatBalloonWindow = std::make_unique<CChatBalloonWindow>();
+    m_pChatBalloonWindow->SetGameData(archive);
+    m_pChatBalloonWindow->InitDeviceObjects();
     if (IDirect3DDevice9* device = GetAppDevice(); device || !m_pFonts[0])
     {
         constexpr UINT kTextureWidths[3] = {1024, 512, 512};
@@ -274,6 +276,7 @@ void CGameMain::RestoreFirstGroup()
     Restore(m_pOptionWindow);
     Restore(m_pCharacterInfoWindow);
     Restore(m_pChatWindow);
+    Restore(m_pChatBalloonWindow);
     Restore(m_pQuickSlotBar);
     Restore(m_pRadarWindow);
     for (auto& info : m_pItemInfoWindow) Restore(info);
@@ -343,6 +346,7 @@ void CGameMain::InvalidateFirstGroup()
     Invalidate(m_pOptionWindow);
     Invalidate(m_pCharacterInfoWindow);
     Invalidate(m_pChatWindow);
+    Invalidate(m_pChatBalloonWindow);
     Invalidate(m_pQuickSlotBar);
     Invalidate(m_pRadarWindow);
     for (auto& info : m_pItemInfoWindow) Invalidate(info);
@@ -387,7 +391,7 @@ HRESULT CGameMain::DeleteDeviceObjects()
     Delete(m_pOptionWindow);
     Delete(m_pCharacterInfoWindow);
     Delete(m_pChatWindow);
-    m_pChatBalloonWindow.reset();
+    Delete(m_pChatBalloonWindow);
     Delete(m_pTimedItemWindow);
     m_pBattleCountdown.reset();
     Delete(m_pDamageNumberWindow);

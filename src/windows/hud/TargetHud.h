@@ -64,6 +64,7 @@ public:
     void RenderTargets() override;
     // The cursor of the current game state at a point of the client area.
     void RenderAimCursor(int x, int y) override;
+    void DrawNameGauge(int x, int y, float ratio) override { DrawHpBar(x, y, ratio); }
 
     void SetCursorMode(int mode) { m_nCursorMode = mode; }
     void RenderAimCursor(int x, int y, int mode);

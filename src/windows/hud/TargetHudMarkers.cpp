@@ -40,9 +40,13 @@ constexpr float kMarkerNationMonsterReach = 1300.0f;
 // The lesson that teaches the target's edge arrow.
 constexpr int kMarkerArrowLesson = 9;
 
+// The name label of the unit; a chat balloon hung beside it under the same holder is not its name.
 CUITextLabel* MarkerNameLabelOf(const CUnit& unit)
 {
-    return unit.m_pLabelNode ? dynamic_cast<CUITextLabel*>(unit.m_pLabelNode->m_pChild) : nullptr;
+    for (CSceneNode* node = unit.m_pLabelNode ? unit.m_pLabelNode->m_pChild : nullptr; node; node = node->m_pNext)
+        if (auto* label = dynamic_cast<CUITextLabel*>(node); label && label->GetColour() != TEXT_LABEL_TIMED_COLOUR)
+            return label;
+    return nullptr;
 }
 
 bool MarkerOnScreen(const CUnit& unit)

@@ -1,39 +1,67 @@
 #pragma once
-// The chat balloons over the pilots who speak nearby: each region line goes to the chat as
-// "[name]:text" and stays the speaker's balloon for five seconds.
+// The text that floats over the pilots in the 3D view, drawn once a frame: the own name tag and
+// those of the other pilots near enough, the personal-shop signs, and the speech balloons that
+// region chat hangs under the speaker's label holder for five seconds. It also owns the nine
+// pictures of the balloon frame that every framed label draws behind its lines.
 
 #include "faces/SocialWindows.h"
+#include "ui/UIWindow.h"
 
-#include <string>
-#include <vector>
+#include <cstdint>
+#include <memory>
 
+class CSocialImages;
+class CTextureFont;
+class CUITextLabel;
+class CUnit;
 class IChatWindowHost;
 
-class CChatBalloonWindow : public IChatBalloonWindow
+// The colour of another pilot's name tag: staff green, the own side grey, the other side red.
+DWORD GetCharacterNameColor(uint16_t influence, uint16_t accountFlags);
+
+class CChatBalloonWindow : public CUIWindow, public IChatBalloonWindow
 {
 public:
     static constexpr int LINE_SIZE = 1024;
-    static constexpr float BALLOON_SECONDS = 5.0f;
-
-    struct BALLOON
-    {
-        std::string Speaker;
-        std::string Text;
-        float Seconds = 0.0f;
-    };
+    static constexpr int WRAP_WIDTH = 220;
+    // Beyond these distances from the own craft no tag is drawn.
+    static constexpr float TAG_REACH = 1500.0f;
+    static constexpr float WALKING_TAG_REACH = 1000.0f;
 
     // A null host is the running client's.
     explicit CChatBalloonWindow(IChatWindowHost* host = nullptr);
+    ~CChatBalloonWindow() override;
 
+    HRESULT InitDeviceObjects() override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
+    HRESULT DeleteDeviceObjects() override;
     void Render() override;
-    void DrawFrame(int, int, int, int) override {}
+    void DrawFrame(int x, int y, int width, int height) override;
     void AddBalloon(const char* name, const char* text, int length) override;
 
+    // One tag: the gauge at (x, y), the guild badge above it, the name centred on x ten pixels
+    // higher and the suffix text after the name.
+    void DrawNameTag(int x, int y, CTextureFont* nameFont, const char* name, int gauge, float hpRatio,
+                     uint32_t guildNumber, uint32_t characterNumber, const char* suffix, DWORD colour);
+    // The own name tag's colour by the own name-colour code and account flags.
+    static DWORD GetNameColour(uint8_t code, uint16_t accountFlags);
+    // The live balloon under a unit's label holder; null without one.
+    static CUITextLabel* FindBalloon(const CUnit& unit);
+
     const char* GetLastBalloonText() const { return m_szLastLine; }
-    const std::vector<BALLOON>& GetBalloons() const { return m_Balloons; }
+    POINT GetOwnTagPosition() const { return {m_nOwnTagX, m_nOwnTagY}; }
 
 private:
+    void RenderOwnPilot();
+    void RenderOtherPilots();
+    // The unit of the speaker: the own pilot, then the flying pilots, then the walking ones.
+    CUnit* FindSpeaker(const char* name) const;
+
     IChatWindowHost* m_pHost;
+    std::unique_ptr<CSocialImages> m_pFrameImages; // "c_bal0" .. "c_bal8"
+    std::unique_ptr<CTextureFont> m_pTagFont;
+    int m_nOwnTagX = 0;
+    int m_nOwnTagY = 0;
     char m_szLastLine[LINE_SIZE] = {};
-    std::vector<BALLOON> m_Balloons;
 };

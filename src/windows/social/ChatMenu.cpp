@@ -16,6 +16,7 @@
 #include "ui/UiPosition.h"
 #include "windows/social/ChatWindowHost.h"
 #include "windows/social/SocialImages.h"
+#include "windows/social/SystemMessageWindow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +32,8 @@ constexpr int kChatMenuTopFromBottom = 237; // row 0's top is H - 237
 constexpr int kChatMenuCheckX = 23;
 constexpr int kChatMenuLayer = 16;
 constexpr int kChatMacroLayer = 23;
+constexpr int kChatMenuGuildPage = 2;
+constexpr int kChatMenuFormationPage = 0;
 constexpr int kChatMacroWidth = 305;
 constexpr int kChatMacroHeight = 223;
 constexpr int kChatMacroTitleHeight = 27;
@@ -97,7 +100,27 @@ void CChatWindow::ToggleFilter(int kind)
     {
         SendChatFlags();
     }
+    if (kind == SYSTEM_FILTER && m_pSystemMessageWindow) m_pSystemMessageWindow->SetDisplayFlag(m_nFilters[kind]);
     m_Wrapped.clear();
+}
+
+void CChatWindow::OnContextButton()
+{
+    const CHARACTER_INFO* own = Host().OwnCharacter();
+    switch (m_nTab)
+    {
+    case 4:
+        OpenMacroPanel();
+        break;
+    case 6:
+        if (own && own->GuildUniqueNumber != 0) Host().OpenCommunityPage(kChatMenuGuildPage);
+        break;
+    case 7:
+        if (Host().OwnFormationRole() != 0) Host().OpenCommunityPage(kChatMenuFormationPage);
+        break;
+    default:
+        break;
+    }
 }
 
 int CChatWindow::OnMenuMouse(UINT msg, POINT at)
@@ -143,9 +166,9 @@ int CChatWindow::OnMenuMouse(UINT msg, POINT at)
             ToggleFilter(row == 1 ? 0 : row);
         }
         if (row >= 0) return UI_MESSAGE_CONSUMED;
-        if (m_nTab == 4 && ChatMenuInside(at, 310, H - 18, 325, H - 3))
+        if (ChatMenuInside(at, 310, H - 18, 325, H - 3))
         {
-            OpenMacroPanel();
+            OnContextButton();
             return UI_MESSAGE_CONSUMED;
         }
         return UI_MESSAGE_NOT_CONSUMED;

@@ -392,6 +392,7 @@ HRESULT CChatWindow::InitDeviceObjects()
         }
         m_pSystemMessageWindow = std::make_unique<CSystemMessageWindow>(*this, rect[0], rect[1], rect[2], rect[3]);
         m_pSystemMessageWindow->SetFrameVisible(m_bFramesVisible);
+        m_pSystemMessageWindow->SetDisplayFlag(m_nFilters[SYSTEM_FILTER]);
         m_pSystemMessageWindow->SetGameData(GetGameData());
     }
     m_pSystemMessageWindow->InitDeviceObjects();

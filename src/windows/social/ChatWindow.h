@@ -26,7 +26,8 @@ class CChatWindow : public CUIWindow, public IChatWindow
 public:
     static constexpr int BUFFER_COUNT = 18; // 0 the all tab, k + 1 line kind k
     static constexpr int FILTER_COUNT = 12;
-    static constexpr int SYSTEM_MESSAGE_FILTER = 10;
+    // The filter of the system lines, which also shows or hides the system-message window.
+    static constexpr int SYSTEM_FILTER = 10;
     static constexpr int TAB_COUNT = 9;
     static constexpr int LINE_SIZE = 100; // the input line with its terminator
     static constexpr int NOTICE_SIZE = 1024;
@@ -80,6 +81,7 @@ public:
     BOOL IsDuelAccepted() const override { return m_bDuelAccept; }
     int GetTradeAcceptance() const override { return m_bTradeAccept; }
     void SetOwnComment(std::span<const uint8_t> comment) override;
+    const std::string& GetOwnComment() const override { return m_strOwnComment; }
     void OpenShopBuilding() override;
 
     // Routing of a line by kind 0..16 (other kinds are ignored); the names are a whisper's
@@ -110,7 +112,7 @@ public:
     // The system-message window's close: the chat window's switch for it goes off, and so does the
     // option record's, which is saved.
     void OnSystemMessageWindowClosed();
-    int IsSystemMessageWindowOn() const { return m_nFilters[SYSTEM_MESSAGE_FILTER]; }
+    int IsSystemMessageWindowOn() const { return m_nFilters[SYSTEM_FILTER]; }
     void ShowHistory(bool shown);
     // The entered line, as Enter sends it.
     void SendInputLine();
@@ -161,6 +163,8 @@ public:
     void ToggleFilter(int kind);
     int MacroPanelWndProc(UINT msg, WPARAM wParam, LPARAM lParam);
     void OpenMacroPanel();
+    // The context button: the macro panel on the trade tab, the guild or formation page on theirs.
+    void OnContextButton();
     bool IsMacroPanelOpen() const { return m_bMacroPanelOpen; }
     POINT GetMacroPanelPosition() const { return {m_nMacroX, m_nMacroY}; }
     void StartMacro();

@@ -31,6 +31,7 @@
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 #include "windows/hud/GameMain.h"
+#include "windows/social/CommunityWindow.h"
 #include "windows/social/LoudspeakerTicker.h"
 
 #include <algorithm>
@@ -147,6 +148,12 @@ public:
             boxes->AddMessageBox(text, type, param, 0, 0, 0, 0, extraText);
     }
     void SetBoxesWindowOff(bool) override {}
+    void CloseMessageBoxes(int type) override
+    {
+        IMessageBoxes* boxes = faces::Window<&IHudWindows::MessageBoxes>();
+        // Each close takes one box; the bound keeps a box that will not close from holding the loop.
+        for (int i = 0; boxes && boxes->HasBox(type) && i < 64; ++i) boxes->CloseBox(type);
+    }
 
     CTextInput* TextInput() override { return GetAppTextInput(); }
     void ClearTextInput() override { AppClearChatInput(); }
@@ -257,6 +264,10 @@ public:
         g_pMyGear->m_pFormation->SetPartyInfo(std::span<const uint8_t>(record, PARTY_INFO_SIZE));
         g_pMyGear->m_pFormation->ChangeFlightFormation(static_cast<uint8_t>(shape));
     }
+    void ChangeFlightFormation(int shape) override
+    {
+        if (g_pMyGear && g_pMyGear->m_pFormation) g_pMyGear->m_pFormation->ChangeFlightFormation(static_cast<uint8_t>(shape));
+    }
     int CanSendRequest() const override { return CanAppSendRequest(); }
 
     bool IsFreeCursor() const override
@@ -278,6 +289,10 @@ public:
     {
         if (CSpeakerTickerWindow* ticker = g_pGameMain ? g_pGameMain->GetSpeakerTickerWindow() : nullptr)
             ticker->ClearPlayerQueue();
+    }
+    void OpenCommunityPage(int page) override
+    {
+        if (CCommunityWindow* community = g_pGameMain ? g_pGameMain->GetCommunityWindow() : nullptr) community->Show(1, page);
     }
     bool IsShopButtonOffered() const override
     {

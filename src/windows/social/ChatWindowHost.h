@@ -89,6 +89,8 @@ public:
     // A box whose confirmation runs its type's action with the parameter.
     virtual void OpenMessageBox(const char* text, int type, const char* extraText, int32_t param = 0) = 0;
     virtual void SetBoxesWindowOff(bool on) = 0;
+    // Closes every open box of that type.
+    virtual void CloseMessageBoxes(int type) = 0;
 
     // The shared text input and its clearing (typed text and composition).
     virtual CTextInput* TextInput() = 0;
@@ -128,6 +130,8 @@ public:
     virtual void JoinFreeFormation(uint64_t number, const char* password) = 0;
     // The formation takes the settings record (60 bytes) and its flight shape.
     virtual void AdoptPartyInfo(const uint8_t* record, int shape) = 0;
+    // The formation flies in another shape (its change is sent).
+    virtual void ChangeFlightFormation(int shape) = 0;
 
     // Whether a request may go now (allowed and no request lock held); the pages ask it before a
     // request that takes the lock.
@@ -141,6 +145,8 @@ public:
     // option record) and saves the option files.
     virtual void StoreChatFilter(int kind, int on) = 0;
     virtual void ClearSpeakerTicker() = 0;
+    // Opens the community window on a page (0 formation, 2 guild).
+    virtual void OpenCommunityPage(int page) = 0;
     // The shop button shows: not on the arena server, not in a shop, not observing, windows shown.
     virtual bool IsShopButtonOffered() const = 0;
     virtual bool IsTradeWindowOpen() const = 0;

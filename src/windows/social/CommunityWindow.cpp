@@ -156,6 +156,7 @@ void CCommunityWindow::Show(int open, int tab)
     else
     {
         m_GuildWindow.EndTextEntry();
+        m_FormationWindow.EndTextEntry();
         AppSetImeMode(0, TRUE);
     }
 }

@@ -12,6 +12,7 @@
 #include "ui/UIWindow.h"
 #include "windows/social/ChatWindowHost.h"
 #include "windows/social/PageFonts.h"
+#include "windows/social/VoiceOptionsPanel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -91,6 +92,10 @@ void CFormationWindow::InvalidatePage()
 
 void CFormationWindow::DeletePage()
 {
+    EndTextEntry();
+    // The typed password does not outlive the page.
+    std::fill(m_strPassword.begin(), m_strPassword.end(), '\0');
+    m_strPassword.clear();
     if (m_pImages) m_pImages->Delete();
     if (m_pFonts) m_pFonts->Delete();
     m_pImages.reset();
@@ -109,6 +114,8 @@ void CFormationWindow::UpdateLayout(int x, int y)
     }
     m_BattleButton.x = x + 103;
     m_BattleButton.y = y + 359;
+    m_ApplyButton.x = x + 187;
+    m_ApplyButton.y = y + 359;
     m_CreateButton.x = x + 283;
     m_JoinButton.x = x + 350;
     m_RefreshButton.x = x + 417;
@@ -120,7 +127,10 @@ void CFormationWindow::UpdateRoleButtons()
     m_nShownRole = Host().OwnFormationRole();
     const bool master = m_nShownRole == 1;
     m_RecommendButton.enabled = m_BanButton.enabled = m_AppointButton.enabled = m_BattleButton.enabled = master;
+    m_ApplyButton.enabled = master;
     m_LeaveButton.enabled = m_nShownRole == 1 || m_nShownRole == 2;
+    // The knob only shows the voice volume (1..100) along its travel.
+    m_nKnobOffset = std::clamp(Host().VoiceCalls().VoiceVolume(), 0, 100) * KNOB_TRAVEL / 100;
 }
 
 void CFormationWindow::UpdateListButtons()
@@ -138,8 +148,10 @@ void CFormationWindow::SelectPage(int page)
     {
         if (const uint8_t* record = Host().FormationPartyInfo()) std::memcpy(&m_PageRecord, record, sizeof(m_PageRecord));
         UpdateRoleButtons();
+        ShowPartyInfo();
         return;
     }
+    EndTextEntry();
     // The loaded list is kept for a quarter of an hour; after that the next part is asked for.
     if (!m_bListRequested || Host().ServerSeconds() - m_nListRequestSeconds > LIST_REQUEST_SECONDS) RequestPartyList();
     UpdateListButtons();
@@ -183,8 +195,10 @@ void CFormationWindow::RenderPage(int x, int y)
 
 void CFormationWindow::RenderOwnPage(int x, int y)
 {
-    for (const SOCIAL_BUTTON* button : {&m_RecommendButton, &m_LeaveButton, &m_BanButton, &m_AppointButton, &m_BattleButton})
+    for (const SOCIAL_BUTTON* button :
+         {&m_RecommendButton, &m_LeaveButton, &m_BanButton, &m_AppointButton, &m_ApplyButton, &m_BattleButton})
         button->Draw(*m_pImages);
+    RenderSettings(x, y);
     const int role = Host().OwnFormationRole();
     if (role == 0 || !m_pFonts) return;
     if (m_nSelectedMember >= 0)
@@ -287,6 +301,7 @@ void CFormationWindow::AskBanMember()
         Host().OpenMessageBox("从编队栏选择要逐出的队员", kFormationPageNoticeBox, nullptr);
         return;
     }
+    Host().CloseMessageBoxes(kFormationPageBanBox);
     m_nBanTarget = member.CharacterNumber;
     char text[96];
     std::snprintf(text, sizeof(text), "要逐出%s吗?", member.Name.c_str());
@@ -301,6 +316,7 @@ void CFormationWindow::AskTransferMaster()
         Host().OpenMessageBox("从编队栏选择要委任为编队长的队员", kFormationPageNoticeBox, nullptr);
         return;
     }
+    Host().CloseMessageBoxes(kFormationPageTransferBox);
     m_nNewMaster = member.CharacterNumber;
     char text[96];
     std::snprintf(text, sizeof(text), "%s委任为队长吗?", member.Name.c_str());
@@ -364,12 +380,13 @@ int CFormationWindow::PageProc(UINT msg, WPARAM wParam, LPARAM lParam)
         else if (at.x >= m_nX + 141 && at.x <= m_nX + 260)
             SelectPage(SUB_PAGE_LIST);
     }
-    return m_nSubPage == SUB_PAGE_OWN ? OnOwnPageMessage(msg, at) : OnListPageMessage(msg, wParam, at);
+    return m_nSubPage == SUB_PAGE_OWN ? OnOwnPageMessage(msg, wParam, at) : OnListPageMessage(msg, wParam, at);
 }
 
-int CFormationWindow::OnOwnPageMessage(UINT msg, POINT at)
+int CFormationWindow::OnOwnPageMessage(UINT msg, WPARAM wParam, POINT at)
 {
-    SOCIAL_BUTTON* buttons[5] = {&m_RecommendButton, &m_LeaveButton, &m_BanButton, &m_AppointButton, &m_BattleButton};
+    SOCIAL_BUTTON* buttons[6] = {&m_RecommendButton, &m_LeaveButton, &m_BanButton,
+                                 &m_AppointButton,   &m_BattleButton, &m_ApplyButton};
     switch (msg)
     {
     case WM_MOUSEMOVE:
@@ -383,7 +400,9 @@ int CFormationWindow::OnOwnPageMessage(UINT msg, POINT at)
         if (pressed) return UI_MESSAGE_CONSUMED;
         // The settings and the member rows are the master's.
         if (Host().OwnFormationRole() != 1) return UI_MESSAGE_NOT_CONSUMED;
-        if (m_BattleButton.Press(*m_pImages, at.x, at.y)) return UI_MESSAGE_CONSUMED;
+        const bool apply = m_ApplyButton.Press(*m_pImages, at.x, at.y);
+        if (m_BattleButton.Press(*m_pImages, at.x, at.y) || apply) return UI_MESSAGE_CONSUMED;
+        if (OnSettingsPress(at) == UI_MESSAGE_CONSUMED) return UI_MESSAGE_CONSUMED;
         m_nSelectedMember = -1;
         if (at.x >= m_nX + 258 && at.x <= m_nX + 488 && at.y >= m_nY + 254 &&
             at.y < m_nY + 254 + kFormationPageMemberRowHeight * kFormationPageMemberRows)
@@ -391,12 +410,12 @@ int CFormationWindow::OnOwnPageMessage(UINT msg, POINT at)
             const int row = (at.y - m_nY - 254) / kFormationPageMemberRowHeight;
             if (row <= static_cast<int>(Host().FormationMembers().size())) m_nSelectedMember = row;
         }
-        return UI_MESSAGE_NOT_CONSUMED;
+        return OnSettingsListPress(at);
     }
     case WM_LBUTTONUP:
     {
         int clicked = -1;
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 6; ++i)
         {
             const bool released = buttons[i]->Release(*m_pImages, at.x, at.y);
             if (released && buttons[i]->enabled && clicked < 0) clicked = i;
@@ -412,13 +431,14 @@ int CFormationWindow::OnOwnPageMessage(UINT msg, POINT at)
         case 2: AskBanMember(); break;
         case 3: AskTransferMaster(); break;
         case 4: AskFormationBattle(); return UI_MESSAGE_CONSUMED;
+        case 5: ApplySettings(); break;
         default: return UI_MESSAGE_NOT_CONSUMED;
         }
         Host().PlaySound(kFormationPageClickSound);
         return UI_MESSAGE_CONSUMED;
     }
     default:
-        return UI_MESSAGE_NOT_CONSUMED;
+        return OnSettingsKey(msg, wParam);
     }
 }
 

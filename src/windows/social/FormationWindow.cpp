@@ -2,9 +2,12 @@
 
 #include "core/ByteReader.h"
 #include "core/GbkText.h"
+#include "faces/UiServices.h"
 #include "net/CharacterInfo.h"
 #include "net/MessageTypes.h"
 #include "windows/social/ChatWindowHost.h"
+#include "world/OtherGear.h"
+#include "world/Scene.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +18,10 @@ namespace
 constexpr const char* kDefaultTitles[3] = {"最强ORV飞行员编队", "自由飞翔吧~！ORV", "无敌的ORV编队"};
 constexpr int kLevelSpread = 14;
 constexpr int kTopLevel = 100;
+constexpr int kFormationInvitationBox = 1;
+// A formation battle under way makes these questions moot: invite name, transfer, ban, leave.
+constexpr int kFormationBattleMootBoxes[4] = {7, 6, 2, 3};
+constexpr int kFormationPickRadius = 50;
 
 // The decimal value of a level box: at most 5 characters, 0 when empty or not a number.
 int32_t LevelOf(const std::string& text)
@@ -140,6 +147,37 @@ void CFormationWindow::JoinFormation(int mode, uint32_t numberLow, uint32_t numb
 {
     if (mode != 0) return;
     Host().AcceptFormationInvite(static_cast<uint64_t>(numberHigh) << 32 | numberLow);
+    Host().CloseMessageBoxes(kFormationInvitationBox);
+}
+
+void CFormationWindow::SetRequestState(int state)
+{
+    if (state == 0)
+        for (int box : kFormationBattleMootBoxes) Host().CloseMessageBoxes(box);
+    m_nRequestState = state;
+}
+
+bool CFormationWindow::PickNearestPilotName(int px, int py, std::string& input)
+{
+    if (!g_pScene) return false;
+    const int width = static_cast<int>(GetAppBackBufferWidth()), height = static_cast<int>(GetAppBackBufferHeight());
+    const COtherGear* nearest = nullptr;
+    long best = static_cast<long>(kFormationPickRadius) * kFormationPickRadius;
+    for (const auto& [index, gear] : g_pScene->m_OtherGears)
+    {
+        if (!gear || !gear->m_bShown || gear->m_nScreenZ <= 0) continue;
+        if (gear->m_nScreenX <= 0 || gear->m_nScreenY <= 0 || gear->m_nScreenX >= width || gear->m_nScreenY >= height)
+            continue;
+        const long dx = gear->m_nScreenX - px, dy = gear->m_nScreenY - py;
+        if (dx * dx + dy * dy >= best) continue;
+        best = dx * dx + dy * dy;
+        nearest = gear;
+    }
+    if (!nearest) return false;
+    input.assign(nearest->m_Record.CharacterName,
+                 strnlen(nearest->m_Record.CharacterName, sizeof(nearest->m_Record.CharacterName)));
+    input += '_';
+    return true;
 }
 
 void CFormationWindow::SendInvite(const std::string& name)
@@ -167,6 +205,8 @@ void CFormationWindow::SetPartyInfo(std::span<const uint8_t> record)
 {
     if (record.size() < sizeof(m_PageRecord)) return;
     std::memcpy(&m_PageRecord, record.data(), sizeof(m_PageRecord));
+    UpdateRoleButtons();
+    ShowPartyInfo();
 }
 
 void CFormationWindow::AddPartyInfo(std::span<const uint8_t> list)

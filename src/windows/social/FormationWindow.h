@@ -120,7 +120,8 @@ public:
     void SetPartyInfo(std::span<const uint8_t> record) override;
     void SetWaitingAnswer() override { m_bListRefresh = false; }
     void ResetRequest() override { SetRequestState(1); }
-    void SetRequestState(int state) override { m_nRequestState = state; }
+    // 0 closes the questions a formation battle makes moot: invite name, transfer, ban, leave.
+    void SetRequestState(int state) override;
     void SetFormationFlight(int flag) override { m_nSubPage = flag; }
     void CreateFormation() override;
     void LeaveFormation() override;
@@ -128,6 +129,9 @@ public:
     void JoinFormation(int mode, uint32_t numberLow, uint32_t numberHigh) override;
     void SendInvite(const std::string& name) override;
     void JoinSelectedFree(const char* password) override;
+    // While the invite-name box is open, a click in the world names the nearest pilot on screen,
+    // closer than 50 pixels; the name followed by the caret goes into `input`.
+    bool PickNearestPilotName(int px, int py, std::string& input) override;
 
     void SetCreateWindow(CFormationCreateWindow* create) { m_pCreate = create; }
     // Asks for the next part of the list, after the last formation held.
@@ -182,17 +186,57 @@ public:
     // What the recommend button opens (the community window's recommendation window).
     void SetRecommendAction(std::function<void()> action) { m_OnRecommend = std::move(action); }
 
+    // The own formation's settings (FormationSettings.cpp), the master's to change.
+    enum SETTING_BOX
+    {
+        BOX_NONE = -1,
+        BOX_TITLE,
+        BOX_PASSWORD,
+        BOX_MIN_LEVEL,
+        BOX_MAX_LEVEL,
+    };
+    enum SETTING_LIST
+    {
+        LIST_NONE = -1,
+        LIST_EXPERIENCE,
+        LIST_ITEMS,
+        LIST_SHAPE,
+    };
+    static constexpr size_t TITLE_LIMIT = 19;
+    static constexpr size_t LEVEL_DIGITS = 3;
+    static constexpr int KNOB_TRAVEL = 65;
+    // The page record into the controls, and the controls back into the record.
+    void ShowPartyInfo();
+    void ReadPartyInfo();
+    // The master's apply: the record to the IM server, the shape to the formation flight.
+    void ApplySettings();
+    // 0 open (the password goes), 1 with a password.
+    void SelectJoinMode(int mode);
+    void EndTextEntry();
+    int GetFocusBox() const { return m_nFocusBox; }
+    int GetOpenList() const { return m_nOpenList; }
+    int GetKnobOffset() const { return m_nKnobOffset; }
+    const std::string& GetTitleText() const { return m_strTitle; }
+    const std::string& GetPasswordText() const { return m_strPassword; }
+
 private:
     IChatWindowHost& Host() const { return *m_pHost; }
     void UpdateRoleButtons();
     void UpdateListButtons();
     void RenderOwnPage(int x, int y);
     void RenderListPage(int x, int y);
-    int OnOwnPageMessage(UINT msg, POINT at);
+    int OnOwnPageMessage(UINT msg, WPARAM wParam, POINT at);
     int OnListPageMessage(UINT msg, WPARAM wParam, POINT at);
     void SetScroll(int position);
     // The n-th member of the formation (1 the first after the own pilot); false past the last.
     bool MemberAt(int row, CHAT_FORMATION_MEMBER& out) const;
+    // The settings' input (FormationSettings.cpp): keys and characters for the box with the
+    // focus, and a master's press on the controls; 2 when taken.
+    int OnSettingsKey(UINT msg, WPARAM wParam);
+    int OnSettingsPress(POINT at);
+    int OnSettingsListPress(POINT at);
+    void RenderSettings(int x, int y);
+    std::string* BoxText(int box);
 
     IChatWindowHost* m_pHost;
     CFormationCreateWindow* m_pCreate;
@@ -222,6 +266,15 @@ private:
     SOCIAL_BUTTON m_BanButton{{"p_bt23", "p_bt21", "p_bt20", "p_bt22"}};
     SOCIAL_BUTTON m_AppointButton{{"c_sbt33", "c_sbt31", "c_sbt30", "c_sbt32"}};
     SOCIAL_BUTTON m_BattleButton{{"p_pwar3", "p_pwar1", "p_pwar0", "p_pwar2"}};
+    SOCIAL_BUTTON m_ApplyButton{{"Ook3", "Ook1", "Ook0", "Ook2"}};
+    std::string m_strTitle;
+    std::string m_strPassword;
+    std::string m_strMinLevel;
+    std::string m_strMaxLevel;
+    int m_nFocusBox = BOX_NONE;
+    int m_nOpenList = LIST_NONE;
+    int m_nListChoice[3] = {}; // experience, items, shape
+    int m_nKnobOffset = 0;
     SOCIAL_BUTTON m_CreateButton{{"createb3", "createb1", "createb0", "createb2"}};
     SOCIAL_BUTTON m_JoinButton{{"c_pj3", "c_pj1", "c_pj0", "c_pj2"}};
     SOCIAL_BUTTON m_RefreshButton{{"c_pr3", "c_pr1", "c_pr0", "c_pr2"}};

@@ -2,9 +2,11 @@
 // the mark upload, and the page's drawing and pointer.
 #include "windows/social/GuildWindow.h"
 
+#include "core/ColorText.h"
 #include "core/DateTime.h"
 #include "core/GbkText.h"
 #include "data/GameValueNames.h"
+#include "data/MapInfoHelpers.h"
 #include "faces/EngineServices.h"
 #include "faces/UiServices.h"
 #include "interface/Interface.h"
@@ -36,8 +38,10 @@ constexpr int kGuildRowHeight = 18;
 constexpr int kGuildClickSound = 55;
 constexpr size_t kGuildMarkMaxBytes = 1488;
 constexpr int kMembershipPlaces = 30;
-// Fonts: guild name, count, then four per row (name, gear, level and rank, online).
-constexpr size_t kGuildFontCount = 2 + 4 * CGuildWindow::ROWS;
+// Fonts: guild name, count, four per row (name, gear, level and rank, online), then the info
+// panel's lines.
+constexpr size_t kGuildInfoFonts = 2 + 4 * CGuildWindow::ROWS;
+constexpr size_t kGuildFontCount = kGuildInfoFonts + 9;
 
 int GearClassKey(uint16_t unitKind)
 {
@@ -335,6 +339,7 @@ void CGuildWindow::RenderPage(int x, int y)
         char count[32];
         std::snprintf(count, sizeof(count), "%d/%d", static_cast<int>(m_Members.size()), GetMemberCapacity());
         m_Fonts[1]->DrawText(at(x + 214), at(y + 59), kGuildTextColour, count);
+        RenderGuildInfo(x, y, colour);
         const int selectedRow = m_nSelected - m_nScroll;
         if (m_nSelected >= 0 && selectedRow >= 0 && selectedRow < ROWS)
             m_pImages->Draw("p_sel0", at(x + 188), at(y + 113 + kGuildRowHeight * selectedRow));
@@ -357,6 +362,38 @@ void CGuildWindow::RenderPage(int x, int y)
         }
     }
     RenderControls(x, y);
+}
+
+void CGuildWindow::RenderGuildInfo(int x, int y, DWORD colour)
+{
+    const auto at = [](int v) { return static_cast<float>(v); };
+    // The commander and the vice commander, then the guild's map.
+    const uint8_t ranks[2] = {1, 2};
+    for (int i = 0; i < 2; ++i)
+        for (const GUILD_MEMBER_RECORD& member : m_Members)
+            if (member.GuildRank == ranks[i])
+            {
+                char name[21];
+                CopyGbkText(name, sizeof(name), std::string_view(member.CharacterName, strnlen(member.CharacterName, 20)));
+                m_Fonts[kGuildInfoFonts + i]->DrawText(at(x + 102), at(y + 81 + 17 * i), colour, name);
+                break;
+            }
+    if (m_pGuildInfo->MapNumber != 0)
+        m_Fonts[kGuildInfoFonts + 2]->DrawText(at(x + 102), at(y + 116), colour, GetMapName(m_pGuildInfo->MapNumber).c_str());
+    const int64_t values[2][2] = {{m_pGuildInfo->TotalFame, m_pGuildInfo->FameRank[0]},
+                                  {m_pGuildInfo->MonthlyFame, m_pGuildInfo->FameRank[1]}};
+    const char* const labels[2] = {"全部", "月份"};
+    for (int row = 0; row < 2; ++row)
+    {
+        const float rowY = at(y + 157 + 18 * row);
+        const size_t line = kGuildInfoFonts + 3 + 3 * static_cast<size_t>(row);
+        m_Fonts[line]->DrawText(at(x + 31), rowY, colour, labels[row]);
+        for (int column = 0; column < 2; ++column)
+        {
+            const std::string shown = InsertThousandsSeparators(std::to_string(values[row][column]), 3, ',');
+            m_Fonts[line + 1 + column]->DrawText(at(x + (column == 0 ? 77 : 130)), rowY, colour, shown.c_str());
+        }
+    }
 }
 
 int CGuildWindow::PageProc(UINT msg, WPARAM wParam, LPARAM lParam)

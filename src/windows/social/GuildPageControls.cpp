@@ -13,6 +13,7 @@
 #include "ui/ImeContext.h"
 #include "ui/TextInput.h"
 #include "ui/TextureFont.h"
+#include "ui/UIWindow.h"
 #include "windows/social/ChatWindowHost.h"
 #include "windows/social/PageFonts.h"
 
@@ -30,6 +31,8 @@ constexpr int kGuildNoticeLineHeight = 15;
 constexpr int kGuildMenuItemHeight = 18;
 constexpr int kGuildMenuItemWidth = 80;
 constexpr int kGuildRankBoxX = 376;
+// The rank's name stands after its picture in the box.
+constexpr int kGuildRankTextX = 16;
 constexpr int kGuildRankBoxWidth = 100;
 constexpr int kGuildRankEntryHeight = 15;
 constexpr int kGuildRankCount = CGuildWindow::MAX_RANK + 1;
@@ -213,6 +216,16 @@ int CGuildWindow::RankChoiceAt(int px, int py) const
     return (py - top) / kGuildRankEntryHeight;
 }
 
+void CGuildWindow::DrawRankIcon(int x, int y, int rank)
+{
+    if (rank < 0 || rank > MAX_RANK || !m_pImages) return;
+    // Rank 2 has the last picture; the ranks after it take the number before their own.
+    const int picture = rank <= 1 ? rank : rank == 2 ? MAX_RANK : rank - 1;
+    char name[16];
+    std::snprintf(name, sizeof(name), "gr%02d", picture);
+    m_pImages->Draw(name, static_cast<float>(x + 13), static_cast<float>(y - 14));
+}
+
 void CGuildWindow::RenderControls(int x, int y)
 {
     for (const SOCIAL_BUTTON& button : m_Extra) button.Draw(*m_pImages);
@@ -224,8 +237,9 @@ void CGuildWindow::RenderControls(int x, int y)
     for (int r = 0; boxes && r < ROWS && static_cast<size_t>(m_nScroll + r) < m_Members.size(); ++r)
     {
         const uint8_t rank = m_Members[static_cast<size_t>(m_nScroll + r)].GuildRank;
-        m_pControlFonts->Draw(kGuildRankFonts + static_cast<size_t>(r), x + kGuildRankBoxX + 3, y + 117 + 18 * r,
-                              kGuildControlText, GetGuildRankName(rank));
+        DrawRankIcon(x + kGuildRankBoxX - 12, y + 117 + 18 * r + 14, rank);
+        m_pControlFonts->Draw(kGuildRankFonts + static_cast<size_t>(r), x + kGuildRankBoxX + kGuildRankTextX,
+                              y + 117 + 18 * r, kGuildControlText, GetGuildRankName(rank));
     }
     // The notice, wrapped, its last eight lines while it is written.
     std::vector<std::string> lines;
@@ -252,7 +266,8 @@ void CGuildWindow::RenderControls(int x, int y)
         {
             const int entryY = top + kGuildRankEntryHeight * rank;
             m_pImages->Draw("c_rkbox", static_cast<float>(x + kGuildRankBoxX), static_cast<float>(entryY));
-            m_pControlFonts->Draw(kGuildChoiceFonts + static_cast<size_t>(rank), x + kGuildRankBoxX + 3, entryY,
+            DrawRankIcon(x + kGuildRankBoxX - 12, entryY + 14, rank);
+            m_pControlFonts->Draw(kGuildChoiceFonts + static_cast<size_t>(rank), x + kGuildRankBoxX + kGuildRankTextX, entryY,
                                   IsRankChoiceEnabled(rank) ? kGuildControlText : kGuildControlDisabled,
                                   GetGuildRankName(rank));
         }

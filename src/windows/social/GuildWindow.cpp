@@ -1,5 +1,6 @@
 #include "windows/social/GuildWindow.h"
 
+#include "data/InfoCache.h"
 #include "platform/DebugOut.h"
 #include "windows/social/ChatWindowHost.h"
 
@@ -11,6 +12,11 @@ CGuildWindow::CGuildWindow(IChatWindowHost* host) : m_pHost(host ? host : &GetCl
 CGuildWindow::~CGuildWindow()
 {
     DeletePage();
+}
+
+void CGuildWindow::DrawGuildBadge(int, int, uint32_t guildNumber, uint32_t)
+{
+    if (g_pInfoCache && guildNumber != 0) g_pInfoCache->GetGuildMark(guildNumber);
 }
 
 void CGuildWindow::SetGuildInfo(const GUILD_INFO_RECORD* info, int isNew)

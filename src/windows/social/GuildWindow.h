@@ -52,6 +52,9 @@ public:
     // Sends the mark file when it is a 24 x 12 picture the image reader takes, of at most 1,488
     // bytes; else a line says why not.
     void LoadGuildMark(const std::string& fileName) override;
+    // Asks the cache for the guild's mark, which fetches one not yet known; the mark pictures
+    // themselves are drawn by the guild-mark code.
+    void DrawGuildBadge(int x, int y, uint32_t guildNumber, uint32_t characterNumber) override;
 
     // Ranks 2, 3, 5, 7, 9 and 11 are held by one member at a time.
     bool IsRankFree(int rank) const;
@@ -115,6 +118,10 @@ private:
     int OnControlPress(int px, int py);
     int OnNoticeMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void RenderControls(int x, int y);
+    // The info panel: the commanders, the guild's map and the fame lines.
+    void RenderGuildInfo(int x, int y, DWORD colour);
+    // The rank's picture at (x + 13, y - 14).
+    void DrawRankIcon(int x, int y, int rank);
     // The rank box entry under the point, -1 outside the open box.
     int RankChoiceAt(int px, int py) const;
     GUILD_MEMBER_RECORD* FindMemberByName(const char* name);

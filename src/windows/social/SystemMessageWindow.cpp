@@ -369,6 +369,6 @@ int CSystemMessageWindow::OnRelease(int px, int py)
 
 void CChatWindow::OnSystemMessageWindowClosed()
 {
-    m_nFilters[SYSTEM_MESSAGE_FILTER] = 0;
-    ChatHost().StoreChatFilter(SYSTEM_MESSAGE_FILTER, 0);
+    m_nFilters[SYSTEM_FILTER] = 0;
+    ChatHost().StoreChatFilter(SYSTEM_FILTER, 0);
 }

@@ -41,6 +41,8 @@ public:
     // Returns the former value; on also opens a closed window.
     int SetFrameVisible(int on);
     int IsFrameVisible() const { return m_bFrameVisible; }
+    // The chat menu's system filter shows or hides the window.
+    void SetDisplayFlag(int on) { m_bOpen = on ? 1 : 0; }
     int IsOpen() const { return m_bOpen; }
     // x, y, width, height, screen width, screen height.
     void GetRect(float out[6]) const;

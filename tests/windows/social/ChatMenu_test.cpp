@@ -6,6 +6,7 @@
 #include "platform/Keys.h"
 #include "platform/Messages.h"
 #include "windows/social/ChatWindow.h"
+#include "windows/social/SystemMessageWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -298,5 +299,57 @@ TEST_F(ChatMenuTest, TheShopButtonLooksFollowThePointer)
     EXPECT_EQ(window.GetShopButtonState(), 1);
     window.WndProc(WM_MOUSEMOVE, 0, MAKELPARAM(500, 300));
     EXPECT_EQ(window.GetShopButtonState(), 3);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ChatMenuTest, TheSystemFilterShowsOrHidesTheSystemMessageWindow)
+{
+    window.InitDeviceObjects();
+    const CSystemMessageWindow* system = window.GetSystemMessageWindow();
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->IsOpen(), 1);
+    OpenMenu();
+    ClickRow(10);
+    EXPECT_EQ(window.GetFilter(CChatWindow::SYSTEM_FILTER), 0);
+    EXPECT_EQ(system->IsOpen(), 0);
+    ClickRow(10);
+    EXPECT_EQ(system->IsOpen(), 1);
+    ClickRow(9);
+    EXPECT_EQ(system->IsOpen(), 1) << "only the system filter";
+    window.DeleteDeviceObjects();
+}
+
+TEST_F(ChatMenuTest, TheContextButtonOpensThePageOfItsTab)
+{
+    struct CASE
+    {
+        int tab;
+        uint32_t guild;
+        int role;
+        std::vector<int> pages;
+        bool macroPanel;
+    };
+    const CASE cases[] = {
+        {6, 77, 0, {2}, false}, // the guild page
+        {6, 0, 1, {}, false},   // without a guild nothing opens
+        {7, 0, 2, {0}, false},  // the formation page
+        {7, 77, 0, {}, false},  // outside a formation nothing opens
+        {4, 0, 0, {}, true},    // the trade tab's macro panel
+        {5, 77, 1, {}, false},  // the map tab has none
+    };
+    for (const CASE& c : cases)
+    {
+        CFakeChatHost caseHost;
+        caseHost.own.GuildUniqueNumber = c.guild;
+        caseHost.formationRole = c.role;
+        CChatWindow chat(&caseHost);
+        chat.SelectTab(c.tab);
+        chat.WndProc(WM_LBUTTONDOWN, 0, MAKELPARAM(315, kMenuH - 10));
+        chat.WndProc(WM_LBUTTONUP, 0, MAKELPARAM(315, kMenuH - 10));
+        EXPECT_EQ(caseHost.communityPages, c.pages) << "tab " << c.tab;
+        EXPECT_EQ(chat.IsMacroPanelOpen(), c.macroPanel) << "tab " << c.tab;
+    }
 }
 } // namespace

@@ -5,7 +5,6 @@
 #include "net/MessageTypes.h"
 #include "platform/Keys.h"
 #include "platform/Messages.h"
-#include "windows/social/ChatBalloonWindow.h"
 #include "windows/social/ChatWindow.h"
 #include "windows/social/WhisperWindow.h"
 
@@ -383,33 +382,5 @@ TEST_F(ChatWindowTest, TheLineHoldsAtMost99Bytes)
     window.WndProc(WM_KEYDOWN, VK_RETURN, 0);
     for (int i = 0; i < 120; ++i) window.WndProc(WM_CHAR, 'a', 0);
     EXPECT_EQ(std::string(window.GetInputCopy()).size(), 99u);
-}
-} // namespace
-
-namespace
-{
-TEST(ChatBalloons, RegionLinesGoToTheChatBoundedAndOneBalloonStaysPerSpeaker)
-{
-    CFakeChatHost host;
-    CChatBalloonWindow balloons(&host);
-    balloons.AddBalloon("Wing", "first", 5);
-    balloons.AddBalloon("Wing", "second", 6);
-    ASSERT_EQ(host.lines.size(), 2u);
-    EXPECT_EQ(host.lines[1], "[Wing]:second");
-    ASSERT_EQ(balloons.GetBalloons().size(), 1u);
-    EXPECT_EQ(balloons.GetBalloons()[0].Text, "[Wing]:second");
-
-    // A text longer than the line is cut on a whole character.
-    std::string text = "a";
-    for (int i = 0; i < 600; ++i) text += "国";
-    balloons.AddBalloon("ANameThatIsLongerThan20", text.c_str(), static_cast<int>(text.size()));
-    const std::string line = host.lines.back();
-    EXPECT_EQ(line.substr(0, 24), "[ANameThatIsLongerTha]:a") << "names hold 20 bytes";
-    EXPECT_LE(line.size(), 1023u);
-    EXPECT_EQ((line.size() - 24) % 2, 0u) << "no half character";
-
-    host.frameSeconds = 5.0f;
-    balloons.Render();
-    EXPECT_TRUE(balloons.GetBalloons().empty());
 }
 } // namespace

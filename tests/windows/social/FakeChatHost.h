@@ -81,6 +81,9 @@ public:
         boxParams.push_back(param);
     }
     void SetBoxesWindowOff(bool on) override { windowOff = on; }
+    void CloseMessageBoxes(int type) override { closedBoxes.push_back(type); }
+    void OpenCommunityPage(int page) override { communityPages.push_back(page); }
+    void ChangeFlightFormation(int shape) override { flightShapes.push_back(shape); }
     CTextInput* TextInput() override { return &input; }
     void ClearTextInput() override
     {
@@ -198,6 +201,9 @@ public:
     int shopEntries = 0;
     std::vector<CHAT_FORMATION_MEMBER> members;
     std::vector<uint8_t> partyInfo;
+    std::vector<int> closedBoxes;
+    std::vector<int> communityPages;
+    std::vector<int> flightShapes;
     int64_t serverSeconds = 1000000;
 
 private:

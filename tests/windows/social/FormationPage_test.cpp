@@ -4,6 +4,7 @@
 
 #include "net/MessageTypes.h"
 #include "platform/Cursor.h"
+#include "platform/Keys.h"
 #include "platform/Messages.h"
 
 #include <cstring>
@@ -232,5 +233,151 @@ TEST_F(FormationPageTest, JoiningAskForAPasswordOnlyWhereTheFormationNeedsOne)
     EXPECT_EQ(host.boxes[0], (std::pair<int, std::string>{121, "请输入密码"}));
     page().JoinSelectedFree("1234");
     EXPECT_EQ(host.formationCalls.back(), "join 8 1234");
+}
+} // namespace
+
+namespace
+{
+class FormationSettingsTest : public FormationPageTest
+{
+protected:
+    // The master of a formation whose settings are these.
+    void JoinWithSettings(const PARTY_INFO& info)
+    {
+        host.partyInfo.assign(reinterpret_cast<const uint8_t*>(&info), reinterpret_cast<const uint8_t*>(&info) + 60);
+        JoinFormation(1);
+    }
+    static PARTY_INFO Settings()
+    {
+        PARTY_INFO info{};
+        info.Influence = 2;
+        std::memcpy(info.Title, "Hunters", 7);
+        info.JoinMode = 1;
+        info.ExperienceDistribution = 1;
+        info.ItemDistribution = 2;
+        info.PasswordPresent = 1;
+        std::memcpy(info.Password, "ab", 2);
+        info.MinLevel = 10;
+        info.MaxLevel = 50;
+        info.Shape = 3;
+        return info;
+    }
+    void Type(const std::string& text)
+    {
+        for (unsigned char c : text) community.WndProc(WM_CHAR, c, 0);
+    }
+    void Erase(int count)
+    {
+        for (int i = 0; i < count; ++i) community.WndProc(WM_KEYDOWN, VK_BACK, 0);
+    }
+    void Apply() { Click(x + 187 + 10, y + 359 + 8); }
+    PARTY_INFO SentRecord()
+    {
+        const std::vector<std::vector<uint8_t>> bodies = Sent(T_IC_PARTY_CHANGE_INFO);
+        PARTY_INFO sent{};
+        EXPECT_EQ(bodies.size(), 1u);
+        if (bodies.size() == 1 && bodies[0].size() == sizeof(sent)) std::memcpy(&sent, bodies[0].data(), sizeof(sent));
+        return sent;
+    }
+};
+
+TEST_F(FormationSettingsTest, TheMasterEditsTheSettingsAndApplySendsTheRecordAndTheShape)
+{
+    JoinWithSettings(Settings());
+    EXPECT_EQ(page().GetTitleText(), "Hunters");
+    EXPECT_EQ(page().GetPasswordText(), "ab");
+    // Title: a press focuses the box, the keys edit it, at most 19 bytes.
+    Click(x + 100, y + 92);
+    ASSERT_EQ(page().GetFocusBox(), CFormationWindow::BOX_TITLE);
+    Erase(7);
+    Type("Aces of the northern wing");
+    EXPECT_EQ(page().GetTitleText(), "Aces of the norther");
+    // The minimum level takes three digits and nothing else.
+    Click(x + 130, y + 186);
+    ASSERT_EQ(page().GetFocusBox(), CFormationWindow::BOX_MIN_LEVEL);
+    Erase(2);
+    Type("2x05");
+    // The password: four characters.
+    Click(x + 130, y + 168);
+    Erase(2);
+    Type("zyxwv");
+    EXPECT_EQ(page().GetPasswordText(), "zyxw");
+    // The shape list opens and takes a choice; then the item list, whose press closes the shape list.
+    Click(x + 260, y + 110);
+    EXPECT_EQ(page().GetOpenList(), CFormationWindow::LIST_SHAPE);
+    Click(x + 260, y + 124 + 13 * 5 + 4);
+    EXPECT_EQ(page().GetOpenList(), CFormationWindow::LIST_NONE);
+    Click(x + 140, y + 227);
+    EXPECT_EQ(page().GetOpenList(), CFormationWindow::LIST_EXPERIENCE);
+    // The open list lies over the item list's head: the press chooses from it.
+    Click(x + 140, y + 241 + 13 * 1 + 4);
+    EXPECT_EQ(page().GetOpenList(), CFormationWindow::LIST_NONE);
+    Click(x + 140, y + 245);
+    EXPECT_EQ(page().GetOpenList(), CFormationWindow::LIST_ITEMS);
+    Click(x + 140, y + 259 + 13 * 1 + 4);
+
+    Apply();
+    PARTY_INFO expected = Settings();
+    std::memset(expected.Title, 0, sizeof(expected.Title));
+    std::memcpy(expected.Title, "Aces of the norther", 19);
+    std::memset(expected.Password, 0, sizeof(expected.Password));
+    std::memcpy(expected.Password, "zyxw", 4);
+    expected.MinLevel = 205;
+    expected.Shape = 5;
+    expected.ItemDistribution = 1;
+    const PARTY_INFO sent = SentRecord();
+    EXPECT_EQ(0, std::memcmp(&sent, &expected, sizeof(sent))) << "the 60 bytes as the controls hold them";
+    EXPECT_EQ(host.flightShapes, std::vector<int>{5});
+    EXPECT_EQ(page().GetFocusBox(), CFormationWindow::BOX_NONE) << "apply ends the typing";
+}
+
+TEST_F(FormationSettingsTest, OpeningTheFormationSendsEightZeroPasswordBytesAndNoPassword)
+{
+    JoinWithSettings(Settings());
+    Click(x + 50, y + 130); // the open radio
+    EXPECT_EQ(page().GetPasswordText(), "") << "the password goes with the mode";
+    Click(x + 130, y + 168);
+    EXPECT_EQ(page().GetFocusBox(), CFormationWindow::BOX_NONE) << "no password box while open";
+    Apply();
+    const PARTY_INFO sent = SentRecord();
+    EXPECT_EQ(sent.JoinMode, 0);
+    EXPECT_EQ(sent.PasswordPresent, 0);
+    EXPECT_EQ(std::string(sent.Password, 8), std::string(8, '\0'));
+    EXPECT_EQ(std::string(sent.Title), "Hunters");
+}
+
+TEST_F(FormationSettingsTest, AMemberCannotEditOrApplyAndThePasswordGoesWithThePage)
+{
+    PARTY_INFO info = Settings();
+    host.partyInfo.assign(reinterpret_cast<const uint8_t*>(&info), reinterpret_cast<const uint8_t*>(&info) + 60);
+    JoinFormation(2);
+    Click(x + 100, y + 92);
+    EXPECT_EQ(page().GetFocusBox(), CFormationWindow::BOX_NONE);
+    Type("x");
+    Apply();
+    EXPECT_TRUE(Sent(T_IC_PARTY_CHANGE_INFO).empty());
+    EXPECT_EQ(page().GetPasswordText(), "ab");
+    community.InvalidateDeviceObjects();
+    community.DeleteDeviceObjects();
+    EXPECT_EQ(page().GetPasswordText(), "");
+}
+
+TEST_F(FormationSettingsTest, QuestionsThatABattleOrAnAnswerMakesMootClose)
+{
+    JoinFormation(1);
+    page().SetRequestState(1);
+    EXPECT_TRUE(host.closedBoxes.empty());
+    page().SetRequestState(0);
+    EXPECT_EQ(host.closedBoxes, (std::vector<int>{7, 6, 2, 3})) << "invite name, transfer, ban, leave";
+    EXPECT_EQ(page().GetRequestState(), 0);
+    host.closedBoxes.clear();
+    page().JoinFormation(0, 5, 0);
+    EXPECT_EQ(host.closedBoxes, std::vector<int>{1});
+    host.closedBoxes.clear();
+    ClickMemberRow(2);
+    ClickRoleButton(2);
+    ClickMemberRow(1);
+    ClickRoleButton(3);
+    EXPECT_EQ(host.closedBoxes, (std::vector<int>{2, 6})) << "a new question replaces its open twin";
 }
 } // namespace

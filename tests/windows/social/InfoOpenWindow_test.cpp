@@ -3,6 +3,7 @@
 // choices; and the file picture that the guild page checks a guild mark with.
 #include "CommunityPageFixture.h"
 
+#include "net/MessageTypes.h"
 #include "platform/Keys.h"
 #include "support/ImageFixtures.h"
 #include "windows/social/ImageFileCheckImage.h"

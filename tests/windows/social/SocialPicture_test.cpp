@@ -309,6 +309,8 @@ TEST_F(SocialWindowsGl, GuildPageShowsRanksTheNoticeAndTheMemberMenu)
     std::strcpy(guild.GuildName, "Hawks");
     guild.GuildUniqueNumber = 9;
     guild.MaxMemberCount = 40;
+    guild.TotalFame = 1234567;
+    guild.FameRank[1] = 3;
     CGuildWindow& page = community.m_GuildWindow;
     page.SetGuildInfo(&guild, 1);
     const auto member = [](const char* name, uint32_t number, uint8_t rank, uint8_t online)
@@ -333,6 +335,15 @@ TEST_F(SocialWindowsGl, GuildPageShowsRanksTheNoticeAndTheMemberMenu)
     EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 376, y + 132, x + 410, y + 150, 0xDEDEDE)) << "member's rank";
     EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 30, y + 225, x + 155, y + 240, 0xDEDEDE)) << "notice";
     EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 458, y + 132, x + 490, y + 150, 0x0000DE)) << "OFF";
+    // Each rank's picture before its name: the commander's and the member's in their own shades.
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 383, y + 123), 0xFF806C28, 6)) << "commander's rank picture";
+    EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 383, y + 141), 0xFF806020, 6)) << "member's rank picture";
+    // The info panel: the commander's name, the fame lines with their labels and grouped numbers.
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 102, y + 81, x + 160, y + 97, 0xDEDEDE)) << "commander";
+    EXPECT_FALSE(orv::test::AreaHasColorref(scene, x + 102, y + 98, x + 160, y + 114, 0xDEDEDE)) << "no vice commander";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 31, y + 157, x + 60, y + 173, 0xDEDEDE)) << "total label";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 77, y + 157, x + 125, y + 173, 0xDEDEDE)) << "total fame";
+    EXPECT_TRUE(orv::test::AreaHasColorref(scene, x + 130, y + 175, x + 150, y + 191, 0xDEDEDE)) << "monthly rank";
     // The commander's buttons: the guild war button at the top, the save button at the bottom left.
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 331 + 35, y + 57 + 11), 0xFF783C3C, 6)) << "guild war";
     EXPECT_TRUE(orv::test::RgbNear(scene.PixelAt(x + 110 + 30, y + 361 + 11), 0xFF3C5A78, 6)) << "save notice";

@@ -71,7 +71,7 @@ TEST_F(SystemMessageWindowTest, MinimiseLetsTheMouseThroughAndCloseShutsItUntilF
     EXPECT_FALSE(window->IsOpen());
     EXPECT_FALSE(chat.IsSystemMessageWindowOn());
     // The option record's switch goes off too, and is saved, so the window stays shut after a restart.
-    EXPECT_EQ(host.storedFilters, (std::vector<std::pair<int, int>>{{CChatWindow::SYSTEM_MESSAGE_FILTER, 0}}));
+    EXPECT_EQ(host.storedFilters, (std::vector<std::pair<int, int>>{{CChatWindow::SYSTEM_FILTER, 0}}));
     chat.SetWhisperFramesVisible(1);
     EXPECT_TRUE(window->IsOpen());
 }
