@@ -343,6 +343,8 @@ public:
     virtual void AddCandidate(std::span<const uint8_t> record) = 0;
     virtual void EndCandidateList() = 0;
     virtual void SetCandidateInfo(std::span<const uint8_t> record) = 0;
+    // The shown candidate's guild, whose mark has just been stored.
+    virtual void SetCandidateGuildMark(uint32_t guildNumber) = 0;
     virtual void OnCandidateRegistered(uint32_t candidate) = 0;
     virtual void OnCandidateDeleted() = 0;
     // The five 8-byte dates of the election.

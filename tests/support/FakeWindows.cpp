@@ -2455,6 +2455,11 @@ void CFakeGuildWindow::LoadGuildMark(const std::string& guildName)
     NoteFaceCall("IGuildWindow::LoadGuildMark", guildName);
 }
 
+void CFakeGuildWindow::DrawGuildBadge(int x, int y, uint32_t guildNumber, uint32_t characterNumber)
+{
+    NoteFaceCall("IGuildWindow::DrawGuildBadge", x, y, guildNumber, characterNumber);
+}
+
 void CFakeGuildRecruitPages::AddApplicant(GUILD_APPLICANT applicant)
 {
     NoteFaceCall("IGuildRecruitPages::AddApplicant", applicant);
@@ -3604,6 +3609,11 @@ void CFakeNationWindow::EndCandidateList()
 void CFakeNationWindow::SetCandidateInfo(std::span<const uint8_t> record)
 {
     NoteFaceCall("INationWindow::SetCandidateInfo", record);
+}
+
+void CFakeNationWindow::SetCandidateGuildMark(uint32_t guildNumber)
+{
+    NoteFaceCall("INationWindow::SetCandidateGuildMark", guildNumber);
 }
 
 void CFakeNationWindow::OnCandidateRegistered(uint32_t candidate)

@@ -714,6 +714,7 @@ public:
     uint32_t GetLeaderNumber() const override;
     bool IsWarehouseDrawAllowed() const override;
     void LoadGuildMark(const std::string& guildName) override;
+    void DrawGuildBadge(int x, int y, uint32_t guildNumber, uint32_t characterNumber) override;
 };
 
 class CFakeGuildRecruitPages : public IGuildRecruitPages
@@ -1437,6 +1438,7 @@ public:
     void AddCandidate(std::span<const uint8_t> record) override;
     void EndCandidateList() override;
     void SetCandidateInfo(std::span<const uint8_t> record) override;
+    void SetCandidateGuildMark(uint32_t guildNumber) override;
     void OnCandidateRegistered(uint32_t candidate) override;
     void OnCandidateDeleted() override;
     void SetPollDates(std::span<const uint8_t> body) override;
