@@ -941,6 +941,7 @@ public:
     void SetShown(BOOL shown) override;
     void ShowReadyTime(std::span<const uint8_t> body) override;
     void SetTeamMembers(std::span<const uint8_t> body) override;
+    std::vector<uint16_t> GetTeamClientIndexes() const override { return teamClientIndexes; }
     int IsTeamReady() const override;
     void SetTeamState(int searchState) override;
     void Reset() override;
@@ -971,6 +972,7 @@ public:
     CFakeArenaScoreBoard scoreBoard;
     int32_t teamNumber = -1;
     uint8_t teamMode = 0;
+    std::vector<uint16_t> teamClientIndexes;
 };
 
 class CFakeArenaTeamListWindow : public IArenaTeamListWindow
