@@ -3,7 +3,11 @@
 #include "CommunityPageFixture.h"
 
 #include "net/MessageTypes.h"
+#include "support/InfoCacheFixture.h"
+#include "ui/GuildMarkImages.h"
 #include "ui/MultiLineEditBox.h"
+
+#include <cmath>
 
 namespace
 {
@@ -116,4 +120,26 @@ TEST_F(GuildSearchPageTest, TheApplicationGoesAfterTheQuestionWithTheIntroductio
     host.requestsAllowed = 0;
     community.m_GuildRecruitPages.SendApplication();
     EXPECT_TRUE(Sent(T_IC_GUILD_UPDATE_SELFINTRODUCTION).empty());
+}
+
+TEST_F(GuildSearchPageTest, EachRowShowsItsGuildsMarkOnceItIsKnown)
+{
+    CInfoCacheFixture info;
+    CGuildMarkImages marks(info.Load(COmiWriter()));
+    const std::vector<uint8_t> mark = orv::test::SolidPng(24, 12);
+    info.cache->PutGuildMark(101, 1, mark.data(), static_cast<uint32_t>(mark.size()));
+    community.ToggleGuildSearch();
+    for (uint32_t guild : {100u, 101u}) community.m_GuildRecruitPages.AddIntroduction(GuildSearchTestGuild(guild, "G"));
+    Draws().clear();
+    search.Render();
+    std::vector<float> tops;
+    for (const auto& draw : Draws())
+    {
+        const orv::test::SpriteQuad quad = orv::test::ReadSpriteQuad(draw);
+        if (std::abs(quad.left - static_cast<float>(search.GetX() + 18)) < 0.51f && std::abs(quad.right - quad.left - 24) < 0.51f &&
+            std::abs(quad.bottom - quad.top - 12) < 0.51f)
+            tops.push_back(quad.top);
+    }
+    // Guild 100's mark is asked for and not there yet; guild 101's is on the second row.
+    EXPECT_EQ(tops, std::vector<float>{static_cast<float>(search.GetY() + 52 + 17)});
 }
