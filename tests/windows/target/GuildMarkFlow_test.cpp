@@ -3,12 +3,9 @@
 // later looks return without asking again.
 #include "app/ClientServerFixture.h"
 
-#include "handlers/ServerHandlers.h"
-
 #include "net/MessageTypes.h"
 #include "ui/GuildMarkImages.h"
 #include "ui/UIImage.h"
-#include "windows/select/CharacterSelectWindow.h"
 #include "world/OtherGear.h"
 #include "world/Scene.h"
 
@@ -21,14 +18,6 @@ protected:
     {
         ClientAgainstServer::SetUp();
         StartSampleRun();
-    }
-    std::vector<std::vector<uint8_t>> ImBodies(uint16_t type)
-    {
-        std::vector<std::vector<uint8_t>> bodies;
-        for (const auto& packet : server->Received(ServerChannel::IM))
-            if (packet.size() >= 2 && (packet[0] | (packet[1] << 8)) == type)
-                bodies.emplace_back(packet.begin() + 2, packet.end());
-        return bodies;
     }
 };
 
@@ -53,15 +42,10 @@ TEST_F(GuildMarkFlow, TheWingmansMarkIsAskedForOnceAndArrivesAsAnImage)
             switch (phase)
             {
             case 0:
-                if (app.GetGameState() != GAME_STATE_SELECT || !g_pCharacterSelectWindow ||
-                    g_pCharacterSelectWindow->GetSelectedRecord().CharacterUniqueNumber == 0 ||
-                    app.GetScreenFadeAlpha() > 0.0f)
-                    return;
-                PostMessage(app.GetWindow(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(512, 384));
-                phase = 1;
+                if (StartSelectedPilot(app)) phase = 1;
                 return;
             case 1:
-                if (app.GetGameState() != GAME_STATE_FIELD || !g_pScene || !g_pScene->IsMapReady()) return;
+                if (!FieldSettled(app)) return;
                 guild = GuildMarkFlowWingmanGuild();
                 if (guild == 0) return;
                 // What every window that shows the mark does: look it up.
